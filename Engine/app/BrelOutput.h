@@ -1,0 +1,51 @@
+#pragma once
+// Engine output: leveled console print into the console log, and modal
+// message boxes. Headless, a box writes its caption and text to standard
+// error and to the console log and answers its default button; tests can
+// capture boxes instead.
+#include <cstdarg>
+#include <functional>
+#include <string>
+
+// Prints with level 0.
+void BREL_Print(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Prints with a leading level; only levels inside the permitted range show.
+void BREL_Print(int level, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void BREL_VPrint(int level, const char* format, va_list args);
+void BREL_SetPrintPermitLevel(int minLevel, int maxLevel);
+
+// Starts the console log file ("console.html"): a readable HTML document,
+// each print a line, flushed as it is written.
+bool BREL_StartConsoleLog(const char* fileName, int flags, bool overwrite, int fontSize, const char* fontFace);
+void BREL_StopConsoleLog();
+void BREL_SetConsoleLogFontType(int type);
+int BREL_GetConsoleLogFontType();
+
+// Message box button and icon flags (the Windows values the texts use).
+enum : unsigned {
+  BREL_MB_OK = 0x0,
+  BREL_MB_OKCANCEL = 0x1,
+  BREL_MB_YESNO = 0x4,
+  BREL_MB_ICONERROR = 0x10,
+  BREL_MB_ICONQUESTION = 0x20,
+  BREL_MB_ICONWARNING = 0x30,
+  BREL_MB_ICONINFORMATION = 0x40,
+};
+enum : int { BREL_IDOK = 1, BREL_IDCANCEL = 2, BREL_IDYES = 6, BREL_IDNO = 7 };
+
+// The engine's modal box: caption "Message", OK.
+int BREL_MsgBox(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// The system's boxes with caption and flags (narrow UTF-8, and UTF-16).
+int BREL_ShowMessageBox(const std::string& text, const std::string& caption, unsigned flags);
+int BREL_ShowMessageBoxW(const std::u16string& text, const std::u16string& caption, unsigned flags);
+
+struct BrelMessageBoxRecord {
+  std::string text;
+  std::string caption;
+  unsigned flags = 0;
+};
+// Tests: every box goes to the capture (which answers it) instead of stderr.
+void BREL_SetMessageBoxCapture(std::function<int(const BrelMessageBoxRecord&)> capture);
+
+// Tests: every printed line also goes to the capture.
+void BREL_SetPrintCapture(std::function<void(int level, const std::string& line)> capture);

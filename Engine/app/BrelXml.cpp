@@ -1,0 +1,159 @@
+#include "Engine/app/BrelXml.h"
+
+#include <pugixml.hpp>
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "Engine/app/BrelPack.h"
+#include "Platform/PlatformPath.h"
+
+struct BrelXmlDoc {
+  pugi::xml_document doc;
+};
+
+namespace {
+pugi::xml_node NodeOf(void* p) { return pugi::xml_node(static_cast<pugi::xml_node_struct*>(p)); }
+void* Raw(const pugi::xml_node& n) { return n.internal_object(); }
+
+pugi::xml_node FindNamed(pugi::xml_node n, const char* name) {
+  if (std::strcmp(n.name(), name) == 0) return n;
+  for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
+    if (c.type() != pugi::node_element) continue;
+    pugi::xml_node f = FindNamed(c, name);
+    if (f) return f;
+  }
+  return {};
+}
+
+void CollectChildren(pugi::xml_node parent, const char* childName, std::vector<void*>& out) {
+  for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling()) {
+    if (c.type() != pugi::node_element) continue;
+    if (childName && *childName && std::strcmp(c.name(), childName) != 0) continue;
+    out.push_back(Raw(c));
+  }
+}
+}  // namespace
+
+BREL_CXmlElem::BREL_CXmlElem() = default;
+BREL_CXmlElem::~BREL_CXmlElem() = default;
+BREL_CXmlElem::BREL_CXmlElem(const BREL_CXmlElem&) = default;
+BREL_CXmlElem& BREL_CXmlElem::operator=(const BREL_CXmlElem&) = default;
+
+bool BREL_CXmlElem::IsValid() const { return m_node != nullptr; }
+
+const char* BREL_CXmlElem::operator[](const char* attribute) const {
+  if (!m_node || !attribute) return "";
+  return NodeOf(m_node).attribute(attribute).as_string("");
+}
+
+bool BREL_CXmlElem::HasAttr(const char* attribute) const {
+  return m_node && attribute && NodeOf(m_node).attribute(attribute);
+}
+
+const char* BREL_CXmlElem::GetName() const { return m_node ? NodeOf(m_node).name() : ""; }
+
+const char* BREL_CXmlElem::GetText() const { return m_node ? NodeOf(m_node).text().as_string("") : ""; }
+
+std::vector<std::string> BREL_CXmlElem::GetAttrNames() const {
+  std::vector<std::string> names;
+  if (!m_node) return names;
+  for (pugi::xml_attribute a = NodeOf(m_node).first_attribute(); a; a = a.next_attribute()) names.emplace_back(a.name());
+  return names;
+}
+
+BREL_CXmlElemList::BREL_CXmlElemList() = default;
+BREL_CXmlElemList::~BREL_CXmlElemList() = default;
+BREL_CXmlElemList::BREL_CXmlElemList(const BREL_CXmlElemList&) = default;
+BREL_CXmlElemList& BREL_CXmlElemList::operator=(const BREL_CXmlElemList&) = default;
+
+void BREL_CXmlElemList::Clear() {
+  m_doc.reset();
+  m_nodes.clear();
+}
+
+bool BREL_CXmlElemList::ParseString(const char* text, size_t length) {
+  Clear();
+  m_error.clear();
+  auto doc = std::make_shared<BrelXmlDoc>();
+  pugi::xml_parse_result r = doc->doc.load_buffer(text, length, pugi::parse_default, pugi::encoding_auto);
+  if (!r) {
+    m_error = std::string(r.description()) + " at offset " + std::to_string(r.offset);
+    return false;
+  }
+  pugi::xml_node root = doc->doc.document_element();
+  if (!root) {
+    m_error = "no root element";
+    return false;
+  }
+  m_doc = std::move(doc);
+  m_nodes.push_back(Raw(root));
+  return true;
+}
+
+bool BREL_CXmlElemList::ParseFile(const char* path) {
+  Clear();
+  std::string data;
+  if (!path || !BrelReadDataFile(path, data)) {
+    m_error = std::string("cannot read ") + (path ? path : "(null)");
+    return false;
+  }
+  if (!ParseString(data.data(), data.size())) {
+    m_error = std::string(path) + ": " + m_error;
+    return false;
+  }
+  return true;
+}
+
+bool BREL_CXmlElemList::GetChildElemList(const char* parentName, const char* childName, BREL_CXmlElemList& out) const {
+  BREL_CXmlElemList result;
+  result.m_doc = m_doc;
+  bool found = false;
+  if (parentName) {
+    for (void* n : m_nodes) {
+      pugi::xml_node p = FindNamed(NodeOf(n), parentName);
+      if (p) {
+        CollectChildren(p, childName, result.m_nodes);
+        found = true;
+        break;
+      }
+    }
+  }
+  if (!found) result.m_doc.reset();
+  out = std::move(result);
+  return found;
+}
+
+bool BREL_CXmlElemList::GetChildElemList(int index, const char* childName, BREL_CXmlElemList& out) const {
+  BREL_CXmlElemList result;
+  if (index < 0 || index >= GetElemNum()) {
+    out = std::move(result);
+    return false;
+  }
+  result.m_doc = m_doc;
+  CollectChildren(NodeOf(m_nodes[static_cast<size_t>(index)]), childName, result.m_nodes);
+  out = std::move(result);
+  return true;
+}
+
+bool BREL_CXmlElemList::GetElem(int index, BREL_CXmlElem& out) const {
+  out = BREL_CXmlElem();
+  if (index < 0 || index >= GetElemNum()) return false;
+  out.m_doc = m_doc;
+  out.m_node = m_nodes[static_cast<size_t>(index)];
+  return true;
+}
+
+bool BREL_CXmlElemList::GetElem(const char* name, BREL_CXmlElem& out) const {
+  out = BREL_CXmlElem();
+  if (!name) return false;
+  for (void* n : m_nodes) {
+    if (std::strcmp(NodeOf(n).name(), name) == 0) {
+      out.m_doc = m_doc;
+      out.m_node = n;
+      return true;
+    }
+  }
+  return false;
+}

@@ -1,0 +1,81 @@
+# Project-wide compile settings and the helpers every folder uses.
+
+# The lockstep match needs bit-identical float results on every client:
+# no fused multiply-add contraction, no fast-math, SSE rather than x87.
+set(YB_COMMON_FLAGS -Wall -Wextra -ffp-contract=off -fno-fast-math)
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "x86_64|i.86|AMD64")
+  list(APPEND YB_COMMON_FLAGS -msse2 -mfpmath=sse)
+endif()
+
+if(YB_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+set(YB_SOURCE_LIBS "" CACHE INTERNAL "")
+
+# yb_library(<target> [LINK <libs...>] [SOURCE])
+# Builds every .cpp of the calling folder (recursively) into one static
+# library. SOURCE marks a library of Source/, which sees the Source/ include
+# root and is linked into the final programs as one group, because the
+# subsystems of the client call each other both ways.
+function(yb_library target)
+  cmake_parse_arguments(ARG "SOURCE" "" "LINK" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(srcs)
+    add_library(${target} STATIC ${srcs})
+    set(scope PUBLIC)
+    target_compile_options(${target} PRIVATE ${YB_COMMON_FLAGS})
+  else()
+    add_library(${target} INTERFACE)
+    set(scope INTERFACE)
+  endif()
+  target_include_directories(${target} ${scope} ${PROJECT_SOURCE_DIR})
+  if(ARG_SOURCE)
+    target_include_directories(${target} ${scope} ${PROJECT_SOURCE_DIR}/Source)
+    set(YB_SOURCE_LIBS ${YB_SOURCE_LIBS} ${target} CACHE INTERNAL "")
+  endif()
+  if(ARG_LINK)
+    target_link_libraries(${target} ${scope} ${ARG_LINK})
+  endif()
+endfunction()
+
+# yb_client: every Source/ library linked as one group, plus the layers below.
+function(yb_finish_source_group)
+  add_library(yb_client INTERFACE)
+  set(group "")
+  foreach(lib ${YB_SOURCE_LIBS})
+    get_target_property(type ${lib} TYPE)
+    if(type STREQUAL "STATIC_LIBRARY")
+      list(APPEND group ${lib})
+    else()
+      target_link_libraries(yb_client INTERFACE ${lib})
+    endif()
+  endforeach()
+  if(group)
+    list(JOIN group "," joined)
+    target_link_libraries(yb_client INTERFACE "$<LINK_GROUP:RESCAN,${joined}>")
+  endif()
+  target_include_directories(yb_client INTERFACE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/Source)
+  target_link_libraries(yb_client INTERFACE yb_engine_gui yb_engine_scene yb_engine_app yb_platform)
+endfunction()
+
+# yb_test_folder(<name> LINK <libs...>)
+# One GoogleTest program from every .cpp of the calling folder.
+function(yb_test_folder name)
+  cmake_parse_arguments(ARG "" "" "LINK" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT srcs)
+    return()
+  endif()
+  add_executable(${name} ${srcs})
+  target_compile_options(${name} PRIVATE ${YB_COMMON_FLAGS})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(${name} PRIVATE ${ARG_LINK} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+  target_compile_definitions(${name} PRIVATE
+    YB_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    YB_RESOURCE_DIR="${PROJECT_SOURCE_DIR}/Resource"
+    YB_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
+    YB_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+endfunction()
