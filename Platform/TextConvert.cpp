@@ -89,3 +89,35 @@ std::u16string Utf8ToUtf16(std::string_view text) {
 }
 
 }  // namespace yb
+
+namespace yb {
+
+const char* WideToUtf8(const char16_t* text) {
+  static char buffer[kUtf8BufferSize];
+  buffer[0] = 0;
+  if (!text) return buffer;
+  size_t n = 0;
+  while (text[n]) ++n;
+  std::string s = Utf16ToUtf8(std::u16string_view(text, n));
+  size_t len = s.size();
+  if (len > kUtf8BufferSize - 1) {
+    len = kUtf8BufferSize - 1;
+    while (len > 0 && (static_cast<unsigned char>(s[len]) & 0xC0) == 0x80) --len;
+  }
+  s.copy(buffer, len);
+  buffer[len] = 0;
+  return buffer;
+}
+
+const char16_t* Utf8ToWide(const char* text) {
+  static char16_t buffer[kWideBufferSize];
+  buffer[0] = 0;
+  if (!text) return nullptr;
+  std::u16string w = Utf8ToUtf16(text);
+  if (w.size() > kWideBufferSize - 1) return nullptr;
+  w.copy(buffer, w.size());
+  buffer[w.size()] = 0;
+  return buffer;
+}
+
+}  // namespace yb

@@ -14,6 +14,7 @@ FILE* g_log = nullptr;
 int g_fontType = 0;
 std::function<int(const BrelMessageBoxRecord&)> g_boxCapture;
 std::function<void(int, const std::string&)> g_printCapture;
+bool g_echo = false;
 
 void AppendHtmlEscaped(std::string& out, const std::string& text) {
   for (char c : text) {
@@ -21,7 +22,6 @@ void AppendHtmlEscaped(std::string& out, const std::string& text) {
       case '<': out += "&lt;"; break;
       case '>': out += "&gt;"; break;
       case '&': out += "&amp;"; break;
-      case '\n': out += "<br>\n"; break;
       default: out += c;
     }
   }
@@ -40,6 +40,10 @@ void WriteLine(int level, const std::string& text) {
       std::fflush(g_log);
     }
     capture = g_printCapture;
+    if (g_echo) {
+      std::fputs(text.c_str(), stdout);
+      std::fflush(stdout);
+    }
   }
   if (capture) capture(level, text);
 }
@@ -127,9 +131,23 @@ int BREL_ShowMessageBox(const std::string& text, const std::string& caption, uns
   if (capture) return capture(rec);
   std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
   WriteLine(0, "[message box] " + caption + ": " + text);
-  unsigned buttons = flags & 0xF;
-  if (buttons == BREL_MB_YESNO) return BREL_IDYES;
-  return BREL_IDOK;
+  return BREL_DefaultMessageBoxButton(flags);
+}
+
+int BREL_DefaultMessageBoxButton(unsigned flags) {
+  static const int kButtons[6][3] = {
+      {BREL_IDOK, BREL_IDOK, BREL_IDOK},
+      {BREL_IDOK, BREL_IDCANCEL, BREL_IDCANCEL},
+      {BREL_IDABORT, BREL_IDRETRY, BREL_IDIGNORE},
+      {BREL_IDYES, BREL_IDNO, BREL_IDCANCEL},
+      {BREL_IDYES, BREL_IDNO, BREL_IDNO},
+      {BREL_IDRETRY, BREL_IDCANCEL, BREL_IDCANCEL},
+  };
+  unsigned set = flags & 0xF;
+  if (set > 5) set = 0;
+  unsigned def = (flags >> 8) & 0xF;
+  if (def > 2) def = 0;
+  return kButtons[set][def];
 }
 
 int BREL_ShowMessageBoxW(const std::u16string& text, const std::u16string& caption, unsigned flags) {
@@ -161,4 +179,9 @@ void BREL_SetMessageBoxCapture(std::function<int(const BrelMessageBoxRecord&)> c
 void BREL_SetPrintCapture(std::function<void(int, const std::string&)> capture) {
   std::lock_guard<std::mutex> lk(g_lock);
   g_printCapture = std::move(capture);
+}
+
+void BREL_SetPrintEcho(bool on) {
+  std::lock_guard<std::mutex> lk(g_lock);
+  g_echo = on;
 }

@@ -14,8 +14,10 @@ void BREL_Print(int level, const char* format, ...) __attribute__((format(printf
 void BREL_VPrint(int level, const char* format, va_list args);
 void BREL_SetPrintPermitLevel(int minLevel, int maxLevel);
 
-// Starts the console log file ("console.html"): a readable HTML document,
-// each print a line, flushed as it is written.
+// Starts the console log file ("console.html"): a readable HTML document
+// (one preformatted block; each print a span with classes "l<level>" and
+// "f<font type>", HTML-escaped), flushed as it is written. overwrite =
+// false appends a new document to the file.
 bool BREL_StartConsoleLog(const char* fileName, int flags, bool overwrite, int fontSize, const char* fontFace);
 void BREL_StopConsoleLog();
 void BREL_SetConsoleLogFontType(int type);
@@ -25,13 +27,22 @@ int BREL_GetConsoleLogFontType();
 enum : unsigned {
   BREL_MB_OK = 0x0,
   BREL_MB_OKCANCEL = 0x1,
+  BREL_MB_ABORTRETRYIGNORE = 0x2,
+  BREL_MB_YESNOCANCEL = 0x3,
   BREL_MB_YESNO = 0x4,
+  BREL_MB_RETRYCANCEL = 0x5,
+  BREL_MB_DEFBUTTON2 = 0x100,
+  BREL_MB_DEFBUTTON3 = 0x200,
   BREL_MB_ICONERROR = 0x10,
   BREL_MB_ICONQUESTION = 0x20,
   BREL_MB_ICONWARNING = 0x30,
   BREL_MB_ICONINFORMATION = 0x40,
 };
-enum : int { BREL_IDOK = 1, BREL_IDCANCEL = 2, BREL_IDYES = 6, BREL_IDNO = 7 };
+enum : int { BREL_IDOK = 1, BREL_IDCANCEL = 2, BREL_IDABORT = 3, BREL_IDRETRY = 4, BREL_IDIGNORE = 5, BREL_IDYES = 6, BREL_IDNO = 7 };
+
+// The button a headless box answers: the default button of its button set
+// (the first, or the second or third with BREL_MB_DEFBUTTON2/3).
+int BREL_DefaultMessageBoxButton(unsigned flags);
 
 // The engine's modal box: caption "Message", OK.
 int BREL_MsgBox(const char* format, ...) __attribute__((format(printf, 1, 2)));
@@ -46,6 +57,10 @@ struct BrelMessageBoxRecord {
 };
 // Tests: every box goes to the capture (which answers it) instead of stderr.
 void BREL_SetMessageBoxCapture(std::function<int(const BrelMessageBoxRecord&)> capture);
+
+// Every shown line also goes to standard output (off by default; headless
+// runs that want a console turn it on).
+void BREL_SetPrintEcho(bool on);
 
 // Tests: every printed line also goes to the capture.
 void BREL_SetPrintCapture(std::function<void(int level, const std::string& line)> capture);

@@ -1,0 +1,452 @@
+// Basic-event listeners, the click group, frame routines, the input pump
+// and the mailboxes.
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include "Engine/app/BrelApp.h"
+#include "Engine/app/BrelEngineInternal.h"
+#include "Engine/app/BrelEvent.h"
+#include "Engine/app/BrelFrameRoutine.h"
+#include "Engine/app/BrelInput.h"
+#include "Engine/app/BrelMailbox.h"
+
+namespace {
+
+struct ListenerSlot {
+  BREL_COnBasicEvent* listener;
+  bool leaving;
+};
+// Never destroyed: listeners and routines with static storage leave these
+// lists from their destructors at exit.
+std::vector<ListenerSlot>& Listeners() {
+  static auto* v = new std::vector<ListenerSlot>;
+  return *v;
+}
+
+struct RoutineSlot {
+  BREL_CFrameRoutine* routine;
+  bool leaving;
+};
+std::vector<RoutineSlot>& Routines() {
+  static auto* v = new std::vector<RoutineSlot>;
+  return *v;
+}
+
+BREL_CClickGrp* g_clickGroup = nullptr;
+
+struct Buffer {
+  uint8_t* data = nullptr;
+  size_t size = 0;
+  void Set(size_t index, uint8_t v) const {
+    if (data && index < size) data[index] = v;
+  }
+  void Clear() const {
+    if (data) std::memset(data, 0, size);
+  }
+};
+Buffer g_keyState, g_keyTrigger, g_mouseState, g_mouseTrigger, g_joyState, g_joyTrigger;
+BrelInputSource* g_source = nullptr;
+BREL_Point g_cursor;
+uint8_t g_keysDown[256] = {};
+bool g_buttonsDown[8] = {};
+// Press tracking of the click group.
+struct Press {
+  bool active = false;
+  bool dragging = false;
+  int32_t x = 0, y = 0;
+};
+Press g_press[8];
+
+constexpr int kClickSlop = 4;
+
+void SweepListeners() {
+  Listeners().erase(std::remove_if(Listeners().begin(), Listeners().end(),
+                                   [](const ListenerSlot& s) { return s.leaving; }),
+                    Listeners().end());
+}
+
+uint8_t Modifiers() {
+  uint8_t m = 0;
+  if (g_keysDown[0x2A] || g_keysDown[0x36]) m |= BREL_MOD_SHIFT;
+  if (g_keysDown[0x1D] || g_keysDown[0x9D]) m |= BREL_MOD_CONTROL;
+  if (g_keysDown[0x38] || g_keysDown[0xB8]) m |= BREL_MOD_ALT;
+  return m;
+}
+
+// Mailboxes.
+constexpr int kMaxMailboxes = 1024;
+constexpr size_t kMaxMailboxEvents = 1u << 20;
+std::mutex g_mailLock;
+std::vector<std::optional<std::deque<BREL_UEvent>>> g_mailboxes;
+
+std::deque<BREL_UEvent>* Mailbox(int id) {
+  if (id < 0 || static_cast<size_t>(id) >= g_mailboxes.size() || !g_mailboxes[static_cast<size_t>(id)]) return nullptr;
+  return &*g_mailboxes[static_cast<size_t>(id)];
+}
+
+}  // namespace
+
+// Listeners.
+
+BREL_COnBasicEvent::BREL_COnBasicEvent(int id, const char* name) : m_id(id), m_name(name ? name : "Unknown") {}
+
+BREL_COnBasicEvent::~BREL_COnBasicEvent() {
+  Listeners().erase(std::remove_if(Listeners().begin(), Listeners().end(),
+                                   [this](const ListenerSlot& s) { return s.listener == this; }),
+                    Listeners().end());
+}
+
+bool BREL_COnBasicEvent::Register() {
+  for (ListenerSlot& s : Listeners()) {
+    if (s.listener == this) {
+      if (!s.leaving) return false;
+      s.leaving = false;  // a pending unregistration is withdrawn
+      return true;
+    }
+  }
+  Listeners().push_back({this, false});
+  return true;
+}
+
+void BREL_COnBasicEvent::RequestUnregister() {
+  for (ListenerSlot& s : Listeners())
+    if (s.listener == this) s.leaving = true;
+}
+
+bool BREL_COnBasicEvent::IsRegistered() const {
+  for (const ListenerSlot& s : Listeners())
+    if (s.listener == this && !s.leaving) return true;
+  return false;
+}
+
+int BREL_COnBasicEvent::OnEvent(const BREL_UEvent& e) {
+  switch (e.kind) {
+    case BREL_EVT_KEY_DOWN: return OnKeyboardKeyDown(e);
+    case BREL_EVT_KEY_UP: return OnKeyboardKeyUp(e);
+    case BREL_EVT_CHAR: return OnChar(e);
+    case BREL_EVT_JOY_KEY_DOWN: return OnJoystickKeyDown(e);
+    case BREL_EVT_JOY_KEY_UP: return OnJoystickKeyUp(e);
+    case BREL_EVT_MOUSE_MOVE: return OnMouseMove(e);
+    case BREL_EVT_MOUSE_BTN_DOWN: return OnMouseBtnDown(e);
+    case BREL_EVT_MOUSE_BTN_UP: return OnMouseBtnUp(e);
+    case BREL_EVT_MOUSE_WHEEL: return OnMouseWheelRoll(e);
+    case BREL_EVT_MOUSE_DRAG_START: return OnMouseDragStart(e);
+    case BREL_EVT_MOUSE_DRAG_MOVE: return OnMouseDragMove(e);
+    case BREL_EVT_MOUSE_DRAG_END: return OnMouseDragEnd(e);
+    case BREL_EVT_MOUSE_DBLCLICK: return OnMouseDblClick(e);
+    case BREL_EVT_MOUSE_CLICK: return OnMouseClick(e);
+    case BREL_EVT_CONTROL_PRESS: return OnControlPress(e);
+    default: return 1;
+  }
+}
+
+int BREL_DispatchBasicEvent(const BREL_UEvent& event) {
+  BREL_UEvent copy = event;
+  if (BREL_CApp* app = BREL_GetApp()) {
+    if (app->OnBasicEvent(&copy) == 0) return 0;
+  }
+  std::vector<BREL_COnBasicEvent*> snapshot;
+  for (const ListenerSlot& s : Listeners())
+    if (!s.leaving) snapshot.push_back(s.listener);
+  int result = 1;
+  for (BREL_COnBasicEvent* l : snapshot) {
+    bool present = false;
+    for (const ListenerSlot& s : Listeners())
+      if (s.listener == l && !s.leaving) present = true;
+    if (!present) continue;  // left or was destroyed during this event
+    if (l->OnEvent(copy) == 0) {
+      result = 0;
+      break;
+    }
+  }
+  SweepListeners();
+  return result;
+}
+
+// Click group.
+
+BREL_CClickGrp::~BREL_CClickGrp() { UnregisterFromMouse(); }
+void BREL_CClickGrp::Setup(int groupCount, int unitCount) {
+  m_groups = groupCount;
+  m_units = unitCount;
+}
+void BREL_CClickGrp::SetKeyUnit(int unit, int key) {
+  if (unit >= 0 && unit < 2) m_keyUnit[unit] = key;
+}
+void BREL_CClickGrp::SetClickUnit(int unit, int click) {
+  if (unit >= 0 && unit < 2) m_clickUnit[unit] = click;
+}
+bool BREL_CClickGrp::RegisterToMouse() {
+  if (g_clickGroup && g_clickGroup != this) g_clickGroup->m_registered = false;
+  g_clickGroup = this;
+  m_registered = true;
+  return true;
+}
+void BREL_CClickGrp::UnregisterFromMouse() {
+  if (g_clickGroup == this) g_clickGroup = nullptr;
+  m_registered = false;
+}
+
+// Frame routines.
+
+BREL_CFrameRoutine::BREL_CFrameRoutine(int id, const char* name) : m_id(id), m_name(name ? name : "Unknown") {}
+
+BREL_CFrameRoutine::~BREL_CFrameRoutine() {
+  Routines().erase(std::remove_if(Routines().begin(), Routines().end(),
+                                  [this](const RoutineSlot& s) { return s.routine == this; }),
+                   Routines().end());
+}
+
+bool BREL_CFrameRoutine::Register() {
+  for (RoutineSlot& s : Routines()) {
+    if (s.routine == this) {
+      if (!s.leaving) return false;
+      s.leaving = false;
+      return true;
+    }
+  }
+  Routines().push_back({this, false});
+  Initial();
+  return true;
+}
+
+void BREL_CFrameRoutine::RequestUnregister() {
+  for (RoutineSlot& s : Routines())
+    if (s.routine == this) s.leaving = true;
+}
+
+bool BREL_CFrameRoutine::IsRegistered() const {
+  for (const RoutineSlot& s : Routines())
+    if (s.routine == this && !s.leaving) return true;
+  return false;
+}
+
+namespace brel_internal {
+
+void RunFrameRoutines() {
+  // Unregistrations requested since the last frame take effect first.
+  std::vector<BREL_CFrameRoutine*> leaving;
+  for (const RoutineSlot& s : Routines())
+    if (s.leaving) leaving.push_back(s.routine);
+  Routines().erase(std::remove_if(Routines().begin(), Routines().end(), [](const RoutineSlot& s) { return s.leaving; }),
+                   Routines().end());
+  for (BREL_CFrameRoutine* r : leaving) r->Final();
+  std::vector<BREL_CFrameRoutine*> snapshot;
+  for (const RoutineSlot& s : Routines()) snapshot.push_back(s.routine);
+  for (BREL_CFrameRoutine* r : snapshot) {
+    bool present = false;
+    for (const RoutineSlot& s : Routines())
+      if (s.routine == r && !s.leaving) present = true;
+    if (present) r->OnFrame();
+  }
+}
+
+void ResetFrameRoutines() {
+  auto list = Routines();
+  Routines().clear();
+  for (const RoutineSlot& s : list) s.routine->Final();
+}
+
+void ResetEvents() {
+  Listeners().clear();
+  if (g_clickGroup) g_clickGroup->UnregisterFromMouse();
+  g_clickGroup = nullptr;
+  g_keyState = g_keyTrigger = g_mouseState = g_mouseTrigger = g_joyState = g_joyTrigger = Buffer{};
+  g_source = nullptr;
+  g_cursor = BREL_Point{};
+  std::memset(g_keysDown, 0, sizeof g_keysDown);
+  std::memset(g_buttonsDown, 0, sizeof g_buttonsDown);
+  for (Press& p : g_press) p = Press{};
+  std::lock_guard<std::mutex> lk(g_mailLock);
+  g_mailboxes.clear();
+}
+
+}  // namespace brel_internal
+
+// Input.
+
+void BREL_SetKeyboardStateBuffer(uint8_t* b, size_t n) { g_keyState = {b, b ? std::min(n, BREL_KEYBOARD_BUFFER_SIZE) : 0}; }
+void BREL_SetKeyboardTriggerBuffer(uint8_t* b, size_t n) { g_keyTrigger = {b, b ? std::min(n, BREL_KEYBOARD_BUFFER_SIZE) : 0}; }
+void BREL_SetMouseStateBuffer(uint8_t* b, size_t n) { g_mouseState = {b, b ? std::min(n, BREL_MOUSE_BUFFER_SIZE) : 0}; }
+void BREL_SetMouseTriggerBuffer(uint8_t* b, size_t n) { g_mouseTrigger = {b, b ? std::min(n, BREL_MOUSE_BUFFER_SIZE) : 0}; }
+void BREL_SetJoystickStateBuffer(uint8_t* b, size_t n) { g_joyState = {b, b ? std::min(n, BREL_JOYSTICK_BUFFER_SIZE) : 0}; }
+void BREL_SetJoystickTriggerBuffer(uint8_t* b, size_t n) { g_joyTrigger = {b, b ? std::min(n, BREL_JOYSTICK_BUFFER_SIZE) : 0}; }
+
+bool BREL_GetCursorPos(BREL_Point* out) {
+  if (!out) return false;
+  *out = g_cursor;
+  return true;
+}
+
+void BREL_SetInputSource(BrelInputSource* source) { g_source = source; }
+BrelInputSource* BREL_GetInputSource() { return g_source; }
+
+void BREL_PumpInput(int64_t frame) {
+  g_keyTrigger.Clear();
+  g_mouseTrigger.Clear();
+  g_joyTrigger.Clear();
+  std::vector<BrelInputEvent> in;
+  if (g_source) g_source->Poll(frame, in);
+
+  std::vector<BREL_UEvent> out;
+  std::vector<std::string> texts;  // control ids, alive through the dispatch
+  texts.reserve(in.size());
+  for (const BrelInputEvent& ie : in) {
+    BREL_UEvent e;
+    e.kind = ie.kind;
+    e.code = ie.code;
+    switch (ie.kind) {
+      case BREL_EVT_KEY_DOWN:
+        e.device = 0;
+        g_keysDown[ie.code] = 1;
+        g_keyState.Set(ie.code, 0x80);
+        g_keyTrigger.Set(ie.code, 2);
+        break;
+      case BREL_EVT_KEY_UP:
+        e.device = 0;
+        g_keysDown[ie.code] = 0;
+        g_keyState.Set(ie.code, 0);
+        g_keyTrigger.Set(ie.code, 1);
+        break;
+      case BREL_EVT_CHAR:
+        e.device = 0;
+        e.ch = ie.ch;
+        break;
+      case BREL_EVT_JOY_KEY_DOWN:
+      case BREL_EVT_JOY_KEY_UP: {
+        e.device = 2;
+        bool down = ie.kind == BREL_EVT_JOY_KEY_DOWN;
+        if (ie.code < BREL_JOYSTICK_BUFFER_SIZE) {
+          g_joyState.Set(ie.code, down ? 0x80 : 0);
+          g_joyTrigger.Set(ie.code, down ? 2 : 1);
+        }
+        break;
+      }
+      case BREL_EVT_MOUSE_MOVE:
+      case BREL_EVT_MOUSE_BTN_DOWN:
+      case BREL_EVT_MOUSE_BTN_UP:
+      case BREL_EVT_MOUSE_WHEEL:
+        e.device = 1;
+        e.x = ie.x;
+        e.y = ie.y;
+        e.wheel = ie.wheel;
+        g_cursor = {ie.x, ie.y};
+        break;
+      case BREL_EVT_CONTROL_PRESS:
+        e.device = 3;
+        texts.push_back(ie.text);
+        break;
+      default:
+        continue;  // not an input kind
+    }
+    e.modifiers = Modifiers();
+    bool clicks = g_clickGroup != nullptr;
+    if (ie.kind == BREL_EVT_MOUSE_BTN_DOWN && ie.code < 8) {
+      g_buttonsDown[ie.code] = true;
+      g_mouseState.Set(ie.code, 0x80);
+      g_mouseTrigger.Set(ie.code, 2);
+      g_press[ie.code] = Press{true, false, ie.x, ie.y};
+      out.push_back(e);
+    } else if (ie.kind == BREL_EVT_MOUSE_BTN_UP && ie.code < 8) {
+      g_buttonsDown[ie.code] = false;
+      g_mouseState.Set(ie.code, 0);
+      g_mouseTrigger.Set(ie.code, 1);
+      Press p = g_press[ie.code];
+      g_press[ie.code] = Press{};
+      out.push_back(e);
+      if (clicks && p.active) {
+        BREL_UEvent c = e;
+        c.kind = p.dragging ? BREL_EVT_MOUSE_DRAG_END : BREL_EVT_MOUSE_CLICK;
+        out.push_back(c);
+      }
+    } else if (ie.kind == BREL_EVT_MOUSE_MOVE) {
+      out.push_back(e);
+      if (clicks) {
+        for (uint8_t b = 0; b < 8; ++b) {
+          Press& p = g_press[b];
+          if (!p.active) continue;
+          BREL_UEvent d = e;
+          d.code = b;
+          if (!p.dragging && (std::abs(ie.x - p.x) > kClickSlop || std::abs(ie.y - p.y) > kClickSlop)) {
+            p.dragging = true;
+            d.kind = BREL_EVT_MOUSE_DRAG_START;
+            out.push_back(d);
+          } else if (p.dragging) {
+            d.kind = BREL_EVT_MOUSE_DRAG_MOVE;
+            out.push_back(d);
+          }
+        }
+      }
+    } else {
+      out.push_back(e);
+    }
+  }
+  size_t textIndex = 0;
+  for (BREL_UEvent& e : out)
+    if (e.kind == BREL_EVT_CONTROL_PRESS) e.text = texts[textIndex++].c_str();
+  for (const BREL_UEvent& e : out) BREL_DispatchBasicEvent(e);
+  if (g_source && g_source->WantsQuit(frame)) BREL_QuitApp();
+}
+
+// Mailboxes.
+
+int BREL_ApplyEventMailbox(int) {
+  std::lock_guard<std::mutex> lk(g_mailLock);
+  for (size_t i = 0; i < g_mailboxes.size(); ++i) {
+    if (!g_mailboxes[i]) {
+      g_mailboxes[i].emplace();
+      return static_cast<int>(i);
+    }
+  }
+  if (g_mailboxes.size() >= kMaxMailboxes) return -1;
+  g_mailboxes.emplace_back(std::in_place);
+  return static_cast<int>(g_mailboxes.size() - 1);
+}
+
+bool BREL_PostUserEventToMailboxS(int mailbox, int userType, int userId, int intValue, void* ptr1, void* ptr2) {
+  std::lock_guard<std::mutex> lk(g_mailLock);
+  auto* q = Mailbox(mailbox);
+  if (!q || q->size() >= kMaxMailboxEvents) return false;
+  BREL_UEvent e;
+  e.kind = BREL_EVT_USER;
+  e.userType = userType;
+  e.userId = userId;
+  e.intValue = intValue;
+  e.ptr1 = ptr1;
+  e.ptr2 = ptr2;
+  q->push_back(e);
+  return true;
+}
+
+BREL_UEvent* BREL_PeekMailboxEvent(int mailbox) {
+  std::lock_guard<std::mutex> lk(g_mailLock);
+  auto* q = Mailbox(mailbox);
+  if (!q || q->empty()) return nullptr;
+  return &q->front();
+}
+
+bool BREL_DelMailboxEvent(int mailbox) {
+  std::lock_guard<std::mutex> lk(g_mailLock);
+  auto* q = Mailbox(mailbox);
+  if (!q || q->empty()) return false;
+  q->pop_front();
+  return true;
+}
+
+bool BREL_FreeEventMailbox(int mailbox) {
+  std::lock_guard<std::mutex> lk(g_mailLock);
+  if (!Mailbox(mailbox)) return false;
+  g_mailboxes[static_cast<size_t>(mailbox)].reset();
+  return true;
+}
+
+int BREL_GetMailboxEventCount(int mailbox) {
+  std::lock_guard<std::mutex> lk(g_mailLock);
+  auto* q = Mailbox(mailbox);
+  return q ? static_cast<int>(q->size()) : 0;
+}

@@ -1,0 +1,180 @@
+#include "Engine/app/BrelScriptedInput.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <sstream>
+
+#include "Engine/app/BrelPack.h"
+#include "Platform/TextConvert.h"
+
+namespace {
+bool ParseInt(const std::string& s, long long lo, long long hi, long long& out) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  int base = (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) ? 16 : 10;
+  long long v = std::strtoll(s.c_str(), &end, base);
+  if (!end || *end != 0 || v < lo || v > hi) return false;
+  out = v;
+  return true;
+}
+
+std::string UnescapeText(const std::string& t) {
+  std::string out;
+  for (size_t i = 0; i < t.size(); ++i) {
+    if (t[i] == '\\' && i + 1 < t.size()) {
+      char n = t[i + 1];
+      if (n == 'n') { out += '\n'; ++i; continue; }
+      if (n == 't') { out += '\t'; ++i; continue; }
+      if (n == 's') { out += ' '; ++i; continue; }
+      if (n == '\\') { out += '\\'; ++i; continue; }
+    }
+    out += t[i];
+  }
+  return out;
+}
+}  // namespace
+
+bool BrelScriptedInputSource::LoadFile(const char* path) {
+  std::string data;
+  if (!path || !BrelReadDataFile(path, data)) {
+    m_events.clear();
+    m_quitFrames.clear();
+    m_error = std::string("cannot read input script ") + (path ? path : "(null)");
+    return false;
+  }
+  return LoadText(data);
+}
+
+bool BrelScriptedInputSource::LoadText(const std::string& text) {
+  std::multimap<int64_t, BrelInputEvent> events;
+  std::vector<int64_t> quits;
+  m_error.clear();
+  std::istringstream in(text);
+  std::string line;
+  int lineNo = 0;
+  auto fail = [&](const std::string& why) {
+    m_error = "input script line " + std::to_string(lineNo) + ": " + why;
+    m_events.clear();
+    m_quitFrames.clear();
+    return false;
+  };
+  while (std::getline(in, line)) {
+    ++lineNo;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    size_t first = line.find_first_not_of(" \t");
+    if (first == std::string::npos || line[first] == '#') continue;
+    std::istringstream ls(line);
+    std::string frameText, verb;
+    ls >> frameText >> verb;
+    long long frame = 0;
+    if (!ParseInt(frameText, 0, (1LL << 40), frame)) return fail("bad frame number");
+    std::vector<std::string> args;
+    std::string a;
+    // "text" and "press" take the rest of the line.
+    if (verb == "text" || verb == "press") {
+      std::string rest;
+      std::getline(ls, rest);
+      size_t b = rest.find_first_not_of(" \t");
+      rest = b == std::string::npos ? "" : rest.substr(b);
+      while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t')) rest.pop_back();
+      if (rest.empty()) return fail(verb + " needs an argument");
+      if (verb == "press") {
+        BrelInputEvent e;
+        e.kind = BREL_EVT_CONTROL_PRESS;
+        e.text = rest;
+        events.emplace(frame, e);
+      } else {
+        for (char16_t c : yb::Utf8ToUtf16(UnescapeText(rest))) {
+          BrelInputEvent e;
+          e.kind = BREL_EVT_CHAR;
+          e.ch = c;
+          events.emplace(frame, e);
+        }
+      }
+      continue;
+    }
+    while (ls >> a) args.push_back(a);
+    auto need = [&](size_t n) { return args.size() == n; };
+    long long v[4] = {0, 0, 0, 0};
+    auto nums = [&](std::initializer_list<std::pair<long long, long long>> ranges) {
+      size_t i = 0;
+      for (auto r : ranges) {
+        if (!ParseInt(args[i], r.first, r.second, v[i])) return false;
+        ++i;
+      }
+      return true;
+    };
+    constexpr long long kCoord = 1 << 20;
+    BrelInputEvent e;
+    if (verb == "key_down" || verb == "key_up" || verb == "key") {
+      if (!need(1) || !nums({{0, 255}})) return fail("expected: " + verb + " <code 0..255>");
+      e.code = static_cast<uint8_t>(v[0]);
+      e.kind = verb == "key_up" ? BREL_EVT_KEY_UP : BREL_EVT_KEY_DOWN;
+      events.emplace(frame, e);
+      if (verb == "key") {
+        e.kind = BREL_EVT_KEY_UP;
+        events.emplace(frame + 1, e);
+      }
+    } else if (verb == "mouse_move") {
+      if (!need(2) || !nums({{-kCoord, kCoord}, {-kCoord, kCoord}})) return fail("expected: mouse_move <x> <y>");
+      e.kind = BREL_EVT_MOUSE_MOVE;
+      e.x = static_cast<int32_t>(v[0]);
+      e.y = static_cast<int32_t>(v[1]);
+      events.emplace(frame, e);
+    } else if (verb == "mouse_down" || verb == "mouse_up" || verb == "click") {
+      if (!need(3) || !nums({{0, 7}, {-kCoord, kCoord}, {-kCoord, kCoord}}))
+        return fail("expected: " + verb + " <button 0..7> <x> <y>");
+      e.code = static_cast<uint8_t>(v[0]);
+      e.x = static_cast<int32_t>(v[1]);
+      e.y = static_cast<int32_t>(v[2]);
+      e.kind = verb == "mouse_up" ? BREL_EVT_MOUSE_BTN_UP : BREL_EVT_MOUSE_BTN_DOWN;
+      events.emplace(frame, e);
+      if (verb == "click") {
+        e.kind = BREL_EVT_MOUSE_BTN_UP;
+        events.emplace(frame + 1, e);
+      }
+    } else if (verb == "wheel") {
+      if (!need(3) || !nums({{-kCoord, kCoord}, {-kCoord, kCoord}, {-kCoord, kCoord}}))
+        return fail("expected: wheel <delta> <x> <y>");
+      e.kind = BREL_EVT_MOUSE_WHEEL;
+      e.wheel = static_cast<int32_t>(v[0]);
+      e.x = static_cast<int32_t>(v[1]);
+      e.y = static_cast<int32_t>(v[2]);
+      events.emplace(frame, e);
+    } else if (verb == "joy_down" || verb == "joy_up") {
+      if (!need(1) || !nums({{0, 175}})) return fail("expected: " + verb + " <button 0..175>");
+      e.kind = verb == "joy_down" ? BREL_EVT_JOY_KEY_DOWN : BREL_EVT_JOY_KEY_UP;
+      e.code = static_cast<uint8_t>(v[0]);
+      events.emplace(frame, e);
+    } else if (verb == "quit") {
+      if (!need(0)) return fail("quit takes no argument");
+      quits.push_back(frame);
+    } else {
+      return fail("unknown event \"" + verb + "\"");
+    }
+  }
+  m_events = std::move(events);
+  m_quitFrames = std::move(quits);
+  m_polledUpTo = -1;
+  return true;
+}
+
+void BrelScriptedInputSource::Poll(int64_t frame, std::vector<BrelInputEvent>& out) {
+  auto range = m_events.equal_range(frame);
+  for (auto it = range.first; it != range.second; ++it) out.push_back(it->second);
+  if (frame > m_polledUpTo) m_polledUpTo = frame;
+}
+
+int64_t BrelScriptedInputSource::LastFrame() const {
+  int64_t last = m_events.empty() ? -1 : m_events.rbegin()->first;
+  for (int64_t q : m_quitFrames) last = std::max(last, q);
+  return last;
+}
+
+bool BrelScriptedInputSource::Finished() const { return m_polledUpTo >= LastFrame(); }
+
+bool BrelScriptedInputSource::WantsQuit(int64_t frame) const {
+  return std::find(m_quitFrames.begin(), m_quitFrames.end(), frame) != m_quitFrames.end();
+}
+
+size_t BrelScriptedInputSource::EventCount() const { return m_events.size(); }

@@ -1,0 +1,50 @@
+#pragma once
+// A scripted input source: a text file of timed events, for tests and
+// headless runs. It also drives modal dialogs: a dialog polls it with its
+// own tick count and reads the control presses and typed text.
+//
+// Format: one event a line; '#' starts a comment line; blank lines are
+// ignored. Fields are separated by blanks:
+//   <frame> key_down <code>            key codes are decimal or 0x.. hex
+//   <frame> key_up <code>
+//   <frame> key <code>                 key_down now, key_up one frame later
+//   <frame> mouse_move <x> <y>
+//   <frame> mouse_down <button> <x> <y>
+//   <frame> mouse_up <button> <x> <y>
+//   <frame> click <button> <x> <y>     mouse_down now, mouse_up next frame
+//   <frame> wheel <delta> <x> <y>
+//   <frame> joy_down <button>          joystick buttons 0..175
+//   <frame> joy_up <button>
+//   <frame> text <text>                the rest of the line, one character
+//                                      event per UTF-16 unit; escapes \n \t
+//                                      \\ and \s (a blank)
+//   <frame> press <control id>         a control press (a dialog button)
+//   <frame> quit                       asks the application to quit
+// Frames are counted from 0 and need not be in order; events of one frame
+// keep their file order. A bad line is reported with its number and the
+// whole script is refused.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Engine/app/BrelInput.h"
+
+class BrelScriptedInputSource : public BrelInputSource {
+ public:
+  bool LoadFile(const char* path);
+  bool LoadText(const std::string& text);
+  const std::string& GetError() const { return m_error; }
+
+  void Poll(int64_t frame, std::vector<BrelInputEvent>& out) override;
+  bool Finished() const override;
+  bool WantsQuit(int64_t frame) const override;
+
+  int64_t LastFrame() const;  // -1 when empty
+  size_t EventCount() const;
+
+ private:
+  std::multimap<int64_t, BrelInputEvent> m_events;
+  std::vector<int64_t> m_quitFrames;
+  int64_t m_polledUpTo = -1;
+  std::string m_error;
+};

@@ -1,0 +1,353 @@
+#include "Engine/app/BrelSoundService.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr size_t kMaxRecords = 8192;
+
+struct Sound {
+  BrelSeInfo info;
+};
+struct Group {
+  bool valid = true;
+  bool is3D = true;
+  int capacity = 0;
+  std::vector<Sound> sounds;
+};
+struct Stream {
+  BrelBgmInfo info;
+};
+
+struct Service {
+  bool fromRes = false;
+  int seVolume = 255;
+  std::vector<Group> groups;
+  std::vector<Stream> streams;
+  int bgmCapacity = 0;
+  std::vector<BrelSoundRecord> records;
+};
+
+Service& S() {
+  static Service s;
+  return s;
+}
+
+int Clamp255(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
+
+void Record(BrelSoundRecord r) {
+  auto& rec = S().records;
+  if (rec.size() >= kMaxRecords) rec.erase(rec.begin(), rec.begin() + static_cast<long>(kMaxRecords / 2));
+  rec.push_back(std::move(r));
+}
+
+BrelSoundRecord Op(BrelSoundOp op, int group = -1, int sound = -1) {
+  BrelSoundRecord r{op};
+  r.group = group;
+  r.sound = sound;
+  return r;
+}
+
+Group* FindGroup(int group) {
+  auto& g = S().groups;
+  if (group < 0 || group >= static_cast<int>(g.size()) || !g[size_t(group)].valid) return nullptr;
+  return &g[size_t(group)];
+}
+
+Sound* FindSound(int group, int se) {
+  Group* g = FindGroup(group);
+  if (!g || se < 0 || se >= static_cast<int>(g->sounds.size())) return nullptr;
+  return &g->sounds[size_t(se)];
+}
+
+Stream* FindStream(int bgm) {
+  auto& s = S().streams;
+  if (bgm < 0 || bgm >= static_cast<int>(s.size())) return nullptr;
+  return &s[size_t(bgm)];
+}
+
+}  // namespace
+
+void BREL_SetSndFileFromRes(bool fromRes) { S().fromRes = fromRes; }
+bool BREL_GetSndFileFromRes() { return S().fromRes; }
+
+void BREL_SetSeVolAll(int volume) {
+  S().seVolume = Clamp255(volume);
+  BrelSoundRecord r = Op(BrelSoundOp::SetSeVolAll);
+  r.volume = volume;
+  Record(r);
+}
+int BREL_GetSeVolAll() { return S().seVolume; }
+
+int BREL_CreateSeGroup() {
+  S().groups.emplace_back();
+  const int id = static_cast<int>(S().groups.size()) - 1;
+  Record(Op(BrelSoundOp::CreateGroup, id));
+  return id;
+}
+
+bool BREL_SetSeGroup3D(int group, bool on) {
+  BrelSoundRecord r = Op(BrelSoundOp::Set3D, group);
+  r.flag = on;
+  Record(r);
+  Group* g = FindGroup(group);
+  if (!g) return false;
+  g->is3D = on;
+  return true;
+}
+
+bool BREL_SetupSeGroup(int group, int capacity) {
+  BrelSoundRecord r = Op(BrelSoundOp::SetupGroup, group);
+  r.number = capacity;
+  Record(r);
+  Group* g = FindGroup(group);
+  if (!g || capacity < 0) return false;
+  g->capacity = capacity;
+  if (static_cast<int>(g->sounds.size()) > capacity) g->sounds.resize(size_t(capacity));
+  return true;
+}
+
+int BREL_RegisterSe(int group, const char* path, const char* /*name*/, int channel, int /*maxChannels*/,
+                    bool /*fromRes*/) {
+  BrelSoundRecord r = Op(BrelSoundOp::Register, group);
+  r.number = channel;
+  r.path = path ? path : "";
+  Group* g = FindGroup(group);
+  if (!g || !path || !*path || static_cast<int>(g->sounds.size()) >= g->capacity) {
+    Record(r);
+    return -1;
+  }
+  Sound s;
+  s.info.valid = true;
+  s.info.path = path;
+  g->sounds.push_back(s);
+  r.sound = static_cast<int>(g->sounds.size()) - 1;
+  Record(r);
+  return r.sound;
+}
+
+int BREL_RegisterSeV(int group, const void* path, const char* name, int channel, int maxChannels, bool fromRes) {
+  return BREL_RegisterSe(group, static_cast<const char*>(path), name, channel, maxChannels, fromRes);
+}
+
+bool BREL_FreeSeGroup(int group) {
+  Record(Op(BrelSoundOp::FreeGroup, group));
+  Group* g = FindGroup(group);
+  if (!g) return false;
+  g->valid = false;
+  g->sounds.clear();
+  return true;
+}
+
+void BREL_FreeAllSeGroup() {
+  Record(Op(BrelSoundOp::FreeAllGroups));
+  S().groups.clear();
+}
+
+bool BREL_SetSe3DPos(int group, int se, float x, float y, float z) {
+  BrelSoundRecord r = Op(BrelSoundOp::SetPos, group, se);
+  r.x = x;
+  r.y = y;
+  r.z = z;
+  Record(r);
+  Sound* s = FindSound(group, se);
+  if (!s) return false;
+  s->info.x = x;
+  s->info.y = y;
+  s->info.z = z;
+  return true;
+}
+
+bool BREL_SetSe3DDistance(int group, int se, float minDistance, float maxDistance) {
+  BrelSoundRecord r = Op(BrelSoundOp::SetDistance, group, se);
+  r.x = minDistance;
+  r.y = maxDistance;
+  Record(r);
+  Sound* s = FindSound(group, se);
+  if (!s) return false;
+  s->info.minDistance = minDistance;
+  s->info.maxDistance = maxDistance;
+  return true;
+}
+
+bool BREL_CommitSe3DPara(int channel, bool deferred) {
+  BrelSoundRecord r = Op(BrelSoundOp::Commit);
+  r.number = channel;
+  r.flag = deferred;
+  Record(r);
+  return true;
+}
+
+bool BREL_PlaySeEx(int group, int se, uint8_t volume, bool loop, int /*pan*/, int channel) {
+  BrelSoundRecord r = Op(BrelSoundOp::Play, group, se);
+  r.volume = volume;
+  r.loop = loop;
+  r.number = channel;
+  Sound* s = FindSound(group, se);
+  if (s) {
+    FindGroup(group);
+    r.x = s->info.x;
+    r.y = s->info.y;
+    r.z = s->info.z;
+  }
+  Record(r);
+  if (!s) return false;
+  s->info.playing = true;
+  s->info.loop = loop;
+  s->info.volume = volume;
+  return true;
+}
+
+bool BREL_IsSePlaying(int group, int se, int /*channel*/) {
+  Sound* s = FindSound(group, se);
+  return s && s->info.playing;
+}
+
+bool BREL_ResetSe(int group, int se, int channel) {
+  BrelSoundRecord r = Op(BrelSoundOp::Reset, group, se);
+  r.number = channel;
+  Record(r);
+  Sound* s = FindSound(group, se);
+  if (!s) return false;
+  s->info.playing = false;
+  return true;
+}
+
+bool BREL_StopSe(int group, int se, int channel) {
+  BrelSoundRecord r = Op(BrelSoundOp::Stop, group, se);
+  r.number = channel;
+  Record(r);
+  Sound* s = FindSound(group, se);
+  if (!s) return false;
+  s->info.playing = false;
+  return true;
+}
+
+bool BREL_SetupBgm(int count) {
+  BrelSoundRecord r = Op(BrelSoundOp::SetupBgm);
+  r.number = count;
+  Record(r);
+  if (count < 0) return false;
+  S().bgmCapacity = count;
+  return true;
+}
+
+int BREL_RegisterBgm(const char* path, const char* /*name*/, int channel) {
+  BrelSoundRecord r = Op(BrelSoundOp::RegisterBgm);
+  r.path = path ? path : "";
+  r.number = channel;
+  auto& streams = S().streams;
+  if (!path || !*path || static_cast<int>(streams.size()) >= S().bgmCapacity) {
+    Record(r);
+    return -1;
+  }
+  Stream s;
+  s.info.valid = true;
+  s.info.path = path;
+  streams.push_back(s);
+  r.group = static_cast<int>(streams.size()) - 1;
+  Record(r);
+  return r.group;
+}
+
+bool BREL_OpenBgm(int bgm, bool /*fromRes*/) {
+  Record(Op(BrelSoundOp::OpenBgm, bgm));
+  Stream* s = FindStream(bgm);
+  if (!s) return false;
+  s->info.open = true;
+  return true;
+}
+
+bool BREL_CloseBgm(int bgm) {
+  Record(Op(BrelSoundOp::CloseBgm, bgm));
+  Stream* s = FindStream(bgm);
+  if (!s) return false;
+  s->info.open = false;
+  s->info.playing = false;
+  return true;
+}
+
+bool BREL_PlayBgmEx(int bgm, uint8_t volume, bool loop, int /*fadeIn*/, int channel) {
+  BrelSoundRecord r = Op(BrelSoundOp::PlayBgm, bgm);
+  r.volume = volume;
+  r.loop = loop;
+  r.number = channel;
+  Record(r);
+  Stream* s = FindStream(bgm);
+  if (!s) return false;
+  s->info.playing = true;
+  s->info.loop = loop;
+  s->info.playVolume = volume;
+  s->info.position = 1;
+  return true;
+}
+
+bool BREL_StopBgm(int bgm) {
+  Record(Op(BrelSoundOp::StopBgm, bgm));
+  Stream* s = FindStream(bgm);
+  if (!s) return false;
+  s->info.playing = false;
+  return true;
+}
+
+bool BREL_ResetBgm(int bgm) {
+  Record(Op(BrelSoundOp::ResetBgm, bgm));
+  Stream* s = FindStream(bgm);
+  if (!s) return false;
+  s->info.position = 0;
+  return true;
+}
+
+bool BREL_IsBgmPlaying(int bgm) {
+  Stream* s = FindStream(bgm);
+  return s && s->info.playing;
+}
+
+bool BREL_SetBgmVol(int volume, int bgm) {
+  BrelSoundRecord r = Op(BrelSoundOp::SetBgmVol, bgm);
+  r.volume = volume;
+  Record(r);
+  Stream* s = FindStream(bgm);
+  if (!s) return false;
+  s->info.volume = Clamp255(volume);
+  return true;
+}
+
+void BREL_ReleaseBgm() {
+  Record(Op(BrelSoundOp::ReleaseBgm));
+  S().streams.clear();
+  S().bgmCapacity = 0;
+}
+
+BrelSeGroupInfo BREL_GetSeGroupInfo(int group) {
+  BrelSeGroupInfo out;
+  if (Group* g = FindGroup(group)) {
+    out.valid = true;
+    out.is3D = g->is3D;
+    out.capacity = g->capacity;
+    out.count = static_cast<int>(g->sounds.size());
+  }
+  return out;
+}
+
+BrelSeInfo BREL_GetSeInfo(int group, int se) {
+  Sound* s = FindSound(group, se);
+  return s ? s->info : BrelSeInfo{};
+}
+
+BrelBgmInfo BREL_GetBgmInfo(int bgm) {
+  Stream* s = FindStream(bgm);
+  return s ? s->info : BrelBgmInfo{};
+}
+
+int BREL_GetSeGroupCount() {
+  return static_cast<int>(std::count_if(S().groups.begin(), S().groups.end(), [](const Group& g) { return g.valid; }));
+}
+int BREL_GetBgmCount() { return static_cast<int>(S().streams.size()); }
+int BREL_GetBgmCapacity() { return S().bgmCapacity; }
+
+const std::vector<BrelSoundRecord>& BREL_GetSoundRecords() { return S().records; }
+void BREL_ClearSoundRecords() { S().records.clear(); }
+
+void BREL_ResetSoundService() { S() = Service{}; }

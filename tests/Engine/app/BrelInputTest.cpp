@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Engine/app/BrelInput.h"
+#include "Engine/app/BrelScriptedInput.h"
+#include "EngineTestApp.h"
+#include "Platform/TextConvert.h"
+
+namespace {
+
+struct Recorder : BREL_COnBasicEvent {
+  struct Seen {
+    int kind;
+    int code;
+    int x, y;
+  };
+  std::vector<Seen> seen;
+  std::u16string typed;
+  std::vector<std::string> presses;
+  int consumeKind = -1;
+  int OnEvent(const BREL_UEvent& e) override {
+    seen.push_back({e.kind, e.code, e.x, e.y});
+    if (e.kind == BREL_EVT_CHAR) typed += e.ch;
+    if (e.kind == BREL_EVT_CONTROL_PRESS) presses.emplace_back(e.text);
+    if (e.kind == consumeKind) return 0;
+    return BREL_COnBasicEvent::OnEvent(e);
+  }
+};
+
+class InputFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    BREL_SetKeyboardStateBuffer(keyState);
+    BREL_SetKeyboardTriggerBuffer(keyTrigger);
+    BREL_SetMouseStateBuffer(mouseState);
+    BREL_SetMouseTriggerBuffer(mouseTrigger);
+    BREL_SetJoystickStateBuffer(joyState);
+    BREL_SetJoystickTriggerBuffer(joyTrigger);
+    BREL_SetInputSource(&script);
+    recorder.Register();
+  }
+  bool Load(const std::string& text) {
+    bool ok = script.LoadText(text);
+    EXPECT_TRUE(ok) << script.GetError();
+    return ok;
+  }
+  TestApp app;
+  BrelScriptedInputSource script;
+  Recorder recorder;
+  uint8_t keyState[256] = {}, keyTrigger[256] = {};
+  uint8_t mouseState[8] = {}, mouseTrigger[8] = {};
+  uint8_t joyState[176] = {}, joyTrigger[176] = {};
+};
+
+TEST_F(InputFixture, BuffersHoldStateAndOneFrameTriggers) {
+  ASSERT_TRUE(Load("1 key_down 28\n3 key_up 28\n1 joy_down 175\n2 joy_up 175\n"
+                   "1 mouse_down 1 5 6\n2 mouse_up 1 5 6\n"));
+  struct Row {
+    int frame;
+    uint8_t keyState, keyTrigger, joyState, joyTrigger, mouseState, mouseTrigger;
+  };
+  const Row rows[] = {
+      {0, 0, 0, 0, 0, 0, 0},
+      {1, 0x80, 2, 0x80, 2, 0x80, 2},
+      {2, 0x80, 0, 0, 1, 0, 1},
+      {3, 0, 1, 0, 0, 0, 0},
+      {4, 0, 0, 0, 0, 0, 0},
+  };
+  for (const Row& r : rows) {
+    app.RunFrames(1);
+    SCOPED_TRACE(r.frame);
+    EXPECT_EQ(keyState[28], r.keyState);
+    EXPECT_EQ(keyTrigger[28], r.keyTrigger);
+    EXPECT_EQ(joyState[175], r.joyState);
+    EXPECT_EQ(joyTrigger[175], r.joyTrigger);
+    EXPECT_EQ(mouseState[1], r.mouseState);
+    EXPECT_EQ(mouseTrigger[1], r.mouseTrigger);
+  }
+}
+
+TEST_F(InputFixture, BasicEventsCarryCodeAndClientPoint) {
+  BREL_CClickGrp clicks;
+  clicks.Setup(1, 1);
+  clicks.SetKeyUnit(0, 2);
+  clicks.SetClickUnit(0, 0);
+  ASSERT_TRUE(clicks.RegisterToMouse());
+  ASSERT_TRUE(Load("0 key_down 55\n1 click 0 100 200\n"));
+  app.RunFrames(3);
+  ASSERT_EQ(recorder.seen.size(), 4u);
+  EXPECT_EQ(recorder.seen[0].kind, BREL_EVT_KEY_DOWN);
+  EXPECT_EQ(recorder.seen[0].code, 55);
+  EXPECT_EQ(recorder.seen[1].kind, BREL_EVT_MOUSE_BTN_DOWN);
+  EXPECT_EQ(recorder.seen[2].kind, BREL_EVT_MOUSE_BTN_UP);
+  EXPECT_EQ(recorder.seen[3].kind, BREL_EVT_MOUSE_CLICK);
+  for (int i = 1; i < 4; ++i) {
+    EXPECT_EQ(recorder.seen[i].code, 0);
+    EXPECT_EQ(recorder.seen[i].x, 100);
+    EXPECT_EQ(recorder.seen[i].y, 200);
+  }
+  BREL_Point p;
+  ASSERT_TRUE(BREL_GetCursorPos(&p));
+  EXPECT_EQ(p.x, 100);
+  EXPECT_EQ(p.y, 200);
+}
+
+TEST_F(InputFixture, ClicksNeedTheClickGroupAndMovingMakesADrag) {
+  ASSERT_TRUE(Load("0 click 0 10 10\n5 mouse_down 0 10 10\n6 mouse_move 13 12\n7 mouse_move 40 10\n"
+                   "8 mouse_move 50 10\n9 mouse_up 0 50 10\n"));
+  app.RunFrames(2);  // no click group yet: only down and up
+  ASSERT_EQ(recorder.seen.size(), 2u);
+  BREL_CClickGrp clicks;
+  clicks.RegisterToMouse();
+  recorder.seen.clear();
+  app.RunFrames(8);
+  std::vector<int> kinds;
+  for (const auto& s : recorder.seen) kinds.push_back(s.kind);
+  EXPECT_EQ(kinds, (std::vector<int>{BREL_EVT_MOUSE_BTN_DOWN, BREL_EVT_MOUSE_MOVE, BREL_EVT_MOUSE_MOVE,
+                                     BREL_EVT_MOUSE_DRAG_START, BREL_EVT_MOUSE_MOVE, BREL_EVT_MOUSE_DRAG_MOVE,
+                                     BREL_EVT_MOUSE_BTN_UP, BREL_EVT_MOUSE_DRAG_END}));
+}
+
+TEST_F(InputFixture, ConsumedEventStopsLaterListenersButNotBuffers) {
+  Recorder second;
+  second.Register();
+  recorder.consumeKind = BREL_EVT_KEY_DOWN;
+  ASSERT_TRUE(Load("0 key_down 30\n0 key_up 31\n"));
+  app.RunFrames(1);
+  EXPECT_EQ(recorder.seen.size(), 2u);
+  ASSERT_EQ(second.seen.size(), 1u);
+  EXPECT_EQ(second.seen[0].kind, BREL_EVT_KEY_UP);
+  EXPECT_EQ(keyState[30], 0x80);
+  second.RequestUnregister();
+  EXPECT_FALSE(second.IsRegistered());
+}
+
+TEST_F(InputFixture, ScriptDrivesADialogWithTextPressesAndQuit) {
+  ASSERT_TRUE(script.LoadFile(YB_TEST_DATA_DIR "/login_script.txt")) << script.GetError();
+  EXPECT_EQ(app.Run(), 0);  // the script's quit ends the loop
+  EXPECT_EQ(BREL_GetRenderFrameCount(), 10);
+  EXPECT_EQ(yb::Utf16ToUtf8(recorder.typed), "kim jongp@ss\\1");
+  EXPECT_EQ(recorder.presses, (std::vector<std::string>{"LoginButton"}));
+  EXPECT_TRUE(script.Finished());
+}
+
+TEST_F(InputFixture, ADialogCanPollTheScriptItself) {
+  ASSERT_TRUE(Load("0 press Cancel\n1 text \xED\x95\x9C\n"));
+  std::vector<BrelInputEvent> out;
+  script.Poll(0, out);
+  script.Poll(1, out);
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_EQ(out[0].kind, BREL_EVT_CONTROL_PRESS);
+  EXPECT_EQ(out[0].text, "Cancel");
+  EXPECT_EQ(out[1].kind, BREL_EVT_CHAR);
+  EXPECT_EQ(out[1].ch, u'\uD55C');
+}
+
+TEST(BrelScriptedInput, BadLinesAreRefusedWithTheirNumber) {
+  const char* bad[] = {
+      "x key_down 1",      "1 key_down",         "1 key_down 256",  "1 mouse_down 8 0 0",
+      "1 fly 3",           "1 text",             "1 press   ",      "1 joy_down 176",
+      "1 wheel 1 2",       "-1 key_down 1",      "1 quit now",      "1 mouse_move 1 2 3",
+  };
+  for (const char* line : bad) {
+    BrelScriptedInputSource s;
+    EXPECT_FALSE(s.LoadText(std::string("# ok\n0 key 1\n") + line + "\n")) << line;
+    EXPECT_NE(s.GetError().find("line 3"), std::string::npos) << s.GetError();
+    EXPECT_EQ(s.EventCount(), 0u);
+  }
+  BrelScriptedInputSource s;
+  EXPECT_FALSE(s.LoadFile("no/such/script.txt"));
+}
+
+TEST(BrelInput, SmallRegisteredBuffersAreNotOverrun) {
+  TestApp app;
+  uint8_t small[4] = {};
+  BREL_SetKeyboardStateBuffer(small, sizeof small);
+  BrelScriptedInputSource s;
+  ASSERT_TRUE(s.LoadText("0 key_down 200\n0 key_down 3\n"));
+  BREL_SetInputSource(&s);
+  app.RunFrames(1);  // ASan would catch a write at 200
+  EXPECT_EQ(small[3], 0x80);
+}
+
+}  // namespace

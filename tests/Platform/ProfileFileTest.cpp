@@ -1,0 +1,81 @@
+#include "Platform/ProfileFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+const char* kIni = YB_TEST_DATA_DIR "/client.ini";
+
+TEST(ProfileFile, StringsWithDefaultsAndTruncation) {
+  struct Case {
+    const char* section;
+    const char* key;
+    const char* def;
+    unsigned size;
+    const char* expect;
+  };
+  const Case cases[] = {
+      {"LoginInfo", "Packframe", "3", 40, "5"},          // trimmed; first key wins
+      {"logininfo", "PACKFRAME", "3", 40, "5"},          // names ignore case
+      {"LoginInfo", "Delayrate", "0.7", 40, "0.5"},      // quotes stripped
+      {"LoginInfo", "Name", "", 40, "quoted value"},
+      {"LoginInfo", "Quicklevel", "0", 40, ""},          // present but empty: empty, not the default
+      {"LoginInfo", "Missing", "0.7", 40, "0.7"},
+      {"LoginInfo", "Missing", "dflt   ", 40, "dflt"},   // trailing blanks of the default go
+      {"LoginInfo", "Missing", nullptr, 40, ""},
+      {"NoSection", "Packframe", "3", 40, "3"},
+      {"LoginInfo", "Long", "", 40, "abcdefghijklmnopqrstuvwxyz"},
+      {"LoginInfo", "Long", "", 5, "abcd"},              // cut to size - 1
+      {"LoginInfo", "Missing", "defaultlong", 4, "def"},
+      {"LoginInfo", "Extra", "none", 40, "none"},        // only the first such section answers
+  };
+  for (const Case& c : cases) {
+    char buf[64];
+    std::memset(buf, 'x', sizeof buf);
+    unsigned n = yb::GetPrivateProfileString(c.section, c.key, c.def, buf, c.size, kIni);
+    EXPECT_STREQ(buf, c.expect) << c.section << "/" << c.key << "/" << c.size;
+    EXPECT_EQ(n, std::strlen(c.expect));
+  }
+}
+
+TEST(ProfileFile, MissingFileGivesDefaults) {
+  char buf[40];
+  EXPECT_EQ(yb::GetPrivateProfileString("LoginInfo", "Packframe", "3", buf, 40, ".\\no_such_client.ini"), 1u);
+  EXPECT_STREQ(buf, "3");
+  EXPECT_EQ(yb::GetPrivateProfileInt("Communicate", "ThreadMode", 1, "./T_Setting_missing.ini"), 1);
+  EXPECT_EQ(yb::GetProfileValue("LogoInfo", "logo0", "logo_00.png", "./logo_missing.ini"), "logo_00.png");
+}
+
+TEST(ProfileFile, Integers) {
+  struct Case {
+    const char* section;
+    const char* key;
+    int def;
+    int expect;
+  };
+  const Case cases[] = {
+      {"Communicate", "ThreadMode", 1, 0}, {"LoginInfo", "Packframe", 3, 5},   {"LoginInfo", "Hex", 0, 31},
+      {"LoginInfo", "Neg", 0, -12},        {"LoginInfo", "Junk", 0, 12},       {"LoginInfo", "NoDigits", 7, 0},
+      {"LoginInfo", "Quicklevel", 9, 9},   {"LoginInfo", "Missing", 42, 42},   {"Nope", "ThreadMode", -1, -1},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(yb::GetPrivateProfileInt(c.section, c.key, c.def, kIni), c.expect) << c.key;
+}
+
+TEST(ProfileFile, NullSectionOrKeyListsNames) {
+  char buf[256];
+  unsigned n = yb::GetPrivateProfileString(nullptr, nullptr, "", buf, sizeof buf, kIni);
+  EXPECT_EQ(std::string(buf, n), std::string("LoginInfo\0Communicate\0loginfo\0", 30));
+  EXPECT_EQ(buf[n], 0);
+  n = yb::GetPrivateProfileString("Communicate", nullptr, "", buf, sizeof buf, kIni);
+  EXPECT_EQ(std::string(buf, n), std::string("ThreadMode\0", 11));
+  // Too small: cut, double-terminated, size - 2.
+  n = yb::GetPrivateProfileString(nullptr, nullptr, "", buf, 8, kIni);
+  EXPECT_EQ(n, 6u);
+  EXPECT_EQ(std::string(buf, 8), std::string("LoginI\0\0", 8));
+}
+
+}  // namespace
