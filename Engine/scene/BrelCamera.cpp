@@ -1,0 +1,26 @@
+#include "Engine/scene/BrelCamera.h"
+
+#include "Engine/scene/BrelMath.h"
+
+namespace {
+BrelCamera* g_current = nullptr;
+}
+
+BrelCamera::~BrelCamera() {
+  if (g_current == this) g_current = nullptr;
+}
+
+void BrelCamera::SetCurrent(BrelCamera* camera) { g_current = camera; }
+BrelCamera* BrelCamera::GetCurrent() { return g_current; }
+
+BrelRay BrelCamera::CaptureRay(float x, float y) const {
+  const BrelMat4& w = GetWorldMatrix();
+  const float half = GetFov() * 0.5f * BrelMath::M_DEG2RAD;
+  const float ty = BrelMath::Tan(half);
+  const float tx = ty * GetAspect();
+  const BrelVec3 local((x * 2.0f - 1.0f) * tx, (y * 2.0f - 1.0f) * ty, 1.0f);
+  BrelRay r;
+  r.origin = w.GetTranslation();
+  r.direction = w.TransformVector(local).Normalized();
+  return r;
+}

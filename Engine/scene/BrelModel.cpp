@@ -1,0 +1,140 @@
+#include "Engine/scene/BrelModel.h"
+
+#include <filesystem>
+
+#include "Engine/app/BrelOutput.h"
+#include "Engine/scene/BrelAnimationManager.h"
+#include "Engine/scene/BrelEntity.h"
+#include "Engine/scene/BrelTextLines.h"
+
+BrelModel::BrelModel(const BrelString& name, const BrelString& group)
+    : BrelResource(BrelResourceKind::Model, name, group) {}
+
+BrelModel::~BrelModel() = default;
+
+int BrelModel::FindBone(std::string_view name) const {
+  for (size_t i = 0; i < bones_.size(); ++i)
+    if (bones_[i].name == name) return static_cast<int>(i);
+  return -1;
+}
+
+std::shared_ptr<const BrelAnimation> BrelModel::FindAnimation(std::string_view name) const {
+  for (const auto& a : animations_)
+    if (a->GetName() == name) return a;
+  return nullptr;
+}
+
+void BrelModel::AddBone(const BrelString& name, int parent, const BrelMat4& local) {
+  bones_.push_back({name, parent, local});
+}
+
+void BrelModel::BuildRoot() {
+  root_ = std::make_unique<BrelNode>(GetName());
+  std::vector<BrelNode*> nodes;
+  for (const Bone& b : bones_) {
+    auto* n = new BrelNode(b.name);
+    n->SetMatrix(b.local);
+    BrelNode* parent = b.parent >= 0 && b.parent < static_cast<int>(nodes.size()) ? nodes[static_cast<size_t>(b.parent)]
+                                                                                  : root_.get();
+    parent->AddChild(n);
+    nodes.push_back(n);
+  }
+  for (const MeshSpec& m : meshes_) {
+    auto mesh = std::make_shared<BrelMesh>(m.meshName, m.materials);
+    mesh->SetAABB(bounds_);
+    auto* e = new BrelEntity(m.meshName, mesh);
+    BrelNode* parent = m.bone >= 0 && m.bone < static_cast<int>(nodes.size()) ? nodes[static_cast<size_t>(m.bone)]
+                                                                              : root_.get();
+    parent->AddChild(e);
+  }
+}
+
+BrelSharedPtr<BrelModel> BrelModel::Parse(const BrelString& name, const BrelString& group, const std::string& text,
+                                          const BrelString& path, BrelString& error) {
+  BrelTextLines lines(text, path);
+  std::vector<std::string_view> t;
+  if (!lines.Next(t) || t.size() != 2 || t[0] != "ybmodel" || t[1] != "1") {
+    error = lines.Error("not a model (expected \"ybmodel 1\")");
+    return nullptr;
+  }
+  auto model = std::make_shared<BrelModel>(name, group);
+  const std::filesystem::path folder = std::filesystem::path(static_cast<const std::string&>(path)).parent_path();
+  while (lines.Next(t)) {
+    if (t[0] == "bone") {
+      float v[6] = {0, 0, 0, 0, 0, 0};
+      if (t.size() != 6 && t.size() != 9) {
+        error = lines.Error("expected: bone <name> <parent> <tx> <ty> <tz> [<pitch> <yaw> <roll>]");
+        return nullptr;
+      }
+      for (size_t i = 3; i < t.size(); ++i)
+        if (!BrelTextLines::Float(t[i], v[i - 3])) {
+          error = lines.Error("bad number in bone");
+          return nullptr;
+        }
+      if (model->FindBone(t[1]) >= 0) {
+        error = lines.Error("bone defined twice");
+        return nullptr;
+      }
+      int parent = -1;
+      if (t[2] != "-") {
+        parent = model->FindBone(t[2]);
+        if (parent < 0) {
+          error = lines.Error("bone parent is not an earlier bone");
+          return nullptr;
+        }
+      }
+      BrelMat4 m = BrelMat4::FromMat3(BrelMat3::FromAngles(BrelAngles(v[3], v[4], v[5])), BrelVec3(v[0], v[1], v[2]));
+      model->AddBone(BrelString(t[1]), parent, m);
+    } else if (t[0] == "mesh") {
+      if (t.size() < 4) {
+        error = lines.Error("expected: mesh <bone> <meshName> <material> ...");
+        return nullptr;
+      }
+      MeshSpec m;
+      if (t[1] != "-") {
+        m.bone = model->FindBone(t[1]);
+        if (m.bone < 0) {
+          error = lines.Error("mesh on an unknown bone");
+          return nullptr;
+        }
+      }
+      m.meshName = BrelString(t[2]);
+      for (size_t i = 3; i < t.size(); ++i) m.materials.emplace_back(t[i]);
+      model->AddMesh(m);
+    } else if (t[0] == "box") {
+      float v[6];
+      if (t.size() != 7) {
+        error = lines.Error("expected: box <minX> <minY> <minZ> <maxX> <maxY> <maxZ>");
+        return nullptr;
+      }
+      for (int i = 0; i < 6; ++i)
+        if (!BrelTextLines::Float(t[static_cast<size_t>(i) + 1], v[i])) {
+          error = lines.Error("bad number in box");
+          return nullptr;
+        }
+      model->SetBounds(BrelAABB(BrelVec3(v[0], v[1], v[2]), BrelVec3(v[3], v[4], v[5])));
+    } else if (t[0] == "anims") {
+      if (t.size() != 2) {
+        error = lines.Error("expected: anims <file>");
+        return nullptr;
+      }
+      const std::string file = (folder / std::string(t[1])).string();
+      auto lib = BrelAnimationManager::GetSingleton().LoadLibraryFile(file, group);
+      if (!lib) {
+        error = lines.Error("animation library missing or malformed");
+        return nullptr;
+      }
+      for (const auto& a : lib->GetAnimations()) model->AddAnimation(a);
+    } else if (t[0] == "anim") {
+      std::shared_ptr<const BrelAnimation> a;
+      if (!BrelAnimationLibrary::ParseAnimation(lines, t, a, error)) return nullptr;
+      model->AddAnimation(std::move(a));
+    } else {
+      error = lines.Error("unknown record");
+      return nullptr;
+    }
+  }
+  model->BuildRoot();
+  model->MarkLoaded(path);
+  return model;
+}

@@ -1,0 +1,41 @@
+#pragma once
+// A node that shows a model: built from a model name (through
+// BrelModelManager; an unknown name gives an empty model), it carries a
+// copy of the model's bones as child nodes, so GetSubHierarchy finds bones
+// such as "ball" or "Origin".
+//
+// Root motion: LinkOrigin (origin bone name, "XZ" or "XYZ") makes the
+// animations' origin tracks move the node itself (see FORMATS.md); without
+// a link, or with any other axes text, the node does not move by itself.
+#include "Engine/scene/BrelModel.h"
+
+class BrelModelNode : public BrelNode {
+ public:
+  enum class OriginAxes { None, XZ, XYZ };
+
+  explicit BrelModelNode(const BrelString& modelName);
+  explicit BrelModelNode(const char* modelName) : BrelModelNode(BrelString(modelName)) {}
+  explicit BrelModelNode(const BrelModelPtr& model);
+  const char* GetRuntimeClass() const override { return "BrelModelNode"; }
+
+  const BrelModelPtr& GetModel() const { return model_; }
+  const BrelString& GetModelName() const;
+  // False (and no link) when the axes text is neither "XZ" nor "XYZ".
+  bool LinkOrigin(const BrelString& originNode, const BrelString& axes);
+  OriginAxes GetOriginAxes() const { return axes_; }
+  BrelNode* GetOriginNode() const;
+
+ protected:
+  BrelHierarchy* CloneSelf() const override;
+  std::shared_ptr<const BrelAnimation> FindAnimationData(const BrelString& name) const override;
+  void ApplyRootMotion(const BrelVec3& motion, const BrelVec3& origin, bool any) override;
+
+ private:
+  struct NoBones {};
+  BrelModelNode(const BrelModelPtr& model, NoBones);
+  void BuildFromModel();
+  BrelModelPtr model_;
+  BrelString originName_;
+  OriginAxes axes_ = OriginAxes::None;
+  BrelMat4 originBind_;
+};

@@ -1,0 +1,183 @@
+#include "Engine/scene/BrelNode.h"
+
+#include <algorithm>
+#include <set>
+
+#include "Engine/app/BrelOutput.h"
+#include "Engine/scene/BrelAnimationManager.h"
+#include "Engine/scene/BrelCamera.h"
+#include "Engine/scene/BrelStack.h"
+
+BrelNode::BrelNode(const BrelString& name) : BrelRenderable(name) {}
+
+BrelNode::~BrelNode() = default;
+
+void BrelNode::Translate(const BrelVec3& v) { local_ = BrelMat4::Translation(v) * local_; }
+
+void BrelNode::WTranslate(const BrelVec3& v) { local_.SetTranslation(local_.GetTranslation() + v); }
+
+void BrelNode::RotateX(float a) { local_ = BrelMat4::RotationX(a) * local_; }
+void BrelNode::RotateY(float a) { local_ = BrelMat4::RotationY(a) * local_; }
+void BrelNode::RotateZ(float a) { local_ = BrelMat4::RotationZ(a) * local_; }
+void BrelNode::Rotate(const BrelRotation& r) { local_ = BrelMat4::FromMat3(r.ToMat3()) * local_; }
+void BrelNode::WRotateY(float a) { local_ = local_ * BrelMat4::RotationY(a); }
+void BrelNode::Scale(const BrelVec3& s) { local_ = BrelMat4::Scaling(s) * local_; }
+
+void BrelNode::LookAt(const BrelVec3& eye, const BrelVec3& target, const BrelVec3& up) {
+  local_ = BrelMat4::LookAt(eye, target, up);
+}
+
+BrelMat4 BrelNode::ComputeWorldMatrix() const {
+  BrelMat4 m = local_;
+  for (const BrelHierarchy* p = GetParent(); p; p = p->GetParent())
+    if (const BrelNode* n = p->AsNode()) m = m * n->local_;
+  return m;
+}
+
+BrelVec4 BrelNode::ProjectVector(const BrelVec4& v) const {
+  const BrelCamera* cam = BrelCamera::GetCurrent();
+  if (!cam) return {0.0f, 0.0f, 0.0f, -1.0f};
+  const BrelVec4 world = world_.Transform(v);
+  const BrelVec4 clip = cam->GetViewProjection().Transform(world);
+  if (clip.w == 0.0f) return {0.0f, 0.0f, 0.0f, 0.0f};
+  const float iw = 1.0f / clip.w;
+  return {clip.x * iw, clip.y * iw, clip.z * iw, clip.w};
+}
+
+std::shared_ptr<const BrelAnimation> BrelNode::FindAnimationData(const BrelString& name) const {
+  // Bones ask the model node above them.
+  for (const BrelHierarchy* p = GetParent(); p; p = p->GetParent())
+    if (const BrelNode* n = p->AsNode()) return n->FindAnimationData(name);
+  return BrelAnimationManager::GetSingleton().GetAnimation(name);
+}
+
+BrelAnimationController* BrelNode::CreateAnimation(const BrelString& name) {
+  if (BrelAnimationController* c = GetAnimation(name)) {
+    auto anim = c->GetAnimation();
+    *c = BrelAnimationController(anim);
+    c->owner_ = this;
+    return c;
+  }
+  std::shared_ptr<const BrelAnimation> data = FindAnimationData(name);
+  if (!data) {
+    static std::set<BrelString, BrelStringLess> reported;
+    if (reported.insert(name).second) BREL_Print("BrelNode: no animation \"%s\"; using an empty one\n", name.c_str());
+    data = std::make_shared<BrelAnimation>(name, 0.0f, false);
+  }
+  controllers_.push_back(std::make_unique<BrelAnimationController>(data));
+  controllers_.back()->owner_ = this;
+  return controllers_.back().get();
+}
+
+BrelAnimationController* BrelNode::GetAnimation(std::string_view name) const {
+  for (const auto& c : controllers_)
+    if (c->GetName() == name) return c.get();
+  return nullptr;
+}
+
+BrelAnimationController* BrelNode::GetAnimationAt(int index) const {
+  if (index < 0 || index >= static_cast<int>(controllers_.size())) return nullptr;
+  return controllers_[static_cast<size_t>(index)].get();
+}
+
+void BrelNode::RemoveAnimation(BrelAnimationController* c) {
+  controllers_.erase(std::remove_if(controllers_.begin(), controllers_.end(),
+                                    [c](const std::unique_ptr<BrelAnimationController>& p) { return p.get() == c; }),
+                     controllers_.end());
+}
+
+void BrelNode::RemoveAllAnimations() { controllers_.clear(); }
+
+bool BrelNode::AreAllAnimationsStopped() const {
+  for (const auto& c : controllers_)
+    if (c->IsPlaying()) return false;
+  return true;
+}
+
+void BrelNode::FadeOutOthers(const BrelAnimationController* keep, float frames) {
+  for (auto& c : controllers_)
+    if (c.get() != keep) c->FadeOut(frames, true);
+}
+
+void BrelNode::updateAnimation(float dt) {
+  if (controllers_.empty()) return;
+  // Weighted mean of the playing controllers' motions, in creation order.
+  float wsum = 0.0f;
+  for (const auto& c : controllers_)
+    if (c->IsPlaying() && c->GetWeight() > 0.0f) wsum += c->GetWeight();
+  BrelVec3 motion, origin;
+  bool any = false;
+  float owsum = 0.0f;
+  for (auto& c : controllers_) {
+    const bool counted = c->IsPlaying() && c->GetWeight() > 0.0f;
+    const float w = c->GetWeight();
+    BrelVec3 m;
+    const bool moved = c->Advance(dt, m);
+    if (counted && moved && wsum > 0.0f) {
+      motion += m * (w / wsum);
+      any = true;
+    }
+    if (c->GetAnimation() && c->GetAnimation()->HasOrigin() && c->GetWeight() > 0.0f) owsum += c->GetWeight();
+  }
+  if (owsum > 0.0f) {
+    for (auto& c : controllers_)
+      if (c->GetAnimation() && c->GetAnimation()->HasOrigin() && c->GetWeight() > 0.0f)
+        origin += c->GetOriginPosition() * (c->GetWeight() / owsum);
+  }
+  ApplyRootMotion(motion, origin, any);
+}
+
+void BrelNode::ApplyRootMotion(const BrelVec3&, const BrelVec3&, bool) {}
+
+void BrelNode::UpdateSelf(float dt) {
+  updateAnimation(dt);
+  world_ = local_ * BrelStack<BrelMat4A16>::GetCurrent();
+  BrelStack<BrelMat4A16>::Push(world_);
+  pushed_ = true;
+}
+
+void BrelNode::FinishSelf(float) {
+  if (pushed_) {
+    BrelStack<BrelMat4A16>::Pop();
+    pushed_ = false;
+  }
+  controllers_.erase(std::remove_if(controllers_.begin(), controllers_.end(),
+                                    [](const std::unique_ptr<BrelAnimationController>& c) {
+                                      return c->IsRemovePending();
+                                    }),
+                     controllers_.end());
+}
+
+void BrelNode::CopyNodeTo(BrelNode* dst) const {
+  if (!dst || dst == this) return;
+  dst->local_ = local_;
+  dst->world_ = world_;
+  std::vector<std::unique_ptr<BrelAnimationController>> next;
+  next.reserve(controllers_.size());
+  for (const auto& src : controllers_) {
+    std::unique_ptr<BrelAnimationController> c;
+    for (auto& d : dst->controllers_) {
+      if (d && d->GetName() == src->GetName()) {
+        c = std::move(d);
+        break;
+      }
+    }
+    if (!c) c = std::make_unique<BrelAnimationController>(src->GetAnimation());
+    c->CopyStateFrom(*src);
+    c->owner_ = dst;
+    next.push_back(std::move(c));
+  }
+  dst->controllers_ = std::move(next);
+}
+
+void BrelNode::CopyNodeBase(BrelNode& dst) const {
+  CopyRenderableTo(dst);
+  dst.local_ = local_;
+  dst.world_ = world_;
+}
+
+BrelHierarchy* BrelNode::CloneSelf() const {
+  auto* n = new BrelNode(GetName());
+  CopyNodeBase(*n);
+  return n;
+}

@@ -1,0 +1,107 @@
+#pragma once
+// A renderable node with a local matrix and animation controllers.
+//
+// Matrix operations follow BrelMat4's convention (row vectors, translation
+// in row 3). Relative operations act in the node's own axes (the operation
+// matrix multiplies the local matrix on the left); W operations act in the
+// parent's axes (on the right). Angles in radians.
+//
+// Update (see BrelHierarchy): UpdateSelf runs updateAnimation (every
+// controller in creation order advances by the frame time; root motion is
+// applied by model nodes), then world = local * BrelStack<BrelMat4A16>
+// current, which it pushes; FinishSelf pops it and deletes controllers whose
+// removing fade-out has finished.
+#include <memory>
+#include <vector>
+
+#include "Engine/scene/BrelAnimationController.h"
+#include "Engine/scene/BrelMat4.h"
+#include "Engine/scene/BrelRenderable.h"
+#include "Engine/scene/BrelRotation.h"
+
+class BrelNode : public BrelRenderable {
+ public:
+  explicit BrelNode(const BrelString& name = BrelString());
+  ~BrelNode() override;
+  const char* GetRuntimeClass() const override { return "BrelNode"; }
+  BrelNode* AsNode() override { return this; }
+  const BrelNode* AsNode() const override { return this; }
+
+  // Local matrix.
+  void Identity() { local_ = BrelMat4(); }
+  void Translate(const BrelVec3& v);  // along the node's own axes
+  void Translate(float x, float y, float z) { Translate(BrelVec3(x, y, z)); }
+  void TranslateX(float d) { Translate(BrelVec3(d, 0, 0)); }
+  void TranslateY(float d) { Translate(BrelVec3(0, d, 0)); }
+  void TranslateZ(float d) { Translate(BrelVec3(0, 0, d)); }
+  void WTranslate(const BrelVec3& v);  // added to the translation
+  void WTranslate(float x, float y, float z) { WTranslate(BrelVec3(x, y, z)); }
+  void RotateX(float radians);
+  void RotateY(float radians);
+  void RotateZ(float radians);
+  void Rotate(const BrelRotation& r);  // relative
+  void WRotateY(float radians);        // about the parent's Y through the origin
+  void Scale(const BrelVec3& s);       // relative
+  void Scale(float s) { Scale(BrelVec3(s, s, s)); }
+  // Places the node at `eye` facing `target` (its +Z axis), keeping `up`.
+  void LookAt(const BrelVec3& eye, const BrelVec3& target, const BrelVec3& up);
+  const BrelMat4& GetMatrix() const { return local_; }
+  void SetMatrix(const BrelMat4& m) { local_ = m; }
+  BrelVec3 GetPosition() const { return local_.GetTranslation(); }
+  void SetPosition(const BrelVec3& p) { local_.SetTranslation(p); }
+  BrelAngles GetAngles() const { return local_.GetRotation().ToAngles(); }  // degrees
+
+  // The world matrix of the last update traversal.
+  virtual const BrelMat4& GetWorldMatrix() const { return world_; }
+  BrelVec3 GetWorldPosition() const { return world_.GetTranslation(); }
+  // The world matrix computed now from the local matrices up the tree.
+  BrelMat4 ComputeWorldMatrix() const;
+  void SetWorldMatrixCache(const BrelMat4& m) { world_ = m; }
+
+  // Projects a point of the node's local space with the current camera's
+  // view and projection (BrelCamera::GetCurrent): x, y in normalised device
+  // units (divided by w), z divided too, w the clip w (negative behind the
+  // camera). Without a camera the result is (0, 0, 0, -1).
+  BrelVec4 ProjectVector(const BrelVec4& local) const;
+
+  // Animations. CreateAnimation returns the controller of that animation
+  // (never null: an unknown name gives an empty animation of length 0 and
+  // logs it once). A name that already has a controller on this node gets
+  // that controller back, reset (time 0, weight 1, not playing).
+  BrelAnimationController* CreateAnimation(const BrelString& name);
+  BrelAnimationController* GetAnimation(std::string_view name) const;
+  int GetAnimationCount() const { return static_cast<int>(controllers_.size()); }
+  BrelAnimationController* GetAnimationAt(int index) const;
+  void RemoveAnimation(BrelAnimationController* c);
+  void RemoveAllAnimations();
+  // True when no controller is playing (all stopped, paused or none).
+  bool AreAllAnimationsStopped() const;
+  // Fades every controller but `keep` out over `frames`, removing them.
+  void FadeOutOthers(const BrelAnimationController* keep, float frames);
+
+  // Copies the node state into `dst`: the local and world matrices and the
+  // full state of every controller (same names in the same order; the
+  // destination's controllers of the same name keep their addresses, others
+  // are created or deleted). Render and update switches are not copied.
+  void CopyNodeTo(BrelNode* dst) const;
+
+  virtual void updateAnimation(float dt);
+
+ protected:
+  BrelHierarchy* CloneSelf() const override;
+  void UpdateSelf(float dt) override;
+  void FinishSelf(float dt) override;
+  // Finds animation data for CreateAnimation; model nodes look in their
+  // model first.
+  virtual std::shared_ptr<const BrelAnimation> FindAnimationData(const BrelString& name) const;
+  // Root motion of one update (the blended motion of the controllers) and
+  // the blended origin position; model nodes apply it.
+  virtual void ApplyRootMotion(const BrelVec3& motion, const BrelVec3& origin, bool any);
+  void CopyNodeBase(BrelNode& dst) const;
+
+ private:
+  BrelMat4 local_;
+  BrelMat4 world_;
+  std::vector<std::unique_ptr<BrelAnimationController>> controllers_;
+  bool pushed_ = false;
+};

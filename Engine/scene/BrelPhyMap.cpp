@@ -1,0 +1,299 @@
+#include "Engine/scene/BrelPhyMap.h"
+
+#include <algorithm>
+
+#include "Engine/scene/BrelMath.h"
+#include "Engine/scene/BrelPhyMath.h"
+#include "Engine/scene/BrelTextLines.h"
+
+using brelphy::ClosestOnTriangle;
+
+void BrelPhyMap::Clear() {
+  tris_.clear();
+  objects_.clear();
+  bounds_ = BrelAABB();
+  prepared_ = false;
+  grid_.clear();
+  stamp_.clear();
+}
+
+int BrelPhyMap::AddObject(const BrelString& name, uint32_t layers, const BrelString& material) {
+  objects_.push_back({name, material.empty() ? name : material, layers});
+  prepared_ = false;
+  return static_cast<int>(objects_.size()) - 1;
+}
+
+bool BrelPhyMap::AddTriangle(int object, const BrelVec3& a, const BrelVec3& b, const BrelVec3& c) {
+  if (object < 0 || object >= static_cast<int>(objects_.size())) return false;
+  for (const BrelVec3* p : {&a, &b, &c})
+    for (int k = 0; k < 3; ++k)
+      if (!((*p)[k] - (*p)[k] == 0.0f)) return false;  // not finite
+  BrelVec3 n = (b - a).Cross(c - a);
+  if (n.Normalize() == 0.0f) return false;
+  Triangle t;
+  t.v[0] = a;
+  t.v[1] = b;
+  t.v[2] = c;
+  t.normal = n;
+  t.layers = objects_[static_cast<size_t>(object)].layers;
+  t.object = object;
+  if (tris_.empty()) bounds_ = BrelAABB(a, a);
+  for (const BrelVec3& p : t.v)
+    for (int k = 0; k < 3; ++k) {
+      if (p[k] < bounds_.min[k]) bounds_.min[k] = p[k];
+      if (p[k] > bounds_.max[k]) bounds_.max[k] = p[k];
+    }
+  tris_.push_back(t);
+  prepared_ = false;
+  return true;
+}
+
+void BrelPhyMap::AddQuad(int object, const BrelVec3& a, const BrelVec3& b, const BrelVec3& c, const BrelVec3& d) {
+  AddTriangle(object, a, b, c);
+  AddTriangle(object, a, c, d);
+}
+
+void BrelPhyMap::AddBox(int object, const BrelVec3& n, const BrelVec3& x) {
+  // -X, +X, -Y, +Y, -Z, +Z faces.
+  AddQuad(object, {n.x, n.y, n.z}, {n.x, n.y, x.z}, {n.x, x.y, x.z}, {n.x, x.y, n.z});
+  AddQuad(object, {x.x, n.y, n.z}, {x.x, x.y, n.z}, {x.x, x.y, x.z}, {x.x, n.y, x.z});
+  AddQuad(object, {n.x, n.y, n.z}, {x.x, n.y, n.z}, {x.x, n.y, x.z}, {n.x, n.y, x.z});
+  AddQuad(object, {n.x, x.y, n.z}, {n.x, x.y, x.z}, {x.x, x.y, x.z}, {x.x, x.y, n.z});
+  AddQuad(object, {n.x, n.y, n.z}, {n.x, x.y, n.z}, {x.x, x.y, n.z}, {x.x, n.y, n.z});
+  AddQuad(object, {n.x, n.y, x.z}, {x.x, n.y, x.z}, {x.x, x.y, x.z}, {n.x, x.y, x.z});
+}
+
+bool BrelPhyMap::Parse(const std::string& text, const BrelString& fileName, BrelString& error) {
+  Clear();
+  BrelTextLines lines(text, fileName);
+  std::vector<std::string_view> t;
+  if (!lines.Next(t) || t.size() != 2 || t[0] != "ybcol" || t[1] != "1") {
+    error = lines.Error("not a collision map (expected \"ybcol 1\")");
+    return false;
+  }
+  int object = -1;
+  auto fail = [&](const char* why) {
+    error = lines.Error(why);
+    Clear();
+    return false;
+  };
+  while (lines.Next(t)) {
+    if (t[0] == "object") {
+      uint32_t layers = 0;
+      if ((t.size() != 3 && t.size() != 4) || !BrelTextLines::Mask(t[2], layers))
+        return fail("expected: object <name> <layers> [<material>]");
+      object = AddObject(BrelString(t[1]), layers, t.size() == 4 ? BrelString(t[3]) : BrelString());
+      continue;
+    }
+    size_t want = 0;
+    if (t[0] == "tri") want = 9;
+    else if (t[0] == "quad") want = 12;
+    else if (t[0] == "box") want = 6;
+    else return fail("unknown record");
+    if (object < 0) return fail("geometry before any object line");
+    if (t.size() != want + 1) return fail("wrong number of coordinates");
+    float v[12];
+    for (size_t i = 0; i < want; ++i)
+      if (!BrelTextLines::Float(t[i + 1], v[i])) return fail("bad number");
+    if (t[0] == "tri") {
+      AddTriangle(object, {v[0], v[1], v[2]}, {v[3], v[4], v[5]}, {v[6], v[7], v[8]});
+    } else if (t[0] == "quad") {
+      AddQuad(object, {v[0], v[1], v[2]}, {v[3], v[4], v[5]}, {v[6], v[7], v[8]}, {v[9], v[10], v[11]});
+    } else {
+      if (v[0] > v[3] || v[1] > v[4] || v[2] > v[5]) return fail("box minimum above its maximum");
+      AddBox(object, {v[0], v[1], v[2]}, {v[3], v[4], v[5]});
+    }
+  }
+  Prepare();
+  return true;
+}
+
+void BrelPhyMap::Prepare() {
+  grid_.clear();
+  stamp_.assign(tris_.size(), 0u);
+  stampNow_ = 0;
+  const float ex = bounds_.max.x - bounds_.min.x, ez = bounds_.max.z - bounds_.min.z;
+  const float big = ex > ez ? ex : ez;
+  cell_ = big / 64.0f;
+  if (cell_ < 2.0f) cell_ = 2.0f;
+  cellsX_ = static_cast<int>(ex / cell_) + 1;
+  cellsZ_ = static_cast<int>(ez / cell_) + 1;
+  grid_.resize(static_cast<size_t>(cellsX_) * static_cast<size_t>(cellsZ_));
+  for (size_t i = 0; i < tris_.size(); ++i) {
+    const Triangle& t = tris_[i];
+    float mnx = t.v[0].x, mxx = t.v[0].x, mnz = t.v[0].z, mxz = t.v[0].z;
+    for (int k = 1; k < 3; ++k) {
+      mnx = std::min(mnx, t.v[k].x);
+      mxx = std::max(mxx, t.v[k].x);
+      mnz = std::min(mnz, t.v[k].z);
+      mxz = std::max(mxz, t.v[k].z);
+    }
+    const int x0 = static_cast<int>((mnx - bounds_.min.x) / cell_), x1 = static_cast<int>((mxx - bounds_.min.x) / cell_);
+    const int z0 = static_cast<int>((mnz - bounds_.min.z) / cell_), z1 = static_cast<int>((mxz - bounds_.min.z) / cell_);
+    for (int z = std::max(z0, 0); z <= std::min(z1, cellsZ_ - 1); ++z)
+      for (int x = std::max(x0, 0); x <= std::min(x1, cellsX_ - 1); ++x)
+        grid_[static_cast<size_t>(z) * static_cast<size_t>(cellsX_) + static_cast<size_t>(x)].push_back(static_cast<int>(i));
+  }
+  prepared_ = true;
+}
+
+void BrelPhyMap::Candidates(float minX, float minZ, float maxX, float maxZ, std::vector<int>& out) {
+  out.clear();
+  if (tris_.empty()) return;
+  if (!(minX - minX == 0.0f) || !(maxX - maxX == 0.0f) || !(minZ - minZ == 0.0f) || !(maxZ - maxZ == 0.0f)) return;
+  if (maxX < bounds_.min.x || minX > bounds_.max.x || maxZ < bounds_.min.z || minZ > bounds_.max.z) return;
+  auto cellOf = [&](float v, float base, int count) {
+    const float f = (v - base) / cell_;
+    if (f < 0.0f) return 0;
+    if (f >= static_cast<float>(count)) return count - 1;
+    return static_cast<int>(f);
+  };
+  const int x0 = cellOf(minX, bounds_.min.x, cellsX_), x1 = cellOf(maxX, bounds_.min.x, cellsX_);
+  const int z0 = cellOf(minZ, bounds_.min.z, cellsZ_), z1 = cellOf(maxZ, bounds_.min.z, cellsZ_);
+  if (++stampNow_ == 0) {
+    std::fill(stamp_.begin(), stamp_.end(), 0u);
+    stampNow_ = 1;
+  }
+  for (int z = z0; z <= z1; ++z)
+    for (int x = x0; x <= x1; ++x)
+      for (int i : grid_[static_cast<size_t>(z) * static_cast<size_t>(cellsX_) + static_cast<size_t>(x)]) {
+        if (stamp_[static_cast<size_t>(i)] != stampNow_) {
+          stamp_[static_cast<size_t>(i)] = stampNow_;
+          out.push_back(i);
+        }
+      }
+  std::sort(out.begin(), out.end());
+}
+
+bool BrelPhyMap::Contact(const BrelPhyBaseGeom& shape, const Triangle& t, BrelTriColData& c) const {
+  switch (shape.GetType()) {
+    case BrelPhyBaseGeom::Type::Sphere: {
+      const float r = static_cast<const BrelPhySphere&>(shape).GetRadius();
+      const BrelVec3 center = shape.GetPosition();
+      const BrelVec3 q = ClosestOnTriangle(center, t.v[0], t.v[1], t.v[2]);
+      const BrelVec3 d = q - center;
+      const float d2 = d.LengthSq();
+      if (d2 >= r * r) return false;
+      const float dist = BrelMath::Sqrt(d2);
+      c.point = q;
+      c.normal = dist > 0.0f ? d * (1.0f / dist) : -t.normal;
+      c.depth = r - dist;
+      return true;
+    }
+    case BrelPhyBaseGeom::Type::Segment: {
+      const auto& s = static_cast<const BrelPhySegment&>(shape);
+      const BrelVec3 p = s.GetWorldFrom(), q = s.GetWorldTo();
+      float tt = 0.0f;
+      if (!brelphy::SegmentTriangle(p, q, t.v[0], t.v[1], t.v[2], tt)) return false;
+      const BrelVec3 hit = p + (q - p) * tt;
+      const float side = (p - hit).Dot(t.normal);
+      BrelVec3 n = t.normal;
+      if (side > 0.0f || (side == 0.0f && (q - p).Dot(t.normal) < 0.0f)) n = -n;
+      c.point = hit;
+      c.normal = n;
+      c.t = tt;
+      c.depth = (1.0f - tt) * (q - p).Length();
+      return true;
+    }
+    case BrelPhyBaseGeom::Type::HorizRound: {
+      const float r = static_cast<const BrelPhyHorizRound&>(shape).GetRadius();
+      const BrelVec3 center = shape.GetPosition();
+      BrelVec3 p0, p1;
+      if (!brelphy::TriangleAtHeight(t.v, center.y, p0, p1)) return false;
+      const BrelVec3 q = brelphy::ClosestOnSegmentXZ(center, p0, p1);
+      const float dx = q.x - center.x, dz = q.z - center.z;
+      const float d2 = dx * dx + dz * dz;
+      if (d2 >= r * r) return false;
+      const float dist = BrelMath::Sqrt(d2);
+      BrelVec3 n;
+      if (dist > 0.0f) {
+        n = BrelVec3(dx / dist, 0.0f, dz / dist);
+      } else {
+        n = BrelVec3(-t.normal.x, 0.0f, -t.normal.z);
+        if (n.Normalize() == 0.0f) return false;
+      }
+      c.point = q;
+      c.normal = n;
+      c.depth = r - dist;
+      return true;
+    }
+    case BrelPhyBaseGeom::Type::Box: {
+      const auto& b = static_cast<const BrelPhyBox&>(shape);
+      const brelphy::Obb o = brelphy::MakeObb(shape.GetMatrix(), b.GetSize());
+      BrelVec3 axes[13];
+      int n = 0;
+      for (int i = 0; i < 3; ++i) axes[n++] = o.u[i];
+      axes[n++] = t.normal;
+      const BrelVec3 e[3] = {t.v[1] - t.v[0], t.v[2] - t.v[1], t.v[0] - t.v[2]};
+      for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) axes[n++] = o.u[i].Cross(e[j]);
+      BrelVec3 normal;
+      float depth = 0.0f;
+      if (!brelphy::SatBoxPoints(o, t.v, 3, axes, n, normal, depth)) return false;
+      if (depth <= 0.0f) return false;
+      c.point = ClosestOnTriangle(o.c, t.v[0], t.v[1], t.v[2]);
+      c.normal = normal;
+      c.depth = depth;
+      return true;
+    }
+  }
+  return false;
+}
+
+int BrelPhyMap::Collide(const BrelPhyBaseGeom& shape, BrelTriColResBuf& out, int maxContacts) {
+  out.Clear();
+  if (!prepared_) Prepare();
+  int limit = out.GetCapacity();
+  if (maxContacts >= 0 && maxContacts < limit) limit = maxContacts;
+  if (limit <= 0 || tris_.empty()) return 0;
+  float mnx, mnz, mxx, mxz;
+  const BrelVec3 p = shape.GetPosition();
+  switch (shape.GetType()) {
+    case BrelPhyBaseGeom::Type::Sphere: {
+      const float r = static_cast<const BrelPhySphere&>(shape).GetRadius();
+      mnx = p.x - r; mxx = p.x + r; mnz = p.z - r; mxz = p.z + r;
+      break;
+    }
+    case BrelPhyBaseGeom::Type::HorizRound: {
+      const float r = static_cast<const BrelPhyHorizRound&>(shape).GetRadius();
+      mnx = p.x - r; mxx = p.x + r; mnz = p.z - r; mxz = p.z + r;
+      break;
+    }
+    case BrelPhyBaseGeom::Type::Segment: {
+      const auto& s = static_cast<const BrelPhySegment&>(shape);
+      const BrelVec3 a = s.GetWorldFrom(), b = s.GetWorldTo();
+      mnx = std::min(a.x, b.x); mxx = std::max(a.x, b.x); mnz = std::min(a.z, b.z); mxz = std::max(a.z, b.z);
+      break;
+    }
+    default: {
+      const auto& b = static_cast<const BrelPhyBox&>(shape);
+      const brelphy::Obb o = brelphy::MakeObb(shape.GetMatrix(), b.GetSize());
+      float rx = 0.0f, rz = 0.0f;
+      for (int i = 0; i < 3; ++i) {
+        rx += o.e[i] * BrelMath::Abs(o.u[i].x);
+        rz += o.e[i] * BrelMath::Abs(o.u[i].z);
+      }
+      mnx = o.c.x - rx; mxx = o.c.x + rx; mnz = o.c.z - rz; mxz = o.c.z + rz;
+      break;
+    }
+  }
+  Candidates(mnx, mnz, mxx, mxz, scratch_);
+  for (int i : scratch_) {
+    const Triangle& t = tris_[static_cast<size_t>(i)];
+    if ((t.layers & mask_) == 0) continue;
+    BrelTriColData c;
+    if (!Contact(shape, t, c)) continue;
+    const Object& o = objects_[static_cast<size_t>(t.object)];
+    c.triangle = i;
+    c.layers = t.layers;
+    c.name = o.name;
+    c.material = o.material;
+    BrelBoxColDataDbg dbg;
+    dbg.v[0] = t.v[0];
+    dbg.v[1] = t.v[1];
+    dbg.v[2] = t.v[2];
+    out.Push(c, &dbg);
+    if (out.GetCount() >= limit) break;
+  }
+  return out.GetCount();
+}

@@ -1,0 +1,67 @@
+#pragma once
+// A triangle collision map (FORMATS.md): triangles with layer bits, object
+// and material names, a collide-layer mask, and queries of one shape
+// against the triangles. Triangles are bucketed on a horizontal grid built
+// by Prepare (run once after loading; queries before it prepare lazily).
+#include <cstdint>
+#include <vector>
+
+#include "Engine/scene/BrelAABB.h"
+#include "Engine/scene/BrelPhyBaseGeom.h"
+
+class BrelPhyMap {
+ public:
+  struct Triangle {
+    BrelVec3 v[3];
+    BrelVec3 normal;  // unit, by the winding (v1 - v0) x (v2 - v0)
+    uint32_t layers = 0;
+    int object = 0;   // index into the object table
+  };
+  struct Object {
+    BrelString name;
+    BrelString material;
+    uint32_t layers = 0;
+  };
+
+  // Parses map text; false and `error` ("<file>:<line>: <reason>") on
+  // failure, leaving the map empty.
+  bool Parse(const std::string& text, const BrelString& fileName, BrelString& error);
+
+  // Building by hand (tests, benchmarks): objects then their triangles.
+  int AddObject(const BrelString& name, uint32_t layers, const BrelString& material = BrelString());
+  // false (nothing added) for a degenerate triangle or an unknown object.
+  bool AddTriangle(int object, const BrelVec3& a, const BrelVec3& b, const BrelVec3& c);
+  void AddQuad(int object, const BrelVec3& a, const BrelVec3& b, const BrelVec3& c, const BrelVec3& d);
+  void AddBox(int object, const BrelVec3& mn, const BrelVec3& mx);
+
+  void Prepare();
+  void SetCollideLayer(int32_t mask) { mask_ = static_cast<uint32_t>(mask); }
+  int32_t GetCollideLayer() const { return static_cast<int32_t>(mask_); }
+
+  // Appends the contacts of `shape` with the triangles of the collide layer
+  // to `out` (after clearing it), at most `maxContacts` (the buffer's
+  // capacity when < 0). Returns the count.
+  int Collide(const BrelPhyBaseGeom& shape, BrelTriColResBuf& out, int maxContacts = -1);
+
+  int GetTriangleCount() const { return static_cast<int>(tris_.size()); }
+  const Triangle& GetTriangle(int i) const { return tris_[static_cast<size_t>(i)]; }
+  const std::vector<Object>& GetObjects() const { return objects_; }
+  const BrelAABB& GetBounds() const { return bounds_; }
+  void Clear();
+
+ private:
+  void Candidates(float minX, float minZ, float maxX, float maxZ, std::vector<int>& out);
+  bool Contact(const BrelPhyBaseGeom& shape, const Triangle& t, BrelTriColData& c) const;
+
+  std::vector<Triangle> tris_;
+  std::vector<Object> objects_;
+  BrelAABB bounds_;
+  uint32_t mask_ = 0xFFFFFFFFu;
+  bool prepared_ = false;
+  float cell_ = 4.0f;
+  int cellsX_ = 0, cellsZ_ = 0;
+  std::vector<std::vector<int>> grid_;
+  std::vector<uint32_t> stamp_;
+  uint32_t stampNow_ = 0;
+  std::vector<int> scratch_;
+};

@@ -1,0 +1,23 @@
+#pragma once
+// A contact buffer of fixed capacity that queries fill from the start.
+#include <vector>
+
+#include "Engine/scene/BrelTriColData.h"
+
+class BrelTriColResBuf {
+ public:
+  explicit BrelTriColResBuf(int capacity = 8);
+  int GetCapacity() const { return static_cast<int>(data_.size()); }
+  int GetCount() const { return count_; }
+  // The contact at index, or null outside 0..count-1.
+  const BrelTriColData* GetData(int index) const;
+  const BrelBoxColDataDbg* GetDebugData(int index) const;
+  void Clear() { count_ = 0; }
+  // Appends; false when full.
+  bool Push(const BrelTriColData& d, const BrelBoxColDataDbg* dbg = nullptr);
+
+ private:
+  std::vector<BrelTriColData> data_;
+  std::vector<BrelBoxColDataDbg> dbg_;
+  int count_ = 0;
+};
