@@ -1,0 +1,67 @@
+#include <cmath>
+
+#include "Engine/gui/BrelGuiX.h"
+#include "Engine/gui/GuiSystem.h"
+
+namespace BRELGUIX {
+namespace {
+
+struct SIme {
+  bool on = false;
+  SGuiPoint pos;
+  float height = 0.0f;
+};
+SIme& Ime() {
+  static SIme s;
+  return s;
+}
+
+}  // namespace
+
+bool InjectEvent(const BREL_UEvent& e) {
+  BRELGUI::CGuiSystem& sys = BRELGUI::CGuiSystem::Get();
+  const float f = sys.GetPixelFactor();
+  const float x = static_cast<float>(e.x) * f;
+  const float y = static_cast<float>(e.y) * f;
+  switch (e.kind) {
+    case BREL_EVT_KEY_DOWN:
+      return sys.InjectKeyDown(e.code);
+    case BREL_EVT_KEY_UP:
+      return sys.InjectKeyUp(e.code);
+    case BREL_EVT_CHAR:
+      return sys.InjectChar(e.ch);
+    case BREL_EVT_MOUSE_MOVE:
+    case BREL_EVT_MOUSE_DRAG_START:
+    case BREL_EVT_MOUSE_DRAG_MOVE:
+    case BREL_EVT_MOUSE_DRAG_END:
+      return sys.InjectMousePosition(x, y);
+    case BREL_EVT_MOUSE_BTN_DOWN:
+      sys.InjectMousePosition(x, y);
+      return sys.InjectMouseButtonDown(e.code);
+    case BREL_EVT_MOUSE_BTN_UP:
+      sys.InjectMousePosition(x, y);
+      return sys.InjectMouseButtonUp(e.code);
+    case BREL_EVT_MOUSE_WHEEL:
+      sys.InjectMousePosition(x, y);
+      return sys.InjectMouseWheelChange(static_cast<float>(e.wheel) / 120.0f);
+    case BREL_EVT_MOUSE_DBLCLICK:
+      sys.InjectMousePosition(x, y);
+      return sys.InjectMouseDoubleClick(e.code);
+    case BREL_EVT_MOUSE_CLICK:
+      // The click itself was made from the button's down and up; here only
+      // whether it landed on a widget.
+      return sys.GetWindowAt(x, y) != nullptr;
+    default:
+      return false;
+  }
+}
+
+void SetImeActive(bool on) { Ime().on = on; }
+bool IsImeActive() { return Ime().on; }
+void SetImeCompWinPos(float x, float y, float height) {
+  Ime().pos = {x, y};
+  Ime().height = height;
+}
+SGuiPoint GetImeCompWinPos() { return Ime().pos; }
+
+}  // namespace BRELGUIX

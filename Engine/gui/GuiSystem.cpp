@@ -1,0 +1,430 @@
+#include "Engine/gui/GuiSystem.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <unordered_set>
+
+#include "Engine/app/BrelOutput.h"
+#include "Engine/gui/GuiPrinter.h"
+#include "Engine/gui/GuiWidgets.h"
+
+namespace BRELGUI {
+
+namespace {
+BRELGUIX::CPrinter* g_printer = nullptr;
+
+// Windows destroyed while input is being dispatched are freed once the
+// dispatch is over, so no handler is left holding a freed window.
+struct SDispatch {
+  int depth = 0;
+  std::vector<std::unique_ptr<CWindow>> graveyard;
+  std::unordered_set<const CWindow*> alive;
+};
+SDispatch& Dispatch() {
+  static SDispatch d;
+  return d;
+}
+
+class CDispatchScope {
+ public:
+  CDispatchScope() { ++Dispatch().depth; }
+  ~CDispatchScope() {
+    if (--Dispatch().depth == 0) Dispatch().graveyard.clear();
+  }
+};
+
+template <class T>
+CGuiSystem::Creator Make(EWindowKind kind = EWindowKind::Default) {
+  (void)kind;
+  return [](const std::string& type, const std::string& name) -> std::unique_ptr<CWindow> {
+    return std::make_unique<T>(type, name);
+  };
+}
+
+CGuiSystem::Creator MakePlain(EWindowKind kind) {
+  return [kind](const std::string& type, const std::string& name) -> std::unique_ptr<CWindow> {
+    return std::make_unique<CWindow>(type, name, kind);
+  };
+}
+
+CGuiSystem::Creator MakeScrollbar(bool vertical) {
+  return [vertical](const std::string& type, const std::string& name) -> std::unique_ptr<CWindow> {
+    return std::make_unique<CScrollbarWindow>(type, name, vertical);
+  };
+}
+}  // namespace
+
+void GuiLog(const char* format, ...) {
+  char buf[1024];
+  va_list ap;
+  va_start(ap, format);
+  std::vsnprintf(buf, sizeof buf, format, ap);
+  va_end(ap);
+  if (g_printer) {
+    g_printer->BeginBatch();
+    g_printer->Print(buf);
+    g_printer->EndBatch();
+  } else {
+    BREL_Print(1, "%s\n", buf);
+  }
+}
+
+void SetGuiPrinter(BRELGUIX::CPrinter* printer) { g_printer = printer; }
+
+CGuiSystem& CGuiSystem::Get() {
+  static CGuiSystem s;
+  return s;
+}
+
+CGuiSystem::CGuiSystem() { RegisterStandardTypes(); }
+
+void CGuiSystem::RegisterStandardTypes() {
+  RegisterType("DefaultWindow", MakePlain(EWindowKind::Default));
+  RegisterType("Brel/FacFrameWindow", MakePlain(EWindowKind::Default));
+  RegisterType("Brel/FacStaticText", MakePlain(EWindowKind::StaticText));
+  RegisterType("Brel/FacStaticImage", MakePlain(EWindowKind::StaticImage));
+  RegisterType("Brel/FacProgressBar", MakePlain(EWindowKind::ProgressBar));
+  RegisterType("Brel/FacTabControl", MakePlain(EWindowKind::TabControl));
+  for (const char* t : {"Brel/FacButton", "Brel/FacButton2Img", "Brel/FacTabButton"}) {
+    RegisterType(t, Make<CButtonWindow>());
+  }
+  for (const char* t : {"Brel/FacCheckbox", "Brel/FacCheckButton", "Brel/FacRadioButton"}) {
+    RegisterType(t, Make<CCheckboxWindow>());
+  }
+  for (const char* t : {"Brel/FacVScrollbarBigBlue", "Brel/FacVScrollbarSmallBlue", "Brel/FacVScrollbar"}) {
+    RegisterType(t, MakeScrollbar(true));
+  }
+  for (const char* t : {"Brel/FacHScrollbarSmallBlue", "Brel/FacHScrollbar"}) {
+    RegisterType(t, MakeScrollbar(false));
+  }
+  RegisterType("Brel/FacEditbox", [](const std::string& type, const std::string& name) -> std::unique_ptr<CWindow> {
+    return std::make_unique<CEditboxWindow>(type, name);
+  });
+  for (const char* t : {"Brel/FacMultiLineEditbox", "Brel/FacMultiLineEditboxH", "Brel/FacMultiLineEditbox2"}) {
+    RegisterType(t, Make<CMultiLineEditboxWindow>());
+  }
+  RegisterType("Brel/FacListbox", [](const std::string& type, const std::string& name) -> std::unique_ptr<CWindow> {
+    return std::make_unique<CListboxWindow>(type, name);
+  });
+  RegisterType("Brel/FacCombobox", Make<CComboboxWindow>());
+}
+
+void CGuiSystem::RegisterType(const std::string& type, Creator creator) { m_types[type] = std::move(creator); }
+
+void CGuiSystem::AddTypeAlias(const std::string& alias, const std::string& target) {
+  if (alias != target) m_aliases[alias] = target;
+}
+
+std::string CGuiSystem::ResolveType(const std::string& type) const {
+  std::string t = type;
+  for (int guard = 0; guard < 8; ++guard) {
+    auto it = m_aliases.find(t);
+    if (it == m_aliases.end()) break;
+    t = it->second;
+  }
+  return t;
+}
+
+bool CGuiSystem::IsTypeRegistered(const std::string& type) const { return m_types.count(ResolveType(type)) != 0; }
+
+CWindow* CGuiSystem::CreateWindow(const std::string& type, const std::string& name) {
+  auto it = m_types.find(ResolveType(type));
+  if (it == m_types.end()) {
+    GuiLog("GUI: unknown widget type \"%s\" for \"%s\"", type.c_str(), name.c_str());
+    return nullptr;
+  }
+  std::string n = name;
+  if (n.empty()) {
+    do {
+      n = "__auto_window_" + std::to_string(++m_autoName) + "__";
+    } while (m_windows.count(n));
+  }
+  if (m_windows.count(n)) {
+    GuiLog("GUI: a widget named \"%s\" already exists", n.c_str());
+    return nullptr;
+  }
+  std::unique_ptr<CWindow> w = it->second(type, n);
+  CWindow* raw = w.get();
+  m_windows.emplace(n, std::move(w));
+  Dispatch().alive.insert(raw);
+
+  // Parts that the composite kinds are made of.
+  switch (raw->GetKind()) {
+    case EWindowKind::MultiLineEditbox:
+    case EWindowKind::Listbox: {
+      CWindow* v = CreateWindow("Brel/FacVScrollbarSmallBlue", n + "__auto_vscrollbar__");
+      CWindow* h = CreateWindow("Brel/FacHScrollbarSmallBlue", n + "__auto_hscrollbar__");
+      for (CWindow* bar : {v, h}) {
+        if (!bar) continue;
+        raw->AddChild(bar);
+        bar->SetVisible(false);
+      }
+      if (v) v->SetArea({1.0f, -16.0f}, {0.0f, 0.0f}, {0.0f, 16.0f}, {1.0f, 0.0f});
+      if (h) h->SetArea({0.0f, 0.0f}, {1.0f, -16.0f}, {1.0f, 0.0f}, {0.0f, 16.0f});
+      break;
+    }
+    case EWindowKind::Combobox: {
+      CWindow* list = CreateWindow("Brel/FacListbox", n + "__auto_droplist__");
+      if (list) static_cast<CComboboxWindow*>(raw)->AttachDropList(static_cast<CListboxWindow*>(list));
+      break;
+    }
+    default:
+      break;
+  }
+  return raw;
+}
+
+void CGuiSystem::Forget(CWindow* w) {
+  if (m_root == w) m_root = nullptr;
+  if (m_hover == w) m_hover = nullptr;
+  if (m_focus == w) m_focus = nullptr;
+  for (CWindow*& p : m_pressed) {
+    if (p == w) p = nullptr;
+  }
+}
+
+void CGuiSystem::DestroyWindow(CWindow* window) {
+  if (!IsAlive(window)) return;
+  if (window->GetParent()) window->GetParent()->RemoveChild(window);
+  // Children first, deepest first.
+  std::vector<CWindow*> order;
+  std::vector<CWindow*> stack{window};
+  while (!stack.empty()) {
+    CWindow* w = stack.back();
+    stack.pop_back();
+    order.push_back(w);
+    for (CWindow* c : w->GetChildren()) stack.push_back(c);
+  }
+  for (auto it = order.rbegin(); it != order.rend(); ++it) {
+    CWindow* w = *it;
+    Forget(w);
+    Dispatch().alive.erase(w);
+    auto found = m_windows.find(w->GetName());
+    if (found == m_windows.end()) continue;
+    if (Dispatch().depth > 0) {
+      Dispatch().graveyard.push_back(std::move(found->second));
+    }
+    m_windows.erase(found);
+  }
+}
+
+void CGuiSystem::DestroyAllWindows() {
+  std::vector<CWindow*> tops;
+  for (auto& [name, w] : m_windows) {
+    if (!w->GetParent()) tops.push_back(w.get());
+  }
+  for (CWindow* w : tops) DestroyWindow(w);
+}
+
+CWindow* CGuiSystem::GetWindow(const std::string& name) const {
+  auto it = m_windows.find(name);
+  return it == m_windows.end() ? nullptr : it->second.get();
+}
+
+bool CGuiSystem::IsAlive(const CWindow* window) const { return window && Dispatch().alive.count(window) != 0; }
+
+void CGuiSystem::SetDisplaySize(float w, float h) {
+  if (w > 0.0f) m_displayW = w;
+  if (h > 0.0f) m_displayH = h;
+}
+
+void CGuiSystem::SetFocusWindow(CWindow* w) { m_focus = IsAlive(w) ? w : nullptr; }
+
+CWindow* CGuiSystem::HitTest(CWindow* w, float x, float y, bool parentHit) const {
+  if (!w->IsVisibleSelf()) return nullptr;
+  const bool inside = w->GetAbsRect().Contains(x, y) && (parentHit || !w->IsClippedByParent());
+  const auto& children = w->GetChildren();
+  for (auto it = children.rbegin(); it != children.rend(); ++it) {
+    if (CWindow* hit = HitTest(*it, x, y, inside)) return hit;
+  }
+  return inside && !w->IsMousePassThrough() ? w : nullptr;
+}
+
+CWindow* CGuiSystem::GetWindowAt(float x, float y) const { return m_root ? HitTest(m_root, x, y, true) : nullptr; }
+
+BRELGUIX::CWidgetEventArgs CGuiSystem::MouseArgs(CWindow* w, int button) const {
+  BRELGUIX::CWidgetEventArgs a(w);
+  a.button = button;
+  a.position = m_mouse;
+  return a;
+}
+
+bool CGuiSystem::FireMouseEvent(CWindow* target, const std::string& event, BRELGUIX::CWidgetEventArgs& args) {
+  for (CWindow* w = target; w && IsAlive(w); w = w->GetParent()) {
+    if (!w->IsEnabled()) continue;
+    BRELGUIX::CWidgetEventArgs a = args;
+    if (w->FireEvent(event, a)) return true;
+    if (!IsAlive(w)) return false;
+  }
+  return false;
+}
+
+void CGuiSystem::UpdateHover() {
+  CWindow* now = GetWindowAt(m_mouse.x, m_mouse.y);
+  if (now == m_hover) return;
+  CWindow* old = m_hover;
+  m_hover = now;
+  if (IsAlive(old)) {
+    BRELGUIX::CWidgetEventArgs a = MouseArgs(old, -1);
+    old->FireEvent("MouseLeave", a);
+  }
+  if (IsAlive(now) && now->IsEnabled()) {
+    BRELGUIX::CWidgetEventArgs a = MouseArgs(now, -1);
+    now->FireEvent("MouseEnter", a);
+  }
+}
+
+bool CGuiSystem::InjectMousePosition(float x, float y) {
+  CDispatchScope scope;
+  m_mouse = {x, y};
+  UpdateHover();
+  CWindow* target = m_hover;
+  if (!IsAlive(target)) return false;
+  BRELGUIX::CWidgetEventArgs a = MouseArgs(target, -1);
+  FireMouseEvent(target, "MouseMove", a);
+  return true;
+}
+
+bool CGuiSystem::InjectMouseButtonDown(int button) {
+  CDispatchScope scope;
+  if (button < 0 || button > 2) return false;
+  CWindow* target = GetWindowAt(m_mouse.x, m_mouse.y);
+  m_pressed[button] = target;
+  if (!target) {
+    if (button == 0) m_focus = nullptr;
+    return false;
+  }
+  if (!target->IsEnabled()) return true;
+  if (target->IsRiseOnClick()) target->MoveToFront();
+  if (button == 0) m_focus = target->TakesKeyFocus() ? target : nullptr;
+  BRELGUIX::CWidgetEventArgs a = MouseArgs(target, button);
+  target->OnMouseDown(a);
+  if (IsAlive(target)) FireMouseEvent(target, "MouseButtonDown", a);
+  return true;
+}
+
+bool CGuiSystem::InjectMouseButtonUp(int button) {
+  CDispatchScope scope;
+  if (button < 0 || button > 2) return false;
+  CWindow* target = GetWindowAt(m_mouse.x, m_mouse.y);
+  CWindow* pressed = m_pressed[button];
+  m_pressed[button] = nullptr;
+  if (IsAlive(pressed) && pressed != target) {
+    BRELGUIX::CWidgetEventArgs a = MouseArgs(pressed, button);
+    pressed->OnMouseUp(a);
+  }
+  if (!target) return false;
+  if (!target->IsEnabled()) return true;
+  BRELGUIX::CWidgetEventArgs a = MouseArgs(target, button);
+  target->OnMouseUp(a);
+  if (IsAlive(target)) FireMouseEvent(target, "MouseButtonUp", a);
+  if (IsAlive(target) && target == pressed) {
+    BRELGUIX::CWidgetEventArgs c = MouseArgs(target, button);
+    target->OnClicked(c);
+    if (IsAlive(target)) FireMouseEvent(target, "MouseClick", c);
+  }
+  return true;
+}
+
+bool CGuiSystem::InjectMouseDoubleClick(int button) {
+  CDispatchScope scope;
+  CWindow* target = GetWindowAt(m_mouse.x, m_mouse.y);
+  if (!target) return false;
+  if (!target->IsEnabled()) return true;
+  BRELGUIX::CWidgetEventArgs a = MouseArgs(target, button);
+  FireMouseEvent(target, "MouseDoubleClick", a);
+  return true;
+}
+
+bool CGuiSystem::InjectMouseWheelChange(float delta) {
+  CDispatchScope scope;
+  CWindow* target = GetWindowAt(m_mouse.x, m_mouse.y);
+  if (!target) return false;
+  BRELGUIX::CWidgetEventArgs a = MouseArgs(target, -1);
+  a.wheelChange = delta;
+  for (CWindow* w = target; w && IsAlive(w); w = w->GetParent()) {
+    if (w->IsEnabled() && w->OnWheel(a)) break;
+  }
+  if (IsAlive(target)) FireMouseEvent(target, "MouseWheel", a);
+  return true;
+}
+
+bool CGuiSystem::InjectKeyDown(int scanCode) {
+  CDispatchScope scope;
+  CWindow* w = m_focus;
+  if (!IsAlive(w) || !w->IsVisible() || !w->IsEnabled()) return false;
+  BRELGUIX::CWidgetEventArgs a(w);
+  a.scanCode = scanCode;
+  const bool used = w->OnKeyDown(a);
+  const bool handled = IsAlive(w) && FireMouseEvent(w, "KeyDown", a);
+  return used || handled;
+}
+
+bool CGuiSystem::InjectKeyUp(int scanCode) {
+  CDispatchScope scope;
+  CWindow* w = m_focus;
+  if (!IsAlive(w) || !w->IsVisible() || !w->IsEnabled()) return false;
+  BRELGUIX::CWidgetEventArgs a(w);
+  a.scanCode = scanCode;
+  return FireMouseEvent(w, "KeyUp", a);
+}
+
+bool CGuiSystem::InjectChar(char16_t c) {
+  CDispatchScope scope;
+  CWindow* w = m_focus;
+  if (!IsAlive(w) || !w->IsVisible() || !w->IsEnabled()) return false;
+  BRELGUIX::CWidgetEventArgs a(w);
+  a.character = c;
+  const bool used = w->OnCharacter(a);
+  const bool handled = IsAlive(w) && FireMouseEvent(w, "CharacterKey", a);
+  return used || handled;
+}
+
+int CGuiSystem::GetLayerForRenderGroup(int group) const {
+  auto it = m_groupLayers.find(group);
+  return it == m_groupLayers.end() ? group : it->second;
+}
+
+std::vector<const CWindow*> CGuiSystem::CollectDrawList() const {
+  std::vector<const CWindow*> out;
+  if (!m_root) return out;
+  std::vector<const CWindow*> stack{m_root};
+  while (!stack.empty()) {
+    const CWindow* w = stack.back();
+    stack.pop_back();
+    if (!w->IsVisibleSelf()) continue;
+    out.push_back(w);
+    const auto& ch = w->GetChildren();
+    for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(*it);
+  }
+  std::stable_sort(out.begin(), out.end(), [this](const CWindow* a, const CWindow* b) {
+    return GetLayerForRenderGroup(a->GetRenderGroup()) < GetLayerForRenderGroup(b->GetRenderGroup());
+  });
+  return out;
+}
+
+void CGuiSystem::Render() {
+  const auto list = CollectDrawList();
+  m_renderedCount = list.size();
+  if (!m_renderer) return;
+  m_renderer->BeginFrame();
+  for (const CWindow* w : list) m_renderer->DrawWindow(*w, w->GetAbsRect(), GetLayerForRenderGroup(w->GetRenderGroup()));
+  m_renderer->EndFrame();
+}
+
+void CGuiSystem::Reset() {
+  DestroyAllWindows();
+  m_root = m_hover = m_focus = nullptr;
+  for (CWindow*& p : m_pressed) p = nullptr;
+  m_mouse = {};
+  m_aliases.clear();
+  m_groupLayers.clear();
+  m_renderer = nullptr;
+  m_dynamicZ = false;
+  m_displayW = 800.0f;
+  m_displayH = 600.0f;
+  m_pixelFactor = 1.0f;
+}
+
+}  // namespace BRELGUI

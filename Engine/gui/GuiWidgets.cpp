@@ -1,0 +1,393 @@
+#include "Engine/gui/GuiWidgets.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "Engine/gui/GuiFont.h"
+#include "Engine/gui/GuiSystem.h"
+
+namespace BRELGUI {
+namespace {
+std::string BoolText(bool b) { return b ? "True" : "False"; }
+std::string FloatText(float f) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", static_cast<double>(f));
+  return buf;
+}
+float ToFloat(const std::string& s) { return std::strtof(s.c_str(), nullptr); }
+}  // namespace
+
+// Buttons
+
+bool CButtonWindow::OnMouseDown(BRELGUIX::CWidgetEventArgs& args) {
+  if (args.button == 0) m_pushed = true;
+  return args.button == 0;
+}
+
+bool CButtonWindow::OnMouseUp(BRELGUIX::CWidgetEventArgs& args) {
+  if (args.button == 0) m_pushed = false;
+  return args.button == 0;
+}
+
+bool CButtonWindow::OnClicked(BRELGUIX::CWidgetEventArgs& args) {
+  if (args.button != 0) return false;
+  BRELGUIX::CWidgetEventArgs a = args;
+  FireEvent("Clicked", a);
+  return true;
+}
+
+// Check boxes
+
+void CCheckboxWindow::SetSelected(bool on) {
+  if (on == m_selected) return;
+  m_selected = on;
+  BRELGUIX::CWidgetEventArgs a(this);
+  FireEvent("CheckStateChanged", a);
+}
+
+bool CCheckboxWindow::OnClicked(BRELGUIX::CWidgetEventArgs& args) {
+  if (args.button != 0) return false;
+  SetSelected(!m_selected);
+  return true;
+}
+
+bool CCheckboxWindow::SetKindProperty(const std::string& name, const std::string& value) {
+  if (name != "Selected") return false;
+  SetSelected(ParseBool(value));
+  return true;
+}
+
+bool CCheckboxWindow::GetKindProperty(const std::string& name, std::string& value) const {
+  if (name != "Selected") return false;
+  value = BoolText(m_selected);
+  return true;
+}
+
+// Scroll bars
+
+float CScrollbarWindow::GetMaxScrollPosition() const { return std::max(0.0f, m_doc - m_page); }
+
+void CScrollbarWindow::SetDocumentSize(float v) {
+  m_doc = std::max(0.0f, v);
+  SetScrollPosition(m_pos);
+}
+
+void CScrollbarWindow::SetPageSize(float v) {
+  m_page = std::max(0.0f, v);
+  SetScrollPosition(m_pos);
+}
+
+void CScrollbarWindow::SetScrollPosition(float v) {
+  const float clamped = std::clamp(v, 0.0f, GetMaxScrollPosition());
+  if (clamped == m_pos) return;
+  m_pos = clamped;
+  BRELGUIX::CWidgetEventArgs a(this);
+  FireEvent("ScrollPosChanged", a);
+}
+
+bool CScrollbarWindow::OnWheel(BRELGUIX::CWidgetEventArgs& args) {
+  SetScrollPosition(m_pos - args.wheelChange * m_step);
+  return true;
+}
+
+bool CScrollbarWindow::OnClicked(BRELGUIX::CWidgetEventArgs& args) {
+  if (args.button != 0) return false;
+  // A click before or after the thumb moves by one page.
+  const SRect r = GetAbsRect();
+  const float along = m_vertical ? (args.position.y - r.y) / std::max(1.0f, r.h) : (args.position.x - r.x) / std::max(1.0f, r.w);
+  const float thumb = m_doc > 0.0f ? m_pos / m_doc : 0.0f;
+  const float page = m_page > 0.0f ? m_page : m_step;
+  SetScrollPosition(along < thumb ? m_pos - page : m_pos + page);
+  return true;
+}
+
+bool CScrollbarWindow::SetKindProperty(const std::string& name, const std::string& value) {
+  if (name == "DocumentSize") SetDocumentSize(ToFloat(value));
+  else if (name == "PageSize") SetPageSize(ToFloat(value));
+  else if (name == "StepSize") SetStepSize(ToFloat(value));
+  else if (name == "ScrollPosition") SetScrollPosition(ToFloat(value));
+  else return false;
+  return true;
+}
+
+bool CScrollbarWindow::GetKindProperty(const std::string& name, std::string& value) const {
+  if (name == "DocumentSize") value = FloatText(m_doc);
+  else if (name == "PageSize") value = FloatText(m_page);
+  else if (name == "StepSize") value = FloatText(m_step);
+  else if (name == "ScrollPosition") value = FloatText(m_pos);
+  else return false;
+  return true;
+}
+
+// Edit boxes
+
+void CEditboxWindow::SetMaxTextLength(size_t n) {
+  m_maxLen = n;
+  if (GetText().size() > n) SetText(GetText().substr(0, n));
+}
+
+void CEditboxWindow::SetCaretIndex(size_t i) { m_caret = std::min(i, GetText().size()); }
+
+void CEditboxWindow::OnTextSet() { m_caret = std::min(m_caret, GetText().size()); }
+
+std::u16string CEditboxWindow::GetDisplayText() const {
+  return m_masked ? std::u16string(GetText().size(), m_maskChar) : GetText();
+}
+
+size_t CEditboxWindow::GetFittingCharCount() const {
+  const CFont* f = GetFont();
+  const std::u16string shown = GetDisplayText();
+  if (!f) return shown.size();
+  const float width = GetTextArea().w;
+  float w = 0.0f;
+  for (size_t i = 0; i < shown.size(); ++i) {
+    w += f->GetCharAdvance(shown[i]);
+    if (w > width) return i;
+  }
+  return shown.size();
+}
+
+bool CEditboxWindow::OnMouseDown(BRELGUIX::CWidgetEventArgs& args) {
+  if (args.button != 0) return false;
+  const CFont* f = GetFont();
+  if (f && !IsMultiLine()) {
+    const SRect r = GetTextArea();
+    m_caret = f->GetCharAtPixel(GetDisplayText(), args.position.x - r.x);
+  } else {
+    m_caret = GetText().size();
+  }
+  return true;
+}
+
+bool CEditboxWindow::OnKeyDown(BRELGUIX::CWidgetEventArgs& args) {
+  std::u16string t = GetText();
+  switch (args.scanCode) {
+    case kKeyLeft:
+      if (m_caret > 0) --m_caret;
+      return true;
+    case kKeyRight:
+      if (m_caret < t.size()) ++m_caret;
+      return true;
+    case kKeyHome:
+      m_caret = 0;
+      return true;
+    case kKeyEnd:
+      m_caret = t.size();
+      return true;
+    case kKeyBackspace:
+      if (m_readOnly || m_caret == 0) return true;
+      t.erase(m_caret - 1, 1);
+      --m_caret;
+      SetText(t);
+      return true;
+    case kKeyDelete:
+      if (m_readOnly || m_caret >= t.size()) return true;
+      t.erase(m_caret, 1);
+      SetText(t);
+      return true;
+    case kKeyEnter:
+    case kKeyPadEnter:
+      if (IsMultiLine()) {
+        BRELGUIX::CWidgetEventArgs c = args;
+        c.character = u'\n';
+        return OnCharacter(c);
+      }
+      {
+        BRELGUIX::CWidgetEventArgs a(this);
+        FireEvent("TextAccepted", a);
+      }
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool CEditboxWindow::OnCharacter(BRELGUIX::CWidgetEventArgs& args) {
+  const char16_t c = args.character;
+  if (m_readOnly) return true;
+  if (c < 0x20 && !(c == u'\n' && IsMultiLine())) return false;
+  std::u16string t = GetText();
+  if (t.size() >= m_maxLen) {
+    BRELGUIX::CWidgetEventArgs a(this);
+    FireEvent("EditboxFull", a);
+    return true;
+  }
+  m_caret = std::min(m_caret, t.size());
+  t.insert(t.begin() + static_cast<std::ptrdiff_t>(m_caret), c);
+  ++m_caret;
+  const size_t caret = m_caret;
+  SetText(t);
+  m_caret = caret;
+  return true;
+}
+
+bool CEditboxWindow::SetKindProperty(const std::string& name, const std::string& value) {
+  if (name == "ReadOnly") SetReadOnly(ParseBool(value));
+  else if (name == "MaskText") SetTextMasked(ParseBool(value));
+  else if (name == "MaxTextLength") SetMaxTextLength(std::strtoul(value.c_str(), nullptr, 10));
+  else return false;
+  return true;
+}
+
+bool CEditboxWindow::GetKindProperty(const std::string& name, std::string& value) const {
+  if (name == "ReadOnly") value = BoolText(m_readOnly);
+  else if (name == "MaskText") value = BoolText(m_masked);
+  else if (name == "MaxTextLength") value = std::to_string(m_maxLen);
+  else return false;
+  return true;
+}
+
+// Multi-line edit boxes
+
+std::vector<std::u16string> CMultiLineEditboxWindow::GetFormattedLines() const {
+  const CFont* f = GetFont();
+  if (!f) return {GetText()};
+  return f->BreakLines(GetText(), GetTextArea().w);
+}
+
+size_t CMultiLineEditboxWindow::GetVisibleLineCount() const {
+  const CFont* f = GetFont();
+  if (!f || f->GetLineSpacing() <= 0.0f) return 0;
+  return static_cast<size_t>(std::floor(GetTextArea().h / f->GetLineSpacing()));
+}
+
+bool CMultiLineEditboxWindow::OnWheel(BRELGUIX::CWidgetEventArgs& args) {
+  CWindow* bar = CGuiSystem::Get().GetWindow(GetName() + "__auto_vscrollbar__");
+  if (bar && bar->GetKind() == EWindowKind::Scrollbar) return bar->OnWheel(args);
+  return false;
+}
+
+// List boxes
+
+size_t CListboxWindow::AddItem(const std::u16string& text, uint32_t id) {
+  m_items.push_back(SListItem{text, id, false});
+  return m_items.size() - 1;
+}
+
+void CListboxWindow::RemoveAllItems() {
+  m_items.clear();
+  m_top = 0;
+}
+
+bool CListboxWindow::RemoveItem(size_t index) {
+  if (index >= m_items.size()) return false;
+  m_items.erase(m_items.begin() + static_cast<std::ptrdiff_t>(index));
+  return true;
+}
+
+void CListboxWindow::SelectItem(size_t index) {
+  bool changed = false;
+  for (size_t i = 0; i < m_items.size(); ++i) {
+    const bool sel = i == index;
+    if (m_items[i].selected != sel) changed = true;
+    m_items[i].selected = sel;
+  }
+  if (!changed) return;
+  BRELGUIX::CWidgetEventArgs a(this);
+  FireEvent("SelectionChanged", a);
+}
+
+int CListboxWindow::GetFirstSelectedIndex() const {
+  for (size_t i = 0; i < m_items.size(); ++i) {
+    if (m_items[i].selected) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+float CListboxWindow::GetItemHeight() const {
+  const CFont* f = GetFont();
+  return f && f->GetLineSpacing() > 0.0f ? f->GetLineSpacing() : 16.0f;
+}
+
+int CListboxWindow::GetItemIndexAt(float x, float y) const {
+  const SRect r = GetTextArea();
+  if (!r.Contains(x, y)) return -1;
+  const size_t row = static_cast<size_t>((y - r.y) / GetItemHeight()) + m_top;
+  return row < m_items.size() ? static_cast<int>(row) : -1;
+}
+
+bool CListboxWindow::OnClicked(BRELGUIX::CWidgetEventArgs& args) {
+  if (args.button != 0) return false;
+  const int row = GetItemIndexAt(args.position.x, args.position.y);
+  if (row >= 0) SelectItem(static_cast<size_t>(row));
+  if (GetParent() && GetParent()->GetKind() == EWindowKind::Combobox) {
+    auto* combo = static_cast<CComboboxWindow*>(GetParent());
+    if (combo->GetDropList() == this) combo->OnDropListClicked(row);
+  }
+  return true;
+}
+
+bool CListboxWindow::OnWheel(BRELGUIX::CWidgetEventArgs& args) {
+  if (args.wheelChange > 0.0f && m_top > 0) --m_top;
+  else if (args.wheelChange < 0.0f && m_top + 1 < m_items.size()) ++m_top;
+  return true;
+}
+
+// Combo boxes
+
+void CComboboxWindow::AttachDropList(CListboxWindow* list) {
+  m_list = list;
+  if (!list) return;
+  AddChild(list);
+  list->SetClippedByParent(false);
+  list->SetPosition(0.0f, 1.0f);
+  list->SetSize(1.0f, 4.0f);
+  list->SetVisible(false);
+  list->SetAlwaysOnTop(true);
+}
+
+size_t CComboboxWindow::AddItem(const std::u16string& text, uint32_t id) { return m_list ? m_list->AddItem(text, id) : 0; }
+
+void CComboboxWindow::RemoveAllItems() {
+  if (m_list) m_list->RemoveAllItems();
+  SetText(std::u16string());
+}
+
+size_t CComboboxWindow::GetItemCount() const { return m_list ? m_list->GetItemCount() : 0; }
+
+void CComboboxWindow::SelectItem(size_t index) {
+  if (!m_list) return;
+  const int before = m_list->GetFirstSelectedIndex();
+  m_list->SelectItem(index);
+  const SListItem* item = m_list->GetItem(index);
+  SetText(item ? item->text : std::u16string());
+  if (m_list->GetFirstSelectedIndex() != before) {
+    BRELGUIX::CWidgetEventArgs a(this);
+    FireEvent("ListSelectionAccepted", a);
+  }
+}
+
+int CComboboxWindow::GetSelectedIndex() const { return m_list ? m_list->GetFirstSelectedIndex() : -1; }
+
+bool CComboboxWindow::IsDropListVisible() const { return m_list && m_list->IsVisibleSelf(); }
+
+void CComboboxWindow::ShowDropList(bool on) {
+  if (!m_list) return;
+  m_list->SetVisible(on);
+  if (on) m_list->MoveToFront();
+}
+
+bool CComboboxWindow::OnClicked(BRELGUIX::CWidgetEventArgs& args) {
+  if (args.button != 0) return false;
+  ShowDropList(!IsDropListVisible());
+  return true;
+}
+
+void CComboboxWindow::OnDropListClicked(int index) {
+  // The list has already selected the row; accepting it is what counts.
+  const SListItem* item = index >= 0 && m_list ? m_list->GetItem(static_cast<size_t>(index)) : nullptr;
+  ShowDropList(false);
+  if (!item) return;
+  SetText(item->text);
+  BRELGUIX::CWidgetEventArgs a(this);
+  FireEvent("ListSelectionAccepted", a);
+}
+
+bool CComboboxWindow::GetKindProperty(const std::string& name, std::string& value) const {
+  if (name != "SelectedIndex") return false;
+  value = std::to_string(GetSelectedIndex());
+  return true;
+}
+
+}  // namespace BRELGUI

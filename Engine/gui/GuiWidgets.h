@@ -1,0 +1,205 @@
+#pragma once
+// The widget kinds behind the factory types: buttons, check boxes, edit
+// boxes (single and multi-line), list boxes, combo boxes and scroll bars.
+// Behaviour only; looks are the scheme's and the renderer's.
+#include <string>
+#include <vector>
+
+#include "Engine/gui/GuiWindow.h"
+
+namespace BRELGUI {
+
+// Scan codes the widgets act on.
+enum : int {
+  kKeyEscape = 1,
+  kKeyBackspace = 14,
+  kKeyTab = 15,
+  kKeyEnter = 28,
+  kKeyPadEnter = 156,
+  kKeyHome = 199,
+  kKeyUp = 200,
+  kKeyLeft = 203,
+  kKeyRight = 205,
+  kKeyEnd = 207,
+  kKeyDown = 208,
+  kKeyDelete = 211,
+};
+
+class CButtonWindow : public CWindow {
+ public:
+  CButtonWindow(std::string type, std::string name) : CWindow(std::move(type), std::move(name), EWindowKind::Button) {}
+  bool IsPushed() const { return m_pushed; }
+  bool OnMouseDown(BRELGUIX::CWidgetEventArgs& args) override;
+  bool OnMouseUp(BRELGUIX::CWidgetEventArgs& args) override;
+  // A left click fires "Clicked".
+  bool OnClicked(BRELGUIX::CWidgetEventArgs& args) override;
+
+ private:
+  bool m_pushed = false;
+};
+
+class CCheckboxWindow : public CWindow {
+ public:
+  CCheckboxWindow(std::string type, std::string name)
+      : CWindow(std::move(type), std::move(name), EWindowKind::Checkbox) {}
+  bool IsSelected() const { return m_selected; }
+  // Fires "CheckStateChanged" when the state changes.
+  void SetSelected(bool on);
+  bool OnClicked(BRELGUIX::CWidgetEventArgs& args) override;
+
+ protected:
+  bool SetKindProperty(const std::string& name, const std::string& value) override;
+  bool GetKindProperty(const std::string& name, std::string& value) const override;
+
+ private:
+  bool m_selected = false;
+};
+
+class CScrollbarWindow : public CWindow {
+ public:
+  CScrollbarWindow(std::string type, std::string name, bool vertical)
+      : CWindow(std::move(type), std::move(name), EWindowKind::Scrollbar), m_vertical(vertical) {}
+  bool IsVertical() const { return m_vertical; }
+  void SetDocumentSize(float v);
+  void SetPageSize(float v);
+  void SetStepSize(float v) { m_step = v; }
+  float GetDocumentSize() const { return m_doc; }
+  float GetPageSize() const { return m_page; }
+  float GetStepSize() const { return m_step; }
+  // Clamped to 0 .. document - page; fires "ScrollPosChanged" on a change.
+  void SetScrollPosition(float v);
+  float GetScrollPosition() const { return m_pos; }
+  float GetMaxScrollPosition() const;
+  bool OnWheel(BRELGUIX::CWidgetEventArgs& args) override;
+  bool OnClicked(BRELGUIX::CWidgetEventArgs& args) override;
+
+ protected:
+  bool SetKindProperty(const std::string& name, const std::string& value) override;
+  bool GetKindProperty(const std::string& name, std::string& value) const override;
+
+ private:
+  bool m_vertical;
+  float m_doc = 1.0f;
+  float m_page = 0.0f;
+  float m_step = 1.0f;
+  float m_pos = 0.0f;
+};
+
+class CEditboxWindow : public CWindow {
+ public:
+  CEditboxWindow(std::string type, std::string name, EWindowKind kind = EWindowKind::Editbox)
+      : CWindow(std::move(type), std::move(name), kind) {}
+  void SetReadOnly(bool on) { m_readOnly = on; }
+  bool IsReadOnly() const { return m_readOnly; }
+  void SetMaxTextLength(size_t n);
+  size_t GetMaxTextLength() const { return m_maxLen; }
+  void SetTextMasked(bool on) { m_masked = on; }
+  bool IsTextMasked() const { return m_masked; }
+  char16_t GetMaskChar() const { return m_maskChar; }
+  size_t GetCaretIndex() const { return m_caret; }
+  void SetCaretIndex(size_t i);
+  // What is shown: the text, or as many mask characters.
+  std::u16string GetDisplayText() const;
+  // How many characters of the shown text fit in the text area from the
+  // first character on (text fitting).
+  size_t GetFittingCharCount() const;
+  bool TakesKeyFocus() const override { return true; }
+  bool OnKeyDown(BRELGUIX::CWidgetEventArgs& args) override;
+  bool OnCharacter(BRELGUIX::CWidgetEventArgs& args) override;
+  bool OnMouseDown(BRELGUIX::CWidgetEventArgs& args) override;
+
+ protected:
+  void OnTextSet() override;
+  bool SetKindProperty(const std::string& name, const std::string& value) override;
+  bool GetKindProperty(const std::string& name, std::string& value) const override;
+  virtual bool IsMultiLine() const { return false; }
+
+ private:
+  bool m_readOnly = false;
+  bool m_masked = false;
+  char16_t m_maskChar = u'*';
+  size_t m_maxLen = 65535;
+  size_t m_caret = 0;
+};
+
+// Lines are broken to the text area's width with the widget's font.
+class CMultiLineEditboxWindow : public CEditboxWindow {
+ public:
+  CMultiLineEditboxWindow(std::string type, std::string name)
+      : CEditboxWindow(std::move(type), std::move(name), EWindowKind::MultiLineEditbox) {}
+  std::vector<std::u16string> GetFormattedLines() const;
+  size_t GetLineCount() const { return GetFormattedLines().size(); }
+  // Lines that fit the text area's height.
+  size_t GetVisibleLineCount() const;
+  bool OnWheel(BRELGUIX::CWidgetEventArgs& args) override;
+
+ protected:
+  bool IsMultiLine() const override { return true; }
+};
+
+struct SListItem {
+  std::u16string text;
+  uint32_t id = 0;
+  bool selected = false;
+};
+
+class CListboxWindow : public CWindow {
+ public:
+  enum ETextFormat { TF_LEFT = 0, TF_CENTRED = 1, TF_RIGHT = 2 };
+  CListboxWindow(std::string type, std::string name, EWindowKind kind = EWindowKind::Listbox)
+      : CWindow(std::move(type), std::move(name), kind) {}
+  size_t AddItem(const std::u16string& text, uint32_t id = 0);
+  void RemoveAllItems();
+  bool RemoveItem(size_t index);
+  size_t GetItemCount() const { return m_items.size(); }
+  const SListItem* GetItem(size_t index) const { return index < m_items.size() ? &m_items[index] : nullptr; }
+  // Selects one item (deselecting the others) and fires "SelectionChanged";
+  // an index past the end clears the selection.
+  void SelectItem(size_t index);
+  int GetFirstSelectedIndex() const;
+  void SetCurTextFormat(ETextFormat f) { m_format = f; }
+  ETextFormat GetCurTextFormat() const { return m_format; }
+  float GetItemHeight() const;
+  // Index of the row under an absolute point, -1 when none.
+  int GetItemIndexAt(float x, float y) const;
+  void SetTopIndex(size_t i) { m_top = i; }
+  size_t GetTopIndex() const { return m_top; }
+  bool OnClicked(BRELGUIX::CWidgetEventArgs& args) override;
+  bool OnWheel(BRELGUIX::CWidgetEventArgs& args) override;
+
+ protected:
+  std::vector<SListItem> m_items;
+  ETextFormat m_format = TF_LEFT;
+  size_t m_top = 0;
+};
+
+// A read-only combo box shows its selection; clicking it opens the drop
+// list (a child list box "<name>__auto_droplist__"), and a click on a row of
+// the list selects it, closes the list and fires "ListSelectionAccepted".
+class CComboboxWindow : public CWindow {
+ public:
+  CComboboxWindow(std::string type, std::string name)
+      : CWindow(std::move(type), std::move(name), EWindowKind::Combobox) {}
+  void AttachDropList(CListboxWindow* list);
+  CListboxWindow* GetDropList() const { return m_list; }
+  size_t AddItem(const std::u16string& text, uint32_t id = 0);
+  void RemoveAllItems();
+  size_t GetItemCount() const;
+  void SelectItem(size_t index);
+  int GetSelectedIndex() const;
+  void SetReadOnly(bool on) { m_readOnly = on; }
+  bool IsReadOnly() const { return m_readOnly; }
+  bool IsDropListVisible() const;
+  void ShowDropList(bool on);
+  bool OnClicked(BRELGUIX::CWidgetEventArgs& args) override;
+  void OnDropListClicked(int index);
+
+ protected:
+  bool GetKindProperty(const std::string& name, std::string& value) const override;
+
+ private:
+  CListboxWindow* m_list = nullptr;
+  bool m_readOnly = true;
+};
+
+}  // namespace BRELGUI

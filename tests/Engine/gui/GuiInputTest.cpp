@@ -1,0 +1,301 @@
+#include "GuiTestFixture.h"
+
+#include "Engine/gui/GuiFont.h"
+#include "Engine/gui/GuiQuery.h"
+#include "Engine/gui/GuiWidgets.h"
+
+using BRELGUIX::CWidget;
+
+namespace {
+struct SHandlers {
+  int clicks = 0;
+  int mouseClicks = 0;
+  int lastButton = -2;
+  std::string lastName;
+  bool OnClicked(const BRELGUI::CEventArgs& a) {
+    ++clicks;
+    lastName = BRELGUIX::GetWidget(a).GetName();
+    return true;
+  }
+  bool OnMouseClick(const BRELGUI::CEventArgs& a) {
+    ++mouseClicks;
+    lastButton = static_cast<const BRELGUIX::CWidgetEventArgs&>(a).GetMouseButton();
+    return true;
+  }
+};
+}  // namespace
+
+TEST_F(GuiTest, ClickByNameRunsTheHandler) {
+  SHandlers h;
+  CMemberEventFunctor<SHandlers> clicked(&h, &SHandlers::OnClicked);
+  CMemberEventFunctor<SHandlers> mouse(&h, &SHandlers::OnMouseClick);
+  CWidget b = Make("Brel/FacButton", "ok", root, 0.4f, 0.4f, 0.2f, 0.1f);
+  b.SubscribeEvent("Clicked", clicked);
+  b.SubscribeEvent("MouseClick", mouse);
+  EXPECT_TRUE(GuiQuery::Click("ok"));
+  EXPECT_EQ(h.clicks, 1);
+  EXPECT_EQ(h.mouseClicks, 1);
+  EXPECT_EQ(h.lastButton, 0);
+  EXPECT_EQ(h.lastName, "ok");
+  // Right button: a mouse click, but no "Clicked".
+  EXPECT_TRUE(GuiQuery::Click("ok", 1));
+  EXPECT_EQ(h.clicks, 1);
+  EXPECT_EQ(h.mouseClicks, 2);
+  EXPECT_EQ(h.lastButton, 1);
+}
+
+TEST_F(GuiTest, HitTestingFollowsWhatIsOnScreen) {
+  SHandlers h;
+  CMemberEventFunctor<SHandlers> clicked(&h, &SHandlers::OnClicked);
+  CWidget b = Make("Brel/FacButton", "under", root, 0.4f, 0.4f, 0.2f, 0.1f);
+  b.SubscribeEvent("Clicked", clicked);
+  // A full-screen container lets the mouse through; a cover does not.
+  CWidget layer = Make("DefaultWindow", "layer", root, 0, 0, 1, 1);
+  EXPECT_EQ(GuiQuery::HitAtCentre("under"), "under");
+  CWidget cover = Make("Brel/FacStaticImage", "cover", layer, 0.3f, 0.3f, 0.4f, 0.4f);
+  EXPECT_FALSE(GuiQuery::Click("under"));
+  EXPECT_EQ(h.clicks, 0);
+  cover.SetVisible(false);
+  EXPECT_TRUE(GuiQuery::Click("under"));
+  EXPECT_EQ(h.clicks, 1);
+  // Disabled: hit, but no events.
+  b.SetEnabled(false);
+  EXPECT_TRUE(GuiQuery::Click("under"));
+  EXPECT_EQ(h.clicks, 1);
+  b.SetEnabled(true);
+  // Pressed on one widget and released on another: no click.
+  float x, y;
+  GuiQuery::GetCentre("under", x, y);
+  BRELGUIX::InjectMousePosition(x, y);
+  BRELGUIX::InjectMouseButtonDown(0);
+  BRELGUIX::InjectMousePosition(1.0f, 1.0f);
+  EXPECT_FALSE(BRELGUIX::InjectMouseButtonUp(0));
+  EXPECT_EQ(h.clicks, 1);
+  // Outside the root, nothing takes the click.
+  EXPECT_FALSE(BRELGUIX::InjectMouseButtonDown(0));
+}
+
+TEST_F(GuiTest, MouseEnterLeaveAndBubbling) {
+  struct S {
+    std::vector<std::string> seen;
+    bool Enter(const BRELGUI::CEventArgs& a) {
+      seen.push_back("enter " + BRELGUIX::GetWidget(a).GetName());
+      return true;
+    }
+    bool Leave(const BRELGUI::CEventArgs& a) {
+      seen.push_back("leave " + BRELGUIX::GetWidget(a).GetName());
+      return true;
+    }
+    bool ParentClick(const BRELGUI::CEventArgs& a) {
+      seen.push_back("parent click from " + BRELGUIX::GetWidget(a).GetName());
+      return true;
+    }
+  } s;
+  CMemberEventFunctor<S> enter(&s, &S::Enter), leave(&s, &S::Leave), pclick(&s, &S::ParentClick);
+  CWidget panel = Make("Brel/FacStaticImage", "panel", root, 0, 0, 0.5f, 0.5f);
+  CWidget b = Make("Brel/FacButton", "b", panel, 0, 0, 0.5f, 0.5f);
+  b.SubscribeEvent("MouseEnter", enter);
+  b.SubscribeEvent("MouseLeave", leave);
+  panel.SubscribeEvent("MouseClick", pclick);
+  BRELGUIX::InjectMousePosition(10, 10);
+  BRELGUIX::InjectMousePosition(12, 12);
+  BRELGUIX::InjectMousePosition(350, 250);
+  ASSERT_EQ(s.seen.size(), 2u);
+  EXPECT_EQ(s.seen[0], "enter b");
+  EXPECT_EQ(s.seen[1], "leave b");
+  // The button has no MouseClick subscriber: the click bubbles to the panel.
+  GuiQuery::Click("b");
+  ASSERT_EQ(s.seen.size(), 4u);
+  EXPECT_EQ(s.seen[3], "parent click from panel");
+}
+
+TEST_F(GuiTest, KeysGoToTheFocusedEditBox) {
+  CWidget e = Make("Brel/FacEditbox", "name", root, 0.1f, 0.1f, 0.3f, 0.05f);
+  CWidget other = Make("Brel/FacEditbox", "other", root, 0.1f, 0.3f, 0.3f, 0.05f);
+  // No focus: keys go nowhere.
+  EXPECT_FALSE(BRELGUIX::InjectChar(u'x'));
+  EXPECT_TRUE(GuiQuery::Type("name", u"abc"));
+  EXPECT_EQ(e.GetText(), "abc");
+  EXPECT_EQ(other.GetText(), "");
+  EXPECT_TRUE(e.IsActive());
+  BRELGUIX::InjectKeyDown(BRELGUI::kKeyBackspace);
+  BRELGUIX::InjectKeyDown(BRELGUI::kKeyHome);
+  BRELGUIX::InjectChar(u'X');
+  EXPECT_EQ(e.GetText(), "Xab");
+  BRELGUIX::InjectKeyDown(BRELGUI::kKeyDelete);
+  EXPECT_EQ(e.GetText(), "Xb");
+  // Max length and read-only.
+  BRELGUIX::CEditboxWidget eb("name");
+  eb.SetMaxTextLen(3);
+  BRELGUIX::InjectChar(u'1');
+  BRELGUIX::InjectChar(u'2');
+  EXPECT_EQ(e.GetText(), "X1b");
+  eb.SetReadOnly(true);
+  BRELGUIX::InjectKeyDown(BRELGUI::kKeyBackspace);
+  EXPECT_EQ(e.GetText(), "X1b");
+  // Masked text shows mask characters only.
+  eb.SetTextMasked(true);
+  auto* w = static_cast<BRELGUI::CEditboxWindow*>(GuiQuery::FindWidget("name"));
+  EXPECT_EQ(w->GetDisplayText(), u"***");
+  // Enter fires TextAccepted.
+  struct A {
+    int n = 0;
+    bool On(const BRELGUI::CEventArgs&) { return ++n > 0; }
+  } acc;
+  CMemberEventFunctor<A> f(&acc, &A::On);
+  e.SubscribeEvent("TextAccepted", f);
+  BRELGUIX::InjectKeyDown(BRELGUI::kKeyEnter);
+  EXPECT_EQ(acc.n, 1);
+  // Clicking elsewhere takes the focus away.
+  BRELGUIX::InjectMousePosition(790, 590);
+  BRELGUIX::InjectMouseButtonDown(0);
+  EXPECT_FALSE(e.IsActive());
+}
+
+TEST_F(GuiTest, TextFittingAndMultiLineBreaking) {
+  CWidget e = Make("Brel/FacEditbox", "e", root, 0, 0, 0, 0);
+  e.SetAbsSize(60.0f, 20.0f);
+  e.SetFont("DejaVuSans_12");
+  e.SetText("a fairly long line of text");
+  auto* ew = static_cast<BRELGUI::CEditboxWindow*>(GuiQuery::FindWidget("e"));
+  const size_t fit = ew->GetFittingCharCount();
+  EXPECT_GT(fit, 0u);
+  EXPECT_LT(fit, 26u);
+  BRELGUI::CFont* font = ew->GetFont();
+  EXPECT_LE(font->GetTextExtent(ew->GetText().substr(0, fit)), 60.0f);
+  EXPECT_GT(font->GetTextExtent(ew->GetText().substr(0, fit + 1)), 60.0f);
+
+  BRELGUIX::CMultiLineEditboxWidget m(Make("Brel/FacMultiLineEditbox", "m", root, 0, 0, 0, 0).GetWindow());
+  m.SetAbsSize(font->GetTextExtent(u"word word") + 1.0f, 100.0f);
+  m.SetFont("DejaVuSans_12");
+  m.SetText("word word word word word");
+  EXPECT_EQ(m.GetLineCount(), 3u);
+  EXPECT_EQ(m.GetLine(0), u"word word");
+  EXPECT_EQ(m.GetLine(2), u"word");
+  // The widest line is the text extent.
+  m.SetText("ab\nabcdef");
+  EXPECT_FLOAT_EQ(m.GetTextExtent(), font->GetTextExtent(u"abcdef"));
+}
+
+TEST_F(GuiTest, CheckListComboAndScrollbar) {
+  struct S {
+    int changes = 0;
+    bool On(const BRELGUI::CEventArgs&) { return ++changes > 0; }
+  } s;
+  CMemberEventFunctor<S> f(&s, &S::On);
+
+  BRELGUIX::CCheckboxWidget cb(Make("Brel/FacCheckbox", "cb", root, 0, 0, 0.1f, 0.1f).GetWindow());
+  cb.SubscribeEvent("CheckStateChanged", f);
+  GuiQuery::Click("cb");
+  EXPECT_TRUE(cb.IsSelected());
+  EXPECT_EQ(GuiQuery::GetProperty("cb", "Selected"), "True");
+  GuiQuery::Click("cb");
+  EXPECT_FALSE(cb.IsSelected());
+  EXPECT_EQ(s.changes, 2);
+
+  BRELGUIX::CListboxWidget lb(Make("Brel/FacListbox", "lb", root, 0.5f, 0, 0.5f, 0.5f).GetWindow());
+  lb.SetFont("DejaVuSans_12");
+  for (const char16_t* t : {u"zero", u"one", u"two"}) lb.AddItem(t);
+  auto* lw = static_cast<BRELGUI::CListboxWindow*>(GuiQuery::FindWidget("lb"));
+  const float rowH = lw->GetItemHeight();
+  BRELGUIX::InjectMousePosition(450.0f, rowH * 1.5f);
+  BRELGUIX::InjectMouseButtonDown(0);
+  BRELGUIX::InjectMouseButtonUp(0);
+  EXPECT_EQ(lb.GetSelectedIndex(), 1);
+  BRELGUIX::InjectMousePosition(450.0f, rowH * 10.0f);  // below the last row
+  BRELGUIX::InjectMouseButtonDown(0);
+  BRELGUIX::InjectMouseButtonUp(0);
+  EXPECT_EQ(lb.GetSelectedIndex(), 1);
+
+  BRELGUIX::CComboboxWidget combo(Make("Brel/FacCombobox", "combo", root, 0, 0.5f, 0.3f, 0.05f).GetWindow());
+  combo.SubscribeEvent("ListSelectionAccepted", f);
+  combo.AddItem("first");
+  combo.AddItem("second");
+  EXPECT_FALSE(GuiQuery::IsVisible("combo__auto_droplist__"));
+  GuiQuery::Click("combo");
+  EXPECT_TRUE(GuiQuery::IsVisible("combo__auto_droplist__"));
+  // The drop list lies below the combo box, outside its area, and is hittable.
+  auto* list = static_cast<BRELGUI::CListboxWindow*>(GuiQuery::FindWidget("combo__auto_droplist__"));
+  const BRELGUI::SRect r = list->GetTextArea();
+  BRELGUIX::InjectMousePosition(r.x + 5.0f, r.y + list->GetItemHeight() * 1.5f);
+  BRELGUIX::InjectMouseButtonDown(0);
+  BRELGUIX::InjectMouseButtonUp(0);
+  EXPECT_EQ(combo.GetSelectedIndex(), 1);
+  EXPECT_EQ(combo.GetText(), "second");
+  EXPECT_FALSE(GuiQuery::IsVisible("combo__auto_droplist__"));
+  EXPECT_EQ(s.changes, 3);
+
+  BRELGUIX::CScrollbarWidget bar(Make("Brel/FacVScrollbarSmallBlue", "bar", root, 0.9f, 0.5f, 0.05f, 0.5f).GetWindow());
+  bar.SetDocumentSize(10.0f);
+  bar.SetPageSize(4.0f);
+  bar.SetStepSize(1.0f);
+  bar.SetScrollPosition(100.0f);
+  EXPECT_FLOAT_EQ(bar.GetScrollPosition(), 6.0f);
+  float x, y;
+  GuiQuery::GetCentre("bar", x, y);
+  BRELGUIX::InjectMousePosition(x, y);
+  BRELGUIX::InjectMouseWheelChange(2.0f);
+  EXPECT_FLOAT_EQ(bar.GetScrollPosition(), 4.0f);
+  bar.SetScrollPosition(-3.0f);
+  EXPECT_FLOAT_EQ(bar.GetScrollPosition(), 0.0f);
+}
+
+TEST_F(GuiTest, AHandlerMayDestroyTheWidgetItFiredOn) {
+  struct S {
+    int calls = 0;
+    bool Kill(const BRELGUI::CEventArgs& a) {
+      ++calls;
+      BRELGUIX::GetWidget(a).GetParent().Destroy();
+      return true;
+    }
+  } s;
+  CMemberEventFunctor<S> kill(&s, &S::Kill);
+  CWidget panel = Make("DefaultWindow", "panel", root, 0, 0, 1, 1);
+  CWidget b = Make("Brel/FacButton", "b", panel, 0.4f, 0.4f, 0.2f, 0.2f);
+  b.SubscribeEvent("MouseButtonDown", kill);
+  b.SubscribeEvent("MouseClick", kill);
+  b.SubscribeEvent("Clicked", kill);
+  GuiQuery::Click("b");
+  EXPECT_EQ(s.calls, 1);
+  EXPECT_FALSE(GuiQuery::Exists("panel"));
+  EXPECT_FALSE(GuiQuery::Exists("b"));
+}
+
+TEST_F(GuiTest, AnUnsetMemberFunctorAnswersFalse) {
+  CMemberEventFunctor<SHandlers> empty;
+  BRELGUIX::CWidgetEventArgs args;
+  EXPECT_FALSE(empty(args));
+  BRELGUI::CEventFunctor base;
+  EXPECT_FALSE(base(args));
+}
+
+TEST_F(GuiTest, EngineEventsDriveTheWidgets) {
+  SHandlers h;
+  CMemberEventFunctor<SHandlers> clicked(&h, &SHandlers::OnClicked);
+  CWidget b = Make("Brel/FacButton", "ok", root, 0.5f, 0.5f, 0.25f, 0.25f);
+  b.SubscribeEvent("Clicked", clicked);
+  BRELGUIX::SetCurrentPixelFactor(0.5f);  // window pixels are twice the GUI's
+  BREL_UEvent down;
+  down.kind = BREL_EVT_MOUSE_BTN_DOWN;
+  down.code = 0;
+  down.x = 1000;  // GUI 500
+  down.y = 800;   // GUI 400
+  BREL_UEvent up = down;
+  up.kind = BREL_EVT_MOUSE_BTN_UP;
+  BREL_UEvent click = down;
+  click.kind = BREL_EVT_MOUSE_CLICK;
+  EXPECT_TRUE(BRELGUIX::InjectEvent(down));
+  EXPECT_TRUE(BRELGUIX::InjectEvent(up));
+  EXPECT_TRUE(BRELGUIX::InjectEvent(click));
+  EXPECT_EQ(h.clicks, 1);
+  click.x = click.y = 10;
+  EXPECT_FALSE(BRELGUIX::InjectEvent(click));
+  // Characters reach the focused edit box.
+  Make("Brel/FacEditbox", "e", root, 0, 0, 0.25f, 0.25f);
+  GuiQuery::Click("e");
+  BREL_UEvent ch;
+  ch.kind = BREL_EVT_CHAR;
+  ch.ch = u'z';
+  EXPECT_TRUE(BRELGUIX::InjectEvent(ch));
+  EXPECT_EQ(GuiQuery::GetText("e"), "z");
+}
