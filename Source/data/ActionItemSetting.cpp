@@ -1,0 +1,118 @@
+#include "data/ActionItemSetting.h"
+
+#include "Engine/app/BrelOutput.h"
+#include "Engine/app/BrelXml.h"
+#include "data/DataText.h"
+
+using yb::data::TextToFloat;
+using yb::data::TextToInt;
+
+namespace {
+std::string Numbered(const char* name, int k) { return std::string(name) + char('0' + k); }
+}  // namespace
+
+void ParseActionItemAttributes(const std::string& text, CGrowArray<SActionItemAttribute>& out, const char* where) {
+  if (text.empty()) return;
+  size_t start = 0;
+  for (int part = 0; part < 5; ++part) {
+    size_t end = text.find(';', start);
+    std::string piece = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    size_t sep = piece.find('_');
+    if (sep == std::string::npos) {
+      BREL_Print(1, "%s: attribute part \"%s\" has no '_', skipped", where, piece.c_str());
+    } else {
+      SActionItemAttribute a;
+      a.AttributeId = TextToInt(std::string_view(piece).substr(0, sep));
+      a.Value = TextToFloat(std::string_view(piece).substr(sep + 1));
+      out.Append(a);
+    }
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+}
+
+bool LoadActionItemSettings(const std::string& path, uint32_t fps, ActionItemSettingMap& out) {
+  BREL_CXmlElemList doc, items;
+  if (!doc.ParseFile(path.c_str())) return false;
+  doc.GetChildElemList("ActionItemSettingInfo", "Item", items);
+  for (int i = 0; i < items.GetElemNum(); ++i) {
+    BREL_CXmlElem e;
+    items.GetElem(i, e);
+    SActionItemSetting s;
+    s.Index = TextToInt(e["Index"]);
+    s.GoalReset = TextToInt(e["GoalReset"]) != 0;
+    s.HalftimeReset = TextToInt(e["HalftimeReset"]) != 0;
+    s.SecondReset = TextToInt(e["SecondReset"]) != 0;
+    if (out.count(s.Index)) continue;  // the first entry of an index stays
+    const std::string where = path + " Item " + std::to_string(s.Index);
+    for (int k = 0; k < 3; ++k) {
+      SActionItemEffect& fx = s.Effects[k];
+      // An effect the entry does not name stays absent (-1).
+      const std::string target = Numbered("UserTargetType", k);
+      if (e.HasAttr(target.c_str())) fx.UserTargetType = TextToInt(e[target.c_str()]);
+      fx.EffectedAmount = TextToInt(e[Numbered("EffectedAmount", k).c_str()]);
+      const int32_t time = TextToInt(e[Numbered("Time", k).c_str()]);
+      fx.Time = time == -1 ? -1 : static_cast<int32_t>(int64_t(time) * int64_t(fps));
+      fx.Fury = TextToFloat(e[Numbered("Fury", k).c_str()]);
+      ParseActionItemAttributes(e[Numbered("Attribute", k).c_str()], fx.Attributes, where.c_str());
+      if (SActionItemEffect::IsGoalkeeperTarget(fx.UserTargetType)) {
+        fx.Catch = TextToInt(e[Numbered("Catch", k).c_str()]);
+        fx.Punch = TextToInt(e[Numbered("Punch", k).c_str()]);
+        fx.Miss = TextToInt(e[Numbered("Miss", k).c_str()]);
+      }
+    }
+    out.emplace(s.Index, std::move(s));
+  }
+  return true;
+}
+
+bool LoadItemDropRatioTypes(const std::string& path, ItemDropRatioTypeMap& out) {
+  BREL_CXmlElemList doc, types;
+  if (!doc.ParseFile(path.c_str())) return false;
+  doc.GetChildElemList("ItemDropRatioTypes", "Type", types);
+  for (int i = 0; i < types.GetElemNum(); ++i) {
+    BREL_CXmlElem t;
+    types.GetElem(i, t);
+    const int32_t typeId = TextToInt(t["ID"]);
+    std::map<int32_t, SItemDropRatio> inner;
+    BREL_CXmlElemList items;
+    types.GetChildElemList(i, "Item", items);
+    for (int j = 0; j < items.GetElemNum(); ++j) {
+      BREL_CXmlElem it;
+      items.GetElem(j, it);
+      SItemDropRatio r{TextToInt(it["ID"]), TextToInt(it["Ratio"])};
+      inner.emplace(r.ItemId, r);
+    }
+    out.emplace(typeId, std::move(inner));
+  }
+  return true;
+}
+
+bool LoadItemAutoDropTypes(const std::string& path, ItemAutoDropTypeMap& out) {
+  // A weight this large would be a broken file, not a pool.
+  constexpr int32_t kMaxWeight = 100000;
+  BREL_CXmlElemList doc, drops;
+  if (!doc.ParseFile(path.c_str())) return false;
+  doc.GetChildElemList("AutoDropTypes", "AutoDrop", drops);
+  for (int i = 0; i < drops.GetElemNum(); ++i) {
+    BREL_CXmlElem d;
+    drops.GetElem(i, d);
+    const int32_t typeId = TextToInt(d["TypeID"]);
+    BREL_CXmlElemList counts;
+    drops.GetChildElemList(i, "ItemCount", counts);
+    for (int j = 0; j < counts.GetElemNum(); ++j) {
+      BREL_CXmlElem c;
+      counts.GetElem(j, c);
+      const int32_t value = TextToInt(c["Value"]);
+      const int32_t perc = TextToInt(c["Perc"]);
+      if (perc <= 0) continue;
+      if (perc > kMaxWeight) {
+        BREL_Print(1, "%s: AutoDrop %d ItemCount %d has weight %d above %d, skipped", path.c_str(), typeId, j, perc,
+                   kMaxWeight);
+        continue;
+      }
+      out[typeId].insert(out[typeId].end(), static_cast<size_t>(perc), value);
+    }
+  }
+  return true;
+}

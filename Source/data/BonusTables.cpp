@@ -1,0 +1,76 @@
+#include "data/BonusTables.h"
+
+#include "Engine/app/BrelXml.h"
+#include "data/DataText.h"
+
+using yb::data::TextToInt;
+
+std::string SBonusStarPoint::AttributeName(int i) {
+  static const char* const kGroups[kGroupCount] = {"BestAttacker", "BestHelper", "BestDefender", "BestPlayer"};
+  static const char* const kPlaces[6] = {"First1v1", "Second1v1", "First2v2", "Second2v2", "First3v3", "Second3v3"};
+  if (i < 0 || i >= kValueCount) return std::string();
+  const int g = i / kValuesPerGroup;
+  const int p = i % kValuesPerGroup;
+  std::string name = p >= 6 ? "Bonus" : "";
+  return name + kGroups[g] + kPlaces[p % 6];
+}
+
+bool LoadBonus(const std::string& path, std::map<int32_t, SBonusInfo>& out) {
+  BREL_CXmlElemList doc, list;
+  if (!doc.ParseFile(path.c_str())) return false;
+  doc.GetChildElemList("BonusInfo", "Bonus", list);
+  for (int i = 0; i < list.GetElemNum(); ++i) {
+    BREL_CXmlElem e;
+    list.GetElem(i, e);
+    SBonusInfo b;
+    b.Index = TextToInt(e["Index"]);
+    b.Type = TextToInt(e["Type"]);
+    b.Plus = TextToInt(e["Plus"]);
+    b.Description = e["Description"];
+    out[b.Index] = std::move(b);
+  }
+  return true;
+}
+
+bool LoadBonusStarPoint(const std::string& path, std::map<int32_t, SBonusStarPoint>& out) {
+  out.clear();
+  BREL_CXmlElemList doc, list;
+  if (!doc.ParseFile(path.c_str())) return false;
+  doc.GetChildElemList("BonusStarPoint", "StarPoint", list);
+  for (int i = 0; i < list.GetElemNum(); ++i) {
+    BREL_CXmlElem e;
+    list.GetElem(i, e);
+    SBonusStarPoint s;
+    for (int v = 0; v < SBonusStarPoint::kValueCount; ++v) s.values[v] = TextToInt(e[SBonusStarPoint::AttributeName(v).c_str()]);
+    out[TextToInt(e["mode"])] = s;
+  }
+  return true;
+}
+
+bool LoadBonusSetGroup(const std::string& path, std::map<int32_t, BrelWString>& out) {
+  BREL_CXmlElemList doc, list;
+  if (!doc.ParseFile(path.c_str())) return false;
+  out.clear();
+  doc.GetChildElemList("BonusSetGroups", "BonusSetGroup", list);
+  for (int i = 0; i < list.GetElemNum(); ++i) {
+    BREL_CXmlElem e;
+    list.GetElem(i, e);
+    BrelWString text = BrelString(e["text"]).ToWString();
+    text.Replace(u"\\n", u"\n");
+    out[TextToInt(e["id"])] = std::move(text);
+  }
+  return true;
+}
+
+bool LoadAchieveTips(const std::string& path, std::map<int32_t, SAchieveTip>& out) {
+  BREL_CXmlElemList doc, list;
+  if (!doc.ParseFile(path.c_str())) return false;
+  doc.GetChildElemList("AchieveTips", "Data", list);
+  for (int i = 0; i < list.GetElemNum(); ++i) {
+    BREL_CXmlElem e;
+    list.GetElem(i, e);
+    SAchieveTip t{TextToInt(e["type"]), TextToInt(e["min"]), TextToInt(e["max"]), TextToInt(e["Value"]), 0};
+    out[TextToInt(e["id"])] = t;
+  }
+  return true;
+}

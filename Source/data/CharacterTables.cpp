@@ -1,0 +1,84 @@
+#include "data/CharacterTables.h"
+
+#include "Engine/app/BrelOutput.h"
+#include "Engine/app/BrelXml.h"
+#include "data/DataText.h"
+
+using yb::data::TextToInt;
+using yb::data::TextToUInt;
+
+const char* const SLevelupTable::kAttributeNames[SLevelupTable::kAttributeCount] = {
+    "KICKPOWER", "PASSPOWER", "STARPOINTUP", "KICKPREISION", "DRIBBLESPEED", "RUNNINGSPEED",
+    "KEEPING",   "BALANCE",   "INITFURY",    "FURYINC",      "AZONEACT",     "AZONEEFF",
+};
+
+bool LoadLevelup(const std::string& path, SLevelupTable& out) {
+  BREL_CXmlElemList doc, levels;
+  if (!doc.ParseFile(path.c_str())) return false;
+  doc.GetChildElemList("Levelup", "Level", levels);
+  for (int n = 0; n < levels.GetElemNum(); ++n) {
+    if (n >= SLevelupTable::kLevelCount) {
+      BREL_Print(1, "%s: Level %d and later lie beyond the %d level slots, skipped", path.c_str(), n,
+                 SLevelupTable::kLevelCount);
+      break;
+    }
+    BREL_CXmlElem e;
+    levels.GetElem(n, e);
+    for (int a = 0; a < SLevelupTable::kAttributeCount; ++a) {
+      const std::string text = e[SLevelupTable::kAttributeNames[a]];
+      const size_t sep = text.find(';');
+      if (sep == std::string::npos) {
+        if (!text.empty())
+          BREL_Print(1, "%s: Level %d %s \"%s\" has no ';', skipped", path.c_str(), n,
+                     SLevelupTable::kAttributeNames[a], text.c_str());
+        continue;
+      }
+      SLevelupEntry& entry = out.attributes[a][n];
+      entry.first = TextToUInt(std::string_view(text).substr(0, sep));
+      entry.second = TextToUInt(std::string_view(text).substr(sep + 1));
+    }
+    out.heart[n] = TextToInt(e["heart"]);
+    out.brain[n] = TextToInt(e["brain"]);
+    out.leg[n] = TextToInt(e["leg"]);
+    out.foot[n] = TextToInt(e["foot"]);
+  }
+  return true;
+}
+
+bool LoadChars(const std::string& path, std::map<int32_t, SCharInfo>& out) {
+  BREL_CXmlElemList doc, chars;
+  if (!doc.ParseFile(path.c_str())) return false;
+  doc.GetChildElemList("CharInfo", "Char", chars);
+  for (int i = 0; i < chars.GetElemNum(); ++i) {
+    BREL_CXmlElem e;
+    chars.GetElem(i, e);
+    SCharInfo c;
+    c.Name = e["Name"];
+    c.Sex = e["Sex"];
+    c.Hobby = e["Hobby"];
+    c.Dream = e["Dream"];
+    c.Favorite = e["Favorite"];
+    c.Discribe = e["Discribe"];
+    out[TextToInt(e["Index"])] = std::move(c);
+  }
+  return true;
+}
+
+bool LoadSuperStars(const std::string& path, std::map<int32_t, SSuperStar>& out) {
+  BREL_CXmlElemList doc, stars;
+  if (!doc.ParseFile(path.c_str())) return false;
+  out.clear();
+  doc.GetChildElemList("SuperStar", "SuperStarData", stars);
+  for (int i = 0; i < stars.GetElemNum(); ++i) {
+    BREL_CXmlElem e;
+    stars.GetElem(i, e);
+    SSuperStar s;
+    s.name = e["name"];
+    s.heart = TextToInt(e["heart"]);
+    s.brain = TextToInt(e["brain"]);
+    s.leg = TextToInt(e["leg"]);
+    s.foot = TextToInt(e["foot"]);
+    out[i + 1] = std::move(s);
+  }
+  return true;
+}

@@ -1,0 +1,313 @@
+#include "data/GameSetting.h"
+
+#include <cmath>
+#include <cstring>
+#include <string_view>
+
+#include "Engine/app/BrelOutput.h"
+#include "Engine/app/BrelXml.h"
+#include "Engine/scene/BrelMath.h"
+#include "data/DataText.h"
+#include "system/GameApp.h"
+
+CGameSetting* g_pGameSetting = nullptr;
+
+namespace {
+
+using yb::data::BoolToText;
+using yb::data::FloatToText;
+using yb::data::TextToBool;
+using yb::data::TextToFloat;
+using yb::data::TextToUInt;
+using yb::data::UIntToText;
+
+constexpr double kDeg2Rad = static_cast<double>(BrelMath::M_DEG2RAD);
+constexpr float kGravityFactor = 0.00027777778f;  // nearest float to 1/3600
+
+std::string BuiltInResText(int id) {
+  if (g_pGameApp) return GetResStringA(id);  // copied at once: the buffer is shared
+  switch (id) {
+    case 21: return "times.ttf";
+    case 22: return "times_%d";
+    default: return std::string();
+  }
+}
+
+CGameSetting::ResTextFn g_resText = &BuiltInResText;
+
+// Readers divide by these: a zero from the file would stop the game, so it
+// is refused and the value held before stays.
+constexpr bool RefusesZero(std::string_view name) {
+  return name == "fps" || name == "UsingUAPointDivisor" || name == "UsingSAPointDivisor";
+}
+
+CGameSetting& Target(CParameterObject& o) { return static_cast<CGameSetting&>(o); }
+const CGameSetting& Target(const CParameterObject& o) { return static_cast<const CGameSetting&>(o); }
+
+void LogRefusedZero(const char* name) {
+  BREL_Print(1, "setting.xml: %s = 0 refused, %s keeps its value", name, name);
+}
+
+template <BrelString CGameSetting::*F>
+class TextCmd final : public CParamCommand {
+ public:
+  void Set(CParameterObject& t, const std::string& v) const override { Target(t).*F = v; }
+  std::string Get(const CParameterObject& t) const override { return Target(t).*F; }
+};
+
+template <uint32_t CGameSetting::*F, bool NoZero>
+class UIntCmd final : public CParamCommand {
+ public:
+  explicit constexpr UIntCmd(const char* name) : m_name(name) {}
+  void Set(CParameterObject& t, const std::string& v) const override {
+    uint32_t value = TextToUInt(v);
+    if (NoZero && value == 0) {
+      LogRefusedZero(m_name);
+      return;
+    }
+    Target(t).*F = value;
+  }
+  std::string Get(const CParameterObject& t) const override { return UIntToText(Target(t).*F); }
+
+ private:
+  const char* m_name;
+};
+
+enum class RealConv { kNone, kGravity, kAngle };
+
+template <float CGameSetting::*F, RealConv Conv, bool NoZero>
+class RealCmd final : public CParamCommand {
+ public:
+  explicit constexpr RealCmd(const char* name) : m_name(name) {}
+  void Set(CParameterObject& t, const std::string& v) const override {
+    float value = TextToFloat(v);
+    if constexpr (Conv == RealConv::kGravity) {
+      value = value * kGravityFactor;
+    } else if constexpr (Conv == RealConv::kAngle) {
+      value = static_cast<float>(std::cos(static_cast<double>(value) * kDeg2Rad));
+    }
+    if (NoZero && value == 0.0f) {
+      LogRefusedZero(m_name);
+      return;
+    }
+    Target(t).*F = value;
+  }
+  std::string Get(const CParameterObject& t) const override { return FloatToText(Target(t).*F, 6); }
+
+ private:
+  const char* m_name;
+};
+
+template <bool CGameSetting::*F>
+class FlagCmd final : public CParamCommand {
+ public:
+  void Set(CParameterObject& t, const std::string& v) const override { Target(t).*F = TextToBool(v); }
+  std::string Get(const CParameterObject& t) const override { return BoolToText(Target(t).*F); }
+};
+
+// One static command per parameter.
+#define YB_CMD_TEXT(field, name) const TextCmd<&CGameSetting::field> g_cmd_##field;
+#define YB_CMD_UINT(field, name) const UIntCmd<&CGameSetting::field, RefusesZero(name)> g_cmd_##field{name};
+#define YB_CMD_REAL(field, name) \
+  const RealCmd<&CGameSetting::field, RealConv::kNone, RefusesZero(name)> g_cmd_##field{name};
+#define YB_CMD_GRAVITY(field, name) const RealCmd<&CGameSetting::field, RealConv::kGravity, false> g_cmd_##field{name};
+#define YB_CMD_ANGLE(field, name) const RealCmd<&CGameSetting::field, RealConv::kAngle, false> g_cmd_##field{name};
+#define YB_CMD_FLAG(field, name) const FlagCmd<&CGameSetting::field> g_cmd_##field;
+#define YB_SETTING(kind, field, name, code, map) YB_CMD_##kind(field, name)
+#include "data/GameSettingParams.inc"
+#undef YB_SETTING
+
+struct SParamEntry {
+  const char* name;
+  int code;
+  bool map;
+  const CParamCommand* command;
+};
+
+const SParamEntry kParams[] = {
+#define YB_SETTING(kind, field, name, code, map) {name, code, map, &g_cmd_##field},
+#include "data/GameSettingParams.inc"
+#undef YB_SETTING
+};
+constexpr int kParamCount = static_cast<int>(sizeof kParams / sizeof kParams[0]);
+static_assert(kParamCount == 99, "the setting dictionary has 99 parameters");
+
+void CopyText(char* dst, size_t size, const std::string& text) {
+  size_t n = text.size() < size - 1 ? text.size() : size - 1;
+  std::memcpy(dst, text.data(), n);
+  dst[n] = '\0';
+}
+
+}  // namespace
+
+CGameSetting::CGameSetting() : CParameterObject(), CDataSingleton<CGameSetting>(g_pGameSetting, this) {
+  version = "Ver 2006";
+  singleVersionPlayerNumber = 6;
+
+  gravity = 9.8f * kGravityFactor;
+  cameraDistance = -20;
+  cameraPitch = 25;
+  cameraTranY = 0;
+  cameraDistanceMax = -10;
+  cameraDistanceMin = -30;
+  cameraDistanceStep = 2;
+  cameraTopDistance = -60;
+  cameraTopPitch = 90;
+  cameraTopYaw = 0;
+  cameraTopTranY = 0;
+  cameraTopDuration = 5000;
+  cameraZoomNormal = -25;
+  cameraZoomIn1 = -10;
+  cameraZoomIn2 = -15;
+  cameraZoomInCeremony1 = -7;
+
+  furyInit = 500;
+  furyMin = 0;
+  furyMax = 1000;
+  furyIncrease = 3;
+  AzoneEnable = true;
+  AZoneHeight = 0.5f;
+  AZoneEffectArea = 1;
+  AZoneActiveArea = 3;
+  AZoneAngle = static_cast<float>(std::cos(90.0 * kDeg2Rad));
+  BallSpeedCamera = 0.02f;
+
+  fps = 60;
+  periodNumber = 2;
+  periodTime = 300;
+  redZoneRatio = 0.1f;
+  halfTime = 20;
+  fadeTime = 3;
+
+  kickYAngleA = 7;
+  kickYAngleB = 5;
+  furyRushCost = 50;
+  furyConcedeBonus = 180;
+  NearDistance = 0.6f;
+  FarDistance = 1;
+  Line = 0.015f;
+  ExpenseSpeed = 0.65f;
+  PlayerLowSpeed = 1.1f;
+  PlayerSpeedupRate = 0.0367f;
+  PlayerHighSpeed = 1.4f;
+  PlayerSpeedupRateHigh = 0.0467f;
+  StrongKickPrecise = 30;
+  WeakKickPrecise = 50;
+  KickPowerMax = 50;
+  KickPowerMin = 15;
+  WeakKickLimit = 0.5f;
+  BallSpeedLimit = 0.04f;
+  StealBallMissRate = 0.2f;
+  PassAreaLimit = 0.6f;
+  PassPowerLimit = 25;
+  SuddenKickRate = 1;
+  LoopKickRate = 1;
+  PushMissRate = 0.2f;
+
+  TaskPassDelay = 9;
+  TaskKickDelay = 24;
+  TaskSuperKickDelay = 78;
+  TaskSnatchDelay = 15;
+  TaskSnatchContinue = 15;
+  TaskSnatchEnd = 30;
+  TaskSuddenKickDelay = 24;
+  TaskLoopKickDelay = 9;
+  TaskHeadHoldContinue = 360;
+  TaskPassSignDelay = 81;
+  PlayerCoolTime = 1;
+  PlayerPowerSpeed = 1.2f;
+
+  ballWeight = 5;
+  airFriction = 0.007f;
+  resistence = 0.1f;
+  mResistence = 3.2f;
+  rResistence = 4.9f;
+
+  AssistAvailibleSec = 10;
+  AverageSP = 400;
+  _1vs1TSPRatio = 0.7f;
+  _2vs2TSPRatio = 0.85f;
+  _3vs3TSPRatio = 1;
+  GoalPoint = 100;
+  GoalGetterBonusRatio = 1;
+  PassComboPoint = 20;
+  AssistPoint = 50;
+  PassPoint = 15;
+  StealPoint = 5;
+  PushPoint = 10;
+  UsingItemPoint = 20;
+  UsingUAPointDivisor = 20;
+  UsingSAPointDivisor = 20;
+  WinSPRatio = 2;
+  LoseSPRatio = 1;
+
+  ControlType = 0;
+  BGMSound = 5;
+  SESound = 5;
+  GraphicAntialiasing = 0;
+  GraphicShadow = 0;
+  GraphicCartoonRendering = 1;
+
+  PractiseFuryIncMultiple = 10;
+  GKMoveSpdUpper = 100;
+  GKMoveSpdLower = -50;
+
+  screenWidth = 0;
+  screenHeight = 0;
+  std::memset(fontFile, 0, sizeof fontFile);
+  std::memset(fontName, 0, sizeof fontName);
+
+  if (CreateParamDictionary("setting")) {
+    for (const SParamEntry& p : kParams) AddParameter(SParameterDef{p.name, std::string(), p.code}, p.command);
+  }
+  LoadSettingXml();
+  FormatFontNames();
+}
+
+CGameSetting::~CGameSetting() = default;
+
+void CGameSetting::LoadSettingXml() { LoadSettingXml(kSettingFile); }
+
+void CGameSetting::LoadSettingXml(const char* path) {
+  BREL_CXmlElemList doc;
+  if (!doc.ParseFile(path)) {
+    BREL_Print(1, "setting.xml: %s; built-in defaults kept", doc.GetError().c_str());
+    return;
+  }
+  BREL_CXmlElemList items;
+  if (!doc.GetChildElemList("Setting", "Item", items)) return;
+  if (!g_pGameSetting) return;
+  for (int i = 0; i < items.GetElemNum(); ++i) {
+    BREL_CXmlElem item;
+    if (!items.GetElem(i, item)) continue;
+    if (!item.HasAttr("name") || !item.HasAttr("value")) {
+      BREL_Print(1, "setting.xml: Item %d has no name or value, skipped", i);
+      continue;
+    }
+    SETTINGS.SetParameter(item["name"], item["value"]);
+  }
+}
+
+void CGameSetting::SetResTextSource(ResTextFn fn) { g_resText = fn ? fn : &BuiltInResText; }
+
+void CGameSetting::FormatFontNames() {
+  CopyText(fontFile, sizeof fontFile, g_resText(21));
+  const std::string pattern = g_resText(22);
+  static const int kSizes[kFontNameCount] = {6, 8, 10, 12, 14, 15, 16, 18};
+  for (int i = 0; i < kFontNameCount; ++i) {
+    CopyText(fontName[i], sizeof fontName[i], yb::data::FormatNumberInto(pattern, kSizes[i]));
+  }
+}
+
+int CGameSetting::ParameterCount() { return kParamCount; }
+
+const char* CGameSetting::ParameterName(int index) {
+  return index >= 0 && index < kParamCount ? kParams[index].name : nullptr;
+}
+
+bool CGameSetting::IsMapParameter(const std::string& name) {
+  for (const SParamEntry& p : kParams) {
+    if (name == p.name) return p.map;
+  }
+  return false;
+}

@@ -1,0 +1,235 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "data/DataText.h"
+#include "data/GameSetting.h"
+
+namespace {
+
+const std::string kFixtures = std::string(YB_TEST_DATA_DIR) + "/data1/setting/";
+
+// Runs each test in an empty folder, so the built-in relative path of
+// setting.xml finds nothing unless a test puts a file there.
+class GameSettingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_old = std::filesystem::current_path();
+    char tmpl[] = "/tmp/yb_setting_XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    m_dir = tmpl;
+    std::filesystem::current_path(m_dir);
+  }
+  void TearDown() override {
+    delete g_pGameSetting;
+    g_pGameSetting = nullptr;
+    std::filesystem::current_path(m_old);
+    std::filesystem::remove_all(m_dir);
+  }
+  CGameSetting& Build() {
+    delete g_pGameSetting;
+    g_pGameSetting = nullptr;
+    new CGameSetting();
+    return SETTINGS;
+  }
+  void PutSettingFile(const std::string& fixture) {
+    std::filesystem::create_directories(m_dir / "Resource" / "xml");
+    std::filesystem::copy_file(kFixtures + fixture, m_dir / "Resource" / "xml" / "setting.xml",
+                               std::filesystem::copy_options::overwrite_existing);
+  }
+  std::filesystem::path m_old, m_dir;
+};
+
+TEST_F(GameSettingTest, DefaultsWithoutFile) {
+  CGameSetting& s = Build();
+  EXPECT_EQ(&s, g_pGameSetting);
+  EXPECT_EQ(s.version, "Ver 2006");
+  EXPECT_EQ(s.singleVersionPlayerNumber, 6u);
+  EXPECT_FLOAT_EQ(s.gravity, 9.8f * 0.00027777778f);
+  EXPECT_NEAR(s.gravity, 0.0027222224f, 1e-9);
+  EXPECT_EQ(s.fps, 60u);
+  EXPECT_EQ(s.periodNumber, 2u);
+  EXPECT_EQ(s.periodTime, 300u);
+  EXPECT_FLOAT_EQ(s.redZoneRatio, 0.1f);
+  EXPECT_EQ(s.cameraTopDuration, 5000u);
+  EXPECT_TRUE(s.AzoneEnable);
+  EXPECT_NEAR(s.AZoneAngle, 0.0f, 1e-6);
+  EXPECT_FLOAT_EQ(s.furyRushCost, 50);
+  EXPECT_FLOAT_EQ(s.furyConcedeBonus, 180);
+  EXPECT_FLOAT_EQ(s.GetFuryMax(), 1000);
+  EXPECT_FLOAT_EQ(s._2vs2TSPRatio, 0.85f);
+  EXPECT_EQ(s.BGMSound, 5u);
+  EXPECT_EQ(s.GraphicCartoonRendering, 1u);
+  EXPECT_FLOAT_EQ(s.GKMoveSpdLower, -50);
+  EXPECT_EQ(s.screenWidth, 0);
+  EXPECT_STREQ(s.fontFile, "times.ttf");
+  const char* expected[] = {"times_6", "times_8", "times_10", "times_12", "times_14", "times_15", "times_16", "times_18"};
+  for (int i = 0; i < 8; ++i) EXPECT_STREQ(s.fontName[i], expected[i]) << i;
+  EXPECT_EQ(s.GetMatchFrames(), (300u * 2 + 9 + 20) * 60u);
+}
+
+TEST_F(GameSettingTest, FileItemsConvertByKindAndLastWins) {
+  PutSettingFile("twice.xml");
+  CGameSetting& s = Build();
+  EXPECT_EQ(s.fps, 50u);  // the later of two items
+  EXPECT_EQ(s.gravity, 0.0f);
+  EXPECT_NEAR(s.AZoneAngle, 0.5f, 1e-6);
+  EXPECT_EQ(s.cameraTopDuration, 2500u);
+  EXPECT_FALSE(s.AzoneEnable);
+  EXPECT_EQ(s.version, "A version text well beyond nineteen characters");
+  EXPECT_FLOAT_EQ(s.kickYAngleA, 7.25f);  // real although its code is the integers'
+  EXPECT_EQ(s.periodTime, 0u);            // no number: what the converter gives
+  EXPECT_FLOAT_EQ(s.furyMax, 1000);       // item without a value is skipped
+  EXPECT_FLOAT_EQ(s.UsingUAPointDivisor, 20);  // a zero divisor is refused
+}
+
+TEST_F(GameSettingTest, BrokenFileKeepsDefaults) {
+  PutSettingFile("broken.xml");
+  CGameSetting& s = Build();
+  EXPECT_EQ(s.fps, 60u);
+}
+
+TEST_F(GameSettingTest, ParameterCommands) {
+  CGameSetting& s = Build();
+  struct Case {
+    const char* name;
+    const char* value;
+    const char* readBack;
+  } cases[] = {
+      {"gravity", "9.8", "0.00272222"},
+      {"AZoneAngle", "0", "1"},
+      {"AZoneAngle", "180", "-1"},
+      {"fps", "25", "25"},
+      {"fps", "0", "25"},  // refused: readers divide by it
+      {"fps", "nonsense", "25"},
+      {"AzoneEnable", "0", "false"},
+      {"AzoneEnable", "TRUE", "true"},
+      {"cameraTopDuration", "2500.7", "2500"},
+      {"furyMax", " 750.5 ", "750.5"},
+      {"1vs1TSPRatio", "0.25", "0.25"},
+      {"ControlType", "-3", "0"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_TRUE(s.SetParameter(c.name, c.value)) << c.name;
+    std::string text;
+    ASSERT_TRUE(s.GetParameter(c.name, text)) << c.name;
+    EXPECT_EQ(text, c.readBack) << c.name << " = " << c.value;
+  }
+  EXPECT_FLOAT_EQ(s._1vs1TSPRatio, 0.25f);
+  EXPECT_FALSE(s.SetParameter("furyRushCost", "1"));  // fields without a parameter
+  EXPECT_FALSE(s.SetParameter("screenWidth", "1"));
+  EXPECT_FALSE(s.SetParameter("FPS", "1"));  // names are exact
+  EXPECT_EQ(s.fps, 25u);
+}
+
+TEST_F(GameSettingTest, RebuildUsesTheExistingDictionaryOnItsOwnFields) {
+  Build();
+  ASSERT_TRUE(CParameterObject::HasParamDictionary("setting"));
+  size_t defs = SETTINGS.GetParamDictionary()->Definitions().size();
+  EXPECT_EQ(defs, 99u);
+  SETTINGS.cameraDistance = -99;  // as a map would
+  SETTINGS.screenWidth = 1024;
+  PutSettingFile("twice.xml");
+  CGameSetting* first = g_pGameSetting;
+  g_pGameSetting = nullptr;
+  delete first;  // as the data-pack switch does: delete, clear, rebuild
+  new CGameSetting();
+  EXPECT_EQ(g_pGameSetting->GetParamDictionary()->Definitions().size(), 99u);
+  EXPECT_EQ(g_pGameSetting->fps, 50u);
+  EXPECT_FLOAT_EQ(g_pGameSetting->cameraDistance, -20);
+  EXPECT_EQ(g_pGameSetting->screenWidth, 0);
+  // A command works on the object handed to it, not on SETTINGS.
+  CGameSetting* current = g_pGameSetting;
+  CGameSetting other;  // becomes SETTINGS while it lives
+  g_pGameSetting = current;
+  EXPECT_TRUE(other.SetParameter("fps", "33"));
+  EXPECT_EQ(other.fps, 33u);
+  EXPECT_EQ(current->fps, 50u);
+}
+
+TEST_F(GameSettingTest, DefinitionsInRegistrationOrder) {
+  Build();
+  const auto& defs = SETTINGS.GetParamDictionary()->Definitions();
+  ASSERT_EQ(defs.size(), 99u);
+  EXPECT_EQ(defs[0].name, "version");
+  EXPECT_EQ(defs[0].type, 0);
+  EXPECT_EQ(defs[2].name, "gravity");
+  EXPECT_EQ(defs[3].name, "fps");
+  EXPECT_EQ(defs[25].name, "cameraTopDuration");
+  EXPECT_EQ(defs[25].type, 9);
+  EXPECT_EQ(defs[35].name, "AzoneEnable");
+  EXPECT_EQ(defs[35].type, 2);
+  EXPECT_EQ(defs[98].name, "GKMoveSpdLower");
+  for (const auto& d : defs) EXPECT_TRUE(d.description.empty());
+  int maps = 0;
+  for (int i = 0; i < CGameSetting::ParameterCount(); ++i) maps += CGameSetting::IsMapParameter(CGameSetting::ParameterName(i));
+  EXPECT_EQ(maps, 38);
+  EXPECT_TRUE(CGameSetting::IsMapParameter("gravity"));
+  EXPECT_FALSE(CGameSetting::IsMapParameter("cameraTranY"));
+}
+
+TEST_F(GameSettingTest, FontNamesFromTheStringTable) {
+  CGameSetting::SetResTextSource([](int id) -> std::string {
+    if (id == 21) return "arial.ttf";
+    if (id == 22) return "arial_%d_%s_%%";  // only the first %d is a placeholder
+    return "";
+  });
+  CGameSetting& s = Build();
+  CGameSetting::SetResTextSource(nullptr);
+  EXPECT_STREQ(s.fontFile, "arial.ttf");
+  EXPECT_STREQ(s.fontName[0], "arial_6_%s_%");
+  EXPECT_STREQ(s.fontName[7], "arial_18_%s_%");
+  CGameSetting::SetResTextSource([](int) -> std::string { return std::string(80, 'x') + "%d"; });
+  s.FormatFontNames();
+  CGameSetting::SetResTextSource(nullptr);
+  EXPECT_EQ(std::strlen(s.fontFile), 47u);  // cut to the field
+  EXPECT_EQ(std::strlen(s.fontName[3]), 47u);
+}
+
+TEST_F(GameSettingTest, EmbeddedSettingFile) {
+  CGameSetting& s = Build();
+  s.LoadSettingXml((std::string(YB_RESOURCE_DIR) + "/xml/setting.xml").c_str());
+  EXPECT_EQ(s.fps, 30u);
+  EXPECT_NEAR(s.gravity, 0.0027222224f, 1e-9);
+  EXPECT_NEAR(s.AZoneAngle, 0.0f, 1e-6);
+  EXPECT_FLOAT_EQ(s.airFriction, 0.007f);
+  EXPECT_EQ(s.version, "Ver 2006");
+  EXPECT_EQ(s.cameraTopDuration, 5000u);
+}
+
+TEST(DataText, Conversions) {
+  using namespace yb::data;
+  EXPECT_EQ(TextToInt("  -42abc"), -42);
+  EXPECT_EQ(TextToInt("+7"), 7);
+  EXPECT_EQ(TextToInt("x"), 0);
+  EXPECT_EQ(TextToInt("99999999999"), 2147483647);
+  EXPECT_EQ(TextToInt("-99999999999"), -2147483647 - 1);
+  EXPECT_EQ(TextToUInt("4294967295"), 4294967295u);
+  EXPECT_EQ(TextToUInt("-1"), 0u);
+  EXPECT_FLOAT_EQ(TextToFloat("1.5e2x"), 150.0f);
+  EXPECT_FLOAT_EQ(TextToFloat("-.5"), -0.5f);
+  EXPECT_FLOAT_EQ(TextToFloat("1,5"), 1.0f);  // the C locale's point only
+  EXPECT_EQ(TextToFloat(""), 0.0f);
+  EXPECT_EQ(TextToFloat("--1"), 0.0f);
+  EXPECT_EQ(TextToFloat("1e999"), 3.4028234663852886e38f);
+  EXPECT_TRUE(TextToBool("Yes"));
+  EXPECT_TRUE(TextToBool("2"));
+  EXPECT_FALSE(TextToBool("FALSE"));
+  EXPECT_FALSE(TextToBool(""));
+  int32_t i = 5;
+  EXPECT_FALSE(ParseInt("12x", i));
+  EXPECT_EQ(i, 5);
+  EXPECT_TRUE(ParseInt(" -12 ", i));
+  EXPECT_EQ(i, -12);
+  EXPECT_EQ(FloatToText(0.1f), "0.1");
+  EXPECT_EQ(FloatToText(1234567.0f), "1.23457e+06");
+  EXPECT_EQ(FormatNumberInto("a%db%d", 3), "a3b%d");
+}
+
+}  // namespace
