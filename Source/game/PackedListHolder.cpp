@@ -1,0 +1,7 @@
+#include "game/PackedListHolder.h"
+
+CPackedListHolder* g_pPackedListHolder = nullptr;
+
+CPackedListHolder::CPackedListHolder() : CSingleton<CPackedListHolder>(g_pPackedListHolder) {}
+
+CPackedListHolder::~CPackedListHolder() = default;

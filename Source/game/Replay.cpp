@@ -1,0 +1,7 @@
+#include "game/Replay.h"
+
+CReplay* g_pReplay = nullptr;
+
+CReplay::CReplay() : CSingleton<CReplay>(g_pReplay) {}
+
+CReplay::~CReplay() = default;

@@ -1,0 +1,235 @@
+// The embedded default map loaded into a world: collision map, scene,
+// formations, trigger and ground contacts, root motion.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <memory>
+#include <string>
+
+#include "Engine/scene/BrelMath.h"
+#include "Engine/scene/BrelModelManager.h"
+#include "Engine/scene/BrelModelNode.h"
+#include "Engine/scene/BrelPhyGeomCreator.h"
+#include "Engine/scene/BrelPhyResource.h"
+#include "Engine/scene/BrelResourceGroupManager.h"
+#include "Engine/scene/BrelTriColResBuf.h"
+#include "data/MapTable.h"
+#include "game/GameMap.h"
+#include "game/MapInfo.h"
+#include "game/MapObjects.h"
+#include "game/MatchResourceGroups.h"
+#include "game/MaterialTable.h"
+#include "game/ScriptActor.h"
+#include "Source/game/TestRandom.h"
+
+namespace {
+
+constexpr float kStep = 1.0f / 60.0f;
+
+// The client runs in its installation folder; here that is the repository.
+class EmbeddedMap : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char buf[4096];
+    ASSERT_NE(getcwd(buf, sizeof buf), nullptr);
+    m_oldDir = buf;
+    ASSERT_EQ(chdir(YB_SOURCE_DIR), 0);
+    SMapLoadSetup s;
+    s.mapId = 1;
+    s.levelKind = 3;
+    // The map table entry of the embedded data set.
+    std::map<int32_t, SMapEntry> maps;
+    MapLists lists;
+    ASSERT_TRUE(LoadMaps("./Resource/1033/maps.xml", maps, lists));
+    s.UseMapTable(maps);
+    ASSERT_EQ(s.mapFolder, "./Resource/map/default/");
+    s.random = &m_random;
+    m_map = std::make_unique<CMapInfo>(s);
+    CMatchResourceGroups::LoadResourceGroups(*m_map, "./Resource/1033");
+    m_world = std::make_unique<BrelNode>("world");
+    m_gameMap = new CGameMap(m_map->m_templateName.c_str(), m_map->m_collisionName.c_str(), m_map->m_sceneInfo);
+    m_world->AddChild(m_gameMap);
+  }
+  void TearDown() override {
+    m_world.reset();
+    CMatchResourceGroups::UnloadResourceGroups();
+    BrelResourceGroupManager::GetSingleton().DestroyResourceGroup("GoalKeeper");
+    BrelPhyResourceManager::GetSingleton().RemoveAll();
+    BrelModelManager::GetSingleton().RemoveAll();
+    ASSERT_EQ(chdir(m_oldDir.c_str()), 0);
+  }
+
+  // The contact names of a shape against the map at a layer.
+  std::vector<std::string> Names(int32_t layer, const BrelPhyBaseGeom& shape, BrelTriColResBuf& out) {
+    const BrelSharedPtr<BrelPhyMap>& phy = m_gameMap->GetPhyMap(layer);
+    std::vector<std::string> names;
+    if (!phy) return names;
+    phy->Collide(shape, out);
+    for (int i = 0; i < out.GetCount(); ++i) names.push_back(out.GetData(i)->name);
+    return names;
+  }
+
+  SeededRandom m_random{7};
+  std::unique_ptr<CMapInfo> m_map;
+  std::unique_ptr<BrelNode> m_world;
+  CGameMap* m_gameMap = nullptr;
+  std::string m_oldDir;
+};
+
+}  // namespace
+
+TEST_F(EmbeddedMap, LoadsDescriptionSceneAndCollision) {
+  EXPECT_EQ(m_map->m_mapName, "default");
+  ASSERT_EQ(m_map->m_goalGates.size(), 2u);
+  EXPECT_EQ(m_map->m_goalKeeperLocations.size(), 2u);
+  EXPECT_EQ(m_map->m_goalKeeperInfos[0].m_model, "gk_default");
+  EXPECT_EQ(m_map->m_teamLocations[0].GetCount(), 9);
+  EXPECT_EQ(m_map->m_teamLocations[1].GetCount(), 9);
+  EXPECT_EQ(m_map->m_spectatorLocations.size(), 6u);
+  EXPECT_EQ(m_map->m_itemDropList, (std::vector<uint32_t>{6001, 6001, 6001, 6002, 6002, 6003, 6004}));
+  EXPECT_EQ(m_map->m_bgmFile, "bgm_stadium");
+  for (int i = 0; i < 5; ++i) EXPECT_TRUE(m_map->m_sceneCameras[i].defined) << i;
+  EXPECT_FLOAT_EQ(m_map->m_settingValues[0], 9.8f * 0.00027777778f);  // the global default gravity
+  EXPECT_EQ(m_map->m_settingValues[10], 5000.0f);
+  EXPECT_STREQ(CMapInfo::GetSettingKey(37), "RResistence");
+
+  // The map node: collision map, stadium, prototypes and objects.
+  const BrelSharedPtr<BrelPhyMap>& phy = m_gameMap->GetPhyMap(-1);
+  ASSERT_TRUE(phy);
+  EXPECT_GT(phy->GetTriangleCount(), 20);
+  BrelNode* stadium = m_gameMap->GetSubNode("stadium");
+  ASSERT_NE(stadium, nullptr);
+  ASSERT_NE(stadium->GetSubNode("ground"), nullptr);
+  EXPECT_EQ(stadium->GetSubNode("ground")->GetRenderState(4), 1u);
+  EXPECT_EQ(stadium->GetSubNode("stands")->GetRenderState(4), 0u);
+  EXPECT_FALSE(m_gameMap->GetResourceNode()->IsRender());
+  ASSERT_NE(m_gameMap->FindNodeByName("corner_flag"), nullptr);
+  EXPECT_EQ(m_gameMap->FindNodeByName(""), nullptr);
+
+  auto* flag = dynamic_cast<CScriptActor*>(m_gameMap->FindObject("flag3"));
+  ASSERT_NE(flag, nullptr);
+  EXPECT_EQ(flag->GetID(), 4);
+  EXPECT_EQ(flag->GetPrototype(), m_gameMap->FindNodeByName("corner_flag"));
+  EXPECT_EQ(flag->GetParent()->GetName(), "flags");
+  EXPECT_NEAR(flag->GetPosition().x, 12.8f, 1e-5f);
+  EXPECT_NEAR(flag->GetPosition().z, 21.8f, 1e-5f);
+  auto* area = dynamic_cast<CMapAreaObject*>(m_gameMap->FindObject("goal_area1"));
+  ASSERT_NE(area, nullptr);
+  EXPECT_EQ(area->GetParent(), m_gameMap);
+  EXPECT_NE(area->GetPrototype(), nullptr);
+  EXPECT_EQ(m_gameMap->GetTransparentActors().size(), 1u);  // the board
+
+  // The flag prototype's animation loops; an update moves the world caches.
+  m_world->Update(kStep, false, true);
+  EXPECT_NEAR(area->GetWorldMatrix().GetTranslation().z, 19.0f, 1e-5f);
+  BrelAnimationController* wave = m_gameMap->FindNodeByName("corner_flag")->GetAnimation("flag_wave");
+  ASSERT_NE(wave, nullptr);
+  EXPECT_TRUE(wave->IsLoop());
+  EXPECT_FLOAT_EQ(wave->GetTime(), 0.5f);
+
+  // The layer mask stays as last set.
+  m_gameMap->GetPhyMap(8);
+  m_gameMap->GetPhyMap(1);
+  EXPECT_EQ(phy->GetCollideLayer(), 1);
+}
+
+TEST_F(EmbeddedMap, PlayersArePlacedByFormationForEachHalf) {
+  // 3 against 3: team 0 in slots 0, 2, 4 (rows 0, 1, 2), team 1 in 1, 3, 5
+  // (two in row 0, one in row 2).
+  m_map->BuildMatchPlayerList({{0, {0, 0, 0}}, {1, {1, 1, 0}}, {2, {0, 2, 1}},
+                               {3, {1, 3, 0}}, {4, {0, 4, 2}}, {5, {1, 5, 2}}});
+  m_map->ApplyHalf("First");
+  const auto& list = m_map->m_playerList;
+  // Code 111 for team 0: cells 1, 3 and 8; code 201 for team 1: cells 0, 2, 7.
+  EXPECT_EQ(list[0].m_position, BrelVec3(0, 0, -3));
+  EXPECT_EQ(list[2].m_position, BrelVec3(-6, 0, -9));
+  EXPECT_EQ(list[4].m_position, BrelVec3(6, 0, -15));
+  EXPECT_EQ(list[1].m_position, BrelVec3(6, 0, 3));
+  EXPECT_EQ(list[3].m_position, BrelVec3(-6, 0, 3));
+  EXPECT_EQ(list[5].m_position, BrelVec3(0, 0, 15));
+  EXPECT_EQ(list[0].m_angle, 0.0f);
+  EXPECT_FLOAT_EQ(list[1].m_angle, BrelMath::PI);
+  // Every team-0 player starts in its own half, every team-1 player in the other.
+  for (int slot = 0; slot < 6; ++slot) EXPECT_EQ(list[slot].m_position.z < 0.0f, slot % 2 == 0) << slot;
+
+  EXPECT_EQ(m_map->GetGoalPosition(0), BrelVec3(0, 0, -20));
+  EXPECT_EQ(m_map->m_goalGates[0].postA, BrelVec3(-2, 0, -20));
+  EXPECT_EQ(m_map->m_goalGates[0].postB, BrelVec3(2, 0, -20));
+  EXPECT_EQ(m_map->m_goalKeeperLocations[0].m_position.z, -19.2f);
+
+  m_map->ApplyHalf("Half");
+  EXPECT_EQ(list[0].m_position.x, -12.0f);
+  EXPECT_EQ(list[1].m_position.x, 12.0f);
+
+  m_map->ApplyHalf("Second");
+  for (int slot = 0; slot < 6; ++slot) EXPECT_EQ(list[slot].m_position.z > 0.0f, slot % 2 == 0) << slot;
+  EXPECT_EQ(m_map->GetGoalPosition(0), BrelVec3(0, 0, 20));
+  EXPECT_EQ(m_map->m_goalKeeperLocations[0].m_position.z, 19.2f);
+}
+
+TEST_F(EmbeddedMap, GroundTriggersAndMaterials) {
+  CMaterialTable materials;
+  ASSERT_TRUE(materials.LoadMaterials(m_map->m_materialFile.c_str()));
+  EXPECT_TRUE(materials.HasMaterial("Default"));
+
+  // A ball resting on the pitch touches the ground, material grass.
+  auto sphere = BrelPhyGeomCreator::CreateSphere(0.2f);
+  sphere->SetPosition(BrelVec3(1, 0.19f, 2));
+  BrelTriColResBuf out(8);
+  EXPECT_EQ(Names(1, *sphere, out), (std::vector<std::string>{"pitch"}));
+  const BrelTriColData* ground = out.GetData(0);
+  EXPECT_EQ(ground->material, "grass");
+  EXPECT_NEAR(ground->normal.y, -1.0f, 1e-6f);
+  EXPECT_NEAR(ground->depth, 0.01f, 1e-5f);
+  EXPECT_FLOAT_EQ(materials.GetMaterial(ground->material).frictionCoeff, 0.6f);
+  // Walls and triggers are not ground.
+  sphere->SetPosition(BrelVec3(0, 1, -20));
+  EXPECT_TRUE(Names(1, *sphere, out).empty());
+
+  // A shot through the goal mouth crosses the "hit" trigger, one past the
+  // post a "miss" trigger, one over the crossbar a "miss".
+  auto shot = BrelPhyGeomCreator::CreateSegment(BrelVec3(0.5f, 1, -19.5f), BrelVec3(0.5f, 1, -20.5f));
+  EXPECT_EQ(Names(4, *shot, out), (std::vector<std::string>{"hit"}));
+  auto wide = BrelPhyGeomCreator::CreateSegment(BrelVec3(2.6f, 1, 19.6f), BrelVec3(2.6f, 1, 20.4f));
+  EXPECT_EQ(Names(4, *wide, out), (std::vector<std::string>{"miss"}));
+  auto high = BrelPhyGeomCreator::CreateSegment(BrelVec3(0, 3, -19.5f), BrelVec3(0, 3, -20.5f));
+  EXPECT_EQ(Names(4, *high, out), (std::vector<std::string>{"miss"}));
+  // The ball's own mask (-5) sees the net behind the mouth, never the triggers.
+  auto deep = BrelPhyGeomCreator::CreateSegment(BrelVec3(0.5f, 1, -19.5f), BrelVec3(0.5f, 1, -21.8f));
+  EXPECT_EQ(Names(-5, *deep, out), (std::vector<std::string>{"goalnet"}));
+}
+
+TEST_F(EmbeddedMap, CharacterModelsAndRootMotion) {
+  BrelModelNode ball("ball");
+  EXPECT_NE(ball.GetSubHierarchy("Origin"), nullptr);
+  EXPECT_NE(ball.GetSubHierarchy("ball"), nullptr);
+  BrelModelNode keeper(m_map->m_goalKeeperInfos[0].m_model);
+  ASSERT_NE(keeper.GetSubHierarchy("Origin"), nullptr);
+  BrelAnimationController* idle = keeper.CreateAnimation("GK_noaction");
+  EXPECT_FLOAT_EQ(idle->GetTimeMax(), 60.0f);
+
+  // Running: the origin goes 2 along z in 20 animation frames; 60 steps
+  // of 1/60 s at speed 1 are 30 frames: one and a half cycles, z = 3.
+  BrelModelNode player("player");
+  ASSERT_TRUE(player.LinkOrigin("PlayerOrigin", "XZ"));
+  BrelAnimationController* run = player.CreateAnimation("Running");
+  ASSERT_FLOAT_EQ(run->GetTimeMax(), 20.0f);
+  run->Loop(true)->Play(0.0f);
+  for (int i = 1; i <= 60; ++i) {
+    player.Update(kStep, false, true);
+    const float frames = 0.5f * static_cast<float>(i);
+    const float expected = frames <= 20.0f ? frames * 0.1f : 2.0f + (frames - 20.0f) * 0.1f;
+    ASSERT_NEAR(player.GetPosition().z, expected, 1e-4f) << "step " << i;
+    ASSERT_EQ(player.GetPosition().x, 0.0f);
+    ASSERT_EQ(player.GetPosition().y, 0.0f);
+  }
+
+  // A kick plays once and stops at its end.
+  BrelModelNode kicker("player");
+  kicker.LinkOrigin("PlayerOrigin", "XZ");
+  BrelAnimationController* kick = kicker.CreateAnimation("KickBall");
+  kick->Loop(false)->Play(0.0f);
+  for (int i = 0; i < 60; ++i) kicker.Update(kStep, false, true);
+  EXPECT_TRUE(kick->IsStop());
+  EXPECT_NEAR(kicker.GetPosition().z, 0.4f, 1e-5f);
+}
