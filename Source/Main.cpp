@@ -1,7 +1,14 @@
-// Process entry of the client.
-#include <cstdio>
+// Process entry of the client: the command line as one text (without the
+// program name, as the start-up routine expects it), then start-up.
+#include <string>
 
-int main(int, char**) {
-  std::fprintf(stdout, "yardball: start-up not built yet; stopped before the login step\n");
-  return 1;
+#include "system/GameStartup.h"
+
+int main(int argc, char** argv) {
+  std::string commandLine;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) commandLine += ' ';
+    commandLine += argv[i];
+  }
+  return WinMain(nullptr, nullptr, commandLine.c_str(), 1);
 }

@@ -1,0 +1,85 @@
+#pragma once
+// What the GUI framework needs of other subsystems, as plain calls: texts
+// and paths, the network client (whereabouts reports, the disconnection
+// flag), the game system and sound, the data manager's mode and replay
+// flags, and the states a match is handed to. Start-up installs the real
+// ones; until then (and in tests) built-ins answer: the English texts the
+// framework shows, "./Resource/1033", the data manager's own fields where
+// it exists, and no-ops that log what they would have done.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class BrelScene;
+class BrelNode;
+
+struct SGuiServices {
+  std::function<std::u16string(int id)> GetResString;
+  std::function<std::string()> GetResourceRoot;
+  std::function<std::u16string()> GetAppDataFolder;
+  // The message font name of the game settings.
+  std::function<std::string()> GetMessageFont;
+  std::function<int()> GetScreenWidth;
+  std::function<int()> GetScreenHeight;
+
+  // Network client: the whereabouts report (0x8041), the disconnection
+  // flag (read and cleared: true with its kind when it was set) and the
+  // request-pending word.
+  std::function<void(int state)> SendPlayerState;
+  std::function<bool(int& kind)> TakeDisconnection;
+  std::function<bool()> IsRequestPending;
+  std::function<void()> ClearPendingNetEvents;
+  // The current channel number and character id, for invitations.
+  std::function<bool(int channelNumber, int32_t characterId)> IsInvitationForMe;
+
+  // Game system.
+  std::function<void(bool on)> SetFrameRateControl;
+  std::function<void(float rate)> SetRenderRateTarget;
+  std::function<void(BrelScene* scene)> SetScene;
+  std::function<void(BrelNode* view)> AttachCursor;
+  std::function<void()> DetachCursor;
+  std::function<void()> OpenDebugWindows;
+  std::function<void()> CloseDebugWindows;
+  std::function<void()> SetupImeWindows;
+  std::function<void()> CloseImeWindows;
+  // The game system's keyboard trigger byte of a scan code (2 = went down).
+  std::function<uint8_t(int scanCode)> GetKeyTrigger;
+
+  // Sound.
+  std::function<void(const char* name)> PlayBgmByName;
+  std::function<void(int flag)> PlayCurrentBgm;
+  std::function<void(const char* path)> PlaySystemSound;
+
+  // Data manager and settings.
+  std::function<int()> GetGameModeKind;
+  std::function<void(int kind)> SetGameModeKind;
+  std::function<bool()> GetReplayFlag;
+  std::function<void(bool on)> SetReplayFlag;
+  std::function<void()> ClearLogoutFlag;
+  std::function<int(int index)> GetOption;
+  std::function<void(int index, int value)> ApplyGraphicOption;
+  std::function<void(int index, int set, int mask)> ReplaceOptionBits;
+  std::function<void()> LoadSettingTable;
+  // An item's icon image set, loaded (reference-counted); false when the
+  // item has none or it cannot be loaded. The icon name is the image set's.
+  std::function<bool(int32_t itemId, std::string& icon)> LoadItemIcon;
+  std::function<void(int32_t itemId)> UnloadItemIcon;
+  // An item attribute record by key: its attribute id and value (a missing
+  // key reads as 0 and 0).
+  std::function<void(int32_t key, int32_t& attributeId, int32_t& value)> GetItemAttribute;
+
+  // Hand-over: the loading state (reset, next-state code, optionally its
+  // scene built afresh, scheduled) and the single-player room (state 1, mode).
+  std::function<void(int nextCode, bool buildScene)> ScheduleLoadingState;
+  std::function<void(int mode)> ScheduleSingleRoom;
+  std::function<void()> ClearReplayMatchSetup;
+
+  // Quitting from a confirmed system message: mute, stop the match link, quit.
+  std::function<void()> QuitApplication;
+};
+
+const SGuiServices& GuiServices();
+// Installs services; members left empty keep the built-ins.
+void SetGuiServices(const SGuiServices& services);
+void ResetGuiServices();
+std::u16string BuiltInGuiText(int id);

@@ -1,0 +1,7 @@
+#include "loading/LoadingState.h"
+
+CLoadingState* g_pLoadingState = nullptr;
+
+CLoadingState::CLoadingState() : CSingleton<CLoadingState>(g_pLoadingState) {}
+
+CLoadingState::~CLoadingState() = default;

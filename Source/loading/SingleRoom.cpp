@@ -1,0 +1,7 @@
+#include "loading/SingleRoom.h"
+
+CSingleRoom* g_pSingleRoom = nullptr;
+
+CSingleRoom::CSingleRoom() : CSingleton<CSingleRoom>(g_pSingleRoom) {}
+
+CSingleRoom::~CSingleRoom() = default;

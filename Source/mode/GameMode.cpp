@@ -1,0 +1,7 @@
+#include "mode/GameMode.h"
+
+CGameMode* g_pGameMode = nullptr;
+
+CGameMode::CGameMode() : CSingleton<CGameMode>(g_pGameMode) {}
+
+CGameMode::~CGameMode() = default;

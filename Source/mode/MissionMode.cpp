@@ -1,0 +1,7 @@
+#include "mode/MissionMode.h"
+
+CMissionMode* g_pMissionMode = nullptr;
+
+CMissionMode::CMissionMode() : CSingleton<CMissionMode>(g_pMissionMode) {}
+
+CMissionMode::~CMissionMode() = default;

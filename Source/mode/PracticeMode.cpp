@@ -1,0 +1,7 @@
+#include "mode/PracticeMode.h"
+
+CPracticeMode* g_pPracticeMode = nullptr;
+
+CPracticeMode::CPracticeMode() : CSingleton<CPracticeMode>(g_pPracticeMode) {}
+
+CPracticeMode::~CPracticeMode() = default;

@@ -1,0 +1,7 @@
+#include "mode/QuestMode.h"
+
+CQuestMode* g_pQuestMode = nullptr;
+
+CQuestMode::CQuestMode() : CSingleton<CQuestMode>(g_pQuestMode) {}
+
+CQuestMode::~CQuestMode() = default;

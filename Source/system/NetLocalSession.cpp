@@ -1,0 +1,5 @@
+#include "system/NetLocalSession.h"
+
+CNetLocalSession* g_pNetLocalSession = nullptr;
+
+CNetLocalSession::CNetLocalSession() : CSingleton<CNetLocalSession>(g_pNetLocalSession) {}

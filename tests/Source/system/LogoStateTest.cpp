@@ -1,0 +1,180 @@
+// The logo state's steps, driven through the application's loop with a
+// manual clock: what each step does, at which progress count, in order.
+#include "system/LogoState.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Engine/app/BrelClock.h"
+#include "Engine/app/BrelEvent.h"
+#include "Engine/app/BrelRate.h"
+#include "Engine/scene/Brel2DView.h"
+#include "Engine/scene/BrelScene.h"
+#include "gui/GUISystem.h"
+#include "gui/GlobalGUI.h"
+#include "net/GameClient.h"
+#include "net/NetEventTask.h"
+#include "system/GameApp.h"
+#include "system/GameObjects.h"
+#include "system/GameSystem.h"
+#include "system/SoundManager.h"
+#include "TempInstall.h"
+
+namespace {
+
+struct LogoStateTest : ::testing::Test {
+  TempInstall install;
+  BrelManualClock clock;
+  std::unique_ptr<CGameApp> app;
+  std::unique_ptr<CGameClient> client;
+  std::vector<std::string> events;
+
+  void SetUp() override {
+    install.AddDefaultData();
+    install.Enter();
+    BREL_SetClock(&clock);
+    app = std::make_unique<CGameApp>();
+    app->m_nWindowWidth = 1024;
+    app->m_nWindowHeight = 768;
+    ASSERT_TRUE(app->Init(false, false, 2, false, 800, 600, nullptr));
+    client = std::make_unique<CGameClient>();
+    app->LogoState().SetEventJournal(
+        [this](const std::string& e) { events.push_back(e + "@" + std::to_string(app->LogoState().Progress())); });
+  }
+  void TearDown() override {
+    DestroyGameObjects();
+    app->Term();
+    app.reset();
+    client.reset();
+    g_pGameClient = nullptr;
+    BREL_SetClock(nullptr);
+  }
+};
+
+TEST_F(LogoStateTest, StepsRunInOrderAndHandOverToTheGui) {
+  app->RunFrames(1);
+  // Step 0 ran before any game frame: system objects, the view, the ready flag.
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events[0], "step0@0");
+  EXPECT_EQ(app->m_bReady, 1);
+  ASSERT_NE(g_pGameSystem, nullptr);
+  EXPECT_EQ(g_pGameSystem->m_pSession != nullptr, true);
+  // The preloading view is in the game system's scene, which was updated.
+  ASSERT_NE(app->LogoState().View(), nullptr);
+  EXPECT_NE(app->LogoState().View()->GetParent(), nullptr);
+  EXPECT_GE(g_pGameSystem->m_pOwnScene->GetUpdateCount(), 1);
+  const LogoNode* pic = app->LogoState().FindNode("pic");
+  ASSERT_NE(pic, nullptr);
+  EXPECT_EQ(pic->texture, "logo_00.png");
+  EXPECT_EQ(pic->textureRect, (LogoRect{0, 0, 800, 600}));  // 1024 x 768: the whole picture
+  EXPECT_TRUE(pic->visible);
+  const LogoNode* gauge = app->LogoState().FindNode("guage");
+  ASSERT_NE(gauge, nullptr);
+  EXPECT_FALSE(gauge->visible);
+  EXPECT_EQ(gauge->layer, 810);
+
+  app->RunFrames(6);  // into step 2
+  gauge = app->LogoState().FindNode("guage");
+  ASSERT_NE(gauge, nullptr);
+  const int p = app->LogoState().Progress();
+  EXPECT_FLOAT_EQ(gauge->rect.right, 581 + p * 2.08f);
+  EXPECT_FLOAT_EQ(gauge->textureRect.right, 409 + p * 2.06f);
+
+  app->RunFrames(30);
+  const std::vector<std::string> expected = {
+      "step0@0",      "CreateGameObjects@1", "BuildScene@2", "step1 done@3", "InitSound@5", "LoadScheme@6",
+      "CreateRoot@11", "BuildScene@12",      "BuildScene@13", "step2 done@13", "step3 done@14", "StartGui@14"};
+  EXPECT_EQ(events, expected);
+  EXPECT_EQ(client->m_bGameReady, 1);
+  ASSERT_NE(g_pGUISystem, nullptr);
+  EXPECT_TRUE(g_pGUISystem->IsScheduled());
+  EXPECT_EQ(g_pGUISystem->m_bActive, 1);
+  EXPECT_TRUE(client->EventTask()->IsScheduled());
+  EXPECT_TRUE(g_pGlobalGUI->HasRoot());
+  EXPECT_TRUE(g_pSoundManager->IsInitialised());
+  EXPECT_FALSE(app->LogoState().HasView());  // the view is gone
+  EXPECT_EQ(app->LogoState().View(), nullptr);
+  EXPECT_FALSE(app->LogoState().HasMovie());  // the movie box was clear
+}
+
+TEST_F(LogoStateTest, PicturesSwitchAndGaugeShowsFromStepTwo) {
+  app->RunFrames(6);  // p = 5 ran: second picture, gauge shown
+  const LogoNode* pic = app->LogoState().FindNode("pic");
+  ASSERT_NE(pic, nullptr);
+  EXPECT_EQ(pic->texture, "logo_01.png");
+  EXPECT_TRUE(app->LogoState().FindNode("guage_bg")->visible);
+  EXPECT_TRUE(app->LogoState().FindNode("guage_cover")->visible);
+  app->RunFrames(2);
+  EXPECT_EQ(app->LogoState().FindNode("pic")->texture, "logo_02.png");
+}
+
+TEST_F(LogoStateTest, LogoIniNamesThePictures) {
+  install.Write("logo.ini", "[LogoInfo]\nlogo0=first.png\n");
+  app->RunFrames(1);
+  EXPECT_EQ(app->LogoState().FindNode("pic")->texture, "first.png");
+  EXPECT_EQ(app->LogoState().FindNode("guage")->texture, "logo_02.png");  // missing key: default
+}
+
+TEST_F(LogoStateTest, AKeyReleaseSkipsTheOpeningMovie) {
+  install.Write("Resource/movie/Opening.mpg", "movie");
+  app->m_bPlayOpeningMovie = 1;
+  app->RunFrames(40);
+  EXPECT_TRUE(app->LogoState().HasMovie());
+  EXPECT_EQ(app->LogoState().CheckStep(), 3);  // the movie plays on
+  BREL_UEvent up;
+  up.kind = BREL_EVT_KEY_UP;
+  up.code = 28;
+  BREL_DispatchBasicEvent(up);
+  EXPECT_FALSE(app->LogoState().MovieContinue());
+  app->RunFrames(3);
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.back().rfind("StartGui", 0), 0u);
+}
+
+TEST_F(LogoStateTest, NoGameFramesBeforeTheReadyFlag) {
+  // Before the logo state's first step nothing but the GUI render runs.
+  int renders = 0;
+  app->SetGuiRenderHook([&] {
+    ++renders;
+    if (renders == 2) throw std::runtime_error("render");
+  });
+  app->m_bReady = 0;
+  app->FrameRoutine();
+  EXPECT_EQ(renders, 1);
+  EXPECT_EQ(g_pGameSystem, nullptr);
+  std::vector<std::string> lines;
+  BREL_SetPrintCapture([&](int, const std::string& l) { lines.push_back(l); });
+  app->FrameRoutine();  // the exception is logged and the frame goes on
+  BREL_SetPrintCapture(nullptr);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], "\nGUI Render Exception:...........Invalid root.\n\n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LogoStateTest, EachRenderedFrameRunsTheGameFramesTheGameSystemCounts) {
+  app->RunFrames(40);  // through the logo state into the GUI state
+  ASSERT_NE(g_pGameSystem, nullptr);
+  const struct {
+    int posted;
+    long long gameFrames;  // the posted ones plus the one of the network poll outside a match
+  } cases[] = {{0, 1}, {3, 4}, {10, 11}};
+  for (const auto& c : cases) {
+    const long long before = BREL_GetGameFrameCount();
+    for (int i = 0; i < c.posted; ++i) g_pGameSystem->PostGameFrames(1);
+    app->RunFrames(1);
+    EXPECT_EQ(BREL_GetGameFrameCount() - before, c.gameFrames) << c.posted;
+  }
+  // In a match only the network's frames count: none posted, none run.
+  client->m_nMatchLinkMode = 1;
+  const long long before = BREL_GetGameFrameCount();
+  app->RunFrames(2);
+  EXPECT_EQ(BREL_GetGameFrameCount(), before);
+  client->m_nMatchLinkMode = 0;
+}
+
+}  // namespace

@@ -1,0 +1,243 @@
+// Start-up in a throw-away installation folder: each refusal with its
+// texts, the login step, and a whole run through the logo state to the GUI
+// state and back through shut-down.
+#include "system/GameStartup.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Engine/app/BrelClock.h"
+#include "Engine/app/BrelWindow.h"
+#include "Platform/FileVersion.h"
+#include "Platform/NamedSemaphore.h"
+#include "gui/GUISystem.h"
+#include "net/GameClient.h"
+#include "net/MatchComm.h"
+#include "system/GameObjects.h"
+#include "system/LoginDialog.h"
+#include "TempInstall.h"
+
+namespace {
+
+struct StartupTest : ::testing::Test {
+  TempInstall install;
+  BoxCapture capture;
+  StartupOptions options;
+  yb::NamedSemaphore launcher;
+
+  void SetUp() override {
+    install.AddDefaultData();
+    install.Write("windows/Fonts/times.ttf", "font");
+    options.installFolder = install.Root().string();
+    options.windowsFolder = install.Path("windows");
+    options.semaphoreName = "yb_startup_test_" + std::to_string(::getpid());
+    options.loginDialog = [](StartupRecord&) { return false; };
+  }
+  void TearDown() override {
+    launcher.Close();
+    yb::NamedSemaphore::Unlink(options.semaphoreName);
+    // The network objects outlive a stop at the login step.
+    delete g_pGameClient;
+    g_pGameClient = nullptr;
+    delete g_pMatchComm;
+    g_pMatchComm = nullptr;
+  }
+  void CreateLauncherSemaphore() { ASSERT_TRUE(launcher.Create(options.semaphoreName, 0)); }
+  int Run(const char* commandLine = "") { return RunStartup(options, commandLine); }
+};
+
+TEST_F(StartupTest, RefusalsShowTheirTextsAndExitNonZero) {
+  struct Case {
+    const char* name;
+    std::function<void(StartupTest&)> arrange;
+    std::string text;
+    std::string caption;
+  };
+  const std::vector<Case> cases = {
+      {"no localized folder", [](StartupTest& t) {
+         t.CreateLauncherSemaphore();
+         t.install.Remove("Resource/1033");
+       }, "Can't find language folder!", "Vora"},
+      {"no launcher", [](StartupTest&) {}, "you must start game by launch.exe", "Vora"},
+      {"no font", [](StartupTest& t) {
+         t.CreateLauncherSemaphore();
+         t.install.Remove("windows/Fonts/times.ttf");
+       }, "Can't find font resource:times.ttf", "KJP Check"},
+      {"language 2052 checks its font", [](StartupTest& t) {
+         t.CreateLauncherSemaphore();
+         t.install.Write("Resource/language/Lang_english.dll", "109\t2052\n");
+         t.install.MakeDir("Resource/2052");
+       }, "Can't find font resource:simsun.ttc", "KJP Check"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    install.AddDefaultData();
+    install.Write("windows/Fonts/times.ttf", "font");
+    capture.boxes.clear();
+    c.arrange(*this);
+    EXPECT_EQ(Run(), kExitRefused);
+    ASSERT_EQ(capture.boxes.size(), 1u);
+    EXPECT_EQ(capture.boxes[0].text, c.text);
+    EXPECT_EQ(capture.boxes[0].caption, c.caption);
+    EXPECT_EQ(g_pGameClient, nullptr);  // refused before the network objects
+  }
+}
+
+TEST_F(StartupTest, PassesEveryCheckAndStopsAtTheLoginStep) {
+  CreateLauncherSemaphore();
+  StartupRecord seen;
+  options.loginDialog = [&](StartupRecord& r) {
+    seen = r;
+    return false;
+  };
+  EXPECT_EQ(Run("/N:abc"), kExitNormal);
+  EXPECT_TRUE(capture.boxes.empty());
+  EXPECT_EQ(seen.m_pfnLoginRequest, &OnLoginRequest);
+  EXPECT_EQ(seen.m_pfnPoll, &UpdateNetClient);
+  EXPECT_EQ(seen.m_pfnReset, &ResetNetClient);
+  ASSERT_NE(seen.m_pfnIdle, nullptr);
+  EXPECT_EQ(seen.m_pfnIdle(nullptr), 0);
+  EXPECT_EQ(seen.m_pContext, nullptr);
+  EXPECT_STREQ(seen.m_pszCommandLine, "/N:abc");
+  EXPECT_NE(g_pGameClient, nullptr);
+  EXPECT_NE(g_pMatchComm, nullptr);
+  EXPECT_EQ(std::string(GetSystemFontFolder()), install.Path("windows") + "\\Fonts\\");
+  const std::string title = FormatWindowTitle("Vora %d.%d.%d.%d%s", yb::GetFileVersionMajor(),
+                                              yb::GetFileVersionMinor(), yb::GetFileVersionBuild(),
+                                              yb::GetFileVersionRevision());
+  EXPECT_EQ(std::string(GetWindowTitle()), title);
+  // The launcher's semaphore was released once.
+  EXPECT_TRUE(launcher.TryWait());
+  EXPECT_FALSE(launcher.TryWait());
+}
+
+TEST_F(StartupTest, TheLoginStepSaysWhereStartUpStopped) {
+  CreateLauncherSemaphore();
+  options.loginDialog = nullptr;  // the program's own login step
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(Run(), kExitNormal);
+  const std::string out = ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(out, std::string(kLoginStepStopLine) + "\n");
+}
+
+TEST_F(StartupTest, WholeRunBuildsAndDestroysInOrder) {
+  CreateLauncherSemaphore();
+  BrelManualClock clock;
+  BREL_SetClock(&clock);
+  std::vector<std::string> journal;
+  BrelWindowRecord w;  // as it was at shut-down, before the engine ends
+  SetObjectJournal([&](const std::string& e) {
+    if (e == "-CGameMode") w = BREL_GetWindowRecord();
+    journal.push_back(e);
+  });
+  options.loginDialog = [](StartupRecord& r) {
+    r.m_bWindowed = 1;
+    r.m_nWindowSize = 1;
+    return true;
+  };
+  options.frameLimit = 60;
+  bool guiRan = false;
+  EXPECT_EQ(Run("-window"), kExitNormal);
+  guiRan = std::find(journal.begin(), journal.end(), "-CGUISystem") != journal.end();
+  SetObjectJournal(nullptr);
+  BREL_SetClock(nullptr);
+  EXPECT_TRUE(capture.boxes.empty());
+  EXPECT_TRUE(guiRan);
+
+  const std::vector<std::string> built = {
+      "+CGameSetting",   "+CPackedListHolder", "+CMouseCursor",    "+CGameSystem",     "+CNetMatchSession",
+      "+CNetLocalSession", "+CNetChannelA",    "+CNetChannelB",    "+CNetChannelC",    "+CSoundManager",
+      "+CGameDataManager", "+CReplay",         "+CGlobalGUI",      "+CChatBubbleManager", "+CGUISystem",
+      "+CLoadingState",  "+CSingleRoom",       "+CGameMode",       "+CPracticeMode",   "+CMissionMode",
+      "+CQuestMode",     "+CSceneUpdater"};
+  const std::vector<std::string> destroyed = {
+      "-CGameMode",      "-CPracticeMode",     "-CMissionMode",    "-CQuestMode",      "-CSceneUpdater",
+      "-CGUISystem",     "-CLoadingState",     "-CNetChannelC",    "-CNetChannelB",    "-CNetChannelA",
+      "-CMatchComm",     "-CNetLocalSession",  "-CNetMatchSession", "-CSoundManager",  "-CMouseCursor",
+      "-CReplay",        "-CGameDataManager",  "-CPackedListHolder", "-CGameSetting",  "-CGlobalGUI",
+      "-CChatBubbleManager", "-CSingleRoom",   "-CGameSystem"};
+  std::vector<std::string> expected = built;
+  expected.insert(expected.end(), destroyed.begin(), destroyed.end());
+  EXPECT_EQ(journal, expected);
+
+  // The window as start-up configured it: windowed 1024 x 768, captioned.
+  EXPECT_EQ(w.title, std::string(GetWindowTitle()));
+  EXPECT_EQ(w.style, 0xCA0000u);
+  EXPECT_FALSE(w.fullScreen);
+  EXPECT_EQ(w.clientWidth, 1024);
+  EXPECT_EQ(w.clientHeight, 768);
+  EXPECT_FALSE(w.cursorShown);
+  EXPECT_TRUE(std::filesystem::exists(install.Path("console.html")));
+  EXPECT_EQ(g_pGUISystem, nullptr);
+}
+
+TEST(StartupTablesTest, FontFileByLanguage) {
+  const struct {
+    int code;
+    const char* file;
+  } cases[] = {{1041, "msgothic.ttc"}, {2052, "simsun.ttc"}, {1033, "times.ttf"}, {0, "times.ttf"}};
+  for (const auto& c : cases) EXPECT_STREQ(FontFileForLanguage(c.code), c.file);
+}
+
+TEST(StartupTablesTest, WindowTitleFormat) {
+  const struct {
+    const char* format;
+    const char* title;
+  } cases[] = {
+      {"Vora %d.%d.%d.%d%s", "Vora 1.2.3.4"},
+      {"X %d.%d.%d.%d%s!", "X 1.2.3.4!"},
+      {"%d%%%d.%d.%d%s", "1%2.3.4"},
+      {"%s%s%s%s%s", "Vora 1.2.3.4"},      // wrong conversions: the English text
+      {"%d.%d.%d.%d%s%n", "Vora 1.2.3.4"},
+      {"%d.%d.%d", "Vora 1.2.3.4"},
+      {nullptr, "Vora 1.2.3.4"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FormatWindowTitle(c.format, 1, 2, 3, 4), c.title) << (c.format ? c.format : "");
+  const std::string longFormat = std::string(120, 'a') + "%d%d%d%d%s";
+  EXPECT_EQ(FormatWindowTitle(longFormat.c_str(), 1, 2, 3, 4).size(), 99u);
+}
+
+TEST(StartupTablesTest, LoginTuningFromClientIni) {
+  TempInstall install;
+  install.Enter();
+  const LoginTuning d = ReadLoginTuning();
+  EXPECT_EQ(d.packFrame, 3u);
+  EXPECT_EQ(d.quickLevel, 0u);
+  EXPECT_FLOAT_EQ(d.delayRate, 0.7f);
+  install.Write("client.ini", "[LoginInfo]\nPackframe=5\nQuicklevel=2\nDelayrate=0.25\n");
+  const LoginTuning t = ReadLoginTuning();
+  EXPECT_EQ(t.packFrame, 5u);
+  EXPECT_EQ(t.quickLevel, 2u);
+  EXPECT_FLOAT_EQ(t.delayRate, 0.25f);
+}
+
+TEST(StartupTablesTest, LoginCallbacksDriveTheNetworkClient) {
+  TempInstall install;
+  install.Enter();
+  CMatchComm comm;
+  auto* first = new CGameClient();
+  comm.Init(first);
+  first->m_bLoginEnded = 1;
+  first->m_bLoginQueued = 1;
+  EXPECT_EQ(OnLoginRequest(u"acc", u"pw", u"", "127.0.0.1", 7000, nullptr), 0);
+  EXPECT_EQ(first->m_bLoginEnded, 0);
+  EXPECT_EQ(first->m_bLoginQueued, 0);
+  EXPECT_EQ(UpdateNetClient(nullptr), 0);
+  EXPECT_EQ(first->m_nPollCount, 1);
+  first->m_bLoginEnded = 1;  // an ended login is not polled any more
+  UpdateNetClient(nullptr);
+  EXPECT_EQ(first->m_nPollCount, 1);
+  EXPECT_EQ(ResetNetClient(nullptr), 0);  // deletes the old client
+  ASSERT_NE(g_pGameClient, nullptr);
+  EXPECT_EQ(g_pGameClient->m_nPollCount, 0);  // freshly built
+  EXPECT_EQ(g_pGameClient->m_bLoginEnded, 0);
+  EXPECT_EQ(comm.Client(), nullptr);
+  delete g_pGameClient;
+  g_pGameClient = nullptr;
+  g_pMatchComm = nullptr;
+}
+
+}  // namespace

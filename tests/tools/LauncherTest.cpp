@@ -1,0 +1,63 @@
+// The launcher end to end: the semaphore exists while the client runs, is
+// removed afterwards, and the client's status comes back.
+#include <fcntl.h>
+#include <semaphore.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kLauncher = std::string(YB_BINARY_DIR) + "/bin/launcher";
+
+int RunProgram(std::vector<std::string> args) {
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    execv(argv[0], argv.data());
+    _exit(126);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool SemaphoreExists(const std::string& name) {
+  sem_t* s = sem_open(("/" + name).c_str(), 0);
+  if (s == SEM_FAILED) return false;
+  sem_close(s);
+  return true;
+}
+
+std::string UniqueName() { return "yb_launcher_test_" + std::to_string(getpid()); }
+
+TEST(LauncherTest, SemaphoreLivesExactlyAsLongAsTheClient) {
+  const std::string name = UniqueName();
+  ASSERT_FALSE(SemaphoreExists(name));
+  // The client sees the semaphore and exits with a status of its own.
+  const std::string script = "test -e /dev/shm/sem." + name + " && exit 7; exit 3";
+  EXPECT_EQ(RunProgram({kLauncher, "--semaphore", name, "/bin/sh", "-c", script}), 7);
+  EXPECT_FALSE(SemaphoreExists(name));
+}
+
+TEST(LauncherTest, PassesArgumentsWithoutAShell) {
+  const std::string name = UniqueName() + "_args";
+  // One argument holding a blank and a semicolon stays one argument.
+  EXPECT_EQ(RunProgram({kLauncher, "--semaphore", name, "/bin/sh", "-c", "test \"$0\" = 'a b;exit 9' && exit 5", "a b;exit 9"}), 5);
+  EXPECT_FALSE(SemaphoreExists(name));
+}
+
+TEST(LauncherTest, MissingClientFailsAndCleansUp) {
+  const std::string name = UniqueName() + "_missing";
+  EXPECT_EQ(RunProgram({kLauncher, "--semaphore", name, "/nonexistent/client"}), 127);
+  EXPECT_FALSE(SemaphoreExists(name));
+  EXPECT_EQ(RunProgram({kLauncher}), 2);
+}
+
+}  // namespace
