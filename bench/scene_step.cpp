@@ -31,7 +31,7 @@ BrelSharedPtr<BrelPhyMap> BuildPitch() {
   const int hit = map->AddObject("hit", 4);
   map->AddQuad(hit, {-3, 0, 29.5f}, {3, 0, 29.5f}, {3, 2.4f, 29.5f}, {-3, 2.4f, 29.5f});
   map->AddQuad(hit, {-3, 0, -29.5f}, {3, 0, -29.5f}, {3, 2.4f, -29.5f}, {-3, 2.4f, -29.5f});
-  const int miss = map->AddObject("miss", 8);
+  const int miss = map->AddObject("miss", 4);
   map->AddBox(miss, {3, 0, 29.4f}, {3.2f, 2.4f, 29.6f});
   map->AddBox(miss, {-3.2f, 0, 29.4f}, {-3, 2.4f, 29.6f});
   map->Prepare();
