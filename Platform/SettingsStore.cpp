@@ -212,6 +212,14 @@ SettingType SettingsStore::QueryType(const std::string& name) const {
   return (!m_open || it == m_values.end()) ? SettingType::None : it->second.type;
 }
 
+bool SettingsStore::QueryValueSize(const std::string& name, SettingType& type, uint32_t& size) const {
+  auto it = m_values.find(name);
+  if (!m_open || it == m_values.end()) return false;
+  type = it->second.type;
+  size = type == SettingType::Dword ? 4u : static_cast<uint32_t>(it->second.text.size() + 1);
+  return true;
+}
+
 bool SettingsStore::SetString(const std::string& name, const std::string& value) {
   if (!m_open || !m_writable || !ValidName(name)) return false;
   Value& v = m_values[name];

@@ -44,6 +44,10 @@ class SettingsStore {
   bool QueryString(const std::string& name, std::string& out) const;
   bool QueryDword(const std::string& name, uint32_t& out) const;
   SettingType QueryType(const std::string& name) const;
+  // RegQueryValueEx without a buffer: the type and the data size in bytes
+  // (a string's UTF-8 length + 1 for its terminator, 4 for a number).
+  // False when absent.
+  bool QueryValueSize(const std::string& name, SettingType& type, uint32_t& size) const;
   // RegSetValueEx: false when the key is not open for writing or the name
   // is empty or holds '=' or a line break.
   bool SetString(const std::string& name, const std::string& value);

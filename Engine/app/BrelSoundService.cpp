@@ -43,7 +43,8 @@ void Record(BrelSoundRecord r) {
 }
 
 BrelSoundRecord Op(BrelSoundOp op, int group = -1, int sound = -1) {
-  BrelSoundRecord r{op};
+  BrelSoundRecord r;
+  r.op = op;
   r.group = group;
   r.sound = sound;
   return r;
@@ -186,7 +187,6 @@ bool BREL_PlaySeEx(int group, int se, uint8_t volume, bool loop, int /*pan*/, in
   r.number = channel;
   Sound* s = FindSound(group, se);
   if (s) {
-    FindGroup(group);
     r.x = s->info.x;
     r.y = s->info.y;
     r.z = s->info.z;

@@ -48,7 +48,7 @@ bool BREL_SetSe3DPos(int group, int se, float x, float y, float z);
 bool BREL_SetSe3DDistance(int group, int se, float minDistance, float maxDistance);
 bool BREL_CommitSe3DPara(int channel, bool deferred);
 
-// Playback. The effective volume is volume x master / 255.
+// Playback; a device scales the volume by the master volume.
 bool BREL_PlaySeEx(int group, int se, uint8_t volume, bool loop, int pan, int channel);
 bool BREL_IsSePlaying(int group, int se, int channel);
 bool BREL_ResetSe(int group, int se, int channel);
@@ -109,7 +109,7 @@ enum class BrelSoundOp {
   SetupBgm, RegisterBgm, OpenBgm, CloseBgm, PlayBgm, StopBgm, ResetBgm, SetBgmVol, ReleaseBgm
 };
 struct BrelSoundRecord {
-  BrelSoundOp op;
+  BrelSoundOp op = BrelSoundOp::CreateGroup;
   int group = -1;   // group, or the stream for the music requests
   int sound = -1;
   int volume = -1;  // the volume asked for (play, volume requests)

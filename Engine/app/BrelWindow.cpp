@@ -83,6 +83,12 @@ bool BREL_GetGameWinRect(BREL_Rect* out) {
   *out = BREL_Rect{g_win.left, g_win.top, g_win.left + g_win.width, g_win.top + g_win.height};
   return true;
 }
+bool BREL_ClientToScreen(BREL_Point* point) {
+  if (!point) return false;
+  point->x += g_win.left;
+  point->y += g_win.top;
+  return true;
+}
 void BREL_SetCursorShow(bool show) { g_win.cursorShown = show; }
 void BREL_SetBackgroundColor(const char*, float r, float g, float b, float a) {
   g_win.background[0] = r;

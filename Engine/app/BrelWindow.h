@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "Engine/app/BrelInput.h"
+
 class BrelScene;  // Engine/scene
 
 // Window description of BREL_CInitArg (parent, style, extended style, icon id).
@@ -89,6 +91,9 @@ struct BREL_Rect {
   int left = 0, top = 0, right = 0, bottom = 0;
 };
 bool BREL_GetGameWinRect(BREL_Rect* out);
+// Client pixels to screen pixels: headless the client area starts at the
+// window's left and top.
+bool BREL_ClientToScreen(BREL_Point* point);
 void BREL_SetCursorShow(bool show);
 void BREL_SetBackgroundColor(const char* viewName, float r, float g, float b, float a);
 void BREL_RedirectSysStdOutToDebugWin(bool on);

@@ -257,6 +257,10 @@ int Select(SelectEntry* entries, size_t count, int timeoutMs) {
   constexpr size_t kBatch = 64;
   pollfd fds[kBatch];
   int total = 0;
+  if (count == 0) {
+    if (timeoutMs != 0) ::poll(nullptr, 0, timeoutMs);
+    return 0;
+  }
   for (size_t base = 0; base < count; base += kBatch) {
     const size_t n = std::min(kBatch, count - base);
     for (size_t i = 0; i < n; ++i) {

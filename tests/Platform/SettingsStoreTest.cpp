@@ -53,6 +53,14 @@ TEST_F(StoreFixture, RoundTripKeepsNamesAndTypes) {
   EXPECT_EQ(v, 9u);
   EXPECT_FALSE(s.QueryString("Server", id));
   EXPECT_FALSE(s.QueryString("Nope", id));
+  yb::SettingType type;
+  uint32_t size = 0;
+  ASSERT_TRUE(s.QueryValueSize("ID", type, size));
+  EXPECT_EQ(type, yb::SettingType::String);
+  EXPECT_EQ(size, id.size() + 1);
+  ASSERT_TRUE(s.QueryValueSize("CG", type, size));
+  EXPECT_EQ(size, 4u);
+  EXPECT_FALSE(s.QueryValueSize("Nope", type, size));
   // Opened for reading only.
   EXPECT_FALSE(s.SetDword("CG", 1));
 }

@@ -210,6 +210,10 @@ TEST(BrelWindow, HeadlessWindowKeepsWhatItIsTold) {
   ASSERT_TRUE(BREL_GetGameWinRect(&r));
   EXPECT_EQ(r.right, 1034);
   EXPECT_EQ(r.bottom, 788);
+  BREL_Point p{5, 6};
+  ASSERT_TRUE(BREL_ClientToScreen(&p));
+  EXPECT_EQ(p.x, 15);
+  EXPECT_EQ(p.y, 26);
   ASSERT_NE(BREL_GetMainRenderWindow(), nullptr);
   EXPECT_EQ(BREL_GetMainRenderWindow()->width, 1024);
   EXPECT_NE(BREL_GetGameWindow(), nullptr);
