@@ -279,3 +279,15 @@ float BrelMath::Pow(float x, float y) {
   else r = Exp2(y * Log2(x));
   return negate ? -r : r;
 }
+
+float BrelMath::Asin(float x) {
+  if (x > 1.0f) x = 1.0f;
+  if (x < -1.0f) x = -1.0f;
+  return Atan2(x, Sqrt((1.0f - x) * (1.0f + x)));
+}
+
+float BrelMath::Acos(float x) {
+  if (x > 1.0f) x = 1.0f;
+  if (x < -1.0f) x = -1.0f;
+  return Atan2(Sqrt((1.0f - x) * (1.0f + x)), x);
+}

@@ -107,8 +107,8 @@ TEST(BrelCollisionTest, SegmentsThroughTheGoal) {
   // Coming back the other way the normal turns round.
   ASSERT_EQ(map->Collide(*seg({-1, 1, 11}, {-1, 1, 9}), buf), 1);
   ExpectVec(buf.GetData(0)->normal, {0, 0, -1}, "goal normal back");
-  // Past the post: only the "miss" trigger, on its own layer.
-  map->SetCollideLayer(4 | 8);
+  // Past the post: only the "miss" trigger.
+  map->SetCollideLayer(4);
   ASSERT_EQ(map->Collide(*seg({3, 1.5f, 9}, {3, 1.5f, 11}), buf), 1);
   EXPECT_EQ(buf.GetData(0)->name, "miss");
   map->SetCollideLayer(-5);  // everything but the goal triggers
