@@ -43,8 +43,8 @@ void CNetUdpPoller::Ensure() {
 }
 
 void CNetTcpPoller::Poll(bool diagnostics) {
-  // A copy: an event handler may destroy a manager... not expected, but
-  // a manager created meanwhile waits for the next poll.
+  // Indexed, not iterated: a manager created by an event handler joins the
+  // list during the walk.
   std::vector<CSocketManager*>& live = NetLiveManagers();
   for (size_t i = 0; i < live.size(); ++i) {
     CSocketManager* m = live[i];

@@ -191,8 +191,7 @@ void CNetLinkRegistry::MarkClosed(CNetSocketLink* link) {
 }
 
 void CNetLinkRegistry::FlushAll() {
-  // A copy: a flush may raise nothing, but the set must not change under
-  // the walk if a link is closed meanwhile.
+  // Walk a snapshot: a link closed meanwhile leaves the set.
   scratch_.assign(links_.begin(), links_.end());
   for (CNetSocketLink* l : scratch_)
     if (links_.count(l) && l->HasPendingOutput()) l->Flush();

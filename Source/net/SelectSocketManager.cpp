@@ -206,7 +206,7 @@ void CSelectSocketManager::AcceptPass() {
     target->errorReported = false;
     target->outgoing.Clear();
     Register(target);
-    ctx->acceptTargets.pop_front();
+    ctx->acceptTargets.erase(ctx->acceptTargets.begin());
     SNetAcceptedRecord r;
     r.target = target;
     r.peer = peer;

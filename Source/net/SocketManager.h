@@ -18,6 +18,7 @@
 #include <deque>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "Platform/net/CompletionPort.h"
 #include "Platform/net/SocketApi.h"
@@ -53,12 +54,11 @@ struct CSocketContext {
   // Completion-port mode: the bytes of the send in flight.
   CNetBuffer inFlight;
   // Select mode, listening sockets: contexts waiting to take a connection.
-  std::deque<CSocketContext*> acceptTargets;
+  std::vector<CSocketContext*> acceptTargets;
   // Non-blocking connect under way.
   std::chrono::steady_clock::time_point connectStarted;
   // Completion-port mode: the operation in flight of each kind.
   yb::net::CompletionOp* slots[5] = {};
-  uint8_t inlineArea[1024];
 };
 
 struct SNetConnectedRecord {

@@ -213,7 +213,7 @@ void CSocketManagerCore::CloseSocket(CSocketContext* ctx, int flag) {
   // Accept targets waiting on a listening socket belong to nobody else.
   while (!ctx->acceptTargets.empty()) {
     CSocketContext* t = ctx->acceptTargets.front();
-    ctx->acceptTargets.pop_front();
+    ctx->acceptTargets.erase(ctx->acceptTargets.begin());
     if (t != ctx) CloseSocket(t, 1);
   }
   OnSocketClosing(ctx);

@@ -94,7 +94,11 @@ bool TcpServerSock::Accept(CSocketContext* listening, CSocketContext* target) {
   if (!o) return false;
   o->target = target;
   o->op.kind = CompletionOp::Kind::Accept;
-  if (port_.Start(&o->op)) return true;
+  if (port_.Start(&o->op)) {
+    // The target waits with its listening socket and is closed with it.
+    listening->acceptTargets.push_back(target);
+    return true;
+  }
   ReleaseOperation(o);
   return false;
 }
@@ -227,6 +231,12 @@ void TcpServerSock::Completed(Operation* o) {
       break;
     case kAccept: {
       CSocketContext* target = o->target;
+      auto& waiting = rec->acceptTargets;
+      for (auto it = waiting.begin(); it != waiting.end(); ++it)
+        if (*it == target) {
+          waiting.erase(it);
+          break;
+        }
       if (!Knows(target)) {
         yb::net::CloseSocket(op.accepted);
         break;

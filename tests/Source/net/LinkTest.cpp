@@ -89,6 +89,30 @@ TEST(LinkStream, PackagesSplitAtEveryOffsetArriveWholeAndInOrder) {
   }
 }
 
+TEST(LinkStream, ARefusedPackageEndsItsDatagram) {
+  RegisterRecorders();
+  Deliveries().clear();
+  CClientSocketManager mgr;
+  CNetUdpLink link(0, &mgr);
+  CNetPacker sender(1);
+  CNetBuffer datagram;
+  auto m = Message(kIdA, Bytes(4, 1));
+  sender.Pack(datagram, m.data(), static_cast<uint32_t>(m.size()));
+  datagram.Data()[9] ^= 1;  // damaged
+  sender.Pack(datagram, m.data(), static_cast<uint32_t>(m.size()));
+  CNetBufferCursor cur(datagram);
+  EXPECT_FALSE(link.Receive(CSockAddr("127.0.0.1", 1), cur));
+  EXPECT_TRUE(Deliveries().empty());
+  // A datagram whose last package is cut short delivers what is whole.
+  CNetBuffer cut;
+  sender.Pack(cut, m.data(), static_cast<uint32_t>(m.size()));
+  sender.Pack(cut, m.data(), static_cast<uint32_t>(m.size()));
+  cut.SetSize(cut.Size() - 3);
+  CNetBufferCursor cur2(cut);
+  EXPECT_TRUE(link.Receive(CSockAddr("127.0.0.1", 1), cur2));
+  EXPECT_EQ(Deliveries().size(), 1u);
+}
+
 enum class ServerKind { Select, CompletionPort };
 
 class LoopbackTest : public ::testing::TestWithParam<ServerKind> {
@@ -211,6 +235,8 @@ TEST_P(LoopbackTest, ClientAndServerLinksExchangePackages) {
 TEST_P(LoopbackTest, LargeQueuesSurvivePartialSends) {
   ConnectClient();
   conn->SetSendBufferSize(4096);
+  CNetSocketLink* client = conn->GetCurrentLink();
+  EXPECT_EQ(client->Manager()->GetSendBufferSize(client->GetSocket()), 4096) << "applied at once";
   // More than a socket buffer and more than one package can hold: every
   // byte must arrive once, in order.
   const int kCount = 60;
@@ -312,7 +338,6 @@ TEST_P(LoopbackTest, ACallbackExceptionLeavesThePollAndTheLinkGoesOn) {
   ServerLink()->QueueMessage(bad);
   CNetMessage after(kIdA);
   ServerLink()->QueueMessage(after);  // same package: lost with it
-  NetPollAll();
   bool thrown = false;
   for (int i = 0; i < 2000 && !thrown; ++i) {
     try {
