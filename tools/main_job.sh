@@ -16,8 +16,11 @@ if [ -n "${YB_WINDOWS_DIR:-}" ]; then
   WINDIR=$YB_WINDOWS_DIR
 elif [ -n "${XDG_DATA_HOME:-}" ]; then
   WINDIR=$XDG_DATA_HOME/yardball/windows
-else
+elif [ -n "${HOME:-}" ]; then
   WINDIR=$HOME/.local/share/yardball/windows
+else
+  WINDIR=$BIN/../windows
+  export YB_WINDOWS_DIR=$WINDIR
 fi
 FONT=/usr/share/fonts/truetype/liberation/LiberationSerif-Regular.ttf
 mkdir -p "$WINDIR/Fonts"

@@ -5,6 +5,11 @@
 #include "Engine/app/BrelSound.h"
 #include "data/GameDataManager.h"
 #include "data/GameSetting.h"
+#include "net/MatchComm.h"
+#include "system/GameApp.h"
+#include "system/GameSystem.h"
+#include "system/RenderRateState.h"
+#include "system/SoundManager.h"
 
 std::u16string BuiltInGuiText(int id) {
   switch (id) {
@@ -19,9 +24,18 @@ namespace {
 
 SGuiServices BuiltIns() {
   SGuiServices s;
-  s.GetResString = &BuiltInGuiText;
-  s.GetResourceRoot = [] { return std::string("./Resource/1033"); };
-  s.GetAppDataFolder = [] { return std::u16string(); };
+  s.GetResString = [](int id) {
+    if (g_pGameApp) {
+      const char16_t* t = GetResString(id);
+      if (t && *t) return std::u16string(t);
+    }
+    return BuiltInGuiText(id);
+  };
+  s.GetResourceRoot = []() -> std::string {
+    const char* root = g_pGameApp ? GetResourceRoot() : nullptr;
+    return root && *root ? std::string(root) : std::string("./Resource/1033");
+  };
+  s.GetAppDataFolder = [] { return g_pGameApp ? GetAppDataFolder() : std::u16string(); };
   s.GetMessageFont = []() -> std::string {
     if (g_pGameSetting && g_pGameSetting->fontName[3][0]) return g_pGameSetting->fontName[3];
     return "times_12";
@@ -37,18 +51,38 @@ SGuiServices BuiltIns() {
   s.IsRequestPending = [] { return false; };
   s.ClearPendingNetEvents = [] {};
   s.IsInvitationForMe = [](int, int32_t) { return false; };
-  s.SetFrameRateControl = [](bool) {};
-  s.SetRenderRateTarget = [](float) {};
-  s.SetScene = [](BrelScene*) {};
+  s.SetFrameRateControl = [](bool on) {
+    if (g_pGameSystem) g_pGameSystem->SetFrameRateControl(on);
+  };
+  s.SetRenderRateTarget = [](float rate) {
+    if (g_pRenderRateState) g_pRenderRateState->m_fTargetGameRate = rate;
+  };
+  s.SetScene = [](BrelScene* scene) {
+    if (g_pGameSystem && scene) g_pGameSystem->SetScene(scene);
+  };
   s.AttachCursor = [](BrelNode*) {};
   s.DetachCursor = [] {};
-  s.OpenDebugWindows = [] {};
-  s.CloseDebugWindows = [] {};
-  s.SetupImeWindows = [] {};
-  s.CloseImeWindows = [] {};
-  s.GetKeyTrigger = [](int) -> uint8_t { return 0; };
-  s.PlayBgmByName = [](const char*) {};
-  s.PlayCurrentBgm = [](int) {};
+  s.OpenDebugWindows = [] {
+    if (g_pGameSystem) g_pGameSystem->OpenDebugWindows();
+  };
+  s.CloseDebugWindows = [] {
+    if (g_pGameSystem) g_pGameSystem->CloseDebugWindows();
+  };
+  s.SetupImeWindows = [] {
+    if (g_pGameSystem) g_pGameSystem->SetupImeWindows();
+  };
+  s.CloseImeWindows = [] {
+    if (g_pGameSystem) g_pGameSystem->CloseImeWindows();
+  };
+  s.GetKeyTrigger = [](int code) -> uint8_t {
+    return g_pGameSystem && code >= 0 && code < 256 ? g_pGameSystem->m_keyboardTrigger[code] : 0;
+  };
+  s.PlayBgmByName = [](const char* name) {
+    if (g_pSoundManager) g_pSoundManager->PlayBgmByName(name ? name : "");
+  };
+  s.PlayCurrentBgm = [](int flag) {
+    if (g_pSoundManager) g_pSoundManager->PlayCurrentBgm(flag != 0);
+  };
   s.PlaySystemSound = [](const char*) {};
   s.GetGameModeKind = [] { return g_pGameDataManager ? static_cast<int>(g_pGameDataManager->m_eGameModeKind) : 0; };
   s.SetGameModeKind = [](int kind) {
@@ -69,6 +103,7 @@ SGuiServices BuiltIns() {
   s.LoadSettingTable = [] {};
   s.LoadItemIcon = [](int32_t, std::string&) { return false; };
   s.UnloadItemIcon = [](int32_t) {};
+  s.ReleaseItemIconSchemes = [] {};
   s.GetItemAttribute = [](int32_t, int32_t& id, int32_t& value) {
     id = 0;
     value = 0;
@@ -83,6 +118,7 @@ SGuiServices BuiltIns() {
   s.QuitApplication = [] {
     BREL_SetSeVolAllEx(0);
     BREL_SetBgmVolAllEx(0);
+    if (g_pMatchComm) g_pMatchComm->Stop();
     BREL_QuitApp();
   };
   return s;
@@ -139,6 +175,7 @@ void SetGuiServices(const SGuiServices& in) {
   Take(s.LoadSettingTable, in.LoadSettingTable);
   Take(s.LoadItemIcon, in.LoadItemIcon);
   Take(s.UnloadItemIcon, in.UnloadItemIcon);
+  Take(s.ReleaseItemIconSchemes, in.ReleaseItemIconSchemes);
   Take(s.GetItemAttribute, in.GetItemAttribute);
   Take(s.ScheduleLoadingState, in.ScheduleLoadingState);
   Take(s.ScheduleSingleRoom, in.ScheduleSingleRoom);

@@ -64,6 +64,8 @@ struct SGuiServices {
   // item has none or it cannot be loaded. The icon name is the image set's.
   std::function<bool(int32_t itemId, std::string& icon)> LoadItemIcon;
   std::function<void(int32_t itemId)> UnloadItemIcon;
+  // Every item's icon scheme released and unloaded, whatever its count.
+  std::function<void()> ReleaseItemIconSchemes;
   // An item attribute record by key: its attribute id and value (a missing
   // key reads as 0 and 0).
   std::function<void(int32_t key, int32_t& attributeId, int32_t& value)> GetItemAttribute;

@@ -66,8 +66,8 @@ void CStage::LoadLayout(bool force, const char* parentName) {
   opt.riseOnClickTypes = &StageRiseOnClickTypes();
   opt.lookup = [this](const std::string& name) { return FindHandler(name); };
   const SLayoutResult r = LoadStageLayoutFile(file ? file : "", opt);
-  if (!r.parsed) return;
   ClearSceneParts();
+  if (!r.parsed) return;
   if (!opt.skipControls) {
     if (const char* scene = GetSceneFile()) LoadSceneFile(scene);
   }

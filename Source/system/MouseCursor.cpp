@@ -1,17 +1,284 @@
 #include "system/MouseCursor.h"
 
+#include <algorithm>
+#include <cstdlib>
+
+#include "Engine/app/BrelInput.h"
+#include "Engine/app/BrelXml.h"
+#include "Engine/gui/BrelGuiX.h"
+#include "data/GameSetting.h"
+#include "system/GameApp.h"
+
 CMouseCursor* g_pMouseCursor = nullptr;
 
-CMouseCursor::CMouseCursor() : CSingleton<CMouseCursor>(g_pMouseCursor), m_listener(*this) {}
+namespace {
 
-CMouseCursor::~CMouseCursor() = default;
+constexpr float kTexels = 256.0f;  // the bar texture is 256 x 256
 
-void CMouseCursor::RegisterListener() { m_listener.Register(); }
-void CMouseCursor::UnregisterListener() { m_listener.RequestUnregister(); }
-bool CMouseCursor::IsListening() const { return m_listener.IsRegistered(); }
+const BrelColor kFaceColour(255.0f / 255.0f, 240.0f / 255.0f, 0.0f, 1.0f);
+const BrelColor kShadowColour(122.0f / 255.0f, 46.0f / 255.0f, 0.0f, 1.0f);
+const BrelColor kBarColour(21.0f / 255.0f, 0.0f, 220.0f / 255.0f, 1.0f);
 
-int CMouseCursor::Listener::OnMouseMove(const BREL_UEvent& e) {
-  m_owner.m_nX = e.x;
-  m_owner.m_nY = e.y;
+void SetTexelUV(Brel2DRect* r, float u1, float v1, float u2, float v2) {
+  r->SetUV(u1 / kTexels, v1 / kTexels, u2 / kTexels, v2 / kTexels);
+}
+
+float Attr(const BREL_CXmlElem& e, const char* name) { return static_cast<float>(std::atof(e[name])); }
+
+BrelVec4 ReadQuad(const BREL_CXmlElemList& parent, int index, const char* child, const char* a, const char* b,
+                  const char* c, const char* d) {
+  BREL_CXmlElemList list;
+  BREL_CXmlElem e;
+  if (!parent.GetChildElemList(index, child, list) || !list.GetElem(0, e)) return BrelVec4();
+  return BrelVec4(Attr(e, a), Attr(e, b), Attr(e, c), Attr(e, d));
+}
+
+const char* FontFile() { return g_pGameSetting ? SETTINGS.fontFile : ""; }
+
+// Nodes that the cursor owns: a layer they are attached to only holds them.
+template <typename T>
+T* Owned(T* node) {
+  node->Dependent(false);
+  return node;
+}
+
+}  // namespace
+
+CMouseCursor::CMouseCursor(const char* configFile)
+    : BREL_COnBasicEvent(0, "Unknown"), CSingleton<CMouseCursor>(g_pMouseCursor) {
+  m_pCursor = Owned(new CCursorRect(*this, "mouse"));
+  m_pCursor->SetRenderLayer(kCursorLayer);
+  m_pCursor->Translate(0.0f, 0.0f, -0.1f);
+  m_pCursor->SetAlignment(0);
+  m_pDrag = new Brel2DRect("mouse_drag");
+  m_pCursor->AddChild(m_pDrag);
+  LoadConfig(configFile);
+  SetState(0, 0, 0);
+  BuildNoticeNodes();
+  m_pTicker = Owned(new CNoticeTicker(this, "notice_ticker"));
+}
+
+CMouseCursor::~CMouseCursor() {
+  // Deleting a node detaches it from the layer it may still be attached to.
+  delete m_pTicker;
+  delete m_pScreenshotText;
+  delete m_pBarRoot;
+  delete m_pCursor;
+  m_queue.clear();
+}
+
+bool CMouseCursor::LoadConfig(const char* file) {
+  BREL_CXmlElemList doc;
+  if (!file || !doc.ParseFile(file)) return false;
+  BREL_CXmlElemList items;
+  if (doc.GetChildElemList("Mouse", "Texture", items)) {
+    BREL_CXmlElem e;
+    if (items.GetElem(0, e)) m_pCursor->SetTexture(BrelString(e["file"]));
+  }
+  if (doc.GetChildElemList("Mouse", "State", items)) {
+    for (int i = 0; i < items.GetElemNum(); ++i) {
+      BREL_CXmlElem e;
+      if (!items.GetElem(i, e)) continue;
+      const int index = std::atoi(e["index"]);
+      // Only four states exist; other indices are ignored.
+      if (index < 0 || index >= kStateCount) continue;
+      const BrelVec4 uv = ReadQuad(items, i, "UV", "u1", "v1", "u2", "v2");
+      const BrelVec4 loc = ReadQuad(items, i, "Location", "x", "y", "w", "h");
+      SCursorState& s = m_states[index];
+      s.u1 = uv.x, s.v1 = uv.y, s.u2 = uv.z, s.v2 = uv.w;
+      s.x = loc.x, s.y = loc.y, s.w = loc.z, s.h = loc.w;
+    }
+  }
+  if (doc.GetChildElemList("Mouse", "Drag", items)) {
+    BREL_CXmlElem e;
+    if (items.GetElem(0, e)) {
+      const BrelVec4 uv = ReadQuad(items, 0, "UV", "u1", "v1", "u2", "v2");
+      const BrelVec4 loc = ReadQuad(items, 0, "Location", "x", "y", "w", "h");
+      PlaceDragImage(BrelString(e["file"]), uv, loc, 0.0f, 0.0f, false);
+    }
+  }
+  return true;
+}
+
+void CMouseCursor::SetState(int index, int mouseX, int mouseY) {
+  if (index < 0 || index >= kStateCount) return;
+  const float factor = BRELGUIX::GetCurrentPixelFactor();
+  const int px = static_cast<int>(static_cast<float>(mouseX) * factor);
+  const int py = static_cast<int>(static_cast<float>(mouseY) * factor);
+  m_nState = index;
+  const SCursorState& s = m_states[index];
+  m_pCursor->SetUV(s.u1, s.v1, s.u2, s.v2);
+  // The 2D layer's y axis points up: screen rows map to negative y.
+  const float left = static_cast<float>(px) + s.x - 2.0f;
+  const float top = 2.0f - static_cast<float>(py) - s.y;
+  const float right = static_cast<float>(px) - 2.0f + s.x + s.w;
+  m_pCursor->SetXY(left, top, right, top - s.h);
+}
+
+void CMouseCursor::PlaceDragImage(const BrelString& texture, const BrelVec4& uv, const BrelVec4& location,
+                                  float offsetX, float offsetY, bool shown) {
+  m_strDragTexture = texture;
+  m_dragUV = uv;
+  m_dragLocation = location;
+  m_pDrag->SetTexture(texture);
+  m_pDrag->SetUV(uv.x, uv.y, uv.z, uv.w);
+  const float left = offsetX + location.x;
+  const float top = -offsetY - location.y;
+  m_pDrag->SetXY(left, top, offsetX + location.x + location.z, top - location.w);
+  m_bDragShown = shown ? 1 : 0;
+}
+
+void CMouseCursor::BuildNoticeNodes() {
+  m_pBarRoot = Owned(new Brel2DRect("notice_bar"));
+  m_pBarRoot->SetRenderLayer(kBarLayer);
+  m_pBarRoot->EnableRender(false);
+  static const char* const kPieceNames[3] = {"notice_left", "notice_middle", "notice_right"};
+  for (int i = 0; i < 3; ++i) {
+    m_pBarPieces[i] = new Brel2DRect(kPieceNames[i]);
+    m_pBarPieces[i]->SetTexture(kBarTexture);
+    m_pBarPieces[i]->SetRenderLayer(kBarLayer);
+    m_pBarRoot->AddChild(m_pBarPieces[i]);
+  }
+  SetTexelUV(m_pBarPieces[0], 0, 201, 152, 228);
+  SetTexelUV(m_pBarPieces[1], 156, 201, 169, 228);
+  SetTexelUV(m_pBarPieces[2], 0, 229, 153, 256);
+  LayOutBar();
+
+  m_pScroller = new CNoticeScroller(*this, "notice_scroller");
+  m_pBarRoot->AddChild(m_pScroller);
+  m_pNoticeText = new Brel2DString("notice_text");
+  m_pNoticeShadow = new Brel2DString("notice_shadow");
+  for (Brel2DString* t : {m_pNoticeText, m_pNoticeShadow}) {
+    t->Font(FontFile());
+    t->Size(24.0f, 24.0f, -1.0f);
+    m_pScroller->AddChild(t);
+  }
+  m_pNoticeText->Translate(0.0f, 0.0f, 0.0f);
+  m_pNoticeShadow->Translate(1.0f, -1.0f, 1.0f);
+
+  m_pScreenshotText = Owned(new Brel2DString("screenshot_message"));
+  m_pScreenshotText->Font(FontFile());
+  m_pScreenshotText->Size(20.0f, 20.0f, -1.0f);
+  m_pScreenshotText->SetText(BrelString(g_pGameApp ? GetResStringA(44) : ""));
+  m_pScreenshotText->Translate(400.0f, -20.0f, 0.0f);
+  m_pScreenshotText->SetRenderLayer(kScreenshotLayer);
+  m_pScreenshotText->EnableRender(false);
+  m_pScreenshotBack = new Brel2DRect("screenshot_background");
+  m_pScreenshotBack->SetTexture(kBarTexture);
+  SetTexelUV(m_pScreenshotBack, 156, 201, 169, 228);
+  m_pScreenshotBack->SetXY(0.0f, -25.0f, 400.0f, 0.0f);
+  m_pScreenshotBack->SetColor(0.0f, 0.0f, 0.0f, 1.0f);
+  m_pScreenshotBack->SetRenderLayer(kScreenshotBackLayer);
+  m_pScreenshotText->AddChild(m_pScreenshotBack);
+}
+
+void CMouseCursor::LayOutBar() {
+  const float w = static_cast<float>(NoticeScreenWidth());
+  m_pBarPieces[0]->SetXY(0.0f, -31.0f, 153.0f, -4.0f);
+  m_pBarPieces[1]->SetXY(153.0f, -31.0f, w - 153.0f, -4.0f);
+  m_pBarPieces[2]->SetXY(w - 153.0f, -31.0f, w, -4.0f);
+}
+
+void CMouseCursor::AttachToScene(BrelHierarchy* layer) {
+  if (!layer) return;
+  for (BrelHierarchy* node : {static_cast<BrelHierarchy*>(m_pCursor), static_cast<BrelHierarchy*>(m_pBarRoot),
+                              static_cast<BrelHierarchy*>(m_pTicker), static_cast<BrelHierarchy*>(m_pScreenshotText)}) {
+    if (node->GetParent() != layer) layer->AddChild(node);
+  }
+  LayOutBar();
+}
+
+void CMouseCursor::DetachFromScene() {
+  m_pCursor->Detach();
+  m_pBarRoot->Detach();
+  m_pTicker->Detach();
+  m_pScreenshotText->Detach();
+}
+
+void CMouseCursor::ShowNotice(const BrelString& text, int repeat) {
+  m_pNoticeText->SetText(text);
+  m_pNoticeShadow->SetText(text);
+  m_pNoticeText->SetColor(kFaceColour);
+  m_pNoticeShadow->SetColor(kShadowColour);
+  for (Brel2DRect* piece : m_pBarPieces) piece->SetColor(kBarColour);
+  // Bytes of the narrow text, 24 pixels each, whatever the glyphs.
+  m_pScroller->m_nTextWidth = static_cast<int>(text.size()) * kNoticeGlyphWidth;
+  m_pScroller->m_nPasses = repeat;
+}
+
+void CMouseCursor::PushNotice(const BrelString& text, int repeat) {
+  repeat = std::max(repeat, 1);
+  if (m_pScroller->m_nPasses > 0) {
+    m_queue.push_back(SNoticeEntry{text, repeat});
+    return;
+  }
+  ShowNotice(text, repeat);
+  m_pBarRoot->EnableRender(true);
+}
+
+bool CMouseCursor::UpdateNotice() {
+  if (m_queue.empty()) return false;
+  const SNoticeEntry next = m_queue.front();
+  m_queue.pop_front();
+  ShowNotice(next.text, next.repeat);
+  return true;
+}
+
+void CMouseCursor::ShowScreenshotMessage(bool show) {
+  m_pScreenshotText->EnableRender(show);
+  if (show) m_pTicker->m_nScreenshotCountdown = kScreenshotFrames;
+}
+
+void CMouseCursor::HideScreenshotMessage() { m_pScreenshotText->EnableRender(false); }
+
+int CMouseCursor::OnMouseBtnDown(const BREL_UEvent& e) {
+  if (e.code == 0) SetState(2, e.x, e.y);
   return 1;
+}
+
+int CMouseCursor::OnMouseBtnUp(const BREL_UEvent& e) {
+  if (e.code == 0) SetState(0, e.x, e.y);
+  return 1;
+}
+
+int CMouseCursor::OnMouseMove(const BREL_UEvent& e) {
+  if (!m_bDragging) {
+    m_pCursor->m_nCountdown = kMoveFrames;
+    SetState(1, e.x, e.y);
+  }
+  return 1;
+}
+
+int CMouseCursor::OnMouseDragStart(const BREL_UEvent& e) {
+  if (e.code == 0) {
+    SetState(3, e.x, e.y);
+    m_bDragging = 1;
+  }
+  return 1;
+}
+
+int CMouseCursor::OnMouseDragMove(const BREL_UEvent& e) {
+  SetState(3, e.x, e.y);
+  return 1;
+}
+
+int CMouseCursor::OnMouseDragEnd(const BREL_UEvent& e) {
+  if (e.code == 0) {
+    SetState(0, e.x, e.y);
+    if (m_bDragShown) PlaceDragImage(m_strDragTexture, m_dragUV, m_dragLocation, 0.0f, 0.0f, false);
+    m_bDragging = 0;
+  }
+  return 1;
+}
+
+void CCursorRect::UpdateSelf(float dt) {
+  if (m_nCountdown >= 0) {
+    const int before = m_nCountdown--;
+    if (before == 1 && !m_owner.IsDragging()) {
+      BREL_Point p;
+      BREL_GetCursorPos(&p);
+      m_owner.SetState(0, p.x, p.y);
+    }
+  }
+  Brel2DRect::UpdateSelf(dt);
 }

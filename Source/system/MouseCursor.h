@@ -1,33 +1,124 @@
 #pragma once
-// The game's own drawn mouse cursor and its input listener. Headless there
-// is no cursor to draw; the listener follows the pointer position.
+// The game's own drawn cursor and the server-notice bar. The system cursor
+// is hidden; this listener switches a 2D cursor image between four states
+// (0 normal, 1 moving, 2 button pressed, 3 dragging) as the mouse moves,
+// presses and drags, with images and rectangles from mouse.xml. The same
+// object owns the scrolling notice bar with its queue of notices, the short
+// screenshot message and the frame countdowns (CNoticeTicker).
+//
+// The GUI state and each match attach the nodes to their 2D layer and
+// detach them when they leave. The layer only holds the nodes (they are not
+// dependent children): the cursor object owns and deletes them, so a layer
+// destroyed while they are attached leaves them intact.
+#include <cstdint>
+#include <deque>
+#include <string>
+
 #include "Engine/app/BrelEvent.h"
+#include "Engine/scene/Brel2DRect.h"
+#include "Engine/scene/Brel2DString.h"
+#include "Engine/scene/BrelVec4.h"
 #include "common/Singleton.h"
+#include "system/CursorRect.h"
+#include "system/NoticeScroller.h"
+#include "system/NoticeTicker.h"
 
 class CMouseCursor;
 extern CMouseCursor* g_pMouseCursor;
 
-class CMouseCursor : public CSingleton<CMouseCursor> {
- public:
-  CMouseCursor();
-  ~CMouseCursor() override;
+struct SNoticeEntry {
+  BrelString text;
+  int repeat = 1;
+};
 
-  void RegisterListener();
-  void UnregisterListener();
-  bool IsListening() const;
-  int X() const { return m_nX; }
-  int Y() const { return m_nY; }
+struct SCursorState {
+  float x = 0, y = 0, w = 0, h = 0;      // location
+  float u1 = 0, v1 = 0, u2 = 0, v2 = 0;  // texture area
+};
+
+class CMouseCursor : public BREL_COnBasicEvent, public CSingleton<CMouseCursor> {
+ public:
+  static constexpr const char* kConfigFile = "Resource\\xml\\mouse.xml";
+  static constexpr const char* kBarTexture = "256psd01_1.png";
+  static constexpr int kStateCount = 4;
+  static constexpr int kCursorLayer = 840;
+  static constexpr int kBarLayer = 830;
+  static constexpr int kScreenshotLayer = 845;
+  static constexpr int kScreenshotBackLayer = 844;
+  static constexpr int kNoticeGlyphWidth = 24;  // pixels per byte of a notice
+  static constexpr int kScreenshotFrames = 100;
+  static constexpr int kMoveFrames = 10;
+
+  explicit CMouseCursor(const char* configFile = kConfigFile);
+  ~CMouseCursor() override;
+  CMouseCursor(const CMouseCursor&) = delete;
+  CMouseCursor& operator=(const CMouseCursor&) = delete;
+
+  // Listening to the engine's basic events.
+  void RegisterListener() { Register(); }
+  void UnregisterListener() { RequestUnregister(); }
+  bool IsListening() const { return IsRegistered(); }
+
+  bool LoadConfig(const char* file);
+  void SetState(int index, int mouseX, int mouseY);
+  void PlaceDragImage(const BrelString& texture, const BrelVec4& uv, const BrelVec4& location, float offsetX,
+                      float offsetY, bool shown);
+
+  void AttachToScene(BrelHierarchy* layer);
+  void DetachFromScene();
+
+  // Shows a server notice at once, or queues it while another one runs. A
+  // repeat count below 1 scrolls once.
+  void PushNotice(const BrelString& text, int repeat);
+  // Takes the next queued notice into the bar; false when none waits.
+  bool UpdateNotice();
+  void ShowScreenshotMessage(bool show);
+  void HideScreenshotMessage();
+
+  int OnMouseBtnDown(const BREL_UEvent& e) override;
+  int OnMouseBtnUp(const BREL_UEvent& e) override;
+  int OnMouseMove(const BREL_UEvent& e) override;
+  int OnMouseDragStart(const BREL_UEvent& e) override;
+  int OnMouseDragMove(const BREL_UEvent& e) override;
+  int OnMouseDragEnd(const BREL_UEvent& e) override;
+
+  int State() const { return m_nState; }
+  bool IsDragging() const { return m_bDragging != 0; }
+  bool IsDragShown() const { return m_bDragShown != 0; }
+  const SCursorState& StateRecord(int index) const { return m_states[index]; }
+  CCursorRect* CursorImage() const { return m_pCursor; }
+  Brel2DRect* DragImage() const { return m_pDrag; }
+  CNoticeTicker* Ticker() const { return m_pTicker; }
+  Brel2DRect* NoticeBar() const { return m_pBarRoot; }
+  Brel2DRect* NoticeBarPiece(int i) const { return m_pBarPieces[i]; }
+  CNoticeScroller* Scroller() const { return m_pScroller; }
+  Brel2DString* NoticeText() const { return m_pNoticeText; }
+  Brel2DString* NoticeShadow() const { return m_pNoticeShadow; }
+  Brel2DString* ScreenshotMessage() const { return m_pScreenshotText; }
+  Brel2DRect* ScreenshotBackground() const { return m_pScreenshotBack; }
+  size_t QueuedNotices() const { return m_queue.size(); }
 
  private:
-  class Listener : public BREL_COnBasicEvent {
-   public:
-    explicit Listener(CMouseCursor& owner) : BREL_COnBasicEvent(0, "CMouseCursor"), m_owner(owner) {}
-    int OnMouseMove(const BREL_UEvent& e) override;
+  void BuildNoticeNodes();
+  void LayOutBar();
+  void ShowNotice(const BrelString& text, int repeat);
 
-   private:
-    CMouseCursor& m_owner;
-  };
-  Listener m_listener;
-  int m_nX = 0;
-  int m_nY = 0;
+  int m_nState = 0;
+  CCursorRect* m_pCursor = nullptr;
+  Brel2DRect* m_pDrag = nullptr;
+  BrelString m_strDragTexture;
+  BrelVec4 m_dragUV{0, 0, 1, 1};
+  BrelVec4 m_dragLocation{0, 0, 0, 0};
+  uint8_t m_bDragShown = 0;
+  uint8_t m_bDragging = 0;
+  CNoticeTicker* m_pTicker = nullptr;
+  Brel2DRect* m_pBarRoot = nullptr;
+  Brel2DRect* m_pBarPieces[3] = {nullptr, nullptr, nullptr};
+  CNoticeScroller* m_pScroller = nullptr;
+  Brel2DString* m_pNoticeText = nullptr;
+  Brel2DString* m_pNoticeShadow = nullptr;
+  std::deque<SNoticeEntry> m_queue;
+  Brel2DString* m_pScreenshotText = nullptr;
+  Brel2DRect* m_pScreenshotBack = nullptr;
+  SCursorState m_states[kStateCount];
 };

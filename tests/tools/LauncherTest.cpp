@@ -2,11 +2,14 @@
 // removed afterwards, and the client's status comes back.
 #include <fcntl.h>
 #include <semaphore.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -58,6 +61,49 @@ TEST(LauncherTest, MissingClientFailsAndCleansUp) {
   EXPECT_EQ(RunProgram({kLauncher, "--semaphore", name, "/nonexistent/client"}), 127);
   EXPECT_FALSE(SemaphoreExists(name));
   EXPECT_EQ(RunProgram({kLauncher}), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The real client through the launcher: it passes the start-up checks
+// (the launcher's semaphore among them) and stops at the login step.
+TEST(LauncherTest, StartsTheClientToTheLoginStep) {
+  if (SemaphoreExists("vora_game")) GTEST_SKIP() << "another launcher is running";
+  char folder[] = "/tmp/yb_windows_XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string fonts = std::string(folder) + "/Fonts";
+  ASSERT_EQ(mkdir(fonts.c_str(), 0700), 0);
+  FILE* f = std::fopen((fonts + "/times.ttf").c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  std::fclose(f);
+  setenv("YB_WINDOWS_DIR", folder, 1);
+  const std::string out = std::string(folder) + "/out.txt";
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (!std::freopen(out.c_str(), "w", stdout)) _exit(125);
+    execl(kLauncher.c_str(), kLauncher.c_str(), (std::string(YB_BINARY_DIR) + "/bin/yardball").c_str(),
+          static_cast<char*>(nullptr));
+    _exit(126);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  unsetenv("YB_WINDOWS_DIR");
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  std::string text;
+  if (FILE* in = std::fopen(out.c_str(), "r")) {
+    char buf[512];
+    while (std::fgets(buf, sizeof buf, in)) text += buf;
+    std::fclose(in);
+  }
+  EXPECT_NE(text.find("stopped at the login step"), std::string::npos) << text;
+  EXPECT_FALSE(SemaphoreExists("vora_game"));
+  std::remove(out.c_str());
+  std::remove((fonts + "/times.ttf").c_str());
+  rmdir(fonts.c_str());
+  rmdir(folder);
 }
 
 }  // namespace

@@ -241,3 +241,32 @@ TEST_F(GameSystemTest, ReleasedButtonEndsACaptionDrag) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GameSystemTest, RenderRateStateMeasuresWhileScheduled) {
+  CRenderRateState& r = *g_pRenderRateState;
+  r.m_fExpectedGameRate = 30;
+  r.m_fExpectedRenderRate = 60;
+  r.Initial();
+  EXPECT_EQ(r.m_fAverageGameRate, 30.0f);
+  EXPECT_EQ(r.m_fAverageRenderRate, 60.0f);
+  BREL_SetFrmPerSec(25);
+  BREL_SetRenderFrmPerSec(50);
+  r.MainCB();  // no frames measured yet: the engine reports its expected rates
+  EXPECT_EQ(r.m_fAverageGameRate, BREL_GetAveFrmPerSec());
+  EXPECT_EQ(r.m_fAverageRenderRate, BREL_GetAveRenderFrmPerSec());
+  r.Final();
+  EXPECT_EQ(r.m_fAverageGameRate, 30.0f);
+}
+
+TEST_F(GameSystemTest, DebugAndImeWindowsNeedARealWindow) {
+  system->OpenDebugWindows();
+  EXPECT_EQ(system->m_bDebugWindowsOpen, 0);  // the engine could not set them up
+  system->CloseDebugWindows();
+  system->SetupImeWindows();
+  system->CloseImeWindows();
+  EXPECT_EQ(BREL_GetWindowRecord().imeCandWinAdjWidth, 12);
+}
+
+}  // namespace

@@ -241,3 +241,47 @@ TEST(StartupTablesTest, LoginCallbacksDriveTheNetworkClient) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StartupTest, WindowModeAndSizeReachTheEngine) {
+  const struct {
+    const char* line;
+    std::uint8_t windowed;
+    int size;
+    std::uint32_t style;
+    bool fullScreen;
+    int clientWidth, clientHeight;
+  } cases[] = {
+      {"-window", 0, 1, 0xCA0000, false, 800, 600},   // captioned, but no explicit client size
+      {"-fullscreen", 1, 2, 0, true, 1280, 960},      // the windowed box still sizes the window
+      {"", 0, -1, 0, true, 800, 600},
+      {"-window x", 1, 3, 0xCA0000, false, 1600, 1200},
+  };
+  BrelManualClock clock;
+  BREL_SetClock(&clock);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    TearDown();
+    CreateLauncherSemaphore();
+    BrelWindowRecord w;
+    SetObjectJournal([&](const std::string& e) {
+      if (e == "-CGameMode") w = BREL_GetWindowRecord();
+    });
+    options.loginDialog = [&](StartupRecord& r) {
+      r.m_bWindowed = c.windowed;
+      r.m_nWindowSize = c.size;
+      return true;
+    };
+    options.frameLimit = 20;
+    EXPECT_EQ(Run(c.line), kExitNormal);
+    SetObjectJournal(nullptr);
+    EXPECT_EQ(w.style, c.style);
+    EXPECT_EQ(w.fullScreen, c.fullScreen);
+    EXPECT_EQ(w.clientWidth, c.clientWidth);
+    EXPECT_EQ(w.clientHeight, c.clientHeight);
+  }
+  BREL_SetClock(nullptr);
+}
+
+}  // namespace

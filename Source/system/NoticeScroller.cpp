@@ -1,0 +1,31 @@
+#include "system/NoticeScroller.h"
+
+#include "data/GameSetting.h"
+#include "system/MouseCursor.h"
+
+int NoticeScreenWidth() { return g_pGameSetting ? SETTINGS.screenWidth : 800; }
+
+CNoticeScroller::CNoticeScroller(CMouseCursor& owner, const BrelString& name)
+    : Brel2DRect(name), m_nX(NoticeScreenWidth()), m_owner(owner) {
+  SetRenderLayer(CMouseCursor::kCursorLayer);
+  Translate(static_cast<float>(m_nX), kY, 0.0f);
+}
+
+void CNoticeScroller::Scroll() {
+  if (m_nPasses <= 0) return;
+  m_nX -= kStep;
+  Identity();
+  Translate(static_cast<float>(m_nX), kY, 0.0f);
+  if (m_nX >= -m_nTextWidth) return;
+  // One pass is over: start again at the right edge.
+  m_nPasses -= 1;
+  m_nX = NoticeScreenWidth();
+  if (m_nPasses <= 0 && !m_owner.UpdateNotice()) {
+    if (Brel2DRect* bar = m_owner.NoticeBar()) bar->EnableRender(false);
+  }
+}
+
+void CNoticeScroller::UpdateSelf(float dt) {
+  Scroll();
+  Brel2DRect::UpdateSelf(dt);
+}

@@ -1,0 +1,183 @@
+// The server-notice bar (layout, scroll, queue) and the frame countdowns of
+// the notice ticker.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Engine/scene/Brel2DView.h"
+#include "data/GameSetting.h"
+#include "system/MouseCursor.h"
+#include "TempInstall.h"
+
+namespace {
+
+struct NoticeBarTest : ::testing::Test {
+  TempInstall dir;
+  std::unique_ptr<CGameSetting> setting;
+  std::unique_ptr<CMouseCursor> cursor;
+  std::unique_ptr<Brel2DView> layer;
+  std::vector<int> requests;
+
+  void SetUp() override {
+    setting = std::make_unique<CGameSetting>();
+    SETTINGS.screenWidth = 1000;
+    SETTINGS.screenHeight = 700;
+    std::snprintf(SETTINGS.fontFile, sizeof SETTINGS.fontFile, "%s", "font.ttf");
+    cursor = std::make_unique<CMouseCursor>(dir.Path("none.xml").c_str());
+    layer = std::make_unique<Brel2DView>("layer");
+    cursor->AttachToScene(layer.get());
+    CNoticeTicker::SetRequestSender([this](uint16_t index) { requests.push_back(index); });
+  }
+  void TearDown() override {
+    CNoticeTicker::SetRequestSender(nullptr);
+    layer.reset();
+    cursor.reset();
+    g_pMouseCursor = nullptr;
+    setting.reset();
+    g_pGameSetting = nullptr;
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) layer->Update(1.0f / 30.0f, false, true);
+  }
+  CNoticeScroller& Scroller() { return *cursor->Scroller(); }
+  CNoticeTicker& Ticker() { return *cursor->Ticker(); }
+};
+
+TEST_F(NoticeBarTest, BarLayoutFollowsTheScreenWidth) {
+  Brel2DRect* bar = cursor->NoticeBar();
+  EXPECT_EQ(bar->GetRenderLayer(), 830);
+  EXPECT_FALSE(bar->IsRender());
+  EXPECT_EQ(cursor->NoticeBarPiece(0)->GetXY(), BrelVec4(0, -31, 153, -4));
+  EXPECT_EQ(cursor->NoticeBarPiece(1)->GetXY(), BrelVec4(153, -31, 847, -4));
+  EXPECT_EQ(cursor->NoticeBarPiece(2)->GetXY(), BrelVec4(847, -31, 1000, -4));
+  EXPECT_EQ(cursor->NoticeBarPiece(2)->GetUV(), BrelVec4(0, 229.0f / 256, 153.0f / 256, 1));
+  EXPECT_EQ(cursor->NoticeBarPiece(1)->GetTexture(), "256psd01_1.png");
+  SETTINGS.screenWidth = 1280;
+  cursor->AttachToScene(layer.get());
+  EXPECT_EQ(cursor->NoticeBarPiece(2)->GetXY(), BrelVec4(1127, -31, 1280, -4));
+  // The scroller waits at the right edge; the texts use the setting's font.
+  EXPECT_EQ(Scroller().m_nX, 1000);
+  EXPECT_EQ(Scroller().GetPosition(), BrelVec3(1000, -7, 0));
+  EXPECT_EQ(cursor->NoticeText()->GetFont(), "font.ttf");
+  EXPECT_EQ(cursor->NoticeShadow()->GetPosition(), BrelVec3(1, -1, 1));
+  EXPECT_EQ(cursor->NoticeText()->GetSize().x, 24.0f);
+}
+
+TEST_F(NoticeBarTest, NoticeScrollsFivePixelsAFrameOverBytesTimes24) {
+  const std::string text = "Héllo";  // 6 bytes of UTF-8, 5 glyphs
+  cursor->PushNotice(text, 0);       // 0 counts as one pass
+  EXPECT_TRUE(cursor->NoticeBar()->IsRender());
+  EXPECT_EQ(Scroller().m_nTextWidth, 6 * 24);
+  EXPECT_EQ(Scroller().m_nPasses, 1);
+  EXPECT_EQ(cursor->NoticeText()->GetText(), text);
+  EXPECT_EQ(cursor->NoticeShadow()->GetText(), text);
+  EXPECT_EQ(cursor->NoticeText()->GetColor(), BrelColor(1, 240.0f / 255, 0, 1));
+  EXPECT_EQ(cursor->NoticeShadow()->GetColor(), BrelColor(122.0f / 255, 46.0f / 255, 0, 1));
+  EXPECT_EQ(cursor->NoticeBarPiece(0)->GetColor(), BrelColor(21.0f / 255, 0, 220.0f / 255, 1));
+  Frames(1);
+  EXPECT_EQ(Scroller().m_nX, 995);
+  EXPECT_EQ(Scroller().GetPosition(), BrelVec3(995, -7, 0));
+  // The pass ends once x is below -(width): on frame 229, (1000 + 144) / 5 = 228.8.
+  Frames(227);
+  EXPECT_EQ(Scroller().m_nX, 1000 - 5 * 228);
+  EXPECT_EQ(Scroller().m_nPasses, 1);
+  EXPECT_TRUE(cursor->NoticeBar()->IsRender());
+  Frames(1);
+  EXPECT_EQ(Scroller().m_nPasses, 0);
+  EXPECT_EQ(Scroller().m_nX, 1000);
+  EXPECT_FALSE(cursor->NoticeBar()->IsRender());
+  Frames(3);  // nothing runs
+  EXPECT_EQ(Scroller().m_nX, 1000);
+}
+
+TEST_F(NoticeBarTest, QueuedNoticeStartsAtTheRightEdgeAfterAllPasses) {
+  cursor->PushNotice("ab", 2);  // 48 pixels: 210 frames a pass
+  cursor->PushNotice("second", 1);
+  cursor->PushNotice("third", 0);
+  EXPECT_EQ(cursor->QueuedNotices(), 2u);
+  EXPECT_EQ(cursor->NoticeText()->GetText(), "ab");
+  Frames(210);
+  EXPECT_EQ(Scroller().m_nPasses, 1);
+  EXPECT_EQ(cursor->NoticeText()->GetText(), "ab");
+  Frames(210);
+  EXPECT_EQ(cursor->NoticeText()->GetText(), "second");
+  EXPECT_EQ(Scroller().m_nX, 1000);
+  EXPECT_EQ(Scroller().m_nPasses, 1);
+  EXPECT_EQ(Scroller().m_nTextWidth, 6 * 24);
+  EXPECT_EQ(cursor->QueuedNotices(), 1u);
+  EXPECT_TRUE(cursor->NoticeBar()->IsRender());
+  Frames(229);
+  EXPECT_EQ(cursor->NoticeText()->GetText(), "third");
+  EXPECT_EQ(Scroller().m_nPasses, 1);
+  Frames(224);  // 120 pixels: 225 frames
+  EXPECT_TRUE(cursor->NoticeBar()->IsRender());
+  Frames(1);
+  EXPECT_FALSE(cursor->NoticeBar()->IsRender());
+  EXPECT_FALSE(cursor->UpdateNotice());
+}
+
+TEST_F(NoticeBarTest, NoticeRequestEvery1800FramesCyclesTheIndex) {
+  Frames(1799);
+  EXPECT_TRUE(requests.empty());
+  Frames(1);
+  EXPECT_EQ(requests, std::vector<int>{0});  // notice count 1: always index 0
+  EXPECT_EQ(Ticker().m_nRequestCountdown, 1800);
+  Frames(1800);
+  EXPECT_EQ(requests, (std::vector<int>{0, 0}));
+
+  Ticker().m_nNoticeCount = 3;
+  Frames(1800 * 3);
+  EXPECT_EQ(requests, (std::vector<int>{0, 0, 1, 2, 0}));
+  // The network handler's own request restarts the countdown.
+  Frames(100);
+  Ticker().RequestNotice(0x12345);
+  EXPECT_EQ(requests.back(), 0x2345);  // low 16 bits
+  Frames(1799);
+  EXPECT_EQ(requests.size(), 6u);
+  Frames(1);
+  EXPECT_EQ(requests.size(), 7u);
+}
+
+TEST_F(NoticeBarTest, CountdownsStopAtZero) {
+  CNoticeTicker& t = Ticker();
+  t.m_nChatCountdown = 30;
+  t.m_nMailCountdown = 9000;
+  t.m_nChatBanCountdown[0] = 60 * 30;
+  t.m_nChatBanCountdown[3] = 2;
+  t.m_nChatBanCountdown[1] = -5;  // left as it is
+  Frames(30);
+  EXPECT_EQ(t.m_nChatCountdown, 0);
+  EXPECT_EQ(t.m_nMailCountdown, 8970);
+  EXPECT_EQ(t.m_nChatBanCountdown[0], 1770);
+  EXPECT_EQ(t.m_nChatBanCountdown[3], 0);
+  EXPECT_EQ(t.m_nChatBanCountdown[1], -5);
+  Frames(10);
+  EXPECT_EQ(t.m_nChatCountdown, 0);
+  // Detached, nothing counts.
+  cursor->DetachFromScene();
+  Frames(100);
+  EXPECT_EQ(t.m_nMailCountdown, 8960);
+}
+
+TEST_F(NoticeBarTest, ScreenshotMessageShowsFor100FramesRestartingWhenShownAgain) {
+  Brel2DString* msg = cursor->ScreenshotMessage();
+  EXPECT_FALSE(msg->IsRender());
+  EXPECT_EQ(msg->GetRenderLayer(), 845);
+  EXPECT_EQ(msg->GetPosition(), BrelVec3(400, -20, 0));
+  EXPECT_EQ(msg->GetSize().x, 20.0f);
+  EXPECT_EQ(cursor->ScreenshotBackground()->GetXY(), BrelVec4(0, -25, 400, 0));
+  EXPECT_EQ(cursor->ScreenshotBackground()->GetColor(), BrelColor(0, 0, 0, 1));
+  EXPECT_EQ(cursor->ScreenshotBackground()->GetRenderLayer(), 844);
+  cursor->ShowScreenshotMessage(true);
+  Frames(60);
+  EXPECT_TRUE(msg->IsRender());
+  cursor->ShowScreenshotMessage(true);
+  Frames(99);
+  EXPECT_TRUE(msg->IsRender());
+  Frames(1);
+  EXPECT_FALSE(msg->IsRender());
+}
+
+}  // namespace
