@@ -1,0 +1,435 @@
+// The client against the loopback test server (a child process on a free
+// port of 127.0.0.1): the full login through the dialog, directly and
+// through the relay hand-over, every refusal with its dialog text, the wait
+// queue, lost connections before and after login, the ping's round trip,
+// the UDP login attempts, and the lobby and room lists. Each test is
+// bounded in time.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <thread>
+
+#include "Engine/app/BrelClock.h"
+#include "Engine/app/BrelScriptedInput.h"
+#include "Platform/SettingsStore.h"
+#include "Platform/TextConvert.h"
+#include "Source/system/TempInstall.h"
+#include "net/GameClient.h"
+#include "net/MatchComm.h"
+#include "net/NetDebug.h"
+#include "system/GameApp.h"
+#include "system/GameStartup.h"
+#include "system/LoginDialog.h"
+
+namespace {
+
+const std::string kServer = std::string(YB_BINARY_DIR) + "/bin/testserver";
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream f(path);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+size_t Count(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// The test server as a child process.
+class ServerProcess {
+ public:
+  ~ServerProcess() { Stop(); }
+  bool Start(const TempInstall& install, const std::string& scenario) {
+    const std::string scn = install.Path("scenario.scn");
+    install.Write("scenario.scn", scenario);
+    m_log = install.Path("server.log");
+    const std::string portFile = install.Path("server.port");
+    std::filesystem::remove(portFile);
+    port = 0;
+    m_pid = fork();
+    if (m_pid == 0) {
+      execl(kServer.c_str(), kServer.c_str(), "--scenario", scn.c_str(), "--port-file", portFile.c_str(), "--log",
+            m_log.c_str(), "--duration-ms", "60000", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    for (int i = 0; i < 400 && m_pid > 0; ++i) {
+      const std::string p = ReadFile(portFile);
+      if (!p.empty()) {
+        port = static_cast<uint16_t>(std::stoi(p));
+        return true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  }
+  void Stop() {
+    if (m_pid > 0) {
+      kill(m_pid, SIGTERM);
+      waitpid(m_pid, nullptr, 0);
+      m_pid = -1;
+    }
+  }
+  std::string Log() const { return ReadFile(m_log); }
+  uint16_t port = 0;
+
+ private:
+  pid_t m_pid = -1;
+  std::string m_log;
+};
+
+// The scripted front end with a bound: a wait that outlasts it is cancelled
+// (and counts as a failure of the test). It records every wait text.
+class BoundedFrontEnd : public CLoginFrontEnd {
+ public:
+  explicit BoundedFrontEnd(BrelInputSource* source) : m_inner(MakeScriptedLoginFrontEnd(source)) {}
+  int NextCommand(CLoginDlg& d) override { return m_inner->NextCommand(d); }
+  bool WaitTick(CLoginWaitDlg& d) override {
+    const std::string text = yb::Utf16ToUtf8(d.Controls().GetText(kIdWaitText));
+    if (waitTexts.empty() || waitTexts.back() != text) waitTexts.push_back(text);
+    if (++m_ticks > 400) {
+      timedOut = true;
+      return true;
+    }
+    return m_inner->WaitTick(d);
+  }
+  std::vector<std::string> waitTexts;
+  bool timedOut = false;
+
+ private:
+  std::unique_ptr<CLoginFrontEnd> m_inner;
+  int m_ticks = 0;
+};
+
+constexpr const char* kLoginScript = "0 press 1003\n0 text tester\n0 press 1004\n0 text letmein\n0 press 1\n";
+
+std::string Scenario(const std::string& extra) {
+  return "account tester\npassword letmein\nplayer 4242\n" + extra + "\n";
+}
+
+class TestServerLoginTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(std::filesystem::exists(kServer)) << kServer << " is not built";
+    install.AddDefaultData();
+    install.Enter();
+    yb::SettingsStore::SetSettingsRoot(install.Path("config"));
+    NetSetFatalExit([](int status) { ADD_FAILURE() << "fatal socket failure, exit " << status; });
+    app = std::make_unique<CGameApp>();
+    comm = new CMatchComm();
+    new CGameClient();
+    comm->Init(g_pGameClient);
+    record.m_pfnLoginRequest = &OnLoginRequest;
+    record.m_pfnPoll = &UpdateNetClient;
+    record.m_pfnIdle = [](void*) { return 0; };
+    record.m_pfnReset = &ResetNetClient;
+  }
+  void TearDown() override {
+    delete g_pGameClient;
+    g_pGameClient = nullptr;
+    delete comm;
+    g_pMatchComm = nullptr;
+    server.Stop();
+    BREL_SetClock(nullptr);
+    NetSetFatalExit(nullptr);
+    yb::SettingsStore::SetSettingsRoot("");
+  }
+  void WriteServerConfig(uint16_t port) {
+    install.Write("server.cfg", "http://127.0.0.1/news\nLoopback 127.0.0.1 " + std::to_string(port) + "\nend 0.0.0.0 0\n");
+  }
+  // The dialog with the login script; true when it ended logged in.
+  bool LoginThroughDialog(const std::string& scenario, const char* script = kLoginScript) {
+    EXPECT_TRUE(server.Start(install, Scenario(scenario)));
+    WriteServerConfig(server.port);
+    BrelScriptedInputSource input;
+    EXPECT_TRUE(input.LoadText(script));
+    frontEnd = std::make_unique<BoundedFrontEnd>(&input);
+    const bool ok = RunLoginDialog(record, *frontEnd);
+    EXPECT_FALSE(frontEnd->timedOut) << server.Log();
+    return ok;
+  }
+  std::vector<std::string> Boxes() const {
+    std::vector<std::string> out;
+    for (const auto& b : capture.boxes) out.push_back(b.text);
+    return out;
+  }
+  // Polls the client until done or the bound (real time) passes.
+  bool PollUntil(const std::function<bool()>& done, int ms = 5000) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < end) {
+      if (g_pGameClient) g_pGameClient->SyncFrame();
+      if (done()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return done();
+  }
+
+  TempInstall install;
+  BoxCapture capture;
+  std::unique_ptr<CGameApp> app;
+  CMatchComm* comm = nullptr;
+  StartupRecord record;
+  ServerProcess server;
+  std::unique_ptr<BoundedFrontEnd> frontEnd;
+};
+
+TEST_F(TestServerLoginTest, FullLoginThroughTheDialog) {
+  ASSERT_TRUE(LoginThroughDialog("result accept\nonline_time 3600"));
+  EXPECT_TRUE(capture.boxes.empty()) << Boxes()[0];
+  ASSERT_NE(g_pGameClient, nullptr);
+  EXPECT_TRUE(g_pGameClient->IsLoggedIn());
+  EXPECT_EQ(g_pGameClient->GetLocalPlayerId(), 4242u);
+  EXPECT_EQ(g_pGameClient->GetAccount(), u"tester");
+  EXPECT_TRUE(g_pGameClient->GetPassword().empty());
+  const std::string log = server.Log();
+  EXPECT_NE(log.find("hello answer: version 9930, value 0"), std::string::npos) << log;
+  EXPECT_NE(log.find("account \"tester\", player 4242, credentials match"), std::string::npos) << log;
+  EXPECT_EQ(log.find("letmein"), std::string::npos);
+  // The online time arrived with the acceptance.
+  PollUntil([&] { return g_pGameClient->m_nOnlineFramesAtLogin == 108000; }, 2000);
+  EXPECT_EQ(g_pGameClient->m_nOnlineFramesAtLogin, 108000);
+}
+
+TEST_F(TestServerLoginTest, FullLoginThroughTheRelayHandOver) {
+  ASSERT_TRUE(LoginThroughDialog("result accept\nrelay on"));
+  EXPECT_TRUE(g_pGameClient->IsLoggedIn());
+  EXPECT_TRUE(g_pGameClient->IsRelayMode());
+  EXPECT_TRUE(g_pGameClient->IsRelayDone());
+  const std::string log = server.Log();
+  EXPECT_NE(log.find("accepted a client on the relay"), std::string::npos) << log;
+  EXPECT_NE(log.find("relay hand-over to 127.0.0.1:"), std::string::npos) << log;
+  EXPECT_EQ(log.find("accepted a client on the front end"), std::string::npos) << log;
+}
+
+TEST_F(TestServerLoginTest, EveryRefusalShowsItsText) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"result refuse 0", "Your ID or Password is wrong."},
+      {"result refuse 1", "This account is being used."},
+      {"result refuse 2", "Server is full, please try it later."},
+      {"result refuse 4", "Server is being maintained, please try it later."},
+      {"result refuse 5", "Database is being maintained, please try it later."},
+      {"result refuse 6", "Your account is being banned."},
+      {"result refuse 7", "LOGIN_ERROR_VERSIONMISS"},
+      {"result refuse 8", "ERROR_ACCOUNTNOTACTIVE"},
+  };
+  for (const auto& [scenario, text] : cases) {
+    SCOPED_TRACE(scenario);
+    capture.boxes.clear();
+    EXPECT_FALSE(LoginThroughDialog(scenario));
+    EXPECT_EQ(Boxes(), std::vector<std::string>{text}) << server.Log();
+    EXPECT_EQ(g_pGameClient->m_bLoginEnded, 1);
+    server.Stop();
+  }
+}
+
+TEST_F(TestServerLoginTest, WrongPasswordIsRefusedAsABadAccount) {
+  EXPECT_FALSE(LoginThroughDialog("result accept",
+                                  "0 press 1003\n0 text tester\n0 press 1004\n0 text guess\n0 press 1\n"));
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"Your ID or Password is wrong."});
+  EXPECT_NE(server.Log().find("credentials do not match"), std::string::npos);
+}
+
+TEST_F(TestServerLoginTest, QueuedLoginShowsTheWaitCountThenLogsIn) {
+  ASSERT_TRUE(LoginThroughDialog("result queue 3\nqueue_step 2"));
+  EXPECT_TRUE(capture.boxes.empty());
+  const auto& texts = frontEnd->waitTexts;
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "wait for 3"), texts.end());
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "wait for 1"), texts.end());
+  EXPECT_GE(Count(server.Log(), "received 0x3050"), 6u);
+  EXPECT_TRUE(g_pGameClient->IsLoggedIn());
+}
+
+TEST_F(TestServerLoginTest, LostConnectionsBeforeLogin) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"result close", "You are disconnected from server."},
+      {"result msgerror", "You are disconnected from server by msg error"},
+  };
+  for (const auto& [scenario, text] : cases) {
+    SCOPED_TRACE(scenario);
+    capture.boxes.clear();
+    EXPECT_FALSE(LoginThroughDialog(scenario));
+    ASSERT_FALSE(capture.boxes.empty());
+    EXPECT_EQ(capture.boxes.back().text, text) << server.Log();
+    server.Stop();
+  }
+  // Nobody listening: the connection attempt fails.
+  capture.boxes.clear();
+  WriteServerConfig(server.port);  // the stopped server's port
+  BrelScriptedInputSource input;
+  ASSERT_TRUE(input.LoadText(kLoginScript));
+  BoundedFrontEnd fe(&input);
+  EXPECT_FALSE(RunLoginDialog(record, fe));
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"Error : connect error"});
+}
+
+TEST_F(TestServerLoginTest, LostConnectionAfterLoginIsKeptForTheGame) {
+  ASSERT_TRUE(LoginThroughDialog("result accept\nclose_after 300"));
+  g_pGameClient->m_bGameReady = 1;
+  EXPECT_TRUE(PollUntil([] { return g_pGameClient->m_bDisconnected != 0; }));
+  EXPECT_EQ(g_pGameClient->m_nDisconnectKind, 0);
+  EXPECT_FALSE(g_pGameClient->IsLoggedIn());
+  EXPECT_TRUE(capture.boxes.empty());
+}
+
+class RecordingClient : public CGameClient {
+ public:
+  std::vector<int32_t> pings;
+  std::vector<std::string> events;
+  void OnServerPing(int32_t ms) override { pings.push_back(ms); }
+  void OnUdpLoginOK() override { events.push_back("udp ok"); }
+  void OnUdpLoginFailed() override { events.push_back("udp failed"); }
+  void OnMSG_BREL_F2C_CHANNEL_INFOUPDATE_OK(MOGGameChannelInfo*) override { events.push_back("channels"); }
+  void OnMSG_BREL_F2C_LOBBY_ENTER_OK() override { events.push_back("entered"); }
+  void OnMSG_BREL_B2F2C_LOBBY_PLAYERLIST(MOGGameLobbyPlayerInfoList* l) override {
+    events.push_back("players " + std::to_string(l->players.size()));
+  }
+  void OnMSG_BREL_B2F2C_LOBBY_ROOMLIST(MOGGameLobbyRoomInfo* l) override {
+    events.push_back("rooms " + std::to_string(l->rooms.size()));
+  }
+  void OnMSG_BREL_B2F2C_LOBBY_PLAYER_ADD(MOGLobbyPlayerInfo* p) override {
+    events.push_back("player add " + std::to_string(p->playerId));
+  }
+  void OnMSG_BREL_B2F2C_LOBBY_ROOM_ADD(MOGRoomRecord* r) override {
+    events.push_back("room add " + std::to_string(r->roomKey));
+  }
+  void OnMSG_BREL_B2F2C_LOBBY_ROOM_UPDATE(MOGRoomRecord* r) override {
+    events.push_back("room update " + std::to_string(r->roomKey) + " " + yb::Utf16ToUtf8(r->name));
+  }
+  void OnMSG_BREL_B2F2C_ROOMPAGE(MOGLobbyWaitRoomPageInfo* p) override {
+    events.push_back("page " + std::to_string(p->rooms.size()));
+  }
+  void OnMSG_BREL_G2B2F2C_ROOM_PLAYERLIST(MOGGameRoomPlayerList* l) override {
+    events.push_back("room players " + std::to_string(l->players.size()));
+  }
+  void OnMSG_BREL_DB2F2C_CREATECHARACTER_OK(uint32_t id) override { events.push_back("created " + std::to_string(id)); }
+  void OnMSG_BREL_DB2F2C_SELECTCHARACTER_OK(uint32_t id) override {
+    events.push_back("selected " + std::to_string(id));
+  }
+  void OnMSG_BREL_DB2CHAT2F2C_ADDFRIEND_OK(uint32_t player, const char16_t* name, uint8_t, CNetBytes data,
+                                           uint32_t) override {
+    events.push_back("friend " + std::to_string(player) + " " + yb::Utf16ToUtf8(name) + " " +
+                     std::to_string(data.size));
+  }
+  void OnMSG_BREL_CHAT2F2C_MSG_NAME_ERROR(const char16_t* name) override {
+    events.push_back("no such name " + yb::Utf16ToUtf8(name));
+  }
+  void OnMSG_BREL_S2C_GET_CHARID(const char16_t* name, uint32_t id, uint32_t) override {
+    events.push_back("char id " + yb::Utf16ToUtf8(name) + " " + std::to_string(id));
+  }
+  void OnMSG_BREL_DB2C_CHECKLIMIT_MAIL(uint32_t receiver, uint16_t sent, uint16_t limit) override {
+    events.push_back("mail limit " + std::to_string(receiver) + " " + std::to_string(sent) + "/" +
+                     std::to_string(limit));
+  }
+};
+
+class DirectLoginTest : public TestServerLoginTest {
+ protected:
+  // A recording client logs in without the dialog.
+  RecordingClient* LogIn(const std::string& scenario) {
+    EXPECT_TRUE(server.Start(install, Scenario(scenario)));
+    delete g_pGameClient;
+    auto* c = new RecordingClient();
+    comm->Init(c);
+    c->Connect("127.0.0.1", server.port, 0, 3, 0, 0.7f);
+    c->Login(u"tester", u"letmein", nullptr);
+    EXPECT_TRUE(PollUntil([c] { return c->IsLoggedIn(); })) << server.Log();
+    c->m_bGameReady = 1;
+    return c;
+  }
+  bool Has(RecordingClient* c, const std::string& e) {
+    return std::find(c->events.begin(), c->events.end(), e) != c->events.end();
+  }
+};
+
+TEST_F(DirectLoginTest, PingMeasuresTheFrontEndRoundTrip) {
+  // The first ping check ran before the login (nothing sent): the first
+  // ping follows within 5 seconds.
+  RecordingClient* c = LogIn("result accept\nping_delay 150");
+  ASSERT_TRUE(PollUntil([c] { return !c->pings.empty(); }, 7000)) << server.Log();
+  EXPECT_GE(c->pings[0], 150);
+  EXPECT_LT(c->pings[0], 3000);
+  EXPECT_EQ(c->GetLastRoundTrip(), c->pings[0]);
+  EXPECT_EQ(Count(server.Log(), "received 0x300f"), 1u);
+}
+
+TEST_F(DirectLoginTest, LobbyAndRoomListsAreRebuiltAndUpdated) {
+  RecordingClient* c = LogIn("result accept");
+  c->SendEnterLobby();
+  ASSERT_TRUE(PollUntil([&] { return Has(c, "entered"); })) << server.Log();
+  EXPECT_EQ(c->GetLobbyIndex(), 1);
+  ASSERT_EQ(c->GetChannelInfo().GetCount(), 1u);
+  const MOGChannelEntry* channel = c->GetChannelInfo().GetDefaultChannel();
+  EXPECT_EQ(channel->name, u"Channel One");
+  ASSERT_EQ(channel->lobbies.size(), 2u);
+  EXPECT_EQ(std::u16string(channel->GetLobbyAt(1)->GetName()), u"Experts");
+  c->SendJoinLobby(1);
+  ASSERT_TRUE(PollUntil([&] { return Has(c, "room update 11 First room renamed"); })) << server.Log();
+  EXPECT_TRUE(Has(c, "players 2"));
+  EXPECT_TRUE(Has(c, "rooms 2"));
+  EXPECT_TRUE(Has(c, "player add 2003"));
+  EXPECT_TRUE(Has(c, "room add 13"));
+  // Additions do not enter the kept lists until the next full list.
+  EXPECT_EQ(c->GetLobbyRoomInfo().rooms.size(), 2u);
+  EXPECT_EQ(c->GetLobbyPlayerList().players.count(4242), 1u);
+  EXPECT_EQ(c->GetLobbyRoomInfo().rooms.at(11).playerIds.size(), 2u);
+  c->SendRequestRoomPage(0, 2, 0);
+  ASSERT_TRUE(PollUntil([&] { return Has(c, "page 1"); }));
+  EXPECT_EQ(c->GetRoomPageInfo().rooms.count(102), 1u);
+  c->SendJoinRoom(11, nullptr);
+  ASSERT_TRUE(PollUntil([&] { return Has(c, "room players 2"); }));
+  EXPECT_EQ(c->GetRoomPlayerList().players.at(1)->master, 1);
+}
+
+TEST_F(DirectLoginTest, BaseRequestsAreAnsweredAsTheClientExpects) {
+  RecordingClient* c = LogIn("result accept");
+  const uint8_t data[] = {1, 2, 3};
+  const uint8_t text[] = {'h', 0, 0, 0};
+  c->SendCreateCharacter(data, 3);
+  c->SendSelectCharacter(5001);
+  c->SendAddFriend(2002);
+  c->SendWhisper(u"ghost", text, 4, 1);
+  c->SendWhisper(u"tester", text, 4, 1);
+  c->SendGetCharIdByName(u"bob");
+  c->SendCheckMailLimit(2002);
+  ASSERT_TRUE(PollUntil([&] { return Has(c, "mail limit 2002 3/10"); })) << server.Log();
+  const std::vector<std::string> expected = {"created 5001",         "selected 5001", "friend 2002 Friend 2",
+                                             "no such name ghost", "char id bob 6001", "mail limit 2002 3/10"};
+  EXPECT_EQ(c->events, expected);
+}
+
+TEST_F(DirectLoginTest, UdpLoginIsAcknowledgedOrGivenUpAfterThirtyOneAttempts) {
+  {
+    RecordingClient* c = LogIn("result accept\nudp ack");
+    ASSERT_TRUE(PollUntil([&] { return Has(c, "udp ok"); })) << server.Log();
+    EXPECT_EQ(c->GetPeerState(), 1u);
+    EXPECT_TRUE(c->IsUdpMode());
+    EXPECT_GE(Count(server.Log(), "received UDP 0x1000"), 1u);
+    server.Stop();
+  }
+  // Nobody answers: one attempt every half second, the 31st is the last.
+  BrelManualClock clock(1000000);
+  BREL_SetClock(&clock);
+  RecordingClient* c = LogIn("result accept\nudp silent");
+  ASSERT_TRUE(PollUntil([&] { return c->IsUdpMode(); })) << server.Log();
+  for (int i = 0; i < 40 && !Has(c, "udp failed"); ++i) {
+    clock.AdvanceMs(600);
+    c->SyncFrame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(3));
+  }
+  EXPECT_TRUE(Has(c, "udp failed"));
+  EXPECT_EQ(c->GetPeerState(), 4u);
+  PollUntil([&] { return Count(server.Log(), "received UDP 0x1000") >= 31; }, 1000);
+  EXPECT_EQ(Count(server.Log(), "received UDP 0x1000"), 31u);
+}
+
+}  // namespace
