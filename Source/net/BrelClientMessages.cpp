@@ -1,7 +1,15 @@
-// Receive callbacks of the library's decoded messages: each reads its
-// fields through CNetBodyReader and calls the matching handler.
+// Receive callbacks of the library's decoded messages. Most bodies are a few
+// fixed-offset fields handed straight to one handler: each of those is one
+// entry of the table below, decoded by FieldDecoder. Bodies with records,
+// counts or lengths, or that pick between handlers, have their own decoder.
+// Every field is read through CNetBodyReader, so a short or malformed body
+// is logged and dropped before any handler runs.
 #include "net/BrelClientHandlers.h"
 
+#include <cstddef>
+#include <tuple>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "net/BrelMessageIds.h"
@@ -10,6 +18,71 @@
 namespace {
 
 BrelClientHandlers* g_handlers = nullptr;
+
+// Field descriptors: where a field lies, how the reader checks it, and the
+// form the handler takes it in.
+template <typename T, uint32_t Offset>
+struct Field {
+  using Value = T;
+  static bool Read(CNetBodyReader& r, T& v) { return r.ReadAt(Offset, v); }
+  static T Arg(const T& v) { return v; }
+};
+template <uint32_t Offset>
+using U8 = Field<uint8_t, Offset>;
+template <uint32_t Offset>
+using I8 = Field<int8_t, Offset>;
+template <uint32_t Offset>
+using U16 = Field<uint16_t, Offset>;
+template <uint32_t Offset>
+using U32 = Field<uint32_t, Offset>;
+
+// A text of Width bytes (up to the end of the body when 0) that must hold
+// its terminator; the handler gets the terminated copy.
+template <uint32_t Offset, uint32_t Width = 0>
+struct Text {
+  using Value = CNetText;
+  static bool Read(CNetBodyReader& r, CNetText& v) { return r.TextAt(Offset, Width, v); }
+  static const char16_t* Arg(const CNetText& v) { return v.c_str(); }
+};
+
+// Every byte from Offset to the end of the body.
+template <uint32_t Offset>
+struct Rest {
+  using Value = CNetBytes;
+  static bool Read(CNetBodyReader& r, CNetBytes& v) { return r.RestAt(Offset, v); }
+  static CNetBytes Arg(const CNetBytes& v) { return v; }
+};
+
+template <typename Handler>
+struct HandlerParams;
+template <typename... A>
+struct HandlerParams<void (BrelClientHandlers::*)(A...)> {
+  using Types = std::tuple<A...>;
+};
+
+// Reads the fields in the handler's argument order, stopping at the first
+// that does not hold (the reader logs it), then calls the handler.
+template <auto Handler, typename... Fields>
+struct FieldDecoder {
+  // A field of another width or kind than the handler's parameter would be
+  // converted silently and checked against the wrong bounds.
+  static_assert(std::is_same_v<typename HandlerParams<decltype(Handler)>::Types,
+                               std::tuple<decltype(Fields::Arg(std::declval<const typename Fields::Value&>()))...>>,
+                "the fields must match the handler's parameters");
+
+  static void Recv(const uint8_t* body, uint32_t length, const char* what) {
+    CNetBodyReader r(body, length, what);
+    Call(r, std::index_sequence_for<Fields...>{});
+  }
+
+ private:
+  template <std::size_t... I>
+  static void Call([[maybe_unused]] CNetBodyReader& r, std::index_sequence<I...>) {
+    std::tuple<typename Fields::Value...> values;
+    if (!(Fields::Read(r, std::get<I>(values)) && ...)) return;
+    if (BrelClientHandlers* h = GetBrelClientHandlers()) (h->*Handler)(Fields::Arg(std::get<I>(values))...);
+  }
+};
 
 #define DECODER(NAME) \
   void OnRecv_##NAME(const uint8_t* body, uint32_t length, CNetSocketLink*, const uint8_t*, uint32_t)
@@ -21,592 +94,6 @@ void CopyText64(const CNetBodyReader& r, uint32_t offset, char16_t (&out)[33]) {
   for (uint32_t i = 0; i <= t.length(); ++i) out[i] = t.c_str()[i];
 }
 
-DECODER(BREL_F2C_LOBBY_ENTER_FAILED) {
-  CNetBodyReader r(body, length, "BREL_F2C_LOBBY_ENTER_FAILED");
-  uint8_t a0 = 0;
-  if (!(r.ReadAt(0x0, a0))) return;
-  BrelClientHandlers* h = GetBrelClientHandlers();
-  if (h) h->OnMSG_BREL_F2C_LOBBY_ENTER_FAILED(a0);
-}
-
-DECODER(BREL_B2F2C_LOBBY_ROOM_DEL) {
-  CNetBodyReader r(body, length, "BREL_B2F2C_LOBBY_ROOM_DEL");
-  uint16_t a0 = 0;
-  if (!(r.ReadAt(0x0, a0))) return;
-  BrelClientHandlers* h = GetBrelClientHandlers();
-  if (h) h->OnMSG_BREL_B2F2C_LOBBY_ROOM_DEL(a0);
-}
-
-DECODER(BREL_B2F2C_LOBBY_PLAYER_DEL) {
-  CNetBodyReader r(body, length, "BREL_B2F2C_LOBBY_PLAYER_DEL");
-  uint32_t a0 = 0;
-  if (!(r.ReadAt(0x0, a0))) return;
-  BrelClientHandlers* h = GetBrelClientHandlers();
-  if (h) h->OnMSG_BREL_B2F2C_LOBBY_PLAYER_DEL(a0);
-}
-
-DECODER(BREL_B2F2C_ROOM_JOIN_FAILED) {
-  CNetBodyReader r(body, length, "BREL_B2F2C_ROOM_JOIN_FAILED");
-  uint16_t a0 = 0;
-  uint8_t a1 = 0;
-  if (!(r.ReadAt(0x4, a0) && r.ReadAt(0x6, a1))) return;
-  BrelClientHandlers* h = GetBrelClientHandlers();
-  if (h) h->OnMSG_BREL_B2F2C_ROOM_JOIN_FAILED(a0, a1);
-}
-
-DECODER(BREL_G2B2F2C_ROOM_JOIN_OK) {
-  CNetBodyReader r(body, length, "BREL_G2B2F2C_ROOM_JOIN_OK");
-  uint16_t a0 = 0;
-  if (!(r.ReadAt(0x4, a0))) return;
-  BrelClientHandlers* h = GetBrelClientHandlers();
-  if (h) h->OnMSG_BREL_G2B2F2C_ROOM_JOIN_OK(a0);
-}
-
-DECODER(BREL_G2B2F2C_ROOM_USERDATA) {
-  CNetBodyReader r(body, length, "BREL_G2B2F2C_ROOM_USERDATA");
-  CNetBytes a0;
-  if (!(r.RestAt(0x4, a0))) return;
-  BrelClientHandlers* h = GetBrelClientHandlers();
-  if (h) h->OnMSG_BREL_G2B2F2C_ROOM_USERDATA(a0);
-}
-
-DECODER(BREL_B2F2C_LOBBY_USERDATA) {
-  CNetBodyReader r(body, length, "BREL_B2F2C_LOBBY_USERDATA");
-  CNetBytes a0;
-  if (!(r.RestAt(0x4, a0))) return;
-  BrelClientHandlers* h = GetBrelClientHandlers();
-  if (h) h->OnMSG_BREL_B2F2C_LOBBY_USERDATA(a0);
-}
-
-DECODER(BREL_F2C_CHANNEL_USERDATA) {
-  CNetBodyReader r(body, length, "BREL_F2C_CHANNEL_USERDATA");
-  CNetBytes a0;
-  if (!(r.RestAt(0x0, a0))) return;
-  BrelClientHandlers* h = GetBrelClientHandlers();
-  if (h) h->OnMSG_BREL_F2C_CHANNEL_USERDATA(a0);
-}
-
-DECODER(BREL_B2F2C_ROOM_ERROR_EXIT) {
-  CNetBodyReader r(body, length, "BREL_B2F2C_ROOM_ERROR_EXIT");
-  BrelClientHandlers* h = GetBrelClientHandlers();
-  if (h) h->OnMSG_BREL_B2F2C_ROOM_ERROR_EXIT();
-}
-
-DECODER(BREL_F2C_LOBBY_ERROR_EXIT) {
-  CNetBodyReader r(body, length, "BREL_F2C_LOBBY_ERROR_EXIT");
-  BrelClientHandlers* h = GetBrelClientHandlers();
-  if (h) h->OnMSG_BREL_F2C_LOBBY_ERROR_EXIT();
-}
-
-DECODER(BREL_B2F2C_LOBBY_ROOM_STATUS_UPDATE) {
-  CNetBodyReader r(body, length, "BREL_B2F2C_LOBBY_ROOM_STATUS_UPDATE");
-  uint16_t a0 = 0;
-  uint8_t a1 = 0;
-  if (!(r.ReadAt(0x0, a0) && r.ReadAt(0x2, a1))) return;
-  BrelClientHandlers* h = GetBrelClientHandlers();
-  if (h) h->OnMSG_BREL_B2F2C_LOBBY_ROOM_STATUS_UPDATE(a0, a1);
-}
-
-DECODER(BREL_B2F2C_LOBBY_ROOM_NAME_UPDATE) {
-  CNetBodyReader r(body, length, "BREL_B2F2C_LOBBY_ROOM_NAME_UPDATE");
-  uint16_t a0 = 0;
-  CNetText a1;
-  if (!(r.ReadAt(0x0, a0) && r.TextAt(0x2, 0, a1))) return;
-  BrelClientHandlers* h = GetBrelClientHandlers();
-  if (h) h->OnMSG_BREL_B2F2C_LOBBY_ROOM_NAME_UPDATE(a0, a1.c_str());
-}
-
-DECODER(BREL_B2F2C_LOBBY_ROOM_PASSWORD_UPDATE) {
-  CNetBodyReader r(body, length, "BREL_B2F2C_LOBBY_ROOM_PASSWORD_UPDATE");
-  uint16_t a0 = 0;
-  uint8_t a1 = 0;
-  if (!(r.ReadAt(0x0, a0) && r.ReadAt(0x2, a1))) return;
-  BrelClientHandlers* h = GetBrelClientHandlers();
-  if (h) h->OnMSG_BREL_B2F2C_LOBBY_ROOM_PASSWORD_UPDATE(a0, a1);
-}
-
-DECODER(BREL_B2F2C_LOBBY_ROOM_USERLIMIT_UPDATE) {
-  CNetBodyReader r(body, length, "BREL_B2F2C_LOBBY_ROOM_USERLIMIT_UPDATE");
-  uint16_t a0 = 0;
-  uint8_t a1 = 0;
-  if (!(r.ReadAt(0x0, a0) && r.ReadAt(0x2, a1))) return;
-  BrelClientHandlers* h = GetBrelClientHandlers();
-  if (h) h->OnMSG_BREL_B2F2C_LOBBY_ROOM_USERLIMIT_UPDATE(a0, a1);
-}
-
-DECODER(BREL_CHAT2F2C_RELATION_HELLO) {
-  CNetBodyReader r(body, length, "BREL_CHAT2F2C_RELATION_HELLO");
-  uint32_t a0 = 0;
-  CNetText a1;
-  uint32_t a2 = 0;
-  if (!(r.ReadAt(0x4, a0) && r.TextAt(0xc, 0, a1) && r.ReadAt(0x8, a2))) return;
-  BrelClientHandlers* h = GetBrelClientHandlers();
-  if (h) h->OnMSG_BREL_CHAT2F2C_RELATION_HELLO(a0, a1.c_str(), a2);
-}
-
-DECODER(BREL_CHAT2F2C_RELATION_BYE) {
-  CNetBodyReader r(body, length, "BREL_CHAT2F2C_RELATION_BYE");
-  uint32_t a0 = 0;
-  if (!(r.ReadAt(0x4, a0))) return;
-  BrelClientHandlers* h = GetBrelClientHandlers();
-  if (h) h->OnMSG_BREL_CHAT2F2C_RELATION_BYE(a0);
-}
-
-DECODER(BREL_G2B2F2C_ROOM_MASTERUPDATE) {
-  CNetBodyReader r(body, length, "BREL_G2B2F2C_ROOM_MASTERUPDATE");
-  uint8_t a0 = 0;
-  if (!(r.ReadAt(0x8, a0))) return;
-  BrelClientHandlers* h = GetBrelClientHandlers();
-  if (h) h->OnMSG_BREL_G2B2F2C_ROOM_MASTERUPDATE(a0);
-}
-
-DECODER(BREL_B2F2C_SHOPLIST) {
-  CNetBodyReader r(body, length, "BREL_B2F2C_SHOPLIST");
-  uint32_t a0 = 0;
-  CNetBytes a1;
-  if (!(r.ReadAt(0x4, a0) && r.RestAt(0x8, a1))) return;
-  BrelClientHandlers* h = GetBrelClientHandlers();
-  if (h) h->OnMSG_BREL_B2F2C_SHOPLIST(a0, a1);
-}
-
-DECODER(BREL_B2F2C_ROOM_NAME_UPDATE) {
-  CNetBodyReader r(body, length, "BREL_B2F2C_ROOM_NAME_UPDATE");
-  uint16_t a0 = 0;
-  CNetText a1;
-  if (!(r.ReadAt(0x4, a0) && r.TextAt(0x6, 0, a1))) return;
-  BrelClientHandlers* h = GetBrelClientHandlers();
-  if (h) h->OnMSG_BREL_B2F2C_ROOM_NAME_UPDATE(a0, a1.c_str());
-}
-
-DECODER(BREL_B2F2C_ROOM_PASSWORD_UPDATE) {
-  CNetBodyReader r(body, length, "BREL_B2F2C_ROOM_PASSWORD_UPDATE");
-  uint16_t a0 = 0;
-  uint8_t a1 = 0;
-  if (!(r.ReadAt(0x4, a0) && r.ReadAt(0x6, a1))) return;
-  BrelClientHandlers* h = GetBrelClientHandlers();
-  if (h) h->OnMSG_BREL_B2F2C_ROOM_PASSWORD_UPDATE(a0, a1);
-}
-
-DECODER(BREL_B2F2C_ROOM_USERLIMIT_UPDATE) {
-  CNetBodyReader r(body, length, "BREL_B2F2C_ROOM_USERLIMIT_UPDATE");
-  uint16_t a0 = 0;
-  uint8_t a1 = 0;
-  if (!(r.ReadAt(0x4, a0) && r.ReadAt(0x6, a1))) return;
-  BrelClientHandlers* h = GetBrelClientHandlers();
-  if (h) h->OnMSG_BREL_B2F2C_ROOM_USERLIMIT_UPDATE(a0, a1);
-}
-
-DECODER(BREL_S2C_MSG_GM_CHATDISABLE) {
-  CNetBodyReader r(body, length, "BREL_S2C_MSG_GM_CHATDISABLE");
-  uint32_t a0 = 0;
-  uint16_t a1 = 0;
-  uint32_t a2 = 0;
-  if (!(r.ReadAt(0x8, a0) && r.ReadAt(0xc, a1) && r.ReadAt(0x4, a2))) return;
-  BrelClientHandlers* h = GetBrelClientHandlers();
-  if (h) h->OnMSG_BREL_S2C_MSG_GM_CHATDISABLE(a0, a1, a2);
-}
-
-DECODER(BREL_S2C_MSG_GM_CHATENABLE) {
-  CNetBodyReader r(body, length, "BREL_S2C_MSG_GM_CHATENABLE");
-  uint32_t a0 = 0;
-  uint16_t a1 = 0;
-  if (!(r.ReadAt(0x4, a0) && r.ReadAt(0x8, a1))) return;
-  BrelClientHandlers* h = GetBrelClientHandlers();
-  if (h) h->OnMSG_BREL_S2C_MSG_GM_CHATENABLE(a0, a1);
-}
-
-DECODER(BREL_S2C_MSG_GM_PULL) {
-  CNetBodyReader r(body, length, "BREL_S2C_MSG_GM_PULL");
-  uint32_t a0 = 0;
-  uint16_t a1 = 0;
-  uint16_t a2 = 0;
-  if (!(r.ReadAt(0x4, a0) && r.ReadAt(0x8, a1) && r.ReadAt(0xa, a2))) return;
-  BrelClientHandlers* h = GetBrelClientHandlers();
-  if (h) h->OnMSG_BREL_S2C_MSG_GM_PULL(a0, a1, a2);
-}
-
-DECODER(BREL_S2C_MSG_GM_TEMPNOTICE) {
-  CNetBodyReader r(body, length, "BREL_S2C_MSG_GM_TEMPNOTICE");
-  CNetText a0;
-  uint16_t a1 = 0;
-  uint8_t a2 = 0;
-  uint8_t a3 = 0;
-  if (!(r.TextAt(0x4, 0, a0) && r.ReadAt(0x2, a1) && r.ReadAt(0x0, a2) && r.ReadAt(0x1, a3))) return;
-  BrelClientHandlers* h = GetBrelClientHandlers();
-  if (h) h->OnMSG_BREL_S2C_MSG_GM_TEMPNOTICE(a0.c_str(), a1, a2, a3);
-}
-
-DECODER(BREL_S2C_NOTICE) {
-  CNetBodyReader r(body, length, "BREL_S2C_NOTICE");
-  uint16_t a0 = 0;
-  uint16_t a1 = 0;
-  CNetText a2;
-  uint16_t a3 = 0;
-  uint8_t a4 = 0;
-  uint8_t a5 = 0;
-  if (!(r.ReadAt(0x6, a0) && r.ReadAt(0x8, a1) && r.TextAt(0xc, 0, a2) && r.ReadAt(0xa, a3) && r.ReadAt(0x4, a4) && r.ReadAt(0x5, a5))) return;
-  BrelClientHandlers* h = GetBrelClientHandlers();
-  if (h) h->OnMSG_BREL_S2C_NOTICE(a0, a1, a2.c_str(), a3, a4, a5);
-}
-
-DECODER(BREL_S2C_GETACCOUNTPING) {
-  CNetBodyReader r(body, length, "BREL_S2C_GETACCOUNTPING");
-  uint32_t a0 = 0;
-  uint32_t a1 = 0;
-  uint8_t a2 = 0;
-  if (!(r.ReadAt(0x4, a0) && r.ReadAt(0x8, a1) && r.ReadAt(0xc, a2))) return;
-  BrelClientHandlers* h = GetBrelClientHandlers();
-  if (h) h->OnMSG_BREL_S2C_GETACCOUNTPING(a0, a1, a2);
-}
-
-DECODER(BREL_DB2X_ACCOUNTDATA) {
-  CNetBodyReader r(body, length, "BREL_DB2X_ACCOUNTDATA");
-  CNetBytes a0;
-  uint32_t a1 = 0;
-  if (!(r.RestAt(0x8, a0) && r.ReadAt(0x4, a1))) return;
-  BrelClientHandlers* h = GetBrelClientHandlers();
-  if (h) h->OnMSG_BREL_DB2X_ACCOUNTDATA(a0, a1);
-}
-
-DECODER(BREL_DB2X_CHARACTERDATA) {
-  CNetBodyReader r(body, length, "BREL_DB2X_CHARACTERDATA");
-  uint32_t a0 = 0;
-  uint16_t a1 = 0;
-  CNetBytes a2;
-  uint32_t a3 = 0;
-  if (!(r.ReadAt(0x4, a0) && r.ReadAt(0x8, a1) && r.RestAt(0x10, a2) && r.ReadAt(0xc, a3))) return;
-  BrelClientHandlers* h = GetBrelClientHandlers();
-  if (h) h->OnMSG_BREL_DB2X_CHARACTERDATA(a0, a1, a2, a3);
-}
-
-DECODER(BREL_DB2X_CHARACTERITEMLIST) {
-  CNetBodyReader r(body, length, "BREL_DB2X_CHARACTERITEMLIST");
-  uint32_t a0 = 0;
-  uint32_t a1 = 0;
-  CNetBytes a2;
-  uint32_t a3 = 0;
-  if (!(r.ReadAt(0x4, a0) && r.ReadAt(0x8, a1) && r.RestAt(0x10, a2) && r.ReadAt(0xc, a3))) return;
-  BrelClientHandlers* h = GetBrelClientHandlers();
-  if (h) h->OnMSG_BREL_DB2X_CHARACTERITEMLIST(a0, a1, a2, a3);
-}
-
-DECODER(BREL_DB2X_SHOPINFO) {
-  CNetBodyReader r(body, length, "BREL_DB2X_SHOPINFO");
-  uint16_t a0 = 0;
-  CNetBytes a1;
-  uint32_t a2 = 0;
-  if (!(r.ReadAt(0x4, a0) && r.RestAt(0xc, a1) && r.ReadAt(0x8, a2))) return;
-  BrelClientHandlers* h = GetBrelClientHandlers();
-  if (h) h->OnMSG_BREL_DB2X_SHOPINFO(a0, a1, a2);
-}
-
-DECODER(BREL_DB2F2C_CREATECHARACTER_OK) {
-  CNetBodyReader r(body, length, "BREL_DB2F2C_CREATECHARACTER_OK");
-  uint32_t a0 = 0;
-  if (!(r.ReadAt(0x4, a0))) return;
-  BrelClientHandlers* h = GetBrelClientHandlers();
-  if (h) h->OnMSG_BREL_DB2F2C_CREATECHARACTER_OK(a0);
-}
-
-DECODER(BREL_DB2F2C_DELETECHARACTER_OK) {
-  CNetBodyReader r(body, length, "BREL_DB2F2C_DELETECHARACTER_OK");
-  uint32_t a0 = 0;
-  if (!(r.ReadAt(0x4, a0))) return;
-  BrelClientHandlers* h = GetBrelClientHandlers();
-  if (h) h->OnMSG_BREL_DB2F2C_DELETECHARACTER_OK(a0);
-}
-
-DECODER(BREL_DB2F2C_SELECTCHARACTER_OK) {
-  CNetBodyReader r(body, length, "BREL_DB2F2C_SELECTCHARACTER_OK");
-  uint32_t a0 = 0;
-  if (!(r.ReadAt(0x4, a0))) return;
-  BrelClientHandlers* h = GetBrelClientHandlers();
-  if (h) h->OnMSG_BREL_DB2F2C_SELECTCHARACTER_OK(a0);
-}
-
-DECODER(BREL_DB2F2C_CREATECHARACTER_ERROR) {
-  CNetBodyReader r(body, length, "BREL_DB2F2C_CREATECHARACTER_ERROR");
-  int8_t a0 = 0;
-  if (!(r.ReadAt(0x4, a0))) return;
-  BrelClientHandlers* h = GetBrelClientHandlers();
-  if (h) h->OnMSG_BREL_DB2F2C_CREATECHARACTER_ERROR(a0);
-}
-
-DECODER(BREL_DB2F2C_DELETECHARACTER_ERROR) {
-  CNetBodyReader r(body, length, "BREL_DB2F2C_DELETECHARACTER_ERROR");
-  uint32_t a0 = 0;
-  int8_t a1 = 0;
-  if (!(r.ReadAt(0x4, a0) && r.ReadAt(0x8, a1))) return;
-  BrelClientHandlers* h = GetBrelClientHandlers();
-  if (h) h->OnMSG_BREL_DB2F2C_DELETECHARACTER_ERROR(a0, a1);
-}
-
-DECODER(BREL_DB2F2C_SELECTCHARACTER_ERROR) {
-  CNetBodyReader r(body, length, "BREL_DB2F2C_SELECTCHARACTER_ERROR");
-  uint32_t a0 = 0;
-  int8_t a1 = 0;
-  if (!(r.ReadAt(0x4, a0) && r.ReadAt(0x8, a1))) return;
-  BrelClientHandlers* h = GetBrelClientHandlers();
-  if (h) h->OnMSG_BREL_DB2F2C_SELECTCHARACTER_ERROR(a0, a1);
-}
-
-DECODER(BREL_DB2CHAT2F2C_ADDFRIEND_ERROR) {
-  CNetBodyReader r(body, length, "BREL_DB2CHAT2F2C_ADDFRIEND_ERROR");
-  uint32_t a0 = 0;
-  CNetText a1;
-  if (!(r.ReadAt(0x4, a0) && r.TextAt(0x8, 0, a1))) return;
-  BrelClientHandlers* h = GetBrelClientHandlers();
-  if (h) h->OnMSG_BREL_DB2CHAT2F2C_ADDFRIEND_ERROR(a0, a1.c_str());
-}
-
-DECODER(BREL_DB2CHAT2F2C_ADDENEMY_ERROR) {
-  CNetBodyReader r(body, length, "BREL_DB2CHAT2F2C_ADDENEMY_ERROR");
-  uint32_t a0 = 0;
-  CNetText a1;
-  if (!(r.ReadAt(0x4, a0) && r.TextAt(0x8, 0, a1))) return;
-  BrelClientHandlers* h = GetBrelClientHandlers();
-  if (h) h->OnMSG_BREL_DB2CHAT2F2C_ADDENEMY_ERROR(a0, a1.c_str());
-}
-
-DECODER(BREL_DB2CHAT2F2C_ADDFRIEND_OK) {
-  CNetBodyReader r(body, length, "BREL_DB2CHAT2F2C_ADDFRIEND_OK");
-  uint32_t a0 = 0;
-  CNetText a1;
-  uint8_t a2 = 0;
-  CNetBytes a3;
-  uint32_t a4 = 0;
-  if (!(r.ReadAt(0x8, a0) && r.TextAt(0xc, 64, a1) && r.ReadAt(0x4c, a2) && r.RestAt(0x54, a3) && r.ReadAt(0x50, a4))) return;
-  BrelClientHandlers* h = GetBrelClientHandlers();
-  if (h) h->OnMSG_BREL_DB2CHAT2F2C_ADDFRIEND_OK(a0, a1.c_str(), a2, a3, a4);
-}
-
-DECODER(BREL_DB2CHAT2F2C_DELFRIEND_ERROR) {
-  CNetBodyReader r(body, length, "BREL_DB2CHAT2F2C_DELFRIEND_ERROR");
-  uint32_t a0 = 0;
-  if (!(r.ReadAt(0x4, a0))) return;
-  BrelClientHandlers* h = GetBrelClientHandlers();
-  if (h) h->OnMSG_BREL_DB2CHAT2F2C_DELFRIEND_ERROR(a0);
-}
-
-DECODER(BREL_DB2CHAT2F2C_DELENEMY_ERROR) {
-  CNetBodyReader r(body, length, "BREL_DB2CHAT2F2C_DELENEMY_ERROR");
-  uint32_t a0 = 0;
-  if (!(r.ReadAt(0x4, a0))) return;
-  BrelClientHandlers* h = GetBrelClientHandlers();
-  if (h) h->OnMSG_BREL_DB2CHAT2F2C_DELENEMY_ERROR(a0);
-}
-
-DECODER(BREL_DB2CHAT2F2C_DELFRIEND_OK) {
-  CNetBodyReader r(body, length, "BREL_DB2CHAT2F2C_DELFRIEND_OK");
-  uint32_t a0 = 0;
-  CNetText a1;
-  if (!(r.ReadAt(0x8, a0) && r.TextAt(0xc, 0, a1))) return;
-  BrelClientHandlers* h = GetBrelClientHandlers();
-  if (h) h->OnMSG_BREL_DB2CHAT2F2C_DELFRIEND_OK(a0, a1.c_str());
-}
-
-DECODER(BREL_DB2CHAT2F2C_DELENEMY_OK) {
-  CNetBodyReader r(body, length, "BREL_DB2CHAT2F2C_DELENEMY_OK");
-  uint32_t a0 = 0;
-  CNetText a1;
-  if (!(r.ReadAt(0x8, a0) && r.TextAt(0xc, 0, a1))) return;
-  BrelClientHandlers* h = GetBrelClientHandlers();
-  if (h) h->OnMSG_BREL_DB2CHAT2F2C_DELENEMY_OK(a0, a1.c_str());
-}
-
-DECODER(BREL_DB2CHAT2F2C_ADDENEMY_OK) {
-  CNetBodyReader r(body, length, "BREL_DB2CHAT2F2C_ADDENEMY_OK");
-  uint32_t a0 = 0;
-  CNetText a1;
-  uint8_t a2 = 0;
-  if (!(r.ReadAt(0x8, a0) && r.TextAt(0xc, 64, a1) && r.ReadAt(0x4c, a2))) return;
-  BrelClientHandlers* h = GetBrelClientHandlers();
-  if (h) h->OnMSG_BREL_DB2CHAT2F2C_ADDENEMY_OK(a0, a1.c_str(), a2);
-}
-
-DECODER(BREL_CHAT2F2C_GMMSG) {
-  CNetBodyReader r(body, length, "BREL_CHAT2F2C_GMMSG");
-  uint32_t a0 = 0;
-  CNetText a1;
-  CNetText a2;
-  uint8_t a3 = 0;
-  uint8_t a4 = 0;
-  if (!(r.ReadAt(0x4, a0) && r.TextAt(0x8, 64, a1) && r.TextAt(0x4c, 0, a2) && r.ReadAt(0x49, a3) && r.ReadAt(0x48, a4))) return;
-  BrelClientHandlers* h = GetBrelClientHandlers();
-  if (h) h->OnMSG_BREL_CHAT2F2C_GMMSG(a0, a1.c_str(), a2.c_str(), a3, a4);
-}
-
-DECODER(BREL_CHAT2F2C_MSG_ALL) {
-  CNetBodyReader r(body, length, "BREL_CHAT2F2C_MSG_ALL");
-  uint32_t a0 = 0;
-  CNetText a1;
-  CNetText a2;
-  uint8_t a3 = 0;
-  if (!(r.ReadAt(0x0, a0) && r.TextAt(0x4, 64, a1) && r.TextAt(0x48, 0, a2) && r.ReadAt(0x44, a3))) return;
-  BrelClientHandlers* h = GetBrelClientHandlers();
-  if (h) h->OnMSG_BREL_CHAT2F2C_MSG_ALL(a0, a1.c_str(), a2.c_str(), a3);
-}
-
-DECODER(BREL_CHAT2F2C_MSG_LOBBY) {
-  CNetBodyReader r(body, length, "BREL_CHAT2F2C_MSG_LOBBY");
-  uint16_t a0 = 0;
-  uint32_t a1 = 0;
-  CNetText a2;
-  CNetText a3;
-  uint8_t a4 = 0;
-  if (!(r.ReadAt(0x0, a0) && r.ReadAt(0x4, a1) && r.TextAt(0x8, 64, a2) && r.TextAt(0x4c, 0, a3) && r.ReadAt(0x48, a4))) return;
-  BrelClientHandlers* h = GetBrelClientHandlers();
-  if (h) h->OnMSG_BREL_CHAT2F2C_MSG_LOBBY(a0, a1, a2.c_str(), a3.c_str(), a4);
-}
-
-DECODER(BREL_CHAT2F2C_MSG_LOBBYWITHOUTROOM) {
-  CNetBodyReader r(body, length, "BREL_CHAT2F2C_MSG_LOBBYWITHOUTROOM");
-  uint16_t a0 = 0;
-  uint32_t a1 = 0;
-  CNetText a2;
-  CNetText a3;
-  uint8_t a4 = 0;
-  if (!(r.ReadAt(0x0, a0) && r.ReadAt(0x4, a1) && r.TextAt(0x8, 64, a2) && r.TextAt(0x4c, 0, a3) && r.ReadAt(0x48, a4))) return;
-  BrelClientHandlers* h = GetBrelClientHandlers();
-  if (h) h->OnMSG_BREL_CHAT2F2C_MSG_LOBBYWITHOUTROOM(a0, a1, a2.c_str(), a3.c_str(), a4);
-}
-
-DECODER(BREL_CHAT2F2C_MSG_GUILD) {
-  CNetBodyReader r(body, length, "BREL_CHAT2F2C_MSG_GUILD");
-  uint32_t a0 = 0;
-  uint32_t a1 = 0;
-  uint8_t a2 = 0;
-  CNetText a3;
-  CNetText a4;
-  uint8_t a5 = 0;
-  if (!(r.ReadAt(0x4, a0) && r.ReadAt(0x8, a1) && r.ReadAt(0x4c, a2) && r.TextAt(0xc, 64, a3) && r.TextAt(0x50, 0, a4) && r.ReadAt(0x4d, a5))) return;
-  BrelClientHandlers* h = GetBrelClientHandlers();
-  if (h) h->OnMSG_BREL_CHAT2F2C_MSG_GUILD(a0, a1, a2, a3.c_str(), a4.c_str(), a5);
-}
-
-DECODER(BREL_CHAT2F2C_MSG_CHANNEL) {
-  CNetBodyReader r(body, length, "BREL_CHAT2F2C_MSG_CHANNEL");
-  uint16_t a0 = 0;
-  uint32_t a1 = 0;
-  CNetText a2;
-  CNetText a3;
-  uint8_t a4 = 0;
-  if (!(r.ReadAt(0x4, a0) && r.ReadAt(0x8, a1) && r.TextAt(0xc, 64, a2) && r.TextAt(0x50, 0, a3) && r.ReadAt(0x4c, a4))) return;
-  BrelClientHandlers* h = GetBrelClientHandlers();
-  if (h) h->OnMSG_BREL_CHAT2F2C_MSG_CHANNEL(a0, a1, a2.c_str(), a3.c_str(), a4);
-}
-
-DECODER(BREL_CHAT2F2C_MSG_NAME_ERROR) {
-  CNetBodyReader r(body, length, "BREL_CHAT2F2C_MSG_NAME_ERROR");
-  CNetText a0;
-  if (!(r.TextAt(0x4, 0, a0))) return;
-  BrelClientHandlers* h = GetBrelClientHandlers();
-  if (h) h->OnMSG_BREL_CHAT2F2C_MSG_NAME_ERROR(a0.c_str());
-}
-
-DECODER(BREL_S2C_GET_CHARID) {
-  CNetBodyReader r(body, length, "BREL_S2C_GET_CHARID");
-  CNetText a0;
-  uint32_t a1 = 0;
-  uint32_t a2 = 0;
-  if (!(r.TextAt(0x4, 64, a0) && r.ReadAt(0x44, a1) && r.ReadAt(0x48, a2))) return;
-  BrelClientHandlers* h = GetBrelClientHandlers();
-  if (h) h->OnMSG_BREL_S2C_GET_CHARID(a0.c_str(), a1, a2);
-}
-
-DECODER(BREL_S2C_ROOM_INVITE) {
-  CNetBodyReader r(body, length, "BREL_S2C_ROOM_INVITE");
-  uint32_t a0 = 0;
-  uint32_t a1 = 0;
-  CNetText a2;
-  uint32_t a3 = 0;
-  uint32_t a4 = 0;
-  CNetBytes a5;
-  uint16_t a6 = 0;
-  if (!(r.ReadAt(0x4, a0) && r.ReadAt(0x8, a1) && r.TextAt(0xc, 64, a2) && r.ReadAt(0x4c, a3) && r.ReadAt(0x50, a4) && r.RestAt(0x58, a5) && r.ReadAt(0x54, a6))) return;
-  BrelClientHandlers* h = GetBrelClientHandlers();
-  if (h) h->OnMSG_BREL_S2C_ROOM_INVITE(a0, a1, a2.c_str(), a3, a4, a5, a6);
-}
-
-DECODER(BREL_S2C_NEW_MAIL) {
-  CNetBodyReader r(body, length, "BREL_S2C_NEW_MAIL");
-  uint32_t a0 = 0;
-  if (!(r.ReadAt(0x4, a0))) return;
-  BrelClientHandlers* h = GetBrelClientHandlers();
-  if (h) h->OnMSG_BREL_S2C_NEW_MAIL(a0);
-}
-
-DECODER(BREL_DB2C_CHECKLIMIT_MAIL) {
-  CNetBodyReader r(body, length, "BREL_DB2C_CHECKLIMIT_MAIL");
-  uint32_t a0 = 0;
-  uint16_t a1 = 0;
-  uint16_t a2 = 0;
-  if (!(r.ReadAt(0x4, a0) && r.ReadAt(0x8, a1) && r.ReadAt(0xa, a2))) return;
-  BrelClientHandlers* h = GetBrelClientHandlers();
-  if (h) h->OnMSG_BREL_DB2C_CHECKLIMIT_MAIL(a0, a1, a2);
-}
-
-DECODER(BREL_S2C_REQUEST_CHANGEFRIEND_COMMENT_OK) {
-  CNetBodyReader r(body, length, "BREL_S2C_REQUEST_CHANGEFRIEND_COMMENT_OK");
-  uint32_t a0 = 0;
-  CNetText a1;
-  if (!(r.ReadAt(0x8, a0) && r.TextAt(0xc, 0, a1))) return;
-  BrelClientHandlers* h = GetBrelClientHandlers();
-  if (h) h->OnMSG_BREL_S2C_REQUEST_CHANGEFRIEND_COMMENT_OK(a0, a1.c_str());
-}
-
-DECODER(BREL_S2C_REQUEST_CHANGEENEMY_COMMENT_OK) {
-  CNetBodyReader r(body, length, "BREL_S2C_REQUEST_CHANGEENEMY_COMMENT_OK");
-  uint32_t a0 = 0;
-  CNetText a1;
-  if (!(r.ReadAt(0x8, a0) && r.TextAt(0xc, 0, a1))) return;
-  BrelClientHandlers* h = GetBrelClientHandlers();
-  if (h) h->OnMSG_BREL_S2C_REQUEST_CHANGEENEMY_COMMENT_OK(a0, a1.c_str());
-}
-
-DECODER(BREL_S2C_REQUEST_CHANGEFRIEND_COMMENT_ERROR) {
-  CNetBodyReader r(body, length, "BREL_S2C_REQUEST_CHANGEFRIEND_COMMENT_ERROR");
-  uint32_t a0 = 0;
-  CNetText a1;
-  if (!(r.ReadAt(0x8, a0) && r.TextAt(0xc, 0, a1))) return;
-  BrelClientHandlers* h = GetBrelClientHandlers();
-  if (h) h->OnMSG_BREL_S2C_REQUEST_CHANGEFRIEND_COMMENT_ERROR(a0, a1.c_str());
-}
-
-DECODER(BREL_S2C_REQUEST_CHANGEENEMY_COMMENT_ERROR) {
-  CNetBodyReader r(body, length, "BREL_S2C_REQUEST_CHANGEENEMY_COMMENT_ERROR");
-  uint32_t a0 = 0;
-  CNetText a1;
-  if (!(r.ReadAt(0x8, a0) && r.TextAt(0xc, 0, a1))) return;
-  BrelClientHandlers* h = GetBrelClientHandlers();
-  if (h) h->OnMSG_BREL_S2C_REQUEST_CHANGEENEMY_COMMENT_ERROR(a0, a1.c_str());
-}
-
-DECODER(BREL_S2C_MSG_GM_CHANGECHARTYPE) {
-  CNetBodyReader r(body, length, "BREL_S2C_MSG_GM_CHANGECHARTYPE");
-  uint32_t a0 = 0;
-  uint16_t a1 = 0;
-  if (!(r.ReadAt(0x4, a0) && r.ReadAt(0x8, a1))) return;
-  BrelClientHandlers* h = GetBrelClientHandlers();
-  if (h) h->OnMSG_BREL_S2C_MSG_GM_CHANGECHARTYPE(a0, a1);
-}
-
-DECODER(BREL_S2C_MSG_GM_ACCOUNTCOUNT) {
-  CNetBodyReader r(body, length, "BREL_S2C_MSG_GM_ACCOUNTCOUNT");
-  uint32_t a0 = 0;
-  if (!(r.ReadAt(0x4, a0))) return;
-  BrelClientHandlers* h = GetBrelClientHandlers();
-  if (h) h->OnMSG_BREL_S2C_MSG_GM_ACCOUNTCOUNT(a0);
-}
-
-DECODER(BREL_S2C_MSG_GM_CHANGENAME) {
-  CNetBodyReader r(body, length, "BREL_S2C_MSG_GM_CHANGENAME");
-  uint32_t a0 = 0;
-  uint16_t a1 = 0;
-  if (!(r.ReadAt(0x4, a0) && r.ReadAt(0x8, a1))) return;
-  BrelClientHandlers* h = GetBrelClientHandlers();
-  if (h) h->OnMSG_BREL_S2C_MSG_GM_CHANGENAME(a0, a1);
-}
 DECODER(BREL_G2B2F2C_ROOM_ROOMINFO) {
   CNetBodyReader r(body, length, "BREL_G2B2F2C_ROOM_ROOMINFO");
   SBrelRoomInfo info;
@@ -746,14 +233,109 @@ DECODER(BREL_DB2CHAT2C_GM_MAIL) {
 }
 
 // Accepted and ignored.
-DECODER(BREL_DB2X_ITEMINFO) {
-  (void)body;
-  (void)length;
-}
-DECODER(BREL_DB2CHAT2C_LEAVEWORD) {
-  (void)body;
-  (void)length;
-}
+void OnRecv_Ignored(const uint8_t*, uint32_t, CNetSocketLink*, const uint8_t*, uint32_t) {}
+
+struct SDecoderEntry {
+  uint16_t id;
+  TcpRecvCallback recv;
+};
+
+// A message of plain fields: its id, then its fields in the handler's
+// argument order, which is also the order they are read and checked.
+#define FIELDS(NAME, ...)                                                                                  \
+  SDecoderEntry {                                                                                          \
+    NAME, [](const uint8_t* body, uint32_t length, CNetSocketLink*, const uint8_t*, uint32_t) {            \
+      FieldDecoder<&BrelClientHandlers::OnMSG_##NAME __VA_OPT__(, ) __VA_ARGS__>::Recv(body, length, #NAME); \
+    }                                                                                                      \
+  }
+#define OWN(NAME) \
+  SDecoderEntry { NAME, OnRecv_##NAME }
+#define IGNORED(NAME) \
+  SDecoderEntry { NAME, OnRecv_Ignored }
+
+// In registration order.
+constexpr SDecoderEntry kDecoders[] = {
+  FIELDS(BREL_F2C_LOBBY_ENTER_FAILED, U8<0x0>),
+  FIELDS(BREL_B2F2C_LOBBY_ROOM_DEL, U16<0x0>),
+  FIELDS(BREL_B2F2C_LOBBY_PLAYER_DEL, U32<0x0>),
+  FIELDS(BREL_B2F2C_ROOM_JOIN_FAILED, U16<0x4>, U8<0x6>),
+  FIELDS(BREL_G2B2F2C_ROOM_JOIN_OK, U16<0x4>),
+  FIELDS(BREL_G2B2F2C_ROOM_USERDATA, Rest<0x4>),
+  FIELDS(BREL_B2F2C_LOBBY_USERDATA, Rest<0x4>),
+  FIELDS(BREL_F2C_CHANNEL_USERDATA, Rest<0x0>),
+  FIELDS(BREL_B2F2C_ROOM_ERROR_EXIT),
+  FIELDS(BREL_F2C_LOBBY_ERROR_EXIT),
+  FIELDS(BREL_B2F2C_LOBBY_ROOM_STATUS_UPDATE, U16<0x0>, U8<0x2>),
+  FIELDS(BREL_B2F2C_LOBBY_ROOM_NAME_UPDATE, U16<0x0>, Text<0x2>),
+  FIELDS(BREL_B2F2C_LOBBY_ROOM_PASSWORD_UPDATE, U16<0x0>, U8<0x2>),
+  FIELDS(BREL_B2F2C_LOBBY_ROOM_USERLIMIT_UPDATE, U16<0x0>, U8<0x2>),
+  FIELDS(BREL_CHAT2F2C_RELATION_HELLO, U32<0x4>, Text<0xc>, U32<0x8>),
+  FIELDS(BREL_CHAT2F2C_RELATION_BYE, U32<0x4>),
+  FIELDS(BREL_G2B2F2C_ROOM_MASTERUPDATE, U8<0x8>),
+  FIELDS(BREL_B2F2C_SHOPLIST, U32<0x4>, Rest<0x8>),
+  FIELDS(BREL_B2F2C_ROOM_NAME_UPDATE, U16<0x4>, Text<0x6>),
+  FIELDS(BREL_B2F2C_ROOM_PASSWORD_UPDATE, U16<0x4>, U8<0x6>),
+  FIELDS(BREL_B2F2C_ROOM_USERLIMIT_UPDATE, U16<0x4>, U8<0x6>),
+  FIELDS(BREL_S2C_MSG_GM_CHATDISABLE, U32<0x8>, U16<0xc>, U32<0x4>),
+  FIELDS(BREL_S2C_MSG_GM_CHATENABLE, U32<0x4>, U16<0x8>),
+  FIELDS(BREL_S2C_MSG_GM_PULL, U32<0x4>, U16<0x8>, U16<0xa>),
+  FIELDS(BREL_S2C_MSG_GM_TEMPNOTICE, Text<0x4>, U16<0x2>, U8<0x0>, U8<0x1>),
+  FIELDS(BREL_S2C_NOTICE, U16<0x6>, U16<0x8>, Text<0xc>, U16<0xa>, U8<0x4>, U8<0x5>),
+  FIELDS(BREL_S2C_GETACCOUNTPING, U32<0x4>, U32<0x8>, U8<0xc>),
+  FIELDS(BREL_DB2X_ACCOUNTDATA, Rest<0x8>, U32<0x4>),
+  FIELDS(BREL_DB2X_CHARACTERDATA, U32<0x4>, U16<0x8>, Rest<0x10>, U32<0xc>),
+  FIELDS(BREL_DB2X_CHARACTERITEMLIST, U32<0x4>, U32<0x8>, Rest<0x10>, U32<0xc>),
+  FIELDS(BREL_DB2X_SHOPINFO, U16<0x4>, Rest<0xc>, U32<0x8>),
+  FIELDS(BREL_DB2F2C_CREATECHARACTER_OK, U32<0x4>),
+  FIELDS(BREL_DB2F2C_DELETECHARACTER_OK, U32<0x4>),
+  FIELDS(BREL_DB2F2C_SELECTCHARACTER_OK, U32<0x4>),
+  FIELDS(BREL_DB2F2C_CREATECHARACTER_ERROR, I8<0x4>),
+  FIELDS(BREL_DB2F2C_DELETECHARACTER_ERROR, U32<0x4>, I8<0x8>),
+  FIELDS(BREL_DB2F2C_SELECTCHARACTER_ERROR, U32<0x4>, I8<0x8>),
+  FIELDS(BREL_DB2CHAT2F2C_ADDFRIEND_ERROR, U32<0x4>, Text<0x8>),
+  FIELDS(BREL_DB2CHAT2F2C_ADDENEMY_ERROR, U32<0x4>, Text<0x8>),
+  FIELDS(BREL_DB2CHAT2F2C_ADDFRIEND_OK, U32<0x8>, Text<0xc, 64>, U8<0x4c>, Rest<0x54>, U32<0x50>),
+  FIELDS(BREL_DB2CHAT2F2C_DELFRIEND_ERROR, U32<0x4>),
+  FIELDS(BREL_DB2CHAT2F2C_DELENEMY_ERROR, U32<0x4>),
+  FIELDS(BREL_DB2CHAT2F2C_DELFRIEND_OK, U32<0x8>, Text<0xc>),
+  FIELDS(BREL_DB2CHAT2F2C_DELENEMY_OK, U32<0x8>, Text<0xc>),
+  FIELDS(BREL_DB2CHAT2F2C_ADDENEMY_OK, U32<0x8>, Text<0xc, 64>, U8<0x4c>),
+  FIELDS(BREL_CHAT2F2C_GMMSG, U32<0x4>, Text<0x8, 64>, Text<0x4c>, U8<0x49>, U8<0x48>),
+  FIELDS(BREL_CHAT2F2C_MSG_ALL, U32<0x0>, Text<0x4, 64>, Text<0x48>, U8<0x44>),
+  FIELDS(BREL_CHAT2F2C_MSG_LOBBY, U16<0x0>, U32<0x4>, Text<0x8, 64>, Text<0x4c>, U8<0x48>),
+  FIELDS(BREL_CHAT2F2C_MSG_LOBBYWITHOUTROOM, U16<0x0>, U32<0x4>, Text<0x8, 64>, Text<0x4c>, U8<0x48>),
+  FIELDS(BREL_CHAT2F2C_MSG_GUILD, U32<0x4>, U32<0x8>, U8<0x4c>, Text<0xc, 64>, Text<0x50>, U8<0x4d>),
+  FIELDS(BREL_CHAT2F2C_MSG_CHANNEL, U16<0x4>, U32<0x8>, Text<0xc, 64>, Text<0x50>, U8<0x4c>),
+  FIELDS(BREL_CHAT2F2C_MSG_NAME_ERROR, Text<0x4>),
+  FIELDS(BREL_S2C_GET_CHARID, Text<0x4, 64>, U32<0x44>, U32<0x48>),
+  FIELDS(BREL_S2C_ROOM_INVITE, U32<0x4>, U32<0x8>, Text<0xc, 64>, U32<0x4c>, U32<0x50>, Rest<0x58>, U16<0x54>),
+  FIELDS(BREL_S2C_NEW_MAIL, U32<0x4>),
+  FIELDS(BREL_DB2C_CHECKLIMIT_MAIL, U32<0x4>, U16<0x8>, U16<0xa>),
+  FIELDS(BREL_S2C_REQUEST_CHANGEFRIEND_COMMENT_OK, U32<0x8>, Text<0xc>),
+  FIELDS(BREL_S2C_REQUEST_CHANGEENEMY_COMMENT_OK, U32<0x8>, Text<0xc>),
+  FIELDS(BREL_S2C_REQUEST_CHANGEFRIEND_COMMENT_ERROR, U32<0x8>, Text<0xc>),
+  FIELDS(BREL_S2C_REQUEST_CHANGEENEMY_COMMENT_ERROR, U32<0x8>, Text<0xc>),
+  FIELDS(BREL_S2C_MSG_GM_CHANGECHARTYPE, U32<0x4>, U16<0x8>),
+  FIELDS(BREL_S2C_MSG_GM_ACCOUNTCOUNT, U32<0x4>),
+  FIELDS(BREL_S2C_MSG_GM_CHANGENAME, U32<0x4>, U16<0x8>),
+  OWN(BREL_G2B2F2C_ROOM_ROOMINFO),
+  OWN(BREL_B2F2C_LOBBY_ROOM_ROOMDATA_UPDATE),
+  OWN(BREL_B2F2C_ROOM_ROOMDATA_UPDATE),
+  OWN(BREL_B2F2C_LOBBY_ROOM_USER_UPDATE),
+  OWN(BREL_CHAT2F2C_RELATIONLIST),
+  OWN(BREL_CHAT2F2C_MSG),
+  OWN(BREL_CHAT2F2C_SYSMSG),
+  OWN(BREL_C2F2B2G_ROOM_DEBUGUSERDATA),
+  OWN(BREL_DB2CHAT2C_MAIL),
+  OWN(BREL_DB2CHAT2C_GM_MAIL),
+  IGNORED(BREL_DB2X_ITEMINFO),
+  IGNORED(BREL_DB2CHAT2C_LEAVEWORD),
+};
+
+#undef FIELDS
+#undef OWN
+#undef IGNORED
+#undef DECODER
 
 std::vector<uint16_t>& RegisteredIds() {
   static std::vector<uint16_t> ids;
@@ -765,95 +347,14 @@ std::vector<uint16_t>& RegisteredIds() {
 void SetBrelClientHandlers(BrelClientHandlers* handlers) { g_handlers = handlers; }
 BrelClientHandlers* GetBrelClientHandlers() { return g_handlers; }
 
-// One registration class per message, built once.
-#define REGISTER_TCP(NAME)                                                             \
-  do {                                                                                 \
-    struct InitTcpEmit##NAME : QZK::TcpMessageEmitAutoInit {                           \
-      InitTcpEmit##NAME() : QZK::TcpMessageEmitAutoInit(NAME, OnRecv_##NAME) {}         \
-    };                                                                                 \
-    static InitTcpEmit##NAME registration;                                             \
-    RegisteredIds().push_back(NAME);                                                   \
-  } while (0)
-
 void BrelClientMessageInit() {
   static bool done = false;
   if (done) return;
   done = true;
-  REGISTER_TCP(BREL_F2C_LOBBY_ENTER_FAILED);
-  REGISTER_TCP(BREL_B2F2C_LOBBY_ROOM_DEL);
-  REGISTER_TCP(BREL_B2F2C_LOBBY_PLAYER_DEL);
-  REGISTER_TCP(BREL_B2F2C_ROOM_JOIN_FAILED);
-  REGISTER_TCP(BREL_G2B2F2C_ROOM_JOIN_OK);
-  REGISTER_TCP(BREL_G2B2F2C_ROOM_USERDATA);
-  REGISTER_TCP(BREL_B2F2C_LOBBY_USERDATA);
-  REGISTER_TCP(BREL_F2C_CHANNEL_USERDATA);
-  REGISTER_TCP(BREL_B2F2C_ROOM_ERROR_EXIT);
-  REGISTER_TCP(BREL_F2C_LOBBY_ERROR_EXIT);
-  REGISTER_TCP(BREL_B2F2C_LOBBY_ROOM_STATUS_UPDATE);
-  REGISTER_TCP(BREL_B2F2C_LOBBY_ROOM_NAME_UPDATE);
-  REGISTER_TCP(BREL_B2F2C_LOBBY_ROOM_PASSWORD_UPDATE);
-  REGISTER_TCP(BREL_B2F2C_LOBBY_ROOM_USERLIMIT_UPDATE);
-  REGISTER_TCP(BREL_CHAT2F2C_RELATION_HELLO);
-  REGISTER_TCP(BREL_CHAT2F2C_RELATION_BYE);
-  REGISTER_TCP(BREL_G2B2F2C_ROOM_MASTERUPDATE);
-  REGISTER_TCP(BREL_B2F2C_SHOPLIST);
-  REGISTER_TCP(BREL_B2F2C_ROOM_NAME_UPDATE);
-  REGISTER_TCP(BREL_B2F2C_ROOM_PASSWORD_UPDATE);
-  REGISTER_TCP(BREL_B2F2C_ROOM_USERLIMIT_UPDATE);
-  REGISTER_TCP(BREL_S2C_MSG_GM_CHATDISABLE);
-  REGISTER_TCP(BREL_S2C_MSG_GM_CHATENABLE);
-  REGISTER_TCP(BREL_S2C_MSG_GM_PULL);
-  REGISTER_TCP(BREL_S2C_MSG_GM_TEMPNOTICE);
-  REGISTER_TCP(BREL_S2C_NOTICE);
-  REGISTER_TCP(BREL_S2C_GETACCOUNTPING);
-  REGISTER_TCP(BREL_DB2X_ACCOUNTDATA);
-  REGISTER_TCP(BREL_DB2X_CHARACTERDATA);
-  REGISTER_TCP(BREL_DB2X_CHARACTERITEMLIST);
-  REGISTER_TCP(BREL_DB2X_SHOPINFO);
-  REGISTER_TCP(BREL_DB2F2C_CREATECHARACTER_OK);
-  REGISTER_TCP(BREL_DB2F2C_DELETECHARACTER_OK);
-  REGISTER_TCP(BREL_DB2F2C_SELECTCHARACTER_OK);
-  REGISTER_TCP(BREL_DB2F2C_CREATECHARACTER_ERROR);
-  REGISTER_TCP(BREL_DB2F2C_DELETECHARACTER_ERROR);
-  REGISTER_TCP(BREL_DB2F2C_SELECTCHARACTER_ERROR);
-  REGISTER_TCP(BREL_DB2CHAT2F2C_ADDFRIEND_ERROR);
-  REGISTER_TCP(BREL_DB2CHAT2F2C_ADDENEMY_ERROR);
-  REGISTER_TCP(BREL_DB2CHAT2F2C_ADDFRIEND_OK);
-  REGISTER_TCP(BREL_DB2CHAT2F2C_DELFRIEND_ERROR);
-  REGISTER_TCP(BREL_DB2CHAT2F2C_DELENEMY_ERROR);
-  REGISTER_TCP(BREL_DB2CHAT2F2C_DELFRIEND_OK);
-  REGISTER_TCP(BREL_DB2CHAT2F2C_DELENEMY_OK);
-  REGISTER_TCP(BREL_DB2CHAT2F2C_ADDENEMY_OK);
-  REGISTER_TCP(BREL_CHAT2F2C_GMMSG);
-  REGISTER_TCP(BREL_CHAT2F2C_MSG_ALL);
-  REGISTER_TCP(BREL_CHAT2F2C_MSG_LOBBY);
-  REGISTER_TCP(BREL_CHAT2F2C_MSG_LOBBYWITHOUTROOM);
-  REGISTER_TCP(BREL_CHAT2F2C_MSG_GUILD);
-  REGISTER_TCP(BREL_CHAT2F2C_MSG_CHANNEL);
-  REGISTER_TCP(BREL_CHAT2F2C_MSG_NAME_ERROR);
-  REGISTER_TCP(BREL_S2C_GET_CHARID);
-  REGISTER_TCP(BREL_S2C_ROOM_INVITE);
-  REGISTER_TCP(BREL_S2C_NEW_MAIL);
-  REGISTER_TCP(BREL_DB2C_CHECKLIMIT_MAIL);
-  REGISTER_TCP(BREL_S2C_REQUEST_CHANGEFRIEND_COMMENT_OK);
-  REGISTER_TCP(BREL_S2C_REQUEST_CHANGEENEMY_COMMENT_OK);
-  REGISTER_TCP(BREL_S2C_REQUEST_CHANGEFRIEND_COMMENT_ERROR);
-  REGISTER_TCP(BREL_S2C_REQUEST_CHANGEENEMY_COMMENT_ERROR);
-  REGISTER_TCP(BREL_S2C_MSG_GM_CHANGECHARTYPE);
-  REGISTER_TCP(BREL_S2C_MSG_GM_ACCOUNTCOUNT);
-  REGISTER_TCP(BREL_S2C_MSG_GM_CHANGENAME);
-  REGISTER_TCP(BREL_G2B2F2C_ROOM_ROOMINFO);
-  REGISTER_TCP(BREL_B2F2C_LOBBY_ROOM_ROOMDATA_UPDATE);
-  REGISTER_TCP(BREL_B2F2C_ROOM_ROOMDATA_UPDATE);
-  REGISTER_TCP(BREL_B2F2C_LOBBY_ROOM_USER_UPDATE);
-  REGISTER_TCP(BREL_CHAT2F2C_RELATIONLIST);
-  REGISTER_TCP(BREL_CHAT2F2C_MSG);
-  REGISTER_TCP(BREL_CHAT2F2C_SYSMSG);
-  REGISTER_TCP(BREL_C2F2B2G_ROOM_DEBUGUSERDATA);
-  REGISTER_TCP(BREL_DB2CHAT2C_MAIL);
-  REGISTER_TCP(BREL_DB2CHAT2C_GM_MAIL);
-  REGISTER_TCP(BREL_DB2X_ITEMINFO);
-  REGISTER_TCP(BREL_DB2CHAT2C_LEAVEWORD);
+  for (const SDecoderEntry& d : kDecoders) {
+    QZK::TcpMessageEmitAutoInit registration(d.id, d.recv);
+    RegisteredIds().push_back(d.id);
+  }
 }
 
 const uint16_t* BrelDecodedMessageIds(uint32_t& count) {

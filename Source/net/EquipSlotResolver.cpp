@@ -53,7 +53,8 @@ bool EquipSlotResolver::ApplyEquip(SCharacterRecord& record, SInventoryItem& ite
     const bool covers = (nMask >> i) & 1u;
     if (kind == 14 || kind == 15) {
       if (i == target) character.SetEquipped(target, nSerial);
-    } else if (i == kind) {
+    } else if (i == kind && kind >= CCharacterBlock::kAvatarParts) {
+      // The kinds past the avatar parts have one fixed position each.
       character.SetEquipped(target, nSerial);
     } else if (e == 0) {
       if (covers) character.SetEquipped(i, nSerial);

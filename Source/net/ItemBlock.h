@@ -27,6 +27,13 @@ class CFixedBlock {
     return m_p && yb::WriteFieldLE(m_p, N, offset, value);
   }
   uint8_t* Data() const { return m_p; }
+  // A field of a block only read.
+  template <typename T>
+  static T Read(const uint8_t* bytes, size_t offset) {
+    T v{};
+    if (bytes) yb::ReadFieldLE(bytes, N, offset, v);
+    return v;
+  }
 
  private:
   uint8_t* m_p;
@@ -76,6 +83,9 @@ class CItemBlock : public CFixedBlock<144> {
   void SetExpired(bool v) { Set<uint8_t>(kExpired, v ? 1 : 0); }
   void SetOpened(bool v) { Set<uint8_t>(kOpened, v ? 1 : 0); }
 
+  static uint8_t KindOf(const uint8_t* block) { return Read<uint8_t>(block, kKind); }
+  static uint8_t AttributeCountOf(const uint8_t* block) { return Read<uint8_t>(block, kAttributeCount); }
+
   // A kind that names one of the 19 bags (and so a position map).
   static bool IsBagKind(int kind) { return kind >= 0 && kind < kBagKinds; }
   // Kinds a block from the wire may carry: a bag, or 19 for none.
@@ -101,6 +111,7 @@ class CCharacterBlock : public CFixedBlock<1096> {
   uint16_t EmptyStars() const { return Get<uint16_t>(kEmptyStars); }
   uint16_t FullStars() const { return Get<uint16_t>(kFullStars); }
   int8_t ClubDuty() const { return Get<int8_t>(kClubDuty); }
+  static int8_t ClubDutyOf(const uint8_t* data) { return Read<int8_t>(data, kClubDuty); }
   void SetStarPoints(int32_t v) { Set(kStarPoints, v); }
   void SetEmptyStars(uint16_t v) { Set(kEmptyStars, v); }
   void SetFullStars(uint16_t v) { Set(kFullStars, v); }

@@ -9,6 +9,7 @@
 #include "net/NetBodyReader.h"
 #include "net/NetConnection.h"
 #include "net/NetSocketLink.h"
+#include "net/PeerRoutes.h"
 
 namespace {
 
@@ -42,39 +43,80 @@ void WriteWide(uint8_t* area, const std::u16string& text, size_t chars) {
   for (size_t i = 0; i < n; ++i) yb::StoreLE<char16_t>(area + 2 * i, text[i]);
 }
 
+// The peer routes reach the client's transport and handlers through here.
+class MOGRouteHost : public IPeerRouteHost {
+ public:
+  explicit MOGRouteHost(MOGClient& client) : m_client(client) {}
+  void SendPeerUdp(const CSockAddr& to, uint16_t id, const uint8_t* body, uint32_t length) override {
+    CNetMessage m(id);
+    if (body && length) m.Append(body, length);
+    if (CNetConnection* c = m_client.Connection()) c->SendUdp(to, m);
+  }
+  void SendServerTcp(uint16_t id, const uint8_t* body, uint32_t length) override {
+    CNetMessage m(id);
+    if (body && length) m.Append(body, length);
+    if (CNetConnection* c = m_client.Connection()) c->Send(m);
+  }
+  void OnPeersReady() override { m_client.OnPeersReady(); }
+  void OnRoomData(uint32_t sender, const uint8_t* data, uint32_t length, int value) override {
+    m_client.OnRoomData(sender, data, length, value);
+  }
+  void OnPeerPingSent(int32_t sequence, uint32_t player) override { m_client.OnPeerPingSent(sequence, player); }
+  void OnPeerPing(int32_t sequence, uint32_t player) override { m_client.OnPeerPing(sequence, player); }
+  void OnPeerPingReturn(int32_t sequence, uint32_t player) override { m_client.OnPeerPingReturn(sequence, player); }
+
+ private:
+  MOGClient& m_client;
+};
+
 }  // namespace
 
 MOGClient* MOGClient::Instance() { return g_pClient; }
 
 MOGClient::MOGClient() {
   g_pClient = this;
-  m_pConnection = GetNetConnection();
+  GetNetConnection();
   BrelClientMessageInit();
   MOGClientMessageInit();
   SetBrelClientHandlers(this);
+  m_routeHost = std::make_unique<MOGRouteHost>(*this);
+  m_routes = std::make_unique<CPeerRoutes>(m_routeHost.get());
   m_localPlayerId = 0;
   m_bUdpMode = 0;
-  m_peers.clear();
-  m_peerState = 0;
+  m_routes->ClearPeers();
+  m_routes->SetPeerState(0);
 }
+
+void MOGClient::SetLocalPlayerId(uint32_t id) {
+  m_localPlayerId = id;
+  m_routes->SetLocalPlayerId(id);
+}
+
+uint32_t MOGClient::GetPeerState() const { return m_routes->GetPeerState(); }
+const std::map<uint32_t, MOGPeerInfo>& MOGClient::GetPeers() const { return m_routes->Peers(); }
 
 MOGClient::~MOGClient() {
   m_bRelayMode = 0;
   m_bRelayDone = 0;
   ClearSecret();
   if (GetBrelClientHandlers() == this) SetBrelClientHandlers(nullptr);
-  ReleaseNetConnection();
-  m_pConnection = nullptr;
   m_bUdpMode = 0;
-  if (g_pClient == this) g_pClient = nullptr;
+  // The connection belongs to the process's client: a second client object
+  // (a test's, or one being replaced) leaves it to the current one.
+  if (g_pClient == this) {
+    ReleaseNetConnection();
+    g_pClient = nullptr;
+  }
 }
 
 void MOGClient::ClearSecret() { Wipe(m_password); }
 
+CNetConnection* MOGClient::Connection() const { return GetNetConnection(); }
+
 int64_t MOGClient::ReadCounter() const { return BREL_GetClock().NowUs(); }
 
 void MOGClient::QueueRequest(const CNetMessage& message) {
-  if (m_pConnection) m_pConnection->Send(message);
+  if (Connection()) Connection()->Send(message);
 }
 
 bool MOGClient::SetLoginServer(const MOGConnectRecord& record) {
@@ -87,9 +129,9 @@ bool MOGClient::SetLoginServer(const MOGConnectRecord& record) {
 
 void MOGClient::Login(const char16_t* account, const char16_t* password, const char16_t* extra) {
   if (m_bLoggedIn) return;
-  if (!m_pConnection) return;
-  m_pConnection->SetAddress(m_loginAddress, m_loginPort);
-  if (!m_pConnection->Open()) OnConnectFailed(m_pConnection->GetLastError());
+  if (!Connection()) return;
+  Connection()->SetAddress(m_loginAddress, m_loginPort);
+  if (!Connection()->Open()) OnConnectFailed(Connection()->GetLastError());
   Wipe(m_account);
   ClearSecret();
   Wipe(m_extra);
@@ -99,16 +141,16 @@ void MOGClient::Login(const char16_t* account, const char16_t* password, const c
 }
 
 void MOGClient::CloseConnection() {
-  if (m_pConnection) {
-    m_pConnection->Close();
-    m_pConnection->CloseUdp();
+  if (Connection()) {
+    Connection()->Close();
+    Connection()->CloseUdp();
   }
   m_bLoggedIn = 0;
   m_bUdpMode = 0;
   m_bRelayMode = 0;
-  m_peers.clear();
+  m_routes->ClearPeers();
   m_udpLoginCount = 0;
-  m_peerState = m_bUdpMode == 1 ? 1 : 0;
+  m_routes->SetPeerState(m_bUdpMode == 1 ? 1 : 0);
 }
 
 bool MOGClient::GetServerTimeBase(int64_t& counter, uint64_t& serverTime) const {
@@ -121,27 +163,29 @@ bool MOGClient::GetServerTimeBase(int64_t& counter, uint64_t& serverTime) const 
 void MOGClient::UpdateNetwork() {
   if (m_frequency == 0) m_frequency = kCounterFrequency;
   const int64_t now = ReadCounter();
-  if (now - m_lastPingTime > static_cast<int64_t>(m_pingInterval) * m_frequency) {
+  // The first check always fires (the counter's origin is not the client's).
+  if (!m_bPingChecked || now - m_lastPingTime > static_cast<int64_t>(m_pingInterval) * m_frequency) {
+    m_bPingChecked = 1;
     if (m_bLoggedIn) SendPing();
     m_lastPingTime = ReadCounter();
   }
   UpdatePeers(now, m_frequency);
-  if (!m_pConnection) return;
-  m_pConnection->Poll();
-  switch (m_pConnection->GetState()) {
+  if (!Connection()) return;
+  Connection()->Poll();
+  switch (Connection()->GetState()) {
     case 2:
-      m_pConnection->ClearState();
+      Connection()->ClearState();
       OnConnectionClosed();
       m_bLoggedIn = 0;
       m_bRelayMode = 0;
       break;
     case 3:
-      m_pConnection->ClearState();
+      Connection()->ClearState();
       OnConnectionError();
       m_bRelayMode = 0;  // logged in stays
       break;
     case 4:
-      m_pConnection->ClearState();
+      Connection()->ClearState();
       OnConnectionMsgError();
       m_bLoggedIn = 0;
       m_bRelayMode = 0;
@@ -191,19 +235,19 @@ void MOGClient::OnFrontEndAddress(const uint8_t* body, uint32_t length) {
   // The host is read inside its 16 bytes and terminated here, whatever the
   // server put there.
   const std::string host = NarrowField(hostBytes.data, 16);
-  m_localPlayerId = id;
-  if (!m_pConnection) return;
-  m_pConnection->Close();
+  SetLocalPlayerId(id);
+  if (!Connection()) return;
+  Connection()->Close();
   if (!m_bRelayMode) {
-    m_pConnection->SetServerAddress(host, port);
+    Connection()->SetServerAddress(host, port);
   } else if (m_bRelayDone) {
     return;
   } else {
     m_frontEndHost = host;
     m_frontEndPort = port;
-    m_pConnection->SetServerAddress(host, m_loginPort);
+    Connection()->SetServerAddress(host, m_loginPort);
   }
-  if (!m_pConnection->Connect()) OnConnectFailed(m_pConnection->GetLastConnectError());
+  if (!Connection()->Connect()) OnConnectFailed(Connection()->GetLastConnectError());
 }
 
 void MOGClient::OnFrontEndHello(CNetSocketLink* link, const uint8_t* body, uint32_t length) {
@@ -228,12 +272,12 @@ void MOGClient::OnFrontEndHello(CNetSocketLink* link, const uint8_t* body, uint3
 }
 
 void MOGClient::OnLoginRefused(int code) {
-  if (m_pConnection) m_pConnection->Close();
+  if (Connection()) Connection()->Close();
   OnLoginError(code);
 }
 
 void MOGClient::OnKicked(bool byGameMaster) {
-  if (m_pConnection) m_pConnection->Close();
+  if (Connection()) Connection()->Close();
   if (byGameMaster)
     OnMSG_BREL_S2C_MSG_GM_KICK();
   else
@@ -280,31 +324,32 @@ void MOGClient::OnStartUdpLogin(const uint8_t* body, uint32_t length) {
   if (!(r.BytesAt(0, 16, hostBytes) && r.ReadAt(0x10, port))) return;
   m_bUdpMode = 1;
   m_udpServer = CSockAddr(NarrowField(hostBytes.data, 16), port);
-  if (m_pConnection) m_pConnection->OpenUdp(kUdpPort);
+  if (Connection()) Connection()->OpenUdp(kUdpPort);
   m_udpLoginCount = 0;
   m_nextUdpLogin = 0;
-  m_peerState = 0;
+  m_routes->SetPeerState(0);
 }
 
 void MOGClient::OnUdpLoginAcknowledged() {
-  m_peerState = 1;
+  m_routes->SetPeerState(1);
   OnUdpLoginOK();
 }
 
 void MOGClient::UpdatePeers(int64_t now, int64_t frequency) {
   if (!m_bUdpMode) return;
-  switch (m_peerState) {
+  switch (m_routes->GetPeerState()) {
     case 0:
       SendUdpLogin(now, frequency);
       if (m_udpLoginCount >= kUdpLoginLimit) {
         OnUdpLoginFailed();
-        m_peerState = 4;
+        m_routes->SetPeerState(4);
         m_udpLoginCount = 0;
       }
       break;
     case 1:
     case 2:
     case 3:
+      m_routes->UpdatePeers(now, frequency);
       SendUdpKeepAlive(now, frequency);
       break;
     default:
@@ -312,13 +357,31 @@ void MOGClient::UpdatePeers(int64_t now, int64_t frequency) {
   }
 }
 
+void MOGClient::StartGameWhenPeersReady() { m_routes->StartGameWhenPeersReady(m_bUdpMode != 0); }
+
+bool MOGClient::SendMatchData(const uint8_t* data, uint32_t length, int copies) {
+  return m_routes->SendMatchData(data, length, copies);
+}
+
+bool MOGClient::SendMatchDataTo(uint32_t playerId, const uint8_t* data, uint32_t length) {
+  return m_routes->SendMatchDataTo(playerId, data, length);
+}
+
+int32_t MOGClient::GetPeerPing(uint32_t playerId) const { return m_routes->GetPeerPing(playerId); }
+
+void MOGClient::OnPeerDatagram(const CSockAddr& from, uint16_t messageId, const uint8_t* body, uint32_t length) {
+  m_routes->OnPeerUdp(from, messageId, body, length, ReadCounter(), m_frequency ? m_frequency : kCounterFrequency);
+}
+
+void MOGClient::OnRelayedMatchData(const uint8_t* body, uint32_t length) { m_routes->OnRelayedMatchData(body, length); }
+
 void MOGClient::SendUdpLogin(int64_t now, int64_t frequency) {
   if (now <= m_nextUdpLogin) return;
   ++m_udpLoginCount;
   m_nextUdpLogin = now + frequency / 2;
   uint8_t address[16] = {};
-  if (m_pConnection) {
-    const std::string ip = m_pConnection->GetLocalAddressText(0);
+  if (Connection()) {
+    const std::string ip = Connection()->GetLocalAddressText(0);
     std::memcpy(address, ip.data(), std::min<size_t>(ip.size(), 15));
   }
   CNetMessage m(kMsgUdpLogin);
@@ -326,7 +389,7 @@ void MOGClient::SendUdpLogin(int64_t now, int64_t frequency) {
   m.Append(address, sizeof address);
   m.AppendLE<uint16_t>(kUdpPort);
   m.AppendLE<uint16_t>(0);
-  if (m_pConnection) m_pConnection->SendUdp(m_udpServer, m);
+  if (Connection()) Connection()->SendUdp(m_udpServer, m);
 }
 
 void MOGClient::SendUdpKeepAlive(int64_t now, int64_t frequency) {
@@ -334,48 +397,16 @@ void MOGClient::SendUdpKeepAlive(int64_t now, int64_t frequency) {
   m_nextKeepAlive = now + 20 * frequency;
   CNetMessage m(kMsgUdpKeepAlive);
   m.AppendLE<uint32_t>(m_localPlayerId);
-  if (m_pConnection) m_pConnection->SendUdp(m_udpServer, m);
+  if (Connection()) Connection()->SendUdp(m_udpServer, m);
 }
 
-namespace {
+void MOGClient::SetPeerList(const uint8_t* body, uint32_t length) { m_routes->SetPeerList(body, length); }
 
-MOGPeerInfo MakePeer(uint32_t id, uint8_t direct, const uint8_t* local, uint16_t localPort, const uint8_t* internet,
-                     uint16_t internetPort) {
-  MOGPeerInfo p;
-  p.playerId = id;
-  p.direct = direct;
-  p.localAddress = CSockAddr(NarrowField(local, 16), localPort);
-  p.internetAddress = CSockAddr(NarrowField(internet, 16), internetPort);
-  return p;
-}
+void MOGClient::AddPeer(const uint8_t* body, uint32_t length) { m_routes->AddPeer(body, length); }
 
-}  // namespace
-
-void MOGClient::SetPeerList(const uint8_t* body, uint32_t length) {
-  CNetBodyReader r(body, length, "BREL_G2B2F2C_ROOM_P2P_PLAYERLIST");
-  uint8_t count = 0;
-  if (!(r.ReadAt(4, count) && r.CheckCount(8, count, 44))) return;
-  m_peers.clear();
-  for (uint32_t i = 0; i < count; ++i) {
-    const uint32_t at = 8 + 44 * i;
-    const uint8_t* e = body + at;
-    const MOGPeerInfo p = MakePeer(yb::LoadLE<uint32_t>(e + 4), e[0], e + 8, yb::LoadLE<uint16_t>(e + 24), e + 26,
-                                   yb::LoadLE<uint16_t>(e + 42));
-    m_peers.emplace(p.playerId, p);
-  }
-}
-
-void MOGClient::AddPeer(const uint8_t* body, uint32_t length) {
-  CNetBodyReader r(body, length, "BREL_G2B2F2C_ROOM_P2P_PLAYERJOIN");
-  if (!r.CheckCount(0, 1, 49)) return;
-  const MOGPeerInfo p = MakePeer(yb::LoadLE<uint32_t>(body + 8), body[48], body + 12, yb::LoadLE<uint16_t>(body + 28),
-                                 body + 30, yb::LoadLE<uint16_t>(body + 46));
-  m_peers.emplace(p.playerId, p);
-}
-
-void MOGClient::RemovePeer(uint32_t playerId) { m_peers.erase(playerId); }
+void MOGClient::RemovePeer(uint32_t playerId) { m_routes->RemovePeer(playerId); }
 
 void MOGClient::ClearPeers() {
-  m_peers.clear();
-  m_peerState = m_bUdpMode ? 1 : 0;
+  m_routes->ClearPeers();
+  m_routes->SetPeerState(m_bUdpMode ? 1 : 0);
 }

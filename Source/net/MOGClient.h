@@ -16,6 +16,7 @@
 // tests drive pings and the UDP login with a manual clock.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "net/BrelClientHandlers.h"
@@ -25,6 +26,8 @@
 
 class CNetConnection;
 class CNetSocketLink;
+class CPeerRoutes;
+class IPeerRouteHost;
 
 // What the game's connect step hands the base client.
 struct MOGConnectRecord {
@@ -115,7 +118,7 @@ class MOGClient : public BrelClientHandlers {
   void OnPingReply(const uint8_t* body, uint32_t length);
 
   uint32_t GetLocalPlayerId() const { return m_localPlayerId; }
-  void SetLocalPlayerId(uint32_t id) { m_localPlayerId = id; }
+  void SetLocalPlayerId(uint32_t id);
   std::u16string GetAccount() const { return m_account; }
   std::u16string GetPassword() const { return m_password; }
   std::u16string GetExtraText() const { return m_extra; }
@@ -127,11 +130,12 @@ class MOGClient : public BrelClientHandlers {
   bool IsRelayMode() const { return m_bRelayMode != 0; }
   bool IsRelayDone() const { return m_bRelayDone != 0; }
   bool IsUdpMode() const { return m_bUdpMode != 0; }
-  uint32_t GetPeerState() const { return m_peerState; }
+  uint32_t GetPeerState() const;
   uint32_t GetUdpLoginCount() const { return m_udpLoginCount; }
   const CSockAddr& GetUdpServer() const { return m_udpServer; }
-  const std::map<uint32_t, MOGPeerInfo>& GetPeers() const { return m_peers; }
-  CNetConnection* Connection() const { return m_pConnection; }
+  const std::map<uint32_t, MOGPeerInfo>& GetPeers() const;
+  // The process's connection (built again when a previous client released it).
+  CNetConnection* Connection() const;
 
   MOGGameChannelInfo& GetChannelInfo() { return m_channels; }
   MOGGameLobbyRoomInfo& GetLobbyRoomInfo() { return m_lobbyRooms; }
@@ -139,8 +143,18 @@ class MOGClient : public BrelClientHandlers {
   MOGGameLobbyPlayerInfoList& GetLobbyPlayerList() { return m_lobbyPlayers; }
   MOGGameRoomPlayerList& GetRoomPlayerList() { return m_roomPlayers; }
 
-  // ---- UDP and peers (the UDP login and the peer map) ----
+  // ---- UDP and peers ----
+  // The UDP login and keep-alive are the client's own; the peer map, the
+  // probes, the peer pings and the match data are its CPeerRoutes'.
+  CPeerRoutes& Routes() { return *m_routes; }
   void UpdatePeers(int64_t now, int64_t frequency);
+  void StartGameWhenPeersReady();
+  bool SendMatchData(const uint8_t* data, uint32_t length, int copies);
+  bool SendMatchDataTo(uint32_t playerId, const uint8_t* data, uint32_t length);
+  int32_t GetPeerPing(uint32_t playerId) const;
+  // A peer datagram (probes, pings, match data) or relayed match data.
+  void OnPeerDatagram(const CSockAddr& from, uint16_t messageId, const uint8_t* body, uint32_t length);
+  void OnRelayedMatchData(const uint8_t* body, uint32_t length);
   void SendUdpLogin(int64_t now, int64_t frequency);
   void SendUdpKeepAlive(int64_t now, int64_t frequency);
   void SetPeerList(const uint8_t* body, uint32_t length);
@@ -226,7 +240,6 @@ class MOGClient : public BrelClientHandlers {
   void SendChannelChat(uint16_t id, uint16_t channelNumber, const uint8_t* text, uint8_t len);
   void ClearSecret();
 
-  CNetConnection* m_pConnection = nullptr;
   std::string m_loginAddress;
   uint16_t m_loginPort = 0;
   uint16_t m_version = 0;
@@ -239,6 +252,7 @@ class MOGClient : public BrelClientHandlers {
   uint16_t m_lobbyIndex = 0;
   int64_t m_frequency = 0;
   int64_t m_lastPingTime = 0;
+  uint8_t m_bPingChecked = 0;
   int64_t m_pingSentTime = 0;
   int32_t m_lastRoundTrip = kNoRoundTrip;
   uint16_t m_pingInterval = 5;
@@ -249,12 +263,12 @@ class MOGClient : public BrelClientHandlers {
   std::string m_frontEndHost;
   uint16_t m_frontEndPort = 0;
   uint8_t m_bUdpMode = 0;
-  uint32_t m_peerState = 0;
   CSockAddr m_udpServer;
   int64_t m_nextUdpLogin = 0;
   uint32_t m_udpLoginCount = 0;
   int64_t m_nextKeepAlive = 0;
-  std::map<uint32_t, MOGPeerInfo> m_peers;
+  std::unique_ptr<IPeerRouteHost> m_routeHost;
+  std::unique_ptr<CPeerRoutes> m_routes;
 
   MOGGameChannelInfo m_channels;
   MOGGameLobbyRoomInfo m_lobbyRooms;

@@ -3,19 +3,14 @@
 // peer map, match data and the lobby lists. Each finds the process's client
 // and hands it the body; a body too short for its fields is dropped with a
 // log line.
-#include <zlib.h>
-
-#include <vector>
-
 #include "Engine/app/BrelOutput.h"
 #include "net/BrelMessageIds.h"
 #include "net/MOGClient.h"
 #include "net/MessageEmit.h"
 #include "net/NetBodyReader.h"
+#include "net/SockAddr.h"
 
 namespace {
-
-constexpr uint32_t kRoomDataBuffer = 65536;
 
 #define TCP_CALLBACK(NAME) \
   void OnRecv_##NAME(const uint8_t* body, uint32_t length, CNetSocketLink* link, const uint8_t*, uint32_t)
@@ -178,33 +173,19 @@ TCP_CALLBACK(BREL_G2B2F2C_ROOM_KICKOUT) {
   client->OnMSG_BREL_G2B2F2C_ROOM_KICKOUT(value);
 }
 
-// Match data from a peer or relayed by the server: sender id, then a zlib
-// stream. A stream that does not inflate into the shared buffer reaches no
-// handler: it is dropped with a log line.
-void DeliverRoomData(const uint8_t* body, uint32_t length, const char* what) {
-  CNetBodyReader r(body, length, what);
-  uint32_t sender = 0;
-  CNetBytes stream;
-  if (!(r.ReadAt(0, sender) && r.RestAt(4, stream))) return;
-  static std::vector<uint8_t> buffer(kRoomDataBuffer);
-  uLongf outLength = kRoomDataBuffer;
-  const int rc = uncompress(buffer.data(), &outLength, stream.data ? stream.data : buffer.data(), stream.size);
-  if (rc != Z_OK) {
-    BREL_Print("net: %s from %u dropped: the match data does not inflate (zlib %d)\n", what, sender, rc);
-    return;
-  }
-  MOGClient* client = MOGClient::Instance();
-  if (client) client->OnRoomData(sender, buffer.data(), static_cast<uint32_t>(outLength), 0);
-}
-
+// Match data relayed by the server, and the peers' datagrams (probes,
+// pings, match data): the client's peer routes check the sender first.
 TCP_CALLBACK(BREL_S2C_TCP_SEND_USERDATA) {
   (void)link;
-  DeliverRoomData(body, length, "BREL_S2C_TCP_SEND_USERDATA");
+  CLIENT_OR_RETURN();
+  client->OnRelayedMatchData(body, length);
 }
 
-UDP_CALLBACK(BREL_CTC_UDP_P2P_LOCAL_ROOMDATA) { DeliverRoomData(body, length, "BREL_CTC_UDP_P2P_LOCAL_ROOMDATA"); }
-UDP_CALLBACK(BREL_CTC_UDP_P2P_INTERNET_ROOMDATA) {
-  DeliverRoomData(body, length, "BREL_CTC_UDP_P2P_INTERNET_ROOMDATA");
+void OnRecv_PeerDatagram(const uint8_t* body, uint32_t length, CNetUdpLink*, const CSockAddr& source,
+                         const uint8_t* header, uint32_t) {
+  MOGClient* client = MOGClient::Instance();
+  if (!client || !header) return;
+  client->OnPeerDatagram(source, yb::LoadLE<uint16_t>(header), body, length);
 }
 
 // ---- Lists ----
@@ -259,14 +240,6 @@ TCP_CALLBACK(BREL_F2C_LOBBY_EXIT_OK) {
     };                                                                          \
     static InitTcpEmit##NAME registration;                                      \
   } while (0)
-#define REGISTER_UDP(ID, NAME)                                                \
-  do {                                                                        \
-    struct InitUdpEmit##NAME : QZK::UdpMessageEmitAutoInit {                  \
-      InitUdpEmit##NAME() : QZK::UdpMessageEmitAutoInit(ID, OnRecv_##NAME) {} \
-    };                                                                        \
-    static InitUdpEmit##NAME registration;                                    \
-  } while (0)
-
 void MOGClientMessageInit() {
   static bool done = false;
   if (done) return;
@@ -315,6 +288,6 @@ void MOGClientMessageInit() {
   REGISTER_TCP(BREL_F2C_CHANNEL_INFOUPDATE_OK);
   REGISTER_TCP(BREL_F2C_LOBBY_ENTER_OK);
   REGISTER_TCP(BREL_F2C_LOBBY_EXIT_OK);
-  REGISTER_UDP(UDP_BREL_CTC_UDP_P2P_LOCAL_ROOMDATA, BREL_CTC_UDP_P2P_LOCAL_ROOMDATA);
-  REGISTER_UDP(UDP_BREL_CTC_UDP_P2P_INTERNET_ROOMDATA, BREL_CTC_UDP_P2P_INTERNET_ROOMDATA);
+  for (uint16_t id = UDP_BREL_CTC_UDP_P2P_LOCAL_TRASH; id <= UDP_BREL_CTC_UDP_P2P_PING_RETURN; ++id)
+    CNetCallbackTables::Instance().SetUdp(id, OnRecv_PeerDatagram);
 }

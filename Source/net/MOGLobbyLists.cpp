@@ -125,12 +125,14 @@ void OnMSG_Channel_LobbyInfoUpdate(MOGClient& client, const uint8_t* body, uint3
   for (uint32_t i = 0; i < count; ++i) {
     const uint32_t at = 2 + 140 * i;
     CChannelInfo lobby;
-    lobby.name = Text64(body + at + 64, 64);
-    r.ReadAt(at + 128, lobby.lobbyIndex);
-    r.ReadAt(at + 130, lobby.playerCount);
-    r.ReadAt(at + 132, lobby.capacity);
-    r.ReadAt(at + 136, lobby.id);
-    lobbies.emplace(lobby.lobbyIndex, std::move(lobby));
+    uint16_t index = 0;
+    lobby.m_strName = Text64(body + at + 64, 64);
+    r.ReadAt(at + 128, index);
+    r.ReadAt(at + 130, lobby.m_wPlayerCount);
+    r.ReadAt(at + 132, lobby.m_wCapacity);
+    r.ReadAt(at + 136, lobby.m_uId);
+    lobby.m_uChannelNumber = index;
+    lobbies.emplace(index, std::move(lobby));
   }
 }
 

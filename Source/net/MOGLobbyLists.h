@@ -17,24 +17,13 @@
 #include <string>
 #include <vector>
 
+#include "data/ChannelInfo.h"
+
 class MOGClient;
 
-// One lobby of a channel.
-struct CChannelInfo {
-  uint32_t id = 0;
-  std::u16string name;
-  uint16_t playerCount = 0;
-  uint16_t capacity = 0;
-  uint16_t lobbyIndex = 0;
-
-  uint32_t GetId() const { return id; }
-  const std::u16string& GetName() const { return name; }
-  uint16_t GetPlayerCount() const { return playerCount; }
-  uint16_t GetCapacity() const { return capacity; }
-  // The number chat requests carry: the lobby index.
-  uint32_t GetChannelNumber() const { return lobbyIndex; }
-};
-
+// The lobby records of a channel are the game's channel records
+// (CChannelInfo): id, name, player count, capacity and, as the channel
+// number, the lobby index.
 struct MOGChannelEntry {
   uint16_t key = 0;
   std::u16string name;

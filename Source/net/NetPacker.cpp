@@ -139,6 +139,44 @@ uint32_t CheckPackage(CNetBufferCursor& cursor, int& result, bool tcp, uint16_t&
   return size;
 }
 
+// Checks the package at the cursor, then walks its messages: find(id, size)
+// gives a message's callback (null: an unknown id), deliver(callback,
+// message, size) hands it on (false: a broken message). On success the
+// cursor moves behind the package.
+template <typename Find, typename Deliver>
+bool UnpackMessages(CNetBufferCursor& cursor, int& result, bool tcp, uint16_t& expected, uint32_t& delivered,
+                    Find find, Deliver deliver) {
+  const uint32_t size = CheckPackage(cursor, result, tcp, expected);
+  if (!size) return false;
+  result = RESULT_SUCCESS;
+  const uint8_t* body = cursor.At() + kNetPackageHeaderSize;
+  const uint32_t bodyLen = size - kNetPackageOverhead;
+  uint32_t pos = 0;
+  while (pos < bodyLen) {
+    const uint8_t* msg = body + pos;
+    const uint32_t left = bodyLen - pos;
+    if (left < kNetMessageHeaderSize) {
+      result = RESULT_MODIFY;
+      return false;
+    }
+    const uint16_t id = yb::LoadLE<uint16_t>(msg);
+    const uint32_t msgSize = yb::LoadLE<uint32_t>(msg + 8);
+    const auto cb = find(id, msgSize);
+    if (!cb) {
+      result = RESULT_UNKNOW_MESSAGE;
+      return false;
+    }
+    if (msgSize < kNetMessageHeaderSize || msgSize > left || !deliver(cb, msg, msgSize)) {
+      result = RESULT_MODIFY;
+      return false;
+    }
+    ++delivered;
+    pos += msgSize;
+  }
+  cursor.position += size;
+  return true;
+}
+
 }  // namespace
 
 const char* NetResultName(int result) {
@@ -230,94 +268,45 @@ bool CNetPacker::IsIncomplete(const CNetBufferCursor& cursor) const {
 }
 
 bool UnpackTcp(CNetPacker& packer, CNetBufferCursor& cursor, int& result, CNetSocketLink* link) {
-  const uint32_t size = CheckPackage(cursor, result, true, packer.expectedIndex_);
-  if (!size) return false;
-  result = RESULT_SUCCESS;
-  const uint8_t* body = cursor.At() + kNetPackageHeaderSize;
-  const uint32_t bodyLen = size - kNetPackageOverhead;
-  uint32_t pos = 0;
   const CNetCallbackTables& tables = CNetCallbackTables::Instance();
-  while (pos < bodyLen) {
-    const uint8_t* msg = body + pos;
-    const uint32_t left = bodyLen - pos;
-    if (left < kNetMessageHeaderSize) {
-      result = RESULT_MODIFY;
-      return false;
-    }
-    const uint16_t id = yb::LoadLE<uint16_t>(msg);
-    const uint32_t msgSize = yb::LoadLE<uint32_t>(msg + 8);
+  auto find = [&](uint16_t id, uint32_t msgSize) {
     TcpRecvCallback cb = tables.Tcp(id);
     if (!cb) {
       NetStdoutLine("Msg_head->m_messageID = " + std::to_string(id));
       char text[96];
       std::snprintf(text, sizeof text, "MessageID = %d, MessageSize = %d,", id, static_cast<int>(msgSize));
       BREL_ShowMessageBox(text, "BrelNet Client ERROR", BREL_MB_OK);
-      result = RESULT_UNKNOW_MESSAGE;
-      return false;
     }
-    if (msgSize < kNetMessageHeaderSize || msgSize > left) {
-      result = RESULT_MODIFY;
-      return false;
-    }
+    return cb;
+  };
+  auto deliver = [&](TcpRecvCallback cb, const uint8_t* msg, uint32_t msgSize) {
     const uint16_t flags = yb::LoadLE<uint16_t>(msg + 2);
-    if (flags == kNetMessageCompressed) {
-      const uint16_t compressed = yb::LoadLE<uint16_t>(msg + 4);
-      const uint16_t uncompressed = yb::LoadLE<uint16_t>(msg + 6);
-      if (compressed > msgSize - kNetMessageHeaderSize) {
-        result = RESULT_MODIFY;
-        return false;
-      }
-      std::memcpy(g_compressedCopy, msg + kNetMessageHeaderSize, compressed);
-      uint32_t got = 0;
-      // A stream that does not inflate, or inflates to another length than
-      // the header says, is refused rather than handed on as zeros.
-      if (!g_unpackArea.Inflate(g_compressedCopy, compressed, got) || got != uncompressed) {
-        result = RESULT_MODIFY;
-        return false;
-      }
-      cb(g_unpackArea.output, uncompressed, link, msg, msgSize);
-    } else {
+    if (flags != kNetMessageCompressed) {
       cb(msg + kNetMessageHeaderSize, msgSize - kNetMessageHeaderSize, link, msg, msgSize);
+      return true;
     }
-    ++packer.delivered_;
-    pos += msgSize;
-  }
-  cursor.position += size;
-  return true;
+    const uint16_t compressed = yb::LoadLE<uint16_t>(msg + 4);
+    const uint16_t uncompressed = yb::LoadLE<uint16_t>(msg + 6);
+    if (compressed > msgSize - kNetMessageHeaderSize) return false;
+    std::memcpy(g_compressedCopy, msg + kNetMessageHeaderSize, compressed);
+    uint32_t got = 0;
+    // A stream that does not inflate, or inflates to another length than
+    // the header says, is refused rather than handed on as zeros.
+    if (!g_unpackArea.Inflate(g_compressedCopy, compressed, got) || got != uncompressed) return false;
+    cb(g_unpackArea.output, uncompressed, link, msg, msgSize);
+    return true;
+  };
+  return UnpackMessages(cursor, result, true, packer.expectedIndex_, packer.delivered_, find, deliver);
 }
 
 bool UnpackUdp(CNetPacker& packer, CNetBufferCursor& cursor, int& result, CNetUdpLink* link, const CSockAddr& source) {
-  const uint32_t size = CheckPackage(cursor, result, false, packer.expectedIndex_);
-  if (!size) return false;
-  result = RESULT_SUCCESS;
-  const uint8_t* body = cursor.At() + kNetPackageHeaderSize;
-  const uint32_t bodyLen = size - kNetPackageOverhead;
-  uint32_t pos = 0;
   const CNetCallbackTables& tables = CNetCallbackTables::Instance();
-  while (pos < bodyLen) {
-    const uint8_t* msg = body + pos;
-    const uint32_t left = bodyLen - pos;
-    if (left < kNetMessageHeaderSize) {
-      result = RESULT_MODIFY;
-      return false;
-    }
-    const uint16_t id = yb::LoadLE<uint16_t>(msg);
-    const uint32_t msgSize = yb::LoadLE<uint32_t>(msg + 8);
-    UdpRecvCallback cb = tables.Udp(id);
-    if (!cb) {
-      result = RESULT_UNKNOW_MESSAGE;
-      return false;
-    }
-    if (msgSize < kNetMessageHeaderSize || msgSize > left) {
-      result = RESULT_MODIFY;
-      return false;
-    }
+  auto find = [&](uint16_t id, uint32_t) { return tables.Udp(id); };
+  auto deliver = [&](UdpRecvCallback cb, const uint8_t* msg, uint32_t msgSize) {
     cb(msg + kNetMessageHeaderSize, msgSize - kNetMessageHeaderSize, link, source, msg, msgSize);
-    ++packer.delivered_;
-    pos += msgSize;
-  }
-  cursor.position += size;
-  return true;
+    return true;
+  };
+  return UnpackMessages(cursor, result, false, packer.expectedIndex_, packer.delivered_, find, deliver);
 }
 
 const uint8_t* NetInflate(const uint8_t* stream, uint32_t length, uint32_t& outLength) {

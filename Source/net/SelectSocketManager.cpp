@@ -112,11 +112,7 @@ bool CSelectSocketManager::Listen(CSocketContext* ctx) {
     return true;
   }
   const int code = yb::net::GetLastError();
-  NetErrText t = NetFamilyErrorText(NetErrFamily::Listen, code);
-  if (!t.record)
-    NetDebugLine(t.text);
-  else
-    AddTcpError(ctx, t.recordCode, t.text);
+  ListenFailed(ctx, code);
   if (code == WSAEADDRINUSE) BREL_ShowMessageBox("服务的端口被占用，无法监听", kNetErrorCaption, BREL_MB_OK);
   return false;
 }
@@ -140,12 +136,16 @@ void CSelectSocketManager::CloseSocket(CSocketContext* ctx, int flag) {
   CSocketManagerCore::CloseSocket(ctx, flag);
 }
 
+void CSelectSocketManager::ReadPasses() {
+  AcceptPass();
+  ProcessConnectEvents();
+  ProcessTcpReceives();
+  ProcessUdpReceives();
+}
+
 int CSelectSocketManager::Poll(int number) {
   if (number != 0) {
-    AcceptPass();
-    ProcessConnectEvents();
-    ProcessTcpReceives();
-    ProcessUdpReceives();
+    ReadPasses();
     // Held bytes go out as soon as the socket takes them, not only with the
     // next send on it.
     WritePass();
@@ -154,45 +154,30 @@ int CSelectSocketManager::Poll(int number) {
 }
 
 bool CSelectSocketManager::TakeAccepted(SNetAcceptedRecord& out) {
-  AcceptPass();
-  ProcessConnectEvents();
-  ProcessTcpReceives();
-  ProcessUdpReceives();
+  ReadPasses();
   return accepted_.TakeOldest(out);
 }
 
 bool CSelectSocketManager::TakeUdpReceive(SNetUdpReceiveRecord& out) {
-  AcceptPass();
-  ProcessConnectEvents();
-  ProcessTcpReceives();
-  ProcessUdpReceives();
+  ReadPasses();
   return udpReceives_.TakeOldest(out);
 }
 
 void CSelectSocketManager::AcceptPass() {
-  if (listening_.empty()) return;
-  const size_t n = std::min(listening_.size(), kSelectLimit);
-  acceptScratch_.resize(n);
-  for (size_t i = 0; i < n; ++i) acceptScratch_[i] = SelectEntry{listening_[i]->socket, true, false};
-  if (Select(acceptScratch_.data(), n, 0) <= 0) return;
-  for (size_t i = 0; i < n; ++i) {
-    const SelectEntry& e = acceptScratch_[i];
-    auto it = std::find_if(listening_.begin(), listening_.end(), [&](CSocketContext* c) { return c->socket == e.socket; });
-    if (it == listening_.end()) continue;
-    CSocketContext* ctx = *it;
+  SelectPass(listening_, acceptScratch_, [this](CSocketContext* ctx, const SelectEntry& e) {
     if (e.exception) AddTcpError(ctx, kNetErrBroken, "Accept-> socket error.");
-    if (!e.readable || ctx->acceptTargets.empty()) continue;
+    if (!e.readable || ctx->acceptTargets.empty()) return;
     CSocketContext* target = ctx->acceptTargets.front();
     WinSockAddr peer, local;
     Socket s = yb::net::Accept(ctx->socket, &peer);
     if (s == kInvalidSocket) {
       FormatError(target, yb::net::GetLastError(), "internal_query_accept_completions,accept error");
-      continue;
+      return;
     }
     if (!yb::net::GetSockName(s, local)) {
       FormatError(target, yb::net::GetLastError(), "internal_query_accept_completions,getsockname error");
       yb::net::CloseSocket(s);
-      continue;
+      return;
     }
     if (!SetNonBlocking(s, true)) AddTcpError(target, kNetErrCreate, NetNonBlockText(yb::net::GetLastError()));
     // The target takes the accepted socket; the socket it held until now
@@ -214,7 +199,7 @@ void CSelectSocketManager::AcceptPass() {
     r.owner = ctx->owner;
     r.context = ctx;
     accepted_.Push(r);
-  }
+  });
 }
 
 bool CSelectSocketManager::WriteHeld(CSocketContext* ctx) {

@@ -45,6 +45,8 @@ class CSelectSocketManager : public CSocketManagerCore {
   NetErrText ReceiveFailure(CSocketContext* ctx, int code) override;
 
  private:
+  // Accepts, connection events, TCP and UDP receives.
+  void ReadPasses();
   void AcceptPass();
   void WritePass();
   bool WriteHeld(CSocketContext* ctx);

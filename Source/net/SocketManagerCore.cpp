@@ -47,31 +47,35 @@ void CSocketManagerCore::Register(CSocketContext* ctx) {
   if (!sockets_.count(ctx->socket)) sockets_[ctx->socket] = ctx;
 }
 
-void CSocketManagerCore::AddTcpError(CSocketContext* ctx, int code, const std::string& text) {
+bool CSocketManagerCore::MakeErrorRecord(CSocketContext* ctx, int code, const std::string& text, SNetErrorRecord& r) {
   if (ctx) {
-    if (!IsOpen(ctx) || ctx->errorReported) return;
+    if (!IsOpen(ctx) || ctx->errorReported) return false;
     ctx->errorReported = true;
   }
-  SNetErrorRecord r;
   r.code = code;
   r.text = text;
   r.owner = ctx ? ctx->owner : nullptr;
   r.context = ctx;
+  return true;
+}
+
+void CSocketManagerCore::AddTcpError(CSocketContext* ctx, int code, const std::string& text) {
+  SNetErrorRecord r;
+  if (!MakeErrorRecord(ctx, code, text, r)) return;
   OnTcpErrorRecorded(r);
   tcpErrors_.Push(std::move(r));
 }
 
 void CSocketManagerCore::AddUdpError(CSocketContext* ctx, int code, const std::string& text) {
-  if (ctx) {
-    if (!IsOpen(ctx) || ctx->errorReported) return;
-    ctx->errorReported = true;
-  }
   SNetErrorRecord r;
-  r.code = code;
-  r.text = text;
-  r.owner = ctx ? ctx->owner : nullptr;
-  r.context = ctx;
-  udpErrors_.Push(std::move(r));
+  if (MakeErrorRecord(ctx, code, text, r)) udpErrors_.Push(std::move(r));
+}
+
+void CSocketManagerCore::AddError(bool udp, CSocketContext* ctx, int code, const std::string& text) {
+  if (udp)
+    AddUdpError(ctx, code, text);
+  else
+    AddTcpError(ctx, code, text);
 }
 
 void CSocketManagerCore::SwitchNonBlocking(CSocketContext* ctx, bool udp) {
@@ -81,30 +85,31 @@ void CSocketManagerCore::SwitchNonBlocking(CSocketContext* ctx, bool udp) {
     NetDebugLine(NetNonBlockText(code));
     return;
   }
-  if (udp)
-    AddUdpError(ctx, kNetErrCreate, NetNonBlockText(code));
-  else
-    AddTcpError(ctx, kNetErrCreate, NetNonBlockText(code));
+  AddError(udp, ctx, kNetErrCreate, NetNonBlockText(code));
 }
 
-bool CSocketManagerCore::OpenTcp(CSocketContext* ctx, CNetSocket* owner) {
+Socket CSocketManagerCore::NewSocket(CSocketContext* ctx, bool udp) {
   lastError_ = 0;
   ctx->errorReported = false;
-  Socket s = yb::net::CreateSocket(SocketKind::Tcp);
+  Socket s = yb::net::CreateSocket(udp ? SocketKind::Udp : SocketKind::Tcp);
   if (s == kInvalidSocket) {
     lastError_ = yb::net::GetLastError();
     if (lastError_ == WSAEINPROGRESS)
-      NetDebugLine(NetSocketCreateText(lastError_, false));
+      NetDebugLine(NetSocketCreateText(lastError_, udp));
     else
-      AddTcpError(nullptr, kNetErrCreate, NetSocketCreateText(lastError_, false));
-    return false;
+      AddError(udp, nullptr, kNetErrCreate, NetSocketCreateText(lastError_, udp));
   }
+  return s;
+}
+
+bool CSocketManagerCore::AttachSocket(CSocketContext* ctx, Socket s, CNetSocket* owner, bool udp) {
   ctx->socket = s;
   ctx->owner = owner;
   ctx->receiveContext = ctx;
-  ctx->udp = false;
-  SwitchNonBlocking(ctx, false);
-  if (!SetOption(s, SocketOption::NoDelay, 1)) AddTcpError(nullptr, kNetErrCreate, NetSockOptText(yb::net::GetLastError()));
+  ctx->udp = udp;
+  SwitchNonBlocking(ctx, udp);
+  if (!udp && !SetOption(s, SocketOption::NoDelay, 1))
+    AddTcpError(nullptr, kNetErrCreate, NetSockOptText(yb::net::GetLastError()));
   if (!OnSocketCreated(ctx)) {
     yb::net::CloseSocket(s);
     ctx->socket = kInvalidSocket;
@@ -115,58 +120,35 @@ bool CSocketManagerCore::OpenTcp(CSocketContext* ctx, CNetSocket* owner) {
   return true;
 }
 
-CSocketContext* CSocketManagerCore::CreateTcpSocket(CNetSocket* owner) {
-  CSocketContext* ctx = NewContext();
-  if (!ctx) return nullptr;
-  if (!OpenTcp(ctx, owner)) {
-    FreeContext(ctx);
-    return nullptr;
-  }
-  return ctx;
+bool CSocketManagerCore::OpenTcp(CSocketContext* ctx, CNetSocket* owner) {
+  const Socket s = NewSocket(ctx, false);
+  return s != kInvalidSocket && AttachSocket(ctx, s, owner, false);
 }
 
 bool CSocketManagerCore::OpenUdp(CSocketContext* ctx, CNetSocket* owner) {
-  lastError_ = 0;
-  ctx->errorReported = false;
-  Socket s = yb::net::CreateSocket(SocketKind::Udp);
-  if (s == kInvalidSocket) {
-    lastError_ = yb::net::GetLastError();
-    if (lastError_ == WSAEINPROGRESS)
-      NetDebugLine(NetSocketCreateText(lastError_, true));
-    else
-      AddUdpError(nullptr, kNetErrCreate, NetSocketCreateText(lastError_, true));
-    return false;
-  }
+  const Socket s = NewSocket(ctx, true);
+  if (s == kInvalidSocket) return false;
   SetOption(s, SocketOption::ReceiveBuffer, 245760);
   if (!SetOption(s, SocketOption::Broadcast, 1)) {
     AddUdpError(nullptr, kNetErrCreate, NetSockOptText(yb::net::GetLastError()));
     yb::net::CloseSocket(s);
     return false;
   }
-  ctx->socket = s;
-  ctx->owner = owner;
-  ctx->receiveContext = ctx;
-  ctx->udp = true;
-  SwitchNonBlocking(ctx, true);
-  if (!OnSocketCreated(ctx)) {
-    yb::net::CloseSocket(s);
-    ctx->socket = kInvalidSocket;
-    ctx->receiveContext = nullptr;
-    return false;
-  }
-  Register(ctx);
-  return true;
+  return AttachSocket(ctx, s, owner, true);
 }
 
-CSocketContext* CSocketManagerCore::CreateUdpSocket(CNetSocket* owner) {
+CSocketContext* CSocketManagerCore::CreateOpen(CNetSocket* owner, bool udp) {
   CSocketContext* ctx = NewContext();
   if (!ctx) return nullptr;
-  if (!OpenUdp(ctx, owner)) {
+  if (!(udp ? OpenUdp(ctx, owner) : OpenTcp(ctx, owner))) {
     FreeContext(ctx);
     return nullptr;
   }
   return ctx;
 }
+
+CSocketContext* CSocketManagerCore::CreateTcpSocket(CNetSocket* owner) { return CreateOpen(owner, false); }
+CSocketContext* CSocketManagerCore::CreateUdpSocket(CNetSocket* owner) { return CreateOpen(owner, true); }
 
 bool CSocketManagerCore::Bind(CSocketContext* ctx, const WinSockAddr& addr) {
   if (!IsOpen(ctx)) return false;
@@ -183,13 +165,16 @@ bool CSocketManagerCore::Bind(CSocketContext* ctx, const WinSockAddr& addr) {
 bool CSocketManagerCore::Listen(CSocketContext* ctx) {
   if (!IsOpen(ctx)) return false;
   if (yb::net::Listen(ctx->socket, 256)) return true;
-  const int code = yb::net::GetLastError();
+  ListenFailed(ctx, yb::net::GetLastError());
+  return false;
+}
+
+void CSocketManagerCore::ListenFailed(CSocketContext* ctx, int code) {
   NetErrText t = NetFamilyErrorText(NetErrFamily::Listen, code);
   if (!t.record)
     NetDebugLine(t.text);
   else
     AddTcpError(ctx, t.recordCode, t.text);
-  return false;
 }
 
 void CSocketManagerCore::Disarm(std::vector<CSocketContext*>& set, CSocketContext* ctx) {
@@ -240,32 +225,32 @@ void CSocketManagerCore::CloseSocket(CSocketContext* ctx, int flag) {
   FreeContext(ctx);
 }
 
+bool CSocketManagerCore::SetBufferOption(CSocketContext* ctx, SocketOption option, int bytes) {
+  if (!IsOpen(ctx)) return false;
+  if (SetOption(ctx->socket, option, bytes)) return true;
+  AddTcpError(ctx, kNetErrCreate, NetSockOptText(yb::net::GetLastError()));
+  return false;
+}
+
+int CSocketManagerCore::GetBufferOption(CSocketContext* ctx, SocketOption option, const char* what) {
+  int v = 0;
+  if (IsOpen(ctx) && GetOption(ctx->socket, option, v)) return v;
+  NetStdoutLine(std::string("Get ") + what + " buffer size failure, -- " +
+                std::to_string(IsOpen(ctx) ? yb::net::GetLastError() : WSAENOTSOCK));
+  return -1;
+}
+
 bool CSocketManagerCore::SetReceiveBufferSize(CSocketContext* ctx, int bytes) {
-  if (!IsOpen(ctx)) return false;
-  if (SetOption(ctx->socket, SocketOption::ReceiveBuffer, bytes)) return true;
-  AddTcpError(ctx, kNetErrCreate, NetSockOptText(yb::net::GetLastError()));
-  return false;
+  return SetBufferOption(ctx, SocketOption::ReceiveBuffer, bytes);
 }
-
 bool CSocketManagerCore::SetSendBufferSize(CSocketContext* ctx, int bytes) {
-  if (!IsOpen(ctx)) return false;
-  if (SetOption(ctx->socket, SocketOption::SendBuffer, bytes)) return true;
-  AddTcpError(ctx, kNetErrCreate, NetSockOptText(yb::net::GetLastError()));
-  return false;
+  return SetBufferOption(ctx, SocketOption::SendBuffer, bytes);
 }
-
 int CSocketManagerCore::GetReceiveBufferSize(CSocketContext* ctx) {
-  int v = 0;
-  if (IsOpen(ctx) && GetOption(ctx->socket, SocketOption::ReceiveBuffer, v)) return v;
-  NetStdoutLine("Get recv buffer size failure, -- " + std::to_string(IsOpen(ctx) ? yb::net::GetLastError() : WSAENOTSOCK));
-  return -1;
+  return GetBufferOption(ctx, SocketOption::ReceiveBuffer, "recv");
 }
-
 int CSocketManagerCore::GetSendBufferSize(CSocketContext* ctx) {
-  int v = 0;
-  if (IsOpen(ctx) && GetOption(ctx->socket, SocketOption::SendBuffer, v)) return v;
-  NetStdoutLine("Get send buffer size failure, -- " + std::to_string(IsOpen(ctx) ? yb::net::GetLastError() : WSAENOTSOCK));
-  return -1;
+  return GetBufferOption(ctx, SocketOption::SendBuffer, "send");
 }
 
 bool CSocketManagerCore::GetLocalAddress(uint32_t& addrBE) {
@@ -280,20 +265,20 @@ bool CSocketManagerCore::GetSockName(CSocketContext* ctx, WinSockAddr& out) {
   return IsOpen(ctx) && yb::net::GetSockName(ctx->socket, out);
 }
 
-bool CSocketManagerCore::PostReceive(CSocketContext* ctx, uint8_t* buffer, uint32_t size) {
+// The receive is served by a later pass: false, as no bytes came yet.
+bool CSocketManagerCore::Arm(std::vector<CSocketContext*>& set, CSocketContext* ctx, uint8_t* buffer, uint32_t size) {
   if (!IsOpen(ctx)) return false;
   ctx->recvBuffer = buffer;
   ctx->recvSize = size;
-  if (std::find(tcpReadSet_.begin(), tcpReadSet_.end(), ctx) == tcpReadSet_.end()) tcpReadSet_.push_back(ctx);
+  if (std::find(set.begin(), set.end(), ctx) == set.end()) set.push_back(ctx);
   return false;
 }
 
+bool CSocketManagerCore::PostReceive(CSocketContext* ctx, uint8_t* buffer, uint32_t size) {
+  return Arm(tcpReadSet_, ctx, buffer, size);
+}
 bool CSocketManagerCore::PostReceiveFrom(CSocketContext* ctx, uint8_t* buffer, uint32_t size) {
-  if (!IsOpen(ctx)) return false;
-  ctx->recvBuffer = buffer;
-  ctx->recvSize = size;
-  if (std::find(udpReadSet_.begin(), udpReadSet_.end(), ctx) == udpReadSet_.end()) udpReadSet_.push_back(ctx);
-  return false;
+  return Arm(udpReadSet_, ctx, buffer, size);
 }
 
 bool CSocketManagerCore::SendTo(CSocketContext* ctx, const WinSockAddr& addr, const uint8_t* bytes, uint32_t count) {
@@ -361,23 +346,13 @@ bool CSocketManagerCore::ProcessConnectEvents() {
 }
 
 void CSocketManagerCore::ProcessTcpReceives() {
-  if (tcpReadSet_.empty()) return;
-  const size_t n = std::min(tcpReadSet_.size(), kSelectLimit);
-  selectScratch_.resize(n);
-  for (size_t i = 0; i < n; ++i) selectScratch_[i] = SelectEntry{tcpReadSet_[i]->socket, true, false};
-  if (Select(selectScratch_.data(), n, 0) <= 0) return;
-  // Walk a snapshot: contexts leave the read set as they are served.
-  for (size_t i = 0; i < n; ++i) {
-    const SelectEntry& e = selectScratch_[i];
-    auto it = std::find_if(tcpReadSet_.begin(), tcpReadSet_.end(), [&](CSocketContext* c) { return c->socket == e.socket; });
-    if (it == tcpReadSet_.end()) continue;
-    CSocketContext* ctx = *it;
+  SelectPass(tcpReadSet_, selectScratch_, [this](CSocketContext* ctx, const SelectEntry& e) {
     if (e.exception && !e.readable) {
       AddTcpError(ctx, kNetErrBroken, "Recv-> socket error.");
       Disarm(tcpReadSet_, ctx);
-      continue;
+      return;
     }
-    if (!e.readable || !IsOpen(ctx)) continue;
+    if (!e.readable || !IsOpen(ctx)) return;
     long got = yb::net::Recv(ctx->socket, ctx->recvBuffer, ctx->recvSize);
     if (got == 0) {
       AddTcpError(ctx, kNetErrBroken, "socket close.");
@@ -401,25 +376,15 @@ void CSocketManagerCore::ProcessTcpReceives() {
       tcpReceives_.Push(r);
       Disarm(tcpReadSet_, ctx);
     }
-  }
+  });
 }
 
 void CSocketManagerCore::ProcessUdpReceives() {
-  if (udpReadSet_.empty()) return;
-  const size_t n = std::min(udpReadSet_.size(), kSelectLimit);
-  selectScratch_.resize(n);
-  for (size_t i = 0; i < n; ++i) selectScratch_[i] = SelectEntry{udpReadSet_[i]->socket, true, false};
-  if (Select(selectScratch_.data(), n, 0) <= 0) return;
-  for (size_t i = 0; i < n; ++i) {
-    const SelectEntry& e = selectScratch_[i];
-    if (!e.readable) continue;
-    auto it = std::find_if(udpReadSet_.begin(), udpReadSet_.end(), [&](CSocketContext* c) { return c->socket == e.socket; });
-    if (it == udpReadSet_.end()) continue;
-    CSocketContext* ctx = *it;
-    if (!IsOpen(ctx)) continue;
+  SelectPass(udpReadSet_, selectScratch_, [this](CSocketContext* ctx, const SelectEntry& e) {
+    if (!e.readable || !IsOpen(ctx)) return;
     WinSockAddr from;
     long got = RecvFrom(ctx->socket, ctx->recvBuffer, ctx->recvSize, &from);
-    if (got <= 0) continue;
+    if (got <= 0) return;
     SNetUdpReceiveRecord r;
     r.source = from;
     r.count = static_cast<uint32_t>(got);
@@ -428,5 +393,5 @@ void CSocketManagerCore::ProcessUdpReceives() {
     r.context = ctx;
     udpReceives_.Push(r);
     Disarm(udpReadSet_, ctx);
-  }
+  });
 }

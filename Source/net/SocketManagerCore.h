@@ -3,6 +3,7 @@
 // queues with the once-per-socket error rule, socket creation with its
 // error texts, bind, options, addresses, send-to, and the zero-timeout
 // passes over connects under way, TCP receives and UDP receives.
+#include <algorithm>
 #include <vector>
 
 #include "net/NetRecordRing.h"
@@ -68,6 +69,8 @@ class CSocketManagerCore : public CSocketManager {
   bool OpenTcp(CSocketContext* ctx, CNetSocket* owner);
   bool OpenUdp(CSocketContext* ctx, CNetSocket* owner);
   void SwitchNonBlocking(CSocketContext* ctx, bool udp);
+  // The record (or debugger line) of a failed listen.
+  void ListenFailed(CSocketContext* ctx, int code);
 
   // Non-blocking connection start shared by all managers; true when the
   // attempt is under way.
@@ -78,6 +81,24 @@ class CSocketManagerCore : public CSocketManager {
   void ProcessUdpReceives();
   void Disarm(std::vector<CSocketContext*>& set, CSocketContext* ctx);
   void PurgeRecords(CSocketContext* ctx);
+
+  // One zero-timeout select over the first kSelectLimit contexts of set;
+  // serve(ctx, entry) for each entry whose context is still in the set when
+  // its turn comes (it walks a snapshot: contexts leave the set as they are
+  // served).
+  template <typename Serve>
+  void SelectPass(std::vector<CSocketContext*>& set, std::vector<yb::net::SelectEntry>& scratch, Serve serve) {
+    if (set.empty()) return;
+    const size_t n = std::min(set.size(), kSelectLimit);
+    scratch.resize(n);
+    for (size_t i = 0; i < n; ++i) scratch[i] = yb::net::SelectEntry{set[i]->socket, true, false};
+    if (yb::net::Select(scratch.data(), n, 0) <= 0) return;
+    for (size_t i = 0; i < n; ++i) {
+      const yb::net::SelectEntry& e = scratch[i];
+      auto it = std::find_if(set.begin(), set.end(), [&](CSocketContext* c) { return c->socket == e.socket; });
+      if (it != set.end()) serve(*it, e);
+    }
+  }
 
   template <typename T>
   bool Take(CNetRecordRing<T>& ring, T& out) {
@@ -99,4 +120,17 @@ class CSocketManagerCore : public CSocketManager {
   int lastError_ = 0;
   bool newestFirst_ = false;
   static constexpr size_t kSelectLimit = 512;
+
+ private:
+  // Fills the record unless the socket is closed or already reported one.
+  bool MakeErrorRecord(CSocketContext* ctx, int code, const std::string& text, SNetErrorRecord& r);
+  void AddError(bool udp, CSocketContext* ctx, int code, const std::string& text);
+  // A new socket of the kind, its failure reported; kInvalidSocket then.
+  yb::net::Socket NewSocket(CSocketContext* ctx, bool udp);
+  // Makes the context own s (non-blocking, no delay for TCP) and registers it.
+  bool AttachSocket(CSocketContext* ctx, yb::net::Socket s, CNetSocket* owner, bool udp);
+  CSocketContext* CreateOpen(CNetSocket* owner, bool udp);
+  bool SetBufferOption(CSocketContext* ctx, yb::net::SocketOption option, int bytes);
+  int GetBufferOption(CSocketContext* ctx, yb::net::SocketOption option, const char* what);
+  bool Arm(std::vector<CSocketContext*>& set, CSocketContext* ctx, uint8_t* buffer, uint32_t size);
 };

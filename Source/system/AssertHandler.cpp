@@ -1,14 +1,71 @@
 #include "system/AssertHandler.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "Engine/app/BrelOutput.h"
+#include "Engine/app/BrelWindow.h"
+#include "Platform/TextConvert.h"
+#include "system/AssertDialog.h"
 
 namespace {
-bool g_installed = false;
+
+class CGameAssertHandler : public CAssertHandler {
+ public:
+  void BlueScreen(const char* expression, const char* description, const char* file, const char* function,
+                  unsigned line) override {
+    ReportAssert(expression, description, file, function, line);
+  }
+};
+
+CAssertHandler* g_handler = nullptr;
+
+}  // namespace
+
+void InstallAssertHandler() {
+  static CGameAssertHandler handler;
+  g_handler = &handler;
 }
 
-void InstallAssertHandler() { g_installed = true; }
-bool IsAssertHandlerInstalled() { return g_installed; }
+bool IsAssertHandlerInstalled() { return g_handler != nullptr; }
+CAssertHandler* GetAssertHandler() { return g_handler; }
 
-void ReportAssertion(const char* expression, const char* file, int line) {
-  BREL_Print("Assertion failed: %s [ File:%s, Line:%d ]\n", expression ? expression : "", file ? file : "", line);
+void FailAssertion(const char* expression, const char* description, const char* file, const char* function,
+                   unsigned line) {
+  if (g_handler) {
+    g_handler->BlueScreen(expression, description, file, function, line);
+    return;
+  }
+  BREL_Print("%s\n", ComposeAssertMessage(expression, description, file, function, line).c_str());
+}
+
+std::string ComposeAssertMessage(const char* expression, const char* description, const char* file,
+                                 const char* function, unsigned line) {
+  auto s = [](const char* t) { return t ? t : ""; };
+  std::string m = "ASSERT(";
+  m += s(expression);
+  m += ")\n\n";
+  m += s(description);
+  m += "\n\nFile:";
+  m += s(file);
+  m += "\nFunction:";
+  m += s(function);
+  m += "\nLine:";
+  m += std::to_string(line);
+  return m;
+}
+
+void ReportAssert(const char* expression, const char* description, const char* file, const char* function,
+                  unsigned line) {
+  const std::string message = ComposeAssertMessage(expression, description, file, function, line);
+  BREL_Print("%s\n", message.c_str());
+  CAssertDialog dialog;
+  dialog.SetMessage(yb::Utf8ToUtf16(message));
+  BREL_SetCursorShow(true);
+  dialog.DoModal();
+  BREL_SetCursorShow(false);
+  // Nothing survives a failed assertion; the state is not to be trusted, so
+  // no destructors run.
+  std::fflush(nullptr);
+  std::_Exit(-1);
 }

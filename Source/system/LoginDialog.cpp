@@ -702,18 +702,24 @@ namespace {
 constexpr uint8_t kKeyBackspace = 14;
 
 // Applies typing, checks and selections to a dialog's controls; returns
-// the button pressed (0: none).
-int ApplyControlEvent(CDialogControls& controls, const BrelInputEvent& e) {
+// the button pressed (0: none). Pressing an edit focuses it with its text
+// selected, as tabbing into an edit does: what is typed next replaces it.
+int ApplyControlEvent(CDialogControls& controls, const BrelInputEvent& e, bool& selected) {
   if (e.kind == BREL_EVT_CHAR) {
     SDialogControl* c = controls.Find(controls.GetFocus());
-    if (c && c->enabled && (c->kind == ControlKind::Edit || c->kind == ControlKind::PasswordEdit) &&
-        c->text.size() < CLoginDlg::kEditMax)
-      c->text.push_back(e.ch);
+    if (c && c->enabled && (c->kind == ControlKind::Edit || c->kind == ControlKind::PasswordEdit)) {
+      if (selected) controls.ClearText(c->id);
+      selected = false;
+      if (c->text.size() < CLoginDlg::kEditMax) c->text.push_back(e.ch);
+    }
     return 0;
   }
   if (e.kind == BREL_EVT_KEY_DOWN && e.code == kKeyBackspace) {
     SDialogControl* c = controls.Find(controls.GetFocus());
-    if (c && c->enabled && !c->text.empty()) {
+    if (c && c->enabled && selected) {
+      controls.ClearText(c->id);
+      selected = false;
+    } else if (c && c->enabled && !c->text.empty()) {
       c->text.back() = 0;
       c->text.pop_back();
     }
@@ -735,6 +741,7 @@ int ApplyControlEvent(CDialogControls& controls, const BrelInputEvent& e) {
     case ControlKind::Edit:
     case ControlKind::PasswordEdit:
       controls.SetFocus(id);
+      selected = true;
       return 0;
     case ControlKind::CheckBox:
       c->checked = !c->checked;
@@ -762,7 +769,7 @@ class CScriptedLoginFrontEnd : public CLoginFrontEnd {
       while (!m_pending.empty()) {
         const BrelInputEvent e = m_pending.front();
         m_pending.pop_front();
-        const int id = ApplyControlEvent(dialog.Controls(), e);
+        const int id = ApplyControlEvent(dialog.Controls(), e, m_selected);
         if (id) return id;
       }
       if (!m_source || m_source->Finished()) {
@@ -798,6 +805,7 @@ class CScriptedLoginFrontEnd : public CLoginFrontEnd {
   }
 
   BrelInputSource* m_source;
+  bool m_selected = false;
   int64_t m_tick = 0;
   std::deque<BrelInputEvent> m_pending;
 };

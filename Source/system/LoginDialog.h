@@ -9,7 +9,8 @@
 //   edits, checks boxes and presses buttons by control id, one dialog tick
 //   (30 ms) per script frame:
 //     <frame> press <edit id>          focus the edit (1003 account, 1004 password)
-//     <frame> text <characters>        type into the focused edit
+//                                      with its text selected
+//     <frame> text <characters>        type into the focused edit (replacing a selection)
 //     <frame> key_down 14              backspace in the focused edit
 //     <frame> press <check or radio>   toggle a check box / check a radio button
 //     <frame> press 201 <index>        select a resolution

@@ -1,5 +1,6 @@
 #include "system/NoticeTicker.h"
 
+#include "net/GameClient.h"
 #include "system/MouseCursor.h"
 
 namespace {
@@ -15,7 +16,11 @@ CNoticeTicker::CNoticeTicker(CMouseCursor* owner, const BrelString& name) : Brel
 
 void CNoticeTicker::RequestNotice(int index) {
   m_nRequestCountdown = kRequestFrames;
-  if (Sender()) Sender()(static_cast<uint16_t>(index & 0xFFFF));
+  const uint16_t low = static_cast<uint16_t>(index & 0xFFFF);
+  if (Sender())
+    Sender()(low);
+  else if (g_pGameClient)
+    g_pGameClient->SendMsg304F(low);
 }
 
 void CNoticeTicker::UpdateSelf(float dt) {

@@ -21,8 +21,8 @@ class CNoticeTicker : public BrelNode {
   // Restarts the request countdown and asks the server for notice `index`.
   void RequestNotice(int index);
 
-  // The request of a notice by its index (low 16 bits), sent to the front
-  // end by the network client; none set, nothing is sent.
+  // Where the request of a notice (its index's low 16 bits) goes; without
+  // one it is sent to the front end by the game client, when there is one.
   using RequestSender = std::function<void(uint16_t index)>;
   static void SetRequestSender(RequestSender sender);
 

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "Engine/scene/BrelString.h"
+#include "Engine/scene/BrelVec3.h"
 #include "common/Singleton.h"
 
 class CSoundManager;
@@ -47,6 +48,10 @@ class CSoundManager : public CSingleton<CSoundManager> {
   // Effects.
   void PlaySe3D(int group, int handle, float x, float y, float z, bool loop);
   void PlaySe3DEx(int group, int handle, float x, float y, float z, bool loop);
+  void PlaySe3D(int group, int handle, const BrelVec3& p, bool loop) { PlaySe3D(group, handle, p.x, p.y, p.z, loop); }
+  void PlaySe3DEx(int group, int handle, const BrelVec3& p, bool loop) {
+    PlaySe3DEx(group, handle, p.x, p.y, p.z, loop);
+  }
   void MoveSe3D(int group, int handle, float x, float y, float z);
   void StopSe(int group, int handle);
   void ToggleSe3D();

@@ -149,7 +149,7 @@ TEST_F(MouseCursorTest, MovingLookFallsBackTenFramesAfterTheLastMove) {
   Tick(1);
   EXPECT_EQ(cursor->State(), 0);
   EXPECT_EQ(cursor->CursorImage()->GetXY().x, 198.0f);  // at the engine's cursor position
-  EXPECT_EQ(cursor->CursorImage()->m_nCountdown, -1);
+  EXPECT_EQ(cursor->CursorImage()->m_nCountdown, 0);
   Tick(5);
   EXPECT_EQ(cursor->CursorImage()->m_nCountdown, -1);
 

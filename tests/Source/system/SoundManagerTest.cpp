@@ -227,6 +227,9 @@ TEST_F(SoundTest, MoveAndStop) {
   EXPECT_EQ(r[0].op, BrelSoundOp::Reset);
   EXPECT_EQ(r[1].op, BrelSoundOp::Stop);
   EXPECT_FALSE(BREL_IsSePlaying(g, h, -1));
+  sound->PlaySe3DEx(g, h, BrelVec3(1, 2, 3), false);  // the position-record form
+  EXPECT_EQ(BREL_GetSeInfo(g, h).z, 3.0f);
+  EXPECT_EQ(BREL_GetSeInfo(g, h).minDistance, 0.0f);
 }
 
 TEST_F(SoundTest, Toggle3DLeavesOffFirstThenTurnsOn) {

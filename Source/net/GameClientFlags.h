@@ -1,0 +1,22 @@
+#pragma once
+// The game client's flags that the rest of the game reads (the login
+// dialog, the GUI state, the loading state, the single-player room and the
+// game modes), kept apart so that the handler classes can change them
+// without the client object. The game client derives from it, so every flag
+// stays a member of the client.
+#include <cstdint>
+
+struct SGameClientFlags {
+  uint8_t m_bGameReady = 0;     // the GUI exists; before, results go to the login dialog
+  uint8_t m_bLoginEnded = 0;    // the login attempt ended without success
+  uint8_t m_bLoginQueued = 0;   // the server queued the login
+  uint8_t m_bDisconnected = 0;  // a disconnect was reported
+  int32_t m_nDisconnectKind = 0;  // 0 connection closed, 1 closed by a message error
+  int32_t m_nOnlineFrames = 0;
+  int32_t m_nOnlineFramesAtLogin = 0;
+  int64_t m_llLoginCounter = 0;
+  int32_t m_nPendingRequests = 0;
+  int32_t m_nInitialDataCount = 0;
+  uint8_t m_bCharacterDataReceived = 0;
+  uint8_t m_bQuestRecordReceived = 0;
+};

@@ -1,0 +1,70 @@
+// Every screen layout shipped under the localized root builds, and holds
+// every widget its manifest names.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Engine/app/BrelOutput.h"
+#include "Engine/gui/GuiQuery.h"
+#include "Engine/gui/GuiSystem.h"
+#include "gui/StageLayoutLoader.h"
+
+namespace {
+
+std::vector<std::string> ManifestWidgets(const std::filesystem::path& file) {
+  std::vector<std::string> names;
+  std::ifstream in(file);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("widget ", 0) != 0) continue;
+    std::istringstream words(line.substr(7));
+    std::string name;
+    // "widget a, b (note)": every name before the note.
+    while (words >> name && name[0] != '(') {
+      if (name.back() == ',') name.pop_back();
+      names.push_back(name);
+    }
+  }
+  return names;
+}
+
+}  // namespace
+
+TEST(LayoutManifest, EveryLayoutBuildsWithTheNamesItsManifestLists) {
+  const std::filesystem::path dir = std::filesystem::path(YB_RESOURCE_DIR) / "1033" / "gui";
+  int layouts = 0;
+  std::vector<std::string> problems;
+  BREL_SetPrintCapture([&](int, const std::string& l) { problems.push_back(l); });
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    const std::string file = entry.path().filename().string();
+    if (file.rfind("gui_layout_", 0) != 0 || entry.path().extension() != ".xml") continue;
+    ++layouts;
+    BRELGUI::CGuiSystem::Get().Reset();
+    BRELGUIX::CWidget root("DefaultWindow", "gui_root");
+    SLayoutOptions opt;
+    opt.parentName = "gui_root";
+    opt.riseOnClickTypes = &StageRiseOnClickTypes();
+    opt.lookup = [](const std::string&) -> BRELGUI::CEventFunctor* {
+      static BRELGUI::CEventFunctor any;
+      return &any;
+    };
+    const SLayoutResult r = LoadStageLayoutFile(entry.path().string(), opt);
+    EXPECT_TRUE(r.parsed) << file;
+    const std::string name = file.substr(11, file.size() - 11 - 4);
+    EXPECT_EQ(r.rootName, "gui_" + name) << file;
+    std::filesystem::path manifest = entry.path();
+    manifest.replace_extension(".manifest");
+    ASSERT_TRUE(std::filesystem::exists(manifest)) << manifest;
+    for (const std::string& w : ManifestWidgets(manifest)) {
+      EXPECT_TRUE(GuiQuery::Exists(w)) << file << ": " << w;
+    }
+  }
+  BREL_SetPrintCapture(nullptr);
+  BRELGUI::CGuiSystem::Get().Reset();
+  EXPECT_EQ(layouts, 30);
+  EXPECT_TRUE(problems.empty()) << problems.front();
+}

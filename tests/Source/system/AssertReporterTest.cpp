@@ -1,0 +1,81 @@
+// The assertion reporter: the message, the dialog's layout and link, and
+// the end of the process.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Engine/app/BrelOutput.h"
+#include "Platform/UrlOpener.h"
+#include "system/AssertDialog.h"
+#include "system/AssertHandler.h"
+
+namespace {
+
+TEST(AssertReporter, MessageLayout) {
+  EXPECT_EQ(ComposeAssertMessage("p != 0", "no texture", "a.cpp", "Load", 42),
+            "ASSERT(p != 0)\n\nno texture\n\nFile:a.cpp\nFunction:Load\nLine:42");
+  // Missing texts add nothing; line 0 ends with the digit 0.
+  EXPECT_EQ(ComposeAssertMessage("x", nullptr, nullptr, nullptr, 0), "ASSERT(x)\n\n\n\nFile:\nFunction:\nLine:0");
+  const std::string big = ComposeAssertMessage("x", "", "f", "g", 4294967295u);
+  EXPECT_EQ(big.substr(big.rfind('\n') + 1), "Line:4294967295");
+}
+
+TEST(AssertReporter, DialogTextsAndDetailsLayout) {
+  CAssertDialog dialog;
+  dialog.SetMessage(u"ASSERT(x)");
+  dialog.OnInitDialog();
+  EXPECT_EQ(dialog.Title(), u"HINT:");
+  EXPECT_EQ(dialog.ButtonText(), u"Detail");
+  EXPECT_EQ(dialog.Advice().substr(0, 39), u"If you see this message, please try to:");
+  EXPECT_FALSE(dialog.DetailsShown());
+  EXPECT_FALSE(dialog.IsMessageVisible());
+  const SDialogRect full = dialog.FullRect();
+  EXPECT_EQ(dialog.WindowRect().Width(), full.Width());
+  EXPECT_EQ(dialog.WindowRect().Height(), full.Height() - 148);
+  // The hidden part is the details control's height.
+  EXPECT_EQ(dialog.DetailsRect().Height(), 148);
+  // Centred on an 800 x 600 window.
+  EXPECT_EQ(full.left, (800 - full.Width()) / 2);
+  dialog.OnDetailButton();
+  EXPECT_TRUE(dialog.DetailsShown());
+  EXPECT_TRUE(dialog.IsMessageVisible());
+  EXPECT_EQ(dialog.WindowRect().Height(), full.Height());
+  EXPECT_EQ(dialog.WindowRect().left, full.left);
+  dialog.OnDetailButton();
+  EXPECT_EQ(dialog.WindowRect().Height(), full.Height() - 148);
+  EXPECT_NE(dialog.BoxText().find(u"ASSERT(x)"), std::u16string::npos);
+}
+
+TEST(AssertReporter, HelpLinkOpensOnlyAsAWebAddress) {
+  yb::SetUrlLaunchEnabled(false);
+  struct Case {
+    const char* link;
+    bool opens;
+  } cases[] = {{"https://help.example/assert", true}, {"http://127.0.0.1/vora/help", true},
+               {"file:///etc/passwd", false},         {"javascript:alert(1)", false},
+               {"", false},                           {"calc.exe", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.link);
+    EXPECT_EQ(yb::IsOpenableUrl(c.link), c.opens);
+  }
+  CAssertDialog dialog;
+  dialog.OnInitDialog();
+  EXPECT_EQ(dialog.OpenHelpLink(), yb::IsOpenableUrl(dialog.HelpLink()));
+}
+
+TEST(AssertReporterDeathTest, ReportEndsTheProcessWithMinusOne) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  BREL_SetMessageBoxCapture([](const BrelMessageBoxRecord& box) {
+    std::fprintf(stderr, "BOX[%s] %s\n", box.caption.c_str(), box.text.c_str());
+    return 1;
+  });
+  EXPECT_EXIT(ReportAssert("a == b", "mismatch", "x.cpp", "Run", 0), ::testing::ExitedWithCode(255),
+              "BOX\\[Hint\\] HINT:.*ASSERT\\(a == b\\).*Line:0");
+  InstallAssertHandler();
+  EXPECT_TRUE(IsAssertHandlerInstalled());
+  EXPECT_EXIT(YB_ASSERT(1 + 1 == 3, "arithmetic"), ::testing::ExitedWithCode(255), "ASSERT\\(1 \\+ 1 == 3\\)");
+  YB_ASSERT(1 + 1 == 2, "holds");  // a true assertion does nothing
+  BREL_SetMessageBoxCapture(nullptr);
+}
+
+}  // namespace
