@@ -1,25 +1,56 @@
 #pragma once
-// The global panels (chat panel and the other panels shown over every
-// screen) and their root widget.
+// The two panels that stay on screen over every screen and match: the chat
+// panel (0) and the tooltip panel (1). They have one widget root of their
+// own, "gui_global_root", built once at start-up; whoever owns the widget
+// tree at the time (the GUI state's "gui_root" or a match's GUI root)
+// carries it as a child. Input reaches the panels before any screen.
 #include <string>
 
+#include "Engine/app/BrelEvent.h"
+#include "Engine/gui/BrelGuiX.h"
 #include "common/Singleton.h"
 
+class CChatPanel;
+class CTipsPanel;
+class CGlobalPanel;
 class CGlobalGUI;
+
 extern CGlobalGUI* g_pGlobalGUI;
 
 class CGlobalGUI : public CSingleton<CGlobalGUI> {
  public:
+  static constexpr const char* kRootName = "gui_global_root";
+
   CGlobalGUI();
   ~CGlobalGUI() override;
 
-  // Creates the root widget ("DefaultWindow" named "gui_global_root") and
-  // attaches the global panels to it; once.
+  // Loads the scheme, makes "gui_global_root" and the panels' layouts; once.
   void CreateRoot();
-  bool HasRoot() const { return m_bRootCreated; }
-  const std::string& RootName() const { return m_strRootName; }
+  void LoadScheme();
+  void AttachRoot(const BRELGUIX::CWidget& parent);
+  void DetachRoot(const BRELGUIX::CWidget& parent);
+  void ShowPanel(int index, bool visible);
+  bool IsPanelShown(int index) const;
+  void Update();
+
+  // Offered to the tips panel, then the chat panel (shown ones only); 0
+  // when one consumed the event.
+  int OnKeyboardKeyUp(const BREL_UEvent& e);
+  int OnKeyboardChar(const BREL_UEvent& e);
+  int OnMouseClick(const BREL_UEvent& e);
+  int OnMouseMove(const BREL_UEvent& e);
+  int OnMouseDoubleClick(const BREL_UEvent& e);
+
+  // Replaces the panels (owned from now on); for tests and special builds.
+  void SetPanels(CChatPanel* chat, CTipsPanel* tips);
+  CChatPanel* GetChatPanel() const { return m_pChatPanel; }
+  CTipsPanel* GetTipsPanel() const { return m_pTipsPanel; }
+  CGlobalPanel* GetPanel(int index) const;
+  bool HasRoot() const { return m_pRoot != nullptr; }
+  std::string RootName() const { return kRootName; }
 
  private:
-  bool m_bRootCreated = false;
-  std::string m_strRootName;
+  CChatPanel* m_pChatPanel = nullptr;
+  CTipsPanel* m_pTipsPanel = nullptr;
+  BRELGUIX::CWidget* m_pRoot = nullptr;
 };

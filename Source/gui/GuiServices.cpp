@@ -5,6 +5,7 @@
 #include "Engine/app/BrelSound.h"
 #include "data/GameDataManager.h"
 #include "data/GameSetting.h"
+#include "net/GameClient.h"
 #include "net/MatchComm.h"
 #include "system/GameApp.h"
 #include "system/GameSystem.h"
@@ -47,7 +48,13 @@ SGuiServices BuiltIns() {
   s.SendPlayerState = [](int state) {
     BREL_Print(1, "Whereabouts %d not sent: no network client link\n", state);
   };
-  s.TakeDisconnection = [](int&) { return false; };
+  s.TakeDisconnection = [](int& kind) {
+    if (!g_pGameClient || !g_pGameClient->m_bDisconnected) return false;
+    kind = g_pGameClient->m_nDisconnectKind;
+    g_pGameClient->m_bDisconnected = 0;
+    g_pGameClient->m_nDisconnectKind = 0;
+    return true;
+  };
   s.IsRequestPending = [] { return false; };
   s.ClearPendingNetEvents = [] {};
   s.IsInvitationForMe = [](int, int32_t) { return false; };

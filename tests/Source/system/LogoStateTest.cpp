@@ -82,10 +82,17 @@ TEST_F(LogoStateTest, StepsRunInOrderAndHandOverToTheGui) {
   EXPECT_FLOAT_EQ(gauge->rect.right, 581 + p * 2.08f);
   EXPECT_FLOAT_EQ(gauge->textureRect.right, 409 + p * 2.06f);
 
-  app->RunFrames(30);
-  const std::vector<std::string> expected = {
-      "step0@0",      "CreateGameObjects@1", "BuildScene@2", "step1 done@3", "InitSound@5", "LoadScheme@6",
-      "CreateRoot@11", "BuildScene@12",      "BuildScene@13", "step2 done@13", "step3 done@14", "StartGui@14"};
+  // The GUI scene build takes kLoadStepCount calls: one in step 1, the rest
+  // one per frame in step 2 from progress 12 on, the last ending the step.
+  constexpr int kBuildSteps = CGUISystem::kLoadStepCount;
+  const int lastBuild = 12 + kBuildSteps - 2;
+  app->RunFrames(kBuildSteps + 30);
+  std::vector<std::string> expected = {"step0@0",     "CreateGameObjects@1", "BuildScene@2", "step1 done@3",
+                                       "InitSound@5", "LoadScheme@6",        "CreateRoot@11"};
+  for (int p = 12; p <= lastBuild; ++p) expected.push_back("BuildScene@" + std::to_string(p));
+  expected.push_back("step2 done@" + std::to_string(lastBuild));
+  expected.push_back("step3 done@" + std::to_string(lastBuild + 1));
+  expected.push_back("StartGui@" + std::to_string(lastBuild + 1));
   EXPECT_EQ(events, expected);
   EXPECT_EQ(client->m_bGameReady, 1);
   ASSERT_NE(g_pGUISystem, nullptr);
@@ -120,7 +127,7 @@ TEST_F(LogoStateTest, LogoIniNamesThePictures) {
 TEST_F(LogoStateTest, AKeyReleaseSkipsTheOpeningMovie) {
   install.Write("Resource/movie/Opening.mpg", "movie");
   app->m_bPlayOpeningMovie = 1;
-  app->RunFrames(40);
+  app->RunFrames(CGUISystem::kLoadStepCount + 40);
   EXPECT_TRUE(app->LogoState().HasMovie());
   EXPECT_EQ(app->LogoState().CheckStep(), 3);  // the movie plays on
   BREL_UEvent up;
@@ -157,7 +164,7 @@ TEST_F(LogoStateTest, NoGameFramesBeforeTheReadyFlag) {
 namespace {
 
 TEST_F(LogoStateTest, EachRenderedFrameRunsTheGameFramesTheGameSystemCounts) {
-  app->RunFrames(40);  // through the logo state into the GUI state
+  app->RunFrames(CGUISystem::kLoadStepCount + 40);  // through the logo state into the GUI state
   ASSERT_NE(g_pGameSystem, nullptr);
   const struct {
     int posted;

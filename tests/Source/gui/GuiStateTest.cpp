@@ -1,0 +1,374 @@
+#include "GuiStateFixture.h"
+
+#include "Engine/gui/GuiQuery.h"
+#include "Engine/scene/Brel2DRect.h"
+#include "gui/ChatPanel.h"
+#include "gui/EmptyStage.h"
+#include "gui/StageMenu.h"
+#include "gui/TipsPanel.h"
+
+TEST_F(GuiStateTest, ThirtySlotsHoldTheirScreensAndEmptyOnesSaySo) {
+  for (int i = 0; i < CGUISystem::kScreenSlotCount; ++i) {
+    CStage* s = gui->GetStage(i);
+    ASSERT_NE(s, nullptr) << i;
+    // Every slot built its layout root "gui_" + name under "gui_root".
+    const std::string root = std::string("gui_") + CGUISystem::StageLayoutName(i);
+    EXPECT_EQ(GuiQuery::GetParentName(root), "gui_root") << i;
+    if (i != 28 && i != 29) {
+      EXPECT_NE(dynamic_cast<CEmptyStage*>(s), nullptr) << i;
+    }
+  }
+  EXPECT_TRUE(Logged("Screen CStageLobby (slot 2, \"lobby\") is not built yet"));
+  // The global panels hang below the GUI root, above every screen's tree.
+  EXPECT_EQ(GuiQuery::GetParentName("gui_global_root"), "gui_root");
+  EXPECT_TRUE(GuiQuery::Exists("gui_chat_input_hide"));
+  EXPECT_TRUE(GuiQuery::Exists("gui_tips_box"));
+  // First entry: only the login screen is open.
+  EXPECT_TRUE(gui->m_bActive);
+  EXPECT_TRUE(gui->IsStageVisible(0));
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_login"));
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_lobby"));
+  EXPECT_EQ(svc.modeKind, 0);
+}
+
+TEST_F(GuiStateTest, OpenStageOverAllSlots) {
+  struct Row {
+    int index;
+    int argument;
+    int whereabouts;  // -1 none
+    bool current;
+    uint32_t bit;
+  };
+  const Row rows[] = {
+      {0, 0, -1, true, 0},          {1, 0, -1, true, 0},         {2, 0, 0, true, 0},
+      {3, 21, 2, true, 0},          {3, 0, 0, true, 0},          {4, 0, 2, true, 0},
+      {5, 0, -1, true, 0},          {6, 0, 1, true, 0},          {7, 0, 1, true, 0},
+      {8, 0, 1, true, 0},           {9, 0, 1, true, 0},          {10, 0, 1, true, 0},
+      {11, 0, 1, true, 0},          {12, 0, 1, true, 0},         {13, 0, 1, true, 0},
+      {14, 0, -1, false, 0x2000},   {15, 0, -1, false, 0x4000},  {16, 0, -1, false, 0},
+      {17, 0, -1, false, 0x20},     {18, 0, -1, false, 0},       {19, 0, -1, false, 0x10000},
+      {20, 0, -1, true, 0},         {21, 0, -1, false, 0x100},   {22, 0, -1, false, 0x200},
+      {23, 0, -1, false, 0x400},    {24, 7, -1, false, 0x10},    {25, 0, -1, false, 0x40},
+      {26, 0, -1, false, 0x800},    {27, 0, -1, false, 0x8000},  {28, 0, -1, true, 0x1000},
+      {29, 0, -1, false, 0x80},
+  };
+  for (const Row& r : rows) {
+    gui->m_nCurrentStage = 99;
+    gui->m_nPreviousStage = 98;
+    gui->m_nFlags = 0;
+    svc.whereabouts.clear();
+    gui->OpenStage(r.index, r.argument);
+    SCOPED_TRACE(r.index);
+    EXPECT_EQ(gui->m_nCurrentStage, r.current ? r.index : 99);
+    EXPECT_EQ(gui->m_nPreviousStage, r.current ? 99 : 98);
+    if (r.whereabouts < 0) {
+      EXPECT_TRUE(svc.whereabouts.empty());
+    } else {
+      ASSERT_EQ(svc.whereabouts.size(), 1u);
+      EXPECT_EQ(svc.whereabouts[0], r.whereabouts);
+    }
+    EXPECT_EQ(gui->m_nFlags, r.bit);
+    EXPECT_EQ(CGUISystem::StageFlagBit(r.index), r.bit);
+    EXPECT_TRUE(gui->IsStageVisible(r.index));
+    EXPECT_TRUE(gui->IsStageActive(r.index));
+    EXPECT_EQ(gui->GetStage(r.index)->GetState(), r.argument);
+    // OpenStage ends in a refresh: the root widget is shown.
+    EXPECT_TRUE(GuiQuery::IsVisible(std::string("gui_") + CGUISystem::StageLayoutName(r.index)));
+    // Closing clears the bit and hides it at the next refresh.
+    gui->SetStageFlag(r.index, false);
+    EXPECT_EQ(gui->m_nFlags, 0u);
+    gui->RefreshStages();
+    EXPECT_FALSE(GuiQuery::IsVisible(std::string("gui_") + CGUISystem::StageLayoutName(r.index)));
+  }
+  // A pop-up leaves the main screen open below it.
+  gui->OpenStage(2, 0);
+  gui->OpenStage(24, 0);
+  EXPECT_TRUE(gui->IsStageActive(2));
+  EXPECT_EQ(gui->m_nCurrentStage, 2);
+}
+
+TEST_F(GuiStateTest, InputGoesToPanelsThenTutorialThenSlotsFromTheTop) {
+  std::vector<std::string> j;
+  struct SpyTips : CTipsPanel {
+    std::vector<std::string>* j;
+    int answer = 1;
+    int OnKeyboardKeyUp(const BREL_UEvent&) override {
+      j->push_back("tips keyup");
+      return answer;
+    }
+  };
+  struct SpyChat : CChatPanel {
+    std::vector<std::string>* j;
+    int answer = 1;
+    int OnKeyboardKeyUp(const BREL_UEvent&) override {
+      j->push_back("chat keyup");
+      return answer;
+    }
+  };
+  auto* tips = new SpyTips;
+  tips->j = &j;
+  auto* chat = new SpyChat;
+  chat->j = &j;
+  global->SetPanels(chat, tips);
+  global->ShowPanel(0, true);
+  global->ShowPanel(1, true);
+  for (int i = 0; i < 30; ++i) Put(i, new CSpyStage(&j, "s" + std::to_string(i)));
+  auto* tutorial = new CSpyStage(&j, "tutorial");
+  gui->SetTutorialPopup(tutorial);
+  for (int i : {0, 5, 29}) gui->SetStageFlag(i, true);
+  j.clear();
+
+  const BREL_UEvent up = Key(BREL_EVT_KEY_UP, 28);
+  gui->OnKeyboardKeyUp(up);
+  EXPECT_EQ(j, (std::vector<std::string>{"tips keyup", "chat keyup", "tutorial keydown", "s29 keyup", "s5 keyup",
+                                         "s0 keyup"}));
+  // Consumed by the chat panel: no screen sees it.
+  j.clear();
+  chat->answer = 0;
+  gui->OnKeyboardKeyUp(up);
+  EXPECT_EQ(j, (std::vector<std::string>{"tips keyup", "chat keyup"}));
+  // A hidden panel gets nothing.
+  j.clear();
+  chat->answer = 1;
+  global->ShowPanel(0, false);
+  gui->OnKeyboardKeyUp(up);
+  EXPECT_EQ(j.size(), 5u);
+  EXPECT_EQ(j[0], "tips keyup");
+  EXPECT_EQ(j[1], "tutorial keydown");
+  // A screen that consumes stops the screens below.
+  j.clear();
+  gui->SetTutorialPopup(nullptr);
+  delete tutorial;
+  static_cast<CSpyStage*>(gui->GetStage(5))->m_answer = 0;
+  gui->OnKeyboardKeyUp(up);
+  EXPECT_EQ(j, (std::vector<std::string>{"tips keyup", "s29 keyup", "s5 keyup"}));
+
+  // Clicks: the message box (29) lets it go on when it does not consume.
+  j.clear();
+  gui->OnMouseClick(Mouse(BREL_EVT_MOUSE_CLICK, 0, 10, 10));
+  EXPECT_EQ(j, (std::vector<std::string>{"s29 click", "s5 click"}));
+  // Drags: with the message box active only it gets them, whatever it answers.
+  j.clear();
+  gui->OnMouseDragStart(Mouse(BREL_EVT_MOUSE_DRAG_START, 0, 10, 10));
+  gui->OnMouseDragMove(Mouse(BREL_EVT_MOUSE_DRAG_MOVE, 0, 12, 10));
+  gui->OnMouseDragEnd(Mouse(BREL_EVT_MOUSE_DRAG_END, 0, 14, 10));
+  EXPECT_EQ(j, (std::vector<std::string>{"s29 dragstart", "s29 dragmove", "s29 dragend"}));
+  // Without it, every active screen gets a drag, even past one that consumed.
+  j.clear();
+  gui->SetStageFlag(29, false);
+  gui->OnMouseDragMove(Mouse(BREL_EVT_MOUSE_DRAG_MOVE, 0, 12, 10));
+  EXPECT_EQ(j, (std::vector<std::string>{"s5 dragmove", "s0 dragmove"}));
+}
+
+TEST_F(GuiStateTest, CameraZeroMovingBlocksInputButDrags) {
+  std::vector<std::string> j;
+  Put(3, new CSpyStage(&j, "s3"));
+  gui->SetStageFlag(3, true);
+  // The scene model has "camera0_node"; its animation keeps camera 0 busy.
+  gui->PlayCameraAnimation(0, "camera0_test", true);
+  EXPECT_TRUE(gui->m_nFlags & CGUISystem::kFlagCameraMoving);
+  EXPECT_EQ(static_cast<CStageMenu*>(gui->GetStage(16))->m_nCameraState, 5);
+  gui->MainCB();
+  ASSERT_TRUE(gui->GetCamera(0)->IsBusy());
+  gui->OnKeyboardKeyUp(Key(BREL_EVT_KEY_UP, 1));
+  gui->OnMouseClick(Mouse(BREL_EVT_MOUSE_CLICK, 0, 1, 1));
+  gui->OnMouseDragMove(Mouse(BREL_EVT_MOUSE_DRAG_MOVE, 0, 1, 1));
+  EXPECT_EQ(j, (std::vector<std::string>{"s3 dragmove"}));
+  // Run the frames out: the end is reported once, to the active screens.
+  for (int i = 0; i < 400 && gui->GetCamera(0)->IsBusy(); ++i) gui->MainCB();
+  EXPECT_FALSE(gui->GetCamera(0)->IsBusy());
+  EXPECT_FALSE(gui->m_nFlags & CGUISystem::kFlagCameraMoving);
+  EXPECT_TRUE(gui->m_nFlags & CGUISystem::kFlagCameraArrived);
+  EXPECT_EQ(static_cast<CStageMenu*>(gui->GetStage(16))->m_nCameraState, 6);
+  // Not active: the end is reported at once.
+  gui->m_bActive = false;
+  gui->PlayCameraAnimation(0, "camera0_test", true);
+  EXPECT_FALSE(gui->m_nFlags & CGUISystem::kFlagCameraMoving);
+  gui->m_bActive = true;
+}
+
+TEST_F(GuiStateTest, ImeIsReferenceCounted) {
+  EXPECT_FALSE(BRELGUIX::IsImeActive());
+  gui->SetImeActive(true, nullptr);
+  gui->SetImeActive(true, nullptr);
+  EXPECT_TRUE(BRELGUIX::IsImeActive());
+  gui->SetImeActive(false, nullptr);
+  EXPECT_TRUE(BRELGUIX::IsImeActive());
+  EXPECT_EQ(gui->GetImeCount(), 1);
+  gui->SetImeActive(false, nullptr);
+  EXPECT_FALSE(BRELGUIX::IsImeActive());
+  // An unpaired "off" does not push the count below zero.
+  gui->SetImeActive(false, nullptr);
+  EXPECT_EQ(gui->GetImeCount(), 0);
+  gui->SetImeActive(true, nullptr);
+  EXPECT_TRUE(BRELGUIX::IsImeActive());
+  gui->SetImeActive(false, nullptr);
+  // The composition window goes below the edit box, or above it near the bottom.
+  BRELGUIX::CWidget comp("Brel/FacEditbox", "ImeCompositionWin");
+  BRELGUIX::CWidget("gui_root").AddChild(comp);
+  comp.SetAbsSize(100, 20);
+  BRELGUIX::CWidget edit("Brel/FacEditbox", "test_edit");
+  BRELGUIX::CWidget("gui_root").AddChild(edit);
+  edit.SetAbsPosition(50, 100);
+  edit.SetAbsSize(100, 18);
+  gui->SetImeActive(true, &edit);
+  EXPECT_FLOAT_EQ(BRELGUIX::GetImeCompWinPos().y, 118.0f);
+  gui->SetImeActive(false, nullptr);
+  edit.SetAbsPosition(50, 570);
+  gui->SetImeActive(true, &edit);
+  EXPECT_FLOAT_EQ(BRELGUIX::GetImeCompWinPos().y, 530.0f);
+  gui->SetImeActive(false, nullptr);
+}
+
+TEST_F(GuiStateTest, StagedBuildStepsAndEnd) {
+  // A fresh state: 102 calls from -1 give 0 .. 100, then -1; then 0 again.
+  CGUISystem* keep = gui;
+  gui->ExitCB();
+  log.clear();
+  std::vector<int> got;
+  for (int i = 0; i < 102; ++i) got.push_back(gui->BuildScene());
+  ASSERT_EQ(got.size(), 102u);
+  for (int i = 0; i < 101; ++i) EXPECT_EQ(got[i], i);
+  EXPECT_EQ(got[101], -1);
+  EXPECT_TRUE(Logged("m_nLoadStep=101"));
+  EXPECT_TRUE(BRELGUIX::IsExistentScheme("Scheme_gui_0"));
+  EXPECT_TRUE(BRELGUIX::IsExistentScheme("Scheme_gui_25"));
+  EXPECT_EQ(gui->BuildScene(), 0);
+  while (gui->BuildScene() != -1) {
+  }
+  EXPECT_EQ(keep, g_pGUISystem);
+  // The background at 800 x 600.
+  const BrelVec4 c0 = gui->GetCloud(0)->GetXY();
+  const BrelVec4 c1 = gui->GetCloud(1)->GetXY();
+  EXPECT_FLOAT_EQ(c0.y, -1.0f);
+  EXPECT_FLOAT_EQ(c0.w, -356.0f);
+  EXPECT_FLOAT_EQ(c1.y, -150.0f);
+  EXPECT_FLOAT_EQ(c1.w, -406.0f);
+  EXPECT_FLOAT_EQ(gui->GetCloud(0)->GetUV().z, 1.5625f);
+}
+
+TEST_F(GuiStateTest, RebuildAfterAMatchKeepsSlotFlags) {
+  gui->SetStageFlag(0, false);  // the login screen gives way to the lobby
+  gui->OpenStage(2, 0);
+  gui->OpenStage(16, 0);
+  gui->NextStep();
+  gui->ShutCB();
+  svc.modeKind = 1;
+  gui->ExitCB();  // leaves for a match
+  EXPECT_FALSE(gui->m_bActive);
+  EXPECT_EQ(svc.calls.back(), "loading -1");
+  EXPECT_FALSE(GuiQuery::Exists("gui_root"));
+  EXPECT_TRUE(GuiQuery::Exists("gui_global_root"));  // survives, detached
+  EXPECT_EQ(gui->GetStage(2)->GetRootNode(), nullptr);
+  while (gui->BuildScene() != -1) {
+  }
+  EXPECT_TRUE(gui->IsStageVisible(2));
+  EXPECT_TRUE(gui->IsStageVisible(16));
+  EXPECT_FALSE(gui->IsStageVisible(0));
+  gui->EntryCB();
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_lobby"));
+  EXPECT_EQ(GuiQuery::GetParentName("gui_global_root"), "gui_root");
+}
+
+TEST_F(GuiStateTest, EnteringAfterAReplayOpensTheReplayScreen) {
+  gui->m_nFlags = 0x1FFFF;
+  svc.replay = true;
+  gui->ExitCB();
+  EXPECT_EQ(svc.modeKind, 1);
+  EXPECT_EQ(svc.calls.back(), "loading 8 build");
+  while (gui->BuildScene() != -1) {
+  }
+  svc.replay = true;  // still set when the match hands back
+  gui->EntryCB();
+  EXPECT_TRUE(gui->IsStageVisible(19));
+  EXPECT_EQ(gui->GetStage(19)->GetState(), -1);
+  EXPECT_EQ(gui->m_nFlags & 0x1FFFF, 0u);
+  EXPECT_FALSE(svc.replay);
+  EXPECT_EQ(svc.calls.back(), "settings");
+}
+
+TEST_F(GuiStateTest, LeavingHandsOverByModeKind) {
+  struct Row {
+    int kind;
+    const char* call;
+  };
+  const Row rows[] = {{2, "single 1"}, {3, "single 2"}, {4, "single 3"}};
+  for (const Row& r : rows) {
+    svc.calls.clear();
+    svc.modeKind = r.kind;
+    gui->ExitCB();
+    ASSERT_EQ(svc.calls.size(), 1u);
+    EXPECT_EQ(svc.calls[0], r.call);
+    while (gui->BuildScene() != -1) {
+    }
+    gui->EntryCB();
+  }
+  svc.calls.clear();
+  svc.modeKind = 0;
+  gui->ExitCB();
+  EXPECT_TRUE(svc.calls.empty());
+}
+
+TEST_F(GuiStateTest, FrameStepDisconnectionRequestBitAndFade) {
+  svc.disconnected = true;
+  svc.disconnectKind = 1;
+  gui->MainCB();
+  EXPECT_TRUE(gui->IsStageVisible(29));
+  EXPECT_EQ(GuiQuery::GetText("gui_message_text"), "You are disconnected from server by msg error");
+  svc.requestPending = true;
+  gui->MainCB();
+  EXPECT_TRUE(gui->m_nFlags & CGUISystem::kFlagRequestPending);
+  svc.requestPending = false;
+  gui->MainCB();
+  EXPECT_FALSE(gui->m_nFlags & CGUISystem::kFlagRequestPending);
+  // A fade from 1.0 ends in its 30th frame.
+  gui->StartCoverFade(true);
+  EXPECT_TRUE(gui->GetCover()->IsRender());
+  for (int i = 1; i <= 29; ++i) {
+    gui->MainCB();
+    ASSERT_TRUE(gui->IsFading()) << i;
+  }
+  gui->MainCB();
+  EXPECT_FALSE(gui->IsFading());
+  EXPECT_LE(gui->GetFadeAlpha(), 0.0f);
+  EXPECT_FALSE(gui->GetCover()->IsRender());
+  // F5 toggles toon rendering on the three cameras.
+  svc.f5 = 2;
+  gui->MainCB();
+  EXPECT_EQ(gui->GetCamera(1)->GetRenderState(2), 2u);
+  gui->MainCB();
+  EXPECT_EQ(gui->GetCamera(1)->GetRenderState(2), 0u);
+}
+
+TEST_F(GuiStateTest, GlobalPanelsShowHideAndChatInput) {
+  EXPECT_FALSE(global->IsPanelShown(0));
+  global->ShowPanel(0, true);
+  EXPECT_TRUE(global->IsPanelShown(0));
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_chatting"));
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_chat_input_hide"));  // direct children shown too
+  global->ShowPanel(0, false);
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_chatting"));
+  CChatPanel* chat = global->GetChatPanel();
+  chat->ActivateInput(true);
+  EXPECT_FALSE(chat->m_bInputActive);  // nothing pending
+  chat->m_bInputPending = true;
+  chat->ActivateInput(true);
+  EXPECT_TRUE(chat->m_bInputActive);
+  EXPECT_TRUE(chat->m_bInputActive2);
+  EXPECT_FALSE(chat->m_bInputPending);
+  // Tips: shown 15 updates after SetTip, while the panel is shown.
+  global->ShowPanel(1, true);
+  CTipsPanel* tips = global->GetTipsPanel();
+  tips->SetTip(12, 100, 100);
+  for (int i = 0; i < 15; ++i) global->Update();
+  EXPECT_FALSE(tips->IsTipShown());
+  global->Update();
+  EXPECT_TRUE(tips->IsTipShown());
+}
+
+TEST_F(GuiStateTest, LinksOpenOnlyForHttpAndHttps) {
+  EXPECT_TRUE(gui->OpenLink("https://example.org/notice"));
+  EXPECT_FALSE(gui->OpenLink("file:///etc/passwd"));
+  EXPECT_FALSE(gui->OpenLink("javascript:alert(1)"));
+  EXPECT_TRUE(Logged("Link refused"));
+}
