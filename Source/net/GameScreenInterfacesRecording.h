@@ -134,3 +134,116 @@ class CRecordingEventTargets : public IEventTaskTargets {
   CRecordingItemEventScreen m_mode;
   CRecordingItemEventScreen m_modeBar;
 };
+
+// A game mode of any kind (the mission and quest operations included).
+class CRecordingGameMode : public IMissionModeView, public IQuestModeView {
+ public:
+  CRecordingGameMode(std::string name, CGameCallLog& log) : m_name(std::move(name)), m_log(log) {}
+  int32_t questId = -1;
+  void OnDisconnected(int kind) override { m_log.Add(m_name, "OnDisconnected", static_cast<int32_t>(kind)); }
+  void OnExpUpdate(uint32_t a, uint32_t b, uint32_t c) override { m_log.Add(m_name, "OnExpUpdate", a, b, c); }
+  void RequestSelfCharacterData() override { m_log.Add(m_name, "RequestSelfCharacterData"); }
+  void ApplyMissionResults(uint32_t v, uint16_t n, CNetBytes e) override {
+    m_log.Add(m_name, "ApplyMissionResults", v, n, e);
+  }
+  void ApplyMissionRecords(uint32_t v, uint16_t n, CNetBytes r) override {
+    m_log.Add(m_name, "ApplyMissionRecords", v, n, r);
+  }
+  int32_t CurrentQuestId() const override { return questId; }
+
+ private:
+  std::string m_name;
+  CGameCallLog& m_log;
+};
+
+// The rest of the game as the login, connection-loss and character
+// handlers see it, the login dialog included.
+class CRecordingGameWorld : public IGameClientWorld, public ILoginDialogReport {
+ public:
+  explicit CRecordingGameWorld(CGameCallLog& log) : log(log) {
+    for (int k = 1; k <= 4; ++k) {
+      static const char* const names[] = {"", "Match", "Practice", "Mission", "Quest"};
+      m_modes[k] = std::make_unique<CRecordingGameMode>(names[k], log);
+    }
+  }
+  CGameCallLog& log;
+  bool guiActive = false;
+  int modeKind = 0;
+  std::set<int> running;  // kinds whose mode runs
+  bool singleRoomBusy = false;
+  bool loadingOpen = false;
+  bool hasDialog = true;
+
+  CRecordingGameMode& Mode(int kind) { return *m_modes[kind]; }
+
+  bool IsGuiActive() const override { return guiActive; }
+  int CurrentModeKind() const override { return modeKind; }
+  IGameModeView* RunningMode(int kind) override {
+    return kind >= 1 && kind <= 4 && running.count(kind) ? m_modes[kind].get() : nullptr;
+  }
+  IMissionModeView* RunningMissionMode() override { return running.count(kModeMission) ? m_modes[3].get() : nullptr; }
+  IQuestModeView* QuestMode() override { return m_modes[4].get(); }
+  bool SingleRoomBusy() const override { return singleRoomBusy; }
+  void AbortSingleRoom() override { log.Add("SingleRoom", "Abort"); }
+  bool IsLoadingOpen() const override { return loadingOpen; }
+  void ShowSystemMessageW(int id) override { log.Add("Gui", "ShowSystemMessageW", static_cast<int32_t>(id)); }
+  void ShowSystemMessageFormatted(int id, int v) override {
+    log.Add("Gui", "ShowSystemMessageFormatted", static_cast<int32_t>(id), static_cast<int32_t>(v));
+  }
+  void ShowSystemMessage(const char* text) override { log.Add("Gui", "ShowSystemMessage", text); }
+  ILoginDialogReport* LoginDialog() override { return hasDialog ? this : nullptr; }
+  void ReportLoginStatus(int s, int c, int e) override {
+    log.Add("Login", "ReportLoginStatus", static_cast<int32_t>(s), static_cast<int32_t>(c), static_cast<int32_t>(e));
+  }
+  void ReportLoginProgress(int p) override { log.Add("Login", "ReportLoginProgress", static_cast<int32_t>(p)); }
+
+ private:
+  std::unique_ptr<CRecordingGameMode> m_modes[5];
+};
+
+// The character, player-list, quest and room-list screens.
+class CRecordingCharacterScreens : public ICharacterScreens,
+                                   public IStageCharacterView,
+                                   public IStagePlayerListView,
+                                   public IStageQuestView,
+                                   public IStageRoomlistView {
+ public:
+  explicit CRecordingCharacterScreens(CGameCallLog& log) : m_log(log) {}
+  IStageCharacterView* Character() override { return this; }
+  IStagePlayerListView* PlayerList() override { return this; }
+  IStageQuestView* Quest() override { return this; }
+  IStageRoomlistView* Roomlist() override { return this; }
+
+  void SetCreateResult(uint32_t v) override { m_log.Add("Character", "SetCreateResult", v); }
+  void OnMSG_DeleteCharacterOK(uint32_t v) override { m_log.Add("Character", "OnMSG_DeleteCharacterOK", v); }
+  void OnMSG_SelectCharacterOK(uint32_t v) override { m_log.Add("Character", "OnMSG_SelectCharacterOK", v); }
+  void OnMSG_CreateCharacterError(int8_t c) override { m_log.Add("Character", "OnMSG_CreateCharacterError", c); }
+  void OnMSG_DeleteCharacterError(uint32_t a, int8_t b) override {
+    m_log.Add("Character", "OnMSG_DeleteCharacterError", a, b);
+  }
+  void OnMSG_SelectCharacterError(uint32_t a, int8_t b) override {
+    m_log.Add("Character", "OnMSG_SelectCharacterError", a, b);
+  }
+  void OnMSG_AccountData(CNetBytes r, uint32_t v) override { m_log.Add("Character", "OnMSG_AccountData", r, v); }
+  void OnMSG_CharacterData(uint32_t a, uint16_t b, CNetBytes d, uint32_t c) override {
+    m_log.Add("Character", "OnMSG_CharacterData", a, b, d, c);
+  }
+  void OnMSG_CheckNewNameResult(const char16_t* n, uint8_t r) override {
+    m_log.Add("Character", "OnMSG_CheckNewNameResult", n, r);
+  }
+  void OnMSG_PlayerPage(uint16_t a, uint8_t b, uint8_t c, uint8_t d, CNetBytes e) override {
+    m_log.Add("PlayerList", "OnMSG_PlayerPage", a, b, c, d, e);
+  }
+  void OnMSG_PlayerData(uint8_t a, uint32_t b, CNetBytes d) override {
+    m_log.Add("PlayerList", "OnMSG_PlayerData", a, b, d);
+  }
+  void OnMSG_QuestWins(uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint16_t n, CNetBytes r) override {
+    m_log.Add("Quest", "OnMSG_QuestWins", a, b, c, d, n, r);
+  }
+  void OnMSG_GetMissionResult(uint32_t v, uint16_t n, CNetBytes e) override {
+    m_log.Add("Roomlist", "OnMSG_GetMissionResult", v, n, e);
+  }
+
+ private:
+  CGameCallLog& m_log;
+};

@@ -89,6 +89,14 @@ void MOGClientSample::SendKickPlayer(int slot) {
   SendKickOut(s->playerId);
 }
 
+void MOGClientSample::SendRoomRequest(const char16_t* name, const char16_t* password, int playerLimit, uint16_t d,
+                                      uint16_t e) {
+  uint8_t data[4];
+  yb::StoreLE<uint16_t>(data, d);
+  yb::StoreLE<uint16_t>(data + 2, e);
+  SendCreateRoom(name, password, playerLimit, data, sizeof data);
+}
+
 void MOGClientSample::OnServerPing(int32_t roundTripMs) { m_pingMs = roundTripMs; }
 
 // ---- Room state ----
@@ -127,6 +135,41 @@ uint8_t MOGClientSample::IsLocalReady() const {
   const int seat = GetLocalSeat();
   if (seat < 0 || seat >= kSlots) return 0;
   return m_seats[seat].ready;
+}
+
+bool MOGClientSample::UpdateSeats(const uint8_t* entries, uint32_t length) {
+  constexpr uint32_t kEntry = 8;
+  if (!entries || length < kEntry * kSlots) {
+    BREL_Print("Room seats: %u bytes for six entries, dropped\n", length);
+    return false;
+  }
+  for (int seat = 0; seat < kSlots; ++seat) {
+    const int8_t slot = static_cast<int8_t>(entries[kEntry * seat]);
+    if (slot < -1 || slot >= kSlots) {
+      BREL_Print("Room seats: slot %d of seat %d out of range, dropped\n", slot, seat);
+      return false;
+    }
+  }
+  for (int seat = 0; seat < kSlots; ++seat) {
+    const uint8_t* e = entries + kEntry * seat;
+    const int8_t slot = static_cast<int8_t>(e[0]);
+    const uint8_t ready = e[1];
+    const int32_t role = yb::LoadLE<int32_t>(e + 4);
+    RoomSeat& s = m_seats[seat];
+    if (s.slot == slot && s.ready == ready && s.role == role) continue;
+    s.slot = slot;
+    s.ready = ready;
+    s.role = role;
+    if (slot != -1) m_slots[slot].seat = static_cast<int8_t>(seat);
+    OnRoomSeatChanged(seat);
+  }
+  return true;
+}
+
+void MOGClientSample::NotifyRoomJoined() {
+  for (int slot = 0; slot < kSlots; ++slot)
+    if (m_slots[slot].occupied) OnGamePlayerAfterJoinRoom(slot);
+  OnGameRoomSelfJoinOK(m_roomNumber);
 }
 
 int32_t MOGClientSample::SetAiSlotInfo(int32_t gameType, uint16_t index, const SAiSlotRecord& record) {

@@ -124,6 +124,8 @@ class MOGClientSample : public MOGClient {
   void SendLeaveToChannel();
   void Login(const char16_t* account, const char16_t* password, const char16_t* extra);
   void SendKickPlayer(int slot);
+  // The room creation request with d and e as its 4 data bytes.
+  void SendRoomRequest(const char16_t* name, const char16_t* password, int playerLimit, uint16_t d, uint16_t e);
 
   // ---- Room state ----
   void ResetRoomSlots();
@@ -139,6 +141,13 @@ class MOGClientSample : public MOGClient {
   // Room slots a room-data handler writes (null past the last slot).
   RoomSlotInfo* RoomSlotAt(int slot) { return slot >= 0 && slot < kSlots ? &m_slots[slot] : nullptr; }
   RoomSeat* SeatAt(int seat) { return seat >= 0 && seat < kSlots ? &m_seats[seat] : nullptr; }
+  // The room events of the room data (the room-command stream calls them):
+  // six 8-byte seat entries {signed slot, ready, 2 unread, 32-bit role}; a
+  // slot outside -1 to 5 drops the whole update. False when dropped.
+  bool UpdateSeats(const uint8_t* entries, uint32_t length);
+  // Every occupied slot announced in slot order, then the self join.
+  void NotifyRoomJoined();
+  bool IsSeatFree(int seat) const { return seat >= 0 && seat < kSlots && m_seats[seat].slot == -1; }
   // The computer player the room screen shows; see the layout table.
   int32_t SetAiSlotInfo(int32_t gameType, uint16_t index, const SAiSlotRecord& record);
   const RoomSlotInfo* GetAiSlot(int slot) const { return slot >= 0 && slot < kSlots ? &m_aiSlots[slot] : nullptr; }

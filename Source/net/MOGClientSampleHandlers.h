@@ -158,7 +158,7 @@
   X(OnGameRoomSelfJoinOK, (uint32_t room), (room))                                                             \
   X(OnGameInit, (uint32_t value), (value))                                                                     \
   X(OnGameStart, (uint8_t peerToPeer), (peerToPeer))                                                           \
-  X(OnGameResult, (CNetBytes result), (result))                                                                \
+  X(OnGameResult, (const uint8_t* result, uint32_t length), (result, length))                                                                \
   X(OnGamePlayerLoaded, (int8_t slot), (slot))                                                                 \
   X(OnRoomSeatChanged, (int32_t seat), (seat))                                                                 \
   X(OnRoomMemberLeft, (int32_t slot), (slot))                                                                  \

@@ -26,12 +26,38 @@ class Recorder : public MOGClientSample {
   std::vector<Sent> sent;
   std::vector<std::string> calls;
   const uint8_t* base = nullptr;  // the payload of the message under test
+  bool live = false;              // requests also go to the real connection
 
 #define GMTEST_RECORD(name, params, args) \
   void name params override { Record(#name, std::forward_as_tuple args); }
   YB_GAME_MESSAGE_HANDLERS(GMTEST_RECORD)
   YB_GAME_CLIENT_HOOKS(GMTEST_RECORD)
 #undef GMTEST_RECORD
+
+  // The base messages of the login, connection-loss and character handlers.
+#define GMTEST_BASE(X)                                                                                      \
+  X(OnMSG_BREL_F2C_LOGINONLINETIME, (int32_t s), (s))                                                     \
+  X(OnMSG_BREL_F2C_LOGINOK, (), ())                                                                       \
+  X(OnLoginError, (int code), (static_cast<int32_t>(code)))                                               \
+  X(OnMSG_BREL_F2C_WAITSTART, (int16_t p), (p))                                                           \
+  X(OnMSG_BREL_F2C_WAITCOUNTUPDATE, (int16_t p), (p))                                                     \
+  X(OnMSG_BREL_B2F2C_ROOM_ERROR_EXIT, (), ())                                                             \
+  X(OnMSG_BREL_F2C_LOBBY_ERROR_EXIT, (), ())                                                              \
+  X(OnMSG_BREL_S2C_MSG_GM_KICK, (), ())                                                                   \
+  X(OnMSG_BREL_CT2F2C_TWICEKICK, (), ())                                                                  \
+  X(OnMSG_BREL_DB2F2C_CREATECHARACTER_OK, (uint32_t v), (v))                                              \
+  X(OnMSG_BREL_DB2F2C_DELETECHARACTER_OK, (uint32_t v), (v))                                              \
+  X(OnMSG_BREL_DB2F2C_SELECTCHARACTER_OK, (uint32_t v), (v))                                              \
+  X(OnMSG_BREL_DB2F2C_CREATECHARACTER_ERROR, (int8_t c), (c))                                             \
+  X(OnMSG_BREL_DB2F2C_DELETECHARACTER_ERROR, (uint32_t a, int8_t b), (a, b))                              \
+  X(OnMSG_BREL_DB2F2C_SELECTCHARACTER_ERROR, (uint32_t a, int8_t b), (a, b))                              \
+  X(OnMSG_BREL_DB2X_ACCOUNTDATA, (CNetBytes r, uint32_t v), (r, v))                                       \
+  X(OnMSG_BREL_DB2X_CHARACTERDATA, (uint32_t a, uint16_t b, CNetBytes d, uint32_t c), (a, b, d, c))
+#define GMTEST_RECORD_BASE(name, params, args) \
+  void name params override { Record(#name, std::forward_as_tuple args); }
+  GMTEST_BASE(GMTEST_RECORD_BASE)
+#undef GMTEST_RECORD_BASE
+#undef GMTEST_BASE
 
   // The level table is stored by the base; record the call as well.
   void OnMSG_BREL_S2C_VUGELIST(uint16_t count, const int32_t* values) override {
@@ -88,6 +114,7 @@ class Recorder : public MOGClientSample {
   void QueueRequest(const CNetMessage& m) override {
     const uint8_t* d = m.data.Data();
     sent.push_back({m.id, d ? Bytes(d, d + m.data.Size()) : Bytes()});
+    if (live) MOGClientSample::QueueRequest(m);
   }
 };
 

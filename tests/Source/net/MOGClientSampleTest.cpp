@@ -191,6 +191,8 @@ const std::vector<SenderRow>& SenderTable() {
       {"SendCombineSetItem", 0x80da, [](Recorder& c) { c.SendCombineSetItem(7, 8, SetRecord()); },
        Z(8).substr(1) + " 07 00 00 00 08 00 00 00" + Seq(0xA0, 48)},
       {"SendMsg80DF", 0x80df, [](Recorder& c) { c.SendMsg80DF(7); }, "00 00 00 00 07 00 00 00"},
+      {"SendRoomRequest", 0x3006, [](Recorder& c) { c.SendRoomRequest(u"R", nullptr, 4, 0x0102, 0x0304); },
+       std::string(P) + " 00 00 04 00 52 00" + Z(62) + Z(64) + " 04 00 00 00 02 01 04 03"},
       {"SendRequestBalance", 0x80e1, [](Recorder& c) { c.SendRequestBalance(7); }, "00 00 00 00 07 00 00 00"},
   };
   return rows;
@@ -314,6 +316,58 @@ TEST(MOGClientSampleRoom, OutOfRangeQueriesGiveFixedAnswers) {
   EXPECT_EQ(c.GetLocalSeat(), -1);
   EXPECT_EQ(c.IsLocalReady(), 0);
   EXPECT_EQ(c.GetPingMilliseconds(), 999);
+}
+
+TEST(MOGClientSampleRoom, SeatsAndTheSelfJoin) {
+  Recorder c;
+  c.SetLocalPlayerId(77);
+  MOGPlayerInfo a = Member(0, 77, 100, false), b = Member(3, 8, 300, false);
+  c.OnMSG_BREL_G2B2F2C_ROOM_PLAYERJOIN(&a);
+  c.OnMSG_BREL_G2B2F2C_ROOM_PLAYERJOIN(&b);
+  c.OnMSG_BREL_G2B2F2C_ROOM_JOIN_OK(42);
+  c.calls.clear();
+  c.NotifyRoomJoined();
+  EXPECT_EQ(c.calls, (std::vector<std::string>{"OnGamePlayerAfterJoinRoom(0)", "OnGamePlayerAfterJoinRoom(3)",
+                                               "OnGameRoomSelfJoinOK(42)"}));
+
+  // Seat 1 takes slot 3 (ready, defender); the others stay as they were.
+  Bytes seats(48, 0);
+  for (int i = 0; i < 6; ++i) {
+    seats[8 * i] = 0xFF;
+    seats[8 * i + 4] = 1;
+  }
+  seats[8] = 3;
+  seats[9] = 1;
+  seats[12] = 2;
+  c.calls.clear();
+  EXPECT_TRUE(c.UpdateSeats(seats.data(), 48));
+  EXPECT_EQ(c.calls, (std::vector<std::string>{"OnRoomSeatChanged(1)"}));
+  EXPECT_EQ(c.GetRoomSlot(3)->seat, 1);
+  EXPECT_EQ(c.GetSeatReady(1), 1);
+  EXPECT_EQ(c.GetSeatRole(1), 2);
+  EXPECT_EQ(c.GetRoomSlotBySeat(1)->characterId, 300u);
+  EXPECT_FALSE(c.IsSeatFree(1));
+  EXPECT_TRUE(c.IsSeatFree(0));
+
+  // A slot from the wire outside -1 to 5, or a short body, changes nothing.
+  seats[0] = 6;
+  c.calls.clear();
+  EXPECT_FALSE(c.UpdateSeats(seats.data(), 48));
+  EXPECT_FALSE(c.UpdateSeats(seats.data(), 47));
+  EXPECT_TRUE(c.calls.empty());
+  EXPECT_TRUE(c.IsSeatFree(0));
+}
+
+TEST(MOGClientSampleRoom, KickNamesTheSlotsPlayer) {
+  Recorder c;
+  c.SetLocalPlayerId(0x11223344);
+  c.SendKickPlayer(1);  // unoccupied
+  MOGPlayerInfo m = Member(1, 5, 50, false);
+  c.OnMSG_BREL_G2B2F2C_ROOM_PLAYERJOIN(&m);
+  c.SendKickPlayer(1);
+  ASSERT_EQ(c.sent.size(), 1u);
+  EXPECT_EQ(c.sent[0].id, 0x300b);
+  EXPECT_EQ(ToHex(c.sent[0].body), "05 00 00 00 44 33 22 11");
 }
 
 TEST(MOGClientSampleRoom, ComputerPlayerLayouts) {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "Engine/app/BrelTask.h"
+#include "Engine/app/EngineTestApp.h"
 #include "net/GameScreenInterfacesRecording.h"
 #include "net/NetEventTask.h"
 
@@ -157,6 +159,62 @@ TEST_F(NetEventTaskTest, ShortTextsAreSkippedAndTheRestStillDelivered) {
   Push(CDeferredEventText(2).I(7).U(1).U(2).U(3).I(-40).U(5).F(45000.5));
   task.Run();
   EXPECT_EQ(log.lines, (Lines{"Cloth.OnGameFixItemOK(7,1,2,3,-40,5,45000.500000)"}));
+}
+
+// A screen that queues an event while it handles one (a purchase result
+// that triggers the next queued purchase, say) sees it in the next run.
+TEST(NetEventTaskReentry, EventsQueuedDuringARunWaitForTheNext) {
+  CNetEventTask task;
+  struct Shop : IItemEventScreen {
+    CNetEventTask* task = nullptr;
+    int calls = 0;
+    void OnGameDropItemOK(int32_t, uint32_t serial) override {
+      ++calls;
+      if (serial == 1) task->PushEvent(CDeferredEventText(6).I(7).U(2).Text(), Block(5, 0));
+    }
+  };
+  struct Targets : IEventTaskTargets {
+    Shop shop;
+    bool IsGuiActive() const override { return true; }
+    bool IsOpen(EEventScreen s) const override { return s == S::Backpack; }
+    int ShopKind() const override { return 0; }
+    void ClearWaitBits(int) override {}
+    IItemEventScreen* Screen(EEventScreen s) override { return s == S::Backpack ? &shop : nullptr; }
+    IItemEventScreen* RunningMode() override { return nullptr; }
+    IItemEventScreen* RunningModeBar() override { return nullptr; }
+  } t;
+  t.shop.task = &task;
+  task.SetTargets(&t);
+  task.PushEvent(CDeferredEventText(6).I(7).U(1).Text(), nullptr);
+  task.Run();
+  EXPECT_EQ(t.shop.calls, 1);
+  EXPECT_EQ(task.QueuedCount(), 1);
+  EXPECT_EQ(task.PendingRecords(), 1u);
+  task.Run();
+  EXPECT_EQ(t.shop.calls, 2);
+  EXPECT_EQ(task.PendingRecords(), 0u);
+}
+
+// Scheduled as the logo state does, the task delivers what a network poll
+// queued in the engine frame that follows the poll, on the same thread.
+TEST(NetEventTaskEngine, DeliversInTheEngineFrameAfterThePoll) {
+  CGameCallLog log;
+  CRecordingEventTargets targets{log};
+  targets.open = {S::Backpack};
+  CNetEventTask task;
+  task.SetTargets(&targets);
+  TestApp app;
+  int polls = 0;
+  size_t deliveredAtPoll = 0;
+  app.beforeGameFrames = [&] {
+    deliveredAtPoll = log.lines.size();
+    task.PushEvent(CDeferredEventText(6).I(7).U(100 + polls++).Text(), nullptr);
+  };
+  ASSERT_GT(BREL_ScheduleTaskS(BREL_TASK_FRAME, &task, 0, 0, 1, nullptr), 0);
+  EXPECT_EQ(app.RunFrames(2), 2);
+  EXPECT_EQ(deliveredAtPoll, 1u);  // the first event was not delivered inside its poll
+  EXPECT_EQ(log.lines, (Lines{"Backpack.OnGameDropItemOK(7,100)", "Backpack.OnGameDropItemOK(7,101)"}));
+  task.Terminate(true);
 }
 
 }  // namespace
