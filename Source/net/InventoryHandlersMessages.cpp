@@ -80,16 +80,17 @@ bool CInventoryMessages::DecodeShopList(const uint8_t* body, uint32_t length, SS
   return ReadValues(r, 8, count, out.shops);
 }
 
-bool CInventoryMessages::DecodeSeparateSetItem(const uint8_t* body, uint32_t length, SSeparateSetItemOK& out) {
-  CNetBodyReader r(body, length, "VORA_S2C_SEPARATE_SETITEM_OK");
-  if (!(r.ReadAt(8, out.setSerial) && r.ReadAt(4, out.partCount))) return false;
+bool CInventoryMessages::SetSplitFromBytes(uint32_t setSerial, uint16_t partCount, CNetBytes entries,
+                                           SSeparateSetItemOK& out) {
   constexpr uint32_t kEntry = SSeparateSetItemOK::kEntrySize;
-  CNetBytes entries;
-  if (!r.CheckCount(16, out.partCount, kEntry) || !r.BytesAt(16, out.partCount * kEntry, entries)) return false;
-  out.entries.assign(entries.data, entries.data + entries.size);
-  out.parts.resize(out.partCount);
-  for (uint32_t i = 0; i < out.partCount; ++i) {
-    const uint32_t at = 16 + i * kEntry;
+  CNetBodyReader r(entries, "VORA_S2C_SEPARATE_SETITEM_OK entries");
+  if (!r.CheckCount(0, partCount, kEntry)) return false;
+  out.setSerial = setSerial;
+  out.partCount = partCount;
+  out.entries.assign(entries.data, entries.data + static_cast<size_t>(partCount) * kEntry);
+  out.parts.resize(partCount);
+  for (uint32_t i = 0; i < partCount; ++i) {
+    const uint32_t at = i * kEntry;
     SSetPart& p = out.parts[i];
     if (!(ReadBlock(r, at, p.block) && r.ReadAt(at + kBlock, p.values[0]) && r.ReadAt(at + kBlock + 2, p.values[1])))
       return false;
@@ -97,11 +98,28 @@ bool CInventoryMessages::DecodeSeparateSetItem(const uint8_t* body, uint32_t len
   return true;
 }
 
+bool CInventoryMessages::DecodeSeparateSetItem(const uint8_t* body, uint32_t length, SSeparateSetItemOK& out) {
+  CNetBodyReader r(body, length, "VORA_S2C_SEPARATE_SETITEM_OK");
+  uint32_t serial = 0;
+  uint16_t count = 0;
+  CNetBytes entries;
+  if (!(r.ReadAt(8, serial) && r.ReadAt(4, count) && r.RestAt(16, entries))) return false;
+  return SetSplitFromBytes(serial, count, entries, out);
+}
+
+bool CInventoryMessages::SetCombineFromBytes(CNetBytes block, CNetBytes serials, CNetBytes values,
+                                             SCombineSetItemOK& out) {
+  CNetBodyReader s(serials, "VORA_S2C_COMBINE_SETITEM_OK serials");
+  for (int i = 0; i < SCombineSetItemOK::kParts; ++i)
+    if (!s.ReadAt(4 * static_cast<uint32_t>(i), out.parts[i])) return false;
+  return ItemFromBytes(block, values, out.set);
+}
+
 bool CInventoryMessages::DecodeCombineSetItem(const uint8_t* body, uint32_t length, SCombineSetItemOK& out) {
   CNetBodyReader r(body, length, "VORA_S2C_COMBINE_SETITEM_OK");
-  for (int i = 0; i < SCombineSetItemOK::kParts; ++i)
-    if (!r.ReadAt(4 + 4 * static_cast<uint32_t>(i), out.parts[i])) return false;
-  return ReadItem(r, 56, 200, out.set);
+  CNetBytes block, serials, values;
+  if (!(r.BytesAt(56, kBlock, block) && r.BytesAt(4, 48, serials) && r.RestAt(200, values))) return false;
+  return SetCombineFromBytes(block, serials, values, out);
 }
 
 bool CInventoryMessages::Dispatch(uint16_t id, const uint8_t* body, uint32_t length, CInventoryHandlers& h) {

@@ -231,6 +231,11 @@ class CInventoryMessages {
   static bool DecodeCharacterItemList(const uint8_t* body, uint32_t length, SCharacterItemList& out);
   // The shop list body: count at 4, 16-bit shop ids from 8.
   static bool DecodeShopList(const uint8_t* body, uint32_t length, SShopList& out);
+  // A set split from its serial, part count and the entries' view.
+  static bool SetSplitFromBytes(uint32_t setSerial, uint16_t partCount, CNetBytes entries, SSeparateSetItemOK& out);
+  // A set combine from the views of the new set's block (+56), the twelve
+  // part serials (+4) and the set's values (+200).
+  static bool SetCombineFromBytes(CNetBytes block, CNetBytes serials, CNetBytes values, SCombineSetItemOK& out);
   // The part entries of a set split.
   static bool DecodeSeparateSetItem(const uint8_t* body, uint32_t length, SSeparateSetItemOK& out);
   static bool DecodeCombineSetItem(const uint8_t* body, uint32_t length, SCombineSetItemOK& out);
