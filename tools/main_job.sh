@@ -46,8 +46,9 @@ trap cleanup EXIT
 PORT=$(awk 'NR > 1 && $3 != "" { print $3; exit }' "$BIN/server.cfg")
 [ -n "$PORT" ] && [ "$PORT" -gt 0 ] 2>/dev/null || { echo "main job: no server port in server.cfg" >&2; exit 1; }
 
-"$BIN/testserver" --scenario "$SCENARIO" --port "$PORT" --port-file "$WORK/port" --log "$WORK/server.log" \
-  --duration-ms 120000 &
+# The server's own files (its socket error report) stay in the run's folder.
+(cd "$WORK" && exec "$BIN/testserver" --scenario "$SCENARIO" --port "$PORT" --port-file "$WORK/port" \
+  --log "$WORK/server.log" --duration-ms 120000) &
 SERVER_PID=$!
 for _ in $(seq 1 100); do
   [ -s "$WORK/port" ] && break

@@ -129,9 +129,10 @@ bool MOGClient::SetLoginServer(const MOGConnectRecord& record) {
 
 void MOGClient::Login(const char16_t* account, const char16_t* password, const char16_t* extra) {
   if (m_bLoggedIn) return;
-  if (!Connection()) return;
-  Connection()->SetAddress(m_loginAddress, m_loginPort);
-  if (!Connection()->Open()) OnConnectFailed(Connection()->GetLastError());
+  CNetConnection* c = Connection();
+  if (!c) return;
+  c->SetAddress(m_loginAddress, m_loginPort);
+  if (!c->Open()) OnConnectFailed(c->GetLastError());
   Wipe(m_account);
   ClearSecret();
   Wipe(m_extra);
@@ -141,9 +142,9 @@ void MOGClient::Login(const char16_t* account, const char16_t* password, const c
 }
 
 void MOGClient::CloseConnection() {
-  if (Connection()) {
-    Connection()->Close();
-    Connection()->CloseUdp();
+  if (CNetConnection* c = Connection()) {
+    c->Close();
+    c->CloseUdp();
   }
   m_bLoggedIn = 0;
   m_bUdpMode = 0;
@@ -170,22 +171,23 @@ void MOGClient::UpdateNetwork() {
     m_lastPingTime = ReadCounter();
   }
   UpdatePeers(now, m_frequency);
-  if (!Connection()) return;
-  Connection()->Poll();
-  switch (Connection()->GetState()) {
+  CNetConnection* c = Connection();
+  if (!c) return;
+  c->Poll();
+  switch (c->GetState()) {
     case 2:
-      Connection()->ClearState();
+      c->ClearState();
       OnConnectionClosed();
       m_bLoggedIn = 0;
       m_bRelayMode = 0;
       break;
     case 3:
-      Connection()->ClearState();
+      c->ClearState();
       OnConnectionError();
       m_bRelayMode = 0;  // logged in stays
       break;
     case 4:
-      Connection()->ClearState();
+      c->ClearState();
       OnConnectionMsgError();
       m_bLoggedIn = 0;
       m_bRelayMode = 0;
@@ -236,18 +238,19 @@ void MOGClient::OnFrontEndAddress(const uint8_t* body, uint32_t length) {
   // server put there.
   const std::string host = NarrowField(hostBytes.data, 16);
   SetLocalPlayerId(id);
-  if (!Connection()) return;
-  Connection()->Close();
+  CNetConnection* c = Connection();
+  if (!c) return;
+  c->Close();
   if (!m_bRelayMode) {
-    Connection()->SetServerAddress(host, port);
+    c->SetServerAddress(host, port);
   } else if (m_bRelayDone) {
     return;
   } else {
     m_frontEndHost = host;
     m_frontEndPort = port;
-    Connection()->SetServerAddress(host, m_loginPort);
+    c->SetServerAddress(host, m_loginPort);
   }
-  if (!Connection()->Connect()) OnConnectFailed(Connection()->GetLastConnectError());
+  if (!c->Connect()) OnConnectFailed(c->GetLastConnectError());
 }
 
 void MOGClient::OnFrontEndHello(CNetSocketLink* link, const uint8_t* body, uint32_t length) {

@@ -70,6 +70,10 @@ class MOGClient : public BrelClientHandlers {
   static MOGClient* Instance();
 
   // ---- Handlers (the game's client overrides them) ----
+  // Each does nothing here, as the decoded messages' handlers of the
+  // transport do, so a client overrides only what it handles.
+  // The queue start reaches OnMSG_BREL_F2C_WAITSTART, the ping echo
+  // OnServerPing and the UDP login acknowledgement OnUdpLoginOK.
   virtual void OnMSG_BREL_F2C_LOGINONLINETIME(int32_t /*seconds*/) {}
   virtual void OnMSG_BREL_F2C_LOGINOK() {}
   virtual void OnLoginError(int /*code*/) {}

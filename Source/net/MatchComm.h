@@ -66,7 +66,8 @@ struct SFrameRing {
   uint32_t size = match::kRingSize;
 
   void Reset();
-  bool Holds(uint32_t frame) const { return frames[frame % match::kRingSize] == frame; }
+  // The empty mark (every bit set) is never a frame that is held.
+  bool Holds(uint32_t frame) const { return frame != match::kNoFrame && frames[frame % match::kRingSize] == frame; }
 };
 
 class CMatchComm : public CSingleton<CMatchComm> {

@@ -44,8 +44,23 @@ MOGPeerInfo MakePeer(uint32_t id, uint8_t direct, const uint8_t* local, uint16_t
 
 }  // namespace
 
+struct CPeerRoutes::ZStreams {
+  z_stream deflater{};
+  z_stream inflater{};
+  bool deflateReady = false;
+  bool inflateReady = false;
+};
+
 CPeerRoutes::CPeerRoutes(IPeerRouteHost* host)
-    : m_host(host), m_compressed(kRelayHeader + kBufferSize), m_inflated(kBufferSize) {}
+    : m_host(host), m_compressed(kRelayHeader + kBufferSize), m_inflated(kBufferSize), m_z(new ZStreams) {
+  m_z->deflateReady = deflateInit(&m_z->deflater, Z_DEFAULT_COMPRESSION) == Z_OK;
+  m_z->inflateReady = inflateInit(&m_z->inflater) == Z_OK;
+}
+
+CPeerRoutes::~CPeerRoutes() {
+  if (m_z->deflateReady) deflateEnd(&m_z->deflater);
+  if (m_z->inflateReady) inflateEnd(&m_z->inflater);
+}
 
 const MOGPeerInfo* CPeerRoutes::FindPeer(uint32_t id) const {
   auto it = m_peers.find(id);
@@ -249,20 +264,33 @@ void CPeerRoutes::OnRelayedMatchData(const uint8_t* body, uint32_t length) {
 }
 
 void CPeerRoutes::DeliverMatchData(uint32_t sender, const uint8_t* stream, uint32_t length) {
-  uLongf out = kBufferSize;
-  const int r = uncompress(m_inflated.data(), &out, stream, length);
-  if (r != Z_OK) return Drop("match data did not inflate", kMsgLocalRoomData);
-  if (m_host) m_host->OnRoomData(sender, m_inflated.data(), static_cast<uint32_t>(out), 0);
+  z_stream& z = m_z->inflater;
+  if (!m_z->inflateReady || inflateReset(&z) != Z_OK) return Drop("no inflate stream", kMsgLocalRoomData);
+  z.next_in = const_cast<Bytef*>(stream);
+  z.avail_in = length;
+  z.next_out = m_inflated.data();
+  z.avail_out = kBufferSize;
+  // Only a whole stream counts: a cut or corrupt one, or one larger than
+  // the buffer, is dropped.
+  if (inflate(&z, Z_FINISH) != Z_STREAM_END) return Drop("match data did not inflate", kMsgLocalRoomData);
+  if (m_host) m_host->OnRoomData(sender, m_inflated.data(), static_cast<uint32_t>(z.total_out), 0);
 }
 
 bool CPeerRoutes::Compress(const uint8_t* data, uint32_t length) {
-  uLongf out = kBufferSize;
-  const int r = compress(m_compressed.data() + kRelayHeader, &out, data, length);
-  if (r != Z_OK) {
+  z_stream& z = m_z->deflater;
+  int r = m_z->deflateReady ? deflateReset(&z) : Z_STREAM_ERROR;
+  if (r == Z_OK) {
+    z.next_in = const_cast<Bytef*>(data);
+    z.avail_in = length;
+    z.next_out = m_compressed.data() + kRelayHeader;
+    z.avail_out = kBufferSize;
+    r = deflate(&z, Z_FINISH);
+  }
+  if (r != Z_STREAM_END) {
     BREL_Print("CPeerRoutes: match data of %u bytes not compressed (%d)\n", length, r);
     return false;
   }
-  m_compressedLength = static_cast<uint32_t>(out);
+  m_compressedLength = static_cast<uint32_t>(z.total_out);
   return true;
 }
 

@@ -20,6 +20,7 @@
 // to the server stay with the base client.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "net/MOGClient.h"
@@ -61,6 +62,9 @@ class CPeerRoutes {
   static constexpr int32_t kPingUnknownPlayer = -3;
 
   explicit CPeerRoutes(IPeerRouteHost* host);
+  ~CPeerRoutes();
+  CPeerRoutes(const CPeerRoutes&) = delete;
+  CPeerRoutes& operator=(const CPeerRoutes&) = delete;
 
   void SetLocalPlayerId(uint32_t id) { m_localPlayerId = id; }
   uint32_t GetLocalPlayerId() const { return m_localPlayerId; }
@@ -117,4 +121,8 @@ class CPeerRoutes {
   uint32_t m_compressedLength = 0;
   std::vector<uint8_t> m_inflated;
   uint32_t m_dropped = 0;
+  // One deflate and one inflate stream, reset per packet: the same bytes
+  // as zlib's one-shot calls without their allocations every frame.
+  struct ZStreams;
+  std::unique_ptr<ZStreams> m_z;
 };

@@ -214,6 +214,7 @@ int CDialogControls::ItemCount(int id) const {
 
 bool LoginSocketErrorPending() { return g_bSocketError; }
 int LoginSocketErrorCode() { return g_nSocketErrorCode; }
+void ClearLoginSocketError() { g_bSocketError = false; }
 
 void ReportLoginStatus(int kind, int code, int value) {
   if (kind == -2 && code == -2) {
@@ -807,6 +808,10 @@ class CScriptedLoginFrontEnd : public CLoginFrontEnd {
   BrelInputSource* m_source;
   bool m_selected = false;
   int64_t m_tick = 0;
+
+ public:
+  // The script frames the dialogs consumed.
+  int64_t TicksUsed() const { return m_tick; }
   std::deque<BrelInputEvent> m_pending;
 };
 
@@ -899,9 +904,26 @@ class CTerminalLoginFrontEnd : public CLoginFrontEnd {
   std::string m_shown;
 };
 
-// The input script named by YB_INPUT_SCRIPT, loaded once and left as the
-// engine's input source for the rest of the run.
-BrelInputSource* ScriptFromEnvironment() {
+// The input script named by YB_INPUT_SCRIPT drives the dialogs first,
+// then the engine: the frames the dialogs consumed are not replayed to it.
+class CAfterLoginSource : public BrelInputSource {
+ public:
+  void Set(BrelInputSource* inner, int64_t consumed) {
+    m_inner = inner;
+    m_consumed = consumed;
+  }
+  void Poll(int64_t frame, std::vector<BrelInputEvent>& out) override {
+    if (m_inner && frame >= m_consumed) m_inner->Poll(frame, out);
+  }
+  bool Finished() const override { return !m_inner || m_inner->Finished(); }
+  bool WantsQuit(int64_t frame) const override { return m_inner && m_inner->WantsQuit(frame); }
+
+ private:
+  BrelInputSource* m_inner = nullptr;
+  int64_t m_consumed = 0;
+};
+
+BrelScriptedInputSource* ScriptFromEnvironment() {
   static BrelScriptedInputSource script;
   static bool loaded = false;
   if (loaded) return &script;
@@ -912,7 +934,6 @@ BrelInputSource* ScriptFromEnvironment() {
     return nullptr;
   }
   loaded = true;
-  BREL_SetInputSource(&script);
   return &script;
 }
 
@@ -930,20 +951,26 @@ bool RunLoginDialog(StartupRecord& record, CLoginFrontEnd& frontEnd) {
 }
 
 bool RunLoginDialog(StartupRecord& record) {
-  std::unique_ptr<CLoginFrontEnd> frontEnd;
-  BrelInputSource* source = BREL_GetInputSource();
-  if (!source) source = ScriptFromEnvironment();
-  if (source)
-    frontEnd = MakeScriptedLoginFrontEnd(source);
-  else if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO))
-    frontEnd = MakeTerminalLoginFrontEnd();
-  if (!frontEnd) {
-    record.m_bWindowed = 0;
-    record.m_nWindowSize = 0;
-    std::printf("%s\n", kLoginStepStopLine);
-    std::fflush(stdout);
-    BREL_Print("%s\n", kLoginStepStopLine);
-    return false;
+  if (BrelInputSource* source = BREL_GetInputSource()) {
+    auto frontEnd = MakeScriptedLoginFrontEnd(source);
+    return RunLoginDialog(record, *frontEnd);
   }
-  return RunLoginDialog(record, *frontEnd);
+  if (BrelScriptedInputSource* script = ScriptFromEnvironment()) {
+    CScriptedLoginFrontEnd frontEnd(script);
+    const bool ok = RunLoginDialog(record, frontEnd);
+    static CAfterLoginSource engineSource;
+    engineSource.Set(script, frontEnd.TicksUsed());
+    BREL_SetInputSource(&engineSource);
+    return ok;
+  }
+  if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
+    auto frontEnd = MakeTerminalLoginFrontEnd();
+    return RunLoginDialog(record, *frontEnd);
+  }
+  record.m_bWindowed = 0;
+  record.m_nWindowSize = 0;
+  std::printf("%s\n", kLoginStepStopLine);
+  std::fflush(stdout);
+  BREL_Print("%s\n", kLoginStepStopLine);
+  return false;
 }

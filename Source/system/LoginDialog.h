@@ -17,6 +17,8 @@
 //     <frame> press <button id>        1 log in, 2 close, 1015/1018 the pages;
 //                                      2 in the wait dialog cancels
 //   When the script has nothing more for the login dialog, it is closed.
+//   A script from YB_INPUT_SCRIPT then goes on as the engine's input source
+//   from the first frame the dialogs did not consume.
 // - terminal: when standard input and output are terminals, the dialog is
 //   shown as text and asks for the account and (without echo) the password.
 // Without either front end the login step stops with kLoginStepStopLine.
@@ -262,6 +264,7 @@ void ReportLoginProgress(int value);
 // The socket error recorded by ReportLoginStatus (-2, -2, code).
 bool LoginSocketErrorPending();
 int LoginSocketErrorCode();
+void ClearLoginSocketError();
 // The text shown for a socket error code (the string table's, or text 217
 // formatted with the code).
 std::u16string LoginSocketErrorText(int code);

@@ -184,7 +184,14 @@ class TestServerLoginTest : public ::testing::Test {
 };
 
 TEST_F(TestServerLoginTest, FullLoginThroughTheDialog) {
-  ASSERT_TRUE(LoginThroughDialog("result accept\nonline_time 3600"));
+  std::vector<std::string> printed;
+  BREL_SetPrintCapture([&](int, const std::string& line) { printed.push_back(line); });
+  const bool loggedIn = LoginThroughDialog("result accept\nonline_time 3600");
+  BREL_SetPrintCapture(nullptr);
+  ASSERT_TRUE(loggedIn);
+  // The password reached no log line and no remembered setting.
+  for (const auto& line : printed) EXPECT_EQ(line.find("letmein"), std::string::npos) << line;
+  EXPECT_EQ(ReadFile(yb::SettingsStore::FileForKey(CLoginDlg::kRegistryKey)).find("letmein"), std::string::npos);
   EXPECT_TRUE(capture.boxes.empty()) << Boxes()[0];
   ASSERT_NE(g_pGameClient, nullptr);
   EXPECT_TRUE(g_pGameClient->IsLoggedIn());

@@ -19,8 +19,8 @@
 
 namespace invtest {
 
-// The data manager over the embedded Resource folder, from a scratch
-// folder (the manager writes its option file there at exit).
+// The data manager over the embedded Resource folder, loaded from a
+// scratch folder that links to it.
 class EmbeddedData {
  public:
   static CGameDataManager& Get() {
@@ -38,6 +38,10 @@ class EmbeddedData {
     if (!g_pGameSetting) new CGameSetting();
     m_mgr = new CGameDataManager(m_dir);
     std::filesystem::current_path(old);
+    // Everything is loaded; the manager is never destroyed, so it writes no
+    // option file, and the scratch folder can go (the link, not its target).
+    std::error_code ec;
+    std::filesystem::remove_all(m_dir, ec);
   }
   std::string m_dir;
   CGameDataManager* m_mgr = nullptr;

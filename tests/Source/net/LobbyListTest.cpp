@@ -4,6 +4,7 @@
 // guarded handlers have their exceptions reported.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -208,6 +209,27 @@ TEST_F(LobbyListTest, SingleRecordsReachHandlersWithGuardedExceptions) {
   const size_t before = client.calls.size();
   OnMSG_Lobby_PlayerAdd(client, player.data(), static_cast<uint32_t>(player.size() - 1));
   EXPECT_EQ(client.calls.size(), before);
+}
+
+TEST_F(LobbyListTest, RandomBodiesNeverReadPastTheirEnd) {
+  // Every routine over bodies of every short length with counts and lengths
+  // from the wire; the sanitizer build catches any read past the copy.
+  using Routine = void (*)(MOGClient&, const uint8_t*, uint32_t);
+  const Routine routines[] = {OnMSG_Channel_GameInfoUpdate, OnMSG_Channel_LobbyInfoUpdate, OnMSG_Lobby_PlayerList,
+                              OnMSG_Room_PlayerList,        OnMSG_Lobby_RoomList,          OnMSG_Lobby_RoomPage,
+                              OnMSG_Lobby_PlayerAdd,        OnMSG_Lobby_PlayerUpdate,      OnMSG_Room_PlayerJoin,
+                              OnMSG_Room_PlayerUpdate,      OnMSG_Lobby_RoomAdd,           OnMSG_Lobby_RoomUpdate};
+  std::mt19937 random(4);
+  for (int round = 0; round < 300; ++round) {
+    const size_t size = random() % 400;
+    std::vector<uint8_t> body(size);
+    for (auto& b : body) b = static_cast<uint8_t>(random() % 4 == 0 ? random() : random() % 3);
+    for (Routine r : routines) {
+      std::vector<uint8_t> copy(body);  // exactly the body's bytes on the heap
+      r(client, copy.empty() ? nullptr : copy.data(), static_cast<uint32_t>(copy.size()));
+    }
+  }
+  SUCCEED();
 }
 
 }  // namespace

@@ -470,6 +470,11 @@ TEST(MatchCommThreadTest, ThreadModeZeroRunsNoWorkerAndNeverAdvances) {
   std::this_thread::sleep_for(std::chrono::milliseconds(40));
   EXPECT_EQ(n.comm.Update(), CMatchComm::kNoCompleteFrame);
   EXPECT_EQ(n.comm.LocalFrame(), 0u);
+  // Without the thread the frame asked for is the one before the current:
+  // none yet, and the ring's empty mark is not mistaken for it.
+  int32_t frames[6];
+  ASSERT_EQ(n.comm.GetPlayerFrames(frames), 0);
+  EXPECT_EQ(frames[0], -1);
   std::remove(file.c_str());
 }
 

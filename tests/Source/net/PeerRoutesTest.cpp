@@ -13,6 +13,8 @@ namespace {
 
 constexpr int64_t F = 1000000;  // counter ticks per second (the engine clock's microseconds)
 
+using Bytes = std::vector<uint8_t>;
+
 struct Sent {
   std::string to;  // address text, or "tcp"
   uint16_t id;
@@ -269,6 +271,32 @@ TEST_F(PeerRoutesTest, MatchDataTravelsOnTheRouteAndComesBackWhole) {
   other.OnRelayedMatchData(relayed.data(), static_cast<uint32_t>(relayed.size()));
   other.OnRelayedMatchData(relayed.data(), 3);
   EXPECT_EQ(h2.roomData.size(), 2u);
+}
+
+TEST_F(PeerRoutesTest, StreamsAreThoseOfZlibsOneShotCalls) {
+  Receive("10.0.0.2:1977", CPeerRoutes::kMsgLocalProbeOK, IdBody(2));
+  std::string text(3000, 'a');
+  for (size_t i = 0; i < text.size(); i += 7) text[i] = static_cast<char>('b' + i % 20);
+  for (int round = 0; round < 3; ++round) {  // the streams are reused
+    host.sent.clear();
+    ASSERT_TRUE(routes.SendMatchDataTo(2, reinterpret_cast<const uint8_t*>(text.data()), static_cast<uint32_t>(text.size())));
+    ASSERT_EQ(host.sent.size(), 1u);
+    const Bytes& body = host.sent[0].body;
+    std::vector<uint8_t> out(65536);
+    uLongf n = out.size();
+    ASSERT_EQ(uncompress(out.data(), &n, body.data() + 4, static_cast<uLong>(body.size() - 4)), Z_OK);
+    EXPECT_EQ(std::string(out.begin(), out.begin() + static_cast<long>(n)), text);
+    std::vector<uint8_t> theirs(4 + compressBound(static_cast<uLong>(text.size())));
+    uLongf m = theirs.size() - 4;
+    compress(theirs.data() + 4, &m, reinterpret_cast<const Bytef*>(text.data()), static_cast<uLong>(text.size()));
+    EXPECT_EQ(m, body.size() - 4);
+    yb::StoreLE<uint32_t>(theirs.data(), 2);
+    theirs.resize(4 + m);
+    host.roomData.clear();
+    Receive("10.0.0.2:1977", CPeerRoutes::kMsgLocalRoomData, theirs);
+    ASSERT_EQ(host.roomData.size(), 1u);
+    EXPECT_EQ(host.roomData[0].second.size(), text.size());
+  }
 }
 
 TEST_F(PeerRoutesTest, SendToOnePlayer) {
