@@ -3,6 +3,9 @@
 // the manager's global pointer before the manager's own fields are set, so
 // code run from the manager's constructor already finds it. The destructor
 // leaves the pointer alone: whoever deletes a manager clears or replaces it.
+//
+// The manager passes its own `this`: the base never casts itself down to a
+// derived object that is still being built.
 
 template <typename T>
 class CSingleton {
@@ -10,9 +13,5 @@ class CSingleton {
   virtual ~CSingleton() = default;
 
  protected:
-  // The derived object is still being built here, so the sanitizer's type
-  // check of the downcast would refuse it; the address is all we keep.
-  __attribute__((no_sanitize("vptr"))) explicit CSingleton(T*& globalPointer) {
-    globalPointer = static_cast<T*>(this);
-  }
+  CSingleton(T*& globalPointer, T* self) { globalPointer = self; }
 };

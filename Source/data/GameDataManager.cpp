@@ -11,7 +11,7 @@ CGameDataManager* g_pGameDataManager = nullptr;
 CGameDataManager::CGameDataManager() : CGameDataManager(std::string()) {}
 
 CGameDataManager::CGameDataManager(const std::string& baseDir)
-    : CDataSingleton<CGameDataManager>(g_pGameDataManager, this), m_strBaseDir(baseDir) {
+    : CSingleton<CGameDataManager>(g_pGameDataManager, this), m_strBaseDir(baseDir) {
   // The account block, flags and containers are built empty by their
   // initialisers; the item slots are all empty and the options 0.
   m_strDataRoot = DataServices().GetResourceRoot();

@@ -12,7 +12,7 @@
 
 #include "Engine/scene/BrelString.h"
 #include "Engine/scene/BrelWString.h"
-#include "data/DataSingleton.h"
+#include "common/Singleton.h"
 #include "data/AccountData.h"
 #include "data/ActionItemSetting.h"
 #include "data/BonusTables.h"
@@ -42,7 +42,7 @@ enum GameModeKind : int32_t {
 class CGameDataManager;
 extern CGameDataManager* g_pGameDataManager;
 
-class CGameDataManager : public CDataSingleton<CGameDataManager> {
+class CGameDataManager : public CSingleton<CGameDataManager> {
  public:
   // Table files. "%s" stands for the localized data root; the others are
   // relative to the working directory.

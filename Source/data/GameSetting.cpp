@@ -140,7 +140,7 @@ void CopyText(char* dst, size_t size, const std::string& text) {
 
 }  // namespace
 
-CGameSetting::CGameSetting() : CParameterObject(), CDataSingleton<CGameSetting>(g_pGameSetting, this) {
+CGameSetting::CGameSetting() : CParameterObject(), CSingleton<CGameSetting>(g_pGameSetting, this) {
   version = "Ver 2006";
   singleVersionPlayerNumber = 6;
 

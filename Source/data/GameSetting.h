@@ -8,7 +8,7 @@
 #include <string>
 
 #include "Engine/scene/BrelString.h"
-#include "data/DataSingleton.h"
+#include "common/Singleton.h"
 #include "data/ParameterDictionary.h"
 
 class CGameSetting;
@@ -16,7 +16,7 @@ class CGameSetting;
 extern CGameSetting* g_pGameSetting;
 #define SETTINGS (*g_pGameSetting)
 
-class CGameSetting : public CParameterObject, public CDataSingleton<CGameSetting> {
+class CGameSetting : public CParameterObject, public CSingleton<CGameSetting> {
  public:
   static constexpr const char* kSettingFile = "Resource\\xml\\setting.xml";
   static constexpr int kFontNameCount = 8;

@@ -2,6 +2,6 @@
 
 CPackedListHolder* g_pPackedListHolder = nullptr;
 
-CPackedListHolder::CPackedListHolder() : CSingleton<CPackedListHolder>(g_pPackedListHolder) {}
+CPackedListHolder::CPackedListHolder() : CSingleton<CPackedListHolder>(g_pPackedListHolder, this) {}
 
 CPackedListHolder::~CPackedListHolder() = default;

@@ -2,6 +2,6 @@
 
 CReplay* g_pReplay = nullptr;
 
-CReplay::CReplay() : CSingleton<CReplay>(g_pReplay) {}
+CReplay::CReplay() : CSingleton<CReplay>(g_pReplay, this) {}
 
 CReplay::~CReplay() = default;

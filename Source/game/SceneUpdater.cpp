@@ -2,6 +2,6 @@
 
 CSceneUpdater* g_pSceneUpdater = nullptr;
 
-CSceneUpdater::CSceneUpdater() : CSingleton<CSceneUpdater>(g_pSceneUpdater) {}
+CSceneUpdater::CSceneUpdater() : CSingleton<CSceneUpdater>(g_pSceneUpdater, this) {}
 
 CSceneUpdater::~CSceneUpdater() = default;

@@ -126,7 +126,7 @@ bool CGUICamera::Update(float dt, bool force, bool recurse) {
 
 // Construction
 
-CGUISystem::CGUISystem() : BREL_CState(0, "Unknown"), CSingleton<CGUISystem>(g_pGUISystem) {
+CGUISystem::CGUISystem() : BREL_CState(0, "Unknown"), CSingleton<CGUISystem>(g_pGUISystem, this) {
   auto put = [this](int slot, CStage* s) { m_aStages[slot].pStage = s; };
   put(0, new CStageLogon);
   put(1, new CStageCharacter);

@@ -8,7 +8,7 @@
 
 CGlobalGUI* g_pGlobalGUI = nullptr;
 
-CGlobalGUI::CGlobalGUI() : CSingleton<CGlobalGUI>(g_pGlobalGUI) {
+CGlobalGUI::CGlobalGUI() : CSingleton<CGlobalGUI>(g_pGlobalGUI, this) {
   m_pChatPanel = new CChatPanel;
   m_pTipsPanel = new CTipsPanel;
 }

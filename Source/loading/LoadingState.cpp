@@ -2,6 +2,6 @@
 
 CLoadingState* g_pLoadingState = nullptr;
 
-CLoadingState::CLoadingState() : CSingleton<CLoadingState>(g_pLoadingState) {}
+CLoadingState::CLoadingState() : CSingleton<CLoadingState>(g_pLoadingState, this) {}
 
 CLoadingState::~CLoadingState() = default;

@@ -2,6 +2,6 @@
 
 CSingleRoom* g_pSingleRoom = nullptr;
 
-CSingleRoom::CSingleRoom() : CSingleton<CSingleRoom>(g_pSingleRoom) {}
+CSingleRoom::CSingleRoom() : CSingleton<CSingleRoom>(g_pSingleRoom, this) {}
 
 CSingleRoom::~CSingleRoom() = default;

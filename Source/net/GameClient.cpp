@@ -13,7 +13,7 @@ namespace {
 bool g_disconnectLatch = false;
 }  // namespace
 
-CGameClient::CGameClient() : CSingleton<CGameClient>(g_pGameClient), m_pEventTask(new CNetEventTask()) {}
+CGameClient::CGameClient() : CSingleton<CGameClient>(g_pGameClient, this), m_pEventTask(new CNetEventTask()) {}
 
 CGameClient::~CGameClient() { delete m_pEventTask; }
 

@@ -96,7 +96,7 @@ bool GetScaledCursorPos(BREL_Point* point) {
   return ok;
 }
 
-CGameSystem::CGameSystem() : BREL_CFrameRoutine(0, "Unknown"), CSingleton<CGameSystem>(g_pGameSystem) {
+CGameSystem::CGameSystem() : BREL_CFrameRoutine(0, "Unknown"), CSingleton<CGameSystem>(g_pGameSystem, this) {
   m_records = std::make_unique<ListnNode[]>(kRecordCount);
   m_recordPool.Create(m_records.get(), kRecordCount);
   m_pPrinter = std::make_unique<Printer>();

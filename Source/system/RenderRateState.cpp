@@ -4,7 +4,7 @@
 
 CRenderRateState* g_pRenderRateState = nullptr;
 
-CRenderRateState::CRenderRateState() : BREL_CState(0, "CRenderRateState"), CSingleton<CRenderRateState>(g_pRenderRateState) {}
+CRenderRateState::CRenderRateState() : BREL_CState(0, "CRenderRateState"), CSingleton<CRenderRateState>(g_pRenderRateState, this) {}
 
 void CRenderRateState::Initial() {
   m_fAverageGameRate = m_fExpectedGameRate;
