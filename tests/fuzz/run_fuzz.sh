@@ -7,7 +7,7 @@ set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 SECONDS_TOTAL=${1:-60}
 BUILD=$ROOT/build/fuzz
-HARNESSES=(tcp_unpack udp_unpack decoders game_messages)
+HARNESSES=(tcp_unpack udp_unpack decoders game_messages match_packets)
 SHARE=$(( SECONDS_TOTAL / ${#HARNESSES[@]} ))
 [ "$SHARE" -lt 1 ] && SHARE=1
 
