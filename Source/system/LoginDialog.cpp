@@ -1,5 +1,6 @@
 #include "system/LoginDialog.h"
 
+#include <errno.h>
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
@@ -815,28 +816,52 @@ class CScriptedLoginFrontEnd : public CLoginFrontEnd {
   std::deque<BrelInputEvent> m_pending;
 };
 
-// Reads a line from the terminal; false at the end of input.
-bool ReadTerminalLine(std::string& line, bool echo) {
-  termios saved{};
-  const bool restore = !echo && tcgetattr(STDIN_FILENO, &saved) == 0;
-  if (restore) {
-    termios quiet = saved;
-    quiet.c_lflag &= static_cast<tcflag_t>(~ECHO);
-    tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
-  }
-  line.clear();
-  int c;
+// Reads a line from the terminal a byte at a time straight from the
+// descriptor: no stdio buffer keeps a copy of a password, and what is typed
+// ahead stays for the next prompt. False at the end of input.
+constexpr size_t kTerminalLineMax = 4095;  // the terminal's own line limit
+
+bool ReadTerminalLine(std::string& line) {
+  Wipe(line);
+  line.reserve(kTerminalLineMax);  // no reallocation leaves copies behind
   bool any = false;
-  while ((c = std::fgetc(stdin)) != EOF) {
+  for (;;) {
+    char c = 0;
+    const ssize_t n = ::read(STDIN_FILENO, &c, 1);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return any;
     any = true;
-    if (c == '\n') break;
-    line.push_back(static_cast<char>(c));
+    if (c == '\n') return true;
+    if (line.size() < kTerminalLineMax) line.push_back(c);
   }
-  if (restore) {
-    tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
-    std::fputs("\n", stdout);
+}
+
+// Echo goes off before the prompt shows, so nothing typed in answer to it
+// reaches the screen; what was typed before the prompt is dropped (it was
+// shown). Without a way to turn echo off the password is not asked for.
+enum class PasswordRead { Read, EndOfInput, NoEchoControl };
+
+PasswordRead ReadTerminalPassword(const char* prompt, std::string& line) {
+  Wipe(line);
+  termios saved{};
+  if (tcgetattr(STDIN_FILENO, &saved) != 0) return PasswordRead::NoEchoControl;
+  termios quiet = saved;
+  quiet.c_lflag &= static_cast<tcflag_t>(~(ECHO | ECHONL));
+  termios check{};
+  // tcsetattr succeeds when any change took: read the modes back.
+  if (tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet) != 0 || tcgetattr(STDIN_FILENO, &check) != 0 ||
+      (check.c_lflag & ECHO)) {
+    tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+    return PasswordRead::NoEchoControl;
   }
-  return any;
+  std::fputs(prompt, stdout);
+  std::fflush(stdout);
+  const bool got = ReadTerminalLine(line);
+  // TCSANOW: the answers typed ahead after the password are kept.
+  tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+  std::fputs("\n", stdout);
+  std::fflush(stdout);
+  return got ? PasswordRead::Read : PasswordRead::EndOfInput;
 }
 
 class CTerminalLoginFrontEnd : public CLoginFrontEnd {
@@ -856,29 +881,32 @@ class CTerminalLoginFrontEnd : public CLoginFrontEnd {
       const std::string current = yb::Utf16ToUtf8(c.GetText(kIdAccount));
       std::printf("ID%s%s%s: ", current.empty() ? "" : " [", current.c_str(), current.empty() ? "" : "]");
       std::fflush(stdout);
-      if (!ReadTerminalLine(line, true)) return kIdClose;
+      if (!ReadTerminalLine(line)) return kIdClose;
       if (!line.empty()) c.SetText(kIdAccount, yb::Utf8ToUtf16(line));
     }
     if (c.IsEnabled(kIdPassword)) {
-      std::printf("Password: ");
-      std::fflush(stdout);
-      const bool got = ReadTerminalLine(line, false);
+      const PasswordRead got = ReadTerminalPassword("Password: ", line);
+      if (got == PasswordRead::NoEchoControl) {
+        std::printf("This terminal cannot hide what is typed; the password is not asked for here.\n");
+        std::fflush(stdout);
+        BREL_Print("login: the terminal cannot turn echo off; the dialog is closed\n");
+      }
       std::u16string wide = yb::Utf8ToUtf16(line);
       Wipe(line);
-      if (!got) return kIdClose;
+      if (got != PasswordRead::Read) return kIdClose;
       c.SetText(kIdPassword, wide);
       Wipe(wide);
     }
     if (radios.size() > 1) {
       std::printf("Server [1-%zu, Enter keeps the selection]: ", radios.size());
       std::fflush(stdout);
-      if (!ReadTerminalLine(line, true)) return kIdClose;
+      if (!ReadTerminalLine(line)) return kIdClose;
       const int n = std::atoi(line.c_str());
       if (n >= 1 && n <= static_cast<int>(radios.size())) c.CheckRadio(radios[static_cast<size_t>(n - 1)]);
     }
     std::printf("Log in? [Y/n, q quits]: ");
     std::fflush(stdout);
-    if (!ReadTerminalLine(line, true)) return kIdClose;
+    if (!ReadTerminalLine(line)) return kIdClose;
     if (!line.empty() && (line[0] == 'q' || line[0] == 'Q')) return kIdClose;
     if (!line.empty() && (line[0] == 'n' || line[0] == 'N')) return 0;
     return kIdLogin;
@@ -894,7 +922,7 @@ class CTerminalLoginFrontEnd : public CLoginFrontEnd {
     pollfd p{STDIN_FILENO, POLLIN, 0};
     if (::poll(&p, 1, static_cast<int>(kWaitTimerUs / 1000)) > 0 && (p.revents & POLLIN)) {
       std::string line;
-      if (!ReadTerminalLine(line, true)) return true;
+      if (!ReadTerminalLine(line)) return true;
       if (!line.empty() && (line[0] == 'c' || line[0] == 'C')) return true;
     }
     return false;
