@@ -7,35 +7,15 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <new>
 #include <string>
 
+#include "bench/AllocCounter.h"
 #include "Platform/net/SocketApi.h"
 #include "net/MatchComm.h"
 #include "net/PeerRoutes.h"
-
-namespace {
-std::atomic<uint64_t> g_allocs{0};
-}
-
-void* operator new(std::size_t n) {
-  g_allocs.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-  g_allocs.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -146,13 +126,13 @@ void BM_SixPlayerPeerFrame(benchmark::State& state) {
   auto net = BuildMatch();
   for (int i = 0; i < 200; ++i) Frame(*net);  // warm up
   const uint32_t startFrame = net->nodes[0]->comm.CurrentFrame();
-  const uint64_t before = g_allocs.load();
+  const uint64_t before = bench_alloc::Count();
   uint64_t frames = 0;
   for (auto _ : state) {
     Frame(*net);
     ++frames;
   }
-  const uint64_t allocs = g_allocs.load() - before;
+  const uint64_t allocs = bench_alloc::Count() - before;
   state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0;
   state.counters["frames_run"] = static_cast<double>(net->nodes[0]->comm.CurrentFrame() - startFrame);
   state.counters["polls_per_s"] = benchmark::Counter(static_cast<double>(frames * kPlayers), benchmark::Counter::kIsRate);

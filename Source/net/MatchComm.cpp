@@ -35,7 +35,7 @@ void SFrameRing::Reset() {
   size = kRingSize;
 }
 
-CMatchComm::CMatchComm() : CSingleton<CMatchComm>(g_pMatchComm) {
+CMatchComm::CMatchComm() : CSingleton<CMatchComm>(g_pMatchComm, this) {
   for (auto& ring : m_rings) ring.Reset();
   for (auto& id : m_playerIds) id = -1;
   ResetPacket(m_outgoing.data(), m_outgoingPos, 0);
@@ -61,6 +61,11 @@ void CMatchComm::SetState(int32_t s) {
 bool CMatchComm::IsRunningFrame() const {
   Lock l(m_stateLock);
   return m_bRunningFrame != 0;
+}
+
+bool CMatchComm::SceneMayAdvance() const {
+  Lock l(m_stateLock);
+  return !(m_state == kStarted && m_bRunningFrame == 0);
 }
 
 int32_t CMatchComm::PlayerId(uint32_t slot) const {
@@ -104,7 +109,7 @@ bool CMatchComm::Init(CGameClient* client, IMatchCommHost* host) {
   SetState(kStopped);
   JoinWorker();
   m_pClient = client;
-  m_pHost = host;
+  if (host != nullptr) m_pHost = host;
   m_channelIds.fill(0);
   m_channelHandlers.fill(nullptr);
   ResetRings();

@@ -101,8 +101,11 @@ class CMatchComm : public CSingleton<CMatchComm> {
   CMatchComm& operator=(const CMatchComm&) = delete;
 
   // Binds the game client and, when given, the host the manager talks
-  // through; resets everything. State 1 when either is given, else 0.
+  // through (a host set before is kept otherwise); resets everything.
+  // State 1 when a client or a host is given, else 0.
   bool Init(CGameClient* client, IMatchCommHost* host = nullptr);
+  // The host for every later match (start-up sets it once).
+  void SetHost(IMatchCommHost* host) { m_pHost = host; }
   int SetPlayers(uint32_t count, const int32_t* ids);
   int SetFrameParam(uint32_t p);
   int RegisterChannel(uint32_t channelId, IMatchChannelHandler* handler);
@@ -136,6 +139,10 @@ class CMatchComm : public CSingleton<CMatchComm> {
   int32_t GetState() const;
   bool IsRunning() const { return GetState() == kStarted; }
   bool IsRunningFrame() const;
+  // For the client's scene update in a peer match: false while the match
+  // runs and the call does not come from the manager's own frame run (the
+  // state and the flag are read together, under the state lock).
+  bool SceneMayAdvance() const;
   bool HasWorker() const { return m_worker.joinable(); }
   bool ThreadMode() const { return m_bThreadMode; }
   int StopCount() const { return m_nStopCount; }

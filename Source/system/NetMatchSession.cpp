@@ -1,19 +1,40 @@
 #include "system/NetMatchSession.h"
 
+#include "Engine/app/BrelOutput.h"
+#include "common/FatalError.h"
 #include "net/GameClient.h"
+#include "net/MatchComm.h"
 #include "system/GameSystem.h"
 
 CNetMatchSession* g_pNetMatchSession = nullptr;
 
-CNetMatchSession::CNetMatchSession() : CSingleton<CNetMatchSession>(g_pNetMatchSession) {}
+CNetMatchSession::CNetMatchSession() : CSingleton<CNetMatchSession>(g_pNetMatchSession, this) {}
 
 void CNetMatchSession::Poll() {
   if (!m_bActive) return;
   ++m_nPollCount;
-  bool inMatch = false;
+  int mode = 0;
   if (g_pGameClient) {
     g_pGameClient->SyncFrame();
-    inMatch = g_pGameClient->m_nMatchLinkMode != 0;
+    mode = g_pGameClient->m_nMatchLinkMode;
   }
-  if (!inMatch && g_pGameSystem) g_pGameSystem->PostGameFrames(1);
+  if (mode == 2 && g_pMatchComm) g_pMatchComm->Update();
+  if (mode == 0 && g_pGameSystem) g_pGameSystem->PostGameFrames(1);
+}
+
+void CNetMatchSession::SendCommand(const uint8_t* data, uint32_t size, int slot) {
+  if (slot < 0 || slot >= kSlots) FatalError(".\\Source\\system\\network", 556);
+  const CNetChannelLink& link = m_links[slot];
+  const uint8_t channel = static_cast<uint8_t>(link.m_nChannelId);
+  const int mode = g_pGameClient ? g_pGameClient->m_nMatchLinkMode : 0;
+  if (mode == 1) {
+    if (m_pRoomStream) m_pRoomStream->PushRoomCommand(channel, data, size);
+    BREL_Print("Send Command To TCP Server! [Size:%d]\n", static_cast<int>(size));
+  } else if (mode == 2) {
+    if (g_pMatchComm) g_pMatchComm->AddCommand(channel, data, size);
+    if (slot == 1 || slot == 2) {
+      if (m_pRoomStream) m_pRoomStream->PushRoomCommand(channel, data, size);
+      BREL_Print("Send Command To UDP Server! [Size:%d]\n", static_cast<int>(size));
+    }
+  }
 }

@@ -1,5 +1,7 @@
 #pragma once
-// The network session that the game system polls every frame update.
+// The network session that the game system polls every frame update: the
+// client's lockstep step, then, in a peer-to-peer match, the lockstep
+// manager's main side. Commands go by the match link mode.
 #include "common/Singleton.h"
 #include "system/NetSession.h"
 
@@ -10,10 +12,10 @@ class CNetMatchSession : public CNetSession, public CSingleton<CNetMatchSession>
  public:
   CNetMatchSession();
   // Polls the network client. Outside a match each poll also posts one game
-  // frame, since no match pacing exists there and the front-end screens
-  // still need their frames (the network client posts them itself once it
-  // runs matches).
+  // frame, since the client's own pacing does not post frames yet and the
+  // front-end screens still need them.
   void Poll() override;
+  void SendCommand(const uint8_t* data, uint32_t size, int slot) override;
   int PollCount() const { return m_nPollCount; }
 
  private:

@@ -76,6 +76,11 @@ TEST(MatchCommStateTest, StatesAndCodes) {
   EXPECT_FALSE(c.Init(nullptr));
   EXPECT_TRUE(c.Init(nullptr, &node));
   EXPECT_EQ(c.GetState(), CMatchComm::kBound);
+  // The login's unbinding keeps the host for the next match.
+  EXPECT_FALSE(c.Init(nullptr));
+  EXPECT_EQ(c.Host(), &node);
+  EXPECT_EQ(c.GetState(), CMatchComm::kUnbound);
+  EXPECT_TRUE(c.Init(nullptr, &node));
   EXPECT_EQ(c.Start(0, 0), CMatchComm::kStartRefused);  // players not set
   EXPECT_EQ(c.RequestFinish(), CMatchComm::kNotRunning);
   EXPECT_EQ(c.Stop(), CMatchComm::kNotRunning);
@@ -433,9 +438,14 @@ TEST(MatchCommThreadTest, ThreadedMatchRunsAndFinishesCleanly) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   ASSERT_GE(minFrame(), 40u);
+  for (auto& n : net.nodes) {
+    EXPECT_EQ(n->strayUpdates, 0);
+    EXPECT_FALSE(n->comm.SceneMayAdvance());  // a scene update from outside a frame run
+  }
   for (auto& n : net.nodes) EXPECT_EQ(n->comm.RequestFinish(), CMatchComm::kOk);
   for (auto& n : net.nodes) EXPECT_EQ(n->comm.Update(), CMatchComm::kNotRunning);
   for (auto& n : net.nodes) {
+    EXPECT_TRUE(n->comm.SceneMayAdvance());
     EXPECT_EQ(n->comm.Stop(), CMatchComm::kOk);
     EXPECT_FALSE(n->comm.HasWorker());
   }

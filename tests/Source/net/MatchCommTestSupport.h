@@ -35,6 +35,7 @@ class MatchNode : public IMatchCommHost, public IMatchChannelHandler {
   void SendMatchData(const uint8_t* data, uint32_t length, int copies) override;
   void SendMatchDataTo(uint32_t playerId, const uint8_t* data, uint32_t length) override;
   void OnSceneUpdate() override {
+    if (!comm.SceneMayAdvance()) ++strayUpdates;  // only the manager's own frame runs advance
     std::lock_guard<std::mutex> l(logLock_);
     frames_.push_back(current_);
     current_.clear();
@@ -56,6 +57,7 @@ class MatchNode : public IMatchCommHost, public IMatchChannelHandler {
   // Packets sent, as the test may inspect them: (addressee or 0 for all, bytes).
   std::vector<std::pair<uint32_t, std::vector<uint8_t>>> sent;
   bool recordSent = false;
+  int strayUpdates = 0;
 
  private:
   FakeMatchNet* net_;

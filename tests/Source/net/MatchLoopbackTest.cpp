@@ -6,7 +6,9 @@
 #include <chrono>
 #include <deque>
 #include <memory>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Platform/ByteOrder.h"
@@ -40,6 +42,9 @@ struct LoopNode : IPeerRouteHost, IMatchCommHost, IMatchChannelHandler {
 
   // IPeerRouteHost
   void SendPeerUdp(const CSockAddr& to, uint16_t messageId, const uint8_t* body, uint32_t length) override {
+    // Injected loss of match data (the probes get through).
+    if (messageId == CPeerRoutes::kMsgLocalRoomData && lossPercent > 0 && static_cast<int>(rng() % 100) < lossPercent)
+      return;
     std::vector<uint8_t> d(2 + length);
     yb::StoreLE<uint16_t>(d.data(), messageId);
     std::copy(body, body + length, d.begin() + 2);
@@ -82,6 +87,8 @@ struct LoopNode : IPeerRouteHost, IMatchCommHost, IMatchChannelHandler {
 
   uint32_t id, seat;
   Relay* relay;
+  int lossPercent = 0;
+  std::mt19937 rng{1234};
   ynet::Socket sock;
   uint16_t port = 0;
   CPeerRoutes routes{this};
@@ -98,14 +105,20 @@ struct Relay {
   std::deque<std::pair<uint32_t, std::vector<uint8_t>>> queue;
   std::vector<LoopNode*> nodes;
   int relayed = 0;
+  int lossPercent = 0;
+  int holdEvery = 0;  // delay: every n-th delivery round passes nothing
+  int rounds = 0;
+  std::mt19937 rng{99};
   void Forward(const uint8_t* body, uint32_t length) {
     if (length < 12) return;
+    if (lossPercent > 0 && static_cast<int>(rng() % 100) < lossPercent) return;
     std::vector<uint8_t> out(body, body + 4);  // sender
     out.insert(out.end(), body + 12, body + length);
     queue.push_back({yb::LoadLE<uint32_t>(body + 4), std::move(out)});
     ++relayed;
   }
   void Deliver() {
+    if (holdEvery > 0 && ++rounds % holdEvery != 0) return;
     while (!queue.empty()) {
       auto [to, body] = std::move(queue.front());
       queue.pop_front();
@@ -119,7 +132,15 @@ void LoopNode::SendServerTcp(uint16_t messageId, const uint8_t* body, uint32_t l
   if (messageId == CPeerRoutes::kMsgRelaySend && relay) relay->Forward(body, length);
 }
 
-void RunPair(uint8_t direct, std::vector<std::unique_ptr<LoopNode>>& nodes, Relay& relay) {
+struct PairOptions {
+  uint8_t direct = 1;
+  bool threaded = false;  // the worker threads sample, at their own pace
+  int udpLoss = 0;
+  uint32_t frames = 200;
+};
+
+void RunPair(const PairOptions& o, std::vector<std::unique_ptr<LoopNode>>& nodes, Relay& relay) {
+  const uint8_t direct = o.direct;
   ynet::Startup();
   nodes.push_back(std::make_unique<LoopNode>(501, 0, &relay));
   nodes.push_back(std::make_unique<LoopNode>(502, 1, &relay));
@@ -134,7 +155,8 @@ void RunPair(uint8_t direct, std::vector<std::unique_ptr<LoopNode>>& nodes, Rela
       p.internetAddress = p.localAddress;
       n->routes.AddPeer(p);
     }
-    n->comm.SetManualTick(true);
+    n->comm.SetManualTick(!o.threaded);
+    n->lossPercent = o.udpLoss;
     n->comm.SetSettingFile(std::string(YB_BINARY_DIR) + "/no-such-T_Setting.ini");
     n->comm.Init(nullptr, n.get());
     n->comm.SetPlayers(2, ids);
@@ -150,22 +172,24 @@ void RunPair(uint8_t direct, std::vector<std::unique_ptr<LoopNode>>& nodes, Rela
   ASSERT_TRUE(nodes[0]->ready && nodes[1]->ready);
   for (auto& n : nodes) ASSERT_EQ(n->comm.Start(0, 0), CMatchComm::kOk);
   int step = 0;
-  while ((nodes[0]->comm.CurrentFrame() < 200 || nodes[1]->comm.CurrentFrame() < 200) && Clock::now() < deadline) {
+  const uint32_t frames = o.frames;
+  while ((nodes[0]->comm.CurrentFrame() < frames || nodes[1]->comm.CurrentFrame() < frames) && Clock::now() < deadline) {
     ++step;
     for (auto& n : nodes) {
       if (step % 2 == 0) {
         const std::string text = std::to_string(n->id) + "/" + std::to_string(step);
         n->comm.AddCommand(26, reinterpret_cast<const uint8_t*>(text.data()), static_cast<uint32_t>(text.size()));
       }
-      n->comm.Tick();
+      if (!o.threaded) n->comm.Tick();
       n->comm.Update();
       n->Poll(now());
     }
     relay.Deliver();
+    if (o.threaded) std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
-  ASSERT_GE(nodes[0]->comm.CurrentFrame(), 200u);
-  ASSERT_GE(nodes[1]->comm.CurrentFrame(), 200u);
-  for (size_t f = 0; f < 200; ++f) ASSERT_EQ(nodes[0]->frames[f], nodes[1]->frames[f]) << f;
+  ASSERT_GE(nodes[0]->comm.CurrentFrame(), frames);
+  ASSERT_GE(nodes[1]->comm.CurrentFrame(), frames);
+  for (size_t f = 0; f < frames; ++f) ASSERT_EQ(nodes[0]->frames[f], nodes[1]->frames[f]) << f;
   for (auto& n : nodes) EXPECT_EQ(n->comm.Stop(), CMatchComm::kOk);
   g_pMatchComm = nullptr;
 }
@@ -173,7 +197,7 @@ void RunPair(uint8_t direct, std::vector<std::unique_ptr<LoopNode>>& nodes, Rela
 TEST(MatchLoopbackTest, TwoClientsOverUdpOnLoopback) {
   std::vector<std::unique_ptr<LoopNode>> nodes;
   Relay relay;
-  RunPair(1, nodes, relay);
+  RunPair({}, nodes, relay);
   EXPECT_EQ(nodes[0]->routes.FindPeer(502)->route, CPeerRoutes::kRouteLocal);
   EXPECT_GT(nodes[1]->udpReceived, 100);
   EXPECT_EQ(relay.relayed, 0);
@@ -182,9 +206,41 @@ TEST(MatchLoopbackTest, TwoClientsOverUdpOnLoopback) {
 TEST(MatchLoopbackTest, TwoClientsThroughTheRelay) {
   std::vector<std::unique_ptr<LoopNode>> nodes;
   Relay relay;
-  RunPair(0, nodes, relay);
+  PairOptions o;
+  o.direct = 0;
+  RunPair(o, nodes, relay);
   EXPECT_EQ(nodes[0]->routes.FindPeer(502)->route, CPeerRoutes::kRouteRelay);
   EXPECT_GT(relay.relayed, 100);
+}
+
+TEST(MatchLoopbackTest, LossAndDelayOnBothRoutes) {
+  {
+    std::vector<std::unique_ptr<LoopNode>> nodes;
+    Relay relay;
+    PairOptions o;
+    o.udpLoss = 30;
+    RunPair(o, nodes, relay);
+  }
+  {
+    std::vector<std::unique_ptr<LoopNode>> nodes;
+    Relay relay;
+    relay.lossPercent = 30;  // stands in for a server that drops and lags
+    relay.holdEvery = 3;
+    PairOptions o;
+    o.direct = 0;
+    RunPair(o, nodes, relay);
+  }
+}
+
+TEST(MatchLoopbackTest, WorkerThreadsOverUdp) {
+  std::vector<std::unique_ptr<LoopNode>> nodes;
+  Relay relay;
+  PairOptions o;
+  o.threaded = true;
+  o.udpLoss = 10;
+  o.frames = 45;  // about a second and a half at 29 ticks per second
+  RunPair(o, nodes, relay);
+  for (auto& n : nodes) EXPECT_EQ(n->comm.GetState(), CMatchComm::kStopped);
 }
 
 }  // namespace
