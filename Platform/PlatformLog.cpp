@@ -3,7 +3,8 @@
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
-#include <vector>
+
+#include "Platform/TextFormat.h"
 
 namespace yb {
 
@@ -22,16 +23,8 @@ void PlatformLog(const char* format, ...) {
   if (!format) return;
   va_list ap;
   va_start(ap, format);
-  va_list copy;
-  va_copy(copy, ap);
-  int n = std::vsnprintf(nullptr, 0, format, copy);
-  va_end(copy);
   std::string line;
-  if (n > 0) {
-    std::vector<char> buf(static_cast<size_t>(n) + 1);
-    std::vsnprintf(buf.data(), buf.size(), format, ap);
-    line.assign(buf.data(), static_cast<size_t>(n));
-  }
+  FormatTextV(line, format, ap);
   va_end(ap);
   std::function<void(const std::string&)> sink;
   {

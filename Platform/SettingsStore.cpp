@@ -10,6 +10,7 @@
 #include <mutex>
 
 #include "Platform/ResourceLibrary.h"
+#include "Platform/TextEscape.h"
 
 namespace yb {
 
@@ -37,21 +38,6 @@ bool MakeDirs(const std::string& path) {
     pos = next + 1;
   }
   return true;
-}
-
-std::string Unescape(const std::string& t) {
-  std::string out;
-  for (size_t i = 0; i < t.size(); ++i) {
-    if (t[i] == '\\' && i + 1 < t.size()) {
-      char n = t[i + 1];
-      if (n == 'n') { out += '\n'; ++i; continue; }
-      if (n == 't') { out += '\t'; ++i; continue; }
-      if (n == 'r') { out += '\r'; ++i; continue; }
-      if (n == '\\') { out += '\\'; ++i; continue; }
-    }
-    out += t[i];
-  }
-  return out;
 }
 
 bool ValidName(const std::string& name) {
@@ -110,7 +96,7 @@ bool SettingsStore::Load(const std::string& file) {
     Value v;
     if (rest.compare(0, 3, "sz:") == 0) {
       v.type = SettingType::String;
-      v.text = Unescape(rest.substr(3));
+      v.text = UnescapeText(rest.substr(3));
     } else if (rest.compare(0, 6, "dword:") == 0) {
       std::string digits = rest.substr(6);
       if (digits.empty() || digits.size() > 10) continue;

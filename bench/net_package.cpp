@@ -4,35 +4,15 @@
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
-#include <atomic>
 #include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "bench/AllocCounter.h"
 #include "Platform/ByteOrder.h"
 #include "net/DataQue.h"
 #include "net/MessageEmit.h"
 #include "net/NetMessage.h"
 #include "net/NetPacker.h"
-
-namespace {
-std::atomic<uint64_t> g_allocs{0};
-}
-
-void* operator new(std::size_t n) {
-  g_allocs.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-  g_allocs.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -147,13 +127,13 @@ void BM_AllocationsPerPackage(benchmark::State& state) {
     return result;
   };
   for (int i = 0; i < 100; ++i) round();  // warm-up
-  const uint64_t before = g_allocs.load();
+  const uint64_t before = bench_alloc::Count();
   uint64_t packages = 0;
   for (auto _ : state) {
     if (round() != 0) state.SkipWithError("refused");
     ++packages;
   }
-  const uint64_t allocs = g_allocs.load() - before;
+  const uint64_t allocs = bench_alloc::Count() - before;
   state.counters["allocs_per_package"] = packages ? static_cast<double>(allocs) / static_cast<double>(packages) : 0;
 }
 

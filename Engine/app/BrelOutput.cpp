@@ -2,9 +2,9 @@
 
 #include <cstdio>
 #include <mutex>
-#include <vector>
 
 #include "Platform/TextConvert.h"
+#include "Platform/TextFormat.h"
 
 namespace {
 std::mutex g_lock;
@@ -55,14 +55,9 @@ void BREL_VPrint(int level, const char* format, va_list args) {
     std::lock_guard<std::mutex> lk(g_lock);
     if (level < g_minLevel || level > g_maxLevel) return;
   }
-  va_list copy;
-  va_copy(copy, args);
-  int n = std::vsnprintf(nullptr, 0, format, copy);
-  va_end(copy);
-  if (n < 0) return;
-  std::vector<char> buf(static_cast<size_t>(n) + 1);
-  std::vsnprintf(buf.data(), buf.size(), format, args);
-  WriteLine(level, std::string(buf.data(), static_cast<size_t>(n)));
+  std::string text;
+  if (!yb::FormatTextV(text, format, args)) return;
+  WriteLine(level, text);
 }
 
 void BREL_Print(const char* format, ...) {
@@ -157,16 +152,8 @@ int BREL_ShowMessageBoxW(const std::u16string& text, const std::u16string& capti
 int BREL_MsgBox(const char* format, ...) {
   va_list ap;
   va_start(ap, format);
-  va_list copy;
-  va_copy(copy, ap);
-  int n = std::vsnprintf(nullptr, 0, format, copy);
-  va_end(copy);
   std::string text;
-  if (n > 0) {
-    std::vector<char> buf(static_cast<size_t>(n) + 1);
-    std::vsnprintf(buf.data(), buf.size(), format, ap);
-    text.assign(buf.data(), static_cast<size_t>(n));
-  }
+  yb::FormatTextV(text, format, ap);
   va_end(ap);
   return BREL_ShowMessageBox(text, "Message", BREL_MB_OK);
 }

@@ -6,6 +6,7 @@
 
 #include "Engine/app/BrelPack.h"
 #include "Platform/TextConvert.h"
+#include "Platform/TextEscape.h"
 
 namespace {
 bool ParseInt(const std::string& s, long long lo, long long hi, long long& out) {
@@ -18,20 +19,8 @@ bool ParseInt(const std::string& s, long long lo, long long hi, long long& out) 
   return true;
 }
 
-std::string UnescapeText(const std::string& t) {
-  std::string out;
-  for (size_t i = 0; i < t.size(); ++i) {
-    if (t[i] == '\\' && i + 1 < t.size()) {
-      char n = t[i + 1];
-      if (n == 'n') { out += '\n'; ++i; continue; }
-      if (n == 't') { out += '\t'; ++i; continue; }
-      if (n == 's') { out += ' '; ++i; continue; }
-      if (n == '\\') { out += '\\'; ++i; continue; }
-    }
-    out += t[i];
-  }
-  return out;
-}
+// Script texts write a space as "\s" so that it shows at a line's ends.
+std::string UnescapeScriptText(const std::string& t) { return yb::UnescapeText(t, "nts\\", "\n\t \\"); }
 }  // namespace
 
 bool BrelScriptedInputSource::LoadFile(const char* path) {
@@ -84,7 +73,7 @@ bool BrelScriptedInputSource::LoadText(const std::string& text) {
         e.text = rest;
         events.emplace(frame, e);
       } else {
-        for (char16_t c : yb::Utf8ToUtf16(UnescapeText(rest))) {
+        for (char16_t c : yb::Utf8ToUtf16(UnescapeScriptText(rest))) {
           BrelInputEvent e;
           e.kind = BREL_EVT_CHAR;
           e.ch = c;
@@ -106,15 +95,20 @@ bool BrelScriptedInputSource::LoadText(const std::string& text) {
     };
     constexpr long long kCoord = 1 << 20;
     BrelInputEvent e;
+    // A "*_down" or "*_up" verb is one event; "key" and "click" are a press
+    // and, a frame later, its release.
+    auto pressRelease = [&](const char* upVerb, const char* bothVerb, BREL_EventKind down, BREL_EventKind up) {
+      e.kind = verb == upVerb ? up : down;
+      events.emplace(frame, e);
+      if (verb == bothVerb) {
+        e.kind = up;
+        events.emplace(frame + 1, e);
+      }
+    };
     if (verb == "key_down" || verb == "key_up" || verb == "key") {
       if (!need(1) || !nums({{0, 255}})) return fail("expected: " + verb + " <code 0..255>");
       e.code = static_cast<uint8_t>(v[0]);
-      e.kind = verb == "key_up" ? BREL_EVT_KEY_UP : BREL_EVT_KEY_DOWN;
-      events.emplace(frame, e);
-      if (verb == "key") {
-        e.kind = BREL_EVT_KEY_UP;
-        events.emplace(frame + 1, e);
-      }
+      pressRelease("key_up", "key", BREL_EVT_KEY_DOWN, BREL_EVT_KEY_UP);
     } else if (verb == "mouse_move") {
       if (!need(2) || !nums({{-kCoord, kCoord}, {-kCoord, kCoord}})) return fail("expected: mouse_move <x> <y>");
       e.kind = BREL_EVT_MOUSE_MOVE;
@@ -127,12 +121,7 @@ bool BrelScriptedInputSource::LoadText(const std::string& text) {
       e.code = static_cast<uint8_t>(v[0]);
       e.x = static_cast<int32_t>(v[1]);
       e.y = static_cast<int32_t>(v[2]);
-      e.kind = verb == "mouse_up" ? BREL_EVT_MOUSE_BTN_UP : BREL_EVT_MOUSE_BTN_DOWN;
-      events.emplace(frame, e);
-      if (verb == "click") {
-        e.kind = BREL_EVT_MOUSE_BTN_UP;
-        events.emplace(frame + 1, e);
-      }
+      pressRelease("mouse_up", "click", BREL_EVT_MOUSE_BTN_DOWN, BREL_EVT_MOUSE_BTN_UP);
     } else if (verb == "wheel") {
       if (!need(3) || !nums({{-kCoord, kCoord}, {-kCoord, kCoord}, {-kCoord, kCoord}}))
         return fail("expected: wheel <delta> <x> <y>");
@@ -143,9 +132,8 @@ bool BrelScriptedInputSource::LoadText(const std::string& text) {
       events.emplace(frame, e);
     } else if (verb == "joy_down" || verb == "joy_up") {
       if (!need(1) || !nums({{0, 175}})) return fail("expected: " + verb + " <button 0..175>");
-      e.kind = verb == "joy_down" ? BREL_EVT_JOY_KEY_DOWN : BREL_EVT_JOY_KEY_UP;
       e.code = static_cast<uint8_t>(v[0]);
-      events.emplace(frame, e);
+      pressRelease("joy_up", "", BREL_EVT_JOY_KEY_DOWN, BREL_EVT_JOY_KEY_UP);
     } else if (verb == "quit") {
       if (!need(0)) return fail("quit takes no argument");
       quits.push_back(frame);

@@ -2,6 +2,7 @@
 
 #include "Engine/app/BrelOutput.h"
 #include "Engine/app/BrelXml.h"
+#include "common/XmlEntries.h"
 #include "data/DataText.h"
 
 using yb::data::TextToFloat;
@@ -32,18 +33,13 @@ void ParseActionItemAttributes(const std::string& text, CGrowArray<SActionItemAt
 }
 
 bool LoadActionItemSettings(const std::string& path, uint32_t fps, ActionItemSettingMap& out) {
-  BREL_CXmlElemList doc, items;
-  if (!doc.ParseFile(path.c_str())) return false;
-  doc.GetChildElemList("ActionItemSettingInfo", "Item", items);
-  for (int i = 0; i < items.GetElemNum(); ++i) {
-    BREL_CXmlElem e;
-    items.GetElem(i, e);
+  return yb::ForEachXmlEntry(path, "ActionItemSettingInfo", "Item", [&](const BREL_CXmlElem& e) {
     SActionItemSetting s;
     s.Index = TextToInt(e["Index"]);
     s.GoalReset = TextToInt(e["GoalReset"]) != 0;
     s.HalftimeReset = TextToInt(e["HalftimeReset"]) != 0;
     s.SecondReset = TextToInt(e["SecondReset"]) != 0;
-    if (out.count(s.Index)) continue;  // the first entry of an index stays
+    if (out.count(s.Index)) return;  // the first entry of an index stays
     const std::string where = path + " Item " + std::to_string(s.Index);
     for (int k = 0; k < 3; ++k) {
       SActionItemEffect& fx = s.Effects[k];
@@ -62,57 +58,38 @@ bool LoadActionItemSettings(const std::string& path, uint32_t fps, ActionItemSet
       }
     }
     out.emplace(s.Index, std::move(s));
-  }
-  return true;
+  });
 }
 
 bool LoadItemDropRatioTypes(const std::string& path, ItemDropRatioTypeMap& out) {
-  BREL_CXmlElemList doc, types;
-  if (!doc.ParseFile(path.c_str())) return false;
-  doc.GetChildElemList("ItemDropRatioTypes", "Type", types);
-  for (int i = 0; i < types.GetElemNum(); ++i) {
-    BREL_CXmlElem t;
-    types.GetElem(i, t);
+  auto readType = [&](const BREL_CXmlElem& t, const BREL_CXmlElemList& types, int i) {
     const int32_t typeId = TextToInt(t["ID"]);
     std::map<int32_t, SItemDropRatio> inner;
-    BREL_CXmlElemList items;
-    types.GetChildElemList(i, "Item", items);
-    for (int j = 0; j < items.GetElemNum(); ++j) {
-      BREL_CXmlElem it;
-      items.GetElem(j, it);
+    yb::ForEachXmlChildAt(types, i, "Item", [&](const BREL_CXmlElem& it) {
       SItemDropRatio r{TextToInt(it["ID"]), TextToInt(it["Ratio"])};
       inner.emplace(r.ItemId, r);
-    }
+    });
     out.emplace(typeId, std::move(inner));
-  }
-  return true;
+  };
+  return yb::ForEachXmlEntry(path, "ItemDropRatioTypes", "Type", readType);
 }
 
 bool LoadItemAutoDropTypes(const std::string& path, ItemAutoDropTypeMap& out) {
   // A weight this large would be a broken file, not a pool.
   constexpr int32_t kMaxWeight = 100000;
-  BREL_CXmlElemList doc, drops;
-  if (!doc.ParseFile(path.c_str())) return false;
-  doc.GetChildElemList("AutoDropTypes", "AutoDrop", drops);
-  for (int i = 0; i < drops.GetElemNum(); ++i) {
-    BREL_CXmlElem d;
-    drops.GetElem(i, d);
+  auto readDrop = [&](const BREL_CXmlElem& d, const BREL_CXmlElemList& drops, int i) {
     const int32_t typeId = TextToInt(d["TypeID"]);
-    BREL_CXmlElemList counts;
-    drops.GetChildElemList(i, "ItemCount", counts);
-    for (int j = 0; j < counts.GetElemNum(); ++j) {
-      BREL_CXmlElem c;
-      counts.GetElem(j, c);
+    yb::ForEachXmlChildAt(drops, i, "ItemCount", [&](const BREL_CXmlElem& c, const BREL_CXmlElemList&, int j) {
       const int32_t value = TextToInt(c["Value"]);
       const int32_t perc = TextToInt(c["Perc"]);
-      if (perc <= 0) continue;
+      if (perc <= 0) return;
       if (perc > kMaxWeight) {
         BREL_Print(1, "%s: AutoDrop %d ItemCount %d has weight %d above %d, skipped", path.c_str(), typeId, j, perc,
                    kMaxWeight);
-        continue;
+        return;
       }
       out[typeId].insert(out[typeId].end(), static_cast<size_t>(perc), value);
-    }
-  }
-  return true;
+    });
+  };
+  return yb::ForEachXmlEntry(path, "AutoDropTypes", "AutoDrop", readDrop);
 }

@@ -5,6 +5,7 @@
 #include "Engine/app/BrelOutput.h"
 #include "Engine/app/BrelXml.h"
 #include "Engine/scene/BrelStringUtil.h"
+#include "common/XmlEntries.h"
 #include "data/DataServices.h"
 #include "data/DataText.h"
 #include "data/GameDataManager.h"
@@ -32,13 +33,6 @@ std::vector<int32_t> ReadIdList(const char* text) {
   return ids;
 }
 
-bool ParseEntries(const std::string& path, const char* root, const char* entry, BREL_CXmlElemList& out) {
-  BREL_CXmlElemList doc;
-  if (!doc.ParseFile(path.c_str())) return false;
-  doc.GetChildElemList(root, entry, out);
-  return true;
-}
-
 }  // namespace
 
 void CMissionTable::SetStateRequestSender(StateRequestSender sender) { Sender() = std::move(sender); }
@@ -53,29 +47,21 @@ bool CMissionTable::LoadMissionInfo() { return LoadMissionInfoFrom(m_strDataRoot
 
 bool CMissionTable::LoadMissionLinksFrom(const std::string& path) {
   m_mapLinks.clear();
-  BREL_CXmlElemList entries;
-  if (!ParseEntries(path, "MISSIONLINKInfo", "MISSIONLINK", entries)) return false;
   bool result = true;
-  for (int i = 0; i < entries.GetElemNum(); ++i) {
-    BREL_CXmlElem e;
-    entries.GetElem(i, e);
+  const bool read = yb::ForEachXmlEntry(path, "MISSIONLINKInfo", "MISSIONLINK", [&](const BREL_CXmlElem& e) {
     SMissionLink link;
     link.PosID = TextToInt(e["POSID"]);
     link.PositionName = e["POSITIONNAME"];
     link.MissionID = TextToInt(e["MISSIONID"]);
     if (!AddLink(link)) result = false;
-  }
-  return result;
+  });
+  return read && result;
 }
 
 bool CMissionTable::LoadMissionInfoFrom(const std::string& path) {
   m_mapMissions.clear();
-  BREL_CXmlElemList entries;
-  if (!ParseEntries(path, "MissionInfo", "MissionInfo", entries)) return false;
   bool result = true;
-  for (int i = 0; i < entries.GetElemNum(); ++i) {
-    BREL_CXmlElem e;
-    entries.GetElem(i, e);
+  const bool read = yb::ForEachXmlEntry(path, "MissionInfo", "MissionInfo", [&](const BREL_CXmlElem& e) {
     SMissionInfo m;
     m.MissionID = TextToInt(e["MISSIONID"]);
     m.Name = e["Name"];
@@ -119,8 +105,8 @@ bool CMissionTable::LoadMissionInfoFrom(const std::string& path) {
     m.Reserved1 = 0;
     m.Reserved2 = 0;
     if (!AddMission(m.MissionID, m)) result = false;
-  }
-  return result;
+  });
+  return read && result;
 }
 
 bool CMissionTable::AddLink(const SMissionLink& link) { return m_mapLinks.emplace(link.PositionName, link).second; }

@@ -5,6 +5,7 @@
 #include "Engine/app/BrelOutput.h"
 #include "Engine/app/BrelXml.h"
 #include "Platform/TextConvert.h"
+#include "common/XmlEntries.h"
 #include "data/DataText.h"
 
 using yb::data::TextToInt;
@@ -56,17 +57,9 @@ void ReadQuestAttributes(const BREL_CXmlElem& e, CQuestData& q) {
 // The "Node" elements of every child named `childName` of entry `index`.
 template <typename Fn>
 void ForEachNode(const BREL_CXmlElemList& entries, int index, const char* childName, Fn&& fn) {
-  BREL_CXmlElemList children;
-  entries.GetChildElemList(index, childName, children);
-  for (int c = 0; c < children.GetElemNum(); ++c) {
-    BREL_CXmlElemList nodes;
-    children.GetChildElemList(c, "Node", nodes);
-    for (int i = 0; i < nodes.GetElemNum(); ++i) {
-      BREL_CXmlElem n;
-      nodes.GetElem(i, n);
-      fn(n);
-    }
-  }
+  yb::ForEachXmlChildAt(entries, index, childName, [&](const BREL_CXmlElem&, const BREL_CXmlElemList& children, int c) {
+    yb::ForEachXmlChildAt(children, c, "Node", fn);
+  });
 }
 
 }  // namespace
@@ -74,13 +67,7 @@ void ForEachNode(const BREL_CXmlElemList& entries, int index, const char* childN
 std::string CQuestList::PathUnder(const std::string& dataRoot) { return dataRoot + "/QuestList.xml"; }
 
 bool CQuestList::Load(const std::string& path) {
-  BREL_CXmlElemList doc;
-  if (!doc.ParseFile(path.c_str())) return false;
-  BREL_CXmlElemList entries;
-  doc.GetChildElemList("QuestListInfo", "QuestList", entries);
-  for (int i = 0; i < entries.GetElemNum(); ++i) {
-    BREL_CXmlElem e;
-    entries.GetElem(i, e);
+  auto readQuest = [&](const BREL_CXmlElem& e, const BREL_CXmlElemList& entries, int i) {
     CQuestData fresh;
     ReadQuestAttributes(e, fresh);
     CQuestData& q = m_mapQuestList[fresh.m_nQuestIndex];
@@ -126,8 +113,8 @@ bool CQuestList::Load(const std::string& path) {
       p.m_nPosition = TextToInt(n["Position"]);
       q.m_vecPlayers.push_back(std::move(p));
     });
-  }
-  return true;
+  };
+  return yb::ForEachXmlEntry(path, "QuestListInfo", "QuestList", readQuest);
 }
 
 const CQuestData* CQuestList::Find(int32_t questIndex) const {

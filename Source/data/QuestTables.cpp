@@ -2,6 +2,7 @@
 
 #include "Engine/app/BrelOutput.h"
 #include "Engine/app/BrelXml.h"
+#include "common/XmlEntries.h"
 #include "data/DataText.h"
 
 using yb::data::TextToFloat;
@@ -14,30 +15,20 @@ namespace {
 template <typename Rec, typename Begin, typename Node>
 bool LoadKeyedTable(const std::string& path, const char* root, const char* entry, std::map<std::string, Rec>& out,
                     Begin begin, Node node) {
-  BREL_CXmlElemList doc, list;
-  if (!doc.ParseFile(path.c_str())) return false;
-  doc.GetChildElemList(root, entry, list);
-  for (int i = 0; i < list.GetElemNum(); ++i) {
-    BREL_CXmlElem e;
-    list.GetElem(i, e);
+  return yb::ForEachXmlEntry(path, root, entry, [&](const BREL_CXmlElem& e, const BREL_CXmlElemList& list, int i) {
     Rec rec;
     rec.Index = e["Index"];
     begin(e, rec);
-    BREL_CXmlElemList nodes;
-    list.GetChildElemList(i, "Node", nodes);
-    for (int j = 0; j < nodes.GetElemNum(); ++j) {
-      BREL_CXmlElem n;
-      nodes.GetElem(j, n);
+    yb::ForEachXmlChildAt(list, i, "Node", [&](const BREL_CXmlElem& n, const BREL_CXmlElemList&, int j) {
       const int32_t slot = TextToInt(n["Type"]);
       if (!node(n, slot, rec)) {
         BREL_Print(1, "%s: %s \"%s\" Node %d has Type %d outside its slots, skipped", path.c_str(), entry,
                    rec.Index.c_str(), j, slot);
       }
-    }
+    });
     std::string key = rec.Index;
     out[key] = std::move(rec);
-  }
-  return true;
+  });
 }
 
 bool InRange(int32_t slot, int32_t count) { return slot >= 0 && slot < count; }
@@ -45,12 +36,7 @@ bool InRange(int32_t slot, int32_t count) { return slot >= 0 && slot < count; }
 }  // namespace
 
 bool LoadAIList(const std::string& path, std::map<int32_t, SAIListInfo>& out) {
-  BREL_CXmlElemList doc, list;
-  if (!doc.ParseFile(path.c_str())) return false;
-  doc.GetChildElemList("AI_ListInfo", "AI_List", list);
-  for (int i = 0; i < list.GetElemNum(); ++i) {
-    BREL_CXmlElem e;
-    list.GetElem(i, e);
+  return yb::ForEachXmlEntry(path, "AI_ListInfo", "AI_List", [&](const BREL_CXmlElem& e) {
     SAIListInfo a;
     a.Name = e["Name"];
     a.Commet = e["Commet"];
@@ -63,8 +49,7 @@ bool LoadAIList(const std::string& path, std::map<int32_t, SAIListInfo>& out) {
     a.Level = TextToInt(e["Level"]);
     a.Position = TextToInt(e["Position"]);
     out[TextToInt(e["AI_Index"])] = std::move(a);
-  }
-  return true;
+  });
 }
 
 bool LoadQuestAttributes(const std::string& path, const char* root, const char* entry,

@@ -7,6 +7,7 @@
 #include "Engine/app/BrelXml.h"
 #include "Engine/scene/BrelMath.h"
 #include "Engine/scene/BrelStringConverter.h"
+#include "common/XmlEntries.h"
 #include "data/MapTable.h"
 #include "game/MapXmlRead.h"
 #include "game/MatchRandom.h"
@@ -153,51 +154,36 @@ void CMapInfo::Load() {
 
   // Item drops: an id stands in the list as often as its ratio.
   if (mapxml::FirstChild(doc, "MAP", "ItemDropList", e)) m_itemDropDistance = Float(e, "Distance");
-  {
-    BREL_CXmlElemList items;
-    doc.GetChildElemList("ItemDropList", "Item", items);
-    for (int i = 0; i < items.GetElemNum(); ++i) {
-      items.GetElem(i, e);
-      int32_t ratio = Int(e, "Ratio");
-      const uint32_t id = mapxml::UInt(e, "ID");
-      if (ratio > kMaxItemRatio) {
-        // A ratio is a small weight; a huge one would only exhaust memory.
-        BREL_Print("map description %s: item %u ratio %d cut to %d\n", m_mapFilePath.c_str(), id, ratio, kMaxItemRatio);
-        ratio = kMaxItemRatio;
-      }
-      for (int32_t k = 0; k < ratio; ++k) m_itemDropList.push_back(id);
+  yb::ForEachXmlChild(doc, "ItemDropList", "Item", [&](const BREL_CXmlElem& e) {
+    int32_t ratio = Int(e, "Ratio");
+    const uint32_t id = mapxml::UInt(e, "ID");
+    if (ratio > kMaxItemRatio) {
+      // A ratio is a small weight; a huge one would only exhaust memory.
+      BREL_Print("map description %s: item %u ratio %d cut to %d\n", m_mapFilePath.c_str(), id, ratio, kMaxItemRatio);
+      ratio = kMaxItemRatio;
     }
-  }
+    for (int32_t k = 0; k < ratio; ++k) m_itemDropList.push_back(id);
+  });
 
-  {
-    BREL_CXmlElemList goals;
-    doc.GetChildElemList("GoalGate", "Goal", goals);
-    for (int i = 0; i < goals.GetElemNum(); ++i) {
-      goals.GetElem(i, e);
-      GoalGateRecord gate;
-      gate.position = Vec3(e, "Position");
-      gate.direction = Vec3(e, "Direction");
-      gate.sideTeamByHalf[HalfName::First] = Int(e, "FirstTeam");
-      gate.sideTeamByHalf[HalfName::Second] = Int(e, "SecondTeam");
-      m_goalGates.push_back(gate);
-    }
-  }
+  yb::ForEachXmlChild(doc, "GoalGate", "Goal", [&](const BREL_CXmlElem& e) {
+    GoalGateRecord gate;
+    gate.position = Vec3(e, "Position");
+    gate.direction = Vec3(e, "Direction");
+    gate.sideTeamByHalf[HalfName::First] = Int(e, "FirstTeam");
+    gate.sideTeamByHalf[HalfName::Second] = Int(e, "SecondTeam");
+    m_goalGates.push_back(gate);
+  });
 
-  {
-    BREL_CXmlElemList arrows;
-    doc.GetChildElemList("AttackArrow", "Arrow", arrows);
-    for (int i = 0; i < arrows.GetElemNum(); ++i) {
-      arrows.GetElem(i, e);
-      const int32_t team = static_cast<int32_t>(std::atoi(e["Team"]));
-      AttackArrowRecord& arrow = m_attackArrows.FindOrCreate(team).FindOrCreate(BrelString(e["Time"]));
-      arrow.effect = Text(e, "Effect");
-      arrow.yaw = Vec3(e, "Rotate").y * BrelMath::M_DEG2RAD;
-      const BrelVec3 t = Vec3(e, "Translate");
-      arrow.offset[0] = t.x;
-      arrow.offset[1] = t.y;
-      arrow.offset[2] = t.z;
-    }
-  }
+  yb::ForEachXmlChild(doc, "AttackArrow", "Arrow", [&](const BREL_CXmlElem& e) {
+    const int32_t team = static_cast<int32_t>(std::atoi(e["Team"]));
+    AttackArrowRecord& arrow = m_attackArrows.FindOrCreate(team).FindOrCreate(BrelString(e["Time"]));
+    arrow.effect = Text(e, "Effect");
+    arrow.yaw = Vec3(e, "Rotate").y * BrelMath::M_DEG2RAD;
+    const BrelVec3 t = Vec3(e, "Translate");
+    arrow.offset[0] = t.x;
+    arrow.offset[1] = t.y;
+    arrow.offset[2] = t.z;
+  });
 
   {
     struct BoxSide {
@@ -223,82 +209,57 @@ void CMapInfo::Load() {
   LoadGoalKeepers(doc);
 
   if (mapxml::FirstChild(doc, "MAP", "Spectators", e)) m_spectatorSettingFile = Text(e, "SettingFile");
-  {
-    BREL_CXmlElemList locations;
-    doc.GetChildElemList("Spectators", "Location", locations);
-    for (int i = 0; i < locations.GetElemNum(); ++i) {
-      locations.GetElem(i, e);
-      CNpcInfo info;
-      info.m_position = Vec3(e, "Value");
-      info.m_angle = Degrees(e, "Angle");
-      m_spectatorLocations.push_back(info);
-    }
-  }
+  yb::ForEachXmlChild(doc, "Spectators", "Location", [&](const BREL_CXmlElem& e) {
+    CNpcInfo info;
+    info.m_position = Vec3(e, "Value");
+    info.m_angle = Degrees(e, "Angle");
+    m_spectatorLocations.push_back(info);
+  });
 
-  {
-    static const char* const kHalves[3] = {HalfName::First, HalfName::Half, HalfName::Second};
-    BREL_CXmlElemList locations;
-    doc.GetChildElemList("Players", "Location", locations);
-    for (int i = 0; i < locations.GetElemNum(); ++i) {
-      locations.GetElem(i, e);
-      const int32_t team = Int(e, "Team");
-      if (team != 0 && team != 1) continue;
-      CNpcInfo info;
-      info.m_team = team;
-      ReadPlacements(locations, i, kHalves, 3, false, info);
-      // A repeated ID replaces the values and keeps its first place.
-      m_teamLocations[team].FindOrCreate(BrelString(e["ID"])).Assign(info);
-    }
-  }
+  static const char* const kHalves[3] = {HalfName::First, HalfName::Half, HalfName::Second};
+  yb::ForEachXmlChild(doc, "Players", "Location", [&](const BREL_CXmlElem& e, const BREL_CXmlElemList& list, int i) {
+    const int32_t team = Int(e, "Team");
+    if (team != 0 && team != 1) return;
+    CNpcInfo info;
+    info.m_team = team;
+    ReadPlacements(list, i, kHalves, 3, false, info);
+    // A repeated ID replaces the values and keeps its first place.
+    m_teamLocations[team].FindOrCreate(BrelString(e["ID"])).Assign(info);
+  });
 
   if (mapxml::FirstChild(doc, "MAP", "GoalCeremony", e)) m_goalCeremony = Text(e, "value");
   if (mapxml::FirstChild(doc, "MAP", "GoalEffect", e)) m_goalEffect = Text(e, "value");
-  {
-    BREL_CXmlElemList filters;
-    doc.GetChildElemList("MAP", "Filter", filters);
-    for (int i = 0; i < filters.GetElemNum(); ++i) {
-      filters.GetElem(i, e);
-      m_filterList = mapxml::SplitPieces(e["value"], ',');
-    }
-  }
+  yb::ForEachXmlChild(doc, "MAP", "Filter", [&](const BREL_CXmlElem& e) {
+    m_filterList = mapxml::SplitPieces(e["value"], ',');
+  });
 
-  {
-    BREL_CXmlElemList npcs;
-    doc.GetChildElemList("MapNPC", nullptr, npcs);
-    for (int i = 0; i < npcs.GetElemNum(); ++i) {
-      npcs.GetElem(i, e);
-      MapNpcRecord npc;
-      npc.name = Text(e, "Name");
-      const std::vector<BrelString> models = mapxml::SplitPieces(e["Model"], '|');
-      // The draw is made even for an empty model list, so every client keeps
-      // the same sequence; the record then has no model.
-      const int32_t r = Draw(m_setup.random);
-      if (!models.empty()) {
-        npc.model = models[static_cast<uint32_t>(r) % models.size()];
-      } else {
-        BREL_Print("map NPC %s has no model\n", npc.name.c_str());
-      }
-      npc.group = Text(e, "Group");
-      npc.shadow = Text(e, "Shadow");
-      const BrelVec3 p = Vec3(e, "Position");
-      const BrelVec3 r3 = Vec3(e, "Rotate");
-      for (int k = 0; k < 3; ++k) {
-        npc.position[k] = p[k];
-        npc.rotation[k] = r3[k];
-      }
-      npc.external = Text(e, "External");
-      m_mapNpcs.push_back(npc);
+  yb::ForEachXmlChild(doc, "MapNPC", nullptr, [&](const BREL_CXmlElem& e) {
+    MapNpcRecord npc;
+    npc.name = Text(e, "Name");
+    const std::vector<BrelString> models = mapxml::SplitPieces(e["Model"], '|');
+    // The draw is made even for an empty model list, so every client keeps
+    // the same sequence; the record then has no model.
+    const int32_t r = Draw(m_setup.random);
+    if (!models.empty()) {
+      npc.model = models[static_cast<uint32_t>(r) % models.size()];
+    } else {
+      BREL_Print("map NPC %s has no model\n", npc.name.c_str());
     }
-  }
+    npc.group = Text(e, "Group");
+    npc.shadow = Text(e, "Shadow");
+    const BrelVec3 p = Vec3(e, "Position");
+    const BrelVec3 r3 = Vec3(e, "Rotate");
+    for (int k = 0; k < 3; ++k) {
+      npc.position[k] = p[k];
+      npc.rotation[k] = r3[k];
+    }
+    npc.external = Text(e, "External");
+    m_mapNpcs.push_back(npc);
+  });
 
-  {
-    BREL_CXmlElemList tasks;
-    doc.GetChildElemList("MapTask", nullptr, tasks);
-    for (int i = 0; i < tasks.GetElemNum(); ++i) {
-      tasks.GetElem(i, e);
-      m_mapTaskNames.push_back(Text(e, "Name"));
-    }
-  }
+  yb::ForEachXmlChild(doc, "MapTask", nullptr, [&](const BREL_CXmlElem& e) {
+    m_mapTaskNames.push_back(Text(e, "Name"));
+  });
 
   if (mapxml::FirstChild(doc, "MAP", "Transports", e)) {
     char digit[8];
@@ -338,14 +299,11 @@ void CMapInfo::LoadGoalKeepers(const BREL_CXmlElemList& doc) {
   base.m_throwMaxPower = Float(gk, "ThrowMaxPower");
   base.m_kickMaxPower = Float(gk, "KickMaxPower");
 
-  BREL_CXmlElemList list;
-  BREL_CXmlElem e;
-  keepers.GetChildElemList(0, "ThrowPower", list);
-  for (int i = 0; i < list.GetElemNum(); ++i) {
-    list.GetElem(i, e);
+  yb::ForEachXmlChildAt(keepers, 0, "ThrowPower", [&](const BREL_CXmlElem& e) {
     base.AddThrowPower(Float(e, "Distance"), Float(e, "MaxPowerPercent"));
-  }
+  });
 
+  BREL_CXmlElem e;
   if (mapxml::FirstChildAt(keepers, 0, "Resource", e)) {
     m_goalKeeperFilePath = std::string("./Resource/goalkeeper/xml/") + e["File"];
     if (IsPracticeOrMission(m_setup.gameModeKind)) {
@@ -368,9 +326,7 @@ void CMapInfo::LoadGoalKeepers(const BREL_CXmlElemList& doc) {
 
   static const char* const kHalves[2] = {HalfName::First, HalfName::Second};
   const char* nameAttr = m_setup.languageCode == 2052 ? "Name2052" : "Name1033";
-  keepers.GetChildElemList(0, "Location", list);
-  for (int i = 0; i < list.GetElemNum(); ++i) {
-    list.GetElem(i, e);
+  yb::ForEachXmlChildAt(keepers, 0, "Location", [&](const BREL_CXmlElem& e, const BREL_CXmlElemList& list, int i) {
     CNpcInfo location;
     location.m_team = Int(e, "Team");
     ReadPlacements(list, i, kHalves, 2, true, location);
@@ -381,7 +337,7 @@ void CMapInfo::LoadGoalKeepers(const BREL_CXmlElemList& doc) {
     info.m_texture = Int(e, "Texture");
     info.m_displayName = Text(e, nameAttr);
     m_goalKeeperInfos.push_back(info);
-  }
+  });
 }
 
 bool CMapInfo::IsFiltered(int32_t itemId) const {

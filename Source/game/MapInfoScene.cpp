@@ -1,6 +1,7 @@
 // The scene file reader of CMapInfo.
 #include "Engine/app/BrelOutput.h"
 #include "Engine/app/BrelXml.h"
+#include "common/XmlEntries.h"
 #include "game/MapInfo.h"
 #include "game/MapXmlRead.h"
 
@@ -32,16 +33,11 @@ void CMapInfo::LoadScene(const char* path) {
   m_sceneInfo.mainName = Text(e, "Name");
   m_sceneInfo.mainModel = Text(e, "Model");
 
-  BREL_CXmlElemList list;
-  doc.GetChildElemList("MAIN", "Model", list);
-  for (int i = 0; i < list.GetElemNum(); ++i) {
-    list.GetElem(i, e);
+  yb::ForEachXmlChild(doc, "MAIN", "Model", [&](const BREL_CXmlElem& e) {
     m_sceneInfo.layers.push_back(SceneLayerRecord{Text(e, "Layer"), Bool(e, "Projection")});
-  }
+  });
 
-  doc.GetChildElemList("TREE", "Node", list);
-  for (int i = 0; i < list.GetElemNum(); ++i) {
-    list.GetElem(i, e);
+  yb::ForEachXmlChild(doc, "TREE", "Node", [&](const BREL_CXmlElem& e) {
     SceneNodeRecord node;
     node.hierarchy = Text(e, "Hierarchy");
     node.parent = Text(e, "Parent");
@@ -55,41 +51,33 @@ void CMapInfo::LoadScene(const char* path) {
     const BrelString type = Text(e, "ResType");
     node.resType = type.Cmp("RES_MODEL") == 0 ? RES_MODEL : (type.Cmp("RES_EFFECT") == 0 ? RES_EFFECT : RES_OTHER);
     m_sceneInfo.nodes.push_back(node);
-  }
+  });
 
-  doc.GetChildElemList("OBJECT", "Resource", list);
-  for (int i = 0; i < list.GetElemNum(); ++i) {
-    list.GetElem(i, e);
+  yb::ForEachXmlChild(doc, "OBJECT", "Resource", [&](const BREL_CXmlElem& e) {
     SceneObjectRecord object;
     object.name = Text(e, "Name");
     object.model = Text(e, "Model");
     object.animation = Text(e, "Animation");
     object.projection = Bool(e, "Projection");
     m_sceneInfo.objects.push_back(object);
-  }
+  });
 
-  doc.GetChildElemList("EFFECT", "Resource", list);
-  for (int i = 0; i < list.GetElemNum(); ++i) {
-    list.GetElem(i, e);
+  yb::ForEachXmlChild(doc, "EFFECT", "Resource", [&](const BREL_CXmlElem& e) {
     m_sceneInfo.effects.push_back(SceneEffectRecord{Text(e, "Name"), Text(e, "Effect")});
-  }
+  });
 
-  doc.GetChildElemList("AreaList", "Area", list);
-  for (int i = 0; i < list.GetElemNum(); ++i) {
-    list.GetElem(i, e);
+  yb::ForEachXmlChild(doc, "AreaList", "Area", [&](const BREL_CXmlElem& e) {
     const int32_t id = Int(e, "id");
-    if (id != 0 && id != 1) continue;
+    if (id != 0 && id != 1) return;
     m_goalAreas[id].min = Vec3(e, "min");
     m_goalAreas[id].max = Vec3(e, "max");
     m_goalAreaViews[id][0] = Int(e, "home");
     m_goalAreaViews[id][1] = Int(e, "away");
-  }
+  });
 
-  doc.GetChildElemList("CAMERALIST", "CAMERA", list);
-  for (int i = 0; i < list.GetElemNum(); ++i) {
-    list.GetElem(i, e);
+  yb::ForEachXmlChild(doc, "CAMERALIST", "CAMERA", [&](const BREL_CXmlElem& e) {
     const int32_t index = Int(e, "index");
-    if (index < 0 || index > 4) continue;
+    if (index < 0 || index > 4) return;
     SceneCameraRecord& cam = m_sceneCameras[index];
     cam.defined = true;
     cam.position = Vec3(e, "pos");
@@ -97,5 +85,5 @@ void CMapInfo::LoadScene(const char* path) {
     cam.yaw = Float(e, "Yaw");
     cam.distance = Float(e, "Distance");
     cam.tranY = Float(e, "TranY");
-  }
+  });
 }

@@ -1,6 +1,5 @@
 #include "game/MapObjects.h"
 
-#include "Engine/scene/BrelStack.h"
 #include "Engine/scene/BrelStringConverter.h"
 #include "game/GameMap.h"
 
@@ -41,28 +40,9 @@ void AttachToMapParent(CGameMap* map, BrelHierarchy* object, const BrelString& p
 }
 
 CMapAreaObject::CMapAreaObject(CGameMap* map, CMapEffectObject* prototype, const SceneNodeRecord& record)
-    : BrelNode(record.name), m_prototype(prototype) {
-  Dependent(false);
-  AttachToMapParent(map, this, record.parent);
-  m_transparent = record.transparent;
-  m_id = record.id;
+    : CMapPrototypeNode(map, prototype, record) {
   m_boxMin = BrelStringConverter::ToVec3(record.boxMin);
   m_boxMax = BrelStringConverter::ToVec3(record.boxMax);
-}
-
-void CMapAreaObject::UpdateSelf(float dt) {
-  BrelNode::UpdateSelf(dt);
-  m_worldCache = BrelStack<BrelMat4A16>::GetCurrent();
-}
-
-void CMapAreaObject::RenderBegin() {
-  BrelNode::RenderBegin();
-  RenderPrototypeBegin(m_prototype);
-}
-void CMapAreaObject::Render() { RenderPrototype(m_prototype); }
-void CMapAreaObject::RenderEnd() {
-  RenderPrototypeEnd(m_prototype);
-  BrelNode::RenderEnd();
 }
 
 void CMapAreaObject::GetLocalBounds(bool, BrelVec3& min, BrelVec3& max) const {

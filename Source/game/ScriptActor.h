@@ -3,22 +3,15 @@
 // and draws its model prototype there. Least form for the map node: the
 // event-script commands and the mission hooks come with the script reader.
 #include "Engine/scene/BrelMat4.h"
-#include "Engine/scene/BrelNode.h"
+#include "game/MapPrototypeNode.h"
 #include "game/SceneInfo.h"
 
-class CGameMap;
 class CMapModelObject;
 
-class CScriptActor : public BrelNode {
+class CScriptActor : public CMapPrototypeNode<CMapModelObject> {
  public:
   CScriptActor(CGameMap* map, CMapModelObject* prototype, const SceneNodeRecord& record);
   const char* GetRuntimeClass() const override { return "CScriptActor"; }
-
-  void RenderBegin() override;
-  void Render() override;
-  void RenderEnd() override;
-  bool isVisible() const override { return true; }
-  const BrelMat4& GetWorldMatrix() const override { return m_worldCache; }
 
   // The own box when asked for it and there is one; otherwise false.
   virtual bool GetLocalBounds(bool useOwnBox, BrelVec3& min, BrelVec3& max) const;
@@ -29,21 +22,11 @@ class CScriptActor : public BrelNode {
   virtual void Reset();
   virtual const BrelMat4& GetInitialMatrix() const { return m_placement; }
   virtual void SetInitialMatrix(const BrelMat4& m) { m_placement = m; }
-  bool IsTransparent() const { return m_transparent; }
-  CMapModelObject* GetPrototype() const { return m_prototype; }
-
- protected:
-  void UpdateSelf(float dt) override;
 
  private:
-  BrelMat4A16 m_worldCache;
-  bool m_transparent = false;
-  int32_t m_id = 0;
   int32_t m_commandIndex = -1;
   bool m_running = false;
   bool m_hasBox = false;
   BrelVec3 m_boxMin;
   BrelVec3 m_boxMax;
-  BrelMat4A16 m_placement;
-  CMapModelObject* m_prototype;
 };

@@ -6,83 +6,17 @@
 // is logged and dropped before any handler runs.
 #include "net/BrelClientHandlers.h"
 
-#include <cstddef>
-#include <tuple>
-#include <type_traits>
-#include <utility>
 #include <vector>
 
 #include "net/BrelMessageIds.h"
+#include "net/FieldDecoder.h"
 #include "net/MessageEmit.h"
 
 namespace {
 
 BrelClientHandlers* g_handlers = nullptr;
 
-// Field descriptors: where a field lies, how the reader checks it, and the
-// form the handler takes it in.
-template <typename T, uint32_t Offset>
-struct Field {
-  using Value = T;
-  static bool Read(CNetBodyReader& r, T& v) { return r.ReadAt(Offset, v); }
-  static T Arg(const T& v) { return v; }
-};
-template <uint32_t Offset>
-using U8 = Field<uint8_t, Offset>;
-template <uint32_t Offset>
-using I8 = Field<int8_t, Offset>;
-template <uint32_t Offset>
-using U16 = Field<uint16_t, Offset>;
-template <uint32_t Offset>
-using U32 = Field<uint32_t, Offset>;
-
-// A text of Width bytes (up to the end of the body when 0) that must hold
-// its terminator; the handler gets the terminated copy.
-template <uint32_t Offset, uint32_t Width = 0>
-struct Text {
-  using Value = CNetText;
-  static bool Read(CNetBodyReader& r, CNetText& v) { return r.TextAt(Offset, Width, v); }
-  static const char16_t* Arg(const CNetText& v) { return v.c_str(); }
-};
-
-// Every byte from Offset to the end of the body.
-template <uint32_t Offset>
-struct Rest {
-  using Value = CNetBytes;
-  static bool Read(CNetBodyReader& r, CNetBytes& v) { return r.RestAt(Offset, v); }
-  static CNetBytes Arg(const CNetBytes& v) { return v; }
-};
-
-template <typename Handler>
-struct HandlerParams;
-template <typename... A>
-struct HandlerParams<void (BrelClientHandlers::*)(A...)> {
-  using Types = std::tuple<A...>;
-};
-
-// Reads the fields in the handler's argument order, stopping at the first
-// that does not hold (the reader logs it), then calls the handler.
-template <auto Handler, typename... Fields>
-struct FieldDecoder {
-  // A field of another width or kind than the handler's parameter would be
-  // converted silently and checked against the wrong bounds.
-  static_assert(std::is_same_v<typename HandlerParams<decltype(Handler)>::Types,
-                               std::tuple<decltype(Fields::Arg(std::declval<const typename Fields::Value&>()))...>>,
-                "the fields must match the handler's parameters");
-
-  static void Recv(const uint8_t* body, uint32_t length, const char* what) {
-    CNetBodyReader r(body, length, what);
-    Call(r, std::index_sequence_for<Fields...>{});
-  }
-
- private:
-  template <std::size_t... I>
-  static void Call([[maybe_unused]] CNetBodyReader& r, std::index_sequence<I...>) {
-    std::tuple<typename Fields::Value...> values;
-    if (!(Fields::Read(r, std::get<I>(values)) && ...)) return;
-    if (BrelClientHandlers* h = GetBrelClientHandlers()) (h->*Handler)(Fields::Arg(std::get<I>(values))...);
-  }
-};
+using namespace netfield;
 
 #define DECODER(NAME) \
   void OnRecv_##NAME(const uint8_t* body, uint32_t length, CNetSocketLink*, const uint8_t*, uint32_t)
@@ -242,11 +176,12 @@ struct SDecoderEntry {
 
 // A message of plain fields: its id, then its fields in the handler's
 // argument order, which is also the order they are read and checked.
-#define FIELDS(NAME, ...)                                                                                  \
-  SDecoderEntry {                                                                                          \
-    NAME, [](const uint8_t* body, uint32_t length, CNetSocketLink*, const uint8_t*, uint32_t) {            \
-      FieldDecoder<&BrelClientHandlers::OnMSG_##NAME __VA_OPT__(, ) __VA_ARGS__>::Recv(body, length, #NAME); \
-    }                                                                                                      \
+#define FIELDS(NAME, ...)                                                                           \
+  SDecoderEntry {                                                                                   \
+    NAME, [](const uint8_t* body, uint32_t length, CNetSocketLink*, const uint8_t*, uint32_t) {     \
+      FieldDecoder<&BrelClientHandlers::OnMSG_##NAME __VA_OPT__(, ) __VA_ARGS__>::Recv(             \
+          GetBrelClientHandlers(), body, length, #NAME);                                            \
+    }                                                                                               \
   }
 #define OWN(NAME) \
   SDecoderEntry { NAME, OnRecv_##NAME }

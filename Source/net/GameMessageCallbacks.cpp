@@ -2,16 +2,21 @@
 // reads its fields through the bounds-checked body reader and calls one
 // handler operation of the game-level client; a body too short for the
 // fields its row reads, or a count that runs past it, is dropped with a log
-// line before any handler runs.
+// line before any handler runs. Bodies of a few plain fields are rows of the
+// table at the end, decoded by FieldDecoder; bodies with items, records,
+// counted texts, or that pick between handlers, have their own callback.
 #include <cstdio>
 
 #include "Engine/app/BrelOutput.h"
+#include "net/FieldDecoder.h"
 #include "net/MOGClientSample.h"
 #include "net/MessageEmit.h"
 #include "net/NetBodyReader.h"
 #include "net/OleDate.h"
 
 namespace {
+
+using namespace netfield;
 
 #define CB(NAME)                                                                                         \
   void OnRecv_##NAME##_Body(MOGClientSample* c, CNetBodyReader& r);                                     \
@@ -80,90 +85,11 @@ CB(VORA_DB2B2F2C_BUYITEM_OK) {
   c->OnMSG_VORA_DB2B2F2C_BUYITEM_OK(a, b, w38, w10, d12, block, attrs);
 }
 
-#define D4_D8(NAME)                                  \
-  CB(NAME) {                                         \
-    RD(uint32_t, a, 4) RD(uint32_t, b, 8)            \
-    c->OnMSG_##NAME(a, b);                           \
-  }
-#define D4_D8_SW12(NAME)                                     \
-  CB(NAME) {                                                 \
-    RD(uint32_t, a, 4) RD(uint32_t, b, 8) RD(int16_t, e, 12) \
-    c->OnMSG_##NAME(a, b, e);                                \
-  }
-#define D4_D8_D12(NAME)                                       \
-  CB(NAME) {                                                  \
-    RD(uint32_t, a, 4) RD(uint32_t, b, 8) RD(uint32_t, d, 12) \
-    c->OnMSG_##NAME(a, b, d);                                 \
-  }
-#define D4(NAME)          \
-  CB(NAME) {              \
-    RD(uint32_t, a, 4)    \
-    c->OnMSG_##NAME(a);   \
-  }
-#define W4_REST8(NAME)                 \
-  CB(NAME) {                           \
-    RD(uint16_t, a, 4) REST(rest, 8)   \
-    c->OnMSG_##NAME(a, rest);          \
-  }
-
-D4_D8(VORA_DB2B2F2C_SELLITEM_OK)
-D4_D8(VORA_DB2B2F2C_DROPITEM_OK)
-D4_D8_SW12(VORA_DB2B2F2C_BUYITEM_ERROR)
-D4_D8_SW12(VORA_DB2B2F2C_SELLITEM_ERROR)
-D4_D8_SW12(VORA_DB2B2F2C_DROPITEM_ERROR)
-
-CB(VORA_S2C_EQUIP_OK) {
-  RD(uint32_t, a, 4) RD(uint16_t, w12, 12) RD(uint32_t, d8, 8)
-  c->OnMSG_VORA_S2C_EQUIP_OK(a, w12, d8);
-}
-
-CB(VORA_S2C_UNLOAD_OK) {
-  RD(uint32_t, a, 4) RD(uint16_t, w12, 12) RD(uint16_t, w14, 14) RD(uint32_t, d8, 8)
-  c->OnMSG_VORA_S2C_UNLOAD_OK(a, w12, w14, d8);
-}
-
-D4_D8(VORA_S2C_OPENPACKAGE_OK)
-
-CB(VORA_S2C_EQUIP_ERROR) {
-  RD(uint32_t, a, 4) RD(uint16_t, w12, 12) RD(uint32_t, d8, 8) RD(uint16_t, w14, 14)
-  c->OnMSG_VORA_S2C_EQUIP_ERROR(a, w12, d8, w14);
-}
-
-CB(VORA_S2C_UNLOAD_ERROR) {
-  RD(uint32_t, a, 4) RD(uint16_t, w8, 8) RD(uint16_t, w10, 10)
-  c->OnMSG_VORA_S2C_UNLOAD_ERROR(a, w8, w10);
-}
-
-D4_D8(VORA_S2C_OPENPACKAGE_ERROR)
-
-CB(VORA_S2C_MOVEITEM_UPDATE) {
-  RD(uint32_t, a, 4) RD(uint16_t, w16, 16) RD(uint32_t, d8, 8) RD(uint16_t, w18, 18) RD(uint32_t, d12, 12)
-  c->OnMSG_VORA_S2C_MOVEITEM_UPDATE(a, w16, d8, w18, d12);
-}
-
-CB(VORA_S2C_MOVEITEM_ERROR) {
-  RD(uint32_t, a, 4) RD(uint16_t, w8, 8) RD(int16_t, sw12, 12)
-  c->OnMSG_VORA_S2C_MOVEITEM_ERROR(a, w8, sw12);
-}
-
 CB(VORA_S2C_SEPARATE_ITEM_OK) {
   RD(uint32_t, a, 4) RD(uint32_t, d8, 8) RD(uint16_t, w12, 12)
   ITEM(block, attrs, 16, 160)
   c->OnMSG_VORA_S2C_SEPARATE_ITEM_OK(a, d8, w12, block, attrs);
 }
-
-CB(VORA_S2C_STACKUP_ITEM_OK) {
-  RD(uint32_t, a, 4) RD(uint32_t, d8, 8) RD(uint16_t, w12, 12) RD(uint32_t, d16, 16) RD(uint16_t, w20, 20)
-  c->OnMSG_VORA_S2C_STACKUP_ITEM_OK(a, d8, w12, d16, w20);
-}
-
-CB(VORA_S2C_SEPARATE_ITEM_ERROR) {
-  RD(uint32_t, a, 4) RD(uint32_t, d8, 8) RD(uint16_t, w12, 12) RD(uint16_t, w14, 14)
-  c->OnMSG_VORA_S2C_SEPARATE_ITEM_ERROR(a, d8, w12, w14);
-}
-
-D4_D8_D12(VORA_S2C_STACKUP_ITEM_ERROR)
-D4_D8_D12(VORA_S2X_ITEM_TIMEOUT)
 
 // ---- Player updates of room members ----
 
@@ -193,37 +119,11 @@ CB(VORA_S2C_CHECK_NEWNAME_RESULT) {
   c->OnMSG_VORA_S2C_CHECK_NEWNAME_RESULT(text.c_str(), result);
 }
 
-CB(VORA_G2B2DB_PLAYERUPDATE) {
-  RD(uint32_t, d12, 12) RD(uint8_t, b16, 16) RD(uint8_t, b17, 17) RD(uint16_t, w28, 28) RD(uint16_t, w32, 32)
-  RD(uint16_t, w34, 34) RD(uint32_t, d52, 52)
-  c->OnMSG_VORA_G2B2DB_PLAYERUPDATE(d12, b16, b17, w28, w32, w34, d52);
-}
-
-CB(VORA_S2C_LEVELUP_OK) {
-  RD(uint32_t, a, 4) RD(int16_t, sw8, 8) RD(uint16_t, w10, 10)
-  c->OnMSG_VORA_S2C_LEVELUP_OK(a, sw8, w10);
-}
-
-CB(VORA_S2C_LEVELUP_ERROR) {
-  RD(uint32_t, a, 4) RD(int16_t, sw8, 8)
-  c->OnMSG_VORA_S2C_LEVELUP_ERROR(a, sw8);
-}
-
-CB(VORA_DB2B2F2C_FIXITEM_OK) {
-  RD(uint32_t, a, 4) RD(uint32_t, d8, 8) RD(uint8_t, b22, 22) RD(uint16_t, w20, 20) RD(uint16_t, w12, 12)
-  RD(uint32_t, d16, 16) RD(double, f24, 24)
-  c->OnMSG_VORA_DB2B2F2C_FIXITEM_OK(a, d8, b22, w20, w12, d16, f24);
-}
-
-D4_D8_SW12(VORA_DB2B2F2C_FIXITEM_ERROR)
-
 CB(VORA_DB2B2F2C_RECVITEM_OK) {
   RD(uint32_t, a, 4)
   ITEM(block, attrs, 8, 152)
   c->OnMSG_VORA_DB2B2F2C_RECVITEM_OK(a, block, attrs);
 }
-
-D4_D8(VORA_DB2B2F2C_MAILITEM_FAILED)
 
 CB(VORA_B2F2C_PLAYERPAGE) {
   RD(uint16_t, w4, 4) RD(uint8_t, flag, 6) RD(uint8_t, b7, 7) RD(uint8_t, b8, 8) RD(uint8_t, b9, 9) REST(rest, 12)
@@ -233,48 +133,10 @@ CB(VORA_B2F2C_PLAYERPAGE) {
     c->OnMSG_VORA_B2F2C_PLAYERPAGE2(w4, b7, b8, b9, rest);
 }
 
-CB(VORA_B2F2C_PLAYERDATA) {
-  RD(uint8_t, b8, 8) RD(uint32_t, d4, 4) REST(rest, 12)
-  c->OnMSG_VORA_B2F2C_PLAYERDATA(b8, d4, rest);
-}
-
-D4_D8(VORA_S2C_USEITEM_OK)
-
-CB(VORA_S2C_USEITEM_ERROR) {
-  RD(uint32_t, a, 4) RD(uint32_t, d8, 8) RD(uint16_t, w12, 12)
-  c->OnMSG_VORA_S2C_USEITEM_ERROR(a, d8, w12);
-}
-
-D4_D8(VORA_S2C_GET_BONUS_RETURN)
-D4_D8(VORA_S2C_CHANGE_FRIENDMODE)
-
 CB(VORA_S2C_GM_CREATEITEM_OK) {
   RD(uint32_t, a, 4) RD(uint32_t, d12, 12) RD(uint16_t, w30, 30)
   ITEM(block, attrs, 8, 152)
   c->OnMSG_VORA_S2C_GM_CREATEITEM_OK(a, d12, w30, block, attrs);
-}
-
-CB(VORA_S2C_GM_CREATEITEM_ERROR) {
-  RD(uint32_t, a, 4) RD(uint32_t, d8, 8) RD(uint16_t, w12, 12) RD(uint16_t, w14, 14)
-  c->OnMSG_VORA_S2C_GM_CREATEITEM_ERROR(a, d8, w12, w14);
-}
-
-D4_D8_D12(VORA_S2C_USEITEM_TOCHAR_OK)
-
-CB(VORA_S2C_USEITEM_TOCHAR_ERROR) {
-  RD(uint32_t, a, 4) RD(uint32_t, d8, 8) RD(uint32_t, d12, 12) RD(uint16_t, w16, 16)
-  c->OnMSG_VORA_S2C_USEITEM_TOCHAR_ERROR(a, d8, d12, w16);
-}
-
-CB(VORA_S2C_ONLINEPLAYERDATA) {
-  RD(uint8_t, b4, 4) RD(uint32_t, d8, 8) REST(rest, 12)
-  c->OnMSG_VORA_S2C_ONLINEPLAYERDATA(b4, d8, rest);
-}
-
-CB(VORA_S2C_FRIENDPLAYERDATA_UPDATE) {
-  RD(uint32_t, a, 4) RD(int8_t, sb10, 10) RD(uint32_t, d12, 12) RD(uint32_t, d16, 16) RD(uint32_t, d20, 20)
-  RD(uint16_t, w8, 8)
-  c->OnMSG_VORA_S2C_FRIENDPLAYERDATA_UPDATE(a, sb10, d12, d16, d20, w8);
 }
 
 CB(VORA_S2C_CHANGESTARPOINT_RESULT) {
@@ -284,10 +146,6 @@ CB(VORA_S2C_CHANGESTARPOINT_RESULT) {
   else
     c->OnMSG_VORA_S2C_CHANGESTARPOINT_RESULT2(a, d8, 1);
 }
-
-D4_D8(VORA_S2S_STARPOINT_UPDATE)
-D4_D8(VORA_S2C_SENDMAIL_OK)
-D4_D8(VORA_S2C_SENDMAIL_ERROR)
 
 constexpr uint32_t kMissionResultEntry = 20;
 
@@ -305,31 +163,6 @@ CB(VORA_S2C_GET_MISSION_RECORD) {
   c->OnMSG_VORA_S2C_GET_MISSION_RECORD(a, n, records);
 }
 
-CB(VORA_S2C_GM_RATETABLE) {
-  RD(uint16_t, w8, 8) REST(rest, 12)
-  c->OnMSG_VORA_S2C_GM_RATETABLE(w8, rest);
-}
-
-CB(VORA_S2C_GM_SET_RATETABLE_OK) {
-  RD(uint16_t, w8, 8)
-  c->OnMSG_VORA_S2C_GM_SET_RATETABLE_OK(w8);
-}
-
-CB(VORA_S2C_GM_SET_RATETABLE_ERROR) {
-  RD(uint16_t, w8, 8)
-  c->OnMSG_VORA_S2C_GM_SET_RATETABLE_ERROR(w8);
-}
-
-CB(VORA_S2C_LOBBY_STARRATE_UPDATE) {
-  RD(uint16_t, w0, 0) RD(uint32_t, d4, 4)
-  c->OnMSG_VORA_S2C_LOBBY_STARRATE_UPDATE(w0, d4);
-}
-
-W4_REST8(VORA_S2C_LOBBY_EVENT_ROOM_DATA)
-W4_REST8(VORA_S2C_LOBBY_EVENT_LOBBYINFO)
-W4_REST8(VORA_S2C_LOBBY_EVENT_EVENTRULE)
-W4_REST8(VORA_S2C_LOBBY_EVENT_JOINRULE)
-
 CB(VORA_S2C_GET_QUEST_RECORD) {
   RD(uint32_t, a, 4) RD(uint32_t, d8, 8) RD(uint32_t, d12, 12) RD(uint32_t, d16, 16) RD(uint16_t, n, 20)
   CNetBytes records;
@@ -337,39 +170,7 @@ CB(VORA_S2C_GET_QUEST_RECORD) {
   c->OnMSG_VORA_S2C_GET_QUEST_RECORD(a, d8, d12, d16, n, records);
 }
 
-D4_D8_D12(VORA_S2S_EXPPOINT_UPDATE)
-
-CB(VORA_S2C_QUEST_PAYEND) {
-  RD(uint32_t, d8, 8) RD(uint32_t, d4, 4) RD(uint8_t, b12, 12)
-  c->OnMSG_VORA_S2C_QUEST_PAYEND(d8, d4, b12);
-}
-
 // ---- Computer players of the room ----
-
-CB(BREL_B2F2C_ROOM_AIJOIN) {
-  REST(rest, 8)
-  c->OnMSG_BREL_B2F2C_ROOM_AIJOIN(rest);
-}
-
-CB(BREL_B2F2C_ROOM_AILEFT) {
-  RD(uint32_t, d8, 8)
-  c->OnMSG_BREL_B2F2C_ROOM_AILEFT(d8);
-}
-
-CB(BREL_B2F2C_ROOM_AIUPDATE) {
-  REST(rest, 8)
-  c->OnMSG_BREL_B2F2C_ROOM_AIUPDATE(rest);
-}
-
-CB(BREL_B2F2C_ROOM_AIOPER_FAIL) {
-  RD(uint16_t, w4, 4) RD(uint16_t, w6, 6)
-  c->OnMSG_BREL_B2F2C_ROOM_AIOPER_FAIL(w4, w6);
-}
-
-CB(BREL_G2B2F2C_ROOM_AIINFO) {
-  RD(uint16_t, w4, 4) RD(uint16_t, w6, 6) REST(rest, 8)
-  c->OnMSG_BREL_G2B2F2C_ROOM_AIINFO(w4, w6, rest);
-}
 
 CB(BREL_S2C_VUGELIST) {
   RD(uint16_t, n, 0)
@@ -381,21 +182,6 @@ CB(BREL_S2C_VUGELIST) {
 
 // ---- Clubs ----
 
-CB(BREL_S2C_GUILD_CREATE_OK) {
-  RD(uint32_t, a, 4) RD(uint32_t, d8, 8) RD(double, f88, 88) RD(uint16_t, w96, 96) RD(uint32_t, d16, 16)
-  RD(uint16_t, w98, 98) SPAN(record, 20, 68)
-  c->OnMSG_BREL_S2C_GUILD_CREATE_OK(a, d8, f88, w96, d16, w98, record);
-}
-
-D4(BREL_S2C_GUILD_JOIN_MAILOK)
-
-CB(BREL_S2C_GUILD_PERMIT_OK) {
-  RD(uint32_t, a, 4) RD(uint32_t, d8, 8) RD(uint8_t, b12, 12)
-  c->OnMSG_BREL_S2C_GUILD_PERMIT_OK(a, d8, b12);
-}
-
-D4(BREL_S2C_GUILD_INVITE_MAILOK)
-
 CB(BREL_S2C_GUILD_CANCEL_MAIL_OK) {
   RD(uint32_t, a, 4) RD(uint8_t, kind, 8)
   if (kind == 1)
@@ -404,78 +190,12 @@ CB(BREL_S2C_GUILD_CANCEL_MAIL_OK) {
     c->OnMSG_BREL_S2C_GUILD_CANCEL_MAIL_OK2(a);
 }
 
-CB(BREL_S2C_GUILD_JOINOK) {
-  REST(rest, 0)
-  c->OnMSG_BREL_S2C_GUILD_JOINOK(rest);
-}
-
-D4(BREL_S2C_GUILD_DENYJOIN)
-
-CB(BREL_S2C_GUILD_EXIT_OK) {
-  RD(uint32_t, a, 4) RD(uint32_t, d8, 8) RD(uint16_t, w12, 12)
-  c->OnMSG_BREL_S2C_GUILD_EXIT_OK(a, d8, w12);
-}
-
-CB(BREL_S2C_GUILD_RESIGN_OK) {
-  RD(uint32_t, d0, 0) RD(uint32_t, d8, 8) RD(uint32_t, d4, 4) RD(uint16_t, w12, 12)
-  c->OnMSG_BREL_S2C_GUILD_RESIGN_OK(d0, d8, d4, w12);
-}
-
-CB(BREL_S2C_GUILD_ERASEGUILD_OK) {
-  RD(uint32_t, d0, 0) RD(uint32_t, d4, 4)
-  c->OnMSG_BREL_S2C_GUILD_ERASEGUILD_OK(d0, d4);
-}
-
-D4(BREL_S2C_GUILD_CANCEL_ERASE_OK)
-
-CB(BREL_S2C_GUILD_ERASEMEMBER_OK) {
-  RD(uint32_t, a, 4) RD(uint32_t, d8, 8) RD(uint32_t, d12, 12) REST(rest, 16)
-  c->OnMSG_BREL_S2C_GUILD_ERASEMEMBER_OK(a, d8, d12, rest);
-}
-
-CB(BREL_S2C_GUILD_CHANGEMEMBERRANK_OK) {
-  RD(uint32_t, d0, 0) RD(uint32_t, d4, 4) RD(uint16_t, w8, 8)
-  c->OnMSG_BREL_S2C_GUILD_CHANGEMEMBERRANK_OK(d0, d4, w8);
-}
-
 CB(BREL_S2C_GUILD_BBS_MSG) {
   RD(uint32_t, a, 4) RD(double, f8, 8) SPAN(name, 16, 64) RD(uint32_t, d80, 80) RD(uint8_t, b84, 84)
   RD(uint8_t, b85, 85) RD(uint16_t, n, 86)
   CNetText text;
   if (!CountedText(r, 88, n, text)) return;
   c->OnMSG_BREL_S2C_GUILD_BBS_MSG(a, f8, name, d80, b84, b85, text.c_str());
-}
-
-CB(BREL_S2C_FUNDS_CHANGE) {
-  RD(uint32_t, a, 4) RD(uint32_t, d12, 12) RD(uint32_t, d8, 8)
-  c->OnMSG_BREL_S2C_FUNDS_CHANGE(a, d12, d8);
-}
-
-CB(BREL_S2C_EQUIP_OK) {
-  RD(uint32_t, d0, 0) RD(uint32_t, d4, 4) RD(uint32_t, d8, 8) RD(uint8_t, b12, 12)
-  c->OnMSG_BREL_S2C_EQUIP_OK(d0, d4, d8, b12);
-}
-
-CB(BREL_S2C_BONUS_OK) {
-  RD(uint32_t, d0, 0) RD(uint32_t, d4, 4) REST(rest, 8)
-  c->OnMSG_BREL_S2C_BONUS_OK(d0, d4, rest);
-}
-
-D4_D8(BREL_S2C_PAY_OK)
-
-CB(BREL_S2C_BASEINFO_OK) {
-  RD(uint32_t, d0, 0) RD(uint32_t, d4, 4) RD(uint32_t, d8, 8) RD(uint16_t, w12, 12) REST(rest, 16)
-  c->OnMSG_BREL_S2C_BASEINFO_OK(d0, d4, d8, w12, rest);
-}
-
-CB(BREL_S2C_BUY_GUILDBONUS_OK) {
-  RD(uint32_t, a, 4) RD(uint32_t, d8, 8) RD(double, f16, 16) REST(rest, 24)
-  c->OnMSG_BREL_S2C_BUY_GUILDBONUS_OK(a, d8, f16, rest);
-}
-
-CB(BREL_S2C_RANKUP_OK) {
-  RD(uint32_t, a, 4) RD(uint32_t, d8, 8) RD(uint16_t, w16, 16) RD(uint16_t, w18, 18) RD(uint32_t, d12, 12)
-  c->OnMSG_BREL_S2C_RANKUP_OK(a, d8, w16, w18, d12);
 }
 
 CB(BREL_S2C_GUILD_COMMANDLIST) {
@@ -493,21 +213,9 @@ CB(BREL_S2C_GUILD_COMMANDLIST) {
   c->OnMSG_BREL_S2C_GUILD_COMMANDLIST(a, d8, d12, first, second, time, text.c_str());
 }
 
-D4(BREL_S2C_GUILD_COMMANDLIST_END)
-
-CB(BREL_S2C_GUILD_MEMBERLIST) {
-  RD(uint32_t, a, 4) RD(uint16_t, w8, 8) REST(rest, 12)
-  c->OnMSG_BREL_S2C_GUILD_MEMBERLIST(a, w8, rest);
-}
-
 CB(BREL_S2C_GUILD_MEMBERUPDATE) {
   RD(uint32_t, d0, 0) RD(uint32_t, d4, 4) RD(uint32_t, d8, 8)
   c->OnMSG_BREL_S2C_GUILD_MEMBERUPDATE(d0, d4, d8, 0);
-}
-
-CB(BREL_S2C_GUILDLST) {
-  RD(uint32_t, a, 4) REST(rest, 8)
-  c->OnMSG_BREL_S2C_GUILDLST(a, rest);
 }
 
 CB(BREL_S2C_GUILD_INFO) {
@@ -521,34 +229,12 @@ CB(BREL_S2C_GUILD_INFO) {
   c->OnMSG_BREL_S2C_GUILD_INFO(a, info, extra, n, text.c_str());
 }
 
-CB(BREL_S2C_GUILD_INFO_CHANGE) {
-  RD(uint32_t, d0, 0) RD(uint16_t, w4, 4) REST(rest, 8)
-  c->OnMSG_BREL_S2C_GUILD_INFO_CHANGE(d0, w4, rest);
-}
-
-CB(BREL_S2C_CHANGE_CHAR_INFO_OK) {
-  RD(uint8_t, b4, 4)
-  c->OnMSG_BREL_S2C_CHANGE_CHAR_INFO_OK(b4);
-}
-
-D4_D8_D12(BREL_S2C_GM_CHANGE_CHAR_INFO_OK)
-D4(BREL_STSC_GUILD_ERR)
-
 // ---- Sets and money ----
-
-CB(VORA_S2C_SEPARATE_SETITEM_OK) {
-  RD(uint32_t, d8, 8) RD(uint16_t, w4, 4) REST(rest, 16)
-  c->OnMSG_VORA_S2C_SEPARATE_SETITEM_OK(d8, w4, rest);
-}
 
 CB(VORA_S2C_COMBINE_SETITEM_OK) {
   SPAN(head, 4, 52) SPAN(block, 56, kItemBlock) REST(rest, 200)
   c->OnMSG_VORA_S2C_COMBINE_SETITEM_OK(block, head, rest);
 }
-
-D4(VORA_STSC_COMMON_ERROR)
-D4(VORA_S2C_MONEY)
-D4_D8_D12(VORA_S2C_SELF_BALANCE)
 
 struct GameMessage {
   uint16_t id;
@@ -556,26 +242,33 @@ struct GameMessage {
 };
 
 #define ROW(ID, NAME) {ID, &OnRecv_##NAME}
+// A message of plain fields: its id, then its fields in the handler's
+// argument order, which is also the order they are read and checked.
+#define FIELDS(ID, NAME, ...)                                                                           \
+  {ID, [](const uint8_t* body, uint32_t length, CNetSocketLink*, const uint8_t*, uint32_t) {            \
+     if (MOGClientSample* c = MOGClientSample::SampleInstance())                                        \
+       FieldDecoder<&MOGClientSample::OnMSG_##NAME, __VA_ARGS__>::Recv(c, body, length, #NAME);        \
+   }}
 const GameMessage kGameMessages[] = {
     ROW(0x8003, VORA_DB2B2F2C_BUYITEM_OK),
-    ROW(0x8004, VORA_DB2B2F2C_SELLITEM_OK),
-    ROW(0x8005, VORA_DB2B2F2C_DROPITEM_OK),
-    ROW(0x8006, VORA_DB2B2F2C_BUYITEM_ERROR),
-    ROW(0x8007, VORA_DB2B2F2C_SELLITEM_ERROR),
-    ROW(0x8008, VORA_DB2B2F2C_DROPITEM_ERROR),
-    ROW(0x800c, VORA_S2C_EQUIP_OK),
-    ROW(0x800d, VORA_S2C_UNLOAD_OK),
-    ROW(0x800e, VORA_S2C_OPENPACKAGE_OK),
-    ROW(0x800f, VORA_S2C_EQUIP_ERROR),
-    ROW(0x8010, VORA_S2C_UNLOAD_ERROR),
-    ROW(0x8011, VORA_S2C_OPENPACKAGE_ERROR),
-    ROW(0x8013, VORA_S2C_MOVEITEM_UPDATE),
-    ROW(0x8014, VORA_S2C_MOVEITEM_ERROR),
+    FIELDS(0x8004, VORA_DB2B2F2C_SELLITEM_OK, U32<4>, U32<8>),
+    FIELDS(0x8005, VORA_DB2B2F2C_DROPITEM_OK, U32<4>, U32<8>),
+    FIELDS(0x8006, VORA_DB2B2F2C_BUYITEM_ERROR, U32<4>, U32<8>, I16<12>),
+    FIELDS(0x8007, VORA_DB2B2F2C_SELLITEM_ERROR, U32<4>, U32<8>, I16<12>),
+    FIELDS(0x8008, VORA_DB2B2F2C_DROPITEM_ERROR, U32<4>, U32<8>, I16<12>),
+    FIELDS(0x800c, VORA_S2C_EQUIP_OK, U32<4>, U16<12>, U32<8>),
+    FIELDS(0x800d, VORA_S2C_UNLOAD_OK, U32<4>, U16<12>, U16<14>, U32<8>),
+    FIELDS(0x800e, VORA_S2C_OPENPACKAGE_OK, U32<4>, U32<8>),
+    FIELDS(0x800f, VORA_S2C_EQUIP_ERROR, U32<4>, U16<12>, U32<8>, U16<14>),
+    FIELDS(0x8010, VORA_S2C_UNLOAD_ERROR, U32<4>, U16<8>, U16<10>),
+    FIELDS(0x8011, VORA_S2C_OPENPACKAGE_ERROR, U32<4>, U32<8>),
+    FIELDS(0x8013, VORA_S2C_MOVEITEM_UPDATE, U32<4>, U16<16>, U32<8>, U16<18>, U32<12>),
+    FIELDS(0x8014, VORA_S2C_MOVEITEM_ERROR, U32<4>, U16<8>, I16<12>),
     ROW(0x8017, VORA_S2C_SEPARATE_ITEM_OK),
-    ROW(0x8018, VORA_S2C_STACKUP_ITEM_OK),
-    ROW(0x8019, VORA_S2C_SEPARATE_ITEM_ERROR),
-    ROW(0x801a, VORA_S2C_STACKUP_ITEM_ERROR),
-    ROW(0x801b, VORA_S2X_ITEM_TIMEOUT),
+    FIELDS(0x8018, VORA_S2C_STACKUP_ITEM_OK, U32<4>, U32<8>, U16<12>, U32<16>, U16<20>),
+    FIELDS(0x8019, VORA_S2C_SEPARATE_ITEM_ERROR, U32<4>, U32<8>, U16<12>, U16<14>),
+    FIELDS(0x801a, VORA_S2C_STACKUP_ITEM_ERROR, U32<4>, U32<8>, U32<12>),
+    FIELDS(0x801b, VORA_S2X_ITEM_TIMEOUT, U32<4>, U32<8>, U32<12>),
     ROW(0x801c, VORA_B2X_PLAYER_MODEL_UPDATE),
     ROW(0x801d, VORA_B2X_PLAYER_POWER_UPDATE),
     ROW(0x801e, VORA_B2X_PLAYER_EMBLEM_UPDATE),
@@ -588,87 +281,88 @@ const GameMessage kGameMessages[] = {
     ROW(0x8025, VORA_B2X_PLAYER_EFFECT_UPDATE),
     ROW(0x8026, VORA_B2X_PLAYER_MANNER_UPDATE),
     ROW(0x802a, VORA_S2C_CHECK_NEWNAME_RESULT),
-    ROW(0x802d, VORA_G2B2DB_PLAYERUPDATE),
-    ROW(0x8031, VORA_S2C_LEVELUP_OK),
-    ROW(0x8032, VORA_S2C_LEVELUP_ERROR),
-    ROW(0x8034, VORA_DB2B2F2C_FIXITEM_OK),
-    ROW(0x8035, VORA_DB2B2F2C_FIXITEM_ERROR),
+    FIELDS(0x802d, VORA_G2B2DB_PLAYERUPDATE, U32<12>, U8<16>, U8<17>, U16<28>, U16<32>, U16<34>, U32<52>),
+    FIELDS(0x8031, VORA_S2C_LEVELUP_OK, U32<4>, I16<8>, U16<10>),
+    FIELDS(0x8032, VORA_S2C_LEVELUP_ERROR, U32<4>, I16<8>),
+    FIELDS(0x8034, VORA_DB2B2F2C_FIXITEM_OK, U32<4>, U32<8>, U8<22>, U16<20>, U16<12>, U32<16>, F64<24>),
+    FIELDS(0x8035, VORA_DB2B2F2C_FIXITEM_ERROR, U32<4>, U32<8>, I16<12>),
     ROW(0x803e, VORA_DB2B2F2C_RECVITEM_OK),
-    ROW(0x803f, VORA_DB2B2F2C_MAILITEM_FAILED),
+    FIELDS(0x803f, VORA_DB2B2F2C_MAILITEM_FAILED, U32<4>, U32<8>),
     ROW(0x8042, VORA_B2F2C_PLAYERPAGE),
-    ROW(0x8045, VORA_B2F2C_PLAYERDATA),
-    ROW(0x804c, VORA_S2C_USEITEM_OK),
-    ROW(0x804d, VORA_S2C_USEITEM_ERROR),
-    ROW(0x804f, VORA_S2C_GET_BONUS_RETURN),
-    ROW(0x8051, VORA_S2C_CHANGE_FRIENDMODE),
+    FIELDS(0x8045, VORA_B2F2C_PLAYERDATA, U8<8>, U32<4>, Rest<12>),
+    FIELDS(0x804c, VORA_S2C_USEITEM_OK, U32<4>, U32<8>),
+    FIELDS(0x804d, VORA_S2C_USEITEM_ERROR, U32<4>, U32<8>, U16<12>),
+    FIELDS(0x804f, VORA_S2C_GET_BONUS_RETURN, U32<4>, U32<8>),
+    FIELDS(0x8051, VORA_S2C_CHANGE_FRIENDMODE, U32<4>, U32<8>),
     ROW(0x8053, VORA_S2C_GM_CREATEITEM_OK),
-    ROW(0x8054, VORA_S2C_GM_CREATEITEM_ERROR),
-    ROW(0x8057, VORA_S2C_USEITEM_TOCHAR_OK),
-    ROW(0x8058, VORA_S2C_USEITEM_TOCHAR_ERROR),
-    ROW(0x805b, VORA_S2C_ONLINEPLAYERDATA),
-    ROW(0x805c, VORA_S2C_FRIENDPLAYERDATA_UPDATE),
+    FIELDS(0x8054, VORA_S2C_GM_CREATEITEM_ERROR, U32<4>, U32<8>, U16<12>, U16<14>),
+    FIELDS(0x8057, VORA_S2C_USEITEM_TOCHAR_OK, U32<4>, U32<8>, U32<12>),
+    FIELDS(0x8058, VORA_S2C_USEITEM_TOCHAR_ERROR, U32<4>, U32<8>, U32<12>, U16<16>),
+    FIELDS(0x805b, VORA_S2C_ONLINEPLAYERDATA, U8<4>, U32<8>, Rest<12>),
+    FIELDS(0x805c, VORA_S2C_FRIENDPLAYERDATA_UPDATE, U32<4>, I8<10>, U32<12>, U32<16>, U32<20>, U16<8>),
     ROW(0x805f, VORA_S2C_CHANGESTARPOINT_RESULT),
-    ROW(0x8061, VORA_S2S_STARPOINT_UPDATE),
-    ROW(0x8062, VORA_S2C_SENDMAIL_OK),
-    ROW(0x8063, VORA_S2C_SENDMAIL_ERROR),
+    FIELDS(0x8061, VORA_S2S_STARPOINT_UPDATE, U32<4>, U32<8>),
+    FIELDS(0x8062, VORA_S2C_SENDMAIL_OK, U32<4>, U32<8>),
+    FIELDS(0x8063, VORA_S2C_SENDMAIL_ERROR, U32<4>, U32<8>),
     ROW(0x8069, VORA_S2C_GET_MISSION_RESULT),
     ROW(0x806a, VORA_S2C_GET_MISSION_RECORD),
-    ROW(0x806d, VORA_S2C_GM_RATETABLE),
-    ROW(0x806f, VORA_S2C_GM_SET_RATETABLE_OK),
-    ROW(0x8070, VORA_S2C_GM_SET_RATETABLE_ERROR),
-    ROW(0x8072, VORA_S2C_LOBBY_STARRATE_UPDATE),
-    ROW(0x8075, VORA_S2C_LOBBY_EVENT_ROOM_DATA),
-    ROW(0x8076, VORA_S2C_LOBBY_EVENT_LOBBYINFO),
-    ROW(0x8077, VORA_S2C_LOBBY_EVENT_EVENTRULE),
-    ROW(0x8078, VORA_S2C_LOBBY_EVENT_JOINRULE),
+    FIELDS(0x806d, VORA_S2C_GM_RATETABLE, U16<8>, Rest<12>),
+    FIELDS(0x806f, VORA_S2C_GM_SET_RATETABLE_OK, U16<8>),
+    FIELDS(0x8070, VORA_S2C_GM_SET_RATETABLE_ERROR, U16<8>),
+    FIELDS(0x8072, VORA_S2C_LOBBY_STARRATE_UPDATE, U16<0>, U32<4>),
+    FIELDS(0x8075, VORA_S2C_LOBBY_EVENT_ROOM_DATA, U16<4>, Rest<8>),
+    FIELDS(0x8076, VORA_S2C_LOBBY_EVENT_LOBBYINFO, U16<4>, Rest<8>),
+    FIELDS(0x8077, VORA_S2C_LOBBY_EVENT_EVENTRULE, U16<4>, Rest<8>),
+    FIELDS(0x8078, VORA_S2C_LOBBY_EVENT_JOINRULE, U16<4>, Rest<8>),
     ROW(0x807b, VORA_S2C_GET_QUEST_RECORD),
-    ROW(0x807d, VORA_S2S_EXPPOINT_UPDATE),
-    ROW(0x8082, VORA_S2C_QUEST_PAYEND),
-    ROW(0x808b, BREL_B2F2C_ROOM_AIJOIN),
-    ROW(0x808c, BREL_B2F2C_ROOM_AILEFT),
-    ROW(0x808d, BREL_B2F2C_ROOM_AIUPDATE),
-    ROW(0x808e, BREL_B2F2C_ROOM_AIOPER_FAIL),
-    ROW(0x808f, BREL_G2B2F2C_ROOM_AIINFO),
+    FIELDS(0x807d, VORA_S2S_EXPPOINT_UPDATE, U32<4>, U32<8>, U32<12>),
+    FIELDS(0x8082, VORA_S2C_QUEST_PAYEND, U32<8>, U32<4>, U8<12>),
+    FIELDS(0x808b, BREL_B2F2C_ROOM_AIJOIN, Rest<8>),
+    FIELDS(0x808c, BREL_B2F2C_ROOM_AILEFT, U32<8>),
+    FIELDS(0x808d, BREL_B2F2C_ROOM_AIUPDATE, Rest<8>),
+    FIELDS(0x808e, BREL_B2F2C_ROOM_AIOPER_FAIL, U16<4>, U16<6>),
+    FIELDS(0x808f, BREL_G2B2F2C_ROOM_AIINFO, U16<4>, U16<6>, Rest<8>),
     ROW(0x8091, BREL_S2C_VUGELIST),
-    ROW(0x80b0, BREL_S2C_GUILD_CREATE_OK),
-    ROW(0x80b1, BREL_S2C_GUILD_JOIN_MAILOK),
-    ROW(0x80b2, BREL_S2C_GUILD_PERMIT_OK),
-    ROW(0x80b3, BREL_S2C_GUILD_INVITE_MAILOK),
+    FIELDS(0x80b0, BREL_S2C_GUILD_CREATE_OK, U32<4>, U32<8>, F64<88>, U16<96>, U32<16>, U16<98>, Bytes<20, 68>),
+    FIELDS(0x80b1, BREL_S2C_GUILD_JOIN_MAILOK, U32<4>),
+    FIELDS(0x80b2, BREL_S2C_GUILD_PERMIT_OK, U32<4>, U32<8>, U8<12>),
+    FIELDS(0x80b3, BREL_S2C_GUILD_INVITE_MAILOK, U32<4>),
     ROW(0x80b4, BREL_S2C_GUILD_ACCEPT_INVITE_OK),
     ROW(0x80b5, BREL_S2C_GUILD_CANCEL_MAIL_OK),
-    ROW(0x80b6, BREL_S2C_GUILD_JOINOK),
-    ROW(0x80b7, BREL_S2C_GUILD_DENYJOIN),
-    ROW(0x80b8, BREL_S2C_GUILD_EXIT_OK),
-    ROW(0x80b9, BREL_S2C_GUILD_RESIGN_OK),
-    ROW(0x80ba, BREL_S2C_GUILD_ERASEGUILD_OK),
-    ROW(0x80bb, BREL_S2C_GUILD_CANCEL_ERASE_OK),
-    ROW(0x80be, BREL_S2C_GUILD_ERASEMEMBER_OK),
-    ROW(0x80bf, BREL_S2C_GUILD_CHANGEMEMBERRANK_OK),
+    FIELDS(0x80b6, BREL_S2C_GUILD_JOINOK, Rest<0>),
+    FIELDS(0x80b7, BREL_S2C_GUILD_DENYJOIN, U32<4>),
+    FIELDS(0x80b8, BREL_S2C_GUILD_EXIT_OK, U32<4>, U32<8>, U16<12>),
+    FIELDS(0x80b9, BREL_S2C_GUILD_RESIGN_OK, U32<0>, U32<8>, U32<4>, U16<12>),
+    FIELDS(0x80ba, BREL_S2C_GUILD_ERASEGUILD_OK, U32<0>, U32<4>),
+    FIELDS(0x80bb, BREL_S2C_GUILD_CANCEL_ERASE_OK, U32<4>),
+    FIELDS(0x80be, BREL_S2C_GUILD_ERASEMEMBER_OK, U32<4>, U32<8>, U32<12>, Rest<16>),
+    FIELDS(0x80bf, BREL_S2C_GUILD_CHANGEMEMBERRANK_OK, U32<0>, U32<4>, U16<8>),
     ROW(0x80c0, BREL_S2C_GUILD_BBS_MSG),
-    ROW(0x80c1, BREL_S2C_FUNDS_CHANGE),
-    ROW(0x80c2, BREL_S2C_EQUIP_OK),
-    ROW(0x80c3, BREL_S2C_BONUS_OK),
-    ROW(0x80c4, BREL_S2C_PAY_OK),
-    ROW(0x80c5, BREL_S2C_BASEINFO_OK),
-    ROW(0x80c6, BREL_S2C_BUY_GUILDBONUS_OK),
-    ROW(0x80c7, BREL_S2C_RANKUP_OK),
+    FIELDS(0x80c1, BREL_S2C_FUNDS_CHANGE, U32<4>, U32<12>, U32<8>),
+    FIELDS(0x80c2, BREL_S2C_EQUIP_OK, U32<0>, U32<4>, U32<8>, U8<12>),
+    FIELDS(0x80c3, BREL_S2C_BONUS_OK, U32<0>, U32<4>, Rest<8>),
+    FIELDS(0x80c4, BREL_S2C_PAY_OK, U32<4>, U32<8>),
+    FIELDS(0x80c5, BREL_S2C_BASEINFO_OK, U32<0>, U32<4>, U32<8>, U16<12>, Rest<16>),
+    FIELDS(0x80c6, BREL_S2C_BUY_GUILDBONUS_OK, U32<4>, U32<8>, F64<16>, Rest<24>),
+    FIELDS(0x80c7, BREL_S2C_RANKUP_OK, U32<4>, U32<8>, U16<16>, U16<18>, U32<12>),
     ROW(0x80c8, BREL_S2C_GUILD_COMMANDLIST),
-    ROW(0x80c9, BREL_S2C_GUILD_COMMANDLIST_END),
-    ROW(0x80ca, BREL_S2C_GUILD_MEMBERLIST),
+    FIELDS(0x80c9, BREL_S2C_GUILD_COMMANDLIST_END, U32<4>),
+    FIELDS(0x80ca, BREL_S2C_GUILD_MEMBERLIST, U32<4>, U16<8>, Rest<12>),
     ROW(0x80cb, BREL_S2C_GUILD_MEMBERUPDATE),
-    ROW(0x80cc, BREL_S2C_GUILDLST),
+    FIELDS(0x80cc, BREL_S2C_GUILDLST, U32<4>, Rest<8>),
     ROW(0x80cd, BREL_S2C_GUILD_INFO),
-    ROW(0x80ce, BREL_S2C_GUILD_INFO_CHANGE),
-    ROW(0x80cf, BREL_S2C_CHANGE_CHAR_INFO_OK),
-    ROW(0x80d5, BREL_S2C_GM_CHANGE_CHAR_INFO_OK),
-    ROW(0x80d7, BREL_STSC_GUILD_ERR),
-    ROW(0x80db, VORA_S2C_SEPARATE_SETITEM_OK),
+    FIELDS(0x80ce, BREL_S2C_GUILD_INFO_CHANGE, U32<0>, U16<4>, Rest<8>),
+    FIELDS(0x80cf, BREL_S2C_CHANGE_CHAR_INFO_OK, U8<4>),
+    FIELDS(0x80d5, BREL_S2C_GM_CHANGE_CHAR_INFO_OK, U32<4>, U32<8>, U32<12>),
+    FIELDS(0x80d7, BREL_STSC_GUILD_ERR, U32<4>),
+    FIELDS(0x80db, VORA_S2C_SEPARATE_SETITEM_OK, U32<8>, U16<4>, Rest<16>),
     ROW(0x80dc, VORA_S2C_COMBINE_SETITEM_OK),
-    ROW(0x80dd, VORA_STSC_COMMON_ERROR),
-    ROW(0x80e0, VORA_S2C_MONEY),
-    ROW(0x80e2, VORA_S2C_SELF_BALANCE),
+    FIELDS(0x80dd, VORA_STSC_COMMON_ERROR, U32<4>),
+    FIELDS(0x80e0, VORA_S2C_MONEY, U32<4>),
+    FIELDS(0x80e2, VORA_S2C_SELF_BALANCE, U32<4>, U32<8>, U32<12>),
 };
 #undef ROW
+#undef FIELDS
 
 constexpr uint32_t kGameMessageCount = sizeof(kGameMessages) / sizeof(kGameMessages[0]);
 static_assert(kGameMessageCount == 110, "every received game message has its callback");

@@ -14,6 +14,34 @@ size_t Length16(const char16_t* text) {
   return n;
 }
 
+// Character requests: a zero, the player, then the request's value.
+CNetMessage CharacterRequest(uint16_t id, uint32_t player, uint32_t value) {
+  CNetMessage m(id);
+  m.AppendLE<uint32_t>(0);
+  m.AppendLE<uint32_t>(player);
+  m.AppendLE<uint32_t>(value);
+  return m;
+}
+
+// Friend and enemy requests by id: the player, -1, the other player.
+CNetMessage FriendByIdRequest(uint16_t id, uint32_t player, uint32_t other) {
+  CNetMessage m(id);
+  m.AppendLE<uint32_t>(player);
+  m.AppendLE<int32_t>(-1);
+  m.AppendLE<uint32_t>(other);
+  return m;
+}
+
+// Mail requests: the player, four zero bytes, a zero, then the mail.
+CNetMessage MailRequest(uint16_t id, uint32_t player, uint32_t mail) {
+  CNetMessage m(id);
+  m.AppendLE<uint32_t>(player);
+  m.AppendZeros(4);
+  m.AppendLE<uint32_t>(0);
+  m.AppendLE<uint32_t>(mail);
+  return m;
+}
+
 }  // namespace
 
 void MOGClient::AppendText64(CNetMessage& m, const char16_t* text) {
@@ -157,28 +185,17 @@ void MOGClient::SendGetShopInfo(uint16_t shopId) {
 }
 
 void MOGClient::SendCreateCharacter(const uint8_t* data, uint32_t length) {
-  CNetMessage m(0x301e);
-  m.AppendLE<uint32_t>(0);
-  m.AppendLE<uint32_t>(m_localPlayerId);
-  m.AppendLE<uint32_t>(length);
+  CNetMessage m = CharacterRequest(0x301e, m_localPlayerId, length);
   if (data && length) m.Append(data, length);
   QueueRequest(m);
 }
 
 void MOGClient::SendDeleteCharacter(uint32_t characterId) {
-  CNetMessage m(0x301f);
-  m.AppendLE<uint32_t>(0);
-  m.AppendLE<uint32_t>(m_localPlayerId);
-  m.AppendLE<uint32_t>(characterId);
-  QueueRequest(m);
+  QueueRequest(CharacterRequest(0x301f, m_localPlayerId, characterId));
 }
 
 void MOGClient::SendSelectCharacter(uint32_t characterId) {
-  CNetMessage m(0x3020);
-  m.AppendLE<uint32_t>(0);
-  m.AppendLE<uint32_t>(m_localPlayerId);
-  m.AppendLE<uint32_t>(characterId);
-  QueueRequest(m);
+  QueueRequest(CharacterRequest(0x3020, m_localPlayerId, characterId));
 }
 
 void MOGClient::SendGetCharIdByName(const char16_t* name) {
@@ -189,18 +206,11 @@ void MOGClient::SendGetCharIdByName(const char16_t* name) {
 }
 
 void MOGClient::SendFriendById(uint16_t id, uint32_t player) {
-  CNetMessage m(id);
-  m.AppendLE<uint32_t>(m_localPlayerId);
-  m.AppendLE<int32_t>(-1);
-  m.AppendLE<uint32_t>(player);
-  QueueRequest(m);
+  QueueRequest(FriendByIdRequest(id, m_localPlayerId, player));
 }
 
 void MOGClient::SendFriendDelete(uint16_t id, uint32_t player) {
-  CNetMessage m(id);
-  m.AppendLE<uint32_t>(m_localPlayerId);
-  m.AppendLE<int32_t>(-1);
-  m.AppendLE<uint32_t>(player);
+  CNetMessage m = FriendByIdRequest(id, m_localPlayerId, player);
   m.AppendZeros(128);
   QueueRequest(m);
 }
@@ -300,23 +310,12 @@ void MOGClient::SendRequestMail(uint32_t value) {
 }
 
 void MOGClient::SendReadMail(uint32_t mail) {
-  CNetMessage m(0x305e);
-  m.AppendLE<uint32_t>(m_localPlayerId);
-  m.AppendZeros(4);
-  m.AppendLE<uint32_t>(0);
-  m.AppendLE<uint32_t>(mail);
+  CNetMessage m = MailRequest(0x305e, m_localPlayerId, mail);
   m.AppendZeros(4);
   QueueRequest(m);
 }
 
-void MOGClient::SendMailAction(uint32_t mail) {
-  CNetMessage m(0x3067);
-  m.AppendLE<uint32_t>(m_localPlayerId);
-  m.AppendZeros(4);
-  m.AppendLE<uint32_t>(0);
-  m.AppendLE<uint32_t>(mail);
-  QueueRequest(m);
-}
+void MOGClient::SendMailAction(uint32_t mail) { QueueRequest(MailRequest(0x3067, m_localPlayerId, mail)); }
 
 void MOGClient::SendCheckMailLimit(uint32_t receiver) {
   CNetMessage m(0x3068);
@@ -333,41 +332,41 @@ void AppendMailText(CNetMessage& m, const std::u16string& text) {
   m.AppendLE<uint16_t>(0);
 }
 
-// (characters x 2) + 2; a text too long for the 16-bit field is refused by
-// the caller rather than sent with a size that does not match.
-bool MailSize(const std::u16string& text, uint16_t& size) {
-  const size_t bytes = text.size() * 2 + 2;
-  if (bytes > 0xFFFF) return false;
-  size = static_cast<uint16_t>(bytes);
-  return true;
+// A text's size field: (characters x 2) + 2.
+size_t MailSize(const std::u16string& text) { return text.size() * 2 + 2; }
+
+// A text too long for its 16-bit size field is refused by the caller rather
+// than sent with a size that does not match.
+bool MailFits(const std::u16string& title, const std::u16string& body) {
+  return MailSize(title) <= 0xFFFF && MailSize(body) <= 0xFFFF;
+}
+
+// The two size fields, then the title and the body.
+void AppendMailTexts(CNetMessage& m, const std::u16string& title, const std::u16string& body) {
+  m.AppendLE<uint16_t>(static_cast<uint16_t>(MailSize(title)));
+  m.AppendLE<uint16_t>(static_cast<uint16_t>(MailSize(body)));
+  AppendMailText(m, title);
+  AppendMailText(m, body);
 }
 
 }  // namespace
 
 void MOGClient::SendMail(uint32_t receiver, uint32_t value, const std::u16string& title, const std::u16string& body) {
-  uint16_t titleSize = 0, bodySize = 0;
-  if (!MailSize(title, titleSize) || !MailSize(body, bodySize)) return;
+  if (!MailFits(title, body)) return;
   CNetMessage m(0x305d);
   m.AppendLE<uint32_t>(m_localPlayerId);
   m.AppendZeros(68);
   m.AppendLE<uint32_t>(receiver);
   m.AppendLE<uint32_t>(value);
-  m.AppendLE<uint16_t>(titleSize);
-  m.AppendLE<uint16_t>(bodySize);
-  AppendMailText(m, title);
-  AppendMailText(m, body);
+  AppendMailTexts(m, title, body);
   QueueRequest(m);
 }
 
 void MOGClient::SendGmMail(const std::u16string& title, const std::u16string& body) {
-  uint16_t titleSize = 0, bodySize = 0;
-  if (!MailSize(title, titleSize) || !MailSize(body, bodySize)) return;
+  if (!MailFits(title, body)) return;
   CNetMessage m(0x3061);
   m.AppendLE<uint32_t>(m_localPlayerId);
   m.AppendZeros(68);
-  m.AppendLE<uint16_t>(titleSize);
-  m.AppendLE<uint16_t>(bodySize);
-  AppendMailText(m, title);
-  AppendMailText(m, body);
+  AppendMailTexts(m, title, body);
   QueueRequest(m);
 }

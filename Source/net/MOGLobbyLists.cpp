@@ -24,15 +24,21 @@ bool ReadText64(CNetBodyReader& r, uint32_t offset, std::u16string& out) {
   return true;
 }
 
-// The player entry of the lobby lists at `at`; its size in `size`.
-bool ReadLobbyPlayer(CNetBodyReader& r, uint32_t at, MOGLobbyPlayerInfo& p, uint32_t& size) {
+// A player entry of the lists at `at`: its key (lobby: player id; room:
+// slot), two values, the data length and the data; its size in `size`.
+template <typename Player, typename Key>
+bool ReadPlayerEntry(CNetBodyReader& r, uint32_t at, Player& p, Key& key, uint32_t& size) {
   CNetBytes data;
-  if (!(r.ReadAt(at, p.playerId) && r.ReadAt(at + 4, p.value1) && r.ReadAt(at + 8, p.value2) &&
+  if (!(r.ReadAt(at, key) && r.ReadAt(at + 4, p.value1) && r.ReadAt(at + 8, p.value2) &&
         r.ReadAt(at + 0xc, p.dataLength) && r.BytesAt(at + 0x10, p.dataLength, data)))
     return false;
   p.data.assign(data.data, data.data + data.size);
   size = 0x10 + p.dataLength;
   return true;
+}
+
+bool ReadLobbyPlayer(CNetBodyReader& r, uint32_t at, MOGLobbyPlayerInfo& p, uint32_t& size) {
+  return ReadPlayerEntry(r, at, p, p.playerId, size);
 }
 
 // A room entry. List form: ids from +0x50; message form: ids from +0x4c.
@@ -82,8 +88,14 @@ void ReadRooms(CNetBodyReader& r, uint32_t at, uint32_t count, std::map<uint16_t
   }
 }
 
-void ShowHandlerError(const char* routine) {
-  BREL_ShowMessageBox(std::string("error in function ") + routine + "()", kErrorCaption, BREL_MB_OK);
+// A handler that throws is reported in a message box naming the routine.
+template <typename Call>
+void CallGuarded(const char* routine, Call&& call) {
+  try {
+    call();
+  } catch (...) {
+    BREL_ShowMessageBox(std::string("error in function ") + routine + "()", kErrorCaption, BREL_MB_OK);
+  }
 }
 
 }  // namespace
@@ -165,13 +177,10 @@ void OnMSG_Room_PlayerList(MOGClient& client, const uint8_t* body, uint32_t leng
   uint32_t at = 8;
   for (uint32_t i = 0; i < count; ++i) {
     auto p = std::make_unique<MOGPlayerInfo>();
-    CNetBytes data;
-    if (!(r.ReadAt(at, p->slot) && r.ReadAt(at + 4, p->value1) && r.ReadAt(at + 8, p->value2) &&
-          r.ReadAt(at + 0xc, p->dataLength) && r.BytesAt(at + 0x10, p->dataLength, data)))
-      break;
-    p->data.assign(data.data, data.data + data.size);
+    uint32_t size = 0;
+    if (!ReadPlayerEntry(r, at, *p, p->slot, size)) break;
     p->master = p->slot == masterSlot ? 1 : 0;
-    at += 0x10 + p->dataLength;
+    at += size;
     const uint32_t key = p->slot;
     list.players.emplace(key, std::move(p));
   }
@@ -218,11 +227,7 @@ void OnMSG_Lobby_PlayerAdd(MOGClient& client, const uint8_t* body, uint32_t leng
   auto p = std::make_unique<MOGLobbyPlayerInfo>();
   uint32_t size = 0;
   if (!ReadLobbyPlayer(r, 0, *p, size)) return;
-  try {
-    client.OnMSG_BREL_B2F2C_LOBBY_PLAYER_ADD(p.get());
-  } catch (...) {
-    ShowHandlerError("OnMSG_Lobby_PlayerAdd");
-  }
+  CallGuarded("OnMSG_Lobby_PlayerAdd", [&] { client.OnMSG_BREL_B2F2C_LOBBY_PLAYER_ADD(p.get()); });
 }
 
 void OnMSG_Lobby_PlayerUpdate(MOGClient& client, const uint8_t* body, uint32_t length) {
@@ -251,22 +256,14 @@ void OnMSG_Room_PlayerJoin(MOGClient& client, const uint8_t* body, uint32_t leng
   CNetBodyReader r(body, length, "BREL_G2B2F2C_ROOM_PLAYERJOIN");
   auto p = std::make_unique<MOGPlayerInfo>();
   if (!ReadRoomPlayer(r, *p)) return;
-  try {
-    client.OnMSG_BREL_G2B2F2C_ROOM_PLAYERJOIN(p.get());
-  } catch (...) {
-    ShowHandlerError("OnMSG_Room_PlayerJoin");
-  }
+  CallGuarded("OnMSG_Room_PlayerJoin", [&] { client.OnMSG_BREL_G2B2F2C_ROOM_PLAYERJOIN(p.get()); });
 }
 
 void OnMSG_Room_PlayerUpdate(MOGClient& client, const uint8_t* body, uint32_t length) {
   CNetBodyReader r(body, length, "BREL_G2B2F2C_ROOM_PLAYERUPDATE");
   auto p = std::make_unique<MOGPlayerInfo>();
   if (!ReadRoomPlayer(r, *p)) return;
-  try {
-    client.OnMSG_BREL_G2B2F2C_ROOM_PLAYERUPDATE(p->slot, p.get());
-  } catch (...) {
-    ShowHandlerError("OnMSG_Room_PlayerUpdate");
-  }
+  CallGuarded("OnMSG_Room_PlayerUpdate", [&] { client.OnMSG_BREL_G2B2F2C_ROOM_PLAYERUPDATE(p->slot, p.get()); });
 }
 
 void OnMSG_Lobby_RoomAdd(MOGClient& client, const uint8_t* body, uint32_t length) {
@@ -274,11 +271,7 @@ void OnMSG_Lobby_RoomAdd(MOGClient& client, const uint8_t* body, uint32_t length
   MOGRoomRecord room;
   uint32_t size = 0;
   if (!ReadRoom(r, 0, false, false, room, size)) return;
-  try {
-    client.OnMSG_BREL_B2F2C_LOBBY_ROOM_ADD(&room);
-  } catch (...) {
-    ShowHandlerError("OnMSG_Lobby_RoomAdd");
-  }
+  CallGuarded("OnMSG_Lobby_RoomAdd", [&] { client.OnMSG_BREL_B2F2C_LOBBY_ROOM_ADD(&room); });
 }
 
 void OnMSG_Lobby_RoomUpdate(MOGClient& client, const uint8_t* body, uint32_t length) {
