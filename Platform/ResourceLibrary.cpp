@@ -5,30 +5,11 @@
 
 #include "Platform/PlatformPath.h"
 #include "Platform/TextConvert.h"
+#include "Platform/TextEscape.h"
 
 namespace yb {
 
 namespace {
-std::string Unescape(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c == '\\' && i + 1 < text.size()) {
-      char n = text[i + 1];
-      switch (n) {
-        case 'n': out += '\n'; ++i; continue;
-        case 't': out += '\t'; ++i; continue;
-        case 'r': out += '\r'; ++i; continue;
-        case '\\': out += '\\'; ++i; continue;
-        default: break;
-      }
-    }
-    out += c;
-  }
-  return out;
-}
-
 // Length of the longest prefix of at most `limit` bytes that ends on a
 // UTF-8 character boundary.
 size_t Utf8Prefix(const std::string& s, size_t limit) {
@@ -103,7 +84,7 @@ void ResourceLibrary::LoadText(std::string_view text) {
       m_errors.push_back("line " + std::to_string(lineNo) + ": id " + std::to_string(id) + " repeated");
       continue;
     }
-    m_entries.emplace(id, Unescape(line.substr(tab + 1)));
+    m_entries.emplace(id, UnescapeText(line.substr(tab + 1)));
   }
 }
 
