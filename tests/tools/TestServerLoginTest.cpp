@@ -392,9 +392,11 @@ TEST_F(DirectLoginTest, LobbyAndRoomListsAreRebuiltAndUpdated) {
   c->SendRequestRoomPage(0, 2, 0);
   ASSERT_TRUE(PollUntil([&] { return Has(c, "page 1"); }));
   EXPECT_EQ(c->GetRoomPageInfo().rooms.count(102), 1u);
+  // The room holds the clients that joined it: here only this one, the
+  // room's master.
   c->SendJoinRoom(11, nullptr);
-  ASSERT_TRUE(PollUntil([&] { return Has(c, "room players 2"); }));
-  EXPECT_EQ(c->GetRoomPlayerList().players.at(1)->master, 1);
+  ASSERT_TRUE(PollUntil([&] { return Has(c, "room players 1"); })) << server.Log();
+  EXPECT_EQ(c->GetRoomPlayerList().players.at(0)->master, 1);
 }
 
 TEST_F(DirectLoginTest, BaseRequestsAreAnsweredAsTheClientExpects) {

@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "Platform/TextConvert.h"
+
 namespace {
 
 bool ToInt(const std::string& s, long long lo, long long hi, long long& out) {
@@ -14,6 +16,17 @@ bool ToInt(const std::string& s, long long lo, long long hi, long long& out) {
     return false;
   }
   return used == s.size() && out >= lo && out <= hi;
+}
+
+// Three character ids from args[at]: each -1 (empty) or a positive id.
+bool ParseIds(const std::vector<std::string>& args, size_t at, std::array<int32_t, 3>& ids) {
+  if (args.size() != at + 3) return false;
+  for (size_t i = 0; i < 3; ++i) {
+    long long n = 0;
+    if (!ToInt(args[at + i], -1, 0x7FFFFFFF, n) || n == 0) return false;
+    ids[i] = static_cast<int32_t>(n);
+  }
+  return true;
 }
 
 }  // namespace
@@ -87,13 +100,127 @@ bool TestScenario::Parse(const std::string& text, std::string& error) {
       udp = args[0] == "off" ? Udp::Off : args[0] == "ack" ? Udp::Ack : Udp::Silent;
     } else if (key == "lobby" && args.size() == 1 && (args[0] == "on" || args[0] == "off")) {
       lobby = args[0] == "on";
+    } else if (key == "characters") {
+      if (!ParseIds(args, 0, characters)) return fail("expected: characters <id|-1> <id|-1> <id|-1>");
+    } else if (key == "extra_account") {
+      Account a;
+      if ((args.size() != 2 && args.size() != 5) || (args.size() == 5 && !ParseIds(args, 2, a.characters)))
+        return fail("expected: extra_account NAME PASSWORD [<id|-1> <id|-1> <id|-1>]");
+      a.name = args[0];
+      a.password = args[1];
+      if (args.size() == 2) a.characters = {static_cast<int32_t>(7001 + 10 * (extraAccounts.size() + 1)), -1, -1};
+      extraAccounts.push_back(a);
+    } else if (key == "character") {
+      long long id = 0;
+      if (args.empty() || args.size() % 2 != 1 || !ToInt(args[0], 1, 0x7FFFFFFF, id))
+        return fail("expected: character ID [KEY VALUE]...");
+      Character& c = characterValues[static_cast<int32_t>(id)];
+      for (size_t i = 1; i + 1 < args.size(); i += 2) {
+        const std::string& k = args[i];
+        const std::string& value = args[i + 1];
+        long long n = 0;
+        auto num = [&](long long lo, long long hi) { return ToInt(value, lo, hi, n); };
+        if (k == "name" && yb::Utf8ToUtf16(value).size() <= 32)
+          c.name = value;
+        else if (k == "exp" && num(0, 0xFFFFFFFFll))
+          c.experience = static_cast<uint32_t>(n);
+        else if (k == "games" && num(0, 0xFFFFFFFFll))
+          c.games = static_cast<uint32_t>(n);
+        else if (k == "wins" && num(0, 0xFFFFFFFFll))
+          c.wins = static_cast<uint32_t>(n);
+        else if (k == "goals" && num(0, 0xFFFFFFFFll))
+          c.goals = static_cast<uint32_t>(n);
+        else if (k == "assists" && num(0, 0xFFFFFFFFll))
+          c.assists = static_cast<uint32_t>(n);
+        else if (k == "stars" && num(-0x80000000ll, 0x7FFFFFFF))
+          c.starPoints = static_cast<int32_t>(n);
+        else if (k == "fullstars" && num(0, 0xFFFF))
+          c.fullStars = static_cast<uint16_t>(n);
+        else if (k == "manner" && num(-0x80000000ll, 0x7FFFFFFF))
+          c.manner = static_cast<int32_t>(n);
+        else if (k == "club" && num(-1, 0x7FFFFFFF))
+          c.club = static_cast<int32_t>(n);
+        else if (k == "sex" && num(1, 2))
+          c.sex = static_cast<uint8_t>(n);
+        else
+          return fail("bad character value \"" + k + " " + value + "\"");
+      }
+    } else if (key == "item") {
+      long long n[7] = {0, 0, 0, 0, 0, 1, 0};
+      const long long lo[7] = {1, 1, 0, 0, -32768, 1, 0};
+      const long long hi[7] = {0x7FFFFFFF, 0xFFFFFFFFll, 0xFFFFFFFFll, 19, 32767, 0xFFFF, 0xFFFFFFFFll};
+      bool ok = args.size() >= 5 && args.size() <= 7;
+      for (size_t i = 0; ok && i < args.size(); ++i) ok = ToInt(args[i], lo[i], hi[i], n[i]);
+      if (!ok) return fail("expected: item CHARACTER SERIAL ITEMID KIND POSITION [COUNT [MASK]]");
+      Item item;
+      item.serial = static_cast<uint32_t>(n[1]);
+      item.itemId = static_cast<uint32_t>(n[2]);
+      item.kind = static_cast<uint8_t>(n[3]);
+      item.position = static_cast<int16_t>(n[4]);
+      item.count = static_cast<uint16_t>(n[5]);
+      item.mask = static_cast<uint32_t>(n[6]);
+      items[static_cast<int32_t>(n[0])].push_back(item);
+    } else if (key == "coins" && one(-0x80000000ll, 0x7FFFFFFF)) {
+      coins = static_cast<int32_t>(v);
+    } else if (key == "last_slot" && one(0, 2)) {
+      lastSlot = static_cast<uint8_t>(v);
+    } else if (key == "level_table" && !args.empty()) {
+      levelTableOn = !(args.size() == 1 && args[0] == "off");
+      if (levelTableOn) {
+        levelTable.clear();
+        for (const std::string& a : args) {
+          long long n = 0;
+          if (!ToInt(a, -0x80000000ll, 0x7FFFFFFF, n) || (!levelTable.empty() && n < levelTable.back()) ||
+              levelTable.size() >= 1000)
+            return fail("expected: level_table off | <ascending thresholds>");
+          levelTable.push_back(static_cast<int32_t>(n));
+        }
+      }
+    } else if (key == "peers" && args.size() == 1 && (args[0] == "direct" || args[0] == "relay")) {
+      peersDirect = args[0] == "direct";
+    } else if (key == "relay_delay" && one(0, 60000)) {
+      relayDelayMs = static_cast<int>(v);
+    } else if (key == "relay_drop_every" && one(0, 1000000)) {
+      relayDropEvery = static_cast<int>(v);
+    } else if (key == "match_start" && one(0, 6) && v != 1) {
+      matchStart = static_cast<int>(v);
+    } else if (key == "match_seed" && one(0, 0xFFFFFFFFll)) {
+      matchSeed = static_cast<uint32_t>(v);
+    } else if (key == "match_p2p" && one(0, 1)) {
+      matchPeerToPeer = static_cast<uint8_t>(v);
+    } else if (key == "frame_tick" && one(10, 1000)) {
+      frameTickMs = static_cast<int>(v);
     } else {
       return fail("unknown or malformed \"" + key + "\"");
     }
   }
-  if (account.empty() || password.empty()) {
-    number = 0;
-    return fail("a scenario needs its account and password");
+  number = 0;
+  if (account.empty() || password.empty()) return fail("a scenario needs its account and password");
+  // Accounts and character ids are unique: a reply names its owner by them.
+  std::map<std::string, int> names;
+  std::map<int32_t, int> ids;
+  for (const Account& a : Accounts()) {
+    if (names[a.name]++) return fail("account \"" + a.name + "\" appears twice");
+    for (int32_t id : a.characters)
+      if (id != -1 && ids[id]++) return fail("character " + std::to_string(id) + " belongs to two slots");
   }
   return true;
+}
+
+std::vector<TestScenario::Account> TestScenario::Accounts() const {
+  std::vector<Account> all;
+  Account main;
+  main.name = account;
+  main.password = password;
+  main.characters = characters[0] == -2 ? std::array<int32_t, 3>{7001, -1, -1} : characters;
+  all.push_back(main);
+  all.insert(all.end(), extraAccounts.begin(), extraAccounts.end());
+  return all;
+}
+
+TestScenario::Character TestScenario::CharacterOf(int32_t id) const {
+  auto it = characterValues.find(id);
+  Character c = it == characterValues.end() ? Character() : it->second;
+  if (c.name.empty()) c.name = "Char" + std::to_string(id);
+  return c;
 }

@@ -1,13 +1,46 @@
 #pragma once
 // A test server scenario: what the servers answer, read from a small text
 // file (format in README.md).
+#include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
 struct TestScenario {
   enum class Result { Accept, Refuse, Queue, Close, MsgError };
   enum class Udp { Off, Ack, Silent };
+
+  // One account that may log in; the first is `account`/`password`.
+  struct Account {
+    std::string name;                               // UTF-8
+    std::string password;                           // UTF-8
+    std::array<int32_t, 3> characters{-1, -1, -1};  // -1: empty slot
+  };
+  // The values a 1096-byte character block is built from.
+  struct Character {
+    std::string name;  // UTF-8; empty: "Char<id>"
+    uint32_t experience = 0;
+    uint32_t games = 0;
+    uint32_t wins = 0;
+    uint32_t goals = 0;
+    uint32_t assists = 0;
+    int32_t starPoints = 0;
+    uint16_t fullStars = 0;
+    int32_t manner = 50;
+    int32_t club = -1;
+    uint8_t sex = 1;
+  };
+
+  // One owned item of a character's item list (its 144-byte block).
+  struct Item {
+    uint32_t serial = 0;
+    uint32_t itemId = 0;
+    uint8_t kind = 0;
+    int16_t position = 100;
+    uint16_t count = 1;
+    uint32_t mask = 0;
+  };
 
   std::string account;   // UTF-8
   std::string password;  // UTF-8
@@ -23,7 +56,31 @@ struct TestScenario {
   int closeAfterMs = -1;  // -1: never
   Udp udp = Udp::Off;
   bool lobby = true;
+  // Account data and characters.
+  std::array<int32_t, 3> characters{-2, -2, -2};  // -2: the default (7001, -1, -1)
+  std::vector<Account> extraAccounts;
+  std::map<int32_t, Character> characterValues;
+  std::map<int32_t, std::vector<Item>> items;  // by character id
+  int32_t coins = 0;
+  uint8_t lastSlot = 0;
+  bool levelTableOn = false;  // sent only when the scenario gives one
+  std::vector<int32_t> levelTable{0, 100, 300, 600, 1000};
+  // Rooms and the match-data relay.
+  bool peersDirect = false;  // the direct flag of the room's peer lists
+  int relayDelayMs = 0;
+  int relayDropEvery = 0;  // 0: none; N: every N-th relayed message is dropped
+  // A server-paced match: when this many clients sit in a room (0: never),
+  // the room's match starts and their room commands are bundled per tick.
+  int matchStart = 0;
+  uint32_t matchSeed = 1;
+  uint8_t matchPeerToPeer = 0;
+  int frameTickMs = 100;
   std::string name;  // the scenario file's name, for the log
+
+  // Every account, the main one first, with its character ids filled in.
+  std::vector<Account> Accounts() const;
+  // The values of a character (defaults when the scenario names none).
+  Character CharacterOf(int32_t id) const;
 
   // False with a message naming the line on a bad file.
   bool Load(const std::string& path, std::string& error);

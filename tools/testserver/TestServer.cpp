@@ -1,6 +1,8 @@
 #include "TestServer.h"
 
+#include <algorithm>
 #include <cstdarg>
+#include <cstdlib>
 #include <cstring>
 
 #include "Platform/ByteOrder.h"
@@ -94,17 +96,21 @@ Body LobbyPlayer(uint32_t id, const std::vector<uint8_t>& data) {
 
 const std::vector<uint16_t>& TestServerRequestIds() {
   static const std::vector<uint16_t> ids = {
-      0x3000, 0x3001, 0x300f, 0x3050, 0x3014, 0x3042, 0x304f, 0x3002, 0x3003, 0x3004, 0x304b, 0x3006,
-      0x3007, 0x3008, 0x3009, 0x300a, 0x300b, 0x300c, 0x1075, 0x3015, 0x3016, 0x3018, 0x301e, 0x301f,
-      0x3020, 0x1073, 0x302c, 0x302f, 0x302e, 0x3031, 0x302d, 0x3030, 0x306b, 0x306c, 0x303a, 0x3045,
-      0x3044, 0x304d, 0x3064, 0x305c, 0x305e, 0x3067, 0x3068, 0x305d, 0x3061, 0x308a, 0x308b, 0x3012};
+      0x3000, 0x3001, 0x300f, 0x3050, 0x3014, 0x3042, 0x304f, 0x3002, 0x3003, 0x3004, 0x304b, 0x3006, 0x3007,
+      0x3008, 0x3009, 0x300a, 0x300b, 0x300c, 0x1075, 0x3015, 0x3016, 0x3018, 0x301e, 0x301f, 0x3020, 0x1073,
+      0x302c, 0x302f, 0x302e, 0x3031, 0x302d, 0x3030, 0x306b, 0x306c, 0x303a, 0x3045, 0x3044, 0x304d, 0x3064,
+      0x305c, 0x305e, 0x3067, 0x3068, 0x305d, 0x3061, 0x308a, 0x308b, 0x3012, 0x8043, 0x8044, 0x805a};
   return ids;
 }
 
 CTestServer* CTestServer::Instance() { return g_server; }
 
 CTestServer::CTestServer(const TestScenario& scenario, FILE* log)
-    : m_scenario(scenario), m_log(log ? log : stdout), m_start(std::chrono::steady_clock::now()) {
+    : m_scenario(scenario),
+      m_log(log ? log : stdout),
+      m_accounts(scenario.Accounts()),
+      m_nextPlayer(scenario.player),
+      m_start(std::chrono::steady_clock::now()) {
   g_server = this;
   static bool registered = false;
   if (!registered) {
@@ -150,8 +156,7 @@ bool CTestServer::Start(uint16_t loginPort) {
   m_loginPort = m_loginListen->BoundPort();
   m_frontEndPort = m_frontEndListen->BoundPort();
   m_onLoginAccept = std::make_unique<CNetEventListener>([this](const SNetLinkEvent& e) {
-    OnAccepted(static_cast<CNetSocketLink*>(e.link),
-               m_scenario.relay && m_frontEndGiven ? Role::Relay : Role::Login);
+    OnAccepted(static_cast<CNetSocketLink*>(e.link), m_scenario.relay && m_frontEndGiven ? Role::Relay : Role::Login);
   });
   m_onFrontEndAccept = std::make_unique<CNetEventListener>(
       [this](const SNetLinkEvent& e) { OnAccepted(static_cast<CNetSocketLink*>(e.link), Role::FrontEnd); });
@@ -159,8 +164,8 @@ bool CTestServer::Start(uint16_t loginPort) {
   m_frontEndListen->Events().Attach(m_onFrontEndAccept.get());
   m_udp = new CNetUdpLink(CSockAddr("127.0.0.1", 0), m_manager.get());
   m_udpPort = m_udp->BoundPort();
-  Log("scenario %s: login 127.0.0.1:%u front end 127.0.0.1:%u udp 127.0.0.1:%u", m_scenario.name.c_str(),
-      m_loginPort, m_frontEndPort, m_udpPort);
+  Log("scenario %s: login 127.0.0.1:%u front end 127.0.0.1:%u udp 127.0.0.1:%u", m_scenario.name.c_str(), m_loginPort,
+      m_frontEndPort, m_udpPort);
   return m_loginPort != 0 && m_frontEndPort != 0;
 }
 
@@ -174,7 +179,8 @@ void CTestServer::OnAccepted(CNetSocketLink* link, Role role) {
   if (!link) return;
   Peer& peer = m_peers[link];
   peer.role = role;
-  peer.listener = std::make_unique<CNetEventListener>([this, link](const SNetLinkEvent& e) { OnLinkEvent(link, e.kind); });
+  peer.listener =
+      std::make_unique<CNetEventListener>([this, link](const SNetLinkEvent& e) { OnLinkEvent(link, e.kind); });
   link->Events().Attach(peer.listener.get());
   static const char* kRoles[] = {"login server", "relay", "front end"};
   Log("accepted a client on the %s", kRoles[static_cast<int>(role)]);
@@ -232,8 +238,8 @@ void CTestServer::OnTcp(uint16_t id, const uint8_t* body, uint32_t length, CNetS
       const uint16_t version = yb::LoadLE<uint16_t>(body);
       Log("hello answer: version %u, value %u", version, yb::LoadLE<uint16_t>(body + 2));
       if (m_scenario.result == TestScenario::Result::Refuse) {
-        static const uint16_t kLoginRefusals[9] = {0, 0, 0, 0, BREL_L2C_CONNECT_FEP_ERROR, 0, 0,
-                                                   BREL_L2C_VERSION_ERROR, 0};
+        static const uint16_t kLoginRefusals[9] = {0, 0, 0, 0, BREL_L2C_CONNECT_FEP_ERROR, 0, 0, BREL_L2C_VERSION_ERROR,
+                                                   0};
         if (const uint16_t refusal = kLoginRefusals[m_scenario.refuseCode]) {
           Log("refusing the login at the login server (reason %d)", m_scenario.refuseCode);
           Send(link, refusal, {});
@@ -244,8 +250,12 @@ void CTestServer::OnTcp(uint16_t id, const uint8_t* body, uint32_t length, CNetS
         Send(link, BREL_L2C_VERSION_ERROR, {});
         return;
       }
+      // Each login gets the next player id; the front end accepts only
+      // ids handed out here.
+      const uint32_t player = m_nextPlayer++;
+      m_issuedPlayers.insert(player);
       Send(link, BREL_L2C_FEPADDRESS,
-           Body().Narrow("127.0.0.1", 16).Put<uint16_t>(m_frontEndPort).Zeros(2).Put<uint32_t>(m_scenario.player).bytes);
+           Body().Narrow("127.0.0.1", 16).Put<uint16_t>(m_frontEndPort).Zeros(2).Put<uint32_t>(player).bytes);
       m_frontEndGiven = true;
       return;
     }
@@ -254,8 +264,8 @@ void CTestServer::OnTcp(uint16_t id, const uint8_t* body, uint32_t length, CNetS
       return;
     case kMsgPing:
       if (m_scenario.pingEcho && peer.loggedIn)
-        m_delayed.push_back(Delayed{NowMs() + m_scenario.pingDelayMs, link, kMsgPing,
-                                    std::vector<uint8_t>(body, body + length)});
+        m_delayed.push_back(
+            Delayed{NowMs() + m_scenario.pingDelayMs, link, kMsgPing, std::vector<uint8_t>(body, body + length)});
       return;
     case kMsgQueue:
       if (peer.queueLeft > 0 && ++peer.queueRequests % m_scenario.queueStep == 0) {
@@ -267,7 +277,17 @@ void CTestServer::OnTcp(uint16_t id, const uint8_t* body, uint32_t length, CNetS
       }
       return;
     default:
-      if (m_scenario.lobby && peer.loggedIn) OnLobbyRequest(id, body, length, link);
+      if (!peer.loggedIn || peer.account < 0) return;
+      if (id == 0x3012) {
+        RelayMatchData(link, peer, body, length);
+      } else if (id == 0x3014 || id == 0x3015 || id == 0x3016) {
+        OnCharacterRequest(id, body, length, link, peer);
+      } else if (m_scenario.lobby) {
+        if (id == 0x8043 || id == 0x8044 || id == 0x805a)
+          OnPlayerListRequest(id, body, length, link, peer);
+        else
+          OnLobbyRequest(id, body, length, link, peer);
+      }
       return;
   }
 }
@@ -289,24 +309,60 @@ void CTestServer::OnLoginRequest(CNetSocketLink* link, Peer& peer, const uint8_t
   };
   const std::string account = yb::Utf16ToUtf8(field(0, 32));
   std::u16string password = field(64, 128);
-  const bool match = account == m_scenario.account && password == yb::Utf8ToUtf16(m_scenario.password);
+  int index = -1;
+  for (size_t i = 0; i < m_accounts.size() && index < 0; ++i)
+    if (account == m_accounts[i].name && password == yb::Utf8ToUtf16(m_accounts[i].password))
+      index = static_cast<int>(i);
   std::fill(password.begin(), password.end(), u'\0');
   const uint32_t player = yb::LoadLE<uint32_t>(body + 576);
   // Never the password itself: only whether it matched.
   Log("login request: account \"%s\", player %u, credentials %s", account.c_str(), player,
-      match ? "match" : "do not match");
-  if (!match) {
+      index >= 0 ? "match" : "do not match");
+  if (index < 0) {
     Send(link, BREL_F2C_BADACCOUNT, {});
     return;
+  }
+  // The player id must be one the login server handed out and nobody uses;
+  // an account logs in once.
+  bool inUse = false, twice = false;
+  for (const auto& [other, p] : m_peers) {
+    if (other == link || p.dead || p.account < 0) continue;
+    inUse = inUse || p.player == player;
+    twice = twice || p.account == index;
+  }
+  if (!m_issuedPlayers.count(player) || inUse) {
+    Log("login request refused: player %u was not handed out or is in use", player);
+    Send(link, BREL_F2C_BADACCOUNT, {});
+    return;
+  }
+  if (twice) {
+    Log("login request refused: account \"%s\" is logged in already", account.c_str());
+    Send(link, BREL_F2C_TWICELOGIN, {});
+    return;
+  }
+  // Only an accepted or queued login holds its account and player id.
+  const bool admitted =
+      m_scenario.result == TestScenario::Result::Accept || m_scenario.result == TestScenario::Result::Queue;
+  if (admitted) {
+    peer.account = index;
+    peer.player = player;
+    for (int32_t c : m_accounts[static_cast<size_t>(index)].characters)
+      if (c != -1 && peer.character == -1) peer.character = c;
   }
   switch (m_scenario.result) {
     case TestScenario::Result::Accept:
       Accept(link, peer);
       return;
     case TestScenario::Result::Refuse: {
-      static const uint16_t kFrontEndRefusals[9] = {BREL_F2C_BADACCOUNT, BREL_F2C_TWICELOGIN, BREL_F2C_SERVERFULL,
-                                                    0, 0, BREL_F2C_DATABASESERVER_ERROR, BREL_F2C_ACCOUNTBANNED,
-                                                    0, BREL_F2C_ACCOUNTNOTACTIVE};
+      static const uint16_t kFrontEndRefusals[9] = {BREL_F2C_BADACCOUNT,
+                                                    BREL_F2C_TWICELOGIN,
+                                                    BREL_F2C_SERVERFULL,
+                                                    0,
+                                                    0,
+                                                    BREL_F2C_DATABASESERVER_ERROR,
+                                                    BREL_F2C_ACCOUNTBANNED,
+                                                    0,
+                                                    BREL_F2C_ACCOUNTNOTACTIVE};
       const uint16_t refusal = kFrontEndRefusals[m_scenario.refuseCode];
       Log("refusing the login at the front end (reason %d)", m_scenario.refuseCode);
       if (refusal) Send(link, refusal, {});
@@ -334,16 +390,24 @@ void CTestServer::OnLoginRequest(CNetSocketLink* link, Peer& peer, const uint8_t
 
 void CTestServer::Accept(CNetSocketLink* link, Peer& peer) {
   peer.loggedIn = true;
-  Log("login accepted: player %u", m_scenario.player);
+  Log("login accepted: player %u", peer.player);
   Send(link, BREL_F2C_LOGINOK, {});
   if (m_scenario.onlineTime != -2)
     Send(link, BREL_F2C_LOGINONLINETIME, Body().Put<int32_t>(m_scenario.onlineTime).bytes);
+  if (m_scenario.levelTableOn) {
+    // The level table goes out once after the login; the client asks for
+    // its account data when it has arrived.
+    Body levels;
+    levels.Put<uint16_t>(static_cast<uint16_t>(m_scenario.levelTable.size()));
+    for (int32_t v : m_scenario.levelTable) levels.Put<int32_t>(v);
+    Send(link, 0x8091, levels.bytes);
+  }
   if (m_scenario.udp != TestScenario::Udp::Off)
     Send(link, BREL_F2C_START_UDPLOGIN, Body().Narrow("127.0.0.1", 16).Put<uint16_t>(m_udpPort).Zeros(2).bytes);
   if (m_scenario.closeAfterMs >= 0) peer.closeAtMs = NowMs() + m_scenario.closeAfterMs;
 }
 
-void CTestServer::OnLobbyRequest(uint16_t id, const uint8_t* body, uint32_t length, CNetSocketLink* link) {
+void CTestServer::OnLobbyRequest(uint16_t id, const uint8_t* body, uint32_t length, CNetSocketLink* link, Peer& peer) {
   switch (id) {
     case 0x3002: {  // enter the lobby: channels, lobbies, done, entered
       Body names;
@@ -353,22 +417,41 @@ void CTestServer::OnLobbyRequest(uint16_t id, const uint8_t* body, uint32_t leng
       lobbies.Put<uint16_t>(2);
       const char* kLobbyNames[2] = {"Beginners", "Experts"};
       for (uint16_t i = 0; i < 2; ++i)
-        lobbies.Zeros(64).Text64(Wide(kLobbyNames[i])).Put<uint16_t>(i + 1).Put<uint16_t>(10 * (i + 1))
-            .Put<uint16_t>(100).Zeros(2).Put<uint32_t>(900u + i);
+        lobbies.Zeros(64)
+            .Text64(Wide(kLobbyNames[i]))
+            .Put<uint16_t>(i + 1)
+            .Put<uint16_t>(10 * (i + 1))
+            .Put<uint16_t>(100)
+            .Zeros(2)
+            .Put<uint32_t>(900u + i);
       Send(link, BREL_F2C_CHANNEL_LOBBYINFO_UPDATE, lobbies.bytes);
       Send(link, BREL_F2C_CHANNEL_INFOUPDATE_OK, {});
       Send(link, BREL_F2C_LOBBY_ENTER_OK, Body().Put<uint16_t>(1).bytes);
       return;
     }
     case 0x3003: {  // join a lobby: its players and rooms, then changes
+      // Every logged-in client, then one player who is not a client.
+      Body entries;
+      uint16_t count = 0;
+      for (const auto& [other, p] : m_peers)
+        if (!p.dead && p.loggedIn && p.account >= 0) {
+          entries.Raw(LobbyPlayer(p.player, {1, 2, 3}).bytes);
+          ++count;
+        }
+      entries.Raw(LobbyPlayer(2002, {}).bytes);
       Body players;
-      players.Zeros(4).Put<uint16_t>(2).Zeros(2);
-      players.Raw(LobbyPlayer(m_scenario.player, {1, 2, 3}).bytes).Raw(LobbyPlayer(2002, {}).bytes);
+      players.Zeros(4).Put<uint16_t>(static_cast<uint16_t>(count + 1)).Zeros(2).Raw(entries.bytes);
       Send(link, BREL_B2F2C_LOBBY_PLAYERLIST, players.bytes);
       Body rooms;
-      rooms.Zeros(4).Text64(Wide("Lobby rooms")).Text64(Wide("Beginners")).Put<uint16_t>(1).Put<uint16_t>(0)
-          .Put<uint16_t>(0).Put<uint16_t>(2);
-      rooms.Raw(Room(1, "First room", 11, 2, true, {0xAA, 0xBB}).bytes).Raw(Room(2, "Second room", 12, 1, true, {}).bytes);
+      rooms.Zeros(4)
+          .Text64(Wide("Lobby rooms"))
+          .Text64(Wide("Beginners"))
+          .Put<uint16_t>(1)
+          .Put<uint16_t>(0)
+          .Put<uint16_t>(0)
+          .Put<uint16_t>(2);
+      rooms.Raw(Room(1, "First room", 11, 2, true, {0xAA, 0xBB}).bytes)
+          .Raw(Room(2, "Second room", 12, 1, true, {}).bytes);
       Send(link, BREL_B2F2C_LOBBY_ROOMLIST, rooms.bytes);
       Send(link, BREL_B2F2C_LOBBY_PLAYER_ADD, LobbyPlayer(2003, {9}).bytes);
       Send(link, BREL_B2F2C_LOBBY_ROOM_ADD, Room(3, "Third room", 13, 1, false, {0xCC}).bytes);
@@ -378,40 +461,54 @@ void CTestServer::OnLobbyRequest(uint16_t id, const uint8_t* body, uint32_t leng
     case 0x304b: {  // a room page
       const uint8_t page = length > 5 ? body[5] : 0;
       Body rooms;
-      rooms.Zeros(4).Put<uint16_t>(7).Put<uint8_t>(length > 4 ? body[4] : 0).Put<uint8_t>(page).Put<uint8_t>(0)
-          .Put<uint8_t>(1).Zeros(2);
-      rooms.Raw(Room(static_cast<uint8_t>(page * 10 + 1), "Page room", static_cast<uint16_t>(100 + page), 1, true,
-                     {0x01})
-                    .bytes);
+      rooms.Zeros(4)
+          .Put<uint16_t>(7)
+          .Put<uint8_t>(length > 4 ? body[4] : 0)
+          .Put<uint8_t>(page)
+          .Put<uint8_t>(0)
+          .Put<uint8_t>(1)
+          .Zeros(2);
+      rooms.Raw(
+          Room(static_cast<uint8_t>(page * 10 + 1), "Page room", static_cast<uint16_t>(100 + page), 1, true, {0x01})
+              .bytes);
       Send(link, BREL_B2F2C_ROOMPAGE, rooms.bytes);
       return;
     }
-    case 0x3007: {  // join a room
-      const uint16_t room = length >= 8 ? yb::LoadLE<uint16_t>(body + 6) : 0;
-      Send(link, BREL_G2B2F2C_ROOM_JOIN_OK, Body().Zeros(4).Put<uint16_t>(room).Zeros(2).bytes);
-      Body list;
-      list.Zeros(4).Put<uint16_t>(room).Put<uint8_t>(1).Put<uint8_t>(2);
-      for (uint8_t slot = 0; slot < 2; ++slot)
-        list.Put<uint8_t>(slot).Zeros(3).Put<uint32_t>(slot == 0 ? m_scenario.player : 2002).Put<uint32_t>(0)
-            .Put<uint32_t>(1).Put<uint8_t>(static_cast<uint8_t>(0x10 + slot));
-      Send(link, BREL_G2B2F2C_ROOM_PLAYERLIST, list.bytes);
+    case 0x3007:  // join a room
+      if (length < 8) {
+        Log("join room request of %u bytes dropped", length);
+        return;
+      }
+      JoinRoom(link, peer, yb::LoadLE<uint16_t>(body + 6));
       return;
-    }
     case 0x300a:  // leave the room
-      Send(link, BREL_G2B2F2C_ROOM_EXIT_OK, Body().Zeros(4).Put<uint16_t>(0).Zeros(2).bytes);
+      LeaveRoom(link, peer, true);
+      return;
+    case 0x300c:  // room commands
+      OnRoomCommands(link, peer, body, length);
       return;
     case 0x301e:  // create a character: its new id
       Send(link, BREL_DB2F2C_CREATECHARACTER_OK, Body().Zeros(4).Put<uint32_t>(5001).bytes);
       return;
-    case 0x3020:  // select a character: the id it asked for
-      Send(link, BREL_DB2F2C_SELECTCHARACTER_OK,
-           Body().Zeros(4).Put<uint32_t>(length >= 12 ? yb::LoadLE<uint32_t>(body + 8) : 0).bytes);
+    case 0x3020: {  // select a character: the id it asked for
+      const uint32_t character = length >= 12 ? yb::LoadLE<uint32_t>(body + 8) : 0;
+      if (OwnsCharacter(peer, character)) peer.character = static_cast<int32_t>(character);
+      Send(link, BREL_DB2F2C_SELECTCHARACTER_OK, Body().Zeros(4).Put<uint32_t>(character).bytes);
       return;
+    }
     case 0x302f: {  // add a friend by id
       const uint32_t player = length >= 12 ? yb::LoadLE<uint32_t>(body + 8) : 0;
       Send(link, BREL_DB2CHAT2F2C_ADDFRIEND_OK,
-           Body().Zeros(8).Put<uint32_t>(player).Text64(Wide("Friend")).Put<uint8_t>(1).Zeros(3).Put<uint32_t>(2)
-               .Put<uint8_t>(0x0F).Put<uint8_t>(0x0E).bytes);
+           Body()
+               .Zeros(8)
+               .Put<uint32_t>(player)
+               .Text64(Wide("Friend"))
+               .Put<uint8_t>(1)
+               .Zeros(3)
+               .Put<uint32_t>(2)
+               .Put<uint8_t>(0x0F)
+               .Put<uint8_t>(0x0E)
+               .bytes);
       return;
     }
     case 0x3064: {  // a whisper: nobody but the test account is known
@@ -441,16 +538,440 @@ void CTestServer::OnLobbyRequest(uint16_t id, const uint8_t* body, uint32_t leng
     }
     case 0x3068:  // may a mail go to this receiver: 3 of 10 sent today
       Send(link, BREL_DB2C_CHECKLIMIT_MAIL,
-           Body().Zeros(4).Put<uint32_t>(length >= 8 ? yb::LoadLE<uint32_t>(body + 4) : 0).Put<uint16_t>(3)
-               .Put<uint16_t>(10).bytes);
+           Body()
+               .Zeros(4)
+               .Put<uint32_t>(length >= 8 ? yb::LoadLE<uint32_t>(body + 4) : 0)
+               .Put<uint16_t>(3)
+               .Put<uint16_t>(10)
+               .bytes);
       return;
     default:
       return;
   }
 }
 
-void CTestServer::OnUdp(uint16_t id, const uint8_t*, uint32_t length, const CSockAddr& source) {
+bool CTestServer::OwnsCharacter(const Peer& peer, uint32_t id) const {
+  if (peer.account < 0 || id == 0xFFFFFFFFu) return false;
+  for (int32_t c : m_accounts[static_cast<size_t>(peer.account)].characters)
+    if (c != -1 && static_cast<uint32_t>(c) == id) return true;
+  return false;
+}
+
+std::vector<uint8_t> CTestServer::CharacterBlock(int32_t id) const {
+  const TestScenario::Character c = m_scenario.CharacterOf(id);
+  std::vector<uint8_t> b(1096, 0);
+  auto put32 = [&](size_t at, uint32_t v) { yb::StoreLE<uint32_t>(b.data() + at, v); };
+  put32(0, static_cast<uint32_t>(id));
+  const std::u16string name = Wide(c.name.c_str());
+  for (size_t i = 0; i < name.size() && i < 32; ++i) yb::StoreLE<char16_t>(b.data() + 4 + 2 * i, name[i]);
+  std::memcpy(b.data() + 68, "2000-01-01", 10);  // birthday, narrow text
+  put32(104, static_cast<uint32_t>(c.starPoints));
+  yb::StoreLE<uint16_t>(b.data() + 110, c.fullStars);
+  put32(116, c.games);
+  put32(120, c.wins);
+  put32(144, c.goals);
+  put32(148, c.assists);
+  put32(192, static_cast<uint32_t>(c.manner));
+  put32(216, c.experience);
+  put32(1056, static_cast<uint32_t>(c.club));
+  return b;
+}
+
+std::vector<uint8_t> CTestServer::OnlineInfo(const Peer& peer, int32_t character) const {
+  if (character == -2) character = peer.character;
+  std::vector<uint8_t> b(464, 0);
+  if (character == -1) {
+    yb::StoreLE<uint32_t>(b.data(), peer.player);
+    return b;
+  }
+  const TestScenario::Character c = m_scenario.CharacterOf(character);
+  auto put32 = [&](size_t at, uint32_t v) { yb::StoreLE<uint32_t>(b.data() + at, v); };
+  put32(0, peer.player);
+  const std::u16string name = Wide(c.name.c_str());
+  for (size_t i = 0; i < name.size() && i < 32; ++i) yb::StoreLE<char16_t>(b.data() + 4 + 2 * i, name[i]);
+  std::memcpy(b.data() + 132, "2000-01-01", 10);
+  b[164] = c.sex;
+  put32(332, c.games);
+  put32(336, c.wins);
+  put32(340, c.experience);
+  put32(344, c.goals);
+  put32(348, c.assists);
+  put32(372, static_cast<uint32_t>(c.manner));
+  put32(424, static_cast<uint32_t>(c.club));
+  return b;
+}
+
+CTestServer::Peer* CTestServer::FindPlayer(uint32_t player) {
+  for (auto& [link, p] : m_peers)
+    if (!p.dead && p.loggedIn && p.account >= 0 && p.player == player) return &p;
+  return nullptr;
+}
+
+// A peer's addresses as the room's peer lists carry them: the addresses of
+// its UDP login when it made one, else loopback on the client's UDP port.
+std::vector<uint8_t> CTestServer::PeerAddresses(uint32_t player, bool joinForm) const {
+  UdpSeen seen{"127.0.0.1", 1977, "127.0.0.1", 1977};
+  auto it = m_udpSeen.find(player);
+  if (it != m_udpSeen.end()) seen = it->second;
+  Body b;
+  const uint8_t direct = m_scenario.peersDirect ? 1 : 0;
+  if (joinForm) {  // ROOM_P2P_PLAYERJOIN, from +8
+    b.Put<uint32_t>(player)
+        .Narrow(seen.localText, 16)
+        .Put<uint16_t>(seen.localPort)
+        .Narrow(seen.internetText, 16)
+        .Put<uint16_t>(seen.internetPort)
+        .Put<uint8_t>(direct)
+        .Zeros(3);
+  } else {  // one 44-byte entry of ROOM_P2P_PLAYERLIST
+    b.Put<uint8_t>(direct)
+        .Zeros(3)
+        .Put<uint32_t>(player)
+        .Narrow(seen.localText, 16)
+        .Put<uint16_t>(seen.localPort)
+        .Narrow(seen.internetText, 16)
+        .Put<uint16_t>(seen.internetPort);
+  }
+  return b.bytes;
+}
+
+void CTestServer::OnCharacterRequest(uint16_t id, const uint8_t* body, uint32_t length, CNetSocketLink* link,
+                                     Peer& peer) {
+  const TestScenario::Account& account = m_accounts[static_cast<size_t>(peer.account)];
+  if (id == 0x3014) {  // the account data: player, three character ids, coins, last slot
+    Body record;
+    record.Put<uint32_t>(peer.player);
+    for (int32_t c : account.characters) record.Put<int32_t>(c);
+    record.Put<int32_t>(m_scenario.coins).Put<int32_t>(0).Put<uint8_t>(m_scenario.lastSlot).Zeros(3);
+    Send(link, BREL_DB2X_ACCOUNTDATA, Body().Zeros(4).Put<uint32_t>(1).Raw(record.bytes).bytes);
+    return;
+  }
+  if (length < 4) {
+    Log("character request 0x%04x of %u bytes dropped", id, length);
+    return;
+  }
+  const uint32_t character = yb::LoadLE<uint32_t>(body);
+  const bool own = OwnsCharacter(peer, character);
+  if (!own) Log("character %u is not of account \"%s\": answered as absent", character, account.name.c_str());
+  if (id == 0x3015) {  // one character's data block
+    const std::vector<uint8_t> block =
+        own ? CharacterBlock(static_cast<int32_t>(character)) : std::vector<uint8_t>(1096, 0);
+    Send(
+        link, BREL_DB2X_CHARACTERDATA,
+        Body().Zeros(4).Put<uint32_t>(character).Put<uint16_t>(0).Zeros(2).Put<uint32_t>(own ? 1 : 0).Raw(block).bytes);
+  } else {  // its item list: the scenario's items, without attribute values
+    Body list;
+    uint32_t count = 0;
+    auto it = m_scenario.items.find(static_cast<int32_t>(character));
+    if (own && it != m_scenario.items.end())
+      for (const TestScenario::Item& item : it->second) {
+        std::vector<uint8_t> b(144, 0);
+        yb::StoreLE<uint32_t>(b.data(), item.serial);
+        yb::StoreLE<uint32_t>(b.data() + 4, item.itemId);
+        yb::StoreLE<uint16_t>(b.data() + 12, item.count);
+        b[14] = item.kind;
+        yb::StoreLE<uint32_t>(b.data() + 16, item.mask);
+        yb::StoreLE<int16_t>(b.data() + 20, item.position);
+        list.Raw(b);
+        ++count;
+      }
+    Send(
+        link, BREL_DB2X_CHARACTERITEMLIST,
+        Body().Zeros(4).Put<uint32_t>(character).Put<uint32_t>(count).Put<uint32_t>(own ? 1 : 0).Raw(list.bytes).bytes);
+  }
+}
+
+void CTestServer::OnPlayerListRequest(uint16_t id, const uint8_t* body, uint32_t length, CNetSocketLink* link, Peer&) {
+  constexpr size_t kPageSize = 8;
+  switch (id) {
+    case 0x8043: {  // a page of the online players: 88-byte records
+      const uint8_t page = length > 5 ? body[5] : 0;
+      std::vector<const Peer*> online;
+      for (const auto& [other, p] : m_peers)
+        if (!p.dead && p.loggedIn && p.account >= 0) online.push_back(&p);
+      const size_t pages = std::max<size_t>(1, (online.size() + kPageSize - 1) / kPageSize);
+      Body records;
+      uint8_t count = 0;
+      for (size_t i = page * kPageSize; i < online.size() && count < kPageSize; ++i, ++count) {
+        const Peer& p = *online[i];
+        const TestScenario::Character c = m_scenario.CharacterOf(p.character);
+        records.Put<uint32_t>(p.player)
+            .Put<int32_t>(p.character)
+            .Text64(Wide(p.character == -1 ? "" : c.name.c_str()))
+            .Put<uint8_t>(c.sex)
+            .Put<uint8_t>(0)
+            .Zeros(2)
+            .Put<uint32_t>(c.games)
+            .Put<uint32_t>(c.wins)
+            .Zeros(4);
+      }
+      Send(link, 0x8042,
+           Body()
+               .Zeros(4)
+               .Put<uint16_t>(1)
+               .Put<uint8_t>(0)
+               .Put<uint8_t>(static_cast<uint8_t>(pages))
+               .Put<uint8_t>(page)
+               .Put<uint8_t>(count)
+               .Zeros(2)
+               .Raw(records.bytes)
+               .bytes);
+      return;
+    }
+    case 0x8044: {  // one player's data by player key
+      const uint32_t key = length >= 12 ? yb::LoadLE<uint32_t>(body + 4) : 0;
+      const Peer* p = FindPlayer(key);
+      Send(link, 0x8045,
+           Body()
+               .Zeros(4)
+               .Put<uint32_t>(key)
+               .Put<uint8_t>(p ? 1 : 0)
+               .Zeros(3)
+               .Raw(p ? OnlineInfo(*p) : std::vector<uint8_t>(464, 0))
+               .bytes);
+      return;
+    }
+    case 0x805a: {  // an online player's data by character id
+      const uint32_t character = length >= 12 ? yb::LoadLE<uint32_t>(body + 8) : 0;
+      const Peer* found = nullptr;
+      for (const auto& [other, p] : m_peers)
+        if (!p.dead && p.loggedIn && OwnsCharacter(p, character)) found = &p;
+      Body b;
+      b.Zeros(4).Put<uint8_t>(found ? 1 : 0).Zeros(3).Put<uint32_t>(character);
+      b.Raw(found ? OnlineInfo(*found, static_cast<int32_t>(character)) : std::vector<uint8_t>(464, 0));
+      Send(link, 0x805b, b.bytes);
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+void CTestServer::JoinRoom(CNetSocketLink* link, Peer& peer, uint16_t room) {
+  if (peer.room != 0) LeaveRoom(link, peer, false);
+  RoomState& r = m_rooms[room];
+  int slot = -1;
+  for (int i = 0; i < 6 && slot < 0; ++i)
+    if (!r.slots[static_cast<size_t>(i)]) slot = i;
+  if (slot < 0) {
+    Log("room %u is full: player %u refused", room, peer.player);
+    Send(link, BREL_B2F2C_ROOM_JOIN_FAILED, Body().Zeros(4).Put<uint16_t>(room).Put<uint8_t>(1).Zeros(1).bytes);
+    return;
+  }
+  r.slots[static_cast<size_t>(slot)] = link;
+  if (r.master < 0) r.master = slot;
+  peer.room = room;
+  peer.slot = static_cast<uint8_t>(slot);
+  Log("player %u joined room %u in slot %d", peer.player, room, slot);
+  Send(link, BREL_G2B2F2C_ROOM_JOIN_OK, Body().Zeros(4).Put<uint16_t>(room).Zeros(2).bytes);
+  // The members (the joiner included): the room's list and the peer list.
+  Body list, peers;
+  uint8_t count = 0;
+  for (size_t i = 0; i < 6; ++i) {
+    auto member = m_peers.find(r.slots[i]);
+    if (member == m_peers.end()) continue;
+    const Peer& m = member->second;
+    const std::vector<uint8_t> info = OnlineInfo(m);
+    list.Put<uint8_t>(static_cast<uint8_t>(i))
+        .Zeros(3)
+        .Put<uint32_t>(m.player)
+        .Put<int32_t>(m.character)
+        .Put<uint32_t>(static_cast<uint32_t>(info.size()))
+        .Raw(info);
+    peers.Raw(PeerAddresses(m.player, false));
+    ++count;
+  }
+  Send(link, BREL_G2B2F2C_ROOM_PLAYERLIST,
+       Body()
+           .Zeros(4)
+           .Put<uint16_t>(room)
+           .Put<uint8_t>(static_cast<uint8_t>(r.master))
+           .Put<uint8_t>(count)
+           .Raw(list.bytes)
+           .bytes);
+  Send(link, BREL_G2B2F2C_ROOM_P2P_PLAYERLIST, Body().Zeros(4).Put<uint8_t>(count).Zeros(3).Raw(peers.bytes).bytes);
+  // The others learn of the joiner.
+  const std::vector<uint8_t> info = OnlineInfo(peer);
+  const std::vector<uint8_t> join = Body()
+                                        .Zeros(4)
+                                        .Put<uint32_t>(peer.player)
+                                        .Put<int32_t>(peer.character)
+                                        .Zeros(4)
+                                        .Put<uint8_t>(peer.slot)
+                                        .Zeros(3)
+                                        .Put<uint32_t>(static_cast<uint32_t>(info.size()))
+                                        .Raw(info)
+                                        .bytes;
+  const std::vector<uint8_t> p2p = Body().Zeros(8).Raw(PeerAddresses(peer.player, true)).bytes;
+  for (CNetSocketLink* member : r.slots)
+    if (member && member != link) {
+      Send(member, BREL_G2B2F2C_ROOM_PLAYERJOIN, join);
+      Send(member, BREL_G2B2F2C_ROOM_P2P_PLAYERJOIN, p2p);
+    }
+  // The scenario's server-paced match starts once enough clients sit here:
+  // the set-up (kind 3) and the start (kind 4) with the seed.
+  if (m_scenario.matchStart > 0 && !r.running && count == m_scenario.matchStart) {
+    Log("room %u: the match starts (seed %u)", room, m_scenario.matchSeed);
+    SendRoomData(r, Body().Put<uint8_t>(3).Zeros(1).Put<uint32_t>(m_scenario.matchSeed).Put<uint32_t>(0).bytes);
+    SendRoomData(r, Body()
+                        .Put<uint8_t>(4)
+                        .Zeros(1)
+                        .Put<uint32_t>(m_scenario.matchSeed)
+                        .Put<uint8_t>(m_scenario.matchPeerToPeer)
+                        .bytes);
+    r.running = true;
+    r.endAfterTick = false;
+    r.nextTickMs = NowMs() + m_scenario.frameTickMs;
+    for (auto& g : r.groups) g.clear();
+  }
+}
+
+void CTestServer::SendRoomData(const RoomState& room, const std::vector<uint8_t>& payload) {
+  const std::vector<uint8_t> body = Body().Zeros(4).Raw(payload).bytes;
+  for (CNetSocketLink* member : room.slots)
+    if (member) Send(member, BREL_G2B2F2C_ROOM_USERDATA, body);
+}
+
+// 0x300c {player, reserved, room commands}. During the room's match the
+// commands are kept for the next frame bundle; a command whose length byte
+// is below 2 or runs past the end drops the whole message. Command 10 (the
+// match's end) ends the match after the next bundle.
+void CTestServer::OnRoomCommands(CNetSocketLink*, Peer& peer, const uint8_t* body, uint32_t length) {
+  auto it = m_rooms.find(peer.room);
+  if (peer.room == 0 || it == m_rooms.end() || !it->second.running) return;
+  if (length < 8 || length - 8 > 0xFFFF) {
+    Log("room commands of %u bytes dropped", length);
+    return;
+  }
+  bool end = false;
+  for (uint32_t at = 8; at < length;) {
+    const uint8_t size = at + 1 < length ? body[at + 1] : 0;
+    if (size < 2 || at + size > length) {
+      Log("room commands from player %u with a bad command at %u dropped", peer.player, at - 8);
+      return;
+    }
+    end = end || body[at] == 10;
+    at += size;
+  }
+  RoomState& r = it->second;
+  r.groups[peer.slot].emplace_back(body + 8, body + length);
+  if (end) {
+    Log("room %u: player %u ended the match", peer.room, peer.player);
+    r.endAfterTick = true;
+  }
+}
+
+// Every tick each running room sends one frame bundle (room data kind 2)
+// with every member's groups since the last one: a header {count, slot}
+// per member, then each group as a 16-bit length and its commands.
+void CTestServer::TickMatches() {
+  const int64_t now = NowMs();
+  for (auto& [key, r] : m_rooms) {
+    if (!r.running || now < r.nextTickMs) continue;
+    r.nextTickMs = now + m_scenario.frameTickMs;
+    Body bundle;
+    bundle.Put<uint8_t>(2).Zeros(1);
+    bool any = false;
+    for (uint8_t slot = 0; slot < 6; ++slot) {
+      auto& groups = r.groups[slot];
+      for (size_t first = 0; first < groups.size(); first += 255) {
+        const size_t n = std::min<size_t>(255, groups.size() - first);
+        bundle.Put<uint16_t>(static_cast<uint16_t>(slot << 8 | n));
+        for (size_t i = first; i < first + n; ++i)
+          bundle.Put<uint16_t>(static_cast<uint16_t>(groups[i].size())).Raw(groups[i]);
+        any = true;
+      }
+      groups.clear();
+    }
+    if (any) SendRoomData(r, bundle.bytes);
+    if (r.endAfterTick) {
+      r.running = false;
+      r.endAfterTick = false;
+    }
+  }
+}
+
+void CTestServer::LeaveRoom(CNetSocketLink* link, Peer& peer, bool answer) {
+  const uint16_t room = peer.room;
+  if (answer) Send(link, BREL_G2B2F2C_ROOM_EXIT_OK, Body().Zeros(4).Put<uint16_t>(room).Zeros(2).bytes);
+  if (room == 0) return;
+  peer.room = 0;
+  auto it = m_rooms.find(room);
+  if (it == m_rooms.end()) return;
+  RoomState& r = it->second;
+  r.slots[peer.slot] = nullptr;
+  r.groups[peer.slot].clear();
+  Log("player %u left room %u", peer.player, room);
+  int next = -1;
+  for (int i = 0; i < 6 && next < 0; ++i)
+    if (r.slots[static_cast<size_t>(i)]) next = i;
+  if (next < 0) {
+    m_rooms.erase(it);
+    return;
+  }
+  const bool masterLeft = r.master == peer.slot;
+  if (masterLeft) r.master = next;
+  for (CNetSocketLink* member : r.slots) {
+    if (!member) continue;
+    Send(member, BREL_G2B2F2C_ROOM_PLAYERLEFT,
+         Body().Zeros(8).Put<uint8_t>(peer.slot).Zeros(3).Put<uint32_t>(peer.player).bytes);
+    if (masterLeft)
+      Send(member, BREL_G2B2F2C_ROOM_MASTERUPDATE,
+           Body().Zeros(8).Put<uint8_t>(static_cast<uint8_t>(r.master)).Zeros(3).bytes);
+  }
+}
+
+// Match data between two clients of one room: 0x3012 {sender, addressee,
+// reserved, zlib stream} goes out as 0x3013 {sender, zlib stream}. The
+// sender must be the link's own player and the addressee must sit in the
+// same room; anything else is dropped with a log line.
+void CTestServer::RelayMatchData(CNetSocketLink* link, Peer& peer, const uint8_t* body, uint32_t length) {
+  if (length < 12) {
+    Log("relay request of %u bytes dropped", length);
+    return;
+  }
+  const uint32_t sender = yb::LoadLE<uint32_t>(body);
+  const uint32_t addressee = yb::LoadLE<uint32_t>(body + 4);
+  if (sender != peer.player) {
+    Log("relay request naming player %u from player %u dropped", sender, peer.player);
+    return;
+  }
+  CNetSocketLink* target = nullptr;
+  for (auto& [other, p] : m_peers)
+    if (other != link && !p.dead && p.account >= 0 && p.player == addressee && p.room != 0 && p.room == peer.room)
+      target = other;
+  if (!target) {
+    Log("relay request from player %u to %u outside its room dropped", sender, addressee);
+    return;
+  }
+  ++m_relayed;
+  if (m_scenario.relayDropEvery > 0 && m_relayed % static_cast<uint64_t>(m_scenario.relayDropEvery) == 0) {
+    Log("relay: dropped match data %llu from %u to %u", static_cast<unsigned long long>(m_relayed), sender, addressee);
+    return;
+  }
+  std::vector<uint8_t> out(body + 8, body + length);
+  yb::StoreLE<uint32_t>(out.data(), sender);  // {sender, stream}
+  Log("relay: %u bytes of match data from %u to %u", length - 12, sender, addressee);
+  if (m_scenario.relayDelayMs > 0)
+    m_delayed.push_back(Delayed{NowMs() + m_scenario.relayDelayMs, target, BREL_S2C_TCP_SEND_USERDATA, std::move(out)});
+  else
+    Send(target, BREL_S2C_TCP_SEND_USERDATA, out);
+}
+
+void CTestServer::OnUdp(uint16_t id, const uint8_t* body, uint32_t length, const CSockAddr& source) {
   Log("received UDP 0x%04x (%u bytes) from %s", id, length, source.GetText().c_str());
+  if (id == kMsgUdpLogin && length >= 24) {
+    // {player, local address text (16), local port, 0}: kept for the
+    // room's peer lists, with the address the datagram came from.
+    UdpSeen& seen = m_udpSeen[yb::LoadLE<uint32_t>(body)];
+    seen.localText.assign(reinterpret_cast<const char*>(body + 4),
+                          strnlen(reinterpret_cast<const char*>(body + 4), 16));
+    seen.localPort = yb::LoadLE<uint16_t>(body + 20);
+    const std::string text = source.GetText();
+    const size_t colon = text.rfind(':');
+    seen.internetText = text.substr(0, colon);
+    seen.internetPort = colon == std::string::npos ? 0 : static_cast<uint16_t>(std::atoi(text.c_str() + colon + 1));
+  }
   if (id != kMsgUdpLogin || m_scenario.udp != TestScenario::Udp::Ack) return;
   for (auto& [link, peer] : m_peers)
     if (peer.role == Role::FrontEnd && peer.loggedIn && !peer.dead) Send(link, BREL_F2C_UDPLOGINOK, {});
@@ -458,6 +979,7 @@ void CTestServer::OnUdp(uint16_t id, const uint8_t*, uint32_t length, const CSoc
 
 void CTestServer::Step() {
   NetPollAll();
+  TickMatches();
   const int64_t now = NowMs();
   for (size_t i = 0; i < m_delayed.size();) {
     Delayed& d = m_delayed[i];
@@ -478,7 +1000,13 @@ void CTestServer::Step() {
       peer.dead = true;
     }
     if (peer.dead) {
-      delete it->first;
+      CNetSocketLink* link = it->first;
+      LeaveRoom(link, peer, false);
+      // Nothing queued may reach a later link at the same address.
+      m_delayed.erase(
+          std::remove_if(m_delayed.begin(), m_delayed.end(), [link](const Delayed& d) { return d.link == link; }),
+          m_delayed.end());
+      delete link;
       it = m_peers.erase(it);
     } else {
       ++it;

@@ -1,13 +1,17 @@
 #pragma once
 // CTestServer: the login server and the front end of a scenario, on
-// 127.0.0.1, over the select-mode server socket manager. It speaks only what
+// 127.0.0.1, over the select-mode server socket manager: the login, the
+// account and character data, the lobby and player lists, rooms of the
+// clients logged in and the relay of their match data. It speaks only what
 // the client's side of the protocol defines; it is a test fixture, not a
 // game server.
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -54,6 +58,29 @@ class CTestServer {
     int queueRequests = 0;
     int64_t closeAtMs = -1;
     int64_t deliverAtMs = -1;
+    int account = -1;        // index of the account once its credentials matched
+    uint32_t player = 0;     // the player id of the login
+    int32_t character = -1;  // the character shown to other players
+    uint16_t room = 0;       // 0: in no room
+    uint8_t slot = 0;        // slot in that room
+  };
+  // A room of real clients: who sits in which of the six slots.
+  struct RoomState {
+    std::array<CNetSocketLink*, 6> slots{};
+    int master = -1;
+    // The server-paced match: each member's room commands since the last
+    // tick, one group per 0x300c.
+    bool running = false;
+    bool endAfterTick = false;
+    int64_t nextTickMs = 0;
+    std::array<std::vector<std::vector<uint8_t>>, 6> groups;
+  };
+  // What a client's UDP login told of its addresses.
+  struct UdpSeen {
+    std::string localText;
+    uint16_t localPort = 0;
+    std::string internetText;
+    uint16_t internetPort = 0;
   };
   struct Delayed {
     int64_t atMs;
@@ -68,7 +95,23 @@ class CTestServer {
   void Greet(CNetSocketLink* link, Peer& peer);
   void OnLoginRequest(CNetSocketLink* link, Peer& peer, const uint8_t* body, uint32_t length);
   void Accept(CNetSocketLink* link, Peer& peer);
-  void OnLobbyRequest(uint16_t id, const uint8_t* body, uint32_t length, CNetSocketLink* link);
+  void OnLobbyRequest(uint16_t id, const uint8_t* body, uint32_t length, CNetSocketLink* link, Peer& peer);
+  void OnCharacterRequest(uint16_t id, const uint8_t* body, uint32_t length, CNetSocketLink* link, Peer& peer);
+  void OnPlayerListRequest(uint16_t id, const uint8_t* body, uint32_t length, CNetSocketLink* link, Peer& peer);
+  void JoinRoom(CNetSocketLink* link, Peer& peer, uint16_t room);
+  // Takes the client out of its room and tells the others (the leaver too
+  // when it asked).
+  void LeaveRoom(CNetSocketLink* link, Peer& peer, bool answer);
+  void SendRoomData(const RoomState& room, const std::vector<uint8_t>& payload);
+  void OnRoomCommands(CNetSocketLink* link, Peer& peer, const uint8_t* body, uint32_t length);
+  void TickMatches();
+  void RelayMatchData(CNetSocketLink* link, Peer& peer, const uint8_t* body, uint32_t length);
+  bool OwnsCharacter(const Peer& peer, uint32_t id) const;
+  // The 464-byte block other players see of a client (its character).
+  std::vector<uint8_t> OnlineInfo(const Peer& peer, int32_t character = -2) const;  // -2: its own
+  std::vector<uint8_t> CharacterBlock(int32_t id) const;
+  std::vector<uint8_t> PeerAddresses(uint32_t player, bool joinForm) const;
+  Peer* FindPlayer(uint32_t player);
   int64_t NowMs() const;
   void Log(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
@@ -85,6 +128,12 @@ class CTestServer {
   uint16_t m_loginPort = 0;
   uint16_t m_frontEndPort = 0;
   uint16_t m_udpPort = 0;
+  std::vector<TestScenario::Account> m_accounts;
+  std::map<uint16_t, RoomState> m_rooms;
+  std::map<uint32_t, UdpSeen> m_udpSeen;
+  std::set<uint32_t> m_issuedPlayers;  // player ids the login server handed out
+  uint32_t m_nextPlayer = 0;
+  uint64_t m_relayed = 0;        // relay requests seen, for the scenario's drops
   bool m_frontEndGiven = false;  // the front-end address went out (relay: the next login-port link is the relay)
   std::chrono::steady_clock::time_point m_start;
 };

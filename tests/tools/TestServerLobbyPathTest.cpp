@@ -1,0 +1,558 @@
+// A game-level client against the loopback test server (a child process on
+// a free port of 127.0.0.1): from the login through the level table, the
+// account and character data, the lobby, the player lists and a room; and
+// two clients (the second in a forked process) exchanging match data
+// through the server's relay. Every wait is bounded in time.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "Platform/ByteOrder.h"
+#include "Platform/TextConvert.h"
+#include "Source/net/MOGClientSampleRecorder.h"
+#include "net/NetConnection.h"
+
+namespace {
+
+const std::string kServer = std::string(YB_BINARY_DIR) + "/bin/testserver";
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream f(path);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+size_t Count(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// The test server as a child process, in a folder of its own.
+class ServerProcess {
+ public:
+  ServerProcess() {
+    char tmpl[] = "/tmp/yb-testserver-XXXXXX";
+    if (mkdtemp(tmpl)) m_dir = tmpl;
+  }
+  ~ServerProcess() {
+    Stop();
+    if (!m_dir.empty()) std::filesystem::remove_all(m_dir);
+  }
+  bool Start(const std::string& scenario) {
+    const std::string scn = m_dir + "/scenario.scn", portFile = m_dir + "/server.port";
+    std::ofstream(scn) << scenario;
+    m_log = m_dir + "/server.log";
+    m_pid = fork();
+    if (m_pid == 0) {
+      execl(kServer.c_str(), kServer.c_str(), "--scenario", scn.c_str(), "--port-file", portFile.c_str(), "--log",
+            m_log.c_str(), "--duration-ms", "60000", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    for (int i = 0; i < 400 && m_pid > 0; ++i) {
+      const std::string p = ReadFile(portFile);
+      if (!p.empty()) {
+        port = static_cast<uint16_t>(std::stoi(p));
+        return true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  }
+  void Stop() {
+    if (m_pid > 0) {
+      kill(m_pid, SIGTERM);
+      waitpid(m_pid, nullptr, 0);
+      m_pid = -1;
+    }
+  }
+  std::string Log() const { return ReadFile(m_log); }
+  const std::string& Dir() const { return m_dir; }
+  uint16_t port = 0;
+
+ private:
+  pid_t m_pid = -1;
+  std::string m_dir;
+  std::string m_log;
+};
+
+std::string Text64(const uint8_t* at) {
+  std::u16string s;
+  for (size_t i = 0; i < 32; ++i) {
+    const char16_t c = yb::LoadLE<char16_t>(at + 2 * i);
+    if (!c) break;
+    s.push_back(c);
+  }
+  return yb::Utf16ToUtf8(s);
+}
+
+// The recorder with the records the lobby path delivers kept whole.
+class LobbyClient : public gmtest::Recorder {
+ public:
+  LobbyClient() { live = true; }
+
+  std::vector<uint8_t> account;
+  std::map<uint32_t, std::vector<uint8_t>> characters;  // present blocks by id
+  std::vector<uint32_t> absentCharacters;
+  std::vector<uint8_t> page;
+  std::vector<uint8_t> playerData;
+  std::vector<std::string> events;
+  std::vector<std::pair<uint32_t, std::string>> roomData;
+
+  void OnMSG_BREL_DB2X_ACCOUNTDATA(CNetBytes r, uint32_t present) override {
+    Recorder::OnMSG_BREL_DB2X_ACCOUNTDATA(r, present);
+    if (present) account.assign(r.data, r.data + r.size);
+  }
+  void OnMSG_BREL_DB2X_CHARACTERDATA(uint32_t id, uint16_t v, CNetBytes d, uint32_t present) override {
+    Recorder::OnMSG_BREL_DB2X_CHARACTERDATA(id, v, d, present);
+    if (present)
+      characters[id].assign(d.data, d.data + d.size);
+    else
+      absentCharacters.push_back(id);
+  }
+  void OnMSG_VORA_B2F2C_PLAYERPAGE(uint16_t channel, uint8_t pages, uint8_t index, uint8_t count,
+                                   CNetBytes records) override {
+    Recorder::OnMSG_VORA_B2F2C_PLAYERPAGE(channel, pages, index, count, records);
+    page.assign(records.data, records.data + records.size);
+  }
+  void OnMSG_VORA_B2F2C_PLAYERDATA(uint8_t ok, uint32_t key, CNetBytes info) override {
+    Recorder::OnMSG_VORA_B2F2C_PLAYERDATA(ok, key, info);
+    playerData.assign(info.data, info.data + info.size);
+  }
+  void OnMSG_BREL_F2C_LOBBY_ENTER_OK() override { events.push_back("lobby entered"); }
+  void OnMSG_BREL_B2F2C_LOBBY_PLAYERLIST(MOGGameLobbyPlayerInfoList* l) override {
+    events.push_back("lobby players " + std::to_string(l->players.size()));
+  }
+  void OnMSG_BREL_B2F2C_LOBBY_ROOMLIST(MOGGameLobbyRoomInfo* l) override {
+    events.push_back("lobby rooms " + std::to_string(l->rooms.size()));
+  }
+  void OnMSG_BREL_G2B2F2C_ROOM_PLAYERLIST(MOGGameRoomPlayerList* l) override {
+    MOGClientSample::OnMSG_BREL_G2B2F2C_ROOM_PLAYERLIST(l);
+    events.push_back("room players " + std::to_string(l->players.size()));
+  }
+  void OnMSG_BREL_G2B2F2C_ROOM_PLAYERJOIN(MOGPlayerInfo* p) override {
+    MOGClientSample::OnMSG_BREL_G2B2F2C_ROOM_PLAYERJOIN(p);
+    events.push_back("room join");
+  }
+  void OnMSG_BREL_G2B2F2C_ROOM_USERDATA(CNetBytes data) override {
+    roomCommands.emplace_back(data.data, data.data + data.size);
+  }
+  std::vector<std::vector<uint8_t>> roomCommands;  // room data payloads as received
+  void OnRoomData(uint32_t sender, const uint8_t* data, uint32_t length, int) override {
+    roomData.emplace_back(sender, std::string(reinterpret_cast<const char*>(data), length));
+  }
+
+  bool Has(const std::string& e) const { return std::find(events.begin(), events.end(), e) != events.end(); }
+  bool Called(const std::string& c) const { return std::find(calls.begin(), calls.end(), c) != calls.end(); }
+
+  // Polls until done or the bound (real time) passes.
+  bool PollUntil(const std::function<bool()>& done, int ms = 5000) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < end) {
+      UpdateNetwork();
+      if (done()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return done();
+  }
+  bool LogIn(uint16_t port, const char16_t* name, const char16_t* password) {
+    Connect("127.0.0.1", port, 0, 3, 0, 0.7f);
+    Login(name, password, nullptr);
+    return PollUntil([this] { return IsLoggedIn(); });
+  }
+};
+
+constexpr const char* kScenario =
+    "account tester\npassword letmein\nplayer 4242\n"
+    "characters 7001 -1 7003\n"
+    "character 7001 name Striker exp 1200 games 10 wins 6 stars 500 fullstars 2 manner 47\n"
+    "item 7001 90001 1201 2 100\nitem 7001 90002 1301 4 3 1 8\n"
+    "coins 250\nlast_slot 2\nlevel_table 0 100 300\n";
+
+TEST(TestServerLobbyPath, LoginToTheLobbyLists) {
+  ASSERT_TRUE(std::filesystem::exists(kServer)) << kServer << " is not built";
+  ServerProcess server;
+  ASSERT_TRUE(server.Start(kScenario));
+  LobbyClient c;
+  ASSERT_TRUE(c.LogIn(server.port, u"tester", u"letmein")) << server.Log();
+  EXPECT_EQ(c.GetLocalPlayerId(), 4242u);
+
+  // The level table follows the acceptance; the game then asks for the
+  // account data (as the game client does on OnLevelTableLoaded).
+  ASSERT_TRUE(c.PollUntil([&] { return c.Called("OnLevelTableLoaded(3)"); })) << server.Log();
+  EXPECT_TRUE(c.Called("OnMSG_BREL_F2C_LOGINOK()"));
+  EXPECT_TRUE(c.Called("OnMSG_BREL_S2C_VUGELIST(3,0,100,300)"));
+  EXPECT_EQ(c.GetLevelByExp(1200), 3);
+  c.SendMsg3014();
+  ASSERT_TRUE(c.PollUntil([&] { return !c.account.empty(); })) << server.Log();
+  ASSERT_EQ(c.account.size(), 28u);
+  const int32_t expectedAccount[6] = {4242, 7001, -1, 7003, 250, 0};
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(yb::LoadLE<int32_t>(c.account.data() + 4 * i), expectedAccount[i]) << i;
+  EXPECT_EQ(c.account[24], 2);  // the slot last played
+
+  // The character screen's requests per occupied slot, and one for a
+  // character of nobody's account.
+  for (uint32_t id : {7001u, 7003u, 9999u}) {
+    c.SendRequest3015(id);
+    c.SendMsg3016(id);
+  }
+  ASSERT_TRUE(c.PollUntil([&] { return c.Called("OnCharacterItemListEnd(9999)"); })) << server.Log();
+  ASSERT_EQ(c.characters.size(), 2u);
+  EXPECT_EQ(c.absentCharacters, std::vector<uint32_t>{9999});
+  const std::vector<uint8_t>& striker = c.characters[7001];
+  ASSERT_EQ(striker.size(), 1096u);
+  EXPECT_EQ(yb::LoadLE<uint32_t>(striker.data()), 7001u);
+  EXPECT_EQ(Text64(striker.data() + 4), "Striker");
+  EXPECT_EQ(yb::LoadLE<int32_t>(striker.data() + 104), 500);   // star points
+  EXPECT_EQ(yb::LoadLE<uint16_t>(striker.data() + 110), 2);    // full stars
+  EXPECT_EQ(yb::LoadLE<uint32_t>(striker.data() + 116), 10u);  // games
+  EXPECT_EQ(yb::LoadLE<uint32_t>(striker.data() + 120), 6u);   // wins
+  EXPECT_EQ(yb::LoadLE<int32_t>(striker.data() + 192), 47);    // manner
+  EXPECT_EQ(yb::LoadLE<uint32_t>(striker.data() + 216), 1200u);
+  EXPECT_EQ(yb::LoadLE<int32_t>(striker.data() + 1056), -1);  // no club
+  const std::vector<uint8_t>& other = c.characters[7003];
+  ASSERT_EQ(other.size(), 1096u);
+  EXPECT_EQ(Text64(other.data() + 4), "Char7003");
+  EXPECT_EQ(yb::LoadLE<int32_t>(other.data() + 192), 50);
+  // The item lists: the scenario's two items of 7001, none of 7003.
+  auto from = std::find(c.calls.begin(), c.calls.end(), "OnCharacterItemListBegin(7001)");
+  ASSERT_GE(std::distance(from, c.calls.end()), 4);
+  EXPECT_EQ(std::vector<std::string>(from, from + 4),
+            (std::vector<std::string>{"OnCharacterItemListBegin(7001)", "OnCharacterItem(7001,item#90001/0)",
+                                      "OnCharacterItem(7001,item#90002/0)", "OnCharacterItemListEnd(7001)"}));
+  EXPECT_TRUE(c.Called("OnCharacterItemListEnd(7003)"));
+
+  // The lobby: channels and lobbies, then the lobby's players and rooms.
+  c.SendEnterLobby();
+  ASSERT_TRUE(c.PollUntil([&] { return c.Has("lobby entered"); })) << server.Log();
+  ASSERT_EQ(c.GetChannelInfo().GetCount(), 1u);
+  EXPECT_EQ(c.GetChannelInfo().GetDefaultChannel()->name, u"Channel One");
+  EXPECT_EQ(c.GetLobbyIndex(), 1);
+  c.SendJoinLobby(1);
+  ASSERT_TRUE(c.PollUntil([&] { return c.Has("lobby rooms 2"); })) << server.Log();
+  EXPECT_TRUE(c.Has("lobby players 2"));
+  EXPECT_EQ(c.GetLobbyPlayerList().players.count(4242), 1u);
+  EXPECT_EQ(c.GetLobbyRoomInfo().rooms.count(11), 1u);
+
+  // The player list: the page of online players, then one player's data.
+  c.SendMsg8043(0);
+  ASSERT_TRUE(c.PollUntil([&] { return !c.page.empty(); })) << server.Log();
+  EXPECT_TRUE(c.Called("OnMSG_VORA_B2F2C_PLAYERPAGE(1,1,0,1,bytes+88)")) << c.calls.back();
+  EXPECT_EQ(yb::LoadLE<uint32_t>(c.page.data()), 4242u);
+  EXPECT_EQ(yb::LoadLE<uint32_t>(c.page.data() + 4), 7001u);
+  EXPECT_EQ(Text64(c.page.data() + 8), "Striker");
+  c.SendRequestPlayerData(4242, 7001);
+  c.SendRequestPlayerData(31337, 1);
+  ASSERT_TRUE(c.PollUntil([&] { return c.Called("OnMSG_VORA_B2F2C_PLAYERDATA(0,31337,bytes+464)"); })) << server.Log();
+  EXPECT_TRUE(c.Called("OnMSG_VORA_B2F2C_PLAYERDATA(1,4242,bytes+464)"));
+
+  // A room: the member list names the local player in slot 0 as captain,
+  // with its character's look.
+  c.SendJoinRoom(11, nullptr);
+  ASSERT_TRUE(c.PollUntil([&] { return c.Has("room players 1"); })) << server.Log();
+  EXPECT_EQ(c.GetLocalSlotIndex(), 0);
+  const RoomSlotInfo* self = c.GetRoomSlot(0);
+  ASSERT_NE(self, nullptr);
+  EXPECT_EQ(self->playerId, 4242u);
+  EXPECT_EQ(self->characterId, 7001u);
+  EXPECT_EQ(self->captain, 1);
+  EXPECT_EQ(self->hasLook, 1);
+  EXPECT_EQ(Text64(self->block + 4), "Striker");
+  EXPECT_EQ(c.GetPeers().count(4242), 1u);
+
+  const std::string log = server.Log();
+  EXPECT_NE(log.find("character 9999 is not of account \"tester\""), std::string::npos) << log;
+  EXPECT_EQ(log.find("letmein"), std::string::npos);
+  c.Connection()->Close();
+}
+
+TEST(TestServerLobbyPath, SecondLoginOfAnAccountIsRefused) {
+  ASSERT_TRUE(std::filesystem::exists(kServer)) << kServer << " is not built";
+  ServerProcess server;
+  ASSERT_TRUE(server.Start(kScenario));
+  const pid_t child = fork();
+  if (child == 0) {
+    // The first login, kept open until the parent has tried.
+    int status = 1;
+    {
+      LobbyClient first;
+      if (first.LogIn(server.port, u"tester", u"letmein")) {
+        status = 0;
+        first.PollUntil([] { return false; }, 1500);
+      }
+      first.Connection()->Close();
+    }
+    _exit(status);
+  }
+  ASSERT_GT(child, 0);
+  // Wait until the server has accepted the child's login.
+  for (int i = 0; i < 500 && Count(server.Log(), "login accepted") == 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  {
+    LobbyClient second;
+    second.Connect("127.0.0.1", server.port, 0, 3, 0, 0.7f);
+    second.Login(u"tester", u"letmein", nullptr);
+    EXPECT_TRUE(second.PollUntil([&] { return second.Called("OnLoginError(1)"); }, 3000)) << server.Log();
+    EXPECT_FALSE(second.IsLoggedIn());
+  }
+  int status = -1;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_NE(server.Log().find("is logged in already"), std::string::npos) << server.Log();
+}
+
+// The second client of the relay test: logs in, joins room 11 and answers
+// each piece of match data with "echo:" and what it got, to its sender
+// only. It ends a second after the last piece (10 s at most); exit status
+// 0 when it echoed something.
+int RunEchoClient(uint16_t port) {
+  LobbyClient c;
+  if (!c.LogIn(port, u"second", u"pass2")) return 2;
+  c.SendJoinRoom(11, nullptr);
+  size_t answered = 0;
+  auto last = std::chrono::steady_clock::now();
+  const auto end = last + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < end) {
+    c.UpdateNetwork();
+    for (; answered < c.roomData.size(); ++answered) {
+      const auto& [sender, data] = c.roomData[answered];
+      const std::string echo = "echo:" + data;
+      c.SendMatchDataTo(sender, reinterpret_cast<const uint8_t*>(echo.data()), static_cast<uint32_t>(echo.size()));
+      last = std::chrono::steady_clock::now();
+    }
+    if (answered > 0 && std::chrono::steady_clock::now() - last > std::chrono::seconds(1)) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  c.PollUntil([] { return false; }, 100);  // the last echoes leave
+  c.Connection()->Close();
+  return answered > 0 ? 0 : 1;
+}
+
+TEST(TestServerLobbyPath, MatchDataIsRelayedBetweenTheClientsOfARoom) {
+  ASSERT_TRUE(std::filesystem::exists(kServer)) << kServer << " is not built";
+  ServerProcess server;
+  // Every third relayed message is lost and each is held back 40 ms: the
+  // sender repeats until the echo arrives.
+  ASSERT_TRUE(server.Start(std::string(kScenario) +
+                           "extra_account second pass2 8001 -1 -1\nrelay_drop_every 3\nrelay_delay 40\n"));
+  const pid_t child = fork();
+  if (child == 0) _exit(RunEchoClient(server.port));
+  ASSERT_GT(child, 0);
+
+  LobbyClient c;
+  ASSERT_TRUE(c.LogIn(server.port, u"tester", u"letmein")) << server.Log();
+  c.SendJoinRoom(11, nullptr);
+  // Both sit in the room (whoever came first): two members, two peers.
+  ASSERT_TRUE(c.PollUntil([&] { return c.GetOccupiedCount() == 2 && c.GetPeers().size() == 2; })) << server.Log();
+  uint32_t other = 0;
+  for (const auto& [id, peer] : c.GetPeers())
+    if (id != c.GetLocalPlayerId()) other = id;
+  ASSERT_NE(other, 0u);
+  EXPECT_EQ(c.GetPeers().at(other).route, 0);  // no direct route: relayed
+
+  // A forged sender and an addressee outside the room are dropped.
+  for (uint32_t forged : {c.GetLocalPlayerId() + 100, c.GetLocalPlayerId()}) {
+    CNetMessage m(0x3012);
+    m.AppendLE<uint32_t>(forged);
+    m.AppendLE<uint32_t>(forged == c.GetLocalPlayerId() ? 31337u : other);
+    m.AppendLE<uint32_t>(0);
+    m.AppendLE<uint32_t>(0);
+    c.Connection()->Send(m);
+  }
+
+  const std::string payload = "frame 1 of " + std::to_string(c.GetLocalPlayerId());
+  const auto start = std::chrono::steady_clock::now();
+  auto lastSend = start - std::chrono::seconds(1);
+  const bool echoed = c.PollUntil(
+      [&] {
+        for (const auto& [sender, data] : c.roomData)
+          if (sender == other && data == "echo:" + payload) return true;
+        if (std::chrono::steady_clock::now() - lastSend > std::chrono::milliseconds(50)) {
+          EXPECT_TRUE(c.SendMatchData(reinterpret_cast<const uint8_t*>(payload.data()),
+                                      static_cast<uint32_t>(payload.size()), 1));
+          lastSend = std::chrono::steady_clock::now();
+        }
+        return false;
+      },
+      8000);
+  const auto roundTrip = std::chrono::steady_clock::now() - start;
+  int status = -1;
+  for (int i = 0; i < 1200 && waitpid(child, &status, WNOHANG) == 0; ++i) {
+    c.UpdateNetwork();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  if (waitpid(child, &status, WNOHANG) == 0) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+  }
+  const std::string log = server.Log();
+  ASSERT_TRUE(echoed) << log;
+  EXPECT_GE(roundTrip, std::chrono::milliseconds(80));  // two relayed hops of 40 ms
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << log;
+  for (const auto& [sender, data] : c.roomData) EXPECT_EQ(sender, other);
+  EXPECT_GE(Count(log, "relay: dropped match data"), 1u) << log;
+  EXPECT_EQ(Count(log, "naming player " + std::to_string(c.GetLocalPlayerId() + 100)), 1u) << log;
+  EXPECT_EQ(Count(log, " to 31337 outside its room dropped"), 1u) << log;
+  c.Connection()->Close();
+}
+
+}  // namespace
+
+namespace {
+
+// The room data of a server-paced match: the set-up and the start with the
+// seed, then frame bundles (kind 2) of every member's commands, written as
+// text so that two clients' views compare.
+std::string Describe(const std::vector<std::vector<uint8_t>>& payloads) {
+  std::string out;
+  for (const auto& p : payloads) {
+    if (p.empty() || p[0] != 2) {
+      out += "kind " + std::to_string(p.empty() ? -1 : p[0]) + ";";
+      continue;
+    }
+    out += "bundle";
+    for (size_t at = 2; at + 2 <= p.size();) {
+      const uint16_t header = yb::LoadLE<uint16_t>(p.data() + at);
+      at += 2;
+      for (int g = 0; g < (header & 0xFF) && at + 2 <= p.size(); ++g) {
+        const uint16_t n = yb::LoadLE<uint16_t>(p.data() + at);
+        at += 2;
+        out += " slot" + std::to_string(header >> 8) + ":";
+        for (uint16_t i = 0; i < n && at < p.size(); ++i, ++at) out += std::to_string(p[at]) + ",";
+      }
+    }
+    out += ";";
+  }
+  return out;
+}
+
+// One member of the server-paced match: joins room 11, sends one match
+// command {30, 3, mark} and a frame marker once the match has started, and
+// returns when the bundles held both members' commands (10 s at most).
+bool PlayServerPacedMatch(LobbyClient& c, uint16_t port, const char16_t* name, const char16_t* password, uint8_t mark,
+                          uint8_t otherMark) {
+  if (!c.LogIn(port, name, password)) return false;
+  c.SendJoinRoom(11, nullptr);
+  auto started = [&] {
+    for (const auto& p : c.roomCommands)
+      if (!p.empty() && p[0] == 4) return true;
+    return false;
+  };
+  if (!c.PollUntil(started, 10000)) return false;
+  const uint8_t commands[] = {30, 3, mark, 0, 2};
+  c.SendRoomData(commands, sizeof commands);
+  const std::string own = ":30,3," + std::to_string(mark) + ",0,2,",
+                    other = ":30,3," + std::to_string(otherMark) + ",0,2,";
+  return c.PollUntil(
+      [&] {
+        const std::string d = Describe(c.roomCommands);
+        return d.find(own) != std::string::npos && d.find(other) != std::string::npos;
+      },
+      10000);
+}
+
+TEST(TestServerLobbyPath, ServerPacedMatchBundlesEveryMembersCommands) {
+  ASSERT_TRUE(std::filesystem::exists(kServer)) << kServer << " is not built";
+  ServerProcess server;
+  ASSERT_TRUE(server.Start(std::string(kScenario) +
+                           "extra_account second pass2 8001 -1 -1\nmatch_start 2\nmatch_seed 12345\nframe_tick 30\n"));
+  const std::string childView = server.Dir() + "/child.txt";
+  const pid_t child = fork();
+  if (child == 0) {
+    int status = 1;
+    {
+      LobbyClient c;
+      if (PlayServerPacedMatch(c, server.port, u"second", u"pass2", 'B', 'A')) {
+        std::ofstream(childView) << Describe(c.roomCommands);
+        status = 0;
+      }
+      c.PollUntil([] { return false; }, 300);  // the parent finishes its own
+      c.Connection()->Close();
+    }
+    _exit(status);
+  }
+  ASSERT_GT(child, 0);
+  LobbyClient c;
+  const bool played = PlayServerPacedMatch(c, server.port, u"tester", u"letmein", 'A', 'B');
+  // A command whose length byte is below 2 is refused; command 10 ends the
+  // match, after which nothing more is bundled.
+  const uint8_t bad[] = {30, 1, 0};
+  c.SendRoomData(bad, sizeof bad);
+  const uint8_t end[] = {10, 2};
+  c.SendRoomData(end, sizeof end);
+  c.PollUntil([&] { return Count(server.Log(), "ended the match") == 1; }, 3000);
+  c.PollUntil([] { return false; }, 100);
+  const size_t payloads = c.roomCommands.size();
+  const uint8_t late[] = {30, 3, 'Z', 0, 2};
+  c.SendRoomData(late, sizeof late);
+  c.PollUntil([] { return false; }, 200);
+  int status = -1;
+  for (int i = 0; i < 1200 && waitpid(child, &status, WNOHANG) == 0; ++i) {
+    c.UpdateNetwork();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  if (waitpid(child, &status, WNOHANG) == 0) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+  }
+  const std::string log = server.Log();
+  ASSERT_TRUE(played) << Describe(c.roomCommands) << "\n" << log;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << log;
+  ASSERT_GE(c.roomCommands.size(), 3u);
+  // Set-up {3, _, seed, 0} and start {4, _, seed, peer-to-peer 0}.
+  EXPECT_EQ(c.roomCommands[0], (std::vector<uint8_t>{3, 0, 0x39, 0x30, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(c.roomCommands[1], (std::vector<uint8_t>{4, 0, 0x39, 0x30, 0, 0, 0}));
+  // Both members saw the same room data, up to the end of the match.
+  std::vector<std::vector<uint8_t>> untilEnd(c.roomCommands.begin(),
+                                             c.roomCommands.begin() + static_cast<long>(payloads));
+  const std::string parentView = Describe(untilEnd);
+  EXPECT_NE(parentView.find(":10,2,"), std::string::npos) << parentView;
+  ASSERT_NE(ReadFile(childView).find("bundle"), std::string::npos) << ReadFile(childView);
+  EXPECT_EQ(parentView.substr(0, ReadFile(childView).size()), ReadFile(childView));
+  EXPECT_EQ(c.roomCommands.size(), payloads) << "bundled after the match ended";
+  EXPECT_NE(log.find("room 11: the match starts (seed 12345)"), std::string::npos) << log;
+  EXPECT_EQ(Count(log, "with a bad command at 0 dropped"), 1u) << log;
+  c.Connection()->Close();
+}
+
+// A scenario the server cannot serve ends it at once with the line named.
+TEST(TestServerLobbyPath, MalformedAccountAndCharacterLinesAreRefused) {
+  ASSERT_TRUE(std::filesystem::exists(kServer)) << kServer << " is not built";
+  const std::pair<const char*, const char*> cases[] = {
+      {"extra_account tester other", "account \"tester\" appears twice"},
+      {"extra_account second", "line 3: expected: extra_account"},
+      {"characters 7001 7001 -1", "character 7001 belongs to two slots"},
+      {"characters 7001 0 -1", "line 3: expected: characters"},
+      {"character 7001 name", "line 3: expected: character ID"},
+      {"character 7001 manner many", "line 3: bad character value \"manner many\""},
+      {"character 7001 name ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefg", "line 3: bad character value"},
+      {"level_table 100 0", "line 3: expected: level_table"},
+      {"item 7001 90001 1201 20 100", "line 3: expected: item"},
+      {"relay_drop_every -1", "line 3: unknown or malformed \"relay_drop_every\""},
+  };
+  char dir[] = "/tmp/yb-scenario-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string scn = std::string(dir) + "/bad.scn", err = std::string(dir) + "/stderr";
+  for (const auto& [line, message] : cases) {
+    SCOPED_TRACE(line);
+    std::ofstream(scn) << "account tester\npassword letmein\n" << line << "\n";
+    const std::string command = kServer + " --scenario " + scn + " --duration-ms 2000 2>" + err + " >/dev/null";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+    EXPECT_NE(ReadFile(err).find(message), std::string::npos) << ReadFile(err);
+  }
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
