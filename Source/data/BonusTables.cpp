@@ -1,6 +1,7 @@
 #include "data/BonusTables.h"
 
 #include "Engine/app/BrelXml.h"
+#include "common/XmlEntries.h"
 #include "data/DataText.h"
 
 using yb::data::TextToInt;
@@ -16,61 +17,41 @@ std::string SBonusStarPoint::AttributeName(int i) {
 }
 
 bool LoadBonus(const std::string& path, std::map<int32_t, SBonusInfo>& out) {
-  BREL_CXmlElemList doc, list;
-  if (!doc.ParseFile(path.c_str())) return false;
-  doc.GetChildElemList("BonusInfo", "Bonus", list);
-  for (int i = 0; i < list.GetElemNum(); ++i) {
-    BREL_CXmlElem e;
-    list.GetElem(i, e);
+  return yb::ForEachXmlEntry(path, "BonusInfo", "Bonus", [&](const BREL_CXmlElem& e) {
     SBonusInfo b;
     b.Index = TextToInt(e["Index"]);
     b.Type = TextToInt(e["Type"]);
     b.Plus = TextToInt(e["Plus"]);
     b.Description = e["Description"];
     out[b.Index] = std::move(b);
-  }
-  return true;
+  });
 }
 
 bool LoadBonusStarPoint(const std::string& path, std::map<int32_t, SBonusStarPoint>& out) {
   out.clear();
-  BREL_CXmlElemList doc, list;
-  if (!doc.ParseFile(path.c_str())) return false;
-  doc.GetChildElemList("BonusStarPoint", "StarPoint", list);
-  for (int i = 0; i < list.GetElemNum(); ++i) {
-    BREL_CXmlElem e;
-    list.GetElem(i, e);
+  return yb::ForEachXmlEntry(path, "BonusStarPoint", "StarPoint", [&](const BREL_CXmlElem& e) {
     SBonusStarPoint s;
     for (int v = 0; v < SBonusStarPoint::kValueCount; ++v) s.values[v] = TextToInt(e[SBonusStarPoint::AttributeName(v).c_str()]);
     out[TextToInt(e["mode"])] = s;
-  }
-  return true;
+  });
 }
 
 bool LoadBonusSetGroup(const std::string& path, std::map<int32_t, BrelWString>& out) {
-  BREL_CXmlElemList doc, list;
+  // A file that does not parse keeps what was loaded before.
+  BREL_CXmlElemList doc;
   if (!doc.ParseFile(path.c_str())) return false;
   out.clear();
-  doc.GetChildElemList("BonusSetGroups", "BonusSetGroup", list);
-  for (int i = 0; i < list.GetElemNum(); ++i) {
-    BREL_CXmlElem e;
-    list.GetElem(i, e);
+  yb::ForEachXmlChild(doc, "BonusSetGroups", "BonusSetGroup", [&](const BREL_CXmlElem& e) {
     BrelWString text = BrelString(e["text"]).ToWString();
     text.Replace(u"\\n", u"\n");
     out[TextToInt(e["id"])] = std::move(text);
-  }
+  });
   return true;
 }
 
 bool LoadAchieveTips(const std::string& path, std::map<int32_t, SAchieveTip>& out) {
-  BREL_CXmlElemList doc, list;
-  if (!doc.ParseFile(path.c_str())) return false;
-  doc.GetChildElemList("AchieveTips", "Data", list);
-  for (int i = 0; i < list.GetElemNum(); ++i) {
-    BREL_CXmlElem e;
-    list.GetElem(i, e);
+  return yb::ForEachXmlEntry(path, "AchieveTips", "Data", [&](const BREL_CXmlElem& e) {
     SAchieveTip t{TextToInt(e["type"]), TextToInt(e["min"]), TextToInt(e["max"]), TextToInt(e["Value"]), 0};
     out[TextToInt(e["id"])] = t;
-  }
-  return true;
+  });
 }

@@ -2,6 +2,7 @@
 
 #include "Engine/app/BrelOutput.h"
 #include "Engine/app/BrelXml.h"
+#include "common/XmlEntries.h"
 #include "data/DataText.h"
 
 using yb::data::TextToInt;
@@ -13,17 +14,14 @@ const char* const SLevelupTable::kAttributeNames[SLevelupTable::kAttributeCount]
 };
 
 bool LoadLevelup(const std::string& path, SLevelupTable& out) {
-  BREL_CXmlElemList doc, levels;
-  if (!doc.ParseFile(path.c_str())) return false;
-  doc.GetChildElemList("Levelup", "Level", levels);
-  for (int n = 0; n < levels.GetElemNum(); ++n) {
+  return yb::ForEachXmlEntry(path, "Levelup", "Level", [&](const BREL_CXmlElem& e, const BREL_CXmlElemList&, int n) {
     if (n >= SLevelupTable::kLevelCount) {
-      BREL_Print(1, "%s: Level %d and later lie beyond the %d level slots, skipped", path.c_str(), n,
-                 SLevelupTable::kLevelCount);
-      break;
+      // One line for the whole overflowing tail.
+      if (n == SLevelupTable::kLevelCount)
+        BREL_Print(1, "%s: Level %d and later lie beyond the %d level slots, skipped", path.c_str(), n,
+                   SLevelupTable::kLevelCount);
+      return;
     }
-    BREL_CXmlElem e;
-    levels.GetElem(n, e);
     for (int a = 0; a < SLevelupTable::kAttributeCount; ++a) {
       const std::string text = e[SLevelupTable::kAttributeNames[a]];
       const size_t sep = text.find(';');
@@ -41,17 +39,11 @@ bool LoadLevelup(const std::string& path, SLevelupTable& out) {
     out.brain[n] = TextToInt(e["brain"]);
     out.leg[n] = TextToInt(e["leg"]);
     out.foot[n] = TextToInt(e["foot"]);
-  }
-  return true;
+  });
 }
 
 bool LoadChars(const std::string& path, std::map<int32_t, SCharInfo>& out) {
-  BREL_CXmlElemList doc, chars;
-  if (!doc.ParseFile(path.c_str())) return false;
-  doc.GetChildElemList("CharInfo", "Char", chars);
-  for (int i = 0; i < chars.GetElemNum(); ++i) {
-    BREL_CXmlElem e;
-    chars.GetElem(i, e);
+  return yb::ForEachXmlEntry(path, "CharInfo", "Char", [&](const BREL_CXmlElem& e) {
     SCharInfo c;
     c.Name = e["Name"];
     c.Sex = e["Sex"];
@@ -60,18 +52,15 @@ bool LoadChars(const std::string& path, std::map<int32_t, SCharInfo>& out) {
     c.Favorite = e["Favorite"];
     c.Discribe = e["Discribe"];
     out[TextToInt(e["Index"])] = std::move(c);
-  }
-  return true;
+  });
 }
 
 bool LoadSuperStars(const std::string& path, std::map<int32_t, SSuperStar>& out) {
-  BREL_CXmlElemList doc, stars;
+  // A file that does not parse keeps what was loaded before.
+  BREL_CXmlElemList doc;
   if (!doc.ParseFile(path.c_str())) return false;
   out.clear();
-  doc.GetChildElemList("SuperStar", "SuperStarData", stars);
-  for (int i = 0; i < stars.GetElemNum(); ++i) {
-    BREL_CXmlElem e;
-    stars.GetElem(i, e);
+  yb::ForEachXmlChild(doc, "SuperStar", "SuperStarData", [&](const BREL_CXmlElem& e, const BREL_CXmlElemList&, int i) {
     SSuperStar s;
     s.name = e["name"];
     s.heart = TextToInt(e["heart"]);
@@ -79,6 +68,6 @@ bool LoadSuperStars(const std::string& path, std::map<int32_t, SSuperStar>& out)
     s.leg = TextToInt(e["leg"]);
     s.foot = TextToInt(e["foot"]);
     out[i + 1] = std::move(s);
-  }
+  });
   return true;
 }

@@ -1,18 +1,14 @@
 #include "data/ChatClubTables.h"
 
 #include "Engine/app/BrelXml.h"
+#include "common/XmlEntries.h"
 #include "data/DataText.h"
 
 using yb::data::TextToInt;
 
 bool LoadChatCmd(const std::string& path, std::vector<SChatCmd>& out) {
   out.clear();
-  BREL_CXmlElemList doc, list;
-  if (!doc.ParseFile(path.c_str())) return false;
-  doc.GetChildElemList("ChatCmd", "Data", list);
-  for (int i = 0; i < list.GetElemNum(); ++i) {
-    BREL_CXmlElem e;
-    list.GetElem(i, e);
+  return yb::ForEachXmlEntry(path, "ChatCmd", "Data", [&](const BREL_CXmlElem& e) {
     SChatCmd c;
     c.cmd_id = TextToInt(e["cmd_id"]);
     std::string rest = e["cmd_msg"];
@@ -22,18 +18,12 @@ bool LoadChatCmd(const std::string& path, std::vector<SChatCmd>& out) {
     }
     c.texts.emplace_back(rest);
     out.push_back(std::move(c));
-  }
-  return true;
+  });
 }
 
 bool LoadCreateClubData(const std::string& path, std::map<int32_t, std::vector<int32_t>>& out) {
   out.clear();
-  BREL_CXmlElemList doc, list;
-  if (!doc.ParseFile(path.c_str())) return false;
-  doc.GetChildElemList("CreateClubData", "Data", list);
-  for (int i = 0; i < list.GetElemNum(); ++i) {
-    BREL_CXmlElem e;
-    list.GetElem(i, e);
+  return yb::ForEachXmlEntry(path, "CreateClubData", "Data", [&](const BREL_CXmlElem& e) {
     const std::string data = e["data"];
     std::vector<int32_t> values;
     size_t pos = 0;
@@ -44,6 +34,5 @@ bool LoadCreateClubData(const std::string& path, std::map<int32_t, std::vector<i
       pos = end + 1;
     }
     out[TextToInt(e["type"])] = std::move(values);
-  }
-  return true;
+  });
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Engine/app/BrelXml.h"
+#include "common/XmlEntries.h"
 #include "data/DataText.h"
 
 using yb::data::TextToInt;
@@ -14,14 +15,8 @@ float Hundredths(const char* text) { return static_cast<float>(TextToInt(text)) 
 
 void ReadSet(const BREL_CXmlElemList& entries, int entryIndex, const char* setName,
              std::map<int32_t, SAntiAIParams>& set) {
-  BREL_CXmlElemList sets;
-  entries.GetChildElemList(entryIndex, setName, sets);
-  for (int s = 0; s < sets.GetElemNum(); ++s) {
-    BREL_CXmlElemList nodes;
-    sets.GetChildElemList(s, "Node", nodes);
-    for (int i = 0; i < nodes.GetElemNum(); ++i) {
-      BREL_CXmlElem n;
-      nodes.GetElem(i, n);
+  yb::ForEachXmlChildAt(entries, entryIndex, setName, [&](const BREL_CXmlElem&, const BREL_CXmlElemList& sets, int s) {
+    yb::ForEachXmlChildAt(sets, s, "Node", [&](const BREL_CXmlElem& n) {
       SAntiAIParams p;
       p.Catch = TextToInt(n["CATCH"]);
       p.Punch = TextToInt(n["PUNCH"]);
@@ -34,8 +29,8 @@ void ReadSet(const BREL_CXmlElemList& entries, int entryIndex, const char* setNa
       p.PunchRadiusBody = Hundredths(n["PUNCHRADIUS_BODY"]);
       p.PunchRadiusFoot = Hundredths(n["PUNCHRADIUS_FOOT"]);
       set.emplace(TextToInt(n["Level"]), p);
-    }
-  }
+    });
+  });
 }
 
 void CopyIfPresent(const std::map<int32_t, SAntiAIParams>& set, int32_t key, SAntiAIParams* out) {
@@ -46,22 +41,16 @@ void CopyIfPresent(const std::map<int32_t, SAntiAIParams>& set, int32_t key, SAn
 }  // namespace
 
 bool CGoalkeeperAITable::Load(const std::string& path) {
-  BREL_CXmlElemList doc;
-  if (!doc.ParseFile(path.c_str())) return false;
-  BREL_CXmlElemList entries;
-  doc.GetChildElemList("AntiAIInfo", "AntiAI", entries);
-  for (int i = 0; i < entries.GetElemNum(); ++i) {
-    BREL_CXmlElem e;
-    entries.GetElem(i, e);
-    const int32_t index = TextToInt(e["Index"]);
-    SAntiAIInfo info;
-    info.Level = TextToInt(e["Level"]);
-    ReadSet(entries, i, "RealVuge", info.RealVuge);
-    ReadSet(entries, i, "AI", info.AI);
-    ReadSet(entries, i, "Goals", info.Goals);
-    m_mapAntiAI.emplace(index, std::move(info));
-  }
-  return true;
+  return yb::ForEachXmlEntry(
+      path, "AntiAIInfo", "AntiAI", [&](const BREL_CXmlElem& e, const BREL_CXmlElemList& entries, int i) {
+        const int32_t index = TextToInt(e["Index"]);
+        SAntiAIInfo info;
+        info.Level = TextToInt(e["Level"]);
+        ReadSet(entries, i, "RealVuge", info.RealVuge);
+        ReadSet(entries, i, "AI", info.AI);
+        ReadSet(entries, i, "Goals", info.Goals);
+        m_mapAntiAI.emplace(index, std::move(info));
+      });
 }
 
 void CGoalkeeperAITable::GetRealVuge(int32_t index, int32_t level, SAntiAIParams* out) const {

@@ -5,29 +5,10 @@
 #include "Engine/app/BrelOutput.h"
 #include "Engine/app/BrelXml.h"
 #include "Engine/scene/BrelString.h"
+#include "common/XmlEntries.h"
 #include "data/DataText.h"
 
 using yb::data::TextToInt;
-
-namespace {
-
-bool ParseNodes(const std::string& path, const char* root, BREL_CXmlElemList& nodes) {
-  BREL_CXmlElemList doc;
-  if (!doc.ParseFile(path.c_str())) return false;
-  doc.GetChildElemList(root, "Node", nodes);
-  return true;
-}
-
-template <typename Fn>
-void ForEachElem(const BREL_CXmlElemList& list, Fn&& fn) {
-  for (int i = 0; i < list.GetElemNum(); ++i) {
-    BREL_CXmlElem e;
-    list.GetElem(i, e);
-    fn(e);
-  }
-}
-
-}  // namespace
 
 void CGuildTables::Load(const std::string& dataRoot) {
   LoadDuty(dataRoot + "/Export/GUILD_Duty.xml");
@@ -38,19 +19,14 @@ void CGuildTables::Load(const std::string& dataRoot) {
 
 bool CGuildTables::LoadDuty(const std::string& path) {
   m_mapGuildDuty.clear();
-  BREL_CXmlElemList nodes;
-  if (!ParseNodes(path, "GUILD_Duty", nodes)) return false;
-  ForEachElem(nodes, [&](const BREL_CXmlElem& n) {
+  return yb::ForEachXmlEntry(path, "GUILD_Duty", "Node", [&](const BREL_CXmlElem& n) {
     m_mapGuildDuty[TextToInt(n["GUILD_Duty_id"])] = TextToInt(n["GUILD_Duty_right"]);
   });
-  return true;
 }
 
 bool CGuildTables::LoadLevel(const std::string& path) {
   m_mapGuildLevel.clear();
-  BREL_CXmlElemList nodes;
-  if (!ParseNodes(path, "GUILD_Level", nodes)) return false;
-  ForEachElem(nodes, [&](const BREL_CXmlElem& n) {
+  return yb::ForEachXmlEntry(path, "GUILD_Level", "Node", [&](const BREL_CXmlElem& n) {
     SGuildLevelInfo level;
     level.Name = BrelString(n["GUILD_Level_name"]).ToWString();
     level.ReqNum = TextToInt(n["GUILD_Level_reqnum"]);
@@ -65,14 +41,11 @@ bool CGuildTables::LoadLevel(const std::string& path) {
     }
     m_mapGuildLevel[TextToInt(n["GUILD_Level_id"])] = std::move(level);
   });
-  return true;
 }
 
 bool CGuildTables::LoadPower(const std::string& path) {
   m_mapGuildPower.clear();
-  BREL_CXmlElemList nodes;
-  if (!ParseNodes(path, "GUILD_Power", nodes)) return false;
-  ForEachElem(nodes, [&](const BREL_CXmlElem& n) {
+  return yb::ForEachXmlEntry(path, "GUILD_Power", "Node", [&](const BREL_CXmlElem& n) {
     SGuildPowerInfo power;
     power.P[0] = 0;
     power.C[0] = 0;
@@ -85,15 +58,12 @@ bool CGuildTables::LoadPower(const std::string& path) {
     }
     m_mapGuildPower[TextToInt(n["id"])] = std::move(power);
   });
-  return true;
 }
 
 bool CGuildTables::LoadAvatar(const std::string& path) {
-  BREL_CXmlElemList nodes;
-  if (!ParseNodes(path, "GUILD_Avatar", nodes)) return false;
   static const char* const kSlots[kAvatarSlots] = {"hair",   "face",   "upper",  "lower", "shoe",   "pr",
                                                    "a_face", "a_body", "a_hand", "a_arm", "a_foot", "a_back"};
-  ForEachElem(nodes, [&](const BREL_CXmlElem& n) {
+  return yb::ForEachXmlEntry(path, "GUILD_Avatar", "Node", [&](const BREL_CXmlElem& n) {
     const int32_t sex = TextToInt(n["sex"]);
     if (sex < 0 || sex > 1) {
       BREL_Print(1, "%s: uniform node with sex %d (not 0 or 1) skipped", path.c_str(), sex);
@@ -101,7 +71,6 @@ bool CGuildTables::LoadAvatar(const std::string& path) {
     }
     for (int s = 0; s < kAvatarSlots; ++s) m_aGuildAvatar[sex][s] = TextToInt(n[kSlots[s]]);
   });
-  return true;
 }
 
 int32_t CGuildTables::GetDutyRight(int32_t dutyId) const {

@@ -2,6 +2,7 @@
 
 #include "Engine/app/BrelOutput.h"
 #include "Engine/app/BrelXml.h"
+#include "common/XmlEntries.h"
 #include "data/AccountData.h"
 #include "data/DataText.h"
 #include "data/ItemTable.h"
@@ -9,13 +10,6 @@
 using yb::data::TextToInt;
 
 namespace {
-
-bool ParseNodes(const std::string& path, const char* root, BREL_CXmlElemList& nodes) {
-  BREL_CXmlElemList doc;
-  if (!doc.ParseFile(path.c_str())) return false;
-  doc.GetChildElemList(root, "Node", nodes);
-  return true;
-}
 
 // Writes `itemId` into every output slot its equip mask covers; false when
 // the item has no record.
@@ -37,39 +31,29 @@ void CItemSetTable::Load(const ItemFactsLookup& items, const std::string& itemSe
 
 bool CItemSetTable::LoadItemSets(const std::string& path, const ItemFactsLookup& items) {
   m_mapItemSet.clear();
-  BREL_CXmlElemList nodes;
-  if (!ParseNodes(path, "ItemSet", nodes)) return false;
-  for (int i = 0; i < nodes.GetElemNum(); ++i) {
-    BREL_CXmlElem n;
-    nodes.GetElem(i, n);
+  return yb::ForEachXmlEntry(path, "ItemSet", "Node", [&](const BREL_CXmlElem& n, const BREL_CXmlElemList&, int i) {
     const int32_t set = TextToInt(n["ITEMID"]);
     const int32_t member = TextToInt(n["SubItemID"]);
     SItemSlotFacts facts;
     if (items && !items(member, facts)) {
       // Resolution reads every member's equip mask.
       BREL_Print(1, "%s: node %d: set %d member %d has no item record, skipped", path.c_str(), i, set, member);
-      continue;
+      return;
     }
     std::vector<int32_t>& bonus = m_mapItemSet[set][member];
     bonus.push_back(TextToInt(n["SubBonus_1"]));
     bonus.push_back(TextToInt(n["SubBonus_2"]));
-  }
-  return true;
+  });
 }
 
 bool CItemSetTable::LoadSetCombine(const std::string& path) {
   m_mapSetCombine.clear();
-  BREL_CXmlElemList nodes;
-  if (!ParseNodes(path, "SetCombine", nodes)) return false;
-  for (int i = 0; i < nodes.GetElemNum(); ++i) {
-    BREL_CXmlElem n;
-    nodes.GetElem(i, n);
+  return yb::ForEachXmlEntry(path, "SetCombine", "Node", [&](const BREL_CXmlElem& n) {
     SSetCombineInfo info;
     info.ReqSlot = TextToInt(n["ReqSlot"]);
     info.Data = SplitCombineData(n["Data"]);
     m_mapSetCombine[TextToInt(n["SetID"])] = std::move(info);
-  }
-  return true;
+  });
 }
 
 std::vector<int32_t> CItemSetTable::SplitCombineData(const std::string& text) {

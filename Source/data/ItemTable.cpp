@@ -2,6 +2,7 @@
 
 #include "Engine/app/BrelOutput.h"
 #include "Engine/app/BrelXml.h"
+#include "common/XmlEntries.h"
 #include "data/DataText.h"
 
 using yb::data::TextToFlag;
@@ -58,20 +59,14 @@ void CItemTable::ParseItemRecord(const BREL_CXmlElem& e, SItemRecord& r) {
 }
 
 bool CItemTable::LoadItemInfo(const std::string& path) {
-  BREL_CXmlElemList doc, items;
-  if (!doc.ParseFile(path.c_str())) return false;
-  doc.GetChildElemList("ItemInfo", "Item", items);
-  for (int i = 0; i < items.GetElemNum(); ++i) {
-    BREL_CXmlElem e;
-    items.GetElem(i, e);
+  return yb::ForEachXmlEntry(path, "ItemInfo", "Item", [&](const BREL_CXmlElem& e, const BREL_CXmlElemList&, int i) {
     auto rec = std::make_unique<SItemRecord>();
     ParseItemRecord(e, *rec);
     const int32_t id = rec->Index;
     if (!Put(std::move(rec))) {
       BREL_Print(1, "%s: Item %d has Index %d outside 0 to %d, skipped", path.c_str(), i, id, kSlotCount - 1);
     }
-  }
-  return true;
+  });
 }
 
 void CItemTable::ParseItemPrices(SItemRecord& item, const BREL_CXmlElemList& prices, const char* where) {
@@ -95,22 +90,17 @@ void CItemTable::ParseItemPrices(SItemRecord& item, const BREL_CXmlElemList& pri
 }
 
 bool CItemTable::LoadItemPriceInfo(const std::string& path) {
-  BREL_CXmlElemList doc, items;
-  if (!doc.ParseFile(path.c_str())) return false;
-  doc.GetChildElemList("ItemPriceInfo", "Item", items);
-  for (int i = 0; i < items.GetElemNum(); ++i) {
-    BREL_CXmlElem e;
-    items.GetElem(i, e);
-    const uint32_t id = TextToUInt(e["Index"]);
-    SItemRecord* item = id < uint32_t(kSlotCount) ? Get(static_cast<int32_t>(id)) : nullptr;
-    if (!item) {
-      BREL_Print(1, "%s: Item %d prices item %s, which the item table does not define, skipped", path.c_str(), i,
-                 e["Index"]);
-      continue;
-    }
-    BREL_CXmlElemList prices;
-    items.GetChildElemList(i, "ItemPrice", prices);
-    ParseItemPrices(*item, prices, path.c_str());
-  }
-  return true;
+  return yb::ForEachXmlEntry(
+      path, "ItemPriceInfo", "Item", [&](const BREL_CXmlElem& e, const BREL_CXmlElemList& items, int i) {
+        const uint32_t id = TextToUInt(e["Index"]);
+        SItemRecord* item = id < uint32_t(kSlotCount) ? Get(static_cast<int32_t>(id)) : nullptr;
+        if (!item) {
+          BREL_Print(1, "%s: Item %d prices item %s, which the item table does not define, skipped", path.c_str(), i,
+                     e["Index"]);
+          return;
+        }
+        BREL_CXmlElemList prices;
+        items.GetChildElemList(i, "ItemPrice", prices);
+        ParseItemPrices(*item, prices, path.c_str());
+      });
 }

@@ -4,19 +4,12 @@
 #include <algorithm>
 
 #include "net/MOGClientSample.h"
+#include "net/SenderFields.h"
+
+using yb::AppendChars;
+using yb::Length16;
 
 namespace {
-
-size_t Length16(const char16_t* text) {
-  size_t n = 0;
-  if (text)
-    while (text[n]) ++n;
-  return n;
-}
-
-void AppendChars(CNetMessage& m, const char16_t* text, size_t n) {
-  for (size_t i = 0; i < n; ++i) m.AppendLE<char16_t>(text[i]);
-}
 
 // A name in a 64-byte area, cut to 31 characters so that it stays
 // terminated.

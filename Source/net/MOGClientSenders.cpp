@@ -4,15 +4,12 @@
 #include <algorithm>
 
 #include "net/MOGClient.h"
+#include "net/SenderFields.h"
+
+using yb::AppendChars;
+using yb::Length16;
 
 namespace {
-
-size_t Length16(const char16_t* text) {
-  size_t n = 0;
-  if (text)
-    while (text[n]) ++n;
-  return n;
-}
 
 // Character requests: a zero, the player, then the request's value.
 CNetMessage CharacterRequest(uint16_t id, uint32_t player, uint32_t value) {
@@ -46,7 +43,7 @@ CNetMessage MailRequest(uint16_t id, uint32_t player, uint32_t mail) {
 
 void MOGClient::AppendText64(CNetMessage& m, const char16_t* text) {
   const size_t n = std::min<size_t>(Length16(text), 32);
-  for (size_t i = 0; i < n; ++i) m.AppendLE<char16_t>(text[i]);
+  AppendChars(m, text, n);
   m.AppendZeros(static_cast<uint32_t>(64 - 2 * n));
 }
 
