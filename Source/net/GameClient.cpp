@@ -8,27 +8,27 @@
 
 CGameClient* g_pGameClient = nullptr;
 
-namespace {
-// Never cleared once set: the first lost connection is the one reported.
-bool g_disconnectLatch = false;
-}  // namespace
+CGameClient::CGameClient() : CSingleton<CGameClient>(g_pGameClient, this) { SetLoginDialog(&m_loginDialogReports); }
 
-CGameClient::CGameClient() : CSingleton<CGameClient>(g_pGameClient, this), m_pEventTask(new CNetEventTask()) {}
+void CGameClient::CLoginDialogReports::ReportLoginStatus(int status, int code, int extra) {
+  ::ReportLoginStatus(status, code, extra);
+}
 
-CGameClient::~CGameClient() { delete m_pEventTask; }
+void CGameClient::CLoginDialogReports::ReportLoginProgress(int position) { ::ReportLoginProgress(position); }
+
+CGameClient::~CGameClient() = default;
 
 bool CGameClient::Connect(const char* address, int port, int flags, unsigned packFrame, unsigned quickLevel,
                           float delayRate) {
-  MOGConnectRecord record;
-  record.address = address ? address : "";
-  record.port = static_cast<uint16_t>(port);
-  record.version = kProtocolVersion;
-  record.helloValue = static_cast<uint16_t>(flags);
+  const std::string host = address ? address : "";
   m_nPackFrames = packFrame;
   m_nQuickLevel = quickLevel;
   m_fDelayRate = delayRate;
-  m_serverText = record.address + ":" + std::to_string(record.port);
-  return SetLoginServer(record);
+  m_serverText = host + ":" + std::to_string(static_cast<uint16_t>(port));
+  // Through the game-level client, which keeps the lockstep tuning values
+  // for the match code.
+  return MOGClientSample::Connect(host, static_cast<uint16_t>(port), static_cast<uint16_t>(flags), packFrame,
+                                  quickLevel, delayRate);
 }
 
 bool CGameClient::Login(const std::u16string& account, const std::u16string& password, const char16_t* extra) {
@@ -53,82 +53,37 @@ void CGameClient::Disconnect() { CloseConnection(); }
 
 void CGameClient::SendLoginQueueRequest() { SendMsg3050(); }
 
-bool CGameClient::LatchDisconnect() {
-  if (g_disconnectLatch) return false;
-  g_disconnectLatch = true;
-  return true;
-}
-
-void CGameClient::OnMSG_BREL_F2C_LOGINONLINETIME(int32_t seconds) {
-  BREL_Print("Log in time: %d(s)\n", seconds);
-  m_nOnlineFrames = seconds;
-  if (seconds != -1) {
-    m_nOnlineFrames = seconds * 30;
-    m_nOnlineFramesAtLogin = seconds * 30;
-    m_llLoginCounter = BREL_GetClock().NowUs();
-  }
-}
-
 void CGameClient::OnMSG_BREL_F2C_LOGINOK() {
   BREL_Print("Login accepted by %s: player id %u\n", m_serverText.c_str(), GetLocalPlayerId());
-  ReportLoginStatus(-1, 0, 0);
-  ReportLoginProgress(-1);
+  CGameClientBase::OnMSG_BREL_F2C_LOGINOK();
 }
 
 void CGameClient::OnLoginError(int code) {
   BREL_Print("Login refused by %s: reason %d\n", m_serverText.c_str(), code);
-  m_bLoginEnded = 1;
-  ReportLoginStatus(-2, code, 0);
+  CGameClientBase::OnLoginError(code);
 }
-
-void CGameClient::OnMSG_BREL_F2C_WAITSTART(int16_t position) {
-  m_bLoginQueued = 1;
-  ReportLoginProgress(static_cast<int>(position));
-}
-
-void CGameClient::OnMSG_BREL_F2C_WAITCOUNTUPDATE(int16_t position) { ReportLoginProgress(static_cast<int>(position)); }
 
 void CGameClient::OnConnectionClosed() {
   BREL_Print("Connection to %s closed\n", m_serverText.c_str());
-  // Before the game runs every lost connection ends the login attempt it
-  // interrupts (the dialog would otherwise wait for ever); the latch only
-  // keeps the game from reporting a disconnect twice.
-  if (!m_bGameReady) {
-    ReportLoginStatus(-2, -3, 0);
-    m_bLoginEnded = 1;
-  } else if (!LatchDisconnect()) {
-    return;
-  }
-  m_bDisconnected = 1;
-  m_nDisconnectKind = 0;
+  CGameClientBase::OnConnectionClosed();
 }
 
 void CGameClient::OnConnectionMsgError() {
   BREL_Print("Connection to %s closed by a message error\n", m_serverText.c_str());
-  if (!m_bGameReady) {
-    ReportLoginStatus(-2, -4, 0);
-    m_bLoginEnded = 1;
-  } else if (!LatchDisconnect()) {
-    return;
-  }
-  m_bDisconnected = 1;
-  m_nDisconnectKind = 1;
+  CGameClientBase::OnConnectionMsgError();
 }
 
 void CGameClient::OnConnectionError() {
   BREL_Print("Connection to %s failed\n", m_serverText.c_str());
-  if (!m_bGameReady) {
-    ReportLoginStatus(-2, -1, 0);
-    m_bLoginEnded = 1;
-  }
+  CGameClientBase::OnConnectionError();
 }
 
 void CGameClient::OnConnectFailed(int errorCode) {
   BREL_Print("No socket for %s: error %d\n", m_serverText.c_str(), errorCode);
-  if (!m_bGameReady) {
-    ReportLoginStatus(-2, -2, errorCode);
-    m_bLoginEnded = 1;
-  }
+  CGameClientBase::OnConnectFailed(errorCode);
 }
 
-void CGameClient::OnServerPing(int32_t roundTripMs) { BREL_Print(1, "Front-end round trip: %d ms\n", roundTripMs); }
+void CGameClient::OnServerPing(int32_t roundTripMs) {
+  BREL_Print(1, "Front-end round trip: %d ms\n", roundTripMs);
+  MOGClientSample::OnServerPing(roundTripMs);
+}

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "common/Singleton.h"
-#include "net/MOGClient.h"
+#include "net/GameClientBase.h"
 
 class CNetEventTask;
 class CGameClient;
@@ -16,7 +16,7 @@ class CGameClient;
 // The current client; its constructor sets it.
 extern CGameClient* g_pGameClient;
 
-class CGameClient : public MOGClient, public CSingleton<CGameClient> {
+class CGameClient : public CGameClientBase, public CSingleton<CGameClient> {
  public:
   CGameClient();
   ~CGameClient() override;
@@ -34,31 +34,21 @@ class CGameClient : public MOGClient, public CSingleton<CGameClient> {
   void SendLoginQueueRequest();
   bool IsConnected() const { return IsLoggedIn(); }
 
-  CNetEventTask* EventTask() const { return m_pEventTask; }
+  CNetEventTask* EventTask() { return &GetNetEventTask(); }
 
-  // Login and connection-loss handlers.
-  void OnMSG_BREL_F2C_LOGINONLINETIME(int32_t seconds) override;
+  // The login and connection-loss reports, logged with the server's name,
+  // then handled by the base.
   void OnMSG_BREL_F2C_LOGINOK() override;
   void OnLoginError(int code) override;
-  void OnMSG_BREL_F2C_WAITSTART(int16_t position) override;
-  void OnMSG_BREL_F2C_WAITCOUNTUPDATE(int16_t position) override;
   void OnConnectionClosed() override;
   void OnConnectionMsgError() override;
   void OnConnectionError() override;
   void OnConnectFailed(int errorCode) override;
   void OnServerPing(int32_t roundTripMs) override;
 
-  std::uint8_t m_bLoginEnded = 0;
-  std::uint8_t m_bLoginQueued = 0;
-  std::uint8_t m_bGameReady = 0;
   std::uint8_t m_bFrameConfirmed = 1;
-  std::uint8_t m_bDisconnected = 0;
-  int m_nDisconnectKind = 0;
   int m_nMatchLinkMode = 0;
   int m_nFrameIndex = 0;
-  int m_nOnlineFrames = 0;
-  int m_nOnlineFramesAtLogin = 0;
-  int64_t m_llLoginCounter = 0;
   unsigned m_nPackFrames = 0;
   unsigned m_nQuickLevel = 0;
   float m_fDelayRate = 0.0f;
@@ -66,10 +56,13 @@ class CGameClient : public MOGClient, public CSingleton<CGameClient> {
   int m_nPollCount = 0;
 
  private:
-  // The first disconnect report of the process is the only one.
-  bool LatchDisconnect();
-
-  CNetEventTask* m_pEventTask = nullptr;
+  // The login dialog's two report functions, for the base's login handlers.
+  class CLoginDialogReports : public ILoginDialogReport {
+   public:
+    void ReportLoginStatus(int status, int code, int extra) override;
+    void ReportLoginProgress(int position) override;
+  };
+  CLoginDialogReports m_loginDialogReports;
   std::string m_serverText;
   bool m_bLoginAnnounced = false;
 };

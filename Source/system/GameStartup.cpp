@@ -138,8 +138,9 @@ int OnLoginRequest(const char16_t* account, const char16_t* password, const char
                    void*) {
   const LoginTuning t = ReadLoginTuning();
   if (!g_pGameClient) return 0;
-  g_pGameClient->m_bLoginEnded = 0;
-  g_pGameClient->m_bLoginQueued = 0;
+  // Clears the ended and queued flags and the disconnect latch, so a failed
+  // first attempt does not swallow the reports of the next.
+  g_pGameClient->BeginLoginAttempt();
   g_pGameClient->Connect(address, port, 0, t.packFrame, t.quickLevel, t.delayRate);
   g_pGameClient->Login(account ? account : u"", password ? password : u"", nullptr);
   return 0;

@@ -217,8 +217,7 @@ void CLogoState::StartGui() {
   m_pListener->RequestUnregister();
   const int handle = g_pGUISystem ? BREL_ScheduleTaskS(2, g_pGUISystem, 0, 0, 1, nullptr) : -1;
   BREL_Print("GUIMODE ==============>> handle = %d\n", handle);
-  if (g_pGameClient && g_pGameClient->EventTask())
-    BREL_ScheduleTaskS(2, g_pGameClient->EventTask(), 0, 0, 1, nullptr);
+  if (g_pGameClient) g_pGameClient->StartEventTask();
   if (g_pRenderRateState) {
     g_pRenderRateState->m_fExpectedGameRate = BREL_GetExpectedFrmPerSec();
     g_pRenderRateState->m_fExpectedRenderRate = BREL_GetExpectedRenderFrmPerSec();
