@@ -6,7 +6,7 @@
 
 CChatBubbleManager* g_pChatBubbleManager = nullptr;
 
-CChatBubbleManager::CChatBubbleManager() : CSingleton<CChatBubbleManager>(g_pChatBubbleManager) {}
+CChatBubbleManager::CChatBubbleManager() : CSingleton<CChatBubbleManager>(g_pChatBubbleManager, this) {}
 
 // The balloons are the manager's (see the header), so they go with it.
 CChatBubbleManager::~CChatBubbleManager() { Clear(); }

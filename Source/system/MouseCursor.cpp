@@ -45,7 +45,7 @@ T* Owned(T* node) {
 }  // namespace
 
 CMouseCursor::CMouseCursor(const char* configFile)
-    : BREL_COnBasicEvent(0, "Unknown"), CSingleton<CMouseCursor>(g_pMouseCursor) {
+    : BREL_COnBasicEvent(0, "Unknown"), CSingleton<CMouseCursor>(g_pMouseCursor, this) {
   m_pCursor = Owned(new CCursorRect(*this, "mouse"));
   m_pCursor->SetRenderLayer(kCursorLayer);
   m_pCursor->Translate(0.0f, 0.0f, -0.1f);

@@ -105,7 +105,7 @@ constexpr int Count(const Slot (&)[N]) {
 
 }  // namespace
 
-CSoundManager::CSoundManager(int fromRes) : CSingleton<CSoundManager>(g_pSoundManager) {
+CSoundManager::CSoundManager(int fromRes) : CSingleton<CSoundManager>(g_pSoundManager, this) {
   BREL_SetSndFileFromRes(fromRes != 0);
 }
 
