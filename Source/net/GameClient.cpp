@@ -3,12 +3,22 @@
 #include "Engine/app/BrelClock.h"
 #include "Engine/app/BrelOutput.h"
 #include "Platform/TextConvert.h"
+#include "net/MatchLinkHosts.h"
 #include "net/NetEventTask.h"
+#include "net/RoomHandlersTargets.h"
 #include "system/LoginDialog.h"
 
 CGameClient* g_pGameClient = nullptr;
 
-CGameClient::CGameClient() : CSingleton<CGameClient>(g_pGameClient, this) { SetLoginDialog(&m_loginDialogReports); }
+CGameClient::CGameClient() : CSingleton<CGameClient>(g_pGameClient, this) {
+  SetLoginDialog(&m_loginDialogReports);
+  // One host for the client's life: each match's bind hands the same one to
+  // the lockstep manager, over this client's peer routes and scene update.
+  m_upMatchCommHost =
+      std::make_unique<CMatchCommClientHost>(this, &Routes(), [this] { OnSceneUpdate(); });
+  m_upMatchStart = std::make_unique<CGameMatchStartTargets>(this, nullptr, m_upMatchCommHost.get());
+  SetMatchStartTargets(m_upMatchStart.get());
+}
 
 void CGameClient::CLoginDialogReports::ReportLoginStatus(int status, int code, int extra) {
   ::ReportLoginStatus(status, code, extra);
@@ -24,6 +34,8 @@ bool CGameClient::Connect(const char* address, int port, int flags, unsigned pac
   m_nPackFrames = packFrame;
   m_nQuickLevel = quickLevel;
   m_fDelayRate = delayRate;
+  RoomCommandStream().SetPackFrames(packFrame);
+  FramePacer().SetTuning(packFrame, quickLevel, delayRate);
   m_serverText = host + ":" + std::to_string(static_cast<uint16_t>(port));
   // Through the game-level client, which keeps the lockstep tuning values
   // for the match code.
@@ -38,7 +50,7 @@ bool CGameClient::Login(const std::u16string& account, const std::u16string& pas
 
 int CGameClient::SyncFrame() {
   ++m_nPollCount;
-  UpdateNetwork();
+  RunPacedPoll();
   // Once the game runs (and its console log with it), the login it runs on
   // is written there once.
   if (m_bGameReady && IsLoggedIn() && !m_bLoginAnnounced) {

@@ -2,16 +2,22 @@
 // The game's network client: the flags other subsystems read and the
 // connection operations start-up drives, over the base client. This form
 // carries the login through to the login dialog (accepted, queued, refused,
-// lost connection, failed socket) and keeps a lost connection's flags; the
-// game's other handlers come with the game-level client.
+// lost connection, failed socket) and keeps a lost connection's flags. It
+// installs the match-start targets (the process's lockstep manager, bound
+// with this client and a host over the peer routes) and polls through the
+// base's frame pacer.
 #include <cstdint>
 #include <string>
+
+#include <memory>
 
 #include "common/Singleton.h"
 #include "net/GameClientBase.h"
 
 class CNetEventTask;
 class CGameClient;
+class CGameMatchStartTargets;
+class CMatchCommClientHost;
 
 // The current client; its constructor sets it.
 extern CGameClient* g_pGameClient;
@@ -46,9 +52,6 @@ class CGameClient : public CGameClientBase, public CSingleton<CGameClient> {
   void OnConnectFailed(int errorCode) override;
   void OnServerPing(int32_t roundTripMs) override;
 
-  std::uint8_t m_bFrameConfirmed = 1;
-  int m_nMatchLinkMode = 0;
-  int m_nFrameIndex = 0;
   unsigned m_nPackFrames = 0;
   unsigned m_nQuickLevel = 0;
   float m_fDelayRate = 0.0f;
@@ -63,6 +66,8 @@ class CGameClient : public CGameClientBase, public CSingleton<CGameClient> {
     void ReportLoginProgress(int position) override;
   };
   CLoginDialogReports m_loginDialogReports;
+  std::unique_ptr<CMatchCommClientHost> m_upMatchCommHost;
+  std::unique_ptr<CGameMatchStartTargets> m_upMatchStart;
   std::string m_serverText;
   bool m_bLoginAnnounced = false;
 };

@@ -4,6 +4,7 @@
 
 #include "Engine/app/BrelTask.h"
 #include "data/GameDataManager.h"
+#include "net/GameClientBaseHosts.h"
 #include "net/NetEventTask.h"
 
 // The rest of the game as the login, connection-loss and character handlers
@@ -87,6 +88,7 @@ CGameClientBase::CGameClientBase()
   // Every login builds a fresh client: it starts with a clear latch.
   m_upLogin->BeginLogin();
   RebuildHandlers();
+  BuildMatchPieces();
 }
 
 CGameClientBase::~CGameClientBase() {

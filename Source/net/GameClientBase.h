@@ -16,19 +16,30 @@
 // before the game is ready, and the character screens only while the GUI
 // state is the running engine state.
 //
-// The lobby, room, match-start, lockstep and frame-rate operations stay the
-// game-level client's until their handlers exist. Main thread only.
+// Lobby, room and match-start replies go to CRoomHandlers (over the room
+// screens and match-start targets installed below), the pacing step's calls
+// and peer match data to CMatchLinkHandlers. The client holds the room-command
+// stream (room data in, room commands out) and the frame pacer its polls run.
+// The link mode is the client's m_nMatchLinkMode alone: the room handlers
+// write it through a pointer, the link handlers get it before each call.
+// Main thread only.
 #include <cstdint>
 #include <memory>
 
 #include "data/AccountData.h"
 #include "net/CharacterHandlers.h"
 #include "net/CommunityHandlers.h"
+#include "net/FramePacer.h"
 #include "net/GameClientFlags.h"
 #include "net/GameScreenInterfaces.h"
 #include "net/InventoryHandlers.h"
 #include "net/LoginHandlers.h"
+#include "net/MatchLinkHandlers.h"
+#include "net/MatchRandom.h"
 #include "net/MOGClientSample.h"
+#include "net/RoomCommandStream.h"
+#include "net/RoomHandlers.h"
+#include "net/RoomScreenInterfaces.h"
 #include "net/ScreenInterfaces.h"
 #include "net/ScreenInterfacesCommunity.h"
 
@@ -36,7 +47,7 @@ class CGameDataManager;
 class CGuildTables;
 class CNetEventTask;
 
-class CGameClientBase : public MOGClientSample, public SGameClientFlags {
+class CGameClientBase : public MOGClientSample, public SGameClientFlags, public SRoomClientFlags {
  public:
   CGameClientBase();
   ~CGameClientBase() override;
@@ -63,6 +74,17 @@ class CGameClientBase : public MOGClientSample, public SGameClientFlags {
   // Where the item handlers queue deferred events; null: the event task.
   void SetEventSink(IDeferredEventSink* sink);
 
+  // The lobby, room list, room, single-player room and loading screens and
+  // the running modes; null: room replies reach no screen.
+  void SetRoomScreens(IRoomScreens* screens);
+  // The lockstep manager, game system and window a match start touches;
+  // null: the match set-up binds nothing (and is fatal, as a failed bind).
+  void SetMatchStartTargets(IMatchStartTargets* targets);
+  // The game side of the pacing step (frames posted, scene step, tasks,
+  // modes); null: the game system's frames and rates, no scene step. Set
+  // between matches: the confirmation state starts over.
+  void SetMatchLinkGame(IMatchLinkGame* game);
+
   // A new login attempt: clears the ended and queued flags and the
   // disconnect latch (construction does it too).
   void BeginLoginAttempt();
@@ -76,6 +98,76 @@ class CGameClientBase : public MOGClientSample, public SGameClientFlags {
   CCommunityHandlers& CommunityHandlers() { return *m_upCommunity; }
   CCharacterHandlers& CharacterHandlers() { return *m_upCharacters; }
   CLoginHandlers& LoginHandlers() { return *m_upLogin; }
+  CRoomHandlers& RoomHandlers() { return *m_upRoom; }
+  CMatchLinkHandlers& MatchLinkHandlers() { return *m_upLink; }
+  CRoomCommandStream& RoomCommandStream() { return *m_upStream; }
+  CFramePacer& FramePacer() { return *m_upPacer; }
+  CMatchRandom& MatchRandom() { return m_matchRandom; }
+
+  // One network poll. During a match (room data kind 4 on) the pacer's
+  // lockstep step, which runs the network update; outside one the network
+  // update alone: the in-match session posts that poll's game frame.
+  void RunPacedPoll();
+
+  // The match link state other subsystems read.
+  int m_nMatchLinkMode = 0;  // 0 none, 1 server room-command stream, 2 peer to peer
+  int m_nFrameIndex = 0;
+  uint8_t m_bFrameConfirmed = 1;
+  uint8_t m_bUdpReady = 0;
+
+  // ---- Lobby, room and match start ----
+  void OnMSG_BREL_F2C_CHANNEL_INFOUPDATE_OK(MOGGameChannelInfo* channels) override;
+  void OnMSG_BREL_F2C_LOBBY_ENTER_OK() override;
+  void OnMSG_BREL_F2C_LOBBY_ENTER_FAILED(uint8_t code) override;
+  void OnMSG_BREL_F2C_LOBBY_EXIT_OK() override;
+  void OnMSG_BREL_B2F2C_ROOMPAGE(MOGLobbyWaitRoomPageInfo* page) override;
+  void OnMSG_BREL_B2F2C_ROOM_JOIN_FAILED(uint16_t code, uint8_t value) override;
+  void OnMSG_BREL_S2C_ROOM_INVITE(uint32_t f04, uint32_t f08, const char16_t* f0c, uint32_t f4c, uint32_t f50,
+                                  CNetBytes f58, uint16_t f54) override;
+  void OnMSG_BREL_G2B2F2C_ROOM_ROOMINFO(const SBrelRoomInfo* info) override;
+  void OnMSG_BREL_B2F2C_ROOM_NAME_UPDATE(uint16_t room, const char16_t* name) override;
+  void OnMSG_BREL_B2F2C_ROOM_PASSWORD_UPDATE(uint16_t room, uint8_t value) override;
+  void OnMSG_BREL_B2F2C_ROOM_ROOMDATA_UPDATE(uint16_t room, CNetBytes data) override;
+  void OnMSG_BREL_B2F2C_ROOM_USERLIMIT_UPDATE(uint16_t room, uint8_t limit) override;
+  void OnMSG_BREL_G2B2F2C_ROOM_EXIT_OK(uint16_t record) override;
+  void OnMSG_BREL_G2B2F2C_ROOM_KICKOUT(uint16_t record) override;
+  void OnMSG_BREL_G2B2F2C_ROOM_USERDATA(CNetBytes data) override;
+  void OnMSG_VORA_S2C_LOBBY_STARRATE_UPDATE(uint16_t f00, uint32_t f04) override;
+  void OnMSG_VORA_S2C_LOBBY_EVENT_ROOM_DATA(uint16_t f04, CNetBytes f08) override;
+  void OnMSG_VORA_S2C_LOBBY_EVENT_LOBBYINFO(uint16_t f04, CNetBytes f08) override;
+  void OnMSG_VORA_S2C_LOBBY_EVENT_EVENTRULE(uint16_t f04, CNetBytes f08) override;
+  void OnMSG_VORA_S2C_LOBBY_EVENT_JOINRULE(uint16_t f04, CNetBytes f08) override;
+  void OnMSG_BREL_G2B2F2C_ROOM_AIINFO(uint16_t f04, uint16_t f06, CNetBytes f08) override;
+  void OnMSG_BREL_B2F2C_ROOM_AIJOIN(CNetBytes f08) override;
+  void OnMSG_BREL_B2F2C_ROOM_AILEFT(uint32_t f08) override;
+  void OnMSG_BREL_B2F2C_ROOM_AIUPDATE(CNetBytes f08) override;
+  void OnMSG_BREL_B2F2C_ROOM_AIOPER_FAIL(uint16_t f04, uint16_t f06) override;
+  void OnGameRoomSelfJoinOK(uint32_t room) override;
+  void OnGameInit(uint32_t value) override;
+  void OnGameStart(uint8_t peerToPeer) override;
+  void OnGameResult(const uint8_t* result, uint32_t length) override;
+  void OnGamePlayerLoaded(int8_t slot) override;
+  void OnRoomSeatChanged(int32_t seat) override;
+  void OnRoomMemberLeft(int32_t slot) override;
+  void OnGamePlayerAfterJoinRoom(int32_t slot) override;
+  void OnRoomMemberUpdate(int32_t slot) override;
+  void OnCaptainChanged(int32_t slot) override;
+
+  // ---- Match link and frame pacing ----
+  void OnSyncBegin() override;
+  void OnFrameConfirm(bool confirmed) override;
+  void OnSceneUpdate() override;
+  void OnSyncEnd() override;
+  void RaiseFrameRate() override;
+  void LowerFrameRate() override;
+  void ResetFrameRate() override;
+  void OnRoomData(uint32_t sender, const uint8_t* data, uint32_t length, int kind) override;
+  void OnPeerPingReturn(int32_t sequence, uint32_t player) override;
+  void OnPeerPingSent(int32_t sequence, uint32_t player) override;
+  void OnPeerPing(int32_t sequence, uint32_t player) override;
+  void OnUdpLoginOK() override;
+  void OnUdpLoginFailed() override;
+  void OnPeersReady() override;
 
   // ---- Login and connection loss ----
   void OnMSG_BREL_F2C_LOGINONLINETIME(int32_t seconds) override;
@@ -241,6 +333,15 @@ class CGameClientBase : public MOGClientSample, public SGameClientFlags {
   class CWorldGate;
   class CCharacterScreensGate;
   class CItemRequests;
+  class CRoomStreamHost;
+  class CPacingHost;
+  class CDefaultLinkGame;
+
+  // Runs one link-handler call over the client's link state: the mode, the
+  // frame index and the flags go in, what the call changed comes back.
+  template <typename F>
+  void WithLink(F&& call);
+  void BuildMatchPieces();
 
   // Rebuilds the handler objects over the services installed now.
   void RebuildHandlers();
@@ -272,4 +373,14 @@ class CGameClientBase : public MOGClientSample, public SGameClientFlags {
   std::unique_ptr<CCommunityHandlers> m_upCommunity;
   std::unique_ptr<CCharacterHandlers> m_upCharacters;
   std::unique_ptr<CLoginHandlers> m_upLogin;
+
+  CMatchRandom m_matchRandom;
+  CRoomHandlers::Services m_roomServices;
+  std::unique_ptr<CDefaultLinkGame> m_upDefaultLinkGame;
+  std::unique_ptr<CRoomStreamHost> m_upStreamHost;
+  std::unique_ptr<CPacingHost> m_upPacingHost;
+  std::unique_ptr<CRoomHandlers> m_upRoom;
+  std::unique_ptr<CMatchLinkHandlers> m_upLink;
+  std::unique_ptr<CRoomCommandStream> m_upStream;
+  std::unique_ptr<CFramePacer> m_upPacer;
 };

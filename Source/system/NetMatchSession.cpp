@@ -8,7 +8,9 @@
 
 CNetMatchSession* g_pNetMatchSession = nullptr;
 
-CNetMatchSession::CNetMatchSession() : CSingleton<CNetMatchSession>(g_pNetMatchSession, this) {}
+CNetMatchSession::CNetMatchSession() : CSingleton<CNetMatchSession>(g_pNetMatchSession, this) {
+  if (g_pGameClient) SetRoomCommandStream(&g_pGameClient->RoomCommandStream());
+}
 
 void CNetMatchSession::Poll() {
   if (!m_bActive) return;

@@ -10,6 +10,8 @@ extern CNetMatchSession* g_pNetMatchSession;
 
 class CNetMatchSession : public CNetSession, public CSingleton<CNetMatchSession> {
  public:
+  // Takes the current game client's room-command stream: the client is
+  // made before the game system and its sessions, and outlives them.
   CNetMatchSession();
   // Polls the network client. Outside a match each poll also posts one game
   // frame, since the client's own pacing does not post frames yet and the
@@ -17,6 +19,7 @@ class CNetMatchSession : public CNetSession, public CSingleton<CNetMatchSession>
   void Poll() override;
   void SendCommand(const uint8_t* data, uint32_t size, int slot) override;
   int PollCount() const { return m_nPollCount; }
+  CRoomCommandStream* RoomCommandStream() const { return m_pRoomStream; }
 
  private:
   int m_nPollCount = 0;

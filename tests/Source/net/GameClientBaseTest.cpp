@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -20,6 +21,7 @@
 #include "net/MessageEmit.h"
 #include "net/NetEventTask.h"
 #include "net/NetMessage.h"
+#include "net/RoomScreenInterfacesRecording.h"
 #include "net/ScreenInterfacesRecording.h"
 
 using invtest::Block;
@@ -454,6 +456,169 @@ TEST(GameClientBaseTest, PayloadsReachTheAccountThroughTheCallbacks) {
     LogCapture capture;
     Deliver(0x3028, Payload().At<uint32_t>(4, 9));
     EXPECT_EQ(f.Out(), std::vector<std::string>{"Character.OnMSG_SelectCharacterOK(9)"});
+  }
+}
+
+
+// ---- Lobby, room, match start and match link ----
+
+// The game side of the pacing step, "Game" in the log.
+class CRecordingLinkGame : public IMatchLinkGame {
+ public:
+  explicit CRecordingLinkGame(CGameCallLog& log) : m_log(log) {}
+  void PostGameFrames(int kind) override { m_log.Add("Game", "PostGameFrames", static_cast<int32_t>(kind)); }
+  void StepScene() override { m_log.Add("Game", "StepScene"); }
+  void UpdateTasks(bool confirmed) override { m_log.Add("Game", "UpdateTasks", static_cast<int32_t>(confirmed)); }
+  void RaiseFrameRate() override { m_log.Add("Game", "RaiseFrameRate"); }
+  void LowerFrameRate() override { m_log.Add("Game", "LowerFrameRate"); }
+  void ResetFrameRate() override { m_log.Add("Game", "ResetFrameRate"); }
+
+ private:
+  CGameCallLog& m_log;
+};
+
+// The client over recording room screens, match-start targets and game side;
+// the game runs, the GUI state is active, a normal match (mode kind 1).
+struct RoomFx {
+  RoomFx() : rooms(log), match(log), game(log) {
+    client.SetRoomScreens(&rooms);
+    client.SetMatchStartTargets(&match);
+    client.SetMatchLinkGame(&game);
+    client.m_bGameReady = 1;
+  }
+  std::vector<std::string> Out() {
+    std::vector<std::string> out = log.lines;
+    log.Clear();
+    return out;
+  }
+  // Room data as the server's 0x2021 carries it.
+  void RoomData(std::vector<uint8_t> bytes) {
+    client.OnMSG_BREL_G2B2F2C_ROOM_USERDATA(CNetBytes{bytes.data(), static_cast<uint32_t>(bytes.size())});
+  }
+
+  CGameCallLog log;
+  CRecordingRoomScreens rooms;
+  CRecordingMatchStartTargets match;
+  CRecordingLinkGame game;
+  CTestGameClient client;
+};
+
+TEST(GameClientBaseTest, RoomRepliesReachTheirScreens) {
+  static const uint8_t kData[3] = {1, 2, 3};
+  const CNetBytes data{kData, 3};
+  struct Row {
+    const char* name;
+    std::function<void(RoomFx&)> before;
+    std::function<void(CGameClientBase&)> message;
+    std::vector<std::string> out;
+  } rows[] = {
+      {"lobby entry refused", nullptr, [](CGameClientBase& c) { c.OnMSG_BREL_F2C_LOBBY_ENTER_FAILED(7); },
+       {"Lobby.OnMSG_JoinLobbyFailed(7)"}},
+      {"room data update to the room's slots", nullptr,
+       [&](CGameClientBase& c) { c.OnMSG_BREL_B2F2C_ROOM_ROOMDATA_UPDATE(5, data); },
+       {"Room.OnMSG_SlotChange(5,bytes+3)"}},
+      {"a refused join reaches the room list and the busy single-player room",
+       [](RoomFx& f) { f.rooms.singleBusy = true; },
+       [](CGameClientBase& c) { c.OnMSG_BREL_B2F2C_ROOM_JOIN_FAILED(3, 1); },
+       {"Roomlist.OnMSG_Room_JoinFailed(3,1)", "Single.OnMSG_Room_JoinFailed(3,1)"}},
+      {"a refused join with the GUI state inactive and no single-player request: nowhere",
+       [](RoomFx& f) { f.rooms.guiActive = false; },
+       [](CGameClientBase& c) { c.OnMSG_BREL_B2F2C_ROOM_JOIN_FAILED(3, 1); }, {}},
+      {"computer player left", nullptr, [](CGameClientBase& c) { c.OnMSG_BREL_B2F2C_ROOM_AILEFT(44); },
+       {"Room.OnAILeft(44)"}},
+      {"lobby star rate", nullptr, [](CGameClientBase& c) { c.OnMSG_VORA_S2C_LOBBY_STARRATE_UPDATE(2, 90); },
+       {"Lobby.SetChannelValue(2,90)"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    RoomFx f;
+    if (row.before) row.before(f);
+    row.message(f.client);
+    EXPECT_EQ(f.Out(), row.out);
+  }
+}
+
+TEST(GameClientBaseTest, RoomDataTakesTheClientIntoAMatchOnItsOwnLinkMode) {
+  RoomFx f;
+  // Kind 3: the set-up (seed 9, value 77) binds the manager, link mode 0.
+  f.client.m_nMatchLinkMode = 2;
+  f.RoomData({3, 0, 9, 0, 0, 0, 77, 0, 0, 0});
+  EXPECT_EQ(f.client.m_nMatchLinkMode, 0);
+  EXPECT_EQ(f.client.m_bGameStarting, 1);
+  const std::vector<std::string> setup = f.Out();
+  ASSERT_FALSE(setup.empty());
+  EXPECT_EQ(setup.front(), "Match.BindMatchComm()");
+  EXPECT_NE(std::find(setup.begin(), setup.end(), "Room.OnMSG_GameStart(77)"), setup.end());
+  // A second set-up before a screen clears the guard does nothing at all.
+  f.RoomData({3, 0, 9, 0, 0, 0, 78, 0, 0, 0});
+  EXPECT_TRUE(f.Out().empty());
+
+  // Kind 4, peer-to-peer byte 1: link mode 2, the version title with ".".
+  f.RoomData({4, 0, 9, 0, 0, 0, 1});
+  EXPECT_EQ(f.client.m_nMatchLinkMode, 2);
+  EXPECT_EQ(f.client.m_bMatchStarted, 1);
+  EXPECT_TRUE(f.client.IsMatchRunning());
+  EXPECT_EQ(f.match.lastTitle, u"Vora 1.2.3.4.");
+  const std::vector<std::string> start = f.Out();
+  EXPECT_NE(std::find(start.begin(), start.end(), "Loading.AdvanceTwoSteps()"), start.end());
+
+  // The link handlers see the same mode: frame-rate changes do nothing in a
+  // peer-to-peer match; a kick-out stops the manager.
+  f.client.RaiseFrameRate();
+  f.client.LowerFrameRate();
+  EXPECT_TRUE(f.Out().empty());
+  f.client.OnMSG_BREL_G2B2F2C_ROOM_KICKOUT(6);
+  const std::vector<std::string> kick = f.Out();
+  ASSERT_FALSE(kick.empty());
+  EXPECT_EQ(kick.back(), "Match.StopMatchComm()");
+  EXPECT_EQ(f.client.m_bKickedOut, 1);
+}
+
+TEST(GameClientBaseTest, PacingStepsPostFramesByTheClientsLinkMode) {
+  {
+    SCOPED_TRACE("link mode 1, an unconfirmed step: a kind 0 frame, no index step, no task");
+    RoomFx f;
+    f.client.m_nMatchLinkMode = 1;
+    f.client.m_nFrameIndex = 5;
+    f.client.OnFrameConfirm(false);
+    f.client.OnSceneUpdate();
+    EXPECT_EQ(f.Out(), (std::vector<std::string>{"Game.PostGameFrames(0)", "Game.StepScene()"}));
+    EXPECT_EQ(f.client.m_nFrameIndex, 5);
+    EXPECT_EQ(f.client.m_bFrameConfirmed, 0);
+    SCOPED_TRACE("confirmed again: a kind 1 frame, the index and the tasks step");
+    f.client.OnFrameConfirm(true);
+    f.client.OnSceneUpdate();
+    EXPECT_EQ(f.Out(), (std::vector<std::string>{"Game.PostGameFrames(1)", "Game.StepScene()",
+                                                 "Game.UpdateTasks(1)"}));
+    EXPECT_EQ(f.client.m_nFrameIndex, 6);
+    EXPECT_EQ(f.client.m_bFrameConfirmed, 1);
+    f.client.RaiseFrameRate();
+    EXPECT_EQ(f.Out(), std::vector<std::string>{"Game.RaiseFrameRate()"});
+  }
+  {
+    SCOPED_TRACE("outside a match a poll posts nothing itself, even with a stale link mode");
+    RoomFx f;
+    f.client.m_nMatchLinkMode = 1;
+    f.client.RunPacedPoll();
+    EXPECT_TRUE(f.Out().empty());
+  }
+  {
+    SCOPED_TRACE("during a server-stream match a poll without frames runs unconfirmed and slows down");
+    RoomFx f;
+    f.RoomData({4, 0, 9, 0, 0, 0, 0});
+    ASSERT_EQ(f.client.m_nMatchLinkMode, 1);
+    f.Out();
+    f.client.RunPacedPoll();
+    EXPECT_EQ(f.Out(), (std::vector<std::string>{"Game.LowerFrameRate()", "Game.PostGameFrames(0)",
+                                                 "Game.StepScene()"}));
+  }
+  {
+    SCOPED_TRACE("UDP readiness is the client's flag");
+    RoomFx f;
+    f.client.OnUdpLoginOK();
+    EXPECT_EQ(f.client.m_bUdpReady, 1);
+    f.client.OnUdpLoginFailed();
+    EXPECT_EQ(f.client.m_bUdpReady, 0);
   }
 }
 
