@@ -43,7 +43,7 @@ int ReadCpuClockMHz() {
   return -1;
 }
 
-CGameApp::CGameApp() : m_debugTask(0, "Unknown") {
+CGameApp::CGameApp() {
   g_pGameApp = this;
   m_executable.LoadText(EmbeddedEnglishTable());
   if (!m_language.LoadFile(kLanguageLibrary)) {

@@ -16,6 +16,18 @@
 #include "system/LogoState.h"
 #include "Engine/app/BrelTask.h"
 #include "Platform/ResourceLibrary.h"
+#include "system/TaskProfiler.h"
+
+// Prints the background task profiler's statistics each time it runs; the
+// system never schedules it, a debugger session may.
+class CProfilerReportTask : public BREL_CTask {
+ public:
+  CProfilerReportTask() : BREL_CTask(0, "Unknown") {}
+  int Execute() override {
+    PrintTaskProfileReport();
+    return 0;
+  }
+};
 
 class CGameApp;
 extern CGameApp* g_pGameApp;
@@ -75,7 +87,7 @@ class CGameApp : public BREL_CApp {
   std::uint8_t m_bCpuAbove1900 = 0;
 
  private:
-  BREL_CTask m_debugTask;
+  CProfilerReportTask m_debugTask;
   CLogoState m_logoState;
   BREL_CClickGrp m_clickGroup;
   yb::ResourceLibrary m_language;

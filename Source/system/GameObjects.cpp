@@ -9,6 +9,10 @@
 #include "game/PackedListHolder.h"
 #include "game/Replay.h"
 #include "game/SceneUpdater.h"
+#include "Engine/scene/BrelResourceGroupManager.h"
+#include "data/DataServices.h"
+#include "system/MouseCursorNoticeView.h"
+#include "net/GameClient.h"
 #include "gui/GUISystem.h"
 #include "gui/GlobalGUI.h"
 #include "loading/LoadingState.h"
@@ -59,13 +63,22 @@ void Destroy(T*& pointer, const char* name) {
 void SetObjectJournal(std::function<void(const std::string&)> journal) { g_journal = std::move(journal); }
 
 void CreateSystemObjects() {
-  // The engine's resource groups ("System", "Icon" over ./Resource/icon/
-  // and the localized root's icon/) come with the renderer; headless
-  // nothing loads textures.
+  BrelResourceGroupManager& groups = BrelResourceGroupManager::GetSingleton();
+  if (!groups.IsExistsResourceGroup("System")) groups.CreateResourceGroup("System");
+  groups.LoadResourceGroup("System");
+  // Item icons: the common ones and the localized ones.
+  if (!groups.IsExistsResourceGroup("Icon")) {
+    groups.CreateResourceGroup("Icon");
+    groups.AddResourceLocation("./Resource/icon/", "FileSystem", "Icon", true);
+    const std::string localized = std::string(g_pGameApp ? GetResourceRoot() : "./Resource/1033") + "/icon/";
+    groups.AddResourceLocation(localized.c_str(), "FileSystem", "Icon", true);
+  }
   InstallAssertHandler();
   Build<CGameSetting>("CGameSetting");
   Build<CPackedListHolder>("CPackedListHolder");
   Build<CMouseCursor>("CMouseCursor");
+  // Server notices and chat bans run on the cursor's notice bar.
+  if (g_pGameClient) g_pGameClient->SetNoticeBar(&MouseCursorNoticeView());
   Build<CGameSystem>("CGameSystem");
   Build<CNetMatchSession>("CNetMatchSession");
   Build<CNetLocalSession>("CNetLocalSession");
@@ -80,6 +93,15 @@ void CreateSystemObjects() {
 
 void CreateGameObjects() {
   Build<CSoundManager>("CSoundManager", 0);
+  // The option file's volume levels reach the sound manager.
+  SDataServices services;
+  services.SetBgmVolume = [](int level) {
+    if (g_pSoundManager) g_pSoundManager->SetBgmVolume(level);
+  };
+  services.SetSeVolume = [](int level) {
+    if (g_pSoundManager) g_pSoundManager->SetSeVolume(level);
+  };
+  SetDataServices(services);
   Build<CGameDataManager>("CGameDataManager");
   Build<CReplay>("CReplay");
   Build<CGlobalGUI>("CGlobalGUI");
@@ -122,5 +144,7 @@ void DestroyGameObjects() {
   Destroy(g_pChatBubbleManager, "CChatBubbleManager");
   Destroy(g_pSingleRoom, "CSingleRoom");
   Destroy(g_pGameSystem, "CGameSystem");
+  BrelResourceGroupManager& groups = BrelResourceGroupManager::GetSingleton();
+  groups.DestroyResourceGroup("Icon");
   if (g_pGameApp) yb::OpenUrl(GetResStringA(42));
 }

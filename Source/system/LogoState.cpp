@@ -12,6 +12,7 @@
 #include "Platform/PlatformPath.h"
 #include "Platform/ProfileFile.h"
 #include "data/GameSetting.h"
+#include "Engine/scene/BrelResourceGroupManager.h"
 #include "gui/GUISystem.h"
 #include "gui/GlobalGUI.h"
 #include "net/GameClient.h"
@@ -137,6 +138,14 @@ void CLogoState::LoadSystem() {
   BREL_LoadXdbPack("data00.dll", true);
   BRELGUIX::LoadXdbPack("data00.dll", true);
   CreateSystemObjects();
+  // The logo pictures: a group of their own, gone once the GUI takes over.
+  BrelResourceGroupManager& groups = BrelResourceGroupManager::GetSingleton();
+  if (!groups.IsExistsResourceGroup("logo")) {
+    groups.CreateResourceGroup("logo");
+    const std::string root = std::string(g_pGameApp ? GetResourceRoot() : "./Resource/1033") + "/logo";
+    groups.AddResourceLocation(root.c_str(), "FileSystem", "logo", true);
+  }
+  groups.LoadResourceGroup("logo");
   BuildView();
   UpdateScene();
   if (g_pGameSystem) g_pGameSystem->Start(g_pNetMatchSession);
@@ -223,6 +232,7 @@ void CLogoState::StartGui() {
     g_pRenderRateState->m_fExpectedRenderRate = BREL_GetExpectedRenderFrmPerSec();
   }
   DestroyView();
+  BrelResourceGroupManager::GetSingleton().DestroyResourceGroup("logo");
   m_nodes.clear();
   m_bViewBuilt = false;
   m_bMovieBuilt = m_bMoviePlaying = false;
