@@ -327,7 +327,7 @@ void MOGClient::OnStartUdpLogin(const uint8_t* body, uint32_t length) {
   if (!(r.BytesAt(0, 16, hostBytes) && r.ReadAt(0x10, port))) return;
   m_bUdpMode = 1;
   m_udpServer = CSockAddr(NarrowField(hostBytes.data, 16), port);
-  if (Connection()) Connection()->OpenUdp(kUdpPort);
+  if (Connection()) Connection()->OpenUdp(m_nUdpPort);
   m_udpLoginCount = 0;
   m_nextUdpLogin = 0;
   m_routes->SetPeerState(0);
@@ -390,7 +390,7 @@ void MOGClient::SendUdpLogin(int64_t now, int64_t frequency) {
   CNetMessage m(kMsgUdpLogin);
   m.AppendLE<uint32_t>(m_localPlayerId);
   m.Append(address, sizeof address);
-  m.AppendLE<uint16_t>(kUdpPort);
+  m.AppendLE<uint16_t>(m_nUdpPort);
   m.AppendLE<uint16_t>(0);
   if (Connection()) Connection()->SendUdp(m_udpServer, m);
 }

@@ -52,6 +52,10 @@ struct MOGPeerInfo {
 
 class MOGClient : public BrelClientHandlers {
  public:
+  // Tests only: several clients on one machine each bind their own UDP port
+  // instead of the game's fixed one.
+  void SetUdpPort(uint16_t port) { m_nUdpPort = port; }
+  uint16_t GetUdpPort() const { return m_nUdpPort; }
   static constexpr uint16_t kProtocolVersion = 9930;
   static constexpr uint16_t kUdpPort = 1977;
   static constexpr int32_t kNoRoundTrip = 65535;
@@ -279,6 +283,7 @@ class MOGClient : public BrelClientHandlers {
   MOGLobbyWaitRoomPageInfo m_roomPage;
   MOGGameLobbyPlayerInfoList m_lobbyPlayers;
   MOGGameRoomPlayerList m_roomPlayers;
+  uint16_t m_nUdpPort = kUdpPort;
 };
 
 // Registers the receive callbacks of the connection-level and list messages

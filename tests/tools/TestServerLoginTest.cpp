@@ -4,6 +4,9 @@
 // queue, lost connections before and after login, the ping's round trip,
 // the UDP login attempts, and the lobby and room lists. Each test is
 // bounded in time.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -342,10 +345,11 @@ class RecordingClient : public CGameClient {
 class DirectLoginTest : public TestServerLoginTest {
  protected:
   // A recording client logs in without the dialog.
-  RecordingClient* LogIn(const std::string& scenario) {
+  RecordingClient* LogIn(const std::string& scenario, uint16_t udpPort = 0) {
     EXPECT_TRUE(server.Start(install, Scenario(scenario)));
     delete g_pGameClient;
     auto* c = new RecordingClient();
+    if (udpPort) c->SetUdpPort(udpPort);
     comm->Init(c);
     c->Connect("127.0.0.1", server.port, 0, 3, 0, 0.7f);
     c->Login(u"tester", u"letmein", nullptr);
@@ -416,10 +420,29 @@ TEST_F(DirectLoginTest, BaseRequestsAreAnsweredAsTheClientExpects) {
   EXPECT_EQ(c->events, expected);
 }
 
+// A UDP port of 127.0.0.1 that nothing holds right now.
+uint16_t FreeUdpPort() {
+  const int s = ::socket(AF_INET, SOCK_DGRAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof a;
+  uint16_t port = 0;
+  if (s >= 0 && ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+      ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len) == 0)
+    port = ntohs(a.sin_port);
+  if (s >= 0) ::close(s);
+  return port;
+}
+
 TEST_F(DirectLoginTest, UdpLoginIsAcknowledgedOrGivenUpAfterThirtyOneAttempts) {
   {
-    RecordingClient* c = LogIn("result accept\nudp ack");
+    // Several clients on one machine: this one binds a port of its own.
+    const uint16_t port = FreeUdpPort();
+    ASSERT_NE(port, 0);
+    RecordingClient* c = LogIn("result accept\nudp ack", port);
     ASSERT_TRUE(PollUntil([&] { return Has(c, "udp ok"); })) << server.Log();
+    EXPECT_NE(server.Log().find("from 127.0.0.1:" + std::to_string(port)), std::string::npos) << server.Log();
     EXPECT_EQ(c->GetPeerState(), 1u);
     EXPECT_TRUE(c->IsUdpMode());
     EXPECT_GE(Count(server.Log(), "received UDP 0x1000"), 1u);
