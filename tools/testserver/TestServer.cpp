@@ -972,9 +972,13 @@ void CTestServer::OnUdp(uint16_t id, const uint8_t* body, uint32_t length, const
     seen.internetText = text.substr(0, colon);
     seen.internetPort = colon == std::string::npos ? 0 : static_cast<uint16_t>(std::atoi(text.c_str() + colon + 1));
   }
-  if (id != kMsgUdpLogin || m_scenario.udp != TestScenario::Udp::Ack) return;
+  if (id != kMsgUdpLogin || m_scenario.udp != TestScenario::Udp::Ack || length < 4) return;
+  // Only the client whose UDP login this is hears that it arrived: another
+  // one that took it for its own would stop sending its own login.
+  const uint32_t player = yb::LoadLE<uint32_t>(body);
   for (auto& [link, peer] : m_peers)
-    if (peer.role == Role::FrontEnd && peer.loggedIn && !peer.dead) Send(link, BREL_F2C_UDPLOGINOK, {});
+    if (peer.role == Role::FrontEnd && peer.loggedIn && !peer.dead && peer.player == player)
+      Send(link, BREL_F2C_UDPLOGINOK, {});
 }
 
 void CTestServer::Step() {
