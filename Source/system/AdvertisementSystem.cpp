@@ -18,7 +18,7 @@ bool AdvertInit(AdvertLogCallback, const char*, int, int, int, bool create) {
 }
 
 void AdvertStart() {
-  if (!AdvertInit(&AdvertLog, "IGASenseRoot", 0, 5, 5, false) && g_pAdvertSystem)
+  if (!AdvertInit(&AdvertLog, "AdvertRoot", 0, 5, 5, false) && g_pAdvertSystem)
     BREL_Print("----------------ADVERT\n");
 }
 

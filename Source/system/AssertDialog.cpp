@@ -21,7 +21,7 @@ constexpr int kDialogW = 211, kDialogH = 182;
 // The English texts, for a string table that lacks them.
 const char16_t* const kTitle = u"HINT:";
 const char16_t* const kAdvice =
-    u"If you see this message, please try to:\n1.Install the latest DirectX9.0c.\n2.Install the latest driver of "
+    u"If you see this message, please try to:\n1.Install the latest graphics runtime.\n2.Install the latest driver of "
     u"your graphic card.";
 const char16_t* const kButton = u"Detail";
 

@@ -16,7 +16,7 @@ TEST(AdvertisementSystemTest, HooksWithoutASystem) {
   BREL_SetPrintCapture([&](int, const std::string& l) { lines.push_back(l); });
   AdvertStart();
   EXPECT_EQ(g_pAdvertSystem, nullptr);
-  EXPECT_TRUE(AdvertInit(&AdvertLog, "IGASenseRoot", 0, 5, 5, false));
+  EXPECT_TRUE(AdvertInit(&AdvertLog, "AdvertRoot", 0, 5, 5, false));
   EXPECT_EQ(AdvertUpdate(), 0);
   EXPECT_FALSE(AdvertSwitchZone("Zone_UI_0", 0));
   EXPECT_TRUE(AdvertSwitchZone("", 1));
