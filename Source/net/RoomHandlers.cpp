@@ -21,12 +21,12 @@ bool ExpandTitle(const std::u16string& format, const unsigned (&parts)[4], const
       continue;
     }
     if (++i >= format.size()) return false;
-    const char16_t spec = format[i];
-    if (spec == u'%') {
+    const char16_t conversion = format[i];
+    if (conversion == u'%') {
       out += u'%';
-    } else if (spec == u'd' && numbers < 4 && !text) {
+    } else if (conversion == u'd' && numbers < 4 && !text) {
       for (char ch : std::to_string(parts[numbers++])) out += static_cast<char16_t>(ch);
-    } else if (spec == u's' && numbers == 4 && !text) {
+    } else if (conversion == u's' && numbers == 4 && !text) {
       out += suffix;
       text = true;
     } else {
