@@ -25,71 +25,19 @@
 #include "net/MatchComm.h"
 #include "net/PeerRoutes.h"
 #include "net/NetConnection.h"
+#include "tools/TestServerProcess.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-const std::string kServer = std::string(YB_BINARY_DIR) + "/bin/testserver";
+using testserver::Count;
+using testserver::kServer;
+using testserver::ReadFile;
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream f(path);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
-size_t Count(const std::string& text, const std::string& what) {
-  size_t n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
-
-// The test server as a child process, in a folder of its own.
-class ServerProcess {
+// The test server in a folder of its own.
+class ServerProcess : public testserver::ServerProcess {
  public:
-  ServerProcess() {
-    char tmpl[] = "/tmp/yb-lockstep-XXXXXX";
-    if (mkdtemp(tmpl)) m_dir = tmpl;
-  }
-  ~ServerProcess() {
-    Stop();
-    if (!m_dir.empty()) std::filesystem::remove_all(m_dir);
-  }
-  bool Start(const std::string& scenario) {
-    const std::string scn = m_dir + "/scenario.scn", portFile = m_dir + "/server.port";
-    std::ofstream(scn) << scenario;
-    m_log = m_dir + "/server.log";
-    m_pid = fork();
-    if (m_pid == 0) {
-      execl(kServer.c_str(), kServer.c_str(), "--scenario", scn.c_str(), "--port-file", portFile.c_str(), "--log",
-            m_log.c_str(), "--duration-ms", "40000", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    for (int i = 0; i < 400 && m_pid > 0; ++i) {
-      const std::string p = ReadFile(portFile);
-      if (!p.empty()) {
-        port = static_cast<uint16_t>(std::stoi(p));
-        return true;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
-  }
-  void Stop() {
-    if (m_pid > 0) {
-      kill(m_pid, SIGTERM);
-      waitpid(m_pid, nullptr, 0);
-      m_pid = -1;
-    }
-  }
-  std::string Log() const { return ReadFile(m_log); }
-  const std::string& Dir() const { return m_dir; }
-  uint16_t port = 0;
-
- private:
-  pid_t m_pid = -1;
-  std::string m_dir;
-  std::string m_log;
+  ServerProcess() : testserver::ServerProcess("yb-lockstep") {}
 };
 
 // The client: relayed match data goes to the match manager once it runs;
@@ -315,7 +263,8 @@ void ExpectSameFrames(uint32_t members, bool direct) {
   ASSERT_TRUE(std::filesystem::exists(kServer)) << kServer << " is not built";
   ServerProcess server;
   ASSERT_TRUE(server.Start(std::string(kScenario) + "match_start " + std::to_string(members) + "\n" +
-                           (direct ? "peers direct\nudp ack\n" : "peers relay\n")));
+                           (direct ? "peers direct\nudp ack\n" : "peers relay\n"),
+                           40000));
   const std::vector<Account> all = {{u"tester", u"letmein"}, {u"second", u"pass2"}, {u"third", u"pass3"}};
   const uint32_t frames = 120;
   std::vector<std::vector<std::string>> views;
