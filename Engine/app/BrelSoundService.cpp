@@ -68,6 +68,17 @@ Stream* FindStream(int bgm) {
   return &s[size_t(bgm)];
 }
 
+// Records a music request, then applies it to its stream; false when the
+// stream does not exist (the request is recorded all the same).
+template <typename Change>
+bool OnStream(const BrelSoundRecord& request, int bgm, Change change) {
+  Record(request);
+  Stream* s = FindStream(bgm);
+  if (!s) return false;
+  change(s->info);
+  return true;
+}
+
 }  // namespace
 
 void BREL_SetSndFileFromRes(bool fromRes) { S().fromRes = fromRes; }
@@ -252,20 +263,14 @@ int BREL_RegisterBgm(const char* path, const char* /*name*/, int channel) {
 }
 
 bool BREL_OpenBgm(int bgm, bool /*fromRes*/) {
-  Record(Op(BrelSoundOp::OpenBgm, bgm));
-  Stream* s = FindStream(bgm);
-  if (!s) return false;
-  s->info.open = true;
-  return true;
+  return OnStream(Op(BrelSoundOp::OpenBgm, bgm), bgm, [](auto& info) { info.open = true; });
 }
 
 bool BREL_CloseBgm(int bgm) {
-  Record(Op(BrelSoundOp::CloseBgm, bgm));
-  Stream* s = FindStream(bgm);
-  if (!s) return false;
-  s->info.open = false;
-  s->info.playing = false;
-  return true;
+  return OnStream(Op(BrelSoundOp::CloseBgm, bgm), bgm, [](auto& info) {
+    info.open = false;
+    info.playing = false;
+  });
 }
 
 bool BREL_PlayBgmEx(int bgm, uint8_t volume, bool loop, int /*fadeIn*/, int channel) {
@@ -273,30 +278,20 @@ bool BREL_PlayBgmEx(int bgm, uint8_t volume, bool loop, int /*fadeIn*/, int chan
   r.volume = volume;
   r.loop = loop;
   r.number = channel;
-  Record(r);
-  Stream* s = FindStream(bgm);
-  if (!s) return false;
-  s->info.playing = true;
-  s->info.loop = loop;
-  s->info.playVolume = volume;
-  s->info.position = 1;
-  return true;
+  return OnStream(r, bgm, [&](auto& info) {
+    info.playing = true;
+    info.loop = loop;
+    info.playVolume = volume;
+    info.position = 1;
+  });
 }
 
 bool BREL_StopBgm(int bgm) {
-  Record(Op(BrelSoundOp::StopBgm, bgm));
-  Stream* s = FindStream(bgm);
-  if (!s) return false;
-  s->info.playing = false;
-  return true;
+  return OnStream(Op(BrelSoundOp::StopBgm, bgm), bgm, [](auto& info) { info.playing = false; });
 }
 
 bool BREL_ResetBgm(int bgm) {
-  Record(Op(BrelSoundOp::ResetBgm, bgm));
-  Stream* s = FindStream(bgm);
-  if (!s) return false;
-  s->info.position = 0;
-  return true;
+  return OnStream(Op(BrelSoundOp::ResetBgm, bgm), bgm, [](auto& info) { info.position = 0; });
 }
 
 bool BREL_IsBgmPlaying(int bgm) {
@@ -307,11 +302,7 @@ bool BREL_IsBgmPlaying(int bgm) {
 bool BREL_SetBgmVol(int volume, int bgm) {
   BrelSoundRecord r = Op(BrelSoundOp::SetBgmVol, bgm);
   r.volume = volume;
-  Record(r);
-  Stream* s = FindStream(bgm);
-  if (!s) return false;
-  s->info.volume = Clamp255(volume);
-  return true;
+  return OnStream(r, bgm, [&](auto& info) { info.volume = Clamp255(volume); });
 }
 
 void BREL_ReleaseBgm() {
