@@ -14,8 +14,8 @@
 
 #include "bench/AllocCounter.h"
 #include "Platform/net/SocketApi.h"
-#include "net/MatchComm.h"
-#include "net/PeerRoutes.h"
+#include "net/lockstep/MatchComm.h"
+#include "net/lockstep/PeerRoutes.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 
 #include "bench/AllocCounter.h"
 #include "Platform/ByteOrder.h"
-#include "net/DataQue.h"
-#include "net/MessageEmit.h"
-#include "net/NetMessage.h"
-#include "net/NetPacker.h"
+#include "net/transport/DataQue.h"
+#include "net/transport/MessageEmit.h"
+#include "net/transport/NetMessage.h"
+#include "net/transport/NetPacker.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "gui/GUISystem.h"
 #include "common/FatalError.h"
 #include "data/GameSetting.h"
-#include "net/MatchComm.h"
+#include "net/lockstep/MatchComm.h"
 #include "system/GameStartup.h"
 #include "system/GameWindowHooks.h"
 #include "system/MouseCursor.h"

@@ -20,8 +20,8 @@
 #include "Platform/SettingsStore.h"
 #include "Platform/TextConvert.h"
 #include "Platform/UrlOpener.h"
-#include "net/GameClient.h"
-#include "net/MatchComm.h"
+#include "net/client/GameClient.h"
+#include "net/lockstep/MatchComm.h"
 #include "system/GameApp.h"
 #include "system/GameStartup.h"
 

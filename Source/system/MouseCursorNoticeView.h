@@ -1,7 +1,7 @@
 #pragma once
 // The network handlers' view of the notice bar and its ticker, over the
 // mouse cursor object (nothing happens while there is none).
-#include "net/ScreenInterfacesCommunity.h"
+#include "net/client/ScreenInterfacesCommunity.h"
 
 class CMouseCursorNoticeView : public INoticeBarView {
  public:

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "common/Singleton.h"
-#include "net/CommandRecord.h"
+#include "net/lockstep/CommandRecord.h"
 
 struct CNetCommandMessage {
   int32_t poolIndex = -1;

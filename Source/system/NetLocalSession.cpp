@@ -1,7 +1,7 @@
 #include "system/NetLocalSession.h"
 
 #include "common/FatalError.h"
-#include "net/FramePacer.h"
+#include "net/lockstep/FramePacer.h"
 
 CNetLocalSession* g_pNetLocalSession = nullptr;
 

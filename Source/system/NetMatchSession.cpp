@@ -2,8 +2,8 @@
 
 #include "Engine/app/BrelOutput.h"
 #include "common/FatalError.h"
-#include "net/GameClient.h"
-#include "net/MatchComm.h"
+#include "net/client/GameClient.h"
+#include "net/lockstep/MatchComm.h"
 #include "system/GameSystem.h"
 
 CNetMatchSession* g_pNetMatchSession = nullptr;

@@ -1,7 +1,7 @@
 #include "system/NetSession.h"
 
 #include "common/FatalError.h"
-#include "net/GameClient.h"
+#include "net/client/GameClient.h"
 #include "system/NetChannel.h"
 
 namespace {

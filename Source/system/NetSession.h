@@ -8,8 +8,8 @@
 // tells the listener match code has set.
 #include <cstdint>
 
-#include "net/MatchComm.h"
-#include "net/RoomCommandStream.h"
+#include "net/lockstep/MatchComm.h"
+#include "net/lockstep/RoomCommandStream.h"
 
 class CNetChannel;
 class CMatchComm;

@@ -1,6 +1,6 @@
 #include "system/NoticeTicker.h"
 
-#include "net/GameClient.h"
+#include "net/client/GameClient.h"
 #include "system/MouseCursor.h"
 
 namespace {

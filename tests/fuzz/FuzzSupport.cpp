@@ -1,9 +1,9 @@
 #include "FuzzSupport.h"
 
 #include "Engine/app/BrelOutput.h"
-#include "net/BrelClientHandlers.h"
-#include "net/NetDebug.h"
-#include "net/NetPacker.h"
+#include "net/client/BrelClientHandlers.h"
+#include "net/transport/NetDebug.h"
+#include "net/transport/NetPacker.h"
 
 namespace fuzz {
 

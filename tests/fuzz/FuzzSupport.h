@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "net/NetBuffer.h"
+#include "net/transport/NetBuffer.h"
 
 namespace fuzz {
 

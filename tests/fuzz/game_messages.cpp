@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "net/MOGClientSample.h"
-#include "net/MessageEmit.h"
+#include "net/client/MOGClientSample.h"
+#include "net/transport/MessageEmit.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::Quiet();

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "net/MatchComm.h"
-#include "net/RoomCommandStream.h"
+#include "net/lockstep/MatchComm.h"
+#include "net/lockstep/RoomCommandStream.h"
 
 namespace {
 

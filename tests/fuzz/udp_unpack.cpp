@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "FuzzSupport.h"
-#include "net/ClientSocketManager.h"
-#include "net/NetSocketLink.h"
+#include "net/transport/ClientSocketManager.h"
+#include "net/transport/NetSocketLink.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::Quiet();

@@ -21,10 +21,10 @@
 #include <thread>
 #include <vector>
 
-#include "Source/net/MOGClientSampleRecorder.h"
-#include "net/MatchComm.h"
-#include "net/PeerRoutes.h"
-#include "net/NetConnection.h"
+#include "Source/net/client/MOGClientSampleRecorder.h"
+#include "net/lockstep/MatchComm.h"
+#include "net/lockstep/PeerRoutes.h"
+#include "net/transport/NetConnection.h"
 #include "tools/TestServerProcess.h"
 
 namespace {

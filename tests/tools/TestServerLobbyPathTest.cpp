@@ -19,8 +19,8 @@
 
 #include "Platform/ByteOrder.h"
 #include "Platform/TextConvert.h"
-#include "Source/net/MOGClientSampleRecorder.h"
-#include "net/NetConnection.h"
+#include "Source/net/client/MOGClientSampleRecorder.h"
+#include "net/transport/NetConnection.h"
 #include "tools/TestServerProcess.h"
 
 namespace {

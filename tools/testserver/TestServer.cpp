@@ -7,14 +7,14 @@
 
 #include "Platform/ByteOrder.h"
 #include "Platform/TextConvert.h"
-#include "net/BrelMessageIds.h"
-#include "net/MessageEmit.h"
-#include "net/NetConnection.h"
-#include "net/NetEvent.h"
-#include "net/NetListenSocket.h"
-#include "net/NetMessage.h"
-#include "net/NetSocketLink.h"
-#include "net/SelectSocketManager.h"
+#include "net/client/BrelMessageIds.h"
+#include "net/transport/MessageEmit.h"
+#include "net/transport/NetConnection.h"
+#include "net/transport/NetEvent.h"
+#include "net/transport/NetListenSocket.h"
+#include "net/transport/NetMessage.h"
+#include "net/transport/NetSocketLink.h"
+#include "net/transport/SelectSocketManager.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "TestServer.h"
-#include "net/NetConnection.h"
+#include "net/transport/NetConnection.h"
 
 namespace {
 

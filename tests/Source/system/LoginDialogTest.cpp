@@ -13,8 +13,8 @@
 #include "Platform/SettingsStore.h"
 #include "Platform/TextConvert.h"
 #include "Source/system/TempInstall.h"
-#include "net/GameClient.h"
-#include "net/MatchComm.h"
+#include "net/client/GameClient.h"
+#include "net/lockstep/MatchComm.h"
 #include "system/GameApp.h"
 #include "system/LoginDialog.h"
 

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "Engine/app/BrelSerialize.h"
-#include "Source/net/MatchCommTestSupport.h"
-#include "net/CommandRecord.h"
-#include "net/FramePacer.h"
-#include "net/GameClient.h"
+#include "Source/net/lockstep/MatchCommTestSupport.h"
+#include "net/lockstep/CommandRecord.h"
+#include "net/lockstep/FramePacer.h"
+#include "net/client/GameClient.h"
 #include "system/NetChannel.h"
 #include "system/NetLocalSession.h"
 #include "system/NetMatchSession.h"

@@ -1,0 +1,180 @@
+// The lobby, room, match-start and match-link rows of the game client: the
+// room-command stream's and the frame pacer's hosts, and each handler
+// forwarded to CRoomHandlers or CMatchLinkHandlers.
+#include "net/client/GameClientBase.h"
+#include "net/client/GameClientBaseHosts.h"
+#include "net/lockstep/MatchComm.h"
+
+void CGameClientBase::BuildMatchPieces() {
+  m_upDefaultLinkGame = std::make_unique<CDefaultLinkGame>();
+  m_upStreamHost = std::make_unique<CRoomStreamHost>(*this);
+  m_upPacingHost = std::make_unique<CPacingHost>(*this);
+  m_upStream = std::make_unique<CRoomCommandStream>(m_upStreamHost.get());
+  m_upPacer = std::make_unique<CFramePacer>(m_upPacingHost.get());
+  m_upStream->SetRandom(&m_matchRandom);
+  m_upStream->SetPacer(m_upPacer.get());
+  m_roomServices.flags = this;
+  m_roomServices.room = this;
+  m_roomServices.matchLinkMode = &m_nMatchLinkMode;
+  m_roomServices.frameIndex = &m_nFrameIndex;
+  m_upRoom = std::make_unique<CRoomHandlers>(m_roomServices);
+  m_upLink = std::make_unique<CMatchLinkHandlers>(m_upDefaultLinkGame.get(), &m_matchRandom);
+}
+
+void CGameClientBase::SetRoomScreens(IRoomScreens* screens) {
+  m_roomServices.screens = screens;
+  m_upRoom = std::make_unique<CRoomHandlers>(m_roomServices);
+}
+
+void CGameClientBase::SetMatchStartTargets(IMatchStartTargets* targets) {
+  m_roomServices.match = targets;
+  m_upRoom = std::make_unique<CRoomHandlers>(m_roomServices);
+}
+
+// Installed before a match: the confirmation state starts over with it.
+void CGameClientBase::SetMatchLinkGame(IMatchLinkGame* game) {
+  m_upLink = std::make_unique<CMatchLinkHandlers>(game ? game : m_upDefaultLinkGame.get(), &m_matchRandom);
+}
+
+template <typename F>
+void CGameClientBase::WithLink(F&& call) {
+  CMatchLinkHandlers& link = *m_upLink;
+  link.SetMatchComm(g_pMatchComm);
+  link.m_nMatchLinkMode = m_nMatchLinkMode;
+  link.m_nFrameIndex = m_nFrameIndex;
+  link.m_bGameReady = m_bGameReady;
+  link.m_bUdpReady = m_bUdpReady;
+  call(link);
+  m_nFrameIndex = link.m_nFrameIndex;
+  m_bUdpReady = link.m_bUdpReady;
+  m_bFrameConfirmed = link.IsFrameConfirmed() ? 1 : 0;
+}
+
+void CGameClientBase::RunPacedPoll() {
+  // The base's wrappers (leaving the room or channel, a new login, the
+  // disconnect) end lockstep on the base's flag: the stream follows.
+  if (!IsMatchRunning() && m_upStream->IsMatchRunning()) m_upStream->SetMatchRunning(false);
+  // Outside a match the poll is the network update alone: the in-match
+  // session posts that poll's game frame, whatever the link mode says.
+  if (!m_upStream->IsMatchRunning()) {
+    UpdateNetwork();
+    return;
+  }
+  m_upPacer->SyncFrame();
+  SetMatchRunning(m_upStream->IsMatchRunning());
+}
+
+// ---- Lobby, room and match start ----
+
+void CGameClientBase::OnMSG_BREL_F2C_CHANNEL_INFOUPDATE_OK(MOGGameChannelInfo* channels) {
+  m_upRoom->OnChannelInfoUpdateOK(channels);
+}
+void CGameClientBase::OnMSG_BREL_F2C_LOBBY_ENTER_OK() { m_upRoom->OnLobbyEnterOK(); }
+void CGameClientBase::OnMSG_BREL_F2C_LOBBY_ENTER_FAILED(uint8_t code) { m_upRoom->OnLobbyEnterFailed(code); }
+void CGameClientBase::OnMSG_BREL_F2C_LOBBY_EXIT_OK() { m_upRoom->OnLobbyExitOK(); }
+void CGameClientBase::OnMSG_BREL_B2F2C_ROOMPAGE(MOGLobbyWaitRoomPageInfo* page) { m_upRoom->OnRoomPage(page); }
+void CGameClientBase::OnMSG_BREL_B2F2C_ROOM_JOIN_FAILED(uint16_t code, uint8_t value) {
+  m_upRoom->OnRoomJoinFailed(code, value);
+}
+void CGameClientBase::OnMSG_BREL_S2C_ROOM_INVITE(uint32_t f04, uint32_t f08, const char16_t* f0c, uint32_t f4c,
+                                                 uint32_t f50, CNetBytes f58, uint16_t f54) {
+  m_upRoom->OnRoomInvite(f04, f08, f0c, f4c, f50, f58, f54);
+}
+void CGameClientBase::OnMSG_BREL_G2B2F2C_ROOM_ROOMINFO(const SBrelRoomInfo* info) { m_upRoom->OnRoomInfo(info); }
+void CGameClientBase::OnMSG_BREL_B2F2C_ROOM_NAME_UPDATE(uint16_t room, const char16_t* name) {
+  m_upRoom->OnRoomNameUpdate(room, name);
+}
+void CGameClientBase::OnMSG_BREL_B2F2C_ROOM_PASSWORD_UPDATE(uint16_t room, uint8_t value) {
+  m_upRoom->OnRoomPasswordUpdate(room, value);
+}
+void CGameClientBase::OnMSG_BREL_B2F2C_ROOM_ROOMDATA_UPDATE(uint16_t room, CNetBytes data) {
+  m_upRoom->OnRoomDataUpdate(room, data);
+}
+void CGameClientBase::OnMSG_BREL_B2F2C_ROOM_USERLIMIT_UPDATE(uint16_t room, uint8_t limit) {
+  m_upRoom->OnRoomUserLimitUpdate(room, limit);
+}
+void CGameClientBase::OnMSG_BREL_G2B2F2C_ROOM_EXIT_OK(uint16_t record) { m_upRoom->OnRoomExitOK(record); }
+void CGameClientBase::OnMSG_BREL_G2B2F2C_ROOM_KICKOUT(uint16_t record) { m_upRoom->OnRoomKickOut(record); }
+void CGameClientBase::OnMSG_BREL_G2B2F2C_ROOM_USERDATA(CNetBytes data) {
+  m_upStream->OnRoomUserData(data.data, data.size);
+  SetMatchRunning(m_upStream->IsMatchRunning());
+}
+void CGameClientBase::OnMSG_VORA_S2C_LOBBY_STARRATE_UPDATE(uint16_t f00, uint32_t f04) {
+  m_upRoom->OnLobbyStarRateUpdate(f00, f04);
+}
+void CGameClientBase::OnMSG_VORA_S2C_LOBBY_EVENT_ROOM_DATA(uint16_t f04, CNetBytes f08) {
+  m_upRoom->OnLobbyEventRoomData(f04, f08);
+}
+void CGameClientBase::OnMSG_VORA_S2C_LOBBY_EVENT_LOBBYINFO(uint16_t f04, CNetBytes f08) {
+  m_upRoom->OnLobbyEventLobbyInfo(f04, f08);
+}
+void CGameClientBase::OnMSG_VORA_S2C_LOBBY_EVENT_EVENTRULE(uint16_t f04, CNetBytes f08) {
+  m_upRoom->OnLobbyEventEventRule(f04, f08);
+}
+void CGameClientBase::OnMSG_VORA_S2C_LOBBY_EVENT_JOINRULE(uint16_t f04, CNetBytes f08) {
+  m_upRoom->OnLobbyEventJoinRule(f04, f08);
+}
+void CGameClientBase::OnMSG_BREL_G2B2F2C_ROOM_AIINFO(uint16_t f04, uint16_t f06, CNetBytes f08) {
+  m_upRoom->OnAIInfo(f04, f06, f08);
+}
+void CGameClientBase::OnMSG_BREL_B2F2C_ROOM_AIJOIN(CNetBytes f08) { m_upRoom->OnAIJoin(f08); }
+void CGameClientBase::OnMSG_BREL_B2F2C_ROOM_AILEFT(uint32_t f08) { m_upRoom->OnAILeft(f08); }
+void CGameClientBase::OnMSG_BREL_B2F2C_ROOM_AIUPDATE(CNetBytes f08) { m_upRoom->OnAIUpdate(f08); }
+void CGameClientBase::OnMSG_BREL_B2F2C_ROOM_AIOPER_FAIL(uint16_t f04, uint16_t f06) {
+  m_upRoom->OnAIOperFail(f04, f06);
+}
+void CGameClientBase::OnGameRoomSelfJoinOK(uint32_t room) { m_upRoom->OnGameRoomSelfJoinOK(room); }
+void CGameClientBase::OnGameInit(uint32_t value) { m_upRoom->OnGameInit(value); }
+void CGameClientBase::OnGameStart(uint8_t peerToPeer) { m_upRoom->OnGameStart(peerToPeer); }
+void CGameClientBase::OnGameResult(const uint8_t* result, uint32_t length) { m_upRoom->OnGameResult(result, length); }
+void CGameClientBase::OnGamePlayerLoaded(int8_t slot) { m_upRoom->OnGamePlayerLoaded(slot); }
+void CGameClientBase::OnRoomSeatChanged(int32_t seat) { m_upRoom->OnRoomSeatChanged(seat); }
+void CGameClientBase::OnRoomMemberLeft(int32_t slot) { m_upRoom->OnRoomMemberLeft(slot); }
+void CGameClientBase::OnGamePlayerAfterJoinRoom(int32_t slot) { m_upRoom->OnGamePlayerAfterJoinRoom(slot); }
+void CGameClientBase::OnRoomMemberUpdate(int32_t slot) { m_upRoom->OnRoomMemberUpdate(slot); }
+void CGameClientBase::OnCaptainChanged(int32_t slot) { m_upRoom->OnCaptainChanged(slot); }
+
+// ---- Match link and frame pacing ----
+
+void CGameClientBase::OnSyncBegin() {
+  WithLink([](CMatchLinkHandlers& l) { l.OnSyncBegin(); });
+}
+void CGameClientBase::OnFrameConfirm(bool confirmed) {
+  WithLink([confirmed](CMatchLinkHandlers& l) { l.OnFrameConfirm(confirmed); });
+}
+void CGameClientBase::OnSceneUpdate() {
+  WithLink([](CMatchLinkHandlers& l) { l.OnSceneUpdate(); });
+}
+void CGameClientBase::OnSyncEnd() {
+  WithLink([](CMatchLinkHandlers& l) { l.OnSyncEnd(); });
+}
+void CGameClientBase::RaiseFrameRate() {
+  WithLink([](CMatchLinkHandlers& l) { l.RaiseFrameRate(); });
+}
+void CGameClientBase::LowerFrameRate() {
+  WithLink([](CMatchLinkHandlers& l) { l.LowerFrameRate(); });
+}
+void CGameClientBase::ResetFrameRate() {
+  WithLink([](CMatchLinkHandlers& l) { l.ResetFrameRate(); });
+}
+void CGameClientBase::OnRoomData(uint32_t sender, const uint8_t* data, uint32_t length, int kind) {
+  WithLink([&](CMatchLinkHandlers& l) { l.OnRoomData(sender, data, length, kind); });
+}
+void CGameClientBase::OnPeerPingReturn(int32_t sequence, uint32_t player) {
+  WithLink([&](CMatchLinkHandlers& l) { l.OnPeerPingReturn(sequence, player); });
+}
+void CGameClientBase::OnPeerPingSent(int32_t sequence, uint32_t player) {
+  WithLink([&](CMatchLinkHandlers& l) { l.OnPeerPingSent(sequence, player); });
+}
+void CGameClientBase::OnPeerPing(int32_t sequence, uint32_t player) {
+  WithLink([&](CMatchLinkHandlers& l) { l.OnPeerPing(sequence, player); });
+}
+void CGameClientBase::OnUdpLoginOK() {
+  WithLink([](CMatchLinkHandlers& l) { l.OnUdpLoginOK(); });
+}
+void CGameClientBase::OnUdpLoginFailed() {
+  WithLink([](CMatchLinkHandlers& l) { l.OnUdpLoginFailed(); });
+}
+void CGameClientBase::OnPeersReady() {
+  WithLink([](CMatchLinkHandlers& l) { l.OnPeersReady(); });
+}

@@ -1,0 +1,12 @@
+#include "net/client/GameRuleTable.h"
+
+const uint16_t GameRuleTable[kGameTypeCount] = {
+    0x0000, 0x1001, 0x1002, 0x1003, 0x1004, 0x2002, 0x1005, 0x3002, 0x4001, 0x4002, 0x4003,
+    0x5000, 0x5001, 0x5002, 0x5003, 0x6000, 0x6102, 0x6202, 0x6302, 0x6402, 0x6502, 0x6FFF,
+};
+
+uint16_t FindGameTypeIndex(uint16_t code) {
+  for (uint16_t i = 0; i < kGameTypeCount; ++i)
+    if (GameRuleTable[i] == code) return i;
+  return kGameTypeCount;
+}

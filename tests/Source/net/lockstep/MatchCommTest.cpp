@@ -1,0 +1,503 @@
+#include "net/lockstep/MatchComm.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <thread>
+
+#include "Platform/ByteOrder.h"
+#include "Source/net/lockstep/MatchCommTestSupport.h"
+
+using namespace matchtest;
+
+namespace {
+
+// A one-command entry payload: count 1, channel, size, bytes.
+std::vector<uint8_t> OneCommand(uint8_t channel, const std::string& bytes) {
+  std::vector<uint8_t> d(4, 0);
+  yb::StoreLE<uint32_t>(d.data(), 1);
+  d.push_back(channel);
+  d.push_back(static_cast<uint8_t>(bytes.size()));
+  d.insert(d.end(), bytes.begin(), bytes.end());
+  return d;
+}
+
+std::vector<uint8_t> SP(uint8_t owner, const std::vector<std::pair<uint32_t, std::vector<uint8_t>>>& entries) {
+  std::vector<uint8_t> buf(match::kPacketSize);
+  CSPWriter w;
+  w.Begin(buf.data(), owner);
+  for (const auto& e : entries) EXPECT_TRUE(w.Add(e.first, static_cast<uint8_t>(e.second.size()), e.second.data()));
+  buf.resize(w.Length());
+  return buf;
+}
+
+std::vector<uint32_t> GPFrames(const std::vector<uint8_t>& packet) {
+  SGPView gp;
+  std::vector<uint32_t> out;
+  if (!ReadGP(packet.data(), packet.size(), gp)) return out;
+  for (size_t i = 0; i < gp.count; ++i) out.push_back(gp.Frame(i));
+  return out;
+}
+
+// Two players: node 0 under test (id 100, seat 0), peer 101 (seat 1) only
+// as an address; the test speaks for the peer by hand.
+struct TwoPlayers : ::testing::Test {
+  FakeMatchNet net{7};
+  MatchNode* me = nullptr;
+  void SetUp() override {
+    net.Build(2);
+    me = net.nodes[0].get();
+    ASSERT_EQ(me->comm.Start(0, 0), CMatchComm::kOk);
+    me->recordSent = true;
+  }
+  void FromPeer(const std::vector<uint8_t>& p) {
+    me->comm.OnMatchPacket(p.data(), static_cast<uint32_t>(p.size()), 101, 0);
+  }
+  void PeerFrames(uint32_t from, uint32_t to) {
+    std::vector<std::pair<uint32_t, std::vector<uint8_t>>> e;
+    for (uint32_t f = from; f < to; ++f) e.push_back({f, {}});
+    FromPeer(SP(1, e));
+  }
+  void Ticks(int n) {
+    for (int i = 0; i < n; ++i) me->comm.Tick();
+  }
+};
+
+TEST(MatchCommStateTest, StatesAndCodes) {
+  FakeMatchNet net{1};
+  MatchNode node(&net, 100, 0);
+  CMatchComm& c = node.comm;
+  c.SetManualTick(true);
+  EXPECT_EQ(c.GetState(), CMatchComm::kUnbound);
+  EXPECT_EQ(c.SetPlayers(1, nullptr), CMatchComm::kNotBound);
+  EXPECT_EQ(c.Start(0, 0), CMatchComm::kStartRefused);
+  EXPECT_FALSE(c.Init(nullptr));
+  EXPECT_TRUE(c.Init(nullptr, &node));
+  EXPECT_EQ(c.GetState(), CMatchComm::kBound);
+  // The login's unbinding keeps the host for the next match.
+  EXPECT_FALSE(c.Init(nullptr));
+  EXPECT_EQ(c.Host(), &node);
+  EXPECT_EQ(c.GetState(), CMatchComm::kUnbound);
+  EXPECT_TRUE(c.Init(nullptr, &node));
+  EXPECT_EQ(c.Start(0, 0), CMatchComm::kStartRefused);  // players not set
+  EXPECT_EQ(c.RequestFinish(), CMatchComm::kNotRunning);
+  EXPECT_EQ(c.Stop(), CMatchComm::kNotRunning);
+  EXPECT_EQ(c.SetPlayers(1, nullptr), CMatchComm::kOk);
+  EXPECT_EQ(c.PlayerId(0), -1);
+  EXPECT_EQ(c.RegisterChannel(26, &node), CMatchComm::kOk);
+  EXPECT_EQ(c.RegisterChannel(126, &node), CMatchComm::kChannelTaken);  // same slot modulo 100
+  EXPECT_EQ(c.Start(0, 0), CMatchComm::kOk);
+  EXPECT_EQ(c.SetPlayers(1, nullptr), CMatchComm::kRunning);
+  EXPECT_EQ(c.Start(0, 0), CMatchComm::kStartRefused);  // a second start stops the match
+  EXPECT_EQ(c.GetState(), CMatchComm::kStopped);
+  EXPECT_EQ(c.Start(0, 0), CMatchComm::kOk);  // from 5
+  EXPECT_EQ(c.RequestFinish(), CMatchComm::kOk);
+  EXPECT_EQ(c.Update(), CMatchComm::kNotRunning);
+  EXPECT_EQ(c.Start(0, 0), CMatchComm::kOk);  // from 4
+  int32_t frames[6];
+  EXPECT_EQ(c.GetPlayerFrames(frames), 0);
+  EXPECT_EQ(c.Stop(), CMatchComm::kOk);
+  EXPECT_EQ(c.GetPlayerFrames(frames), -1);
+  g_pMatchComm = nullptr;
+}
+
+TEST(MatchCommStateTest, RateCorrectionAndRunCounts) {
+  struct Case {
+    uint32_t c, l, h;
+    int32_t a;
+  } cases[] = {
+      {0, 10, 10, -2}, {0, 30, 30, -5}, {0, 4, 4, 0},   {10, 10, 40, 10},
+      {10, 10, 14, 2}, {0, 30, 40, -1}, {0, 0, 1, 0},   {5, 5, 5, 0},
+  };
+  for (const Case& k : cases) EXPECT_EQ(CMatchComm::RateCorrection(k.c, k.l, k.h), k.a) << k.c << " " << k.l << " " << k.h;
+  for (uint32_t n : {8u, 9u, 12u}) EXPECT_EQ(CMatchComm::FramesToRun(n, 12), 3u);
+  for (uint32_t n : {4u, 7u}) EXPECT_EQ(CMatchComm::FramesToRun(n, 12), 2u);
+  for (uint32_t n : {1u, 3u}) EXPECT_EQ(CMatchComm::FramesToRun(n, 12), 1u);
+}
+
+TEST_F(TwoPlayers, RunsThreeTwoOrOneFramesPerUpdate) {
+  struct Case {
+    uint32_t complete, ran;
+  } cases[] = {{12, 3}, {8, 3}, {7, 2}, {4, 2}, {3, 1}, {1, 1}};
+  for (const Case& k : cases) {
+    const uint32_t c0 = me->comm.CurrentFrame();
+    Ticks(static_cast<int>(k.complete));
+    PeerFrames(c0, c0 + k.complete);
+    ASSERT_EQ(me->comm.Update(), CMatchComm::kOk);
+    EXPECT_EQ(me->comm.CurrentFrame() - c0, k.ran) << k.complete;
+    // Work off the rest before the next case.
+    while (me->comm.Update() == CMatchComm::kOk) {
+    }
+    ASSERT_EQ(me->comm.CurrentFrame(), c0 + k.complete);
+  }
+}
+
+TEST_F(TwoPlayers, StallsAtThirtyUnconfirmedFrames) {
+  Ticks(50);
+  EXPECT_EQ(me->comm.LocalFrame(), 30u);
+  EXPECT_EQ(me->comm.Update(), CMatchComm::kNoCompleteFrame);
+  PeerFrames(0, 1);
+  EXPECT_EQ(me->comm.Update(), CMatchComm::kOk);
+  EXPECT_EQ(me->comm.CurrentFrame(), 1u);
+  Ticks(5);
+  EXPECT_EQ(me->comm.LocalFrame(), 31u);
+}
+
+TEST_F(TwoPlayers, EachEntryGoesOutInTwoConsecutivePackets) {
+  Ticks(1);
+  me->comm.Update();
+  EXPECT_TRUE(me->sent.empty());  // one entry waits for a second
+  Ticks(2);
+  me->comm.Update();
+  Ticks(2);
+  me->comm.Update();
+  ASSERT_EQ(me->sent.size(), 2u);
+  CSPReader r;
+  ASSERT_TRUE(r.Open(me->sent[0].second.data(), me->sent[0].second.size()));
+  EXPECT_EQ(r.Count(), 3);
+  ASSERT_TRUE(r.Open(me->sent[1].second.data(), me->sent[1].second.size()));
+  EXPECT_EQ(r.Count(), 5);
+  uint32_t f = 0;
+  uint8_t n = 0;
+  const uint8_t* d = nullptr;
+  std::vector<uint32_t> frames;
+  while (r.Next(f, n, d)) frames.push_back(f);
+  EXPECT_EQ(frames, (std::vector<uint32_t>{0, 1, 2, 3, 4}));
+}
+
+TEST_F(TwoPlayers, AsksOnlyForTheFramesItLacks) {
+  Ticks(10);
+  PeerFrames(0, 4);
+  while (me->comm.Update() == CMatchComm::kOk) {
+  }
+  ASSERT_EQ(me->comm.CurrentFrame(), 4u);
+  FromPeer(SP(1, {{5, {}}}));
+  me->sent.clear();
+  FromPeer(SP(1, {{7, {}}}));
+  ASSERT_EQ(me->sent.size(), 1u);
+  EXPECT_EQ(me->sent[0].first, 101u);
+  EXPECT_EQ(GPFrames(me->sent[0].second), (std::vector<uint32_t>{4, 6}));
+}
+
+TEST_F(TwoPlayers, ResendRequestEveryFourStalledUpdates) {
+  Ticks(6);
+  me->sent.clear();
+  int gp = 0;
+  for (int i = 0; i < 12; ++i) {
+    me->comm.Update();
+    for (auto& s : me->sent)
+      if (match::KindOf(s.second.data(), s.second.size()) == match::PacketKind::GP) ++gp;
+    me->sent.clear();
+  }
+  EXPECT_EQ(gp, 3);
+}
+
+TEST_F(TwoPlayers, AnswersResendRequestsSplitToFitAndEmptyWhenOverwritten) {
+  // 30 local entries of 250 bytes each.
+  std::string big(244, 'x');
+  for (int i = 0; i < 30; ++i) {
+    ASSERT_EQ(me->comm.AddCommand(26, reinterpret_cast<const uint8_t*>(big.data()), static_cast<uint32_t>(big.size())),
+              CMatchComm::kOk);
+    me->comm.Tick();
+  }
+  uint32_t frames[30];
+  for (uint32_t i = 0; i < 30; ++i) frames[i] = i;
+  uint8_t gp[1024];
+  size_t len = WriteGP(gp, sizeof gp, 0, frames, 30);
+  me->sent.clear();
+  me->comm.OnMatchPacket(gp, static_cast<uint32_t>(len), 101, 0);
+  size_t entries = 0;
+  for (auto& s : me->sent) {
+    EXPECT_LE(s.second.size(), match::kPacketSize);
+    EXPECT_EQ(s.first, 101u);
+    CSPReader r;
+    ASSERT_TRUE(r.Open(s.second.data(), s.second.size()));
+    entries += r.Count();
+  }
+  EXPECT_GT(me->sent.size(), 1u);
+  EXPECT_EQ(entries, 30u);
+
+  // A frame the ring does not hold gets an answer with no entries.
+  uint32_t gone = 500;
+  len = WriteGP(gp, sizeof gp, 0, &gone, 1);
+  me->sent.clear();
+  me->comm.OnMatchPacket(gp, static_cast<uint32_t>(len), 101, 0);
+  ASSERT_EQ(me->sent.size(), 1u);
+  EXPECT_EQ(me->sent[0].second.size(), 4u);
+  // A count that runs past the packet is dropped unanswered.
+  gp[3] = 200;
+  me->sent.clear();
+  me->comm.OnMatchPacket(gp, static_cast<uint32_t>(len), 101, 0);
+  EXPECT_TRUE(me->sent.empty());
+}
+
+TEST_F(TwoPlayers, RefusesPacketsThatDoNotBelongToTheSender) {
+  // An SP naming the peer's slot, from someone else.
+  const auto p = SP(1, {{0, {}}});
+  me->comm.OnMatchPacket(p.data(), static_cast<uint32_t>(p.size()), 999, 0);
+  EXPECT_FALSE(me->comm.Holds(1, 0));
+  // The peer naming the local slot.
+  FromPeer(SP(0, {{0, {}}}));
+  EXPECT_FALSE(me->comm.Holds(0, 0));
+  // An entry that runs past the end drops the whole packet.
+  auto bad = SP(1, {{0, {}}, {1, OneCommand(26, "ab")}});
+  bad.pop_back();
+  FromPeer(bad);
+  EXPECT_FALSE(me->comm.Holds(1, 0));
+  // Entries outside the ring window are ignored, also for the highest frame.
+  FromPeer(SP(1, {{100, {}}, {5000, {}}}));
+  EXPECT_FALSE(me->comm.Holds(1, 100));
+  EXPECT_EQ(me->comm.HighestFrame(), 0u);
+  FromPeer(SP(1, {{0, {}}}));
+  EXPECT_TRUE(me->comm.Holds(1, 0));
+}
+
+TEST_F(TwoPlayers, AddCommandLimits) {
+  const uint8_t b[255] = {};
+  EXPECT_EQ(me->comm.AddCommand(26, b, 0), CMatchComm::kEmptyCommand);
+  EXPECT_EQ(me->comm.AddCommand(26, b, 250), CMatchComm::kEntryFull);  // 4 + 2 + 250 > 255
+  EXPECT_EQ(me->comm.AddCommand(26, b, 249), CMatchComm::kOk);
+  EXPECT_EQ(me->comm.AddCommand(26, b, 1), CMatchComm::kEntryFull);
+  me->comm.Tick();
+  for (int i = 0; i < 20; ++i) EXPECT_EQ(me->comm.AddCommand(26, b, 1), CMatchComm::kOk);
+  EXPECT_EQ(me->comm.AddCommand(26, b, 1), CMatchComm::kEntryFull);  // 21st command
+}
+
+TEST_F(TwoPlayers, BadEntryIsNotHalfDispatched) {
+  // Local entry with a good command; the peer's with an empty command last.
+  const uint8_t x = 'x';
+  me->comm.AddCommand(26, &x, 1);
+  Ticks(1);
+  const std::vector<uint8_t> bad = {1, 0, 0, 0, 26, 0};  // one command of size 0
+  FromPeer(SP(1, {{0, bad}}));
+  EXPECT_EQ(me->comm.Update(), CMatchComm::kOk);  // the frame was complete, running it failed
+  EXPECT_EQ(me->comm.CurrentFrame(), 0u);
+  EXPECT_TRUE(me->Frames().empty());
+  // A count over 20.
+  FakeMatchNet net2{3};
+  net2.Build(2);
+  MatchNode& n2 = *net2.nodes[0];
+  n2.comm.Start(0, 0);
+  n2.comm.Tick();
+  std::vector<uint8_t> many = OneCommand(26, "z");
+  yb::StoreLE<uint32_t>(many.data(), 21);
+  const auto p = SP(1, {{0, many}});
+  n2.comm.OnMatchPacket(p.data(), static_cast<uint32_t>(p.size()), 101, 0);
+  n2.comm.Update();
+  EXPECT_EQ(n2.comm.CurrentFrame(), 0u);
+  g_pMatchComm = nullptr;
+}
+
+TEST_F(TwoPlayers, UnregisteredChannelInTheMiddleIsSkipped) {
+  std::vector<uint8_t> d(4, 0);
+  yb::StoreLE<uint32_t>(d.data(), 2);
+  for (uint8_t ch : {29, 26}) {
+    d.push_back(ch);
+    d.push_back(1);
+    d.push_back('q');
+  }
+  Ticks(1);
+  FromPeer(SP(1, {{0, d}}));
+  EXPECT_EQ(me->comm.Update(), CMatchComm::kOk);
+  ASSERT_EQ(me->Frames().size(), 1u);
+  EXPECT_EQ(me->Frames()[0], "1:q;");
+}
+
+TEST_F(TwoPlayers, FinishEntryAndAnswer) {
+  SFrameEntry e;
+  e.player = 1;
+  e.frame = 0;
+  uint8_t dp[300];
+  size_t len = WriteDP(dp, sizeof dp, e);
+  me->sent.clear();
+  me->comm.OnMatchPacket(dp, static_cast<uint32_t>(len), 999, 0);  // not the slot's player
+  EXPECT_TRUE(me->sent.empty());
+  EXPECT_EQ(me->comm.GetPlayerState(1), CMatchComm::kActive);
+  me->comm.OnMatchPacket(dp, static_cast<uint32_t>(len), 101, 0);
+  EXPECT_EQ(me->comm.GetPlayerState(1), CMatchComm::kFinished);
+  EXPECT_TRUE(me->comm.Holds(1, 0));
+  ASSERT_EQ(me->sent.size(), 1u);
+  uint8_t index = 9;
+  ASSERT_TRUE(ReadRD(me->sent[0].second.data(), me->sent[0].second.size(), index));
+  EXPECT_EQ(index, 0);
+  // A finished player's entries are no longer taken.
+  FromPeer(SP(1, {{1, {}}}));
+  EXPECT_FALSE(me->comm.Holds(1, 1));
+  // "RD" only for the sender's own slot.
+  uint8_t rd[8];
+  WriteRD(rd, 8, 1);
+  me->comm.OnMatchPacket(rd, 8, 999, 0);
+  EXPECT_EQ(me->comm.GetPlayerState(1), CMatchComm::kFinished);
+  me->comm.OnMatchPacket(rd, 8, 101, 0);
+  EXPECT_EQ(me->comm.GetPlayerState(1), CMatchComm::kAcknowledged);
+}
+
+TEST_F(TwoPlayers, PlayerFrames) {
+  int32_t f[6];
+  Ticks(3);
+  ASSERT_EQ(me->comm.GetPlayerFrames(f), 0);
+  EXPECT_EQ(f[0], 0);
+  EXPECT_EQ(f[1], -1);
+  EXPECT_EQ(f[2], -1);
+}
+
+// ---- Whole matches over the in-memory network ----
+
+struct MatchRun {
+  uint32_t players;
+  NetConditions cond;
+  uint32_t seed;
+};
+
+// Returns the number of resend requests sent.
+int RunMatch(const MatchRun& run, size_t frames) {
+  FakeMatchNet net(run.seed, run.cond);
+  net.Build(run.players);
+  net.StartAll();
+  std::mt19937 commands(run.seed * 31 + 1);
+  size_t steps = 0;
+  auto minFrame = [&] {
+    uint32_t m = UINT32_MAX;
+    for (auto& n : net.nodes) m = std::min(m, n->comm.CurrentFrame());
+    return m;
+  };
+  while (minFrame() < frames && steps < 20000) {
+    ++steps;
+    for (auto& n : net.nodes) {
+      if (commands() % 3 == 0) {
+        const std::string text = std::to_string(n->id()) + "@" + std::to_string(steps);
+        n->comm.AddCommand(26, reinterpret_cast<const uint8_t*>(text.data()), static_cast<uint32_t>(text.size()));
+      }
+      // Nodes tick at slightly different rates, as real clocks do.
+      if (commands() % 10 != 0) n->comm.Tick();
+      n->comm.Update();
+    }
+    net.Pump();
+  }
+  EXPECT_GE(minFrame(), frames) << "stalled after " << steps << " steps";
+  ExpectSameFrames(net, frames);
+  // Every player's commands appear in the run.
+  const auto f = net.nodes[0]->Frames();
+  for (uint32_t p = 0; p < run.players; ++p) {
+    bool seen = false;
+    for (size_t i = 0; i < frames && i < f.size() && !seen; ++i) seen = f[i].find(std::to_string(p) + ":" + std::to_string(100 + p)) != std::string::npos;
+    EXPECT_TRUE(seen) << "player " << p;
+  }
+  return net.resendRequests;
+}
+
+TEST(MatchCommNetworkTest, ThreePlayersOnACleanNetwork) { RunMatch({3, {}, 11}, 300); }
+
+TEST(MatchCommNetworkTest, ThreePlayersUnderLossDuplicationAndReordering) {
+  RunMatch({3, {0.3, 0.2, 6}, 12}, 300);
+}
+
+TEST(MatchCommNetworkTest, SixPlayersUnderLossDuplicationAndReordering) {
+  RunMatch({6, {0.25, 0.2, 8}, 13}, 300);
+}
+
+TEST(MatchCommNetworkTest, SixPlayersUnderHeavyLoss) { RunMatch({6, {0.6, 0.1, 3}, 14}, 150); }
+
+TEST(MatchCommNetworkTest, ResendRecoversFromABlackout) {
+  // Everything sent for a while is lost, both copies of every entry among
+  // it: only "GP" and its answers can fill the gap.
+  NetConditions c;
+  c.blackoutFrom = 40;
+  c.blackoutTo = 70;
+  EXPECT_GT(RunMatch({3, c, 15}, 200), 0);
+  c.drop = 0.2;
+  c.maxDelay = 4;
+  EXPECT_GT(RunMatch({6, c, 16}, 200), 0);
+}
+
+// ---- The worker thread ----
+
+TEST(MatchCommThreadTest, ThreadedMatchRunsAndFinishesCleanly) {
+  FakeMatchNet net(21, {0.1, 0.1, 2});
+  net.Build(3, /*manualTick=*/false);
+  net.StartAll();
+  for (auto& n : net.nodes) EXPECT_TRUE(n->comm.HasWorker());
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  int step = 0;
+  auto minFrame = [&] {
+    uint32_t m = UINT32_MAX;
+    for (auto& n : net.nodes) m = std::min(m, n->comm.CurrentFrame());
+    return m;
+  };
+  while (minFrame() < 40 && std::chrono::steady_clock::now() < deadline) {
+    ++step;
+    for (auto& n : net.nodes) {
+      const std::string text = std::to_string(n->id()) + "#" + std::to_string(step);
+      if (step % 3 == 0)
+        n->comm.AddCommand(26, reinterpret_cast<const uint8_t*>(text.data()), static_cast<uint32_t>(text.size()));
+      n->comm.Update();
+    }
+    net.Pump();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_GE(minFrame(), 40u);
+  for (auto& n : net.nodes) {
+    EXPECT_EQ(n->strayUpdates, 0);
+    EXPECT_FALSE(n->comm.SceneMayAdvance());  // a scene update from outside a frame run
+  }
+  for (auto& n : net.nodes) EXPECT_EQ(n->comm.RequestFinish(), CMatchComm::kOk);
+  for (auto& n : net.nodes) EXPECT_EQ(n->comm.Update(), CMatchComm::kNotRunning);
+  for (auto& n : net.nodes) {
+    EXPECT_TRUE(n->comm.SceneMayAdvance());
+    EXPECT_EQ(n->comm.Stop(), CMatchComm::kOk);
+    EXPECT_FALSE(n->comm.HasWorker());
+  }
+  ExpectSameFrames(net, 40);
+}
+
+TEST(MatchCommThreadTest, DestroyingARunningManagerJoinsItsWorker) {
+  FakeMatchNet net(22);
+  net.Build(2, false);
+  net.StartAll();
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_GT(net.nodes[0]->comm.LocalFrame(), 0u);
+  net.nodes.clear();  // destructors stop and join
+  SUCCEED();
+}
+
+TEST(MatchCommThreadTest, ThreadModeZeroRunsNoWorkerAndNeverAdvances) {
+  const std::string file = std::string(YB_BINARY_DIR) + "/lockstep_T_Setting.ini";
+  {
+    std::ofstream out(file);
+    out << "[Communicate]\nThreadMode=0\n";
+  }
+  FakeMatchNet net(23);
+  net.Build(1, false);
+  MatchNode& n = *net.nodes[0];
+  n.comm.SetSettingFile(file);
+  ASSERT_EQ(n.comm.Start(0, 0), CMatchComm::kOk);
+  EXPECT_FALSE(n.comm.ThreadMode());
+  EXPECT_FALSE(n.comm.HasWorker());
+  const uint8_t b = 1;
+  EXPECT_EQ(n.comm.AddCommand(26, &b, 1), CMatchComm::kOk);  // dropped
+  std::this_thread::sleep_for(std::chrono::milliseconds(40));
+  EXPECT_EQ(n.comm.Update(), CMatchComm::kNoCompleteFrame);
+  EXPECT_EQ(n.comm.LocalFrame(), 0u);
+  // Without the thread the frame asked for is the one before the current:
+  // none yet, and the ring's empty mark is not mistaken for it.
+  int32_t frames[6];
+  ASSERT_EQ(n.comm.GetPlayerFrames(frames), 0);
+  EXPECT_EQ(frames[0], -1);
+  std::remove(file.c_str());
+}
+
+TEST(MatchCommThreadTest, SinglePlayerMatchAdvancesAlone) {
+  FakeMatchNet net(24);
+  net.Build(1);
+  net.StartAll();
+  MatchNode& n = *net.nodes[0];
+  for (int i = 0; i < 10; ++i) {
+    n.comm.Tick();
+    n.comm.Update();
+  }
+  EXPECT_EQ(n.comm.CurrentFrame(), 10u);
+}
+
+}  // namespace
