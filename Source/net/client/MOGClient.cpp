@@ -6,6 +6,7 @@
 
 #include "Engine/app/BrelClock.h"
 #include "Engine/app/BrelOutput.h"
+#include "Platform/NumberRange.h"
 #include "net/transport/NetBodyReader.h"
 #include "net/transport/NetConnection.h"
 #include "net/transport/NetSocketLink.h"
@@ -213,9 +214,11 @@ void MOGClient::OnPingReply(const uint8_t* body, uint32_t length) {
   int64_t sent = 0;
   if (!r.ReadAt(8, sent)) return;
   const int64_t frequency = m_frequency ? m_frequency : kCounterFrequency;
-  const int64_t elapsed = ReadCounter() - sent;
+  // The echoed counter is the server's to forge: the difference wraps
+  // instead of overflowing, and a time past int32 saturates.
+  const int64_t elapsed = static_cast<int64_t>(static_cast<uint64_t>(ReadCounter()) - static_cast<uint64_t>(sent));
   const double ms = static_cast<double>(elapsed) / static_cast<double>(frequency) * 1000.0;
-  m_lastRoundTrip = static_cast<int32_t>(ms);
+  m_lastRoundTrip = yb::FloatToIntOr<int32_t>(ms, ms < 0.0 ? INT32_MIN : INT32_MAX);
   OnServerPing(m_lastRoundTrip);
 }
 
