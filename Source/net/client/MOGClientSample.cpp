@@ -59,27 +59,29 @@ bool MOGClientSample::Connect(const std::string& address, uint16_t port, uint16_
   return ok;
 }
 
-void MOGClientSample::Disconnect() {
-  CloseConnection();
+void MOGClientSample::EndLockstep() {
   m_bMatchRunning = 0;
   m_bHasContent = 0;
+  OnLockstepEnded();
+}
+
+void MOGClientSample::Disconnect() {
+  CloseConnection();
+  EndLockstep();
 }
 
 void MOGClientSample::SendLeaveRoom() {
-  m_bMatchRunning = 0;
-  m_bHasContent = 0;
+  EndLockstep();
   MOGClient::SendLeaveRoom();
 }
 
 void MOGClientSample::SendLeaveToChannel() {
-  m_bMatchRunning = 0;
-  m_bHasContent = 0;
+  EndLockstep();
   MOGClient::SendLeaveChannel();
 }
 
 void MOGClientSample::Login(const char16_t* account, const char16_t* password, const char16_t* extra) {
-  m_bMatchRunning = 0;
-  m_bHasContent = 0;
+  EndLockstep();
   MOGClient::Login(account, password, extra);
 }
 

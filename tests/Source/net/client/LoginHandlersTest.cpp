@@ -3,7 +3,7 @@
 // disconnect latch that a new login clears.
 #include <gtest/gtest.h>
 
-#include "net/client/GameScreenInterfacesRecording.h"
+#include "Source/net/client/GameScreenInterfacesRecording.h"
 #include "net/client/LoginHandlers.h"
 
 namespace {
