@@ -438,7 +438,7 @@ void MOGClientSample::OnMSG_BREL_DB2X_SHOPINFO(uint16_t shopId, CNetBytes body, 
     CNetBytes text;
     if (!r.BytesAt(at[t], static_cast<uint32_t>(len[t]), text)) return;
     CNetText copy;
-    copy.AssignBounded(text.data, text.size, 31);
+    copy.AssignBounded(text.data, text.size, 32);
     std::copy(copy.c_str(), copy.c_str() + copy.length(), shop.texts[t]);
   }
   const uint32_t entries = 10u + l1 + l2 + l3;

@@ -58,7 +58,7 @@ struct SShopEntry {
 };
 struct SShopRecord {
   uint32_t shopId = 0;
-  char16_t texts[3][32] = {};  // three 64-byte areas, terminated when shorter
+  char16_t texts[3][33] = {};  // three 64-byte areas (32 characters each), always terminated
   std::map<uint32_t, SShopEntry> entries;
 };
 
