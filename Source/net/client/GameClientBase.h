@@ -24,6 +24,7 @@
 // write it through a pointer, the link handlers get it before each call.
 // Main thread only.
 #include <cstdint>
+#include <list>
 #include <memory>
 
 #include "data/AccountData.h"
@@ -43,7 +44,9 @@
 #include "net/client/ScreenInterfaces.h"
 #include "net/client/ScreenInterfacesCommunity.h"
 
+class BrelString;
 class CGameDataManager;
+class CGameTask;
 class CGuildTables;
 class CNetEventTask;
 
@@ -105,9 +108,35 @@ class CGameClientBase : public MOGClientSample, public SGameClientFlags, public 
   CMatchRandom& MatchRandom() { return m_matchRandom; }
 
   // One network poll. During a match (room data kind 4 on) the pacer's
-  // lockstep step, which runs the network update; outside one the network
-  // update alone: the in-match session posts that poll's game frame.
+  // lockstep step, which runs the network update. Outside one every poll is
+  // one confirmed step: the network update, then (once the game is ready)
+  // the scene step and the network tasks; the in-match session posts that
+  // poll's game frame.
   void RunPacedPoll();
+
+  // ---- The network task list: the match-flow tasks ----
+  // Appends a task (the task's constructor calls it); the list owns it.
+  void AddTask(CGameTask* task);
+  // Deletes every task. Called from inside a task's update, the list is
+  // emptied once that pass ends.
+  void ClearTasks();
+  // One pass in list order: running and finishing tasks get 1/fps seconds,
+  // a task dead after its update (or already dead) is deleted; inactive
+  // tasks are kept untouched. With false only logs that tasks were skipped.
+  void UpdateTasks(bool confirmed);
+  // The first task of that name (case-sensitive), null when none.
+  CGameTask* FindTask(const BrelString& name) const;
+  size_t TaskCount() const { return m_TaskList.size(); }
+
+  // Seconds of the server's clock: the time the front end sent at login
+  // plus the whole seconds since on the client's counter; without a login
+  // the local clock's.
+  int64_t GetServerTime64() const;
+  // The quest result of a finished quest match (0x807c).
+  void SendQuestResult(uint32_t a, uint32_t b, uint32_t c);
+
+  // Queues the room's join commands (14, 15), then keeps the room number.
+  void OnMSG_BREL_G2B2F2C_ROOM_JOIN_OK(uint16_t room) override;
 
   // The match link state other subsystems read.
   int m_nMatchLinkMode = 0;  // 0 none, 1 server room-command stream, 2 peer to peer
@@ -329,6 +358,10 @@ class CGameClientBase : public MOGClientSample, public SGameClientFlags, public 
   void OnMannerUpdate(uint32_t characterId, uint32_t value) override;
   void OnLevelTableLoaded(uint16_t count) override;
 
+ protected:
+  // The room-command stream leaves lockstep with the base's wrappers.
+  void OnLockstepEnded() override;
+
  private:
   class CWorldGate;
   class CCharacterScreensGate;
@@ -377,10 +410,15 @@ class CGameClientBase : public MOGClientSample, public SGameClientFlags, public 
   CMatchRandom m_matchRandom;
   CRoomHandlers::Services m_roomServices;
   std::unique_ptr<CDefaultLinkGame> m_upDefaultLinkGame;
+  IMatchLinkGame* m_pLinkGame = nullptr;  // the installed game side or the default
   std::unique_ptr<CRoomStreamHost> m_upStreamHost;
   std::unique_ptr<CPacingHost> m_upPacingHost;
   std::unique_ptr<CRoomHandlers> m_upRoom;
   std::unique_ptr<CMatchLinkHandlers> m_upLink;
   std::unique_ptr<CRoomCommandStream> m_upStream;
   std::unique_ptr<CFramePacer> m_upPacer;
+
+  std::list<std::unique_ptr<CGameTask>> m_TaskList;
+  bool m_bUpdatingTasks = false;
+  bool m_bClearTasksPending = false;
 };
