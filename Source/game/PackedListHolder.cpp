@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "Platform/ByteOrder.h"
 
 CPackedListHolder* g_pPackedListHolder = nullptr;
 
@@ -37,18 +36,4 @@ bool CPackedList::Get(int32_t index, void* destination) const {
   std::memcpy(destination, m_pBuffer + 1 + static_cast<size_t>(index) * static_cast<size_t>(m_nElementSize),
               static_cast<size_t>(m_nElementSize));
   return true;
-}
-
-void SActionRecord::Pack(uint8_t out[kWireSize]) const {
-  out[0] = key;
-  out[1] = second;
-  out[2] = 0;
-  out[3] = 0;
-  yb::StoreLE<int32_t>(out + 4, id);
-}
-
-void SActionRecord::Unpack(const uint8_t in[kWireSize]) {
-  key = in[0];
-  second = in[1];
-  id = yb::LoadLE<int32_t>(in + 4);
 }

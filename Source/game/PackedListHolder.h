@@ -1,6 +1,7 @@
 #pragma once
 // Packed lists: a count byte followed by fixed-size elements without gaps.
-// The special-action and item-use lists of a frame travel in this form, and
+// The special-action and item-use lists of a frame travel in this form (the
+// 8-byte records of game/MatchInput.h), and
 // the process keeps one global list (CPackedListHolder) to read them with.
 // The count byte limits a list to 255 elements; an append beyond that is
 // refused (it would wrap the count and lose the elements already there).
@@ -30,20 +31,6 @@ class CPackedList {
   uint8_t* m_pBuffer = nullptr;
   uint8_t* m_pWrite = nullptr;
   int32_t m_nElementSize = 0;
-};
-
-// The 8-byte element of the special-action and item-use lists: player id,
-// a second byte (the caller's value or the carried item's second field), two
-// bytes left zero and the action or item id.
-struct SActionRecord {
-  static constexpr int32_t kWireSize = 8;
-  uint8_t key = 0;
-  uint8_t second = 0;
-  int32_t id = 0;
-
-  void Pack(uint8_t out[kWireSize]) const;
-  void Unpack(const uint8_t in[kWireSize]);
-  bool operator==(const SActionRecord&) const = default;
 };
 
 class CPackedListHolder;

@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "Platform/ByteOrder.h"
 #include "Platform/TextConvert.h"
 #include "data/GameDataManager.h"
+#include "game/MatchWorld.h"
 #include "system/GameApp.h"
 #include "system/SettingTable.h"
 
@@ -216,6 +218,85 @@ const std::vector<SActionRecord>* CReplay::GetSpecialActionRecords(int32_t frame
   return FrameEntry(m_specials, frame, m_nState);
 }
 
+void CReplay::RecordFrameInput(const CMatchWorld& world, const SMatchFrameInput& input) {
+  if (m_nState != REPLAY_RECORDING) return;
+  const auto frame = static_cast<int32_t>(input.frame);
+  for (int s = 0; s < world.SlotCount(); ++s) {
+    const SSlotInput& in = input.slots[s];
+    if (in.Empty()) continue;
+    const int32_t playerId = world.Slot(s).playerId;
+    if (!world.FindPlayer(playerId)) continue;
+    const auto wireId = static_cast<uint8_t>(playerId & 0xFF);
+    for (int k = 0; k < in.controlCount; ++k) {
+      const SMatchCommand& c = in.control[k];
+      if (c.playerId != wireId || !IsIssuedCommandKind(c.kind)) continue;
+      CCommandRecord r;
+      r.Set(0, c.kind, c.playerId, c.point, c.flag);
+      for (int a = 0; a < 3; ++a) r.m_packed[a] = c.packed[a];
+      m_commands[frame].push_back(r);
+    }
+    for (int k = 0; k < in.saCount; ++k)
+      if (in.sa[k].playerId == wireId) m_specials[frame].push_back(in.sa[k]);
+    for (int k = 0; k < in.itemCount; ++k)
+      if (in.item[k].playerId == wireId) m_items[frame].push_back(in.item[k]);
+  }
+}
+
+namespace {
+// The packed coordinate a stored point was unpacked from: the nearest
+// 16-bit value (the point is packed x 0.0030518507, so this is exact for
+// recorded points; damaged values clamp the same way on every machine).
+int16_t RepackCoordinate(float point) {
+  const double v = static_cast<double>(point) / static_cast<double>(CCommandRecord::kUnpackScale);
+  if (!(v == v)) return 0;
+  if (v >= 32767.0) return 32767;
+  if (v <= -32768.0) return -32768;
+  return static_cast<int16_t>(std::lround(v));
+}
+
+int SlotOf(const CMatchWorld& world, uint8_t wireId) {
+  for (int s = 0; s < world.SlotCount(); ++s)
+    if (static_cast<uint8_t>(world.Slot(s).playerId & 0xFF) == wireId) return s;
+  return -1;
+}
+}  // namespace
+
+bool CReplay::PlaybackFrameInput(const CMatchWorld& world, uint32_t frame, SMatchFrameInput& out) const {
+  out.Clear();
+  out.frame = frame;
+  if (m_nState != REPLAY_PLAYING) return false;
+  const auto key = static_cast<int32_t>(frame);
+  bool any = false;
+  if (const auto* v = GetCommandRecords(key)) {
+    for (const CCommandRecord& r : *v) {
+      const int s = SlotOf(world, static_cast<uint8_t>(r.m_nId & 0xFF));
+      if (s < 0 || out.slots[s].controlCount >= matchinput::kMaxRecords) continue;
+      SMatchCommand& c = out.slots[s].control[out.slots[s].controlCount++];
+      c.kind = static_cast<uint8_t>(r.m_nKind & 0xFF);
+      c.playerId = static_cast<uint8_t>(r.m_nId & 0xFF);
+      c.flag = r.m_byFlag;
+      c.SetPacked(RepackCoordinate(r.m_vPosition[0]), RepackCoordinate(r.m_vPosition[1]),
+                  RepackCoordinate(r.m_vPosition[2]));
+      any = true;
+    }
+  }
+  auto take = [&](const std::vector<SActionRecord>* v, bool special) {
+    if (!v) return;
+    for (const SActionRecord& r : *v) {
+      const int s = SlotOf(world, r.playerId);
+      if (s < 0) continue;
+      SSlotInput& in = out.slots[s];
+      uint8_t& count = special ? in.saCount : in.itemCount;
+      if (count >= matchinput::kMaxRecords) continue;
+      (special ? in.sa : in.item)[count++] = r;
+      any = true;
+    }
+  };
+  take(GetSpecialActionRecords(key), true);
+  take(GetItemRecords(key), false);
+  return any;
+}
+
 int32_t CReplay::EndSession() {
   if (m_nState == REPLAY_RECORDING) m_nState = REPLAY_RECORDED;
   else if (m_nState == REPLAY_PLAYING) m_nState = REPLAY_IDLE;
@@ -310,8 +391,8 @@ bool CReplay::BuildFile(const std::tm& localTime, std::vector<uint8_t>& out) {
       for (const SActionRecord& r : v) {
         yb::StoreLE<int32_t>(w + 0, tag);
         yb::StoreLE<int32_t>(w + 4, frame);
-        w[8] = r.key;
-        w[9] = r.second;
+        w[8] = r.playerId;
+        w[9] = r.value;
         yb::StoreLE<int32_t>(w + 10, r.id);
         w += kActionRecordSize;
       }
@@ -487,8 +568,8 @@ bool CReplay::LoadFromMemory(const uint8_t* data, size_t size) {
     } else if (tag == 1 || tag == 2) {
       if (left < kActionRecordSize) return Fail("an action record is cut short at byte " + std::to_string(at));
       SActionRecord a;
-      a.key = r[8];
-      a.second = r[9];
+      a.playerId = r[8];
+      a.value = r[9];
       a.id = yb::LoadLE<int32_t>(r + 10);
       (tag == 1 ? items : specials)[frame].push_back(a);
       at += kActionRecordSize;

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "common/Singleton.h"
-#include "game/PackedListHolder.h"
+#include "game/MatchInput.h"
 #include "net/lockstep/CommandRecord.h"
 
 namespace replayfile {
@@ -104,6 +104,7 @@ struct SReplaySetup {
 using ReplayCommandMap = std::map<int32_t, std::vector<CCommandRecord>>;
 using ReplayActionMap = std::map<int32_t, std::vector<SActionRecord>>;
 
+class CMatchWorld;
 class CReplay;
 extern CReplay* g_pReplay;
 
@@ -135,6 +136,16 @@ class CReplay : public CSingleton<CReplay> {
   const std::vector<CCommandRecord>* GetCommandRecords(int32_t frame) const;
   const std::vector<SActionRecord>* GetItemRecords(int32_t frame) const;
   const std::vector<SActionRecord>* GetSpecialActionRecords(int32_t frame) const;
+
+  // The match world's side. RecordFrameInput stores (recording only) the
+  // records of a confirmed frame that the world accepts: those of the
+  // player its slot controls, with command kinds the input layer issues;
+  // the rest would be dropped live and must not reach a player in playback.
+  // PlaybackFrameInput fills a frame's input from the store (playback
+  // only; false when nothing is recorded for that frame): each record goes
+  // to the slot that controls its player, in recording order.
+  void RecordFrameInput(const CMatchWorld& world, const SMatchFrameInput& input);
+  bool PlaybackFrameInput(const CMatchWorld& world, uint32_t frame, SMatchFrameInput& out) const;
 
   int32_t EndSession();
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Engine/scene/BrelEffect.h"
+#include "game/MatchInput.h"
 #include "game/PackedListHolder.h"
 #include "game/ThrottledEffectNode.h"
 
@@ -12,17 +13,16 @@ TEST(PackedList, AppendCountGet) {
   list.Init(buffer, 8, false);
   uint8_t record[8];
   for (int i = 0; i < 3; ++i) {
-    SActionRecord{static_cast<uint8_t>(i), 7, 1000 + i}.Pack(record);
+    const uint8_t bytes[8] = {static_cast<uint8_t>(i), 7, 0, 0, static_cast<uint8_t>(0xE8 + i), 3, 0, 0};
+    std::memcpy(record, bytes, 8);
     EXPECT_EQ(list.Append(record), 1 + 8 * (i + 1));
   }
   EXPECT_EQ(list.Count(), 3);
   EXPECT_EQ(buffer[0], 3);
   uint8_t out[8];
   ASSERT_TRUE(list.Get(2, out));
-  SActionRecord got;
-  got.Unpack(out);
-  EXPECT_EQ(got, (SActionRecord{2, 7, 1002}));
-  EXPECT_EQ(out[2], 0);  // the two unused bytes travel as zero
+  const uint8_t third[8] = {2, 7, 0, 0, 0xEA, 3, 0, 0};
+  EXPECT_EQ(std::memcmp(out, third, 8), 0);
   EXPECT_FALSE(list.Get(3, out));
   EXPECT_FALSE(list.Get(-1, out));
   EXPECT_FALSE(list.Get(0, nullptr));

@@ -9,7 +9,13 @@
 #include <functional>
 
 #include "Platform/ByteOrder.h"
+#include "game/MatchWorld.h"
 #include "system/SettingTable.h"
+
+// Global, so that the comparisons of gtest and std find it.
+bool operator==(const SActionRecord& a, const SActionRecord& b) {
+  return a.playerId == b.playerId && a.value == b.value && a.id == b.id;
+}
 
 namespace {
 
@@ -433,3 +439,138 @@ TEST_F(ReplayFile, RejectsDamagedFiles) {
 }
 
 }  // namespace
+
+namespace {
+
+// A stand-in player: runs towards its last command point, counts its
+// special actions and draws from the match generator for each item.
+class StandInPlayer : public IMatchActor {
+ public:
+  StandInPlayer(int32_t id, int32_t team) : m_id(id), m_team(team) {}
+  EMatchActorKind Kind() const override { return EMatchActorKind::Player; }
+  int32_t Id() const override { return m_id; }
+  int32_t Team() const override { return m_team; }
+  void Step(CMatchWorld& world) override {
+    for (int a = 0; a < 3; ++a) m_pos[a] += (m_target[a] - m_pos[a]) * 0.125f;
+    for (; m_pendingItems > 0; --m_pendingItems) m_luck = m_luck * 31u + static_cast<uint32_t>(world.Random().Rand());
+  }
+  void AddControl(const SMatchCommand& c) override {
+    for (int a = 0; a < 3; ++a) m_target[a] = c.point[a];
+    m_lastKind = c.kind + 256 * c.flag;
+  }
+  void AddSAControl(const SActionRecord& r) override { m_special = m_special * 7u + static_cast<uint32_t>(r.id) + r.value; }
+  void AddItemControl(const SActionRecord& r) override {
+    ++m_pendingItems;
+    m_luck += static_cast<uint32_t>(r.id);
+  }
+  void SaveState(CStateWriter& out) const override {
+    out.Vec3(m_pos);
+    out.Vec3(m_target);
+    out.I32(m_lastKind);
+    out.U32(m_special);
+    out.I32(m_pendingItems);
+    out.U32(m_luck);
+  }
+  bool RestoreState(CStateReader& in) override {
+    in.Vec3(m_pos);
+    in.Vec3(m_target);
+    m_lastKind = in.I32();
+    m_special = in.U32();
+    m_pendingItems = in.I32();
+    m_luck = in.U32();
+    return in.Ok();
+  }
+  void Describe(std::string& out) const override { out += "player " + std::to_string(m_id); }
+
+ private:
+  int32_t m_id, m_team;
+  float m_pos[3] = {0, 0, 0};
+  float m_target[3] = {0, 0, 0};
+  int32_t m_lastKind = 0, m_pendingItems = 0;
+  uint32_t m_special = 0, m_luck = 0;
+};
+
+void BuildWorld(CMatchWorld& world, uint32_t seed) {
+  world.Reset();
+  const SMatchSlot slots[3] = {{5, 0}, {9, 1}, {300, 1}};  // 300 goes on the wire as 44
+  world.SetSlots(slots, 3);
+  for (const SMatchSlot& s : slots) world.AddActor(std::make_unique<StandInPlayer>(s.playerId, s.team));
+  world.Random().SetSeed(seed);
+}
+
+// A frame's input as peers might send it: moves, shots, special actions and
+// items, plus records the world refuses (another player's id, a kind the
+// input layer never issues).
+SMatchFrameInput MakeInput(uint32_t frame, uint32_t& noise) {
+  auto next = [&noise] { return (noise = noise * 1103515245u + 12345u) >> 16; };
+  SMatchFrameInput in;
+  in.frame = frame;
+  const uint8_t wire[3] = {5, 9, 44};
+  for (int s = 0; s < 3; ++s) {
+    SSlotInput& slot = in.slots[s];
+    if (next() % 3 == 0) continue;
+    const int n = 1 + static_cast<int>(next() % 2);
+    for (int k = 0; k < n; ++k) {
+      SMatchCommand& c = slot.control[slot.controlCount++];
+      const uint8_t kinds[4] = {kCmdRunTo, kCmdMoveTo, kCmdShoot, kCmdStop};
+      c.kind = kinds[next() % 4];
+      c.playerId = wire[s];
+      c.flag = static_cast<uint8_t>(next() % 2);
+      const float p[3] = {static_cast<float>(next() % 4000) / 37.0f - 50.0f, 0.0f,
+                          static_cast<float>(next() % 4000) / 41.0f - 45.0f};
+      c.SetPoint(p);
+    }
+    if (next() % 5 == 0) slot.sa[slot.saCount++] = SActionRecord{wire[s], static_cast<uint8_t>(next() % 3), 500};
+    if (next() % 7 == 0) slot.item[slot.itemCount++] = SActionRecord{wire[s], 1, static_cast<int32_t>(40000 + next() % 9)};
+    if (next() % 11 == 0) {
+      SMatchCommand& bad = slot.control[slot.controlCount++];
+      bad = slot.control[0];
+      bad.playerId = wire[(s + 1) % 3];
+    }
+    if (next() % 13 == 0) {
+      SMatchCommand& bad = slot.control[slot.controlCount++];
+      bad = slot.control[0];
+      bad.kind = 99;
+    }
+  }
+  return in;
+}
+
+}  // namespace
+
+TEST(ReplayPlayback, RecordedReplayReproducesTheLiveHashTrace) {
+  constexpr uint32_t kFrames = 1800;
+  constexpr uint32_t kSeed = 0xC0FFEEu;
+  CReplay store;
+  CMatchWorld live;
+  BuildWorld(live, kSeed);
+  ASSERT_EQ(store.BeginRecording(false), REPLAY_RECORDING);
+  store.SetHeaderValue(0, static_cast<int32_t>(live.Random().GetSeed()));
+  store.SetMatchSetup(MakeSetup(3));
+  std::vector<uint64_t> trace;
+  uint32_t noise = 7;
+  int rejectedLive = 0;
+  for (uint32_t f = 0; f < kFrames; ++f) {
+    const SMatchFrameInput in = MakeInput(live.Frame(), noise);
+    rejectedLive += live.ApplyInput(in);
+    store.RecordFrameInput(live, in);
+    live.StepActors();
+    trace.push_back(live.Hash());
+  }
+  ASSERT_GT(rejectedLive, 0);  // the refused records were there
+  store.EndSession();
+  std::vector<uint8_t> file;
+  ASSERT_TRUE(store.BuildFile(FixedTime(), file));
+
+  CReplay player;
+  ASSERT_TRUE(player.LoadFromMemory(file.data(), file.size())) << player.LastError();
+  CMatchWorld replayed;
+  BuildWorld(replayed, static_cast<uint32_t>(player.GetHeaderValue(0)));
+  SMatchFrameInput in;
+  for (uint32_t f = 0; f < kFrames; ++f) {
+    player.PlaybackFrameInput(replayed, replayed.Frame(), in);
+    ASSERT_EQ(replayed.ApplyInput(in), 0) << "frame " << f;
+    replayed.StepActors();
+    ASSERT_EQ(replayed.Hash(), trace[f]) << "frame " << f;
+  }
+}
