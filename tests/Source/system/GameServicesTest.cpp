@@ -23,6 +23,7 @@
 #include "gui/ChatPanel.h"
 #include "gui/GUISystem.h"
 #include "gui/GlobalGUI.h"
+#include "gui/GuiStateView.h"
 #include "gui/StageClub.h"
 #include "loading/LoadingState.h"
 #include "loading/SingleRoom.h"
@@ -142,7 +143,10 @@ TEST_F(GameServicesTest, ClubEmblemsComeFromTheClubScreensList) {
   put(0, 0, 5), put(0, 72, 0x00C800C9);
   put(1, 0, 5), put(1, 72, 0x11111111);  // a second row of the same club: the first wins
   rows[4] = 'R', rows[6] = 'e', rows[8] = 'd';
-  club->OnMSG_GuildList(3, rows.data(), rows.size());  // one row too many announced
+  // The club list as the server sends it, through the client's handler
+  // into the club screen; one row too many announced.
+  client.OnMSG_BREL_S2C_GUILDLST(3, CNetBytes{rows.data(), static_cast<uint32_t>(rows.size())});
+  EXPECT_EQ(client.m_nInitialDataCount, 1);
   EXPECT_EQ(club->AllClubs().size(), 2u);
   EXPECT_EQ(DataServices().GetClubEmblem(5), 0x00C800C9);
   EXPECT_EQ(club->GetClubName(5), u"Red");
@@ -150,6 +154,32 @@ TEST_F(GameServicesTest, ClubEmblemsComeFromTheClubScreensList) {
   g_pGUISystem = nullptr;
   BrelResourceGroupManager::GetSingleton().Reset();
   BRELGUI::CGuiSystem::Get().Reset();
+}
+
+TEST_F(GameServicesTest, TheClientReachesTheGuiStateThroughItsView) {
+  ASSERT_EQ(chdir(YB_SOURCE_DIR), 0);
+  CGUISystem gui;
+  IGuiStateView& view = GuiStateView();
+  EXPECT_FALSE(view.IsActive());
+  gui.m_bActive = true;
+  EXPECT_TRUE(view.IsActive());
+  gui.SetStageFlag(GUI_STAGE_BACKPACK, true);
+  EXPECT_TRUE(view.IsStageOpen(GUISLOT_BACKPACK));
+  EXPECT_FALSE(view.IsStageOpen(GUISLOT_ROOM));
+  gui.m_nFlags = 0x3 | 0x80;
+  view.ClearWaitBits(kGuiWaitItem);
+  EXPECT_EQ(gui.m_nFlags, 0x1u | 0x80u);
+  // A server text is shown in the message box (slot 29).
+  view.ShowMessageW(230);
+  EXPECT_TRUE(gui.IsStageVisible(GUI_STAGE_MESSAGE));
+  EXPECT_NE(view.Club(), nullptr);
+  EXPECT_EQ(view.Backpack(), nullptr);  // not built yet: the handlers skip it
+  g_pGUISystem = nullptr;
+  EXPECT_EQ(view.Club(), nullptr);
+  EXPECT_FALSE(view.IsActive());
+  view.ShowMessageW(230);  // nothing to show it on, nothing breaks
+  BRELGUI::CGuiSystem::Get().Reset();
+  BrelResourceGroupManager::GetSingleton().Reset();
 }
 
 TEST_F(GameServicesTest, IconsAttributesAndInvitationsFromTheDataManager) {
