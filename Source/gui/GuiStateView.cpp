@@ -64,10 +64,10 @@ void CGuiStateView::ClearWaitBits(int bits) {
   if (g_pGUISystem) g_pGUISystem->m_nFlags &= ~static_cast<uint32_t>(bits);
 }
 
-void CGuiStateView::ShowMessageW(int stringId) {
+void CGuiStateView::ShowMessageW(int textId) {
   if (!g_pGUISystem) return;
   const SGuiServices& s = GuiServices();
-  g_pGUISystem->ShowMessageW(s.GetResString(stringId), s.GetMessageFont().c_str());
+  g_pGUISystem->ShowMessageW(s.GetResString(textId), s.GetMessageFont().c_str());
 }
 
 void CGuiStateView::ShowAttributeMessage(uint32_t itemId, int valueCount, int first, int second) {
