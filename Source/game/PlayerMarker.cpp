@@ -27,12 +27,17 @@ int32_t StageFor(float charge, int32_t stage) {
   return stage;
 }
 
-// The charge a marker shows this frame, or a negative value when the
-// owner's own colour comes back and the marker shows no charge.
-float OwnerCharge(const IMarkerOwner* owner) {
-  if (owner->IsMarkerOff() || owner->GetStoredPower() < 1.0f) return -1.0f;
-  const float max = owner->GetMaxPower();
-  return max > 0.0f ? owner->GetStoredPower() / max : -2.0f;
+// The charge rule of both charge markers: no charge (and the owner's own
+// colour back) while the marker is off or nothing is charged, else the
+// stored power over the maximum power.
+template <typename SetCharge>
+void ApplyOwnerCharge(IMarkerOwner* owner, SetCharge setCharge) {
+  if (owner->IsMarkerOff() || owner->GetStoredPower() < 1.0f) {
+    setCharge(0.0f);
+    owner->RestoreOwnColor();
+  } else if (owner->GetMaxPower() > 0.0f) {
+    setCharge(owner->GetStoredPower() / owner->GetMaxPower());
+  }
 }
 
 void FadeOwner(IMarkerOwner* owner, float& heading) {
@@ -104,13 +109,7 @@ bool CArrowMarker::Update(float dt, bool force, bool recurse) {
     Identity();
     RotateY(m_fHeading - m_pOwner->GetHeading() + BrelMath::PI);
     TranslateZ(-0.5f);
-    const float charge = OwnerCharge(m_pOwner);
-    if (charge == -1.0f) {
-      SetCharge(0.0f);
-      m_pOwner->RestoreOwnColor();
-    } else if (charge >= 0.0f) {
-      SetCharge(charge);
-    }
+    ApplyOwnerCharge(m_pOwner, [this](float charge) { SetCharge(charge); });
   }
   if (InPlayback()) EnableRender(false);
   return BrelNode::Update(dt, force, recurse);
@@ -172,13 +171,7 @@ bool CModelMarker::Update(float dt, bool force, bool recurse) {
   }
   const bool result = BrelModelNode::Update(dt, force, recurse);
   if (m_pOwner) {
-    const float charge = OwnerCharge(m_pOwner);
-    if (charge == -1.0f) {
-      SetCharge(0.0f);
-      m_pOwner->RestoreOwnColor();
-    } else if (charge >= 0.0f) {
-      SetCharge(charge);
-    }
+    ApplyOwnerCharge(m_pOwner, [this](float charge) { SetCharge(charge); });
   }
   if (InPlayback()) {
     EnableRender(false);
