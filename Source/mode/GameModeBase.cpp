@@ -127,13 +127,15 @@ void CGameModeBase::ReleaseWorld() {
 
 void CGameModeBase::StepFrame(const SMatchFrameInput* input, bool confirmed) {
   FpuLoadMode(kFpuMode);
+  // The after-match step runs from the frame after the one that ended it.
+  const bool afterMatch = m_world.Flow().stateStep == 3;
   m_world.SetConfirmed(confirmed);
   // The listeners are handed out only between kick-off and half time or
   // the end; records arriving outside that are not applied.
   if (confirmed && input && m_world.Flow().playInput) m_world.ApplyInput(*input);
   m_world.StepActors();
   m_world.UpdateTasks(*this, confirmed);
-  if (confirmed && m_world.Flow().stateStep == 3) UpdateAfterMatch();
+  if (confirmed && afterMatch) UpdateAfterMatch();
 }
 
 void CGameModeBase::SaveMatchState() {
