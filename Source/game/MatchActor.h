@@ -52,6 +52,8 @@ class IMatchActor {
 
   // Back to the start for a kick-off; `withBall` for the player who gets it.
   virtual void ResetForKickOff(CMatchWorld& /*world*/, bool /*withBall*/) {}
+  // The ball only: back to the start, held by `holderId` (-1: free).
+  virtual void ResetBall(int32_t /*holderId*/) {}
   // Placement of a period: "First", "Half" or "Second".
   virtual void PlaceForHalf(const char* /*half*/) {}
   // The end pose at the end of the match.

@@ -46,6 +46,8 @@ class IMatchFlow {
   virtual int32_t EndGame(int32_t result) = 0;
   // The kick-off wait ended: play input on.
   virtual void OnKickOffWaitEnd() = 0;
+  // The ball crossed the goal line of the gate that `gateTeam` defends.
+  virtual void OnGoal(int32_t /*gateTeam*/) {}
   // The intro animation ended.
   virtual void StartKickOff() = 0;
   // A timed match (the main task counts down).

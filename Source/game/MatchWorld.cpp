@@ -77,7 +77,23 @@ IMatchActor* CMatchWorld::AddActor(std::unique_ptr<IMatchActor> actor) {
   return m_actors.back().get();
 }
 
+void CMatchWorld::RemoveActor(const IMatchActor* actor) {
+  m_removed.push_back(actor);
+  if (!m_stepping) DropRemoved();
+}
+
+void CMatchWorld::DropRemoved() {
+  if (m_removed.empty()) return;
+  std::erase_if(m_actors, [this](const std::unique_ptr<IMatchActor>& a) {
+    for (const IMatchActor* r : m_removed)
+      if (r == a.get()) return true;
+    return false;
+  });
+  m_removed.clear();
+}
+
 void CMatchWorld::Reset() {
+  m_removed.clear();
   m_actors.clear();
   m_tasks.Clear();
   m_flow = SMatchFlowState{};
@@ -138,7 +154,10 @@ int CMatchWorld::ApplyInput(const SMatchFrameInput& input) {
 void CMatchWorld::StepActors() {
   if (m_flow.worldRun) {
     // Index loop: an actor may add another during its step.
+    m_stepping = true;
     for (size_t i = 0; i < m_actors.size(); ++i) m_actors[i]->Step(*this);
+    m_stepping = false;
+    DropRemoved();
   }
   ++m_frame;
 }

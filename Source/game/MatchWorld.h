@@ -97,6 +97,9 @@ class CMatchWorld {
   int SlotCount() const { return m_slotCount; }
   const SMatchSlot& Slot(int i) const { return m_slots[static_cast<size_t>(i)]; }
   IMatchActor* AddActor(std::unique_ptr<IMatchActor> actor);
+  // Takes the actor out after the current actors' step (or at once
+  // outside it).
+  void RemoveActor(const IMatchActor* actor);
   void SetActorFactory(IMatchActorFactory* factory) { m_factory = factory; }
   void SetPlan(const SPeriodPlan& plan) { m_plan = plan; }
   const SPeriodPlan& Plan() const { return m_plan; }
@@ -124,6 +127,10 @@ class CMatchWorld {
   bool Confirmed() const { return m_confirmed != 0; }
   void SetConfirmed(bool on) { m_confirmed = on ? 1 : 0; }
 
+  // The running mode, for actors that start flow events (a goal).
+  void SetFlowHandler(IMatchFlow* flow) { m_handler = flow; }
+  IMatchFlow* FlowHandler() const { return m_handler; }
+
   SMatchFlowState& Flow() { return m_flow; }
   const SMatchFlowState& Flow() const { return m_flow; }
   CMatchTaskList& Tasks() { return m_tasks; }
@@ -142,16 +149,20 @@ class CMatchWorld {
 
  private:
   bool RestoreActors(CStateReader& in);
+  void DropRemoved();
 
   CMatchRandom m_ownRandom;
   CMatchRandom* m_random;
   std::vector<std::unique_ptr<IMatchActor>> m_actors;
   IMatchActorFactory* m_factory = nullptr;
+  IMatchFlow* m_handler = nullptr;
   std::array<SMatchSlot, matchinput::kMaxSlots> m_slots{};
   int m_slotCount = 0;
   SPeriodPlan m_plan;
   SMatchFlowState m_flow;
   CMatchTaskList m_tasks;
+  std::vector<const IMatchActor*> m_removed;
+  bool m_stepping = false;
   uint32_t m_frame = 0;
   uint8_t m_confirmed = 1;
   mutable CStateWriter m_scratch;  // Hash's bytes, capacity kept
