@@ -220,7 +220,7 @@ const std::vector<SActionRecord>* CReplay::GetSpecialActionRecords(int32_t frame
 
 void CReplay::RecordFrameInput(const CMatchWorld& world, const SMatchFrameInput& input) {
   if (m_nState != REPLAY_RECORDING) return;
-  const auto frame = static_cast<int32_t>(input.frame);
+  const auto frame = static_cast<int32_t>(world.Frame());
   for (int s = 0; s < world.SlotCount(); ++s) {
     const SSlotInput& in = input.slots[s];
     if (in.Empty()) continue;
@@ -295,6 +295,73 @@ bool CReplay::PlaybackFrameInput(const CMatchWorld& world, uint32_t frame, SMatc
   take(GetSpecialActionRecords(key), true);
   take(GetItemRecords(key), false);
   return any;
+}
+
+void CReplay::OnWorldCreated(CMatchRandom& random) {
+  if (IsPlayback()) {
+    random.SetSeed(static_cast<uint32_t>(m_aHeader[0]));
+    return;
+  }
+  BeginRecording(false);
+  SetHeaderValue(0, static_cast<int32_t>(random.GetSeed()));
+}
+
+void CReplay::OnSceneLinked(CMatchRandom& random, const SReplaySetup& setup) {
+  if (IsPlayback()) {
+    random.SetSeed(static_cast<uint32_t>(m_aHeader[1]));
+    return;
+  }
+  SetHeaderValue(1, static_cast<int32_t>(random.GetSeed()));
+  SetMatchSetup(setup);
+}
+
+const SMatchFrameInput* CReplay::ConfirmedInput(const CMatchWorld& world, const SMatchFrameInput* live,
+                                                SMatchFrameInput& scratch) {
+  if (IsPlayback()) {
+    PlaybackFrameInput(world, world.Frame(), scratch);
+    return &scratch;
+  }
+  if (live) RecordFrameInput(world, *live);
+  return live;
+}
+
+SReplaySetup ReplaySetupFromSlots(int32_t ownId, int32_t mapId, const SMatchSlot* slots, int count,
+                                  int32_t matchFrames, bool intro, bool halfTime, bool countdown, bool singlePeriod) {
+  SReplaySetup s;
+  s.ownKey = ownId;
+  s.mapId = s.savedMapId = mapId;
+  for (int i = 0; i < count; ++i) {
+    SReplayPlayer p;
+    p.key = slots[i].playerId;
+    yb::StoreLE<int32_t>(p.record.data(), slots[i].playerId);
+    yb::StoreLE<int32_t>(p.record.data() + 4, slots[i].team);
+    yb::StoreLE<int32_t>(p.record.data() + 8, i);
+    s.players.push_back(p);
+  }
+  s.roomType = 1;
+  s.matchLength = matchFrames;
+  s.intro = intro ? 1 : 0;
+  s.countdown = countdown ? 1 : 0;
+  s.singlePeriod = singlePeriod ? 1 : 0;
+  s.halfTime = halfTime ? 1 : 0;
+  s.timedMatch = matchFrames > 0 ? 1 : 0;
+  return s;
+}
+
+bool SlotsFromReplay(const SReplaySetup& setup, std::vector<SMatchSlot>& out) {
+  out.assign(setup.players.size(), SMatchSlot{});
+  std::vector<bool> taken(setup.players.size(), false);
+  for (const SReplayPlayer& p : setup.players) {
+    const int32_t index = yb::LoadLE<int32_t>(p.record.data() + 8);
+    SMatchSlot slot;
+    slot.playerId = yb::LoadLE<int32_t>(p.record.data());
+    slot.team = yb::LoadLE<int32_t>(p.record.data() + 4);
+    if (slot.team != 0 && slot.team != 1) return false;
+    if (index < 0 || static_cast<size_t>(index) >= out.size() || taken[static_cast<size_t>(index)]) return false;
+    taken[static_cast<size_t>(index)] = true;
+    out[static_cast<size_t>(index)] = slot;
+  }
+  return true;
 }
 
 int32_t CReplay::EndSession() {

@@ -17,6 +17,7 @@
 
 #include "common/Singleton.h"
 #include "game/MatchInput.h"
+#include "game/MatchWorld.h"
 #include "net/lockstep/CommandRecord.h"
 
 namespace replayfile {
@@ -101,10 +102,18 @@ struct SReplaySetup {
   bool operator==(const SReplaySetup& o) const;
 };
 
+// The set-up of a match given by its slots, as the file stores it: each
+// player's record holds its player id (word 0), team (word 1) and slot
+// index (word 2), the rest of the 560 bytes zero. SlotsFromReplay reads the
+// slots back in slot order; false when a team is not 0 or 1 or the slot
+// indexes are not 0 to n-1 once each.
+SReplaySetup ReplaySetupFromSlots(int32_t ownId, int32_t mapId, const SMatchSlot* slots, int count,
+                                  int32_t matchFrames, bool intro, bool halfTime, bool countdown, bool singlePeriod);
+bool SlotsFromReplay(const SReplaySetup& setup, std::vector<SMatchSlot>& out);
+
 using ReplayCommandMap = std::map<int32_t, std::vector<CCommandRecord>>;
 using ReplayActionMap = std::map<int32_t, std::vector<SActionRecord>>;
 
-class CMatchWorld;
 class CReplay;
 extern CReplay* g_pReplay;
 
@@ -146,6 +155,18 @@ class CReplay : public CSingleton<CReplay> {
   // to the slot that controls its player, in recording order.
   void RecordFrameInput(const CMatchWorld& world, const SMatchFrameInput& input);
   bool PlaybackFrameInput(const CMatchWorld& world, uint32_t frame, SMatchFrameInput& out) const;
+
+  // The game mode's four moments. World creation: in playback the
+  // generator takes header value 0, live a recording starts and stores the
+  // generator's state. Scene link: header value 1 the same way, and live the
+  // set-up is kept for the file. Each confirmed frame with play input: the
+  // input to apply (the recorded one in playback, else `live`, which is
+  // recorded). Release: the session ends.
+  bool IsPlayback() const { return m_nState == REPLAY_PLAYING; }
+  void OnWorldCreated(CMatchRandom& random);
+  void OnSceneLinked(CMatchRandom& random, const SReplaySetup& setup);
+  const SMatchFrameInput* ConfirmedInput(const CMatchWorld& world, const SMatchFrameInput* live,
+                                         SMatchFrameInput& scratch);
 
   int32_t EndSession();
 

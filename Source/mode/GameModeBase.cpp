@@ -1,6 +1,7 @@
 #include "mode/GameModeBase.h"
 
 #include "game/MatchTasks.h"
+#include "game/Replay.h"
 #include "game/SceneUpdater.h"
 #include "system/FpuMode.h"
 
@@ -64,6 +65,7 @@ bool CGameModeBase::CreateWorld(const SMatchSetup& setup, IMatchWorldBuilder& bu
   FpuLoadMode(kFpuMode);
   m_world.Reset();
   m_world.Random().SetSeed(setup.seed);
+  if (CReplay* replay = Replay()) replay->OnWorldCreated(m_world.Random());
   m_world.SetSlots(setup.slots.data(), static_cast<int>(setup.slots.size()));
   m_world.SetPlan(SPeriodPlan::Compute(setup.fps, setup.matchFrames, setup.intro, setup.halfTime, setup.countdown,
                                        setup.singlePeriod, setup.fadeTime, setup.halfTimeSeconds,
@@ -90,7 +92,15 @@ bool CGameModeBase::CreateWorld(const SMatchSetup& setup, IMatchWorldBuilder& bu
   return true;
 }
 
+CReplay* CGameModeBase::Replay() const { return m_pReplay ? m_pReplay : g_pReplay; }
+
 void CGameModeBase::LinkScene() {
+  if (CReplay* replay = Replay())
+    replay->OnSceneLinked(m_world.Random(),
+                          ReplaySetupFromSlots(m_setup.ownId, m_setup.mapId, m_setup.slots.data(),
+                                               static_cast<int>(m_setup.slots.size()), m_setup.matchFrames,
+                                               m_setup.intro, m_setup.halfTime, m_setup.countdown,
+                                               m_setup.singlePeriod));
   if (m_pSceneUpdater) m_pSceneUpdater->Start();
   m_world.SetConfirmed(true);
   m_world.SetFrame(0);
@@ -118,6 +128,7 @@ void CGameModeBase::ExitMatch() {
 }
 
 void CGameModeBase::ReleaseWorld() {
+  if (CReplay* replay = Replay()) replay->EndSession();
   m_world.Reset();
   m_snapshotValid = false;
   m_world.Flow().stateStep = 4;
@@ -132,7 +143,13 @@ void CGameModeBase::StepFrame(const SMatchFrameInput* input, bool confirmed) {
   m_world.SetConfirmed(confirmed);
   // The listeners are handed out only between kick-off and half time or
   // the end; records arriving outside that are not applied.
-  if (confirmed && input && m_world.Flow().playInput) m_world.ApplyInput(*input);
+  if (confirmed && m_world.Flow().playInput) {
+    // Playback takes the frame's records from the replay; a live match
+    // records what it applies.
+    CReplay* replay = Replay();
+    if (replay) input = replay->ConfirmedInput(m_world, input, m_replayInput);
+    if (input) m_world.ApplyInput(*input);
+  }
   m_world.StepActors();
   m_world.UpdateTasks(*this, confirmed);
   if (confirmed && afterMatch) UpdateAfterMatch();

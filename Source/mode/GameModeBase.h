@@ -19,6 +19,7 @@
 #include "game/MatchWorld.h"
 #include "net/lockstep/FrameConfirmSwitch.h"
 
+class CReplay;
 class CSceneUpdater;
 
 // The match set-up the mode is scheduled with.
@@ -125,6 +126,10 @@ class CGameModeBase : public IMatchFlow, public IMatchSnapshot {
 
   // The frame stepper that LinkScene starts and EndGame stops.
   void SetSceneUpdater(CSceneUpdater* updater) { m_pSceneUpdater = updater; }
+  // The replay store that records the match or plays it back (default:
+  // the process's store, when there is one).
+  void SetReplay(CReplay* replay) { m_pReplay = replay; }
+  CReplay* Replay() const;
 
  protected:
   void NextStep(int n = 1);
@@ -142,4 +147,6 @@ class CGameModeBase : public IMatchFlow, public IMatchSnapshot {
   int32_t m_normalEndWait = 5;
   int32_t m_noticeId = 0;
   CSceneUpdater* m_pSceneUpdater = nullptr;
+  CReplay* m_pReplay = nullptr;
+  SMatchFrameInput m_replayInput;
 };
