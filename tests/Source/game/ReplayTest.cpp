@@ -441,6 +441,30 @@ TEST_F(ReplayFile, RejectsDamagedFiles) {
   EXPECT_FALSE(r.Load((dir / "missing.kjp").string()));
 }
 
+// Random damage anywhere in a file, repeated: each damaged file either
+// loads whole or is refused with a message, never read out of bounds.
+TEST_F(ReplayFile, RandomDamageIsLoadedOrRefused) {
+  const std::vector<uint8_t> good = GoodFile();
+  uint32_t noise = 12345;
+  auto next = [&noise] { return (noise = noise * 1664525u + 1013904223u) >> 8; };
+  int refused = 0;
+  for (int round = 0; round < 300; ++round) {
+    std::vector<uint8_t> bad = good;
+    const int flips = 1 + static_cast<int>(next() % 4);
+    for (int i = 0; i < flips; ++i) bad[next() % bad.size()] ^= static_cast<uint8_t>(1 + next() % 255);
+    if (round % 5 == 0) bad.resize(next() % bad.size());
+    CReplay r;
+    if (!r.LoadFromMemory(bad.data(), bad.size())) {
+      ++refused;
+      EXPECT_FALSE(r.LastError().empty());
+      EXPECT_EQ(r.GetState(), REPLAY_IDLE);
+    } else {
+      EXPECT_EQ(r.GetState(), REPLAY_PLAYING);
+    }
+  }
+  EXPECT_GT(refused, 200);
+}
+
 }  // namespace
 
 namespace {
