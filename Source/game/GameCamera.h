@@ -11,6 +11,7 @@
 // leaves a camera holding a dead one.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -36,6 +37,46 @@ class ICameraHost {
   virtual BrelNode* CameraAnimationNode() const { return nullptr; }
   virtual void OnCameraAnimationEnd() {}
   virtual int32_t Fps() const { return 60; }
+};
+
+// The host a game mode fills in: its world, own id and map, the map's
+// fixed view and the mode's reactions.
+class CWorldCameraHost : public ICameraHost {
+ public:
+  const CMatchWorld* World() const override { return world; }
+  int32_t OwnPlayerId() const override { return ownId; }
+  const CMapInfo* Map() const override { return map; }
+  bool MapView(float& pitch, float& yaw, BrelVec3& pivot) const override {
+    if (!hasMapView) return false;
+    pitch = mapViewPitch;
+    yaw = mapViewYaw;
+    pivot = mapViewPivot;
+    return true;
+  }
+  void SetInputView(int32_t view) override {
+    if (onInputView) onInputView(view);
+  }
+  void PlayGoalCameraSound(const BrelVec3& at) override {
+    if (onGoalSound) onGoalSound(at);
+  }
+  BrelNode* CameraAnimationNode() const override { return animationNode; }
+  void OnCameraAnimationEnd() override {
+    if (onAnimationEnd) onAnimationEnd();
+  }
+  int32_t Fps() const override { return fps; }
+
+  const CMatchWorld* world = nullptr;
+  int32_t ownId = -1;
+  const CMapInfo* map = nullptr;
+  bool hasMapView = false;
+  float mapViewPitch = 0.0f;
+  float mapViewYaw = 0.0f;
+  BrelVec3 mapViewPivot;
+  BrelNode* animationNode = nullptr;
+  int32_t fps = 60;
+  std::function<void(int32_t)> onInputView;
+  std::function<void(const BrelVec3&)> onGoalSound;
+  std::function<void()> onAnimationEnd;
 };
 
 enum EGameCameraKind : int32_t {

@@ -15,19 +15,19 @@ constexpr float kDeg = BrelMath::M_DEG2RAD;
 
 using Mover = StandInFigure;
 
-class Host : public ICameraHost {
+class Host : public CWorldCameraHost {
  public:
-  Host() : map(SMapLoadSetup{}) {
-    own = static_cast<Mover*>(world.AddActor(std::make_unique<Mover>(EMatchActorKind::Player, 7, 0, BrelVec3{})));
-    ball = static_cast<Mover*>(world.AddActor(std::make_unique<Mover>(EMatchActorKind::Ball, 0, -1, BrelVec3{})));
+  Host() : mapInfo(SMapLoadSetup{}) {
+    own = static_cast<Mover*>(matchWorld.AddActor(std::make_unique<Mover>(EMatchActorKind::Player, 7, 0, BrelVec3{})));
+    ball = static_cast<Mover*>(matchWorld.AddActor(std::make_unique<Mover>(EMatchActorKind::Ball, 0, -1, BrelVec3{})));
+    world = &matchWorld;
+    ownId = 7;
+    map = &mapInfo;
+    onInputView = [this](int32_t view) { inputView = view; };
+    onGoalSound = [this](const BrelVec3&) { ++sounds; };
   }
-  const CMatchWorld* World() const override { return &world; }
-  int32_t OwnPlayerId() const override { return 7; }
-  const CMapInfo* Map() const override { return &map; }
-  void SetInputView(int32_t view) override { inputView = view; }
-  void PlayGoalCameraSound(const BrelVec3&) override { ++sounds; }
-  CMatchWorld world;
-  CMapInfo map;
+  CMatchWorld matchWorld;
+  CMapInfo mapInfo;
   Mover* own;
   Mover* ball;
   int32_t inputView = -1;
@@ -120,9 +120,13 @@ TEST(GameCamera, ShakeFadesOverItsFrames) {
     EXPECT_NEAR(a.cam.GetMatrix().GetTranslation().y, expected, 1e-6f) << "frame " << f;
   }
   EXPECT_FLOAT_EQ(Aimed(host).cam.m_fShakeAmplitude, 0.0f);
-  a.cam.StartGoalShake();  // half a second at 60 frames a second
-  EXPECT_EQ(a.cam.m_nShakeTotal, 30);
+  host.fps = 30;
+  a.cam.NextShot();
+  a.cam.StartGoalShake();  // half a second of frames, back to the first shot
+  EXPECT_EQ(a.cam.m_nShakeTotal, 15);
   EXPECT_EQ(a.cam.m_fShakeAmplitude, 0.5f);
+  EXPECT_EQ(a.cam.GetShot(), 0);
+  EXPECT_EQ(host.sounds, 1);
 }
 
 TEST(GameCamera, TargetsAndFocus) {
@@ -163,7 +167,7 @@ TEST(GameCamera, KindTargets) {
       {"scene 2", std::make_unique<CSceneCamera>(&host, 2), -12, 20 * kDeg, 45 * kDeg, 3},
       {"map view", std::make_unique<CMapViewCamera>(&host), 0, 0, 0, 0},
   };
-  host.map.m_sceneCameras[2] = SceneCameraRecord{true, -12.0f, 20.0f, 45.0f, 3.0f, BrelVec3(1, 2, 3)};
+  host.mapInfo.m_sceneCameras[2] = SceneCameraRecord{true, -12.0f, 20.0f, 45.0f, 3.0f, BrelVec3(1, 2, 3)};
   for (Case& c : cases) {
     EXPECT_FLOAT_EQ(c.cam->GetTargetDistance(), c.distance) << c.what;
     EXPECT_FLOAT_EQ(c.cam->GetTargetPitch(), c.pitch) << c.what;
@@ -172,6 +176,11 @@ TEST(GameCamera, KindTargets) {
   }
   EXPECT_EQ(cases[1].cam->GetTargetPosition().x, 40.0f);  // the holder
   EXPECT_EQ(cases[5].cam->GetTargetPosition().z, 3.0f);   // the map's record
+  host.hasMapView = true;
+  host.mapViewPitch = 0.25f;
+  host.mapViewPivot = BrelVec3(0, 0, 9);
+  EXPECT_EQ(cases[6].cam->GetTargetPitch(), 0.25f);
+  EXPECT_EQ(cases[6].cam->GetTargetPosition().z, 9.0f);
 
   // The tracking yaw follows the target sideways within 30 degrees.
   CTrackingCamera track(&host);
@@ -191,12 +200,12 @@ TEST(GameCamera, KindTargets) {
 
 TEST(GameCamera, FollowViewByGoalBox) {
   Host host;
-  host.map.m_goalAreas[0] = {BrelVec3(-30, -1, -5), BrelVec3(-20, 5, 5)};
-  host.map.m_goalAreas[1] = {BrelVec3(20, -1, -5), BrelVec3(30, 5, 5)};
-  host.map.m_goalAreaViews[0][0] = 1;  // home
-  host.map.m_goalAreaViews[0][1] = 2;  // away
-  host.map.m_goalAreaViews[1][0] = 3;
-  host.map.m_goalAreaViews[1][1] = 4;
+  host.mapInfo.m_goalAreas[0] = {BrelVec3(-30, -1, -5), BrelVec3(-20, 5, 5)};
+  host.mapInfo.m_goalAreas[1] = {BrelVec3(20, -1, -5), BrelVec3(30, 5, 5)};
+  host.mapInfo.m_goalAreaViews[0][0] = 1;  // home
+  host.mapInfo.m_goalAreaViews[0][1] = 2;  // away
+  host.mapInfo.m_goalAreaViews[1][0] = 3;
+  host.mapInfo.m_goalAreaViews[1][1] = 4;
   CFollowCamera cam(&host);
   struct Case {
     BrelVec3 at;
@@ -289,6 +298,36 @@ TEST(GameCamera, OccludersFadeOrHide) {
   between.SetColor(1, 1, 1, 0.2f);
   a.cam.SetFadeOccluders(false);
   EXPECT_FLOAT_EQ(between.GetColor().a, 1.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GameCamera, AnimationCameraFollowsTheCameraNodeUntilItStops) {
+  Host host;
+  BrelNode node(BrelString("camera_Null"));
+  int ended = 0;
+  host.animationNode = &node;
+  host.onAnimationEnd = [&ended] { ++ended; };
+  CAnimationCamera cam(&host);
+  EXPECT_EQ(cam.GetFov(), 67.0f);
+  EXPECT_EQ(cam.GetRenderState(3), BrelMath::Bits(0.02f));
+  cam.SetActive(true);
+  node.SetMatrix(BrelMat4::Translation(BrelVec3(4, 5, 6)));
+  BrelAnimationController* c = node.CreateAnimation(BrelString("intro"));
+  c->Play(0.0f);
+  cam.Update(0.0f, false, true);
+  EXPECT_TRUE(cam.IsPlaying());
+  EXPECT_EQ(cam.GetMatrix().GetTranslation().y, 5.0f);
+  c->Pause();
+  node.SetMatrix(BrelMat4::Translation(BrelVec3(7, 8, 9)));
+  cam.Update(0.0f, false, true);
+  EXPECT_EQ(ended, 1);
+  EXPECT_FALSE(cam.IsPlaying());
+  EXPECT_EQ(cam.GetMatrix().GetTranslation().y, 8.0f);  // the last matrix once more
+  cam.Update(0.0f, false, true);
+  EXPECT_EQ(ended, 1);
 }
 
 }  // namespace
