@@ -93,6 +93,8 @@ class CMatchWorld {
   CMatchWorld& operator=(const CMatchWorld&) = delete;
 
   // ---- Building ----
+  // The synchronised generator to draw from (null: the world's own).
+  void SetRandom(CMatchRandom* random) { m_random = random ? random : &m_ownRandom; }
   void SetSlots(const SMatchSlot* slots, int count);
   int SlotCount() const { return m_slotCount; }
   const SMatchSlot& Slot(int i) const { return m_slots[static_cast<size_t>(i)]; }

@@ -1,5 +1,6 @@
 #include "mode/GameModeBase.h"
 
+#include "Engine/app/BrelOutput.h"
 #include "game/MatchTasks.h"
 #include "game/SceneUpdater.h"
 #include "system/FpuMode.h"
@@ -126,16 +127,87 @@ void CGameModeBase::ReleaseWorld() {
 // ---- Frames ----
 
 void CGameModeBase::StepFrame(const SMatchFrameInput* input, bool confirmed) {
-  FpuLoadMode(kFpuMode);
-  // The after-match step runs from the frame after the one that ended it.
-  const bool afterMatch = m_world.Flow().stateStep == 3;
   m_world.SetConfirmed(confirmed);
+  if (input) {
+    m_pending = *input;
+    m_hasPending = true;
+  }
+  StepScene();
+  UpdateTasks(confirmed);
+}
+
+void CGameModeBase::StepScene() {
+  FpuLoadMode(kFpuMode);
   // The listeners are handed out only between kick-off and half time or
   // the end; records arriving outside that are not applied.
-  if (confirmed && input && m_world.Flow().playInput) m_world.ApplyInput(*input);
+  if (m_hasPending && m_world.Confirmed() && m_world.Flow().playInput) m_world.ApplyInput(m_pending);
+  if (m_hasPending) m_pending.Clear();
+  m_hasPending = false;
   m_world.StepActors();
+}
+
+void CGameModeBase::UpdateTasks(bool confirmed) {
+  // The after-match step runs from the frame after the one that ended it.
+  const bool afterMatch = m_world.Flow().stateStep == 3;
   m_world.UpdateTasks(*this, confirmed);
   if (confirmed && afterMatch) UpdateAfterMatch();
+}
+
+bool CGameModeBase::OnChannelData(int slot, int channel, const uint8_t* data, size_t size) {
+  if (!m_active || !m_world.Flow().playInput) return false;
+  if (!m_hasPending) {
+    m_pending.Clear();
+    m_pending.frame = m_world.Frame();
+    m_hasPending = true;
+  }
+  if (!m_pending.AddChannelData(slot, channel, data, size)) {
+    BREL_Print("match records of slot %d on channel %d rejected (%u bytes)\n", slot, channel,
+               static_cast<unsigned>(size));
+    return false;
+  }
+  return true;
+}
+
+bool CGameModeBase::QueueOwnCommand(const SMatchCommand& record) {
+  if (m_own.controlCount >= matchinput::kMaxRecords) return false;
+  m_own.control[m_own.controlCount++] = record;
+  return true;
+}
+
+bool CGameModeBase::QueueOwnAction(int channel, const SActionRecord& record) {
+  if (channel == matchinput::kSpecialAction && m_own.saCount < matchinput::kMaxRecords) {
+    m_own.sa[m_own.saCount++] = record;
+    return true;
+  }
+  if (channel == matchinput::kItem && m_own.itemCount < matchinput::kMaxRecords) {
+    m_own.item[m_own.itemCount++] = record;
+    return true;
+  }
+  return false;
+}
+
+void CGameModeBase::SendOwnRecords(const std::function<void(const uint8_t*, uint32_t, int)>& send) {
+  if (!IsPlayback() && send) {
+    if (m_own.controlCount) {
+      const size_t n = EncodeControlBatch(m_own.control, m_own.controlCount, m_sendBuffer, sizeof m_sendBuffer);
+      if (n) send(m_sendBuffer, static_cast<uint32_t>(n), matchinput::kControl);
+    }
+    if (m_own.saCount) {
+      const size_t n = EncodeActionList(m_own.sa, m_own.saCount, m_sendBuffer, sizeof m_sendBuffer);
+      if (n) send(m_sendBuffer, static_cast<uint32_t>(n), matchinput::kSpecialAction);
+    }
+    if (m_own.itemCount) {
+      const size_t n = EncodeActionList(m_own.item, m_own.itemCount, m_sendBuffer, sizeof m_sendBuffer);
+      if (n) send(m_sendBuffer, static_cast<uint32_t>(n), matchinput::kItem);
+    }
+  }
+  m_own.Clear();
+}
+
+void CGameModeBase::SyncFrame() {
+  if (!m_active || m_playback == nullptr) return;
+  m_pending.Clear();
+  m_hasPending = m_playback->ReadFrame(m_world.Frame(), m_pending);
 }
 
 void CGameModeBase::SaveMatchState() {
