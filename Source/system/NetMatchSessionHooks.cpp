@@ -88,9 +88,10 @@ void CNetMatchSessionHooks::OnFrameTick() {
 
 void CNetMatchSessionHooks::SetFpuMode() { FpuLoadMode(kFpuMode); }
 
-void CNetMatchSessionHooks::AdvanceFrameCounter() {
-  if (m_pClient) ++m_pClient->m_nFrameIndex;
-}
+// The client's own frame counter is the link's copy during the step and
+// would lose the count; playback frames are counted here, and the match
+// frame the records are read by is the world's.
+void CNetMatchSessionHooks::AdvanceFrameCounter() { ++m_nPlaybackFrames; }
 
 void CNetMatchSessionHooks::UpdateScene() {
   UpdateCurrentScene();

@@ -67,6 +67,7 @@ class CNetMatchSessionHooks : public IMatchLinkGame, public ISceneStepHost {
   CGameModeBase* RunningMode() const;
   bool PeersReady() const { return m_bPeersReady != 0; }
   bool MatchStarted() const { return m_bMatchStarted; }
+  uint32_t PlaybackFrames() const { return m_nPlaybackFrames; }
 
  private:
   struct CChannelListener : INetChannelListener {
@@ -80,6 +81,7 @@ class CNetMatchSessionHooks : public IMatchLinkGame, public ISceneStepHost {
   CProgramWorldBuilder m_builder;
   CChannelListener m_listeners[3];
   uint32_t m_ruleCode = 0;
+  uint32_t m_nPlaybackFrames = 0;
   uint8_t m_bPeersReady = 0;
   bool m_bWorldUpdate = true;
   bool m_bMatchStarted = false;
