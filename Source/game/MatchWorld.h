@@ -144,7 +144,9 @@ class CMatchWorld {
 
   // ---- State ----
   void Save(CStateWriter& out) const;
-  // False, with the world left as it was before, when the bytes are bad.
+  // False when the bytes are bad. Bad framing (lengths, counts, kinds)
+  // leaves the world as it was; a block that frames right but does not
+  // read back (an impossible task status) may leave it part-restored.
   bool Restore(const uint8_t* data, size_t size);
   uint64_t Hash() const;
   void Dump(std::string& out) const;

@@ -7,7 +7,8 @@
 
 namespace {
 
-void ForEachOfKind(CMatchWorld& world, EMatchActorKind kind, const std::function<void(IMatchActor&)>& f) {
+template <typename F>
+void ForEachOfKind(CMatchWorld& world, EMatchActorKind kind, F&& f) {
   for (size_t i = 0; i < world.ActorCount(); ++i)
     if (world.Actor(i).Kind() == kind) f(world.Actor(i));
 }
@@ -269,10 +270,12 @@ void CGameModeBase::OnGoal(int32_t gateTeam) {
 
 void CGameModeBase::ResetMatchState() {
   SMatchFlowState& f = m_world.Flow();
-  std::vector<int32_t> candidates;
-  candidates.reserve(matchinput::kMaxSlots);
+  // Players beyond the slot table cannot be candidates (fixed room, no
+  // allocation in the step).
+  int32_t candidates[matchinput::kMaxSlots];
+  size_t count = 0;
   ForEachOfKind(m_world, EMatchActorKind::Player, [&](IMatchActor& p) {
-    if (p.Team() == f.kickOffTeam) candidates.push_back(p.Id());
+    if (p.Team() == f.kickOffTeam && count < matchinput::kMaxSlots) candidates[count++] = p.Id();
     p.ResetForKickOff(m_world, false);
   });
   int32_t holder = -1;
@@ -280,7 +283,7 @@ void CGameModeBase::ResetMatchState() {
     // The draw happens even without a candidate (no kick-off team), so
     // every client keeps the generator in step; the ball is then free.
     const int32_t r = m_world.Random().Rand();
-    if (!candidates.empty()) holder = candidates[static_cast<size_t>(r) % candidates.size()];
+    if (count > 0) holder = candidates[static_cast<size_t>(r) % count];
   }
   if (holder >= 0)
     if (IMatchActor* p = m_world.FindPlayer(holder)) p->ResetForKickOff(m_world, true);
