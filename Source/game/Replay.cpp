@@ -254,14 +254,22 @@ int16_t RepackCoordinate(float point) {
   return static_cast<int16_t>(std::lround(v));
 }
 
-int SlotOf(const CMatchWorld& world, uint8_t wireId) {
-  for (int s = 0; s < world.SlotCount(); ++s)
-    if (static_cast<uint8_t>(world.Slot(s).playerId & 0xFF) == wireId) return s;
+int SlotOf(const int32_t* slotPlayerIds, int slotCount, uint8_t wireId) {
+  for (int s = 0; s < slotCount && s < matchinput::kMaxSlots; ++s)
+    if (static_cast<uint8_t>(slotPlayerIds[s] & 0xFF) == wireId) return s;
   return -1;
 }
 }  // namespace
 
 bool CReplay::PlaybackFrameInput(const CMatchWorld& world, uint32_t frame, SMatchFrameInput& out) const {
+  int32_t ids[matchinput::kMaxSlots];
+  const int n = world.SlotCount() < matchinput::kMaxSlots ? world.SlotCount() : matchinput::kMaxSlots;
+  for (int s = 0; s < n; ++s) ids[s] = world.Slot(s).playerId;
+  return PlaybackFrameInput(ids, n, frame, out);
+}
+
+bool CReplay::PlaybackFrameInput(const int32_t* slotPlayerIds, int slotCount, uint32_t frame,
+                                 SMatchFrameInput& out) const {
   out.Clear();
   out.frame = frame;
   if (m_nState != REPLAY_PLAYING) return false;
@@ -269,7 +277,7 @@ bool CReplay::PlaybackFrameInput(const CMatchWorld& world, uint32_t frame, SMatc
   bool any = false;
   if (const auto* v = GetCommandRecords(key)) {
     for (const CCommandRecord& r : *v) {
-      const int s = SlotOf(world, static_cast<uint8_t>(r.m_nId & 0xFF));
+      const int s = SlotOf(slotPlayerIds, slotCount, static_cast<uint8_t>(r.m_nId & 0xFF));
       if (s < 0 || out.slots[s].controlCount >= matchinput::kMaxRecords) continue;
       SMatchCommand& c = out.slots[s].control[out.slots[s].controlCount++];
       c.kind = static_cast<uint8_t>(r.m_nKind & 0xFF);
@@ -283,7 +291,7 @@ bool CReplay::PlaybackFrameInput(const CMatchWorld& world, uint32_t frame, SMatc
   auto take = [&](const std::vector<SActionRecord>* v, bool special) {
     if (!v) return;
     for (const SActionRecord& r : *v) {
-      const int s = SlotOf(world, r.playerId);
+      const int s = SlotOf(slotPlayerIds, slotCount, r.playerId);
       if (s < 0) continue;
       SSlotInput& in = out.slots[s];
       uint8_t& count = special ? in.saCount : in.itemCount;
@@ -306,23 +314,19 @@ void CReplay::OnWorldCreated(CMatchRandom& random) {
   SetHeaderValue(0, static_cast<int32_t>(random.GetSeed()));
 }
 
-void CReplay::OnSceneLinked(CMatchRandom& random, const SReplaySetup& setup) {
+void CReplay::OnSceneLinked(CMatchWorld& world, const SReplaySetup& setup) {
   if (IsPlayback()) {
-    random.SetSeed(static_cast<uint32_t>(m_aHeader[1]));
+    world.Random().SetSeed(static_cast<uint32_t>(m_aHeader[1]));
+    m_playbackSlots.clear();
+    for (int s = 0; s < world.SlotCount(); ++s) m_playbackSlots.push_back(world.Slot(s).playerId);
     return;
   }
-  SetHeaderValue(1, static_cast<int32_t>(random.GetSeed()));
+  SetHeaderValue(1, static_cast<int32_t>(world.Random().GetSeed()));
   SetMatchSetup(setup);
 }
 
-const SMatchFrameInput* CReplay::ConfirmedInput(const CMatchWorld& world, const SMatchFrameInput* live,
-                                                SMatchFrameInput& scratch) {
-  if (IsPlayback()) {
-    PlaybackFrameInput(world, world.Frame(), scratch);
-    return &scratch;
-  }
-  if (live) RecordFrameInput(world, *live);
-  return live;
+bool CReplay::ReadFrame(uint32_t frame, SMatchFrameInput& out) {
+  return PlaybackFrameInput(m_playbackSlots.data(), static_cast<int>(m_playbackSlots.size()), frame, out);
 }
 
 SReplaySetup ReplaySetupFromSlots(int32_t ownId, int32_t mapId, const SMatchSlot* slots, int count,

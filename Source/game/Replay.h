@@ -117,7 +117,7 @@ using ReplayActionMap = std::map<int32_t, std::vector<SActionRecord>>;
 class CReplay;
 extern CReplay* g_pReplay;
 
-class CReplay : public CSingleton<CReplay> {
+class CReplay : public CSingleton<CReplay>, public IMatchPlaybackSource {
  public:
   CReplay();
   ~CReplay() override;
@@ -155,18 +155,20 @@ class CReplay : public CSingleton<CReplay> {
   // to the slot that controls its player, in recording order.
   void RecordFrameInput(const CMatchWorld& world, const SMatchFrameInput& input);
   bool PlaybackFrameInput(const CMatchWorld& world, uint32_t frame, SMatchFrameInput& out) const;
+  bool PlaybackFrameInput(const int32_t* slotPlayerIds, int slotCount, uint32_t frame, SMatchFrameInput& out) const;
 
-  // The game mode's four moments. World creation: in playback the
-  // generator takes header value 0, live a recording starts and stores the
-  // generator's state. Scene link: header value 1 the same way, and live the
-  // set-up is kept for the file. Each confirmed frame with play input: the
-  // input to apply (the recorded one in playback, else `live`, which is
-  // recorded). Release: the session ends.
+  // The game mode's moments. World creation: in playback the generator
+  // takes header value 0, live a recording starts and stores the
+  // generator's state. Scene link: header value 1 the same way; live the
+  // set-up is kept for the file, in playback the world's slot table is
+  // kept to hand each record to its player's slot (ReadFrame). Release:
+  // EndSession.
   bool IsPlayback() const { return m_nState == REPLAY_PLAYING; }
   void OnWorldCreated(CMatchRandom& random);
-  void OnSceneLinked(CMatchRandom& random, const SReplaySetup& setup);
-  const SMatchFrameInput* ConfirmedInput(const CMatchWorld& world, const SMatchFrameInput* live,
-                                         SMatchFrameInput& scratch);
+  void OnSceneLinked(CMatchWorld& world, const SReplaySetup& setup);
+  // Playback source of the game mode: the records of a frame, false when
+  // none are recorded for it (or outside playback).
+  bool ReadFrame(uint32_t frame, SMatchFrameInput& out) override;
 
   int32_t EndSession();
 
@@ -204,4 +206,5 @@ class CReplay : public CSingleton<CReplay> {
   int32_t m_nLoadedBuild = -1;
   std::string m_lastError;
   std::u16string m_lastFileName;
+  std::vector<int32_t> m_playbackSlots;  // the player id of each slot
 };

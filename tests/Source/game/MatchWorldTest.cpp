@@ -80,6 +80,8 @@ TEST(MatchSnapshotTest, DamagedBytesAreRefused) {
   const uint64_t hash = a.w().Hash();
   ASSERT_EQ(a.w().Actor(a.w().ActorCount() - 1).Kind(), EMatchActorKind::ItemDropper);
   ASSERT_EQ(good[good.size() - 12], 8);
+  ASSERT_EQ(good[71], a.w().Tasks().Count());
+  ASSERT_EQ(good[75], static_cast<uint8_t>(a.w().Tasks().At(0)->Kind()));
   struct Case {
     const char* name;
     std::function<void(std::vector<uint8_t>&)> damage;
@@ -90,8 +92,11 @@ TEST(MatchSnapshotTest, DamagedBytesAreRefused) {
       {"cut in the middle", [](std::vector<uint8_t>& b) { b.resize(b.size() / 2); }},
       {"last byte missing", [](std::vector<uint8_t>& b) { b.pop_back(); }},
       {"trailing byte", [](std::vector<uint8_t>& b) { b.push_back(0); }},
-      {"huge task count", [](std::vector<uint8_t>& b) { b[75] = 0xFF; }},
-      {"unknown task kind", [](std::vector<uint8_t>& b) { b[79] = 0x55; }},
+      // Header 16 bytes, flow 55, period 8: the task count at 71, the first
+      // task's kind at 75.
+      {"huge task count", [](std::vector<uint8_t>& b) { b[74] = 0x7F; }},
+      {"unknown task kind", [](std::vector<uint8_t>& b) { b[75] = 0x55; }},
+      {"task name overrun", [](std::vector<uint8_t>& b) { b[81] = 0x7F; }},
       // The last actor is the item dropper: 8 bytes after its length.
       {"actor block overrun", [](std::vector<uint8_t>& b) { b[b.size() - 12] = 0xFF; }},
       {"actor block short", [](std::vector<uint8_t>& b) { b[b.size() - 12] = 4; }},

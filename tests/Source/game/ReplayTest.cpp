@@ -678,8 +678,10 @@ TEST(ReplayPlayback, GameModeMatchPlaysBackFromItsFile) {
   play.mode.EnterMatch();
   ASSERT_TRUE(play.mode.CreateWorld(again, play.builder));
   play.mode.LinkScene();
+  EXPECT_TRUE(play.mode.IsPlayback());
   size_t f = 0;
   for (; !play.returned && f < trace.size() + 10; ++f) {
+    play.mode.SyncFrame();
     play.mode.StepFrame(nullptr, true);
     if (play.returned) break;
     ASSERT_LT(f, trace.size());

@@ -337,3 +337,40 @@ TEST(MatchDeterminismTest, TwoWorldsAndRollbackAgreeEveryFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MatchRecordsTest, ChannelRecordsApplyOnTheNextStepAndOwnRecordsLeaveOnce) {
+  Match m;
+  SMatchCommand run;
+  run.kind = kCmdRunTo;
+  run.playerId = 1;
+  const float target[3] = {5.0f, 0.0f, 5.0f};
+  run.SetPoint(target);
+  uint8_t bytes[64];
+  const size_t n = EncodeControlBatch(&run, 1, bytes, sizeof bytes);
+  EXPECT_FALSE(m.mode.OnChannelData(0, 0, bytes, n));  // before kick-off nothing is taken
+  m.RunUntil([&] { return m.mode.World().Flow().playInput != 0; });
+  EXPECT_FALSE(m.mode.OnChannelData(0, 0, bytes, n - 2));
+  ASSERT_TRUE(m.mode.OnChannelData(0, 0, bytes, n));
+  const auto* p = dynamic_cast<const CStandInPlayer*>(m.mode.World().FindPlayer(1));
+  const float x0 = p->Position()[0];
+  m.Step();
+  EXPECT_GT(p->Position()[0], x0);  // running towards x = 5
+
+  std::vector<std::pair<int, size_t>> sent;
+  const auto send = [&](const uint8_t*, uint32_t size, int channel) { sent.emplace_back(channel, size); };
+  m.mode.SendOwnRecords(send);
+  EXPECT_TRUE(sent.empty());  // nothing queued, nothing sent
+  EXPECT_TRUE(m.mode.QueueOwnCommand(run));
+  EXPECT_TRUE(m.mode.QueueOwnCommand(run));
+  EXPECT_TRUE(m.mode.QueueOwnAction(matchinput::kSpecialAction, SActionRecord{1, 1, 7}));
+  m.mode.SendOwnRecords(send);
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[0].first, matchinput::kControl);
+  EXPECT_EQ(sent[1], std::make_pair(int{matchinput::kSpecialAction}, size_t{9}));
+  m.mode.SendOwnRecords(send);
+  EXPECT_EQ(sent.size(), 2u);
+}
+
+}  // namespace
