@@ -310,7 +310,8 @@ void CReplay::OnWorldCreated(CMatchRandom& random) {
     random.SetSeed(static_cast<uint32_t>(m_aHeader[0]));
     return;
   }
-  BeginRecording(false);
+  // Not while the data manager says a replay is being set up for playback.
+  BeginRecording();
   SetHeaderValue(0, static_cast<int32_t>(random.GetSeed()));
 }
 
