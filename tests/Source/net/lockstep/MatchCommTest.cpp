@@ -4,7 +4,9 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include "Platform/ByteOrder.h"
@@ -633,14 +635,33 @@ TEST(MatchCommThreadTest, ThreadedMatchRunsAndFinishesCleanly) {
   ExpectSameFrames(net, 40);
 }
 
+// The threads of this process, as the kernel lists them.
+size_t ThreadCount() {
+  size_t n = 0;
+  for (const auto& e : std::filesystem::directory_iterator("/proc/self/task")) n += e.is_directory();
+  return n;
+}
+
+// Waits for a condition, checking about every millisecond, up to ms.
+bool WaitUntil(const std::function<bool()>& done, int ms = 5000) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() >= end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
 TEST(MatchCommThreadTest, DestroyingARunningManagerJoinsItsWorker) {
   FakeMatchNet net(22);
   net.Build(2, false);
+  const size_t before = ThreadCount();
   net.StartAll();
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  EXPECT_GT(net.nodes[0]->comm.LocalFrame(), 0u);
+  EXPECT_EQ(ThreadCount(), before + 2);
+  ASSERT_TRUE(WaitUntil([&] { return net.nodes[0]->comm.LocalFrame() > 0 && net.nodes[1]->comm.LocalFrame() > 0; }));
   net.nodes.clear();  // destructors stop and join
-  SUCCEED();
+  // A joined worker has ended: the destructor did not leave it running.
+  EXPECT_EQ(ThreadCount(), before);
 }
 
 TEST(MatchCommThreadTest, ThreadModeZeroRunsNoWorkerAndNeverAdvances) {
@@ -658,9 +679,10 @@ TEST(MatchCommThreadTest, ThreadModeZeroRunsNoWorkerAndNeverAdvances) {
   EXPECT_FALSE(n.comm.HasWorker());
   const uint8_t b = 1;
   EXPECT_EQ(n.comm.AddCommand(26, &b, 1), CMatchComm::kOk);  // dropped
-  std::this_thread::sleep_for(std::chrono::milliseconds(40));
-  EXPECT_EQ(n.comm.Update(), CMatchComm::kNoCompleteFrame);
+  // No thread exists that could sample: updates find nothing, ever.
+  for (int i = 0; i < 100; ++i) ASSERT_EQ(n.comm.Update(), CMatchComm::kNoCompleteFrame);
   EXPECT_EQ(n.comm.LocalFrame(), 0u);
+  EXPECT_EQ(n.comm.CurrentFrame(), 0u);
   // Without the thread the frame asked for is the one before the current:
   // none yet, and the ring's empty mark is not mistaken for it.
   int32_t frames[6];

@@ -38,14 +38,21 @@ void EchoCallback(const uint8_t* body, uint32_t length, CNetSocketLink* link, co
   link->QueueMessage(reply);
 }
 
-bool PollUntil(const std::function<bool()>& done, int ms = 3000) {
+// Waits for a condition, checking about every millisecond, up to ms.
+bool WaitUntil(const std::function<bool()>& done, int ms = 3000) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
   while (std::chrono::steady_clock::now() < end) {
-    NetPollAll();
     if (done()) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   return done();
+}
+
+bool PollUntil(const std::function<bool()>& done, int ms = 3000) {
+  return WaitUntil([&] {
+    NetPollAll();
+    return done();
+  }, ms);
 }
 
 size_t CountOf(uint16_t id) {
@@ -359,9 +366,8 @@ TEST_P(LoopbackTest, RecordsOfAClosedLinkAreDropped) {
   m.AppendLE<uint32_t>(1);
   ServerLink()->QueueMessage(m);
   NetPollAll();  // the server writes
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
   CSocketManager* clientMgr = conn->GetCurrentLink()->Manager();
-  ASSERT_GT(clientMgr->Poll(0), 0) << "a receive record waits for the link";
+  ASSERT_TRUE(WaitUntil([&] { return clientMgr->Poll(0) > 0; })) << "a receive record waits for the link";
   conn->Close();  // the link's socket goes, with the records naming it
   EXPECT_EQ(clientMgr->Poll(0), 0);
   NetPollAll();
