@@ -124,6 +124,14 @@ TEST(LinkStream, ServerBatchBeyondOneMessageArrivesAndAnnouncedSizesPastTheCapAr
   }
   EXPECT_EQ(Deliveries().size(), 4u);
   EXPECT_TRUE(boxes.empty());
+  // A server's link to a client keeps the one-message cap: clients never
+  // build more.
+  CNetSocketLink accepted(nullptr, CSockAddr("127.0.0.1", 9), CSockAddr("127.0.0.1", 10), &mgr);
+  accepted.ReceiveBuffer().Append(stream.Data(), 8);
+  CNetBufferCursor first(accepted.ReceiveBuffer());
+  EXPECT_FALSE(accepted.OnReceive(first));
+  ASSERT_EQ(boxes.size(), 1u);
+  boxes.clear();
   // A header announcing more than the receive cap is refused before any of
   // its body is kept.
   uint8_t header[8] = {};
