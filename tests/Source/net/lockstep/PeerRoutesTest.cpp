@@ -307,7 +307,9 @@ TEST_F(PeerRoutesTest, EveryPacketIsAWholeZlibStreamThatUncompressReads) {
       std::vector<uint8_t> theirs(4 + compressBound(static_cast<uLong>(t.size())));
       uLongf m = theirs.size() - 4;
       compress(theirs.data() + 4, &m, reinterpret_cast<const Bytef*>(t.data()), static_cast<uLong>(t.size()));
-      if (t.size() <= 1024) EXPECT_LE(body.size() - 4, m + 4);
+      if (t.size() <= 1024) {
+        EXPECT_LE(body.size() - 4, m + 4);
+      }
       // And the one-shot call's streams are read back.
       yb::StoreLE<uint32_t>(theirs.data(), 2);
       theirs.resize(4 + m);
