@@ -23,6 +23,7 @@
 #include "net/transport/NetPoller.h"
 #include "net/transport/NetSocketLink.h"
 #include "net/transport/SelectSocketManager.h"
+#include "net/transport/SocketManagerCore.h"
 #include "net/transport/TcpServerSock.h"
 
 using namespace nettest;
@@ -319,6 +320,29 @@ TEST_P(LoopbackTest, BrokenConnectionIsStateTwo) {
   conn->Send(m);
   conn->ResetState();
   EXPECT_EQ(conn->GetState(), 0);
+}
+
+TEST_P(LoopbackTest, PeerThatStopsReadingBreaksTheServerLinkAtTheCap) {
+  ConnectClient();
+  // The client is not polled again: it reads nothing, the kernel's buffers
+  // fill, then the manager's.
+  CNetSocketLink* link = ServerLink();
+  const std::vector<uint8_t> chunk(64 * 1024, 7);
+  const uint64_t bound = 2ull * CSocketManagerCore::kMaxOutgoing + (64u << 20);
+  uint64_t written = 0;
+  SNetErrorRecord err;
+  bool broken = false;
+  while (!broken && written <= bound) {
+    link->Write(chunk.data(), static_cast<uint32_t>(chunk.size()), nullptr);
+    written += chunk.size();
+    server->Poll(1);
+    broken = server->TakeTcpError(err);
+  }
+  ASSERT_TRUE(broken) << written << " bytes written";
+  EXPECT_EQ(err.code, kNetErrBroken);
+  EXPECT_EQ(err.context, link->GetSocket());
+  EXPECT_EQ(err.text, "The peer does not read: its send buffer is full.");
+  EXPECT_LE(link->GetSocket()->outgoing.Size(), CSocketManagerCore::kMaxOutgoing);
 }
 
 TEST_P(LoopbackTest, ClientClosingBreaksTheServerLink) {
