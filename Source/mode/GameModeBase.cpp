@@ -65,7 +65,11 @@ bool CGameModeBase::CreateWorld(const SMatchSetup& setup, IMatchWorldBuilder& bu
   // The lockstep simulation relies on the same float mode everywhere.
   FpuLoadMode(kFpuMode);
   m_world.Reset();
-  m_world.Random().SetSeed(setup.seed);
+  if (m_playback)
+    m_setup.seed = m_playback->SeedAtCreate();
+  else if (m_recorder)
+    m_recorder->OnWorldCreated(setup.seed);
+  m_world.Random().SetSeed(m_setup.seed);
   m_world.SetSlots(setup.slots.data(), static_cast<int>(setup.slots.size()));
   m_world.SetPlan(SPeriodPlan::Compute(setup.fps, setup.matchFrames, setup.intro, setup.halfTime, setup.countdown,
                                        setup.singlePeriod, setup.fadeTime, setup.halfTimeSeconds,
@@ -94,6 +98,10 @@ bool CGameModeBase::CreateWorld(const SMatchSetup& setup, IMatchWorldBuilder& bu
 
 void CGameModeBase::LinkScene() {
   if (m_pSceneUpdater) m_pSceneUpdater->Start();
+  if (m_playback)
+    m_world.Random().SetSeed(m_playback->SeedAtLink());
+  else if (m_recorder)
+    m_recorder->OnSceneLinked(m_world.Random().GetSeed());
   m_world.SetConfirmed(true);
   m_world.SetFrame(0);
   m_world.Flow().stateStep = 2;
@@ -141,7 +149,10 @@ void CGameModeBase::StepScene() {
   FpuLoadMode(kFpuMode);
   // The listeners are handed out only between kick-off and half time or
   // the end; records arriving outside that are not applied.
-  if (m_hasPending && m_world.Confirmed() && m_world.Flow().playInput) m_world.ApplyInput(m_pending);
+  if (m_hasPending && m_world.Confirmed() && m_world.Flow().playInput) {
+    m_world.ApplyInput(m_pending);
+    if (m_recorder && !m_playback) m_recorder->OnFrameRecords(m_world.Frame(), m_pending);
+  }
   if (m_hasPending) m_pending.Clear();
   m_hasPending = false;
   m_world.StepActors();

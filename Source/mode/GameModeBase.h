@@ -86,8 +86,10 @@ class CGameModeBase : public IMatchFlow, public IMatchSnapshot {
   // Hands the own records to `send` (data, size, channel) and clears them;
   // in playback only clears them.
   void SendOwnRecords(const std::function<void(const uint8_t*, uint32_t, int)>& send);
-  // Playback: the step's records come from the source.
+  // Playback: the step's records and the two seeds come from the source.
   void SetPlayback(IMatchPlaybackSource* source) { m_playback = source; }
+  // Live: the seeds and every applied frame's records go to the recorder.
+  void SetRecorder(IMatchRecordSink* sink) { m_recorder = sink; }
   bool IsPlayback() const { return m_playback != nullptr; }
   void SyncFrame();
   // The generator every client draws from (the client's match random).
@@ -167,5 +169,6 @@ class CGameModeBase : public IMatchFlow, public IMatchSnapshot {
   bool m_hasPending = false;
   SSlotInput m_own;
   IMatchPlaybackSource* m_playback = nullptr;
+  IMatchRecordSink* m_recorder = nullptr;
   uint8_t m_sendBuffer[1024] = {};
 };

@@ -374,3 +374,71 @@ TEST(MatchRecordsTest, ChannelRecordsApplyOnTheNextStepAndOwnRecordsLeaveOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// A recording kept in memory: what the replay recorder receives and the
+// replay player gives back.
+struct MemoryRecording : IMatchRecordSink, IMatchPlaybackSource {
+  void OnWorldCreated(uint32_t seed) override { createSeed = seed; }
+  void OnSceneLinked(uint32_t seed) override { linkSeed = seed; }
+  void OnFrameRecords(uint32_t frame, const SMatchFrameInput& records) override { frames[frame] = records; }
+  bool ReadFrame(uint32_t frame, SMatchFrameInput& out) override {
+    auto it = frames.find(frame);
+    if (it == frames.end()) return false;
+    out = it->second;
+    return true;
+  }
+  uint32_t SeedAtCreate() override { return createSeed; }
+  uint32_t SeedAtLink() override { return linkSeed; }
+  uint32_t createSeed = 0, linkSeed = 0;
+  std::map<uint32_t, SMatchFrameInput> frames;
+};
+
+// Playback from the recorded records and seeds reproduces the live hash
+// of every frame, the playback's records applied through SyncFrame as the
+// frame stepper calls it.
+TEST(MatchPlaybackTest, RecordedMatchPlaysBackToTheLiveHashes) {
+  MemoryRecording rec;
+  std::vector<uint64_t> live;
+  {
+    CGameModeBase m(1);
+    CStandInBuilder b;
+    m.SetRecorder(&rec);
+    m.EnterMatch();
+    ASSERT_TRUE(m.CreateWorld(BaseSetup(40), b));
+    m.LinkScene();
+    CMatchInputGenerator gen(5);
+    SMatchFrameInput in;
+    bool done = false;
+    m.onReturn = [&](int32_t) { done = true; };
+    while (!done) {
+      gen.Generate(m.World(), m.World().Frame(), in);
+      m.StepFrame(&in, true);
+      if (!done) live.push_back(m.World().Hash());
+    }
+  }
+  EXPECT_GT(rec.frames.size(), 100u);
+  SMatchSetup other = BaseSetup(40);
+  other.seed = 12345;  // playback takes the recorded seeds
+  CGameModeBase p(1);
+  CStandInBuilder b;
+  p.SetPlayback(&rec);
+  p.EnterMatch();
+  ASSERT_TRUE(p.CreateWorld(other, b));
+  p.LinkScene();
+  bool done = false;
+  p.onReturn = [&](int32_t) { done = true; };
+  size_t i = 0;
+  while (!done) {
+    p.StepFrame(nullptr, true);
+    if (done) break;
+    ASSERT_LT(i, live.size());
+    ASSERT_EQ(p.World().Hash(), live[i]) << "frame " << i + 1;
+    ++i;
+    p.SyncFrame();
+  }
+  EXPECT_EQ(i, live.size());
+}
+
+}  // namespace
