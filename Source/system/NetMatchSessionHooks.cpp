@@ -50,7 +50,26 @@ void CNetMatchSessionHooks::StepScene() {
 }
 
 void CNetMatchSessionHooks::UpdateTasks(bool confirmed) {
-  if (CGameModeBase* mode = RunningMode()) mode->UpdateTasks(confirmed);
+  CGameModeBase* mode = RunningMode();
+  if (mode == nullptr) return;
+  mode->UpdateTasks(confirmed);
+  const CMatchWorld& w = mode->World();
+  if (confirmed && m_hashLogFrames && w.Frame() % m_hashLogFrames == 0 && mode->MatchActive())
+    BREL_Print("match frame %u hash %016llx\n", w.Frame(), static_cast<unsigned long long>(w.Hash()));
+}
+
+void CNetMatchSessionHooks::CheckConnectionEvents() {
+  CGameModeBase* mode = RunningMode();
+  if (mode == nullptr || m_pClient == nullptr) return;
+  const auto raised = [](uint8_t now, uint8_t& seen) {
+    const bool fresh = now && !seen;
+    seen = now;
+    return fresh;
+  };
+  if (raised(m_pClient->m_bKickedOut, m_seenKicked)) mode->OnKickedOut();
+  if (raised(m_pClient->m_bRoomExited, m_seenExited)) mode->OnRoomLeft();
+  if (raised(m_pClient->m_bDisconnected, m_seenDisconnected)) mode->OnDisconnected(m_pClient->m_nDisconnectKind);
+  if (raised(m_pClient->m_bMemberLeft, m_seenMemberLeft)) mode->OnPeerLeft();
 }
 
 void CNetMatchSessionHooks::RaiseFrameRate() {
@@ -148,6 +167,10 @@ bool CNetMatchSessionHooks::BeginMatch() {
   }
   setup.intro = true;
 
+  m_seenKicked = m_pClient->m_bKickedOut;
+  m_seenExited = m_pClient->m_bRoomExited;
+  m_seenDisconnected = m_pClient->m_bDisconnected;
+  m_seenMemberLeft = m_pClient->m_bMemberLeft;
   mode->SetRandom(&m_pClient->MatchRandom());
   mode->SetSceneUpdater(g_pSceneUpdater);
   mode->onReturn = [this](int32_t result) { OnMatchReturned(result); };

@@ -64,6 +64,13 @@ class CNetMatchSessionHooks : public IMatchLinkGame, public ISceneStepHost {
   // players.
   bool BeginMatch();
   void OnMatchReturned(int32_t result);
+  // The client's connection events that arrived since the last call end
+  // the running match: kicked out, room left, disconnected, a member left
+  // (in that order; only events raised after the match began count).
+  void CheckConnectionEvents();
+  // The match state's hash, logged every this many confirmed frames so two
+  // clients' console logs can be compared (0: never).
+  void SetHashLogInterval(uint32_t frames) { m_hashLogFrames = frames; }
   CGameModeBase* RunningMode() const;
   bool PeersReady() const { return m_bPeersReady != 0; }
   bool MatchStarted() const { return m_bMatchStarted; }
@@ -82,6 +89,9 @@ class CNetMatchSessionHooks : public IMatchLinkGame, public ISceneStepHost {
   CChannelListener m_listeners[3];
   uint32_t m_ruleCode = 0;
   uint32_t m_nPlaybackFrames = 0;
+  uint32_t m_hashLogFrames = 1800;
+  // The event flags as they stood when the match began.
+  uint8_t m_seenKicked = 0, m_seenExited = 0, m_seenDisconnected = 0, m_seenMemberLeft = 0;
   uint8_t m_bPeersReady = 0;
   bool m_bWorldUpdate = true;
   bool m_bMatchStarted = false;

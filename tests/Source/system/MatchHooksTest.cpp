@@ -94,3 +94,19 @@ TEST_F(MatchHooksTest, NoModeRunningNoWorldStep) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MatchHooksTest, ConnectionEventsRaisedDuringTheMatchEndIt) {
+  client->OnSceneUpdate();
+  hooks.CheckConnectionEvents();
+  EXPECT_EQ(g_pGameMode->Phase(), kPhaseFirstHalf);
+  client->m_bMemberLeft = 1;
+  client->m_bKickedOut = 1;
+  hooks.CheckConnectionEvents();  // kicked out is taken first
+  EXPECT_EQ(g_pGameMode->Result(), kResultKicked);
+  hooks.CheckConnectionEvents();
+  EXPECT_EQ(g_pGameMode->Result(), kResultKicked);
+}
+
+}  // namespace
