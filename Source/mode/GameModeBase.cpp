@@ -152,6 +152,10 @@ void CGameModeBase::StepScene() {
   if (m_hasPending && m_world.Confirmed() && m_world.Flow().playInput) {
     m_world.ApplyInput(m_pending);
     if (m_recorder && !m_playback) m_recorder->OnFrameRecords(m_world.Frame(), m_pending);
+    SMatchFlowState& f = m_world.Flow();
+    bool items = false;
+    for (const SSlotInput& slot : m_pending.slots) items = items || slot.itemCount > 0;
+    if (items && !f.goalInProgress && f.phase != kPhaseHalfTime) f.itemAllowed = 1;
   }
   if (m_hasPending) m_pending.Clear();
   m_hasPending = false;
@@ -214,6 +218,28 @@ void CGameModeBase::SendOwnRecords(const std::function<void(const uint8_t*, uint
     }
   }
   m_own.Clear();
+}
+
+bool CGameModeBase::TriggerSpecialAction(int32_t actionId, uint8_t value) {
+  if (!m_world.Confirmed() || !m_world.Flow().saHook) return false;
+  return QueueOwnAction(matchinput::kSpecialAction,
+                        SActionRecord{static_cast<uint8_t>(m_setup.ownId & 0xFF), value, actionId});
+}
+
+bool CGameModeBase::TriggerUltimateAction() {
+  if (!m_world.Confirmed() || !m_world.Flow().saHook) return false;
+  SMatchCommand c;
+  c.kind = kCmdUltimate;
+  c.playerId = static_cast<uint8_t>(m_setup.ownId & 0xFF);
+  return QueueOwnCommand(c);
+}
+
+bool CGameModeBase::TriggerUseItem(int32_t itemId, uint8_t itemField) {
+  if (!m_world.Confirmed() || !m_world.Flow().itemAllowed) return false;
+  if (!QueueOwnAction(matchinput::kItem, SActionRecord{static_cast<uint8_t>(m_setup.ownId & 0xFF), itemField, itemId}))
+    return false;
+  m_world.Flow().itemAllowed = 0;
+  return true;
 }
 
 void CGameModeBase::SyncFrame() {

@@ -119,6 +119,18 @@ class CGameModeBase : public IMatchFlow, public IMatchSnapshot {
 
   void EnablePlayInput();
   void DisablePlayInput();
+  void ClearPendingInput() override { m_own.Clear(); }
+
+  // ---- Own actions (the special-action and item bars) ----
+  // Only on a confirmed step with the special-action hook set: queues the
+  // own special-action record {own id, value, action id}; false otherwise.
+  bool TriggerSpecialAction(int32_t actionId, uint8_t value);
+  // The same rule; queues control kind 16 with a zero point.
+  bool TriggerUltimateAction();
+  // Only on a confirmed step with items allowed: queues the own item record
+  // and takes item use away until the item records of a confirmed frame
+  // come back (at most one item use is queued).
+  bool TriggerUseItem(int32_t itemId, uint8_t itemField);
 
   // ---- End of match ----
   void OnKickedOut() { EndGame(kResultKicked); }

@@ -442,3 +442,32 @@ TEST(MatchPlaybackTest, RecordedMatchPlaysBackToTheLiveHashes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MatchOwnActionsTest, TriggersNeedAConfirmedStepAndTheirPermission) {
+  Match m;
+  EXPECT_FALSE(m.mode.TriggerSpecialAction(7, 1));  // before kick-off: no hook
+  m.RunUntil([&] { return m.mode.World().Flow().playInput != 0; });
+  EXPECT_TRUE(m.mode.TriggerSpecialAction(7, 1));
+  EXPECT_TRUE(m.mode.TriggerUltimateAction());
+  EXPECT_TRUE(m.mode.TriggerUseItem(1001, 2));
+  EXPECT_FALSE(m.mode.TriggerUseItem(1002, 2));  // one item use until records come back
+  std::vector<int> channels;
+  std::vector<uint8_t> itemBytes;
+  m.mode.SendOwnRecords([&](const uint8_t* d, uint32_t n, int ch) {
+    channels.push_back(ch);
+    if (ch == matchinput::kItem) itemBytes.assign(d, d + n);
+  });
+  EXPECT_EQ(channels, (std::vector<int>{0, 1, 2}));
+  // The item record comes back in a confirmed frame: item use allowed again.
+  ASSERT_TRUE(m.mode.OnChannelData(0, matchinput::kItem, itemBytes.data(), itemBytes.size()));
+  m.Step();
+  EXPECT_TRUE(m.mode.TriggerUseItem(1002, 2));
+  // A predicted step refuses.
+  m.mode.SaveMatchState();
+  EXPECT_FALSE(m.mode.TriggerSpecialAction(7, 1));
+  m.mode.RestoreMatchState();
+}
+
+}  // namespace
