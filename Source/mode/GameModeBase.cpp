@@ -170,7 +170,10 @@ void CGameModeBase::UpdateTasks(bool confirmed) {
 }
 
 bool CGameModeBase::OnChannelData(int slot, int channel, const uint8_t* data, size_t size) {
-  if (!m_active || !m_world.Flow().playInput) return false;
+  // Kept whatever the world's flags say now: records may arrive while a
+  // predicted state is up, and only the confirmed state the next step
+  // restores decides whether they apply.
+  if (!m_active) return false;
   if (!m_hasPending) {
     m_pending.Clear();
     m_pending.frame = m_world.Frame();

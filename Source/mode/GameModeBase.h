@@ -77,7 +77,8 @@ class CGameModeBase : public IMatchFlow, public IMatchSnapshot {
   void StepScene();
   void UpdateTasks(bool confirmed);
   // The records of a confirmed frame as the in-match session's channels
-  // hand them over (slot, channel 0..2); applied by the next StepScene.
+  // hand them over (slot, channel 0..2); applied by the next confirmed
+  // StepScene while play input is handed out.
   // False, with the batch dropped and logged, when the bytes are bad.
   bool OnChannelData(int slot, int channel, const uint8_t* data, size_t size);
   // Own records of this frame, sent at the next network poll.

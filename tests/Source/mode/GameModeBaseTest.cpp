@@ -349,11 +349,15 @@ TEST(MatchRecordsTest, ChannelRecordsApplyOnTheNextStepAndOwnRecordsLeaveOnce) {
   run.SetPoint(target);
   uint8_t bytes[64];
   const size_t n = EncodeControlBatch(&run, 1, bytes, sizeof bytes);
-  EXPECT_FALSE(m.mode.OnChannelData(0, 0, bytes, n));  // before kick-off nothing is taken
+  const auto* p = dynamic_cast<const CStandInPlayer*>(m.mode.World().FindPlayer(1));
+  ASSERT_TRUE(m.mode.OnChannelData(0, 0, bytes, n));
+  const uint64_t before = m.mode.World().Hash();
+  m.Step();  // before kick-off the records are not applied
+  EXPECT_EQ(p->Position()[0], -4.0f);
+  EXPECT_NE(m.mode.World().Hash(), before);
   m.RunUntil([&] { return m.mode.World().Flow().playInput != 0; });
   EXPECT_FALSE(m.mode.OnChannelData(0, 0, bytes, n - 2));
   ASSERT_TRUE(m.mode.OnChannelData(0, 0, bytes, n));
-  const auto* p = dynamic_cast<const CStandInPlayer*>(m.mode.World().FindPlayer(1));
   const float x0 = p->Position()[0];
   m.Step();
   EXPECT_GT(p->Position()[0], x0);  // running towards x = 5
@@ -468,6 +472,42 @@ TEST(MatchOwnActionsTest, TriggersNeedAConfirmedStepAndTheirPermission) {
   m.mode.SaveMatchState();
   EXPECT_FALSE(m.mode.TriggerSpecialAction(7, 1));
   m.mode.RestoreMatchState();
+}
+
+}  // namespace
+
+namespace {
+
+// Records that arrive while a predicted state is up (here one predicted
+// past the kick-off) are judged by the confirmed state after the restore.
+TEST(MatchDeterminismTest, RecordsArrivingDuringPredictionFollowTheConfirmedState) {
+  SMatchSetup s = BaseSetup(40);
+  Match a(1, s), b(1, s);
+  CMatchInputGenerator gen(3);
+  SMatchFrameInput in;
+  a.Step(538);
+  b.Step(538);
+  uint8_t buf[512];
+  for (int frame = 539; frame < 700; ++frame) {
+    gen.Generate(a.mode.World(), static_cast<uint32_t>(frame), in);
+    b.mode.SaveMatchState();
+    for (int i = 0; i < 6; ++i) b.mode.StepFrame(nullptr, false);
+    for (int slot = 0; slot < 4; ++slot) {
+      const SSlotInput& si = in.slots[slot];
+      if (si.controlCount) {
+        const size_t n = EncodeControlBatch(si.control, si.controlCount, buf, sizeof buf);
+        ASSERT_TRUE(b.mode.OnChannelData(slot, matchinput::kControl, buf, n));
+      }
+      if (si.saCount) {
+        const size_t n = EncodeActionList(si.sa, si.saCount, buf, sizeof buf);
+        ASSERT_TRUE(b.mode.OnChannelData(slot, matchinput::kSpecialAction, buf, n));
+      }
+    }
+    b.mode.RestoreMatchState();
+    a.mode.StepFrame(&in, true);
+    b.mode.StepFrame(nullptr, true);
+    ASSERT_EQ(a.mode.World().Hash(), b.mode.World().Hash()) << "frame " << frame;
+  }
 }
 
 }  // namespace
