@@ -132,22 +132,24 @@ bool CNetMatchSessionHooks::BeginMatch() {
   CGameModeBase* mode = GameModeByKind(kind);
   if (mode == nullptr || mode->MatchActive()) return false;
 
-  // The room's players, in the order the lockstep manager numbers them.
+  // The room's players, numbered as the lockstep manager numbers them (by
+  // seat, or by room slot in rule category 6): world slot i is manager
+  // slot i, so a channel's player index names its world slot. Empty
+  // places up to the last player stay in the table without a player.
   int32_t ids[CRoomHandlers::kPlayers];
   CSampleRoomSlots slots(*m_pClient);
   CRoomHandlers::CollectMatchPlayers(slots, m_ruleCode, ids);
   SMatchSetup setup;
   uint32_t count = 0;
-  for (int i = 0; i < CRoomHandlers::kPlayers; ++i) {
-    if (ids[i] < 0) continue;
-    // Seats 0 to 2 play for team 0, 3 to 5 for team 1.
-    setup.slots.push_back({ids[i], i < CRoomHandlers::kPlayers / 2 ? 0 : 1});
-    ++count;
-  }
-  if (setup.slots.empty()) {
+  for (int i = 0; i < CRoomHandlers::kPlayers; ++i)
+    if (ids[i] >= 0) count = static_cast<uint32_t>(i) + 1;
+  if (count == 0) {
     BREL_Print("BeginMatch: the room holds no players\n");
     return false;
   }
+  for (uint32_t i = 0; i < count; ++i)
+    // Places 0 to 2 play for team 0, 3 to 5 for team 1.
+    setup.slots.push_back({ids[i], i < CRoomHandlers::kPlayers / 2 ? 0 : 1});
   m_pClient->RoomHandlers().SetMatchPlayersFromRoom(slots, m_ruleCode, count);
 
   setup.ownId = static_cast<int32_t>(m_pClient->GetLocalPlayerId());
