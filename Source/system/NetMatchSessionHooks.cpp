@@ -7,6 +7,7 @@
 #include "mode/ModeRegistry.h"
 #include "net/client/GameClient.h"
 #include "net/client/RoomHandlers.h"
+#include "net/lockstep/MatchComm.h"
 #include "system/FpuMode.h"
 #include "system/GameSystem.h"
 
@@ -68,7 +69,11 @@ void CNetMatchSessionHooks::CheckConnectionEvents() {
   };
   if (raised(m_pClient->m_bKickedOut, m_seenKicked)) mode->OnKickedOut();
   if (raised(m_pClient->m_bRoomExited, m_seenExited)) mode->OnRoomLeft();
-  if (raised(m_pClient->m_bDisconnected, m_seenDisconnected)) mode->OnDisconnected(m_pClient->m_nDisconnectKind);
+  if (raised(m_pClient->m_bDisconnected, m_seenDisconnected)) {
+    // A peer match's worker stops with the connection.
+    if (mode->Result() == kResultNone && m_pClient->m_nMatchLinkMode == 2 && g_pMatchComm) g_pMatchComm->Stop();
+    mode->OnDisconnected(m_pClient->m_nDisconnectKind);
+  }
   if (raised(m_pClient->m_bMemberLeft, m_seenMemberLeft)) mode->OnPeerLeft();
 }
 
