@@ -90,24 +90,10 @@ struct SMatchFrameInput {
 size_t EncodeControlBatch(const SMatchCommand* records, int count, uint8_t* out, size_t capacity);
 size_t EncodeActionList(const SActionRecord* records, int count, uint8_t* out, size_t capacity);
 
-// Where playback takes each frame's records from (the replay player), and
-// the generator's two recorded states: when the world was created and when
-// its scene was linked.
+// Where playback takes each frame's records from (the replay player).
 class IMatchPlaybackSource {
  public:
   virtual ~IMatchPlaybackSource() = default;
   // The records of match frame `frame`; false when the recording holds none.
   virtual bool ReadFrame(uint32_t frame, SMatchFrameInput& out) = 0;
-  virtual uint32_t SeedAtCreate() = 0;
-  virtual uint32_t SeedAtLink() = 0;
-};
-
-// What a live match hands the replay recorder: the generator's state at the
-// two moments, and every confirmed frame's records as they are applied.
-class IMatchRecordSink {
- public:
-  virtual ~IMatchRecordSink() = default;
-  virtual void OnWorldCreated(uint32_t seed) = 0;
-  virtual void OnSceneLinked(uint32_t seed) = 0;
-  virtual void OnFrameRecords(uint32_t frame, const SMatchFrameInput& records) = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "Engine/app/BrelOutput.h"
 #include "game/MatchTasks.h"
+#include "game/Replay.h"
 #include "game/SceneUpdater.h"
 #include "system/FpuMode.h"
 
@@ -65,11 +66,8 @@ bool CGameModeBase::CreateWorld(const SMatchSetup& setup, IMatchWorldBuilder& bu
   // The lockstep simulation relies on the same float mode everywhere.
   FpuLoadMode(kFpuMode);
   m_world.Reset();
-  if (m_playback)
-    m_setup.seed = m_playback->SeedAtCreate();
-  else if (m_recorder)
-    m_recorder->OnWorldCreated(setup.seed);
-  m_world.Random().SetSeed(m_setup.seed);
+  m_world.Random().SetSeed(setup.seed);
+  if (CReplay* replay = Replay()) replay->OnWorldCreated(m_world.Random());
   m_world.SetSlots(setup.slots.data(), static_cast<int>(setup.slots.size()));
   m_world.SetPlan(SPeriodPlan::Compute(setup.fps, setup.matchFrames, setup.intro, setup.halfTime, setup.countdown,
                                        setup.singlePeriod, setup.fadeTime, setup.halfTimeSeconds,
@@ -96,12 +94,18 @@ bool CGameModeBase::CreateWorld(const SMatchSetup& setup, IMatchWorldBuilder& bu
   return true;
 }
 
+CReplay* CGameModeBase::Replay() const { return m_pReplay ? m_pReplay : g_pReplay; }
+
 void CGameModeBase::LinkScene() {
+  if (CReplay* replay = Replay()) {
+    replay->OnSceneLinked(m_world, ReplaySetupFromSlots(m_setup.ownId, m_setup.mapId, m_setup.slots.data(),
+                                                        static_cast<int>(m_setup.slots.size()), m_setup.matchFrames,
+                                                        m_setup.intro, m_setup.halfTime, m_setup.countdown,
+                                                        m_setup.singlePeriod));
+    // A loaded replay feeds the frames.
+    if (replay->IsPlayback() && m_playback == nullptr) m_playback = replay;
+  }
   if (m_pSceneUpdater) m_pSceneUpdater->Start();
-  if (m_playback)
-    m_world.Random().SetSeed(m_playback->SeedAtLink());
-  else if (m_recorder)
-    m_recorder->OnSceneLinked(m_world.Random().GetSeed());
   m_world.SetConfirmed(true);
   m_world.SetFrame(0);
   m_world.Flow().stateStep = 2;
@@ -128,6 +132,10 @@ void CGameModeBase::ExitMatch() {
 }
 
 void CGameModeBase::ReleaseWorld() {
+  if (CReplay* replay = Replay()) {
+    if (m_playback == replay) m_playback = nullptr;
+    replay->EndSession();
+  }
   m_world.Reset();
   m_snapshotValid = false;
   m_world.Flow().stateStep = 4;
@@ -150,8 +158,12 @@ void CGameModeBase::StepScene() {
   // The listeners are handed out only between kick-off and half time or
   // the end; records arriving outside that are not applied.
   if (m_hasPending && m_world.Confirmed() && m_world.Flow().playInput) {
+    // A live match records what it applies (playback reads it back
+    // through the playback source).
+    CReplay* replay = Replay();
+    if (replay && !IsPlayback()) replay->RecordFrameInput(m_world, m_pending);
     m_world.ApplyInput(m_pending);
-    if (m_recorder && !m_playback) m_recorder->OnFrameRecords(m_world.Frame(), m_pending);
+    // Item records back in a confirmed frame: item use allowed again.
     SMatchFlowState& f = m_world.Flow();
     bool items = false;
     for (const SSlotInput& slot : m_pending.slots) items = items || slot.itemCount > 0;

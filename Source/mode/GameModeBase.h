@@ -19,6 +19,7 @@
 #include "game/MatchWorld.h"
 #include "net/lockstep/FrameConfirmSwitch.h"
 
+class CReplay;
 class CSceneUpdater;
 
 // The match set-up the mode is scheduled with.
@@ -87,10 +88,9 @@ class CGameModeBase : public IMatchFlow, public IMatchSnapshot {
   // Hands the own records to `send` (data, size, channel) and clears them;
   // in playback only clears them.
   void SendOwnRecords(const std::function<void(const uint8_t*, uint32_t, int)>& send);
-  // Playback: the step's records and the two seeds come from the source.
+  // Playback: the step's records come from the source (a loaded replay
+  // sets itself at the scene link).
   void SetPlayback(IMatchPlaybackSource* source) { m_playback = source; }
-  // Live: the seeds and every applied frame's records go to the recorder.
-  void SetRecorder(IMatchRecordSink* sink) { m_recorder = sink; }
   bool IsPlayback() const { return m_playback != nullptr; }
   void SyncFrame();
   // The generator every client draws from (the client's match random).
@@ -161,6 +161,10 @@ class CGameModeBase : public IMatchFlow, public IMatchSnapshot {
 
   // The frame stepper that LinkScene starts and EndGame stops.
   void SetSceneUpdater(CSceneUpdater* updater) { m_pSceneUpdater = updater; }
+  // The replay store that records the match or plays it back (default:
+  // the process's store, when there is one).
+  void SetReplay(CReplay* replay) { m_pReplay = replay; }
+  CReplay* Replay() const;
 
  protected:
   void NextStep(int n = 1);
@@ -182,6 +186,6 @@ class CGameModeBase : public IMatchFlow, public IMatchSnapshot {
   bool m_hasPending = false;
   SSlotInput m_own;
   IMatchPlaybackSource* m_playback = nullptr;
-  IMatchRecordSink* m_recorder = nullptr;
   uint8_t m_sendBuffer[1024] = {};
+  CReplay* m_pReplay = nullptr;
 };

@@ -45,12 +45,24 @@ void CNetMatchSessionHooks::UpdateCurrentScene() {
     g_pGameSystem->m_pCurrentScene->Update(1.0f / static_cast<float>(Fps()), false, true);
 }
 
+// Only during a match: the front end's scene runs on the game system's own
+// frames, and a second update per poll would run its timers twice.
 void CNetMatchSessionHooks::StepScene() {
+  CGameModeBase* mode = RunningMode();
+  if (mode == nullptr) return;
   UpdateCurrentScene();
-  if (CGameModeBase* mode = RunningMode()) mode->StepScene();
+  mode->StepScene();
 }
 
 void CNetMatchSessionHooks::UpdateTasks(bool confirmed) {
+  if (RunningMode() == nullptr) {
+    if (m_pClient) m_pClient->UpdateTasks(confirmed);
+    return;
+  }
+  RunMatchTasks(confirmed);
+}
+
+void CNetMatchSessionHooks::RunMatchTasks(bool confirmed) {
   CGameModeBase* mode = RunningMode();
   if (mode == nullptr) return;
   mode->UpdateTasks(confirmed);
@@ -118,9 +130,10 @@ void CNetMatchSessionHooks::SetFpuMode() { FpuLoadMode(kFpuMode); }
 void CNetMatchSessionHooks::AdvanceFrameCounter() { ++m_nPlaybackFrames; }
 
 void CNetMatchSessionHooks::UpdateScene() {
+  CGameModeBase* mode = RunningMode();
+  if (mode == nullptr) return;
   UpdateCurrentScene();
-  if (m_bWorldUpdate)
-    if (CGameModeBase* mode = RunningMode()) mode->StepScene();
+  if (m_bWorldUpdate) mode->StepScene();
 }
 
 void CNetMatchSessionHooks::CChannelListener::OnChannelCommand(int player, const uint8_t* data, uint8_t size) {
@@ -184,6 +197,9 @@ bool CNetMatchSessionHooks::BeginMatch() {
   mode->EnterMatch();
   if (!mode->CreateWorld(setup, m_builder)) return false;
   mode->LinkScene();
+  // Task look-ups through the client (a quest asking for a task by name)
+  // see the world's list.
+  m_pClient->BindTaskList(&mode->World().Tasks(), this);
   m_pClient->m_nFrameIndex = 0;
   if (CNetSession* session = g_pGameSystem ? g_pGameSystem->m_pSession : nullptr)
     for (int i = 0; i < 3; ++i) session->SetChannelListener(&m_listeners[i], i);
@@ -196,7 +212,10 @@ bool CNetMatchSessionHooks::BeginMatch() {
 
 void CNetMatchSessionHooks::OnMatchReturned(int32_t result) {
   BREL_Print("match returned with result %d\n", result);
-  if (m_pClient) m_pClient->RoomHandlers().ExitMatchLink();
+  if (m_pClient) {
+    m_pClient->RoomHandlers().ExitMatchLink();
+    m_pClient->BindTaskList(nullptr, nullptr);
+  }
   if (CNetSession* session = g_pGameSystem ? g_pGameSystem->m_pSession : nullptr)
     for (int i = 0; i < 3; ++i) session->SetChannelListener(nullptr, i);
   m_bMatchStarted = false;

@@ -15,6 +15,7 @@
 
 #include "game/SceneUpdater.h"
 #include "mode/GameModeBase.h"
+#include "net/client/GameClientBase.h"
 #include "net/lockstep/MatchLinkHandlers.h"
 #include "system/NetSession.h"
 
@@ -27,7 +28,7 @@ class CProgramWorldBuilder : public IMatchWorldBuilder {
   void Build(CMatchWorld& /*world*/, const SMatchSetup& /*setup*/) override {}
 };
 
-class CNetMatchSessionHooks : public IMatchLinkGame, public ISceneStepHost {
+class CNetMatchSessionHooks : public IMatchLinkGame, public ISceneStepHost, public IMatchTaskRunner {
  public:
   CNetMatchSessionHooks();
   // Makes these the client's match side and the frame stepper's host.
@@ -47,6 +48,9 @@ class CNetMatchSessionHooks : public IMatchLinkGame, public ISceneStepHost {
   void OnFrameTick() override;
   void SetPeersReady() override { m_bPeersReady = 1; }
   void SetFpuMode() override;
+
+  // ---- IMatchTaskRunner: the client's task list is the running world's ----
+  void RunMatchTasks(bool confirmed) override;
 
   // ---- ISceneStepHost (playback passes) ----
   void EnableGuiUpdate(bool) override {}

@@ -24,8 +24,8 @@ void CLoginHandlers::OnLoginOnlineTime(int32_t seconds, int64_t counterNow) {
   BREL_Print("Log in time: %d(s)\n", seconds);
   m_flags.m_nOnlineFrames = seconds;
   if (seconds != -1) {
-    m_flags.m_nOnlineFrames = seconds * 30;
-    m_flags.m_nOnlineFramesAtLogin = seconds * 30;
+    m_flags.m_nOnlineFrames = SecondsToFrames(seconds);
+    m_flags.m_nOnlineFramesAtLogin = m_flags.m_nOnlineFrames;
     m_flags.m_llLoginCounter = counterNow;
   }
 }

@@ -381,34 +381,26 @@ TEST(MatchRecordsTest, ChannelRecordsApplyOnTheNextStepAndOwnRecordsLeaveOnce) {
 
 namespace {
 
-// A recording kept in memory: what the replay recorder receives and the
-// replay player gives back.
-struct MemoryRecording : IMatchRecordSink, IMatchPlaybackSource {
-  void OnWorldCreated(uint32_t seed) override { createSeed = seed; }
-  void OnSceneLinked(uint32_t seed) override { linkSeed = seed; }
-  void OnFrameRecords(uint32_t frame, const SMatchFrameInput& records) override { frames[frame] = records; }
+// A recording kept in memory, as the replay player gives it back.
+struct MemoryRecording : IMatchPlaybackSource {
   bool ReadFrame(uint32_t frame, SMatchFrameInput& out) override {
     auto it = frames.find(frame);
     if (it == frames.end()) return false;
     out = it->second;
     return true;
   }
-  uint32_t SeedAtCreate() override { return createSeed; }
-  uint32_t SeedAtLink() override { return linkSeed; }
-  uint32_t createSeed = 0, linkSeed = 0;
   std::map<uint32_t, SMatchFrameInput> frames;
 };
 
-// Playback from the recorded records and seeds reproduces the live hash
-// of every frame, the playback's records applied through SyncFrame as the
-// frame stepper calls it.
+// Playback of the recorded records reproduces the live hash of every
+// frame, the records applied through SyncFrame as the frame stepper calls
+// it.
 TEST(MatchPlaybackTest, RecordedMatchPlaysBackToTheLiveHashes) {
   MemoryRecording rec;
   std::vector<uint64_t> live;
   {
     CGameModeBase m(1);
     CStandInBuilder b;
-    m.SetRecorder(&rec);
     m.EnterMatch();
     ASSERT_TRUE(m.CreateWorld(BaseSetup(40), b));
     m.LinkScene();
@@ -418,13 +410,13 @@ TEST(MatchPlaybackTest, RecordedMatchPlaysBackToTheLiveHashes) {
     m.onReturn = [&](int32_t) { done = true; };
     while (!done) {
       gen.Generate(m.World(), m.World().Frame(), in);
+      if (m.World().Flow().playInput) rec.frames[m.World().Frame()] = in;
       m.StepFrame(&in, true);
       if (!done) live.push_back(m.World().Hash());
     }
   }
   EXPECT_GT(rec.frames.size(), 100u);
   SMatchSetup other = BaseSetup(40);
-  other.seed = 12345;  // playback takes the recorded seeds
   CGameModeBase p(1);
   CStandInBuilder b;
   p.SetPlayback(&rec);

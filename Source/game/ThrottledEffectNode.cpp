@@ -1,0 +1,32 @@
+#include "game/ThrottledEffectNode.h"
+
+#include "system/GameApp.h"
+
+namespace {
+bool g_above1450 = true;
+bool g_above1900 = true;
+}  // namespace
+
+bool processortier::Above1900() { return g_pGameApp ? g_pGameApp->m_bCpuAbove1900 != 0 : g_above1900; }
+bool processortier::Above1450() { return g_pGameApp ? g_pGameApp->m_bCpuAbove1450 != 0 : g_above1450; }
+
+void processortier::SetFallback(bool above1450, bool above1900) {
+  g_above1450 = above1450;
+  g_above1900 = above1900;
+}
+
+bool CThrottledEffectNode::Update(float dt, bool force, bool recurse) {
+  if (m_nSkip != 0 && !processortier::Above1900()) {
+    --m_nSkip;
+    m_fAccum += dt;
+    return false;
+  }
+  m_nSkip = 2;
+  const float total = dt + m_fAccum;
+  m_fAccum = 0.0f;
+  return BrelEffectNode::Update(total, force, recurse);
+}
+
+CTrackedEffectNode::~CTrackedEffectNode() {
+  if (m_ppOwnerSlot && *m_ppOwnerSlot == this) *m_ppOwnerSlot = nullptr;
+}
