@@ -48,10 +48,10 @@ void CNetMatchSessionHooks::UpdateCurrentScene() {
 // Only during a match: the front end's scene runs on the game system's own
 // frames, and a second update per poll would run its timers twice.
 void CNetMatchSessionHooks::StepScene() {
-  CGameModeBase* mode = RunningMode();
-  if (mode == nullptr) return;
+  // Every game step advances the current scene, the menu scene between
+  // matches too (the GUI state does not update it itself).
   UpdateCurrentScene();
-  mode->StepScene();
+  if (CGameModeBase* mode = RunningMode()) mode->StepScene();
 }
 
 void CNetMatchSessionHooks::UpdateTasks(bool confirmed) {
