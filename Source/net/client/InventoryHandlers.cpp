@@ -6,6 +6,7 @@
 #include "data/GameDataManager.h"
 #include "net/client/ItemBlock.h"
 #include "net/client/OleDate.h"
+#include "net/client/OwnedItemRules.h"
 #include "net/client/ScreenInterfacesCommunity.h"
 
 namespace {
@@ -354,9 +355,10 @@ void CInventoryHandlers::OnMSG_VORA_S2C_SEPARATE_ITEM_OK(const SSeparateItemOK& 
   SInventoryItem added = MakeItem(m.item);
   CItemBlock nb(added.m_aBlock);
   if (!CheckPosition(m.character, nb.Position(), "OnGameSeparateItemOK")) return;
-  CItemBlock sb(source->m_aBlock);
-  sb.SetCount(static_cast<int16_t>(m.remaining));
-  r->m_aContainers[0][sb.Kind()][nb.Position()] = nb.Serial();
+  const int kind = CItemBlock(source->m_aBlock).Kind();
+  // The count the server gives; a source left with none is gone.
+  COwnedItems::SetStackCount(*r, m.source, m.remaining);
+  r->m_aContainers[0][static_cast<size_t>(kind)][nb.Position()] = nb.Serial();
   r->m_mapInventory.emplace(nb.Serial(), std::move(added));
   CDeferredEventText t(16);
   t.I(m.character).U(m.source).I(m.remaining);
@@ -379,12 +381,9 @@ void CInventoryHandlers::OnMSG_VORA_S2C_STACKUP_ITEM_OK(const SStackUpItemOK& m)
     LogNoObject("OnGameStackUpItemOK", m.character, m.source);
     return;
   }
-  if (m.sourceCount == 0)
-    RemoveItem(*r, m.source);
-  else
-    CItemBlock(source->m_aBlock).SetCount(static_cast<int16_t>(m.sourceCount));
-  if (auto t = r->m_mapInventory.find(m.target); t != r->m_mapInventory.end())
-    CItemBlock(t->second.m_aBlock).SetCount(static_cast<int16_t>(m.targetCount));
+  // The counts the server gives; a stack left with none is gone.
+  COwnedItems::SetStackCount(*r, m.source, m.sourceCount);
+  COwnedItems::SetStackCount(*r, m.target, m.targetCount);
   Push(CDeferredEventText(18).I(m.character).U(m.source).I(m.sourceCount).U(m.target).I(m.targetCount));
 }
 
