@@ -4,10 +4,9 @@
 // single-player room, the loading state, the running game mode and the
 // lockstep pieces a match start and end touch (the communication manager,
 // the in-match session's channels, the game system's frame-rate control and
-// the render-rate target). Screens and states implement these; the
-// recording implementations (RoomScreenInterfacesRecording.h) stand in for
-// tests and until the real ones exist. A pointer handed out is null when the
-// object does not exist.
+// the render-rate target). Screens and states implement these; until they
+// are built the program's views (GameClientScreens.h) hand out none. A
+// pointer handed out is null when the object does not exist.
 //
 // Arguments are the decoded message fields, passed on unchanged; records and
 // byte views live until the call returns.
