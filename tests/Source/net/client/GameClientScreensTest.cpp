@@ -17,16 +17,10 @@
 #include "net/client/NetEventTask.h"
 #include "net/transport/MessageEmit.h"
 
+using invtest::Deliver;
 using invtest::Payload;
 
 namespace {
-
-void Deliver(uint16_t id, const Payload& p) {
-  TcpRecvCallback cb = CNetCallbackTables::Instance().Tcp(id);
-  ASSERT_NE(cb, nullptr) << std::hex << id;
-  std::vector<uint8_t> copy(p.Data(), p.Data() + p.Length());
-  cb(copy.empty() ? nullptr : copy.data(), static_cast<uint32_t>(copy.size()), nullptr, nullptr, 0);
-}
 
 class GameClientScreensTest : public GuiStateTest {
  protected:
