@@ -355,6 +355,17 @@ TEST(InventoryHandlersTest, RepliesAgainstTheAccount) {
          EXPECT_EQ(f.Attrs(600), (std::set<uint16_t>{12}));
        },
        {}, {"16@7@111@90@12@rec"}},
+      {"split that leaves the source no piece removes it", nullptr, 0x8017,
+       [] {
+         ItemBlockBytes b = Block(601, 6001, 106, 98, 0);
+         return Payload().At<uint32_t>(4, 7).At<uint32_t>(8, 111).At<uint16_t>(12, 0).Bytes(16, b.data(), 144);
+       }(),
+       [](Fx& f) {
+         EXPECT_FALSE(f.Has(111));
+         EXPECT_EQ(f.At(15, 100), 0u);
+         EXPECT_EQ(f.At(15, 106), 601u);
+       },
+       {}, {"16@7@111@0@rec"}},
       {"split error leaves out the character", nullptr, 0x8019,
        Two(7, 111).At<uint16_t>(12, 5).At<uint16_t>(14, 6), nullptr, {}, {"17@111@5@6"}},
       {"merge with source count 0 removes the source", nullptr, 0x8018, Merge(7, 114, 0, 111, 99),
@@ -364,6 +375,13 @@ TEST(InventoryHandlersTest, RepliesAgainstTheAccount) {
          EXPECT_EQ(f.Item(111).Count(), 99);
        },
        {}, {"18@7@114@0@111@99"}},
+      {"merge that leaves the target no piece removes it", nullptr, 0x8018, Merge(7, 114, 5, 111, 0),
+       [](Fx& f) {
+         EXPECT_FALSE(f.Has(111));
+         EXPECT_EQ(f.At(15, 100), 0u);
+         EXPECT_EQ(f.Item(114).Count(), 5);
+       },
+       {}, {"18@7@114@5@111@0"}},
       {"merge with a count left keeps the source", nullptr, 0x8018, Merge(7, 114, 2, 111, 99),
        [](Fx& f) { EXPECT_EQ(f.Item(114).Count(), 2); }, {}, {"18@7@114@2@111@99"}},
       {"merge error", nullptr, 0x801a, Three(7, 1, 2), nullptr, {}, {"19@7@1@2"}},
