@@ -140,7 +140,7 @@ int CClientEventTargets::Slot(EEventScreen screen) {
     case EEventScreen::RoomCloth: return GUI_STAGE_ROOM_CLOTH;
     case EEventScreen::RoomSkill: return GUI_STAGE_ROOM_SKILL;
     case EEventScreen::RoomItem: return GUI_STAGE_ROOM_ITEM;
-    case EEventScreen::LevelUp: return GUI_STAGE_STATUS;  // the level-up page of the status screen
+    case EEventScreen::LevelUp: return GUI_STAGE_TC;
     default: return -1;
   }
 }

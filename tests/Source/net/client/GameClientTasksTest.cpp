@@ -198,7 +198,8 @@ std::vector<std::vector<uint8_t>> RoomData(const CTestClient& client) {
 
 TEST(GameClientTasks, RoomJoinPushesCommandsFourteenAndFifteen) {
   CTestClient client;
-  client.OnMSG_BREL_G2B2F2C_ROOM_JOIN_OK(321);
+  // Through the join's registered receive callback, room number at +4.
+  invtest::Deliver(0x201e, invtest::Payload().At<uint16_t>(4, 321));
   EXPECT_EQ(client.GetRoomNumber(), 321u);
   const auto sent = RoomData(client);
   ASSERT_EQ(sent.size(), 2u);
