@@ -163,6 +163,6 @@ class IMatchStartTargets {
   virtual void FileVersion(unsigned (&parts)[4]) = 0;
   virtual void SetWindowTitle(const std::u16string& title) = 0;
   // A message box with the error icon, then the process ends with exitCode;
-  // does not return in the game (a recording stand-in returns).
+  // does not return in the game (a test's stand-in returns).
   virtual void FatalError(int textId, int captionId, int exitCode) = 0;
 };

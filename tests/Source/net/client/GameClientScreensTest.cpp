@@ -83,6 +83,27 @@ TEST_F(GameClientScreensTest, ItemRepliesClearTheGuiStatesWaitBits) {
   EXPECT_NE(gui->m_nFlags & kGuiWaitBuy, 0u);
 }
 
+TEST_F(GameClientScreensTest, DeferredResultsLookAtTheOpenScreensOfTheGuiState) {
+  // A level-up result reaches the level-up screen only while its slot is open.
+  Deliver(0x8031, Payload().At<uint32_t>(4, 1).At<int16_t>(8, 2).At<uint16_t>(10, 3));
+  client->EventTask()->Run();
+  EXPECT_EQ(Count("The level-up screen is not built yet"), 0);
+  gui->SetStageFlag(GUI_STAGE_TC, true);
+  Deliver(0x8031, Payload().At<uint32_t>(4, 1).At<int16_t>(8, 2).At<uint16_t>(10, 3));
+  client->EventTask()->Run();
+  EXPECT_EQ(Count("The level-up screen is not built yet"), 1);
+
+  // A buy refusal goes to the screen of the GUI state's shop kind.
+  SAccountData account;
+  account.m_Record.SetCharacterId(0, 7);
+  client->SetAccountData(&account, nullptr, nullptr);
+  gui->m_nShopKind = kShopKindLottery;
+  Deliver(0x8006, Payload().At<uint32_t>(4, 7).At<uint32_t>(8, 1202).At<int16_t>(12, 3));
+  client->EventTask()->Run();
+  EXPECT_EQ(Count("The lottery is not built yet"), 1);
+  EXPECT_EQ(Count("The item shop is not built yet"), 0);
+}
+
 TEST_F(GameClientScreensTest, ScreensNotBuiltYetAreReportedOnceEach) {
   // The menu bar's balance (0x80e2) twice, the lobby's entry refusal twice.
   for (int i = 0; i < 2; ++i) {
