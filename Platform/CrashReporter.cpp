@@ -1,5 +1,9 @@
 #include "Platform/CrashReporter.h"
 
+#ifndef YB_VERSION_MAJOR
+#error "the build passes the project version (YB_VERSION_MAJOR ...)"
+#endif
+
 #include <execinfo.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -26,6 +30,9 @@ struct State {
   struct sigaction previous[kSignalCount];
   char altStack[64 * 1024];
 };
+// Set by the first fatal signal: a second one (a sanitizer's abort after
+// its report, say) goes straight on to the previous handler.
+volatile sig_atomic_t g_reported = 0;
 State g_state;
 int g_handleToken = 0;
 
@@ -59,6 +66,15 @@ void PutNum(char* buf, long long v) {
   buf[j] = 0;
 }
 
+std::string ExecutableName() {
+  char buf[1024];
+  const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n <= 0) return "yardball";
+  buf[n] = 0;
+  const char* slash = std::strrchr(buf, '/');
+  return slash ? slash + 1 : buf;
+}
+
 const char* SignalName(int sig) {
   switch (sig) {
     case SIGSEGV: return "SIGSEGV";
@@ -70,7 +86,44 @@ const char* SignalName(int sig) {
   }
 }
 
-void Handler(int sig, siginfo_t*, void*) {
+int IndexOf(int sig) {
+  for (int i = 0; i < kSignalCount; ++i)
+    if (kSignals[i] == sig) return i;
+  return -1;
+}
+
+// Hands the signal to the handler that was there before Install (a
+// sanitizer's, whose report must not be lost), or ends the process with it
+// as it would have ended.
+void ChainToPrevious(int sig, siginfo_t* info, void* context) {
+  const int i = IndexOf(sig);
+  if (i >= 0) {
+    const struct sigaction& prev = g_state.previous[i];
+    ::sigaction(sig, &prev, nullptr);
+    if ((prev.sa_flags & SA_SIGINFO) && prev.sa_sigaction) {
+      prev.sa_sigaction(sig, info, context);
+      return;
+    }
+    if (!(prev.sa_flags & SA_SIGINFO) && prev.sa_handler != SIG_DFL && prev.sa_handler != SIG_IGN) {
+      prev.sa_handler(sig);
+      return;
+    }
+  }
+  struct sigaction dfl{};
+  dfl.sa_handler = SIG_DFL;
+  sigemptyset(&dfl.sa_mask);
+  ::sigaction(sig, &dfl, nullptr);
+  // A fault signal comes back when the handler returns; a raised one is
+  // raised again.
+  ::raise(sig);
+}
+
+void Handler(int sig, siginfo_t* info, void* context) {
+  if (g_reported) {
+    ChainToPrevious(sig, info, context);
+    return;
+  }
+  g_reported = 1;
   char path[1200];
   char num[24];
   size_t p = 0;
@@ -103,12 +156,7 @@ void Handler(int sig, siginfo_t*, void*) {
     ::backtrace_symbols_fd(frames, n, fd);
     ::close(fd);
   }
-  // Let the signal end the process as it would have.
-  struct sigaction dfl{};
-  dfl.sa_handler = SIG_DFL;
-  sigemptyset(&dfl.sa_mask);
-  ::sigaction(sig, &dfl, nullptr);
-  ::raise(sig);
+  ChainToPrevious(sig, info, context);
 }
 }  // namespace
 
@@ -125,17 +173,29 @@ void* Install(const char* appName, const char* version, int, const char* reportF
   }
   if (folder.size() >= sizeof g_state.folder) return nullptr;
   std::snprintf(g_state.folder, sizeof g_state.folder, "%s", folder.c_str());
+  // Without names from the caller the report names the running program and
+  // the build's version.
+  std::string app = appName && *appName ? appName : ExecutableName();
+  char builtVersion[64];
+  std::snprintf(builtVersion, sizeof builtVersion, "%d.%d.%d.%d", YB_VERSION_MAJOR, YB_VERSION_MINOR,
+                YB_VERSION_PATCH, YB_VERSION_TWEAK);
   std::snprintf(g_state.header, sizeof g_state.header,
                 "crash report (kept locally, not sent)\napplication: %s\nversion: %s\nsubject: %s\nrecipient: %s\n",
-                appName ? appName : "", version ? version : "", subject ? subject : "", recipient ? recipient : "");
+                app.c_str(), version && *version ? version : builtVersion, subject ? subject : "",
+                recipient ? recipient : "");
   // backtrace loads its unwinder on first use; do that now, not in the handler.
   void* warm[4];
   ::backtrace(warm, 4);
 
-  stack_t ss{};
-  ss.ss_sp = g_state.altStack;
-  ss.ss_size = sizeof g_state.altStack;
-  ::sigaltstack(&ss, nullptr);
+  // A stack overflow needs a signal stack; one that is there already (a
+  // sanitizer's, sized for its reports) is kept.
+  stack_t current{};
+  if (::sigaltstack(nullptr, &current) != 0 || (current.ss_flags & SS_DISABLE)) {
+    stack_t ss{};
+    ss.ss_sp = g_state.altStack;
+    ss.ss_size = sizeof g_state.altStack;
+    ::sigaltstack(&ss, nullptr);
+  }
   for (int i = 0; i < kSignalCount; ++i) {
     struct sigaction sa{};
     sa.sa_sigaction = Handler;
@@ -146,6 +206,7 @@ void* Install(const char* appName, const char* version, int, const char* reportF
       return nullptr;
     }
   }
+  g_reported = 0;
   g_state.active = true;
   return &g_handleToken;
 }

@@ -1,7 +1,9 @@
 #include "Engine/app/BrelOutput.h"
 
+#include <chrono>
 #include <cstdio>
 #include <mutex>
+#include <unordered_map>
 
 #include "Platform/TextConvert.h"
 #include "Platform/TextFormat.h"
@@ -11,10 +13,29 @@ std::mutex g_lock;
 int g_minLevel = 0;
 int g_maxLevel = 10000;
 FILE* g_log = nullptr;
+uint64_t g_logBytes = 0;  // the file's size, kept as it is written
+bool g_logFull = false;   // the size cap was reached: nothing more goes in
+uint64_t g_logCap = kBrelConsoleLogDefaultCap;
 int g_fontType = 0;
 std::function<int(const BrelMessageBoxRecord&)> g_boxCapture;
 std::function<void(int, const std::string&)> g_printCapture;
+std::function<int64_t()> g_clock;
 bool g_echo = false;
+
+// One rate window per line form (the print's format text).
+struct FloodWindow {
+  int64_t startMs = 0;
+  int written = 0;
+  int dropped = 0;
+};
+std::unordered_map<std::string, FloodWindow> g_windows;
+constexpr size_t kMaxWindows = 256;
+
+int64_t NowMs() {
+  if (g_clock) return g_clock();
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
 
 void AppendHtmlEscaped(std::string& out, const std::string& text) {
   for (char c : text) {
@@ -27,23 +48,81 @@ void AppendHtmlEscaped(std::string& out, const std::string& text) {
   }
 }
 
-void WriteLine(int level, const std::string& text) {
+void CloseDocument() {
+  std::fputs("</pre></body></html>\n", g_log);
+  std::fclose(g_log);
+  g_log = nullptr;
+}
+
+// Writes one line to the file and the echo (lock held).
+void EmitLocked(int level, const std::string& text) {
+  if (g_log && !g_logFull) {
+    std::string html = "<span class=\"l" + std::to_string(level) + " f" + std::to_string(g_fontType) + "\">";
+    AppendHtmlEscaped(html, text);
+    html += "</span>";
+    if (text.empty() || text.back() != '\n') html += "\n";
+    if (g_logBytes + html.size() > g_logCap) {
+      // The last line says why the log ends; the document stays readable.
+      std::string last = "<span class=\"l0 f0\">console log reached its size cap of " + std::to_string(g_logCap) +
+                         " bytes; later lines are not written</span>\n";
+      std::fputs(last.c_str(), g_log);
+      std::fflush(g_log);
+      g_logFull = true;
+    } else {
+      std::fputs(html.c_str(), g_log);
+      std::fflush(g_log);
+      g_logBytes += html.size();
+    }
+  }
+  if (g_echo) {
+    std::fputs(text.c_str(), stdout);
+    std::fflush(stdout);
+  }
+}
+
+void EmitSummaryLocked(const std::string& form, int dropped) {
+  std::string line = "(" + std::to_string(dropped) + " more line" + (dropped == 1 ? "" : "s") + " like \"";
+  for (char c : form) line += (c == '\n' || c == '\r') ? ' ' : c;
+  while (!line.empty() && line.back() == ' ') line.pop_back();
+  line += "\" left out within " + std::to_string(kBrelConsoleFloodWindowMs) + " ms)\n";
+  EmitLocked(0, line);
+}
+
+// Closes the windows that have run out, reporting what each left out.
+void CloseWindowsLocked(int64_t now, bool all) {
+  for (auto it = g_windows.begin(); it != g_windows.end();) {
+    if (all || now - it->second.startMs >= kBrelConsoleFloodWindowMs) {
+      if (it->second.dropped > 0) EmitSummaryLocked(it->first, it->second.dropped);
+      it = g_windows.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+// True when a line of this form may be written now (lock held).
+bool AdmitLocked(const std::string& form) {
+  const int64_t now = NowMs();
+  CloseWindowsLocked(now, false);
+  auto it = g_windows.find(form);
+  if (it == g_windows.end()) {
+    if (g_windows.size() >= kMaxWindows) CloseWindowsLocked(now, true);
+    it = g_windows.emplace(form, FloodWindow{now, 0, 0}).first;
+  }
+  if (it->second.written < kBrelConsoleFloodLines) {
+    ++it->second.written;
+    return true;
+  }
+  ++it->second.dropped;
+  return false;
+}
+
+void WriteLine(int level, const std::string& text, const std::string& form) {
   std::function<void(int, const std::string&)> capture;
   {
     std::lock_guard<std::mutex> lk(g_lock);
-    if (g_log) {
-      std::string html = "<span class=\"l" + std::to_string(level) + " f" + std::to_string(g_fontType) + "\">";
-      AppendHtmlEscaped(html, text);
-      html += "</span>";
-      if (text.empty() || text.back() != '\n') html += "\n";
-      std::fputs(html.c_str(), g_log);
-      std::fflush(g_log);
-    }
+    if ((g_log || g_echo) && AdmitLocked(form)) EmitLocked(level, text);
     capture = g_printCapture;
-    if (g_echo) {
-      std::fputs(text.c_str(), stdout);
-      std::fflush(stdout);
-    }
   }
   if (capture) capture(level, text);
 }
@@ -57,7 +136,7 @@ void BREL_VPrint(int level, const char* format, va_list args) {
   }
   std::string text;
   if (!yb::FormatTextV(text, format, args)) return;
-  WriteLine(level, text);
+  WriteLine(level, text, format);
 }
 
 void BREL_Print(const char* format, ...) {
@@ -82,28 +161,39 @@ void BREL_SetPrintPermitLevel(int minLevel, int maxLevel) {
 
 bool BREL_StartConsoleLog(const char* fileName, int, bool overwrite, int fontSize, const char* fontFace) {
   std::lock_guard<std::mutex> lk(g_lock);
-  if (g_log) {
-    std::fputs("</pre></body></html>\n", g_log);
-    std::fclose(g_log);
-  }
+  CloseWindowsLocked(0, true);
+  if (g_log) CloseDocument();
   g_log = std::fopen(fileName, overwrite ? "w" : "a");
   if (!g_log) return false;
+  std::fseek(g_log, 0, SEEK_END);
+  const long existing = std::ftell(g_log);
+  g_logBytes = existing > 0 ? static_cast<uint64_t>(existing) : 0;
+  g_logFull = false;
   std::fprintf(g_log,
                "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>console</title>\n"
                "<style>body{font-family:%s;font-size:%dpx} pre{white-space:pre-wrap}</style>\n"
                "</head><body><pre>\n",
                fontFace ? fontFace : "serif", fontSize);
   std::fflush(g_log);
+  const long afterHead = std::ftell(g_log);
+  if (afterHead > 0) g_logBytes = static_cast<uint64_t>(afterHead);
   return true;
 }
 
 void BREL_StopConsoleLog() {
   std::lock_guard<std::mutex> lk(g_lock);
-  if (g_log) {
-    std::fputs("</pre></body></html>\n", g_log);
-    std::fclose(g_log);
-    g_log = nullptr;
-  }
+  CloseWindowsLocked(0, true);
+  if (g_log) CloseDocument();
+}
+
+void BREL_SetConsoleLogSizeCap(uint64_t bytes) {
+  std::lock_guard<std::mutex> lk(g_lock);
+  g_logCap = bytes;
+}
+
+void BREL_SetConsoleLogClock(std::function<int64_t()> nowMs) {
+  std::lock_guard<std::mutex> lk(g_lock);
+  g_clock = std::move(nowMs);
 }
 
 void BREL_SetConsoleLogFontType(int type) {
@@ -125,7 +215,7 @@ int BREL_ShowMessageBox(const std::string& text, const std::string& caption, uns
   BrelMessageBoxRecord rec{text, caption, flags};
   if (capture) return capture(rec);
   std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
-  WriteLine(0, "[message box] " + caption + ": " + text);
+  WriteLine(0, "[message box] " + caption + ": " + text, "[message box] " + caption);
   return BREL_DefaultMessageBoxButton(flags);
 }
 

@@ -4,6 +4,7 @@
 // error and to the console log and answers its default button; tests can
 // capture boxes instead.
 #include <cstdarg>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -18,8 +19,25 @@ void BREL_SetPrintPermitLevel(int minLevel, int maxLevel);
 // (one preformatted block; each print a span with classes "l<level>" and
 // "f<font type>", HTML-escaped), flushed as it is written. overwrite =
 // false appends a new document to the file.
+//
+// Floods: lines of one form (the same format text, or message boxes of one
+// caption) are written at most kBrelConsoleFloodLines times in a window of
+// kBrelConsoleFloodWindowMs; the rest of that window is counted, and once
+// the window is over one line "(N more lines like "<format>" left out within
+// 1000 ms)" stands for them. The file has a size cap (default
+// kBrelConsoleLogDefaultCap, the existing file included when appending):
+// the line that would pass it is replaced by a last line "console log
+// reached its size cap of N bytes; later lines are not written", and the
+// file takes nothing more until the log is started again. Both limits apply
+// to the file and the echo; the test capture sees every line.
 bool BREL_StartConsoleLog(const char* fileName, int flags, bool overwrite, int fontSize, const char* fontFace);
 void BREL_StopConsoleLog();
+constexpr int kBrelConsoleFloodLines = 20;
+constexpr int64_t kBrelConsoleFloodWindowMs = 1000;
+constexpr uint64_t kBrelConsoleLogDefaultCap = 16ull << 20;
+void BREL_SetConsoleLogSizeCap(uint64_t bytes);
+// Tests: the clock of the flood windows (milliseconds; null: the steady clock).
+void BREL_SetConsoleLogClock(std::function<int64_t()> nowMs);
 void BREL_SetConsoleLogFontType(int type);
 int BREL_GetConsoleLogFontType();
 

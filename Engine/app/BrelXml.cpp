@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "Engine/app/BrelOutput.h"
 #include "Engine/app/BrelPack.h"
 #include "Platform/PlatformPath.h"
 
@@ -17,14 +18,48 @@ namespace {
 pugi::xml_node NodeOf(void* p) { return pugi::xml_node(static_cast<pugi::xml_node_struct*>(p)); }
 void* Raw(const pugi::xml_node& n) { return n.internal_object(); }
 
-pugi::xml_node FindNamed(pugi::xml_node n, const char* name) {
-  if (std::strcmp(n.name(), name) == 0) return n;
-  for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
-    if (c.type() != pugi::node_element) continue;
-    pugi::xml_node f = FindNamed(c, name);
-    if (f) return f;
+// The next element after `n` in document order below `top`, or none: the
+// walk climbs back through the parents, so it needs no stack however deep
+// the document is.
+pugi::xml_node NextInOrder(pugi::xml_node n, pugi::xml_node top, bool enterChildren) {
+  if (enterChildren) {
+    for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling())
+      if (c.type() == pugi::node_element) return c;
+  }
+  while (n && n != top) {
+    for (pugi::xml_node s = n.next_sibling(); s; s = s.next_sibling())
+      if (s.type() == pugi::node_element) return s;
+    n = n.parent();
   }
   return {};
+}
+
+pugi::xml_node FindNamed(pugi::xml_node top, const char* name) {
+  for (pugi::xml_node n = top; n; n = NextInOrder(n, top, true))
+    if (std::strcmp(n.name(), name) == 0) return n;
+  return {};
+}
+
+// The deepest element nesting below `top`, counted without recursion.
+size_t ElementDepth(pugi::xml_node top) {
+  size_t depth = 0;  // ancestors of n below top
+  size_t deepest = 0;
+  pugi::xml_node n = top.first_child();
+  while (n) {
+    if (n.type() == pugi::node_element && depth + 1 > deepest) deepest = depth + 1;
+    if (n.first_child()) {
+      n = n.first_child();
+      ++depth;
+      continue;
+    }
+    while (!n.next_sibling()) {
+      n = n.parent();
+      if (!n || n == top) return deepest;
+      --depth;
+    }
+    n = n.next_sibling();
+  }
+  return deepest;
 }
 
 void CollectChildren(pugi::xml_node parent, const char* childName, std::vector<void*>& out) {
@@ -73,13 +108,24 @@ void BREL_CXmlElemList::Clear() {
   m_nodes.clear();
 }
 
-bool BREL_CXmlElemList::ParseString(const char* text, size_t length) {
+bool BREL_CXmlElemList::ParseString(const char* text, size_t length) { return Parse(text, length, "XML text"); }
+
+bool BREL_CXmlElemList::Parse(const char* text, size_t length, const char* source) {
   Clear();
   m_error.clear();
   auto doc = std::make_shared<BrelXmlDoc>();
   pugi::xml_parse_result r = doc->doc.load_buffer(text, length, pugi::parse_default, pugi::encoding_auto);
   if (!r) {
     m_error = std::string(r.description()) + " at offset " + std::to_string(r.offset);
+    return false;
+  }
+  // The parser itself keeps no stack per level; the limit keeps every
+  // reader above it (layouts, tables, map files) to sane documents.
+  const size_t depth = ElementDepth(doc->doc);
+  if (depth > kBrelXmlMaxDepth) {
+    m_error = "elements nested " + std::to_string(depth) + " deep, more than the " +
+              std::to_string(kBrelXmlMaxDepth) + " levels a data file may have";
+    BREL_Print(1, "XML reader: %s refused: %s\n", source, m_error.c_str());
     return false;
   }
   pugi::xml_node root = doc->doc.document_element();
@@ -99,7 +145,7 @@ bool BREL_CXmlElemList::ParseFile(const char* path) {
     m_error = std::string("cannot read ") + (path ? path : "(null)");
     return false;
   }
-  if (!ParseString(data.data(), data.size())) {
+  if (!Parse(data.data(), data.size(), path)) {
     m_error = std::string(path) + ": " + m_error;
     return false;
   }

@@ -14,6 +14,11 @@ class xml_node;
 
 struct BrelXmlDoc;
 
+// Documents whose elements nest deeper than this are refused as malformed
+// (ParseFile/ParseString false, GetError names the depth). Every walk of the
+// reader is iterative, so the limit is about sane data, not the stack.
+constexpr size_t kBrelXmlMaxDepth = 256;
+
 class BREL_CXmlElem {
  public:
   BREL_CXmlElem();
@@ -67,6 +72,8 @@ class BREL_CXmlElemList {
   void Clear();
 
  private:
+  bool Parse(const char* text, size_t length, const char* source);
+
   std::shared_ptr<BrelXmlDoc> m_doc;
   std::vector<void*> m_nodes;  // pugi::xml_node_struct*
   std::string m_error;

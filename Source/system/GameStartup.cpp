@@ -16,6 +16,7 @@
 #include "Platform/FileVersion.h"
 #include "Platform/KeyboardHook.h"
 #include "Platform/NamedSemaphore.h"
+#include "Platform/NumberRange.h"
 #include "Platform/PlatformPath.h"
 #include "Platform/ProfileFile.h"
 #include "Platform/WindowsFolder.h"
@@ -130,7 +131,13 @@ LoginTuning ReadLoginTuning(const char* iniFile) {
   yb::GetPrivateProfileString("LoginInfo", "Quicklevel", "0", buffer, sizeof buffer, iniFile);
   t.quickLevel = static_cast<unsigned>(std::strtoul(buffer, nullptr, 10));
   yb::GetPrivateProfileString("LoginInfo", "Delayrate", "0.7", buffer, sizeof buffer, iniFile);
+  // A blend weight of the frame pacing: outside 0 to 1 (or not a number) the
+  // pacing's truncation to whole frames could overflow, so the default holds.
   t.delayRate = std::strtof(buffer, nullptr);
+  if (!yb::FloatWithin(t.delayRate, 0.0, 1.0)) {
+    BREL_Print(1, "client.ini: Delayrate \"%s\" is not a number from 0 to 1; 0.7 used\n", buffer);
+    t.delayRate = 0.7f;
+  }
   return t;
 }
 
@@ -239,12 +246,13 @@ int RunStartup(const StartupOptions& options, const char* commandLine) {
   FpuCheckpoint();
 
   // 12. The login step.
-  const bool loggedIn = options.loginDialog ? options.loginDialog(record) : RunLoginDialog(record);
-  if (!loggedIn) {
-    // An orderly end: nothing of the engine exists yet.
+  const int login = options.loginDialog ? options.loginDialog(record) : RunLoginStep(record);
+  if (login != kDialogOk) {
+    // An orderly end: nothing of the engine exists yet. A dialog that could
+    // not open is a failed start, not a player's choice.
     if (crashHandle) yb::CrashReporter::Uninstall(crashHandle);
     delete app;
-    return kExitNormal;
+    return login == kDialogFailed ? kExitLoginFailed : kExitNormal;
   }
   FpuCheckpoint();
 

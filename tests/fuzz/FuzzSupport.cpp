@@ -1,5 +1,10 @@
 #include "FuzzSupport.h"
 
+#include <stdlib.h>
+
+#include <cstdio>
+#include <filesystem>
+
 #include "Engine/app/BrelOutput.h"
 #include "net/client/BrelClientHandlers.h"
 #include "net/transport/NetDebug.h"
@@ -19,6 +24,42 @@ void Quiet() {
   static BrelClientHandlers handlers;
   SetBrelClientHandlers(&handlers);
   BrelClientMessageInit();
+}
+
+const std::string& ScratchDir() {
+  static const std::string dir = [] {
+    char tmpl[] = "/tmp/yb_fuzz_XXXXXX";
+    std::string d = mkdtemp(tmpl) ? tmpl : "/tmp";
+    static std::string kept;
+    kept = d;
+    std::atexit([] {
+      std::error_code ec;
+      if (kept != "/tmp") std::filesystem::remove_all(kept, ec);
+    });
+    return d;
+  }();
+  return dir;
+}
+
+namespace {
+// The readers take backslashes as folder separators.
+std::string Slashed(std::string path) {
+  for (char& c : path)
+    if (c == '\\') c = '/';
+  return path;
+}
+}  // namespace
+
+void RemoveFile(const std::string& path) { std::remove(Slashed(path).c_str()); }
+
+bool WriteFile(const std::string& systemPath, const uint8_t* data, size_t size) {
+  const std::string path = Slashed(systemPath);
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  const bool ok = size == 0 || std::fwrite(data, 1, size, f) == size;
+  return std::fclose(f) == 0 && ok;
 }
 
 void BuildStream(const uint8_t* data, size_t size, CNetBuffer& out) {

@@ -5,7 +5,6 @@
 #include "Engine/app/BrelTask.h"
 #include "data/GameDataManager.h"
 #include "net/client/GameClientBaseHosts.h"
-#include "net/client/GameTask.h"
 #include "net/client/NetEventTask.h"
 
 // The rest of the game as the login, connection-loss and character handlers
@@ -94,7 +93,6 @@ CGameClientBase::CGameClientBase()
 
 CGameClientBase::~CGameClientBase() {
   if (m_bEventTaskScheduled) m_upNetEventTask->Terminate(true);
-  ClearTasks();
 }
 
 void CGameClientBase::StartEventTask() {

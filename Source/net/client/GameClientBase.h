@@ -27,6 +27,7 @@
 #include <functional>
 #include <list>
 #include <memory>
+#include <string>
 
 #include "data/AccountData.h"
 #include "net/client/CharacterHandlers.h"
@@ -48,8 +49,17 @@
 class BrelString;
 class CGameDataManager;
 class CGameTask;
+class CMatchTaskList;
 class CGuildTables;
 class CNetEventTask;
+
+// Runs one update pass of the bound task list (the game mode, which holds
+// the world and the flow the tasks act on).
+class IMatchTaskRunner {
+ public:
+  virtual ~IMatchTaskRunner() = default;
+  virtual void RunMatchTasks(bool confirmed) = 0;
+};
 
 class CGameClientBase : public MOGClientSample, public SGameClientFlags, public SRoomClientFlags {
  public:
@@ -119,18 +129,21 @@ class CGameClientBase : public MOGClientSample, public SGameClientFlags, public 
   void RunPacedPoll();
 
   // ---- The network task list: the match-flow tasks ----
-  // Appends a task (the task's constructor calls it); the list owns it.
-  void AddTask(CGameTask* task);
-  // Deletes every task. Called from inside a task's update, the list is
-  // emptied once that pass ends.
+  // The tasks live in the running match world's task list (so a rollback
+  // snapshot saves and rebuilds them); the game mode binds it for the
+  // world's life. Without a bound list there is no match: a task added
+  // then is refused (null) and the other calls do nothing.
+  void BindTaskList(CMatchTaskList* list, IMatchTaskRunner* runner);
+  // Hands the task to the list; the task's pointer, or null when refused.
+  CGameTask* AddTask(std::unique_ptr<CGameTask> task);
+  // Drops every task.
   void ClearTasks();
-  // One pass in list order: running and finishing tasks get 1/fps seconds,
-  // a task dead after its update (or already dead) is deleted; inactive
-  // tasks are kept untouched. With false only logs that tasks were skipped.
+  // One pass of the bound list's update (running and finishing tasks once,
+  // dead ones removed). With false only logs that tasks were skipped.
   void UpdateTasks(bool confirmed);
   // The first task of that name (case-sensitive), null when none.
-  CGameTask* FindTask(const BrelString& name) const;
-  size_t TaskCount() const { return m_TaskList.size(); }
+  CGameTask* FindTask(const std::string& name) const;
+  size_t TaskCount() const;
 
   // Seconds of the server's clock: the time the front end sent at login
   // plus the whole seconds since on the client's counter; without a login
@@ -423,7 +436,6 @@ class CGameClientBase : public MOGClientSample, public SGameClientFlags, public 
   std::unique_ptr<CRoomCommandStream> m_upStream;
   std::unique_ptr<CFramePacer> m_upPacer;
 
-  std::list<std::unique_ptr<CGameTask>> m_TaskList;
-  bool m_bUpdatingTasks = false;
-  bool m_bClearTasksPending = false;
+  CMatchTaskList* m_pTaskList = nullptr;
+  IMatchTaskRunner* m_pTaskRunner = nullptr;
 };

@@ -4,23 +4,25 @@
 #include <limits>
 
 #include "Engine/app/BrelOutput.h"
-#include "data/GameSetting.h"
 #include "net/client/GameClientBase.h"
-#include "net/client/GameTask.h"
+#include "game/MatchTask.h"
 
-void CGameClientBase::AddTask(CGameTask* task) {
-  if (task) m_TaskList.emplace_back(task);
+void CGameClientBase::BindTaskList(CMatchTaskList* list, IMatchTaskRunner* runner) {
+  m_pTaskList = list;
+  m_pTaskRunner = list ? runner : nullptr;
+}
+
+CGameTask* CGameClientBase::AddTask(std::unique_ptr<CGameTask> task) {
+  if (!task) return nullptr;
+  if (!m_pTaskList) {
+    BREL_Print("task %s refused: no match is running\n", task->Name().c_str());
+    return nullptr;
+  }
+  return m_pTaskList->Add(std::move(task));
 }
 
 void CGameClientBase::ClearTasks() {
-  if (m_bUpdatingTasks) {
-    m_bClearTasksPending = true;
-    return;
-  }
-  // Moved out first: a task's destructor may look at the list.
-  std::list<std::unique_ptr<CGameTask>> tasks;
-  tasks.swap(m_TaskList);
-  tasks.clear();
+  if (m_pTaskList) m_pTaskList->Clear();
 }
 
 void CGameClientBase::UpdateTasks(bool confirmed) {
@@ -28,31 +30,14 @@ void CGameClientBase::UpdateTasks(bool confirmed) {
     BREL_Print("false logic,Task Skip\n");
     return;
   }
-  const uint32_t fps = g_pGameSetting && SETTINGS.fps > 0 ? SETTINGS.fps : 30u;
-  const float step = 1.0f / static_cast<float>(fps);
-  m_bUpdatingTasks = true;
-  // Tasks added during the pass are appended and reached in the same pass.
-  for (auto it = m_TaskList.begin(); it != m_TaskList.end() && !m_bClearTasksPending;) {
-    CGameTask* task = it->get();
-    const int32_t status = task->GetStatus();
-    if (status == TASK_RUNNING || status == TASK_FINISHING) task->Update(step);
-    if (task->GetStatus() == TASK_DEAD)
-      it = m_TaskList.erase(it);
-    else
-      ++it;
-  }
-  m_bUpdatingTasks = false;
-  if (m_bClearTasksPending) {
-    m_bClearTasksPending = false;
-    ClearTasks();
-  }
+  if (m_pTaskRunner) m_pTaskRunner->RunMatchTasks(true);
 }
 
-CGameTask* CGameClientBase::FindTask(const BrelString& name) const {
-  for (const auto& task : m_TaskList)
-    if (task->GetName() == name) return task.get();
-  return nullptr;
+CGameTask* CGameClientBase::FindTask(const std::string& name) const {
+  return m_pTaskList ? m_pTaskList->FindByName(name) : nullptr;
 }
+
+size_t CGameClientBase::TaskCount() const { return m_pTaskList ? m_pTaskList->Count() : 0; }
 
 int64_t CGameClientBase::GetServerTime64() const {
   int64_t counter = 0;

@@ -7,6 +7,7 @@
 
 #include "Engine/app/BrelClock.h"
 #include "Engine/app/BrelOutput.h"
+#include "Platform/NumberRange.h"
 #include "net/transport/NetBodyReader.h"
 #include "net/transport/NetConnection.h"
 #include "net/transport/NetSocketLink.h"

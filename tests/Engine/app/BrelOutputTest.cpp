@@ -141,3 +141,73 @@ TEST(BrelOutput, PlatformLinesReachTheConsoleAfterInit) {
 }
 
 }  // namespace
+
+namespace {
+size_t Count(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+  return n;
+}
+}  // namespace
+
+TEST(BrelOutput, FloodsOfOneLineFormCollapseIntoACountedLine) {
+  CaptureGuard cap;
+  int64_t now = 5000;
+  BREL_SetConsoleLogClock([&] { return now; });
+  const std::string path = ::testing::TempDir() + "console_flood.html";
+  ASSERT_TRUE(BREL_StartConsoleLog(path.c_str(), 0, true, 12, "serif"));
+  // A server flooding ping replies: 1000 lines of one form (different
+  // values) in one window, another line form in between.
+  for (int i = 0; i < 1000; ++i) {
+    BREL_Print(1, "Front-end round trip: %d ms\n", i);
+    if (i == 500) BREL_Print("other line\n");
+  }
+  now += kBrelConsoleFloodWindowMs;  // the window ends
+  BREL_Print(1, "Front-end round trip: %d ms\n", 4242);
+  // Identical lines in the next window: the same rule.
+  for (int i = 0; i < 100; ++i) BREL_Print("same\n");
+  BREL_StopConsoleLog();
+  BREL_SetConsoleLogClock(nullptr);
+  const std::string html = ReadFile(path);
+  EXPECT_EQ(Count(html, "Front-end round trip:"), size_t(kBrelConsoleFloodLines) + 1 + 1);  // + its summary
+  EXPECT_NE(html.find("(980 more lines like \"Front-end round trip: %d ms\" left out within 1000 ms)"),
+            std::string::npos);
+  EXPECT_NE(html.find("4242 ms"), std::string::npos);
+  EXPECT_EQ(Count(html, "other line"), 1u);
+  // The summary of the last window comes when the log stops.
+  EXPECT_EQ(Count(html, ">same\n"), size_t(kBrelConsoleFloodLines));
+  EXPECT_NE(html.find("(80 more lines like \"same\" left out"), std::string::npos);
+  EXPECT_EQ(html.rfind("</html>"), html.size() - 8);
+  // The capture (tests) still sees every line.
+  EXPECT_EQ(cap.lines.size(), 1000u + 1 + 1 + 100);
+  std::remove(path.c_str());
+}
+
+TEST(BrelOutput, ConsoleLogStopsAtItsSizeCapWithALastLine) {
+  CaptureGuard cap;
+  int64_t now = 0;
+  BREL_SetConsoleLogClock([&] { return now; });
+  BREL_SetConsoleLogSizeCap(4096);
+  const std::string path = ::testing::TempDir() + "console_cap.html";
+  for (bool overwrite : {true, false}) {
+    SCOPED_TRACE(overwrite);
+    ASSERT_TRUE(BREL_StartConsoleLog(path.c_str(), 0, overwrite, 12, "serif"));
+    // Many distinct windows so the flood rule lets the lines through.
+    for (int i = 0; i < 2000; ++i) {
+      now += kBrelConsoleFloodWindowMs;
+      BREL_Print("line %d of a long run\n", i);
+    }
+    BREL_StopConsoleLog();
+    const std::string html = ReadFile(path);
+    // Appending to a full file writes nothing but the document frame and
+    // the last line again.
+    EXPECT_LE(html.size(), 4096u + 512u * (overwrite ? 1 : 2));
+    EXPECT_EQ(Count(html, "console log reached its size cap of 4096 bytes; later lines are not written"),
+              overwrite ? 1u : 2u);
+    EXPECT_NE(html.find("line 0 of a long run"), std::string::npos);
+    EXPECT_EQ(html.find("line 1999 of"), std::string::npos);
+  }
+  BREL_SetConsoleLogSizeCap(kBrelConsoleLogDefaultCap);
+  BREL_SetConsoleLogClock(nullptr);
+  std::remove(path.c_str());
+}

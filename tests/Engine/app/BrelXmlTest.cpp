@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "Engine/app/BrelOutput.h"
+
 TEST(BrelXml, ChildListsElementsAndAttributes) {
   BREL_CXmlElemList doc;
   ASSERT_TRUE(doc.ParseString(R"(<ROOT><Items><Item Index="3" Name="Cap"/><Item Index="4"/><Other/></Items>
@@ -43,4 +48,62 @@ TEST(BrelXml, MalformedAndMissingFilesFail) {
   EXPECT_FALSE(doc.GetError().empty());
   EXPECT_FALSE(doc.ParseFile("no\\such\\file.xml"));
   EXPECT_EQ(doc.GetElemNum(), 0);
+}
+
+namespace {
+// A document whose elements nest exactly `depth` deep (at least 2): the root,
+// wrappers, and a <Deep> leaf at the bottom, then a <Late> sibling after the
+// deep branch.
+std::string Nested(size_t depth) {
+  std::string s = "<R>";
+  for (size_t i = 2; i < depth; ++i) s += "<L>";
+  s += "<Deep/>";
+  for (size_t i = 2; i < depth; ++i) s += "</L>";
+  s += "<Late/></R>";
+  return s;
+}
+}  // namespace
+
+TEST(BrelXml, NestingDepthIsLimitedAndWalksNeedNoStack) {
+  struct Case {
+    size_t depth;
+    bool parses;
+  } cases[] = {{2, true}, {kBrelXmlMaxDepth, true}, {kBrelXmlMaxDepth + 1, false}, {50000, false}, {1000000, false}};
+  std::vector<std::string> logged;
+  BREL_SetPrintCapture([&](int, const std::string& l) { logged.push_back(l); });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.depth);
+    logged.clear();
+    BREL_CXmlElemList doc;
+    EXPECT_EQ(doc.ParseString(Nested(c.depth)), c.parses) << doc.GetError();
+    if (!c.parses) {
+      EXPECT_NE(doc.GetError().find("nested " + std::to_string(c.depth) + " deep"), std::string::npos);
+      ASSERT_EQ(logged.size(), 1u);
+      EXPECT_NE(logged[0].find("refused"), std::string::npos);
+      EXPECT_EQ(doc.GetElemNum(), 0);
+      continue;
+    }
+    // The search reaches the leaf at the bottom and the element after the
+    // deep branch.
+    BREL_CXmlElemList kids;
+    EXPECT_TRUE(doc.GetChildElemList("Deep", nullptr, kids));
+    ASSERT_TRUE(doc.GetChildElemList("R", "Late", kids));
+    EXPECT_EQ(kids.GetElemNum(), 1);
+    EXPECT_FALSE(doc.GetChildElemList("Missing", nullptr, kids));
+  }
+  BREL_SetPrintCapture(nullptr);
+}
+
+TEST(BrelXml, SearchGoesInDocumentOrderPastDeepBranches) {
+  BREL_CXmlElemList doc;
+  ASSERT_TRUE(doc.ParseString("<R><A><B><C/></B><B2/></A><X><Hit n=\"1\"/></X><Y><X><Hit n=\"2\"/></X></Y></R>"));
+  BREL_CXmlElemList hits;
+  ASSERT_TRUE(doc.GetChildElemList("X", "Hit", hits));
+  BREL_CXmlElem e;
+  ASSERT_TRUE(hits.GetElem(0, e));
+  EXPECT_STREQ(e["n"], "1");
+  ASSERT_TRUE(doc.GetChildElemList("B2", nullptr, hits));
+  EXPECT_EQ(hits.GetElemNum(), 0);
+  ASSERT_TRUE(doc.GetChildElemList("C", nullptr, hits));
+  EXPECT_FALSE(doc.GetChildElemList("Z", nullptr, hits));
 }

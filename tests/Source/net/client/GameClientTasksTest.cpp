@@ -4,13 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "InventoryTestSupport.h"
 #include "net/client/GameClient.h"
 #include "net/client/GameClientBase.h"
-#include "net/client/GameTask.h"
+#include "game/MatchTask.h"
 #include "net/transport/NetMessage.h"
 
 using invtest::LogCapture;
@@ -27,134 +28,56 @@ class CTestClient : public CGameClientBase {
   int64_t ReadCounter() const override { return now; }
 };
 
-// A task that logs its updates and its deletion; `finishAt` updates in, it
-// finishes with the given flag.
-class CLogTask : public CGameTask {
+// Counts the passes the client hands to the game mode.
+class CCountingRunner : public IMatchTaskRunner {
  public:
-  CLogTask(const char* name, std::vector<std::string>& log, int finishAt = -1)
-      : CGameTask(0, name), m_log(log), m_finishAt(finishAt) {}
-  ~CLogTask() override { m_log.push_back("~" + GetName()); }
-  void Update(float seconds) override {
-    m_log.push_back(GetName() + std::to_string(static_cast<int>(seconds * 3000.0f + 0.5f)));
-    if (--m_finishAt == 0) Finish(false);
-    CGameTask::Update(seconds);
-  }
-
- private:
-  std::vector<std::string>& m_log;
-  int m_finishAt;
+  std::vector<bool> passes;
+  void RunMatchTasks(bool confirmed) override { passes.push_back(confirmed); }
 };
 
-template <typename T>
-T* Add(CGameClientBase& client, T* task) {
-  client.AddTask(task);
-  return task;
+std::unique_ptr<CGameTask> Task(const char* name) {
+  return std::make_unique<CGameTask>(ETaskKind::Wait, 0, name);
 }
 
-TEST(GameClientTasks, OnePassUpdatesRunningTasksAndDeletesDeadOnes) {
-  std::vector<std::string> log;
+TEST(GameClientTasks, WithoutAMatchTasksAreRefusedAndPassesDoNothing) {
   CTestClient client;
-  CLogTask* a = Add(client, new CLogTask("a", log, 1));         // dies in its own update
-  CLogTask* b = Add(client, new CLogTask("b", log));            // stays inactive
-  CLogTask* c = Add(client, new CLogTask("c", log));            // finishing: one more update
-  CLogTask* d = Add(client, new CLogTask("d", log));            // dead before the pass
-  a->Start(5);
-  c->Start(0);
-  c->Finish(true);
-  d->Start(0);
-  d->Finish(false);
-  EXPECT_EQ(a->GetCounter(), 5);
-  EXPECT_EQ(b->GetStatus(), TASK_INACTIVE);
-
-  // No game setting: 30 frames a second, 1/30 s (100 in three-thousandths).
+  LogCapture capture;
+  EXPECT_EQ(client.AddTask(Task("clock")), nullptr);
+  EXPECT_TRUE(capture.Has("task clock refused: no match is running"));
+  EXPECT_EQ(client.TaskCount(), 0u);
+  EXPECT_EQ(client.FindTask("clock"), nullptr);
   client.UpdateTasks(true);
-  EXPECT_EQ(log, (std::vector<std::string>{"a100", "~a", "c100", "~c", "~d"}));
-  EXPECT_EQ(client.TaskCount(), 1u);
-  EXPECT_EQ(client.FindTask("b"), b);
+  client.ClearTasks();
+}
 
-  // Unconfirmed steps run no task and only say so.
-  b->Start(0);
-  log.clear();
+TEST(GameClientTasks, TheBoundListHoldsTheTasksAndTheModeRunsThePasses) {
+  CTestClient client;
+  CMatchTaskList list;
+  CCountingRunner runner;
+  client.BindTaskList(&list, &runner);
+  CGameTask* clock = client.AddTask(Task("clock"));
+  ASSERT_NE(clock, nullptr);
+  client.AddTask(Task("goal"));
+  EXPECT_EQ(list.Count(), 2u);
+  EXPECT_EQ(client.FindTask("clock"), clock);
+  EXPECT_EQ(client.FindTask("Clock"), nullptr);  // names are case-sensitive
+
+  client.UpdateTasks(true);
   {
+    // Unconfirmed steps run no task and only say so.
     LogCapture capture;
     client.UpdateTasks(false);
     EXPECT_TRUE(capture.Has("false logic,Task Skip"));
   }
-  EXPECT_TRUE(log.empty());
-}
+  EXPECT_EQ(runner.passes, (std::vector<bool>{true}));
 
-TEST(GameClientTasks, FindTaskByNameAndClear) {
-  std::vector<std::string> log;
-  CTestClient client;
-  CLogTask* first = Add(client, new CLogTask("Goal", log));
-  Add(client, new CLogTask("Goal", log));
-  Add(client, new CLogTask("WaitTask", log));
-  EXPECT_EQ(client.FindTask("Goal"), first);
-  EXPECT_EQ(client.FindTask("goal"), nullptr);
-  EXPECT_EQ(client.FindTask("AnimTask"), nullptr);
   client.ClearTasks();
-  EXPECT_EQ(client.TaskCount(), 0u);
-  EXPECT_EQ(log, (std::vector<std::string>{"~Goal", "~Goal", "~WaitTask"}));
-}
-
-// A task that clears the list from its update, as a new match world does.
-class CClearingTask : public CGameTask {
- public:
-  CClearingTask(CGameClientBase& client, int& deleted) : CGameTask(0, "Clear"), m_client(client), m_deleted(deleted) {}
-  ~CClearingTask() override { ++m_deleted; }
-  void Update(float) override { m_client.ClearTasks(); }
-
- private:
-  CGameClientBase& m_client;
-  int& m_deleted;
-};
-
-TEST(GameClientTasks, ClearingFromInsideAnUpdateEmptiesTheListAfterThePass) {
-  int deleted = 0;
-  std::vector<std::string> log;
-  CTestClient client;
-  Add(client, new CClearingTask(client, deleted))->Start(0);
-  Add(client, new CLogTask("after", log))->Start(0);
+  EXPECT_EQ(list.Count(), 0u);
+  // Unbound when the world goes: the list is no longer reached.
+  client.BindTaskList(nullptr, &runner);
   client.UpdateTasks(true);
-  EXPECT_EQ(deleted, 1);
-  EXPECT_EQ(client.TaskCount(), 0u);
-  EXPECT_EQ(log, std::vector<std::string>{"~after"});  // never updated once the clear was asked
-}
-
-TEST(GameClientTasks, TaskStatesFollowStartFinishPauseResume) {
-  std::vector<std::string> log;
-  CLogTask t("t", log);  // no game client: the creator owns it
-  EXPECT_FALSE(t.Resume());
-  EXPECT_TRUE(t.Start(3));
-  EXPECT_TRUE(t.Pause());
-  EXPECT_EQ(t.GetStatus(), TASK_INACTIVE);
-  EXPECT_TRUE(t.Resume());
-  EXPECT_EQ(t.GetStatus(), TASK_RUNNING);
-  EXPECT_TRUE(t.Finish(true));
-  EXPECT_FALSE(t.Finish(false));  // a finishing task is never revived or killed twice
-  EXPECT_EQ(t.GetStatus(), TASK_FINISHING);
-}
-
-TEST(GameClientTasks, EveryPollOutsideAMatchRunsTheTaskList) {
-  std::vector<std::string> log;
-  CTestClient client;
-  Add(client, new CLogTask("t", log))->Start(0);
-  client.RunPacedPoll();
-  EXPECT_TRUE(log.empty());  // the game is not ready: no scene step, no task
-  client.m_bGameReady = 1;
-  client.RunPacedPoll();
-  client.RunPacedPoll();
-  EXPECT_EQ(log, (std::vector<std::string>{"t100", "t100"}));
-}
-
-TEST(GameClientTasks, TasksRegisterWithTheGameClientAndDieWithIt) {
-  std::vector<std::string> log;
-  {
-    CGameClient client;
-    new CLogTask("MissionTask", log);
-    ASSERT_NE(client.FindTask("MissionTask"), nullptr);
-  }
-  EXPECT_EQ(log, std::vector<std::string>{"~MissionTask"});
+  EXPECT_EQ(runner.passes.size(), 1u);
+  EXPECT_EQ(client.AddTask(Task("late")), nullptr);
 }
 
 TEST(GameClientTasks, ServerTimeRunsOnTheCounterFromTheFrontEndsHello) {

@@ -1,0 +1,39 @@
+#include "FuzzClient.h"
+
+#include "FuzzSupport.h"
+
+namespace fuzz {
+
+CGameClient& Client() {
+  static CGameClient* client = [] {
+    Quiet();
+    // The real client registers its callbacks and becomes every handler.
+    return new CGameClient();
+  }();
+  return *client;
+}
+
+void DeliverTcp(uint16_t id, const uint8_t* body, size_t size) {
+  CGameClient& client = Client();
+  TcpRecvCallback cb = CNetCallbackTables::Instance().Tcp(id);
+  if (!cb) return;
+  static CClientSocketManager manager;
+  CNetSocketLink link(CSockAddr("127.0.0.1", 9), &manager);
+  std::vector<uint8_t> copy(body, body + size);
+  uint8_t header[12] = {static_cast<uint8_t>(id), static_cast<uint8_t>(id >> 8)};
+  cb(copy.data(), static_cast<uint32_t>(copy.size()), &link, header, static_cast<uint32_t>(copy.size() + 12));
+  client.EventTask()->Run();
+}
+
+void DeliverUdp(uint16_t id, const uint8_t* body, size_t size) {
+  CGameClient& client = Client();
+  UdpRecvCallback cb = CNetCallbackTables::Instance().Udp(id);
+  if (!cb) return;
+  std::vector<uint8_t> copy(body, body + size);
+  uint8_t header[12] = {static_cast<uint8_t>(id), static_cast<uint8_t>(id >> 8)};
+  const CSockAddr from("127.0.0.1", 9);
+  cb(copy.data(), static_cast<uint32_t>(copy.size()), nullptr, from, header, static_cast<uint32_t>(copy.size() + 12));
+  client.EventTask()->Run();
+}
+
+}  // namespace fuzz
