@@ -19,7 +19,8 @@ bool GuiActive() { return g_pGUISystem && g_pGUISystem->m_bActive; }
 
 std::string MessageFont() { return GuiServices().GetMessageFont(); }
 
-std::u16string Text(int stringId) { return GuiServices().GetResString(stringId); }
+// The string-table text of the id a handler names.
+std::u16string Text(int id) { return GuiServices().GetResString(id); }
 
 void ClearGuiWaitBits(int bits) {
   if (g_pGUISystem) g_pGUISystem->m_nFlags &= ~static_cast<uint32_t>(bits);
