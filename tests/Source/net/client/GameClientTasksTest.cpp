@@ -133,7 +133,7 @@ TEST(GameClientTasks, RoomJoinPushesCommandsFourteenAndFifteen) {
 
 TEST(GameClientTasks, LoginAndDisconnectEndLockstepAndConnectStartsTheStreamAfresh) {
   const std::vector<uint8_t> start = {4, 0, 9, 0, 0, 0, 0};  // match start, server stream
-  for (int way = 0; way < 3; ++way) {
+  for (int way = 0; way < 4; ++way) {
     SCOPED_TRACE(way);
     CGameClient client;
     client.OnMSG_BREL_G2B2F2C_ROOM_USERDATA(CNetBytes{start.data(), static_cast<uint32_t>(start.size())});
@@ -143,6 +143,12 @@ TEST(GameClientTasks, LoginAndDisconnectEndLockstepAndConnectStartsTheStreamAfre
     ASSERT_FALSE(client.RoomCommandStream().Batch().empty());
     if (way == 0) client.Login(u"a", u"b", nullptr);
     if (way == 1) client.Disconnect();
+    if (way == 3) {
+      // The game end command leaves lockstep on the stream; the next poll
+      // takes the client's flag with it.
+      client.RoomCommandStream().SendGameEnd();
+      client.RunPacedPoll();
+    }
     if (way == 2) {
       client.Connect("127.0.0.1", 9, 0, 3, 0, 0.7f);
       // A new connection: nothing of the old match is left to send.
