@@ -34,6 +34,13 @@ void EraseFirstWithSerial(CharacterSlotMap& map, uint32_t serial) {
   }
 }
 
+// A balance less a price; a balance already at the bottom of its range
+// stays there instead of wrapping round to a large credit.
+int32_t Charged(int32_t balance, uint16_t price) {
+  const int64_t left = static_cast<int64_t>(balance) - price;
+  return left < INT32_MIN ? INT32_MIN : static_cast<int32_t>(left);
+}
+
 std::unique_ptr<ItemBlockBytes> CopyBlock(const ItemBlockBytes& block) {
   return std::make_unique<ItemBlockBytes>(block);
 }
@@ -419,14 +426,13 @@ void CInventoryHandlers::OnMSG_VORA_DB2B2F2C_FIXITEM_OK(uint32_t character, uint
   CCharacterBlock c(r->m_aData);
   switch (currency) {
     case 0:
-      c.SetStarPoints(static_cast<int32_t>(static_cast<int64_t>(c.StarPoints()) - price));
+      c.SetStarPoints(Charged(c.StarPoints(), price));
       break;
     case 1:  // never below zero: the count is unsigned
       c.SetFullStars(c.FullStars() > price ? static_cast<uint16_t>(c.FullStars() - price) : 0);
       break;
     case 2:
-      m_s.account->m_Record.SetCoins(
-          static_cast<int32_t>(static_cast<int64_t>(m_s.account->m_Record.GetCoins()) - price));
+      m_s.account->m_Record.SetCoins(Charged(m_s.account->m_Record.GetCoins(), price));
       break;
     default:
       break;
