@@ -22,6 +22,18 @@ std::string MessageFont() { return GuiServices().GetMessageFont(); }
 // The string-table text of the id a handler names.
 std::u16string Text(int id) { return GuiServices().GetResString(id); }
 
+// A text with its one "%d" replaced by a number; the text is never used
+// as a format.
+std::u16string WithNumber(int id, int value) {
+  std::u16string text = Text(id);
+  const size_t at = text.find(u"%d");
+  if (at != std::u16string::npos) {
+    const std::string number = std::to_string(value);
+    text.replace(at, 2, std::u16string(number.begin(), number.end()));
+  }
+  return text;
+}
+
 void ClearGuiWaitBits(int bits) {
   if (g_pGUISystem) g_pGUISystem->m_nFlags &= ~static_cast<uint32_t>(bits);
 }
@@ -108,15 +120,7 @@ void CClientWorldView::ShowSystemMessageW(int stringId) {
 }
 
 void CClientWorldView::ShowSystemMessageFormatted(int stringId, int value) {
-  if (!g_pGUISystem) return;
-  // The text's one "%d" takes the number; the text is never a format.
-  std::u16string text = Text(stringId);
-  const size_t at = text.find(u"%d");
-  if (at != std::u16string::npos) {
-    const std::string number = std::to_string(value);
-    text.replace(at, 2, std::u16string(number.begin(), number.end()));
-  }
-  g_pGUISystem->ShowSystemMessageW(text, MessageFont().c_str());
+  if (g_pGUISystem) g_pGUISystem->ShowSystemMessageW(WithNumber(stringId, value), MessageFont().c_str());
 }
 
 void CClientWorldView::ShowSystemMessage(const char* text) {
