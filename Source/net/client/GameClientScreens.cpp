@@ -3,6 +3,7 @@
 #include "Engine/app/BrelOutput.h"
 #include "data/GameDataManager.h"
 #include "gui/ChatPanel.h"
+#include "gui/ClubEventsView.h"
 #include "gui/GUISystem.h"
 #include "gui/GlobalGUI.h"
 #include "gui/GuiServices.h"
@@ -67,6 +68,8 @@ std::nullptr_t CNotBuiltScreens::Report(const char* name) {
 }
 
 // ---- GUI state and chat panel ----
+
+IStageClubEvents* CClientGuiView::Club() { return ClubEventsView(); }
 
 bool CClientGuiView::IsActive() const { return GuiActive(); }
 

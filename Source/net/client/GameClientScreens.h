@@ -51,7 +51,8 @@ class CClientGuiView : public IGuiStateView, public IChatPanelView {
   IStageMailboxEvents* Mailbox() override { return m_log.Report("The mailbox"); }
   IStageFriendListEvents* FriendList() override { return m_log.Report("The friend list"); }
   IStagePlayerListEvents* PlayerList() override { return m_log.Report("The player list"); }
-  IStageClubEvents* Club() override { return m_log.Report("The club screen"); }
+  // The club list is kept by the club screen; its other results are logged.
+  IStageClubEvents* Club() override;
 
   // Each line goes to the chat panel's output as "name: text".
   void AddMessage(uint32_t senderId, const char16_t* name, const char16_t* text, int lengthValue, int lineKind,
