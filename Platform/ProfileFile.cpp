@@ -108,7 +108,8 @@ unsigned CopyList(const std::vector<std::string>& names, char* buffer, unsigned 
   for (const std::string& n : names) {
     if (used + n.size() + 1 > size - 1) {
       // Cut: what fits of this name, then the double terminator.
-      unsigned room = size - 2 - used;
+      // The names may have filled the buffer up to its last byte already.
+      const unsigned room = used < size - 2 ? size - 2 - used : 0;
       std::memcpy(buffer + used, n.data(), room);
       buffer[size - 2] = 0;
       buffer[size - 1] = 0;
