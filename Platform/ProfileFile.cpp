@@ -107,8 +107,8 @@ unsigned CopyList(const std::vector<std::string>& names, char* buffer, unsigned 
   unsigned used = 0;
   for (const std::string& n : names) {
     if (used + n.size() + 1 > size - 1) {
-      // Cut: what fits of this name, then the double terminator.
-      // The names may have filled the buffer up to its last byte already.
+      // Cut: what fits of this name, then the double terminator. When the
+      // names before it filled the buffer to its last byte, nothing of it fits.
       const unsigned room = used < size - 2 ? size - 2 - used : 0;
       std::memcpy(buffer + used, n.data(), room);
       buffer[size - 2] = 0;

@@ -1,6 +1,7 @@
 // One simulation step of a small match world: 8 running bodies with root
-// motion, wall rings and ground probes, and a ball with its path segment,
-// sphere and body tests, all against a pitch-like collision map.
+// motion, a posed upper body and a node hung on the ball bone, wall rings and
+// ground probes, and a ball with its path segment, sphere and body tests, all
+// against a pitch-like collision map.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -47,6 +48,12 @@ BrelModelPtr BuildRunner() {
   run->AddKey(0, {0, 0, 0});
   run->AddKey(10, {0, 0.1f, 0.5f});
   run->AddKey(20, {0, 0, 1.0f});
+  // The upper body swings: bone poses are part of every step.
+  const int top = run->AddTrack("top");
+  const BrelVec3 topAt(0, 1.2f, 0);
+  run->AddPose(top, 0, {topAt, BrelQuat::FromMat3(BrelMat3::FromAngles({0, -10, 0}))});
+  run->AddPose(top, 10, {topAt, BrelQuat::FromMat3(BrelMat3::FromAngles({5, 10, 0}))});
+  run->AddPose(top, 20, {topAt, BrelQuat::FromMat3(BrelMat3::FromAngles({0, -10, 0}))});
   m->AddAnimation(run);
   m->BuildRoot();
   return m;
@@ -84,6 +91,7 @@ struct World {
       b.node->SetPosition({float(i) * 3.0f - 10.5f, 0, float((i % 3) * 6 - 6)});
       b.node->RotateY(0.7f * float(i));
       b.node->CreateAnimation("run")->Loop(true)->Play(0);
+      b.node->GetSubNode("ball")->AddChild(new BrelNode("carried"));
       scene.AddChild(b.node);
       b.lower = BrelPhyGeomCreator::CreateHorizRound(0.5f);
       b.upper = BrelPhyGeomCreator::CreateHorizRound(0.5f);

@@ -81,5 +81,9 @@ function(yb_test_folder name)
     YB_RESOURCE_DIR="${PROJECT_SOURCE_DIR}/Resource"
     YB_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
     YB_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+  # A test that cannot run here (GTEST_SKIP: a machine-wide resource taken,
+  # a library missing) counts as skipped in CTest, not as passed, whatever
+  # CMake's own default for discovered tests.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES TIMEOUT 120 SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
 endfunction()

@@ -160,6 +160,7 @@ bool BrelAnimationController::Advance(float dt, BrelVec3& motion) {
 }
 
 void BrelAnimationController::CopyStateFrom(const BrelAnimationController& o) {
+  if (animation_ != o.animation_) bonesOf_ = nullptr;
   animation_ = o.animation_;
   time_ = o.time_;
   speed_ = o.speed_;

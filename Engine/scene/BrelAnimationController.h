@@ -11,6 +11,7 @@
 // animation wraps; a non-looping one stops at its length and IsStop becomes
 // true. Setters return the controller so calls chain.
 #include <memory>
+#include <vector>
 
 #include "Engine/scene/BrelAnimation.h"
 
@@ -59,7 +60,12 @@ class BrelAnimationController {
 
  private:
   friend class BrelNode;
+  friend class BrelModelNode;
   BrelNode* owner_ = nullptr;
+  // The model bone of each of the animation's tracks (-1: not in the
+  // model), worked out for the model `bonesOf_` by the model node.
+  const void* bonesOf_ = nullptr;
+  std::vector<int> trackBones_;
   std::shared_ptr<const BrelAnimation> animation_;
   float time_ = 0.0f;
   float speed_ = 1.0f;

@@ -25,15 +25,48 @@ bool BrelAnimationLibrary::ParseAnimation(BrelTextLines& lines, const std::vecto
   }
   auto anim = std::make_shared<BrelAnimation>(BrelString(head[1]), length, loop == 1);
   std::vector<std::string_view> t;
+  int track = -1;  // the bone track that "pose" lines add to
   while (lines.Next(t)) {
     if (t[0] == "end" && t.size() == 1) {
       out = anim;
       return true;
     }
+    if (t[0] == "track") {
+      if (t.size() != 2) {
+        error = lines.Error("expected: track <bone>");
+        return false;
+      }
+      track = anim->AddTrack(BrelString(t[1]));
+      if (track < 0) {
+        error = lines.Error("bone has two tracks");
+        return false;
+      }
+      continue;
+    }
+    if (t[0] == "pose") {
+      float v[7] = {0, 0, 0, 0, 0, 0, 0};
+      bool ok = t.size() == 5 || t.size() == 8;
+      for (size_t i = 1; ok && i < t.size(); ++i) ok = BrelTextLines::Float(t[i], v[i - 1]);
+      if (!ok) {
+        error = lines.Error("expected: pose <time> <tx> <ty> <tz> [<pitch> <yaw> <roll>]");
+        return false;
+      }
+      if (track < 0) {
+        error = lines.Error("pose before any track line");
+        return false;
+      }
+      const BrelAnimation::Pose pose{BrelVec3(v[1], v[2], v[3]),
+                                     BrelQuat::FromMat3(BrelMat3::FromAngles(BrelAngles(v[4], v[5], v[6])))};
+      if (!anim->AddPose(track, v[0], pose)) {
+        error = lines.Error("pose times must not decrease");
+        return false;
+      }
+      continue;
+    }
     float v[4];
     if (t[0] != "key" || t.size() != 5 || !BrelTextLines::Float(t[1], v[0]) || !BrelTextLines::Float(t[2], v[1]) ||
         !BrelTextLines::Float(t[3], v[2]) || !BrelTextLines::Float(t[4], v[3])) {
-      error = lines.Error("expected: key <time> <x> <y> <z> or end");
+      error = lines.Error("expected: key, track, pose or end");
       return false;
     }
     if (!anim->AddKey(v[0], BrelVec3(v[1], v[2], v[3]))) {

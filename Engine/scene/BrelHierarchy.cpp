@@ -24,7 +24,10 @@ bool BrelHierarchy::Update(float dt, bool force, bool recurse) {
   if (!update_ && !force) return false;
   UpdateSelf(dt);
   if (recurse) {
-    for (size_t i = 0; i < children_.size(); ++i) children_[i]->Update(dt, false, true);
+    const std::ptrdiff_t outer = visiting_;
+    for (visiting_ = 0; visiting_ < static_cast<std::ptrdiff_t>(children_.size()); ++visiting_)
+      children_[static_cast<size_t>(visiting_)]->Update(dt, false, true);
+    visiting_ = outer;
   }
   FinishSelf(dt);
   return true;
@@ -45,15 +48,22 @@ bool BrelHierarchy::AddChild(BrelHierarchy* child) {
   child->Detach();
   child->parent_ = this;
   children_.push_back(child);
+  Touch();
   return true;
 }
 
 bool BrelHierarchy::RemoveChild(BrelHierarchy* child) {
   auto it = std::find(children_.begin(), children_.end(), child);
   if (it == children_.end()) return false;
+  if (it - children_.begin() <= visiting_) --visiting_;
   children_.erase(it);
   child->parent_ = nullptr;
+  Touch();
   return true;
+}
+
+void BrelHierarchy::Touch() {
+  for (BrelHierarchy* h = this; h; h = h->parent_) ++h->stamp_;
 }
 
 void BrelHierarchy::Detach() {

@@ -13,7 +13,11 @@
 // world matrix and pushes it on BrelStack<BrelMat4A16>), then, when
 // `recurse`, calls Update (dt, false, true) on each child in insertion order,
 // then FinishSelf (pops the matrix), and returns true. Children added during
-// the traversal are updated in the same traversal.
+// the traversal are updated in the same traversal; a child that removes
+// itself (or an earlier sibling) during it does not make the next sibling
+// miss its update.
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "Engine/scene/BrelString.h"
@@ -38,7 +42,10 @@ class BrelHierarchy {
   void Detach();
 
   const BrelString& GetName() const { return name_; }
-  void Rename(const BrelString& name) { name_ = name; }
+  void Rename(const BrelString& name) {
+    name_ = name;
+    Touch();
+  }
   BrelHierarchy* GetParent() const { return parent_; }
   int GetChildCount() const { return static_cast<int>(children_.size()); }
   BrelHierarchy* GetChild(int index) const;
@@ -48,6 +55,9 @@ class BrelHierarchy {
   BrelHierarchy* GetSubHierarchy(std::string_view name) const;
   BrelNode* GetSubNode(std::string_view name) const;  // GetSubHierarchy as a BrelNode
   bool IsAncestorOf(const BrelHierarchy* other) const;
+  // Changes whenever a node is added to, removed from or renamed in this
+  // subtree, so caches of nodes found by name know when to look again.
+  uint32_t GetStructureStamp() const { return stamp_; }
 
   void EnableUpdate(bool on) { update_ = on; }
   bool IsUpdate() const { return update_; }
@@ -69,9 +79,14 @@ class BrelHierarchy {
   virtual void FinishSelf(float dt);
 
  private:
+  void Touch();  // this node and its ancestors: the subtree changed
   BrelString name_;
   BrelHierarchy* parent_ = nullptr;
   std::vector<BrelHierarchy*> children_;
   bool update_ = true;
   bool dependent_ = true;
+  uint32_t stamp_ = 0;
+  // Index of the child being updated (-1 outside the child loop); removals
+  // at or before it move it back so no sibling is skipped.
+  std::ptrdiff_t visiting_ = -1;
 };

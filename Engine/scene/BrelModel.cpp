@@ -25,7 +25,7 @@ std::shared_ptr<const BrelAnimation> BrelModel::FindAnimation(std::string_view n
 }
 
 void BrelModel::AddBone(const BrelString& name, int parent, const BrelMat4& local) {
-  bones_.push_back({name, parent, local});
+  bones_.push_back({name, parent, local, BrelQuat::FromMat3(local.GetRotation())});
 }
 
 void BrelModel::BuildRoot() {

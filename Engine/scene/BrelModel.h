@@ -9,6 +9,7 @@
 #include "Engine/scene/BrelAABB.h"
 #include "Engine/scene/BrelAnimation.h"
 #include "Engine/scene/BrelNode.h"
+#include "Engine/scene/BrelQuat.h"
 #include "Engine/scene/BrelResource.h"
 #include "Engine/scene/BrelSharedPtr.h"
 
@@ -18,6 +19,7 @@ class BrelModel : public BrelResource {
     BrelString name;
     int parent = -1;  // index of an earlier bone, -1: the model root
     BrelMat4 local;
+    BrelQuat rotation;  // of `local`, for blending bone poses
   };
   struct MeshSpec {
     int bone = -1;  // -1: the model root

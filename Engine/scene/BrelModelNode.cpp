@@ -31,7 +31,10 @@ bool BrelModelNode::LinkOrigin(const BrelString& originNode, const BrelString& a
     return false;
   }
   originName_ = originNode;
-  if (BrelNode* o = GetOriginNode()) originBind_ = o->GetMatrix();
+  originBone_ = model_ ? model_->FindBone(originNode) : -1;
+  // The bind pose from the model: the bone's matrix may be posed already.
+  if (BrelNode* o = GetOriginNode())
+    originBind_ = originBone_ >= 0 ? model_->GetBones()[static_cast<size_t>(originBone_)].local : o->GetMatrix();
   return true;
 }
 
@@ -50,7 +53,9 @@ void BrelModelNode::ApplyRootMotion(const BrelVec3& motion, const BrelVec3& orig
     if (m != BrelVec3::ZERO) Translate(m);
   }
   if (BrelNode* o = GetOriginNode()) {
-    BrelMat4 bone = originBind_;
+    // A bone track on the origin bone turns it; its place follows the origin rule.
+    BrelMat4 bone = IsBoneDriven(originBone_) && boneNodes_[static_cast<size_t>(originBone_)] == o ? o->GetMatrix()
+                                                                                                  : originBind_;
     BrelVec3 t = originBind_.GetTranslation();
     bool hasTrack = false;
     for (int i = 0; i < GetAnimationCount(); ++i) {
@@ -70,5 +75,87 @@ BrelHierarchy* BrelModelNode::CloneSelf() const {
   n->originName_ = originName_;
   n->axes_ = axes_;
   n->originBind_ = originBind_;
+  n->originBone_ = originBone_;
   return n;
+}
+
+bool BrelModelNode::IsBoneDriven(int bone) const {
+  return bone >= 0 && static_cast<size_t>(bone) < wasDriven_.size() && wasDriven_[static_cast<size_t>(bone)] != 0;
+}
+
+void BrelModelNode::ResolveBones() {
+  const auto& bones = model_->GetBones();
+  boneNodes_.assign(bones.size(), nullptr);
+  for (size_t b = 0; b < bones.size(); ++b) {
+    const int p = bones[b].parent;
+    const BrelNode* parent = p < 0 ? this : boneNodes_[static_cast<size_t>(p)];
+    BrelHierarchy* h = parent ? parent->GetChild(std::string_view(bones[b].name)) : nullptr;
+    boneNodes_[b] = h ? h->AsNode() : nullptr;
+  }
+  boneStamp_ = GetStructureStamp();
+  bonesResolved_ = true;
+}
+
+void BrelModelNode::PoseBones() {
+  if (!model_) return;
+  const auto& bones = model_->GetBones();
+  const size_t nb = bones.size();
+  if (nb == 0 || (GetAnimationCount() == 0 && !anyDriven_)) return;
+  if (sums_.size() != nb) {
+    sums_.assign(nb, BoneSum());
+    wasDriven_.assign(nb, 0);
+  }
+  if (!bonesResolved_ || boneStamp_ != GetStructureStamp()) ResolveBones();
+  float wsum = 0.0f;
+  bool anyTracks = false;
+  for (int i = 0; i < GetAnimationCount(); ++i) {
+    const BrelAnimationController* c = GetAnimationAt(i);
+    if (!(c->GetWeight() > 0.0f)) continue;
+    wsum += c->GetWeight();
+    anyTracks = anyTracks || (c->GetAnimation() && !c->GetAnimation()->GetTracks().empty());
+  }
+  if (!anyTracks && !anyDriven_) return;  // origin-only animations leave the bones alone
+  for (BoneSum& s : sums_) s = {BrelVec3::ZERO, BrelQuat{0.0f, 0.0f, 0.0f, 0.0f}, 0.0f, false};
+  // Controllers in creation order, each adding its share of every bone it
+  // has a track for.
+  for (int i = 0; i < GetAnimationCount() && wsum > 0.0f; ++i) {
+    BrelAnimationController* c = GetAnimationAt(i);
+    const BrelAnimation* a = c->GetAnimation().get();
+    if (!(c->GetWeight() > 0.0f) || !a || a->GetTracks().empty()) continue;
+    const auto& tracks = a->GetTracks();
+    if (c->bonesOf_ != model_.get() || c->trackBones_.size() != tracks.size()) {
+      c->trackBones_.resize(tracks.size());
+      for (size_t t = 0; t < tracks.size(); ++t) c->trackBones_[t] = model_->FindBone(std::string_view(tracks[t].bone));
+      c->bonesOf_ = model_.get();
+    }
+    const float w = c->GetWeight() / wsum;
+    for (size_t t = 0; t < tracks.size(); ++t) {
+      const int b = c->trackBones_[t];
+      if (b < 0) continue;
+      const BrelAnimation::Pose p = a->PoseAt(static_cast<int>(t), c->GetTime());
+      BoneSum& s = sums_[static_cast<size_t>(b)];
+      s.position += p.position * w;
+      s.rotation = s.rotation + p.rotation.Near(bones[static_cast<size_t>(b)].rotation) * w;
+      s.cover += w;
+      s.driven = true;
+    }
+  }
+  anyDriven_ = false;
+  for (size_t b = 0; b < nb; ++b) {
+    BoneSum& s = sums_[b];
+    BrelNode* node = boneNodes_[b];
+    if (s.driven) {
+      const float rest = 1.0f - s.cover;
+      if (rest > 0.0f) {
+        s.position += bones[b].local.GetTranslation() * rest;
+        s.rotation = s.rotation + bones[b].rotation * rest;
+      }
+      if (node) node->SetMatrix(BrelMat4::FromMat3(s.rotation.Normalized().ToMat3(), s.position));
+      wasDriven_[b] = 1;
+      anyDriven_ = true;
+    } else if (wasDriven_[b]) {
+      if (node) node->SetMatrix(bones[b].local);
+      wasDriven_[b] = 0;
+    }
+  }
 }

@@ -4,6 +4,12 @@
 // copy of the model's bones as child nodes, so GetSubHierarchy finds bones
 // such as "ball" or "Origin".
 //
+// Bone poses: each update, after the controllers advanced, every bone that a
+// controller of weight > 0 has a track for gets the weighted mean of the
+// controllers' poses (a controller without a track for that bone gives the
+// bone's bind pose); a bone no longer driven goes back to its bind pose.
+// Nodes hung under a bone follow it through the traversal. See FORMATS.md.
+//
 // Root motion: LinkOrigin (origin bone name, "XZ" or "XYZ") makes the
 // animations' origin tracks move the node itself (see FORMATS.md); without
 // a link, or with any other axes text, the node does not move by itself.
@@ -29,12 +35,30 @@ class BrelModelNode : public BrelNode {
   BrelHierarchy* CloneSelf() const override;
   std::shared_ptr<const BrelAnimation> FindAnimationData(const BrelString& name) const override;
   void ApplyRootMotion(const BrelVec3& motion, const BrelVec3& origin, bool any) override;
+  void PoseBones() override;
 
  private:
   struct NoBones {};
   BrelModelNode(const BrelModelPtr& model, NoBones);
   void BuildFromModel();
+  void ResolveBones();
+  bool IsBoneDriven(int bone) const;
+  struct BoneSum {
+    BrelVec3 position;
+    BrelQuat rotation;
+    float cover = 0.0f;  // share of the weight with a track for the bone
+    bool driven = false;
+  };
   BrelModelPtr model_;
+  // The node of each model bone (null when it is gone), found again when
+  // the subtree's structure stamp changes.
+  std::vector<BrelNode*> boneNodes_;
+  uint32_t boneStamp_ = 0;
+  bool bonesResolved_ = false;
+  std::vector<BoneSum> sums_;
+  std::vector<uint8_t> wasDriven_;
+  bool anyDriven_ = false;
+  int originBone_ = -1;
   BrelString originName_;
   OriginAxes axes_ = OriginAxes::None;
   BrelMat4 originBind_;

@@ -100,7 +100,10 @@ void BrelNode::FadeOutOthers(const BrelAnimationController* keep, float frames) 
 }
 
 void BrelNode::updateAnimation(float dt) {
-  if (controllers_.empty()) return;
+  if (controllers_.empty()) {
+    PoseBones();  // bones the last controllers drove go back to their bind pose
+    return;
+  }
   // Weighted mean of the playing controllers' motions, in creation order.
   float wsum = 0.0f;
   for (const auto& c : controllers_)
@@ -124,6 +127,7 @@ void BrelNode::updateAnimation(float dt) {
       if (c->GetAnimation() && c->GetAnimation()->HasOrigin() && c->GetWeight() > 0.0f)
         origin += c->GetOriginPosition() * (c->GetWeight() / owsum);
   }
+  PoseBones();
   ApplyRootMotion(motion, origin, any);
 }
 

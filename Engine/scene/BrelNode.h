@@ -7,8 +7,8 @@
 // parent's axes (on the right). Angles in radians.
 //
 // Update (see BrelHierarchy): UpdateSelf runs updateAnimation (every
-// controller in creation order advances by the frame time; root motion is
-// applied by model nodes), then world = local * BrelStack<BrelMat4A16>
+// controller in creation order advances by the frame time; bone poses and
+// root motion are applied by model nodes), then world = local * BrelStack<BrelMat4A16>
 // current, which it pushes; FinishSelf pops it and deletes controllers whose
 // removing fade-out has finished.
 #include <memory>
@@ -97,6 +97,9 @@ class BrelNode : public BrelRenderable {
   // Root motion of one update (the blended motion of the controllers) and
   // the blended origin position; model nodes apply it.
   virtual void ApplyRootMotion(const BrelVec3& motion, const BrelVec3& origin, bool any);
+  // Sets the bones' local matrices from the controllers' bone tracks after
+  // they advanced (model nodes; a plain node has no bones).
+  virtual void PoseBones() {}
   void CopyNodeBase(BrelNode& dst) const;
 
  private:

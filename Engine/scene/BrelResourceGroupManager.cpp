@@ -55,6 +55,14 @@ bool BrelResourceGroupManager::IsResourceGroupLoaded(const BrelString& name) con
   return g && g->loaded;
 }
 
+bool BrelResourceGroupManager::UnloadResourceGroup(const BrelString& name) {
+  auto it = std::find_if(groups_.begin(), groups_.end(), [&](const Group& g) { return g.name == name; });
+  if (it == groups_.end()) return false;
+  it->loaded = false;
+  for (auto& l : listeners_) l(name);
+  return true;
+}
+
 bool BrelResourceGroupManager::DestroyResourceGroup(const BrelString& name) {
   auto it = std::find_if(groups_.begin(), groups_.end(), [&](const Group& g) { return g.name == name; });
   if (it == groups_.end()) return false;

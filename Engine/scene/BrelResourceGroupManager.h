@@ -26,6 +26,9 @@ class BrelResourceGroupManager {
   // Marks the group loaded (resources load on first use); false when absent.
   bool LoadResourceGroup(const BrelString& name, bool loadMainResources = true, bool loadWorldGeometry = false);
   bool IsResourceGroupLoaded(const BrelString& name) const;
+  // Drops every resource loaded from the group and marks it not loaded;
+  // the group and its locations stay. False when absent.
+  bool UnloadResourceGroup(const BrelString& name);
   // Drops the group and every resource loaded from it; false when absent.
   bool DestroyResourceGroup(const BrelString& name);
   std::vector<BrelString> GetResourceGroups() const;
@@ -36,7 +39,7 @@ class BrelResourceGroupManager {
   bool FindResourceFile(const BrelString& name, const BrelString& group, const char* defaultExtension,
                         BrelString& path, BrelString& foundGroup) const;
 
-  // Managers register to hear of destroyed groups.
+  // Managers register to hear of destroyed and unloaded groups.
   using GroupListener = std::function<void(const BrelString& group)>;
   void AddGroupListener(GroupListener l) { listeners_.push_back(std::move(l)); }
 

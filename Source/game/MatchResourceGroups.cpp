@@ -2,6 +2,7 @@
 
 #include "Engine/scene/BrelResourceGroupManager.h"
 #include "game/MapInfo.h"
+#include "system/SoundManager.h"
 
 namespace {
 
@@ -42,6 +43,8 @@ void CMatchResourceGroups::UnloadResourceGroups() {
   for (const char* name : kOrder) {
     if (groups.IsExistsResourceGroup(name)) groups.DestroyResourceGroup(name);
   }
+  // The match's sound groups (the materials' and the world's) go with it.
+  if (g_pSoundManager) g_pSoundManager->FreeMatchSeGroups();
 }
 
 bool CMatchResourceGroups::LoadResourceGroup(const BrelString& name, bool flag) {

@@ -3,8 +3,24 @@
 #include "Engine/app/BrelOutput.h"
 #include "Engine/app/BrelXml.h"
 #include "game/MapXmlRead.h"
+#include "system/SoundManager.h"
 
 namespace {
+
+class CSoundManagerMaterialSound : public IMaterialSound {
+ public:
+  void CreateMaterialSeGroup(int32_t capacity) override {
+    if (g_pSoundManager) g_pSoundManager->CreateMaterialSeGroup(capacity);
+  }
+  int32_t RegisterMaterialSe(const BrelString& path) override {
+    return g_pSoundManager && g_pSoundManager->m_nMaterialGroup >= 0
+               ? g_pSoundManager->RegisterMaterialSe(path.c_str())
+               : -1;
+  }
+  void PlayMaterialSe3D(int32_t soundId, const BrelVec3& position) override {
+    if (g_pSoundManager) g_pSoundManager->PlaySe3D(g_pSoundManager->m_nMaterialGroup, soundId, position, false);
+  }
+};
 
 BrelString FilePart(const BrelString& name) {
   const size_t slash = name.rfind('/');
@@ -23,6 +39,11 @@ void ReadSound(const char* text, IMaterialSound* sound, BrelString& path, int32_
 }
 
 }  // namespace
+
+IMaterialSound& SoundManagerMaterialSound() {
+  static CSoundManagerMaterialSound sound;
+  return sound;
+}
 
 bool CMaterialTable::LoadMaterials(const char* path) {
   BREL_CXmlElemList doc;

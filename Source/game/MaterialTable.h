@@ -36,11 +36,16 @@ class IMaterialSound {
   virtual void PlayMaterialSe3D(int32_t soundId, const BrelVec3& position) = 0;
 };
 
+// The game's sound manager's material group (nothing plays and every id is
+// -1 while there is no sound manager).
+IMaterialSound& SoundManagerMaterialSound();
+
 class CMaterialTable {
  public:
   using NpcValues = CIndexedMap<BrelString, BrelString>;
 
-  explicit CMaterialTable(IMaterialSound* sound = nullptr) : m_sound(sound) {}
+  // Registers its sounds with the sound manager unless told otherwise.
+  explicit CMaterialTable(IMaterialSound* sound = &SoundManagerMaterialSound()) : m_sound(sound) {}
 
   // Reads the "Material" children of "Materials"; false when the file does
   // not parse (the table then stays as it was).

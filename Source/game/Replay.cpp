@@ -1,7 +1,603 @@
 #include "game/Replay.h"
 
+#include <zlib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "Engine/app/BrelOutput.h"
+#include "Engine/app/BrelPack.h"
+#include "Platform/ByteOrder.h"
+#include "Platform/TextConvert.h"
+#include "data/GameDataManager.h"
+#include "game/MatchWorld.h"
+#include "system/GameApp.h"
+#include "system/SettingTable.h"
+
 CReplay* g_pReplay = nullptr;
 
-CReplay::CReplay() : CSingleton<CReplay>(g_pReplay, this) {}
+namespace replayfile {
 
-CReplay::~CReplay() = default;
+const char* SidesText(int32_t players) {
+  switch (players) {
+    case 3: return "2V1";
+    case 4: return "2V2";
+    case 5: return "3V2";
+    case 6: return "3V3";
+    default: return "1V1";
+  }
+}
+
+bool BuildFromVersion(const char (&version)[kVersionSize], int32_t& build) {
+  static constexpr char kCurrent[8] = {'1', '.', '5', '.', '3', '.', '0', '\0'};
+  if (std::memcmp(version, kCurrent, sizeof kCurrent) == 0) {
+    build = -1;
+    return true;
+  }
+  const size_t len = strnlen(version, kVersionSize);
+  const std::string_view text(version, len);
+  const size_t dot = text.rfind('.');
+  if (dot == std::string_view::npos || dot + 1 == len || len - dot - 1 > 6) return false;
+  int32_t value = 0;
+  for (size_t i = dot + 1; i < len; ++i) {
+    if (text[i] < '0' || text[i] > '9') return false;
+    value = value * 10 + (text[i] - '0');
+  }
+  build = value;
+  return true;
+}
+
+}  // namespace replayfile
+
+using namespace replayfile;
+
+namespace {
+
+// Copies at most `bytes` / 2 - 1 characters and leaves the rest zero.
+void PutWide(uint8_t* dst, int32_t bytes, const std::u16string& text) {
+  const size_t n = std::min(text.size(), static_cast<size_t>(bytes / 2 - 1));
+  for (size_t i = 0; i < n; ++i) yb::StoreLE<uint16_t>(dst + 2 * i, text[i]);
+}
+
+std::u16string GetWide(const uint8_t* src, int32_t bytes) {
+  std::u16string out;
+  for (int32_t i = 0; i + 1 < bytes; i += 2) {
+    const char16_t c = yb::LoadLE<uint16_t>(src + i);
+    if (c == 0) break;
+    out.push_back(c);
+  }
+  return out;
+}
+
+// A replay file name part: characters that a file name cannot hold become '_'.
+std::string FileNamePart(const std::string& text) {
+  std::string out;
+  for (unsigned char c : text) out.push_back(c < 0x20 || std::strchr("/\\:*?\"<>|", c) ? '_' : static_cast<char>(c));
+  return out.empty() ? std::string("_") : out;
+}
+
+std::string ModeText(int32_t roomType) {
+  int id = 0;
+  const char* fallback = "Other";
+  if (roomType == 1 || roomType == 4) id = 2100, fallback = "Normal";
+  else if (roomType == 2) id = 2101, fallback = "Item";
+  else if (roomType == 3) id = 2102, fallback = "Extreme";
+  else if (roomType == 6) id = 2112, fallback = "Friendly";
+  else if (roomType >= 16 && roomType <= 20) id = 2118, fallback = "Co-op";
+  if (id != 0 && g_pGameApp) {
+    const char16_t* text = GetResString(id);
+    if (text && text[0]) return yb::Utf16ToUtf8(text);
+  }
+  return fallback;
+}
+
+// The 14 date digits of the header (the buffer leaves room for the snprintf terminator).
+void FormatDigits(const std::tm& t, char (&out)[32]) {
+  std::snprintf(out, sizeof out, "%04d%02d%02d%02d%02d%02d", (t.tm_year + 1900) % 10000, (t.tm_mon + 1) % 100,
+                t.tm_mday % 100, t.tm_hour % 100, t.tm_min % 100, t.tm_sec % 100);
+}
+
+bool Compress(const uint8_t* data, size_t length, std::vector<uint8_t>& out) {
+  uLongf size = compressBound(static_cast<uLong>(length));
+  out.resize(size);
+  if (compress(out.data(), &size, data, static_cast<uLong>(length)) != Z_OK) return false;
+  out.resize(size);
+  return true;
+}
+
+// A compressed section of the file; size 0 stands for an empty section.
+struct SectionView {
+  const uint8_t* data = nullptr;
+  uint32_t size = 0;
+};
+
+// Inflates into `work` (kWorkBufferSize bytes); the decompressed length, or
+// -1 when the data is not a whole zlib stream that fits.
+long Inflate(const SectionView& s, uint8_t* work) {
+  if (s.size == 0) return 0;
+  uLongf length = kWorkBufferSize;
+  if (uncompress(work, &length, s.data, s.size) != Z_OK) return -1;
+  return static_cast<long>(length);
+}
+
+std::filesystem::path Utf16Path(const std::u16string& name) {
+  const std::string utf8 = yb::Utf16ToUtf8(name);
+  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+}  // namespace
+
+bool SReplaySetup::operator==(const SReplaySetup& o) const {
+  auto same = [](const SReplayPlayer& a, const SReplayPlayer& b) { return a.key == b.key && a.record == b.record; };
+  return ownKey == o.ownKey && savedMapId == o.savedMapId && roomValue == o.roomValue && mapId == o.mapId &&
+         std::equal(players.begin(), players.end(), o.players.begin(), o.players.end(), same) &&
+         roomType == o.roomType && ruleValue == o.ruleValue && matchLength == o.matchLength &&
+         setupWord == o.setupWord && intro == o.intro && countdown == o.countdown && singlePeriod == o.singlePeriod &&
+         ruleParam == o.ruleParam && timedMatch == o.timedMatch && halfTime == o.halfTime && wordA == o.wordA &&
+         wordB == o.wordB && block == o.block && roomName.substr(0, 23) == o.roomName.substr(0, 23);
+}
+
+CReplay::CReplay() : CSingleton<CReplay>(g_pReplay, this) {
+  std::error_code ec;
+  std::filesystem::create_directories(kFolder, ec);
+  std::filesystem::create_directories(kResourceFolder, ec);
+}
+
+CReplay::~CReplay() {
+  m_nState = REPLAY_DESTROYED;
+  if (g_pReplay == this) g_pReplay = nullptr;
+}
+
+int32_t CReplay::BeginRecording() { return BeginRecording(g_pGameDataManager && g_pGameDataManager->m_bReplay); }
+
+int32_t CReplay::BeginRecording(bool playback) {
+  if (playback) return m_nState;
+  if (m_nState == REPLAY_RECORDED) m_nState = REPLAY_IDLE;
+  if (m_nState == REPLAY_IDLE) {
+    m_commands.clear();
+    m_items.clear();
+    m_specials.clear();
+    m_aHeader[0] = m_aHeader[1] = 0;
+    m_setup = SReplaySetup();
+    m_nState = REPLAY_RECORDING;
+  }
+  return m_nState;
+}
+
+int32_t CReplay::SetHeaderValue(int32_t index, int32_t value) {
+  if (m_nState == REPLAY_RECORDING && (index == 0 || index == 1)) m_aHeader[index] = value;
+  return m_nState;
+}
+
+int32_t CReplay::GetHeaderValue(int32_t index) const {
+  if (m_nState == REPLAY_PLAYING && (index == 0 || index == 1)) return m_aHeader[index];
+  return m_nState;
+}
+
+int32_t CReplay::SetMatchSetup(const SReplaySetup& setup) {
+  if (m_nState == REPLAY_RECORDING) m_setup = setup;
+  return m_nState;
+}
+
+int32_t CReplay::AddCommandRecord(int32_t frame, const CCommandRecord& record) {
+  if (m_nState == REPLAY_RECORDING) m_commands[frame].push_back(record);
+  return m_nState;
+}
+
+int32_t CReplay::AddItemRecord(int32_t frame, const SActionRecord& record) {
+  if (m_nState == REPLAY_RECORDING) m_items[frame].push_back(record);
+  return m_nState;
+}
+
+int32_t CReplay::AddSpecialActionRecord(int32_t frame, const SActionRecord& record) {
+  if (m_nState == REPLAY_RECORDING) m_specials[frame].push_back(record);
+  return m_nState;
+}
+
+namespace {
+template <typename Map>
+const typename Map::mapped_type* FrameEntry(const Map& map, int32_t frame, int32_t state) {
+  if (state != REPLAY_PLAYING) return nullptr;
+  const auto it = map.find(frame);
+  return it == map.end() ? nullptr : &it->second;
+}
+}  // namespace
+
+const std::vector<CCommandRecord>* CReplay::GetCommandRecords(int32_t frame) const {
+  return FrameEntry(m_commands, frame, m_nState);
+}
+const std::vector<SActionRecord>* CReplay::GetItemRecords(int32_t frame) const {
+  return FrameEntry(m_items, frame, m_nState);
+}
+const std::vector<SActionRecord>* CReplay::GetSpecialActionRecords(int32_t frame) const {
+  return FrameEntry(m_specials, frame, m_nState);
+}
+
+void CReplay::RecordFrameInput(const CMatchWorld& world, const SMatchFrameInput& input) {
+  if (m_nState != REPLAY_RECORDING) return;
+  const auto frame = static_cast<int32_t>(input.frame);
+  for (int s = 0; s < world.SlotCount(); ++s) {
+    const SSlotInput& in = input.slots[s];
+    if (in.Empty()) continue;
+    const int32_t playerId = world.Slot(s).playerId;
+    if (!world.FindPlayer(playerId)) continue;
+    const auto wireId = static_cast<uint8_t>(playerId & 0xFF);
+    for (int k = 0; k < in.controlCount; ++k) {
+      const SMatchCommand& c = in.control[k];
+      if (c.playerId != wireId || !IsIssuedCommandKind(c.kind)) continue;
+      CCommandRecord r;
+      r.Set(0, c.kind, c.playerId, c.point, c.flag);
+      for (int a = 0; a < 3; ++a) r.m_packed[a] = c.packed[a];
+      m_commands[frame].push_back(r);
+    }
+    for (int k = 0; k < in.saCount; ++k)
+      if (in.sa[k].playerId == wireId) m_specials[frame].push_back(in.sa[k]);
+    for (int k = 0; k < in.itemCount; ++k)
+      if (in.item[k].playerId == wireId) m_items[frame].push_back(in.item[k]);
+  }
+}
+
+namespace {
+// The packed coordinate a stored point was unpacked from: the nearest
+// 16-bit value (the point is packed x 0.0030518507, so this is exact for
+// recorded points; damaged values clamp the same way on every machine).
+int16_t RepackCoordinate(float point) {
+  const double v = static_cast<double>(point) / static_cast<double>(CCommandRecord::kUnpackScale);
+  if (!(v == v)) return 0;
+  if (v >= 32767.0) return 32767;
+  if (v <= -32768.0) return -32768;
+  return static_cast<int16_t>(std::lround(v));
+}
+
+int SlotOf(const CMatchWorld& world, uint8_t wireId) {
+  for (int s = 0; s < world.SlotCount(); ++s)
+    if (static_cast<uint8_t>(world.Slot(s).playerId & 0xFF) == wireId) return s;
+  return -1;
+}
+}  // namespace
+
+bool CReplay::PlaybackFrameInput(const CMatchWorld& world, uint32_t frame, SMatchFrameInput& out) const {
+  out.Clear();
+  out.frame = frame;
+  if (m_nState != REPLAY_PLAYING) return false;
+  const auto key = static_cast<int32_t>(frame);
+  bool any = false;
+  if (const auto* v = GetCommandRecords(key)) {
+    for (const CCommandRecord& r : *v) {
+      const int s = SlotOf(world, static_cast<uint8_t>(r.m_nId & 0xFF));
+      if (s < 0 || out.slots[s].controlCount >= matchinput::kMaxRecords) continue;
+      SMatchCommand& c = out.slots[s].control[out.slots[s].controlCount++];
+      c.kind = static_cast<uint8_t>(r.m_nKind & 0xFF);
+      c.playerId = static_cast<uint8_t>(r.m_nId & 0xFF);
+      c.flag = r.m_byFlag;
+      c.SetPacked(RepackCoordinate(r.m_vPosition[0]), RepackCoordinate(r.m_vPosition[1]),
+                  RepackCoordinate(r.m_vPosition[2]));
+      any = true;
+    }
+  }
+  auto take = [&](const std::vector<SActionRecord>* v, bool special) {
+    if (!v) return;
+    for (const SActionRecord& r : *v) {
+      const int s = SlotOf(world, r.playerId);
+      if (s < 0) continue;
+      SSlotInput& in = out.slots[s];
+      uint8_t& count = special ? in.saCount : in.itemCount;
+      if (count >= matchinput::kMaxRecords) continue;
+      (special ? in.sa : in.item)[count++] = r;
+      any = true;
+    }
+  };
+  take(GetSpecialActionRecords(key), true);
+  take(GetItemRecords(key), false);
+  return any;
+}
+
+int32_t CReplay::EndSession() {
+  if (m_nState == REPLAY_RECORDING) m_nState = REPLAY_RECORDED;
+  else if (m_nState == REPLAY_PLAYING) m_nState = REPLAY_IDLE;
+  return m_nState;
+}
+
+bool CReplay::Fail(std::string message) {
+  m_lastError = std::move(message);
+  BREL_Print("Replay: %s\n", m_lastError.c_str());
+  return false;
+}
+
+std::string CReplay::MakeFileName(const std::tm& t) const {
+  const std::string map =
+      m_setup.mapName.empty() ? "Map" + std::to_string(m_setup.mapId) : yb::Utf16ToUtf8(m_setup.mapName);
+  const std::string sides = SidesText(static_cast<int32_t>(m_setup.players.size()));
+  const std::string mode = ModeText(m_setup.roomType);
+  char buf[1024];
+  std::snprintf(buf, sizeof buf, "%s%04d%02d%02d_%02dh%02dm%02ds_%s_%s_%s.kjp", kFolder, t.tm_year + 1900,
+                t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, FileNamePart(map).c_str(),
+                FileNamePart(sides).c_str(), FileNamePart(mode).c_str());
+  return buf;
+}
+
+bool CReplay::BuildFile(const std::tm& localTime, std::vector<uint8_t>& out) {
+  if (m_nState != REPLAY_RECORDED) return Fail("there is no finished recording to save");
+  std::vector<SReplayPlayer> players = m_setup.players;
+  std::stable_sort(players.begin(), players.end(), [](auto& a, auto& b) { return a.key < b.key; });
+  const int32_t n = static_cast<int32_t>(players.size());
+  if (n > kMaxPlayers) return Fail("a replay holds at most 6 players");
+
+  // Section 1: the names block for the browser.
+  std::vector<uint8_t> names(kNamesBlockSize, 0);
+  PutWide(names.data(), kNameSlotBytes, m_setup.recorderName);
+  yb::StoreLE<int32_t>(names.data() + kNamesMapIdOffset, m_setup.mapId);
+  PutWide(names.data() + kNamesRoomOffset, kNamesRoomBytes, m_setup.roomName);
+  for (int32_t k = 0; k < n; ++k) PutWide(names.data() + kNameSlotBytes * (k + 1), kNameSlotBytes, players[k].name);
+
+  // Section 2: the match set-up.
+  std::vector<uint8_t> setup(static_cast<size_t>(SetupLength(n)), 0);
+  uint8_t* s = setup.data();
+  yb::StoreLE<int32_t>(s + 0, m_aHeader[0]);
+  yb::StoreLE<int32_t>(s + 4, m_aHeader[1]);
+  yb::StoreLE<int32_t>(s + 8, m_setup.ownKey);
+  yb::StoreLE<int32_t>(s + 12, m_setup.savedMapId);
+  yb::StoreLE<int32_t>(s + 16, m_setup.roomValue);
+  yb::StoreLE<int32_t>(s + 20, m_setup.mapId);
+  yb::StoreLE<int32_t>(s + 24, n);
+  for (int32_t i = 0; i < n; ++i) {
+    uint8_t* p = s + kSetupPlayersOffset + kPlayerSlotSize * i;
+    yb::StoreLE<int32_t>(p, players[i].key);
+    std::memcpy(p + 4, players[i].record.data(), kPlayerRecordSize);
+  }
+  uint8_t* b = s + kSetupPlayersOffset + kPlayerSlotSize * n;
+  yb::StoreLE<int32_t>(b + 0, m_setup.roomType);
+  yb::StoreLE<int32_t>(b + 4, m_setup.ruleValue);
+  yb::StoreLE<int32_t>(b + 8, m_setup.matchLength);
+  yb::StoreLE<int32_t>(b + 12, m_setup.setupWord);
+  b[16] = m_setup.intro;
+  b[17] = m_setup.countdown;
+  b[18] = m_setup.singlePeriod;
+  yb::StoreLE<int32_t>(b + 19, m_setup.ruleParam);
+  yb::StoreLE<int32_t>(b + 23, m_setup.timedMatch);
+  b[27] = m_setup.halfTime;
+  yb::StoreLE<int32_t>(b + 28, m_setup.wordA);
+  yb::StoreLE<int32_t>(b + 32, m_setup.wordB);
+  std::memcpy(b + 36, m_setup.block.data(), kSetupBlockSize);
+  PutWide(b + 388, kSetupRoomNameBytes, m_setup.roomName);
+
+  // Section 3: command records, then item uses, then special actions.
+  size_t recordBytes = 0;
+  for (auto& [frame, v] : m_commands) recordBytes += v.size() * kCommandRecordSize;
+  for (auto& [frame, v] : m_items) recordBytes += v.size() * kActionRecordSize;
+  for (auto& [frame, v] : m_specials) recordBytes += v.size() * kActionRecordSize;
+  if (recordBytes > static_cast<size_t>(kWorkBufferSize)) return Fail("the recording is too long for a replay file");
+  std::vector<uint8_t> records(recordBytes);
+  uint8_t* w = records.data();
+  for (auto& [frame, v] : m_commands) {
+    for (const CCommandRecord& r : v) {
+      yb::StoreLE<int32_t>(w + 0, 0);
+      yb::StoreLE<int32_t>(w + 4, frame);
+      yb::StoreLE<int32_t>(w + 8, r.m_nSequence);
+      yb::StoreLE<int32_t>(w + 12, r.m_nKind);
+      yb::StoreLE<int32_t>(w + 16, r.m_nId);
+      for (int a = 0; a < 3; ++a) yb::StoreLE<float>(w + 20 + 4 * a, r.m_vPosition[a]);
+      w[32] = r.m_byFlag;
+      w += kCommandRecordSize;
+    }
+  }
+  auto writeActions = [&w](const ReplayActionMap& map, int32_t tag) {
+    for (auto& [frame, v] : map) {
+      for (const SActionRecord& r : v) {
+        yb::StoreLE<int32_t>(w + 0, tag);
+        yb::StoreLE<int32_t>(w + 4, frame);
+        w[8] = r.playerId;
+        w[9] = r.value;
+        yb::StoreLE<int32_t>(w + 10, r.id);
+        w += kActionRecordSize;
+      }
+    }
+  };
+  writeActions(m_items, 1);
+  writeActions(m_specials, 2);
+
+  // Section 4: the tuning values.
+  std::vector<uint8_t> tuning(SettingCache().size() * kTuningPairSize);
+  tuning.resize(static_cast<size_t>(SaveSettingValues(tuning.data(), static_cast<int>(tuning.size()))));
+
+  std::vector<uint8_t> packed[kSectionCount];
+  const std::vector<uint8_t>* raw[kSectionCount] = {&names, &setup, &records, &tuning};
+  for (int i = 0; i < kSectionCount; ++i) {
+    if (!Compress(raw[i]->data(), raw[i]->size(), packed[i])) return Fail("a replay section did not compress");
+  }
+
+  out.assign(kHeaderSize, 0);
+  std::memcpy(out.data(), kVersionText, std::strlen(kVersionText));
+  char digits[32];
+  FormatDigits(localTime, digits);
+  std::memcpy(out.data() + 16, digits, kDateSize);
+  yb::StoreLE<int32_t>(out.data() + 30, n);
+  yb::StoreLE<int32_t>(out.data() + 34, m_setup.roomType);
+  yb::StoreLE<int32_t>(out.data() + 38, kSectionCount);
+  for (int i = 0; i < kSectionCount; ++i)
+    yb::StoreLE<int32_t>(out.data() + 42 + 4 * i, static_cast<int32_t>(packed[i].size()));
+  for (auto& p : packed) out.insert(out.end(), p.begin(), p.end());
+  return true;
+}
+
+bool CReplay::Save(const std::u16string& fileName) {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return SaveAt(fileName, local);
+}
+
+bool CReplay::SaveAt(const std::u16string& fileName, const std::tm& localTime) {
+  std::vector<uint8_t> bytes;
+  if (!BuildFile(localTime, bytes)) return false;
+  const std::u16string name = fileName.empty() ? yb::Utf8ToUtf16(MakeFileName(localTime)) : fileName;
+  const std::filesystem::path path = Utf16Path(name);
+  std::filesystem::path temp = path;
+  temp += ".part";
+  {
+    std::ofstream f(temp, std::ios::binary | std::ios::trunc);
+    if (!f) return Fail("cannot create " + yb::Utf16ToUtf8(name));
+    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    f.close();
+    if (!f) {
+      std::error_code ec;
+      std::filesystem::remove(temp, ec);
+      return Fail("cannot write " + yb::Utf16ToUtf8(name));
+    }
+  }
+  std::error_code ec;
+  std::filesystem::rename(temp, path, ec);
+  if (ec) {
+    std::filesystem::remove(temp, ec);
+    return Fail("cannot replace " + yb::Utf16ToUtf8(name));
+  }
+  m_lastFileName = name;
+  m_nState = REPLAY_IDLE;
+  return true;
+}
+
+bool CReplay::Load(const std::string& path) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
+  // Four sections that each inflate to at most 16 MiB cannot be much larger.
+  const uintmax_t limit = kHeaderSize + 4ull * compressBound(kWorkBufferSize);
+  if (ec) return Fail("cannot open " + path);
+  if (size > limit) return Fail(path + " is too large for a replay file");
+  std::vector<uint8_t> bytes(static_cast<size_t>(size));
+  std::ifstream f(path, std::ios::binary);
+  if (!f || !f.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
+    return Fail("cannot read " + path);
+  return LoadFromMemory(bytes.data(), bytes.size());
+}
+
+bool CReplay::LoadFromMemory(const uint8_t* data, size_t size) {
+  if (!data || size < static_cast<size_t>(kHeaderSize - 4 * kSectionCount))
+    return Fail("the file is shorter than a replay header");
+  char version[kVersionSize];
+  std::memcpy(version, data, kVersionSize);
+  int32_t build = -1;
+  if (!BuildFromVersion(version, build)) return Fail("the version text names no data build");
+  const int32_t headerPlayers = yb::LoadLE<int32_t>(data + 30);
+  const int32_t sectionCount = yb::LoadLE<int32_t>(data + 38);
+  if (sectionCount < 2 || sectionCount > kSectionCount)
+    return Fail("the file has " + std::to_string(sectionCount) + " sections, not 2 to 4");
+  const size_t sizesEnd = 42 + 4 * static_cast<size_t>(sectionCount);
+  if (size < sizesEnd) return Fail("the file ends inside its section sizes");
+  SectionView sections[kSectionCount];
+  size_t pos = sizesEnd;
+  for (int32_t i = 0; i < sectionCount; ++i) {
+    const int32_t s = yb::LoadLE<int32_t>(data + 42 + 4 * i);
+    if (s < 0) return Fail("section " + std::to_string(i + 1) + " has a negative size");
+    if (size - pos < static_cast<size_t>(s)) return Fail("section " + std::to_string(i + 1) + " runs past the file's end");
+    sections[i] = {data + pos, static_cast<uint32_t>(s)};
+    pos += static_cast<size_t>(s);
+  }
+
+  std::unique_ptr<uint8_t[]> work(new uint8_t[kWorkBufferSize]);
+
+  // Section 2: the match set-up.
+  const long setupLength = Inflate(sections[1], work.get());
+  if (setupLength < 0) return Fail("the match set-up does not inflate");
+  if (setupLength < SetupLength(0)) return Fail("the match set-up is too short");
+  const uint8_t* s = work.get();
+  const int32_t n = yb::LoadLE<int32_t>(s + 24);
+  if (n < 0 || n > kMaxPlayers) return Fail("the match set-up names " + std::to_string(n) + " players");
+  if (setupLength != SetupLength(n)) return Fail("the match set-up's size does not match its player count");
+  if (headerPlayers != n) return Fail("the header's player count differs from the match set-up's");
+  SReplaySetup setup;
+  const int32_t header0 = yb::LoadLE<int32_t>(s + 0);
+  const int32_t header1 = yb::LoadLE<int32_t>(s + 4);
+  setup.ownKey = yb::LoadLE<int32_t>(s + 8);
+  setup.savedMapId = yb::LoadLE<int32_t>(s + 12);
+  setup.roomValue = yb::LoadLE<int32_t>(s + 16);
+  setup.mapId = yb::LoadLE<int32_t>(s + 20);
+  for (int32_t i = 0; i < n; ++i) {
+    const uint8_t* p = s + kSetupPlayersOffset + kPlayerSlotSize * i;
+    SReplayPlayer player;
+    player.key = yb::LoadLE<int32_t>(p);
+    std::memcpy(player.record.data(), p + 4, kPlayerRecordSize);
+    for (const SReplayPlayer& other : setup.players)
+      if (other.key == player.key) return Fail("the match set-up names player " + std::to_string(player.key) + " twice");
+    setup.players.push_back(player);
+  }
+  const uint8_t* b = s + kSetupPlayersOffset + kPlayerSlotSize * n;
+  setup.roomType = yb::LoadLE<int32_t>(b + 0);
+  setup.ruleValue = yb::LoadLE<int32_t>(b + 4);
+  setup.matchLength = yb::LoadLE<int32_t>(b + 8);
+  setup.setupWord = yb::LoadLE<int32_t>(b + 12);
+  setup.intro = b[16];
+  setup.countdown = b[17];
+  setup.singlePeriod = b[18];
+  setup.ruleParam = yb::LoadLE<int32_t>(b + 19);
+  setup.timedMatch = yb::LoadLE<int32_t>(b + 23);
+  setup.halfTime = b[27];
+  setup.wordA = yb::LoadLE<int32_t>(b + 28);
+  setup.wordB = yb::LoadLE<int32_t>(b + 32);
+  std::memcpy(setup.block.data(), b + 36, kSetupBlockSize);
+  setup.roomName = GetWide(b + 388, kSetupRoomNameBytes);
+
+  // Section 3: the frame records.
+  ReplayCommandMap commands;
+  ReplayActionMap items;
+  ReplayActionMap specials;
+  const long recordLength = sectionCount >= 3 ? Inflate(sections[2], work.get()) : 0;
+  if (recordLength < 0) return Fail("the frame records do not inflate");
+  for (long at = 0; at < recordLength;) {
+    const long left = recordLength - at;
+    const uint8_t* r = work.get() + at;
+    if (left < 8) return Fail("a frame record is cut short at byte " + std::to_string(at));
+    const int32_t tag = yb::LoadLE<int32_t>(r);
+    const int32_t frame = yb::LoadLE<int32_t>(r + 4);
+    if (tag == 0) {
+      if (left < kCommandRecordSize) return Fail("a command record is cut short at byte " + std::to_string(at));
+      CCommandRecord c;
+      c.m_nSequence = yb::LoadLE<int32_t>(r + 8);
+      c.m_nKind = yb::LoadLE<int32_t>(r + 12);
+      c.m_nId = yb::LoadLE<int32_t>(r + 16);
+      for (int a = 0; a < 3; ++a) c.m_vPosition[a] = yb::LoadLE<float>(r + 20 + 4 * a);
+      c.m_byFlag = r[32];
+      c.m_byKind = static_cast<uint8_t>(c.m_nKind & 0xFF);
+      c.m_byId = static_cast<uint8_t>(c.m_nId & 0xFF);
+      commands[frame].push_back(c);
+      at += kCommandRecordSize;
+    } else if (tag == 1 || tag == 2) {
+      if (left < kActionRecordSize) return Fail("an action record is cut short at byte " + std::to_string(at));
+      SActionRecord a;
+      a.playerId = r[8];
+      a.value = r[9];
+      a.id = yb::LoadLE<int32_t>(r + 10);
+      (tag == 1 ? items : specials)[frame].push_back(a);
+      at += kActionRecordSize;
+    } else {
+      return Fail("unknown frame record tag " + std::to_string(tag) + " at byte " + std::to_string(at));
+    }
+  }
+
+  // Section 4: the tuning values (applied once the whole file is good).
+  const long tuningLength = sectionCount >= 4 ? Inflate(sections[3], work.get()) : 0;
+  if (tuningLength < 0) return Fail("the tuning values do not inflate");
+  if (tuningLength % kTuningPairSize != 0) return Fail("the tuning values end in a partial pair");
+
+  // The whole file is good: the store takes it over.
+  m_nState = REPLAY_LOADING;
+  m_aHeader[0] = header0;
+  m_aHeader[1] = header1;
+  m_setup = std::move(setup);
+  m_commands = std::move(commands);
+  m_items = std::move(items);
+  m_specials = std::move(specials);
+  RestoreSettingValues(work.get(), static_cast<int>(tuningLength));
+  m_nLoadedBuild = build;
+  // The pack of that build is a data archive of the installation, named by
+  // the number alone; a missing one leaves the loaded packs as they are.
+  if (BREL_IsLoadXmlFromPack() && g_pGameApp && !g_pGameApp->ReloadDataPack(build))
+    BREL_Print("Replay: the data pack of build %d is not installed; the current data stays\n", build);
+  m_lastError.clear();
+  m_nState = REPLAY_PLAYING;
+  return true;
+}

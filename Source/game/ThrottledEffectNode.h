@@ -1,11 +1,38 @@
 #pragma once
-// The engine effect node as which the match creates its visual effects.
-// Least form: it advances every update with the frame time; the slower
-// processor tier's every-third-frame update comes with the match effects.
+// The effect node as which the match creates its visual effects. On the
+// slower processor tier (1900 MHz or less) an effect advances only every
+// third update, with the time of all three, so it keeps its speed while
+// costing a third; on a fast processor it advances every update.
 #include "Engine/scene/BrelEffectNode.h"
 
 class CThrottledEffectNode : public BrelEffectNode {
  public:
   CThrottledEffectNode(const BrelString& effectName, bool flag) : BrelEffectNode(effectName, flag) {}
   const char* GetRuntimeClass() const override { return "CThrottledEffectNode"; }
+  bool Update(float dt, bool force, bool recurse) override;
+
+  // The processor tier: the application's flag when there is one, else the
+  // value set here (tools and tests; fast by default).
+  static bool IsFastProcessor();
+  static void SetFastProcessorFallback(bool fast);
+
+  int32_t GetSkipCounter() const { return m_nSkip; }
+  float GetAccumulatedTime() const { return m_fAccum; }
+
+ private:
+  int32_t m_nSkip = 2;
+  float m_fAccum = 0.0f;
+};
+
+// An effect node whose owner keeps a plain pointer to it: the destructor
+// writes null into that pointer, so the owner never uses a dead node.
+class CTrackedEffectNode : public CThrottledEffectNode {
+ public:
+  CTrackedEffectNode(CTrackedEffectNode** ownerSlot, const BrelString& effectName, bool flag)
+      : CThrottledEffectNode(effectName, flag), m_ppOwnerSlot(ownerSlot) {}
+  ~CTrackedEffectNode() override;
+  const char* GetRuntimeClass() const override { return "CTrackedEffectNode"; }
+
+ private:
+  CTrackedEffectNode** m_ppOwnerSlot;
 };

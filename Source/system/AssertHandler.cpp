@@ -10,7 +10,7 @@
 
 namespace {
 
-class CGameAssertHandler : public CAssertHandler {
+class CGameAssertHandler : public BrelAssert {
  public:
   void BlueScreen(const char* expression, const char* description, const char* file, const char* function,
                   unsigned line) override {
@@ -18,25 +18,19 @@ class CGameAssertHandler : public CAssertHandler {
   }
 };
 
-CAssertHandler* g_handler = nullptr;
-
 }  // namespace
 
 void InstallAssertHandler() {
   static CGameAssertHandler handler;
-  g_handler = &handler;
+  BrelAssert::Install(&handler);
 }
 
-bool IsAssertHandlerInstalled() { return g_handler != nullptr; }
-CAssertHandler* GetAssertHandler() { return g_handler; }
+bool IsAssertHandlerInstalled() { return BrelAssert::Installed() != nullptr; }
+CAssertHandler* GetAssertHandler() { return BrelAssert::Installed(); }
 
 void FailAssertion(const char* expression, const char* description, const char* file, const char* function,
                    unsigned line) {
-  if (g_handler) {
-    g_handler->BlueScreen(expression, description, file, function, line);
-    return;
-  }
-  BREL_Print("%s\n", ComposeAssertMessage(expression, description, file, function, line).c_str());
+  BrelAssert::Fail(expression, description, file, function, line);
 }
 
 std::string ComposeAssertMessage(const char* expression, const char* description, const char* file,

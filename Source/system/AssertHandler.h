@@ -4,22 +4,18 @@
 // dialog, then the end of the process with exit code -1.
 #include <string>
 
-// The engine's assertion hook: an installed handler receives every failed
-// assertion.
-class CAssertHandler {
- public:
-  virtual ~CAssertHandler() = default;
-  virtual void BlueScreen(const char* expression, const char* description, const char* file, const char* function,
-                          unsigned line) = 0;
-};
+#include "Engine/app/BrelAssert.h"
+
+// The game's handlers are engine assertion handlers.
+using CAssertHandler = BrelAssert;
 
 // Installs the game's handler (start-up, while building the system objects).
 void InstallAssertHandler();
 bool IsAssertHandlerInstalled();
 // The installed handler, null before InstallAssertHandler.
 CAssertHandler* GetAssertHandler();
-// Engine code reports a failed assertion here; without a handler it is
-// only logged.
+// A failed assertion, as the engine reports it (BrelAssert::Fail); without
+// a handler it is only logged.
 void FailAssertion(const char* expression, const char* description, const char* file, const char* function,
                    unsigned line);
 
@@ -31,5 +27,4 @@ std::string ComposeAssertMessage(const char* expression, const char* description
 [[noreturn]] void ReportAssert(const char* expression, const char* description, const char* file,
                                const char* function, unsigned line);
 
-#define YB_ASSERT(expr, description) \
-  ((expr) ? (void)0 : FailAssertion(#expr, description, __FILE__, __func__, static_cast<unsigned>(__LINE__)))
+#define YB_ASSERT(expr, description) BREL_ASSERT(expr, description)

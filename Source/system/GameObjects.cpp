@@ -10,8 +10,6 @@
 #include "game/Replay.h"
 #include "game/SceneUpdater.h"
 #include "Engine/scene/BrelResourceGroupManager.h"
-#include "data/DataServices.h"
-#include "system/MouseCursorNoticeView.h"
 #include "net/client/GameClient.h"
 #include "gui/GUISystem.h"
 #include "gui/GlobalGUI.h"
@@ -25,6 +23,7 @@
 #include "system/AssertHandler.h"
 #include "system/ChatBubbleManager.h"
 #include "system/GameApp.h"
+#include "system/GameServices.h"
 #include "system/GameSystem.h"
 #include "system/MouseCursor.h"
 #include "system/NetChannel.h"
@@ -77,8 +76,9 @@ void CreateSystemObjects() {
   Build<CGameSetting>("CGameSetting");
   Build<CPackedListHolder>("CPackedListHolder");
   Build<CMouseCursor>("CMouseCursor");
-  // Server notices and chat bans run on the cursor's notice bar.
-  if (g_pGameClient) g_pGameClient->SetNoticeBar(&MouseCursorNoticeView());
+  // The GUI's and the data tables' services, and the client's notice bar
+  // (the cursor's) and chat panel views.
+  InstallGameServices();
   Build<CGameSystem>("CGameSystem");
   Build<CNetMatchSession>("CNetMatchSession");
   Build<CNetLocalSession>("CNetLocalSession");
@@ -93,15 +93,6 @@ void CreateSystemObjects() {
 
 void CreateGameObjects() {
   Build<CSoundManager>("CSoundManager", 0);
-  // The option file's volume levels reach the sound manager.
-  SDataServices services;
-  services.SetBgmVolume = [](int level) {
-    if (g_pSoundManager) g_pSoundManager->SetBgmVolume(level);
-  };
-  services.SetSeVolume = [](int level) {
-    if (g_pSoundManager) g_pSoundManager->SetSeVolume(level);
-  };
-  SetDataServices(services);
   Build<CGameDataManager>("CGameDataManager");
   Build<CReplay>("CReplay");
   Build<CGlobalGUI>("CGlobalGUI");
@@ -145,6 +136,8 @@ void DestroyGameObjects() {
   Destroy(g_pSingleRoom, "CSingleRoom");
   Destroy(g_pGameSystem, "CGameSystem");
   BrelResourceGroupManager& groups = BrelResourceGroupManager::GetSingleton();
+  groups.UnloadResourceGroup("Icon");
   groups.DestroyResourceGroup("Icon");
+  groups.UnloadResourceGroup("System");
   if (g_pGameApp) yb::OpenUrl(GetResStringA(42));
 }

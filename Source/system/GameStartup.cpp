@@ -246,12 +246,13 @@ int RunStartup(const StartupOptions& options, const char* commandLine) {
   FpuCheckpoint();
 
   // 12. The login step.
-  const bool loggedIn = options.loginDialog ? options.loginDialog(record) : RunLoginDialog(record);
-  if (!loggedIn) {
-    // An orderly end: nothing of the engine exists yet.
+  const int login = options.loginDialog ? options.loginDialog(record) : RunLoginStep(record);
+  if (login != kDialogOk) {
+    // An orderly end: nothing of the engine exists yet. A dialog that could
+    // not open is a failed start, not a player's choice.
     if (crashHandle) yb::CrashReporter::Uninstall(crashHandle);
     delete app;
-    return kExitNormal;
+    return login == kDialogFailed ? kExitLoginFailed : kExitNormal;
   }
   FpuCheckpoint();
 

@@ -13,6 +13,7 @@ struct StartupRecord;
 enum StartupExit : int {
   kExitNormal = 0,       // the application quit, or the login was cancelled
   kExitRefused = 1,      // a start-up check refused to start
+  kExitLoginFailed = 2,  // the login dialog could not open (server.cfg missing or bad)
 };
 
 // What start-up may be told to do differently (tests; the defaults are the
@@ -21,7 +22,9 @@ struct StartupOptions {
   std::string installFolder;        // empty: the executable's folder
   std::string semaphoreName = "vora_game";
   std::string windowsFolder;        // empty: the platform's Windows folder
-  std::function<bool(StartupRecord&)> loginDialog;  // empty: RunLoginDialog
+  // The login step's result: kDialogOk (1) logged in, kDialogFailed (3)
+  // could not open, anything else cancelled. Empty: RunLoginStep.
+  std::function<int(StartupRecord&)> loginDialog;
   long long frameLimit = 0;         // > 0: the run loop stops after that many frames
 };
 

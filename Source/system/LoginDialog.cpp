@@ -447,7 +447,7 @@ void CLoginDlg::SaveRegistrySettings() {
 bool CLoginDlg::OnInitDialog() {
   // The background and button images belong to a windowed front end.
   if (!LoadServerConfig()) {
-    End(kDialogCancel);
+    End(kDialogFailed);
     return false;
   }
   ParseCommandLine(m_pRecord->m_pszCommandLine);
@@ -774,6 +774,10 @@ class CScriptedLoginFrontEnd : public CLoginFrontEnd {
         const int id = ApplyControlEvent(dialog.Controls(), e, m_selected);
         if (id) return id;
       }
+      if (m_quit) {
+        BREL_Print("login: the input script asks to quit; the login dialog is closed\n");
+        return kIdClose;
+      }
       if (!m_source || m_source->Finished()) {
         BREL_Print("login: the input script has nothing more for the login dialog; it is closed\n");
         return kIdClose;
@@ -792,6 +796,10 @@ class CScriptedLoginFrontEnd : public CLoginFrontEnd {
         return true;
       }
     }
+    if (m_quit) {
+      BREL_Print("login: the input script asks to quit; the login wait is cancelled\n");
+      return true;
+    }
     return false;
   }
 
@@ -801,13 +809,17 @@ class CScriptedLoginFrontEnd : public CLoginFrontEnd {
     BrelClock& clock = BREL_GetClock();
     clock.SleepUntilUs(clock.NowUs() + kWaitTimerUs);
     std::vector<BrelInputEvent> events;
-    if (m_source) m_source->Poll(m_tick, events);
+    if (m_source) {
+      m_source->Poll(m_tick, events);
+      if (m_source->WantsQuit(m_tick)) m_quit = true;
+    }
     ++m_tick;
     for (auto& e : events) m_pending.push_back(std::move(e));
   }
 
   BrelInputSource* m_source;
   bool m_selected = false;
+  bool m_quit = false;  // the script asked to quit during the dialogs
   int64_t m_tick = 0;
 
  public:
@@ -944,7 +956,7 @@ class CAfterLoginSource : public BrelInputSource {
     if (m_inner && frame >= m_consumed) m_inner->Poll(frame, out);
   }
   bool Finished() const override { return !m_inner || m_inner->Finished(); }
-  bool WantsQuit(int64_t frame) const override { return m_inner && m_inner->WantsQuit(frame); }
+  bool WantsQuit(int64_t frame) const override { return m_inner && frame >= m_consumed && m_inner->WantsQuit(frame); }
 
  private:
   BrelInputSource* m_inner = nullptr;
@@ -973,32 +985,38 @@ std::unique_ptr<CLoginFrontEnd> MakeScriptedLoginFrontEnd(BrelInputSource* sourc
 
 std::unique_ptr<CLoginFrontEnd> MakeTerminalLoginFrontEnd() { return std::make_unique<CTerminalLoginFrontEnd>(); }
 
-bool RunLoginDialog(StartupRecord& record, CLoginFrontEnd& frontEnd) {
+int RunLoginStep(StartupRecord& record, CLoginFrontEnd& frontEnd) {
   CLoginDlg dialog(record);
-  return dialog.DoModal(frontEnd) == kDialogOk;
+  return dialog.DoModal(frontEnd);
 }
 
-bool RunLoginDialog(StartupRecord& record) {
+int RunLoginStep(StartupRecord& record) {
   if (BrelInputSource* source = BREL_GetInputSource()) {
     auto frontEnd = MakeScriptedLoginFrontEnd(source);
-    return RunLoginDialog(record, *frontEnd);
+    return RunLoginStep(record, *frontEnd);
   }
   if (BrelScriptedInputSource* script = ScriptFromEnvironment()) {
     CScriptedLoginFrontEnd frontEnd(script);
-    const bool ok = RunLoginDialog(record, frontEnd);
+    const int result = RunLoginStep(record, frontEnd);
     static CAfterLoginSource engineSource;
     engineSource.Set(script, frontEnd.TicksUsed());
     BREL_SetInputSource(&engineSource);
-    return ok;
+    return result;
   }
   if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
     auto frontEnd = MakeTerminalLoginFrontEnd();
-    return RunLoginDialog(record, *frontEnd);
+    return RunLoginStep(record, *frontEnd);
   }
   record.m_bWindowed = 0;
   record.m_nWindowSize = 0;
   std::printf("%s\n", kLoginStepStopLine);
   std::fflush(stdout);
   BREL_Print("%s\n", kLoginStepStopLine);
-  return false;
+  return kDialogCancel;
 }
+
+bool RunLoginDialog(StartupRecord& record, CLoginFrontEnd& frontEnd) {
+  return RunLoginStep(record, frontEnd) == kDialogOk;
+}
+
+bool RunLoginDialog(StartupRecord& record) { return RunLoginStep(record) == kDialogOk; }

@@ -16,7 +16,9 @@
 //     <frame> press 201 <index>        select a resolution
 //     <frame> press <button id>        1 log in, 2 close, 1015/1018 the pages;
 //                                      2 in the wait dialog cancels
-//   When the script has nothing more for the login dialog, it is closed.
+//   When the script has nothing more for the login dialog, it is closed;
+//   a "quit" of the script closes the dialogs too (the wait dialog as if
+//   cancelled), so a headless run never waits on a silent server.
 //   A script from YB_INPUT_SCRIPT then goes on as the engine's input source
 //   from the first frame the dialogs did not consume.
 // - terminal: when standard input and output are terminals, the dialog is
@@ -49,7 +51,8 @@ struct StartupRecord {
 // The line printed when there is no front end to show the dialog on.
 extern const char* const kLoginStepStopLine;
 
-enum : int { kDialogOk = 1, kDialogCancel = 2 };
+// kDialogFailed: the dialog could not open (server.cfg missing or bad).
+enum : int { kDialogOk = 1, kDialogCancel = 2, kDialogFailed = 3 };
 
 // Control ids of the login dialog (resource 205) and the wait dialog (204).
 enum LoginControlId : int {
@@ -161,7 +164,8 @@ class CLoginDlg {
   CLoginDlg& operator=(const CLoginDlg&) = delete;
 
   // Runs the dialog on a front end: kDialogOk when the server accepted the
-  // login, kDialogCancel when it was closed.
+  // login, kDialogCancel when it was closed, kDialogFailed when it could
+  // not open.
   int DoModal(CLoginFrontEnd& frontEnd);
 
   // The steps, public for the front ends and tests.
@@ -256,6 +260,10 @@ class CLoginWaitDlg {
 // step prints kLoginStepStopLine and answers false).
 bool RunLoginDialog(StartupRecord& record);
 bool RunLoginDialog(StartupRecord& record, CLoginFrontEnd& frontEnd);
+// The same step with the dialog's result: kDialogOk, kDialogCancel, or
+// kDialogFailed when the dialog could not open.
+int RunLoginStep(StartupRecord& record);
+int RunLoginStep(StartupRecord& record, CLoginFrontEnd& frontEnd);
 
 // What the network client reports (see the dialog's wait step).
 void ReportLoginStatus(int kind, int code, int value);

@@ -21,6 +21,7 @@
 #include "system/GameApp.h"
 #include "system/GameObjects.h"
 #include "system/GameSystem.h"
+#include "system/MouseCursor.h"
 #include "system/NetMatchSession.h"
 #include "system/RenderRateState.h"
 
@@ -46,6 +47,8 @@ CLogoState::~CLogoState() { DestroyView(); }
 
 void CLogoState::DestroyView() {
   if (!m_pView) return;
+  // The cursor's nodes are the cursor's: off the view before it goes.
+  if (g_pMouseCursor && g_pMouseCursor->Ticker()->GetParent() == m_pView) g_pMouseCursor->DetachFromScene();
   m_pView->Detach();
   delete m_pView;  // and the rectangles it owns
   m_pView = nullptr;
@@ -60,6 +63,10 @@ void CLogoState::SyncRect(const LogoNode& node) {
     r->SetUV(node.textureRect.left / 1024.0f, node.textureRect.top / 1024.0f, node.textureRect.right / 1024.0f,
              node.textureRect.bottom / 1024.0f);
     r->SetTexture(node.texture);
+    // 0 keeps the engine's default layer.
+    if (node.layer != 0) r->SetRenderLayer(node.layer);
+    r->EnableRender(node.visible);
+    r->EnableUpdate(node.enabled);
   }
 }
 
@@ -113,6 +120,10 @@ void CLogoState::BuildView() {
   }
   if (g_pGameSystem && g_pGameSystem->m_pCurrentScene) g_pGameSystem->m_pCurrentScene->AddChild(m_pView);
   m_bViewBuilt = true;
+  // The cursor, the notice bar, the ticker and the screenshot message live
+  // on the preloading view until the GUI state takes them to its own: the
+  // countdowns (the periodic notice request among them) run from start-up.
+  if (g_pMouseCursor) g_pMouseCursor->AttachToScene(m_pView);
 }
 
 void CLogoState::RedrawGauge() {
@@ -180,8 +191,11 @@ void CLogoState::LoadGuiAndMovie() {
       pic->texture = LogoTexture("logo1", "logo_01.png");
       SyncRect(*pic);
     }
-    for (auto& n : m_nodes)
-      if (n.name != "pic") n.visible = n.enabled = true;
+    for (auto& n : m_nodes) {
+      if (n.name == "pic") continue;
+      n.visible = n.enabled = true;
+      SyncRect(n);
+    }
     Note("InitSound");
     InitSound();
   } else if (p == 6) {

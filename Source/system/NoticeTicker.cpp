@@ -1,5 +1,6 @@
 #include "system/NoticeTicker.h"
 
+#include "Engine/app/BrelOutput.h"
 #include "net/client/GameClient.h"
 #include "system/MouseCursor.h"
 
@@ -17,10 +18,12 @@ CNoticeTicker::CNoticeTicker(CMouseCursor* owner, const BrelString& name) : Brel
 void CNoticeTicker::RequestNotice(int index) {
   m_nRequestCountdown = kRequestFrames;
   const uint16_t low = static_cast<uint16_t>(index & 0xFFFF);
-  if (Sender())
+  if (Sender()) {
     Sender()(low);
-  else if (g_pGameClient)
+  } else if (g_pGameClient) {
     g_pGameClient->SendMsg304F(low);
+    BREL_Print(1, "Notice request %u sent\n", static_cast<unsigned>(low));
+  }
 }
 
 void CNoticeTicker::UpdateSelf(float dt) {

@@ -222,6 +222,30 @@ int CSoundManager::FreeSeGroup(int group) {
   return -1;
 }
 
+void CSoundManager::FreeMatchSeGroups() {
+  for (int* group : {&m_nMaterialGroup, &m_nWorld3DGroup, &m_nWorldGroup}) {
+    if (*group >= 0) *group = FreeSeGroup(*group);
+  }
+}
+
+int CSoundManager::SystemSeHandle(const char* path) const {
+  if (!path) return -1;
+  for (const Slot& slot : kSystemSlots) {
+    if (slot.file && SoundPath(slot.file) == path) return this->*slot.member;
+  }
+  return -1;
+}
+
+bool CSoundManager::PlaySystemSe(const char* path) {
+  const int handle = SystemSeHandle(path);
+  if (handle < 0) {
+    BREL_Print(1, "System sound %s: not a sound of the system group\n", path ? path : "");
+    return false;
+  }
+  PlaySe3D(m_nSystemGroup, handle, 0.0f, 0.0f, 0.0f, false);
+  return true;
+}
+
 void CSoundManager::PlaySe(int group, int handle, float x, float y, float z, bool loop, float minDistance,
                            bool rangeFirst) {
   if (handle < 0 || !m_bSeOn) return;

@@ -44,6 +44,16 @@ class CSoundManager : public CSingleton<CSoundManager> {
   int RegisterWorldSe(const char* path);
   // Frees the engine group; returns -1 for the caller to store.
   int FreeSeGroup(int group);
+  // Frees the three per-match groups (material, world 3D, world) that
+  // exist and clears their handles.
+  void FreeMatchSeGroups();
+
+  // A sound of the system group by its file path (the folder and the
+  // ".wav" ending included), played at the origin; false, and nothing
+  // plays, for a path that is not one of the group's sounds.
+  bool PlaySystemSe(const char* path);
+  // The system group's handle of that path, -1 when it has none.
+  int SystemSeHandle(const char* path) const;
 
   // Effects.
   void PlaySe3D(int group, int handle, float x, float y, float z, bool loop);

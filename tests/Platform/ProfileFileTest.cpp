@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -76,6 +77,43 @@ TEST(ProfileFile, NullSectionOrKeyListsNames) {
   n = yb::GetPrivateProfileString(nullptr, nullptr, "", buf, 8, kIni);
   EXPECT_EQ(n, 6u);
   EXPECT_EQ(std::string(buf, 8), std::string("LoginI\0\0", 8));
+}
+
+TEST(ProfileFile, NameListsAtTheBufferEdge) {
+  // The section list is "LoginInfo\0Communicate\0loginfo\0" (30 bytes) and
+  // its final terminator. Buffers of exactly `size` bytes on the heap, so an
+  // overrun is caught (ASan); a cut list is double-terminated and gives
+  // size - 2.
+  struct Case {
+    unsigned size;
+    unsigned result;
+    std::string content;  // the whole buffer
+  } cases[] = {
+      {31, 30, std::string("LoginInfo\0Communicate\0loginfo\0\0", 31)},  // exact fit
+      {30, 28, std::string("LoginInfo\0Communicate\0loginf\0\0", 30)},   // one short
+      {23, 21, std::string("LoginInfo\0Communicate\0\0", 23)},  // two names fill it, a third follows
+      {24, 22, std::string("LoginInfo\0Communicate\0\0\0", 24)},
+      {22, 20, std::string("LoginInfo\0Communicat\0\0", 22)},
+      {12, 10, std::string("LoginInfo\0\0\0", 12)},
+      {11, 9, std::string("LoginInfo\0\0", 11)},
+      {2, 0, std::string("\0\0", 2)},
+      {1, 0, std::string("\0", 1)},
+  };
+  for (const Case& c : cases) {
+    std::vector<char> buf(c.size, 'x');
+    const unsigned n = yb::GetPrivateProfileString(nullptr, nullptr, "", buf.data(), c.size, kIni);
+    EXPECT_EQ(n, c.result) << c.size;
+    EXPECT_EQ(std::string(buf.data(), c.size), c.content) << c.size;
+  }
+  // The key list of a section the same way: "ThreadMode\0" and the end.
+  for (unsigned size : {12u, 13u}) {
+    std::vector<char> buf(size, 'x');
+    EXPECT_EQ(yb::GetPrivateProfileString("Communicate", nullptr, "", buf.data(), size, kIni), 11u);
+    EXPECT_EQ(std::string(buf.data(), 12), std::string("ThreadMode\0\0", 12));
+  }
+  std::vector<char> buf(11, 'x');
+  EXPECT_EQ(yb::GetPrivateProfileString("Communicate", nullptr, "", buf.data(), 11, kIni), 9u);
+  EXPECT_EQ(std::string(buf.data(), 11), std::string("ThreadMod\0\0", 11));
 }
 
 }  // namespace

@@ -109,7 +109,7 @@ DECODER(BREL_CHAT2F2C_MSG) {
   uint32_t sender = 0;
   uint8_t f48 = 0, f49 = 0;
   CNetText name, text;
-  if (!(r.ReadAt(4, sender) && r.TextAt(8, 64, name) && r.TextAt(0x4c, 0, text) && r.ReadAt(0x49, f49) &&
+  if (!(r.ReadAt(4, sender) && NameAt(r, 8, name) && r.TextAt(0x4c, 0, text) && r.ReadAt(0x49, f49) &&
         r.ReadAt(0x48, f48)))
     return;
   BrelClientHandlers* h = GetBrelClientHandlers();
@@ -124,7 +124,7 @@ DECODER(BREL_CHAT2F2C_SYSMSG) {
   CNetBodyReader r(body, length, "BREL_CHAT2F2C_SYSMSG");
   uint8_t f40 = 0, f41 = 0;
   CNetText name, text;
-  if (!(r.TextAt(0, 64, name) && r.TextAt(0x42, 0, text) && r.ReadAt(0x41, f41) && r.ReadAt(0x40, f40))) return;
+  if (!(NameAt(r, 0, name) && r.TextAt(0x42, 0, text) && r.ReadAt(0x41, f41) && r.ReadAt(0x40, f40))) return;
   if (BrelClientHandlers* h = GetBrelClientHandlers()) h->OnChatMessage(name.c_str(), text.c_str(), f41, f40);
 }
 
@@ -143,7 +143,7 @@ DECODER(BREL_DB2CHAT2C_MAIL) {
   uint8_t f58 = 0;
   CNetText title;
   CNetBytes text, tail, f5e;
-  if (!(r.ReadAt(4, f04) && r.ReadAt(0xc, f0c) && r.TextAt(0x10, 64, title) && r.ReadAt(0x5a, bodyLength) &&
+  if (!(r.ReadAt(4, f04) && r.ReadAt(0xc, f0c) && NameAt(r, 0x10, title) && r.ReadAt(0x5a, bodyLength) &&
         r.BytesAt(0x80, bodyLength, text) && r.RestAt(0x80u + bodyLength, tail) && r.BytesAt(0x5e, 0x80 - 0x5e, f5e) &&
         r.ReadAt(0x50, f50) && r.ReadAt(0x54, f54) && r.ReadAt(0x58, f58)))
     return;
@@ -158,7 +158,7 @@ DECODER(BREL_DB2CHAT2C_GM_MAIL) {
   uint8_t ff0 = 0, ff1 = 0;
   CNetText title;
   CNetBytes text, tail, f50, f70, fb0;
-  if (!(r.ReadAt(4, f04) && r.ReadAt(8, f08) && r.TextAt(0xc, 64, title) && r.ReadAt(0x4c, bodyLength) &&
+  if (!(r.ReadAt(4, f04) && r.ReadAt(8, f08) && NameAt(r, 0xc, title) && r.ReadAt(0x4c, bodyLength) &&
         r.BytesAt(0xf4, bodyLength, text) && r.RestAt(0xf4u + bodyLength, tail) && r.BytesAt(0x50, 0x20, f50) &&
         r.ReadAt(0xf0, ff0) && r.ReadAt(0xf1, ff1) && r.BytesAt(0x70, 0x40, f70) && r.BytesAt(0xb0, 0x40, fb0)))
     return;
@@ -201,14 +201,14 @@ constexpr SDecoderEntry kDecoders[] = {
   FIELDS(BREL_B2F2C_ROOM_ERROR_EXIT),
   FIELDS(BREL_F2C_LOBBY_ERROR_EXIT),
   FIELDS(BREL_B2F2C_LOBBY_ROOM_STATUS_UPDATE, U16<0x0>, U8<0x2>),
-  FIELDS(BREL_B2F2C_LOBBY_ROOM_NAME_UPDATE, U16<0x0>, Text<0x2>),
+  FIELDS(BREL_B2F2C_LOBBY_ROOM_NAME_UPDATE, U16<0x0>, Name<0x2>),
   FIELDS(BREL_B2F2C_LOBBY_ROOM_PASSWORD_UPDATE, U16<0x0>, U8<0x2>),
   FIELDS(BREL_B2F2C_LOBBY_ROOM_USERLIMIT_UPDATE, U16<0x0>, U8<0x2>),
-  FIELDS(BREL_CHAT2F2C_RELATION_HELLO, U32<0x4>, Text<0xc>, U32<0x8>),
+  FIELDS(BREL_CHAT2F2C_RELATION_HELLO, U32<0x4>, Name<0xc>, U32<0x8>),
   FIELDS(BREL_CHAT2F2C_RELATION_BYE, U32<0x4>),
   FIELDS(BREL_G2B2F2C_ROOM_MASTERUPDATE, U8<0x8>),
   FIELDS(BREL_B2F2C_SHOPLIST, U32<0x4>, Rest<0x8>),
-  FIELDS(BREL_B2F2C_ROOM_NAME_UPDATE, U16<0x4>, Text<0x6>),
+  FIELDS(BREL_B2F2C_ROOM_NAME_UPDATE, U16<0x4>, Name<0x6>),
   FIELDS(BREL_B2F2C_ROOM_PASSWORD_UPDATE, U16<0x4>, U8<0x6>),
   FIELDS(BREL_B2F2C_ROOM_USERLIMIT_UPDATE, U16<0x4>, U8<0x6>),
   FIELDS(BREL_S2C_MSG_GM_CHATDISABLE, U32<0x8>, U16<0xc>, U32<0x4>),
@@ -227,29 +227,29 @@ constexpr SDecoderEntry kDecoders[] = {
   FIELDS(BREL_DB2F2C_CREATECHARACTER_ERROR, I8<0x4>),
   FIELDS(BREL_DB2F2C_DELETECHARACTER_ERROR, U32<0x4>, I8<0x8>),
   FIELDS(BREL_DB2F2C_SELECTCHARACTER_ERROR, U32<0x4>, I8<0x8>),
-  FIELDS(BREL_DB2CHAT2F2C_ADDFRIEND_ERROR, U32<0x4>, Text<0x8>),
-  FIELDS(BREL_DB2CHAT2F2C_ADDENEMY_ERROR, U32<0x4>, Text<0x8>),
-  FIELDS(BREL_DB2CHAT2F2C_ADDFRIEND_OK, U32<0x8>, Text<0xc, 64>, U8<0x4c>, Rest<0x54>, U32<0x50>),
+  FIELDS(BREL_DB2CHAT2F2C_ADDFRIEND_ERROR, U32<0x4>, Name<0x8>),
+  FIELDS(BREL_DB2CHAT2F2C_ADDENEMY_ERROR, U32<0x4>, Name<0x8>),
+  FIELDS(BREL_DB2CHAT2F2C_ADDFRIEND_OK, U32<0x8>, Name<0xc>, U8<0x4c>, Rest<0x54>, U32<0x50>),
   FIELDS(BREL_DB2CHAT2F2C_DELFRIEND_ERROR, U32<0x4>),
   FIELDS(BREL_DB2CHAT2F2C_DELENEMY_ERROR, U32<0x4>),
-  FIELDS(BREL_DB2CHAT2F2C_DELFRIEND_OK, U32<0x8>, Text<0xc>),
-  FIELDS(BREL_DB2CHAT2F2C_DELENEMY_OK, U32<0x8>, Text<0xc>),
-  FIELDS(BREL_DB2CHAT2F2C_ADDENEMY_OK, U32<0x8>, Text<0xc, 64>, U8<0x4c>),
-  FIELDS(BREL_CHAT2F2C_GMMSG, U32<0x4>, Text<0x8, 64>, Text<0x4c>, U8<0x49>, U8<0x48>),
-  FIELDS(BREL_CHAT2F2C_MSG_ALL, U32<0x0>, Text<0x4, 64>, Text<0x48>, U8<0x44>),
-  FIELDS(BREL_CHAT2F2C_MSG_LOBBY, U16<0x0>, U32<0x4>, Text<0x8, 64>, Text<0x4c>, U8<0x48>),
-  FIELDS(BREL_CHAT2F2C_MSG_LOBBYWITHOUTROOM, U16<0x0>, U32<0x4>, Text<0x8, 64>, Text<0x4c>, U8<0x48>),
-  FIELDS(BREL_CHAT2F2C_MSG_GUILD, U32<0x4>, U32<0x8>, U8<0x4c>, Text<0xc, 64>, Text<0x50>, U8<0x4d>),
-  FIELDS(BREL_CHAT2F2C_MSG_CHANNEL, U16<0x4>, U32<0x8>, Text<0xc, 64>, Text<0x50>, U8<0x4c>),
-  FIELDS(BREL_CHAT2F2C_MSG_NAME_ERROR, Text<0x4>),
-  FIELDS(BREL_S2C_GET_CHARID, Text<0x4, 64>, U32<0x44>, U32<0x48>),
-  FIELDS(BREL_S2C_ROOM_INVITE, U32<0x4>, U32<0x8>, Text<0xc, 64>, U32<0x4c>, U32<0x50>, Rest<0x58>, U16<0x54>),
+  FIELDS(BREL_DB2CHAT2F2C_DELFRIEND_OK, U32<0x8>, Name<0xc>),
+  FIELDS(BREL_DB2CHAT2F2C_DELENEMY_OK, U32<0x8>, Name<0xc>),
+  FIELDS(BREL_DB2CHAT2F2C_ADDENEMY_OK, U32<0x8>, Name<0xc>, U8<0x4c>),
+  FIELDS(BREL_CHAT2F2C_GMMSG, U32<0x4>, Name<0x8>, Text<0x4c>, U8<0x49>, U8<0x48>),
+  FIELDS(BREL_CHAT2F2C_MSG_ALL, U32<0x0>, Name<0x4>, Text<0x48>, U8<0x44>),
+  FIELDS(BREL_CHAT2F2C_MSG_LOBBY, U16<0x0>, U32<0x4>, Name<0x8>, Text<0x4c>, U8<0x48>),
+  FIELDS(BREL_CHAT2F2C_MSG_LOBBYWITHOUTROOM, U16<0x0>, U32<0x4>, Name<0x8>, Text<0x4c>, U8<0x48>),
+  FIELDS(BREL_CHAT2F2C_MSG_GUILD, U32<0x4>, U32<0x8>, U8<0x4c>, Name<0xc>, Text<0x50>, U8<0x4d>),
+  FIELDS(BREL_CHAT2F2C_MSG_CHANNEL, U16<0x4>, U32<0x8>, Name<0xc>, Text<0x50>, U8<0x4c>),
+  FIELDS(BREL_CHAT2F2C_MSG_NAME_ERROR, Name<0x4>),
+  FIELDS(BREL_S2C_GET_CHARID, Name<0x4>, U32<0x44>, U32<0x48>),
+  FIELDS(BREL_S2C_ROOM_INVITE, U32<0x4>, U32<0x8>, Name<0xc>, U32<0x4c>, U32<0x50>, Rest<0x58>, U16<0x54>),
   FIELDS(BREL_S2C_NEW_MAIL, U32<0x4>),
   FIELDS(BREL_DB2C_CHECKLIMIT_MAIL, U32<0x4>, U16<0x8>, U16<0xa>),
-  FIELDS(BREL_S2C_REQUEST_CHANGEFRIEND_COMMENT_OK, U32<0x8>, Text<0xc>),
-  FIELDS(BREL_S2C_REQUEST_CHANGEENEMY_COMMENT_OK, U32<0x8>, Text<0xc>),
-  FIELDS(BREL_S2C_REQUEST_CHANGEFRIEND_COMMENT_ERROR, U32<0x8>, Text<0xc>),
-  FIELDS(BREL_S2C_REQUEST_CHANGEENEMY_COMMENT_ERROR, U32<0x8>, Text<0xc>),
+  FIELDS(BREL_S2C_REQUEST_CHANGEFRIEND_COMMENT_OK, U32<0x8>, Name<0xc>),
+  FIELDS(BREL_S2C_REQUEST_CHANGEENEMY_COMMENT_OK, U32<0x8>, Name<0xc>),
+  FIELDS(BREL_S2C_REQUEST_CHANGEFRIEND_COMMENT_ERROR, U32<0x8>, Name<0xc>),
+  FIELDS(BREL_S2C_REQUEST_CHANGEENEMY_COMMENT_ERROR, U32<0x8>, Name<0xc>),
   FIELDS(BREL_S2C_MSG_GM_CHANGECHARTYPE, U32<0x4>, U16<0x8>),
   FIELDS(BREL_S2C_MSG_GM_ACCOUNTCOUNT, U32<0x4>),
   FIELDS(BREL_S2C_MSG_GM_CHANGENAME, U32<0x4>, U16<0x8>),

@@ -3,6 +3,7 @@
 #include "Platform/TextConvert.h"
 #include "data/AccountData.h"
 #include "data/GuildTables.h"
+#include "net/client/GameClientFlags.h"
 #include "net/client/ItemBlock.h"
 
 namespace {
@@ -110,8 +111,7 @@ void CCommunityHandlers::OnMSG_BREL_S2C_MSG_GM_CHATDISABLE(uint32_t character, u
   if (!m_s.account || !m_s.notice || !IsCurrentCharacter(character)) return;
   if (kind >= INoticeBarView::kChatBanKinds) return;
   // A ban longer than the countdown can hold keeps its longest value.
-  const uint64_t frames = static_cast<uint64_t>(seconds) * kFramesPerSecond;
-  m_s.notice->SetChatBanCountdown(kind, frames > INT32_MAX ? INT32_MAX : static_cast<int>(frames));
+  m_s.notice->SetChatBanCountdown(kind, SecondsToFrames(seconds));
 }
 
 void CCommunityHandlers::OnMSG_BREL_S2C_MSG_GM_CHATENABLE(uint32_t character, uint16_t kind) {

@@ -47,6 +47,26 @@ struct Text {
   static const char16_t* Arg(const CNetText& v) { return v.c_str(); }
 };
 
+// A name in its fixed 64-byte area (at most 32 UTF-16 characters). When the
+// whole area lies in the body it is read bounded and needs no terminator,
+// since a 32-character name fills it; an area the body cuts short must hold
+// its terminator.
+inline bool NameAt(CNetBodyReader& r, uint32_t offset, CNetText& out) {
+  constexpr uint32_t kArea = 64;
+  CNetBytes area;
+  if (offset <= r.Length() && r.Length() - offset >= kArea && r.BytesAt(offset, kArea, area)) {
+    out.AssignBounded(area.data, area.size, kArea / 2);
+    return true;
+  }
+  return r.TextAt(offset, kArea, out);
+}
+template <uint32_t Offset>
+struct Name {
+  using Value = CNetText;
+  static bool Read(CNetBodyReader& r, CNetText& v) { return NameAt(r, Offset, v); }
+  static const char16_t* Arg(const CNetText& v) { return v.c_str(); }
+};
+
 // Every byte from Offset to the end of the body.
 template <uint32_t Offset>
 struct Rest {

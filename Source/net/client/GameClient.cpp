@@ -36,6 +36,8 @@ bool CGameClient::Connect(const char* address, int port, int flags, unsigned pac
   m_fDelayRate = delayRate;
   RoomCommandStream().SetPackFrames(packFrame);
   FramePacer().SetTuning(packFrame, quickLevel, delayRate);
+  // A new connection starts the room-command channel afresh.
+  RoomCommandStream().ResetSyncState();
   m_serverText = host + ":" + std::to_string(static_cast<uint16_t>(port));
   // Through the game-level client, which keeps the lockstep tuning values
   // for the match code.
@@ -44,7 +46,8 @@ bool CGameClient::Connect(const char* address, int port, int flags, unsigned pac
 }
 
 bool CGameClient::Login(const std::u16string& account, const std::u16string& password, const char16_t* extra) {
-  MOGClient::Login(account.c_str(), password.c_str(), extra);
+  // Through the game-level client: a new login ends lockstep first.
+  MOGClientSample::Login(account.c_str(), password.c_str(), extra);
   return true;
 }
 
@@ -61,7 +64,7 @@ int CGameClient::SyncFrame() {
   return 0;
 }
 
-void CGameClient::Disconnect() { CloseConnection(); }
+void CGameClient::Disconnect() { MOGClientSample::Disconnect(); }
 
 void CGameClient::SendLoginQueueRequest() { SendMsg3050(); }
 

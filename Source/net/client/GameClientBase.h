@@ -24,7 +24,9 @@
 // write it through a pointer, the link handlers get it before each call.
 // Main thread only.
 #include <cstdint>
+#include <list>
 #include <memory>
+#include <string>
 
 #include "data/AccountData.h"
 #include "net/client/CharacterHandlers.h"
@@ -43,9 +45,20 @@
 #include "net/client/ScreenInterfaces.h"
 #include "net/client/ScreenInterfacesCommunity.h"
 
+class BrelString;
 class CGameDataManager;
+class CGameTask;
+class CMatchTaskList;
 class CGuildTables;
 class CNetEventTask;
+
+// Runs one update pass of the bound task list (the game mode, which holds
+// the world and the flow the tasks act on).
+class IMatchTaskRunner {
+ public:
+  virtual ~IMatchTaskRunner() = default;
+  virtual void RunMatchTasks(bool confirmed) = 0;
+};
 
 class CGameClientBase : public MOGClientSample, public SGameClientFlags, public SRoomClientFlags {
  public:
@@ -105,9 +118,38 @@ class CGameClientBase : public MOGClientSample, public SGameClientFlags, public 
   CMatchRandom& MatchRandom() { return m_matchRandom; }
 
   // One network poll. During a match (room data kind 4 on) the pacer's
-  // lockstep step, which runs the network update; outside one the network
-  // update alone: the in-match session posts that poll's game frame.
+  // lockstep step, which runs the network update. Outside one every poll is
+  // one confirmed step: the network update, then (once the game is ready)
+  // the scene step and the network tasks; the in-match session posts that
+  // poll's game frame.
   void RunPacedPoll();
+
+  // ---- The network task list: the match-flow tasks ----
+  // The tasks live in the running match world's task list (so a rollback
+  // snapshot saves and rebuilds them); the game mode binds it for the
+  // world's life. Without a bound list there is no match: a task added
+  // then is refused (null) and the other calls do nothing.
+  void BindTaskList(CMatchTaskList* list, IMatchTaskRunner* runner);
+  // Hands the task to the list; the task's pointer, or null when refused.
+  CGameTask* AddTask(std::unique_ptr<CGameTask> task);
+  // Drops every task.
+  void ClearTasks();
+  // One pass of the bound list's update (running and finishing tasks once,
+  // dead ones removed). With false only logs that tasks were skipped.
+  void UpdateTasks(bool confirmed);
+  // The first task of that name (case-sensitive), null when none.
+  CGameTask* FindTask(const std::string& name) const;
+  size_t TaskCount() const;
+
+  // Seconds of the server's clock: the time the front end sent at login
+  // plus the whole seconds since on the client's counter; without a login
+  // the local clock's.
+  int64_t GetServerTime64() const;
+  // The quest result of a finished quest match (0x807c).
+  void SendQuestResult(uint32_t a, uint32_t b, uint32_t c);
+
+  // Queues the room's join commands (14, 15), then keeps the room number.
+  void OnMSG_BREL_G2B2F2C_ROOM_JOIN_OK(uint16_t room) override;
 
   // The match link state other subsystems read.
   int m_nMatchLinkMode = 0;  // 0 none, 1 server room-command stream, 2 peer to peer
@@ -329,6 +371,10 @@ class CGameClientBase : public MOGClientSample, public SGameClientFlags, public 
   void OnMannerUpdate(uint32_t characterId, uint32_t value) override;
   void OnLevelTableLoaded(uint16_t count) override;
 
+ protected:
+  // The room-command stream leaves lockstep with the base's wrappers.
+  void OnLockstepEnded() override;
+
  private:
   class CWorldGate;
   class CCharacterScreensGate;
@@ -377,10 +423,14 @@ class CGameClientBase : public MOGClientSample, public SGameClientFlags, public 
   CMatchRandom m_matchRandom;
   CRoomHandlers::Services m_roomServices;
   std::unique_ptr<CDefaultLinkGame> m_upDefaultLinkGame;
+  IMatchLinkGame* m_pLinkGame = nullptr;  // the installed game side or the default
   std::unique_ptr<CRoomStreamHost> m_upStreamHost;
   std::unique_ptr<CPacingHost> m_upPacingHost;
   std::unique_ptr<CRoomHandlers> m_upRoom;
   std::unique_ptr<CMatchLinkHandlers> m_upLink;
   std::unique_ptr<CRoomCommandStream> m_upStream;
   std::unique_ptr<CFramePacer> m_upPacer;
+
+  CMatchTaskList* m_pTaskList = nullptr;
+  IMatchTaskRunner* m_pTaskRunner = nullptr;
 };

@@ -48,15 +48,17 @@ class CGameClientBase::CPacingHost : public IFramePacingHost {
 };
 
 // Until the game installs its side: frames and frame rates go to the game
-// system when it exists; the scene step, the tasks and the modes are the
-// game's and are skipped.
+// system when it exists and the network tasks run; the scene step and the
+// modes are the game's and are skipped.
 class CGameClientBase::CDefaultLinkGame : public IMatchLinkGame {
  public:
+  explicit CDefaultLinkGame(CGameClientBase& client) : m_client(client) {}
   void PostGameFrames(int kind) override {
     if (g_pGameSystem) g_pGameSystem->PostGameFrames(kind);
   }
   void StepScene() override {}
-  void UpdateTasks(bool) override {}
+  // The network tasks are the client's own list.
+  void UpdateTasks(bool confirmed) override { m_client.UpdateTasks(confirmed); }
   void RaiseFrameRate() override {
     if (g_pGameSystem) g_pGameSystem->RaiseFrameRate();
   }
@@ -66,5 +68,8 @@ class CGameClientBase::CDefaultLinkGame : public IMatchLinkGame {
   void ResetFrameRate() override {
     if (g_pGameSystem) g_pGameSystem->ResetFrameRate();
   }
+
+ private:
+  CGameClientBase& m_client;
 };
 

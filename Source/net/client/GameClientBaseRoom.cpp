@@ -6,7 +6,7 @@
 #include "net/lockstep/MatchComm.h"
 
 void CGameClientBase::BuildMatchPieces() {
-  m_upDefaultLinkGame = std::make_unique<CDefaultLinkGame>();
+  m_upDefaultLinkGame = std::make_unique<CDefaultLinkGame>(*this);
   m_upStreamHost = std::make_unique<CRoomStreamHost>(*this);
   m_upPacingHost = std::make_unique<CPacingHost>(*this);
   m_upStream = std::make_unique<CRoomCommandStream>(m_upStreamHost.get());
@@ -19,6 +19,7 @@ void CGameClientBase::BuildMatchPieces() {
   m_roomServices.frameIndex = &m_nFrameIndex;
   m_upRoom = std::make_unique<CRoomHandlers>(m_roomServices);
   m_upLink = std::make_unique<CMatchLinkHandlers>(m_upDefaultLinkGame.get(), &m_matchRandom);
+  m_pLinkGame = m_upDefaultLinkGame.get();
 }
 
 void CGameClientBase::SetRoomScreens(IRoomScreens* screens) {
@@ -33,7 +34,8 @@ void CGameClientBase::SetMatchStartTargets(IMatchStartTargets* targets) {
 
 // Installed before a match: the confirmation state starts over with it.
 void CGameClientBase::SetMatchLinkGame(IMatchLinkGame* game) {
-  m_upLink = std::make_unique<CMatchLinkHandlers>(game ? game : m_upDefaultLinkGame.get(), &m_matchRandom);
+  m_pLinkGame = game ? game : m_upDefaultLinkGame.get();
+  m_upLink = std::make_unique<CMatchLinkHandlers>(m_pLinkGame, &m_matchRandom);
 }
 
 template <typename F>
@@ -50,18 +52,29 @@ void CGameClientBase::WithLink(F&& call) {
   m_bFrameConfirmed = link.IsFrameConfirmed() ? 1 : 0;
 }
 
+void CGameClientBase::OnLockstepEnded() { m_upStream->SetMatchRunning(false); }
+
 void CGameClientBase::RunPacedPoll() {
-  // The base's wrappers (leaving the room or channel, a new login, the
-  // disconnect) end lockstep on the base's flag: the stream follows.
-  if (!IsMatchRunning() && m_upStream->IsMatchRunning()) m_upStream->SetMatchRunning(false);
-  // Outside a match the poll is the network update alone: the in-match
-  // session posts that poll's game frame, whatever the link mode says.
-  if (!m_upStream->IsMatchRunning()) {
-    UpdateNetwork();
+  if (m_upStream->IsMatchRunning()) {
+    m_upPacer->SyncFrame();
+    SetMatchRunning(m_upStream->IsMatchRunning());
     return;
   }
-  m_upPacer->SyncFrame();
-  SetMatchRunning(m_upStream->IsMatchRunning());
+  // Outside a match every poll is one confirmed step. The in-match session
+  // posts that poll's game frame, whatever link mode a match left behind,
+  // so the step here is the network update, then (once the game runs) the
+  // scene step and the network tasks.
+  UpdateNetwork();
+  if (!m_bGameReady) return;
+  m_pLinkGame->SetFpuMode();
+  ++m_nFrameIndex;
+  m_pLinkGame->StepScene();
+  m_pLinkGame->UpdateTasks(true);
+}
+
+void CGameClientBase::OnMSG_BREL_G2B2F2C_ROOM_JOIN_OK(uint16_t room) {
+  m_upStream->SendJoinCommands();
+  MOGClientSample::OnMSG_BREL_G2B2F2C_ROOM_JOIN_OK(room);
 }
 
 // ---- Lobby, room and match start ----

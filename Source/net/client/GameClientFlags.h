@@ -5,6 +5,18 @@
 // without the client object. The game client derives from it, so every flag
 // stays a member of the client.
 #include <cstdint>
+#include <limits>
+
+// Seconds from the wire as frames of the client's 30-frame countdowns: a
+// value past what a 32-bit countdown holds keeps the countdown's limit.
+inline int32_t SecondsToFrames(int64_t seconds) {
+  constexpr int64_t kFramesPerSecond = 30;
+  constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
+  constexpr int64_t kMin = std::numeric_limits<int32_t>::min();
+  if (seconds > kMax / kFramesPerSecond) return static_cast<int32_t>(kMax);
+  if (seconds < kMin / kFramesPerSecond) return static_cast<int32_t>(kMin);
+  return static_cast<int32_t>(seconds * kFramesPerSecond);
+}
 
 struct SGameClientFlags {
   uint8_t m_bGameReady = 0;     // the GUI exists; before, results go to the login dialog

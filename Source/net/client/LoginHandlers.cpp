@@ -1,8 +1,5 @@
 #include "net/client/LoginHandlers.h"
 
-#include <algorithm>
-#include <cstdint>
-
 #include "Engine/app/BrelOutput.h"
 
 bool CLoginHandlers::s_bDisconnectLatch = false;
@@ -27,10 +24,8 @@ void CLoginHandlers::OnLoginOnlineTime(int32_t seconds, int64_t counterNow) {
   BREL_Print("Log in time: %d(s)\n", seconds);
   m_flags.m_nOnlineFrames = seconds;
   if (seconds != -1) {
-    // The server's count may be anything: the frames saturate, never overflow.
-    const int64_t frames = std::clamp<int64_t>(int64_t{seconds} * 30, INT32_MIN, INT32_MAX);
-    m_flags.m_nOnlineFrames = static_cast<int32_t>(frames);
-    m_flags.m_nOnlineFramesAtLogin = static_cast<int32_t>(frames);
+    m_flags.m_nOnlineFrames = SecondsToFrames(seconds);
+    m_flags.m_nOnlineFramesAtLogin = m_flags.m_nOnlineFrames;
     m_flags.m_llLoginCounter = counterNow;
   }
 }

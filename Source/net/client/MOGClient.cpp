@@ -1,6 +1,7 @@
 #include "net/client/MOGClient.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -213,12 +214,20 @@ void MOGClient::OnPingReply(const uint8_t* body, uint32_t length) {
   CNetBodyReader r(body, length, "BREL_C2F_PING");
   int64_t sent = 0;
   if (!r.ReadAt(8, sent)) return;
-  const int64_t frequency = m_frequency ? m_frequency : kCounterFrequency;
-  // The echoed counter is the server's to forge: the difference wraps
-  // instead of overflowing, and a time past int32 saturates.
-  const int64_t elapsed = static_cast<int64_t>(static_cast<uint64_t>(ReadCounter()) - static_cast<uint64_t>(sent));
-  const double ms = static_cast<double>(elapsed) / static_cast<double>(frequency) * 1000.0;
-  m_lastRoundTrip = yb::FloatToIntOr<int32_t>(ms, ms < 0.0 ? INT32_MIN : INT32_MAX);
+  const int64_t frequency = m_frequency > 0 ? m_frequency : kCounterFrequency;
+  const int64_t now = ReadCounter();
+  // The echoed time comes from outside: one ahead of the counter is no
+  // round trip of this client's; the difference is taken unsigned so no
+  // value can overflow it, and a gap beyond what 32-bit milliseconds hold
+  // keeps their limit.
+  if (sent > now) {
+    BREL_Print("BREL_C2F_PING: echoed time ahead of the counter, dropped\n");
+    return;
+  }
+  const uint64_t elapsed = static_cast<uint64_t>(now) - static_cast<uint64_t>(sent);
+  const uint64_t f = static_cast<uint64_t>(frequency);
+  const uint64_t ms = elapsed / f * 1000u + elapsed % f * 1000u / f;
+  m_lastRoundTrip = ms > static_cast<uint64_t>(INT32_MAX) ? INT32_MAX : static_cast<int32_t>(ms);
   OnServerPing(m_lastRoundTrip);
 }
 

@@ -59,27 +59,29 @@ bool MOGClientSample::Connect(const std::string& address, uint16_t port, uint16_
   return ok;
 }
 
-void MOGClientSample::Disconnect() {
-  CloseConnection();
+void MOGClientSample::EndLockstep() {
   m_bMatchRunning = 0;
   m_bHasContent = 0;
+  OnLockstepEnded();
+}
+
+void MOGClientSample::Disconnect() {
+  CloseConnection();
+  EndLockstep();
 }
 
 void MOGClientSample::SendLeaveRoom() {
-  m_bMatchRunning = 0;
-  m_bHasContent = 0;
+  EndLockstep();
   MOGClient::SendLeaveRoom();
 }
 
 void MOGClientSample::SendLeaveToChannel() {
-  m_bMatchRunning = 0;
-  m_bHasContent = 0;
+  EndLockstep();
   MOGClient::SendLeaveChannel();
 }
 
 void MOGClientSample::Login(const char16_t* account, const char16_t* password, const char16_t* extra) {
-  m_bMatchRunning = 0;
-  m_bHasContent = 0;
+  EndLockstep();
   MOGClient::Login(account, password, extra);
 }
 
@@ -436,7 +438,7 @@ void MOGClientSample::OnMSG_BREL_DB2X_SHOPINFO(uint16_t shopId, CNetBytes body, 
     CNetBytes text;
     if (!r.BytesAt(at[t], static_cast<uint32_t>(len[t]), text)) return;
     CNetText copy;
-    copy.AssignBounded(text.data, text.size, 31);
+    copy.AssignBounded(text.data, text.size, 32);
     std::copy(copy.c_str(), copy.c_str() + copy.length(), shop.texts[t]);
   }
   const uint32_t entries = 10u + l1 + l2 + l3;

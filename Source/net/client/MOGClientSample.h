@@ -58,7 +58,7 @@ struct SShopEntry {
 };
 struct SShopRecord {
   uint32_t shopId = 0;
-  char16_t texts[3][32] = {};  // three 64-byte areas, terminated when shorter
+  char16_t texts[3][33] = {};  // three 64-byte areas (32 characters each), always terminated
   std::map<uint32_t, SShopEntry> entries;
 };
 
@@ -154,6 +154,7 @@ class MOGClientSample : public MOGClient {
   int32_t GetGameType() const { return m_gameType; }
   int32_t GetGameTypeMinus15() const { return m_gameTypeMinus15; }
   bool IsMatchRunning() const { return m_bMatchRunning != 0; }
+  bool HasRoomCommandContent() const { return m_bHasContent != 0; }
   void SetMatchRunning(bool running) { m_bMatchRunning = running ? 1 : 0; }
   int32_t GetPingMilliseconds() const { return m_pingMs; }
   uint32_t GetPackFrames() const { return m_packFrames; }
@@ -233,7 +234,13 @@ class MOGClientSample : public MOGClient {
   void SendMsg80DF(uint32_t p);
   void SendRequestBalance(uint32_t p);
 
+ protected:
+  // After the wrappers above cleared the match-running and has-content
+  // flags: whoever holds the room-command channel ends its lockstep too.
+  virtual void OnLockstepEnded() {}
+
  private:
+  void EndLockstep();
   void FillSlot(RoomSlotInfo& s, const MOGPlayerInfo& info, uint8_t slot);
   void SendNameRequest(uint16_t id, uint32_t p, const char16_t* name, bool withTrailer, uint16_t r);
 

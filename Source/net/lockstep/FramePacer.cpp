@@ -55,7 +55,12 @@ void CFramePacer::SyncFrame() {
     if (m_pending > m_window + 1) {
       m_catchUp = CatchUpSteps(m_pending - m_window, m_packFrames);
       for (uint32_t i = 0; i < m_catchUp && m_pending > 1; ++i) {
-        m_host->RaiseFrameRate();
+        // The backlog a match left behind is worked off at the normal rate:
+        // what the match raised or lowered does not outlive it.
+        if (match)
+          m_host->RaiseFrameRate();
+        else
+          m_host->ResetFrameRate();
         RunConfirmedFrame();
       }
     } else if (m_pending >= 1) {

@@ -35,9 +35,15 @@ void SFrameRing::Reset() {
   size = kRingSize;
 }
 
+int64_t IMatchCommHost::NowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
 CMatchComm::CMatchComm() : CSingleton<CMatchComm>(g_pMatchComm, this) {
   for (auto& ring : m_rings) ring.Reset();
   for (auto& id : m_playerIds) id = -1;
+  for (auto& d : m_dropFrom) d = kNoFrame;
   ResetPacket(m_outgoing.data(), m_outgoingPos, 0);
   ResetPacket(m_previous.data(), m_previousPos, 0);
 }
@@ -114,6 +120,8 @@ bool CMatchComm::Init(CGameClient* client, IMatchCommHost* host) {
   m_channelHandlers.fill(nullptr);
   ResetRings();
   for (auto& s : m_playerStates) s = 0;
+  for (auto& d : m_dropFrom) d = kNoFrame;
+  for (auto& l : m_lost) l = SLost();
   m_current = 0;
   m_highest = 0;
   m_local = 0;
@@ -185,6 +193,13 @@ int CMatchComm::Start(uint32_t ruleCategory, int /*playback*/) {
 
   ResetRings();
   for (auto& ps : m_playerStates) ps = kActive;
+  for (auto& d : m_dropFrom) d = kNoFrame;
+  for (auto& l : m_lost) l = SLost();
+  m_nowMs = m_pHost->NowMs();
+  // A peer counts as heard from at the start: a slow loader has the longer
+  // limit until its first packet.
+  for (auto& t : m_lastHeard) t = m_nowMs;
+  for (auto& h : m_heardFrom) h = false;
   m_current = 0;
   m_highest = 0;
   m_local = 0;
@@ -276,9 +291,17 @@ void CMatchComm::Tick() {
   }
 }
 
+bool CMatchComm::IsChannel(uint8_t channel) const {
+  const uint32_t slot = channel % 100u;
+  return m_channelIds[slot] != 0 && m_channelHandlers[slot] != nullptr;
+}
+
 int CMatchComm::AddCommand(uint8_t channelId, const uint8_t* data, uint32_t size) {
   if (GetState() != kStarted) return kNotRunning;
+  // What every receiver would remove is not sent.
   if (size == 0 || data == nullptr) return kEmptyCommand;
+  if (!IsChannel(channelId)) return kNoHandler;
+  if (size > 255u) return kEntryFull;  // keeps the sum below from wrapping
   Lock entry(m_entryLock);
   const uint32_t base = m_pending.length == 0 ? 4u : m_pending.length;
   if (base + 2u + size > 255u) return kEntryFull;
@@ -360,12 +383,52 @@ uint32_t CMatchComm::FramesToRun(uint32_t complete, uint32_t p) {
   return 1;
 }
 
+bool CMatchComm::SanitizeEntry(SFrameEntry& e) const {
+  if (e.length == 0) return false;
+  CEntryCommands list;
+  if (!list.Open(e.data, e.length)) {
+    e.length = 0;
+    return true;
+  }
+  uint8_t kept[kEntryDataMax];
+  uint32_t pos = 4;
+  uint32_t keptCount = 0;
+  bool removed = false;
+  uint8_t channel = 0, size = 0;
+  const uint8_t* bytes = nullptr;
+  for (uint32_t i = 0; i < list.Count(); ++i) {
+    if (!list.Next(channel, size, bytes)) {  // runs past the entry
+      e.length = 0;
+      return true;
+    }
+    if (size == 0 || !IsChannel(channel)) {
+      removed = true;
+      continue;
+    }
+    kept[pos] = channel;
+    kept[pos + 1] = size;
+    std::memcpy(kept + pos + 2, bytes, size);
+    pos += 2u + size;
+    ++keptCount;
+  }
+  if (!removed) return false;
+  if (keptCount == 0) {
+    e.length = 0;
+    return true;
+  }
+  yb::StoreLE<uint32_t>(kept, keptCount);
+  std::memcpy(e.data, kept, pos);
+  e.length = static_cast<uint8_t>(pos);
+  return true;
+}
+
 int CMatchComm::Update() {
   if (GetState() != kStarted) {
     Lock entry(m_entryLock);
     ClearPending();
     return kNotRunning;
   }
+  m_nowMs = m_pHost->NowMs();
   SendQueued();
 
   const uint32_t c = m_current.load();
@@ -373,7 +436,7 @@ int CMatchComm::Update() {
   for (uint32_t j = 0; j < m_frameParam; ++j) {
     bool all = true;
     for (uint32_t i = 0; i < m_playerCount && all; ++i) {
-      if (m_playerStates[i] == kDropped) continue;
+      if (!Required(i, c + j)) continue;
       Lock ring(m_ringLock);
       all = m_rings[i].Holds(c + j);
     }
@@ -399,16 +462,26 @@ int CMatchComm::Update() {
     fill.length = 0;
     StoreEntry(fill, m_localPlayerId, 3);
   }
-  // Every P / 3 stalled updates, every player missing the frame is asked again.
+  CheckSilence(c);
+  // Every P / 3 stalled updates, every player missing the frame is asked
+  // again; a lost player's frames are asked of everyone else, and its drop
+  // is announced again until it is agreed.
   const bool due = m_resendCounter >= m_frameParam / 3;
   if (due) {
     SFrameEntry previous;
     uint32_t n = 0;
     GetPreviousEntry(m_localIndex, previous, n);
     for (uint32_t i = 0; i < m_playerCount; ++i) {
-      if (i == m_localIndex || m_playerStates[i] == kDropped) continue;
+      if (i == m_localIndex || !Required(i, c) || Holds(i, c)) continue;
+      if (m_lost[i].engaged) {
+        if (m_lost[i].agreed)
+          AskForLost(i);
+        else
+          SendLost(i, -1);
+        continue;
+      }
       const int32_t target = PlayerId(i);
-      if (!Holds(i, c) && target != -1) SendResendRequest(i, static_cast<uint32_t>(target), previous.frame);
+      if (target != -1) SendResendRequest(i, static_cast<uint32_t>(target), previous.frame);
     }
     m_resendCounter = 0;
   }
@@ -443,18 +516,15 @@ int CMatchComm::RunFrames(uint32_t complete) {
 
 int CMatchComm::RunFrame() {
   const uint32_t c = m_current.load();
-  // Check every entry first: a frame is dispatched whole or not at all.
+  // Every entry is taken first: a frame is dispatched whole or not at all.
+  // Stored entries were sanitized, so their commands all dispatch.
   for (uint32_t i = 0; i < m_playerCount; ++i) {
-    if (m_playerStates[i] == kDropped) continue;
+    if (!Required(i, c)) continue;
     uint32_t n = 0;
     if (GetEntry(i, c, m_runEntries[i], n) != kOk) return kEntryMissing;
-    if (n != 0 && CheckCommands(m_runEntries[i].data, n) != kOk) {
-      BREL_Print("CMatchComm: frame %u of player %u holds bad commands\n", c, i);
-      return kDispatchFailed;
-    }
   }
   for (uint32_t i = 0; i < m_playerCount; ++i) {
-    if (m_playerStates[i] == kDropped) continue;
+    if (!Required(i, c)) continue;
     const SFrameEntry& e = m_runEntries[i];
     if (e.length != 0) DispatchCommands(e.player, e.data, e.length);
   }
@@ -469,28 +539,6 @@ int CMatchComm::RunFrame() {
     m_bRunningFrame = 0;
   }
   return kOk;
-}
-
-int CMatchComm::CheckCommands(const uint8_t* data, uint32_t n) {
-  if (n < 4) return kBadCommandCount;
-  const int32_t count = yb::LoadLE<int32_t>(data);
-  if (count < 0 || count > static_cast<int32_t>(kMaxCommands)) return kBadCommandCount;
-  CEntryCommands list;
-  if (!list.Open(data, n)) return kBadCommandCount;
-  int status = kOk;
-  uint8_t channel = 0, size = 0;
-  const uint8_t* bytes = nullptr;
-  for (uint32_t i = 0; i < list.Count(); ++i) {
-    if (!list.Next(channel, size, bytes)) return kDispatchFailed;  // runs past the entry
-    const uint32_t slot = channel % 100u;
-    if (m_channelHandlers[slot] == nullptr || m_channelIds[slot] == 0)
-      status = kNoHandler;
-    else if (size == 0)
-      status = kEmptyCommand;
-    else
-      status = kOk;
-  }
-  return status;
 }
 
 int CMatchComm::DispatchCommands(uint32_t player, const uint8_t* data, uint32_t n) {
@@ -544,7 +592,7 @@ int16_t CMatchComm::GetPlayerFrames(int32_t out[kMaxPlayers]) {
   for (uint32_t i = 0; i < kMaxPlayers; ++i) {
     if (i >= m_playerCount) {
       out[i] = -1;
-    } else if (m_playerStates[i] == kFinished || m_playerStates[i] == kDropped) {
+    } else if (m_playerStates[i] == kFinished || m_playerStates[i] == kDropped || !Required(i, c)) {
       out[i] = static_cast<int32_t>(c);
     } else {
       out[i] = Holds(i, f) ? static_cast<int32_t>(f % kRingSize) : -1;
@@ -589,11 +637,17 @@ bool CMatchComm::SenderOwns(uint32_t slot, uint32_t sender) {
 
 void CMatchComm::OnMatchPacket(const uint8_t* packet, uint32_t length, uint32_t sender, int kind) {
   if (GetState() != kStarted) return;
+  const int from = SlotOfSender(sender);
+  if (from >= 0) {
+    m_lastHeard[from] = m_nowMs;
+    m_heardFrom[from] = true;
+  }
   switch (KindOf(packet, length)) {
     case PacketKind::GP: OnGP(packet, length, sender); break;
     case PacketKind::DP: OnDP(packet, length, sender); break;
     case PacketKind::RD: OnRD(packet, length, sender); break;
     case PacketKind::SP: OnSP(packet, length, sender, kind); break;
+    case PacketKind::LP: OnLP(packet, length, sender); break;
     case PacketKind::None: break;
   }
 }
@@ -605,19 +659,22 @@ void CMatchComm::OnGP(const uint8_t* packet, uint32_t length, uint32_t sender) {
     return;
   }
   if (gp.addressee >= kMaxPlayers || SlotOfSender(sender) < 0) return;
-  if (m_playerStates[gp.addressee] == kFinished || m_playerStates[gp.addressee] == kDropped) return;
+  // A lost player's frames are answered from this client's ring of it.
+  const bool relay = gp.addressee != m_localIndex && m_lost[gp.addressee].engaged;
+  if (!relay && (m_playerStates[gp.addressee] == kFinished || m_playerStates[gp.addressee] == kDropped)) return;
   if (gp.count == 0) return;
+  const uint32_t owner = relay ? gp.addressee : m_localIndex;
   // No peer can need more than the ring holds.
   const uint32_t asked = gp.count < kRingSize ? gp.count : kRingSize;
   CSPWriter writer;
-  writer.Begin(m_packet.data(), static_cast<uint8_t>(m_localIndex));
+  writer.Begin(m_packet.data(), static_cast<uint8_t>(owner));
   SFrameEntry e;
   for (uint32_t i = 0; i < asked; ++i) {
     uint32_t n = 0;
-    if (GetEntry(m_localIndex, gp.Frame(i), e, n) != kOk) continue;
+    if (GetEntry(owner, gp.Frame(i), e, n) != kOk) continue;
     if (!writer.Add(e.frame, e.length, e.data)) {
       m_pHost->SendMatchDataTo(sender, m_packet.data(), static_cast<uint32_t>(writer.Length()));
-      writer.Begin(m_packet.data(), static_cast<uint8_t>(m_localIndex));
+      writer.Begin(m_packet.data(), static_cast<uint8_t>(owner));
       writer.Add(e.frame, e.length, e.data);
     }
   }
@@ -628,11 +685,17 @@ void CMatchComm::OnSP(const uint8_t* packet, uint32_t length, uint32_t sender, i
   CSPReader reader;
   if (!reader.Open(packet, length)) return;
   const uint32_t p = reader.Owner();
-  if (!SenderOwns(p, sender)) {
+  if (p < m_playerCount && p != m_localIndex && m_lost[p].engaged) {
+    // A lost slot's entries are frozen: only other players' copies of them,
+    // asked for once its drop is agreed, are taken.
+    const int from = SlotOfSender(sender);
+    if (!m_lost[p].agreed || from < 0 || static_cast<uint32_t>(from) == p || !Remaining(static_cast<uint32_t>(from)))
+      return;
+  } else if (!SenderOwns(p, sender)) {
     BREL_Print("CMatchComm: SP for slot %u from player %u dropped\n", p, sender);
     return;
   }
-  if (m_playerStates[p] == kFinished || m_playerStates[p] == kDropped || reader.Count() == 0) return;
+  if (reader.Count() == 0) return;
   // The whole packet is checked before anything of it is stored.
   {
     CSPReader check = reader;
@@ -654,10 +717,12 @@ void CMatchComm::OnSP(const uint8_t* packet, uint32_t length, uint32_t sender, i
   e.player = static_cast<uint8_t>(p);
   while (reader.Next(frame, n, data)) {
     if (frame < lowest) lowest = frame;
-    if (!InWindow(frame)) continue;  // already run, or beyond what the ring can hold
+    // Already run, beyond what the ring can hold, or after the slot's drop.
+    if (!InWindow(frame) || !Required(p, frame)) continue;
     e.length = n;
     e.frame = frame;
     if (n) std::memcpy(e.data, data, n);
+    if (SanitizeEntry(e)) BREL_Print("CMatchComm: commands of frame %u of player %u refused\n", frame, p);
     if (m_bThreadMode) {
       Lock entry(m_entryLock);
       StoreEntry(e, sender, kind);
@@ -679,7 +744,12 @@ void CMatchComm::OnDP(const uint8_t* packet, uint32_t length, uint32_t sender) {
     BREL_Print("CMatchComm: DP for slot %u from player %u dropped\n", p, sender);
     return;
   }
-  if (InWindow(e.frame) && !Holds(p, e.frame)) StoreEntry(e, 0, 4);
+  if (InWindow(e.frame) && !Holds(p, e.frame)) {
+    SanitizeEntry(e);
+    StoreEntry(e, 0, 4);
+  }
+  // The final entry's frame is the same on every client that got it.
+  if (e.frame != kNoFrame && e.frame + 1 < m_dropFrom[p]) m_dropFrom[p] = e.frame + 1;
   m_playerStates[p] = kFinished;
   const size_t n = WriteRD(m_packet.data(), m_packet.size(), static_cast<uint8_t>(m_localIndex));
   m_pHost->SendMatchDataTo(sender, m_packet.data(), static_cast<uint32_t>(n));
@@ -693,9 +763,102 @@ void CMatchComm::OnRD(const uint8_t* packet, uint32_t length, uint32_t sender) {
     return;
   }
   m_playerStates[index] = kAcknowledged;
+  // The local slot answers no one: it does not hold the handshake up.
   for (uint32_t i = 0; i < m_playerCount; ++i)
-    if (m_playerStates[i] != kAcknowledged && m_playerStates[i] != kFinished) return;
+    if (i != m_localIndex && m_playerStates[i] != kAcknowledged && m_playerStates[i] != kFinished) return;
   m_playerStates[m_localIndex] = kActive;
   for (uint32_t i = 0; i < m_playerCount; ++i)
     if (m_playerStates[i] == kFinished) m_playerStates[i] = kDropped;
+}
+
+// ---- Lost peers ----
+
+bool CMatchComm::Remaining(uint32_t i) const {
+  return i < m_playerCount && m_dropFrom[i] == kNoFrame && !m_lost[i].engaged;
+}
+
+void CMatchComm::CheckSilence(uint32_t frame) {
+  for (uint32_t i = 0; i < m_playerCount; ++i) {
+    if (i == m_localIndex || m_lost[i].engaged || !Required(i, frame) || Holds(i, frame)) continue;
+    const int64_t limit = m_heardFrom[i] ? kSilenceLimitMs : kFirstSilenceLimitMs;
+    if (m_nowMs - m_lastHeard[i] >= limit) EngageLost(i);
+  }
+}
+
+void CMatchComm::EngageLost(uint32_t slot) {
+  SLost& l = m_lost[slot];
+  if (l.engaged) return;
+  l.engaged = true;
+  const uint32_t c = m_current.load();
+  uint32_t f = c;
+  while (f < m_dropFrom[slot] && f - c < kRingSize && Holds(slot, f)) ++f;
+  l.frontiers[m_localIndex] = f;
+  l.heard |= static_cast<uint8_t>(1u << m_localIndex);
+  BREL_Print("CMatchComm: player %u lost at frame %u, its drop is being agreed\n", slot, f);
+  SendLost(slot, -1);
+  CheckLostAgreed(slot);
+}
+
+void CMatchComm::SendLost(uint32_t slot, int32_t target) {
+  SLostPlayer lp;
+  lp.reporter = static_cast<uint8_t>(m_localIndex);
+  lp.lost = static_cast<uint8_t>(slot);
+  lp.frontier = m_lost[slot].frontiers[m_localIndex];
+  lp.heard = m_lost[slot].heard;
+  const size_t n = WriteLP(m_packet.data(), m_packet.size(), lp);
+  if (target < 0)
+    m_pHost->SendMatchData(m_packet.data(), static_cast<uint32_t>(n), 1);
+  else
+    m_pHost->SendMatchDataTo(static_cast<uint32_t>(target), m_packet.data(), static_cast<uint32_t>(n));
+}
+
+void CMatchComm::CheckLostAgreed(uint32_t slot) {
+  SLost& l = m_lost[slot];
+  if (!l.engaged || l.agreed) return;
+  uint32_t d = 0;
+  for (uint32_t i = 0; i < m_playerCount; ++i) {
+    if (!Remaining(i)) continue;
+    if ((l.heard & (1u << i)) == 0) return;
+    if (l.frontiers[i] > d) d = l.frontiers[i];
+  }
+  l.agreed = true;
+  if (d < m_dropFrom[slot]) m_dropFrom[slot] = d;
+  m_playerStates[slot] = kDropped;
+  BREL_Print("CMatchComm: player %u dropped from frame %u\n", slot, m_dropFrom[slot]);
+  m_pHost->OnPlayerLost(slot, m_dropFrom[slot]);
+}
+
+void CMatchComm::OnLP(const uint8_t* packet, uint32_t length, uint32_t sender) {
+  SLostPlayer lp;
+  if (!ReadLP(packet, length, lp)) return;
+  if (!SenderOwns(lp.reporter, sender) || lp.lost >= m_playerCount || lp.lost == lp.reporter) {
+    BREL_Print("CMatchComm: LP for slot %u from player %u dropped\n", lp.lost, sender);
+    return;
+  }
+  if (lp.lost == m_localIndex) {
+    BREL_Print("CMatchComm: player %u reports this client lost\n", lp.reporter);
+    return;
+  }
+  // A reporter that is itself lost or finished does not count; a frontier
+  // no ring could reach is not believed.
+  const uint32_t c = m_current.load();
+  if (!Remaining(lp.reporter) || (lp.frontier > c && lp.frontier - c >= kRingSize)) return;
+  EngageLost(lp.lost);
+  SLost& l = m_lost[lp.lost];
+  const uint8_t bit = static_cast<uint8_t>(1u << lp.reporter);
+  if ((l.heard & bit) == 0) {
+    l.frontiers[lp.reporter] = lp.frontier;
+    l.heard |= bit;
+  }
+  if ((lp.heard & (1u << m_localIndex)) == 0) SendLost(lp.lost, static_cast<int32_t>(sender));
+  CheckLostAgreed(lp.lost);
+}
+
+void CMatchComm::AskForLost(uint32_t slot) {
+  if (m_dropFrom[slot] == 0) return;
+  for (uint32_t i = 0; i < m_playerCount; ++i) {
+    if (i == m_localIndex || !Remaining(i)) continue;
+    const int32_t target = PlayerId(i);
+    if (target != -1) SendResendRequest(slot, static_cast<uint32_t>(target), m_dropFrom[slot] - 1);
+  }
 }

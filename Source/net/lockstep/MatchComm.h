@@ -18,6 +18,30 @@
 // running-a-frame flag and is never held with the others. The frame
 // counters the worker's rate correction reads are atomics.
 //
+// Entries are refused identically everywhere: what a peer sends is stored
+// only after SanitizeEntry, a function of the entry's bytes and the channel
+// table (the same on every client of a match). An entry whose command list
+// is broken (count over 20, a command running past the entry) keeps no
+// command; otherwise commands of size 0 or on an unregistered channel are
+// removed and the rest kept in order. The frame runs with what is left, so
+// a bad entry never stalls the match; AddCommand refuses the same commands
+// before they are sent.
+//
+// A peer is lost when nothing came from it for kSilenceLimitMs (or
+// kFirstSilenceLimitMs from the start until its first packet) while the
+// match waited for one of its frames. The client that sees it first stops
+// taking that slot's entries and sends "LP" with its frontier (the first
+// frame of the slot it does not hold) to every player; a client that gets
+// "LP" does the same. Once every remaining player's report is known, the
+// slot is dropped from frame D = the highest frontier reported: no
+// remaining client can have run a frame at or after D with the lost slot,
+// and the frames before D that a client lacks are asked of every remaining
+// player ("GP" addressed to the lost slot, answered from their rings). The
+// match then goes on without the slot and the host is told (OnPlayerLost).
+// A finished player ("DP") is dropped from the frame after its final one.
+// Limit: the clients agree as long as no other player is lost while a drop
+// is being agreed.
+//
 // With "ThreadMode" 0 in section "Communicate" of "./T_Setting.ini" no
 // worker runs: nothing samples local frames and commands are dropped, so a
 // peer match does not advance. Manual-tick mode (tests) runs no thread but
@@ -50,6 +74,11 @@ class IMatchCommHost {
   // The local slot of the match: the room slot index in rule category 6,
   // otherwise the local seat.
   virtual uint32_t GetLocalIndex(uint32_t ruleCategory) = 0;
+  // Milliseconds of a monotonic clock (tests replace it).
+  virtual int64_t NowMs();
+  // A slot was dropped from the frames required, from frame `fromFrame` on
+  // (the same frame on every remaining client); the game may end the match.
+  virtual void OnPlayerLost(uint32_t /*slot*/, uint32_t /*fromFrame*/) {}
 };
 
 // A command channel's receiver (the session's channel link).
@@ -92,6 +121,10 @@ class CMatchComm : public CSingleton<CMatchComm> {
   enum PlayerState : int32_t { kActive = 1, kAcknowledged = 2, kFinished = 3, kDropped = 4 };
 
   static constexpr uint16_t kMinSendCount = 2;
+  // A peer silent this long while the match waits for its frames is lost.
+  static constexpr int64_t kSilenceLimitMs = 10000;
+  // Before its first packet (it may still be loading the match).
+  static constexpr int64_t kFirstSilenceLimitMs = 60000;
   // Room for every entry the worker can queue between two sends.
   static constexpr size_t kQueueSize = match::kPacketHeader + match::kMaxUnconfirmed * (4 + 255) + 64;
 
@@ -155,6 +188,13 @@ class CMatchComm : public CSingleton<CMatchComm> {
   int32_t GetPlayerState(uint32_t slot) const { return slot < match::kMaxPlayers ? m_playerStates[slot] : 0; }
   bool Holds(uint32_t player, uint32_t frame);
   uint32_t QueuedEntries();
+  // The first frame from which the slot is no longer required (kNoFrame
+  // while it is).
+  uint32_t DropFrame(uint32_t slot) const { return slot < match::kMaxPlayers ? m_dropFrom[slot] : 0; }
+  bool IsLost(uint32_t slot) const { return slot < match::kMaxPlayers && m_lost[slot].engaged; }
+  // Refuses what no client may run (see the header comment); true when
+  // something was removed.
+  bool SanitizeEntry(SFrameEntry& entry) const;
 
  private:
   void SetState(int32_t s);
@@ -163,11 +203,20 @@ class CMatchComm : public CSingleton<CMatchComm> {
   // Under the ring lock. Own entries (kind 3) and checked peers' entries.
   int StoreEntry(const SFrameEntry& entry, uint32_t sender, int kind);
   int StoreEntryLocked(const SFrameEntry& entry);
+  // Slot i's entry is needed to run frame f.
+  bool Required(uint32_t i, uint32_t f) const { return i < m_playerCount && f < m_dropFrom[i]; }
+  bool Remaining(uint32_t i) const;
+  bool IsChannel(uint8_t channel) const;
+  void CheckSilence(uint32_t frame);
+  void EngageLost(uint32_t slot);
+  void SendLost(uint32_t slot, int32_t target);
+  void CheckLostAgreed(uint32_t slot);
+  void OnLP(const uint8_t* packet, uint32_t length, uint32_t sender);
+  void AskForLost(uint32_t slot);
   bool InWindow(uint32_t frame) const;
   int RunFrames(uint32_t complete);
   int RunFrame();
   // Checks an entry as dispatching it would, without calling anyone.
-  int CheckCommands(const uint8_t* data, uint32_t n);
   int DispatchCommands(uint32_t player, const uint8_t* data, uint32_t n);
   int SlotOfSender(uint32_t sender);
   bool SenderOwns(uint32_t slot, uint32_t sender);
@@ -200,6 +249,19 @@ class CMatchComm : public CSingleton<CMatchComm> {
   uint32_t m_resendCounter = 0;
   int32_t m_playerIds[match::kMaxPlayers];
   int32_t m_playerStates[match::kMaxPlayers] = {};
+  // Main thread only: the frame each slot stops being required, and the
+  // agreement on lost peers.
+  uint32_t m_dropFrom[match::kMaxPlayers];
+  struct SLost {
+    bool engaged = false;
+    bool agreed = false;
+    uint8_t heard = 0;  // slots whose frontier is known
+    uint32_t frontiers[match::kMaxPlayers] = {};
+  };
+  SLost m_lost[match::kMaxPlayers];
+  int64_t m_lastHeard[match::kMaxPlayers] = {};
+  bool m_heardFrom[match::kMaxPlayers] = {};
+  int64_t m_nowMs = 0;
   uint16_t m_minSendCount = kMinSendCount;
   bool m_bThreadMode = false;
   bool m_bManualTick = false;

@@ -17,6 +17,7 @@ PacketKind KindOf(const uint8_t* packet, size_t length) {
     }
   }
   if (packet[0] == 'R' && packet[1] == 'D') return PacketKind::RD;
+  if (packet[0] == 'L' && packet[1] == 'P') return PacketKind::LP;
   return PacketKind::None;
 }
 
@@ -134,6 +135,27 @@ size_t WriteRD(uint8_t* buffer, size_t capacity, uint8_t index) {
   buffer[1] = 'D';
   buffer[2] = index;
   return 8;
+}
+
+bool ReadLP(const uint8_t* packet, size_t length, SLostPlayer& out) {
+  if (KindOf(packet, length) != PacketKind::LP || length < kLostPlayerSize) return false;
+  out.reporter = packet[2];
+  out.lost = packet[3];
+  out.frontier = yb::LoadLE<uint32_t>(packet + 4);
+  out.heard = packet[8];
+  return true;
+}
+
+size_t WriteLP(uint8_t* buffer, size_t capacity, const SLostPlayer& lp) {
+  if (capacity < kLostPlayerSize) return 0;
+  std::memset(buffer, 0, kLostPlayerSize);
+  buffer[0] = 'L';
+  buffer[1] = 'P';
+  buffer[2] = lp.reporter;
+  buffer[3] = lp.lost;
+  yb::StoreLE<uint32_t>(buffer + 4, lp.frontier);
+  buffer[8] = lp.heard;
+  return kLostPlayerSize;
 }
 
 bool CEntryCommands::Open(const uint8_t* data, size_t n) {

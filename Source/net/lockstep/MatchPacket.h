@@ -8,7 +8,10 @@
 //   "GP" resend request: +0 "GP", +2 addressee index, +3 count k, k u32 frames
 //   "DP" final entry: an SFrameEntry with tag "DP" (8 + n bytes)
 //   "RD" answer to "DP": +0 "RD", +2 answering index, 5 bytes of nothing
-// All little-endian.
+//   "LP" lost player: +0 "LP", +2 reporter index, +3 lost slot, +4 u32 the
+//        first frame of the lost slot the reporter does not hold, +8 u8 mask
+//        of the slots whose report on that slot the reporter has (12 bytes)
+// All little-endian. Clients that do not know "LP" ignore it.
 #include <cstddef>
 #include <cstdint>
 
@@ -28,7 +31,7 @@ constexpr size_t kPacketHeader = 4;
 constexpr uint32_t kFrameMask = 0xFFFFFF;
 constexpr uint32_t kNoFrame = 0xFFFFFFFFu;
 
-enum class PacketKind { None, SP, GP, DP, RD };
+enum class PacketKind { None, SP, GP, DP, RD, LP };
 
 // Two tag bytes to the packet kind (None for anything else or a short packet).
 PacketKind KindOf(const uint8_t* packet, size_t length);
@@ -111,6 +114,17 @@ size_t WriteDP(uint8_t* buffer, size_t capacity, const SFrameEntry& entry);
 // False when the packet is not an 8-byte "RD".
 bool ReadRD(const uint8_t* packet, size_t length, uint8_t& index);
 size_t WriteRD(uint8_t* buffer, size_t capacity, uint8_t index);
+
+struct SLostPlayer {
+  uint8_t reporter = 0;
+  uint8_t lost = 0;
+  uint32_t frontier = 0;
+  uint8_t heard = 0;  // bit i: slot i's report is known to the reporter
+};
+constexpr size_t kLostPlayerSize = 12;
+// False when the packet is not a 12-byte "LP".
+bool ReadLP(const uint8_t* packet, size_t length, SLostPlayer& out);
+size_t WriteLP(uint8_t* buffer, size_t capacity, const SLostPlayer& lp);
 
 // The command list of an entry's data, checked: a count of at most 20 and
 // every command inside the n bytes.

@@ -28,8 +28,11 @@ CSockAddr AddressField(const uint8_t* text, uint16_t port) {
   return CSockAddr(a);
 }
 
-bool SameHost(const CSockAddr& a, const CSockAddr& b) {
-  return a.GetSocketAddress().addrBE == b.GetSocketAddress().addrBE && a.GetSocketAddress().addrBE != 0;
+// Address and port: another program on the player's host (or behind the
+// same NAT) must not pass for the player.
+bool SameEndpoint(const CSockAddr& a, const CSockAddr& b) {
+  return a.GetSocketAddress().addrBE == b.GetSocketAddress().addrBE && a.GetSocketAddress().addrBE != 0 &&
+         a.GetPort() == b.GetPort();
 }
 
 MOGPeerInfo MakePeer(uint32_t id, uint8_t direct, const uint8_t* local, uint16_t localPort, const uint8_t* internet,
@@ -198,7 +201,7 @@ MOGPeerInfo* CPeerRoutes::KnownSender(const CSockAddr& from, const uint8_t* body
   auto it = m_peers.find(id);
   if (it == m_peers.end()) return nullptr;
   MOGPeerInfo& p = it->second;
-  if (!SameHost(from, p.localAddress) && !SameHost(from, p.internetAddress)) return nullptr;
+  if (!SameEndpoint(from, p.localAddress) && !SameEndpoint(from, p.internetAddress)) return nullptr;
   return &p;
 }
 

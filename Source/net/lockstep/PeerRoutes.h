@@ -9,8 +9,8 @@
 //
 // Received datagrams are checked before anything trusts them: the player
 // they name must be in the peer map and the datagram must come from one of
-// the addresses the server gave for that player (the port may differ
-// behind a NAT); anything else is dropped. Relayed match data must name a
+// the two endpoints (address and port) the server gave for that player;
+// anything else is dropped. Relayed match data must name a
 // player of the room. Inflated match data is passed on only when zlib
 // reports success.
 //

@@ -127,7 +127,7 @@ uint32_t CheckPackage(CNetBufferCursor& cursor, int& result, bool tcp, uint16_t&
   // The index is used up before the checksum is tested.
   expected = static_cast<uint16_t>(expected + 1);
   const uint32_t size = yb::LoadLE<uint32_t>(pkg);
-  if (size < kNetPackageOverhead || size > remaining || size > kNetMaxPackageSize) {
+  if (size < kNetPackageOverhead || size > remaining || size > kNetMaxReceivePackageSize) {
     result = RESULT_MODIFY;
     return 0;
   }
@@ -166,7 +166,8 @@ bool UnpackMessages(CNetBufferCursor& cursor, int& result, bool tcp, uint16_t& e
       result = RESULT_UNKNOW_MESSAGE;
       return false;
     }
-    if (msgSize < kNetMessageHeaderSize || msgSize > left || !deliver(cb, msg, msgSize)) {
+    if (msgSize < kNetMessageHeaderSize || msgSize > left || msgSize > kNetMaxMessageSize ||
+        !deliver(cb, msg, msgSize)) {
       result = RESULT_MODIFY;
       return false;
     }

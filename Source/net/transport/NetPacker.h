@@ -28,10 +28,15 @@ const char* NetResultName(int result);
 
 constexpr uint32_t kNetPackageHeaderSize = 8;
 constexpr uint32_t kNetPackageOverhead = 12;
-// The largest package accepted or built: one message of 64 KiB with its
-// header, in a package. Larger announced sizes are refused as broken
-// packages; the receive buffer never grows to what a sender announces.
-constexpr uint32_t kNetMaxPackageSize = 0x10000 + 12 + kNetPackageOverhead;
+// The largest message: 64 KiB of data with its header.
+constexpr uint32_t kNetMaxMessageSize = 0x10000 + 12;
+// The largest package built: one largest message in a package.
+constexpr uint32_t kNetMaxPackageSize = kNetMaxMessageSize + kNetPackageOverhead;
+// The largest package accepted: a server batches everything queued since
+// its last flush into one package, so a package may hold many messages, each
+// within kNetMaxMessageSize, up to 1 MiB in all. Larger announced sizes are
+// refused as broken packages; the receive buffer never grows to more.
+constexpr uint32_t kNetMaxReceivePackageSize = 0x100000;
 constexpr uint8_t kNetModeSecure = 0x71;
 constexpr uint8_t kNetModeErrorNotice = 0x07;
 constexpr uint32_t kNetInflateCapacity = 0x10000;

@@ -105,7 +105,7 @@ bool CNetSocketLink::OnReceive(CNetBufferCursor& cursor) {
     const uint32_t size = yb::LoadLE<uint32_t>(cursor.At());
     // A size no package can have is refused at once: the buffer never grows
     // to what a sender announces.
-    if (size < kNetPackageOverhead || size > kNetMaxPackageSize) {
+    if (size < kNetPackageOverhead || size > kNetMaxReceivePackageSize) {
       Refuse(RESULT_MODIFY);
       return false;
     }

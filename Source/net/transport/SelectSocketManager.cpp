@@ -223,13 +223,17 @@ bool CSelectSocketManager::Send(CSocketContext* ctx, const uint8_t* bytes, uint3
   if (!IsOpen(ctx)) return false;
   CNetBuffer& out = ctx->outgoing;
   const uint64_t need = uint64_t{out.Size()} + count;
+  if (need > kMaxOutgoing) {
+    out.Clear();
+    holding_.erase(std::remove(holding_.begin(), holding_.end(), ctx), holding_.end());
+    AddTcpError(ctx, kNetErrBroken, "The peer does not read: its send buffer is full.");
+    return false;
+  }
   if (out.Capacity() == 0) out.GrowTo(kInlineOutgoing);
   if (need >= out.Capacity()) {
     // Four times what must be held, so repeated blocked sends do not
     // reallocate each time.
-    const uint64_t cap = need * 4;
-    if (cap > UINT32_MAX) return false;
-    out.GrowTo(static_cast<uint32_t>(cap));
+    out.GrowTo(static_cast<uint32_t>(std::min<uint64_t>(need * 4, kMaxOutgoing)));
   }
   out.Append(bytes, count);
   if (taken) *taken = count;

@@ -13,6 +13,10 @@ class CSelectSocketManager : public CSocketManagerCore {
  public:
   static constexpr size_t kPoolSize = 3000;
   static constexpr uint32_t kInlineOutgoing = 1024;
+  // The most a socket may hold unsent. A peer that stops reading fills it;
+  // the send that would go beyond breaks the link (a broken-link record)
+  // instead of growing the buffer without bound.
+  static constexpr uint32_t kMaxOutgoing = 4u << 20;
 
   CSelectSocketManager();
   ~CSelectSocketManager() override;
@@ -33,6 +37,8 @@ class CSelectSocketManager : public CSocketManagerCore {
   bool Connect(CSocketContext* ctx, const yb::net::WinSockAddr& addr) override;
   // Buffered: the bytes join those held; everything held is written with one
   // send; what does not go stays held (taken is always the whole count).
+  // False, with a broken-link record and the held bytes dropped, when they
+  // would exceed kMaxOutgoing.
   bool Send(CSocketContext* ctx, const uint8_t* bytes, uint32_t count, uint32_t* taken) override;
   int GetLastError() override { return 0; }
   void CloseSocket(CSocketContext* ctx, int flag) override;

@@ -8,6 +8,7 @@
 #include "Engine/scene/BrelModelNode.h"
 #include "Engine/scene/BrelScene.h"
 #include "Engine/scene/BrelStack.h"
+#include "GoldenBits.h"
 
 namespace {
 
@@ -205,6 +206,12 @@ TEST(BrelAnimationTest, SnapshotRestoreGivesTheSameNextStates) {
         out.push_back(w.node->GetAnimationAt(k)->IsStop() ? 1.0f : 0.0f);
       }
       out.push_back(w.node->GetOriginNode()->GetPosition().y);
+      // Bone poses and what hangs under them follow the restored state too.
+      for (const char* bone : {"Origin", "top", "head", "ball"}) {
+        const BrelMat4& b = w.node->GetSubNode(bone)->GetWorldMatrix();
+        for (int r = 0; r < 4; ++r)
+          for (int c = 0; c < 4; ++c) out.push_back(b.m[r][c]);
+      }
     }
     return out;
   };
@@ -285,6 +292,13 @@ TEST(BrelAnimationTest, MalformedModelsAndLibrariesAreRefused) {
       {"ybmodel 1\nanim a 10 0\nkey 5 0 0 0\n", "without end"},
       {"ybmodel 1\nanims no_such_library.anim\n", "library missing"},
       {"ybmodel 1\nsphere 1\n", "unknown record"},
+      {"ybmodel 1\nanim a 10 0\npose 0 0 0 0\nend\n", "pose before any track"},
+      {"ybmodel 1\nanim a 10 0\ntrack\nend\n", "expected: track <bone>"},
+      {"ybmodel 1\nanim a 10 0\ntrack b\ntrack b\nend\n", "two tracks"},
+      {"ybmodel 1\nanim a 10 0\ntrack b\npose 0 0 0\nend\n", "expected: pose"},
+      {"ybmodel 1\nanim a 10 0\ntrack b\npose 0 0 0 0 1 2\nend\n", "expected: pose"},
+      {"ybmodel 1\nanim a 10 0\ntrack b\npose 0 0 0 x\nend\n", "expected: pose"},
+      {"ybmodel 1\nanim a 10 0\ntrack b\npose 5 0 0 0\npose 4 0 0 0\nend\n", "must not decrease"},
   };
   for (const Case& c : models) {
     BrelString err;
@@ -298,4 +312,157 @@ TEST(BrelAnimationTest, MalformedModelsAndLibrariesAreRefused) {
   EXPECT_FALSE(BrelAnimationLibrary::Parse("l", "", "ybmodel 1\n", "l.anim", err));
   // Comments, blank lines and CR line ends are fine.
   EXPECT_TRUE(BrelAnimationLibrary::Parse("l", "", "ybanim 1\r\n\r\n# c\r\nanim a 1 1 # x\r\nend\r\n", "l.anim", err)) << err;
+}
+
+namespace {
+
+BrelMat4 PoseMatrix(float pitch, float yaw, float roll, const BrelVec3& t) {
+  return BrelMat4::FromMat3(BrelMat3::FromAngles(BrelAngles(pitch, yaw, roll)), t);
+}
+
+void ExpectNearMatrix(const BrelMat4& got, const BrelMat4& want, float eps, const char* what) {
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c) EXPECT_NEAR(got.m[r][c], want.m[r][c], eps) << what << " [" << r << "][" << c << "]";
+}
+
+}  // namespace
+
+TEST(BrelAnimationTest, QuaternionsRoundTripEveryBranch) {
+  // Angles that reach each branch of the matrix conversion (positive
+  // trace, and each of the three largest diagonals near a half turn).
+  const BrelAngles cases[] = {{0, 0, 0}, {10, 30, -20}, {179, 0, 0}, {0, 179, 0}, {0, 0, 179},
+                              {-90, 45, 90}, {170, -160, 175}, {45, 180, 0}};
+  for (const BrelAngles& a : cases) {
+    const BrelMat3 m = BrelMat3::FromAngles(a);
+    const BrelMat3 back = BrelQuat::FromMat3(m).ToMat3();
+    for (int r = 0; r < 3; ++r)
+      for (int c = 0; c < 3; ++c) EXPECT_NEAR(back.m[r][c], m.m[r][c], 2e-6f) << a.pitch << " " << a.yaw << " " << a.roll;
+  }
+  // Halfway between no turn and a quarter turn is an eighth turn.
+  const BrelQuat q0 = BrelQuat::FromMat3(BrelMat3::FromAngles({0, 0, 0}));
+  const BrelQuat q90 = BrelQuat::FromMat3(BrelMat3::FromAngles({0, 90, 0}));
+  EXPECT_NEAR(BrelQuat::Nlerp(q0, q90, 0.5f).ToMat3().ToAngles().yaw, 45.0f, 1e-4f);
+  // Nlerp takes the shorter way whatever sign the second end has.
+  EXPECT_NEAR(BrelQuat::Nlerp(q0, -q90, 0.5f).ToMat3().ToAngles().yaw, 45.0f, 1e-4f);
+  EXPECT_EQ((BrelQuat{0, 0, 0, 0}.Normalized()), BrelQuat());
+}
+
+TEST(BrelAnimationTest, BonesFollowTheirTracksAndCarryWhatHangsOnThem) {
+  World w;
+  BrelNode* top = w.node->GetSubNode("top");
+  BrelNode* head = w.node->GetSubNode("head");
+  BrelNode* ball = w.node->GetSubNode("ball");
+  ASSERT_TRUE(top && head && ball);
+  const BrelMat4 headBind = head->GetMatrix();
+  const BrelMat4 ballBind = ball->GetMatrix();
+  // Something hung under the ball bone, as a carried ball is.
+  auto* carried = new BrelNode("carried");
+  carried->Translate(0, 0.2f, 0);
+  ball->AddChild(carried);
+  auto* hat = new BrelNode("hat");
+  head->AddChild(hat);
+
+  BrelAnimationController* run = w.node->CreateAnimation("run");
+  run->Play(0);
+  for (int n = 1; n <= 40; ++n) {
+    w.Step(1);
+    const float t = run->GetTime();
+    // The track: yaw -30 -> 30 and pitch 0 -> 10 over frames 0..10, back by 20.
+    const float f = t <= 10.0f ? t / 10.0f : (20.0f - t) / 10.0f;
+    const BrelAngles a = top->GetMatrix().GetRotation().ToAngles();
+    EXPECT_NEAR(a.pitch, 10.0f * f, 0.8f) << n;  // normalised linear: near, not equal, to the angle's line
+    EXPECT_NEAR(a.yaw, -30.0f + 60.0f * f, 2.0f) << n;
+    EXPECT_NEAR(top->GetPosition().y, 1.2f, 1e-6f);
+    // Untracked bones keep their bind pose and follow their parent.
+    EXPECT_EQ(head->GetMatrix(), headBind);
+    EXPECT_EQ(ball->GetMatrix(), ballBind);
+    // World = local * parent world, with the pose of this very update.
+    EXPECT_EQ(top->GetWorldMatrix(), top->GetMatrix() * w.node->GetSubNode("Origin")->GetWorldMatrix()) << n;
+    EXPECT_EQ(head->GetWorldMatrix(), head->GetMatrix() * top->GetWorldMatrix()) << n;
+    EXPECT_EQ(hat->GetWorldMatrix(), hat->GetMatrix() * head->GetWorldMatrix()) << n;
+    EXPECT_EQ(carried->GetWorldMatrix(), carried->GetMatrix() * ball->GetWorldMatrix()) << n;
+  }
+  // At a key time the pose is the key's.
+  run->SetTime(9.5f);
+  w.Step(1);
+  ASSERT_EQ(run->GetTime(), 10.0f);
+  ExpectNearMatrix(top->GetMatrix(), PoseMatrix(10, 30, 0, {0, 1.2f, 0}), 1e-6f, "key pose");
+
+  // The kick lifts the ball bone: what hangs on it rises with it.
+  w.node->RemoveAllAnimations();
+  BrelAnimationController* kick = w.node->CreateAnimation("kick");
+  kick->Play(0);
+  w.Step(12);  // 6 frames: half way
+  EXPECT_NEAR(ball->GetPosition().y, 0.11f + (1.8f - 0.11f) * 0.5f, 1e-6f);
+  EXPECT_NEAR(ball->GetPosition().z, 0.4f, 1e-6f);
+  const BrelVec3 carriedWorld = carried->GetWorldPosition();
+  const BrelVec3 want = (BrelMat4::Translation({0, 0.2f, 0}) * ball->GetWorldMatrix()).GetTranslation();
+  EXPECT_NEAR(carriedWorld.x, want.x, 1e-6f);
+  EXPECT_NEAR(carriedWorld.y, want.y, 1e-6f);
+  EXPECT_NEAR(carriedWorld.z, want.z, 1e-6f);
+  // The linked origin bone turns by its track; its place follows the origin
+  // rule (x and z stay, y is the origin track's).
+  BrelNode* origin = w.node->GetOriginNode();
+  EXPECT_NEAR(origin->GetAngles().roll, 10.0f, 1e-3f);
+  EXPECT_EQ(origin->GetPosition().x, 0.0f);
+  EXPECT_EQ(origin->GetPosition().z, 0.0f);
+  EXPECT_NEAR(origin->GetPosition().y, 0.25f, 1e-6f);
+  // The run no longer drives "top": back to its bind pose.
+  EXPECT_EQ(top->GetMatrix(), Runner()->GetBones()[static_cast<size_t>(Runner()->FindBone("top"))].local);
+
+  // Blending: a controller without a track for a bone gives its bind pose.
+  kick->SetTime(12.0f);
+  BrelAnimationController* idle = w.node->CreateAnimation("idle");
+  idle->Play(0);  // weight 1, as the kick's
+  w.Step(1);
+  EXPECT_NEAR(ball->GetPosition().y, (0.11f + 1.8f) * 0.5f, 1e-6f);
+  EXPECT_NEAR(origin->GetAngles().roll, 10.0f, 1e-3f);  // half of 20
+  idle->Weight(3.0f);
+  w.Step(1);
+  EXPECT_NEAR(ball->GetPosition().y, 0.11f * 0.75f + 1.8f * 0.25f, 1e-6f);
+  // Weight 0 drives nothing; all gone: every bone is back in its bind pose.
+  kick->Weight(0.0f);
+  w.Step(1);
+  EXPECT_EQ(ball->GetMatrix(), ballBind);
+  kick->Weight(1.0f);
+  w.Step(1);
+  EXPECT_NE(ball->GetMatrix(), ballBind);
+  w.node->RemoveAllAnimations();
+  w.Step(1);
+  EXPECT_EQ(ball->GetMatrix(), ballBind);
+  EXPECT_EQ(origin->GetMatrix(), BrelMat4());
+
+  // Bones moved to another place, or gone, are looked for again.
+  w.node->CreateAnimation("kick")->Play(0);
+  ball->Detach();
+  w.Step(2);
+  EXPECT_EQ(ball->GetMatrix(), ballBind);  // no longer in the figure
+  delete ball;
+  w.Step(2);  // no stale bone is touched (ASan would say)
+}
+
+TEST(BrelAnimationTest, BonePosesGoldenBits) {
+  // Cross-fades, speeds, loop wraps and a one-shot over 400 steps: the
+  // world matrices of every bone and of a node on the ball bone.
+  World w;
+  auto* carried = new BrelNode("carried");
+  carried->Translate(0, 0.11f, 0);
+  w.node->GetSubNode("ball")->AddChild(carried);
+  w.node->RotateY(0.3f);
+  uint64_t h = kFnvStart;
+  w.node->CreateAnimation("run")->Loop(true)->Play(0)->Speed(1.3f);
+  for (int n = 0; n < 400; ++n) {
+    if (n == 50) w.node->CreateAnimation("kick")->Weight(0)->FadeIn(6.0f, true)->Play(0);
+    if (n == 90) w.node->CreateAnimation("run")->Weight(0)->Loop(true)->FadeIn(4.0f, true)->Play(3.0f)->Speed(0.7f);
+    if (n == 160) w.node->CreateAnimation("kick")->Weight(0.4f)->Play(2.0f);
+    if (n == 250) w.node->GetAnimation("kick")->FadeOut(8.0f, true);
+    if (n == 300) w.node->GetAnimation("run")->Speed(-1.1f);
+    w.Step(1);
+    for (const char* bone : {"Origin", "top", "head", "ball", "carried"}) {
+      const BrelMat4& m = w.node->GetSubNode(bone)->GetWorldMatrix();
+      for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) h = FnvFloat(h, m.m[r][c]);
+    }
+  }
+  CheckGolden("BonePoses", h, 0xA5DC13BADA0DD26Full);
 }

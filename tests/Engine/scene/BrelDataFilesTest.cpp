@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "Engine/scene/BrelAnimationManager.h"
 #include "Engine/scene/BrelModel.h"
@@ -37,4 +38,31 @@ TEST(BrelDataFilesTest, EveryShippedSceneFileParses) {
     ++checked;
   }
   RecordProperty("files", checked);
+}
+
+TEST(BrelDataFilesTest, ShippedFiguresHaveTheBonesTheGameHangsThingsOn) {
+  const fs::path root(YB_RESOURCE_DIR);
+  if (!fs::exists(root)) GTEST_SKIP() << "no Resource folder";
+  struct Figure {
+    const char* file;
+    std::vector<const char*> bones;
+  } figures[] = {
+      {"character/player/player.model",
+       {"PlayerOrigin", "ball", "head", "top", "shoesL", "shoesR", "item", "shouzhiR7", "shangbiL", "qianjiaozhangL",
+        "first"}},
+      {"goalkeeper/default/gk_default.model", {"Origin", "ball"}},
+  };
+  for (const Figure& f : figures) {
+    const fs::path p = root / f.file;
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    BrelString error;
+    auto model = BrelModel::Parse("check", "", ss.str(), p.string(), error);
+    ASSERT_TRUE(model) << error;
+    for (const char* b : f.bones) EXPECT_GE(model->FindBone(b), 0) << f.file << ": " << b;
+    // Every bone track of its animations names one of its bones.
+    for (const auto& a : model->GetAnimations())
+      for (const auto& t : a->GetTracks()) EXPECT_GE(model->FindBone(t.bone), 0) << a->GetName() << ": " << t.bone;
+  }
 }

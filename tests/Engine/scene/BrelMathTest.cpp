@@ -1,6 +1,5 @@
-// The simulation's math must give the same bits in every build: the
-// goldens below were produced once by a gcc build and are checked by every
-// other build (clang included).
+// The simulation's math must give the same bits in every build (see
+// GoldenBits.h).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,16 +10,9 @@
 #include "Engine/scene/BrelMat3.h"
 #include "Engine/scene/BrelMath.h"
 #include "Engine/scene/BrelRotation.h"
+#include "GoldenBits.h"
 
 namespace {
-
-uint64_t Fnv(uint64_t h, uint32_t v) {
-  for (int i = 0; i < 4; ++i) {
-    h ^= (v >> (8 * i)) & 0xFFu;
-    h *= 1099511628211ull;
-  }
-  return h;
-}
 
 // Inputs from a fixed generator over a range, plus the edges.
 struct Inputs {
@@ -33,14 +25,14 @@ struct Inputs {
 
 uint64_t Digest1(const std::function<float(float)>& f, float lo, float hi, int n) {
   Inputs in;
-  uint64_t h = 1469598103934665603ull;
+  uint64_t h = kFnvStart;
   for (int i = 0; i < n; ++i) h = Fnv(h, BrelMath::Bits(f(in.Next(lo, hi))));
   return h;
 }
 
 uint64_t Digest2(const std::function<float(float, float)>& f, float lo, float hi, float lo2, float hi2, int n) {
   Inputs in;
-  uint64_t h = 1469598103934665603ull;
+  uint64_t h = kFnvStart;
   for (int i = 0; i < n; ++i) {
     const float a = in.Next(lo, hi);
     const float b = in.Next(lo2, hi2);
@@ -49,17 +41,12 @@ uint64_t Digest2(const std::function<float(float, float)>& f, float lo, float hi
   return h;
 }
 
-bool PrintGoldens() { return std::getenv("YB_PRINT_GOLDENS") != nullptr; }
-
-void Check(const char* what, uint64_t got, uint64_t golden) {
-  if (PrintGoldens()) std::printf("%s 0x%016llXull\n", what, static_cast<unsigned long long>(got));
-  EXPECT_EQ(got, golden) << what;
-}
+void Check(const char* what, uint64_t got, uint64_t golden) { CheckGolden(what, got, golden); }
 
 }  // namespace
 
 TEST(BrelMathTest, ISqrtTableChecksum) {
-  uint64_t h = 1469598103934665603ull;
+  uint64_t h = kFnvStart;
   for (uint32_t v : BrelMath::iSqrt) h = Fnv(h, v);
   Check("iSqrt", h, 0xCF73BCF3377B7B78ull);
   // Every entry is a mantissa (23 bits).

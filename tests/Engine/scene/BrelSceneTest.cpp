@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "Engine/scene/Brel2DRect.h"
 #include "Engine/scene/Brel2DString.h"
 #include "Engine/scene/Brel2DView.h"
@@ -119,4 +122,68 @@ TEST(BrelSceneTest, RelativeAndWorldTransforms) {
   EXPECT_TRUE(box.RayIntersection({0, 0.5f, 0}, {1, 0, 0}, &t));
   EXPECT_NEAR(t, 3.0f, 1e-5f);
   EXPECT_FALSE(box.RayIntersection({0, 0.5f, 0}, {-1, 0, 0}, &t));
+}
+
+TEST(BrelSceneTest, NodesThatLeaveDuringTheirUpdateSkipNoSibling) {
+  // Each node logs its update and then does one thing to the tree.
+  enum class Act { None, DeleteSelf, DetachSelf, DeleteEarlier, DeleteLater, AddSibling };
+  struct Actor : BrelNode {
+    std::vector<std::string>* log;
+    Act act;
+    BrelHierarchy* other = nullptr;
+    Actor(const char* n, std::vector<std::string>* l, Act a) : BrelNode(n), log(l), act(a) {}
+    bool Update(float dt, bool force, bool recurse) override {
+      log->push_back(GetName());
+      BrelHierarchy* parent = GetParent();
+      const bool r = BrelNode::Update(dt, force, recurse);
+      switch (act) {
+        case Act::DeleteSelf: delete this; break;
+        case Act::DetachSelf: act = Act::None; Detach(); delete this; break;
+        case Act::DeleteEarlier: delete other; break;
+        case Act::DeleteLater: delete other; break;
+        case Act::AddSibling: act = Act::None; parent->AddChild(new Actor("added", log, Act::None)); break;
+        case Act::None: break;
+      }
+      return r;
+    }
+  };
+  struct Case {
+    Act act;
+    int otherIndex;  // for DeleteEarlier / DeleteLater
+    std::vector<std::string> first, second;
+  } cases[] = {
+      {Act::DeleteSelf, -1, {"a", "b", "c", "d"}, {"a", "c", "d"}},
+      {Act::DetachSelf, -1, {"a", "b", "c", "d"}, {"a", "c", "d"}},
+      {Act::DeleteEarlier, 0, {"a", "b", "c", "d"}, {"b", "c", "d"}},
+      {Act::DeleteLater, 2, {"a", "b", "d"}, {"a", "b", "d"}},
+      {Act::AddSibling, -1, {"a", "b", "c", "d", "added"}, {"a", "b", "c", "d", "added"}},
+  };
+  for (const Case& k : cases) {
+    BrelScene scene;
+    std::vector<std::string> log;
+    const char* names[] = {"a", "b", "c", "d"};
+    Actor* nodes[4];
+    for (int i = 0; i < 4; ++i) {
+      nodes[i] = new Actor(names[i], &log, i == 1 ? k.act : Act::None);
+      scene.AddChild(nodes[i]);
+    }
+    if (k.otherIndex >= 0) nodes[1]->other = nodes[k.otherIndex];
+    scene.Update(1.0f / 60.0f, false, true);
+    EXPECT_EQ(log, k.first) << static_cast<int>(k.act);
+    if (k.act == Act::DeleteLater || k.act == Act::DeleteEarlier) nodes[1]->act = Act::None;
+    log.clear();
+    scene.Update(1.0f / 60.0f, false, true);
+    EXPECT_EQ(log, k.second) << static_cast<int>(k.act);
+  }
+  // A node removed inside a nested subtree leaves its parent's loop sound
+  // and the outer loop goes on too.
+  BrelScene scene;
+  std::vector<std::string> log;
+  auto* outer = new Actor("outer", &log, Act::None);
+  scene.AddChild(outer);
+  outer->AddChild(new Actor("inner1", &log, Act::DeleteSelf));
+  outer->AddChild(new Actor("inner2", &log, Act::None));
+  scene.AddChild(new Actor("next", &log, Act::None));
+  scene.Update(1.0f / 60.0f, false, true);
+  EXPECT_EQ(log, (std::vector<std::string>{"outer", "inner1", "inner2", "next"}));
 }

@@ -5,7 +5,10 @@
 #include <memory>
 
 #include "Engine/scene/BrelResourceGroupManager.h"
+#include "Engine/app/BrelSoundService.h"
 #include "game/MapInfo.h"
+#include "game/MaterialTable.h"
+#include "system/SoundManager.h"
 
 namespace {
 
@@ -68,4 +71,28 @@ TEST_F(ResourceGroups, NoKeepersNoGoalKeeperGroup) {
   auto map = BareMap(false, "");
   CMatchResourceGroups::LoadResourceGroups(*map, "./Resource/1033");
   EXPECT_FALSE(BrelResourceGroupManager::GetSingleton().IsExistsResourceGroup("GoalKeeper"));
+}
+
+// The materials' sounds go to the sound manager's material group, and the
+// match's sound groups are freed with its resource groups.
+TEST_F(ResourceGroups, MaterialSoundsLiveInTheSoundManagerUntilUnload) {
+  CSoundManager sound(0);
+  CMaterialTable table;  // the program's: registers with the sound manager
+  ASSERT_TRUE(table.LoadMaterials(YB_TEST_DATA_DIR "/material_fix.xml"));
+  ASSERT_GE(sound.m_nMaterialGroup, 0);
+  const MaterialRecord& grass = table.GetMaterial("grass");
+  EXPECT_GE(grass.ballSoundId, 0);
+  table.PlayMaterialSe("grass", BrelVec3(1, 2, 3), 2);
+  EXPECT_TRUE(BREL_IsSePlaying(sound.m_nMaterialGroup, grass.ballSoundId, -1));
+  sound.CreateWorldSeGroup3D();
+  sound.CreateWorldSeGroup();
+  const int materialGroup = sound.m_nMaterialGroup;
+
+  auto map = BareMap(false, "");
+  CMatchResourceGroups::LoadResourceGroups(*map, "./Resource/1033");
+  CMatchResourceGroups::UnloadResourceGroups();
+  EXPECT_EQ(sound.m_nMaterialGroup, -1);
+  EXPECT_EQ(sound.m_nWorld3DGroup, -1);
+  EXPECT_EQ(sound.m_nWorldGroup, -1);
+  EXPECT_FALSE(BREL_IsSePlaying(materialGroup, grass.ballSoundId, -1));  // the group is gone
 }

@@ -75,6 +75,9 @@ TEST(AssertReporterDeathTest, ReportEndsTheProcessWithMinusOne) {
   EXPECT_TRUE(IsAssertHandlerInstalled());
   EXPECT_EXIT(YB_ASSERT(1 + 1 == 3, "arithmetic"), ::testing::ExitedWithCode(255), "ASSERT\\(1 \\+ 1 == 3\\)");
   YB_ASSERT(1 + 1 == 2, "holds");  // a true assertion does nothing
+  // The engine's own assertions reach the same reporter.
+  EXPECT_EXIT(BREL_ASSERT(sizeof(int) == 0, "engine invariant"), ::testing::ExitedWithCode(255),
+              "BOX\\[Hint\\] HINT:.*engine invariant");
   BREL_SetMessageBoxCapture(nullptr);
 }
 

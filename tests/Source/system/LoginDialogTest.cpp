@@ -113,7 +113,7 @@ TEST_F(LoginDialogTest, ServerConfigIsReadWithBoundedFields) {
   capture.boxes.clear();
   CLoginDlg d(record);
   EXPECT_FALSE(d.OnInitDialog());
-  EXPECT_EQ(d.Result(), kDialogCancel);
+  EXPECT_EQ(d.Result(), kDialogFailed);
   EXPECT_EQ(Texts(), std::vector<std::string>{"Can't open config file"});
 }
 
@@ -313,6 +313,9 @@ TEST_F(LoginDialogTest, SocketErrorShowsItsTextAndRebuildsTheClient) {
   new CGameClient();
   CGameClient* first = g_pGameClient;
   comm.Init(first);
+  // The allocator may give the rebuilt client the old one's address: a
+  // fresh client is told by its state, not by its pointer.
+  first->m_nPollCount = 4242;
   g_request = [](const char16_t*, const char16_t*, const char*, int) {
     ReportLoginStatus(-2, -2, 10061);
     return 0;
@@ -323,8 +326,8 @@ TEST_F(LoginDialogTest, SocketErrorShowsItsTextAndRebuildsTheClient) {
   EXPECT_FALSE(d->OnLogin());
   EXPECT_EQ(Texts(), std::vector<std::string>{"An unknown error has occurred while processing WSASocket(10061)."});
   EXPECT_FALSE(LoginSocketErrorPending());
-  EXPECT_NE(g_pGameClient, nullptr);
-  EXPECT_NE(g_pGameClient, first);
+  ASSERT_NE(g_pGameClient, nullptr);
+  EXPECT_EQ(g_pGameClient->m_nPollCount, 0);
   EXPECT_EQ(comm.Client(), nullptr);
   EXPECT_EQ(d->Controls().GetText(kIdPassword), u"");
   EXPECT_EQ(U8(LoginSocketErrorText(10050)), "The network subsystem has failed.");
@@ -379,6 +382,36 @@ TEST_F(LoginDialogTest, ScriptedCancelInTheWaitDialogResetsTheClient) {
   EXPECT_FALSE(RunLoginDialog(record, *frontEnd));
   EXPECT_EQ(g_resets, 1);
   EXPECT_GE(g_polls, 5);
+}
+
+TEST_F(LoginDialogTest, ScriptQuitEndsTheDialogsWithoutWaitingOnTheServer) {
+  BrelManualClock clock;
+  BREL_SetClock(&clock);
+  struct Case {
+    const char* name;
+    const char* script;
+    int requests;  // login requests sent
+    int resets;    // the wait was cancelled
+  } cases[] = {
+      // The server never answers; the quit at frame 6 cancels the wait.
+      {"during the wait", "0 press 1003\n0 text a\n0 press 1004\n0 text b\n0 press 1\n6 quit\n40 press 1\n", 1, 1},
+      // The quit comes before the login button: nothing is sent.
+      {"before the login", "0 press 1003\n0 text a\n3 quit\n9 press 1004\n9 text b\n9 press 1\n", 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_polls = g_resets = 0;
+    int requests = 0;
+    g_request = [&](const char16_t*, const char16_t*, const char*, int) { return ++requests, 0; };
+    BrelScriptedInputSource script;
+    ASSERT_TRUE(script.LoadText(c.script));
+    auto frontEnd = MakeScriptedLoginFrontEnd(&script);
+    EXPECT_EQ(RunLoginStep(record, *frontEnd), kDialogCancel);
+    EXPECT_EQ(requests, c.requests);
+    EXPECT_EQ(g_resets, c.resets);
+    EXPECT_LE(g_polls, 8);  // the wait ended at the quit, not at the script's end
+    EXPECT_TRUE(capture.boxes.empty());
+  }
 }
 
 }  // namespace

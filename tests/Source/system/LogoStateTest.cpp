@@ -4,21 +4,27 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "Engine/app/BrelClock.h"
 #include "Engine/app/BrelEvent.h"
 #include "Engine/app/BrelRate.h"
+#include "Engine/scene/Brel2DRect.h"
 #include "Engine/scene/Brel2DView.h"
 #include "Engine/scene/BrelScene.h"
 #include "gui/GUISystem.h"
 #include "gui/GlobalGUI.h"
+#include "data/GameDataManager.h"
+#include "loading/LoadingState.h"
+#include "loading/SingleRoom.h"
 #include "net/client/GameClient.h"
 #include "net/client/NetEventTask.h"
 #include "system/GameApp.h"
 #include "system/GameObjects.h"
 #include "system/GameSystem.h"
+#include "system/MouseCursor.h"
 #include "system/SoundManager.h"
 #include "TempInstall.h"
 
@@ -74,6 +80,13 @@ TEST_F(LogoStateTest, StepsRunInOrderAndHandOverToTheGui) {
   ASSERT_NE(gauge, nullptr);
   EXPECT_FALSE(gauge->visible);
   EXPECT_EQ(gauge->layer, 810);
+  // The scene nodes themselves carry the hidden state and the layers.
+  const auto* gaugeNode = dynamic_cast<const Brel2DRect*>(app->LogoState().View()->GetChild("guage"));
+  ASSERT_NE(gaugeNode, nullptr);
+  EXPECT_FALSE(gaugeNode->IsRender());
+  EXPECT_EQ(gaugeNode->GetRenderLayer(), 810);
+  EXPECT_EQ(dynamic_cast<const Brel2DRect*>(app->LogoState().View()->GetChild("guage_cover"))->GetRenderLayer(), 820);
+  EXPECT_TRUE(dynamic_cast<const Brel2DRect*>(app->LogoState().View()->GetChild("pic"))->IsRender());
 
   app->RunFrames(6);  // into step 2
   gauge = app->LogoState().FindNode("guage");
@@ -113,8 +126,78 @@ TEST_F(LogoStateTest, PicturesSwitchAndGaugeShowsFromStepTwo) {
   EXPECT_EQ(pic->texture, "logo_01.png");
   EXPECT_TRUE(app->LogoState().FindNode("guage_bg")->visible);
   EXPECT_TRUE(app->LogoState().FindNode("guage_cover")->visible);
+  for (const char* name : {"guage_bg", "guage", "guage_cover"}) {
+    const auto* node = dynamic_cast<const Brel2DRect*>(app->LogoState().View()->GetChild(name));
+    ASSERT_NE(node, nullptr) << name;
+    EXPECT_TRUE(node->IsRender() && node->IsUpdate()) << name;
+  }
   app->RunFrames(2);
   EXPECT_EQ(app->LogoState().FindNode("pic")->texture, "logo_02.png");
+}
+
+TEST_F(LogoStateTest, CursorAndNoticeNodesRunFromStartUpIntoTheGui) {
+  app->RunFrames(1);
+  ASSERT_NE(g_pMouseCursor, nullptr);
+  CNoticeTicker* ticker = g_pMouseCursor->Ticker();
+  // From step 0 the cursor's four nodes hang on the preloading view.
+  EXPECT_EQ(ticker->GetParent(), app->LogoState().View());
+  EXPECT_EQ(g_pMouseCursor->NoticeBar()->GetParent(), app->LogoState().View());
+  EXPECT_EQ(g_pMouseCursor->ScreenshotMessage()->GetParent(), app->LogoState().View());
+  EXPECT_LT(ticker->m_nRequestCountdown, CNoticeTicker::kRequestFrames);  // counting already
+
+  app->RunFrames(CGUISystem::kLoadStepCount + 40);  // into the GUI state
+  ASSERT_TRUE(g_pGUISystem->m_bActive);
+  ASSERT_NE(ticker->GetParent(), nullptr);
+  EXPECT_EQ(ticker->GetParent()->GetName(), "GUI_3D_VIEW");
+  EXPECT_EQ(g_pMouseCursor->CursorImage()->GetParent(), ticker->GetParent());
+
+  // The countdowns run in the GUI state's frames: chat, mail, a chat ban,
+  // and the periodic notice request to the server.
+  ticker->m_nChatCountdown = 3;
+  ticker->m_nMailCountdown = 9000;
+  ticker->m_nChatBanCountdown[2] = 2;
+  ticker->m_nRequestCountdown = 2;
+  std::vector<std::string> lines;
+  BREL_SetPrintCapture([&](int, const std::string& l) { lines.push_back(l); });
+  app->RunFrames(3);
+  BREL_SetPrintCapture(nullptr);
+  EXPECT_EQ(ticker->m_nChatCountdown, 0);
+  EXPECT_EQ(ticker->m_nChatBanCountdown[2], 0);
+  EXPECT_LT(ticker->m_nMailCountdown, 9000);
+  EXPECT_GT(ticker->m_nRequestCountdown, CNoticeTicker::kRequestFrames - 3);  // restarted
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "Notice request 0 sent\n"), lines.end());
+}
+
+// A practice match started from the menus: the GUI state hands over to the
+// single-player room, which hands over to the loading state, which (while
+// matches are not built) brings the menus back with their scene rebuilt.
+TEST_F(LogoStateTest, TheGuiHandsOverToTheSinglePlayerRoomAndComesBack) {
+  app->RunFrames(CGUISystem::kLoadStepCount + 40);
+  ASSERT_TRUE(g_pGUISystem->m_bActive);
+  ASSERT_NE(g_pGameDataManager, nullptr);
+  g_pGameDataManager->m_eGameModeKind = GAMEMODE_PRACTICE;
+  std::vector<std::string> lines;
+  BREL_SetPrintCapture([&](int, const std::string& l) { lines.push_back(l); });
+  g_pGUISystem->NextStep();
+  g_pGUISystem->NextStep();
+  app->RunFrames(3);
+  EXPECT_FALSE(g_pGUISystem->m_bActive);
+  ASSERT_NE(g_pSingleRoom, nullptr);
+  EXPECT_EQ(g_pSingleRoom->Mode(), 1);
+  EXPECT_EQ(g_pSingleRoom->Step(), 1);
+  app->RunFrames(CGUISystem::kLoadStepCount + 10);
+  BREL_SetPrintCapture(nullptr);
+  EXPECT_TRUE(g_pGUISystem->m_bActive);  // back in the menus
+  EXPECT_FALSE(g_pLoadingState->m_bOpen);
+  EXPECT_EQ(g_pLoadingState->LoadingType(), 4);
+  auto logged = [&](const char* part) {
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != l.npos; });
+  };
+  EXPECT_TRUE(logged("Single-player room (mode 1, step 1)"));
+  EXPECT_TRUE(logged("Loading state (next state"));
+  // The cursor came back with the menus.
+  ASSERT_NE(g_pMouseCursor->Ticker()->GetParent(), nullptr);
+  EXPECT_EQ(g_pMouseCursor->Ticker()->GetParent()->GetName(), "GUI_3D_VIEW");
 }
 
 TEST_F(LogoStateTest, LogoIniNamesThePictures) {

@@ -92,8 +92,10 @@ TEST_F(NetSessionTest, CommandsGoByTheMatchLinkMode) {
   s.SetRoomCommandStream(&stream);
   s.Attach();
   net.Build(2);
-  net.StartAll();
   CMatchComm& comm = net.nodes[0]->comm;
+  // Commands go only on channels the match registered.
+  s.RegisterChannels(&comm);
+  net.StartAll();
   g_pMatchComm = &comm;
   const uint8_t d[3] = {1, 2, 3};
 
@@ -138,11 +140,14 @@ TEST_F(NetSessionTest, LockstepDispatchReachesTheRegisteredLinksOnly) {
   comm.Tick();
   EXPECT_EQ(comm.Update(), CMatchComm::kOk);
   EXPECT_EQ(l0.calls, std::vector<std::string>{"0:x"});
-  comm.AddCommand(29, &x, 1);  // channel 29 has no handler
+  // Channel 29 is not registered: the command is refused at once and the
+  // frame runs without it instead of stalling the match.
+  EXPECT_NE(comm.AddCommand(29, &x, 1), CMatchComm::kOk);
   comm.Tick();
   EXPECT_EQ(comm.Update(), CMatchComm::kOk);
-  EXPECT_EQ(comm.CurrentFrame(), 1u);  // the frame did not run
+  EXPECT_EQ(comm.CurrentFrame(), 2u);
   EXPECT_TRUE(l3.calls.empty());
+  EXPECT_EQ(l0.calls, std::vector<std::string>{"0:x"});
 }
 
 TEST_F(NetSessionTest, EnabledLinksQueueRecordsWithFrameMarkers) {

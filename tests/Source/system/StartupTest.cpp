@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "Engine/app/BrelClock.h"
+#include "Engine/app/BrelInput.h"
+#include "Engine/app/BrelScriptedInput.h"
 #include "Engine/app/BrelWindow.h"
 #include "Platform/FileVersion.h"
 #include "Platform/NamedSemaphore.h"
@@ -38,7 +40,10 @@ struct StartupTest : ::testing::Test {
   void TearDown() override {
     launcher.Close();
     yb::NamedSemaphore::Unlink(options.semaphoreName);
-    // The network objects outlive a stop at the login step.
+    FreeNetworkObjects();
+  }
+  // The network objects outlive a stop at the login step.
+  static void FreeNetworkObjects() {
     delete g_pGameClient;
     g_pGameClient = nullptr;
     delete g_pMatchComm;
@@ -121,6 +126,41 @@ TEST_F(StartupTest, TheLoginStepSaysWhereStartUpStopped) {
   EXPECT_EQ(Run(), kExitNormal);
   const std::string out = ::testing::internal::GetCapturedStdout();
   EXPECT_EQ(out, std::string(kLoginStepStopLine) + "\n");
+}
+
+TEST_F(StartupTest, ALoginDialogThatCannotOpenExitsNonZero) {
+  CreateLauncherSemaphore();
+  options.loginDialog = nullptr;  // the program's own login step, on a script
+  BrelScriptedInputSource script;
+  ASSERT_TRUE(script.LoadText("0 press 1003\n0 text a\n"));
+  BREL_SetInputSource(&script);
+  const struct {
+    const char* name;
+    const char* file;  // nullptr: no server.cfg
+    const char* box;
+  } cases[] = {
+      {"missing", nullptr, "Can't open config file"},
+      {"bad port", "http://a\nOne 1.2.3.4 x\nend 0 0\n", "Load server configuration failed\n"},
+      {"no servers", "http://a\nend 0.0.0.0 0\n", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    install.Remove("server.cfg");
+    if (c.file) install.Write("server.cfg", c.file);
+    capture.boxes.clear();
+    EXPECT_EQ(Run(), kExitLoginFailed);
+    FreeNetworkObjects();
+    if (c.box) {
+      ASSERT_EQ(capture.boxes.size(), 1u);
+      EXPECT_EQ(capture.boxes[0].text, c.box);
+    } else {
+      EXPECT_TRUE(capture.boxes.empty());
+    }
+  }
+  // A good file and a script that closes the dialog: an orderly cancel.
+  install.Write("server.cfg", "http://a\nOne 127.0.0.1 7000\nend 0 0\n");
+  EXPECT_EQ(Run(), kExitNormal);
+  BREL_SetInputSource(nullptr);
 }
 
 TEST_F(StartupTest, WholeRunBuildsAndDestroysInOrder) {

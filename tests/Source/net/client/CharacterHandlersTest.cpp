@@ -5,7 +5,7 @@
 
 #include "net/client/CharacterHandlers.h"
 #include "Source/net/client/MOGClientSampleRecorder.h"
-#include "net/client/GameScreenInterfacesRecording.h"
+#include "Source/net/client/GameScreenInterfacesRecording.h"
 
 namespace {
 

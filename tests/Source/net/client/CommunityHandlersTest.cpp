@@ -12,7 +12,7 @@
 #include "net/client/CommunityHandlersMessages.h"
 #include "net/transport/MessageEmit.h"
 #include "net/client/OleDate.h"
-#include "net/client/ScreenInterfacesRecording.h"
+#include "Source/net/client/ScreenInterfacesRecording.h"
 
 using invtest::EmbeddedData;
 using invtest::Payload;

@@ -176,6 +176,32 @@ TEST_F(DecoderTest, ChatFromNobodyIsASystemLine) {
   EXPECT_EQ(rec.calls, (std::vector<std::string>{"system GM hello 2 1", "chat 42 GM hello 2 1", "system GM hello 2 1"}));
 }
 
+TEST_F(DecoderTest, NamesThatFillTheirAreaAreReadWhole) {
+  // A 32-character name fills its 64-byte area and has no terminator: it is
+  // read bounded, never dropped, whether the area ends the body or not.
+  const std::string full(32, 'x');
+  std::vector<uint8_t> chat(0x4c);
+  Put32(chat, 4, 7);
+  PutText(chat, 8, full, false);
+  PutText(chat, 0x4c, "hi");
+  Deliver(BREL_CHAT2F2C_MSG, chat);
+  std::vector<uint8_t> room;
+  Put16(room, 0, 3);
+  PutText(room, 2, full, false);
+  ASSERT_EQ(room.size(), 2u + 64u);  // the body ends with the area
+  Deliver(BREL_B2F2C_LOBBY_ROOM_NAME_UPDATE, room);
+  // A 33rd character lies outside the area: the name stops at 32.
+  PutText(room, 2, full + "y", false);
+  Deliver(BREL_B2F2C_LOBBY_ROOM_NAME_UPDATE, room);
+  std::vector<uint8_t> sys(0x42);
+  PutText(sys, 0, full, false);
+  PutText(sys, 0x42, "up");
+  Deliver(BREL_CHAT2F2C_SYSMSG, sys);
+  EXPECT_EQ(rec.calls, (std::vector<std::string>{"chat 7 " + full + " hi 0 0", "room_name 3 " + full,
+                                                 "room_name 3 " + full, "system " + full + " up 0 0"}));
+  EXPECT_TRUE(logs.empty());
+}
+
 TEST_F(DecoderTest, MalformedBodiesAreDroppedWithALogLine) {
   struct Case {
     const char* name;
@@ -185,10 +211,6 @@ TEST_F(DecoderTest, MalformedBodiesAreDroppedWithALogLine) {
   std::vector<uint8_t> noTerminator;
   Put16(noTerminator, 0, 1);
   PutText(noTerminator, 2, "Arena", false);
-  std::vector<uint8_t> fullName(0x4c + 2);
-  Put32(fullName, 4, 7);
-  PutText(fullName, 8, std::string(32, 'x'), false);  // 64 bytes, no terminator
-  PutText(fullName, 0x4c, "");
   std::vector<uint8_t> usersPast;
   Put16(usersPast, 0, 1);
   usersPast.resize(4);
@@ -209,8 +231,7 @@ TEST_F(DecoderTest, MalformedBodiesAreDroppedWithALogLine) {
       {"empty body", BREL_S2C_NEW_MAIL, {}},
       {"body shorter than its field", BREL_S2C_NEW_MAIL, {1, 2, 3, 4, 5, 6, 7}},
       {"join failed short", BREL_B2F2C_ROOM_JOIN_FAILED, {0, 0, 0, 0, 1, 2}},
-      {"text without terminator", BREL_B2F2C_LOBBY_ROOM_NAME_UPDATE, noTerminator},
-      {"64-byte name without terminator", BREL_CHAT2F2C_MSG, fullName},
+      {"a name the body cuts short, without terminator", BREL_B2F2C_LOBBY_ROOM_NAME_UPDATE, noTerminator},
       {"user ids past the body", BREL_B2F2C_LOBBY_ROOM_USER_UPDATE, usersPast},
       {"room data past the body", BREL_B2F2C_LOBBY_ROOM_ROOMDATA_UPDATE, roomDataPast},
       {"relation count past the body", BREL_CHAT2F2C_RELATIONLIST, relationsHuge},

@@ -16,13 +16,13 @@
 
 #include "Engine/app/BrelTask.h"
 #include "InventoryTestSupport.h"
-#include "net/client/GameScreenInterfacesRecording.h"
+#include "Source/net/client/GameScreenInterfacesRecording.h"
 #include "net/client/ItemBlock.h"
 #include "net/transport/MessageEmit.h"
 #include "net/client/NetEventTask.h"
 #include "net/transport/NetMessage.h"
-#include "net/client/RoomScreenInterfacesRecording.h"
-#include "net/client/ScreenInterfacesRecording.h"
+#include "Source/net/client/RoomScreenInterfacesRecording.h"
+#include "Source/net/client/ScreenInterfacesRecording.h"
 
 using invtest::Block;
 using invtest::EmbeddedData;
@@ -596,11 +596,15 @@ TEST(GameClientBaseTest, PacingStepsPostFramesByTheClientsLinkMode) {
     EXPECT_EQ(f.Out(), std::vector<std::string>{"Game.RaiseFrameRate()"});
   }
   {
-    SCOPED_TRACE("outside a match a poll posts nothing itself, even with a stale link mode");
+    SCOPED_TRACE("outside a match a poll is one confirmed step that posts no frame itself");
     RoomFx f;
+    // The in-match session posts the poll's frame, even with a link mode a
+    // match left behind; the scene and the network tasks step.
     f.client.m_nMatchLinkMode = 1;
+    f.client.m_nFrameIndex = 5;
     f.client.RunPacedPoll();
-    EXPECT_TRUE(f.Out().empty());
+    EXPECT_EQ(f.Out(), (std::vector<std::string>{"Game.StepScene()", "Game.UpdateTasks(1)"}));
+    EXPECT_EQ(f.client.m_nFrameIndex, 6);
   }
   {
     SCOPED_TRACE("during a server-stream match a poll without frames runs unconfirmed and slows down");

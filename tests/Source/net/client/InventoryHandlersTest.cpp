@@ -8,7 +8,7 @@
 
 #include "InventoryTestSupport.h"
 #include "net/client/ItemBlock.h"
-#include "net/client/ScreenInterfacesRecording.h"
+#include "Source/net/client/ScreenInterfacesRecording.h"
 
 using invtest::Block;
 using invtest::EmbeddedData;

@@ -3,7 +3,7 @@
 // disconnect latch that a new login clears.
 #include <gtest/gtest.h>
 
-#include "net/client/GameScreenInterfacesRecording.h"
+#include "Source/net/client/GameScreenInterfacesRecording.h"
 #include "net/client/LoginHandlers.h"
 
 namespace {
@@ -44,6 +44,18 @@ TEST_F(LoginHandlersTest, OnlineTime) {
   EXPECT_EQ(flags.m_nOnlineFrames, 108000);
   EXPECT_EQ(flags.m_nOnlineFramesAtLogin, 108000);
   EXPECT_EQ(flags.m_llLoginCounter, 777);
+  // Seconds whose frames a 32-bit count cannot hold keep its limits
+  // instead of overflowing; the last exact value stays exact.
+  const struct {
+    int32_t seconds;
+    int32_t frames;
+  } cases[] = {{71582788, 2147483640}, {71582789, INT32_MAX}, {INT32_MAX, INT32_MAX},
+               {-71582788, -2147483640}, {INT32_MIN, INT32_MIN}};
+  for (const auto& c : cases) {
+    h.OnLoginOnlineTime(c.seconds, 1);
+    EXPECT_EQ(flags.m_nOnlineFrames, c.frames) << c.seconds;
+    EXPECT_EQ(flags.m_nOnlineFramesAtLogin, c.frames) << c.seconds;
+  }
 }
 
 TEST_F(LoginHandlersTest, LossDuringTheLoginPhaseEndsTheAttempt) {

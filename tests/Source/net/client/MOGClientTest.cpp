@@ -221,6 +221,35 @@ TEST_F(MOGClientTest, PingCarriesTheLastRoundTripAndRunsEveryFiveSeconds) {
   EXPECT_EQ(client.sent.size(), 2u);
 }
 
+TEST_F(MOGClientTest, PingEchoesFromOutsideNeverOverflowTheRoundTrip) {
+  // An echoed send time far in the past, the most negative one, one ahead of
+  // the counter: the difference is never computed in signed arithmetic.
+  struct Case {
+    int64_t sent;
+    int64_t now;
+    bool reported;
+    int32_t ms;
+  } cases[] = {
+      {INT64_MIN, INT64_MAX, true, INT32_MAX},  // the widest gap: the limit of 32-bit milliseconds
+      {INT64_MIN, 0, true, INT32_MAX},
+      {0, 2'147'483'647'000'000, true, INT32_MAX},  // exactly representable, still clamped
+      {1'000'000, 1'000'999, true, 0},              // under a millisecond truncates to 0
+      {5, 4, false, 0},                             // from the future: dropped
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sent);
+    client.serverPings.clear();
+    Bytes echo = Cat({Zeros(8), Zeros(8), Zeros(8)});
+    yb::StoreLE<int64_t>(echo.data() + 8, c.sent);
+    client.now = c.now;
+    client.OnPingReply(echo.data(), static_cast<uint32_t>(echo.size()));
+    if (c.reported)
+      EXPECT_EQ(client.serverPings, std::vector<int32_t>{c.ms});
+    else
+      EXPECT_TRUE(client.serverPings.empty());
+  }
+}
+
 class LinkFixture : public MOGClientTest {
  protected:
   CClientSocketManager manager;

@@ -11,7 +11,7 @@
 
 #include "Engine/app/BrelTask.h"
 #include "Engine/app/EngineTestApp.h"
-#include "net/client/GameScreenInterfacesRecording.h"
+#include "Source/net/client/GameScreenInterfacesRecording.h"
 #include "net/client/NetEventTask.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "net/client/MOGLobbyLists.h"
 #include "net/lockstep/MatchComm.h"
 #include "net/client/RoomHandlersTargets.h"
-#include "net/client/RoomScreenInterfacesRecording.h"
+#include "Source/net/client/RoomScreenInterfacesRecording.h"
 
 namespace {
 

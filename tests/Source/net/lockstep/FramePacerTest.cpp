@@ -68,6 +68,23 @@ TEST_F(FramePacerTest, OutsideAMatchEveryPollRunsOneConfirmedFrame) {
   }
 }
 
+TEST_F(FramePacerTest, FrameRateIsResetOnceTheServerPacedMatchEnds) {
+  // The match ends slowed down, with a burst still buffered.
+  pacer.SyncFrame();  // empty: lowered
+  host.arrivals.push_back(20);
+  pacer.SyncFrame();
+  ASSERT_GT(pacer.PendingFrames(), pacer.Window() + 1);
+  host.Take();
+  host.match = false;
+  for (int i = 0; i < 3; ++i) {
+    pacer.SyncFrame();
+    const std::string t = host.Take();
+    EXPECT_NE(t.find('='), std::string::npos) << i << " " << t;
+    EXPECT_EQ(t.find('+'), std::string::npos) << i << " " << t;
+    EXPECT_EQ(t.find('-'), std::string::npos) << i << " " << t;
+  }
+}
+
 TEST_F(FramePacerTest, SteadyArrivalsRunOneFramePerPoll) {
   for (int i = 0; i < 6; ++i) host.arrivals.push_back(1);
   for (int i = 0; i < 6; ++i) pacer.SyncFrame();

@@ -263,31 +263,67 @@ TEST_F(TwoPlayers, AddCommandLimits) {
   me->comm.Tick();
   for (int i = 0; i < 20; ++i) EXPECT_EQ(me->comm.AddCommand(26, b, 1), CMatchComm::kOk);
   EXPECT_EQ(me->comm.AddCommand(26, b, 1), CMatchComm::kEntryFull);  // 21st command
+  me->comm.Tick();
+  // What every receiver would remove is not sent: an unregistered channel;
+  // sizes that would wrap the room check.
+  EXPECT_EQ(me->comm.AddCommand(29, b, 1), CMatchComm::kNoHandler);
+  for (uint32_t huge : {0xFFFFFFFFu, 0xFFFFFFFCu, 256u})
+    EXPECT_EQ(me->comm.AddCommand(26, b, huge), CMatchComm::kEntryFull) << huge;
+  EXPECT_EQ(me->comm.AddCommand(126, b, 1), CMatchComm::kOk);  // channel slot 26
 }
 
-TEST_F(TwoPlayers, BadEntryIsNotHalfDispatched) {
-  // Local entry with a good command; the peer's with an empty command last.
-  const uint8_t x = 'x';
-  me->comm.AddCommand(26, &x, 1);
-  Ticks(1);
-  const std::vector<uint8_t> bad = {1, 0, 0, 0, 26, 0};  // one command of size 0
-  FromPeer(SP(1, {{0, bad}}));
-  EXPECT_EQ(me->comm.Update(), CMatchComm::kOk);  // the frame was complete, running it failed
-  EXPECT_EQ(me->comm.CurrentFrame(), 0u);
-  EXPECT_TRUE(me->Frames().empty());
-  // A count over 20.
-  FakeMatchNet net2{3};
-  net2.Build(2);
-  MatchNode& n2 = *net2.nodes[0];
-  n2.comm.Start(0, 0);
-  n2.comm.Tick();
-  std::vector<uint8_t> many = OneCommand(26, "z");
-  yb::StoreLE<uint32_t>(many.data(), 21);
-  const auto p = SP(1, {{0, many}});
-  n2.comm.OnMatchPacket(p.data(), static_cast<uint32_t>(p.size()), 101, 0);
-  n2.comm.Update();
-  EXPECT_EQ(n2.comm.CurrentFrame(), 0u);
-  g_pMatchComm = nullptr;
+// An entry's commands as bytes: count, then {channel, size, bytes}.
+std::vector<uint8_t> Commands(int32_t count, const std::vector<std::pair<uint8_t, std::string>>& cmds) {
+  std::vector<uint8_t> d(4, 0);
+  yb::StoreLE<int32_t>(d.data(), count);
+  for (const auto& c : cmds) {
+    d.push_back(c.first);
+    d.push_back(static_cast<uint8_t>(c.second.size()));
+    d.insert(d.end(), c.second.begin(), c.second.end());
+  }
+  return d;
+}
+
+TEST(MatchCommRefusalTest, BadCommandsAreRefusedAlikeAndTheFrameRuns) {
+  // Slot 1 sends the same malformed entry for frame 0 to both other
+  // players: both remove the same commands and run the frame with the rest.
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> entry;
+    const char* runs;
+  } cases[] = {
+      {"size 0 last", Commands(2, {{26, "a"}, {26, ""}}), "1:a;"},
+      {"size 0 first", Commands(2, {{26, ""}, {26, "b"}}), "1:b;"},
+      {"unregistered channel last", Commands(2, {{26, "a"}, {29, "b"}}), "1:a;"},
+      {"unregistered channel only", Commands(1, {{29, "b"}}), ""},
+      {"channel id of the same slot", Commands(1, {{126, "x"}}), "1:x;"},
+      {"21 commands", Commands(21, {{26, "a"}}), ""},
+      {"negative count", Commands(-1, {{26, "a"}}), ""},
+      {"count runs past the entry", Commands(2, {{26, "a"}}), ""},
+      {"shorter than its count", {1, 0}, ""},
+      {"good", Commands(2, {{26, "a"}, {26, "b"}}), "1:a;1:b;"},
+  };
+  for (const Case& k : cases) {
+    FakeMatchNet net{5};
+    net.Build(3);
+    net.StartAll();
+    const auto sp = SP(1, {{0, k.entry}, {1, {}}});
+    for (int i : {0, 2}) {
+      MatchNode& n = *net.nodes[i];
+      n.comm.Tick();
+      n.comm.Tick();
+      n.comm.Update();  // sends frames 0 and 1
+    }
+    for (int i : {0, 2}) net.nodes[i]->comm.OnMatchPacket(sp.data(), static_cast<uint32_t>(sp.size()), 101, 0);
+    net.Pump();
+    for (int i : {0, 2}) {
+      MatchNode& n = *net.nodes[i];
+      EXPECT_EQ(n.comm.Update(), CMatchComm::kOk) << k.what;
+      ASSERT_GE(n.Frames().size(), 1u) << k.what << " node " << i;
+      EXPECT_EQ(n.Frames()[0], k.runs) << k.what << " node " << i;
+    }
+    g_pMatchComm = nullptr;
+  }
 }
 
 TEST_F(TwoPlayers, UnregisteredChannelInTheMiddleIsSkipped) {
@@ -334,6 +370,48 @@ TEST_F(TwoPlayers, FinishEntryAndAnswer) {
   EXPECT_EQ(me->comm.GetPlayerState(1), CMatchComm::kAcknowledged);
 }
 
+TEST(MatchCommFinishTest, HandshakeCompletesWithTheLocalSlotAndDropsAfterTheFinalFrame) {
+  FakeMatchNet net{9};
+  net.Build(3);
+  net.StartAll();
+  MatchNode& me = *net.nodes[0];
+  auto from = [&](uint32_t id, const std::vector<uint8_t>& p) {
+    me.comm.OnMatchPacket(p.data(), static_cast<uint32_t>(p.size()), id, 0);
+  };
+  // Slot 1 plays frames 0 to 2 and finishes with its final entry at 3.
+  from(101, SP(1, {{0, {}}, {1, {}}, {2, {}}}));
+  SFrameEntry e;
+  e.player = 1;
+  e.frame = 3;
+  const auto bye = OneCommand(26, "bye");
+  e.length = static_cast<uint8_t>(bye.size());
+  std::memcpy(e.data, bye.data(), bye.size());
+  std::vector<uint8_t> dp(300);
+  dp.resize(WriteDP(dp.data(), dp.size(), e));
+  from(101, dp);
+  EXPECT_EQ(me.comm.GetPlayerState(1), CMatchComm::kFinished);
+  EXPECT_EQ(me.comm.DropFrame(1), 4u);
+  // The other player's answer completes the handshake: the local slot,
+  // which nobody answers for, does not hold it up.
+  std::vector<uint8_t> rd(8);
+  WriteRD(rd.data(), rd.size(), 2);
+  from(102, rd);
+  EXPECT_EQ(me.comm.GetPlayerState(1), CMatchComm::kDropped);
+  EXPECT_EQ(me.comm.GetPlayerState(2), CMatchComm::kAcknowledged);
+  EXPECT_EQ(me.comm.GetPlayerState(0), CMatchComm::kActive);
+  // Frames up to the final one need slot 1; later ones run without it.
+  for (int i = 0; i < 8; ++i) me.comm.Tick();
+  std::vector<std::pair<uint32_t, std::vector<uint8_t>>> two;
+  for (uint32_t f = 0; f < 8; ++f) two.push_back({f, {}});
+  from(102, SP(2, two));
+  while (me.comm.Update() == CMatchComm::kOk) {
+  }
+  EXPECT_EQ(me.comm.CurrentFrame(), 8u);
+  ASSERT_GE(me.Frames().size(), 4u);
+  EXPECT_EQ(me.Frames()[3], "1:bye;");
+  g_pMatchComm = nullptr;
+}
+
 TEST_F(TwoPlayers, PlayerFrames) {
   int32_t f[6];
   Ticks(3);
@@ -378,6 +456,7 @@ int RunMatch(const MatchRun& run, size_t frames) {
   }
   EXPECT_GE(minFrame(), frames) << "stalled after " << steps << " steps";
   ExpectSameFrames(net, frames);
+  for (auto& n : net.nodes) EXPECT_TRUE(n->lost.empty()) << "node " << n->id();
   // Every player's commands appear in the run.
   const auto f = net.nodes[0]->Frames();
   for (uint32_t p = 0; p < run.players; ++p) {
@@ -410,6 +489,108 @@ TEST(MatchCommNetworkTest, ResendRecoversFromABlackout) {
   c.drop = 0.2;
   c.maxDelay = 4;
   EXPECT_GT(RunMatch({6, c, 16}, 200), 0);
+}
+
+// ---- A peer that goes silent ----
+
+struct LostRun {
+  uint32_t players;
+  NetConditions cond;
+  uint32_t seed;
+  uint64_t at;          // the step from which the last slot is silent
+  bool towardsFirstOnly;  // it still talks to everyone but node 0
+};
+
+// The last slot goes silent; the others must drop it at the same frame and
+// play on with the same frames.
+void RunLostMatch(const LostRun& run, size_t frames) {
+  FakeMatchNet net(run.seed, run.cond);
+  net.Build(run.players);
+  net.StartAll();
+  const uint32_t lost = run.players - 1;
+  const uint32_t lostId = 100 + lost;
+  std::mt19937 commands(run.seed * 7 + 3);
+  auto minFrame = [&] {
+    uint32_t m = UINT32_MAX;
+    for (uint32_t i = 0; i < lost; ++i) m = std::min(m, net.nodes[i]->comm.CurrentFrame());
+    return m;
+  };
+  uint64_t step = 0;
+  while (minFrame() < frames && step < 20000) {
+    ++step;
+    if (step == run.at) net.Cut(lostId, run.towardsFirstOnly ? 100 : 0);
+    for (auto& n : net.nodes) {
+      const bool crashed = n->id() == lostId && step >= run.at && !run.towardsFirstOnly;
+      if (crashed) continue;
+      if (commands() % 3 == 0) {
+        const std::string text = std::to_string(n->id()) + "@" + std::to_string(step);
+        n->comm.AddCommand(26, reinterpret_cast<const uint8_t*>(text.data()), static_cast<uint32_t>(text.size()));
+      }
+      if (commands() % 10 != 0) n->comm.Tick();
+      n->comm.Update();
+    }
+    net.Pump();
+  }
+  ASSERT_GE(minFrame(), frames) << "stalled after " << step << " steps";
+  ExpectSameFrames(net, frames, lost);
+  const uint32_t d = net.nodes[0]->comm.DropFrame(lost);
+  EXPECT_NE(d, match::kNoFrame);
+  for (uint32_t i = 0; i < lost; ++i) {
+    MatchNode& n = *net.nodes[i];
+    EXPECT_EQ(n.comm.DropFrame(lost), d) << "node " << i;
+    EXPECT_EQ(n.comm.GetPlayerState(lost), CMatchComm::kDropped) << "node " << i;
+    ASSERT_EQ(n.lost.size(), 1u) << "node " << i;
+    EXPECT_EQ(n.lost[0], std::make_pair(lost, d)) << "node " << i;
+    for (uint32_t j = 0; j < lost; ++j) EXPECT_EQ(n.comm.DropFrame(j), match::kNoFrame);
+  }
+  // The lost slot's commands stop at the drop frame on every client.
+  const auto f = net.nodes[0]->Frames();
+  const std::string mark = std::to_string(lost) + ":";
+  bool before = false;
+  for (size_t i = 0; i < d && i < frames; ++i) before = before || f[i].find(mark) != std::string::npos;
+  EXPECT_TRUE(before) << "drop frame " << d;
+  for (size_t i = d; i < frames; ++i) EXPECT_EQ(f[i].find(mark), std::string::npos) << "frame " << i;
+}
+
+TEST(MatchCommLostPeerTest, CrashedPeerIsDroppedAtTheSameFrameEverywhere) {
+  RunLostMatch({3, {}, 31, 100, false}, 400);
+  RunLostMatch({6, {0.2, 0.2, 4}, 32, 200, false}, 400);
+  RunLostMatch({4, {0.4, 0.1, 6}, 33, 150, false}, 300);
+}
+
+TEST(MatchCommLostPeerTest, PeerSilentTowardsOneClientIsDroppedByAll) {
+  RunLostMatch({4, {}, 34, 120, true}, 400);
+  RunLostMatch({5, {0.2, 0.1, 3}, 35, 200, true}, 400);
+}
+
+TEST(MatchCommLostPeerTest, SlowStarterIsWaitedForAndSilenceNeedsTheLimit) {
+  FakeMatchNet net(36);
+  net.Build(3);
+  net.StartAll();
+  // Slot 2 takes 30 s to load: nothing from it, and it is not dropped.
+  for (int step = 0; step < 3000; ++step) {
+    for (int i = 0; i < 2; ++i) {
+      net.nodes[i]->comm.Tick();
+      net.nodes[i]->comm.Update();
+    }
+    net.Pump();
+  }
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(net.nodes[i]->comm.CurrentFrame(), 0u);
+    EXPECT_FALSE(net.nodes[i]->comm.IsLost(2));
+  }
+  for (int step = 0; step < 200; ++step) {
+    for (auto& n : net.nodes) {
+      n->comm.Tick();
+      n->comm.Update();
+    }
+    net.Pump();
+  }
+  for (auto& n : net.nodes) {
+    EXPECT_GE(n->comm.CurrentFrame(), 100u);
+    EXPECT_TRUE(n->lost.empty());
+  }
+  ExpectSameFrames(net, 100);
 }
 
 // ---- The worker thread ----

@@ -1,7 +1,8 @@
 #pragma once
 // An in-memory network for CMatchComm instances: packets are dropped,
 // duplicated, delayed and reordered from a seeded generator, and delivered
-// when the test pumps it. Each node records, per frame it runs, every
+// when the test pumps it; its clock advances a fixed step per pump. Links
+// can be cut one way (a peer gone silent, or a partition). Each node records, per frame it runs, every
 // command its channel handlers received, so runs can be compared.
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -42,6 +44,8 @@ class MatchNode : public IMatchCommHost, public IMatchChannelHandler {
   }
   uint32_t GetLocalPlayerId() override { return id_; }
   uint32_t GetLocalIndex(uint32_t /*ruleCategory*/) override { return seat_; }
+  int64_t NowMs() override;
+  void OnPlayerLost(uint32_t slot, uint32_t fromFrame) override { lost.push_back({slot, fromFrame}); }
   void OnReceive(int player, const uint8_t* data, uint8_t size) override {
     std::lock_guard<std::mutex> l(logLock_);
     current_ += std::to_string(player) + ":" + std::string(reinterpret_cast<const char*>(data), size) + ";";
@@ -58,6 +62,7 @@ class MatchNode : public IMatchCommHost, public IMatchChannelHandler {
   std::vector<std::pair<uint32_t, std::vector<uint8_t>>> sent;
   bool recordSent = false;
   int strayUpdates = 0;
+  std::vector<std::pair<uint32_t, uint32_t>> lost;  // (slot, from frame) as reported
 
  private:
   FakeMatchNet* net_;
@@ -96,12 +101,24 @@ class FakeMatchNet {
     ++sentCount;
     if (length >= 2 && data[0] == 'G' && data[1] == 'P') ++resendRequests;
     if (now_ >= cond_.blackoutFrom && now_ < cond_.blackoutTo) return;
+    if (cut_.count({from, to}) != 0) return;
     if (Chance(cond_.drop)) return;
     const int copies = Chance(cond_.duplicate) ? 2 : 1;
     for (int i = 0; i < copies; ++i) {
       const int delay = cond_.maxDelay > 0 ? static_cast<int>(rng_() % (cond_.maxDelay + 1)) : 0;
       queue_.push_back({now_ + 1 + delay, seq_++, from, to, std::vector<uint8_t>(data, data + length)});
     }
+  }
+
+  // Everything `from` sends to `to` is lost from now on (to 0: to everyone).
+  void Cut(uint32_t from, uint32_t to = 0) {
+    std::lock_guard<std::mutex> l(lock_);
+    for (auto& n : nodes)
+      if (n->id() != from && (to == 0 || n->id() == to)) cut_.insert({from, n->id()});
+  }
+  int64_t NowMs() {
+    std::lock_guard<std::mutex> l(lock_);
+    return static_cast<int64_t>(now_) * msPerStep;
   }
 
   // Advances one step and delivers what is due, in shuffled order.
@@ -133,6 +150,7 @@ class FakeMatchNet {
   std::vector<std::unique_ptr<MatchNode>> nodes;
   int sentCount = 0;
   int resendRequests = 0;
+  int64_t msPerStep = 10;
 
  private:
   struct Packet {
@@ -148,7 +166,10 @@ class FakeMatchNet {
   uint64_t now_ = 0;
   uint64_t seq_ = 0;
   std::vector<Packet> queue_;
+  std::set<std::pair<uint32_t, uint32_t>> cut_;
 };
+
+inline int64_t MatchNode::NowMs() { return net_->NowMs(); }
 
 inline void MatchNode::SendMatchData(const uint8_t* data, uint32_t length, int copies) {
   if (recordSent) sent.push_back({0, std::vector<uint8_t>(data, data + length)});
@@ -162,11 +183,13 @@ inline void MatchNode::SendMatchDataTo(uint32_t playerId, const uint8_t* data, u
   if (playerId != id_ && net_->Find(playerId)) net_->Send(id_, playerId, data, length);
 }
 
-// Every node ran at least `frames` frames and the first `frames` agree.
-inline void ExpectSameFrames(FakeMatchNet& net, size_t frames) {
+// Every node (of the first `count`, all by default) ran at least `frames`
+// frames and the first `frames` agree.
+inline void ExpectSameFrames(FakeMatchNet& net, size_t frames, size_t count = 0) {
+  if (count == 0) count = net.nodes.size();
   const std::vector<std::string> first = net.nodes[0]->Frames();
   ASSERT_GE(first.size(), frames);
-  for (size_t i = 1; i < net.nodes.size(); ++i) {
+  for (size_t i = 1; i < count; ++i) {
     const std::vector<std::string> other = net.nodes[i]->Frames();
     ASSERT_GE(other.size(), frames) << "node " << i;
     for (size_t f = 0; f < frames; ++f) ASSERT_EQ(first[f], other[f]) << "node " << i << " frame " << f;

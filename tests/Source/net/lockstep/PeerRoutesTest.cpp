@@ -151,7 +151,9 @@ TEST_F(PeerRoutesTest, PingIsHalfTheRoundTripPlusThreeSecondsPerNewerPing) {
     yb::StoreLE<int32_t>(b.data() + 20, seq);
     Receive(addr, CPeerRoutes::kMsgPingReturn, b, now);
   };
-  echo(2, "10.0.0.2:5555", 1, 1000, 1000 + 80000);  // 80 ms round trip; the port may differ
+  echo(2, "10.0.0.2:5555", 1, 1000, 1000 + 60000);  // another port of the host: not the player
+  EXPECT_EQ(routes.GetPeerPing(2), CPeerRoutes::kPingUnmeasured);
+  echo(2, "10.0.0.2:1977", 1, 1000, 1000 + 80000);  // 80 ms round trip
   EXPECT_EQ(routes.GetPeerPing(2), 40);
   routes.UpdatePeers(1000 + 4 * F, F);  // ping 2 to both
   echo(3, "10.0.0.3:1977", 1, 1000, 1000 + 80000);
@@ -164,18 +166,20 @@ TEST_F(PeerRoutesTest, AnswersProbesAndPingsOnlyFromKnownAddresses) {
   EXPECT_EQ(host.sent[0].id, CPeerRoutes::kMsgLocalProbeOK);
   EXPECT_EQ(host.sent[0].to, "10.0.0.2:1977");
   EXPECT_EQ(host.sent[0].body, IdBody(1));
-  Receive("80.0.0.2:7", CPeerRoutes::kMsgInternetProbe, IdBody(2));
+  Receive("80.0.0.2:2000", CPeerRoutes::kMsgInternetProbe, IdBody(2));
   EXPECT_EQ(host.sent.back().to, "80.0.0.2:2000");
   host.sent.clear();
   const uint32_t dropped = routes.DroppedCount();
   Receive("10.9.9.9:1977", CPeerRoutes::kMsgLocalProbe, IdBody(2));      // unknown address
+  Receive("10.0.0.2:1978", CPeerRoutes::kMsgLocalProbe, IdBody(2));      // the player's host, another port
+  Receive("80.0.0.2:7", CPeerRoutes::kMsgInternetProbe, IdBody(2));      // its NAT, another port
   Receive("10.0.0.2:1977", CPeerRoutes::kMsgLocalProbe, IdBody(77));     // unknown player
   Receive("10.0.0.1:1977", CPeerRoutes::kMsgLocalProbe, IdBody(1));      // ourselves
   Receive("10.0.0.2:1977", CPeerRoutes::kMsgLocalProbe, {2, 0});         // short
   Receive("10.0.0.2:1977", CPeerRoutes::kMsgLocalProbeOK, {});          // empty
   Receive("10.0.0.2:1977", CPeerRoutes::kMsgPing, IdBody(2));            // ping shorter than 24
   EXPECT_TRUE(host.sent.empty());
-  EXPECT_EQ(routes.DroppedCount(), dropped + 6);
+  EXPECT_EQ(routes.DroppedCount(), dropped + 8);
   EXPECT_EQ(routes.FindPeer(2)->route, CPeerRoutes::kRouteUnknown);
   // A ping is answered on the route, with the values echoed.
   Receive("10.0.0.2:1977", CPeerRoutes::kMsgLocalProbeOK, IdBody(2));
@@ -244,13 +248,15 @@ TEST_F(PeerRoutesTest, MatchDataTravelsOnTheRouteAndComesBackWhole) {
   other.AddPeer(Peer(1, "10.0.0.1:1977", "80.0.0.1:1977"));
   other.AddPeer(Peer(3, "10.0.0.3:1977", "80.0.0.3:1977"));
   const auto& data = host.sent[0].body;
-  other.OnPeerUdp(Addr("80.0.0.1:40000"), CPeerRoutes::kMsgInternetRoomData, data.data(),
+  other.OnPeerUdp(Addr("80.0.0.1:1977"), CPeerRoutes::kMsgInternetRoomData, data.data(),
                   static_cast<uint32_t>(data.size()), 0, F);
   ASSERT_EQ(h2.roomData.size(), 1u);
   EXPECT_EQ(h2.roomData[0].first, 1u);
   EXPECT_EQ(std::string(h2.roomData[0].second.begin(), h2.roomData[0].second.end()), text);
   // The same data from an address not known for player 1, or naming player 3 from 1's address: dropped.
   other.OnPeerUdp(Addr("66.6.6.6:1977"), CPeerRoutes::kMsgInternetRoomData, data.data(),
+                  static_cast<uint32_t>(data.size()), 0, F);
+  other.OnPeerUdp(Addr("80.0.0.1:40000"), CPeerRoutes::kMsgInternetRoomData, data.data(),  // its host, another port
                   static_cast<uint32_t>(data.size()), 0, F);
   std::vector<uint8_t> spoof = data;
   yb::StoreLE<uint32_t>(spoof.data(), 3);

@@ -89,6 +89,47 @@ TEST(LinkStream, PackagesSplitAtEveryOffsetArriveWholeAndInOrder) {
   }
 }
 
+TEST(LinkStream, ServerBatchBeyondOneMessageArrivesAndAnnouncedSizesPastTheCapAreRefused) {
+  RegisterRecorders();
+  Deliveries().clear();
+  std::vector<std::string> boxes;
+  BREL_SetMessageBoxCapture([&](const BrelMessageBoxRecord& r) {
+    boxes.push_back(r.text);
+    return BREL_IDOK;
+  });
+  CClientSocketManager mgr;
+  CNetPacker sender(40);
+  std::vector<uint8_t> batch;
+  for (int i = 0; i < 4; ++i) {
+    const auto m = Message(kIdA, Bytes(50000, static_cast<uint8_t>(i)));
+    batch.insert(batch.end(), m.begin(), m.end());
+  }
+  CNetBuffer stream;
+  sender.Pack(stream, batch.data(), static_cast<uint32_t>(batch.size()));
+  ASSERT_GT(stream.Size(), kNetMaxPackageSize);
+  CNetSocketLink link(CSockAddr("127.0.0.1", 9), &mgr);
+  // Fed in socket-sized pieces, as a receive would hand it over.
+  for (uint32_t at = 0; at < stream.Size(); at += 8192) {
+    CNetBuffer& rb = link.ReceiveBuffer();
+    rb.Append(stream.Data() + at, std::min<uint32_t>(8192, stream.Size() - at));
+    CNetBufferCursor cur(rb);
+    ASSERT_TRUE(link.OnReceive(cur)) << at;
+  }
+  EXPECT_EQ(Deliveries().size(), 4u);
+  EXPECT_TRUE(boxes.empty());
+  // A header announcing more than the receive cap is refused before any of
+  // its body is kept.
+  uint8_t header[8] = {};
+  yb::StoreLE<uint32_t>(header, kNetMaxReceivePackageSize + 1);
+  header[4] = kNetModeSecure;
+  CNetSocketLink link2(CSockAddr("127.0.0.1", 9), &mgr);
+  link2.ReceiveBuffer().Append(header, sizeof header);
+  CNetBufferCursor cur(link2.ReceiveBuffer());
+  EXPECT_FALSE(link2.OnReceive(cur));
+  EXPECT_EQ(boxes.size(), 1u);
+  BREL_SetMessageBoxCapture(nullptr);
+}
+
 TEST(LinkStream, ARefusedPackageEndsItsDatagram) {
   RegisterRecorders();
   Deliveries().clear();

@@ -249,6 +249,38 @@ TEST_F(PackageTest, PackageOverTheLimitIsRefused) {
   EXPECT_EQ(Deliveries().size(), 1u);
 }
 
+TEST_F(PackageTest, ServerBatchOfWholeMessagesIsAcceptedUpToTheReceiveCap) {
+  // A server's flush of everything queued: many messages, each within the
+  // message cap, together far beyond one message.
+  std::vector<uint8_t> batch;
+  for (int i = 0; i < 6; ++i) {
+    const auto m = Message(i % 2 ? kIdB : kIdA, Bytes(60000, static_cast<uint8_t>(i)));
+    batch.insert(batch.end(), m.begin(), m.end());
+  }
+  ASSERT_GT(batch.size() + kNetPackageOverhead, kNetMaxPackageSize);
+  CNetBuffer buf = Pack(batch);
+  CNetPacker rx(0);
+  CNetBufferCursor cur(buf);
+  int result = -1;
+  EXPECT_TRUE(UnpackTcp(rx, cur, result, nullptr));
+  EXPECT_EQ(result, RESULT_SUCCESS);
+  ASSERT_EQ(Deliveries().size(), 6u);
+  EXPECT_EQ(Deliveries()[5].data, Bytes(60000, 5));
+  // Past the receive cap the package is refused, whole messages or not.
+  std::vector<uint8_t> huge;
+  while (huge.size() + kNetPackageOverhead <= kNetMaxReceivePackageSize) {
+    const auto m = Message(kIdA, Bytes(60000, 1));
+    huge.insert(huge.end(), m.begin(), m.end());
+  }
+  Deliveries().clear();
+  CNetBuffer over = Pack(huge);
+  CNetPacker rx2(0);
+  CNetBufferCursor cur2(over);
+  EXPECT_FALSE(UnpackTcp(rx2, cur2, result, nullptr));
+  EXPECT_EQ(result, RESULT_MODIFY);
+  EXPECT_TRUE(Deliveries().empty());
+}
+
 TEST_F(PackageTest, PackFailureWritesItsFileAndAnErrorNotice) {
   CNetPacker p(10);
   CNetBuffer out;

@@ -138,4 +138,48 @@ TEST(SelectSocketManager, PortInUseAndAcceptWithoutTarget) {
   BREL_SetMessageBoxCapture(nullptr);
 }
 
+TEST(SelectSocketManager, PeerThatStopsReadingBreaksTheLinkAtTheCap) {
+  CSelectSocketManager mgr;
+  CSocketContext* a = mgr.CreateListenSocket(nullptr);
+  ASSERT_TRUE(mgr.Bind(a, yb::net::MakeAddr(127, 0, 0, 1, 0)));
+  ASSERT_TRUE(mgr.Listen(a));
+  yb::net::WinSockAddr at;
+  ASSERT_TRUE(mgr.GetSockName(a, at));
+  int c = ::socket(AF_INET, SOCK_STREAM, 0);
+  int small = 4096;
+  ::setsockopt(c, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+  sockaddr_in sa{};
+  sa.sin_family = AF_INET;
+  sa.sin_port = at.portBE;
+  sa.sin_addr.s_addr = at.addrBE;
+  ASSERT_EQ(::connect(c, reinterpret_cast<sockaddr*>(&sa), sizeof sa), 0);
+  CSocketContext* target = mgr.CreateSocket(nullptr);
+  mgr.Accept(a, target);
+  SNetAcceptedRecord rec;
+  ASSERT_TRUE(mgr.TakeAccepted(rec));
+  // The peer never reads: the kernel's buffers fill, then the manager's.
+  // (A send the socket would block on reports false and holds the bytes.)
+  const std::vector<uint8_t> chunk(64 * 1024, 7);
+  uint64_t sent = 0;
+  uint32_t mostHeld = 0;
+  SNetErrorRecord err;
+  bool broken = false;
+  while (!broken && sent <= 2ull * CSelectSocketManager::kMaxOutgoing + (64u << 20)) {
+    mgr.Send(target, chunk.data(), static_cast<uint32_t>(chunk.size()), nullptr);
+    sent += chunk.size();
+    mostHeld = std::max(mostHeld, target->outgoing.Size());
+    broken = mgr.TakeTcpError(err);
+  }
+  ASSERT_TRUE(broken) << sent << " bytes sent";
+  EXPECT_GT(mostHeld, CSelectSocketManager::kMaxOutgoing - chunk.size());
+  EXPECT_LE(mostHeld, CSelectSocketManager::kMaxOutgoing);
+  EXPECT_LE(target->outgoing.Capacity(), CSelectSocketManager::kMaxOutgoing);
+  EXPECT_EQ(target->outgoing.Size(), 0u) << "the held bytes are let go";
+  EXPECT_EQ(err.code, kNetErrBroken);
+  EXPECT_EQ(err.context, target);
+  ::close(c);
+  mgr.CloseSocket(target, 0);
+  mgr.CloseSocket(a, 0);
+}
+
 }  // namespace

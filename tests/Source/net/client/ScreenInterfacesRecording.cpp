@@ -1,4 +1,4 @@
-#include "net/client/ScreenInterfacesRecording.h"
+#include "Source/net/client/ScreenInterfacesRecording.h"
 
 #include <cstdio>
 #include <type_traits>

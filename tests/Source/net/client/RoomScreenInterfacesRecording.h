@@ -6,7 +6,7 @@
 #include <array>
 #include <string>
 
-#include "net/client/GameScreenInterfacesRecording.h"  // CGameCallLog
+#include "Source/net/client/GameScreenInterfacesRecording.h"  // CGameCallLog
 #include "net/client/RoomScreenInterfaces.h"
 
 #define YB_ROOM_REC(...) m_log.Add(m_name, __func__ __VA_OPT__(, ) __VA_ARGS__)

@@ -1,0 +1,124 @@
+#pragma once
+// The byte form of match state: every actor, task and world field saves
+// itself through CStateWriter and comes back through CStateReader. The same
+// bytes serve the rollback snapshot, the state hash and the desync dump, so
+// whatever a frame can change must be written here or the hash misses it.
+//
+// Little-endian, floats by their bit pattern (so -0.0 and NaN payloads
+// round-trip and hash exactly). The writer keeps its capacity between
+// frames; the reader fails softly: after the first short read every further
+// read gives zeros and Ok() is false.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "Platform/ByteOrder.h"
+
+class CStateWriter {
+ public:
+  void Clear() { m_bytes.clear(); }
+  void Reserve(size_t n) { m_bytes.reserve(n); }
+  const std::vector<uint8_t>& Bytes() const { return m_bytes; }
+  size_t Size() const { return m_bytes.size(); }
+
+  void U8(uint8_t v) { m_bytes.push_back(v); }
+  void Bool(bool v) { U8(v ? 1 : 0); }
+  void U16(uint16_t v) { Put(v); }
+  void U32(uint32_t v) { Put(v); }
+  void I32(int32_t v) { Put(static_cast<uint32_t>(v)); }
+  void U64(uint64_t v) { Put(v); }
+  void F32(float v) {
+    uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    Put(bits);
+  }
+  void Vec3(const float v[3]) {
+    F32(v[0]);
+    F32(v[1]);
+    F32(v[2]);
+  }
+  void Raw(const void* data, size_t n) {
+    const auto* p = static_cast<const uint8_t*>(data);
+    m_bytes.insert(m_bytes.end(), p, p + n);
+  }
+  // A length-prefixed block (u32 length, then the bytes).
+  void Block(const void* data, size_t n) {
+    U32(static_cast<uint32_t>(n));
+    Raw(data, n);
+  }
+  // Overwrites a u32 written before (a length filled in afterwards).
+  void PatchU32(size_t at, uint32_t v) {
+    if (at + 4 <= m_bytes.size()) yb::StoreLE<uint32_t>(m_bytes.data() + at, v);
+  }
+
+ private:
+  template <typename T>
+  void Put(T v) {
+    const size_t at = m_bytes.size();
+    m_bytes.resize(at + sizeof(T));
+    yb::StoreLE<T>(m_bytes.data() + at, v);
+  }
+  std::vector<uint8_t> m_bytes;
+};
+
+class CStateReader {
+ public:
+  CStateReader(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
+  explicit CStateReader(const std::vector<uint8_t>& bytes) : CStateReader(bytes.data(), bytes.size()) {}
+
+  bool Ok() const { return m_ok; }
+  bool AtEnd() const { return m_pos == m_size; }
+  size_t Left() const { return m_size - m_pos; }
+  size_t Pos() const { return m_pos; }
+
+  uint8_t U8() { return Get<uint8_t>(); }
+  bool Bool() { return U8() != 0; }
+  uint16_t U16() { return Get<uint16_t>(); }
+  uint32_t U32() { return Get<uint32_t>(); }
+  int32_t I32() { return static_cast<int32_t>(Get<uint32_t>()); }
+  uint64_t U64() { return Get<uint64_t>(); }
+  float F32() {
+    const uint32_t bits = Get<uint32_t>();
+    float v;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
+  }
+  void Vec3(float v[3]) {
+    v[0] = F32();
+    v[1] = F32();
+    v[2] = F32();
+  }
+  // The bytes of a Block; null (and not Ok) when it overruns.
+  const uint8_t* Block(uint32_t& n) {
+    n = U32();
+    if (!m_ok || n > Left()) {
+      Fail();
+      n = 0;
+      return nullptr;
+    }
+    const uint8_t* p = m_data + m_pos;
+    m_pos += n;
+    return p;
+  }
+  void Fail() {
+    m_ok = false;
+    m_pos = m_size;
+  }
+
+ private:
+  template <typename T>
+  T Get() {
+    if (!m_ok || Left() < sizeof(T)) {
+      Fail();
+      return T{};
+    }
+    const T v = yb::LoadLE<T>(m_data + m_pos);
+    m_pos += sizeof(T);
+    return v;
+  }
+  const uint8_t* m_data;
+  size_t m_size;
+  size_t m_pos = 0;
+  bool m_ok = true;
+};

@@ -1,0 +1,128 @@
+#include "game/MatchTask.h"
+
+#include <cstdio>
+
+void CGameTask::EndUpdate() {
+  if (m_status == kTaskFinishing) {
+    m_status = kTaskDead;
+    m_savedStatus = kTaskDead;
+  }
+}
+
+void CGameTask::Update(STaskContext& /*ctx*/) { EndUpdate(); }
+
+bool CGameTask::Start(STaskContext& /*ctx*/, int32_t frames) {
+  m_counter = frames;
+  m_status = kTaskRunning;
+  return true;
+}
+
+bool CGameTask::Finish(STaskContext& /*ctx*/, bool ok) {
+  if (m_status == kTaskFinishing || m_status == kTaskDead) return false;
+  m_status = ok ? kTaskFinishing : kTaskDead;
+  m_savedStatus = m_status;
+  return true;
+}
+
+bool CGameTask::Pause() {
+  if (m_status != kTaskInactive) {
+    m_savedStatus = m_status;
+    m_status = kTaskInactive;
+  }
+  return true;
+}
+
+bool CGameTask::Resume() {
+  if (m_savedStatus == 0) return false;
+  m_status = m_savedStatus;
+  return true;
+}
+
+void CGameTask::SaveState(CStateWriter& out) const {
+  out.I32(m_counter);
+  out.I32(m_status);
+  out.I32(m_id);
+  out.I32(m_savedStatus);
+}
+
+bool CGameTask::RestoreState(CStateReader& in) {
+  m_counter = in.I32();
+  m_status = in.I32();
+  m_id = in.I32();
+  m_savedStatus = in.I32();
+  return in.Ok() && m_status >= kTaskInactive && m_status <= kTaskDead;
+}
+
+void CGameTask::Describe(std::string& out) const {
+  char line[160];
+  std::snprintf(line, sizeof line, "task %s kind=%d counter=%d status=%d saved=%d", m_name.c_str(),
+                static_cast<int>(m_kind), m_counter, m_status, m_savedStatus);
+  out += line;
+}
+
+CGameTask* CMatchTaskList::Add(std::unique_ptr<CGameTask> task) {
+  m_tasks.push_back(std::move(task));
+  return m_tasks.back().get();
+}
+
+void CMatchTaskList::Update(STaskContext& ctx, bool confirmed) {
+  if (!confirmed || m_updating) return;
+  m_updating = true;
+  // Tasks added during the pass wait for the next one.
+  const size_t n = m_tasks.size();
+  for (size_t i = 0; i < n && i < m_tasks.size(); ++i) {
+    CGameTask* t = m_tasks[i].get();
+    if (t->Status() == kTaskRunning || t->Status() == kTaskFinishing) t->Update(ctx);
+  }
+  for (size_t i = 0; i < m_tasks.size(); ++i)
+    if (m_tasks[i]->Status() == kTaskDead) m_tasks[i]->OnRemoved(ctx);
+  std::erase_if(m_tasks, [](const std::unique_ptr<CGameTask>& t) { return t->Status() == kTaskDead; });
+  m_updating = false;
+}
+
+CGameTask* CMatchTaskList::FindByName(const std::string& name) const {
+  for (const auto& t : m_tasks)
+    if (t->Status() != kTaskDead && t->Name() == name) return t.get();
+  return nullptr;
+}
+
+CGameTask* CMatchTaskList::FindByKind(ETaskKind kind) const {
+  for (const auto& t : m_tasks)
+    if (t->Status() != kTaskDead && t->Kind() == kind) return t.get();
+  return nullptr;
+}
+
+void CMatchTaskList::SaveState(CStateWriter& out) const {
+  out.U32(static_cast<uint32_t>(m_tasks.size()));
+  for (const auto& t : m_tasks) {
+    out.I32(static_cast<int32_t>(t->Kind()));
+    out.Block(t->Name().data(), t->Name().size());
+    t->SaveState(out);
+  }
+}
+
+bool CMatchTaskList::RestoreState(CStateReader& in) {
+  const uint32_t n = in.U32();
+  // Each task takes at least its kind, name length and base fields.
+  if (!in.Ok() || n > in.Left() / 24) return false;
+  std::vector<std::unique_ptr<CGameTask>> tasks;
+  tasks.reserve(n);
+  for (uint32_t i = 0; i < n; ++i) {
+    const auto kind = static_cast<ETaskKind>(in.I32());
+    uint32_t len = 0;
+    const uint8_t* name = in.Block(len);
+    if (!in.Ok() || len > 64) return false;
+    auto task = CreateMatchTask(kind, std::string(reinterpret_cast<const char*>(name), len));
+    if (!task || !task->RestoreState(in)) return false;
+    tasks.push_back(std::move(task));
+  }
+  m_tasks = std::move(tasks);
+  return true;
+}
+
+void CMatchTaskList::Describe(std::string& out) const {
+  for (const auto& t : m_tasks) {
+    t->Describe(out);
+    out += '\n';
+  }
+}

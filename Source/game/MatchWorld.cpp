@@ -1,0 +1,347 @@
+#include "game/MatchWorld.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+constexpr uint32_t kMagic = 0x574D4259;  // "YBMW"
+constexpr uint32_t kVersion = 1;
+// Bytes of one actor's header in the snapshot: kind, id, block length.
+constexpr size_t kActorHeader = 12;
+}  // namespace
+
+const char* MatchActorKindName(EMatchActorKind kind) {
+  switch (kind) {
+    case EMatchActorKind::Player: return "player";
+    case EMatchActorKind::Ball: return "ball";
+    case EMatchActorKind::GoalKeeper: return "goalkeeper";
+    case EMatchActorKind::Spectators: return "spectators";
+    case EMatchActorKind::MapNpcs: return "map-npcs";
+    case EMatchActorKind::ItemDropper: return "item-dropper";
+    case EMatchActorKind::ItemActor: return "item";
+    case EMatchActorKind::ItemBox: return "item-box";
+  }
+  return "unknown";
+}
+
+uint64_t HashBytes(const uint8_t* data, size_t size, uint64_t seed) {
+  uint64_t h = seed;
+  for (size_t i = 0; i < size; ++i) {
+    h ^= data[i];
+    h *= 1099511628211ull;
+  }
+  return h;
+}
+
+SPeriodPlan SPeriodPlan::Compute(int32_t fps, int32_t matchFrames, bool intro, bool halfTime, bool countdown,
+                                 bool singlePeriod, int32_t fadeTime, int32_t halfTimeSeconds,
+                                 float redZoneRatio) {
+  SPeriodPlan p;
+  p.fps = fps;
+  p.matchFrames = matchFrames;
+  p.intro = intro;
+  p.halfTime = halfTime;
+  p.countdown = countdown;
+  p.singlePeriod = singlePeriod;
+  p.fadeFrames = fadeTime * fps;
+  p.playFrames = intro ? matchFrames - 6 * fps : matchFrames;
+  p.breakFrames = halfTime ? (halfTimeSeconds + 3 * fadeTime) * fps : 0;
+  p.halfFrames = singlePeriod ? p.playFrames : (p.playFrames - p.breakFrames) / 2;
+  // Rounded half up, in single precision like the rest of the match.
+  p.countdownFrames =
+      countdown ? static_cast<int32_t>(std::floor(static_cast<float>(p.halfFrames) * redZoneRatio + 0.5f)) : 0;
+  return p;
+}
+
+void SMatchFlowState::SetPeriod(const char* name) {
+  std::memset(period, 0, sizeof period);
+  std::strncpy(period, name, sizeof period - 1);
+}
+
+CMatchWorld::CMatchWorld(CMatchRandom* random) : m_random(random ? random : &m_ownRandom) {
+  m_scratch.Reserve(4096);
+}
+
+CMatchWorld::~CMatchWorld() = default;
+
+void CMatchWorld::SetSlots(const SMatchSlot* slots, int count) {
+  if (count < 0) count = 0;
+  if (count > matchinput::kMaxSlots) count = matchinput::kMaxSlots;
+  m_slotCount = count;
+  for (int i = 0; i < matchinput::kMaxSlots; ++i) m_slots[static_cast<size_t>(i)] = i < count ? slots[i] : SMatchSlot{};
+}
+
+IMatchActor* CMatchWorld::AddActor(std::unique_ptr<IMatchActor> actor) {
+  m_actors.push_back(std::move(actor));
+  return m_actors.back().get();
+}
+
+void CMatchWorld::RemoveActor(const IMatchActor* actor) {
+  m_removed.push_back(actor);
+  if (!m_stepping) DropRemoved();
+}
+
+void CMatchWorld::DropRemoved() {
+  if (m_removed.empty()) return;
+  std::erase_if(m_actors, [this](const std::unique_ptr<IMatchActor>& a) {
+    for (const IMatchActor* r : m_removed)
+      if (r == a.get()) return true;
+    return false;
+  });
+  m_removed.clear();
+}
+
+void CMatchWorld::Reset() {
+  m_removed.clear();
+  m_actors.clear();
+  m_tasks.Clear();
+  m_flow = SMatchFlowState{};
+  m_frame = 0;
+  m_confirmed = 1;
+}
+
+IMatchActor* CMatchWorld::FindActor(EMatchActorKind kind, int32_t id) const {
+  for (const auto& a : m_actors)
+    if (a->Kind() == kind && a->Id() == id) return a.get();
+  return nullptr;
+}
+
+IMatchActor* CMatchWorld::Ball() const {
+  for (const auto& a : m_actors)
+    if (a->Kind() == EMatchActorKind::Ball) return a.get();
+  return nullptr;
+}
+
+int CMatchWorld::ApplyInput(const SMatchFrameInput& input) {
+  int rejected = 0;
+  for (int s = 0; s < m_slotCount; ++s) {
+    const SSlotInput& in = input.slots[s];
+    if (in.Empty()) continue;
+    const int32_t playerId = m_slots[static_cast<size_t>(s)].playerId;
+    const auto wireId = static_cast<uint8_t>(playerId & 0xFF);
+    IMatchActor* player = FindPlayer(playerId);
+    if (player == nullptr) {
+      rejected += in.controlCount + in.saCount + in.itemCount;
+      continue;
+    }
+    for (int k = 0; k < in.controlCount; ++k) {
+      const SMatchCommand& c = in.control[k];
+      if (c.playerId != wireId || !IsIssuedCommandKind(c.kind)) {
+        ++rejected;
+        continue;
+      }
+      player->AddControl(c);
+    }
+    for (int k = 0; k < in.saCount; ++k) {
+      if (in.sa[k].playerId != wireId) {
+        ++rejected;
+        continue;
+      }
+      player->AddSAControl(in.sa[k]);
+    }
+    for (int k = 0; k < in.itemCount; ++k) {
+      if (in.item[k].playerId != wireId) {
+        ++rejected;
+        continue;
+      }
+      player->AddItemControl(in.item[k]);
+    }
+  }
+  return rejected;
+}
+
+void CMatchWorld::StepActors() {
+  if (m_flow.worldRun) {
+    // Index loop: an actor may add another during its step.
+    m_stepping = true;
+    for (size_t i = 0; i < m_actors.size(); ++i) m_actors[i]->Step(*this);
+    m_stepping = false;
+    DropRemoved();
+  }
+  ++m_frame;
+}
+
+void CMatchWorld::UpdateTasks(IMatchFlow& flow, bool confirmed) {
+  STaskContext ctx{*this, flow, m_plan.fps, 1.0f / static_cast<float>(m_plan.fps > 0 ? m_plan.fps : 60)};
+  m_tasks.Update(ctx, confirmed);
+}
+
+int32_t CMatchWorld::Clock() const {
+  const CGameTask* t = m_tasks.FindByKind(ETaskKind::Main);
+  return t ? t->Counter() : -1;
+}
+
+void CMatchWorld::Save(CStateWriter& out) const {
+  out.U32(kMagic);
+  out.U32(kVersion);
+  out.U32(m_frame);
+  out.U32(m_random->GetSeed());
+  const SMatchFlowState& f = m_flow;
+  out.I32(f.score[0]);
+  out.I32(f.score[1]);
+  out.I32(f.phase);
+  out.I32(f.result);
+  out.I32(f.kickOffTeam);
+  out.I32(f.stateStep);
+  out.I32(f.afterMatchCounter);
+  out.I32(f.afterMatchWait);
+  out.I32(f.lastGoalTeam);
+  out.I32(f.goals);
+  out.U8(f.goalInProgress);
+  out.U8(f.worldRun);
+  out.U8(f.playInput);
+  out.U8(f.saHook);
+  out.U8(f.itemAllowed);
+  out.U8(f.matchRunning);
+  out.U8(f.resultFadePending);
+  out.Raw(f.period, sizeof f.period);
+  m_tasks.SaveState(out);
+  out.U32(static_cast<uint32_t>(m_actors.size()));
+  for (const auto& a : m_actors) {
+    out.I32(static_cast<int32_t>(a->Kind()));
+    out.I32(a->Id());
+    const size_t at = out.Size();
+    out.U32(0);
+    a->SaveState(out);
+    out.PatchU32(at, static_cast<uint32_t>(out.Size() - at - 4));
+  }
+}
+
+bool CMatchWorld::Restore(const uint8_t* data, size_t size) {
+  CStateReader in(data, size);
+  if (in.U32() != kMagic || in.U32() != kVersion) return false;
+  const uint32_t frame = in.U32();
+  const uint32_t seed = in.U32();
+  SMatchFlowState f;
+  f.score[0] = in.I32();
+  f.score[1] = in.I32();
+  f.phase = in.I32();
+  f.result = in.I32();
+  f.kickOffTeam = in.I32();
+  f.stateStep = in.I32();
+  f.afterMatchCounter = in.I32();
+  f.afterMatchWait = in.I32();
+  f.lastGoalTeam = in.I32();
+  f.goals = in.I32();
+  f.goalInProgress = in.U8();
+  f.worldRun = in.U8();
+  f.playInput = in.U8();
+  f.saHook = in.U8();
+  f.itemAllowed = in.U8();
+  f.matchRunning = in.U8();
+  f.resultFadePending = in.U8();
+  for (char& c : f.period) c = static_cast<char>(in.U8());
+  f.period[sizeof f.period - 1] = 0;
+  if (!in.Ok()) return false;
+  // Tasks are rebuilt into a list of their own first, so bad bytes leave
+  // the world untouched.
+  CMatchTaskList tasks;
+  if (!tasks.RestoreState(in)) return false;
+  const size_t actorsAt = in.Pos();
+  // Check the actors' framing before anything changes.
+  const uint32_t n = in.U32();
+  if (!in.Ok() || n > in.Left() / kActorHeader) return false;
+  for (uint32_t i = 0; i < n; ++i) {
+    in.I32();
+    in.I32();
+    uint32_t len = 0;
+    in.Block(len);
+    if (!in.Ok()) return false;
+  }
+  if (!in.AtEnd()) return false;
+  CStateReader actors(data + actorsAt, size - actorsAt);
+  if (!RestoreActors(actors)) return false;
+  m_frame = frame;
+  m_random->SetSeed(seed);
+  m_flow = f;
+  m_tasks = std::move(tasks);
+  return true;
+}
+
+bool CMatchWorld::RestoreActors(CStateReader& in) {
+  const uint32_t n = in.U32();
+  // The common case: the same actors in the same order (no allocation).
+  bool same = n == m_actors.size();
+  if (same) {
+    CStateReader probe = in;
+    for (uint32_t i = 0; i < n && same; ++i) {
+      const auto kind = static_cast<EMatchActorKind>(probe.I32());
+      const int32_t id = probe.I32();
+      uint32_t len = 0;
+      probe.Block(len);
+      same = m_actors[i]->Kind() == kind && m_actors[i]->Id() == id;
+    }
+  }
+  if (same) {
+    for (uint32_t i = 0; i < n; ++i) {
+      in.I32();
+      in.I32();
+      uint32_t len = 0;
+      const uint8_t* p = in.Block(len);
+      CStateReader block(p, len);
+      if (!m_actors[i]->RestoreState(block) || !block.Ok() || !block.AtEnd()) return false;
+    }
+    return true;
+  }
+  // Actors were added or removed since the save: keep the ones that are
+  // still there, rebuild the missing ones, drop the rest.
+  std::vector<std::unique_ptr<IMatchActor>> rebuilt;
+  rebuilt.reserve(n);
+  for (uint32_t i = 0; i < n; ++i) {
+    const auto kind = static_cast<EMatchActorKind>(in.I32());
+    const int32_t id = in.I32();
+    uint32_t len = 0;
+    const uint8_t* p = in.Block(len);
+    std::unique_ptr<IMatchActor> actor;
+    for (auto& a : m_actors) {
+      if (a && a->Kind() == kind && a->Id() == id) {
+        actor = std::move(a);
+        break;
+      }
+    }
+    if (!actor && m_factory) actor = m_factory->CreateActor(kind, id);
+    bool ok = actor != nullptr;
+    if (ok) {
+      CStateReader block(p, len);
+      ok = actor->RestoreState(block) && block.Ok() && block.AtEnd();
+      rebuilt.push_back(std::move(actor));
+    }
+    if (!ok) {
+      // Keep every actor object (their state may be part-restored; the
+      // caller reports the failure).
+      for (auto& r : rebuilt) m_actors.push_back(std::move(r));
+      std::erase(m_actors, nullptr);
+      return false;
+    }
+  }
+  m_actors = std::move(rebuilt);
+  return true;
+}
+
+uint64_t CMatchWorld::Hash() const {
+  m_scratch.Clear();
+  Save(m_scratch);
+  return HashBytes(m_scratch.Bytes().data(), m_scratch.Size());
+}
+
+void CMatchWorld::Dump(std::string& out) const {
+  char line[256];
+  const SMatchFlowState& f = m_flow;
+  std::snprintf(line, sizeof line,
+                "frame %u random %u hash %016llx\nscore %d:%d phase %d result %d kickoff %d step %d period %s\n"
+                "after-match %d wait %d goal %d last-goal-team %d goals %d world-run %d play-input %d sa %d item %d "
+                "running %d fade-pending %d\n",
+                m_frame, m_random->GetSeed(), static_cast<unsigned long long>(Hash()), f.score[0], f.score[1],
+                f.phase, f.result, f.kickOffTeam, f.stateStep, f.period, f.afterMatchCounter, f.afterMatchWait,
+                f.goalInProgress, f.lastGoalTeam, f.goals, f.worldRun, f.playInput, f.saHook, f.itemAllowed,
+                f.matchRunning, f.resultFadePending);
+  out += line;
+  m_tasks.Describe(out);
+  for (const auto& a : m_actors) {
+    std::snprintf(line, sizeof line, "%s %d: ", MatchActorKindName(a->Kind()), a->Id());
+    out += line;
+    a->Describe(out);
+    out += '\n';
+  }
+}

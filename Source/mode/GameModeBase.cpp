@@ -1,0 +1,361 @@
+#include "mode/GameModeBase.h"
+
+#include "game/MatchTasks.h"
+#include "game/SceneUpdater.h"
+#include "system/FpuMode.h"
+
+namespace {
+
+void ForEachOfKind(CMatchWorld& world, EMatchActorKind kind, const std::function<void(IMatchActor&)>& f) {
+  for (size_t i = 0; i < world.ActorCount(); ++i)
+    if (world.Actor(i).Kind() == kind) f(world.Actor(i));
+}
+
+bool IsGroup(EMatchActorKind k) {
+  return k == EMatchActorKind::GoalKeeper || k == EMatchActorKind::MapNpcs || k == EMatchActorKind::Spectators;
+}
+
+}  // namespace
+
+CGameModeBase::CGameModeBase(int kind, CMatchRandom* random) : m_kind(kind), m_world(random) {
+  m_world.SetFlowHandler(this);
+  m_snapshot.Reserve(4096);
+}
+
+CGameModeBase::~CGameModeBase() = default;
+
+void CGameModeBase::NextStep(int n) {
+  int32_t& step = m_world.Flow().stateStep;
+  step = step + n > 4 ? 4 : step + n;
+}
+
+CGameTask* CGameModeBase::StartTask(std::unique_ptr<CGameTask> task, int32_t frames) {
+  CGameTask* t = m_world.Tasks().Add(std::move(task));
+  STaskContext ctx{m_world, *this, m_setup.fps, 1.0f / static_cast<float>(m_setup.fps)};
+  t->Start(ctx, frames);
+  return t;
+}
+
+void CGameModeBase::FinishTask(const char* name) {
+  if (CGameTask* t = m_world.Tasks().FindByName(name)) {
+    STaskContext ctx{m_world, *this, m_setup.fps, 1.0f / static_cast<float>(m_setup.fps)};
+    t->Finish(ctx, false);
+  }
+}
+
+void CGameModeBase::FinishTask(ETaskKind kind) {
+  if (CGameTask* t = m_world.Tasks().FindByKind(kind)) {
+    STaskContext ctx{m_world, *this, m_setup.fps, 1.0f / static_cast<float>(m_setup.fps)};
+    t->Finish(ctx, false);
+  }
+}
+
+// ---- Lifecycle ----
+
+void CGameModeBase::EnterMatch() {
+  m_active = true;
+  m_world.Flow().stateStep = 0;
+}
+
+bool CGameModeBase::CreateWorld(const SMatchSetup& setup, IMatchWorldBuilder& builder) {
+  if (setup.slots.empty() || setup.fps <= 0) return false;
+  m_setup = setup;
+  // The lockstep simulation relies on the same float mode everywhere.
+  FpuLoadMode(kFpuMode);
+  m_world.Reset();
+  m_world.Random().SetSeed(setup.seed);
+  m_world.SetSlots(setup.slots.data(), static_cast<int>(setup.slots.size()));
+  m_world.SetPlan(SPeriodPlan::Compute(setup.fps, setup.matchFrames, setup.intro, setup.halfTime, setup.countdown,
+                                       setup.singlePeriod, setup.fadeTime, setup.halfTimeSeconds,
+                                       setup.redZoneRatio));
+  m_world.SetConfirmed(false);
+  SMatchFlowState& f = m_world.Flow();
+  f.phase = kPhaseFirstHalf;
+  f.result = kResultNone;
+  f.matchRunning = 1;
+  f.resultFadePending = 1;
+  f.SetPeriod("First");
+  m_exitBlocked = false;
+  m_noticeId = 0;
+  m_snapshotValid = false;
+  if (m_setup.mapId == -1) {
+    // One draw on every client whether or not there is a list, so the
+    // generator stays in step; an empty list falls back to map 0.
+    const int32_t r = m_world.Random().Rand();
+    m_setup.mapId = m_setup.mapList.empty()
+                        ? 0
+                        : m_setup.mapList[static_cast<size_t>(r) % m_setup.mapList.size()];
+  }
+  builder.Build(m_world, m_setup);
+  return true;
+}
+
+void CGameModeBase::LinkScene() {
+  if (m_pSceneUpdater) m_pSceneUpdater->Start();
+  m_world.SetConfirmed(true);
+  m_world.SetFrame(0);
+  m_world.Flow().stateStep = 2;
+  const SPeriodPlan& plan = m_world.Plan();
+  static const char* const kNames[] = {"Game", "Practice", "Game", "Quest"};
+  auto main = std::make_unique<CMainGameTask>(kNames[(m_kind - 1) & 3]);
+  main->SetPlan(plan.playFrames, plan.halfFrames, plan.countdownFrames, plan.fadeFrames, plan.halfTime,
+                plan.countdown);
+  StartTask(std::move(main), m_setup.matchFrames);
+  if (m_setup.intro)
+    StartTask(std::make_unique<CAnimTask>(), 6 * m_setup.fps);
+  else
+    StartKickOff();
+}
+
+void CGameModeBase::StartKickOff() { StartTask(std::make_unique<CWaitTask>(), 3 * m_setup.fps); }
+
+void CGameModeBase::ExitMatch() {
+  if (m_pSceneUpdater) m_pSceneUpdater->Deactivate();
+  m_active = false;
+  const int32_t result = m_world.Flow().result;
+  ReleaseWorld();
+  if (onReturn) onReturn(result);
+}
+
+void CGameModeBase::ReleaseWorld() {
+  m_world.Reset();
+  m_snapshotValid = false;
+  m_world.Flow().stateStep = 4;
+}
+
+// ---- Frames ----
+
+void CGameModeBase::StepFrame(const SMatchFrameInput* input, bool confirmed) {
+  FpuLoadMode(kFpuMode);
+  m_world.SetConfirmed(confirmed);
+  // The listeners are handed out only between kick-off and half time or
+  // the end; records arriving outside that are not applied.
+  if (confirmed && input && m_world.Flow().playInput) m_world.ApplyInput(*input);
+  m_world.StepActors();
+  m_world.UpdateTasks(*this, confirmed);
+  if (confirmed && m_world.Flow().stateStep == 3) UpdateAfterMatch();
+}
+
+void CGameModeBase::SaveMatchState() {
+  m_snapshot.Clear();
+  m_world.Save(m_snapshot);
+  m_snapshotValid = true;
+  m_world.SetConfirmed(false);
+}
+
+void CGameModeBase::RestoreMatchState() {
+  if (m_snapshotValid) m_world.Restore(m_snapshot.Bytes().data(), m_snapshot.Size());
+  m_snapshotValid = false;
+  m_world.SetConfirmed(true);
+}
+
+// ---- Flow ----
+
+void CGameModeBase::FreezeWorld() {
+  m_world.Flow().worldRun = 0;
+  if (m_pSceneUpdater) m_pSceneUpdater->SetWorldRun(false);
+}
+
+void CGameModeBase::UnfreezeWorld() {
+  m_world.Flow().worldRun = 1;
+  if (m_pSceneUpdater) m_pSceneUpdater->SetWorldRun(true);
+}
+
+void CGameModeBase::SetActionPermissions(bool on) {
+  m_world.Flow().itemAllowed = on ? 1 : 0;
+  m_world.Flow().saHook = on ? 1 : 0;
+}
+
+void CGameModeBase::EnablePlayInput() {
+  SMatchFlowState& f = m_world.Flow();
+  f.playInput = 1;
+  f.saHook = 1;
+  if (std::string(f.period) != "Half") f.itemAllowed = 1;
+}
+
+void CGameModeBase::DisablePlayInput() {
+  SMatchFlowState& f = m_world.Flow();
+  f.playInput = 0;
+  f.saHook = 0;
+  f.itemAllowed = 0;
+}
+
+void CGameModeBase::OnGoal(int32_t gateTeam) {
+  SMatchFlowState& f = m_world.Flow();
+  if (f.goalInProgress || f.phase == kPhaseEnded || f.phase == kPhaseHalfTime) return;
+  f.goalInProgress = 1;
+  StartTask(std::make_unique<CGoalTask>(), 5 * m_setup.fps);
+  f.kickOffTeam = gateTeam;
+  const int32_t scoring = gateTeam == 0 ? 1 : 0;
+  if (f.score[scoring] < 99) ++f.score[scoring];
+  f.lastGoalTeam = scoring;
+  ++f.goals;
+  for (size_t i = 0; i < m_world.ActorCount(); ++i) m_world.Actor(i).OnGoal(scoring);
+}
+
+void CGameModeBase::ResetMatchState() {
+  SMatchFlowState& f = m_world.Flow();
+  std::vector<int32_t> candidates;
+  candidates.reserve(matchinput::kMaxSlots);
+  ForEachOfKind(m_world, EMatchActorKind::Player, [&](IMatchActor& p) {
+    if (p.Team() == f.kickOffTeam) candidates.push_back(p.Id());
+    p.ResetForKickOff(m_world, false);
+  });
+  int32_t holder = -1;
+  if (f.phase != kPhaseHalfTime && m_kind != 3) {
+    // The draw happens even without a candidate (no kick-off team), so
+    // every client keeps the generator in step; the ball is then free.
+    const int32_t r = m_world.Random().Rand();
+    if (!candidates.empty()) holder = candidates[static_cast<size_t>(r) % candidates.size()];
+  }
+  if (holder >= 0)
+    if (IMatchActor* p = m_world.FindPlayer(holder)) p->ResetForKickOff(m_world, true);
+  if (IMatchActor* ball = m_world.Ball()) ball->ResetBall(holder);
+  for (size_t i = 0; i < m_world.ActorCount(); ++i)
+    if (IsGroup(m_world.Actor(i).Kind())) m_world.Actor(i).ResetForKickOff(m_world, false);
+  f.goalInProgress = 0;
+  if (auto* main = static_cast<CMainGameTask*>(m_world.Tasks().FindByKind(ETaskKind::Main))) main->OnPass(false);
+}
+
+void CGameModeBase::StartHalfTime() {
+  SMatchFlowState& f = m_world.Flow();
+  f.phase = kPhaseHalfTime;
+  f.kickOffTeam = -1;
+  f.SetPeriod("Half");
+  ForEachOfKind(m_world, EMatchActorKind::Player, [](IMatchActor& p) { p.PlaceForHalf("Half"); });
+  DisablePlayInput();
+}
+
+void CGameModeBase::ResetForKickOff() {
+  SMatchFlowState& f = m_world.Flow();
+  f.goalInProgress = 0;
+  if (IMatchActor* ball = m_world.Ball()) ball->ResetBall(-1);
+  ForEachOfKind(m_world, EMatchActorKind::Player, [&](IMatchActor& p) { p.ResetForKickOff(m_world, false); });
+  FinishTask("Goal");
+  for (size_t i = 0; i < m_world.ActorCount(); ++i)
+    if (IsGroup(m_world.Actor(i).Kind())) m_world.Actor(i).ResetForKickOff(m_world, false);
+  FinishTask(ETaskKind::TimeCount);
+  EnablePlayInput();
+}
+
+void CGameModeBase::StartSecondHalf() {
+  SMatchFlowState& f = m_world.Flow();
+  f.phase = kPhaseSecondHalf;
+  f.kickOffTeam = -1;
+  f.SetPeriod("Second");
+  for (size_t i = 0; i < m_world.ActorCount(); ++i) {
+    IMatchActor& a = m_world.Actor(i);
+    if (a.Kind() == EMatchActorKind::Player || a.Kind() == EMatchActorKind::GoalKeeper) a.PlaceForHalf("Second");
+  }
+  if (m_world.Tasks().FindByName("Goal"))
+    FinishTask("Goal");
+  else
+    ResetMatchState();
+  DisablePlayInput();
+  StartTask(std::make_unique<CWaitTask>(), 3 * m_setup.fps);
+}
+
+void CGameModeBase::ShowPeriodCountdown(int32_t frames) {
+  const std::string period = m_world.Flow().period;
+  int32_t limit;
+  if (period == "First" || period == "Second")
+    limit = m_world.Plan().halfFrames;
+  else if (period == "Half")
+    limit = m_setup.halfTimeSeconds * m_setup.fps;
+  else
+    return;
+  if (frames > limit || frames < 0) return;
+  StartTask(std::make_unique<CTimeCountTask>(period + "Count", frames, m_setup.fps, m_setup.halfTime), frames);
+}
+
+void CGameModeBase::CreateHalfTimeFade(int32_t frames, const char* name, int32_t endFlag) {
+  if (endFlag == 1) DisablePlayInput();
+  StartTask(std::make_unique<CFadeTask>(ETaskKind::HalfTimeFade, name, 3, endFlag), frames);
+}
+
+// ---- End of match ----
+
+int32_t CGameModeBase::EndGame(int32_t result) {
+  SMatchFlowState& f = m_world.Flow();
+  if (m_pSceneUpdater) m_pSceneUpdater->Stop();
+  if (f.phase == kPhaseEnded) {
+    if (f.result != kResultNone) return f.result;
+    if (result == kResultKicked || result == kResultRoomLeft) {
+      f.result = result;
+      f.afterMatchWait = 3;
+    }
+    return f.result;
+  }
+  f.result = result;
+  f.phase = kPhaseEnded;
+  f.afterMatchCounter = 0;
+  f.matchRunning = 0;
+  if (result == kResultNormal)
+    f.afterMatchWait = (m_kind == 2 || m_kind == 3) ? 0 : m_normalEndWait;
+  else if (result >= kResultPeerLeft && result <= kResultRoomLeft)
+    f.afterMatchWait = 3;
+  else
+    f.afterMatchWait = 0;
+  ForEachOfKind(m_world, EMatchActorKind::Player, [](IMatchActor& p) { p.OnMatchEnd(); });
+  if (IMatchActor* ball = m_world.Ball()) ball->OnMatchEnd();
+  FinishTask("Goal");
+  FinishTask(ETaskKind::ResultFade);
+  FinishTask(ETaskKind::TimeCount);
+  if (f.stateStep == 1)
+    NextStep(2);
+  else if (f.stateStep == 2)
+    NextStep(1);
+  DisablePlayInput();
+  return result;
+}
+
+void CGameModeBase::OnDisconnected(int reason) {
+  if (m_world.Flow().result != kResultNone) return;
+  EndGame(kResultDisconnected);
+  m_noticeId = reason == 0 ? 230 : reason == 1 ? 231 : 0;
+}
+
+void CGameModeBase::OnNoticeConfirmed() {
+  if (m_world.Flow().result == kResultDisconnected && m_world.Flow().stateStep == 3) {
+    NextStep();
+    ExitMatch();
+  }
+}
+
+bool CGameModeBase::AdvanceToExit() {
+  const SMatchFlowState& f = m_world.Flow();
+  if (f.stateStep >= 4 || f.result == kResultDisconnected || m_exitBlocked) return false;
+  NextStep();
+  ExitMatch();
+  return true;
+}
+
+void CGameModeBase::UpdateAfterMatch() {
+  SMatchFlowState& f = m_world.Flow();
+  if (f.phase != kPhaseEnded) return;
+  const int32_t fps = m_setup.fps;
+  if ((f.result >= kResultNormal && f.result <= kResultRoomLeft) || f.result == 6) ++f.afterMatchCounter;
+  if (f.afterMatchCounter > f.afterMatchWait * fps && AdvanceToExit()) return;
+  switch (f.result) {
+    case kResultNormal:
+      if (f.afterMatchCounter >= (f.afterMatchWait - m_setup.fadeTime) * fps && f.resultFadePending) {
+        f.resultFadePending = 0;
+        auto fade = std::make_unique<CFadeTask>(ETaskKind::ResultFade, "GameResultFadeTask", 1, 0);
+        CFadeTask* t = fade.get();
+        StartTask(std::move(fade), m_setup.fadeTime * fps);
+        t->SetAutoFinish(false);
+      }
+      break;
+    case kResultPeerLeft:
+      m_noticeId = (f.afterMatchWait * fps - f.afterMatchCounter) > 0 ? 3300 : 0;
+      break;
+    case kResultKicked:
+      m_noticeId = 3302;
+      break;
+    case kResultRoomLeft:
+      m_noticeId = 3303;
+      break;
+    default:
+      break;
+  }
+}

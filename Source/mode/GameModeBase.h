@@ -1,0 +1,145 @@
+#pragma once
+// CGameModeBase: the state that owns one match. It builds the match world
+// from the set-up (period plan, random map, actors through a builder),
+// links it (the clock starts), runs it frame by frame from everybody's
+// confirmed input, predicts ahead of confirmed input and rolls back, plays
+// kick-off, goals, half time, the second half and the end, and hands back
+// to the menus for every end reason.
+//
+// Everything a frame can change lives in the match world, so the rollback
+// snapshot is complete: predicting N frames, restoring and running the
+// confirmed frames gives the bytes of never having predicted.
+//
+// State steps: 0 enter, 1 open, 2 match, 3 after-match, 4 exit.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game/MatchWorld.h"
+#include "net/lockstep/FrameConfirmSwitch.h"
+
+class CSceneUpdater;
+
+// The match set-up the mode is scheduled with.
+struct SMatchSetup {
+  int32_t ownId = 0;
+  int32_t mapId = 0;  // -1: a random map from mapList
+  std::vector<int32_t> mapList;
+  std::vector<SMatchSlot> slots;
+  int32_t fps = 60;
+  int32_t matchFrames = 0;  // 0: untimed
+  bool intro = false;
+  bool halfTime = false;
+  bool countdown = false;
+  bool singlePeriod = false;
+  uint32_t seed = 0;
+  // Settings.
+  int32_t fadeTime = 3;
+  int32_t halfTimeSeconds = 20;
+  float redZoneRatio = 0.1f;
+};
+
+// Fills a new world with its actors (players for the slots, ball,
+// keepers, groups); the modes and matchsim give their own.
+class IMatchWorldBuilder {
+ public:
+  virtual ~IMatchWorldBuilder() = default;
+  virtual void Build(CMatchWorld& world, const SMatchSetup& setup) = 0;
+};
+
+class CGameModeBase : public IMatchFlow, public IMatchSnapshot {
+ public:
+  // kind: 1 normal match, 2 practice, 3 mission, 4 quest.
+  explicit CGameModeBase(int kind, CMatchRandom* random = nullptr);
+  ~CGameModeBase() override;
+
+  // ---- Lifecycle ----
+  void EnterMatch();
+  // Builds the world: timing, random map, actors. False when the set-up
+  // has no players.
+  bool CreateWorld(const SMatchSetup& setup, IMatchWorldBuilder& builder);
+  // The match begins to run: the clock and the intro or kick-off wait.
+  void LinkScene();
+  void ExitMatch();
+  void ReleaseWorld();
+  // Called with the result when the mode leaves for the menus.
+  std::function<void(int32_t result)> onReturn;
+
+  // ---- Frames ----
+  // One game step. A confirmed step applies `input` (null: none) while
+  // play input is handed out and runs the tasks; a predicted step runs the
+  // actors only. Input of a frame is applied once, before the actors.
+  void StepFrame(const SMatchFrameInput* input, bool confirmed);
+  // The pacing's confirm switch: saves before the first predicted step,
+  // restores before the first confirmed one (IMatchSnapshot).
+  void SaveMatchState() override;
+  void RestoreMatchState() override;
+  bool HasSnapshot() const { return m_snapshotValid; }
+
+  // ---- Flow (IMatchFlow) ----
+  int ModeKind() const override { return m_kind; }
+  void FreezeWorld() override;
+  void UnfreezeWorld() override;
+  void SetActionPermissions(bool on) override;
+  void ResetMatchState() override;
+  void StartHalfTime() override;
+  void StartSecondHalf() override;
+  void ResetForKickOff() override;
+  void ShowPeriodCountdown(int32_t frames) override;
+  void CreateHalfTimeFade(int32_t frames, const char* name, int32_t endFlag) override;
+  int32_t EndGame(int32_t result) override;
+  void OnKickOffWaitEnd() override { EnablePlayInput(); }
+  void StartKickOff() override;
+  void OnGoal(int32_t gateTeam) override;
+  bool IsTimedMatch() const override { return m_setup.matchFrames > 0; }
+
+  void EnablePlayInput();
+  void DisablePlayInput();
+
+  // ---- End of match ----
+  void OnKickedOut() { EndGame(kResultKicked); }
+  void OnRoomLeft() { EndGame(kResultRoomLeft); }
+  void OnPeerLeft() { EndGame(kResultPeerLeft); }
+  void OnDisconnected(int reason);
+  // The player confirmed the disconnection notice: back to the menus.
+  void OnNoticeConfirmed();
+  bool AdvanceToExit();
+  void UpdateAfterMatch();
+  void SetExitBlocked(bool on) { m_exitBlocked = on; }
+  // The after-match wait of a normal end, in seconds (the modes set it).
+  void SetNormalEndWait(int32_t seconds) { m_normalEndWait = seconds; }
+  // The last notice the after-match phase showed (string id, 0 none).
+  int32_t NoticeId() const { return m_noticeId; }
+
+  // ---- Reading ----
+  CMatchWorld& World() { return m_world; }
+  const CMatchWorld& World() const { return m_world; }
+  const SMatchSetup& Setup() const { return m_setup; }
+  int32_t StateStep() const { return m_world.Flow().stateStep; }
+  bool MatchActive() const { return m_active; }
+  int32_t Phase() const { return m_world.Flow().phase; }
+  int32_t Result() const { return m_world.Flow().result; }
+  // The snapshot's bytes (tests and the benchmark).
+  const CStateWriter& Snapshot() const { return m_snapshot; }
+
+  // The frame stepper that LinkScene starts and EndGame stops.
+  void SetSceneUpdater(CSceneUpdater* updater) { m_pSceneUpdater = updater; }
+
+ protected:
+  void NextStep(int n = 1);
+  CGameTask* StartTask(std::unique_ptr<CGameTask> task, int32_t frames);
+  void FinishTask(const char* name);
+  void FinishTask(ETaskKind kind);
+
+  int m_kind;
+  CMatchWorld m_world;
+  SMatchSetup m_setup;
+  CStateWriter m_snapshot;
+  bool m_snapshotValid = false;
+  bool m_active = false;
+  bool m_exitBlocked = false;
+  int32_t m_normalEndWait = 5;
+  int32_t m_noticeId = 0;
+  CSceneUpdater* m_pSceneUpdater = nullptr;
+};

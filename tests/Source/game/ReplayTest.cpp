@@ -1,0 +1,576 @@
+#include "game/Replay.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "Platform/ByteOrder.h"
+#include "game/MatchWorld.h"
+#include "system/SettingTable.h"
+
+// Global, so that the comparisons of gtest and std find it.
+bool operator==(const SActionRecord& a, const SActionRecord& b) {
+  return a.playerId == b.playerId && a.value == b.value && a.id == b.id;
+}
+
+namespace {
+
+using namespace replayfile;
+
+std::tm FixedTime() {
+  std::tm t{};
+  t.tm_year = 2026 - 1900;
+  t.tm_mon = 11;
+  t.tm_mday = 28;
+  t.tm_hour = 9;
+  t.tm_min = 5;
+  t.tm_sec = 7;
+  return t;
+}
+
+CCommandRecord Command(int32_t seq, int32_t kind, int32_t id, float x, uint8_t flag) {
+  CCommandRecord r;
+  const float p[3] = {x, 0.25f, -x};
+  r.Set(seq, kind, id, p, flag);
+  return r;
+}
+
+bool SameCommand(const CCommandRecord& a, const CCommandRecord& b) {
+  return a.m_nSequence == b.m_nSequence && a.m_nKind == b.m_nKind && a.m_nId == b.m_nId &&
+         std::memcmp(a.m_vPosition, b.m_vPosition, sizeof a.m_vPosition) == 0 && a.m_byFlag == b.m_byFlag;
+}
+
+SReplaySetup MakeSetup(int players) {
+  SReplaySetup s;
+  s.ownKey = 11;
+  s.savedMapId = 3;
+  s.roomValue = 77;
+  s.mapId = 3;
+  for (int i = 0; i < players; ++i) {
+    SReplayPlayer p;
+    p.key = 30 - 10 * i;  // given out of order: the writer sorts by key
+    for (size_t b = 0; b < p.record.size(); ++b) p.record[b] = static_cast<uint8_t>(b * 7 + i);
+    p.name = u"P" + std::u16string(1, static_cast<char16_t>(u'a' + i));
+    s.players.push_back(p);
+  }
+  s.roomType = 2;
+  s.ruleValue = 5;
+  s.matchLength = 18000;
+  s.setupWord = 0x01020304;
+  s.intro = 1;
+  s.countdown = 1;
+  s.singlePeriod = 0;
+  s.ruleParam = -1;
+  s.timedMatch = 1;
+  s.halfTime = 1;
+  s.block[0] = 9;
+  s.block[351] = 8;
+  s.roomName = u"Friday kick-about";
+  s.recorderName = u"Striker";
+  s.mapName = u"Harbour";
+  return s;
+}
+
+// A store with a finished recording of three players and a few records.
+void Record(CReplay& r) {
+  ASSERT_EQ(r.BeginRecording(false), REPLAY_RECORDING);
+  r.SetHeaderValue(0, 12345);
+  r.SetHeaderValue(1, -777);
+  r.SetMatchSetup(MakeSetup(3));
+  r.AddCommandRecord(10, Command(1, 0, 11, 1.5f, 0));
+  r.AddCommandRecord(10, Command(2, 7, 21, -3.0f, 1));
+  r.AddCommandRecord(4, Command(3, 10, 11, 2.0f, 1));
+  r.AddItemRecord(12, SActionRecord{11, 2, 40001});
+  r.AddSpecialActionRecord(8, SActionRecord{21, 0, 501});
+  r.AddSpecialActionRecord(8, SActionRecord{11, 1, 502});
+  ASSERT_EQ(r.EndSession(), REPLAY_RECORDED);
+}
+
+std::vector<uint8_t> Inflate(const uint8_t* data, size_t size) {
+  std::vector<uint8_t> out(kWorkBufferSize);
+  uLongf len = out.size();
+  EXPECT_EQ(uncompress(out.data(), &len, data, static_cast<uLong>(size)), Z_OK);
+  out.resize(len);
+  return out;
+}
+
+std::vector<uint8_t> Deflate(const std::vector<uint8_t>& raw) {
+  std::vector<uint8_t> out(compressBound(static_cast<uLong>(raw.size())));
+  uLongf len = out.size();
+  compress(out.data(), &len, raw.data(), static_cast<uLong>(raw.size()));
+  out.resize(len);
+  return out;
+}
+
+// A file taken apart: the header and the four sections before compression.
+struct RawFile {
+  std::vector<uint8_t> header;
+  std::vector<uint8_t> sections[4];
+
+  explicit RawFile(const std::vector<uint8_t>& file) : header(file.begin(), file.begin() + kHeaderSize) {
+    size_t pos = kHeaderSize;
+    for (int i = 0; i < 4; ++i) {
+      const int32_t s = yb::LoadLE<int32_t>(file.data() + 42 + 4 * i);
+      sections[i] = Inflate(file.data() + pos, static_cast<size_t>(s));
+      pos += static_cast<size_t>(s);
+    }
+  }
+  std::vector<uint8_t> Assemble() const {
+    std::vector<uint8_t> out = header;
+    for (int i = 0; i < 4; ++i) {
+      const std::vector<uint8_t> c = Deflate(sections[i]);
+      yb::StoreLE<int32_t>(out.data() + 42 + 4 * i, static_cast<int32_t>(c.size()));
+      out.insert(out.end(), c.begin(), c.end());
+    }
+    return out;
+  }
+};
+
+class ReplayFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // A small tuning cache of three values.
+    uint8_t block[24];
+    const std::pair<int32_t, float> pairs[3] = {{1000, 10.0f}, {1001, 20.5f}, {2000, -1.0f}};
+    for (int i = 0; i < 3; ++i) {
+      yb::StoreLE<int32_t>(block + 8 * i, pairs[i].first);
+      yb::StoreLE<float>(block + 8 * i + 4, pairs[i].second);
+    }
+    RestoreSettingValues(block, sizeof block);
+    dir = std::filesystem::temp_directory_path() / ("yb_replay_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+
+  std::vector<uint8_t> GoodFile() {
+    CReplay r;
+    Record(r);
+    std::vector<uint8_t> bytes;
+    EXPECT_TRUE(r.BuildFile(FixedTime(), bytes));
+    return bytes;
+  }
+
+  std::filesystem::path dir;
+};
+
+TEST_F(ReplayFile, GoldenLayout) {
+  const std::vector<uint8_t> file = GoodFile();
+  ASSERT_GE(file.size(), static_cast<size_t>(kHeaderSize));
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(file.data())), "1.5.3.0");
+  for (int i = 7; i < 16; ++i) EXPECT_EQ(file[i], 0) << i;
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(file.data() + 16), 14), "20261228090507");
+  EXPECT_EQ(yb::LoadLE<int32_t>(file.data() + 30), 3);
+  EXPECT_EQ(yb::LoadLE<int32_t>(file.data() + 34), 2);
+  EXPECT_EQ(yb::LoadLE<int32_t>(file.data() + 38), 4);
+  size_t total = kHeaderSize;
+  for (int i = 0; i < 4; ++i) total += static_cast<size_t>(yb::LoadLE<int32_t>(file.data() + 42 + 4 * i));
+  EXPECT_EQ(total, file.size());
+  EXPECT_LE(yb::LoadLE<int32_t>(file.data() + 42), kNamesCompressedCapacity);
+
+  const RawFile raw(file);
+  // Section 1: the names block, players in ascending key order.
+  const auto& names = raw.sections[0];
+  ASSERT_EQ(names.size(), 1424u);
+  auto wideAt = [](const std::vector<uint8_t>& b, size_t off) {
+    std::u16string s;
+    for (size_t i = off; yb::LoadLE<uint16_t>(b.data() + i) != 0; i += 2) s.push_back(yb::LoadLE<uint16_t>(b.data() + i));
+    return s;
+  };
+  EXPECT_EQ(wideAt(names, 0), u"Striker");
+  EXPECT_EQ(wideAt(names, 62), u"Pc");  // key 10
+  EXPECT_EQ(wideAt(names, 124), u"Pb");  // key 20
+  EXPECT_EQ(wideAt(names, 186), u"Pa");  // key 30
+  EXPECT_EQ(yb::LoadLE<uint16_t>(names.data() + 248), 0);
+  EXPECT_EQ(wideAt(names, 434), u"Friday kick-about");
+  EXPECT_EQ(yb::LoadLE<int32_t>(names.data() + 1420), 3);
+
+  // Section 2: the match set-up.
+  const auto& s = raw.sections[1];
+  const size_t b = 28 + 564 * 3;
+  ASSERT_EQ(s.size(), b + 436);
+  const int32_t heads[] = {12345, -777, 11, 3, 77, 3, 3};
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(yb::LoadLE<int32_t>(s.data() + 4 * i), heads[i]) << i;
+  const int32_t keys[] = {10, 20, 30};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(yb::LoadLE<int32_t>(s.data() + 28 + 564 * i), keys[i]);
+    EXPECT_EQ(s[32 + 564 * i + 1], static_cast<uint8_t>(7 + (2 - i)));  // record byte 1 of that player
+  }
+  EXPECT_EQ(yb::LoadLE<int32_t>(s.data() + b), 2);
+  EXPECT_EQ(yb::LoadLE<int32_t>(s.data() + b + 4), 5);
+  EXPECT_EQ(yb::LoadLE<int32_t>(s.data() + b + 8), 18000);
+  EXPECT_EQ(yb::LoadLE<int32_t>(s.data() + b + 12), 0x01020304);
+  EXPECT_EQ(s[b + 16], 1);
+  EXPECT_EQ(s[b + 17], 1);
+  EXPECT_EQ(s[b + 18], 0);
+  EXPECT_EQ(yb::LoadLE<int32_t>(s.data() + b + 19), -1);
+  EXPECT_EQ(yb::LoadLE<int32_t>(s.data() + b + 23), 1);
+  EXPECT_EQ(s[b + 27], 1);
+  EXPECT_EQ(s[b + 36], 9);
+  EXPECT_EQ(s[b + 36 + 351], 8);
+  EXPECT_EQ(wideAt(s, b + 388), u"Friday kick-about");
+
+  // Section 3: commands by frame (recording order within one), items, specials.
+  const auto& r = raw.sections[2];
+  ASSERT_EQ(r.size(), 3u * 33 + 3u * 14);
+  const int32_t cmdFrames[] = {4, 10, 10}, cmdSeq[] = {3, 1, 2};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(yb::LoadLE<int32_t>(r.data() + 33 * i), 0);
+    EXPECT_EQ(yb::LoadLE<int32_t>(r.data() + 33 * i + 4), cmdFrames[i]);
+    EXPECT_EQ(yb::LoadLE<int32_t>(r.data() + 33 * i + 8), cmdSeq[i]);
+  }
+  EXPECT_EQ(yb::LoadLE<float>(r.data() + 33 + 20), 1.5f);
+  EXPECT_EQ(r[33 + 32], 0);
+  EXPECT_EQ(r[66 + 32], 1);
+  const uint8_t* a = r.data() + 99;
+  EXPECT_EQ(yb::LoadLE<int32_t>(a), 1);
+  EXPECT_EQ(yb::LoadLE<int32_t>(a + 4), 12);
+  EXPECT_EQ(a[8], 11);
+  EXPECT_EQ(a[9], 2);
+  EXPECT_EQ(yb::LoadLE<int32_t>(a + 10), 40001);
+  EXPECT_EQ(yb::LoadLE<int32_t>(a + 14), 2);
+  EXPECT_EQ(yb::LoadLE<int32_t>(a + 24), 501);
+  EXPECT_EQ(yb::LoadLE<int32_t>(a + 38), 502);
+
+  // Section 4: the tuning values in ascending id order.
+  const auto& t = raw.sections[3];
+  ASSERT_EQ(t.size(), 24u);
+  EXPECT_EQ(yb::LoadLE<int32_t>(t.data()), 1000);
+  EXPECT_EQ(yb::LoadLE<float>(t.data() + 12), 20.5f);
+  EXPECT_EQ(yb::LoadLE<int32_t>(t.data() + 16), 2000);
+}
+
+TEST_F(ReplayFile, RoundTripThroughTheDisk) {
+  CReplay rec;
+  Record(rec);
+  const SReplaySetup setup = rec.GetMatchSetup();
+  const std::u16string name = (dir / "match.kjp").u16string();
+  ASSERT_TRUE(rec.Save(name)) << rec.LastError();
+  EXPECT_EQ(rec.GetState(), REPLAY_IDLE);
+  EXPECT_FALSE(rec.Save(name));  // saving twice: nothing left to save
+  EXPECT_FALSE(std::filesystem::exists(dir / "match.kjp.part"));
+
+  RestoreSettingValues(nullptr, 0);
+  CReplay play;
+  ASSERT_TRUE(play.Load((dir / "match.kjp").string())) << play.LastError();
+  EXPECT_EQ(play.GetState(), REPLAY_PLAYING);
+  EXPECT_EQ(play.GetLoadedBuild(), -1);
+  EXPECT_EQ(play.GetHeaderValue(0), 12345);
+  EXPECT_EQ(play.GetHeaderValue(1), -777);
+  SReplaySetup sorted = setup;
+  std::swap(sorted.players[0], sorted.players[2]);
+  EXPECT_TRUE(play.GetMatchSetup() == sorted);
+  EXPECT_EQ(SettingCache().size(), 3u);
+  EXPECT_EQ(GetSettingValue(1001), 20.5f);
+
+  EXPECT_EQ(play.GetCommandRecords(5), nullptr);  // a frame without inputs
+  const auto* f10 = play.GetCommandRecords(10);
+  ASSERT_NE(f10, nullptr);
+  ASSERT_EQ(f10->size(), 2u);
+  EXPECT_TRUE(SameCommand((*f10)[0], Command(1, 0, 11, 1.5f, 0)));
+  EXPECT_TRUE(SameCommand((*f10)[1], Command(2, 7, 21, -3.0f, 1)));
+  const auto* sp = play.GetSpecialActionRecords(8);
+  ASSERT_NE(sp, nullptr);
+  EXPECT_EQ(*sp, (std::vector<SActionRecord>{{21, 0, 501}, {11, 1, 502}}));
+  ASSERT_NE(play.GetItemRecords(12), nullptr);
+  EXPECT_EQ(play.GetItemRecords(12)->front(), (SActionRecord{11, 2, 40001}));
+  EXPECT_EQ(play.EndSession(), REPLAY_IDLE);
+  EXPECT_EQ(play.GetCommandRecords(10), nullptr);
+}
+
+TEST_F(ReplayFile, StoreStates) {
+  CReplay r;
+  EXPECT_EQ(r.GetState(), REPLAY_IDLE);
+  EXPECT_FALSE(r.SaveAt(u"", FixedTime()));  // nothing recorded
+  EXPECT_EQ(r.BeginRecording(true), REPLAY_IDLE);  // playback: no recording
+  EXPECT_EQ(r.AddCommandRecord(1, Command(1, 0, 1, 0, 0)), REPLAY_IDLE);
+  EXPECT_TRUE(r.CommandMap().empty());
+  Record(r);
+  EXPECT_EQ(r.GetHeaderValue(0), REPLAY_RECORDED);  // read back only in playback
+  EXPECT_EQ(r.GetCommandRecords(10), nullptr);
+  // An unsaved recording is dropped by the next match.
+  EXPECT_EQ(r.BeginRecording(false), REPLAY_RECORDING);
+  EXPECT_TRUE(r.CommandMap().empty());
+  EXPECT_TRUE(r.SpecialActionMap().empty());
+  EXPECT_EQ(r.BeginRecording(false), REPLAY_RECORDING);
+  EXPECT_EQ(r.EndSession(), REPLAY_RECORDED);
+  EXPECT_EQ(r.EndSession(), REPLAY_RECORDED);
+}
+
+TEST_F(ReplayFile, AutomaticNameAndFailedSaveKeepsTheRecording) {
+  struct Case {
+    int players;
+    int32_t roomType;
+    const char* tail;
+  };
+  const Case cases[] = {{1, 1, "Harbour_1V1_Normal.kjp"},   {2, 4, "Harbour_1V1_Normal.kjp"},
+                        {3, 2, "Harbour_2V1_Item.kjp"},     {4, 3, "Harbour_2V2_Extreme.kjp"},
+                        {5, 6, "Harbour_3V2_Friendly.kjp"}, {6, 18, "Harbour_3V3_Co-op.kjp"},
+                        {6, 9, "Harbour_3V3_Other.kjp"}};
+  for (const Case& c : cases) {
+    CReplay r;
+    r.BeginRecording(false);
+    SReplaySetup s = MakeSetup(c.players);
+    s.roomType = c.roomType;
+    r.SetMatchSetup(s);
+    r.EndSession();
+    EXPECT_EQ(r.MakeFileName(FixedTime()), std::string("./Replay/20261228_09h05m07s_") + c.tail) << c.players;
+  }
+  CReplay r;
+  ASSERT_EQ(r.BeginRecording(false), REPLAY_RECORDING);
+  SReplaySetup s = MakeSetup(2);
+  s.mapName = u"a/b:c";
+  r.SetMatchSetup(s);
+  r.EndSession();
+  EXPECT_EQ(r.MakeFileName(FixedTime()), "./Replay/20261228_09h05m07s_a_b_c_1V1_Item.kjp");
+  EXPECT_FALSE(r.Save((dir / "no_such_folder" / "x.kjp").u16string()));
+  EXPECT_FALSE(r.LastError().empty());
+  EXPECT_EQ(r.GetState(), REPLAY_RECORDED);  // still there to save elsewhere
+  EXPECT_TRUE(r.Save((dir / "x.kjp").u16string()));
+}
+
+TEST_F(ReplayFile, AcceptedVariants) {
+  const std::vector<uint8_t> good = GoodFile();
+  struct Case {
+    const char* what;
+    std::function<void(RawFile&)> change;
+    int32_t build;
+    size_t commandFrames;
+    size_t tuning;
+  };
+  const Case cases[] = {
+      {"as written", [](RawFile&) {}, -1, 2, 3},
+      {"an older build", [](RawFile& f) { std::memcpy(f.header.data(), "1.5.2.7\0", 8); }, 7, 2, 3},
+      {"a two-digit build", [](RawFile& f) { std::memcpy(f.header.data(), "2.0.12\0\0", 8); }, 12, 2, 3},
+      {"no frame records", [](RawFile& f) { f.sections[2].clear(); }, -1, 0, 3},
+      {"an empty tuning section", [](RawFile& f) { f.sections[3].clear(); }, -1, 2, 0},
+  };
+  for (const Case& c : cases) {
+    RawFile raw(good);
+    c.change(raw);
+    const std::vector<uint8_t> bytes = raw.Assemble();
+    RestoreSettingValues(good.data(), 0);
+    CReplay r;
+    ASSERT_TRUE(r.LoadFromMemory(bytes.data(), bytes.size())) << c.what << ": " << r.LastError();
+    EXPECT_EQ(r.GetLoadedBuild(), c.build) << c.what;
+    EXPECT_EQ(r.CommandMap().size(), c.commandFrames) << c.what;
+    EXPECT_EQ(SettingCache().size(), c.tuning) << c.what;
+  }
+  // A size of 0 for sections 3 and 4 in the header stands for empty sections.
+  std::vector<uint8_t> cut(good.begin(), good.end());
+  const int32_t s1 = yb::LoadLE<int32_t>(cut.data() + 42), s2 = yb::LoadLE<int32_t>(cut.data() + 46);
+  cut.resize(static_cast<size_t>(kHeaderSize + s1 + s2));
+  yb::StoreLE<int32_t>(cut.data() + 50, 0);
+  yb::StoreLE<int32_t>(cut.data() + 54, 0);
+  CReplay r;
+  EXPECT_TRUE(r.LoadFromMemory(cut.data(), cut.size())) << r.LastError();
+  EXPECT_TRUE(r.CommandMap().empty());
+}
+
+TEST_F(ReplayFile, RejectsDamagedFiles) {
+  const std::vector<uint8_t> good = GoodFile();
+  using Bytes = std::vector<uint8_t>;
+  auto section = [&](int i, std::function<void(Bytes&)> f) {
+    return [i, f](const Bytes& in) {
+      RawFile raw(in);
+      f(raw.sections[i]);
+      return raw.Assemble();
+    };
+  };
+  auto header = [](size_t offset, int32_t value) {
+    return [offset, value](const Bytes& in) {
+      Bytes b = in;
+      yb::StoreLE<int32_t>(b.data() + offset, value);
+      return b;
+    };
+  };
+  struct Case {
+    const char* what;
+    std::function<Bytes(const Bytes&)> damage;
+  };
+  const Case cases[] = {
+      {"empty file", [](const Bytes&) { return Bytes(); }},
+      {"cut inside the header", [](const Bytes& b) { return Bytes(b.begin(), b.begin() + 40); }},
+      {"cut inside a section", [](const Bytes& b) { return Bytes(b.begin(), b.end() - 3); }},
+      {"five sections", header(38, 5)},
+      {"negative section count", header(38, -1)},
+      {"one section", header(38, 1)},
+      {"negative section size", header(46, -20)},
+      {"section size past the end", header(50, 1 << 30)},
+      {"version without a build", [](const Bytes& b) { Bytes c = b; std::memcpy(c.data(), "release\0", 8); return c; }},
+      {"set-up is not zlib", [](const Bytes& b) { Bytes c = b; c[kHeaderSize + yb::LoadLE<int32_t>(b.data() + 42) + 2] ^= 0x55; return c; }},
+      {"header player count differs", header(30, 4)},
+      {"seven players", section(1, [](Bytes& s) { yb::StoreLE<int32_t>(s.data() + 24, 7); s.resize(SetupLength(7)); })},
+      {"negative player count", section(1, [](Bytes& s) { yb::StoreLE<int32_t>(s.data() + 24, -1); })},
+      {"player count beyond the block", section(1, [](Bytes& s) { yb::StoreLE<int32_t>(s.data() + 24, 4); })},
+      {"set-up one byte short", section(1, [](Bytes& s) { s.pop_back(); })},
+      {"set-up one byte long", section(1, [](Bytes& s) { s.push_back(0); })},
+      {"set-up shorter than its head", section(1, [](Bytes& s) { s.resize(20); })},
+      {"the same player twice", section(1, [](Bytes& s) { yb::StoreLE<int32_t>(s.data() + 28 + 564, 10); })},
+      {"command record cut short", section(2, [](Bytes& s) { s.resize(50); })},
+      {"action record cut short", section(2, [](Bytes& s) { s.resize(s.size() - 1); })},
+      {"record tag unknown", section(2, [](Bytes& s) { yb::StoreLE<int32_t>(s.data() + 33, 9); })},
+      {"stray bytes after the records", section(2, [](Bytes& s) { s.insert(s.end(), {0, 0, 0}); })},
+      {"tuning ends in a partial pair", section(3, [](Bytes& s) { s.resize(12); })},
+      {"records inflate past 16 MiB", section(2, [](Bytes& s) { s.assign(kWorkBufferSize + 33, 0); })},
+      {"frame records not zlib", [](const Bytes& b) { Bytes c = b; c[c.size() - yb::LoadLE<int32_t>(b.data() + 54) - 4] ^= 0xFF; return c; }},
+  };
+  for (const Case& c : cases) {
+    const Bytes bad = c.damage(good);
+    uint8_t tuning[8];
+    yb::StoreLE<int32_t>(tuning, 5);
+    yb::StoreLE<float>(tuning + 4, 1.25f);
+    RestoreSettingValues(tuning, 8);
+    CReplay r;
+    Record(r);
+    ASSERT_FALSE(r.LoadFromMemory(bad.data(), bad.size())) << c.what;
+    EXPECT_FALSE(r.LastError().empty()) << c.what;
+    // A rejected file changes nothing: the store keeps its recording and
+    // the tuning values stay.
+    EXPECT_EQ(r.GetState(), REPLAY_RECORDED) << c.what;
+    EXPECT_EQ(r.CommandMap().size(), 2u) << c.what;
+    EXPECT_EQ(SettingCache().size(), 1u) << c.what;
+  }
+  CReplay r;
+  EXPECT_FALSE(r.Load((dir / "missing.kjp").string()));
+}
+
+}  // namespace
+
+namespace {
+
+// A stand-in player: runs towards its last command point, counts its
+// special actions and draws from the match generator for each item.
+class StandInPlayer : public IMatchActor {
+ public:
+  StandInPlayer(int32_t id, int32_t team) : m_id(id), m_team(team) {}
+  EMatchActorKind Kind() const override { return EMatchActorKind::Player; }
+  int32_t Id() const override { return m_id; }
+  int32_t Team() const override { return m_team; }
+  void Step(CMatchWorld& world) override {
+    for (int a = 0; a < 3; ++a) m_pos[a] += (m_target[a] - m_pos[a]) * 0.125f;
+    for (; m_pendingItems > 0; --m_pendingItems) m_luck = m_luck * 31u + static_cast<uint32_t>(world.Random().Rand());
+  }
+  void AddControl(const SMatchCommand& c) override {
+    for (int a = 0; a < 3; ++a) m_target[a] = c.point[a];
+    m_lastKind = c.kind + 256 * c.flag;
+  }
+  void AddSAControl(const SActionRecord& r) override { m_special = m_special * 7u + static_cast<uint32_t>(r.id) + r.value; }
+  void AddItemControl(const SActionRecord& r) override {
+    ++m_pendingItems;
+    m_luck += static_cast<uint32_t>(r.id);
+  }
+  void SaveState(CStateWriter& out) const override {
+    out.Vec3(m_pos);
+    out.Vec3(m_target);
+    out.I32(m_lastKind);
+    out.U32(m_special);
+    out.I32(m_pendingItems);
+    out.U32(m_luck);
+  }
+  bool RestoreState(CStateReader& in) override {
+    in.Vec3(m_pos);
+    in.Vec3(m_target);
+    m_lastKind = in.I32();
+    m_special = in.U32();
+    m_pendingItems = in.I32();
+    m_luck = in.U32();
+    return in.Ok();
+  }
+  void Describe(std::string& out) const override { out += "player " + std::to_string(m_id); }
+
+ private:
+  int32_t m_id, m_team;
+  float m_pos[3] = {0, 0, 0};
+  float m_target[3] = {0, 0, 0};
+  int32_t m_lastKind = 0, m_pendingItems = 0;
+  uint32_t m_special = 0, m_luck = 0;
+};
+
+void BuildWorld(CMatchWorld& world, uint32_t seed) {
+  world.Reset();
+  const SMatchSlot slots[3] = {{5, 0}, {9, 1}, {300, 1}};  // 300 goes on the wire as 44
+  world.SetSlots(slots, 3);
+  for (const SMatchSlot& s : slots) world.AddActor(std::make_unique<StandInPlayer>(s.playerId, s.team));
+  world.Random().SetSeed(seed);
+}
+
+// A frame's input as peers might send it: moves, shots, special actions and
+// items, plus records the world refuses (another player's id, a kind the
+// input layer never issues).
+SMatchFrameInput MakeInput(uint32_t frame, uint32_t& noise) {
+  auto next = [&noise] { return (noise = noise * 1103515245u + 12345u) >> 16; };
+  SMatchFrameInput in;
+  in.frame = frame;
+  const uint8_t wire[3] = {5, 9, 44};
+  for (int s = 0; s < 3; ++s) {
+    SSlotInput& slot = in.slots[s];
+    if (next() % 3 == 0) continue;
+    const int n = 1 + static_cast<int>(next() % 2);
+    for (int k = 0; k < n; ++k) {
+      SMatchCommand& c = slot.control[slot.controlCount++];
+      const uint8_t kinds[4] = {kCmdRunTo, kCmdMoveTo, kCmdShoot, kCmdStop};
+      c.kind = kinds[next() % 4];
+      c.playerId = wire[s];
+      c.flag = static_cast<uint8_t>(next() % 2);
+      const float p[3] = {static_cast<float>(next() % 4000) / 37.0f - 50.0f, 0.0f,
+                          static_cast<float>(next() % 4000) / 41.0f - 45.0f};
+      c.SetPoint(p);
+    }
+    if (next() % 5 == 0) slot.sa[slot.saCount++] = SActionRecord{wire[s], static_cast<uint8_t>(next() % 3), 500};
+    if (next() % 7 == 0) slot.item[slot.itemCount++] = SActionRecord{wire[s], 1, static_cast<int32_t>(40000 + next() % 9)};
+    if (next() % 11 == 0) {
+      SMatchCommand& bad = slot.control[slot.controlCount++];
+      bad = slot.control[0];
+      bad.playerId = wire[(s + 1) % 3];
+    }
+    if (next() % 13 == 0) {
+      SMatchCommand& bad = slot.control[slot.controlCount++];
+      bad = slot.control[0];
+      bad.kind = 99;
+    }
+  }
+  return in;
+}
+
+}  // namespace
+
+TEST(ReplayPlayback, RecordedReplayReproducesTheLiveHashTrace) {
+  constexpr uint32_t kFrames = 1800;
+  constexpr uint32_t kSeed = 0xC0FFEEu;
+  CReplay store;
+  CMatchWorld live;
+  BuildWorld(live, kSeed);
+  ASSERT_EQ(store.BeginRecording(false), REPLAY_RECORDING);
+  store.SetHeaderValue(0, static_cast<int32_t>(live.Random().GetSeed()));
+  store.SetMatchSetup(MakeSetup(3));
+  std::vector<uint64_t> trace;
+  uint32_t noise = 7;
+  int rejectedLive = 0;
+  for (uint32_t f = 0; f < kFrames; ++f) {
+    const SMatchFrameInput in = MakeInput(live.Frame(), noise);
+    rejectedLive += live.ApplyInput(in);
+    store.RecordFrameInput(live, in);
+    live.StepActors();
+    trace.push_back(live.Hash());
+  }
+  ASSERT_GT(rejectedLive, 0);  // the refused records were there
+  store.EndSession();
+  std::vector<uint8_t> file;
+  ASSERT_TRUE(store.BuildFile(FixedTime(), file));
+
+  CReplay player;
+  ASSERT_TRUE(player.LoadFromMemory(file.data(), file.size())) << player.LastError();
+  CMatchWorld replayed;
+  BuildWorld(replayed, static_cast<uint32_t>(player.GetHeaderValue(0)));
+  SMatchFrameInput in;
+  for (uint32_t f = 0; f < kFrames; ++f) {
+    player.PlaybackFrameInput(replayed, replayed.Frame(), in);
+    ASSERT_EQ(replayed.ApplyInput(in), 0) << "frame " << f;
+    replayed.StepActors();
+    ASSERT_EQ(replayed.Hash(), trace[f]) << "frame " << f;
+  }
+}

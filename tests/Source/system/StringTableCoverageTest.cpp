@@ -1,0 +1,178 @@
+// Every text id the client looks up, in the code and through its data, is in
+// the English string table (and so in the built-in copy the client falls
+// back on). The ids are found by reading Source/: lookups with a literal id
+// or a named text constant are read directly; a lookup whose id is computed
+// must be listed below with the ids it can produce, so a new computed lookup
+// fails here until its ids are accounted for.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Engine/app/BrelXml.h"
+#include "Platform/ResourceLibrary.h"
+#include "data/QuestList.h"
+#include "system/EmbeddedEnglishTable.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadAll(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+struct Use {
+  std::string where;  // file:line
+  int id;
+};
+
+// The map ids of the data's map table: each map's name is text 9000 + id.
+std::vector<int> MapIds() {
+  std::vector<int> ids;
+  BREL_CXmlElemList doc, maps;
+  const std::string path = std::string(YB_RESOURCE_DIR) + "/1033/maps.xml";
+  if (!doc.ParseFile(path.c_str()) || !doc.GetChildElemList("List", "Map", maps)) return ids;
+  for (int i = 0; i < maps.GetElemNum(); ++i) {
+    BREL_CXmlElem m;
+    if (maps.GetElem(i, m)) ids.push_back(std::atoi(m["Id"]));
+  }
+  return ids;
+}
+
+// Computed lookups: (file under Source/, the argument as written) -> ids.
+std::map<std::pair<std::string, std::string>, std::vector<int>> ComputedLookups() {
+  std::map<std::pair<std::string, std::string>, std::vector<int>> known;
+  std::vector<int> socketErrors;
+  for (int id = 219; id <= 229; ++id) socketErrors.push_back(id);
+  known[{"system/LoginDialog.cpp", "t.id"}] = socketErrors;  // the socket error table
+  known[{"system/LoginDialog.cpp", "5 + i"}] = {5, 6, 7, 8};  // the four resolutions
+  known[{"gui/GUISystem.cpp", "kind == 1 ? 231 : 230"}] = {230, 231};
+  std::vector<int> maps;
+  for (int id : MapIds()) maps.push_back(9000 + id);
+  known[{"data/MapTable.cpp", "m.Id <= 0x7fffffff - 9000 ? m.Id + 9000 : 0"}] = maps;
+  std::vector<int> notices;
+  for (int a = 0; a < CQuestList::kActionCount; ++a) notices.push_back(CQuestList::kFirstActionNotice + a);
+  known[{"data/GameDataManager.cpp", "CQuestList::kFirstActionNotice + action"}] = notices;
+  return known;
+}
+
+// Parameters that wrappers forward to the table unchanged.
+bool IsForwardedParameter(const std::string& arg) { return arg == "id" || arg == "textId" || arg == "captionId"; }
+
+struct Scan {
+  std::vector<Use> uses;
+  std::vector<std::string> unknown;  // computed lookups nobody accounted for
+};
+
+Scan ScanSource() {
+  Scan scan;
+  const fs::path root = fs::path(YB_SOURCE_DIR) / "Source";
+  // The table lookups and the wrappers that take a text id. Text(...) is a
+  // common name, so only its literal-id form is a lookup.
+  const std::regex call(
+      R"(\b(GetResStringA?|Res|ResString|g_resText|ShowSystemMessageW|ShowSystemMessageFormatted|FatalError)\s*\(([^()]*(?:\([^()]*\)[^()]*)*)\))");
+  const std::regex literalText(R"(\bText\(\s*(\d+)\s*,)");
+  const std::regex constant(R"(constexpr\s+int\s+(kText\w*)\s*=\s*(\d+)\s*;)");
+  const std::regex number(R"(^\s*(\d+)\s*$)");
+  const std::regex name(R"(^\s*(?:\w+::)?(kText\w*)\s*$)");
+  const std::regex declaration(R"(^\s*(const\s+)?(int|char|unsigned|std::|BREL_|auto)\b)");
+  std::map<std::string, int> constants;
+  std::vector<std::pair<fs::path, std::string>> files;
+  for (const auto& e : fs::recursive_directory_iterator(root)) {
+    const auto ext = e.path().extension();
+    if (!e.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
+    // Recording stand-ins answer fixed ids of their own.
+    if (e.path().filename().string().find("Recording") != std::string::npos) continue;
+    files.emplace_back(e.path(), ReadAll(e.path()));
+    const std::string& text = files.back().second;
+    for (std::sregex_iterator it(text.begin(), text.end(), constant), end; it != end; ++it)
+      constants[(*it)[1]] = std::stoi((*it)[2]);
+  }
+  const auto known = ComputedLookups();
+  for (const auto& [path, text] : files) {
+    const std::string rel = fs::relative(path, root).generic_string();
+    auto lineOf = [&](std::ptrdiff_t at) {
+      return rel + ":" + std::to_string(1 + std::count(text.begin(), text.begin() + at, '\n'));
+    };
+    for (std::sregex_iterator it(text.begin(), text.end(), literalText), end; it != end; ++it)
+      scan.uses.push_back({lineOf(it->position()), std::stoi((*it)[1])});
+    for (std::sregex_iterator it(text.begin(), text.end(), call), end; it != end; ++it) {
+      const std::string fn = (*it)[1];
+      std::string args = (*it)[2];
+      std::vector<std::string> ids;  // the arguments that are text ids
+      if (fn == "FatalError") {
+        // FatalError(textId, captionId, exitCode) of the match targets; the
+        // engine's FatalError(file, line) takes a file name.
+        if (args.find('"') != std::string::npos || args.find("kSource") != std::string::npos) continue;
+        std::stringstream s(args);
+        std::string a;
+        for (int k = 0; k < 2 && std::getline(s, a, ','); ++k) ids.push_back(a);
+      } else {
+        ids.push_back(args);
+      }
+      for (std::string a : ids) {
+        if (std::regex_search(a, declaration) || a.find('"') != std::string::npos || a.empty()) continue;
+        if (fn == "ShowSystemMessageW" || fn == "ShowSystemMessageFormatted") {
+          // These also take ready texts; only their id forms count.
+          const auto comma = a.find(',');
+          if (comma != std::string::npos) a = a.substr(0, comma);
+          std::smatch m;
+          if (!std::regex_match(a, m, number) && !std::regex_match(a, m, name)) continue;
+        }
+        std::smatch m;
+        if (std::regex_match(a, m, number)) {
+          scan.uses.push_back({lineOf(it->position()), std::stoi(m[1])});
+        } else if (std::regex_match(a, m, name) && constants.count(m[1])) {
+          scan.uses.push_back({lineOf(it->position()), constants[m[1]]});
+        } else if (IsForwardedParameter(a)) {
+          continue;
+        } else if (auto k = known.find({rel, a}); k != known.end()) {
+          for (int id : k->second) scan.uses.push_back({lineOf(it->position()), id});
+        } else {
+          scan.unknown.push_back(lineOf(it->position()) + ": " + fn + "(" + a + ")");
+        }
+      }
+    }
+  }
+  return scan;
+}
+
+TEST(StringTableCoverageTest, EveryIdTheCodeAndTheDataUseHasItsText) {
+  yb::ResourceLibrary table;
+  ASSERT_TRUE(table.LoadFile(std::string(YB_RESOURCE_DIR) + "/language/Lang_english.dll"));
+  EXPECT_TRUE(table.Errors().empty()) << table.Errors().front();
+
+  const Scan scan = ScanSource();
+  EXPECT_TRUE(scan.unknown.empty()) << "computed text ids not accounted for in this test: " << scan.unknown.front();
+  // The scan found the lookups it should (a broken pattern would pass
+  // vacuously).
+  std::set<int> seen;
+  for (const Use& u : scan.uses) seen.insert(u.id);
+  for (int id : {23, 103, 108, 110, 111, 201, 216, 1206, 1402, 9001, 9009, 45007, 45016}) EXPECT_TRUE(seen.count(id)) << id;
+  ASSERT_FALSE(MapIds().empty());
+
+  for (const Use& u : scan.uses) {
+    const std::string* text = table.Find(static_cast<uint32_t>(u.id));
+    EXPECT_TRUE(text && !text->empty()) << "text " << u.id << " (used at " << u.where << ") is not in the table";
+  }
+}
+
+TEST(StringTableCoverageTest, TheBuiltInTableIsTheShippedOne) {
+  const std::string file = ReadAll(std::string(YB_RESOURCE_DIR) + "/language/Lang_english.dll");
+  ASSERT_FALSE(file.empty());
+  EXPECT_EQ(std::string(EmbeddedEnglishTable()), file);
+}
+
+}  // namespace

@@ -1,0 +1,241 @@
+#include "MatchSim.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "game/MatchDesync.h"
+#include "mode/GameModeBase.h"
+#include "standin/StandInActors.h"
+
+namespace {
+constexpr uint32_t kInputMagic = 0x494D4259;  // "YBMI"
+constexpr uint32_t kInputVersion = 1;
+
+SMatchSetup SetupOf(const SMatchSimOptions& o) {
+  SMatchSetup s;
+  s.ownId = o.players.empty() ? 0 : o.players[0].playerId;
+  s.mapId = o.mapId;
+  s.mapList = {1, 2, 3, 4, 5, 6, 7};
+  s.slots = o.players;
+  s.fps = o.fps;
+  s.matchFrames = o.matchSeconds * o.fps;
+  s.intro = o.intro;
+  s.halfTime = o.halfTime;
+  s.countdown = o.countdown;
+  s.singlePeriod = o.singlePeriod;
+  s.seed = o.seed;
+  return s;
+}
+
+struct SSimWorld {
+  explicit SSimWorld(int kind) : mode(kind) {
+    mode.onReturn = [this](int32_t r) {
+      returned = true;
+      result = r;
+    };
+  }
+  CGameModeBase mode;
+  CStandInBuilder builder;
+  bool returned = false;
+  int32_t result = 0;
+  int32_t score[2] = {0, 0};
+  int32_t goals = 0;
+
+  void Note() {
+    const SMatchFlowState& f = mode.World().Flow();
+    score[0] = f.score[0];
+    score[1] = f.score[1];
+    goals = f.goals;
+  }
+};
+
+}  // namespace
+
+uint32_t CMatchInputGenerator::Next() {
+  // xorshift32
+  m_state ^= m_state << 13;
+  m_state ^= m_state >> 17;
+  m_state ^= m_state << 5;
+  return m_state;
+}
+
+void CMatchInputGenerator::Generate(const CMatchWorld& world, uint32_t frame, SMatchFrameInput& out) {
+  out.Clear();
+  out.frame = frame;
+  const auto* ball = dynamic_cast<const CStandInBall*>(world.Ball());
+  for (int s = 0; s < world.SlotCount(); ++s) {
+    const SMatchSlot& slot = world.Slot(s);
+    const auto* player = dynamic_cast<const CStandInPlayer*>(world.FindPlayer(slot.playerId));
+    const uint32_t r = Next();
+    if (player == nullptr || ball == nullptr) continue;
+    SSlotInput& in = out.slots[s];
+    const auto id = static_cast<uint8_t>(slot.playerId & 0xFF);
+    if (ball->Holder() == slot.playerId && r % 25 == 0) {
+      SMatchCommand& c = in.control[in.controlCount++];
+      c.kind = kCmdShoot;
+      c.playerId = id;
+      const float goal[3] = {slot.team == 0 ? 21.0f : -21.0f, 0.0f,
+                             static_cast<float>(static_cast<int32_t>(Next() % 50) - 25) * 0.1f};
+      c.SetPoint(goal);
+    } else if (r % 12 == 0) {
+      SMatchCommand& c = in.control[in.controlCount++];
+      c.kind = (r >> 8) % 2 ? kCmdRunTo : kCmdMoveTo;
+      c.playerId = id;
+      const float p[3] = {ball->Position()[0] + static_cast<float>(static_cast<int32_t>(Next() % 40) - 20) * 0.1f,
+                          0.0f,
+                          ball->Position()[2] + static_cast<float>(static_cast<int32_t>(Next() % 40) - 20) * 0.1f};
+      c.SetPoint(p);
+    } else if (r % 97 == 0) {
+      SMatchCommand& c = in.control[in.controlCount++];
+      c.kind = kCmdStop;
+      c.playerId = id;
+    }
+    if ((r >> 12) % 900 == 0) {
+      SActionRecord& a = in.sa[in.saCount++];
+      a.playerId = id;
+      a.value = 1;
+      a.id = 7;
+    }
+  }
+}
+
+bool ParsePlayers(const std::string& text, std::vector<SMatchSlot>& out) {
+  out.clear();
+  std::stringstream ss(text);
+  std::string item;
+  while (std::getline(ss, item, ',')) {
+    SMatchSlot s;
+    int id = 0, team = 0;
+    if (std::sscanf(item.c_str(), "%d:%d", &id, &team) != 2 || team < 0 || team > 1 || id < 0) return false;
+    s.playerId = id;
+    s.team = team;
+    out.push_back(s);
+  }
+  return !out.empty() && out.size() <= static_cast<size_t>(matchinput::kMaxSlots);
+}
+
+bool RunMatchSim(const SMatchSimOptions& o, SMatchSimResult& res) {
+  res = SMatchSimResult{};
+  if (o.players.empty() || o.players.size() > static_cast<size_t>(matchinput::kMaxSlots)) {
+    res.error = "the player set needs 1 to 8 players";
+    return false;
+  }
+  if (o.mode < 1 || o.mode > 4 || o.fps <= 0 || o.matchSeconds < 0) {
+    res.error = "mode must be 1 to 4, fps above 0, match seconds 0 or more";
+    return false;
+  }
+  // Recorded inputs.
+  std::vector<uint8_t> recorded;
+  size_t recordedPos = 8;
+  if (!o.inputFile.empty()) {
+    std::ifstream f(o.inputFile, std::ios::binary);
+    if (!f) {
+      res.error = "cannot read " + o.inputFile;
+      return false;
+    }
+    recorded.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    CStateReader head(recorded);
+    if (head.U32() != kInputMagic || head.U32() != kInputVersion) {
+      res.error = o.inputFile + " is not a matchsim input file";
+      return false;
+    }
+  }
+  CStateWriter record;
+  if (!o.recordFile.empty()) {
+    record.U32(kInputMagic);
+    record.U32(kInputVersion);
+  }
+
+  const SMatchSetup setup = SetupOf(o);
+  SSimWorld live(o.mode);
+  std::unique_ptr<SSimWorld> check;
+  if (o.predict > 0) check = std::make_unique<SSimWorld>(o.mode);
+  for (SSimWorld* w : {&live, check.get()}) {
+    if (w == nullptr) continue;
+    w->mode.EnterMatch();
+    if (!w->mode.CreateWorld(setup, w->builder)) {
+      res.error = "the world could not be built";
+      return false;
+    }
+    w->mode.LinkScene();
+  }
+  CMatchInputGenerator gen(o.seed * 2654435761u + 17u);
+  const uint32_t limit = o.maxFrames ? o.maxFrames : static_cast<uint32_t>(setup.matchFrames + 600 * o.fps);
+  SMatchFrameInput input;
+  std::string dumpA, dumpB;
+  uint32_t frame = 0;
+  while (!live.returned && frame < limit) {
+    ++frame;
+    if (recorded.empty()) {
+      gen.Generate(live.mode.World(), frame, input);
+    } else {
+      if (recordedPos >= recorded.size()) {
+        input.Clear();
+      } else {
+        CStateReader in(recorded.data() + recordedPos, recorded.size() - recordedPos);
+        if (!input.Load(in)) {
+          res.error = "bad input record at byte " + std::to_string(recordedPos);
+          return false;
+        }
+        recordedPos += in.Pos();
+      }
+    }
+    if (!o.recordFile.empty()) input.Save(record, live.mode.World().SlotCount());
+    live.Note();
+    live.mode.StepFrame(&input, true);
+    uint64_t hash = 0;
+    const bool running = !live.returned;
+    if (running) hash = live.mode.World().Hash();
+    if (check && !check->returned) {
+      if (o.predictEvery > 0 && frame % static_cast<uint32_t>(o.predictEvery) == 0) {
+        check->mode.SaveMatchState();
+        for (int i = 0; i < o.predict; ++i) check->mode.StepFrame(nullptr, false);
+        check->mode.RestoreMatchState();
+      }
+      check->Note();
+      check->mode.StepFrame(&input, true);
+      if (running && !check->returned && res.desyncFrame == 0 && check->mode.World().Hash() != hash) {
+        res.desyncFrame = frame;
+        res.desyncReport = WriteDesyncReport(o.reportDir, live.mode.World(), check->mode.World());
+      }
+      if (running != !check->returned && res.desyncFrame == 0) res.desyncFrame = frame;
+    }
+    if (running && frame == o.dumpAt) live.mode.World().Dump(res.dump);
+    if (running) {
+      res.finalHash = hash;
+      if (o.hashEvery > 0 && frame % static_cast<uint32_t>(o.hashEvery) == 0) res.trace.emplace_back(frame, hash);
+    }
+  }
+  if (!o.recordFile.empty()) {
+    std::ofstream f(o.recordFile, std::ios::binary);
+    f.write(reinterpret_cast<const char*>(record.Bytes().data()), static_cast<std::streamsize>(record.Size()));
+    if (!f) {
+      res.error = "cannot write " + o.recordFile;
+      return false;
+    }
+  }
+  res.frames = frame;
+  res.score[0] = live.score[0];
+  res.score[1] = live.score[1];
+  res.goals = live.goals;
+  res.result = live.returned ? live.result : -1;
+  res.ok = live.returned && res.desyncFrame == 0;
+  if (!live.returned) res.error = "the match did not end within " + std::to_string(limit) + " frames";
+  if (res.desyncFrame) res.error = "the check world went apart at frame " + std::to_string(res.desyncFrame);
+  return res.ok;
+}
+
+std::string FormatMatchSim(const SMatchSimResult& r) {
+  std::string out;
+  char line[128];
+  for (const auto& [frame, hash] : r.trace) {
+    std::snprintf(line, sizeof line, "frame %u hash %016llx\n", frame, static_cast<unsigned long long>(hash));
+    out += line;
+  }
+  std::snprintf(line, sizeof line, "result %d score %d:%d goals %d frames %u hash %016llx\n", r.result, r.score[0],
+                r.score[1], r.goals, r.frames, static_cast<unsigned long long>(r.finalHash));
+  out += line;
+  return out;
+}

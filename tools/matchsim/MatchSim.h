@@ -1,0 +1,69 @@
+#pragma once
+// The headless match runner behind tools/matchsim, its golden tests and
+// the match benchmark: a whole match of a mode, map, seed and player set
+// with the stand-in actors, from generated or recorded inputs, as fast as
+// the machine allows. Optionally a second world runs beside it, predicting
+// ahead and rolling back, and every frame's hashes are compared.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "game/MatchInput.h"
+#include "game/MatchWorld.h"
+
+struct SMatchSimOptions {
+  int mode = 1;  // 1 normal, 2 practice, 3 mission, 4 quest
+  int32_t mapId = 0;
+  uint32_t seed = 1;
+  std::vector<SMatchSlot> players;
+  int32_t fps = 60;
+  int32_t matchSeconds = 120;
+  bool intro = true;
+  bool halfTime = true;
+  bool countdown = true;
+  bool singlePeriod = false;
+  int32_t hashEvery = 60;  // 0: no trace lines
+  // Check world: predicts `predict` frames every `predictEvery` frames and
+  // rolls back; 0 runs no check world.
+  int32_t predict = 0;
+  int32_t predictEvery = 7;
+  std::string inputFile;   // recorded inputs (empty: generated)
+  std::string recordFile;  // writes the inputs used (empty: none)
+  std::string reportDir = ".";
+  uint32_t dumpAt = 0;  // non-zero: the readable state after that frame goes to `dump`
+  uint32_t maxFrames = 0;  // 0: the match length plus ten minutes
+};
+
+struct SMatchSimResult {
+  bool ok = false;
+  std::string error;
+  std::vector<std::pair<uint32_t, uint64_t>> trace;  // (frame, hash)
+  uint32_t frames = 0;
+  uint64_t finalHash = 0;
+  int32_t score[2] = {0, 0};
+  int32_t result = 0;
+  int32_t goals = 0;
+  uint32_t desyncFrame = 0;  // non-zero: the check world went apart here
+  std::string desyncReport;
+  int32_t rejected = 0;
+  std::string dump;
+};
+
+// Generated input: the slots' players chase the ball and shoot at the
+// other goal, from a generator of its own (the match random is not drawn).
+class CMatchInputGenerator {
+ public:
+  explicit CMatchInputGenerator(uint32_t seed) : m_state(seed ? seed : 0x9E3779B9u) {}
+  void Generate(const CMatchWorld& world, uint32_t frame, SMatchFrameInput& out);
+
+ private:
+  uint32_t Next();
+  uint32_t m_state;
+};
+
+// The default player set: "1:0,2:1" style, "id:team" pairs.
+bool ParsePlayers(const std::string& text, std::vector<SMatchSlot>& out);
+
+bool RunMatchSim(const SMatchSimOptions& options, SMatchSimResult& result);
+// The trace as matchsim prints it.
+std::string FormatMatchSim(const SMatchSimResult& result);

@@ -1,0 +1,79 @@
+// matchsim: runs one whole match headless and prints its hash trace and
+// result (formats in README.md beside this file).
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "MatchSim.h"
+
+namespace {
+
+void Usage() {
+  std::fprintf(stderr,
+               "usage: matchsim [--mode 1-4] [--map ID] [--seed N] [--players ID:TEAM,...] [--seconds N] [--fps N]\n"
+               "                [--hash-every N] [--predict N] [--predict-every N] [--input FILE] [--record FILE]\n"
+               "                [--report-dir DIR] [--dump-at FRAME] [--no-intro] [--no-half-time] [--no-countdown] [--single-period]\n");
+}
+
+bool ToInt(const char* text, long long lo, long long hi, long long& out) {
+  char* end = nullptr;
+  const long long v = std::strtoll(text, &end, 10);
+  if (end == text || *end != 0 || v < lo || v > hi) return false;
+  out = v;
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  SMatchSimOptions o;
+  ParsePlayers("1:0,2:0,3:1,4:1", o.players);
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    const bool hasValue = i + 1 < argc;
+    long long v = 0;
+    auto number = [&](long long lo, long long hi) {
+      if (!hasValue || !ToInt(argv[++i], lo, hi, v)) {
+        std::fprintf(stderr, "matchsim: %s needs a number from %lld to %lld\n", a.c_str(), lo, hi);
+        std::exit(1);
+      }
+      return v;
+    };
+    if (a == "--mode") o.mode = static_cast<int>(number(1, 4));
+    else if (a == "--map") o.mapId = static_cast<int32_t>(number(-1, 65535));
+    else if (a == "--seed") o.seed = static_cast<uint32_t>(number(0, 4294967295ll));
+    else if (a == "--seconds") o.matchSeconds = static_cast<int32_t>(number(0, 3600));
+    else if (a == "--fps") o.fps = static_cast<int32_t>(number(1, 240));
+    else if (a == "--hash-every") o.hashEvery = static_cast<int32_t>(number(0, 1000000));
+    else if (a == "--predict") o.predict = static_cast<int32_t>(number(0, 30));
+    else if (a == "--dump-at") o.dumpAt = static_cast<uint32_t>(number(0, 4294967295ll));
+    else if (a == "--predict-every") o.predictEvery = static_cast<int32_t>(number(1, 1000000));
+    else if (a == "--players" && hasValue) {
+      if (!ParsePlayers(argv[++i], o.players)) {
+        std::fprintf(stderr, "matchsim: --players wants 1 to 8 ID:TEAM pairs, team 0 or 1\n");
+        return 1;
+      }
+    } else if (a == "--input" && hasValue) o.inputFile = argv[++i];
+    else if (a == "--record" && hasValue) o.recordFile = argv[++i];
+    else if (a == "--report-dir" && hasValue) o.reportDir = argv[++i];
+    else if (a == "--no-intro") o.intro = false;
+    else if (a == "--no-half-time") o.halfTime = false;
+    else if (a == "--no-countdown") o.countdown = false;
+    else if (a == "--single-period") o.singlePeriod = true;
+    else {
+      Usage();
+      return 1;
+    }
+  }
+  SMatchSimResult r;
+  const bool ok = RunMatchSim(o, r);
+  std::fputs(FormatMatchSim(r).c_str(), stdout);
+  if (!r.dump.empty()) std::fputs(r.dump.c_str(), stdout);
+  if (!ok) {
+    std::fprintf(stderr, "matchsim: %s\n", r.error.c_str());
+    if (!r.desyncReport.empty()) std::fprintf(stderr, "matchsim: desync report %s\n", r.desyncReport.c_str());
+    return r.desyncFrame ? 3 : 2;
+  }
+  return 0;
+}
