@@ -101,7 +101,19 @@ CPlayer::CPlayer(SActorContext& ctx, const SPlayerSetup& s)
   if (CAction* power = GetOrCreate("Power")) power->Wait(0.0f);
 }
 
-CPlayer::~CPlayer() = default;
+CPlayer::~CPlayer() {
+  if (m_appearanceScene && m_appearanceItems != nullptr) m_appearance.Undress(*m_appearanceItems, *m_appearanceScene);
+}
+
+void CPlayer::ApplyAppearance(const AppearanceSlots& slots, const IAppearanceItems& items,
+                              std::unique_ptr<IAppearanceScene> scene) {
+  if (!scene) return;
+  // A second dressing first gives back what the first one loaded.
+  if (m_appearanceScene && m_appearanceItems != nullptr) m_appearance.Undress(*m_appearanceItems, *m_appearanceScene);
+  m_appearanceItems = &items;
+  m_appearanceScene = std::move(scene);
+  m_appearance.Dress(slots, items, *m_appearanceScene, true);
+}
 
 const char* CPlayer::BodyActionName() const {
   const CAction* a = Layer(0);

@@ -13,6 +13,7 @@
 
 #include "Engine/scene/BrelPhyBaseGeom.h"
 #include "Engine/scene/BrelTriColResBuf.h"
+#include "actor/Appearance.h"
 #include "actor/Character.h"
 
 // The field player's action registry (filled with the movement and
@@ -197,6 +198,13 @@ class CPlayer : public CCharacter {
 
   size_t QueuedControls() const { return m_controls.size(); }
 
+  // Dresses the player from its match record's twelve ids; the scene and
+  // the item lookup stay with the player so its end gives the model groups
+  // back exactly as they were loaded.
+  void ApplyAppearance(const AppearanceSlots& slots, const IAppearanceItems& items,
+                       std::unique_ptr<IAppearanceScene> scene);
+  const CAppearance& Appearance() const { return m_appearance; }
+
  protected:
   void SaveOwn(CStateWriter& out) const override;
   bool RestoreOwn(CStateReader& in) override;
@@ -249,4 +257,8 @@ class CPlayer : public CCharacter {
   uint8_t m_bodyPhysics = 1;
   mutable BrelTriColResBuf m_hits{8};
   mutable BrelTriColResBuf m_hitsUpper{8};
+
+  CAppearance m_appearance;
+  const IAppearanceItems* m_appearanceItems = nullptr;
+  std::unique_ptr<IAppearanceScene> m_appearanceScene;
 };
