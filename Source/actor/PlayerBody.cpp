@@ -159,10 +159,10 @@ bool CPlayer::FollowGround() {
 bool CPlayer::SetCollisionRadius(float radius) {
   if (!m_lowerRing) return false;
   m_radius = radius;
-  m_lowerRing = BrelPhyGeomCreator::CreateHorizRound(radius);
-  m_upperRing = BrelPhyGeomCreator::CreateHorizRound(radius);
-  m_lowerRing->SetMatrix(m_lowerMatrix);
-  m_upperRing->SetMatrix(m_upperMatrix);
+  // Both rings take the new radius in place (no new shapes mid-match).
+  for (BrelPhyBaseGeom* ring : {m_lowerRing.get(), m_upperRing.get()})
+    if (ring != nullptr && ring->GetType() == BrelPhyBaseGeom::Type::HorizRound)
+      static_cast<BrelPhyHorizRound*>(ring)->SetRadius(radius);
   return true;
 }
 
