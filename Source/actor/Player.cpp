@@ -69,8 +69,8 @@ CPlayer::CPlayer(SActorContext& ctx, const SPlayerSetup& s)
   m_level = s.level;
   m_configId = s.configId;
   m_experience = s.experience;
-  m_start = BrelVec3(s.start[0], s.start[1], s.start[2]);
-  m_startYaw = s.startYaw;
+  m_firstStart = m_start = BrelVec3(s.start[0], s.start[1], s.start[2]);
+  m_firstYaw = m_startYaw = s.startYaw;
   m_attackSide = s.team;
   m_lowerRing = BrelPhyGeomCreator::CreateHorizRound(m_radius);
   m_upperRing = BrelPhyGeomCreator::CreateHorizRound(m_radius);
@@ -225,6 +225,14 @@ bool CPlayer::QuestAllows(int /*code*/) const {
 bool CPlayer::PlaceForHalfName(const char* half) {
   const bool differs = half == nullptr || std::strcmp(half, "Half") != 0;
   if (differs) m_attackSide = (m_attackSide + 1) % 2;
+  // The placement of a period: the second half swaps ends.
+  if (half != nullptr && std::strcmp(half, "Second") == 0) {
+    m_start = BrelVec3(-m_firstStart.x, m_firstStart.y, -m_firstStart.z);
+    m_startYaw = BrelMath::WrapPi(m_firstYaw + BrelMath::PI);
+  } else if (half != nullptr && std::strcmp(half, "First") == 0) {
+    m_start = m_firstStart;
+    m_startYaw = m_firstYaw;
+  }
   return differs;
 }
 

@@ -236,8 +236,8 @@ class CPlayer : public CCharacter {
   std::vector<SActionRecord> m_saQueue;
   std::vector<SActionRecord> m_itemQueue;
   float m_slotWords[5] = {};
-  BrelVec3 m_start;
-  float m_startYaw = 0.0f;
+  BrelVec3 m_start, m_firstStart;
+  float m_startYaw = 0.0f, m_firstYaw = 0.0f;
   int32_t m_attackSide = 0;
   uint8_t m_computer = 0;
   int32_t m_level = 1;
