@@ -6,6 +6,8 @@
 #include "Engine/scene/BrelMath.h"
 #include "Engine/scene/BrelStack.h"
 #include "actor/ActorState.h"
+#include "actor/Player.h"
+#include "game/MapInfo.h"
 
 namespace {
 constexpr uint32_t kCharacterMagic = 0x52484359;  // "YCHR"
@@ -128,6 +130,12 @@ void CCharacter::UpdateEffectTimers() {
   m_itemUseAllowed = 1;
   for (int i = EffectCount() - 1; i >= 0; --i) {
     SItemEffectRecord& e = m_effects[static_cast<size_t>(i)];
+    // While this effect runs, players whose next item is the same may not
+    // use it.
+    for (const auto& [id, p] : m_ctx.players) {
+      const SCarriedItem* first = p->GetItemAt(0);
+      if (first != nullptr && first->id == e.id) p->m_itemUseAllowed = 0;
+    }
     if (e.remaining > 0 && --e.remaining == 0) RemoveEffectAt(i, nullptr);
   }
   const int32_t phase = m_ctx.Phase();
@@ -143,13 +151,15 @@ void CCharacter::DropPhaseEffects() {
 // ---- Items ----
 
 bool CCharacter::AddItem(const SCarriedItem& item) {
-  if (m_itemsForbidden || IsItemListFull() || item.id == 0) return false;
+  if (m_itemsForbidden || m_ctx.itemsForbidden || IsItemListFull() || item.id == 0) return false;
+  if (m_ctx.mapInfo != nullptr && m_ctx.mapInfo->IsFiltered(item.id)) return false;
   m_items.push_back(item);
   return true;
 }
 
 bool CCharacter::AddDropItem(int32_t id) {
-  if (m_itemsForbidden) return false;
+  if (m_itemsForbidden || m_ctx.itemsForbidden) return false;
+  if (m_ctx.mapInfo != nullptr && m_ctx.mapInfo->IsFiltered(id)) return false;
   m_dropPool.push_back(id);
   return true;
 }
@@ -175,6 +185,13 @@ void CCharacter::GetDropVelocity(BrelVec3& v, BrelVec3& second) {
   v.x = static_cast<float>(r2 % 9 + 1) * 0.01f * sx;
   v.y = static_cast<float>(r3 % 9 + 1) * 0.01f;
   v.z = static_cast<float>(r5 % 9 + 1) * 0.01f * sz;
+}
+
+void CCharacter::AddSpawnedId(int32_t groupId) { m_spawnedIds.push_back(groupId); }
+
+void CCharacter::RemoveFromLists(const CCharacter* actor) {
+  if (actor == nullptr) return;
+  std::erase(m_spawnedIds, actor->GroupId());
 }
 
 // ---- Snapshot ----

@@ -95,6 +95,18 @@ CPlayer::CPlayer(SActorContext& ctx, const SPlayerSetup& s)
   m_prevYaw = m_yaw;
   SnapToGround();
   UpdateCollisionShapes();
+  // Carried items: none in a room without match items; practice draws
+  // three from the match generator (every client the same draws).
+  if (!ctx.itemsForbidden) {
+    m_ultimateId = s.ultimateId;
+    if (ctx.modeKind == 2) {
+      for (int i = 0; i < 3; ++i) AddItem(SCarriedItem{6000 + static_cast<int16_t>(ctx.Rand()) % 13, 3});
+    } else if (ctx.modeKind == 1) {
+      for (int i = 0; i < 3; ++i)
+        if (s.defaultItems[i] != 0) AddItem(SCarriedItem{s.defaultItems[i], i});
+    }
+    for (int32_t id : s.initialItems) AddItem(SCarriedItem{id, 3});
+  }
   // The three layers: body, ball control, kick power (idle until used).
   GetOrCreate("Breathing");
   GetOrCreate("GetBall");
