@@ -353,6 +353,9 @@ void CPlayer::DoKick(const float* p, uint8_t) {
   if (m_holdState == 1 || !QuestAllows(1)) return;
   targetX = p[0];
   targetZ = p[2];
+  // The kick charge comes with the kicking actions; until then a tackle
+  // charges with the player's full kick power.
+  kickPower = GetAttribute(2);
   if (CAction* a = Layer(0)) a->ActionQuitNext("Attack");
 }
 

@@ -56,6 +56,7 @@ TEST_F(SixPlayers, TwoClientsAndRollbackAgreeByHash) {
   CActorInputGenerator gen(4242);
   SMatchFrameInput input;
   std::set<int32_t> holders;
+  std::set<std::string> bodies;
   float travelled = 0.0f;
   BrelVec3 last[6];
   for (int i = 0; i < 6; ++i) last[i] = a.builder.Context().players.at(static_cast<uint32_t>(i + 1))->Position();
@@ -70,6 +71,7 @@ TEST_F(SixPlayers, TwoClientsAndRollbackAgreeByHash) {
     b.mode.StepFrame(&input, true);
     ASSERT_EQ(a.mode.World().Hash(), b.mode.World().Hash()) << "frame " << f;
     holders.insert(a.builder.Ball()->HolderId());
+    for (const auto& [id, p] : a.builder.Context().players) bodies.insert(p->BodyActionName());
     for (int i = 0; i < 6; ++i) {
       const CPlayer* p = a.builder.Context().players.at(static_cast<uint32_t>(i + 1));
       const BrelVec3 d = p->Position() - last[i];
@@ -83,6 +85,11 @@ TEST_F(SixPlayers, TwoClientsAndRollbackAgreeByHash) {
   }
   EXPECT_GT(travelled, 100.0f);
   EXPECT_GE(holders.size(), 3u);  // free, and at least two different holders
+  std::string seen;
+  for (const auto& b : bodies) seen += b + " ";
+  // Tackles turn into charges that push players or knock the ball loose.
+  for (const char* name : {"Breathing", "Running", "Attack", "Push", "Pushed", "LostBall"})
+    EXPECT_TRUE(bodies.count(name)) << name << " not among: " << seen;
 }
 
 // A small actor for the groups.
