@@ -60,7 +60,10 @@ void CCharacter::PlayAnimation(const std::string& name, bool loop, float fade) {
     return;
   }
   if (m_controller != nullptr) {
-    m_controller->FadeOut(fade, true);
+    // Faded-out controllers stay on the node (weight 0: no pose, no root
+    // motion) and are reset in place when their animation plays again, so
+    // animation changes allocate nothing once each was met.
+    m_controller->FadeOut(fade, false);
   } else if (!m_animName.empty() || name != m_animName) {
     BREL_Print("\n*******************************************\n");
     BREL_Print("\nError:\n");
@@ -68,7 +71,14 @@ void CCharacter::PlayAnimation(const std::string& name, bool loop, float fade) {
     BREL_Print("*******************************************\n\n");
   }
   m_animName = name;
-  m_controller = CreateAnimation(BrelString(name));
+  // A kept controller of that name starts over in place (its bone table
+  // stays); otherwise the node makes one.
+  if (BrelAnimationController* kept = GetAnimation(name)) {
+    kept->SetState(BrelAnimationController::State{});
+    m_controller = kept;
+  } else {
+    m_controller = CreateAnimation(BrelString(name));
+  }
   m_controller->Weight(0.0f)->Loop(loop)->FadeIn(fade, false)->Play(0.0f)->Speed(m_animSpeed);
   m_animTime = 0.0f;
 }
