@@ -556,3 +556,29 @@ TEST_F(Pitch, CarriedItemsAndTheEffectBlock) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Pitch, TruncatedOrForeignBytesAreRefused) {
+  CPlayer* p = AddPlayer(1, 0, 0, 0);
+  p->AddControl(Cmd(kCmdMoveTo, 3, 3, 1));
+  Steps(5);
+  CStateWriter out;
+  p->SaveState(out);
+  CPlayer* q = AddPlayer(2, 1, 2, 2);
+  for (size_t cut = 0; cut < out.Size(); cut += 7) {
+    CStateReader in(out.Bytes().data(), cut);
+    EXPECT_FALSE(q->RestoreState(in)) << cut;
+  }
+  std::vector<uint8_t> junk(out.Size(), 0xFF);
+  CStateReader j(junk);
+  EXPECT_FALSE(q->RestoreState(j));
+  // The whole bytes restore, and the copy saves the same bytes.
+  CStateReader whole(out.Bytes());
+  ASSERT_TRUE(q->RestoreState(whole));
+  CStateWriter again;
+  q->SaveState(again);
+  EXPECT_EQ(again.Bytes(), out.Bytes());
+}
+
+}  // namespace
