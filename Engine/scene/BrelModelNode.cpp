@@ -32,7 +32,9 @@ bool BrelModelNode::LinkOrigin(const BrelString& originNode, const BrelString& a
   }
   originName_ = originNode;
   originBone_ = model_ ? model_->FindBone(originNode) : -1;
-  if (BrelNode* o = GetOriginNode()) originBind_ = originBone_ >= 0 ? model_->GetBones()[static_cast<size_t>(originBone_)].local : o->GetMatrix();
+  // The bind pose from the model: the bone's matrix may be posed already.
+  if (BrelNode* o = GetOriginNode())
+    originBind_ = originBone_ >= 0 ? model_->GetBones()[static_cast<size_t>(originBone_)].local : o->GetMatrix();
   return true;
 }
 
@@ -105,14 +107,14 @@ void BrelModelNode::PoseBones() {
   }
   if (!bonesResolved_ || boneStamp_ != GetStructureStamp()) ResolveBones();
   float wsum = 0.0f;
-  bool tracks = false;
+  bool anyTracks = false;
   for (int i = 0; i < GetAnimationCount(); ++i) {
     const BrelAnimationController* c = GetAnimationAt(i);
     if (!(c->GetWeight() > 0.0f)) continue;
     wsum += c->GetWeight();
-    tracks = tracks || (c->GetAnimation() && !c->GetAnimation()->GetTracks().empty());
+    anyTracks = anyTracks || (c->GetAnimation() && !c->GetAnimation()->GetTracks().empty());
   }
-  if (!tracks && !anyDriven_) return;  // origin-only animations leave the bones alone
+  if (!anyTracks && !anyDriven_) return;  // origin-only animations leave the bones alone
   for (BoneSum& s : sums_) s = {BrelVec3::ZERO, BrelQuat{0.0f, 0.0f, 0.0f, 0.0f}, 0.0f, false};
   // Controllers in creation order, each adding its share of every bone it
   // has a track for.

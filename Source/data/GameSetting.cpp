@@ -1,12 +1,12 @@
 #include "data/GameSetting.h"
 
-#include <cmath>
 #include <cstring>
 #include <string_view>
 
 #include "Engine/app/BrelOutput.h"
 #include "Engine/app/BrelXml.h"
 #include "Engine/scene/BrelMath.h"
+#include "Engine/scene/BrelStringConverter.h"
 #include "data/DataText.h"
 #include "system/GameApp.h"
 
@@ -16,12 +16,21 @@ namespace {
 
 using yb::data::BoolToText;
 using yb::data::FloatToText;
-using yb::data::TextToBool;
-using yb::data::TextToFloat;
-using yb::data::TextToUInt;
 using yb::data::UIntToText;
 
-constexpr double kDeg2Rad = static_cast<double>(BrelMath::M_DEG2RAD);
+// Tuning values are read by the engine's converter, in the "C" locale
+// whatever locale the process runs in, so every client reads the same bits.
+// A negative count reads as 0 instead of wrapping round to a huge one.
+uint32_t CountFromText(const std::string& v) {
+  const size_t at = v.find_first_not_of(" \t\r\n\v\f");
+  if (at != std::string::npos && v[at] == '-') return 0;
+  return BrelStringConverter::ToUInt(v);
+}
+
+// The stored cosine of an angle in degrees, from the project's own cosine
+// so that it is the same on every client and build.
+float CosDegrees(float degrees) { return BrelMath::Cos(degrees * BrelMath::M_DEG2RAD); }
+
 constexpr float kGravityFactor = 0.00027777778f;  // nearest float to 1/3600
 
 std::string BuiltInResText(int id) {
@@ -60,7 +69,7 @@ class UIntCmd final : public CParamCommand {
  public:
   explicit constexpr UIntCmd(const char* name) : m_name(name) {}
   void Set(CParameterObject& t, const std::string& v) const override {
-    uint32_t value = TextToUInt(v);
+    uint32_t value = CountFromText(v);
     if (NoZero && value == 0) {
       LogRefusedZero(m_name);
       return;
@@ -80,11 +89,11 @@ class RealCmd final : public CParamCommand {
  public:
   explicit constexpr RealCmd(const char* name) : m_name(name) {}
   void Set(CParameterObject& t, const std::string& v) const override {
-    float value = TextToFloat(v);
+    float value = BrelStringConverter::ToFloat(v);
     if constexpr (Conv == RealConv::kGravity) {
       value = value * kGravityFactor;
     } else if constexpr (Conv == RealConv::kAngle) {
-      value = static_cast<float>(std::cos(static_cast<double>(value) * kDeg2Rad));
+      value = CosDegrees(value);
     }
     if (NoZero && value == 0.0f) {
       LogRefusedZero(m_name);
@@ -101,7 +110,7 @@ class RealCmd final : public CParamCommand {
 template <bool CGameSetting::*F>
 class FlagCmd final : public CParamCommand {
  public:
-  void Set(CParameterObject& t, const std::string& v) const override { Target(t).*F = TextToBool(v); }
+  void Set(CParameterObject& t, const std::string& v) const override { Target(t).*F = BrelStringConverter::ToBool(v); }
   std::string Get(const CParameterObject& t) const override { return BoolToText(Target(t).*F); }
 };
 
@@ -169,7 +178,7 @@ CGameSetting::CGameSetting() : CParameterObject(), CSingleton<CGameSetting>(g_pG
   AZoneHeight = 0.5f;
   AZoneEffectArea = 1;
   AZoneActiveArea = 3;
-  AZoneAngle = static_cast<float>(std::cos(90.0 * kDeg2Rad));
+  AZoneAngle = CosDegrees(90.0f);
   BallSpeedCamera = 0.02f;
 
   fps = 60;

@@ -12,6 +12,7 @@
 #include "game/MapXmlRead.h"
 #include "game/MatchRandom.h"
 #include "game/TextSearch.h"
+#include "net/client/GameRuleTable.h"
 
 using mapxml::Degrees;
 using mapxml::Float;
@@ -20,18 +21,6 @@ using mapxml::Text;
 using mapxml::Vec3;
 
 namespace {
-
-// The room rule codes by rule index; the map's transports are read only for
-// rules whose low digit its ModeType lists.
-constexpr uint16_t kGameRuleTable[22] = {0,      0x1001, 0x1002, 0x1003, 0x1004, 0x2002, 0x1005, 0x3002,
-                                         0x4001, 0x4002, 0x4003, 0x5000, 0x5001, 0x5002, 0x5003, 0x6000,
-                                         0x6102, 0x6202, 0x6302, 0x6402, 0x6502, 0x6fff};
-
-uint16_t RuleCode(int32_t ruleIndex) {
-  // A rule index from outside the table reads as rule 0 instead of past it.
-  if (ruleIndex < 0 || ruleIndex >= 22) return 0;
-  return kGameRuleTable[ruleIndex];
-}
 
 constexpr int32_t kMaxItemRatio = 10000;
 
@@ -263,7 +252,7 @@ void CMapInfo::Load() {
 
   if (mapxml::FirstChild(doc, "MAP", "Transports", e)) {
     char digit[8];
-    std::snprintf(digit, sizeof digit, "%d", RuleCode(m_ruleIndex) & 0xF);
+    std::snprintf(digit, sizeof digit, "%d", GameRuleCode(m_ruleIndex) & 0xF);
     if (StrFind(e["ModeType"], digit, true, 0, -1) >= 0) {
       BREL_CXmlElemList defines;
       doc.GetChildElemList("Transports", "Define", defines);

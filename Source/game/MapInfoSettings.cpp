@@ -4,6 +4,7 @@
 
 #include "Engine/app/BrelOutput.h"
 #include "Engine/app/BrelXml.h"
+#include "Engine/scene/BrelStringConverter.h"
 #include "data/GameSetting.h"
 #include "game/MapInfo.h"
 #include "game/MapXmlRead.h"
@@ -98,7 +99,10 @@ void CMapInfo::LoadSettings(const char* path) {
       }
       continue;
     }
-    float v = static_cast<float>(mapxml::AtoF(e["value"]));
+    // The engine's converter, in the "C" locale; out-of-range numbers read
+    // as 0, since a tuning value must stay finite.
+    float v = BrelStringConverter::ToFloat(e["value"]);
+    if (!std::isfinite(v)) v = 0.0f;
     if (i == kGravity) v = v * 0.00027777778f;
     m_settingValues[i] = v;
   }

@@ -1,7 +1,8 @@
 #pragma once
 // The engine resource groups a match loads its models, effects and pictures
 // from: created and filled before the map is built, destroyed after the
-// match. "GoalKeeper" outlives the match, so later matches reuse it.
+// match together with the sound manager's three match sound groups.
+// "GoalKeeper" outlives the match, so later matches reuse it.
 #include "Engine/scene/BrelString.h"
 
 class CMapInfo;

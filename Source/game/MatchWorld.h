@@ -93,6 +93,8 @@ class CMatchWorld {
   CMatchWorld& operator=(const CMatchWorld&) = delete;
 
   // ---- Building ----
+  // The synchronised generator to draw from (null: the world's own).
+  void SetRandom(CMatchRandom* random) { m_random = random ? random : &m_ownRandom; }
   void SetSlots(const SMatchSlot* slots, int count);
   int SlotCount() const { return m_slotCount; }
   const SMatchSlot& Slot(int i) const { return m_slots[static_cast<size_t>(i)]; }
@@ -142,7 +144,9 @@ class CMatchWorld {
 
   // ---- State ----
   void Save(CStateWriter& out) const;
-  // False, with the world left as it was before, when the bytes are bad.
+  // False when the bytes are bad. Bad framing (lengths, counts, kinds)
+  // leaves the world as it was; a block that frames right but does not
+  // read back (an impossible task status) may leave it part-restored.
   bool Restore(const uint8_t* data, size_t size);
   uint64_t Hash() const;
   void Dump(std::string& out) const;

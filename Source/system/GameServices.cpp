@@ -8,6 +8,7 @@
 #include "data/MissionTable.h"
 #include "gui/ChatPanelView.h"
 #include "gui/GUISystem.h"
+#include "gui/GuiStateView.h"
 #include "gui/StageClub.h"
 #include "loading/LoadingState.h"
 #include "loading/SingleRoom.h"
@@ -141,5 +142,6 @@ void InstallGameServices() {
   if (g_pGameClient) {
     g_pGameClient->SetNoticeBar(&MouseCursorNoticeView());
     g_pGameClient->SetChatPanel(&ChatPanelView());
+    g_pGameClient->SetGuiStateView(&GuiStateView());
   }
 }

@@ -14,5 +14,5 @@
 SGuiServices MakeGameGuiServices();
 SDataServices MakeGameDataServices();
 // Installs both sets, the mission-state request's sender and the game
-// client's chat panel and notice bar views.
+// client's GUI state, chat panel and notice bar views.
 void InstallGameServices();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Engine/app/BrelOutput.h"
+#include "Engine/scene/BrelStringConverter.h"
 #include "Platform/ByteOrder.h"
 #include "system/GameApp.h"
 
@@ -45,7 +46,7 @@ float GetSettingValue(int id) {
   if (g_pGameApp) {
     char* buffer = g_pGameApp->NarrowBuffer();
     if (g_pGameApp->LoadTuningStringA(id, buffer, CGameApp::kTextBufferSize) > 0)
-      return std::strtof(buffer, nullptr);
+      return BrelStringConverter::ToFloat(buffer);  // "C" locale, whatever the process's
   }
   const std::string text = "Error Configuration Type [#" + std::to_string(id) + "].";
   BREL_ShowMessageBox(text, "Warning", BREL_MB_ICONWARNING);

@@ -2,6 +2,7 @@
 
 #include <clocale>
 
+#include "DecimalCommaLocale.h"
 #include "Engine/scene/BrelHashIndex.h"
 #include "Engine/scene/BrelStringConverter.h"
 #include "Engine/scene/BrelStringInterface.h"
@@ -61,13 +62,13 @@ TEST(BrelStringTest, ConverterReadsNumbers) {
 }
 
 TEST(BrelStringTest, ConverterWritesInTheCLocaleAndRoundTrips) {
-  // A locale with a decimal comma must not change the texts.
-  const char* old = std::setlocale(LC_NUMERIC, nullptr);
-  std::string saved = old ? old : "C";
-  std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
-  EXPECT_EQ(BrelStringConverter::ToString(0.5f), "0.5");
-  EXPECT_EQ(BrelStringConverter::ToFloat("0.5"), 0.5f);
-  std::setlocale(LC_NUMERIC, saved.c_str());
+  {
+    // A locale with a decimal comma must not change the texts.
+    DecimalCommaLocale comma;
+    EXPECT_EQ(BrelStringConverter::ToString(0.5f), "0.5");
+    EXPECT_EQ(BrelStringConverter::ToFloat("0.5"), 0.5f);
+    EXPECT_EQ(BrelStringConverter::ToVec3("0.5 1.5"), BrelVec3(0.5f, 1.5f, 0.0f));
+  }
 
   EXPECT_EQ(BrelStringConverter::ToString(10023, 0, ' '), "10023");
   EXPECT_EQ(BrelStringConverter::ToString(7u, 3, '0'), "007");

@@ -8,6 +8,9 @@
 #include <memory>
 #include <string>
 
+#include "DecimalCommaLocale.h"
+#include "Engine/scene/BrelMath.h"
+#include "Engine/scene/BrelStringConverter.h"
 #include "data/DataText.h"
 #include "data/GameSetting.h"
 
@@ -126,6 +129,33 @@ TEST_F(GameSettingTest, ParameterCommands) {
   EXPECT_FALSE(s.SetParameter("screenWidth", "1"));
   EXPECT_FALSE(s.SetParameter("FPS", "1"));  // names are exact
   EXPECT_EQ(s.fps, 25u);
+}
+
+TEST_F(GameSettingTest, TuningTextReadsTheSameInADecimalCommaLocale) {
+  DecimalCommaLocale comma;
+  if (!comma.Active()) GTEST_SKIP() << "no locale with a decimal comma can be had here";
+  CGameSetting& s = Build();
+  ASSERT_TRUE(s.SetParameter("furyMax", "750.5"));
+  EXPECT_EQ(s.furyMax, 750.5f);
+  ASSERT_TRUE(s.SetParameter("NearDistance", "0,75"));  // a comma ends the number
+  EXPECT_EQ(s.NearDistance, 0.0f);
+  ASSERT_TRUE(s.SetParameter("AZoneAngle", "60.0"));
+  EXPECT_EQ(BrelMath::Bits(s.AZoneAngle), BrelMath::Bits(BrelMath::Cos(60.0f * BrelMath::M_DEG2RAD)));
+  std::string text;
+  ASSERT_TRUE(s.GetParameter("furyMax", text));
+  EXPECT_EQ(text, "750.5");
+}
+
+TEST_F(GameSettingTest, AZoneAngleIsTheProjectsOwnCosine) {
+  // The same bits on every client: BrelMath's cosine of the float angle.
+  CGameSetting& s = Build();
+  EXPECT_EQ(BrelMath::Bits(s.AZoneAngle), BrelMath::Bits(BrelMath::Cos(90.0f * BrelMath::M_DEG2RAD)));
+  for (const char* degrees : {"0", "30", "45", "60", "90", "120", "180", "-75.5", "720"}) {
+    ASSERT_TRUE(s.SetParameter("AZoneAngle", degrees));
+    const float want = BrelMath::Cos(BrelStringConverter::ToFloat(degrees) * BrelMath::M_DEG2RAD);
+    EXPECT_EQ(BrelMath::Bits(s.AZoneAngle), BrelMath::Bits(want)) << degrees;
+    EXPECT_NEAR(s.AZoneAngle, std::cos(std::atof(degrees) * 3.14159265358979 / 180.0), 2e-6) << degrees;
+  }
 }
 
 TEST_F(GameSettingTest, RebuildUsesTheExistingDictionaryOnItsOwnFields) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Engine/app/BrelApp.h"
+#include "Engine/scene/BrelResourceGroupManager.h"
 #include "data/GameSetting.h"
 #include "system/GameSystem.h"
 #include "system/NetMatchSession.h"
@@ -37,7 +38,14 @@ TEST_F(GameObjectsTest, SystemObjectsForceTheLogicalScreen) {
   EXPECT_NE(g_pGameSystem, nullptr);
   EXPECT_NE(g_pNetMatchSession, nullptr);
   EXPECT_EQ(journal.size(), 9u);
+  BrelResourceGroupManager& groups = BrelResourceGroupManager::GetSingleton();
+  EXPECT_TRUE(groups.IsResourceGroupLoaded("System"));
+  EXPECT_TRUE(groups.IsExistsResourceGroup("Icon"));
   DestroyGameObjects();
+  // "Icon" is gone, "System" stays but is unloaded.
+  EXPECT_FALSE(groups.IsExistsResourceGroup("Icon"));
+  EXPECT_TRUE(groups.IsExistsResourceGroup("System"));
+  EXPECT_FALSE(groups.IsResourceGroupLoaded("System"));
   EXPECT_EQ(g_pGameSystem, nullptr);
   EXPECT_EQ(g_pGameSetting, nullptr);
   EXPECT_EQ(journal.size(), 18u);

@@ -7,11 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "Engine/app/BrelOutput.h"
 #include "Engine/app/BrelSoundService.h"
+#include "Engine/gui/BrelGuiX.h"
+#include "Engine/gui/GuiScheme.h"
 #include "Engine/gui/GuiSystem.h"
 #include "Engine/scene/Brel2DView.h"
 #include "Engine/scene/BrelResourceGroupManager.h"
@@ -20,12 +23,14 @@
 #include "gui/ChatPanel.h"
 #include "gui/GUISystem.h"
 #include "gui/GlobalGUI.h"
+#include "gui/GuiStateView.h"
 #include "gui/StageClub.h"
 #include "loading/LoadingState.h"
 #include "loading/SingleRoom.h"
 #include "net/client/GameClient.h"
 #include "system/MouseCursor.h"
 #include "system/SoundManager.h"
+#include "TempInstall.h"
 
 namespace {
 
@@ -138,7 +143,10 @@ TEST_F(GameServicesTest, ClubEmblemsComeFromTheClubScreensList) {
   put(0, 0, 5), put(0, 72, 0x00C800C9);
   put(1, 0, 5), put(1, 72, 0x11111111);  // a second row of the same club: the first wins
   rows[4] = 'R', rows[6] = 'e', rows[8] = 'd';
-  club->OnMSG_GuildList(3, rows.data(), rows.size());  // one row too many announced
+  // The club list as the server sends it, through the client's handler
+  // into the club screen; one row too many announced.
+  client.OnMSG_BREL_S2C_GUILDLST(3, CNetBytes{rows.data(), static_cast<uint32_t>(rows.size())});
+  EXPECT_EQ(client.m_nInitialDataCount, 1);
   EXPECT_EQ(club->AllClubs().size(), 2u);
   EXPECT_EQ(DataServices().GetClubEmblem(5), 0x00C800C9);
   EXPECT_EQ(club->GetClubName(5), u"Red");
@@ -146,6 +154,86 @@ TEST_F(GameServicesTest, ClubEmblemsComeFromTheClubScreensList) {
   g_pGUISystem = nullptr;
   BrelResourceGroupManager::GetSingleton().Reset();
   BRELGUI::CGuiSystem::Get().Reset();
+}
+
+TEST_F(GameServicesTest, TheClientReachesTheGuiStateThroughItsView) {
+  ASSERT_EQ(chdir(YB_SOURCE_DIR), 0);
+  CGUISystem gui;
+  IGuiStateView& view = GuiStateView();
+  EXPECT_FALSE(view.IsActive());
+  gui.m_bActive = true;
+  EXPECT_TRUE(view.IsActive());
+  gui.SetStageFlag(GUI_STAGE_BACKPACK, true);
+  EXPECT_TRUE(view.IsStageOpen(GUISLOT_BACKPACK));
+  EXPECT_FALSE(view.IsStageOpen(GUISLOT_ROOM));
+  gui.m_nFlags = 0x3 | 0x80;
+  view.ClearWaitBits(kGuiWaitItem);
+  EXPECT_EQ(gui.m_nFlags, 0x1u | 0x80u);
+  // A server text is shown in the message box (slot 29).
+  view.ShowMessageW(230);
+  EXPECT_TRUE(gui.IsStageVisible(GUI_STAGE_MESSAGE));
+  EXPECT_NE(view.Club(), nullptr);
+  EXPECT_EQ(view.Backpack(), nullptr);  // not built yet: the handlers skip it
+  g_pGUISystem = nullptr;
+  EXPECT_EQ(view.Club(), nullptr);
+  EXPECT_FALSE(view.IsActive());
+  view.ShowMessageW(230);  // nothing to show it on, nothing breaks
+  BRELGUI::CGuiSystem::Get().Reset();
+  BrelResourceGroupManager::GetSingleton().Reset();
+}
+
+TEST_F(GameServicesTest, IconsAttributesAndInvitationsFromTheDataManager) {
+  ASSERT_EQ(chdir(YB_SOURCE_DIR), 0);
+  BRELGUI::CSchemeManager::Get().Clear();
+  TempInstall install;  // an empty data folder: the tables are filled below
+  auto* data = new CGameDataManager(install.Root().string());
+  auto item = std::make_unique<SItemRecord>();
+  item->Index = 1001;
+  item->Icon = "icon_face_01";
+  ASSERT_TRUE(data->m_apItems.Put(std::move(item)));
+  data->m_mapBonus[3] = SBonusInfo{3, 4, 3, "Dribble speed +3"};
+  const SGuiServices& s = GuiServices();
+
+  std::string icon;
+  EXPECT_FALSE(s.LoadItemIcon(99, icon));  // no such item
+  ASSERT_TRUE(s.LoadItemIcon(1001, icon));
+  EXPECT_EQ(icon, "icon_face_01");
+  ASSERT_TRUE(s.LoadItemIcon(1001, icon));
+  EXPECT_EQ(data->m_SchemeRefs.Add("icon_face_01_scheme.xml"), 2);
+  s.UnloadItemIcon(1001);
+  EXPECT_TRUE(BRELGUIX::IsExistentScheme("icon_face_01_scheme"));  // one holder left
+  // Leaving the GUI releases every item's icon scheme, whatever its count.
+  {
+    CGUISystem gui;
+  }
+  g_pGUISystem = nullptr;
+  EXPECT_FALSE(BRELGUIX::IsExistentScheme("icon_face_01_scheme"));
+  EXPECT_LT(data->m_SchemeRefs.Find("icon_face_01_scheme.xml"), 0);
+
+  int32_t id = -1, value = -1;
+  s.GetItemAttribute(3, id, value);
+  EXPECT_EQ(id, 4);
+  EXPECT_EQ(value, 3);
+  s.GetItemAttribute(77, id, value);  // a key without a record reads as 0 and 0
+  EXPECT_EQ(id, 0);
+  EXPECT_EQ(value, 0);
+
+  // An invitation is for this player when it names the current character
+  // and the channel the player is in.
+  data->m_Account.m_CurChannel.m_uChannelNumber = 9;
+  EXPECT_FALSE(s.IsInvitationForMe(9, 500));  // no character selected
+  uint8_t* block = data->m_Account.m_aCharacters[1].m_aData;
+  block[0] = 0xF4, block[1] = 0x01;  // character id 500
+  data->m_Account.m_iCurCharacter = 1;
+  EXPECT_TRUE(s.IsInvitationForMe(9, 500));
+  EXPECT_FALSE(s.IsInvitationForMe(8, 500));
+  EXPECT_FALSE(s.IsInvitationForMe(9, 501));
+  delete data;
+  g_pGameDataManager = nullptr;
+  EXPECT_FALSE(s.IsInvitationForMe(9, 500));
+  BRELGUI::CGuiSystem::Get().Reset();
+  BRELGUI::CSchemeManager::Get().Clear();
+  BrelResourceGroupManager::GetSingleton().Reset();
 }
 
 TEST_F(GameServicesTest, CursorSoundAndStatesOfTheProgram) {

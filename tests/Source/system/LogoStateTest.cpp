@@ -16,6 +16,9 @@
 #include "Engine/scene/BrelScene.h"
 #include "gui/GUISystem.h"
 #include "gui/GlobalGUI.h"
+#include "data/GameDataManager.h"
+#include "loading/LoadingState.h"
+#include "loading/SingleRoom.h"
 #include "net/client/GameClient.h"
 #include "net/client/NetEventTask.h"
 #include "system/GameApp.h"
@@ -163,6 +166,38 @@ TEST_F(LogoStateTest, CursorAndNoticeNodesRunFromStartUpIntoTheGui) {
   EXPECT_LT(ticker->m_nMailCountdown, 9000);
   EXPECT_GT(ticker->m_nRequestCountdown, CNoticeTicker::kRequestFrames - 3);  // restarted
   EXPECT_NE(std::find(lines.begin(), lines.end(), "Notice request 0 sent\n"), lines.end());
+}
+
+// A practice match started from the menus: the GUI state hands over to the
+// single-player room, which hands over to the loading state, which (while
+// matches are not built) brings the menus back with their scene rebuilt.
+TEST_F(LogoStateTest, TheGuiHandsOverToTheSinglePlayerRoomAndComesBack) {
+  app->RunFrames(CGUISystem::kLoadStepCount + 40);
+  ASSERT_TRUE(g_pGUISystem->m_bActive);
+  ASSERT_NE(g_pGameDataManager, nullptr);
+  g_pGameDataManager->m_eGameModeKind = GAMEMODE_PRACTICE;
+  std::vector<std::string> lines;
+  BREL_SetPrintCapture([&](int, const std::string& l) { lines.push_back(l); });
+  g_pGUISystem->NextStep();
+  g_pGUISystem->NextStep();
+  app->RunFrames(3);
+  EXPECT_FALSE(g_pGUISystem->m_bActive);
+  ASSERT_NE(g_pSingleRoom, nullptr);
+  EXPECT_EQ(g_pSingleRoom->Mode(), 1);
+  EXPECT_EQ(g_pSingleRoom->Step(), 1);
+  app->RunFrames(CGUISystem::kLoadStepCount + 10);
+  BREL_SetPrintCapture(nullptr);
+  EXPECT_TRUE(g_pGUISystem->m_bActive);  // back in the menus
+  EXPECT_FALSE(g_pLoadingState->m_bOpen);
+  EXPECT_EQ(g_pLoadingState->LoadingType(), 4);
+  auto logged = [&](const char* part) {
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != l.npos; });
+  };
+  EXPECT_TRUE(logged("Single-player room (mode 1, step 1)"));
+  EXPECT_TRUE(logged("Loading state (next state"));
+  // The cursor came back with the menus.
+  ASSERT_NE(g_pMouseCursor->Ticker()->GetParent(), nullptr);
+  EXPECT_EQ(g_pMouseCursor->Ticker()->GetParent()->GetName(), "GUI_3D_VIEW");
 }
 
 TEST_F(LogoStateTest, LogoIniNamesThePictures) {
