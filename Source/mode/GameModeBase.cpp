@@ -68,7 +68,9 @@ bool CGameModeBase::CreateWorld(const SMatchSetup& setup, IMatchWorldBuilder& bu
   m_world.Reset();
   m_world.Random().SetSeed(setup.seed);
   if (CReplay* replay = Replay()) replay->OnWorldCreated(m_world.Random());
-  m_world.SetSlots(setup.slots.data(), static_cast<int>(setup.slots.size()));
+  AdjustSetup(m_setup);
+  if (m_setup.slots.empty() || m_setup.slots.size() > static_cast<size_t>(matchinput::kMaxSlots)) return false;
+  m_world.SetSlots(m_setup.slots.data(), static_cast<int>(m_setup.slots.size()));
   m_world.SetPlan(SPeriodPlan::Compute(setup.fps, setup.matchFrames, setup.intro, setup.halfTime, setup.countdown,
                                        setup.singlePeriod, setup.fadeTime, setup.halfTimeSeconds,
                                        setup.redZoneRatio));

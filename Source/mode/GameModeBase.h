@@ -60,6 +60,9 @@ class CGameModeBase : public IMatchFlow, public IMatchSnapshot {
   // Builds the world: timing, random map, actors. False when the set-up
   // has no players.
   bool CreateWorld(const SMatchSetup& setup, IMatchWorldBuilder& builder);
+  // The mode's own world (real players, ball, computer players); null: the
+  // program's callers use a builder of their own.
+  virtual IMatchWorldBuilder* WorldBuilder() { return nullptr; }
   // The match begins to run: the clock and the intro or kick-off wait.
   void LinkScene();
   void ExitMatch();
@@ -167,6 +170,9 @@ class CGameModeBase : public IMatchFlow, public IMatchSnapshot {
   CReplay* Replay() const;
 
  protected:
+  // The mode's changes to the set-up once the generator is seeded (the
+  // practice partners); draws made here are part of every client's run.
+  virtual void AdjustSetup(SMatchSetup& /*setup*/) {}
   void NextStep(int n = 1);
   CGameTask* StartTask(std::unique_ptr<CGameTask> task, int32_t frames);
   void FinishTask(const char* name);

@@ -5,3 +5,16 @@ CPracticeMode* g_pPracticeMode = nullptr;
 CPracticeMode::CPracticeMode() : CGameModeBase(2), CSingleton<CPracticeMode>(g_pPracticeMode, this) {}
 
 CPracticeMode::~CPracticeMode() = default;
+
+void CPracticeMode::AdjustSetup(SMatchSetup& setup) {
+  // The local player's room gives one slot; the partners join under slots
+  // 1 and 2 with ids no player of the set-up uses.
+  if (setup.slots.size() != 1) return;
+  int32_t next = 1;
+  for (int i = 1; i <= 2; ++i) {
+    while (next == setup.slots[0].playerId) ++next;
+    setup.slots.push_back({next++, i % 2});
+    // The partner's position: one synchronised draw each.
+    m_partnerPosition[i - 1] = World().Random().Rand() % 3;
+  }
+}

@@ -1,8 +1,12 @@
 #pragma once
 // The practice and tutorial mode. One global object built at start-up;
-// the running one is chosen by the game-mode kind (2).
+// the running one is chosen by the game-mode kind (2). The local player
+// practises with two partners (slot 1 for team 1, slot 2 for team 0), who
+// are neither present nor computer-controlled, on the real field players
+// and ball.
 #include <cstdint>
 
+#include "Ai/AIWorldBuilder.h"
 #include "common/Singleton.h"
 #include "mode/GameModeBase.h"
 
@@ -14,6 +18,17 @@ class CPracticeMode : public CGameModeBase, public CSingleton<CPracticeMode> {
   CPracticeMode();
   ~CPracticeMode() override;
 
+  IMatchWorldBuilder* WorldBuilder() override { return &m_builder; }
+  // The partners' starting positions (0 to 2), drawn at the build.
+  int32_t PartnerPosition(int i) const { return m_partnerPosition[i & 1]; }
+
   std::uint8_t m_bActive = 0;  // set while the mode is the running state
   int m_nMatchPhase = 0;
+
+ protected:
+  void AdjustSetup(SMatchSetup& setup) override;
+
+ private:
+  CAIWorldBuilder m_builder{2};
+  int32_t m_partnerPosition[2] = {0, 0};
 };

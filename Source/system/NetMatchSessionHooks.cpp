@@ -195,7 +195,8 @@ bool CNetMatchSessionHooks::BeginMatch() {
   mode->SetSceneUpdater(g_pSceneUpdater);
   mode->onReturn = [this](int32_t result) { OnMatchReturned(result); };
   mode->EnterMatch();
-  if (!mode->CreateWorld(setup, m_builder)) return false;
+  IMatchWorldBuilder* own = mode->WorldBuilder();
+  if (!mode->CreateWorld(setup, own ? *own : m_builder)) return false;
   mode->LinkScene();
   // Task look-ups through the client (a quest asking for a task by name)
   // see the world's list.

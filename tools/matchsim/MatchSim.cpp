@@ -5,6 +5,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "Ai/AIWorldBuilder.h"
 #include "actor/ActorWorldBuilder.h"
 #include "game/MatchDesync.h"
 #include "mode/GameModeBase.h"
@@ -33,7 +34,9 @@ SMatchSetup SetupOf(const SMatchSimOptions& o) {
 struct SSimWorld {
   // The actor builder owns the characters' context: it outlives the mode.
   CActorWorldBuilder actorBuilder;
-  explicit SSimWorld(int kind) : mode(kind) {
+  CAIWorldBuilder aiBuilder;
+  explicit SSimWorld(int kind) : aiBuilder(kind == 2 ? 2 : 1), mode(kind) {
+    aiBuilder.SetAllComputer(true);
     mode.onReturn = [this](int32_t r) {
       returned = true;
       result = r;
@@ -158,7 +161,9 @@ bool RunMatchSim(const SMatchSimOptions& o, SMatchSimResult& res) {
   for (SSimWorld* w : {&live, check.get()}) {
     if (w == nullptr) continue;
     w->mode.EnterMatch();
-    IMatchWorldBuilder& builder = o.actors ? static_cast<IMatchWorldBuilder&>(w->actorBuilder) : w->builder;
+    IMatchWorldBuilder& builder = o.computers ? static_cast<IMatchWorldBuilder&>(w->aiBuilder)
+                                  : o.actors  ? static_cast<IMatchWorldBuilder&>(w->actorBuilder)
+                                              : w->builder;
     if (!w->mode.CreateWorld(setup, builder)) {
       res.error = "the world could not be built";
       return false;
@@ -174,7 +179,10 @@ bool RunMatchSim(const SMatchSimOptions& o, SMatchSimResult& res) {
   while (!live.returned && frame < limit) {
     ++frame;
     if (recorded.empty()) {
-      if (o.actors) actorGen.Generate(live.mode.World(), frame, input);
+      if (o.computers) {
+        input.Clear();
+        input.frame = frame;
+      } else if (o.actors) actorGen.Generate(live.mode.World(), frame, input);
       else gen.Generate(live.mode.World(), frame, input);
     } else {
       if (recordedPos >= recorded.size()) {

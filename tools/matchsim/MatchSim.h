@@ -35,6 +35,9 @@ struct SMatchSimOptions {
   // The real field players (and the minimal ball) on the embedded map
   // instead of the stand-in actors.
   bool actors = false;
+  // Every slot a computer player (the manager, the real field players and
+  // the minimal ball); no generated input.
+  bool computers = false;
 };
 
 struct SMatchSimResult {

@@ -14,7 +14,7 @@ void Usage() {
                "usage: matchsim [--mode 1-4] [--map ID] [--seed N] [--players ID:TEAM,...] [--seconds N] [--fps N]\n"
                "                [--hash-every N] [--predict N] [--predict-every N] [--input FILE] [--record FILE]\n"
                "                [--report-dir DIR] [--dump-at FRAME] [--no-intro] [--no-half-time] [--no-countdown] [--single-period]\n"
-               "                [--actors]\n");
+               "                [--actors] [--computers]\n");
 }
 
 bool ToInt(const char* text, long long lo, long long hi, long long& out) {
@@ -30,6 +30,7 @@ bool ToInt(const char* text, long long lo, long long hi, long long& out) {
 int main(int argc, char** argv) {
   SMatchSimOptions o;
   ParsePlayers("1:0,2:0,3:1,4:1", o.players);
+  bool playersGiven = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     const bool hasValue = i + 1 < argc;
@@ -51,6 +52,7 @@ int main(int argc, char** argv) {
     else if (a == "--dump-at") o.dumpAt = static_cast<uint32_t>(number(0, 4294967295ll));
     else if (a == "--predict-every") o.predictEvery = static_cast<int32_t>(number(1, 1000000));
     else if (a == "--players" && hasValue) {
+      playersGiven = true;
       if (!ParsePlayers(argv[++i], o.players)) {
         std::fprintf(stderr, "matchsim: --players wants 1 to 8 ID:TEAM pairs, team 0 or 1\n");
         return 1;
@@ -63,11 +65,13 @@ int main(int argc, char** argv) {
     else if (a == "--no-countdown") o.countdown = false;
     else if (a == "--single-period") o.singlePeriod = true;
     else if (a == "--actors") o.actors = true;
+    else if (a == "--computers") o.computers = true;
     else {
       Usage();
       return 1;
     }
   }
+  if (o.computers && !playersGiven) ParsePlayers("1:0,2:0,3:0,4:1,5:1,6:1", o.players);
   SMatchSimResult r;
   const bool ok = RunMatchSim(o, r);
   std::fputs(FormatMatchSim(r).c_str(), stdout);

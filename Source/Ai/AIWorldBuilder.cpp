@@ -1,0 +1,80 @@
+#include "Ai/AIWorldBuilder.h"
+
+#include "Ai/AIManager.h"
+#include "Engine/app/BrelOutput.h"
+#include "actor/Player.h"
+#include "data/GameDataManager.h"
+#include "game/MatchWorld.h"
+
+namespace {
+
+bool GameDataLookup(int32_t index, SAIAttributeEntry& out) {
+  if (g_pGameDataManager == nullptr) return true;
+  const SQuestAttribute* a = g_pGameDataManager->FindQuestAIAttribute(std::to_string(index));
+  if (a == nullptr) return false;
+  out.use = a->Type;
+  for (int i = 0; i < 12; ++i) out.value[i] = a->value[i];
+  return true;
+}
+
+}  // namespace
+
+CAIWorldBuilder::CAIWorldBuilder(int modeKind, std::string root)
+    : m_modeKind(modeKind), m_root(std::move(root)), m_lookup(GameDataLookup) {}
+
+void CAIWorldBuilder::Build(CMatchWorld& world, const SMatchSetup& setup) {
+  m_skipped.clear();
+  auto manager = std::make_unique<CAIManager>(m_actors.Context());
+  m_manager = manager.get();
+  world.AddActor(std::move(manager));
+  m_manager->LoadAIMapInfoXml("AIConfig.xml", setup.mapId, m_root);
+  m_manager->Reset();
+
+  // Computer seats: a missing attribute index leaves the seat empty (with
+  // a log line) and the build goes on, so the load always ends.
+  struct SChosen {
+    SAISeat seat;
+    SAIAttributeEntry attr;
+  };
+  std::vector<SChosen> computers;
+  SMatchSetup built = setup;
+  built.slots.clear();
+  for (const SMatchSlot& s : setup.slots) {
+    const SAISeat* seat = nullptr;
+    SAISeat all;
+    for (const SAISeat& k : m_seats)
+      if (k.playerId == s.playerId) seat = &k;
+    if (seat == nullptr && m_allComputer) {
+      all.playerId = s.playerId;
+      seat = &all;
+    }
+    if (seat != nullptr && m_modeKind == 1) {
+      SAIAttributeEntry attr;
+      if (!m_lookup || !m_lookup(seat->attrIndex, attr)) {
+        BREL_Print("No ai attr index:%d\n", seat->attrIndex);
+        m_skipped.push_back(s.playerId);
+        continue;
+      }
+      computers.push_back({*seat, attr});
+    }
+    built.slots.push_back(s);
+  }
+
+  if (m_modeKind == 1) m_manager->LoadAIMapInfoXml("AICofnig.xml", 1, m_root);
+  m_actors.Context().modeKind = m_modeKind;
+  m_actors.Build(world, built);
+
+  for (const SMatchSlot& s : built.slots) {
+    auto it = m_actors.Context().players.find(static_cast<uint32_t>(s.playerId));
+    if (it == m_actors.Context().players.end()) continue;
+    CPlayer& player = *it->second;
+    const SChosen* chosen = nullptr;
+    for (const SChosen& c : computers)
+      if (c.seat.playerId == s.playerId) chosen = &c;
+    CAIControler* ctl = m_manager->AddTeamPlayer(s.team, player, chosen != nullptr, m_gameType);
+    if (ctl == nullptr) continue;
+    if (chosen->attr.use == 1)
+      for (int i = 0; i < 12; ++i) player.SetAttributeBase(i, chosen->attr.value[i]);
+    ctl->LoadConfig(chosen->seat.configId, m_root);
+  }
+}
