@@ -609,10 +609,8 @@ void CAIManager::SaveState(CStateWriter& out) const {
     out.Bool(m.attacking);
     out.I32(StateIdOf(m.state));
   }
-  for (const SAIFieldCell& c : m_grid) {
-    out.Bool(c.half);
-    out.I32(c.score);
-  }
+  // The cells' halves follow from the swap flag; their scores are never
+  // read, so neither is part of the snapshot.
   out.U32(static_cast<uint32_t>(m_controllers.size()));
   for (const auto& c : m_controllers) {
     out.I32(c->waitCounter);
@@ -647,10 +645,6 @@ bool CAIManager::RestoreState(CStateReader& in) {
     m[i].attacking = in.Bool();
     m[i].state = AIStateById(in.I32());
   }
-  for (SAIFieldCell& c : m_grid) {
-    c.half = in.Bool();
-    c.score = in.I32();
-  }
   if (in.U32() != m_controllers.size() || !in.Ok()) return false;
   for (auto& c : m_controllers) {
     c->waitCounter = in.I32();
@@ -668,6 +662,7 @@ bool CAIManager::RestoreState(CStateReader& in) {
   }
   if (!in.Ok()) return false;
   current = PlayerById(cur);
+  if (swapped != m_halvesSwapped) SwapFieldHalves();
   m_halvesSwapped = swapped;
   machines[0] = m[0];
   machines[1] = m[1];
