@@ -1,0 +1,54 @@
+#pragma once
+// What the set-up of a mission process gives the self player and the
+// players it creates: the attributes, the special actions and items lent
+// for the process, and the carried items. The lent items live in a lent
+// inventory set of their own that the mission mode hands the item bar and
+// the special-action bar for the process; the player's own bags are never
+// touched, so a mission cannot wipe an inventory.
+#include <cstdint>
+#include <vector>
+
+#include "mode/MissionProcess.h"
+
+// Bags and equip slots of the lent set: special actions in bag 14 (equip
+// slots 14, 15, 16 for Z, X, C), the ultimate action in bag 13 (slot 13).
+constexpr int32_t kLentSpecialBag = 14;
+constexpr int32_t kLentUltimateBag = 13;
+
+struct SLentItem {
+  int32_t key = 0;  // 0, 1, 2, 3 in the order added
+  int32_t itemId = 0;
+  int32_t bag = 0;
+  int32_t equipSlot = 0;
+  bool operator==(const SLentItem&) const = default;
+};
+
+// The lent inventory set of one process.
+struct SMissionLentSet {
+  std::vector<SLentItem> items;
+  bool specialActions = false;  // the base flag for special actions
+  bool matchItems = false;      // the base flag for items
+  void Clear() { *this = SMissionLentSet{}; }
+};
+
+// The self player's part of a process set-up.
+struct SMissionSelfLoadout {
+  float attributes[12] = {};
+  bool attributeSet[12] = {};  // attribute 1 (star point gain) stays as it was
+  bool furyFromAttribute = false;  // fury := attribute 11 after the bases
+  int32_t itemSlotCount = 3;
+  std::vector<int32_t> carriedItems;  // each given with count 3
+};
+
+// `base`: the attribute area of the self player's character block.
+void BuildSelfLoadout(const CMissionProcessInfo& process, const float (&base)[12], SMissionLentSet& lent,
+                      SMissionSelfLoadout& self);
+
+// The setting defaults a process player's zero attributes take.
+struct SMissionAttributeDefaults {
+  float kickPowerMax = 0, weakKickLimit = 0, playerLowSpeed = 0, stealBallMissRate = 0, playerHighSpeed = 0,
+        pushMissRate = 0, azoneEffectArea = 0, azoneActiveArea = 0, furyIncrease = 0, furyInit = 0;
+};
+void BuildPlayerAttributes(const SMissionPlayInfo& play, const SMissionAttributeDefaults& d, float (&out)[12]);
+// Sex of a process player's body group: 1 for "Boy", "Man", "Grandfa", else 2.
+int32_t MissionPlayerSex(const BrelString& group);
