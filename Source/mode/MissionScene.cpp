@@ -37,3 +37,11 @@ void BuildPlayerAttributes(const SMissionPlayInfo& play, const SMissionAttribute
 int32_t MissionPlayerSex(const BrelString& group) {
   return group == "Boy" || group == "Man" || group == "Grandfa" ? 1 : 2;
 }
+
+void CMissionSceneActor::Step(CMatchWorld& /*world*/) { m_runner.Step(m_host, m_processes); }
+
+void CMissionSceneActor::Describe(std::string& out) const {
+  out += BrelString::Format("mission-script line %d running %d process %d/%d state %d", m_runner.Line(),
+                            m_runner.Running() ? 1 : 0, m_runner.ProcessIndex(), m_runner.ProcessCount(),
+                            m_runner.ProcessState());
+}

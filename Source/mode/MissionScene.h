@@ -52,3 +52,31 @@ struct SMissionAttributeDefaults {
 void BuildPlayerAttributes(const SMissionPlayInfo& play, const SMissionAttributeDefaults& d, float (&out)[12]);
 // Sex of a process player's body group: 1 for "Boy", "Man", "Grandfa", else 2.
 int32_t MissionPlayerSex(const BrelString& group);
+
+#include <string>
+
+#include "game/MatchActor.h"
+#include "mode/MissionScript.h"
+
+// The actor kind of the mission script's runner in the match snapshot.
+constexpr EMatchActorKind kMissionScriptKind = static_cast<EMatchActorKind>(1004);
+
+// The mission script as a match actor: the world steps it once per game
+// frame (one line) and saves its state with the match, so the rollback,
+// the hash and the desync dump see where the mission stands.
+class CMissionSceneActor : public IMatchActor {
+ public:
+  CMissionSceneActor(CMissionScriptRunner& runner, IMissionScriptHost& host, CMissionProcessSet& processes)
+      : m_runner(runner), m_host(host), m_processes(processes) {}
+  EMatchActorKind Kind() const override { return kMissionScriptKind; }
+  int32_t Id() const override { return 0; }
+  void Step(CMatchWorld& world) override;
+  void SaveState(CStateWriter& out) const override { m_runner.Save(out); }
+  bool RestoreState(CStateReader& in) override { return m_runner.Restore(in); }
+  void Describe(std::string& out) const override;
+
+ private:
+  CMissionScriptRunner& m_runner;
+  IMissionScriptHost& m_host;
+  CMissionProcessSet& m_processes;
+};
