@@ -68,8 +68,8 @@ class IMissionScriptHost {
   // a second); false for the default record "NULLMISSION".
   virtual bool MissionRecord(BrelString& name, int32_t& time) const = 0;
   virtual int32_t Fps() const = 0;
-  // "MissionTask" (started for `frames` and paused at once) and the time
-  // display's "TimeCountTask" (likewise).
+  // "MissionTask" (started for `frames` + 2 and paused at once) and the
+  // time display's "TimeCountTask" (counting `frames`, likewise paused).
   virtual void CreateMissionTasks(int32_t frames) = 0;
   virtual bool PauseMissionTask(bool pause) = 0;  // false: no task
   virtual void PauseTimeCount(bool pause) = 0;
