@@ -27,8 +27,11 @@ class CScriptActor : public CMapPrototypeNode<CMapModelObject>, public IScriptOb
   virtual void SetInitialMatrix(const BrelMat4& m) { m_placement = m; }
   // Loads an event script (false when it does not parse: no commands, no
   // events); ClearScript empties it.
-  virtual bool LoadScript(const BrelString& path) { return m_script.LoadFile(path); }
-  virtual void ClearScript() { m_script.Clear(nullptr, nullptr); }
+  // `world` hides the effects the old script kept.
+  virtual bool LoadScript(const BrelString& path, IScriptWorld* world = nullptr) {
+    return m_script.LoadFile(path, world, this);
+  }
+  virtual void ClearScript(IScriptWorld* world = nullptr) { m_script.Clear(world, this); }
   bool MarkerShown() const { return m_marker; }
 
   // ---- IScriptObject ----

@@ -11,8 +11,9 @@ constexpr int32_t kTargetPlayer = 1, kTargetBall = 2, kTargetObject = 4;
 constexpr uint32_t kMaxRecords = 1u << 16;
 }  // namespace
 
-bool CScriptActorScript::Load(const SEventScript& script) {
+bool CScriptActorScript::Load(const SEventScript& script, IScriptWorld* world, const IScriptBody* body) {
   m_targets.clear();
+  m_executor.Clear(world, body);
   m_commands = script.commands;
   for (const auto& [name, pos] : script.labels) m_labels.emplace(name, pos);
   for (const ScriptEventRecord& e : script.events) m_executor.AddEvent(e);
@@ -20,13 +21,13 @@ bool CScriptActorScript::Load(const SEventScript& script) {
   return true;
 }
 
-bool CScriptActorScript::LoadFile(const std::string& path) {
+bool CScriptActorScript::LoadFile(const std::string& path, IScriptWorld* world, const IScriptBody* body) {
   m_targets.clear();
   m_commands.clear();
-  m_executor.Clear(nullptr, nullptr);
+  m_executor.Clear(world, body);
   SEventScript script;
   if (!LoadEventScriptFile(path, script)) return false;
-  return Load(script);
+  return Load(script, world, body);
 }
 
 void CScriptActorScript::Clear(IScriptWorld* world, const IScriptBody* body) {

@@ -103,11 +103,12 @@ struct SScriptCollisionTarget {
 
 class CScriptActorScript {
  public:
-  // Load: collision targets, commands and events are replaced; the label
-  // table, the index, the running flag and the IF stack stay (Reset clears
-  // those). False when the file does not parse.
-  bool Load(const SEventScript& script);
-  bool LoadFile(const std::string& path);
+  // Load: collision targets, commands and events are replaced and the kept
+  // effects hidden (through `world` when given); the label table, the
+  // index, the running flag and the IF stack stay (Reset clears those).
+  // False when the file does not parse.
+  bool Load(const SEventScript& script, IScriptWorld* world = nullptr, const IScriptBody* body = nullptr);
+  bool LoadFile(const std::string& path, IScriptWorld* world = nullptr, const IScriptBody* body = nullptr);
   // Index -1, labels, events and commands emptied.
   void Clear(IScriptWorld* world, const IScriptBody* body);
   // Index -1, labels emptied, not running (the body's placement is the

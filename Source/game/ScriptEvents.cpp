@@ -38,7 +38,8 @@ void CScriptExecutor::Clear(IScriptWorld* world, const IScriptBody* body) {
 
 void CScriptExecutor::CheckEvents(CScriptActorScript& script, IScriptBody& body, IScriptWorld& world) {
   for (size_t i = 0; i < m_events.size(); ++i) {
-    const ScriptEventRecord e = m_events[i];  // a copy: responses may not touch the list, but be safe
+    // Responses never change the event list (no response loads a script).
+    const ScriptEventRecord& e = m_events[i];
     const BrelString& name = e.actorName;
     bool fire = false;
     switch (e.type) {

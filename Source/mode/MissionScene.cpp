@@ -1,5 +1,7 @@
 #include "mode/MissionScene.h"
 
+#include "game/MatchWorld.h"
+
 void BuildSelfLoadout(const CMissionProcessInfo& p, const float (&base)[12], SMissionLentSet& lent,
                       SMissionSelfLoadout& self) {
   lent.Clear();
@@ -38,7 +40,11 @@ int32_t MissionPlayerSex(const BrelString& group) {
   return group == "Boy" || group == "Man" || group == "Grandfa" ? 1 : 2;
 }
 
-void CMissionSceneActor::Step(CMatchWorld& /*world*/) { m_runner.Step(m_host, m_processes); }
+void CMissionSceneActor::Step(CMatchWorld& world) {
+  // The runner's commands reach the mode's tasks, screens and actors, which
+  // a rollback does not undo: it runs on confirmed steps only.
+  if (world.Confirmed()) m_runner.Step(m_host, m_processes);
+}
 
 void CMissionSceneActor::Describe(std::string& out) const {
   out += BrelString::Format("mission-script line %d running %d process %d/%d state %d", m_runner.Line(),

@@ -315,6 +315,8 @@ TEST(MissionSceneTest, RunnerStateIsPartOfTheMatchHash) {
   mode.World().Save(saved);
   const int32_t line = runner.Line();
   runner.SetProcessOver();
+  mode.StepFrame(nullptr, false);  // predicted: the runner waits for confirmed steps
+  EXPECT_EQ(runner.Line(), line);
   mode.StepFrame(nullptr, true);
   EXPECT_NE(runner.Line(), line);
   ASSERT_TRUE(mode.World().Restore(saved.Bytes().data(), saved.Size()));
