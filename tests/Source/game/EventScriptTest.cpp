@@ -299,6 +299,19 @@ TEST(ScriptEventTest, PredictedStepsKeepStateButShowNothing) {
   EXPECT_EQ(s.Executor().EffectIds().count(4), 1u);
 }
 
+TEST(ScriptActorTest, ALoadReplacesEventsAndHidesKeptEffects) {
+  Fixture f(Cmd("GOTOCOMMAND", "0") + Event(9, 0, "x", Cmd("SCRIPTCOMMAND_RESPONSE_EFFECT", "fx,1,2,3,90,4")));
+  CScriptActorScript& s = f.object.Script();
+  s.Executor().RunResponses(s.Executor().Events()[0], s, f.object, f.world);
+  ASSERT_TRUE(s.LoadFile(std::string(YB_RESOURCE_DIR) + "/map/mission/script/Dribble Basics/gate.xml", &f.world,
+                         &f.object));
+  EXPECT_EQ(f.world.log.back(), "hide-effect 4");
+  EXPECT_EQ(s.Executor().Events().size(), 2u);
+  EXPECT_EQ(s.Commands().size(), 9u);
+  EXPECT_FALSE(s.LoadFile("/nonexistent.xml", &f.world, &f.object));
+  EXPECT_TRUE(s.Commands().empty() && s.Executor().Events().empty());
+}
+
 TEST(ScriptActorTest, ClampToPitch) {
   CScriptObject o("o", 1, {30, 2, -20}, {1, 1, 1});
   ClampToPitch(o);
