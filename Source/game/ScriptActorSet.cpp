@@ -39,13 +39,18 @@ bool CScriptObject::RestoreBody(CStateReader& in) {
 }
 
 IScriptObject* CScriptActorSet::Add(std::unique_ptr<IScriptObject> object) {
-  m_objects.push_back(std::move(object));
-  return m_objects.back().get();
+  m_owned.push_back(std::move(object));
+  return AddExternal(m_owned.back().get());
+}
+
+IScriptObject* CScriptActorSet::AddExternal(IScriptObject* object) {
+  if (object) m_objects.push_back(object);
+  return object;
 }
 
 IScriptObject* CScriptActorSet::Find(const BrelString& name) const {
-  for (const auto& o : m_objects)
-    if (o->ObjectName() == name) return o.get();
+  for (IScriptObject* o : m_objects)
+    if (o->ObjectName() == name) return o;
   return nullptr;
 }
 

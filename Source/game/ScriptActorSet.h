@@ -75,6 +75,9 @@ class CScriptActorSet : public IMatchActor, public IScriptWorld {
   void SetMatch(IScriptWorld* match) { m_match = match; }
   // The set owns the object.
   IScriptObject* Add(std::unique_ptr<IScriptObject> object);
+  // An object owned elsewhere (the map's script actors), alive as long as
+  // the set.
+  IScriptObject* AddExternal(IScriptObject* object);
   IScriptObject* Find(const BrelString& name) const;
   size_t Count() const { return m_objects.size(); }
   IScriptObject& Object(size_t i) const { return *m_objects[i]; }
@@ -110,7 +113,8 @@ class CScriptActorSet : public IMatchActor, public IScriptWorld {
   int32_t MatchRand() override;
 
  private:
-  std::vector<std::unique_ptr<IScriptObject>> m_objects;
+  std::vector<IScriptObject*> m_objects;  // in stepping order
+  std::vector<std::unique_ptr<IScriptObject>> m_owned;
   IScriptWorld* m_match;
   CMatchWorld* m_world = nullptr;  // during Step
 };
