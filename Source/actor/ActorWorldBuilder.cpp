@@ -6,7 +6,7 @@
 #include "Engine/app/BrelOutput.h"
 #include "Engine/scene/BrelMath.h"
 #include "Engine/scene/BrelResourceGroupManager.h"
-#include "actor/MiniBall.h"
+#include "actor/Ball.h"
 #include "actor/Player.h"
 #include "game/MatchWorld.h"
 
@@ -60,7 +60,7 @@ void CActorWorldBuilder::Build(CMatchWorld& world, const SMatchSetup& setup) {
     m_ctx.players[p.id] = player.get();
     world.AddActor(std::move(player));
   }
-  auto ball = std::make_unique<CMiniBall>(m_ctx);
+  auto ball = std::make_unique<CBall>(m_ctx, SBallSetup::DefaultMap());
   m_ball = ball.get();
   m_ctx.ball = m_ball;
   world.AddActor(std::move(ball));
@@ -76,7 +76,7 @@ uint32_t CActorInputGenerator::Next() {
 void CActorInputGenerator::Generate(const CMatchWorld& world, uint32_t frame, SMatchFrameInput& out) {
   out.Clear();
   out.frame = frame;
-  const auto* ball = dynamic_cast<const CMiniBall*>(world.Ball());
+  const auto* ball = dynamic_cast<const CBall*>(world.Ball());
   for (int s = 0; s < world.SlotCount(); ++s) {
     const SMatchSlot& slot = world.Slot(s);
     const auto* player = dynamic_cast<const CPlayer*>(world.FindPlayer(slot.playerId));
