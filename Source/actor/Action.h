@@ -8,6 +8,7 @@
 // Actions are part of the restorable match state: SaveChain writes an
 // action (and its queued followers) as bytes and the list rebuilds them by
 // name on restore, so a rollback brings back exactly the running actions.
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -48,6 +49,10 @@ class CAction {
  public:
   explicit CAction(CActionList* owner);
   virtual ~CAction();
+  // Actions come and go every few frames: their memory is kept in free
+  // lists by size and reused, so a warm match allocates nothing for them.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size);
   CAction(const CAction&) = delete;
   CAction& operator=(const CAction&) = delete;
 

@@ -11,6 +11,7 @@
 #include "Engine/scene/BrelSharedPtr.h"
 #include "Engine/scene/BrelVec3.h"
 
+class CMapInfo;
 class CMatchWorld;
 class CCharacter;
 class CPlayer;
@@ -67,6 +68,8 @@ struct SActorContext {
   std::map<uint32_t, CPlayer*> players;  // by ascending id
   SActorSettings settings;
   bool debugLog = false;  // the match debug-log switch
+  const CMapInfo* mapInfo = nullptr;  // its item filter (null: none)
+  bool itemsForbidden = false;        // a room without match items
 
   // The collision map with its collide layer set to `mask` (null: none).
   BrelPhyMap* PhyMap(int32_t mask) const;

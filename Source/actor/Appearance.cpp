@@ -251,7 +251,11 @@ bool CSceneAppearance::HangEffect(const std::string& effect, const char* bone) {
 }
 
 int CSceneAppearance::CloneMesh(const std::string& subHierarchy) {
-  auto* entity = dynamic_cast<BrelEntity*>(m_character.GetSubHierarchy(subHierarchy));
+  BrelHierarchy* node = m_character.GetSubHierarchy(subHierarchy);
+  auto* entity = dynamic_cast<BrelEntity*>(node);
+  // A hung model's root copy carries the model's name too; its mesh entity
+  // of that name lies beneath it.
+  if (entity == nullptr && node != nullptr) entity = dynamic_cast<BrelEntity*>(node->GetSubHierarchy(subHierarchy));
   if (entity == nullptr) return -1;
   BrelMeshPtr mesh = entity->CloneMesh(BrelString(), false);
   if (!mesh) return -1;

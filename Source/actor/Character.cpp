@@ -6,6 +6,8 @@
 #include "Engine/scene/BrelMath.h"
 #include "Engine/scene/BrelStack.h"
 #include "actor/ActorState.h"
+#include "actor/Player.h"
+#include "game/MapInfo.h"
 
 namespace {
 constexpr uint32_t kCharacterMagic = 0x52484359;  // "YCHR"
@@ -58,7 +60,10 @@ void CCharacter::PlayAnimation(const std::string& name, bool loop, float fade) {
     return;
   }
   if (m_controller != nullptr) {
-    m_controller->FadeOut(fade, true);
+    // Faded-out controllers stay on the node (weight 0: no pose, no root
+    // motion) and are reset in place when their animation plays again, so
+    // animation changes allocate nothing once each was met.
+    m_controller->FadeOut(fade, false);
   } else if (!m_animName.empty() || name != m_animName) {
     BREL_Print("\n*******************************************\n");
     BREL_Print("\nError:\n");
@@ -66,7 +71,14 @@ void CCharacter::PlayAnimation(const std::string& name, bool loop, float fade) {
     BREL_Print("*******************************************\n\n");
   }
   m_animName = name;
-  m_controller = CreateAnimation(BrelString(name));
+  // A kept controller of that name starts over in place (its bone table
+  // stays); otherwise the node makes one.
+  if (BrelAnimationController* kept = GetAnimation(name)) {
+    kept->SetState(BrelAnimationController::State{});
+    m_controller = kept;
+  } else {
+    m_controller = CreateAnimation(BrelString(name));
+  }
   m_controller->Weight(0.0f)->Loop(loop)->FadeIn(fade, false)->Play(0.0f)->Speed(m_animSpeed);
   m_animTime = 0.0f;
 }
@@ -128,6 +140,12 @@ void CCharacter::UpdateEffectTimers() {
   m_itemUseAllowed = 1;
   for (int i = EffectCount() - 1; i >= 0; --i) {
     SItemEffectRecord& e = m_effects[static_cast<size_t>(i)];
+    // While this effect runs, players whose next item is the same may not
+    // use it.
+    for (const auto& [id, p] : m_ctx.players) {
+      const SCarriedItem* first = p->GetItemAt(0);
+      if (first != nullptr && first->id == e.id) p->m_itemUseAllowed = 0;
+    }
     if (e.remaining > 0 && --e.remaining == 0) RemoveEffectAt(i, nullptr);
   }
   const int32_t phase = m_ctx.Phase();
@@ -143,13 +161,15 @@ void CCharacter::DropPhaseEffects() {
 // ---- Items ----
 
 bool CCharacter::AddItem(const SCarriedItem& item) {
-  if (m_itemsForbidden || IsItemListFull() || item.id == 0) return false;
+  if (m_itemsForbidden || m_ctx.itemsForbidden || IsItemListFull() || item.id == 0) return false;
+  if (m_ctx.mapInfo != nullptr && m_ctx.mapInfo->IsFiltered(item.id)) return false;
   m_items.push_back(item);
   return true;
 }
 
 bool CCharacter::AddDropItem(int32_t id) {
-  if (m_itemsForbidden) return false;
+  if (m_itemsForbidden || m_ctx.itemsForbidden) return false;
+  if (m_ctx.mapInfo != nullptr && m_ctx.mapInfo->IsFiltered(id)) return false;
   m_dropPool.push_back(id);
   return true;
 }
@@ -175,6 +195,13 @@ void CCharacter::GetDropVelocity(BrelVec3& v, BrelVec3& second) {
   v.x = static_cast<float>(r2 % 9 + 1) * 0.01f * sx;
   v.y = static_cast<float>(r3 % 9 + 1) * 0.01f;
   v.z = static_cast<float>(r5 % 9 + 1) * 0.01f * sz;
+}
+
+void CCharacter::AddSpawnedId(int32_t groupId) { m_spawnedIds.push_back(groupId); }
+
+void CCharacter::RemoveFromLists(const CCharacter* actor) {
+  if (actor == nullptr) return;
+  std::erase(m_spawnedIds, actor->GroupId());
 }
 
 // ---- Snapshot ----

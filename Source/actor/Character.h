@@ -134,6 +134,10 @@ class CCharacter : public BrelModelNode, public CActionList, public IMatchActor 
   bool HasNoItems() const { return m_items.empty(); }
   bool IsItemListFull() const { return static_cast<int32_t>(m_items.size()) >= m_itemLimit; }
   int GetDropPoolSize() const { return static_cast<int>(m_dropPool.size()); }
+  // The item actors this character put on the pitch, by group id.
+  void AddSpawnedId(int32_t groupId);
+  int SpawnedCount() const { return static_cast<int>(m_spawnedIds.size()); }
+  virtual void RemoveFromLists(const CCharacter* actor);
   // Five synchronised draws in drop-velocity mode 1, none otherwise.
   void GetDropVelocity(BrelVec3& velocity, BrelVec3& second);
 

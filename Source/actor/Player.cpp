@@ -69,8 +69,8 @@ CPlayer::CPlayer(SActorContext& ctx, const SPlayerSetup& s)
   m_level = s.level;
   m_configId = s.configId;
   m_experience = s.experience;
-  m_start = BrelVec3(s.start[0], s.start[1], s.start[2]);
-  m_startYaw = s.startYaw;
+  m_firstStart = m_start = BrelVec3(s.start[0], s.start[1], s.start[2]);
+  m_firstYaw = m_startYaw = s.startYaw;
   m_attackSide = s.team;
   m_lowerRing = BrelPhyGeomCreator::CreateHorizRound(m_radius);
   m_upperRing = BrelPhyGeomCreator::CreateHorizRound(m_radius);
@@ -95,6 +95,18 @@ CPlayer::CPlayer(SActorContext& ctx, const SPlayerSetup& s)
   m_prevYaw = m_yaw;
   SnapToGround();
   UpdateCollisionShapes();
+  // Carried items: none in a room without match items; practice draws
+  // three from the match generator (every client the same draws).
+  if (!ctx.itemsForbidden) {
+    m_ultimateId = s.ultimateId;
+    if (ctx.modeKind == 2) {
+      for (int i = 0; i < 3; ++i) AddItem(SCarriedItem{6000 + static_cast<int16_t>(ctx.Rand()) % 13, 3});
+    } else if (ctx.modeKind == 1) {
+      for (int i = 0; i < 3; ++i)
+        if (s.defaultItems[i] != 0) AddItem(SCarriedItem{s.defaultItems[i], i});
+    }
+    for (int32_t id : s.initialItems) AddItem(SCarriedItem{id, 3});
+  }
   // The three layers: body, ball control, kick power (idle until used).
   GetOrCreate("Breathing");
   GetOrCreate("GetBall");
@@ -225,6 +237,14 @@ bool CPlayer::QuestAllows(int /*code*/) const {
 bool CPlayer::PlaceForHalfName(const char* half) {
   const bool differs = half == nullptr || std::strcmp(half, "Half") != 0;
   if (differs) m_attackSide = (m_attackSide + 1) % 2;
+  // The placement of a period: the second half swaps ends.
+  if (half != nullptr && std::strcmp(half, "Second") == 0) {
+    m_start = BrelVec3(-m_firstStart.x, m_firstStart.y, -m_firstStart.z);
+    m_startYaw = BrelMath::WrapPi(m_firstYaw + BrelMath::PI);
+  } else if (half != nullptr && std::strcmp(half, "First") == 0) {
+    m_start = m_firstStart;
+    m_startYaw = m_firstYaw;
+  }
   return differs;
 }
 
@@ -333,6 +353,9 @@ void CPlayer::DoKick(const float* p, uint8_t) {
   if (m_holdState == 1 || !QuestAllows(1)) return;
   targetX = p[0];
   targetZ = p[2];
+  // The kick charge comes with the kicking actions; until then a tackle
+  // charges with the player's full kick power.
+  kickPower = GetAttribute(2);
   if (CAction* a = Layer(0)) a->ActionQuitNext("Attack");
 }
 

@@ -71,6 +71,11 @@ struct SPlayerSetup {
   // The record's five slot words; the last is the front-cone cosine of
   // taking the ball.
   float slotWords[5] = {0.0f, 0.0f, 0.0f, 0.0f, 0.5f};
+  // The character's default carried items (normal matches) and the three
+  // items the match hands out; the ultimate action's item id.
+  int32_t defaultItems[3] = {0, 0, 0};
+  int32_t initialItems[3] = {0, 0, 0};
+  int32_t ultimateId = 0;
 };
 
 // Allowed-action mask of a body action (the table's "ActionEnd" row for
@@ -194,6 +199,7 @@ class CPlayer : public CCharacter {
   int32_t sex = 1;
   float FrontCone() const { return m_slotWords[4]; }
   bool IsComputer() const { return m_computer != 0; }
+  int32_t UltimateId() const { return m_ultimateId; }
   int32_t Level() const { return m_level; }
 
   size_t QueuedControls() const { return m_controls.size(); }
@@ -236,8 +242,8 @@ class CPlayer : public CCharacter {
   std::vector<SActionRecord> m_saQueue;
   std::vector<SActionRecord> m_itemQueue;
   float m_slotWords[5] = {};
-  BrelVec3 m_start;
-  float m_startYaw = 0.0f;
+  BrelVec3 m_start, m_firstStart;
+  float m_startYaw = 0.0f, m_firstYaw = 0.0f;
   int32_t m_attackSide = 0;
   uint8_t m_computer = 0;
   int32_t m_level = 1;
@@ -245,6 +251,7 @@ class CPlayer : public CCharacter {
   int32_t m_experience = 0;
   int32_t m_bubbleCountdown = 0;
   int32_t m_emoteText = -1;
+  int32_t m_ultimateId = 0;
 
   // Body.
   float m_radius = 0.5f;

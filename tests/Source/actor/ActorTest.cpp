@@ -16,6 +16,7 @@
 #include "actor/Player.h"
 #include "actor/PlayerActions.h"
 #include "game/MatchWorld.h"
+#include "net/lockstep/MatchRandom.h"
 
 namespace {
 
@@ -518,6 +519,66 @@ TEST_F(Pitch, SnapshotRestoreStepsLikeNeverPredicted) {
     world.StepActors();
     ASSERT_EQ(world.Hash(), afterRestore[f - 201]) << f;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Pitch, CarriedItemsAndTheEffectBlock) {
+  ctx.modeKind = 2;
+  world.Random().SetSeed(5);
+  CPlayer* p = AddPlayer(1, 0, 0, 0);
+  ASSERT_EQ(p->GetItemCount(), 3);
+  // The same three draws of the match generator.
+  CMatchRandom check;
+  check.SetSeed(5);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(p->GetItemAt(i)->id, 6000 + check.Rand() % 13);
+  EXPECT_FALSE(p->AddItem(SCarriedItem{6001, 3}));  // the list is full
+  EXPECT_TRUE(p->PopItem());
+  EXPECT_FALSE(p->AddItem(SCarriedItem{0, 3}));
+  // An effect of the same id as a player's next item blocks its use.
+  SItemEffectRecord e;
+  e.id = p->GetItemAt(0)->id;
+  e.remaining = 2;
+  p->AddEffect(e);
+  p->UpdateEffectTimers();
+  EXPECT_FALSE(p->CanUseItemBase());
+  p->UpdateEffectTimers();  // the effect ends
+  EXPECT_EQ(p->EffectCount(), 0);
+  p->UpdateEffectTimers();
+  EXPECT_TRUE(p->CanUseItemBase());
+  // A room without match items: nothing is carried.
+  ctx.itemsForbidden = true;
+  CPlayer* q = AddPlayer(2, 1, 3, 0);
+  EXPECT_TRUE(q->HasNoItems());
+  EXPECT_FALSE(q->AddItem(SCarriedItem{6001, 3}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Pitch, TruncatedOrForeignBytesAreRefused) {
+  CPlayer* p = AddPlayer(1, 0, 0, 0);
+  p->AddControl(Cmd(kCmdMoveTo, 3, 3, 1));
+  Steps(5);
+  CStateWriter out;
+  p->SaveState(out);
+  CPlayer* q = AddPlayer(2, 1, 2, 2);
+  for (size_t cut = 0; cut < out.Size(); cut += 7) {
+    CStateReader in(out.Bytes().data(), cut);
+    EXPECT_FALSE(q->RestoreState(in)) << cut;
+  }
+  std::vector<uint8_t> junk(out.Size(), 0xFF);
+  CStateReader j(junk);
+  EXPECT_FALSE(q->RestoreState(j));
+  // The whole bytes restore, and the copy saves the same bytes.
+  CStateReader whole(out.Bytes());
+  ASSERT_TRUE(q->RestoreState(whole));
+  CStateWriter again;
+  q->SaveState(again);
+  EXPECT_EQ(again.Bytes(), out.Bytes());
 }
 
 }  // namespace
