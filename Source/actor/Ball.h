@@ -30,6 +30,7 @@ struct SBallGate {
   BrelVec3 direction;
   int32_t firstTeam = 0;
   int32_t secondTeam = 1;
+  BrelVec3 postA, postB;  // the two posts on the goal line
 };
 
 // A surface material as the bounce uses it.
