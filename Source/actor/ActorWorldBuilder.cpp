@@ -7,6 +7,7 @@
 #include "Engine/scene/BrelMath.h"
 #include "Engine/scene/BrelResourceGroupManager.h"
 #include "actor/Ball.h"
+#include "actor/GoalKeeper.h"
 #include "actor/Player.h"
 #include "game/MatchWorld.h"
 
@@ -60,6 +61,12 @@ void CActorWorldBuilder::Build(CMatchWorld& world, const SMatchSetup& setup) {
     m_ctx.players[p.id] = player.get();
     world.AddActor(std::move(player));
   }
+  // One keeper a team, from the embedded map's description.
+  if (!groups.IsExistsResourceGroup("GoalKeeper")) {
+    groups.CreateResourceGroup("GoalKeeper");
+    groups.AddResourceLocation("./Resource/goalkeeper/default", "FileSystem", "GoalKeeper", true);
+  }
+  for (int32_t team = 0; team < 2; ++team) world.AddActor(std::make_unique<CGoalKeeper>(m_ctx, SKeeperSetup::DefaultMap(team)));
   auto ball = std::make_unique<CBall>(m_ctx, SBallSetup::DefaultMap());
   m_ball = ball.get();
   m_ctx.ball = m_ball;

@@ -3,6 +3,7 @@
 #include "Engine/app/BrelOutput.h"
 #include "Engine/scene/BrelMath.h"
 #include "actor/Ball.h"
+#include "actor/GoalKeeper.h"
 #include "actor/Player.h"
 #include "game/MatchWorld.h"
 
@@ -64,6 +65,10 @@ bool CBall::ActorPass(const BrelVec3& from, BrelVec3& to) {
       const CPlayer* p = PlayerById(id);
       if (p != nullptr) hit = p->IntersectSegment(from, to, t);
       a = p;
+    } else if (kind == 3 && m_ctx.world != nullptr) {
+      const auto* k = dynamic_cast<const CGoalKeeper*>(m_ctx.world->FindActor(EMatchActorKind::GoalKeeper, id));
+      if (k != nullptr) hit = k->IntersectBallPath(from, to, t);
+      a = k;
     } else {
       if (m_ctx.debugLog) BREL_Print("No Type!\n");
       continue;

@@ -14,6 +14,17 @@
 #include "game/MatchTask.h"
 #include "game/MatchWorld.h"
 
+// Draws taken from the world's generator since it held `seed`.
+inline int DrawsSince(const CMatchWorld& world, uint32_t seed) {
+  CMatchRandom r;
+  r.SetSeed(seed);
+  for (int n = 0; n < 16; ++n) {
+    if (r.GetSeed() == world.Random().GetSeed()) return n;
+    r.Rand();
+  }
+  return -1;
+}
+
 // The mode's goal handling as far as the ball sees it: a goal raises the
 // goal flag and is counted.
 class CGoalFlow : public IMatchFlow {

@@ -12,17 +12,6 @@
 
 namespace {
 
-// Draws taken from the generator since `seed`.
-int DrawsSince(const CMatchWorld& world, uint32_t seed) {
-  CMatchRandom r;
-  r.SetSeed(seed);
-  for (int n = 0; n < 16; ++n) {
-    if (r.GetSeed() == world.Random().GetSeed()) return n;
-    r.Rand();
-  }
-  return -1;
-}
-
 class KickPitch : public BallPitch {
  protected:
   void Steps(int n) {
