@@ -18,10 +18,10 @@ float CMiniBall::GetSpeed() const {
   return d > 0.0f ? d * BrelMath::FastInvSqrt(d) : 0.0f;
 }
 
-void CMiniBall::ResetBall(int32_t /*holderId*/) {
+void CMiniBall::ResetBall(int32_t holderId) {
   m_pos = BrelVec3(0.0f, kRadius, 0.0f);
   m_vel = BrelVec3();
-  m_holderId = -1;
+  m_holderId = holderId >= 0 && m_ctx.players.count(static_cast<uint32_t>(holderId)) ? holderId : -1;
   m_power = 0.0f;
   m_contactCount = 0;
 }

@@ -151,7 +151,13 @@ void CPlayer::AddItemControl(const SActionRecord& r) {
   m_itemQueue.push_back(r);
 }
 
-void CPlayer::ResetForKickOff(CMatchWorld& /*world*/, bool /*withBall*/) { Reset(); }
+void CPlayer::ResetForKickOff(CMatchWorld& /*world*/, bool withBall) {
+  Reset();
+  // The kick-off holder takes the ball at once (the ball is given to it by
+  // the mode's ball reset).
+  if (withBall)
+    if (CAction* a = Layer(1)) a->ActionQuitNext("ReceiveBall");
+}
 
 void CPlayer::OnMatchEnd() { ResetPose(m_position, m_yaw); }
 
