@@ -1,0 +1,132 @@
+#include "loading/LoadingHost.h"
+
+#include <chrono>
+
+#include "Engine/app/BrelOutput.h"
+#include "Engine/app/BrelTask.h"
+#include "data/GameDataManager.h"
+#include "data/GameSetting.h"
+#include "gui/GUISystem.h"
+#include "loading/LoadingState.h"
+#include "net/client/GameClient.h"
+#include "Engine/scene/BrelScene.h"
+#include "system/GameApp.h"
+#include "system/GameSystem.h"
+#include "system/NetMatchSession.h"
+
+CStateScene::CStateScene() = default;
+CStateScene::~CStateScene() { Leave(); }
+
+void CStateScene::Enter() {
+  if (!m_scene) m_scene = std::make_unique<BrelScene>();
+  if (g_pGameSystem) g_pGameSystem->SetScene(m_scene.get());
+}
+
+void CStateScene::Leave() {
+  if (!m_scene) return;
+  if (g_pGameSystem && g_pGameSystem->m_pCurrentScene == m_scene.get()) g_pGameSystem->SetScene(nullptr);
+  m_scene.reset();
+}
+
+namespace {
+
+constexpr int kModeKinds = 5;
+CMatchSetup g_setups[kModeKinds];
+MatchPlayerMap g_computers[kModeKinds];
+
+int KindIndex(int kind) { return kind >= 1 && kind <= 4 ? kind : 1; }
+
+// The modes' own scene loads (map, actors, screens) come with the map and
+// character work; their twelve steps here pace the gauge and set the
+// intro flag, and the world itself is built when the match starts.
+constexpr int kSceneSteps = 12;
+
+class CProgramLoadingHost : public ILoadingHost {
+ public:
+  int ModeSceneStep(int modeKind) override {
+    if (m_step >= kSceneSteps) {
+      m_step = 0;
+      return -1;
+    }
+    if (m_step == 0) MatchSetupOfKind(modeKind).introFlags |= 1;
+    return m_step++;
+  }
+  int GuiBuildStep() override { return g_pGUISystem ? g_pGUISystem->BuildScene() : -1; }
+  int ModeKind() override { return g_pGameDataManager ? static_cast<int>(g_pGameDataManager->m_eGameModeKind) : 0; }
+  uint32_t OnlineTimeCounter() override {
+    return g_pGameClient ? static_cast<uint32_t>(g_pGameClient->m_nOnlineFrames) : 0xFFFFFFFFu;
+  }
+  int32_t Fps() override { return g_pGameSetting && SETTINGS.fps > 0 ? static_cast<int32_t>(SETTINGS.fps) : 60; }
+  // The room screen's latency check is not built: every peer counts as
+  // ready, which the server treats like a room without the check.
+  bool PeerLatencyReady() override { return true; }
+  void SendLoadingProgress(int32_t onlineSeconds, uint8_t ready) override {
+    if (g_pGameClient) g_pGameClient->RoomCommandStream().SendLoadingProgress(static_cast<uint32_t>(onlineSeconds), ready);
+  }
+  int RoomFlagsSet() override { return ClientRoomFlagsSet(); }
+  void ResetFrameIndex() override {
+    if (g_pGameClient) g_pGameClient->m_nFrameIndex = 0;
+  }
+  void StartMode(int modeKind) override {
+    BREL_Print("Loading state: starting game mode %d\n", modeKind);
+    m_step = 0;
+    if (g_pNetMatchSession && !g_pNetMatchSession->Hooks().MatchStarted()) g_pNetMatchSession->Hooks().BeginMatch();
+  }
+  void StartGui(bool coverOn) override {
+    if (!g_pGUISystem) return;
+    g_pGUISystem->StartCoverFade(coverOn);
+    g_pGUISystem->ResetStep();
+    BREL_ScheduleTaskS(2, g_pGUISystem, 0, 0, 1, nullptr);
+  }
+  int64_t Counter() override {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+  }
+  int64_t Frequency() override { return 1000000000; }
+  std::u16string PlayerName(int slot) override {
+    const MatchPlayerMap& players = MatchSetupOfKind(1).players;
+    const auto it = players.find(slot);
+    return it == players.end() ? std::u16string() : it->second.character.Name();
+  }
+  bool PlayerIdOfSlot(int slot, int32_t& playerId) override {
+    const MatchPlayerMap& players = MatchSetupOfKind(1).players;
+    const auto it = players.find(slot);
+    if (it == players.end()) return false;
+    playerId = it->second.playerId;
+    return true;
+  }
+  std::u16string Text(int id) override {
+    const char16_t* text = GetResString(id);
+    if (text && *text) return text;
+    return id == CLoadingState::kWaitingText ? u"Waiting. . ." : u"Loading. . .";
+  }
+
+  void EnterScene() override { m_scene.Enter(); }
+  void LeaveScene() override { m_scene.Leave(); }
+
+ private:
+  int m_step = 0;
+  CStateScene m_scene;
+};
+
+}  // namespace
+
+std::unique_ptr<ILoadingHost> MakeProgramLoadingHost() { return std::make_unique<CProgramLoadingHost>(); }
+
+CMatchSetup& MatchSetupOfKind(int kind) { return g_setups[KindIndex(kind)]; }
+MatchPlayerMap& ComputerPlayersOfKind(int kind) { return g_computers[KindIndex(kind)]; }
+
+int ClientRoomFlagsSet() {
+  if (!g_pGameClient) return 0;
+  const CGameClient& c = *g_pGameClient;
+  return (c.m_bKickedOut ? 1 : 0) + (c.m_bRoomExited ? 1 : 0) + (c.m_bMemberLeft ? 1 : 0) + (c.m_bDisconnected ? 1 : 0);
+}
+
+SAttackZoneSettings CurrentAttackZone() {
+  SAttackZoneSettings z;
+  if (!g_pGameSetting) return z;
+  z.enable = SETTINGS.AzoneEnable ? 1 : 0;
+  z.height = SETTINGS.AZoneHeight;
+  z.angle = SETTINGS.AZoneAngle;
+  return z;
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The program's side of the loading state and the single-player room: the
+// running game client, the GUI state, the game data, the settings, the
+// in-match session and the match set-ups of the four modes.
+#include <memory>
+
+#include "game/MatchRecord.h"
+
+class ILoadingHost;
+
+// The loading host of the shipped program.
+std::unique_ptr<ILoadingHost> MakeProgramLoadingHost();
+
+// The set-up and the computer-player map of the mode of a kind (1 normal,
+// 2 practice, 3 mission, 4 quest; any other kind: the normal match's).
+CMatchSetup& MatchSetupOfKind(int kind);
+MatchPlayerMap& ComputerPlayersOfKind(int kind);
+
+class BrelScene;
+// A state's own scene as the current scene of the game system; Leave
+// clears the current scene when it is still this one, and frees it.
+class CStateScene {
+ public:
+  CStateScene();
+  ~CStateScene();
+  void Enter();
+  void Leave();
+
+ private:
+  std::unique_ptr<BrelScene> m_scene;
+};
+
+// How many of the running client's room flags are set: kicked from the
+// room, room left, a player left, connection lost.
+int ClientRoomFlagsSet();
+
+// The attack-zone values of the game settings (all zero without them).
+SAttackZoneSettings CurrentAttackZone();
