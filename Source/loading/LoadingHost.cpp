@@ -4,6 +4,7 @@
 
 #include "Engine/app/BrelOutput.h"
 #include "Engine/app/BrelTask.h"
+#include "data/DataTextOps.h"
 #include "data/GameDataManager.h"
 #include "data/GameSetting.h"
 #include "gui/GUISystem.h"
@@ -115,6 +116,35 @@ std::unique_ptr<ILoadingHost> MakeProgramLoadingHost() { return std::make_unique
 
 CMatchSetup& MatchSetupOfKind(int kind) { return g_setups[KindIndex(kind)]; }
 MatchPlayerMap& ComputerPlayersOfKind(int kind) { return g_computers[KindIndex(kind)]; }
+
+bool PrepareNormalMatch(const SNormalMatchRoom& roomIn) {
+  if (!g_pGameClient) return false;
+  SRoomAiSlot slots[kMatchRoomSlots];
+  for (int i = 0; i < kMatchRoomSlots; ++i) {
+    const RoomSlotInfo* s = g_pGameClient->GetRoomSlot(i);
+    if (s == nullptr || !s->occupied) continue;
+    SRoomAiSlot& a = slots[i];
+    a.occupied = 1;
+    a.networkId = static_cast<int32_t>(s->playerId);
+    a.playerId = static_cast<int8_t>(s->slotIndex);
+    a.stateByte = s->captain;
+    if (!s->hasLook || !a.character.Assign(s->block, RoomSlotInfo::kBlockSize)) a.character.Clear();
+    const int32_t level = g_pGameClient->GetLevelByExp(a.character.Experience());
+    a.rankIcon = GetRankIconId(level);
+    a.itemSlots = level > 14 ? 3 : 2;
+    for (int k = 0; k < 3; ++k) a.emblemIds[k] = GetPlayerEmblemId(k + 1, a.character.bytes);
+  }
+  SNormalMatchRoom room = roomIn;
+  const int seat = g_pGameClient->GetLocalSeat();
+  room.localTeam = seat < 0 || seat >= kMatchRoomSlots ? -1 : (seat < kMatchRoomSlots / 2 ? 0 : 1);
+  FillNormalMatchSetup(MatchSetupOfKind(1), ComputerPlayersOfKind(1), room, slots, CurrentAttackZone());
+  if (g_pGameDataManager) g_pGameDataManager->m_eGameModeKind = static_cast<GameModeKind>(1);
+  if (g_pLoadingState) {
+    g_pLoadingState->SetLoadingType(1);
+    g_pLoadingState->BuildScene(true);
+  }
+  return true;
+}
 
 int ClientRoomFlagsSet() {
   if (!g_pGameClient) return 0;

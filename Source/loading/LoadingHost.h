@@ -30,6 +30,13 @@ class CStateScene {
   std::unique_ptr<BrelScene> m_scene;
 };
 
+// The room screen's part of a normal match's game start (room data kind
+// 3): the normal mode's set-up and computer-player map from the running
+// client's six room slots and the room's record, mode kind 1, loading type
+// 1 and the loading screen prepared. The room screen then leaves the GUI
+// state, which schedules the loading state. False without a client.
+bool PrepareNormalMatch(const SNormalMatchRoom& room);
+
 // How many of the running client's room flags are set: kicked from the
 // room, room left, a player left, connection lost.
 int ClientRoomFlagsSet();

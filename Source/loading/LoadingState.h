@@ -18,6 +18,7 @@
 
 #include "Engine/app/BrelState.h"
 #include "common/Singleton.h"
+#include "net/client/RoomScreenInterfaces.h"
 
 class CLoadingState;
 extern CLoadingState* g_pLoadingState;
@@ -77,7 +78,7 @@ struct SLoadingScreenModel {
   float cloudU[2] = {};
 };
 
-class CLoadingState : public BREL_CState, public CSingleton<CLoadingState> {
+class CLoadingState : public BREL_CState, public CSingleton<CLoadingState>, public ILoadingStateView {
  public:
   static constexpr int kLoadingText = 3800;  // "Loading. . ."
   static constexpr int kWaitingText = 3801;  // "Waiting. . ."
@@ -108,10 +109,12 @@ class CLoadingState : public BREL_CState, public CSingleton<CLoadingState> {
   // Resets and schedules the state as an engine state (type 2).
   int Schedule();
 
-  // Room command 8: a player finished loading (normal match only).
+  // Room command 8: a player finished loading (normal match only); the
+  // match's player ids of people are their signed slot bytes.
   void SetPlayerLoaded(int32_t playerId);
-  // Room command 4: everyone loaded; ends the state.
-  void AdvanceTwoSteps();
+  void SetPlayerLoaded(int8_t playerId) override { SetPlayerLoaded(static_cast<int32_t>(playerId)); }
+  // Room command 4: everyone loaded; ends the state (the room handlers).
+  void AdvanceTwoSteps() override;
   // The result screen finished a code.
   void NextScriptStep();
 

@@ -164,6 +164,10 @@ TEST_F(LoadingFixture, PlayerListMarksLoadedPlayersOfTheNormalMatchOnly) {
   EXPECT_EQ(state.Screen().states[0], u"L");
   state.SetPlayerLoaded(-1);  // nobody
   EXPECT_EQ(state.Screen().states[0], u"L");
+  // As the room handlers report it (room data kind 8).
+  ILoadingStateView& view = state;
+  view.SetPlayerLoaded(static_cast<int8_t>(11));
+  EXPECT_EQ(state.Screen().states[0], u"W");
 }
 
 TEST(LoadingOnlineTime, CounterAndLevels) {
