@@ -4,11 +4,13 @@
 // the loading state, whose loading type 1 loads the normal mode's world
 // step by step and reports the end of loading (room command 9); the server
 // tells each loaded member (kind 8) and starts the match (kind 4) once all
-// have loaded; the loading state hands over to the mode, which runs one
-// frame per frame bundle of the server to its end, reports it (command 10)
+// have loaded; the loading state hands over to the mode, which runs its
+// confirmed frames to the match's end, reports it (command 10)
 // and gets the result (kind 7); its exit goes back through the loading
 // state's result screen to the menus, with the members still in the room.
-// Every client writes its world's state hash of each frame; the traces
+// Once server-paced (one frame per frame bundle), once in lockstep over the
+// relay under loss, jitter, duplication and reordering. Every client writes
+// its world's state hash and confirmed records of each frame; the traces
 // must be identical. Every wait is bounded in time.
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -31,6 +33,7 @@
 #include "loading/LoadingState.h"
 #include "loading/MatchStart.h"
 #include "mode/GameModeBase.h"
+#include "net/lockstep/MatchComm.h"
 #include "net/transport/NetConnection.h"
 #include "tools/TestServerProcess.h"
 
@@ -45,6 +48,10 @@ class MatchClient : public gmtest::Recorder {
  public:
   MatchClient() { live = true; }
   std::deque<std::vector<uint8_t>> roomData;
+  CMatchComm* comm = nullptr;
+  void OnRoomData(uint32_t sender, const uint8_t* data, uint32_t length, int kind) override {
+    if (comm) comm->OnMatchPacket(data, length, sender, kind);
+  }
   void OnMSG_BREL_G2B2F2C_ROOM_USERDATA(CNetBytes d) override {
     if (d.data && d.size) roomData.emplace_back(d.data, d.data + d.size);
   }
@@ -128,14 +135,46 @@ class ClientLoadingHost : public ILoadingHost {
   int m_gui = 0;
 };
 
+// The peer-to-peer match: the lockstep manager over the server's relay,
+// one world step per frame it confirms.
+class LockstepPlayer : public IMatchCommHost, public IMatchChannelHandler {
+ public:
+  LockstepPlayer(MatchClient& client, uint32_t index, std::function<void()> step)
+      : m_client(client), m_index(index), m_step(std::move(step)) {}
+  void SendMatchData(const uint8_t* data, uint32_t length, int copies) override {
+    m_client.SendMatchData(data, length, copies);
+  }
+  void SendMatchDataTo(uint32_t playerId, const uint8_t* data, uint32_t length) override {
+    m_client.SendMatchDataTo(playerId, data, length);
+  }
+  void OnSceneUpdate() override { m_step(); }
+  uint32_t GetLocalPlayerId() override { return m_client.GetLocalPlayerId(); }
+  uint32_t GetLocalIndex(uint32_t) override { return m_index; }
+  void OnReceive(int player, const uint8_t* data, uint8_t size) override {
+    ++received;
+    inputs += std::to_string(player) + ":" + std::string(reinterpret_cast<const char*>(data), size) + ";";
+  }
+  CMatchComm comm;
+  int received = 0;
+  std::string inputs;  // the records of the frame being confirmed
+
+ private:
+  MatchClient& m_client;
+  uint32_t m_index;
+  std::function<void()> m_step;
+};
+
+constexpr uint8_t kChannel = 26;
+
 // Exit status 0 when the whole path ran; the trace goes to "hashes<slot>".
 int PlayWholeMatch(uint16_t port, const char16_t* name, const char16_t* password, uint32_t members,
-                   const std::string& dir) {
+                   const std::string& dir, bool peerToPeer) {
   MatchClient c;
   const auto deadline = Clock::now() + std::chrono::seconds(40);
-  auto poll = [&](const std::function<bool()>& done, int ms) {
+  auto poll = [&](const std::function<bool()>& done, int ms, const std::function<void()>& also = nullptr) {
     const auto end = Clock::now() + std::chrono::milliseconds(ms);
     while (Clock::now() < end) {
+      if (also) also();
       c.UpdateNetwork();
       if (done()) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -189,6 +228,26 @@ int PlayWholeMatch(uint16_t port, const char16_t* name, const char16_t* password
   int loadedSeen = 0;
   bool ended = false, resultIn = false;
   uint32_t frame = 0;
+  // One confirmed frame of the match: the world's step, its hash and the
+  // records the lockstep confirmed for it.
+  std::unique_ptr<LockstepPlayer> lockstep;
+  auto stepWorld = [&] {
+    if (!host.started || ended) return;
+    mode.StepFrame(nullptr, true);
+    ++frame;
+    trace << frame << " " << mode.World().Hash() << " " << lockstep->inputs << "\n";
+    lockstep->inputs.clear();
+    if (mode.Phase() == kPhaseEnded) {
+      ended = true;
+      c.SendCommand(10);
+    } else if (!peerToPeer) {
+      c.SendCommand(0, {static_cast<uint8_t>(frame), static_cast<uint8_t>(frame >> 8), 0, 0});
+    }
+  };
+  std::vector<int32_t> ids;
+  for (const auto& [slot, p] : setup.players) ids.push_back(p.playerId);
+  lockstep = std::make_unique<LockstepPlayer>(c, static_cast<uint32_t>(c.GetLocalSlotIndex()), stepWorld);
+  bool lockstepRunning = false;
   while (Clock::now() < deadline && !host.backInMenus) {
     c.UpdateNetwork();
     while (!c.roomData.empty()) {
@@ -202,21 +261,12 @@ int PlayWholeMatch(uint16_t port, const char16_t* name, const char16_t* password
             ++loadedSeen;
           }
           break;
-        case 4:  // everyone loaded: the match starts, the first frame's command goes out
+        case 4:  // everyone loaded: the match starts
           loading.AdvanceTwoSteps();
-          c.SendCommand(0, {0, 0, 0, 0});
+          if (!peerToPeer) c.SendCommand(0, {0, 0, 0, 0});  // the first frame's command
           break;
-        case 2:  // one frame bundle = one confirmed frame
-          if (!host.started || ended) break;
-          mode.StepFrame(nullptr, true);
-          ++frame;
-          trace << frame << " " << mode.World().Hash() << "\n";
-          if (mode.Phase() == kPhaseEnded) {
-            ended = true;
-            c.SendCommand(10);
-          } else {
-            c.SendCommand(0, {static_cast<uint8_t>(frame), static_cast<uint8_t>(frame >> 8), 0, 0});
-          }
+        case 2:  // server-paced: one frame bundle = one confirmed frame
+          if (!peerToPeer) stepWorld();
           break;
         case 7:  // the result: the mode's exit goes back through the loading state
           if (!ended || resultIn) break;
@@ -244,6 +294,29 @@ int PlayWholeMatch(uint16_t port, const char16_t* name, const char16_t* password
           code == 15 || (code >= 17 && code <= 19) || (code >= 22 && code <= 26))
         loading.NextScriptStep();
     }
+    if (peerToPeer && host.started && !lockstepRunning) {
+      // The lockstep starts with the mode, so no confirmed frame finds it
+      // still loading.
+      CMatchComm& comm = lockstep->comm;
+      comm.SetManualTick(true);
+      comm.SetSettingFile(std::string(YB_BINARY_DIR) + "/no-such-T_Setting.ini");
+      comm.Init(nullptr, lockstep.get());
+      if (comm.SetPlayers(members, ids.data()) != CMatchComm::kOk) return 11;
+      if (comm.RegisterChannel(kChannel, lockstep.get()) != CMatchComm::kOk) return 11;
+      if (comm.Start(0, 0) != CMatchComm::kOk) return 11;
+      c.comm = &comm;
+      lockstepRunning = true;
+    }
+    if (lockstepRunning) {
+      // Each sampled frame carries this client's input.
+      if (host.started && !ended) {
+        const std::string input = self + "/" + std::to_string(frame);
+        lockstep->comm.AddCommand(kChannel, reinterpret_cast<const uint8_t*>(input.data()),
+                                 static_cast<uint32_t>(input.size()));
+      }
+      lockstep->comm.Tick();
+      lockstep->comm.Update();
+    }
     ++host.counter;
     app.RunFrames(1);
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -259,9 +332,19 @@ int PlayWholeMatch(uint16_t port, const char16_t* name, const char16_t* password
           if (!std::filesystem::exists(dir + "/back" + std::to_string(s))) return false;
         return true;
       },
-      10000);
+      10000,
+      [&] {
+        // The last resend answers leave before the manager stops.
+        if (lockstepRunning) lockstep->comm.Update();
+      });
+  if (lockstepRunning) {
+    c.comm = nullptr;
+    lockstep->comm.Stop();
+    g_pMatchComm = nullptr;
+  }
   c.Connection()->Close();
   if (!host.started) return 5;
+  if (peerToPeer && lockstep->received == 0) return 14;
   if (loadedSeen != static_cast<int>(members)) return 6;
   if (!ended) return 7;
   if (!resultIn) return 8;
@@ -280,15 +363,23 @@ constexpr const char* kScenario =
     "extra_account second pass2 8001 -1 -1\nextra_account third pass3 9001 -1 -1\n"
     "match_seed 777\nmatch_start_value 31\nmatch_loading on\nmatch_result on\nframe_tick 10\n";
 
-void ExpectWholeMatch(uint32_t members) {
+void ExpectWholeMatch(uint32_t members, bool peerToPeer) {
   ASSERT_TRUE(std::filesystem::exists(kServer)) << kServer << " is not built";
   testserver::ServerProcess server("yb-wholematch");
-  ASSERT_TRUE(server.Start(std::string(kScenario) + "match_start " + std::to_string(members) + "\n", 60000));
+  // Peer to peer through the relay: a fifth of the match data lost, every
+  // seventh message twice, every fourth behind the next, 30 to 50 ms late.
+  const std::string p2p =
+      "match_p2p 1\npeers relay\nrelay_drop_every 5\nrelay_delay 30\nrelay_jitter 20\n"
+      "relay_dup_every 7\nrelay_reorder_every 4\n";
+  ASSERT_TRUE(server.Start(std::string(kScenario) + "match_start " + std::to_string(members) + "\n" +
+                               (peerToPeer ? p2p : std::string()),
+                           60000));
   const Account all[] = {{u"tester", u"letmein"}, {u"second", u"pass2"}, {u"third", u"pass3"}};
   std::vector<pid_t> children;
   for (uint32_t i = 0; i < members; ++i) {
     const pid_t child = fork();
-    if (child == 0) _exit(PlayWholeMatch(server.port, all[i].name, all[i].password, members, server.Dir()));
+    if (child == 0)
+      _exit(PlayWholeMatch(server.port, all[i].name, all[i].password, members, server.Dir(), peerToPeer));
     ASSERT_GT(child, 0);
     children.push_back(child);
   }
@@ -305,10 +396,22 @@ void ExpectWholeMatch(uint32_t members) {
   const std::string log = server.Log();
   EXPECT_EQ(Count(log, "finished loading"), members) << log;
   EXPECT_EQ(Count(log, "the result goes out; back to the room"), 1u) << log;
+  if (peerToPeer) {
+    EXPECT_GE(Count(log, "relay: dropped match data"), 1u) << log;
+    // The confirmed frames carry every member's input.
+    for (uint32_t s = 0; s < members; ++s)
+      EXPECT_GE(Count(traces[0], std::to_string(s) + ":" + std::to_string(s) + "/"), 100u) << s;
+  }
 }
 
-TEST(MatchLoadingLoopback, TwoClientsPlayAWholeMatchFromTheRoomAndBack) { ExpectWholeMatch(2); }
+TEST(MatchLoadingLoopback, TwoClientsPlayAWholeMatchFromTheRoomAndBack) { ExpectWholeMatch(2, false); }
 
-TEST(MatchLoadingLoopback, ThreeClientsPlayAWholeMatchFromTheRoomAndBack) { ExpectWholeMatch(3); }
+TEST(MatchLoadingLoopback, ThreeClientsPlayAWholeMatchFromTheRoomAndBack) { ExpectWholeMatch(3, false); }
+
+// The same match in lockstep between the clients over the server's relay
+// under loss, jitter, duplication and reordering.
+TEST(MatchLoadingLoopback, TwoClientsInLockstepUnderLossAndJitter) { ExpectWholeMatch(2, true); }
+
+TEST(MatchLoadingLoopback, ThreeClientsInLockstepUnderLossAndJitter) { ExpectWholeMatch(3, true); }
 
 }  // namespace
