@@ -91,7 +91,8 @@ void EmitSummaryLocked(const std::string& form, int dropped) {
 // Closes the windows that have run out, reporting what each left out.
 void CloseWindowsLocked(int64_t now, bool all) {
   for (auto it = g_windows.begin(); it != g_windows.end();) {
-    if (all || now - it->second.startMs >= kBrelConsoleFloodWindowMs) {
+    // A clock that went back (a test's) ends the window too.
+    if (all || now < it->second.startMs || now - it->second.startMs >= kBrelConsoleFloodWindowMs) {
       if (it->second.dropped > 0) EmitSummaryLocked(it->first, it->second.dropped);
       it = g_windows.erase(it);
     } else {
@@ -214,8 +215,19 @@ int BREL_ShowMessageBox(const std::string& text, const std::string& caption, uns
   }
   BrelMessageBoxRecord rec{text, caption, flags};
   if (capture) return capture(rec);
-  std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
-  WriteLine(0, "[message box] " + caption + ": " + text, "[message box] " + caption);
+  // Headless, a box is a line on standard error and in the log, under the
+  // same flood rule as every other line.
+  const std::string line = "[message box] " + caption + ": " + text;
+  std::function<void(int, const std::string&)> printCapture;
+  {
+    std::lock_guard<std::mutex> lk(g_lock);
+    if (AdmitLocked("[message box] " + caption)) {
+      std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
+      EmitLocked(0, line);
+    }
+    printCapture = g_printCapture;
+  }
+  if (printCapture) printCapture(0, line);
   return BREL_DefaultMessageBoxButton(flags);
 }
 

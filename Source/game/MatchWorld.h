@@ -78,7 +78,8 @@ struct SMatchFlowState {
   void SetPeriod(const char* name);
 };
 
-// One player slot of the match: who controls it and which team it plays for.
+// One player slot of the match: who controls it (-1: an empty place) and
+// which team it plays for. Slot i is the lockstep's player i.
 struct SMatchSlot {
   int32_t playerId = -1;
   int32_t team = 0;

@@ -163,6 +163,11 @@ void CGameModeBase::StepScene() {
     CReplay* replay = Replay();
     if (replay && !IsPlayback()) replay->RecordFrameInput(m_world, m_pending);
     m_world.ApplyInput(m_pending);
+    // Item records back in a confirmed frame: item use allowed again.
+    SMatchFlowState& f = m_world.Flow();
+    bool items = false;
+    for (const SSlotInput& slot : m_pending.slots) items = items || slot.itemCount > 0;
+    if (items && !f.goalInProgress && f.phase != kPhaseHalfTime) f.itemAllowed = 1;
   }
   if (m_hasPending) m_pending.Clear();
   m_hasPending = false;
@@ -177,7 +182,10 @@ void CGameModeBase::UpdateTasks(bool confirmed) {
 }
 
 bool CGameModeBase::OnChannelData(int slot, int channel, const uint8_t* data, size_t size) {
-  if (!m_active || !m_world.Flow().playInput) return false;
+  // Kept whatever the world's flags say now: records may arrive while a
+  // predicted state is up, and only the confirmed state the next step
+  // restores decides whether they apply.
+  if (!m_active) return false;
   if (!m_hasPending) {
     m_pending.Clear();
     m_pending.frame = m_world.Frame();
@@ -225,6 +233,28 @@ void CGameModeBase::SendOwnRecords(const std::function<void(const uint8_t*, uint
     }
   }
   m_own.Clear();
+}
+
+bool CGameModeBase::TriggerSpecialAction(int32_t actionId, uint8_t value) {
+  if (!m_world.Confirmed() || !m_world.Flow().saHook) return false;
+  return QueueOwnAction(matchinput::kSpecialAction,
+                        SActionRecord{static_cast<uint8_t>(m_setup.ownId & 0xFF), value, actionId});
+}
+
+bool CGameModeBase::TriggerUltimateAction() {
+  if (!m_world.Confirmed() || !m_world.Flow().saHook) return false;
+  SMatchCommand c;
+  c.kind = kCmdUltimate;
+  c.playerId = static_cast<uint8_t>(m_setup.ownId & 0xFF);
+  return QueueOwnCommand(c);
+}
+
+bool CGameModeBase::TriggerUseItem(int32_t itemId, uint8_t itemField) {
+  if (!m_world.Confirmed() || !m_world.Flow().itemAllowed) return false;
+  if (!QueueOwnAction(matchinput::kItem, SActionRecord{static_cast<uint8_t>(m_setup.ownId & 0xFF), itemField, itemId}))
+    return false;
+  m_world.Flow().itemAllowed = 0;
+  return true;
 }
 
 void CGameModeBase::SyncFrame() {

@@ -78,7 +78,8 @@ class CGameModeBase : public IMatchFlow, public IMatchSnapshot {
   void StepScene();
   void UpdateTasks(bool confirmed);
   // The records of a confirmed frame as the in-match session's channels
-  // hand them over (slot, channel 0..2); applied by the next StepScene.
+  // hand them over (slot, channel 0..2); applied by the next confirmed
+  // StepScene while play input is handed out.
   // False, with the batch dropped and logged, when the bytes are bad.
   bool OnChannelData(int slot, int channel, const uint8_t* data, size_t size);
   // Own records of this frame, sent at the next network poll.
@@ -87,7 +88,8 @@ class CGameModeBase : public IMatchFlow, public IMatchSnapshot {
   // Hands the own records to `send` (data, size, channel) and clears them;
   // in playback only clears them.
   void SendOwnRecords(const std::function<void(const uint8_t*, uint32_t, int)>& send);
-  // Playback: the step's records come from the source.
+  // Playback: the step's records come from the source (a loaded replay
+  // sets itself at the scene link).
   void SetPlayback(IMatchPlaybackSource* source) { m_playback = source; }
   bool IsPlayback() const { return m_playback != nullptr; }
   void SyncFrame();
@@ -118,6 +120,18 @@ class CGameModeBase : public IMatchFlow, public IMatchSnapshot {
 
   void EnablePlayInput();
   void DisablePlayInput();
+  void ClearPendingInput() override { m_own.Clear(); }
+
+  // ---- Own actions (the special-action and item bars) ----
+  // Only on a confirmed step with the special-action hook set: queues the
+  // own special-action record {own id, value, action id}; false otherwise.
+  bool TriggerSpecialAction(int32_t actionId, uint8_t value);
+  // The same rule; queues control kind 16 with a zero point.
+  bool TriggerUltimateAction();
+  // Only on a confirmed step with items allowed: queues the own item record
+  // and takes item use away until the item records of a confirmed frame
+  // come back (at most one item use is queued).
+  bool TriggerUseItem(int32_t itemId, uint8_t itemField);
 
   // ---- End of match ----
   void OnKickedOut() { EndGame(kResultKicked); }

@@ -22,6 +22,7 @@ void CNetMatchSession::Poll() {
     if (mode != 0 && m_nLastLinkMode == 0 && !m_hooks.MatchStarted()) m_hooks.BeginMatch();
     m_nLastLinkMode = mode;
     g_pGameClient->SyncFrame();
+    m_hooks.CheckConnectionEvents();
     mode = g_pGameClient->m_nMatchLinkMode;
   }
   if (mode == 2 && g_pMatchComm) g_pMatchComm->Update();

@@ -7,6 +7,7 @@
 #include "mode/ModeRegistry.h"
 #include "net/client/GameClient.h"
 #include "net/client/RoomHandlers.h"
+#include "net/lockstep/MatchComm.h"
 #include "system/FpuMode.h"
 #include "system/GameSystem.h"
 
@@ -44,13 +45,48 @@ void CNetMatchSessionHooks::UpdateCurrentScene() {
     g_pGameSystem->m_pCurrentScene->Update(1.0f / static_cast<float>(Fps()), false, true);
 }
 
+// Only during a match: the front end's scene runs on the game system's own
+// frames, and a second update per poll would run its timers twice.
 void CNetMatchSessionHooks::StepScene() {
+  // Every game step advances the current scene, the menu scene between
+  // matches too (the GUI state does not update it itself).
   UpdateCurrentScene();
   if (CGameModeBase* mode = RunningMode()) mode->StepScene();
 }
 
 void CNetMatchSessionHooks::UpdateTasks(bool confirmed) {
-  if (CGameModeBase* mode = RunningMode()) mode->UpdateTasks(confirmed);
+  if (RunningMode() == nullptr) {
+    if (m_pClient) m_pClient->UpdateTasks(confirmed);
+    return;
+  }
+  RunMatchTasks(confirmed);
+}
+
+void CNetMatchSessionHooks::RunMatchTasks(bool confirmed) {
+  CGameModeBase* mode = RunningMode();
+  if (mode == nullptr) return;
+  mode->UpdateTasks(confirmed);
+  const CMatchWorld& w = mode->World();
+  if (confirmed && m_hashLogFrames && w.Frame() % m_hashLogFrames == 0 && mode->MatchActive())
+    BREL_Print("match frame %u hash %016llx\n", w.Frame(), static_cast<unsigned long long>(w.Hash()));
+}
+
+void CNetMatchSessionHooks::CheckConnectionEvents() {
+  CGameModeBase* mode = RunningMode();
+  if (mode == nullptr || m_pClient == nullptr) return;
+  const auto raised = [](uint8_t now, uint8_t& seen) {
+    const bool fresh = now && !seen;
+    seen = now;
+    return fresh;
+  };
+  if (raised(m_pClient->m_bKickedOut, m_seenKicked)) mode->OnKickedOut();
+  if (raised(m_pClient->m_bRoomExited, m_seenExited)) mode->OnRoomLeft();
+  if (raised(m_pClient->m_bDisconnected, m_seenDisconnected)) {
+    // A peer match's worker stops with the connection.
+    if (mode->Result() == kResultNone && m_pClient->m_nMatchLinkMode == 2 && g_pMatchComm) g_pMatchComm->Stop();
+    mode->OnDisconnected(m_pClient->m_nDisconnectKind);
+  }
+  if (raised(m_pClient->m_bMemberLeft, m_seenMemberLeft)) mode->OnPeerLeft();
 }
 
 void CNetMatchSessionHooks::RaiseFrameRate() {
@@ -94,9 +130,10 @@ void CNetMatchSessionHooks::SetFpuMode() { FpuLoadMode(kFpuMode); }
 void CNetMatchSessionHooks::AdvanceFrameCounter() { ++m_nPlaybackFrames; }
 
 void CNetMatchSessionHooks::UpdateScene() {
+  CGameModeBase* mode = RunningMode();
+  if (mode == nullptr) return;
   UpdateCurrentScene();
-  if (m_bWorldUpdate)
-    if (CGameModeBase* mode = RunningMode()) mode->StepScene();
+  if (m_bWorldUpdate) mode->StepScene();
 }
 
 void CNetMatchSessionHooks::CChannelListener::OnChannelCommand(int player, const uint8_t* data, uint8_t size) {
@@ -113,22 +150,24 @@ bool CNetMatchSessionHooks::BeginMatch() {
   CGameModeBase* mode = GameModeByKind(kind);
   if (mode == nullptr || mode->MatchActive()) return false;
 
-  // The room's players, in the order the lockstep manager numbers them.
+  // The room's players, numbered as the lockstep manager numbers them (by
+  // seat, or by room slot in rule category 6): world slot i is manager
+  // slot i, so a channel's player index names its world slot. Empty
+  // places up to the last player stay in the table without a player.
   int32_t ids[CRoomHandlers::kPlayers];
   CSampleRoomSlots slots(*m_pClient);
   CRoomHandlers::CollectMatchPlayers(slots, m_ruleCode, ids);
   SMatchSetup setup;
   uint32_t count = 0;
-  for (int i = 0; i < CRoomHandlers::kPlayers; ++i) {
-    if (ids[i] < 0) continue;
-    // Seats 0 to 2 play for team 0, 3 to 5 for team 1.
-    setup.slots.push_back({ids[i], i < CRoomHandlers::kPlayers / 2 ? 0 : 1});
-    ++count;
-  }
-  if (setup.slots.empty()) {
+  for (int i = 0; i < CRoomHandlers::kPlayers; ++i)
+    if (ids[i] >= 0) count = static_cast<uint32_t>(i) + 1;
+  if (count == 0) {
     BREL_Print("BeginMatch: the room holds no players\n");
     return false;
   }
+  for (uint32_t i = 0; i < count; ++i)
+    // Places 0 to 2 play for team 0, 3 to 5 for team 1.
+    setup.slots.push_back({ids[i], i < CRoomHandlers::kPlayers / 2 ? 0 : 1});
   m_pClient->RoomHandlers().SetMatchPlayersFromRoom(slots, m_ruleCode, count);
 
   setup.ownId = static_cast<int32_t>(m_pClient->GetLocalPlayerId());
@@ -148,12 +187,19 @@ bool CNetMatchSessionHooks::BeginMatch() {
   }
   setup.intro = true;
 
+  m_seenKicked = m_pClient->m_bKickedOut;
+  m_seenExited = m_pClient->m_bRoomExited;
+  m_seenDisconnected = m_pClient->m_bDisconnected;
+  m_seenMemberLeft = m_pClient->m_bMemberLeft;
   mode->SetRandom(&m_pClient->MatchRandom());
   mode->SetSceneUpdater(g_pSceneUpdater);
   mode->onReturn = [this](int32_t result) { OnMatchReturned(result); };
   mode->EnterMatch();
   if (!mode->CreateWorld(setup, m_builder)) return false;
   mode->LinkScene();
+  // Task look-ups through the client (a quest asking for a task by name)
+  // see the world's list.
+  m_pClient->BindTaskList(&mode->World().Tasks(), this);
   m_pClient->m_nFrameIndex = 0;
   if (CNetSession* session = g_pGameSystem ? g_pGameSystem->m_pSession : nullptr)
     for (int i = 0; i < 3; ++i) session->SetChannelListener(&m_listeners[i], i);
@@ -166,7 +212,10 @@ bool CNetMatchSessionHooks::BeginMatch() {
 
 void CNetMatchSessionHooks::OnMatchReturned(int32_t result) {
   BREL_Print("match returned with result %d\n", result);
-  if (m_pClient) m_pClient->RoomHandlers().ExitMatchLink();
+  if (m_pClient) {
+    m_pClient->RoomHandlers().ExitMatchLink();
+    m_pClient->BindTaskList(nullptr, nullptr);
+  }
   if (CNetSession* session = g_pGameSystem ? g_pGameSystem->m_pSession : nullptr)
     for (int i = 0; i < 3; ++i) session->SetChannelListener(nullptr, i);
   m_bMatchStarted = false;

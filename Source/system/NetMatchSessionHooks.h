@@ -15,6 +15,7 @@
 
 #include "game/SceneUpdater.h"
 #include "mode/GameModeBase.h"
+#include "net/client/GameClientBase.h"
 #include "net/lockstep/MatchLinkHandlers.h"
 #include "system/NetSession.h"
 
@@ -27,7 +28,7 @@ class CProgramWorldBuilder : public IMatchWorldBuilder {
   void Build(CMatchWorld& /*world*/, const SMatchSetup& /*setup*/) override {}
 };
 
-class CNetMatchSessionHooks : public IMatchLinkGame, public ISceneStepHost {
+class CNetMatchSessionHooks : public IMatchLinkGame, public ISceneStepHost, public IMatchTaskRunner {
  public:
   CNetMatchSessionHooks();
   // Makes these the client's match side and the frame stepper's host.
@@ -48,6 +49,9 @@ class CNetMatchSessionHooks : public IMatchLinkGame, public ISceneStepHost {
   void SetPeersReady() override { m_bPeersReady = 1; }
   void SetFpuMode() override;
 
+  // ---- IMatchTaskRunner: the client's task list is the running world's ----
+  void RunMatchTasks(bool confirmed) override;
+
   // ---- ISceneStepHost (playback passes) ----
   void EnableGuiUpdate(bool) override {}
   void EnableEffectUpdate(bool) override {}
@@ -64,6 +68,13 @@ class CNetMatchSessionHooks : public IMatchLinkGame, public ISceneStepHost {
   // players.
   bool BeginMatch();
   void OnMatchReturned(int32_t result);
+  // The client's connection events that arrived since the last call end
+  // the running match: kicked out, room left, disconnected, a member left
+  // (in that order; only events raised after the match began count).
+  void CheckConnectionEvents();
+  // The match state's hash, logged every this many confirmed frames so two
+  // clients' console logs can be compared (0: never).
+  void SetHashLogInterval(uint32_t frames) { m_hashLogFrames = frames; }
   CGameModeBase* RunningMode() const;
   bool PeersReady() const { return m_bPeersReady != 0; }
   bool MatchStarted() const { return m_bMatchStarted; }
@@ -82,6 +93,9 @@ class CNetMatchSessionHooks : public IMatchLinkGame, public ISceneStepHost {
   CChannelListener m_listeners[3];
   uint32_t m_ruleCode = 0;
   uint32_t m_nPlaybackFrames = 0;
+  uint32_t m_hashLogFrames = 1800;
+  // The event flags as they stood when the match began.
+  uint8_t m_seenKicked = 0, m_seenExited = 0, m_seenDisconnected = 0, m_seenMemberLeft = 0;
   uint8_t m_bPeersReady = 0;
   bool m_bWorldUpdate = true;
   bool m_bMatchStarted = false;

@@ -349,11 +349,15 @@ TEST(MatchRecordsTest, ChannelRecordsApplyOnTheNextStepAndOwnRecordsLeaveOnce) {
   run.SetPoint(target);
   uint8_t bytes[64];
   const size_t n = EncodeControlBatch(&run, 1, bytes, sizeof bytes);
-  EXPECT_FALSE(m.mode.OnChannelData(0, 0, bytes, n));  // before kick-off nothing is taken
+  const auto* p = dynamic_cast<const CStandInPlayer*>(m.mode.World().FindPlayer(1));
+  ASSERT_TRUE(m.mode.OnChannelData(0, 0, bytes, n));
+  const uint64_t before = m.mode.World().Hash();
+  m.Step();  // before kick-off the records are not applied
+  EXPECT_EQ(p->Position()[0], -4.0f);
+  EXPECT_NE(m.mode.World().Hash(), before);
   m.RunUntil([&] { return m.mode.World().Flow().playInput != 0; });
   EXPECT_FALSE(m.mode.OnChannelData(0, 0, bytes, n - 2));
   ASSERT_TRUE(m.mode.OnChannelData(0, 0, bytes, n));
-  const auto* p = dynamic_cast<const CStandInPlayer*>(m.mode.World().FindPlayer(1));
   const float x0 = p->Position()[0];
   m.Step();
   EXPECT_GT(p->Position()[0], x0);  // running towards x = 5
@@ -371,6 +375,131 @@ TEST(MatchRecordsTest, ChannelRecordsApplyOnTheNextStepAndOwnRecordsLeaveOnce) {
   EXPECT_EQ(sent[1], std::make_pair(int{matchinput::kSpecialAction}, size_t{9}));
   m.mode.SendOwnRecords(send);
   EXPECT_EQ(sent.size(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+// A recording kept in memory, as the replay player gives it back.
+struct MemoryRecording : IMatchPlaybackSource {
+  bool ReadFrame(uint32_t frame, SMatchFrameInput& out) override {
+    auto it = frames.find(frame);
+    if (it == frames.end()) return false;
+    out = it->second;
+    return true;
+  }
+  std::map<uint32_t, SMatchFrameInput> frames;
+};
+
+// Playback of the recorded records reproduces the live hash of every
+// frame, the records applied through SyncFrame as the frame stepper calls
+// it.
+TEST(MatchPlaybackTest, RecordedMatchPlaysBackToTheLiveHashes) {
+  MemoryRecording rec;
+  std::vector<uint64_t> live;
+  {
+    CGameModeBase m(1);
+    CStandInBuilder b;
+    m.EnterMatch();
+    ASSERT_TRUE(m.CreateWorld(BaseSetup(40), b));
+    m.LinkScene();
+    CMatchInputGenerator gen(5);
+    SMatchFrameInput in;
+    bool done = false;
+    m.onReturn = [&](int32_t) { done = true; };
+    while (!done) {
+      gen.Generate(m.World(), m.World().Frame(), in);
+      if (m.World().Flow().playInput) rec.frames[m.World().Frame()] = in;
+      m.StepFrame(&in, true);
+      if (!done) live.push_back(m.World().Hash());
+    }
+  }
+  EXPECT_GT(rec.frames.size(), 100u);
+  SMatchSetup other = BaseSetup(40);
+  CGameModeBase p(1);
+  CStandInBuilder b;
+  p.SetPlayback(&rec);
+  p.EnterMatch();
+  ASSERT_TRUE(p.CreateWorld(other, b));
+  p.LinkScene();
+  bool done = false;
+  p.onReturn = [&](int32_t) { done = true; };
+  size_t i = 0;
+  while (!done) {
+    p.StepFrame(nullptr, true);
+    if (done) break;
+    ASSERT_LT(i, live.size());
+    ASSERT_EQ(p.World().Hash(), live[i]) << "frame " << i + 1;
+    ++i;
+    p.SyncFrame();
+  }
+  EXPECT_EQ(i, live.size());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MatchOwnActionsTest, TriggersNeedAConfirmedStepAndTheirPermission) {
+  Match m;
+  EXPECT_FALSE(m.mode.TriggerSpecialAction(7, 1));  // before kick-off: no hook
+  m.RunUntil([&] { return m.mode.World().Flow().playInput != 0; });
+  EXPECT_TRUE(m.mode.TriggerSpecialAction(7, 1));
+  EXPECT_TRUE(m.mode.TriggerUltimateAction());
+  EXPECT_TRUE(m.mode.TriggerUseItem(1001, 2));
+  EXPECT_FALSE(m.mode.TriggerUseItem(1002, 2));  // one item use until records come back
+  std::vector<int> channels;
+  std::vector<uint8_t> itemBytes;
+  m.mode.SendOwnRecords([&](const uint8_t* d, uint32_t n, int ch) {
+    channels.push_back(ch);
+    if (ch == matchinput::kItem) itemBytes.assign(d, d + n);
+  });
+  EXPECT_EQ(channels, (std::vector<int>{0, 1, 2}));
+  // The item record comes back in a confirmed frame: item use allowed again.
+  ASSERT_TRUE(m.mode.OnChannelData(0, matchinput::kItem, itemBytes.data(), itemBytes.size()));
+  m.Step();
+  EXPECT_TRUE(m.mode.TriggerUseItem(1002, 2));
+  // A predicted step refuses.
+  m.mode.SaveMatchState();
+  EXPECT_FALSE(m.mode.TriggerSpecialAction(7, 1));
+  m.mode.RestoreMatchState();
+}
+
+}  // namespace
+
+namespace {
+
+// Records that arrive while a predicted state is up (here one predicted
+// past the kick-off) are judged by the confirmed state after the restore.
+TEST(MatchDeterminismTest, RecordsArrivingDuringPredictionFollowTheConfirmedState) {
+  SMatchSetup s = BaseSetup(40);
+  Match a(1, s), b(1, s);
+  CMatchInputGenerator gen(3);
+  SMatchFrameInput in;
+  a.Step(538);
+  b.Step(538);
+  uint8_t buf[512];
+  for (int frame = 539; frame < 700; ++frame) {
+    gen.Generate(a.mode.World(), static_cast<uint32_t>(frame), in);
+    b.mode.SaveMatchState();
+    for (int i = 0; i < 6; ++i) b.mode.StepFrame(nullptr, false);
+    for (int slot = 0; slot < 4; ++slot) {
+      const SSlotInput& si = in.slots[slot];
+      if (si.controlCount) {
+        const size_t n = EncodeControlBatch(si.control, si.controlCount, buf, sizeof buf);
+        ASSERT_TRUE(b.mode.OnChannelData(slot, matchinput::kControl, buf, n));
+      }
+      if (si.saCount) {
+        const size_t n = EncodeActionList(si.sa, si.saCount, buf, sizeof buf);
+        ASSERT_TRUE(b.mode.OnChannelData(slot, matchinput::kSpecialAction, buf, n));
+      }
+    }
+    b.mode.RestoreMatchState();
+    a.mode.StepFrame(&in, true);
+    b.mode.StepFrame(nullptr, true);
+    ASSERT_EQ(a.mode.World().Hash(), b.mode.World().Hash()) << "frame " << frame;
+  }
 }
 
 }  // namespace

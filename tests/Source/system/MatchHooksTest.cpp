@@ -94,3 +94,73 @@ TEST_F(MatchHooksTest, NoModeRunningNoWorldStep) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MatchHooksTest, ConnectionEventsRaisedDuringTheMatchEndIt) {
+  client->OnSceneUpdate();
+  hooks.CheckConnectionEvents();
+  EXPECT_EQ(g_pGameMode->Phase(), kPhaseFirstHalf);
+  client->m_bMemberLeft = 1;
+  client->m_bKickedOut = 1;
+  hooks.CheckConnectionEvents();  // kicked out is taken first
+  EXPECT_EQ(g_pGameMode->Result(), kResultKicked);
+  hooks.CheckConnectionEvents();
+  EXPECT_EQ(g_pGameMode->Result(), kResultKicked);
+}
+
+}  // namespace
+
+#include "net/lockstep/MatchComm.h"
+#include "system/NetMatchSession.h"
+
+namespace {
+
+// The program's path: the session's poll sees the game start and begins
+// the running mode's world from the room's seats; the lockstep manager
+// gets the same players.
+TEST(MatchStartTest, GameStartBeginsTheWorldFromTheRoom) {
+  auto data = std::make_unique<CGameDataManager>();
+  data->m_eGameModeKind = static_cast<GameModeKind>(1);
+  auto client = std::make_unique<CGameClient>();
+  auto mode = std::make_unique<CGameMode>();
+  auto comm = std::make_unique<CMatchComm>();
+  ASSERT_TRUE(comm->Init(client.get()));
+  client->RoomSlotAt(0)->occupied = 1;
+  client->RoomSlotAt(0)->playerId = 11;
+  client->RoomSlotAt(1)->occupied = 1;
+  client->RoomSlotAt(1)->playerId = 22;
+  client->SeatAt(0)->slot = 0;
+  client->SeatAt(3)->slot = 1;
+  {
+    CNetMatchSession session;
+    session.Poll();
+    EXPECT_FALSE(g_pGameMode->MatchActive());  // no game start yet
+    client->m_nMatchLinkMode = 1;
+    session.Poll();
+    ASSERT_TRUE(g_pGameMode->MatchActive());
+    const CMatchWorld& w = g_pGameMode->World();
+    // Seat-numbered like the manager: seats 1 and 2 are empty places.
+    ASSERT_EQ(w.SlotCount(), 4);
+    EXPECT_EQ(w.Slot(0).playerId, 11);
+    EXPECT_EQ(w.Slot(0).team, 0);
+    EXPECT_EQ(w.Slot(1).playerId, -1);
+    EXPECT_EQ(w.Slot(3).playerId, 22);
+    EXPECT_EQ(w.Slot(3).team, 1);
+    EXPECT_EQ(comm->PlayerCount(), 4u);
+    EXPECT_EQ(comm->PlayerId(3), 22);
+    EXPECT_GT(w.Clock(), 0);
+    EXPECT_NE(client->FindTask("Game"), nullptr);  // the client sees the world's tasks
+    g_pNetMatchSession = nullptr;
+  }
+  comm.reset();
+  g_pMatchComm = nullptr;
+  mode.reset();
+  g_pGameMode = nullptr;
+  client.reset();
+  g_pGameClient = nullptr;
+  data.reset();
+  g_pGameDataManager = nullptr;
+}
+
+}  // namespace
