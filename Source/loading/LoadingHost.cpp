@@ -68,10 +68,13 @@ class CProgramLoadingHost : public ILoadingHost {
   void ResetFrameIndex() override {
     if (g_pGameClient) g_pGameClient->m_nFrameIndex = 0;
   }
-  void StartMode(int modeKind) override {
+  bool StartMode(int modeKind) override {
     BREL_Print("Loading state: starting game mode %d\n", modeKind);
     m_step = 0;
-    if (g_pNetMatchSession && !g_pNetMatchSession->Hooks().MatchStarted()) g_pNetMatchSession->Hooks().BeginMatch();
+    if (!g_pNetMatchSession) return false;
+    CNetMatchSessionHooks& hooks = g_pNetMatchSession->Hooks();
+    // The session may have begun it already in this frame's poll.
+    return hooks.MatchStarted() || hooks.BeginMatch();
   }
   void StartGui(bool coverOn) override {
     if (!g_pGUISystem) return;

@@ -313,7 +313,11 @@ void CLoadingState::ExitCB() {
   m_pHost->LeaveScene();
   const int kind = ModeKindOfType(type);
   if (kind != 0) {
-    m_pHost->StartMode(kind);
+    // A mode that cannot start leaves no state running: back to the menus.
+    if (!m_pHost->StartMode(kind)) {
+      BREL_Print("Loading state: game mode %d could not start, back to the menus\n", kind);
+      m_pHost->StartGui(false);
+    }
   } else {
     m_pHost->StartGui(type == 3);
   }

@@ -44,9 +44,10 @@ class ILoadingHost {
   // room left, a player left, connection lost).
   virtual int RoomFlagsSet() = 0;
   virtual void ResetFrameIndex() = 0;
-  // The exit: start the mode of a kind, or the GUI state with its cover
-  // on at full opacity (after the result screen) or off.
-  virtual void StartMode(int modeKind) = 0;
+  // The exit: start the mode of a kind (false: it could not start), or the
+  // GUI state with its cover on at full opacity (after the result screen)
+  // or off.
+  virtual bool StartMode(int modeKind) = 0;
   virtual void StartGui(bool coverOn) = 0;
   // The performance counter and its frequency (the result script's waits).
   virtual int64_t Counter() = 0;

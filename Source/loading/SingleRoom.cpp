@@ -53,6 +53,7 @@ void CSingleRoom::EntryCB() {
   m_bJoinFailed = false;
   m_bExiting = false;
   m_bRoomRequested = false;
+  m_nWaitFrames = 0;
   const int type = LoadingTypeOf(m_nMode, m_nStep);
   if (m_pHost) m_pHost->PrepareLoading(type);
   if (m_pHost) m_pHost->EnterScene();
@@ -119,7 +120,12 @@ void CSingleRoom::MainCB() {
     return;
   }
   // Kicked, room left, connection lost, a player left: the exit, once.
-  if (m_pHost && m_pHost->RoomFlagsSet() > 0) GoToExit("the room ended");
+  if (m_pHost && m_pHost->RoomFlagsSet() > 0) {
+    GoToExit("the room ended");
+    return;
+  }
+  // A server that never starts the game would keep the player here.
+  if (m_bRoomRequested && ++m_nWaitFrames > kAnswerFrames) GoToExit("the server did not start the game");
 }
 
 void CSingleRoom::ExitCB() {

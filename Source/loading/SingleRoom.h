@@ -75,6 +75,10 @@ class ISingleRoomHost {
 
 class CSingleRoom : public BREL_CState, public CSingleton<CSingleRoom>, public ISingleRoomView {
  public:
+  // Game frames the room request may go unanswered (no game start) before
+  // the room gives up and goes back to the menus: 30 s at 60 frames.
+  static constexpr int kAnswerFrames = 1800;
+
   CSingleRoom();
   ~CSingleRoom() override;
 
@@ -137,4 +141,5 @@ class CSingleRoom : public BREL_CState, public CSingleton<CSingleRoom>, public I
   uint8_t m_nFailValue = 0;
   bool m_bRoomRequested = false;
   bool m_bExiting = false;
+  int m_nWaitFrames = 0;
 };

@@ -100,11 +100,12 @@ class ClientLoadingHost : public ILoadingHost {
   }
   int RoomFlagsSet() override { return 0; }
   void ResetFrameIndex() override {}
-  void StartMode(int kind) override {
+  bool StartMode(int kind) override {
     if (kind == 1 && worldBuilt) {
       m_mode.LinkScene();
       started = true;
     }
+    return started;
   }
   void StartGui(bool) override { backInMenus = true; }
   int64_t Counter() override { return counter; }

@@ -37,7 +37,11 @@ class FakeLoadingHost : public ILoadingHost {
   void SendLoadingProgress(int32_t seconds, uint8_t ready) override { sent.emplace_back(seconds, ready); }
   int RoomFlagsSet() override { return flags; }
   void ResetFrameIndex() override { ++frameResets; }
-  void StartMode(int k) override { starts.push_back("mode" + std::to_string(k)); }
+  bool modeStarts = true;
+  bool StartMode(int k) override {
+    starts.push_back("mode" + std::to_string(k));
+    return modeStarts;
+  }
   void StartGui(bool cover) override { starts.push_back(cover ? "gui cover" : "gui"); }
   int64_t Counter() override { return counter; }
   int64_t Frequency() override { return 1000; }
@@ -136,6 +140,19 @@ TEST_F(LoadingFixture, SeveralRoomFlagsInOneFrameEndTheWaitOnce) {
   EXPECT_EQ(host.frameResets, 1);
   ASSERT_EQ(host.starts.size(), 1u);
   EXPECT_EQ(host.starts[0], "mode1");  // the mode handles the situation
+}
+
+// A replay whose mode cannot start does not leave the program without a
+// running state.
+TEST_F(LoadingFixture, AModeThatCannotStartHandsBackToTheGui) {
+  host.modeStarts = false;
+  state.SetNextState(8);
+  EXPECT_EQ(state.LoadingType(), 8);
+  Start(8);
+  EXPECT_GT(RunUntilEnd(20), 0);
+  ASSERT_EQ(host.starts.size(), 2u);
+  EXPECT_EQ(host.starts[0], "mode1");
+  EXPECT_EQ(host.starts[1], "gui");
 }
 
 TEST_F(LoadingFixture, GuiReturnTypesRebuildTheGuiThenHandBack) {

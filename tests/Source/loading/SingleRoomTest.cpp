@@ -161,6 +161,16 @@ TEST_F(SingleRoomFixture, FailuresGoToTheExitWithoutANewRoomRequest) {
   EXPECT_EQ(room.JoinFailCode(), 9);
 }
 
+TEST_F(SingleRoomFixture, AnUnansweredRequestGivesUpAfterItsWait) {
+  Enter(1, 1);
+  app.RunFrames(CSingleRoom::kAnswerFrames - 5);
+  EXPECT_FALSE(room.IsFinished());
+  app.RunFrames(10);
+  EXPECT_TRUE(room.IsFinished());
+  EXPECT_EQ(host.loadingTypes.back(), 5);
+  EXPECT_EQ(Count("schedule loading"), 1);
+}
+
 TEST_F(SingleRoomFixture, EnteringWithoutAConnectionSendsNothing) {
   host.connected = false;
   Enter(1, 1);
