@@ -9,6 +9,8 @@
 #include "data/GameSetting.h"
 #include "gui/GUISystem.h"
 #include "loading/LoadingState.h"
+#include "loading/MatchStart.h"
+#include "loading/SingleRoom.h"
 #include "net/client/GameClient.h"
 #include "Engine/scene/BrelScene.h"
 #include "system/GameApp.h"
@@ -74,7 +76,10 @@ class CProgramLoadingHost : public ILoadingHost {
     if (!g_pNetMatchSession) return false;
     CNetMatchSessionHooks& hooks = g_pNetMatchSession->Hooks();
     // The session may have begun it already in this frame's poll.
-    return hooks.MatchStarted() || hooks.BeginMatch();
+    if (!hooks.MatchStarted() && !hooks.BeginMatch()) return false;
+    // The menus were left for this match: its end comes back here.
+    if (CGameModeBase* mode = hooks.RunningMode()) ChainModeReturn(*mode, modeKind);
+    return true;
   }
   void StartGui(bool coverOn) override {
     if (!g_pGUISystem) return;
@@ -147,6 +152,31 @@ bool PrepareNormalMatch(const SNormalMatchRoom& roomIn) {
     g_pLoadingState->BuildScene(true);
   }
   return true;
+}
+
+void ReturnFromMode(int modeKind, int32_t endReason) {
+  if (modeKind == 1) {
+    if (!g_pLoadingState) return;
+    const bool replay = g_pGameDataManager && g_pGameDataManager->m_bReplay;
+    int variant = 2;
+    const int type = NormalMatchExitType(MatchSetupOfKind(1), endReason, replay, variant);
+    g_pLoadingState->SetResultVariant(variant);
+    g_pLoadingState->SetLoadingType(type);
+    g_pLoadingState->BuildScene(true);
+    g_pLoadingState->Schedule();
+    return;
+  }
+  if (!g_pSingleRoom) return;
+  g_pSingleRoom->SetState(endReason == kResultKicked || endReason == kResultRoomLeft ? 4 : 3);
+  g_pSingleRoom->Schedule();
+}
+
+void ChainModeReturn(CGameModeBase& mode, int modeKind) {
+  std::function<void(int32_t)> previous = mode.onReturn;
+  mode.onReturn = [previous, modeKind](int32_t result) {
+    if (previous) previous(result);
+    ReturnFromMode(modeKind, result);
+  };
 }
 
 int ClientRoomFlagsSet() {

@@ -37,6 +37,15 @@ class CStateScene {
 // state, which schedules the loading state. False without a client.
 bool PrepareNormalMatch(const SNormalMatchRoom& room);
 
+class CGameModeBase;
+// After the mode the loading state started has ended: the normal match goes
+// back through the loading state (result screen or not, by the end reason
+// and the result), the single-play modes through the single-player room
+// (step 4 when the server ended the room: kicked or room left; else 3).
+void ReturnFromMode(int modeKind, int32_t endReason);
+// Makes the mode's return (after what it already does) call ReturnFromMode.
+void ChainModeReturn(CGameModeBase& mode, int modeKind);
+
 // How many of the running client's room flags are set: kicked from the
 // room, room left, a player left, connection lost.
 int ClientRoomFlagsSet();
