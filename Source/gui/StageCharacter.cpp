@@ -36,7 +36,7 @@ std::string Fmt(const char* f, int a, int c) {
 }
 
 bool Visible(const char* name) { return CWidget(name).IsVisible(); }
-void Show(const char* name, bool on) { CWidget(name).SetVisible(on); }
+void ShowWidget(const char* name, bool on) { CWidget(name).SetVisible(on); }
 void Enable(const char* name, bool on) { CWidget(name).SetEnabled(on); }
 bool Enabled(const char* name) { return CWidget(name).IsEnabled(); }
 
@@ -362,7 +362,7 @@ void CStageCharacter::SetState(int state) {
     case 2:
       ShowNode("make_character_node", false);
       Camera(state == 1 ? Fmt("camera_player%d_list", cur) : Fmt("camera_character_%02d", cur), false);
-      Show("gui_character", false);
+      ShowWidget("gui_character", false);
       SetWidgetChildrenVisible("gui_character", false);
       if (cur >= 0 && cur < 3) Account().m_aCharacters[cur].m_iState = 1;
       if (state == 2 || Account().m_CurChannel.GetId() != 6) ShowCharacterInfo(-1);
@@ -372,65 +372,65 @@ void CStageCharacter::SetState(int state) {
       ShowNode("make_character_node", false);
       break;
     case 4:
-      Show("gui_character", true);
-      Show("gui_character_bg", false);
-      Show("gui_character_main", true);
+      ShowWidget("gui_character", true);
+      ShowWidget("gui_character_bg", false);
+      ShowWidget("gui_character_main", true);
       SetWidgetChildrenVisible("gui_character_main", false);
-      Show("gui_character_msg", false);
-      Show("gui_character_exit", true);
+      ShowWidget("gui_character_msg", false);
+      ShowWidget("gui_character_exit", true);
       ShowCharacterInfo(-1);
       break;
     case 6:
     case 7:
     case 10:
-      Show("gui_character", false);
+      ShowWidget("gui_character", false);
       break;
     case 8:
-      Show("gui_character", false);
+      ShowWidget("gui_character", false);
       ShowNode("make_character_node", true);
       m_bCreateResult = false;
       m_iCreatedCharacterId = 0;
       break;
     case 9:
-      Show("gui_character", true);
-      Show("gui_character_bg", true);
-      Show("gui_character_main", false);
-      Show("gui_character_new", true);
-      Show("gui_character_name", false);
-      Show("gui_character_exit", false);
+      ShowWidget("gui_character", true);
+      ShowWidget("gui_character_bg", true);
+      ShowWidget("gui_character_main", false);
+      ShowWidget("gui_character_new", true);
+      ShowWidget("gui_character_name", false);
+      ShowWidget("gui_character_exit", false);
       m_bShowTips = true;
       m_iTipsIndex = -1;
       break;
     case 11:
-      Show("gui_character", true);
-      Show("gui_character_bg", true);
-      Show("gui_character_exit", false);
-      Show("gui_character_new", false);
-      Show("gui_character_name", true);
-      Show("gui_character_name_input", true);
-      Show("gui_character_name_confirm", false);
-      Show("gui_character_name_show", false);
+      ShowWidget("gui_character", true);
+      ShowWidget("gui_character_bg", true);
+      ShowWidget("gui_character_exit", false);
+      ShowWidget("gui_character_new", false);
+      ShowWidget("gui_character_name", true);
+      ShowWidget("gui_character_name_input", true);
+      ShowWidget("gui_character_name_confirm", false);
+      ShowWidget("gui_character_name_show", false);
       CWidget("gui_character_name_input_text").SetTextW(m_CreateRequest.Name());
       CWidget("gui_character_name_input_text").Rise();
       break;
     case 12:
-      Show("gui_character_name_confirm", true);
-      Show("gui_character_name_show", false);
+      ShowWidget("gui_character_name_confirm", true);
+      ShowWidget("gui_character_name_show", false);
       CWidget("gui_character_name_confirm_text").SetTextW(m_CreateRequest.Name());
       CWidget("gui_character_name_confirm_text").Rise();
       break;
     case 13:
-      Show("gui_character_bg", false);
-      Show("gui_character_exit", false);
-      Show("gui_character_name_input", false);
-      Show("gui_character_name_confirm", false);
-      Show("gui_character_name_show", true);
+      ShowWidget("gui_character_bg", false);
+      ShowWidget("gui_character_exit", false);
+      ShowWidget("gui_character_name_input", false);
+      ShowWidget("gui_character_name_confirm", false);
+      ShowWidget("gui_character_name_show", true);
       CWidget("gui_character_name_show_text").SetTextW(m_CreateRequest.Name());
       break;
     default:
       break;
   }
-  Show("gui_character_del", false);
+  ShowWidget("gui_character_del", false);
 }
 
 void CStageCharacter::OnCameraAnimaionOver(int camera) {
@@ -659,7 +659,7 @@ void CStageCharacter::OnGameAddCharItemObjectEnd(uint32_t id) {
     if (SlotId(j) == static_cast<int32_t>(id)) target = j;
   if (target < 0) return;
   Enable("gui_character_name_show_ok", true);
-  Show("gui_character", false);
+  ShowWidget("gui_character", false);
   m_iTargetSlot = target;
   SetState(5);
   SetWidgetChildrenVisible("gui_character", false);
@@ -710,18 +710,18 @@ void CStageCharacter::ShowCharacterInfo(int slot) {
   const int c = CurrentSlot();
   if (c < 0 || c > 2) return;
   if (SlotId(c) == -1) {
-    Show("gui_character_info", false);
-    Show("gui_character_create", true);
+    ShowWidget("gui_character_info", false);
+    ShowWidget("gui_character_create", true);
   } else if (a.m_aCharacters[c].m_iState == -1) {
-    Show("gui_character_info", false);
-    Show("gui_character_create", false);
+    ShowWidget("gui_character_info", false);
+    ShowWidget("gui_character_create", false);
   } else if (a.m_aCharacters[c].m_iState == 2) {
     FillPanel(c);
-    Show("gui_character_info", true);
-    Show("gui_character_msg", false);
-    Show("gui_character_create", false);
+    ShowWidget("gui_character_info", true);
+    ShowWidget("gui_character_msg", false);
+    ShowWidget("gui_character_create", false);
   } else {
-    Show("gui_character_create", false);
+    ShowWidget("gui_character_create", false);
   }
 }
 
@@ -892,22 +892,22 @@ void CStageCharacter::OpenDeleteDialog() {
   m_szDeleteCode[4] = 0;
   CWidget("gui_character_del_psw").SetText("");
   CWidget("gui_character_del_text").SetText(m_szDeleteCode);
-  Show("gui_character_del", true);
+  ShowWidget("gui_character_del", true);
 }
 
 void CStageCharacter::CheckDeleteCode() {
-  Show("gui_character_del", false);
+  ShowWidget("gui_character_del", false);
   if (!DeleteCodeMatches(m_szDeleteCode, CWidget("gui_character_del_psw").GetText())) {
     Message(313);
     return;
   }
-  Show("gui_character_msg", true);
+  ShowWidget("gui_character_msg", true);
   CWidget("gui_character_msg").SetUserData(1);
   CWidget("gui_character_msg_text").SetTextW(GuiServices().GetResString(310));
 }
 
 void CStageCharacter::AskExit() {
-  Show("gui_character_msg", true);
+  ShowWidget("gui_character_msg", true);
   CWidget("gui_character_msg").SetUserData(2);
   CWidget("gui_character_msg_text").SetTextW(GuiServices().GetResString(300));
 }
@@ -1010,14 +1010,14 @@ bool CStageCharacter::OnDelConfirm(const BRELGUI::CEventArgs& e) {
   return true;
 }
 bool CStageCharacter::OnDelCancel(const BRELGUI::CEventArgs& e) {
-  if (Button(e)) Show("gui_character_del", false);
+  if (Button(e)) ShowWidget("gui_character_del", false);
   return true;
 }
 bool CStageCharacter::OnMsgYes(const BRELGUI::CEventArgs& e) {
   if (!Button(e)) return true;
   const uint32_t what = CWidget("gui_character_msg").GetUserData();
   if (what == 1) {
-    Show("gui_character_msg", false);
+    ShowWidget("gui_character_msg", false);
     const int32_t id = SlotId(CurrentSlot());
     if (id != -1) {
       m_pClient->SendDeleteCharacter(static_cast<uint32_t>(id));
@@ -1030,7 +1030,7 @@ bool CStageCharacter::OnMsgYes(const BRELGUI::CEventArgs& e) {
   return true;
 }
 bool CStageCharacter::OnMsgNo(const BRELGUI::CEventArgs& e) {
-  if (Button(e)) Show("gui_character_msg", false);
+  if (Button(e)) ShowWidget("gui_character_msg", false);
   return true;
 }
 bool CStageCharacter::OnExit(const BRELGUI::CEventArgs& e) {
