@@ -170,6 +170,10 @@ IItemEventScreen* CClientEventTargets::Screen(EEventScreen screen) {
                                        "The room's item panel", "The level-up screen"};
   const int i = static_cast<int>(screen);
   if (i < 0 || i >= static_cast<int>(EEventScreen::Count)) return nullptr;
+  // A built screen of the slot takes its events.
+  const int slot = Slot(screen);
+  if (g_pGUISystem && slot >= 0)
+    if (auto* built = dynamic_cast<IItemEventScreen*>(g_pGUISystem->GetStage(slot))) return built;
   return m_log.Report(kNames[i]);
 }
 
