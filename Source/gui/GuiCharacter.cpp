@@ -3,6 +3,8 @@
 #include "Engine/app/BrelOutput.h"
 #include "Engine/scene/BrelAnimationController.h"
 #include "Engine/scene/BrelEffect.h"
+#include "Engine/scene/BrelEntity.h"
+#include "Engine/scene/BrelShaderManager.h"
 #include "Engine/scene/BrelModelManager.h"
 #include "Engine/scene/BrelStringConverter.h"
 #include "data/GameDataManager.h"
@@ -50,6 +52,31 @@ class CProgramFigureResources : public IGuiFigureResources {
   void ResolveOwned(const int32_t* ownedIds, int32_t* slots) override {
     if (g_pGameDataManager) g_pGameDataManager->ResolveOwnedEquipSlots(ownedIds, slots);
   }
+  const SItemRecord* FindItem(uint32_t itemId) override { return Item(itemId); }
+  BrelShaderPtr ApplySkin(BrelNode& figure, const std::vector<SSkinRole>& roles) override {
+    BrelShaderPtr face;
+    std::map<std::string, BrelMeshPtr> meshes;  // one private mesh per part node
+    for (const SSkinRole& role : roles) {
+      BrelHierarchy* h = figure.GetSubHierarchy(role.node);
+      auto* entity = h ? dynamic_cast<BrelEntity*>(h) : nullptr;
+      if (!entity) continue;
+      BrelMeshPtr& mesh = meshes[role.node];
+      if (!mesh) mesh = entity->CloneMesh(BrelString(), false);
+      if (!mesh) continue;
+      BrelShaderPtr clone = mesh->CloneShader(role.clone, role.templ, false, BrelString());
+      if (!clone) continue;
+      BrelTechnique* technique = clone->GetBestTechnique();
+      BrelPass* pass = technique ? technique->GetPass(0) : nullptr;
+      if (BrelTextureStage* stage = pass ? pass->GetTextureStage(0) : nullptr) {
+        if (role.kind == SSkinRole::EKind::Face) stage->SetAnimTextures(role.texture, 10, 0.0f, 1, -1);
+        else stage->SetTexture(role.texture, 1, -1);
+      }
+      if (role.kind == SSkinRole::EKind::Face) face = clone;
+      BrelShaderManager& shaders = BrelShaderManager::GetSingleton();
+      if (BrelShaderPtr templ = shaders.Find(role.templ)) shaders.Release(templ);
+    }
+    return face;
+  }
 };
 
 CProgramFigureResources g_programResources;
@@ -92,6 +119,7 @@ CGuiCharacter::CGuiCharacter(const BrelString& model, const std::vector<SAnimEnt
 CGuiCharacter::~CGuiCharacter() {
   for (uint32_t id : m_loadedGroups) FigureResources().UnloadGroup(id);
   m_loadedGroups.clear();
+  m_faceShader = BrelShaderPtr();
   m_anims.clear();
   m_current = m_anims.end();
 }
@@ -164,6 +192,12 @@ void CGuiCharacter::AttachParts() {
     else res.AttachModel(*this, s.bone, id, s.suffix);
   }
   if (m_parts[1] != 0 && res.LoadGroup(m_parts[1])) m_loadedGroups.push_back(m_parts[1]);
+  ApplySkin();
+}
+
+void CGuiCharacter::ApplySkin() {
+  IGuiFigureResources& res = FigureResources();
+  m_faceShader = res.ApplySkin(*this, PlanFigureSkin(m_parts, [&res](uint32_t id) { return res.FindItem(id); }));
 }
 
 bool CGuiCharacter::Loops(std::map<int32_t, SAnim>::const_iterator it) const {
@@ -188,7 +222,10 @@ void CGuiCharacter::PlayAnimationById(int32_t id) {
   if (it != m_anims.end()) PlayEntry(it);
 }
 
-void CGuiCharacter::SetShaderFrame(int frame) { m_nShaderFrame = frame; }
+void CGuiCharacter::SetShaderFrame(int frame) {
+  m_nShaderFrame = frame;
+  if (m_faceShader) m_faceShader->SetCurrentFrame(frame);
+}
 
 void CGuiCharacter::TakeOver(CGuiCharacter& older) {
   for (const auto& [id, anim] : older.m_anims) m_anims[id] = anim;

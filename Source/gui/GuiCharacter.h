@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "Engine/scene/BrelModelNode.h"
+#include "Engine/scene/BrelShader.h"
+#include "gui/GuiSkin.h"
 #include "gui/Stage.h"
 
 class BrelAnimationController;
@@ -41,6 +43,11 @@ class IGuiFigureResources {
   virtual void ResolveBase(const int32_t* itemIds, int32_t* slots) = 0;
   // Instance ids of the account's items into item ids per slot.
   virtual void ResolveOwned(const int32_t* ownedIds, int32_t* slots) = 0;
+  // The item record of an id (null when the table has none).
+  virtual const SItemRecord* FindItem(uint32_t itemId) = 0;
+  // Private copies of the roles' template materials below the figure,
+  // textured; the face strip's copy is returned (empty when none).
+  virtual BrelShaderPtr ApplySkin(BrelNode& figure, const std::vector<SSkinRole>& roles) = 0;
 };
 
 // The program's resources (installed by default); tests put a recorder in.
@@ -90,10 +97,12 @@ class CGuiCharacter : public BrelModelNode {
   int32_t CurrentAnimationId() const { return m_current == m_anims.end() ? -1 : m_current->first; }
   int GetShaderFrame() const { return m_nShaderFrame; }
   BrelAnimationController* GetController() const { return m_pController; }
+  const BrelShaderPtr& GetFaceShader() const { return m_faceShader; }
 
  private:
   static CGuiCharacter* Build(CGuiCharacter* older, const FigureParts& parts, const std::vector<SAnimEntry>* anims);
   void AttachParts();
+  void ApplySkin();
   void PlayEntry(std::map<int32_t, SAnim>::iterator it);
   bool Loops(std::map<int32_t, SAnim>::const_iterator it) const;
 
@@ -103,4 +112,5 @@ class CGuiCharacter : public BrelModelNode {
   std::map<int32_t, SAnim>::iterator m_current = m_anims.end();
   BrelAnimationController* m_pController = nullptr;
   int m_nShaderFrame = -1;
+  BrelShaderPtr m_faceShader;
 };

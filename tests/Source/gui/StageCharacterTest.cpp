@@ -7,6 +7,8 @@
 #include "GuiStateFixture.h"
 #include "Platform/ByteOrder.h"
 #include "data/AccountData.h"
+#include "data/ItemRecord.h"
+#include "gui/GuiSkin.h"
 #include "gui/StageCharacter.h"
 
 namespace {
@@ -62,6 +64,16 @@ struct CFigureRecorder : IGuiFigureResources {
       auto it = owned.find(static_cast<uint32_t>(ids[i]));
       if (it != owned.end()) slots[i] = static_cast<int32_t>(it->second[0]);
     }
+  }
+  std::map<uint32_t, SItemRecord> items;
+  std::vector<SSkinRole> skinned;
+  const SItemRecord* FindItem(uint32_t id) override {
+    auto it = items.find(id);
+    return it == items.end() ? nullptr : &it->second;
+  }
+  BrelShaderPtr ApplySkin(BrelNode&, const std::vector<SSkinRole>& roles) override {
+    skinned = roles;
+    return BrelShaderPtr();
   }
   bool Balanced() const {
     for (const auto& [id, n] : refs)
@@ -484,6 +496,52 @@ TEST_F(FigureTest, TakeOverKeepsParentMatrixAndAnimation) {
   f->PlayAnimationById(42);
   EXPECT_EQ(f->CurrentAnimationId(), 0);
   delete f;
+}
+
+TEST(SkinTexts, TextureNameRules) {
+  struct Row {
+    const char* model;
+    const char* tone;
+  };
+  for (const Row& r : {Row{"2_face_02_2", "bodyB.dds"}, Row{"1_face_01_0", "bodyW.dds"}, Row{"x_1", "bodyY.dds"},
+                       Row{"x_3", "bodyD.dds"}, Row{"face_a", "bodyW.dds"}, Row{"face_7", "bodyW.dds"},
+                       Row{"", "bodyW.dds"}})
+    EXPECT_EQ(SkinToneTexture(r.model), r.tone) << r.model;
+  EXPECT_EQ(NumberedTexture("10020", 3), "10023");
+  EXPECT_EQ(NumberedTexture("7", 0), "00007");
+  EXPECT_EQ(NumberedTexture("1_top_01", 2), "00003");
+  EXPECT_EQ(NumberedTexture("hair", 0), "00000");
+  EXPECT_EQ(NumberedTexture("2147483647", 1), "2147483648");  // no overflow
+  EXPECT_EQ(FaceStripTexture("2_face_02_1"), "2_face_02_1.dds");
+  EXPECT_EQ(SkinCloneName(std::string(300, 'n'), "/body").size(), 255u);
+  EXPECT_EQ(SkinCloneName("1_top_01", "/upper"), "1_top_01/upper");
+}
+
+TEST_F(FigureTest, SkinRolesFollowTheItems) {
+  auto item = [this](uint32_t id, const char* model, int32_t offset) {
+    SItemRecord r;
+    r.Index = static_cast<int32_t>(id);
+    r.Model = model;
+    r.TextureOffset = offset;
+    rec.items[id] = r;
+  };
+  item(10, "10_hair", 0);
+  item(11, "11_face_2", 0);
+  item(12, "10020", 3);
+  item(14, "7", 0);
+  item(16, "3_glasses", 1);
+  const uint32_t base[12] = {10, 11, 12, 12, 14, 0, 16, 0, 0, 0, 0, 0};  // lower = upper
+  delete CGuiCharacter::Create(nullptr, base, nullptr);
+  std::vector<std::string> got;
+  for (const SSkinRole& r : rec.skinned) got.push_back(r.clone + ":" + r.templ + ":" + r.texture);
+  EXPECT_EQ(got, (std::vector<std::string>{
+                     "10_hair/body:skinHead:bodyB.dds", "10020/body:skinUpper:bodyB.dds",
+                     "10020/body:skinLower:bodyB.dds", "7L/body:skinFootL:bodyB.dds", "7R/body:skinFootR:bodyB.dds",
+                     "10_hair/face:newFace:11_face_2.dds", "10_hair/hair:skinHair:00010",
+                     "10020/upper:skinCloth:10023", "10020/lower:skinTrousers:10023", "7L/shoes:skinShoesL:00007",
+                     "7R/shoes:skinShoesR:00007", "3_glasses/ACC_FACE:skinAccFace:00004",
+                     "3_glasses/ACC_FACE_B:skinAccFace_B:00004"}));
+  EXPECT_TRUE(rec.Balanced());
 }
 
 }  // namespace
