@@ -283,6 +283,8 @@ void CTestServer::OnTcp(uint16_t id, const uint8_t* body, uint32_t length, CNetS
         RelayMatchData(link, peer, body, length);
       } else if (id == 0x3014 || id == 0x3015 || id == 0x3016) {
         OnCharacterRequest(id, body, length, link, peer);
+      } else if (id == 0x301e || id == 0x301f) {
+        OnCreateOrDeleteCharacter(id, body, length, link, peer);
       } else if (m_scenario.lobby) {
         if (id == 0x8043 || id == 0x8044 || id == 0x805a)
           OnPlayerListRequest(id, body, length, link, peer);
@@ -488,9 +490,6 @@ void CTestServer::OnLobbyRequest(uint16_t id, const uint8_t* body, uint32_t leng
     case 0x300c:  // room commands
       OnRoomCommands(link, peer, body, length);
       return;
-    case 0x301e:  // create a character: its new id
-      Send(link, BREL_DB2F2C_CREATECHARACTER_OK, Body().Zeros(4).Put<uint32_t>(5001).bytes);
-      return;
     case 0x3020: {  // select a character: the id it asked for
       const uint32_t character = length >= 12 ? yb::LoadLE<uint32_t>(body + 8) : 0;
       if (OwnsCharacter(peer, character)) peer.character = static_cast<int32_t>(character);
@@ -634,6 +633,39 @@ std::vector<uint8_t> CTestServer::PeerAddresses(uint32_t player, bool joinForm) 
         .Put<uint16_t>(seen.internetPort);
   }
   return b.bytes;
+}
+
+// Creation takes the first empty slot (ids from 5001 up), deletion empties
+// the character's slot; either answers and then sends the account data anew.
+void CTestServer::OnCreateOrDeleteCharacter(uint16_t id, const uint8_t* body, uint32_t length, CNetSocketLink* link,
+                                            Peer& peer) {
+  TestScenario::Account& account = m_accounts[static_cast<size_t>(peer.account)];
+  if (id == 0x301e) {
+    int32_t* slot = nullptr;
+    for (int32_t& c : account.characters)
+      if (!slot && c == -1) slot = &c;
+    if (!slot || length < 12 + 200) {
+      Send(link, BREL_DB2F2C_CREATECHARACTER_ERROR, Body().Zeros(4).Put<int8_t>(slot ? 3 : 2).bytes);
+      return;
+    }
+    *slot = m_nextCharacterId++;
+    Log("character %d created for account \"%s\"", *slot, account.name.c_str());
+    Send(link, BREL_DB2F2C_CREATECHARACTER_OK, Body().Zeros(4).Put<int32_t>(*slot).bytes);
+  } else {
+    const uint32_t character = length >= 12 ? yb::LoadLE<uint32_t>(body + 8) : 0;
+    int32_t* slot = nullptr;
+    for (int32_t& c : account.characters)
+      if (c >= 0 && static_cast<uint32_t>(c) == character) slot = &c;
+    if (!slot) {
+      Send(link, BREL_DB2F2C_DELETECHARACTER_ERROR, Body().Zeros(4).Put<uint32_t>(character).Put<int8_t>(1).bytes);
+      return;
+    }
+    *slot = -1;
+    if (peer.character == static_cast<int32_t>(character)) peer.character = -1;
+    Log("character %u deleted from account \"%s\"", character, account.name.c_str());
+    Send(link, BREL_DB2F2C_DELETECHARACTER_OK, Body().Zeros(4).Put<uint32_t>(character).bytes);
+  }
+  OnCharacterRequest(0x3014, body, length, link, peer);
 }
 
 void CTestServer::OnCharacterRequest(uint16_t id, const uint8_t* body, uint32_t length, CNetSocketLink* link,

@@ -102,6 +102,7 @@ class CTestServer {
   void OnLoginRequest(CNetSocketLink* link, Peer& peer, const uint8_t* body, uint32_t length);
   void Accept(CNetSocketLink* link, Peer& peer);
   void OnLobbyRequest(uint16_t id, const uint8_t* body, uint32_t length, CNetSocketLink* link, Peer& peer);
+  void OnCreateOrDeleteCharacter(uint16_t id, const uint8_t* body, uint32_t length, CNetSocketLink* link, Peer& peer);
   void OnCharacterRequest(uint16_t id, const uint8_t* body, uint32_t length, CNetSocketLink* link, Peer& peer);
   void OnPlayerListRequest(uint16_t id, const uint8_t* body, uint32_t length, CNetSocketLink* link, Peer& peer);
   void JoinRoom(CNetSocketLink* link, Peer& peer, uint16_t room);
@@ -142,6 +143,7 @@ class CTestServer {
   uint16_t m_frontEndPort = 0;
   uint16_t m_udpPort = 0;
   std::vector<TestScenario::Account> m_accounts;
+  int32_t m_nextCharacterId = 5001;
   std::map<uint16_t, RoomState> m_rooms;
   std::map<uint32_t, UdpSeen> m_udpSeen;
   std::set<uint32_t> m_issuedPlayers;  // player ids the login server handed out
