@@ -7,6 +7,7 @@
 #include "Engine/app/BrelOutput.h"
 #include "Engine/app/BrelWindow.h"
 #include "Engine/gui/GuiSystem.h"
+#include "Engine/scene/BrelCamera.h"
 #include "Engine/scene/BrelScene.h"
 
 namespace yb::render {
@@ -41,12 +42,19 @@ bool WindowFrontEnd::Open(const WindowOptions& options) {
     BREL_SetInputSource(&m_input);
     m_installedInput = true;
   }
+  std::string soundError;
+  if (m_sound.OpenDefault(soundError))
+    BREL_SetSoundOutput(&m_sound);
+  else
+    BREL_Print(1, "sound: %s; sounds are recorded, not heard\n", soundError.c_str());
   g_current = this;
   return true;
 }
 
 void WindowFrontEnd::Close() {
   if (g_current == this) g_current = nullptr;
+  if (BREL_GetSoundOutput() == &m_sound) BREL_SetSoundOutput(nullptr);
+  m_sound.Close();
   if (BREL_GetGUIRenderer() == this) BREL_SetupGUIRenderer(nullptr);
   if (m_installedInput && BREL_GetInputSource() == &m_input) BREL_SetInputSource(nullptr);
   m_installedInput = false;
@@ -70,7 +78,15 @@ void WindowFrontEnd::DrawFrame() {
   const BrelWindowRecord& r = BREL_GetWindowRecord();
   m_renderer->BeginFrame(m_window.GetWidth(), m_window.GetHeight(),
                          Rgba{r.background[0], r.background[1], r.background[2], r.background[3]});
-  if (const BrelScene* scene = BREL_GetScene("test")) m_renderer->DrawScene(*scene);
+  if (const BrelScene* scene = BREL_GetScene("test")) {
+    m_renderer->DrawScene(*scene);
+    if (const BrelCamera* cam = scene->GetCamera() ? scene->GetCamera() : BrelCamera::GetCurrent()) {
+      const BrelMat4& m = cam->GetWorldMatrix();
+      const BrelVec3 p = m.GetTranslation(), f = m.Row(2), u = m.Row(1);
+      const float pos[3] = {p.x, p.y, p.z}, fwd[3] = {f.x, f.y, f.z}, up[3] = {u.x, u.y, u.z};
+      m_sound.SetListener(pos, fwd, up);
+    }
+  }
   if (m_gui) m_renderer->AddCommands(m_gui->GetCommands());
   m_renderer->EndFrame();
   ++m_frames;

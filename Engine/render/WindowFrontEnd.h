@@ -5,12 +5,16 @@
 // layer) and shows it. The window follows the window record: title,
 // client size, full-screen flag, cursor visibility and background colour.
 //
+// With the window, the sound service plays through the default audio
+// device (the camera is the listener); without a device it only records.
+//
 // Headless is the default: nothing opens a window unless the program is
 // started with --window or YB_WINDOW=1 (README).
 #include <memory>
 #include <string>
 
 #include "Engine/app/BrelGuiHooks.h"
+#include "Engine/app/BrelSoundOpenAL.h"
 #include "Engine/render/GlGuiRenderer.h"
 #include "Engine/render/GlRenderer.h"
 #include "Engine/render/ImageFile.h"
@@ -56,6 +60,7 @@ class WindowFrontEnd : public BREL_CGUIRenderer {
   std::string m_error;
   int64_t m_frames = 0;
   bool m_installedInput = false;
+  BrelSoundOpenAL m_sound;
 };
 
 // The program's switch: "--window" among the arguments or YB_WINDOW=1.
