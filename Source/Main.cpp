@@ -9,6 +9,8 @@
 #include "Engine/render/WindowFrontEnd.h"
 #include "WindowedLogin.h"
 #include "system/GameStartup.h"
+#include "system/GameWindowHooks.h"
+#include "system/Screenshot.h"
 
 int main(int argc, char** argv) {
   std::string commandLine;
@@ -27,6 +29,7 @@ int main(int argc, char** argv) {
                  window.GetError().c_str());
     return 2;
   }
+  GetGameWindowOps().takeScreenshot = [] { TakeScreenshot(); };
   StartupOptions startup;
   startup.loginDialog = [](StartupRecord& record) {
     CWindowLoginFrontEnd frontEnd(window);

@@ -1,5 +1,6 @@
 #include "Engine/render/WindowFrontEnd.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 
@@ -9,6 +10,7 @@
 #include "Engine/gui/GuiSystem.h"
 #include "Engine/scene/BrelCamera.h"
 #include "Engine/scene/BrelScene.h"
+#include "Engine/scene/BrelTextureManager.h"
 
 namespace yb::render {
 namespace {
@@ -42,6 +44,19 @@ bool WindowFrontEnd::Open(const WindowOptions& options) {
     BREL_SetInputSource(&m_input);
     m_installedInput = true;
   }
+  m_input.SetMessageHandler(
+      [](unsigned message, uintptr_t wParam, void*) {
+        BREL_WndMsg m;
+        m.hWnd = BREL_GetGameWindow();
+        m.message = message;
+        m.wParam = wParam;
+        BREL_SendGameWndMessage(m);
+      },
+      nullptr);
+  // The screenshot's texture export: the window's pixels as JPEG.
+  BrelTextureManager::GetSingleton().SetExporter([this](const BrelString&, const BrelString& path) {
+    return ExportFrame(path);
+  });
   std::string soundError;
   if (m_sound.OpenDefault(soundError))
     BREL_SetSoundOutput(&m_sound);
@@ -54,6 +69,8 @@ bool WindowFrontEnd::Open(const WindowOptions& options) {
 void WindowFrontEnd::Close() {
   if (g_current == this) g_current = nullptr;
   if (BREL_GetSoundOutput() == &m_sound) BREL_SetSoundOutput(nullptr);
+  if (m_window.IsOpen()) BrelTextureManager::GetSingleton().SetExporter(nullptr);
+  m_input.SetMessageHandler(nullptr, nullptr);
   m_sound.Close();
   if (BREL_GetGUIRenderer() == this) BREL_SetupGUIRenderer(nullptr);
   if (m_installedInput && BREL_GetInputSource() == &m_input) BREL_SetInputSource(nullptr);
@@ -103,6 +120,27 @@ bool WindowFrontEnd::Capture(Image& out) {
   if (!m_window.IsOpen()) return false;
   DrawFrame();
   return m_window.ReadPixels(out.rgba, out.width, out.height);
+}
+
+bool WindowFrontEnd::ExportFrame(const std::string& path) {
+  const std::string lower = [&] {
+    std::string l = path;
+    for (char& c : l) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return l;
+  }();
+  if (lower.size() < 4 || (lower.compare(lower.size() - 4, 4, ".jpg") != 0 &&
+                           (lower.size() < 5 || lower.compare(lower.size() - 5, 5, ".jpeg") != 0))) {
+    BREL_Print(1, "screenshot: no encoder for %s\n", path.c_str());
+    return false;
+  }
+  Image img;
+  std::string error;
+  if (!Capture(img)) return false;
+  if (!SaveJpegFile(path, img, 90, error)) {
+    BREL_Print(1, "screenshot: %s\n", error.c_str());
+    return false;
+  }
+  return true;
 }
 
 bool WindowRequested(int argc, char** argv) {

@@ -41,6 +41,9 @@ class WindowFrontEnd : public BREL_CGUIRenderer {
   // Draws the current state again and reads it back (the shown buffer's
   // pixels are gone once swapped).
   bool Capture(Image& out);
+  // The current frame as a file ("*.jpg": JPEG); the texture manager's
+  // export while the window is open. False (logged) on a write error.
+  bool ExportFrame(const std::string& path);
 
   GameWindow& Window() { return m_window; }
   GlRenderer& Renderer() { return *m_renderer; }

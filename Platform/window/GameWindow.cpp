@@ -244,15 +244,53 @@ uint8_t DirectInputCodeFromSdl(int sc) {
   }
 }
 
+uint8_t VirtualKeyFromSdl(int sc) {
+  if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) return static_cast<uint8_t>('A' + (sc - SDL_SCANCODE_A));
+  if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_9) return static_cast<uint8_t>('1' + (sc - SDL_SCANCODE_1));
+  if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F12) return static_cast<uint8_t>(0x70 + (sc - SDL_SCANCODE_F1));
+  switch (sc) {
+    case SDL_SCANCODE_0: return '0';
+    case SDL_SCANCODE_BACKSPACE: return 0x08;
+    case SDL_SCANCODE_TAB: return 0x09;
+    case SDL_SCANCODE_RETURN: return 0x0D;
+    case SDL_SCANCODE_LSHIFT: case SDL_SCANCODE_RSHIFT: return 0x10;
+    case SDL_SCANCODE_LCTRL: case SDL_SCANCODE_RCTRL: return 0x11;
+    case SDL_SCANCODE_LALT: case SDL_SCANCODE_RALT: return 0x12;
+    case SDL_SCANCODE_PAUSE: return 0x13;
+    case SDL_SCANCODE_ESCAPE: return 0x1B;
+    case SDL_SCANCODE_SPACE: return 0x20;
+    case SDL_SCANCODE_PAGEUP: return 0x21;
+    case SDL_SCANCODE_PAGEDOWN: return 0x22;
+    case SDL_SCANCODE_END: return 0x23;
+    case SDL_SCANCODE_HOME: return 0x24;
+    case SDL_SCANCODE_LEFT: return 0x25;
+    case SDL_SCANCODE_UP: return 0x26;
+    case SDL_SCANCODE_RIGHT: return 0x27;
+    case SDL_SCANCODE_DOWN: return 0x28;
+    case SDL_SCANCODE_PRINTSCREEN: return 0x2C;
+    case SDL_SCANCODE_INSERT: return 0x2D;
+    case SDL_SCANCODE_DELETE: return 0x2E;
+    case SDL_SCANCODE_LGUI: return 0x5B;
+    case SDL_SCANCODE_RGUI: return 0x5C;
+    default: return 0;
+  }
+}
+
 bool WindowInputSource::Translate(const void* p, std::vector<BrelInputEvent>& out) {
   const SDL_Event& ev = *static_cast<const SDL_Event*>(p);
   BrelInputEvent e;
   switch (ev.type) {
     case SDL_QUIT:
       m_quit = true;
+      if (m_onMessage) m_onMessage(0x0010, 0, m_messageCtx);
       return true;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
+      if (const uint8_t vk = VirtualKeyFromSdl(ev.key.keysym.scancode); vk && m_onMessage) {
+        const bool sys = vk == 0x12 || vk == 0x79 || (ev.key.keysym.mod & KMOD_ALT);
+        const unsigned msg = (ev.type == SDL_KEYDOWN ? 0x0100u : 0x0101u) + (sys ? 4u : 0u);
+        m_onMessage(msg, vk, m_messageCtx);
+      }
       // Held keys repeat as further downs, as a window's key messages do.
       const uint8_t code = DirectInputCodeFromSdl(ev.key.keysym.scancode);
       if (!code) return false;

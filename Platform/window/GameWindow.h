@@ -63,6 +63,8 @@ bool CanOpenGameWindow(std::string* why = nullptr);
 
 // SDL scan code to DirectInput scan code (0 for keys the engine has no code for).
 uint8_t DirectInputCodeFromSdl(int sdlScancode);
+// SDL scan code to the virtual-key code of a window's key messages (0: none).
+uint8_t VirtualKeyFromSdl(int sdlScancode);
 
 // The window's events as engine input. Poll drains SDL's queue into the
 // events of the frame asked for; closing the window asks to quit.
@@ -79,9 +81,18 @@ class WindowInputSource : public BrelInputSource {
     m_onResize = handler;
     m_resizeCtx = ctx;
   }
+  // Window messages (key down 0x100 / up 0x101, system keys 0x104 / 0x105
+  // for Alt and F10, close 0x10) beside the input events, for the game
+  // window's message callback (the screenshot key, the close box).
+  void SetMessageHandler(void (*handler)(unsigned message, uintptr_t wParam, void* ctx), void* ctx) {
+    m_onMessage = handler;
+    m_messageCtx = ctx;
+  }
   bool QuitRequested() const { return m_quit; }
 
  private:
+  void (*m_onMessage)(unsigned, uintptr_t, void*) = nullptr;
+  void* m_messageCtx = nullptr;
   bool m_quit = false;
   void (*m_onResize)(int, int, void*) = nullptr;
   void* m_resizeCtx = nullptr;
