@@ -7,6 +7,7 @@
 
 #include "Engine/app/BrelOutput.h"
 #include "Engine/gui/GuiFont.h"
+#include "Engine/render/BrelMovie.h"
 #include "Engine/render/ImageFile.h"
 #include "Engine/scene/Brel2DRect.h"
 #include "Engine/scene/Brel2DString.h"
@@ -146,6 +147,8 @@ GlRenderer::GlRenderer() = default;
 GlRenderer::~GlRenderer() {
   m_meshes.clear();
   m_atlases.clear();
+  for (auto& [name, m] : m_movies)
+    if (m.texture) glDeleteTextures(1, &m.texture);
   for (auto& t : m_textures)
     if (t.second) glDeleteTextures(1, &t.second);
   if (m_white) glDeleteTextures(1, &m_white);
@@ -205,6 +208,15 @@ unsigned GlRenderer::UploadTexture(unsigned texture, int width, int height, cons
   return t;
 }
 
+unsigned GlRenderer::MovieTexture(BrelMovieTextureCore& movie) {
+  MovieUpload& m = m_movies[movie.GetTextureName()];
+  if (!m.texture || m.uploads != movie.GetUploadCount()) {
+    m.texture = UploadTexture(m.texture, movie.GetTextureWidth(), movie.GetTextureHeight(), movie.GetPixels().data());
+    m.uploads = movie.GetUploadCount();
+  }
+  return m.texture;
+}
+
 bool GlRenderer::GetTextureSize(unsigned texture, int& width, int& height) const {
   auto it = m_textureSizes.find(texture);
   if (it == m_textureSizes.end()) return false;
@@ -236,6 +248,7 @@ unsigned GlRenderer::TextureForMaterial(const std::string& material, const std::
         name = p->GetTextureStage(0)->GetTextureName();
     }
   }
+  if (BrelMovieTextureCore* movie = BrelMovieTextureCore::FindByTexture(name)) return MovieTexture(*movie);
   const std::string key = folder + "|" + name;
   auto it = m_textures.find(key);
   if (it != m_textures.end()) return it->second;

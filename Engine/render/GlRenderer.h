@@ -21,6 +21,7 @@ class BrelCamera;
 class BrelHierarchy;
 class BrelModelNode;
 class Brel2DView;
+class BrelMovieTextureCore;
 
 namespace yb::render {
 
@@ -81,6 +82,8 @@ class GlRenderer {
   // file of that name beside `folder`); 0 for plain colour.
   unsigned TextureForMaterial(const std::string& material, const std::string& folder);
 
+  // The GL texture of a movie, updated when it uploaded a new frame.
+  unsigned MovieTexture(BrelMovieTextureCore& movie);
   // Pixel size of a texture this renderer made; false for an unknown one.
   bool GetTextureSize(unsigned texture, int& width, int& height) const;
 
@@ -109,6 +112,11 @@ class GlRenderer {
   std::map<const void*, std::unique_ptr<MeshBuffers>> m_meshes;
   std::map<std::string, unsigned> m_textures;
   std::map<unsigned, std::pair<int, int>> m_textureSizes;
+  struct MovieUpload {
+    unsigned texture = 0;
+    uint64_t uploads = 0;
+  };
+  std::map<std::string, MovieUpload> m_movies;
   std::map<std::string, std::unique_ptr<GlyphAtlas>> m_atlases;
   std::vector<Command> m_commands;
   int m_layer = 0;
