@@ -59,12 +59,16 @@ std::vector<DialogItem> DialogItemsOf(const CDialogControls& controls) {
 // the dialog's events.
 class CWindowLoginFrontEnd::Source : public BrelInputSource {
  public:
-  explicit Source(yb::render::WindowFrontEnd& w) : m_window(w) {}
+  Source(yb::render::WindowFrontEnd& w, BrelInputSource* script) : m_window(w), m_script(script) {}
+  int64_t Ticks() const { return m_ticks; }
   void Show(CDialogControls* controls) { m_controls = controls; }
 
   void Poll(int64_t frame, std::vector<BrelInputEvent>& out) override {
     std::vector<BrelInputEvent> raw;
     m_window.Input().Poll(frame, raw);
+    // Script events are already the dialogs' own (presses, characters).
+    if (m_script) m_script->Poll(frame, out);
+    m_ticks = frame + 1;
     if (m_controls) {
       const auto items = DialogItemsOf(*m_controls);
       m_view.Layout(items, m_window.Window().GetWidth(), m_window.Window().GetHeight());
@@ -76,7 +80,9 @@ class CWindowLoginFrontEnd::Source : public BrelInputSource {
       m_window.Window().Swap();
     }
   }
-  bool WantsQuit(int64_t) const override { return m_window.Input().QuitRequested(); }
+  bool WantsQuit(int64_t frame) const override {
+    return m_window.Input().QuitRequested() || (m_script && m_script->WantsQuit(frame));
+  }
 
  private:
   void Press(std::vector<BrelInputEvent>& out, const std::string& what) {
@@ -112,12 +118,16 @@ class CWindowLoginFrontEnd::Source : public BrelInputSource {
     }
   }
   yb::render::WindowFrontEnd& m_window;
+  BrelInputSource* m_script;
+  int64_t m_ticks = 0;
   yb::render::DialogView m_view;
   CDialogControls* m_controls = nullptr;
 };
 
-CWindowLoginFrontEnd::CWindowLoginFrontEnd(yb::render::WindowFrontEnd& window)
-    : m_source(std::make_unique<Source>(window)), m_inner(MakeScriptedLoginFrontEnd(m_source.get())) {}
+CWindowLoginFrontEnd::CWindowLoginFrontEnd(yb::render::WindowFrontEnd& window, BrelInputSource* script)
+    : m_source(std::make_unique<Source>(window, script)), m_inner(MakeScriptedLoginFrontEnd(m_source.get())) {}
+
+int64_t CWindowLoginFrontEnd::TicksUsed() const { return m_source->Ticks(); }
 
 CWindowLoginFrontEnd::~CWindowLoginFrontEnd() = default;
 

@@ -12,7 +12,11 @@
 
 class CWindowLoginFrontEnd : public CLoginFrontEnd {
  public:
-  explicit CWindowLoginFrontEnd(yb::render::WindowFrontEnd& window);
+  // `script` (may be null): an input script whose events join the
+  // player's, one dialog tick per script frame (a scripted windowed run).
+  explicit CWindowLoginFrontEnd(yb::render::WindowFrontEnd& window, BrelInputSource* script = nullptr);
+  // The dialog ticks used (the script frames the dialogs consumed).
+  int64_t TicksUsed() const;
   ~CWindowLoginFrontEnd() override;
   int NextCommand(CLoginDlg& dialog) override;
   bool WaitTick(CLoginWaitDlg& dialog) override;
@@ -21,6 +25,26 @@ class CWindowLoginFrontEnd : public CLoginFrontEnd {
   class Source;
   std::unique_ptr<Source> m_source;
   std::unique_ptr<CLoginFrontEnd> m_inner;
+};
+
+// The window's input and, from frame `offset` on, an input script's (the
+// engine's input source of a scripted windowed run after the login).
+class CWindowAndScriptSource : public BrelInputSource {
+ public:
+  CWindowAndScriptSource(BrelInputSource& window, BrelInputSource* script, int64_t offset)
+      : m_window(window), m_script(script), m_offset(offset) {}
+  void Poll(int64_t frame, std::vector<BrelInputEvent>& out) override {
+    m_window.Poll(frame, out);
+    if (m_script) m_script->Poll(frame + m_offset, out);
+  }
+  bool WantsQuit(int64_t frame) const override {
+    return m_window.WantsQuit(frame) || (m_script && m_script->WantsQuit(frame + m_offset));
+  }
+
+ private:
+  BrelInputSource& m_window;
+  BrelInputSource* m_script;
+  int64_t m_offset;
 };
 
 // The dialog's controls as the form's items (labels for the known ids).
