@@ -72,14 +72,14 @@ void Login(yb::render::GlRenderer& r) {
   static std::vector<yb::render::DialogItem> items = [] {
     using K = yb::render::DialogItem::Kind;
     std::vector<yb::render::DialogItem> v(7);
-    v[0] = {1003, K::Edit, u"Account", u"tester"};
-    v[1] = {1004, K::Password, u"Password", u"secret"};
-    v[2] = {1007, K::Check, u"Remember account", u""};
-    v[3] = {1008, K::Check, u"Windowed", u""};
-    v[4] = {201, K::List, u"", u""};
+    v[0] = yb::render::DialogItem::Make(1003, K::Edit, u"Account", u"tester");
+    v[1] = yb::render::DialogItem::Make(1004, K::Password, u"Password", u"secret");
+    v[2] = yb::render::DialogItem::Make(1007, K::Check, u"Remember account", u"");
+    v[3] = yb::render::DialogItem::Make(1008, K::Check, u"Windowed", u"");
+    v[4] = yb::render::DialogItem::Make(201, K::List, u"", u"");
     v[4].items = {u"800 x 600", u"1024 x 768", u"1280 x 1024", u"1600 x 1200"};
-    v[5] = {1, K::Button, u"Log in", u""};
-    v[6] = {2, K::Button, u"Close", u""};
+    v[5] = yb::render::DialogItem::Make(1, K::Button, u"Log in", u"");
+    v[6] = yb::render::DialogItem::Make(2, K::Button, u"Close", u"");
     view.Layout(v, kW, kH);
     return v;
   }();

@@ -22,6 +22,15 @@ struct DialogItem {
   bool focused = false;
   std::vector<std::u16string> items;
   int selection = -1;
+
+  static DialogItem Make(int id, Kind kind, std::u16string label, std::u16string text = {}) {
+    DialogItem it;
+    it.id = id;
+    it.kind = kind;
+    it.label = std::move(label);
+    it.text = std::move(text);
+    return it;
+  }
 };
 
 struct DialogRect {

@@ -10,16 +10,16 @@ using yb::render::DialogRect;
 
 std::vector<DialogItem> LoginItems(const std::u16string& account, const std::u16string& password) {
   std::vector<DialogItem> items(6);
-  items[0] = {1003, DialogItem::Kind::Edit, u"Account", account};
+  items[0] = DialogItem::Make(1003, DialogItem::Kind::Edit, u"Account", account);
   items[0].focused = true;
-  items[1] = {1004, DialogItem::Kind::Password, u"Password", password};
-  items[2] = {1008, DialogItem::Kind::Check, u"Windowed", u""};
+  items[1] = DialogItem::Make(1004, DialogItem::Kind::Password, u"Password", password);
+  items[2] = DialogItem::Make(1008, DialogItem::Kind::Check, u"Windowed", u"");
   items[2].checked = true;
-  items[3] = {201, DialogItem::Kind::List, u"", u""};
+  items[3] = DialogItem::Make(201, DialogItem::Kind::List, u"", u"");
   items[3].items = {u"800 x 600", u"1024 x 768"};
   items[3].selection = 1;
-  items[4] = {1, DialogItem::Kind::Button, u"Log in", u""};
-  items[5] = {2, DialogItem::Kind::Button, u"Close", u""};
+  items[4] = DialogItem::Make(1, DialogItem::Kind::Button, u"Log in", u"");
+  items[5] = DialogItem::Make(2, DialogItem::Kind::Button, u"Close", u"");
   items[5].enabled = false;
   return items;
 }
