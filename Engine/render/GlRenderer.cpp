@@ -453,6 +453,9 @@ void GlRenderer::Draw2DView(const Brel2DView& view) {
       const BrelVec4 xy = r->GetXY(), uv = r->GetUV();
       unsigned tex = r->GetTexture().empty() ? 0 : TextureForMaterial(r->GetTexture(), "");
       if (!tex && !r->GetShader().empty()) tex = TextureForMaterial(r->GetShader(), "");
+      // A picture whose file is missing or does not decode is left out: a
+      // white box in its place would hide what lies under it.
+      if (!tex && (!r->GetTexture().empty() || !r->GetShader().empty())) continue;
       DrawRect(at.x + xy.x, -(at.y + xy.y), xy.z - xy.x, xy.y - xy.w, color, tex, uv.x, uv.y, uv.z, uv.w);
     } else if (const auto* s = dynamic_cast<const Brel2DString*>(e)) {
       BRELGUI::CFont* font = BRELGUI::CFontManager::Get().GetFont(s->GetFont());
