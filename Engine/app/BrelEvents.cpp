@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
+#include <memory>
+#include <string>
 #include <mutex>
-#include <optional>
 #include <vector>
 
 #include "Engine/app/BrelApp.h"
@@ -14,6 +14,7 @@
 #include "Engine/app/BrelFrameRoutine.h"
 #include "Engine/app/BrelInput.h"
 #include "Engine/app/BrelMailbox.h"
+#include "Engine/app/BrelScratch.h"
 
 namespace {
 
@@ -38,6 +39,13 @@ std::vector<RoutineSlot>& Routines() {
 }
 
 BREL_CClickGrp* g_clickGroup = nullptr;
+
+// The passes' working lists (BrelScratch.h); never destroyed, like the lists above.
+template <typename T>
+BrelScratchPool<T>& Scratch() {
+  static auto* pool = new BrelScratchPool<T>;
+  return *pool;
+}
 
 struct Buffer {
   uint8_t* data = nullptr;
@@ -81,12 +89,65 @@ uint8_t Modifiers() {
 // Mailboxes.
 constexpr int kMaxMailboxes = 1024;
 constexpr size_t kMaxMailboxEvents = 1u << 20;
-std::mutex g_mailLock;
-std::vector<std::optional<std::deque<BREL_UEvent>>> g_mailboxes;
 
-std::deque<BREL_UEvent>* Mailbox(int id) {
-  if (id < 0 || static_cast<size_t>(id) >= g_mailboxes.size() || !g_mailboxes[static_cast<size_t>(id)]) return nullptr;
-  return &*g_mailboxes[static_cast<size_t>(id)];
+// A mailbox's events: first in, first out, in fixed segments that never
+// move (the peeked event stays where it is while others post), and a
+// segment emptied at the front is kept for the back, so a steady flow of
+// events allocates nothing once warm.
+class EventQueue {
+ public:
+  EventQueue() = default;
+  EventQueue(const EventQueue&) = delete;
+  EventQueue& operator=(const EventQueue&) = delete;
+  ~EventQueue() {
+    for (Segment* g : m_used) delete g;
+    for (Segment* g : m_spare) delete g;
+  }
+  size_t size() const { return m_count; }
+  bool empty() const { return m_count == 0; }
+  BREL_UEvent& front() { return m_used.front()->events[m_head]; }
+  void push_back(const BREL_UEvent& e) {
+    const size_t at = m_head + m_count;
+    if (at / kSegment == m_used.size()) {
+      Segment* g = nullptr;
+      if (!m_spare.empty()) {
+        g = m_spare.back();
+        m_spare.pop_back();
+      } else {
+        g = new Segment;
+      }
+      m_used.push_back(g);
+    }
+    m_used[at / kSegment]->events[at % kSegment] = e;
+    ++m_count;
+  }
+  void pop_front() {
+    ++m_head;
+    --m_count;
+    if (m_head == kSegment) {
+      m_spare.push_back(m_used.front());
+      m_used.erase(m_used.begin());
+      m_head = 0;
+    }
+  }
+
+ private:
+  static constexpr size_t kSegment = 256;
+  struct Segment {
+    BREL_UEvent events[kSegment];
+  };
+  std::vector<Segment*> m_used;   // front segment first
+  std::vector<Segment*> m_spare;
+  size_t m_head = 0;              // the front event's place in the front segment
+  size_t m_count = 0;
+};
+
+std::mutex g_mailLock;
+std::vector<std::unique_ptr<EventQueue>> g_mailboxes;
+
+EventQueue* Mailbox(int id) {
+  if (id < 0 || static_cast<size_t>(id) >= g_mailboxes.size()) return nullptr;
+  return g_mailboxes[static_cast<size_t>(id)].get();
 }
 
 }  // namespace
@@ -150,11 +211,11 @@ int BREL_DispatchBasicEvent(const BREL_UEvent& event) {
   if (BREL_CApp* app = BREL_GetApp()) {
     if (app->OnBasicEvent(&copy) == 0) return 0;
   }
-  std::vector<BREL_COnBasicEvent*> snapshot;
+  BrelScratchPool<BREL_COnBasicEvent*>::Lease snapshot(Scratch<BREL_COnBasicEvent*>());
   for (const ListenerSlot& s : Listeners())
-    if (!s.leaving) snapshot.push_back(s.listener);
+    if (!s.leaving) snapshot->push_back(s.listener);
   int result = 1;
-  for (BREL_COnBasicEvent* l : snapshot) {
+  for (BREL_COnBasicEvent* l : *snapshot) {
     bool present = false;
     for (const ListenerSlot& s : Listeners())
       if (s.listener == l && !s.leaving) present = true;
@@ -230,15 +291,19 @@ namespace brel_internal {
 
 void RunFrameRoutines() {
   // Unregistrations requested since the last frame take effect first.
-  std::vector<BREL_CFrameRoutine*> leaving;
-  for (const RoutineSlot& s : Routines())
-    if (s.leaving) leaving.push_back(s.routine);
-  Routines().erase(std::remove_if(Routines().begin(), Routines().end(), [](const RoutineSlot& s) { return s.leaving; }),
-                   Routines().end());
-  for (BREL_CFrameRoutine* r : leaving) r->Final();
-  std::vector<BREL_CFrameRoutine*> snapshot;
-  for (const RoutineSlot& s : Routines()) snapshot.push_back(s.routine);
-  for (BREL_CFrameRoutine* r : snapshot) {
+  using Pool = BrelScratchPool<BREL_CFrameRoutine*>;
+  {
+    Pool::Lease leaving(Scratch<BREL_CFrameRoutine*>());
+    for (const RoutineSlot& s : Routines())
+      if (s.leaving) leaving->push_back(s.routine);
+    Routines().erase(
+        std::remove_if(Routines().begin(), Routines().end(), [](const RoutineSlot& s) { return s.leaving; }),
+        Routines().end());
+    for (BREL_CFrameRoutine* r : *leaving) r->Final();
+  }
+  Pool::Lease snapshot(Scratch<BREL_CFrameRoutine*>());
+  for (const RoutineSlot& s : Routines()) snapshot->push_back(s.routine);
+  for (BREL_CFrameRoutine* r : *snapshot) {
     bool present = false;
     for (const RoutineSlot& s : Routines())
       if (s.routine == r && !s.leaving) present = true;
@@ -290,12 +355,15 @@ void BREL_PumpInput(int64_t frame) {
   g_keyTrigger.Clear();
   g_mouseTrigger.Clear();
   g_joyTrigger.Clear();
-  std::vector<BrelInputEvent> in;
+  BrelScratchPool<BrelInputEvent>::Lease inLease(Scratch<BrelInputEvent>());
+  std::vector<BrelInputEvent>& in = *inLease;
   if (g_source) g_source->Poll(frame, in);
 
-  std::vector<BREL_UEvent> out;
-  std::vector<std::string> texts;  // control ids, alive through the dispatch
-  texts.reserve(in.size());
+  BrelScratchPool<BREL_UEvent>::Lease outLease(Scratch<BREL_UEvent>());
+  std::vector<BREL_UEvent>& out = *outLease;
+  // Control ids, alive through the dispatch.
+  BrelScratchPool<std::string>::Lease textLease(Scratch<std::string>());
+  std::vector<std::string>& texts = *textLease;
   for (const BrelInputEvent& ie : in) {
     BREL_UEvent e;
     e.kind = ie.kind;
@@ -399,12 +467,12 @@ int BREL_ApplyEventMailbox(int) {
   std::lock_guard<std::mutex> lk(g_mailLock);
   for (size_t i = 0; i < g_mailboxes.size(); ++i) {
     if (!g_mailboxes[i]) {
-      g_mailboxes[i].emplace();
+      g_mailboxes[i] = std::make_unique<EventQueue>();
       return static_cast<int>(i);
     }
   }
   if (g_mailboxes.size() >= kMaxMailboxes) return -1;
-  g_mailboxes.emplace_back(std::in_place);
+  g_mailboxes.push_back(std::make_unique<EventQueue>());
   return static_cast<int>(g_mailboxes.size() - 1);
 }
 

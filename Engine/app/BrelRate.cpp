@@ -1,8 +1,9 @@
 #include "Engine/app/BrelRate.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
+#include <vector>
 
 #include "Engine/app/BrelClock.h"
 #include "Engine/app/BrelEngineInternal.h"
@@ -10,28 +11,47 @@
 namespace {
 constexpr float kDefaultRate = 60.0f;
 constexpr int64_t kWindowUs = 1000000;
+constexpr size_t kMaxInstants = 100000;  // per meter, whatever the frame rate
 
+// The frame instants of the last second, oldest first, in a ring that only
+// grows (when a second holds more frames than ever before), so noting a
+// frame allocates nothing once warm.
 struct Meter {
-  std::deque<int64_t> times;
+  std::vector<int64_t> ring;
+  size_t head = 0;  // index of the oldest instant
+  size_t size = 0;
   long long count = 0;
+
+  int64_t At(size_t i) const { return ring[(head + i) % ring.size()]; }
+  void PopFront() {
+    head = (head + 1) % ring.size();
+    --size;
+  }
   void Note(int64_t now) {
-    times.push_back(now);
     ++count;
-    while (!times.empty() && times.front() < now - kWindowUs) times.pop_front();
-    while (times.size() > 100000) times.pop_front();
+    while (size > 0 && At(0) < now - kWindowUs) PopFront();
+    while (size >= kMaxInstants) PopFront();
+    if (size == ring.size()) {
+      std::vector<int64_t> grown(std::min<size_t>(std::max<size_t>(64, ring.size() * 2), kMaxInstants));
+      for (size_t i = 0; i < size; ++i) grown[i] = At(i);
+      ring.swap(grown);
+      head = 0;
+    }
+    ring[(head + size) % ring.size()] = now;
+    ++size;
   }
   // Frames per second over the last second before `now`: the frames after
   // the oldest one in the window, over the span they cover (so a burst of
   // game frames at one instant counts once at the window's edge).
   float Average(int64_t now, float expected) const {
-    auto it = times.begin();
-    while (it != times.end() && *it < now - kWindowUs) ++it;
-    if (it == times.end()) return expected;
-    int64_t first = *it;
+    size_t i = 0;
+    while (i < size && At(i) < now - kWindowUs) ++i;
+    if (i == size) return expected;
+    const int64_t first = At(i);
     size_t after = 0;
-    for (auto k = it; k != times.end(); ++k)
-      if (*k > first) ++after;
-    int64_t span = times.back() - first;
+    for (size_t k = i; k < size; ++k)
+      if (At(k) > first) ++after;
+    const int64_t span = At(size - 1) - first;
     if (after == 0 || span <= 0) return expected;
     return static_cast<float>(static_cast<double>(after) * 1e6 / static_cast<double>(span));
   }

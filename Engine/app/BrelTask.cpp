@@ -8,6 +8,7 @@
 
 #include "Engine/app/BrelClock.h"
 #include "Engine/app/BrelEngineInternal.h"
+#include "Engine/app/BrelScratch.h"
 #include "Engine/app/BrelState.h"
 
 struct BrelTaskEntry {
@@ -56,24 +57,31 @@ struct BrelScheduler {
     if (e->activated && e->task) e->task->Final();
   }
 
+  // Snapshots of the entry list (BrelScratch.h).
+  using List = std::vector<std::shared_ptr<BrelTaskEntry>>;
+  using ScratchList = BrelScratchPool<std::shared_ptr<BrelTaskEntry>>::Lease;
+  BrelScratchPool<std::shared_ptr<BrelTaskEntry>> scratch;
+
   void Sweep() {
-    std::vector<std::shared_ptr<BrelTaskEntry>> ending;
+    bool any = false;
+    for (const auto& e : entries) any = any || (e->ending && !e->running);
+    if (!any) return;
+    ScratchList ending(scratch);
     for (const auto& e : entries)
-      if (e->ending && !e->running) ending.push_back(e);
-    for (const auto& e : ending) End(e);
+      if (e->ending && !e->running) ending->push_back(e);
+    for (const auto& e : *ending) End(e);
   }
 
   // Entries of a type in run order: priority for frame tasks, then
-  // scheduling order.
-  std::vector<std::shared_ptr<BrelTaskEntry>> Snapshot(int type) const {
-    std::vector<std::shared_ptr<BrelTaskEntry>> out;
+  // scheduling order. Scheduling orders are unique, so the order is total
+  // and an in-place sort gives what a stable sort would, without a buffer.
+  void Snapshot(int type, List& out) const {
     for (const auto& e : entries)
       if (e->type == type) out.push_back(e);
-    std::stable_sort(out.begin(), out.end(), [type](const auto& x, const auto& y) {
+    std::sort(out.begin(), out.end(), [type](const auto& x, const auto& y) {
       if (type != BREL_TASK_TIME && x->a != y->a) return x->a < y->a;
       return x->order < y->order;
     });
-    return out;
   }
 
   void SetParam(BREL_CTask* t, void* p) { t->m_param = p; }
@@ -105,11 +113,14 @@ void ActivatePending() {
   BrelScheduler& s = BrelScheduler::Get();
   s.Sweep();
   // Activation may schedule more tasks; those wait for the next point.
-  std::vector<std::shared_ptr<BrelTaskEntry>> pending;
+  bool any = false;
+  for (const auto& e : s.entries) any = any || (!e->activated && !e->ending);
+  if (!any) return;
+  BrelScheduler::ScratchList pending(s.scratch);
   for (const auto& e : s.entries)
-    if (!e->activated && !e->ending) pending.push_back(e);
-  std::stable_sort(pending.begin(), pending.end(), [](const auto& x, const auto& y) { return x->order < y->order; });
-  for (const auto& e : pending) {
+    if (!e->activated && !e->ending) pending->push_back(e);
+  std::sort(pending->begin(), pending->end(), [](const auto& x, const auto& y) { return x->order < y->order; });
+  for (const auto& e : *pending) {
     if (e->dead || e->activated || e->ending || !e->task) continue;
     e->activated = true;
     if (e->type == BREL_TASK_TIME) {
@@ -124,7 +135,9 @@ void ActivatePending() {
 void RunFrameTasks(int type) {
   BrelScheduler& s = BrelScheduler::Get();
   s.Sweep();
-  for (const auto& e : s.Snapshot(type)) {
+  BrelScheduler::ScratchList run(s.scratch);
+  s.Snapshot(type, *run);
+  for (const auto& e : *run) {
     if (e->dead || !e->activated || e->ending || !e->task) continue;
     long long n = ++e->framesSeen;
     long long delay = std::max(0, e->b);
@@ -137,7 +150,9 @@ void RunFrameTasks(int type) {
 void RunTimeTasks(int64_t nowUs) {
   BrelScheduler& s = BrelScheduler::Get();
   s.Sweep();
-  for (const auto& e : s.Snapshot(BREL_TASK_TIME)) {
+  BrelScheduler::ScratchList run(s.scratch);
+  s.Snapshot(BREL_TASK_TIME, *run);
+  for (const auto& e : *run) {
     if (e->dead || !e->activated || e->ending || !e->task) continue;
     if (nowUs < e->nextDueUs) continue;
     int64_t lifeEnd = e->b > 0 ? e->firstDueUs + static_cast<int64_t>(e->b) * 1000 : INT64_MAX;

@@ -386,35 +386,45 @@ int CGuiSystem::GetLayerForRenderGroup(int group) const {
   return it == m_groupLayers.end() ? group : it->second;
 }
 
-std::vector<const CWindow*> CGuiSystem::CollectDrawList() const {
-  std::vector<const CWindow*> out;
-  if (!m_root) return out;
-  std::vector<const CWindow*> stack{m_root};
-  while (!stack.empty()) {
-    const CWindow* w = stack.back();
-    stack.pop_back();
+const std::vector<const CWindow*>& CGuiSystem::CollectDrawList() const {
+  // The lists are kept from frame to frame: a frame allocates nothing once
+  // they have grown to the tree's size.
+  m_drawList.clear();
+  m_drawOrder.clear();
+  m_drawStack.clear();
+  if (!m_root) return m_drawList;
+  m_drawStack.push_back(m_root);
+  while (!m_drawStack.empty()) {
+    const CWindow* w = m_drawStack.back();
+    m_drawStack.pop_back();
     if (!w->IsVisibleSelf()) continue;
-    out.push_back(w);
+    m_drawOrder.push_back({GetLayerForRenderGroup(w->GetRenderGroup()), m_drawOrder.size(), w});
     const auto& ch = w->GetChildren();
-    for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(*it);
+    for (auto it = ch.rbegin(); it != ch.rend(); ++it) m_drawStack.push_back(*it);
   }
-  std::stable_sort(out.begin(), out.end(), [this](const CWindow* a, const CWindow* b) {
-    return GetLayerForRenderGroup(a->GetRenderGroup()) < GetLayerForRenderGroup(b->GetRenderGroup());
+  // By layer, tree order within a layer: the position breaks ties, so the
+  // in-place sort is as stable as a stable sort, without its buffer.
+  std::sort(m_drawOrder.begin(), m_drawOrder.end(), [](const DrawItem& a, const DrawItem& b) {
+    return a.layer != b.layer ? a.layer < b.layer : a.position < b.position;
   });
-  return out;
+  for (const DrawItem& d : m_drawOrder) m_drawList.push_back(d.window);
+  return m_drawList;
 }
 
 void CGuiSystem::Render() {
-  const auto list = CollectDrawList();
+  const auto& list = CollectDrawList();
   m_renderedCount = list.size();
   if (!m_renderer) return;
   m_renderer->BeginFrame();
-  for (const CWindow* w : list) m_renderer->DrawWindow(*w, w->GetAbsRect(), GetLayerForRenderGroup(w->GetRenderGroup()));
+  for (const DrawItem& d : m_drawOrder) m_renderer->DrawWindow(*d.window, d.window->GetAbsRect(), d.layer);
   m_renderer->EndFrame();
 }
 
 void CGuiSystem::Reset() {
   DestroyAllWindows();
+  m_drawList.clear();
+  m_drawStack.clear();
+  m_drawOrder.clear();
   m_root = m_hover = m_focus = nullptr;
   for (CWindow*& p : m_pressed) p = nullptr;
   m_mouse = {};

@@ -84,8 +84,9 @@ class CGuiSystem {
   int GetLayerForRenderGroup(int group) const;
   void SetDynamicRenderZ(bool on) { m_dynamicZ = on; }
   bool IsDynamicRenderZ() const { return m_dynamicZ; }
-  // Visible windows under the root, back to front, ordered by layer.
-  std::vector<const CWindow*> CollectDrawList() const;
+  // Visible windows under the root, back to front, ordered by layer. The
+  // list lives in the system until the next call.
+  const std::vector<const CWindow*>& CollectDrawList() const;
   void Render();
   size_t GetRenderedCount() const { return m_renderedCount; }
 
@@ -119,6 +120,15 @@ class CGuiSystem {
   std::map<int, int> m_groupLayers;
   bool m_dynamicZ = false;
   size_t m_renderedCount = 0;
+  // The draw list's working lists, kept for the next frame.
+  struct DrawItem {
+    int layer;
+    size_t position;
+    const CWindow* window;
+  };
+  mutable std::vector<const CWindow*> m_drawList;
+  mutable std::vector<const CWindow*> m_drawStack;
+  mutable std::vector<DrawItem> m_drawOrder;
 };
 
 }  // namespace BRELGUI

@@ -168,13 +168,36 @@ bool SMatchFrameInput::Load(CStateReader& in) {
   return in.Ok();
 }
 
+namespace {
+
+// The 9-byte wire form from a record's packed point as it stands, so a
+// decoded record encodes back to the same bytes (packing the unpacked
+// floats again could move a coordinate by one step).
+class CPackedCommand : public BREL_CSerialObject {
+ public:
+  explicit CPackedCommand(const SMatchCommand& c) : m_c(c) {}
+  bool Serialize() override {
+    uint8_t b[CCommandRecord::kWireSize];
+    b[0] = m_c.kind;
+    b[1] = m_c.playerId;
+    for (int i = 0; i < 3; ++i) yb::StoreLE<int16_t>(b + 2 + 2 * i, m_c.packed[i]);
+    b[8] = m_c.flag;
+    return Write(b, sizeof b);
+  }
+  bool Deserialize() override { return false; }
+  int GetSize() const override { return static_cast<int>(CCommandRecord::kWireSize); }
+
+ private:
+  const SMatchCommand& m_c;
+};
+
+}  // namespace
+
 size_t EncodeControlBatch(const SMatchCommand* records, int count, uint8_t* out, size_t capacity) {
   BREL_CSerializeX batch;
   batch.Reset();
-  CCommandRecord record;
   for (int i = 0; i < count; ++i) {
-    const SMatchCommand& c = records[i];
-    record.Set(0, c.kind, c.playerId, c.point, c.flag);
+    CPackedCommand record(records[i]);
     if (!batch.AddSerialObject(&record)) return 0;
   }
   return batch.Write(out, capacity);

@@ -89,3 +89,11 @@ struct SMatchFrameInput {
 // Channel encoders for the own records (what the session sends).
 size_t EncodeControlBatch(const SMatchCommand* records, int count, uint8_t* out, size_t capacity);
 size_t EncodeActionList(const SActionRecord* records, int count, uint8_t* out, size_t capacity);
+
+// Where playback takes each frame's records from (the replay player).
+class IMatchPlaybackSource {
+ public:
+  virtual ~IMatchPlaybackSource() = default;
+  // The records of match frame `frame`; false when the recording holds none.
+  virtual bool ReadFrame(uint32_t frame, SMatchFrameInput& out) = 0;
+};

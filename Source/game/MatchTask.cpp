@@ -97,26 +97,49 @@ void CMatchTaskList::SaveState(CStateWriter& out) const {
   for (const auto& t : m_tasks) {
     out.I32(static_cast<int32_t>(t->Kind()));
     out.Block(t->Name().data(), t->Name().size());
+    const size_t at = out.Size();
+    out.U32(0);
     t->SaveState(out);
+    out.PatchU32(at, static_cast<uint32_t>(out.Size() - at - 4));
   }
 }
 
 bool CMatchTaskList::RestoreState(CStateReader& in) {
   const uint32_t n = in.U32();
-  // Each task takes at least its kind, name length and base fields.
-  if (!in.Ok() || n > in.Left() / 24) return false;
+  // Each task takes at least its kind and two lengths.
+  if (!in.Ok() || n > in.Left() / 12) return false;
+  // The framing first, and whether the tasks are the ones the list holds
+  // (the common case of a rollback: restored in place, nothing allocated).
+  CStateReader probe = in;
+  bool same = n == m_tasks.size();
+  for (uint32_t i = 0; i < n; ++i) {
+    const int32_t kind = probe.I32();
+    uint32_t len = 0;
+    const uint8_t* name = probe.Block(len);
+    uint32_t stateLen = 0;
+    probe.Block(stateLen);
+    if (!probe.Ok() || len > 64) return false;
+    same = same && static_cast<int32_t>(m_tasks[i]->Kind()) == kind &&
+           m_tasks[i]->Name().compare(0, std::string::npos, reinterpret_cast<const char*>(name), len) == 0;
+  }
   std::vector<std::unique_ptr<CGameTask>> tasks;
-  tasks.reserve(n);
+  if (!same) tasks.reserve(n);
   for (uint32_t i = 0; i < n; ++i) {
     const auto kind = static_cast<ETaskKind>(in.I32());
     uint32_t len = 0;
     const uint8_t* name = in.Block(len);
-    if (!in.Ok() || len > 64) return false;
+    uint32_t stateLen = 0;
+    const uint8_t* state = in.Block(stateLen);
+    CStateReader block(state, stateLen);
+    if (same) {
+      if (!m_tasks[i]->RestoreState(block) || !block.AtEnd()) return false;
+      continue;
+    }
     auto task = CreateMatchTask(kind, std::string(reinterpret_cast<const char*>(name), len));
-    if (!task || !task->RestoreState(in)) return false;
+    if (!task || !task->RestoreState(block) || !block.AtEnd()) return false;
     tasks.push_back(std::move(task));
   }
-  m_tasks = std::move(tasks);
+  if (!same) m_tasks = std::move(tasks);
   return true;
 }
 

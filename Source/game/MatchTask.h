@@ -44,6 +44,8 @@ class IMatchFlow {
   virtual void ShowPeriodCountdown(int32_t frames) = 0;
   virtual void CreateHalfTimeFade(int32_t frames, const char* name, int32_t endFlag) = 0;
   virtual int32_t EndGame(int32_t result) = 0;
+  // The own input of this frame is dropped (during the kick-off wait).
+  virtual void ClearPendingInput() {}
   // The kick-off wait ended: play input on.
   virtual void OnKickOffWaitEnd() = 0;
   // The ball crossed the goal line of the gate that `gateTeam` defends.

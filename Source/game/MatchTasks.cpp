@@ -243,6 +243,7 @@ bool CFadeTask::RestoreState(CStateReader& in) {
 // ---- Wait, anim ----
 
 void CWaitTask::Update(STaskContext& ctx) {
+  ctx.flow.ClearPendingInput();
   const int32_t old = m_counter--;
   if (old <= 0) {
     ctx.flow.OnKickOffWaitEnd();

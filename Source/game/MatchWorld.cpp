@@ -234,28 +234,36 @@ bool CMatchWorld::Restore(const uint8_t* data, size_t size) {
   for (char& c : f.period) c = static_cast<char>(in.U8());
   f.period[sizeof f.period - 1] = 0;
   if (!in.Ok()) return false;
-  // Tasks are rebuilt into a list of their own first, so bad bytes leave
-  // the world untouched.
-  CMatchTaskList tasks;
-  if (!tasks.RestoreState(in)) return false;
-  const size_t actorsAt = in.Pos();
-  // Check the actors' framing before anything changes.
-  const uint32_t n = in.U32();
-  if (!in.Ok() || n > in.Left() / kActorHeader) return false;
-  for (uint32_t i = 0; i < n; ++i) {
-    in.I32();
-    in.I32();
-    uint32_t len = 0;
-    in.Block(len);
-    if (!in.Ok()) return false;
+  // The whole framing is checked before anything changes: the tasks' and
+  // the actors' blocks must fill the bytes exactly.
+  const size_t tasksAt = in.Pos();
+  {
+    CStateReader probe = in;
+    const uint32_t tn = probe.U32();
+    if (!probe.Ok() || tn > probe.Left() / 12) return false;
+    for (uint32_t i = 0; i < tn; ++i) {
+      probe.I32();
+      uint32_t len = 0;
+      probe.Block(len);
+      probe.Block(len);
+    }
+    const uint32_t an = probe.U32();
+    if (!probe.Ok() || an > probe.Left() / kActorHeader) return false;
+    for (uint32_t i = 0; i < an; ++i) {
+      probe.I32();
+      probe.I32();
+      uint32_t len = 0;
+      probe.Block(len);
+    }
+    if (!probe.Ok() || !probe.AtEnd()) return false;
   }
-  if (!in.AtEnd()) return false;
-  CStateReader actors(data + actorsAt, size - actorsAt);
+  CStateReader tasksIn(data + tasksAt, size - tasksAt);
+  if (!m_tasks.RestoreState(tasksIn)) return false;
+  CStateReader actors(data + tasksAt + tasksIn.Pos(), size - tasksAt - tasksIn.Pos());
   if (!RestoreActors(actors)) return false;
   m_frame = frame;
   m_random->SetSeed(seed);
   m_flow = f;
-  m_tasks = std::move(tasks);
   return true;
 }
 

@@ -78,7 +78,8 @@ struct SMatchFlowState {
   void SetPeriod(const char* name);
 };
 
-// One player slot of the match: who controls it and which team it plays for.
+// One player slot of the match: who controls it (-1: an empty place) and
+// which team it plays for. Slot i is the lockstep's player i.
 struct SMatchSlot {
   int32_t playerId = -1;
   int32_t team = 0;
@@ -93,6 +94,8 @@ class CMatchWorld {
   CMatchWorld& operator=(const CMatchWorld&) = delete;
 
   // ---- Building ----
+  // The synchronised generator to draw from (null: the world's own).
+  void SetRandom(CMatchRandom* random) { m_random = random ? random : &m_ownRandom; }
   void SetSlots(const SMatchSlot* slots, int count);
   int SlotCount() const { return m_slotCount; }
   const SMatchSlot& Slot(int i) const { return m_slots[static_cast<size_t>(i)]; }
@@ -142,7 +145,9 @@ class CMatchWorld {
 
   // ---- State ----
   void Save(CStateWriter& out) const;
-  // False, with the world left as it was before, when the bytes are bad.
+  // False when the bytes are bad. Bad framing (lengths, counts, kinds)
+  // leaves the world as it was; a block that frames right but does not
+  // read back (an impossible task status) may leave it part-restored.
   bool Restore(const uint8_t* data, size_t size);
   uint64_t Hash() const;
   void Dump(std::string& out) const;

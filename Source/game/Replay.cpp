@@ -220,7 +220,7 @@ const std::vector<SActionRecord>* CReplay::GetSpecialActionRecords(int32_t frame
 
 void CReplay::RecordFrameInput(const CMatchWorld& world, const SMatchFrameInput& input) {
   if (m_nState != REPLAY_RECORDING) return;
-  const auto frame = static_cast<int32_t>(input.frame);
+  const auto frame = static_cast<int32_t>(world.Frame());
   for (int s = 0; s < world.SlotCount(); ++s) {
     const SSlotInput& in = input.slots[s];
     if (in.Empty()) continue;
@@ -254,14 +254,22 @@ int16_t RepackCoordinate(float point) {
   return static_cast<int16_t>(std::lround(v));
 }
 
-int SlotOf(const CMatchWorld& world, uint8_t wireId) {
-  for (int s = 0; s < world.SlotCount(); ++s)
-    if (static_cast<uint8_t>(world.Slot(s).playerId & 0xFF) == wireId) return s;
+int SlotOf(const int32_t* slotPlayerIds, int slotCount, uint8_t wireId) {
+  for (int s = 0; s < slotCount && s < matchinput::kMaxSlots; ++s)
+    if (static_cast<uint8_t>(slotPlayerIds[s] & 0xFF) == wireId) return s;
   return -1;
 }
 }  // namespace
 
 bool CReplay::PlaybackFrameInput(const CMatchWorld& world, uint32_t frame, SMatchFrameInput& out) const {
+  int32_t ids[matchinput::kMaxSlots];
+  const int n = world.SlotCount() < matchinput::kMaxSlots ? world.SlotCount() : matchinput::kMaxSlots;
+  for (int s = 0; s < n; ++s) ids[s] = world.Slot(s).playerId;
+  return PlaybackFrameInput(ids, n, frame, out);
+}
+
+bool CReplay::PlaybackFrameInput(const int32_t* slotPlayerIds, int slotCount, uint32_t frame,
+                                 SMatchFrameInput& out) const {
   out.Clear();
   out.frame = frame;
   if (m_nState != REPLAY_PLAYING) return false;
@@ -269,7 +277,7 @@ bool CReplay::PlaybackFrameInput(const CMatchWorld& world, uint32_t frame, SMatc
   bool any = false;
   if (const auto* v = GetCommandRecords(key)) {
     for (const CCommandRecord& r : *v) {
-      const int s = SlotOf(world, static_cast<uint8_t>(r.m_nId & 0xFF));
+      const int s = SlotOf(slotPlayerIds, slotCount, static_cast<uint8_t>(r.m_nId & 0xFF));
       if (s < 0 || out.slots[s].controlCount >= matchinput::kMaxRecords) continue;
       SMatchCommand& c = out.slots[s].control[out.slots[s].controlCount++];
       c.kind = static_cast<uint8_t>(r.m_nKind & 0xFF);
@@ -283,7 +291,7 @@ bool CReplay::PlaybackFrameInput(const CMatchWorld& world, uint32_t frame, SMatc
   auto take = [&](const std::vector<SActionRecord>* v, bool special) {
     if (!v) return;
     for (const SActionRecord& r : *v) {
-      const int s = SlotOf(world, r.playerId);
+      const int s = SlotOf(slotPlayerIds, slotCount, r.playerId);
       if (s < 0) continue;
       SSlotInput& in = out.slots[s];
       uint8_t& count = special ? in.saCount : in.itemCount;
@@ -295,6 +303,70 @@ bool CReplay::PlaybackFrameInput(const CMatchWorld& world, uint32_t frame, SMatc
   take(GetSpecialActionRecords(key), true);
   take(GetItemRecords(key), false);
   return any;
+}
+
+void CReplay::OnWorldCreated(CMatchRandom& random) {
+  if (IsPlayback()) {
+    random.SetSeed(static_cast<uint32_t>(m_aHeader[0]));
+    return;
+  }
+  // Not while the data manager says a replay is being set up for playback.
+  BeginRecording();
+  SetHeaderValue(0, static_cast<int32_t>(random.GetSeed()));
+}
+
+void CReplay::OnSceneLinked(CMatchWorld& world, const SReplaySetup& setup) {
+  if (IsPlayback()) {
+    world.Random().SetSeed(static_cast<uint32_t>(m_aHeader[1]));
+    m_playbackSlots.clear();
+    for (int s = 0; s < world.SlotCount(); ++s) m_playbackSlots.push_back(world.Slot(s).playerId);
+    return;
+  }
+  SetHeaderValue(1, static_cast<int32_t>(world.Random().GetSeed()));
+  SetMatchSetup(setup);
+}
+
+bool CReplay::ReadFrame(uint32_t frame, SMatchFrameInput& out) {
+  return PlaybackFrameInput(m_playbackSlots.data(), static_cast<int>(m_playbackSlots.size()), frame, out);
+}
+
+SReplaySetup ReplaySetupFromSlots(int32_t ownId, int32_t mapId, const SMatchSlot* slots, int count,
+                                  int32_t matchFrames, bool intro, bool halfTime, bool countdown, bool singlePeriod) {
+  SReplaySetup s;
+  s.ownKey = ownId;
+  s.mapId = s.savedMapId = mapId;
+  for (int i = 0; i < count; ++i) {
+    SReplayPlayer p;
+    p.key = slots[i].playerId;
+    yb::StoreLE<int32_t>(p.record.data(), slots[i].playerId);
+    yb::StoreLE<int32_t>(p.record.data() + 4, slots[i].team);
+    yb::StoreLE<int32_t>(p.record.data() + 8, i);
+    s.players.push_back(p);
+  }
+  s.roomType = 1;
+  s.matchLength = matchFrames;
+  s.intro = intro ? 1 : 0;
+  s.countdown = countdown ? 1 : 0;
+  s.singlePeriod = singlePeriod ? 1 : 0;
+  s.halfTime = halfTime ? 1 : 0;
+  s.timedMatch = matchFrames > 0 ? 1 : 0;
+  return s;
+}
+
+bool SlotsFromReplay(const SReplaySetup& setup, std::vector<SMatchSlot>& out) {
+  out.assign(setup.players.size(), SMatchSlot{});
+  std::vector<bool> taken(setup.players.size(), false);
+  for (const SReplayPlayer& p : setup.players) {
+    const int32_t index = yb::LoadLE<int32_t>(p.record.data() + 8);
+    SMatchSlot slot;
+    slot.playerId = yb::LoadLE<int32_t>(p.record.data());
+    slot.team = yb::LoadLE<int32_t>(p.record.data() + 4);
+    if (slot.team != 0 && slot.team != 1) return false;
+    if (index < 0 || static_cast<size_t>(index) >= out.size() || taken[static_cast<size_t>(index)]) return false;
+    taken[static_cast<size_t>(index)] = true;
+    out[static_cast<size_t>(index)] = slot;
+  }
+  return true;
 }
 
 int32_t CReplay::EndSession() {

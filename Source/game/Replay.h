@@ -17,6 +17,7 @@
 
 #include "common/Singleton.h"
 #include "game/MatchInput.h"
+#include "game/MatchWorld.h"
 #include "net/lockstep/CommandRecord.h"
 
 namespace replayfile {
@@ -101,14 +102,22 @@ struct SReplaySetup {
   bool operator==(const SReplaySetup& o) const;
 };
 
+// The set-up of a match given by its slots, as the file stores it: each
+// player's record holds its player id (word 0), team (word 1) and slot
+// index (word 2), the rest of the 560 bytes zero. SlotsFromReplay reads the
+// slots back in slot order; false when a team is not 0 or 1 or the slot
+// indexes are not 0 to n-1 once each.
+SReplaySetup ReplaySetupFromSlots(int32_t ownId, int32_t mapId, const SMatchSlot* slots, int count,
+                                  int32_t matchFrames, bool intro, bool halfTime, bool countdown, bool singlePeriod);
+bool SlotsFromReplay(const SReplaySetup& setup, std::vector<SMatchSlot>& out);
+
 using ReplayCommandMap = std::map<int32_t, std::vector<CCommandRecord>>;
 using ReplayActionMap = std::map<int32_t, std::vector<SActionRecord>>;
 
-class CMatchWorld;
 class CReplay;
 extern CReplay* g_pReplay;
 
-class CReplay : public CSingleton<CReplay> {
+class CReplay : public CSingleton<CReplay>, public IMatchPlaybackSource {
  public:
   CReplay();
   ~CReplay() override;
@@ -146,6 +155,20 @@ class CReplay : public CSingleton<CReplay> {
   // to the slot that controls its player, in recording order.
   void RecordFrameInput(const CMatchWorld& world, const SMatchFrameInput& input);
   bool PlaybackFrameInput(const CMatchWorld& world, uint32_t frame, SMatchFrameInput& out) const;
+  bool PlaybackFrameInput(const int32_t* slotPlayerIds, int slotCount, uint32_t frame, SMatchFrameInput& out) const;
+
+  // The game mode's moments. World creation: in playback the generator
+  // takes header value 0, live a recording starts and stores the
+  // generator's state. Scene link: header value 1 the same way; live the
+  // set-up is kept for the file, in playback the world's slot table is
+  // kept to hand each record to its player's slot (ReadFrame). Release:
+  // EndSession.
+  bool IsPlayback() const { return m_nState == REPLAY_PLAYING; }
+  void OnWorldCreated(CMatchRandom& random);
+  void OnSceneLinked(CMatchWorld& world, const SReplaySetup& setup);
+  // Playback source of the game mode: the records of a frame, false when
+  // none are recorded for it (or outside playback).
+  bool ReadFrame(uint32_t frame, SMatchFrameInput& out) override;
 
   int32_t EndSession();
 
@@ -183,4 +206,5 @@ class CReplay : public CSingleton<CReplay> {
   int32_t m_nLoadedBuild = -1;
   std::string m_lastError;
   std::u16string m_lastFileName;
+  std::vector<int32_t> m_playbackSlots;  // the player id of each slot
 };

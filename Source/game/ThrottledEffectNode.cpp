@@ -3,18 +3,20 @@
 #include "system/GameApp.h"
 
 namespace {
-bool g_fastFallback = true;
-}
+bool g_above1450 = true;
+bool g_above1900 = true;
+}  // namespace
 
-bool CThrottledEffectNode::IsFastProcessor() {
-  if (g_pGameApp) return g_pGameApp->m_bCpuAbove1900 != 0;
-  return g_fastFallback;
-}
+bool processortier::Above1900() { return g_pGameApp ? g_pGameApp->m_bCpuAbove1900 != 0 : g_above1900; }
+bool processortier::Above1450() { return g_pGameApp ? g_pGameApp->m_bCpuAbove1450 != 0 : g_above1450; }
 
-void CThrottledEffectNode::SetFastProcessorFallback(bool fast) { g_fastFallback = fast; }
+void processortier::SetFallback(bool above1450, bool above1900) {
+  g_above1450 = above1450;
+  g_above1900 = above1900;
+}
 
 bool CThrottledEffectNode::Update(float dt, bool force, bool recurse) {
-  if (m_nSkip != 0 && !IsFastProcessor()) {
+  if (m_nSkip != 0 && !processortier::Above1900()) {
     --m_nSkip;
     m_fAccum += dt;
     return false;

@@ -5,16 +5,20 @@
 // costing a third; on a fast processor it advances every update.
 #include "Engine/scene/BrelEffectNode.h"
 
+// The processor tiers of the match's presentation: the application's flags
+// when there is an application, else the fallback set here (tools, tests;
+// fast by default). Presentation only: nothing of the simulation reads them.
+namespace processortier {
+bool Above1900();  // effects update every frame
+bool Above1450();  // occluders fade instead of hiding
+void SetFallback(bool above1450, bool above1900);
+}  // namespace processortier
+
 class CThrottledEffectNode : public BrelEffectNode {
  public:
   CThrottledEffectNode(const BrelString& effectName, bool flag) : BrelEffectNode(effectName, flag) {}
   const char* GetRuntimeClass() const override { return "CThrottledEffectNode"; }
   bool Update(float dt, bool force, bool recurse) override;
-
-  // The processor tier: the application's flag when there is one, else the
-  // value set here (tools and tests; fast by default).
-  static bool IsFastProcessor();
-  static void SetFastProcessorFallback(bool fast);
 
   int32_t GetSkipCounter() const { return m_nSkip; }
   float GetAccumulatedTime() const { return m_fAccum; }

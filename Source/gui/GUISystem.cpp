@@ -559,8 +559,8 @@ void CGUISystem::MainCB() {
   }
   if (g_pGlobalGUI) g_pGlobalGUI->Update();
   UpdateCoverFade();
-  // The menu scene runs its animations (the menu cameras follow them).
-  if (m_pScene) m_pScene->Update(1.0f / 60.0f, false, true);
+  // The menu scene is the game system's current scene: the network's game
+  // step advances it once per step, so it is not updated here as well.
 }
 
 void CGUISystem::ShutCB() {
@@ -760,6 +760,7 @@ void CGUISystem::Close(bool keepScreens) {
     if (s.pStage) s.pStage->ForgetSceneNodes();
   }
   if (m_pTutorial) m_pTutorial->ForgetSceneNodes();
+  svc.ForgetScene(m_pScene);
   delete m_pScene;
   m_pScene = nullptr;
   m_p3DView = nullptr;

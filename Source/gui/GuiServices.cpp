@@ -67,6 +67,9 @@ SGuiServices BuiltIns() {
   s.SetScene = [](BrelScene* scene) {
     if (g_pGameSystem && scene) g_pGameSystem->SetScene(scene);
   };
+  s.ForgetScene = [](BrelScene* scene) {
+    if (g_pGameSystem && scene) g_pGameSystem->ForgetScene(scene);
+  };
   s.AttachCursor = [](BrelNode*) {};
   s.DetachCursor = [] {};
   s.OpenDebugWindows = [] {
@@ -161,6 +164,7 @@ void SetGuiServices(const SGuiServices& in) {
   Take(s.SetFrameRateControl, in.SetFrameRateControl);
   Take(s.SetRenderRateTarget, in.SetRenderRateTarget);
   Take(s.SetScene, in.SetScene);
+  Take(s.ForgetScene, in.ForgetScene);
   Take(s.AttachCursor, in.AttachCursor);
   Take(s.DetachCursor, in.DetachCursor);
   Take(s.OpenDebugWindows, in.OpenDebugWindows);

@@ -36,6 +36,9 @@ struct SGuiServices {
   std::function<void(bool on)> SetFrameRateControl;
   std::function<void(float rate)> SetRenderRateTarget;
   std::function<void(BrelScene* scene)> SetScene;
+  // The scene is about to be deleted: whoever runs it as the current scene
+  // lets it go.
+  std::function<void(BrelScene* scene)> ForgetScene;
   std::function<void(BrelNode* view)> AttachCursor;
   std::function<void()> DetachCursor;
   std::function<void()> OpenDebugWindows;

@@ -2,6 +2,6 @@
 
 CGameMode* g_pGameMode = nullptr;
 
-CGameMode::CGameMode() : CSingleton<CGameMode>(g_pGameMode, this) {}
+CGameMode::CGameMode() : CGameModeBase(1), CSingleton<CGameMode>(g_pGameMode, this) {}
 
 CGameMode::~CGameMode() = default;

@@ -1,12 +1,15 @@
 #include "mode/GameModeBase.h"
 
+#include "Engine/app/BrelOutput.h"
 #include "game/MatchTasks.h"
+#include "game/Replay.h"
 #include "game/SceneUpdater.h"
 #include "system/FpuMode.h"
 
 namespace {
 
-void ForEachOfKind(CMatchWorld& world, EMatchActorKind kind, const std::function<void(IMatchActor&)>& f) {
+template <typename F>
+void ForEachOfKind(CMatchWorld& world, EMatchActorKind kind, F&& f) {
   for (size_t i = 0; i < world.ActorCount(); ++i)
     if (world.Actor(i).Kind() == kind) f(world.Actor(i));
 }
@@ -64,6 +67,7 @@ bool CGameModeBase::CreateWorld(const SMatchSetup& setup, IMatchWorldBuilder& bu
   FpuLoadMode(kFpuMode);
   m_world.Reset();
   m_world.Random().SetSeed(setup.seed);
+  if (CReplay* replay = Replay()) replay->OnWorldCreated(m_world.Random());
   m_world.SetSlots(setup.slots.data(), static_cast<int>(setup.slots.size()));
   m_world.SetPlan(SPeriodPlan::Compute(setup.fps, setup.matchFrames, setup.intro, setup.halfTime, setup.countdown,
                                        setup.singlePeriod, setup.fadeTime, setup.halfTimeSeconds,
@@ -90,7 +94,17 @@ bool CGameModeBase::CreateWorld(const SMatchSetup& setup, IMatchWorldBuilder& bu
   return true;
 }
 
+CReplay* CGameModeBase::Replay() const { return m_pReplay ? m_pReplay : g_pReplay; }
+
 void CGameModeBase::LinkScene() {
+  if (CReplay* replay = Replay()) {
+    replay->OnSceneLinked(m_world, ReplaySetupFromSlots(m_setup.ownId, m_setup.mapId, m_setup.slots.data(),
+                                                        static_cast<int>(m_setup.slots.size()), m_setup.matchFrames,
+                                                        m_setup.intro, m_setup.halfTime, m_setup.countdown,
+                                                        m_setup.singlePeriod));
+    // A loaded replay feeds the frames.
+    if (replay->IsPlayback() && m_playback == nullptr) m_playback = replay;
+  }
   if (m_pSceneUpdater) m_pSceneUpdater->Start();
   m_world.SetConfirmed(true);
   m_world.SetFrame(0);
@@ -118,6 +132,10 @@ void CGameModeBase::ExitMatch() {
 }
 
 void CGameModeBase::ReleaseWorld() {
+  if (CReplay* replay = Replay()) {
+    if (m_playback == replay) m_playback = nullptr;
+    replay->EndSession();
+  }
   m_world.Reset();
   m_snapshotValid = false;
   m_world.Flow().stateStep = 4;
@@ -126,14 +144,123 @@ void CGameModeBase::ReleaseWorld() {
 // ---- Frames ----
 
 void CGameModeBase::StepFrame(const SMatchFrameInput* input, bool confirmed) {
-  FpuLoadMode(kFpuMode);
   m_world.SetConfirmed(confirmed);
+  if (input) {
+    m_pending = *input;
+    m_hasPending = true;
+  }
+  StepScene();
+  UpdateTasks(confirmed);
+}
+
+void CGameModeBase::StepScene() {
+  FpuLoadMode(kFpuMode);
   // The listeners are handed out only between kick-off and half time or
   // the end; records arriving outside that are not applied.
-  if (confirmed && input && m_world.Flow().playInput) m_world.ApplyInput(*input);
+  if (m_hasPending && m_world.Confirmed() && m_world.Flow().playInput) {
+    // A live match records what it applies (playback reads it back
+    // through the playback source).
+    CReplay* replay = Replay();
+    if (replay && !IsPlayback()) replay->RecordFrameInput(m_world, m_pending);
+    m_world.ApplyInput(m_pending);
+    // Item records back in a confirmed frame: item use allowed again.
+    SMatchFlowState& f = m_world.Flow();
+    bool items = false;
+    for (const SSlotInput& slot : m_pending.slots) items = items || slot.itemCount > 0;
+    if (items && !f.goalInProgress && f.phase != kPhaseHalfTime) f.itemAllowed = 1;
+  }
+  if (m_hasPending) m_pending.Clear();
+  m_hasPending = false;
   m_world.StepActors();
+}
+
+void CGameModeBase::UpdateTasks(bool confirmed) {
+  // The after-match step runs from the frame after the one that ended it.
+  const bool afterMatch = m_world.Flow().stateStep == 3;
   m_world.UpdateTasks(*this, confirmed);
-  if (confirmed && m_world.Flow().stateStep == 3) UpdateAfterMatch();
+  if (confirmed && afterMatch) UpdateAfterMatch();
+}
+
+bool CGameModeBase::OnChannelData(int slot, int channel, const uint8_t* data, size_t size) {
+  // Kept whatever the world's flags say now: records may arrive while a
+  // predicted state is up, and only the confirmed state the next step
+  // restores decides whether they apply.
+  if (!m_active) return false;
+  if (!m_hasPending) {
+    m_pending.Clear();
+    m_pending.frame = m_world.Frame();
+    m_hasPending = true;
+  }
+  if (!m_pending.AddChannelData(slot, channel, data, size)) {
+    BREL_Print("match records of slot %d on channel %d rejected (%u bytes)\n", slot, channel,
+               static_cast<unsigned>(size));
+    return false;
+  }
+  return true;
+}
+
+bool CGameModeBase::QueueOwnCommand(const SMatchCommand& record) {
+  if (m_own.controlCount >= matchinput::kMaxRecords) return false;
+  m_own.control[m_own.controlCount++] = record;
+  return true;
+}
+
+bool CGameModeBase::QueueOwnAction(int channel, const SActionRecord& record) {
+  if (channel == matchinput::kSpecialAction && m_own.saCount < matchinput::kMaxRecords) {
+    m_own.sa[m_own.saCount++] = record;
+    return true;
+  }
+  if (channel == matchinput::kItem && m_own.itemCount < matchinput::kMaxRecords) {
+    m_own.item[m_own.itemCount++] = record;
+    return true;
+  }
+  return false;
+}
+
+void CGameModeBase::SendOwnRecords(const std::function<void(const uint8_t*, uint32_t, int)>& send) {
+  if (!IsPlayback() && send) {
+    if (m_own.controlCount) {
+      const size_t n = EncodeControlBatch(m_own.control, m_own.controlCount, m_sendBuffer, sizeof m_sendBuffer);
+      if (n) send(m_sendBuffer, static_cast<uint32_t>(n), matchinput::kControl);
+    }
+    if (m_own.saCount) {
+      const size_t n = EncodeActionList(m_own.sa, m_own.saCount, m_sendBuffer, sizeof m_sendBuffer);
+      if (n) send(m_sendBuffer, static_cast<uint32_t>(n), matchinput::kSpecialAction);
+    }
+    if (m_own.itemCount) {
+      const size_t n = EncodeActionList(m_own.item, m_own.itemCount, m_sendBuffer, sizeof m_sendBuffer);
+      if (n) send(m_sendBuffer, static_cast<uint32_t>(n), matchinput::kItem);
+    }
+  }
+  m_own.Clear();
+}
+
+bool CGameModeBase::TriggerSpecialAction(int32_t actionId, uint8_t value) {
+  if (!m_world.Confirmed() || !m_world.Flow().saHook) return false;
+  return QueueOwnAction(matchinput::kSpecialAction,
+                        SActionRecord{static_cast<uint8_t>(m_setup.ownId & 0xFF), value, actionId});
+}
+
+bool CGameModeBase::TriggerUltimateAction() {
+  if (!m_world.Confirmed() || !m_world.Flow().saHook) return false;
+  SMatchCommand c;
+  c.kind = kCmdUltimate;
+  c.playerId = static_cast<uint8_t>(m_setup.ownId & 0xFF);
+  return QueueOwnCommand(c);
+}
+
+bool CGameModeBase::TriggerUseItem(int32_t itemId, uint8_t itemField) {
+  if (!m_world.Confirmed() || !m_world.Flow().itemAllowed) return false;
+  if (!QueueOwnAction(matchinput::kItem, SActionRecord{static_cast<uint8_t>(m_setup.ownId & 0xFF), itemField, itemId}))
+    return false;
+  m_world.Flow().itemAllowed = 0;
+  return true;
+}
+
+void CGameModeBase::SyncFrame() {
+  if (!m_active || m_playback == nullptr) return;
+  m_pending.Clear();
+  m_hasPending = m_playback->ReadFrame(m_world.Frame(), m_pending);
 }
 
 void CGameModeBase::SaveMatchState() {
@@ -195,10 +322,12 @@ void CGameModeBase::OnGoal(int32_t gateTeam) {
 
 void CGameModeBase::ResetMatchState() {
   SMatchFlowState& f = m_world.Flow();
-  std::vector<int32_t> candidates;
-  candidates.reserve(matchinput::kMaxSlots);
+  // Players beyond the slot table cannot be candidates (fixed room, no
+  // allocation in the step).
+  int32_t candidates[matchinput::kMaxSlots];
+  size_t count = 0;
   ForEachOfKind(m_world, EMatchActorKind::Player, [&](IMatchActor& p) {
-    if (p.Team() == f.kickOffTeam) candidates.push_back(p.Id());
+    if (p.Team() == f.kickOffTeam && count < matchinput::kMaxSlots) candidates[count++] = p.Id();
     p.ResetForKickOff(m_world, false);
   });
   int32_t holder = -1;
@@ -206,7 +335,7 @@ void CGameModeBase::ResetMatchState() {
     // The draw happens even without a candidate (no kick-off team), so
     // every client keeps the generator in step; the ball is then free.
     const int32_t r = m_world.Random().Rand();
-    if (!candidates.empty()) holder = candidates[static_cast<size_t>(r) % candidates.size()];
+    if (count > 0) holder = candidates[static_cast<size_t>(r) % count];
   }
   if (holder >= 0)
     if (IMatchActor* p = m_world.FindPlayer(holder)) p->ResetForKickOff(m_world, true);

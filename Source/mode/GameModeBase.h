@@ -19,6 +19,7 @@
 #include "game/MatchWorld.h"
 #include "net/lockstep/FrameConfirmSwitch.h"
 
+class CReplay;
 class CSceneUpdater;
 
 // The match set-up the mode is scheduled with.
@@ -71,6 +72,29 @@ class CGameModeBase : public IMatchFlow, public IMatchSnapshot {
   // play input is handed out and runs the tasks; a predicted step runs the
   // actors only. Input of a frame is applied once, before the actors.
   void StepFrame(const SMatchFrameInput* input, bool confirmed);
+  // The same in the two halves the client's game step calls: the world
+  // (the input gathered since the last step, then the actors), and the
+  // tasks with the after-match step.
+  void StepScene();
+  void UpdateTasks(bool confirmed);
+  // The records of a confirmed frame as the in-match session's channels
+  // hand them over (slot, channel 0..2); applied by the next confirmed
+  // StepScene while play input is handed out.
+  // False, with the batch dropped and logged, when the bytes are bad.
+  bool OnChannelData(int slot, int channel, const uint8_t* data, size_t size);
+  // Own records of this frame, sent at the next network poll.
+  bool QueueOwnCommand(const SMatchCommand& record);
+  bool QueueOwnAction(int channel, const SActionRecord& record);
+  // Hands the own records to `send` (data, size, channel) and clears them;
+  // in playback only clears them.
+  void SendOwnRecords(const std::function<void(const uint8_t*, uint32_t, int)>& send);
+  // Playback: the step's records come from the source (a loaded replay
+  // sets itself at the scene link).
+  void SetPlayback(IMatchPlaybackSource* source) { m_playback = source; }
+  bool IsPlayback() const { return m_playback != nullptr; }
+  void SyncFrame();
+  // The generator every client draws from (the client's match random).
+  void SetRandom(CMatchRandom* random) { m_world.SetRandom(random); }
   // The pacing's confirm switch: saves before the first predicted step,
   // restores before the first confirmed one (IMatchSnapshot).
   void SaveMatchState() override;
@@ -96,6 +120,18 @@ class CGameModeBase : public IMatchFlow, public IMatchSnapshot {
 
   void EnablePlayInput();
   void DisablePlayInput();
+  void ClearPendingInput() override { m_own.Clear(); }
+
+  // ---- Own actions (the special-action and item bars) ----
+  // Only on a confirmed step with the special-action hook set: queues the
+  // own special-action record {own id, value, action id}; false otherwise.
+  bool TriggerSpecialAction(int32_t actionId, uint8_t value);
+  // The same rule; queues control kind 16 with a zero point.
+  bool TriggerUltimateAction();
+  // Only on a confirmed step with items allowed: queues the own item record
+  // and takes item use away until the item records of a confirmed frame
+  // come back (at most one item use is queued).
+  bool TriggerUseItem(int32_t itemId, uint8_t itemField);
 
   // ---- End of match ----
   void OnKickedOut() { EndGame(kResultKicked); }
@@ -125,6 +161,10 @@ class CGameModeBase : public IMatchFlow, public IMatchSnapshot {
 
   // The frame stepper that LinkScene starts and EndGame stops.
   void SetSceneUpdater(CSceneUpdater* updater) { m_pSceneUpdater = updater; }
+  // The replay store that records the match or plays it back (default:
+  // the process's store, when there is one).
+  void SetReplay(CReplay* replay) { m_pReplay = replay; }
+  CReplay* Replay() const;
 
  protected:
   void NextStep(int n = 1);
@@ -142,4 +182,10 @@ class CGameModeBase : public IMatchFlow, public IMatchSnapshot {
   int32_t m_normalEndWait = 5;
   int32_t m_noticeId = 0;
   CSceneUpdater* m_pSceneUpdater = nullptr;
+  SMatchFrameInput m_pending;
+  bool m_hasPending = false;
+  SSlotInput m_own;
+  IMatchPlaybackSource* m_playback = nullptr;
+  uint8_t m_sendBuffer[1024] = {};
+  CReplay* m_pReplay = nullptr;
 };

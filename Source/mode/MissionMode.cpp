@@ -2,6 +2,6 @@
 
 CMissionMode* g_pMissionMode = nullptr;
 
-CMissionMode::CMissionMode() : CSingleton<CMissionMode>(g_pMissionMode, this) {}
+CMissionMode::CMissionMode() : CGameModeBase(3), CSingleton<CMissionMode>(g_pMissionMode, this) {}
 
 CMissionMode::~CMissionMode() = default;

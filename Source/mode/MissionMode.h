@@ -1,13 +1,15 @@
 #pragma once
-// The mission mode.
+// The mission mode. One global object built at start-up;
+// the running one is chosen by the game-mode kind (3).
 #include <cstdint>
 
 #include "common/Singleton.h"
+#include "mode/GameModeBase.h"
 
 class CMissionMode;
 extern CMissionMode* g_pMissionMode;
 
-class CMissionMode : public CSingleton<CMissionMode> {
+class CMissionMode : public CGameModeBase, public CSingleton<CMissionMode> {
  public:
   CMissionMode();
   ~CMissionMode() override;

@@ -2,6 +2,6 @@
 
 CPracticeMode* g_pPracticeMode = nullptr;
 
-CPracticeMode::CPracticeMode() : CSingleton<CPracticeMode>(g_pPracticeMode, this) {}
+CPracticeMode::CPracticeMode() : CGameModeBase(2), CSingleton<CPracticeMode>(g_pPracticeMode, this) {}
 
 CPracticeMode::~CPracticeMode() = default;

@@ -1,13 +1,15 @@
 #pragma once
-// The practice and tutorial mode.
+// The practice and tutorial mode. One global object built at start-up;
+// the running one is chosen by the game-mode kind (2).
 #include <cstdint>
 
 #include "common/Singleton.h"
+#include "mode/GameModeBase.h"
 
 class CPracticeMode;
 extern CPracticeMode* g_pPracticeMode;
 
-class CPracticeMode : public CSingleton<CPracticeMode> {
+class CPracticeMode : public CGameModeBase, public CSingleton<CPracticeMode> {
  public:
   CPracticeMode();
   ~CPracticeMode() override;

@@ -2,6 +2,6 @@
 
 CQuestMode* g_pQuestMode = nullptr;
 
-CQuestMode::CQuestMode() : CSingleton<CQuestMode>(g_pQuestMode, this) {}
+CQuestMode::CQuestMode() : CGameModeBase(4), CSingleton<CQuestMode>(g_pQuestMode, this) {}
 
 CQuestMode::~CQuestMode() = default;

@@ -1,13 +1,15 @@
 #pragma once
-// The quest mode.
+// The quest mode. One global object built at start-up;
+// the running one is chosen by the game-mode kind (4).
 #include <cstdint>
 
 #include "common/Singleton.h"
+#include "mode/GameModeBase.h"
 
 class CQuestMode;
 extern CQuestMode* g_pQuestMode;
 
-class CQuestMode : public CSingleton<CQuestMode> {
+class CQuestMode : public CGameModeBase, public CSingleton<CQuestMode> {
  public:
   CQuestMode();
   ~CQuestMode() override;

@@ -6,9 +6,7 @@
 #include "Engine/app/BrelOutput.h"
 #include "data/GameDataManager.h"
 #include "data/MissionTable.h"
-#include "gui/ChatPanelView.h"
 #include "gui/GUISystem.h"
-#include "gui/GuiStateView.h"
 #include "gui/StageClub.h"
 #include "loading/LoadingState.h"
 #include "loading/SingleRoom.h"
@@ -141,7 +139,5 @@ void InstallGameServices() {
   });
   if (g_pGameClient) {
     g_pGameClient->SetNoticeBar(&MouseCursorNoticeView());
-    g_pGameClient->SetChatPanel(&ChatPanelView());
-    g_pGameClient->SetGuiStateView(&GuiStateView());
   }
 }

@@ -271,6 +271,13 @@ void CGameSystem::SetScene(BrelScene* scene) {
   BREL_SetScene("test", scene);
 }
 
+void CGameSystem::ForgetScene(BrelScene* scene) {
+  if (scene == nullptr || scene != m_pCurrentScene) return;
+  // Back to the system's own scene, never a deleted one.
+  m_pCurrentScene = m_pOwnScene;
+  BREL_SetScene("test", m_pOwnScene);
+}
+
 namespace {
 
 void StyleDebugWindow(const char* name, const std::string& font) {

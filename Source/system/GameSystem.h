@@ -53,6 +53,8 @@ class CGameSystem : public BREL_CFrameRoutine, public CSingleton<CGameSystem> {
   void UpdateFPS();
   void SetFrameRateControl(bool on);
   void SetScene(BrelScene* scene);
+  // Called before `scene` is deleted: it stops being the current scene.
+  void ForgetScene(BrelScene* scene);
 
   void OpenDebugWindows();
   void CloseDebugWindows();

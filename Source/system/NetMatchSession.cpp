@@ -10,6 +10,7 @@ CNetMatchSession* g_pNetMatchSession = nullptr;
 
 CNetMatchSession::CNetMatchSession() : CSingleton<CNetMatchSession>(g_pNetMatchSession, this) {
   if (g_pGameClient) SetRoomCommandStream(&g_pGameClient->RoomCommandStream());
+  m_hooks.Install(g_pGameClient);
 }
 
 void CNetMatchSession::Poll() {
@@ -17,7 +18,11 @@ void CNetMatchSession::Poll() {
   ++m_nPollCount;
   int mode = 0;
   if (g_pGameClient) {
+    mode = g_pGameClient->m_nMatchLinkMode;
+    if (mode != 0 && m_nLastLinkMode == 0 && !m_hooks.MatchStarted()) m_hooks.BeginMatch();
+    m_nLastLinkMode = mode;
     g_pGameClient->SyncFrame();
+    m_hooks.CheckConnectionEvents();
     mode = g_pGameClient->m_nMatchLinkMode;
   }
   if (mode == 2 && g_pMatchComm) g_pMatchComm->Update();

@@ -3,6 +3,7 @@
 // client's lockstep step, then, in a peer-to-peer match, the lockstep
 // manager's main side. Commands go by the match link mode.
 #include "common/Singleton.h"
+#include "system/NetMatchSessionHooks.h"
 #include "system/NetSession.h"
 
 class CNetMatchSession;
@@ -10,17 +11,22 @@ extern CNetMatchSession* g_pNetMatchSession;
 
 class CNetMatchSession : public CNetSession, public CSingleton<CNetMatchSession> {
  public:
-  // Takes the current game client's room-command stream: the client is
-  // made before the game system and its sessions, and outlives them.
+  // Takes the current game client's room-command stream and makes the
+  // match hooks its match side: the client is made before the game
+  // system and its sessions, and outlives them.
   CNetMatchSession();
-  // Polls the network client. Outside a match each poll also posts one game
-  // frame, since the client's own pacing does not post frames yet and the
-  // front-end screens still need them.
+  // Polls the network client. The game start (the link mode leaving 0)
+  // begins the match world from the room. Outside a match each poll also
+  // posts one game frame, since the client's own pacing does not post
+  // frames yet and the front-end screens still need them.
   void Poll() override;
   void SendCommand(const uint8_t* data, uint32_t size, int slot) override;
   int PollCount() const { return m_nPollCount; }
   CRoomCommandStream* RoomCommandStream() const { return m_pRoomStream; }
+  CNetMatchSessionHooks& Hooks() { return m_hooks; }
 
  private:
   int m_nPollCount = 0;
+  int m_nLastLinkMode = 0;
+  CNetMatchSessionHooks m_hooks;
 };

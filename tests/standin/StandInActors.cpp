@@ -389,6 +389,7 @@ void CStandInBuilder::Build(CMatchWorld& world, const SMatchSetup& setup) {
   world.SetActorFactory(&m_factory);
   int32_t order[2] = {0, 0};
   for (const SMatchSlot& s : setup.slots) {
+    if (s.playerId < 0) continue;  // an empty place
     const int32_t team = s.team == 1 ? 1 : 0;
     world.AddActor(std::make_unique<CStandInPlayer>(s.playerId, team, order[team]++));
   }

@@ -405,7 +405,11 @@ TEST_F(DirectLoginTest, UdpLoginIsAcknowledgedOrGivenUpAfterThirtyOneAttempts) {
   // Nobody answers: one attempt every half second, the 31st is the last.
   BrelManualClock clock(1000000);
   BREL_SetClock(&clock);
-  RecordingClient* c = LogIn("result accept\nudp silent");
+  // A port of its own here too: the game's fixed port may be taken by
+  // another client on this machine.
+  const uint16_t silentPort = FreeUdpPort();
+  ASSERT_NE(silentPort, 0);
+  RecordingClient* c = LogIn("result accept\nudp silent", silentPort);
   ASSERT_TRUE(PollUntil([&] { return c->IsUdpMode(); })) << server.Log();
   for (int i = 0; i < 40 && !Has(c, "udp failed"); ++i) {
     clock.AdvanceMs(600);

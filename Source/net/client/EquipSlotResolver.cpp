@@ -53,10 +53,14 @@ bool EquipSlotResolver::ApplyEquip(SCharacterRecord& record, SInventoryItem& ite
     const bool covers = (nMask >> i) & 1u;
     if (kind == 14 || kind == 15) {
       if (i == target) character.SetEquipped(target, nSerial);
-    } else if (i == kind && kind >= CCharacterBlock::kAvatarParts) {
+      continue;
+    }
+    if (i == kind && kind >= CCharacterBlock::kAvatarParts) {
       // The kinds past the avatar parts have one fixed position each.
       character.SetEquipped(target, nSerial);
-    } else if (e == 0) {
+      continue;
+    }
+    if (e == 0) {
       if (covers) character.SetEquipped(i, nSerial);
     } else {
       SInventoryItem* o = GetItem(e);
@@ -65,20 +69,26 @@ bool EquipSlotResolver::ApplyEquip(SCharacterRecord& record, SInventoryItem& ite
         return false;
       }
       CItemBlock ob(o->m_aBlock);
-      if ((ob.Mask() & nMask) == 0) continue;
-      if (o != &item && ob.Position() < kFirstBagPosition) {
-        const int oKind = ob.Kind();
-        if (CItemBlock::IsBagKind(oKind)) {
-          CharacterSlotMap& om = maps[static_cast<size_t>(oKind)];
-          const int16_t p = FindFreePosition(om);
-          om.erase(ob.Position());
-          ob.SetPosition(p);
-          OnItemChanged(ob.Serial());
-          om[p] = ob.Serial();
+      if ((ob.Mask() & nMask) != 0) {
+        if (o != &item && ob.Position() < kFirstBagPosition) {
+          const int oKind = ob.Kind();
+          if (CItemBlock::IsBagKind(oKind)) {
+            CharacterSlotMap& om = maps[static_cast<size_t>(oKind)];
+            const int16_t p = FindFreePosition(om);
+            om.erase(ob.Position());
+            ob.SetPosition(p);
+            OnItemChanged(ob.Serial());
+            om[p] = ob.Serial();
+          }
         }
+        character.SetEquipped(i, covers ? nSerial : 0);
       }
-      character.SetEquipped(i, covers ? nSerial : 0);
     }
+    // An avatar part is also written at its target when the walk reaches
+    // the position of its own kind, whether or not its mask covers that
+    // position; the position itself went by the masks first, so an item
+    // worn there that the new one overlaps is back in its bag.
+    if (i == kind) character.SetEquipped(target, nSerial);
   }
   return true;
 }

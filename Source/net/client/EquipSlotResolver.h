@@ -27,11 +27,14 @@ class EquipSlotResolver {
   virtual void OnItemChanged(uint32_t serial) = 0;
 
   // Applies the equip of `item` at equipment position `target` (0 to 19) to
-  // the record. Avatar parts (kinds 0 to 11) are placed by their masks
-  // alone; the kinds past them (but 14 and 15, placed only at the target)
-  // write the target when the walk reaches the position equal to the kind. False when a serial on the way has no owned item (the
-  // changes made before stay), and for a target or item kind without a
-  // place: a target outside 0 to 19 or a kind outside the 19 bags.
+  // the record. Avatar parts (kinds 0 to 11) are placed by their masks and
+  // also written at the target when the walk reaches the position equal to
+  // their kind (so a part whose mask misses its own kind is still worn);
+  // the kinds past them (but 14 and 15, placed only at the target) write
+  // the target at that position alone. False when a serial on the way has
+  // no owned item (the changes made before stay), and for a target or item
+  // kind without a place: a target outside 0 to 19 or a kind outside the 19
+  // bags.
   bool ApplyEquip(SCharacterRecord& record, SInventoryItem& item, int16_t target, PositionMaps& maps);
 
   // The smallest position of 100 or more that the map does not use.

@@ -4,6 +4,7 @@
 #include "Engine/app/BrelOutput.h"
 #include "Platform/TextConvert.h"
 #include "net/lockstep/MatchLinkHosts.h"
+#include "net/client/GameClientScreens.h"
 #include "net/client/NetEventTask.h"
 #include "net/client/RoomHandlersTargets.h"
 #include "system/LoginDialog.h"
@@ -18,6 +19,15 @@ CGameClient::CGameClient() : CSingleton<CGameClient>(g_pGameClient, this) {
       std::make_unique<CMatchCommClientHost>(this, &Routes(), [this] { OnSceneUpdate(); });
   m_upMatchStart = std::make_unique<CGameMatchStartTargets>(this, nullptr, m_upMatchCommHost.get());
   SetMatchStartTargets(m_upMatchStart.get());
+  // The GUI state, chat panel, modes and rooms of the running program,
+  // looked up when a reply arrives.
+  m_upScreens = std::make_unique<SGameClientScreens>();
+  SetGuiStateView(&m_upScreens->gui);
+  SetChatPanel(&m_upScreens->gui);
+  SetGameWorld(&m_upScreens->world);
+  SetCharacterScreens(&m_upScreens->characters);
+  SetEventTargets(&m_upScreens->events);
+  SetRoomScreens(&m_upScreens->rooms);
 }
 
 void CGameClient::CLoginDialogReports::ReportLoginStatus(int status, int code, int extra) {

@@ -4,7 +4,8 @@
 // carries the login through to the login dialog (accepted, queued, refused,
 // lost connection, failed socket) and keeps a lost connection's flags. It
 // installs the match-start targets (the process's lockstep manager, bound
-// with this client and a host over the peer routes) and polls through the
+// with this client and a host over the peer routes) and what its handlers
+// reach in the running program (GameClientScreens.h), and polls through the
 // base's frame pacer.
 #include <cstdint>
 #include <string>
@@ -18,6 +19,7 @@ class CNetEventTask;
 class CGameClient;
 class CGameMatchStartTargets;
 class CMatchCommClientHost;
+struct SGameClientScreens;
 
 // The current client; its constructor sets it.
 extern CGameClient* g_pGameClient;
@@ -68,6 +70,7 @@ class CGameClient : public CGameClientBase, public CSingleton<CGameClient> {
   CLoginDialogReports m_loginDialogReports;
   std::unique_ptr<CMatchCommClientHost> m_upMatchCommHost;
   std::unique_ptr<CGameMatchStartTargets> m_upMatchStart;
+  std::unique_ptr<SGameClientScreens> m_upScreens;
   std::string m_serverText;
   bool m_bLoginAnnounced = false;
 };

@@ -111,6 +111,7 @@ void CGameClientBase::RebuildHandlers() {
   inv.gui = m_pGuiView;
   inv.chat = m_pChatPanel;
   inv.sender = m_upItemRequests.get();
+  inv.now = m_itemClock;
   m_upInventory = std::make_unique<CInventoryHandlers>(inv);
 
   SCommunityServices com;
@@ -192,6 +193,11 @@ void CGameClientBase::SetEventTargets(IEventTaskTargets* targets) { m_upNetEvent
 
 void CGameClientBase::SetEventSink(IDeferredEventSink* sink) {
   m_pEventSink = sink;
+  RebuildHandlers();
+}
+
+void CGameClientBase::SetItemClock(std::function<double()> now) {
+  m_itemClock = std::move(now);
   RebuildHandlers();
 }
 

@@ -24,6 +24,7 @@
 // write it through a pointer, the link handlers get it before each call.
 // Main thread only.
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <memory>
 #include <string>
@@ -86,6 +87,9 @@ class CGameClientBase : public MOGClientSample, public SGameClientFlags, public 
   void SetEventTargets(IEventTaskTargets* targets);
   // Where the item handlers queue deferred events; null: the event task.
   void SetEventSink(IDeferredEventSink* sink);
+  // The local time (an OLE date) the item handlers stamp opened packages
+  // with; unset: the clock.
+  void SetItemClock(std::function<double()> now);
 
   // The lobby, room list, room, single-player room and loading screens and
   // the running modes; null: room replies reach no screen.
@@ -406,6 +410,7 @@ class CGameClientBase : public MOGClientSample, public SGameClientFlags, public 
   IChatPanelView* m_pChatPanel = nullptr;
   INoticeBarView* m_pNoticeBar = nullptr;
   IDeferredEventSink* m_pEventSink = nullptr;
+  std::function<double()> m_itemClock;
   uint8_t m_bEventTaskScheduled = 0;
   // Until an account is installed: no character id matches (-1 each).
   SAccountData m_noAccount;

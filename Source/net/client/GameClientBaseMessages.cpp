@@ -20,11 +20,10 @@ bool Item(CNetBytes block, CNetBytes values, SItemPayload& out) {
 void CGameClientBase::OnMSG_BREL_B2F2C_SHOPLIST(uint32_t f04, CNetBytes f08) {
   CNetBodyReader r(f08, "BREL_B2F2C_SHOPLIST shops");
   if (!r.CheckCount(0, f04, 2)) return;
-  SShopList m;
-  m.shops.resize(f04);
+  std::vector<uint16_t> shops(f04);
   for (uint32_t i = 0; i < f04; ++i)
-    if (!r.ReadAt(2 * i, m.shops[i])) return;
-  Inv().OnMSG_BREL_B2F2C_SHOPLIST(m);
+    if (!r.ReadAt(2 * i, shops[i])) return;
+  Inv().OnMSG_BREL_B2F2C_SHOPLIST(shops);
 }
 
 void CGameClientBase::OnMSG_BREL_S2C_GET_CHARID(const char16_t* f04, uint32_t f44, uint32_t f48) {
@@ -263,119 +262,102 @@ void CGameClientBase::OnMSG_BREL_STSC_GUILD_ERR(uint32_t f04) { YB_CLUB(OnMSG_Gu
 // ---- Items, shop and money ----
 
 void CGameClientBase::OnMSG_VORA_S2C_LEVELUP_OK(uint32_t f04, int16_t f08, uint16_t f0a) {
-  Inv().OnMSG_VORA_S2C_LEVELUP_OK(SLevelUpReply{f04, f08, f0a});
+  Inv().OnMSG_VORA_S2C_LEVELUP_OK(f04, f08, f0a);
 }
 void CGameClientBase::OnMSG_VORA_S2C_LEVELUP_ERROR(uint32_t f04, int16_t f08) {
-  Inv().OnMSG_VORA_S2C_LEVELUP_ERROR(SLevelUpReply{f04, f08, 0});
+  Inv().OnMSG_VORA_S2C_LEVELUP_ERROR(f04, f08);
 }
 void CGameClientBase::OnMSG_VORA_DB2B2F2C_BUYITEM_OK(uint32_t f04, int8_t f08, uint16_t f26, uint16_t f0a,
                                                      uint32_t f0c, CNetBytes f10, CNetBytes fa0) {
-  SBuyItemOK m;
-  m.character = f04;
-  m.currency = f08;
-  m.b = f26;
-  m.c = f0a;
-  m.balance = f0c;
-  if (!Item(f10, fa0, m.item)) return;
-  Inv().OnMSG_VORA_DB2B2F2C_BUYITEM_OK(m);
+  SItemPayload item;
+  if (!Item(f10, fa0, item)) return;
+  Inv().OnMSG_VORA_DB2B2F2C_BUYITEM_OK(f04, f08, f26, f0a, f0c, item);
 }
 void CGameClientBase::OnMSG_VORA_DB2B2F2C_SELLITEM_OK(uint32_t f04, uint32_t f08) {
-  Inv().OnMSG_VORA_DB2B2F2C_SELLITEM_OK(SCharacterSerial{f04, f08});
+  Inv().OnMSG_VORA_DB2B2F2C_SELLITEM_OK(f04, f08);
 }
 void CGameClientBase::OnMSG_VORA_DB2B2F2C_DROPITEM_OK(uint32_t f04, uint32_t f08) {
-  Inv().OnMSG_VORA_DB2B2F2C_DROPITEM_OK(SCharacterSerial{f04, f08});
+  Inv().OnMSG_VORA_DB2B2F2C_DROPITEM_OK(f04, f08);
 }
 void CGameClientBase::OnMSG_VORA_DB2B2F2C_RECVITEM_OK(uint32_t f04, CNetBytes f08, CNetBytes f98) {
-  SRecvItemOK m;
-  m.mail = f04;
-  if (!Item(f08, f98, m.item)) return;
-  Inv().OnMSG_VORA_DB2B2F2C_RECVITEM_OK(m);
+  SItemPayload item;
+  if (!Item(f08, f98, item)) return;
+  Inv().OnMSG_VORA_DB2B2F2C_RECVITEM_OK(f04, item);
 }
 void CGameClientBase::OnMSG_VORA_DB2B2F2C_FIXITEM_OK(uint32_t f04, uint32_t f08, uint8_t f16, uint16_t f14,
                                                      uint16_t f0c, uint32_t f10, double f18) {
-  SFixItemOK m;
-  m.character = f04;
-  m.serial = f08;
-  m.currency = f16;
-  m.value = f14;
-  m.price = f0c;
-  m.value2 = f10;
-  m.date = f18;
-  Inv().OnMSG_VORA_DB2B2F2C_FIXITEM_OK(m);
+  Inv().OnMSG_VORA_DB2B2F2C_FIXITEM_OK(f04, f08, f16, f14, f0c, f10, f18);
 }
 void CGameClientBase::OnMSG_VORA_DB2B2F2C_BUYITEM_ERROR(uint32_t f04, uint32_t f08, int16_t f0c) {
-  Inv().OnMSG_VORA_DB2B2F2C_BUYITEM_ERROR(SCharacterTwoValues{f04, f08, f0c});
+  Inv().OnMSG_VORA_DB2B2F2C_BUYITEM_ERROR(f04, f08, f0c);
 }
 void CGameClientBase::OnMSG_VORA_DB2B2F2C_SELLITEM_ERROR(uint32_t f04, uint32_t f08, int16_t f0c) {
-  Inv().OnMSG_VORA_DB2B2F2C_SELLITEM_ERROR(SCharacterTwoValues{f04, f08, f0c});
+  Inv().OnMSG_VORA_DB2B2F2C_SELLITEM_ERROR(f04, f08, f0c);
 }
 void CGameClientBase::OnMSG_VORA_DB2B2F2C_DROPITEM_ERROR(uint32_t f04, uint32_t f08, int16_t f0c) {
-  Inv().OnMSG_VORA_DB2B2F2C_DROPITEM_ERROR(SCharacterTwoValues{f04, f08, f0c});
+  Inv().OnMSG_VORA_DB2B2F2C_DROPITEM_ERROR(f04, f08, f0c);
 }
 void CGameClientBase::OnMSG_VORA_DB2B2F2C_FIXITEM_ERROR(uint32_t f04, uint32_t f08, int16_t f0c) {
-  Inv().OnMSG_VORA_DB2B2F2C_FIXITEM_ERROR(SCharacterTwoValues{f04, f08, f0c});
+  Inv().OnMSG_VORA_DB2B2F2C_FIXITEM_ERROR(f04, f08, f0c);
 }
 void CGameClientBase::OnMSG_VORA_S2C_EQUIP_OK(uint32_t f04, uint16_t f0c, uint32_t f08) {
-  Inv().OnMSG_VORA_S2C_EQUIP_OK(SEquipReply{f04, f0c, f08, 0});
+  Inv().OnMSG_VORA_S2C_EQUIP_OK(f04, f0c, f08);
 }
 void CGameClientBase::OnMSG_VORA_S2C_UNLOAD_OK(uint32_t f04, uint16_t f0c, uint16_t f0e, uint32_t f08) {
-  Inv().OnMSG_VORA_S2C_UNLOAD_OK(SUnloadOK{f04, f0c, f0e, f08});
+  Inv().OnMSG_VORA_S2C_UNLOAD_OK(f04, f0c, f0e, f08);
 }
 void CGameClientBase::OnMSG_VORA_S2C_OPENPACKAGE_OK(uint32_t f04, uint32_t f08) {
-  Inv().OnMSG_VORA_S2C_OPENPACKAGE_OK(SCharacterSerial{f04, f08});
+  Inv().OnMSG_VORA_S2C_OPENPACKAGE_OK(f04, f08);
 }
-void CGameClientBase::OnMSG_VORA_S2C_EQUIP_ERROR(uint32_t f04, uint16_t f0c, uint32_t f08, uint16_t f0e) {
-  Inv().OnMSG_VORA_S2C_EQUIP_ERROR(SEquipReply{f04, f0c, f08, f0e});
+void CGameClientBase::OnMSG_VORA_S2C_EQUIP_ERROR(uint32_t f04, uint16_t f0c, uint32_t f08, uint16_t) {
+  Inv().OnMSG_VORA_S2C_EQUIP_ERROR(f04, f0c, f08);
 }
-void CGameClientBase::OnMSG_VORA_S2C_UNLOAD_ERROR(uint32_t f04, uint16_t f08, uint16_t f0a) {
-  Inv().OnMSG_VORA_S2C_UNLOAD_ERROR(SUnloadError{f04, f08, f0a});
+void CGameClientBase::OnMSG_VORA_S2C_UNLOAD_ERROR(uint32_t f04, uint16_t f08, uint16_t) {
+  Inv().OnMSG_VORA_S2C_UNLOAD_ERROR(f04, f08);
 }
 void CGameClientBase::OnMSG_VORA_S2C_OPENPACKAGE_ERROR(uint32_t f04, uint32_t f08) {
-  Inv().OnMSG_VORA_S2C_OPENPACKAGE_ERROR(SCharacterSerial{f04, f08});
+  Inv().OnMSG_VORA_S2C_OPENPACKAGE_ERROR(f04, f08);
 }
 void CGameClientBase::OnMSG_VORA_S2C_MOVEITEM_UPDATE(uint32_t f04, uint16_t f10, uint32_t f08, uint16_t f12,
                                                      uint32_t f0c) {
-  Inv().OnMSG_VORA_S2C_MOVEITEM_UPDATE(SMoveUpdate{f04, f10, f08, f12, f0c});
+  Inv().OnMSG_VORA_S2C_MOVEITEM_UPDATE(f04, f10, f08, f12, f0c);
 }
 void CGameClientBase::OnMSG_VORA_S2C_MOVEITEM_ERROR(uint32_t f04, uint16_t f08, int16_t f0c) {
-  Inv().OnMSG_VORA_S2C_MOVEITEM_ERROR(SMoveError{f04, f08, f0c});
+  Inv().OnMSG_VORA_S2C_MOVEITEM_ERROR(f04, f08, f0c);
 }
 void CGameClientBase::OnMSG_VORA_S2C_SEPARATE_ITEM_OK(uint32_t f04, uint32_t f08, uint16_t f0c, CNetBytes f10,
                                                       CNetBytes fa0) {
-  SSeparateItemOK m;
-  m.character = f04;
-  m.source = f08;
-  m.remaining = f0c;
-  if (!Item(f10, fa0, m.item)) return;
-  Inv().OnMSG_VORA_S2C_SEPARATE_ITEM_OK(m);
+  SItemPayload item;
+  if (!Item(f10, fa0, item)) return;
+  Inv().OnMSG_VORA_S2C_SEPARATE_ITEM_OK(f04, f08, f0c, item);
 }
 void CGameClientBase::OnMSG_VORA_S2C_STACKUP_ITEM_OK(uint32_t f04, uint32_t f08, uint16_t f0c, uint32_t f10,
                                                      uint16_t f14) {
-  Inv().OnMSG_VORA_S2C_STACKUP_ITEM_OK(SStackUpItemOK{f04, f08, f0c, f10, f14});
+  Inv().OnMSG_VORA_S2C_STACKUP_ITEM_OK(f04, f08, f0c, f10, f14);
 }
 void CGameClientBase::OnMSG_VORA_S2C_SEPARATE_ITEM_ERROR(uint32_t f04, uint32_t f08, uint16_t f0c, uint16_t f0e) {
-  Inv().OnMSG_VORA_S2C_SEPARATE_ITEM_ERROR(SSeparateItemError{f04, f08, f0c, f0e});
+  Inv().OnMSG_VORA_S2C_SEPARATE_ITEM_ERROR(f04, f08, f0c, f0e);
 }
 void CGameClientBase::OnMSG_VORA_S2C_STACKUP_ITEM_ERROR(uint32_t f04, uint32_t f08, uint32_t f0c) {
-  Inv().OnMSG_VORA_S2C_STACKUP_ITEM_ERROR(SCharacterTwoValues{f04, f08, static_cast<int32_t>(f0c)});
+  Inv().OnMSG_VORA_S2C_STACKUP_ITEM_ERROR(f04, f08, static_cast<int32_t>(f0c));
 }
 void CGameClientBase::OnMSG_VORA_S2X_ITEM_TIMEOUT(uint32_t f04, uint32_t f08, uint32_t f0c) {
-  Inv().OnMSG_VORA_S2X_ITEM_TIMEOUT(SItemTimeout{f04, f08, f0c});
+  Inv().OnMSG_VORA_S2X_ITEM_TIMEOUT(f04, f08, f0c);
 }
 void CGameClientBase::OnMSG_VORA_S2C_USEITEM_OK(uint32_t f04, uint32_t f08) {
-  Inv().OnMSG_VORA_S2C_USEITEM_OK(SUseItemReply{f04, f08, 0, 0});
+  Inv().OnMSG_VORA_S2C_USEITEM_OK(f04, f08);
 }
 void CGameClientBase::OnMSG_VORA_S2C_USEITEM_ERROR(uint32_t f04, uint32_t f08, uint16_t f0c) {
-  Inv().OnMSG_VORA_S2C_USEITEM_ERROR(SUseItemReply{f04, f08, f0c, 0});
+  Inv().OnMSG_VORA_S2C_USEITEM_ERROR(f04, f08, f0c);
 }
 void CGameClientBase::OnMSG_VORA_S2C_USEITEM_TOCHAR_OK(uint32_t f04, uint32_t f08, uint32_t f0c) {
-  Inv().OnMSG_VORA_S2C_USEITEM_TOCHAR_OK(SUseItemReply{f04, f08, f0c, 0});
+  Inv().OnMSG_VORA_S2C_USEITEM_TOCHAR_OK(f04, f08, f0c);
 }
 void CGameClientBase::OnMSG_VORA_S2C_USEITEM_TOCHAR_ERROR(uint32_t f04, uint32_t f08, uint32_t f0c, uint16_t f10) {
-  Inv().OnMSG_VORA_S2C_USEITEM_TOCHAR_ERROR(SUseItemReply{f04, f08, f0c, f10});
+  Inv().OnMSG_VORA_S2C_USEITEM_TOCHAR_ERROR(f04, f08, f0c, f10);
 }
 void CGameClientBase::OnMSG_VORA_S2S_STARPOINT_UPDATE(uint32_t f04, uint32_t f08) {
-  Inv().OnMSG_VORA_S2S_STARPOINT_UPDATE(SStarPointUpdate{f04, static_cast<int32_t>(f08)});
+  Inv().OnMSG_VORA_S2S_STARPOINT_UPDATE(f04, static_cast<int32_t>(f08));
 }
 void CGameClientBase::OnMSG_VORA_S2C_SEPARATE_SETITEM_OK(uint32_t f08, uint16_t f04, CNetBytes f10) {
   SSeparateSetItemOK m;
@@ -392,7 +374,7 @@ void CGameClientBase::OnMSG_VORA_S2C_MONEY(uint32_t f04) {
   Inv().OnMSG_VORA_S2C_MONEY(static_cast<int32_t>(f04));
 }
 void CGameClientBase::OnMSG_VORA_S2C_SELF_BALANCE(uint32_t f04, uint32_t f08, uint32_t f0c) {
-  Inv().OnMSG_VORA_S2C_SELF_BALANCE(SSelfBalance{f04, f08, f0c});
+  Inv().OnMSG_VORA_S2C_SELF_BALANCE(f04, f08, f0c);
 }
 
 void CGameClientBase::OnCharacterItemListBegin(uint32_t characterId) {

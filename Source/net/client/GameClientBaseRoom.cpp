@@ -60,6 +60,8 @@ void CGameClientBase::RunPacedPoll() {
     SetMatchRunning(m_upStream->IsMatchRunning());
     return;
   }
+  // The stream may have left lockstep on its own (the game end command).
+  SetMatchRunning(false);
   // Outside a match every poll is one confirmed step. The in-match session
   // posts that poll's game frame, whatever link mode a match left behind,
   // so the step here is the network update, then (once the game runs) the

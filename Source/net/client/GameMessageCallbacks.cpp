@@ -203,14 +203,10 @@ CB(BREL_S2C_GUILD_COMMANDLIST) {
   RD(double, f144, 144) RD(uint16_t, n, 152)
   CNetText text;
   if (!CountedText(r, 160, n, text)) return;
-  char time[64] = {};
   SOleCalendar cal;
-  if (OleDate::ToCalendar(f144, cal))
-    std::snprintf(time, sizeof time, "%d-%d-%d %d:%d:%d", cal.year, cal.month, cal.day, cal.hour, cal.minute,
-                  cal.second);
-  else
-    BREL_Print("BREL_S2C_GUILD_COMMANDLIST: date %f is no calendar date\n", f144);
-  c->OnMSG_BREL_S2C_GUILD_COMMANDLIST(a, d8, d12, first, second, time, text.c_str());
+  if (!OleDate::ToCalendar(f144, cal)) BREL_Print("BREL_S2C_GUILD_COMMANDLIST: date %f is no calendar date\n", f144);
+  const std::string time = OleDate::FormatDateTime(f144);
+  c->OnMSG_BREL_S2C_GUILD_COMMANDLIST(a, d8, d12, first, second, time.c_str(), text.c_str());
 }
 
 CB(BREL_S2C_GUILD_MEMBERUPDATE) {

@@ -6,6 +6,7 @@
 #include "data/GameDataManager.h"
 #include "net/client/ItemBlock.h"
 #include "net/client/OleDate.h"
+#include "net/client/OwnedItemRules.h"
 #include "net/client/ScreenInterfacesCommunity.h"
 
 namespace {
@@ -31,6 +32,13 @@ void EraseFirstWithSerial(CharacterSlotMap& map, uint32_t serial) {
       return;
     }
   }
+}
+
+// A balance less a price; a balance already at the bottom of its range
+// stays there instead of wrapping round to a large credit.
+int32_t Charged(int32_t balance, uint16_t price) {
+  const int64_t left = static_cast<int64_t>(balance) - price;
+  return left < INT32_MIN ? INT32_MIN : static_cast<int32_t>(left);
 }
 
 std::unique_ptr<ItemBlockBytes> CopyBlock(const ItemBlockBytes& block) {
@@ -133,74 +141,75 @@ SInventoryItem* CInventoryHandlers::CRecordResolver::GetItem(uint32_t serial) {
 
 // ---- Buying, selling, dropping ----
 
-void CInventoryHandlers::OnMSG_VORA_DB2B2F2C_BUYITEM_OK(const SBuyItemOK& m) {
+void CInventoryHandlers::OnMSG_VORA_DB2B2F2C_BUYITEM_OK(uint32_t character, int8_t currency, uint16_t b, uint16_t c,
+                                                        uint32_t balance, const SItemPayload& payload) {
   ClearPending(PENDING_BUY);
-  SCharacterRecord* r = CheckCharacter(m.character, "OnGameBuyItemOK");
-  if (!r || !CheckItemKind(m.character, m.item.block, "OnGameBuyItemOK")) return;
-  SInventoryItem item = MakeItem(m.item);
+  SCharacterRecord* r = CheckCharacter(character, "OnGameBuyItemOK");
+  if (!r || !CheckItemKind(character, payload.block, "OnGameBuyItemOK")) return;
+  SInventoryItem item = MakeItem(payload);
   BREL_Print("Buy item success!ItemID:%d\n", static_cast<int>(CItemBlock(item.m_aBlock).ItemId()));
   AddItem(*r, item);
   CDeferredEventText t(0);
-  t.I(m.character).U(static_cast<uint32_t>(static_cast<int32_t>(m.currency))).U(m.b).I(m.c).U(m.balance);
-  for (uint16_t v : m.item.values) t.I(v);
-  Push(t, CopyBlock(m.item.block));
+  t.I(character).U(static_cast<uint32_t>(static_cast<int32_t>(currency))).U(b).I(c).U(balance);
+  for (uint16_t v : payload.values) t.I(v);
+  Push(t, CopyBlock(payload.block));
 }
 
-void CInventoryHandlers::OnMSG_VORA_DB2B2F2C_BUYITEM_ERROR(const SCharacterTwoValues& m) {
+void CInventoryHandlers::OnMSG_VORA_DB2B2F2C_BUYITEM_ERROR(uint32_t character, uint32_t a, int32_t b) {
   ClearPending(PENDING_BUY);
-  if (!CheckCharacter(m.character, "OnGameBuyItemError")) return;
-  Push(CDeferredEventText(1).I(m.character).U(m.a).U(static_cast<uint32_t>(m.b)));
+  if (!CheckCharacter(character, "OnGameBuyItemError")) return;
+  Push(CDeferredEventText(1).I(character).U(a).U(static_cast<uint32_t>(b)));
 }
 
-void CInventoryHandlers::OnMSG_VORA_DB2B2F2C_SELLITEM_OK(const SCharacterSerial& m) {
+void CInventoryHandlers::OnMSG_VORA_DB2B2F2C_SELLITEM_OK(uint32_t character, uint32_t serial) {
   ClearPending(PENDING_SELL);
   // The sold item stays: the server's following list or drop removes it.
-  if (!CheckCharacter(m.character, "OnGameSellItemOK")) return;
-  Push(CDeferredEventText(4).I(m.character).U(m.serial));
+  if (!CheckCharacter(character, "OnGameSellItemOK")) return;
+  Push(CDeferredEventText(4).I(character).U(serial));
 }
 
-void CInventoryHandlers::OnMSG_VORA_DB2B2F2C_SELLITEM_ERROR(const SCharacterTwoValues& m) {
+void CInventoryHandlers::OnMSG_VORA_DB2B2F2C_SELLITEM_ERROR(uint32_t character, uint32_t a, int32_t b) {
   ClearPending(PENDING_SELL);
-  if (!CheckCharacter(m.character, "OnGameSellItemError")) return;
-  Push(CDeferredEventText(5).I(m.character).U(m.a).U(static_cast<uint32_t>(m.b)));
+  if (!CheckCharacter(character, "OnGameSellItemError")) return;
+  Push(CDeferredEventText(5).I(character).U(a).U(static_cast<uint32_t>(b)));
 }
 
-void CInventoryHandlers::OnMSG_VORA_DB2B2F2C_DROPITEM_OK(const SCharacterSerial& m) {
+void CInventoryHandlers::OnMSG_VORA_DB2B2F2C_DROPITEM_OK(uint32_t character, uint32_t serial) {
   ClearPending(PENDING_DROP);
-  SCharacterRecord* r = CheckCharacter(m.character, "OnGameDropItemOK");
+  SCharacterRecord* r = CheckCharacter(character, "OnGameDropItemOK");
   if (!r) return;
-  if (!FindBagItem(*r, m.serial)) {
-    LogNoObject("OnGameDropItemOK", m.character, m.serial);
+  if (!FindBagItem(*r, serial)) {
+    LogNoObject("OnGameDropItemOK", character, serial);
     return;
   }
-  RemoveItem(*r, m.serial);
-  Push(CDeferredEventText(6).I(m.character).U(m.serial));
+  RemoveItem(*r, serial);
+  Push(CDeferredEventText(6).I(character).U(serial));
 }
 
-void CInventoryHandlers::OnMSG_VORA_DB2B2F2C_DROPITEM_ERROR(const SCharacterTwoValues& m) {
+void CInventoryHandlers::OnMSG_VORA_DB2B2F2C_DROPITEM_ERROR(uint32_t character, uint32_t a, int32_t b) {
   ClearPending(PENDING_DROP);
-  if (!CheckCharacter(m.character, "OnGameDropItemError")) return;
-  Push(CDeferredEventText(7).I(m.character).U(m.a).U(static_cast<uint32_t>(m.b)));
+  if (!CheckCharacter(character, "OnGameDropItemError")) return;
+  Push(CDeferredEventText(7).I(character).U(a).U(static_cast<uint32_t>(b)));
 }
 
 // ---- Wearing and taking off ----
 
-void CInventoryHandlers::OnMSG_VORA_S2C_EQUIP_OK(const SEquipReply& m) {
+void CInventoryHandlers::OnMSG_VORA_S2C_EQUIP_OK(uint32_t character, uint16_t position, uint32_t serial) {
   ClearPending(PENDING_EQUIP);
-  SCharacterRecord* r = CheckCharacter(m.character, "OnGameEquipOK");
+  SCharacterRecord* r = CheckCharacter(character, "OnGameEquipOK");
   if (!r) return;
-  const int16_t p = static_cast<int16_t>(m.position);
-  SInventoryItem* item = FindBagItem(*r, m.serial);
+  const int16_t p = static_cast<int16_t>(position);
+  SInventoryItem* item = FindBagItem(*r, serial);
   if (!item) {
     BREL_Print("No this object in selected character, from OnGameEquipOK.CharID is %d.SlotID is %d.ObjID is %d\n",
-               static_cast<int>(m.character), static_cast<int>(p), static_cast<int>(m.serial));
+               static_cast<int>(character), static_cast<int>(p), static_cast<int>(serial));
     return;
   }
   // Only equipment positions take an equip: a bag place would index past
   // the equipped serials.
   if (!CCharacterBlock::IsEquipPosition(p)) {
     BREL_Print("No character in this account, from OnGameEquipOK.CharID is %d.Position %d refused\n",
-               static_cast<int>(m.character), static_cast<int>(p));
+               static_cast<int>(character), static_cast<int>(p));
     return;
   }
   const int kind = CItemBlock(item->m_aBlock).Kind();
@@ -231,28 +240,29 @@ void CInventoryHandlers::OnMSG_VORA_S2C_EQUIP_OK(const SEquipReply& m) {
     }
   }
   if (kind == kEmblemKind) r->m_aValues[1] = m_s.data ? m_s.data->GetPlayerInfoValue(1) : 0;
-  Push(CDeferredEventText(8).I(m.character).I(p).U(m.serial));
+  Push(CDeferredEventText(8).I(character).I(p).U(serial));
 }
 
-void CInventoryHandlers::OnMSG_VORA_S2C_EQUIP_ERROR(const SEquipReply& m) {
+void CInventoryHandlers::OnMSG_VORA_S2C_EQUIP_ERROR(uint32_t character, uint16_t position, uint32_t serial) {
   ClearPending(PENDING_EQUIP);
-  if (!CheckCharacter(m.character, "OnGameEquipError")) return;
-  Push(CDeferredEventText(9).I(m.character).I(static_cast<int16_t>(m.position)).U(m.serial));
+  if (!CheckCharacter(character, "OnGameEquipError")) return;
+  Push(CDeferredEventText(9).I(character).I(static_cast<int16_t>(position)).U(serial));
 }
 
-void CInventoryHandlers::OnMSG_VORA_S2C_UNLOAD_OK(const SUnloadOK& m) {
+void CInventoryHandlers::OnMSG_VORA_S2C_UNLOAD_OK(uint32_t character, uint16_t newPosition, uint16_t oldPosition,
+                                                  uint32_t serial) {
   ClearPending(PENDING_UNEQUIP);
-  const int16_t n = static_cast<int16_t>(m.newPosition);
-  const int16_t o = static_cast<int16_t>(m.oldPosition);
+  const int16_t n = static_cast<int16_t>(newPosition);
+  const int16_t o = static_cast<int16_t>(oldPosition);
   BREL_Print("OnGameUnloadOK %d<->%d", n, o);
-  SCharacterRecord* r = CheckCharacter(m.character, "OnGameUnloadOK");
+  SCharacterRecord* r = CheckCharacter(character, "OnGameUnloadOK");
   if (!r) return;
-  SInventoryItem* item = FindBagItem(*r, m.serial);
+  SInventoryItem* item = FindBagItem(*r, serial);
   if (!item) {
-    LogNoObject("OnGameUnloadOK", m.character, m.serial);
+    LogNoObject("OnGameUnloadOK", character, serial);
     return;
   }
-  if (!CheckPosition(m.character, n, "OnGameUnloadOK") || !CheckPosition(m.character, o, "OnGameUnloadOK")) return;
+  if (!CheckPosition(character, n, "OnGameUnloadOK") || !CheckPosition(character, o, "OnGameUnloadOK")) return;
   CItemBlock b(item->m_aBlock);
   CCharacterBlock c(r->m_aData);
   b.SetPosition(n);
@@ -264,25 +274,25 @@ void CInventoryHandlers::OnMSG_VORA_S2C_UNLOAD_OK(const SUnloadOK& m) {
   }
   CharacterSlotMap& map = r->m_aContainers[0][b.Kind()];
   map.erase(o);
-  map.emplace(n, m.serial);
-  Push(CDeferredEventText(10).I(m.character).I(n).I(o).U(m.serial));
+  map.emplace(n, serial);
+  Push(CDeferredEventText(10).I(character).I(n).I(o).U(serial));
 }
 
-void CInventoryHandlers::OnMSG_VORA_S2C_UNLOAD_ERROR(const SUnloadError& m) {
+void CInventoryHandlers::OnMSG_VORA_S2C_UNLOAD_ERROR(uint32_t character, uint16_t position) {
   ClearPending(PENDING_UNEQUIP);
-  if (!CheckCharacter(m.character, "OnGameUnloadError")) return;
-  Push(CDeferredEventText(11).I(m.character).I(static_cast<int16_t>(m.position)));
+  if (!CheckCharacter(character, "OnGameUnloadError")) return;
+  Push(CDeferredEventText(11).I(character).I(static_cast<int16_t>(position)));
 }
 
 // ---- Opening, moving, splitting, merging ----
 
-void CInventoryHandlers::OnMSG_VORA_S2C_OPENPACKAGE_OK(const SCharacterSerial& m) {
+void CInventoryHandlers::OnMSG_VORA_S2C_OPENPACKAGE_OK(uint32_t character, uint32_t serial) {
   ClearPending(PENDING_OPEN);
-  SCharacterRecord* r = CheckCharacter(m.character, "OnGameOpenPackageOK");
+  SCharacterRecord* r = CheckCharacter(character, "OnGameOpenPackageOK");
   if (!r) return;
-  SInventoryItem* item = FindBagItem(*r, m.serial);
+  SInventoryItem* item = FindBagItem(*r, serial);
   if (!item) {
-    LogNoObject("OnGameOpenPackageOK", m.character, m.serial);
+    LogNoObject("OnGameOpenPackageOK", character, serial);
     return;
   }
   CItemBlock b(item->m_aBlock);
@@ -297,209 +307,212 @@ void CInventoryHandlers::OnMSG_VORA_S2C_OPENPACKAGE_OK(const SCharacterSerial& m
       m_s.gui->ShowAttributeMessage(b.ItemId(), item->m_setAttributes.size() >= 2 ? 2 : 1, first, second);
     }
   }
-  Push(CDeferredEventText(12).I(m.character).U(m.serial));
+  Push(CDeferredEventText(12).I(character).U(serial));
 }
 
-void CInventoryHandlers::OnMSG_VORA_S2C_OPENPACKAGE_ERROR(const SCharacterSerial& m) {
+void CInventoryHandlers::OnMSG_VORA_S2C_OPENPACKAGE_ERROR(uint32_t character, uint32_t serial) {
   ClearPending(PENDING_OPEN);
-  if (!CheckCharacter(m.character, "OnGameOpenPackageError")) return;
-  Push(CDeferredEventText(13).I(m.character).U(m.serial));
+  if (!CheckCharacter(character, "OnGameOpenPackageError")) return;
+  Push(CDeferredEventText(13).I(character).U(serial));
 }
 
-void CInventoryHandlers::OnMSG_VORA_S2C_MOVEITEM_UPDATE(const SMoveUpdate& m) {
+void CInventoryHandlers::OnMSG_VORA_S2C_MOVEITEM_UPDATE(uint32_t character, uint16_t positionA, uint32_t serialA,
+                                                        uint16_t positionB, uint32_t serialB) {
   ClearPending(PENDING_MOVE);
-  SCharacterRecord* r = CheckCharacter(m.character, "OnGameMoveItemUpdate");
+  SCharacterRecord* r = CheckCharacter(character, "OnGameMoveItemUpdate");
   if (!r) return;
-  const int16_t a = static_cast<int16_t>(m.positionA);
-  const int16_t bpos = static_cast<int16_t>(m.positionB);
-  SInventoryItem* itemB = FindBagItem(*r, m.serialB);
+  const int16_t a = static_cast<int16_t>(positionA);
+  const int16_t bpos = static_cast<int16_t>(positionB);
+  SInventoryItem* itemB = FindBagItem(*r, serialB);
   if (!itemB) {
-    LogNoObject("OnGameMoveItemUpdate", m.character, m.serialB);
+    LogNoObject("OnGameMoveItemUpdate", character, serialB);
     return;
   }
-  if (!CheckPosition(m.character, a, "OnGameMoveItemUpdate") ||
-      !CheckPosition(m.character, bpos, "OnGameMoveItemUpdate"))
+  if (!CheckPosition(character, a, "OnGameMoveItemUpdate") ||
+      !CheckPosition(character, bpos, "OnGameMoveItemUpdate"))
     return;
   CharacterSlotMap& map = r->m_aContainers[0][CItemBlock(itemB->m_aBlock).Kind()];
   map.erase(a);
   map.erase(bpos);
-  if (m.serialA != 0) map.emplace(a, m.serialA);
-  if (m.serialB != 0) map.emplace(bpos, m.serialB);
-  if (auto it = r->m_mapInventory.find(m.serialA); it != r->m_mapInventory.end())
+  if (serialA != 0) map.emplace(a, serialA);
+  if (serialB != 0) map.emplace(bpos, serialB);
+  if (auto it = r->m_mapInventory.find(serialA); it != r->m_mapInventory.end())
     CItemBlock(it->second.m_aBlock).SetPosition(a);
   CItemBlock(itemB->m_aBlock).SetPosition(bpos);
   CCharacterBlock c(r->m_aData);
-  if (a < EquipSlotResolver::kFirstBagPosition) c.SetEquipped(a, m.serialA);
-  if (bpos < EquipSlotResolver::kFirstBagPosition) c.SetEquipped(bpos, m.serialB);
-  Push(CDeferredEventText(14).I(m.character).I(a).U(m.serialA).I(bpos).U(m.serialB));
+  if (a < EquipSlotResolver::kFirstBagPosition) c.SetEquipped(a, serialA);
+  if (bpos < EquipSlotResolver::kFirstBagPosition) c.SetEquipped(bpos, serialB);
+  Push(CDeferredEventText(14).I(character).I(a).U(serialA).I(bpos).U(serialB));
 }
 
-void CInventoryHandlers::OnMSG_VORA_S2C_MOVEITEM_ERROR(const SMoveError& m) {
+void CInventoryHandlers::OnMSG_VORA_S2C_MOVEITEM_ERROR(uint32_t character, uint16_t position, int16_t serial) {
   ClearPending(PENDING_MOVE);
-  if (!CheckCharacter(m.character, "OnGameMoveItemError")) return;
-  Push(CDeferredEventText(15).I(m.character).I(static_cast<int16_t>(m.position))
-           .U(static_cast<uint32_t>(static_cast<int32_t>(m.serial))));
+  if (!CheckCharacter(character, "OnGameMoveItemError")) return;
+  Push(CDeferredEventText(15).I(character).I(static_cast<int16_t>(position))
+           .U(static_cast<uint32_t>(static_cast<int32_t>(serial))));
 }
 
-void CInventoryHandlers::OnMSG_VORA_S2C_SEPARATE_ITEM_OK(const SSeparateItemOK& m) {
+void CInventoryHandlers::OnMSG_VORA_S2C_SEPARATE_ITEM_OK(uint32_t character, uint32_t sourceSerial, uint16_t remaining,
+                                                         const SItemPayload& item) {
   ClearPending(PENDING_SPLIT);
-  SCharacterRecord* r = CheckCharacter(m.character, "OnGameSeparateItemOK");
+  SCharacterRecord* r = CheckCharacter(character, "OnGameSeparateItemOK");
   if (!r) return;
-  SInventoryItem* source = FindBagItem(*r, m.source);
+  SInventoryItem* source = FindBagItem(*r, sourceSerial);
   if (!source) {
-    LogNoObject("OnGameSeparateItemOK", m.character, m.source);
+    LogNoObject("OnGameSeparateItemOK", character, sourceSerial);
     return;
   }
-  if (!CheckItemKind(m.character, m.item.block, "OnGameSeparateItemOK")) return;
-  SInventoryItem added = MakeItem(m.item);
+  if (!CheckItemKind(character, item.block, "OnGameSeparateItemOK")) return;
+  SInventoryItem added = MakeItem(item);
   CItemBlock nb(added.m_aBlock);
-  if (!CheckPosition(m.character, nb.Position(), "OnGameSeparateItemOK")) return;
-  CItemBlock sb(source->m_aBlock);
-  sb.SetCount(static_cast<int16_t>(m.remaining));
-  r->m_aContainers[0][sb.Kind()][nb.Position()] = nb.Serial();
+  if (!CheckPosition(character, nb.Position(), "OnGameSeparateItemOK")) return;
+  const int kind = CItemBlock(source->m_aBlock).Kind();
+  // The count the server gives; a source left with none is gone.
+  COwnedItems::SetStackCount(*r, sourceSerial, remaining);
+  r->m_aContainers[0][static_cast<size_t>(kind)][nb.Position()] = nb.Serial();
   r->m_mapInventory.emplace(nb.Serial(), std::move(added));
   CDeferredEventText t(16);
-  t.I(m.character).U(m.source).I(m.remaining);
-  for (uint16_t v : m.item.values) t.I(v);
-  Push(t, CopyBlock(m.item.block));
+  t.I(character).U(sourceSerial).I(remaining);
+  for (uint16_t v : item.values) t.I(v);
+  Push(t, CopyBlock(item.block));
 }
 
-void CInventoryHandlers::OnMSG_VORA_S2C_SEPARATE_ITEM_ERROR(const SSeparateItemError& m) {
+void CInventoryHandlers::OnMSG_VORA_S2C_SEPARATE_ITEM_ERROR(uint32_t character, uint32_t serial, uint16_t count,
+                                                            uint16_t value) {
   ClearPending(PENDING_SPLIT);
-  if (!CheckCharacter(m.character, "OnGameSeparateItemError")) return;
-  Push(CDeferredEventText(17).U(m.serial).I(m.count).I(m.value));
+  if (!CheckCharacter(character, "OnGameSeparateItemError")) return;
+  Push(CDeferredEventText(17).U(serial).I(count).I(value));
 }
 
-void CInventoryHandlers::OnMSG_VORA_S2C_STACKUP_ITEM_OK(const SStackUpItemOK& m) {
+void CInventoryHandlers::OnMSG_VORA_S2C_STACKUP_ITEM_OK(uint32_t character, uint32_t sourceSerial, uint16_t sourceCount,
+                                                        uint32_t target, uint16_t targetCount) {
   ClearPending(PENDING_MERGE);
-  SCharacterRecord* r = CheckCharacter(m.character, "OnGameStackUpItemOK");
+  SCharacterRecord* r = CheckCharacter(character, "OnGameStackUpItemOK");
   if (!r) return;
-  SInventoryItem* source = FindBagItem(*r, m.source);
+  SInventoryItem* source = FindBagItem(*r, sourceSerial);
   if (!source) {
-    LogNoObject("OnGameStackUpItemOK", m.character, m.source);
+    LogNoObject("OnGameStackUpItemOK", character, sourceSerial);
     return;
   }
-  if (m.sourceCount == 0)
-    RemoveItem(*r, m.source);
-  else
-    CItemBlock(source->m_aBlock).SetCount(static_cast<int16_t>(m.sourceCount));
-  if (auto t = r->m_mapInventory.find(m.target); t != r->m_mapInventory.end())
-    CItemBlock(t->second.m_aBlock).SetCount(static_cast<int16_t>(m.targetCount));
-  Push(CDeferredEventText(18).I(m.character).U(m.source).I(m.sourceCount).U(m.target).I(m.targetCount));
+  // The counts the server gives; a stack left with none is gone.
+  COwnedItems::SetStackCount(*r, sourceSerial, sourceCount);
+  COwnedItems::SetStackCount(*r, target, targetCount);
+  Push(CDeferredEventText(18).I(character).U(sourceSerial).I(sourceCount).U(target).I(targetCount));
 }
 
-void CInventoryHandlers::OnMSG_VORA_S2C_STACKUP_ITEM_ERROR(const SCharacterTwoValues& m) {
+void CInventoryHandlers::OnMSG_VORA_S2C_STACKUP_ITEM_ERROR(uint32_t character, uint32_t a, int32_t b) {
   ClearPending(PENDING_MERGE);
-  if (!CheckCharacter(m.character, "OnGameStackUpItemError")) return;
-  Push(CDeferredEventText(19).I(m.character).U(m.a).U(static_cast<uint32_t>(m.b)));
+  if (!CheckCharacter(character, "OnGameStackUpItemError")) return;
+  Push(CDeferredEventText(19).I(character).U(a).U(static_cast<uint32_t>(b)));
 }
 
 // ---- Renewing and expiry ----
 
-void CInventoryHandlers::OnMSG_VORA_DB2B2F2C_FIXITEM_OK(const SFixItemOK& m) {
+void CInventoryHandlers::OnMSG_VORA_DB2B2F2C_FIXITEM_OK(uint32_t character, uint32_t serial, uint8_t currency,
+                                                        uint16_t value, uint16_t price, uint32_t value2, double date) {
   ClearPending(PENDING_FIX);
-  SCharacterRecord* r = CheckCharacter(m.character, "OnGameFixItemOK");
+  SCharacterRecord* r = CheckCharacter(character, "OnGameFixItemOK");
   if (!r) return;
-  SInventoryItem* item = FindBagItem(*r, m.serial);
+  SInventoryItem* item = FindBagItem(*r, serial);
   if (!item) {
-    LogNoObject("OnGameFixItemOK", m.character, m.serial);
+    LogNoObject("OnGameFixItemOK", character, serial);
     return;
   }
   CItemBlock b(item->m_aBlock);
-  b.SetDate(m.date);
-  b.SetRenewValue(m.value);
+  b.SetDate(date);
+  b.SetRenewValue(value);
   b.SetExpired(false);
   b.SetOpened(true);
   CCharacterBlock c(r->m_aData);
-  switch (m.currency) {
+  switch (currency) {
     case 0:
-      c.SetStarPoints(static_cast<int32_t>(static_cast<int64_t>(c.StarPoints()) - m.price));
+      c.SetStarPoints(Charged(c.StarPoints(), price));
       break;
     case 1:  // never below zero: the count is unsigned
-      c.SetFullStars(c.FullStars() > m.price ? static_cast<uint16_t>(c.FullStars() - m.price) : 0);
+      c.SetFullStars(c.FullStars() > price ? static_cast<uint16_t>(c.FullStars() - price) : 0);
       break;
     case 2:
-      m_s.account->m_Record.SetCoins(static_cast<int32_t>(static_cast<int64_t>(m_s.account->m_Record.GetCoins()) - m.price));
+      m_s.account->m_Record.SetCoins(Charged(m_s.account->m_Record.GetCoins(), price));
       break;
     default:
       break;
   }
   if (m_s.gui) m_s.gui->ShowMessageW(kStringFixed);
-  Push(CDeferredEventText(2).I(m.character).U(m.serial).U(m.currency).U(m.value).I(m.price).U(m.value2).F(m.date));
+  Push(CDeferredEventText(2).I(character).U(serial).U(currency).U(value).I(price).U(value2).F(date));
 }
 
-void CInventoryHandlers::OnMSG_VORA_DB2B2F2C_FIXITEM_ERROR(const SCharacterTwoValues& m) {
+void CInventoryHandlers::OnMSG_VORA_DB2B2F2C_FIXITEM_ERROR(uint32_t character, uint32_t a, int32_t b) {
   ClearPending(PENDING_FIX);
   if (m_s.gui) m_s.gui->ShowMessageW(kStringFixNeedsMoney);
-  if (!CheckCharacter(m.character, "OnGameFixItemError")) return;
-  Push(CDeferredEventText(3).I(m.character).U(m.a).U(static_cast<uint32_t>(m.b)));
+  if (!CheckCharacter(character, "OnGameFixItemError")) return;
+  Push(CDeferredEventText(3).I(character).U(a).U(static_cast<uint32_t>(b)));
 }
 
-void CInventoryHandlers::OnMSG_VORA_S2X_ITEM_TIMEOUT(const SItemTimeout& m) {
-  SCharacterRecord* r = CheckCharacter(m.character, "OnGameItemTimeout");
+void CInventoryHandlers::OnMSG_VORA_S2X_ITEM_TIMEOUT(uint32_t character, uint32_t serial, uint32_t value) {
+  SCharacterRecord* r = CheckCharacter(character, "OnGameItemTimeout");
   if (!r) return;
-  if (auto it = r->m_mapInventory.find(m.serial); it != r->m_mapInventory.end())
+  if (auto it = r->m_mapInventory.find(serial); it != r->m_mapInventory.end())
     CItemBlock(it->second.m_aBlock).SetExpired(true);
-  Push(CDeferredEventText(22).I(m.character).U(m.serial).U(m.value));
+  Push(CDeferredEventText(22).I(character).U(serial).U(value));
 }
 
 // ---- Using items, levelling up ----
 
-void CInventoryHandlers::OnMSG_VORA_S2C_USEITEM_OK(const SUseItemReply& m) {
+void CInventoryHandlers::OnMSG_VORA_S2C_USEITEM_OK(uint32_t a, uint32_t b) {
   ClearPending(PENDING_USE);
   IGuiStateView* gui = ActiveGui();
   if (!gui) return;
   if (gui->IsStageOpen(GUISLOT_BACKPACK) && gui->Backpack())
-    gui->Backpack()->OnMSG_UseItemOK(m.a, m.b);
+    gui->Backpack()->OnMSG_UseItemOK(a, b);
   else if (gui->IsStageOpen(GUISLOT_ROOM) && gui->Room())
-    gui->Room()->OnMSG_UseItemOK(m.a, m.b);
+    gui->Room()->OnMSG_UseItemOK(a, b);
 }
 
-void CInventoryHandlers::OnMSG_VORA_S2C_USEITEM_ERROR(const SUseItemReply&) {
+void CInventoryHandlers::OnMSG_VORA_S2C_USEITEM_ERROR(uint32_t, uint32_t, uint16_t) {
   ClearPending(PENDING_USE);
   IGuiStateView* gui = ActiveGui();
   if (gui && (gui->IsStageOpen(GUISLOT_BACKPACK) || gui->IsStageOpen(GUISLOT_ROOM))) gui->ClearWaitBits(kGuiWaitBuy);
 }
 
-void CInventoryHandlers::OnMSG_VORA_S2C_USEITEM_TOCHAR_OK(const SUseItemReply& m) {
+void CInventoryHandlers::OnMSG_VORA_S2C_USEITEM_TOCHAR_OK(uint32_t a, uint32_t b, uint32_t c) {
   IGuiStateView* gui = ActiveGui();
   if (!gui) return;
   gui->ClearWaitBits(kGuiWaitItem);
   if (gui->IsStageOpen(GUISLOT_BACKPACK) && gui->Backpack())
-    gui->Backpack()->OnMSG_UseItemToCharOK(m.a, m.b, m.c);
+    gui->Backpack()->OnMSG_UseItemToCharOK(a, b, c);
   else if (gui->IsStageOpen(GUISLOT_ROOM) && gui->Room())
-    gui->Room()->OnMSG_UseItemToCharOK(m.a, m.b, m.c);
+    gui->Room()->OnMSG_UseItemToCharOK(a, b, c);
 }
 
-void CInventoryHandlers::OnMSG_VORA_S2C_USEITEM_TOCHAR_ERROR(const SUseItemReply& m) {
+void CInventoryHandlers::OnMSG_VORA_S2C_USEITEM_TOCHAR_ERROR(uint32_t a, uint32_t b, uint32_t c, uint16_t d) {
   IGuiStateView* gui = ActiveGui();
   if (!gui) return;
   gui->ClearWaitBits(kGuiWaitItem);
   if (gui->IsStageOpen(GUISLOT_BACKPACK) && gui->Backpack())
-    gui->Backpack()->OnMSG_UseItemToCharError(m.a, m.b, m.c, m.d);
+    gui->Backpack()->OnMSG_UseItemToCharError(a, b, c, d);
   else if (gui->IsStageOpen(GUISLOT_ROOM) && gui->Room())
-    gui->Room()->OnMSG_UseItemToCharError(m.a, m.b, m.c, m.d);
+    gui->Room()->OnMSG_UseItemToCharError(a, b, c, d);
 }
 
-void CInventoryHandlers::OnMSG_VORA_S2C_LEVELUP_OK(const SLevelUpReply& m) {
-  Push(CDeferredEventText(20).I(m.a).I(m.b).I(m.c));
+void CInventoryHandlers::OnMSG_VORA_S2C_LEVELUP_OK(uint32_t a, int16_t b, uint16_t c) {
+  Push(CDeferredEventText(20).I(a).I(b).I(c));
 }
 
-void CInventoryHandlers::OnMSG_VORA_S2C_LEVELUP_ERROR(const SLevelUpReply& m) {
-  Push(CDeferredEventText(21).I(m.a).I(m.b));
+void CInventoryHandlers::OnMSG_VORA_S2C_LEVELUP_ERROR(uint32_t a, int16_t b) {
+  Push(CDeferredEventText(21).I(a).I(b));
 }
 
 // ---- Mail items and sets ----
 
-void CInventoryHandlers::OnMSG_VORA_DB2B2F2C_RECVITEM_OK(const SRecvItemOK& m) {
+void CInventoryHandlers::OnMSG_VORA_DB2B2F2C_RECVITEM_OK(uint32_t mail, const SItemPayload& item) {
   SCharacterRecord* r = m_s.account ? m_s.account->GetCurCharacter() : nullptr;
   if (!r) {
     BREL_Print("No character in this account, from OnRecvItemOK.CharID is %d\n", -1);
-  } else if (CheckItemKind(static_cast<uint32_t>(r->GetCharacterId()), m.item.block, "OnRecvItemOK")) {
-    AddItem(*r, MakeItem(m.item));
+  } else if (CheckItemKind(static_cast<uint32_t>(r->GetCharacterId()), item.block, "OnRecvItemOK")) {
+    AddItem(*r, MakeItem(item));
   }
   if (m_s.gui && m_s.gui->Mailbox())
-    m_s.gui->Mailbox()->RecvItem(m.mail, m.item.block.data(), m.item.values.data(), m.item.values.size());
+    m_s.gui->Mailbox()->RecvItem(mail, item.block.data(), item.values.data(), item.values.size());
 }
 
 void CInventoryHandlers::OnMSG_VORA_S2C_SEPARATE_SETITEM_OK(const SSeparateSetItemOK& m) {
@@ -595,16 +608,9 @@ void CInventoryHandlers::OnCharacterItemListEnd(uint32_t character) {
   if (m_s.gui && m_s.gui->Character()) m_s.gui->Character()->OnGameAddCharItemObjectEnd(character);
 }
 
-void CInventoryHandlers::OnCharacterItemList(const SCharacterItemList& list) {
-  OnCharacterItemListBegin(list.character);
-  if (list.present)
-    for (const SItemPayload& item : list.items) OnCharacterItem(list.character, item);
-  OnCharacterItemListEnd(list.character);
-}
-
-void CInventoryHandlers::OnMSG_BREL_B2F2C_SHOPLIST(const SShopList& m) {
+void CInventoryHandlers::OnMSG_BREL_B2F2C_SHOPLIST(const std::vector<uint16_t>& shops) {
   if (!m_s.sender) return;
-  for (uint16_t shop : m.shops) m_s.sender->SendGetShopInfo(shop);
+  for (uint16_t shop : shops) m_s.sender->SendGetShopInfo(shop);
 }
 
 void CInventoryHandlers::OnShopInfo(const SShopRecord& shop) {
@@ -629,10 +635,10 @@ void CInventoryHandlers::OnShopInfo(const SShopRecord& shop) {
 
 // ---- Money ----
 
-void CInventoryHandlers::OnMSG_VORA_S2S_STARPOINT_UPDATE(const SStarPointUpdate& m) {
-  if (SCharacterRecord* r = FindCharacter(m.character)) {
+void CInventoryHandlers::OnMSG_VORA_S2S_STARPOINT_UPDATE(uint32_t character, int32_t change) {
+  if (SCharacterRecord* r = FindCharacter(character)) {
     CCharacterBlock c(r->m_aData);
-    int64_t points = static_cast<int64_t>(c.StarPoints()) + m.change;
+    int64_t points = static_cast<int64_t>(c.StarPoints()) + change;
     if (points < 0) points = 0;
     uint16_t empty = c.EmptyStars();
     uint16_t full = c.FullStars();
@@ -667,6 +673,6 @@ void CInventoryHandlers::OnMSG_VORA_S2C_MONEY(int32_t amount) {
   m_s.chat->AddMessage(0, u"", text.c_str(), 0, 7, 0);
 }
 
-void CInventoryHandlers::OnMSG_VORA_S2C_SELF_BALANCE(const SSelfBalance& m) {
-  if (m_s.gui && m_s.gui->Menu()) m_s.gui->Menu()->OnMSG_SelfBalance(m.a, m.b, m.c);
+void CInventoryHandlers::OnMSG_VORA_S2C_SELF_BALANCE(uint32_t a, uint32_t b, uint32_t c) {
+  if (m_s.gui && m_s.gui->Menu()) m_s.gui->Menu()->OnMSG_SelfBalance(a, b, c);
 }

@@ -57,46 +57,50 @@ class CInventoryHandlers {
 
   explicit CInventoryHandlers(const SInventoryServices& services);
 
-  void OnMSG_VORA_DB2B2F2C_BUYITEM_OK(const SBuyItemOK& m);
-  void OnMSG_VORA_DB2B2F2C_BUYITEM_ERROR(const SCharacterTwoValues& m);
-  void OnMSG_VORA_DB2B2F2C_SELLITEM_OK(const SCharacterSerial& m);
-  void OnMSG_VORA_DB2B2F2C_SELLITEM_ERROR(const SCharacterTwoValues& m);
-  void OnMSG_VORA_DB2B2F2C_DROPITEM_OK(const SCharacterSerial& m);
-  void OnMSG_VORA_DB2B2F2C_DROPITEM_ERROR(const SCharacterTwoValues& m);
-  void OnMSG_VORA_S2C_EQUIP_OK(const SEquipReply& m);
-  void OnMSG_VORA_S2C_EQUIP_ERROR(const SEquipReply& m);
-  void OnMSG_VORA_S2C_UNLOAD_OK(const SUnloadOK& m);
-  void OnMSG_VORA_S2C_UNLOAD_ERROR(const SUnloadError& m);
-  void OnMSG_VORA_S2C_OPENPACKAGE_OK(const SCharacterSerial& m);
-  void OnMSG_VORA_S2C_OPENPACKAGE_ERROR(const SCharacterSerial& m);
-  void OnMSG_VORA_S2C_MOVEITEM_UPDATE(const SMoveUpdate& m);
-  void OnMSG_VORA_S2C_MOVEITEM_ERROR(const SMoveError& m);
-  void OnMSG_VORA_S2C_SEPARATE_ITEM_OK(const SSeparateItemOK& m);
-  void OnMSG_VORA_S2C_SEPARATE_ITEM_ERROR(const SSeparateItemError& m);
-  void OnMSG_VORA_S2C_STACKUP_ITEM_OK(const SStackUpItemOK& m);
-  void OnMSG_VORA_S2C_STACKUP_ITEM_ERROR(const SCharacterTwoValues& m);
-  void OnMSG_VORA_DB2B2F2C_FIXITEM_OK(const SFixItemOK& m);
-  void OnMSG_VORA_DB2B2F2C_FIXITEM_ERROR(const SCharacterTwoValues& m);
-  void OnMSG_VORA_S2X_ITEM_TIMEOUT(const SItemTimeout& m);
-  void OnMSG_VORA_S2C_USEITEM_OK(const SUseItemReply& m);
-  void OnMSG_VORA_S2C_USEITEM_ERROR(const SUseItemReply& m);
-  void OnMSG_VORA_S2C_USEITEM_TOCHAR_OK(const SUseItemReply& m);
-  void OnMSG_VORA_S2C_USEITEM_TOCHAR_ERROR(const SUseItemReply& m);
-  void OnMSG_VORA_S2C_LEVELUP_OK(const SLevelUpReply& m);
-  void OnMSG_VORA_S2C_LEVELUP_ERROR(const SLevelUpReply& m);
-  void OnMSG_VORA_DB2B2F2C_RECVITEM_OK(const SRecvItemOK& m);
+  void OnMSG_VORA_DB2B2F2C_BUYITEM_OK(uint32_t character, int8_t currency, uint16_t b, uint16_t c, uint32_t balance,
+                                      const SItemPayload& item);
+  void OnMSG_VORA_DB2B2F2C_BUYITEM_ERROR(uint32_t character, uint32_t a, int32_t b);
+  void OnMSG_VORA_DB2B2F2C_SELLITEM_OK(uint32_t character, uint32_t serial);
+  void OnMSG_VORA_DB2B2F2C_SELLITEM_ERROR(uint32_t character, uint32_t a, int32_t b);
+  void OnMSG_VORA_DB2B2F2C_DROPITEM_OK(uint32_t character, uint32_t serial);
+  void OnMSG_VORA_DB2B2F2C_DROPITEM_ERROR(uint32_t character, uint32_t a, int32_t b);
+  void OnMSG_VORA_S2C_EQUIP_OK(uint32_t character, uint16_t position, uint32_t serial);
+  void OnMSG_VORA_S2C_EQUIP_ERROR(uint32_t character, uint16_t position, uint32_t serial);
+  void OnMSG_VORA_S2C_UNLOAD_OK(uint32_t character, uint16_t newPosition, uint16_t oldPosition, uint32_t serial);
+  void OnMSG_VORA_S2C_UNLOAD_ERROR(uint32_t character, uint16_t position);
+  void OnMSG_VORA_S2C_OPENPACKAGE_OK(uint32_t character, uint32_t serial);
+  void OnMSG_VORA_S2C_OPENPACKAGE_ERROR(uint32_t character, uint32_t serial);
+  void OnMSG_VORA_S2C_MOVEITEM_UPDATE(uint32_t character, uint16_t positionA, uint32_t serialA, uint16_t positionB,
+                                      uint32_t serialB);
+  void OnMSG_VORA_S2C_MOVEITEM_ERROR(uint32_t character, uint16_t position, int16_t serial);
+  void OnMSG_VORA_S2C_SEPARATE_ITEM_OK(uint32_t character, uint32_t source, uint16_t remaining,
+                                       const SItemPayload& item);
+  void OnMSG_VORA_S2C_SEPARATE_ITEM_ERROR(uint32_t character, uint32_t serial, uint16_t count, uint16_t value);
+  void OnMSG_VORA_S2C_STACKUP_ITEM_OK(uint32_t character, uint32_t source, uint16_t sourceCount, uint32_t target,
+                                      uint16_t targetCount);
+  void OnMSG_VORA_S2C_STACKUP_ITEM_ERROR(uint32_t character, uint32_t a, int32_t b);
+  void OnMSG_VORA_DB2B2F2C_FIXITEM_OK(uint32_t character, uint32_t serial, uint8_t currency, uint16_t value,
+                                      uint16_t price, uint32_t value2, double date);
+  void OnMSG_VORA_DB2B2F2C_FIXITEM_ERROR(uint32_t character, uint32_t a, int32_t b);
+  void OnMSG_VORA_S2X_ITEM_TIMEOUT(uint32_t character, uint32_t serial, uint32_t value);
+  void OnMSG_VORA_S2C_USEITEM_OK(uint32_t a, uint32_t b);
+  void OnMSG_VORA_S2C_USEITEM_ERROR(uint32_t a, uint32_t b, uint16_t c);
+  void OnMSG_VORA_S2C_USEITEM_TOCHAR_OK(uint32_t a, uint32_t b, uint32_t c);
+  void OnMSG_VORA_S2C_USEITEM_TOCHAR_ERROR(uint32_t a, uint32_t b, uint32_t c, uint16_t d);
+  void OnMSG_VORA_S2C_LEVELUP_OK(uint32_t a, int16_t b, uint16_t c);
+  void OnMSG_VORA_S2C_LEVELUP_ERROR(uint32_t a, int16_t b);
+  void OnMSG_VORA_DB2B2F2C_RECVITEM_OK(uint32_t mail, const SItemPayload& item);
   void OnMSG_VORA_S2C_SEPARATE_SETITEM_OK(const SSeparateSetItemOK& m);
   void OnMSG_VORA_S2C_COMBINE_SETITEM_OK(const SCombineSetItemOK& m);
   void OnCharacterItemListBegin(uint32_t character);
   void OnCharacterItem(uint32_t character, const SItemPayload& item);
   void OnCharacterItemListEnd(uint32_t character);
-  void OnCharacterItemList(const SCharacterItemList& list);  // all three in order
-  void OnMSG_BREL_B2F2C_SHOPLIST(const SShopList& m);
+  void OnMSG_BREL_B2F2C_SHOPLIST(const std::vector<uint16_t>& shops);
   void OnShopInfo(const SShopRecord& shop);
-  void OnMSG_VORA_S2S_STARPOINT_UPDATE(const SStarPointUpdate& m);
+  void OnMSG_VORA_S2S_STARPOINT_UPDATE(uint32_t character, int32_t change);
   void OnMSG_VORA_STSC_COMMON_ERROR(uint32_t code);
   void OnMSG_VORA_S2C_MONEY(int32_t amount);
-  void OnMSG_VORA_S2C_SELF_BALANCE(const SSelfBalance& m);
+  void OnMSG_VORA_S2C_SELF_BALANCE(uint32_t a, uint32_t b, uint32_t c);
 
   // The account record whose character id is `id`, null when none is.
   SCharacterRecord* FindCharacter(uint32_t id) const;

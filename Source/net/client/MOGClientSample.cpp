@@ -399,23 +399,28 @@ bool MOGClientSample::ApplyPlayerUpdate(uint16_t id, const uint8_t* body, uint32
 
 void MOGClientSample::OnMSG_BREL_DB2X_CHARACTERITEMLIST(uint32_t characterId, uint32_t count, CNetBytes items,
                                                         uint32_t present) {
-  OnCharacterItemListBegin(characterId);
+  // The whole list is read before the character's items are replaced: a
+  // list cut short (or a count the body cannot hold) is dropped and the
+  // items the client has stay, instead of being cleared for a part.
+  std::vector<SInventoryItem> list;
   if (present) {
     CNetBodyReader r(items, "BREL_DB2X_CHARACTERITEMLIST");
+    if (!r.CheckCount(0, count, SInventoryItem::kBlockSize)) return;
+    list.reserve(count);
     uint32_t pos = 0;
     for (uint32_t i = 0; i < count; ++i) {
       CNetBytes block;
       uint8_t attributeCount = 0;
-      if (!r.BytesAt(pos, SInventoryItem::kBlockSize, block) || !r.ReadAt(pos + 137, attributeCount)) break;
+      if (!r.BytesAt(pos, SInventoryItem::kBlockSize, block) || !r.ReadAt(pos + 137, attributeCount)) return;
       uint16_t attributes[255];
-      bool ok = true;
-      for (uint32_t a = 0; a < attributeCount && ok; ++a)
-        ok = r.ReadAt(pos + SInventoryItem::kBlockSize + 2 * a, attributes[a]);
-      if (!ok) break;  // logged by the reader; the items before it stand
-      OnCharacterItem(characterId, SInventoryItem(block.data, attributes, attributeCount));
+      for (uint32_t a = 0; a < attributeCount; ++a)
+        if (!r.ReadAt(pos + SInventoryItem::kBlockSize + 2 * a, attributes[a])) return;  // logged by the reader
+      list.emplace_back(block.data, attributes, attributeCount);
       pos += SInventoryItem::kBlockSize + 2u * attributeCount;
     }
   }
+  OnCharacterItemListBegin(characterId);
+  for (const SInventoryItem& item : list) OnCharacterItem(characterId, item);
   OnCharacterItemListEnd(characterId);
 }
 

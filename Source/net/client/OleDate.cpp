@@ -1,6 +1,7 @@
 #include "net/client/OleDate.h"
 
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 
 namespace {
@@ -99,4 +100,12 @@ double OleDate::NowLocal() {
   c.second = local.tm_sec > 59 ? 59 : local.tm_sec;  // a leap second
   double d = 0.0;
   return FromCalendar(c, d) ? d : FromUnixSeconds(static_cast<int64_t>(now));
+}
+
+std::string OleDate::FormatDateTime(double date) {
+  SOleCalendar c;
+  if (!ToCalendar(date, c)) return "0-0-0 0:0:0";
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%d-%d-%d %d:%d:%d", c.year, c.month, c.day, c.hour, c.minute, c.second);
+  return buf;
 }

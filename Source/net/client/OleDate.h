@@ -5,6 +5,7 @@
 // counts days backwards but the fraction still runs forwards, so -1.25 is
 // 1899-12-29 06:00, not 1899-12-28 18:00.
 #include <cstdint>
+#include <string>
 
 struct SOleCalendar {
   int32_t year = 1899;
@@ -31,4 +32,8 @@ class OleDate {
   static double FromUnixSeconds(int64_t seconds);
   // The current local time.
   static double NowLocal();
+  // A date as the club command list shows it: "%d-%d-%d %d:%d:%d" (year,
+  // month, day, hour, minute, second); "0-0-0 0:0:0" for a value that is no
+  // date.
+  static std::string FormatDateTime(double date);
 };

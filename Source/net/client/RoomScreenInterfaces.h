@@ -4,10 +4,9 @@
 // single-player room, the loading state, the running game mode and the
 // lockstep pieces a match start and end touch (the communication manager,
 // the in-match session's channels, the game system's frame-rate control and
-// the render-rate target). Screens and states implement these; the
-// recording implementations (RoomScreenInterfacesRecording.h) stand in for
-// tests and until the real ones exist. A pointer handed out is null when the
-// object does not exist.
+// the render-rate target). Screens and states implement these; until they
+// are built the program's views (GameClientScreens.h) hand out none. A
+// pointer handed out is null when the object does not exist.
 //
 // Arguments are the decoded message fields, passed on unchanged; records and
 // byte views live until the call returns.
@@ -164,6 +163,6 @@ class IMatchStartTargets {
   virtual void FileVersion(unsigned (&parts)[4]) = 0;
   virtual void SetWindowTitle(const std::u16string& title) = 0;
   // A message box with the error icon, then the process ends with exitCode;
-  // does not return in the game (a recording stand-in returns).
+  // does not return in the game (a test's stand-in returns).
   virtual void FatalError(int textId, int captionId, int exitCode) = 0;
 };

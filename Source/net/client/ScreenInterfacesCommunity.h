@@ -1,8 +1,9 @@
 #pragma once
 // What the chat, notice, friend, mail and club handlers call on the
 // community screens, the mouse cursor's notice bar and its ticker. The
-// screens implement these; the recording implementation stands in until
-// they exist. Arguments are passed on as the messages carry them.
+// screens implement these; until one is built the program's GUI view
+// (GameClientScreens.h) hands out none. Arguments are passed on as the
+// messages carry them.
 #include <cstdint>
 #include <string>
 

@@ -390,34 +390,35 @@ bool CMatchComm::SanitizeEntry(SFrameEntry& e) const {
     e.length = 0;
     return true;
   }
-  uint8_t kept[kEntryDataMax];
-  uint32_t pos = 4;
-  uint32_t keptCount = 0;
-  bool removed = false;
+  // Checked first: a sound entry (the usual case) is left as it is.
   uint8_t channel = 0, size = 0;
   const uint8_t* bytes = nullptr;
+  bool removing = false;
   for (uint32_t i = 0; i < list.Count(); ++i) {
     if (!list.Next(channel, size, bytes)) {  // runs past the entry
       e.length = 0;
       return true;
     }
-    if (size == 0 || !IsChannel(channel)) {
-      removed = true;
-      continue;
-    }
-    kept[pos] = channel;
-    kept[pos + 1] = size;
-    std::memcpy(kept + pos + 2, bytes, size);
-    pos += 2u + size;
-    ++keptCount;
+    removing = removing || size == 0 || !IsChannel(channel);
   }
-  if (!removed) return false;
-  if (keptCount == 0) {
+  if (!removing) return false;
+  // Rebuilt in place: kept commands only move towards the front.
+  list.Open(e.data, e.length);
+  uint32_t pos = 4;
+  uint32_t kept = 0;
+  while (list.Next(channel, size, bytes)) {
+    if (size == 0 || !IsChannel(channel)) continue;
+    e.data[pos] = channel;
+    e.data[pos + 1] = size;
+    std::memmove(e.data + pos + 2, bytes, size);
+    pos += 2u + size;
+    ++kept;
+  }
+  if (kept == 0) {
     e.length = 0;
     return true;
   }
-  yb::StoreLE<uint32_t>(kept, keptCount);
-  std::memcpy(e.data, kept, pos);
+  yb::StoreLE<uint32_t>(e.data, kept);
   e.length = static_cast<uint8_t>(pos);
   return true;
 }

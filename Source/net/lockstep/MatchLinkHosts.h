@@ -56,6 +56,12 @@ class CMatchCommClientHost : public IMatchCommHost {
   // Rule category 6: the local room slot; otherwise the local seat (both
   // from the game-level client; 0 with only a base client).
   uint32_t GetLocalIndex(uint32_t ruleCategory) override;
+  // A lost player was dropped (the match plays on without it); the game may
+  // end the match here.
+  std::function<void(uint32_t slot, uint32_t fromFrame)> onPlayerLost;
+  void OnPlayerLost(uint32_t slot, uint32_t fromFrame) override {
+    if (onPlayerLost) onPlayerLost(slot, fromFrame);
+  }
 
  private:
   MOGClient* m_pClient;

@@ -16,6 +16,15 @@ constexpr uint32_t kRelayHeader = 12;
 constexpr uint32_t kUdpHeader = 4;
 constexpr uint32_t kPeerListEntry = 44;
 constexpr uint32_t kPingBody = 24;
+// The deflate stream is sized for match packets (at most 1 KiB): a 1 KiB
+// window and memory level 4, a 2 K-entry hash whose clearing is all a
+// per-packet reset costs (the default 32 K entries made that clearing the
+// largest cost of a match frame) and a symbol buffer that keeps such a
+// packet in one block. Each packet is still one whole zlib stream at the
+// default level, which any inflate (the peers' uncompress) reads; larger
+// data is still compressed, only less tightly.
+constexpr int kDeflateWindowBits = 10;
+constexpr int kDeflateMemLevel = 4;
 
 // A 16-byte address text to a socket address: dotted form only, so a text
 // from the server never triggers a name lookup; anything else is 0.0.0.0.
@@ -56,7 +65,8 @@ struct CPeerRoutes::ZStreams {
 
 CPeerRoutes::CPeerRoutes(IPeerRouteHost* host)
     : m_host(host), m_compressed(kRelayHeader + kBufferSize), m_inflated(kBufferSize), m_z(new ZStreams) {
-  m_z->deflateReady = deflateInit(&m_z->deflater, Z_DEFAULT_COMPRESSION) == Z_OK;
+  m_z->deflateReady = deflateInit2(&m_z->deflater, Z_DEFAULT_COMPRESSION, Z_DEFLATED, kDeflateWindowBits,
+                                   kDeflateMemLevel, Z_DEFAULT_STRATEGY) == Z_OK;
   m_z->inflateReady = inflateInit(&m_z->inflater) == Z_OK;
 }
 

@@ -121,8 +121,9 @@ class CPeerRoutes {
   uint32_t m_compressedLength = 0;
   std::vector<uint8_t> m_inflated;
   uint32_t m_dropped = 0;
-  // One deflate and one inflate stream, reset per packet: the same bytes
-  // as zlib's one-shot calls without their allocations every frame.
+  // One deflate and one inflate stream, reset per packet: each packet is a
+  // whole zlib stream as the one-shot calls make, without their allocations
+  // every frame; the deflate side is sized for small packets.
   struct ZStreams;
   std::unique_ptr<ZStreams> m_z;
 };

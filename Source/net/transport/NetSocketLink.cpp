@@ -7,14 +7,15 @@
 
 // ---- CNetSocketLink ----
 
-CNetSocketLink::CNetSocketLink(const CSockAddr& server, CSocketManager* manager) : CNetTcpSocket(server, manager) {
+CNetSocketLink::CNetSocketLink(const CSockAddr& server, CSocketManager* manager)
+    : CNetTcpSocket(server, manager), maxReceive_(kNetMaxReceivePackageSize) {
   queuedLengths_.reserve(32);
   CNetLinkRegistry::Instance().Add(this);
 }
 
 CNetSocketLink::CNetSocketLink(CSocketContext* accepted, const CSockAddr& peer, const CSockAddr& local,
                                CSocketManager* manager)
-    : CNetTcpSocket(accepted, peer, local, manager) {
+    : CNetTcpSocket(accepted, peer, local, manager), maxReceive_(kNetMaxPackageSize) {
   queuedLengths_.reserve(32);
   CNetLinkRegistry::Instance().Add(this);
 }
@@ -105,7 +106,7 @@ bool CNetSocketLink::OnReceive(CNetBufferCursor& cursor) {
     const uint32_t size = yb::LoadLE<uint32_t>(cursor.At());
     // A size no package can have is refused at once: the buffer never grows
     // to what a sender announces.
-    if (size < kNetPackageOverhead || size > kNetMaxReceivePackageSize) {
+    if (size < kNetPackageOverhead || size > maxReceive_) {
       Refuse(RESULT_MODIFY);
       return false;
     }

@@ -14,9 +14,11 @@
 
 class CNetSocketLink : public CNetTcpSocket {
  public:
-  // Client: connects to the server address.
+  // Client: connects to the server address. Accepts packages up to
+  // kNetMaxReceivePackageSize (a server batches whole messages).
   explicit CNetSocketLink(const CSockAddr& server, CSocketManager* manager = nullptr);
-  // Server: adopts an accepted connection.
+  // Server: adopts an accepted connection. Accepts packages up to
+  // kNetMaxPackageSize, all that a client builds.
   CNetSocketLink(CSocketContext* accepted, const CSockAddr& peer, const CSockAddr& local, CSocketManager* manager);
   ~CNetSocketLink() override;
 
@@ -52,6 +54,7 @@ class CNetSocketLink : public CNetTcpSocket {
   std::vector<uint32_t> queuedLengths_;  // message boundaries in the queue
   bool restartPending_ = false;
   bool closed_ = false;
+  uint32_t maxReceive_;
 };
 
 class CNetUdpLink : public CNetUdpSocket {

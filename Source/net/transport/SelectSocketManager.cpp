@@ -223,10 +223,8 @@ bool CSelectSocketManager::Send(CSocketContext* ctx, const uint8_t* bytes, uint3
   if (!IsOpen(ctx)) return false;
   CNetBuffer& out = ctx->outgoing;
   const uint64_t need = uint64_t{out.Size()} + count;
-  if (need > kMaxOutgoing) {
-    out.Clear();
+  if (BreakWhenOverfull(ctx, need)) {
     holding_.erase(std::remove(holding_.begin(), holding_.end(), ctx), holding_.end());
-    AddTcpError(ctx, kNetErrBroken, "The peer does not read: its send buffer is full.");
     return false;
   }
   if (out.Capacity() == 0) out.GrowTo(kInlineOutgoing);

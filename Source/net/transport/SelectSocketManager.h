@@ -13,10 +13,6 @@ class CSelectSocketManager : public CSocketManagerCore {
  public:
   static constexpr size_t kPoolSize = 3000;
   static constexpr uint32_t kInlineOutgoing = 1024;
-  // The most a socket may hold unsent. A peer that stops reading fills it;
-  // the send that would go beyond breaks the link (a broken-link record)
-  // instead of growing the buffer without bound.
-  static constexpr uint32_t kMaxOutgoing = 4u << 20;
 
   CSelectSocketManager();
   ~CSelectSocketManager() override;

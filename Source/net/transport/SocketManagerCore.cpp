@@ -59,6 +59,13 @@ bool CSocketManagerCore::MakeErrorRecord(CSocketContext* ctx, int code, const st
   return true;
 }
 
+bool CSocketManagerCore::BreakWhenOverfull(CSocketContext* ctx, uint64_t need) {
+  if (need <= kMaxOutgoing) return false;
+  ctx->outgoing.Clear();
+  AddTcpError(ctx, kNetErrBroken, "The peer does not read: its send buffer is full.");
+  return true;
+}
+
 void CSocketManagerCore::AddTcpError(CSocketContext* ctx, int code, const std::string& text) {
   SNetErrorRecord r;
   if (!MakeErrorRecord(ctx, code, text, r)) return;

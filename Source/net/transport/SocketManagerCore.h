@@ -41,6 +41,10 @@ class CSocketManagerCore : public CSocketManager {
   // A connection attempt that has not finished after this long fails with
   // 10060 (the system's wait had no bound).
   static constexpr int kConnectTimeoutMs = 30000;
+  // The most a server-mode socket holds unsent. A peer that stops reading
+  // fills it; the send that would go beyond breaks the link (a broken-link
+  // record, the held bytes let go) instead of growing without bound.
+  static constexpr uint32_t kMaxOutgoing = 4u << 20;
 
  protected:
   explicit CSocketManagerCore(size_t recordLimit = 0, bool newestFirst = false);
@@ -65,6 +69,9 @@ class CSocketManagerCore : public CSocketManager {
   // Error records: one per socket at most; without a context always made.
   void AddTcpError(CSocketContext* ctx, int code, const std::string& text);
   void AddUdpError(CSocketContext* ctx, int code, const std::string& text);
+  // True, after breaking the link, when holding `need` unsent bytes would
+  // pass kMaxOutgoing.
+  bool BreakWhenOverfull(CSocketContext* ctx, uint64_t need);
   // The socket-creation steps of both kinds; the context is already made.
   bool OpenTcp(CSocketContext* ctx, CNetSocket* owner);
   bool OpenUdp(CSocketContext* ctx, CNetSocket* owner);

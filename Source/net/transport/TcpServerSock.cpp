@@ -155,7 +155,8 @@ bool TcpServerSock::Send(CSocketContext* ctx, const uint8_t* bytes, uint32_t cou
   if (taken) *taken = 0;
   if (!IsOpen(ctx)) return false;
   if (ctx->slots[kSend]) {
-    // One send in flight: these bytes follow it.
+    // One send in flight: these bytes follow it, within the cap.
+    if (BreakWhenOverfull(ctx, uint64_t{ctx->inFlight.Size()} + ctx->outgoing.Size() + count)) return false;
     ctx->outgoing.Append(bytes, count);
     if (taken) *taken = count;
     return true;

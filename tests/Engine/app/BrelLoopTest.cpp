@@ -65,6 +65,40 @@ TEST(BrelMailbox, HoldsMoreThanThreeThousandFrames) {
   EXPECT_EQ(n, 3001);
 }
 
+TEST(BrelMailbox, ThePeekedEventStaysPutWhileManyMorePostAndOrderHolds) {
+  // The queue keeps its events in fixed blocks and reuses emptied ones:
+  // several blocks' worth, drained and refilled, come back in order, and a
+  // peeked event is not moved by posts behind it.
+  TestApp app;
+  int box = BREL_ApplyEventMailbox(2);
+  intptr_t next = 0, expected = 0;
+  for (int round = 0; round < 3; ++round) {
+    for (int i = 0; i < 1000; ++i)
+      ASSERT_TRUE(BREL_PostUserEventToMailboxS(box, 2, 26, 0, reinterpret_cast<void*>(next++), nullptr));
+    BREL_UEvent* front = BREL_PeekMailboxEvent(box);
+    ASSERT_NE(front, nullptr);
+    const BREL_UEvent copy = *front;
+    for (int i = 0; i < 700; ++i)
+      ASSERT_TRUE(BREL_PostUserEventToMailboxS(box, 2, 26, 0, reinterpret_cast<void*>(next++), nullptr));
+    EXPECT_EQ(BREL_PeekMailboxEvent(box), front);
+    EXPECT_EQ(front->ptr1, copy.ptr1);
+    // Leave 300 waiting into the next round.
+    const int drain = BREL_GetMailboxEventCount(box) - 300;
+    for (int i = 0; i < drain; ++i) {
+      BREL_UEvent* e = BREL_PeekMailboxEvent(box);
+      ASSERT_NE(e, nullptr);
+      ASSERT_EQ(e->ptr1, reinterpret_cast<void*>(expected++));
+      ASSERT_TRUE(BREL_DelMailboxEvent(box));
+    }
+    EXPECT_EQ(BREL_GetMailboxEventCount(box), 300);
+  }
+  while (BREL_UEvent* e = BREL_PeekMailboxEvent(box)) {
+    ASSERT_EQ(e->ptr1, reinterpret_cast<void*>(expected++));
+    BREL_DelMailboxEvent(box);
+  }
+  EXPECT_EQ(expected, next);
+}
+
 TEST(BrelLoop, ManualClockRunsExactlyNFramesAtTheRenderRate) {
   struct Case {
     float renderRate;
@@ -102,6 +136,18 @@ TEST(BrelLoop, AverageGameRateFollowsTheGameFramesRun) {
   app.gameFramesPerRender = 0;
   app.RunFrames(31);  // a second without game frames: the window empties
   EXPECT_EQ(BREL_GetAveFrmPerSec(), 30.0f);
+  // Many seconds at a rate whose second holds more frames than the meter
+  // first had room for, then a slower rate: the window follows each.
+  BREL_SetRenderFrmPerSec(250);
+  app.gameFramesPerRender = 3;
+  app.RunFrames(250 * 4);
+  EXPECT_NEAR(BREL_GetAveRenderFrmPerSec(), 250.0f, 0.5f);
+  EXPECT_NEAR(BREL_GetAveFrmPerSec(), 750.0f, 1.5f);
+  BREL_SetRenderFrmPerSec(40);
+  app.gameFramesPerRender = 1;
+  app.RunFrames(40 * 3);
+  EXPECT_NEAR(BREL_GetAveRenderFrmPerSec(), 40.0f, 0.05f);
+  EXPECT_NEAR(BREL_GetAveFrmPerSec(), 40.0f, 0.05f);
 }
 
 TEST(BrelLoop, WithoutRenderFrameControlTheClockStands) {

@@ -71,6 +71,27 @@ TEST(BrelTask, PriorityDelayAndInterval) {
   EXPECT_EQ(everyThird.runs, 3);  // frames 1, 4, 7
 }
 
+TEST(BrelTask, AGameFrameRunInsideATaskLeavesTheOuterPassWhole) {
+  // A task may run a game frame itself (a replay stepping ahead): the inner
+  // pass must not disturb the list the outer pass is walking.
+  TestApp app;
+  std::vector<std::string> trace;
+  CountingTask stepper(&trace, "stepper"), a(&trace, "a"), b(&trace, "b");
+  bool nested = false;
+  stepper.onRun = [&] {
+    if (nested) return;
+    nested = true;
+    app.BREL_CApp::FrameRoutine();
+    nested = false;
+  };
+  BREL_ScheduleTaskS(BREL_TASK_FRAME, &stepper, 0, 0, 1, nullptr);
+  BREL_ScheduleTaskS(BREL_TASK_FRAME, &a, 1, 0, 1, nullptr);
+  BREL_ScheduleTaskS(BREL_TASK_FRAME, &b, 2, 0, 1, nullptr);
+  app.RunFrames(1);
+  std::vector<std::string> runs(trace.begin() + 3, trace.end());  // after the three inits
+  EXPECT_EQ(runs, (std::vector<std::string>{"stepper.run", "stepper.run", "a.run", "b.run", "a.run", "b.run"}));
+}
+
 TEST(BrelTask, TimeTasksFollowDelayLifetimeAndInterval) {
   struct Case {
     int a, b, c;

@@ -126,3 +126,29 @@ TEST_F(GuiTest, ChildrenCannotFormCycles) {
   a.AddChild(a);
   EXPECT_EQ(a.GetChildCount(), 1u);
 }
+
+TEST_F(GuiTest, DrawListOrdersByLayerThenTreeOrderAndFollowsEachChange) {
+  BRELGUIX::SetBrelGLLayerForRenderGrpEx(0, 820);
+  BRELGUIX::SetBrelGLLayerForRenderGrpEx(1, 830);
+  CWidget p = Make("DefaultWindow", "p", root, 0, 0, 1, 1);
+  CWidget p1 = Make("DefaultWindow", "p1", p, 0, 0, 1, 1);
+  CWidget q = Make("DefaultWindow", "q", root, 0, 0, 1, 1);
+  CWidget q1 = Make("DefaultWindow", "q1", q, 0, 0, 1, 1);
+  CWidget q2 = Make("DefaultWindow", "q2", q, 0, 0, 1, 1);
+  p.SetRenderGroup(1);  // p and p1 above everything of group 0
+  auto names = [] {
+    std::vector<std::string> out;
+    for (const auto* w : BRELGUI::CGuiSystem::Get().CollectDrawList())
+      if (w->GetName().size() <= 2) out.push_back(w->GetName());
+    return out;
+  };
+  EXPECT_EQ(names(), (std::vector<std::string>{"q", "q1", "q2", "p", "p1"}));
+  // The list is built afresh each time, in the same kept storage.
+  q.SetVisible(false);
+  EXPECT_EQ(names(), (std::vector<std::string>{"p", "p1"}));
+  q.SetVisible(true);
+  p.SetRenderGroup(0);
+  EXPECT_EQ(names(), (std::vector<std::string>{"p", "p1", "q", "q1", "q2"}));
+  BRELGUI::CGuiSystem::Get().Render();
+  EXPECT_GE(BRELGUI::CGuiSystem::Get().GetRenderedCount(), 5u);
+}

@@ -6,35 +6,11 @@
 
 #include "Engine/scene/BrelMath.h"
 #include "game/MatchWorld.h"
+#include "StandInFigure.h"
 
 namespace {
 
-class Figure : public IMatchActor, public IMatchActorView {
- public:
-  Figure(EMatchActorKind kind, int32_t id, int32_t team, BrelVec3 at, std::string name = {}, int32_t record = -1)
-      : m_kind(kind), m_id(id), m_team(team), m_at(at), m_name(std::move(name)), m_record(record) {}
-  EMatchActorKind Kind() const override { return m_kind; }
-  int32_t Id() const override { return m_id; }
-  int32_t Team() const override { return m_team; }
-  void Step(CMatchWorld&) override {}
-  void SaveState(CStateWriter&) const override {}
-  bool RestoreState(CStateReader&) override { return true; }
-  void Describe(std::string&) const override {}
-  BrelVec3 GetPosition() const override { return m_at; }
-  float GetYaw() const override { return m_yaw; }
-  std::string GetActorName() const override { return m_name; }
-  int32_t GetRecordId() const override { return m_record; }
-  int32_t GetHolderId() const override { return holder; }
-  int32_t holder = -1;
-  float m_yaw = 0.0f;
-
- private:
-  EMatchActorKind m_kind;
-  int32_t m_id, m_team;
-  BrelVec3 m_at;
-  std::string m_name;
-  int32_t m_record;
-};
+using Figure = StandInFigure;
 
 class Crowd : public IMatchActor, public IMatchActorGroup {
  public:
@@ -205,7 +181,7 @@ TEST_F(ItemTargets, RandomOpponentDrawsUntilAnotherTeam) {
 
 TEST_F(ItemTargets, ItemActorsAndTheItemTable) {
   Figure* user = static_cast<Figure*>(world.FindPlayer(1));
-  user->m_yaw = BrelMath::HALF_PI;  // facing +x
+  user->yaw = BrelMath::HALF_PI;  // facing +x
   struct Case {
     int32_t kind;
     const char* model;

@@ -64,7 +64,7 @@ TEST(ThrottledEffectNode, SlowProcessorUpdatesEveryThirdFrameWithTheirTime) {
   };
   const Case cases[] = {{true, {1.0f / 60, 2.0f / 60, 3.0f / 60}}, {false, {0.0f, 0.0f, 1.0f / 60 + 1.0f / 60 + 1.0f / 60}}};
   for (const Case& c : cases) {
-    CThrottledEffectNode::SetFastProcessorFallback(c.fast);
+    processortier::SetFallback(true, c.fast);
     CThrottledEffectNode node(BrelString("eff_test"), false);
     float expected = 0.0f;
     for (int i = 0; i < 3; ++i) {
@@ -75,7 +75,7 @@ TEST(ThrottledEffectNode, SlowProcessorUpdatesEveryThirdFrameWithTheirTime) {
     }
     EXPECT_EQ(node.GetAccumulatedTime(), 0.0f);
   }
-  CThrottledEffectNode::SetFastProcessorFallback(true);
+  processortier::SetFallback(true, true);
 }
 
 TEST(ThrottledEffectNode, TrackedNodeClearsItsOwnersPointer) {

@@ -10,6 +10,9 @@
 
 #include "Platform/ByteOrder.h"
 #include "game/MatchWorld.h"
+#include "MatchSim.h"
+#include "mode/GameModeBase.h"
+#include "standin/StandInActors.h"
 #include "system/SettingTable.h"
 
 // Global, so that the comparisons of gtest and std find it.
@@ -438,6 +441,30 @@ TEST_F(ReplayFile, RejectsDamagedFiles) {
   EXPECT_FALSE(r.Load((dir / "missing.kjp").string()));
 }
 
+// Random damage anywhere in a file, repeated: each damaged file either
+// loads whole or is refused with a message, never read out of bounds.
+TEST_F(ReplayFile, RandomDamageIsLoadedOrRefused) {
+  const std::vector<uint8_t> good = GoodFile();
+  uint32_t noise = 12345;
+  auto next = [&noise] { return (noise = noise * 1664525u + 1013904223u) >> 8; };
+  int refused = 0;
+  for (int round = 0; round < 300; ++round) {
+    std::vector<uint8_t> bad = good;
+    const int flips = 1 + static_cast<int>(next() % 4);
+    for (int i = 0; i < flips; ++i) bad[next() % bad.size()] ^= static_cast<uint8_t>(1 + next() % 255);
+    if (round % 5 == 0) bad.resize(next() % bad.size());
+    CReplay r;
+    if (!r.LoadFromMemory(bad.data(), bad.size())) {
+      ++refused;
+      EXPECT_FALSE(r.LastError().empty());
+      EXPECT_EQ(r.GetState(), REPLAY_IDLE);
+    } else {
+      EXPECT_EQ(r.GetState(), REPLAY_PLAYING);
+    }
+  }
+  EXPECT_GT(refused, 200);
+}
+
 }  // namespace
 
 namespace {
@@ -573,4 +600,95 @@ TEST(ReplayPlayback, RecordedReplayReproducesTheLiveHashTrace) {
     replayed.StepActors();
     ASSERT_EQ(replayed.Hash(), trace[f]) << "frame " << f;
   }
+}
+
+namespace {
+
+struct ModeRun {
+  explicit ModeRun(CReplay& replay) {
+    mode.SetReplay(&replay);
+    mode.onReturn = [this](int32_t r) {
+      returned = true;
+      result = r;
+    };
+  }
+  CGameModeBase mode{1};
+  CStandInBuilder builder;
+  bool returned = false;
+  int32_t result = -1;
+};
+
+}  // namespace
+
+// A whole match of the game mode with the stand-in actors, recorded live,
+// saved as a .kjp, loaded and played back: every frame's hash agrees.
+TEST(ReplayPlayback, GameModeMatchPlaysBackFromItsFile) {
+  const std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("yb_replay_mode_" + std::to_string(::getpid()) + ".kjp");
+  SMatchSetup setup;
+  setup.ownId = 3;
+  setup.mapId = -1;
+  setup.mapList = {1, 2, 3};
+  setup.slots = {{3, 0}, {8, 1}, {12, 0}, {20, 1}};
+  setup.fps = 30;
+  setup.matchFrames = 60 * 30;
+  setup.intro = true;
+  setup.halfTime = true;
+  setup.countdown = true;
+  setup.seed = 99;
+
+  std::vector<uint64_t> trace;
+  int32_t liveResult = -1;
+  {
+    CReplay store;
+    ModeRun live(store);
+    live.mode.EnterMatch();
+    ASSERT_TRUE(live.mode.CreateWorld(setup, live.builder));
+    live.mode.LinkScene();
+    CMatchInputGenerator gen(5);
+    SMatchFrameInput in;
+    for (uint32_t f = 1; !live.returned && f < 20000; ++f) {
+      gen.Generate(live.mode.World(), f, in);
+      live.mode.StepFrame(&in, true);
+      if (!live.returned) trace.push_back(live.mode.World().Hash());
+    }
+    ASSERT_TRUE(live.returned);
+    liveResult = live.result;
+    ASSERT_EQ(store.GetState(), REPLAY_RECORDED);  // the release ended the session
+    ASSERT_GT(store.CommandMap().size(), 100u);
+    ASSERT_TRUE(store.Save(path.u16string())) << store.LastError();
+  }
+
+  CReplay store;
+  ASSERT_TRUE(store.Load(path.string())) << store.LastError();
+  std::filesystem::remove(path);
+  SMatchSetup again;
+  const SReplaySetup& saved = store.GetMatchSetup();
+  again.ownId = saved.ownKey;
+  again.mapId = saved.mapId;
+  ASSERT_TRUE(SlotsFromReplay(saved, again.slots));
+  again.fps = 30;
+  again.matchFrames = saved.matchLength;
+  again.intro = saved.intro != 0;
+  again.halfTime = saved.halfTime != 0;
+  again.countdown = saved.countdown != 0;
+  again.singlePeriod = saved.singlePeriod != 0;
+  again.seed = 12345;  // the replay's own generator states win
+  ModeRun play(store);
+  play.mode.EnterMatch();
+  ASSERT_TRUE(play.mode.CreateWorld(again, play.builder));
+  play.mode.LinkScene();
+  EXPECT_TRUE(play.mode.IsPlayback());
+  size_t f = 0;
+  for (; !play.returned && f < trace.size() + 10; ++f) {
+    play.mode.SyncFrame();
+    play.mode.StepFrame(nullptr, true);
+    if (play.returned) break;
+    ASSERT_LT(f, trace.size());
+    ASSERT_EQ(play.mode.World().Hash(), trace[f]) << "frame " << f;
+  }
+  EXPECT_TRUE(play.returned);
+  EXPECT_EQ(f, trace.size());
+  EXPECT_EQ(play.result, liveResult);
+  EXPECT_EQ(store.GetState(), REPLAY_IDLE);
 }

@@ -2,6 +2,7 @@
 
 #include "Engine/gui/GuiQuery.h"
 #include "Engine/scene/Brel2DRect.h"
+#include "Engine/scene/BrelScene.h"
 #include "gui/ChatPanel.h"
 #include "gui/EmptyStage.h"
 #include "gui/StageMenu.h"
@@ -169,13 +170,18 @@ TEST_F(GuiStateTest, CameraZeroMovingBlocksInputButDrags) {
   EXPECT_TRUE(gui->m_nFlags & CGUISystem::kFlagCameraMoving);
   EXPECT_EQ(static_cast<CStageMenu*>(gui->GetStage(16))->m_nCameraState, 5);
   gui->MainCB();
+  gui->GetScene()->Update(1.0f / 60.0f, false, true);
   ASSERT_TRUE(gui->GetCamera(0)->IsBusy());
   gui->OnKeyboardKeyUp(Key(BREL_EVT_KEY_UP, 1));
   gui->OnMouseClick(Mouse(BREL_EVT_MOUSE_CLICK, 0, 1, 1));
   gui->OnMouseDragMove(Mouse(BREL_EVT_MOUSE_DRAG_MOVE, 0, 1, 1));
   EXPECT_EQ(j, (std::vector<std::string>{"s3 dragmove"}));
   // Run the frames out: the end is reported once, to the active screens.
-  for (int i = 0; i < 400 && gui->GetCamera(0)->IsBusy(); ++i) gui->MainCB();
+  // Each frame the game step advances the menu scene, which is current.
+  for (int i = 0; i < 400 && gui->GetCamera(0)->IsBusy(); ++i) {
+    gui->MainCB();
+    gui->GetScene()->Update(1.0f / 60.0f, false, true);
+  }
   EXPECT_FALSE(gui->GetCamera(0)->IsBusy());
   EXPECT_FALSE(gui->m_nFlags & CGUISystem::kFlagCameraMoving);
   EXPECT_TRUE(gui->m_nFlags & CGUISystem::kFlagCameraArrived);

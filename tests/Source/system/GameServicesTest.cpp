@@ -23,7 +23,7 @@
 #include "gui/ChatPanel.h"
 #include "gui/GUISystem.h"
 #include "gui/GlobalGUI.h"
-#include "gui/GuiStateView.h"
+#include "net/client/GameClientScreens.h"
 #include "gui/StageClub.h"
 #include "loading/LoadingState.h"
 #include "loading/SingleRoom.h"
@@ -159,7 +159,9 @@ TEST_F(GameServicesTest, ClubEmblemsComeFromTheClubScreensList) {
 TEST_F(GameServicesTest, TheClientReachesTheGuiStateThroughItsView) {
   ASSERT_EQ(chdir(YB_SOURCE_DIR), 0);
   CGUISystem gui;
-  IGuiStateView& view = GuiStateView();
+  CNotBuiltScreens notBuilt;
+  CClientGuiView clientView(notBuilt);
+  IGuiStateView& view = clientView;
   EXPECT_FALSE(view.IsActive());
   gui.m_bActive = true;
   EXPECT_TRUE(view.IsActive());

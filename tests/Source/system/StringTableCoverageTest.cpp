@@ -56,7 +56,8 @@ std::map<std::pair<std::string, std::string>, std::vector<int>> ComputedLookups(
   std::map<std::pair<std::string, std::string>, std::vector<int>> known;
   std::vector<int> socketErrors;
   for (int id = 219; id <= 229; ++id) socketErrors.push_back(id);
-  known[{"system/LoginDialog.cpp", "t.id"}] = socketErrors;  // the socket error table
+  known[{"system/LoginDialog.cpp", "t.id"}] = socketErrors;  // the socket error tables
+  known[{"net/client/LoginHandlers.cpp", "text"}] = socketErrors;
   known[{"system/LoginDialog.cpp", "5 + i"}] = {5, 6, 7, 8};  // the four resolutions
   known[{"gui/GUISystem.cpp", "kind == 1 ? 231 : 230"}] = {230, 231};
   std::vector<int> maps;
@@ -88,6 +89,8 @@ Scan ScanSource() {
   const std::regex number(R"(^\s*(\d+)\s*$)");
   const std::regex name(R"(^\s*(?:\w+::)?(kText\w*)\s*$)");
   const std::regex declaration(R"(^\s*(const\s+)?(int|char|unsigned|std::|BREL_|auto)\b)");
+  const std::regex blanks(R"(^\s+|\s+$)");
+  const std::regex word(R"(\w+)");
   std::map<std::string, int> constants;
   std::vector<std::pair<fs::path, std::string>> files;
   for (const auto& e : fs::recursive_directory_iterator(root)) {
@@ -101,16 +104,26 @@ Scan ScanSource() {
       constants[(*it)[1]] = std::stoi((*it)[2]);
   }
   const auto known = ComputedLookups();
+  static const char* const kNames[] = {"GetResString", "Res(", "ResString", "g_resText", "ShowSystemMessage",
+                                       "FatalError", "Text("};
   for (const auto& [path, text] : files) {
+    bool any = false;
+    for (const char* n : kNames) any = any || text.find(n) != std::string::npos;
+    if (!any) continue;  // the patterns below are slow; most files have no lookup
     const std::string rel = fs::relative(path, root).generic_string();
     auto lineOf = [&](std::ptrdiff_t at) {
       return rel + ":" + std::to_string(1 + std::count(text.begin(), text.begin() + at, '\n'));
     };
     for (std::sregex_iterator it(text.begin(), text.end(), literalText), end; it != end; ++it)
       scan.uses.push_back({lineOf(it->position()), std::stoi((*it)[1])});
-    for (std::sregex_iterator it(text.begin(), text.end(), call), end; it != end; ++it) {
-      const std::string fn = (*it)[1];
-      std::string args = (*it)[2];
+    // Calls inside another call's arguments count too: each search goes on
+    // from just inside the last call's parenthesis.
+    std::smatch found;
+    for (auto from = text.cbegin(); std::regex_search(from, text.cend(), found, call);
+         from = found[1].second) {
+      const std::ptrdiff_t at = found[0].first - text.cbegin();
+      const std::string fn = found[1];
+      const std::string args = found[2];
       std::vector<std::string> ids;  // the arguments that are text ids
       if (fn == "FatalError") {
         // FatalError(textId, captionId, exitCode) of the match targets; the
@@ -122,26 +135,27 @@ Scan ScanSource() {
       } else {
         ids.push_back(args);
       }
+      const bool alsoTakesTexts = fn == "ShowSystemMessageW" || fn == "ShowSystemMessageFormatted";
       for (std::string a : ids) {
-        if (std::regex_search(a, declaration) || a.find('"') != std::string::npos || a.empty()) continue;
-        if (fn == "ShowSystemMessageW" || fn == "ShowSystemMessageFormatted") {
-          // These also take ready texts; only their id forms count.
+        if (alsoTakesTexts) {
           const auto comma = a.find(',');
           if (comma != std::string::npos) a = a.substr(0, comma);
-          std::smatch m;
-          if (!std::regex_match(a, m, number) && !std::regex_match(a, m, name)) continue;
         }
+        a = std::regex_replace(a, blanks, "");
+        if (std::regex_search(a, declaration) || a.find('"') != std::string::npos || a.empty()) continue;
         std::smatch m;
         if (std::regex_match(a, m, number)) {
-          scan.uses.push_back({lineOf(it->position()), std::stoi(m[1])});
+          scan.uses.push_back({lineOf(at), std::stoi(m[1])});
         } else if (std::regex_match(a, m, name) && constants.count(m[1])) {
-          scan.uses.push_back({lineOf(it->position()), constants[m[1]]});
+          scan.uses.push_back({lineOf(at), constants[m[1]]});
         } else if (IsForwardedParameter(a)) {
           continue;
         } else if (auto k = known.find({rel, a}); k != known.end()) {
-          for (int id : k->second) scan.uses.push_back({lineOf(it->position()), id});
+          for (int id : k->second) scan.uses.push_back({lineOf(at), id});
+        } else if (alsoTakesTexts && !std::regex_match(a, word)) {
+          continue;  // a ready text (a lookup inside it is read on its own)
         } else {
-          scan.unknown.push_back(lineOf(it->position()) + ": " + fn + "(" + a + ")");
+          scan.unknown.push_back(lineOf(at) + ": " + fn + "(" + a + ")");
         }
       }
     }
@@ -160,7 +174,8 @@ TEST(StringTableCoverageTest, EveryIdTheCodeAndTheDataUseHasItsText) {
   // vacuously).
   std::set<int> seen;
   for (const Use& u : scan.uses) seen.insert(u.id);
-  for (int id : {23, 103, 108, 110, 111, 201, 216, 1206, 1402, 9001, 9009, 45007, 45016}) EXPECT_TRUE(seen.count(id)) << id;
+  for (int id : {5, 8, 23, 103, 108, 110, 111, 201, 212, 216, 219, 229, 230, 231, 1206, 1402, 9001, 9009, 45007, 45016})
+    EXPECT_TRUE(seen.count(id)) << id;
   ASSERT_FALSE(MapIds().empty());
 
   for (const Use& u : scan.uses) {

@@ -9,96 +9,38 @@
 #include "InventoryTestSupport.h"
 #include "net/client/BrelClientHandlers.h"
 #include "net/client/BrelMessageIds.h"
-#include "net/client/CommunityHandlersMessages.h"
 #include "net/transport/MessageEmit.h"
 #include "net/client/OleDate.h"
 #include "Source/net/client/ScreenInterfacesRecording.h"
 
+using invtest::CTestGameClient;
+using invtest::Deliver;
 using invtest::EmbeddedData;
 using invtest::Payload;
 
 namespace {
 
-// Hands the library's decoded chat, notice and mail messages to the
-// community handlers, as the game client's overrides will.
-class Forwarder : public BrelClientHandlers {
- public:
-  explicit Forwarder(CCommunityHandlers& h) : m_h(h) {}
-  void OnMSG_BREL_CHAT2F2C_MSG(uint32_t s, const char16_t* n, const char16_t* t, uint8_t len, uint8_t k) override {
-    m_h.OnMSG_BREL_CHAT2F2C_MSG(s, n, t, len, k);
-  }
-  void OnChatMessage(const char16_t* n, const char16_t* t, uint8_t len, uint8_t k) override {
-    m_h.OnChatMessage(n, t, len, k);
-  }
-  void OnMSG_BREL_CHAT2F2C_GMMSG(uint32_t s, const char16_t* n, const char16_t* t, uint8_t len, uint8_t k) override {
-    m_h.OnMSG_BREL_CHAT2F2C_GMMSG(s, n, t, len, k);
-  }
-  void OnMSG_BREL_CHAT2F2C_MSG_LOBBY(uint16_t l, uint32_t s, const char16_t* n, const char16_t* t,
-                                     uint8_t len) override {
-    m_h.OnMSG_BREL_CHAT2F2C_MSG_LOBBY(l, s, n, t, len);
-  }
-  void OnMSG_BREL_CHAT2F2C_MSG_LOBBYWITHOUTROOM(uint16_t l, uint32_t s, const char16_t* n, const char16_t* t,
-                                                uint8_t len) override {
-    m_h.OnMSG_BREL_CHAT2F2C_MSG_LOBBYWITHOUTROOM(l, s, n, t, len);
-  }
-  void OnMSG_BREL_CHAT2F2C_MSG_GUILD(uint32_t c, uint32_t s, uint8_t k, const char16_t* n, const char16_t* t,
-                                     uint8_t len) override {
-    m_h.OnMSG_BREL_CHAT2F2C_MSG_GUILD(c, s, k, n, t, len);
-  }
-  void OnMSG_BREL_S2C_NOTICE(uint16_t c, uint16_t v, const char16_t* t, uint16_t len, uint8_t a, uint8_t b) override {
-    m_h.OnMSG_BREL_S2C_NOTICE(c, v, t, len, a, b);
-  }
-  void OnMSG_BREL_S2C_MSG_GM_TEMPNOTICE(const char16_t* t, uint16_t len, uint8_t r, uint8_t u) override {
-    m_h.OnMSG_BREL_S2C_MSG_GM_TEMPNOTICE(t, len, r, u);
-  }
-  void OnMSG_BREL_S2C_MSG_GM_CHATDISABLE(uint32_t c, uint16_t k, uint32_t s) override {
-    m_h.OnMSG_BREL_S2C_MSG_GM_CHATDISABLE(c, k, s);
-  }
-  void OnMSG_BREL_S2C_MSG_GM_CHATENABLE(uint32_t c, uint16_t k) override { m_h.OnMSG_BREL_S2C_MSG_GM_CHATENABLE(c, k); }
-  void OnMSG_BREL_S2C_NEW_MAIL(uint32_t c) override { m_h.OnMSG_BREL_S2C_NEW_MAIL(c); }
-  void OnMSG_BREL_S2C_GET_CHARID(const char16_t* n, uint32_t a, uint32_t b) override {
-    m_h.OnMSG_BREL_S2C_GET_CHARID(n, a, b);
-  }
-  void OnMSG_BREL_CHAT2F2C_MSG_NAME_ERROR(const char16_t* n) override { m_h.OnMSG_BREL_CHAT2F2C_MSG_NAME_ERROR(n); }
-
- private:
-  CCommunityHandlers& m_h;
-};
-
+// The account's character 7 and the game client over recording screens,
+// chat panel and notice bar; payloads go in through the registered
+// receive callbacks.
 struct Fx {
-  Fx() : acc(EmbeddedData::Get().m_Account) {
+  Fx() : acc(EmbeddedData::Get().m_Account), initialData(client.m_nInitialDataCount) {
     acc = SAccountData();
     acc.m_Record.SetCharacterId(0, 7);
     acc.m_iCurCharacter = 0;
     yb::StoreLE<int32_t>(acc.m_aCharacters[0].m_aData, 7);
-    SCommunityServices s;
-    s.account = &acc;
-    s.guild = &EmbeddedData::Get().m_Guild;
-    s.gui = &screens;
-    s.chat = &screens;
-    s.notice = &screens;
-    s.initialDataCount = &initialData;
-    handlers = std::make_unique<CCommunityHandlers>(s);
-    forwarder = std::make_unique<Forwarder>(*handlers);
-    BrelClientMessageInit();
-    m_previous = GetBrelClientHandlers();
-    SetBrelClientHandlers(forwarder.get());
+    client.SetAccountData(&acc, &EmbeddedData::Get(), &EmbeddedData::Get().m_Guild);
+    client.SetGuiStateView(&screens);
+    client.SetChatPanel(&screens);
+    client.SetNoticeBar(&screens);
   }
-  ~Fx() { SetBrelClientHandlers(m_previous); }
-  // Through the library's own receive callback of the message.
-  void Receive(uint16_t id, const Payload& p) {
-    TcpRecvCallback cb = CNetCallbackTables::Instance().Tcp(id);
-    ASSERT_NE(cb, nullptr) << std::hex << id;
-    cb(p.Data(), p.Length(), nullptr, nullptr, 0);
-  }
+  void Receive(uint16_t id, const Payload& p) { Deliver(id, p); }
   void SetDuty(int8_t duty) { acc.m_aCharacters[0].m_aData[CCharacterBlock::kClubDuty] = static_cast<uint8_t>(duty); }
 
   SAccountData& acc;
-  int32_t initialData = 0;
   CRecordingScreens screens;
-  std::unique_ptr<CCommunityHandlers> handlers;
-  std::unique_ptr<Forwarder> forwarder;
-  BrelClientHandlers* m_previous = nullptr;
+  CTestGameClient client;
+  int32_t& initialData;
 };
 
 // Chat bodies as the servers lay them out.
@@ -153,10 +95,9 @@ TEST(CommunityHandlersTest, ChatLineKinds) {
     EXPECT_EQ(f.screens.Take(), c.calls);
   }
   // Without the global panels and the mouse cursor nothing is shown.
-  SCommunityServices none;
-  CCommunityHandlers bare(none);
-  bare.OnMSG_BREL_CHAT2F2C_GMMSG(1, u"GM", u"hello", 10, 0);
-  bare.OnMSG_BREL_S2C_NOTICE(5, 0, u"", 0, 0, 0);
+  CTestGameClient bare;
+  Deliver(BREL_CHAT2F2C_GMMSG, Chat(1, u"GM", u"hello", 10, 0));
+  Deliver(BREL_S2C_NOTICE, Notice(5, u"", 0));
 }
 
 TEST(CommunityHandlersTest, NoticeRotation) {
@@ -319,27 +260,25 @@ TEST(CommunityHandlersTest, GameRepliesReachTheirScreens) {
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
     Fx f;
-    EXPECT_TRUE(CCommunityMessages::Dispatch(c.id, c.payload.Data(), c.payload.Length(), *f.handlers));
+    f.Receive(c.id, c.payload);
     EXPECT_EQ(f.screens.Take(), c.calls);
   }
 }
 
 TEST(CommunityHandlersTest, ClubListCountsWithoutTheGuiSystem) {
-  int32_t count = 0;
-  SCommunityServices s;
-  s.initialDataCount = &count;
-  CCommunityHandlers h(s);
   Payload list = Payload().At<uint32_t>(4, 0).Size(8);
-  EXPECT_TRUE(CCommunityMessages::Dispatch(0x80cc, list.Data(), list.Length(), h));
-  EXPECT_EQ(count, 1);
-  // Club replies and forwards are dropped without the GUI system.
-  Payload err = Payload().At<uint32_t>(4, 6);
-  EXPECT_TRUE(CCommunityMessages::Dispatch(0x80d7, err.Data(), err.Length(), h));
-  h.OnMSG_BREL_S2C_GET_CHARID(u"Bob", 1, 2);
-  h.OnMSG_BREL_S2C_NEW_MAIL(7);
-
+  {
+    // A client without screens: the club list still counts as initial
+    // data; club replies and forwards are dropped.
+    CTestGameClient bare;
+    Deliver(0x80cc, list);
+    EXPECT_EQ(bare.m_nInitialDataCount, 1);
+    Deliver(0x80d7, Payload().At<uint32_t>(4, 6));
+    Deliver(BREL_S2C_GET_CHARID, Payload().Text(4, u"Bob").At<uint32_t>(0x44, 1).At<uint32_t>(0x48, 2));
+    Deliver(BREL_S2C_NEW_MAIL, Payload().At<uint32_t>(4, 7));
+  }
   Fx f;
-  EXPECT_TRUE(CCommunityMessages::Dispatch(0x80cc, list.Data(), list.Length(), *f.handlers));
+  f.Receive(0x80cc, list);
   EXPECT_EQ(f.initialData, 1);
   EXPECT_EQ(f.screens.Take(), (std::vector<std::string>{"CStageClub::OnMSG_GuildList(0,<0 bytes>)"}));
 }
@@ -355,15 +294,14 @@ TEST(CommunityHandlersTest, ShortAndOversizedBodiesAreDropped) {
   };
   for (const auto& [id, p] : cases) {
     invtest::LogCapture log;
-    EXPECT_FALSE(CCommunityMessages::Dispatch(id, p.Data(), p.Length(), *f.handlers)) << std::hex << id;
-    EXPECT_FALSE(log.lines.empty());
+    f.Receive(id, p);
+    EXPECT_FALSE(log.lines.empty()) << std::hex << id;
   }
   EXPECT_TRUE(f.screens.Take().empty());
-  EXPECT_FALSE(CCommunityMessages::Dispatch(0x8003, nullptr, 0, *f.handlers));
   // A long text is cut to the 1023 characters the screen's buffer holds.
   std::u16string longText(1500, u'x');
   Payload p = Payload().At<uint16_t>(86, 1500).Text(88, longText);
-  EXPECT_TRUE(CCommunityMessages::Dispatch(0x80c0, p.Data(), p.Length(), *f.handlers));
+  f.Receive(0x80c0, p);
   const auto calls = f.screens.Take();
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_NE(calls[0].find("\"" + std::string(1023, 'x') + "\""), std::string::npos);
@@ -371,9 +309,9 @@ TEST(CommunityHandlersTest, ShortAndOversizedBodiesAreDropped) {
 }
 
 TEST(CommunityHandlersTest, CommandListTimeText) {
-  EXPECT_EQ(CCommunityMessages::FormatCommandTime(25569.5), "1970-1-1 12:0:0");
-  EXPECT_EQ(CCommunityMessages::FormatCommandTime(0.0), "1899-12-30 0:0:0");
-  EXPECT_EQ(CCommunityMessages::FormatCommandTime(1e300), "0-0-0 0:0:0");
+  EXPECT_EQ(OleDate::FormatDateTime(25569.5), "1970-1-1 12:0:0");
+  EXPECT_EQ(OleDate::FormatDateTime(0.0), "1899-12-30 0:0:0");
+  EXPECT_EQ(OleDate::FormatDateTime(1e300), "0-0-0 0:0:0");
 }
 
 }  // namespace

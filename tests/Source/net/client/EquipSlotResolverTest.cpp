@@ -136,6 +136,32 @@ TEST_F(EquipSlotResolverTest, AvatarPartOfKindEqualToACoveredPositionStillFreesI
   EXPECT_EQ(Pos(20), 100);
 }
 
+TEST_F(EquipSlotResolverTest, AvatarPartWhoseMaskMissesItsKindIsStillWornAtItsTarget) {
+  // Kind 2 covering only position 3: written at 3 by its mask and at its
+  // target 2 when the walk reaches its own kind.
+  Add(50, 2, 0x8, 110);
+  ASSERT_TRUE(Apply(50, 2));
+  EXPECT_EQ(Eq(2), 50u);
+  EXPECT_EQ(Eq(3), 50u);
+  // A part without any mask bit is worn at its target alone.
+  Add(51, 6, 0x0, 111);
+  ASSERT_TRUE(Apply(51, 6));
+  EXPECT_EQ(Eq(6), 51u);
+  for (int i : {4, 5, 7}) EXPECT_EQ(Eq(i), 0u) << i;
+}
+
+TEST_F(EquipSlotResolverTest, AnOverlappedItemAtThePartsOwnKindStillGoesBackToTheBag) {
+  // Shorts of kind 5 worn at position 4 only; a kind 4 item covering 4 is
+  // put on: the shorts leave position 4 and go back to their bag.
+  Add(60, 5, 0x10, 4);
+  SetEq(4, 60);
+  Add(61, 4, 0x10, 112);
+  ASSERT_TRUE(Apply(61, 4));
+  EXPECT_EQ(Eq(4), 61u);
+  EXPECT_EQ(Pos(60), 100);
+  EXPECT_EQ(Map(5).at(100), 60u);
+}
+
 TEST_F(EquipSlotResolverTest, FixedPositionKindsWriteOnlyTheirTarget) {
   Add(40, 15, 0x0, 120);  // a consumable into carry position 17
   ASSERT_TRUE(Apply(40, 17));

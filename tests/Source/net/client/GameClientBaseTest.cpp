@@ -27,18 +27,11 @@
 using invtest::Block;
 using invtest::EmbeddedData;
 using invtest::LogCapture;
+using invtest::CTestGameClient;
+using invtest::Deliver;
 using invtest::Payload;
 
 namespace {
-
-// The client with its requests recorded instead of queued on a connection.
-class CTestGameClient : public CGameClientBase {
- public:
-  std::vector<uint16_t> sent;
-
- protected:
-  void QueueRequest(const CNetMessage& message) override { sent.push_back(message.id); }
-};
 
 // An account of two characters (ids 7 and 8) over the embedded data, the
 // client over recording screens, modes, dialog and event targets.
@@ -109,14 +102,6 @@ struct Fx {
   CTestGameClient client;
 };
 
-// Hands a payload to the receive callback registered for its id, as the
-// connection does (a copy of exactly the payload's size).
-void Deliver(uint16_t id, const Payload& p) {
-  TcpRecvCallback cb = CNetCallbackTables::Instance().Tcp(id);
-  ASSERT_NE(cb, nullptr) << std::hex << id;
-  std::vector<uint8_t> copy(p.Data(), p.Data() + p.Length());
-  cb(copy.empty() ? nullptr : copy.data(), static_cast<uint32_t>(copy.size()), nullptr, nullptr, 0);
-}
 
 struct RouteRow {
   const char* name;

@@ -121,7 +121,8 @@ std::vector<std::vector<uint8_t>> RoomData(const CTestClient& client) {
 
 TEST(GameClientTasks, RoomJoinPushesCommandsFourteenAndFifteen) {
   CTestClient client;
-  client.OnMSG_BREL_G2B2F2C_ROOM_JOIN_OK(321);
+  // Through the join's registered receive callback, room number at +4.
+  invtest::Deliver(0x201e, invtest::Payload().At<uint16_t>(4, 321));
   EXPECT_EQ(client.GetRoomNumber(), 321u);
   const auto sent = RoomData(client);
   ASSERT_EQ(sent.size(), 2u);
@@ -132,7 +133,7 @@ TEST(GameClientTasks, RoomJoinPushesCommandsFourteenAndFifteen) {
 
 TEST(GameClientTasks, LoginAndDisconnectEndLockstepAndConnectStartsTheStreamAfresh) {
   const std::vector<uint8_t> start = {4, 0, 9, 0, 0, 0, 0};  // match start, server stream
-  for (int way = 0; way < 3; ++way) {
+  for (int way = 0; way < 4; ++way) {
     SCOPED_TRACE(way);
     CGameClient client;
     client.OnMSG_BREL_G2B2F2C_ROOM_USERDATA(CNetBytes{start.data(), static_cast<uint32_t>(start.size())});
@@ -142,6 +143,12 @@ TEST(GameClientTasks, LoginAndDisconnectEndLockstepAndConnectStartsTheStreamAfre
     ASSERT_FALSE(client.RoomCommandStream().Batch().empty());
     if (way == 0) client.Login(u"a", u"b", nullptr);
     if (way == 1) client.Disconnect();
+    if (way == 3) {
+      // The game end command leaves lockstep on the stream; the next poll
+      // takes the client's flag with it.
+      client.RoomCommandStream().SendGameEnd();
+      client.RunPacedPoll();
+    }
     if (way == 2) {
       client.Connect("127.0.0.1", 9, 0, 3, 0, 0.7f);
       // A new connection: nothing of the old match is left to send.

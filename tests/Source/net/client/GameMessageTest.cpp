@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Engine/app/BrelOutput.h"
 #include "Source/net/client/MOGClientSampleRecorder.h"
 #include "net/transport/MessageEmit.h"
 #include "net/client/OleDate.h"
@@ -284,19 +285,42 @@ TEST(GameMessages, CountsAndTextsFromTheWireStayInsideTheBody) {
   EXPECT_NE(c.calls[0].find(",\"" + std::string(1023, 'x') + "\")"), std::string::npos);
 }
 
+// The calls and log lines one body gives when the bytes after its end are
+// all `fill` (the body lies at the start of a larger block).
+std::vector<std::string> Outcome(Recorder& c, uint16_t id, const Bytes& body, uint8_t fill) {
+  std::vector<std::string> lines;
+  BREL_SetPrintCapture([&](int, const std::string& l) { lines.push_back("log " + l); });
+  Bytes block(body);
+  block.resize(body.size() + 64, fill);
+  c.calls.clear();
+  c.base = block.data();
+  CNetCallbackTables::Instance().Tcp(id)(block.data(), static_cast<uint32_t>(body.size()), nullptr, nullptr, 0);
+  BREL_SetPrintCapture(nullptr);
+  lines.insert(lines.end(), c.calls.begin(), c.calls.end());
+  return lines;
+}
+
 TEST(GameMessages, RandomBodiesNeverReadPastTheirEnd) {
+  // Whatever lies after a body cannot change what its message does: the
+  // same random body followed by zeros and by 0xFF bytes reaches the same
+  // handlers with the same arguments and logs the same lines. (The sanitizer
+  // build also sees reads past an exact-size copy.)
   Recorder c;
   uint32_t count = 0;
   const uint16_t* ids = GameMessageIds(count);
   std::mt19937 rng(1234);
+  int reached = 0;
   for (uint32_t i = 0; i < count; ++i) {
     for (int round = 0; round < 20; ++round) {
       Bytes b(rng() % 400);
       for (uint8_t& x : b) x = static_cast<uint8_t>(rng());
       Deliver(c, ids[i], b);
+      const std::vector<std::string> zeros = Outcome(c, ids[i], b, 0x00);
+      EXPECT_EQ(zeros, Outcome(c, ids[i], b, 0xFF)) << std::hex << ids[i] << " " << std::dec << b.size();
+      reached += !c.calls.empty();
     }
   }
-  SUCCEED();
+  EXPECT_GT(reached, 0);  // the bodies were not all refused
 }
 
 }  // namespace

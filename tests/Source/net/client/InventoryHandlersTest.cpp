@@ -1,3 +1,6 @@
+// The item, shop and money replies of the game client, from payload bytes
+// through the registered receive callbacks into the account, the screens
+// and the deferred events.
 #include "net/client/InventoryHandlers.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +14,8 @@
 #include "Source/net/client/ScreenInterfacesRecording.h"
 
 using invtest::Block;
+using invtest::CTestGameClient;
+using invtest::Deliver;
 using invtest::EmbeddedData;
 using invtest::LogCapture;
 using invtest::Payload;
@@ -20,9 +25,10 @@ namespace {
 constexpr double kClock = 45000.25;
 
 // The data manager's account with two characters (ids 7 and 8) and the
-// handlers over recording screens.
+// game client over recording screens; the item handlers' own requests are
+// recorded among the screen calls.
 struct Fx {
-  Fx() : mgr(EmbeddedData::Get()), acc(mgr.m_Account) {
+  Fx() : mgr(EmbeddedData::Get()), acc(mgr.m_Account), pending(client.m_nPendingRequests) {
     acc = SAccountData();
     acc.m_Record.SetCharacterId(0, 7);
     acc.m_Record.SetCharacterId(1, 8);
@@ -52,16 +58,13 @@ struct Fx {
     Own(0, Block(131, 1201, 105, 1, 1, 100), {9});
     Own(0, Block(140, 1901, 106));
     Own(1, Block(200, 1202, 100));
-    SInventoryServices s;
-    s.account = &acc;
-    s.data = &mgr;
-    s.pendingRequests = &pending;
-    s.events = &events;
-    s.gui = &screens;
-    s.chat = &screens;
-    s.sender = &screens;
-    s.now = [] { return kClock; };
-    handlers = std::make_unique<CInventoryHandlers>(s);
+    pending = 0x3FFF;
+    client.SetAccountData(&acc, &mgr, &mgr.m_Guild);
+    client.SetGuiStateView(&screens);
+    client.SetChatPanel(&screens);
+    client.SetEventSink(&events);
+    client.SetItemClock([] { return kClock; });
+    client.requestLog = &screens.m_calls;
   }
 
   void Own(int slot, const ItemBlockBytes& b, std::vector<uint16_t> values = {}, bool worn = false) {
@@ -86,10 +89,10 @@ struct Fx {
 
   CGameDataManager& mgr;
   SAccountData& acc;
-  int32_t pending = 0x3FFF;
   CRecordingScreens screens;
   CRecordingDeferredEvents events;
-  std::unique_ptr<CInventoryHandlers> handlers;
+  CTestGameClient client;
+  int32_t& pending;
 };
 
 struct Case {
@@ -352,6 +355,17 @@ TEST(InventoryHandlersTest, RepliesAgainstTheAccount) {
          EXPECT_EQ(f.Attrs(600), (std::set<uint16_t>{12}));
        },
        {}, {"16@7@111@90@12@rec"}},
+      {"split that leaves the source no piece removes it", nullptr, 0x8017,
+       [] {
+         ItemBlockBytes b = Block(601, 6001, 106, 98, 0);
+         return Payload().At<uint32_t>(4, 7).At<uint32_t>(8, 111).At<uint16_t>(12, 0).Bytes(16, b.data(), 144);
+       }(),
+       [](Fx& f) {
+         EXPECT_FALSE(f.Has(111));
+         EXPECT_EQ(f.At(15, 100), 0u);
+         EXPECT_EQ(f.At(15, 106), 601u);
+       },
+       {}, {"16@7@111@0@rec"}},
       {"split error leaves out the character", nullptr, 0x8019,
        Two(7, 111).At<uint16_t>(12, 5).At<uint16_t>(14, 6), nullptr, {}, {"17@111@5@6"}},
       {"merge with source count 0 removes the source", nullptr, 0x8018, Merge(7, 114, 0, 111, 99),
@@ -361,6 +375,13 @@ TEST(InventoryHandlersTest, RepliesAgainstTheAccount) {
          EXPECT_EQ(f.Item(111).Count(), 99);
        },
        {}, {"18@7@114@0@111@99"}},
+      {"merge that leaves the target no piece removes it", nullptr, 0x8018, Merge(7, 114, 5, 111, 0),
+       [](Fx& f) {
+         EXPECT_FALSE(f.Has(111));
+         EXPECT_EQ(f.At(15, 100), 0u);
+         EXPECT_EQ(f.Item(114).Count(), 5);
+       },
+       {}, {"18@7@114@5@111@0"}},
       {"merge with a count left keeps the source", nullptr, 0x8018, Merge(7, 114, 2, 111, 99),
        [](Fx& f) { EXPECT_EQ(f.Item(114).Count(), 2); }, {}, {"18@7@114@2@111@99"}},
       {"merge error", nullptr, 0x801a, Three(7, 1, 2), nullptr, {}, {"19@7@1@2"}},
@@ -447,6 +468,13 @@ TEST(InventoryHandlersTest, RepliesAgainstTheAccount) {
       {"renew charges star points", nullptr, 0x8034, Fix(0, 500),
        [](Fx& f) { EXPECT_EQ(f.Money().StarPoints(), 58500); }, {"CGUISystem::ShowMessageW(1405)"},
        {"2@7@101@0@30@500@77@45100.500000"}},
+      {"a renewal never wraps coins at the bottom of their range into a credit",
+       [](Fx& f) { f.acc.m_Record.SetCoins(INT32_MIN + 10); }, 0x8034, Fix(2, 50),
+       [](Fx& f) { EXPECT_EQ(f.acc.m_Record.GetCoins(), INT32_MIN); }, {"CGUISystem::ShowMessageW(1405)"},
+       {"2@7@101@2@30@50@77@45100.500000"}},
+      {"nor star points", [](Fx& f) { f.Money().SetStarPoints(INT32_MIN + 1); }, 0x8034, Fix(0, 500),
+       [](Fx& f) { EXPECT_EQ(f.Money().StarPoints(), INT32_MIN); }, {"CGUISystem::ShowMessageW(1405)"},
+       {"2@7@101@0@30@500@77@45100.500000"}},
       {"renew error", nullptr, 0x8035, Payload().At<uint32_t>(4, 7).At<uint32_t>(8, 101).At<int16_t>(12, 5), nullptr,
        {"CGUISystem::ShowMessageW(604)"}, {"3@7@101@5"}},
       {"money line", nullptr, 0x80e0, Payload().At<int32_t>(4, 42), nullptr,
@@ -478,7 +506,7 @@ TEST(InventoryHandlersTest, RepliesAgainstTheAccount) {
     Fx f;
     if (c.before) c.before(f);
     LogCapture log;
-    EXPECT_TRUE(CInventoryMessages::Dispatch(c.id, c.payload.Data(), c.payload.Length(), *f.handlers));
+    Deliver(c.id, c.payload);
     if (c.after) c.after(f);
     EXPECT_EQ(f.screens.Take(), c.calls);
     EXPECT_EQ(f.events.Texts(), c.events);
@@ -491,7 +519,7 @@ TEST(InventoryHandlersTest, RepliesAgainstTheAccount) {
 TEST(InventoryHandlersTest, EventRecordsCopyTheBlock) {
   Fx f;
   Payload p = Buy(7, 500);
-  ASSERT_TRUE(CInventoryMessages::Dispatch(0x8003, p.Data(), p.Length(), *f.handlers));
+  Deliver(0x8003, p);
   ASSERT_EQ(f.events.m_events.size(), 1u);
   ASSERT_NE(f.events.m_events[0].record, nullptr);
   EXPECT_EQ(0, std::memcmp(f.events.m_events[0].record->data(), p.Data() + 16, 144));
@@ -518,15 +546,13 @@ TEST(InventoryHandlersTest, ShortPayloadsAreDropped) {
     Fx f;
     const size_t items = f.R().m_mapInventory.size();
     LogCapture log;
-    EXPECT_FALSE(CInventoryMessages::Dispatch(c.id, c.payload.Data(), c.payload.Length(), *f.handlers));
+    Deliver(c.id, c.payload);
     EXPECT_FALSE(log.lines.empty());
     EXPECT_EQ(f.R().m_mapInventory.size(), items);
     EXPECT_TRUE(f.screens.Take().empty());
     EXPECT_TRUE(f.events.m_events.empty());
     EXPECT_EQ(f.acc.m_Record.GetCoins(), 1000);
   }
-  Fx f;
-  EXPECT_FALSE(CInventoryMessages::Dispatch(0x8001, nullptr, 0, *f.handlers));  // not an item reply
 }
 
 TEST(InventoryHandlersTest, ShopContentsGoByShopKind) {
@@ -539,7 +565,7 @@ TEST(InventoryHandlersTest, ShopContentsGoByShopKind) {
   for (const auto& [id, line] : cases) {
     SShopRecord shop;
     shop.shopId = id;
-    f.handlers->OnShopInfo(shop);
+    f.client.OnShopInfo(shop);
     const std::vector<std::string> calls = f.screens.Take();
     if (line)
       EXPECT_EQ(calls, std::vector<std::string>{line});
@@ -547,17 +573,15 @@ TEST(InventoryHandlersTest, ShopContentsGoByShopKind) {
       EXPECT_TRUE(calls.empty());
   }
   // Without the GUI state nothing is shown and nothing breaks.
-  SInventoryServices none;
-  none.account = &f.acc;
-  CInventoryHandlers bare(none);
+  CTestGameClient bare;
+  bare.SetAccountData(&f.acc, nullptr, nullptr);
   SShopRecord shop;
   shop.shopId = 1;
   bare.OnShopInfo(shop);
-  Payload p = Payload().At<int32_t>(4, 1);
-  EXPECT_TRUE(CInventoryMessages::Dispatch(0x80e0, p.Data(), p.Length(), bare));
-  p = Equip(7, 2, 101);
-  EXPECT_TRUE(CInventoryMessages::Dispatch(0x800c, p.Data(), p.Length(), bare));
+  Deliver(0x80e0, Payload().At<int32_t>(4, 1));
+  Deliver(0x800c, Equip(7, 2, 101));
   EXPECT_EQ(f.Eq(2), 101u);
+  EXPECT_TRUE(f.screens.Take().empty());
 }
 
 }  // namespace

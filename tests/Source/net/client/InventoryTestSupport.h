@@ -1,7 +1,8 @@
 #pragma once
-// Shared by the item and community handler tests: the data manager over the
-// embedded data set (built once per test program), payload building, and a
-// log capture.
+// Shared by the game client's tests: the data manager over the embedded data
+// set (built once per test program), payload building, a log capture, the
+// client with its requests recorded, and delivery through the registered
+// receive callbacks.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -14,8 +15,11 @@
 #include "Platform/ByteOrder.h"
 #include "data/GameDataManager.h"
 #include "data/GameSetting.h"
+#include "net/client/GameClientBase.h"
 #include "net/client/ItemBlock.h"
 #include "net/client/ScreenInterfaces.h"
+#include "net/transport/MessageEmit.h"
+#include "net/transport/NetMessage.h"
 
 namespace invtest {
 
@@ -111,6 +115,37 @@ inline ItemBlockBytes Block(uint32_t serial, int32_t itemId, int16_t position, i
   v.SetPosition(position);
   v.Set<uint8_t>(CItemBlock::kAttributeCount, attributeCount);
   return b;
+}
+
+// The game client with its requests recorded instead of queued on a
+// connection: their ids, and (when a log is given) the item handlers' own
+// requests as lines ("MOGClientSample::SendStackUpItem(110,111)").
+class CTestGameClient : public CGameClientBase {
+ public:
+  std::vector<uint16_t> sent;
+  std::vector<std::string>* requestLog = nullptr;
+
+ protected:
+  void QueueRequest(const CNetMessage& message) override {
+    sent.push_back(message.id);
+    if (!requestLog) return;
+    const uint8_t* d = message.data.Data();
+    const uint32_t n = message.data.Size();
+    if (message.id == 0x8016 && n >= 16)
+      requestLog->push_back("MOGClientSample::SendStackUpItem(" + std::to_string(yb::LoadLE<uint32_t>(d + 8)) + "," +
+                            std::to_string(yb::LoadLE<uint32_t>(d + 12)) + ")");
+    if (message.id == 0x3018 && n >= 6)
+      requestLog->push_back("MOGClient::SendGetShopInfo(" + std::to_string(yb::LoadLE<uint16_t>(d + 4)) + ")");
+  }
+};
+
+// Hands a payload to the receive callback registered for its id, as the
+// connection does (a copy of exactly the payload's size).
+inline void Deliver(uint16_t id, const Payload& p) {
+  TcpRecvCallback cb = CNetCallbackTables::Instance().Tcp(id);
+  ASSERT_NE(cb, nullptr) << std::hex << id;
+  std::vector<uint8_t> copy(p.Data(), p.Data() + p.Length());
+  cb(copy.empty() ? nullptr : copy.data(), static_cast<uint32_t>(copy.size()), nullptr, nullptr, 0);
 }
 
 }  // namespace invtest

@@ -219,7 +219,23 @@ TEST_F(LobbyListTest, RandomBodiesNeverReadPastTheirEnd) {
                               OnMSG_Room_PlayerList,        OnMSG_Lobby_RoomList,          OnMSG_Lobby_RoomPage,
                               OnMSG_Lobby_PlayerAdd,        OnMSG_Lobby_PlayerUpdate,      OnMSG_Room_PlayerJoin,
                               OnMSG_Room_PlayerUpdate,      OnMSG_Lobby_RoomAdd,           OnMSG_Lobby_RoomUpdate};
+  // Besides, two fresh clients get each body, one followed by zeros and one
+  // by 0xFF bytes: what lies after a body never changes the lists or calls
+  // it gives. (The sanitizer build also sees reads past an exact-size copy.)
+  auto state = [](ListClient& c) {
+    std::string s;
+    for (const std::string& call : c.calls) s += call + ";";
+    for (int n : {c.playerLists, c.roomLists, c.pages, c.roomPlayerLists}) s += std::to_string(n) + ",";
+    for (size_t n : {c.GetLobbyRoomInfo().rooms.size(), c.GetLobbyPlayerList().players.size(),
+                     c.GetRoomPlayerList().players.size(), c.GetChannelInfo().channels.size(),
+                     c.GetRoomPageInfo().rooms.size()})
+      s += std::to_string(n) + ",";
+    return s;
+  };
+  ListClient untouched;
+  const std::string empty = state(untouched);
   std::mt19937 random(4);
+  int accepted = 0;
   for (int round = 0; round < 300; ++round) {
     const size_t size = random() % 400;
     std::vector<uint8_t> body(size);
@@ -227,9 +243,17 @@ TEST_F(LobbyListTest, RandomBodiesNeverReadPastTheirEnd) {
     for (Routine r : routines) {
       std::vector<uint8_t> copy(body);  // exactly the body's bytes on the heap
       r(client, copy.empty() ? nullptr : copy.data(), static_cast<uint32_t>(copy.size()));
+      std::vector<uint8_t> zeros(body), ones(body);
+      zeros.resize(size + 64, 0x00);
+      ones.resize(size + 64, 0xFF);
+      ListClient a, b;
+      r(a, zeros.data(), static_cast<uint32_t>(size));
+      r(b, ones.data(), static_cast<uint32_t>(size));
+      EXPECT_EQ(state(a), state(b)) << round << " " << size;
+      accepted += state(a) != empty;
     }
   }
-  SUCCEED();
+  EXPECT_GT(accepted, 0);  // the bodies were not all refused
 }
 
 }  // namespace

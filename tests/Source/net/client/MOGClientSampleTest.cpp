@@ -554,3 +554,35 @@ TEST(GameRuleTable, CodesAndLookup) {
 }
 
 }  // namespace
+
+namespace {
+
+// Keeps the shop record the shop info gives.
+class ShopRecorder : public MOGClientSample {
+ public:
+  SShopRecord last;
+  int shops = 0;
+  void OnShopInfo(const SShopRecord& shop) override {
+    last = shop;
+    ++shops;
+  }
+};
+
+TEST(MOGClientSampleShops, ShopTextsThatFillTheirAreasAreKeptWhole) {
+  // First text 64 bytes of 32 characters without a terminator, second "b".
+  std::vector<uint8_t> body(10 + 64 + 2 + 64, 0);
+  yb::StoreLE<int16_t>(&body[2], 64);
+  yb::StoreLE<int16_t>(&body[4], 2);
+  yb::StoreLE<int16_t>(&body[6], 0);
+  yb::StoreLE<int16_t>(&body[8], 0);
+  for (int i = 0; i < 32; ++i) yb::StoreLE<char16_t>(&body[10 + 2 * i], u'a');
+  yb::StoreLE<char16_t>(&body[32 + 64], u'b');
+  ShopRecorder c;
+  c.OnMSG_BREL_DB2X_SHOPINFO(7, CNetBytes{body.data(), static_cast<uint32_t>(body.size())}, 1);
+  ASSERT_EQ(c.shops, 1);
+  EXPECT_EQ(std::u16string(c.last.texts[0]), std::u16string(32, u'a'));
+  EXPECT_EQ(std::u16string(c.last.texts[1]), u"b");
+  EXPECT_EQ(std::u16string(c.last.texts[2]), u"");
+}
+
+}  // namespace

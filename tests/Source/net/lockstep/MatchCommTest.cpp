@@ -4,7 +4,9 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include "Platform/ByteOrder.h"
@@ -552,6 +554,54 @@ void RunLostMatch(const LostRun& run, size_t frames) {
   for (size_t i = d; i < frames; ++i) EXPECT_EQ(f[i].find(mark), std::string::npos) << "frame " << i;
 }
 
+TEST(MatchCommLostPeerTest, ReportsAreCheckedAndTheHighestFrontierWins) {
+  FakeMatchNet net{37};
+  net.Build(3);
+  net.StartAll();
+  MatchNode& me = *net.nodes[0];
+  me.recordSent = true;
+  auto lp = [&](uint32_t sender, uint8_t reporter, uint8_t lost, uint32_t frontier, uint8_t heard) {
+    SLostPlayer l;
+    l.reporter = reporter;
+    l.lost = lost;
+    l.frontier = frontier;
+    l.heard = heard;
+    std::vector<uint8_t> b(kLostPlayerSize);
+    WriteLP(b.data(), b.size(), l);
+    me.comm.OnMatchPacket(b.data(), static_cast<uint32_t>(b.size()), sender, 0);
+  };
+  lp(999, 1, 2, 5, 0x02);   // not the reporter's player
+  lp(101, 1, 0, 5, 0x02);   // this client reported lost: nothing to agree on here
+  lp(101, 1, 1, 5, 0x02);   // a reporter naming itself
+  lp(101, 1, 2, 500, 0x02); // a frontier no ring reaches
+  for (uint32_t slot = 0; slot < 3; ++slot) EXPECT_FALSE(me.comm.IsLost(slot)) << slot;
+  EXPECT_TRUE(me.sent.empty());
+  // Slot 1 holds slot 2's frames up to 6; this client holds none of them.
+  lp(101, 1, 2, 7, 0x02);
+  EXPECT_TRUE(me.comm.IsLost(2));
+  // Both remaining players have reported: dropped from the higher frontier,
+  // and this client's own report went out.
+  EXPECT_EQ(me.comm.DropFrame(2), 7u);
+  ASSERT_EQ(me.lost.size(), 1u);
+  EXPECT_EQ(me.lost[0], std::make_pair(2u, 7u));
+  ASSERT_FALSE(me.sent.empty());
+  SLostPlayer mine;
+  ASSERT_TRUE(ReadLP(me.sent[0].second.data(), me.sent[0].second.size(), mine));
+  EXPECT_EQ(mine.reporter, 0);
+  EXPECT_EQ(mine.lost, 2);
+  EXPECT_EQ(mine.frontier, 0u);
+  // Frames before the drop still need slot 2, asked of slot 1; entries of
+  // slot 2 come only from slot 1 now, never from slot 2 itself.
+  std::vector<std::pair<uint32_t, std::vector<uint8_t>>> late;
+  for (uint32_t f = 0; f < 7; ++f) late.push_back({f, OneCommand(26, "s2")});
+  const auto fromTwo = SP(2, late);
+  me.comm.OnMatchPacket(fromTwo.data(), static_cast<uint32_t>(fromTwo.size()), 102, 0);
+  EXPECT_FALSE(me.comm.Holds(2, 0));
+  me.comm.OnMatchPacket(fromTwo.data(), static_cast<uint32_t>(fromTwo.size()), 101, 0);
+  EXPECT_TRUE(me.comm.Holds(2, 6));
+  g_pMatchComm = nullptr;
+}
+
 TEST(MatchCommLostPeerTest, CrashedPeerIsDroppedAtTheSameFrameEverywhere) {
   RunLostMatch({3, {}, 31, 100, false}, 400);
   RunLostMatch({6, {0.2, 0.2, 4}, 32, 200, false}, 400);
@@ -633,14 +683,33 @@ TEST(MatchCommThreadTest, ThreadedMatchRunsAndFinishesCleanly) {
   ExpectSameFrames(net, 40);
 }
 
+// The threads of this process, as the kernel lists them.
+size_t ThreadCount() {
+  size_t n = 0;
+  for (const auto& e : std::filesystem::directory_iterator("/proc/self/task")) n += e.is_directory();
+  return n;
+}
+
+// Waits for a condition, checking about every millisecond, up to ms.
+bool WaitUntil(const std::function<bool()>& done, int ms = 5000) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() >= end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
 TEST(MatchCommThreadTest, DestroyingARunningManagerJoinsItsWorker) {
   FakeMatchNet net(22);
   net.Build(2, false);
+  const size_t before = ThreadCount();
   net.StartAll();
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  EXPECT_GT(net.nodes[0]->comm.LocalFrame(), 0u);
+  EXPECT_EQ(ThreadCount(), before + 2);
+  ASSERT_TRUE(WaitUntil([&] { return net.nodes[0]->comm.LocalFrame() > 0 && net.nodes[1]->comm.LocalFrame() > 0; }));
   net.nodes.clear();  // destructors stop and join
-  SUCCEED();
+  // A joined worker has ended: the destructor did not leave it running.
+  EXPECT_EQ(ThreadCount(), before);
 }
 
 TEST(MatchCommThreadTest, ThreadModeZeroRunsNoWorkerAndNeverAdvances) {
@@ -658,9 +727,10 @@ TEST(MatchCommThreadTest, ThreadModeZeroRunsNoWorkerAndNeverAdvances) {
   EXPECT_FALSE(n.comm.HasWorker());
   const uint8_t b = 1;
   EXPECT_EQ(n.comm.AddCommand(26, &b, 1), CMatchComm::kOk);  // dropped
-  std::this_thread::sleep_for(std::chrono::milliseconds(40));
-  EXPECT_EQ(n.comm.Update(), CMatchComm::kNoCompleteFrame);
+  // No thread exists that could sample: updates find nothing, ever.
+  for (int i = 0; i < 100; ++i) ASSERT_EQ(n.comm.Update(), CMatchComm::kNoCompleteFrame);
   EXPECT_EQ(n.comm.LocalFrame(), 0u);
+  EXPECT_EQ(n.comm.CurrentFrame(), 0u);
   // Without the thread the frame asked for is the one before the current:
   // none yet, and the ring's empty mark is not mistaken for it.
   int32_t frames[6];

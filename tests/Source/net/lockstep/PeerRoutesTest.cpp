@@ -279,29 +279,45 @@ TEST_F(PeerRoutesTest, MatchDataTravelsOnTheRouteAndComesBackWhole) {
   EXPECT_EQ(h2.roomData.size(), 2u);
 }
 
-TEST_F(PeerRoutesTest, StreamsAreThoseOfZlibsOneShotCalls) {
+TEST_F(PeerRoutesTest, EveryPacketIsAWholeZlibStreamThatUncompressReads) {
   Receive("10.0.0.2:1977", CPeerRoutes::kMsgLocalProbeOK, IdBody(2));
-  std::string text(3000, 'a');
-  for (size_t i = 0; i < text.size(); i += 7) text[i] = static_cast<char>('b' + i % 20);
-  for (int round = 0; round < 3; ++round) {  // the streams are reused
-    host.sent.clear();
-    ASSERT_TRUE(routes.SendMatchDataTo(2, reinterpret_cast<const uint8_t*>(text.data()), static_cast<uint32_t>(text.size())));
-    ASSERT_EQ(host.sent.size(), 1u);
-    const Bytes& body = host.sent[0].body;
-    std::vector<uint8_t> out(65536);
-    uLongf n = out.size();
-    ASSERT_EQ(uncompress(out.data(), &n, body.data() + 4, static_cast<uLong>(body.size() - 4)), Z_OK);
-    EXPECT_EQ(std::string(out.begin(), out.begin() + static_cast<long>(n)), text);
-    std::vector<uint8_t> theirs(4 + compressBound(static_cast<uLong>(text.size())));
-    uLongf m = theirs.size() - 4;
-    compress(theirs.data() + 4, &m, reinterpret_cast<const Bytef*>(text.data()), static_cast<uLong>(text.size()));
-    EXPECT_EQ(m, body.size() - 4);
-    yb::StoreLE<uint32_t>(theirs.data(), 2);
-    theirs.resize(4 + m);
-    host.roomData.clear();
-    Receive("10.0.0.2:1977", CPeerRoutes::kMsgLocalRoomData, theirs);
-    ASSERT_EQ(host.roomData.size(), 1u);
-    EXPECT_EQ(host.roomData[0].second.size(), text.size());
+  auto text = [](size_t n, bool noisy) {
+    std::string t(n, 'a');
+    uint32_t x = 12345;
+    for (size_t i = 0; i < n; ++i) {
+      x = x * 214013u + 2531011u;
+      if (noisy || i % 7 == 0) t[i] = static_cast<char>(noisy ? (x >> 16) : ('b' + i % 20));
+    }
+    return t;
+  };
+  const std::string cases[] = {text(1, false),   text(40, false), text(1024, false), text(1024, true),
+                               text(3000, false), text(40, false), text(60000, false)};
+  for (int round = 0; round < 2; ++round) {  // the streams are reused
+    for (const std::string& t : cases) {
+      SCOPED_TRACE(t.size());
+      host.sent.clear();
+      ASSERT_TRUE(routes.SendMatchDataTo(2, reinterpret_cast<const uint8_t*>(t.data()), static_cast<uint32_t>(t.size())));
+      ASSERT_EQ(host.sent.size(), 1u);
+      const Bytes& body = host.sent[0].body;
+      std::vector<uint8_t> out(65536);
+      uLongf n = out.size();
+      ASSERT_EQ(uncompress(out.data(), &n, body.data() + 4, static_cast<uLong>(body.size() - 4)), Z_OK);
+      EXPECT_EQ(std::string(out.begin(), out.begin() + static_cast<long>(n)), t);
+      // Match-sized packets compress as tightly as the one-shot call does.
+      std::vector<uint8_t> theirs(4 + compressBound(static_cast<uLong>(t.size())));
+      uLongf m = theirs.size() - 4;
+      compress(theirs.data() + 4, &m, reinterpret_cast<const Bytef*>(t.data()), static_cast<uLong>(t.size()));
+      if (t.size() <= 1024) {
+        EXPECT_LE(body.size() - 4, m + 4);
+      }
+      // And the one-shot call's streams are read back.
+      yb::StoreLE<uint32_t>(theirs.data(), 2);
+      theirs.resize(4 + m);
+      host.roomData.clear();
+      Receive("10.0.0.2:1977", CPeerRoutes::kMsgLocalRoomData, theirs);
+      ASSERT_EQ(host.roomData.size(), 1u);
+      EXPECT_EQ(host.roomData[0].second.size(), t.size());
+    }
   }
 }
 

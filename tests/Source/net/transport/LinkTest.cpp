@@ -23,6 +23,7 @@
 #include "net/transport/NetPoller.h"
 #include "net/transport/NetSocketLink.h"
 #include "net/transport/SelectSocketManager.h"
+#include "net/transport/SocketManagerCore.h"
 #include "net/transport/TcpServerSock.h"
 
 using namespace nettest;
@@ -38,14 +39,21 @@ void EchoCallback(const uint8_t* body, uint32_t length, CNetSocketLink* link, co
   link->QueueMessage(reply);
 }
 
-bool PollUntil(const std::function<bool()>& done, int ms = 3000) {
+// Waits for a condition, checking about every millisecond, up to ms.
+bool WaitUntil(const std::function<bool()>& done, int ms = 3000) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
   while (std::chrono::steady_clock::now() < end) {
-    NetPollAll();
     if (done()) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   return done();
+}
+
+bool PollUntil(const std::function<bool()>& done, int ms = 3000) {
+  return WaitUntil([&] {
+    NetPollAll();
+    return done();
+  }, ms);
 }
 
 size_t CountOf(uint16_t id) {
@@ -117,6 +125,14 @@ TEST(LinkStream, ServerBatchBeyondOneMessageArrivesAndAnnouncedSizesPastTheCapAr
   }
   EXPECT_EQ(Deliveries().size(), 4u);
   EXPECT_TRUE(boxes.empty());
+  // A server's link to a client keeps the one-message cap: clients never
+  // build more.
+  CNetSocketLink accepted(nullptr, CSockAddr("127.0.0.1", 9), CSockAddr("127.0.0.1", 10), &mgr);
+  accepted.ReceiveBuffer().Append(stream.Data(), 8);
+  CNetBufferCursor first(accepted.ReceiveBuffer());
+  EXPECT_FALSE(accepted.OnReceive(first));
+  ASSERT_EQ(boxes.size(), 1u);
+  boxes.clear();
   // A header announcing more than the receive cap is refused before any of
   // its body is kept.
   uint8_t header[8] = {};
@@ -306,6 +322,29 @@ TEST_P(LoopbackTest, BrokenConnectionIsStateTwo) {
   EXPECT_EQ(conn->GetState(), 0);
 }
 
+TEST_P(LoopbackTest, PeerThatStopsReadingBreaksTheServerLinkAtTheCap) {
+  ConnectClient();
+  // The client is not polled again: it reads nothing, the kernel's buffers
+  // fill, then the manager's.
+  CNetSocketLink* link = ServerLink();
+  const std::vector<uint8_t> chunk(64 * 1024, 7);
+  const uint64_t bound = 2ull * CSocketManagerCore::kMaxOutgoing + (64u << 20);
+  uint64_t written = 0;
+  SNetErrorRecord err;
+  bool broken = false;
+  while (!broken && written <= bound) {
+    link->Write(chunk.data(), static_cast<uint32_t>(chunk.size()), nullptr);
+    written += chunk.size();
+    server->Poll(1);
+    broken = server->TakeTcpError(err);
+  }
+  ASSERT_TRUE(broken) << written << " bytes written";
+  EXPECT_EQ(err.code, kNetErrBroken);
+  EXPECT_EQ(err.context, link->GetSocket());
+  EXPECT_EQ(err.text, "The peer does not read: its send buffer is full.");
+  EXPECT_LE(link->GetSocket()->outgoing.Size(), CSocketManagerCore::kMaxOutgoing);
+}
+
 TEST_P(LoopbackTest, ClientClosingBreaksTheServerLink) {
   ConnectClient();
   conn->Close();
@@ -359,9 +398,8 @@ TEST_P(LoopbackTest, RecordsOfAClosedLinkAreDropped) {
   m.AppendLE<uint32_t>(1);
   ServerLink()->QueueMessage(m);
   NetPollAll();  // the server writes
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
   CSocketManager* clientMgr = conn->GetCurrentLink()->Manager();
-  ASSERT_GT(clientMgr->Poll(0), 0) << "a receive record waits for the link";
+  ASSERT_TRUE(WaitUntil([&] { return clientMgr->Poll(0) > 0; })) << "a receive record waits for the link";
   conn->Close();  // the link's socket goes, with the records naming it
   EXPECT_EQ(clientMgr->Poll(0), 0);
   NetPollAll();

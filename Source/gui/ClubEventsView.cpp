@@ -1,8 +1,7 @@
-#include "gui/GuiStateView.h"
+#include "gui/ClubEventsView.h"
 
 #include "Engine/app/BrelOutput.h"
 #include "gui/GUISystem.h"
-#include "gui/GuiServices.h"
 #include "gui/StageClub.h"
 
 namespace {
@@ -54,32 +53,7 @@ class CClubEventsView : public IStageClubEvents {
 
 }  // namespace
 
-bool CGuiStateView::IsActive() const { return g_pGUISystem && g_pGUISystem->m_bActive; }
-
-bool CGuiStateView::IsStageOpen(int slot) const { return g_pGUISystem && g_pGUISystem->IsStageVisible(slot); }
-
-int CGuiStateView::CurrentStage() const { return g_pGUISystem ? g_pGUISystem->m_nCurrentStage : 0; }
-
-void CGuiStateView::ClearWaitBits(int bits) {
-  if (g_pGUISystem) g_pGUISystem->m_nFlags &= ~static_cast<uint32_t>(bits);
-}
-
-void CGuiStateView::ShowMessageW(int textId) {
-  if (!g_pGUISystem) return;
-  const SGuiServices& s = GuiServices();
-  g_pGUISystem->ShowMessageW(s.GetResString(textId), s.GetMessageFont().c_str());
-}
-
-void CGuiStateView::ShowAttributeMessage(uint32_t itemId, int valueCount, int first, int second) {
-  if (g_pGUISystem) g_pGUISystem->ShowAttributeMessage(static_cast<int32_t>(itemId), valueCount, first, second);
-}
-
-IStageClubEvents* CGuiStateView::Club() {
+IStageClubEvents* ClubEventsView() {
   static CClubEventsView club;
   return ClubScreen() ? &club : nullptr;
-}
-
-CGuiStateView& GuiStateView() {
-  static CGuiStateView view;
-  return view;
 }

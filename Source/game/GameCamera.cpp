@@ -1,0 +1,428 @@
+#include "game/GameCamera.h"
+
+#include <cstring>
+
+#include "Engine/app/BrelOutput.h"
+#include "Engine/scene/BrelMath.h"
+#include "data/GameDataManager.h"
+#include "data/GameSetting.h"
+#include "game/ActorQueries.h"
+#include "game/MapInfo.h"
+#include "game/MatchWorld.h"
+#include "game/ThrottledEffectNode.h"
+
+namespace {
+
+constexpr float kDeg = BrelMath::M_DEG2RAD;
+
+float Setting(float CGameSetting::*field, float fallback) {
+  return g_pGameSetting ? g_pGameSetting->*field : fallback;
+}
+
+}  // namespace
+
+// ---- COrbitCamera ----
+
+void COrbitCamera::CopyFrom(const COrbitCamera& o) {
+  m_fDistance = o.m_fDistance;
+  m_fPitch = o.m_fPitch;
+  m_fYaw = o.m_fYaw;
+  m_fHeight = o.m_fHeight;
+  m_vPivot = o.m_vPivot;
+}
+
+void COrbitCamera::UpdateTransform() {
+  Identity();
+  Translate(m_vPivot);
+  RotateY(m_fYaw);
+  RotateX(m_fPitch);
+  WTranslate(0.0f, m_fHeight, 0.0f);
+  TranslateZ(m_fDistance);
+  if (m_nShakeLeft > 0) {
+    const float total = static_cast<float>(m_nShakeTotal > 0 ? m_nShakeTotal : 1);
+    WTranslate(0.0f, m_fShakeAmplitude * BrelMath::Cos(m_fShakePhase) * static_cast<float>(m_nShakeLeft) / total, 0.0f);
+    --m_nShakeLeft;
+    m_fShakePhase += BrelMath::HALF_PI;
+    BREL_Print("--update--m_iShakeFrame%d\n", m_nShakeLeft);
+  }
+}
+
+bool COrbitCamera::Update(float dt, bool force, bool recurse) {
+  UpdateTransform();
+  return BrelCamera::Update(dt, force, recurse);
+}
+
+// ---- CGameCamera ----
+
+CGameCamera::CGameCamera(ICameraHost* host) : m_pHost(host) {
+  m_fZoomDistance = Setting(&CGameSetting::cameraDistance, -20.0f);
+  const float w = g_pGameSetting && SETTINGS.screenWidth > 0 ? static_cast<float>(SETTINGS.screenWidth) : 800.0f;
+  const float h = g_pGameSetting && SETTINGS.screenHeight > 0 ? static_cast<float>(SETTINGS.screenHeight) : 600.0f;
+  SetAspect(w / h);
+  SetFov(40.0f);
+}
+
+CGameCamera::~CGameCamera() = default;
+
+float CGameCamera::GetTargetPitch() { return Setting(&CGameSetting::cameraPitch, 25.0f) * kDeg; }
+float CGameCamera::GetTargetHeight() { return Setting(&CGameSetting::cameraTranY, 0.0f); }
+
+void CGameCamera::TakeOver(const CGameCamera& previous) {
+  CopyFrom(previous);
+  m_fZoomDistance = previous.m_fZoomDistance;
+  m_bAutoFocus = previous.m_bAutoFocus;
+}
+
+const IMatchActor* CGameCamera::GetTarget() const {
+  if (!m_bHasTarget || !m_pHost || !m_pHost->World()) return nullptr;
+  return m_pHost->World()->FindActor(m_targetKind, m_nTargetId);
+}
+
+void CGameCamera::SetTarget(const IMatchActor* actor, bool onlyWhenAuto) {
+  if (onlyWhenAuto && !m_bAutoFocus) return;
+  m_bHasTarget = actor != nullptr;
+  if (actor) {
+    m_targetKind = actor->Kind();
+    m_nTargetId = actor->Id();
+  }
+}
+
+int32_t CGameCamera::GetTargetState() const {
+  const IMatchActor* t = GetTarget();
+  return t ? static_cast<int32_t>(t->Kind()) : 0;
+}
+
+BrelVec3 CGameCamera::TargetActorPosition() const {
+  const IMatchActorView* v = ViewOf(GetTarget());
+  return v ? v->GetPosition() : BrelVec3();
+}
+
+const IMatchActor* CGameCamera::OwnPlayer() const {
+  if (!m_pHost || !m_pHost->World()) return nullptr;
+  return m_pHost->World()->FindPlayer(m_pHost->OwnPlayerId());
+}
+
+int32_t CGameCamera::OwnTeam() const {
+  const IMatchActor* own = OwnPlayer();
+  return own ? own->Team() : 0;
+}
+
+float CGameCamera::TeamSideYaw() const { return (OwnTeam() == 1 ? 90.0f : -90.0f) * kDeg; }
+
+float CGameCamera::TrackingYaw() {
+  const float limit = 30.0f * kDeg;
+  const float yaw = BrelMath::Atan2(m_vTargetPivot.x, -m_fTarget[0]);
+  return yaw > limit ? limit : yaw < -limit ? -limit : yaw;
+}
+
+void CGameCamera::SetFadeOccluders(bool on) {
+  m_bFadeOccluders = on;
+  if (!on)
+    for (SCameraOccluder& o : m_occluders)
+      if (o.node) o.node->SetColor(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+void CGameCamera::StartShake(int32_t frames, float amplitude) {
+  m_nShakeLeft = m_nShakeTotal = frames;
+  m_fShakeAmplitude = amplitude;
+  m_fShakePhase = 0.0f;
+}
+
+void CGameCamera::StartGoalShake() {
+  StartShake((m_pHost ? m_pHost->Fps() : 60) / 2, 0.5f);
+  m_nShot = 0;
+}
+
+void CGameCamera::NextShot() {
+  ++m_nShot;
+  if (m_pHost) m_pHost->PlayGoalCameraSound(GetWorldPosition());
+}
+
+void CGameCamera::PickGoalBoxView() {
+  const IMatchActor* own = OwnPlayer();
+  const IMatchActorView* v = ViewOf(own);
+  const CMapInfo* map = m_pHost ? m_pHost->Map() : nullptr;
+  if (!v || !map) return;
+  const BrelVec3 p = v->GetPosition();
+  for (int i = 0; i < 2; ++i) {
+    const BrelAABB box(map->m_goalAreas[i].min, map->m_goalAreas[i].max);
+    if (box.Contains(p)) {
+      m_nView = map->m_goalAreaViews[i][i == own->Team() ? 0 : 1];
+      return;
+    }
+  }
+}
+
+void CGameCamera::ComputeTargets() {
+  // The pivot first: the tracking yaw reads the target pivot and distance.
+  m_fTarget[0] = GetTargetDistance();
+  m_vTargetPivot = GetTargetPosition();
+  m_fTarget[1] = GetTargetPitch();
+  m_fTarget[3] = GetTargetHeight();
+  m_fTarget[2] = GetTargetYaw();
+  float* value[4] = {&m_fDistance, &m_fPitch, &m_fYaw, &m_fHeight};
+  for (int i = 0; i < 4; ++i) {
+    float difference = m_fTarget[i] - *value[i];
+    if (i == 2) difference = BrelMath::WrapPi(difference);  // the short way round
+    if (BrelMath::Abs(difference) < BrelMath::Abs(m_fStep[i])) {
+      *value[i] = m_fTarget[i];
+      m_fStep[i] = 0.0f;
+      difference = 0.0f;
+    }
+    if (difference != 0.0f) m_fStep[i] = difference * 0.2f;
+  }
+  float* pv[3] = {&m_vPivot.x, &m_vPivot.y, &m_vPivot.z};
+  float* ps[3] = {&m_vPivotStep.x, &m_vPivotStep.y, &m_vPivotStep.z};
+  const float* pt[3] = {&m_vTargetPivot.x, &m_vTargetPivot.y, &m_vTargetPivot.z};
+  bool differs = false;
+  for (int a = 0; a < 3; ++a) {
+    if (BrelMath::Abs(*pv[a] - *pt[a]) < BrelMath::Abs(*ps[a])) {
+      *pv[a] = *pt[a];
+      *ps[a] = 0.0f;
+    }
+    differs = differs || *pv[a] != *pt[a];
+  }
+  if (differs) {
+    const float fifth = BrelMath::RcpNewton(5.0f);
+    for (int a = 0; a < 3; ++a) *ps[a] = (*pt[a] - *pv[a]) * fifth;
+  }
+}
+
+void CGameCamera::UpdateTransform() {
+  if (!m_bActive) return;
+  ComputeTargets();
+  if (m_bSmooth) {
+    m_fDistance += m_fStep[0];
+    m_fPitch += m_fStep[1];
+    m_fYaw += m_fStep[2];
+    m_fHeight += m_fStep[3];
+    m_vPivot = m_vPivot + m_vPivotStep;
+  } else {
+    m_fDistance = m_fTarget[0];
+    m_fPitch = m_fTarget[1];
+    m_fYaw = m_fTarget[2];
+    m_fHeight = m_fTarget[3];
+    m_vPivot = m_vTargetPivot;
+    m_bSmooth = true;
+  }
+  COrbitCamera::UpdateTransform();
+  if (m_bFadeOccluders) FadeOccluders();
+}
+
+void CGameCamera::FadeOccluders() {
+  if (m_occluders.empty()) return;
+  // The ray from the camera to the pivot, with this frame's matrix.
+  SetWorldMatrixCache(ComputeWorldMatrix());
+  const BrelVec3 origin = CaptureRay(0.5f, 0.5f).origin;
+  BrelVec3 dir = m_vPivot - origin;
+  const float sq = dir.LengthSq();
+  if (sq > 0.0f) dir = dir * BrelMath::FastInvSqrt(sq);
+  const bool fast = processortier::Above1450();
+  for (SCameraOccluder& o : m_occluders) {
+    if (!o.node) continue;
+    const bool hit = BrelAABB::FromTransformedAABB(o.box, o.node->GetWorldMatrix()).RayIntersection(origin, dir);
+    if (fast) o.node->SetColor(1.0f, 1.0f, 1.0f, hit ? 0.2f : 1.0f);
+    else o.node->EnableRender(!hit);
+  }
+}
+
+// ---- The camera kinds ----
+
+float CTopCamera::GetTargetDistance() { return Setting(&CGameSetting::cameraTopDistance, -60.0f); }
+float CTopCamera::GetTargetPitch() { return Setting(&CGameSetting::cameraTopPitch, 90.0f) * kDeg; }
+float CTopCamera::GetTargetHeight() { return Setting(&CGameSetting::cameraTopTranY, 0.0f); }
+float CTopCamera::GetTargetYaw() { return Setting(&CGameSetting::cameraTopYaw, 0.0f) * kDeg; }
+
+namespace {
+const IMatchActor* HolderOf(const ICameraHost* host) {
+  const CMatchWorld* world = host ? host->World() : nullptr;
+  if (!world) return nullptr;
+  const IMatchActorView* ball = ViewOf(world->Ball());
+  return ball && ball->GetHolderId() >= 0 ? world->FindPlayer(ball->GetHolderId()) : nullptr;
+}
+}  // namespace
+
+float CHolderCamera::GetTargetYaw() {
+  const IMatchActorView* v = ViewOf(HolderOf(m_pHost));
+  if (!v) return m_fYaw;
+  float yaw = v->GetYaw() - 135.0f * kDeg;
+  while (yaw > BrelMath::PI) yaw -= BrelMath::TWO_PI;
+  while (yaw <= -BrelMath::PI) yaw += BrelMath::TWO_PI;
+  return yaw;
+}
+
+BrelVec3 CHolderCamera::GetTargetPosition() {
+  const IMatchActorView* v = ViewOf(HolderOf(m_pHost));
+  return v ? v->GetPosition() : m_vPivot;
+}
+
+bool CGoalCamera::Update(float dt, bool force, bool recurse) {
+  if (m_nShot == 2) {
+    const IMatchActorView* v = ViewOf(HolderOf(m_pHost));
+    m_aPoint[2] = v ? v->GetPosition() : BrelVec3();
+  }
+  return CGameCamera::Update(dt, force, recurse);
+}
+
+float CMapViewCamera::GetTargetPitch() {
+  float pitch = 0, yaw = 0;
+  BrelVec3 pivot;
+  return m_pHost && m_pHost->MapView(pitch, yaw, pivot) ? pitch : 0.0f;
+}
+
+float CMapViewCamera::GetTargetYaw() {
+  float pitch = 0, yaw = 0;
+  BrelVec3 pivot;
+  return m_pHost && m_pHost->MapView(pitch, yaw, pivot) ? yaw : 0.0f;
+}
+
+BrelVec3 CMapViewCamera::GetTargetPosition() {
+  float pitch = 0, yaw = 0;
+  BrelVec3 pivot;
+  return m_pHost && m_pHost->MapView(pitch, yaw, pivot) ? pivot : BrelVec3();
+}
+
+float CFollowCamera::GetTargetYaw() {
+  if (m_nView == 0 || m_nView == 1) {
+    if (m_pHost) m_pHost->SetInputView(m_nView);
+    return m_nView == 0 ? TeamSideYaw() : TrackingYaw();
+  }
+  return 0.0f;
+}
+
+BrelVec3 CScrollCamera::GetTargetPosition() {
+  m_vScrolled = m_vScrolled + m_vVelocity;
+  if (GetTarget()) {
+    const BrelVec3 t = TargetActorPosition();
+    auto clamp = [](float v, float lo, float hi) { return v < lo ? lo : v > hi ? hi : v; };
+    m_vScrolled.x = clamp(m_vScrolled.x, t.x - 8.0f, t.x + 8.0f);
+    m_vScrolled.z = clamp(m_vScrolled.z, t.z - 5.0f, t.z + 5.0f);
+  }
+  return m_vScrolled;
+}
+
+float CMissionOrbitCamera::GetTargetPitch() { return 30.0f * kDeg; }
+float CMissionCamera::GetTargetPitch() { return 15.0f * kDeg; }
+float CMissionSideCamera::GetTargetYaw() { return 90.0f * kDeg; }
+
+CAnimationCamera::CAnimationCamera(ICameraHost* host) : CGameCamera(host) {
+  const float edge = 0.02f;
+  uint32_t bits;
+  std::memcpy(&bits, &edge, sizeof bits);
+  SetRenderState(2, g_pGameDataManager ? static_cast<uint32_t>(g_pGameDataManager->m_Options.Get(GameOptions::RENDER_FLAGS)) : 0u);
+  SetRenderState(3, bits);
+  SetFov(67.0f);
+  m_fPitch = 35.0f * kDeg;
+  m_fDistance = -20.0f;
+}
+
+bool CAnimationCamera::Update(float dt, bool force, bool recurse) {
+  const bool result = CGameCamera::Update(dt, force, recurse);
+  BrelNode* node = m_pHost ? m_pHost->CameraAnimationNode() : nullptr;
+  if (!node) return result;
+  if (!node->AreAllAnimationsStopped()) {
+    SetMatrix(node->GetMatrix());
+    m_bPlaying = true;
+  } else if (m_bPlaying) {
+    m_bPlaying = false;
+    m_pHost->OnCameraAnimationEnd();
+    SetMatrix(node->GetMatrix());
+  }
+  return result;
+}
+
+namespace {
+const SceneCameraRecord* SceneRecord(const ICameraHost* host, int32_t index) {
+  const CMapInfo* map = host ? host->Map() : nullptr;
+  return map && index >= 0 && index < 5 ? &map->m_sceneCameras[index] : nullptr;
+}
+}  // namespace
+
+float CSceneCamera::GetTargetDistance() {
+  const SceneCameraRecord* r = SceneRecord(m_pHost, m_nIndex);
+  return r ? r->distance : 0.0f;
+}
+float CSceneCamera::GetTargetPitch() {
+  const SceneCameraRecord* r = SceneRecord(m_pHost, m_nIndex);
+  return r ? r->pitch * kDeg : 0.0f;
+}
+float CSceneCamera::GetTargetHeight() {
+  const SceneCameraRecord* r = SceneRecord(m_pHost, m_nIndex);
+  return r ? r->tranY : 0.0f;
+}
+float CSceneCamera::GetTargetYaw() {
+  const SceneCameraRecord* r = SceneRecord(m_pHost, m_nIndex);
+  return r ? r->yaw * kDeg : 0.0f;
+}
+BrelVec3 CSceneCamera::GetTargetPosition() {
+  const SceneCameraRecord* r = SceneRecord(m_pHost, m_nIndex);
+  return r ? r->position : BrelVec3();
+}
+
+// ---- CGameCameraSet ----
+
+CGameCameraSet::~CGameCameraSet() { Clear(); }
+
+void CGameCameraSet::Put(std::unique_ptr<CGameCamera> camera) {
+  camera->Dependent(false);  // the set owns its cameras, whatever parent they hang under
+  camera->EnableUpdate(false);
+  camera->EnableRender(false);
+  const int32_t kind = camera->GetKind();
+  m_slots[static_cast<size_t>(kind)] = std::move(camera);
+}
+
+void CGameCameraSet::CreateMatchCameras() {
+  Put(std::make_unique<CTeamSideCamera>(m_pHost));
+  Put(std::make_unique<CTrackingCamera>(m_pHost));
+  Put(std::make_unique<CTopCamera>(m_pHost));
+  Put(std::make_unique<CHolderCamera>(m_pHost));
+  Put(std::make_unique<CGoalCamera>(m_pHost));
+  Put(std::make_unique<CMapViewCamera>(m_pHost));
+  Put(std::make_unique<CFollowCamera>(m_pHost));
+  Put(std::make_unique<CScrollCamera>(m_pHost));
+  Put(std::make_unique<CAnimationCamera>(m_pHost));
+  for (int32_t i = 0; i < 5; ++i) Put(std::make_unique<CSceneCamera>(m_pHost, i));
+}
+
+void CGameCameraSet::CreateMissionCameras() {
+  Put(std::make_unique<CMissionOrbitCamera>(m_pHost));
+  Put(std::make_unique<CMissionCamera>(m_pHost));
+  Put(std::make_unique<CMissionSideCamera>(m_pHost));
+}
+
+CGameCamera* CGameCameraSet::Get(int32_t kind) const {
+  return kind >= 0 && kind < kCamSlots ? m_slots[static_cast<size_t>(kind)].get() : nullptr;
+}
+
+void CGameCameraSet::Select(int32_t kind, bool rememberOld, bool handOver) {
+  CGameCamera* next = Get(kind);
+  if (!next) return;
+  CGameCamera* old = m_pCurrent;
+  if (old && old != next) {
+    if (rememberOld) m_nKeptKind = old->GetKind();
+    old->EnableUpdate(false);
+    old->EnableRender(false);
+    old->SetActive(false);
+    while (old->GetChildCount() > 0) next->AddChild(old->GetChild(0));
+    next->TakeOver(*old);
+    next->SetMatrix(old->GetMatrix());
+  } else if (!old && m_pWorld) {
+    next->AddChild(m_pWorld);
+  }
+  next->SetSmooth(handOver);
+  m_pCurrent = next;
+  m_nCurrentKind = kind;
+  next->EnableUpdate(true);
+  next->EnableRender(true);
+  next->SetActive(true);
+  if (m_pHost && m_pHost->World()) next->SetTarget(m_pHost->World()->FindPlayer(m_pHost->OwnPlayerId()), false);
+}
+
+void CGameCameraSet::Clear() {
+  // The world node belongs to the mode: take it off the camera first.
+  if (m_pWorld && m_pWorld->GetParent()) m_pWorld->Detach();
+  m_pWorld = nullptr;
+  m_pCurrent = nullptr;
+  m_nCurrentKind = m_nKeptKind = kCamNone;
+  for (auto& slot : m_slots) slot.reset();
+}

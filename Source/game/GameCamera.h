@@ -1,0 +1,379 @@
+#pragma once
+// The match cameras. Every view is an orbit camera (pivot, yaw, pitch,
+// height, distance along its own Z); CGameCamera moves one fifth of the
+// remaining way to its kind's target values each update, turns the short
+// way round, shakes, follows a target actor and fades the scene objects
+// between itself and what it looks at. The kind of a camera is the index
+// of its slot in the game mode's 18 camera slots (CGameCameraSet).
+//
+// The target is kept as the actor's kind and id and found again in the
+// match world on every update, so a rollback that rebuilds an actor never
+// leaves a camera holding a dead one.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "Engine/scene/BrelAABB.h"
+#include "Engine/scene/BrelCamera.h"
+#include "game/MatchActor.h"
+
+class CMapInfo;
+class CMatchWorld;
+
+// What the cameras need from the game mode.
+class ICameraHost {
+ public:
+  virtual ~ICameraHost() = default;
+  virtual const CMatchWorld* World() const = 0;
+  virtual int32_t OwnPlayerId() const = 0;
+  virtual const CMapInfo* Map() const { return nullptr; }
+  // The map's fixed view (pitch and yaw in radians); false without one.
+  virtual bool MapView(float& /*pitch*/, float& /*yaw*/, BrelVec3& /*pivot*/) const { return false; }
+  // The follow camera's view tells the input map how movement keys turn.
+  virtual void SetInputView(int32_t /*view*/) {}
+  virtual void PlayGoalCameraSound(const BrelVec3& /*at*/) {}
+  virtual BrelNode* CameraAnimationNode() const { return nullptr; }
+  virtual void OnCameraAnimationEnd() {}
+  virtual int32_t Fps() const { return 60; }
+};
+
+// The host a game mode fills in: its world, own id and map, the map's
+// fixed view and the mode's reactions.
+class CWorldCameraHost : public ICameraHost {
+ public:
+  const CMatchWorld* World() const override { return world; }
+  int32_t OwnPlayerId() const override { return ownId; }
+  const CMapInfo* Map() const override { return map; }
+  bool MapView(float& pitch, float& yaw, BrelVec3& pivot) const override {
+    if (!hasMapView) return false;
+    pitch = mapViewPitch;
+    yaw = mapViewYaw;
+    pivot = mapViewPivot;
+    return true;
+  }
+  void SetInputView(int32_t view) override {
+    if (onInputView) onInputView(view);
+  }
+  void PlayGoalCameraSound(const BrelVec3& at) override {
+    if (onGoalSound) onGoalSound(at);
+  }
+  BrelNode* CameraAnimationNode() const override { return animationNode; }
+  void OnCameraAnimationEnd() override {
+    if (onAnimationEnd) onAnimationEnd();
+  }
+  int32_t Fps() const override { return fps; }
+
+  const CMatchWorld* world = nullptr;
+  int32_t ownId = -1;
+  const CMapInfo* map = nullptr;
+  bool hasMapView = false;
+  float mapViewPitch = 0.0f;
+  float mapViewYaw = 0.0f;
+  BrelVec3 mapViewPivot;
+  BrelNode* animationNode = nullptr;
+  int32_t fps = 60;
+  std::function<void(int32_t)> onInputView;
+  std::function<void(const BrelVec3&)> onGoalSound;
+  std::function<void()> onAnimationEnd;
+};
+
+enum EGameCameraKind : int32_t {
+  kCamTeamSide = 0,
+  kCamTracking = 1,
+  kCamTop = 2,
+  kCamHolder = 3,
+  kCamGoal = 4,
+  kCamMapView = 5,
+  kCamFollow = 6,
+  kCamScroll = 7,
+  kCamMissionOrbit = 8,
+  kCamMission = 10,
+  kCamMissionSide = 11,
+  kCamAnimation = 12,
+  kCamScene0 = 13,
+  kCamSlots = 18,
+  kCamNone = 19,
+};
+
+class COrbitCamera : public BrelCamera {
+ public:
+  explicit COrbitCamera(const BrelString& name = BrelString("Camera")) : BrelCamera(name) {}
+  const char* GetRuntimeClass() const override { return "COrbitCamera"; }
+  // The orbit values of another camera (not its shake).
+  virtual void CopyFrom(const COrbitCamera& other);
+  virtual int32_t GetKind() const = 0;
+  virtual void UpdateTransform();
+  bool Update(float dt, bool force, bool recurse) override;
+
+  float m_fDistance = 0.0f;
+  float m_fPitch = 0.0f;
+  float m_fYaw = 0.0f;
+  float m_fHeight = 0.0f;
+  BrelVec3 m_vPivot;
+  int32_t m_nShakeLeft = 0;
+  int32_t m_nShakeTotal = 0;
+  float m_fShakePhase = 0.0f;
+  float m_fShakeAmplitude = 0.0f;
+};
+
+struct SCameraOccluder {
+  BrelNode* node = nullptr;  // not owned
+  BrelAABB box;              // in the node's own space
+};
+
+class CGameCamera : public COrbitCamera {
+ public:
+  explicit CGameCamera(ICameraHost* host);
+  ~CGameCamera() override;
+  const char* GetRuntimeClass() const override { return "CGameCamera"; }
+
+  virtual void TakeOver(const CGameCamera& previous);
+  virtual float GetTargetDistance() { return m_fZoomDistance; }
+  virtual float GetTargetPitch();
+  virtual float GetTargetHeight();
+  virtual float GetTargetYaw() { return 0.0f; }
+  virtual BrelVec3 GetTargetPosition() { return TargetActorPosition(); }
+  void UpdateTransform() override;
+
+  void SetTarget(const IMatchActor* actor, bool onlyWhenAuto);
+  // The target's actor kind (1 player, 2 ball, ...), 0 without one.
+  int32_t GetTargetState() const;
+  const IMatchActor* GetTarget() const;
+  void SetFadeOccluders(bool on);
+  void StartShake(int32_t frames, float amplitude);
+  // Follow cameras: the view of the goal box the own player stands in.
+  void PickGoalBoxView();
+  // Goal camera shots.
+  void ResetShot() { m_nShot = 0; }
+  void StartGoalShake();
+  void NextShot();
+
+  void SetActive(bool on) { m_bActive = on; }
+  bool IsActive() const { return m_bActive; }
+  void SetSmooth(bool on) { m_bSmooth = on; }
+  bool IsSmooth() const { return m_bSmooth; }
+  void SetAutoFocus(bool on) { m_bAutoFocus = on; }
+  bool IsAutoFocus() const { return m_bAutoFocus; }
+  float GetZoomDistance() const { return m_fZoomDistance; }
+  void SetZoomDistance(float d) { m_fZoomDistance = d; }
+  int32_t GetView() const { return m_nView; }
+  void SetView(int32_t view) { m_nView = view; }
+  int32_t GetShot() const { return m_nShot; }
+  std::vector<SCameraOccluder>& Occluders() { return m_occluders; }
+
+  // Steps per frame of distance, pitch, yaw, height and the pivot.
+  float m_fStep[4] = {0, 0, 0, 0};
+  BrelVec3 m_vPivotStep;
+
+ protected:
+  BrelVec3 TargetActorPosition() const;
+  const IMatchActor* OwnPlayer() const;
+  int32_t OwnTeam() const;
+  // +90 degrees for team 1, -90 otherwise.
+  float TeamSideYaw() const;
+  // atan2(target x, -distance), within +-30 degrees.
+  float TrackingYaw();
+  void ComputeTargets();
+  void FadeOccluders();
+
+  ICameraHost* m_pHost;
+  float m_fTarget[4] = {0, 0, 0, 0};
+  BrelVec3 m_vTargetPivot;
+  EMatchActorKind m_targetKind = EMatchActorKind::Player;
+  int32_t m_nTargetId = -1;
+  bool m_bHasTarget = false;
+  bool m_bAutoFocus = false;
+  bool m_bActive = false;
+  float m_fZoomDistance = -20.0f;
+  std::vector<SCameraOccluder> m_occluders;
+  bool m_bFadeOccluders = true;
+  bool m_bSmooth = true;
+  int32_t m_nView = 0;
+  int32_t m_nShot = 0;
+};
+
+class CTeamSideCamera : public CGameCamera {
+ public:
+  using CGameCamera::CGameCamera;
+  int32_t GetKind() const override { return kCamTeamSide; }
+  float GetTargetYaw() override { return TeamSideYaw(); }
+};
+
+class CTrackingCamera : public CGameCamera {
+ public:
+  using CGameCamera::CGameCamera;
+  int32_t GetKind() const override { return kCamTracking; }
+  float GetTargetYaw() override { return TrackingYaw(); }
+};
+
+class CTopCamera : public CGameCamera {
+ public:
+  using CGameCamera::CGameCamera;
+  int32_t GetKind() const override { return kCamTop; }
+  float GetTargetDistance() override;
+  float GetTargetPitch() override;
+  float GetTargetHeight() override;
+  float GetTargetYaw() override;
+  BrelVec3 GetTargetPosition() override { return BrelVec3(); }
+};
+
+class CHolderCamera : public CGameCamera {
+ public:
+  using CGameCamera::CGameCamera;
+  int32_t GetKind() const override { return kCamHolder; }
+  float GetTargetDistance() override { return -7.0f; }
+  float GetTargetPitch() override { return 0.0f; }
+  float GetTargetHeight() override { return 1.0f; }
+  float GetTargetYaw() override;
+  BrelVec3 GetTargetPosition() override;
+};
+
+class CGoalCamera : public CGameCamera {
+ public:
+  using CGameCamera::CGameCamera;
+  int32_t GetKind() const override { return kCamGoal; }
+  float GetTargetDistance() override { return m_aDistance[Shot()]; }
+  float GetTargetPitch() override { return m_aPitch[Shot()]; }
+  float GetTargetHeight() override { return m_aHeight[Shot()]; }
+  float GetTargetYaw() override { return m_aYaw[Shot()]; }
+  BrelVec3 GetTargetPosition() override { return m_aPoint[Shot()]; }
+  bool Update(float dt, bool force, bool recurse) override;
+
+  float m_aDistance[3] = {0, 0, 0};
+  float m_aPitch[3] = {0, 0, 0};
+  float m_aHeight[3] = {0, 0, 0};
+  float m_aYaw[3] = {0, 0, 0};
+  BrelVec3 m_aPoint[3];
+
+ private:
+  int Shot() const { return m_nShot < 0 ? 0 : m_nShot > 2 ? 2 : m_nShot; }
+};
+
+class CMapViewCamera : public CGameCamera {
+ public:
+  using CGameCamera::CGameCamera;
+  int32_t GetKind() const override { return kCamMapView; }
+  float GetTargetDistance() override { return 0.0f; }
+  float GetTargetHeight() override { return 0.0f; }
+  float GetTargetPitch() override;
+  float GetTargetYaw() override;
+  BrelVec3 GetTargetPosition() override;
+};
+
+class CFollowCamera : public CGameCamera {
+ public:
+  using CGameCamera::CGameCamera;
+  int32_t GetKind() const override { return kCamFollow; }
+  float GetTargetYaw() override;
+};
+
+class CScrollCamera : public CGameCamera {
+ public:
+  using CGameCamera::CGameCamera;
+  int32_t GetKind() const override { return kCamScroll; }
+  float GetTargetYaw() override { return m_fYawValue; }
+  BrelVec3 GetTargetPosition() override;
+  void StartAt(const BrelVec3& point) { m_vScrolled = point; }
+
+  BrelVec3 m_vVelocity;
+  BrelVec3 m_vScrolled;
+  float m_fPitchValue = 45.0f * 0.0174532925199432957692f;
+  float m_fYawValue = 0.0f;
+  int32_t m_aLimit[2] = {22, 13};
+};
+
+class CMissionOrbitCamera : public CGameCamera {
+ public:
+  using CGameCamera::CGameCamera;
+  int32_t GetKind() const override { return kCamMissionOrbit; }
+  float GetTargetDistance() override { return -20.0f; }
+  float GetTargetPitch() override;
+  float GetTargetHeight() override { return 0.0f; }
+  float GetTargetYaw() override { return m_fYaw - 0.1f; }
+};
+
+class CMissionCamera : public CGameCamera {
+ public:
+  using CGameCamera::CGameCamera;
+  int32_t GetKind() const override { return kCamMission; }
+  float GetTargetDistance() override { return m_fOwnDistance; }
+  float GetTargetPitch() override;
+  float GetTargetHeight() override { return 0.0f; }
+  void ZoomStep() {
+    if (m_fOwnDistance <= -10.0f) m_fOwnDistance += 0.1f;
+  }
+  float m_fOwnDistance = -25.0f;
+};
+
+class CMissionSideCamera : public CGameCamera {
+ public:
+  using CGameCamera::CGameCamera;
+  int32_t GetKind() const override { return kCamMissionSide; }
+  float GetTargetYaw() override;
+};
+
+class CAnimationCamera : public CGameCamera {
+ public:
+  explicit CAnimationCamera(ICameraHost* host);
+  int32_t GetKind() const override { return kCamAnimation; }
+  float GetTargetDistance() override { return 0.0f; }
+  float GetTargetPitch() override { return 0.0f; }
+  float GetTargetHeight() override { return 0.0f; }
+  BrelVec3 GetTargetPosition() override { return BrelVec3(); }
+  bool Update(float dt, bool force, bool recurse) override;
+  bool IsPlaying() const { return m_bPlaying; }
+
+ private:
+  bool m_bPlaying = false;
+};
+
+class CSceneCamera : public CGameCamera {
+ public:
+  CSceneCamera(ICameraHost* host, int32_t index) : CGameCamera(host), m_nIndex(index) {}
+  int32_t GetKind() const override { return kCamScene0 + m_nIndex; }
+  float GetTargetDistance() override;
+  float GetTargetPitch() override;
+  float GetTargetHeight() override;
+  float GetTargetYaw() override;
+  BrelVec3 GetTargetPosition() override;
+
+ private:
+  int32_t m_nIndex;
+};
+
+// The 18 camera slots of a game mode and the switch between them.
+class CGameCameraSet {
+ public:
+  explicit CGameCameraSet(ICameraHost* host) : m_pHost(host) {}
+  ~CGameCameraSet();
+  // The normal match's cameras: kinds 0 to 7, 12 and 13 to 17.
+  void CreateMatchCameras();
+  // The mission mode's: kinds 8, 10 and 11 beside the normal ones it uses.
+  void CreateMissionCameras();
+  CGameCamera* Get(int32_t kind) const;
+  CGameCamera* Current() const { return m_pCurrent; }
+  int32_t CurrentKind() const { return m_nCurrentKind; }
+  int32_t KeptKind() const { return m_nKeptKind; }
+  // The current camera carries the match world node.
+  void SetWorldNode(BrelNode* world) { m_pWorld = world; }
+  // Makes a slot's camera current; the new one copies the old one's orbit
+  // values and moves on from there (smoothly unless `handOver` is false:
+  // then it jumps to its own values once). Kinds above 17 or empty slots
+  // are ignored.
+  void Select(int32_t kind, bool rememberOld, bool handOver);
+  void Restore(bool rememberOld) { Select(m_nKeptKind, rememberOld, true); }
+  // Deletes the cameras; the world node is taken off and forgotten.
+  void Clear();
+
+ private:
+  void Put(std::unique_ptr<CGameCamera> camera);
+
+  ICameraHost* m_pHost;
+  std::array<std::unique_ptr<CGameCamera>, kCamSlots> m_slots;
+  CGameCamera* m_pCurrent = nullptr;
+  int32_t m_nCurrentKind = kCamNone;
+  int32_t m_nKeptKind = kCamNone;
+  BrelNode* m_pWorld = nullptr;
+};

@@ -1,0 +1,204 @@
+#include "net/client/GameClientScreens.h"
+
+#include "Engine/app/BrelOutput.h"
+#include "data/GameDataManager.h"
+#include "gui/ChatPanel.h"
+#include "gui/ClubEventsView.h"
+#include "gui/GUISystem.h"
+#include "gui/GlobalGUI.h"
+#include "gui/GuiServices.h"
+#include "loading/LoadingState.h"
+#include "loading/SingleRoom.h"
+#include "mode/GameMode.h"
+#include "mode/MissionMode.h"
+#include "mode/PracticeMode.h"
+#include "mode/QuestMode.h"
+
+namespace {
+
+bool GuiActive() { return g_pGUISystem && g_pGUISystem->m_bActive; }
+
+std::string MessageFont() { return GuiServices().GetMessageFont(); }
+
+// The string-table text of the id a handler names.
+std::u16string Text(int id) { return GuiServices().GetResString(id); }
+
+// A text with its one "%d" replaced by a number; the text is never used
+// as a format.
+std::u16string WithNumber(int id, int value) {
+  std::u16string text = Text(id);
+  const size_t at = text.find(u"%d");
+  if (at != std::u16string::npos) {
+    const std::string number = std::to_string(value);
+    text.replace(at, 2, std::u16string(number.begin(), number.end()));
+  }
+  return text;
+}
+
+void ClearGuiWaitBits(int bits) {
+  if (g_pGUISystem) g_pGUISystem->m_nFlags &= ~static_cast<uint32_t>(bits);
+}
+
+int ModeKind() { return g_pGameDataManager ? static_cast<int>(g_pGameDataManager->m_eGameModeKind) : 0; }
+
+bool ModeRunning(int kind) {
+  switch (kind) {
+    case kModeNormal: return g_pGameMode && g_pGameMode->m_bActive;
+    case kModePractice: return g_pPracticeMode && g_pPracticeMode->m_bActive;
+    case kModeMission: return g_pMissionMode && g_pMissionMode->m_bActive;
+    case kModeQuest: return g_pQuestMode && g_pQuestMode->m_bActive;
+    default: return false;
+  }
+}
+
+// A running mode cannot take a reply yet: the modes are not built.
+std::nullptr_t RunningModeNotBuilt(CNotBuiltScreens& log, int kind) {
+  if (!ModeRunning(kind)) return nullptr;
+  static const char* const kNames[] = {"", "The normal match mode", "The practice mode", "The mission mode",
+                                       "The quest mode"};
+  return log.Report(kNames[kind]);
+}
+
+}  // namespace
+
+std::nullptr_t CNotBuiltScreens::Report(const char* name) {
+  if (m_reported.insert(name).second)
+    BREL_Print("%s is not built yet: the network replies for it change no screen\n", name);
+  return nullptr;
+}
+
+// ---- GUI state and chat panel ----
+
+IStageClubEvents* CClientGuiView::Club() { return ClubEventsView(); }
+
+bool CClientGuiView::IsActive() const { return GuiActive(); }
+
+bool CClientGuiView::IsStageOpen(int slot) const { return g_pGUISystem && g_pGUISystem->IsStageVisible(slot); }
+
+int CClientGuiView::CurrentStage() const { return g_pGUISystem ? g_pGUISystem->m_nCurrentStage : -1; }
+
+void CClientGuiView::ClearWaitBits(int bits) { ClearGuiWaitBits(bits); }
+
+void CClientGuiView::ShowMessageW(int stringId) {
+  if (g_pGUISystem) g_pGUISystem->ShowMessageW(Text(stringId), MessageFont().c_str());
+}
+
+void CClientGuiView::ShowAttributeMessage(uint32_t itemId, int valueCount, int first, int second) {
+  if (g_pGUISystem) g_pGUISystem->ShowAttributeMessage(static_cast<int32_t>(itemId), valueCount, first, second);
+}
+
+void CClientGuiView::AddMessage(uint32_t, const char16_t* name, const char16_t* text, int, int, int) {
+  CChatPanel* chat = g_pGlobalGUI ? g_pGlobalGUI->GetChatPanel() : nullptr;
+  if (!chat) return;
+  std::u16string line = name ? name : u"";
+  if (!line.empty()) line += u": ";
+  line += text ? text : u"";
+  chat->AddOutputLine(BrelWString(line));
+}
+
+void CClientGuiView::OnMSG_MsgNameError(const char16_t*) { m_log.Report("The chat panel's whisper"); }
+
+// ---- Modes, single-player room, loading state, system messages ----
+
+bool CClientWorldView::IsGuiActive() const { return GuiActive(); }
+
+int CClientWorldView::CurrentModeKind() const { return ModeKind(); }
+
+IGameModeView* CClientWorldView::RunningMode(int kind) { return RunningModeNotBuilt(m_log, kind); }
+
+IMissionModeView* CClientWorldView::RunningMissionMode() { return RunningModeNotBuilt(m_log, kModeMission); }
+
+IQuestModeView* CClientWorldView::QuestMode() { return g_pQuestMode ? m_log.Report("The quest mode") : nullptr; }
+
+bool CClientWorldView::SingleRoomBusy() const { return g_pSingleRoom && g_pSingleRoom->m_bRequestInProgress; }
+
+void CClientWorldView::AbortSingleRoom() {
+  if (g_pSingleRoom) g_pSingleRoom->Abort();
+}
+
+bool CClientWorldView::IsLoadingOpen() const { return g_pLoadingState && g_pLoadingState->m_bOpen; }
+
+void CClientWorldView::ShowSystemMessageW(int stringId) {
+  if (g_pGUISystem) g_pGUISystem->ShowSystemMessageW(Text(stringId), MessageFont().c_str());
+}
+
+void CClientWorldView::ShowSystemMessageFormatted(int stringId, int value) {
+  if (g_pGUISystem) g_pGUISystem->ShowSystemMessageW(WithNumber(stringId, value), MessageFont().c_str());
+}
+
+void CClientWorldView::ShowSystemMessage(const char* text) {
+  if (g_pGUISystem) g_pGUISystem->ShowSystemMessage(text ? text : "", MessageFont().c_str());
+}
+
+// ---- The event task's screens ----
+
+bool CClientEventTargets::IsGuiActive() const { return GuiActive(); }
+
+int CClientEventTargets::Slot(EEventScreen screen) {
+  switch (screen) {
+    case EEventScreen::ItemStore: return GUI_STAGE_ITEMSTORE;
+    case EEventScreen::Lottery: return GUI_STAGE_LOTTERY;
+    case EEventScreen::ActionCoach: return GUI_STAGE_ACTIONCOACH;
+    case EEventScreen::CommonShop: return GUI_STAGE_COMMON_SHOP;
+    case EEventScreen::Cloth: return GUI_STAGE_CLOTH;
+    case EEventScreen::Backpack: return GUI_STAGE_BACKPACK;
+    case EEventScreen::Emblem: return GUI_STAGE_EMBLEM;
+    case EEventScreen::Mailbox: return GUI_STAGE_MAILBOX;
+    case EEventScreen::Skill: return GUI_STAGE_SKILL;
+    case EEventScreen::RoomCloth: return GUI_STAGE_ROOM_CLOTH;
+    case EEventScreen::RoomSkill: return GUI_STAGE_ROOM_SKILL;
+    case EEventScreen::RoomItem: return GUI_STAGE_ROOM_ITEM;
+    case EEventScreen::LevelUp: return GUI_STAGE_TC;
+    default: return -1;
+  }
+}
+
+bool CClientEventTargets::IsOpen(EEventScreen screen) const {
+  const int slot = Slot(screen);
+  return slot >= 0 && g_pGUISystem && g_pGUISystem->IsStageVisible(slot);
+}
+
+int CClientEventTargets::ShopKind() const { return g_pGUISystem ? g_pGUISystem->m_nShopKind : 0; }
+
+void CClientEventTargets::ClearWaitBits(int bits) { ClearGuiWaitBits(bits); }
+
+IItemEventScreen* CClientEventTargets::Screen(EEventScreen screen) {
+  static const char* const kNames[] = {"The item store", "The lottery",  "The action coach", "The item shop",
+                                       "The wardrobe",   "The backpack", "The emblem screen", "The mailbox",
+                                       "The skill screen", "The room's costume panel", "The room's skill panel",
+                                       "The room's item panel", "The level-up screen"};
+  const int i = static_cast<int>(screen);
+  if (i < 0 || i >= static_cast<int>(EEventScreen::Count)) return nullptr;
+  return m_log.Report(kNames[i]);
+}
+
+IItemEventScreen* CClientEventTargets::RunningMode() { return RunningModeNotBuilt(m_log, ModeKind()); }
+
+IItemEventScreen* CClientEventTargets::RunningModeBar() {
+  return ModeRunning(ModeKind()) ? m_log.Report("The special-action bar") : nullptr;
+}
+
+// ---- Lobby, room list, room, single-player room and loading screens ----
+
+bool CClientRoomScreens::IsGuiActive() const { return GuiActive(); }
+
+int CClientRoomScreens::CurrentModeKind() const { return ModeKind(); }
+
+bool CClientRoomScreens::SingleRoomBusy() const { return g_pSingleRoom && g_pSingleRoom->m_bRequestInProgress; }
+
+IRoomModeView* CClientRoomScreens::RunningMode(int kind) { return RunningModeNotBuilt(m_log, kind); }
+
+ISingleRoomView* CClientRoomScreens::SingleRoom() {
+  return g_pSingleRoom ? m_log.Report("The single-player room") : nullptr;
+}
+
+ILoadingStateView* CClientRoomScreens::Loading() {
+  return g_pLoadingState ? m_log.Report("The loading state") : nullptr;
+}
+
+void CClientRoomScreens::AddInvite(uint32_t a, uint32_t b, const char16_t* name, uint32_t c, uint32_t d,
+                                   CNetBytes data, uint16_t e) {
+  if (!g_pGUISystem) return;
+  g_pGUISystem->AddInvite(static_cast<int32_t>(a), static_cast<int32_t>(b), name ? name : u"",
+                          static_cast<int32_t>(c), static_cast<int32_t>(d), data.data, e);
+}

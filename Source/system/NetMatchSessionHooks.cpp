@@ -1,0 +1,222 @@
+#include "system/NetMatchSessionHooks.h"
+
+#include "Engine/app/BrelOutput.h"
+#include "Engine/scene/BrelScene.h"
+#include "data/GameDataManager.h"
+#include "data/GameSetting.h"
+#include "mode/ModeRegistry.h"
+#include "net/client/GameClient.h"
+#include "net/client/RoomHandlers.h"
+#include "net/lockstep/MatchComm.h"
+#include "system/FpuMode.h"
+#include "system/GameSystem.h"
+
+namespace {
+
+int32_t Fps() { return g_pGameSetting && SETTINGS.fps > 0 ? static_cast<int32_t>(SETTINGS.fps) : 60; }
+
+}  // namespace
+
+CNetMatchSessionHooks::CNetMatchSessionHooks() {
+  for (int i = 0; i < 3; ++i) {
+    m_listeners[i].owner = this;
+    m_listeners[i].channel = i;
+  }
+}
+
+void CNetMatchSessionHooks::Install(CGameClient* client) {
+  m_pClient = client;
+  if (client) client->SetMatchLinkGame(this);
+  if (g_pSceneUpdater) g_pSceneUpdater->SetHost(this);
+}
+
+CGameModeBase* CNetMatchSessionHooks::RunningMode() const {
+  const int kind = g_pGameDataManager ? static_cast<int>(g_pGameDataManager->m_eGameModeKind) : 0;
+  CGameModeBase* mode = GameModeByKind(kind);
+  return mode && mode->MatchActive() ? mode : nullptr;
+}
+
+void CNetMatchSessionHooks::PostGameFrames(int kind) {
+  if (g_pGameSystem) g_pGameSystem->PostGameFrames(kind);
+}
+
+void CNetMatchSessionHooks::UpdateCurrentScene() {
+  if (g_pGameSystem && g_pGameSystem->m_pCurrentScene)
+    g_pGameSystem->m_pCurrentScene->Update(1.0f / static_cast<float>(Fps()), false, true);
+}
+
+// Only during a match: the front end's scene runs on the game system's own
+// frames, and a second update per poll would run its timers twice.
+void CNetMatchSessionHooks::StepScene() {
+  // Every game step advances the current scene, the menu scene between
+  // matches too (the GUI state does not update it itself).
+  UpdateCurrentScene();
+  if (CGameModeBase* mode = RunningMode()) mode->StepScene();
+}
+
+void CNetMatchSessionHooks::UpdateTasks(bool confirmed) {
+  if (RunningMode() == nullptr) {
+    if (m_pClient) m_pClient->UpdateTasks(confirmed);
+    return;
+  }
+  RunMatchTasks(confirmed);
+}
+
+void CNetMatchSessionHooks::RunMatchTasks(bool confirmed) {
+  CGameModeBase* mode = RunningMode();
+  if (mode == nullptr) return;
+  mode->UpdateTasks(confirmed);
+  const CMatchWorld& w = mode->World();
+  if (confirmed && m_hashLogFrames && w.Frame() % m_hashLogFrames == 0 && mode->MatchActive())
+    BREL_Print("match frame %u hash %016llx\n", w.Frame(), static_cast<unsigned long long>(w.Hash()));
+}
+
+void CNetMatchSessionHooks::CheckConnectionEvents() {
+  CGameModeBase* mode = RunningMode();
+  if (mode == nullptr || m_pClient == nullptr) return;
+  const auto raised = [](uint8_t now, uint8_t& seen) {
+    const bool fresh = now && !seen;
+    seen = now;
+    return fresh;
+  };
+  if (raised(m_pClient->m_bKickedOut, m_seenKicked)) mode->OnKickedOut();
+  if (raised(m_pClient->m_bRoomExited, m_seenExited)) mode->OnRoomLeft();
+  if (raised(m_pClient->m_bDisconnected, m_seenDisconnected)) {
+    // A peer match's worker stops with the connection.
+    if (mode->Result() == kResultNone && m_pClient->m_nMatchLinkMode == 2 && g_pMatchComm) g_pMatchComm->Stop();
+    mode->OnDisconnected(m_pClient->m_nDisconnectKind);
+  }
+  if (raised(m_pClient->m_bMemberLeft, m_seenMemberLeft)) mode->OnPeerLeft();
+}
+
+void CNetMatchSessionHooks::RaiseFrameRate() {
+  if (g_pGameSystem) g_pGameSystem->RaiseFrameRate();
+}
+
+void CNetMatchSessionHooks::LowerFrameRate() {
+  if (g_pGameSystem) g_pGameSystem->LowerFrameRate();
+}
+
+void CNetMatchSessionHooks::ResetFrameRate() {
+  if (g_pGameSystem) g_pGameSystem->ResetFrameRate();
+}
+
+bool CNetMatchSessionHooks::IsReplay() { return g_pGameDataManager && g_pGameDataManager->m_bReplay; }
+
+int CNetMatchSessionHooks::SceneUpdaterStep() {
+  if (g_pSceneUpdater == nullptr) return 0;
+  g_pSceneUpdater->SetHost(this);
+  return g_pSceneUpdater->Step();
+}
+
+void CNetMatchSessionHooks::ModeSyncFrame() {
+  if (CGameModeBase* mode = RunningMode()) mode->SyncFrame();
+}
+
+void CNetMatchSessionHooks::OnFrameTick() {
+  CGameModeBase* mode = RunningMode();
+  if (mode == nullptr) return;
+  CNetSession* session = g_pGameSystem ? g_pGameSystem->m_pSession : nullptr;
+  mode->SendOwnRecords([session](const uint8_t* data, uint32_t size, int channel) {
+    if (session) session->SendCommand(data, size, channel);
+  });
+}
+
+void CNetMatchSessionHooks::SetFpuMode() { FpuLoadMode(kFpuMode); }
+
+// The client's own frame counter is the link's copy during the step and
+// would lose the count; playback frames are counted here, and the match
+// frame the records are read by is the world's.
+void CNetMatchSessionHooks::AdvanceFrameCounter() { ++m_nPlaybackFrames; }
+
+void CNetMatchSessionHooks::UpdateScene() {
+  CGameModeBase* mode = RunningMode();
+  if (mode == nullptr) return;
+  UpdateCurrentScene();
+  if (m_bWorldUpdate) mode->StepScene();
+}
+
+void CNetMatchSessionHooks::CChannelListener::OnChannelCommand(int player, const uint8_t* data, uint8_t size) {
+  if (CGameModeBase* mode = owner->RunningMode()) mode->OnChannelData(player, channel, data, size);
+}
+
+bool CNetMatchSessionHooks::BeginMatch() {
+  if (m_pClient == nullptr || g_pGameDataManager == nullptr) return false;
+  int kind = static_cast<int>(g_pGameDataManager->m_eGameModeKind);
+  if (GameModeByKind(kind) == nullptr) {
+    kind = 1;
+    g_pGameDataManager->m_eGameModeKind = static_cast<GameModeKind>(1);
+  }
+  CGameModeBase* mode = GameModeByKind(kind);
+  if (mode == nullptr || mode->MatchActive()) return false;
+
+  // The room's players, numbered as the lockstep manager numbers them (by
+  // seat, or by room slot in rule category 6): world slot i is manager
+  // slot i, so a channel's player index names its world slot. Empty
+  // places up to the last player stay in the table without a player.
+  int32_t ids[CRoomHandlers::kPlayers];
+  CSampleRoomSlots slots(*m_pClient);
+  CRoomHandlers::CollectMatchPlayers(slots, m_ruleCode, ids);
+  SMatchSetup setup;
+  uint32_t count = 0;
+  for (int i = 0; i < CRoomHandlers::kPlayers; ++i)
+    if (ids[i] >= 0) count = static_cast<uint32_t>(i) + 1;
+  if (count == 0) {
+    BREL_Print("BeginMatch: the room holds no players\n");
+    return false;
+  }
+  for (uint32_t i = 0; i < count; ++i)
+    // Places 0 to 2 play for team 0, 3 to 5 for team 1.
+    setup.slots.push_back({ids[i], i < CRoomHandlers::kPlayers / 2 ? 0 : 1});
+  m_pClient->RoomHandlers().SetMatchPlayersFromRoom(slots, m_ruleCode, count);
+
+  setup.ownId = static_cast<int32_t>(m_pClient->GetLocalPlayerId());
+  setup.fps = Fps();
+  setup.seed = m_pClient->MatchRandom().GetSeed();
+  if (g_pGameSetting) {
+    setup.matchFrames = static_cast<int32_t>(SETTINGS.GetMatchFrames());
+    setup.singlePeriod = SETTINGS.periodNumber <= 1;
+    setup.halfTime = !setup.singlePeriod;
+    setup.countdown = SETTINGS.redZoneRatio > 0.0f;
+    setup.fadeTime = static_cast<int32_t>(SETTINGS.fadeTime);
+    setup.halfTimeSeconds = static_cast<int32_t>(SETTINGS.halfTime);
+    setup.redZoneRatio = SETTINGS.redZoneRatio;
+  } else {
+    setup.matchFrames = 300 * setup.fps;
+    setup.halfTime = setup.countdown = true;
+  }
+  setup.intro = true;
+
+  m_seenKicked = m_pClient->m_bKickedOut;
+  m_seenExited = m_pClient->m_bRoomExited;
+  m_seenDisconnected = m_pClient->m_bDisconnected;
+  m_seenMemberLeft = m_pClient->m_bMemberLeft;
+  mode->SetRandom(&m_pClient->MatchRandom());
+  mode->SetSceneUpdater(g_pSceneUpdater);
+  mode->onReturn = [this](int32_t result) { OnMatchReturned(result); };
+  mode->EnterMatch();
+  if (!mode->CreateWorld(setup, m_builder)) return false;
+  mode->LinkScene();
+  // Task look-ups through the client (a quest asking for a task by name)
+  // see the world's list.
+  m_pClient->BindTaskList(&mode->World().Tasks(), this);
+  m_pClient->m_nFrameIndex = 0;
+  if (CNetSession* session = g_pGameSystem ? g_pGameSystem->m_pSession : nullptr)
+    for (int i = 0; i < 3; ++i) session->SetChannelListener(&m_listeners[i], i);
+  // Peer to peer: the lockstep manager starts with its worker thread.
+  m_pClient->RoomHandlers().LinkMatchScene(m_ruleCode, IsReplay());
+  m_bMatchStarted = true;
+  BREL_Print("match started: mode %d, %u players, %d frames\n", kind, count, setup.matchFrames);
+  return true;
+}
+
+void CNetMatchSessionHooks::OnMatchReturned(int32_t result) {
+  BREL_Print("match returned with result %d\n", result);
+  if (m_pClient) {
+    m_pClient->RoomHandlers().ExitMatchLink();
+    m_pClient->BindTaskList(nullptr, nullptr);
+  }
+  if (CNetSession* session = g_pGameSystem ? g_pGameSystem->m_pSession : nullptr)
+    for (int i = 0; i < 3; ++i) session->SetChannelListener(nullptr, i);
+  m_bMatchStarted = false;
+}

@@ -1,0 +1,102 @@
+#pragma once
+// The match hooks of the game client: what its lockstep step does to the
+// match world. The scene step runs the running mode's world (its input,
+// then the actors), the task update its flow tasks, the confirm switch its
+// complete snapshot, playback goes through the frame stepper and the
+// mode's record sync; the frame-tick sends the own records of the frame.
+// The session's channel listeners hand every confirmed frame's records to
+// the mode.
+//
+// BeginMatch starts a match from the room when the game start arrives:
+// the room's players to the lockstep manager, the mode's world built from
+// the settings and linked, and (peer to peer) the manager started with its
+// worker thread.
+#include <cstdint>
+
+#include "game/SceneUpdater.h"
+#include "mode/GameModeBase.h"
+#include "net/client/GameClientBase.h"
+#include "net/lockstep/MatchLinkHandlers.h"
+#include "system/NetSession.h"
+
+class CGameClient;
+
+// The world of the shipped program: the actors of the character, ball and
+// keeper issues join here; today it holds none, the match flow runs alone.
+class CProgramWorldBuilder : public IMatchWorldBuilder {
+ public:
+  void Build(CMatchWorld& /*world*/, const SMatchSetup& /*setup*/) override {}
+};
+
+class CNetMatchSessionHooks : public IMatchLinkGame, public ISceneStepHost, public IMatchTaskRunner {
+ public:
+  CNetMatchSessionHooks();
+  // Makes these the client's match side and the frame stepper's host.
+  void Install(CGameClient* client);
+
+  // ---- IMatchLinkGame ----
+  void PostGameFrames(int kind) override;
+  void StepScene() override;
+  void UpdateTasks(bool confirmed) override;
+  void RaiseFrameRate() override;
+  void LowerFrameRate() override;
+  void ResetFrameRate() override;
+  bool IsReplay() override;
+  int SceneUpdaterStep() override;
+  void ModeSyncFrame() override;
+  IMatchSnapshot* CurrentMode() override { return RunningMode(); }
+  void OnFrameTick() override;
+  void SetPeersReady() override { m_bPeersReady = 1; }
+  void SetFpuMode() override;
+
+  // ---- IMatchTaskRunner: the client's task list is the running world's ----
+  void RunMatchTasks(bool confirmed) override;
+
+  // ---- ISceneStepHost (playback passes) ----
+  void EnableGuiUpdate(bool) override {}
+  void EnableEffectUpdate(bool) override {}
+  void EnableWorldUpdate(bool on) override { m_bWorldUpdate = on; }
+  void AdvanceFrameCounter() override;
+  void UpdateScene() override;
+  void SyncFrame() override { ModeSyncFrame(); }
+
+  // ---- Match start and end ----
+  // The rule code of the room's game (its top four bits pick the slot
+  // order and the manager's category); the room screen sets it.
+  void SetRuleCode(uint32_t code) { m_ruleCode = code; }
+  // False when no mode of the current kind is built or the room holds no
+  // players.
+  bool BeginMatch();
+  void OnMatchReturned(int32_t result);
+  // The client's connection events that arrived since the last call end
+  // the running match: kicked out, room left, disconnected, a member left
+  // (in that order; only events raised after the match began count).
+  void CheckConnectionEvents();
+  // The match state's hash, logged every this many confirmed frames so two
+  // clients' console logs can be compared (0: never).
+  void SetHashLogInterval(uint32_t frames) { m_hashLogFrames = frames; }
+  CGameModeBase* RunningMode() const;
+  bool PeersReady() const { return m_bPeersReady != 0; }
+  bool MatchStarted() const { return m_bMatchStarted; }
+  uint32_t PlaybackFrames() const { return m_nPlaybackFrames; }
+
+ private:
+  struct CChannelListener : INetChannelListener {
+    CNetMatchSessionHooks* owner = nullptr;
+    int channel = 0;
+    void OnChannelCommand(int player, const uint8_t* data, uint8_t size) override;
+  };
+  void UpdateCurrentScene();
+
+  CGameClient* m_pClient = nullptr;
+  CProgramWorldBuilder m_builder;
+  CChannelListener m_listeners[3];
+  uint32_t m_ruleCode = 0;
+  uint32_t m_nPlaybackFrames = 0;
+  uint32_t m_hashLogFrames = 1800;
+  // The event flags as they stood when the match began.
+  uint8_t m_seenKicked = 0, m_seenExited = 0, m_seenDisconnected = 0, m_seenMemberLeft = 0;
+  uint8_t m_bPeersReady = 0;
+  bool m_bWorldUpdate = true;
+  bool m_bMatchStarted = false;
+};

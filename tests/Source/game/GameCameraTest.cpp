@@ -1,0 +1,333 @@
+#include "game/GameCamera.h"
+
+#include <gtest/gtest.h>
+
+#include "Engine/scene/BrelMath.h"
+#include "game/ActorQueries.h"
+#include "game/MapInfo.h"
+#include "game/MatchWorld.h"
+#include "game/ThrottledEffectNode.h"
+#include "StandInFigure.h"
+
+namespace {
+
+constexpr float kDeg = BrelMath::M_DEG2RAD;
+
+using Mover = StandInFigure;
+
+class Host : public CWorldCameraHost {
+ public:
+  Host() : mapInfo(SMapLoadSetup{}) {
+    own = static_cast<Mover*>(matchWorld.AddActor(std::make_unique<Mover>(EMatchActorKind::Player, 7, 0, BrelVec3{})));
+    ball = static_cast<Mover*>(matchWorld.AddActor(std::make_unique<Mover>(EMatchActorKind::Ball, 0, -1, BrelVec3{})));
+    world = &matchWorld;
+    ownId = 7;
+    map = &mapInfo;
+    onInputView = [this](int32_t view) { inputView = view; };
+    onGoalSound = [this](const BrelVec3&) { ++sounds; };
+  }
+  CMatchWorld matchWorld;
+  CMapInfo mapInfo;
+  Mover* own;
+  Mover* ball;
+  int32_t inputView = -1;
+  int sounds = 0;
+};
+
+// A goal camera serves as a camera with freely set targets (shot 0).
+struct Aimed {
+  explicit Aimed(Host& host) : cam(&host) { cam.SetActive(true); }
+  void Aim(float distance, float pitch, float yaw, float height, BrelVec3 pivot) {
+    cam.m_aDistance[0] = distance;
+    cam.m_aPitch[0] = pitch;
+    cam.m_aYaw[0] = yaw;
+    cam.m_aHeight[0] = height;
+    cam.m_aPoint[0] = pivot;
+  }
+  CGoalCamera cam;
+};
+
+TEST(GameCamera, SmoothingMovesAFifthOfTheWayAndSettles) {
+  Host host;
+  Aimed a(host);
+  a.Aim(-20.0f, 0.5f, 0.0f, 2.0f, {10, 0, -5});
+  a.cam.Update(0.0f, false, true);
+  EXPECT_FLOAT_EQ(a.cam.m_fDistance, -4.0f);
+  EXPECT_FLOAT_EQ(a.cam.m_fPitch, 0.1f);
+  EXPECT_FLOAT_EQ(a.cam.m_fHeight, 0.4f);
+  EXPECT_NEAR(a.cam.m_vPivot.x, 2.0f, 1e-5f);  // a fifth through the reciprocal estimate
+  EXPECT_NEAR(a.cam.m_vPivot.z, -1.0f, 1e-5f);
+  a.cam.Update(0.0f, false, true);
+  EXPECT_FLOAT_EQ(a.cam.m_fDistance, -7.2f);
+  for (int i = 0; i < 400; ++i) a.cam.Update(0.0f, false, true);
+  EXPECT_NEAR(a.cam.m_fDistance, -20.0f, 1e-5f);
+  EXPECT_NEAR(a.cam.m_vPivot.x, 10.0f, 1e-5f);
+
+  // A target reached exactly stays put: no step left, no drift.
+  a.cam.SetSmooth(false);
+  a.cam.Update(0.0f, false, true);
+  for (int i = 0; i < 3; ++i) {
+    a.cam.Update(0.0f, false, true);
+    EXPECT_EQ(a.cam.m_fDistance, -20.0f);
+    EXPECT_EQ(a.cam.m_fPitch, 0.5f);
+    EXPECT_EQ(a.cam.m_fHeight, 2.0f);
+    EXPECT_EQ(a.cam.m_vPivot.x, 10.0f);
+    EXPECT_EQ(a.cam.m_vPivot.z, -5.0f);
+    for (float st : a.cam.m_fStep) EXPECT_EQ(st, 0.0f);
+    EXPECT_EQ(a.cam.m_vPivotStep.x, 0.0f);
+  }
+
+  // Without smoothing the camera jumps once, then smooths again.
+  a.Aim(-8.0f, 0.0f, 0.0f, 0.0f, {1, 1, 1});
+  a.cam.SetSmooth(false);
+  a.cam.Update(0.0f, false, true);
+  EXPECT_EQ(a.cam.m_fDistance, -8.0f);
+  EXPECT_EQ(a.cam.m_vPivot.y, 1.0f);
+  EXPECT_TRUE(a.cam.IsSmooth());
+
+  // An inactive camera does not move.
+  a.Aim(-30.0f, 0.0f, 0.0f, 0.0f, {});
+  a.cam.SetActive(false);
+  a.cam.Update(0.0f, false, true);
+  EXPECT_EQ(a.cam.m_fDistance, -8.0f);
+}
+
+TEST(GameCamera, YawTurnsTheShortWay) {
+  struct Case {
+    float from, to, firstStep;
+  };
+  const Case cases[] = {{170, -170, 4}, {-170, 170, -4}, {10, 50, 8}, {179, -179, 0.4f}};
+  for (const Case& c : cases) {
+    Host host;
+    Aimed a(host);
+    a.cam.m_fYaw = c.from * kDeg;
+    a.Aim(0, 0, c.to * kDeg, 0, {});
+    a.cam.Update(0.0f, false, true);
+    EXPECT_NEAR(a.cam.m_fYaw, (c.from + c.firstStep) * kDeg, 1e-4f) << c.from << " -> " << c.to;
+    for (int i = 0; i < 400; ++i) a.cam.Update(0.0f, false, true);
+    EXPECT_NEAR(BrelMath::WrapPi(a.cam.m_fYaw - c.to * kDeg), 0.0f, 1e-5f);
+  }
+}
+
+TEST(GameCamera, ShakeFadesOverItsFrames) {
+  Host host;
+  Aimed a(host);
+  a.cam.StartShake(30, 0.5f);
+  for (int f = 0; f <= 30; ++f) {
+    a.cam.Update(0.0f, false, true);
+    const float left = static_cast<float>(30 - f);
+    const float expected = f < 30 ? 0.5f * BrelMath::Cos(f * BrelMath::HALF_PI) * left / 30.0f : 0.0f;
+    EXPECT_NEAR(a.cam.GetMatrix().GetTranslation().y, expected, 1e-6f) << "frame " << f;
+  }
+  EXPECT_FLOAT_EQ(Aimed(host).cam.m_fShakeAmplitude, 0.0f);
+  host.fps = 30;
+  a.cam.NextShot();
+  a.cam.StartGoalShake();  // half a second of frames, back to the first shot
+  EXPECT_EQ(a.cam.m_nShakeTotal, 15);
+  EXPECT_EQ(a.cam.m_fShakeAmplitude, 0.5f);
+  EXPECT_EQ(a.cam.GetShot(), 0);
+  EXPECT_EQ(host.sounds, 1);
+}
+
+TEST(GameCamera, TargetsAndFocus) {
+  Host host;
+  CTeamSideCamera cam(&host);
+  EXPECT_EQ(cam.GetTargetState(), 0);
+  cam.SetTarget(host.ball, true);  // auto focus off: unchanged
+  EXPECT_EQ(cam.GetTargetState(), 0);
+  cam.SetTarget(host.own, false);
+  EXPECT_EQ(cam.GetTargetState(), 1);
+  cam.SetAutoFocus(true);
+  cam.SetTarget(host.ball, true);
+  EXPECT_EQ(cam.GetTargetState(), 2);
+  host.ball->at = BrelVec3(3, 0, 4);
+  EXPECT_EQ(cam.GetTargetPosition().x, 3.0f);
+  EXPECT_FLOAT_EQ(cam.GetTargetYaw(), -90.0f * kDeg);
+  host.own->team = 1;
+  EXPECT_FLOAT_EQ(cam.GetTargetYaw(), 90.0f * kDeg);
+}
+
+TEST(GameCamera, KindTargets) {
+  Host host;
+  host.own->at = BrelVec3(40, 0, 0);
+  host.ball->holder = 7;
+  host.own->yaw = -90.0f * kDeg;
+  struct Case {
+    const char* what;
+    std::unique_ptr<CGameCamera> cam;
+    float distance, pitch, yaw, height;
+  };
+  Case cases[] = {
+      {"top", std::make_unique<CTopCamera>(&host), -60, 90 * kDeg, 0, 0},
+      // holder heading -90 less 135 wraps to +135
+      {"holder", std::make_unique<CHolderCamera>(&host), -7, 0, 135 * kDeg, 1},
+      {"mission orbit", std::make_unique<CMissionOrbitCamera>(&host), -20, 30 * kDeg, -0.1f, 0},
+      {"mission", std::make_unique<CMissionCamera>(&host), -25, 15 * kDeg, 0, 0},
+      {"mission side", std::make_unique<CMissionSideCamera>(&host), -20, 25 * kDeg, 90 * kDeg, 0},
+      {"scene 2", std::make_unique<CSceneCamera>(&host, 2), -12, 20 * kDeg, 45 * kDeg, 3},
+      {"map view", std::make_unique<CMapViewCamera>(&host), 0, 0, 0, 0},
+  };
+  host.mapInfo.m_sceneCameras[2] = SceneCameraRecord{true, -12.0f, 20.0f, 45.0f, 3.0f, BrelVec3(1, 2, 3)};
+  for (Case& c : cases) {
+    EXPECT_FLOAT_EQ(c.cam->GetTargetDistance(), c.distance) << c.what;
+    EXPECT_FLOAT_EQ(c.cam->GetTargetPitch(), c.pitch) << c.what;
+    EXPECT_NEAR(c.cam->GetTargetYaw(), c.yaw, 1e-5f) << c.what;
+    EXPECT_FLOAT_EQ(c.cam->GetTargetHeight(), c.height) << c.what;
+  }
+  EXPECT_EQ(cases[1].cam->GetTargetPosition().x, 40.0f);  // the holder
+  EXPECT_EQ(cases[5].cam->GetTargetPosition().z, 3.0f);   // the map's record
+  host.hasMapView = true;
+  host.mapViewPitch = 0.25f;
+  host.mapViewPivot = BrelVec3(0, 0, 9);
+  EXPECT_EQ(cases[6].cam->GetTargetPitch(), 0.25f);
+  EXPECT_EQ(cases[6].cam->GetTargetPosition().z, 9.0f);
+
+  // The tracking yaw follows the target sideways within 30 degrees.
+  CTrackingCamera track(&host);
+  track.SetActive(true);
+  track.SetTarget(host.own, false);
+  track.Update(0.0f, false, true);
+  EXPECT_FLOAT_EQ(track.GetTargetYaw(), 30.0f * kDeg);
+  host.own->at = BrelVec3(-5, 0, 0);
+  track.Update(0.0f, false, true);
+  EXPECT_NEAR(track.GetTargetYaw(), BrelMath::Atan2(-5.0f, 20.0f), 1e-6f);
+
+  CMissionCamera zoom(&host);
+  for (int i = 0; i < 400; ++i) zoom.ZoomStep();
+  EXPECT_GT(zoom.m_fOwnDistance, -10.0f);
+  EXPECT_LT(zoom.m_fOwnDistance, -9.8f);
+}
+
+TEST(GameCamera, FollowViewByGoalBox) {
+  Host host;
+  host.mapInfo.m_goalAreas[0] = {BrelVec3(-30, -1, -5), BrelVec3(-20, 5, 5)};
+  host.mapInfo.m_goalAreas[1] = {BrelVec3(20, -1, -5), BrelVec3(30, 5, 5)};
+  host.mapInfo.m_goalAreaViews[0][0] = 1;  // home
+  host.mapInfo.m_goalAreaViews[0][1] = 2;  // away
+  host.mapInfo.m_goalAreaViews[1][0] = 3;
+  host.mapInfo.m_goalAreaViews[1][1] = 4;
+  CFollowCamera cam(&host);
+  struct Case {
+    BrelVec3 at;
+    int32_t team;
+    int32_t view;
+  };
+  const Case cases[] = {{{-25, 0, 0}, 0, 1}, {{-25, 0, 0}, 1, 2}, {{25, 0, 5}, 1, 3},
+                        {{30, 5, -5}, 0, 4}, {{0, 0, 0}, 0, 4}};  // outside both: the view stays
+  for (const Case& c : cases) {
+    host.own->at = c.at;
+    host.own->team = c.team;
+    cam.PickGoalBoxView();
+    EXPECT_EQ(cam.GetView(), c.view) << c.at.x;
+  }
+  cam.SetView(0);
+  EXPECT_FLOAT_EQ(cam.GetTargetYaw(), -90.0f * kDeg + 180.0f * kDeg * (host.own->team == 1));
+  EXPECT_EQ(host.inputView, 0);
+  cam.SetView(5);
+  EXPECT_EQ(cam.GetTargetYaw(), 0.0f);
+}
+
+TEST(GameCamera, ScrollStaysNearItsTarget) {
+  Host host;
+  host.own->at = BrelVec3(2, 0, 1);
+  CScrollCamera cam(&host);
+  cam.SetTarget(host.own, false);
+  cam.StartAt(host.own->at);
+  cam.m_vVelocity = BrelVec3(0.5f, 0.1f, -0.5f);
+  BrelVec3 p;
+  for (int i = 0; i < 100; ++i) p = cam.GetTargetPosition();
+  EXPECT_EQ(p.x, 10.0f);
+  EXPECT_EQ(p.z, -4.0f);
+  EXPECT_NEAR(p.y, 10.0f, 1e-3f);  // height is not limited
+}
+
+TEST(GameCamera, SelectHandsOverToTheNextCamera) {
+  Host host;
+  CGameCameraSet set(&host);
+  set.CreateMatchCameras();
+  for (int k : {8, 9, 10, 11}) EXPECT_EQ(set.Get(k), nullptr);
+  for (int k : {0, 1, 2, 3, 4, 5, 6, 7, 12, 13, 17}) ASSERT_NE(set.Get(k), nullptr);
+  auto* world = new BrelNode(BrelString("world"));
+  set.SetWorldNode(world);
+  set.Select(0, true, true);
+  EXPECT_EQ(world->GetParent(), set.Get(0));
+  EXPECT_EQ(set.Get(0)->GetTargetState(), 1);
+  for (int i = 0; i < 30; ++i) set.Current()->Update(0.0f, false, true);
+  set.Get(0)->SetZoomDistance(-14.0f);
+  const float distance = set.Get(0)->m_fDistance;
+  set.Select(2, true, true);
+  CGameCamera* top = set.Get(2);
+  EXPECT_EQ(set.KeptKind(), 0);
+  EXPECT_EQ(world->GetParent(), top);
+  EXPECT_FALSE(set.Get(0)->IsActive());
+  EXPECT_FALSE(set.Get(0)->IsRender());
+  EXPECT_TRUE(top->IsActive());
+  EXPECT_EQ(top->m_fDistance, distance);  // continues from the old picture
+  EXPECT_EQ(top->GetZoomDistance(), -14.0f);
+  set.Restore(false);
+  EXPECT_EQ(set.CurrentKind(), 0);
+  set.Select(42, true, true);  // no such slot
+  EXPECT_EQ(set.CurrentKind(), 0);
+  set.Clear();
+  EXPECT_EQ(world->GetParent(), nullptr);
+  delete world;
+}
+
+TEST(GameCamera, OccludersFadeOrHide) {
+  Host host;
+  Aimed a(host);
+  a.Aim(-20.0f, 0.0f, 0.0f, 0.0f, {});
+  a.cam.SetSmooth(false);
+  BrelNode between(BrelString("pillar")), aside(BrelString("tree"));
+  between.SetWorldMatrixCache(BrelMat4::Translation(BrelVec3(0, 0, -10)));
+  aside.SetWorldMatrixCache(BrelMat4::Translation(BrelVec3(30, 0, -10)));
+  const BrelAABB box(BrelVec3(-1, -1, -1), BrelVec3(1, 1, 1));
+  a.cam.Occluders() = {{&between, box}, {&aside, box}};
+  for (bool fast : {true, false}) {
+    processortier::SetFallback(fast, true);
+    a.cam.Update(0.0f, false, true);
+    if (fast) {
+      EXPECT_FLOAT_EQ(between.GetColor().a, 0.2f);
+      EXPECT_FLOAT_EQ(aside.GetColor().a, 1.0f);
+    } else {
+      EXPECT_FALSE(between.IsRender());
+      EXPECT_TRUE(aside.IsRender());
+    }
+  }
+  processortier::SetFallback(true, true);
+  between.SetColor(1, 1, 1, 0.2f);
+  a.cam.SetFadeOccluders(false);
+  EXPECT_FLOAT_EQ(between.GetColor().a, 1.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GameCamera, AnimationCameraFollowsTheCameraNodeUntilItStops) {
+  Host host;
+  BrelNode node(BrelString("camera_Null"));
+  int ended = 0;
+  host.animationNode = &node;
+  host.onAnimationEnd = [&ended] { ++ended; };
+  CAnimationCamera cam(&host);
+  EXPECT_EQ(cam.GetFov(), 67.0f);
+  EXPECT_EQ(cam.GetRenderState(3), BrelMath::Bits(0.02f));
+  cam.SetActive(true);
+  node.SetMatrix(BrelMat4::Translation(BrelVec3(4, 5, 6)));
+  BrelAnimationController* c = node.CreateAnimation(BrelString("intro"));
+  c->Play(0.0f);
+  cam.Update(0.0f, false, true);
+  EXPECT_TRUE(cam.IsPlaying());
+  EXPECT_EQ(cam.GetMatrix().GetTranslation().y, 5.0f);
+  c->Pause();
+  node.SetMatrix(BrelMat4::Translation(BrelVec3(7, 8, 9)));
+  cam.Update(0.0f, false, true);
+  EXPECT_EQ(ended, 1);
+  EXPECT_FALSE(cam.IsPlaying());
+  EXPECT_EQ(cam.GetMatrix().GetTranslation().y, 8.0f);  // the last matrix once more
+  cam.Update(0.0f, false, true);
+  EXPECT_EQ(ended, 1);
+}
+
+}  // namespace

@@ -1,0 +1,117 @@
+// What the game client reaches in the running program, over a built GUI
+// state: server texts on the GUI state's message box and the chat panel,
+// the wait bits, invitations' routing, and the screens not built yet
+// reported once each. Payloads go in through the registered callbacks.
+#include "net/client/GameClientScreens.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "Engine/gui/GuiQuery.h"
+#include "InventoryTestSupport.h"
+#include "Source/gui/GuiStateFixture.h"
+#include "gui/ChatPanel.h"
+#include "net/client/GameClient.h"
+#include "net/client/NetEventTask.h"
+#include "net/transport/MessageEmit.h"
+
+using invtest::Deliver;
+using invtest::Payload;
+
+namespace {
+
+class GameClientScreensTest : public GuiStateTest {
+ protected:
+  void SetUp() override {
+    GuiStateTest::SetUp();
+    SGuiServices s = GuiServices();
+    s.GetResString = [](int id) -> std::u16string {
+      switch (id) {
+        case 212: return u"Error : connect error";
+        case 217: return u"An unknown error has occurred while processing WSASocket(%d).";
+        case 604: return u"You don't have enough coins or full stars.";
+        default: return u"";
+      }
+    };
+    SetGuiServices(s);
+    client = new CGameClient();
+    client->m_bGameReady = 1;
+    gui->m_bActive = true;
+  }
+  void TearDown() override {
+    delete client;
+    g_pGameClient = nullptr;
+    GuiStateTest::TearDown();
+  }
+  int Count(const std::string& part) const {
+    return static_cast<int>(std::count_if(log.begin(), log.end(),
+                                          [&](const std::string& l) { return l.find(part) != std::string::npos; }));
+  }
+  CGameClient* client = nullptr;
+};
+
+TEST_F(GameClientScreensTest, ServerTextsReachTheMessageBoxAndTheChatPanel) {
+  // A connection error in the game: string 212 as a system message.
+  client->OnConnectionError();
+  EXPECT_EQ(GuiQuery::GetText("gui_message_text"), "Error : connect error");
+  // A socket error without its own text: 217 with the number in place of
+  // its one field, never used as a format.
+  client->OnConnectFailed(10061);
+  EXPECT_EQ(GuiQuery::GetText("gui_message_text"),
+            "An unknown error has occurred while processing WSASocket(10061).");
+  // A renewal refused (0x8035), in through its callback: string 604.
+  Deliver(0x8035, Payload().At<uint32_t>(4, 7).At<uint32_t>(8, 1).At<int16_t>(12, 2));
+  EXPECT_EQ(GuiQuery::GetText("gui_message_text"), "You don't have enough coins or full stars.");
+
+  // A chat line (0x303c) lands in the chat panel's output.
+  CChatPanel* chat = g_pGlobalGUI->GetChatPanel();
+  ASSERT_NE(chat, nullptr);
+  const size_t before = chat->GetOutputLineCount();
+  Deliver(0x303c, Payload().At<uint32_t>(4, 42).Text(8, u"Ann").At<uint8_t>(0x48, 1).At<uint8_t>(0x49, 3)
+                      .Text(0x4c, u"hello"));
+  EXPECT_EQ(chat->GetOutputLineCount(), before + 1);
+}
+
+TEST_F(GameClientScreensTest, ItemRepliesClearTheGuiStatesWaitBits) {
+  gui->m_nFlags |= kGuiWaitItem | kGuiWaitBuy;
+  // A level-up refusal (0x8032) clears the item wait one engine frame later.
+  Deliver(0x8032, Payload().At<uint32_t>(4, 1).At<int16_t>(8, 2));
+  client->EventTask()->Run();
+  EXPECT_EQ(gui->m_nFlags & kGuiWaitItem, 0u);
+  EXPECT_NE(gui->m_nFlags & kGuiWaitBuy, 0u);
+}
+
+TEST_F(GameClientScreensTest, DeferredResultsLookAtTheOpenScreensOfTheGuiState) {
+  // A level-up result reaches the level-up screen only while its slot is open.
+  Deliver(0x8031, Payload().At<uint32_t>(4, 1).At<int16_t>(8, 2).At<uint16_t>(10, 3));
+  client->EventTask()->Run();
+  EXPECT_EQ(Count("The level-up screen is not built yet"), 0);
+  gui->SetStageFlag(GUI_STAGE_TC, true);
+  Deliver(0x8031, Payload().At<uint32_t>(4, 1).At<int16_t>(8, 2).At<uint16_t>(10, 3));
+  client->EventTask()->Run();
+  EXPECT_EQ(Count("The level-up screen is not built yet"), 1);
+
+  // A buy refusal goes to the screen of the GUI state's shop kind.
+  SAccountData account;
+  account.m_Record.SetCharacterId(0, 7);
+  client->SetAccountData(&account, nullptr, nullptr);
+  gui->m_nShopKind = kShopKindLottery;
+  Deliver(0x8006, Payload().At<uint32_t>(4, 7).At<uint32_t>(8, 1202).At<int16_t>(12, 3));
+  client->EventTask()->Run();
+  EXPECT_EQ(Count("The lottery is not built yet"), 1);
+  EXPECT_EQ(Count("The item shop is not built yet"), 0);
+}
+
+TEST_F(GameClientScreensTest, ScreensNotBuiltYetAreReportedOnceEach) {
+  // The menu bar's balance (0x80e2) twice, the lobby's entry refusal twice.
+  for (int i = 0; i < 2; ++i) {
+    Deliver(0x80e2, Payload().At<uint32_t>(4, 1).At<uint32_t>(8, 2).At<uint32_t>(12, 3));
+    Deliver(0x200e, Payload().At<uint8_t>(0, 4));
+  }
+  EXPECT_EQ(Count("The main menu bar is not built yet"), 1);
+  EXPECT_EQ(Count("The lobby screen is not built yet"), 1);
+}
+
+}  // namespace

@@ -1,0 +1,166 @@
+// The game client's lockstep step reaches the running mode's match world
+// through the session's match hooks: scene steps, tasks only on confirmed
+// steps, the complete snapshot around predicted steps, playback through
+// the frame stepper, and the own records leaving on the frame tick.
+#include "system/NetMatchSessionHooks.h"
+
+#include <gtest/gtest.h>
+
+#include "data/GameDataManager.h"
+#include "game/SceneUpdater.h"
+#include "mode/GameMode.h"
+#include "net/client/GameClient.h"
+#include "standin/StandInActors.h"
+
+namespace {
+
+struct MatchHooksTest : ::testing::Test {
+  void SetUp() override {
+    data->m_eGameModeKind = static_cast<GameModeKind>(1);
+    hooks.Install(client.get());
+    SMatchSetup s;
+    s.slots = {{1, 0}, {2, 1}};
+    s.matchFrames = 60 * 60;
+    s.seed = 9;
+    g_pGameMode->SetRandom(&client->MatchRandom());
+    g_pGameMode->EnterMatch();
+    ASSERT_TRUE(g_pGameMode->CreateWorld(s, builder));
+    g_pGameMode->LinkScene();
+    client->m_bGameReady = 1;
+    client->m_nMatchLinkMode = 1;
+  }
+  void TearDown() override {
+    mode.reset();
+    g_pGameMode = nullptr;
+    updater.reset();
+    client.reset();
+    g_pGameClient = nullptr;
+    data.reset();
+    g_pGameDataManager = nullptr;
+  }
+  std::unique_ptr<CGameDataManager> data = std::make_unique<CGameDataManager>();
+  std::unique_ptr<CGameClient> client = std::make_unique<CGameClient>();
+  std::unique_ptr<CGameMode> mode = std::make_unique<CGameMode>();
+  std::unique_ptr<CSceneUpdater> updater = std::make_unique<CSceneUpdater>();
+  CNetMatchSessionHooks hooks;
+  CStandInBuilder builder;
+  CMatchWorld& World() { return g_pGameMode->World(); }
+};
+
+TEST_F(MatchHooksTest, ConfirmedStepsRunTheWorldAndTheClock) {
+  const int32_t clock = World().Clock();
+  for (int i = 0; i < 10; ++i) client->OnSceneUpdate();
+  EXPECT_EQ(World().Frame(), 10u);
+  EXPECT_EQ(World().Clock(), clock - 10);
+  EXPECT_EQ(client->m_nFrameIndex, 10);
+}
+
+// Predicted steps move the world but not the clock; confirmed input back
+// restores the world exactly as it was before the first predicted step.
+TEST_F(MatchHooksTest, PredictedStepsRollBackCompletely) {
+  for (int i = 0; i < 600; ++i) client->OnSceneUpdate();
+  const uint64_t before = World().Hash();
+  const int32_t clock = World().Clock();
+  client->OnFrameConfirm(false);
+  EXPECT_TRUE(g_pGameMode->HasSnapshot());
+  for (int i = 0; i < 12; ++i) {
+    client->OnFrameConfirm(false);  // no change: no second save
+    client->OnSceneUpdate();
+  }
+  EXPECT_EQ(World().Clock(), clock);
+  EXPECT_NE(World().Hash(), before);
+  client->OnFrameConfirm(true);
+  EXPECT_EQ(World().Hash(), before);
+  EXPECT_EQ(client->MatchRandom().GetSeed(), World().Random().GetSeed());
+}
+
+TEST_F(MatchHooksTest, PlaybackStepsThroughTheFrameStepper) {
+  data->m_bReplay = 1;
+  updater->Start();
+  updater->SetSpeed(CSceneUpdater::kFourfold);
+  client->OnSceneUpdate();
+  EXPECT_EQ(World().Frame(), 4u);
+  EXPECT_EQ(hooks.PlaybackFrames(), 4u);
+  updater->Pause();
+  client->OnSceneUpdate();
+  EXPECT_EQ(World().Frame(), 4u);
+}
+
+TEST_F(MatchHooksTest, NoModeRunningNoWorldStep) {
+  data->m_eGameModeKind = static_cast<GameModeKind>(2);  // practice mode not built
+  client->OnSceneUpdate();
+  EXPECT_EQ(World().Frame(), 0u);
+  EXPECT_EQ(hooks.CurrentMode(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MatchHooksTest, ConnectionEventsRaisedDuringTheMatchEndIt) {
+  client->OnSceneUpdate();
+  hooks.CheckConnectionEvents();
+  EXPECT_EQ(g_pGameMode->Phase(), kPhaseFirstHalf);
+  client->m_bMemberLeft = 1;
+  client->m_bKickedOut = 1;
+  hooks.CheckConnectionEvents();  // kicked out is taken first
+  EXPECT_EQ(g_pGameMode->Result(), kResultKicked);
+  hooks.CheckConnectionEvents();
+  EXPECT_EQ(g_pGameMode->Result(), kResultKicked);
+}
+
+}  // namespace
+
+#include "net/lockstep/MatchComm.h"
+#include "system/NetMatchSession.h"
+
+namespace {
+
+// The program's path: the session's poll sees the game start and begins
+// the running mode's world from the room's seats; the lockstep manager
+// gets the same players.
+TEST(MatchStartTest, GameStartBeginsTheWorldFromTheRoom) {
+  auto data = std::make_unique<CGameDataManager>();
+  data->m_eGameModeKind = static_cast<GameModeKind>(1);
+  auto client = std::make_unique<CGameClient>();
+  auto mode = std::make_unique<CGameMode>();
+  auto comm = std::make_unique<CMatchComm>();
+  ASSERT_TRUE(comm->Init(client.get()));
+  client->RoomSlotAt(0)->occupied = 1;
+  client->RoomSlotAt(0)->playerId = 11;
+  client->RoomSlotAt(1)->occupied = 1;
+  client->RoomSlotAt(1)->playerId = 22;
+  client->SeatAt(0)->slot = 0;
+  client->SeatAt(3)->slot = 1;
+  {
+    CNetMatchSession session;
+    session.Poll();
+    EXPECT_FALSE(g_pGameMode->MatchActive());  // no game start yet
+    client->m_nMatchLinkMode = 1;
+    session.Poll();
+    ASSERT_TRUE(g_pGameMode->MatchActive());
+    const CMatchWorld& w = g_pGameMode->World();
+    // Seat-numbered like the manager: seats 1 and 2 are empty places.
+    ASSERT_EQ(w.SlotCount(), 4);
+    EXPECT_EQ(w.Slot(0).playerId, 11);
+    EXPECT_EQ(w.Slot(0).team, 0);
+    EXPECT_EQ(w.Slot(1).playerId, -1);
+    EXPECT_EQ(w.Slot(3).playerId, 22);
+    EXPECT_EQ(w.Slot(3).team, 1);
+    EXPECT_EQ(comm->PlayerCount(), 4u);
+    EXPECT_EQ(comm->PlayerId(3), 22);
+    EXPECT_GT(w.Clock(), 0);
+    EXPECT_NE(client->FindTask("Game"), nullptr);  // the client sees the world's tasks
+    g_pNetMatchSession = nullptr;
+  }
+  comm.reset();
+  g_pMatchComm = nullptr;
+  mode.reset();
+  g_pGameMode = nullptr;
+  client.reset();
+  g_pGameClient = nullptr;
+  data.reset();
+  g_pGameDataManager = nullptr;
+}
+
+}  // namespace
