@@ -5,6 +5,7 @@
 
 #include "Engine/scene/BrelMath.h"
 #include "actor/ActorContext.h"
+#include "actor/GoalKeeper.h"
 #include "actor/Player.h"
 #include "game/MatchWorld.h"
 
@@ -269,7 +270,9 @@ void CAIManager::AddGoalKeeper(CCharacter& keeper) {
   for (const CCharacter* k : m_keepers)
     if (k == &keeper) return;
   m_keepers.push_back(&keeper);
-  m_keeperHomeZ.push_back(keeper.Position().z);
+  // A keeper's goal mouth is centred on its home point.
+  const auto* k = dynamic_cast<const CGoalKeeper*>(&keeper);
+  m_keeperHomeZ.push_back(k ? k->HomePosition().z : keeper.Position().z);
 }
 
 void CAIManager::SwapFieldHalves() {

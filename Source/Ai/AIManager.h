@@ -167,6 +167,8 @@ class CAIManager : public IMatchActor {
   // controller (owned here) bound to the side's team machine.
   CAIControler* AddTeamPlayer(int side, CPlayer& player, bool computer, int32_t gameTypeCode = 0);
   void AddGoalKeeper(CCharacter& keeper);
+  // A pitch without keepers (modes that place none).
+  void ClearGoalKeepers() { m_keepers.clear(), m_keeperHomeZ.clear(); }
   void SwapFieldHalves();
 
   // ---- IMatchActor ----

@@ -64,6 +64,9 @@ void CAIWorldBuilder::Build(CMatchWorld& world, const SMatchSetup& setup) {
   m_actors.Context().modeKind = m_modeKind;
   m_actors.Build(world, built);
 
+  for (size_t i = 0; i < world.ActorCount(); ++i)
+    if (world.Actor(i).Kind() == EMatchActorKind::GoalKeeper)
+      if (auto* keeper = dynamic_cast<CCharacter*>(&world.Actor(i))) m_manager->AddGoalKeeper(*keeper);
   for (const SMatchSlot& s : built.slots) {
     auto it = m_actors.Context().players.find(static_cast<uint32_t>(s.playerId));
     if (it == m_actors.Context().players.end()) continue;

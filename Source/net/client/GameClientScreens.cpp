@@ -7,6 +7,7 @@
 #include "gui/GUISystem.h"
 #include "gui/GlobalGUI.h"
 #include "gui/GuiServices.h"
+#include "gui/StageCharacter.h"
 #include "loading/LoadingState.h"
 #include "loading/SingleRoom.h"
 #include "mode/GameMode.h"
@@ -169,6 +170,10 @@ IItemEventScreen* CClientEventTargets::Screen(EEventScreen screen) {
                                        "The room's item panel", "The level-up screen"};
   const int i = static_cast<int>(screen);
   if (i < 0 || i >= static_cast<int>(EEventScreen::Count)) return nullptr;
+  // A built screen of the slot takes its events.
+  const int slot = Slot(screen);
+  if (g_pGUISystem && slot >= 0)
+    if (auto* built = dynamic_cast<IItemEventScreen*>(g_pGUISystem->GetStage(slot))) return built;
   return m_log.Report(kNames[i]);
 }
 
@@ -189,11 +194,11 @@ bool CClientRoomScreens::SingleRoomBusy() const { return g_pSingleRoom && g_pSin
 IRoomModeView* CClientRoomScreens::RunningMode(int kind) { return RunningModeNotBuilt(m_log, kind); }
 
 ISingleRoomView* CClientRoomScreens::SingleRoom() {
-  return g_pSingleRoom ? m_log.Report("The single-player room") : nullptr;
+  return g_pSingleRoom;
 }
 
 ILoadingStateView* CClientRoomScreens::Loading() {
-  return g_pLoadingState ? m_log.Report("The loading state") : nullptr;
+  return g_pLoadingState;
 }
 
 void CClientRoomScreens::AddInvite(uint32_t a, uint32_t b, const char16_t* name, uint32_t c, uint32_t d,
@@ -202,3 +207,12 @@ void CClientRoomScreens::AddInvite(uint32_t a, uint32_t b, const char16_t* name,
   g_pGUISystem->AddInvite(static_cast<int32_t>(a), static_cast<int32_t>(b), name ? name : u"",
                           static_cast<int32_t>(c), static_cast<int32_t>(d), data.data, e);
 }
+
+// The character screen of the GUI state's slot 1 (none before the GUI state).
+static CStageCharacter* CharacterStage() {
+  return g_pGUISystem ? dynamic_cast<CStageCharacter*>(g_pGUISystem->GetStage(GUI_STAGE_CHARACTER)) : nullptr;
+}
+
+IStageCharacterEvents* CClientGuiView::Character() { return CharacterStage(); }
+
+IStageCharacterView* CClientCharacterScreens::Character() { return CharacterStage(); }

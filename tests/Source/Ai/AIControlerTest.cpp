@@ -67,6 +67,7 @@ std::vector<SDecisionCase> Cases() {
       {"fury 1000, remainder 1, no keeper: the ultimate at the origin",
        [](SAiPitch& p) {
          AtMyShootingPoint(p, 1000.0f);
+         p.Mgr().ClearGoalKeepers();
          p.Place(1, 0.0f, 5.0f);  // nobody between me and the origin
        },
        SeedWithFirstDraw(11, 1), kCmdUltimate, 60, 0,
@@ -77,6 +78,7 @@ std::vector<SDecisionCase> Cases() {
       {"fury 1000, remainder 1, lane to the origin blocked: the shooting-point test the same frame",
        [](SAiPitch& p) {
          AtMyShootingPoint(p, 1000.0f);
+         p.Mgr().ClearGoalKeepers();
          p.Place(4, 0.0f, 7.0f);  // between me and the origin
        },
        SeedWithFirstDraw(11, 1), 0, 0, 0,

@@ -117,6 +117,7 @@ TEST(AIManagerTest, ShootTargetWithAndWithoutKeeper) {
   CAIManager& m = pitch.Mgr();
   pitch.Spread();
   m.current = &pitch.P(1);
+  m.ClearGoalKeepers();
   // No keeper: the origin, and nothing drawn.
   const uint32_t before = pitch.Seed();
   const SAIPoint none = m.GetShootTarget(pitch.C(1));

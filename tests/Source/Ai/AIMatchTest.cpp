@@ -39,6 +39,7 @@ TEST(AIMatchTest, GoldenTrace) {
   SMatchSimResult r;
   ASSERT_TRUE(RunMatchSim(Options(), r)) << r.error;
   EXPECT_EQ(FormatMatchSim(r), Golden());
+  EXPECT_GT(r.goals, 0);  // the computer players score in this one
 }
 
 TEST(AIMatchTest, CheckWorldWithRollbackStaysIdenticalEveryFrame) {

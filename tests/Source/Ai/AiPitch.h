@@ -8,7 +8,7 @@
 
 #include "Ai/AIManager.h"
 #include "Ai/AIWorldBuilder.h"
-#include "actor/MiniBall.h"
+#include "actor/Ball.h"
 #include "actor/Player.h"
 #include "game/MatchWorld.h"
 #include "mode/GameModeBase.h"
@@ -32,7 +32,7 @@ struct SAiPitch {
   CAIManager& Mgr() { return *builder.Manager(); }
   CPlayer& P(int id) { return *builder.Actors().Context().players.at(static_cast<uint32_t>(id)); }
   CAIControler& C(int id) { return *Mgr().ControllerOf(&P(id)); }
-  CMiniBall& Ball() { return *builder.Actors().Ball(); }
+  CBall& Ball() { return *builder.Actors().Ball(); }
   // The pose takes effect at the node update, run here at once.
   void Place(int id, float x, float z, float yaw = 0.0f) {
     P(id).ResetPose(BrelVec3(x, 0.0f, z), yaw);
@@ -45,7 +45,7 @@ struct SAiPitch {
   void GiveBall(int id) { Ball().ResetBall(id); }
   void LooseBall(float x, float z) {
     Ball().ResetBall(-1);
-    Ball().SetSimPosition(BrelVec3(x, CMiniBall::kRadius, z));
+    Ball().SetSimPosition(BrelVec3(x, Ball().Radius(), z));
   }
   uint32_t Seed() const { return world.Random().GetSeed(); }
 };
