@@ -10,6 +10,8 @@
 #include "gui/GUISystem.h"
 #include "gui/GuiStateView.h"
 #include "gui/StageClub.h"
+#include "gui/StageLobbyClient.h"
+#include "gui/StageLobbyScreens.h"
 #include "loading/LoadingState.h"
 #include "loading/SingleRoom.h"
 #include "net/client/GameClient.h"
@@ -139,7 +141,9 @@ void InstallGameServices() {
     g_pGameClient->SendMsg8067(static_cast<uint32_t>(characterId), static_cast<uint32_t>(values.size()),
                                values.data());
   });
+  SetLobbyScreenClient(&GameLobbyScreenClient());
   if (g_pGameClient) {
+    g_pGameClient->SetRoomScreens(&GameRoomScreens());
     g_pGameClient->SetNoticeBar(&MouseCursorNoticeView());
     g_pGameClient->SetChatPanel(&ChatPanelView());
     g_pGameClient->SetGuiStateView(&GuiStateView());
