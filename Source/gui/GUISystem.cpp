@@ -356,6 +356,12 @@ void CGUISystem::PlayCameraAnimation(int camera, const char* animation, bool for
   }
   node->RemoveAllAnimations();
   BrelAnimationController* c = node->CreateAnimation(animation ? animation : "");
+  if (c->GetTimeMax() <= 0.0f) {
+    // An animation without keys ends where it starts: report it now, as
+    // the camera never sees it run.
+    OnCameraAnimaionOver(camera);
+    return;
+  }
   if (forward) {
     c->Play(0.0f)->Speed(0.5f);
   } else {
