@@ -11,6 +11,7 @@
 #include "data/GameDataManager.h"
 #include "gui/GUISystem.h"
 #include "gui/GuiServices.h"
+#include "gui/NoticeBoard.h"
 #include "net/client/GameClient.h"
 #include "system/GameApp.h"
 #include "system/MachineId.h"
@@ -299,6 +300,7 @@ void CStageCharacter::DestroyModels() {
 }
 
 void CStageCharacter::OnClose() {
+  NoticeBoard().Detach(GetRootNode());
   DestroyModels();
   m_AnimList.clear();
 }
@@ -350,6 +352,7 @@ void CStageCharacter::MessageCode(int code) {
 
 void CStageCharacter::SetState(int state) {
   BREL_Print("Character On.state %d\n", state);
+  NoticeBoard().Detach(GetRootNode());
   m_bShowTips = false;
   CStage::SetState(state);
   const int cur = CurrentSlot();
@@ -372,6 +375,7 @@ void CStageCharacter::SetState(int state) {
       ShowNode("make_character_node", false);
       break;
     case 4:
+      NoticeBoard().Attach(GetRootNode());
       ShowWidget("gui_character", true);
       ShowWidget("gui_character_bg", false);
       ShowWidget("gui_character_main", true);
