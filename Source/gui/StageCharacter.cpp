@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 
 #include "Engine/app/BrelOutput.h"
 #include "Engine/app/BrelXml.h"
@@ -103,6 +104,30 @@ class CProgramCharacterClient : public ICharacterScreenClient {
 };
 
 }  // namespace
+
+std::u16string CharacterScreenText(int id) {
+  std::u16string text = GuiServices().GetResString(id);
+  if (!text.empty()) return text;
+  // The screen's own English texts where the string table has none.
+  static const std::map<int, const char16_t*> kEnglish = {
+      {300, u"Do you want to exit?"},
+      {301, u"CREATE_ERROR_DB"},
+      {302, u"This nickname is already existed, please use another one."},
+      {303, u"CREATE_ERROR_FULL"},
+      {304, u"CREATE_ERROR_ILLEGAL"},
+      {305, u"DELETE_ERROR_DB"},
+      {306, u"Unknown error happen, please try it later."},
+      {307, u"SELECT_ERROR_DB"},
+      {309, u"SELECT_ERROR_USING"},
+      {310, u"Do you really want to delete this character?"},
+      {311, u"The Name you input is existing, please change for another one."},
+      {312, u"Nick Name: There has forbidden words in your Name, please make it again."},
+      {313, u"The code you input is wrong."},
+      {320, u"Vora"},
+  };
+  auto it = kEnglish.find(id);
+  return it == kEnglish.end() ? text : std::u16string(it->second);
+}
 
 ICharacterScreenClient& ProgramCharacterClient() {
   static CProgramCharacterClient client;
@@ -342,7 +367,7 @@ void CStageCharacter::ShowMarker(int slot) {
 }
 
 void CStageCharacter::Message(int stringId) {
-  if (g_pGUISystem) g_pGUISystem->ShowMessageW(GuiServices().GetResString(stringId), GuiServices().GetMessageFont().c_str());
+  if (g_pGUISystem) g_pGUISystem->ShowMessageW(CharacterScreenText(stringId), GuiServices().GetMessageFont().c_str());
 }
 
 void CStageCharacter::MessageCode(int code) {
@@ -907,13 +932,13 @@ void CStageCharacter::CheckDeleteCode() {
   }
   ShowWidget("gui_character_msg", true);
   CWidget("gui_character_msg").SetUserData(1);
-  CWidget("gui_character_msg_text").SetTextW(GuiServices().GetResString(310));
+  CWidget("gui_character_msg_text").SetTextW(CharacterScreenText(310));
 }
 
 void CStageCharacter::AskExit() {
   ShowWidget("gui_character_msg", true);
   CWidget("gui_character_msg").SetUserData(2);
-  CWidget("gui_character_msg_text").SetTextW(GuiServices().GetResString(300));
+  CWidget("gui_character_msg_text").SetTextW(CharacterScreenText(300));
 }
 
 void CStageCharacter::OnMSG_DeleteCharacterOK(uint32_t) {
@@ -975,7 +1000,7 @@ bool CStageCharacter::OnInputCheck(const BRELGUI::CEventArgs& e) {
 }
 bool CStageCharacter::OnInputRandom(const BRELGUI::CEventArgs& e) {
   if (!Button(e)) return true;
-  std::u16string name = GuiServices().GetResString(320);
+  std::u16string name = CharacterScreenText(320);
   for (int i = 0; i < 5; ++i) {
     const bool letter = std::rand() % 2 == 1;
     const int r = std::rand();

@@ -8,6 +8,11 @@
 
 namespace {
 
+std::u16string TableText(int id) { return GuiServices().GetResString(id); }
+
+// The tooltip texts are the table's texts from 20000 on.
+constexpr int kTipTextBase = 20000;
+
 // The text of a simple tooltip id; false when the box shows nothing.
 bool TipText(int id, std::u16string& text) {
   if (id == 81) return false;
@@ -21,14 +26,14 @@ bool TipText(int id, std::u16string& text) {
     char b[64];
     std::snprintf(b, sizeof b, "%d (%3.1f%%)", points, static_cast<double>(StarPointShare(points)));
     // The table text carries the two numbers; ours is filled in after its label.
-    std::u16string label = GuiServices().GetResString(20000);
+    std::u16string label = TableText(kTipTextBase);
     const size_t cut = label.find(u"%d");
     if (cut != std::u16string::npos) label.resize(cut);
     text = label;
     for (const char* p = b; *p; ++p) text.push_back(static_cast<char16_t>(*p));
     return true;
   }
-  text = GuiServices().GetResString(20000 + id);
+  text = TableText(kTipTextBase + id);
   return true;
 }
 
