@@ -511,6 +511,9 @@ TEST(TestServerLobbyPath, MalformedAccountAndCharacterLinesAreRefused) {
       {"level_table 100 0", "line 3: expected: level_table"},
       {"item 7001 90001 1201 20 100", "line 3: expected: item"},
       {"relay_drop_every -1", "line 3: unknown or malformed \"relay_drop_every\""},
+      {"relay_reorder_every x", "line 3: unknown or malformed \"relay_reorder_every\""},
+      {"relay_jitter 20000", "line 3: unknown or malformed \"relay_jitter\""},
+      {"match_loading maybe", "line 3: unknown or malformed \"match_loading\""},
   };
   char dir[] = "/tmp/yb-scenario-XXXXXX";
   ASSERT_NE(mkdtemp(dir), nullptr);

@@ -74,6 +74,12 @@ class CTestServer {
     bool endAfterTick = false;
     int64_t nextTickMs = 0;
     std::array<std::vector<std::vector<uint8_t>>, 6> groups;
+    // The whole match (match_loading, match_result): who has loaded, who
+    // has ended.
+    bool loading = false;
+    bool resultPending = false;
+    std::array<bool, 6> loaded{};
+    std::array<bool, 6> ended{};
   };
   // What a client's UDP login told of its addresses.
   struct UdpSeen {
@@ -106,6 +112,13 @@ class CTestServer {
   void SendRoomData(const RoomState& room, const std::vector<uint8_t>& payload);
   void OnRoomCommands(CNetSocketLink* link, Peer& peer, const uint8_t* body, uint32_t length);
   void TickMatches();
+  // Starts a room's match (kind 4) once every member loaded, ends it once
+  // every member ended; called after commands and after a member left.
+  void CheckRoomProgress(uint16_t key, RoomState& room);
+  void SendMatchStart(uint16_t key, RoomState& room);
+  // A relayed message to its addressee with the scenario's delay, jitter,
+  // duplication and reordering.
+  void QueueRelayed(CNetSocketLink* target, std::vector<uint8_t> body);
   void RelayMatchData(CNetSocketLink* link, Peer& peer, const uint8_t* body, uint32_t length);
   bool OwnsCharacter(const Peer& peer, uint32_t id) const;
   // The 464-byte block other players see of a client (its character).
@@ -136,6 +149,15 @@ class CTestServer {
   std::set<uint32_t> m_issuedPlayers;  // player ids the login server handed out
   uint32_t m_nextPlayer = 0;
   uint64_t m_relayed = 0;        // relay requests seen, for the scenario's drops
+  uint32_t m_jitterState = 1;    // the jitter's generator (seeded from match_seed)
+  // Reordered messages waiting for the next one to their addressee (sent
+  // anyway after kHoldBackMs, so a last message is late, never lost).
+  static constexpr int64_t kHoldBackMs = 150;
+  struct HeldBack {
+    int64_t sinceMs;
+    std::vector<uint8_t> body;
+  };
+  std::map<CNetSocketLink*, HeldBack> m_heldBack;
   bool m_frontEndGiven = false;  // the front-end address went out (relay: the next login-port link is the relay)
   std::chrono::steady_clock::time_point m_start;
 };
