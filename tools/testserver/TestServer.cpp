@@ -655,8 +655,8 @@ void CTestServer::OnCreateOrDeleteCharacter(uint16_t id, const uint8_t* body, ui
     int32_t* slot = nullptr;
     for (int32_t& c : account.characters)
       if (!slot && c == -1) slot = &c;
-    if (!slot || length < 12 + 200) {
-      Send(link, BREL_DB2F2C_CREATECHARACTER_ERROR, Body().Zeros(4).Put<int8_t>(slot ? 3 : 2).bytes);
+    if (!slot) {
+      Send(link, BREL_DB2F2C_CREATECHARACTER_ERROR, Body().Zeros(4).Put<int8_t>(2).bytes);
       return;
     }
     *slot = m_nextCharacterId++;
