@@ -13,6 +13,7 @@
 #include "Platform/UrlOpener.h"
 #include "gui/GlobalGUI.h"
 #include "gui/GuiServices.h"
+#include "gui/NoticeBoard.h"
 #include "gui/Stage.h"
 #include "gui/StageAchievement.h"
 #include "gui/StageActionCoach.h"
@@ -356,6 +357,12 @@ void CGUISystem::PlayCameraAnimation(int camera, const char* animation, bool for
   }
   node->RemoveAllAnimations();
   BrelAnimationController* c = node->CreateAnimation(animation ? animation : "");
+  if (c->GetTimeMax() <= 0.0f) {
+    // An animation without keys ends where it starts: report it now, as
+    // the camera never sees it run.
+    OnCameraAnimaionOver(camera);
+    return;
+  }
   if (forward) {
     c->Play(0.0f)->Speed(0.5f);
   } else {
@@ -443,10 +450,7 @@ int CGUISystem::OnMouseClick(const BREL_UEvent& e) {
   if (CameraBlocksInput()) return 1;
   if (g_pGlobalGUI && g_pGlobalGUI->OnMouseClick(e) == 0) return 1;
   if (DispatchToStages(e, &CStage::OnMouseClick) == 0) return 1;
-  if (!m_bClickConsumed && e.code == 0) {
-    // The notice board opens the link under the cursor; it has no links
-    // until the board is built.
-  }
+  if (!m_bClickConsumed && e.code == 0) NoticeBoardClick(e.x, e.y);
   m_bClickConsumed = 0;
   return 1;
 }
@@ -690,7 +694,7 @@ int CGUISystem::BuildScene() {
   } else if (step >= 30 && step <= 59) {
     BuildStage(step - 30);
   } else if (step == 60) {
-    // The notice board hangs here once it is built.
+    NoticeBoard().Build(std::string(CNoticeBoard::kFolder) + "TempBoard.xml", GuiServices().GetMessageFont());
   } else if (step >= kLastLoadStep) {
     m_nLoadStep = -1;
     return -1;

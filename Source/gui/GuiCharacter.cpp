@@ -113,6 +113,9 @@ std::vector<SFigurePartStep> PlanFigureParts(const FigureParts& p) {
 
 CGuiCharacter::CGuiCharacter(const BrelString& model, const std::vector<SAnimEntry>* anims) : BrelModelNode(model) {
   Rename("GuiCharacter");
+  // Screens own their figures: a scene node going away lets a figure go
+  // instead of deleting it under its owner.
+  Dependent(false);
   if (anims && !anims->empty()) SetAnimations(*anims);
 }
 

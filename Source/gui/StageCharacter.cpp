@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 
 #include "Engine/app/BrelOutput.h"
 #include "Engine/app/BrelXml.h"
@@ -11,6 +12,7 @@
 #include "data/GameDataManager.h"
 #include "gui/GUISystem.h"
 #include "gui/GuiServices.h"
+#include "gui/NoticeBoard.h"
 #include "net/client/GameClient.h"
 #include "system/GameApp.h"
 #include "system/MachineId.h"
@@ -102,6 +104,30 @@ class CProgramCharacterClient : public ICharacterScreenClient {
 };
 
 }  // namespace
+
+std::u16string CharacterScreenText(int id) {
+  std::u16string text = GuiServices().GetResString(id);
+  if (!text.empty()) return text;
+  // The screen's own English texts where the string table has none.
+  static const std::map<int, const char16_t*> kEnglish = {
+      {300, u"Do you want to exit?"},
+      {301, u"CREATE_ERROR_DB"},
+      {302, u"This nickname is already existed, please use another one."},
+      {303, u"CREATE_ERROR_FULL"},
+      {304, u"CREATE_ERROR_ILLEGAL"},
+      {305, u"DELETE_ERROR_DB"},
+      {306, u"Unknown error happen, please try it later."},
+      {307, u"SELECT_ERROR_DB"},
+      {309, u"SELECT_ERROR_USING"},
+      {310, u"Do you really want to delete this character?"},
+      {311, u"The Name you input is existing, please change for another one."},
+      {312, u"Nick Name: There has forbidden words in your Name, please make it again."},
+      {313, u"The code you input is wrong."},
+      {320, u"Vora"},
+  };
+  auto it = kEnglish.find(id);
+  return it == kEnglish.end() ? text : std::u16string(it->second);
+}
 
 ICharacterScreenClient& ProgramCharacterClient() {
   static CProgramCharacterClient client;
@@ -299,6 +325,7 @@ void CStageCharacter::DestroyModels() {
 }
 
 void CStageCharacter::OnClose() {
+  NoticeBoard().Detach(GetRootNode());
   DestroyModels();
   m_AnimList.clear();
 }
@@ -340,7 +367,7 @@ void CStageCharacter::ShowMarker(int slot) {
 }
 
 void CStageCharacter::Message(int stringId) {
-  if (g_pGUISystem) g_pGUISystem->ShowMessageW(GuiServices().GetResString(stringId), GuiServices().GetMessageFont().c_str());
+  if (g_pGUISystem) g_pGUISystem->ShowMessageW(CharacterScreenText(stringId), GuiServices().GetMessageFont().c_str());
 }
 
 void CStageCharacter::MessageCode(int code) {
@@ -350,6 +377,7 @@ void CStageCharacter::MessageCode(int code) {
 
 void CStageCharacter::SetState(int state) {
   BREL_Print("Character On.state %d\n", state);
+  NoticeBoard().Detach(GetRootNode());
   m_bShowTips = false;
   CStage::SetState(state);
   const int cur = CurrentSlot();
@@ -372,6 +400,7 @@ void CStageCharacter::SetState(int state) {
       ShowNode("make_character_node", false);
       break;
     case 4:
+      NoticeBoard().Attach(GetRootNode());
       ShowWidget("gui_character", true);
       ShowWidget("gui_character_bg", false);
       ShowWidget("gui_character_main", true);
@@ -903,13 +932,13 @@ void CStageCharacter::CheckDeleteCode() {
   }
   ShowWidget("gui_character_msg", true);
   CWidget("gui_character_msg").SetUserData(1);
-  CWidget("gui_character_msg_text").SetTextW(GuiServices().GetResString(310));
+  CWidget("gui_character_msg_text").SetTextW(CharacterScreenText(310));
 }
 
 void CStageCharacter::AskExit() {
   ShowWidget("gui_character_msg", true);
   CWidget("gui_character_msg").SetUserData(2);
-  CWidget("gui_character_msg_text").SetTextW(GuiServices().GetResString(300));
+  CWidget("gui_character_msg_text").SetTextW(CharacterScreenText(300));
 }
 
 void CStageCharacter::OnMSG_DeleteCharacterOK(uint32_t) {
@@ -971,7 +1000,7 @@ bool CStageCharacter::OnInputCheck(const BRELGUI::CEventArgs& e) {
 }
 bool CStageCharacter::OnInputRandom(const BRELGUI::CEventArgs& e) {
   if (!Button(e)) return true;
-  std::u16string name = GuiServices().GetResString(320);
+  std::u16string name = CharacterScreenText(320);
   for (int i = 0; i < 5; ++i) {
     const bool letter = std::rand() % 2 == 1;
     const int r = std::rand();

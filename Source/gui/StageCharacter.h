@@ -37,6 +37,9 @@ class ICharacterScreenClient {
   virtual void Quit() = 0;  // silence, stop the match link, quit
 };
 
+// A text of the screen: the string table's, else the screen's own English.
+std::u16string CharacterScreenText(int id);
+
 // The program's client (the game client, when it exists).
 ICharacterScreenClient& ProgramCharacterClient();
 

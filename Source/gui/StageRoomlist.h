@@ -1,27 +1,125 @@
 #pragma once
-// The room list (slot 3). Not built yet: an empty screen with its layout
-// root "gui_roomlist".
+// The room list (slot 3): the rooms of the current channel page by page,
+// filtered by room mode; room creation, quick start and joining a listed
+// room, a room by its number or a password room; the automatic rooms of
+// event channels.
+#include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
-#include "gui/EmptyStage.h"
+#include "Engine/gui/GuiEvents.h"
+#include "gui/Stage.h"
+#include "net/client/RoomScreenInterfaces.h"
 
-class CStageRoomlist : public CEmptyStage {
+struct SRoomListEntry {
+  int32_t state = 0;  // 0, 1 waiting; 2 playing
+  std::u16string name;
+  bool hasPassword = false;
+  int32_t serial = 0;
+  int32_t maxPlayers = 0;
+  int32_t players = 0;
+  uint16_t mapId = 0;
+  uint16_t mode = 0;
+};
+
+// A ground's display name split for the two-line name widgets: no line
+// feed gives {name, "", ""}; otherwise {"", before the first line feed,
+// after it}. The room list and the room's game-info panel split alike.
+struct SMapNameLines {
+  std::u16string single, first, second;
+};
+SMapNameLines SplitMapName(const std::u16string& name);
+
+// The player code of a player-count text (" 1 v 1" 2 ... " 3 v 3" 6, any
+// other text 6), and a co-op room's mode (16, 17, 18) by its text.
+int PlayerCodeOfText(const std::u16string& text);
+int CoopModeOfText(const std::u16string& text);
+
+class CStageRoomlist : public CStage, public IStageRoomlistRooms {
  public:
-  CStageRoomlist() : CEmptyStage(3, "roomlist", "CStageRoomlist") {}
-  // One room of a page: its name, map and mode.
-  struct SRoomRecord {
-    std::u16string name;
-    uint16_t mapId = 0;
-    uint16_t mode = 0;
-  };
-  // The page on show (room tooltips read its rows).
-  const SRoomRecord* GetRoomOfRow(int row) const {
-    if (m_nCurrentPage < 0 || static_cast<size_t>(m_nCurrentPage) >= m_pages.size() || row < 0) return nullptr;
-    const auto& page = m_pages[static_cast<size_t>(m_nCurrentPage)];
-    return static_cast<size_t>(row) < page.size() ? &page[static_cast<size_t>(row)] : nullptr;
-  }
-  int m_nCurrentPage = 0;
-  std::vector<std::vector<SRoomRecord>> m_pages;
+  static constexpr int kModes = 22;
+  static constexpr int kNoLabel = 22;
+  static constexpr int kRows = 6;
+  static constexpr int kPageInterval = 100;
+  static constexpr int kEventInterval = 200;
+
+  CStageRoomlist();
+  int OnKeyboardKeyUp(const BREL_UEvent& e) override;
+  void OnCameraAnimaionOver(int camera) override;
+  void SetState(int state) override;
+  void Init() override;
+  void Update() override;
+  void ResumeCB() override;
+  const char* GetName() override { return "gui_roomlist"; }
+  const char* GetLayoutFile() override;
+  const char* GetSceneFile() override { return "Resource\\gui\\3d\\scn_roomlist.xml"; }
+
+  // IStageRoomlistRooms
+  void OnMSG_RoomPage(MOGLobbyWaitRoomPageInfo* page) override;
+  void OnMSG_Room_JoinFailed(uint16_t code, uint8_t value) override;
+  void OnMSG_AddRoomOK(uint32_t room) override;
+
+  void SetupLabels(int lobbyKind);
+  void RequestRoomPage(int mode, int page);
+  void RefreshRoomList();
+  void JoinRoom();
+  void QuickStart();
+  void CreateRoom();
+  void RefreshCreateMode();
+  void RefreshCreateMap();
+  // The k-th room of the current mode in serial order, or null.
+  const SRoomListEntry* GetRoomOfRow(int row) const;
+  const SRoomListEntry* FindRoom(int32_t serial) const;
+  int LobbyKind() const;
+
+  std::map<int32_t, SRoomListEntry> m_aRoomMaps[kModes];
+  int m_nRoomMode = 0;
+  int m_nPage = 0;
+  int m_nPageCount = 0;
+  int32_t m_nSelectedRoom = 0;
+  int32_t m_nTypedRoom = 0;
+  int m_nCreateMap = -1;
+  int m_nMapListType = 0;
+  int m_nMapListPos = 0;
+  int m_nCreateModeIndex = 0;
+  int m_nPageCountdown = 0;
+  bool m_bPageRequestAllowed = true;
+  bool m_isJoiningRoom = false;
+  std::array<int32_t, kRows> m_anRowRooms{};
+  bool m_bCreatePwChecked = false;
+  std::array<int, kRows> m_anLabels{};
+  int m_nEventCountdown = 0;
+
+ private:
+  bool MBU_label(const BRELGUI::CEventArgs& a);
+  bool MC_btn(const BRELGUI::CEventArgs& a);
+  bool MDC_btn(const BRELGUI::CEventArgs& a);
+  bool A_ground(const BRELGUI::CEventArgs& a);
+  bool SPC_scroll(const BRELGUI::CEventArgs& a);
+  bool MBU_enter(const BRELGUI::CEventArgs& a);
+  bool MBU_quickstart(const BRELGUI::CEventArgs& a);
+  bool MC_new(const BRELGUI::CEventArgs& a);
+  bool MC_create_back(const BRELGUI::CEventArgs& a);
+  bool MC_create_room(const BRELGUI::CEventArgs& a);
+  bool MC_create_map_left(const BRELGUI::CEventArgs& a);
+  bool MC_create_map_right(const BRELGUI::CEventArgs& a);
+  bool MC_random(const BRELGUI::CEventArgs& a);
+  bool MC_create_mode_left(const BRELGUI::CEventArgs& a);
+  bool MC_create_mode_right(const BRELGUI::CEventArgs& a);
+  bool TC_pw(const BRELGUI::CEventArgs& a);
+  bool MC_pw_enter(const BRELGUI::CEventArgs& a);
+  bool MC_pw_cancel(const BRELGUI::CEventArgs& a);
+  bool MBU_back(const BRELGUI::CEventArgs& a);
+  bool Nothing(const BRELGUI::CEventArgs& a);
+  // Choosing a known room: full, password box or join.
+  void ChooseRoom(const SRoomListEntry& room);
+  void StepCreateMode(int direction);
+  void StepCreateMap(int direction);
+  std::vector<int> CreateMapList() const;
+  int CreateMode() const;
+  void ClearRoomMaps();
+
+  std::vector<CMemberEventFunctor<CStageRoomlist>> m_functors;
 };

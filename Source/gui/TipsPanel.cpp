@@ -1,6 +1,43 @@
 #include "gui/TipsPanel.h"
 
+#include <cstdio>
+
+#include "data/GameDataManager.h"
 #include "gui/GuiServices.h"
+#include "gui/TipsText.h"
+
+namespace {
+
+std::u16string TableText(int id) { return GuiServices().GetResString(id); }
+
+// The tooltip texts are the table's texts from 20000 on.
+constexpr int kTipTextBase = 20000;
+
+// The text of a simple tooltip id; false when the box shows nothing.
+bool TipText(int id, std::u16string& text) {
+  if (id == 81) return false;
+  if (id >= 95 && id <= 136) {
+    text.clear();
+    return true;
+  }
+  if (id == 0) {
+    const SCharacterRecord* c = g_pGameDataManager ? g_pGameDataManager->GetCurCharacter() : nullptr;
+    const int32_t points = c ? yb::LoadLE<int32_t>(c->m_aData + 104) : 0;
+    char b[64];
+    std::snprintf(b, sizeof b, "%d (%3.1f%%)", points, static_cast<double>(StarPointShare(points)));
+    // The table text carries the two numbers; ours is filled in after its label.
+    std::u16string label = TableText(kTipTextBase);
+    const size_t cut = label.find(u"%d");
+    if (cut != std::u16string::npos) label.resize(cut);
+    text = label;
+    for (const char* p = b; *p; ++p) text.push_back(static_cast<char16_t>(*p));
+    return true;
+  }
+  text = TableText(kTipTextBase + id);
+  return true;
+}
+
+}  // namespace
 
 CTipsPanel::CTipsPanel() = default;
 CTipsPanel::~CTipsPanel() = default;
@@ -55,5 +92,14 @@ void CTipsPanel::Update() {
     return;
   }
   m_nDelay = -1;
-  m_bShown = true;
+  std::u16string text;
+  m_bShown = TipText(m_nTipId, text);
+  BRELGUIX::CWidget box("gui_tips_box");
+  box.SetVisible(m_bShown);
+  if (!m_bShown) return;
+  BRELGUIX::CWidget("gui_tips_text").SetTextW(text);
+  const BRELGUIX::SGuiPoint size = box.GetAbsSize();
+  float x = 0, y = 0;
+  PlaceTipBox(static_cast<float>(m_nX), static_cast<float>(m_nY), size.x, size.y, x, y);
+  box.SetAbsPosition(x, y);
 }

@@ -8,6 +8,8 @@
 #include "data/MissionTable.h"
 #include "gui/GUISystem.h"
 #include "gui/StageClub.h"
+#include "gui/StageLobbyClient.h"
+#include "gui/StageLobbyScreens.h"
 #include "loading/LoadingState.h"
 #include "loading/SingleRoom.h"
 #include "net/client/GameClient.h"
@@ -137,7 +139,9 @@ void InstallGameServices() {
     g_pGameClient->SendMsg8067(static_cast<uint32_t>(characterId), static_cast<uint32_t>(values.size()),
                                values.data());
   });
+  SetLobbyScreenClient(&GameLobbyScreenClient());
   if (g_pGameClient) {
+    g_pGameClient->SetRoomScreens(&GameRoomScreens());
     g_pGameClient->SetNoticeBar(&MouseCursorNoticeView());
   }
 }

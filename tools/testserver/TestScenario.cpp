@@ -194,6 +194,12 @@ bool TestScenario::Parse(const std::string& text, std::string& error) {
       matchResult = args[0] == "on";
     } else if (key == "match_start_value" && one(0, 0xFFFFFFFFll)) {
       matchStartValue = static_cast<uint32_t>(v);
+    } else if (key == "lobby_join_ok" && args.size() == 1 && (args[0] == "on" || args[0] == "off")) {
+      lobbyJoinOk = args[0] == "on";
+    } else if (key == "room_joined" && args.size() == 1 && (args[0] == "on" || args[0] == "off")) {
+      roomJoined = args[0] == "on";
+    } else if (key == "quick_start" && one(0, 0xFFFF)) {
+      quickStartRoom = static_cast<int>(v);
     } else if (key == "match_start" && one(0, 6) && v != 1) {
       matchStart = static_cast<int>(v);
     } else if (key == "match_seed" && one(0, 0xFFFFFFFFll)) {

@@ -56,6 +56,12 @@ struct TestScenario {
   int closeAfterMs = -1;  // -1: never
   Udp udp = Udp::Off;
   bool lobby = true;
+  // The join of a lobby is confirmed (0x200d) after its lists.
+  bool lobbyJoinOk = false;
+  // A quick start (0x3009) puts the client into this room (0: not answered).
+  int quickStartRoom = 0;
+  // The joiner of a room is told it sits there (room data kind 6).
+  bool roomJoined = false;
   // Account data and characters.
   std::array<int32_t, 3> characters{-2, -2, -2};  // -2: the default (7001, -1, -1)
   std::vector<Account> extraAccounts;

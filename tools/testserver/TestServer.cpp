@@ -99,7 +99,10 @@ const std::vector<uint16_t>& TestServerRequestIds() {
       0x3000, 0x3001, 0x300f, 0x3050, 0x3014, 0x3042, 0x304f, 0x3002, 0x3003, 0x3004, 0x304b, 0x3006, 0x3007,
       0x3008, 0x3009, 0x300a, 0x300b, 0x300c, 0x1075, 0x3015, 0x3016, 0x3018, 0x301e, 0x301f, 0x3020, 0x1073,
       0x302c, 0x302f, 0x302e, 0x3031, 0x302d, 0x3030, 0x306b, 0x306c, 0x303a, 0x3045, 0x3044, 0x304d, 0x3064,
-      0x305c, 0x305e, 0x3067, 0x3068, 0x305d, 0x3061, 0x308a, 0x308b, 0x3012, 0x8043, 0x8044, 0x805a};
+      0x305c, 0x305e, 0x3067, 0x3068, 0x305d, 0x3061, 0x308a, 0x308b, 0x3012, 0x8043, 0x8044, 0x805a,
+      // What the login screen, the lobby and the whereabouts of the screens
+      // send besides: accepted and logged.
+      0x8090, 0x80ae, 0x8073, 0x8074, 0x8041};
   return ids;
 }
 
@@ -426,7 +429,7 @@ void CTestServer::OnLobbyRequest(uint16_t id, const uint8_t* body, uint32_t leng
             .Put<uint16_t>(10 * (i + 1))
             .Put<uint16_t>(100)
             .Zeros(2)
-            .Put<uint32_t>(900u + i);
+            .Put<uint32_t>(i + 1u);  // the lobby kind: 1 all levels, 2 beginners
       Send(link, BREL_F2C_CHANNEL_LOBBYINFO_UPDATE, lobbies.bytes);
       Send(link, BREL_F2C_CHANNEL_INFOUPDATE_OK, {});
       Send(link, BREL_F2C_LOBBY_ENTER_OK, Body().Put<uint16_t>(1).bytes);
@@ -459,8 +462,16 @@ void CTestServer::OnLobbyRequest(uint16_t id, const uint8_t* body, uint32_t leng
       Send(link, BREL_B2F2C_LOBBY_PLAYER_ADD, LobbyPlayer(2003, {9}).bytes);
       Send(link, BREL_B2F2C_LOBBY_ROOM_ADD, Room(3, "Third room", 13, 1, false, {0xCC}).bytes);
       Send(link, BREL_B2F2C_LOBBY_ROOM_UPDATE, Room(1, "First room renamed", 11, 3, false, {}).bytes);
+      if (m_scenario.lobbyJoinOk) Send(link, BREL_F2C_LOBBY_ENTER_OK, Body().Put<uint16_t>(1).bytes);
       return;
     }
+    case 0x3009:  // quick start: the scenario's room, as a join would
+      if (m_scenario.quickStartRoom == 0) {
+        Log("quick start not answered");
+        return;
+      }
+      JoinRoom(link, peer, static_cast<uint16_t>(m_scenario.quickStartRoom));
+      return;
     case 0x304b: {  // a room page
       const uint8_t page = length > 5 ? body[5] : 0;
       Body rooms;
@@ -644,8 +655,8 @@ void CTestServer::OnCreateOrDeleteCharacter(uint16_t id, const uint8_t* body, ui
     int32_t* slot = nullptr;
     for (int32_t& c : account.characters)
       if (!slot && c == -1) slot = &c;
-    if (!slot || length < 12 + 200) {
-      Send(link, BREL_DB2F2C_CREATECHARACTER_ERROR, Body().Zeros(4).Put<int8_t>(slot ? 3 : 2).bytes);
+    if (!slot) {
+      Send(link, BREL_DB2F2C_CREATECHARACTER_ERROR, Body().Zeros(4).Put<int8_t>(2).bytes);
       return;
     }
     *slot = m_nextCharacterId++;
@@ -823,6 +834,7 @@ void CTestServer::JoinRoom(CNetSocketLink* link, Peer& peer, uint16_t room) {
            .Raw(list.bytes)
            .bytes);
   Send(link, BREL_G2B2F2C_ROOM_P2P_PLAYERLIST, Body().Zeros(4).Put<uint8_t>(count).Zeros(3).Raw(peers.bytes).bytes);
+  if (m_scenario.roomJoined) Send(link, BREL_G2B2F2C_ROOM_USERDATA, Body().Zeros(4).Put<uint8_t>(6).Zeros(1).bytes);
   // The others learn of the joiner.
   const std::vector<uint8_t> info = OnlineInfo(peer);
   const std::vector<uint8_t> join = Body()

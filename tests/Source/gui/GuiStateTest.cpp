@@ -15,11 +15,13 @@ TEST_F(GuiStateTest, ThirtySlotsHoldTheirScreensAndEmptyOnesSaySo) {
     // Every slot built its layout root "gui_" + name under "gui_root".
     const std::string root = std::string("gui_") + CGUISystem::StageLayoutName(i);
     EXPECT_EQ(GuiQuery::GetParentName(root), "gui_root") << i;
-    if (i != 1 && i != 6 && i != 28 && i != 29) {
+    // The built screens: login, character, lobby, room list, wardrobe and the
+    // two message boxes.
+    if (i > 3 && i != 6 && i != 28 && i != 29) {
       EXPECT_NE(dynamic_cast<CEmptyStage*>(s), nullptr) << i;
     }
   }
-  EXPECT_TRUE(Logged("Screen CStageLobby (slot 2, \"lobby\") is not built yet"));
+  EXPECT_TRUE(Logged("Screen CStageRoom (slot 4, \"room\") is not built yet"));
   // The global panels hang below the GUI root, above every screen's tree.
   EXPECT_EQ(GuiQuery::GetParentName("gui_global_root"), "gui_root");
   EXPECT_TRUE(GuiQuery::Exists("gui_chat_input_hide"));
@@ -68,7 +70,8 @@ TEST_F(GuiStateTest, OpenStageOverAllSlots) {
       ASSERT_EQ(svc.whereabouts.size(), 1u);
       EXPECT_EQ(svc.whereabouts[0], r.whereabouts);
     }
-    EXPECT_EQ(gui->m_nFlags, r.bit);
+    // The login screen plays its camera flight (the camera bits).
+    EXPECT_EQ(gui->m_nFlags & ~(CGUISystem::kFlagCameraMoving | CGUISystem::kFlagCameraArrived), r.bit);
     EXPECT_EQ(CGUISystem::StageFlagBit(r.index), r.bit);
     EXPECT_TRUE(gui->IsStageVisible(r.index));
     EXPECT_TRUE(gui->IsStageActive(r.index));
@@ -77,7 +80,7 @@ TEST_F(GuiStateTest, OpenStageOverAllSlots) {
     EXPECT_TRUE(GuiQuery::IsVisible(std::string("gui_") + CGUISystem::StageLayoutName(r.index)));
     // Closing clears the bit and hides it at the next refresh.
     gui->SetStageFlag(r.index, false);
-    EXPECT_EQ(gui->m_nFlags, 0u);
+    EXPECT_EQ(gui->m_nFlags & ~(CGUISystem::kFlagCameraMoving | CGUISystem::kFlagCameraArrived), 0u);
     gui->RefreshStages();
     EXPECT_FALSE(GuiQuery::IsVisible(std::string("gui_") + CGUISystem::StageLayoutName(r.index)));
   }

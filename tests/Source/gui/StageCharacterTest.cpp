@@ -303,7 +303,7 @@ TEST_F(StageCharacterTest, DeletionAsksForTheCodeAndThenYesOrNo) {
   GuiQuery::Click("gui_character_del_confirm");
   EXPECT_FALSE(GuiQuery::IsVisible("gui_character_del"));
   EXPECT_TRUE(gui->m_aStages[29].bVisible);
-  EXPECT_EQ(MessageText(), GuiServices().GetResString(313));
+  EXPECT_EQ(MessageText(), CharacterScreenText(313));
   ASSERT_TRUE(GuiQuery::Click("gui_message_ok"));
   // The right code by Enter: the question box.
   screen->OpenDeleteDialog();
@@ -325,7 +325,7 @@ TEST_F(StageCharacterTest, DeletionAsksForTheCodeAndThenYesOrNo) {
   screen->OnMSG_DeleteCharacterError(0, 1);
   EXPECT_EQ(screen->PendingRequest(), 0);
   EXPECT_TRUE(GuiQuery::IsEnabled("gui_character_info_delete"));
-  EXPECT_EQ(MessageText(), GuiServices().GetResString(306));
+  EXPECT_EQ(MessageText(), CharacterScreenText(306));
 }
 
 TEST_F(StageCharacterTest, ExitQuestionQuitsOnYes) {
@@ -361,7 +361,7 @@ TEST_F(StageCharacterTest, CreationWalksTheDefaultsChecksTheNameAndStepsForward)
   EXPECT_EQ(screen->GetState(), 11);
   GuiQuery::Click("gui_character_name_input_random");
   const std::u16string random = GuiQuery::GetTextW("gui_character_name_input_text");
-  ASSERT_EQ(random.size(), GuiServices().GetResString(320).size() + 5);
+  ASSERT_EQ(random.size(), CharacterScreenText(320).size() + 5);
   EXPECT_TRUE(client.sent.empty());  // not checked until asked
   BRELGUIX::CWidget("gui_character_name_input_text").SetTextW(u"Zed");
   BRELGUIX::CWidget("gui_character_name_input_check").SetEnabled(true);
@@ -388,7 +388,7 @@ TEST_F(StageCharacterTest, CreationWalksTheDefaultsChecksTheNameAndStepsForward)
   screen->OnMSG_CreateCharacterError(2);
   EXPECT_EQ(screen->GetState(), 11);
   EXPECT_EQ(GuiQuery::GetTextW("gui_character_name_input_text"), u"Zed");
-  EXPECT_EQ(MessageText(), GuiServices().GetResString(303));
+  EXPECT_EQ(MessageText(), CharacterScreenText(303));
   screen->OnMSG_CreateCharacterError(9);
   EXPECT_EQ(MessageText(), u"Error : 9");
   // Success: the new character steps forward into its slot once its items are in.

@@ -66,6 +66,17 @@ std::map<std::pair<std::string, std::string>, std::vector<int>> ComputedLookups(
   std::vector<int> notices;
   for (int a = 0; a < CQuestList::kActionCount; ++a) notices.push_back(CQuestList::kFirstActionNotice + a);
   known[{"data/GameDataManager.cpp", "CQuestList::kFirstActionNotice + action"}] = notices;
+  known[{"gui/StageLobby.cpp", "look.header"}] = {1002, 1003, 1004, 1005, 1006};  // the kinds' header texts
+  std::vector<int> hints;
+  for (int mode : {1, 2, 3, 6, 15})
+    for (int i = 1; i <= 3; ++i) hints.push_back(2501 + 3 * mode + i - 1);
+  known[{"gui/StageRoomlist.cpp", "2501 + 3 * mode + i - 1"}] = hints;  // the create panel's hints
+  known[{"gui/StageRoomlist.cpp", "t->name"}] = {2100, 2101, 2102, 2112, 2118};  // the mode names
+  known[{"gui/StageRoomlist.cpp", "t->text"}] = {2114, 2115, 2116, 2117, 2119};  // the mode descriptions
+  std::vector<int> grounds = maps;
+  grounds.push_back(8999);
+  known[{"gui/StageRoomlist.cpp", "m_nCreateMap < 0 ? 8999 : 9000 + m_nCreateMap"}] = grounds;
+  known[{"gui/StageRoomlist.cpp", "2150 + std::rand() % 5"}] = {2150, 2151, 2152, 2153, 2154};  // new room names
   return known;
 }
 

@@ -1,0 +1,36 @@
+#include "gui/TipsText.h"
+
+#include <cmath>
+
+float StarPointShare(int32_t points) {
+  const int64_t tenths = static_cast<int64_t>(points) * 1000 / 30000;
+  return static_cast<float>(tenths) * 0.1f;
+}
+
+void PlaceTipBox(float mx, float my, float w, float h, float& x, float& y) {
+  x = mx - w - 12.0f;
+  y = my - h - 12.0f;
+  if (x < 0 && y < 0) {
+    x = mx + 32.0f;
+    y = my;
+  } else if (x < 0) {
+    x = mx;
+  } else if (y < 0) {
+    y = my;
+  }
+}
+
+float Tips2X(float x, float screenWidth, bool moving) {
+  return x >= screenWidth - (moving ? 304.0f : 274.0f) ? x - 274.0f : x + 34.0f;
+}
+
+float Tips2Y(float y, float h) { return y >= h + 36.0f ? y - (h + 36.0f) : y + 34.0f; }
+
+std::string DurationText(const SItemDuration& d, double nowSeconds) {
+  const std::string total = std::to_string(d.days);
+  if (d.days == 0 || (!d.wornOut && !d.opened)) return "-/-";
+  if (d.wornOut) return "0/" + total;
+  if (d.startSeconds <= 0) return total + "/" + total;
+  const int64_t used = static_cast<int64_t>(std::floor((nowSeconds - d.startSeconds) / 86400.0));
+  return std::to_string(static_cast<int64_t>(d.days) - used) + "/" + total;
+}

@@ -1,0 +1,24 @@
+#pragma once
+// The numbers of the tooltips: the star-point share, where the simple box
+// and the item box go beside the cursor, and the duration text of an owned
+// item. Plain functions, shared by the tips panel and the screens.
+#include <cstdint>
+#include <string>
+
+// The star-point share in tenths of a percent: floor(points x 1000 / 30000) x 0.1.
+float StarPointShare(int32_t points);
+// The simple box's corner for a box of size (w, h) at cursor (mx, my):
+// above and left of the cursor, else beside it where it would leave the screen.
+void PlaceTipBox(float mx, float my, float w, float h, float& x, float& y);
+// The item box's x when shown (edge at width - 274) and when moved (width - 304).
+float Tips2X(float x, float screenWidth, bool moving);
+// The item box's y for a text of height h.
+float Tips2Y(float y, float h);
+// "-/-", "0/T", "R/T" or "T/T" for a duration of T days.
+struct SItemDuration {
+  uint32_t days = 0;
+  bool wornOut = false;
+  bool opened = false;
+  double startSeconds = 0;  // 0: no start date
+};
+std::string DurationText(const SItemDuration& d, double nowSeconds);
