@@ -30,7 +30,9 @@ float CAIControler::Fury() const { return m_player.Fury(); }
 
 int32_t CAIControler::Draw() { return m_mgr.Draw(); }
 float CAIControler::DrawFraction() { return static_cast<float>(Draw()) * (1.0f / 32768.0f); }
-int32_t CAIControler::DrawInt(int32_t a, int32_t b) { return a + Draw() % (b - a + 1); }
+int32_t CAIControler::DrawInt(int32_t a, int32_t b) {
+  return a + aigeo::Mod(Draw(), static_cast<int64_t>(b) - a + 1);
+}
 
 SAIPoint CAIControler::Scatter(SAIPoint p, float radius) {
   const int32_t d1 = Draw();
@@ -129,8 +131,8 @@ void CAIControler::UseUltimate(SAIPoint p) {
 }
 
 void CAIControler::Shoot(SAIPoint p) {
-  if (Draw() % (config.nSelfShootProbability != 0 ? config.nSelfShootProbability : 1) == 0) p = Scatter(p, 5.0f);
-  if (Draw() % (config.nUseKiciProbability != 0 ? config.nUseKiciProbability : 1) == 0) {
+  if (aigeo::Mod(Draw(), config.nSelfShootProbability) == 0) p = Scatter(p, 5.0f);
+  if (aigeo::Mod(Draw(), config.nUseKiciProbability) == 0) {
     m_player.kickPower = m_player.GetAttribute(2);
     if (CAction* a = m_player.Layer(2)) a->Resume();
     Issue(kCmdPassDirection, p.x, 0.5f, p.z, 1);

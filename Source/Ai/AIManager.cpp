@@ -73,6 +73,12 @@ int WeightedPick(int32_t draw, const int32_t* w, int n) {
   return 0;
 }
 
+int32_t Mod(int32_t draw, int64_t n) {
+  if (n < 0) n = -n;
+  if (n == 0 || n > INT32_MAX) return n == 0 ? 0 : draw;
+  return draw % static_cast<int32_t>(n);
+}
+
 float DegToRad(float deg) { return deg * (1.0f / 360.0f) * 6.28318f; }
 
 }  // namespace aigeo

@@ -249,5 +249,9 @@ int SideTest(SAIPoint a, SAIPoint o, SAIPoint v);
 int PassScore(float d);
 int ClosenessScore(float d);
 int WeightedPick(int32_t draw, const int32_t* w, int n);
+// draw mod n for a tuning value n read from a file: 0 when n is 0 (or out
+// of range), so a bad entry changes a choice, never crashes; the draw has
+// been made either way.
+int32_t Mod(int32_t draw, int64_t n);
 float DegToRad(float deg);
 }  // namespace aigeo

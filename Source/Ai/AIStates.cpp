@@ -411,7 +411,7 @@ void Steal(CAIControler& c) {
   const float cdot = Dot(f, l);
   const float j = Dot(Facing(&c.Player()), f);
   const int32_t r = c.Draw();
-  if (r % (k.nOppTeamUsePushProbability + 1) == 1 && c.Fury() > k.fOppTeamUsePushMinfury && u < k.fOppTeamUsePushMinDis &&
+  if (aigeo::Mod(r, int64_t{k.nOppTeamUsePushProbability} + 1) == 1 && c.Fury() > k.fOppTeamUsePushMinfury && u < k.fOppTeamUsePushMinDis &&
       j > k.fOppTeamUsePushAngle && k.bUsePush) {
     c.Push(Add(h, f));
     c.SetWait(k.nOppTeamUsePushWaitFrames);
@@ -605,7 +605,7 @@ class CNoBodyState final : public CAIControlState {
       c.SetWait(k.nNobodyMoveWaitFrames);
       return;
     }
-    if (c.Draw() % (k.nNobobyDashProbability + 1) == 1) {
+    if (aigeo::Mod(c.Draw(), int64_t{k.nNobobyDashProbability} + 1) == 1) {
       for (const CPlayer* q : m.Opponents()) {
         const int32_t bd = c.Draw();
         const float h = DistSq(P2(q), b);

@@ -189,6 +189,28 @@ TEST(AIControlerTest, InactiveWaitsAndCommands) {
   EXPECT_EQ(c.commandCount, n + 1);
 }
 
+TEST(AIControlerTest, ZeroOrReversedTuningValuesDecideWithoutCrashing) {
+  SAiPitch pitch;
+  pitch.Spread();
+  pitch.LooseBall(0.0f, 0.0f);
+  pitch.Place(1, 1.0f, 0.0f);
+  CAIControler& c = pitch.C(1);
+  c.config.nNobobyDashProbability = -1;  // modulo 0
+  c.config.nSelfShootProbability = 0;
+  c.config.nUseKiciProbability = 0;
+  c.config.nNoBodyEnterWaitFramesMin = 30;  // min above max
+  c.config.nNoBodyEnterWaitFramesMax = 10;
+  const uint32_t s = pitch.Seed();
+  c.Update();
+  EXPECT_EQ(DrawsBetween(s, pitch.Seed()), 3);  // contest draw, then the scatter's two
+  c.ChangeSituation(BALL_NOBODY);
+  EXPECT_GE(c.waitLimit, 30);  // 30 + a draw modulo 19, as a reversed range gives
+  EXPECT_LT(c.waitLimit, 49);
+  c.Shoot({0.0f, 10.0f});
+  EXPECT_EQ(aigeo::Mod(12345, 0), 0);
+  EXPECT_EQ(aigeo::Mod(12345, -10), 5);
+}
+
 TEST(AIControlerTest, ItemUseByIdFuryAndCount) {
   struct {
     int32_t id;
