@@ -358,9 +358,9 @@ void CGUISystem::PlayCameraAnimation(int camera, const char* animation, bool for
   node->RemoveAllAnimations();
   BrelAnimationController* c = node->CreateAnimation(animation ? animation : "");
   if (c->GetTimeMax() <= 0.0f) {
-    // An animation without keys ends where it starts: report it now, as
-    // the camera never sees it run.
-    OnCameraAnimaionOver(camera);
+    // A move without keys never runs, so the camera never sees it end: the
+    // GUI state reports it at its next update, as it would a short move.
+    if (camera >= 0 && camera < 3) m_abCameraEndPending[camera] = true;
     return;
   }
   if (forward) {
@@ -546,6 +546,11 @@ void CGUISystem::EntryCB() {
 
 void CGUISystem::MainCB() {
   const SGuiServices& svc = GuiServices();
+  for (int i = 0; i < 3; ++i) {
+    if (!m_abCameraEndPending[i]) continue;
+    m_abCameraEndPending[i] = false;
+    OnCameraAnimaionOver(i);
+  }
   if (svc.GetKeyTrigger(63) == 2) ToggleToonRendering();
   int kind = 0;
   if (svc.TakeDisconnection(kind)) {

@@ -222,6 +222,8 @@ class CGUISystem : public BREL_CState, public CSingleton<CGUISystem> {
   CGUIInputListener* m_pListener = nullptr;
   std::u16string m_strInfoPath;
   BRELGUIX::CWidget* m_pRootWidget = nullptr;
+  // Camera moves without keys end at the next update of the GUI state.
+  bool m_abCameraEndPending[3] = {false, false, false};
   BrelScene* m_pScene = nullptr;
   Brel2DView* m_p3DView = nullptr;
   Brel2DRect* m_pClouds[2] = {nullptr, nullptr};

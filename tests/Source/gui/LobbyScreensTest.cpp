@@ -5,6 +5,7 @@
 
 #include "GuiStateFixture.h"
 
+#include "Engine/scene/BrelScene.h"
 #include "Engine/gui/GuiQuery.h"
 #include "data/ChannelInfo.h"
 #include "gui/StageLobby.h"
@@ -74,6 +75,8 @@ class CRecordingLobbyClient : public ILobbyScreenClient {
 
 class LobbyScreensTest : public GuiStateTest {
  protected:
+  // One update of the GUI state: a camera move without keys ends there.
+  void StepScene() { gui->MainCB(); }
   void SetUp() override {
     GuiStateTest::SetUp();
     SetLobbyScreenClient(&client);
@@ -157,8 +160,10 @@ class LobbyScreensTest : public GuiStateTest {
 TEST_F(LobbyScreensTest, LoginAsksForItsDataAndHandsOverOnceEverythingArrived) {
   gui->OpenStage(GUI_STAGE_LOGIN, 0);
   EXPECT_EQ(client.sent, (std::vector<std::string>{"8090", "EnterLobby", "80AE"}));
-  // The flight (one without keys here) ends: the check starts 5 frames on.
-  EXPECT_EQ(logon->m_nAutoEnterCountdown, 5);
+  StepScene();
+  // The flight (one without keys here) ends at that update: the check
+  // starts 5 frames on, and the same update counted the first.
+  EXPECT_EQ(logon->m_nAutoEnterCountdown, 4);
   client.updates[1][0] = 1;  // update state 1 with item state 0 holds it back
   for (int i = 0; i < 8; ++i) logon->Update();
   EXPECT_FALSE(logon->m_bEntered);
@@ -169,11 +174,9 @@ TEST_F(LobbyScreensTest, LoginAsksForItsDataAndHandsOverOnceEverythingArrived) {
   logon->Update();
   EXPECT_TRUE(logon->m_bEntered);
   EXPECT_EQ(logon->m_nAutoEnterCountdown, -1);
-  // The character screen is still a placeholder: the default character
-  // goes on to the lobby.
-  EXPECT_EQ(client.confirmed, 1);
-  EXPECT_TRUE(gui->IsStageVisible(GUI_STAGE_LOBBY));
-  EXPECT_FALSE(gui->IsStageVisible(GUI_STAGE_LOGIN));
+  // The character screen takes over: the player picks the character there.
+  EXPECT_EQ(client.confirmed, -1);
+  EXPECT_TRUE(gui->IsStageVisible(GUI_STAGE_CHARACTER));
 }
 
 TEST_F(LobbyScreensTest, LoginWaitsForBothFrontEndListsAndTheEnterButtonWorksEarly) {
@@ -463,6 +466,7 @@ TEST_F(LobbyScreensTest, QuickStartAndTheJoinedNotificationOpenTheRoom) {
 TEST_F(LobbyScreensTest, CreatePanelSendsTheChosenRoom) {
   OpenList();
   ASSERT_TRUE(GuiQuery::Click("gui_roomlist_list_new"));
+  StepScene();
   // The camera move (here one without keys) ends and the panel opens.
   EXPECT_EQ(roomlist->GetState(), 21);
   EXPECT_TRUE(GuiQuery::IsVisible("gui_roomlist_create"));
@@ -489,6 +493,7 @@ TEST_F(LobbyScreensTest, CreateWithoutGroundsIsDisabled) {
   client.maps.clear();
   OpenList();
   ASSERT_TRUE(GuiQuery::Click("gui_roomlist_list_new"));
+  StepScene();
   EXPECT_FALSE(GuiQuery::IsEnabled("gui_roomlist_create_create"));
   const size_t before = client.sent.size();
   roomlist->CreateRoom();
