@@ -15,7 +15,7 @@ TEST_F(GuiStateTest, ThirtySlotsHoldTheirScreensAndEmptyOnesSaySo) {
     // Every slot built its layout root "gui_" + name under "gui_root".
     const std::string root = std::string("gui_") + CGUISystem::StageLayoutName(i);
     EXPECT_EQ(GuiQuery::GetParentName(root), "gui_root") << i;
-    if (i != 28 && i != 29) {
+    if (i != 4 && i != 28 && i != 29) {
       EXPECT_NE(dynamic_cast<CEmptyStage*>(s), nullptr) << i;
     }
   }
@@ -68,7 +68,9 @@ TEST_F(GuiStateTest, OpenStageOverAllSlots) {
       ASSERT_EQ(svc.whereabouts.size(), 1u);
       EXPECT_EQ(svc.whereabouts[0], r.whereabouts);
     }
-    EXPECT_EQ(gui->m_nFlags, r.bit);
+    // The room marks itself open in bit 27 of the flag word.
+    const uint32_t own = r.index == 4 ? 1u << 27 : 0u;
+    EXPECT_EQ(gui->m_nFlags & ~own, r.bit);
     EXPECT_EQ(CGUISystem::StageFlagBit(r.index), r.bit);
     EXPECT_TRUE(gui->IsStageVisible(r.index));
     EXPECT_TRUE(gui->IsStageActive(r.index));
@@ -77,7 +79,7 @@ TEST_F(GuiStateTest, OpenStageOverAllSlots) {
     EXPECT_TRUE(GuiQuery::IsVisible(std::string("gui_") + CGUISystem::StageLayoutName(r.index)));
     // Closing clears the bit and hides it at the next refresh.
     gui->SetStageFlag(r.index, false);
-    EXPECT_EQ(gui->m_nFlags, 0u);
+    EXPECT_EQ(gui->m_nFlags & ~own, 0u);
     gui->RefreshStages();
     EXPECT_FALSE(GuiQuery::IsVisible(std::string("gui_") + CGUISystem::StageLayoutName(r.index)));
   }
