@@ -12,7 +12,9 @@
 #include "Platform/TextConvert.h"
 #include "data/DataTextOps.h"
 #include "data/GameDataManager.h"
+#include "gui/ChatPanel.h"
 #include "gui/GUISystem.h"
+#include "gui/GlobalGUI.h"
 #include "gui/GuiServices.h"
 
 namespace {
@@ -297,7 +299,9 @@ int CStageRoom::OnKeyboardKeyUp(const BREL_UEvent& event) {
   if (event.code != kKeyEnter && event.code != kKeyPadEnter) return 1;
   for (const char* w : {"gui_room_gi", "gui_room_pi", "gui_room_player_num_combox__auto_droplist__"})
     if (BRELGUIX::CWidget(w).IsVisible()) return 1;
-  return 1;  // the chat panel opens its own input line on Enter
+  // The chat panel opens its input line on its next update.
+  if (CChatPanel* chat = g_pGlobalGUI ? g_pGlobalGUI->GetChatPanel() : nullptr) chat->m_bInputPending = true;
+  return 1;
 }
 
 // ---- Members ----
@@ -1251,4 +1255,9 @@ void CStageRoom::OnMSG_UseItemToCharOK(uint32_t, uint32_t, uint32_t) {
 
 void CStageRoom::OnMSG_UseItemToCharError(uint32_t a, uint32_t b, uint32_t c, uint16_t d) {
   BREL_Print("The card could not be used (%u, %u, %u, %u)\n", a, b, c, d);
+}
+
+bool RoomPeerLatencyReady() {
+  auto* room = g_pGUISystem ? dynamic_cast<CStageRoom*>(g_pGUISystem->GetStage(CStageRoom::kSlot)) : nullptr;
+  return room && room->IsP2PLatencyReady();
 }

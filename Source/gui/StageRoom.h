@@ -270,3 +270,7 @@ class CStageRoom : public CStage, public IStageRoomView, public IStageRoomEvents
   int m_nReadyCount = 0;
   SRoomMatchSetup m_MatchSetup;
 };
+
+// The room screen's peer readiness, for the loading state's gauge: false
+// without a room screen.
+bool RoomPeerLatencyReady();

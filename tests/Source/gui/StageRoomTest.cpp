@@ -6,6 +6,7 @@
 #include "Engine/scene/BrelNode.h"
 #include "GuiStateFixture.h"
 #include "RecordingRoomWorld.h"
+#include "gui/ChatPanel.h"
 #include "gui/StageRoom.h"
 
 namespace {
@@ -72,6 +73,13 @@ TEST_F(RoomTest, TheProgramsClientHandsOutTheRealRoomScreen) {
   gui->OpenStage(4, 0);
   EXPECT_EQ(w.Take().back(), "role 2");
   EXPECT_FALSE(GuiQuery::IsVisible("gui_room_role_button_helper"));
+  // Enter opens the chat line only in the room itself, outside event channels.
+  room->OnKeyboardKeyUp(Key(BREL_EVT_KEY_UP, 28));
+  EXPECT_FALSE(global->GetChatPanel()->m_bInputPending);
+  w.lobbyKind = 1;
+  gui->OpenStage(4, 3);
+  EXPECT_EQ(room->OnKeyboardKeyUp(Key(BREL_EVT_KEY_UP, 28)), 1);
+  EXPECT_TRUE(global->GetChatPanel()->m_bInputPending);
 }
 
 TEST_F(RoomTest, MembersComeAndGoAndTheCaptainChanges) {
