@@ -75,6 +75,10 @@ struct TestScenario {
   uint32_t matchSeed = 1;
   uint8_t matchPeerToPeer = 0;
   int frameTickMs = 100;
+  // Seats and readiness of a room (room data kind 5, seat = slot) sent on
+  // every join, leave and ready change; the match starts once every member
+  // of two or more is ready (the captain's ready being its start request).
+  bool roomReady = false;
   std::string name;  // the scenario file's name, for the log
 
   // Every account, the main one first, with its character ids filled in.
