@@ -13,11 +13,11 @@ bool FormatTextV(std::string& out, const char* format, va_list args) {
   va_end(copy);
   if (n < 0) return false;
   if (n == 0) return true;
-  std::vector<char> buf(static_cast<size_t>(n) + 1);
+  // Written in place: the string's own storage holds the terminator too.
+  out.resize(static_cast<size_t>(n));
   va_copy(copy, args);
-  std::vsnprintf(buf.data(), buf.size(), format, copy);
+  std::vsnprintf(out.data(), static_cast<size_t>(n) + 1, format, copy);
   va_end(copy);
-  out.assign(buf.data(), static_cast<size_t>(n));
   return true;
 }
 

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <mutex>
+#include <string_view>
 #include <unordered_map>
 
 #include "Platform/TextConvert.h"
@@ -22,13 +23,22 @@ std::function<void(int, const std::string&)> g_printCapture;
 std::function<int64_t()> g_clock;
 bool g_echo = false;
 
-// One rate window per line form (the print's format text).
+// One rate window per line form (the print's format text). Windows that
+// run out are reset in place, not erased, so a form that comes back (the
+// ping's line every few seconds) finds its entry without allocating.
 struct FloodWindow {
   int64_t startMs = 0;
   int written = 0;
   int dropped = 0;
+  bool open = false;
 };
-std::unordered_map<std::string, FloodWindow> g_windows;
+struct FormHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view form) const { return std::hash<std::string_view>{}(form); }
+};
+std::unordered_map<std::string, FloodWindow, FormHash, std::equal_to<>> g_windows;
+// The line being written to the file (lock held): kept to reuse its storage.
+std::string g_html;
 constexpr size_t kMaxWindows = 256;
 
 int64_t NowMs() {
@@ -57,7 +67,10 @@ void CloseDocument() {
 // Writes one line to the file and the echo (lock held).
 void EmitLocked(int level, const std::string& text) {
   if (g_log && !g_logFull) {
-    std::string html = "<span class=\"l" + std::to_string(level) + " f" + std::to_string(g_fontType) + "\">";
+    char open[48];
+    std::snprintf(open, sizeof open, "<span class=\"l%d f%d\">", level, g_fontType);
+    std::string& html = g_html;
+    html.assign(open);
     AppendHtmlEscaped(html, text);
     html += "</span>";
     if (text.empty() || text.back() != '\n') html += "\n";
@@ -80,7 +93,7 @@ void EmitLocked(int level, const std::string& text) {
   }
 }
 
-void EmitSummaryLocked(const std::string& form, int dropped) {
+void EmitSummaryLocked(std::string_view form, int dropped) {
   std::string line = "(" + std::to_string(dropped) + " more line" + (dropped == 1 ? "" : "s") + " like \"";
   for (char c : form) line += (c == '\n' || c == '\r') ? ' ' : c;
   while (!line.empty() && line.back() == ' ') line.pop_back();
@@ -88,36 +101,43 @@ void EmitSummaryLocked(const std::string& form, int dropped) {
   EmitLocked(0, line);
 }
 
-// Closes the windows that have run out, reporting what each left out.
+// Closes the windows that have run out, reporting what each left out;
+// `all` also forgets them.
 void CloseWindowsLocked(int64_t now, bool all) {
   for (auto it = g_windows.begin(); it != g_windows.end();) {
-    if (all || now - it->second.startMs >= kBrelConsoleFloodWindowMs) {
-      if (it->second.dropped > 0) EmitSummaryLocked(it->first, it->second.dropped);
-      it = g_windows.erase(it);
-    } else {
-      ++it;
+    FloodWindow& w = it->second;
+    // A clock that went back (a test's) ends the window too.
+    if (w.open && (all || now < w.startMs || now - w.startMs >= kBrelConsoleFloodWindowMs)) {
+      if (w.dropped > 0) EmitSummaryLocked(it->first, w.dropped);
+      w = FloodWindow{};
     }
+    if (all)
+      it = g_windows.erase(it);
+    else
+      ++it;
   }
 }
 
 // True when a line of this form may be written now (lock held).
-bool AdmitLocked(const std::string& form) {
+bool AdmitLocked(std::string_view form) {
   const int64_t now = NowMs();
   CloseWindowsLocked(now, false);
   auto it = g_windows.find(form);
   if (it == g_windows.end()) {
     if (g_windows.size() >= kMaxWindows) CloseWindowsLocked(now, true);
-    it = g_windows.emplace(form, FloodWindow{now, 0, 0}).first;
+    it = g_windows.emplace(std::string(form), FloodWindow{}).first;
   }
-  if (it->second.written < kBrelConsoleFloodLines) {
-    ++it->second.written;
+  FloodWindow& w = it->second;
+  if (!w.open) w = FloodWindow{now, 0, 0, true};
+  if (w.written < kBrelConsoleFloodLines) {
+    ++w.written;
     return true;
   }
-  ++it->second.dropped;
+  ++w.dropped;
   return false;
 }
 
-void WriteLine(int level, const std::string& text, const std::string& form) {
+void WriteLine(int level, const std::string& text, std::string_view form) {
   std::function<void(int, const std::string&)> capture;
   {
     std::lock_guard<std::mutex> lk(g_lock);
@@ -134,7 +154,8 @@ void BREL_VPrint(int level, const char* format, va_list args) {
     std::lock_guard<std::mutex> lk(g_lock);
     if (level < g_minLevel || level > g_maxLevel) return;
   }
-  std::string text;
+  // One buffer per thread, kept: a steady stream of lines allocates nothing.
+  thread_local std::string text;
   if (!yb::FormatTextV(text, format, args)) return;
   WriteLine(level, text, format);
 }
@@ -214,8 +235,19 @@ int BREL_ShowMessageBox(const std::string& text, const std::string& caption, uns
   }
   BrelMessageBoxRecord rec{text, caption, flags};
   if (capture) return capture(rec);
-  std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
-  WriteLine(0, "[message box] " + caption + ": " + text, "[message box] " + caption);
+  // Headless, a box is a line on standard error and in the log, under the
+  // same flood rule as every other line.
+  const std::string line = "[message box] " + caption + ": " + text;
+  std::function<void(int, const std::string&)> printCapture;
+  {
+    std::lock_guard<std::mutex> lk(g_lock);
+    if (AdmitLocked("[message box] " + caption)) {
+      std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
+      EmitLocked(0, line);
+    }
+    printCapture = g_printCapture;
+  }
+  if (printCapture) printCapture(0, line);
   return BREL_DefaultMessageBoxButton(flags);
 }
 

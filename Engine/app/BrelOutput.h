@@ -28,8 +28,9 @@ void BREL_SetPrintPermitLevel(int minLevel, int maxLevel);
 // kBrelConsoleLogDefaultCap, the existing file included when appending):
 // the line that would pass it is replaced by a last line "console log
 // reached its size cap of N bytes; later lines are not written", and the
-// file takes nothing more until the log is started again. Both limits apply
-// to the file and the echo; the test capture sees every line.
+// file takes nothing more until the log is started again. The flood rule
+// applies to the file, the echo and a headless box's line on standard
+// error; the size cap to the file; the test captures see every line.
 bool BREL_StartConsoleLog(const char* fileName, int flags, bool overwrite, int fontSize, const char* fontFace);
 void BREL_StopConsoleLog();
 constexpr int kBrelConsoleFloodLines = 20;

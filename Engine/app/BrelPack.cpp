@@ -1,7 +1,9 @@
 #include "Engine/app/BrelPack.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -21,10 +23,18 @@ bool g_loadFromPack = false;
 std::vector<std::shared_ptr<Pack>> g_packs;  // highest precedence first
 
 bool ReadWhole(const std::string& path, std::string& out) {
-  std::ifstream f(yb::ToNativePath(path), std::ios::binary);
+  // Only regular files: a folder (a data file naming ".") or a device would
+  // throw or never end.
+  const std::string native = yb::ToNativePath(path);
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(native, ec)) return false;
+  std::ifstream f(native, std::ios::binary);
   if (!f) return false;
-  out.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-  return !f.bad();
+  std::ostringstream text;
+  text << f.rdbuf();
+  if (f.bad()) return false;
+  out = std::move(text).str();
+  return true;
 }
 
 bool ParsePack(const std::string& data, Pack& pack, std::string& why) {

@@ -173,3 +173,31 @@ void BrelAnimationController::CopyStateFrom(const BrelAnimationController& o) {
   paused_ = o.paused_;
   stopped_ = o.stopped_;
 }
+
+BrelAnimationController::State BrelAnimationController::GetState() const {
+  State s;
+  s.time = time_;
+  s.speed = speed_;
+  s.weight = weight_;
+  s.fadeTarget = fadeTarget_;
+  s.fadeRate = fadeRate_;
+  s.removeWhenDone = removeWhenDone_;
+  s.loop = loop_;
+  s.playing = playing_;
+  s.paused = paused_;
+  s.stopped = stopped_;
+  return s;
+}
+
+void BrelAnimationController::SetState(const State& s) {
+  time_ = s.time;
+  speed_ = s.speed;
+  weight_ = s.weight;
+  fadeTarget_ = s.fadeTarget;
+  fadeRate_ = s.fadeRate;
+  removeWhenDone_ = s.removeWhenDone;
+  loop_ = s.loop;
+  playing_ = s.playing;
+  paused_ = s.paused;
+  stopped_ = s.stopped;
+}

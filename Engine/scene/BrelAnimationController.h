@@ -57,6 +57,13 @@ class BrelAnimationController {
 
   // Whole state (for node-state copies).
   void CopyStateFrom(const BrelAnimationController& other);
+  // The playing state as plain values, for byte snapshots of match actors.
+  struct State {
+    float time = 0.0f, speed = 1.0f, weight = 1.0f, fadeTarget = 1.0f, fadeRate = 0.0f;
+    bool removeWhenDone = false, loop = false, playing = false, paused = false, stopped = false;
+  };
+  State GetState() const;
+  void SetState(const State& s);
 
  private:
   friend class BrelNode;

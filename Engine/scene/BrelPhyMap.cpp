@@ -1,6 +1,7 @@
 #include "Engine/scene/BrelPhyMap.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "Engine/scene/BrelMath.h"
 #include "Engine/scene/BrelPhyMath.h"
@@ -113,6 +114,16 @@ void BrelPhyMap::Prepare() {
   stamp_.assign(tris_.size(), 0u);
   stampNow_ = 0;
   const float ex = bounds_.max.x - bounds_.min.x, ez = bounds_.max.z - bounds_.min.z;
+  if (!(ex - ex == 0.0f) || !(ez - ez == 0.0f)) {
+    // Extents past the float range (vertices near it on both sides): one
+    // cell holds every triangle, so no cell index is computed from them.
+    cell_ = std::numeric_limits<float>::max();
+    cellsX_ = cellsZ_ = 1;
+    grid_.resize(1);
+    for (size_t i = 0; i < tris_.size(); ++i) grid_[0].push_back(static_cast<int>(i));
+    prepared_ = true;
+    return;
+  }
   const float big = ex > ez ? ex : ez;
   cell_ = big / 64.0f;
   if (cell_ < 2.0f) cell_ = 2.0f;

@@ -12,6 +12,7 @@
 #include "Engine/gui/BrelGuiX.h"
 #include "Engine/gui/GuiSystem.h"
 #include "Engine/gui/GuiWindow.h"
+#include "Platform/NumberRange.h"
 #include "Platform/PlatformPath.h"
 #include "Platform/TextConvert.h"
 #include "Platform/ThreadPriority.h"
@@ -38,7 +39,7 @@ int ReadCpuClockMHz() {
     const auto colon = line.find(':');
     if (colon == std::string::npos) break;
     const double mhz = std::atof(line.c_str() + colon + 1);
-    return mhz > 0 ? static_cast<int>(mhz) : -1;
+    return mhz > 0 ? yb::FloatToIntOr<int>(mhz, -1) : -1;
   }
   return -1;
 }

@@ -1,12 +1,18 @@
 #include "FuzzClient.h"
 
 #include "FuzzSupport.h"
+#include "net/lockstep/MatchComm.h"
 
 namespace fuzz {
 
 CGameClient& Client() {
   static CGameClient* client = [] {
     Quiet();
+    // The in-match communication manager exists from start-up on, as in
+    // the program; here it ticks only when told, so no worker thread runs.
+    CMatchComm* comm = new CMatchComm();
+    comm->SetManualTick(true);
+    comm->SetSettingFile("no-such-T_Setting.ini");
     // The real client registers its callbacks and becomes every handler.
     return new CGameClient();
   }();

@@ -1,5 +1,6 @@
 // The engine's animation library reader: the bytes are a library file; each
-// animation that parses has its origin track sampled across its length.
+// animation that parses has its origin and bone tracks sampled across its
+// length.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -16,7 +17,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const auto& a : lib->GetAnimations()) {
     lib->Find(a->GetName().c_str());
     const float len = a->GetLength();
-    for (float t : {-1.0f, 0.0f, len * 0.25f, len * 0.5f, len, len + 1.0f}) (void)a->OriginAt(t);
+    for (float t : {-1.0f, 0.0f, len * 0.25f, len * 0.5f, len, len + 1.0f}) {
+      (void)a->OriginAt(t);
+      for (int k = 0; k < static_cast<int>(a->GetTracks().size()) && k < 8; ++k) (void)a->PoseAt(k, t);
+    }
   }
   return 0;
 }

@@ -1,6 +1,6 @@
 // The engine's model reader: the bytes are a model file; a model that
 // parses has its bones, meshes and animations looked at and its origin
-// tracks sampled.
+// and bone tracks sampled.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -18,7 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const BrelModel::MeshSpec& m : model->GetMeshes()) (void)m.materials.size();
   (void)model->GetBounds();
   if (auto a = model->FindAnimation("Idle")) {
-    for (float t : {-1.0f, 0.0f, 0.5f, a->GetLength(), a->GetLength() * 2.0f}) (void)a->OriginAt(t);
+    for (float t : {-1.0f, 0.0f, 0.5f, a->GetLength(), a->GetLength() * 2.0f}) {
+      (void)a->OriginAt(t);
+      for (int k = 0; k < static_cast<int>(a->GetTracks().size()) && k < 8; ++k) (void)a->PoseAt(k, t);
+    }
   }
   return 0;
 }

@@ -1,5 +1,6 @@
 // The XML reader and every table the game data manager loads, plus
-// setting.xml, the mission tables and the option file: the first byte picks
+// setting.xml, the mission tables, the option file, the mouse cursor's and
+// the music list's files: the first byte picks
 // the file, the rest is its text. Missing or broken tables are logged and
 // skipped; nothing may crash, read out of bounds or hang.
 #include <cstddef>
@@ -14,6 +15,8 @@
 #include "data/GameDataManager.h"
 #include "data/GameSetting.h"
 #include "data/MissionTable.h"
+#include "system/MouseCursor.h"
+#include "system/SoundManager.h"
 
 namespace {
 
@@ -68,6 +71,12 @@ std::vector<Table> Tables() {
        [](M&, const std::string& path) { CMissionTable().LoadMissionLinksFrom(path); }},
       {"%s/map/mission/MissionInfo.xml",
        [](M&, const std::string& path) { CMissionTable().LoadMissionInfoFrom(path); }},
+      {"Resource/xml/mouse.xml",
+       [](M&, const std::string& path) {
+         { CMouseCursor cursor(path.c_str()); }
+         g_pMouseCursor = nullptr;
+       }},
+      {"Resource/xml/bgm.xml", [](M&, const std::string& path) { CSoundManager(0).LoadBgmList(path.c_str()); }},
   };
 }
 

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "actor/ActorWorldBuilder.h"
 #include "game/MatchDesync.h"
 #include "mode/GameModeBase.h"
 #include "standin/StandInActors.h"
@@ -30,6 +31,8 @@ SMatchSetup SetupOf(const SMatchSimOptions& o) {
 }
 
 struct SSimWorld {
+  // The actor builder owns the characters' context: it outlives the mode.
+  CActorWorldBuilder actorBuilder;
   explicit SSimWorld(int kind) : mode(kind) {
     mode.onReturn = [this](int32_t r) {
       returned = true;
@@ -155,13 +158,15 @@ bool RunMatchSim(const SMatchSimOptions& o, SMatchSimResult& res) {
   for (SSimWorld* w : {&live, check.get()}) {
     if (w == nullptr) continue;
     w->mode.EnterMatch();
-    if (!w->mode.CreateWorld(setup, w->builder)) {
+    IMatchWorldBuilder& builder = o.actors ? static_cast<IMatchWorldBuilder&>(w->actorBuilder) : w->builder;
+    if (!w->mode.CreateWorld(setup, builder)) {
       res.error = "the world could not be built";
       return false;
     }
     w->mode.LinkScene();
   }
   CMatchInputGenerator gen(o.seed * 2654435761u + 17u);
+  CActorInputGenerator actorGen(o.seed * 2654435761u + 17u);
   const uint32_t limit = o.maxFrames ? o.maxFrames : static_cast<uint32_t>(setup.matchFrames + 600 * o.fps);
   SMatchFrameInput input;
   std::string dumpA, dumpB;
@@ -169,7 +174,8 @@ bool RunMatchSim(const SMatchSimOptions& o, SMatchSimResult& res) {
   while (!live.returned && frame < limit) {
     ++frame;
     if (recorded.empty()) {
-      gen.Generate(live.mode.World(), frame, input);
+      if (o.actors) actorGen.Generate(live.mode.World(), frame, input);
+      else gen.Generate(live.mode.World(), frame, input);
     } else {
       if (recordedPos >= recorded.size()) {
         input.Clear();

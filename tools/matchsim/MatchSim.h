@@ -32,6 +32,9 @@ struct SMatchSimOptions {
   std::string reportDir = ".";
   uint32_t dumpAt = 0;  // non-zero: the readable state after that frame goes to `dump`
   uint32_t maxFrames = 0;  // 0: the match length plus ten minutes
+  // The real field players (and the minimal ball) on the embedded map
+  // instead of the stand-in actors.
+  bool actors = false;
 };
 
 struct SMatchSimResult {

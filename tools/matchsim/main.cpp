@@ -13,7 +13,8 @@ void Usage() {
   std::fprintf(stderr,
                "usage: matchsim [--mode 1-4] [--map ID] [--seed N] [--players ID:TEAM,...] [--seconds N] [--fps N]\n"
                "                [--hash-every N] [--predict N] [--predict-every N] [--input FILE] [--record FILE]\n"
-               "                [--report-dir DIR] [--dump-at FRAME] [--no-intro] [--no-half-time] [--no-countdown] [--single-period]\n");
+               "                [--report-dir DIR] [--dump-at FRAME] [--no-intro] [--no-half-time] [--no-countdown] [--single-period]\n"
+               "                [--actors]\n");
 }
 
 bool ToInt(const char* text, long long lo, long long hi, long long& out) {
@@ -61,6 +62,7 @@ int main(int argc, char** argv) {
     else if (a == "--no-half-time") o.halfTime = false;
     else if (a == "--no-countdown") o.countdown = false;
     else if (a == "--single-period") o.singlePeriod = true;
+    else if (a == "--actors") o.actors = true;
     else {
       Usage();
       return 1;

@@ -201,7 +201,8 @@ void MOGClient::UpdateNetwork() {
 
 void MOGClient::SendPing() {
   m_pingSentTime = ReadCounter();
-  CNetMessage m(kMsgPing);
+  CNetMessage& m = m_pingMessage;
+  m.Reset(kMsgPing);
   m.AppendLE<uint32_t>(m_localPlayerId);
   m.AppendZeros(4);
   m.AppendLE<int64_t>(m_pingSentTime);

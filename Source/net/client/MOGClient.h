@@ -262,6 +262,8 @@ class MOGClient : public BrelClientHandlers {
   int64_t m_lastPingTime = 0;
   uint8_t m_bPingChecked = 0;
   int64_t m_pingSentTime = 0;
+  // Built anew every 5 seconds in the same storage.
+  CNetMessage m_pingMessage;
   int32_t m_lastRoundTrip = kNoRoundTrip;
   uint16_t m_pingInterval = 5;
   uint64_t m_serverTime = 0;

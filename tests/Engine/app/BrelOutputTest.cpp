@@ -211,3 +211,18 @@ TEST(BrelOutput, ConsoleLogStopsAtItsSizeCapWithALastLine) {
   BREL_SetConsoleLogClock(nullptr);
   std::remove(path.c_str());
 }
+
+TEST(BrelOutput, HeadlessBoxFloodsAreLimitedOnStandardErrorToo) {
+  CaptureGuard cap;
+  int64_t now = 90000;
+  BREL_SetConsoleLogClock([&] { return now; });
+  ::testing::internal::CaptureStderr();
+  for (int i = 0; i < 100; ++i) BREL_ShowMessageBox("onReceive error:: RESULT_UNKNOW_MESSAGE", "BrelNet", BREL_MB_OK);
+  now += kBrelConsoleFloodWindowMs;
+  BREL_ShowMessageBox("onReceive error:: RESULT_MODIFY", "BrelNet", BREL_MB_OK);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  BREL_SetConsoleLogClock(nullptr);
+  EXPECT_EQ(Count(err, "[BrelNet] onReceive error"), size_t(kBrelConsoleFloodLines) + 1);
+  EXPECT_NE(err.find("RESULT_MODIFY"), std::string::npos);
+  EXPECT_EQ(cap.lines.size(), 101u);
+}

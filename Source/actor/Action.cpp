@@ -1,0 +1,327 @@
+#include "actor/Action.h"
+
+#include <cstdio>
+#include <mutex>
+
+#include "actor/ActorState.h"
+
+namespace {
+constexpr uint32_t kChainEnd = 0;
+constexpr uint32_t kChainMore = 1;
+// Guards a restore against bytes that do not come from SaveChain.
+constexpr int kMaxChain = 16;
+constexpr uint32_t kMaxName = 64;
+
+using actorstate::ReadText;
+using actorstate::WriteText;
+}  // namespace
+
+// ---- Registry ----
+
+bool CActionRegistry::Register(const char* name, Creator creator, int32_t flag) {
+  if (name == nullptr) return false;
+  auto [it, added] = m_entries.try_emplace(name);
+  if (!added) return false;
+  it->second.name = name;
+  it->second.creator = creator;
+  it->second.flag = flag;
+  return true;
+}
+
+CAction* CActionRegistry::Create(const std::string& name, CActionList* owner) const {
+  const auto it = m_entries.find(name);
+  if (it == m_entries.end() || it->second.creator == nullptr) return nullptr;
+  CAction* a = it->second.creator(owner);
+  if (a != nullptr) a->SetRegistry(this);
+  return a;
+}
+
+// ---- Action memory ----
+
+namespace {
+constexpr size_t kGrain = 16;
+constexpr size_t kClasses = 32;  // blocks up to 512 bytes are kept
+struct SFreeBlock {
+  SFreeBlock* next;
+};
+struct SActionPool {
+  std::mutex lock;
+  SFreeBlock* heads[kClasses] = {};
+};
+SActionPool& Pool() {
+  static SActionPool pool;  // kept to the end: its blocks stay reachable
+  return pool;
+}
+size_t ClassOf(size_t size) { return (size + kGrain - 1) / kGrain; }
+}  // namespace
+
+void* CAction::operator new(std::size_t size) {
+  const size_t c = ClassOf(size);
+  if (c < kClasses) {
+    SActionPool& pool = Pool();
+    std::lock_guard<std::mutex> g(pool.lock);
+    if (SFreeBlock* b = pool.heads[c]) {
+      pool.heads[c] = b->next;
+      return b;
+    }
+    return ::operator new(c * kGrain);
+  }
+  return ::operator new(size);
+}
+
+void CAction::operator delete(void* p, std::size_t size) {
+  if (p == nullptr) return;
+  const size_t c = ClassOf(size);
+  if (c < kClasses) {
+    SActionPool& pool = Pool();
+    std::lock_guard<std::mutex> g(pool.lock);
+    auto* b = static_cast<SFreeBlock*>(p);
+    b->next = pool.heads[c];
+    pool.heads[c] = b;
+    return;
+  }
+  ::operator delete(p);
+}
+
+// ---- Action ----
+
+CAction::CAction(CActionList* owner)
+    : m_list(owner), m_owner(owner != nullptr ? owner->ListOwner() : nullptr) {}
+
+CAction::~CAction() = default;
+
+int32_t CAction::Process(float dt) {
+  if (m_state == kActWaiting && m_waitTime > 0.0f) {
+    m_waitTime -= dt;
+    if (m_waitTime <= 0.0f) {
+      m_state = m_savedState;
+      m_waitTime = 0.0f;
+    }
+  }
+  if (m_state == kActNew) {
+    if (CanStart()) {
+      Enter();
+      if (m_state == kActNew) m_state = kActRunning;
+    } else {
+      m_state = kActDone;
+    }
+  }
+  if (m_state == kActRunning) Update(dt);
+  if (m_state == kActEnding) {
+    Exit();
+    m_state = kActDone;
+  }
+  return m_state;
+}
+
+void CAction::End() {
+  if (m_state != kActEnding) m_savedState = m_state;
+  m_state = kActEnding;
+}
+
+void CAction::Wait(float time) {
+  if (m_state != kActWaiting) m_savedState = m_state;
+  m_state = kActWaiting;
+  m_waitTime = time;
+}
+
+void CAction::Resume() {
+  if (m_state != kActWaiting) return;
+  m_state = m_savedState;
+  m_waitTime = 0.0f;
+}
+
+CAction* CAction::SetNextAction(const std::string& name) {
+  if (m_next != nullptr) {
+    m_next->DeleteNextChain();
+    delete m_next;
+    m_next = nullptr;
+  }
+  if (name.empty() || m_registry == nullptr) return nullptr;
+  m_next = m_registry->Create(name, m_list);
+  if (m_next != nullptr) m_next->m_return = m_return;
+  return m_next;
+}
+
+CAction* CAction::ActionQuitNext(const std::string& name) {
+  CAction* next = SetNextAction(name);
+  End();
+  return next;
+}
+
+CAction* CAction::ActionQuitReturn() {
+  if (m_next != nullptr && m_next != m_return) {
+    m_next->DeleteNextChain();
+    delete m_next;
+  }
+  m_next = m_return;
+  End();
+  return m_next;
+}
+
+void CAction::DeleteNextChain() {
+  if (m_next != nullptr) {
+    m_next->DeleteNextChain();
+    delete m_next;
+    m_next = nullptr;
+  }
+}
+
+void CAction::SaveChain(CStateWriter& out) const {
+  out.I32(m_state);
+  out.I32(m_savedState);
+  out.F32(m_waitTime);
+  WriteText(out, m_parameter);
+  out.I32(m_argument);
+  SaveFields(out);
+  if (m_next != nullptr) {
+    out.U32(kChainMore);
+    WriteText(out, m_next->GetName());
+    m_next->SaveChain(out);
+  } else {
+    out.U32(kChainEnd);
+  }
+}
+
+bool CAction::RestoreChain(CStateReader& in) {
+  for (CAction* a = this; a != nullptr;) {
+    a->m_state = in.I32();
+    a->m_savedState = in.I32();
+    a->m_waitTime = in.F32();
+    if (!ReadText(in, a->m_parameter, 4096)) return false;
+    a->m_argument = in.I32();
+    a->RestoreFields(in);
+    a->DeleteNextChain();
+    const uint32_t more = in.U32();
+    if (!in.Ok()) return false;
+    if (more == kChainEnd) return true;
+    std::string name;
+    if (more != kChainMore || !ReadText(in, name, kMaxName)) return false;
+    if (a->m_registry == nullptr) return false;
+    a->m_next = a->m_registry->Create(name, a->m_list);
+    if (a->m_next == nullptr) return false;
+    a->m_next->m_return = a->m_return;
+    a = a->m_next;
+  }
+  return true;
+}
+
+// ---- Action list ----
+
+CActionList::~CActionList() { ClearActions(); }
+
+void CActionList::ClearActions() {
+  for (CAction* a : m_actions) {
+    a->DeleteNextChain();
+    a->Release();
+    delete a;
+  }
+  m_actions.clear();
+}
+
+CAction* CActionList::GetAction(int index) const {
+  if (index < 0 || index >= GetCount()) return nullptr;
+  return m_actions[static_cast<size_t>(index)];
+}
+
+CAction* CActionList::Find(const std::string& name) const {
+  for (CAction* a : m_actions)
+    if (name == a->GetName()) return a;
+  return nullptr;
+}
+
+CAction* CActionList::GetOrCreate(const std::string& name) {
+  if (CAction* a = Find(name)) return a;
+  if (m_registry == nullptr) return nullptr;
+  CAction* a = m_registry->Create(name, this);
+  if (a != nullptr) m_actions.push_back(a);
+  return a;
+}
+
+void CActionList::RemoveAt(size_t i) {
+  CAction* s = m_actions[i];
+  m_actions.erase(m_actions.begin() + static_cast<std::ptrdiff_t>(i));
+  s->DeleteNextChain();
+  delete s;
+}
+
+void CActionList::Update(float dt) {
+  size_t n = m_actions.size();
+  size_t i = 0;
+  while (i < n) {
+    CAction* s = m_actions[i];
+    if (s->Process(dt) != kActDone) {
+      ++i;
+      continue;
+    }
+    CAction* next = s->GetNextAction();
+    if (next != nullptr) {
+      CAction* held = Find(next->GetName());
+      if (held == nullptr || held == s) {
+        // The follower takes the slot and runs in this same update.
+        m_actions[i] = next;
+        s->TakeNext();
+        delete s;
+        continue;
+      }
+      // Another slot holds the follower's name: both go.
+      RemoveAt(i);
+      --n;
+      continue;
+    }
+    RemoveAt(i);
+    --n;
+  }
+}
+
+void CActionList::StopAll() {
+  for (CAction* a : m_actions) {
+    a->SetNextAction(std::string());
+    a->ForceState(kActDone);
+  }
+}
+
+void CActionList::SaveActions(CStateWriter& out) const {
+  out.U32(static_cast<uint32_t>(m_actions.size()));
+  for (const CAction* a : m_actions) {
+    WriteText(out, a->GetName());
+    a->SaveChain(out);
+  }
+}
+
+bool CActionList::RestoreActions(CStateReader& in) {
+  const uint32_t n = in.U32();
+  if (!in.Ok() || n > 64) return false;
+  // Reuse the held actions of the same names in the same slots (no
+  // allocation when the layers did not change).
+  std::vector<CAction*> keep;
+  keep.reserve(n);
+  bool ok = true;
+  for (uint32_t k = 0; k < n && ok; ++k) {
+    std::string name;
+    if (!ReadText(in, name, kMaxName)) {
+      ok = false;
+      break;
+    }
+    CAction* a = nullptr;
+    if (k < m_actions.size() && m_actions[k] != nullptr && name == m_actions[k]->GetName()) {
+      a = m_actions[k];
+      m_actions[k] = nullptr;
+    } else if (m_registry != nullptr) {
+      a = m_registry->Create(name, this);
+    }
+    if (a == nullptr) {
+      ok = false;
+      break;
+    }
+    keep.push_back(a);
+    ok = a->RestoreChain(in);
+  }
+  for (CAction* a : m_actions) {
+    if (a == nullptr) continue;
+    a->DeleteNextChain();
+    delete a;
+  }
+  m_actions = std::move(keep);
+  return ok;
+}

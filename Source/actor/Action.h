@@ -1,0 +1,152 @@
+#pragma once
+// The action framework: small state machines that drive a match actor, kept
+// in the actor's action list and stepped once per game frame. An action
+// never calls another: it names its follower, which the family's registry
+// creates by name (ActionQuitNext), and the list swaps it into the same
+// slot, so callers can address layers by number ("GetAction(0)").
+//
+// Actions are part of the restorable match state: SaveChain writes an
+// action (and its queued followers) as bytes and the list rebuilds them by
+// name on restore, so a rollback brings back exactly the running actions.
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/MatchState.h"
+
+class CAction;
+class CActionList;
+class CCharacter;
+
+// Name -> creator. Registration keeps the first creator of a name; names
+// are compared byte for byte ("running" and "Running" differ).
+class CActionRegistry {
+ public:
+  using Creator = CAction* (*)(CActionList* owner);
+  struct Entry {
+    std::string name;
+    Creator creator = nullptr;
+    int32_t flag = 0;
+  };
+  virtual ~CActionRegistry() = default;
+  // False when the name was already registered (the first creator stays).
+  bool Register(const char* name, Creator creator, int32_t flag = 0);
+  // A new action bound to this registry and `owner`, or null for an
+  // unknown name or a null creator.
+  CAction* Create(const std::string& name, CActionList* owner) const;
+  size_t Size() const { return m_entries.size(); }
+
+ private:
+  std::map<std::string, Entry, std::less<>> m_entries;
+};
+
+enum EActionState : int32_t { kActNew = 0, kActRunning = 1, kActEnding = 2, kActWaiting = 3, kActDone = 4 };
+
+class CAction {
+ public:
+  explicit CAction(CActionList* owner);
+  virtual ~CAction();
+  // Actions come and go every few frames: their memory is kept in free
+  // lists by size and reused, so a warm match allocates nothing for them.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size);
+  CAction(const CAction&) = delete;
+  CAction& operator=(const CAction&) = delete;
+
+  virtual void Release() {}
+  virtual const char* GetName() const = 0;
+  // One step: waiting, start, update, exit in this order (see the .cpp).
+  int32_t Process(float dt);
+  virtual bool CanStart() { return true; }
+  virtual void Enter() {}
+  virtual void Exit() {}
+  virtual void Update(float /*dt*/) {}
+
+  void End();
+  void Wait(float time);
+  void Resume();
+  CAction* GetNextAction() const { return m_next; }
+  CAction* SetNextAction(const std::string& name);
+  CAction* ActionQuitNext(const std::string& name);
+  CAction* ActionQuitReturn();
+  void DeleteNextChain();
+
+  int32_t GetState() const { return m_state; }
+  int32_t GetSavedState() const { return m_savedState; }
+  float GetWaitTime() const { return m_waitTime; }
+  const std::string& Parameter() const { return m_parameter; }
+  void SetParameter(const std::string& p) { m_parameter = p; }
+  int32_t Argument() const { return m_argument; }
+  void SetArgument(int32_t a) { m_argument = a; }
+  CActionList* List() const { return m_list; }
+  CCharacter* Owner() const { return m_owner; }
+  const CActionRegistry* Registry() const { return m_registry; }
+  void SetRegistry(const CActionRegistry* r) { m_registry = r; }
+  // Hands the queued follower over (the list's swap); the link is cleared.
+  CAction* TakeNext() {
+    CAction* n = m_next;
+    m_next = nullptr;
+    return n;
+  }
+  // Forces a state (the list's StopAll).
+  void ForceState(int32_t s) { m_state = s; }
+
+  // Byte form: the base fields, the subclass's own fields, then the
+  // queued followers.
+  void SaveChain(CStateWriter& out) const;
+  // The fields after the name (the list recreated the action by name).
+  bool RestoreChain(CStateReader& in);
+
+ protected:
+  // A subclass's own state (remaining times, turn angles).
+  virtual void SaveFields(CStateWriter& /*out*/) const {}
+  virtual void RestoreFields(CStateReader& /*in*/) {}
+
+ private:
+  CActionList* m_list;
+  int32_t m_state = kActNew;
+  int32_t m_savedState = kActNew;
+  float m_waitTime = 0.0f;
+  const CActionRegistry* m_registry = nullptr;
+  std::string m_parameter;
+  CAction* m_next = nullptr;
+  CAction* m_return = nullptr;  // copied into followers; nothing sets it
+  int32_t m_argument = 0;
+  CCharacter* m_owner;
+};
+
+// The actions of one character. At most one action per name; a finished
+// action is replaced in its own slot by its follower.
+class CActionList {
+ public:
+  CActionList() = default;
+  virtual ~CActionList();
+  CActionList(const CActionList&) = delete;
+  CActionList& operator=(const CActionList&) = delete;
+
+  void SetActionRegistry(const CActionRegistry* r) { m_registry = r; }
+  const CActionRegistry* ActionRegistry() const { return m_registry; }
+  // The character this list belongs to (set by the character).
+  CCharacter* ListOwner() const { return m_listOwner; }
+  void SetListOwner(CCharacter* c) { m_listOwner = c; }
+
+  CAction* GetAction(int index) const;
+  int GetCount() const { return static_cast<int>(m_actions.size()); }
+  CAction* Find(const std::string& name) const;
+  CAction* GetOrCreate(const std::string& name);
+  void Update(float dt);
+  void StopAll();
+  void ClearActions();
+
+  void SaveActions(CStateWriter& out) const;
+  bool RestoreActions(CStateReader& in);
+
+ private:
+  void RemoveAt(size_t i);
+  std::vector<CAction*> m_actions;  // owned
+  const CActionRegistry* m_registry = nullptr;
+  CCharacter* m_listOwner = nullptr;
+};

@@ -1,0 +1,131 @@
+#include "actor/ActorWorldBuilder.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "Engine/app/BrelOutput.h"
+#include "Engine/scene/BrelMath.h"
+#include "Engine/scene/BrelResourceGroupManager.h"
+#include "actor/MiniBall.h"
+#include "actor/Player.h"
+#include "game/MatchWorld.h"
+
+CActorWorldBuilder::CActorWorldBuilder(std::string collisionFile) : m_collisionFile(std::move(collisionFile)) {}
+
+void CActorWorldBuilder::Build(CMatchWorld& world, const SMatchSetup& setup) {
+  m_ctx.world = &world;
+  m_ctx.settings = SActorSettings::FromGameSetting();
+  m_ctx.settings.fps = setup.fps > 0 ? setup.fps : 60;
+  m_ctx.localPlayerId = setup.ownId;
+  m_ctx.players.clear();
+  // Headless runs have no match loading before them: the player model's
+  // group is made here when it is missing.
+  BrelResourceGroupManager& groups = BrelResourceGroupManager::GetSingleton();
+  if (!groups.IsExistsResourceGroup("Player")) {
+    groups.CreateResourceGroup("Player");
+    groups.AddResourceLocation("./Resource/character/player", "FileSystem", "Player", true);
+  }
+  if (!m_collisionFile.empty() && !m_ctx.collision) {
+    std::ifstream f(m_collisionFile, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    auto map = BrelSharedPtr<BrelPhyMap>(new BrelPhyMap);
+    BrelString error;
+    if (f.good() || !text.empty()) {
+      if (map->Parse(text, BrelString(m_collisionFile), error)) {
+        map->Prepare();
+        m_ctx.collision = map;
+      } else {
+        m_error = error;
+      }
+    } else {
+      m_error = "cannot read " + m_collisionFile;
+    }
+    if (!m_error.empty()) BREL_Print("actors: %s\n", m_error.c_str());
+  }
+  int32_t order[2] = {0, 0};
+  for (const SMatchSlot& s : setup.slots) {
+    SPlayerSetup p;
+    p.id = static_cast<uint32_t>(s.playerId);
+    p.statId = s.playerId;
+    p.team = s.team == 1 ? 1 : 0;
+    p.name = "player" + std::to_string(s.playerId);
+    const int32_t k = order[p.team]++;
+    // Three across, rows further back; team 0 in z < 0 facing +z.
+    const float x = static_cast<float>(k % 3 - 1) * 4.0f;
+    const float z = 4.0f + static_cast<float>(k / 3) * 4.0f + (k % 3 == 1 ? 2.0f : 0.0f);
+    p.start[0] = p.team == 0 ? x : -x;
+    p.start[2] = p.team == 0 ? -z : z;
+    p.startYaw = p.team == 0 ? 0.0f : BrelMath::PI;
+    auto player = std::make_unique<CPlayer>(m_ctx, p);
+    m_ctx.players[p.id] = player.get();
+    world.AddActor(std::move(player));
+  }
+  auto ball = std::make_unique<CMiniBall>(m_ctx);
+  m_ball = ball.get();
+  m_ctx.ball = m_ball;
+  world.AddActor(std::move(ball));
+}
+
+uint32_t CActorInputGenerator::Next() {
+  m_state ^= m_state << 13;
+  m_state ^= m_state >> 17;
+  m_state ^= m_state << 5;
+  return m_state;
+}
+
+void CActorInputGenerator::Generate(const CMatchWorld& world, uint32_t frame, SMatchFrameInput& out) {
+  out.Clear();
+  out.frame = frame;
+  const auto* ball = dynamic_cast<const CMiniBall*>(world.Ball());
+  for (int s = 0; s < world.SlotCount(); ++s) {
+    const SMatchSlot& slot = world.Slot(s);
+    const auto* player = dynamic_cast<const CPlayer*>(world.FindPlayer(slot.playerId));
+    const uint32_t r = Next();
+    if (player == nullptr || ball == nullptr) continue;
+    SSlotInput& in = out.slots[s];
+    const auto id = static_cast<uint8_t>(slot.playerId & 0xFF);
+    const BrelVec3 b = ball->SimPosition();
+    if (ball->HolderId() == slot.playerId) {
+      // Dribble toward the other goal with some weaving.
+      if (r % 10 == 0) {
+        SMatchCommand& c = in.control[in.controlCount++];
+        c.kind = kCmdRunTo;
+        c.playerId = id;
+        const float goal[3] = {static_cast<float>(static_cast<int32_t>(Next() % 160) - 80) * 0.1f, 0.0f,
+                               slot.team == 0 ? 20.0f : -20.0f};
+        c.SetPoint(goal);
+      }
+      continue;
+    }
+    const CCharacter* holder = ball->Holder();
+    if (holder != nullptr && holder->Team() != slot.team && r % 40 == 0) {
+      const BrelVec3 h = holder->Position();
+      const float dx = h.x - player->Position().x, dz = h.z - player->Position().z;
+      if (dx * dx + dz * dz < 9.0f) {
+        // Tackle the holder.
+        SMatchCommand& c = in.control[in.controlCount++];
+        c.kind = kCmdKick;
+        c.playerId = id;
+        const float p[3] = {h.x, 0.0f, h.z};
+        c.SetPoint(p);
+        continue;
+      }
+    }
+    if (r % 12 == 0) {
+      SMatchCommand& c = in.control[in.controlCount++];
+      c.kind = (r >> 8) % 2 ? kCmdRunTo : kCmdMoveTo;
+      c.playerId = id;
+      const float p[3] = {b.x + static_cast<float>(static_cast<int32_t>(Next() % 40) - 20) * 0.1f, 0.0f,
+                          b.z + static_cast<float>(static_cast<int32_t>(Next() % 40) - 20) * 0.1f};
+      c.SetPoint(p);
+    } else if (r % 97 == 0) {
+      SMatchCommand& c = in.control[in.controlCount++];
+      c.kind = kCmdStop;
+      c.playerId = id;
+    } else if (r % 131 == 0) {
+      SMatchCommand& c = in.control[in.controlCount++];
+      c.kind = kCmdKeepRunning;
+      c.playerId = id;
+    }
+  }
+}

@@ -1,0 +1,46 @@
+#pragma once
+// Builds a match world of real field players on the embedded map: one
+// CPlayer per slot (team 0 in its half facing +z, team 1 facing -z), the
+// minimal ball, the map's collision map for walls and ground. The builder
+// owns the characters' context, so it must outlive the world's actors.
+//
+// CActorInputGenerator makes commands for those players (run to the ball,
+// move, stop, keep running, tackle the holder) from a generator of its own;
+// matchsim --actors uses both.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "actor/ActorContext.h"
+#include "game/MatchInput.h"
+#include "mode/GameModeBase.h"
+
+class CMiniBall;
+
+class CActorWorldBuilder : public IMatchWorldBuilder {
+ public:
+  // `collisionFile`: the map's collision map (empty: no walls or ground).
+  explicit CActorWorldBuilder(std::string collisionFile = "./Resource/map/default/model/default_atari.col");
+  void Build(CMatchWorld& world, const SMatchSetup& setup) override;
+  SActorContext& Context() { return m_ctx; }
+  CMiniBall* Ball() const { return m_ball; }
+  // False (and the error) when the collision file could not be read.
+  bool CollisionLoaded() const { return static_cast<bool>(m_ctx.collision); }
+  const std::string& Error() const { return m_error; }
+
+ private:
+  std::string m_collisionFile;
+  std::string m_error;
+  SActorContext m_ctx;
+  CMiniBall* m_ball = nullptr;
+};
+
+class CActorInputGenerator {
+ public:
+  explicit CActorInputGenerator(uint32_t seed) : m_state(seed ? seed : 0x9E3779B9u) {}
+  void Generate(const CMatchWorld& world, uint32_t frame, SMatchFrameInput& out);
+
+ private:
+  uint32_t Next();
+  uint32_t m_state;
+};
