@@ -15,6 +15,7 @@
 
 #include "Engine/gui/GuiQuery.h"
 #include "Platform/ByteOrder.h"
+#include "Platform/TextConvert.h"
 #include "Source/gui/GuiStateFixture.h"
 #include "Source/net/client/MOGClientSampleRecorder.h"
 #include "data/GameDataManager.h"
@@ -76,6 +77,10 @@ class RoomScreenLoopbackTest : public GuiStateTest {
   void SetUp() override {
     ASSERT_TRUE(std::filesystem::exists(kServer)) << kServer << " is not built";
     GuiStateTest::SetUp();
+    // role.ini goes to the server's folder, not the working directory.
+    SGuiServices s;
+    s.GetAppDataFolder = [this] { return yb::Utf8ToUtf16(server.Dir()); };
+    SetGuiServices(s);
     data = new CGameDataManager(server.Dir());
     data->m_eGameModeKind = GAMEMODE_MATCH;
     data->m_Account.m_iCurCharacter = 0;
@@ -151,6 +156,7 @@ TEST_F(RoomScreenLoopbackTest, EnterSeeMembersComeAndGoReadyAndStart) {
   ASSERT_TRUE(Until([&] { return room->IsInMatch(); })) << server.Log();
   EXPECT_EQ(room->GetMatchSetup().humans.size(), 2u);
   EXPECT_EQ(room->GetMatchSetup().peers[0], 4242);
+  EXPECT_EQ(testserver::ReadFile(server.Dir() + "/role.ini"), "[RoleInfo]\n7001=1\n");
   Tell("done");
 
   int status = -1;
