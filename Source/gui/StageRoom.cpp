@@ -782,16 +782,15 @@ void CStageRoom::CalPing() {
         } else {
           entry.ping = raw;
           if (s.peerGrace == 0) m_bPeerFailed = 1;
-          // The grace runs down with each measurement that finds no route,
-          // so a peer that never answers ends as failed.
-          else if (s.peerGrace > 0) --s.peerGrace;
         }
+        // The grace runs down with each measurement of the member, so a
+        // peer that never answers ends as failed instead of holding the
+        // loading state forever.
+        if (s.peerGrace > 0) --s.peerGrace;
         if (!event) m_scene.SetPing(root, p, entry.ping);
         BREL_Print("CalPing:Player[%d]P2PLatency:%03d,Ping:%03d\n", p, raw, entry.ping);
       }
     }
-    for (SRoomSlot& s : m_aSlots)
-      if (s.peerGrace == 0 && m_bPeerFailed) s.peerGrace = -1;
     entry.countdown = 10;
     --entry.countdown;
   }

@@ -345,7 +345,7 @@ TEST_F(RoomTest, Mode17DrawsMatchingIndicesForTheSecondComputerPlayer) {
   ADD_FAILURE() << "the first draw never took 7";
 }
 
-TEST_F(RoomTest, PeerLatencyIsAveragedAndASilentPeerFails) {
+TEST_F(RoomTest, PeerLatencyIsAveragedPerMember) {
   EnterAsCaptain(2);
   Join(1, 1, 200, u"Bob");
   const auto ping = [&] { return room->GetPeerLatency().at(1200).ping; };
@@ -375,16 +375,19 @@ TEST_F(RoomTest, PeerLatencyIsAveragedAndASilentPeerFails) {
   w.peerToPeer = false;
   EXPECT_FALSE(room->IsP2PLatencyReady());
   w.peerToPeer = true;
-  // A peer that never answers uses up its grace and fails; the shut hook
-  // then moves the GUI state on instead of measuring.
-  w.pings.erase(200);
-  int passes = 0;
-  while (!room->IsPeerFailed() && passes < 1000) {
+}
+
+TEST_F(RoomTest, ASilentPeerFailsAfterItsGrace) {
+  EnterAsCaptain(2);
+  Join(1, 1, 200, u"Bob");
+  int measurements = 0;
+  for (int pass = 0; pass < 1000 && !room->IsPeerFailed(); ++pass) {
+    measurements += pass % 10 == 0;
     room->CalPing();
-    ++passes;
   }
   EXPECT_TRUE(room->IsPeerFailed());
-  EXPECT_LE(passes, 16 * 10);
+  EXPECT_EQ(measurements, 16);  // 15 of grace, then the failure
+  EXPECT_EQ(room->GetPeerLatency().at(1200).ping, -3);
 }
 
 TEST_F(RoomTest, AnOtherMemberNeverMeasuredKeepsTheRoomNotReady) {
