@@ -388,6 +388,13 @@ TEST_F(RoomTest, ASilentPeerFailsAfterItsGrace) {
   EXPECT_TRUE(room->IsPeerFailed());
   EXPECT_EQ(measurements, 16);  // 15 of grace, then the failure
   EXPECT_EQ(room->GetPeerLatency().at(1200).ping, -3);
+  // The shut hook then moves the GUI state on instead of measuring.
+  const int step = gui->CheckStep();
+  room->ShutCB();
+  EXPECT_EQ(gui->CheckStep(), step + 1);
+  // The game start clears the failure.
+  room->OnMSG_GameStart(0);
+  EXPECT_FALSE(room->IsPeerFailed());
 }
 
 TEST_F(RoomTest, AnOtherMemberNeverMeasuredKeepsTheRoomNotReady) {
