@@ -1,14 +1,61 @@
 // Process entry of the client: the command line as one text (without the
 // program name, as the start-up routine expects it), then start-up.
+// Headless by default; "--window" (or YB_WINDOW=1) opens the game window
+// first, and the login step and the game then run in it.
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <cstring>
 #include <string>
 
+#include "Engine/app/BrelScriptedInput.h"
+#include "Engine/render/WindowFrontEnd.h"
+#include "WindowedLogin.h"
 #include "system/GameStartup.h"
+#include "system/GameWindowHooks.h"
+#include "system/Screenshot.h"
 
 int main(int argc, char** argv) {
   std::string commandLine;
   for (int i = 1; i < argc; ++i) {
-    if (i > 1) commandLine += ' ';
+    if (std::strcmp(argv[i], "--window") == 0) continue;
+    if (!commandLine.empty()) commandLine += ' ';
     commandLine += argv[i];
   }
-  return WinMain(nullptr, nullptr, commandLine.c_str(), 1);
+  if (!yb::render::WindowRequested(argc, argv)) return WinMain(nullptr, nullptr, commandLine.c_str(), 1);
+
+  // Never destroyed: closed below, before the engine's singletons go.
+  static yb::render::WindowFrontEnd& window = *new yb::render::WindowFrontEnd();
+  yb::WindowOptions options;
+  options.title = "Yardball";
+  if (!window.Open(options)) {
+    std::fprintf(stderr, "yardball: cannot open the game window (%s); run without --window for headless\n",
+                 window.GetError().c_str());
+    return 2;
+  }
+  GetGameWindowOps().takeScreenshot = [] { TakeScreenshot(); };
+  // An input script (YB_INPUT_SCRIPT) joins the player's input: the login
+  // dialogs take its first frames, the game the rest.
+  static BrelScriptedInputSource script;
+  BrelInputSource* scripted = nullptr;
+  if (const char* path = std::getenv("YB_INPUT_SCRIPT"); path && *path) {
+    if (script.LoadFile(path))
+      scripted = &script;
+    else
+      std::fprintf(stderr, "yardball: input script %s refused: %s\n", path, script.GetError().c_str());
+  }
+  StartupOptions startup;
+  startup.loginDialog = [scripted](StartupRecord& record) {
+    CWindowLoginFrontEnd frontEnd(window, scripted);
+    const int result = RunLoginStep(record, frontEnd);
+    if (scripted) {
+      static std::unique_ptr<CWindowAndScriptSource> engineInput;
+      engineInput = std::make_unique<CWindowAndScriptSource>(window.Input(), scripted, frontEnd.TicksUsed());
+      BREL_SetInputSource(engineInput.get());
+    }
+    return result;
+  };
+  const int status = RunStartup(startup, commandLine.c_str());
+  window.Close();
+  return status;
 }

@@ -34,6 +34,16 @@ Service& S() {
   return s;
 }
 
+BrelSoundOutput*& Output() {
+  static BrelSoundOutput* out = nullptr;
+  return out;
+}
+
+// A request that changed the service's state goes on to the device.
+void Out(const BrelSoundRecord& r) {
+  if (BrelSoundOutput* o = Output()) o->Apply(r);
+}
+
 int Clamp255(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
 
 void Record(BrelSoundRecord r) {
@@ -76,6 +86,7 @@ bool OnStream(const BrelSoundRecord& request, int bgm, Change change) {
   Stream* s = FindStream(bgm);
   if (!s) return false;
   change(s->info);
+  Out(request);
   return true;
 }
 
@@ -89,6 +100,7 @@ void BREL_SetSeVolAll(int volume) {
   BrelSoundRecord r = Op(BrelSoundOp::SetSeVolAll);
   r.volume = volume;
   Record(r);
+  Out(r);
 }
 int BREL_GetSeVolAll() { return S().seVolume; }
 
@@ -96,6 +108,7 @@ int BREL_CreateSeGroup() {
   S().groups.emplace_back();
   const int id = static_cast<int>(S().groups.size()) - 1;
   Record(Op(BrelSoundOp::CreateGroup, id));
+  Out(Op(BrelSoundOp::CreateGroup, id));
   return id;
 }
 
@@ -106,6 +119,7 @@ bool BREL_SetSeGroup3D(int group, bool on) {
   Group* g = FindGroup(group);
   if (!g) return false;
   g->is3D = on;
+  Out(r);
   return true;
 }
 
@@ -117,6 +131,7 @@ bool BREL_SetupSeGroup(int group, int capacity) {
   if (!g || capacity < 0) return false;
   g->capacity = capacity;
   if (static_cast<int>(g->sounds.size()) > capacity) g->sounds.resize(size_t(capacity));
+  Out(r);
   return true;
 }
 
@@ -136,6 +151,7 @@ int BREL_RegisterSe(int group, const char* path, const char* /*name*/, int chann
   g->sounds.push_back(s);
   r.sound = static_cast<int>(g->sounds.size()) - 1;
   Record(r);
+  Out(r);
   return r.sound;
 }
 
@@ -149,12 +165,14 @@ bool BREL_FreeSeGroup(int group) {
   if (!g) return false;
   g->valid = false;
   g->sounds.clear();
+  Out(Op(BrelSoundOp::FreeGroup, group));
   return true;
 }
 
 void BREL_FreeAllSeGroup() {
   Record(Op(BrelSoundOp::FreeAllGroups));
   S().groups.clear();
+  Out(Op(BrelSoundOp::FreeAllGroups));
 }
 
 bool BREL_SetSe3DPos(int group, int se, float x, float y, float z) {
@@ -168,6 +186,7 @@ bool BREL_SetSe3DPos(int group, int se, float x, float y, float z) {
   s->info.x = x;
   s->info.y = y;
   s->info.z = z;
+  Out(r);
   return true;
 }
 
@@ -180,6 +199,7 @@ bool BREL_SetSe3DDistance(int group, int se, float minDistance, float maxDistanc
   if (!s) return false;
   s->info.minDistance = minDistance;
   s->info.maxDistance = maxDistance;
+  Out(r);
   return true;
 }
 
@@ -188,6 +208,7 @@ bool BREL_CommitSe3DPara(int channel, bool deferred) {
   r.number = channel;
   r.flag = deferred;
   Record(r);
+  Out(r);
   return true;
 }
 
@@ -207,12 +228,16 @@ bool BREL_PlaySeEx(int group, int se, uint8_t volume, bool loop, int /*pan*/, in
   s->info.playing = true;
   s->info.loop = loop;
   s->info.volume = volume;
+  Out(r);
   return true;
 }
 
 bool BREL_IsSePlaying(int group, int se, int /*channel*/) {
   Sound* s = FindSound(group, se);
-  return s && s->info.playing;
+  if (!s || !s->info.playing) return false;
+  // A device knows when a sound has ended by itself.
+  if (BrelSoundOutput* o = Output(); o && !o->IsSePlaying(group, se)) s->info.playing = false;
+  return s->info.playing;
 }
 
 bool BREL_ResetSe(int group, int se, int channel) {
@@ -222,6 +247,7 @@ bool BREL_ResetSe(int group, int se, int channel) {
   Sound* s = FindSound(group, se);
   if (!s) return false;
   s->info.playing = false;
+  Out(r);
   return true;
 }
 
@@ -232,6 +258,7 @@ bool BREL_StopSe(int group, int se, int channel) {
   Sound* s = FindSound(group, se);
   if (!s) return false;
   s->info.playing = false;
+  Out(r);
   return true;
 }
 
@@ -259,6 +286,7 @@ int BREL_RegisterBgm(const char* path, const char* /*name*/, int channel) {
   streams.push_back(s);
   r.group = static_cast<int>(streams.size()) - 1;
   Record(r);
+  Out(r);
   return r.group;
 }
 
@@ -296,7 +324,9 @@ bool BREL_ResetBgm(int bgm) {
 
 bool BREL_IsBgmPlaying(int bgm) {
   Stream* s = FindStream(bgm);
-  return s && s->info.playing;
+  if (!s || !s->info.playing) return false;
+  if (BrelSoundOutput* o = Output(); o && !o->IsBgmPlaying(bgm)) s->info.playing = false;
+  return s->info.playing;
 }
 
 bool BREL_SetBgmVol(int volume, int bgm) {
@@ -309,6 +339,7 @@ void BREL_ReleaseBgm() {
   Record(Op(BrelSoundOp::ReleaseBgm));
   S().streams.clear();
   S().bgmCapacity = 0;
+  Out(Op(BrelSoundOp::ReleaseBgm));
 }
 
 BrelSeGroupInfo BREL_GetSeGroupInfo(int group) {
@@ -341,4 +372,11 @@ int BREL_GetBgmCapacity() { return S().bgmCapacity; }
 const std::vector<BrelSoundRecord>& BREL_GetSoundRecords() { return S().records; }
 void BREL_ClearSoundRecords() { S().records.clear(); }
 
-void BREL_ResetSoundService() { S() = Service{}; }
+void BREL_ResetSoundService() {
+  S() = Service{};
+  Out(Op(BrelSoundOp::FreeAllGroups));
+  Out(Op(BrelSoundOp::ReleaseBgm));
+}
+
+void BREL_SetSoundOutput(BrelSoundOutput* output) { Output() = output; }
+BrelSoundOutput* BREL_GetSoundOutput() { return Output(); }

@@ -124,3 +124,18 @@ void BREL_ClearSoundRecords();
 // Tests: drops every group, stream and record and the master volume of
 // BREL_SetSeVolAll back to 255.
 void BREL_ResetSoundService();
+
+// A sound device behind the service (BrelSoundOpenAL.h). Each request that
+// changed the service's state is handed on after the change, so the device
+// reads the service's state (BREL_GetSeInfo, ...) for what to do. With a
+// device a sound or stream stops counting as playing once it ended by
+// itself. Null (the headless default): the service only records.
+class BrelSoundOutput {
+ public:
+  virtual ~BrelSoundOutput() = default;
+  virtual void Apply(const BrelSoundRecord& request) = 0;
+  virtual bool IsSePlaying(int group, int se) = 0;
+  virtual bool IsBgmPlaying(int bgm) = 0;
+};
+void BREL_SetSoundOutput(BrelSoundOutput* output);
+BrelSoundOutput* BREL_GetSoundOutput();

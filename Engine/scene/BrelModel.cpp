@@ -24,6 +24,13 @@ std::shared_ptr<const BrelAnimation> BrelModel::FindAnimation(std::string_view n
   return nullptr;
 }
 
+BrelMat4 BrelModel::GetBindMatrix(int bone) const {
+  BrelMat4 m;
+  for (int b = bone; b >= 0 && b < static_cast<int>(bones_.size()); b = bones_[static_cast<size_t>(b)].parent)
+    m = m * bones_[static_cast<size_t>(b)].local;
+  return m;
+}
+
 void BrelModel::AddBone(const BrelString& name, int parent, const BrelMat4& local) {
   bones_.push_back({name, parent, local, BrelQuat::FromMat3(local.GetRotation())});
 }
@@ -47,6 +54,72 @@ void BrelModel::BuildRoot() {
                                                                               : root_.get();
     parent->AddChild(e);
   }
+}
+
+namespace {
+bool Fail(BrelTextLines& lines, BrelString& error, const char* why) {
+  error = lines.Error(why);
+  return false;
+}
+}  // namespace
+
+// `vert` and `tri` records belong to the last mesh line (FORMATS.md).
+bool BrelModel::ParseVertexRecord(BrelModel& model, const std::vector<std::string_view>& t, BrelTextLines& lines,
+                                  BrelString& error) {
+  if (model.meshes_.empty()) return Fail(lines, error, "vertex data before any mesh line");
+  MeshSpec& mesh = model.meshes_.back();
+  if (!mesh.geometry) mesh.geometry = std::make_shared<BrelMeshGeometry>();
+  BrelMeshGeometry& g = *mesh.geometry;
+  if (t[0] == "tri") {
+    long long v[4];
+    if (t.size() != 5) return Fail(lines, error, "expected: tri <sub-mesh> <a> <b> <c>");
+    for (int i = 0; i < 4; ++i)
+      if (!BrelTextLines::Int(t[static_cast<size_t>(i) + 1], v[i]) || v[i] < 0) return Fail(lines, error, "bad index in tri");
+    if (v[0] >= static_cast<long long>(mesh.materials.size()))
+      return Fail(lines, error, "tri names a sub-mesh the mesh line does not have");
+    for (int i = 1; i < 4; ++i)
+      if (v[i] >= static_cast<long long>(g.vertices.size())) return Fail(lines, error, "tri names a vertex not given yet");
+    for (int i = 1; i < 4; ++i) g.indices.push_back(static_cast<uint32_t>(v[i]));
+    g.subMesh.push_back(static_cast<uint16_t>(v[0]));
+    return true;
+  }
+  // vert <x> <y> <z> <nx> <ny> <nz> <u> <v> [<bone> <weight>] x 0..4
+  if (t.size() < 9 || (t.size() - 9) % 2 != 0 || t.size() > 9 + 2 * BrelMeshGeometry::kMaxWeights)
+    return Fail(lines, error, "expected: vert <x> <y> <z> <nx> <ny> <nz> <u> <v> [<bone> <weight>] (up to 4)");
+  BrelVertex vx;
+  float f[8];
+  for (int i = 0; i < 8; ++i)
+    if (!BrelTextLines::Float(t[static_cast<size_t>(i) + 1], f[i])) return Fail(lines, error, "bad number in vert");
+  for (int i = 0; i < 3; ++i) {
+    vx.position[i] = f[i];
+    vx.normal[i] = f[3 + i];
+  }
+  vx.uv[0] = f[6];
+  vx.uv[1] = f[7];
+  const size_t pairs = (t.size() - 9) / 2;
+  // Without weights the vertex follows the mesh's bone (or the model root).
+  const int own = mesh.bone + 1;
+  vx.bones = {static_cast<uint8_t>(own), 0, 0, 0};
+  vx.weights = {1, 0, 0, 0};
+  float sum = 0;
+  for (size_t p = 0; p < pairs; ++p) {
+    const int bone = model.FindBone(t[9 + 2 * p]);
+    if (bone < 0) return Fail(lines, error, "vert weights an unknown bone");
+    if (bone + 1 > 255) return Fail(lines, error, "vert weights a bone past the 254th");
+    float w = 0;
+    if (!BrelTextLines::Float(t[10 + 2 * p], w) || !(w >= 0.0f && w <= 1.0f))
+      return Fail(lines, error, "vert weight must be from 0 to 1");
+    vx.bones[p] = static_cast<uint8_t>(bone + 1);
+    vx.weights[p] = w;
+    sum += w;
+  }
+  if (pairs > 0) {
+    if (!(sum > 0.0f)) return Fail(lines, error, "vert weights sum to 0");
+    for (size_t p = 0; p < 4; ++p) vx.weights[p] = p < pairs ? vx.weights[p] / sum : 0.0f;
+    for (size_t p = pairs; p < 4; ++p) vx.bones[p] = 0;
+  }
+  g.vertices.push_back(vx);
+  return true;
 }
 
 BrelSharedPtr<BrelModel> BrelModel::Parse(const BrelString& name, const BrelString& group, const std::string& text,
@@ -101,6 +174,8 @@ BrelSharedPtr<BrelModel> BrelModel::Parse(const BrelString& name, const BrelStri
       m.meshName = BrelString(t[2]);
       for (size_t i = 3; i < t.size(); ++i) m.materials.emplace_back(t[i]);
       model->AddMesh(m);
+    } else if (t[0] == "vert" || t[0] == "tri") {
+      if (!ParseVertexRecord(*model, t, lines, error)) return nullptr;
     } else if (t[0] == "box") {
       float v[6];
       if (t.size() != 7) {

@@ -8,6 +8,7 @@
 
 #include "Engine/scene/BrelAABB.h"
 #include "Engine/scene/BrelAnimation.h"
+#include "Engine/scene/BrelMeshGeometry.h"
 #include "Engine/scene/BrelNode.h"
 #include "Engine/scene/BrelQuat.h"
 #include "Engine/scene/BrelResource.h"
@@ -25,6 +26,8 @@ class BrelModel : public BrelResource {
     int bone = -1;  // -1: the model root
     BrelString meshName;
     std::vector<BrelString> materials;
+    // Vertex data (shared by the model's copies); null or empty: nothing to draw.
+    std::shared_ptr<BrelMeshGeometry> geometry;
   };
 
   BrelModel(const BrelString& name, const BrelString& group);
@@ -39,6 +42,8 @@ class BrelModel : public BrelResource {
   const std::vector<MeshSpec>& GetMeshes() const { return meshes_; }
   const BrelAABB& GetBounds() const { return bounds_; }
   int FindBone(std::string_view name) const;
+  // A bone's bind pose in model space (its local matrices up to the root).
+  BrelMat4 GetBindMatrix(int bone) const;
   std::shared_ptr<const BrelAnimation> FindAnimation(std::string_view name) const;
   const std::vector<std::shared_ptr<const BrelAnimation>>& GetAnimations() const { return animations_; }
   BrelNode* GetRoot() const { return root_.get(); }
@@ -52,6 +57,8 @@ class BrelModel : public BrelResource {
   void MarkFromFile(const BrelString& path) { MarkLoaded(path); }
 
  private:
+  static bool ParseVertexRecord(BrelModel& model, const std::vector<std::string_view>& t, class BrelTextLines& lines,
+                                BrelString& error);
   std::vector<Bone> bones_;
   std::vector<MeshSpec> meshes_;
   std::vector<std::shared_ptr<const BrelAnimation>> animations_;

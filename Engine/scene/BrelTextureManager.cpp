@@ -10,7 +10,9 @@ BrelTextureManager& BrelTextureManager::GetSingleton() {
   return m;
 }
 
-bool BrelTextureManager::Export(const BrelString&, const BrelString&) { return false; }
+bool BrelTextureManager::Export(const BrelString& name, const BrelString& path) {
+  return exporter_ && exporter_(name, path);
+}
 
 BrelSharedPtr<BrelTexture> BrelTextureManager::LoadFile(const BrelString& name, const BrelString& group,
                                                         const BrelString& path) {

@@ -6,7 +6,8 @@
 #include "Engine/app/BrelOutput.h"
 #include "Engine/scene/BrelMath.h"
 #include "Engine/scene/BrelResourceGroupManager.h"
-#include "actor/MiniBall.h"
+#include "actor/Ball.h"
+#include "actor/GoalKeeper.h"
 #include "actor/Player.h"
 #include "game/MatchWorld.h"
 
@@ -60,7 +61,13 @@ void CActorWorldBuilder::Build(CMatchWorld& world, const SMatchSetup& setup) {
     m_ctx.players[p.id] = player.get();
     world.AddActor(std::move(player));
   }
-  auto ball = std::make_unique<CMiniBall>(m_ctx);
+  // One keeper a team, from the embedded map's description.
+  if (!groups.IsExistsResourceGroup("GoalKeeper")) {
+    groups.CreateResourceGroup("GoalKeeper");
+    groups.AddResourceLocation("./Resource/goalkeeper/default", "FileSystem", "GoalKeeper", true);
+  }
+  for (int32_t team = 0; team < 2; ++team) world.AddActor(std::make_unique<CGoalKeeper>(m_ctx, SKeeperSetup::DefaultMap(team)));
+  auto ball = std::make_unique<CBall>(m_ctx, SBallSetup::DefaultMap());
   m_ball = ball.get();
   m_ctx.ball = m_ball;
   world.AddActor(std::move(ball));
@@ -76,7 +83,7 @@ uint32_t CActorInputGenerator::Next() {
 void CActorInputGenerator::Generate(const CMatchWorld& world, uint32_t frame, SMatchFrameInput& out) {
   out.Clear();
   out.frame = frame;
-  const auto* ball = dynamic_cast<const CMiniBall*>(world.Ball());
+  const auto* ball = dynamic_cast<const CBall*>(world.Ball());
   for (int s = 0; s < world.SlotCount(); ++s) {
     const SMatchSlot& slot = world.Slot(s);
     const auto* player = dynamic_cast<const CPlayer*>(world.FindPlayer(slot.playerId));
@@ -86,6 +93,18 @@ void CActorInputGenerator::Generate(const CMatchWorld& world, uint32_t frame, SM
     const auto id = static_cast<uint8_t>(slot.playerId & 0xFF);
     const BrelVec3 b = ball->SimPosition();
     if (ball->HolderId() == slot.playerId) {
+      // Near the other goal: shoot at it.
+      const float goalZ = slot.team == 0 ? 20.0f : -20.0f;
+      const float toGoal = goalZ - player->Position().z;
+      if ((toGoal < 0.0f ? -toGoal : toGoal) < 10.0f && r % 6 == 0) {
+        SMatchCommand& c = in.control[in.controlCount++];
+        c.kind = kCmdShoot;
+        c.playerId = id;
+        c.flag = 1;
+        const float aim[3] = {static_cast<float>(static_cast<int32_t>((r >> 8) % 30) - 15) * 0.1f, 0.0f, goalZ};
+        c.SetPoint(aim);
+        continue;
+      }
       // Dribble toward the other goal with some weaving.
       if (r % 10 == 0) {
         SMatchCommand& c = in.control[in.controlCount++];
@@ -102,10 +121,12 @@ void CActorInputGenerator::Generate(const CMatchWorld& world, uint32_t frame, SM
       const BrelVec3 h = holder->Position();
       const float dx = h.x - player->Position().x, dz = h.z - player->Position().z;
       if (dx * dx + dz * dz < 9.0f) {
-        // Tackle the holder.
+        // Tackle the holder: charge the kick, then release it toward him
+        // (a release without the ball is the tackle).
         SMatchCommand& c = in.control[in.controlCount++];
-        c.kind = kCmdKick;
+        c.kind = player->kickPower > 0.0f ? kCmdPassDirection : kCmdHoldBall;
         c.playerId = id;
+        c.flag = 1;
         const float p[3] = {h.x, 0.0f, h.z};
         c.SetPoint(p);
         continue;

@@ -15,7 +15,7 @@
 #include "game/MatchInput.h"
 #include "mode/GameModeBase.h"
 
-class CMiniBall;
+class CBall;
 
 class CActorWorldBuilder : public IMatchWorldBuilder {
  public:
@@ -23,7 +23,7 @@ class CActorWorldBuilder : public IMatchWorldBuilder {
   explicit CActorWorldBuilder(std::string collisionFile = "./Resource/map/default/model/default_atari.col");
   void Build(CMatchWorld& world, const SMatchSetup& setup) override;
   SActorContext& Context() { return m_ctx; }
-  CMiniBall* Ball() const { return m_ball; }
+  CBall* Ball() const { return m_ball; }
   // False (and the error) when the collision file could not be read.
   bool CollisionLoaded() const { return static_cast<bool>(m_ctx.collision); }
   const std::string& Error() const { return m_error; }
@@ -32,7 +32,7 @@ class CActorWorldBuilder : public IMatchWorldBuilder {
   std::string m_collisionFile;
   std::string m_error;
   SActorContext m_ctx;
-  CMiniBall* m_ball = nullptr;
+  CBall* m_ball = nullptr;
 };
 
 class CActorInputGenerator {

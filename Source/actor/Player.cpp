@@ -29,13 +29,13 @@ constexpr SMaskRow kActionMaskTable[36] = {
 };
 
 using Handler = void (CPlayer::*)(const float*, uint8_t);
-// Handlers 3, 4, 10, 11, 14 and 16 (kick charge, pass, shot, ultimate) come
-// with the kicking and special actions; until then their records do nothing.
+// Handler 16 (the ultimate) comes with the special actions; until then its
+// records do nothing.
 constexpr Handler kHandlers[CPlayer::kHandlerCount] = {
-    &CPlayer::RunToward,     &CPlayer::SetMoveAngle, &CPlayer::StopMoving, nullptr,
-    nullptr,                 &CPlayer::DashOn,       &CPlayer::DashOff,    &CPlayer::MoveToPosition,
-    &CPlayer::AimStraightAhead, &CPlayer::FaceTowards, nullptr,            nullptr,
-    &CPlayer::DoKick,        &CPlayer::ShowEmote,    nullptr,              &CPlayer::FillFury,
+    &CPlayer::RunToward,     &CPlayer::SetMoveAngle, &CPlayer::StopMoving, &CPlayer::StartKickCharge,
+    &CPlayer::ChoosePassDirection, &CPlayer::DashOn, &CPlayer::DashOff,    &CPlayer::MoveToPosition,
+    &CPlayer::AimStraightAhead, &CPlayer::FaceTowards, &CPlayer::ShootAt,  &CPlayer::PassBall,
+    &CPlayer::DoKick,        &CPlayer::ShowEmote,    &CPlayer::PassToActor, &CPlayer::FillFury,
     nullptr,
 };
 
@@ -184,6 +184,7 @@ void CPlayer::UpdatePlayer(float dt) {
   DrainQueues();
   UpdateFury(dt);
   StepFuryModifiers();
+  ResolveBodyContacts();
   if (m_bubbleCountdown > 0 && --m_bubbleCountdown == 0) m_emoteText = -1;
   StepBodyPhysics(m_bodyPhysics != 0);
   StepNode(dt);
@@ -351,18 +352,6 @@ void CPlayer::FaceTowards(const float* p, uint8_t) {
   targetX = m_position.x;
   targetZ = m_position.z;
   TurnBy(BrelMath::Atan2(p[0] - m_position.x, p[2] - m_position.z) - m_yaw);
-}
-
-void CPlayer::DoKick(const float* p, uint8_t) {
-  // Without the ball the kick command is a tackle: turn toward the target
-  // and charge. Kicks of the holder come with the kicking actions.
-  if (m_holdState == 1 || !QuestAllows(1)) return;
-  targetX = p[0];
-  targetZ = p[2];
-  // The kick charge comes with the kicking actions; until then a tackle
-  // charges with the player's full kick power.
-  kickPower = GetAttribute(2);
-  if (CAction* a = Layer(0)) a->ActionQuitNext("Attack");
 }
 
 void CPlayer::ShowEmote(const float* p, uint8_t) {
@@ -612,6 +601,9 @@ void CPlayer::SaveOwn(CStateWriter& out) const {
     out.U8(r.value);
     out.I32(r.id);
   }
+  out.I32(kickOrigin);
+  out.U8(attackEnabled);
+  out.U8(markingIndicator);
 }
 
 bool CPlayer::RestoreOwn(CStateReader& in) {
@@ -686,6 +678,9 @@ bool CPlayer::RestoreOwn(CStateReader& in) {
       r.id = in.I32();
     }
   }
+  kickOrigin = in.I32();
+  attackEnabled = in.U8();
+  markingIndicator = in.U8();
   m_contacts.clear();
   return in.Ok();
 }

@@ -132,6 +132,22 @@ class CPlayer : public CCharacter {
   void AimStraightAhead(const float* p, uint8_t flag);
   void FaceTowards(const float* p, uint8_t flag);
   void DoKick(const float* p, uint8_t flag);
+  // Kicks and passes (KickCommands.cpp).
+  void StartKickCharge(const float* p, uint8_t flag);
+  void ChoosePassDirection(const float* p, uint8_t flag);
+  void ShootAt(const float* p, uint8_t flag);
+  void PassBall(const float* p, uint8_t flag);
+  void PassToActor(const float* p, uint8_t flag);
+  struct SKickResult {
+    float power = 0.0f;
+    float angle = 0.0f;  // radians
+  };
+  // Final power and sideways deviation of a launch of kind 0..4.
+  void ApplyKickModifiers(int32_t kind, SKickResult& result);
+  // Effect knock-downs, separation of bodies closer than 0.8, unmarked flag.
+  void ResolveBodyContacts();
+  // The player's ball carried in his hands or on his head (not at the feet).
+  bool BallCarried() const;
   void ShowEmote(const float* p, uint8_t flag);
   void FillFury(const float* p, uint8_t flag);
 
@@ -196,6 +212,9 @@ class CPlayer : public CCharacter {
   uint8_t unmarked = 0;
   uint8_t designatedReceiver = 0;
   uint8_t passTarget = 0;
+  int32_t kickOrigin = 17;  // 10 shot, 11 pass, 12 kick button, 17 none
+  uint8_t attackEnabled = 1;
+  uint8_t markingIndicator = 0;
   int32_t sex = 1;
   float FrontCone() const { return m_slotWords[4]; }
   bool IsComputer() const { return m_computer != 0; }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "Engine/scene/BrelMath.h"
+#include "actor/Kick.h"
 #include "actor/Player.h"
 
 namespace {
@@ -510,12 +511,6 @@ class CBA_Player_Cool : public CRemainingAction {
 
 // Layer 2: the kick-power meter. It stays suspended until a kick command
 // resumes it; the charging itself comes with the kicking actions.
-class CBA_Player_Power : public CPlayerAction {
- public:
-  using CPlayerAction::CPlayerAction;
-  const char* GetName() const override { return "Power"; }
-};
-
 }  // namespace
 
 void RegisterPlayerMovementActions(CActionRegistry& r) {
@@ -536,13 +531,13 @@ void RegisterPlayerMovementActions(CActionRegistry& r) {
   r.Register("ReceiveBall", &Make<CBA_Player_ReceiveBall>);
   r.Register("HoldBall", &Make<CBA_Player_HoldBall>);
   r.Register("Cool", &Make<CBA_Player_Cool>);
-  r.Register("Power", &Make<CBA_Player_Power>);
 }
 
 const CActionRegistry& PlayerActionRegistry() {
   static const CActionRegistry registry = [] {
     CActionRegistry r;
     RegisterPlayerMovementActions(r);
+    RegisterPlayerKickActions(r);
     return r;
   }();
   return registry;

@@ -2,7 +2,8 @@
 // per process) in one room of the loopback test server run a peer-to-peer
 // match in lockstep: each drives its CMatchComm by hand and sends its match
 // data through the server's relay (0x3012 -> 0x3013), which loses every
-// fifth message and holds each back; once more over direct UDP routes the
+// fifth message, sends every seventh twice, holds every fourth back behind
+// the next one and delays each by 30 ms plus up to 20 ms; once more over direct UDP routes the
 // clients find by probing each other. Every client must run the identical
 // sequence of (frame, player, commands). Every wait is bounded in time.
 #include <gtest/gtest.h>
@@ -235,16 +236,8 @@ void RunMatch(const std::vector<Account>& accounts, uint32_t frames, bool direct
   }
   const auto end = Clock::now() + std::chrono::seconds(25);
   for (pid_t child : children) {
-    int status = -1;
-    while (waitpid(child, &status, WNOHANG) == 0 && Clock::now() < end)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    if (Clock::now() >= end && waitpid(child, &status, WNOHANG) == 0) {
-      kill(child, SIGKILL);
-      waitpid(child, &status, 0);
-    }
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-        << "client exit status " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1) << "\n"
-        << server.Log();
+    const int code = testserver::WaitChild(child, end);
+    EXPECT_EQ(code, 0) << "client exit status " << code << "\n" << server.Log();
   }
   for (uint32_t s = 0; s < members; ++s) {
     std::vector<std::string> lines;
@@ -257,7 +250,8 @@ void RunMatch(const std::vector<Account>& accounts, uint32_t frames, bool direct
 constexpr const char* kScenario =
     "account tester\npassword letmein\nplayer 4242\n"
     "extra_account second pass2 8001 -1 -1\nextra_account third pass3 9001 -1 -1\n"
-    "match_seed 12345\nmatch_p2p 1\nrelay_drop_every 5\nrelay_delay 30\n";
+    "match_seed 12345\nmatch_p2p 1\nrelay_drop_every 5\nrelay_delay 30\n"
+    "relay_dup_every 7\nrelay_reorder_every 4\nrelay_jitter 20\n";
 
 void ExpectSameFrames(uint32_t members, bool direct) {
   ASSERT_TRUE(std::filesystem::exists(kServer)) << kServer << " is not built";
@@ -280,8 +274,11 @@ void ExpectSameFrames(uint32_t members, bool direct) {
   const std::string log = server.Log();
   if (direct)
     EXPECT_EQ(Count(log, "of match data from"), 0u) << "relayed although a direct route exists\n" << log;
-  else
+  else {
     EXPECT_GE(Count(log, "relay: dropped match data"), 1u) << log;
+    EXPECT_GE(Count(log, "goes out twice"), 1u) << log;
+    EXPECT_GE(Count(log, "held back behind the next one"), 1u) << log;
+  }
 }
 
 TEST(LockstepRelay, TwoClientsRunTheSameFramesUnderLossAndDelay) { ExpectSameFrames(2, false); }

@@ -225,6 +225,29 @@ TEST(TestServerLobbyPath, LoginToTheLobbyLists) {
   c.Connection()->Close();
 }
 
+TEST(TestServerLobbyPath, CharactersAreCreatedIntoTheEmptySlotAndDeleted) {
+  ASSERT_TRUE(std::filesystem::exists(kServer)) << kServer << " is not built";
+  ServerProcess server;
+  ASSERT_TRUE(server.Start(kScenario));
+  LobbyClient c;
+  ASSERT_TRUE(c.LogIn(server.port, u"tester", u"letmein")) << server.Log();
+  std::vector<uint8_t> request(200, 0);
+  request[0] = 'Z';
+  c.SendCreateCharacter(request.data(), 200);
+  ASSERT_TRUE(c.PollUntil([&] { return c.Called("OnMSG_BREL_DB2F2C_CREATECHARACTER_OK(5001)") && !c.account.empty(); }))
+      << server.Log();
+  EXPECT_EQ(yb::LoadLE<int32_t>(c.account.data() + 8), 5001);  // the empty middle slot
+  c.account.clear();
+  c.SendCreateCharacter(request.data(), 200);  // no slot left
+  ASSERT_TRUE(c.PollUntil([&] { return c.Called("OnMSG_BREL_DB2F2C_CREATECHARACTER_ERROR(2)"); })) << server.Log();
+  c.SendDeleteCharacter(7001);
+  ASSERT_TRUE(c.PollUntil([&] { return c.Called("OnMSG_BREL_DB2F2C_DELETECHARACTER_OK(7001)") && !c.account.empty(); }))
+      << server.Log();
+  EXPECT_EQ(yb::LoadLE<int32_t>(c.account.data() + 4), -1);
+  c.SendDeleteCharacter(7001);  // not the account's any more
+  ASSERT_TRUE(c.PollUntil([&] { return c.Called("OnMSG_BREL_DB2F2C_DELETECHARACTER_ERROR(7001,1)"); })) << server.Log();
+}
+
 TEST(TestServerLobbyPath, SecondLoginOfAnAccountIsRefused) {
   ASSERT_TRUE(std::filesystem::exists(kServer)) << kServer << " is not built";
   ServerProcess server;
@@ -488,6 +511,9 @@ TEST(TestServerLobbyPath, MalformedAccountAndCharacterLinesAreRefused) {
       {"level_table 100 0", "line 3: expected: level_table"},
       {"item 7001 90001 1201 20 100", "line 3: expected: item"},
       {"relay_drop_every -1", "line 3: unknown or malformed \"relay_drop_every\""},
+      {"relay_reorder_every x", "line 3: unknown or malformed \"relay_reorder_every\""},
+      {"relay_jitter 20000", "line 3: unknown or malformed \"relay_jitter\""},
+      {"match_loading maybe", "line 3: unknown or malformed \"match_loading\""},
   };
   char dir[] = "/tmp/yb-scenario-XXXXXX";
   ASSERT_NE(mkdtemp(dir), nullptr);

@@ -32,6 +32,20 @@ inline size_t Count(const std::string& text, const std::string& what) {
   return n;
 }
 
+// The exit code of a forked child, waited for until `end` (then killed):
+// -1 when it did not exit by itself.
+inline int WaitChild(pid_t child, std::chrono::steady_clock::time_point end) {
+  int status = -1;
+  while (waitpid(child, &status, WNOHANG) == 0 && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  if (std::chrono::steady_clock::now() >= end && waitpid(child, &status, WNOHANG) == 0) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    return -1;
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 class ServerProcess {
  public:
   ServerProcess() = default;

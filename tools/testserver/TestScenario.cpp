@@ -182,6 +182,18 @@ bool TestScenario::Parse(const std::string& text, std::string& error) {
       relayDelayMs = static_cast<int>(v);
     } else if (key == "relay_drop_every" && one(0, 1000000)) {
       relayDropEvery = static_cast<int>(v);
+    } else if (key == "relay_dup_every" && one(0, 1000000)) {
+      relayDupEvery = static_cast<int>(v);
+    } else if (key == "relay_reorder_every" && one(0, 1000000)) {
+      relayReorderEvery = static_cast<int>(v);
+    } else if (key == "relay_jitter" && one(0, 10000)) {
+      relayJitterMs = static_cast<int>(v);
+    } else if (key == "match_loading" && args.size() == 1 && (args[0] == "on" || args[0] == "off")) {
+      matchLoading = args[0] == "on";
+    } else if (key == "match_result" && args.size() == 1 && (args[0] == "on" || args[0] == "off")) {
+      matchResult = args[0] == "on";
+    } else if (key == "match_start_value" && one(0, 0xFFFFFFFFll)) {
+      matchStartValue = static_cast<uint32_t>(v);
     } else if (key == "match_start" && one(0, 6) && v != 1) {
       matchStart = static_cast<int>(v);
     } else if (key == "match_seed" && one(0, 0xFFFFFFFFll)) {

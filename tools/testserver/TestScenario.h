@@ -69,6 +69,9 @@ struct TestScenario {
   bool peersDirect = false;  // the direct flag of the room's peer lists
   int relayDelayMs = 0;
   int relayDropEvery = 0;  // 0: none; N: every N-th relayed message is dropped
+  int relayDupEvery = 0;      // every N-th relayed message goes out twice
+  int relayReorderEvery = 0;  // every N-th relayed message is held back behind the next one to its addressee
+  int relayJitterMs = 0;      // each relayed message waits a further 0 to N ms (a seeded draw)
   // A server-paced match: when this many clients sit in a room (0: never),
   // the room's match starts and their room commands are bundled per tick.
   int matchStart = 0;
@@ -79,6 +82,13 @@ struct TestScenario {
   // every join, leave and ready change; the match starts once every member
   // of two or more is ready (the captain's ready being its start request).
   bool roomReady = false;
+  // The whole match start and end: the set-up (kind 3) first, the start
+  // (kind 4) once every member reported its loading done (command 9, each
+  // answered to all as kind 8), and the result (kind 7) once every member
+  // sent the match's end (command 10).
+  bool matchLoading = false;
+  bool matchResult = false;
+  uint32_t matchStartValue = 0;
   std::string name;  // the scenario file's name, for the log
 
   // Every account, the main one first, with its character ids filled in.

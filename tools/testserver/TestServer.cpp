@@ -111,6 +111,7 @@ CTestServer::CTestServer(const TestScenario& scenario, FILE* log)
       m_accounts(scenario.Accounts()),
       m_nextPlayer(scenario.player),
       m_start(std::chrono::steady_clock::now()) {
+  m_jitterState = scenario.matchSeed | 1u;
   g_server = this;
   static bool registered = false;
   if (!registered) {
@@ -282,6 +283,8 @@ void CTestServer::OnTcp(uint16_t id, const uint8_t* body, uint32_t length, CNetS
         RelayMatchData(link, peer, body, length);
       } else if (id == 0x3014 || id == 0x3015 || id == 0x3016) {
         OnCharacterRequest(id, body, length, link, peer);
+      } else if (id == 0x301e || id == 0x301f) {
+        OnCreateOrDeleteCharacter(id, body, length, link, peer);
       } else if (m_scenario.lobby) {
         if (id == 0x8043 || id == 0x8044 || id == 0x805a)
           OnPlayerListRequest(id, body, length, link, peer);
@@ -487,9 +490,6 @@ void CTestServer::OnLobbyRequest(uint16_t id, const uint8_t* body, uint32_t leng
     case 0x300c:  // room commands
       OnRoomCommands(link, peer, body, length);
       return;
-    case 0x301e:  // create a character: its new id
-      Send(link, BREL_DB2F2C_CREATECHARACTER_OK, Body().Zeros(4).Put<uint32_t>(5001).bytes);
-      return;
     case 0x3020: {  // select a character: the id it asked for
       const uint32_t character = length >= 12 ? yb::LoadLE<uint32_t>(body + 8) : 0;
       if (OwnsCharacter(peer, character)) peer.character = static_cast<int32_t>(character);
@@ -633,6 +633,39 @@ std::vector<uint8_t> CTestServer::PeerAddresses(uint32_t player, bool joinForm) 
         .Put<uint16_t>(seen.internetPort);
   }
   return b.bytes;
+}
+
+// Creation takes the first empty slot (ids from 5001 up), deletion empties
+// the character's slot; either answers and then sends the account data anew.
+void CTestServer::OnCreateOrDeleteCharacter(uint16_t id, const uint8_t* body, uint32_t length, CNetSocketLink* link,
+                                            Peer& peer) {
+  TestScenario::Account& account = m_accounts[static_cast<size_t>(peer.account)];
+  if (id == 0x301e) {
+    int32_t* slot = nullptr;
+    for (int32_t& c : account.characters)
+      if (!slot && c == -1) slot = &c;
+    if (!slot || length < 12 + 200) {
+      Send(link, BREL_DB2F2C_CREATECHARACTER_ERROR, Body().Zeros(4).Put<int8_t>(slot ? 3 : 2).bytes);
+      return;
+    }
+    *slot = m_nextCharacterId++;
+    Log("character %d created for account \"%s\"", *slot, account.name.c_str());
+    Send(link, BREL_DB2F2C_CREATECHARACTER_OK, Body().Zeros(4).Put<int32_t>(*slot).bytes);
+  } else {
+    const uint32_t character = length >= 12 ? yb::LoadLE<uint32_t>(body + 8) : 0;
+    int32_t* slot = nullptr;
+    for (int32_t& c : account.characters)
+      if (c >= 0 && static_cast<uint32_t>(c) == character) slot = &c;
+    if (!slot) {
+      Send(link, BREL_DB2F2C_DELETECHARACTER_ERROR, Body().Zeros(4).Put<uint32_t>(character).Put<int8_t>(1).bytes);
+      return;
+    }
+    *slot = -1;
+    if (peer.character == static_cast<int32_t>(character)) peer.character = -1;
+    Log("character %u deleted from account \"%s\"", character, account.name.c_str());
+    Send(link, BREL_DB2F2C_DELETECHARACTER_OK, Body().Zeros(4).Put<uint32_t>(character).bytes);
+  }
+  OnCharacterRequest(0x3014, body, length, link, peer);
 }
 
 void CTestServer::OnCharacterRequest(uint16_t id, const uint8_t* body, uint32_t length, CNetSocketLink* link,
@@ -828,23 +861,25 @@ void CTestServer::JoinRoom(CNetSocketLink* link, Peer& peer, uint16_t room) {
     r.ready[static_cast<size_t>(slot)] = 0;
     SendSeats(r);
   }
-  if (m_scenario.matchStart > 0 && !r.running && count == m_scenario.matchStart) StartMatch(room, r);
+  if (m_scenario.matchStart > 0 && !r.running && !r.loading && count == m_scenario.matchStart) StartMatch(room, r);
 }
 
 void CTestServer::StartMatch(uint16_t room, RoomState& r) {
   {
-    Log("room %u: the match starts (seed %u)", room, m_scenario.matchSeed);
-    SendRoomData(r, Body().Put<uint8_t>(3).Zeros(1).Put<uint32_t>(m_scenario.matchSeed).Put<uint32_t>(0).bytes);
+    Log("room %u: the match is set up", room);
     SendRoomData(r, Body()
-                        .Put<uint8_t>(4)
+                        .Put<uint8_t>(3)
                         .Zeros(1)
                         .Put<uint32_t>(m_scenario.matchSeed)
-                        .Put<uint8_t>(m_scenario.matchPeerToPeer)
+                        .Put<uint32_t>(m_scenario.matchStartValue)
                         .bytes);
-    r.running = true;
-    r.endAfterTick = false;
-    r.nextTickMs = NowMs() + m_scenario.frameTickMs;
-    for (auto& g : r.groups) g.clear();
+    r.loaded.fill(false);
+    r.ended.fill(false);
+    r.resultPending = false;
+    if (m_scenario.matchLoading)
+      r.loading = true;  // the start waits for every member's loading done
+    else
+      SendMatchStart(room, r);
   }
 }
 
@@ -861,7 +896,7 @@ void CTestServer::SendSeats(const RoomState& room) {
 
 bool CTestServer::OnReadyCommands(uint16_t roomKey, RoomState& r, uint8_t slot, const uint8_t* body,
                                   uint32_t length) {
-  if (!m_scenario.roomReady || r.running || length < 8) return false;
+  if (!m_scenario.roomReady || r.running || r.loading || length < 8) return false;
   bool changed = false;
   for (uint32_t at = 8; at + 1 < length;) {
     const uint8_t size = body[at + 1];
@@ -885,6 +920,38 @@ bool CTestServer::OnReadyCommands(uint16_t roomKey, RoomState& r, uint8_t slot, 
   return true;
 }
 
+void CTestServer::SendMatchStart(uint16_t key, RoomState& r) {
+  Log("room %u: the match starts (seed %u)", key, m_scenario.matchSeed);
+  SendRoomData(r, Body()
+                      .Put<uint8_t>(4)
+                      .Zeros(1)
+                      .Put<uint32_t>(m_scenario.matchSeed)
+                      .Put<uint8_t>(m_scenario.matchPeerToPeer)
+                      .bytes);
+  r.loading = false;
+  r.running = true;
+  r.endAfterTick = false;
+  r.nextTickMs = NowMs() + m_scenario.frameTickMs;
+  for (auto& g : r.groups) g.clear();
+}
+
+void CTestServer::CheckRoomProgress(uint16_t key, RoomState& r) {
+  bool anyone = false, allLoaded = true, allEnded = true;
+  for (size_t i = 0; i < r.slots.size(); ++i) {
+    if (!r.slots[i]) continue;
+    anyone = true;
+    allLoaded = allLoaded && r.loaded[i];
+    allEnded = allEnded && r.ended[i];
+  }
+  if (!anyone) return;
+  if (r.loading && allLoaded) SendMatchStart(key, r);
+  if (m_scenario.matchResult && r.running && allEnded && !r.endAfterTick) {
+    Log("room %u: every member ended the match", key);
+    r.endAfterTick = true;
+    r.resultPending = true;
+  }
+}
+
 void CTestServer::SendRoomData(const RoomState& room, const std::vector<uint8_t>& payload) {
   const std::vector<uint8_t> body = Body().Zeros(4).Raw(payload).bytes;
   for (CNetSocketLink* member : room.slots)
@@ -897,13 +964,15 @@ void CTestServer::SendRoomData(const RoomState& room, const std::vector<uint8_t>
 // match's end) ends the match after the next bundle.
 void CTestServer::OnRoomCommands(CNetSocketLink*, Peer& peer, const uint8_t* body, uint32_t length) {
   auto it = m_rooms.find(peer.room);
-  if (peer.room != 0 && it != m_rooms.end() && OnReadyCommands(peer.room, it->second, peer.slot, body, length)) return;
-  if (peer.room == 0 || it == m_rooms.end() || !it->second.running) return;
+  if (peer.room == 0 || it == m_rooms.end()) return;
+  if (OnReadyCommands(peer.room, it->second, peer.slot, body, length)) return;
+  if (!it->second.running && !it->second.loading) return;
   if (length < 8 || length - 8 > 0xFFFF) {
     Log("room commands of %u bytes dropped", length);
     return;
   }
   bool end = false;
+  bool loaded = false;
   for (uint32_t at = 8; at < length;) {
     const uint8_t size = at + 1 < length ? body[at + 1] : 0;
     if (size < 2 || at + size > length) {
@@ -911,13 +980,30 @@ void CTestServer::OnRoomCommands(CNetSocketLink*, Peer& peer, const uint8_t* bod
       return;
     }
     end = end || body[at] == 10;
+    loaded = loaded || body[at] == 9;
     at += size;
   }
   RoomState& r = it->second;
+  if (r.loading) {
+    // Before the start only the loading-done report counts; each one is
+    // told to the whole room (kind 8 with the member's slot).
+    if (loaded && !r.loaded[peer.slot]) {
+      Log("room %u: player %u finished loading", peer.room, peer.player);
+      r.loaded[peer.slot] = true;
+      SendRoomData(r, Body().Put<uint8_t>(8).Zeros(1).Put<uint8_t>(peer.slot).bytes);
+    }
+    CheckRoomProgress(peer.room, r);
+    return;
+  }
   r.groups[peer.slot].emplace_back(body + 8, body + length);
   if (end) {
     Log("room %u: player %u ended the match", peer.room, peer.player);
-    r.endAfterTick = true;
+    if (m_scenario.matchResult) {
+      r.ended[peer.slot] = true;
+      CheckRoomProgress(peer.room, r);
+    } else {
+      r.endAfterTick = true;
+    }
   }
 }
 
@@ -947,6 +1033,15 @@ void CTestServer::TickMatches() {
     if (r.endAfterTick) {
       r.running = false;
       r.endAfterTick = false;
+      if (r.resultPending) {
+        // The result record: its first byte marks it valid; the members
+        // stay in the room for the next match.
+        r.resultPending = false;
+        std::vector<uint8_t> result(352, 0);
+        result[0] = 1;
+        Log("room %u: the result goes out; back to the room", key);
+        SendRoomData(r, Body().Put<uint8_t>(7).Zeros(1).Raw(result).bytes);
+      }
     }
   }
 }
@@ -969,6 +1064,8 @@ void CTestServer::LeaveRoom(CNetSocketLink* link, Peer& peer, bool answer) {
     m_rooms.erase(it);
     return;
   }
+  r.loaded[peer.slot] = false;
+  r.ended[peer.slot] = false;
   const bool masterLeft = r.master == peer.slot;
   if (masterLeft) r.master = next;
   r.ready[peer.slot] = 0;
@@ -980,7 +1077,9 @@ void CTestServer::LeaveRoom(CNetSocketLink* link, Peer& peer, bool answer) {
       Send(member, BREL_G2B2F2C_ROOM_MASTERUPDATE,
            Body().Zeros(8).Put<uint8_t>(static_cast<uint8_t>(r.master)).Zeros(3).bytes);
   }
+  // The members left behind need not wait for the one who went.
   if (m_scenario.roomReady) SendSeats(r);
+  CheckRoomProgress(room, r);
 }
 
 // Match data between two clients of one room: 0x3012 {sender, addressee,
@@ -1014,10 +1113,43 @@ void CTestServer::RelayMatchData(CNetSocketLink* link, Peer& peer, const uint8_t
   std::vector<uint8_t> out(body + 8, body + length);
   yb::StoreLE<uint32_t>(out.data(), sender);  // {sender, stream}
   Log("relay: %u bytes of match data from %u to %u", length - 12, sender, addressee);
-  if (m_scenario.relayDelayMs > 0)
-    m_delayed.push_back(Delayed{NowMs() + m_scenario.relayDelayMs, target, BREL_S2C_TCP_SEND_USERDATA, std::move(out)});
+  const uint64_t n = m_relayed;
+  if (m_scenario.relayReorderEvery > 0 && n % static_cast<uint64_t>(m_scenario.relayReorderEvery) == 0 &&
+      m_heldBack.find(target) == m_heldBack.end()) {
+    Log("relay: match data %llu held back behind the next one", static_cast<unsigned long long>(n));
+    m_heldBack[target] = HeldBack{NowMs(), std::move(out)};
+    return;
+  }
+  const bool twice = m_scenario.relayDupEvery > 0 && n % static_cast<uint64_t>(m_scenario.relayDupEvery) == 0;
+  if (twice) {
+    Log("relay: match data %llu goes out twice", static_cast<unsigned long long>(n));
+    QueueRelayed(target, out);
+  }
+  QueueRelayed(target, std::move(out));
+  auto held = m_heldBack.find(target);
+  if (held != m_heldBack.end()) {
+    std::vector<uint8_t> late = std::move(held->second.body);
+    m_heldBack.erase(held);
+    QueueRelayed(target, std::move(late));
+  }
+}
+
+void CTestServer::QueueRelayed(CNetSocketLink* target, std::vector<uint8_t> body) {
+  int64_t delay = m_scenario.relayDelayMs;
+  if (m_scenario.relayJitterMs > 0) {
+    m_jitterState = m_jitterState * 1103515245u + 12345u;
+    delay += static_cast<int64_t>((m_jitterState >> 16) % static_cast<uint32_t>(m_scenario.relayJitterMs + 1));
+  }
+  // Later messages never overtake an earlier one by delay alone: jitter and
+  // delay keep the order, only the reordering option changes it.
+  int64_t at = NowMs() + delay;
+  for (const Delayed& d : m_delayed)
+    if (d.link == target && d.atMs > at) at = d.atMs;
+  if (at <= NowMs() && std::none_of(m_delayed.begin(), m_delayed.end(),
+                                    [target](const Delayed& d) { return d.link == target; }))
+    Send(target, BREL_S2C_TCP_SEND_USERDATA, body);
   else
-    Send(target, BREL_S2C_TCP_SEND_USERDATA, out);
+    m_delayed.push_back(Delayed{at, target, BREL_S2C_TCP_SEND_USERDATA, std::move(body)});
 }
 
 void CTestServer::OnUdp(uint16_t id, const uint8_t* body, uint32_t length, const CSockAddr& source) {
@@ -1047,6 +1179,17 @@ void CTestServer::Step() {
   NetPollAll();
   TickMatches();
   const int64_t now = NowMs();
+  for (auto it = m_heldBack.begin(); it != m_heldBack.end();) {
+    if (now - it->second.sinceMs < kHoldBackMs) {
+      ++it;
+      continue;
+    }
+    CNetSocketLink* target = it->first;
+    std::vector<uint8_t> late = std::move(it->second.body);
+    it = m_heldBack.erase(it);
+    const auto peer = m_peers.find(target);
+    if (peer != m_peers.end() && !peer->second.dead) QueueRelayed(target, std::move(late));
+  }
   for (size_t i = 0; i < m_delayed.size();) {
     Delayed& d = m_delayed[i];
     auto it = m_peers.find(d.link);
@@ -1072,6 +1215,7 @@ void CTestServer::Step() {
       m_delayed.erase(
           std::remove_if(m_delayed.begin(), m_delayed.end(), [link](const Delayed& d) { return d.link == link; }),
           m_delayed.end());
+      m_heldBack.erase(link);
       delete link;
       it = m_peers.erase(it);
     } else {

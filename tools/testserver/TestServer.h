@@ -75,6 +75,12 @@ class CTestServer {
     int64_t nextTickMs = 0;
     std::array<std::vector<std::vector<uint8_t>>, 6> groups;
     std::array<uint8_t, 6> ready{};  // with room_ready: each slot's ready flag
+    // The whole match (match_loading, match_result): who has loaded, who
+    // has ended.
+    bool loading = false;
+    bool resultPending = false;
+    std::array<bool, 6> loaded{};
+    std::array<bool, 6> ended{};
   };
   // What a client's UDP login told of its addresses.
   struct UdpSeen {
@@ -97,6 +103,7 @@ class CTestServer {
   void OnLoginRequest(CNetSocketLink* link, Peer& peer, const uint8_t* body, uint32_t length);
   void Accept(CNetSocketLink* link, Peer& peer);
   void OnLobbyRequest(uint16_t id, const uint8_t* body, uint32_t length, CNetSocketLink* link, Peer& peer);
+  void OnCreateOrDeleteCharacter(uint16_t id, const uint8_t* body, uint32_t length, CNetSocketLink* link, Peer& peer);
   void OnCharacterRequest(uint16_t id, const uint8_t* body, uint32_t length, CNetSocketLink* link, Peer& peer);
   void OnPlayerListRequest(uint16_t id, const uint8_t* body, uint32_t length, CNetSocketLink* link, Peer& peer);
   void JoinRoom(CNetSocketLink* link, Peer& peer, uint16_t room);
@@ -111,6 +118,13 @@ class CTestServer {
   void StartMatch(uint16_t roomKey, RoomState& room);
   void OnRoomCommands(CNetSocketLink* link, Peer& peer, const uint8_t* body, uint32_t length);
   void TickMatches();
+  // Starts a room's match (kind 4) once every member loaded, ends it once
+  // every member ended; called after commands and after a member left.
+  void CheckRoomProgress(uint16_t key, RoomState& room);
+  void SendMatchStart(uint16_t key, RoomState& room);
+  // A relayed message to its addressee with the scenario's delay, jitter,
+  // duplication and reordering.
+  void QueueRelayed(CNetSocketLink* target, std::vector<uint8_t> body);
   void RelayMatchData(CNetSocketLink* link, Peer& peer, const uint8_t* body, uint32_t length);
   bool OwnsCharacter(const Peer& peer, uint32_t id) const;
   // The 464-byte block other players see of a client (its character).
@@ -135,11 +149,21 @@ class CTestServer {
   uint16_t m_frontEndPort = 0;
   uint16_t m_udpPort = 0;
   std::vector<TestScenario::Account> m_accounts;
+  int32_t m_nextCharacterId = 5001;
   std::map<uint16_t, RoomState> m_rooms;
   std::map<uint32_t, UdpSeen> m_udpSeen;
   std::set<uint32_t> m_issuedPlayers;  // player ids the login server handed out
   uint32_t m_nextPlayer = 0;
   uint64_t m_relayed = 0;        // relay requests seen, for the scenario's drops
+  uint32_t m_jitterState = 1;    // the jitter's generator (seeded from match_seed)
+  // Reordered messages waiting for the next one to their addressee (sent
+  // anyway after kHoldBackMs, so a last message is late, never lost).
+  static constexpr int64_t kHoldBackMs = 150;
+  struct HeldBack {
+    int64_t sinceMs;
+    std::vector<uint8_t> body;
+  };
+  std::map<CNetSocketLink*, HeldBack> m_heldBack;
   bool m_frontEndGiven = false;  // the front-end address went out (relay: the next login-port link is the relay)
   std::chrono::steady_clock::time_point m_start;
 };

@@ -7,6 +7,7 @@
 #include "gui/GUISystem.h"
 #include "gui/GlobalGUI.h"
 #include "gui/GuiServices.h"
+#include "gui/StageCharacter.h"
 #include "gui/StageRoom.h"
 #include "loading/LoadingState.h"
 #include "loading/SingleRoom.h"
@@ -177,6 +178,10 @@ IItemEventScreen* CClientEventTargets::Screen(EEventScreen screen) {
                                        "The room's item panel", "The level-up screen"};
   const int i = static_cast<int>(screen);
   if (i < 0 || i >= static_cast<int>(EEventScreen::Count)) return nullptr;
+  // A built screen of the slot takes its events.
+  const int slot = Slot(screen);
+  if (g_pGUISystem && slot >= 0)
+    if (auto* built = dynamic_cast<IItemEventScreen*>(g_pGUISystem->GetStage(slot))) return built;
   return m_log.Report(kNames[i]);
 }
 
@@ -212,3 +217,12 @@ void CClientRoomScreens::AddInvite(uint32_t a, uint32_t b, const char16_t* name,
   g_pGUISystem->AddInvite(static_cast<int32_t>(a), static_cast<int32_t>(b), name ? name : u"",
                           static_cast<int32_t>(c), static_cast<int32_t>(d), data.data, e);
 }
+
+// The character screen of the GUI state's slot 1 (none before the GUI state).
+static CStageCharacter* CharacterStage() {
+  return g_pGUISystem ? dynamic_cast<CStageCharacter*>(g_pGUISystem->GetStage(GUI_STAGE_CHARACTER)) : nullptr;
+}
+
+IStageCharacterEvents* CClientGuiView::Character() { return CharacterStage(); }
+
+IStageCharacterView* CClientCharacterScreens::Character() { return CharacterStage(); }

@@ -40,7 +40,7 @@ class CClientGuiView : public IGuiStateView, public IChatPanelView {
   void ClearWaitBits(int bits) override;
   void ShowMessageW(int stringId) override;
   void ShowAttributeMessage(uint32_t itemId, int valueCount, int first, int second) override;
-  IStageCharacterEvents* Character() override { return m_log.Report("The character screen"); }
+  IStageCharacterEvents* Character() override;
   IStageCommonShopEvents* CommonShop() override { return m_log.Report("The item shop"); }
   IStageItemStoreEvents* ItemStore() override { return m_log.Report("The item store"); }
   IStageActionCoachEvents* ActionCoach() override { return m_log.Report("The action coach"); }
@@ -89,7 +89,7 @@ class CClientWorldView : public IGameClientWorld {
 class CClientCharacterScreens : public ICharacterScreens {
  public:
   explicit CClientCharacterScreens(CNotBuiltScreens& log) : m_log(log) {}
-  IStageCharacterView* Character() override { return m_log.Report("The character screen"); }
+  IStageCharacterView* Character() override;
   IStagePlayerListView* PlayerList() override { return m_log.Report("The player list"); }
   IStageQuestView* Quest() override { return m_log.Report("The quest screen"); }
   IStageRoomlistView* Roomlist() override { return m_log.Report("The room list"); }

@@ -12,7 +12,7 @@
 
 #include "actor/ActorGroup.h"
 #include "actor/ActorWorldBuilder.h"
-#include "actor/MiniBall.h"
+#include "actor/Ball.h"
 #include "actor/Player.h"
 #include "game/MatchWorld.h"
 #include "mode/GameModeBase.h"

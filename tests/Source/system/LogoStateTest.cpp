@@ -169,8 +169,9 @@ TEST_F(LogoStateTest, CursorAndNoticeNodesRunFromStartUpIntoTheGui) {
 }
 
 // A practice match started from the menus: the GUI state hands over to the
-// single-player room, which hands over to the loading state, which (while
-// matches are not built) brings the menus back with their scene rebuilt.
+// single-player room, which (with no server connection) cannot ask for its
+// room and goes back through the loading state to the menus, their scene
+// rebuilt.
 TEST_F(LogoStateTest, TheGuiHandsOverToTheSinglePlayerRoomAndComesBack) {
   app->RunFrames(CGUISystem::kLoadStepCount + 40);
   ASSERT_TRUE(g_pGUISystem->m_bActive);
@@ -184,17 +185,17 @@ TEST_F(LogoStateTest, TheGuiHandsOverToTheSinglePlayerRoomAndComesBack) {
   EXPECT_FALSE(g_pGUISystem->m_bActive);
   ASSERT_NE(g_pSingleRoom, nullptr);
   EXPECT_EQ(g_pSingleRoom->Mode(), 1);
-  EXPECT_EQ(g_pSingleRoom->Step(), 1);
+  EXPECT_EQ(g_pSingleRoom->Step(), 3);  // straight to its exit step
   app->RunFrames(CGUISystem::kLoadStepCount + 10);
   BREL_SetPrintCapture(nullptr);
   EXPECT_TRUE(g_pGUISystem->m_bActive);  // back in the menus
   EXPECT_FALSE(g_pLoadingState->m_bOpen);
-  EXPECT_EQ(g_pLoadingState->LoadingType(), 4);
+  EXPECT_EQ(g_pLoadingState->LoadingType(), 5);  // the practice's way back
   auto logged = [&](const char* part) {
     return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != l.npos; });
   };
-  EXPECT_TRUE(logged("Single-player room (mode 1, step 1)"));
-  EXPECT_TRUE(logged("Loading state (next state"));
+  EXPECT_TRUE(logged("CSingleRoom: mode 1, step 1"));
+  EXPECT_TRUE(logged("Loading state: loading type 5"));
   // The cursor came back with the menus.
   ASSERT_NE(g_pMouseCursor->Ticker()->GetParent(), nullptr);
   EXPECT_EQ(g_pMouseCursor->Ticker()->GetParent()->GetName(), "GUI_3D_VIEW");

@@ -1,0 +1,163 @@
+#include "Engine/render/DialogView.h"
+
+#include "Engine/gui/GuiFont.h"
+#include "Engine/render/Palette.h"
+
+namespace yb::render {
+namespace {
+
+using namespace palette;
+const Rgba kCaptionText{1, 1, 1, 1};
+
+constexpr float kPanelW = 380, kMargin = 14, kLabelW = 100, kFieldH = 24, kGap = 8, kButtonW = 96, kButtonH = 28;
+constexpr float kCaptionH = 26, kListRows = 4;
+
+}  // namespace
+
+std::string DialogView::FontFile() {
+  BRELGUI::CFont* f = BRELGUI::CFontManager::Get().GetFont("arial_10");
+  return f ? f->GetFile() : std::string();
+}
+
+void DialogView::Layout(const std::vector<DialogItem>& items, int width, int height) {
+  using K = DialogItem::Kind;
+  m_placed.clear();
+  float y = kCaptionH + kMargin;
+  const float inner = kPanelW - 2 * kMargin;
+  auto place = [&](const DialogItem& it, DialogRect r, int rows = 0) {
+    m_placed.push_back({it.id, it.kind, r, it.enabled, rows});
+  };
+  for (K pass : {K::Static, K::Edit, K::Check, K::List}) {
+    for (const DialogItem& it : items) {
+      const bool edit = it.kind == K::Edit || it.kind == K::Password;
+      const bool check = it.kind == K::Check || it.kind == K::Radio;
+      if (pass == K::Static && it.kind == K::Static) {
+        place(it, {kMargin, y, inner, kFieldH});
+        y += kFieldH + kGap;
+      } else if (pass == K::Edit && edit) {
+        place(it, {kMargin + kLabelW, y, inner - kLabelW, kFieldH});
+        y += kFieldH + kGap;
+      } else if (pass == K::Check && check) {
+        place(it, {kMargin, y, inner, kRowHeight});
+        y += kRowHeight + 4;
+      } else if (pass == K::List && it.kind == K::List) {
+        place(it, {kMargin, y, inner, kRowHeight * kListRows + 2}, static_cast<int>(kListRows));
+        y += kRowHeight * kListRows + 2 + kGap;
+      }
+    }
+  }
+  // Buttons: a row (wrapping) under the form.
+  float x = kMargin;
+  bool any = false;
+  for (const DialogItem& it : items) {
+    if (it.kind != K::Button) continue;
+    if (x + kButtonW > kPanelW - kMargin) {
+      x = kMargin;
+      y += kButtonH + kGap;
+    }
+    place(it, {x, y, kButtonW, kButtonH});
+    x += kButtonW + kGap;
+    any = true;
+  }
+  if (any) y += kButtonH;
+  const float panelH = y + kMargin;
+  m_panel = {(static_cast<float>(width) - kPanelW) / 2, (static_cast<float>(height) - panelH) / 2, kPanelW, panelH};
+  if (m_panel.x < 0) m_panel.x = 0;
+  if (m_panel.y < 0) m_panel.y = 0;
+  for (Placed& p : m_placed) {
+    p.rect.x += m_panel.x;
+    p.rect.y += m_panel.y;
+  }
+}
+
+bool DialogView::RectOf(int id, DialogRect& out) const {
+  for (const Placed& p : m_placed)
+    if (p.id == id) {
+      out = p.rect;
+      return true;
+    }
+  return false;
+}
+
+bool DialogView::RowRect(int id, int row, DialogRect& out) const {
+  for (const Placed& p : m_placed)
+    if (p.id == id && p.kind == DialogItem::Kind::List && row >= 0 && row < p.rows) {
+      out = {p.rect.x + 1, p.rect.y + 1 + kRowHeight * static_cast<float>(row), p.rect.w - 2, kRowHeight};
+      return true;
+    }
+  return false;
+}
+
+std::string DialogView::Press(float x, float y) const {
+  for (const Placed& p : m_placed) {
+    if (!p.enabled || p.kind == DialogItem::Kind::Static || !p.rect.Contains(x, y)) continue;
+    if (p.kind == DialogItem::Kind::List) {
+      const int row = static_cast<int>((y - p.rect.y - 1) / kRowHeight);
+      return std::to_string(p.id) + " " + std::to_string(row < 0 ? 0 : row);
+    }
+    return std::to_string(p.id);
+  }
+  return std::string();
+}
+
+void DialogView::Draw(GlRenderer& r, const std::u16string& caption, const std::vector<DialogItem>& items) const {
+  using K = DialogItem::Kind;
+  const std::string font = FontFile();
+  const float textOff = (kFieldH - kFontSize * 1.2f) / 2;
+  r.DrawRect(m_panel.x, m_panel.y, m_panel.w, m_panel.h, kPanel);
+  r.DrawRect(m_panel.x, m_panel.y, m_panel.w, kCaptionH, kCaption);
+  r.DrawText(font, kFontSize, m_panel.x + kMargin, m_panel.y + 4, caption, kCaptionText);
+  r.DrawFrame(m_panel.x, m_panel.y, m_panel.w, m_panel.h, 1, kBorder);
+  for (const Placed& p : m_placed) {
+    const DialogItem* it = nullptr;
+    for (const DialogItem& i : items)
+      if (i.id == p.id) it = &i;
+    if (!it) continue;
+    const DialogRect& b = p.rect;
+    const Rgba text = it->enabled ? kText : kDisabledText;
+    switch (p.kind) {
+      case K::Static:
+        r.DrawText(font, kFontSize, b.x, b.y + textOff, it->text, text);
+        break;
+      case K::Edit:
+      case K::Password: {
+        r.DrawText(font, kFontSize, b.x - kLabelW, b.y + textOff, it->label, text);
+        const std::u16string shown = p.kind == K::Password ? std::u16string(it->text.size(), u'*') : it->text;
+        DrawField(r, b.x, b.y, b.w, b.h, it->focused ? kSelection : kBorder, true);
+        const float w = r.DrawText(font, kFontSize, b.x + 4, b.y + textOff, shown, text);
+        if (it->focused) r.DrawRect(b.x + 5 + w, b.y + 4, 1, b.h - 8, text);
+        r.SetClip(0, 0, 0, 0);
+        break;
+      }
+      case K::Check:
+      case K::Radio: {
+        const float s = 12;
+        DrawField(r, b.x, b.y + 3, s, s, kBorder, false);
+        if (it->checked) r.DrawRect(b.x + 3, b.y + 6, s - 6, s - 6, kSelection);
+        r.DrawText(font, kFontSize, b.x + s + 6, b.y + 1, it->text.empty() ? it->label : it->text, text);
+        break;
+      }
+      case K::List: {
+        DrawField(r, b.x, b.y, b.w, b.h, it->focused ? kSelection : kBorder, false);
+        for (int row = 0; row < p.rows && row < static_cast<int>(it->items.size()); ++row) {
+          DialogRect rr;
+          RowRect(p.id, row, rr);
+          const bool sel = row == it->selection;
+          if (sel) r.DrawRect(rr.x, rr.y, rr.w, rr.h, kSelection);
+          r.DrawText(font, kFontSize, rr.x + 4, rr.y + 1, it->items[static_cast<size_t>(row)], sel ? kField : text);
+        }
+        break;
+      }
+      case K::Button: {
+        r.DrawRect(b.x, b.y, b.w, b.h, kFace);
+        r.DrawFrame(b.x, b.y, b.w, b.h, 1, kBorder);
+        const std::u16string& label = it->text.empty() ? it->label : it->text;
+        const float tw = r.TextWidth(font, kFontSize, label);
+        r.DrawText(font, kFontSize, b.x + (b.w - tw) / 2, b.y + (b.h - kFontSize * 1.2f) / 2, label, text);
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace yb::render

@@ -1,0 +1,167 @@
+#include "Engine/render/GlGuiRenderer.h"
+
+#include <cstdlib>
+
+#include "Engine/gui/GuiFont.h"
+#include "Engine/gui/GuiScheme.h"
+#include "Engine/gui/GuiWidgets.h"
+#include "Engine/render/Palette.h"
+
+namespace yb::render {
+namespace {
+
+using namespace palette;
+
+// "tl:FFRRGGBB ..." or "FFRRGGBB": the first colour of a GUI colour property.
+bool ParseColour(const std::string& v, Rgba& out) {
+  size_t p = v.find(':');
+  const std::string hex = v.substr(p == std::string::npos ? 0 : p + 1, 8);
+  if (hex.size() != 8) return false;
+  char* end = nullptr;
+  const unsigned long c = std::strtoul(hex.c_str(), &end, 16);
+  if (!end || *end) return false;
+  out = {static_cast<float>((c >> 16) & 255) / 255.0f, static_cast<float>((c >> 8) & 255) / 255.0f,
+         static_cast<float>(c & 255) / 255.0f, static_cast<float>((c >> 24) & 255) / 255.0f};
+  return true;
+}
+
+}  // namespace
+
+void GlGuiRenderer::BeginFrame() {
+  m_r.TakeCommands();  // nothing else may be pending when the GUI pass starts
+  const float f = BRELGUI::CGuiSystem::Get().GetPixelFactor();
+  m_scale = f > 0 ? 1.0f / f : 1.0f;
+}
+
+void GlGuiRenderer::EndFrame() {
+  m_r.SetClip(0, 0, 0, 0);
+  m_r.SetLayer(0);
+  m_commands = m_r.TakeCommands();
+}
+
+bool GlGuiRenderer::DrawImage(const std::string& ref, float x, float y, float w, float h) {
+  std::string setName, imageName;
+  if (!BRELGUI::CSchemeManager::ParseImageRef(ref, setName, imageName)) return false;
+  const BRELGUI::SImageset* set = BRELGUI::CSchemeManager::Get().GetImageset(setName);
+  BRELGUI::SImageRect r;
+  if (!set || !BRELGUI::CSchemeManager::Get().GetImage(setName, imageName, r)) return false;
+  const unsigned tex = m_r.TextureForMaterial(set->imageFile, "Resource/gui");
+  int tw = 0, th = 0;
+  if (!tex || !m_r.GetTextureSize(tex, tw, th) || tw <= 0 || th <= 0) return false;
+  m_r.DrawRect(x, y, w, h, Rgba{}, tex, r.x / static_cast<float>(tw), r.y / static_cast<float>(th),
+               (r.x + r.w) / static_cast<float>(tw), (r.y + r.h) / static_cast<float>(th));
+  return true;
+}
+
+void GlGuiRenderer::Text(const BRELGUI::CWindow& w, const std::u16string& text, float x, float y, const Rgba& color) {
+  BRELGUI::CFont* font = w.GetFont();
+  if (!font || text.empty()) return;
+  m_r.DrawText(font->GetFile(), PixelSize(font->GetPointSize()) * m_scale, x, y, text, color);
+}
+
+void GlGuiRenderer::DrawWindow(const BRELGUI::CWindow& w, const BRELGUI::SRect& gr, int layer) {
+  using BRELGUI::EWindowKind;
+  m_r.SetLayer(layer);
+  const float x = gr.x * m_scale, y = gr.y * m_scale, ww = gr.w * m_scale, hh = gr.h * m_scale;
+  if (ww <= 0 || hh <= 0) return;
+  Rgba text = w.IsEnabled() ? kText : kDisabledText;
+  for (const char* prop : {"TextColour", "NormalTextColor", "TextColor"})
+    if (w.HasProperty(prop)) ParseColour(w.GetProperty(prop), text);
+  BRELGUI::CFont* font = w.GetFont();
+  const float lineH = font ? font->GetLineSpacing() * m_scale : 16.0f;
+  const bool imaged = (w.HasProperty("Image") && DrawImage(w.GetProperty("Image"), x, y, ww, hh)) ||
+                      (w.HasProperty("BGImage") && DrawImage(w.GetProperty("BGImage"), x, y, ww, hh));
+  switch (w.GetKind()) {
+    case EWindowKind::Button: {
+      const auto& b = static_cast<const BRELGUI::CButtonWindow&>(w);
+      if (!imaged) {
+        m_r.DrawRect(x, y, ww, hh, b.IsPushed() ? kFacePushed : kFace);
+        m_r.DrawFrame(x, y, ww, hh, 1, kBorder);
+      }
+      if (font) {
+        const float tw = m_r.TextWidth(font->GetFile(), PixelSize(font->GetPointSize()) * m_scale, w.GetText());
+        Text(w, w.GetText(), x + (ww - tw) / 2, y + (hh - lineH) / 2, text);
+      }
+      break;
+    }
+    case EWindowKind::Editbox:
+    case EWindowKind::MultiLineEditbox: {
+      const auto& e = static_cast<const BRELGUI::CEditboxWindow&>(w);
+      if (!imaged)
+        DrawField(m_r, x, y, ww, hh, kBorder, true);
+      else
+        m_r.SetClip(x + 1, y + 1, ww - 2, hh - 2);
+      if (w.GetKind() == EWindowKind::MultiLineEditbox) {
+        float ly = y + 2;
+        for (const auto& line : static_cast<const BRELGUI::CMultiLineEditboxWindow&>(w).GetFormattedLines()) {
+          Text(w, line, x + 3, ly, text);
+          ly += lineH;
+        }
+      } else {
+        const std::u16string shown = e.GetDisplayText();
+        Text(w, shown, x + 3, y + (hh - lineH) / 2, text);
+        if (BRELGUI::CGuiSystem::Get().GetFocusWindow() == &w && font) {
+          const size_t caret = std::min(e.GetCaretIndex(), shown.size());
+          const float cx = x + 3 + m_r.TextWidth(font->GetFile(), PixelSize(font->GetPointSize()) * m_scale,
+                                                 shown.substr(0, caret));
+          m_r.DrawRect(cx, y + (hh - lineH) / 2, 1, lineH, text);
+        }
+      }
+      m_r.SetClip(0, 0, 0, 0);
+      break;
+    }
+    case EWindowKind::Checkbox: {
+      const auto& c = static_cast<const BRELGUI::CCheckboxWindow&>(w);
+      const float box = std::min(hh, 14.0f * m_scale);
+      const float by = y + (hh - box) / 2;
+      DrawField(m_r, x, by, box, box, kBorder, false);
+      if (c.IsSelected()) m_r.DrawRect(x + 3, by + 3, box - 6, box - 6, kSelection);
+      Text(w, w.GetText(), x + box + 4, y + (hh - lineH) / 2, text);
+      break;
+    }
+    case EWindowKind::Listbox: {
+      const auto& l = static_cast<const BRELGUI::CListboxWindow&>(w);
+      if (!imaged)
+        DrawField(m_r, x, y, ww, hh, kBorder, true);
+      else
+        m_r.SetClip(x + 1, y + 1, ww - 2, hh - 2);
+      const float ih = l.GetItemHeight() * m_scale;
+      float iy = y + 1;
+      for (size_t i = l.GetTopIndex(); i < l.GetItemCount() && iy < y + hh; ++i, iy += ih) {
+        const BRELGUI::SListItem* it = l.GetItem(i);
+        if (it->selected) m_r.DrawRect(x + 1, iy, ww - 2, ih, kSelection);
+        Text(w, it->text, x + 3, iy, it->selected ? kField : text);
+      }
+      m_r.SetClip(0, 0, 0, 0);
+      break;
+    }
+    case EWindowKind::ProgressBar: {
+      float p = std::strtof(w.GetProperty("CurrentProgress").c_str(), nullptr);
+      p = p < 0 ? 0 : (p > 1 ? 1 : p);
+      if (!imaged) m_r.DrawFrame(x, y, ww, hh, 1, kBorder);
+      m_r.DrawRect(x + 1, y + 1, (ww - 2) * p, hh - 2, kSelection);
+      break;
+    }
+    case EWindowKind::Scrollbar:
+      if (!imaged) {
+        m_r.DrawRect(x, y, ww, hh, kFace);
+        m_r.DrawFrame(x, y, ww, hh, 1, kBorder);
+      }
+      break;
+    case EWindowKind::StaticText: {
+      if (!font) break;
+      float ly = y;
+      for (const auto& line : font->BreakLines(w.GetText(), gr.w)) {
+        if (ly >= y + hh) break;
+        Text(w, line, x, ly, text);
+        ly += lineH;
+      }
+      break;
+    }
+    default:
+      if (!w.GetText().empty()) Text(w, w.GetText(), x, y, text);
+      break;
+  }
+}
+
+}  // namespace yb::render

@@ -1,0 +1,585 @@
+#include "Engine/render/GlRenderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "Engine/app/BrelOutput.h"
+#include "Engine/gui/GuiFont.h"
+#include "Engine/render/BrelMovie.h"
+#include "Engine/render/ImageFile.h"
+#include "Engine/scene/Brel2DRect.h"
+#include "Engine/scene/Brel2DString.h"
+#include "Engine/scene/Brel2DView.h"
+#include "Engine/scene/BrelCamera.h"
+#include "Engine/scene/BrelModelNode.h"
+#include "Engine/scene/BrelResourceGroupManager.h"
+#include "Engine/scene/BrelScene.h"
+#include "Engine/scene/BrelShaderManager.h"
+#include "Engine/scene/BrelTextureManager.h"
+#include "Platform/TextConvert.h"
+
+namespace yb::render {
+namespace {
+
+constexpr int kSkinSlots = 64;
+
+// Engine matrices are row-vector (p * M) and stored row by row, which GL
+// reads as the column-major transpose: the shaders multiply M * p.
+const char* kMeshVs = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aBones;
+layout(location = 4) in vec4 aWeights;
+uniform mat4 uViewProj;
+uniform mat4 uSkin[64];
+out vec3 vNormal;
+out vec2 vUv;
+void main() {
+  mat4 s = mat4(0.0);
+  for (int i = 0; i < 4; ++i) s += uSkin[clamp(int(aBones[i]), 0, 63)] * aWeights[i];
+  vec4 world = s * vec4(aPos, 1.0);
+  vNormal = normalize(mat3(s) * aNormal);
+  vUv = aUv;
+  gl_Position = uViewProj * world;
+}
+)";
+
+const char* kMeshFs = R"(#version 330 core
+in vec3 vNormal;
+in vec2 vUv;
+uniform sampler2D uTex;
+uniform vec4 uTint;
+uniform vec3 uLight;
+uniform vec3 uAmbient;
+out vec4 outColor;
+void main() {
+  vec4 t = texture(uTex, vUv) * uTint;
+  if (t.a < 0.1) discard;  // cut-out texels (nets, fences)
+  float d = max(dot(normalize(vNormal), -uLight), 0.0);
+  outColor = vec4(t.rgb * min(uAmbient + vec3(d), vec3(1.0)), t.a);
+}
+)";
+
+const char* kQuadVs = R"(#version 330 core
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = vec4(aPos.x / uScreen.x * 2.0 - 1.0, 1.0 - aPos.y / uScreen.y * 2.0, 0.0, 1.0);
+}
+)";
+
+const char* kQuadFs = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex;
+out vec4 outColor;
+void main() { outColor = texture(uTex, vUv) * vColor; }
+)";
+
+unsigned Compile(GLenum type, const char* src, std::string& error) {
+  GLuint s = glCreateShader(type);
+  glShaderSource(s, 1, &src, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    glGetShaderInfoLog(s, sizeof log, nullptr, log);
+    error = std::string("shader does not compile: ") + log;
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+unsigned Link(const char* vs, const char* fs, std::string& error) {
+  GLuint v = Compile(GL_VERTEX_SHADER, vs, error);
+  GLuint f = v ? Compile(GL_FRAGMENT_SHADER, fs, error) : 0;
+  if (!f) {
+    if (v) glDeleteShader(v);
+    return 0;
+  }
+  GLuint p = glCreateProgram();
+  glAttachShader(p, v);
+  glAttachShader(p, f);
+  glLinkProgram(p);
+  glDeleteShader(v);
+  glDeleteShader(f);
+  GLint ok = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    glGetProgramInfoLog(p, sizeof log, nullptr, log);
+    error = std::string("program does not link: ") + log;
+    glDeleteProgram(p);
+    return 0;
+  }
+  return p;
+}
+
+bool IsFile(const std::string& p) {
+  std::error_code ec;
+  return !p.empty() && std::filesystem::is_regular_file(p, ec);
+}
+
+}  // namespace
+
+struct GlRenderer::MeshBuffers {
+  GLuint vao = 0, vbo = 0, ibo = 0;
+  ~MeshBuffers() {
+    if (ibo) glDeleteBuffers(1, &ibo);
+    if (vbo) glDeleteBuffers(1, &vbo);
+    if (vao) glDeleteVertexArrays(1, &vao);
+  }
+};
+
+GlRenderer::GlRenderer() = default;
+
+GlRenderer::~GlRenderer() {
+  m_meshes.clear();
+  m_atlases.clear();
+  for (auto& [name, m] : m_movies)
+    if (m.texture) glDeleteTextures(1, &m.texture);
+  for (auto& t : m_textures)
+    if (t.second) glDeleteTextures(1, &t.second);
+  if (m_white) glDeleteTextures(1, &m_white);
+  if (m_quadVbo) glDeleteBuffers(1, &m_quadVbo);
+  if (m_quadVao) glDeleteVertexArrays(1, &m_quadVao);
+  if (m_meshProgram) glDeleteProgram(m_meshProgram);
+  if (m_quadProgram) glDeleteProgram(m_quadProgram);
+}
+
+bool GlRenderer::Init() {
+  m_meshProgram = Link(kMeshVs, kMeshFs, m_error);
+  if (!m_meshProgram) return false;
+  m_quadProgram = Link(kQuadVs, kQuadFs, m_error);
+  if (!m_quadProgram) return false;
+  m_uViewProj = glGetUniformLocation(m_meshProgram, "uViewProj");
+  m_uSkin = glGetUniformLocation(m_meshProgram, "uSkin");
+  m_uTint = glGetUniformLocation(m_meshProgram, "uTint");
+  m_uTex = glGetUniformLocation(m_meshProgram, "uTex");
+  m_uLight = glGetUniformLocation(m_meshProgram, "uLight");
+  m_uAmbient = glGetUniformLocation(m_meshProgram, "uAmbient");
+  m_uScreen = glGetUniformLocation(m_quadProgram, "uScreen");
+  m_uQuadTex = glGetUniformLocation(m_quadProgram, "uTex");
+  const uint8_t white[4] = {255, 255, 255, 255};
+  m_white = UploadTexture(0, 1, 1, white);
+  glGenVertexArrays(1, &m_quadVao);
+  glGenBuffers(1, &m_quadVbo);
+  glBindVertexArray(m_quadVao);
+  glBindBuffer(GL_ARRAY_BUFFER, m_quadVbo);
+  const GLsizei stride = 8 * sizeof(float);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(2 * sizeof(float)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(4 * sizeof(float)));
+  glBindVertexArray(0);
+  if (glGetError() != GL_NO_ERROR) {
+    m_error = "GL refused the renderer's buffers";
+    return false;
+  }
+  return true;
+}
+
+unsigned GlRenderer::UploadTexture(unsigned texture, int width, int height, const uint8_t* rgba) {
+  GLuint t = texture;
+  if (!t) glGenTextures(1, &t);
+  glBindTexture(GL_TEXTURE_2D, t);
+  if (!texture) {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  }
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  m_textureSizes[t] = {width, height};
+  return t;
+}
+
+unsigned GlRenderer::MovieTexture(BrelMovieTextureCore& movie) {
+  MovieUpload& m = m_movies[movie.GetTextureName()];
+  if (!m.texture || m.uploads != movie.GetUploadCount()) {
+    m.texture = UploadTexture(m.texture, movie.GetTextureWidth(), movie.GetTextureHeight(), movie.GetPixels().data());
+    m.uploads = movie.GetUploadCount();
+  }
+  return m.texture;
+}
+
+bool GlRenderer::GetTextureSize(unsigned texture, int& width, int& height) const {
+  auto it = m_textureSizes.find(texture);
+  if (it == m_textureSizes.end()) return false;
+  width = it->second.first;
+  height = it->second.second;
+  return true;
+}
+
+unsigned GlRenderer::LoadTexture(const std::string& path) {
+  auto it = m_textures.find(path);
+  if (it != m_textures.end()) return it->second;
+  Image img;
+  std::string error;
+  unsigned t = 0;
+  if (LoadImageFile(path, img, error))
+    t = UploadTexture(0, img.width, img.height, img.rgba.data());
+  else
+    BREL_Print(1, "renderer: %s\n", error.c_str());
+  m_textures[path] = t;
+  return t;
+}
+
+unsigned GlRenderer::TextureForMaterial(const std::string& material, const std::string& folder) {
+  std::string name = material;
+  if (BrelShaderPtr s = BrelShaderManager::GetSingleton().Find(BrelString(material))) {
+    if (BrelTechnique* t = s->GetBestTechnique(); t && t->GetPassCount() > 0) {
+      BrelPass* p = t->GetPass(0);
+      if (p->GetTextureStageCount() > 0 && !p->GetTextureStage(0)->GetTextureName().empty())
+        name = p->GetTextureStage(0)->GetTextureName();
+    }
+  }
+  if (BrelMovieTextureCore* movie = BrelMovieTextureCore::FindByTexture(name)) return MovieTexture(*movie);
+  const std::string key = folder + "|" + name;
+  auto it = m_textures.find(key);
+  if (it != m_textures.end()) return it->second;
+  std::string path;
+  for (const char* ext : {"", ".bmp", ".jpg"}) {
+    if (IsFile(name + ext)) path = name + ext;
+    if (path.empty() && !folder.empty() && IsFile(folder + "/" + name + ext)) path = folder + "/" + name + ext;
+    if (!path.empty()) break;
+  }
+  if (path.empty()) {
+    BrelString found, group;
+    for (const char* ext : {".bmp", ".jpg"})
+      if (BrelResourceGroupManager::GetSingleton().FindResourceFile(BrelString(name), BrelString(), ext, found,
+                                                                     group)) {
+        path = found;
+        break;
+      }
+  }
+  const unsigned t = path.empty() ? 0 : LoadTexture(path);
+  m_textures[key] = t;
+  return t;
+}
+
+void GlRenderer::BeginFrame(int width, int height, const Rgba& clear) {
+  m_width = width;
+  m_height = height;
+  m_meshesDrawn = 0;
+  m_quadsDrawn = 0;
+  m_commands.clear();
+  m_layer = 0;
+  m_clip = false;
+  glViewport(0, 0, width, height);
+  glDisable(GL_SCISSOR_TEST);
+  glClearColor(clear.r, clear.g, clear.b, clear.a);
+  glClearDepth(1.0);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+GlRenderer::MeshBuffers& GlRenderer::Buffers(const void* key) {
+  auto it = m_meshes.find(key);
+  if (it != m_meshes.end()) return *it->second;
+  const auto& g = *static_cast<const BrelMeshGeometry*>(key);
+  auto b = std::make_unique<MeshBuffers>();
+  std::vector<float> v;
+  v.reserve(g.vertices.size() * 16);
+  for (const BrelVertex& x : g.vertices) {
+    v.insert(v.end(), {x.position[0], x.position[1], x.position[2], x.normal[0], x.normal[1], x.normal[2], x.uv[0],
+                       x.uv[1]});
+    for (int i = 0; i < 4; ++i) v.push_back(static_cast<float>(x.bones[static_cast<size_t>(i)]));
+    for (int i = 0; i < 4; ++i) v.push_back(x.weights[static_cast<size_t>(i)]);
+  }
+  glGenVertexArrays(1, &b->vao);
+  glGenBuffers(1, &b->vbo);
+  glGenBuffers(1, &b->ibo);
+  glBindVertexArray(b->vao);
+  glBindBuffer(GL_ARRAY_BUFFER, b->vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b->ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.indices.size() * sizeof(uint32_t)),
+               g.indices.data(), GL_STATIC_DRAW);
+  const GLsizei stride = 16 * sizeof(float);
+  const int sizes[5] = {3, 3, 2, 4, 4};
+  size_t off = 0;
+  for (GLuint i = 0; i < 5; ++i) {
+    glEnableVertexAttribArray(i);
+    glVertexAttribPointer(i, sizes[i], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(off * sizeof(float)));
+    off += static_cast<size_t>(sizes[i]);
+  }
+  glBindVertexArray(0);
+  return *m_meshes.emplace(key, std::move(b)).first->second;
+}
+
+void GlRenderer::Collect(const BrelHierarchy& h, std::vector<const BrelModelNode*>& models,
+                         std::vector<const Brel2DView*>& views) const {
+  for (int i = 0; i < h.GetChildCount(); ++i) {
+    const BrelHierarchy* c = h.GetChild(i);
+    if (!c) continue;
+    if (const auto* r = dynamic_cast<const BrelRenderable*>(c); r && !r->isVisible()) continue;
+    if (const auto* v = dynamic_cast<const Brel2DView*>(c)) {
+      views.push_back(v);
+      continue;
+    }
+    if (const auto* m = dynamic_cast<const BrelModelNode*>(c)) models.push_back(m);
+    Collect(*c, models, views);
+  }
+}
+
+void GlRenderer::DrawModel(const BrelModelNode& node, const float* viewProj, bool alphaPass) {
+  const BrelModelPtr& model = node.GetModel();
+  if (!model) return;
+  const BrelColor& tint = node.GetColor();
+  if ((tint.a < 1.0f) != alphaPass) return;
+  // Slot 0 the node itself, slot b + 1 bone b: bind pose to its pose now.
+  const auto& bones = model->GetBones();
+  std::vector<BrelMat4> skin(kSkinSlots);
+  skin[0] = node.GetWorldMatrix();
+  for (size_t b = 0; b < bones.size() && b + 1 < kSkinSlots; ++b) {
+    const BrelNode* bn = node.GetSubNode(bones[b].name);
+    skin[b + 1] = bn ? model->GetBindMatrix(static_cast<int>(b)).AffineInverse() * bn->GetWorldMatrix()
+                     : node.GetWorldMatrix();
+  }
+  glUseProgram(m_meshProgram);
+  glUniformMatrix4fv(m_uViewProj, 1, GL_FALSE, viewProj);
+  glUniformMatrix4fv(m_uSkin, kSkinSlots, GL_FALSE, &skin[0].m[0][0]);
+  glUniform4f(m_uTint, tint.r, tint.g, tint.b, tint.a);
+  glUniform3f(m_uAmbient, m_ambient[0], m_ambient[1], m_ambient[2]);
+  glUniform3f(m_uLight, 0.3f, -0.8f, 0.5f);
+  glUniform1i(m_uTex, 0);
+  const std::string folder =
+      std::filesystem::path(static_cast<const std::string&>(model->GetFilePath())).parent_path().string();
+  for (const auto& mesh : model->GetMeshes()) {
+    if (!mesh.geometry || mesh.geometry->Empty()) continue;
+    const BrelMeshGeometry& g = *mesh.geometry;
+    MeshBuffers& b = Buffers(&g);
+    glBindVertexArray(b.vao);
+    // Runs of triangles of one sub-mesh share its material's texture.
+    size_t start = 0;
+    const size_t tris = g.subMesh.size();
+    while (start < tris) {
+      size_t end = start;
+      while (end < tris && g.subMesh[end] == g.subMesh[start]) ++end;
+      const size_t sub = g.subMesh[start];
+      unsigned tex = sub < mesh.materials.size() ? TextureForMaterial(mesh.materials[sub], folder) : 0;
+      glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, tex ? tex : m_white);
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((end - start) * 3), GL_UNSIGNED_INT,
+                     reinterpret_cast<void*>(start * 3 * sizeof(uint32_t)));
+      start = end;
+    }
+    ++m_meshesDrawn;
+  }
+  glBindVertexArray(0);
+}
+
+void GlRenderer::DrawScene(const BrelScene& scene) {
+  std::vector<const BrelModelNode*> models;
+  std::vector<const Brel2DView*> views;
+  Collect(*scene.GetRoot(), models, views);
+  const BrelColor& amb = scene.GetAmbientLight();
+  m_ambient[0] = amb.r;
+  m_ambient[1] = amb.g;
+  m_ambient[2] = amb.b;
+  const BrelCamera* cam = scene.GetCamera() ? scene.GetCamera() : BrelCamera::GetCurrent();
+  if (cam && !models.empty()) {
+    BrelMat4 vp = cam->GetViewProjection();
+    // Render layers first, then priority; the order of the tree within.
+    std::stable_sort(models.begin(), models.end(), [](const BrelModelNode* a, const BrelModelNode* b) {
+      if (a->GetRenderLayer() != b->GetRenderLayer()) return a->GetRenderLayer() < b->GetRenderLayer();
+      return a->GetRenderPriority() < b->GetRenderPriority();
+    });
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    for (const BrelModelNode* m : models) DrawModel(*m, &vp.m[0][0], false);
+    // See-through nodes after the solid ones, farthest first.
+    std::vector<const BrelModelNode*> clear;
+    for (const BrelModelNode* m : models)
+      if (m->GetColor().a < 1.0f) clear.push_back(m);
+    const BrelVec3 eye = cam->GetWorldPosition();
+    std::stable_sort(clear.begin(), clear.end(), [&](const BrelModelNode* a, const BrelModelNode* b) {
+      return (a->GetWorldPosition() - eye).LengthSq() > (b->GetWorldPosition() - eye).LengthSq();
+    });
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (const BrelModelNode* m : clear) DrawModel(*m, &vp.m[0][0], true);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_DEPTH_TEST);
+  }
+  std::stable_sort(views.begin(), views.end(), [](const Brel2DView* a, const Brel2DView* b) {
+    return a->GetRenderLayer() < b->GetRenderLayer();
+  });
+  for (const Brel2DView* v : views) Draw2DView(*v);
+}
+
+void GlRenderer::Draw2DView(const Brel2DView& view) {
+  // 2D units: x right, y up with the top edge at 0; window pixels are y down.
+  std::vector<const Brel2DEntity*> items;
+  std::vector<const BrelHierarchy*> stack{&view};
+  while (!stack.empty()) {
+    const BrelHierarchy* h = stack.back();
+    stack.pop_back();
+    for (int i = h->GetChildCount() - 1; i >= 0; --i) {
+      const BrelHierarchy* c = h->GetChild(i);
+      const auto* r = dynamic_cast<const BrelRenderable*>(c);
+      if (!c || (r && !r->isVisible())) continue;
+      if (const auto* e = dynamic_cast<const Brel2DEntity*>(c)) items.push_back(e);
+      stack.push_back(c);
+    }
+  }
+  std::stable_sort(items.begin(), items.end(), [](const Brel2DEntity* a, const Brel2DEntity* b) {
+    return a->GetRenderLayer() < b->GetRenderLayer();
+  });
+  for (const Brel2DEntity* e : items) {
+    SetLayer(e->GetRenderLayer());
+    const BrelColor& c = e->GetColor();
+    const Rgba color{c.r, c.g, c.b, c.a};
+    const BrelVec3 at = e->GetWorldPosition();
+    if (const auto* r = dynamic_cast<const Brel2DRect*>(e)) {
+      const BrelVec4 xy = r->GetXY(), uv = r->GetUV();
+      unsigned tex = r->GetTexture().empty() ? 0 : TextureForMaterial(r->GetTexture(), "");
+      if (!tex && !r->GetShader().empty()) tex = TextureForMaterial(r->GetShader(), "");
+      // A picture whose file is missing or does not decode is left out: a
+      // white box in its place would hide what lies under it.
+      if (!tex && (!r->GetTexture().empty() || !r->GetShader().empty())) continue;
+      DrawRect(at.x + xy.x, -(at.y + xy.y), xy.z - xy.x, xy.y - xy.w, color, tex, uv.x, uv.y, uv.z, uv.w);
+    } else if (const auto* s = dynamic_cast<const Brel2DString*>(e)) {
+      BRELGUI::CFont* font = BRELGUI::CFontManager::Get().GetFont(s->GetFont());
+      if (font) DrawText(font->GetFile(), s->GetSize().y, at.x, -at.y, yb::Utf8ToUtf16(s->GetText()), color);
+    }
+  }
+  SetLayer(0);
+}
+
+void GlRenderer::DrawRect(float x, float y, float w, float h, const Rgba& c, unsigned texture, float u0, float v0,
+                          float u1, float v1) {
+  const unsigned tex = texture ? texture : m_white;
+  if (m_commands.empty() || m_commands.back().texture != tex || m_commands.back().layer != m_layer ||
+      m_commands.back().clip != m_clip ||
+      (m_clip && !std::equal(m_clipRect, m_clipRect + 4, m_commands.back().clipRect))) {
+    Command cmd;
+    cmd.texture = tex;
+    cmd.layer = m_layer;
+    cmd.clip = m_clip;
+    std::copy(m_clipRect, m_clipRect + 4, cmd.clipRect);
+    m_commands.push_back(std::move(cmd));
+  }
+  std::vector<float>& out = m_commands.back().vertices;
+  const float q[6][4] = {{x, y, u0, v0}, {x + w, y, u1, v0},     {x + w, y + h, u1, v1},
+                         {x, y, u0, v0}, {x + w, y + h, u1, v1}, {x, y + h, u0, v1}};
+  for (const auto& p : q) out.insert(out.end(), {p[0], p[1], p[2], p[3], c.r, c.g, c.b, c.a});
+  ++m_quadsDrawn;
+}
+
+std::vector<GlRenderer::Command> GlRenderer::TakeCommands() {
+  std::vector<Command> out;
+  out.swap(m_commands);
+  return out;
+}
+
+void GlRenderer::AddCommands(const std::vector<Command>& commands) {
+  m_commands.insert(m_commands.end(), commands.begin(), commands.end());
+}
+
+void GlRenderer::DrawFrame(float x, float y, float w, float h, float t, const Rgba& c) {
+  DrawRect(x, y, w, t, c);
+  DrawRect(x, y + h - t, w, t, c);
+  DrawRect(x, y + t, t, h - 2 * t, c);
+  DrawRect(x + w - t, y + t, t, h - 2 * t, c);
+}
+
+Glyph* GlRenderer::GlyphFor(const std::string& fontFile, float pixelSize, char16_t c, GlyphAtlas** atlas) {
+  const std::string key = fontFile + "@" + std::to_string(static_cast<int>(pixelSize + 0.5f));
+  auto it = m_atlases.find(key);
+  if (it == m_atlases.end()) it = m_atlases.emplace(key, std::make_unique<GlyphAtlas>(fontFile, pixelSize)).first;
+  *atlas = it->second.get();
+  if (!it->second->IsValid()) return nullptr;
+  return const_cast<Glyph*>(it->second->Get(c));
+}
+
+float GlRenderer::TextWidth(const std::string& fontFile, float pixelSize, const std::u16string& text) {
+  float w = 0;
+  GlyphAtlas* atlas = nullptr;
+  for (char16_t c : text)
+    if (const Glyph* g = GlyphFor(fontFile, pixelSize, c, &atlas)) w += g->advance;
+  return w;
+}
+
+float GlRenderer::DrawText(const std::string& fontFile, float pixelSize, float x, float y, const std::u16string& text,
+                           const Rgba& color) {
+  float pen = x;
+  GlyphAtlas* atlas = nullptr;
+  // Rasterise every glyph first, so one upload serves the whole line.
+  for (char16_t c : text) GlyphFor(fontFile, pixelSize, c, &atlas);
+  if (!atlas || !atlas->IsValid()) return 0;
+  // Glyphs are only ever added, so draws already queued stay right.
+  atlas->Sync();
+  const float baseline = y + atlas->GetAscender();
+  for (char16_t c : text) {
+    const Glyph* g = atlas->Get(c);
+    if (!g) continue;
+    if (g->width > 0 && g->height > 0)
+      DrawRect(pen + static_cast<float>(g->left), baseline - static_cast<float>(g->top), static_cast<float>(g->width),
+               static_cast<float>(g->height), color, atlas->GetTexture(), g->u0, g->v0, g->u1, g->v1);
+    pen += g->advance;
+  }
+  return pen - x;
+}
+
+void GlRenderer::SetClip(float x, float y, float w, float h) {
+  m_clip = w > 0 && h > 0;
+  const float r[4] = {x, y, w, h};
+  std::copy(r, r + 4, m_clipRect);
+}
+
+void GlRenderer::Flush() {
+  if (m_commands.empty()) return;
+  std::stable_sort(m_commands.begin(), m_commands.end(),
+                   [](const Command& a, const Command& b) { return a.layer < b.layer; });
+  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glUseProgram(m_quadProgram);
+  glUniform2f(m_uScreen, static_cast<float>(m_width > 0 ? m_width : 1), static_cast<float>(m_height > 0 ? m_height : 1));
+  glUniform1i(m_uQuadTex, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(m_quadVao);
+  glBindBuffer(GL_ARRAY_BUFFER, m_quadVbo);
+  for (const Command& c : m_commands) {
+    if (c.clip) {
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(static_cast<GLint>(c.clipRect[0]), static_cast<GLint>(static_cast<float>(m_height) - (c.clipRect[1] + c.clipRect[3])),
+                static_cast<GLsizei>(c.clipRect[2]), static_cast<GLsizei>(c.clipRect[3]));
+    } else {
+      glDisable(GL_SCISSOR_TEST);
+    }
+    glBindTexture(GL_TEXTURE_2D, c.texture);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(c.vertices.size() * sizeof(float)), c.vertices.data(),
+                 GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(c.vertices.size() / 8));
+  }
+  glDisable(GL_SCISSOR_TEST);
+  glBindVertexArray(0);
+  m_commands.clear();
+}
+
+void GlRenderer::EndFrame() {
+  Flush();
+  glDisable(GL_SCISSOR_TEST);
+}
+
+}  // namespace yb::render

@@ -1,0 +1,130 @@
+#pragma once
+// The OpenGL 3.3 core renderer of the windowed front end: the scene graph
+// (model meshes skinned from their bones' poses, materials' first texture
+// stage, render layers, alpha), 2D views (rects and strings), and a batch of
+// 2D quads and text that the GUI renderer and the cursor draw with.
+// Needs a current GL context (Platform/window); nothing here opens one.
+//
+// 2D coordinates are window pixels, (0, 0) the top left. Textures are
+// decoded from BMP and JPEG files (ImageFile.h); a mesh whose texture
+// cannot be found or decoded draws white, tinted by the node's colour; a 2D
+// rect with such a picture is left out.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Engine/render/GlyphAtlas.h"
+
+class BrelScene;
+class BrelCamera;
+class BrelHierarchy;
+class BrelModelNode;
+class Brel2DView;
+class BrelMovieTextureCore;
+
+namespace yb::render {
+
+struct Rgba {
+  float r = 1, g = 1, b = 1, a = 1;
+};
+
+class GlRenderer {
+ public:
+  GlRenderer();
+  ~GlRenderer();
+  GlRenderer(const GlRenderer&) = delete;
+  GlRenderer& operator=(const GlRenderer&) = delete;
+
+  // Compiles the programs; false (with GetError) when GL refuses them.
+  bool Init();
+  const std::string& GetError() const { return m_error; }
+
+  // Starts a frame of `width` x `height` pixels cleared to `clear`.
+  void BeginFrame(int width, int height, const Rgba& clear);
+  // Draws the scene's 3D nodes through its camera (the current camera when
+  // the scene has none), then its 2D views. Counts drawn meshes.
+  void DrawScene(const BrelScene& scene);
+  // 2D quads and text, drawn in order at the next Flush (or EndFrame).
+  // texture 0 is plain colour.
+  void DrawRect(float x, float y, float w, float h, const Rgba& color, unsigned texture = 0, float u0 = 0,
+                float v0 = 0, float u1 = 1, float v1 = 1);
+  void DrawFrame(float x, float y, float w, float h, float thickness, const Rgba& color);
+  // One line of text with its top at y; returns the advance in pixels.
+  float DrawText(const std::string& fontFile, float pixelSize, float x, float y, const std::u16string& text,
+                 const Rgba& color);
+  float TextWidth(const std::string& fontFile, float pixelSize, const std::u16string& text);
+  // Scissor for the following 2D draws (w <= 0: none).
+  void SetClip(float x, float y, float w, float h);
+  // Render layer of the following 2D draws: Flush draws lower layers first
+  // (the draw order within a layer).
+  void SetLayer(int layer) { m_layer = layer; }
+
+  // Pending 2D draws. The GUI is drawn into a list during the frame's GUI
+  // pass and replayed over the scene at the frame's end.
+  struct Command {
+    unsigned texture = 0;
+    int layer = 0;
+    bool clip = false;
+    float clipRect[4] = {0, 0, 0, 0};
+    std::vector<float> vertices;  // x, y, u, v, r, g, b, a per vertex
+  };
+  std::vector<Command> TakeCommands();
+  void AddCommands(const std::vector<Command>& commands);
+  void Flush();
+  void EndFrame();
+
+  // A texture from a file (cached by path); 0 when it cannot be decoded.
+  unsigned LoadTexture(const std::string& path);
+  // A texture from RGBA pixels (rows top first); updates `texture` when not 0.
+  unsigned UploadTexture(unsigned texture, int width, int height, const uint8_t* rgba);
+  // The texture a material name stands for (its shader's first stage, or a
+  // file of that name beside `folder`); 0 for plain colour.
+  unsigned TextureForMaterial(const std::string& material, const std::string& folder);
+
+  // The GL texture of a movie, updated when it uploaded a new frame.
+  unsigned MovieTexture(BrelMovieTextureCore& movie);
+  // Pixel size of a texture this renderer made; false for an unknown one.
+  bool GetTextureSize(unsigned texture, int& width, int& height) const;
+
+  int GetWidth() const { return m_width; }
+  int GetHeight() const { return m_height; }
+  size_t GetMeshesDrawn() const { return m_meshesDrawn; }
+  size_t GetQuadsDrawn() const { return m_quadsDrawn; }
+
+ private:
+  struct MeshBuffers;
+  struct Batch;
+  void DrawModel(const BrelModelNode& node, const float* viewProj, bool alphaPass);
+  void Draw2DView(const Brel2DView& view);
+  void Collect(const BrelHierarchy& h, std::vector<const BrelModelNode*>& models,
+               std::vector<const Brel2DView*>& views) const;
+  MeshBuffers& Buffers(const void* geometry);
+  Glyph* GlyphFor(const std::string& fontFile, float pixelSize, char16_t c, GlyphAtlas** atlas);
+
+  std::string m_error;
+  unsigned m_meshProgram = 0, m_quadProgram = 0;
+  int m_uViewProj = -1, m_uSkin = -1, m_uTint = -1, m_uTex = -1, m_uLight = -1, m_uAmbient = -1;
+  int m_uScreen = -1, m_uQuadTex = -1;
+  unsigned m_quadVao = 0, m_quadVbo = 0;
+  unsigned m_white = 0;
+  int m_width = 0, m_height = 0;
+  std::map<const void*, std::unique_ptr<MeshBuffers>> m_meshes;
+  std::map<std::string, unsigned> m_textures;
+  std::map<unsigned, std::pair<int, int>> m_textureSizes;
+  struct MovieUpload {
+    unsigned texture = 0;
+    uint64_t uploads = 0;
+  };
+  std::map<std::string, MovieUpload> m_movies;
+  std::map<std::string, std::unique_ptr<GlyphAtlas>> m_atlases;
+  std::vector<Command> m_commands;
+  int m_layer = 0;
+  bool m_clip = false;
+  float m_clipRect[4] = {0, 0, 0, 0};
+  size_t m_meshesDrawn = 0, m_quadsDrawn = 0;
+  float m_ambient[3] = {0.5f, 0.5f, 0.5f};
+};
+
+}  // namespace yb::render

@@ -1,0 +1,181 @@
+#include "Engine/render/ImageFile.h"
+
+#include <SDL.h>
+#include <jpeglib.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+namespace yb::render {
+namespace {
+
+std::string Lower(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return s;
+}
+
+bool EndsWith(const std::string& s, const char* end) {
+  const size_t n = std::strlen(end);
+  return s.size() >= n && s.compare(s.size() - n, n, end) == 0;
+}
+
+// libjpeg reports errors through a callback that must not return.
+struct JpegError {
+  jpeg_error_mgr mgr;
+  std::jmp_buf jump;
+  char message[JMSG_LENGTH_MAX];
+};
+
+void OnJpegError(j_common_ptr info) {
+  auto* e = reinterpret_cast<JpegError*>(info->err);
+  (*info->err->format_message)(info, e->message);
+  std::longjmp(e->jump, 1);
+}
+
+bool DecodeJpeg(const std::vector<uint8_t>& data, Image& out, std::string& error) {
+  jpeg_decompress_struct info;
+  JpegError err;
+  info.err = jpeg_std_error(&err.mgr);
+  err.mgr.error_exit = OnJpegError;
+  err.message[0] = 0;
+  std::vector<uint8_t> rgb;
+  if (setjmp(err.jump)) {
+    jpeg_destroy_decompress(&info);
+    error = std::string("bad JPEG data: ") + err.message;
+    return false;
+  }
+  jpeg_create_decompress(&info);
+  jpeg_mem_src(&info, data.data(), static_cast<unsigned long>(data.size()));
+  jpeg_read_header(&info, TRUE);
+  info.out_color_space = JCS_RGB;
+  jpeg_start_decompress(&info);
+  const int w = static_cast<int>(info.output_width), h = static_cast<int>(info.output_height);
+  rgb.resize(static_cast<size_t>(w) * 3);
+  out.width = w;
+  out.height = h;
+  out.rgba.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+  while (info.output_scanline < info.output_height) {
+    const size_t y = info.output_scanline;
+    JSAMPROW row = rgb.data();
+    jpeg_read_scanlines(&info, &row, 1);
+    for (int x = 0; x < w; ++x) {
+      uint8_t* p = &out.rgba[(y * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
+      p[0] = rgb[static_cast<size_t>(x) * 3];
+      p[1] = rgb[static_cast<size_t>(x) * 3 + 1];
+      p[2] = rgb[static_cast<size_t>(x) * 3 + 2];
+      p[3] = 255;
+    }
+  }
+  jpeg_finish_decompress(&info);
+  jpeg_destroy_decompress(&info);
+  return true;
+}
+
+bool DecodeBmp(const std::vector<uint8_t>& data, Image& out, std::string& error) {
+  SDL_RWops* rw = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
+  SDL_Surface* s = rw ? SDL_LoadBMP_RW(rw, 1) : nullptr;
+  if (!s) {
+    error = std::string("bad BMP data: ") + SDL_GetError();
+    return false;
+  }
+  // ABGR8888 is R, G, B, A in memory order on a little-endian machine.
+  SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(s);
+  if (!c) {
+    error = std::string("cannot convert BMP: ") + SDL_GetError();
+    return false;
+  }
+  out.width = c->w;
+  out.height = c->h;
+  out.rgba.resize(static_cast<size_t>(c->w) * static_cast<size_t>(c->h) * 4);
+  for (int y = 0; y < c->h; ++y)
+    std::memcpy(&out.rgba[static_cast<size_t>(y) * static_cast<size_t>(c->w) * 4],
+                static_cast<const uint8_t*>(c->pixels) + static_cast<ptrdiff_t>(y) * c->pitch,
+                static_cast<size_t>(c->w) * 4);
+  SDL_FreeSurface(c);
+  return true;
+}
+
+}  // namespace
+
+bool LoadImageFile(const std::string& path, Image& out, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "cannot open " + path;
+    return false;
+  }
+  std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string l = Lower(path);
+  bool ok = false;
+  if (EndsWith(l, ".jpg") || EndsWith(l, ".jpeg"))
+    ok = DecodeJpeg(data, out, error);
+  else if (EndsWith(l, ".bmp"))
+    ok = DecodeBmp(data, out, error);
+  else
+    error = "no decoder for " + path;
+  if (!ok) error = path + ": " + error;
+  return ok;
+}
+
+bool EncodeJpeg(const Image& image, int quality, std::vector<uint8_t>& out, std::string& error) {
+  if (image.width <= 0 || image.height <= 0 ||
+      image.rgba.size() < static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4) {
+    error = "no pixels to encode";
+    return false;
+  }
+  jpeg_compress_struct info;
+  JpegError err;
+  info.err = jpeg_std_error(&err.mgr);
+  err.mgr.error_exit = OnJpegError;
+  unsigned char* mem = nullptr;
+  unsigned long size = 0;
+  std::vector<uint8_t> row(static_cast<size_t>(image.width) * 3);
+  if (setjmp(err.jump)) {
+    jpeg_destroy_compress(&info);
+    std::free(mem);
+    error = std::string("JPEG encoding failed: ") + err.message;
+    return false;
+  }
+  jpeg_create_compress(&info);
+  jpeg_mem_dest(&info, &mem, &size);
+  info.image_width = static_cast<JDIMENSION>(image.width);
+  info.image_height = static_cast<JDIMENSION>(image.height);
+  info.input_components = 3;
+  info.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&info);
+  jpeg_set_quality(&info, quality < 1 ? 1 : (quality > 100 ? 100 : quality), TRUE);
+  jpeg_start_compress(&info, TRUE);
+  while (info.next_scanline < info.image_height) {
+    const uint8_t* src = &image.rgba[static_cast<size_t>(info.next_scanline) * static_cast<size_t>(image.width) * 4];
+    for (int x = 0; x < image.width; ++x) std::memcpy(&row[static_cast<size_t>(x) * 3], src + x * 4, 3);
+    JSAMPROW r = row.data();
+    jpeg_write_scanlines(&info, &r, 1);
+  }
+  jpeg_finish_compress(&info);
+  jpeg_destroy_compress(&info);
+  out.assign(mem, mem + size);
+  std::free(mem);
+  return true;
+}
+
+bool SaveJpegFile(const std::string& path, const Image& image, int quality, std::string& error) {
+  std::vector<uint8_t> data;
+  if (!EncodeJpeg(image, quality, data, error)) return false;
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) {
+    error = "cannot write " + path;
+    return false;
+  }
+  const bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();
+  if (std::fclose(f) != 0 || !ok) {
+    error = "cannot write " + path;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace yb::render

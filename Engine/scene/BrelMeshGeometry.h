@@ -1,0 +1,26 @@
+#pragma once
+// Vertex data of a model mesh (the `vert` and `tri` records of the model
+// format, FORMATS.md): positions and normals in the model's bind space,
+// texture coordinates, and up to four bone weights per vertex (slot 0 the
+// model root, slot n + 1 the model's bone n; weights summing to 1). Triangles name their sub-mesh, whose
+// material the mesh line gives.
+#include <array>
+#include <cstdint>
+#include <vector>
+
+struct BrelVertex {
+  float position[3] = {0, 0, 0};
+  float normal[3] = {0, 1, 0};
+  float uv[2] = {0, 0};
+  std::array<uint8_t, 4> bones{0, 0, 0, 0};
+  std::array<float, 4> weights{1, 0, 0, 0};
+};
+
+struct BrelMeshGeometry {
+  static constexpr int kMaxWeights = 4;
+  std::vector<BrelVertex> vertices;
+  // Three indices per triangle; `subMesh` one entry per triangle.
+  std::vector<uint32_t> indices;
+  std::vector<uint16_t> subMesh;
+  bool Empty() const { return indices.empty(); }
+};

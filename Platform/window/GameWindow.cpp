@@ -1,0 +1,357 @@
+#include "Platform/window/GameWindow.h"
+
+#include <SDL.h>
+#include <dlfcn.h>
+#include <epoxy/gl.h>
+
+#include <cstring>
+
+#include "Platform/TextConvert.h"
+
+namespace yb {
+namespace {
+
+// SDL keeps its video subsystem counted; the window layer takes one count
+// per open window.
+bool InitVideo(std::string& error) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = std::string("cannot start the video system: ") + SDL_GetError();
+    return false;
+  }
+  return true;
+}
+
+// The GL driver keeps some allocations for the life of the process; when
+// SDL unloads it at the last window those become unreachable and leak
+// checkers report them against an unknown module. Pinning the driver's
+// libraries once loaded keeps them (and their names in reports).
+void PinGlDriver() {
+  static const char* const kLibs[] = {"libEGL_mesa.so.0", "libGLX_mesa.so.0", "libglapi.so.0",
+                                      "libgallium_dri.so", "swrast_dri.so", "kms_swrast_dri.so"};
+  for (const char* lib : kLibs) dlopen(lib, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+  const char* dri = "/usr/lib/x86_64-linux-gnu/dri/";
+  for (const char* lib : {"swrast_dri.so", "kms_swrast_dri.so"})
+    dlopen((std::string(dri) + lib).c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+
+}  // namespace
+
+GameWindow::~GameWindow() { Close(); }
+
+bool GameWindow::Open(const WindowOptions& o) {
+  Close();
+  m_error.clear();
+  if (!InitVideo(m_error)) return false;
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+  Uint32 flags = SDL_WINDOW_OPENGL | (o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+  if (o.fullScreen) flags |= SDL_WINDOW_FULLSCREEN;
+  const int w = o.width > 0 ? o.width : 800;
+  const int h = o.height > 0 ? o.height : 600;
+  SDL_Window* win = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+  if (!win) {
+    m_error = std::string("cannot open a window: ") + SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+  }
+  SDL_GLContext ctx = SDL_GL_CreateContext(win);
+  if (!ctx) {
+    m_error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+    SDL_DestroyWindow(win);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+  }
+  SDL_GL_MakeCurrent(win, ctx);
+  if (epoxy_gl_version() < 33) {
+    m_error = "the OpenGL driver offers version " + std::to_string(epoxy_gl_version()) + ", 3.3 is needed";
+    SDL_GL_DeleteContext(ctx);
+    SDL_DestroyWindow(win);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+  }
+  SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);
+  PinGlDriver();
+  m_window = win;
+  m_context = ctx;
+  m_fullScreen = o.fullScreen;
+  m_title = o.title;
+  return true;
+}
+
+void GameWindow::Close() {
+  if (!m_window) return;
+  SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_context));
+  SDL_DestroyWindow(static_cast<SDL_Window*>(m_window));
+  m_window = nullptr;
+  m_context = nullptr;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+int GameWindow::GetWidth() const {
+  if (!m_window) return 0;
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(m_window), &w, &h);
+  return w;
+}
+
+int GameWindow::GetHeight() const {
+  if (!m_window) return 0;
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(m_window), &w, &h);
+  return h;
+}
+
+void GameWindow::SetMode(int width, int height, bool fullScreen) {
+  if (!m_window || width <= 0 || height <= 0) return;
+  auto* win = static_cast<SDL_Window*>(m_window);
+  if (fullScreen != m_fullScreen) {
+    SDL_SetWindowFullscreen(win, fullScreen ? SDL_WINDOW_FULLSCREEN : 0);
+    m_fullScreen = fullScreen;
+  }
+  int w = 0, h = 0;
+  SDL_GetWindowSize(win, &w, &h);
+  if (w != width || h != height) {
+    if (fullScreen) {
+      SDL_DisplayMode mode;
+      if (SDL_GetWindowDisplayMode(win, &mode) == 0) {
+        mode.w = width;
+        mode.h = height;
+        SDL_SetWindowDisplayMode(win, &mode);
+      }
+    }
+    SDL_SetWindowSize(win, width, height);
+  }
+}
+
+void GameWindow::SetTitle(const std::string& title) {
+  if (!m_window || title == m_title) return;
+  m_title = title;
+  SDL_SetWindowTitle(static_cast<SDL_Window*>(m_window), title.c_str());
+}
+
+void GameWindow::ShowCursor(bool show) { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
+
+void GameWindow::Swap() {
+  if (m_window) SDL_GL_SwapWindow(static_cast<SDL_Window*>(m_window));
+}
+
+bool GameWindow::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const {
+  if (!m_window) return false;
+  width = GetWidth();
+  height = GetHeight();
+  if (width <= 0 || height <= 0) return false;
+  const size_t row = static_cast<size_t>(width) * 4;
+  std::vector<uint8_t> flipped(row * static_cast<size_t>(height));
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadBuffer(GL_BACK);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+  // GL rows start at the bottom; callers want the top row first.
+  rgba.resize(flipped.size());
+  for (int y = 0; y < height; ++y)
+    std::memcpy(&rgba[static_cast<size_t>(y) * row], &flipped[static_cast<size_t>(height - 1 - y) * row], row);
+  return glGetError() == GL_NO_ERROR;
+}
+
+bool CanOpenGameWindow(std::string* why) {
+  static int known = -1;
+  static std::string reason;
+  if (known < 0) {
+    GameWindow probe;
+    WindowOptions o;
+    o.width = 64;
+    o.height = 64;
+    o.hidden = true;
+    known = probe.Open(o) ? 1 : 0;
+    reason = probe.GetError();
+  }
+  if (why) *why = reason;
+  return known == 1;
+}
+
+uint8_t DirectInputCodeFromSdl(int sc) {
+  // Letters in SDL's alphabetical order, as DirectInput codes.
+  static const uint8_t kLetters[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,
+                                       0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
+  if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) return kLetters[sc - SDL_SCANCODE_A];
+  if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_0) return static_cast<uint8_t>(0x02 + (sc - SDL_SCANCODE_1));
+  if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F10) return static_cast<uint8_t>(0x3B + (sc - SDL_SCANCODE_F1));
+  switch (sc) {
+    case SDL_SCANCODE_RETURN: return 0x1C;
+    case SDL_SCANCODE_ESCAPE: return 0x01;
+    case SDL_SCANCODE_BACKSPACE: return 0x0E;
+    case SDL_SCANCODE_TAB: return 0x0F;
+    case SDL_SCANCODE_SPACE: return 0x39;
+    case SDL_SCANCODE_MINUS: return 0x0C;
+    case SDL_SCANCODE_EQUALS: return 0x0D;
+    case SDL_SCANCODE_LEFTBRACKET: return 0x1A;
+    case SDL_SCANCODE_RIGHTBRACKET: return 0x1B;
+    case SDL_SCANCODE_BACKSLASH: return 0x2B;
+    case SDL_SCANCODE_SEMICOLON: return 0x27;
+    case SDL_SCANCODE_APOSTROPHE: return 0x28;
+    case SDL_SCANCODE_GRAVE: return 0x29;
+    case SDL_SCANCODE_COMMA: return 0x33;
+    case SDL_SCANCODE_PERIOD: return 0x34;
+    case SDL_SCANCODE_SLASH: return 0x35;
+    case SDL_SCANCODE_CAPSLOCK: return 0x3A;
+    case SDL_SCANCODE_F11: return 0x57;
+    case SDL_SCANCODE_F12: return 0x58;
+    case SDL_SCANCODE_PRINTSCREEN: return 0xB7;
+    case SDL_SCANCODE_SCROLLLOCK: return 0x46;
+    case SDL_SCANCODE_PAUSE: return 0xC5;
+    case SDL_SCANCODE_INSERT: return 0xD2;
+    case SDL_SCANCODE_HOME: return 0xC7;
+    case SDL_SCANCODE_PAGEUP: return 0xC9;
+    case SDL_SCANCODE_DELETE: return 0xD3;
+    case SDL_SCANCODE_END: return 0xCF;
+    case SDL_SCANCODE_PAGEDOWN: return 0xD1;
+    case SDL_SCANCODE_RIGHT: return 0xCD;
+    case SDL_SCANCODE_LEFT: return 0xCB;
+    case SDL_SCANCODE_DOWN: return 0xD0;
+    case SDL_SCANCODE_UP: return 0xC8;
+    case SDL_SCANCODE_NUMLOCKCLEAR: return 0x45;
+    case SDL_SCANCODE_KP_DIVIDE: return 0xB5;
+    case SDL_SCANCODE_KP_MULTIPLY: return 0x37;
+    case SDL_SCANCODE_KP_MINUS: return 0x4A;
+    case SDL_SCANCODE_KP_PLUS: return 0x4E;
+    case SDL_SCANCODE_KP_ENTER: return 0x9C;
+    case SDL_SCANCODE_KP_1: return 0x4F;
+    case SDL_SCANCODE_KP_2: return 0x50;
+    case SDL_SCANCODE_KP_3: return 0x51;
+    case SDL_SCANCODE_KP_4: return 0x4B;
+    case SDL_SCANCODE_KP_5: return 0x4C;
+    case SDL_SCANCODE_KP_6: return 0x4D;
+    case SDL_SCANCODE_KP_7: return 0x47;
+    case SDL_SCANCODE_KP_8: return 0x48;
+    case SDL_SCANCODE_KP_9: return 0x49;
+    case SDL_SCANCODE_KP_0: return 0x52;
+    case SDL_SCANCODE_KP_PERIOD: return 0x53;
+    case SDL_SCANCODE_LCTRL: return 0x1D;
+    case SDL_SCANCODE_LSHIFT: return 0x2A;
+    case SDL_SCANCODE_LALT: return 0x38;
+    case SDL_SCANCODE_LGUI: return 0xDB;
+    case SDL_SCANCODE_RCTRL: return 0x9D;
+    case SDL_SCANCODE_RSHIFT: return 0x36;
+    case SDL_SCANCODE_RALT: return 0xB8;
+    case SDL_SCANCODE_RGUI: return 0xDC;
+    default: return 0;
+  }
+}
+
+uint8_t VirtualKeyFromSdl(int sc) {
+  if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) return static_cast<uint8_t>('A' + (sc - SDL_SCANCODE_A));
+  if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_9) return static_cast<uint8_t>('1' + (sc - SDL_SCANCODE_1));
+  if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F12) return static_cast<uint8_t>(0x70 + (sc - SDL_SCANCODE_F1));
+  switch (sc) {
+    case SDL_SCANCODE_0: return '0';
+    case SDL_SCANCODE_BACKSPACE: return 0x08;
+    case SDL_SCANCODE_TAB: return 0x09;
+    case SDL_SCANCODE_RETURN: return 0x0D;
+    case SDL_SCANCODE_LSHIFT: case SDL_SCANCODE_RSHIFT: return 0x10;
+    case SDL_SCANCODE_LCTRL: case SDL_SCANCODE_RCTRL: return 0x11;
+    case SDL_SCANCODE_LALT: case SDL_SCANCODE_RALT: return 0x12;
+    case SDL_SCANCODE_PAUSE: return 0x13;
+    case SDL_SCANCODE_ESCAPE: return 0x1B;
+    case SDL_SCANCODE_SPACE: return 0x20;
+    case SDL_SCANCODE_PAGEUP: return 0x21;
+    case SDL_SCANCODE_PAGEDOWN: return 0x22;
+    case SDL_SCANCODE_END: return 0x23;
+    case SDL_SCANCODE_HOME: return 0x24;
+    case SDL_SCANCODE_LEFT: return 0x25;
+    case SDL_SCANCODE_UP: return 0x26;
+    case SDL_SCANCODE_RIGHT: return 0x27;
+    case SDL_SCANCODE_DOWN: return 0x28;
+    case SDL_SCANCODE_PRINTSCREEN: return 0x2C;
+    case SDL_SCANCODE_INSERT: return 0x2D;
+    case SDL_SCANCODE_DELETE: return 0x2E;
+    case SDL_SCANCODE_LGUI: return 0x5B;
+    case SDL_SCANCODE_RGUI: return 0x5C;
+    default: return 0;
+  }
+}
+
+bool WindowInputSource::Translate(const void* p, std::vector<BrelInputEvent>& out) {
+  const SDL_Event& ev = *static_cast<const SDL_Event*>(p);
+  BrelInputEvent e;
+  switch (ev.type) {
+    case SDL_QUIT:
+      m_quit = true;
+      if (m_onMessage) m_onMessage(0x0010, 0, m_messageCtx);
+      return true;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      if (const uint8_t vk = VirtualKeyFromSdl(ev.key.keysym.scancode); vk && m_onMessage) {
+        const bool sys = vk == 0x12 || vk == 0x79 || (ev.key.keysym.mod & KMOD_ALT);
+        const unsigned msg = (ev.type == SDL_KEYDOWN ? 0x0100u : 0x0101u) + (sys ? 4u : 0u);
+        m_onMessage(msg, vk, m_messageCtx);
+      }
+      // Held keys repeat as further downs, as a window's key messages do.
+      const uint8_t code = DirectInputCodeFromSdl(ev.key.keysym.scancode);
+      if (!code) return false;
+      e.kind = ev.type == SDL_KEYDOWN ? BREL_EVT_KEY_DOWN : BREL_EVT_KEY_UP;
+      e.code = code;
+      out.push_back(e);
+      return true;
+    }
+    case SDL_TEXTINPUT:
+      for (char16_t c : Utf8ToUtf16(ev.text.text)) {
+        e.kind = BREL_EVT_CHAR;
+        e.ch = c;
+        out.push_back(e);
+      }
+      return true;
+    case SDL_MOUSEMOTION:
+      e.kind = BREL_EVT_MOUSE_MOVE;
+      e.x = ev.motion.x;
+      e.y = ev.motion.y;
+      out.push_back(e);
+      return true;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      int button = -1;
+      if (ev.button.button == SDL_BUTTON_LEFT) button = 0;
+      if (ev.button.button == SDL_BUTTON_RIGHT) button = 1;
+      if (ev.button.button == SDL_BUTTON_MIDDLE) button = 2;
+      if (ev.button.button == SDL_BUTTON_X1) button = 3;
+      if (ev.button.button == SDL_BUTTON_X2) button = 4;
+      if (button < 0) return false;
+      e.kind = ev.type == SDL_MOUSEBUTTONDOWN ? BREL_EVT_MOUSE_BTN_DOWN : BREL_EVT_MOUSE_BTN_UP;
+      e.code = static_cast<uint8_t>(button);
+      e.x = ev.button.x;
+      e.y = ev.button.y;
+      out.push_back(e);
+      return true;
+    }
+    case SDL_MOUSEWHEEL: {
+      int x = 0, y = 0;
+      SDL_GetMouseState(&x, &y);
+      e.kind = BREL_EVT_MOUSE_WHEEL;
+      e.wheel = ev.wheel.y * 120 * (ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1);
+      e.x = x;
+      e.y = y;
+      out.push_back(e);
+      return true;
+    }
+    case SDL_WINDOWEVENT:
+      if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && m_onResize)
+        m_onResize(ev.window.data1, ev.window.data2, m_resizeCtx);
+      if (ev.window.event == SDL_WINDOWEVENT_CLOSE) m_quit = true;
+      return false;
+    default:
+      return false;
+  }
+}
+
+void WindowInputSource::Poll(int64_t, std::vector<BrelInputEvent>& out) {
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+  SDL_Event ev;
+  while (SDL_PollEvent(&ev)) Translate(&ev, out);
+}
+
+}  // namespace yb

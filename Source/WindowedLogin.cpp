@@ -1,0 +1,142 @@
+#include "WindowedLogin.h"
+
+
+#include "Engine/app/BrelWindow.h"
+
+namespace {
+
+using yb::render::DialogItem;
+
+const char16_t* LabelOf(int id) {
+  switch (id) {
+    case kIdLogin: return u"Log in";
+    case kIdClose: return u"Close";
+    case kIdAccount: return u"Account";
+    case kIdPassword: return u"Password";
+    case kIdRemember: return u"Remember account";
+    case kIdWindowed: return u"Windowed";
+    case kIdOpeningMovie: return u"Opening movie";
+    case kIdForgotten: return u"Password help";
+    case kIdRegister: return u"Register";
+    case kIdMinimise: return u"Minimise";
+    case kIdCancelAlt: return u"Cancel";
+    default: return u"";
+  }
+}
+
+constexpr uint8_t kKeyTab = 15, kKeyEnter = 28, kKeyPadEnter = 156, kKeyEscape = 1;
+
+}  // namespace
+
+std::vector<DialogItem> DialogItemsOf(const CDialogControls& controls) {
+  std::vector<DialogItem> out;
+  for (const auto& [id, c] : controls.All()) {
+    if (!c.visible || c.kind == ControlKind::Web) continue;
+    DialogItem it;
+    it.id = id;
+    switch (c.kind) {
+      case ControlKind::Edit: it.kind = DialogItem::Kind::Edit; break;
+      case ControlKind::PasswordEdit: it.kind = DialogItem::Kind::Password; break;
+      case ControlKind::Button: it.kind = DialogItem::Kind::Button; break;
+      case ControlKind::CheckBox: it.kind = DialogItem::Kind::Check; break;
+      case ControlKind::Radio: it.kind = DialogItem::Kind::Radio; break;
+      case ControlKind::List: it.kind = DialogItem::Kind::List; break;
+      default: it.kind = DialogItem::Kind::Static; break;
+    }
+    it.label = LabelOf(id);
+    it.text = c.text;
+    it.checked = c.checked;
+    it.enabled = c.enabled;
+    it.focused = controls.GetFocus() == id;
+    it.items = c.items;
+    it.selection = c.selection;
+    out.push_back(std::move(it));
+  }
+  return out;
+}
+
+// Draws the dialog shown now at each tick and turns the window's input into
+// the dialog's events.
+class CWindowLoginFrontEnd::Source : public BrelInputSource {
+ public:
+  Source(yb::render::WindowFrontEnd& w, BrelInputSource* script) : m_window(w), m_script(script) {}
+  int64_t Ticks() const { return m_ticks; }
+  void Show(CDialogControls* controls) { m_controls = controls; }
+
+  void Poll(int64_t frame, std::vector<BrelInputEvent>& out) override {
+    std::vector<BrelInputEvent> raw;
+    m_window.Input().Poll(frame, raw);
+    // Script events are already the dialogs' own (presses, characters).
+    if (m_script) m_script->Poll(frame, out);
+    m_ticks = frame + 1;
+    if (m_controls) {
+      const auto items = DialogItemsOf(*m_controls);
+      m_view.Layout(items, m_window.Window().GetWidth(), m_window.Window().GetHeight());
+      for (const BrelInputEvent& e : raw) Translate(e, out);
+      yb::render::GlRenderer& r = m_window.Renderer();
+      r.BeginFrame(m_window.Window().GetWidth(), m_window.Window().GetHeight(), {0.05f, 0.08f, 0.12f, 1});
+      m_view.Draw(r, m_controls->caption, DialogItemsOf(*m_controls));
+      r.EndFrame();
+      m_window.Window().Swap();
+    }
+  }
+  bool WantsQuit(int64_t frame) const override {
+    return m_window.Input().QuitRequested() || (m_script && m_script->WantsQuit(frame));
+  }
+
+ private:
+  void Press(std::vector<BrelInputEvent>& out, const std::string& what) {
+    BrelInputEvent e;
+    e.kind = BREL_EVT_CONTROL_PRESS;
+    e.text = what;
+    out.push_back(e);
+  }
+  void Translate(const BrelInputEvent& e, std::vector<BrelInputEvent>& out) {
+    switch (e.kind) {
+      case BREL_EVT_MOUSE_BTN_DOWN:
+        if (e.code == 0) {
+          const std::string p = m_view.Press(static_cast<float>(e.x), static_cast<float>(e.y));
+          if (!p.empty()) Press(out, p);
+        }
+        break;
+      case BREL_EVT_CHAR:
+        if (e.ch >= 0x20) out.push_back(e);  // control characters come as keys
+        break;
+      case BREL_EVT_KEY_DOWN:
+        if (e.code == kKeyTab) {
+          Press(out, std::to_string(m_controls->GetFocus() == kIdAccount ? kIdPassword : kIdAccount));
+        } else if ((e.code == kKeyEnter || e.code == kKeyPadEnter) && m_controls->Find(kIdLogin)) {
+          Press(out, std::to_string(kIdLogin));
+        } else if (e.code == kKeyEscape) {
+          Press(out, std::to_string(kIdClose));
+        } else {
+          out.push_back(e);
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  yb::render::WindowFrontEnd& m_window;
+  BrelInputSource* m_script;
+  int64_t m_ticks = 0;
+  yb::render::DialogView m_view;
+  CDialogControls* m_controls = nullptr;
+};
+
+CWindowLoginFrontEnd::CWindowLoginFrontEnd(yb::render::WindowFrontEnd& window, BrelInputSource* script)
+    : m_source(std::make_unique<Source>(window, script)), m_inner(MakeScriptedLoginFrontEnd(m_source.get())) {}
+
+int64_t CWindowLoginFrontEnd::TicksUsed() const { return m_source->Ticks(); }
+
+CWindowLoginFrontEnd::~CWindowLoginFrontEnd() = default;
+
+int CWindowLoginFrontEnd::NextCommand(CLoginDlg& dialog) {
+  m_source->Show(&dialog.Controls());
+  return m_inner->NextCommand(dialog);
+}
+
+bool CWindowLoginFrontEnd::WaitTick(CLoginWaitDlg& dialog) {
+  m_source->Show(&dialog.Controls());
+  return m_inner->WaitTick(dialog);
+}

@@ -1,0 +1,231 @@
+#pragma once
+// CBall: the one ball of a match. Every client simulates it with the same
+// single-precision arithmetic: free flight in fixed 1/60 s substeps, the
+// path of each step tested against the collision map (ground, walls, goal
+// frame and net), the characters that named themselves as contacts and the
+// sphere overlap; contacts push the ball out and bounce it with the
+// surface's restitution and friction, spin included. After every step the
+// goal triggers decide goals. A field player holding the ball dribbles it
+// at the hold point; a goalkeeper or NPC carries it.
+//
+// The ball refers to characters by actor kind and id (never by pointer), so
+// its snapshot is plain bytes. Everything a step can change is saved, the
+// idle clock and the pass's launch height included.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Engine/scene/BrelPhyBaseGeom.h"
+#include "Engine/scene/BrelRotation.h"
+#include "Engine/scene/BrelTriColResBuf.h"
+#include "Engine/scene/BrelVec3.h"
+#include "actor/ActorContext.h"
+#include "game/MatchActor.h"
+
+// One goal of the map: the gate's position, the direction it faces (into
+// the pitch) and the team that defends it in each half.
+struct SBallGate {
+  BrelVec3 position;
+  BrelVec3 direction;
+  int32_t firstTeam = 0;
+  int32_t secondTeam = 1;
+  BrelVec3 postA, postB;  // the two posts on the goal line
+};
+
+// A surface material as the bounce uses it.
+struct SBallMaterial {
+  std::string name;
+  float spring = 0.5f;
+  float friction = 0.5f;
+};
+
+// Tuning of the ball: the game-setting values and the kick elevations of
+// the tuning table (degrees per unit of power and base degrees per kick
+// family), with the built-in values that stand until the tables load.
+struct SBallTuning {
+  float gravity = 0.0027222224f;  // units per frame squared
+  float ballWeight = 5.0f;
+  float airFriction = 0.007f;
+  float speedCamera = 0.02f;
+  float speedLimit = 0.04f;
+  uint32_t assistSeconds = 5;
+  int32_t fps = 60;
+  // Elevation pairs {per power, base} of tuning ids 121/122, 221/222,
+  // 321/322, 521/522 and 621/622.
+  float elevation[5][2] = {{0.1f, 3.0f}, {0.2f, 8.0f}, {0.1f, 4.0f}, {0.05f, 2.0f}, {0.1f, 5.0f}};
+  float passSteerGain = 0.5f;  // tuning id 701
+
+  // The loaded game settings and tuning cache where present.
+  static SBallTuning FromSettings();
+};
+
+struct SBallSetup {
+  BrelVec3 start{0.0f, 0.2f, 0.0f};  // the map's ball position
+  float radius = 0.2f;
+  std::vector<SBallGate> gates;
+  std::vector<SBallMaterial> materials;  // "Default" is the fallback
+  SBallTuning tuning;
+
+  // The embedded default map: goal lines at z = -20 and z = 20.
+  static SBallSetup DefaultMap();
+};
+
+class CBall : public IMatchActor, public IActorBall {
+ public:
+  static constexpr int32_t kBallMask = -5;  // every layer but the goal triggers
+  static constexpr int32_t kGoalMask = 4;
+
+  struct SContact {
+    BrelVec3 point;
+    BrelVec3 normal;  // from the surface toward the ball
+    float depth = 0.0f;
+    std::string surface;
+  };
+
+  CBall(SActorContext& ctx, const SBallSetup& setup);
+
+  // ---- IMatchActor ----
+  EMatchActorKind Kind() const override { return EMatchActorKind::Ball; }
+  int32_t Id() const override { return 0; }
+  void Step(CMatchWorld& world) override;
+  void ResetBall(int32_t holderId) override;
+  void SaveState(CStateWriter& out) const override;
+  bool RestoreState(CStateReader& in) override;
+  void Describe(std::string& out) const override;
+
+  // ---- IActorBall ----
+  BrelVec3 SimPosition() const override { return m_sim; }
+  void SetSimPosition(const BrelVec3& p) override { m_sim = p; }
+  CCharacter* Holder() const override;
+  bool Disabled() const override { return m_disabled != 0; }
+  float GetSpeed() const override;
+  void OnPlayerTouch(CPlayer& player) override;
+  void AddContactPlayer(CCharacter& c) override;
+  void DetachFrom(CCharacter& holder) override;
+  void ResetSuperEffect() override;
+  void PrepareKeeperChances() override;
+  void ClearAssistPasser() override { m_assistId = -1; }
+  void SetSuperDrift(float power, float angle, int32_t kind, CCharacter* kicker) override;
+  void KickTowards(const BrelVec3& point) override;
+
+  // ---- Flight ----
+  // One frame of `dt` seconds: (dt * 60 + 0.5) substeps while free.
+  void Update(float dt);
+  void StartFlight();
+  void IntegrateFlight();
+  void SteerPass();
+  void FollowHolder();
+  bool SettleOnGround();
+  void Reset(const CCharacter* placeNear);
+  void StopBall();
+  void ClearKickState();
+  // A goalkeeper or NPC takes the ball into its hands (carried, not moved
+  // by the ball itself).
+  void SetCarrier(const CCharacter* c);
+  void SetChosenReceiver(int32_t playerId) { m_chosenReceiverId = playerId; }
+  void SetDisabled(bool d) { m_disabled = d ? 1 : 0; }
+  // Puts the ball's centre (and its node) at `p`, at rest where it was.
+  void PlaceAt(const BrelVec3& p);
+  // Told the outcome of every goal check that reaches the trigger test
+  // (-1, 0 or 1; the map's NPCs react to it).
+  void SetGoalNotify(std::function<void(int32_t)> f) { m_goalNotify = std::move(f); }
+
+  // ---- Collisions (once per substep) ----
+  void CheckCollisions(int32_t mask);
+  bool MapPass(BrelVec3& from, BrelVec3& to, int32_t mask);
+  bool ActorPass(const BrelVec3& from, BrelVec3& to);
+  bool OverlapPass(int32_t mask);
+  void AddContact(const SContact& c);
+  void ResolveContacts();
+  void Bounce(const BrelVec3& n, float spring, float friction);
+
+  // ---- Goal check (after every step) ----
+  // Outcome of the last check that reached the trigger test: -1 none, 0 a
+  // miss or an uncredited hit, 1 a goal (what the map's NPCs are told).
+  void CheckGoal();
+  int32_t LastGoalOutcome() const { return m_goalOutcome; }
+  int32_t LastGoalGate() const { return m_goalGate; }
+
+  // ---- State the other actors read and write ----
+  const BrelVec3& Velocity() const { return m_velocity; }
+  void SetVelocity(const BrelVec3& v) { m_velocity = v; }
+  const BrelVec3& Acceleration() const { return m_acceleration; }
+  const BrelVec3& WorldPosition() const { return m_world; }
+  const BrelVec3& KickDirection() const { return m_kickDir; }
+  void SetKickDirection(const BrelVec3& d) { m_kickDir = d; }
+  const BrelRotation& Spin() const { return m_spin; }
+  const BrelRotation& Orientation() const { return m_orientation; }
+  float Radius() const { return m_radius; }
+  float Mass() const { return m_mass; }
+  int32_t HolderId() const { return m_holderId; }
+  int32_t HolderKind() const { return m_holderKind; }
+  int32_t LastToucherId() const { return m_lastToucherId; }
+  void SetLastToucher(int32_t id) { m_lastToucherId = id; }
+  int32_t AssistPasserId() const { return m_assistId; }
+  int32_t PassReceiverId() const { return m_receiverId; }
+  int32_t PassSteering() const { return m_steerMode; }
+  float IdleTime() const { return m_idle; }
+  const SBallTuning& Tuning() const { return m_tuning; }
+  const std::vector<SBallGate>& Gates() const { return m_gates; }
+  // The team defending gate `i` in the current half.
+  int32_t GateTeam(size_t i) const;
+  const SBallMaterial& MaterialOf(const std::string& surface, bool* known = nullptr) const;
+
+ private:
+  CPlayer* PlayerById(int32_t id) const;
+  void DropReceiver();
+  void PlaceNode(const BrelVec3& p) { m_node = p; }
+  void Notify(int32_t outcome);
+  void UpdateCollisionGeom();
+
+  SActorContext& m_ctx;
+  SBallTuning m_tuning;
+  std::vector<SBallGate> m_gates;
+  std::vector<SBallMaterial> m_materials;
+  SBallMaterial m_default;
+
+  // Frame state.
+  BrelVec3 m_world, m_prevWorld;  // the node's position at frame start
+  BrelVec3 m_node;                // where the node stands now
+  BrelVec3 m_sim;                 // the centre: the authoritative position
+  BrelVec3 m_start;
+  BrelVec3 m_velocity, m_acceleration, m_fall;
+  BrelVec3 m_kickDir, m_spinWork;
+  BrelRotation m_spin{BrelVec3(1.0f, 0.0f, 0.0f), 0.0f};
+  BrelRotation m_orientation{BrelVec3(1.0f, 0.0f, 0.0f), 0.0f};
+  float m_radius = 0.2f;
+  float m_mass = 5.0f;
+  float m_inertia = 0.08f;
+  float m_kickPower = 0.0f;
+  float m_kickAngle = 0.0f;
+  int32_t m_kickType = 0;
+  int32_t m_steerMode = 0;
+  int32_t m_receiverId = -1;
+  int32_t m_chosenReceiverId = -1;
+  uint8_t m_receiverLow = 0;
+  float m_launchHeight = 0.0f;
+  int32_t m_holderKind = 0;  // actor kind of the holder, 0 none
+  int32_t m_holderId = -1;
+  int32_t m_lastToucherId = -1;
+  int32_t m_assistId = -1;
+  uint32_t m_assistCounter = 0;
+  uint8_t m_disabled = 0;
+  float m_idle = 0.0f;
+  int32_t m_goalOutcome = -1;
+  int32_t m_goalGate = -1;
+  // Contact candidates by actor kind and id, tested in the next pass.
+  std::vector<std::pair<int32_t, int32_t>> m_candidates;
+  std::function<void(int32_t)> m_goalNotify;
+
+  // Scratch (rebuilt every pass, never state).
+  std::vector<SContact> m_contacts;
+  BrelPhySphere m_sphere{0.2f};
+  BrelPhySegment m_segment{BrelVec3(), BrelVec3()};
+  BrelTriColResBuf m_results{8};
+  BrelTriColResBuf m_segResults{64};
+};
+
+// The ball's length and unit vector as the simulation computes them.
+float BallLength(const BrelVec3& v);
+BrelVec3 BallUnit(const BrelVec3& v);

@@ -1,0 +1,224 @@
+// The free ball against the world (once per substep) and the change of
+// possession when a player reaches it.
+#include "Engine/app/BrelOutput.h"
+#include "Engine/scene/BrelMath.h"
+#include "actor/Ball.h"
+#include "actor/GoalKeeper.h"
+#include "actor/Player.h"
+#include "game/MatchWorld.h"
+
+void CBall::CheckCollisions(int32_t mask) {
+  UpdateCollisionGeom();
+  BrelVec3 from = m_sim - m_velocity;
+  BrelVec3 to = m_sim;
+  const bool hitMap = MapPass(from, to, mask);
+  if (hitMap && m_world.y >= 0.3f && m_ctx.debugLog)
+    BREL_Print("++++++++++++++++Ball Col Pos @:[%f, %f, %f]+++++++++++++++\n", static_cast<double>(m_sim.x),
+               static_cast<double>(m_sim.y), static_cast<double>(m_sim.z));
+  const bool hitActors = ActorPass(from, to);
+  bool hitOverlap = false;
+  if (!hitMap && !hitActors) hitOverlap = OverlapPass(mask);
+  // A steered pass stops steering at its first contact once it has risen.
+  if ((hitMap || hitActors || hitOverlap) && m_receiverLow == 0) m_steerMode = 0;
+  ResolveContacts();
+}
+
+bool CBall::MapPass(BrelVec3& from, BrelVec3& to, int32_t mask) {
+  from = m_sim - m_velocity;
+  to = m_sim;
+  BrelPhyMap* map = m_ctx.PhyMap(mask);
+  if (map == nullptr) return false;
+  m_segment.Set(from, to);
+  const int n = map->Collide(m_segment, m_segResults);
+  int best = -1;
+  float bestDist = 0.0f;
+  for (int i = 0; i < n; ++i) {
+    const BrelVec3 d = m_segResults.GetData(i)->point - from;
+    const float dist = BrelMath::Sqrt(d.Dot(d));
+    if (best < 0 || dist < bestDist) {
+      best = i;
+      bestDist = dist;
+    }
+  }
+  if (best < 0) return false;
+  const BrelTriColData& hit = *m_segResults.GetData(best);
+  SContact c;
+  c.point = hit.point;
+  c.normal = -hit.normal;
+  c.surface = hit.material.c_str();
+  c.depth = m_radius;
+  PlaceNode(hit.point);
+  m_sim = hit.point;
+  to = hit.point;
+  AddContact(c);
+  return true;
+}
+
+bool CBall::ActorPass(const BrelVec3& from, BrelVec3& to) {
+  bool any = false;
+  for (const auto& [kind, id] : m_candidates) {
+    float t = 2.0f;
+    bool hit = false;
+    const CCharacter* a = nullptr;
+    if (kind == 1) {
+      if (id == m_receiverId) continue;
+      const CPlayer* p = PlayerById(id);
+      if (p != nullptr) hit = p->IntersectSegment(from, to, t);
+      a = p;
+    } else if (kind == 3 && m_ctx.world != nullptr) {
+      const auto* k = dynamic_cast<const CGoalKeeper*>(m_ctx.world->FindActor(EMatchActorKind::GoalKeeper, id));
+      if (k != nullptr) hit = k->IntersectBallPath(from, to, t);
+      a = k;
+    } else {
+      if (m_ctx.debugLog) BREL_Print("No Type!\n");
+      continue;
+    }
+    if (!hit || a == nullptr) continue;
+    const BrelVec3 p = from + (to - from) * t;
+    SContact c;
+    c.point = p;
+    c.normal = p - a->Position();
+    c.depth = m_radius;
+    PlaceNode(p);
+    to = p;
+    AddContact(c);
+    any = true;
+  }
+  m_candidates.clear();
+  return any;
+}
+
+bool CBall::OverlapPass(int32_t mask) {
+  BrelPhyMap* map = m_ctx.PhyMap(mask);
+  if (map == nullptr) return false;
+  m_sphere.SetPosition(m_node);
+  const int n = map->Collide(m_sphere, m_results, 8);
+  for (int i = 0; i < n; ++i) {
+    const BrelTriColData& r = *m_results.GetData(i);
+    SContact c;
+    c.point = r.point;
+    c.normal = -r.normal;
+    c.depth = r.depth;
+    c.surface = r.material.c_str();
+    AddContact(c);
+  }
+  return n > 0;
+}
+
+void CBall::AddContact(const SContact& c) {
+  if (c.normal.Dot(m_velocity) > 0.0f) return;
+  for (SContact& q : m_contacts) {
+    if (q.normal.Dot(c.normal) >= 1.0f) {
+      if (q.depth < c.depth) q = c;
+      return;
+    }
+  }
+  m_contacts.push_back(c);
+}
+
+void CBall::ResolveContacts() {
+  if (m_contacts.empty()) return;
+  // The first known surface gives the material (the impact sound of the
+  // first contact is presentation and stays out of the simulation).
+  const SBallMaterial* material = &m_default;
+  for (const SContact& c : m_contacts) {
+    bool known = false;
+    const SBallMaterial& m = MaterialOf(c.surface, &known);
+    if (known) {
+      material = &m;
+      break;
+    }
+  }
+  BrelVec3 sum;
+  for (const SContact& c : m_contacts) sum += c.normal * c.depth;
+  m_contacts.clear();
+  m_node += sum;
+  m_sim += sum;
+  const float len2 = sum.Dot(sum);
+  if (len2 == 0.0f) return;
+  const BrelVec3 n = sum * BrelMath::FastInvSqrt(len2);
+  Bounce(n, material->spring, material->friction);
+}
+
+void CBall::Bounce(const BrelVec3& n, float e, float mu) {
+  const float g = m_acceleration.y;
+  const float m = m_mass;
+  const float r = m_radius;
+  const float inertia = m_inertia;
+  const BrelVec3 v = m_velocity * 60.0f;
+  const float omega = m_spin.angle * 60.0f;
+  const BrelVec3 q = n.Cross(m_spin.axis);
+  const float qLen = BallLength(q);
+  const BrelVec3 w = BallUnit(q) * (omega * BrelMath::M_DEG2RAD * r * qLen);
+  const float vn = n.Dot(v);
+  const BrelVec3 vnVec = n * vn;
+  float j;
+  BrelVec3 dv;
+  if (vn < 0.0f) {
+    j = ((n.y * g) * -3600.0f - ((1.0f + e) * 5.0f) * vn) * m;
+    dv = n * -((1.0f + e) * vn);
+  } else {
+    j = ((g * m) * n.y) * -3600.0f;
+  }
+  const float f = mu * j;
+  const BrelVec3 t = (v + w) - vnVec;
+  const float tLen = BallLength(t);
+  const BrelVec3 tHat = BallUnit(t);
+  const float fs = ((tLen / 3.5f) * m) * 60.0f;
+  const float ff = fs > f ? f : fs;
+  const BrelVec3 tau = BallUnit(tHat.Cross(n));
+  m_spin = m_spin * BrelRotation(tau, -((ff / inertia) * r) * 0.000277777785f * BrelMath::M_RAD2DEG);
+  const float k = (-1.0f / m) * ff * 0.0166666675f;
+  const BrelVec3 v2 = dv + (v + tHat * k);
+  m_velocity = v2 * 0.0166666675f;
+  if (m_spin.angle < 0.3f) m_spin.angle = 0.0f;
+  if (GetSpeed() < 9.99999975e-06f) m_velocity = BrelVec3();
+}
+
+void CBall::OnPlayerTouch(CPlayer& p) {
+  CCharacter* holder = Holder();
+  if (holder != nullptr) {
+    if (holder->GetActorKind() != 1) return;
+    if (holder->Team() == p.Team()) return;
+    if (static_cast<CPlayer*>(holder)->IsActionAllowed(0x1)) return;
+  }
+  if (m_disabled) return;
+  if (BrelPhyMap* map = m_ctx.PhyMap(kBallMask)) {
+    const BrelVec3 eye(p.Position().x, p.Position().y + 0.1f, p.Position().z);
+    const BrelPhySegment sight(eye, m_world);
+    if (map->Collide(sight, m_results, 1) > 0) return;
+  }
+  if (holder != nullptr) {
+    auto* h = static_cast<CPlayer*>(holder);
+    const float r = m_ctx.RandFloat();
+    if (h->GetAttribute(5) >= r) {
+      if (CAction* body = p.GetAction(0)) body->ActionQuitNext("Missed");
+      return;
+    }
+    if (CAction* body = h->GetAction(0))
+      if (CAction* next = body->ActionQuitNext("LostBall")) next->SetParameter("1");
+    if (CAction* power = h->GetAction(2)) power->Wait(0.0f);
+  }
+  CPlayer* g = PlayerById(m_lastToucherId);
+  if (CAction* control = p.GetAction(1)) {
+    if (CAction* next = control->ActionQuitNext("ReceiveBall"))
+      next->SetParameter(g != nullptr && g->Team() == p.Team() && g != &p ? "1" : "0");
+  }
+  if (g != nullptr && g != &p) {
+    if (g->Team() == p.Team()) {
+      m_assistId = g->Id();
+      g->SendEvent(2, 0);
+    } else {
+      m_assistId = -1;
+      m_assistCounter = 0;
+      if (holder != nullptr) p.SendEvent(3, 0);
+    }
+  }
+  m_holderKind = 1;
+  m_holderId = p.Id();
+  m_lastToucherId = p.Id();
+  StopBall();
+  m_orientation = BrelRotation(BrelVec3(1.0f, 0.0f, 0.0f), 0.0f);
+}
+
+void CBall::PrepareKeeperChances() { m_lastToucherId = -1; }

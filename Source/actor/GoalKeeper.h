@@ -1,0 +1,177 @@
+#pragma once
+// CGoalKeeper: the computer-controlled keeper of one team. It guards a line
+// in front of its goal, follows the ball sideways, runs back to its post,
+// and when the ball comes within reach decides catch, punch or miss,
+// standing or diving, with exactly one draw of the match generator. A
+// caught ball is held, then thrown to a team-mate or kicked upfield. The
+// behaviour over time is its actions (KeeperActions.cpp).
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "actor/Character.h"
+
+class CBall;
+class CPlayer;
+
+// One half's placement of a keeper.
+struct SKeeperHalf {
+  BrelVec3 position;
+  float angleDegrees = 0.0f;
+  float throwAngleMin = 0.0f, throwAngleMax = 0.0f;  // degrees
+  float passRadiusMin = 0.0f, passRadiusMax = 0.0f;
+  float throwKickRadius = 0.0f, defenceRadius = 0.0f;
+  BrelVec3 boxMin, boxMax;  // the goal box the keeper dives in
+  BrelVec3 goalDirection;   // into the pitch
+};
+
+struct SKeeperSetup {
+  int32_t team = 0;
+  std::string model = "gk_default";
+  std::string name;
+  std::string configFile;  // the configuration XML
+  float hActiveLength = 3.0f, vActiveLength = 2.5f;
+  float affectRadius = 4.0f, throwMaxPower = 30.0f, kickMaxPower = 40.0f;
+  SKeeperHalf first, second;
+
+  // The two keepers of the embedded default map.
+  static SKeeperSetup DefaultMap(int32_t team);
+};
+
+struct SSaveBonus {
+  int32_t value = 0;
+  int32_t itemId = 0;
+  int32_t frames = 0;  // 0 or less: never expires
+};
+
+class CGoalKeeper : public CCharacter {
+ public:
+  struct SCatchEntry {
+    int32_t catching = 0, punching = 0, missing = 0;
+  };
+  struct SAttr {
+    float current = 0.0f, base = 0.0f;
+  };
+
+  CGoalKeeper(SActorContext& ctx, const SKeeperSetup& setup);
+  const char* GetRuntimeClass() const override { return "CGoalKeeper"; }
+
+  // ---- IMatchActor ----
+  int32_t Id() const override { return m_team; }
+  int32_t GetActorKind() const override { return 3; }
+  void Step(CMatchWorld& world) override;
+  void ResetForKickOff(CMatchWorld& world, bool withBall) override;
+  void PlaceForHalf(const char* half) override;
+  void OnGoal(int32_t scoringTeam) override;
+
+  // ---- Configuration ----
+  // False (values unchanged) when the file cannot be read or parsed.
+  bool LoadConfig(const std::string& path);
+  bool LoadConfigText(const std::string& xml);
+
+  // ---- Frame ----
+  void Update(float dt);
+  void SnapToGround() override;
+  void Reset() override;
+
+  // ---- Queries ----
+  float GetAttr(int index) const { return index >= 0 && index < 7 ? m_attrs[static_cast<size_t>(index)].current : 0.0f; }
+  SAttr& Attr(int index) { return m_attrs[static_cast<size_t>(index)]; }
+  // -1 nothing to do, 0 follow, 1 within reach (stand), 2 in the goal box (dive).
+  int GetBallZone() const;
+  bool IsFacingAway() const;
+  bool IsBallBehind() const;
+  bool IntersectBallPath(const BrelVec3& from, const BrelVec3& to, float& t) const;
+  float Facing() const { return m_facing; }
+  float HomeFacing() const { return m_homeFacing; }
+  const BrelVec3& HomePosition() const { return m_home; }
+  const BrelVec3& WorkLeft() const { return m_workLeft; }
+  const BrelVec3& WorkRight() const { return m_workRight; }
+  float HalfWidth() const { return m_halfWidth; }
+  float HoldTime() const { return m_holdTime; }
+  float ThrowTime() const { return m_throwTime; }
+  float KickTime() const { return m_kickTime; }
+  const SKeeperSetup& Setup() const { return m_setup; }
+  const SKeeperHalf& Half() const { return m_half; }
+  float RunDirection() const { return m_runDirection; }
+  float TurnAngle() const { return m_turnAngle; }
+  void SetTurnAngle(float a) { m_turnAngle = a; }
+  int32_t PassTargetId() const { return m_passTargetId; }
+  void SetPassTargetId(int32_t id) { m_passTargetId = id; }
+  float AnimMark() const { return m_animMark; }
+  void SetAnimMark(float m) { m_animMark = m; }
+  CBall* Ball() const;
+  const SCatchEntry& CatchEntry(int k, int b) const { return m_catch[static_cast<size_t>(k * 10 + b)]; }
+  const SCatchEntry& JumpEntry(int j, int b) const { return m_jump[static_cast<size_t>(j * 10 + b)]; }
+  float CatchHeight(int i) const { return m_catchHeights[static_cast<size_t>(i)]; }
+  float JumpHeight(int i) const { return m_jumpHeights[static_cast<size_t>(i)]; }
+
+  // ---- Decisions and movement ----
+  void ReturnToPost();
+  void FollowBall();
+  void ClampToZoneEnd(const BrelVec3& end);
+  void SetFacing(float a);
+  void FaceTowards(const BrelVec3& p);
+  // The speed bucket 0..9 of the ball.
+  int SpeedBucket() const;
+  void ChooseSaveAction();
+  void ChooseJumpSaveAction();
+  void StartCatch(int k);
+  void StartPunch(int k);
+  void StartMiss(int k);
+  void StartJumpCatch(int j);
+  void StartJumpPunch(int j);
+  void StartJumpMiss(int j);
+  // The ball into the keeper's hands (the standing and the diving catch).
+  void TakeBall(bool hold);
+  void ReleaseBall(float power);
+  void ThrowBallTo(const BrelVec3& p);
+  void KickBallTo(const BrelVec3& p);
+
+  // ---- Save bonuses (match items) ----
+  // False for a list index above 2.
+  bool AddSaveBonus(int list, const SSaveBonus& entry);
+  const std::vector<SSaveBonus>& SaveBonuses(int list) const { return m_bonus[static_cast<size_t>(list)]; }
+  void StepSaveBonuses();
+
+  void Describe(std::string& out) const override;
+
+ protected:
+  void SaveOwn(CStateWriter& out) const override;
+  bool RestoreOwn(CStateReader& in) override;
+
+ private:
+  void SetupZone();
+  void PushAwayPlayers();
+  int32_t SaveChance(int list, int32_t table) const;
+  void SwitchBody(const char* name, int cls);
+  // The throw or kick action toward `p` (the point travels as text).
+  void ReleaseAction(const char* name, const BrelVec3& p);
+
+  SKeeperSetup m_setup;
+  SKeeperHalf m_half;
+  BrelVec3 m_home;
+  float m_homeFacing = 0.0f;
+  BrelVec3 m_zoneLeft, m_zoneRight, m_zoneTop;
+  BrelVec3 m_workLeft, m_workRight, m_workTop;
+  float m_facing = 0.0f;
+  BrelVec3 m_runTarget;
+  float m_turnAngle = 0.0f;
+  std::array<SCatchEntry, 30> m_catch{};
+  std::array<SCatchEntry, 50> m_jump{};
+  std::array<std::vector<SSaveBonus>, 3> m_bonus;
+  std::array<float, 3> m_catchHeights{};
+  std::array<float, 5> m_jumpHeights{};
+  float m_runDirection = 0.0f;
+  float m_halfWidth = 0.0f;
+  float m_holdTime = 0.0f, m_throwTime = 0.0f, m_kickTime = 0.0f;
+  float m_bodyRadius = 0.5f;
+  int32_t m_passTargetId = -1;
+  std::array<SAttr, 7> m_attrs{};
+  int32_t m_level = 0, m_attrModifyIndex = 0;
+  float m_animMark = 0.0f;
+};
+
+// The goalkeeper family's registry.
+const CActionRegistry& KeeperActionRegistry();

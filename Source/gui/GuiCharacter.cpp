@@ -1,0 +1,248 @@
+#include "gui/GuiCharacter.h"
+
+#include "Engine/app/BrelOutput.h"
+#include "Engine/scene/BrelAnimationController.h"
+#include "Engine/scene/BrelEffect.h"
+#include "Engine/scene/BrelEntity.h"
+#include "Engine/scene/BrelShaderManager.h"
+#include "Engine/scene/BrelModelManager.h"
+#include "Engine/scene/BrelStringConverter.h"
+#include "data/GameDataManager.h"
+#include "system/ItemResources.h"
+
+namespace {
+
+const SItemRecord* Item(uint32_t id) {
+  if (!g_pGameDataManager || id == 0 || id > 0x7FFFFFFFu) return nullptr;
+  return g_pGameDataManager->GetItem(static_cast<int32_t>(id));
+}
+
+class CProgramFigureResources : public IGuiFigureResources {
+ public:
+  bool LoadGroup(uint32_t itemId) override {
+    const SItemRecord* item = Item(itemId);
+    return item && LoadStageModelGroup(*item);
+  }
+  void UnloadGroup(uint32_t itemId) override {
+    if (const SItemRecord* item = Item(itemId)) UnloadStageModelGroup(*item);
+  }
+  bool AttachModel(BrelNode& figure, const char* bone, uint32_t itemId, const char* suffix) override {
+    const SItemRecord* item = Item(itemId);
+    BrelHierarchy* at = figure.GetSubHierarchy(bone);
+    if (!item || !at || item->Model.empty()) return false;
+    BrelModelPtr model = BrelModelManager::GetSingleton().Load(item->Model, BrelString());
+    if (!model || !model->GetRoot()) return false;
+    const BrelHierarchy* source = model->GetRoot();
+    if (suffix && *suffix) source = source->GetChild(std::string(item->Model) + suffix);
+    if (!source) return false;
+    return at->AddChild(source->DuplicateHierarchies());
+  }
+  bool AttachEffect(BrelNode& figure, const char* bone, uint32_t itemId) override {
+    const SItemRecord* item = Item(itemId);
+    BrelHierarchy* at = figure.GetSubHierarchy(bone);
+    if (!item || !at) return false;
+    const BrelString name = BrelStringConverter::ToString(item->Index + item->TextureOffset, 0, ' ');
+    auto effect = BrelEffectManager::GetSingleton().Load(name, BrelString());
+    if (!effect || !effect->GetRoot()) return false;
+    return at->AddChild(effect->GetRoot()->DuplicateHierarchies());
+  }
+  void ResolveBase(const int32_t* itemIds, int32_t* slots) override {
+    if (g_pGameDataManager) g_pGameDataManager->ResolveEquipSlots(itemIds, slots);
+  }
+  void ResolveOwned(const int32_t* ownedIds, int32_t* slots) override {
+    if (g_pGameDataManager) g_pGameDataManager->ResolveOwnedEquipSlots(ownedIds, slots);
+  }
+  const SItemRecord* FindItem(uint32_t itemId) override { return Item(itemId); }
+  BrelShaderPtr ApplySkin(BrelNode& figure, const std::vector<SSkinRole>& roles) override {
+    BrelShaderPtr face;
+    std::map<std::string, BrelMeshPtr> meshes;  // one private mesh per part node
+    for (const SSkinRole& role : roles) {
+      BrelHierarchy* h = figure.GetSubHierarchy(role.node);
+      auto* entity = h ? dynamic_cast<BrelEntity*>(h) : nullptr;
+      if (!entity) continue;
+      BrelMeshPtr& mesh = meshes[role.node];
+      if (!mesh) mesh = entity->CloneMesh(BrelString(), false);
+      if (!mesh) continue;
+      BrelShaderPtr clone = mesh->CloneShader(role.clone, role.templ, false, BrelString());
+      if (!clone) continue;
+      BrelTechnique* technique = clone->GetBestTechnique();
+      BrelPass* pass = technique ? technique->GetPass(0) : nullptr;
+      if (BrelTextureStage* stage = pass ? pass->GetTextureStage(0) : nullptr) {
+        if (role.kind == SSkinRole::EKind::Face) stage->SetAnimTextures(role.texture, 10, 0.0f, 1, -1);
+        else stage->SetTexture(role.texture, 1, -1);
+      }
+      if (role.kind == SSkinRole::EKind::Face) face = clone;
+      BrelShaderManager& shaders = BrelShaderManager::GetSingleton();
+      if (BrelShaderPtr templ = shaders.Find(role.templ)) shaders.Release(templ);
+    }
+    return face;
+  }
+};
+
+CProgramFigureResources g_programResources;
+IGuiFigureResources* g_pResources = &g_programResources;
+
+}  // namespace
+
+IGuiFigureResources& FigureResources() { return *g_pResources; }
+void SetFigureResources(IGuiFigureResources* resources) {
+  g_pResources = resources ? resources : &g_programResources;
+}
+
+std::vector<SFigurePartStep> PlanFigureParts(const FigureParts& p) {
+  std::vector<SFigurePartStep> steps;
+  steps.push_back({2, "top", "", false, true});
+  if (p[3] != p[2]) steps.push_back({3, "top", "", false, true});
+  if (p[0] != p[2]) steps.push_back({0, "head", "", false, true});
+  if (p[4] != p[3]) {
+    steps.push_back({4, "shoesL", "L", false, true});
+    steps.push_back({4, "shoesR", "R", false, true});
+  }
+  if (p[5] != 0 && p[5] != p[2]) steps.push_back({5, "item", "", false, false});
+  if (p[6] != 0) steps.push_back({6, "head", "", false, false});
+  if (p[7] != 0) steps.push_back({7, "item", "", true, false});
+  if (p[8] != 0) steps.push_back({8, "shouzhiR7", "", false, false});
+  if (p[9] != 0) steps.push_back({9, "shangbiL", "", false, false});
+  if (p[10] != 0) {
+    steps.push_back({10, "shoesL", "L", false, false});
+    steps.push_back({10, "shoesR", "R", false, false});
+  }
+  if (p[11] != 0) steps.push_back({11, "item", "", false, false});
+  return steps;
+}
+
+CGuiCharacter::CGuiCharacter(const BrelString& model, const std::vector<SAnimEntry>* anims) : BrelModelNode(model) {
+  Rename("GuiCharacter");
+  if (anims && !anims->empty()) SetAnimations(*anims);
+}
+
+CGuiCharacter::~CGuiCharacter() {
+  for (uint32_t id : m_loadedGroups) FigureResources().UnloadGroup(id);
+  m_loadedGroups.clear();
+  m_faceShader = BrelShaderPtr();
+  m_anims.clear();
+  m_current = m_anims.end();
+}
+
+CGuiCharacter* CGuiCharacter::Create(CGuiCharacter* older, const uint32_t* baseIds,
+                                     const std::vector<SAnimEntry>* anims) {
+  if (!baseIds) {
+    BREL_Print(1, "GuiCharacter: a figure without its base look is not built\n");
+    return nullptr;
+  }
+  int32_t base[kFigurePartCount], slots[kFigurePartCount] = {};
+  for (int i = 0; i < kFigurePartCount; ++i) base[i] = static_cast<int32_t>(baseIds[i]);
+  FigureResources().ResolveBase(base, slots);
+  FigureParts parts{};
+  for (int i = 0; i < kFigurePartCount; ++i) parts[i] = static_cast<uint32_t>(slots[i]);
+  return Build(older, parts, anims);
+}
+
+CGuiCharacter* CGuiCharacter::CreateWithItems(CGuiCharacter* older, const uint32_t* ownedIds, const uint32_t* baseIds,
+                                              const std::vector<SAnimEntry>* anims) {
+  if (!baseIds) {
+    BREL_Print(1, "GuiCharacter: a figure without its base look is not built\n");
+    return nullptr;
+  }
+  int32_t owned[kFigurePartCount] = {}, base[kFigurePartCount], slots[kFigurePartCount] = {};
+  for (int i = 0; i < kFigurePartCount; ++i) {
+    base[i] = static_cast<int32_t>(baseIds[i]);
+    if (ownedIds) owned[i] = static_cast<int32_t>(ownedIds[i]);
+  }
+  FigureResources().ResolveOwned(owned, slots);
+  FigureResources().ResolveBase(base, slots);
+  FigureParts parts{};
+  for (int i = 0; i < kFigurePartCount; ++i) parts[i] = static_cast<uint32_t>(slots[i] != 0 ? slots[i] : base[i]);
+  return Build(older, parts, anims);
+}
+
+CGuiCharacter* CGuiCharacter::Build(CGuiCharacter* older, const FigureParts& parts,
+                                    const std::vector<SAnimEntry>* anims) {
+  auto* figure = new CGuiCharacter(BrelString("PlayerOrigin"));
+  figure->m_parts = parts;
+  figure->AttachParts();
+  // The new figure's groups are counted before the older figure releases
+  // its own, so groups both use stay loaded through the rebuild.
+  if (older) {
+    if (anims) figure->SetAnimations(*anims);
+    else figure->TakeOver(*older);
+    if (BrelHierarchy* parent = older->GetParent()) parent->RemoveChild(older);
+    delete older;
+  } else if (anims) {
+    figure->SetAnimations(*anims);
+  }
+  figure->BrelModelNode::Update(0.0f, false, true);
+  return figure;
+}
+
+void CGuiCharacter::AttachParts() {
+  IGuiFigureResources& res = FigureResources();
+  int loadedSlot = -1;
+  bool loaded = false;
+  for (const SFigurePartStep& s : PlanFigureParts(m_parts)) {
+    const uint32_t id = m_parts[s.slot];
+    // The two shoe halves share one group load.
+    if (s.slot != loadedSlot) {
+      loaded = res.LoadGroup(id);
+      if (loaded) m_loadedGroups.push_back(id);
+      loadedSlot = s.slot;
+    }
+    if (!loaded && s.skipWhenNoGroup) continue;
+    if (s.effect) res.AttachEffect(*this, s.bone, id);
+    else res.AttachModel(*this, s.bone, id, s.suffix);
+  }
+  if (m_parts[1] != 0 && res.LoadGroup(m_parts[1])) m_loadedGroups.push_back(m_parts[1]);
+  ApplySkin();
+}
+
+void CGuiCharacter::ApplySkin() {
+  IGuiFigureResources& res = FigureResources();
+  m_faceShader = res.ApplySkin(*this, PlanFigureSkin(m_parts, [&res](uint32_t id) { return res.FindItem(id); }));
+}
+
+bool CGuiCharacter::Loops(std::map<int32_t, SAnim>::const_iterator it) const {
+  return it->second.next == it->first || m_anims.find(it->second.next) == m_anims.end();
+}
+
+void CGuiCharacter::SetAnimations(const std::vector<SAnimEntry>& anims) {
+  for (const SAnimEntry& e : anims) m_anims[e.id] = SAnim{e.name, e.next};
+  PlayEntry(m_anims.begin());
+}
+
+void CGuiCharacter::PlayEntry(std::map<int32_t, SAnim>::iterator it) {
+  if (m_anims.empty()) return;
+  m_current = it == m_anims.end() ? m_anims.begin() : it;
+  if (m_pController) m_pController->FadeOut(15.0f, true);
+  m_pController = CreateAnimation(m_current->second.name);
+  if (m_pController) m_pController->Weight(0.0f)->Play(0.0f)->Loop(Loops(m_current))->FadeIn(15.0f, false);
+}
+
+void CGuiCharacter::PlayAnimationById(int32_t id) {
+  auto it = m_anims.find(id);
+  if (it != m_anims.end()) PlayEntry(it);
+}
+
+void CGuiCharacter::SetShaderFrame(int frame) {
+  m_nShaderFrame = frame;
+  if (m_faceShader) m_faceShader->SetCurrentFrame(frame);
+}
+
+void CGuiCharacter::TakeOver(CGuiCharacter& older) {
+  for (const auto& [id, anim] : older.m_anims) m_anims[id] = anim;
+  if (older.m_current != older.m_anims.end()) {
+    m_current = m_anims.find(older.m_current->first);
+    if (m_current != m_anims.end()) {
+      m_pController = CreateAnimation(m_current->second.name);
+      const float t = older.m_pController ? older.m_pController->GetTime() : 0.0f;
+      if (m_pController) m_pController->SetTime(t)->Play(t)->Loop(Loops(m_current));
+    }
+  }
+  if (BrelHierarchy* parent = older.GetParent()) parent->AddChild(this);
+  SetMatrix(older.GetMatrix());
+}
+
+bool CGuiCharacter::Update(float dt, bool force, bool recurse) {
+  if (m_pController && m_pController->IsStop() && !m_anims.empty() && m_current != m_anims.end())
+    PlayAnimationById(m_current->second.next);
+  return BrelModelNode::Update(dt, force, recurse);
+}

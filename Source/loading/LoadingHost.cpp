@@ -1,0 +1,195 @@
+#include "loading/LoadingHost.h"
+
+#include <chrono>
+
+#include "Engine/app/BrelOutput.h"
+#include "Engine/app/BrelTask.h"
+#include "data/DataTextOps.h"
+#include "data/GameDataManager.h"
+#include "data/GameSetting.h"
+#include "gui/GUISystem.h"
+#include "loading/LoadingState.h"
+#include "loading/MatchStart.h"
+#include "loading/SingleRoom.h"
+#include "net/client/GameClient.h"
+#include "Engine/scene/BrelScene.h"
+#include "system/GameApp.h"
+#include "system/GameSystem.h"
+#include "system/NetMatchSession.h"
+
+CStateScene::CStateScene() = default;
+CStateScene::~CStateScene() { Leave(); }
+
+void CStateScene::Enter() {
+  if (!m_scene) m_scene = std::make_unique<BrelScene>();
+  if (g_pGameSystem) g_pGameSystem->SetScene(m_scene.get());
+}
+
+void CStateScene::Leave() {
+  if (!m_scene) return;
+  if (g_pGameSystem && g_pGameSystem->m_pCurrentScene == m_scene.get()) g_pGameSystem->SetScene(nullptr);
+  m_scene.reset();
+}
+
+namespace {
+
+constexpr int kModeKinds = 5;
+CMatchSetup g_setups[kModeKinds];
+MatchPlayerMap g_computers[kModeKinds];
+
+int KindIndex(int kind) { return kind >= 1 && kind <= 4 ? kind : 1; }
+
+// The modes' own scene loads (map, actors, screens) come with the map and
+// character work; their twelve steps here pace the gauge and set the
+// intro flag, and the world itself is built when the match starts.
+constexpr int kSceneSteps = 12;
+
+class CProgramLoadingHost : public ILoadingHost {
+ public:
+  int ModeSceneStep(int modeKind) override {
+    if (m_step >= kSceneSteps) {
+      m_step = 0;
+      return -1;
+    }
+    if (m_step == 0) MatchSetupOfKind(modeKind).introFlags |= 1;
+    return m_step++;
+  }
+  int GuiBuildStep() override { return g_pGUISystem ? g_pGUISystem->BuildScene() : -1; }
+  int ModeKind() override { return g_pGameDataManager ? static_cast<int>(g_pGameDataManager->m_eGameModeKind) : 0; }
+  uint32_t OnlineTimeCounter() override {
+    return g_pGameClient ? static_cast<uint32_t>(g_pGameClient->m_nOnlineFrames) : 0xFFFFFFFFu;
+  }
+  int32_t Fps() override { return g_pGameSetting && SETTINGS.fps > 0 ? static_cast<int32_t>(SETTINGS.fps) : 60; }
+  // The room screen's latency check is not built: every peer counts as
+  // ready, which the server treats like a room without the check.
+  bool PeerLatencyReady() override { return true; }
+  void SendLoadingProgress(int32_t onlineSeconds, uint8_t ready) override {
+    if (g_pGameClient) g_pGameClient->RoomCommandStream().SendLoadingProgress(static_cast<uint32_t>(onlineSeconds), ready);
+  }
+  int RoomFlagsSet() override { return ClientRoomFlagsSet(); }
+  void ResetFrameIndex() override {
+    if (g_pGameClient) g_pGameClient->m_nFrameIndex = 0;
+  }
+  bool StartMode(int modeKind) override {
+    BREL_Print("Loading state: starting game mode %d\n", modeKind);
+    m_step = 0;
+    if (!g_pNetMatchSession) return false;
+    CNetMatchSessionHooks& hooks = g_pNetMatchSession->Hooks();
+    // The session may have begun it already in this frame's poll.
+    if (!hooks.MatchStarted() && !hooks.BeginMatch()) return false;
+    // The menus were left for this match: its end comes back here.
+    if (CGameModeBase* mode = hooks.RunningMode()) ChainModeReturn(*mode, modeKind);
+    return true;
+  }
+  void StartGui(bool coverOn) override {
+    if (!g_pGUISystem) return;
+    g_pGUISystem->StartCoverFade(coverOn);
+    g_pGUISystem->ResetStep();
+    BREL_ScheduleTaskS(2, g_pGUISystem, 0, 0, 1, nullptr);
+  }
+  int64_t Counter() override {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+  }
+  int64_t Frequency() override { return 1000000000; }
+  std::u16string PlayerName(int slot) override {
+    const MatchPlayerMap& players = MatchSetupOfKind(1).players;
+    const auto it = players.find(slot);
+    return it == players.end() ? std::u16string() : it->second.character.Name();
+  }
+  bool PlayerIdOfSlot(int slot, int32_t& playerId) override {
+    const MatchPlayerMap& players = MatchSetupOfKind(1).players;
+    const auto it = players.find(slot);
+    if (it == players.end()) return false;
+    playerId = it->second.playerId;
+    return true;
+  }
+  std::u16string Text(int id) override {
+    const char16_t* text = GetResString(id);
+    if (text && *text) return text;
+    return id == CLoadingState::kWaitingText ? u"Waiting. . ." : u"Loading. . .";
+  }
+
+  void EnterScene() override { m_scene.Enter(); }
+  void LeaveScene() override { m_scene.Leave(); }
+
+ private:
+  int m_step = 0;
+  CStateScene m_scene;
+};
+
+}  // namespace
+
+std::unique_ptr<ILoadingHost> MakeProgramLoadingHost() { return std::make_unique<CProgramLoadingHost>(); }
+
+CMatchSetup& MatchSetupOfKind(int kind) { return g_setups[KindIndex(kind)]; }
+MatchPlayerMap& ComputerPlayersOfKind(int kind) { return g_computers[KindIndex(kind)]; }
+
+bool PrepareNormalMatch(const SNormalMatchRoom& roomIn) {
+  if (!g_pGameClient) return false;
+  SRoomAiSlot slots[kMatchRoomSlots];
+  for (int i = 0; i < kMatchRoomSlots; ++i) {
+    const RoomSlotInfo* s = g_pGameClient->GetRoomSlot(i);
+    if (s == nullptr || !s->occupied) continue;
+    SRoomAiSlot& a = slots[i];
+    a.occupied = 1;
+    a.networkId = static_cast<int32_t>(s->playerId);
+    a.playerId = static_cast<int8_t>(s->slotIndex);
+    a.stateByte = s->captain;
+    if (!s->hasLook || !a.character.Assign(s->block, RoomSlotInfo::kBlockSize)) a.character.Clear();
+    const int32_t level = g_pGameClient->GetLevelByExp(a.character.Experience());
+    a.rankIcon = GetRankIconId(level);
+    a.itemSlots = level > 14 ? 3 : 2;
+    for (int k = 0; k < 3; ++k) a.emblemIds[k] = GetPlayerEmblemId(k + 1, a.character.bytes);
+  }
+  SNormalMatchRoom room = roomIn;
+  const int seat = g_pGameClient->GetLocalSeat();
+  room.localTeam = seat < 0 || seat >= kMatchRoomSlots ? -1 : (seat < kMatchRoomSlots / 2 ? 0 : 1);
+  FillNormalMatchSetup(MatchSetupOfKind(1), ComputerPlayersOfKind(1), room, slots, CurrentAttackZone());
+  if (g_pGameDataManager) g_pGameDataManager->m_eGameModeKind = static_cast<GameModeKind>(1);
+  if (g_pLoadingState) {
+    g_pLoadingState->SetLoadingType(1);
+    g_pLoadingState->BuildScene(true);
+  }
+  return true;
+}
+
+void ReturnFromMode(int modeKind, int32_t endReason) {
+  if (modeKind == 1) {
+    if (!g_pLoadingState) return;
+    const bool replay = g_pGameDataManager && g_pGameDataManager->m_bReplay;
+    int variant = 2;
+    const int type = NormalMatchExitType(MatchSetupOfKind(1), endReason, replay, variant);
+    g_pLoadingState->SetResultVariant(variant);
+    g_pLoadingState->SetLoadingType(type);
+    g_pLoadingState->BuildScene(true);
+    g_pLoadingState->Schedule();
+    return;
+  }
+  if (!g_pSingleRoom) return;
+  g_pSingleRoom->SetState(endReason == kResultKicked || endReason == kResultRoomLeft ? 4 : 3);
+  g_pSingleRoom->Schedule();
+}
+
+void ChainModeReturn(CGameModeBase& mode, int modeKind) {
+  std::function<void(int32_t)> previous = mode.onReturn;
+  mode.onReturn = [previous, modeKind](int32_t result) {
+    if (previous) previous(result);
+    ReturnFromMode(modeKind, result);
+  };
+}
+
+int ClientRoomFlagsSet() {
+  if (!g_pGameClient) return 0;
+  const CGameClient& c = *g_pGameClient;
+  return (c.m_bKickedOut ? 1 : 0) + (c.m_bRoomExited ? 1 : 0) + (c.m_bMemberLeft ? 1 : 0) + (c.m_bDisconnected ? 1 : 0);
+}
+
+SAttackZoneSettings CurrentAttackZone() {
+  SAttackZoneSettings z;
+  if (!g_pGameSetting) return z;
+  z.enable = SETTINGS.AzoneEnable ? 1 : 0;
+  z.height = SETTINGS.AZoneHeight;
+  z.angle = SETTINGS.AZoneAngle;
+  return z;
+}

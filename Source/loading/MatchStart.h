@@ -1,0 +1,33 @@
+#pragma once
+// The loading state's side of a match: the world set-up the game mode is
+// built from (taken from the match records), and the way back after the
+// mode ends (the loading type and the result variant).
+#include <cstdint>
+
+#include "game/MatchRecord.h"
+#include "mode/GameModeBase.h"
+
+// The timing the world set-up takes from the game settings.
+struct SMatchTiming {
+  int32_t fps = 60;
+  int32_t matchFrames = 0;
+  bool halfTime = true;
+  bool countdown = true;
+  bool singlePeriod = false;
+  int32_t fadeTime = 3;
+  int32_t halfTimeSeconds = 20;
+  float redZoneRatio = 0.1f;
+};
+
+// The world set-up of a match: every player of the set-up and of the
+// computer-player map, by slot, teams as the records give them; a map id
+// of 65535 (a random map) becomes the world's random-map request; the
+// intro follows the set-up's intro flag.
+SMatchSetup ToWorldSetup(const CMatchSetup& setup, const MatchPlayerMap& computers, int32_t ownId, uint32_t seed,
+                         const SMatchTiming& timing);
+
+// The loading type after a normal match: 2 without a result screen (game
+// type with low bits 5, a replay, or neither a normal end nor a valid
+// result), else 3 with the result variant 1 (normal end, more than two
+// players) or 2.
+int NormalMatchExitType(const CMatchSetup& setup, int32_t endReason, bool replay, int& variant);

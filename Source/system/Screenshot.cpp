@@ -1,0 +1,69 @@
+#include "system/Screenshot.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "Engine/app/BrelOutput.h"
+#include "Engine/scene/BrelResourceGroupManager.h"
+#include "Engine/scene/BrelTextureManager.h"
+#include "system/GameApp.h"
+#include "system/MouseCursor.h"
+
+namespace {
+constexpr const char* kGroup = "Screenshot";
+constexpr int kMaxShots = 1000;
+
+std::string ShotName(const std::string& base, int n) {
+  char name[300];
+  std::snprintf(name, sizeof name, "%s_%03d.jpg", base.c_str(), n);
+  return name;
+}
+}  // namespace
+
+std::string DocumentsFolder() {
+  if (const char* d = std::getenv("XDG_DOCUMENTS_DIR"); d && *d) return d;
+  if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/Documents";
+  return std::string();
+}
+
+int FreeScreenshotNumber(const std::string& folder, const std::string& base) {
+  std::error_code ec;
+  for (int n = 0; n < kMaxShots; ++n)
+    if (!std::filesystem::exists(std::filesystem::path(folder) / ShotName(base, n), ec)) return n;
+  return -1;
+}
+
+std::string TakeScreenshotIn(const std::string& folder, const std::string& base, unsigned char& groupReady) {
+  // The name comes from the language table: a folder part in it would
+  // write outside the screenshot folder.
+  if (base.empty() || base == "." || base == ".." || base.find_first_of("/\\") != std::string::npos) {
+    BREL_Print(1, "screenshot: \"%s\" is not a plain file name; nothing saved\n", base.c_str());
+    return {};
+  }
+  std::error_code ec;
+  if (!std::filesystem::is_directory(folder, ec) && !std::filesystem::create_directories(folder, ec)) return {};
+  if (!groupReady) {
+    BrelResourceGroupManager& groups = BrelResourceGroupManager::GetSingleton();
+    groups.CreateResourceGroup(BrelString(kGroup));
+    groups.AddResourceLocation(BrelString(folder), BrelString("FileSystem"), BrelString(kGroup), false);
+    groupReady = 1;
+  }
+  if (g_pMouseCursor) g_pMouseCursor->ShowScreenshotMessage(true);
+  const int n = FreeScreenshotNumber(folder, base);
+  if (n < 0) return {};
+  const std::string name = ShotName(base, n);
+  const std::string path = (std::filesystem::path(folder) / name).string();
+  if (!BrelTextureManager::GetSingleton().Export(BrelString(name), BrelString(path))) return {};
+  BREL_Print("screenshot: %s\n", path.c_str());
+  return path;
+}
+
+std::string TakeScreenshot() {
+  // Without a documents folder there is nowhere the player would look: no
+  // screenshot (rather than a folder at the file system's root).
+  const std::string documents = DocumentsFolder();
+  if (documents.empty() || !g_pGameApp) return {};
+  const std::string base = GetResStringA(43);
+  return TakeScreenshotIn(documents + "/" + base, base, g_pGameApp->m_bScreenshotGroupReady);
+}

@@ -1,0 +1,98 @@
+// The widget GUI drawn through the GL renderer and read back: widgets where
+// the layout puts them, their text drawn inside them.
+#include "Engine/gui/BrelGuiX.h"
+#include "Engine/gui/GuiSystem.h"
+#include "Engine/gui/GuiWidgets.h"
+#include "RenderFixture.h"
+
+namespace {
+
+class GuiRenderTest : public RenderTest {
+ protected:
+  void SetUp() override {
+    RenderTest::SetUp();
+    if (IsSkipped()) return;
+    BRELGUI::CGuiSystem::Get().Reset();
+    BRELGUI::CGuiSystem::Get().SetRenderer(nullptr);
+    front.Close();
+    yb::WindowOptions o;
+    o.width = 320;
+    o.height = 240;
+    o.hidden = true;
+    ASSERT_TRUE(front.Open(o));
+    BRELGUI::CGuiSystem::Get().SetDisplaySize(320, 240);
+    root = BRELGUI::CGuiSystem::Get().CreateWindow("DefaultWindow", "render_root");
+    BRELGUI::CGuiSystem::Get().SetRoot(root);
+  }
+  void TearDown() override {
+    BRELGUI::CGuiSystem::Get().Reset();
+    RenderTest::TearDown();
+  }
+  BRELGUI::CWindow* Add(const char* type, const char* name, float x, float y, float w, float h) {
+    BRELGUI::CWindow* c = BRELGUI::CGuiSystem::Get().CreateWindow(type, name);
+    root->AddChild(c);
+    c->SetAbsPosition(x, y);
+    c->SetAbsSize(w, h);
+    c->SetFont("arial_12");
+    return c;
+  }
+  yb::render::Image Frame() {
+    BRELGUI::CGuiSystem::Get().Render();
+    yb::render::Image img;
+    EXPECT_TRUE(front.Capture(img));
+    return img;
+  }
+  BRELGUI::CWindow* root = nullptr;
+};
+
+TEST_F(GuiRenderTest, WidgetsAppearWhereTheLayoutPutsThemWithTheirText) {
+  BRELGUI::CWindow* button = Add("Brel/FacButton", "login", 40, 150, 120, 30);
+  button->SetText(u"Log in");
+  BRELGUI::CWindow* edit = Add("Brel/FacEditbox", "account", 40, 60, 200, 24);
+  edit->SetText(u"WWWW");
+  BRELGUI::CWindow* empty = Add("Brel/FacEditbox", "password", 40, 100, 200, 24);
+  (void)empty;
+  yb::render::Image img = Frame();
+  ASSERT_EQ(img.width, 320);
+  ASSERT_EQ(img.height, 240);
+  // Background (black) outside the widgets; the button face inside its rect.
+  Px bg = At(img, 300, 10);
+  EXPECT_LT(bg.r + bg.g + bg.b, 30);
+  Px face = At(img, 45, 155);
+  EXPECT_GT(face.r, 150);
+  EXPECT_GT(face.b, 150);
+  // The button's text: dark pixels in its middle, none in its corners.
+  EXPECT_GT(CountDark(img, 60, 155, 140, 175, 90), 15);
+  EXPECT_EQ(CountDark(img, 42, 152, 52, 158, 90), 0);
+  // The edit field is white; the one with text has dark glyph pixels, the
+  // empty one none.
+  Px field = At(img, 230, 70);
+  EXPECT_GT(field.r + field.g + field.b, 700);
+  EXPECT_GT(CountDark(img, 42, 62, 120, 82, 90), 20);
+  EXPECT_EQ(CountDark(img, 42, 102, 238, 122, 90), 0);
+}
+
+TEST_F(GuiRenderTest, HiddenWidgetsAndHiddenParentsAreNotDrawn) {
+  BRELGUI::CWindow* button = Add("Brel/FacButton", "hidden", 40, 40, 100, 40);
+  button->SetVisible(false);
+  yb::render::Image img = Frame();
+  Px p = At(img, 90, 60);
+  EXPECT_LT(p.r + p.g + p.b, 30);
+  button->SetVisible(true);
+  img = Frame();
+  p = At(img, 90, 60);
+  EXPECT_GT(p.r + p.g + p.b, 400);
+}
+
+TEST_F(GuiRenderTest, ACheckedBoxShowsItsMarkAndPushedButtonsChangeFace) {
+  auto* box = static_cast<BRELGUI::CCheckboxWindow*>(Add("Brel/FacCheckbox", "windowed", 20, 20, 100, 14));
+  yb::render::Image img = Frame();
+  Px unchecked = At(img, 27, 27);
+  box->SetSelected(true);
+  img = Frame();
+  Px checked = At(img, 27, 27);
+  EXPECT_GT(unchecked.r + unchecked.g + unchecked.b, 700);
+  EXPECT_GT(checked.b, checked.r + 60);
+}
+
+}  // namespace

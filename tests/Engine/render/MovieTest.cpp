@@ -1,0 +1,212 @@
+// Movies made here with libavcodec play as textures: sizes, the end of a
+// movie without loop, a loop going on, auto-delete, the shared timer.
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "Engine/app/BrelOutput.h"
+#include "Engine/render/BrelMovie.h"
+#include "Engine/scene/Brel2DView.h"
+#include "Engine/scene/BrelScene.h"
+#include "Engine/scene/BrelShaderManager.h"
+#include "RenderFixture.h"
+
+namespace {
+
+// An MPEG-1 movie of `frames` frames at 25 per second, red then blue; no
+// audio track.
+bool MakeMovie(const std::string& path, int w, int h, int frames) {
+  AVFormatContext* fmt = nullptr;
+  if (avformat_alloc_output_context2(&fmt, nullptr, "mpeg", path.c_str()) < 0) return false;
+  const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_MPEG1VIDEO);
+  if (!codec) return false;
+  AVStream* st = avformat_new_stream(fmt, nullptr);
+  AVCodecContext* cc = avcodec_alloc_context3(codec);
+  cc->width = w;
+  cc->height = h;
+  cc->time_base = {1, 25};
+  cc->framerate = {25, 1};
+  cc->pix_fmt = AV_PIX_FMT_YUV420P;
+  cc->gop_size = 5;
+  cc->bit_rate = 400000;
+  if (avcodec_open2(cc, codec, nullptr) < 0) return false;
+  avcodec_parameters_from_context(st->codecpar, cc);
+  st->time_base = cc->time_base;
+  if (avio_open(&fmt->pb, path.c_str(), AVIO_FLAG_WRITE) < 0) return false;
+  if (avformat_write_header(fmt, nullptr) < 0) return false;
+  AVFrame* f = av_frame_alloc();
+  f->format = cc->pix_fmt;
+  f->width = w;
+  f->height = h;
+  av_frame_get_buffer(f, 0);
+  AVPacket* pkt = av_packet_alloc();
+  auto drain = [&] {
+    while (avcodec_receive_packet(cc, pkt) == 0) {
+      av_packet_rescale_ts(pkt, cc->time_base, st->time_base);
+      pkt->stream_index = st->index;
+      av_interleaved_write_frame(fmt, pkt);
+    }
+  };
+  for (int i = 0; i <= frames; ++i) {
+    if (i == frames) {
+      avcodec_send_frame(cc, nullptr);
+      drain();
+      break;
+    }
+    av_frame_make_writable(f);
+    const bool red = i < frames / 2;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) f->data[0][y * f->linesize[0] + x] = red ? 81 : 41;
+    for (int y = 0; y < h / 2; ++y)
+      for (int x = 0; x < w / 2; ++x) {
+        f->data[1][y * f->linesize[1] + x] = red ? 90 : 240;
+        f->data[2][y * f->linesize[2] + x] = red ? 240 : 110;
+      }
+    f->pts = i;
+    avcodec_send_frame(cc, f);
+    drain();
+  }
+  av_write_trailer(fmt);
+  av_packet_free(&pkt);
+  av_frame_free(&f);
+  avcodec_free_context(&cc);
+  avio_closep(&fmt->pb);
+  avformat_free_context(fmt);
+  return true;
+}
+
+class MovieTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    av_log_set_level(AV_LOG_ERROR);
+    dir = std::filesystem::temp_directory_path() / ("yb_movie_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    small = (dir / "clip.mpg").string();
+    ASSERT_TRUE(MakeMovie(small, 64, 48, 10));
+  }
+  void TearDown() override {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+  // Uploads until the movie reports false (bounded); the number of uploads.
+  int PlayOut(BrelMovieTextureCore& core, int maxMs = 5000) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(maxMs);
+    while (core.UploadFrame()) {
+      if (std::chrono::steady_clock::now() > until) return -1;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return static_cast<int>(core.GetUploadCount());
+  }
+  std::filesystem::path dir;
+  std::string small;
+};
+
+TEST_F(MovieTest, AMovieWithoutLoopPlaysToItsEndAndStopsTheTimer) {
+  BrelMovieTextureCore core;
+  ASSERT_TRUE(core.Load(small));
+  EXPECT_EQ(core.GetWidth(), 64);
+  EXPECT_EQ(core.GetHeight(), 48);
+  EXPECT_EQ(core.GetTextureWidth(), 64);
+  EXPECT_EQ(core.GetTextureHeight(), 64);
+  EXPECT_EQ(BrelMovieTextureCore::FindByTexture(small), &core);
+  core.Play(false);
+  EXPECT_TRUE(core.IsPlaying());
+  EXPECT_TRUE(BrelMovieTextureCore::IsTimerRunning());
+  // The first frame is red, the last blue (RGBA).
+  ASSERT_TRUE(core.UploadFrame());
+  const auto& p = core.GetPixels();
+  EXPECT_GT(p[0], 150);
+  EXPECT_LT(p[2], 100);
+  EXPECT_EQ(PlayOut(core), 10);
+  EXPECT_FALSE(core.IsPlaying());
+  EXPECT_GT(core.GetPixels()[2], 150);
+  EXPECT_LT(core.GetPixels()[0], 100);
+  EXPECT_FALSE(BrelMovieTextureCore::IsTimerRunning());
+  BrelMovieTextureCore::JoinStoppedTimer();
+}
+
+TEST_F(MovieTest, ALoopingMovieRewindsAndKeepsReportingTrue) {
+  BrelMovieTextureCore core;
+  ASSERT_TRUE(core.Load(small));
+  core.Play(true);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (core.GetUploadCount() < 25 && std::chrono::steady_clock::now() < until) {
+    ASSERT_TRUE(core.UploadFrame());
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_GE(core.GetUploadCount(), 25u);  // past its 10 frames
+  EXPECT_TRUE(core.IsPlaying());
+  core.Stop();
+  EXPECT_FALSE(BrelMovieTextureCore::IsTimerRunning());
+  BrelMovieTextureCore::JoinStoppedTimer();
+}
+
+TEST_F(MovieTest, A640By480MovieUsesA1024By512TextureAndTheNodeItsOwnSize) {
+  const std::string big = (dir / "big.mpg").string();
+  ASSERT_TRUE(MakeMovie(big, 640, 480, 2));
+  BrelHierarchy parent(BrelString("layer"));
+  auto* node = new BrelMovieNode(big, false, true);
+  parent.AddChild(node);
+  ASSERT_TRUE(node->IsLoaded());
+  EXPECT_EQ(node->Core().GetTextureWidth(), 1024);
+  EXPECT_EQ(node->Core().GetTextureHeight(), 512);
+  EXPECT_FLOAT_EQ(node->GetWidth(), 640);
+  EXPECT_FLOAT_EQ(node->GetHeight(), 480);
+  EXPECT_EQ(node->GetUV().x, 0);
+  EXPECT_EQ(node->GetUV().z, 1);
+  EXPECT_TRUE(BrelShaderManager::GetSingleton().Find(BrelString(big)));
+  // Auto-delete: the node goes on the first update after its last frame.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (parent.GetChildCount() == 1 && std::chrono::steady_clock::now() < until) {
+    parent.Update(1.0f / 60, true, true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_EQ(parent.GetChildCount(), 0);
+  EXPECT_FALSE(BrelShaderManager::GetSingleton().Find(BrelString(big)));
+  EXPECT_EQ(BrelMovieTextureCore::FindByTexture(big), nullptr);
+  BrelMovieTextureCore::JoinStoppedTimer();
+}
+
+TEST_F(MovieTest, AFileThatIsNoMovieLeavesTheNodeWithoutShader) {
+  BREL_SetPrintCapture([](int, const std::string&) {});
+  BrelMovieNode node((dir / "missing.mpg").string(), false, false);
+  BREL_SetPrintCapture(nullptr);
+  EXPECT_FALSE(node.IsLoaded());
+  EXPECT_TRUE(node.GetShader().empty());
+  EXPECT_FALSE(node.IsPlaying());
+  EXPECT_TRUE(node.Update(0, true, true));
+}
+
+class MovieRenderTest : public RenderTest {};
+
+TEST_F(MovieRenderTest, AMovieNodeShowsItsFrameInA2DView) {
+  av_log_set_level(AV_LOG_ERROR);
+  const std::string path = (std::filesystem::temp_directory_path() / ("yb_movie_r" + std::to_string(getpid()) + ".mpg")).string();
+  ASSERT_TRUE(MakeMovie(path, 64, 48, 10));
+  BrelScene scene;
+  auto* view = new Brel2DView(BrelString("layer"));
+  scene.AddChild(view);
+  auto* node = new BrelMovieNode(path, true, false);
+  view->AddChild(node);
+  ASSERT_TRUE(node->IsLoaded());
+  scene.Update(0, true, true);
+  front.Renderer().BeginFrame(320, 240, {0, 0, 0, 1});
+  front.Renderer().DrawScene(scene);
+  front.Renderer().EndFrame();
+  yb::render::Image img;
+  ASSERT_TRUE(front.Window().ReadPixels(img.rgba, img.width, img.height));
+  Px inside = At(img, 30, 20), outside = At(img, 100, 100);
+  EXPECT_GT(inside.r, 150);
+  EXPECT_LT(inside.b, 100);
+  EXPECT_LT(outside.r + outside.g + outside.b, 30);
+  std::filesystem::remove(path);
+}
+
+}  // namespace

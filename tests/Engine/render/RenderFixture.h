@@ -1,0 +1,55 @@
+#pragma once
+// A hidden window with the renderer, or a skip when no display can be had
+// (an X display such as xvfb-run's, else SDL's offscreen driver with Mesa).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "Engine/render/WindowFrontEnd.h"
+
+inline bool PrepareDisplay(std::string* why) {
+  const char* d = std::getenv("DISPLAY");
+  if ((!d || !*d) && !std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  return yb::CanOpenGameWindow(why);
+}
+
+struct Px {
+  int r, g, b;
+};
+
+class RenderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string why;
+    if (!PrepareDisplay(&why)) GTEST_SKIP() << "no display for a GL 3.3 window: " << why;
+    yb::WindowOptions o;
+    o.width = 320;
+    o.height = 240;
+    o.hidden = true;
+    ASSERT_TRUE(front.Open(o)) << front.GetError();
+  }
+  void TearDown() override { front.Close(); }
+
+  Px At(const yb::render::Image& img, int x, int y) const {
+    const uint8_t* p = &img.rgba[(static_cast<size_t>(y) * static_cast<size_t>(img.width) + static_cast<size_t>(x)) * 4];
+    return {p[0], p[1], p[2]};
+  }
+  // Pixels inside the rect darker than `limit` on every channel.
+  int CountDark(const yb::render::Image& img, int x0, int y0, int x1, int y1, int limit) const {
+    int n = 0;
+    x0 = std::max(x0, 0);
+    y0 = std::max(y0, 0);
+    x1 = std::min(x1, img.width);
+    y1 = std::min(y1, img.height);
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) {
+        Px p = At(img, x, y);
+        if (p.r < limit && p.g < limit && p.b < limit) ++n;
+      }
+    return n;
+  }
+
+  yb::render::WindowFrontEnd front;
+};

@@ -1,0 +1,99 @@
+// A scene frame of the embedded art read back: the pitch and a player at
+// their projected positions, skinning following a bone's pose.
+#include <cmath>
+
+#include "Engine/scene/BrelCamera.h"
+#include "Engine/scene/BrelModelManager.h"
+#include "Engine/scene/BrelModelNode.h"
+#include "Engine/scene/BrelScene.h"
+#include "RenderFixture.h"
+
+namespace {
+
+constexpr const char* kStadium = YB_RESOURCE_DIR "/map/default/model/default_stadium.model";
+constexpr const char* kPlayer = YB_RESOURCE_DIR "/character/player/player.model";
+
+class SceneRenderTest : public RenderTest {
+ protected:
+  void SetUp() override {
+    RenderTest::SetUp();
+    if (IsSkipped()) return;
+    camera.SetFov(45);
+    camera.SetAspect(320.0f / 240.0f);
+    camera.SetClip(0.5f, 200);
+    camera.LookAt(BrelVec3(0, 12, -14), BrelVec3(0, 0, 0), BrelVec3(0, 1, 0));
+    scene.SetCamera(&camera);
+    scene.AddChild(new BrelModelNode(BrelString(kStadium)));
+    player = new BrelModelNode(BrelString(kPlayer));
+    player->SetPosition(BrelVec3(0, 0, 0));
+    scene.AddChild(player);
+    BrelCamera::SetCurrent(&camera);
+  }
+  void TearDown() override {
+    BrelCamera::SetCurrent(nullptr);
+    RenderTest::TearDown();
+  }
+  yb::render::Image Frame() {
+    camera.Update(0, true, true);
+    scene.Update(1.0f / 60.0f, true, true);
+    yb::render::Image img;
+    front.Renderer().BeginFrame(320, 240, yb::render::Rgba{0, 0, 0, 1});
+    front.Renderer().DrawScene(scene);
+    front.Renderer().EndFrame();
+    EXPECT_TRUE(front.Window().ReadPixels(img.rgba, img.width, img.height));
+    return img;
+  }
+  // Window pixel of a world point through the camera.
+  void Project(const BrelVec3& p, int& x, int& y) {
+    const BrelVec4 v = camera.GetViewProjection().Transform(BrelVec4(p, 1));
+    x = static_cast<int>(std::lround((v.x / v.w * 0.5f + 0.5f) * 320.0f));
+    y = static_cast<int>(std::lround((0.5f - v.y / v.w * 0.5f) * 240.0f));
+  }
+  BrelScene scene;
+  BrelCamera camera;
+  BrelModelNode* player = nullptr;
+};
+
+bool Greenish(const Px& p) { return p.g > p.r + 40 && p.g > p.b + 40; }
+bool Reddish(const Px& p) { return p.r > p.g + 60 && p.r > p.b + 60; }
+
+TEST_F(SceneRenderTest, PitchAndPlayerAppearAtTheirProjectedPositions) {
+  ASSERT_TRUE(player->GetModel());
+  ASSERT_FALSE(player->GetModel()->GetMeshes().empty());
+  yb::render::Image img = Frame();
+  EXPECT_EQ(front.Renderer().GetMeshesDrawn(), 6u);  // pitch, stands, two goals, body, face
+  int x = 0, y = 0;
+  // Grass well away from the player and the lines.
+  Project(BrelVec3(6, 0, 5), x, y);
+  ASSERT_TRUE(x >= 0 && x < 320 && y >= 0 && y < 240);
+  EXPECT_TRUE(Greenish(At(img, x, y))) << x << "," << y << ": " << At(img, x, y).r << " " << At(img, x, y).g << " " << At(img, x, y).b;
+  // The player's shirt (the red upper body) at the chest.
+  Project(BrelVec3(0, 1.3f, 0), x, y);
+  ASSERT_TRUE(x >= 0 && x < 320 && y >= 0 && y < 240);
+  EXPECT_TRUE(Reddish(At(img, x, y))) << At(img, x, y).r << " " << At(img, x, y).g << " " << At(img, x, y).b;
+}
+
+TEST_F(SceneRenderTest, TheMeshFollowsTheNodeAndItsBones) {
+  player->SetPosition(BrelVec3(5, 0, 5));
+  yb::render::Image img = Frame();
+  int x = 0, y = 0;
+  Project(BrelVec3(5, 1.3f, 5), x, y);
+  EXPECT_TRUE(Reddish(At(img, x, y)));
+  Project(BrelVec3(0, 1.3f, 0), x, y);
+  EXPECT_FALSE(Reddish(At(img, x, y)));
+  // Raise the spine bone: the shirt moves up with it, the legs stay.
+  BrelNode* spine = player->GetSubNode("Bip01_Spine");
+  ASSERT_NE(spine, nullptr);
+  spine->Translate(0, 1.0f, 0);
+  img = Frame();
+  Project(BrelVec3(5, 2.3f, 5), x, y);
+  EXPECT_TRUE(Reddish(At(img, x, y)));
+}
+
+TEST_F(SceneRenderTest, AHiddenNodeIsNotDrawn) {
+  player->EnableRender(false);
+  Frame();
+  EXPECT_EQ(front.Renderer().GetMeshesDrawn(), 4u);
+}
+
+}  // namespace

@@ -1,0 +1,285 @@
+// The ball on the embedded default map: golden trajectories (bit for bit,
+// checked under gcc and clang), substep counts, bounce and rolling, the
+// goal frame, the goal check at the line and the posts, possession and the
+// snapshot. YB_PRINT_BALL_GOLDEN=1 prints the golden table instead.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "Engine/scene/BrelMath.h"
+
+#include "BallPitch.h"
+
+namespace {
+
+struct SGolden {
+  const char* name;
+  float power, angle;
+  int32_t type;
+  float fromX, fromZ, toX, toZ;
+  int frames;
+  uint32_t bits[6];  // simulated position and velocity
+};
+
+// clang-format off
+const SGolden kGolden[] = {
+#include "BallGolden.inc"
+};
+// clang-format on
+
+TEST_F(BallPitch, GoldenTrajectories) {
+  const bool print = std::getenv("YB_PRINT_BALL_GOLDEN") != nullptr;
+  for (const SGolden& g : kGolden) {
+    Launch(BrelVec3(g.fromX, 0.0f, g.fromZ), g.power, g.angle, g.type, BrelVec3(g.toX, 0.0f, g.toZ));
+    world.Flow().goalInProgress = 0;
+    Frames(g.frames);
+    const BrelVec3 p = ball->SimPosition(), v = ball->Velocity();
+    const uint32_t bits[6] = {BrelMath::Bits(p.x), BrelMath::Bits(p.y), BrelMath::Bits(p.z),
+                              BrelMath::Bits(v.x), BrelMath::Bits(v.y), BrelMath::Bits(v.z)};
+    if (print) {
+      std::printf("    {\"%s\", %.9gf, %.9gf, %d, %.9gf, %.9gf, %.9gf, %.9gf, %d,\n     {0x%08x, 0x%08x, 0x%08x, 0x%08x, "
+                  "0x%08x, 0x%08x}},  // %g %g %g\n",
+                  g.name, static_cast<double>(g.power), static_cast<double>(g.angle), g.type,
+                  static_cast<double>(g.fromX), static_cast<double>(g.fromZ), static_cast<double>(g.toX),
+                  static_cast<double>(g.toZ), g.frames, bits[0], bits[1], bits[2], bits[3], bits[4], bits[5],
+                  static_cast<double>(p.x), static_cast<double>(p.y), static_cast<double>(p.z));
+      continue;
+    }
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(bits[i], g.bits[i]) << g.name << " word " << i;
+  }
+}
+
+TEST_F(BallPitch, SubstepsFollowTheFrameTime) {
+  struct Row {
+    float dt60;  // dt x 60
+    int steps;
+  };
+  const Row rows[] = {{0.0f, 0}, {1.0f, 1}, {1.49f, 1}, {1.5f, 2}, {3.0f, 3}};
+  ctx.collision = BrelSharedPtr<BrelPhyMap>();  // free flight only
+  for (const Row& r : rows) {
+    Launch(BrelVec3(0, 5, 0), 60.0f, 0.0f, 0, BrelVec3(0, 0, 10));
+    CBall copy = *ball;
+    for (int i = 0; i < r.steps; ++i) copy.IntegrateFlight();
+    ball->Update(r.dt60 / 60.0f);
+    EXPECT_EQ(ball->SimPosition(), copy.SimPosition()) << r.dt60;
+    EXPECT_EQ(ball->Velocity(), copy.Velocity()) << r.dt60;
+  }
+}
+
+TEST_F(BallPitch, KickTypesChangeTheLaunchVelocity) {
+  ctx.collision = BrelSharedPtr<BrelPhyMap>();
+  Launch(BrelVec3(0, 0, 0), 60.0f, 0.0f, 0, BrelVec3(0, 0, 10));
+  const BrelVec3 plain = ball->Velocity();
+  Launch(BrelVec3(0, 0, 0), 60.0f, 0.0f, 4, BrelVec3(0, 0, 10));
+  const BrelVec3 half = ball->Velocity();
+  EXPECT_EQ(half.y, plain.y * 0.5f);
+  EXPECT_EQ(half.z, plain.z);
+  Launch(BrelVec3(0, 0, 0), 60.0f, 0.0f, 5, BrelVec3(0, 0, 10));
+  EXPECT_LT(ball->Velocity().y, 0.0f);  // driven into the ground
+  EXPECT_EQ(ball->Velocity().z, plain.z * 1.7f);
+  Launch(BrelVec3(0, 0, 0), 60.0f, 0.0f, 2, BrelVec3(0, 0, 10));
+  const BrelVec3 lob = ball->Velocity();
+  EXPECT_NEAR(lob.y / lob.z, 6.0f * plain.y / plain.z, 1e-4f);
+  // Straight above: no horizontal direction, yaw 0.
+  Launch(BrelVec3(0, 0, 0), 60.0f, 0.0f, 0, BrelVec3(0, 0, 0));
+  EXPECT_EQ(ball->Velocity().x, 0.0f);
+  EXPECT_GT(ball->Velocity().z, 0.0f);
+  // A launch above 100 units per frame gets no spin and no first step.
+  Launch(BrelVec3(0, 0, 0), 40000.0f, 0.0f, 0, BrelVec3(0, 0, 10));
+  EXPECT_EQ(ball->Spin().angle, 0.0f);
+  EXPECT_EQ(ball->SimPosition(), BrelVec3(0, 0.2f, 0));
+}
+
+TEST_F(BallPitch, BouncesOnTheFloorAndRollsToAStop) {
+  // Dropped from 2 m: it bounces lower each time and never sinks.
+  Launch(BrelVec3(0, 2, 0), 0.0f, 0.0f, 0, BrelVec3(0, 0, 1));
+  float lowest = 10.0f, secondPeak = 0.0f;
+  bool rising = false;
+  int bounces = 0;
+  for (int i = 0; i < 600; ++i) {
+    const float vy = ball->Velocity().y;
+    Frames(1);
+    lowest = std::min(lowest, ball->SimPosition().y);
+    if (vy < 0.0f && ball->Velocity().y > 0.0f) {
+      ++bounces;
+      rising = true;
+    }
+    if (rising && bounces == 1) secondPeak = std::max(secondPeak, ball->SimPosition().y);
+  }
+  EXPECT_GE(bounces, 2);
+  EXPECT_GT(secondPeak, 0.3f);
+  EXPECT_LT(secondPeak, 1.5f);
+  EXPECT_GT(lowest, 0.1f);
+  // A low kick along the grass rolls, slows and stops (the bounce cuts
+  // the ground speed to zero; only the frame's gravity remains).
+  Launch(BrelVec3(0, 0, -5), 40.0f, 0.0f, 4, BrelVec3(5, 0, -5));
+  Frames(1200);
+  const BrelVec3 rest = ball->SimPosition();
+  Frames(60);
+  EXPECT_EQ(ball->SimPosition().x, rest.x);
+  EXPECT_EQ(ball->SimPosition().z, rest.z);
+  EXPECT_GT(ball->SimPosition().x, 1.0f);
+  EXPECT_NEAR(ball->SimPosition().y, 0.2f, 0.01f);
+}
+
+TEST_F(BallPitch, PostAndNetAreSolid) {
+  CPlayer* shooter = AddPlayer(1, 0, 0, 10);
+  // Straight at the right-hand post of the z = 20 goal: it comes back.
+  Launch(BrelVec3(2.06f, 0, 12), 120.0f, 0.0f, 4, BrelVec3(2.06f, 0, 30));
+  ball->SetLastToucher(static_cast<int32_t>(shooter->Id()));
+  Frames(120);
+  EXPECT_LT(ball->Velocity().z, 0.0f);
+  EXPECT_LT(ball->SimPosition().z, 20.0f);
+  EXPECT_EQ(flow.goals, 0);
+  // Into the mouth: a goal, and the back of the net (z = 21.5) holds the
+  // ball and takes most of its speed.
+  world.Flow().goalInProgress = 0;
+  Launch(BrelVec3(0, 0, 12), 120.0f, 0.0f, 4, BrelVec3(0, 0, 30));
+  ball->SetLastToucher(static_cast<int32_t>(shooter->Id()));
+  float deepest = 0.0f, before = 0.0f, after = 0.0f;
+  for (int i = 0; i < 240; ++i) {
+    const float vz = ball->Velocity().z;
+    Frames(1);
+    deepest = std::max(deepest, ball->SimPosition().z);
+    if (vz > 0.0f && ball->Velocity().z <= 0.0f && before == 0.0f) {
+      before = vz;
+      after = -ball->Velocity().z;
+    }
+  }
+  EXPECT_EQ(flow.goals, 1);
+  // A step is tested at the start of the next one: the centre is at most
+  // one step (0.4) past the net before it is put back.
+  EXPECT_LT(deepest, 21.9f);
+  EXPECT_GT(deepest, 21.2f);
+  EXPECT_LT(ball->SimPosition().z, 21.5f);
+  EXPECT_LT(after, before * 0.15f);
+}
+
+TEST_F(BallPitch, GoalCheckAtTheLine) {
+  CPlayer* blue = AddPlayer(1, 0, 0, 10);
+  CPlayer* red = AddPlayer(2, 1, 0, -10);
+  struct Row {
+    const char* what;
+    float x, z, toX, toZ;
+    int32_t toucher;
+    int goals;          // goals counted by the mode
+    int32_t outcome;    // the highest outcome the map's NPCs are told
+    int32_t gateTeam;
+    uint8_t scorerFlag;
+  };
+  const Row rows[] = {
+      {"shot in by team 0 at z = 20", 0.0f, 16.0f, 0.0f, 30.0f, 1, 1, 1, 1, 1},
+      {"own goal of team 0 at z = -20", 0.5f, -16.0f, 0.5f, -30.0f, 1, 1, 1, 0, 0},
+      {"nobody touched it", 0.0f, 16.0f, 0.0f, 30.0f, -1, 0, 0, -1, 0},
+      {"wide of the post: a near miss", 3.5f, 16.0f, 3.5f, 30.0f, 2, 0, 0, -1, 0},
+  };
+  for (const Row& r : rows) {
+    world.Flow().goalInProgress = 0;
+    flow.goals = 0;
+    flow.lastGateTeam = -1;
+    blue->SetClassByte(0, 0);
+    red->SetClassByte(0, 0);
+    Launch(BrelVec3(r.x, 0, r.z), 100.0f, 0.0f, 4, BrelVec3(r.toX, 0, r.toZ));
+    ball->SetLastToucher(r.toucher);
+    int32_t told = -2;
+    ball->SetGoalNotify([&told](int32_t v) { told = std::max(told, v); });
+    Frames(90);
+    ball->SetGoalNotify(nullptr);
+    EXPECT_EQ(flow.goals, r.goals) << r.what;
+    EXPECT_EQ(told, r.outcome) << r.what;
+    EXPECT_EQ(flow.lastGateTeam, r.gateTeam) << r.what;
+    EXPECT_EQ(ball->Disabled(), r.goals == 1) << r.what;
+    const CPlayer* toucher = r.toucher == 1 ? blue : r.toucher == 2 ? red : nullptr;
+    if (toucher != nullptr) {
+      EXPECT_EQ(toucher->ClassByte(0), r.scorerFlag) << r.what;
+    }
+  }
+  // A ball leaving the goal through the mouth is moving away from the gate.
+  world.Flow().goalInProgress = 0;
+  flow.goals = 0;
+  Launch(BrelVec3(0, 0, 21), 60.0f, 0.0f, 4, BrelVec3(0, 0, 0));
+  ball->SetLastToucher(1);
+  int32_t told = -2;
+  ball->SetGoalNotify([&told](int32_t v) { told = std::max(told, v); });
+  Frames(30);
+  ball->SetGoalNotify(nullptr);
+  EXPECT_EQ(flow.goals, 0);
+  EXPECT_EQ(told, -1);
+  // The second half swaps the defenders of the gates.
+  world.Flow().goalInProgress = 0;
+  world.Flow().phase = kPhaseSecondHalf;
+  Launch(BrelVec3(0, 0, 16), 100.0f, 0.0f, 4, BrelVec3(0, 0, 30));
+  ball->SetLastToucher(2);
+  Frames(90);
+  EXPECT_EQ(flow.goals, 1);
+  EXPECT_EQ(flow.lastGateTeam, 0);
+  EXPECT_EQ(red->ClassByte(0), 1);
+  // Reset clears the scorer flag and the disabled state.
+  ball->Reset(nullptr);
+  EXPECT_EQ(red->ClassByte(0), 0);
+  EXPECT_FALSE(ball->Disabled());
+}
+
+TEST_F(BallPitch, IdleResetAfterThirtySeconds) {
+  Launch(BrelVec3(3, 0, 3), 0.0f, 0.0f, 0, BrelVec3(3, 0, 4));
+  Frames(1800);  // exactly 30.0 s: still where it lies... almost
+  const float idle = ball->IdleTime();
+  EXPECT_NEAR(idle, 30.0f, 0.01f);
+  EXPECT_NE(ball->SimPosition().x, 0.0f);
+  while (ball->IdleTime() > 0.0f && ball->IdleTime() <= 30.0f) Frames(1);
+  EXPECT_EQ(ball->IdleTime(), 0.0f);
+  EXPECT_LT(std::abs(ball->SimPosition().x) + std::abs(ball->SimPosition().z), 1e-3f);
+  // Half time stops the idle clock.
+  world.Flow().phase = kPhaseHalfTime;
+  Frames(10);
+  EXPECT_EQ(ball->IdleTime(), 0.0f);
+}
+
+TEST_F(BallPitch, TouchGivesTheBallAndDribbles) {
+  CPlayer* a = AddPlayer(1, 0, 0, -0.7f);
+  Launch(BrelVec3(0, 0, 0), 0.0f, 0.0f, 0, BrelVec3(0, 0, 1));
+  ball->OnPlayerTouch(*a);
+  EXPECT_EQ(ball->HolderId(), 1);
+  EXPECT_EQ(ball->LastToucherId(), 1);
+  EXPECT_EQ(ball->Velocity(), BrelVec3());
+  Frames(5);
+  const BrelVec3 hold = a->HoldPoint();
+  EXPECT_EQ(ball->SimPosition().x, hold.x);
+  EXPECT_EQ(ball->SimPosition().z, hold.z);
+  EXPECT_NEAR(ball->SimPosition().y, 0.2f, 1e-4f);
+  // A teammate's touch changes nothing.
+  CPlayer* b = AddPlayer(2, 0, 1, 0);
+  ball->OnPlayerTouch(*b);
+  EXPECT_EQ(ball->HolderId(), 1);
+}
+
+TEST_F(BallPitch, SnapshotRestoresEveryByte) {
+  CPlayer* a = AddPlayer(1, 0, 0, 10);
+  Launch(BrelVec3(1, 0, 10), 110.0f, 0.3f, 2, BrelVec3(2, 0, 30));
+  ball->SetLastToucher(static_cast<int32_t>(a->Id()));
+  Frames(20);
+  CStateWriter saved;
+  ball->SaveState(saved);
+  Frames(200);
+  CStateWriter after;
+  ball->SaveState(after);
+  CStateReader in(saved.Bytes().data(), saved.Bytes().size());
+  ASSERT_TRUE(ball->RestoreState(in));
+  world.Flow().goalInProgress = 0;
+  Frames(200);
+  CStateWriter again;
+  ball->SaveState(again);
+  EXPECT_EQ(after.Bytes(), again.Bytes());
+  // Bytes of another actor are refused.
+  std::vector<uint8_t> bad = saved.Bytes();
+  bad[0] ^= 0xFF;
+  CStateReader badIn(bad.data(), bad.size());
+  EXPECT_FALSE(ball->RestoreState(badIn));
+  CStateReader shortIn(saved.Bytes().data(), 10);
+  EXPECT_FALSE(ball->RestoreState(shortIn));
+}
+
+}  // namespace

@@ -1,0 +1,233 @@
+// The goalkeeper on the default map: its configuration, one draw per save
+// decision and the chance bands, the zone classification, the save bonus
+// lists, the push-away, the ball path test, each save kind from a fixture
+// shot, the hold and release, and the snapshot.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "BallPitch.h"
+#include "Engine/scene/BrelMath.h"
+#include "actor/GoalKeeper.h"
+
+namespace {
+
+// A configuration with the same chances in every class and bucket.
+std::string Config(int catching, int punching, int holdTime = 30) {
+  std::string rows;
+  for (int b = 0; b < 10; ++b)
+    rows += "<Action Catching=\"" + std::to_string(catching) + "\" Punching=\"" + std::to_string(punching) +
+            "\" Missing=\"0\"/>";
+  std::string x = "<C><GoalKeeper><General Level=\"1\" AttrModifyIndex=\"0\" MoveSpeed=\"1\" CatchRadius=\"1.2\" "
+                  "CatchHeight=\"2.2\" HoldTime=\"" +
+                  std::to_string(holdTime) +
+                  "\" ThrowTime=\"10\" KickTime=\"12\" HandPunchRadius=\"0.6\" HeadPunchRadius=\"0.35\" "
+                  "BodyPunchRadius=\"0.45\" FootPunchRadius=\"0.35\"/>";
+  for (const char* len : {"1.6", "0.8", "2.4"}) x += "<CatchAction Length=\"" + std::string(len) + "\">" + rows + "</CatchAction>";
+  for (const char* len : {"2.6", "2.6", "2.6", "1.0", "1.0"})
+    x += "<JumpCatchAction Length=\"" + std::string(len) + "\">" + rows + "</JumpCatchAction>";
+  return x + "</GoalKeeper></C>";
+}
+
+class KeeperPitch : public BallPitch {
+ protected:
+  void SetUp() override {
+    BallPitch::SetUp();
+    BrelResourceGroupManager& g = BrelResourceGroupManager::GetSingleton();
+    if (!g.IsExistsResourceGroup("GoalKeeper")) {
+      g.CreateResourceGroup("GoalKeeper");
+      g.AddResourceLocation(YB_RESOURCE_DIR "/goalkeeper/default", "FileSystem", "GoalKeeper", true);
+    }
+    SKeeperSetup s = SKeeperSetup::DefaultMap(1);  // guards the z = 20 goal
+    s.configFile = YB_RESOURCE_DIR "/goalkeeper/xml/default_gk";
+    auto k = std::make_unique<CGoalKeeper>(ctx, s);
+    keeper = k.get();
+    world.AddActor(std::move(k));
+  }
+  void Steps(int n) {
+    for (int i = 0; i < n; ++i) world.StepActors();
+  }
+  CGoalKeeper* keeper = nullptr;
+};
+
+TEST_F(KeeperPitch, ConfigurationOfTheDefaultMap) {
+  EXPECT_EQ(keeper->GetAttr(1), 1.2f);
+  EXPECT_EQ(keeper->HoldTime(), 60.0f);
+  EXPECT_EQ(keeper->CatchHeight(1), 0.8f);
+  EXPECT_EQ(keeper->JumpHeight(4), 1.0f);
+  EXPECT_EQ(keeper->CatchEntry(0, 0).catching, 92);
+  EXPECT_EQ(keeper->GetAttr(7), 0.0f);  // no such attribute
+  // Chances outside 0..100 read as 100; a broken file changes nothing.
+  EXPECT_TRUE(keeper->LoadConfigText(Config(150, -5)));
+  EXPECT_EQ(keeper->CatchEntry(2, 9).catching, 100);
+  EXPECT_EQ(keeper->JumpEntry(4, 9).punching, 100);
+  EXPECT_FALSE(keeper->LoadConfigText("<not xml"));
+  EXPECT_EQ(keeper->CatchEntry(2, 9).catching, 100);
+  EXPECT_FALSE(keeper->LoadConfig("/nonexistent/keeper.xml"));
+}
+
+TEST_F(KeeperPitch, OneDrawPerDecisionAndTheChanceBands) {
+  ASSERT_TRUE(keeper->LoadConfigText(Config(70, 50)));
+  // A slow ball in front of the keeper at chest height.
+  const BrelVec3 k = keeper->Position();
+  std::set<std::string> seen;
+  for (uint32_t seed = 1; seed < 400; ++seed) {
+    ball->Reset(nullptr);
+    ball->PlaceAt(BrelVec3(k.x, 1.0f, k.z - 0.5f));
+    keeper->GetAction(0)->DeleteNextChain();
+    world.Random().SetSeed(seed);
+    CMatchRandom probe;
+    probe.SetSeed(seed);
+    const int32_t d = probe.Rand() % 100 + 1;
+    keeper->ChooseSaveAction();
+    EXPECT_EQ(DrawsSince(world, seed), 1);
+    ASSERT_NE(keeper->GetAction(0)->GetNextAction(), nullptr);
+    const std::string name = keeper->GetAction(0)->GetNextAction()->GetName();
+    // Catch below 70, punch below 100 (70 + 50 capped), the draw 100 misses.
+    EXPECT_EQ(name, d < 70 ? "CatchBall" : d < 100 ? "PunchBall" : "MissBall") << d;
+    seen.insert(name);
+    if (name == "CatchBall") {
+      EXPECT_EQ(ball->Holder(), keeper);
+      EXPECT_TRUE(ball->Disabled());
+      keeper->ReleaseBall(0.0f);
+    }
+  }
+  EXPECT_EQ(seen.size(), 3u);
+  // The diving decision draws once too; a ball on the facing line below the
+  // catch height starts nothing and draws nothing.
+  keeper->GetAction(0)->DeleteNextChain();
+  ball->Reset(nullptr);
+  ball->PlaceAt(BrelVec3(k.x + 1.5f, 0.5f, k.z));
+  world.Random().SetSeed(7);
+  keeper->ChooseJumpSaveAction();
+  EXPECT_EQ(DrawsSince(world, 7), 1);
+  keeper->GetAction(0)->DeleteNextChain();
+  keeper->SetFacing(0.0f);  // sin 0 is exactly 0: the ball lies on the line
+  ball->PlaceAt(BrelVec3(k.x, 0.5f, k.z + 1.0f));
+  world.Random().SetSeed(7);
+  keeper->ChooseJumpSaveAction();
+  EXPECT_EQ(DrawsSince(world, 7), 0);
+  EXPECT_EQ(keeper->GetAction(0)->GetNextAction(), nullptr);
+}
+
+TEST_F(KeeperPitch, BallZone) {
+  const BrelVec3 k = keeper->Position();
+  struct Row {
+    float x, y, z;
+    int zone;
+  };
+  const Row rows[] = {
+      {0.0f, 0.2f, 8.0f, 0},         // far out
+      {0.0f, 0.2f, k.z - 1.0f, 2},   // inside the goal box
+      {0.0f, 0.2f, k.z - 11.0f, 0},  // more than 10 away
+  };
+  for (const Row& r : rows) {
+    ball->PlaceAt(BrelVec3(r.x, r.y, r.z));
+    EXPECT_EQ(keeper->GetBallZone(), r.zone) << r.z;
+  }
+  ball->SetCarrier(keeper);
+  ball->SetDisabled(true);
+  EXPECT_EQ(keeper->GetBallZone(), -1);
+}
+
+TEST_F(KeeperPitch, SaveBonusesCountDown) {
+  EXPECT_TRUE(keeper->AddSaveBonus(0, SSaveBonus{10, 6001, -1}));
+  EXPECT_TRUE(keeper->AddSaveBonus(1, SSaveBonus{5, 6002, 1}));
+  EXPECT_TRUE(keeper->AddSaveBonus(2, SSaveBonus{5, 6003, 3}));
+  EXPECT_FALSE(keeper->AddSaveBonus(3, SSaveBonus{5, 6004, 3}));
+  Steps(1);
+  EXPECT_EQ(keeper->SaveBonuses(0).size(), 1u);  // lasts the whole match
+  EXPECT_EQ(keeper->SaveBonuses(1).size(), 0u);
+  EXPECT_EQ(keeper->SaveBonuses(2).size(), 1u);
+  Steps(2);
+  EXPECT_EQ(keeper->SaveBonuses(2).size(), 0u);
+  EXPECT_EQ(keeper->SaveBonuses(0).size(), 1u);
+}
+
+TEST_F(KeeperPitch, PlayersArePushedToOnePointEight) {
+  const BrelVec3 k = keeper->Position();
+  CPlayer* p = AddPlayer(1, 0, k.x + 0.5f, k.z);
+  p->UpdateWorldMatrix();
+  keeper->Update(1.0f / 60.0f);
+  p->UpdateWorldMatrix();
+  EXPECT_NEAR(p->Position().x - k.x, 1.8f, 1e-4f);
+  EXPECT_NEAR(p->Position().y, 0.0f, 1e-4f);
+}
+
+TEST_F(KeeperPitch, BallPathTestUsesTheBodySlab) {
+  const BrelVec3 k = keeper->Position();
+  struct Row {
+    float y0, y1;
+    bool hit;
+  };
+  const Row rows[] = {{0.5f, 0.5f, true}, {1.0f, 0.9f, true}, {1.5f, 1.5f, false}, {2.0f, 1.9f, false}};
+  for (const Row& r : rows) {
+    float t = 2.0f;
+    EXPECT_EQ(keeper->IntersectBallPath(BrelVec3(k.x - 2.0f, r.y0, k.z), BrelVec3(k.x + 2.0f, r.y1, k.z), t), r.hit)
+        << r.y0;
+    if (r.hit) EXPECT_LT(t, 1.0f);
+  }
+}
+
+TEST_F(KeeperPitch, EachSaveKindFromAShot) {
+  CPlayer* shooter = AddPlayer(1, 0, 0, 12);
+  struct Row {
+    int catching, punching;
+    const char* first;  // the save action the shot meets
+    bool holds;
+  };
+  // In its own goal box the keeper dives (the standing saves come from the
+  // decision test above).
+  const Row rows[] = {{100, 0, "JumpCatchBall", true}, {0, 100, "JumpPunchBall", false}, {0, 0, "JumpMissBall", false}};
+  for (const Row& r : rows) {
+    ASSERT_TRUE(keeper->LoadConfigText(Config(r.catching, r.punching, 20)));
+    world.Flow().goalInProgress = 0;
+    keeper->Reset();
+    // Straight at the keeper's chest, not too fast.
+    const BrelVec3 k = keeper->HomePosition();
+    ball->Reset(nullptr);
+    ball->PlaceAt(BrelVec3(k.x + 0.3f, 0.2f, k.z - 6.0f));
+    ball->SetSuperDrift(60.0f, 0.0f, 0, nullptr);
+    ball->KickTowards(BrelVec3(k.x + 0.3f, 0.0f, k.z));
+    ball->SetLastToucher(static_cast<int32_t>(shooter->Id()));
+    std::set<std::string> actions;
+    bool held = false;
+    for (int i = 0; i < 400; ++i) {
+      Steps(1);
+      actions.insert(keeper->GetAction(0)->GetName());
+      held = held || keeper->HoldState() == 1;
+    }
+    std::string all;
+    for (const auto& a : actions) all += a + " ";
+    EXPECT_TRUE(actions.count(r.first)) << r.first << ": " << all;
+    EXPECT_EQ(held, r.holds) << r.first;
+    if (r.holds) {
+      // Held, then thrown or kicked out: the ball is free again.
+      EXPECT_TRUE(actions.count("HoldBall"));
+      EXPECT_TRUE(actions.count("ThrowBall") || actions.count("KickBall"));
+      EXPECT_EQ(keeper->HoldState(), 0);
+      EXPECT_FALSE(ball->Disabled());
+    }
+  }
+}
+
+TEST_F(KeeperPitch, SnapshotKeepsBonusesAndFacing) {
+  keeper->AddSaveBonus(0, SSaveBonus{10, 6001, 50});
+  keeper->SetFacing(keeper->Facing() + BrelMath::PI);
+  Steps(5);
+  CStateWriter saved;
+  keeper->SaveState(saved);
+  Steps(100);
+  CStateWriter after;
+  keeper->SaveState(after);
+  CStateReader in(saved.Bytes());
+  ASSERT_TRUE(keeper->RestoreState(in));
+  Steps(100);
+  CStateWriter again;
+  keeper->SaveState(again);
+  EXPECT_EQ(after.Bytes(), again.Bytes());
+  EXPECT_EQ(keeper->SaveBonuses(0).size(), 0u);  // 50 frames ran out
+}
+
+}  // namespace
