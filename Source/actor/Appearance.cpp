@@ -11,10 +11,6 @@
 #include "data/ItemRecord.h"
 #include "data/ItemTable.h"
 
-namespace {
-const char* const kSkinTones[4] = {"bodyW.dds", "bodyY.dds", "bodyB.dds", "bodyD.dds"};
-}  // namespace
-
 AppearanceSlots ParseAppearanceText(const std::u16string& text) {
   AppearanceSlots slots{};
   size_t i = 0, slot = 0;
@@ -39,15 +35,6 @@ AppearanceSlots ParseAppearanceText(const std::u16string& text) {
 const SItemRecord* CItemTableAppearance::Find(uint32_t id) const {
   if (id == 0 || id >= static_cast<uint32_t>(CItemTable::kSlotCount)) return nullptr;
   return m_table.Get(static_cast<int32_t>(id));
-}
-
-std::string SkinToneTexture(const std::string& faceModel) {
-  int digit = 0;
-  if (!faceModel.empty()) {
-    const char c = faceModel.back();
-    if (c >= '0' && c <= '3') digit = c - '0';
-  }
-  return kSkinTones[digit];
 }
 
 std::string GarmentTexture(const SItemRecord& item) {

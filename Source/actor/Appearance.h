@@ -9,6 +9,7 @@
 // table or without a record, a token missing from a dressing text, a
 // missing bone or sub-hierarchy each leave that slot or part empty; the
 // model groups given back are exactly those whose load succeeded.
+#include "gui/GuiSkin.h"  // SkinToneTexture: one set of skin-texture rules
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -76,9 +77,6 @@ class IAppearanceScene {
   virtual void RemoveSourceSkin(const char* skin) = 0;
 };
 
-// The skin-tone texture of a face item's model (its last character as a
-// digit; a letter, or a digit past the four tones, gives tone 0).
-std::string SkinToneTexture(const std::string& faceModel);
 // "%05d" of the model read as a number plus the texture offset.
 std::string GarmentTexture(const SItemRecord& item);
 

@@ -204,11 +204,11 @@ IRoomModeView* CClientRoomScreens::RunningMode(int kind) { return RunningModeNot
 IStageRoomView* CClientRoomScreens::Room() { return RoomStage(); }
 
 ISingleRoomView* CClientRoomScreens::SingleRoom() {
-  return g_pSingleRoom ? m_log.Report("The single-player room") : nullptr;
+  return g_pSingleRoom;
 }
 
 ILoadingStateView* CClientRoomScreens::Loading() {
-  return g_pLoadingState ? m_log.Report("The loading state") : nullptr;
+  return g_pLoadingState;
 }
 
 void CClientRoomScreens::AddInvite(uint32_t a, uint32_t b, const char16_t* name, uint32_t c, uint32_t d,
