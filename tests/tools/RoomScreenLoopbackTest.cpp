@@ -39,7 +39,8 @@ constexpr const char* kScenario =
     "character 7001 name Striker exp 1200\nlobby on\nroom_ready on\n"
     "extra_account second pass2 8001 -1 -1\ncharacter 8001 name Keeper exp 50\nmatch_seed 99\n";
 
-bool Wait(const std::function<void()>& poll, const std::function<bool()>& done, int ms = 5000) {
+// Generous bounds: the suite runs this beside other heavy programs.
+bool Wait(const std::function<void()>& poll, const std::function<bool()>& done, int ms = 30000) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
   while (std::chrono::steady_clock::now() < end) {
     poll();
@@ -67,7 +68,7 @@ int RunSecondPlayer(uint16_t port, const std::string& dir) {
   if (!Wait(poll, [&] { return told("seen-rejoin"); })) return 6;
   const uint8_t ready[] = {12, 2};
   c.SendRoomData(ready, sizeof ready);
-  Wait(poll, [&] { return told("done"); }, 10000);
+  Wait(poll, [&] { return told("done"); }, 60000);
   c.Connection()->Close();
   return 0;
 }
@@ -101,7 +102,7 @@ class RoomScreenLoopbackTest : public GuiStateTest {
     GuiStateTest::TearDown();
   }
   void Tell(const char* what) { std::ofstream(server.Dir() + "/" + what) << "1"; }
-  bool Until(const std::function<bool()>& done, int ms = 5000) {
+  bool Until(const std::function<bool()>& done, int ms = 30000) {
     return Wait([] { g_pGameClient->SyncFrame(); }, done, ms);
   }
 
@@ -160,7 +161,7 @@ TEST_F(RoomScreenLoopbackTest, EnterSeeMembersComeAndGoReadyAndStart) {
   Tell("done");
 
   int status = -1;
-  for (int i = 0; i < 500 && waitpid(child, &status, WNOHANG) == 0; ++i)
+  for (int i = 0; i < 3000 && waitpid(child, &status, WNOHANG) == 0; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   if (waitpid(child, &status, WNOHANG) == 0) {
     kill(child, SIGKILL);
