@@ -206,6 +206,8 @@ bool TestScenario::Parse(const std::string& text, std::string& error) {
       matchSeed = static_cast<uint32_t>(v);
     } else if (key == "match_p2p" && one(0, 1)) {
       matchPeerToPeer = static_cast<uint8_t>(v);
+    } else if (key == "room_ready" && args.size() == 1 && (args[0] == "on" || args[0] == "off")) {
+      roomReady = args[0] == "on";
     } else if (key == "frame_tick" && one(10, 1000)) {
       frameTickMs = static_cast<int>(v);
     } else {

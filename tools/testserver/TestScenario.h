@@ -84,6 +84,10 @@ struct TestScenario {
   uint32_t matchSeed = 1;
   uint8_t matchPeerToPeer = 0;
   int frameTickMs = 100;
+  // Seats and readiness of a room (room data kind 5, seat = slot) sent on
+  // every join, leave and ready change; the match starts once every member
+  // of two or more is ready (the captain's ready being its start request).
+  bool roomReady = false;
   // The whole match start and end: the set-up (kind 3) first, the start
   // (kind 4) once every member reported its loading done (command 9, each
   // answered to all as kind 8), and the result (kind 7) once every member

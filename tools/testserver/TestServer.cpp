@@ -855,7 +855,29 @@ void CTestServer::JoinRoom(CNetSocketLink* link, Peer& peer, uint16_t room) {
     }
   // The scenario's server-paced match starts once enough clients sit here:
   // the set-up (kind 3) and the start (kind 4) with the seed.
-  if (m_scenario.matchStart > 0 && !r.running && !r.loading && count == m_scenario.matchStart) {
+  if (m_scenario.roomReady) {
+    // The joiner's room info: a room for two, map 1, normal mode.
+    Send(link, BREL_G2B2F2C_ROOM_ROOMINFO,
+         Body()
+             .Zeros(4)
+             .Text64(yb::Utf8ToUtf16("Room " + std::to_string(room)))
+             .Put<uint8_t>(0)
+             .Zeros(1)
+             .Put<uint16_t>(room)
+             .Put<uint8_t>(2)
+             .Zeros(3)
+             .Put<uint32_t>(4)
+             .Put<int16_t>(1)
+             .Put<uint16_t>(1)
+             .bytes);
+    r.ready[static_cast<size_t>(slot)] = 0;
+    SendSeats(r);
+  }
+  if (m_scenario.matchStart > 0 && !r.running && !r.loading && count == m_scenario.matchStart) StartMatch(room, r);
+}
+
+void CTestServer::StartMatch(uint16_t room, RoomState& r) {
+  {
     Log("room %u: the match is set up", room);
     SendRoomData(r, Body()
                         .Put<uint8_t>(3)
@@ -871,6 +893,43 @@ void CTestServer::JoinRoom(CNetSocketLink* link, Peer& peer, uint16_t room) {
     else
       SendMatchStart(room, r);
   }
+}
+
+void CTestServer::SendSeats(const RoomState& room) {
+  Body seats;
+  seats.Put<uint8_t>(5).Zeros(1);
+  for (size_t i = 0; i < 6; ++i)
+    seats.Put<int8_t>(room.slots[i] ? static_cast<int8_t>(i) : int8_t{-1})
+        .Put<uint8_t>(room.slots[i] ? room.ready[i] : 0)
+        .Zeros(2)
+        .Put<int32_t>(1);
+  SendRoomData(room, seats.bytes);
+}
+
+bool CTestServer::OnReadyCommands(uint16_t roomKey, RoomState& r, uint8_t slot, const uint8_t* body,
+                                  uint32_t length) {
+  if (!m_scenario.roomReady || r.running || r.loading || length < 8) return false;
+  bool changed = false;
+  for (uint32_t at = 8; at + 1 < length;) {
+    const uint8_t size = body[at + 1];
+    if (size < 2 || at + size > length) break;
+    if (body[at] == 12 || body[at] == 13) {
+      r.ready[slot] = body[at] == 12 ? 1 : 0;
+      changed = true;
+      Log("room %u: slot %u %s", roomKey, slot, body[at] == 12 ? "ready" : "not ready");
+    }
+    at += size;
+  }
+  if (!changed) return true;
+  SendSeats(r);
+  int members = 0, ready = 0;
+  for (size_t i = 0; i < 6; ++i)
+    if (r.slots[i]) {
+      ++members;
+      ready += r.ready[i];
+    }
+  if (members >= 2 && ready == members) StartMatch(roomKey, r);
+  return true;
 }
 
 void CTestServer::SendMatchStart(uint16_t key, RoomState& r) {
@@ -918,6 +977,7 @@ void CTestServer::SendRoomData(const RoomState& room, const std::vector<uint8_t>
 void CTestServer::OnRoomCommands(CNetSocketLink*, Peer& peer, const uint8_t* body, uint32_t length) {
   auto it = m_rooms.find(peer.room);
   if (peer.room == 0 || it == m_rooms.end()) return;
+  if (OnReadyCommands(peer.room, it->second, peer.slot, body, length)) return;
   if (!it->second.running && !it->second.loading) return;
   if (length < 8 || length - 8 > 0xFFFF) {
     Log("room commands of %u bytes dropped", length);
@@ -1020,6 +1080,7 @@ void CTestServer::LeaveRoom(CNetSocketLink* link, Peer& peer, bool answer) {
   r.ended[peer.slot] = false;
   const bool masterLeft = r.master == peer.slot;
   if (masterLeft) r.master = next;
+  r.ready[peer.slot] = 0;
   for (CNetSocketLink* member : r.slots) {
     if (!member) continue;
     Send(member, BREL_G2B2F2C_ROOM_PLAYERLEFT,
@@ -1029,6 +1090,7 @@ void CTestServer::LeaveRoom(CNetSocketLink* link, Peer& peer, bool answer) {
            Body().Zeros(8).Put<uint8_t>(static_cast<uint8_t>(r.master)).Zeros(3).bytes);
   }
   // The members left behind need not wait for the one who went.
+  if (m_scenario.roomReady) SendSeats(r);
   CheckRoomProgress(room, r);
 }
 

@@ -74,6 +74,7 @@ class CTestServer {
     bool endAfterTick = false;
     int64_t nextTickMs = 0;
     std::array<std::vector<std::vector<uint8_t>>, 6> groups;
+    std::array<uint8_t, 6> ready{};  // with room_ready: each slot's ready flag
     // The whole match (match_loading, match_result): who has loaded, who
     // has ended.
     bool loading = false;
@@ -110,6 +111,11 @@ class CTestServer {
   // when it asked).
   void LeaveRoom(CNetSocketLink* link, Peer& peer, bool answer);
   void SendRoomData(const RoomState& room, const std::vector<uint8_t>& payload);
+  // room_ready: the seat table to every member, and ready / unready outside
+  // a match (true when the commands were taken).
+  void SendSeats(const RoomState& room);
+  bool OnReadyCommands(uint16_t roomKey, RoomState& room, uint8_t slot, const uint8_t* body, uint32_t length);
+  void StartMatch(uint16_t roomKey, RoomState& room);
   void OnRoomCommands(CNetSocketLink* link, Peer& peer, const uint8_t* body, uint32_t length);
   void TickMatches();
   // Starts a room's match (kind 4) once every member loaded, ends it once

@@ -8,6 +8,7 @@
 #include "gui/GlobalGUI.h"
 #include "gui/GuiServices.h"
 #include "gui/StageCharacter.h"
+#include "gui/StageRoom.h"
 #include "loading/LoadingState.h"
 #include "loading/SingleRoom.h"
 #include "mode/GameMode.h"
@@ -60,6 +61,11 @@ std::nullptr_t RunningModeNotBuilt(CNotBuiltScreens& log, int kind) {
   return log.Report(kNames[kind]);
 }
 
+// The GUI state's room screen (slot 4), when it exists.
+CStageRoom* RoomStage() {
+  return g_pGUISystem ? dynamic_cast<CStageRoom*>(g_pGUISystem->GetStage(GUI_STAGE_ROOM)) : nullptr;
+}
+
 }  // namespace
 
 std::nullptr_t CNotBuiltScreens::Report(const char* name) {
@@ -71,6 +77,8 @@ std::nullptr_t CNotBuiltScreens::Report(const char* name) {
 // ---- GUI state and chat panel ----
 
 IStageClubEvents* CClientGuiView::Club() { return ClubEventsView(); }
+
+IStageRoomEvents* CClientGuiView::Room() { return RoomStage(); }
 
 bool CClientGuiView::IsActive() const { return GuiActive(); }
 
@@ -192,6 +200,8 @@ int CClientRoomScreens::CurrentModeKind() const { return ModeKind(); }
 bool CClientRoomScreens::SingleRoomBusy() const { return g_pSingleRoom && g_pSingleRoom->m_bRequestInProgress; }
 
 IRoomModeView* CClientRoomScreens::RunningMode(int kind) { return RunningModeNotBuilt(m_log, kind); }
+
+IStageRoomView* CClientRoomScreens::Room() { return RoomStage(); }
 
 ISingleRoomView* CClientRoomScreens::SingleRoom() {
   return g_pSingleRoom;

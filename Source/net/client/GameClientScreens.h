@@ -45,7 +45,7 @@ class CClientGuiView : public IGuiStateView, public IChatPanelView {
   IStageItemStoreEvents* ItemStore() override { return m_log.Report("The item store"); }
   IStageActionCoachEvents* ActionCoach() override { return m_log.Report("The action coach"); }
   IStageBackpackEvents* Backpack() override { return m_log.Report("The backpack"); }
-  IStageRoomEvents* Room() override { return m_log.Report("The room screen"); }
+  IStageRoomEvents* Room() override;
   IStageClothEvents* Cloth() override { return m_log.Report("The wardrobe"); }
   IStageMenuEvents* Menu() override { return m_log.Report("The main menu bar"); }
   IStageMailboxEvents* Mailbox() override { return m_log.Report("The mailbox"); }
@@ -128,7 +128,7 @@ class CClientRoomScreens : public IRoomScreens, public IGuiInviteView {
   IStageLogonRoomView* Logon() override { return m_log.Report("The login screen"); }
   IStageLobbyView* Lobby() override { return m_log.Report("The lobby screen"); }
   IStageRoomlistRooms* Roomlist() override { return m_log.Report("The room list"); }
-  IStageRoomView* Room() override { return m_log.Report("The room screen"); }
+  IStageRoomView* Room() override;
   IGuiInviteView* Invites() override { return this; }
   ISingleRoomView* SingleRoom() override;
   ILoadingStateView* Loading() override;

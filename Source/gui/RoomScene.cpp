@@ -1,0 +1,178 @@
+#include "gui/RoomScene.h"
+
+#include <cstdio>
+
+#include "Engine/scene/BrelNode.h"
+#include "Platform/TextConvert.h"
+
+namespace {
+
+constexpr const char* kPositionNodes[] = {"player%d_room_node",  "player%d_name_node", "ready%d_room_node",
+                                          "busy%d_room_node",    "recruit%d_room_node", "player%d_huwan_node",
+                                          "player%d_arrow_node", "player%d_ring_node"};
+constexpr const char* kModelNode = "player%d_model";
+constexpr const char* kPlateNode = "player%d_plate";
+
+std::string Name(const char* format, int n) {
+  char text[64];
+  std::snprintf(text, sizeof text, format, n);
+  return text;
+}
+
+// Name plate colours by team (position parity) and readiness.
+void PlateColour(int position, bool ready, float (&c)[4]) {
+  const float dark = 135.0f / 255.0f;
+  const bool team1 = position % 2 != 0;
+  const float v = ready ? dark : 1.0f;
+  c[0] = team1 ? v : 0.0f;
+  c[1] = 0.0f;
+  c[2] = team1 ? 0.0f : v;
+  c[3] = 1.0f;
+}
+
+void DestroyChild(BrelNode* parent, const std::string& name) {
+  if (!parent) return;
+  if (BrelHierarchy* child = parent->GetChild(name)) delete child;
+}
+
+}  // namespace
+
+int32_t SRoomNamePlate::PingCell() const {
+  if (ping == 0) return -1;
+  if (ping < 0) return 0;
+  if (ping < 60) return 1;
+  if (ping < 120) return 2;
+  if (ping < 180) return 3;
+  return 4;
+}
+
+BrelNode* CRoomScene::BuildTree() {
+  auto* root = new BrelNode(BrelString("scn_room"));
+  auto* room = new BrelNode(BrelString("room_node"));
+  root->AddChild(room);
+  for (int n = 0; n < kPositions; ++n)
+    for (const char* format : kPositionNodes) {
+      auto* node = new BrelNode(BrelString(Name(format, n)));
+      const bool mark = format != kPositionNodes[0] && format != kPositionNodes[1];
+      if (mark) {
+        node->EnableRender(false);
+        node->EnableUpdate(false);
+      }
+      room->AddChild(node);
+    }
+  for (int i = 0; i < 2; ++i) room->AddChild(new BrelNode(BrelString(Name("goalkeeper%d_node", i))));
+  for (const char* side : {"l", "m", "r"}) {
+    auto* holder = new BrelNode(BrelString(std::string(side) + "_node"));
+    holder->AddChild(new BrelNode(BrelString(std::string("land_") + side + "_node")));
+    if (side[0] != 'm') holder->AddChild(new BrelNode(BrelString(std::string("map_") + side + "_node")));
+    room->AddChild(holder);
+  }
+  return root;
+}
+
+BrelNode* CRoomScene::Node(BrelNode* root, const char* format, int n) {
+  return root ? root->GetSubNode(Name(format, n)) : nullptr;
+}
+
+bool CRoomScene::IsShown(BrelNode* root, const char* format, int n) {
+  const BrelNode* node = Node(root, format, n);
+  return node && node->IsRender() && node->IsUpdate();
+}
+
+void CRoomScene::Show(BrelNode* root, const char* format, int n, bool on) {
+  if (BrelNode* node = Node(root, format, n)) {
+    node->EnableUpdate(on);
+    node->EnableRender(on);
+  }
+}
+
+void CRoomScene::DrawMember(BrelNode* root, int n, const SRoomSceneMember& m, bool eventChannel) {
+  if (n < 0 || n >= kPositions) return;
+  // Character: a fresh model takes the place of the old one (keeping its
+  // animation when it had one running).
+  SRoomModel& model = m_models[n];
+  const bool hadModel = model.present;
+  model.present = true;
+  model.appearance = m.appearance;
+  if (BrelNode* holder = Node(root, "player%d_room_node", n)) {
+    BrelNode* node = holder->GetSubNode(Name(kModelNode, n));
+    if (!node) {
+      node = new BrelNode(BrelString(Name(kModelNode, n)));
+      holder->AddChild(node);
+    }
+    node->EnableUpdate(true);
+    node->EnableRender(true);
+  }
+  (void)hadModel;
+  // Pose by sex: the captain outside event channels waits in his own pose.
+  const bool captainPose = m.captain && !eventChannel;
+  if (m.sex == 1 || m.sex == 2) {
+    if (captainPose) {
+      model.animation = 20;
+      model.shaderFrame = 7;
+    } else if (m.ready) {
+      model.animation = m.sex == 1 ? 16 : 6;
+      model.shaderFrame = 7;
+    } else {
+      model.animation = m.sex == 1 ? 10 : 0;
+      model.shaderFrame = 0;
+    }
+  } else {
+    model.animation = -1;
+  }
+  Show(root, "ready%d_room_node", n, !captainPose && m.ready);
+  // Name plate, made anew.
+  BrelNode* plateHolder = Node(root, "player%d_name_node", n);
+  DestroyChild(plateHolder, Name(kPlateNode, n));
+  SRoomNamePlate& plate = m_plates[n];
+  plate = SRoomNamePlate();
+  plate.present = true;
+  plate.name = yb::Utf16ToUtf8(m.name);
+  PlateColour(n, m.ready, plate.colour);
+  if (!eventChannel) {
+    plate.roleCell = m.role >= 0 && m.role <= 2 ? m.role : -1;
+    plate.icons = m.icons;
+    plate.ping = m.ai ? 0 : m.ping;
+  }
+  if (plateHolder) {
+    auto* node = new BrelNode(BrelString(Name(kPlateNode, n)));
+    node->SetColor(plate.colour[0], plate.colour[1], plate.colour[2], plate.colour[3]);
+    plateHolder->AddChild(node);
+  }
+  if (!eventChannel) {
+    Show(root, "player%d_huwan_node", n, m.captain);
+    Show(root, "player%d_arrow_node", n, m.local && !m.captain);
+  }
+  Show(root, "player%d_ring_node", n, m.local);
+  Show(root, "busy%d_room_node", n, false);
+  Show(root, "recruit%d_room_node", n, false);
+}
+
+void CRoomScene::DrawEmpty(BrelNode* root, int n, bool recruit) {
+  if (n < 0 || n >= kPositions) return;
+  // The model stays for the next member at this position, hidden.
+  if (BrelNode* holder = Node(root, "player%d_room_node", n))
+    if (BrelNode* node = holder->GetSubNode(Name(kModelNode, n))) {
+      node->EnableUpdate(false);
+      node->EnableRender(false);
+    }
+  DestroyChild(Node(root, "player%d_name_node", n), Name(kPlateNode, n));
+  m_plates[n] = SRoomNamePlate();
+  for (const char* mark : {"player%d_huwan_node", "player%d_arrow_node", "player%d_ring_node", "ready%d_room_node",
+                           "busy%d_room_node"})
+    Show(root, mark, n, false);
+  Show(root, "recruit%d_room_node", n, recruit);
+}
+
+void CRoomScene::SetPing(BrelNode*, int n, int32_t ping) {
+  if (n >= 0 && n < kPositions && m_plates[n].present) m_plates[n].ping = ping;
+}
+
+void CRoomScene::Clear(BrelNode* root) {
+  for (int n = 0; n < kPositions; ++n) {
+    DestroyChild(Node(root, "player%d_name_node", n), Name(kPlateNode, n));
+    DestroyChild(Node(root, "player%d_room_node", n), Name(kModelNode, n));
+    m_plates[n] = SRoomNamePlate();
+    m_models[n] = SRoomModel();
+  }
+}
