@@ -21,7 +21,7 @@ TEST_F(GuiStateTest, ThirtySlotsHoldTheirScreensAndEmptyOnesSaySo) {
       EXPECT_NE(dynamic_cast<CEmptyStage*>(s), nullptr) << i;
     }
   }
-  EXPECT_TRUE(Logged("Screen CStageRoom (slot 4, \"room\") is not built yet"));
+  EXPECT_TRUE(Logged("Screen CStageCloth (slot 5, \"cloth\") is not built yet"));
   // The global panels hang below the GUI root, above every screen's tree.
   EXPECT_EQ(GuiQuery::GetParentName("gui_global_root"), "gui_root");
   EXPECT_TRUE(GuiQuery::Exists("gui_chat_input_hide"));
@@ -82,7 +82,8 @@ TEST_F(GuiStateTest, OpenStageOverAllSlots) {
     EXPECT_TRUE(GuiQuery::IsVisible(std::string("gui_") + CGUISystem::StageLayoutName(r.index)));
     // Closing clears the bit and hides it at the next refresh.
     gui->SetStageFlag(r.index, false);
-@@BLOCK@@    gui->RefreshStages();
+    EXPECT_EQ(gui->m_nFlags & ~(CGUISystem::kFlagCameraMoving | CGUISystem::kFlagCameraArrived | own), 0u);
+    gui->RefreshStages();
     EXPECT_FALSE(GuiQuery::IsVisible(std::string("gui_") + CGUISystem::StageLayoutName(r.index)));
   }
   // A pop-up leaves the main screen open below it.
