@@ -12,7 +12,7 @@
 #include "Engine/scene/BrelModelManager.h"
 #include "Engine/scene/BrelResourceGroupManager.h"
 #include "actor/ActorWorldBuilder.h"
-#include "actor/MiniBall.h"
+#include "Source/actor/MiniBall.h"
 #include "actor/Player.h"
 #include "actor/PlayerActions.h"
 #include "game/MatchWorld.h"

@@ -1,8 +1,8 @@
 #pragma once
-// CMiniBall: a deliberately small ball, enough for the field players to
-// take, dribble, lose and knock loose before the real ball (flight in
-// substeps, bounces, goal check) is built; that ball replaces this one
-// behind IActorBall. It rolls with a fixed friction, bounces off the
+// CMiniBall: a deliberately small stand-in ball for the field players'
+// tests of taking, dribbling, losing and knocking the ball loose without
+// the real ball's flight and bounces (CBall is the match's ball behind
+// IActorBall). It rolls with a fixed friction, bounces off the
 // pitch walls and off the players that registered a contact, and sits at
 // its holder's hold point while held. Every field is in the snapshot.
 #include <cstdint>

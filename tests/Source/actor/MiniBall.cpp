@@ -1,4 +1,4 @@
-#include "actor/MiniBall.h"
+#include "Source/actor/MiniBall.h"
 
 #include <cstdio>
 
