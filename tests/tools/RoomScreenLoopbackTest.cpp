@@ -156,7 +156,8 @@ TEST_F(RoomScreenLoopbackTest, EnterSeeMembersComeAndGoReadyAndStart) {
   ASSERT_TRUE(GuiQuery::Click("gui_room_main_start"));
   ASSERT_TRUE(Until([&] { return room->IsInMatch(); })) << server.Log();
   EXPECT_EQ(room->GetMatchSetup().humans.size(), 2u);
-  EXPECT_EQ(room->GetMatchSetup().peers[0], 4242);
+  // Seat 0 is the captain's; the ids follow the order the two logged in.
+  EXPECT_EQ(room->GetMatchSetup().peers[0], static_cast<int32_t>(g_pGameClient->GetLocalPlayerId()));
   EXPECT_EQ(testserver::ReadFile(server.Dir() + "/role.ini"), "[RoleInfo]\n7001=1\n");
   Tell("done");
 
