@@ -8,6 +8,7 @@
 #include "gui/GlobalGUI.h"
 #include "gui/GuiServices.h"
 #include "gui/StageCharacter.h"
+#include "gui/StageMenu.h"
 #include "gui/StageRoom.h"
 #include "loading/LoadingState.h"
 #include "loading/SingleRoom.h"
@@ -226,3 +227,7 @@ static CStageCharacter* CharacterStage() {
 IStageCharacterEvents* CClientGuiView::Character() { return CharacterStage(); }
 
 IStageCharacterView* CClientCharacterScreens::Character() { return CharacterStage(); }
+
+IStageMenuEvents* CClientGuiView::Menu() {
+  return g_pGUISystem ? dynamic_cast<CStageMenu*>(g_pGUISystem->GetStage(GUI_STAGE_MENU)) : nullptr;
+}

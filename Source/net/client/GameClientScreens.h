@@ -47,7 +47,7 @@ class CClientGuiView : public IGuiStateView, public IChatPanelView {
   IStageBackpackEvents* Backpack() override { return m_log.Report("The backpack"); }
   IStageRoomEvents* Room() override;
   IStageClothEvents* Cloth() override { return m_log.Report("The wardrobe"); }
-  IStageMenuEvents* Menu() override { return m_log.Report("The main menu bar"); }
+  IStageMenuEvents* Menu() override;
   IStageMailboxEvents* Mailbox() override { return m_log.Report("The mailbox"); }
   IStageFriendListEvents* FriendList() override { return m_log.Report("The friend list"); }
   IStagePlayerListEvents* PlayerList() override { return m_log.Report("The player list"); }

@@ -105,13 +105,28 @@ TEST_F(GameClientScreensTest, DeferredResultsLookAtTheOpenScreensOfTheGuiState) 
 }
 
 TEST_F(GameClientScreensTest, ScreensNotBuiltYetAreReportedOnceEach) {
-  // The menu bar's balance (0x80e2) twice, the lobby's entry refusal twice.
-  for (int i = 0; i < 2; ++i) {
-    Deliver(0x80e2, Payload().At<uint32_t>(4, 1).At<uint32_t>(8, 2).At<uint32_t>(12, 3));
-    Deliver(0x200e, Payload().At<uint8_t>(0, 4));
-  }
-  EXPECT_EQ(Count("The main menu bar is not built yet"), 1);
+  // The lobby's entry refusal twice.
+  for (int i = 0; i < 2; ++i) Deliver(0x200e, Payload().At<uint8_t>(0, 4));
   EXPECT_EQ(Count("The lobby screen is not built yet"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameClientScreensTest, TheSelfBalanceReachesTheMenuBarAndTheAccount) {
+  CGameDataManager& mgr = invtest::EmbeddedData::Get();
+  CGameDataManager* const current = g_pGameDataManager;
+  const SAccountData saved = mgr.m_Account;
+  g_pGameDataManager = &mgr;
+  mgr.m_Account.m_iCurCharacter = 0;
+  // Coins 4321, star points untouched (-1), full stars 12.
+  Deliver(0x80e2, Payload().At<uint32_t>(4, 4321).At<uint32_t>(8, 0xFFFFFFFFu).At<uint32_t>(12, 12));
+  EXPECT_EQ(mgr.m_Account.m_Record.GetCoins(), 4321);
+  EXPECT_EQ(yb::LoadLE<uint16_t>(mgr.m_Account.m_aCharacters[0].m_aData + 110), 12);
+  EXPECT_EQ(Count("The main menu bar is not built yet"), 0);
+  mgr.m_Account = saved;
+  g_pGameDataManager = current;
 }
 
 }  // namespace
