@@ -105,6 +105,39 @@ IRoomPopupClient* g_pPopupClient = &g_programPopupClient;
 IRoomPopupClient* RoomPopupClient() { return g_pPopupClient; }
 void SetRoomPopupClient(IRoomPopupClient* client) { g_pPopupClient = client ? client : &g_programPopupClient; }
 
+CDragIcon::CDragIcon(const char* name) : m_pRect(new Brel2DRect(name)) {
+  m_pRect->SetColor(1.0f, 1.0f, 1.0f, 0.7f);
+}
+
+CDragIcon::~CDragIcon() {
+  Hide();
+  delete m_pRect;
+}
+
+void CDragIcon::Show(const BrelString& texture, float alpha) {
+  m_pRect->SetTexture(texture);
+  m_pRect->SetUV(0.0f, 0.0f, 1.0f, 1.0f);
+  m_pRect->SetXY(-32.0f, 32.0f, 32.0f, -32.0f);
+  m_pRect->SetColor(1.0f, 1.0f, 1.0f, alpha);
+  m_pRect->Identity();
+  BREL_Point p{};
+  GetScaledCursorPos(&p);
+  m_pRect->WTranslate(static_cast<float>(p.x), -static_cast<float>(p.y), 0.0f);
+  if (g_pGUISystem && g_pGUISystem->Get3DView() && !m_pRect->GetParent()) g_pGUISystem->Get3DView()->AddChild(m_pRect);
+}
+
+void CDragIcon::Follow(const BREL_UEvent& e) {
+  const float f = BRELGUIX::GetCurrentPixelFactor();
+  m_pRect->Identity();
+  m_pRect->WTranslate(static_cast<float>(e.x) * f, -static_cast<float>(e.y) * f, 0.0f);
+}
+
+void CDragIcon::Hide() {
+  if (m_pRect->GetParent()) m_pRect->GetParent()->RemoveChild(m_pRect);
+}
+
+bool CDragIcon::IsShown() const { return m_pRect->GetParent() != nullptr; }
+
 std::string PopupName(const char* format, int i) {
   char buf[96];
   std::snprintf(buf, sizeof buf, format, i);
@@ -135,14 +168,9 @@ CRoomPopup::CRoomPopup(const SMember& member)
   RegisterHandler("LabChange", &m_fnLab);
   RegisterHandler("StageClose", &m_fnClose);
   RegisterHandler("ScrollbarPosChanged", &m_fnScroll);
-  m_pDragIcon = new Brel2DRect("RoomPopupDragIcon");
-  m_pDragIcon->SetColor(1.0f, 1.0f, 1.0f, 0.7f);
 }
 
-CRoomPopup::~CRoomPopup() {
-  if (m_pDragIcon && m_pDragIcon->GetParent()) m_pDragIcon->GetParent()->RemoveChild(m_pDragIcon);
-  delete m_pDragIcon;
-}
+CRoomPopup::~CRoomPopup() = default;
 
 const char* CRoomPopup::GetLayoutFile() {
   m_strPath = GuiServices().GetResourceRoot() + "/gui/" + m_member.layout;
@@ -374,24 +402,13 @@ int CRoomPopup::OnMouseDragStart(const BREL_UEvent& e) {
   const uint32_t item = ItemAt(category, key);
   const SItemRecord* record = RecordOf(item);
   if (!item || !record) return 1;
-  m_pDragIcon->SetTexture(record->Icon);
-  m_pDragIcon->SetUV(0.0f, 0.0f, 1.0f, 1.0f);
-  m_pDragIcon->SetXY(-32.0f, 32.0f, 32.0f, -32.0f);
-  m_pDragIcon->Identity();
-  BREL_Point p{};
-  GetScaledCursorPos(&p);
-  m_pDragIcon->WTranslate(static_cast<float>(p.x), -static_cast<float>(p.y), 0.0f);
-  if (g_pGUISystem && g_pGUISystem->Get3DView() && !m_pDragIcon->GetParent())
-    g_pGUISystem->Get3DView()->AddChild(m_pDragIcon);
+  m_dragIcon.Show(record->Icon, 0.7f);
   m_bDragging = true;
   return 1;
 }
 
 int CRoomPopup::OnMouseDragMove(const BREL_UEvent& e) {
-  if (e.code != 0 || !m_bDragging) return 1;
-  const float f = BRELGUIX::GetCurrentPixelFactor();
-  m_pDragIcon->Identity();
-  m_pDragIcon->WTranslate(static_cast<float>(e.x) * f, -static_cast<float>(e.y) * f, 0.0f);
+  if (e.code == 0 && m_bDragging) m_dragIcon.Follow(e);
   return 1;
 }
 
@@ -415,6 +432,6 @@ void CRoomPopup::HideTips() {
 }
 
 void CRoomPopup::EndDrag() {
-  if (m_bDragging && m_pDragIcon->GetParent()) m_pDragIcon->GetParent()->RemoveChild(m_pDragIcon);
+  if (m_bDragging) m_dragIcon.Hide();
   m_bDragging = false;
 }

@@ -67,15 +67,9 @@ CStageSkill::CStageSkill()
   RegisterHandler("OnMouseClickEquip", &m_fnEquip);
   RegisterHandler("OnMouseClickRemove", &m_fnRemove);
   RegisterHandler("OnBigBlueScrollbarPosChanged", &m_fnScroll);
-  m_pDragIcon = new Brel2DRect("SkillDragIcon");
-  m_pDragIcon->SetColor(1.0f, 1.0f, 1.0f, 0.7f);
 }
 
-CStageSkill::~CStageSkill() {
-  OnClose();
-  if (m_pDragIcon && m_pDragIcon->GetParent()) m_pDragIcon->GetParent()->RemoveChild(m_pDragIcon);
-  delete m_pDragIcon;
-}
+CStageSkill::~CStageSkill() { OnClose(); }
 
 const char* CStageSkill::GetLayoutFile() {
   m_strPath = GuiServices().GetResourceRoot() + "/gui/gui_layout_skill.xml";
@@ -553,31 +547,19 @@ int CStageSkill::OnMouseDragStart(const BREL_UEvent& e) {
   const uint32_t action = ActionAt(static_cast<int>(CWidget(m_strHover).GetUserData()));
   if (!action) return 1;
   m_nDragId = action;
-  m_pDragIcon->SetTexture(CWidget(m_strHover + "_label").GetProperty("Image").c_str());
-  m_pDragIcon->SetUV(0.0f, 0.0f, 1.0f, 1.0f);
-  m_pDragIcon->SetXY(-32.0f, 32.0f, 32.0f, -32.0f);
-  m_pDragIcon->SetColor(1.0f, 1.0f, 1.0f, 0.5f);
-  m_pDragIcon->Identity();
-  BREL_Point p{};
-  GetScaledCursorPos(&p);
-  m_pDragIcon->WTranslate(static_cast<float>(p.x), -static_cast<float>(p.y), 0.0f);
-  if (g_pGUISystem && g_pGUISystem->Get3DView() && !m_pDragIcon->GetParent())
-    g_pGUISystem->Get3DView()->AddChild(m_pDragIcon);
+  m_dragIcon.Show(CWidget(m_strHover + "_label").GetProperty("Image").c_str(), 0.5f);
   BREL_Print("Drag Start Success.\n");
   return 1;
 }
 
 int CStageSkill::OnMouseDragMove(const BREL_UEvent& e) {
-  if (e.code != 0 || !m_nDragId) return 1;
-  const float f = BRELGUIX::GetCurrentPixelFactor();
-  m_pDragIcon->Identity();
-  m_pDragIcon->WTranslate(static_cast<float>(e.x) * f, -static_cast<float>(e.y) * f, 0.0f);
+  if (e.code == 0 && m_nDragId) m_dragIcon.Follow(e);
   return 1;
 }
 
 int CStageSkill::OnMouseDragEnd(const BREL_UEvent& e) {
   if (e.code != 0 || !m_nDragId) return 1;
-  if (m_pDragIcon->GetParent()) m_pDragIcon->GetParent()->RemoveChild(m_pDragIcon);
+  m_dragIcon.Hide();
   if (m_nTab != 0 && m_nTab != 1) return 1;
   SCharacterRecord* r = Client().Record();
   auto it = r ? r->m_mapInventory.find(m_nDragId) : decltype(r->m_mapInventory.end()){};

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Engine/gui/GuiEvents.h"
+#include "gui/RoomPopup.h"
 #include "gui/Stage.h"
 #include "net/client/GameScreenInterfaces.h"
 
@@ -88,7 +89,7 @@ class CStageSkill : public CStage, public IItemEventScreen {
   CMemberEventFunctor<CStageSkill> m_fnDone, m_fnTab, m_fnIcon, m_fnEnter, m_fnLeave, m_fnMove, m_fnEquip, m_fnRemove,
       m_fnScroll;
   std::vector<uint16_t> m_vecIcons;
-  Brel2DRect* m_pDragIcon = nullptr;
+  CDragIcon m_dragIcon{"SkillDragIcon"};
   Brel2DRect* m_pGrayFrame = nullptr;
   CGuiCharacter* m_pGuiChar = nullptr;
   BrelMovieNode* m_pMovie = nullptr;
