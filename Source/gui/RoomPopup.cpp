@@ -12,6 +12,7 @@
 #include "gui/GuiServices.h"
 #include "gui/StageRoom.h"
 #include "gui/TipsPanel.h"
+#include "gui/WidgetArgs.h"
 #include "net/client/GameClient.h"
 #include "net/client/ItemBlock.h"
 #include "system/GameSystem.h"
@@ -138,21 +139,9 @@ void CDragIcon::Hide() {
 
 bool CDragIcon::IsShown() const { return m_pRect->GetParent() != nullptr; }
 
-std::string PopupName(const char* format, int i) {
-  char buf[96];
-  std::snprintf(buf, sizeof buf, format, i);
-  return buf;
-}
-
-int PopupButton(const BRELGUI::CEventArgs& e) {
-  const auto* a = dynamic_cast<const BRELGUIX::CWidgetEventArgs*>(&e);
-  return a ? a->GetMouseButton() : -1;
-}
-
-uint32_t PopupUserData(const BRELGUI::CEventArgs& e) {
-  const auto* a = dynamic_cast<const BRELGUIX::CWidgetEventArgs*>(&e);
-  return a ? a->GetUserData() : 0;
-}
+std::string PopupName(const char* format, int i) { return widget_args::Name(format, i); }
+int PopupButton(const BRELGUI::CEventArgs& e) { return widget_args::Button(e); }
+uint32_t PopupUserData(const BRELGUI::CEventArgs& e) { return widget_args::UserData(e); }
 
 CRoomPopup::CRoomPopup(const SMember& member)
     : m_member(member),

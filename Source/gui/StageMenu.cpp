@@ -20,6 +20,7 @@
 #include "gui/StageMessage.h"
 #include "gui/StageRoom.h"
 #include "gui/TipsPanel.h"
+#include "gui/WidgetArgs.h"
 #include "net/client/GameClient.h"
 #include "net/client/ItemBlock.h"
 
@@ -42,23 +43,10 @@ constexpr size_t kKeptBursts = 4;
 const char* const kGroupPanels[CStageMenu::kGroups] = {"gui_menu_button_main", "gui_menu_button_data",
                                                        "gui_menu_button_equip", "gui_menu_button_buy"};
 
-std::string Name(const char* format, int i) {
-  char buf[96];
-  std::snprintf(buf, sizeof buf, format, i);
-  return buf;
-}
-
-const BRELGUIX::CWidgetEventArgs* Args(const BRELGUI::CEventArgs& e) {
-  return dynamic_cast<const BRELGUIX::CWidgetEventArgs*>(&e);
-}
-bool LeftButton(const BRELGUI::CEventArgs& e) {
-  const auto* a = Args(e);
-  return a && a->GetMouseButton() == 0;
-}
-uint32_t UserData(const BRELGUI::CEventArgs& e) {
-  const auto* a = Args(e);
-  return a ? a->GetUserData() : 0;
-}
+using widget_args::Args;
+using widget_args::Name;
+using widget_args::UserData;
+bool LeftButton(const BRELGUI::CEventArgs& e) { return widget_args::Left(e); }
 
 CTipsPanel* Tips() { return g_pGlobalGUI ? g_pGlobalGUI->GetTipsPanel() : nullptr; }
 

@@ -18,6 +18,7 @@
 #include "gui/GuiServices.h"
 #include "gui/RoomPopup.h"
 #include "gui/TipsPanel.h"
+#include "gui/WidgetArgs.h"
 #include "system/GameSystem.h"
 
 namespace {
@@ -29,18 +30,9 @@ constexpr uint32_t kMaxItemIndex = 100000;
 constexpr uint32_t kWaitAnimated = 0x1;
 bool g_bPreviewArmed = false;
 
-std::string Name(const char* format, int i) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, format, i);
-  return buf;
-}
-const BRELGUIX::CWidgetEventArgs* Args(const BRELGUI::CEventArgs& e) {
-  return dynamic_cast<const BRELGUIX::CWidgetEventArgs*>(&e);
-}
-int Button(const BRELGUI::CEventArgs& e) {
-  const auto* a = Args(e);
-  return a ? a->GetMouseButton() : -1;
-}
+using widget_args::Args;
+using widget_args::Button;
+using widget_args::Name;
 CTipsPanel* Tips() { return g_pGlobalGUI ? g_pGlobalGUI->GetTipsPanel() : nullptr; }
 IRoomPopupClient& Client() { return *RoomPopupClient(); }
 

@@ -16,9 +16,9 @@ TEST_F(GuiStateTest, ThirtySlotsHoldTheirScreensAndEmptyOnesSaySo) {
     const std::string root = std::string("gui_") + CGUISystem::StageLayoutName(i);
     EXPECT_EQ(GuiQuery::GetParentName(root), "gui_root") << i;
     // The built screens: login, character, lobby, room list, room, emblem,
-    // the skill screen, the menu bar, the room pop-ups and the two message
-    // boxes.
-    if (i > 4 && i != 6 && i != 12 && i != 16 && (i < 21 || i > 23) && i != 28 && i != 29) {
+    // the skill screen, the menu bar, the replay browser, the room pop-ups
+    // and the two message boxes.
+    if (i > 4 && i != 6 && i != 12 && i != 16 && i != 19 && (i < 21 || i > 23) && i != 28 && i != 29) {
       EXPECT_NE(dynamic_cast<CEmptyStage*>(s), nullptr) << i;
     }
   }
@@ -63,6 +63,12 @@ TEST_F(GuiStateTest, OpenStageOverAllSlots) {
     svc.whereabouts.clear();
     gui->OpenStage(r.index, r.argument);
     SCOPED_TRACE(r.index);
+    // The replay browser stays hidden and busy (bit 0) until its folder scan
+    // has ended, a frame later here.
+    if (r.index == GUI_STAGE_REPLAY) {
+      EXPECT_EQ(gui->m_nFlags & 1u, 1u);
+      gui->GetStage(r.index)->Update();
+    }
     EXPECT_EQ(gui->m_nCurrentStage, r.current ? r.index : 99);
     EXPECT_EQ(gui->m_nPreviousStage, r.current ? 99 : 98);
     if (r.whereabouts < 0) {
