@@ -1,6 +1,7 @@
 #include "Platform/ProfileFile.h"
 
 #include <cctype>
+#include <cstdio>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -183,6 +184,83 @@ std::string GetProfileValue(const std::string& section, const std::string& key, 
     if (e) return e->value;
   }
   return defaultValue;
+}
+
+namespace {
+
+std::string Trimmed(const std::string& s) {
+  size_t a = 0, b = s.size();
+  while (a < b && (s[a] == ' ' || s[a] == '\t' || s[a] == '\r')) ++a;
+  while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\t' || s[b - 1] == '\r')) --b;
+  return s.substr(a, b - a);
+}
+
+bool SameName(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+  return true;
+}
+
+}  // namespace
+
+bool WritePrivateProfileString(const std::string& section, const std::string& key, const std::string& value,
+                               const std::string& fileName) {
+  std::vector<std::string> lines;
+  if (std::FILE* in = std::fopen(fileName.c_str(), "rb")) {
+    std::string line;
+    for (int c; (c = std::fgetc(in)) != EOF;) {
+      if (c == '\n') {
+        lines.push_back(line);
+        line.clear();
+      } else {
+        line += static_cast<char>(c);
+      }
+    }
+    if (!line.empty()) lines.push_back(line);
+    std::fclose(in);
+  }
+  const std::string entry = key + "=" + value;
+  size_t at = lines.size();
+  bool inSection = false, done = false;
+  for (size_t i = 0; i < lines.size() && !done; ++i) {
+    const std::string t = Trimmed(lines[i]);
+    if (!t.empty() && t.front() == '[') {
+      if (inSection) {
+        at = i;
+        break;
+      }
+      inSection = t.back() == ']' && SameName(Trimmed(t.substr(1, t.size() - 2)), section);
+      if (inSection) at = i + 1;
+      continue;
+    }
+    if (!inSection || t.empty() || t.front() == ';') continue;
+    const size_t eq = t.find('=');
+    if (eq != std::string::npos && SameName(Trimmed(t.substr(0, eq)), key)) {
+      lines[i] = entry;
+      done = true;
+    } else {
+      at = i + 1;
+    }
+  }
+  if (!done) {
+    if (at == lines.size() && !inSection) {
+      lines.push_back("[" + section + "]");
+      at = lines.size();
+    }
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), entry);
+  }
+  const std::string temp = fileName + ".part";
+  std::FILE* out = std::fopen(temp.c_str(), "wb");
+  if (!out) return false;
+  bool ok = true;
+  for (const std::string& l : lines) ok = std::fputs((l + "\n").c_str(), out) >= 0 && ok;
+  ok = std::fclose(out) == 0 && ok;
+  if (!ok || std::rename(temp.c_str(), fileName.c_str()) != 0) {
+    std::remove(temp.c_str());
+    return false;
+  }
+  return true;
 }
 
 }  // namespace yb

@@ -31,4 +31,10 @@ int GetPrivateProfileInt(const char* section, const char* key, int defaultValue,
 std::string GetProfileValue(const std::string& section, const std::string& key, const std::string& defaultValue,
                             const std::string& fileName);
 
+// Sets key = value in the section, keeping every other line of the file;
+// creates the file, the section or the key when missing. The file is
+// written beside its name and moved over it. False when it cannot be.
+bool WritePrivateProfileString(const std::string& section, const std::string& key, const std::string& value,
+                               const std::string& fileName);
+
 }  // namespace yb

@@ -388,8 +388,7 @@ void CGUISystem::ApplyToon(int value) {
     if (c) c->SetRenderState(2, static_cast<uint32_t>(value));
   }
   if (auto* option = dynamic_cast<CStageOption*>(GetStage(GUI_STAGE_OPTION))) {
-    option->m_nToon = value;
-    option->ApplySettings();
+    option->OnToonChanged(value);
   }
 }
 

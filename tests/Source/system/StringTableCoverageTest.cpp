@@ -76,6 +76,7 @@ std::map<std::pair<std::string, std::string>, std::vector<int>> ComputedLookups(
   std::vector<int> grounds = maps;
   grounds.push_back(8999);
   known[{"gui/StageRoomlist.cpp", "m_nCreateMap < 0 ? 8999 : 9000 + m_nCreateMap"}] = grounds;
+  known[{"gui/ShortMessages.cpp", "3700 + key"}] = {3701, 3702, 3703, 3704, 3705, 3706, 3707, 3708, 3709};
   known[{"gui/StageSkill.cpp", "m_nTab == 0 ? 1361 : 1362"}] = {1361, 1362};  // the tabs' hints
   known[{"gui/StageMenu.cpp", "kModeText[mode]"}] = {2100, 2101, 2102, 2104, 2112};  // invitation modes
   known[{"gui/StageRoomlist.cpp", "2150 + std::rand() % 5"}] = {2150, 2151, 2152, 2153, 2154};  // new room names
