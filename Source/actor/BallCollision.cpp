@@ -175,6 +175,16 @@ void CBall::Bounce(const BrelVec3& n, float e, float mu) {
   if (GetSpeed() < 9.99999975e-06f) m_velocity = BrelVec3();
 }
 
+template <typename F>
+void CBall::ForEachKeeper(F&& f) {
+  if (m_ctx.world == nullptr) return;
+  for (size_t i = 0; i < m_ctx.world->ActorCount(); ++i) {
+    IMatchActor& a = m_ctx.world->Actor(i);
+    if (a.Kind() != EMatchActorKind::GoalKeeper) continue;
+    if (auto* k = dynamic_cast<CGoalKeeper*>(&a)) f(*k);
+  }
+}
+
 void CBall::OnPlayerTouch(CPlayer& p) {
   CCharacter* holder = Holder();
   if (holder != nullptr) {
@@ -216,9 +226,21 @@ void CBall::OnPlayerTouch(CPlayer& p) {
   }
   m_holderKind = 1;
   m_holderId = p.Id();
+  if (m_ctx.modeKind == 1 || m_ctx.modeKind == 4) {
+    ForEachKeeper([&](CGoalKeeper& k) {
+      if (g != nullptr) k.ApplyToucherShare(*g, -1.0f);
+      k.ApplyToucherShare(p, 1.0f);
+    });
+  }
   m_lastToucherId = p.Id();
   StopBall();
   m_orientation = BrelRotation(BrelVec3(1.0f, 0.0f, 0.0f), 0.0f);
 }
 
-void CBall::PrepareKeeperChances() { m_lastToucherId = -1; }
+void CBall::PrepareKeeperChances() {
+  if (m_ctx.modeKind == 1 || m_ctx.modeKind == 4) {
+    if (const CPlayer* g = PlayerById(m_lastToucherId)) ForEachKeeper([&](CGoalKeeper& k) { k.ApplyToucherShare(*g, -1.0f); });
+  }
+  m_lastToucherId = -1;
+}
+

@@ -396,7 +396,7 @@ class CGoalKeeper_HoldBall : public CGoalkeeperAction {
       return;
     }
     const SKeeperHalf& h = k.Half();
-    const float amin = h.throwAngleMin * BrelMath::M_DEG2RAD, amax = h.throwAngleMax * BrelMath::M_DEG2RAD;
+    const float amin = h.throwAngleMin, amax = h.throwAngleMax;
     // The angle bounds are taken reversed, as the game data expects: the
     // maximum is the lower bound and the minimum the upper one.
     const CPlayer* best = nullptr;
