@@ -322,6 +322,55 @@ void CGoalKeeper::OnGoal(int32_t scoringTeam) {
     if (CAction* next = a->ActionQuitNext("Goal")) next->SetParameter(std::to_string(scoringTeam));
 }
 
+// ---- Match items and map NPCs ----
+
+void CGoalKeeper::AddEffect(const SItemEffectRecord& e) {
+  CCharacter::AddEffect(e);
+  for (const auto& m : e.mods) {
+    if (m.type < 0 || m.type > 6) continue;
+    SAttr& a = m_attrs[static_cast<size_t>(m.type)];
+    a.current += a.base * m.value;
+  }
+}
+
+void CGoalKeeper::RemoveEffectAt(int index, SItemEffectRecord* /*out*/) {
+  SItemEffectRecord removed;
+  for (auto& m : removed.mods) m.type = -1;
+  const int before = EffectCount();
+  CCharacter::RemoveEffectAt(index, &removed);
+  if (EffectCount() == before) return;
+  for (const auto& m : removed.mods) {
+    if (m.type < 0 || m.type > 6) continue;
+    SAttr& a = m_attrs[static_cast<size_t>(m.type)];
+    a.current -= m.value * a.base;
+  }
+}
+
+void CGoalKeeper::TakeEffect(int32_t id, SItemEffectRecord* /*out*/) {
+  for (int i = EffectCount() - 1; i >= 0; --i) {
+    if (EffectAt(i).id == id) {
+      RemoveEffectAt(i, nullptr);
+      return;
+    }
+  }
+}
+
+void CGoalKeeper::OnHitByBigMama(uint32_t value, const BrelVec3& from) {
+  FaceTowards(from);
+  if (m_holdState == 1) {
+    if (CBall* b = Ball()) {
+      b->SetDisabled(false);
+      m_holdState = 0;
+      b->ResetSuperEffect();
+      b->PlaceAt(b->WorldPosition());
+      b->SetSuperDrift(20.0f, 0.0f, 1, nullptr);
+      b->KickTowards(b->SimPosition() + Forward(m_yaw) * 10.0f);
+    }
+  }
+  if (CAction* a = GetAction(0))
+    if (CAction* next = a->ActionQuitNext("HittedbyBigMama")) next->SetParameter(std::to_string(value));
+}
+
 // ---- Queries ----
 
 int CGoalKeeper::GetBallZone() const {

@@ -120,6 +120,7 @@ class CGoalKeeper : public CCharacter {
   void ClampToZoneEnd(const BrelVec3& end);
   void SetFacing(float a);
   void FaceTowards(const BrelVec3& p);
+  void FaceActor(const CCharacter& c) { FaceTowards(c.Position()); }
   // The speed bucket 0..9 of the ball.
   int SpeedBucket() const;
   void ChooseSaveAction();
@@ -135,6 +136,17 @@ class CGoalKeeper : public CCharacter {
   void ReleaseBall(float power);
   void ThrowBallTo(const BrelVec3& p);
   void KickBallTo(const BrelVec3& p);
+
+  // ---- Match items and map NPCs ----
+  // An item effect's pairs with attribute 0..6 raise (and, taken off,
+  // lower) the current value by base x rate; other pairs do nothing here.
+  void AddEffect(const SItemEffectRecord& e) override;
+  // The caller's `out` is left untouched.
+  void RemoveEffectAt(int index, SItemEffectRecord* out) override;
+  void TakeEffect(int32_t id, SItemEffectRecord* out) override;
+  // The BigMama NPC standing at `from` hits the keeper: it turns to it,
+  // drops a held ball forward and plays the hit.
+  void OnHitByBigMama(uint32_t value, const BrelVec3& from);
 
   // ---- Goalkeeper AI table ----
   int32_t AttrModifyIndex() const { return m_attrModifyIndex; }

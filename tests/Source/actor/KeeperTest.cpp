@@ -412,4 +412,48 @@ TEST(KeeperPlacementTest, FromTheMapDescription) {
   EXPECT_TRUE(SKeeperSetup::FromMap(CMapInfo(none)).empty());
 }
 
+// Item effects change only the keeper's seven attributes, by base x rate,
+// and come off again; the caller's record of a removal is left alone.
+TEST_F(KeeperPitch, ItemEffectsOnTheSevenAttributes) {
+  SItemEffectRecord e;
+  e.id = 6010;
+  e.mods[0] = {1, 0.5f};   // catch radius
+  e.mods[1] = {7, 2.0f};   // no such keeper attribute
+  e.mods[2] = {11, 1.0f};  // neither
+  keeper->AddEffect(e);
+  EXPECT_FLOAT_EQ(keeper->GetAttr(1), 1.8f);
+  EXPECT_EQ(keeper->GetAttr(0), 1.0f);
+  EXPECT_EQ(keeper->GetAttr(7), 0.0f);
+  SItemEffectRecord out;
+  out.id = 77;
+  keeper->TakeEffect(6010, &out);
+  EXPECT_FLOAT_EQ(keeper->GetAttr(1), 1.2f);
+  EXPECT_EQ(out.id, 77);
+  EXPECT_EQ(keeper->EffectCount(), 0);
+  keeper->TakeEffect(6010, &out);  // nothing left to take
+  EXPECT_FLOAT_EQ(keeper->GetAttr(1), 1.2f);
+}
+
+// BigMama's hit: the keeper turns to her, a held ball flies off forward and
+// the hit plays with her value.
+TEST_F(KeeperPitch, HitByBigMamaDropsTheBall) {
+  const BrelVec3 k = keeper->Position();
+  ball->Reset(nullptr);
+  ball->PlaceAt(BrelVec3(k.x, 1.0f, k.z - 0.5f));
+  keeper->TakeBall(true);
+  ASSERT_EQ(keeper->HoldState(), 1);
+  ASSERT_TRUE(ball->Disabled());
+  keeper->OnHitByBigMama(3, BrelVec3(k.x + 5.0f, 0.0f, k.z));
+  EXPECT_EQ(keeper->HoldState(), 0);
+  EXPECT_FALSE(ball->Disabled());
+  EXPECT_EQ(ball->Holder(), nullptr);
+  EXPECT_GT(ball->GetSpeed(), 0.0f);
+  keeper->UpdateWorldMatrix();
+  EXPECT_NEAR(keeper->Yaw(), BrelMath::HALF_PI, 1e-4f);  // toward +x
+  CAction* next = keeper->GetAction(0)->GetNextAction();
+  ASSERT_NE(next, nullptr);
+  EXPECT_STREQ(next->GetName(), "HittedbyBigMama");
+  EXPECT_EQ(next->Parameter(), "3");
+}
+
 }  // namespace
