@@ -24,7 +24,7 @@ class CStateWriter {
     if (n > m_bytes.size()) m_bytes.resize(n);
   }
   const std::vector<uint8_t>& Bytes() const {
-    m_bytes.resize(m_size);
+    if (m_bytes.size() != m_size) m_bytes.resize(m_size);  // a shrink: no allocation
     return m_bytes;
   }
   const uint8_t* Data() const { return m_bytes.data(); }
