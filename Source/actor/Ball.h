@@ -174,9 +174,9 @@ class CBall : public IMatchActor, public IActorBall {
 
  private:
   CPlayer* PlayerById(int32_t id) const;
-  // Every goalkeeper of the world, in the world's order.
-  template <typename F>
-  void ForEachKeeper(F&& f);
+  // In the normal and quest matches, every keeper (in the world's order)
+  // loses the share of `out` and gains that of `in` (either may be null).
+  void MoveKeeperShares(const CPlayer* out, const CPlayer* in);
   void DropReceiver();
   void PlaceNode(const BrelVec3& p) { m_node = p; }
   void Notify(int32_t outcome);

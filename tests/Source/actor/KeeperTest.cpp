@@ -340,12 +340,19 @@ TEST_F(KeeperPitch, TouchSharesMoveTheAttributes) {
   ball->PrepareKeeperChances();  // nobody's share is left to take out
   EXPECT_EQ(keeper->GetAttr(0), 0.75f);
 
+  // The kick-off taker gets the ball at the feet: a touch of its own.
+  ball->ResetBall(1);
+  EXPECT_EQ(keeper->GetAttr(0), 1.125f);  // 0.75 + 0.75 x 0.5
+  ball->PrepareKeeperChances();
+  EXPECT_EQ(keeper->GetAttr(0), 0.5625f);
+
   ctx.modeKind = 2;
   ball->Reset(nullptr);
   ball->PlaceAt(BrelVec3(0.0f, 0.2f, 0.0f));
   ball->OnPlayerTouch(*person);
   ball->PrepareKeeperChances();
-  EXPECT_EQ(keeper->GetAttr(0), 0.75f);
+  ball->ResetBall(1);
+  EXPECT_EQ(keeper->GetAttr(0), 0.5625f);
 }
 
 // A goal takes the correction of the old score difference off the keeper's
