@@ -64,7 +64,7 @@ void CActorWorldBuilder::Build(CMatchWorld& world, const SMatchSetup& setup) {
     m_ctx.players[p.id] = player.get();
     world.AddActor(std::move(player));
   }
-  // One keeper a team, from the embedded map's description.
+  // The keepers' model group.
   if (!groups.IsExistsResourceGroup("GoalKeeper")) {
     groups.CreateResourceGroup("GoalKeeper");
     groups.AddResourceLocation("./Resource/goalkeeper/default", "FileSystem", "GoalKeeper", true);
@@ -74,7 +74,8 @@ void CActorWorldBuilder::Build(CMatchWorld& world, const SMatchSetup& setup) {
   // draw is taken for it).
   const CMapInfo* map = m_ctx.mapInfo;
   if (map == nullptr) {
-    if (!m_embeddedMap) {
+    if (!m_embeddedMap || m_embeddedKind != m_ctx.modeKind) {
+      m_embeddedKind = m_ctx.modeKind;
       SMapLoadSetup load;
       load.levelKind = 2;
       load.fixedLevel = 2;

@@ -38,6 +38,7 @@ class CActorWorldBuilder : public IMatchWorldBuilder {
   // The embedded map's description, read when the context names no map:
   // where its keepers stand.
   std::unique_ptr<CMapInfo> m_embeddedMap;
+  int32_t m_embeddedKind = 0;  // the mode it was read for (files differ by mode)
 };
 
 class CActorInputGenerator {
