@@ -11,6 +11,7 @@
 #include "Engine/scene/BrelSharedPtr.h"
 #include "Engine/scene/BrelVec3.h"
 
+class CGoalkeeperAITable;
 class CMapInfo;
 class CMatchWorld;
 class CCharacter;
@@ -70,6 +71,8 @@ struct SActorContext {
   bool debugLog = false;  // the match debug-log switch
   const CMapInfo* mapInfo = nullptr;  // its item filter (null: none)
   bool itemsForbidden = false;        // a room without match items
+  // The goalkeepers' AI table (null: the game data's, when loaded).
+  const CGoalkeeperAITable* antiAI = nullptr;
 
   // The collision map with its collide layer set to `mask` (null: none).
   BrelPhyMap* PhyMap(int32_t mask) const;
@@ -79,4 +82,9 @@ struct SActorContext {
   int32_t Phase() const;    // 2 half time, 3 second half, 4 ended
   bool GoalFlag() const;
   bool Running() const;     // the match-running flag
+  const CGoalkeeperAITable* AntiAITable() const;
+  // Goals of `team` less the other team's (0 for a team other than 0, 1).
+  int32_t ScoreDifference(int32_t team) const;
+  // Set from kick-off to the end of play: the computer players' label flag.
+  bool PlayInput() const;
 };

@@ -9,9 +9,12 @@
 #include "actor/Ball.h"
 #include "actor/GoalKeeper.h"
 #include "actor/Player.h"
+#include "game/MapInfo.h"
 #include "game/MatchWorld.h"
 
 CActorWorldBuilder::CActorWorldBuilder(std::string collisionFile) : m_collisionFile(std::move(collisionFile)) {}
+
+CActorWorldBuilder::~CActorWorldBuilder() = default;
 
 void CActorWorldBuilder::Build(CMatchWorld& world, const SMatchSetup& setup) {
   m_ctx.world = &world;
@@ -61,12 +64,31 @@ void CActorWorldBuilder::Build(CMatchWorld& world, const SMatchSetup& setup) {
     m_ctx.players[p.id] = player.get();
     world.AddActor(std::move(player));
   }
-  // One keeper a team, from the embedded map's description.
+  // The keepers' model group.
   if (!groups.IsExistsResourceGroup("GoalKeeper")) {
     groups.CreateResourceGroup("GoalKeeper");
     groups.AddResourceLocation("./Resource/goalkeeper/default", "FileSystem", "GoalKeeper", true);
   }
-  for (int32_t team = 0; team < 2; ++team) world.AddActor(std::make_unique<CGoalKeeper>(m_ctx, SKeeperSetup::DefaultMap(team)));
+  // The keepers stand where the map's description places them (the
+  // embedded map's at its fixed level when the context names no map; no
+  // draw is taken for it).
+  const CMapInfo* map = m_ctx.mapInfo;
+  if (map == nullptr) {
+    if (!m_embeddedMap || m_embeddedKind != m_ctx.modeKind) {
+      m_embeddedKind = m_ctx.modeKind;
+      SMapLoadSetup load;
+      load.levelKind = 2;
+      load.fixedLevel = 2;
+      load.gameModeKind = m_ctx.modeKind;
+      load.mapFolder = "./Resource/map/default/";
+      load.settingsPath = "./Resource/map/default/xml/setting.xml";
+      m_embeddedMap = std::make_unique<CMapInfo>(load);  // reads the description
+    }
+    map = m_embeddedMap.get();
+  }
+  std::vector<SKeeperSetup> keepers = SKeeperSetup::FromMap(*map);
+  if (keepers.empty()) keepers = {SKeeperSetup::DefaultMap(0), SKeeperSetup::DefaultMap(1)};
+  for (const SKeeperSetup& k : keepers) world.AddActor(std::make_unique<CGoalKeeper>(m_ctx, k));
   auto ball = std::make_unique<CBall>(m_ctx, SBallSetup::DefaultMap());
   m_ball = ball.get();
   m_ctx.ball = m_ball;

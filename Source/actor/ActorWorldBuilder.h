@@ -16,11 +16,13 @@
 #include "mode/GameModeBase.h"
 
 class CBall;
+class CMapInfo;
 
 class CActorWorldBuilder : public IMatchWorldBuilder {
  public:
   // `collisionFile`: the map's collision map (empty: no walls or ground).
   explicit CActorWorldBuilder(std::string collisionFile = "./Resource/map/default/model/default_atari.col");
+  ~CActorWorldBuilder() override;
   void Build(CMatchWorld& world, const SMatchSetup& setup) override;
   SActorContext& Context() { return m_ctx; }
   CBall* Ball() const { return m_ball; }
@@ -33,6 +35,10 @@ class CActorWorldBuilder : public IMatchWorldBuilder {
   std::string m_error;
   SActorContext m_ctx;
   CBall* m_ball = nullptr;
+  // The embedded map's description, read when the context names no map:
+  // where its keepers stand.
+  std::unique_ptr<CMapInfo> m_embeddedMap;
+  int32_t m_embeddedKind = 0;  // the mode it was read for (files differ by mode)
 };
 
 class CActorInputGenerator {

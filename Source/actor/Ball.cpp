@@ -394,6 +394,9 @@ void CBall::ResetBall(int32_t holderId) {
     m_holderKind = 1;
     m_holderId = holderId;
     m_lastToucherId = holderId;
+    // Taking the ball at the feet is this player's touch: its share joins
+    // the keepers' save chances as a touch's would (and leaves at the next).
+    MoveKeeperShares(nullptr, p);
   }
 }
 

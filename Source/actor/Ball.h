@@ -174,6 +174,9 @@ class CBall : public IMatchActor, public IActorBall {
 
  private:
   CPlayer* PlayerById(int32_t id) const;
+  // In the normal and quest matches, every keeper (in the world's order)
+  // loses the share of `out` and gains that of `in` (either may be null).
+  void MoveKeeperShares(const CPlayer* out, const CPlayer* in);
   void DropReceiver();
   void PlaceNode(const BrelVec3& p) { m_node = p; }
   void Notify(int32_t outcome);

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
+#include <unordered_map>
 
 #include "Engine/app/BrelOutput.h"
 #include "Engine/scene/BrelMath.h"
@@ -46,12 +48,32 @@ using actorstate::WriteVec;
 
 }  // namespace
 
-uint32_t ActionMaskOf(const char* name) {
-  for (const SMaskRow& r : kActionMaskTable) {
-    if (std::strcmp(r.name, "ActionEnd") == 0) return r.mask;
-    if (name != nullptr && std::strcmp(r.name, name) == 0) return r.mask;
+namespace {
+
+// The table by name, read once: the rows before the "ActionEnd" row (the
+// first row of a name counts), and the mask of that row for every other
+// name. Asked every frame for every player.
+struct SMaskIndex {
+  std::unordered_map<std::string_view, uint32_t> byName;
+  uint32_t fallback = CPlayer::kDefaultMask;
+  SMaskIndex() {
+    for (const SMaskRow& r : kActionMaskTable) {
+      if (std::strcmp(r.name, "ActionEnd") == 0) {
+        fallback = r.mask;
+        break;
+      }
+      byName.emplace(r.name, r.mask);
+    }
   }
-  return CPlayer::kDefaultMask;
+};
+
+}  // namespace
+
+uint32_t ActionMaskOf(const char* name) {
+  static const SMaskIndex index;
+  if (name == nullptr) return index.fallback;
+  const auto it = index.byName.find(std::string_view(name));
+  return it != index.byName.end() ? it->second : index.fallback;
 }
 
 CPlayer::CPlayer(SActorContext& ctx, const SPlayerSetup& s)
