@@ -12,6 +12,7 @@
 #include "Engine/scene/BrelVec3.h"
 
 class CMapInfo;
+class CMatchItems;
 class CMatchWorld;
 class CCharacter;
 class CPlayer;
@@ -70,6 +71,7 @@ struct SActorContext {
   bool debugLog = false;  // the match debug-log switch
   const CMapInfo* mapInfo = nullptr;  // its item filter (null: none)
   bool itemsForbidden = false;        // a room without match items
+  CMatchItems* items = nullptr;       // match items and specials (null: none in play)
 
   // The collision map with its collide layer set to `mask` (null: none).
   BrelPhyMap* PhyMap(int32_t mask) const;
