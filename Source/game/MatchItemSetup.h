@@ -5,6 +5,7 @@
 // action. Every client builds its world from the same set-up, so nothing
 // here may come from one client's own inventory.
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -37,3 +38,14 @@ struct SMatchItemSetup {
     return nullptr;
   }
 };
+
+class CMapInfo;
+struct CMatchSetup;
+struct SMatchPlayerInfo;
+
+// The item set-up of a match from its room: the room's rule code, the
+// map's drop list and first item dropper, and each player's ultimate action
+// from his match record (the set-up every client shares, never one
+// client's own inventory). `map` may be null (no drops, no dropper).
+SMatchItemSetup MatchItemsFromRoom(const CMatchSetup& setup, const std::map<int32_t, SMatchPlayerInfo>& computers,
+                                   const CMapInfo* map);

@@ -200,3 +200,40 @@ TEST_F(ItemEffects, RandomMatchItemsStayBelow6013) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ItemEffects, ResetFlagsEndEffectsAtGoalsAndPeriods) {
+  CPlayer* p = Player(1, 0, 0.0f, 0.0f);
+  const float base = p->GetAttribute(2);
+  struct Row {
+    bool goalReset, halftimeReset;
+    uint8_t goal;
+    int32_t phase;
+    bool ends;
+  };
+  const Row rows[] = {
+      {true, false, 1, 1, true},   {true, false, 0, 1, false}, {false, true, 0, 2, true},
+      {false, true, 1, 3, false},  {false, false, 1, 2, false},
+  };
+  for (const Row& r : rows) {
+    SActionItemSetting s;
+    s.Index = 6200;
+    s.GoalReset = r.goalReset;
+    s.HalftimeReset = r.halftimeReset;
+    items.SetSetting(s);
+    SItemEffectRecord e;
+    e.id = 6200;
+    e.remaining = -1;
+    e.mods[0] = SItemEffectRecord::Mod{2, 0.5f};
+    p->AddEffect(e);
+    world.Flow().goalInProgress = r.goal;
+    world.Flow().phase = r.phase;
+    p->DropPhaseEffects();
+    EXPECT_EQ(p->CountEffects(6200), r.ends ? 0 : 1);
+    EXPECT_FLOAT_EQ(p->GetAttribute(2), r.ends ? base : base * 1.5f);
+    p->TakeEffect(6200, nullptr);
+  }
+}
+
+}  // namespace
