@@ -193,7 +193,8 @@ void CActorInputGenerator::GenerateItems(const CPlayer& player, uint8_t id, SSlo
     c.playerId = id;
     return;
   }
-  if (r % 70 == 5 && in.saCount < matchinput::kMaxRecords) {
+  // Holding the ball is short: its specials are tried more often.
+  if (r % (player.HoldState() == 1 ? 12u : 70u) == 5 && in.saCount < matchinput::kMaxRecords) {
     const uint32_t k = r >> 8;
     const int32_t sa = player.HoldState() == 1 ? kWithBall[k % std::size(kWithBall)] : kWithoutBall[k % std::size(kWithoutBall)];
     in.sa[in.saCount++] = SActionRecord{id, 0, sa};
