@@ -93,6 +93,92 @@ TEST_F(Specials, LoopKickReleasesTheBallOnceAtItsMoment) {
   EXPECT_STREQ(p->Layer(1)->GetName(), "Cool");
 }
 
+TEST_F(Specials, BallSpecialsReleaseTheBallAtTheirMoment) {
+  struct Row {
+    int32_t id;
+    bool ultimate;
+    int lo, hi;  // the update that releases the ball
+  };
+  // Animation frames run at 30 a second, updates at 60.
+  const Row rows[] = {
+      {2002, false, 46, 52},   // SuddenKick: frame 24
+      {2003, false, 206, 212},  // OverHead: frame 104
+      {2004, false, 46, 54},   // ThroughPass: its kick passes frame 24
+      {2005, false, 14, 18},   // SABackPass: 15 ticks
+      {5000, true, 154, 162},  // SuperKick: frame 78 after the turn
+      {5001, true, 268, 276},  // TornadoKick: frame 135 after the turn
+  };
+  uint32_t id = 1;
+  for (const Row& r : rows) {
+    CPlayer* p = Player(id, 0, 4.0f * static_cast<float>(id), -8.0f);
+    ++id;
+    Steps(1);
+    GiveBall(*p);
+    p->SetFury(1000.0f);
+    if (r.ultimate) {
+      p->SetUltimateActionId(r.id);
+      p->UseUltimateAction();
+    } else {
+      p->UseSpecialAction(r.id);
+    }
+    int frames = 0;
+    while (ball->HolderId() == p->Id() && frames < 400) {
+      Steps(1);
+      ++frames;
+    }
+    EXPECT_GE(frames, r.lo) << r.id;
+    EXPECT_LE(frames, r.hi) << r.id;
+    EXPECT_GT(ball->GetSpeed(), 0.0f) << r.id;
+    Steps(320);
+    EXPECT_EQ(p->HoldState(), 0) << r.id;
+    EXPECT_STRNE(p->BodyActionName(), "") << r.id;
+    ball->Reset(nullptr);
+    ball->PlaceAt(BrelVec3(0.0f, 0.2f, 0.0f));
+  }
+}
+
+TEST_F(Specials, HeadHoldingCarriesTheBallOnTheHead) {
+  CPlayer* p = Player(1, 0, 4.0f, -8.0f);
+  Steps(1);
+  GiveBall(*p);
+  p->SetFury(1000.0f);
+  p->UseSpecialAction(2001);
+  Steps(70);
+  // The juggle is over: the ball rides on the head while HoldingCount runs.
+  EXPECT_STREQ(p->Layer(1)->GetName(), "HoldingCount");
+  EXPECT_TRUE(p->HasEffectFlag(0x40));
+  EXPECT_TRUE(p->BallCarried());
+  // After the settings' 360 ticks the head hold ends and the ball drops.
+  Steps(370);
+  EXPECT_STREQ(p->Layer(1)->GetName(), "HoldBall");
+  EXPECT_FALSE(p->HasEffectFlag(0x40));
+}
+
+TEST_F(Specials, PassSignAsksTheMateWithTheBall) {
+  CPlayer* signer = Player(1, 0, 0.0f, -4.0f);
+  CPlayer* holder = Player(2, 0, 4.0f, -8.0f);
+  Steps(1);
+  GiveBall(*holder);
+  signer->SetFury(1000.0f);
+  signer->SetHoldState(0);
+  signer->UseSpecialAction(3001);
+  bool asked = false;
+  for (int i = 0; i < 200 && !asked; ++i) {
+    Steps(1);
+    asked = std::string(holder->BodyActionName()) == "SignPass" ||
+            (holder->Layer(0)->GetNextAction() != nullptr &&
+             std::string(holder->Layer(0)->GetNextAction()->GetName()) == "SignPass");
+  }
+  ASSERT_TRUE(asked);
+  // The holder turns toward the signer, then passes.
+  bool passed = false;
+  for (int i = 0; i < 40 && !passed; ++i) {
+    Steps(1);
+    passed = std::string(holder->BodyActionName()) == "FrontPass";
+  }
+  EXPECT_TRUE(passed);
+}
+
 TEST_F(Specials, TeamPassBoostsEveryMateAndPassesToTheOneFacedBest) {
   CPlayer* p = Player(1, 0, 0.0f, 0.0f);
   CPlayer* ahead = Player(2, 0, 0.0f, 8.0f);
