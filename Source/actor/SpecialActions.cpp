@@ -200,10 +200,9 @@ class CSA_Player_HeadHolding : public CSpecialAction {
     SwitchAction("Breathing");
   }
   void Exit() override {
-    if (AnimStopped()) return;
-    // Cut short: the ball drops at the player's feet.
-    DropCarriedBall();
-    P().SetEffectBits(0x40, false);
+    // Cut short, the ball comes down from the head to the feet (it stays
+    // the player's); a normal end leaves it on the head for HoldingCount.
+    if (!AnimStopped()) P().SetEffectBits(0x40, false);
   }
 };
 
@@ -227,8 +226,8 @@ class CSA_Player_HoldingCount : public CSpecialAction {
   void Exit() override {
     CPlayer& p = P();
     p.SetAnimSpeed(1.0f);
+    // The ball comes down to the hold point; the player keeps it.
     p.SetEffectBits(0x40, false);
-    DropCarriedBall();
     if (p.Find("Breathing") != nullptr) p.PlayAnimation("breathing", true, kFade);
     else if (p.Find("Running") != nullptr) p.PlayAnimation("running", true, kFade);
   }

@@ -148,10 +148,12 @@ TEST_F(Specials, HeadHoldingCarriesTheBallOnTheHead) {
   EXPECT_STREQ(p->Layer(1)->GetName(), "HoldingCount");
   EXPECT_TRUE(p->HasEffectFlag(0x40));
   EXPECT_TRUE(p->BallCarried());
-  // After the settings' 360 ticks the head hold ends and the ball drops.
+  // After the settings' 360 ticks the ball comes down to the feet: the
+  // player keeps it.
   Steps(370);
   EXPECT_STREQ(p->Layer(1)->GetName(), "HoldBall");
   EXPECT_FALSE(p->HasEffectFlag(0x40));
+  EXPECT_EQ(ball->HolderId(), p->Id());
 }
 
 TEST_F(Specials, PassSignAsksTheMateWithTheBall) {
