@@ -159,7 +159,20 @@ class CSA_Player_LookHere : public CSpecialAction {
     m_elapsed += dt;
     if (m_elapsed > 2.0f) SwitchAction("Breathing");
   }
-  void Exit() override { P().SetEffectBits(0x20, false); }
+  void Exit() override {
+    CPlayer& p = P();
+    SActorContext& ctx = p.Context();
+    // The angered keepers go back to their guard (the break's stance at
+    // half time).
+    if (!m_failed && ctx.world != nullptr) {
+      for (size_t i = 0; i < ctx.world->ActorCount(); ++i) {
+        auto* k = dynamic_cast<CGoalKeeper*>(&ctx.world->Actor(i));
+        if (k == nullptr || k->Team() == p.Team()) continue;
+        if (CAction* angry = k->Find("Angry")) angry->ActionQuitNext(ctx.Phase() == 2 ? "Half" : "GoalKeeping");
+      }
+    }
+    p.SetEffectBits(0x20, false);
+  }
 
  protected:
   void SaveFields(CStateWriter& out) const override {

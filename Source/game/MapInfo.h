@@ -133,11 +133,6 @@ class CMapInfo {
 
   // Paths this loader built (for the resource groups and the tests).
   const std::string& GetMapFilePath() const { return m_mapFilePath; }
-  // The item drop list (ids repeated by their ratio), its distance, and
-  // the map's item droppers.
-  const std::vector<uint32_t>& GetItemDropList() const { return m_itemDropList; }
-  float GetItemDropDistance() const { return m_itemDropDistance; }
-  const std::vector<TransportRecord>& GetTransports() const { return m_transports; }
   const std::string& GetGoalKeeperFilePath() const { return m_goalKeeperFilePath; }
 
   // Fields, in the description's order.

@@ -10,10 +10,10 @@ SMatchItemSetup MatchItemsFromRoom(const CMatchSetup& setup, const std::map<int3
   s.enabled = true;
   s.roomRule = GameRuleCode(setup.gameType);
   if (map != nullptr) {
-    for (uint32_t id : map->GetItemDropList()) s.dropList.push_back(static_cast<int32_t>(id));
-    s.dropDistance = map->GetItemDropDistance();
-    if (!map->GetTransports().empty()) {
-      const TransportRecord& t = map->GetTransports().front();
+    for (uint32_t id : map->m_itemDropList) s.dropList.push_back(static_cast<int32_t>(id));
+    s.dropDistance = map->m_itemDropDistance;
+    if (!map->m_transports.empty()) {
+      const TransportRecord& t = map->m_transports.front();
       s.dropperRule = t.rule.c_str();
       s.dropperPosition = t.position.c_str();
     }
