@@ -105,6 +105,14 @@ void CollectItemTargets(CPlayer& user, int32_t kind, int32_t itemId, std::vector
     case 5: {
       const auto n = static_cast<int32_t>(players.size());
       if (n < 2) return;
+      bool anyOpponent = false;
+      for (CPlayer* p : players) anyOpponent = anyOpponent || p->Team() != team;
+      if (!anyOpponent) {
+        // Nobody to find: one draw and no target, as the target rules of
+        // the match world take it.
+        ctx.Rand();
+        return;
+      }
       for (int i = 0; i < kOpponentWalk; ++i) {
         CPlayer* p = players[static_cast<size_t>((ctx.Rand() % n + n) % n)];
         if (p->Team() != team) {

@@ -237,3 +237,47 @@ TEST_F(ItemEffects, ResetFlagsEndEffectsAtGoalsAndPeriods) {
 }
 
 }  // namespace
+
+namespace {
+
+int Draws(const CMatchWorld& world, uint32_t seed) {
+  CMatchRandom r;
+  r.SetSeed(seed);
+  for (int n = 0; n < 200; ++n) {
+    if (r.GetSeed() == world.Random().GetSeed()) return n;
+    r.Rand();
+  }
+  return -1;
+}
+
+TEST_F(ItemEffects, OpponentDrawsAreBoundedWithNobodyOnTheOtherTeam) {
+  CPlayer* user = Player(1, 0, 0.0f, 0.0f);
+  Player(2, 0, 2.0f, 0.0f);
+  Player(3, 0, 4.0f, 0.0f);
+  struct Row {
+    int32_t id, target;
+    int draws;
+  };
+  // 6004's chase target walks a fixed 32 draws; a kind-5 target takes one.
+  const Row rows[] = {{6004, 0, 32}, {6120, 5, 1}};
+  for (const Row& r : rows) {
+    Setting(r.id, r.target, 1, 0, 0.0f);
+    user->ClearItems();
+    user->AddItem(SCarriedItem{r.id, 3});
+    world.Random().SetSeed(77);
+    ASSERT_EQ(user->ApplyItemEffect(r.id), 0);
+    EXPECT_EQ(Draws(world, 77), r.draws) << r.id;
+  }
+  // With an opponent the walk stops at him.
+  CPlayer* foe = Player(4, 1, 6.0f, 0.0f);
+  (void)foe;
+  user->ClearItems();
+  user->AddItem(SCarriedItem{6004, 3});
+  world.Random().SetSeed(77);
+  ASSERT_EQ(user->ApplyItemEffect(6004), 0);
+  const int n = Draws(world, 77);
+  EXPECT_GE(n, 1);
+  EXPECT_LT(n, 32);
+}
+
+}  // namespace
