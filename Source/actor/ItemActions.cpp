@@ -11,6 +11,7 @@
 #include "actor/Kick.h"
 #include "actor/Player.h"
 #include "actor/SpecialAction.h"
+#include "actor/SpecialObjects.h"
 #include "game/MatchWorld.h"
 
 namespace {
@@ -128,6 +129,7 @@ class CIA_Player_Ice : public CItemAction {
     at.SetTranslation(p.Position() + BrelVec3(0.0f, 1.4f, 0.0f));
     if (!m_box) m_box = BrelPhyGeomCreator::CreateBox(1.9f, 1.9f, 1.9f, 0);
     m_box->SetMatrix(at);
+    BounceBallOffBox(p.Context(), at.GetTranslation(), 0.0f, BrelVec3(0.95f, 0.95f, 0.95f));
     BrelPhySphere sphere(0.5f);
     BrelTriColResBuf contacts(8);
     for (const auto& [id, other] : p.Context().players) {

@@ -3,6 +3,7 @@
 #include "Engine/app/BrelOutput.h"
 #include "Engine/scene/BrelMath.h"
 #include "Engine/scene/BrelPhyGeomCreator.h"
+#include "actor/Ball.h"
 #include "actor/Player.h"
 #include "game/MatchWorld.h"
 
@@ -15,6 +16,46 @@ BrelMat4 TranslationOf(const BrelVec3& p) {
 }
 
 }  // namespace
+
+bool BounceBallOffBox(SActorContext& ctx, const BrelVec3& centre, float yaw, const BrelVec3& half) {
+  auto* ball = dynamic_cast<CBall*>(ctx.ball);
+  if (ball == nullptr || ball->Holder() != nullptr) return false;
+  const float s = BrelMath::Sin(yaw), c = BrelMath::Cos(yaw);
+  const BrelVec3 ax(c, 0.0f, -s), az(s, 0.0f, c);  // the box's own x and z
+  const BrelVec3 d = ball->SimPosition() - centre;
+  const float local[3] = {d.x * ax.x + d.z * ax.z, d.y, d.x * az.x + d.z * az.z};
+  const float h[3] = {half.x, half.y, half.z};
+  float q[3];
+  for (int i = 0; i < 3; ++i) q[i] = local[i] < -h[i] ? -h[i] : local[i] > h[i] ? h[i] : local[i];
+  const float off[3] = {local[0] - q[0], local[1] - q[1], local[2] - q[2]};
+  const float d2 = off[0] * off[0] + off[1] * off[1] + off[2] * off[2];
+  const float r = ball->Radius();
+  if (d2 >= r * r) return false;
+  float n[3] = {0.0f, 0.0f, 0.0f};
+  float depth = 0.0f;
+  if (d2 > 0.0f) {
+    const float inv = BrelMath::FastInvSqrt(d2);
+    for (int i = 0; i < 3; ++i) n[i] = off[i] * inv;
+    depth = r - d2 * inv;
+  } else {
+    // The centre inside: out through the nearest face.
+    int axis = 0;
+    float least = h[0] - (local[0] < 0.0f ? -local[0] : local[0]);
+    for (int i = 1; i < 3; ++i) {
+      const float gap = h[i] - (local[i] < 0.0f ? -local[i] : local[i]);
+      if (gap < least) least = gap, axis = i;
+    }
+    n[axis] = local[axis] < 0.0f ? -1.0f : 1.0f;
+    depth = least + r;
+  }
+  const BrelVec3 normal = ax * n[0] + BrelVec3(0.0f, n[1], 0.0f) + az * n[2];
+  BrelVec3 v = ball->Velocity();
+  const float vn = v.x * normal.x + v.y * normal.y + v.z * normal.z;
+  if (vn < 0.0f) v = (v - normal * (2.0f * vn)) * 0.6f;
+  ball->PlaceAt(ball->SimPosition() + normal * depth);
+  ball->SetVelocity(v);
+  return true;
+}
 
 // ---- Flying word ----
 
@@ -85,7 +126,10 @@ void CDefenseWall::Setup() {
 void CDefenseWall::UpdateItem(float dt) {
   if (m_ctx.Running()) {
     UpdateWorldMatrix();
-    if (m_setUp) PushPlayers();
+    if (m_setUp) {
+      PushPlayers();
+      BounceBallOffBox(m_ctx, m_position + BrelVec3(0.0f, 1.95f, 0.0f), m_yaw, BrelVec3(3.25f, 1.95f, 1.3f));
+    }
   }
   CountLifetime(dt);
 }

@@ -9,6 +9,12 @@
 #include "Engine/scene/BrelTriColResBuf.h"
 #include "actor/ItemActors.h"
 
+// The free ball against an upright box (centre, yaw, half sizes): pushed
+// out of it and bounced with 0.6 of its speed along the face's normal.
+// True when it touched. The wall and the ice block stand in the ball's way
+// this way.
+bool BounceBallOffBox(SActorContext& ctx, const BrelVec3& centre, float yaw, const BrelVec3& half);
+
 class CShoutWord : public CItemActor {
  public:
   static constexpr int32_t kFlightFrames = 120;  // the word's animation

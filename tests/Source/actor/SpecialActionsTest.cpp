@@ -3,6 +3,7 @@
 // timing and result from a small situation, and the ultimates' fury rule.
 #include <gtest/gtest.h>
 
+#include "Engine/scene/BrelMath.h"
 #include "ItemPitch.h"
 #include "actor/SpecialObjects.h"
 
@@ -346,6 +347,35 @@ TEST_F(Specials, UltimatesNeedAFullBar) {
   EXPECT_FLOAT_EQ(mate->Fury(), 1000.0f);
   EXPECT_FLOAT_EQ(p->Fury(), 0.0f);
   EXPECT_FLOAT_EQ(foe->Fury(), 0.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Specials, WallAndIceStandInTheBallsWay) {
+  struct Row {
+    const char* what;
+    BrelVec3 at, velocity;
+    bool hit;
+  };
+  // An upright box of half sizes 1 at (0, 1, 5), turned by a quarter.
+  const Row rows[] = {
+      {"rolling into the face", {0.0f, 0.2f, 3.85f}, {0.0f, 0.0f, 0.3f}, true},
+      {"short of it", {0.0f, 0.2f, 3.7f}, {0.0f, 0.0f, 0.3f}, false},
+      {"over it", {0.0f, 2.3f, 5.0f}, {0.0f, 0.0f, 0.3f}, false},
+  };
+  for (const Row& r : rows) {
+    ball->Reset(nullptr);
+    ball->PlaceAt(r.at);
+    ball->SetVelocity(r.velocity);
+    const bool hit = BounceBallOffBox(ctx, BrelVec3(0.0f, 1.0f, 5.0f), BrelMath::HALF_PI, BrelVec3(1.0f, 1.0f, 1.0f));
+    EXPECT_EQ(hit, r.hit) << r.what;
+    if (!r.hit) continue;
+    // Out of the box and back with 0.6 of the speed.
+    EXPECT_LE(ball->SimPosition().z, 4.0f - ball->Radius() + 1e-4f) << r.what;
+    EXPECT_NEAR(ball->Velocity().z, -0.18f, 1e-5f) << r.what;
+  }
 }
 
 }  // namespace
