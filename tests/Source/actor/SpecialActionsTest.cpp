@@ -5,6 +5,7 @@
 
 #include "Engine/scene/BrelMath.h"
 #include "ItemPitch.h"
+#include "actor/GoalKeeper.h"
 #include "actor/SpecialObjects.h"
 
 namespace {
@@ -376,6 +377,64 @@ TEST_F(Specials, WallAndIceStandInTheBallsWay) {
     EXPECT_LE(ball->SimPosition().z, 4.0f - ball->Radius() + 1e-4f) << r.what;
     EXPECT_NEAR(ball->Velocity().z, -0.18f, 1e-5f) << r.what;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Specials, SuperKickPrepareTurnsAThirdUntilCloseThenKicks) {
+  struct Row {
+    float degrees;  // of the target from the facing; positive turns first
+    int turnUpdates;  // updates of a third before the last turn
+  };
+  // 60 degrees: 40, 26.7, 17.8 (below 22.5) left after each third.
+  const Row rows[] = {{60.0f, 3}, {-60.0f, 0}};
+  uint32_t id = 1;
+  for (const Row& r : rows) {
+    CPlayer* p = Player(id, 0, 4.0f * static_cast<float>(id), -8.0f);
+    ++id;
+    Steps(1);
+    GiveBall(*p);
+    p->SetFury(1000.0f);
+    p->SetUltimateActionId(5000);
+    p->UseUltimateAction();
+    const float a = r.degrees * BrelMath::M_DEG2RAD;
+    p->targetX = p->Position().x + 10.0f * BrelMath::Sin(a);
+    p->targetZ = p->Position().z + 10.0f * BrelMath::Cos(a);
+    int updates = 0;
+    auto kicking = [p] {
+      const CAction* next = p->Layer(0)->GetNextAction();
+      return std::string(p->BodyActionName()) == "SuperKick" ||
+             (next != nullptr && std::string(next->GetName()) == "SuperKick");
+    };
+    while (!kicking() && updates < 10) {
+      Steps(1);
+      ++updates;
+    }
+    // A third of the angle each update while at least pi/8 remains, then
+    // the rest at once and the kick.
+    EXPECT_EQ(updates, r.turnUpdates + 1) << r.degrees;
+    EXPECT_TRUE(kicking());
+    Steps(1);
+    EXPECT_NEAR(p->GetRelativeAngle(BrelVec3(p->targetX, 0.0f, p->targetZ)), 0.0f, 1e-3f);
+  }
+}
+
+TEST_F(Specials, LookHereDrawsOncePerOpposingKeeper) {
+  for (int32_t team = 0; team < 2; ++team) world.AddActor(std::make_unique<CGoalKeeper>(ctx, SKeeperSetup::DefaultMap(team)));
+  CPlayer* p = Player(1, 0, 6.0f, 6.0f);
+  Steps(1);
+  p->SetFury(1000.0f);
+  p->UseSpecialAction(1006);
+  world.Random().SetSeed(9);
+  Steps(2);
+  // One keeper of the other team (far away or near, the draw is taken).
+  EXPECT_EQ(DrawsSince(world, 9), 1);
+  EXPECT_TRUE(p->HasEffectFlag(0x20));
+  Steps(130);
+  EXPECT_FALSE(p->HasEffectFlag(0x20));
+  EXPECT_STREQ(p->BodyActionName(), "Breathing");
 }
 
 }  // namespace
