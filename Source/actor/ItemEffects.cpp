@@ -78,8 +78,6 @@ CCharacter* PlaceItemActor(CPlayer& user, int32_t kind, int32_t itemId) {
   return raw;
 }
 
-}  // namespace
-
 // The targets of one target group, in the order every client walks them.
 void CollectItemTargets(CPlayer& user, int32_t kind, int32_t itemId, std::vector<CCharacter*>& out) {
   SActorContext& ctx = user.Context();
@@ -173,6 +171,8 @@ CPlayer* RandomOpponentOf(CPlayer& user) {
   }
   return &user;
 }
+
+}  // namespace
 
 void KnockBallAway(CPlayer& t, int32_t kickType) {
   IActorBall* ball = t.Context().ball;

@@ -22,7 +22,7 @@ class CSpecialAction : public CPlayerAction {
   float AnimClock() const;
   bool AnimStopped() const;
   // The ball leaves the player: power, side angle (radians), kick type,
-  // target; `trail` "" is the team's shot trail.
+  // target (the trail effects are the screen's).
   void KickStep(float power, float angle, int32_t type, const BrelVec3& target) const;
   // A ball the player carries goes back into the scene at its hold point.
   void DropCarriedBall() const;
@@ -35,7 +35,7 @@ void RegisterPlayerBodySpecialActions(CActionRegistry& registry);
 void RegisterPlayerUltimateActions(CActionRegistry& registry);
 void RegisterPlayerItemActions(CActionRegistry& registry);
 
-// The players that count as `p`'s item targets of a target kind (shared
-// with the item actions).
+// A ball that `t` holds is knocked away ahead of him (the ice item and the
+// dance of all).
 class CPlayer;
 void KnockBallAway(CPlayer& t, int32_t kickType);

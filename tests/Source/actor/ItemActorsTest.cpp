@@ -54,7 +54,9 @@ TEST_F(ItemActors, BounceKeepsSixTenthsAndSettlesOnlyOnLevelGround) {
   for (const Row& r : rows) {
     box->VelocityRef() = r.velocity;
     box->Bounce(r.normal);
-    if (r.speedAfter >= 0.0f) EXPECT_NEAR(box->GetSpeed(), r.speedAfter, 1e-5f);
+    if (r.speedAfter >= 0.0f) {
+      EXPECT_NEAR(box->GetSpeed(), r.speedAfter, 1e-5f);
+    }
     EXPECT_EQ(box->Settled(), r.settled);
     if (r.settled) break;
   }

@@ -70,7 +70,9 @@ TEST_F(MatchItemSetup, FromRoomMapAndRecords) {
     EXPECT_FALSE(s.dropList.empty());
     EXPECT_FLOAT_EQ(s.dropDistance, 3.0f);
     EXPECT_EQ(s.dropperRule.empty(), !r.dropper) << r.gameType;
-    if (r.dropper) EXPECT_EQ(s.dropperPosition, "0 0 6");
+    if (r.dropper) {
+      EXPECT_EQ(s.dropperPosition, "0 0 6");
+    }
     ASSERT_EQ(s.players.size(), 3u);
     EXPECT_EQ(s.Find(1)->ultimateId, 5000);
     EXPECT_EQ(s.Find(2)->ultimateId, 5003);
