@@ -16,13 +16,6 @@
 
 namespace {
 
-constexpr float kFade = 5.0f;
-
-template <typename T>
-CAction* Make(CActionList* owner) {
-  return new T(owner);
-}
-
 float Flat(const BrelVec3& a, const BrelVec3& b) {
   const float dx = a.x - b.x, dz = a.z - b.z;
   const float d2 = dx * dx + dz * dz;
@@ -51,16 +44,8 @@ class CItemAction : public CSpecialAction {
     ++m_counter;
     return m_duration < m_counter;
   }
-  void SaveFields(CStateWriter& out) const override {
-    out.I32(m_counter);
-    out.I32(m_item);
-    out.I32(m_duration);
-  }
-  void RestoreFields(CStateReader& in) override {
-    m_counter = in.I32();
-    m_item = in.I32();
-    m_duration = in.I32();
-  }
+  void SaveFields(CStateWriter& out) const override { SaveAll(out, m_counter, m_item, m_duration); }
+  void RestoreFields(CStateReader& in) override { RestoreAll(in, m_counter, m_item, m_duration); }
   int32_t m_counter = 0;
   int32_t m_item = 0;
   int32_t m_duration = 0;
@@ -164,11 +149,11 @@ class CIA_Player_Ice : public CItemAction {
  protected:
   void SaveFields(CStateWriter& out) const override {
     CItemAction::SaveFields(out);
-    out.I32(m_lifetime);
+    SaveAll(out, m_lifetime);
   }
   void RestoreFields(CStateReader& in) override {
     CItemAction::RestoreFields(in);
-    m_lifetime = in.I32();
+    RestoreAll(in, m_lifetime);
   }
 
  private:
@@ -184,7 +169,7 @@ class CIA_Player_Magnet : public CItemAction {
     m_counter = 0;
     ReadItem();
     P().SetEffectBits(0x20, true);
-    P().PlayAnimation("magnet", true, kFade);
+    P().PlayAnimation("magnet", true, kActionFade);
   }
   void Update(float) override {
     CPlayer& p = P();
@@ -314,20 +299,8 @@ class CIA_Player_ALLDance : public CSpecialAction {
   }
 
  protected:
-  void SaveFields(CStateWriter& out) const override {
-    out.I32(m_elapsed);
-    out.I32(m_light);
-    out.F32(m_level);
-    out.I32(m_phase);
-    out.I32(m_item);
-  }
-  void RestoreFields(CStateReader& in) override {
-    m_elapsed = in.I32();
-    m_light = in.I32();
-    m_level = in.F32();
-    m_phase = in.I32();
-    m_item = in.I32();
-  }
+  void SaveFields(CStateWriter& out) const override { SaveAll(out, m_elapsed, m_light, m_level, m_phase, m_item); }
+  void RestoreFields(CStateReader& in) override { RestoreAll(in, m_elapsed, m_light, m_level, m_phase, m_item); }
 
  private:
   static void KnockOut(CPlayer& o) {
@@ -362,11 +335,11 @@ class CIA_Player_CallMapNPC : public CSpecialAction {
 }  // namespace
 
 void RegisterPlayerItemActions(CActionRegistry& r) {
-  r.Register("Ink", &Make<CIA_Player_Ink>);
-  r.Register("Ice", &Make<CIA_Player_Ice>);
-  r.Register("Magnet", &Make<CIA_Player_Magnet>);
-  r.Register("Invisible", &Make<CIA_Player_Invisible>);
-  r.Register("GKIncitant", &Make<CIA_Player_GKIncitant>);
-  r.Register("ALLDance", &Make<CIA_Player_ALLDance>);
-  r.Register("CallMapNPC", &Make<CIA_Player_CallMapNPC>);
+  r.Register("Ink", &MakeAction<CIA_Player_Ink>);
+  r.Register("Ice", &MakeAction<CIA_Player_Ice>);
+  r.Register("Magnet", &MakeAction<CIA_Player_Magnet>);
+  r.Register("Invisible", &MakeAction<CIA_Player_Invisible>);
+  r.Register("GKIncitant", &MakeAction<CIA_Player_GKIncitant>);
+  r.Register("ALLDance", &MakeAction<CIA_Player_ALLDance>);
+  r.Register("CallMapNPC", &MakeAction<CIA_Player_CallMapNPC>);
 }

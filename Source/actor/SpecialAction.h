@@ -5,10 +5,48 @@
 // three families in the field player's registry.
 #include <cstdint>
 
+#include "Engine/scene/BrelVec3.h"
 #include "actor/ItemSystem.h"
 #include "actor/PlayerActions.h"
 
 class CActionRegistry;
+
+// The actions' own fields in their snapshot bytes, in the order named.
+namespace actorfields {
+inline void Put(CStateWriter& out, int32_t v) { out.I32(v); }
+inline void Put(CStateWriter& out, uint8_t v) { out.U8(v); }
+inline void Put(CStateWriter& out, float v) { out.F32(v); }
+inline void Put(CStateWriter& out, const BrelVec3& v) {
+  out.F32(v.x);
+  out.F32(v.y);
+  out.F32(v.z);
+}
+inline void Get(CStateReader& in, int32_t& v) { v = in.I32(); }
+inline void Get(CStateReader& in, uint8_t& v) { v = in.U8(); }
+inline void Get(CStateReader& in, float& v) { v = in.F32(); }
+inline void Get(CStateReader& in, BrelVec3& v) {
+  v.x = in.F32();
+  v.y = in.F32();
+  v.z = in.F32();
+}
+}  // namespace actorfields
+
+template <typename... T>
+void SaveAll(CStateWriter& out, const T&... fields) {
+  (actorfields::Put(out, fields), ...);
+}
+template <typename... T>
+void RestoreAll(CStateReader& in, T&... fields) {
+  (actorfields::Get(in, fields), ...);
+}
+
+// What every file of these actions makes its actions with.
+template <typename T>
+CAction* MakeAction(CActionList* owner) {
+  return new T(owner);
+}
+inline float AbsOf(float v) { return v < 0.0f ? -v : v; }
+constexpr float kActionFade = 5.0f;
 
 class CSpecialAction : public CPlayerAction {
  public:

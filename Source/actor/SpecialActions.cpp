@@ -14,15 +14,6 @@
 
 namespace {
 
-constexpr float kFade = 5.0f;
-
-template <typename T>
-CAction* Make(CActionList* owner) {
-  return new T(owner);
-}
-
-float Abs(float v) { return v < 0.0f ? -v : v; }
-
 }  // namespace
 
 // ---- Shared steps ----
@@ -90,7 +81,7 @@ class CForwardKick : public CSpecialAction {
   void Enter() override {
     CPlayer& p = P();
     p.SetStateWord(2);
-    p.PlayAnimation(Animation(), false, kFade);
+    p.PlayAnimation(Animation(), false, kActionFade);
   }
   void Update(float) override {
     CPlayer& p = P();
@@ -145,7 +136,7 @@ class CSA_Player_OverHead : public CSpecialAction {
   void Enter() override {
     CPlayer& p = P();
     m_pending = 1;
-    p.PlayAnimation("over_kick", false, kFade);
+    p.PlayAnimation("over_kick", false, kActionFade);
     p.SetStateWord(2);
     m_direction = Forward();
   }
@@ -164,18 +155,8 @@ class CSA_Player_OverHead : public CSpecialAction {
   }
 
  protected:
-  void SaveFields(CStateWriter& out) const override {
-    out.I32(m_pending);
-    out.F32(m_direction.x);
-    out.F32(m_direction.y);
-    out.F32(m_direction.z);
-  }
-  void RestoreFields(CStateReader& in) override {
-    m_pending = in.I32();
-    m_direction.x = in.F32();
-    m_direction.y = in.F32();
-    m_direction.z = in.F32();
-  }
+  void SaveFields(CStateWriter& out) const override { SaveAll(out, m_pending, m_direction); }
+  void RestoreFields(CStateReader& in) override { RestoreAll(in, m_pending, m_direction); }
 
  private:
   int32_t m_pending = 1;
@@ -190,7 +171,7 @@ class CSA_Player_HeadHolding : public CSpecialAction {
   const char* GetName() const override { return "HeadHolding"; }
   void Enter() override {
     CPlayer& p = P();
-    p.PlayAnimation("stir_up_stand", false, kFade);
+    p.PlayAnimation("stir_up_stand", false, kActionFade);
     p.SetStateWord(2);
     p.SetEffectBits(0x40, true);
   }
@@ -228,13 +209,13 @@ class CSA_Player_HoldingCount : public CSpecialAction {
     p.SetAnimSpeed(1.0f);
     // The ball comes down to the hold point; the player keeps it.
     p.SetEffectBits(0x40, false);
-    if (p.Find("Breathing") != nullptr) p.PlayAnimation("breathing", true, kFade);
-    else if (p.Find("Running") != nullptr) p.PlayAnimation("running", true, kFade);
+    if (p.Find("Breathing") != nullptr) p.PlayAnimation("breathing", true, kActionFade);
+    else if (p.Find("Running") != nullptr) p.PlayAnimation("running", true, kActionFade);
   }
 
  protected:
-  void SaveFields(CStateWriter& out) const override { out.F32(m_held); }
-  void RestoreFields(CStateReader& in) override { m_held = in.F32(); }
+  void SaveFields(CStateWriter& out) const override { SaveAll(out, m_held); }
+  void RestoreFields(CStateReader& in) override { RestoreAll(in, m_held); }
 
  private:
   float m_held = 0.0f;
@@ -264,8 +245,8 @@ class CSA_Player_ThroughPass : public CSpecialAction {
   }
 
  protected:
-  void SaveFields(CStateWriter& out) const override { out.I32(m_ticks); }
-  void RestoreFields(CStateReader& in) override { m_ticks = in.I32(); }
+  void SaveFields(CStateWriter& out) const override { SaveAll(out, m_ticks); }
+  void RestoreFields(CStateReader& in) override { RestoreAll(in, m_ticks); }
 
  private:
   int32_t m_ticks = 0;
@@ -277,7 +258,7 @@ class CSA_Player_ThroughPassKick : public CSpecialAction {
   const char* GetName() const override { return "ThroughPassKick"; }
   void Enter() override {
     CPlayer& p = P();
-    p.PlayAnimation("kick", false, kFade);
+    p.PlayAnimation("kick", false, kActionFade);
     p.SetStateWord(2);
   }
   void Update(float) override {
@@ -307,7 +288,7 @@ class CSA_Player_SABackPass : public CSpecialAction {
   void Enter() override {
     m_ticks = 0;
     m_pending = 1;
-    P().PlayAnimation("back_pass", false, kFade);
+    P().PlayAnimation("back_pass", false, kActionFade);
   }
   void Update(float dt) override {
     CPlayer& p = P();
@@ -330,14 +311,8 @@ class CSA_Player_SABackPass : public CSpecialAction {
   }
 
  protected:
-  void SaveFields(CStateWriter& out) const override {
-    out.I32(m_ticks);
-    out.U8(m_pending);
-  }
-  void RestoreFields(CStateReader& in) override {
-    m_ticks = in.I32();
-    m_pending = in.U8();
-  }
+  void SaveFields(CStateWriter& out) const override { SaveAll(out, m_ticks, m_pending); }
+  void RestoreFields(CStateReader& in) override { RestoreAll(in, m_ticks, m_pending); }
 
  private:
   int32_t m_ticks = 0;
@@ -351,7 +326,7 @@ class CSA_Player_HeadKick : public CSpecialAction {
   void Enter() override {
     CPlayer& p = P();
     p.SetStateWord(2);
-    p.PlayAnimation("heading", false, kFade);
+    p.PlayAnimation("heading", false, kActionFade);
     p.kickPower = 0.0f;
     SuspendLayer(1);
   }
@@ -384,7 +359,7 @@ class CSA_Player_PassSign : public CSpecialAction {
     CPlayer& p = P();
     p.SetEffectBits(0x20, true);
     p.SetStateWord(2);
-    p.PlayAnimation("pass_sign", false, kFade);
+    p.PlayAnimation("pass_sign", false, kActionFade);
   }
   void Update(float) override {
     CPlayer& p = P();
@@ -421,11 +396,11 @@ class CSA_Player_SignPass : public CSpecialAction {
     const BrelVec3 d = BrelStringConverter::ToVec3(Parameter()) * 10.0f;
     p.targetX = p.Position().x + d.x;
     p.targetZ = p.Position().z + d.z;
-    p.PlayAnimation("running", true, kFade);
+    p.PlayAnimation("running", true, kActionFade);
     m_remaining = p.GetRelativeAngle(BrelVec3(p.targetX, 0.0f, p.targetZ));
-    if (Abs(m_remaining) > BrelMath::HALF_PI) {
+    if (AbsOf(m_remaining) > BrelMath::HALF_PI) {
       p.runSpeed = 0.0f;
-    } else if (Abs(m_remaining) > BrelMath::PI / 4.0f && p.GetAttribute(4) < p.runSpeed) {
+    } else if (AbsOf(m_remaining) > BrelMath::PI / 4.0f && p.GetAttribute(4) < p.runSpeed) {
       p.runSpeed = p.GetAttribute(4);
     }
     p.SetEffectBits(0x20, true);
@@ -433,7 +408,7 @@ class CSA_Player_SignPass : public CSpecialAction {
   void Update(float) override {
     CPlayer& p = P();
     const float step = CCharacter::SnapAngleEighth(m_remaining);
-    if (Abs(step) > Abs(m_remaining)) {
+    if (AbsOf(step) > AbsOf(m_remaining)) {
       p.TurnBy(m_remaining);
       m_remaining = 0.0f;
       SwitchAction("FrontPass");
@@ -445,8 +420,8 @@ class CSA_Player_SignPass : public CSpecialAction {
   void Exit() override { P().SetEffectBits(0x20, false); }
 
  protected:
-  void SaveFields(CStateWriter& out) const override { out.F32(m_remaining); }
-  void RestoreFields(CStateReader& in) override { m_remaining = in.F32(); }
+  void SaveFields(CStateWriter& out) const override { SaveAll(out, m_remaining); }
+  void RestoreFields(CStateReader& in) override { RestoreAll(in, m_remaining); }
 
  private:
   float m_remaining = 0.0f;
@@ -488,7 +463,7 @@ void CPlayer::UseSpecialAction(int32_t id) {
   const SMatchItemRecord* record = m_ctx.items != nullptr ? m_ctx.items->Record(id) : nullptr;
   if (row == nullptr || record == nullptr) return;
   const float cost = record->fury;
-  if (m_fury < Abs(cost)) return;
+  if (m_fury < AbsOf(cost)) return;
   if (row->ball >= 0 && m_holdState != row->ball) return;
   if (row->name == nullptr) {
     TeamPass();
@@ -499,7 +474,7 @@ void CPlayer::UseSpecialAction(int32_t id) {
   }
   ChangeFury(cost, 0);
   const float divisor = m_ctx.items->Tuning().usingSAPointDivisor;
-  SendEvent(6, static_cast<int32_t>(Abs(cost) / (divisor != 0.0f ? divisor : 1.0f) + 0.5f));
+  SendEvent(6, static_cast<int32_t>(AbsOf(cost) / (divisor != 0.0f ? divisor : 1.0f) + 0.5f));
 }
 
 void CPlayer::TeamPass() {
@@ -535,15 +510,15 @@ void CPlayer::TeamPass() {
 }
 
 void RegisterPlayerSpecialActions(CActionRegistry& r) {
-  r.Register("LoopKick", &Make<CSA_Player_LoopKick>);
-  r.Register("SuddenKick", &Make<CSA_Player_SuddenKick>);
-  r.Register("OverHead", &Make<CSA_Player_OverHead>);
-  r.Register("HeadHolding", &Make<CSA_Player_HeadHolding>);
-  r.Register("HoldingCount", &Make<CSA_Player_HoldingCount>);
-  r.Register("ThroughPass", &Make<CSA_Player_ThroughPass>);
-  r.Register("ThroughPassKick", &Make<CSA_Player_ThroughPassKick>);
-  r.Register("SABackPass", &Make<CSA_Player_SABackPass>);
-  r.Register("HeadKick", &Make<CSA_Player_HeadKick>);
-  r.Register("PassSign", &Make<CSA_Player_PassSign>);
-  r.Register("SignPass", &Make<CSA_Player_SignPass>);
+  r.Register("LoopKick", &MakeAction<CSA_Player_LoopKick>);
+  r.Register("SuddenKick", &MakeAction<CSA_Player_SuddenKick>);
+  r.Register("OverHead", &MakeAction<CSA_Player_OverHead>);
+  r.Register("HeadHolding", &MakeAction<CSA_Player_HeadHolding>);
+  r.Register("HoldingCount", &MakeAction<CSA_Player_HoldingCount>);
+  r.Register("ThroughPass", &MakeAction<CSA_Player_ThroughPass>);
+  r.Register("ThroughPassKick", &MakeAction<CSA_Player_ThroughPassKick>);
+  r.Register("SABackPass", &MakeAction<CSA_Player_SABackPass>);
+  r.Register("HeadKick", &MakeAction<CSA_Player_HeadKick>);
+  r.Register("PassSign", &MakeAction<CSA_Player_PassSign>);
+  r.Register("SignPass", &MakeAction<CSA_Player_SignPass>);
 }

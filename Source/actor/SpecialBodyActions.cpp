@@ -14,21 +14,14 @@
 
 namespace {
 
-constexpr float kFade = 5.0f;
-
-template <typename T>
-CAction* Make(CActionList* owner) {
-  return new T(owner);
-}
-
 // An action counting ticks of 1/60 s (in the snapshot).
 class CTickAction : public CSpecialAction {
  public:
   using CSpecialAction::CSpecialAction;
 
  protected:
-  void SaveFields(CStateWriter& out) const override { out.I32(m_ticks); }
-  void RestoreFields(CStateReader& in) override { m_ticks = in.I32(); }
+  void SaveFields(CStateWriter& out) const override { SaveAll(out, m_ticks); }
+  void RestoreFields(CStateReader& in) override { RestoreAll(in, m_ticks); }
   int32_t m_ticks = 0;
 };
 
@@ -80,7 +73,7 @@ class CSA_Player_Dodge : public CSpecialAction {
   void Enter() override {
     CPlayer& p = P();
     p.TurnBy(m_direction == 0 ? -BrelMath::HALF_PI : BrelMath::HALF_PI);
-    p.PlayAnimation("rush", false, kFade);
+    p.PlayAnimation("rush", false, kActionFade);
   }
   void Update(float) override { EndWhenStopped(); }
   void Exit() override {
@@ -89,8 +82,8 @@ class CSA_Player_Dodge : public CSpecialAction {
   }
 
  protected:
-  void SaveFields(CStateWriter& out) const override { out.U8(m_direction); }
-  void RestoreFields(CStateReader& in) override { m_direction = in.U8(); }
+  void SaveFields(CStateWriter& out) const override { SaveAll(out, m_direction); }
+  void RestoreFields(CStateReader& in) override { RestoreAll(in, m_direction); }
   uint8_t m_direction = 0;
 };
 
@@ -152,7 +145,7 @@ class CSA_Player_LookHere : public CSpecialAction {
       ball->SetSuperDrift(20.0f, 0.0f, 1, nullptr);
       ball->KickTowards(p.Position() + Forward() * 10.0f);
     }
-    p.PlayAnimation(m_failed ? "look_here_fail" : "look_here", true, kFade);
+    p.PlayAnimation(m_failed ? "look_here_fail" : "look_here", true, kActionFade);
     p.SetEffectBits(0x20, true);
   }
   void Update(float dt) override {
@@ -175,14 +168,8 @@ class CSA_Player_LookHere : public CSpecialAction {
   }
 
  protected:
-  void SaveFields(CStateWriter& out) const override {
-    out.F32(m_elapsed);
-    out.U8(m_failed);
-  }
-  void RestoreFields(CStateReader& in) override {
-    m_elapsed = in.F32();
-    m_failed = in.U8();
-  }
+  void SaveFields(CStateWriter& out) const override { SaveAll(out, m_elapsed, m_failed); }
+  void RestoreFields(CStateReader& in) override { RestoreAll(in, m_elapsed, m_failed); }
 
  private:
   float m_elapsed = 0.0f;
@@ -195,7 +182,7 @@ class CSA_Player_Dance : public CSpecialAction {
   const char* GetName() const override { return "Dance"; }
   void Enter() override {
     CPlayer& p = P();
-    p.PlayAnimation(p.sex == 1 ? "dance_m" : "dance_w", false, kFade);
+    p.PlayAnimation(p.sex == 1 ? "dance_m" : "dance_w", false, kActionFade);
     p.SetStateWord(2);
     SuspendLayer(1);
   }
@@ -215,8 +202,8 @@ class CSA_Player_Dance : public CSpecialAction {
   void Exit() override { ResumeLayer(1); }
 
  protected:
-  void SaveFields(CStateWriter& out) const override { out.U8(m_replay); }
-  void RestoreFields(CStateReader& in) override { m_replay = in.U8(); }
+  void SaveFields(CStateWriter& out) const override { SaveAll(out, m_replay); }
+  void RestoreFields(CStateReader& in) override { RestoreAll(in, m_replay); }
 
  private:
   uint8_t m_replay = 1;
@@ -229,7 +216,7 @@ class CSA_Player_ALLDanceAction : public CSpecialAction {
   const char* GetName() const override { return "ALLDanceAction"; }
   void Enter() override {
     CPlayer& p = P();
-    p.PlayAnimation(p.sex == 1 ? "dance_m" : "dance_w", true, kFade);
+    p.PlayAnimation(p.sex == 1 ? "dance_m" : "dance_w", true, kActionFade);
     p.SetStateWord(2);
     SuspendLayer(1);
   }
@@ -242,7 +229,7 @@ class CSA_Player_ALLDancePose : public CSpecialAction {
   const char* GetName() const override { return "ALLDancePose"; }
   void Enter() override {
     CPlayer& p = P();
-    p.PlayAnimation("dance_pose", false, kFade);
+    p.PlayAnimation("dance_pose", false, kActionFade);
     p.SetStateWord(2);
     SuspendLayer(1);
   }
@@ -261,7 +248,7 @@ class CSA_Player_Earthquake : public CSpecialAction {
   void Enter() override {
     CPlayer& p = P();
     SuspendLayer(1);
-    p.PlayAnimation("jumpheight", false, kFade);
+    p.PlayAnimation("jumpheight", false, kActionFade);
     m_time = 0.0f;
     m_jumpDown = 1;
     m_quakePending = 1;
@@ -293,18 +280,8 @@ class CSA_Player_Earthquake : public CSpecialAction {
   }
 
  protected:
-  void SaveFields(CStateWriter& out) const override {
-    out.F32(m_time);
-    out.I32(m_jumpDown);
-    out.I32(m_quakePending);
-    out.I32(m_quake);
-  }
-  void RestoreFields(CStateReader& in) override {
-    m_time = in.F32();
-    m_jumpDown = in.I32();
-    m_quakePending = in.I32();
-    m_quake = in.I32();
-  }
+  void SaveFields(CStateWriter& out) const override { SaveAll(out, m_time, m_jumpDown, m_quakePending, m_quake); }
+  void RestoreFields(CStateReader& in) override { RestoreAll(in, m_time, m_jumpDown, m_quakePending, m_quake); }
 
  private:
   float m_time = 0.0f;
@@ -331,7 +308,7 @@ class CSA_Player_WallDefense : public CTickAction {
     p.SetEffectBits(0x8, true);
     m_ticks = 0;
     SuspendLayer(1);
-    p.PlayAnimation("wall", true, kFade);
+    p.PlayAnimation("wall", true, kActionFade);
   }
   void Update(float dt) override {
     CPlayer& p = P();
@@ -349,11 +326,11 @@ class CSA_Player_WallDefense : public CTickAction {
  protected:
   void SaveFields(CStateWriter& out) const override {
     CTickAction::SaveFields(out);
-    out.I32(m_wallId);
+    SaveAll(out, m_wallId);
   }
   void RestoreFields(CStateReader& in) override {
     CTickAction::RestoreFields(in);
-    m_wallId = in.I32();
+    RestoreAll(in, m_wallId);
   }
 
  private:
@@ -376,7 +353,7 @@ class CSA_Player_Shout : public CTickAction {
   using CTickAction::CTickAction;
   const char* GetName() const override { return "Shout"; }
   void Enter() override {
-    P().PlayAnimation("lionroaring", false, kFade);
+    P().PlayAnimation("lionroaring", false, kActionFade);
     m_ticks = 0;
     m_phase = 0;
     SuspendLayer(1);
@@ -411,11 +388,11 @@ class CSA_Player_Shout : public CTickAction {
  protected:
   void SaveFields(CStateWriter& out) const override {
     CTickAction::SaveFields(out);
-    out.U8(m_phase);
+    SaveAll(out, m_phase);
   }
   void RestoreFields(CStateReader& in) override {
     CTickAction::RestoreFields(in);
-    m_phase = in.U8();
+    RestoreAll(in, m_phase);
   }
 
  private:
@@ -427,7 +404,7 @@ class CSA_Player_Gravity : public CSpecialAction {
   using CSpecialAction::CSpecialAction;
   const char* GetName() const override { return "Gravity"; }
   void Enter() override {
-    P().PlayAnimation("gravity", true, kFade);
+    P().PlayAnimation("gravity", true, kActionFade);
     P().SetEffectBits(0x20, true);
   }
   void Update(float dt) override {
@@ -470,14 +447,8 @@ class CSA_Player_Gravity : public CSpecialAction {
   }
 
  protected:
-  void SaveFields(CStateWriter& out) const override {
-    out.I32(m_target);
-    out.F32(m_elapsed);
-  }
-  void RestoreFields(CStateReader& in) override {
-    m_target = in.I32();
-    m_elapsed = in.F32();
-  }
+  void SaveFields(CStateWriter& out) const override { SaveAll(out, m_target, m_elapsed); }
+  void RestoreFields(CStateReader& in) override { RestoreAll(in, m_target, m_elapsed); }
 
  private:
   void Release() {
@@ -493,17 +464,17 @@ class CSA_Player_Gravity : public CSpecialAction {
 }  // namespace
 
 void RegisterPlayerBodySpecialActions(CActionRegistry& r) {
-  r.Register("SuperRunning", &Make<CSA_Player_SuperRunning>);
-  r.Register("Might", &Make<CSA_Player_Might>);
-  r.Register("DodgeRight", &Make<CSA_Player_DodgeRight>);
-  r.Register("DodgeLeft", &Make<CSA_Player_DodgeLeft>);
-  r.Register("DodgeRandom", &Make<CSA_Player_DodgeRandom>);
-  r.Register("LookHere", &Make<CSA_Player_LookHere>);
-  r.Register("Dance", &Make<CSA_Player_Dance>);
-  r.Register("ALLDanceAction", &Make<CSA_Player_ALLDanceAction>);
-  r.Register("ALLDancePose", &Make<CSA_Player_ALLDancePose>);
-  r.Register("Earthquake", &Make<CSA_Player_Earthquake>);
-  r.Register("WallDefense", &Make<CSA_Player_WallDefense>);
-  r.Register("Shout", &Make<CSA_Player_Shout>);
-  r.Register("Gravity", &Make<CSA_Player_Gravity>);
+  r.Register("SuperRunning", &MakeAction<CSA_Player_SuperRunning>);
+  r.Register("Might", &MakeAction<CSA_Player_Might>);
+  r.Register("DodgeRight", &MakeAction<CSA_Player_DodgeRight>);
+  r.Register("DodgeLeft", &MakeAction<CSA_Player_DodgeLeft>);
+  r.Register("DodgeRandom", &MakeAction<CSA_Player_DodgeRandom>);
+  r.Register("LookHere", &MakeAction<CSA_Player_LookHere>);
+  r.Register("Dance", &MakeAction<CSA_Player_Dance>);
+  r.Register("ALLDanceAction", &MakeAction<CSA_Player_ALLDanceAction>);
+  r.Register("ALLDancePose", &MakeAction<CSA_Player_ALLDancePose>);
+  r.Register("Earthquake", &MakeAction<CSA_Player_Earthquake>);
+  r.Register("WallDefense", &MakeAction<CSA_Player_WallDefense>);
+  r.Register("Shout", &MakeAction<CSA_Player_Shout>);
+  r.Register("Gravity", &MakeAction<CSA_Player_Gravity>);
 }

@@ -8,15 +8,6 @@
 
 namespace {
 
-constexpr float kFade = 5.0f;
-
-template <typename T>
-CAction* Make(CActionList* owner) {
-  return new T(owner);
-}
-
-float Abs(float v) { return v < 0.0f ? -v : v; }
-
 // The power factor of an ultimate kick (tuning 401 and 402; 1.5 when the
 // table has none).
 float PowerFactor(int id) {
@@ -36,7 +27,7 @@ void PayUltimate(CPlayer& p, int32_t id) {
   p.ChangeFury(fury, 0);
   const CMatchItems* items = p.Context().items;
   const float divisor = items != nullptr ? items->Tuning().usingUAPointDivisor : 20.0f;
-  p.SendEvent(6, static_cast<int32_t>(Abs(fury) / (divisor != 0.0f ? divisor : 1.0f) + 0.5f));
+  p.SendEvent(6, static_cast<int32_t>(AbsOf(fury) / (divisor != 0.0f ? divisor : 1.0f) + 0.5f));
 }
 
 class CUA_Player_SuperKickPrepare : public CSpecialAction {
@@ -47,9 +38,9 @@ class CUA_Player_SuperKickPrepare : public CSpecialAction {
   void Update(float) override {
     CPlayer& p = P();
     const float a = p.GetRelativeAngle(BrelVec3(p.targetX, 0.0f, p.targetZ));
-    if (Abs(a) > BrelMath::HALF_PI) {
+    if (AbsOf(a) > BrelMath::HALF_PI) {
       p.runSpeed = 0.0f;
-    } else if (Abs(a) > BrelMath::PI / 4.0f && p.GetAttribute(4) < p.runSpeed) {
+    } else if (AbsOf(a) > BrelMath::PI / 4.0f && p.GetAttribute(4) < p.runSpeed) {
       p.runSpeed = p.GetAttribute(4);
     }
     if (a >= BrelMath::PI / 8.0f) {
@@ -70,7 +61,7 @@ class CUA_Player_SuperKick : public CSpecialAction {
   void Enter() override {
     CPlayer& p = P();
     PayUltimate(p, 5000);
-    p.PlayAnimation("superkick", false, kFade);
+    p.PlayAnimation("superkick", false, kActionFade);
   }
   void Update(float) override {
     CPlayer& p = P();
@@ -96,7 +87,7 @@ class CUA_Player_TornadoKick : public CSpecialAction {
     CPlayer& p = P();
     PayUltimate(p, 5001);
     m_direction = Forward();
-    p.PlayAnimation("tomado_kick", false, kFade);
+    p.PlayAnimation("tomado_kick", false, kActionFade);
     m_kickPending = 1;
     m_effectPending = 1;
     p.SetEffectBits(0x100, true);
@@ -122,20 +113,8 @@ class CUA_Player_TornadoKick : public CSpecialAction {
   }
 
  protected:
-  void SaveFields(CStateWriter& out) const override {
-    out.F32(m_direction.x);
-    out.F32(m_direction.y);
-    out.F32(m_direction.z);
-    out.I32(m_effectPending);
-    out.I32(m_kickPending);
-  }
-  void RestoreFields(CStateReader& in) override {
-    m_direction.x = in.F32();
-    m_direction.y = in.F32();
-    m_direction.z = in.F32();
-    m_effectPending = in.I32();
-    m_kickPending = in.I32();
-  }
+  void SaveFields(CStateWriter& out) const override { SaveAll(out, m_direction, m_effectPending, m_kickPending); }
+  void RestoreFields(CStateReader& in) override { RestoreAll(in, m_direction, m_effectPending, m_kickPending); }
 
  private:
   BrelVec3 m_direction;
@@ -151,7 +130,7 @@ class CUA_Player_UltraRush : public CSpecialAction {
     CPlayer& p = P();
     PayUltimate(p, 5003);
     p.SetEffectBits(0x21, true);
-    p.PlayAnimation("rush_05003", false, kFade);
+    p.PlayAnimation("rush_05003", false, kActionFade);
     m_frames = 0;
     m_limit = p.Context().settings.fps * 6;
     SuspendLayer(1);
@@ -175,14 +154,8 @@ class CUA_Player_UltraRush : public CSpecialAction {
   }
 
  protected:
-  void SaveFields(CStateWriter& out) const override {
-    out.I32(m_frames);
-    out.I32(m_limit);
-  }
-  void RestoreFields(CStateReader& in) override {
-    m_frames = in.I32();
-    m_limit = in.I32();
-  }
+  void SaveFields(CStateWriter& out) const override { SaveAll(out, m_frames, m_limit); }
+  void RestoreFields(CStateReader& in) override { RestoreAll(in, m_frames, m_limit); }
 
  private:
   int32_t m_frames = 0;
@@ -212,8 +185,8 @@ class CUA_Player_CheerUp : public CSpecialAction {
   void Exit() override { P().SetEffectBits(0x800, false); }
 
  protected:
-  void SaveFields(CStateWriter& out) const override { out.F32(m_elapsed); }
-  void RestoreFields(CStateReader& in) override { m_elapsed = in.F32(); }
+  void SaveFields(CStateWriter& out) const override { SaveAll(out, m_elapsed); }
+  void RestoreFields(CStateReader& in) override { RestoreAll(in, m_elapsed); }
 
  private:
   float m_elapsed = 0.0f;
@@ -255,9 +228,9 @@ void CPlayer::UseUltimateAction() {
 void CPlayer::UltimateCommand(const float*, uint8_t) { UseUltimateAction(); }
 
 void RegisterPlayerUltimateActions(CActionRegistry& r) {
-  r.Register("SuperKickPrepare", &Make<CUA_Player_SuperKickPrepare>);
-  r.Register("SuperKick", &Make<CUA_Player_SuperKick>);
-  r.Register("TornadoKick", &Make<CUA_Player_TornadoKick>);
-  r.Register("UltraRush", &Make<CUA_Player_UltraRush>);
-  r.Register("CheerUp", &Make<CUA_Player_CheerUp>);
+  r.Register("SuperKickPrepare", &MakeAction<CUA_Player_SuperKickPrepare>);
+  r.Register("SuperKick", &MakeAction<CUA_Player_SuperKick>);
+  r.Register("TornadoKick", &MakeAction<CUA_Player_TornadoKick>);
+  r.Register("UltraRush", &MakeAction<CUA_Player_UltraRush>);
+  r.Register("CheerUp", &MakeAction<CUA_Player_CheerUp>);
 }
