@@ -167,7 +167,9 @@ void CItemBox::UpdateItem(float dt) {
     UpdateWorldMatrix();
     if (m_settled) {
       for (const auto& [id, player] : m_ctx.players) {
-        if (player != nullptr && TryPickUp(*player)) break;
+        if (player == nullptr || !TryPickUp(*player)) continue;
+        if (!player->IsComputer() && m_ctx.items != nullptr) m_ctx.items->RaiseMissionEvent(m_ctx.modeKind, 101, 1, 0);
+        break;
       }
     } else {
       const int steps = static_cast<int>(dt * 60.0f + 0.5f);

@@ -261,6 +261,7 @@ int32_t CPlayer::ApplyItemEffect(int32_t id) {
   if (id == 7001 || id == 7000) StartOn(*this, "CallMapNPC", id, false);
   PopItem();
   SendEvent(5, id);
+  m_ctx.items->RaiseMissionEvent(m_ctx.modeKind, 102, 1, id);
   return 0;
 }
 

@@ -5,6 +5,7 @@
 // item group and the ultimate action of every player from the match
 // set-up. The characters reach it through their context.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -60,6 +61,16 @@ class CMatchItems {
   SMatchItemSetup& MutableSetup() { return m_setup; }
   int32_t UltimateOf(int32_t playerId) const;
 
+  // The mission's events of items and specials (missions only): 101 a
+  // box picked up by a person, 102 an item used, 103 a special or ultimate
+  // used; `a` and `b` are the event's record {1, id} (101: {1, 0}). Raised
+  // inside the simulation step, on every client alike.
+  using MissionEvent = std::function<void(int32_t event, int32_t a, int32_t b)>;
+  void SetMissionEvents(MissionEvent f) { m_mission = std::move(f); }
+  void RaiseMissionEvent(int32_t modeKind, int32_t event, int32_t a, int32_t b) const {
+    if (modeKind == 3 && m_mission) m_mission(event, a, b);
+  }
+
   CItemGroup* Group() const { return m_group; }
   void SetGroup(CItemGroup* g) { m_group = g; }
   const SSpecialSettings& Tuning() const { return m_tuning; }
@@ -71,6 +82,7 @@ class CMatchItems {
   std::map<int32_t, SMatchItemRecord> m_records;
   CItemGroup* m_group = nullptr;
   SSpecialSettings m_tuning;
+  MissionEvent m_mission;
 };
 
 // Items and specials on the embedded map: random drops, the map's item

@@ -475,6 +475,7 @@ void CPlayer::UseSpecialAction(int32_t id) {
   ChangeFury(cost, 0);
   const float divisor = m_ctx.items->Tuning().usingSAPointDivisor;
   SendEvent(6, static_cast<int32_t>(AbsOf(cost) / (divisor != 0.0f ? divisor : 1.0f) + 0.5f));
+  m_ctx.items->RaiseMissionEvent(m_ctx.modeKind, 103, 1, id);
 }
 
 void CPlayer::TeamPass() {

@@ -28,6 +28,7 @@ void PayUltimate(CPlayer& p, int32_t id) {
   const CMatchItems* items = p.Context().items;
   const float divisor = items != nullptr ? items->Tuning().usingUAPointDivisor : 20.0f;
   p.SendEvent(6, static_cast<int32_t>(AbsOf(fury) / (divisor != 0.0f ? divisor : 1.0f) + 0.5f));
+  if (items != nullptr) items->RaiseMissionEvent(p.Context().modeKind, 103, 1, id);
 }
 
 class CUA_Player_SuperKickPrepare : public CSpecialAction {

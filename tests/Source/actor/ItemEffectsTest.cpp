@@ -4,6 +4,8 @@
 // item actions' timing.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "ItemPitch.h"
 #include "actor/GoalKeeper.h"
 
@@ -278,6 +280,35 @@ TEST_F(ItemEffects, OpponentDrawsAreBoundedWithNobodyOnTheOtherTeam) {
   const int n = Draws(world, 77);
   EXPECT_GE(n, 1);
   EXPECT_LT(n, 32);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ItemEffects, MissionsHearOfPickUpsItemsAndSpecials) {
+  std::vector<std::array<int32_t, 3>> heard;
+  items.SetMissionEvents([&](int32_t e, int32_t a, int32_t b) { heard.push_back({e, a, b}); });
+  items.SetRecord(1000, SMatchItemRecord{-100.0f, 0});
+  Setting(6001, 0, 1, 60, 0.0f);
+  CPlayer* p = Player(1, 0, 0.0f, 3.0f);
+  for (int32_t kind : {1, 3}) {
+    ctx.modeKind = kind;
+    heard.clear();
+    auto box = std::make_unique<CItemBox>(ctx, -1, 6001, BrelVec3(), true);
+    box->PlaceAt(BrelVec3(0.0f, 0.2f, 3.0f));
+    group->Attach(std::move(box));
+    Steps(1);
+    ASSERT_EQ(p->GetItemAt(0)->id, 6001);
+    ASSERT_EQ(p->ApplyItemEffect(6001), 0);
+    p->SetFury(500.0f);
+    p->UseSpecialAction(1000);
+    const std::vector<std::array<int32_t, 3>> expected =
+        kind == 3 ? std::vector<std::array<int32_t, 3>>{{101, 1, 0}, {102, 1, 6001}, {103, 1, 1000}}
+                  : std::vector<std::array<int32_t, 3>>{};
+    EXPECT_EQ(heard, expected) << kind;
+    Steps(80);
+  }
 }
 
 }  // namespace
