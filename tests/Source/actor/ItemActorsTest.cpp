@@ -263,3 +263,25 @@ TEST_F(ItemActors, RestoreBringsBackABoxPickedDuringPrediction) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ItemActors, DamagedSnapshotBytesAreRefused) {
+  Box(6010, BrelVec3(0.0f, 0.3f, 3.0f), true);
+  auto trap = std::make_unique<CGasTrapObject>(ctx, 600, 1, 6006);
+  group->Attach(std::move(trap));
+  Player(1, 0, 0.0f, 0.0f);
+  Steps(2);
+  const CStateWriter saved = Save();
+  const uint64_t hash = world.Hash();
+  // Cut short anywhere, the bytes are refused (never read past their end).
+  const auto& bytes = saved.Bytes();
+  for (size_t n = 0; n + 1 < bytes.size(); n += 37) {
+    EXPECT_FALSE(world.Restore(bytes.data(), n)) << n;
+  }
+  // The whole bytes still bring the state back.
+  ASSERT_TRUE(Restore(saved));
+  EXPECT_EQ(world.Hash(), hash);
+}
+
+}  // namespace
