@@ -13,6 +13,7 @@
 
 class CGoalkeeperAITable;
 class CMapInfo;
+class CMatchItems;
 class CMatchWorld;
 class CCharacter;
 class CPlayer;
@@ -73,6 +74,7 @@ struct SActorContext {
   bool itemsForbidden = false;        // a room without match items
   // The goalkeepers' AI table (null: the game data's, when loaded).
   const CGoalkeeperAITable* antiAI = nullptr;
+  CMatchItems* items = nullptr;       // match items and specials (null: none in play)
 
   // The collision map with its collide layer set to `mask` (null: none).
   BrelPhyMap* PhyMap(int32_t mask) const;

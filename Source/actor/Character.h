@@ -138,6 +138,8 @@ class CCharacter : public BrelModelNode, public CActionList, public IMatchActor 
   void AddSpawnedId(int32_t groupId);
   int SpawnedCount() const { return static_cast<int>(m_spawnedIds.size()); }
   virtual void RemoveFromLists(const CCharacter* actor);
+  // The character told when this one leaves its actor group (null: none).
+  virtual CCharacter* GroupOwner() const { return nullptr; }
   // Five synchronised draws in drop-velocity mode 1, none otherwise.
   void GetDropVelocity(BrelVec3& velocity, BrelVec3& second);
 

@@ -31,14 +31,12 @@ constexpr SMaskRow kActionMaskTable[36] = {
 };
 
 using Handler = void (CPlayer::*)(const float*, uint8_t);
-// Handler 16 (the ultimate) comes with the special actions; until then its
-// records do nothing.
 constexpr Handler kHandlers[CPlayer::kHandlerCount] = {
     &CPlayer::RunToward,     &CPlayer::SetMoveAngle, &CPlayer::StopMoving, &CPlayer::StartKickCharge,
     &CPlayer::ChoosePassDirection, &CPlayer::DashOn, &CPlayer::DashOff,    &CPlayer::MoveToPosition,
     &CPlayer::AimStraightAhead, &CPlayer::FaceTowards, &CPlayer::ShootAt,  &CPlayer::PassBall,
     &CPlayer::DoKick,        &CPlayer::ShowEmote,    &CPlayer::PassToActor, &CPlayer::FillFury,
-    nullptr,
+    &CPlayer::UltimateCommand,
 };
 
 float InvLen(float d2) { return d2 > 0.0f ? BrelMath::FastInvSqrt(d2) : 0.0f; }
@@ -225,14 +223,14 @@ void CPlayer::DrainQueues() {
     for (const SActionRecord& r : m_saQueue) {
       if (m_actionMask & 0x1000) break;
       if ((r.id == 1001 && (m_effectFlags & 1)) || (r.id == 1000 && (m_effectFlags & 2))) break;
-      // Special actions come with their own issue; the request is used up.
       if (m_ctx.debugLog) BREL_Print("Used SA ID: %d, %d\n", static_cast<int>(m_ctx.Frame()), r.id);
+      UseSpecialAction(r.id);
     }
   }
   if (m_ctx.Phase() == 2) m_itemQueue.clear();
   for (const SActionRecord& r : m_itemQueue) {
-    // Match-item effects come with their own issue; the use is consumed.
-    if (m_ctx.debugLog) BREL_Print("Used Item ID: %d, %d\n", static_cast<int>(m_ctx.Frame()), r.id);
+    const int32_t result = ApplyItemEffect(r.id);
+    if (m_ctx.debugLog) BREL_Print("Used Item ID: %d, %d, %d\n", static_cast<int>(m_ctx.Frame()), r.id, result);
   }
   m_itemQueue.clear();
   m_controls.clear();

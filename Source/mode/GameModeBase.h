@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "game/MatchItemSetup.h"
 #include "game/MatchWorld.h"
 #include "net/lockstep/FrameConfirmSwitch.h"
 
@@ -39,6 +40,8 @@ struct SMatchSetup {
   int32_t fadeTime = 3;
   int32_t halfTimeSeconds = 20;
   float redZoneRatio = 0.1f;
+  // Match items and special actions (off unless the room asks for them).
+  SMatchItemSetup items;
 };
 
 // Fills a new world with its actors (players for the slots, ball,

@@ -28,6 +28,11 @@ SMatchSetup SetupOf(const SMatchSimOptions& o) {
   s.countdown = o.countdown;
   s.singlePeriod = o.singlePeriod;
   s.seed = o.seed;
+  if (o.items) {
+    std::vector<int32_t> ids;
+    for (const SMatchSlot& slot : o.players) ids.push_back(slot.playerId);
+    s.items = SampleMatchItems(ids);
+  }
   return s;
 }
 
@@ -172,6 +177,7 @@ bool RunMatchSim(const SMatchSimOptions& o, SMatchSimResult& res) {
   }
   CMatchInputGenerator gen(o.seed * 2654435761u + 17u);
   CActorInputGenerator actorGen(o.seed * 2654435761u + 17u);
+  actorGen.SetItems(o.items);
   const uint32_t limit = o.maxFrames ? o.maxFrames : static_cast<uint32_t>(setup.matchFrames + 600 * o.fps);
   SMatchFrameInput input;
   std::string dumpA, dumpB;

@@ -38,6 +38,9 @@ struct SMatchSimOptions {
   // Every slot a computer player (the manager, the real field players and
   // the minimal ball); no generated input.
   bool computers = false;
+  // Match items and specials in play (item group, dropper, random drops,
+  // specials, ultimates and item uses in the generated input).
+  bool items = false;
 };
 
 struct SMatchSimResult {
