@@ -1,0 +1,32 @@
+#include "gui/hud/InMatchScreens.h"
+
+#include "gui/hud/InMatchPanels.h"
+#include "gui/hud/StageGameItem.h"
+#include "gui/hud/StageGameMessage.h"
+
+void BuildInMatchScreens(CInMatchPanels& panels) {
+  IInMatchHost& h = panels.Host();
+  const int kind = h.ModeKind();
+  const bool replay = h.IsReplay();
+  const bool noItems = (h.GameTypeCode() & 0xF) == 3;
+  if (!replay) {
+    panels.Install(CInMatchPanels::kItemBar, new CStageGameItem(panels));
+    if (kind != 3 && !noItems) panels.Show(CInMatchPanels::kItemBar, true);
+  }
+  panels.Install(CInMatchPanels::kMessage, new CStageGameMessage(panels));
+}
+
+bool InMatchOptionsMainVisible(CStage&) { return true; }
+
+void NotifyInMatchGoal(CInMatchPanels& panels, int team) { (void)panels; (void)team; }
+
+void NotifyInMatchEnd(CInMatchPanels& panels) {
+  if (auto* bar = dynamic_cast<CStageGameItem*>(panels.Get(CInMatchPanels::kItemBar))) bar->EnableBarButton0(false);
+}
+
+void NotifyInMatchItemsChanged(CInMatchPanels& panels) {
+  if (auto* bar = dynamic_cast<CStageGameItem*>(panels.Get(CInMatchPanels::kItemBar))) {
+    bar->MarkDirty();
+    bar->RefreshBar();
+  }
+}
