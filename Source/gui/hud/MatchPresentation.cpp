@@ -278,12 +278,15 @@ CMatchPresentation::CMatchPresentation()
     : BREL_CTask(0, "CMatchPresentation"), CSingleton<CMatchPresentation>(g_pMatchPresentation, this) {
   for (BrelNode* n : {static_cast<BrelNode*>(&m_hudView), static_cast<BrelNode*>(&m_firstView), &m_effectRoot})
     n->Dependent(false);
+  // The result screen after a normal match.
+  if (g_pLoadingState) g_pLoadingState->SetResultScreen(&m_result);
   // Every game frame, after the mode's own step.
   BREL_ScheduleTaskS(BREL_TASK_FRAME, this, 100, 0, 1, nullptr);
 }
 
 CMatchPresentation::~CMatchPresentation() {
   End();
+  if (g_pLoadingState) g_pLoadingState->SetResultScreen(nullptr);
   if (g_pMatchPresentation == this) g_pMatchPresentation = nullptr;
 }
 

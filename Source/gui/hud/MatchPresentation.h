@@ -15,6 +15,7 @@
 #include "common/Singleton.h"
 #include "gui/hud/InMatchPanels.h"
 #include "gui/hud/MatchHud.h"
+#include "gui/hud/ResultScreenDriver.h"
 
 class CGameModeBase;
 class CMatchPresentation;
@@ -73,6 +74,7 @@ class CMatchPresentation : public BREL_CTask, public CSingleton<CMatchPresentati
 
   CMatchHud* Hud() const { return m_hud.get(); }
   CInMatchPanels* Panels() const { return m_panels.get(); }
+  CResultScreenDriver& Result() { return m_result; }
   Brel2DView* HudView() { return &m_hudView; }
   const CPlayerPresentation* PlayerPart(int32_t id) const;
   // Whether match input may reach the world (the screens clear it).
@@ -110,6 +112,7 @@ class CMatchPresentation : public BREL_CTask, public CSingleton<CMatchPresentati
   std::unique_ptr<CInMatchPanels> m_panels;
   std::map<int32_t, std::unique_ptr<CPlayerPresentation>> m_players;
   CInput m_input{*this};
+  CResultScreenDriver m_result;
   int32_t m_score[2] = {0, 0};
   std::vector<int32_t> m_selfItems;
   bool m_worldInput = true;
