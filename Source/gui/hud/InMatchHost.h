@@ -75,7 +75,12 @@ class IInMatchHost {
   virtual float SelfFury() const { return 0.0f; }
   virtual float FuryMax() const { return 1000.0f; }
   virtual int32_t SelfHoldState() const { return 0; }
-  virtual bool SkillsUsable() const { return true; }  // the mode's play state allows actions
+  virtual bool SkillsUsable() const { return true; }  // play is running
+  virtual uint32_t SelfActionMask() const { return 0; }
+  virtual uint32_t SelfEffectFlags() const { return 0; }
+  // The body animation is neither looping nor stopped (an action plays).
+  virtual bool SelfAnimationBusy() const { return false; }
+  virtual int32_t SelfTeam() const { return 0; }
   virtual int32_t SmallerTeamSize() const { return 3; }
   virtual int32_t ControlType() const { return 0; }
   virtual void SetEquipRequest(bool on) { (void)on; }

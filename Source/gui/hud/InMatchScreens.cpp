@@ -3,6 +3,7 @@
 #include "gui/hud/InMatchPanels.h"
 #include "gui/hud/StageGameItem.h"
 #include "gui/hud/StageGameMessage.h"
+#include "gui/hud/StageGameSA.h"
 
 void BuildInMatchScreens(CInMatchPanels& panels) {
   IInMatchHost& h = panels.Host();
@@ -10,6 +11,8 @@ void BuildInMatchScreens(CInMatchPanels& panels) {
   const bool replay = h.IsReplay();
   const bool noItems = (h.GameTypeCode() & 0xF) == 3;
   if (!replay) {
+    panels.Install(CInMatchPanels::kSpecialBar, new CStageGameSA(panels));
+    if (kind != 3) panels.Show(CInMatchPanels::kSpecialBar, true);
     panels.Install(CInMatchPanels::kItemBar, new CStageGameItem(panels));
     if (kind != 3 && !noItems) panels.Show(CInMatchPanels::kItemBar, true);
   }
@@ -21,6 +24,11 @@ bool InMatchOptionsMainVisible(CStage&) { return true; }
 void NotifyInMatchGoal(CInMatchPanels& panels, int team) { (void)panels; (void)team; }
 
 void NotifyInMatchEnd(CInMatchPanels& panels) {
+  if (auto* sa = dynamic_cast<CStageGameSA*>(panels.Get(CInMatchPanels::kSpecialBar))) {
+    sa->EnableBar(false, 14);
+    sa->EnableBar(false, 13);
+    sa->CloseSAWindow();
+  }
   if (auto* bar = dynamic_cast<CStageGameItem*>(panels.Get(CInMatchPanels::kItemBar))) bar->EnableBarButton0(false);
 }
 

@@ -221,6 +221,23 @@ class CMatchPresentation::CHost : public IInMatchHost {
     return p ? p->HoldState() : 0;
   }
   bool SkillsUsable() const override { return m_mode.World().Flow().saHook != 0; }
+  uint32_t SelfActionMask() const override {
+    const CPlayer* p = SelfOf(m_mode);
+    return p ? p->ActionMask() : 0;
+  }
+  uint32_t SelfEffectFlags() const override {
+    const CPlayer* p = SelfOf(m_mode);
+    return p ? p->EffectFlags() : 0;
+  }
+  bool SelfAnimationBusy() const override {
+    const CPlayer* p = SelfOf(m_mode);
+    const BrelAnimationController* c = p ? p->AnimController() : nullptr;
+    return c && !c->IsLoop() && !c->IsStop();
+  }
+  int32_t SelfTeam() const override {
+    const CPlayer* p = SelfOf(m_mode);
+    return p ? p->Team() : 0;
+  }
   int32_t ControlType() const override { return GetOption(0); }
   void SendEquip(int32_t position, int32_t objectId) override {
     if (g_pGameClient) g_pGameClient->SendEquipItem(static_cast<uint16_t>(position), static_cast<uint32_t>(objectId));
