@@ -1,6 +1,7 @@
 #include "gui/hud/InMatchScreens.h"
 
 #include "gui/hud/InMatchPanels.h"
+#include "gui/hud/StageCamcorder.h"
 #include "gui/hud/StageGameItem.h"
 #include "gui/hud/StageGameMessage.h"
 #include "gui/hud/StageGameSA.h"
@@ -15,6 +16,11 @@ void BuildInMatchScreens(CInMatchPanels& panels) {
     if (kind != 3) panels.Show(CInMatchPanels::kSpecialBar, true);
     panels.Install(CInMatchPanels::kItemBar, new CStageGameItem(panels));
     if (kind != 3 && !noItems) panels.Show(CInMatchPanels::kItemBar, true);
+  }
+  if (replay) {
+    // The replay's control bar, shown as the scene links.
+    panels.Install(CInMatchPanels::kPanel3, new CStageCamcorder(panels));
+    panels.Show(CInMatchPanels::kPanel3, true);
   }
   panels.Install(CInMatchPanels::kMessage, new CStageGameMessage(panels));
 }

@@ -272,6 +272,7 @@ class CMatchPresentation::CHost : public IInMatchHost {
       if (focus == 2) c->SetTarget(m_mode.World().Ball(), false);
     }
   }
+  void SelectCamera(int32_t kind) override { BREL_Print("camcorder: camera kind %d asked\n", kind); }
   int32_t ReplayLength() const override { return m_mode.World().Plan().matchFrames; }
   void TakeScreenshot(const char*) override { ::TakeScreenshot(); }
 
