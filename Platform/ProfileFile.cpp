@@ -186,3 +186,60 @@ std::string GetProfileValue(const std::string& section, const std::string& key, 
 }
 
 }  // namespace yb
+
+namespace yb {
+
+namespace {
+std::string WriteLower(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return s;
+}
+std::string WriteTrimmed(const std::string& s) {
+  const size_t a = s.find_first_not_of(" \t\r");
+  if (a == std::string::npos) return {};
+  const size_t b = s.find_last_not_of(" \t\r");
+  return s.substr(a, b - a + 1);
+}
+}  // namespace
+
+bool WritePrivateProfileString(const std::string& section, const std::string& key, const std::string& value,
+                               const std::string& fileName) {
+  std::vector<std::string> lines;
+  {
+    std::ifstream in(ToNativePath(fileName));
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+  }
+  const std::string wantSection = WriteLower(section), wantKey = WriteLower(key);
+  const auto isSection = [](const std::string& l) { return !WriteTrimmed(l).empty() && WriteTrimmed(l)[0] == '['; };
+  size_t at = lines.size();
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::string t = WriteTrimmed(lines[i]);
+    if (t.size() >= 2 && t.front() == '[' && t.back() == ']' && WriteLower(WriteTrimmed(t.substr(1, t.size() - 2))) == wantSection) {
+      at = i;
+      break;
+    }
+  }
+  const std::string entry = key + "=" + value;
+  if (at == lines.size()) {
+    lines.push_back("[" + section + "]");
+    lines.push_back(entry);
+  } else {
+    size_t i = at + 1;
+    bool replaced = false;
+    for (; i < lines.size() && !isSection(lines[i]); ++i) {
+      const size_t eq = lines[i].find('=');
+      if (eq != std::string::npos && WriteLower(WriteTrimmed(lines[i].substr(0, eq))) == wantKey) {
+        lines[i] = entry;
+        replaced = true;
+        break;
+      }
+    }
+    if (!replaced) lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(i), entry);
+  }
+  std::ofstream out(ToNativePath(fileName), std::ios::trunc);
+  for (const std::string& l : lines) out << l << "\n";
+  return static_cast<bool>(out);
+}
+
+}  // namespace yb

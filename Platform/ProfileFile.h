@@ -31,4 +31,10 @@ int GetPrivateProfileInt(const char* section, const char* key, int defaultValue,
 std::string GetProfileValue(const std::string& section, const std::string& key, const std::string& defaultValue,
                             const std::string& fileName);
 
+// Sets key=value in [section] of the file, keeping its other lines (the
+// section is appended when missing, the key at the section's end). Names
+// compare as for reading. False when the file cannot be written.
+bool WritePrivateProfileString(const std::string& section, const std::string& key, const std::string& value,
+                               const std::string& fileName);
+
 }  // namespace yb

@@ -108,5 +108,11 @@ class IInMatchHost {
   // The settings' defaults by name ("ControlType", "BGMSound", ...).
   virtual int32_t DefaultOption(const char* name) const { (void)name; return 0; }
   virtual void ApplyVolumes(int32_t bgm, int32_t se) { (void)bgm; (void)se; }
+  virtual void ApplyGraphics(int32_t shadow, bool toon) { (void)shadow; (void)toon; }
+  // The quick-chat texts of the short-message file, key 1..9 ("" missing).
+  virtual std::u16string ShortMessage(int key) const { (void)key; return {}; }
+  virtual bool SaveShortMessage(int key, const std::u16string& text) { (void)key; (void)text; return true; }
+  // Replaces forbidden words with '*'; false when one was found.
+  virtual bool FilterText(std::u16string& text) const { (void)text; return true; }
   virtual void Quit() {}
 };

@@ -3,6 +3,8 @@
 #include "gui/hud/InMatchPanels.h"
 #include "gui/hud/StageCamcorder.h"
 #include "gui/hud/StageGameItem.h"
+#include "gui/hud/StageGameOption.h"
+#include "gui/hud/StageGamePractice.h"
 #include "gui/hud/StageGameMessage.h"
 #include "gui/hud/StageGameSA.h"
 
@@ -17,17 +19,28 @@ void BuildInMatchScreens(CInMatchPanels& panels) {
     panels.Install(CInMatchPanels::kItemBar, new CStageGameItem(panels));
     if (kind != 3 && !noItems) panels.Show(CInMatchPanels::kItemBar, true);
   }
+  if (kind == 2) {
+    panels.Install(CInMatchPanels::kPanel3, new CStageGamePractice(panels));
+    panels.Show(CInMatchPanels::kPanel3, true);
+  }
   if (replay) {
     // The replay's control bar, shown as the scene links.
     panels.Install(CInMatchPanels::kPanel3, new CStageCamcorder(panels));
     panels.Show(CInMatchPanels::kPanel3, true);
   }
+  panels.Install(CInMatchPanels::kOptions, new CStageGameOption(panels));
   panels.Install(CInMatchPanels::kMessage, new CStageGameMessage(panels));
 }
 
-bool InMatchOptionsMainVisible(CStage&) { return true; }
+bool InMatchOptionsMainVisible(CStage& options) {
+  auto* o = dynamic_cast<CStageGameOption*>(&options);
+  return o == nullptr || o->IsMainVisible();
+}
 
-void NotifyInMatchGoal(CInMatchPanels& panels, int team) { (void)panels; (void)team; }
+void NotifyInMatchGoal(CInMatchPanels& panels, int team) {
+  (void)team;
+  if (auto* practice = dynamic_cast<CStageGamePractice*>(panels.Get(CInMatchPanels::kPanel3))) practice->AddGoal();
+}
 
 void NotifyInMatchEnd(CInMatchPanels& panels) {
   if (auto* sa = dynamic_cast<CStageGameSA*>(panels.Get(CInMatchPanels::kSpecialBar))) {

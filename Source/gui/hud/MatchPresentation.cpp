@@ -21,6 +21,10 @@
 #include "system/GameSystem.h"
 #include "system/ItemResources.h"
 #include "system/Screenshot.h"
+#include "system/SoundManager.h"
+#include "system/WordFilter.h"
+#include "Platform/ProfileFile.h"
+#include "Platform/TextConvert.h"
 
 CMatchPresentation* g_pMatchPresentation = nullptr;
 
@@ -139,6 +143,15 @@ int32_t CModeHudView::CameraTargetState() const {
 }
 
 // ------------------------------------------------------ in-match services
+
+namespace {
+// The quick-chat file: the application-data folder and string 0.
+std::string ShortMessageFile() {
+  std::u16string path = g_pGameApp ? GetAppDataFolder() : std::u16string(u".");
+  path += ResText(0);
+  return yb::Utf16ToUtf8(path);
+}
+}  // namespace
 
 class CMatchPresentation::CHost : public IInMatchHost {
  public:
@@ -282,6 +295,31 @@ class CMatchPresentation::CHost : public IInMatchHost {
   void SetOption(int kind, int32_t value) override {
     if (g_pGameDataManager) g_pGameDataManager->SetOption(static_cast<uint32_t>(kind), static_cast<uint32_t>(value));
   }
+  int32_t DefaultOption(const char* name) const override {
+    if (!g_pGameSetting) return 0;
+    const std::string n = name;
+    const uint32_t v = n == "ControlType" ? SETTINGS.ControlType
+                       : n == "BGMSound" ? SETTINGS.BGMSound
+                       : n == "SESound" ? SETTINGS.SESound
+                       : n == "GraphicAntialiasing" ? SETTINGS.GraphicAntialiasing
+                       : n == "GraphicShadow" ? SETTINGS.GraphicShadow
+                       : n == "GraphicCartoonRendering" ? SETTINGS.GraphicCartoonRendering
+                                                        : 0;
+    return static_cast<int32_t>(v);
+  }
+  void ApplyVolumes(int32_t bgm, int32_t se) override {
+    if (!g_pSoundManager) return;
+    g_pSoundManager->SetBgmVolume(bgm);
+    g_pSoundManager->SetSeVolume(se);
+  }
+  std::u16string ShortMessage(int key) const override {
+    return yb::Utf8ToUtf16(yb::GetProfileValue("Short Message", std::to_string(key), "", ShortMessageFile()));
+  }
+  bool SaveShortMessage(int key, const std::u16string& text) override {
+    return yb::WritePrivateProfileString("Short Message", std::to_string(key), yb::Utf16ToUtf8(text), ShortMessageFile());
+  }
+  bool FilterText(std::u16string& text) const override { return ::FilterText(text, u'*'); }
+  void ShowTutorial(bool on) override { BREL_Print("practice: tutorial book %s asked\n", on ? "open" : "closed"); }
   void Quit() override { BREL_QuitApp(); }
 
  private:
