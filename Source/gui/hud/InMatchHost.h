@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "game/MatchRecord.h"
+
 struct SInventoryEntry {
   int32_t objectId = 0;
   int32_t itemId = 0;
@@ -54,6 +56,14 @@ class IInMatchHost {
   virtual void EndQuest() {}
   virtual void ShowTutorial(bool on) { (void)on; }
   virtual uint32_t MatchFrame() const { return 0; }
+  // The match's set-up records (the broadcast's names and career counts);
+  // null without one.
+  virtual const CMatchSetup* MatchSetup() const { return nullptr; }
+  virtual int32_t CurrentCharacterNumber() const { return 0; }
+  virtual std::u16string CurrentCharacterName() const { return {}; }
+  // The current character's career counter (8 goals, 9 assists).
+  virtual int32_t CareerCounter(int index) const { (void)index; return 0; }
+  virtual void PlayNoticeSound() {}
   virtual int32_t CountdownFrames() const { return 0; }
 
   // ---- Items (the item bar) ----

@@ -2,6 +2,7 @@
 
 #include "gui/hud/InMatchPanels.h"
 #include "gui/hud/StageCamcorder.h"
+#include "gui/hud/StageGameBroadcast.h"
 #include "gui/hud/StageGameItem.h"
 #include "gui/hud/StageGameOption.h"
 #include "gui/hud/StageGamePractice.h"
@@ -18,6 +19,12 @@ void BuildInMatchScreens(CInMatchPanels& panels) {
     if (kind != 3) panels.Show(CInMatchPanels::kSpecialBar, true);
     panels.Install(CInMatchPanels::kItemBar, new CStageGameItem(panels));
     if (kind != 3 && !noItems) panels.Show(CInMatchPanels::kItemBar, true);
+  }
+  if (kind == 1) {
+    auto* broadcast = new CStageGameBroadcast(panels);
+    panels.Install(CInMatchPanels::kBroadcast, broadcast);
+    broadcast->SetEnabled(!replay);
+    panels.Show(CInMatchPanels::kBroadcast, true);
   }
   if (kind == 2) {
     panels.Install(CInMatchPanels::kPanel3, new CStageGamePractice(panels));
@@ -56,4 +63,15 @@ void NotifyInMatchItemsChanged(CInMatchPanels& panels) {
     bar->MarkDirty();
     bar->RefreshBar();
   }
+}
+
+void NotifyInMatchStat(CInMatchPanels& panels, int kind, int32_t n, int32_t characterId) {
+  if (auto* b = dynamic_cast<CStageGameBroadcast*>(panels.Get(CInMatchPanels::kBroadcast)))
+    b->OnPlayerStat(kind, n, characterId);
+}
+
+void NotifyInMatchGoalRecord(CInMatchPanels& panels, int32_t goals, int32_t assists, int32_t scorerSlot,
+                             int32_t assisterSlot, bool ownGoal) {
+  if (auto* b = dynamic_cast<CStageGameBroadcast*>(panels.Get(CInMatchPanels::kBroadcast)))
+    b->AddGoalBroadcast(goals, assists, scorerSlot, assisterSlot, ownGoal);
 }

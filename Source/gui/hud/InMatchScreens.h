@@ -1,5 +1,7 @@
 #pragma once
 // Which in-match screens a match gets, by mode kind and replay flag.
+#include <cstdint>
+
 class CInMatchPanels;
 class CStage;
 
@@ -12,3 +14,8 @@ bool InMatchOptionsMainVisible(CStage& options);
 void NotifyInMatchGoal(CInMatchPanels& panels, int team);
 void NotifyInMatchEnd(CInMatchPanels& panels);
 void NotifyInMatchItemsChanged(CInMatchPanels& panels);
+// A player's statistic kind 0..5 reached n in this match (the local
+// player's achievements), and a goal's broadcast record.
+void NotifyInMatchStat(CInMatchPanels& panels, int kind, int32_t n, int32_t characterId);
+void NotifyInMatchGoalRecord(CInMatchPanels& panels, int32_t goals, int32_t assists, int32_t scorerSlot,
+                             int32_t assisterSlot, bool ownGoal);

@@ -13,6 +13,7 @@
 #include "game/GameCamera.h"
 #include "game/SceneUpdater.h"
 #include "gui/GuiServices.h"
+#include "loading/LoadingHost.h"
 #include "gui/hud/InMatchScreens.h"
 #include "mode/GameModeBase.h"
 #include "mode/ModeRegistry.h"
@@ -319,6 +320,20 @@ class CMatchPresentation::CHost : public IInMatchHost {
     return yb::WritePrivateProfileString("Short Message", std::to_string(key), yb::Utf16ToUtf8(text), ShortMessageFile());
   }
   bool FilterText(std::u16string& text) const override { return ::FilterText(text, u'*'); }
+  const CMatchSetup* MatchSetup() const override { return &MatchSetupOfKind(m_mode.ModeKind()); }
+  int32_t CurrentCharacterNumber() const override { return CharacterId(); }
+  std::u16string CurrentCharacterName() const override {
+    const CMatchSetup* s = MatchSetup();
+    for (const auto& [slot, p] : s->players)
+      if (p.character.CharacterNumber() == CharacterId()) return p.character.Name();
+    return {};
+  }
+  int32_t CareerCounter(int index) const override {
+    const CMatchSetup* s = MatchSetup();
+    for (const auto& [slot, p] : s->players)
+      if (p.character.CharacterNumber() == CharacterId()) return p.character.Counter(index == 8 ? 3 : 4);
+    return 0;
+  }
   void ShowTutorial(bool on) override { BREL_Print("practice: tutorial book %s asked\n", on ? "open" : "closed"); }
   void Quit() override { BREL_QuitApp(); }
 
@@ -390,11 +405,19 @@ void CMatchPresentation::Frame() {
   if (!m_mode) return;
   const CMatchWorld& w = m_mode->World();
   m_view->Refresh();
+  UpdateStatistics();
   for (int t = 0; t < 2; ++t) {
     while (m_score[t] < w.Flow().score[t]) {
       ++m_score[t];
       m_hud->OnGoal(t);
       NotifyInMatchGoal(*m_panels, t);
+      // The goal's record: the scorer and assister whose counts rose.
+      const CPlayer* scorer = dynamic_cast<const CPlayer*>(w.FindPlayer(m_lastScorer));
+      const CPlayer* assister = dynamic_cast<const CPlayer*>(w.FindPlayer(m_lastAssister));
+      NotifyInMatchGoalRecord(*m_panels, scorer ? scorer->Stats()[0] : 0, assister ? assister->Stats()[1] : 0,
+                              SlotOfPlayer(m_lastScorer), SlotOfPlayer(m_lastAssister),
+                              scorer != nullptr && scorer->Team() != t);
+      m_lastScorer = m_lastAssister = -1;
     }
     m_score[t] = w.Flow().score[t];
   }
@@ -445,6 +468,8 @@ void CMatchPresentation::End() {
   if (!m_mode) return;
   m_input.RequestUnregister();
   m_players.clear();
+  m_stats.clear();
+  m_lastScorer = m_lastAssister = -1;
   m_panels.reset();
   m_host.reset();
   m_hud.reset();
@@ -457,6 +482,32 @@ void CMatchPresentation::End() {
   m_mode = nullptr;
   m_worldInput = true;
   BREL_Print("match presentation: HUD torn down\n");
+}
+
+int32_t CMatchPresentation::SlotOfPlayer(int32_t playerId) const {
+  if (playerId < 0 || m_host == nullptr || m_host->MatchSetup() == nullptr) return -1;
+  for (const auto& [slot, p] : m_host->MatchSetup()->players)
+    if (p.playerId == playerId) return slot;
+  return -1;
+}
+
+void CMatchPresentation::UpdateStatistics() {
+  const CMatchWorld& w = m_mode->World();
+  const int32_t self = m_mode->Setup().ownId;
+  for (size_t i = 0; i < w.ActorCount(); ++i) {
+    const auto* p = dynamic_cast<const CPlayer*>(&w.Actor(i));
+    if (!p) continue;
+    auto [it, fresh] = m_stats.try_emplace(p->Id());
+    for (int k = 0; k < 6; ++k) {
+      const int32_t now = p->Stats()[k];
+      if (!fresh && now > it->second[static_cast<size_t>(k)]) {
+        if (k == 0) m_lastScorer = p->Id();
+        if (k == 1) m_lastAssister = p->Id();
+        if (p->Id() == self) NotifyInMatchStat(*m_panels, k, now, m_host->CurrentCharacterNumber());
+      }
+      it->second[static_cast<size_t>(k)] = now;
+    }
+  }
 }
 
 const CPlayerPresentation* CMatchPresentation::PlayerPart(int32_t id) const {

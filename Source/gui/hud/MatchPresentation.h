@@ -5,6 +5,7 @@
 // match becomes active it builds everything, every game frame it reads the
 // match world, and when the match ends it tears it all down. It only reads
 // the world; nothing it does is part of the simulation.
+#include <array>
 #include <map>
 #include <memory>
 
@@ -101,6 +102,8 @@ class CMatchPresentation : public BREL_CTask, public CSingleton<CMatchPresentati
     CMatchPresentation& m_owner;
   };
   void UpdatePlayers();
+  void UpdateStatistics();
+  int32_t SlotOfPlayer(int32_t playerId) const;
 
   CGameModeBase* m_mode = nullptr;
   Brel2DView m_hudView{"HUD_VIEW"};
@@ -114,6 +117,10 @@ class CMatchPresentation : public BREL_CTask, public CSingleton<CMatchPresentati
   CInput m_input{*this};
   CResultScreenDriver m_result;
   int32_t m_score[2] = {0, 0};
+  // Each player's statistics as last seen (goals, assists, passes, balls
+  // won, pushes, items), by player id.
+  std::map<int32_t, std::array<int32_t, 6>> m_stats;
+  int32_t m_lastScorer = -1, m_lastAssister = -1;
   std::vector<int32_t> m_selfItems;
   bool m_worldInput = true;
   bool m_ended = false;
