@@ -6,6 +6,7 @@
 #include "gui/hud/StageGameItem.h"
 #include "gui/hud/StageGameOption.h"
 #include "gui/hud/StageGamePractice.h"
+#include "gui/hud/StageGameTutorial.h"
 #include "gui/hud/StageGameMessage.h"
 #include "gui/hud/StageGameSA.h"
 
@@ -29,6 +30,7 @@ void BuildInMatchScreens(CInMatchPanels& panels) {
   if (kind == 2) {
     panels.Install(CInMatchPanels::kPanel3, new CStageGamePractice(panels));
     panels.Show(CInMatchPanels::kPanel3, true);
+    panels.Install(CInMatchPanels::kTutorial, new CStageGameTutorial(panels));
   }
   if (replay) {
     // The replay's control bar, shown as the scene links.
@@ -74,4 +76,17 @@ void NotifyInMatchGoalRecord(CInMatchPanels& panels, int32_t goals, int32_t assi
                              int32_t assisterSlot, bool ownGoal) {
   if (auto* b = dynamic_cast<CStageGameBroadcast*>(panels.Get(CInMatchPanels::kBroadcast)))
     b->AddGoalBroadcast(goals, assists, scorerSlot, assisterSlot, ownGoal);
+}
+
+void ShowInMatchTutorial(CInMatchPanels& panels, bool on) {
+  if (panels.Get(CInMatchPanels::kTutorial) == nullptr) return;
+  if (on) {
+    if (auto* sa = dynamic_cast<CStageGameSA*>(panels.Get(CInMatchPanels::kSpecialBar))) sa->CloseSAWindow();
+    panels.Show(CInMatchPanels::kTutorial, true);
+    panels.Host().SetWorldInput(false);
+  } else {
+    if (CStage* t = panels.Get(CInMatchPanels::kTutorial)) t->OnClose();
+    panels.Show(CInMatchPanels::kTutorial, false);
+    panels.Host().SetWorldInput(true);
+  }
 }

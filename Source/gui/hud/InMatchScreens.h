@@ -19,3 +19,6 @@ void NotifyInMatchItemsChanged(CInMatchPanels& panels);
 void NotifyInMatchStat(CInMatchPanels& panels, int kind, int32_t n, int32_t characterId);
 void NotifyInMatchGoalRecord(CInMatchPanels& panels, int32_t goals, int32_t assists, int32_t scorerSlot,
                              int32_t assisterSlot, bool ownGoal);
+// The practice mode's tutorial book: shown (the special-action window
+// closes, match input off) or hidden (match input on).
+void ShowInMatchTutorial(CInMatchPanels& panels, bool on);

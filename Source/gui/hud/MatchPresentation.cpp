@@ -334,7 +334,9 @@ class CMatchPresentation::CHost : public IInMatchHost {
       if (p.character.CharacterNumber() == CharacterId()) return p.character.Counter(index == 8 ? 3 : 4);
     return 0;
   }
-  void ShowTutorial(bool on) override { BREL_Print("practice: tutorial book %s asked\n", on ? "open" : "closed"); }
+  void ShowTutorial(bool on) override {
+    if (m_owner.m_panels) ShowInMatchTutorial(*m_owner.m_panels, on);
+  }
   void Quit() override { BREL_QuitApp(); }
 
  private:
