@@ -163,18 +163,45 @@ void CStageResult::Init() {
 void CStageResult::SetState(int state) {
   CStage::SetState(state);
   if (state != 0) return;
-  for (int slot = 0; slot < 6; ++slot) m_podium[slot] = SPodiumSlot();
+  for (int slot = 0; slot < 6; ++slot) {
+    m_podium[slot] = SPodiumSlot();
+    m_figures[slot].reset();
+  }
   for (const auto& [key, r] : m_inputs.setup->players) {
     if (r.slot < 0 || r.slot > 5 || !r.present) continue;
     SPodiumSlot& p = m_podium[r.slot];
     p.present = true;
     const int32_t sex = r.character.Sex();
     p.animation = sex == 1 ? 0 : sex == 2 ? 10 : -1;
+    // The look part of the block: the twelve part ids from byte 168 on.
+    uint32_t parts[12];
+    for (int i = 0; i < 12; ++i) parts[i] = static_cast<uint32_t>(r.character.Part(i));
+    m_figures[r.slot].reset(CGuiCharacter::Create(nullptr, parts, &m_anims));
+    if (m_figures[r.slot]) m_figures[r.slot]->Dependent(false);
+  }
+  ApplyPodium();
+}
+
+void CStageResult::ApplyPodium() {
+  BrelNode* scene = GetScenePart(0).root;
+  for (int s = 0; s < 6; ++s) {
+    CGuiCharacter* f = m_figures[s].get();
+    if (!f) continue;
+    const SPodiumSlot& p = m_podium[s];
+    if (p.animation >= 0 && f->CurrentAnimationId() != p.animation) f->PlayAnimationById(p.animation);
+    f->SetShaderFrame(p.face);
+    char node[32];
+    std::snprintf(node, sizeof node, "player%d_room_node", s);
+    BrelNode* parent = scene ? scene->GetSubNode(p.forward ? "player_result_node" : node) : nullptr;
+    if (parent && f->GetParent() != parent) parent->AddChild(f);
   }
 }
 
 void CStageResult::OnClose() {
-  for (SPodiumSlot& p : m_podium) p = SPodiumSlot();
+  for (int s = 0; s < 6; ++s) {
+    m_podium[s] = SPodiumSlot();
+    m_figures[s].reset();
+  }
   m_effects.clear();
 }
 
@@ -474,6 +501,7 @@ void CStageResult::Update() {
   }
   m_lastCode = code;
   RunCode(code, first);
+  if (first) ApplyPodium();
   // Hold codes keep the badges for 90 frames; slides settle by themselves.
   const bool hold = code == 4 || code == 8 || code == 10 || code == 14 || code == 17 || code == 22 ||
                     (code == 25 && m_levelUp);

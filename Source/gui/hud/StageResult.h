@@ -7,9 +7,11 @@
 // run itself comes here, and the screen reports when the code has settled.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "gui/GuiCharacter.h"
 #include "gui/Stage.h"
 #include "gui/hud/ResultData.h"
 
@@ -53,6 +55,8 @@ class CStageResult : public CStage {
   const SResultModel& Model() const { return m_model; }
   const std::vector<SAnimEntry>& Animations() const { return m_anims; }
   const SPodiumSlot& Podium(int slot) const { return m_podium[static_cast<size_t>(slot & 7) % 6]; }
+  // The menu character standing on a slot (null: none built).
+  const CGuiCharacter* Figure(int slot) const { return slot >= 0 && slot < 6 ? m_figures[slot].get() : nullptr; }
   // The effects of the last celebration ("eff_lihua", "eff_Position_Bonus").
   const std::vector<std::string>& Effects() const { return m_effects; }
   uint16_t StarPointsBefore() const { return m_before; }
@@ -79,12 +83,15 @@ class CStageResult : public CStage {
   void Outcome();
   void Celebrate(int award);
   void CelebrateLocal();
+  // The figures play what the podium slots say, under their scene nodes.
+  void ApplyPodium();
 
   IResultHost& m_host;
   SResultInputs m_inputs;
   SResultModel m_model;
   std::vector<SAnimEntry> m_anims;
   SPodiumSlot m_podium[6];
+  std::unique_ptr<CGuiCharacter> m_figures[6];
   std::vector<std::string> m_effects;
   uint16_t m_before = 0;
   int32_t m_expAfter = 0, m_expShown = 0;

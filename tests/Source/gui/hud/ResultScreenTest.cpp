@@ -224,6 +224,12 @@ TEST_F(ResultScreen, ScriptCodesRunToTheEnd) {
         EXPECT_TRUE(st->Podium(0).forward);
         EXPECT_EQ(st->Podium(0).animation, 50);
         EXPECT_EQ(st->Effects(), (std::vector<std::string>{"eff_lihua", "eff_Position_Bonus"}));
+        // The menu characters play the reaction; empty slots have none.
+        EXPECT_EQ(st->Figure(1), nullptr);
+        if (const CGuiCharacter* f = st->Figure(0)) {
+          EXPECT_EQ(f->CurrentAnimationId(), 50);
+          EXPECT_EQ(f->GetShaderFrame(), 7);
+        }
       }
       if (code == 17 && guard == 1) EXPECT_EQ(st->Effects(), std::vector<std::string>{"eff_lihua"});
     }
