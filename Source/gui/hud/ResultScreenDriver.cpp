@@ -103,3 +103,7 @@ void CResultScreenDriver::PlayMusic(const char* name) {
   g_pSoundManager->PlayBgmByName(name);
   g_pSoundManager->PlayCurrentBgm(true);
 }
+
+void CResultScreenDriver::PlayBoardSound() {
+  if (g_pSoundManager) g_pSoundManager->PlaySystemSe("Resource\\sound\\SYS_ResultBoard.wav");
+}

@@ -26,6 +26,7 @@ class CResultScreenDriver : public ILoadingResultScreen, public IResultHost {
   void ExpRange(int32_t level, int32_t& low, int32_t& high) const override;
   int32_t CharacterExperience() const override { return m_experience; }
   void PlayMusic(const char* name) override;
+  void PlayBoardSound() override;
 
  private:
   CLoadingState* m_state = nullptr;
