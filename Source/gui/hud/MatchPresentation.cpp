@@ -18,6 +18,8 @@
 #include "mode/GameModeBase.h"
 #include "mode/ModeRegistry.h"
 #include "net/client/GameClient.h"
+#include "net/client/GameRuleTable.h"
+#include "system/SettingTable.h"
 #include "system/GameApp.h"
 #include "system/GameSystem.h"
 #include "system/ItemResources.h"
@@ -143,6 +145,20 @@ int32_t CModeHudView::CameraTargetState() const {
   return c ? c->GetTargetState() : 0;
 }
 
+int32_t CModeHudView::GameTypeCode() const {
+  return GameRuleCode(MatchSetupOfKind(m_mode.ModeKind()).gameType);
+}
+
+std::vector<SHudGoal> CModeHudView::MapGoals() const {
+  std::vector<SHudGoal> out;
+  if (const CBall* b = BallOf(m_mode))
+    for (size_t i = 0; i < b->Gates().size(); ++i)
+      out.push_back({b->Gates()[i].position, b->Gates()[i].direction, b->GateTeam(i)});
+  return out;
+}
+
+float CModeHudView::SettingValue(int32_t id) const { return g_pGameApp ? GetSettingValue(id) : 0.0f; }
+
 // ------------------------------------------------------ in-match services
 
 namespace {
@@ -159,6 +175,7 @@ class CMatchPresentation::CHost : public IInMatchHost {
   CHost(CMatchPresentation& owner, CGameModeBase& mode) : m_owner(owner), m_mode(mode) {}
   int ModeKind() const override { return m_mode.ModeKind(); }
   bool IsReplay() const override { return m_owner.m_view && m_owner.m_view->IsReplay(); }
+  int32_t GameTypeCode() const override { return m_owner.m_view ? m_owner.m_view->GameTypeCode() : 0; }
   int32_t Fps() const override { return m_mode.Setup().fps > 0 ? m_mode.Setup().fps : 60; }
   std::u16string Text(int32_t id) const override { return ResText(id); }
   std::string Font() const override { return GuiServices().GetMessageFont(); }

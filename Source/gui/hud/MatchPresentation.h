@@ -53,6 +53,9 @@ class CModeHudView : public IHudMatchView {
   int32_t CameraKind() const override;
   bool CameraAutoFocus() const override;
   int32_t CameraTargetState() const override;
+  int32_t GameTypeCode() const override;
+  std::vector<SHudGoal> MapGoals() const override;
+  float SettingValue(int32_t id) const override;
 
  private:
   CGameModeBase& m_mode;
