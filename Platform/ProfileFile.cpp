@@ -207,7 +207,8 @@ bool SameName(const std::string& a, const std::string& b) {
 bool WritePrivateProfileString(const std::string& section, const std::string& key, const std::string& value,
                                const std::string& fileName) {
   std::vector<std::string> lines;
-  if (std::FILE* in = std::fopen(fileName.c_str(), "rb")) {
+  const std::string path = ToNativePath(fileName);
+  if (std::FILE* in = std::fopen(path.c_str(), "rb")) {
     std::string line;
     for (int c; (c = std::fgetc(in)) != EOF;) {
       if (c == '\n') {
@@ -250,13 +251,13 @@ bool WritePrivateProfileString(const std::string& section, const std::string& ke
     }
     lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), entry);
   }
-  const std::string temp = fileName + ".part";
+  const std::string temp = path + ".part";
   std::FILE* out = std::fopen(temp.c_str(), "wb");
   if (!out) return false;
   bool ok = true;
   for (const std::string& l : lines) ok = std::fputs((l + "\n").c_str(), out) >= 0 && ok;
   ok = std::fclose(out) == 0 && ok;
-  if (!ok || std::rename(temp.c_str(), fileName.c_str()) != 0) {
+  if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
     std::remove(temp.c_str());
     return false;
   }

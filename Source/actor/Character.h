@@ -133,6 +133,7 @@ class CCharacter : public BrelModelNode, public CActionList, public IMatchActor 
   int GetItemCount() const { return static_cast<int>(m_items.size()); }
   bool HasNoItems() const { return m_items.empty(); }
   bool IsItemListFull() const { return static_cast<int32_t>(m_items.size()) >= m_itemLimit; }
+  int32_t ItemLimit() const { return m_itemLimit; }
   int GetDropPoolSize() const { return static_cast<int>(m_dropPool.size()); }
   // The item actors this character put on the pitch, by group id.
   void AddSpawnedId(int32_t groupId);

@@ -188,6 +188,8 @@ class CPlayer : public CCharacter {
   const std::map<int32_t, SFuryModifier>& FuryModifiers() const { return m_furyModifiers; }
   bool MaxFuryShown() const { return m_maxFuryShown != 0; }
   int32_t ExpressionFrame() const { return m_expressionFrame; }
+  // The string id of the emote the bubble shows, -1 none.
+  int32_t EmoteText() const { return m_emoteText; }
   // The arrows last shown: source key and the kind bits since it changed.
   int32_t ArrowSource() const { return m_arrowSource; }
   uint32_t ArrowKinds() const { return m_arrowKinds; }

@@ -111,6 +111,7 @@ void CLoadingState::EntryCB() {
   m_nScroll = 0;
   BuildScene(false);
   if (m_pHost) m_pHost->EnterScene();
+  if (m_nLoadingType == 3 && m_pResultScreen) m_pResultScreen->Open(*this);
   BREL_Print(1, "Loading state: loading type %d\n", m_nLoadingType);
 }
 
@@ -284,7 +285,9 @@ void CLoadingState::UpdateResult() {
       // Past the end (a result screen that stepped too far): the state ends.
       if (CheckStep() < 4) Advance(2);
       break;
-    default: break;  // the result screen's codes
+    default:  // the result screen's codes
+      if (m_pResultScreen) m_pResultScreen->Run(*this);
+      break;
   }
 }
 
@@ -308,6 +311,7 @@ void CLoadingState::ExitCB() {
   m_bSceneBuilt = false;
   m_screen = SLoadingScreenModel();
   const int type = m_nLoadingType;
+  if (type == 3 && m_pResultScreen) m_pResultScreen->Close();
   BREL_Print(1, "Loading state: loading type %d done\n", type);
   if (m_pHost == nullptr) return;
   m_pHost->LeaveScene();

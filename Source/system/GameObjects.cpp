@@ -13,6 +13,7 @@
 #include "net/client/GameClient.h"
 #include "gui/GUISystem.h"
 #include "gui/GlobalGUI.h"
+#include "gui/hud/MatchPresentation.h"
 #include "loading/LoadingState.h"
 #include "loading/SingleRoom.h"
 #include "mode/GameMode.h"
@@ -105,6 +106,8 @@ void CreateGameObjects() {
   Build<CMissionMode>("CMissionMode");
   Build<CQuestMode>("CQuestMode");
   Build<CSceneUpdater>("CSceneUpdater");
+  // The HUD, in-match screens and players' display parts of a running match.
+  Build<CMatchPresentation>("CMatchPresentation");
 }
 
 void InitSound() {
@@ -112,6 +115,7 @@ void InitSound() {
 }
 
 void DestroyGameObjects() {
+  Destroy(g_pMatchPresentation, "CMatchPresentation");
   Destroy(g_pGameMode, "CGameMode");
   Destroy(g_pPracticeMode, "CPracticeMode");
   Destroy(g_pMissionMode, "CMissionMode");

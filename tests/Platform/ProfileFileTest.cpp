@@ -1,6 +1,10 @@
 #include "Platform/ProfileFile.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include <cstring>
 #include <string>
@@ -117,3 +121,26 @@ TEST(ProfileFile, NameListsAtTheBufferEdge) {
 }
 
 }  // namespace
+
+TEST(ProfileFile, WritesKeepOtherLinesAndReadBack) {
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("yb_profile_" + std::to_string(::getpid()) + ".ini")).string();
+  std::filesystem::remove(path);
+  ASSERT_TRUE(yb::WritePrivateProfileString("Short Message", "1", "Pass!", path));  // a new file
+  {
+    std::ofstream more(path, std::ios::app);
+    more << "; a comment\n[Other]\nkey=value\n";
+  }
+  ASSERT_TRUE(yb::WritePrivateProfileString("short message", "1", "Over here!", path));  // replaced, any case
+  ASSERT_TRUE(yb::WritePrivateProfileString("Short Message", "2", "Shoot!", path));      // appended in its section
+  ASSERT_TRUE(yb::WritePrivateProfileString("Third", "x", "1", path));                   // a new section
+  EXPECT_EQ(yb::GetProfileValue("Short Message", "1", "", path), "Over here!");
+  EXPECT_EQ(yb::GetProfileValue("Short Message", "2", "", path), "Shoot!");
+  EXPECT_EQ(yb::GetProfileValue("Other", "key", "", path), "value");
+  EXPECT_EQ(yb::GetProfileValue("Third", "x", "", path), "1");
+  std::ifstream in(path);
+  std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(all.find("; a comment"), std::string::npos);
+  std::filesystem::remove(path);
+  EXPECT_FALSE(yb::WritePrivateProfileString("S", "k", "v", "/nonexistent-dir/x.ini"));
+}

@@ -2,6 +2,7 @@
 
 #include "Engine/app/BrelOutput.h"
 #include "data/GameDataManager.h"
+#include "gui/hud/MatchPresentation.h"
 #include "gui/ChatPanel.h"
 #include "gui/ClubEventsView.h"
 #include "gui/GUISystem.h"
@@ -189,7 +190,12 @@ IItemEventScreen* CClientEventTargets::Screen(EEventScreen screen) {
 IItemEventScreen* CClientEventTargets::RunningMode() { return RunningModeNotBuilt(m_log, ModeKind()); }
 
 IItemEventScreen* CClientEventTargets::RunningModeBar() {
-  return ModeRunning(ModeKind()) ? m_log.Report("The special-action bar") : nullptr;
+  if (!ModeRunning(ModeKind())) return nullptr;
+  // The running match's in-match panel 0 takes the item replies.
+  if (g_pMatchPresentation && g_pMatchPresentation->Panels())
+    if (auto* bar = dynamic_cast<IItemEventScreen*>(g_pMatchPresentation->Panels()->Get(CInMatchPanels::kSpecialBar)))
+      return bar;
+  return m_log.Report("The special-action bar");
 }
 
 // ---- Lobby, room list, room, single-player room and loading screens ----
