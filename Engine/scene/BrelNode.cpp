@@ -11,7 +11,10 @@
 
 BrelNode::BrelNode(const BrelString& name) : BrelRenderable(name) {}
 
-BrelNode::~BrelNode() = default;
+BrelNode::~BrelNode() {
+  // The next match's characters take these controllers.
+  for (auto& c : controllers_) Retire(c);
+}
 
 void BrelNode::Translate(const BrelVec3& v) { local_ = BrelMat4::Translation(v) * local_; }
 
@@ -54,10 +57,16 @@ std::shared_ptr<const BrelAnimation> BrelNode::FindAnimationData(const BrelStrin
 
 namespace {
 struct SSparePool {
-  static constexpr size_t kMax = 64;
+  static constexpr size_t kMax = 256;
+  // Made with the pool (at the first animation of the program, a loading
+  // step), so that even the first match's first animations take spares.
+  static constexpr size_t kFirst = kMax;
   std::mutex lock;
   std::vector<std::unique_ptr<BrelAnimationController>> list;
-  SSparePool() { list.reserve(kMax); }
+  SSparePool() {
+    list.reserve(kMax);
+    for (size_t i = 0; i < kFirst; ++i) list.push_back(std::make_unique<BrelAnimationController>(nullptr));
+  }
 };
 SSparePool& Spares() {
   static SSparePool* pool = new SSparePool;  // kept to the end: nodes may retire controllers at exit

@@ -145,6 +145,9 @@ class CBall : public IMatchActor, public IActorBall {
   // miss or an uncredited hit, 1 a goal (what the map's NPCs are told).
   void CheckGoal();
   int32_t LastGoalOutcome() const { return m_goalOutcome; }
+  // A mission trigger's name as a target: false when it is none; the name
+  // reported for a hit at x = `hitX`.
+  static bool MissionTarget(const std::string& name, float hitX, std::string& target);
   int32_t LastGoalGate() const { return m_goalGate; }
 
   // ---- State the other actors read and write ----
