@@ -253,14 +253,14 @@ unsigned GlRenderer::TextureForMaterial(const std::string& material, const std::
   auto it = m_textures.find(key);
   if (it != m_textures.end()) return it->second;
   std::string path;
-  for (const char* ext : {"", ".bmp", ".jpg"}) {
+  for (const char* ext : {"", ".dds", ".tga", ".png", ".bmp", ".jpg"}) {
     if (IsFile(name + ext)) path = name + ext;
     if (path.empty() && !folder.empty() && IsFile(folder + "/" + name + ext)) path = folder + "/" + name + ext;
     if (!path.empty()) break;
   }
   if (path.empty()) {
     BrelString found, group;
-    for (const char* ext : {".bmp", ".jpg"})
+    for (const char* ext : {".dds", ".tga", ".png", ".bmp", ".jpg"})
       if (BrelResourceGroupManager::GetSingleton().FindResourceFile(BrelString(name), BrelString(), ext, found,
                                                                      group)) {
         path = found;

@@ -6,7 +6,7 @@
 // Needs a current GL context (Platform/window); nothing here opens one.
 //
 // 2D coordinates are window pixels, (0, 0) the top left. Textures are
-// decoded from BMP and JPEG files (ImageFile.h); a mesh whose texture
+// decoded from DDS, TGA, PNG, BMP and JPEG files (ImageFile.h); a mesh whose texture
 // cannot be found or decoded draws white, tinted by the node's colour; a 2D
 // rect with such a picture is left out.
 #include <cstdint>
