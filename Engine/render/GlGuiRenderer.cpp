@@ -148,8 +148,9 @@ void GlGuiRenderer::DrawWindow(const BRELGUI::CWindow& w, const BRELGUI::SRect& 
         m_r.DrawFrame(x, y, ww, hh, 1, kBorder);
       }
       break;
-    case EWindowKind::StaticText: {
-      if (!font) break;
+    default: {
+      // Static texts and labels alike: broken at their line ends and width.
+      if (!font || w.GetText().empty()) break;
       float ly = y;
       for (const auto& line : font->BreakLines(w.GetText(), gr.w)) {
         if (ly >= y + hh) break;
@@ -158,9 +159,6 @@ void GlGuiRenderer::DrawWindow(const BRELGUI::CWindow& w, const BRELGUI::SRect& 
       }
       break;
     }
-    default:
-      if (!w.GetText().empty()) Text(w, w.GetText(), x, y, text);
-      break;
   }
 }
 

@@ -530,7 +530,7 @@ float GlRenderer::DrawText(const std::string& fontFile, float pixelSize, float x
   atlas->Sync();
   const float baseline = y + atlas->GetAscender();
   for (char16_t c : text) {
-    const Glyph* g = atlas->Get(c);
+    const Glyph* g = c < u' ' ? nullptr : atlas->Get(c);  // control characters have no picture
     if (!g) continue;
     if (g->width > 0 && g->height > 0)
       DrawRect(pen + static_cast<float>(g->left), baseline - static_cast<float>(g->top), static_cast<float>(g->width),

@@ -87,7 +87,8 @@ class CGameLobbyScreenClient : public ILobbyScreenClient {
     const int state = g_pGameDataManager->m_Account.m_aCharacters[record].m_iState;
     update = state == -1 ? -1 : state >= 1 ? 2 : 0;
   }
-  int FrontEndListCount() const override { return 0; }
+  // The level table and the club list count up the client's initial data.
+  int FrontEndListCount() const override { return g_pGameClient ? g_pGameClient->m_nInitialDataCount : 0; }
   CChannelInfo& CurrentChannel() override {
     static CChannelInfo none;
     return g_pGameDataManager ? g_pGameDataManager->m_Account.m_CurChannel : none;

@@ -408,6 +408,8 @@ void CTestServer::Accept(CNetSocketLink* link, Peer& peer) {
     for (int32_t v : m_scenario.levelTable) levels.Put<int32_t>(v);
     Send(link, 0x8091, levels.bytes);
   }
+  // With the level table, the second of the lists the login screen waits for.
+  if (m_scenario.clubListOn) Send(link, 0x80cc, Body().Zeros(4).Put<uint32_t>(0).bytes);
   if (m_scenario.udp != TestScenario::Udp::Off)
     Send(link, BREL_F2C_START_UDPLOGIN, Body().Narrow("127.0.0.1", 16).Put<uint16_t>(m_udpPort).Zeros(2).bytes);
   if (m_scenario.closeAfterMs >= 0) peer.closeAtMs = NowMs() + m_scenario.closeAfterMs;
