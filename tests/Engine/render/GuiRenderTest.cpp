@@ -78,8 +78,28 @@ TEST_F(GuiRenderTest, WidgetsAppearWhereTheLayoutPutsThemWithTheirText) {
   EXPECT_EQ(CountDark(img, 42, 102, 238, 122, 90), 0);
 }
 
+TEST_F(GuiRenderTest, AButtonWithoutPictureOrTextShowsOnlyItsEdgeOverWhatLiesUnder) {
+  BRELGUI::CWindow* label = Add("Brel/FacStaticText", "row_text", 20, 20, 200, 30);
+  label->SetText(u"Row one");
+  label->SetProperty("TextColour", "FFFFFFFF");
+  Add("Brel/FacButton", "row_pick", 10, 15, 260, 40);
+  yb::render::Image img = Frame();
+  // The label's white glyphs stay visible through the button.
+  int bright = 0;
+  for (int y = 20; y < 50; ++y)
+    for (int x = 20; x < 120; ++x) {
+      const Px p = At(img, x, y);
+      if (p.r + p.g + p.b > 500) ++bright;
+    }
+  EXPECT_GT(bright, 20);
+  const Px edge = At(img, 140, 15), inside = At(img, 240, 35);
+  EXPECT_GT(edge.r + edge.g + edge.b, 90);
+  EXPECT_LT(inside.r + inside.g + inside.b, 30);
+}
+
 TEST_F(GuiRenderTest, HiddenWidgetsAndHiddenParentsAreNotDrawn) {
   BRELGUI::CWindow* button = Add("Brel/FacButton", "hidden", 40, 40, 100, 40);
+  button->SetText(u"Go");
   button->SetVisible(false);
   yb::render::Image img = Frame();
   Px p = At(img, 90, 60);
