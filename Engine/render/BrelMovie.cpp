@@ -379,7 +379,7 @@ void BrelMovieTextureCore::Unload() {
 }
 
 BrelMovieNode::BrelMovieNode(const std::string& name, bool loop, bool autoDelete)
-    : Brel2DRect(BrelString(name)), m_autoDelete(autoDelete ? 1 : 0) {
+    : BrelMovieRect(BrelString(name)), m_autoDelete(autoDelete ? 1 : 0) {
   if (!m_core.Load(name)) return;
   auto shader = std::make_shared<BrelShader>(BrelString(name), BrelString("MovieNode"));
   shader->GetBestTechnique()->GetPass(0)->GetTextureStage(0)->SetTexture(BrelString(m_core.GetTextureName()));
@@ -401,5 +401,5 @@ bool BrelMovieNode::Update(float dt, bool force, bool recurse) {
     delete this;
     return false;
   }
-  return Brel2DRect::Update(dt, force, recurse);
+  return BrelMovieRect::Update(dt, force, recurse);
 }

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "Engine/scene/Brel2DRect.h"
+#include "Engine/scene/BrelMovieHook.h"
 #include "Engine/scene/BrelTextureManager.h"
 
 class BrelMovieTextureCore {
@@ -95,7 +95,7 @@ class BrelMovieTextureCore {
   uint64_t m_uploads = 0;
 };
 
-class BrelMovieNode : public Brel2DRect {
+class BrelMovieNode : public BrelMovieRect {
  public:
   // Loads the movie; when it loads, a shader of the movie's name in
   // "MovieNode" shows its texture, the movie plays, and the node is the
@@ -110,6 +110,12 @@ class BrelMovieNode : public Brel2DRect {
   void Play(bool loop) { m_core.Play(loop); }
   bool IsPlaying() const { return m_core.IsPlaying(); }
   bool IsLoaded() const { return m_core.IsLoaded(); }
+  bool IsMoviePlaying() const override { return IsPlaying(); }
+  bool IsMovieLoaded() const override { return IsLoaded(); }
+  // The movie-node hook's factory (BrelMovieHook.h).
+  static BrelMovieRect* Create(const std::string& name, bool loop, bool autoDelete) {
+    return new BrelMovieNode(name, loop, autoDelete);
+  }
   BrelMovieTextureCore& Core() { return m_core; }
 
  private:

@@ -7,6 +7,7 @@
 #include "Engine/app/BrelInput.h"
 #include "Engine/app/BrelOutput.h"
 #include "Engine/app/BrelWindow.h"
+#include "Engine/render/BrelMovie.h"
 #include "Engine/gui/GuiSystem.h"
 #include "Engine/scene/BrelCamera.h"
 #include "Engine/scene/BrelScene.h"
@@ -62,12 +63,17 @@ bool WindowFrontEnd::Open(const WindowOptions& options) {
     BREL_SetSoundOutput(&m_sound);
   else
     BREL_Print(1, "sound: %s; sounds are recorded, not heard\n", soundError.c_str());
+  // Movies decode where something shows them: the opening movie plays.
+  BrelSetMovieNodeFactory(&BrelMovieNode::Create);
   g_current = this;
   return true;
 }
 
 void WindowFrontEnd::Close() {
-  if (g_current == this) g_current = nullptr;
+  if (g_current == this) {
+    g_current = nullptr;
+    BrelSetMovieNodeFactory(nullptr);
+  }
   if (BREL_GetSoundOutput() == &m_sound) BREL_SetSoundOutput(nullptr);
   if (m_window.IsOpen()) BrelTextureManager::GetSingleton().SetExporter(nullptr);
   m_input.SetMessageHandler(nullptr, nullptr);
