@@ -321,6 +321,25 @@ GlRenderer::MeshBuffers& GlRenderer::Buffers(const void* key) {
   return *m_meshes.emplace(key, std::move(b)).first->second;
 }
 
+namespace {
+const BrelCamera* FirstCamera(const BrelHierarchy& h) {
+  for (int i = 0; i < h.GetChildCount(); ++i) {
+    const BrelHierarchy* c = h.GetChild(i);
+    if (!c) continue;
+    if (const auto* r = dynamic_cast<const BrelRenderable*>(c); r && !r->isVisible()) continue;
+    if (const auto* cam = dynamic_cast<const BrelCamera*>(c)) return cam;
+    if (const BrelCamera* below = FirstCamera(*c)) return below;
+  }
+  return nullptr;
+}
+}  // namespace
+
+const BrelCamera* GlRenderer::SceneCamera(const BrelScene& scene) {
+  if (scene.GetCamera()) return scene.GetCamera();
+  if (BrelCamera::GetCurrent()) return BrelCamera::GetCurrent();
+  return scene.GetRoot() ? FirstCamera(*scene.GetRoot()) : nullptr;
+}
+
 void GlRenderer::Collect(const BrelHierarchy& h, std::vector<const BrelModelNode*>& models,
                          std::vector<const Brel2DView*>& views) const {
   for (int i = 0; i < h.GetChildCount(); ++i) {
@@ -391,7 +410,7 @@ void GlRenderer::DrawScene(const BrelScene& scene) {
   m_ambient[0] = amb.r;
   m_ambient[1] = amb.g;
   m_ambient[2] = amb.b;
-  const BrelCamera* cam = scene.GetCamera() ? scene.GetCamera() : BrelCamera::GetCurrent();
+  const BrelCamera* cam = SceneCamera(scene);
   if (cam && !models.empty()) {
     BrelMat4 vp = cam->GetViewProjection();
     // Render layers first, then priority; the order of the tree within.

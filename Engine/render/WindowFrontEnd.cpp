@@ -103,7 +103,7 @@ void WindowFrontEnd::DrawFrame() {
                          Rgba{r.background[0], r.background[1], r.background[2], r.background[3]});
   if (const BrelScene* scene = BREL_GetScene("test")) {
     m_renderer->DrawScene(*scene);
-    if (const BrelCamera* cam = scene->GetCamera() ? scene->GetCamera() : BrelCamera::GetCurrent()) {
+    if (const BrelCamera* cam = GlRenderer::SceneCamera(*scene)) {
       const BrelMat4& m = cam->GetWorldMatrix();
       const BrelVec3 p = m.GetTranslation(), f = m.Row(2), u = m.Row(1);
       const float pos[3] = {p.x, p.y, p.z}, fwd[3] = {f.x, f.y, f.z}, up[3] = {u.x, u.y, u.z};
