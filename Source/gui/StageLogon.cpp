@@ -52,6 +52,9 @@ void CStageLogon::SetState(int state) {
   if (c) {
     c->SendEnterLobby();
     c->SendMsg80AE();
+    // A reply that came before the menus took it would leave the login
+    // screen waiting for the character records for ever.
+    if (!c->AccountDataArrived()) c->SendAccountDataRequest();
   }
   m_nDisconnectCountdown = kWaitSeconds * (c ? c->TuningFps() : 60);
   m_bDisconnectShown = false;
