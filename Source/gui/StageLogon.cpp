@@ -108,11 +108,12 @@ void CStageLogon::EnterGame() {
     // account's default character goes straight on to the lobby.
     const bool characterScreen = dynamic_cast<CEmptyStage*>(g_pGUISystem->GetStage(GUI_STAGE_CHARACTER)) == nullptr;
     if (c) c->SetConfirmedCharacterSlot(characterScreen ? -1 : c->DefaultCharacterSlot());
-    if (characterScreen) {
+    // Once only: the lobby asks for the channel list itself, and a list
+    // that reopened the next screen would put it back over the lobby (and
+    // have the lobby ask again).
+    if (characterScreen && !m_bEntered) {
       g_pGUISystem->OpenStage(GUI_STAGE_CHARACTER, 0);
-    } else if (!m_bEntered) {
-      // Once only: the lobby asks for the channel list itself, and a list
-      // that reopened it would ask again.
+    } else if (!characterScreen && !m_bEntered) {
       g_pGUISystem->SetStageFlag(GUI_STAGE_LOGIN, false);
       g_pGUISystem->OpenStage(GUI_STAGE_LOBBY, 0);
     }

@@ -211,8 +211,12 @@ TEST_F(LobbyScreensTest, LoginWaitsForBothFrontEndListsAndTheEnterButtonWorksEar
   // reopen the lobby, which would ask again.
   const size_t asked = client.sent.size();
   lobby->SetState(1);
+  CStage* character = gui->GetStage(GUI_STAGE_CHARACTER);
+  ASSERT_NE(character, nullptr);
+  character->SetState(3);  // the character screen's state under the lobby
   logon->OnMSG_ChannelInfoUpdateOK();
   EXPECT_EQ(lobby->GetState(), 1);
+  EXPECT_EQ(character->GetState(), 3) << "the character screen is not opened again over the lobby";
   EXPECT_EQ(client.sent.size(), asked + 1);
 }
 
