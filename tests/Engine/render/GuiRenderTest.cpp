@@ -150,6 +150,17 @@ TEST_F(GuiRenderTest, SchemeImagesDrawTheirPartOfTheDecodedPicture) {
   EXPECT_GT(green.g, 200);
   EXPECT_LT(green.r + green.b, 60);
   EXPECT_LT(none.r + none.g + none.b, 30);  // an image the set lacks draws nothing
+  // A button takes its normal picture, and its pushed one while held down.
+  BRELGUI::CWindow* pick = Add("Brel/FacButton", "pick", 20, 120, 60, 40);
+  pick->SetProperty("NormalImage", "set:parts image:red");
+  pick->SetProperty("PushedImage", "set:parts image:green");
+  img = Frame();
+  EXPECT_GT(At(img, 50, 140).r, 200);
+  BRELGUI::CGuiSystem::Get().InjectMousePosition(50, 140);
+  BRELGUI::CGuiSystem::Get().InjectMouseButtonDown(0);
+  img = Frame();
+  EXPECT_GT(At(img, 50, 140).g, 200);
+  EXPECT_LT(At(img, 50, 140).r, 60);
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
 }
