@@ -176,6 +176,8 @@ bool TestScenario::Parse(const std::string& text, std::string& error) {
           levelTable.push_back(static_cast<int32_t>(n));
         }
       }
+    } else if (key == "club_list" && args.size() == 1 && (args[0] == "on" || args[0] == "off")) {
+      clubListOn = args[0] == "on";
     } else if (key == "peers" && args.size() == 1 && (args[0] == "direct" || args[0] == "relay")) {
       peersDirect = args[0] == "direct";
     } else if (key == "relay_delay" && one(0, 60000)) {

@@ -71,6 +71,7 @@ struct TestScenario {
   uint8_t lastSlot = 0;
   bool levelTableOn = false;  // sent only when the scenario gives one
   std::vector<int32_t> levelTable{0, 100, 300, 600, 1000};
+  bool clubListOn = false;  // an empty club list after the level table
   // Rooms and the match-data relay.
   bool peersDirect = false;  // the direct flag of the room's peer lists
   int relayDelayMs = 0;

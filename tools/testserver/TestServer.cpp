@@ -100,9 +100,10 @@ const std::vector<uint16_t>& TestServerRequestIds() {
       0x3008, 0x3009, 0x300a, 0x300b, 0x300c, 0x1075, 0x3015, 0x3016, 0x3018, 0x301e, 0x301f, 0x3020, 0x1073,
       0x302c, 0x302f, 0x302e, 0x3031, 0x302d, 0x3030, 0x306b, 0x306c, 0x303a, 0x3045, 0x3044, 0x304d, 0x3064,
       0x305c, 0x305e, 0x3067, 0x3068, 0x305d, 0x3061, 0x308a, 0x308b, 0x3012, 0x8043, 0x8044, 0x805a,
-      // What the login screen, the lobby and the whereabouts of the screens
-      // send besides: accepted and logged.
-      0x8090, 0x80ae, 0x8073, 0x8074, 0x8041};
+      // What the login screen, the lobby, the character screen's play (the
+      // bonus and club command list requests) and the whereabouts of the
+      // screens send besides: accepted and logged.
+      0x8090, 0x80ae, 0x8073, 0x8074, 0x8041, 0x804e, 0x80ac};
   return ids;
 }
 
@@ -408,6 +409,8 @@ void CTestServer::Accept(CNetSocketLink* link, Peer& peer) {
     for (int32_t v : m_scenario.levelTable) levels.Put<int32_t>(v);
     Send(link, 0x8091, levels.bytes);
   }
+  // With the level table, the second of the lists the login screen waits for.
+  if (m_scenario.clubListOn) Send(link, 0x80cc, Body().Zeros(4).Put<uint32_t>(0).bytes);
   if (m_scenario.udp != TestScenario::Udp::Off)
     Send(link, BREL_F2C_START_UDPLOGIN, Body().Narrow("127.0.0.1", 16).Put<uint16_t>(m_udpPort).Zeros(2).bytes);
   if (m_scenario.closeAfterMs >= 0) peer.closeAtMs = NowMs() + m_scenario.closeAfterMs;
