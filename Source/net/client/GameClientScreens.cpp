@@ -115,7 +115,10 @@ int CClientWorldView::CurrentModeKind() const { return ModeKind(); }
 
 IGameModeView* CClientWorldView::RunningMode(int kind) { return RunningModeNotBuilt(m_log, kind); }
 
-IMissionModeView* CClientWorldView::RunningMissionMode() { return RunningModeNotBuilt(m_log, kModeMission); }
+// The mission replies go to the mission mode once it has entered its match.
+IMissionModeView* CClientWorldView::RunningMissionMode() {
+  return g_pMissionMode && g_pMissionMode->MatchActive() ? g_pMissionMode : nullptr;
+}
 
 IQuestModeView* CClientWorldView::QuestMode() { return g_pQuestMode ? m_log.Report("The quest mode") : nullptr; }
 
