@@ -15,6 +15,7 @@
 #include "game/MatchWorld.h"
 #include "game/ScriptActor.h"
 #include "game/ScriptActorSet.h"
+#include "mode/MissionActors.h"
 #include "mode/MissionResults.h"
 
 CMissionMode* g_pMissionMode = nullptr;
@@ -144,6 +145,8 @@ void CMissionMode::CBuilder::Build(CMatchWorld& world, const SMatchSetup& setup)
   m_actors.Build(world, setup);
   CMissionMode& m = m_mode;
   m.m_objects = nullptr;
+  m.m_figures = nullptr;
+  m.m_talkActor = nullptr;
   auto set = std::make_unique<CScriptActorSet>(&m);
   if (m.LoadMap(setup)) {
     for (const SceneNodeRecord& n : m.m_mapInfo->m_sceneInfo.nodes) {
@@ -152,6 +155,12 @@ void CMissionMode::CBuilder::Build(CMatchWorld& world, const SMatchSetup& setup)
     }
   }
   m.m_objects = static_cast<CScriptActorSet*>(world.AddActor(std::move(set)));
+  // The coach by the mission board, and the self player as "realplayer".
+  auto figures = std::make_unique<CMissionFigures>(m);
+  figures->Add(std::make_unique<CMissionFigure>(m, "coach", true, nullptr, BrelVec3{3.0f, 0.0f, -8.0f}, 0.0f));
+  if (CPlayer* self = m.SelfPlayer())
+    figures->Add(std::make_unique<CMissionFigure>(m, "realplayer", false, self, self->Position(), self->Yaw()));
+  m.m_figures = static_cast<CMissionFigures*>(world.AddActor(std::move(figures)));
   world.AddActor(std::make_unique<CMissionActor>(m));
   // The players tell the mission what they did.
   m.m_run = SMissionRun{};
@@ -271,6 +280,12 @@ void CMissionMode::ReturnToCoach() {
   m_scoring.BeginProcess();
   ShowProcessHud(false);
   m_counterShown = false;
+  EndTalk();
+  if (CMissionFigure* coach = m_figures ? m_figures->Find("coach") : nullptr) {
+    coach->ResetToStart();
+    coach->LoadScript(m_scriptRoot + "coach.xml");
+  }
+  if (CMissionFigure* self = m_figures ? m_figures->Find("realplayer") : nullptr) self->ClearScript();
 }
 
 bool CMissionMode::PauseProcess() {
@@ -397,9 +412,34 @@ void CMissionMode::StartResultTask(int32_t frames) {
 
 void CMissionMode::ShowProcessHud(bool on) { m_hudShown = on ? 1 : 0; }
 
-void CMissionMode::StopActorScripts() {}
+void CMissionMode::StopActorScripts() {
+  if (!m_figures) return;
+  for (size_t i = 0; i < m_figures->Count(); ++i) m_figures->At(i).StopScript();
+}
 
-bool CMissionMode::AreScriptsFinished() const { return true; }
+bool CMissionMode::AreScriptsFinished() const {
+  if (!m_figures) return true;
+  for (size_t i = 0; i < m_figures->Count(); ++i) {
+    const CMissionFigure& f = m_figures->At(i);
+    if (!f.Guides()) continue;
+    const int32_t stop = const_cast<CMissionFigure&>(f).Script().StopFlag();
+    // The coach waits through a speech stop too.
+    if (stop == CActorScript::kRunning || (f.Body() == nullptr && stop == CActorScript::kStopped)) return false;
+  }
+  return true;
+}
+
+void CMissionMode::ShowTalk(int32_t textId, CMissionFigure* speaker) {
+  m_talkActor = speaker;
+  m_talkText = textId;
+  if (onTalk) onTalk(textId);
+}
+
+void CMissionMode::EndTalk() {
+  if (m_talkActor) m_talkActor->Script().Restart();
+  m_talkActor = nullptr;
+  m_talkText = -1;
+}
 
 bool CMissionMode::SetupProcess(int32_t index) {
   const SMissionInfo record = GetMissionRecord();
@@ -432,6 +472,10 @@ bool CMissionMode::SetupProcess(int32_t index) {
     a->ShowMarker(o.indicatorVisible != 0);
     a->LoadScript(BrelString(m_scriptRoot + m_missionName + "/" + o.scriptName + ".xml"), this);
   }
+  if (CMissionFigure* coach = m_figures ? m_figures->Find("coach") : nullptr) {
+    coach->ResetToStart();
+    coach->Place(p->coachPos, 0.0f);
+  }
   m_scoring.BeginProcess();
   m_run.timeCount = p->timeEnabled;
   m_counterShown = p->counterVisible != 0;
@@ -439,7 +483,15 @@ bool CMissionMode::SetupProcess(int32_t index) {
   return true;
 }
 
-void CMissionMode::LoadActorScripts(const BrelString&, int32_t, bool) {}
+void CMissionMode::LoadActorScripts(const BrelString& mission, int32_t index, bool guide) {
+  if (!m_figures) return;
+  for (size_t i = 0; i < m_figures->Count(); ++i) {
+    CMissionFigure& f = m_figures->At(i);
+    // An actor without a file for this process runs no script.
+    f.LoadScript(m_scriptRoot + mission + "/" + f.ScriptName() + (guide ? "_guide_" : "_") + std::to_string(index) +
+                 ".xml");
+  }
+}
 
 void CMissionMode::StartObjectScripts(int32_t index) {
   const CMissionProcessInfo* p = m_processes.Process(index);
@@ -562,6 +614,8 @@ void CMissionMode::OnGoal(int32_t gateTeam) {
   if (m_runner.ProcessState() != kProcessRunning) return;
   // The ball in a net: a hit of the goal-net target, then the goal counter.
   ++m_run.goals[gateTeam == 1 ? 0 : 1];
+  if (m_figures)
+    for (size_t i = 0; i < m_figures->Count(); ++i) m_figures->At(i).SetGoalOver();
   OnTargetHit("goalnet", 2);
   OnMissionEvent(kMissionEventGoal, {0, 0});
 }
@@ -653,7 +707,10 @@ bool CMissionMode::MoveBall(const BrelVec3& position) {
 }
 
 bool CMissionMode::ActorPosition(const BrelString& name, BrelVec3& position) const {
-  if (IsCoach(name)) return false;  // no coach on this pitch
+  if (IsCoach(name)) {
+    CMissionFigure* coach = m_figures ? m_figures->Find("coach") : nullptr;
+    return coach && (position = coach->Position(), true);
+  }
   if (IsSelf(name) || name == "SELFPLAYER") {
     if (const CPlayer* self = SelfPlayer()) return position = self->Position(), true;
   }

@@ -36,6 +36,8 @@ class CMapInfo;
 class CPlayer;
 class CScriptActorSet;
 class CMissionActor;
+class CMissionFigure;
+class CMissionFigures;
 
 // What the mission mode sends and asks of the game client.
 class IMissionClient {
@@ -142,6 +144,18 @@ class CMissionMode : public CGameModeBase,
   const SMissionLentSet& LentSet() const { return m_lent; }
   int32_t ProcessHudShown() const { return m_hudShown; }
   CScriptActorSet* Objects() const { return m_objects; }
+  // The coach and the players that run actor command scripts.
+  CMissionFigures* Figures() const { return m_figures; }
+  // The control type the player chose for missions (0 one hand, 1 two
+  // hands, 2 joystick), as the scripts' CONTROLTYPE sees it.
+  int32_t ControlType() const { return m_controlType; }
+  void SetControlType(int32_t type) { m_controlType = type; }
+  // A script's TALK into the speech window (string-table id); EndTalk is
+  // the window closing: the speaker's script goes on.
+  void ShowTalk(int32_t textId, CMissionFigure* speaker);
+  void EndTalk();
+  int32_t TalkText() const { return m_talkText; }
+  std::function<void(int32_t textId)> onTalk;
   CPlayer* SelfPlayer() const;
   CBall* Ball() const;
   // Called with every result value sent (tests and the screen).
@@ -254,6 +268,10 @@ class CMissionMode : public CGameModeBase,
   std::string m_xmlRoot = "./Resource/map/mission/xml/";
   IMissionClient* m_client = nullptr;
   CScriptActorSet* m_objects = nullptr;  // in the world
+  CMissionFigures* m_figures = nullptr;  // in the world
+  int32_t m_controlType = 0;
+  int32_t m_talkText = -1;
+  CMissionFigure* m_talkActor = nullptr;
   std::unique_ptr<CMapInfo> m_mapInfo;
   std::unique_ptr<BrelNode> m_mapRoot;
   CGameMap* m_map = nullptr;  // under m_mapRoot

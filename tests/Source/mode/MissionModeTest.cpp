@@ -15,6 +15,7 @@
 #include "actor/Player.h"
 #include "game/ScriptActor.h"
 #include "game/ScriptActorSet.h"
+#include "mode/MissionActors.h"
 #include "mode/MissionControlConfig.h"
 #include "mode/MissionResults.h"
 
@@ -311,6 +312,38 @@ TEST_F(SampleMission, RefusedIndexesChangeNothing) {
   EXPECT_EQ(mode->Run().missionIndex, CMissionMode::kDefaultMission);
   EXPECT_TRUE(mode->GetMissionRecord().IsNullMission());
   EXPECT_TRUE(mode->Runner().Lines().empty());
+}
+
+TEST_F(SampleMission, TheCoachGuidesBeforeTheCountdown) {
+  std::vector<int32_t> talks;
+  mode->onTalk = [&](int32_t id) { talks.push_back(id); };
+  ASSERT_TRUE(mode->StartMission(0));
+  int guideFrames = 0;
+  for (int i = 0; i < 600 && mode->ProcessState() != kProcessCountdown; ++i) {
+    guideFrames += mode->ProcessState() == kProcessGuide;
+    Frames(1);
+  }
+  ASSERT_EQ(mode->ProcessState(), kProcessCountdown);
+  EXPECT_GT(guideFrames, 20);  // the walk takes its time
+  EXPECT_EQ(talks, (std::vector<int32_t>{4100, 4101}));  // STEP==1: the IF branch
+  CMissionFigure* coach = mode->Figures()->Find("coach");
+  ASSERT_NE(coach, nullptr);
+  EXPECT_NEAR(coach->Position().x, 1.0f, 1e-4f);
+  EXPECT_NEAR(coach->Position().z, -6.0f, 1e-4f);
+  EXPECT_EQ(coach->Script().StopFlag(), CActorScript::kNoScript);  // END cleared it
+  std::string dump;
+  mode->World().Dump(dump);
+  EXPECT_NE(dump.find("figure coach"), std::string::npos);
+
+  // The skip button ends a guide at once.
+  mode->StopMission();
+  ASSERT_TRUE(mode->StartMission(0));
+  for (int i = 0; i < 20 && mode->ProcessState() != kProcessGuide; ++i) Frames(1);
+  ASSERT_EQ(mode->ProcessState(), kProcessGuide);
+  Frames(1);  // on the WHILE of the guide
+  mode->NextScriptStep();
+  Frames(2);
+  EXPECT_EQ(mode->ProcessState(), kProcessCountdown);
 }
 
 TEST_F(SampleMission, GatesInOrderAndTheLentItemWinGold) {
