@@ -318,6 +318,7 @@ void CMissionMode::NextScriptStep() {
 void CMissionMode::StepMission() {
   StepTasks();
   m_runner.Step(*this, m_processes);
+  if (onFrame) onFrame();
 }
 
 void CMissionMode::StepTasks() {

@@ -105,6 +105,7 @@ class CMissionMode : public CGameModeBase,
   void SetScriptRoot(const std::string& root) { m_scriptRoot = root; }
   void SetXmlRoot(const std::string& root) { m_xmlRoot = root; }
   void SetClient(IMissionClient* client) { m_client = client; }
+  IMissionClient* Client() const { return m_client; }
 
   // ---- Missions ----
   CMissionTable& Table() { return m_table; }
@@ -223,6 +224,8 @@ class CMissionMode : public CGameModeBase,
   void RequestSelfCharacterData() override {}
   // The mission screen's server-best refresh (set by the screen).
   std::function<void(int32_t missionId)> onServerBest;
+  // After every confirmed mission frame: the in-match screen's update.
+  std::function<void()> onFrame;
 
   std::uint8_t m_bActive = 0;  // set while the mode is the running state
   int m_nMatchPhase = 0;

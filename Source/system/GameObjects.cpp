@@ -16,6 +16,7 @@
 #include "loading/LoadingState.h"
 #include "loading/SingleRoom.h"
 #include "mode/GameMode.h"
+#include "gui/StageMission.h"
 #include "mode/MissionMode.h"
 #include "mode/PracticeMode.h"
 #include "mode/QuestMode.h"
@@ -103,6 +104,7 @@ void CreateGameObjects() {
   Build<CGameMode>("CGameMode");
   Build<CPracticeMode>("CPracticeMode");
   Build<CMissionMode>("CMissionMode");
+  InstallMissionScreen();
   Build<CQuestMode>("CQuestMode");
   Build<CSceneUpdater>("CSceneUpdater");
 }
@@ -114,6 +116,7 @@ void InitSound() {
 void DestroyGameObjects() {
   Destroy(g_pGameMode, "CGameMode");
   Destroy(g_pPracticeMode, "CPracticeMode");
+  UninstallMissionScreen();
   Destroy(g_pMissionMode, "CMissionMode");
   Destroy(g_pQuestMode, "CQuestMode");
   Destroy(g_pSceneUpdater, "CSceneUpdater");

@@ -77,6 +77,10 @@ std::map<std::pair<std::string, std::string>, std::vector<int>> ComputedLookups(
   grounds.push_back(8999);
   known[{"gui/StageRoomlist.cpp", "m_nCreateMap < 0 ? 8999 : 9000 + m_nCreateMap"}] = grounds;
   known[{"gui/StageRoomlist.cpp", "2150 + std::rand() % 5"}] = {2150, 2151, 2152, 2153, 2154};  // new room names
+  // The mission descriptions by mission id.
+  known[{"gui/StageMission.cpp", "kDescriptionIds[record.MissionID]"}] = {19001, 19002, 19003, 19004, 19005, 19006,
+                                                                          19007, 19008, 19009, 19010, 19011, 19012,
+                                                                          19013, 19014, 19018, 19019, 19025};
   return known;
 }
 
