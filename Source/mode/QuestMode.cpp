@@ -167,7 +167,7 @@ void CQuestMode::MatchEvent(int32_t code, bool valid) {
 }
 
 bool CQuestMode::ObjectivesMet(uint8_t* results) const {
-  const SQuestObjectives* o = m_source.objectives ? m_source.objectives(m_nQuestId) : nullptr;
+  const SQuestObjectives* o = ObjectivesRecord();
   return EvaluateQuestObjectives(o ? o->Formula : nullptr, o ? o->value : nullptr, m_counters.value, results);
 }
 
@@ -178,6 +178,7 @@ bool CQuestMode::CanAbort() const {
 }
 
 void CQuestMode::StepQuest() {
+  if (onFrame) onFrame();
   const CQuestData* q = Quest();
   if (!q || m_reported || m_ended || q->m_nFinishedType == 1) return;
   if (!ObjectivesMet()) return;
@@ -213,7 +214,10 @@ int32_t CQuestMode::EndGame(int32_t result) {
     }
   }
   if (m_client) m_client->SendGameEnd();
-  if (result == kResultNormal) ShowResult();
+  if (result == kResultNormal) {
+    ShowResult();
+    if (onResult) onResult();
+  }
   return r;
 }
 

@@ -83,6 +83,22 @@ class CQuestMode : public CGameModeBase,
   bool ObjectivesMet(uint8_t* results = nullptr) const;
 
   const SQuestCounters& Counters() const { return m_counters; }
+  const SQuestObjectives* ObjectivesRecord() const {
+    return m_source.objectives ? m_source.objectives(m_nQuestId) : nullptr;
+  }
+  // This play costs nothing / a double reward applies (set at the start).
+  bool FreeQuest() const { return m_freeQuest; }
+  bool DoubleReward() const { return m_doubleReward; }
+  void SetRewardFlags(bool freeQuest, bool doubleReward) {
+    m_freeQuest = freeQuest;
+    m_doubleReward = doubleReward;
+  }
+  // After every confirmed quest frame (the objectives panel), at a normal
+  // end (the result screen), and the give-up question (string id) for the
+  // in-match message box.
+  std::function<void()> onFrame;
+  std::function<void()> onResult;
+  std::function<void(int32_t stringId)> onGiveUpQuestion;
   bool Ended() const { return m_ended; }
   // After the end: the result effects ("eff_mission_failed" or the success
   // pair) as names.
@@ -136,5 +152,7 @@ class CQuestMode : public CGameModeBase,
   std::vector<SAISeat> m_seats;
   bool m_ended = false;
   bool m_reported = false;
+  bool m_freeQuest = false;
+  bool m_doubleReward = false;
   std::vector<const char*> m_effects;
 };

@@ -17,6 +17,7 @@
 #include "loading/SingleRoom.h"
 #include "mode/GameMode.h"
 #include "gui/StageMission.h"
+#include "gui/StageQuestPanels.h"
 #include "mode/MissionMode.h"
 #include "mode/PracticeMode.h"
 #include "mode/QuestMode.h"
@@ -106,6 +107,7 @@ void CreateGameObjects() {
   Build<CMissionMode>("CMissionMode");
   InstallMissionScreen();
   Build<CQuestMode>("CQuestMode");
+  InstallQuestPanels();
   Build<CSceneUpdater>("CSceneUpdater");
 }
 
@@ -118,6 +120,7 @@ void DestroyGameObjects() {
   Destroy(g_pPracticeMode, "CPracticeMode");
   UninstallMissionScreen();
   Destroy(g_pMissionMode, "CMissionMode");
+  UninstallQuestPanels();
   Destroy(g_pQuestMode, "CQuestMode");
   Destroy(g_pSceneUpdater, "CSceneUpdater");
   Destroy(g_pGUISystem, "CGUISystem");

@@ -29,18 +29,7 @@ class StageMissionTest : public GuiStateTest {
  protected:
   void SetUp() override {
     GuiStateTest::SetUp();
-    SGuiServices s = GuiServices();
-    s.GetResString = [](int id) -> std::u16string {
-      switch (id) {
-        case 1347: return u"quit?";
-        case 1348: return u"Not Complete";
-        case 1365: return u"finish first";
-        case 4100: return u"Welcome";
-        default: return u"text " + std::u16string(1, static_cast<char16_t>(u'0' + id % 10));
-      }
-    };
-    SetGuiServices(s);
-    BRELGUIX::CWidget root("DefaultWindow", "gui_root");
+    UseTextsAndMatchRoot({{1347, u"quit?"}, {1348, u"Not Complete"}, {1365, u"finish first"}, {4100, u"Welcome"}});
     mode = std::make_unique<CMissionMode>();
     mode->SetClient(&client);
     screen = std::make_unique<CStageMission>(*mode);

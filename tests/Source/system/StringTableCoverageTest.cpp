@@ -77,6 +77,11 @@ std::map<std::pair<std::string, std::string>, std::vector<int>> ComputedLookups(
   grounds.push_back(8999);
   known[{"gui/StageRoomlist.cpp", "m_nCreateMap < 0 ? 8999 : 9000 + m_nCreateMap"}] = grounds;
   known[{"gui/StageRoomlist.cpp", "2150 + std::rand() % 5"}] = {2150, 2151, 2152, 2153, 2154};  // new room names
+  // The quest objectives by counter index, and the quest result's cost text.
+  std::vector<int> objectiveTexts;
+  for (int i = 0; i < 25; ++i) objectiveTexts.push_back(40000 + i);
+  known[{"gui/StageQuestPanels.cpp", "40000 + index"}] = objectiveTexts;
+  known[{"gui/StageQuestPanels.cpp", "price == -2 ? 5011 : 5000"}] = {5000, 5011};
   // The mission descriptions by mission id.
   known[{"gui/StageMission.cpp", "kDescriptionIds[record.MissionID]"}] = {19001, 19002, 19003, 19004, 19005, 19006,
                                                                           19007, 19008, 19009, 19010, 19011, 19012,
