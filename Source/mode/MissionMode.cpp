@@ -137,7 +137,11 @@ bool IsSelf(const BrelString& n) {
 CMissionMode::CMissionMode()
     : CGameModeBase(3), CSingleton<CMissionMode>(g_pMissionMode, this), m_client(&DefaultMissionClient()) {}
 
-CMissionMode::~CMissionMode() = default;
+// Screens and handlers look the mode up through the global: a mode that
+// goes (tests make their own) takes its entry with it.
+CMissionMode::~CMissionMode() {
+  if (g_pMissionMode == this) g_pMissionMode = nullptr;
+}
 
 // ---- The world ----
 

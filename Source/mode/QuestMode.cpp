@@ -83,7 +83,11 @@ CQuestMode::CQuestMode()
     : CGameModeBase(4), CSingleton<CQuestMode>(g_pQuestMode, this), m_client(&DefaultQuestClient()),
       m_source(DataManagerSource()) {}
 
-CQuestMode::~CQuestMode() = default;
+// Screens and handlers look the mode up through the global: a mode that
+// goes (tests make their own) takes its entry with it.
+CQuestMode::~CQuestMode() {
+  if (g_pQuestMode == this) g_pQuestMode = nullptr;
+}
 
 const CQuestData* CQuestMode::Quest() const { return m_source.quest ? m_source.quest(m_nQuestId) : nullptr; }
 

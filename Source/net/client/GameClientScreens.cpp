@@ -10,6 +10,7 @@
 #include "gui/StageCharacter.h"
 #include "gui/StageRoom.h"
 #include "loading/LoadingState.h"
+#include "gui/StageQuest.h"
 #include "loading/SingleRoom.h"
 #include "mode/GameMode.h"
 #include "mode/MissionMode.h"
@@ -114,6 +115,11 @@ bool CClientWorldView::IsGuiActive() const { return GuiActive(); }
 int CClientWorldView::CurrentModeKind() const { return ModeKind(); }
 
 IGameModeView* CClientWorldView::RunningMode(int kind) { return RunningModeNotBuilt(m_log, kind); }
+
+// The quest screen of slot 18, when the GUI system exists.
+IStageQuestView* CClientCharacterScreens::Quest() {
+  return g_pGUISystem ? dynamic_cast<CStageQuest*>(g_pGUISystem->GetStage(18)) : nullptr;
+}
 
 // The mission replies go to the mission mode once it has entered its match.
 IMissionModeView* CClientWorldView::RunningMissionMode() {

@@ -10,6 +10,7 @@
 #include "GuiStateFixture.h"
 #include "Platform/ByteOrder.h"
 #include "game/ScriptActorSet.h"
+#include "mode/MissionControlConfig.h"
 #include "mode/MissionMode.h"
 #include "net/transport/NetBodyReader.h"
 
@@ -30,6 +31,7 @@ class StageMissionTest : public GuiStateTest {
   void SetUp() override {
     GuiStateTest::SetUp();
     UseTextsAndMatchRoot({{1347, u"quit?"}, {1348, u"Not Complete"}, {1365, u"finish first"}, {4100, u"Welcome"}});
+    CMissionControlConfig::SetIniPathForTest(testing::TempDir() + "stage_mission_control.ini");
     mode = std::make_unique<CMissionMode>();
     mode->SetClient(&client);
     screen = std::make_unique<CStageMission>(*mode);
@@ -46,6 +48,7 @@ class StageMissionTest : public GuiStateTest {
     ASSERT_TRUE(screen->Opened());
   }
   void TearDown() override {
+    CMissionControlConfig::SetIniPathForTest("");
     screen.reset();
     mode.reset();
     GuiStateTest::TearDown();
