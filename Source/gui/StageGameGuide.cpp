@@ -4,12 +4,13 @@
 #include <cstdlib>
 
 #include "Engine/gui/BrelGuiX.h"
+#include "gui/StageWidgets.h"
 #include "gui/GuiServices.h"
+
+using namespace stagewidgets;
 
 namespace {
 
-void Visible(const char* name, bool on) { BRELGUIX::CWidget(name).SetVisible(on); }
-void Image(const char* name, const std::string& image) { BRELGUIX::CWidget(name).SetProperty("Image", image.c_str()); }
 std::u16string Res(int id) { return GuiServices().GetResString(id); }
 
 // A step stays at least one frame: a Delay of 0 would never end.

@@ -5,11 +5,14 @@
 #include <memory>
 
 #include "Engine/gui/BrelGuiX.h"
+#include "gui/StageWidgets.h"
 #include "data/GameDataManager.h"
 #include "data/MissionTable.h"
 #include "gui/GuiServices.h"
 #include "mode/MissionControlConfig.h"
 #include "mode/MissionMode.h"
+
+using namespace stagewidgets;
 
 namespace {
 
@@ -32,27 +35,10 @@ constexpr SPanel kPanels[] = {
     {CStageMission::kDescription, "gui_mission_description"}, {kBg, "gui_mission_bg"},
 };
 
-void ChildrenVisible(const char* name, bool on) {
-  BRELGUIX::CWidget w(name);
-  for (size_t i = 0; i < w.GetChildCount(); ++i) w.GetChild(i).SetVisible(on);
-}
-void Visible(const char* name, bool on) { BRELGUIX::CWidget(name).SetVisible(on); }
-void Image(const std::string& name, const std::string& image) {
-  BRELGUIX::CWidget(name).SetProperty("Image", image.c_str());
-}
-void Text(const std::string& name, const std::u16string& text) { BRELGUIX::CWidget(name).SetTextW(text); }
 void Text(const std::string& name, const std::string& text) { BRELGUIX::CWidget(name).SetText(text.c_str()); }
 std::u16string Res(int id) { return GuiServices().GetResString(id); }
 std::u16string Wide(const BrelString& s) { return BrelWString::FromString(s); }
 
-int ButtonOf(const BRELGUI::CEventArgs& e) {
-  const auto* w = dynamic_cast<const BRELGUIX::CWidgetEventArgs*>(&e);
-  return w ? w->GetMouseButton() : 0;
-}
-uint32_t UserDataOf(const BRELGUI::CEventArgs& e) {
-  const auto* w = dynamic_cast<const BRELGUIX::CWidgetEventArgs*>(&e);
-  return w ? w->GetUserData() : 0;
-}
 std::string WidgetOf(const BRELGUI::CEventArgs& e) {
   const auto* w = dynamic_cast<const BRELGUIX::CWidgetEventArgs*>(&e);
   return w ? w->GetWidgetName() : std::string();
@@ -147,14 +133,10 @@ void UninstallMissionScreen() {
   g_missionScreen.reset();
 }
 
-CStageMission::~CStageMission() {
-  for (BRELGUI::CEventFunctor* f : m_functors) delete f;
-}
+CStageMission::~CStageMission() = default;
 
 void CStageMission::Bind(const char* name, Handler h) {
-  auto* f = new CMemberEventFunctor<CStageMission>(this, h);
-  m_functors.push_back(f);
-  RegisterHandler(name, f);
+  m_handlers.Bind(this, name, h, [this](const char* n, BRELGUI::CEventFunctor* f) { RegisterHandler(n, f); });
 }
 
 const char* CStageMission::GetLayoutFile() {

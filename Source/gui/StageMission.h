@@ -16,6 +16,7 @@
 #include "Engine/gui/GuiEvents.h"
 #include "data/MissionInfo.h"
 #include "gui/Stage.h"
+#include "gui/StageWidgets.h"
 
 class CMissionMode;
 class CMissionTable;
@@ -137,7 +138,7 @@ class CStageMission : public CStage {
   bool OnNothing(const BRELGUI::CEventArgs&) { return true; }
 
   CMissionMode& m_mode;
-  std::vector<BRELGUI::CEventFunctor*> m_functors;
+  stagewidgets::CHandlerTable<CStageMission> m_handlers;
   int32_t m_nSelected = 0;
   uint16_t m_panels = 0;
   uint16_t m_controlMask = 0;

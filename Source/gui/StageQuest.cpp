@@ -5,6 +5,7 @@
 
 #include "Engine/app/BrelOutput.h"
 #include "Engine/gui/BrelGuiX.h"
+#include "gui/StageWidgets.h"
 #include "Platform/ByteOrder.h"
 #include "data/AccountData.h"
 #include "data/CharacterTables.h"
@@ -15,6 +16,8 @@
 #include "mode/QuestMode.h"
 #include "net/client/GameClient.h"
 #include "net/client/GameRuleTable.h"
+
+using namespace stagewidgets;
 
 namespace {
 
@@ -31,18 +34,6 @@ constexpr const char* kGroups[4] = {"heart", "brain", "leg", "foot"};
 CStageQuest* g_questScreen = nullptr;
 
 std::u16string Res(int id) { return GuiServices().GetResString(id); }
-std::u16string Ascii(const std::string& s) { return std::u16string(s.begin(), s.end()); }
-void Text(const std::string& n, const std::u16string& t) { BRELGUIX::CWidget(n).SetTextW(t); }
-void Image(const std::string& n, const std::string& i) { BRELGUIX::CWidget(n).SetProperty("Image", i.c_str()); }
-void Visible(const std::string& n, bool on) { BRELGUIX::CWidget(n).SetVisible(on); }
-int ButtonOf(const BRELGUI::CEventArgs& e) {
-  const auto* w = dynamic_cast<const BRELGUIX::CWidgetEventArgs*>(&e);
-  return w ? w->GetMouseButton() : 0;
-}
-uint32_t UserDataOf(const BRELGUI::CEventArgs& e) {
-  const auto* w = dynamic_cast<const BRELGUIX::CWidgetEventArgs*>(&e);
-  return w ? w->GetUserData() : 0;
-}
 // A text with "%d" put in for each value in turn; the table's text is never
 // a format.
 std::u16string WithNumbers(std::u16string t, std::initializer_list<int32_t> values) {
@@ -109,13 +100,10 @@ CStageQuest::CStageQuest(SQuestScreenServices services) : m_svc(std::move(servic
 
 CStageQuest::~CStageQuest() {
   if (g_questScreen == this) g_questScreen = nullptr;
-  for (BRELGUI::CEventFunctor* f : m_functors) delete f;
 }
 
 void CStageQuest::Bind(const char* name, Handler h) {
-  auto* f = new CMemberEventFunctor<CStageQuest>(this, h);
-  m_functors.push_back(f);
-  RegisterHandler(name, f);
+  m_handlers.Bind(this, name, h, [this](const char* n, BRELGUI::CEventFunctor* f) { RegisterHandler(n, f); });
 }
 
 const char* CStageQuest::GetLayoutFile() {

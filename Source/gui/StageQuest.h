@@ -13,6 +13,7 @@
 
 #include "Engine/gui/GuiEvents.h"
 #include "gui/Stage.h"
+#include "gui/StageWidgets.h"
 #include "net/client/GameScreenInterfaces.h"
 
 class CQuestList;
@@ -94,7 +95,7 @@ class CStageQuest : public CStage, public IStageQuestView {
   const CQuestData* SelectedQuest() const;
 
   SQuestScreenServices m_svc;
-  std::vector<BRELGUI::CEventFunctor*> m_functors;
+  stagewidgets::CHandlerTable<CStageQuest> m_handlers;
   int32_t m_category = 4;
   int32_t m_rowOffset = 0;
   int32_t m_selected = -1;

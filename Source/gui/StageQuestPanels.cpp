@@ -4,29 +4,18 @@
 #include <memory>
 
 #include "Engine/gui/BrelGuiX.h"
+#include "gui/StageWidgets.h"
 #include "data/QuestList.h"
 #include "gui/GuiServices.h"
 #include "mode/QuestMode.h"
+
+using namespace stagewidgets;
 
 namespace {
 
 constexpr const char* kEmpty = "set:Default image:image";
 
 std::u16string Res(int id) { return GuiServices().GetResString(id); }
-std::u16string Ascii(const std::string& s) { return std::u16string(s.begin(), s.end()); }
-void Text(const std::string& name, const std::u16string& t) { BRELGUIX::CWidget(name).SetTextW(t); }
-void Image(const std::string& name, const std::string& image) {
-  BRELGUIX::CWidget(name).SetProperty("Image", image.c_str());
-}
-void Visible(const std::string& name, bool on) { BRELGUIX::CWidget(name).SetVisible(on); }
-void ChildrenVisible(const std::string& name, bool on) {
-  BRELGUIX::CWidget w(name);
-  for (size_t i = 0; i < w.GetChildCount(); ++i) w.GetChild(i).SetVisible(on);
-}
-int ButtonOf(const BRELGUI::CEventArgs& e) {
-  const auto* w = dynamic_cast<const BRELGUIX::CWidgetEventArgs*>(&e);
-  return w ? w->GetMouseButton() : 0;
-}
 
 const SQuestObjectives* Objectives(const CQuestMode& mode) { return mode.ObjectivesRecord(); }
 
