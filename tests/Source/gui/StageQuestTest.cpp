@@ -15,6 +15,8 @@
 #include "data/CharacterTables.h"
 #include "data/QuestList.h"
 #include "gui/GuiServices.h"
+#include "gui/StageQuestPanels.h"
+#include "mode/QuestMode.h"
 
 namespace {
 
@@ -150,6 +152,59 @@ TEST_F(StageQuestTest, RefusalsSendNothing) {
   list.Find(3)->m_nProgress = 0;
   screen->ScrollTo(2);  // rows from the third quest: it is drawn again
   EXPECT_EQ(list.Find(3)->m_nProgress, 1);
+}
+
+struct CSilentQuestClient : IQuestClient {
+  std::vector<std::string> sent;
+  int32_t CurrentCharacterId() override { return 42; }
+  int32_t OnlineFrames() override { return -1; }
+  void SendQuestStart(int32_t, int32_t q) override { sent.push_back("807e " + std::to_string(q)); }
+  void SendQuestUpdate(int32_t, int32_t q, int32_t) override { sent.push_back("807c " + std::to_string(q)); }
+  void SendQuestFailed(int32_t, int32_t q) override { sent.push_back("8080 " + std::to_string(q)); }
+  void SendQuestGiveUp(int32_t, int32_t q) override { sent.push_back("8081 " + std::to_string(q)); }
+};
+
+TEST_F(StageQuestTest, FromTheSelectionToTheResultScreen) {
+  std::map<std::string, SQuestObjectives> objectives;
+  ASSERT_TRUE(LoadQuestObjectives(std::string(YB_RESOURCE_DIR) + "/xml/Quest/Objectives.xml", objectives));
+  CSilentQuestClient client;
+  CQuestMode mode;
+  mode.SetClient(&client);
+  mode.SetSource({[this](int32_t id) -> const CQuestData* { return list.Find(id); },
+                  [&](int32_t id) -> const SQuestObjectives* {
+                    const CQuestData* q = list.Find(id);
+                    auto it = q ? objectives.find(q->m_strObjective) : objectives.end();
+                    return it == objectives.end() ? nullptr : &it->second;
+                  }});
+  InstallQuestPanels();
+  list.Find(1)->m_nGameTime = 1;
+  // The start leaves the menus; the single-player room's game start sets
+  // the quest up and the match runs.
+  bool started = false;
+  SQuestScreenServices s;
+  s.quests = [this] { return &list; };
+  s.character = [this] { return &character; };
+  s.leaveForQuest = [&] { started = mode.InitQuestGame(1); };
+  CStageQuest selection(s);
+  selection.SetState(0);
+  selection.SelectQuest(1);
+  selection.TryStartQuest();  // a price of 0 full stars is still asked for
+  EXPECT_EQ(selection.Box(), CStageQuest::kPriceBox);
+  selection.ConfirmYes();
+  ASSERT_TRUE(started);
+  SMatchSetup setup;
+  setup.slots = {{1, 0}};
+  setup.ownId = 1;
+  mode.EnterMatch();
+  ASSERT_TRUE(mode.CreateWorld(setup, *mode.WorldBuilder()));
+  mode.LinkScene();
+  mode.MatchEvent(1, true);  // the own side scores
+  for (int i = 0; i < 200 && mode.Phase() != kPhaseEnded; ++i) mode.StepFrame(nullptr, true);
+  ASSERT_EQ(mode.Phase(), kPhaseEnded);
+  EXPECT_EQ(client.sent, (std::vector<std::string>{"807e 1", "807c 1"}));
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_questresult_success_bg"));
+  EXPECT_EQ(GuiQuery::GetText("gui_questresult_object_sum"), "1/1");
+  UninstallQuestPanels();
 }
 
 TEST(StageQuestBarTest, EmptyWithoutANeed) {
