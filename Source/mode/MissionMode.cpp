@@ -50,6 +50,7 @@ class CMissionActor : public IMatchActor {
     out.I32(r.outcome.recordKind);
     out.U8(r.timeCount);
     out.U8(r.resultReady);
+    out.U8(r.processControl);
     for (float v : r.selfPose) out.F32(v);
     out.I32(r.goals[0]);
     out.I32(r.goals[1]);
@@ -80,6 +81,7 @@ class CMissionActor : public IMatchActor {
     r.outcome.recordKind = in.I32();
     r.timeCount = in.U8();
     r.resultReady = in.U8();
+    r.processControl = in.U8();
     for (float& v : r.selfPose) v = in.F32();
     r.goals[0] = in.I32();
     r.goals[1] = in.I32();
@@ -162,6 +164,9 @@ void CMissionMode::CBuilder::Build(CMatchWorld& world, const SMatchSetup& setup)
   // The coach by the mission board, and the self player as "realplayer".
   auto figures = std::make_unique<CMissionFigures>(m);
   figures->Add(std::make_unique<CMissionFigure>(m, "coach", true, nullptr, BrelVec3{3.0f, 0.0f, -8.0f}, 0.0f));
+  if (CPlayer* self = m.SelfPlayer()) {
+    self->SetEventSink(&m);
+  }
   if (CPlayer* self = m.SelfPlayer())
     figures->Add(std::make_unique<CMissionFigure>(m, "realplayer", false, self, self->Position(), self->Yaw()));
   m.m_figures = static_cast<CMissionFigures*>(world.AddActor(std::move(figures)));
@@ -320,6 +325,15 @@ void CMissionMode::NextScriptStep() {
 // ---- The mission's frame ----
 
 void CMissionMode::StepMission() {
+  // Control, special-action and item input flow only while a process runs.
+  const bool control = m_runner.ProcessState() == kProcessRunning && m_runner.Running();
+  if (control && !m_run.processControl) {
+    m_run.processControl = 1;
+    EnablePlayInput();
+  } else if (!control && m_run.processControl) {
+    m_run.processControl = 0;
+    DisablePlayInput();
+  }
   StepTasks();
   m_runner.Step(*this, m_processes);
   if (onFrame) onFrame();
@@ -623,6 +637,11 @@ void CMissionMode::OnGoal(int32_t gateTeam) {
     for (size_t i = 0; i < m_figures->Count(); ++i) m_figures->At(i).SetGoalOver();
   OnTargetHit("goalnet", 2);
   OnMissionEvent(kMissionEventGoal, {0, 0});
+}
+
+void CMissionMode::MatchEvent(int32_t code, bool valid) {
+  // An item box the self player picked up touches it (code 6).
+  if (valid && code == 6) OnMissionEvent(kMissionEventItemTouch, {1, 0});
 }
 
 int32_t CMissionMode::EndGame(int32_t result) {

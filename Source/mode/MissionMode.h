@@ -16,6 +16,7 @@
 #include <string>
 
 #include "Ai/AIWorldBuilder.h"
+#include "actor/Player.h"
 #include "common/Singleton.h"
 #include "data/MissionTable.h"
 #include "game/ScriptActorScript.h"
@@ -81,6 +82,7 @@ struct SMissionRun {
   SMissionOutcome outcome;
   uint8_t timeCount = 0;
   uint8_t resultReady = 0;
+  uint8_t processControl = 0;  // play input handed out (process running)
   float selfPose[4] = {};
   int32_t goals[2] = {0, 0};
   SMissionTasks tasks;
@@ -90,7 +92,8 @@ class CMissionMode : public CGameModeBase,
                      public CSingleton<CMissionMode>,
                      public IMissionScriptHost,
                      public IScriptWorld,
-                     public IMissionModeView {
+                     public IMissionModeView,
+                     public IPlayerEventSink {
  public:
   static constexpr int32_t kDefaultMission = 69;
 
@@ -165,6 +168,12 @@ class CMissionMode : public CGameModeBase,
   // ---- IMatchFlow ----
   void OnGoal(int32_t gateTeam) override;
   int32_t EndGame(int32_t result) override;
+  // No kick-off wait: play input follows the running process.
+  void StartKickOff() override {}
+
+  // ---- IPlayerEventSink: the self player's statistics ----
+  void SendStatistic(int, const SStatRecord&) override {}
+  void MatchEvent(int32_t code, bool valid) override;
 
   // ---- IMissionScriptHost ----
   bool MissionRecord(BrelString& name, int32_t& time) const override;

@@ -349,7 +349,13 @@ TEST_F(SampleMission, TheCoachGuidesBeforeTheCountdown) {
 TEST_F(SampleMission, GatesInOrderAndTheLentItemWinGold) {
   ASSERT_TRUE(mode->StartMission(0));
   EXPECT_EQ(mode->Run().missionIndex, 0);
+  Frames(5);
+  EXPECT_EQ(mode->World().Flow().playInput, 0);  // no control before the process runs
   RunToProcess();
+  Frames(1);
+  EXPECT_EQ(mode->World().Flow().playInput, 1);
+  mode->MatchEvent(6, true);  // the self player picked up an item box
+  EXPECT_EQ(mode->Scoring().GetEventScore(101, 0), 1);
   // The lent set, never the player's own bags: X slot and two of the items.
   ASSERT_EQ(mode->LentSet().items.size(), 1u);
   EXPECT_EQ(mode->LentSet().items[0].equipSlot, 15);
@@ -372,9 +378,11 @@ TEST_F(SampleMission, GatesInOrderAndTheLentItemWinGold) {
             client.sent.end());
   ASSERT_FALSE(mode->ResultEffects().empty());
   EXPECT_STREQ(mode->ResultEffects()[0].name, "eff_mission_completed01");
-  // MISSIONEND: back at rest.
+  // MISSIONEND: back at rest, control taken away.
   EXPECT_EQ(mode->Run().missionIndex, CMissionMode::kDefaultMission);
   EXPECT_EQ(mode->ProcessState(), 0);
+  Frames(1);
+  EXPECT_EQ(mode->World().Flow().playInput, 0);
 }
 
 TEST_F(SampleMission, BallInTheNetFailsAndSendsNothing) {
