@@ -86,7 +86,7 @@ SQuestScreenServices ProgramQuestScreenServices() {
 CStageQuest::CStageQuest() : CStageQuest(ProgramQuestScreenServices()) {}
 
 CStageQuest::CStageQuest(SQuestScreenServices services) : m_svc(std::move(services)) {
-  Bind("MBU_close", &CStageQuest::OnClose);
+  Bind("MBU_close", &CStageQuest::OnCloseButton);
   Bind("MBU_type", &CStageQuest::OnType);
   Bind("MC_btn", &CStageQuest::OnRow);
   Bind("MDC_btn", &CStageQuest::OnRowDouble);
@@ -400,7 +400,7 @@ void CStageQuest::StartQuest() {
   if (m_svc.leaveForQuest) m_svc.leaveForQuest();
 }
 
-bool CStageQuest::OnClose(const BRELGUI::CEventArgs& e) {
+bool CStageQuest::OnCloseButton(const BRELGUI::CEventArgs& e) {
   if (ButtonOf(e) == 0 && g_pGUISystem) {
     g_pGUISystem->SetStageFlag(18, false);
     g_pGUISystem->RefreshStages();

@@ -83,7 +83,7 @@ class CStageQuest : public CStage, public IStageQuestView {
   void StartQuest();
   void ShowBox(const std::u16string& text, int kind);
   void HideBox();
-  bool OnClose(const BRELGUI::CEventArgs& e);
+  bool OnCloseButton(const BRELGUI::CEventArgs& e);
   bool OnType(const BRELGUI::CEventArgs& e);
   bool OnRow(const BRELGUI::CEventArgs& e);
   bool OnRowDouble(const BRELGUI::CEventArgs& e);
