@@ -401,6 +401,18 @@ TEST_F(SampleMission, BallInTheNetFailsAndSendsNothing) {
   for (const std::string& s : client.sent) EXPECT_NE(s.rfind("result ", 0), 0u) << s;
 }
 
+TEST_F(SampleMission, TimeRunningOutFailsTheMission) {
+  mode->Table().GetMissionById(0)->Time = 150;  // 1 s: a time limit of 60 frames
+  ASSERT_TRUE(mode->StartMission(0));
+  RunToProcess();
+  BallThrough("flag0");
+  for (int i = 0; i < 200 && mode->ProcessState() == kProcessRunning; ++i) Frames(1);
+  EXPECT_FALSE(mode->Succeeded());
+  EXPECT_EQ(mode->Run().elapsed, 100);  // the clock stopped at its limit
+  RunToEnd();
+  EXPECT_STREQ(mode->ResultEffects()[0].name, "eff_mission_failed");
+}
+
 TEST_F(SampleMission, StateIsInTheSnapshot) {
   ASSERT_TRUE(mode->StartMission(0));
   RunToProcess();
