@@ -201,6 +201,19 @@ void CMissionFigure::ResetForScript() {
   ClearScript();
 }
 
+bool CMissionFigure::TouchesBall(float radius) {
+  const CBall* ball = m_mode.Ball();
+  bool touch = false;
+  if (ball) {
+    const BrelVec3 b = ball->SimPosition(), p = Position();
+    const float dx = b.x - p.x, dz = b.z - p.z;
+    touch = dx * dx + dz * dz <= radius * radius && b.y < p.y + 2.0f;
+  }
+  const bool first = touch && !m_ballContact;
+  m_ballContact = touch ? 1 : 0;
+  return first;
+}
+
 // ---- Snapshot ----
 
 void CMissionFigure::Save(CStateWriter& out) const {
@@ -212,6 +225,7 @@ void CMissionFigure::Save(CStateWriter& out) const {
   out.U8(m_moving);
   out.U8(m_goalOver);
   out.I32(m_talkId);
+  out.U8(m_ballContact);
 }
 
 bool CMissionFigure::Restore(CStateReader& in) {
@@ -222,6 +236,7 @@ bool CMissionFigure::Restore(CStateReader& in) {
   m_moving = in.U8();
   m_goalOver = in.U8();
   m_talkId = in.I32();
+  m_ballContact = in.U8();
   return in.Ok();
 }
 
@@ -242,21 +257,68 @@ CMissionFigure* CMissionFigures::Find(const std::string& name) const {
   return nullptr;
 }
 
+CMissionFigure* CMissionFigures::Find(const std::string& name, int32_t npcId) const {
+  for (const auto& f : m_figures)
+    if (f->ScriptName() == name && f->NpcId() == npcId) return f.get();
+  return nullptr;
+}
+
+void CMissionFigures::RemoveNpcs() {
+  std::erase_if(m_figures, [](const std::unique_ptr<CMissionFigure>& f) { return f->NpcId() >= 0; });
+}
+
 void CMissionFigures::Step(CMatchWorld& world) {
   // The scripts reach the mission's screens and scoring: confirmed steps.
   if (!world.Confirmed()) return;
-  for (const auto& f : m_figures) f->Step(m_mode.Fps());
+  for (size_t i = 0; i < m_figures.size(); ++i) {
+    CMissionFigure& f = *m_figures[i];
+    f.Step(m_mode.Fps());
+    if (f.NpcId() >= 0 && f.TouchesBall(0.6f)) m_mode.OnNpcHit(f.NpcId(), 2);
+  }
 }
 
+// Each figure's kind (name, guide, body, NPC id) before its state, so a
+// restore across a process change rebuilds the NPCs it saved.
 void CMissionFigures::SaveState(CStateWriter& out) const {
   out.U32(static_cast<uint32_t>(m_figures.size()));
-  for (const auto& f : m_figures) f->Save(out);
+  for (const auto& f : m_figures) {
+    out.Block(f->ScriptName().data(), f->ScriptName().size());
+    out.U8(f->Guides() ? 1 : 0);
+    out.U8(f->Body() ? 1 : 0);
+    out.I32(f->NpcId());
+    f->Save(out);
+  }
 }
 
 bool CMissionFigures::RestoreState(CStateReader& in) {
-  if (in.U32() != m_figures.size()) return false;
-  for (const auto& f : m_figures)
+  const uint32_t n = in.U32();
+  if (!in.Ok() || n > 256) return false;
+  std::vector<std::unique_ptr<CMissionFigure>> rebuilt;
+  for (uint32_t i = 0; i < n; ++i) {
+    uint32_t len = 0;
+    const uint8_t* name = in.Block(len);
+    if (!name || len > 255) return false;
+    const std::string scriptName(reinterpret_cast<const char*>(name), len);
+    const bool guide = in.U8() != 0;
+    const bool body = in.U8() != 0;
+    const int32_t npc = in.I32();
+    if (!in.Ok()) return false;
+    std::unique_ptr<CMissionFigure> f;
+    for (auto& old : m_figures)
+      if (old && old->ScriptName() == scriptName && old->NpcId() == npc && (old->Body() != nullptr) == body) {
+        f = std::move(old);
+        break;
+      }
+    if (!f) {
+      // Only NPCs come and go with processes; a player figure keeps its body.
+      if (body || npc < 0) return false;
+      f = std::make_unique<CMissionFigure>(m_mode, scriptName, guide, nullptr, BrelVec3{}, 0.0f);
+      f->SetNpcId(npc);
+    }
     if (!f->Restore(in)) return false;
+    rebuilt.push_back(std::move(f));
+  }
+  m_figures = std::move(rebuilt);
   return in.Ok();
 }
 

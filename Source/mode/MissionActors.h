@@ -24,6 +24,12 @@ class CMissionFigure : public IScriptPlayer {
 
   const std::string& ScriptName() const { return m_scriptName; }
   bool Guides() const { return m_guide; }
+  // A mission NPC of the running process (its id), or -1 for the coach and
+  // the players.
+  int32_t NpcId() const { return m_npcId; }
+  void SetNpcId(int32_t id) { m_npcId = id; }
+  // The ball touching an NPC counts once per contact.
+  bool TouchesBall(float radius);
   CPlayer* Body() const { return m_body; }
   // Loads the script file (false, with no script, when it is missing).
   bool LoadScript(const std::string& path);
@@ -97,6 +103,8 @@ class CMissionFigure : public IScriptPlayer {
   uint8_t m_goalOver = 0;
   float m_animSpeed = 1.0f;
   int32_t m_talkId = -1;
+  int32_t m_npcId = -1;
+  uint8_t m_ballContact = 0;
 };
 
 // The actor kind of the scripted characters in the match snapshot.
@@ -107,6 +115,9 @@ class CMissionFigures : public IMatchActor {
   explicit CMissionFigures(CMissionMode& mode) : m_mode(mode) {}
   CMissionFigure* Add(std::unique_ptr<CMissionFigure> figure);
   CMissionFigure* Find(const std::string& scriptName) const;
+  CMissionFigure* Find(const std::string& scriptName, int32_t npcId) const;
+  // The process's NPCs go (the coach and the players stay).
+  void RemoveNpcs();
   size_t Count() const { return m_figures.size(); }
   CMissionFigure& At(size_t i) const { return *m_figures[i]; }
 

@@ -152,7 +152,7 @@ void CMissionMode::CBuilder::Build(CMatchWorld& world, const SMatchSetup& setup)
   CMissionMode& m = m_mode;
   m.m_objects = nullptr;
   m.m_figures = nullptr;
-  m.m_talkActor = nullptr;
+  m.m_talkNpc = -2;
   auto set = std::make_unique<CScriptActorSet>(&m);
   if (m.LoadMap(setup)) {
     for (const SceneNodeRecord& n : m.m_mapInfo->m_sceneInfo.nodes) {
@@ -295,6 +295,7 @@ void CMissionMode::ReturnToCoach() {
     coach->LoadScript(m_scriptRoot + "coach.xml");
   }
   if (CMissionFigure* self = m_figures ? m_figures->Find("realplayer") : nullptr) self->ClearScript();
+  if (m_figures) m_figures->RemoveNpcs();
 }
 
 bool CMissionMode::PauseProcess() {
@@ -443,20 +444,25 @@ bool CMissionMode::AreScriptsFinished() const {
     if (!f.Guides()) continue;
     const int32_t stop = const_cast<CMissionFigure&>(f).Script().StopFlag();
     // The coach waits through a speech stop too.
-    if (stop == CActorScript::kRunning || (f.Body() == nullptr && stop == CActorScript::kStopped)) return false;
+    if (stop == CActorScript::kRunning || (f.NpcId() < 0 && f.Body() == nullptr && stop == CActorScript::kStopped))
+      return false;
   }
   return true;
 }
 
 void CMissionMode::ShowTalk(int32_t textId, CMissionFigure* speaker) {
-  m_talkActor = speaker;
+  // The speaker by name and NPC id: NPCs go with their process.
+  m_talkName = speaker ? speaker->ScriptName() : std::string();
+  m_talkNpc = speaker ? speaker->NpcId() : -2;
   m_talkText = textId;
   if (onTalk) onTalk(textId);
 }
 
 void CMissionMode::EndTalk() {
-  if (m_talkActor) m_talkActor->Script().Restart();
-  m_talkActor = nullptr;
+  if (CMissionFigure* f = m_figures && m_talkNpc != -2 ? m_figures->Find(m_talkName, m_talkNpc) : nullptr)
+    f->Script().Restart();
+  m_talkName.clear();
+  m_talkNpc = -2;
   m_talkText = -1;
 }
 
@@ -494,6 +500,15 @@ bool CMissionMode::SetupProcess(int32_t index) {
   if (CMissionFigure* coach = m_figures ? m_figures->Find("coach") : nullptr) {
     coach->ResetToStart();
     coach->Place(p->coachPos, 0.0f);
+  }
+  // The process's NPCs replace the last process's.
+  if (m_figures) {
+    m_figures->RemoveNpcs();
+    for (const auto& [id, npc] : p->npcs) {
+      auto f = std::make_unique<CMissionFigure>(*this, npc.scriptName, npc.guides != 0, nullptr, npc.position, npc.yaw);
+      f->SetNpcId(id);
+      m_figures->Add(std::move(f));
+    }
   }
   m_scoring.BeginProcess();
   m_run.timeCount = p->timeEnabled;
@@ -592,6 +607,15 @@ void CMissionMode::OnActorHit(int32_t number, int32_t actorKind) {
   if (it == p->players.end() && number != 0) return;
   const int32_t score = it == p->players.end() ? 1 : it->second.score;
   if (m_scoring.OnHit(kMissionHitPlayer, number, score, actorKind, m_processes, i)) RefreshCounter(kMissionEventHit);
+}
+
+void CMissionMode::OnNpcHit(int32_t number, int32_t actorKind) {
+  const int32_t i = m_runner.ProcessIndex();
+  const CMissionProcessInfo* p = m_processes.Process(i);
+  if (!p || !CurrentRule() || m_runner.ProcessState() != kProcessRunning) return;
+  auto it = p->npcs.find(number);
+  if (it == p->npcs.end()) return;
+  if (m_scoring.OnHit(kMissionHitNpc, number, it->second.score, actorKind, m_processes, i)) RefreshCounter(kMissionEventHit);
 }
 
 int32_t CMissionMode::EvaluateProcess() {

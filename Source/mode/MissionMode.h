@@ -131,6 +131,7 @@ class CMissionMode : public CGameModeBase,
   void OnObjectHit(int32_t objectId, int32_t actorKind);
   void OnTargetHit(const BrelString& surfaceName, int32_t actorKind);
   void OnActorHit(int32_t scriptNumber, int32_t actorKind);
+  void OnNpcHit(int32_t npcNumber, int32_t actorKind);
   int32_t EvaluateProcess();
   void SettleProcessScore();
 
@@ -283,7 +284,8 @@ class CMissionMode : public CGameModeBase,
   CMissionFigures* m_figures = nullptr;  // in the world
   int32_t m_controlType = 0;
   int32_t m_talkText = -1;
-  CMissionFigure* m_talkActor = nullptr;
+  std::string m_talkName;  // the speaker (-2: none)
+  int32_t m_talkNpc = -2;
   std::unique_ptr<CMapInfo> m_mapInfo;
   std::unique_ptr<BrelNode> m_mapRoot;
   CGameMap* m_map = nullptr;  // under m_mapRoot

@@ -413,6 +413,69 @@ TEST_F(SampleMission, TimeRunningOutFailsTheMission) {
   EXPECT_STREQ(mode->ResultEffects()[0].name, "eff_mission_failed");
 }
 
+// A mission of one process with a guiding NPC the ball must touch.
+TEST_F(SampleMission, ProcessNpcsGuideAndCountTheirHits) {
+  const std::string root = testing::TempDir() + "npc_mission/";
+  std::filesystem::create_directories(root + "script/Npc Drill");
+  std::filesystem::create_directories(root + "xml/Npc Drill");
+  auto write = [](const std::string& path, const std::string& text) { std::ofstream(path) << text; };
+  write(root + "script/Npc Drill/Npc Drill.xml",
+        "<scripts><script command=\"PROCESSESBEGIN\" parameter=\"1\"/><script command=\"INITPROCESS\" parameter=\"0\"/>"
+        "<script command=\"STARTGUIDE\" parameter=\"Coach\"/><script command=\"WHILE\" parameter=\"FLAG_GUIDEOVER\"/>"
+        "<script command=\"STARTPROCESS\" parameter=\"\"/><script command=\"WHILE\" parameter=\"FLAG_PROCESSOVER\"/>"
+        "<script command=\"PROCESSESEND\"/><script command=\"CALCULATERESULT\"/>"
+        "<script command=\"STARTRESULT\" parameter=\"1\"/><script command=\"WHILE\" parameter=\"FLAG_RESULTTIMEOUT\"/>"
+        "<script command=\"MISSIONEND\"/></scripts>");
+  write(root + "script/Npc Drill/keeper_guide_0.xml",
+        "<scripts><script command=\"MOVE\" parameter=\"2 0 -3\"/><script command=\"END\"/></scripts>");
+  write(root + "xml/Npc Drill/Npc Drill_ProcessInfo.xml",
+        "<ProcessInfo><Process ID=\"0\" TimeEnable=\"1\" StatType=\"100\" BallPos=\"0 0 -7\">"
+        "<NPC ID=\"5\" Name=\"Keeper\" Position=\"2 0 -6\" ScriptFile=\"keeper\" Guider=\"TRUE\" Score=\"10\"/>"
+        "</Process></ProcessInfo>");
+  write(root + "xml/Npc Drill/Npc Drill_CompletenessInfo.xml",
+        "<MissionProcess><ProcessComplete ID=\"0\" SuccessPriority=\"1\" ActorType=\"2\" CollisionObjectType=\"3\" "
+        "CollisionScore=\"10\" CollisionObjects=\"5\"/></MissionProcess>");
+  SMissionInfo m;
+  m.Name = "Npc Drill";
+  m.MissionID = 2;
+  m.Time = 3000;
+  m.ResultType = 0;  // the time taken, lower is better
+  m.Type = 1;
+  m.Gold = 1000;
+  m.Silver = 2000;
+  m.Bronze = 3000;
+  ASSERT_TRUE(mode->Table().AddMission(2, m));
+  mode->SetScriptRoot(root + "script/");
+  mode->SetXmlRoot(root + "xml/");
+  const size_t before = mode->Figures()->Count();
+  CStateWriter atRest;
+  mode->World().Save(atRest);
+  ASSERT_TRUE(mode->StartMission(2));
+  Frames(3);
+  ASSERT_EQ(mode->Figures()->Count(), before + 1);  // the keeper joined for the process
+  ASSERT_EQ(mode->ProcessState(), kProcessGuide);
+  for (int i = 0; i < 300 && mode->ProcessState() == kProcessGuide; ++i) Frames(1);
+  ASSERT_EQ(mode->ProcessState(), kProcessRunning);  // its guide walked and ended
+  CMissionFigure* keeper = mode->Figures()->Find("keeper", 5);
+  ASSERT_NE(keeper, nullptr);
+  EXPECT_NEAR(keeper->Position().z, -3.0f, 1e-4f);
+  // A restore from before the process takes the keeper away again.
+  CStateWriter running;
+  mode->World().Save(running);
+  ASSERT_TRUE(mode->World().Restore(atRest.Bytes().data(), atRest.Size()));
+  EXPECT_EQ(mode->Figures()->Count(), before);
+  ASSERT_TRUE(mode->World().Restore(running.Bytes().data(), running.Size()));
+  ASSERT_NE(mode->Figures()->Find("keeper", 5), nullptr);
+  mode->MoveBall({2.0f, 0.2f, -3.0f});
+  Frames(1);
+  EXPECT_EQ(mode->Scoring().GetEventScore(100, 0), 10);
+  RunToEnd();
+  EXPECT_TRUE(mode->Succeeded());
+  EXPECT_EQ(mode->Run().outcome.medal, 0);  // within 10 s: gold
+  EXPECT_EQ(mode->Figures()->Count(), before);  // back at rest without it
+  std::filesystem::remove_all(root);
+}
+
 TEST_F(SampleMission, StateIsInTheSnapshot) {
   ASSERT_TRUE(mode->StartMission(0));
   RunToProcess();
