@@ -64,6 +64,12 @@ SQuestSource DataManagerSource() {
   s.objectives = [](int32_t id) -> const SQuestObjectives* {
     return g_pGameDataManager ? g_pGameDataManager->GetQuestObjectives(id) : nullptr;
   };
+  s.playerAttribute = [](const std::string& key) -> const SQuestAttribute* {
+    return g_pGameDataManager ? g_pGameDataManager->FindQuestPlayerAttribute(key) : nullptr;
+  };
+  s.playerItem = [](const std::string& key) -> const SQuestItem* {
+    return g_pGameDataManager ? g_pGameDataManager->FindQuestPlayerItem(key) : nullptr;
+  };
   return s;
 }
 
@@ -149,6 +155,22 @@ void CQuestMode::CBuilder::Build(CMatchWorld& world, const SMatchSetup& setup) {
   m_actors.SetSeats(m_mode.m_seats);
   m_actors.Build(world, setup);
   m_actors.Actors().Context().modeKind = 4;
+  // A single player takes the quest's first player entry: its attribute
+  // and item records apply when their mode value is 1.
+  const CQuestData* quest = m_mode.Quest();
+  auto* self = dynamic_cast<CPlayer*>(world.FindPlayer(setup.ownId));
+  if (quest && self && !quest->m_vecPlayers.empty() && setup.slots.size() - m_mode.m_slots.size() < 2) {
+    const CQuestPlayerInfo& p = quest->m_vecPlayers.front();
+    const SQuestSource& src = m_mode.m_source;
+    if (const SQuestAttribute* a = src.playerAttribute ? src.playerAttribute(p.m_strAttributeIndex) : nullptr;
+        a && a->Type == 1)
+      for (int i = 0; i < 12; ++i) self->SetAttributeBase(i, a->value[i]);
+    if (const SQuestItem* it = src.playerItem ? src.playerItem(p.m_strItem) : nullptr; it && it->Type == 1) {
+      self->ClearItems();
+      for (int32_t id : it->value)
+        if (id != 0) self->AddItem(SCarriedItem{id, 3});
+    }
+  }
   for (size_t i = 0; i < world.ActorCount(); ++i)
     if (auto* p = dynamic_cast<CPlayer*>(&world.Actor(i))) p->SetEventSink(&m_mode);
   world.AddActor(std::make_unique<CQuestActor>(m_mode));

@@ -52,6 +52,9 @@ IQuestClient& DefaultQuestClient();
 struct SQuestSource {
   std::function<const CQuestData*(int32_t)> quest;
   std::function<const SQuestObjectives*(int32_t)> objectives;
+  // The player override records a quest's "Player" entry names.
+  std::function<const SQuestAttribute*(const std::string&)> playerAttribute;
+  std::function<const SQuestItem*(const std::string&)> playerItem;
 };
 
 class CQuestMode : public CGameModeBase,

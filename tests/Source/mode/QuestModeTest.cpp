@@ -7,6 +7,8 @@
 
 #include <filesystem>
 
+#include "actor/Player.h"
+
 namespace {
 
 TEST(QuestCountersTest, ReportsMoveTheirCountersAndTheDifferences) {
@@ -53,12 +55,24 @@ class QuestMatch : public ::testing::Test {
     std::filesystem::current_path(YB_SOURCE_DIR);
     ASSERT_TRUE(list.Load(CQuestList::PathUnder(std::string(YB_RESOURCE_DIR) + "/1033")));
     ASSERT_TRUE(LoadQuestObjectives(std::string(YB_RESOURCE_DIR) + "/xml/Quest/Objectives.xml", objectives));
+    const std::string quest = std::string(YB_RESOURCE_DIR) + "/xml/Quest/";
+    ASSERT_TRUE(LoadQuestAttributes(quest + "Player_Attribute.xml", "Player_AttributeInfo", "Player_Attribute",
+                                    attributes));
+    ASSERT_TRUE(LoadQuestItems(quest + "Player_Item.xml", "Player_ItemInfo", "Player_Item", items));
     mode.SetClient(&client);
     mode.SetSource({[this](int32_t id) -> const CQuestData* { return list.Find(id); },
                     [this](int32_t id) -> const SQuestObjectives* {
                       const CQuestData* q = list.Find(id);
                       auto it = q ? objectives.find(q->m_strObjective) : objectives.end();
                       return it == objectives.end() ? nullptr : &it->second;
+                    },
+                    [this](const std::string& k) -> const SQuestAttribute* {
+                      auto it = attributes.find(k);
+                      return it == attributes.end() ? nullptr : &it->second;
+                    },
+                    [this](const std::string& k) -> const SQuestItem* {
+                      auto it = items.find(k);
+                      return it == items.end() ? nullptr : &it->second;
                     }});
   }
   bool Start(int32_t questId) {
@@ -79,6 +93,8 @@ class QuestMatch : public ::testing::Test {
 
   CQuestList list;
   std::map<std::string, SQuestObjectives> objectives;
+  std::map<std::string, SQuestAttribute> attributes;
+  std::map<std::string, SQuestItem> items;
   CRecordingQuestClient client;
   CQuestMode mode;
 };
@@ -160,6 +176,16 @@ TEST_F(QuestMatch, GivingUpFailsEvenWithObjectivesMet) {
   EXPECT_STREQ(mode.ResultEffects()[0], "eff_mission_failed");
   mode.EndQuest();  // once only
   EXPECT_EQ(std::count(client.sent.begin(), client.sent.end(), "8081 42 2 0"), 1);
+}
+
+TEST_F(QuestMatch, TheQuestPlayerEntryOverridesAttributesAndItems) {
+  ASSERT_TRUE(Start(1));  // player entry: attribute set "1", item set "1"
+  const auto* self = dynamic_cast<const CPlayer*>(mode.World().FindPlayer(1));
+  ASSERT_NE(self, nullptr);
+  EXPECT_FLOAT_EQ(self->Attribute(0).base, attributes.at("1").value[0]);
+  EXPECT_FLOAT_EQ(self->Attribute(2).base, attributes.at("1").value[2]);
+  ASSERT_EQ(self->GetItemCount(), 3);
+  EXPECT_EQ(self->GetItemAt(0)->id, 6001);
 }
 
 TEST_F(QuestMatch, CountersAreInTheSnapshot) {
