@@ -44,12 +44,16 @@ class StageQuestPanelsTest : public GuiStateTest {
     ASSERT_TRUE(LoadQuestObjectives(std::string(YB_RESOURCE_DIR) + "/xml/Quest/Objectives.xml", objectives));
     mode = std::make_unique<CQuestMode>();
     mode->SetClient(&client);
-    mode->SetSource({[this](int32_t id) -> const CQuestData* { return list.Find(id); },
-                     [this](int32_t id) -> const SQuestObjectives* {
-                       const CQuestData* q = list.Find(id);
-                       auto it = q ? objectives.find(q->m_strObjective) : objectives.end();
-                       return it == objectives.end() ? nullptr : &it->second;
-                     }});
+    mode->SetSource([&] {
+      SQuestSource src;
+      src.quest = [this](int32_t id) -> const CQuestData* { return list.Find(id); };
+      src.objectives = [this](int32_t id) -> const SQuestObjectives* {
+        const CQuestData* q = list.Find(id);
+        auto it = q ? objectives.find(q->m_strObjective) : objectives.end();
+        return it == objectives.end() ? nullptr : &it->second;
+      };
+      return src;
+    }());
     InstallQuestPanels();
   }
   void TearDown() override {

@@ -170,12 +170,16 @@ TEST_F(StageQuestTest, FromTheSelectionToTheResultScreen) {
   CSilentQuestClient client;
   CQuestMode mode;
   mode.SetClient(&client);
-  mode.SetSource({[this](int32_t id) -> const CQuestData* { return list.Find(id); },
-                  [&](int32_t id) -> const SQuestObjectives* {
-                    const CQuestData* q = list.Find(id);
-                    auto it = q ? objectives.find(q->m_strObjective) : objectives.end();
-                    return it == objectives.end() ? nullptr : &it->second;
-                  }});
+  mode.SetSource([&] {
+    SQuestSource src;
+    src.quest = [this](int32_t id) -> const CQuestData* { return list.Find(id); };
+    src.objectives = [&](int32_t id) -> const SQuestObjectives* {
+      const CQuestData* q = list.Find(id);
+      auto it = q ? objectives.find(q->m_strObjective) : objectives.end();
+      return it == objectives.end() ? nullptr : &it->second;
+    };
+    return src;
+  }());
   InstallQuestPanels();
   list.Find(1)->m_nGameTime = 1;
   // The start leaves the menus; the single-player room's game start sets
