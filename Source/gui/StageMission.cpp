@@ -106,7 +106,8 @@ void CStageMission::AttachTo(CMissionMode& mode, std::string parent) {
 }
 
 void CStageMission::Open() {
-  if (m_opened) return;
+  // Once per GUI: a GUI rebuilt between matches loses the widgets.
+  if (m_opened && BRELGUIX::CWidget(GetName()).IsValid()) return;
   m_opened = true;
   LoadLayout(true, BRELGUIX::CWidget(m_parent).IsValid() ? m_parent.c_str() : nullptr);
   Init();

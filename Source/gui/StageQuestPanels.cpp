@@ -284,7 +284,8 @@ std::unique_ptr<CStageQuestResult> g_result;
 bool g_opened = false;
 
 void OpenPanels() {
-  if (g_opened) return;
+  // Once per GUI: a GUI rebuilt between matches loses the widgets.
+  if (g_opened && BRELGUIX::CWidget(g_objects->GetName()).IsValid()) return;
   g_opened = true;
   for (CStage* s : {static_cast<CStage*>(g_objects.get()), static_cast<CStage*>(g_result.get())}) {
     s->LoadLayout(true, BRELGUIX::CWidget("gui_root").IsValid() ? "gui_root" : nullptr);

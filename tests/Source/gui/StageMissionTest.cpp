@@ -191,6 +191,17 @@ TEST_F(StageMissionTest, PauseStopAndTheQuitQuestion) {
   EXPECT_EQ(screen->LastControlState(), 8);
 }
 
+TEST_F(StageMissionTest, AGuiRebuiltBetweenMatchesGetsTheScreenAgain) {
+  ASSERT_TRUE(GuiQuery::Exists("gui_mission"));
+  BRELGUIX::CWidget("gui_mission").Destroy();  // the GUI went with the last match
+  ASSERT_FALSE(GuiQuery::Exists("gui_mission"));
+  Frame();
+  EXPECT_TRUE(GuiQuery::Exists("gui_mission_list_basic_select0"));
+  ResultsArrive();
+  Frame();
+  EXPECT_TRUE(screen->Panels() & CStageMission::kList);
+}
+
 TEST(StageMissionRulesTest, ScoresGradesAndRewardTexts) {
   SMissionInfo m;
   m.Name = "t";
