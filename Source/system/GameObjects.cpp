@@ -17,6 +17,8 @@
 #include "loading/LoadingState.h"
 #include "loading/SingleRoom.h"
 #include "mode/GameMode.h"
+#include "gui/StageMission.h"
+#include "gui/StageQuestPanels.h"
 #include "mode/MissionMode.h"
 #include "mode/PracticeMode.h"
 #include "mode/QuestMode.h"
@@ -104,7 +106,9 @@ void CreateGameObjects() {
   Build<CGameMode>("CGameMode");
   Build<CPracticeMode>("CPracticeMode");
   Build<CMissionMode>("CMissionMode");
+  InstallMissionScreen();
   Build<CQuestMode>("CQuestMode");
+  InstallQuestPanels();
   Build<CSceneUpdater>("CSceneUpdater");
   // The HUD, in-match screens and players' display parts of a running match.
   Build<CMatchPresentation>("CMatchPresentation");
@@ -118,7 +122,9 @@ void DestroyGameObjects() {
   Destroy(g_pMatchPresentation, "CMatchPresentation");
   Destroy(g_pGameMode, "CGameMode");
   Destroy(g_pPracticeMode, "CPracticeMode");
+  UninstallMissionScreen();
   Destroy(g_pMissionMode, "CMissionMode");
+  UninstallQuestPanels();
   Destroy(g_pQuestMode, "CQuestMode");
   Destroy(g_pSceneUpdater, "CSceneUpdater");
   Destroy(g_pGUISystem, "CGUISystem");

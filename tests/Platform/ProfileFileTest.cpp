@@ -144,3 +144,42 @@ TEST(ProfileFile, WritesKeepOtherLinesAndReadBack) {
   std::filesystem::remove(path);
   EXPECT_FALSE(yb::WritePrivateProfileString("S", "k", "v", "/nonexistent-dir/x.ini"));
 }
+namespace {
+
+std::string ReadAll(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  std::string s;
+  if (!f) return s;
+  char buf[256];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, n);
+  std::fclose(f);
+  return s;
+}
+
+TEST(ProfileFile, WritesReplaceOrAddAndKeepTheRest) {
+  const std::string path = testing::TempDir() + "profile_write_test.ini";
+  std::remove(path.c_str());
+  {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    std::fputs("; kept\r\n[A]\r\nx=1\r\n\r\n[b]\r\ny=2\r\n[A]\r\nx=3\r\n", f);
+    std::fclose(f);
+  }
+  EXPECT_TRUE(yb::WritePrivateProfileString("a", "X", "9", path.c_str()));   // first section, first key
+  EXPECT_TRUE(yb::WritePrivateProfileString("A", "z", "new", path.c_str()));  // added to the first [A]
+  EXPECT_TRUE(yb::WritePrivateProfileString("C", "k", "", path.c_str()));     // a new section
+  EXPECT_EQ(ReadAll(path), "; kept\r\n[A]\r\nX=9\r\nz=new\r\n\r\n[b]\r\ny=2\r\n[A]\r\nx=3\r\n[C]\r\nk=\r\n");
+  char buf[16];
+  yb::GetPrivateProfileString("A", "x", "", buf, sizeof buf, path.c_str());
+  EXPECT_STREQ(buf, "9");
+  // Names that would change the file's structure are refused; nothing changes.
+  const std::string before = ReadAll(path);
+  EXPECT_FALSE(yb::WritePrivateProfileString("A]\r\n[B", "k", "v", path.c_str()));
+  EXPECT_FALSE(yb::WritePrivateProfileString("A", "k=v", "v", path.c_str()));
+  EXPECT_FALSE(yb::WritePrivateProfileString("A", "k", "v\nw=1", path.c_str()));
+  EXPECT_FALSE(yb::WritePrivateProfileString("A", "k", "v", (testing::TempDir() + "no/such/dir.ini").c_str()));
+  EXPECT_EQ(ReadAll(path), before);
+  std::remove(path.c_str());
+}
+
+}  // namespace

@@ -12,6 +12,7 @@
 #include "gui/StageMenu.h"
 #include "gui/StageRoom.h"
 #include "loading/LoadingState.h"
+#include "gui/StageQuest.h"
 #include "loading/SingleRoom.h"
 #include "mode/GameMode.h"
 #include "mode/MissionMode.h"
@@ -117,7 +118,15 @@ int CClientWorldView::CurrentModeKind() const { return ModeKind(); }
 
 IGameModeView* CClientWorldView::RunningMode(int kind) { return RunningModeNotBuilt(m_log, kind); }
 
-IMissionModeView* CClientWorldView::RunningMissionMode() { return RunningModeNotBuilt(m_log, kModeMission); }
+// The quest screen of slot 18, when the GUI system exists.
+IStageQuestView* CClientCharacterScreens::Quest() {
+  return g_pGUISystem ? dynamic_cast<CStageQuest*>(g_pGUISystem->GetStage(18)) : nullptr;
+}
+
+// The mission replies go to the mission mode once it has entered its match.
+IMissionModeView* CClientWorldView::RunningMissionMode() {
+  return g_pMissionMode && g_pMissionMode->MatchActive() ? g_pMissionMode : nullptr;
+}
 
 IQuestModeView* CClientWorldView::QuestMode() { return g_pQuestMode ? m_log.Report("The quest mode") : nullptr; }
 

@@ -91,7 +91,7 @@ class CClientCharacterScreens : public ICharacterScreens {
   explicit CClientCharacterScreens(CNotBuiltScreens& log) : m_log(log) {}
   IStageCharacterView* Character() override;
   IStagePlayerListView* PlayerList() override { return m_log.Report("The player list"); }
-  IStageQuestView* Quest() override { return m_log.Report("The quest screen"); }
+  IStageQuestView* Quest() override;
   IStageRoomlistView* Roomlist() override { return m_log.Report("The room list"); }
 
  private:

@@ -16,9 +16,9 @@ TEST_F(GuiStateTest, ThirtySlotsHoldTheirScreensAndEmptyOnesSaySo) {
     const std::string root = std::string("gui_") + CGUISystem::StageLayoutName(i);
     EXPECT_EQ(GuiQuery::GetParentName(root), "gui_root") << i;
     // The built screens: login, character, lobby, room list, room, emblem,
-    // the skill screen, the menu bar, the replay browser, the room pop-ups,
-    // the options and the two message boxes.
-    if (i > 4 && i != 6 && i != 12 && i != 16 && i != 19 && (i < 21 || i > 24) && i != 28 && i != 29) {
+    // the skill screen, the menu bar, the quest selection, the replay browser,
+    // the room pop-ups, the options and the two message boxes.
+    if (i > 4 && i != 6 && i != 12 && i != 16 && i != 18 && i != 19 && (i < 21 || i > 24) && i != 28 && i != 29) {
       EXPECT_NE(dynamic_cast<CEmptyStage*>(s), nullptr) << i;
     }
   }
