@@ -1,5 +1,7 @@
 #include "GuiStateFixture.h"
 
+#include <set>
+
 #include "Engine/gui/GuiQuery.h"
 #include "Engine/scene/Brel2DRect.h"
 #include "Engine/scene/BrelScene.h"
@@ -15,9 +17,10 @@ TEST_F(GuiStateTest, ThirtySlotsHoldTheirScreensAndEmptyOnesSaySo) {
     // Every slot built its layout root "gui_" + name under "gui_root".
     const std::string root = std::string("gui_") + CGUISystem::StageLayoutName(i);
     EXPECT_EQ(GuiQuery::GetParentName(root), "gui_root") << i;
-    // The built screens: login, character, lobby, room list, room, emblem
-    // and the two message boxes.
-    if (i > 4 && i != 6 && i != 28 && i != 29) {
+    // The built screens: login, character, lobby, room list, room, emblem,
+    // item shop, backpack and the two message boxes.
+    const std::set<int> built = {0, 1, 2, 3, 4, 6, 7, 11, 28, 29};
+    if (!built.count(i)) {
       EXPECT_NE(dynamic_cast<CEmptyStage*>(s), nullptr) << i;
     }
   }

@@ -12,6 +12,7 @@
 #include "Engine/gui/GuiQuery.h"
 #include "InventoryTestSupport.h"
 #include "Source/gui/GuiStateFixture.h"
+#include "data/GameDataManager.h"
 #include "gui/ChatPanel.h"
 #include "net/client/GameClient.h"
 #include "net/client/NetEventTask.h"
@@ -105,13 +106,22 @@ TEST_F(GameClientScreensTest, DeferredResultsLookAtTheOpenScreensOfTheGuiState) 
 }
 
 TEST_F(GameClientScreensTest, ScreensNotBuiltYetAreReportedOnceEach) {
-  // The menu bar's balance (0x80e2) twice, the lobby's entry refusal twice.
-  for (int i = 0; i < 2; ++i) {
-    Deliver(0x80e2, Payload().At<uint32_t>(4, 1).At<uint32_t>(8, 2).At<uint32_t>(12, 3));
-    Deliver(0x200e, Payload().At<uint8_t>(0, 4));
-  }
-  EXPECT_EQ(Count("The main menu bar is not built yet"), 1);
+  // The lobby's entry refusal twice.
+  for (int i = 0; i < 2; ++i) Deliver(0x200e, Payload().At<uint8_t>(0, 4));
   EXPECT_EQ(Count("The lobby screen is not built yet"), 1);
+}
+
+TEST_F(GameClientScreensTest, TheBalanceReachesTheAccountThroughTheMenuBar) {
+  CGameDataManager data;
+  data.m_Account.m_iCurCharacter = 0;
+  // Coins, star points, full stars; -1 keeps a balance.
+  Deliver(0x80e2, Payload().At<uint32_t>(4, 1).At<uint32_t>(8, 2).At<uint32_t>(12, 3));
+  Deliver(0x80e2, Payload().At<uint32_t>(4, 0xFFFFFFFFu).At<uint32_t>(8, 20).At<uint32_t>(12, 0xFFFFFFFFu));
+  EXPECT_EQ(data.m_Account.m_Record.GetCoins(), 1);
+  EXPECT_EQ(yb::LoadLE<int32_t>(data.m_Account.m_aCharacters[0].m_aData + 104), 20);
+  EXPECT_EQ(yb::LoadLE<uint16_t>(data.m_Account.m_aCharacters[0].m_aData + 110), 3);
+  EXPECT_EQ(Count("The main menu bar is not built yet"), 0);
+  g_pGameDataManager = nullptr;
 }
 
 }  // namespace
