@@ -253,6 +253,18 @@ CGuiCharacter* BuildShopCharacter(CStage& stage, CGuiCharacter* older, const uin
   return character;
 }
 
+void FinishCameraMove(CStage& stage, int slot, int camera) {
+  if (camera != 0 || !g_pGUISystem) return;
+  if (stage.GetState() == 0) {
+    g_pGUISystem->SetStageFlag(GUI_STAGE_ROOMLIST, false);
+    g_pGUISystem->RefreshStages();
+    stage.SetState(2);
+  } else if (stage.GetState() == 1) {
+    g_pGUISystem->SetStageFlag(slot, false);
+    g_pGUISystem->RefreshStages();
+  }
+}
+
 void SetImage(const std::string& widget, const std::string& image) {
   CWidget w(widget);
   if (w.IsValid()) w.SetProperty("Image", image.c_str());

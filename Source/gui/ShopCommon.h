@@ -146,6 +146,11 @@ void ReleaseIcons(std::vector<uint32_t>& ids);
 // "player_shop_node" of the screen.
 CGuiCharacter* BuildShopCharacter(CStage& stage, CGuiCharacter* older, const uint32_t* owned, const uint32_t* base);
 
+// The end of the menu camera's move (camera 0): a screen arriving from the
+// room list (state 0) closes the room list and shows itself (state 2); one
+// left behind (state 1) closes its own slot.
+void FinishCameraMove(CStage& stage, int slot, int camera);
+
 // Widget helpers.
 void SetImage(const std::string& widget, const std::string& image);
 void SetText(const std::string& widget, const std::string& utf8);

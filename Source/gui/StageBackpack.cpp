@@ -575,17 +575,7 @@ void CStageBackpack::SetState(int state) {
   }
 }
 
-void CStageBackpack::OnCameraAnimaionOver(int camera) {
-  if (!g_pGUISystem || camera != 0) return;
-  if (GetState() == 0) {
-    g_pGUISystem->SetStageFlag(GUI_STAGE_ROOMLIST, false);
-    g_pGUISystem->RefreshStages();
-    SetState(2);
-  } else if (GetState() == 1) {
-    g_pGUISystem->SetStageFlag(GUI_STAGE_BACKPACK, false);
-    g_pGUISystem->RefreshStages();
-  }
-}
+void CStageBackpack::OnCameraAnimaionOver(int camera) { FinishCameraMove(*this, GUI_STAGE_BACKPACK, camera); }
 
 void CStageBackpack::OnClose() {
   ReleaseIconSchemes();

@@ -369,17 +369,7 @@ void CStageCommonShop::SetState(int state) {
   }
 }
 
-void CStageCommonShop::OnCameraAnimaionOver(int camera) {
-  if (camera != 0 || !g_pGUISystem) return;
-  if (GetState() == 0) {
-    g_pGUISystem->SetStageFlag(GUI_STAGE_ROOMLIST, false);
-    g_pGUISystem->RefreshStages();
-    SetState(2);
-  } else if (GetState() == 1) {
-    g_pGUISystem->SetStageFlag(GUI_STAGE_COMMON_SHOP, false);
-    g_pGUISystem->RefreshStages();
-  }
-}
+void CStageCommonShop::OnCameraAnimaionOver(int camera) { FinishCameraMove(*this, GUI_STAGE_COMMON_SHOP, camera); }
 
 void CStageCommonShop::OnClose() {
   if (m_pCharacter && m_pCharacter->GetParent()) m_pCharacter->GetParent()->RemoveChild(m_pCharacter);
