@@ -253,6 +253,35 @@ CGuiCharacter* BuildShopCharacter(CStage& stage, CGuiCharacter* older, const uin
   return character;
 }
 
+CGuiCharacter* BuildCurrentCharacter(CStage& stage, CGuiCharacter* older) {
+  const SCharacterRecord* r = Character();
+  if (!r) return older;
+  uint32_t owned[12], base[12];
+  for (int k = 0; k < 12; ++k) {
+    owned[k] = CharacterFields::EquippedLook(*r, k);
+    base[k] = CharacterFields::BaseLook(*r, k);
+  }
+  return BuildShopCharacter(stage, older, owned, base);
+}
+
+void PrepareScrollBar(const std::string& name, float pageSize, float stepSize) {
+  BRELGUIX::CScrollbarWidget bar{name};
+  if (!bar.IsValid()) return;
+  bar.SetProperty("NormalThumbImage", "set:Default image:big_blue_ball_normal");
+  bar.SetProperty("HoverThumbImage", "set:Default image:big_blue_ball_on");
+  bar.SetProperty("PushedThumbImage", "set:Default image:big_blue_ball_on");
+  bar.SetProperty("ThumbTrackAreaImage", "set:Default image:big_stick");
+  bar.SetDocumentSize(1);
+  bar.SetPageSize(pageSize);
+  bar.SetStepSize(stepSize);
+}
+
+std::string Numbered(const char* format, int i) {
+  char buf[96];
+  std::snprintf(buf, sizeof buf, format, i);
+  return buf;
+}
+
 void FinishCameraMove(CStage& stage, int slot, int camera) {
   if (camera != 0 || !g_pGUISystem) return;
   if (stage.GetState() == 0) {

@@ -145,6 +145,13 @@ void ReleaseIcons(std::vector<uint32_t>& ids);
 // animations; a first one plays the idle list and stands at the scene node
 // "player_shop_node" of the screen.
 CGuiCharacter* BuildShopCharacter(CStage& stage, CGuiCharacter* older, const uint32_t* owned, const uint32_t* base);
+// The same in the current character's equipment and base look (the older
+// one when there is no current character).
+CGuiCharacter* BuildCurrentCharacter(CStage& stage, CGuiCharacter* older);
+// The big blue scroll bar's images and sizes.
+void PrepareScrollBar(const std::string& name, float pageSize, float stepSize);
+// A widget name of a numbered family ("cell%d").
+std::string Numbered(const char* format, int i);
 
 // The end of the menu camera's move (camera 0): a screen arriving from the
 // room list (state 0) closes the room list and shows itself (state 2); one

@@ -17,12 +17,6 @@ using F = CharacterFields;
 
 namespace {
 
-std::string N(const char* format, int i) {
-  char buf[96];
-  std::snprintf(buf, sizeof buf, format, i);
-  return buf;
-}
-
 constexpr const char* kFront[3] = {"backpack_label_front01", "backpack_label_front03", "backpack_label_front02"};
 constexpr const char* kBehind[3] = {"backpack_label_behind01", "backpack_label_behind02", "backpack_label_behind01"};
 constexpr const char* kPanel[3] = {"gui_backpack_say0", "gui_backpack_say2", "gui_backpack_say1"};
@@ -38,7 +32,8 @@ int TicketState(const SInventoryItem& item) {
 
 }  // namespace
 
-CStageBackpack::CStageBackpack(IShopClient* client) : m_pClient(client ? client : &ProgramShopClient()) {
+CStageBackpack::CStageBackpack(IShopClient* client)
+    : CShopStage<CStageBackpack>("backpack"), m_pClient(client ? client : &ProgramShopClient()) {
   Bind("OnItemSelectClick", &CStageBackpack::OnItemSelectClick);
   Bind("OnItemSelectLeave", &CStageBackpack::OnItemSelectLeave);
   Bind("OnItemSelectEnter", &CStageBackpack::OnItemSelectEnter);
@@ -73,22 +68,10 @@ CStageBackpack::CStageBackpack(IShopClient* client) : m_pClient(client ? client 
 CStageBackpack::~CStageBackpack() {
   delete m_pCharacter;
   delete m_pScrollFunctor;
-  for (BRELGUI::CEventFunctor* f : m_functors) delete f;
-}
-
-void CStageBackpack::Bind(const char* key, Handler h) {
-  auto* f = new CMemberEventFunctor<CStageBackpack>(this, h);
-  m_functors.push_back(f);
-  RegisterHandler(key, f);
 }
 
 void CStageBackpack::AddUse(std::initializer_list<uint32_t> kinds, UseHandler h) {
   for (uint32_t k : kinds) m_handlers[k] = h;
-}
-
-const char* CStageBackpack::GetLayoutFile() {
-  m_strPath = GuiServices().GetResourceRoot() + "/gui/gui_layout_backpack.xml";
-  return m_strPath.c_str();
 }
 
 // ---- Bag lookups ----
@@ -217,19 +200,10 @@ void CStageBackpack::SetupScreen() {
     m_aInfo[t] = -1;
   }
   for (int i = 0; i < kCells; ++i)
-    if (Exists(N("backpack_select%d", i))) SetUserData(N("backpack_select%d", i), static_cast<uint32_t>(100 + i));
+    if (Exists(Numbered("backpack_select%d", i))) SetUserData(Numbered("backpack_select%d", i), static_cast<uint32_t>(100 + i));
   for (int j = 0; j < 3; ++j)
-    if (Exists(N("backpack_say_item_select%d", j))) SetUserData(N("backpack_say_item_select%d", j), static_cast<uint32_t>(17 + j));
-  BRELGUIX::CScrollbarWidget bar{std::string("backpack_big_blue_scrollbar")};
-  if (bar.IsValid()) {
-    bar.SetProperty("NormalThumbImage", "set:Default image:big_blue_ball_normal");
-    bar.SetProperty("HoverThumbImage", "set:Default image:big_blue_ball_on");
-    bar.SetProperty("PushedThumbImage", "set:Default image:big_blue_ball_on");
-    bar.SetProperty("ThumbTrackAreaImage", "set:Default image:big_stick");
-    bar.SetDocumentSize(1);
-    bar.SetPageSize(3);
-    bar.SetStepSize(1);
-  }
+    if (Exists(Numbered("backpack_say_item_select%d", j))) SetUserData(Numbered("backpack_say_item_select%d", j), static_cast<uint32_t>(17 + j));
+  PrepareScrollBar("backpack_big_blue_scrollbar", 3, 1);
   BRELGUIX::CComboboxWidget names{std::string("backpack_message_useitem_friendlist")};
   if (names.IsValid()) {
     names.SetProperty("EditboxHeight", "29");
@@ -255,16 +229,7 @@ void CStageBackpack::SetupScreen() {
   HideUseItemDialog();
 }
 
-void CStageBackpack::BuildModel() {
-  SCharacterRecord* r = Record();
-  if (!r) return;
-  uint32_t owned[12], base[12];
-  for (int k = 0; k < 12; ++k) {
-    owned[k] = F::EquippedLook(*r, k);
-    base[k] = F::BaseLook(*r, k);
-  }
-  m_pCharacter = BuildShopCharacter(*this, m_pCharacter, owned, base);
-}
+void CStageBackpack::BuildModel() { m_pCharacter = BuildCurrentCharacter(*this, m_pCharacter); }
 
 void CStageBackpack::OpenOnBagTab() {
   if (m_bOpenOnTab) {
@@ -305,9 +270,9 @@ void CStageBackpack::SwitchTab(int tab) {
   ShowWidget(kBehind[tab], true);
   ShowWidget(kPanel[tab], true);
   for (int j = 0; j < 3; ++j) {
-    ShowWidget(N("backpack_say_item_select%d", j), tab == 0);
-    ShowWidget(N("backpack_say_item_number_%d_1", j), tab == 0);
-    ShowWidget(N("backpack_say_item_number_%d_2", j), tab == 0);
+    ShowWidget(Numbered("backpack_say_item_select%d", j), tab == 0);
+    ShowWidget(Numbered("backpack_say_item_number_%d_1", j), tab == 0);
+    ShowWidget(Numbered("backpack_say_item_number_%d_2", j), tab == 0);
   }
 }
 
@@ -336,7 +301,7 @@ void CStageBackpack::RefreshScrollBar() {
 
 void CStageBackpack::AssignCellKeys() {
   for (int i = 0; i < kCells; ++i) {
-    BRELGUIX::CCheckboxWidget cell{N("backpack_select%d", i)};
+    BRELGUIX::CCheckboxWidget cell{Numbered("backpack_select%d", i)};
     cell.SetSelected(false);
     cell.SetUserData(static_cast<uint32_t>(100 + 5 * m_aRow[m_nTab] + i));
   }
@@ -344,26 +309,26 @@ void CStageBackpack::AssignCellKeys() {
 
 void CStageBackpack::ClearCellLabels() {
   for (int i = 0; i < kCells; ++i) {
-    SetImage(N("backpack_select%d_label", i), kNoImage);
-    SetUserData(N("backpack_select%d_label", i), 0xFFFFFFFFu);
+    SetImage(Numbered("backpack_select%d_label", i), kNoImage);
+    SetUserData(Numbered("backpack_select%d_label", i), 0xFFFFFFFFu);
   }
 }
 
 void CStageBackpack::RefreshSelection() {
   const int key = m_aSelected[m_nTab];
   for (int i = 0; i < kCells; ++i) {
-    BRELGUIX::CCheckboxWidget cell{N("backpack_select%d", i)};
+    BRELGUIX::CCheckboxWidget cell{Numbered("backpack_select%d", i)};
     if (cell.IsValid()) cell.SetSelected(static_cast<int>(cell.GetUserData()) == key);
   }
   for (int j = 0; j < 3; ++j) {
-    BRELGUIX::CCheckboxWidget cell{N("backpack_say_item_select%d", j)};
+    BRELGUIX::CCheckboxWidget cell{Numbered("backpack_say_item_select%d", j)};
     if (cell.IsValid()) cell.SetSelected(17 + j == key);
   }
 }
 
 void CStageBackpack::RefreshCarryCells() {
   if (m_nTab != 0) return;
-  for (int j = 0; j < 3; ++j) EnableWidget(N("backpack_say_item_select%d", j), j < m_nCarryOpen);
+  for (int j = 0; j < 3; ++j) EnableWidget(Numbered("backpack_say_item_select%d", j), j < m_nCarryOpen);
 }
 
 void CStageBackpack::SelectFirstBagItem() {
@@ -398,8 +363,8 @@ void CStageBackpack::RedrawBag() {
 // ---- Painting ----
 
 std::string CStageBackpack::CellName(int key) const {
-  if (key >= 17 && key <= 19) return N("backpack_say_item_select%d", key - 17);
-  return N("backpack_select%d", key - 5 * m_aRow[m_nTab] - 100);
+  if (key >= 17 && key <= 19) return Numbered("backpack_say_item_select%d", key - 17);
+  return Numbered("backpack_select%d", key - 5 * m_aRow[m_nTab] - 100);
 }
 
 void CStageBackpack::PaintCell(const std::string& label, int key, bool carry) {
@@ -425,9 +390,9 @@ void CStageBackpack::PaintCell(const std::string& label, int key, bool carry) {
 
 void CStageBackpack::PaintBagPage() {
   ReleaseIconSchemes();
-  for (int i = 0; i < kCells; ++i) PaintCell(N("backpack_select%d_label", i), 100 + 5 * m_aRow[m_nTab] + i, false);
+  for (int i = 0; i < kCells; ++i) PaintCell(Numbered("backpack_select%d_label", i), 100 + 5 * m_aRow[m_nTab] + i, false);
   if (m_nTab == 0)
-    for (int j = 0; j < 3; ++j) PaintCell(N("backpack_say_item_select%d", j) + "_label", 17 + j, true);
+    for (int j = 0; j < 3; ++j) PaintCell(Numbered("backpack_say_item_select%d", j) + "_label", 17 + j, true);
 }
 
 void CStageBackpack::SetCountDigits(int key, int count) {
@@ -436,21 +401,21 @@ void CStageBackpack::SetCountDigits(int key, int count) {
   if (count < 0) count = 0;
   std::string tens, units;
   if (key >= 17 && key <= 19) {
-    tens = N("backpack_say_item_number_%d_1", key - 17);
-    units = N("backpack_say_item_number_%d_2", key - 17);
+    tens = Numbered("backpack_say_item_number_%d_1", key - 17);
+    units = Numbered("backpack_say_item_number_%d_2", key - 17);
   } else {
     const int cell = key - 5 * m_aRow[m_nTab] - 100;
-    tens = N("backpack_item_number_%d_1", cell);
-    units = N("backpack_item_number_%d_2", cell);
+    tens = Numbered("backpack_item_number_%d_1", cell);
+    units = Numbered("backpack_item_number_%d_2", cell);
   }
   const int t = count / 10, u = count % 10;
-  SetImage(tens, t ? N("set:backpack_10 image:%d", t) : kNoImage);
-  SetImage(units, (t || u) ? N("set:backpack_10 image:%d", u) : kNoImage);
+  SetImage(tens, t ? Numbered("set:backpack_10 image:%d", t) : kNoImage);
+  SetImage(units, (t || u) ? Numbered("set:backpack_10 image:%d", u) : kNoImage);
 }
 
 void CStageBackpack::SetCellStateImage(int key, int state) {
   SetCountDigits(key, 0);
-  const std::string label = N("backpack_mod_label%d", key - 5 * m_aRow[m_nTab] - 100);
+  const std::string label = Numbered("backpack_mod_label%d", key - 5 * m_aRow[m_nTab] - 100);
   SetImage(label, state == 0 ? "set:actioncoach_02 image:using" : state == 2 ? "set:change_cloth_08 image:overtime" : kNoImage);
 }
 
@@ -901,7 +866,7 @@ void CStageBackpack::OnMSG_GetCharId(const char16_t* name, uint32_t character, u
 
 SInventoryItem* CStageBackpack::SelectedCellItem(int& key) const {
   const int selected = m_aSelected[m_nTab];
-  const std::string cell = N("backpack_select%d", selected - 5 * m_aRow[m_nTab] - 100);
+  const std::string cell = Numbered("backpack_select%d", selected - 5 * m_aRow[m_nTab] - 100);
   if (selected < 100 || !Exists(cell)) return nullptr;
   key = static_cast<int>(UserData(cell));
   return ItemAt(m_nTab, key);

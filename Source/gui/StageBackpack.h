@@ -14,11 +14,12 @@
 
 #include "gui/GuiCharacter.h"
 #include "gui/ShopCommon.h"
+#include "gui/ShopStage.h"
 #include "gui/Stage.h"
 #include "net/client/GameScreenInterfaces.h"
 #include "net/client/ScreenInterfaces.h"
 
-class CStageBackpack : public CStage, public IItemEventScreen, public IStageBackpackEvents {
+class CStageBackpack : public CShopStage<CStageBackpack>, public IItemEventScreen, public IStageBackpackEvents {
  public:
   static constexpr int kTabs = 3, kCells = 15, kColumns = 5;
   static constexpr int kBoxUseCard = 4099, kBoxManner = 4100, kBoxDelete = 4101, kBoxBonusCard = 4102;
@@ -38,7 +39,6 @@ class CStageBackpack : public CStage, public IItemEventScreen, public IStageBack
   void OnClose() override;
   void Rebuild3DScene() override;
   const char* GetName() override { return "gui_backpack"; }
-  const char* GetLayoutFile() override;
   const char* GetSceneFile() override { return "Resource\\gui\\3d\\scn_shop.xml"; }
 
   // Item events.
@@ -114,9 +114,7 @@ class CStageBackpack : public CStage, public IItemEventScreen, public IStageBack
   const std::map<std::u16string, uint32_t>& NameCache() const { return m_names; }
 
  private:
-  using Handler = bool (CStageBackpack::*)(const BRELGUI::CEventArgs&);
   using UseHandler = bool (CStageBackpack::*)(int key, uint32_t kind, uint32_t serial, bool ask);
-  void Bind(const char* key, Handler h);
   void AddUse(std::initializer_list<uint32_t> kinds, UseHandler h);
   SCharacterRecord* Record() const { return shop::Character(); }
   CharacterSlotMap* TabBag(int tab) const;
@@ -187,7 +185,6 @@ class CStageBackpack : public CStage, public IItemEventScreen, public IStageBack
   bool OnUseItem(const BRELGUI::CEventArgs& e);
 
   IShopClient* m_pClient;
-  std::vector<BRELGUI::CEventFunctor*> m_functors;
   BRELGUI::CEventFunctor* m_pScrollFunctor = nullptr;
   std::map<uint32_t, UseHandler> m_handlers;
   std::map<std::u16string, uint32_t> m_names;

@@ -45,12 +45,6 @@ const char* const kInfoCurrency[3] = {"set:actioncoach_03 image:icon_part", "set
 const char* const kFrames[3] = {"set:kuang_temp_02 image:kuang_fashionplaza_temp",
                                 "set:kuang_temp_02 image:kuang_luxury_temp", "set:star_temp image:kuang_accessory_temp"};
 
-std::string N(const char* format, int i) {
-  char buf[96];
-  std::snprintf(buf, sizeof buf, format, i);
-  return buf;
-}
-
 int CategoryOf(const SItemRecord& item) { return item.SubType == 100 ? 12 : item.Type; }
 
 // The shown price of a list: star points as whole star pieces.
@@ -60,7 +54,8 @@ std::string ListPrice(const SShopPriceOption& o) {
 
 }  // namespace
 
-CStageCommonShop::CStageCommonShop(IShopClient* client) : m_pClient(client ? client : &ProgramShopClient()) {
+CStageCommonShop::CStageCommonShop(IShopClient* client)
+    : CShopStage<CStageCommonShop>("common_shop"), m_pClient(client ? client : &ProgramShopClient()) {
   Bind("OnSexChange", &CStageCommonShop::OnSexChange);
   Bind("OnBigBlueScrollbarPosChanged", &CStageCommonShop::OnGridScroll);
   Bind("OnItemSelectEnter", &CStageCommonShop::OnCellEnter);
@@ -109,18 +104,6 @@ CStageCommonShop::CStageCommonShop(IShopClient* client) : m_pClient(client ? cli
 
 CStageCommonShop::~CStageCommonShop() {
   delete m_pCharacter;
-  for (BRELGUI::CEventFunctor* f : m_functors) delete f;
-}
-
-void CStageCommonShop::Bind(const char* key, Handler h) {
-  auto* f = new CMemberEventFunctor<CStageCommonShop>(this, h);
-  m_functors.push_back(f);
-  RegisterHandler(key, f);
-}
-
-const char* CStageCommonShop::GetLayoutFile() {
-  m_strPath = GuiServices().GetResourceRoot() + "/gui/gui_layout_common_shop.xml";
-  return m_strPath.c_str();
 }
 
 // ---- Goods lists and prices ----
@@ -264,8 +247,8 @@ void CStageCommonShop::ReadBalances() {
 void CStageCommonShop::PrepareWidgets() {
   if (g_pGUISystem) g_pGUISystem->PlayCameraAnimation(2, "camera_show", true);
   for (int i = 0; i < kCells; ++i) {
-    SetUserData(N("common_shop_select%d", i), static_cast<uint32_t>(i) | (93u << 16));
-    SetUserData(N("common_shop_select_label%d", i), static_cast<uint32_t>(i));
+    SetUserData(Numbered("common_shop_select%d", i), static_cast<uint32_t>(i) | (93u << 16));
+    SetUserData(Numbered("common_shop_select_label%d", i), static_cast<uint32_t>(i));
   }
   SetImage("common_shop_kuang_common_shop_temp", kFrames[m_nShop]);
   if (m_nShop == 2) m_aTabs = {6, 7, 8, 10, -1, -1, -1};
@@ -276,28 +259,20 @@ void CStageCommonShop::PrepareWidgets() {
     for (const char* f : {"common_shop_say_select_label%d", "common_shop_say_%d", "common_shop_say_select_label%d_rank",
                           "common_shop_say_select%d", "common_shop_say_select_gray%d", "common_shop_lab_normal_bg%d",
                           "common_shop_lab_normal_icon%d", "common_shop_lab_up_icon%d", "common_shop_lab_empty%d"})
-      ShowWidget(N(f, i), on);
+      ShowWidget(Numbered(f, i), on);
     if (!on) continue;
-    SetImage(N("common_shop_say_%d", i), kIcons[c].trySlot);
-    SetUserData(N("common_shop_say_select%d", i), static_cast<uint32_t>(c));
-    SetImage(N("common_shop_lab_normal_icon%d", i), kIcons[c].tab);
-    SetImage(N("common_shop_lab_up_icon%d", i), kIcons[c].activeTab);
-    SetUserData(N("common_shop_lab_empty%d", i), static_cast<uint32_t>(c) | (static_cast<uint32_t>(c + 16) << 16));
+    SetImage(Numbered("common_shop_say_%d", i), kIcons[c].trySlot);
+    SetUserData(Numbered("common_shop_say_select%d", i), static_cast<uint32_t>(c));
+    SetImage(Numbered("common_shop_lab_normal_icon%d", i), kIcons[c].tab);
+    SetImage(Numbered("common_shop_lab_up_icon%d", i), kIcons[c].activeTab);
+    SetUserData(Numbered("common_shop_lab_empty%d", i), static_cast<uint32_t>(c) | (static_cast<uint32_t>(c + 16) << 16));
   }
-  for (int i = 1; i <= 5; ++i) SetUserData(N("common_shop_shoplist_cancel0%d", i), static_cast<uint32_t>(i - 1));
+  for (int i = 1; i <= 5; ++i) SetUserData(Numbered("common_shop_shoplist_cancel0%d", i), static_cast<uint32_t>(i - 1));
   SetUserData("common_shop_B", 0);
   SetUserData("common_shop_G", 1);
-  for (const char* bar : {"common_shop_scroll_big", "common_shop_shoplist_scroll", "common_shop_shopresult_scroll"}) {
-    BRELGUIX::CScrollbarWidget s{std::string(bar)};
-    s.SetProperty("NormalThumbImage", "set:Default image:big_blue_ball_normal");
-    s.SetProperty("HoverThumbImage", "set:Default image:big_blue_ball_on");
-    s.SetProperty("PushedThumbImage", "set:Default image:big_blue_ball_on");
-    s.SetProperty("ThumbTrackAreaImage", "set:Default image:big_stick");
-    s.SetDocumentSize(1);
-    const bool grid = std::string(bar) == "common_shop_scroll_big";
-    s.SetPageSize(grid ? 3 : 5);
-    s.SetStepSize(grid ? 3 : 1);
-  }
+  PrepareScrollBar("common_shop_scroll_big", 3, 3);
+  PrepareScrollBar("common_shop_shoplist_scroll", 5, 1);
+  PrepareScrollBar("common_shop_shopresult_scroll", 5, 1);
   for (const char* box : {"common_shop_info_text", "common_shop_message_text", "common_shop_shoplist_textinfo",
                           "common_shop_buyall_result_text"})
     BRELGUIX::CMultiLineEditboxWidget{std::string(box)}.SetReadOnly(true);
@@ -398,7 +373,7 @@ void CStageCommonShop::Update() {
   DrawTrySlots();
   if (m_nTab != m_nDrawnTab) {
     m_nDrawnTab = m_nTab;
-    for (int i = 0; i < kTabs; ++i) ShowWidget(N("common_shop_lab_up%d", i), m_aTabs[static_cast<size_t>(i)] == m_nTab);
+    for (int i = 0; i < kTabs; ++i) ShowWidget(Numbered("common_shop_lab_up%d", i), m_aTabs[static_cast<size_t>(i)] == m_nTab);
   }
   DrawSelection();
   DrawPanels();
@@ -430,24 +405,24 @@ void CStageCommonShop::DrawGrid() {
     }
     if (!icon.empty()) {
       const SShopPriceOption& o = list[t].option;
-      SetText(N("common_shop_money%d_text", i), ListPrice(o));
-      SetText(N("common_shop_time%d_text", i), std::to_string(o.days));
-      SetImage(N("common_shop_newsale%d", i), g->mark >= 0 && g->mark < 6 ? kMarkImages[g->mark] : kNoImage);
-      if (o.currency >= 0 && o.currency < 3) SetImage(N("common_shop_money%d", i), kGridCurrency[o.currency]);
-      ShowWidget(N("common_shop_day%d", i), true);
-      ShowWidget(N("common_shop_select_label%d_rank", i), item->SubType == 100);
-      ShowWidget(N("common_shop_plus%d", i), item->Bonus != 0);
+      SetText(Numbered("common_shop_money%d_text", i), ListPrice(o));
+      SetText(Numbered("common_shop_time%d_text", i), std::to_string(o.days));
+      SetImage(Numbered("common_shop_newsale%d", i), g->mark >= 0 && g->mark < 6 ? kMarkImages[g->mark] : kNoImage);
+      if (o.currency >= 0 && o.currency < 3) SetImage(Numbered("common_shop_money%d", i), kGridCurrency[o.currency]);
+      ShowWidget(Numbered("common_shop_day%d", i), true);
+      ShowWidget(Numbered("common_shop_select_label%d_rank", i), item->SubType == 100);
+      ShowWidget(Numbered("common_shop_plus%d", i), item->Bonus != 0);
     } else {
       icon = kNoImage;
-      SetText(N("common_shop_money%d_text", i), "");
-      SetText(N("common_shop_time%d_text", i), "");
-      SetImage(N("common_shop_newsale%d", i), kNoImage);
-      SetImage(N("common_shop_money%d", i), kNoImage);
-      ShowWidget(N("common_shop_day%d", i), false);
-      ShowWidget(N("common_shop_plus%d", i), false);
-      ShowWidget(N("common_shop_select_label%d_rank", i), false);
+      SetText(Numbered("common_shop_money%d_text", i), "");
+      SetText(Numbered("common_shop_time%d_text", i), "");
+      SetImage(Numbered("common_shop_newsale%d", i), kNoImage);
+      SetImage(Numbered("common_shop_money%d", i), kNoImage);
+      ShowWidget(Numbered("common_shop_day%d", i), false);
+      ShowWidget(Numbered("common_shop_plus%d", i), false);
+      ShowWidget(Numbered("common_shop_select_label%d_rank", i), false);
     }
-    SetImage(N("common_shop_select_label%d", i), icon);
+    SetImage(Numbered("common_shop_select_label%d", i), icon);
   }
 }
 
@@ -456,20 +431,20 @@ void CStageCommonShop::DrawSelection() {
   const auto& list = CurrentList();
   for (int i = 0; i < kCells; ++i) {
     const size_t t = static_cast<size_t>(2 * m_nDrawnRow + i);
-    ShowWidget(N("common_shop_select%d", i), false);
+    ShowWidget(Numbered("common_shop_select%d", i), false);
     if (t < list.size()) {
-      ShowWidget(N("common_shop_select%d", i), true);
-      SetImage(N("common_shop_select%d", i),
+      ShowWidget(Numbered("common_shop_select%d", i), true);
+      SetImage(Numbered("common_shop_select%d", i),
                list[t].ShownId() == m_nSelected ? "set:shop_09 image:select" : kNoImage);
     }
   }
   for (int i = 0; i < kTabs; ++i) {
     const int c = m_aTabs[static_cast<size_t>(i)];
     if (c < 0 || c > 11) continue;
-    SetImage(N("common_shop_say_select%d", i), "set:change_cloth_10 image:side");
+    SetImage(Numbered("common_shop_say_select%d", i), "set:change_cloth_10 image:side");
     if (m_nSelected != 0 && m_try[static_cast<size_t>(c)] == m_nSelected) {
-      if (!BRELGUIX::CWidget(N("common_shop_say_select_gray%d", i)).IsVisible())
-        SetImage(N("common_shop_say_select%d", i), "set:actioncoach_07 image:select");
+      if (!BRELGUIX::CWidget(Numbered("common_shop_say_select_gray%d", i)).IsVisible())
+        SetImage(Numbered("common_shop_say_select%d", i), "set:actioncoach_07 image:select");
       ShowWidget("common_shop_Remove", true);
     }
   }
@@ -693,9 +668,9 @@ void CStageCommonShop::DrawTrySlots() {
         rank = item->SubType == 100;
       }
     }
-    ShowWidget(N("common_shop_say_select_gray%d", i), gray);
-    ShowWidget(N("common_shop_say_select_label%d_rank", i), rank);
-    SetImage(N("common_shop_say_select_label%d", i), icon);
+    ShowWidget(Numbered("common_shop_say_select_gray%d", i), gray);
+    ShowWidget(Numbered("common_shop_say_select_label%d_rank", i), rank);
+    SetImage(Numbered("common_shop_say_select_label%d", i), icon);
   }
   RebuildLook();
 }
@@ -924,12 +899,12 @@ void CStageCommonShop::DrawBasket() {
       else icon = kNoImage;
       FindPrice(id, o, k);
     }
-    SetImage(N("common_shop_shoplist_select_labe0%d", row), icon);
-    SetText(N("common_shop_shoplist_name_text0%d", row), item ? item->Name.c_str() : "");
-    SetImage(N("common_shop_shoplist_money_type0%d", row), item && o.currency < 3 ? kGridCurrency[o.currency] : kNoImage);
-    SetText(N("common_shop_shoplist_money_text0%d", row), item ? ListPrice(o) : "");
-    SetText(N("common_shop_shoplist_time_text0%d", row), item ? std::to_string(o.days) : "");
-    EnableWidget(N("common_shop_shoplist_cancel0%d", row), item != nullptr);
+    SetImage(Numbered("common_shop_shoplist_select_labe0%d", row), icon);
+    SetText(Numbered("common_shop_shoplist_name_text0%d", row), item ? item->Name.c_str() : "");
+    SetImage(Numbered("common_shop_shoplist_money_type0%d", row), item && o.currency < 3 ? kGridCurrency[o.currency] : kNoImage);
+    SetText(Numbered("common_shop_shoplist_money_text0%d", row), item ? ListPrice(o) : "");
+    SetText(Numbered("common_shop_shoplist_time_text0%d", row), item ? std::to_string(o.days) : "");
+    EnableWidget(Numbered("common_shop_shoplist_cancel0%d", row), item != nullptr);
   }
   SetText("common_shop_shoplist_moneystar_text", std::to_string(totals[1]));
   SetText("common_shop_shoplist_moneycoin_text", std::to_string(totals[2]));
@@ -973,13 +948,13 @@ void CStageCommonShop::DrawResult() {
       else icon = kNoImage;
       FindPrice(e & kIdMask, o, k);
     }
-    SetImage(N("common_shop_shopresult_select_labe0%d", row), icon);
-    SetText(N("common_shop_shopresult_name_text0%d", row), item ? item->Name.c_str() : "");
-    SetImage(N("common_shop_shopresult_money_type0%d", row), item && o.currency < 3 ? kGridCurrency[o.currency] : kNoImage);
-    SetText(N("common_shop_shopresult_money_text0%d", row), item ? ListPrice(o) : "");
-    SetText(N("common_shop_shopresult_time_text0%d", row), item ? std::to_string(o.days) : "");
-    ShowWidget(N("common_shop_shopresult_vx0%d", row), item != nullptr);
-    SetImage(N("common_shop_shopresult_vx0%d", row), (e & kBought) ? "set:club_11 image:yes" : "set:club_11 image:no");
+    SetImage(Numbered("common_shop_shopresult_select_labe0%d", row), icon);
+    SetText(Numbered("common_shop_shopresult_name_text0%d", row), item ? item->Name.c_str() : "");
+    SetImage(Numbered("common_shop_shopresult_money_type0%d", row), item && o.currency < 3 ? kGridCurrency[o.currency] : kNoImage);
+    SetText(Numbered("common_shop_shopresult_money_text0%d", row), item ? ListPrice(o) : "");
+    SetText(Numbered("common_shop_shopresult_time_text0%d", row), item ? std::to_string(o.days) : "");
+    ShowWidget(Numbered("common_shop_shopresult_vx0%d", row), item != nullptr);
+    SetImage(Numbered("common_shop_shopresult_vx0%d", row), (e & kBought) ? "set:club_11 image:yes" : "set:club_11 image:no");
   }
   for (uint32_t e : m_basket)
     if (e & kBought) {
@@ -1042,7 +1017,7 @@ void CStageCommonShop::OnGameEquipError(int32_t, int32_t, uint32_t) { BREL_Print
 int CStageCommonShop::OnMouseDragStart(const BREL_UEvent& e) {
   if (m_bBusy || e.code != 0) return 1;
   if (m_nPressedCell >= 0) {
-    const std::string image = BRELGUIX::CWidget(N("common_shop_select_label%d", m_nPressedCell)).GetProperty("Image");
+    const std::string image = BRELGUIX::CWidget(Numbered("common_shop_select_label%d", m_nPressedCell)).GetProperty("Image");
     if (!image.empty() && image != kNoImage) {
       m_bDragging = true;
       m_nHover = -1;

@@ -14,6 +14,7 @@
 
 #include "gui/GuiCharacter.h"
 #include "gui/ShopCommon.h"
+#include "gui/ShopStage.h"
 #include "gui/Stage.h"
 #include "net/client/GameScreenInterfaces.h"
 #include "net/client/ScreenInterfaces.h"
@@ -44,7 +45,7 @@ struct SShopListEntry {
   uint32_t ShownId() const { return shown >= 0 && shown < 11 ? variants[static_cast<size_t>(shown)] : 0; }
 };
 
-class CStageCommonShop : public CStage, public IItemEventScreen, public IStageCommonShopEvents {
+class CStageCommonShop : public CShopStage<CStageCommonShop>, public IItemEventScreen, public IStageCommonShopEvents {
  public:
   static constexpr int kShops = 3, kCategories = 13, kTabs = 7, kCells = 6, kBasket = 12;
   static constexpr uint32_t kBought = 0x40000000u, kFits = 0x20000000u, kFailed = 0x80000000u, kIdMask = 0x1FFFFFFFu;
@@ -62,7 +63,6 @@ class CStageCommonShop : public CStage, public IItemEventScreen, public IStageCo
   void OnClose() override;
   void Rebuild3DScene() override;
   const char* GetName() override { return "gui_common_shop"; }
-  const char* GetLayoutFile() override;
   const char* GetSceneFile() override { return "./Resource/gui/3D/scn_shop.xml"; }
 
   // Network results.
@@ -117,8 +117,6 @@ class CStageCommonShop : public CStage, public IItemEventScreen, public IStageCo
   void FillPriceOptions();
 
  private:
-  using Handler = bool (CStageCommonShop::*)(const BRELGUI::CEventArgs&);
-  void Bind(const char* key, Handler h);
   void ReadBalances();
   void PrepareWidgets();
   void Open();
@@ -185,7 +183,6 @@ class CStageCommonShop : public CStage, public IItemEventScreen, public IStageCo
   bool OnNothing(const BRELGUI::CEventArgs&) { return true; }
 
   IShopClient* m_pClient;
-  std::vector<BRELGUI::CEventFunctor*> m_functors;
   int m_nShop = 0;
   int m_nHalf = 1;  // 1 clothes, 0 accessories
   std::array<int, kTabs> m_aTabs{};

@@ -15,12 +15,6 @@ using namespace shop;
 
 namespace {
 
-std::string N(const char* format, int i) {
-  char buf[96];
-  std::snprintf(buf, sizeof buf, format, i);
-  return buf;
-}
-
 struct STabWidgets {
   const char* button;
   const char* front;
@@ -38,7 +32,8 @@ const char* const kInfoCurrency[3] = {"set:actioncoach_03 image:icon_part", "set
 
 }  // namespace
 
-CStageItemStore::CStageItemStore(IShopClient* client) : m_pClient(client ? client : &ProgramShopClient()) {
+CStageItemStore::CStageItemStore(IShopClient* client)
+    : CShopStage<CStageItemStore>("itemstore"), m_pClient(client ? client : &ProgramShopClient()) {
   Bind("OnBuyItem", &CStageItemStore::OnBuyItem);
   Bind("OnItemSelectUp", &CStageItemStore::OnItemSelectUp);
   Bind("OnItemSelectDown", &CStageItemStore::OnItemSelectDown);
@@ -58,18 +53,6 @@ CStageItemStore::CStageItemStore(IShopClient* client) : m_pClient(client ? clien
 
 CStageItemStore::~CStageItemStore() {
   delete m_pCharacter;
-  for (BRELGUI::CEventFunctor* f : m_functors) delete f;
-}
-
-void CStageItemStore::Bind(const char* key, Handler h) {
-  auto* f = new CMemberEventFunctor<CStageItemStore>(this, h);
-  m_functors.push_back(f);
-  RegisterHandler(key, f);
-}
-
-const char* CStageItemStore::GetLayoutFile() {
-  m_strPath = GuiServices().GetResourceRoot() + "/gui/gui_layout_itemstore.xml";
-  return m_strPath.c_str();
 }
 
 // ---- Goods and prices ----
@@ -139,13 +122,13 @@ std::vector<SPriceOption> CStageItemStore::BuildPriceOptions(uint32_t itemId) co
 
 void CStageItemStore::ClearCells() {
   for (int n = 0; n < kCells; ++n) {
-    BRELGUIX::CCheckboxWidget{N("itemstore_select%d", n)}.SetSelected(false);
-    SetImage(N("itemstore_select_label%d", n), kNoImage);
-    SetUserData(N("itemstore_select_label%d", n), 0xFFFFFFFFu);
-    SetImage(N("itemstore_status%d", n), kNoImage);
-    SetImage(N("itemstore_coin%d", n), kNoImage);
-    SetText(N("itemstore_itemname%d", n), "");
-    SetText(N("itemstore_money%d", n), "");
+    BRELGUIX::CCheckboxWidget{Numbered("itemstore_select%d", n)}.SetSelected(false);
+    SetImage(Numbered("itemstore_select_label%d", n), kNoImage);
+    SetUserData(Numbered("itemstore_select_label%d", n), 0xFFFFFFFFu);
+    SetImage(Numbered("itemstore_status%d", n), kNoImage);
+    SetImage(Numbered("itemstore_coin%d", n), kNoImage);
+    SetText(Numbered("itemstore_itemname%d", n), "");
+    SetText(Numbered("itemstore_money%d", n), "");
   }
 }
 
@@ -159,20 +142,20 @@ void CStageItemStore::RefreshItemGrid() {
     std::string icon;
     if (LoadIcon(it->itemId, icon)) m_icons.push_back(it->itemId);
     else icon = kNoImage;
-    SetImage(N("itemstore_select_label%d", n), icon);
-    SetUserData(N("itemstore_select_label%d", n), it->itemId);
-    SetImage(N("itemstore_status%d", n), it->mark >= 3 && it->mark <= 5 ? kMarks[it->mark - 3] : kNoImage);
-    SetImage(N("itemstore_coin%d", n), it->currency < 3 ? kGridCurrency[it->currency] : kNoImage);
+    SetImage(Numbered("itemstore_select_label%d", n), icon);
+    SetUserData(Numbered("itemstore_select_label%d", n), it->itemId);
+    SetImage(Numbered("itemstore_status%d", n), it->mark >= 3 && it->mark <= 5 ? kMarks[it->mark - 3] : kNoImage);
+    SetImage(Numbered("itemstore_coin%d", n), it->currency < 3 ? kGridCurrency[it->currency] : kNoImage);
     const std::vector<SPriceOption> options = BuildPriceOptions(it->itemId);
     std::u16string price;
     if (!options.empty()) price = Widen(options[0].price + "/" + options[0].amount) + Text(kTab[m_nTab].unit);
-    SetTextW(N("itemstore_money%d", n), price);
+    SetTextW(Numbered("itemstore_money%d", n), price);
     const SItemRecord* item = Item(it->itemId);
-    SetText(N("itemstore_itemname%d", n), item ? item->Name.c_str() : "");
+    SetText(Numbered("itemstore_itemname%d", n), item ? item->Name.c_str() : "");
   }
   const int cell = m_aSelectedPos[m_nTab] - 2 * m_aRow[m_nTab];
   if (m_aSelectedPos[m_nTab] != -1 && cell >= 0 && cell < kCells)
-    BRELGUIX::CCheckboxWidget{N("itemstore_select%d", cell)}.SetSelected(true);
+    BRELGUIX::CCheckboxWidget{Numbered("itemstore_select%d", cell)}.SetSelected(true);
 }
 
 void CStageItemStore::RefreshItemInfo(int32_t itemId) {
@@ -235,7 +218,7 @@ void CStageItemStore::RefreshLabels(int tab) {
 }
 
 void CStageItemStore::SelectFirstCell() {
-  for (int n = 0; n < kCells; ++n) BRELGUIX::CCheckboxWidget{N("itemstore_select%d", n)}.SetSelected(false);
+  for (int n = 0; n < kCells; ++n) BRELGUIX::CCheckboxWidget{Numbered("itemstore_select%d", n)}.SetSelected(false);
   BRELGUIX::CCheckboxWidget{std::string("itemstore_select0")}.SetSelected(true);
   m_aSelectedPos[m_nTab] = 2 * m_aRow[m_nTab];
   const int32_t item = static_cast<int32_t>(UserData("itemstore_select_label0"));
@@ -271,17 +254,10 @@ void CStageItemStore::RefreshPage() {
     m_aRow[t] = 0;
     m_aShown[t] = m_aSelectedPos[t] = m_aSelectedItem[t] = -1;
   }
-  for (int n = 0; n < kCells; ++n) SetUserData(N("itemstore_select%d", n), static_cast<uint32_t>(n));
+  for (int n = 0; n < kCells; ++n) SetUserData(Numbered("itemstore_select%d", n), static_cast<uint32_t>(n));
   BRELGUIX::CMultiLineEditboxWidget{std::string("itemstore_itemdown_left_text0")}.SetReadOnly(true);
   ShowWidget("itemstore_present", true);
-  BRELGUIX::CScrollbarWidget bar{std::string("itemstore_big_blue_scrollbar")};
-  bar.SetProperty("NormalThumbImage", "set:Default image:big_blue_ball_normal");
-  bar.SetProperty("HoverThumbImage", "set:Default image:big_blue_ball_on");
-  bar.SetProperty("PushedThumbImage", "set:Default image:big_blue_ball_on");
-  bar.SetProperty("ThumbTrackAreaImage", "set:Default image:big_stick");
-  bar.SetDocumentSize(1);
-  bar.SetPageSize(3);
-  bar.SetStepSize(1);
+  PrepareScrollBar("itemstore_big_blue_scrollbar", 3, 1);
   BRELGUIX::CComboboxWidget{std::string("itemstore_day_combox")}.SetReadOnly(true);
   if (g_pGUISystem) g_pGUISystem->PlayCameraAnimation(2, "camera_show", true);
   if (const SAccountData* a = Account(); a && a->GetCurCharacter() && a->m_Record.GetCharacterId(a->m_iCurCharacter) != -1)
@@ -292,16 +268,7 @@ void CStageItemStore::RefreshPage() {
   HideMessage();
 }
 
-void CStageItemStore::Create3DScene() {
-  const SCharacterRecord* r = Character();
-  if (!r) return;
-  uint32_t owned[12], base[12];
-  for (int k = 0; k < 12; ++k) {
-    owned[k] = CharacterFields::EquippedLook(*r, k);
-    base[k] = CharacterFields::BaseLook(*r, k);
-  }
-  m_pCharacter = BuildShopCharacter(*this, m_pCharacter, owned, base);
-}
+void CStageItemStore::Create3DScene() { m_pCharacter = BuildCurrentCharacter(*this, m_pCharacter); }
 
 // ---- States ----
 
@@ -350,8 +317,8 @@ int CStageItemStore::OnKeyboardKeyUp(const BREL_UEvent& e) {
 // ---- Selection and navigation ----
 
 void CStageItemStore::SelectCell(int cell) {
-  for (int n = 0; n < kCells; ++n) BRELGUIX::CCheckboxWidget{N("itemstore_select%d", n)}.SetSelected(n == cell);
-  const int32_t item = static_cast<int32_t>(UserData(N("itemstore_select_label%d", cell)));
+  for (int n = 0; n < kCells; ++n) BRELGUIX::CCheckboxWidget{Numbered("itemstore_select%d", n)}.SetSelected(n == cell);
+  const int32_t item = static_cast<int32_t>(UserData(Numbered("itemstore_select_label%d", cell)));
   m_aSelectedPos[m_nTab] = cell + 2 * m_aRow[m_nTab];
   if (item != m_aSelectedItem[m_nTab]) {
     m_aSelectedItem[m_nTab] = item;
@@ -489,7 +456,7 @@ bool CStageItemStore::OnMessageBuy(const BRELGUI::CEventArgs& e) {
 }
 bool CStageItemStore::OnItemSelectDown(const BRELGUI::CEventArgs& e) {
   if (ButtonOf(e) != 0) return true;
-  for (int n = 0; n < kCells; ++n) BRELGUIX::CCheckboxWidget{N("itemstore_select%d", n)}.SetSelected(false);
+  for (int n = 0; n < kCells; ++n) BRELGUIX::CCheckboxWidget{Numbered("itemstore_select%d", n)}.SetSelected(false);
   BRELGUIX::CCheckboxWidget{WidgetNameOf(e)}.SetSelected(true);
   return true;
 }

@@ -11,6 +11,7 @@
 
 #include "gui/GuiCharacter.h"
 #include "gui/ShopCommon.h"
+#include "gui/ShopStage.h"
 #include "gui/Stage.h"
 #include "net/client/GameScreenInterfaces.h"
 #include "net/client/ScreenInterfaces.h"
@@ -27,7 +28,7 @@ struct SPriceOption {
   std::string amount, price;
 };
 
-class CStageItemStore : public CStage, public IItemEventScreen, public IStageItemStoreEvents {
+class CStageItemStore : public CShopStage<CStageItemStore>, public IItemEventScreen, public IStageItemStoreEvents {
  public:
   static constexpr int kTabs = 3, kCells = 6;
 
@@ -42,7 +43,6 @@ class CStageItemStore : public CStage, public IItemEventScreen, public IStageIte
   void OnClose() override;
   void Rebuild3DScene() override { Create3DScene(); }
   const char* GetName() override { return "gui_itemstore"; }
-  const char* GetLayoutFile() override;
   const char* GetSceneFile() override { return "Resource\\gui\\3d\\scn_shop.xml"; }
 
   void OnShopList(const SShopRecord& shop) override;
@@ -72,8 +72,6 @@ class CStageItemStore : public CStage, public IItemEventScreen, public IStageIte
   const std::vector<SPriceOption>& Options() const { return m_options; }
 
  private:
-  using Handler = bool (CStageItemStore::*)(const BRELGUI::CEventArgs&);
-  void Bind(const char* key, Handler h);
   const SItemStoreGoods* Goods(uint32_t itemId) const;
   void RefreshPage();
   void RefreshItemGrid();
@@ -104,7 +102,6 @@ class CStageItemStore : public CStage, public IItemEventScreen, public IStageIte
   bool OnScrollPosChanged(const BRELGUI::CEventArgs& e);
 
   IShopClient* m_pClient;
-  std::vector<BRELGUI::CEventFunctor*> m_functors;
   bool m_bMessage = false;
   CGuiCharacter* m_pCharacter = nullptr;
   uint32_t m_nPreviewItem = 0;

@@ -119,11 +119,12 @@ void CTestServer::OnShopRequest(uint16_t id, const uint8_t* body, uint32_t lengt
       uint32_t item = u32(12);
       const int16_t position = static_cast<int16_t>(u16(16));
       const uint16_t amount = u16(18);
-      const uint8_t currency = length > 20 ? body[20] : 0;
+      uint8_t currency = length > 20 ? body[20] : 0;
+      // A lottery draw (shop 4, item 0) wins the shop's first prize at its price.
+      const bool draw = shop == 4 && item == 0;
       const TestScenario::Goods* goods = nullptr;
       for (const auto& g : m_scenario.goods)
-        if (g.shop == shop && (g.itemId == item || (shop == 4 && item == 0)) && g.currency == currency &&
-            (g.amount == amount || shop == 4)) {
+        if (g.shop == shop && (draw || (g.itemId == item && g.currency == currency && g.amount == amount))) {
           goods = &g;
           break;
         }
@@ -132,7 +133,8 @@ void CTestServer::OnShopRequest(uint16_t id, const uint8_t* body, uint32_t lengt
         Log("buy of %u refused: error %d", item, error);
       };
       if (!goods) return refuse(kErrorType);
-      item = goods->itemId;  // the lottery's prize
+      item = goods->itemId;
+      currency = goods->currency;
       const uint64_t product = static_cast<uint64_t>(goods->price) * goods->percent;
       const int32_t price = static_cast<int32_t>(product / 100);
       int32_t* balance = currency == 2 ? &coins : currency == 0 ? &c.starPoints : nullptr;

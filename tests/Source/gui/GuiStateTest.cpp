@@ -18,8 +18,9 @@ TEST_F(GuiStateTest, ThirtySlotsHoldTheirScreensAndEmptyOnesSaySo) {
     const std::string root = std::string("gui_") + CGUISystem::StageLayoutName(i);
     EXPECT_EQ(GuiQuery::GetParentName(root), "gui_root") << i;
     // The built screens: login, character, lobby, room list, room, emblem,
-    // item shop, item store, backpack and the two message boxes.
-    const std::set<int> built = {0, 1, 2, 3, 4, 6, 7, 10, 11, 28, 29};
+    // item shop, lottery, action coach, item store, backpack and the two
+    // message boxes.
+    const std::set<int> built = {0, 1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 28, 29};
     if (!built.count(i)) {
       EXPECT_NE(dynamic_cast<CEmptyStage*>(s), nullptr) << i;
     }

@@ -14,6 +14,7 @@
 #include "Source/gui/GuiStateFixture.h"
 #include "data/GameDataManager.h"
 #include "gui/ChatPanel.h"
+#include "gui/StageLottery.h"
 #include "net/client/GameClient.h"
 #include "net/client/NetEventTask.h"
 #include "net/transport/MessageEmit.h"
@@ -99,10 +100,12 @@ TEST_F(GameClientScreensTest, DeferredResultsLookAtTheOpenScreensOfTheGuiState) 
   account.m_Record.SetCharacterId(0, 7);
   client->SetAccountData(&account, nullptr, nullptr);
   gui->m_nShopKind = kShopKindLottery;
+  auto* lottery = dynamic_cast<CStageLottery*>(gui->GetStage(GUI_STAGE_LOTTERY));
+  ASSERT_NE(lottery, nullptr);
   Deliver(0x8006, Payload().At<uint32_t>(4, 7).At<uint32_t>(8, 1202).At<int16_t>(12, 3));
   client->EventTask()->Run();
-  EXPECT_EQ(Count("The lottery is not built yet"), 1);
-  EXPECT_EQ(Count("The item shop is not built yet"), 0);
+  EXPECT_EQ(lottery->DrumState(), CStageLottery::kFailed);
+  EXPECT_TRUE(Logged("Lottery error!ErrorID:3 ItemID:1202"));
 }
 
 TEST_F(GameClientScreensTest, ScreensNotBuiltYetAreReportedOnceEach) {
