@@ -7,6 +7,18 @@
 #include "gui/ShopCommon.h"
 #include "gui/StageMessage.h"
 
+CStageMenu::CStageMenu() : CEmptyStage(16, "menu", "CStageMenu") {
+  m_pMenuButton = new CMemberEventFunctor<CStageMenu>(this, &CStageMenu::OnMenuButton);
+  RegisterHandler("OnMenuButton", m_pMenuButton);
+}
+
+CStageMenu::~CStageMenu() { delete m_pMenuButton; }
+
+bool CStageMenu::OnMenuButton(const BRELGUI::CEventArgs& e) {
+  if (shop::ButtonOf(e) == 0) OpenMenuStage(static_cast<int>(shop::UserDataOf(e)));
+  return true;
+}
+
 void CStageMenu::Update() {
   if (!g_pGUISystem) return;
   if (auto* message = dynamic_cast<CStageMessage*>(g_pGUISystem->GetStage(29))) {

@@ -5,13 +5,15 @@
 // the shop screens by menu id and the balance reply.
 #include <cstdint>
 
+#include "Engine/gui/GuiEvents.h"
 #include "Engine/scene/BrelWString.h"
 #include "gui/EmptyStage.h"
 #include "net/client/ScreenInterfaces.h"
 
 class CStageMenu : public CEmptyStage, public IStageMenuEvents {
  public:
-  CStageMenu() : CEmptyStage(16, "menu", "CStageMenu") {}
+  CStageMenu();
+  ~CStageMenu() override;
   void Update() override;
   // Invitations: none are kept until the menu bar is built.
   bool AddInvite(const std::u16string& inviter, const void* roomRecord);
@@ -24,4 +26,9 @@ class CStageMenu : public CEmptyStage, public IStageMenuEvents {
 
   int m_nCameraState = 0;  // 5 while GUI camera 0 moves, 6 when it arrived
   int m_nReturnScreen = 0;
+
+ private:
+  // The shop buttons: the menu id is the button's user data.
+  bool OnMenuButton(const BRELGUI::CEventArgs& e);
+  BRELGUI::CEventFunctor* m_pMenuButton = nullptr;
 };

@@ -16,6 +16,7 @@
 #include "gui/StageBackpack.h"
 #include "gui/StageCommonShop.h"
 #include "gui/StageItemStore.h"
+#include "gui/StageLottery.h"
 #include "gui/StageMenu.h"
 #include "net/client/GameClient.h"
 #include "net/client/NetEventTask.h"
@@ -35,7 +36,7 @@ constexpr const char* kScenario =
     "account tester\npassword letmein\nplayer 4242\ncharacters 7001 -1 -1\n"
     "character 7001 name Striker exp 1200 stars 5000 fullstars 2 sex 1\ncoins 250\n"
     "goods 1 1202 3 0 1500 7\ngoods 1 1202 3 0 3500 30\n"
-    "goods 3 8500 17 2 50 1\ngoods 3 8500 17 2 240 5\nusable 8500 6000\n";
+    "goods 3 8500 17 2 50 1\ngoods 3 8500 17 2 240 5\nusable 8500 6000\ngoods 4 8506 17 2 100 1\n";
 
 class ShopLoopbackTest : public GuiStateTest {
  protected:
@@ -101,8 +102,10 @@ TEST_F(ShopLoopbackTest, BuyWearFindAndUseWithTheServersBalances) {
   // The shop list after the login: each shop's goods reach its screen.
   ASSERT_TRUE(Until([&] { return shopScreen->Prices(0).count(1202) && !store->List(2).empty(); })) << Log();
 
-  // The item shop: the jersey for 1500 star points, 7 days.
-  Menu()->OpenMenuStage(33);
+  // The menu bar's buttons open the screens. The item shop: the jersey for
+  // 1500 star points, 7 days.
+  gui->OpenStage(GUI_STAGE_MENU, 0);
+  ASSERT_TRUE(GuiQuery::Click("gui_menu_shop"));
   ASSERT_EQ(shopScreen->SelectedItem(), 1202u);
   EXPECT_EQ(GuiQuery::GetText("common_shop_money_info_text"), "1500");
   ASSERT_TRUE(GuiQuery::Click("common_shop_Buy"));
@@ -125,7 +128,7 @@ TEST_F(ShopLoopbackTest, BuyWearFindAndUseWithTheServersBalances) {
   EXPECT_NE(Log().find("equipped " + std::to_string(jersey) + " at 3"), std::string::npos);
 
   // The item store: a star points card for 50 coins.
-  Menu()->OpenMenuStage(10);
+  ASSERT_TRUE(GuiQuery::Click("gui_menu_itemstore"));
   ASSERT_EQ(store->CurrentTab(), 2);
   ASSERT_EQ(store->SelectedItem(), 8500);
   ASSERT_TRUE(GuiQuery::Click("itemstore_buy"));
@@ -134,7 +137,7 @@ TEST_F(ShopLoopbackTest, BuyWearFindAndUseWithTheServersBalances) {
   EXPECT_EQ(data->m_Account.m_Record.GetCoins(), 200);
 
   // The backpack opens on the card and uses it: the server adds 6000 star points.
-  Menu()->OpenMenuStage(11);
+  ASSERT_TRUE(GuiQuery::Click("gui_menu_backpack"));
   ASSERT_EQ(backpack->CurrentTab(), 2);
   ASSERT_EQ(backpack->SelectedKey(), 100);
   EXPECT_EQ(GuiQuery::GetText("backpack_itemname_left_text"), "Star Points Card");
@@ -153,4 +156,23 @@ TEST_F(ShopLoopbackTest, BuyWearFindAndUseWithTheServersBalances) {
   EXPECT_EQ(F::StarPoints(Me()), 9500);
   EXPECT_EQ(data->m_Account.m_Record.GetCoins(), 200);
   EXPECT_EQ(F::FullStars(Me()), 2);
+
+  // A lottery draw for 100 coins wins a yellow card into the card bag.
+  auto* lottery = dynamic_cast<CStageLottery*>(gui->GetStage(GUI_STAGE_LOTTERY));
+  ASSERT_TRUE(GuiQuery::Click("gui_menu_lottery"));
+  ASSERT_TRUE(GuiQuery::Click("lottery_rotate"));
+  ASSERT_TRUE(Until([&] {
+    lottery->Update();
+    return lottery->DrumState() == CStageLottery::kShown;
+  })) << Log();
+  EXPECT_EQ(lottery->WonItem(), 8506);
+  EXPECT_EQ(data->m_Account.m_Record.GetCoins(), 100);
+  EXPECT_EQ(Me().m_mapInventory.at(Me().m_aContainers[0][17].at(100)).GetItemId(), 8506u);
+  // The next frame takes the waiting box away.
+  lottery->Update();
+  gui->FrameStep();
+  EXPECT_EQ(gui->m_nFlags & 1u, 0u);
+  ASSERT_TRUE(GuiQuery::Click("lottery_take")) << GuiQuery::HitAtCentre("lottery_take");
+  lottery->Update();
+  EXPECT_EQ(lottery->DrumState(), CStageLottery::kIdle);
 }
