@@ -9,6 +9,8 @@
 #include "Engine/gui/GuiEvents.h"
 #include "data/GameDataManager.h"
 #include "gui/GUISystem.h"
+#include "gui/GlobalGUI.h"
+#include "gui/TipsPanel.h"
 #include "gui/GuiServices.h"
 #include "net/client/GameClient.h"
 
@@ -1140,13 +1142,20 @@ bool CStageBackpack::OnItemSelectClick(const BRELGUI::CEventArgs& e) {
 }
 bool CStageBackpack::OnItemSelectLeave(const BRELGUI::CEventArgs&) {
   m_strHovered.clear();
+  if (CTipsPanel* tips = g_pGlobalGUI ? g_pGlobalGUI->GetTipsPanel() : nullptr) tips->ShowTips();
   return true;
 }
 bool CStageBackpack::OnItemSelectEnter(const BRELGUI::CEventArgs& e) {
   m_strHovered = WidgetNameOf(e);
   return true;
 }
-bool CStageBackpack::OnItemSelectMove(const BRELGUI::CEventArgs&) { return true; }
+bool CStageBackpack::OnItemSelectMove(const BRELGUI::CEventArgs& e) {
+  float x = 0, y = 0;
+  MouseOf(e, x, y);
+  if (CTipsPanel* tips = g_pGlobalGUI ? g_pGlobalGUI->GetTipsPanel() : nullptr)
+    tips->PlaceTips2Box(static_cast<int>(x), static_cast<int>(y));
+  return true;
+}
 bool CStageBackpack::OnBackButtonMouseUp(const BRELGUI::CEventArgs& e) {
   if (ButtonOf(e) != 0) return true;
   SetWidgetChildrenVisible("gui_backpack", false);

@@ -10,7 +10,9 @@
 #include "data/GameDataManager.h"
 #include "gui/GUISystem.h"
 #include "gui/GuiServices.h"
+#include "gui/GlobalGUI.h"
 #include "gui/StageMenu.h"
+#include "gui/TipsPanel.h"
 
 using namespace shop;
 
@@ -74,9 +76,9 @@ CStageCommonShop::CStageCommonShop(IShopClient* client)
   Bind("OnPriceSelect", &CStageCommonShop::OnPriceSelect);
   Bind("OnPriceSelectSet", &CStageCommonShop::OnNothing);
   Bind("OnPriceSelectClear", &CStageCommonShop::OnPriceSelectClear);
-  Bind("TipsEnter", &CStageCommonShop::OnTips);
-  Bind("TipsLeave", &CStageCommonShop::OnTips);
-  Bind("TipsMove", &CStageCommonShop::OnTips);
+  Bind("TipsEnter", &CStageCommonShop::OnTipsEnter);
+  Bind("TipsLeave", &CStageCommonShop::OnTipsLeave);
+  Bind("TipsMove", &CStageCommonShop::OnTipsMove);
   Bind("OnTryItem", &CStageCommonShop::OnTryItem);
   Bind("OnRemoveItem", &CStageCommonShop::OnRemoveItem);
   Bind("OnResetButtonClick", &CStageCommonShop::OnReset);
@@ -1138,9 +1140,30 @@ bool CStageCommonShop::OnPriceSelectClear(const BRELGUI::CEventArgs&) {
   BRELGUIX::CListboxWidget{std::string("common_shop_day_list_text")}.SetSelectedIndex(static_cast<size_t>(-1));
   return true;
 }
-bool CStageCommonShop::OnTips(const BRELGUI::CEventArgs& e) {
+bool CStageCommonShop::TipAllowed(const BRELGUI::CEventArgs& e) const {
   // A grid cell's tip shows only for goods of the character's own sex.
   return !((UserDataOf(e) >> 16) == 93 && m_nShownSex != m_nOwnSex);
+}
+bool CStageCommonShop::OnTipsEnter(const BRELGUI::CEventArgs& e) {
+  if (!TipAllowed(e)) return false;
+  float x = 0, y = 0;
+  MouseOf(e, x, y);
+  if (CTipsPanel* tips = g_pGlobalGUI ? g_pGlobalGUI->GetTipsPanel() : nullptr)
+    tips->SetTip(static_cast<int>(UserDataOf(e) >> 16), static_cast<int>(x), static_cast<int>(y));
+  return true;
+}
+bool CStageCommonShop::OnTipsLeave(const BRELGUI::CEventArgs& e) {
+  if (!TipAllowed(e)) return false;
+  if (CTipsPanel* tips = g_pGlobalGUI ? g_pGlobalGUI->GetTipsPanel() : nullptr) tips->ClearTip();
+  return true;
+}
+bool CStageCommonShop::OnTipsMove(const BRELGUI::CEventArgs& e) {
+  if (!TipAllowed(e)) return false;
+  float x = 0, y = 0;
+  MouseOf(e, x, y);
+  if (CTipsPanel* tips = g_pGlobalGUI ? g_pGlobalGUI->GetTipsPanel() : nullptr)
+    tips->MoveTip(static_cast<int>(x), static_cast<int>(y));
+  return true;
 }
 bool CStageCommonShop::OnTryItem(const BRELGUI::CEventArgs& e) {
   if (ButtonOf(e) == 0 && m_nSelected) TryOn(m_nSelected);

@@ -158,7 +158,10 @@ class CStageCommonShop : public CShopStage<CStageCommonShop>, public IItemEventS
   bool OnPriceChange(const BRELGUI::CEventArgs& e);
   bool OnPriceSelect(const BRELGUI::CEventArgs& e);
   bool OnPriceSelectClear(const BRELGUI::CEventArgs& e);
-  bool OnTips(const BRELGUI::CEventArgs& e);
+  bool TipAllowed(const BRELGUI::CEventArgs& e) const;
+  bool OnTipsEnter(const BRELGUI::CEventArgs& e);
+  bool OnTipsLeave(const BRELGUI::CEventArgs& e);
+  bool OnTipsMove(const BRELGUI::CEventArgs& e);
   bool OnTryItem(const BRELGUI::CEventArgs& e);
   bool OnRemoveItem(const BRELGUI::CEventArgs& e);
   bool OnReset(const BRELGUI::CEventArgs& e);

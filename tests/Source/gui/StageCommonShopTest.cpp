@@ -4,6 +4,7 @@
 #include "Engine/gui/GuiQuery.h"
 #include "ShopTestSupport.h"
 #include "gui/StageCommonShop.h"
+#include "gui/StageMenu.h"
 
 namespace {
 
@@ -187,6 +188,34 @@ TEST_F(StageCommonShopTest, ASingleBuyAsksFirstAndAGiftNeedsAnExchangeableItem) 
   screen->Update();
   EXPECT_EQ(screen->BuyMode(), 0);
   EXPECT_FALSE(GuiQuery::IsVisible("gui_common_shop_msg"));
+}
+
+}  // namespace
+
+namespace {
+
+// The menu bar's switch: the screen left, the state the target opens with,
+// the item shop's selector and a switch to the screen already current.
+TEST_F(ShopScreenTest, TheMenuBarSwitchesScreensByMenuId) {
+  auto* menu = dynamic_cast<CStageMenu*>(gui->GetStage(GUI_STAGE_MENU));
+  ASSERT_NE(menu, nullptr);
+  gui->OpenStage(GUI_STAGE_ROOMLIST, 0);
+  menu->OpenMenuStage(34);
+  EXPECT_EQ(gui->m_nCurrentStage, GUI_STAGE_COMMON_SHOP);
+  EXPECT_EQ(gui->m_nShopKind, 34);
+  EXPECT_EQ(gui->GetStage(GUI_STAGE_COMMON_SHOP)->GetState(), 0);  // flies in behind the camera
+  EXPECT_EQ(gui->GetStage(GUI_STAGE_ROOMLIST)->GetState(), -1);
+  gui->GetStage(GUI_STAGE_COMMON_SHOP)->OnCameraAnimaionOver(0);
+  EXPECT_EQ(gui->GetStage(GUI_STAGE_COMMON_SHOP)->GetState(), 2);
+  EXPECT_FALSE(gui->IsStageVisible(GUI_STAGE_ROOMLIST));
+  EXPECT_EQ(dynamic_cast<CStageCommonShop*>(gui->GetStage(GUI_STAGE_COMMON_SHOP))->ShopNumber(), 1);
+  menu->OpenMenuStage(34);  // already there with that selector: nothing
+  EXPECT_EQ(gui->GetStage(GUI_STAGE_COMMON_SHOP)->GetState(), 2);
+  menu->OpenMenuStage(GUI_STAGE_BACKPACK);
+  EXPECT_EQ(gui->GetStage(GUI_STAGE_COMMON_SHOP)->GetState(), 4);
+  EXPECT_FALSE(gui->IsStageVisible(GUI_STAGE_COMMON_SHOP));
+  EXPECT_EQ(gui->GetStage(GUI_STAGE_BACKPACK)->GetState(), 3);
+  EXPECT_EQ(gui->m_nCurrentStage, GUI_STAGE_BACKPACK);
 }
 
 }  // namespace
