@@ -624,7 +624,7 @@ void CStageCommonShop::RebuildLook() {
     const SItemRecord* item = Item(m_look[static_cast<size_t>(k)]);
     if (!item) continue;
     for (int j = 0; j < 12; ++j)
-      if ((item->Equip & (1u << j)) && m_look[static_cast<size_t>(j)] != item->Index) {
+      if ((item->Equip & (1u << j)) && m_look[static_cast<size_t>(j)] != static_cast<uint32_t>(item->Index)) {
         m_look[static_cast<size_t>(k)] = r ? CharacterFields::BaseLook(*r, k) : 0;
         break;
       }

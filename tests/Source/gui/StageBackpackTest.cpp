@@ -282,3 +282,49 @@ TEST_F(StageBackpackTest, ACardUsedOnAnotherPlayerResolvesTheNameAndRefusesOwnCh
 }
 
 }  // namespace
+
+namespace {
+
+// Drops from a bag cell: onto its own cell, an empty cell, a stack of its
+// kind (a move on the ticket tab), a carry slot; and from a carry slot.
+TEST_F(StageBackpackTest, DropsSendTheRequestTheirTargetAsksFor) {
+  AddItem(9001, 16);
+  struct Case {
+    int tab;
+    const char* from;  // the cell the drag starts on
+    const char* to;    // the cell it ends on
+    std::vector<std::string> sent;
+  };
+  const Case cases[] = {
+      {0, "backpack_select0", "backpack_select0", {}},
+      {0, "backpack_select0", "backpack_select4", {"move 1 104"}},
+      {0, "backpack_select0", "backpack_select1", {"stack 1 2"}},
+      {0, "backpack_select3", "backpack_select1", {"move 4 101"}},  // another kind: they change places
+      {1, "backpack_select0", "backpack_select1", {"move 11 101"}},
+      {0, "backpack_say_item_select0", "backpack_select4", {"unload 17 104"}},
+      {0, "backpack_say_item_select0", "backpack_say_item_select2", {"move 5 19"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.from) + " -> " + c.to);
+    Me() = SCharacterRecord();
+    yb::StoreLE<int32_t>(Me().m_aData, 7001);
+    Me().m_aValues[5] = 3;
+    Own(1, 6001, 15, 100, 3);
+    Own(2, 6001, 15, 101, 4);
+    Own(4, 6002, 15, 103, 1);
+    Own(5, 6002, 15, 17, 1);
+    Own(11, 9001, 16, 100, 1);
+    Own(12, 9001, 16, 101, 1);
+    Open();
+    screen->SelectTab(c.tab);
+    client.Take();
+    screen->SetHoveredCell(c.from);
+    screen->OnMouseDragStart(Mouse(0, 0, 0, 0));
+    screen->SetHoveredCell(c.to);
+    screen->OnMouseDragEnd(Mouse(0, 0, 0, 0));
+    EXPECT_EQ(client.Take(), c.sent);
+    gui->OpenStage(11, 4);
+  }
+}
+
+}  // namespace
