@@ -521,6 +521,9 @@ TEST(TestServerLobbyPath, MalformedAccountAndCharacterLinesAreRefused) {
       {"relay_reorder_every x", "line 3: unknown or malformed \"relay_reorder_every\""},
       {"relay_jitter 20000", "line 3: unknown or malformed \"relay_jitter\""},
       {"match_loading maybe", "line 3: unknown or malformed \"match_loading\""},
+      {"goods 1 1202 3 5 1500 7", "line 3: expected: goods"},  // no currency 5
+      {"goods 1 1202 3 0 1500", "line 3: expected: goods"},
+      {"usable 0", "line 3: expected: usable"},
   };
   char dir[] = "/tmp/yb-scenario-XXXXXX";
   ASSERT_NE(mkdtemp(dir), nullptr);

@@ -243,6 +243,25 @@ IStageCharacterEvents* CClientGuiView::Character() { return CharacterStage(); }
 
 IStageCharacterView* CClientCharacterScreens::Character() { return CharacterStage(); }
 
-IStageMenuEvents* CClientGuiView::Menu() {
-  return g_pGUISystem ? dynamic_cast<CStageMenu*>(g_pGUISystem->GetStage(GUI_STAGE_MENU)) : nullptr;
+// A built screen of a slot that takes the replies of an interface; the
+// placeholder of a slot not built yet is reported once.
+template <class T>
+static T* SlotScreen(CNotBuiltScreens& log, int slot, const char* name) {
+  if (!g_pGUISystem) return nullptr;
+  if (auto* built = dynamic_cast<T*>(g_pGUISystem->GetStage(slot))) return built;
+  return log.Report(name);
 }
+
+IStageCommonShopEvents* CClientGuiView::CommonShop() {
+  return SlotScreen<IStageCommonShopEvents>(m_log, GUI_STAGE_COMMON_SHOP, "The item shop");
+}
+IStageItemStoreEvents* CClientGuiView::ItemStore() {
+  return SlotScreen<IStageItemStoreEvents>(m_log, GUI_STAGE_ITEMSTORE, "The item store");
+}
+IStageActionCoachEvents* CClientGuiView::ActionCoach() {
+  return SlotScreen<IStageActionCoachEvents>(m_log, GUI_STAGE_ACTIONCOACH, "The action coach");
+}
+IStageBackpackEvents* CClientGuiView::Backpack() {
+  return SlotScreen<IStageBackpackEvents>(m_log, GUI_STAGE_BACKPACK, "The backpack");
+}
+IStageMenuEvents* CClientGuiView::Menu() { return SlotScreen<IStageMenuEvents>(m_log, GUI_STAGE_MENU, "The main menu bar"); }

@@ -41,10 +41,10 @@ class CClientGuiView : public IGuiStateView, public IChatPanelView {
   void ShowMessageW(int stringId) override;
   void ShowAttributeMessage(uint32_t itemId, int valueCount, int first, int second) override;
   IStageCharacterEvents* Character() override;
-  IStageCommonShopEvents* CommonShop() override { return m_log.Report("The item shop"); }
-  IStageItemStoreEvents* ItemStore() override { return m_log.Report("The item store"); }
-  IStageActionCoachEvents* ActionCoach() override { return m_log.Report("The action coach"); }
-  IStageBackpackEvents* Backpack() override { return m_log.Report("The backpack"); }
+  IStageCommonShopEvents* CommonShop() override;
+  IStageItemStoreEvents* ItemStore() override;
+  IStageActionCoachEvents* ActionCoach() override;
+  IStageBackpackEvents* Backpack() override;
   IStageRoomEvents* Room() override;
   IStageClothEvents* Cloth() override { return m_log.Report("The wardrobe"); }
   IStageMenuEvents* Menu() override;
