@@ -1,43 +1,776 @@
+// The club screen's records, entry, pages and handlers. The results from
+// the server are in StageClubResults.cpp.
 #include "gui/StageClub.h"
 
-#include "Engine/app/BrelOutput.h"
-#include "Platform/ByteOrder.h"
+#include <algorithm>
 
-void CStageClub::OnMSG_GuildList(uint32_t count, const uint8_t* rows, size_t size) {
-  m_allClubs.clear();
-  const size_t whole = rows ? size / SClubListRow::kSize : 0;
-  if (count > whole) {
-    BREL_Print(1, "Club list: %u rows announced, %zu present; the rest is not read\n", count, whole);
-    count = static_cast<uint32_t>(whole);
+#include "Engine/app/BrelOutput.h"
+#include "Engine/gui/GuiEvents.h"
+#include "Platform/ByteOrder.h"
+#include "data/GameDataManager.h"
+#include "gui/ChatPanel.h"
+#include "gui/CommunityText.h"
+#include "gui/GUISystem.h"
+#include "gui/GlobalGUI.h"
+#include "gui/GuiServices.h"
+#include "gui/StageMailbox.h"
+#include "net/client/GameClient.h"
+#include "net/client/ItemBlock.h"
+#include "net/client/OleDate.h"
+
+using BRELGUIX::CWidget;
+using community::Button;
+using community::Data;
+using community::Name;
+
+namespace {
+
+constexpr size_t kClubIdAt = 1056;
+
+class CProgramClubClient : public IClubClient {
+ public:
+  // The senders are named after the other one's message: 0x80af asks for
+  // the club's information, 0x80ad for its members.
+  void SendGuildInfoQuery(uint32_t c) override {
+    if (g_pGameClient) g_pGameClient->SendGuildMemberRequest(c);
   }
-  m_allClubs.reserve(count);
-  for (uint32_t i = 0; i < count; ++i) {
-    const uint8_t* r = rows + static_cast<size_t>(i) * SClubListRow::kSize;
-    SClubListRow row;
-    row.clubId = yb::LoadLE<int32_t>(r);
-    // The name field: 32 UTF-16 units at +4, cut at the first zero.
-    for (size_t c = 0; c < 32; ++c) {
-      const char16_t ch = yb::LoadLE<uint16_t>(r + 4 + 2 * c);
-      if (ch == 0) break;
-      row.name.push_back(ch);
-    }
-    row.emblem = yb::LoadLE<int32_t>(r + 72);
-    m_allClubs.push_back(std::move(row));
+  void SendGuildMemberListQuery(uint32_t c) override {
+    if (g_pGameClient) g_pGameClient->SendGuildInfoRequest(c);
   }
+  void SendRequestOnlinePlayerData(uint32_t c) override {
+    if (g_pGameClient) g_pGameClient->SendRequestOnlinePlayerData(c);
+  }
+  void SendGuildBbsMessage(uint32_t club, uint8_t kind, const std::u16string* text, uint32_t id) override {
+    if (g_pGameClient) g_pGameClient->SendGuildBbsMessage(club, kind, text ? text->c_str() : nullptr, id);
+  }
+  void SendGuildScreen(uint32_t club, bool open) override {
+    if (!g_pGameClient) return;
+    if (open)
+      g_pGameClient->SendMsg80A1(club);
+    else
+      g_pGameClient->SendMsg80A2(club);
+  }
+  void SendGuildChangeMemberClass(uint32_t club, const std::u16string& name, uint16_t cls) override {
+    if (g_pGameClient) g_pGameClient->SendGuildRequest(club, name.c_str(), cls);
+  }
+  void SendGuildKickMember(uint32_t club, uint32_t character) override {
+    if (g_pGameClient) g_pGameClient->SendGuildKickMember(club, character);
+  }
+  void SendGuildQuit(uint32_t club) override {
+    if (g_pGameClient) g_pGameClient->SendGuildQuit(club);
+  }
+  void SendGuildChangeLeader(uint32_t club, const std::u16string& name) override {
+    if (g_pGameClient) g_pGameClient->SendGuildChangeLeader(club, name.c_str());
+  }
+  void SendGuildDisband(uint32_t club, bool cancel) override {
+    if (!g_pGameClient) return;
+    if (cancel)
+      g_pGameClient->SendGuildCancelDisband(club);
+    else
+      g_pGameClient->SendGuildDisband(club);
+  }
+  void SendGuildInvite(uint32_t club, const std::u16string& name) override {
+    if (g_pGameClient) g_pGameClient->SendGuildInvite(club, name.c_str());
+  }
+  void SendGuildLevelUp(uint32_t club, uint16_t count, const uint32_t* serials) override {
+    if (g_pGameClient) g_pGameClient->SendGuildLevelUp(club, count, serials);
+  }
+  void SendGuildClothBuy(uint32_t club, uint8_t slot, uint32_t item) override {
+    if (g_pGameClient) g_pGameClient->SendGuildClothBuy(club, slot, item);
+  }
+  void SendRequest3015(uint32_t character) override {
+    if (g_pGameClient) g_pGameClient->SendRequest3015(character);
+  }
+};
+
+CProgramClubClient g_programClubClient;
+
+}  // namespace
+
+// ---- Records ----
+
+int32_t SClubMemberInfo::CharacterId() const { return yb::LoadLE<int32_t>(raw.data()); }
+int32_t SClubMemberInfo::ClubId() const { return yb::LoadLE<int32_t>(raw.data() + 4); }
+int32_t SClubMemberInfo::Class() const { return yb::LoadLE<int32_t>(raw.data() + 8); }
+std::u16string SClubMemberInfo::Nickname() const { return community::FieldText(raw.data() + 12, 64); }
+int32_t SClubMemberInfo::PlayerPoints() const { return yb::LoadLE<int32_t>(raw.data() + 124); }
+uint32_t SClubMemberInfo::Experience() const { return yb::LoadLE<uint32_t>(raw.data() + 144); }
+void SClubMemberInfo::SetClubId(int32_t v) { yb::StoreLE<int32_t>(raw.data() + 4, v); }
+void SClubMemberInfo::SetClass(int32_t v) { yb::StoreLE<int32_t>(raw.data() + 8, v); }
+
+std::u16string CClubInfo::Name() const { return community::FieldText(base.data() + 4, 64); }
+std::u16string CClubInfo::Leader() const { return community::FieldText(base.data() + 72, 64); }
+uint32_t CClubInfo::Points() const { return yb::LoadLE<uint32_t>(base.data() + 136); }
+uint32_t CClubInfo::Coins() const { return yb::LoadLE<uint32_t>(base.data() + 140); }
+uint32_t CClubInfo::Emblem() const { return yb::LoadLE<uint32_t>(base.data() + 144); }
+uint16_t CClubInfo::Level() const { return yb::LoadLE<uint16_t>(base.data() + 148); }
+uint16_t CClubInfo::MemberCount() const { return yb::LoadLE<uint16_t>(limits.data()); }
+uint16_t CClubInfo::MaxMembers() const { return yb::LoadLE<uint16_t>(limits.data() + 4); }
+double CClubInfo::Disbanding() const { return yb::LoadLE<double>(base.data() + 160); }
+int32_t CClubInfo::Uniform(int sexTab, int slot) const {
+  const int index = (sexTab - 1) * 12 + slot;
+  return index >= 0 && index < 24 ? yb::LoadLE<int32_t>(base.data() + 200 + 4 * static_cast<size_t>(index)) : 0;
+}
+void CClubInfo::SetCoins(uint32_t v) { yb::StoreLE<uint32_t>(base.data() + 140, v); }
+void CClubInfo::SetEmblem(uint32_t v) { yb::StoreLE<uint32_t>(base.data() + 144, v); }
+void CClubInfo::SetLevel(uint16_t v) { yb::StoreLE<uint16_t>(base.data() + 148, v); }
+void CClubInfo::SetMemberCount(uint16_t v) { yb::StoreLE<uint16_t>(limits.data(), v); }
+void CClubInfo::SetDisbanding(double v) { yb::StoreLE<double>(base.data() + 160, v); }
+void CClubInfo::SetUniform(int index, int32_t item) {
+  if (index >= 0 && index < 24) yb::StoreLE<int32_t>(base.data() + 200 + 4 * static_cast<size_t>(index), item);
 }
 
-const SClubListRow* CStageClub::Find(int32_t clubId) const {
-  for (const SClubListRow& row : m_allClubs)
-    if (row.clubId == clubId) return &row;
+// ---- Construction ----
+
+CStageClub::CStageClub(IClubClient* client) : m_pClient(client ? client : &g_programClubClient) {
+  Bind("MC_StageClose", &CStageClub::MC_StageClose);
+  Bind("MC_ClubPageChange", &CStageClub::MC_ClubPageChange);
+  Bind("MC_EditTopMsg", &CStageClub::MC_EditTopMsg);
+  Bind("MC_NewMsg", &CStageClub::MC_NewMsg);
+  Bind("MC_NewMsgConfirm", &CStageClub::MC_NewMsgConfirm);
+  Bind("MC_NewMsgCancel", &CStageClub::MC_NewMsgCancel);
+  Bind("MC_EditNormalMsg", &CStageClub::MC_EditNormalMsg);
+  Bind("SPC_ClubMsg", &CStageClub::SPC_ClubMsg);
+  Bind("MC_MemberListUp", &CStageClub::MC_MemberListUp);
+  Bind("MC_MemberListDown", &CStageClub::MC_MemberListDown);
+  Bind("MC_MemberList", &CStageClub::MC_MemberList);
+  Bind("MDC_MemberList", &CStageClub::MDC_MemberList);
+  Bind("MC_MemberListFunction", &CStageClub::MC_MemberListFunction);
+  Bind("MC_MemberListSort", &CStageClub::MC_MemberListSort);
+  Bind("MC_AddMember", &CStageClub::MC_AddMember);
+  Bind("MC_MemberInfoClose", &CStageClub::MC_MemberInfoClose);
+  Bind("MC_MemberInfoQuit", &CStageClub::MC_MemberInfoQuit);
+  Bind("MC_MsgYes", &CStageClub::MC_MsgYes);
+  Bind("MC_MsgNo", &CStageClub::MC_MsgNo);
+  Bind("MC_ClubLVUp", &CStageClub::MC_ClubLVUp);
+  Bind("MC_PowerPlus", &CStageClub::MC_PowerPlus);
+  Bind("MC_PowerMinus", &CStageClub::MC_PowerMinus);
+  Bind("MC_ClothBuy", &CStageClub::MC_ClothBuy);
+  Bind("IMEOn", &CStageClub::Ignore);
+  Bind("IMEOff", &CStageClub::Ignore);
+}
+
+CStageClub::~CStageClub() {
+  for (BRELGUI::CEventFunctor* f : m_functors) delete f;
+}
+
+void CStageClub::Bind(const char* key, Handler h) {
+  auto* f = new CMemberEventFunctor<CStageClub>(this, h);
+  m_functors.push_back(f);
+  RegisterHandler(key, f);
+}
+
+void CStageClub::SetClient(IClubClient* client) { m_pClient = client ? client : &g_programClubClient; }
+
+const char* CStageClub::GetLayoutFile() {
+  m_strPath = GuiServices().GetResourceRoot() + "/gui/gui_layout_club.xml";
+  return m_strPath.c_str();
+}
+
+SCharacterRecord* CStageClub::Me() const { return g_pGameDataManager ? g_pGameDataManager->GetCurCharacter() : nullptr; }
+
+int32_t CStageClub::OwnClub() const {
+  const SCharacterRecord* me = Me();
+  return me ? yb::LoadLE<int32_t>(me->m_aData + kClubIdAt) : -1;
+}
+
+int32_t CStageClub::OwnClass() const {
+  const SCharacterRecord* me = Me();
+  return me ? CCharacterBlock::ClubDutyOf(me->m_aData) : 0;
+}
+
+void CStageClub::RefreshRights() {
+  m_uRights = g_pGameDataManager ? static_cast<uint32_t>(g_pGameDataManager->m_Guild.GetDutyRight(OwnClass())) : 0;
+}
+
+void CStageClub::Busy(bool on) const {
+  if (!g_pGUISystem) return;
+  if (on)
+    g_pGUISystem->m_nFlags |= kBusyBit;
+  else
+    g_pGUISystem->m_nFlags &= ~kBusyBit;
+}
+
+CClubInfo& CStageClub::InfoEntry(int32_t club) {
+  CClubInfo& info = m_infos[club];
+  info.clubId = club;
+  return info;
+}
+
+SClubListRow* CStageClub::Row(std::vector<SClubListRow>& list, int32_t club) {
+  for (SClubListRow& r : list)
+    if (r.clubId == club) return &r;
   return nullptr;
 }
 
+// ---- Lookups ----
+
 int32_t CStageClub::GetClubEmblem(int32_t clubId) const {
-  const SClubListRow* row = Find(clubId);
-  return row ? row->emblem : 0;
+  for (const SClubListRow& r : m_allClubs)
+    if (r.clubId == clubId) return r.emblem;
+  return 0;
 }
 
 std::u16string CStageClub::GetClubName(int32_t clubId) const {
-  const SClubListRow* row = Find(clubId);
-  return row ? row->name : std::u16string();
+  for (const SClubListRow& r : m_allClubs)
+    if (r.clubId == clubId) return r.name;
+  return std::u16string();
+}
+
+const CClubInfo* CStageClub::FindClubInfo(int32_t clubId) {
+  auto it = m_infos.find(clubId);
+  if (it != m_infos.end()) {
+    m_nInfoClub = clubId;
+    return &it->second;
+  }
+  Client().SendGuildInfoQuery(static_cast<uint32_t>(clubId));
+  Busy(true);
+  m_nInfoClub = -1;
+  return nullptr;
+}
+
+void CStageClub::ShowMemberInfo(int32_t characterId) {
+  if (m_cards.count(characterId)) {
+    m_nPage = PAGE_MEMBER_INFO;
+    return;
+  }
+  Client().SendRequestOnlinePlayerData(static_cast<uint32_t>(characterId));
+  Busy(true);
+}
+
+void CStageClub::SortMembers(int key) {
+  m_nMemberSort = key;
+  auto less = [key](const SClubMemberInfo& a, const SClubMemberInfo& b) {
+    const bool up = key % 2 == 1;
+    switch ((key + 1) / 2) {
+      case 0: return a.Online() && !b.Online();
+      case 1: return up ? a.Experience() < b.Experience() : b.Experience() < a.Experience();
+      case 2: return up ? a.Nickname() < b.Nickname() : b.Nickname() < a.Nickname();
+      case 3: return up ? a.Class() < b.Class() : b.Class() < a.Class();
+      default: return up ? a.PlayerPoints() < b.PlayerPoints() : b.PlayerPoints() < a.PlayerPoints();
+    }
+  };
+  std::stable_sort(m_members.begin(), m_members.end(), less);
+}
+
+void CStageClub::SetApplication(int32_t club, uint32_t mail) {
+  m_nAppliedClub = club;
+  m_uApplicationMail = mail;
+}
+
+void CStageClub::SelectMember(size_t index) {
+  m_nSelectedRow = static_cast<int32_t>(index);
+  if (index < m_members.size()) m_selected = m_members[index];
+}
+
+// ---- Life cycle ----
+
+void CStageClub::SetState(int state) {
+  CStage::SetState(state);
+  switch (state) {
+    case 0:
+      SetWidgetChildrenVisible("gui_club", false);
+      m_bActive = false;
+      break;
+    case 1:
+    case 4: CloseRoutine(); break;
+    case 2: Enter(); break;
+    case 3:
+      SetWidgetChildrenVisible("gui_club", true);
+      Enter();
+      break;
+    default: break;
+  }
+}
+
+void CStageClub::OnCameraAnimaionOver(int camera) {
+  if (camera != 0) return;
+  if (GetState() == 0) {
+    if (g_pGUISystem) {
+      g_pGUISystem->SetStageFlag(GUI_STAGE_ROOMLIST, false);
+      g_pGUISystem->RefreshStages();
+    }
+    SetState(2);
+  } else if (GetState() == 1) {
+    CloseRoutine();
+  }
+}
+
+void CStageClub::Enter() {
+  m_bActive = true;
+  const int32_t club = OwnClub();
+  m_bHasClub = club != -1;
+  if (m_bHasClub) {
+    m_nPage = PAGE_BOARD;
+    InfoEntry(club);
+    RefreshRights();
+    m_selected = SClubMemberInfo{};
+    yb::StoreLE<int32_t>(m_selected.raw.data(), -1);
+    SortMembers(0);
+  } else {
+    m_nPage = PAGE_NOCLUB;
+  }
+  m_nPageShown = 111;
+  m_nConfirm = 10;
+  m_nConfirmShown = 0;
+  CWidget root("gui_club");
+  root.SetVisible(true);
+  SetWidgetChildrenVisible("gui_club", true);
+  root.Rise();
+  CWidget("gui_club_noclub_root").SetVisible(!m_bHasClub);
+  CWidget("gui_club_club_root").SetVisible(m_bHasClub);
+  for (int k = 0; k < 6; ++k) {
+    static const uint32_t kTabs[] = {100, 101, 103, 107, 109, 110};
+    CWidget(Name("gui_club_club_right_lab%d", k)).SetUserData(kTabs[k]);
+  }
+  for (int r = 1; r <= kRowsPerPage; ++r) CWidget(Name("gui_club_memberlist_%02d_select", r)).SetUserData(static_cast<uint32_t>(r));
+  for (int r = 0; r < kBoardRows; ++r) CWidget(Name("gui_club_club_right_msg_normal%d_x", r)).SetUserData(static_cast<uint32_t>(r));
+  static const int kFunctions[] = {0, 1, 2, 4, 5, 6, 7};
+  for (int k = 1; k <= 7; ++k) CWidget(Name("gui_club_memberlist_fuction_%02d", k)).SetUserData(static_cast<uint32_t>(kFunctions[k - 1]));
+  if (m_bHasClub) {
+    CWidget("gui_club_name").SetTextW(m_infos[club].Name());
+    if (CChatPanel* chat = g_pGlobalGUI ? g_pGlobalGUI->GetChatPanel() : nullptr) {
+      chat->SetPlacement(CChatPanel::PLACE_CLUB);
+      g_pGlobalGUI->ShowPanel(0, true);
+    }
+  }
+  Update();
+  if (m_bHasClub) Client().SendGuildScreen(static_cast<uint32_t>(club), true);
+}
+
+void CStageClub::Leave() {
+  if (g_pGUISystem) {
+    g_pGUISystem->OpenStage(GUI_STAGE_ROOMLIST, 11);
+    g_pGUISystem->PlayCameraAnimation(0, "camera_list_shop", true);
+  }
+  SetState(1);
+}
+
+void CStageClub::CloseRoutine() {
+  SetWidgetChildrenVisible("gui_club", false);
+  m_bActive = false;
+  if (g_pGUISystem) {
+    g_pGUISystem->SetStageFlag(GUI_STAGE_CLUB, false);
+    g_pGUISystem->RefreshStages();
+  }
+  if (OwnClub() != -1) Client().SendGuildScreen(static_cast<uint32_t>(OwnClub()), false);
+  if (g_pGlobalGUI && g_pGlobalGUI->GetChatPanel() && BRELGUIX::IsExistentWidget("gui_chat_common")) {
+    CWidget("gui_chatting").AddChild(CWidget("gui_chat_common"));
+    g_pGlobalGUI->ShowPanel(0, false);
+  }
+}
+
+// ---- Per-frame update ----
+
+void CStageClub::Update() {
+  if (!m_bActive) return;
+  if (m_nPage != m_nPageShown) {
+    m_nPageShown = m_nPage;
+    SwitchPage();
+  }
+  PaintConfirm();
+  if (m_bHasClub && OwnClub() != -1) {
+    PaintLeftPanel();
+    if (m_nPageShown == PAGE_BOARD) PaintBoard();
+    if (m_nPageShown == PAGE_MEMBERS) PaintMembers();
+  }
+  m_bRefresh = false;
+}
+
+void CStageClub::SwitchPage() {
+  static const char* const kRoots[] = {"gui_club_club_right_msg_root",        "gui_club_club_right_clublist_root",
+                                       "gui_club_club_right_memberlist_root", "gui_club_club_right_memberinfo_root",
+                                       "gui_club_club_right_cloth_root",      "gui_club_club_right_emblem_root",
+                                       "gui_club_club_right_power_root"};
+  m_nInfoClub = -1;
+  CWidget("gui_club_noclub_main_root").SetVisible(m_nPageShown == PAGE_NOCLUB);
+  const char* root = nullptr;
+  int tab = -1;
+  switch (m_nPageShown) {
+    case PAGE_BOARD:
+      root = kRoots[0], tab = 0;
+      m_nEditor = 0, m_nEditorShown = 1;
+      m_nListPos = 0, m_nListPosShown = 1;
+      break;
+    case PAGE_MEMBERS:
+      root = kRoots[2], tab = 1;
+      CWidget("gui_club_memberlist_add").SetTextW(u"");
+      CWidget("gui_club_memberlist_add_button").SetEnabled((m_uRights & (1u << 2)) != 0);
+      m_nListPos = 1, m_nListPosShown = 0;
+      m_nSelectedRow = -1;
+      m_nFunctionMenu = -1, m_nFunctionMenuShown = 0;
+      break;
+    case PAGE_MEMBER_INFO: root = kRoots[3], tab = 1, m_bRefresh = true; break;
+    case PAGE_ATTRIBUTES:
+    case PAGE_ATTRIBUTES_ALL:
+    case PAGE_CLUB_ATTRIBUTES:
+    case PAGE_EMBLEM: root = kRoots[m_nPageShown == PAGE_EMBLEM ? 5 : 6], tab = 2; break;
+    case PAGE_UNIFORM:
+    case PAGE_UNIFORM_EDIT: root = kRoots[4], tab = 3; break;
+    case PAGE_CLUB_LIST:
+      root = kRoots[1], tab = 4;
+      m_shownClubs = m_allClubs;
+      break;
+    case PAGE_SIXTH: tab = 5; break;
+    default: break;
+  }
+  for (const char* r : kRoots) CWidget(r).SetVisible(root && std::string(r) == root);
+  for (int k = 0; k < 6; ++k) {
+    CWidget(Name("gui_club_club_right_lab%d_bg", k)).SetVisible(k == tab);
+    CWidget(Name("gui_club_club_right_lab%d_pic", k)).SetVisible(k == tab);
+  }
+}
+
+void CStageClub::PaintLeftPanel() {
+  auto it = m_infos.find(OwnClub());
+  if (it == m_infos.end()) return;
+  const CClubInfo& info = it->second;
+  CWidget("gui_club_name").SetTextW(info.Name());
+  CWidget("gui_club_name_shadow").SetTextW(info.Name());
+  std::u16string rank;
+  if (g_pGameDataManager) {
+    auto level = g_pGameDataManager->m_Guild.m_mapGuildLevel.find(info.Level());
+    if (level != g_pGameDataManager->m_Guild.m_mapGuildLevel.end()) rank = level->second.Name;
+  }
+  const std::u16string lines[] = {
+      community::Text(6400, {rank}),
+      community::Text(6401, {static_cast<int64_t>(info.Coins())}),
+      community::Text(6402, {static_cast<int64_t>(yb::LoadLE<uint32_t>(info.limits.data() + 12))}),
+      community::Text(6403, {static_cast<int64_t>(info.Points())}),
+      community::Text(6406, {static_cast<int64_t>(info.MemberCount()), static_cast<int64_t>(info.MaxMembers())}),
+      community::Text(6407, {static_cast<int64_t>(yb::LoadLE<uint32_t>(info.base.data() + 184))})};
+  for (int w = 0; w < 6; ++w) CWidget(Name("gui_club_club_common_info_line%d", w)).SetTextW(lines[w]);
+}
+
+void CStageClub::PaintBoard() {
+  const int n = static_cast<int>(m_notes.size());
+  if (m_nListPos != m_nListPosShown || m_bRefresh) {
+    m_nListPosShown = m_nListPos;
+    CWidget("gui_club_club_right_msg_scrollbar").SetVisible(n > kBoardRows);
+    if (n >= kBoardRows && m_nListPosShown > n - kBoardRows) m_nListPos = m_nListPosShown = n - kBoardRows;
+    if (m_nListPosShown < 0) m_nListPos = m_nListPosShown = 0;
+    for (int r = 0; r < kBoardRows; ++r) {
+      const int i = m_nListPosShown + r;
+      CWidget text(Name("gui_club_club_right_msg_normal%d_msg", r));
+      CWidget x(Name("gui_club_club_right_msg_normal%d_x", r));
+      if (i < n) {
+        const CClubBbsMessage& note = m_notes[static_cast<size_t>(i)];
+        SOleCalendar cal;
+        OleDate::ToCalendar(note.date, cal);
+        text.SetTextW(community::Format(u"%s     %04d/%02d/%02d\n%s",
+                                        {note.author, static_cast<int64_t>(cal.year), static_cast<int64_t>(cal.month),
+                                         static_cast<int64_t>(cal.day), note.text}));
+        x.SetVisible(true);
+      } else {
+        text.SetTextW(u"");
+        x.SetVisible(false);
+      }
+    }
+    const std::u16string placard = m_placard.empty() ? std::u16string() : m_placard.front().text;
+    CWidget("gui_club_club_right_msg_topmsg0").SetTextW(placard);
+    CWidget("gui_club_club_right_msg_topmsg1").SetTextW(placard);
+  }
+  if (m_nEditor != m_nEditorShown) {
+    m_nEditorShown = m_nEditor;
+    CWidget("gui_club_club_right_msg_newmsg_root").SetVisible(m_nEditor != 0);
+    if (m_nEditor != 0) {
+      BRELGUIX::CEditboxWidget edit("gui_club_club_right_msg_newmsg_edit");
+      edit.SetMaxTextLen(m_nEditor == 1 ? 120 : 1000);
+      edit.SetTextW(u"");
+      edit.Rise();
+      const std::u16string title = community::Text(m_nEditor == 1 ? 6120 : 6119);
+      CWidget("gui_club_club_right_msg_newmsg_title_0").SetTextW(title);
+      CWidget("gui_club_club_right_msg_newmsg_title_1").SetTextW(title);
+    }
+  }
+}
+
+void CStageClub::PaintMembers() {
+  const int count = static_cast<int>(m_members.size());
+  const int pages = (count + 7) / 8;
+  if (m_nListPos != m_nListPosShown || m_bRefresh) {
+    m_nListPosShown = m_nListPos;
+    m_bRefresh = true;
+    CWidget("gui_club_memberlist_back_button").SetEnabled(m_nListPosShown > 1);
+    CWidget("gui_club_memberlist_next_button").SetEnabled(m_nListPosShown < pages);
+    CWidget("gui_club_memberlist_page_number").SetText((std::to_string(m_nListPosShown) + "/" + std::to_string(pages)).c_str());
+    const int32_t self = Me() ? Me()->GetCharacterId() : -1;
+    for (int row = 1; row <= kRowsPerPage; ++row) {
+      const int i = (m_nListPosShown - 1) * 8 + row - 1;
+      const bool has = i >= 0 && i < count;
+      const SClubMemberInfo* m = has ? &m_members[static_cast<size_t>(i)] : nullptr;
+      const char* colour = !m ? "FF0044AB" : m->CharacterId() == self ? "FFFF8400" : !m->Online() ? "FF959595" : "FF0044AB";
+      CWidget(Name("gui_club_memberlist_%02d_select", row)).SetVisible(has);
+      const std::u16string texts[] = {
+          m ? m->Nickname() : u"", m ? community::Text(6101 + m->Class()) : u"",
+          m ? community::Widen(std::to_string(m->PlayerPoints())) : u""};
+      const char* const names[] = {"gui_club_memberlist_%02d_name", "gui_club_memberlist_%02d_rank",
+                                   "gui_club_memberlist_%02d_point"};
+      for (int k = 0; k < 3; ++k) {
+        CWidget w(Name(names[k], row));
+        w.SetTextW(texts[k]);
+        w.SetProperty("TextColor", colour);
+      }
+    }
+  }
+  if (m_nSelectedRow != m_nSelectedRowShown || m_bRefresh) {
+    m_nSelectedRowShown = m_nSelectedRow;
+    for (int k = 0; k < kRowsPerPage; ++k) {
+      const bool lit = (m_nListPosShown - 1) * 8 + k == m_nSelectedRowShown;
+      CWidget(Name("gui_club_memberlist_line%d_bg0", k))
+          .SetProperty("Image", lit ? "set:club_03 image:line_select_bg0" : "set:club_03 image:line_bg0");
+    }
+  }
+  if (m_nFunctionMenu != m_nFunctionMenuShown) {
+    m_nFunctionMenuShown = m_nFunctionMenu;
+    CWidget menu("gui_club_club_right_memberlist_function_root");
+    menu.SetVisible(m_nFunctionMenu != -1);
+    if (m_nFunctionMenu != -1) {
+      menu.SetPosition(0, ((m_nFunctionMenu - 1) * 29.0f - 1.0f) / 600.0f);
+      const int cls = m_selected.Class();
+      const bool enabled[] = {m_selected.Online(), true, true,
+                              (m_uRights & 0x2) != 0,
+                              (m_uRights & 0x20) != 0 && cls != 4 && cls != 3,
+                              (m_uRights & 0x20) != 0 && cls != 4 && cls != 1,
+                              (m_uRights & 0x10) != 0 && cls != 4};
+      for (int k = 1; k <= 7; ++k) {
+        CWidget(Name("gui_club_memberlist_fuction_%02d", k)).SetEnabled(enabled[k - 1]);
+        CWidget(Name("gui_club_memberlist_fuction_text_%02d", k))
+            .SetProperty("TextColor", enabled[k - 1] ? "FF0044AB" : "FF959595");
+      }
+    }
+  }
+}
+
+void CStageClub::PaintConfirm() {
+  if (m_nConfirm == m_nConfirmShown) return;
+  m_nConfirmShown = m_nConfirm;
+  CWidget root("gui_club_msg_root");
+  root.SetVisible(m_nConfirm != 10);
+  if (m_nConfirm == 10) return;
+  CWidget("gui_club_msg_double_button_root").SetVisible(m_nConfirm < 5);
+  CWidget("gui_club_msg_single_button_root").SetVisible(m_nConfirm > 5);
+  CWidget("gui_club_msg_text").SetTextW(community::Text(6700 + m_nConfirm));
+}
+
+// ---- Attribute levels and level-up ----
+
+void CStageClub::MovePower(int i, int delta) {
+  if (i < 0 || i >= 8) return;
+  const CClubInfo* own = nullptr;
+  auto it = m_infos.find(OwnClub());
+  if (it != m_infos.end()) own = &it->second;
+  if (m_nPageShown == PAGE_ATTRIBUTES || m_nPageShown == PAGE_ATTRIBUTES_ALL) {
+    // A personal bonus stays within 0 and the club's own level.
+    const int top = own ? own->Attribute(i) : 0;
+    const int v = std::clamp(static_cast<int>(m_personal[static_cast<size_t>(i)]) + delta, 0, top);
+    m_personal[static_cast<size_t>(i)] = static_cast<uint8_t>(v);
+  } else if (m_nPageShown == PAGE_CLUB_ATTRIBUTES) {
+    // A club level stays between what the club holds and its level's maximum.
+    const int low = own ? own->Attribute(i) : 0;
+    const int high = own ? std::max<int>(low, own->limits[20 + static_cast<size_t>(i)]) : 0;
+    const int v = std::clamp(static_cast<int>(m_clubLevels[static_cast<size_t>(i)]) + delta, low, high);
+    m_clubLevels[static_cast<size_t>(i)] = static_cast<uint8_t>(v);
+  }
+  m_bRefresh = true;
+}
+
+void CStageClub::LevelUp() {
+  auto it = m_infos.find(OwnClub());
+  if (it == m_infos.end() || !g_pGameDataManager) return;
+  auto level = g_pGameDataManager->m_Guild.m_mapGuildLevel.find(it->second.Level());
+  if (level == g_pGameDataManager->m_Guild.m_mapGuildLevel.end()) return;
+  const SGuildLevelInfo& r = level->second;
+  const uint32_t club = static_cast<uint32_t>(OwnClub());
+  // The request carries exactly as many serials as its count says.
+  if (r.ReqItem == -1) {
+    const uint32_t none = 0xFFFFFFFFu;
+    Client().SendGuildLevelUp(club, 1, &none);
+    Busy(true);
+    return;
+  }
+  const SCharacterRecord* me = Me();
+  if (!me) return;
+  for (const auto& [serial, item] : me->m_mapInventory)
+    if (static_cast<int32_t>(item.GetItemId()) == r.ReqItem && item.GetCount() >= r.ReqItemCount) {
+      Client().SendGuildLevelUp(club, 1, &serial);
+      Busy(true);
+      return;
+    }
+}
+
+// ---- Handlers ----
+
+bool CStageClub::MC_StageClose(const BRELGUI::CEventArgs& e) {
+  if (Button(e) == 0) Leave();
+  return true;
+}
+bool CStageClub::MC_ClubPageChange(const BRELGUI::CEventArgs& e) {
+  if (Button(e) != 0) return true;
+  const int page = static_cast<int>(Data(e));
+  if (page == PAGE_SIXTH) {
+    community::Message(1101);
+    return true;
+  }
+  m_nPage = page == PAGE_ATTRIBUTES && (m_uRights & (1u << 12)) ? PAGE_ATTRIBUTES_ALL : page;
+  return true;
+}
+bool CStageClub::MC_EditTopMsg(const BRELGUI::CEventArgs& e) {
+  if (Button(e) == 0) m_nEditor = 1;
+  return true;
+}
+bool CStageClub::MC_NewMsg(const BRELGUI::CEventArgs& e) {
+  if (Button(e) == 0) m_nEditor = 2;
+  return true;
+}
+bool CStageClub::MC_NewMsgConfirm(const BRELGUI::CEventArgs& e) {
+  if (Button(e) != 0) return true;
+  std::u16string text = CWidget("gui_club_club_right_msg_newmsg_edit").GetTextW();
+  std::replace(text.begin(), text.end(), u'\n', u' ');
+  Client().SendGuildBbsMessage(static_cast<uint32_t>(OwnClub()), m_nEditor == 1 ? 12 : 11, &text, 0);
+  m_nEditor = 0;
+  return true;
+}
+bool CStageClub::MC_NewMsgCancel(const BRELGUI::CEventArgs& e) {
+  if (Button(e) == 0) m_nEditor = 0;
+  return true;
+}
+bool CStageClub::MC_EditNormalMsg(const BRELGUI::CEventArgs& e) {
+  if (Button(e) != 0) return true;
+  const size_t index = Data(e) + static_cast<size_t>(std::max(0, m_nListPosShown));
+  if (index >= m_notes.size()) return true;
+  const std::u16string empty;
+  Client().SendGuildBbsMessage(static_cast<uint32_t>(OwnClub()), 2, &empty, m_notes[index].id);
+  return true;
+}
+bool CStageClub::SPC_ClubMsg(const BRELGUI::CEventArgs& e) {
+  BRELGUIX::CScrollbarWidget bar(BRELGUIX::GetWidget(e).GetName());
+  m_nListPos = static_cast<int>(bar.GetScrollPosition() + 0.5f);
+  bar.SetScrollPosition(static_cast<float>(m_nListPos));
+  return true;
+}
+bool CStageClub::MC_MemberListUp(const BRELGUI::CEventArgs& e) {
+  if (Button(e) == 0 && m_nListPos > 1) --m_nListPos;
+  return true;
+}
+bool CStageClub::MC_MemberListDown(const BRELGUI::CEventArgs& e) {
+  if (Button(e) == 0 && m_nListPos < (static_cast<int>(m_members.size()) + 7) / 8) ++m_nListPos;
+  return true;
+}
+bool CStageClub::MC_MemberList(const BRELGUI::CEventArgs& e) {
+  const int row = static_cast<int>(Data(e));
+  const int index = row + (m_nListPosShown - 1) * 8 - 1;
+  m_nSelectedRow = index;
+  if (index >= 0 && index < static_cast<int>(m_members.size())) {
+    m_selected = m_members[static_cast<size_t>(index)];
+    const int32_t self = Me() ? Me()->GetCharacterId() : -1;
+    m_nFunctionMenu = Button(e) != 0 && m_selected.CharacterId() != self ? row : -1;
+  } else {
+    m_nFunctionMenu = -1;
+  }
+  return true;
+}
+bool CStageClub::MDC_MemberList(const BRELGUI::CEventArgs& e) {
+  if (Button(e) == 0 && m_selected.Online()) ShowMemberInfo(m_selected.CharacterId());
+  return true;
+}
+bool CStageClub::MC_MemberListFunction(const BRELGUI::CEventArgs& e) {
+  if (Button(e) != 0) return true;
+  m_nFunctionMenu = -1;
+  const int cls = m_selected.Class();
+  int newClass = -1;
+  switch (Data(e)) {
+    case 0: ShowMemberInfo(m_selected.CharacterId()); break;
+    case 1:
+      if (CChatPanel* chat = g_pGlobalGUI ? g_pGlobalGUI->GetChatPanel() : nullptr) chat->SetWhisperTarget(m_selected.Nickname());
+      break;
+    case 2:
+      if (g_pGUISystem) {
+        g_pGUISystem->OpenStage(GUI_STAGE_MAILBOX, 7);
+        if (auto* m = dynamic_cast<CStageMailbox*>(g_pGUISystem->GetStage(GUI_STAGE_MAILBOX)))
+          m->OpenNewMailTo(m_selected.Nickname(), static_cast<uint32_t>(m_selected.CharacterId()));
+      }
+      break;
+    case 4: m_nConfirm = 0; break;
+    case 5: newClass = cls == 0 ? 3 : cls == 1 ? 0 : -1; break;
+    case 6: newClass = cls == 0 ? 1 : cls == 3 ? 0 : -1; break;
+    case 7: m_nConfirm = 2; break;
+    default: break;
+  }
+  if (newClass >= 0) {
+    Client().SendGuildChangeMemberClass(static_cast<uint32_t>(m_selected.ClubId()), m_selected.Nickname(),
+                                        static_cast<uint16_t>(newClass));
+    Busy(true);
+  }
+  return true;
+}
+bool CStageClub::MC_MemberListSort(const BRELGUI::CEventArgs& e) {
+  if (Button(e) != 0) return true;
+  const int k = static_cast<int>(Data(e));
+  SortMembers(m_nMemberSort == k ? k + 1 : k);
+  m_bRefresh = true;
+  return true;
+}
+bool CStageClub::MC_AddMember(const BRELGUI::CEventArgs& e) {
+  if (Button(e) != 0) return true;
+  Client().SendGuildInvite(static_cast<uint32_t>(OwnClub()), CWidget("gui_club_memberlist_add").GetTextW().substr(0, 16));
+  Busy(true);
+  return true;
+}
+bool CStageClub::MC_MemberInfoClose(const BRELGUI::CEventArgs& e) {
+  if (Button(e) == 0) m_nPage = PAGE_MEMBERS;
+  return true;
+}
+bool CStageClub::MC_MemberInfoQuit(const BRELGUI::CEventArgs& e) {
+  if (Button(e) == 0) m_nConfirm = 1;
+  return true;
+}
+bool CStageClub::MC_MsgYes(const BRELGUI::CEventArgs& e) {
+  if (Button(e) != 0) return true;
+  Busy(true);
+  const uint32_t club = static_cast<uint32_t>(OwnClub());
+  switch (m_nConfirmShown) {
+    case 0:
+      Client().SendGuildKickMember(static_cast<uint32_t>(m_selected.ClubId()), static_cast<uint32_t>(m_selected.CharacterId()));
+      break;
+    case 1: Client().SendGuildQuit(club); break;
+    case 2: Client().SendGuildChangeLeader(static_cast<uint32_t>(m_selected.ClubId()), m_selected.Nickname()); break;
+    case 3: Client().SendGuildDisband(club, false); break;
+    case 4: Client().SendGuildDisband(club, true); break;
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+      Leave();
+      Busy(false);
+      break;
+    default: Busy(false); break;
+  }
+  m_nConfirm = 10;
+  return true;
+}
+bool CStageClub::MC_MsgNo(const BRELGUI::CEventArgs& e) {
+  if (Button(e) == 0) m_nConfirm = 10;
+  return true;
+}
+bool CStageClub::MC_ClubLVUp(const BRELGUI::CEventArgs& e) {
+  if (Button(e) == 0) LevelUp();
+  return true;
+}
+bool CStageClub::MC_PowerPlus(const BRELGUI::CEventArgs& e) {
+  if (Button(e) == 0) MovePower(static_cast<int>(Data(e)), +1);
+  return true;
+}
+bool CStageClub::MC_PowerMinus(const BRELGUI::CEventArgs& e) {
+  if (Button(e) == 0) MovePower(static_cast<int>(Data(e)), -1);
+  return true;
+}
+bool CStageClub::MC_ClothBuy(const BRELGUI::CEventArgs& e) {
+  if (Button(e) != 0) return true;
+  const int slot = (m_nSexTab - 1) * 12 + m_nIconKind;
+  if (slot < 0 || slot >= kUniformSlots) return true;
+  Client().SendGuildClothBuy(static_cast<uint32_t>(OwnClub()), static_cast<uint8_t>(slot),
+                             static_cast<uint32_t>(m_editedUniform[static_cast<size_t>(slot)]));
+  Busy(true);
+  return true;
 }

@@ -7,6 +7,7 @@
 
 #include "Platform/ByteOrder.h"
 #include "Platform/TextConvert.h"
+#include "TestServerBody.h"
 #include "net/client/BrelMessageIds.h"
 #include "net/transport/MessageEmit.h"
 #include "net/transport/NetConnection.h"
@@ -29,38 +30,6 @@ constexpr uint16_t kMsgRelayFrontEnd = 0x308b;
 constexpr uint16_t kMsgUdpLogin = 0x1000;
 constexpr uint16_t kMsgUdpKeepAlive = 0x1001;
 constexpr uint16_t kMsgBad = 0x7FFE;  // no client has a callback for it
-
-// Body builder: little-endian fields appended in order.
-class Body {
- public:
-  template <typename T>
-  Body& Put(T v) {
-    uint8_t b[sizeof(T)];
-    yb::StoreLE<T>(b, v);
-    bytes.insert(bytes.end(), b, b + sizeof(T));
-    return *this;
-  }
-  Body& Zeros(size_t n) {
-    bytes.insert(bytes.end(), n, 0);
-    return *this;
-  }
-  Body& Narrow(const std::string& s, size_t width) {
-    const size_t n = std::min(s.size(), width - 1);
-    bytes.insert(bytes.end(), s.begin(), s.begin() + static_cast<long>(n));
-    return Zeros(width - n);
-  }
-  // A 64-byte wide text area (at most 32 characters).
-  Body& Text64(const std::u16string& s) {
-    const size_t n = std::min<size_t>(s.size(), 32);
-    for (size_t i = 0; i < n; ++i) Put<char16_t>(s[i]);
-    return Zeros(64 - 2 * n);
-  }
-  Body& Raw(const std::vector<uint8_t>& b) {
-    bytes.insert(bytes.end(), b.begin(), b.end());
-    return *this;
-  }
-  std::vector<uint8_t> bytes;
-};
 
 void OnAnyTcp(const uint8_t* body, uint32_t length, CNetSocketLink* link, const uint8_t* header, uint32_t) {
   if (g_server) g_server->OnTcp(yb::LoadLE<uint16_t>(header), body, length, link);
@@ -102,7 +71,9 @@ const std::vector<uint16_t>& TestServerRequestIds() {
       0x305c, 0x305e, 0x3067, 0x3068, 0x305d, 0x3061, 0x308a, 0x308b, 0x3012, 0x8043, 0x8044, 0x805a,
       // What the login screen, the lobby and the whereabouts of the screens
       // send besides: accepted and logged.
-      0x8090, 0x80ae, 0x8073, 0x8074, 0x8041};
+      0x8090, 0x80ae, 0x8073, 0x8074, 0x8041,
+      // The club pages of the community relay.
+      0x80a1, 0x80a2, 0x80a3, 0x80ad, 0x80af};
   return ids;
 }
 
@@ -288,7 +259,8 @@ void CTestServer::OnTcp(uint16_t id, const uint8_t* body, uint32_t length, CNetS
         OnCharacterRequest(id, body, length, link, peer);
       } else if (id == 0x301e || id == 0x301f) {
         OnCreateOrDeleteCharacter(id, body, length, link, peer);
-      } else if (m_scenario.lobby) {
+      } else if (m_scenario.community && OnCommunityRequest(id, body, length, link, peer)) {
+    } else if (m_scenario.lobby) {
         if (id == 0x8043 || id == 0x8044 || id == 0x805a)
           OnPlayerListRequest(id, body, length, link, peer);
         else
@@ -568,6 +540,17 @@ bool CTestServer::OwnsCharacter(const Peer& peer, uint32_t id) const {
   return false;
 }
 
+std::vector<uint8_t> CTestServer::ItemBlock(const TestScenario::Item& item) {
+  std::vector<uint8_t> b(144, 0);
+  yb::StoreLE<uint32_t>(b.data(), item.serial);
+  yb::StoreLE<uint32_t>(b.data() + 4, item.itemId);
+  yb::StoreLE<uint16_t>(b.data() + 12, item.count);
+  b[14] = item.kind;
+  yb::StoreLE<uint32_t>(b.data() + 16, item.mask);
+  yb::StoreLE<int16_t>(b.data() + 20, item.position);
+  return b;
+}
+
 std::vector<uint8_t> CTestServer::CharacterBlock(int32_t id) const {
   const TestScenario::Character c = m_scenario.CharacterOf(id);
   std::vector<uint8_t> b(1096, 0);
@@ -585,6 +568,7 @@ std::vector<uint8_t> CTestServer::CharacterBlock(int32_t id) const {
   put32(192, static_cast<uint32_t>(c.manner));
   put32(216, c.experience);
   put32(1056, static_cast<uint32_t>(c.club));
+  b[1080] = ClubClassOf(id);
   return b;
 }
 
@@ -709,14 +693,7 @@ void CTestServer::OnCharacterRequest(uint16_t id, const uint8_t* body, uint32_t 
     auto it = m_scenario.items.find(static_cast<int32_t>(character));
     if (own && it != m_scenario.items.end())
       for (const TestScenario::Item& item : it->second) {
-        std::vector<uint8_t> b(144, 0);
-        yb::StoreLE<uint32_t>(b.data(), item.serial);
-        yb::StoreLE<uint32_t>(b.data() + 4, item.itemId);
-        yb::StoreLE<uint16_t>(b.data() + 12, item.count);
-        b[14] = item.kind;
-        yb::StoreLE<uint32_t>(b.data() + 16, item.mask);
-        yb::StoreLE<int16_t>(b.data() + 20, item.position);
-        list.Raw(b);
+        list.Raw(ItemBlock(item));
         ++count;
       }
     Send(

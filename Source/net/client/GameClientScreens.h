@@ -48,13 +48,13 @@ class CClientGuiView : public IGuiStateView, public IChatPanelView {
   IStageRoomEvents* Room() override;
   IStageClothEvents* Cloth() override { return m_log.Report("The wardrobe"); }
   IStageMenuEvents* Menu() override { return m_log.Report("The main menu bar"); }
-  IStageMailboxEvents* Mailbox() override { return m_log.Report("The mailbox"); }
-  IStageFriendListEvents* FriendList() override { return m_log.Report("The friend list"); }
+  IStageMailboxEvents* Mailbox() override;
+  IStageFriendListEvents* FriendList() override;
   IStagePlayerListEvents* PlayerList() override { return m_log.Report("The player list"); }
   // The club list is kept by the club screen; its other results are logged.
   IStageClubEvents* Club() override;
 
-  // Each line goes to the chat panel's output as "name: text".
+  // Each line goes to the chat panel, which formats and routes it.
   void AddMessage(uint32_t senderId, const char16_t* name, const char16_t* text, int lengthValue, int lineKind,
                   int extra) override;
   void OnMSG_MsgNameError(const char16_t* name) override;

@@ -15,9 +15,9 @@ TEST_F(GuiStateTest, ThirtySlotsHoldTheirScreensAndEmptyOnesSaySo) {
     // Every slot built its layout root "gui_" + name under "gui_root".
     const std::string root = std::string("gui_") + CGUISystem::StageLayoutName(i);
     EXPECT_EQ(GuiQuery::GetParentName(root), "gui_root") << i;
-    // The built screens: login, character, lobby, room list, room, emblem
-    // and the two message boxes.
-    if (i > 4 && i != 6 && i != 28 && i != 29) {
+    // The built screens: login, character, lobby, room list, room, emblem,
+    // friend list, club, GM mail, mailbox and the two message boxes.
+    if (i > 4 && i != 6 && i != 15 && i != 20 && i != 25 && i != 26 && i != 28 && i != 29) {
       EXPECT_NE(dynamic_cast<CEmptyStage*>(s), nullptr) << i;
     }
   }
