@@ -335,7 +335,12 @@ void CStageClub::Enter() {
     }
   }
   Update();
-  if (m_bHasClub) Client().SendGuildScreen(static_cast<uint32_t>(club), true);
+  if (!m_bHasClub) return;
+  Client().SendGuildScreen(static_cast<uint32_t>(club), true);
+  // A club whose records have not come yet asks for them, so that its
+  // pages fill as the answers arrive.
+  if (m_infos[club].base[0] == 0 && m_infos[club].Name().empty()) Client().SendGuildInfoQuery(static_cast<uint32_t>(club));
+  if (m_members.empty()) Client().SendGuildMemberListQuery(static_cast<uint32_t>(club));
 }
 
 void CStageClub::Leave() {

@@ -73,7 +73,7 @@ const std::vector<uint16_t>& TestServerRequestIds() {
       // send besides: accepted and logged.
       0x8090, 0x80ae, 0x8073, 0x8074, 0x8041,
       // The club pages of the community relay.
-      0x80a1, 0x80a2, 0x80a3, 0x80ad, 0x80af};
+      0x80a1, 0x80a2, 0x80a3, 0x80ac, 0x80ad, 0x80af};
   return ids;
 }
 

@@ -153,16 +153,22 @@ bool CTestServer::OnCommunityRequest(uint16_t id, const uint8_t* body, uint32_t 
       Send(target, BREL_CHAT2F2C_MSG, Terminated(b, TextAt(body, length, 72, 127)).bytes);
       return true;
     }
+    case 0x302f:
+    case 0x3030:
     case 0x302c:
-    case 0x302d: {  // a friend by character id or by name
-      const int32_t other = id == 0x302c ? static_cast<int32_t>(U32At(body, length, 8))
-                                         : CharacterByName(TextAt(body, length, 8, 32));
+    case 0x302d: {  // a friend (0x302f, 0x3030) or a block (0x302c, 0x302d) by character id or name
+      const bool byId = id == 0x302f || id == 0x302c, asFriend = id == 0x302f || id == 0x3030;
+      const int32_t other = byId ? static_cast<int32_t>(U32At(body, length, 8)) : CharacterByName(TextAt(body, length, 8, 32));
       if (other == -1 || other == me) {
-        Send(link, BREL_DB2CHAT2F2C_ADDFRIEND_ERROR, Body().Zeros(4).Put<uint32_t>(1).bytes);
+        Send(link, asFriend ? BREL_DB2CHAT2F2C_ADDFRIEND_ERROR : BREL_DB2CHAT2F2C_ADDENEMY_ERROR,
+             Body().Zeros(4).Put<uint32_t>(1).bytes);
         return true;
       }
-      Log("friend %d added by %d", other, me);
-      Send(link, BREL_DB2CHAT2F2C_ADDFRIEND_OK, FriendAdded(other));
+      Log("%s %d added by %d", asFriend ? "friend" : "block", other, me);
+      if (asFriend)
+        Send(link, BREL_DB2CHAT2F2C_ADDFRIEND_OK, FriendAdded(other));
+      else
+        Send(link, BREL_DB2CHAT2F2C_ADDENEMY_OK, Body().Zeros(8).Put<int32_t>(other).Text64(NameOf(other)).bytes);
       return true;
     }
     case 0x1073: {  // a character id by name: 0 found, 1 no such player
