@@ -493,6 +493,20 @@ int CChatPanel::OnKeyboardKeyUp(const BREL_UEvent& e) {
   return 0;
 }
 
+int CChatPanel::OnMouseClick(const BREL_UEvent& e) {
+  if (e.code != 1 || !m_bChatOpen) return 1;
+  for (const char* v : kViews) {
+    CWidget w(v);
+    if (!w.IsVisible()) continue;
+    const auto pos = w.GetAbsPosition();
+    const auto size = w.GetAbsSize();
+    const float x = static_cast<float>(e.x), y = static_cast<float>(e.y);
+    if (x < pos.x || y < pos.y || x >= pos.x + size.x || y >= pos.y + size.y) continue;
+    return OpenFunctionList(v, x, y) ? 0 : 1;
+  }
+  return 1;
+}
+
 // ---- History and partners ----
 
 void CChatPanel::AddHistory(const std::u16string& text) {

@@ -109,6 +109,10 @@ class CChatPanel : public CGlobalPanel {
   void OnHide() override { m_bInputPending = m_bInputActive = m_bInputActive2 = false; }
   void Update() override;
   int OnKeyboardKeyUp(const BREL_UEvent& e) override;
+  // A right click on a name in square brackets in a shown view opens the
+  // player functions (the views let every other click through to the
+  // screens below).
+  int OnMouseClick(const BREL_UEvent& e) override;
 
   void Reset();
   void Relayout();
@@ -133,6 +137,9 @@ class CChatPanel : public CGlobalPanel {
   void OnMSG_MsgNameError();
   void AddHistory(const std::u16string& text);
   void AddRecentPartner(const std::u16string& name);
+  // Opens the player functions on the name in square brackets under the
+  // point (pixels) of a view; false when there is none to offer.
+  bool OpenFunctionList(const std::string& view, float x, float y);
   // A local system line (type 7).
   void AddSystemLine(const std::u16string& text) { AddMessage(0, u"", text, 0, 7, 0); }
 
@@ -186,7 +193,6 @@ class CChatPanel : public CGlobalPanel {
   void UpdateFunctionList();
   void FadeGameView();
   void RunPlayerFunction(int function);
-  bool OpenFunctionList(const std::string& view, float x, float y);
 
   bool OnImeOn(const BRELGUI::CEventArgs& e);
   bool OnImeOff(const BRELGUI::CEventArgs& e);

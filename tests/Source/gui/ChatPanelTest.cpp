@@ -287,3 +287,23 @@ TEST_F(ChatPanelTest, HistoryPartnersAndPlacements) {
   EXPECT_EQ(chat->History().size(), 20u);
   EXPECT_EQ(chat->ChannelButton(3), 5);
 }
+
+TEST_F(ChatPanelTest, ARightClickOnANameOffersThePlayerFunctions) {
+  chat->AddMessage(5, u"Ann", u"hello", 5, 1, 0);
+  float x = 0, y = 0;
+  ASSERT_TRUE(GuiQuery::GetCentre("gui_chat_output", x, y));
+  const auto pos = CWidget("gui_chat_output").GetAbsPosition();
+  const auto size = CWidget("gui_chat_output").GetAbsSize();
+  // The one line fills the view: a point over its "[Ann]".
+  EXPECT_EQ(chat->OnMouseClick(Mouse(BREL_EVT_MOUSE_CLICK, 1, static_cast<int>(pos.x + 2), static_cast<int>(pos.y + size.y / 2))), 0);
+  EXPECT_TRUE(chat->IsFunctionListShown());
+  EXPECT_EQ(chat->PickedPlayer(), 5u);
+  chat->Update();
+  ASSERT_TRUE(GuiQuery::Click("gui_chat_function_5"));  // 1 "add" in this placement
+  EXPECT_EQ(svc.sent.back(), "friend 5");
+  ASSERT_TRUE(GuiQuery::Click("gui_chat_button_send"));
+  // A left click, a name the cache lacks or the own name: nothing.
+  EXPECT_EQ(chat->OnMouseClick(Mouse(BREL_EVT_MOUSE_CLICK, 0, static_cast<int>(x), static_cast<int>(y))), 1);
+  chat->AddMessage(0, u"Ghost", u"boo", 3, 1, 0);
+  EXPECT_FALSE(chat->OpenFunctionList("gui_chat_output", pos.x + 2, pos.y + size.y - 2));
+}
