@@ -81,6 +81,38 @@ class CProgramClubClient : public IClubClient {
   void SendRequest3015(uint32_t character) override {
     if (g_pGameClient) g_pGameClient->SendRequest3015(character);
   }
+  void SendGuildCreate(uint32_t serial, const std::u16string& name, const std::array<int32_t, 24>& uniform,
+                       uint32_t emblem, const std::u16string& comment) override {
+    if (!g_pGameClient) return;
+    SGuildCreateRecord r;
+    for (size_t i = 0; i < name.size() && i < 31; ++i) yb::StoreLE<char16_t>(r.bytes + 2 * i, name[i]);
+    for (size_t i = 0; i < uniform.size(); ++i) yb::StoreLE<int32_t>(r.bytes + 64 + 4 * i, uniform[i]);
+    yb::StoreLE<uint32_t>(r.bytes + 160, emblem);
+    g_pGameClient->SendGuildCreate(serial, r, comment.c_str());
+  }
+  void SendGuildJoin(uint32_t club, const std::u16string& letter) override {
+    if (g_pGameClient) g_pGameClient->SendGuildJoin(club, letter.c_str());
+  }
+  void SendGuildCancelJoin(uint32_t mail) override {
+    if (g_pGameClient) g_pGameClient->SendGuildCancelJoin(mail);
+  }
+  void SendGuildInfoChange(uint32_t club, uint32_t emblem, const std::u16string* comment) override {
+    if (g_pGameClient) g_pGameClient->SendGuildInfoChange(club, emblem, comment ? comment->c_str() : nullptr);
+  }
+  void SendGuildPowerChange(uint32_t club, uint32_t mask, const std::array<uint8_t, 8>& levels, bool personal) override {
+    if (!g_pGameClient) return;
+    if (personal) {
+      g_pGameClient->SendGuildMemberPowerChange(club, mask, yb::LoadLE<uint32_t>(levels.data()),
+                                                yb::LoadLE<uint32_t>(levels.data() + 4));
+    } else {
+      uint8_t bytes[8];
+      std::copy(levels.begin(), levels.end(), bytes);
+      g_pGameClient->SendGuildPowerChange(club, mask, bytes);
+    }
+  }
+  void SendGuildClothEquip(uint8_t wear) override {
+    if (g_pGameClient) g_pGameClient->SendGuildClothEquip(wear);
+  }
 };
 
 CProgramClubClient g_programClubClient;
@@ -146,6 +178,55 @@ CStageClub::CStageClub(IClubClient* client) : m_pClient(client ? client : &g_pro
   Bind("MC_PowerPlus", &CStageClub::MC_PowerPlus);
   Bind("MC_PowerMinus", &CStageClub::MC_PowerMinus);
   Bind("MC_ClothBuy", &CStageClub::MC_ClothBuy);
+  Bind("MC_Mail", &CStageClub::MC_Mail);
+  Bind("MC_CreateClub", &CStageClub::MC_CreateClub);
+  Bind("MC_JoinClub", &CStageClub::MC_JoinClub);
+  Bind("MC_CreatePageBack", &CStageClub::MC_CreatePageBack);
+  Bind("MC_CreatePageNext", &CStageClub::MC_CreatePageNext);
+  Bind("MC_CreateEnd", &CStageClub::MC_CreateEnd);
+  Bind("MC_CreateEmblemTypeChange", &CStageClub::MC_CreateEmblemTypeChange);
+  Bind("MC_CreateClothTypeChange", &CStageClub::MC_CreateEmblemTypeChange);
+  Bind("MC_ClothTypeChange", &CStageClub::MC_CreateEmblemTypeChange);
+  Bind("MC_EmblemTypeChange", &CStageClub::MC_CreateEmblemTypeChange);
+  Bind("MC_CreateClothSexChange", &CStageClub::MC_CreateClothSexChange);
+  Bind("MC_ClothSexChange", &CStageClub::MC_CreateClothSexChange);
+  Bind("MC_IconTable", &CStageClub::MC_IconTable);
+  Bind("ME_IconTable", &CStageClub::Ignore);
+  Bind("ML_IconTable", &CStageClub::Ignore);
+  Bind("MC_ClubList", &CStageClub::MC_ClubList);
+  Bind("MDC_ClubList", &CStageClub::MDC_ClubList);
+  Bind("MC_ClubListBack", &CStageClub::MC_ClubListBack);
+  Bind("MC_ClubListNext", &CStageClub::MC_ClubListNext);
+  Bind("MC_ClubListSearch", &CStageClub::MC_ClubListSearch);
+  Bind("MC_ClubListReturn", &CStageClub::MC_ClubListReturn);
+  Bind("MC_ClubListSort", &CStageClub::MC_ClubListSort);
+  Bind("MC_JionClubOK", &CStageClub::MC_JionClubOK);
+  Bind("MC_JionClubCancel", &CStageClub::MC_JionClubCancel);
+  Bind("MC_JoinSelectClub", &CStageClub::MC_JoinSelectClub);
+  Bind("MC_CancelJoinClub", &CStageClub::MC_CancelJoinClub);
+  Bind("MC_JoinClubInfo", &CStageClub::MC_JoinClubInfo);
+  Bind("MC_MemberInfoRankUp", &CStageClub::MC_MemberInfoRankUp);
+  Bind("MC_MemberInfoRankDown", &CStageClub::MC_MemberInfoRankDown);
+  Bind("MC_MemberInfoBan", &CStageClub::MC_MemberInfoBan);
+  Bind("MC_MemberInfoLeader", &CStageClub::MC_MemberInfoLeader);
+  Bind("MC_MemberInfoDisband", &CStageClub::MC_MemberInfoDisband);
+  Bind("MC_MemberInfoCancelDisband", &CStageClub::MC_MemberInfoCancelDisband);
+  Bind("MC_ClubInfoChange", &CStageClub::MC_ClubInfoChange);
+  Bind("MC_ChangeClubExplainOK", &CStageClub::MC_ChangeClubExplainOK);
+  Bind("MC_ChangeClubExplainCancel", &CStageClub::MC_ChangeClubExplainCancel);
+  Bind("MC_ClubPowerChange", &CStageClub::MC_ClubPowerChange);
+  Bind("MC_ClubPowerChangeCancel", &CStageClub::MC_EmblemBack);
+  Bind("MC_EmblemBack", &CStageClub::MC_EmblemBack);
+  Bind("MC_ChangeEmblem", &CStageClub::MC_ChangeEmblem);
+  Bind("MC_PersonalPowerChange", &CStageClub::MC_PersonalPowerChange);
+  Bind("MC_ClubPowerChangeOK", &CStageClub::MC_ClubPowerChangeOK);
+  Bind("MC_EmblemChange", &CStageClub::MC_EmblemChange);
+  Bind("MC_ClothEquip", &CStageClub::MC_ClothEquip);
+  Bind("MC_ClothReset", &CStageClub::MC_ClothReset);
+  Bind("MC_ClothTry", &CStageClub::MC_ClothTry);
+  Bind("MC_ClothViewOK", &CStageClub::MC_ClothViewOK);
+  Bind("MC_Help", &CStageClub::MC_Help);
+  Bind("MC_HelpClose", &CStageClub::MC_HelpClose);
   Bind("IMEOn", &CStageClub::Ignore);
   Bind("IMEOff", &CStageClub::Ignore);
 }
@@ -323,7 +404,9 @@ void CStageClub::Enter() {
     static const uint32_t kTabs[] = {100, 101, 103, 107, 109, 110};
     CWidget(Name("gui_club_club_right_lab%d", k)).SetUserData(kTabs[k]);
   }
-  for (int r = 1; r <= kRowsPerPage; ++r) CWidget(Name("gui_club_memberlist_%02d_select", r)).SetUserData(static_cast<uint32_t>(r));
+  for (int r = 1; r <= kRowsPerPage; ++r)
+    for (const char* row : {"gui_club_memberlist_%02d_select", "gui_club_club_list_%02d_select", "gui_club_join_club_list_%02d_select"})
+      CWidget(Name(row, r)).SetUserData(static_cast<uint32_t>(r));
   for (int r = 0; r < kBoardRows; ++r) CWidget(Name("gui_club_club_right_msg_normal%d_x", r)).SetUserData(static_cast<uint32_t>(r));
   static const int kFunctions[] = {0, 1, 2, 4, 5, 6, 7};
   for (int k = 1; k <= 7; ++k) CWidget(Name("gui_club_memberlist_fuction_%02d", k)).SetUserData(static_cast<uint32_t>(kFunctions[k - 1]));
@@ -374,6 +457,11 @@ void CStageClub::Update() {
     SwitchPage();
   }
   PaintConfirm();
+  CWidget("gui_club_join_club_msg_root").SetVisible(m_bJoinDialog);
+  CWidget("gui_club_change_club_explain_root").SetVisible(m_bDescriptionEditor);
+  CWidget("gui_club_help_root").SetVisible(m_bHelp);
+  if (!m_bHasClub && m_nPageShown == PAGE_JOIN) PaintClubList("gui_club_join_club_list_%02d_name");
+  if (m_bHasClub && OwnClub() != -1 && m_nPageShown == PAGE_CLUB_LIST) PaintClubList("gui_club_club_list_%02d_name");
   if (m_bHasClub && OwnClub() != -1) {
     PaintLeftPanel();
     if (m_nPageShown == PAGE_BOARD) PaintBoard();
@@ -388,7 +476,13 @@ void CStageClub::SwitchPage() {
                                        "gui_club_club_right_cloth_root",      "gui_club_club_right_emblem_root",
                                        "gui_club_club_right_power_root"};
   m_nInfoClub = -1;
+  m_bInfoAllowed = m_bJoinDialog = m_bDescriptionEditor = false;
   CWidget("gui_club_noclub_main_root").SetVisible(m_nPageShown == PAGE_NOCLUB);
+  CWidget("gui_club_create_club_root").SetVisible(m_nPageShown >= 1 && m_nPageShown <= 4);
+  CWidget("gui_club_join_club_root").SetVisible(m_nPageShown == PAGE_JOIN);
+  for (int step = 1; step <= 4; ++step)
+    CWidget(community::Name("gui_club_create_club_steptext%d", step)).SetVisible(step == m_nPageShown);
+  if (m_nPageShown == PAGE_JOIN) m_nListPos = 1, m_nListPosShown = 0;
   const char* root = nullptr;
   int tab = -1;
   switch (m_nPageShown) {
@@ -544,6 +638,15 @@ void CStageClub::PaintMembers() {
             .SetProperty("TextColor", enabled[k - 1] ? "FF0044AB" : "FF959595");
       }
     }
+  }
+}
+
+void CStageClub::PaintClubList(const char* rowName) {
+  if (m_nListPos == m_nListPosShown && !m_bRefresh) return;
+  m_nListPosShown = m_nListPos;
+  for (int row = 1; row <= kRowsPerPage; ++row) {
+    const size_t i = static_cast<size_t>((m_nListPosShown - 1) * kRowsPerPage + row - 1);
+    CWidget(community::Name(rowName, row)).SetTextW(i < m_shownClubs.size() ? m_shownClubs[i].name : u"");
   }
 }
 

@@ -107,6 +107,15 @@ class IClubClient {
   virtual void SendGuildLevelUp(uint32_t club, uint16_t count, const uint32_t* serials) = 0;
   virtual void SendGuildClothBuy(uint32_t club, uint8_t slot, uint32_t item) = 0;
   virtual void SendRequest3015(uint32_t character) = 0;
+  virtual void SendGuildCreate(uint32_t serial, const std::u16string& name, const std::array<int32_t, 24>& uniform,
+                               uint32_t emblem, const std::u16string& comment) = 0;
+  virtual void SendGuildJoin(uint32_t club, const std::u16string& letter) = 0;
+  virtual void SendGuildCancelJoin(uint32_t mail) = 0;
+  // comment null: the emblem alone.
+  virtual void SendGuildInfoChange(uint32_t club, uint32_t emblem, const std::u16string* comment) = 0;
+  // personal: the player's own bonus (0x80a9), else the club's attributes (0x80a6).
+  virtual void SendGuildPowerChange(uint32_t club, uint32_t mask, const std::array<uint8_t, 8>& levels, bool personal) = 0;
+  virtual void SendGuildClothEquip(uint8_t wear) = 0;
 };
 
 class CStageClub : public CStage, public IStageClubEvents {
@@ -165,6 +174,14 @@ class CStageClub : public CStage, public IStageClubEvents {
   // Attribute level i up or down by one, within the page's bounds.
   void MovePower(int i, int delta);
   void LevelUp();
+  // The no-club face and the club lists.
+  void CreatePageNext();
+  void SearchClubs(const std::u16string& text);
+  void SortClubs(int key);
+  int ClubSortKey() const { return m_nClubSort; }
+  int32_t SelectedRow() const { return m_nSelectedRow; }
+  uint32_t CreationEmblem() const { return m_uCreateEmblem; }
+  const std::array<int32_t, kUniformSlots>& CreationUniform() const { return m_createUniform; }
 
   // Results.
   void OnMSG_OnlinePlayerData(uint8_t found, uint32_t character, CNetBytes record) override;
@@ -218,6 +235,7 @@ class CStageClub : public CStage, public IStageClubEvents {
   void PaintBoard();
   void PaintMembers();
   void PaintConfirm();
+  void PaintClubList(const char* rowName);
   void SetClassEverywhere(int32_t character, int32_t cls);
 
   bool MC_StageClose(const BRELGUI::CEventArgs& e);
@@ -243,6 +261,51 @@ class CStageClub : public CStage, public IStageClubEvents {
   bool MC_PowerPlus(const BRELGUI::CEventArgs& e);
   bool MC_PowerMinus(const BRELGUI::CEventArgs& e);
   bool MC_ClothBuy(const BRELGUI::CEventArgs& e);
+  bool MC_Mail(const BRELGUI::CEventArgs& e);
+  bool MC_CreateClub(const BRELGUI::CEventArgs& e);
+  bool MC_JoinClub(const BRELGUI::CEventArgs& e);
+  bool MC_CreatePageBack(const BRELGUI::CEventArgs& e);
+  bool MC_CreatePageNext(const BRELGUI::CEventArgs& e);
+  bool MC_CreateEnd(const BRELGUI::CEventArgs& e);
+  bool MC_CreateEmblemTypeChange(const BRELGUI::CEventArgs& e);
+  bool MC_CreateClothSexChange(const BRELGUI::CEventArgs& e);
+  bool MC_IconTable(const BRELGUI::CEventArgs& e);
+  bool MC_ClubList(const BRELGUI::CEventArgs& e);
+  bool MDC_ClubList(const BRELGUI::CEventArgs& e);
+  bool MC_ClubListBack(const BRELGUI::CEventArgs& e);
+  bool MC_ClubListNext(const BRELGUI::CEventArgs& e);
+  bool MC_ClubListSearch(const BRELGUI::CEventArgs& e);
+  bool MC_ClubListReturn(const BRELGUI::CEventArgs& e);
+  bool MC_ClubListSort(const BRELGUI::CEventArgs& e);
+  bool MC_JionClubOK(const BRELGUI::CEventArgs& e);
+  bool MC_JionClubCancel(const BRELGUI::CEventArgs& e);
+  bool MC_JoinSelectClub(const BRELGUI::CEventArgs& e);
+  bool MC_CancelJoinClub(const BRELGUI::CEventArgs& e);
+  bool MC_JoinClubInfo(const BRELGUI::CEventArgs& e);
+  bool MC_MemberInfoRank(const BRELGUI::CEventArgs& e, bool up);
+  bool MC_MemberInfoRankUp(const BRELGUI::CEventArgs& e) { return MC_MemberInfoRank(e, true); }
+  bool MC_MemberInfoRankDown(const BRELGUI::CEventArgs& e) { return MC_MemberInfoRank(e, false); }
+  bool Confirm(const BRELGUI::CEventArgs& e, int kind);
+  bool MC_MemberInfoBan(const BRELGUI::CEventArgs& e) { return Confirm(e, 0); }
+  bool MC_MemberInfoLeader(const BRELGUI::CEventArgs& e) { return Confirm(e, 2); }
+  bool MC_MemberInfoDisband(const BRELGUI::CEventArgs& e) { return Confirm(e, 3); }
+  bool MC_MemberInfoCancelDisband(const BRELGUI::CEventArgs& e) { return Confirm(e, 4); }
+  bool MC_ClubInfoChange(const BRELGUI::CEventArgs& e);
+  bool MC_ChangeClubExplainOK(const BRELGUI::CEventArgs& e);
+  bool MC_ChangeClubExplainCancel(const BRELGUI::CEventArgs& e);
+  bool GoToPage(const BRELGUI::CEventArgs& e, int page);
+  bool MC_ClubPowerChange(const BRELGUI::CEventArgs& e) { return GoToPage(e, PAGE_CLUB_ATTRIBUTES); }
+  bool MC_EmblemBack(const BRELGUI::CEventArgs& e) { return GoToPage(e, PAGE_ATTRIBUTES_ALL); }
+  bool MC_ChangeEmblem(const BRELGUI::CEventArgs& e) { return GoToPage(e, PAGE_EMBLEM); }
+  bool MC_PersonalPowerChange(const BRELGUI::CEventArgs& e);
+  bool MC_ClubPowerChangeOK(const BRELGUI::CEventArgs& e);
+  bool MC_EmblemChange(const BRELGUI::CEventArgs& e);
+  bool MC_ClothEquip(const BRELGUI::CEventArgs& e);
+  bool MC_ClothReset(const BRELGUI::CEventArgs& e);
+  bool MC_ClothTry(const BRELGUI::CEventArgs& e);
+  bool MC_ClothViewOK(const BRELGUI::CEventArgs& e);
+  bool MC_Help(const BRELGUI::CEventArgs& e);
+  bool MC_HelpClose(const BRELGUI::CEventArgs& e);
   bool Ignore(const BRELGUI::CEventArgs&) { return true; }
 
   IClubClient* m_pClient;
@@ -263,6 +326,11 @@ class CStageClub : public CStage, public IStageClubEvents {
   SClubMemberInfo m_selected;
   std::array<int32_t, kUniformSlots> m_editedUniform{};
   std::array<uint8_t, 8> m_personal{}, m_clubLevels{};
+  std::array<int32_t, kUniformSlots> m_createUniform{};
+  uint32_t m_uCreateEmblem = 0, m_uEditedEmblem = 0;
+  int m_nClubSort = 0;
+  bool m_bInfoAllowed = false, m_bJoinDialog = false, m_bDescriptionEditor = false, m_bHelp = false;
+  int32_t m_nTryOn = 0;
   std::map<int32_t, CClubInfo> m_infos;
   std::vector<SClubListRow> m_allClubs, m_shownClubs;
   std::vector<SClubMemberInfo> m_members;

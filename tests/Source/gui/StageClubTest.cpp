@@ -41,6 +41,23 @@ class CRecordingClubClient : public IClubClient {
     Note("cloth " + std::to_string(club) + " " + std::to_string(slot) + " " + std::to_string(item));
   }
   void SendRequest3015(uint32_t c) override { Note("character " + std::to_string(c)); }
+  void SendGuildCreate(uint32_t serial, const std::u16string& name, const std::array<int32_t, 24>& uniform,
+                       uint32_t emblem, const std::u16string& comment) override {
+    Note("create " + std::to_string(serial) + " " + yb::Utf16ToUtf8(name) + " " + std::to_string(uniform[2]) + " " +
+         std::to_string(emblem) + " " + yb::Utf16ToUtf8(comment));
+  }
+  void SendGuildJoin(uint32_t club, const std::u16string& letter) override {
+    Note("apply " + std::to_string(club) + " " + yb::Utf16ToUtf8(letter));
+  }
+  void SendGuildCancelJoin(uint32_t mail) override { Note("withdraw " + std::to_string(mail)); }
+  void SendGuildInfoChange(uint32_t club, uint32_t emblem, const std::u16string* comment) override {
+    Note("change " + std::to_string(club) + " " + std::to_string(emblem) + (comment ? " " + yb::Utf16ToUtf8(*comment) : ""));
+  }
+  void SendGuildPowerChange(uint32_t club, uint32_t mask, const std::array<uint8_t, 8>& levels, bool personal) override {
+    Note(std::string(personal ? "bonus " : "power ") + std::to_string(club) + " " + std::to_string(mask) + " " +
+         std::to_string(levels[0]));
+  }
+  void SendGuildClothEquip(uint8_t wear) override { Note("wear " + std::to_string(wear)); }
   void Note(const std::string& s) { sent.push_back(s); }
   std::vector<std::string> sent;
 };
@@ -234,4 +251,71 @@ TEST_F(StageClubTest, AttributeLevelsUniformSlotsAndTheLevelUpRequestStayInBound
   Own(67, 8600, 3);
   club->LevelUp();
   EXPECT_EQ(client.sent.back(), "levelup 501 1 67");
+}
+
+TEST_F(StageClubTest, TheNoClubFaceCreatesAndAppliesStepByStep) {
+  Character(7001, u"Striker", -1);
+  Own(40, 8518, 1);
+  gui->OpenStage(GUI_STAGE_CLUB, 3);
+  EXPECT_EQ(club->PageShown(), CStageClub::PAGE_NOCLUB);
+  ASSERT_TRUE(GuiQuery::Click("gui_club_noclub_create"));
+  club->Update();
+  EXPECT_EQ(club->PageShown(), 1);
+  // Step 1 needs a name of two characters and a comment of twenty.
+  struct Step {
+    const char16_t* name;
+    const char16_t* comment;
+    int message;  // 0: on to step 2
+  };
+  const Step steps[] = {{u"L", u"a comment long enough here", 6500},
+                        {u"Lions", u"too short", 6501},
+                        {u"Lions", u"a comment long enough here", 0}};
+  for (const Step& st : steps) {
+    gui->SetStageFlag(GUI_STAGE_MESSAGE, false);
+    gui->RefreshStages();
+    BRELGUIX::CWidget("gui_club_create_club_nametext").SetTextW(st.name);
+    BRELGUIX::CWidget("gui_club_create_club_explaintext").SetTextW(st.comment);
+    ASSERT_TRUE(GuiQuery::Click("gui_club_create_club_button_next"));
+    club->Update();
+    if (st.message) {
+      EXPECT_EQ(club->PageShown(), 1) << st.message;
+      EXPECT_EQ(GuiQuery::GetTextW("gui_message_text"), Text(st.message));
+    }
+  }
+  EXPECT_EQ(club->PageShown(), 2);
+  // Step 2 needs both emblem halves.
+  club->CreatePageNext();
+  EXPECT_EQ(GuiQuery::GetTextW("gui_message_text"), Text(6502));
+  EXPECT_EQ(club->PageRequested(), 2);
+  // Finishing sends the card, the name, the uniform, the emblem and the comment.
+  gui->SetStageFlag(GUI_STAGE_MESSAGE, false);
+  gui->RefreshStages();
+  ASSERT_TRUE(GuiQuery::Click("gui_club_create_club_button_finish"));
+  EXPECT_EQ(client.sent.back(), "create 40 Lions 0 0 a comment long enough here");
+  // The join page lists every club; a search keeps the matching names.
+  std::vector<uint8_t> rows(2 * 188, 0);
+  yb::StoreLE<int32_t>(rows.data(), 501);
+  for (int i = 0; i < 5; ++i) yb::StoreLE<char16_t>(rows.data() + 4 + 2 * i, u"Lions"[i]);
+  yb::StoreLE<int32_t>(rows.data() + 188, 502);
+  for (int i = 0; i < 5; ++i) yb::StoreLE<char16_t>(rows.data() + 192 + 2 * i, u"Bears"[i]);
+  club->OnMSG_GuildList(2, CNetBytes{rows.data(), static_cast<uint32_t>(rows.size())});
+  club->RequestPage(CStageClub::PAGE_JOIN);
+  club->SearchClubs(u"");
+  club->Update();
+  EXPECT_EQ(GuiQuery::GetTextW("gui_club_join_club_list_02_name"), u"Bears");
+  BRELGUIX::CWidget("gui_club_club_list_search").SetTextW(u"ear");
+  ASSERT_TRUE(GuiQuery::Click("gui_club_club_list_search_button"));
+  ASSERT_EQ(club->ShownClubs().size(), 1u);
+  club->SortClubs(4);
+  // A double click asks for the club's information; the letter goes with the application.
+  club->Update();
+  ASSERT_TRUE(GuiQuery::Click("gui_club_join_club_list_01_select"));
+  EXPECT_EQ(club->SelectedRow(), 0);
+  Info();
+  club->FindClubInfo(501);
+  ASSERT_TRUE(GuiQuery::Click("gui_club_join_club_info_join"));
+  club->Update();
+  BRELGUIX::CWidget("gui_club_join_club_msg_info").SetTextW(u"let me in");
+  ASSERT_TRUE(GuiQuery::Click("gui_club_join_club_msg_ok"));
+  EXPECT_EQ(client.sent.back(), "apply 501 let me in");
 }
