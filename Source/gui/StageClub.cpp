@@ -466,6 +466,7 @@ void CStageClub::Update() {
     PaintLeftPanel();
     if (m_nPageShown == PAGE_BOARD) PaintBoard();
     if (m_nPageShown == PAGE_MEMBERS) PaintMembers();
+    if (m_nPageShown == PAGE_MEMBER_INFO && m_bRefresh) PaintMemberInfo();
   }
   m_bRefresh = false;
 }
@@ -648,6 +649,61 @@ void CStageClub::PaintClubList(const char* rowName) {
     const size_t i = static_cast<size_t>((m_nListPosShown - 1) * kRowsPerPage + row - 1);
     CWidget(community::Name(rowName, row)).SetTextW(i < m_shownClubs.size() ? m_shownClubs[i].name : u"");
   }
+}
+
+void CStageClub::PaintMemberInfo() {
+  if (m_selected.ClubId() == -1) {
+    m_nPage = PAGE_MEMBERS;
+    return;
+  }
+  const bool self = Me() && m_selected.CharacterId() == Me()->GetCharacterId();
+  const int cls = m_selected.Class();
+  CWidget("gui_club_club_right_memberinfo_button_root").SetVisible(!self);
+  CWidget("gui_club_club_right_memberinfo_self_root").SetVisible(self);
+  auto button = [&](const char* name, uint32_t bit, bool enabled) {
+    CWidget w(name);
+    w.SetVisible((m_uRights & (1u << bit)) != 0);
+    w.SetEnabled(enabled);
+  };
+  if (self) {
+    auto info = m_infos.find(OwnClub());
+    const bool disbanding = info != m_infos.end() && info->second.Disbanding() != 0;
+    button("gui_club_club_right_memberinfo_canceldisband", 6, disbanding);
+    button("gui_club_club_right_memberinfo_disbandclub", 6, !disbanding);
+    button("gui_club_club_right_memberinfo_quitclub", 3, true);
+  } else {
+    button("gui_club_club_right_memberinfo_rankup", 5, cls != 4 && cls != 3);
+    button("gui_club_club_right_memberinfo_rankdown", 5, cls != 4 && cls != 1);
+    button("gui_club_club_right_memberinfo_leader", 4, cls != 4);
+    button("gui_club_club_right_memberinfo_ban", 1, cls != 4);
+  }
+  auto card = m_cards.find(m_selected.CharacterId());
+  if (card == m_cards.end()) {
+    m_nPage = PAGE_MEMBERS;
+    return;
+  }
+  const uint8_t* m = card->second.member.raw.data();
+  const uint8_t* online = card->second.online.data();
+  auto number = [](int64_t v) { return community::Widen(std::to_string(v)); };
+  CWidget("gui_club_club_right_memberinfo_name").SetTextW(card->second.member.Nickname());
+  CWidget("gui_club_club_right_memberinfo_rank").SetTextW(community::Text(6101 + cls));
+  CWidget("gui_club_club_right_memberinfo_gpt").SetTextW(number(yb::LoadLE<int32_t>(m + 124)));
+  CWidget("gui_club_club_right_memberinfo_bpt").SetTextW(number(yb::LoadLE<uint32_t>(m + 128)));
+  const uint32_t games = yb::LoadLE<uint32_t>(m + 96), wins = yb::LoadLE<uint32_t>(m + 100);
+  CWidget("gui_club_club_right_memberinfo_win").SetTextW(number(wins));
+  CWidget("gui_club_club_right_memberinfo_total").SetTextW(number(games));
+  CWidget("gui_club_club_right_memberinfo_goal").SetTextW(number(yb::LoadLE<uint32_t>(m + 116)));
+  CWidget("gui_club_club_right_memberinfo_assist").SetTextW(number(yb::LoadLE<uint32_t>(m + 120)));
+  char rate[32];
+  std::snprintf(rate, sizeof rate, "%3.1f%%", games == 0 ? 0.0 : (wins * 1000u / games) * 0.1);
+  CWidget("gui_club_club_right_memberinfo_winrate").SetText(rate);
+  CWidget("gui_club_club_right_memberinfo_commet").SetTextW(community::FieldText(online + 68, 64));
+  CWidget("gui_club_club_right_memberinfo_birthday").SetText(community::FieldTextA(online + 132, 32).c_str());
+  SOleCalendar joined;
+  OleDate::ToCalendar(yb::LoadLE<double>(m + 136), joined);
+  CWidget("gui_club_club_right_memberinfo_joindate")
+      .SetTextW(community::Format(u"%04d/%02d/%02d", {static_cast<int64_t>(joined.year), static_cast<int64_t>(joined.month),
+                                                      static_cast<int64_t>(joined.day)}));
 }
 
 void CStageClub::PaintConfirm() {

@@ -235,6 +235,7 @@ class CStageClub : public CStage, public IStageClubEvents {
   void PaintBoard();
   void PaintMembers();
   void PaintConfirm();
+  void PaintMemberInfo();
   void PaintClubList(const char* rowName);
   void SetClassEverywhere(int32_t character, int32_t cls);
 

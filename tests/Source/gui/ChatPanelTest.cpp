@@ -307,3 +307,26 @@ TEST_F(ChatPanelTest, ARightClickOnANameOffersThePlayerFunctions) {
   chat->AddMessage(0, u"Ghost", u"boo", 3, 1, 0);
   EXPECT_FALSE(chat->OpenFunctionList("gui_chat_output", pos.x + 2, pos.y + size.y - 2));
 }
+
+TEST_F(ChatPanelTest, EnterSendsAndTheArrowsWalkTheHistory) {
+  CWidget input("gui_chat_input");
+  ASSERT_TRUE(GuiQuery::Type("gui_chat_input", u"first"));
+  EXPECT_EQ(chat->OnKeyboardKeyUp(Key(BREL_EVT_KEY_UP, 28)), 0);  // consumed while the input is active
+  EXPECT_EQ(Sent(), "normal 3 first 12");
+  svc.cooldown = 0;
+  input.SetTextW(u"second");
+  chat->OnKeyboardKeyUp(Key(BREL_EVT_KEY_UP, 156));
+  EXPECT_EQ(svc.sent.size(), 2u);
+  EXPECT_TRUE(input.GetTextW().empty());
+  for (const char16_t* expected : {u"second", u"first", u"first"}) {
+    chat->OnKeyboardKeyUp(Key(BREL_EVT_KEY_UP, 200));
+    EXPECT_EQ(input.GetTextW(), expected);
+  }
+  chat->OnKeyboardKeyUp(Key(BREL_EVT_KEY_UP, 208));
+  EXPECT_EQ(input.GetTextW(), u"second");
+  chat->OnKeyboardKeyUp(Key(BREL_EVT_KEY_UP, 208));
+  EXPECT_TRUE(input.GetTextW().empty());  // past the newest: the empty tail
+  // Escape leaves the input: the next key is not the panel's.
+  chat->OnKeyboardKeyUp(Key(BREL_EVT_KEY_UP, 1));
+  EXPECT_EQ(chat->OnKeyboardKeyUp(Key(BREL_EVT_KEY_UP, 30)), 1);
+}

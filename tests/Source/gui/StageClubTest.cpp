@@ -202,6 +202,22 @@ TEST_F(StageClubTest, TheMemberListPageAndItsFunctions) {
   club->OnMSG_GuildChangeMemberRankOK(0, 7002, 3);
   EXPECT_EQ(club->Members()[1].Class(), 3);
   EXPECT_EQ(gui->m_nFlags & CStageClub::kBusyBit, 0u);
+  // A double click on an on-line member asks for the card; its answer shows the page.
+  ASSERT_TRUE(GuiQuery::Click("gui_club_memberlist_02_select"));
+  club->OnMSG_OnlinePlayerData(0, 0, CNetBytes{});
+  EXPECT_EQ(club->PageRequested(), CStageClub::PAGE_MEMBERS);
+  std::vector<uint8_t> online(464, 0);
+  yb::StoreLE<int32_t>(online.data(), 7002);
+  club->OnMSG_OnlinePlayerData(1, 7002, CNetBytes{online.data(), 464});
+  club->Update();
+  EXPECT_EQ(club->PageShown(), CStageClub::PAGE_MEMBER_INFO);
+  EXPECT_EQ(GuiQuery::GetTextW("gui_club_club_right_memberinfo_name"), u"Keeper");
+  EXPECT_EQ(GuiQuery::GetText("gui_club_club_right_memberinfo_winrate"), "0.0%");
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_club_club_right_memberinfo_rankup"));
+  EXPECT_FALSE(GuiQuery::IsEnabled("gui_club_club_right_memberinfo_rankup"));  // an officer goes no higher here
+  ASSERT_TRUE(GuiQuery::Click("gui_club_club_right_memberinfo_close"));
+  club->Update();
+  EXPECT_EQ(club->PageShown(), CStageClub::PAGE_MEMBERS);
   // An error shows its text; a member leaving is taken out of the list.
   club->OnMSG_GuildErr(20);
   EXPECT_EQ(GuiQuery::GetTextW("gui_message_text"), Text(6620));
