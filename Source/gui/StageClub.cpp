@@ -503,8 +503,18 @@ void CStageClub::SwitchPage() {
     case PAGE_MEMBER_INFO: root = kRoots[3], tab = 1, m_bRefresh = true; break;
     case PAGE_ATTRIBUTES:
     case PAGE_ATTRIBUTES_ALL:
-    case PAGE_CLUB_ATTRIBUTES:
-    case PAGE_EMBLEM: root = kRoots[m_nPageShown == PAGE_EMBLEM ? 5 : 6], tab = 2; break;
+    case PAGE_CLUB_ATTRIBUTES: {
+      root = kRoots[6], tab = 2;
+      // The working copies: the own bonus and the club's levels.
+      const CClubInfo& info = InfoEntry(OwnClub());
+      if (const SCharacterRecord* me = Me())
+        for (size_t i = 0; i < 8; ++i) m_personal[i] = me->m_aData[1082 + i];
+      for (size_t i = 0; i < 8; ++i) m_clubLevels[i] = info.Attribute(static_cast<int>(i));
+      m_uEditedEmblem = info.Emblem();
+      m_bRefresh = true;
+      break;
+    }
+    case PAGE_EMBLEM: root = kRoots[5], tab = 2; break;
     case PAGE_UNIFORM:
     case PAGE_UNIFORM_EDIT: root = kRoots[4], tab = 3; break;
     case PAGE_CLUB_LIST:
@@ -522,9 +532,7 @@ void CStageClub::SwitchPage() {
 }
 
 void CStageClub::PaintLeftPanel() {
-  auto it = m_infos.find(OwnClub());
-  if (it == m_infos.end()) return;
-  const CClubInfo& info = it->second;
+  const CClubInfo& info = InfoEntry(OwnClub());
   CWidget("gui_club_name").SetTextW(info.Name());
   CWidget("gui_club_name_shadow").SetTextW(info.Name());
   std::u16string rank;
@@ -532,14 +540,22 @@ void CStageClub::PaintLeftPanel() {
     auto level = g_pGameDataManager->m_Guild.m_mapGuildLevel.find(info.Level());
     if (level != g_pGameDataManager->m_Guild.m_mapGuildLevel.end()) rank = level->second.Name;
   }
+  // The player's points are the own member record's.
+  int32_t points = 0;
+  const SCharacterRecord* me = Me();
+  for (const SClubMemberInfo& m : m_members)
+    if (me && m.CharacterId() == me->GetCharacterId()) points = m.PlayerPoints();
   const std::u16string lines[] = {
       community::Text(6400, {rank}),
       community::Text(6401, {static_cast<int64_t>(info.Coins())}),
       community::Text(6402, {static_cast<int64_t>(yb::LoadLE<uint32_t>(info.limits.data() + 12))}),
       community::Text(6403, {static_cast<int64_t>(info.Points())}),
+      community::Text(6404, {static_cast<int64_t>(me ? yb::LoadLE<int32_t>(me->m_aData + 1064) : 0)}),
+      community::Text(6405, {static_cast<int64_t>(points)}),
       community::Text(6406, {static_cast<int64_t>(info.MemberCount()), static_cast<int64_t>(info.MaxMembers())}),
       community::Text(6407, {static_cast<int64_t>(yb::LoadLE<uint32_t>(info.base.data() + 184))})};
-  for (int w = 0; w < 6; ++w) CWidget(Name("gui_club_club_common_info_line%d", w)).SetTextW(lines[w]);
+  for (int w = 0; w < 8; ++w) CWidget(Name("gui_club_club_common_info_line%d", w)).SetTextW(lines[w]);
+  CWidget("gui_club_club_common_info_lvup").SetVisible((m_uRights & (1u << 13)) != 0);
 }
 
 void CStageClub::PaintBoard() {
@@ -746,6 +762,14 @@ void CStageClub::LevelUp() {
   if (level == g_pGameDataManager->m_Guild.m_mapGuildLevel.end()) return;
   const SGuildLevelInfo& r = level->second;
   const uint32_t club = static_cast<uint32_t>(OwnClub());
+  if (it->second.MemberCount() < static_cast<uint16_t>(r.ReqNum)) {
+    community::Message(6629);
+    return;
+  }
+  if (it->second.Coins() < static_cast<uint32_t>(r.ReqPoint)) {
+    community::Message(6621);
+    return;
+  }
   // The request carries exactly as many serials as its count says.
   if (r.ReqItem == -1) {
     const uint32_t none = 0xFFFFFFFFu;
@@ -753,14 +777,14 @@ void CStageClub::LevelUp() {
     Busy(true);
     return;
   }
-  const SCharacterRecord* me = Me();
-  if (!me) return;
-  for (const auto& [serial, item] : me->m_mapInventory)
-    if (static_cast<int32_t>(item.GetItemId()) == r.ReqItem && item.GetCount() >= r.ReqItemCount) {
-      Client().SendGuildLevelUp(club, 1, &serial);
-      Busy(true);
-      return;
-    }
+  if (const SCharacterRecord* me = Me())
+    for (const auto& [serial, item] : me->m_mapInventory)
+      if (static_cast<int32_t>(item.GetItemId()) == r.ReqItem && item.GetCount() >= r.ReqItemCount) {
+        Client().SendGuildLevelUp(club, 1, &serial);
+        Busy(true);
+        return;
+      }
+  community::Message(6627);
 }
 
 // ---- Handlers ----

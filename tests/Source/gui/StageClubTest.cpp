@@ -264,9 +264,17 @@ TEST_F(StageClubTest, AttributeLevelsUniformSlotsAndTheLevelUpRequestStayInBound
   client.sent.clear();
   club->LevelUp();
   EXPECT_TRUE(client.sent.empty());  // not enough of the item
+  EXPECT_EQ(GuiQuery::GetTextW("gui_message_text"), Text(6627));
   Own(67, 8600, 3);
   club->LevelUp();
   EXPECT_EQ(client.sent.back(), "levelup 501 1 67");
+  // Too few members or coins: said, nothing sent.
+  withItem.ReqNum = 5;
+  data->m_Guild.m_mapGuildLevel[1] = withItem;
+  client.sent.clear();
+  club->LevelUp();
+  EXPECT_TRUE(client.sent.empty());
+  EXPECT_EQ(GuiQuery::GetTextW("gui_message_text"), Text(6629));
 }
 
 TEST_F(StageClubTest, TheNoClubFaceCreatesAndAppliesStepByStep) {
