@@ -457,6 +457,7 @@ void CStageClub::Update() {
     SwitchPage();
   }
   PaintConfirm();
+  PaintClubInfo();
   CWidget("gui_club_join_club_msg_root").SetVisible(m_bJoinDialog);
   CWidget("gui_club_change_club_explain_root").SetVisible(m_bDescriptionEditor);
   CWidget("gui_club_help_root").SetVisible(m_bHelp);
@@ -720,6 +721,25 @@ void CStageClub::PaintMemberInfo() {
   CWidget("gui_club_club_right_memberinfo_joindate")
       .SetTextW(community::Format(u"%04d/%02d/%02d", {static_cast<int64_t>(joined.year), static_cast<int64_t>(joined.month),
                                                       static_cast<int64_t>(joined.day)}));
+}
+
+void CStageClub::PaintClubInfo() {
+  auto it = m_infos.find(m_nInfoClub);
+  const bool shown = m_bInfoAllowed && m_nInfoClub != -1 && it != m_infos.end();
+  CWidget("gui_club_club_info_root").SetVisible(shown);
+  if (!shown) return;
+  const CClubInfo& info = it->second;
+  std::u16string rank;
+  if (g_pGameDataManager) {
+    auto level = g_pGameDataManager->m_Guild.m_mapGuildLevel.find(info.Level());
+    if (level != g_pGameDataManager->m_Guild.m_mapGuildLevel.end()) rank = level->second.Name;
+  }
+  CWidget("gui_club_club_info_name").SetTextW(info.Name());
+  CWidget("gui_club_club_info_explain").SetTextW(info.comment);
+  const std::u16string values[] = {info.Name(), rank, community::Widen(std::to_string(info.Points())),
+                                   community::Widen(std::to_string(info.MemberCount())), info.Leader()};
+  for (int i = 0; i < 5; ++i)
+    CWidget(Name("gui_club_club_info_info%d_0", i)).SetTextW(community::Text(6060 + i, {values[i]}));
 }
 
 void CStageClub::PaintConfirm() {

@@ -236,6 +236,7 @@ class CStageClub : public CStage, public IStageClubEvents {
   void PaintMembers();
   void PaintConfirm();
   void PaintMemberInfo();
+  void PaintClubInfo();
   void PaintClubList(const char* rowName);
   void SetClassEverywhere(int32_t character, int32_t cls);
 

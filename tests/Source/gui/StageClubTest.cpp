@@ -337,6 +337,18 @@ TEST_F(StageClubTest, TheNoClubFaceCreatesAndAppliesStepByStep) {
   EXPECT_EQ(club->SelectedRow(), 0);
   Info();
   club->FindClubInfo(501);
+  // The information pop-up opens only once the player asked for it.
+  club->Update();
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_club_club_info_root"));
+  club->SetApplication(501, 9);
+  ASSERT_TRUE(GuiQuery::Click("gui_club_join_club_info_button"));
+  club->Update();
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_club_club_info_root"));
+  EXPECT_EQ(GuiQuery::GetTextW("gui_club_club_info_info0_0"), u"Club Name: Lions");
+  ASSERT_TRUE(GuiQuery::Click("gui_club_club_info_return"));
+  club->Update();
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_club_club_info_root"));
+  club->FindClubInfo(501);
   ASSERT_TRUE(GuiQuery::Click("gui_club_join_club_info_join"));
   club->Update();
   BRELGUIX::CWidget("gui_club_join_club_msg_info").SetTextW(u"let me in");
