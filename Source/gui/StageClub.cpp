@@ -408,6 +408,10 @@ void CStageClub::Enter() {
     for (const char* row : {"gui_club_memberlist_%02d_select", "gui_club_club_list_%02d_select", "gui_club_join_club_list_%02d_select"})
       CWidget(Name(row, r)).SetUserData(static_cast<uint32_t>(r));
   for (int r = 0; r < kBoardRows; ++r) CWidget(Name("gui_club_club_right_msg_normal%d_x", r)).SetUserData(static_cast<uint32_t>(r));
+  for (int i = 0; i < 8; ++i) {
+    CWidget(Name("gui_coop_club_right_power_plus%d", i)).SetUserData(static_cast<uint32_t>(i));
+    CWidget(Name("gui_coop_club_right_power_minus%d", i)).SetUserData(static_cast<uint32_t>(i));
+  }
   static const int kFunctions[] = {0, 1, 2, 4, 5, 6, 7};
   for (int k = 1; k <= 7; ++k) CWidget(Name("gui_club_memberlist_fuction_%02d", k)).SetUserData(static_cast<uint32_t>(kFunctions[k - 1]));
   if (m_bHasClub) {
@@ -468,6 +472,7 @@ void CStageClub::Update() {
     if (m_nPageShown == PAGE_BOARD) PaintBoard();
     if (m_nPageShown == PAGE_MEMBERS) PaintMembers();
     if (m_nPageShown == PAGE_MEMBER_INFO && m_bRefresh) PaintMemberInfo();
+    if (m_nPageShown >= PAGE_ATTRIBUTES && m_nPageShown <= PAGE_CLUB_ATTRIBUTES && m_bRefresh) PaintAttributes();
   }
   m_bRefresh = false;
 }
@@ -740,6 +745,64 @@ void CStageClub::PaintClubInfo() {
                                    community::Widen(std::to_string(info.MemberCount())), info.Leader()};
   for (int i = 0; i < 5; ++i)
     CWidget(Name("gui_club_club_info_info%d_0", i)).SetTextW(community::Text(6060 + i, {values[i]}));
+}
+
+void CStageClub::PaintAttributes() {
+  const bool club = m_nPageShown == PAGE_CLUB_ATTRIBUTES;
+  CWidget("gui_club_club_right_power_player_root").SetVisible(!club);
+  CWidget("gui_club_club_right_power_leader_root").SetVisible(m_nPageShown == PAGE_ATTRIBUTES_ALL);
+  CWidget("gui_club_club_right_power_leader_strong_root").SetVisible(club);
+  const CClubInfo& info = InfoEntry(OwnClub());
+  const SGuildLevelInfo* level = nullptr;
+  const CGuildTables* tables = g_pGameDataManager ? &g_pGameDataManager->m_Guild : nullptr;
+  if (tables) {
+    auto it = tables->m_mapGuildLevel.find(info.Level());
+    if (it != tables->m_mapGuildLevel.end()) level = &it->second;
+  }
+  auto price = [&](int attribute, int lv, bool personal) -> int64_t {
+    if (!tables) return 0;
+    auto it = tables->m_mapGuildPower.find(attribute);
+    if (it == tables->m_mapGuildPower.end()) return 0;
+    const auto& table = personal ? it->second.P : it->second.C;
+    auto p = table.find(lv);
+    return p == table.end() ? 0 : p->second;
+  };
+  int64_t cost = 0;
+  for (int i = 0; i < 8; ++i) {
+    const size_t k = static_cast<size_t>(i);
+    const int m = level ? level->PropMax[k] : 0, stored = info.Attribute(i);
+    const int shown = club ? m_clubLevels[k] : m_personal[k];
+    CWidget(Name("gui_club_club_right_power_exp%d_text", i)).SetTextW(community::Text(6300 + i));
+    CWidget(Name("gui_coop_club_right_power_exp%d_w", i)).SetSize(m * 13.7f / 800.0f, 8.0f / 600.0f);
+    CWidget(Name("gui_coop_club_right_power_exp%d_1", i)).SetSize((club ? m_clubLevels[k] : stored) * 13.7f / 800.0f, 8.0f / 600.0f);
+    CWidget(Name("gui_coop_club_right_power_exp%d_0", i)).SetSize(m_personal[k] * 13.7f / 800.0f, 8.0f / 600.0f);
+    CWidget(Name("gui_coop_club_right_power_plus%d", i)).SetEnabled(club ? shown < m : shown < stored);
+    CWidget(Name("gui_coop_club_right_power_minus%d", i)).SetEnabled(club ? stored < shown : shown != 0);
+    CWidget(Name("gui_club_club_right_power_exp%d_lv", i)).SetText(("LV." + std::to_string(shown)).c_str());
+    if (club)
+      for (int lv = stored + 1; lv <= shown; ++lv) cost += price(i, lv, false);
+    else
+      cost += price(i, shown, true);
+  }
+  if (club) {
+    for (int t = 0; t < 2; ++t)
+      CWidget(Name("gui_coop_club_right_power_leaderstrong_text_price%d", t)).SetTextW(community::Text(6116, {cost}));
+    return;
+  }
+  const SCharacterRecord* me = Me();
+  const double valid = me ? yb::LoadLE<double>(me->m_aData + 1072) : 0;
+  std::u16string time = community::Text(6114);
+  if (valid > 1.0) {
+    SOleCalendar c;
+    OleDate::ToCalendar(valid, c);
+    time = community::Text(6113, {community::Format(u"%04d/%02d/%02d", {static_cast<int64_t>(c.year),
+                                                                          static_cast<int64_t>(c.month),
+                                                                          static_cast<int64_t>(c.day)})});
+  }
+  for (int t = 0; t < 2; ++t) {
+    CWidget(Name("gui_coop_club_right_power_player_text_time%d", t)).SetTextW(time);
+    CWidget(Name("gui_coop_club_right_power_player_text_price%d", t)).SetTextW(community::Text(6115, {cost}));
+  }
 }
 
 void CStageClub::PaintConfirm() {

@@ -237,6 +237,7 @@ class CStageClub : public CStage, public IStageClubEvents {
   void PaintConfirm();
   void PaintMemberInfo();
   void PaintClubInfo();
+  void PaintAttributes();
   void PaintClubList(const char* rowName);
   void SetClassEverywhere(int32_t character, int32_t cls);
 

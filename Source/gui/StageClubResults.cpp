@@ -431,8 +431,13 @@ void CStageClub::OnMSG_BonusOK(uint32_t club, uint32_t coins, CNetBytes levels) 
   if (info != m_infos.end()) {
     info->second.SetCoins(coins);
     for (size_t i = 0; i < 8 && levels.data && i < levels.size; ++i) info->second.SetAttribute(static_cast<int>(i), levels.data[i]);
+    for (size_t i = 0; i < 8; ++i) m_clubLevels[i] = info->second.Attribute(static_cast<int>(i));
+    m_bRefresh = true;
   }
-  m_bRefresh = true;
+  if (OwnClass() == 4) {
+    community::Message(6129);
+    Busy(false);
+  }
 }
 
 void CStageClub::OnMSG_BuyGuildBonusOK(uint32_t club, uint32_t value, double date, CNetBytes levels) {
@@ -443,8 +448,10 @@ void CStageClub::OnMSG_BuyGuildBonusOK(uint32_t club, uint32_t value, double dat
     yb::StoreLE<uint32_t>(me->m_aData + 1064, value);
     yb::StoreLE<double>(me->m_aData + 1072, date);
     for (size_t i = 0; i < 8 && levels.data && i < levels.size; ++i) me->m_aData[1082 + i] = levels.data[i];
+    for (size_t i = 0; i < 8; ++i) m_personal[i] = me->m_aData[1082 + i];
+    community::Message(6130);
+    m_bRefresh = true;
   }
-  m_bRefresh = true;
 }
 
 void CStageClub::OnMSG_ChangeCharInfoOK(uint8_t flag) {

@@ -243,6 +243,30 @@ TEST_F(StageClubTest, AttributeLevelsUniformSlotsAndTheLevelUpRequestStayInBound
   for (int i = 0; i < 5; ++i) club->MovePower(3, +1);
   EXPECT_EQ(club->ClubLevels()[3], 4);
   club->MovePower(8, +1);  // no such attribute
+  // Painted: the bars, the buttons by the bounds, and the price of the levels raised.
+  SGuildLevelInfo level;
+  level.PropMax.fill(4);
+  data->m_Guild.m_mapGuildLevel[1] = level;
+  data->m_Guild.m_mapGuildPower[3].C = {{3, 100}, {4, 200}};
+  data->m_Guild.m_mapGuildPower[0].P = {{2, 300}};
+  club->MovePower(3, 0);
+  club->Update();
+  EXPECT_FALSE(GuiQuery::IsEnabled("gui_coop_club_right_power_plus3"));
+  EXPECT_TRUE(GuiQuery::IsEnabled("gui_coop_club_right_power_minus3"));
+  EXPECT_FALSE(GuiQuery::IsEnabled("gui_coop_club_right_power_minus2"));  // not below the stored level
+  EXPECT_EQ(GuiQuery::GetText("gui_club_club_right_power_exp3_lv"), "LV.4");
+  EXPECT_EQ(GuiQuery::GetTextW("gui_coop_club_right_power_leaderstrong_text_price0"), u"Club coins cost: 300");
+  ASSERT_TRUE(GuiQuery::Click("gui_club_club_right_power_ok"));
+  EXPECT_EQ(client.sent.back(), "power 501 8 2");  // only attribute 3 differs
+  club->RequestPage(CStageClub::PAGE_ATTRIBUTES_ALL);
+  club->Update();
+  club->MovePower(0, +1);
+  club->MovePower(0, +1);
+  club->Update();
+  EXPECT_EQ(GuiQuery::GetTextW("gui_coop_club_right_power_player_text_price1"), u"Club coins cost: 300");
+  EXPECT_FALSE(GuiQuery::IsEnabled("gui_coop_club_right_power_plus0"));
+  ASSERT_TRUE(GuiQuery::Click("gui_club_club_right_power_buy"));
+  EXPECT_EQ(client.sent.back(), "bonus 501 1 2");
   // A uniform slot outside the 24 of both uniforms is ignored.
   club->OnMSG_EquipOK(501, 4100, 7001, 23);
   club->OnMSG_EquipOK(501, 4200, 7001, 24);
