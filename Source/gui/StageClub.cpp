@@ -462,6 +462,9 @@ void CStageClub::Update() {
   }
   PaintConfirm();
   PaintClubInfo();
+  const bool editor = m_nPageShown == 2 || m_nPageShown == 3 || m_nPageShown == PAGE_EMBLEM || m_nPageShown == PAGE_UNIFORM_EDIT;
+  CWidget("gui_club_icon_table_root").SetVisible(editor);
+  if (editor) PaintIconTable();
   CWidget("gui_club_join_club_msg_root").SetVisible(m_bJoinDialog);
   CWidget("gui_club_change_club_explain_root").SetVisible(m_bDescriptionEditor);
   CWidget("gui_club_help_root").SetVisible(m_bHelp);
@@ -490,6 +493,13 @@ void CStageClub::SwitchPage() {
   for (int step = 1; step <= 4; ++step)
     CWidget(community::Name("gui_club_create_club_steptext%d", step)).SetVisible(step == m_nPageShown);
   if (m_nPageShown == PAGE_JOIN) m_nListPos = 1, m_nListPosShown = 0;
+  // The editors start on their first tab, at the icon table's first row.
+  if (m_nPageShown == 2 || m_nPageShown == PAGE_EMBLEM) m_nIconKind = 0, m_nListPos = 0;
+  if (m_nPageShown == 3 || m_nPageShown == PAGE_UNIFORM_EDIT) m_nSexTab = 1, m_nIconKind = 2, m_nListPos = 0;
+  if (m_nPageShown == PAGE_EMBLEM) m_uEditedEmblem = InfoEntry(OwnClub()).Emblem();
+  if (m_nPageShown == PAGE_UNIFORM_EDIT)
+    for (int i = 0; i < kUniformSlots; ++i)
+      m_editedUniform[static_cast<size_t>(i)] = InfoEntry(OwnClub()).Uniform(1 + i / 12, i % 12);
   const char* root = nullptr;
   int tab = -1;
   switch (m_nPageShown) {
@@ -802,6 +812,49 @@ void CStageClub::PaintAttributes() {
   for (int t = 0; t < 2; ++t) {
     CWidget(Name("gui_coop_club_right_power_player_text_time%d", t)).SetTextW(time);
     CWidget(Name("gui_coop_club_right_power_player_text_price%d", t)).SetTextW(community::Text(6115, {cost}));
+  }
+}
+
+// The editor's current choice and its list of the club creation data: the
+// emblem halves (lists 6 and 7) or the uniform slots 2, 3, 5 per sex (0 to 5).
+void CStageClub::PaintIconTable() {
+  const bool emblem = m_nPageShown == 2 || m_nPageShown == PAGE_EMBLEM;
+  const uint32_t packed = m_nPageShown == 2 ? m_uCreateEmblem : m_uEditedEmblem;
+  const int place = (m_nSexTab - 1) * 12 + m_nIconKind;
+  const auto& uniform = m_nPageShown == 3 ? m_createUniform : m_editedUniform;
+  int32_t choice = 0;
+  int list = 8;
+  if (emblem) {
+    choice = static_cast<int32_t>(m_nIconKind == 0 ? packed >> 16 : packed & 0xFFFF);
+    list = m_nIconKind == 0 ? 6 : 7;
+  } else {
+    if (place >= 0 && place < kUniformSlots) choice = uniform[static_cast<size_t>(place)];
+    const int slotIndex = m_nIconKind == 2 ? 0 : m_nIconKind == 3 ? 1 : m_nIconKind == 5 ? 2 : -1;
+    if (slotIndex >= 0) list = slotIndex + (m_nSexTab == 2 ? 3 : 0);
+  }
+  static const std::vector<int32_t> kNone;
+  const std::vector<int32_t>* items = &kNone;
+  if (g_pGameDataManager) {
+    auto it = g_pGameDataManager->m_mapClubCreateData.find(list);
+    if (it != g_pGameDataManager->m_mapClubCreateData.end()) items = &it->second;
+  }
+  const int n = static_cast<int>(items->size());
+  BRELGUIX::CScrollbarWidget bar("gui_club_icon_table_scrollbar");
+  bar.SetVisible(n > 18);
+  const int row = std::max(0, m_nListPos);
+  for (int c = 1; c <= 18; ++c) {
+    const size_t i = static_cast<size_t>(row * 6 + c - 1);
+    const int32_t id = i < items->size() ? (*items)[i] : 0;
+    CWidget icon(Name("gui_club_icon_table_icon_%02d", c));
+    icon.SetUserData(static_cast<uint32_t>(id));
+    std::string set;
+    icon.SetProperty("Image", id != 0 && GuiServices().LoadItemIcon(id, set) ? ("set:" + set + " image:" + set).c_str()
+                                                                           : "set:Default image:image");
+    CWidget(Name("gui_club_icon_table_side_%02d", c))
+        .SetProperty("Image", id != 0 && id == choice ? "set:actioncoach_07 image:select" : "set:change_cloth_10 image:side");
+    CWidget check(Name("gui_club_icon_table_check_%02d", c));
+    check.SetUserData(static_cast<uint32_t>(c));
+    check.SetEnabled(id != 0);
   }
 }
 

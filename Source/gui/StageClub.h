@@ -238,6 +238,7 @@ class CStageClub : public CStage, public IStageClubEvents {
   void PaintMemberInfo();
   void PaintClubInfo();
   void PaintAttributes();
+  void PaintIconTable();
   void PaintClubList(const char* rowName);
   void SetClassEverywhere(int32_t character, int32_t cls);
 

@@ -331,15 +331,25 @@ TEST_F(StageClubTest, TheNoClubFaceCreatesAndAppliesStepByStep) {
     }
   }
   EXPECT_EQ(club->PageShown(), 2);
-  // Step 2 needs both emblem halves.
+  // Step 2 needs both emblem halves, chosen in the icon table from the creation data.
   club->CreatePageNext();
   EXPECT_EQ(GuiQuery::GetTextW("gui_message_text"), Text(6502));
   EXPECT_EQ(club->PageRequested(), 2);
+  gui->SetStageFlag(GUI_STAGE_MESSAGE, false);
+  gui->RefreshStages();
+  data->m_mapClubCreateData[6] = {11, 12};
+  data->m_mapClubCreateData[7] = {21};
+  club->Update();
+  EXPECT_FALSE(GuiQuery::IsEnabled("gui_club_icon_table_check_03"));  // past the list
+  ASSERT_TRUE(GuiQuery::Click("gui_club_icon_table_check_02"));
+  EXPECT_EQ(club->CreationEmblem(), 12u << 16);
+  club->Update();
+  EXPECT_EQ(GuiQuery::GetProperty("gui_club_icon_table_side_02", "Image"), "set:actioncoach_07 image:select");
   // Finishing sends the card, the name, the uniform, the emblem and the comment.
   gui->SetStageFlag(GUI_STAGE_MESSAGE, false);
   gui->RefreshStages();
   ASSERT_TRUE(GuiQuery::Click("gui_club_create_club_button_finish"));
-  EXPECT_EQ(client.sent.back(), "create 40 Lions 0 0 a comment long enough here");
+  EXPECT_EQ(client.sent.back(), "create 40 Lions 0 786432 a comment long enough here");
   // The join page lists every club; a search keeps the matching names.
   std::vector<uint8_t> rows(2 * 188, 0);
   yb::StoreLE<int32_t>(rows.data(), 501);
