@@ -408,6 +408,13 @@ void CStageClub::Enter() {
     for (const char* row : {"gui_club_memberlist_%02d_select", "gui_club_club_list_%02d_select", "gui_club_join_club_list_%02d_select"})
       CWidget(Name(row, r)).SetUserData(static_cast<uint32_t>(r));
   for (int r = 0; r < kBoardRows; ++r) CWidget(Name("gui_club_club_right_msg_normal%d_x", r)).SetUserData(static_cast<uint32_t>(r));
+  const std::pair<const char*, uint32_t> kUniformData[] = {
+      {"gui_club_club_right_cloth_leader_back", 107}, {"gui_club_club_right_cloth_member_changecloth", 108},
+      {"gui_club_club_right_cloth_leader_boy", 1},    {"gui_club_club_right_cloth_leader_girl", 2},
+      {"gui_club_club_right_cloth_leader_upper", 2},  {"gui_club_club_right_cloth_leader_pants", 3},
+      {"gui_club_club_right_cloth_leader_pr", 5},     {"gui_club_club_right_cloth_member_boy", 1},
+      {"gui_club_club_right_cloth_member_girl", 2}};
+  for (const auto& [widget, data] : kUniformData) CWidget(widget).SetUserData(data);
   for (int i = 0; i < 8; ++i) {
     CWidget(Name("gui_coop_club_right_power_plus%d", i)).SetUserData(static_cast<uint32_t>(i));
     CWidget(Name("gui_coop_club_right_power_minus%d", i)).SetUserData(static_cast<uint32_t>(i));
@@ -476,6 +483,7 @@ void CStageClub::Update() {
     if (m_nPageShown == PAGE_MEMBERS) PaintMembers();
     if (m_nPageShown == PAGE_MEMBER_INFO && m_bRefresh) PaintMemberInfo();
     if (m_nPageShown >= PAGE_ATTRIBUTES && m_nPageShown <= PAGE_CLUB_ATTRIBUTES && m_bRefresh) PaintAttributes();
+    if ((m_nPageShown == PAGE_UNIFORM || m_nPageShown == PAGE_UNIFORM_EDIT) && m_bRefresh) PaintUniform();
   }
   m_bRefresh = false;
 }
@@ -532,7 +540,13 @@ void CStageClub::SwitchPage() {
     }
     case PAGE_EMBLEM: root = kRoots[5], tab = 2; break;
     case PAGE_UNIFORM:
-    case PAGE_UNIFORM_EDIT: root = kRoots[4], tab = 3; break;
+    case PAGE_UNIFORM_EDIT:
+      root = kRoots[4], tab = 3;
+      CWidget("gui_club_club_right_cloth_member_root").SetVisible(m_nPageShown == PAGE_UNIFORM);
+      CWidget("gui_club_club_right_cloth_leader_root").SetVisible(m_nPageShown == PAGE_UNIFORM_EDIT);
+      if (m_nPageShown == PAGE_UNIFORM) m_nSexTab = Me() && Me()->m_aData[164] == 2 ? 2 : 1;
+      m_bRefresh = true;
+      break;
     case PAGE_CLUB_LIST:
       root = kRoots[1], tab = 4;
       m_shownClubs = m_allClubs;
@@ -856,6 +870,27 @@ void CStageClub::PaintIconTable() {
     check.SetUserData(static_cast<uint32_t>(c));
     check.SetEnabled(id != 0);
   }
+}
+
+void CStageClub::PaintUniform() {
+  const bool edit = m_nPageShown == PAGE_UNIFORM_EDIT;
+  const char* part = edit ? "leader" : "member";
+  CWidget(std::string("gui_club_club_right_cloth_") + part + "_boy").SetVisible(m_nSexTab != 1);
+  CWidget(std::string("gui_club_club_right_cloth_") + part + "_girl").SetVisible(m_nSexTab != 2);
+  const CClubInfo& info = InfoEntry(OwnClub());
+  const int slots[] = {2, 3, 5};
+  for (int i = 0; i < 3; ++i) {
+    const int32_t item = edit ? m_editedUniform[static_cast<size_t>((m_nSexTab - 1) * 12 + slots[i])]
+                              : info.Uniform(m_nSexTab, slots[i]);
+    std::string set;
+    const std::string image = item != 0 && GuiServices().LoadItemIcon(item, set) ? "set:" + set + " image:" + set
+                                                                                 : "set:Default image:image";
+    CWidget(edit ? Name("gui_club_club_right_cloth_leader_up_label%d", i) : Name("gui_club_club_right_cloth_member_cloth_label%d", i))
+        .SetProperty("Image", image.c_str());
+  }
+  CWidget("gui_club_club_right_cloth_leader_view_msg_root").SetVisible(edit && m_nTryOn != 0);
+  if (const SCharacterRecord* me = Me())
+    BRELGUIX::CCheckboxWidget("gui_club_club_right_cloth_member_show_v").SetSelected(me->m_aData[1081] != 0);
 }
 
 void CStageClub::PaintConfirm() {

@@ -239,6 +239,7 @@ class CStageClub : public CStage, public IStageClubEvents {
   void PaintClubInfo();
   void PaintAttributes();
   void PaintIconTable();
+  void PaintUniform();
   void PaintClubList(const char* rowName);
   void SetClassEverywhere(int32_t character, int32_t cls);
 

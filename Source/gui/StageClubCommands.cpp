@@ -128,12 +128,18 @@ bool CStageClub::MC_CreateEnd(const BRELGUI::CEventArgs& e) {
 }
 
 bool CStageClub::MC_CreateEmblemTypeChange(const BRELGUI::CEventArgs& e) {
-  if (Button(e) == 0) m_nIconKind = static_cast<int>(Data(e));
+  if (Button(e) != 0) return true;
+  m_nIconKind = static_cast<int>(Data(e));
+  m_nListPos = 0;
+  m_bRefresh = true;
   return true;
 }
 
 bool CStageClub::MC_CreateClothSexChange(const BRELGUI::CEventArgs& e) {
-  if (Button(e) == 0 && (Data(e) == 1 || Data(e) == 2)) m_nSexTab = static_cast<int>(Data(e));
+  if (Button(e) != 0 || (Data(e) != 1 && Data(e) != 2)) return true;
+  m_nSexTab = static_cast<int>(Data(e));
+  if (m_nPageShown != PAGE_UNIFORM) m_nIconKind = 2;
+  m_bRefresh = true;
   return true;
 }
 
@@ -327,11 +333,13 @@ bool CStageClub::MC_ClothReset(const BRELGUI::CEventArgs& e) {
 bool CStageClub::MC_ClothTry(const BRELGUI::CEventArgs& e) {
   const int place = (m_nSexTab - 1) * 12 + m_nIconKind;
   if (Button(e) == 0 && place >= 0 && place < kUniformSlots) m_nTryOn = m_editedUniform[static_cast<size_t>(place)];
+  m_bRefresh = true;
   return true;
 }
 
 bool CStageClub::MC_ClothViewOK(const BRELGUI::CEventArgs& e) {
   if (Button(e) == 0) m_nTryOn = 0;
+  m_bRefresh = true;
   return true;
 }
 

@@ -274,6 +274,20 @@ TEST_F(StageClubTest, AttributeLevelsUniformSlotsAndTheLevelUpRequestStayInBound
   EXPECT_EQ(club->ClubInfos().at(501).Uniform(2, 11), 4100);
   EXPECT_EQ(club->EditedUniform()[23], 4100);
   for (int s = 0; s < 23; ++s) EXPECT_EQ(club->EditedUniform()[static_cast<size_t>(s)], 0) << s;
+  // The uniform editor: the girls' tab, the pr slot, the buy of that place (0 to 23).
+  club->OnMSG_EquipOK(501, 4200, 7001, 17);
+  club->RequestPage(CStageClub::PAGE_UNIFORM_EDIT);
+  club->Update();
+  ASSERT_TRUE(GuiQuery::Click("gui_club_club_right_cloth_leader_girl"));
+  club->Update();
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_club_club_right_cloth_leader_girl"));
+  ASSERT_TRUE(GuiQuery::Click("gui_club_club_right_cloth_leader_pr"));
+  ASSERT_TRUE(GuiQuery::Click("gui_club_club_right_cloth_leader_try"));
+  club->Update();
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_club_club_right_cloth_leader_view_msg_root"));
+  ASSERT_TRUE(GuiQuery::Click("gui_club_club_right_cloth_leader_view_ok"));
+  ASSERT_TRUE(GuiQuery::Click("gui_club_club_right_cloth_leader_buy"));
+  EXPECT_EQ(client.sent.back(), "cloth 501 17 4200");
   // The level-up request carries as many serials as its count says.
   SGuildLevelInfo free;
   free.ReqItem = -1;
