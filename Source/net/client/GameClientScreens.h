@@ -5,10 +5,11 @@
 // the loading state, each looked up through its global pointer when a
 // reply arrives (a piece that does not exist yet is skipped).
 //
-// The screens whose replies these handlers deliver are not built yet (their
-// slots hold empty screens): asking for one logs once that it is not built
-// and hands out no screen, so the reply changes the client's own state (the
-// account, the flags) and nothing on screen. Texts the server sends for the
+// The chat panel, the friend list, the mailbox and the club screen take
+// their replies; the other screens whose replies these handlers deliver are
+// not built yet (their slots hold empty screens): asking for one logs once
+// that it is not built and hands out no screen, so the reply changes the
+// client's own state (the account, the flags) and nothing on screen. Texts the server sends for the
 // player (string-table messages, system messages, chat lines) are shown
 // through the GUI state's message services and the chat panel. Main thread
 // only.
