@@ -128,6 +128,8 @@ class CChatPanel : public CGlobalPanel {
   int ParseCommand(const std::u16string& input, std::u16string& text);
   bool SubmitInput();
   int SendChat(int type, const std::u16string& text, int byteCount, const std::array<uint32_t, 6>& recipients);
+  // The same with the recipients as a list (the first six count; none when null).
+  int SendChat(int type, const std::u16string& text, int byteCount, const std::vector<int32_t>* recipients);
   // Received lines.
   void AddMessage(uint32_t senderId, const std::u16string& name, const std::u16string& text, int textLength,
                   int type, int extra);
@@ -140,6 +142,8 @@ class CChatPanel : public CGlobalPanel {
   // Opens the player functions on the name in square brackets under the
   // point (pixels) of a view; false when there is none to offer.
   bool OpenFunctionList(const std::string& view, float x, float y);
+  // A line as it stands, appended to the "all" view.
+  void AddOutputLine(const BrelWString& text) { AppendToView("gui_chat_output", 0xFF000000, text); }
   // A local system line (type 7).
   void AddSystemLine(const std::u16string& text) { AddMessage(0, u"", text, 0, 7, 0); }
 

@@ -359,6 +359,13 @@ int CChatPanel::SendChat(int type, const std::u16string& input, int byteCount,
   return SENT;
 }
 
+int CChatPanel::SendChat(int type, const std::u16string& text, int byteCount, const std::vector<int32_t>* recipients) {
+  std::array<uint32_t, 6> ids{};
+  for (size_t i = 0; recipients && i < recipients->size() && i < ids.size(); ++i)
+    ids[i] = static_cast<uint32_t>((*recipients)[i]);
+  return SendChat(type, text, byteCount, ids);
+}
+
 // ---- Received lines ----
 
 bool CChatPanel::FormatLine(const std::u16string& name, const std::u16string& text, int type, int extra,

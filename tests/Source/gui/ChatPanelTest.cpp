@@ -196,6 +196,13 @@ TEST_F(ChatPanelTest, TeamChatGoesToTheSendersParity) {
   svc.room = {7001, 8001, 0, 8002, 8003, 8004};
   EXPECT_EQ(chat->SendChat(2, u"go", 6, svc.room), CChatPanel::SENT);
   EXPECT_EQ(Sent(), "players 2 [7001,8003] go 6");
+  // The match's quick chat hands its players as a list.
+  svc.sent.clear();
+  svc.cooldown = 0;
+  const std::vector<int32_t> players = {7001, 0, 8002};
+  EXPECT_EQ(chat->SendChat(11, u"gg", 6, &players), CChatPanel::SENT);
+  EXPECT_EQ(Sent(), "players 11 [7001,8002] gg 6");
+  EXPECT_EQ(svc.cooldown, 30);
 }
 
 TEST_F(ChatPanelTest, YellingUsesACardAndTheLastOneSaysSo) {
