@@ -323,8 +323,17 @@ bool CRoomPopup::OnMouseEnter(const BRELGUI::CEventArgs& e) {
   const std::string name = a ? a->GetWidgetName() : std::string();
   m_strHover = name;
   if (!m_bDragging) m_strDragSource = name;
-  // Item tooltips wait for the tips panel's item boxes; the plain box hides.
-  HideTips();
+  // A worn slot gives its position and the remove hint, a bag cell its key
+  // and the try-on hint.
+  const uint32_t u = a ? a->GetUserData() : 0;
+  const bool worn = u < 100;
+  const int key = worn ? WornKeyOf(u) : m_nFirstKey + static_cast<int>(u) - 100;
+  const uint32_t item = ItemAt(worn ? WornCategory(key) : m_nTab, key);
+  CTipsPanel* tips = g_pGlobalGUI ? g_pGlobalGUI->GetTipsPanel() : nullptr;
+  if (!tips) return true;
+  const BRELGUIX::SGuiPoint p = a ? a->GetMousePosition() : BRELGUIX::SGuiPoint{};
+  if (!item || !tips->ShowItemTips(item, TipsCategory(worn, key), static_cast<int>(p.x), static_cast<int>(p.y), worn ? 2 : 1))
+    tips->ShowTips();
   return true;
 }
 

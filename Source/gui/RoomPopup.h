@@ -142,6 +142,8 @@ class CRoomPopup : public CStage, public IItemEventScreen {
   virtual int WornKeyOf(uint32_t data) const { return static_cast<int>(data); }
   // The category a worn slot's drag or hover looks in.
   virtual int WornCategory(int key) const { (void)key; return m_nWantTab; }
+  // The item category a hovered cell or slot's tooltip shows.
+  virtual int TipsCategory(bool worn, int key) const { (void)worn; (void)key; return m_nTab; }
   virtual void Drop(uint32_t source, uint32_t target) = 0;
 
   // Handlers shared by the three members.

@@ -435,8 +435,13 @@ bool CStageSkill::OnMouseEnterIcon(const BRELGUI::CEventArgs& e) {
   const auto* a = Args(e);
   m_strHover = a ? a->GetWidgetName() : std::string();
   BREL_Print("%s Enter....\n", m_strHover.c_str());
-  // Item tooltips wait for the tips panel's item boxes; the plain box hides.
-  if (CTipsPanel* t = Tips()) t->ShowTips();
+  CTipsPanel* t = Tips();
+  if (!t) return true;
+  const int key = a && !m_strHover.empty() ? static_cast<int>(a->GetUserData()) : -1;
+  const uint32_t action = key >= 0 ? ActionAt(key) : 0;
+  const BRELGUIX::SGuiPoint p = a ? a->GetMousePosition() : BRELGUIX::SGuiPoint{};
+  if (!action || !t->ShowItemTips(action, Category(), static_cast<int>(p.x), static_cast<int>(p.y), key < 100 ? 2 : 1))
+    t->ShowTips();
   return true;
 }
 

@@ -1,6 +1,12 @@
 #include "gui/TipsPanel.h"
 
 #include <cstdio>
+#include <ctime>
+#include <map>
+
+#include "Platform/TextConvert.h"
+#include "data/ItemRecord.h"
+#include "net/client/ItemBlock.h"
 
 #include "data/GameDataManager.h"
 #include "gui/GuiServices.h"
@@ -72,17 +78,14 @@ void CTipsPanel::ClearTip() {
 void CTipsPanel::ShowTips() {
   m_bShown = false;
   BRELGUIX::CWidget("gui_tips_box").SetVisible(false);
+  HideTips2Box();
 }
 
 void CTipsPanel::PlaceTips2Box(int x, int y) {
-  // 34 pixels right of and below the pointer, to the other side near the edges.
-  BRELGUIX::CWidget box("gui_tips_box");
-  const BRELGUIX::SGuiPoint size = box.GetAbsSize();
-  float px = static_cast<float>(x) + 34.0f;
-  float py = static_cast<float>(y) + 34.0f;
-  if (px + size.x > 800.0f) px = static_cast<float>(x) - 34.0f - size.x;
-  if (py + size.y > 600.0f) py = static_cast<float>(y) - 34.0f - size.y;
-  box.SetAbsPosition(px, py);
+  BRELGUIX::CWidget root("gui_tips2_root");
+  if (!root.IsVisible()) return;
+  const float W = static_cast<float>(GuiServices().GetScreenWidth() > 0 ? GuiServices().GetScreenWidth() : 800);
+  root.SetAbsPosition(Tips2X(static_cast<float>(x), W, true), Tips2Y(static_cast<float>(y), m_fTips2Height));
 }
 
 void CTipsPanel::Update() {
@@ -102,4 +105,113 @@ void CTipsPanel::Update() {
   float x = 0, y = 0;
   PlaceTipBox(static_cast<float>(m_nX), static_cast<float>(m_nY), size.x, size.y, x, y);
   box.SetAbsPosition(x, y);
+}
+
+// ---- The item box ----
+
+void CTipsPanel::ShowTips2(const std::u16string& title, const std::u16string& text, int x, int y, bool show) {
+  BRELGUIX::CWidget root("gui_tips2_root");
+  if (!show) {
+    root.SetVisible(false);
+    return;
+  }
+  BRELGUIX::CWidget("gui_tips2_title").SetTextW(title);
+  BRELGUIX::CWidget body("gui_tips2_text");
+  body.SetTextW(text);
+  // The text's height: one line spacing of its font per line.
+  size_t lines = 1;
+  for (char16_t c : text) lines += c == u'\n';
+  const float h = 16.0f * static_cast<float>(lines) + 0.5f;
+  const BRELGUIX::SGuiPoint size = body.GetAbsSize();
+  body.SetAbsSize(size.x, h);
+  const float W = static_cast<float>(GuiServices().GetScreenWidth() > 0 ? GuiServices().GetScreenWidth() : 800);
+  root.SetAbsPosition(Tips2X(static_cast<float>(x), W, false), Tips2Y(static_cast<float>(y), h));
+  root.SetVisible(true);
+  BRELGUIX::CWidget("gui_tips_box").SetVisible(false);
+  m_fTips2Height = h;
+}
+
+bool CTipsPanel::ShowItemTips(uint32_t itemKey, int category, int x, int y, int hint) {
+  const SCharacterRecord* r = g_pGameDataManager ? g_pGameDataManager->GetCurCharacter() : nullptr;
+  auto it = r ? r->m_mapInventory.find(itemKey) : decltype(r->m_mapInventory.end()){};
+  if (!r || it == r->m_mapInventory.end()) return false;
+  const SItemRecord* rec = g_pGameDataManager->GetItem(static_cast<int32_t>(it->second.GetItemId()));
+  if (!rec) return false;
+  const std::u16string text = ItemTipsText(itemKey, category, hint, static_cast<double>(std::time(nullptr)));
+  ShowTips2(yb::Utf8ToUtf16(rec->Name.c_str()), text, x, y, true);
+  return true;
+}
+
+std::u16string CTipsPanel::ItemTipsText(uint32_t itemKey, int category, int hint, double now) {
+  const SCharacterRecord* r = g_pGameDataManager ? g_pGameDataManager->GetCurCharacter() : nullptr;
+  if (!r) return {};
+  auto it = r->m_mapInventory.find(itemKey);
+  if (it == r->m_mapInventory.end()) return {};
+  const SInventoryItem& owned = it->second;
+  const SItemRecord* rec = g_pGameDataManager->GetItem(static_cast<int32_t>(owned.GetItemId()));
+  if (!rec) return {};
+  CItemBlock block(const_cast<uint8_t*>(owned.m_aBlock));
+  auto line = [](std::u16string& t, const std::u16string& s) {
+    t += u"\n";
+    t += s;
+  };
+  auto withNumber = [](int id, long long n) {
+    std::u16string f = TableText(id);
+    const size_t at = f.find(u"%d");
+    if (at != std::u16string::npos) f.replace(at, 2, yb::Utf8ToUtf16(std::to_string(n)));
+    return f;
+  };
+  auto withText = [](int id, const std::u16string& s) {
+    std::u16string f = TableText(id);
+    const size_t at = f.find(u"%s");
+    if (at != std::u16string::npos) f.replace(at, 2, s);
+    return f;
+  };
+  SItemDuration d;
+  d.days = block.RenewValue();
+  d.wornOut = block.Expired();
+  d.opened = block.Opened();
+  d.startSeconds = block.Date() > 1.0 ? (block.Date() - 25569.0) * 86400.0 : 0.0;
+  const std::u16string duration = yb::Utf8ToUtf16(DurationText(d, now));
+  std::u16string text = yb::Utf8ToUtf16(rec->Name.c_str());
+  if (category >= 0 && category <= 11) {
+    int state = 661;
+    if (!block.Opened()) {
+      state = 662;
+      hint = 3;
+    } else if (block.Expired()) {
+      state = 664;
+      hint = 4;
+    }
+    line(text, TableText(660) + TableText(state));
+    line(text, u"");
+    if (block.Opened()) {
+      std::map<int32_t, int64_t> sums;
+      for (uint16_t bonus : owned.m_setAttributes) {
+        auto b = g_pGameDataManager->m_mapBonus.find(bonus);
+        if (b != g_pGameDataManager->m_mapBonus.end()) sums[b->second.Type] += b->second.Plus;
+      }
+      if (sums.empty()) line(text, TableText(709));
+      for (const auto& [type, plus] : sums)
+        if (type >= 0 && type <= 15) line(text, withNumber(710 + type, plus));
+    } else {
+      line(text, TableText(630));
+      auto set = g_pGameDataManager->m_mapBonusSetGroups.find(rec->Bonus);
+      if (set != g_pGameDataManager->m_mapBonusSetGroups.end()) text += set->second;
+    }
+    line(text, withText(642, duration));
+    if (!rec->CanExchange) line(text, TableText(640));
+    if (rec->Prices[1].empty()) line(text, TableText(639));
+  } else if (category == 13 || category == 14) {
+    text = withNumber(631, rec->BuyLevel);
+    line(text, TableText(632) + TableText(rec->HasBall ? 635 : 634));
+    line(text, withNumber(636, static_cast<long long>(-rec->Fury)));
+  } else if (category == 16) {
+    line(text, TableText(660) + TableText(block.Expired() ? 664 : block.Active() ? 663 : 661));
+    line(text, withText(642, duration));
+  } else if (category == 15 || category > 16) {
+    line(text, withNumber(641, owned.GetCount()));
+  }
+  if (hint >= 1 && hint <= 5) line(text, TableText(669 + hint));
+  return text;
 }

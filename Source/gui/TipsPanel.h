@@ -4,6 +4,9 @@
 // tooltip texts and item tooltips come with the tooltip panel proper.
 #include "gui/GlobalPanel.h"
 
+#include <cstdint>
+#include <string>
+
 class CTipsPanel : public CGlobalPanel {
  public:
   static constexpr int kShowDelay = 15;
@@ -19,6 +22,16 @@ class CTipsPanel : public CGlobalPanel {
   void ClearTip();
   void ShowTips();
   void PlaceTips2Box(int x, int y);
+  // The item box: a title and a text beside the cursor (box 1 hides).
+  void ShowTips2(const std::u16string& title, const std::u16string& text, int x, int y, bool show);
+  void HideTips2Box() { ShowTips2(u"", u"", 0, 0, false); }
+  // The tooltip of an owned item (by its key in the current character's
+  // items) of an item category, with the right-click hint of a kind (1 try
+  // on, 2 remove, 3 open, 4 fix, 5 equip or remove); false when the item or
+  // its record is missing.
+  bool ShowItemTips(uint32_t itemKey, int category, int x, int y, int hint);
+  // The text ShowItemTips shows (empty when the item or record is missing).
+  static std::u16string ItemTipsText(uint32_t itemKey, int category, int hint, double nowSeconds);
 
   int GetDelay() const { return m_nDelay; }
   int GetTipId() const { return m_nTipId; }
@@ -32,4 +45,5 @@ class CTipsPanel : public CGlobalPanel {
   int m_nX = 0;
   int m_nY = 0;
   bool m_bShown = false;
+  float m_fTips2Height = 0.0f;
 };

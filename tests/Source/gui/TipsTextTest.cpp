@@ -43,3 +43,76 @@ TEST(TipsText, Durations) {
 }
 
 }  // namespace
+
+#include "Platform/ByteOrder.h"
+#include "Source/net/client/InventoryTestSupport.h"
+#include "gui/GuiServices.h"
+#include "gui/TipsPanel.h"
+
+namespace {
+
+// The item box's text for owned items of the embedded data.
+class ItemTipsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    mgr = &invtest::EmbeddedData::Get();
+    saved = mgr->m_Account;
+    previous = g_pGameDataManager;
+    g_pGameDataManager = mgr;
+    mgr->m_Account.m_iCurCharacter = 0;
+    SGuiServices s;
+    s.GetResString = [](int id) -> std::u16string {
+      switch (id) {
+        case 642: return u"Duration: %s";
+        case 660: return u"Item State:";
+        case 661: return u"Normal";
+        case 662: return u"Wrapped";
+        case 670: return u"Right click to try on";
+        case 672: return u"Right click to open";
+        case 709: return u"No Attribute Bonus";
+        default: return u"";
+      }
+    };
+    SetGuiServices(s);
+  }
+  void TearDown() override {
+    ResetGuiServices();
+    mgr->m_Account = saved;
+    g_pGameDataManager = previous;
+  }
+  void Own(uint32_t key, uint32_t itemId, bool opened, bool wornOut, uint16_t days, double start) {
+    uint8_t b[144] = {};
+    yb::StoreLE<uint32_t>(b, key);
+    yb::StoreLE<uint32_t>(b + 4, itemId);
+    yb::StoreLE<uint16_t>(b + 22, days);
+    std::memcpy(b + 24, &start, sizeof start);
+    b[32] = wornOut ? 1 : 0;
+    b[35] = opened ? 1 : 0;
+    mgr->m_Account.m_aCharacters[0].m_mapInventory[key] = SInventoryItem(b, nullptr, 0);
+  }
+  static std::u16string LastLine(const std::u16string& t) { return t.substr(t.rfind(u'\n') + 1); }
+  CGameDataManager* mgr = nullptr;
+  CGameDataManager* previous = nullptr;
+  SAccountData saved;
+};
+
+TEST_F(ItemTipsTest, EquipmentStateDurationAndTheOpenHint) {
+  const double day = 86400.0, now = 1.9e9;
+  const double started = 25569.0 + (now - 3 * day - 3600.0) / day;  // an OLE date three days ago
+  Own(1, 1202, true, false, 30, started);
+  Own(2, 1202, false, false, 30, 0.0);
+  Own(3, 1202, true, true, 30, started);
+  const std::u16string rental = CTipsPanel::ItemTipsText(1, 3, 1, now);
+  EXPECT_NE(rental.find(u"Duration: 27/30"), std::u16string::npos) << std::string(rental.begin(), rental.end());
+  EXPECT_NE(rental.find(u"No Attribute Bonus"), std::u16string::npos);
+  EXPECT_EQ(LastLine(rental), u"Right click to try on");
+  // A wrapped item ends with the open hint whatever the caller asked.
+  const std::u16string wrapped = CTipsPanel::ItemTipsText(2, 3, 2, now);
+  EXPECT_NE(wrapped.find(u"Duration: -/-"), std::u16string::npos);
+  EXPECT_EQ(LastLine(wrapped), u"Right click to open");
+  EXPECT_NE(wrapped.find(u"Item State:Wrapped"), std::u16string::npos);
+  EXPECT_NE(CTipsPanel::ItemTipsText(3, 3, 1, now).find(u"Duration: 0/30"), std::u16string::npos);
+  EXPECT_TRUE(CTipsPanel::ItemTipsText(99, 3, 1, now).empty());  // not owned
+}
+
+}  // namespace
