@@ -37,12 +37,7 @@ const SItemRecord* CItemTableAppearance::Find(uint32_t id) const {
   return m_table.Get(static_cast<int32_t>(id));
 }
 
-std::string GarmentTexture(const SItemRecord& item) {
-  const long model = std::strtol(item.Model.c_str(), nullptr, 10);
-  char text[24];
-  std::snprintf(text, sizeof text, "%05ld", model + static_cast<long>(item.TextureOffset));
-  return text;
-}
+std::string GarmentTexture(const SItemRecord& item) { return NumberedTextureName(item.Model.c_str(), item.TextureOffset); }
 
 void CAppearance::Dress(const AppearanceSlots& slots, const IAppearanceItems& items, IAppearanceScene& scene,
                         bool player) {

@@ -1,5 +1,8 @@
 #include "data/ItemTable.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "Engine/app/BrelOutput.h"
 #include "Engine/app/BrelXml.h"
 #include "common/XmlEntries.h"
@@ -103,4 +106,11 @@ bool CItemTable::LoadItemPriceInfo(const std::string& path) {
         items.GetChildElemList(i, "ItemPrice", prices);
         ParseItemPrices(*item, prices, path.c_str());
       });
+}
+
+std::string NumberedTextureName(const std::string& model, int32_t offset) {
+  const long long number = std::strtoll(model.c_str(), nullptr, 10);
+  char b[32];
+  std::snprintf(b, sizeof b, "%05lld", number + offset);
+  return b;
 }

@@ -45,3 +45,8 @@ class CItemTable {
  private:
   std::unordered_map<int32_t, std::unique_ptr<SItemRecord>> m_records;
 };
+
+// The five-digit texture name of a numbered model: the model text's leading
+// number (as atoi reads it) plus the offset, "%05lld" (wide, so no sum
+// overflows). Garments in a match and skins in the menus use the same rule.
+std::string NumberedTextureName(const std::string& model, int32_t offset);

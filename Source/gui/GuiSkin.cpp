@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "data/ItemRecord.h"
+#include "data/ItemTable.h"
 
 int SkinToneDigit(const std::string& model) {
   if (model.empty()) return 0;
@@ -17,13 +18,7 @@ std::string SkinToneTexture(const std::string& model) {
   return kTones[SkinToneDigit(model)];
 }
 
-std::string NumberedTexture(const std::string& model, int32_t offset) {
-  // The leading number as atoi reads it, held wide so no sum overflows.
-  const long long number = std::strtoll(model.c_str(), nullptr, 10);
-  char b[32];
-  std::snprintf(b, sizeof b, "%05lld", number + offset);
-  return b;
-}
+std::string NumberedTexture(const std::string& model, int32_t offset) { return NumberedTextureName(model, offset); }
 
 std::string FaceStripTexture(const std::string& model) { return model + ".dds"; }
 
