@@ -9,6 +9,7 @@
 #include "gui/StageLogon.h"
 #include "gui/StageRoomlist.h"
 #include "loading/LoadingState.h"
+#include "mode/GameMode.h"
 #include "loading/SingleRoom.h"
 #include "net/client/GameClient.h"
 
@@ -87,7 +88,8 @@ class CGameLobbyScreenClient : public ILobbyScreenClient {
     const int state = g_pGameDataManager->m_Account.m_aCharacters[record].m_iState;
     update = state == -1 ? -1 : state >= 1 ? 2 : 0;
   }
-  int FrontEndListCount() const override { return 0; }
+  // The client counts the club list and the level table as they arrive.
+  int FrontEndListCount() const override { return g_pGameClient ? g_pGameClient->m_nInitialDataCount : 0; }
   CChannelInfo& CurrentChannel() override {
     static CChannelInfo none;
     return g_pGameDataManager ? g_pGameDataManager->m_Account.m_CurChannel : none;
@@ -121,7 +123,10 @@ class CGameRoomScreens : public IRoomScreens {
     return g_pGameDataManager ? static_cast<int>(g_pGameDataManager->m_eGameModeKind) : 0;
   }
   bool SingleRoomBusy() const override { return g_pSingleRoom && g_pSingleRoom->m_bRequestInProgress != 0; }
-  IRoomModeView* RunningMode(int) override { return nullptr; }
+  // The normal match mode while it runs (the result, kicks, leavers).
+  IRoomModeView* RunningMode(int kind) override {
+    return kind == 1 && g_pGameMode && g_pGameMode->m_bActive ? g_pGameMode : nullptr;
+  }
   IStageLogonRoomView* Logon() override { return Slot<CStageLogon>(GUI_STAGE_LOGIN); }
   IStageLobbyView* Lobby() override { return Slot<CStageLobby>(GUI_STAGE_LOBBY); }
   IStageRoomlistRooms* Roomlist() override { return Slot<CStageRoomlist>(GUI_STAGE_ROOMLIST); }

@@ -284,7 +284,9 @@ void CLoadingState::UpdateResult() {
       // Past the end (a result screen that stepped too far): the state ends.
       if (CheckStep() < 4) Advance(2);
       break;
-    default: break;  // the result screen's codes
+    default:  // the result screen's codes
+      if (m_pHost->RunResultCode(ScriptCode())) NextScriptStep();
+      break;
   }
 }
 

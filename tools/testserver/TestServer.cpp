@@ -102,7 +102,10 @@ const std::vector<uint16_t>& TestServerRequestIds() {
       0x305c, 0x305e, 0x3067, 0x3068, 0x305d, 0x3061, 0x308a, 0x308b, 0x3012, 0x8043, 0x8044, 0x805a,
       // What the login screen, the lobby and the whereabouts of the screens
       // send besides: accepted and logged.
-      0x8090, 0x80ae, 0x8073, 0x8074, 0x8041};
+      0x8090, 0x80ae, 0x8073, 0x8074, 0x8041,
+      // What choosing a character sends: the bonus request, the club's
+      // command list and the club's data.
+      0x804e, 0x80ac, 0x80ad};
   return ids;
 }
 
@@ -400,21 +403,29 @@ void CTestServer::Accept(CNetSocketLink* link, Peer& peer) {
   Send(link, BREL_F2C_LOGINOK, {});
   if (m_scenario.onlineTime != -2)
     Send(link, BREL_F2C_LOGINONLINETIME, Body().Put<int32_t>(m_scenario.onlineTime).bytes);
-  if (m_scenario.levelTableOn) {
-    // The level table goes out once after the login; the client asks for
-    // its account data when it has arrived.
-    Body levels;
-    levels.Put<uint16_t>(static_cast<uint16_t>(m_scenario.levelTable.size()));
-    for (int32_t v : m_scenario.levelTable) levels.Put<int32_t>(v);
-    Send(link, 0x8091, levels.bytes);
-  }
+  // The level table goes out once after the login (with `club_list` when
+  // the login screen asks, 0x8090); the client asks for its account data
+  // when it has arrived.
+  if (m_scenario.levelTableOn && !m_scenario.clubList) SendLevelTable(link);
   if (m_scenario.udp != TestScenario::Udp::Off)
     Send(link, BREL_F2C_START_UDPLOGIN, Body().Narrow("127.0.0.1", 16).Put<uint16_t>(m_udpPort).Zeros(2).bytes);
   if (m_scenario.closeAfterMs >= 0) peer.closeAtMs = NowMs() + m_scenario.closeAfterMs;
 }
 
+void CTestServer::SendLevelTable(CNetSocketLink* link) {
+  Body levels;
+  levels.Put<uint16_t>(static_cast<uint16_t>(m_scenario.levelTable.size()));
+  for (int32_t v : m_scenario.levelTable) levels.Put<int32_t>(v);
+  Send(link, 0x8091, levels.bytes);
+}
+
 void CTestServer::OnLobbyRequest(uint16_t id, const uint8_t* body, uint32_t length, CNetSocketLink* link, Peer& peer) {
   switch (id) {
+    case 0x8090:  // the login screen's request: its two front-end lists
+      if (!m_scenario.clubList) return;
+      if (m_scenario.levelTableOn) SendLevelTable(link);
+      Send(link, 0x80cc, Body().Zeros(4).Put<uint32_t>(0).bytes);
+      return;
     case 0x3002: {  // enter the lobby: channels, lobbies, done, entered
       Body names;
       names.Put<uint16_t>(2).Text64(Wide("Channel One")).Text64(Wide("Channel Two"));
@@ -864,7 +875,7 @@ void CTestServer::JoinRoom(CNetSocketLink* link, Peer& peer, uint16_t room) {
              .Put<uint8_t>(0)
              .Zeros(1)
              .Put<uint16_t>(room)
-             .Put<uint8_t>(2)
+             .Put<uint8_t>(static_cast<uint8_t>(m_scenario.roomSize))
              .Zeros(3)
              .Put<uint32_t>(4)
              .Put<int16_t>(1)
@@ -873,7 +884,12 @@ void CTestServer::JoinRoom(CNetSocketLink* link, Peer& peer, uint16_t room) {
     r.ready[static_cast<size_t>(slot)] = 0;
     SendSeats(r);
   }
-  if (m_scenario.matchStart > 0 && !r.running && !r.loading && count == m_scenario.matchStart) StartMatch(room, r);
+  if (m_scenario.matchStart > 0 && !r.running && !r.loading && count == m_scenario.matchStart) {
+    if (m_scenario.matchStartDelayMs > 0)
+      r.startAtMs = NowMs() + m_scenario.matchStartDelayMs;
+    else
+      StartMatch(room, r);
+  }
 }
 
 void CTestServer::StartMatch(uint16_t room, RoomState& r) {
@@ -1025,6 +1041,10 @@ void CTestServer::OnRoomCommands(CNetSocketLink*, Peer& peer, const uint8_t* bod
 void CTestServer::TickMatches() {
   const int64_t now = NowMs();
   for (auto& [key, r] : m_rooms) {
+    if (r.startAtMs != 0 && now >= r.startAtMs) {
+      r.startAtMs = 0;
+      if (!r.running && !r.loading) StartMatch(key, r);
+    }
     if (!r.running || now < r.nextTickMs) continue;
     r.nextTickMs = now + m_scenario.frameTickMs;
     Body bundle;
@@ -1040,6 +1060,16 @@ void CTestServer::TickMatches() {
         any = true;
       }
       groups.clear();
+    }
+    if (!any && m_scenario.frameClock) {
+      // Nobody had anything to send: the tick still is a frame, one frame
+      // marker (command 0) of the first member, which the clients count
+      // for everybody.
+      for (uint8_t slot = 0; slot < 6 && !any; ++slot)
+        if (r.slots[slot]) {
+          bundle.Put<uint16_t>(static_cast<uint16_t>(slot << 8 | 1)).Put<uint16_t>(2).Put<uint8_t>(0).Put<uint8_t>(2);
+          any = true;
+        }
     }
     if (any) SendRoomData(r, bundle.bytes);
     if (r.endAfterTick) {

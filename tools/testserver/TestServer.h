@@ -72,6 +72,7 @@ class CTestServer {
     // tick, one group per 0x300c.
     bool running = false;
     bool endAfterTick = false;
+    int64_t startAtMs = 0;  // a delayed match start (0: none)
     int64_t nextTickMs = 0;
     std::array<std::vector<std::vector<uint8_t>>, 6> groups;
     std::array<uint8_t, 6> ready{};  // with room_ready: each slot's ready flag
@@ -102,6 +103,7 @@ class CTestServer {
   void Greet(CNetSocketLink* link, Peer& peer);
   void OnLoginRequest(CNetSocketLink* link, Peer& peer, const uint8_t* body, uint32_t length);
   void Accept(CNetSocketLink* link, Peer& peer);
+  void SendLevelTable(CNetSocketLink* link);
   void OnLobbyRequest(uint16_t id, const uint8_t* body, uint32_t length, CNetSocketLink* link, Peer& peer);
   void OnCreateOrDeleteCharacter(uint16_t id, const uint8_t* body, uint32_t length, CNetSocketLink* link, Peer& peer);
   void OnCharacterRequest(uint16_t id, const uint8_t* body, uint32_t length, CNetSocketLink* link, Peer& peer);
