@@ -6,7 +6,7 @@
 #include "loading/LoadingHost.h"
 #include "loading/LoadingState.h"
 #include "loading/SingleRoom.h"
-#include "mode/GameModeBase.h"
+#include "mode/GameMode.h"
 
 namespace {
 
@@ -54,6 +54,57 @@ TEST(ModeReturn, SinglePlayGoesBackThroughTheSingleRoom) {
     EXPECT_EQ(room.Step(), step);
     BREL_TerminateFrameTask(-1);
   }
+}
+
+// The server's result that the normal mode kept reaches the match set-up
+// on the way back: a match a player left with a valid result shows the
+// result screen.
+TEST(ModeReturn, TheServersResultDecidesTheWayBack) {
+  TestApp app;
+  CLoadingState loading;
+  CMatchSetup& setup = MatchSetupOfKind(1);
+  setup = CMatchSetup();
+  for (int i = 0; i < 2; ++i) setup.Player(i);
+  CGameMode mode;
+  ChainModeReturn(mode, 1);
+  mode.EnterMatch();
+  std::vector<uint8_t> result(CGameMode::kResultSize, 0);
+  result[0] = 1;
+  mode.OnMatchResult(result.data(), static_cast<uint32_t>(result.size()));
+  mode.ExitMatch();
+  EXPECT_TRUE(setup.HasValidResult());
+  EXPECT_EQ(loading.LoadingType(), 3);
+  BREL_TerminateFrameTask(-1);
+}
+
+// The program's computer player on an empty seat, and the seats the normal
+// mode gets from a computer-player map.
+TEST(ModeReturn, EmptySeatComputersBecomeTheModesSeats) {
+  const SRoomAiSlot a = EmptySeatComputer(4);
+  EXPECT_EQ(a.occupied, 1);
+  EXPECT_NE(a.kind, 0);
+  EXPECT_EQ(a.networkId, kComputerIdBase + 4);
+  EXPECT_EQ(a.character.Name(), u"Computer 5");
+  EXPECT_EQ(a.character.AttributeIndex(), 1);
+  EXPECT_EQ(a.character.CharacterNumber(), 1001);
+  SRoomAiSlot slots[kMatchRoomSlots];
+  slots[0].occupied = 1;
+  slots[0].playerId = 7;
+  for (int s : {3, 4}) slots[s] = EmptySeatComputer(s);
+  CMatchSetup setup;
+  MatchPlayerMap computers;
+  FillNormalMatchSetup(setup, computers, SNormalMatchRoom{}, slots, {});
+  ASSERT_EQ(computers.size(), 2u);
+  EXPECT_EQ(computers[3].team, 1);
+  EXPECT_EQ(computers[4].team, 0);
+  CGameMode mode;
+  SetComputerSeatsFromMap(mode, computers);
+  const std::vector<SAISeat>& seats = mode.Builder().Seats();
+  ASSERT_EQ(seats.size(), 2u);
+  EXPECT_EQ(seats[0].playerId, kComputerIdBase + 3);
+  EXPECT_EQ(seats[1].playerId, kComputerIdBase + 4);
+  EXPECT_EQ(seats[0].attrIndex, 1);
+  EXPECT_EQ(seats[0].configId, 1001);
 }
 
 }  // namespace
