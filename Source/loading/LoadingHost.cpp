@@ -219,8 +219,14 @@ void ReturnFromMode(int modeKind, int32_t endReason) {
     int variant = 2;
     CMatchSetup& setup = MatchSetupOfKind(1);
     if (g_pGameMode && !g_pGameMode->ServerResult().empty()) {
+      // The server's result: its record and the score go to the set-up; a
+      // result the server marks invalid (first byte 0) ends the match with
+      // reason 6 unless a player had left.
       const std::vector<uint8_t>& r = g_pGameMode->ServerResult();
       setup.SetResult(r.data(), r.size());
+      setup.teamScore[0] = g_pGameMode->ResultScore(0);
+      setup.teamScore[1] = g_pGameMode->ResultScore(1);
+      if (r[0] == 0 && endReason != kResultPeerLeft) endReason = 6;
     }
     const int type = NormalMatchExitType(setup, endReason, replay, variant);
     BREL_Print("Back from the match (reason %d): loading type %d\n", endReason, type);

@@ -26,6 +26,8 @@ void CGameMode::OnMatchResult(const uint8_t* result, uint32_t length) {
     return;
   }
   m_result.assign(result, result + kResultSize);
+  m_resultScore[0] = World().Flow().score[0];
+  m_resultScore[1] = World().Flow().score[1];
   BREL_Print("match result received: %s\n", result[0] ? "valid" : "none");
 }
 

@@ -39,8 +39,10 @@ class CGameMode : public CGameModeBase, public CSingleton<CGameMode>, public IRo
   // Keeps the server's result of the ended match (a short record is
   // refused with a log line); the way back hands it to the match set-up.
   void OnMatchResult(const uint8_t* result, uint32_t length) override;
-  // The result of the last match (empty: none came).
+  // The result of the last match (empty: none came) and the two teams'
+  // goals as the match stood when it came.
   const std::vector<uint8_t>& ServerResult() const { return m_result; }
+  int32_t ResultScore(int team) const { return m_resultScore[team & 1]; }
 
   std::uint8_t m_bActive = 0;  // set while the mode is the running state
   int m_nMatchPhase = 0;
@@ -51,4 +53,5 @@ class CGameMode : public CGameModeBase, public CSingleton<CGameMode>, public IRo
  private:
   CAIWorldBuilder m_builder{1};
   std::vector<uint8_t> m_result;
+  int32_t m_resultScore[2] = {0, 0};
 };

@@ -57,24 +57,44 @@ TEST(ModeReturn, SinglePlayGoesBackThroughTheSingleRoom) {
 }
 
 // The server's result that the normal mode kept reaches the match set-up
-// on the way back: a match a player left with a valid result shows the
-// result screen.
+// on the way back, with the score: a valid result shows the result screen
+// even after a player left; one the server marks invalid (first byte 0)
+// goes back without it, whatever the end.
 TEST(ModeReturn, TheServersResultDecidesTheWayBack) {
   TestApp app;
   CLoadingState loading;
-  CMatchSetup& setup = MatchSetupOfKind(1);
-  setup = CMatchSetup();
-  for (int i = 0; i < 2; ++i) setup.Player(i);
-  CGameMode mode;
-  ChainModeReturn(mode, 1);
-  mode.EnterMatch();
-  std::vector<uint8_t> result(CGameMode::kResultSize, 0);
-  result[0] = 1;
-  mode.OnMatchResult(result.data(), static_cast<uint32_t>(result.size()));
-  mode.ExitMatch();
-  EXPECT_TRUE(setup.HasValidResult());
-  EXPECT_EQ(loading.LoadingType(), 3);
-  BREL_TerminateFrameTask(-1);
+  struct Case {
+    int32_t reason;
+    uint8_t valid;
+    int type;
+  };
+  const Case cases[] = {{1, 1, 3}, {2, 1, 3}, {1, 0, 2}, {2, 0, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason * 10 + c.valid);
+    CMatchSetup& setup = MatchSetupOfKind(1);
+    setup = CMatchSetup();
+    for (int i = 0; i < 2; ++i) setup.Player(i);
+    CGameMode mode;
+    ChainModeReturn(mode, 1);
+    std::vector<int32_t> seen;
+    mode.onReturn = [&, previous = mode.onReturn](int32_t r) {
+      seen.push_back(r);
+      previous(c.reason);
+    };
+    mode.EnterMatch();
+    mode.World().Flow().score[0] = 2;
+    mode.World().Flow().score[1] = 1;
+    std::vector<uint8_t> result(CGameMode::kResultSize, 0);
+    result[0] = c.valid;
+    mode.OnMatchResult(result.data(), static_cast<uint32_t>(result.size()));
+    mode.ExitMatch();
+    EXPECT_EQ(seen.size(), 1u);
+    EXPECT_EQ(setup.HasValidResult(), c.valid != 0);
+    EXPECT_EQ(setup.teamScore[0], 2);
+    EXPECT_EQ(setup.teamScore[1], 1);
+    EXPECT_EQ(loading.LoadingType(), c.type);
+    BREL_TerminateFrameTask(-1);
+  }
 }
 
 // The program's computer player on an empty seat, and the seats the normal
