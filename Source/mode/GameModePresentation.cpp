@@ -6,6 +6,7 @@
 #include "Engine/app/BrelOutput.h"
 #include "Engine/scene/BrelScene.h"
 #include "actor/Player.h"
+#include "game/MatchTasks.h"
 #include "game/MatchWorld.h"
 #include "game/ThrottledEffectNode.h"
 #include "mode/GameModeBase.h"
@@ -132,13 +133,19 @@ void CMatchPresentation::AfterStep() {
   }
   // The goal camera while a goal is celebrated, then the camera before it.
   const SMatchFlowState& f = m_mode->World().Flow();
+  CGameCamera* goal = m_cameras->Get(kCamGoal);
   if (f.goalInProgress && !m_goalCamera) {
     m_goalCamera = true;
-    if (CGameCamera* goal = m_cameras->Get(kCamGoal)) goal->ResetShot();
+    if (goal) goal->StartGoalShake();
     m_cameras->Select(kCamGoal, true, true);
   } else if (!f.goalInProgress && m_goalCamera) {
     m_goalCamera = false;
     m_cameras->Restore(false);
+  }
+  // The goal task counts the shots (at 1 s and 2 s of the celebration).
+  if (m_goalCamera && goal) {
+    const auto* task = dynamic_cast<const CGoalTask*>(m_mode->World().Tasks().FindByName("Goal"));
+    while (task && goal->GetShot() < task->Shots()) goal->NextShot();
   }
   if (m_cameras->Current() && m_cameras->Current()->GetParent() != m_scene->GetRoot()) {
     m_scene->AddChild(m_cameras->Current());
