@@ -2,6 +2,7 @@
 // Little-endian field access for records that travel or are stored.
 // Every fixed-offset read and write of the project goes through these, so
 // the byte order is decided in one place and unaligned offsets are safe.
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -20,6 +21,12 @@ inline T LoadLE(const void* src) {
     T v;
     std::memcpy(&v, &u, sizeof(T));
     return v;
+  } else if constexpr (std::endian::native == std::endian::little) {
+    // The bytes are already in order: one load (the hot paths of the match
+    // state and the packets read here).
+    T v;
+    std::memcpy(&v, b, sizeof(T));
+    return v;
   } else {
     std::make_unsigned_t<T> u = 0;
     for (size_t i = 0; i < sizeof(T); ++i)
@@ -37,6 +44,8 @@ inline void StoreLE(void* dst, T value) {
     U u;
     std::memcpy(&u, &value, sizeof(T));
     StoreLE<U>(b, u);
+  } else if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(b, &value, sizeof(T));
   } else {
     auto u = static_cast<std::make_unsigned_t<T>>(value);
     for (size_t i = 0; i < sizeof(T); ++i) b[i] = static_cast<unsigned char>(u >> (8 * i));

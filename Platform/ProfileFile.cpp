@@ -1,7 +1,9 @@
 #include "Platform/ProfileFile.h"
 
 #include <cctype>
+#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -36,6 +38,21 @@ bool EqualNoCase(const std::string& a, const char* b) {
   return true;
 }
 
+// The file's lines without their line ends ("\n" or "\r\n").
+std::vector<std::string> SplitLines(const std::string& data) {
+  std::vector<std::string> lines;
+  size_t pos = 0;
+  while (pos < data.size()) {
+    size_t end = data.find('\n', pos);
+    if (end == std::string::npos) end = data.size();
+    std::string line = data.substr(pos, end - pos);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(std::move(line));
+    pos = end + 1;
+  }
+  return lines;
+}
+
 bool ReadProfile(const char* fileName, std::vector<Section>& out) {
   out.clear();
   if (!fileName) return false;
@@ -44,13 +61,7 @@ bool ReadProfile(const char* fileName, std::vector<Section>& out) {
   std::string data((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
   if (data.size() >= 3 && data.compare(0, 3, "\xEF\xBB\xBF") == 0) data.erase(0, 3);
   Section* current = nullptr;
-  size_t pos = 0;
-  while (pos <= data.size()) {
-    size_t end = data.find('\n', pos);
-    if (end == std::string::npos) end = data.size();
-    std::string line = data.substr(pos, end - pos);
-    pos = end + 1;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+  for (std::string line : SplitLines(data)) {
     line = Trim(line);
     if (line.empty() || line[0] == ';') continue;
     if (line[0] == '[') {
@@ -174,6 +185,64 @@ int GetPrivateProfileInt(const char* section, const char* key, int defaultValue,
   return static_cast<int>(u);
 }
 
+bool WritePrivateProfileString(const char* section, const char* key, const char* value, const char* fileName) {
+  if (!section || !key || !value || !fileName || !*section || !*key) return false;
+  auto bad = [](const char* t, const char* refused) { return std::strpbrk(t, refused) != nullptr; };
+  if (bad(section, "\r\n[]") || bad(key, "\r\n[]=") || bad(value, "\r\n")) return false;
+  const std::string path = ToNativePath(fileName);
+  std::ifstream f(path, std::ios::binary);
+  std::vector<std::string> lines =
+      SplitLines(std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>()));
+  f.close();
+  const std::string entry = std::string(key) + "=" + value;
+  // The first section of the name, then its first line of the key.
+  size_t sec = lines.size(), insertAt = lines.size();
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::string t = Trim(lines[i]);
+    if (t.empty() || t[0] != '[') continue;
+    if (sec != lines.size()) {
+      insertAt = i;
+      break;
+    }
+    const size_t close = t.find(']');
+    if (EqualNoCase(Trim(t.substr(1, close == std::string::npos ? std::string::npos : close - 1)), section)) sec = i;
+  }
+  bool done = false;
+  if (sec != lines.size()) {
+    for (size_t i = sec + 1; i < insertAt && !done; ++i) {
+      const std::string t = Trim(lines[i]);
+      if (t.empty() || t[0] == ';') continue;
+      if (EqualNoCase(Trim(t.substr(0, t.find('='))), key)) {
+        lines[i] = entry;
+        done = true;
+      }
+    }
+    if (!done) {
+      // After the section's last non-blank line.
+      size_t at = insertAt;
+      while (at > sec + 1 && Trim(lines[at - 1]).empty()) --at;
+      lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), entry);
+    }
+  } else {
+    lines.push_back(std::string("[") + section + "]");
+    lines.push_back(entry);
+  }
+  const std::string temp = path + ".tmp";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    for (const std::string& l : lines) out << l << "\r\n";
+    if (!out.flush()) {
+      std::remove(temp.c_str());
+      return false;
+    }
+  }
+  if (std::rename(temp.c_str(), path.c_str()) != 0) {
+    std::remove(temp.c_str());
+    return false;
+  }
+  return true;
+}
+
 std::string GetProfileValue(const std::string& section, const std::string& key, const std::string& defaultValue,
                             const std::string& fileName) {
   std::vector<Section> secs;
@@ -183,6 +252,11 @@ std::string GetProfileValue(const std::string& section, const std::string& key, 
     if (e) return e->value;
   }
   return defaultValue;
+}
+
+bool WritePrivateProfileString(const std::string& section, const std::string& key, const std::string& value,
+                               const std::string& fileName) {
+  return WritePrivateProfileString(section.c_str(), key.c_str(), value.c_str(), fileName.c_str());
 }
 
 }  // namespace yb

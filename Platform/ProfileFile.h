@@ -31,4 +31,14 @@ int GetPrivateProfileInt(const char* section, const char* key, int defaultValue,
 std::string GetProfileValue(const std::string& section, const std::string& key, const std::string& defaultValue,
                             const std::string& fileName);
 
+// Writes key = value into the section: the first line of the key in the
+// first such section is replaced, otherwise the key is added at the end of
+// the section, or a new section at the end of the file. Other lines stay
+// as written. Section and key names must not hold line breaks, '[', ']' or
+// '='; values no line breaks. False when the names are refused or the file
+// cannot be written; the old file then stays.
+bool WritePrivateProfileString(const char* section, const char* key, const char* value, const char* fileName);
+bool WritePrivateProfileString(const std::string& section, const std::string& key, const std::string& value,
+                               const std::string& fileName);
+
 }  // namespace yb

@@ -18,15 +18,15 @@ constexpr double kFps = 60.0;
 
 void ToDataRoot() { std::filesystem::current_path(std::filesystem::path(YB_RESOURCE_DIR).parent_path()); }
 
-SMatchSimOptions Options() {
+SMatchSimOptions Options(int32_t fps = static_cast<int32_t>(kFps)) {
   ToDataRoot();
   SMatchSimOptions o;
   o.computers = true;
   o.seed = 4242;
   ParsePlayers("1:0,2:0,3:0,4:1,5:1,6:1", o.players);
   o.matchSeconds = 300;
-  o.fps = static_cast<int32_t>(kFps);
-  o.hashEvery = 0;
+  o.fps = fps;
+  o.hashEvery = 0;  // the state is still hashed every frame
   return o;
 }
 
@@ -36,8 +36,11 @@ double PeakMiB() {
   return static_cast<double>(u.ru_maxrss) / 1024.0;
 }
 
+// The whole match as matchsim runs it, with the per-frame state hash, at
+// the frame rate given (goal: 2000x real time at 30 frames a second).
 void BM_WholeComputerMatch(benchmark::State& state) {
-  const SMatchSimOptions o = Options();
+  const auto fps = static_cast<int32_t>(state.range(0));
+  const SMatchSimOptions o = Options(fps);
   uint64_t frames = 0;
   for (auto _ : state) {
     SMatchSimResult r;
@@ -46,10 +49,11 @@ void BM_WholeComputerMatch(benchmark::State& state) {
     benchmark::DoNotOptimize(r.finalHash);
   }
   state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
-  state.counters["x_real_time"] = benchmark::Counter(static_cast<double>(frames) / kFps, benchmark::Counter::kIsRate);
+  state.counters["x_real_time"] =
+      benchmark::Counter(static_cast<double>(frames) / static_cast<double>(fps), benchmark::Counter::kIsRate);
   state.counters["peak_MiB"] = PeakMiB();
 }
-BENCHMARK(BM_WholeComputerMatch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeComputerMatch)->Arg(60)->Arg(30)->Unit(benchmark::kMillisecond);
 
 // Frames of a warm match (computer players, actors, tasks), counting heap
 // allocations.

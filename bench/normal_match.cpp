@@ -82,7 +82,7 @@ void BM_NormalMatchFrameAllocations(benchmark::State& state) {
     people.Generate(mode.World(), ++frame, input);
     for (int s = 2; s < matchinput::kMaxSlots; ++s) input.slots[s] = SSlotInput();
     mode.StepFrame(&input, true);
-    if (CMatchPresentation* p = mode.Presentation()) {
+    if (CModePresentation* p = mode.Presentation()) {
       p->AfterStep();
       p->AfterConfirmedFrame();
       p->Scene()->Update(1.0f / static_cast<float>(kFps), false, true);

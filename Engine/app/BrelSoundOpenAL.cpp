@@ -81,6 +81,15 @@ struct BrelSoundOpenAL::Stream {
   std::vector<short> chunk;
 };
 
+// One source per PCM stream; each queued block is a buffer of its own,
+// deleted once played.
+struct BrelSoundOpenAL::PcmVoice {
+  ALuint source = 0;
+  int channels = 1;
+  int rate = 0;
+  std::vector<ALuint> free;  // played buffers for reuse
+};
+
 BrelSoundOpenAL::BrelSoundOpenAL() = default;
 
 BrelSoundOpenAL::~BrelSoundOpenAL() { Close(); }
@@ -165,6 +174,7 @@ void BrelSoundOpenAL::Close() {
   }
   m_voices.clear();
   DropStreams();
+  while (!m_pcm.empty()) DropPcm(m_pcm.begin()->first);
   alcMakeContextCurrent(nullptr);
   alcDestroyContext(static_cast<ALCcontext*>(m_context));
   alcCloseDevice(static_cast<ALCdevice*>(m_device));
@@ -407,9 +417,65 @@ void BrelSoundOpenAL::Apply(const BrelSoundRecord& r) {
     case BrelSoundOp::ReleaseBgm:
       DropStreams();
       break;
+    case BrelSoundOp::OpenPcm: {
+      DropPcm(r.group);
+      auto p = std::make_unique<PcmVoice>();
+      alGenSources(1, &p->source);
+      alSourcei(p->source, AL_SOURCE_RELATIVE, AL_TRUE);  // flat, at the listener
+      alSource3f(p->source, AL_POSITION, 0, 0, 0);
+      p->channels = r.number;
+      p->rate = r.volume;
+      m_pcm[r.group] = std::move(p);
+      break;
+    }
+    case BrelSoundOp::ClosePcm:
+      DropPcm(r.group);
+      break;
     default:
       break;
   }
+}
+
+void BrelSoundOpenAL::ReclaimPcm(PcmVoice& p) {
+  ALint done = 0;
+  alGetSourcei(p.source, AL_BUFFERS_PROCESSED, &done);
+  while (done-- > 0) {
+    ALuint b = 0;
+    alSourceUnqueueBuffers(p.source, 1, &b);
+    p.free.push_back(b);
+  }
+}
+
+void BrelSoundOpenAL::DropPcm(int stream) {
+  auto it = m_pcm.find(stream);
+  if (it == m_pcm.end()) return;
+  PcmVoice& p = *it->second;
+  alSourceStop(p.source);
+  ReclaimPcm(p);
+  alDeleteSources(1, &p.source);
+  if (!p.free.empty()) alDeleteBuffers(static_cast<ALsizei>(p.free.size()), p.free.data());
+  m_pcm.erase(it);
+}
+
+void BrelSoundOpenAL::QueuePcm(int stream, const int16_t* samples, size_t frames) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  auto it = m_pcm.find(stream);
+  if (!m_context || it == m_pcm.end() || !samples || frames == 0) return;
+  PcmVoice& p = *it->second;
+  ReclaimPcm(p);
+  ALuint b = 0;
+  if (!p.free.empty()) {
+    b = p.free.back();
+    p.free.pop_back();
+  } else {
+    alGenBuffers(1, &b);
+  }
+  alBufferData(b, p.channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, samples,
+               static_cast<ALsizei>(frames * static_cast<size_t>(p.channels) * sizeof(int16_t)), p.rate);
+  alSourceQueueBuffers(p.source, 1, &b);
+  ALint state = 0;
+  alGetSourcei(p.source, AL_SOURCE_STATE, &state);
+  if (state != AL_PLAYING) alSourcePlay(p.source);  // the first block, or it ran dry
 }
 
 bool BrelSoundOpenAL::IsSePlaying(int group, int se) {

@@ -2,7 +2,7 @@
 // The sound service's device: OpenAL Soft plays the effect groups (3D
 // groups positioned against the listener, the others flat), and streams
 // the music from its file through a small queue of buffers refilled by a
-// worker thread. Sound files are decoded through libsndfile (WAV and the
+// worker thread, and PCM streams (a movie's sound) as their buffers come. Sound files are decoded through libsndfile (WAV and the
 // other formats it reads). A file that cannot be decoded stays silent, with
 // one log line; the service's record is unchanged by it.
 //
@@ -43,10 +43,14 @@ class BrelSoundOpenAL : public BrelSoundOutput {
   void Apply(const BrelSoundRecord& request) override;
   bool IsSePlaying(int group, int se) override;
   bool IsBgmPlaying(int bgm) override;
+  void QueuePcm(int stream, const int16_t* samples, size_t frames) override;
 
  private:
   struct Voice;
   struct Stream;
+  struct PcmVoice;
+  void DropPcm(int stream);
+  void ReclaimPcm(PcmVoice& p);
   bool MakeContext(void* device, const int* attributes, std::string& error);
   Voice* VoiceFor(int group, int se, bool create);
   void UpdateVoice(int group, int se, Voice& v);
@@ -63,6 +67,7 @@ class BrelSoundOpenAL : public BrelSoundOutput {
   void* m_render = nullptr;  // alcRenderSamplesSOFT
   std::map<std::pair<int, int>, std::unique_ptr<Voice>> m_voices;
   std::map<int, std::unique_ptr<Stream>> m_streams;
+  std::map<int, std::unique_ptr<PcmVoice>> m_pcm;
   std::thread m_pump;
   bool m_stop = false;
 };

@@ -26,6 +26,7 @@ struct Service {
   std::vector<Group> groups;
   std::vector<Stream> streams;
   int bgmCapacity = 0;
+  std::vector<BrelPcmInfo> pcm;
   std::vector<BrelSoundRecord> records;
 };
 
@@ -340,6 +341,46 @@ void BREL_ReleaseBgm() {
   S().streams.clear();
   S().bgmCapacity = 0;
   Out(Op(BrelSoundOp::ReleaseBgm));
+}
+
+int BREL_OpenPcmStream(int channels, int rate) {
+  if ((channels != 1 && channels != 2) || rate < 1000 || rate > 384000) return -1;
+  auto& list = S().pcm;
+  size_t i = 0;
+  while (i < list.size() && list[i].open) ++i;  // closed handles are reused
+  if (i == list.size()) list.emplace_back();
+  list[i] = BrelPcmInfo{true, channels, rate, 0};
+  BrelSoundRecord r = Op(BrelSoundOp::OpenPcm, static_cast<int>(i));
+  r.number = channels;
+  r.volume = rate;
+  Record(r);
+  Out(r);
+  return static_cast<int>(i);
+}
+
+bool BREL_QueuePcm(int stream, const int16_t* samples, size_t frames) {
+  auto& list = S().pcm;
+  if (stream < 0 || static_cast<size_t>(stream) >= list.size() || !list[static_cast<size_t>(stream)].open) return false;
+  if (!samples || frames == 0) return true;
+  list[static_cast<size_t>(stream)].queuedFrames += frames;
+  if (BrelSoundOutput* o = Output()) o->QueuePcm(stream, samples, frames);
+  return true;
+}
+
+bool BREL_ClosePcmStream(int stream) {
+  auto& list = S().pcm;
+  if (stream < 0 || static_cast<size_t>(stream) >= list.size() || !list[static_cast<size_t>(stream)].open) return false;
+  list[static_cast<size_t>(stream)].open = false;
+  const BrelSoundRecord r = Op(BrelSoundOp::ClosePcm, stream);
+  Record(r);
+  Out(r);
+  return true;
+}
+
+BrelPcmInfo BREL_GetPcmInfo(int stream) {
+  const auto& list = S().pcm;
+  if (stream < 0 || static_cast<size_t>(stream) >= list.size()) return {};
+  return list[static_cast<size_t>(stream)];
 }
 
 BrelSeGroupInfo BREL_GetSeGroupInfo(int group) {

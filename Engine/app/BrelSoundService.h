@@ -68,6 +68,21 @@ bool BREL_SetBgmVol(int volume, int bgm);
 // Stops, closes and forgets every stream.
 void BREL_ReleaseBgm();
 
+// Sound decoded elsewhere in the engine (a movie's sound track), handed on
+// as it comes: interleaved 16-bit samples, 1 or 2 channels. Open gives the
+// stream's handle (-1 for bad channels or rate); queued sound plays in
+// order and stops with the stream's close. Headless it is only counted.
+int BREL_OpenPcmStream(int channels, int rate);
+bool BREL_QueuePcm(int stream, const int16_t* samples, size_t frames);
+bool BREL_ClosePcmStream(int stream);
+struct BrelPcmInfo {
+  bool open = false;
+  int channels = 0;
+  int rate = 0;
+  uint64_t queuedFrames = 0;
+};
+BrelPcmInfo BREL_GetPcmInfo(int stream);
+
 // What the service holds, for callers that show it and for tests.
 struct BrelSeInfo {
   std::string path;
@@ -106,7 +121,8 @@ int BREL_GetBgmCapacity();   // from BREL_SetupBgm, 0 before
 enum class BrelSoundOp {
   CreateGroup, Set3D, SetupGroup, Register, FreeGroup, FreeAllGroups, SetPos, SetDistance, Commit,
   Play, Reset, Stop, SetSeVolAll,
-  SetupBgm, RegisterBgm, OpenBgm, CloseBgm, PlayBgm, StopBgm, ResetBgm, SetBgmVol, ReleaseBgm
+  SetupBgm, RegisterBgm, OpenBgm, CloseBgm, PlayBgm, StopBgm, ResetBgm, SetBgmVol, ReleaseBgm,
+  OpenPcm, ClosePcm  // the samples themselves go to the device's QueuePcm, not the record
 };
 struct BrelSoundRecord {
   BrelSoundOp op = BrelSoundOp::CreateGroup;
@@ -136,6 +152,8 @@ class BrelSoundOutput {
   virtual void Apply(const BrelSoundRecord& request) = 0;
   virtual bool IsSePlaying(int group, int se) = 0;
   virtual bool IsBgmPlaying(int bgm) = 0;
+  // A PCM stream's samples (its format from BREL_GetPcmInfo).
+  virtual void QueuePcm(int /*stream*/, const int16_t* /*samples*/, size_t /*frames*/) {}
 };
 void BREL_SetSoundOutput(BrelSoundOutput* output);
 BrelSoundOutput* BREL_GetSoundOutput();

@@ -48,9 +48,17 @@ bool CSchemeManager::ReadFile(const std::string& name, std::string& out) const {
 
 bool CSchemeManager::LoadImageset(const std::string& file, const std::string& folder, std::string& loadedName) {
   std::string text;
-  const bool found = m_memFiles.count(file) ? ReadFile(file, text)
-                                            : ((!folder.empty() && BrelReadDataFile((folder + file).c_str(), text)) ||
-                                               BrelReadDataFile(file.c_str(), text));
+  std::string foundIn;
+  bool found = m_memFiles.count(file) && ReadFile(file, text);
+  if (!found && !folder.empty() && BrelReadDataFile((folder + file).c_str(), text)) {
+    found = true;
+    foundIn = folder;
+  }
+  if (!found && BrelReadDataFile(file.c_str(), text)) {
+    found = true;
+    const size_t slash = file.find_last_of('/');
+    if (slash != std::string::npos) foundIn = file.substr(0, slash + 1);
+  }
   if (!found) {
     GuiLog("GUI: image set file \"%s\" not found", file.c_str());
     return false;
@@ -68,6 +76,7 @@ bool CSchemeManager::LoadImageset(const std::string& file, const std::string& fo
   SImageset set;
   set.name = root["Name"];
   set.imageFile = root["Imagefile"];
+  set.folder = foundIn;
   set.nativeW = AttrFloat(root, "NativeHorzRes");
   set.nativeH = AttrFloat(root, "NativeVertRes");
   BREL_CXmlElemList images;

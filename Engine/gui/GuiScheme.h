@@ -20,6 +20,7 @@ struct SImageRect {
 struct SImageset {
   std::string name;
   std::string imageFile;
+  std::string folder;  // where the set's file was found: its picture lies beside it
   float nativeW = 0.0f;
   float nativeH = 0.0f;
   std::map<std::string, SImageRect> images;

@@ -3,6 +3,7 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
 }
 
@@ -15,9 +16,19 @@ extern "C" {
 #include <thread>
 
 #include "Engine/app/BrelOutput.h"
+#include "Engine/app/BrelSoundService.h"
 #include "Engine/scene/BrelShaderManager.h"
 
 namespace {
+
+// FFmpeg's freeing calls take the address of a typed pointer; the core
+// keeps its handles untyped.
+template <class T, void (*Free)(T**)>
+void FreeAs(void*& handle) {
+  T* p = static_cast<T*>(handle);
+  Free(&p);
+  handle = nullptr;
+}
 
 int PowerOfTwo(int v) {
   int p = 1;
@@ -155,6 +166,7 @@ bool BrelMovieTextureCore::Load(const std::string& name) {
   m_target.assign(static_cast<size_t>(m_texWidth) * static_cast<size_t>(m_texHeight) * 4, 0);
   m_pixels = m_target;
   m_name = name;
+  if (!OpenAudio(index)) BREL_Print(1, "BrelMovieTextureCore::Load: no sound track in '%s'; it plays silently\n", name.c_str());
   if (!m_texture) {
     m_texture = std::make_shared<BrelTexture>(BrelString(name), BrelString("MovieTexture"));
     BrelTextureManager::GetSingleton().Add(m_texture);
@@ -186,17 +198,82 @@ bool BrelMovieTextureCore::DecodeNextFrame() {
     const int r = av_read_frame(fmt, pkt);
     if (r < 0) {
       avcodec_send_packet(cc, nullptr);  // drain the decoder's last frames
+      DecodeAudio(true);
       continue;
     }
-    if (pkt->stream_index == index) avcodec_send_packet(cc, pkt);
+    if (pkt->stream_index == index) {
+      avcodec_send_packet(cc, pkt);
+    } else if (m_audioStream && pkt->stream_index == static_cast<AVStream*>(m_audioStream)->index) {
+      avcodec_send_packet(static_cast<AVCodecContext*>(m_audioCodec), pkt);
+      DecodeAudio(false);
+    }
     av_packet_unref(pkt);
   }
+}
+
+bool BrelMovieTextureCore::OpenAudio(int videoIndex) {
+  auto* fmt = static_cast<AVFormatContext*>(m_format);
+  const AVCodec* decoder = nullptr;
+  const int index = av_find_best_stream(fmt, AVMEDIA_TYPE_AUDIO, -1, videoIndex, &decoder, 0);
+  if (index < 0 || !decoder) return false;
+  AVStream* st = fmt->streams[index];
+  AVCodecContext* cc = avcodec_alloc_context3(decoder);
+  if (!cc || avcodec_parameters_to_context(cc, st->codecpar) < 0 || avcodec_open2(cc, decoder, nullptr) < 0 ||
+      cc->sample_rate <= 0 || cc->ch_layout.nb_channels <= 0) {
+    avcodec_free_context(&cc);
+    return false;
+  }
+  // Mono stays mono; anything wider plays as stereo.
+  const int channels = cc->ch_layout.nb_channels == 1 ? 1 : 2;
+  AVChannelLayout out{};
+  av_channel_layout_default(&out, channels);
+  SwrContext* swr = nullptr;
+  if (swr_alloc_set_opts2(&swr, &out, AV_SAMPLE_FMT_S16, cc->sample_rate, &cc->ch_layout, cc->sample_fmt,
+                          cc->sample_rate, 0, nullptr) < 0 ||
+      swr_init(swr) < 0) {
+    swr_free(&swr);
+    avcodec_free_context(&cc);
+    return false;
+  }
+  m_audioCodec = cc;
+  m_audioStream = st;
+  m_resampler = swr;
+  m_audioFrame = av_frame_alloc();
+  m_audioChannels = channels;
+  m_audioRate = cc->sample_rate;
+  return true;
+}
+
+void BrelMovieTextureCore::DecodeAudio(bool drain) {
+  auto* cc = static_cast<AVCodecContext*>(m_audioCodec);
+  if (!cc) return;
+  if (drain) avcodec_send_packet(cc, nullptr);
+  auto* frame = static_cast<AVFrame*>(m_audioFrame);
+  auto* swr = static_cast<SwrContext*>(m_resampler);
+  while (avcodec_receive_frame(cc, frame) == 0) {
+    const int room = swr_get_out_samples(swr, frame->nb_samples);
+    if (room > 0) {
+      const size_t at = m_pcmPending.size();
+      m_pcmPending.resize(at + static_cast<size_t>(room) * static_cast<size_t>(m_audioChannels));
+      uint8_t* dst[1] = {reinterpret_cast<uint8_t*>(m_pcmPending.data() + at)};
+      const int got = swr_convert(swr, dst, room, const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples);
+      m_pcmPending.resize(at + static_cast<size_t>(got > 0 ? got : 0) * static_cast<size_t>(m_audioChannels));
+    }
+    av_frame_unref(frame);
+  }
+}
+
+void BrelMovieTextureCore::CloseAudio() {
+  if (m_pcmStream >= 0) BREL_ClosePcmStream(m_pcmStream);
+  m_pcmStream = -1;
+  m_pcmPending.clear();
 }
 
 void BrelMovieTextureCore::Rewind() {
   av_seek_frame(static_cast<AVFormatContext*>(m_format), static_cast<AVStream*>(m_stream)->index, 0,
                 AVSEEK_FLAG_BACKWARD);
   avcodec_flush_buffers(static_cast<AVCodecContext*>(m_codec));
+  if (m_audioCodec) avcodec_flush_buffers(static_cast<AVCodecContext*>(m_audioCodec));
   m_atEnd = false;
 }
 
@@ -235,6 +312,11 @@ bool BrelMovieTextureCore::UploadFrame() {
     ++m_uploads;
     m_frameReady = false;
   }
+  if (!m_pcmPending.empty()) {
+    if (m_pcmStream < 0) m_pcmStream = BREL_OpenPcmStream(m_audioChannels, m_audioRate);
+    BREL_QueuePcm(m_pcmStream, m_pcmPending.data(), m_pcmPending.size() / static_cast<size_t>(m_audioChannels));
+    m_pcmPending.clear();
+  }
   if (m_atEnd) {
     if (!m_loop) {
       StopLocked(l);
@@ -249,6 +331,7 @@ void BrelMovieTextureCore::StopLocked(std::unique_lock<std::mutex>& l) {
   m_frameReady = false;
   if (!m_stream || !m_playing) return;
   m_playing = false;
+  CloseAudio();
   // The global lock comes first: let go of ours while taking it.
   l.unlock();
   {
@@ -280,22 +363,23 @@ void BrelMovieTextureCore::Unload() {
     auto it = Registry().find(m_name);
     if (it != Registry().end() && it->second == this) Registry().erase(it);
   }
+  CloseAudio();
+  FreeAs<SwrContext, swr_free>(m_resampler);
+  FreeAs<AVFrame, av_frame_free>(m_audioFrame);
+  FreeAs<AVCodecContext, avcodec_free_context>(m_audioCodec);
+  m_audioStream = nullptr;
   sws_freeContext(static_cast<SwsContext*>(m_scaler));
-  auto* frame = static_cast<AVFrame*>(m_frame);
-  av_frame_free(&frame);
-  auto* pkt = static_cast<AVPacket*>(m_packet);
-  av_packet_free(&pkt);
-  auto* cc = static_cast<AVCodecContext*>(m_codec);
-  avcodec_free_context(&cc);
-  auto* fmt = static_cast<AVFormatContext*>(m_format);
-  avformat_close_input(&fmt);
+  FreeAs<AVFrame, av_frame_free>(m_frame);
+  FreeAs<AVPacket, av_packet_free>(m_packet);
+  FreeAs<AVCodecContext, avcodec_free_context>(m_codec);
+  FreeAs<AVFormatContext, avformat_close_input>(m_format);
   m_scaler = m_frame = m_packet = m_codec = m_format = m_stream = nullptr;
   if (m_ownsTexture && m_texture) BrelTextureManager::GetSingleton().Remove(m_texture->GetName());
   m_texture.reset();
 }
 
 BrelMovieNode::BrelMovieNode(const std::string& name, bool loop, bool autoDelete)
-    : Brel2DRect(BrelString(name)), m_autoDelete(autoDelete ? 1 : 0) {
+    : BrelMovieRect(BrelString(name)), m_autoDelete(autoDelete ? 1 : 0) {
   if (!m_core.Load(name)) return;
   auto shader = std::make_shared<BrelShader>(BrelString(name), BrelString("MovieNode"));
   shader->GetBestTechnique()->GetPass(0)->GetTextureStage(0)->SetTexture(BrelString(m_core.GetTextureName()));
@@ -317,5 +401,5 @@ bool BrelMovieNode::Update(float dt, bool force, bool recurse) {
     delete this;
     return false;
   }
-  return Brel2DRect::Update(dt, force, recurse);
+  return BrelMovieRect::Update(dt, force, recurse);
 }

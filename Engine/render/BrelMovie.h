@@ -4,7 +4,10 @@
 // the texture's power-of-two size; one shared 25 ms timer thread decodes
 // the next frame of every playing movie once the main thread has taken the
 // last one, and the main thread copies it into the texture's pixels
-// (UploadFrame). The renderer draws a movie texture by its name.
+// (UploadFrame). The renderer draws a movie texture by its name. A movie's
+// sound track (when it has one) is decoded along with its pictures and
+// handed to the sound service as a PCM stream at each upload; a movie
+// without one plays silently.
 // BrelMovieNode is a 2D rect showing one movie, uploading every update.
 //
 // Locks: the global movie lock (the playing set) before a core's lock.
@@ -13,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "Engine/scene/Brel2DRect.h"
+#include "Engine/scene/BrelMovieHook.h"
 #include "Engine/scene/BrelTextureManager.h"
 
 class BrelMovieTextureCore {
@@ -42,6 +45,8 @@ class BrelMovieTextureCore {
   const std::string& GetTextureName() const { return m_name; }
   // The texture's pixels (RGBA, rows top first) and a count of uploads.
   const std::vector<uint8_t>& GetPixels() const { return m_pixels; }
+  bool HasSound() const { return m_audioCodec != nullptr; }
+  int GetSoundStream() const { return m_pcmStream; }
   uint64_t GetUploadCount() const { return m_uploads; }
 
   // The core showing a texture of that name (null when none).
@@ -55,6 +60,9 @@ class BrelMovieTextureCore {
   friend struct BrelMovieTimer;
   void RequestFrame();        // timer thread, global lock held
   bool DecodeNextFrame();     // core lock held; false at the end of the file
+  bool OpenAudio(int videoIndex);  // core lock held; false: the movie plays silently
+  void DecodeAudio(bool drain);    // core lock held; the audio decoder's frames into m_pcmPending
+  void CloseAudio();
   void Rewind();              // core lock held
   void StopLocked(std::unique_lock<std::mutex>& lock);
 
@@ -66,6 +74,13 @@ class BrelMovieTextureCore {
   void* m_frame = nullptr;   // AVFrame
   void* m_packet = nullptr;  // AVPacket
   void* m_stream = nullptr;  // AVStream (video)
+  void* m_audioCodec = nullptr;  // AVCodecContext of the sound track, null without one
+  void* m_audioStream = nullptr;  // AVStream (audio)
+  void* m_resampler = nullptr;    // SwrContext: to interleaved 16-bit
+  void* m_audioFrame = nullptr;   // AVFrame
+  int m_audioChannels = 0, m_audioRate = 0;
+  std::vector<int16_t> m_pcmPending;  // decoded sound waiting for the next upload
+  int m_pcmStream = -1;               // the sound service's stream, -1 when none is open
   int m_width = 0, m_height = 0;
   int m_texWidth = 0, m_texHeight = 0;
   bool m_loop = false;
@@ -80,7 +95,7 @@ class BrelMovieTextureCore {
   uint64_t m_uploads = 0;
 };
 
-class BrelMovieNode : public Brel2DRect {
+class BrelMovieNode : public BrelMovieRect {
  public:
   // Loads the movie; when it loads, a shader of the movie's name in
   // "MovieNode" shows its texture, the movie plays, and the node is the
@@ -95,6 +110,12 @@ class BrelMovieNode : public Brel2DRect {
   void Play(bool loop) { m_core.Play(loop); }
   bool IsPlaying() const { return m_core.IsPlaying(); }
   bool IsLoaded() const { return m_core.IsLoaded(); }
+  bool IsMoviePlaying() const override { return IsPlaying(); }
+  bool IsMovieLoaded() const override { return IsLoaded(); }
+  // The movie-node hook's factory (BrelMovieHook.h).
+  static BrelMovieRect* Create(const std::string& name, bool loop, bool autoDelete) {
+    return new BrelMovieNode(name, loop, autoDelete);
+  }
   BrelMovieTextureCore& Core() { return m_core; }
 
  private:

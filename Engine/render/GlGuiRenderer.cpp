@@ -45,11 +45,16 @@ bool GlGuiRenderer::DrawImage(const std::string& ref, float x, float y, float w,
   const BRELGUI::SImageset* set = BRELGUI::CSchemeManager::Get().GetImageset(setName);
   BRELGUI::SImageRect r;
   if (!set || !BRELGUI::CSchemeManager::Get().GetImage(setName, imageName, r)) return false;
-  const unsigned tex = m_r.TextureForMaterial(set->imageFile, "Resource/gui");
+  std::string folder = set->folder.empty() ? std::string("Resource/gui") : set->folder;
+  if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  const unsigned tex = m_r.TextureForMaterial(set->imageFile, folder);
   int tw = 0, th = 0;
   if (!tex || !m_r.GetTextureSize(tex, tw, th) || tw <= 0 || th <= 0) return false;
-  m_r.DrawRect(x, y, w, h, Rgba{}, tex, r.x / static_cast<float>(tw), r.y / static_cast<float>(th),
-               (r.x + r.w) / static_cast<float>(tw), (r.y + r.h) / static_cast<float>(th));
+  // Half a texel in from the image's edges: filtering never reaches the
+  // neighbouring images of the picture (a 1 x 1 image stretches evenly).
+  const float fw = static_cast<float>(tw), fh = static_cast<float>(th);
+  m_r.DrawRect(x, y, w, h, Rgba{}, tex, (r.x + 0.5f) / fw, (r.y + 0.5f) / fh, (r.x + r.w - 0.5f) / fw,
+               (r.y + r.h - 0.5f) / fh);
   return true;
 }
 
@@ -74,7 +79,17 @@ void GlGuiRenderer::DrawWindow(const BRELGUI::CWindow& w, const BRELGUI::SRect& 
   switch (w.GetKind()) {
     case EWindowKind::Button: {
       const auto& b = static_cast<const BRELGUI::CButtonWindow&>(w);
-      if (!imaged) {
+      const bool hover = BRELGUI::CGuiSystem::Get().GetHoverWindow() == &w;
+      const char* look = b.IsPushed() ? "PushedImage" : (hover ? "HoverImage" : "NormalImage");
+      bool drawn = imaged || (w.HasProperty(look) && DrawImage(w.GetProperty(look), x, y, ww, hh)) ||
+                   (w.HasProperty("NormalImage") && DrawImage(w.GetProperty("NormalImage"), x, y, ww, hh));
+      if (!drawn && w.GetText().empty()) {
+        // A button without a picture or a text lies over what it picks
+        // (a row, a figure): a face would hide it, so only its edge shows.
+        m_r.DrawFrame(x, y, ww, hh, 1, b.IsPushed() || hover ? kSelection : kBorder);
+        drawn = true;
+      }
+      if (!drawn) {
         m_r.DrawRect(x, y, ww, hh, b.IsPushed() ? kFacePushed : kFace);
         m_r.DrawFrame(x, y, ww, hh, 1, kBorder);
       }
@@ -148,8 +163,9 @@ void GlGuiRenderer::DrawWindow(const BRELGUI::CWindow& w, const BRELGUI::SRect& 
         m_r.DrawFrame(x, y, ww, hh, 1, kBorder);
       }
       break;
-    case EWindowKind::StaticText: {
-      if (!font) break;
+    default: {
+      // Static texts and labels alike: broken at their line ends and width.
+      if (!font || w.GetText().empty()) break;
       float ly = y;
       for (const auto& line : font->BreakLines(w.GetText(), gr.w)) {
         if (ly >= y + hh) break;
@@ -158,9 +174,6 @@ void GlGuiRenderer::DrawWindow(const BRELGUI::CWindow& w, const BRELGUI::SRect& 
       }
       break;
     }
-    default:
-      if (!w.GetText().empty()) Text(w, w.GetText(), x, y, text);
-      break;
   }
 }
 

@@ -253,14 +253,14 @@ unsigned GlRenderer::TextureForMaterial(const std::string& material, const std::
   auto it = m_textures.find(key);
   if (it != m_textures.end()) return it->second;
   std::string path;
-  for (const char* ext : {"", ".bmp", ".jpg"}) {
+  for (const char* ext : {"", ".dds", ".tga", ".png", ".bmp", ".jpg"}) {
     if (IsFile(name + ext)) path = name + ext;
     if (path.empty() && !folder.empty() && IsFile(folder + "/" + name + ext)) path = folder + "/" + name + ext;
     if (!path.empty()) break;
   }
   if (path.empty()) {
     BrelString found, group;
-    for (const char* ext : {".bmp", ".jpg"})
+    for (const char* ext : {".dds", ".tga", ".png", ".bmp", ".jpg"})
       if (BrelResourceGroupManager::GetSingleton().FindResourceFile(BrelString(name), BrelString(), ext, found,
                                                                      group)) {
         path = found;
@@ -319,6 +319,25 @@ GlRenderer::MeshBuffers& GlRenderer::Buffers(const void* key) {
   }
   glBindVertexArray(0);
   return *m_meshes.emplace(key, std::move(b)).first->second;
+}
+
+namespace {
+const BrelCamera* FirstCamera(const BrelHierarchy& h) {
+  for (int i = 0; i < h.GetChildCount(); ++i) {
+    const BrelHierarchy* c = h.GetChild(i);
+    if (!c) continue;
+    if (const auto* r = dynamic_cast<const BrelRenderable*>(c); r && !r->isVisible()) continue;
+    if (const auto* cam = dynamic_cast<const BrelCamera*>(c)) return cam;
+    if (const BrelCamera* below = FirstCamera(*c)) return below;
+  }
+  return nullptr;
+}
+}  // namespace
+
+const BrelCamera* GlRenderer::SceneCamera(const BrelScene& scene) {
+  if (scene.GetCamera()) return scene.GetCamera();
+  if (BrelCamera::GetCurrent()) return BrelCamera::GetCurrent();
+  return scene.GetRoot() ? FirstCamera(*scene.GetRoot()) : nullptr;
 }
 
 void GlRenderer::Collect(const BrelHierarchy& h, std::vector<const BrelModelNode*>& models,
@@ -391,7 +410,7 @@ void GlRenderer::DrawScene(const BrelScene& scene) {
   m_ambient[0] = amb.r;
   m_ambient[1] = amb.g;
   m_ambient[2] = amb.b;
-  const BrelCamera* cam = scene.GetCamera() ? scene.GetCamera() : BrelCamera::GetCurrent();
+  const BrelCamera* cam = SceneCamera(scene);
   if (cam && !models.empty()) {
     BrelMat4 vp = cam->GetViewProjection();
     // Render layers first, then priority; the order of the tree within.
@@ -530,7 +549,7 @@ float GlRenderer::DrawText(const std::string& fontFile, float pixelSize, float x
   atlas->Sync();
   const float baseline = y + atlas->GetAscender();
   for (char16_t c : text) {
-    const Glyph* g = atlas->Get(c);
+    const Glyph* g = c < u' ' ? nullptr : atlas->Get(c);  // control characters have no picture
     if (!g) continue;
     if (g->width > 0 && g->height > 0)
       DrawRect(pen + static_cast<float>(g->left), baseline - static_cast<float>(g->top), static_cast<float>(g->width),

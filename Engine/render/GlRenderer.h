@@ -6,7 +6,7 @@
 // Needs a current GL context (Platform/window); nothing here opens one.
 //
 // 2D coordinates are window pixels, (0, 0) the top left. Textures are
-// decoded from BMP and JPEG files (ImageFile.h); a mesh whose texture
+// decoded from DDS, TGA, PNG, BMP and JPEG files (ImageFile.h); a mesh whose texture
 // cannot be found or decoded draws white, tinted by the node's colour; a 2D
 // rect with such a picture is left out.
 #include <cstdint>
@@ -43,9 +43,13 @@ class GlRenderer {
 
   // Starts a frame of `width` x `height` pixels cleared to `clear`.
   void BeginFrame(int width, int height, const Rgba& clear);
-  // Draws the scene's 3D nodes through its camera (the current camera when
-  // the scene has none), then its 2D views. Counts drawn meshes.
+  // Draws the scene's 3D nodes through its camera (SceneCamera), then its
+  // 2D views. Counts drawn meshes.
   void DrawScene(const BrelScene& scene);
+  // The camera a scene is seen through: its own, else the current camera,
+  // else the first shown camera node in its tree (a match's game camera);
+  // null when there is none.
+  static const BrelCamera* SceneCamera(const BrelScene& scene);
   // 2D quads and text, drawn in order at the next Flush (or EndFrame).
   // texture 0 is plain colour.
   void DrawRect(float x, float y, float w, float h, const Rgba& color, unsigned texture = 0, float u0 = 0,

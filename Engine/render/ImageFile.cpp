@@ -3,6 +3,12 @@
 #include <SDL.h>
 #include <jpeglib.h>
 
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavutil/imgutils.h>
+#include <libswscale/swscale.h>
+}
+
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -100,7 +106,72 @@ bool DecodeBmp(const std::vector<uint8_t>& data, Image& out, std::string& error)
   return true;
 }
 
+// PNG, TGA and DDS through FFmpeg's image decoders: the whole file is one
+// packet, the first frame is the picture (a DDS's top mip level).
+bool DecodeWithCodec(AVCodecID id, const char* kind, const std::vector<uint8_t>& data, Image& out,
+                     std::string& error) {
+  const AVCodec* codec = avcodec_find_decoder(id);
+  if (!codec) {
+    error = std::string("no ") + kind + " decoder in this FFmpeg";
+    return false;
+  }
+  if (data.empty() || data.size() > static_cast<size_t>(INT32_MAX - AV_INPUT_BUFFER_PADDING_SIZE)) {
+    error = std::string("bad ") + kind + " data: empty or too big";
+    return false;
+  }
+  AVCodecContext* cc = avcodec_alloc_context3(codec);
+  AVPacket* pkt = av_packet_alloc();
+  AVFrame* frame = av_frame_alloc();
+  bool ok = false;
+  if (cc && pkt && frame && av_new_packet(pkt, static_cast<int>(data.size())) == 0) {
+    std::memcpy(pkt->data, data.data(), data.size());
+    av_log_set_level(AV_LOG_QUIET);  // failures are reported here
+    if (avcodec_open2(cc, codec, nullptr) == 0 && avcodec_send_packet(cc, pkt) == 0) {
+      avcodec_send_packet(cc, nullptr);
+      if (avcodec_receive_frame(cc, frame) == 0 && frame->width > 0 && frame->height > 0 &&
+          frame->width <= 16384 && frame->height <= 16384) {
+        SwsContext* sws = sws_getContext(frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
+                                         frame->width, frame->height, AV_PIX_FMT_RGBA, SWS_POINT, nullptr, nullptr,
+                                         nullptr);
+        if (sws) {
+          out.width = frame->width;
+          out.height = frame->height;
+          out.rgba.assign(static_cast<size_t>(out.width) * static_cast<size_t>(out.height) * 4, 0);
+          uint8_t* dst[4] = {out.rgba.data(), nullptr, nullptr, nullptr};
+          const int pitch[4] = {out.width * 4, 0, 0, 0};
+          ok = sws_scale(sws, frame->data, frame->linesize, 0, frame->height, dst, pitch) == frame->height;
+          sws_freeContext(sws);
+          // Formats without alpha come out opaque from swscale already.
+        }
+        if (!ok) error = std::string("cannot convert the ") + kind + " pixels";
+      } else {
+        error = std::string("bad ") + kind + " data";
+      }
+    } else {
+      error = std::string("bad ") + kind + " data";
+    }
+  } else {
+    error = "out of memory";
+  }
+  av_frame_free(&frame);
+  av_packet_free(&pkt);
+  avcodec_free_context(&cc);
+  if (!ok) out = Image{};
+  return ok;
+}
+
 }  // namespace
+
+bool DecodeImage(const std::string& name, const std::vector<uint8_t>& data, Image& out, std::string& error) {
+  const std::string l = Lower(name);
+  if (EndsWith(l, ".jpg") || EndsWith(l, ".jpeg")) return DecodeJpeg(data, out, error);
+  if (EndsWith(l, ".bmp")) return DecodeBmp(data, out, error);
+  if (EndsWith(l, ".png")) return DecodeWithCodec(AV_CODEC_ID_PNG, "PNG", data, out, error);
+  if (EndsWith(l, ".tga")) return DecodeWithCodec(AV_CODEC_ID_TARGA, "TGA", data, out, error);
+  if (EndsWith(l, ".dds")) return DecodeWithCodec(AV_CODEC_ID_DDS, "DDS", data, out, error);
+  error = "no decoder for this file kind";
+  return false;
+}
 
 bool LoadImageFile(const std::string& path, Image& out, std::string& error) {
   std::ifstream in(path, std::ios::binary);
@@ -109,14 +180,7 @@ bool LoadImageFile(const std::string& path, Image& out, std::string& error) {
     return false;
   }
   std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const std::string l = Lower(path);
-  bool ok = false;
-  if (EndsWith(l, ".jpg") || EndsWith(l, ".jpeg"))
-    ok = DecodeJpeg(data, out, error);
-  else if (EndsWith(l, ".bmp"))
-    ok = DecodeBmp(data, out, error);
-  else
-    error = "no decoder for " + path;
+  const bool ok = DecodeImage(path, data, out, error);
   if (!ok) error = path + ": " + error;
   return ok;
 }

@@ -7,6 +7,7 @@
 #include "Engine/app/BrelInput.h"
 #include "Engine/app/BrelOutput.h"
 #include "Engine/app/BrelWindow.h"
+#include "Engine/render/BrelMovie.h"
 #include "Engine/gui/GuiSystem.h"
 #include "Engine/scene/BrelCamera.h"
 #include "Engine/scene/BrelScene.h"
@@ -62,12 +63,17 @@ bool WindowFrontEnd::Open(const WindowOptions& options) {
     BREL_SetSoundOutput(&m_sound);
   else
     BREL_Print(1, "sound: %s; sounds are recorded, not heard\n", soundError.c_str());
+  // Movies decode where something shows them: the opening movie plays.
+  BrelSetMovieNodeFactory(&BrelMovieNode::Create);
   g_current = this;
   return true;
 }
 
 void WindowFrontEnd::Close() {
-  if (g_current == this) g_current = nullptr;
+  if (g_current == this) {
+    g_current = nullptr;
+    BrelSetMovieNodeFactory(nullptr);
+  }
   if (BREL_GetSoundOutput() == &m_sound) BREL_SetSoundOutput(nullptr);
   if (m_window.IsOpen()) BrelTextureManager::GetSingleton().SetExporter(nullptr);
   m_input.SetMessageHandler(nullptr, nullptr);
@@ -97,7 +103,7 @@ void WindowFrontEnd::DrawFrame() {
                          Rgba{r.background[0], r.background[1], r.background[2], r.background[3]});
   if (const BrelScene* scene = BREL_GetScene("test")) {
     m_renderer->DrawScene(*scene);
-    if (const BrelCamera* cam = scene->GetCamera() ? scene->GetCamera() : BrelCamera::GetCurrent()) {
+    if (const BrelCamera* cam = GlRenderer::SceneCamera(*scene)) {
       const BrelMat4& m = cam->GetWorldMatrix();
       const BrelVec3 p = m.GetTranslation(), f = m.Row(2), u = m.Row(1);
       const float pos[3] = {p.x, p.y, p.z}, fwd[3] = {f.x, f.y, f.z}, up[3] = {u.x, u.y, u.z};

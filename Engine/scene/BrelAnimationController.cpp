@@ -11,6 +11,13 @@ BrelAnimationController::BrelAnimationController(std::shared_ptr<const BrelAnima
   loop_ = animation_ ? animation_->IsLoop() : false;
 }
 
+void BrelAnimationController::Reinit(std::shared_ptr<const BrelAnimation> animation) {
+  std::vector<int> bones = std::move(trackBones_);
+  *this = BrelAnimationController(std::move(animation));
+  bones.clear();
+  trackBones_ = std::move(bones);
+}
+
 const BrelString& BrelAnimationController::GetName() const { return animation_ ? animation_->GetName() : kNoName; }
 
 float BrelAnimationController::GetTimeMax() const { return animation_ ? animation_->GetLength() : 0.0f; }

@@ -68,6 +68,9 @@ class BrelAnimationController {
  private:
   friend class BrelNode;
   friend class BrelModelNode;
+  // The state a new controller of `animation` has; the bone lookup's
+  // storage is kept.
+  void Reinit(std::shared_ptr<const BrelAnimation> animation);
   BrelNode* owner_ = nullptr;
   // The model bone of each of the animation's tracks (-1: not in the
   // model), worked out for the model `bonesOf_` by the model node.

@@ -1,5 +1,7 @@
 #include "Engine/scene/BrelMat4.h"
 
+#include <cstring>
+
 #include "Engine/scene/BrelMath.h"
 
 BrelMat4 BrelMat4::Translation(const BrelVec3& t) {
@@ -59,11 +61,25 @@ BrelMat4 BrelMat4::Perspective(float fovDegrees, float aspect, float nearZ, floa
   return r;
 }
 
+namespace {
+// Four lanes of single precision: each lane does exactly the scalar
+// products and sums, in the same order, so the result is the same bits.
+typedef float Lanes4 __attribute__((vector_size(16)));
+inline Lanes4 LoadRow(const float* p) {
+  Lanes4 v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+}  // namespace
+
 BrelMat4 BrelMat4::operator*(const BrelMat4& o) const {
   BrelMat4 r;
-  for (int i = 0; i < 4; ++i)
-    for (int j = 0; j < 4; ++j)
-      r.m[i][j] = m[i][0] * o.m[0][j] + m[i][1] * o.m[1][j] + m[i][2] * o.m[2][j] + m[i][3] * o.m[3][j];
+  const Lanes4 o0 = LoadRow(o.m[0]), o1 = LoadRow(o.m[1]), o2 = LoadRow(o.m[2]), o3 = LoadRow(o.m[3]);
+  for (int i = 0; i < 4; ++i) {
+    // r[i][j] = m[i][0] o[0][j] + m[i][1] o[1][j] + m[i][2] o[2][j] + m[i][3] o[3][j]
+    const Lanes4 row = ((o0 * m[i][0] + o1 * m[i][1]) + o2 * m[i][2]) + o3 * m[i][3];
+    std::memcpy(r.m[i], &row, sizeof row);
+  }
   return r;
 }
 

@@ -115,7 +115,13 @@ void BrelModelNode::PoseBones() {
     anyTracks = anyTracks || (c->GetAnimation() && !c->GetAnimation()->GetTracks().empty());
   }
   if (!anyTracks && !anyDriven_) return;  // origin-only animations leave the bones alone
-  for (BoneSum& s : sums_) s = {BrelVec3::ZERO, BrelQuat{0.0f, 0.0f, 0.0f, 0.0f}, 0.0f, false};
+  // Field by field: a whole temporary per bone stalled on the copy.
+  for (BoneSum& s : sums_) {
+    s.position = BrelVec3(0.0f, 0.0f, 0.0f);
+    s.rotation = BrelQuat{0.0f, 0.0f, 0.0f, 0.0f};
+    s.cover = 0.0f;
+    s.driven = false;
+  }
   // Controllers in creation order, each adding its share of every bone it
   // has a track for.
   for (int i = 0; i < GetAnimationCount() && wsum > 0.0f; ++i) {

@@ -1,6 +1,7 @@
 #include "Engine/scene/BrelNode.h"
 
 #include <algorithm>
+#include <mutex>
 #include <set>
 
 #include "Engine/app/BrelOutput.h"
@@ -10,7 +11,10 @@
 
 BrelNode::BrelNode(const BrelString& name) : BrelRenderable(name) {}
 
-BrelNode::~BrelNode() = default;
+BrelNode::~BrelNode() {
+  // The next match's characters take these controllers.
+  for (auto& c : controllers_) Retire(c);
+}
 
 void BrelNode::Translate(const BrelVec3& v) { local_ = BrelMat4::Translation(v) * local_; }
 
@@ -51,6 +55,33 @@ std::shared_ptr<const BrelAnimation> BrelNode::FindAnimationData(const BrelStrin
   return BrelAnimationManager::GetSingleton().GetAnimation(name);
 }
 
+namespace {
+struct SSparePool {
+  static constexpr size_t kMax = 256;
+  // Made with the pool (at the first animation of the program, a loading
+  // step), so that even the first match's first animations take spares.
+  static constexpr size_t kFirst = kMax;
+  std::mutex lock;
+  std::vector<std::unique_ptr<BrelAnimationController>> list;
+  SSparePool() {
+    list.reserve(kMax);
+    for (size_t i = 0; i < kFirst; ++i) list.push_back(std::make_unique<BrelAnimationController>(nullptr));
+  }
+};
+SSparePool& Spares() {
+  static SSparePool* pool = new SSparePool;  // kept to the end: nodes may retire controllers at exit
+  return *pool;
+}
+std::unique_ptr<BrelAnimationController> TakeSpare() {
+  SSparePool& pool = Spares();
+  std::lock_guard<std::mutex> g(pool.lock);
+  if (pool.list.empty()) return nullptr;
+  std::unique_ptr<BrelAnimationController> c = std::move(pool.list.back());
+  pool.list.pop_back();
+  return c;
+}
+}  // namespace
+
 BrelAnimationController* BrelNode::CreateAnimation(const BrelString& name) {
   if (BrelAnimationController* c = GetAnimation(name)) {
     auto anim = c->GetAnimation();
@@ -64,9 +95,31 @@ BrelAnimationController* BrelNode::CreateAnimation(const BrelString& name) {
     if (reported.insert(name).second) BREL_Print("BrelNode: no animation \"%s\"; using an empty one\n", name.c_str());
     data = std::make_shared<BrelAnimation>(name, 0.0f, false);
   }
-  controllers_.push_back(std::make_unique<BrelAnimationController>(data));
+  if (controllers_.capacity() < 4) controllers_.reserve(4);
+  std::unique_ptr<BrelAnimationController> c = TakeSpare();
+  if (c) {
+    c->Reinit(std::move(data));
+  } else {
+    c = std::make_unique<BrelAnimationController>(data);
+  }
+  controllers_.push_back(std::move(c));
   controllers_.back()->owner_ = this;
   return controllers_.back().get();
+}
+
+void BrelNode::Retire(std::unique_ptr<BrelAnimationController>& c) {
+  if (!c) return;
+  c->animation_.reset();
+  c->owner_ = nullptr;
+  SSparePool& pool = Spares();
+  {
+    std::lock_guard<std::mutex> g(pool.lock);
+    if (pool.list.size() < SSparePool::kMax) {
+      pool.list.push_back(std::move(c));
+      return;
+    }
+  }
+  c.reset();
 }
 
 BrelAnimationController* BrelNode::GetAnimation(std::string_view name) const {
@@ -80,13 +133,33 @@ BrelAnimationController* BrelNode::GetAnimationAt(int index) const {
   return controllers_[static_cast<size_t>(index)].get();
 }
 
+namespace {
+// Takes the controllers that `gone` picks out of `list` (the others keep
+// their order) and hands each to `retire`.
+template <typename Gone, typename Retire>
+void TakeOut(std::vector<std::unique_ptr<BrelAnimationController>>& list, Gone gone, Retire retire) {
+  size_t kept = 0;
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (gone(*list[i])) {
+      retire(list[i]);
+    } else {
+      if (kept != i) list[kept] = std::move(list[i]);
+      ++kept;
+    }
+  }
+  list.resize(kept);
+}
+}  // namespace
+
 void BrelNode::RemoveAnimation(BrelAnimationController* c) {
-  controllers_.erase(std::remove_if(controllers_.begin(), controllers_.end(),
-                                    [c](const std::unique_ptr<BrelAnimationController>& p) { return p.get() == c; }),
-                     controllers_.end());
+  TakeOut(controllers_, [c](const BrelAnimationController& p) { return &p == c; },
+          [this](std::unique_ptr<BrelAnimationController>& p) { Retire(p); });
 }
 
-void BrelNode::RemoveAllAnimations() { controllers_.clear(); }
+void BrelNode::RemoveAllAnimations() {
+  for (auto& c : controllers_) Retire(c);
+  controllers_.clear();
+}
 
 bool BrelNode::AreAllAnimationsStopped() const {
   for (const auto& c : controllers_)
@@ -145,11 +218,8 @@ void BrelNode::FinishSelf(float) {
     BrelStack<BrelMat4A16>::Pop();
     pushed_ = false;
   }
-  controllers_.erase(std::remove_if(controllers_.begin(), controllers_.end(),
-                                    [](const std::unique_ptr<BrelAnimationController>& c) {
-                                      return c->IsRemovePending();
-                                    }),
-                     controllers_.end());
+  TakeOut(controllers_, [](const BrelAnimationController& c) { return c.IsRemovePending(); },
+          [this](std::unique_ptr<BrelAnimationController>& p) { Retire(p); });
 }
 
 void BrelNode::CopyNodeTo(BrelNode* dst) const {

@@ -106,5 +106,9 @@ class BrelNode : public BrelRenderable {
   BrelMat4 local_;
   BrelMat4 world_;
   std::vector<std::unique_ptr<BrelAnimationController>> controllers_;
+  // A removed controller goes to a pool that the next CreateAnimation of
+  // any node takes from: characters switch animations all match long, and
+  // matches follow one another, without allocating.
+  static void Retire(std::unique_ptr<BrelAnimationController>& c);
   bool pushed_ = false;
 };

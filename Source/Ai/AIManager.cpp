@@ -5,6 +5,7 @@
 
 #include "Engine/scene/BrelMath.h"
 #include "actor/ActorContext.h"
+#include "actor/ActorGroup.h"
 #include "actor/GoalKeeper.h"
 #include "actor/Player.h"
 #include "game/MatchWorld.h"
@@ -546,25 +547,39 @@ SAIFieldCell* CAIManager::FindCell(int32_t id) {
   return &m_grid[static_cast<size_t>(id)];
 }
 
+namespace {
+
+// Item boxes stand in the world or, in a match with items, in its item
+// group; both are walked in their fixed order.
+template <typename F>
+void ForEachItemBox(const CMatchWorld& world, F&& f) {
+  for (size_t i = 0; i < world.ActorCount(); ++i) {
+    const IMatchActor& a = world.Actor(i);
+    if (a.Kind() == EMatchActorKind::ItemBox) {
+      if (const auto* c = dynamic_cast<const CCharacter*>(&a)) f(*c);
+    } else if (const auto* g = dynamic_cast<const CActorGroup*>(&a)) {
+      for (int k = 0; k < g->Size(); ++k)
+        if (const CCharacter* c = g->GetAt(k); c->Kind() == EMatchActorKind::ItemBox && c->Keep()) f(*c);
+    }
+  }
+}
+
+}  // namespace
+
 bool CAIManager::HasItemBox() const {
   if (m_ctx.world == nullptr) return false;
-  for (size_t i = 0; i < m_ctx.world->ActorCount(); ++i)
-    if (m_ctx.world->Actor(i).Kind() == EMatchActorKind::ItemBox &&
-        dynamic_cast<const CCharacter*>(&m_ctx.world->Actor(i)) != nullptr)
-      return true;
-  return false;
+  bool any = false;
+  ForEachItemBox(*m_ctx.world, [&](const CCharacter&) { any = true; });
+  return any;
 }
 
 float CAIManager::NearestItemBox(SAIPoint& at) const {
   float best = kMaxFloat;
   if (m_ctx.world == nullptr || current == nullptr) return best;
-  for (size_t i = 0; i < m_ctx.world->ActorCount(); ++i) {
-    if (m_ctx.world->Actor(i).Kind() != EMatchActorKind::ItemBox) continue;
-    if (const auto* c = dynamic_cast<const CCharacter*>(&m_ctx.world->Actor(i))) {
-      const float d = DistSq(P2(*c), P2(*current));
-      if (d < best) best = d, at = P2(*c);
-    }
-  }
+  ForEachItemBox(*m_ctx.world, [&](const CCharacter& c) {
+    const float d = DistSq(P2(c), P2(*current));
+    if (d < best) best = d, at = P2(c);
+  });
   return best;
 }
 

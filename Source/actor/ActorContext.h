@@ -6,12 +6,15 @@
 // never share state.
 #include <cstdint>
 #include <map>
+#include <string>
 
 #include "Engine/scene/BrelPhyMap.h"
 #include "Engine/scene/BrelSharedPtr.h"
 #include "Engine/scene/BrelVec3.h"
 
+class CGoalkeeperAITable;
 class CMapInfo;
+class CMatchItems;
 class CMatchWorld;
 class CCharacter;
 class CPlayer;
@@ -58,6 +61,17 @@ class IActorBall {
   virtual void KickTowards(const BrelVec3& point) = 0;
 };
 
+// What the mission mode tells the ball: the collide-layer mask of its goal
+// targets (-1: the mission has none, and the ball checks no goal), the mask
+// the ball's own collision queries use, and a target the ball went into.
+class IMissionTargets {
+ public:
+  virtual ~IMissionTargets() = default;
+  virtual int32_t TargetLayer() const = 0;
+  virtual int32_t BallCollisionMask() const = 0;
+  virtual void OnTargetHit(const std::string& target) = 0;
+};
+
 struct SActorContext {
   CMatchWorld* world = nullptr;
   int32_t modeKind = 1;  // 1 game, 2 practice, 3 mission, 4 quest
@@ -70,6 +84,10 @@ struct SActorContext {
   bool debugLog = false;  // the match debug-log switch
   const CMapInfo* mapInfo = nullptr;  // its item filter (null: none)
   bool itemsForbidden = false;        // a room without match items
+  // The goalkeepers' AI table (null: the game data's, when loaded).
+  const CGoalkeeperAITable* antiAI = nullptr;
+  CMatchItems* items = nullptr;       // match items and specials (null: none in play)
+  IMissionTargets* mission = nullptr;  // the mission mode's (kind 3 only)
 
   // The collision map with its collide layer set to `mask` (null: none).
   BrelPhyMap* PhyMap(int32_t mask) const;
@@ -79,4 +97,9 @@ struct SActorContext {
   int32_t Phase() const;    // 2 half time, 3 second half, 4 ended
   bool GoalFlag() const;
   bool Running() const;     // the match-running flag
+  const CGoalkeeperAITable* AntiAITable() const;
+  // Goals of `team` less the other team's (0 for a team other than 0, 1).
+  int32_t ScoreDifference(int32_t team) const;
+  // Set from kick-off to the end of play: the computer players' label flag.
+  bool PlayInput() const;
 };

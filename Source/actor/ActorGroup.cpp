@@ -26,8 +26,8 @@ void CActorGroup::RemoveActors() {
       ++i;
       continue;
     }
-    // Item actors' and boxes' owners (the dropper) forget them here; no
-    // owner links exist before the match items are built.
+    // Item actors' and boxes' owners (the dropper) forget them here.
+    if (CCharacter* owner = m_actors[i]->GroupOwner()) owner->RemoveFromLists(m_actors[i].get());
     m_actors.erase(m_actors.begin() + static_cast<std::ptrdiff_t>(i));
   }
 }

@@ -6,12 +6,17 @@
 #include "Engine/app/BrelOutput.h"
 #include "Engine/scene/BrelMath.h"
 #include "Engine/scene/BrelResourceGroupManager.h"
+#include "actor/ActorGroup.h"
 #include "actor/Ball.h"
 #include "actor/GoalKeeper.h"
+#include "actor/ItemActors.h"
 #include "actor/Player.h"
+#include "game/MapInfo.h"
 #include "game/MatchWorld.h"
 
 CActorWorldBuilder::CActorWorldBuilder(std::string collisionFile) : m_collisionFile(std::move(collisionFile)) {}
+
+CActorWorldBuilder::~CActorWorldBuilder() = default;
 
 void CActorWorldBuilder::Build(CMatchWorld& world, const SMatchSetup& setup) {
   m_ctx.world = &world;
@@ -19,6 +24,13 @@ void CActorWorldBuilder::Build(CMatchWorld& world, const SMatchSetup& setup) {
   m_ctx.settings.fps = setup.fps > 0 ? setup.fps : 60;
   m_ctx.localPlayerId = setup.ownId;
   m_ctx.players.clear();
+  m_ctx.items = nullptr;
+  if (setup.items.enabled) {
+    m_items.Load(setup.items, m_ctx.settings.fps);
+    m_items.SetGroup(nullptr);
+    m_ctx.items = &m_items;
+    m_ctx.itemsForbidden = m_items.ItemsForbidden();
+  }
   // Headless runs have no match loading before them: the player model's
   // group is made here when it is missing.
   BrelResourceGroupManager& groups = BrelResourceGroupManager::GetSingleton();
@@ -57,20 +69,56 @@ void CActorWorldBuilder::Build(CMatchWorld& world, const SMatchSetup& setup) {
     p.start[0] = p.team == 0 ? x : -x;
     p.start[2] = p.team == 0 ? -z : z;
     p.startYaw = p.team == 0 ? 0.0f : BrelMath::PI;
+    if (const SMatchPlayerItems* items = setup.items.enabled ? setup.items.Find(s.playerId) : nullptr) {
+      p.ultimateId = items->ultimateId;
+      for (int i = 0; i < 3; ++i) p.initialItems[i] = items->items[i];
+    }
     auto player = std::make_unique<CPlayer>(m_ctx, p);
     m_ctx.players[p.id] = player.get();
     world.AddActor(std::move(player));
   }
-  // One keeper a team, from the embedded map's description.
+  // The keepers' model group.
   if (!groups.IsExistsResourceGroup("GoalKeeper")) {
     groups.CreateResourceGroup("GoalKeeper");
     groups.AddResourceLocation("./Resource/goalkeeper/default", "FileSystem", "GoalKeeper", true);
   }
-  for (int32_t team = 0; team < 2; ++team) world.AddActor(std::make_unique<CGoalKeeper>(m_ctx, SKeeperSetup::DefaultMap(team)));
+  // The keepers stand where the map's description places them (the
+  // embedded map's at its fixed level when the context names no map; no
+  // draw is taken for it).
+  const CMapInfo* map = m_ctx.mapInfo;
+  if (map == nullptr) {
+    if (!m_embeddedMap || m_embeddedKind != m_ctx.modeKind) {
+      m_embeddedKind = m_ctx.modeKind;
+      SMapLoadSetup load;
+      load.levelKind = 2;
+      load.fixedLevel = 2;
+      load.gameModeKind = m_ctx.modeKind;
+      load.mapFolder = "./Resource/map/default/";
+      load.settingsPath = "./Resource/map/default/xml/setting.xml";
+      m_embeddedMap = std::make_unique<CMapInfo>(load);  // reads the description
+    }
+    map = m_embeddedMap.get();
+  }
+  std::vector<SKeeperSetup> keepers = SKeeperSetup::FromMap(*map);
+  if (keepers.empty()) keepers = {SKeeperSetup::DefaultMap(0), SKeeperSetup::DefaultMap(1)};
+  for (const SKeeperSetup& k : keepers) world.AddActor(std::make_unique<CGoalKeeper>(m_ctx, k));
   auto ball = std::make_unique<CBall>(m_ctx, SBallSetup::DefaultMap());
   m_ball = ball.get();
   m_ctx.ball = m_ball;
   world.AddActor(std::move(ball));
+  if (m_ctx.items != nullptr) AddItemActors(world);
+}
+
+void CActorWorldBuilder::AddItemActors(CMatchWorld& world) {
+  auto group = std::make_unique<CItemGroup>();
+  SActorContext* ctx = &m_ctx;
+  group->SetCreator([ctx](int32_t kind, int32_t id) { return CreateItemActorForRestore(*ctx, kind, id); });
+  m_items.SetGroup(group.get());
+  world.AddActor(std::move(group));
+  const SMatchItemSetup& s = m_items.Setup();
+  if (!s.dropperRule.empty()) world.AddActor(std::make_unique<CTransport>(m_ctx, s.dropperPosition, s.dropperRule));
+  // The room's random drops, one in front of each player, in id order.
+  for (const auto& [id, player] : m_ctx.players) DropRandomItemBox(*player);
 }
 
 uint32_t CActorInputGenerator::Next() {
@@ -91,6 +139,7 @@ void CActorInputGenerator::Generate(const CMatchWorld& world, uint32_t frame, SM
     if (player == nullptr || ball == nullptr) continue;
     SSlotInput& in = out.slots[s];
     const auto id = static_cast<uint8_t>(slot.playerId & 0xFF);
+    if (m_items) GenerateItems(*player, id, in);
     const BrelVec3 b = ball->SimPosition();
     if (ball->HolderId() == slot.playerId) {
       // Near the other goal: shoot at it.
@@ -148,5 +197,28 @@ void CActorInputGenerator::Generate(const CMatchWorld& world, uint32_t frame, SM
       c.kind = kCmdKeepRunning;
       c.playerId = id;
     }
+  }
+}
+
+void CActorInputGenerator::GenerateItems(const CPlayer& player, uint8_t id, SSlotInput& in) {
+  static constexpr int32_t kWithBall[] = {2000, 2001, 2002, 2003, 2004, 2005, 2006};
+  static constexpr int32_t kWithoutBall[] = {1000, 1001, 1003, 1004, 1005, 1006, 3000,
+                                             3001, 3002, 3003, 3004, 3005, 3006};
+  const uint32_t r = Next();
+  if (const SCarriedItem* item = player.GetItemAt(0); item != nullptr && r % 90 == 3 && in.itemCount < matchinput::kMaxRecords) {
+    in.item[in.itemCount++] = SActionRecord{id, 0, item->id};
+    return;
+  }
+  if (player.Fury() >= 1000.0f && r % 40 == 7 && in.controlCount < matchinput::kMaxRecords) {
+    SMatchCommand& c = in.control[in.controlCount++];
+    c.kind = kCmdUltimate;
+    c.playerId = id;
+    return;
+  }
+  // Holding the ball is short: its specials are tried more often.
+  if (r % (player.HoldState() == 1 ? 12u : 70u) == 5 && in.saCount < matchinput::kMaxRecords) {
+    const uint32_t k = r >> 8;
+    const int32_t sa = player.HoldState() == 1 ? kWithBall[k % std::size(kWithBall)] : kWithoutBall[k % std::size(kWithoutBall)];
+    in.sa[in.saCount++] = SActionRecord{id, 0, sa};
   }
 }

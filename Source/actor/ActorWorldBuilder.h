@@ -4,43 +4,63 @@
 // minimal ball, the map's collision map for walls and ground. The builder
 // owns the characters' context, so it must outlive the world's actors.
 //
+// With the set-up's match items on, the world also holds the item group
+// and the map's item dropper, each player starts with the set-up's items
+// and ultimate action, and the room's random drops fall in front of them.
+//
 // CActorInputGenerator makes commands for those players (run to the ball,
 // move, stop, keep running, tackle the holder) from a generator of its own;
+// with items on it also uses specials, ultimates and carried items.
 // matchsim --actors uses both.
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "actor/ActorContext.h"
+#include "actor/ItemSystem.h"
 #include "game/MatchInput.h"
 #include "mode/GameModeBase.h"
 
 class CBall;
+class CMapInfo;
+class CPlayer;
 
 class CActorWorldBuilder : public IMatchWorldBuilder {
  public:
   // `collisionFile`: the map's collision map (empty: no walls or ground).
   explicit CActorWorldBuilder(std::string collisionFile = "./Resource/map/default/model/default_atari.col");
+  ~CActorWorldBuilder() override;
   void Build(CMatchWorld& world, const SMatchSetup& setup) override;
   SActorContext& Context() { return m_ctx; }
   CBall* Ball() const { return m_ball; }
+  // The match items of the last build (null when the set-up had none).
+  CMatchItems* Items() { return m_ctx.items; }
   // False (and the error) when the collision file could not be read.
   bool CollisionLoaded() const { return static_cast<bool>(m_ctx.collision); }
   const std::string& Error() const { return m_error; }
 
  private:
+  void AddItemActors(CMatchWorld& world);
   std::string m_collisionFile;
   std::string m_error;
   SActorContext m_ctx;
+  CMatchItems m_items;
   CBall* m_ball = nullptr;
+  // The embedded map's description, read when the context names no map:
+  // where its keepers stand.
+  std::unique_ptr<CMapInfo> m_embeddedMap;
+  int32_t m_embeddedKind = 0;  // the mode it was read for (files differ by mode)
 };
 
 class CActorInputGenerator {
  public:
   explicit CActorInputGenerator(uint32_t seed) : m_state(seed ? seed : 0x9E3779B9u) {}
   void Generate(const CMatchWorld& world, uint32_t frame, SMatchFrameInput& out);
+  void SetItems(bool on) { m_items = on; }
 
  private:
   uint32_t Next();
+  void GenerateItems(const CPlayer& player, uint8_t id, SSlotInput& in);
   uint32_t m_state;
+  bool m_items = false;
 };

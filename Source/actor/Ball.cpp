@@ -129,7 +129,7 @@ void CBall::Update(float dt) {
   }
   if (holder == nullptr) {
     const int n = static_cast<int>(dt * 60.0f + 0.5f);
-    const int32_t mask = kBallMask;
+    const int32_t mask = m_ctx.modeKind == 3 && m_ctx.mission != nullptr ? m_ctx.mission->BallCollisionMask() : kBallMask;
     for (int i = 0; i < n; ++i) {
       CheckCollisions(mask);
       m_candidates.clear();
@@ -394,6 +394,9 @@ void CBall::ResetBall(int32_t holderId) {
     m_holderKind = 1;
     m_holderId = holderId;
     m_lastToucherId = holderId;
+    // Taking the ball at the feet is this player's touch: its share joins
+    // the keepers' save chances as a touch's would (and leaves at the next).
+    MoveKeeperShares(nullptr, p);
   }
 }
 

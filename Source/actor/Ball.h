@@ -145,6 +145,9 @@ class CBall : public IMatchActor, public IActorBall {
   // miss or an uncredited hit, 1 a goal (what the map's NPCs are told).
   void CheckGoal();
   int32_t LastGoalOutcome() const { return m_goalOutcome; }
+  // A mission trigger's name as a target: false when it is none; the name
+  // reported for a hit at x = `hitX`.
+  static bool MissionTarget(const std::string& name, float hitX, std::string& target);
   int32_t LastGoalGate() const { return m_goalGate; }
 
   // ---- State the other actors read and write ----
@@ -174,6 +177,9 @@ class CBall : public IMatchActor, public IActorBall {
 
  private:
   CPlayer* PlayerById(int32_t id) const;
+  // In the normal and quest matches, every keeper (in the world's order)
+  // loses the share of `out` and gains that of `in` (either may be null).
+  void MoveKeeperShares(const CPlayer* out, const CPlayer* in);
   void DropReceiver();
   void PlaceNode(const BrelVec3& p) { m_node = p; }
   void Notify(int32_t outcome);

@@ -175,6 +175,18 @@ void CBall::Bounce(const BrelVec3& n, float e, float mu) {
   if (GetSpeed() < 9.99999975e-06f) m_velocity = BrelVec3();
 }
 
+void CBall::MoveKeeperShares(const CPlayer* out, const CPlayer* in) {
+  if ((m_ctx.modeKind != 1 && m_ctx.modeKind != 4) || m_ctx.world == nullptr) return;
+  for (size_t i = 0; i < m_ctx.world->ActorCount(); ++i) {
+    IMatchActor& a = m_ctx.world->Actor(i);
+    if (a.Kind() != EMatchActorKind::GoalKeeper) continue;
+    auto* k = dynamic_cast<CGoalKeeper*>(&a);
+    if (k == nullptr) continue;
+    if (out != nullptr) k->ApplyToucherShare(*out, -1.0f);
+    if (in != nullptr) k->ApplyToucherShare(*in, 1.0f);
+  }
+}
+
 void CBall::OnPlayerTouch(CPlayer& p) {
   CCharacter* holder = Holder();
   if (holder != nullptr) {
@@ -216,9 +228,14 @@ void CBall::OnPlayerTouch(CPlayer& p) {
   }
   m_holderKind = 1;
   m_holderId = p.Id();
+  MoveKeeperShares(g, &p);
   m_lastToucherId = p.Id();
   StopBall();
   m_orientation = BrelRotation(BrelVec3(1.0f, 0.0f, 0.0f), 0.0f);
 }
 
-void CBall::PrepareKeeperChances() { m_lastToucherId = -1; }
+void CBall::PrepareKeeperChances() {
+  if (const CPlayer* g = PlayerById(m_lastToucherId)) MoveKeeperShares(g, nullptr);
+  m_lastToucherId = -1;
+}
+

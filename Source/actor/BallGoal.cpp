@@ -20,6 +20,23 @@ const char* LastPart(const BrelString& name) {
 
 }  // namespace
 
+bool CBall::MissionTarget(const std::string& name, float hitX, std::string& target) {
+  // "hit_<n>" with 0 <= n < 18; a hit on the x < 0 side is target n + 18.
+  const size_t cut = name.find('_');
+  if (cut == std::string::npos || name.compare(0, cut, "hit") != 0) return false;
+  const size_t end = name.find('_', cut + 1);
+  const std::string number = name.substr(cut + 1, end == std::string::npos ? std::string::npos : end - cut - 1);
+  if (number.empty() || number.size() > 9) return false;
+  int32_t n = 0;
+  for (char c : number) {
+    if (c < '0' || c > '9') return false;
+    n = n * 10 + (c - '0');
+  }
+  if (n >= 18) return false;
+  target = hitX < 0.0f ? "hit_" + std::to_string(n + 18) : name;
+  return true;
+}
+
 void CBall::Notify(int32_t outcome) {
   m_goalOutcome = outcome;
   if (m_goalNotify) m_goalNotify(outcome);
@@ -37,7 +54,11 @@ void CBall::CheckGoal() {
     }
   }
   if (!near) return;
-  BrelPhyMap* map = m_ctx.PhyMap(kGoalMask);
+  // A mission checks its own target layer, and none without one.
+  const bool mission = m_ctx.modeKind == 3;
+  const int32_t layer = !mission ? kGoalMask : m_ctx.mission != nullptr ? m_ctx.mission->TargetLayer() : -1;
+  if (mission && layer == -1) return;
+  BrelPhyMap* map = m_ctx.PhyMap(layer);
   if (map == nullptr) return;
   const BrelPhySegment path(m_sim - m_velocity, m_sim);
   int n = map->Collide(path, m_segResults);
@@ -50,10 +71,18 @@ void CBall::CheckGoal() {
   }
   int32_t marker = -1;
   bool hit = false;
+  std::string target;
   for (int i = n; i-- > 0;) {
     const BrelTriColData& h = *hits->GetData(i);
     if (m_ctx.debugLog) BREL_Print("Goal Check:i:%d  num:%d [%s]\n", i, n, h.name.c_str());
     const std::string name = LastPart(h.name);
+    if (mission) {
+      if (MissionTarget(name, h.point.x, target)) {
+        hit = true;
+        break;
+      }
+      continue;
+    }
     if (name == "hit") {
       hit = true;
       break;
@@ -92,6 +121,7 @@ void CBall::CheckGoal() {
   IMatchFlow* flow = m_ctx.world != nullptr ? m_ctx.world->FlowHandler() : nullptr;
   if (flow != nullptr) flow->OnGoal(gateTeam);
   if (!m_ctx.GoalFlag()) return;
+  if (mission && m_ctx.mission != nullptr) m_ctx.mission->OnTargetHit(target);
   m_goalGate = gate;
   Notify(1);
   if (m_holderKind == 1) {

@@ -6,6 +6,7 @@
 #include "Engine/scene/BrelMath.h"
 #include "Engine/scene/BrelStack.h"
 #include "actor/ActorState.h"
+#include "actor/ItemSystem.h"
 #include "actor/Player.h"
 #include "game/MapInfo.h"
 
@@ -156,6 +157,15 @@ void CCharacter::DropPhaseEffects() {
   // Which effects end at a goal or a period comes from the action-item
   // settings table, which the match items bring; without it nothing ends.
   m_dropReady = 1;
+  if (m_ctx.items == nullptr) return;
+  const bool goal = m_ctx.GoalFlag();
+  const int32_t phase = m_ctx.Phase();
+  for (int i = EffectCount() - 1; i >= 0; --i) {
+    const SActionItemSetting* s = m_ctx.items->Setting(m_effects[static_cast<size_t>(i)].id);
+    if (s == nullptr) continue;
+    if ((goal && s->GoalReset) || (phase == 2 && s->HalftimeReset) || (phase == 3 && s->SecondReset))
+      RemoveEffectAt(i, nullptr);
+  }
 }
 
 // ---- Items ----

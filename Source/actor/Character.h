@@ -133,11 +133,14 @@ class CCharacter : public BrelModelNode, public CActionList, public IMatchActor 
   int GetItemCount() const { return static_cast<int>(m_items.size()); }
   bool HasNoItems() const { return m_items.empty(); }
   bool IsItemListFull() const { return static_cast<int32_t>(m_items.size()) >= m_itemLimit; }
+  int32_t ItemLimit() const { return m_itemLimit; }
   int GetDropPoolSize() const { return static_cast<int>(m_dropPool.size()); }
   // The item actors this character put on the pitch, by group id.
   void AddSpawnedId(int32_t groupId);
   int SpawnedCount() const { return static_cast<int>(m_spawnedIds.size()); }
   virtual void RemoveFromLists(const CCharacter* actor);
+  // The character told when this one leaves its actor group (null: none).
+  virtual CCharacter* GroupOwner() const { return nullptr; }
   // Five synchronised draws in drop-velocity mode 1, none otherwise.
   void GetDropVelocity(BrelVec3& velocity, BrelVec3& second);
 

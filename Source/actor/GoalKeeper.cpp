@@ -1,5 +1,6 @@
 #include "actor/GoalKeeper.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include "actor/Ball.h"
 #include "actor/Player.h"
 #include "data/GameSetting.h"
+#include "game/MapInfo.h"
 #include "game/MatchWorld.h"
 
 namespace {
@@ -36,17 +38,17 @@ SKeeperSetup SKeeperSetup::DefaultMap(int32_t team) {
   s.configFile = "./Resource/goalkeeper/xml/default_gk";
   SKeeperHalf south;  // the z = -20 goal
   south.position = BrelVec3(0.0f, 0.0f, -19.2f);
-  south.angleDegrees = 0.0f;
-  south.throwAngleMin = -60.0f;
-  south.throwAngleMax = 60.0f;
+  south.angle = 0.0f * BrelMath::M_DEG2RAD;
+  south.throwAngleMin = -60.0f * BrelMath::M_DEG2RAD;
+  south.throwAngleMax = 60.0f * BrelMath::M_DEG2RAD;
   south.boxMin = BrelVec3(-5.0f, 0.0f, -21.0f);
   south.boxMax = BrelVec3(5.0f, 3.0f, -16.0f);
   south.goalDirection = BrelVec3(0.0f, 0.0f, 1.0f);
   SKeeperHalf north = south;  // the z = 20 goal
   north.position = BrelVec3(0.0f, 0.0f, 19.2f);
-  north.angleDegrees = 180.0f;
-  north.throwAngleMin = 120.0f;
-  north.throwAngleMax = 240.0f;
+  north.angle = 180.0f * BrelMath::M_DEG2RAD;
+  north.throwAngleMin = 120.0f * BrelMath::M_DEG2RAD;
+  north.throwAngleMax = 240.0f * BrelMath::M_DEG2RAD;
   north.boxMin = BrelVec3(-5.0f, 0.0f, 16.0f);
   north.boxMax = BrelVec3(5.0f, 3.0f, 21.0f);
   north.goalDirection = BrelVec3(0.0f, 0.0f, -1.0f);
@@ -59,6 +61,58 @@ SKeeperSetup SKeeperSetup::DefaultMap(int32_t team) {
   s.first = team == 0 ? south : north;
   s.second = team == 0 ? north : south;
   return s;
+}
+
+std::vector<SKeeperSetup> SKeeperSetup::FromMap(const CMapInfo& map) {
+  std::vector<SKeeperSetup> out;
+  const size_t n = std::min(map.m_goalKeeperLocations.size(), map.m_goalKeeperInfos.size());
+  out.reserve(n);
+  const auto box = [](const std::map<BrelString, BrelVec3, BrelStringLess>& corners, const char* half) {
+    const auto it = corners.find(BrelString(half));
+    return it != corners.end() ? it->second : BrelVec3();
+  };
+  // The direction of the goal the team defends in that half (zero without
+  // one).
+  const auto direction = [&](int32_t team, const char* half) {
+    for (const GoalGateRecord& g : map.m_goalGates) {
+      const auto it = g.sideTeamByHalf.find(BrelString(half));
+      if (it != g.sideTeamByHalf.end() && it->second == team) return g.direction;
+    }
+    return BrelVec3();
+  };
+  for (size_t i = 0; i < n; ++i) {
+    const CNpcInfo& where = map.m_goalKeeperLocations[i];
+    const CGoalKeeperInfo& info = map.m_goalKeeperInfos[i];
+    SKeeperSetup s;
+    s.team = where.m_team;
+    if (!info.m_model.empty()) s.model = info.m_model;
+    s.name = info.m_displayName;
+    s.configFile = info.m_resourcePath;
+    s.hActiveLength = info.m_hActiveLength;
+    s.vActiveLength = info.m_vActiveLength;
+    s.affectRadius = info.m_affectRadius;
+    s.throwMaxPower = info.m_throwMaxPower;
+    s.kickMaxPower = info.m_kickMaxPower;
+    for (const char* half : {HalfName::First, HalfName::Second}) {
+      SKeeperHalf& h = std::string(half) == HalfName::First ? s.first : s.second;
+      if (const CNpcPlacement* p = where.FindPlacement(BrelString(half))) {
+        h.position = p->position;
+        h.angle = p->angle;
+        h.throwAngleMin = p->throwAngleMin;
+        h.throwAngleMax = p->throwAngleMax;
+        h.passRadiusMin = p->passRadiusMin;
+        h.passRadiusMax = p->passRadiusMax;
+        h.throwKickRadius = p->throwKickRadius;
+        h.defenceRadius = p->defenceRadius;
+      }
+      const bool home = s.team == 0;
+      h.boxMin = box(home ? map.m_homeBoxMin : map.m_awayBoxMin, half);
+      h.boxMax = box(home ? map.m_homeBoxMax : map.m_awayBoxMax, half);
+      h.goalDirection = direction(s.team, half);
+    }
+    out.push_back(std::move(s));
+  }
+  return out;
 }
 
 CGoalKeeper::CGoalKeeper(SActorContext& ctx, const SKeeperSetup& setup)
@@ -151,7 +205,7 @@ void CGoalKeeper::PlaceForHalf(const char* half) {
   const bool second = half != nullptr && std::string(half) == "Second";
   m_half = second ? m_setup.second : m_setup.first;
   m_home = m_half.position;
-  m_homeFacing = m_half.angleDegrees * BrelMath::M_DEG2RAD;
+  m_homeFacing = m_half.angle;
   SetupZone();
 }
 
@@ -253,9 +307,68 @@ void CGoalKeeper::Reset() {
 void CGoalKeeper::ResetForKickOff(CMatchWorld& /*world*/, bool /*withBall*/) { Reset(); }
 
 void CGoalKeeper::OnGoal(int32_t scoringTeam) {
+  // The mode has counted the goal already: the correction of the old score
+  // difference comes off, the new one's goes on (normal and quest matches).
+  if ((m_ctx.modeKind == 1 || m_ctx.modeKind == 4) && m_ctx.world != nullptr) {
+    const int32_t now = m_ctx.ScoreDifference(m_team);
+    int32_t before = now;
+    if ((m_team == 0 || m_team == 1) && (scoringTeam == 0 || scoringTeam == 1))
+      before = scoringTeam == m_team ? now - 1 : now + 1;
+    ApplyGoalsShare(before, -1.0f);
+    ApplyGoalsShare(now, 1.0f);
+  }
   if (scoringTeam == m_team) return;
   if (CAction* a = GetAction(0))
     if (CAction* next = a->ActionQuitNext("Goal")) next->SetParameter(std::to_string(scoringTeam));
+}
+
+// ---- Match items and map NPCs ----
+
+void CGoalKeeper::AddEffect(const SItemEffectRecord& e) {
+  CCharacter::AddEffect(e);
+  for (const auto& m : e.mods) {
+    if (m.type < 0 || m.type > 6) continue;
+    SAttr& a = m_attrs[static_cast<size_t>(m.type)];
+    a.current += a.base * m.value;
+  }
+}
+
+void CGoalKeeper::RemoveEffectAt(int index, SItemEffectRecord* /*out*/) {
+  SItemEffectRecord removed;
+  for (auto& m : removed.mods) m.type = -1;
+  const int before = EffectCount();
+  CCharacter::RemoveEffectAt(index, &removed);
+  if (EffectCount() == before) return;
+  for (const auto& m : removed.mods) {
+    if (m.type < 0 || m.type > 6) continue;
+    SAttr& a = m_attrs[static_cast<size_t>(m.type)];
+    a.current -= m.value * a.base;
+  }
+}
+
+void CGoalKeeper::TakeEffect(int32_t id, SItemEffectRecord* /*out*/) {
+  for (int i = EffectCount() - 1; i >= 0; --i) {
+    if (EffectAt(i).id == id) {
+      RemoveEffectAt(i, nullptr);
+      return;
+    }
+  }
+}
+
+void CGoalKeeper::OnHitByBigMama(uint32_t value, const BrelVec3& from) {
+  FaceTowards(from);
+  if (m_holdState == 1) {
+    if (CBall* b = Ball()) {
+      b->SetDisabled(false);
+      m_holdState = 0;
+      b->ResetSuperEffect();
+      b->PlaceAt(b->WorldPosition());
+      b->SetSuperDrift(20.0f, 0.0f, 1, nullptr);
+      b->KickTowards(b->SimPosition() + Forward(m_yaw) * 10.0f);
+    }
+  }
+  if (CAction* a = GetAction(0))
+    if (CAction* next = a->ActionQuitNext("HittedbyBigMama")) next->SetParameter(std::to_string(value));
 }
 
 // ---- Queries ----
@@ -380,10 +493,74 @@ int CGoalKeeper::SpeedBucket() const {
   return bucket >= 10u ? 9 : static_cast<int>(bucket);
 }
 
-int32_t CGoalKeeper::SaveChance(int list, int32_t table) const {
+int32_t CGoalKeeper::SaveChance(int list, int32_t table, int32_t adjust) const {
   int32_t c = table;
   for (const SSaveBonus& e : m_bonus[static_cast<size_t>(list)]) c += e.value;
-  return Clamp100(c);
+  return Clamp100(c + adjust);
+}
+
+SAntiAIParams CGoalKeeper::AntiAIRow(int set, int32_t key) const {
+  SAntiAIParams row{};
+  if (const CGoalkeeperAITable* t = m_ctx.AntiAITable()) {
+    if (set == 0) t->GetRealVuge(m_attrModifyIndex, key, &row);
+    if (set == 1) t->GetControl(m_attrModifyIndex, key, &row);
+    if (set == 2) t->GetGoals(m_attrModifyIndex, key, &row);
+  }
+  return row;
+}
+
+namespace {
+// The seven attribute factors of a row, in attribute order.
+void Factors(const SAntiAIParams& r, float out[7]) {
+  out[0] = r.MoveSpeed;
+  out[1] = r.CatchRadius;
+  out[2] = r.CatchHeight;
+  out[3] = r.PunchRadiusHand;
+  out[4] = r.PunchRadiusHead;
+  out[5] = r.PunchRadiusBody;
+  out[6] = r.PunchRadiusFoot;
+}
+}  // namespace
+
+void CGoalKeeper::ApplyToucherShare(const CPlayer& x, float sign) {
+  const SAntiAIParams row = x.IsComputer() ? AntiAIRow(1, x.Level()) : AntiAIRow(0, x.GetLevelBand());
+  float f[7];
+  Factors(row, f);
+  for (int j = 0; j < 7; ++j) {
+    float& a = m_attrs[static_cast<size_t>(j)].current;
+    const float share = a * f[j];
+    a = sign < 0.0f ? a - share : a + share;
+  }
+}
+
+void CGoalKeeper::ApplyGoalsShare(int32_t difference, float sign) {
+  float f[7];
+  Factors(AntiAIRow(2, difference), f);
+  for (int j = 0; j < 7; ++j) {
+    float& a = m_attrs[static_cast<size_t>(j)].current;
+    const float share = f[j] * a;
+    a = sign < 0.0f ? a - share : a + share;
+  }
+}
+
+int32_t CGoalKeeper::AntiAIAdjustment(int bucket, bool punch) const {
+  if ((m_ctx.modeKind != 1 && m_ctx.modeKind != 4) || bucket < 2) return 0;
+  const CBall* b = Ball();
+  if (b == nullptr) return 0;
+  const auto it = m_ctx.players.find(static_cast<uint32_t>(b->LastToucherId()));
+  if (b->LastToucherId() < 0 || it == m_ctx.players.end()) return 0;
+  const CPlayer& p = *it->second;
+  const auto word = [punch](const SAntiAIParams& r) { return punch ? r.Punch : r.Catch; };
+  int32_t add = 0;
+  if (!p.IsComputer()) {
+    add += word(AntiAIRow(0, p.GetLevelBand()));
+  } else if (m_ctx.PlayInput()) {
+    // The computer players' label flag is up from kick-off to the end of
+    // play.
+    add += word(AntiAIRow(1, p.Level()));
+  }
+  add += word(AntiAIRow(2, m_ctx.ScoreDifference(m_team)));
+  return add;
 }
 
 void CGoalKeeper::ChooseSaveAction() {
@@ -394,8 +571,8 @@ void CGoalKeeper::ChooseSaveAction() {
   const int bucket = SpeedBucket();
   const int32_t d = m_ctx.Rand() % 100 + 1;  // the one draw, before any chance
   const SCatchEntry& e = CatchEntry(k, bucket);
-  const int32_t cc = SaveChance(0, e.catching);
-  const int32_t pc = SaveChance(1, e.punching);
+  const int32_t cc = SaveChance(0, e.catching, AntiAIAdjustment(bucket, false));
+  const int32_t pc = SaveChance(1, e.punching, AntiAIAdjustment(bucket, true));
   const int32_t tc = Clamp100(cc + pc);
   if (d < cc) {
     StartCatch(k);
@@ -425,8 +602,8 @@ void CGoalKeeper::ChooseJumpSaveAction() {
   const int bucket = SpeedBucket();
   const int32_t d = m_ctx.Rand() % 100 + 1;
   const SCatchEntry& t = JumpEntry(j, bucket);
-  const int32_t cc = SaveChance(0, t.catching);
-  const int32_t pc = SaveChance(1, t.punching);
+  const int32_t cc = SaveChance(0, t.catching, AntiAIAdjustment(bucket, false));
+  const int32_t pc = SaveChance(1, t.punching, AntiAIAdjustment(bucket, true));
   const int32_t tc = Clamp100(cc + pc);
   if (d < cc) {
     StartJumpCatch(j);
@@ -559,7 +736,7 @@ void CGoalKeeper::SaveOwn(CStateWriter& out) const {
   // The half the keeper is placed for.
   actorstate::WriteVec(out, m_home);
   out.F32(m_homeFacing);
-  out.U8(m_half.position == m_setup.second.position && m_half.angleDegrees == m_setup.second.angleDegrees ? 1 : 0);
+  out.U8(m_half.position == m_setup.second.position && m_half.angle == m_setup.second.angle ? 1 : 0);
 }
 
 bool CGoalKeeper::RestoreOwn(CStateReader& in) {

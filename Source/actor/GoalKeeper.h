@@ -11,15 +11,17 @@
 #include <vector>
 
 #include "actor/Character.h"
+#include "data/GoalkeeperAITable.h"
 
 class CBall;
+class CMapInfo;
 class CPlayer;
 
 // One half's placement of a keeper.
 struct SKeeperHalf {
   BrelVec3 position;
-  float angleDegrees = 0.0f;
-  float throwAngleMin = 0.0f, throwAngleMax = 0.0f;  // degrees
+  float angle = 0.0f;  // radians, the facing at the post
+  float throwAngleMin = 0.0f, throwAngleMax = 0.0f;  // radians
   float passRadiusMin = 0.0f, passRadiusMax = 0.0f;
   float throwKickRadius = 0.0f, defenceRadius = 0.0f;
   BrelVec3 boxMin, boxMax;  // the goal box the keeper dives in
@@ -37,6 +39,11 @@ struct SKeeperSetup {
 
   // The two keepers of the embedded default map.
   static SKeeperSetup DefaultMap(int32_t team);
+  // One keeper per goalkeeper location of a loaded map description, in
+  // its order: placements and goal boxes of both halves, the goal
+  // direction of each half, the description's lengths, powers, model, name
+  // and configuration file. Empty for a map without goalkeepers.
+  static std::vector<SKeeperSetup> FromMap(const CMapInfo& map);
 };
 
 struct SSaveBonus {
@@ -113,6 +120,7 @@ class CGoalKeeper : public CCharacter {
   void ClampToZoneEnd(const BrelVec3& end);
   void SetFacing(float a);
   void FaceTowards(const BrelVec3& p);
+  void FaceActor(const CCharacter& c) { FaceTowards(c.Position()); }
   // The speed bucket 0..9 of the ball.
   int SpeedBucket() const;
   void ChooseSaveAction();
@@ -129,6 +137,33 @@ class CGoalKeeper : public CCharacter {
   void ThrowBallTo(const BrelVec3& p);
   void KickBallTo(const BrelVec3& p);
 
+  // ---- Match items and map NPCs ----
+  // An item effect's pairs with attribute 0..6 raise (and, taken off,
+  // lower) the current value by base x rate; other pairs do nothing here.
+  void AddEffect(const SItemEffectRecord& e) override;
+  // The caller's `out` is left untouched.
+  void RemoveEffectAt(int index, SItemEffectRecord* out) override;
+  void TakeEffect(int32_t id, SItemEffectRecord* out) override;
+  // The BigMama NPC standing at `from` hits the keeper: it turns to it,
+  // drops a held ball forward and plays the hit.
+  void OnHitByBigMama(uint32_t value, const BrelVec3& from);
+
+  // ---- Goalkeeper AI table ----
+  int32_t AttrModifyIndex() const { return m_attrModifyIndex; }
+  int32_t AILevel() const { return m_level; }
+  // The keeper's row of a set of the table (0 "RealVuge", 1 "AI", 2
+  // "Goals") for `key`; all zeros when the table, entry or key is missing.
+  SAntiAIParams AntiAIRow(int set, int32_t key) const;
+  // A toucher's share of the seven save chances: attribute j += sign x
+  // attribute j x the row's factor j (the row of a person's level band, or
+  // of a computer player's level).
+  void ApplyToucherShare(const CPlayer& toucher, float sign);
+  // The same with the "Goals" row of a score difference.
+  void ApplyGoalsShare(int32_t difference, float sign);
+  // What the table adds to the catch (or punch) chance of a save decision
+  // at speed bucket `bucket`, from the ball's last toucher and the score.
+  int32_t AntiAIAdjustment(int bucket, bool punch) const;
+
   // ---- Save bonuses (match items) ----
   // False for a list index above 2.
   bool AddSaveBonus(int list, const SSaveBonus& entry);
@@ -144,7 +179,7 @@ class CGoalKeeper : public CCharacter {
  private:
   void SetupZone();
   void PushAwayPlayers();
-  int32_t SaveChance(int list, int32_t table) const;
+  int32_t SaveChance(int list, int32_t table, int32_t adjust) const;
   void SwitchBody(const char* name, int cls);
   // The throw or kick action toward `p` (the point travels as text).
   void ReleaseAction(const char* name, const BrelVec3& p);

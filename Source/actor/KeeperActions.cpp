@@ -11,12 +11,21 @@
 #include "actor/Ball.h"
 #include "actor/GoalKeeper.h"
 #include "actor/Player.h"
+#include "system/SoundManager.h"
 
 namespace {
 
 constexpr float kFade = 5.0f;
 
 float Abs(float v) { return v < 0.0f ? -v : v; }
+
+// One of the keeper's sounds at its position (nothing without a sound
+// manager: headless runs).
+using KeeperSe = int CSoundManager::*;
+void PlaySound(const CGoalKeeper& k, KeeperSe se) {
+  if (g_pSoundManager == nullptr) return;
+  g_pSoundManager->PlaySe3D(g_pSoundManager->m_nKeeperGroup, g_pSoundManager->*se, k.Position(), false);
+}
 BrelVec3 Forward(float a) { return BrelVec3(BrelMath::Sin(a), 0.0f, BrelMath::Cos(a)); }
 
 template <typename T>
@@ -236,7 +245,12 @@ class CGoalKeeper_CatchBall : public CGoalkeeperAction {
   using CGoalkeeperAction::CGoalkeeperAction;
   const char* GetName() const override { return "CatchBall"; }
   void Enter() override {
-    if (const char* a = StandingAnimation(Class())) K().PlayAnimation(a, false, kFade);
+    static constexpr KeeperSe kSounds[3] = {&CSoundManager::GKP_MidCatch, &CSoundManager::GKP_LowCatch,
+                                            &CSoundManager::GKP_HighCatch};
+    if (const char* a = StandingAnimation(Class())) {
+      K().PlayAnimation(a, false, kFade);
+      PlaySound(K(), kSounds[Class()]);
+    }
   }
   void Update(float) override {
     if (Stopped()) ActionQuitNext(K().IsFacingAway() ? "TurnBack" : "HoldBall");
@@ -270,8 +284,13 @@ class CGoalKeeper_PunchBall : public CTurnAction {
     if (Debug()) BREL_Print("PUNCH......\n");
     m_punched = 0;
     const char* names[3] = {"C_punching", "L_punching", "J_punching"};
+    static constexpr KeeperSe kSounds[3] = {&CSoundManager::gkp_midpunch, &CSoundManager::gkp_lowpunch,
+                                            &CSoundManager::gkp_highpunch};
     const int k = Class();
-    if (k >= 0 && k < 3) K().PlayAnimation(names[k], false, kFade);
+    if (k >= 0 && k < 3) {
+      K().PlayAnimation(names[k], false, kFade);
+      PlaySound(K(), kSounds[k]);
+    }
   }
   void Update(float) override {
     if (Stopped()) ActionQuitNext("GoalKeeping");
@@ -299,6 +318,7 @@ class CGoalKeeper_JumpCatchBall : public CTurnAction {
       case 4: k.PlayAnimation("SJ_lowcatchR", false, kFade); m_target = k.WorkRight(); break;
       default: break;
     }
+    PlaySound(k, &CSoundManager::GKP_SideCatch);
   }
   void Update(float) override {
     CGoalKeeper& k = K();
@@ -335,6 +355,7 @@ class CGoalKeeper_JumpPunchBall : public CTurnAction {
       k.PlayAnimation("SJ_punchingL", false, kFade);
       m_target = k.WorkLeft();
     }
+    PlaySound(k, &CSoundManager::GKP_sidepunch);
   }
   void Update(float) override {
     CGoalKeeper& k = K();
@@ -369,6 +390,7 @@ class CGoalKeeper_JumpMissBall : public CTurnAction {
       case 3: k.PlayAnimation("SJ_lowcatchR", false, kFade); m_target = k.WorkRight(); break;
       default: k.PlayAnimation("SJ_lowcatchL", false, kFade); m_target = k.WorkLeft(); break;
     }
+    PlaySound(k, &CSoundManager::GKP_SideCatch);
   }
   void Update(float) override {
     if (Stopped()) {
@@ -396,7 +418,7 @@ class CGoalKeeper_HoldBall : public CGoalkeeperAction {
       return;
     }
     const SKeeperHalf& h = k.Half();
-    const float amin = h.throwAngleMin * BrelMath::M_DEG2RAD, amax = h.throwAngleMax * BrelMath::M_DEG2RAD;
+    const float amin = h.throwAngleMin, amax = h.throwAngleMax;
     // The angle bounds are taken reversed, as the game data expects: the
     // maximum is the lower bound and the minimum the upper one.
     const CPlayer* best = nullptr;
@@ -443,6 +465,7 @@ class CGoalKeeper_ThrowBall : public CGoalkeeperAction {
   using CGoalkeeperAction::CGoalkeeperAction;
   const char* GetName() const override { return "ThrowBall"; }
   void Enter() override {
+    PlaySound(K(), Sound());
     K().PlayAnimation(Animation(), false, kFade);
     K().SetAnimMark(0.0f);
   }
@@ -473,6 +496,7 @@ class CGoalKeeper_ThrowBall : public CGoalkeeperAction {
   }
 
  protected:
+  virtual KeeperSe Sound() const { return &CSoundManager::GKP_Throw; }
   virtual const char* Animation() const { return "GK_throwball"; }
   virtual float ReleaseTime() const { return K().ThrowTime(); }
   virtual float MaxPower() const { return K().Setup().throwMaxPower; }
@@ -490,6 +514,7 @@ class CGoalKeeper_KickBall : public CGoalKeeper_ThrowBall {
   }
 
  protected:
+  KeeperSe Sound() const override { return &CSoundManager::GKP_Kick; }
   const char* Animation() const override { return "GK_kickball"; }
   float ReleaseTime() const override { return K().KickTime(); }
   float MaxPower() const override { return K().Setup().kickMaxPower; }

@@ -394,7 +394,9 @@ void CPlayer::ResolveBodyContacts() {
     float dx = m_position.x - o->Position().x;
     float dz = m_position.z - o->Position().z;
     const float d2 = dx * dx + dz * dz;
-    for (uint32_t bit = 0; bit < 32; ++bit) {
+    // Only these effect bits act on a neighbour (the other bits' turns of
+    // the walk over all 32 did nothing).
+    for (const uint32_t bit : {0u, 2u, 8u}) {
       if (!(m_effectFlags & (1u << bit))) continue;
       if (bit == 0) {
         if (d2 > 4.0f || (o->ActionMask() & 0x2000)) continue;

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
+#include <unordered_map>
 
 #include "Engine/app/BrelOutput.h"
 #include "Engine/scene/BrelMath.h"
@@ -29,14 +31,12 @@ constexpr SMaskRow kActionMaskTable[36] = {
 };
 
 using Handler = void (CPlayer::*)(const float*, uint8_t);
-// Handler 16 (the ultimate) comes with the special actions; until then its
-// records do nothing.
 constexpr Handler kHandlers[CPlayer::kHandlerCount] = {
     &CPlayer::RunToward,     &CPlayer::SetMoveAngle, &CPlayer::StopMoving, &CPlayer::StartKickCharge,
     &CPlayer::ChoosePassDirection, &CPlayer::DashOn, &CPlayer::DashOff,    &CPlayer::MoveToPosition,
     &CPlayer::AimStraightAhead, &CPlayer::FaceTowards, &CPlayer::ShootAt,  &CPlayer::PassBall,
     &CPlayer::DoKick,        &CPlayer::ShowEmote,    &CPlayer::PassToActor, &CPlayer::FillFury,
-    nullptr,
+    &CPlayer::UltimateCommand,
 };
 
 float InvLen(float d2) { return d2 > 0.0f ? BrelMath::FastInvSqrt(d2) : 0.0f; }
@@ -46,12 +46,32 @@ using actorstate::WriteVec;
 
 }  // namespace
 
-uint32_t ActionMaskOf(const char* name) {
-  for (const SMaskRow& r : kActionMaskTable) {
-    if (std::strcmp(r.name, "ActionEnd") == 0) return r.mask;
-    if (name != nullptr && std::strcmp(r.name, name) == 0) return r.mask;
+namespace {
+
+// The table by name, read once: the rows before the "ActionEnd" row (the
+// first row of a name counts), and the mask of that row for every other
+// name. Asked every frame for every player.
+struct SMaskIndex {
+  std::unordered_map<std::string_view, uint32_t> byName;
+  uint32_t fallback = CPlayer::kDefaultMask;
+  SMaskIndex() {
+    for (const SMaskRow& r : kActionMaskTable) {
+      if (std::strcmp(r.name, "ActionEnd") == 0) {
+        fallback = r.mask;
+        break;
+      }
+      byName.emplace(r.name, r.mask);
+    }
   }
-  return CPlayer::kDefaultMask;
+};
+
+}  // namespace
+
+uint32_t ActionMaskOf(const char* name) {
+  static const SMaskIndex index;
+  if (name == nullptr) return index.fallback;
+  const auto it = index.byName.find(std::string_view(name));
+  return it != index.byName.end() ? it->second : index.fallback;
 }
 
 CPlayer::CPlayer(SActorContext& ctx, const SPlayerSetup& s)
@@ -203,14 +223,14 @@ void CPlayer::DrainQueues() {
     for (const SActionRecord& r : m_saQueue) {
       if (m_actionMask & 0x1000) break;
       if ((r.id == 1001 && (m_effectFlags & 1)) || (r.id == 1000 && (m_effectFlags & 2))) break;
-      // Special actions come with their own issue; the request is used up.
       if (m_ctx.debugLog) BREL_Print("Used SA ID: %d, %d\n", static_cast<int>(m_ctx.Frame()), r.id);
+      UseSpecialAction(r.id);
     }
   }
   if (m_ctx.Phase() == 2) m_itemQueue.clear();
   for (const SActionRecord& r : m_itemQueue) {
-    // Match-item effects come with their own issue; the use is consumed.
-    if (m_ctx.debugLog) BREL_Print("Used Item ID: %d, %d\n", static_cast<int>(m_ctx.Frame()), r.id);
+    const int32_t result = ApplyItemEffect(r.id);
+    if (m_ctx.debugLog) BREL_Print("Used Item ID: %d, %d, %d\n", static_cast<int>(m_ctx.Frame()), r.id, result);
   }
   m_itemQueue.clear();
   m_controls.clear();

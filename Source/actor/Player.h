@@ -150,6 +150,27 @@ class CPlayer : public CCharacter {
   bool BallCarried() const;
   void ShowEmote(const float* p, uint8_t flag);
   void FillFury(const float* p, uint8_t flag);
+  void UltimateCommand(const float* p, uint8_t flag);
+
+  // ---- Match items, special and ultimate actions ----
+  // 0 applied; 1 no items in this room; 2 nothing carried; 3 not the first
+  // carried item, the goal pause, or an id without an item setting; 5 the
+  // quest forbids it.
+  int32_t ApplyItemEffect(int32_t id);
+  void AddRandomMatchItem();
+  // Checks, pays for and starts a special action (ids 1000..3006).
+  void UseSpecialAction(int32_t id);
+  // Special 2006: a pass to the teammate faced best, and a short boost to
+  // every teammate.
+  void TeamPass();
+  void UseUltimateAction();
+  // The ultimate action from the match set-up (every client the same).
+  int32_t GetUltimateActionId() const { return m_ultimateId; }
+  void SetUltimateActionId(int32_t id) { m_ultimateId = id; }
+  void SetEffectBits(uint32_t bits, bool on) { m_effectFlags = on ? (m_effectFlags | bits) : (m_effectFlags & ~bits); }
+  void SetColor(float r, float g, float b, float a) { m_color[0] = r, m_color[1] = g, m_color[2] = b, m_color[3] = a; }
+  const float* Color() const { return m_color; }
+  bool BodyPhysics() const { return m_bodyPhysics != 0; }
 
   // ---- Attributes, fury, statistics ----
   float GetAttribute(int index) const { return m_attributes[static_cast<size_t>(index) % 12].current; }
@@ -167,6 +188,8 @@ class CPlayer : public CCharacter {
   const std::map<int32_t, SFuryModifier>& FuryModifiers() const { return m_furyModifiers; }
   bool MaxFuryShown() const { return m_maxFuryShown != 0; }
   int32_t ExpressionFrame() const { return m_expressionFrame; }
+  // The string id of the emote the bubble shows, -1 none.
+  int32_t EmoteText() const { return m_emoteText; }
   // The arrows last shown: source key and the kind bits since it changed.
   int32_t ArrowSource() const { return m_arrowSource; }
   uint32_t ArrowKinds() const { return m_arrowKinds; }
@@ -281,6 +304,9 @@ class CPlayer : public CCharacter {
   std::string m_groundMaterial;
   std::vector<SContact> m_contacts;
   uint8_t m_bodyPhysics = 1;
+  // The tint specials and items give: what this client shows (it may
+  // depend on the local player's team), so not part of the match state.
+  float m_color[4] = {1.0f, 1.0f, 1.0f, 1.0f};
   mutable BrelTriColResBuf m_hits{8};
   mutable BrelTriColResBuf m_hitsUpper{8};
 

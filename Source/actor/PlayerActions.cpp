@@ -7,6 +7,7 @@
 #include "Engine/scene/BrelMath.h"
 #include "actor/Kick.h"
 #include "actor/Player.h"
+#include "actor/SpecialAction.h"
 
 namespace {
 
@@ -538,6 +539,10 @@ const CActionRegistry& PlayerActionRegistry() {
     CActionRegistry r;
     RegisterPlayerMovementActions(r);
     RegisterPlayerKickActions(r);
+    RegisterPlayerSpecialActions(r);
+    RegisterPlayerBodySpecialActions(r);
+    RegisterPlayerUltimateActions(r);
+    RegisterPlayerItemActions(r);
     return r;
   }();
   return registry;

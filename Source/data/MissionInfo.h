@@ -19,7 +19,7 @@ struct SMissionInfo {
   int32_t MissionType = 0;
   int32_t Level = 0;
   uint8_t Reserved1 = 0;
-  uint8_t StateReceived = 0;  // the server's mission-state reply covered this mission
+  uint8_t StateReceived = 0;  // completed: the server's results name this mission
   uint8_t Opened = 0;
   uint8_t Reserved2 = 0;
   int32_t ResultType = 0;  // the mission task treats 1 specially
@@ -39,8 +39,8 @@ struct SMissionInfo {
   int32_t BronzeRewardValue = 0;
   int32_t SilverRewardValue = 0;
   int32_t GoldRewardValue = 0;
-  int32_t OwnResult = 0;   // the player's result, from the server
-  int32_t ServerBest = 0;  // best result on the server
+  float OwnResult = 0.0f;   // the player's best result, from the server (0: none yet)
+  float ServerBest = 0.0f;  // best result on the server (0: none yet)
   BrelWString ServerBestHolder;
   std::vector<int32_t> ExtraIDs;  // never in the file
   int32_t Time = 0;               // hundredths of a second

@@ -7,17 +7,18 @@
 #include <vector>
 
 // One grade of a quest.
+// An empty slot has grade -1 and no price, threshold or bonus.
 class CQuestInfo {
  public:
-  int32_t m_nGrade = 0;
+  int32_t m_nGrade = -1;
   std::u16string m_strBonus;
   std::u16string m_strExBonus;
-  int32_t m_nPriceType = 0;
+  int32_t m_nPriceType = -1;
   int32_t m_nPrice = 0;
-  int32_t m_nTimes = 0;
-  int32_t m_nBonusType = 0;
-  int32_t m_nBonusValue = 0;
-  int32_t m_nBonusEx = 0;
+  int32_t m_nTimes = -1;
+  int32_t m_nBonusType = -1;
+  int32_t m_nBonusValue = -1;
+  int32_t m_nBonusEx = -1;
 };
 
 // One computer player of a quest.
@@ -78,6 +79,17 @@ class CQuestData {
   std::array<int32_t, 4> m_aAttrMax{};
   std::vector<CQuestAIInfo> m_vecAI;
   std::vector<CQuestPlayerInfo> m_vecPlayers;
+
+  // The grade that applies now: the highest used grade whose win threshold
+  // the character's wins (m_nState, -1 before the server's record) reach;
+  // grade 0 when none does.
+  int32_t CurrentGrade() const {
+    for (int n = kGradeCount - 1; n >= 0; --n) {
+      const CQuestInfo& g = m_aGrades[static_cast<size_t>(n)];
+      if (g.m_nGrade >= 0 && g.m_nTimes <= m_nState) return n;
+    }
+    return 0;
+  }
 
   void ResetState() {
     m_nState = -1;

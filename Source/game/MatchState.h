@@ -17,12 +17,20 @@
 
 class CStateWriter {
  public:
-  void Clear() { m_bytes.clear(); }
-  void Reserve(size_t n) { m_bytes.reserve(n); }
-  const std::vector<uint8_t>& Bytes() const { return m_bytes; }
-  size_t Size() const { return m_bytes.size(); }
+  // The storage only grows: a writer cleared and refilled every frame (the
+  // hash, the rollback snapshot) writes into memory it already has.
+  void Clear() { m_size = 0; }
+  void Reserve(size_t n) {
+    if (n > m_bytes.size()) m_bytes.resize(n);
+  }
+  const std::vector<uint8_t>& Bytes() const {
+    if (m_bytes.size() != m_size) m_bytes.resize(m_size);  // a shrink: no allocation
+    return m_bytes;
+  }
+  const uint8_t* Data() const { return m_bytes.data(); }
+  size_t Size() const { return m_size; }
 
-  void U8(uint8_t v) { m_bytes.push_back(v); }
+  void U8(uint8_t v) { *Grow(1) = v; }
   void Bool(bool v) { U8(v ? 1 : 0); }
   void U16(uint16_t v) { Put(v); }
   void U32(uint32_t v) { Put(v); }
@@ -39,8 +47,7 @@ class CStateWriter {
     F32(v[2]);
   }
   void Raw(const void* data, size_t n) {
-    const auto* p = static_cast<const uint8_t*>(data);
-    m_bytes.insert(m_bytes.end(), p, p + n);
+    if (n != 0) std::memcpy(Grow(n), data, n);
   }
   // A length-prefixed block (u32 length, then the bytes).
   void Block(const void* data, size_t n) {
@@ -49,17 +56,29 @@ class CStateWriter {
   }
   // Overwrites a u32 written before (a length filled in afterwards).
   void PatchU32(size_t at, uint32_t v) {
-    if (at + 4 <= m_bytes.size()) yb::StoreLE<uint32_t>(m_bytes.data() + at, v);
+    if (at + 4 <= m_size) yb::StoreLE<uint32_t>(m_bytes.data() + at, v);
   }
 
  private:
+  // Room for n more bytes at the end; the pointer to them.
+  uint8_t* Grow(size_t n) {
+    if (m_size + n > m_bytes.size()) Expand(m_size + n);
+    uint8_t* p = m_bytes.data() + m_size;
+    m_size += n;
+    return p;
+  }
+  void Expand(size_t need) {
+    size_t cap = m_bytes.capacity() < 256 ? 256 : m_bytes.capacity();
+    while (cap < need) cap *= 2;
+    m_bytes.resize(cap);
+  }
   template <typename T>
   void Put(T v) {
-    const size_t at = m_bytes.size();
-    m_bytes.resize(at + sizeof(T));
-    yb::StoreLE<T>(m_bytes.data() + at, v);
+    yb::StoreLE<T>(Grow(sizeof(T)), v);
   }
-  std::vector<uint8_t> m_bytes;
+  // Bytes() trims the vector to the written size; writing grows it again.
+  mutable std::vector<uint8_t> m_bytes;
+  size_t m_size = 0;
 };
 
 class CStateReader {

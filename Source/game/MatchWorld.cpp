@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Platform/ByteOrder.h"
+
 namespace {
 constexpr uint32_t kMagic = 0x574D4259;  // "YBMW"
 constexpr uint32_t kVersion = 1;
@@ -25,12 +27,50 @@ const char* MatchActorKindName(EMatchActorKind kind) {
   return "unknown";
 }
 
+namespace {
+constexpr uint64_t kP1 = 0x9E3779B185EBCA87ull;
+constexpr uint64_t kP2 = 0xC2B2AE3D27D4EB4Full;
+constexpr uint64_t kP3 = 0x165667B19E3779F9ull;
+constexpr uint64_t kP4 = 0x85EBCA77C2B2AE63ull;
+constexpr uint64_t kP5 = 0x27D4EB2F165667C5ull;
+
+constexpr uint64_t Rotl(uint64_t v, int r) { return (v << r) | (v >> (64 - r)); }
+inline uint64_t Round(uint64_t acc, uint64_t in) { return Rotl(acc + in * kP2, 31) * kP1; }
+inline uint64_t Merge(uint64_t h, uint64_t acc) { return (h ^ Round(0, acc)) * kP1 + kP4; }
+}  // namespace
+
+// Four independent lanes of little-endian words, so the state of a whole
+// match (several kilobytes a frame) hashes at memory speed.
 uint64_t HashBytes(const uint8_t* data, size_t size, uint64_t seed) {
-  uint64_t h = seed;
-  for (size_t i = 0; i < size; ++i) {
-    h ^= data[i];
-    h *= 1099511628211ull;
+  const uint8_t* p = data;
+  const uint8_t* const end = data + size;
+  uint64_t h;
+  if (size >= 32) {
+    uint64_t a = seed + kP1 + kP2, b = seed + kP2, c = seed, d = seed - kP1;
+    do {
+      a = Round(a, yb::LoadLE<uint64_t>(p));
+      b = Round(b, yb::LoadLE<uint64_t>(p + 8));
+      c = Round(c, yb::LoadLE<uint64_t>(p + 16));
+      d = Round(d, yb::LoadLE<uint64_t>(p + 24));
+      p += 32;
+    } while (end - p >= 32);
+    h = Rotl(a, 1) + Rotl(b, 7) + Rotl(c, 12) + Rotl(d, 18);
+    h = Merge(Merge(Merge(Merge(h, a), b), c), d);
+  } else {
+    h = seed + kP5;
   }
+  h += static_cast<uint64_t>(size);
+  for (; end - p >= 8; p += 8) h = Rotl(h ^ Round(0, yb::LoadLE<uint64_t>(p)), 27) * kP1 + kP4;
+  if (end - p >= 4) {
+    h = Rotl(h ^ (static_cast<uint64_t>(yb::LoadLE<uint32_t>(p)) * kP1), 23) * kP2 + kP3;
+    p += 4;
+  }
+  for (; p < end; ++p) h = Rotl(h ^ (static_cast<uint64_t>(*p) * kP5), 11) * kP1;
+  h ^= h >> 33;
+  h *= kP2;
+  h ^= h >> 29;
+  h *= kP3;
+  h ^= h >> 32;
   return h;
 }
 
@@ -330,7 +370,7 @@ bool CMatchWorld::RestoreActors(CStateReader& in) {
 uint64_t CMatchWorld::Hash() const {
   m_scratch.Clear();
   Save(m_scratch);
-  return HashBytes(m_scratch.Bytes().data(), m_scratch.Size());
+  return HashBytes(m_scratch.Data(), m_scratch.Size());
 }
 
 void CMatchWorld::Dump(std::string& out) const {

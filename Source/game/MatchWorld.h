@@ -6,7 +6,7 @@
 // generator's state.
 //
 // Save / Restore write and read all of it as bytes (the rollback snapshot);
-// Hash is one 64-bit FNV-1a over exactly those bytes, so two clients, a
+// Hash is one 64-bit hash over exactly those bytes, so two clients, a
 // rollback and a replay agree on a frame exactly when their hashes do; Dump
 // is the readable form for the desync report.
 //
@@ -173,7 +173,8 @@ class CMatchWorld {
   mutable CStateWriter m_scratch;  // Hash's bytes, capacity kept
 };
 
-// 64-bit FNV-1a.
-uint64_t HashBytes(const uint8_t* data, size_t size, uint64_t seed = 1469598103934665603ull);
+// The 64-bit hash of the match state's bytes: the xxHash64 construction
+// (four word lanes, then the tail), the same value on every platform.
+uint64_t HashBytes(const uint8_t* data, size_t size, uint64_t seed = 0);
 // The whole match state's hash (what every frame's trace line prints).
 inline uint64_t HashMatchState(const CMatchWorld& world) { return world.Hash(); }

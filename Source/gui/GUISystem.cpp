@@ -5,6 +5,7 @@
 
 #include "Engine/app/BrelOutput.h"
 #include "Engine/app/BrelWindow.h"
+#include "Engine/render/BrelMovie.h"
 #include "Engine/scene/Brel2DRect.h"
 #include "Engine/scene/Brel2DView.h"
 #include "Engine/scene/BrelModelNode.h"
@@ -387,8 +388,7 @@ void CGUISystem::ApplyToon(int value) {
     if (c) c->SetRenderState(2, static_cast<uint32_t>(value));
   }
   if (auto* option = dynamic_cast<CStageOption*>(GetStage(GUI_STAGE_OPTION))) {
-    option->m_nToon = value;
-    option->ApplySettings();
+    option->OnToonChanged(value);
   }
 }
 
@@ -402,6 +402,15 @@ void CGUISystem::ToggleToonRendering() {
 const std::u16string& CGUISystem::GetInfoIniPath() {
   m_strInfoPath = GuiServices().GetAppDataFolder() + u"\\info.ini";
   return m_strInfoPath;
+}
+
+BrelMovieNode* CGUISystem::CreateMovieTexture(const char* path) {
+  static bool warmedUp = false;
+  if (!warmedUp) {
+    warmedUp = true;
+    delete new BrelMovieNode("Resource/movie/01000.mpeg", true, true);
+  }
+  return path ? new BrelMovieNode(path, true, true) : nullptr;
 }
 
 bool CGUISystem::OpenLink(const std::string& url) {

@@ -21,6 +21,7 @@ class BrelScene;
 class Brel2DView;
 class Brel2DRect;
 class BrelModelNode;
+class BrelMovieNode;
 class CStage;
 class CGUISystem;
 
@@ -151,6 +152,9 @@ class CGUISystem : public BREL_CState, public CSingleton<CGUISystem> {
   BrelString GetAdvertZone() const { return m_strAdvertZone; }
   // Opens a link of a screen (http and https only).
   bool OpenLink(const std::string& url);
+  // A looping movie node for the path, the caller's to own (null when it
+  // cannot be made); the first call ever warms the decoder up first.
+  BrelMovieNode* CreateMovieTexture(const char* path);
 
   // Input from the listener; each returns 1.
   int OnKeyboardKeyUp(const BREL_UEvent& e);

@@ -43,6 +43,11 @@ class ILobbyScreenClient {
   virtual void CharacterUpdateStates(int record, int& update, int& updateItem) const = 0;
   // The front-end lists received (club list, level list).
   virtual int FrontEndListCount() const = 0;
+  // Whether the account data reached the character records; the request
+  // for it again (0x3014): the client asks for it when the level table
+  // arrives, which can be before any screen takes the reply.
+  virtual bool AccountDataArrived() const { return true; }
+  virtual void SendAccountDataRequest() {}
   // The data manager's current channel.
   virtual CChannelInfo& CurrentChannel() = 0;
   // The map ids of a map-list type (0 normal, 4 co-op).

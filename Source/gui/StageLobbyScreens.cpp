@@ -88,8 +88,18 @@ class CGameLobbyScreenClient : public ILobbyScreenClient {
     const int state = g_pGameDataManager->m_Account.m_aCharacters[record].m_iState;
     update = state == -1 ? -1 : state >= 1 ? 2 : 0;
   }
-  // The client counts the club list and the level table as they arrive.
+  // The level table and the club list count up the client's initial data.
   int FrontEndListCount() const override { return g_pGameClient ? g_pGameClient->m_nInitialDataCount : 0; }
+  bool AccountDataArrived() const override {
+    if (!g_pGameDataManager) return true;
+    // Every record is at -2 until the first account data is applied.
+    for (const SCharacterRecord& c : g_pGameDataManager->m_Account.m_aCharacters)
+      if (c.m_iState != -2) return true;
+    return false;
+  }
+  void SendAccountDataRequest() override {
+    if (g_pGameClient) g_pGameClient->SendMsg3014();
+  }
   CChannelInfo& CurrentChannel() override {
     static CChannelInfo none;
     return g_pGameDataManager ? g_pGameDataManager->m_Account.m_CurChannel : none;

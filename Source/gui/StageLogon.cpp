@@ -52,6 +52,9 @@ void CStageLogon::SetState(int state) {
   if (c) {
     c->SendEnterLobby();
     c->SendMsg80AE();
+    // A reply that came before the menus took it would leave the login
+    // screen waiting for the character records for ever.
+    if (!c->AccountDataArrived()) c->SendAccountDataRequest();
   }
   m_nDisconnectCountdown = kWaitSeconds * (c ? c->TuningFps() : 60);
   m_bDisconnectShown = false;
@@ -105,11 +108,12 @@ void CStageLogon::EnterGame() {
     // account's default character goes straight on to the lobby.
     const bool characterScreen = dynamic_cast<CEmptyStage*>(g_pGUISystem->GetStage(GUI_STAGE_CHARACTER)) == nullptr;
     if (c) c->SetConfirmedCharacterSlot(characterScreen ? -1 : c->DefaultCharacterSlot());
-    if (characterScreen) {
+    // Once only: the lobby asks for the channel list itself, and a list
+    // that reopened the next screen would put it back over the lobby (and
+    // have the lobby ask again).
+    if (characterScreen && !m_bEntered) {
       g_pGUISystem->OpenStage(GUI_STAGE_CHARACTER, 0);
-    } else if (!m_bEntered) {
-      // Once only: the lobby asks for the channel list itself, and a list
-      // that reopened it would ask again.
+    } else if (!characterScreen && !m_bEntered) {
       g_pGUISystem->SetStageFlag(GUI_STAGE_LOGIN, false);
       g_pGUISystem->OpenStage(GUI_STAGE_LOBBY, 0);
     }

@@ -1,14 +1,90 @@
 #pragma once
-// The options screen (slot 24). Not built yet beyond the toon field and
-// ApplySettings that the GUI state's toon switch uses.
-#include "gui/EmptyStage.h"
+// The options screen (slot 24), over the current menu screen from the menu
+// bar's options button or Escape: a main menu of four pages (control type,
+// graphics, sound, quick-chat texts) and three actions (back to character
+// selection, quit, close). A page edits pending copies of its options;
+// Confirm stores and applies them at once, Cancel drops them.
+#include <cstdint>
+#include <string>
+#include <vector>
 
-class CStageOption : public CEmptyStage {
+#include "Engine/gui/GuiEvents.h"
+#include "gui/Stage.h"
+
+// What the options screen changes outside the GUI; tests install a
+// recording one.
+class IOptionClient {
  public:
-  CStageOption() : CEmptyStage(24, "option", "CStageOption") {}
-  // Applies the screen's settings for the current option type.
-  void ApplySettings() { ++m_nApplyCount; }
+  virtual ~IOptionClient() = default;
+  virtual int Option(int index) const = 0;         // the option block
+  virtual int DefaultOption(int index) const = 0;  // from the game settings
+  virtual void StoreOption(int index, int value) = 0;  // stores and applies one option
+  virtual void SetVolumes(int music, int effects) = 0;
+  virtual bool FilterText(std::u16string& text) = 0;  // true when clean
+  virtual void LeaveToCharacterSelection() = 0;
+  virtual void Quit() = 0;
+};
 
-  int m_nToon = 0;
-  int m_nApplyCount = 0;
+IOptionClient* OptionClient();
+void SetOptionClient(IOptionClient* client);
+
+class CStageOption : public CStage {
+ public:
+  enum EPage { kNone = -1, kControl = 0, kGraphics = 1, kSound = 2, kQuickChat = 6 };
+
+  CStageOption();
+  int OnKeyboardKeyUp(const BREL_UEvent& e) override;
+  void SetState(int state) override;
+  const char* GetName() override { return "gui_option"; }
+  const char* GetLayoutFile() override;
+
+  // Stores and applies the current page.
+  void ApplySettings();
+  // The GUI state's toon switch stored the cartoon value: repaint with it.
+  void OnToonChanged(int value);
+  void ShowMsgBox(const std::u16string& text, const char* font, int buttons, int action);
+  void LoadShortMessages();
+  bool ConfirmMessage();
+
+  int Page() const { return m_nPage; }
+  int PendingControl() const { return m_nControl; }
+  int PendingMusic() const { return m_nMusic; }
+  int PendingEffects() const { return m_nEffects; }
+  int PendingAntialiasing() const { return m_nAntialiasing; }
+  bool PendingShadow() const { return m_nShadow != 0; }
+
+  int m_nToon = 0;  // the pending cartoon value (0 off, 2 on)
+
+ private:
+  bool OnMouseClickMainMenu(const BRELGUI::CEventArgs& e);
+  bool OnMouseClickConfirm(const BRELGUI::CEventArgs& e);
+  bool OnMouseClickCancel(const BRELGUI::CEventArgs& e);
+  bool OnMouseClickDefault(const BRELGUI::CEventArgs& e);
+  bool OnMouseClickCheckBox(const BRELGUI::CEventArgs& e);
+  bool OnMouseClickOptionType(const BRELGUI::CEventArgs& e);
+  bool OnMouseEnterOptionType(const BRELGUI::CEventArgs& e);
+  bool OnMouseLeaveOptionType(const BRELGUI::CEventArgs& e);
+  bool OnMouseClickMsgBoxYes(const BRELGUI::CEventArgs& e);
+  bool OnMouseClickMsgBoxNo(const BRELGUI::CEventArgs& e);
+  bool OnSmallBlueScrollbarPosChanged(const BRELGUI::CEventArgs& e);
+  bool OnDefaultMessage(const BRELGUI::CEventArgs& e);
+  bool OnCloseMessage(const BRELGUI::CEventArgs& e);
+  bool OnConfirmMessage(const BRELGUI::CEventArgs& e);
+  bool OnImeOn(const BRELGUI::CEventArgs& e);
+  bool OnImeOff(const BRELGUI::CEventArgs& e);
+
+  void ShowOptionType(bool show);
+  void ShowMain();
+  void RefreshPage();
+  void LoadPending();
+  int Bounded(int index, int value) const;
+
+  std::vector<CMemberEventFunctor<CStageOption>> m_fns;
+  int m_nPage = kNone;
+  int m_nControl = 0;
+  int m_nShadow = 0;
+  int m_nMusic = 0;
+  int m_nEffects = 0;
+  int m_nAntialiasing = 0;
+  std::string m_strHover;
 };

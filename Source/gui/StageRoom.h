@@ -150,6 +150,8 @@ class CStageRoom : public CStage, public IStageRoomView, public IStageRoomEvents
   void GetSlotMemberIds(int32_t (&ids)[6]) const;
   void GetMyRoomPlayerInfo(SRoomPlayerInfo* out) const;
   void EnableAutoReady(bool on);
+  // Room command 13 when the local player is marked ready.
+  void Unready() { WithdrawReady(); }
   bool IsP2PLatencyReady() const;
   void CalPing();
   int CountHumanMembers() const;

@@ -111,6 +111,7 @@ void CLoadingState::EntryCB() {
   m_nScroll = 0;
   BuildScene(false);
   if (m_pHost) m_pHost->EnterScene();
+  if (m_nLoadingType == 3 && m_pResultScreen) m_pResultScreen->Open(*this);
   BREL_Print(1, "Loading state: loading type %d\n", m_nLoadingType);
 }
 
@@ -285,7 +286,10 @@ void CLoadingState::UpdateResult() {
       if (CheckStep() < 4) Advance(2);
       break;
     default:  // the result screen's codes
-      if (m_pHost->RunResultCode(ScriptCode())) NextScriptStep();
+      if (m_pResultScreen)
+        m_pResultScreen->Run(*this);
+      else if (m_pHost->RunResultCode(ScriptCode()))
+        NextScriptStep();
       break;
   }
 }
@@ -310,6 +314,7 @@ void CLoadingState::ExitCB() {
   m_bSceneBuilt = false;
   m_screen = SLoadingScreenModel();
   const int type = m_nLoadingType;
+  if (type == 3 && m_pResultScreen) m_pResultScreen->Close();
   BREL_Print(1, "Loading state: loading type %d done\n", type);
   if (m_pHost == nullptr) return;
   m_pHost->LeaveScene();

@@ -68,6 +68,17 @@ class ILoadingHost {
   virtual bool RunResultCode(int /*code*/) { return false; }
 };
 
+// The result screen of loading type 3: opened when the state enters, run
+// every frame while the script is at a code the state does not run itself,
+// closed when the state exits.
+class ILoadingResultScreen {
+ public:
+  virtual ~ILoadingResultScreen() = default;
+  virtual void Open(CLoadingState& state) = 0;
+  virtual void Run(CLoadingState& state) = 0;
+  virtual void Close() = 0;
+};
+
 // The loading screen as this state drives it: the player list, the
 // captions, the gauge, the cover, and the two result clouds.
 struct SLoadingScreenModel {
@@ -97,6 +108,8 @@ class CLoadingState : public BREL_CState, public CSingleton<CLoadingState>, publ
   // the menus back). Not owned.
   void SetHost(ILoadingHost* host) { m_pHost = host; }
   ILoadingHost* Host() const { return m_pHost; }
+  // The result screen (null: the codes it would run just wait). Not owned.
+  void SetResultScreen(ILoadingResultScreen* screen) { m_pResultScreen = screen; }
 
   // What the GUI state names as next: 8 (a replay) sets loading type 8;
   // -1 leaves the type that the room screen set.
@@ -157,6 +170,7 @@ class CLoadingState : public BREL_CState, public CSingleton<CLoadingState>, publ
   bool GuiBuildWhile(bool inRange);
 
   ILoadingHost* m_pHost = nullptr;
+  ILoadingResultScreen* m_pResultScreen = nullptr;
   std::unique_ptr<ILoadingHost> m_upDefaultHost;
   int m_nNextState = 0;
   int m_nLoadingType = 0;

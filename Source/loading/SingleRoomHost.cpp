@@ -2,9 +2,11 @@
 
 #include "data/DataTextOps.h"
 #include "data/GameDataManager.h"
+#include "gui/StageQuest.h"
 #include "loading/LoadingHost.h"
 #include "loading/LoadingState.h"
 #include "loading/SingleRoom.h"
+#include "mode/QuestMode.h"
 #include "net/client/GameClient.h"
 
 namespace {
@@ -75,10 +77,11 @@ class CProgramSingleRoomHost : public ISingleRoomHost {
     return list.empty() ? 0 : static_cast<uint16_t>(list.front());
   }
   bool SelectedQuest(uint16_t& mapId, uint16_t& gameTypeIndex) override {
-    // The quest screen's selection is not kept yet.
-    mapId = 0;
-    gameTypeIndex = 0;
-    return false;
+    // The quest screen's selection; the quest mode takes the quest for the
+    // match (a quest it refuses makes no room).
+    int32_t questId = -1;
+    if (!SelectedQuestRoom(questId, mapId, gameTypeIndex)) return false;
+    return g_pQuestMode && g_pQuestMode->InitQuestGame(questId);
   }
   int ModeKind() override { return g_pGameDataManager ? static_cast<int>(g_pGameDataManager->m_eGameModeKind) : 0; }
   int32_t FrameIndex() override { return g_pGameClient ? g_pGameClient->m_nFrameIndex : 0; }

@@ -138,8 +138,8 @@ void CGameModeBase::ExitMatch() {
   if (onReturn) onReturn(result);
 }
 
-CMatchPresentation* CGameModeBase::BuildPresentation() {
-  if (!m_presentation) m_presentation = std::make_unique<CMatchPresentation>();
+CModePresentation* CGameModeBase::BuildPresentation() {
+  if (!m_presentation) m_presentation = std::make_unique<CModePresentation>();
   m_presentation->Build(*this);
   return m_presentation.get();
 }

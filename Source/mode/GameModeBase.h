@@ -17,10 +17,11 @@
 #include <string>
 #include <vector>
 
+#include "game/MatchItemSetup.h"
 #include "game/MatchWorld.h"
 #include "net/lockstep/FrameConfirmSwitch.h"
 
-class CMatchPresentation;
+class CModePresentation;
 class CReplay;
 class CSceneUpdater;
 
@@ -41,6 +42,8 @@ struct SMatchSetup {
   int32_t fadeTime = 3;
   int32_t halfTimeSeconds = 20;
   float redZoneRatio = 0.1f;
+  // Match items and special actions (off unless the room asks for them).
+  SMatchItemSetup items;
 };
 
 // Fills a new world with its actors (players for the slots, ball,
@@ -77,9 +80,9 @@ class CGameModeBase : public IMatchFlow, public IMatchSnapshot {
   // The program's presentation of the running match (scene, cameras,
   // markers, actor queries, course lines): built after CreateWorld,
   // released when the mode exits. Null when none was built.
-  CMatchPresentation* BuildPresentation();
+  CModePresentation* BuildPresentation();
   void ReleasePresentation();
-  CMatchPresentation* Presentation() const { return m_presentation.get(); }
+  CModePresentation* Presentation() const { return m_presentation.get(); }
   // The computer players the mode adds after the room's people (world
   // slots after the lockstep's players, so no channel names them).
   virtual void AddComputerSlots(SMatchSetup& /*setup*/) const {}
@@ -210,5 +213,5 @@ class CGameModeBase : public IMatchFlow, public IMatchSnapshot {
   IMatchPlaybackSource* m_playback = nullptr;
   uint8_t m_sendBuffer[1024] = {};
   CReplay* m_pReplay = nullptr;
-  std::unique_ptr<CMatchPresentation> m_presentation;
+  std::unique_ptr<CModePresentation> m_presentation;
 };

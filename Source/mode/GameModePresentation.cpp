@@ -29,11 +29,11 @@ const char* PhaseName(int32_t phase) {
 
 CActorQueries* RunningActorQueries() { return g_pRunningQueries; }
 
-CMatchPresentation::CMatchPresentation() = default;
+CModePresentation::CModePresentation() = default;
 
-CMatchPresentation::~CMatchPresentation() { Release(); }
+CModePresentation::~CModePresentation() { Release(); }
 
-void CMatchPresentation::Build(CGameModeBase& mode) {
+void CModePresentation::Build(CGameModeBase& mode) {
   Release();
   m_mode = &mode;
   CMatchWorld& world = mode.World();
@@ -81,7 +81,7 @@ void CMatchPresentation::Build(CGameModeBase& mode) {
   m_courseLines = 0;
 }
 
-void CMatchPresentation::Release() {
+void CModePresentation::Release() {
   if (!m_mode) return;
   if (g_pRunningQueries == m_queries.get()) g_pRunningQueries = nullptr;
   // The characters belong to the world: out of the tree before it goes.
@@ -108,11 +108,11 @@ void CMatchPresentation::Release() {
   m_mode = nullptr;
 }
 
-const IMatchActor* CMatchPresentation::OwnPlayer() const {
+const IMatchActor* CModePresentation::OwnPlayer() const {
   return m_mode ? m_mode->World().FindPlayer(m_mode->Setup().ownId) : nullptr;
 }
 
-void CMatchPresentation::AttachCharacters() {
+void CModePresentation::AttachCharacters() {
   CMatchWorld& world = m_mode->World();
   for (size_t i = 0; i < world.ActorCount(); ++i) {
     auto* node = dynamic_cast<CCharacter*>(&world.Actor(i));
@@ -120,7 +120,7 @@ void CMatchPresentation::AttachCharacters() {
   }
 }
 
-void CMatchPresentation::AfterStep() {
+void CModePresentation::AfterStep() {
   if (!m_mode) return;
   AttachCharacters();
   if (const IMatchActor* own = OwnPlayer()) {
@@ -158,7 +158,7 @@ void CMatchPresentation::AfterStep() {
   }
 }
 
-void CMatchPresentation::Course(const char* format, ...) {
+void CModePresentation::Course(const char* format, ...) {
   char line[160];
   va_list args;
   va_start(args, format);
@@ -168,7 +168,7 @@ void CMatchPresentation::Course(const char* format, ...) {
   ++m_courseLines;
 }
 
-void CMatchPresentation::AfterConfirmedFrame() {
+void CModePresentation::AfterConfirmedFrame() {
   if (!m_mode) return;
   const SMatchFlowState& f = m_mode->World().Flow();
   if (f.phase != m_seenPhase) {
@@ -194,32 +194,32 @@ namespace {
 const CPlayer* AsPlayer(const IMatchActor* a) { return dynamic_cast<const CPlayer*>(a); }
 }  // namespace
 
-float CMatchPresentation::GetHeading() const {
+float CModePresentation::GetHeading() const {
   const CPlayer* p = AsPlayer(OwnPlayer());
   return p ? p->Yaw() : 0.0f;
 }
 
-int32_t CMatchPresentation::GetCharacterState() const {
+int32_t CModePresentation::GetCharacterState() const {
   return m_mode && m_mode->World().Flow().playInput && OwnPlayer() ? 1 : 0;
 }
 
-bool CMatchPresentation::IsMarkerOff() const { return OwnPlayer() == nullptr; }
+bool CModePresentation::IsMarkerOff() const { return OwnPlayer() == nullptr; }
 
-float CMatchPresentation::GetStoredPower() const {
+float CModePresentation::GetStoredPower() const {
   const CPlayer* p = AsPlayer(OwnPlayer());
   return p ? p->kickPower : 0.0f;
 }
 
-float CMatchPresentation::GetMaxPower() const {
+float CModePresentation::GetMaxPower() const {
   const CPlayer* p = AsPlayer(OwnPlayer());
   return p ? p->GetAttribute(2) : 100.0f;
 }
 
-int32_t CMatchPresentation::GetHoldState() const {
+int32_t CModePresentation::GetHoldState() const {
   const CPlayer* p = AsPlayer(OwnPlayer());
   return p ? p->HoldState() : 0;
 }
 
-int32_t CMatchPresentation::GetActionState(int32_t action) const {
+int32_t CModePresentation::GetActionState(int32_t action) const {
   return action == 2 && GetStoredPower() > 0.0f ? 1 : 0;
 }

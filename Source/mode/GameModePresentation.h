@@ -23,12 +23,12 @@ class BrelScene;
 class CGameModeBase;
 class CTrackedEffectNode;
 
-class CMatchPresentation : public IMarkerOwner {
+class CModePresentation : public IMarkerOwner {
  public:
-  CMatchPresentation();
-  ~CMatchPresentation() override;
-  CMatchPresentation(const CMatchPresentation&) = delete;
-  CMatchPresentation& operator=(const CMatchPresentation&) = delete;
+  CModePresentation();
+  ~CModePresentation() override;
+  CModePresentation(const CModePresentation&) = delete;
+  CModePresentation& operator=(const CModePresentation&) = delete;
 
   // Builds everything for the mode's freshly created world.
   void Build(CGameModeBase& mode);

@@ -1,7 +1,778 @@
 #include "mode/MissionMode.h"
 
+#include <cmath>
+#include <cstdio>
+
+#include "Engine/app/BrelOutput.h"
+#include "Engine/scene/BrelNode.h"
+#include "actor/Ball.h"
+#include "actor/Player.h"
+#include "data/MapTable.h"
+#include "game/GameMap.h"
+#include "game/MapInfo.h"
+#include "game/MatchRandom.h"
+#include "game/MatchResourceGroups.h"
+#include "game/MatchWorld.h"
+#include "game/ScriptActor.h"
+#include "game/ScriptActorSet.h"
+#include "mode/MissionActors.h"
+#include "mode/MissionResults.h"
+
 CMissionMode* g_pMissionMode = nullptr;
 
-CMissionMode::CMissionMode() : CGameModeBase(3), CSingleton<CMissionMode>(g_pMissionMode, this) {}
+// The actor kind of the mission's state in the match snapshot.
+constexpr EMatchActorKind kMissionActorKind = static_cast<EMatchActorKind>(1005);
 
-CMissionMode::~CMissionMode() = default;
+// The mission as a match actor: after the players, the ball and the map's
+// scripted objects it steps the mission's tasks and one script line, and it
+// saves the script, the scores, the tasks and the outcome with the match.
+class CMissionActor : public IMatchActor {
+ public:
+  explicit CMissionActor(CMissionMode& mode) : m_mode(mode) {}
+  EMatchActorKind Kind() const override { return kMissionActorKind; }
+  int32_t Id() const override { return 0; }
+  void Step(CMatchWorld& world) override {
+    // The mission reaches screens and the server, which a rollback does
+    // not undo: confirmed steps only.
+    if (world.Confirmed()) m_mode.StepMission();
+  }
+  void SaveState(CStateWriter& out) const override {
+    const SMissionRun& r = m_mode.m_run;
+    m_mode.m_runner.Save(out);
+    m_mode.m_scoring.Save(out);
+    out.I32(r.missionIndex);
+    out.I32(r.resultType);
+    out.I32(r.elapsed);
+    out.U8(r.outcome.succeeded);
+    out.F32(r.outcome.result);
+    out.I32(r.outcome.medal);
+    out.U8(r.outcome.newRecord);
+    out.I32(r.outcome.recordKind);
+    out.U8(r.timeCount);
+    out.U8(r.resultReady);
+    out.U8(r.processControl);
+    for (float v : r.selfPose) out.F32(v);
+    out.I32(r.goals[0]);
+    out.I32(r.goals[1]);
+    const SMissionTasks& t = r.tasks;
+    out.U8(t.missionOn);
+    out.U8(t.missionPaused);
+    out.I32(t.missionLeft);
+    out.I32(t.successDelay);
+    out.U8(t.timeOn);
+    out.U8(t.timePaused);
+    out.I32(t.timeTotal);
+    out.I32(t.timeCounted);
+    out.I32(t.waitLeft);
+    out.U8(t.resultOn);
+    out.I32(t.resultTotal);
+    out.I32(t.resultCounted);
+  }
+  bool RestoreState(CStateReader& in) override {
+    if (!m_mode.m_runner.Restore(in) || !m_mode.m_scoring.Restore(in)) return false;
+    SMissionRun& r = m_mode.m_run;
+    r.missionIndex = in.I32();
+    r.resultType = in.I32();
+    r.elapsed = in.I32();
+    r.outcome.succeeded = in.U8();
+    r.outcome.result = in.F32();
+    r.outcome.medal = in.I32();
+    r.outcome.newRecord = in.U8();
+    r.outcome.recordKind = in.I32();
+    r.timeCount = in.U8();
+    r.resultReady = in.U8();
+    r.processControl = in.U8();
+    for (float& v : r.selfPose) v = in.F32();
+    r.goals[0] = in.I32();
+    r.goals[1] = in.I32();
+    SMissionTasks& t = r.tasks;
+    t.missionOn = in.U8();
+    t.missionPaused = in.U8();
+    t.missionLeft = in.I32();
+    t.successDelay = in.I32();
+    t.timeOn = in.U8();
+    t.timePaused = in.U8();
+    t.timeTotal = in.I32();
+    t.timeCounted = in.I32();
+    t.waitLeft = in.I32();
+    t.resultOn = in.U8();
+    t.resultTotal = in.I32();
+    t.resultCounted = in.I32();
+    return in.Ok();
+  }
+  void Describe(std::string& out) const override {
+    const SMissionRun& r = m_mode.m_run;
+    out += BrelString::Format(
+        "mission %d line %d state %d process %d/%d hits %d fail %d left %d time %d succeeded %d medal %d\n",
+        r.missionIndex, m_mode.m_runner.Line(), m_mode.m_runner.ProcessState(), m_mode.m_runner.ProcessIndex(),
+        m_mode.m_runner.ProcessCount(), m_mode.m_scoring.GetEventScore(kMissionEventHit, 0),
+        m_mode.m_scoring.FailTotal(), r.tasks.missionLeft, r.tasks.timeCounted, r.outcome.succeeded,
+        r.outcome.medal);
+  }
+
+ private:
+  CMissionMode& m_mode;
+};
+
+namespace {
+
+// The map load's own draws: never the match's generator.
+class CLoadRandom : public IMatchRandom {
+ public:
+  int32_t Rand() override {
+    m_state = m_state * 1103515245u + 12345u;
+    return static_cast<int32_t>((m_state >> 16) & 0x7FFF);
+  }
+  float RandFloat() override { return static_cast<float>(Rand()) * (1.0f / 32768.0f); }
+
+ private:
+  uint32_t m_state = 1;
+};
+
+bool IsCoach(const BrelString& n) { return n == "COACH" || n == "Coach" || n == "coach"; }
+bool IsSelf(const BrelString& n) {
+  return n == "SelfPlayer" || n == "REALPLAYER" || n == "realplayer" || n.empty();
+}
+
+}  // namespace
+
+CMissionMode::CMissionMode()
+    : CGameModeBase(3), CSingleton<CMissionMode>(g_pMissionMode, this), m_client(&DefaultMissionClient()) {}
+
+// Screens and handlers look the mode up through the global: a mode that
+// goes (tests make their own) takes its entry with it.
+CMissionMode::~CMissionMode() {
+  if (g_pMissionMode == this) g_pMissionMode = nullptr;
+}
+
+// ---- The world ----
+
+void CMissionMode::CBuilder::Build(CMatchWorld& world, const SMatchSetup& setup) {
+  m_actors.Build(world, setup);
+  CMissionMode& m = m_mode;
+  m.m_objects = nullptr;
+  m.m_figures = nullptr;
+  m.m_talkNpc = -2;
+  auto set = std::make_unique<CScriptActorSet>(&m);
+  if (m.LoadMap(setup)) {
+    for (const SceneNodeRecord& n : m.m_mapInfo->m_sceneInfo.nodes) {
+      if (n.resType != RES_MODEL) continue;
+      if (auto* a = dynamic_cast<CScriptActor*>(m.m_map->FindObject(n.name.c_str()))) set->AddExternal(a);
+    }
+  }
+  m.m_objects = static_cast<CScriptActorSet*>(world.AddActor(std::move(set)));
+  // The coach by the mission board, and the self player as "realplayer".
+  auto figures = std::make_unique<CMissionFigures>(m);
+  figures->Add(std::make_unique<CMissionFigure>(m, "coach", true, nullptr, BrelVec3{3.0f, 0.0f, -8.0f}, 0.0f));
+  if (CPlayer* self = m.SelfPlayer()) {
+    self->SetEventSink(&m);
+  }
+  if (CPlayer* self = m.SelfPlayer())
+    figures->Add(std::make_unique<CMissionFigure>(m, "realplayer", false, self, self->Position(), self->Yaw()));
+  m.m_figures = static_cast<CMissionFigures*>(world.AddActor(std::move(figures)));
+  world.AddActor(std::make_unique<CMissionActor>(m));
+  // The players tell the mission what they did.
+  m.m_run = SMissionRun{};
+  m.m_runner.Stop();
+  m.m_runner.SetProcessState(0);
+  m.m_scoring.Clear();
+  m.m_processes.Clear();
+  if (!m.m_tableLoaded) {
+    m.m_table.SetDataRoot(m.m_dataRoot);
+    m.m_table.LoadMissionLinks();
+    m.m_table.LoadMissionInfo();
+    m.m_tableLoaded = true;
+  }
+  m.ReturnToCoach();
+}
+
+bool CMissionMode::LoadMap(const SMatchSetup& setup) {
+  m_map = nullptr;
+  m_mapRoot.reset();
+  m_mapInfo.reset();
+  std::map<int32_t, SMapEntry> maps;
+  MapLists lists;
+  if (!LoadMaps(m_dataRoot + "/maps.xml", maps, lists)) return false;
+  SMapLoadSetup s;
+  s.mapId = setup.mapId > 0 && maps.count(setup.mapId) ? setup.mapId : maps.empty() ? 0 : maps.begin()->first;
+  s.levelKind = 3;
+  s.gameModeKind = 3;
+  s.UseMapTable(maps);
+  if (s.mapFolder.empty()) return false;
+  static CLoadRandom random;
+  s.random = &random;
+  m_mapInfo = std::make_unique<CMapInfo>(s);
+  CMatchResourceGroups::LoadResourceGroups(*m_mapInfo, BrelString(m_dataRoot));
+  m_mapRoot = std::make_unique<BrelNode>("mission_world");
+  m_map = new CGameMap(m_mapInfo->m_templateName.c_str(), m_mapInfo->m_collisionName.c_str(), m_mapInfo->m_sceneInfo);
+  m_mapRoot->AddChild(m_map);
+  return true;
+}
+
+CPlayer* CMissionMode::SelfPlayer() const { return dynamic_cast<CPlayer*>(m_world.FindPlayer(m_setup.ownId)); }
+
+CBall* CMissionMode::Ball() const { return dynamic_cast<CBall*>(m_world.Ball()); }
+
+void CMissionMode::PlaceSelf(const BrelVec3& position, float yaw) {
+  CPlayer* self = SelfPlayer();
+  if (!self) return;
+  self->MoveBy(position - self->Position());
+  self->TurnBy(yaw - self->Yaw());
+}
+
+// ---- Missions ----
+
+SMissionInfo CMissionMode::GetMissionRecord() {
+  if (m_run.missionIndex == kDefaultMission) return NullMissionInfo;
+  const SMissionInfo* m = m_table.GetMissionById(m_run.missionIndex);
+  return m ? *m : NullMissionInfo;
+}
+
+bool CMissionMode::MissionRecord(BrelString& name, int32_t& time) const {
+  const SMissionInfo r = const_cast<CMissionMode*>(this)->GetMissionRecord();
+  name = r.Name;
+  time = r.Time;
+  return !r.IsNullMission();
+}
+
+bool CMissionMode::StartMission(int32_t index) {
+  if (index < 0 || index >= kDefaultMission) return false;
+  const SMissionInfo* m = m_table.GetMissionById(index);
+  if (!m || m->IsNullMission() || m->MissionType > 6 || m->Level > 4 || m->ResultType > 400) return false;
+  m_run.missionIndex = index;
+  m_runner.SetProcessState(1);
+  m_run.outcome = SMissionOutcome{};
+  m_run.elapsed = 0;
+  m_scoring.SetSettledScore(0.0f);
+  m_run.resultType = m->ResultType;
+  m_missionName = m->Name;
+  for (float& v : m_run.selfPose) v = 0.0f;
+  m_processes.LoadProcessFile(CMissionProcessSet::ProcessPath(m_xmlRoot, m_missionName));
+  m_processes.LoadCompletenessFile(CMissionProcessSet::CompletenessPath(m_xmlRoot, m_missionName));
+  m_runner.Load(CMissionScriptRunner::ScriptPath(m_scriptRoot, m_missionName));
+  m_run.resultReady = 0;
+  return true;
+}
+
+void CMissionMode::StopMission() {
+  m_runner.Stop();
+  ShowProcessHud(false);
+  FinishMissionTask();
+  m_run.tasks.resultOn = 0;
+  // The objects of the process back to their start.
+  if (const CMissionProcessInfo* p = m_processes.Process(m_runner.ProcessIndex()))
+    for (const auto& [id, o] : p->objects)
+      if (auto* a = m_map ? dynamic_cast<CScriptActor*>(m_map->FindObject(o.name.c_str())) : nullptr) a->Reset();
+  ReturnToCoach();
+  StopActorScripts();
+}
+
+void CMissionMode::RestartMission() {
+  const int32_t index = m_run.missionIndex;
+  StopMission();
+  StartMission(index);
+}
+
+void CMissionMode::ReturnToCoach() {
+  m_resultsReceived = false;
+  if (m_client && m_tableLoaded) m_client->RequestMissionResults(m_client->CurrentCharacterId());
+  if (CPlayer* self = SelfPlayer()) self->Reset();
+  if (CBall* ball = Ball()) ball->ResetBall(-1);
+  m_runner.Stop();
+  m_runner.SetProcessState(0);
+  m_run.missionIndex = kDefaultMission;
+  m_run.resultType = -1;
+  m_missionName.clear();
+  m_run.tasks = SMissionTasks{};
+  m_processes.Clear();
+  m_lent.Clear();
+  m_scoring.BeginProcess();
+  ShowProcessHud(false);
+  m_counterShown = false;
+  EndTalk();
+  if (CMissionFigure* coach = m_figures ? m_figures->Find("coach") : nullptr) {
+    coach->ResetToStart();
+    coach->LoadScript(m_scriptRoot + "coach.xml");
+  }
+  if (CMissionFigure* self = m_figures ? m_figures->Find("realplayer") : nullptr) self->ClearScript();
+  if (m_figures) m_figures->RemoveNpcs();
+}
+
+bool CMissionMode::PauseProcess() {
+  if (!m_runner.Running() || m_runner.ProcessState() != kProcessRunning) return false;
+  m_runner.SetRunning(false);
+  ShowProcessHud(false);
+  FreezeWorld();
+  PauseMissionTask(true);
+  PauseTimeCount(true);
+  return true;
+}
+
+bool CMissionMode::ResumeProcess() {
+  if (m_runner.Lines().empty() || m_runner.Running() || m_runner.ProcessState() != kProcessRunning) return false;
+  ShowProcessHud(true);
+  m_runner.SetRunning(true);
+  UnfreezeWorld();
+  PauseMissionTask(false);
+  if (m_run.timeCount) PauseTimeCount(false);
+  return true;
+}
+
+void CMissionMode::NextScriptStep() {
+  if (!m_runner.Running() || m_runner.Lines().empty()) return;
+  m_runner.NextStep(*this);
+}
+
+// ---- The mission's frame ----
+
+void CMissionMode::StepMission() {
+  // Control, special-action and item input flow only while a process runs.
+  const bool control = m_runner.ProcessState() == kProcessRunning && m_runner.Running();
+  if (control && !m_run.processControl) {
+    m_run.processControl = 1;
+    EnablePlayInput();
+  } else if (!control && m_run.processControl) {
+    m_run.processControl = 0;
+    DisablePlayInput();
+  }
+  StepTasks();
+  m_runner.Step(*this, m_processes);
+  if (onFrame) onFrame();
+}
+
+void CMissionMode::StepTasks() {
+  SMissionTasks& t = m_run.tasks;
+  const int32_t fps = Fps();
+  if (t.waitLeft > 0 && --t.waitLeft == 0) m_runner.SetWaitTimeout();
+  if (t.timeOn && !t.timePaused && t.timeCounted < t.timeTotal) {
+    ++t.timeCounted;
+    m_run.elapsed = static_cast<int32_t>(static_cast<int64_t>(t.timeCounted) * 100 / fps);
+  }
+  if (t.missionOn && !t.missionPaused) {
+    const SMissionInfo record = GetMissionRecord();
+    switch (EvaluateProcess()) {
+      case kProcessSucceeded:
+        // Held a moment with the clock stopped, so the last hit shows.
+        if (t.successDelay < static_cast<int32_t>(0.4f * static_cast<float>(fps))) {
+          ++t.successDelay;
+          PauseTimeCount(true);
+        } else {
+          m_runner.SetProcessOver();
+          t.successDelay = 0;
+          if (m_run.timeCount) PauseTimeCount(false);
+        }
+        break;
+      case kProcessFailed:
+        m_run.outcome.succeeded = 0;
+        JumpToScriptCommand(kMissionProcessesEnd);
+        t.missionOn = 0;
+        break;
+      default:
+        if (!m_run.timeCount) break;
+        if (t.missionLeft > 0) --t.missionLeft;
+        if (t.missionLeft == 0 && !record.IsNullMission()) {
+          const CMissionCompleteness* rule = CurrentRule();
+          if (rule && rule->successPriority == 0)
+            SettleProcessScore();
+          else if (!(m_run.resultType == 1 && m_runner.ProcessIndex() != 0))
+            m_run.outcome.succeeded = 0;
+          JumpToScriptCommand(kMissionProcessesEnd);
+          t.missionOn = 0;
+        }
+        break;
+    }
+  }
+  if (t.resultOn) {
+    ++t.resultCounted;
+    if (t.resultCounted >= 5 * fps) m_run.resultReady = 1;
+    if (t.resultCounted >= t.resultTotal) {
+      t.resultOn = 0;
+      m_runner.SetResultTimeout();
+    }
+  }
+}
+
+void CMissionMode::CreateMissionTasks(int32_t frames) {
+  SMissionTasks& t = m_run.tasks;
+  t.missionOn = 1;
+  t.missionPaused = 1;
+  t.missionLeft = frames > INT32_MAX - 2 ? INT32_MAX : frames + 2;
+  t.successDelay = 0;
+  t.timeOn = 1;
+  t.timePaused = 1;
+  t.timeTotal = frames;
+  t.timeCounted = 0;
+}
+
+bool CMissionMode::PauseMissionTask(bool pause) {
+  if (!m_run.tasks.missionOn) return false;
+  m_run.tasks.missionPaused = pause ? 1 : 0;
+  return true;
+}
+
+void CMissionMode::PauseTimeCount(bool pause) {
+  if (m_run.tasks.timeOn) m_run.tasks.timePaused = pause ? 1 : 0;
+}
+
+void CMissionMode::FinishMissionTask() {
+  m_run.tasks.missionOn = 0;
+  m_run.tasks.timeOn = 0;
+}
+
+void CMissionMode::StartWaitTask(int32_t frames) {
+  m_run.tasks.waitLeft = frames > 0 ? frames : 1;
+}
+
+void CMissionMode::StartResultTask(int32_t frames) {
+  SMissionTasks& t = m_run.tasks;
+  t.resultOn = 1;
+  t.resultTotal = frames > 0 ? frames : 1;
+  t.resultCounted = 0;
+}
+
+void CMissionMode::ShowProcessHud(bool on) { m_hudShown = on ? 1 : 0; }
+
+void CMissionMode::StopActorScripts() {
+  if (!m_figures) return;
+  for (size_t i = 0; i < m_figures->Count(); ++i) m_figures->At(i).StopScript();
+}
+
+bool CMissionMode::AreScriptsFinished() const {
+  if (!m_figures) return true;
+  for (size_t i = 0; i < m_figures->Count(); ++i) {
+    const CMissionFigure& f = m_figures->At(i);
+    if (!f.Guides()) continue;
+    const int32_t stop = const_cast<CMissionFigure&>(f).Script().StopFlag();
+    // The coach waits through a speech stop too.
+    if (stop == CActorScript::kRunning || (f.NpcId() < 0 && f.Body() == nullptr && stop == CActorScript::kStopped))
+      return false;
+  }
+  return true;
+}
+
+void CMissionMode::ShowTalk(int32_t textId, CMissionFigure* speaker) {
+  // The speaker by name and NPC id: NPCs go with their process.
+  m_talkName = speaker ? speaker->ScriptName() : std::string();
+  m_talkNpc = speaker ? speaker->NpcId() : -2;
+  m_talkText = textId;
+  if (onTalk) onTalk(textId);
+}
+
+void CMissionMode::EndTalk() {
+  if (CMissionFigure* f = m_figures && m_talkNpc != -2 ? m_figures->Find(m_talkName, m_talkNpc) : nullptr)
+    f->Script().Restart();
+  m_talkName.clear();
+  m_talkNpc = -2;
+  m_talkText = -1;
+}
+
+bool CMissionMode::SetupProcess(int32_t index) {
+  const SMissionInfo record = GetMissionRecord();
+  const CMissionProcessInfo* p = m_processes.Process(index);
+  if (!p || record.IsNullMission()) return false;
+  // The lent set only: the player's own bags are never touched.
+  float base[12] = {};
+  CPlayer* self = SelfPlayer();
+  if (self)
+    for (int i = 0; i < 12; ++i) base[i] = self->Attribute(i).base;
+  BuildSelfLoadout(*p, base, m_lent, m_loadout);
+  if (self) {
+    self->Reset();
+    PlaceSelf(p->playerPos, p->playerYaw);
+    for (int i = 0; i < 12; ++i)
+      if (m_loadout.attributeSet[i]) self->SetAttributeBase(i, m_loadout.attributes[i]);
+    self->SetFury(m_loadout.furyFromAttribute ? self->GetAttribute(11) : 0.0f);
+    self->ClearItems();
+    for (int32_t id : m_loadout.carriedItems) self->AddItem(SCarriedItem{id, 3});
+  }
+  if (CBall* ball = Ball()) {
+    ball->ResetBall(-1);
+    if (p->ballGiven) ball->PlaceAt(p->ballPos);
+  }
+  for (const auto& [id, o] : p->objects) {
+    auto* a = m_map ? dynamic_cast<CScriptActor*>(m_map->FindObject(o.name.c_str())) : nullptr;
+    if (!a) continue;
+    a->Reset();
+    a->SetShown(o.visible != 0);
+    a->ShowMarker(o.indicatorVisible != 0);
+    a->LoadScript(BrelString(m_scriptRoot + m_missionName + "/" + o.scriptName + ".xml"), this);
+  }
+  if (CMissionFigure* coach = m_figures ? m_figures->Find("coach") : nullptr) {
+    coach->ResetToStart();
+    coach->Place(p->coachPos, 0.0f);
+  }
+  // The process's NPCs replace the last process's.
+  if (m_figures) {
+    m_figures->RemoveNpcs();
+    for (const auto& [id, npc] : p->npcs) {
+      auto f = std::make_unique<CMissionFigure>(*this, npc.scriptName, npc.guides != 0, nullptr, npc.position, npc.yaw);
+      f->SetNpcId(id);
+      m_figures->Add(std::move(f));
+    }
+  }
+  m_scoring.BeginProcess();
+  m_run.timeCount = p->timeEnabled;
+  m_counterShown = p->counterVisible != 0;
+  RefreshCounter(p->counterKind);
+  return true;
+}
+
+void CMissionMode::LoadActorScripts(const BrelString& mission, int32_t index, bool guide) {
+  if (!m_figures) return;
+  for (size_t i = 0; i < m_figures->Count(); ++i) {
+    CMissionFigure& f = m_figures->At(i);
+    // An actor without a file for this process runs no script.
+    f.LoadScript(m_scriptRoot + mission + "/" + f.ScriptName() + (guide ? "_guide_" : "_") + std::to_string(index) +
+                 ".xml");
+  }
+}
+
+void CMissionMode::StartObjectScripts(int32_t index) {
+  const CMissionProcessInfo* p = m_processes.Process(index);
+  if (!p || !m_map) return;
+  for (const auto& [id, o] : p->objects)
+    if (auto* a = dynamic_cast<CScriptActor*>(m_map->FindObject(o.name.c_str()))) a->SetRunning(true);
+}
+
+void CMissionMode::ReleaseBall() {}
+
+bool CMissionMode::FollowActor(const BrelWString& name, bool) {
+  BrelVec3 p;
+  return ActorPosition(name.ToString(), p);
+}
+
+void CMissionMode::SaveSelfPose() {
+  if (CPlayer* self = SelfPlayer()) {
+    m_run.selfPose[0] = self->Position().x;
+    m_run.selfPose[1] = self->Position().y;
+    m_run.selfPose[2] = self->Position().z;
+    m_run.selfPose[3] = self->Yaw();
+  }
+}
+
+void CMissionMode::RestoreSelfPose() {
+  if (CPlayer* self = SelfPlayer()) {
+    self->Reset();
+    PlaceSelf({m_run.selfPose[0], m_run.selfPose[1], m_run.selfPose[2]}, m_run.selfPose[3]);
+  }
+}
+
+// ---- Scoring ----
+
+const CMissionCompleteness* CMissionMode::CurrentRule() const {
+  const int32_t i = m_runner.ProcessIndex();
+  return m_processes.Rules().count(i) ? &m_processes.Rule(i) : nullptr;
+}
+
+void CMissionMode::RefreshCounter(int32_t kind) {
+  const CMissionCompleteness* rule = CurrentRule();
+  const CMissionProcessInfo* p = m_processes.Process(m_runner.ProcessIndex());
+  if (!rule || !p || p->counterKind != kind) return;
+  SMissionCounter c;
+  if (m_scoring.Counter(kind, *rule, m_runner.ProcessIndex(), m_runner.ProcessCount(), m_run.goals[0],
+                        m_run.goals[1], c))
+    m_counter = c;
+}
+
+void CMissionMode::OnMissionEvent(int32_t kind, SMissionEventScore e) {
+  if (m_scoring.OnMissionEvent(kind, e, CurrentRule())) RefreshCounter(kind);
+}
+
+void CMissionMode::OnObjectHit(int32_t objectId, int32_t actorKind) {
+  const int32_t i = m_runner.ProcessIndex();
+  const CMissionProcessInfo* p = m_processes.Process(i);
+  if (!p || !CurrentRule()) return;
+  auto it = p->objects.find(objectId);
+  if (it == p->objects.end()) return;
+  if (m_scoring.OnHit(kMissionHitObject, objectId, it->second.score, actorKind, m_processes, i))
+    RefreshCounter(kMissionEventHit);
+}
+
+void CMissionMode::OnTargetHit(const BrelString& surface, int32_t actorKind) {
+  const int32_t i = m_runner.ProcessIndex();
+  const CMissionProcessInfo* p = m_processes.Process(i);
+  if (!p || !CurrentRule() || m_runner.ProcessState() != kProcessRunning) return;
+  for (const SMissionAtariInfo& t : p->targets) {
+    if (t.surfaceName != surface) continue;
+    if (m_scoring.OnHit(kMissionHitTarget, t.id, t.score, actorKind, m_processes, i)) RefreshCounter(kMissionEventHit);
+    return;
+  }
+}
+
+void CMissionMode::OnActorHit(int32_t number, int32_t actorKind) {
+  const int32_t i = m_runner.ProcessIndex();
+  const CMissionProcessInfo* p = m_processes.Process(i);
+  if (!p || !CurrentRule() || m_runner.ProcessState() != kProcessRunning) return;
+  auto it = p->players.find(number);
+  if (it == p->players.end() && number != 0) return;
+  const int32_t score = it == p->players.end() ? 1 : it->second.score;
+  if (m_scoring.OnHit(kMissionHitPlayer, number, score, actorKind, m_processes, i)) RefreshCounter(kMissionEventHit);
+}
+
+void CMissionMode::OnNpcHit(int32_t number, int32_t actorKind) {
+  const int32_t i = m_runner.ProcessIndex();
+  const CMissionProcessInfo* p = m_processes.Process(i);
+  if (!p || !CurrentRule() || m_runner.ProcessState() != kProcessRunning) return;
+  auto it = p->npcs.find(number);
+  if (it == p->npcs.end()) return;
+  if (m_scoring.OnHit(kMissionHitNpc, number, it->second.score, actorKind, m_processes, i)) RefreshCounter(kMissionEventHit);
+}
+
+int32_t CMissionMode::EvaluateProcess() {
+  const bool goalTask = m_world.Tasks().FindByKind(ETaskKind::Goal) != nullptr;
+  const bool real = !GetMissionRecord().IsNullMission() && m_processes.Process(m_runner.ProcessIndex());
+  const int32_t v = m_scoring.EvaluateProcess(CurrentRule(), real, goalTask);
+  if (v == kProcessSucceeded) m_runner.SetProcessState(kProcessSucceededState);
+  return v;
+}
+
+void CMissionMode::SettleProcessScore() {
+  if (const CMissionCompleteness* rule = CurrentRule())
+    m_scoring.SettleProcessScore(*rule, m_run.resultType, m_run.goals[0], m_run.goals[1]);
+}
+
+void CMissionMode::CalculateResult() {
+  CalculateMissionResult(GetMissionRecord(), m_run.resultType, m_run.elapsed, m_runner.ProcessIndex(),
+                         m_scoring.SettledScore(), m_run.outcome);
+}
+
+void CMissionMode::SendMissionResult() {
+  if (!m_run.outcome.succeeded) return;
+  const int32_t frames = m_client ? m_client->OnlineFrames() : -1;
+  BREL_Print("Online Time:%d(s)\n", frames == -1 ? -1 : frames / Fps());
+  uint8_t body[20];
+  BuildMissionResultMessage(m_client ? m_client->LocalPlayerId() : 0, m_client ? m_client->CurrentCharacterId() : 0,
+                            m_run.missionIndex, m_run.outcome.result, body);
+  if (m_client) m_client->SendMissionResult(body);
+  if (onResultSent) onResultSent(m_run.outcome);
+}
+
+void CMissionMode::ShowResult() {
+  ShowProcessHud(false);
+  m_effects = MissionResultEffects(m_run.outcome, GetMissionRecord());
+}
+
+void CMissionMode::OnGoal(int32_t gateTeam) {
+  CGameModeBase::OnGoal(gateTeam);
+  if (m_runner.ProcessState() != kProcessRunning) return;
+  // The ball in a net: a hit of the goal-net target, then the goal counter.
+  ++m_run.goals[gateTeam == 1 ? 0 : 1];
+  if (m_figures)
+    for (size_t i = 0; i < m_figures->Count(); ++i) m_figures->At(i).SetGoalOver();
+  OnTargetHit("goalnet", 2);
+  OnMissionEvent(kMissionEventGoal, {0, 0});
+}
+
+void CMissionMode::MatchEvent(int32_t code, bool valid) {
+  // An item box the self player picked up touches it (code 6).
+  if (valid && code == 6) OnMissionEvent(kMissionEventItemTouch, {1, 0});
+}
+
+int32_t CMissionMode::EndGame(int32_t result) {
+  const int32_t r = CGameModeBase::EndGame(result);
+  StopMission();
+  return r;
+}
+
+// ---- Server replies ----
+
+void CMissionMode::ApplyMissionResults(uint32_t, uint16_t count, CNetBytes entries) {
+  if (ApplyMissionResultEntries(m_table, count, entries.data, entries.size) >= 0) m_resultsReceived = true;
+}
+
+void CMissionMode::ApplyMissionRecords(uint32_t value, uint16_t count, CNetBytes records) {
+  const auto id = static_cast<int32_t>(value);
+  if (ApplyMissionRecordEntries(m_table, id, count, records.data, records.size) && onServerBest) onServerBest(id);
+}
+
+// ---- What the map objects' scripts ask ----
+
+bool CMissionMode::MissionActive() const { return m_runner.ProcessState() >= 1 && !m_runner.Lines().empty(); }
+
+bool CMissionMode::TargetBox(int32_t kind, const BrelString& name, BrelAABB& box) const {
+  if (kind == 1 && IsSelf(name)) {
+    const CPlayer* self = SelfPlayer();
+    if (!self) return false;
+    const float r = self->CollisionRadius();
+    const BrelVec3 p = self->Position();
+    box = BrelAABB(p - BrelVec3{r, 0.0f, r}, p + BrelVec3{r, 1.8f, r});
+    return true;
+  }
+  if (kind == 2) {
+    const CBall* ball = Ball();
+    if (!ball) return false;
+    const float r = ball->Radius();
+    const BrelVec3 p = ball->SimPosition();
+    box = BrelAABB(p - BrelVec3{r, r, r}, p + BrelVec3{r, r, r});
+    return true;
+  }
+  return false;
+}
+
+bool CMissionMode::TargetUpdates(int32_t type, const BrelString& name, const IScriptBody&) const {
+  if (type == 0) return IsSelf(name) && SelfPlayer() != nullptr;
+  if (type == 3) return Ball() != nullptr;
+  return false;
+}
+
+bool CMissionMode::TargetPosition(int32_t type, const BrelString& name, const IScriptBody&, BrelVec3& p) const {
+  if (type == 0 && IsSelf(name)) {
+    if (const CPlayer* self = SelfPlayer()) return p = self->Position(), true;
+    return false;
+  }
+  if (type == 3) {
+    if (const CBall* ball = Ball()) return p = ball->SimPosition(), true;
+  }
+  return false;
+}
+
+BrelString CMissionMode::PlayerAnimation(const BrelString& name) const {
+  const CPlayer* self = IsSelf(name) ? SelfPlayer() : nullptr;
+  return self && self->BodyActionName() ? BrelString(self->BodyActionName()) : BrelString();
+}
+
+bool CMissionMode::PlayerCanTakeItem(const BrelString& name) const {
+  const CPlayer* self = IsSelf(name) ? SelfPlayer() : nullptr;
+  return self && !self->IsItemListFull();
+}
+
+bool CMissionMode::PlayerHoldsBall(const BrelString& name) const {
+  const CPlayer* self = IsSelf(name) ? SelfPlayer() : nullptr;
+  const CBall* ball = Ball();
+  return self && ball && ball->HolderId() == self->Id();
+}
+
+void CMissionMode::AddPlayerItem(const BrelString& name, int32_t itemId) {
+  if (CPlayer* self = IsSelf(name) ? SelfPlayer() : nullptr) self->AddItem(SCarriedItem{itemId, 3});
+}
+
+bool CMissionMode::MoveBall(const BrelVec3& position) {
+  CBall* ball = Ball();
+  if (!ball) return false;
+  ball->ResetBall(-1);
+  ball->PlaceAt(position);
+  return true;
+}
+
+bool CMissionMode::ActorPosition(const BrelString& name, BrelVec3& position) const {
+  if (IsCoach(name)) {
+    CMissionFigure* coach = m_figures ? m_figures->Find("coach") : nullptr;
+    return coach && (position = coach->Position(), true);
+  }
+  if (IsSelf(name) || name == "SELFPLAYER") {
+    if (const CPlayer* self = SelfPlayer()) return position = self->Position(), true;
+  }
+  if (name == "BALL" || name == "ball") {
+    if (const CBall* ball = Ball()) return position = ball->SimPosition(), true;
+  }
+  return false;
+}
+
+void CMissionMode::OnObjectHit(const IScriptBody& actor, int32_t kind, const BrelString&) {
+  // The collision target's kind names the hitting actor: 1 the local player,
+  // 2 the ball; a map object hitting an object scores nothing.
+  const int32_t actorKind = kind == 1 ? 1 : kind == 2 ? 2 : 0;
+  OnObjectHit(actor.ScriptId(), actorKind);
+}
+
+int32_t CMissionMode::MatchRand() { return m_world.Random().Rand(); }

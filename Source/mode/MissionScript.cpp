@@ -158,6 +158,7 @@ void CMissionScriptRunner::Step(IMissionScriptHost& host, CMissionProcessSet& pr
       if (!Wait(l, host)) return;
       break;
     case kMissionEnd:
+      host.OnMissionEnd();
       Stop();
       break;
     case kMissionProcessesBegin:

@@ -50,6 +50,7 @@ enum EMissionProcessState : int32_t {
   kProcessGuide = 3,
   kProcessCountdown = 4,
   kProcessRunning = 5,
+  kProcessSucceededState = 6,
   kProcessResult = 8,
 };
 
@@ -102,6 +103,9 @@ class IMissionScriptHost {
   virtual void CalculateResult() = 0;
   virtual void SendMissionResult() = 0;
   virtual void ShowResult() = 0;
+  // MISSIONEND: the mode stops the mission (back to the coach) before the
+  // runner empties its script.
+  virtual void OnMissionEnd() {}
 };
 
 class CMissionScriptRunner {
@@ -129,6 +133,8 @@ class CMissionScriptRunner {
   void SetProcessOver() { m_processOver = 1; }
   void SetResultTimeout() { m_resultTimeout = 1; }
   // SetupProcess clears them and sets the state to 2.
+  // The scoring's verdict: a process that succeeded is in state 6.
+  void SetProcessState(int32_t state) { m_processState = state; }
   void BeginSetup() {
     m_waitTimeout = m_processOver = m_resultTimeout = 0;
     m_processState = kProcessSetUp;

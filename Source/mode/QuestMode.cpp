@@ -1,7 +1,263 @@
 #include "mode/QuestMode.h"
 
+#include "Engine/app/BrelOutput.h"
+#include "actor/Player.h"
+#include "data/GameDataManager.h"
+#include "game/MatchState.h"
+#include "game/MatchWorld.h"
+
 CQuestMode* g_pQuestMode = nullptr;
 
-CQuestMode::CQuestMode() : CGameModeBase(4), CSingleton<CQuestMode>(g_pQuestMode, this) {}
+// The actor kind of the quest's counters in the match snapshot.
+constexpr EMatchActorKind kQuestActorKind = static_cast<EMatchActorKind>(1007);
 
-CQuestMode::~CQuestMode() = default;
+// The quest's counters and end state as a match actor, last in the list:
+// it saves them with the match and checks the objectives each confirmed
+// frame.
+class CQuestActor : public IMatchActor {
+ public:
+  explicit CQuestActor(CQuestMode& mode) : m_mode(mode) {}
+  EMatchActorKind Kind() const override { return kQuestActorKind; }
+  int32_t Id() const override { return 0; }
+  void Step(CMatchWorld& world) override {
+    if (world.Confirmed()) m_mode.StepQuest();
+  }
+  void SaveState(CStateWriter& out) const override {
+    for (int32_t v : m_mode.m_counters.value) out.I32(v);
+    out.U8(m_mode.m_ended ? 1 : 0);
+    out.U8(m_mode.m_reported ? 1 : 0);
+  }
+  bool RestoreState(CStateReader& in) override {
+    for (int32_t& v : m_mode.m_counters.value) v = in.I32();
+    m_mode.m_ended = in.U8() != 0;
+    m_mode.m_reported = in.U8() != 0;
+    return in.Ok();
+  }
+  void Describe(std::string& out) const override {
+    out += BrelString::Format("quest %d counters", m_mode.m_nQuestId);
+    for (int32_t v : m_mode.m_counters.value) out += BrelString::Format(" %d", v);
+    out += "\n";
+  }
+
+ private:
+  CQuestMode& m_mode;
+};
+
+int32_t SQuestCounters::Add(int32_t type, int32_t amount) {
+  if (type == 0) value[0] = amount;
+  if (type >= 1 && type <= 18) value[type] += amount;
+  if (type == 1 || type == 13) {
+    value[19] += type == 1 ? amount : -amount;
+    value[0] = value[19] > 0 ? 1 : 0;
+    return value[19];
+  }
+  if (type >= 2 && type <= 6) value[18 + type] += amount;
+  if (type >= 14 && type <= 18) value[6 + type] -= amount;
+  return amount;
+}
+
+namespace {
+
+SQuestSource DataManagerSource() {
+  SQuestSource s;
+  s.quest = [](int32_t id) -> const CQuestData* { return g_pGameDataManager ? g_pGameDataManager->FindQuest(id) : nullptr; };
+  s.objectives = [](int32_t id) -> const SQuestObjectives* {
+    return g_pGameDataManager ? g_pGameDataManager->GetQuestObjectives(id) : nullptr;
+  };
+  s.playerAttribute = [](const std::string& key) -> const SQuestAttribute* {
+    return g_pGameDataManager ? g_pGameDataManager->FindQuestPlayerAttribute(key) : nullptr;
+  };
+  s.playerItem = [](const std::string& key) -> const SQuestItem* {
+    return g_pGameDataManager ? g_pGameDataManager->FindQuestPlayerItem(key) : nullptr;
+  };
+  return s;
+}
+
+int32_t DecimalOr(const std::string& text, int32_t fallback) {
+  if (text.empty() || text.size() > 9) return fallback;
+  int32_t v = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return fallback;
+    v = v * 10 + (c - '0');
+  }
+  return v;
+}
+
+}  // namespace
+
+CQuestMode::CQuestMode()
+    : CGameModeBase(4), CSingleton<CQuestMode>(g_pQuestMode, this), m_client(&DefaultQuestClient()),
+      m_source(DataManagerSource()) {}
+
+// Screens and handlers look the mode up through the global: a mode that
+// goes (tests make their own) takes its entry with it.
+CQuestMode::~CQuestMode() {
+  if (g_pQuestMode == this) g_pQuestMode = nullptr;
+}
+
+const CQuestData* CQuestMode::Quest() const { return m_source.quest ? m_source.quest(m_nQuestId) : nullptr; }
+
+bool CQuestMode::InitQuestGame(int32_t questId) {
+  const CQuestData* q = m_source.quest ? m_source.quest(questId) : nullptr;
+  const SQuestObjectives* o = m_source.objectives ? m_source.objectives(questId) : nullptr;
+  if (!q || !o) {
+    BREL_Print("quest %d refused: %s\n", questId, q ? "no objectives record" : "no quest record");
+    m_nQuestId = -1;
+    m_slots.clear();
+    m_seats.clear();
+    if (m_client) m_client->ShowNotice(kQuestRefusedNotice);
+    return false;
+  }
+  m_nQuestId = questId;
+  // The computer players by team: slot parity is the team, the local
+  // player holds slot 0; a team without a free slot drops the entry.
+  m_slots.clear();
+  m_seats.clear();
+  bool used[6] = {true, false, false, false, false, false};
+  int32_t nextId = 1000;
+  for (const CQuestAIInfo& a : q->m_vecAI) {
+    const int32_t team = a.m_nTeam == 0 ? 0 : 1;
+    int slot = -1;
+    for (int s = team; s < 6; s += 2)
+      if (!used[s]) {
+        slot = s;
+        break;
+      }
+    if (slot < 0) continue;
+    used[slot] = true;
+    const int32_t id = nextId++;
+    m_slots.push_back({id, team});
+    m_seats.push_back({id, DecimalOr(a.m_strAttributeIndex, 0), DecimalOr(a.m_strAIStyle, 1001)});
+  }
+  m_counters = SQuestCounters{};
+  m_ended = false;
+  m_reported = false;
+  m_effects.clear();
+  return true;
+}
+
+void CQuestMode::AdjustSetup(SMatchSetup& setup) {
+  const CQuestData* q = Quest();
+  if (!q) return;
+  setup.mapId = q->m_nMap;
+  // A timed quest (finished type 1) runs its clock; the others end on
+  // their objectives only.
+  setup.matchFrames = q->m_nFinishedType == 1 ? q->m_nGameTime * setup.fps : 0;
+  setup.intro = false;
+  setup.halfTime = false;
+  setup.countdown = false;
+  setup.singlePeriod = true;
+  if (setup.slots.size() > 1) setup.slots.resize(1);
+  for (const SMatchSlot& s : m_slots) setup.slots.push_back(s);
+}
+
+void CQuestMode::CBuilder::Build(CMatchWorld& world, const SMatchSetup& setup) {
+  m_actors.SetSeats(m_mode.m_seats);
+  m_actors.Build(world, setup);
+  m_actors.Actors().Context().modeKind = 4;
+  // A single player takes the quest's first player entry: its attribute
+  // and item records apply when their mode value is 1.
+  const CQuestData* quest = m_mode.Quest();
+  auto* self = dynamic_cast<CPlayer*>(world.FindPlayer(setup.ownId));
+  if (quest && self && !quest->m_vecPlayers.empty() && setup.slots.size() - m_mode.m_slots.size() < 2) {
+    const CQuestPlayerInfo& p = quest->m_vecPlayers.front();
+    const SQuestSource& src = m_mode.m_source;
+    if (const SQuestAttribute* a = src.playerAttribute ? src.playerAttribute(p.m_strAttributeIndex) : nullptr;
+        a && a->Type == 1)
+      for (int i = 0; i < 12; ++i) self->SetAttributeBase(i, a->value[i]);
+    if (const SQuestItem* it = src.playerItem ? src.playerItem(p.m_strItem) : nullptr; it && it->Type == 1) {
+      self->ClearItems();
+      for (int32_t id : it->value)
+        if (id != 0) self->AddItem(SCarriedItem{id, 3});
+    }
+  }
+  for (size_t i = 0; i < world.ActorCount(); ++i)
+    if (auto* p = dynamic_cast<CPlayer*>(&world.Actor(i))) p->SetEventSink(&m_mode);
+  world.AddActor(std::make_unique<CQuestActor>(m_mode));
+  // The quest starts from its preset score.
+  m_mode.m_counters = SQuestCounters{};
+  m_mode.m_ended = false;
+  m_mode.m_reported = false;
+  m_mode.m_effects.clear();
+  if (const CQuestData* q = m_mode.Quest()) {
+    m_mode.AddQuestCounter(1, q->m_nBlue);
+    m_mode.AddQuestCounter(13, q->m_nRed);
+    if (m_mode.m_client) m_mode.m_client->SendQuestStart(m_mode.m_client->CurrentCharacterId(), m_mode.m_nQuestId);
+  }
+}
+
+int32_t CQuestMode::AddQuestCounter(int32_t type, int32_t amount) { return m_counters.Add(type, amount); }
+
+void CQuestMode::MatchEvent(int32_t code, bool valid) {
+  if (valid) AddQuestCounter(code, 1);
+}
+
+bool CQuestMode::ObjectivesMet(uint8_t* results) const {
+  const SQuestObjectives* o = ObjectivesRecord();
+  return EvaluateQuestObjectives(o ? o->Formula : nullptr, o ? o->value : nullptr, m_counters.value, results);
+}
+
+bool CQuestMode::CanAbort() const {
+  const CMatchTaskList& t = m_world.Tasks();
+  return t.FindByName("AnimTask") == nullptr && t.FindByKind(ETaskKind::Anim) == nullptr &&
+         t.FindByName(std::string(m_world.Flow().period) + "Count") == nullptr;
+}
+
+void CQuestMode::StepQuest() {
+  if (onFrame) onFrame();
+  const CQuestData* q = Quest();
+  if (!q || m_reported || m_ended || q->m_nFinishedType == 1) return;
+  if (!ObjectivesMet()) return;
+  m_reported = true;
+  if (m_client) {
+    const int32_t frames = m_client->OnlineFrames();
+    const int32_t fps = m_setup.fps > 0 ? m_setup.fps : 60;
+    m_client->SendQuestUpdate(m_client->CurrentCharacterId(), m_nQuestId, frames == -1 ? -1 : frames / fps);
+  }
+  EndGame(kResultNormal);
+}
+
+void CQuestMode::EndQuest() {
+  if (m_nQuestId < 0 || m_ended) return;
+  if (m_client) m_client->SendQuestGiveUp(m_client->CurrentCharacterId(), m_nQuestId);
+  m_ended = true;
+  EndGame(kResultNormal);
+}
+
+int32_t CQuestMode::EndGame(int32_t result) {
+  const bool first = m_world.Flow().phase != kPhaseEnded;
+  const int32_t r = CGameModeBase::EndGame(result);
+  if (!first) return r;
+  const CQuestData* q = Quest();
+  // A timed quest is judged when its time is up.
+  if (q && q->m_nFinishedType == 1 && !m_reported && !m_ended && result == kResultNormal) {
+    m_reported = true;
+    if (m_client) {
+      if (ObjectivesMet())
+        m_client->SendQuestUpdate(m_client->CurrentCharacterId(), m_nQuestId, 0);
+      else
+        m_client->SendQuestFailed(m_client->CurrentCharacterId(), m_nQuestId);
+    }
+  }
+  if (m_client) m_client->SendGameEnd();
+  if (result == kResultNormal) {
+    ShowResult();
+    if (onResult) onResult();
+  }
+  return r;
+}
+
+void CQuestMode::ShowResult() {
+  m_effects.clear();
+  if (!ObjectivesMet() || m_ended) {
+    m_effects.push_back("eff_mission_failed");
+  } else {
+    m_effects.push_back("eff_mission_completed01");
+    m_effects.push_back("eff_mission_got_attribute");
+  }
+}
+
+void CQuestMode::StartKickOff() {
+  // No first-half effect and no countdown: play starts at once.
+  EnablePlayInput();
+}

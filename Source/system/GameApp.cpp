@@ -1,4 +1,5 @@
 #include "system/GameApp.h"
+#include "system/Screenshot.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -116,6 +117,10 @@ int CGameApp::OnQuit(BREL_UEvent* event) {
   BREL_TerminateTimeTask();
   if (g_pGameSystem) g_pGameSystem->Stop();
   return BREL_CApp::OnQuit(event);
+}
+
+void CGameApp::DumpNodeModel(const BrelHierarchy* node) {
+  DumpNodeModelIn("./Screenshot/", node, m_bModelDumpGroupReady);
 }
 
 bool CGameApp::ReloadDataPack(int build) {

@@ -30,6 +30,7 @@ class CProfilerReportTask : public BREL_CTask {
 };
 
 class CGameApp;
+class BrelHierarchy;
 extern CGameApp* g_pGameApp;
 
 class CGameApp : public BREL_CApp {
@@ -70,6 +71,8 @@ class CGameApp : public BREL_CApp {
   bool LanguageFromExecutable() const { return m_bLanguageFromExe; }
 
   CLogoState& LogoState() { return m_logoState; }
+  // The match's debug keys: the node's model into "./Screenshot/".
+  void DumpNodeModel(const BrelHierarchy* node);
   // Tests: replaces the GUI render of each frame; an exception thrown by
   // the render is logged and the frame goes on.
   void SetGuiRenderHook(std::function<void()> hook) { m_guiRender = std::move(hook); }

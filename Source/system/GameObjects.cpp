@@ -13,9 +13,12 @@
 #include "net/client/GameClient.h"
 #include "gui/GUISystem.h"
 #include "gui/GlobalGUI.h"
+#include "gui/hud/MatchPresentation.h"
 #include "loading/LoadingState.h"
 #include "loading/SingleRoom.h"
 #include "mode/GameMode.h"
+#include "gui/StageMission.h"
+#include "gui/StageQuestPanels.h"
 #include "mode/MissionMode.h"
 #include "mode/PracticeMode.h"
 #include "mode/QuestMode.h"
@@ -103,8 +106,12 @@ void CreateGameObjects() {
   Build<CGameMode>("CGameMode");
   Build<CPracticeMode>("CPracticeMode");
   Build<CMissionMode>("CMissionMode");
+  InstallMissionScreen();
   Build<CQuestMode>("CQuestMode");
+  InstallQuestPanels();
   Build<CSceneUpdater>("CSceneUpdater");
+  // The HUD, in-match screens and players' display parts of a running match.
+  Build<CMatchPresentation>("CMatchPresentation");
 }
 
 void InitSound() {
@@ -112,9 +119,12 @@ void InitSound() {
 }
 
 void DestroyGameObjects() {
+  Destroy(g_pMatchPresentation, "CMatchPresentation");
   Destroy(g_pGameMode, "CGameMode");
   Destroy(g_pPracticeMode, "CPracticeMode");
+  UninstallMissionScreen();
   Destroy(g_pMissionMode, "CMissionMode");
+  UninstallQuestPanels();
   Destroy(g_pQuestMode, "CQuestMode");
   Destroy(g_pSceneUpdater, "CSceneUpdater");
   Destroy(g_pGUISystem, "CGUISystem");

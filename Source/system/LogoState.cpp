@@ -8,6 +8,7 @@
 #include "Engine/gui/BrelGuiX.h"
 #include "Engine/scene/Brel2DRect.h"
 #include "Engine/scene/Brel2DView.h"
+#include "Engine/scene/BrelMovieHook.h"
 #include "Engine/scene/BrelScene.h"
 #include "Platform/PlatformPath.h"
 #include "Platform/ProfileFile.h"
@@ -50,8 +51,9 @@ void CLogoState::DestroyView() {
   // The cursor's nodes are the cursor's: off the view before it goes.
   if (g_pMouseCursor && g_pMouseCursor->Ticker()->GetParent() == m_pView) g_pMouseCursor->DetachFromScene();
   m_pView->Detach();
-  delete m_pView;  // and the rectangles it owns
+  delete m_pView;  // and the rectangles and the movie it owns
   m_pView = nullptr;
+  m_pMovie = nullptr;
   m_rects.clear();
 }
 
@@ -218,7 +220,17 @@ void CLogoState::LoadGuiAndMovie() {
       if (g_pGameClient) g_pGameClient->m_bGameReady = 1;
       if (g_pGameApp && g_pGameApp->m_bPlayOpeningMovie) {
         m_bMovieBuilt = true;
-        m_bMoviePlaying = yb::PathExists(kMovieFile);
+        // Where movies decode (the game window) the node plays over the
+        // logo; headless only the file's presence stands for it.
+        m_pMovie = m_pView ? BrelCreateMovieNode(kMovieFile, false, false) : nullptr;
+        if (m_pMovie) {
+          m_pMovie->SetXY(0, 0, 800, -600);
+          m_pMovie->SetRenderLayer(830);
+          m_pView->AddChild(m_pMovie);
+          m_bMoviePlaying = m_pMovie->IsMovieLoaded();
+        } else {
+          m_bMoviePlaying = yb::PathExists(kMovieFile);
+        }
         Note("movie");
       }
     }
@@ -230,6 +242,10 @@ void CLogoState::LoadGuiAndMovie() {
 
 void CLogoState::WaitMovie() {
   const bool play = g_pGameApp && g_pGameApp->m_bPlayOpeningMovie;
+  if (m_pMovie) {
+    UpdateScene();  // the node takes its next frame
+    m_bMoviePlaying = m_pMovie->IsMoviePlaying();
+  }
   if (play && m_bMovieBuilt && m_bMoviePlaying && m_bMovieContinue) return;
   Note("step3 done");
   NextStep();

@@ -27,6 +27,7 @@ struct LogoNode {
 
 class Brel2DView;
 class Brel2DRect;
+class BrelMovieRect;
 
 class CLogoState : public BREL_CState {
  public:
@@ -83,6 +84,7 @@ class CLogoState : public BREL_CState {
   bool m_bViewBuilt = false;
   bool m_bMovieBuilt = false;
   bool m_bMoviePlaying = false;
+  BrelMovieRect* m_pMovie = nullptr;  // the opening movie, owned by the view; null headless
   std::vector<LogoNode> m_nodes;
   Brel2DView* m_pView = nullptr;
   std::vector<Brel2DRect*> m_rects;  // owned by the view, in node order

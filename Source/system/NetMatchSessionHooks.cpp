@@ -54,7 +54,7 @@ void CNetMatchSessionHooks::StepScene() {
   UpdateCurrentScene();
   if (CGameModeBase* mode = RunningMode()) {
     mode->StepScene();
-    if (CMatchPresentation* p = mode->Presentation()) p->AfterStep();
+    if (CModePresentation* p = mode->Presentation()) p->AfterStep();
   }
 }
 
@@ -71,7 +71,7 @@ void CNetMatchSessionHooks::RunMatchTasks(bool confirmed) {
   if (mode == nullptr) return;
   mode->UpdateTasks(confirmed);
   if (confirmed)
-    if (CMatchPresentation* p = mode->Presentation()) p->AfterConfirmedFrame();
+    if (CModePresentation* p = mode->Presentation()) p->AfterConfirmedFrame();
   const CMatchWorld& w = mode->World();
   if (confirmed && m_hashLogFrames && w.Frame() % m_hashLogFrames == 0 && mode->MatchActive())
     BREL_Print("match frame %u hash %016llx\n", w.Frame(), static_cast<unsigned long long>(w.Hash()));
@@ -141,7 +141,7 @@ void CNetMatchSessionHooks::UpdateScene() {
   UpdateCurrentScene();
   if (m_bWorldUpdate) {
     mode->StepScene();
-    if (CMatchPresentation* p = mode->Presentation()) p->AfterStep();
+    if (CModePresentation* p = mode->Presentation()) p->AfterStep();
   }
 }
 
@@ -214,7 +214,7 @@ bool CNetMatchSessionHooks::BeginMatch() {
   if (!mode->CreateWorld(setup, own ? *own : m_builder)) return false;
   // The match's scene, cameras, markers and actor queries; the scene is
   // the current one while the match runs.
-  if (CMatchPresentation* p = mode->BuildPresentation()) {
+  if (CModePresentation* p = mode->BuildPresentation()) {
     m_pMatchScene = p->Scene();
     if (g_pGameSystem) g_pGameSystem->SetScene(m_pMatchScene);
   }

@@ -3,8 +3,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "Engine/app/BrelOutput.h"
+#include "Engine/scene/BrelModelWriter.h"
 #include "Engine/scene/BrelResourceGroupManager.h"
 #include "Engine/scene/BrelTextureManager.h"
 #include "system/GameApp.h"
@@ -12,12 +14,26 @@
 
 namespace {
 constexpr const char* kGroup = "Screenshot";
+constexpr const char* kDumpGroup = "ModelDump";
 constexpr int kMaxShots = 1000;
 
 std::string ShotName(const std::string& base, int n) {
   char name[300];
   std::snprintf(name, sizeof name, "%s_%03d.jpg", base.c_str(), n);
   return name;
+}
+// The folder made when missing (false when it cannot be), its resource
+// group set up the first time.
+bool PrepareFolder(const std::string& folder, const char* group, unsigned char& groupReady) {
+  std::error_code ec;
+  if (!std::filesystem::is_directory(folder, ec) && !std::filesystem::create_directories(folder, ec)) return false;
+  if (!groupReady) {
+    BrelResourceGroupManager& groups = BrelResourceGroupManager::GetSingleton();
+    groups.CreateResourceGroup(BrelString(group));
+    groups.AddResourceLocation(BrelString(folder), BrelString("FileSystem"), BrelString(group), false);
+    groupReady = 1;
+  }
+  return true;
 }
 }  // namespace
 
@@ -41,14 +57,7 @@ std::string TakeScreenshotIn(const std::string& folder, const std::string& base,
     BREL_Print(1, "screenshot: \"%s\" is not a plain file name; nothing saved\n", base.c_str());
     return {};
   }
-  std::error_code ec;
-  if (!std::filesystem::is_directory(folder, ec) && !std::filesystem::create_directories(folder, ec)) return {};
-  if (!groupReady) {
-    BrelResourceGroupManager& groups = BrelResourceGroupManager::GetSingleton();
-    groups.CreateResourceGroup(BrelString(kGroup));
-    groups.AddResourceLocation(BrelString(folder), BrelString("FileSystem"), BrelString(kGroup), false);
-    groupReady = 1;
-  }
+  if (!PrepareFolder(folder, kGroup, groupReady)) return {};
   if (g_pMouseCursor) g_pMouseCursor->ShowScreenshotMessage(true);
   const int n = FreeScreenshotNumber(folder, base);
   if (n < 0) return {};
@@ -66,4 +75,30 @@ std::string TakeScreenshot() {
   if (documents.empty() || !g_pGameApp) return {};
   const std::string base = GetResStringA(43);
   return TakeScreenshotIn(documents + "/" + base, base, g_pGameApp->m_bScreenshotGroupReady);
+}
+
+std::string DumpNodeModelIn(const std::string& folder, const BrelHierarchy* node, unsigned char& groupReady) {
+  std::string text, error;
+  if (!WriteNodeModel(node, text, error)) {
+    BREL_Print(1, "model dump: %s\n", error.c_str());
+    return {};
+  }
+  if (!PrepareFolder(folder, kDumpGroup, groupReady)) return {};
+  std::error_code ec;
+  for (int n = 0; n < kMaxShots; ++n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "kjp_%03d.tsm", n);
+    const std::filesystem::path path = std::filesystem::path(folder) / name;
+    if (std::filesystem::exists(path, ec)) continue;
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    out.close();
+    if (!out) {
+      BREL_Print(1, "model dump: cannot write %s\n", path.string().c_str());
+      return {};
+    }
+    BREL_Print("model dump: %s\n", path.string().c_str());
+    return path.string();
+  }
+  return {};
 }

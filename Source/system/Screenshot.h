@@ -20,3 +20,11 @@ std::string TakeScreenshotIn(const std::string& folder, const std::string& base,
 // The player's screenshot (Print Screen, the replay camcorder): the
 // documents folder and text 43 of the application.
 std::string TakeScreenshot();
+
+class BrelHierarchy;
+// The model dump of the match's debug keys: the node and everything under
+// it as a model file "kjp_000.tsm" ... "kjp_999.tsm" (the first free
+// number) in `folder`, created when missing, through a resource group of
+// its own set up once (`groupReady`). The file written, "" when nothing was
+// saved (no node, all 1000 names taken, a write error).
+std::string DumpNodeModelIn(const std::string& folder, const BrelHierarchy* node, unsigned char& groupReady);

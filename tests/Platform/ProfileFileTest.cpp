@@ -1,6 +1,10 @@
 #include "Platform/ProfileFile.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include <cstring>
 #include <string>
@@ -114,6 +118,68 @@ TEST(ProfileFile, NameListsAtTheBufferEdge) {
   std::vector<char> buf(11, 'x');
   EXPECT_EQ(yb::GetPrivateProfileString("Communicate", nullptr, "", buf.data(), 11, kIni), 9u);
   EXPECT_EQ(std::string(buf.data(), 11), std::string("ThreadMod\0\0", 11));
+}
+
+}  // namespace
+
+TEST(ProfileFile, WritesKeepOtherLinesAndReadBack) {
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("yb_profile_" + std::to_string(::getpid()) + ".ini")).string();
+  std::filesystem::remove(path);
+  ASSERT_TRUE(yb::WritePrivateProfileString("Short Message", "1", "Pass!", path));  // a new file
+  {
+    std::ofstream more(path, std::ios::app);
+    more << "; a comment\n[Other]\nkey=value\n";
+  }
+  ASSERT_TRUE(yb::WritePrivateProfileString("short message", "1", "Over here!", path));  // replaced, any case
+  ASSERT_TRUE(yb::WritePrivateProfileString("Short Message", "2", "Shoot!", path));      // appended in its section
+  ASSERT_TRUE(yb::WritePrivateProfileString("Third", "x", "1", path));                   // a new section
+  EXPECT_EQ(yb::GetProfileValue("Short Message", "1", "", path), "Over here!");
+  EXPECT_EQ(yb::GetProfileValue("Short Message", "2", "", path), "Shoot!");
+  EXPECT_EQ(yb::GetProfileValue("Other", "key", "", path), "value");
+  EXPECT_EQ(yb::GetProfileValue("Third", "x", "", path), "1");
+  std::ifstream in(path);
+  std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(all.find("; a comment"), std::string::npos);
+  std::filesystem::remove(path);
+  EXPECT_FALSE(yb::WritePrivateProfileString("S", "k", "v", "/nonexistent-dir/x.ini"));
+}
+namespace {
+
+std::string ReadAll(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  std::string s;
+  if (!f) return s;
+  char buf[256];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, n);
+  std::fclose(f);
+  return s;
+}
+
+TEST(ProfileFile, WritesReplaceOrAddAndKeepTheRest) {
+  const std::string path = testing::TempDir() + "profile_write_test.ini";
+  std::remove(path.c_str());
+  {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    std::fputs("; kept\r\n[A]\r\nx=1\r\n\r\n[b]\r\ny=2\r\n[A]\r\nx=3\r\n", f);
+    std::fclose(f);
+  }
+  EXPECT_TRUE(yb::WritePrivateProfileString("a", "X", "9", path.c_str()));   // first section, first key
+  EXPECT_TRUE(yb::WritePrivateProfileString("A", "z", "new", path.c_str()));  // added to the first [A]
+  EXPECT_TRUE(yb::WritePrivateProfileString("C", "k", "", path.c_str()));     // a new section
+  EXPECT_EQ(ReadAll(path), "; kept\r\n[A]\r\nX=9\r\nz=new\r\n\r\n[b]\r\ny=2\r\n[A]\r\nx=3\r\n[C]\r\nk=\r\n");
+  char buf[16];
+  yb::GetPrivateProfileString("A", "x", "", buf, sizeof buf, path.c_str());
+  EXPECT_STREQ(buf, "9");
+  // Names that would change the file's structure are refused; nothing changes.
+  const std::string before = ReadAll(path);
+  EXPECT_FALSE(yb::WritePrivateProfileString("A]\r\n[B", "k", "v", path.c_str()));
+  EXPECT_FALSE(yb::WritePrivateProfileString("A", "k=v", "v", path.c_str()));
+  EXPECT_FALSE(yb::WritePrivateProfileString("A", "k", "v\nw=1", path.c_str()));
+  EXPECT_FALSE(yb::WritePrivateProfileString("A", "k", "v", (testing::TempDir() + "no/such/dir.ini").c_str()));
+  EXPECT_EQ(ReadAll(path), before);
+  std::remove(path.c_str());
 }
 
 }  // namespace

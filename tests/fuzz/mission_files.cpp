@@ -1,5 +1,7 @@
-// Mission files: the first byte picks the reader (mission script, process
-// file, completeness file), the rest is the file. A script that loads is
+// Mission files and replies: the first byte picks the reader (mission
+// script, process file, completeness file, the server's mission results,
+// a mission's server best), the rest is the input; a reply's count is its
+// first two bytes. A script that loads is
 // run for a bounded number of frames against a host that answers
 // everything, and its snapshot must read back.
 #include <cstddef>
@@ -7,7 +9,9 @@
 
 #include "FuzzSupport.h"
 #include "game/MatchState.h"
+#include "data/MissionTable.h"
 #include "mode/MissionProcess.h"
+#include "mode/MissionResults.h"
 #include "mode/MissionScript.h"
 
 namespace {
@@ -47,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const char* text = reinterpret_cast<const char*>(data + 1);
   const size_t n = size - 1;
   CMissionProcessSet set;
-  switch (data[0] % 3) {
+  switch (data[0] % 5) {
     case 0: {
       CMissionScriptRunner runner;
       if (!runner.Parse(text, n, "fuzz.xml")) return 0;
@@ -72,12 +76,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (set.ParseProcesses(text, n, "fuzz.xml"))
         for (const auto& [id, p] : set.Processes()) (void)set.Rule(id);
       return 0;
-    default:
+    case 3:
+    case 4: {
+      if (n < 2) return 0;
+      CMissionTable table;
+      for (int32_t id : {0, 1, 5}) {
+        SMissionInfo m;
+        m.Name = "m";
+        table.AddMission(id, m);
+      }
+      const uint32_t count = static_cast<uint32_t>(data[1]) | (static_cast<uint32_t>(data[2 % size]) << 8);
+      const auto* body = reinterpret_cast<const uint8_t*>(text) + 2;
+      if (data[0] % 5 == 3)
+        (void)ApplyMissionResultEntries(table, count, body, n - 2);
+      else
+        (void)ApplyMissionRecordEntries(table, static_cast<int32_t>(count & 7), count, body, n - 2);
+      return 0;
+    }
+    case 2:
       if (set.ParseCompleteness(text, n, "fuzz.xml")) {
         int32_t cursor = 0;
         for (const auto& [id, r] : set.Rules())
           for (int32_t o : r.success.objects) (void)set.CheckCollisionOrder(id, r.success.inOrder != 0, o, cursor);
       }
+      return 0;
+    default:
       return 0;
   }
 }

@@ -126,7 +126,7 @@ constexpr const char* kScenario =
     "characters 7001 -1 7003\n"
     "character 7001 name Striker exp 1200 games 10 wins 6 stars 500 fullstars 2 manner 47\n"
     "item 7001 90001 1201 2 100\nitem 7001 90002 1301 4 3 1 8\n"
-    "coins 250\nlast_slot 2\nlevel_table 0 100 300\n";
+    "coins 250\nlast_slot 2\nlevel_table 0 100 300\nclub_list on\n";
 
 TEST(TestServerLobbyPath, LoginToTheLobbyLists) {
   ASSERT_TRUE(std::filesystem::exists(kServer)) << kServer << " is not built";
@@ -141,6 +141,13 @@ TEST(TestServerLobbyPath, LoginToTheLobbyLists) {
   ASSERT_TRUE(c.PollUntil([&] { return c.Called("OnLevelTableLoaded(3)"); })) << server.Log();
   EXPECT_TRUE(c.Called("OnMSG_BREL_F2C_LOGINOK()"));
   EXPECT_TRUE(c.Called("OnMSG_BREL_S2C_VUGELIST(3,0,100,300)"));
+  // With the club list, the two lists the login screen waits for.
+  const bool clubList = c.PollUntil([&] {
+    for (const std::string& call : c.calls)
+      if (call.rfind("OnMSG_BREL_S2C_GUILDLST(0,", 0) == 0) return true;
+    return false;
+  });
+  EXPECT_TRUE(clubList) << server.Log();
   EXPECT_EQ(c.GetLevelByExp(1200), 3);
   c.SendMsg3014();
   ASSERT_TRUE(c.PollUntil([&] { return !c.account.empty(); })) << server.Log();
@@ -536,6 +543,9 @@ TEST(TestServerLobbyPath, MalformedAccountAndCharacterLinesAreRefused) {
       {"relay_reorder_every x", "line 3: unknown or malformed \"relay_reorder_every\""},
       {"relay_jitter 20000", "line 3: unknown or malformed \"relay_jitter\""},
       {"match_loading maybe", "line 3: unknown or malformed \"match_loading\""},
+      {"goods 1 1202 3 5 1500 7", "line 3: expected: goods"},  // no currency 5
+      {"goods 1 1202 3 0 1500", "line 3: expected: goods"},
+      {"usable 0", "line 3: expected: usable"},
   };
   char dir[] = "/tmp/yb-scenario-XXXXXX";
   ASSERT_NE(mkdtemp(dir), nullptr);

@@ -30,6 +30,11 @@ SMatchSetup SetupOf(const SMatchSimOptions& o) {
   s.countdown = o.countdown;
   s.singlePeriod = o.singlePeriod;
   s.seed = o.seed;
+  if (o.items) {
+    std::vector<int32_t> ids;
+    for (const SMatchSlot& slot : o.players) ids.push_back(slot.playerId);
+    s.items = SampleMatchItems(ids);
+  }
   return s;
 }
 
@@ -184,6 +189,7 @@ bool RunMatchSim(const SMatchSimOptions& o, SMatchSimResult& res) {
   }
   CMatchInputGenerator gen(o.seed * 2654435761u + 17u);
   CActorInputGenerator actorGen(o.seed * 2654435761u + 17u);
+  actorGen.SetItems(o.items);
   const uint32_t limit = o.maxFrames ? o.maxFrames : static_cast<uint32_t>(setup.matchFrames + 600 * o.fps);
   SMatchFrameInput input;
   std::string dumpA, dumpB;
@@ -215,7 +221,7 @@ bool RunMatchSim(const SMatchSimOptions& o, SMatchSimResult& res) {
     if (!o.recordFile.empty()) input.Save(record, live.mode.World().SlotCount());
     live.Note();
     live.mode.StepFrame(&input, true);
-    if (CMatchPresentation* p = live.mode.Presentation()) {
+    if (CModePresentation* p = live.mode.Presentation()) {
       p->AfterStep();
       p->AfterConfirmedFrame();
       if (p->Scene()) p->Scene()->Update(1.0f / static_cast<float>(o.fps), false, true);

@@ -44,6 +44,9 @@ struct SMatchSimOptions {
   // Builds the mode's presentation (scene, cameras, markers, queries) and
   // updates it after every step, as the program does.
   bool presentation = false;
+  // Match items and specials in play (item group, dropper, random drops,
+  // specials, ultimates and item uses in the generated input).
+  bool items = false;
 };
 
 struct SMatchSimResult {

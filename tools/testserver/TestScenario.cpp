@@ -110,6 +110,23 @@ bool TestScenario::Parse(const std::string& text, std::string& error) {
       a.password = args[1];
       if (args.size() == 2) a.characters = {static_cast<int32_t>(7001 + 10 * (extraAccounts.size() + 1)), -1, -1};
       extraAccounts.push_back(a);
+    } else if (key == "goods") {
+      // goods SHOP ITEMID KIND CURRENCY PRICE AMOUNT [PERCENT [MARK]]
+      long long n[8] = {0, 0, 0, 0, 0, 0, 100, 6};
+      const long long lo[8] = {1, 0, 0, 0, 0, 0, 0, 0};
+      const long long hi[8] = {0xFFFF, 100000, 18, 2, 0x7FFFFFFF, 0xFFFF, 255, 255};
+      bool ok = args.size() >= 6 && args.size() <= 8;
+      for (size_t i = 0; ok && i < args.size(); ++i) ok = ToInt(args[i], lo[i], hi[i], n[i]);
+      if (!ok) return fail("expected: goods SHOP ITEMID KIND CURRENCY PRICE AMOUNT [PERCENT [MARK]]");
+      goods.push_back(Goods{static_cast<uint16_t>(n[0]), static_cast<uint32_t>(n[1]), static_cast<uint8_t>(n[2]),
+                            static_cast<uint8_t>(n[3]), static_cast<uint32_t>(n[4]), static_cast<uint16_t>(n[5]),
+                            static_cast<uint8_t>(n[6]), static_cast<uint8_t>(n[7])});
+    } else if (key == "usable") {
+      long long id = 0, stars = 0;
+      if (args.empty() || args.size() > 2 || !ToInt(args[0], 1, 100000, id) ||
+          (args.size() == 2 && !ToInt(args[1], -30000, 30000, stars)))
+        return fail("expected: usable ITEMID [STARPOINTS]");
+      usables.push_back(Usable{static_cast<uint32_t>(id), static_cast<int32_t>(stars)});
     } else if (key == "character") {
       long long id = 0;
       if (args.empty() || args.size() % 2 != 1 || !ToInt(args[0], 1, 0x7FFFFFFF, id))
@@ -176,6 +193,8 @@ bool TestScenario::Parse(const std::string& text, std::string& error) {
           levelTable.push_back(static_cast<int32_t>(n));
         }
       }
+    } else if (key == "club_list" && args.size() == 1 && (args[0] == "on" || args[0] == "off")) {
+      clubListOn = args[0] == "on";
     } else if (key == "peers" && args.size() == 1 && (args[0] == "direct" || args[0] == "relay")) {
       peersDirect = args[0] == "direct";
     } else if (key == "relay_delay" && one(0, 60000)) {
@@ -204,8 +223,6 @@ bool TestScenario::Parse(const std::string& text, std::string& error) {
       matchStart = static_cast<int>(v);
     } else if (key == "frame_clock" && args.size() == 1 && (args[0] == "on" || args[0] == "off")) {
       frameClock = args[0] == "on";
-    } else if (key == "club_list" && args.size() == 1 && (args[0] == "on" || args[0] == "off")) {
-      clubList = args[0] == "on";
     } else if (key == "match_start_delay" && one(0, 600000)) {
       matchStartDelayMs = static_cast<int>(v);
     } else if (key == "room_size" && one(1, 6)) {

@@ -42,6 +42,25 @@ struct TestScenario {
     uint32_t mask = 0;
   };
 
+  // One way to buy an item in a shop: its price for an amount (days or
+  // units), scaled by the shop's percentage.
+  struct Goods {
+    uint16_t shop = 1;
+    uint32_t itemId = 0;
+    uint8_t kind = 0;  // the item's type: its bag
+    uint8_t currency = 0;
+    uint32_t price = 0;
+    uint16_t amount = 0;
+    uint8_t percent = 100;
+    uint8_t mark = 6;
+  };
+  // An item the server lets be used: using it adds star points and uses
+  // one unit up (tickets stay).
+  struct Usable {
+    uint32_t itemId = 0;
+    int32_t starPoints = 0;
+  };
+
   std::string account;   // UTF-8
   std::string password;  // UTF-8
   uint32_t player = 1001;
@@ -69,8 +88,11 @@ struct TestScenario {
   std::map<int32_t, std::vector<Item>> items;  // by character id
   int32_t coins = 0;
   uint8_t lastSlot = 0;
+  std::vector<Goods> goods;
+  std::vector<Usable> usables;
   bool levelTableOn = false;  // sent only when the scenario gives one
   std::vector<int32_t> levelTable{0, 100, 300, 600, 1000};
+  bool clubListOn = false;  // an empty club list after the level table
   // Rooms and the match-data relay.
   bool peersDirect = false;  // the direct flag of the room's peer lists
   int relayDelayMs = 0;
@@ -82,7 +104,6 @@ struct TestScenario {
   // the room's match starts and their room commands are bundled per tick.
   int matchStart = 0;
   bool frameClock = false;    // a tick without commands still is a frame
-  bool clubList = false;      // an empty club list (0x80cc) after the login
   int matchStartDelayMs = 0;  // the start waits this long after the N-th join
   int roomSize = 2;           // the user limit of the room info (room_ready)
   uint32_t matchSeed = 1;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "Platform/ByteOrder.h"
+#include "TestBody.h"
 #include "Platform/TextConvert.h"
 #include "net/client/BrelMessageIds.h"
 #include "net/transport/MessageEmit.h"
@@ -29,38 +30,6 @@ constexpr uint16_t kMsgRelayFrontEnd = 0x308b;
 constexpr uint16_t kMsgUdpLogin = 0x1000;
 constexpr uint16_t kMsgUdpKeepAlive = 0x1001;
 constexpr uint16_t kMsgBad = 0x7FFE;  // no client has a callback for it
-
-// Body builder: little-endian fields appended in order.
-class Body {
- public:
-  template <typename T>
-  Body& Put(T v) {
-    uint8_t b[sizeof(T)];
-    yb::StoreLE<T>(b, v);
-    bytes.insert(bytes.end(), b, b + sizeof(T));
-    return *this;
-  }
-  Body& Zeros(size_t n) {
-    bytes.insert(bytes.end(), n, 0);
-    return *this;
-  }
-  Body& Narrow(const std::string& s, size_t width) {
-    const size_t n = std::min(s.size(), width - 1);
-    bytes.insert(bytes.end(), s.begin(), s.begin() + static_cast<long>(n));
-    return Zeros(width - n);
-  }
-  // A 64-byte wide text area (at most 32 characters).
-  Body& Text64(const std::u16string& s) {
-    const size_t n = std::min<size_t>(s.size(), 32);
-    for (size_t i = 0; i < n; ++i) Put<char16_t>(s[i]);
-    return Zeros(64 - 2 * n);
-  }
-  Body& Raw(const std::vector<uint8_t>& b) {
-    bytes.insert(bytes.end(), b.begin(), b.end());
-    return *this;
-  }
-  std::vector<uint8_t> bytes;
-};
 
 void OnAnyTcp(const uint8_t* body, uint32_t length, CNetSocketLink* link, const uint8_t* header, uint32_t) {
   if (g_server) g_server->OnTcp(yb::LoadLE<uint16_t>(header), body, length, link);
@@ -100,12 +69,14 @@ const std::vector<uint16_t>& TestServerRequestIds() {
       0x3008, 0x3009, 0x300a, 0x300b, 0x300c, 0x1075, 0x3015, 0x3016, 0x3018, 0x301e, 0x301f, 0x3020, 0x1073,
       0x302c, 0x302f, 0x302e, 0x3031, 0x302d, 0x3030, 0x306b, 0x306c, 0x303a, 0x3045, 0x3044, 0x304d, 0x3064,
       0x305c, 0x305e, 0x3067, 0x3068, 0x305d, 0x3061, 0x308a, 0x308b, 0x3012, 0x8043, 0x8044, 0x805a,
-      // What the login screen, the lobby and the whereabouts of the screens
-      // send besides: accepted and logged.
-      0x8090, 0x80ae, 0x8073, 0x8074, 0x8041,
-      // What choosing a character sends: the bonus request, the club's
-      // command list and the club's data.
-      0x804e, 0x80ac, 0x80ad};
+      // What the login screen, the lobby, the character screen's play (the
+      // bonus and club command list requests) and the whereabouts of the
+      // screens send besides: accepted and logged.
+      0x8090, 0x80ae, 0x8073, 0x8074, 0x8041, 0x804e, 0x80ac,
+      // The shop and inventory requests.
+      0x8000, 0x8002, 0x8009, 0x800a, 0x800b, 0x8012, 0x8015, 0x8016, 0x804b, 0x8056, 0x80e1,
+      // The club's data the character screen asks for.
+      0x80ad};
   return ids;
 }
 
@@ -291,6 +262,8 @@ void CTestServer::OnTcp(uint16_t id, const uint8_t* body, uint32_t length, CNetS
         OnCharacterRequest(id, body, length, link, peer);
       } else if (id == 0x301e || id == 0x301f) {
         OnCreateOrDeleteCharacter(id, body, length, link, peer);
+      } else if (IsShopRequest(id)) {
+        OnShopRequest(id, body, length, link, peer);
       } else if (m_scenario.lobby) {
         if (id == 0x8043 || id == 0x8044 || id == 0x805a)
           OnPlayerListRequest(id, body, length, link, peer);
@@ -403,29 +376,24 @@ void CTestServer::Accept(CNetSocketLink* link, Peer& peer) {
   Send(link, BREL_F2C_LOGINOK, {});
   if (m_scenario.onlineTime != -2)
     Send(link, BREL_F2C_LOGINONLINETIME, Body().Put<int32_t>(m_scenario.onlineTime).bytes);
-  // The level table goes out once after the login (with `club_list` when
-  // the login screen asks, 0x8090); the client asks for its account data
-  // when it has arrived.
-  if (m_scenario.levelTableOn && !m_scenario.clubList) SendLevelTable(link);
+  if (m_scenario.levelTableOn) {
+    // The level table goes out once after the login; the client asks for
+    // its account data when it has arrived.
+    Body levels;
+    levels.Put<uint16_t>(static_cast<uint16_t>(m_scenario.levelTable.size()));
+    for (int32_t v : m_scenario.levelTable) levels.Put<int32_t>(v);
+    Send(link, 0x8091, levels.bytes);
+  }
+  // With the level table, the second of the lists the login screen waits for.
+  if (m_scenario.clubListOn) Send(link, 0x80cc, Body().Zeros(4).Put<uint32_t>(0).bytes);
   if (m_scenario.udp != TestScenario::Udp::Off)
     Send(link, BREL_F2C_START_UDPLOGIN, Body().Narrow("127.0.0.1", 16).Put<uint16_t>(m_udpPort).Zeros(2).bytes);
   if (m_scenario.closeAfterMs >= 0) peer.closeAtMs = NowMs() + m_scenario.closeAfterMs;
-}
-
-void CTestServer::SendLevelTable(CNetSocketLink* link) {
-  Body levels;
-  levels.Put<uint16_t>(static_cast<uint16_t>(m_scenario.levelTable.size()));
-  for (int32_t v : m_scenario.levelTable) levels.Put<int32_t>(v);
-  Send(link, 0x8091, levels.bytes);
+  SendShopList(link);
 }
 
 void CTestServer::OnLobbyRequest(uint16_t id, const uint8_t* body, uint32_t length, CNetSocketLink* link, Peer& peer) {
   switch (id) {
-    case 0x8090:  // the login screen's request: its two front-end lists
-      if (!m_scenario.clubList) return;
-      if (m_scenario.levelTableOn) SendLevelTable(link);
-      Send(link, 0x80cc, Body().Zeros(4).Put<uint32_t>(0).bytes);
-      return;
     case 0x3002: {  // enter the lobby: channels, lobbies, done, entered
       Body names;
       names.Put<uint16_t>(2).Text64(Wide("Channel One")).Text64(Wide("Channel Two"));
@@ -596,6 +564,7 @@ std::vector<uint8_t> CTestServer::CharacterBlock(int32_t id) const {
   put32(192, static_cast<uint32_t>(c.manner));
   put32(216, c.experience);
   put32(1056, static_cast<uint32_t>(c.club));
+  b[1044] = c.sex;
   return b;
 }
 

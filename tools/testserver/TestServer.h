@@ -103,7 +103,6 @@ class CTestServer {
   void Greet(CNetSocketLink* link, Peer& peer);
   void OnLoginRequest(CNetSocketLink* link, Peer& peer, const uint8_t* body, uint32_t length);
   void Accept(CNetSocketLink* link, Peer& peer);
-  void SendLevelTable(CNetSocketLink* link);
   void OnLobbyRequest(uint16_t id, const uint8_t* body, uint32_t length, CNetSocketLink* link, Peer& peer);
   void OnCreateOrDeleteCharacter(uint16_t id, const uint8_t* body, uint32_t length, CNetSocketLink* link, Peer& peer);
   void OnCharacterRequest(uint16_t id, const uint8_t* body, uint32_t length, CNetSocketLink* link, Peer& peer);
@@ -129,6 +128,28 @@ class CTestServer {
   void QueueRelayed(CNetSocketLink* target, std::vector<uint8_t> body);
   void RelayMatchData(CNetSocketLink* link, Peer& peer, const uint8_t* body, uint32_t length);
   bool OwnsCharacter(const Peer& peer, uint32_t id) const;
+  // The shops and the inventory (TestServerShop.cpp): the shop list after
+  // the login, each shop's goods, buying, equipping, moving, splitting,
+  // stacking, dropping and using owned items, and the balances.
+  static bool IsShopRequest(uint16_t id);
+  void SendShopList(CNetSocketLink* link);
+  void OnShopRequest(uint16_t id, const uint8_t* body, uint32_t length, CNetSocketLink* link, Peer& peer);
+  struct OwnedItem {
+    uint32_t serial = 0, itemId = 0;
+    uint8_t kind = 0;
+    int16_t position = 100;
+    int16_t count = 1;
+    uint16_t days = 0;
+    bool opened = false;
+  };
+  struct ShopCharacter {
+    bool loaded = false;
+    int32_t starPoints = 0;
+    uint16_t fullStars = 0;
+    std::map<uint32_t, OwnedItem> items;
+  };
+  ShopCharacter& ShopStateOf(int32_t character);
+  std::vector<uint8_t> ItemBlock(const OwnedItem& item) const;
   // The 464-byte block other players see of a client (its character).
   std::vector<uint8_t> OnlineInfo(const Peer& peer, int32_t character = -2) const;  // -2: its own
   std::vector<uint8_t> CharacterBlock(int32_t id) const;
@@ -166,6 +187,9 @@ class CTestServer {
     std::vector<uint8_t> body;
   };
   std::map<CNetSocketLink*, HeldBack> m_heldBack;
+  std::map<int32_t, ShopCharacter> m_shopCharacters;
+  std::map<int, int32_t> m_accountCoins;  // by account index, once one was charged
+  uint32_t m_nextSerial = 800001;
   bool m_frontEndGiven = false;  // the front-end address went out (relay: the next login-port link is the relay)
   std::chrono::steady_clock::time_point m_start;
 };

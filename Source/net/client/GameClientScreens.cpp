@@ -2,14 +2,17 @@
 
 #include "Engine/app/BrelOutput.h"
 #include "data/GameDataManager.h"
+#include "gui/hud/MatchPresentation.h"
 #include "gui/ChatPanel.h"
 #include "gui/ClubEventsView.h"
 #include "gui/GUISystem.h"
 #include "gui/GlobalGUI.h"
 #include "gui/GuiServices.h"
 #include "gui/StageCharacter.h"
+#include "gui/StageMenu.h"
 #include "gui/StageRoom.h"
 #include "loading/LoadingState.h"
+#include "gui/StageQuest.h"
 #include "loading/SingleRoom.h"
 #include "mode/GameMode.h"
 #include "mode/MissionMode.h"
@@ -115,7 +118,15 @@ int CClientWorldView::CurrentModeKind() const { return ModeKind(); }
 
 IGameModeView* CClientWorldView::RunningMode(int kind) { return RunningModeNotBuilt(m_log, kind); }
 
-IMissionModeView* CClientWorldView::RunningMissionMode() { return RunningModeNotBuilt(m_log, kModeMission); }
+// The quest screen of slot 18, when the GUI system exists.
+IStageQuestView* CClientCharacterScreens::Quest() {
+  return g_pGUISystem ? dynamic_cast<CStageQuest*>(g_pGUISystem->GetStage(18)) : nullptr;
+}
+
+// The mission replies go to the mission mode once it has entered its match.
+IMissionModeView* CClientWorldView::RunningMissionMode() {
+  return g_pMissionMode && g_pMissionMode->MatchActive() ? g_pMissionMode : nullptr;
+}
 
 IQuestModeView* CClientWorldView::QuestMode() { return g_pQuestMode ? m_log.Report("The quest mode") : nullptr; }
 
@@ -188,7 +199,12 @@ IItemEventScreen* CClientEventTargets::Screen(EEventScreen screen) {
 IItemEventScreen* CClientEventTargets::RunningMode() { return RunningModeNotBuilt(m_log, ModeKind()); }
 
 IItemEventScreen* CClientEventTargets::RunningModeBar() {
-  return ModeRunning(ModeKind()) ? m_log.Report("The special-action bar") : nullptr;
+  if (!ModeRunning(ModeKind())) return nullptr;
+  // The running match's in-match panel 0 takes the item replies.
+  if (g_pMatchPresentation && g_pMatchPresentation->Panels())
+    if (auto* bar = dynamic_cast<IItemEventScreen*>(g_pMatchPresentation->Panels()->Get(CInMatchPanels::kSpecialBar)))
+      return bar;
+  return m_log.Report("The special-action bar");
 }
 
 // ---- Lobby, room list, room, single-player room and loading screens ----
@@ -229,3 +245,26 @@ static CStageCharacter* CharacterStage() {
 IStageCharacterEvents* CClientGuiView::Character() { return CharacterStage(); }
 
 IStageCharacterView* CClientCharacterScreens::Character() { return CharacterStage(); }
+
+// A built screen of a slot that takes the replies of an interface; the
+// placeholder of a slot not built yet is reported once.
+template <class T>
+static T* SlotScreen(CNotBuiltScreens& log, int slot, const char* name) {
+  if (!g_pGUISystem) return nullptr;
+  if (auto* built = dynamic_cast<T*>(g_pGUISystem->GetStage(slot))) return built;
+  return log.Report(name);
+}
+
+IStageCommonShopEvents* CClientGuiView::CommonShop() {
+  return SlotScreen<IStageCommonShopEvents>(m_log, GUI_STAGE_COMMON_SHOP, "The item shop");
+}
+IStageItemStoreEvents* CClientGuiView::ItemStore() {
+  return SlotScreen<IStageItemStoreEvents>(m_log, GUI_STAGE_ITEMSTORE, "The item store");
+}
+IStageActionCoachEvents* CClientGuiView::ActionCoach() {
+  return SlotScreen<IStageActionCoachEvents>(m_log, GUI_STAGE_ACTIONCOACH, "The action coach");
+}
+IStageBackpackEvents* CClientGuiView::Backpack() {
+  return SlotScreen<IStageBackpackEvents>(m_log, GUI_STAGE_BACKPACK, "The backpack");
+}
+IStageMenuEvents* CClientGuiView::Menu() { return SlotScreen<IStageMenuEvents>(m_log, GUI_STAGE_MENU, "The main menu bar"); }

@@ -41,13 +41,13 @@ class CClientGuiView : public IGuiStateView, public IChatPanelView {
   void ShowMessageW(int stringId) override;
   void ShowAttributeMessage(uint32_t itemId, int valueCount, int first, int second) override;
   IStageCharacterEvents* Character() override;
-  IStageCommonShopEvents* CommonShop() override { return m_log.Report("The item shop"); }
-  IStageItemStoreEvents* ItemStore() override { return m_log.Report("The item store"); }
-  IStageActionCoachEvents* ActionCoach() override { return m_log.Report("The action coach"); }
-  IStageBackpackEvents* Backpack() override { return m_log.Report("The backpack"); }
+  IStageCommonShopEvents* CommonShop() override;
+  IStageItemStoreEvents* ItemStore() override;
+  IStageActionCoachEvents* ActionCoach() override;
+  IStageBackpackEvents* Backpack() override;
   IStageRoomEvents* Room() override;
   IStageClothEvents* Cloth() override { return m_log.Report("The wardrobe"); }
-  IStageMenuEvents* Menu() override { return m_log.Report("The main menu bar"); }
+  IStageMenuEvents* Menu() override;
   IStageMailboxEvents* Mailbox() override { return m_log.Report("The mailbox"); }
   IStageFriendListEvents* FriendList() override { return m_log.Report("The friend list"); }
   IStagePlayerListEvents* PlayerList() override { return m_log.Report("The player list"); }
@@ -91,7 +91,7 @@ class CClientCharacterScreens : public ICharacterScreens {
   explicit CClientCharacterScreens(CNotBuiltScreens& log) : m_log(log) {}
   IStageCharacterView* Character() override;
   IStagePlayerListView* PlayerList() override { return m_log.Report("The player list"); }
-  IStageQuestView* Quest() override { return m_log.Report("The quest screen"); }
+  IStageQuestView* Quest() override;
   IStageRoomlistView* Roomlist() override { return m_log.Report("The room list"); }
 
  private:

@@ -158,4 +158,35 @@ TEST_F(SoundOpenALTest, AFileThatDoesNotDecodeStaysSilentAndIsReported) {
   EXPECT_TRUE(reported);
 }
 
+// Sound decoded elsewhere (a movie's track) plays as it is queued, in
+// order, and stops with its stream; bad streams are refused.
+TEST_F(SoundOpenALTest, PcmStreamsPlayWhatIsQueuedUntilTheyClose) {
+  EXPECT_EQ(BREL_OpenPcmStream(3, 22050), -1);
+  EXPECT_EQ(BREL_OpenPcmStream(2, 10), -1);
+  const int pcm = BREL_OpenPcmStream(2, 22050);
+  ASSERT_EQ(pcm, 0);
+  std::vector<int16_t> tone(22050 / 5 * 2);  // 0.2 s, a 441 Hz square wave on both channels
+  for (size_t i = 0; i < tone.size(); ++i) tone[i] = ((i / 2) / 25) % 2 ? 8000 : -8000;
+  ASSERT_TRUE(BREL_QueuePcm(pcm, tone.data(), tone.size() / 2));
+  ASSERT_TRUE(BREL_QueuePcm(pcm, tone.data(), tone.size() / 2));
+  EXPECT_EQ(BREL_GetPcmInfo(pcm).queuedFrames, tone.size());
+  double l = 0, r = 0;
+  Mix(0.3, &l, &r);
+  EXPECT_GT(l, 1.0);
+  EXPECT_NEAR(l / r, 1.0, 0.05);
+  Mix(0.3);  // the second block, then nothing more
+  Mix(0.1, &l, &r);
+  EXPECT_LT(l + r, 1e-6);
+  // More sound after it ran dry plays again; the close silences it.
+  ASSERT_TRUE(BREL_QueuePcm(pcm, tone.data(), tone.size() / 2));
+  Mix(0.1, &l, &r);
+  EXPECT_GT(l, 1.0);
+  ASSERT_TRUE(BREL_ClosePcmStream(pcm));
+  EXPECT_FALSE(BREL_QueuePcm(pcm, tone.data(), tone.size() / 2));
+  EXPECT_FALSE(BREL_ClosePcmStream(pcm));
+  Mix(0.1, &l, &r);
+  EXPECT_LT(l + r, 1e-6);
+  EXPECT_EQ(BREL_OpenPcmStream(1, 44100), 0) << "a closed handle is reused";
+}
+
 }  // namespace

@@ -1,6 +1,12 @@
 // The widget GUI drawn through the GL renderer and read back: widgets where
 // the layout puts them, their text drawn inside them.
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include "Engine/gui/BrelGuiX.h"
+#include "Engine/gui/GuiScheme.h"
 #include "Engine/gui/GuiSystem.h"
 #include "Engine/gui/GuiWidgets.h"
 #include "RenderFixture.h"
@@ -72,8 +78,28 @@ TEST_F(GuiRenderTest, WidgetsAppearWhereTheLayoutPutsThemWithTheirText) {
   EXPECT_EQ(CountDark(img, 42, 102, 238, 122, 90), 0);
 }
 
+TEST_F(GuiRenderTest, AButtonWithoutPictureOrTextShowsOnlyItsEdgeOverWhatLiesUnder) {
+  BRELGUI::CWindow* label = Add("Brel/FacStaticText", "row_text", 20, 20, 200, 30);
+  label->SetText(u"Row one");
+  label->SetProperty("TextColour", "FFFFFFFF");
+  Add("Brel/FacButton", "row_pick", 10, 15, 260, 40);
+  yb::render::Image img = Frame();
+  // The label's white glyphs stay visible through the button.
+  int bright = 0;
+  for (int y = 20; y < 50; ++y)
+    for (int x = 20; x < 120; ++x) {
+      const Px p = At(img, x, y);
+      if (p.r + p.g + p.b > 500) ++bright;
+    }
+  EXPECT_GT(bright, 20);
+  const Px edge = At(img, 140, 15), inside = At(img, 240, 35);
+  EXPECT_GT(edge.r + edge.g + edge.b, 90);
+  EXPECT_LT(inside.r + inside.g + inside.b, 30);
+}
+
 TEST_F(GuiRenderTest, HiddenWidgetsAndHiddenParentsAreNotDrawn) {
   BRELGUI::CWindow* button = Add("Brel/FacButton", "hidden", 40, 40, 100, 40);
+  button->SetText(u"Go");
   button->SetVisible(false);
   yb::render::Image img = Frame();
   Px p = At(img, 90, 60);
@@ -93,6 +119,50 @@ TEST_F(GuiRenderTest, ACheckedBoxShowsItsMarkAndPushedButtonsChangeFace) {
   Px checked = At(img, 27, 27);
   EXPECT_GT(unchecked.r + unchecked.g + unchecked.b, 700);
   EXPECT_GT(checked.b, checked.r + 60);
+}
+
+// A scheme image from a picture file: an 8 x 4 uncompressed TGA whose left
+// half is red and right half green (rows bottom first, B G R A).
+TEST_F(GuiRenderTest, SchemeImagesDrawTheirPartOfTheDecodedPicture) {
+  const auto dir = std::filesystem::temp_directory_path() / ("yb_gui_image_" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string tga = (dir / "parts.tga").string();
+  {
+    std::vector<uint8_t> v = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 8, 0, 4, 0, 32, 8};
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 8; ++x) v.insert(v.end(), {0, static_cast<uint8_t>(x < 4 ? 0 : 255), static_cast<uint8_t>(x < 4 ? 255 : 0), 255});
+    std::ofstream(tga, std::ios::binary).write(reinterpret_cast<const char*>(v.data()), static_cast<std::streamsize>(v.size()));
+  }
+  BRELGUI::CSchemeManager::Get().SetMemoryFile(
+      "imageset_parts.xml", "<ImageSet Name=\"parts\" Imagefile=\"" + tga +
+                                "\"><Image Name=\"red\" XPos=\"0\" YPos=\"0\" Width=\"4\" Height=\"4\"/>"
+                                "<Image Name=\"green\" XPos=\"4\" YPos=\"0\" Width=\"4\" Height=\"4\"/></ImageSet>");
+  BRELGUI::CSchemeManager::Get().SetMemoryFile(
+      "parts_scheme.xml", "<GUIScheme Name=\"parts\"><ImageSet Name=\"parts\" Filename=\"imageset_parts.xml\"/></GUIScheme>");
+  ASSERT_TRUE(BRELGUI::CSchemeManager::Get().LoadScheme("parts_scheme.xml"));
+  Add("Brel/FacStaticImage", "left", 20, 20, 60, 40)->SetProperty("Image", "set:parts image:red");
+  Add("Brel/FacStaticImage", "right", 100, 20, 60, 40)->SetProperty("Image", "set:parts image:green");
+  Add("Brel/FacStaticImage", "missing", 180, 20, 60, 40)->SetProperty("Image", "set:parts image:blue");
+  yb::render::Image img = Frame();
+  const Px red = At(img, 50, 40), green = At(img, 130, 40), none = At(img, 210, 40);
+  EXPECT_GT(red.r, 200);
+  EXPECT_LT(red.g + red.b, 60);
+  EXPECT_GT(green.g, 200);
+  EXPECT_LT(green.r + green.b, 60);
+  EXPECT_LT(none.r + none.g + none.b, 30);  // an image the set lacks draws nothing
+  // A button takes its normal picture, and its pushed one while held down.
+  BRELGUI::CWindow* pick = Add("Brel/FacButton", "pick", 20, 120, 60, 40);
+  pick->SetProperty("NormalImage", "set:parts image:red");
+  pick->SetProperty("PushedImage", "set:parts image:green");
+  img = Frame();
+  EXPECT_GT(At(img, 50, 140).r, 200);
+  BRELGUI::CGuiSystem::Get().InjectMousePosition(50, 140);
+  BRELGUI::CGuiSystem::Get().InjectMouseButtonDown(0);
+  img = Frame();
+  EXPECT_GT(At(img, 50, 140).g, 200);
+  EXPECT_LT(At(img, 50, 140).r, 60);
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
 }
 
 }  // namespace

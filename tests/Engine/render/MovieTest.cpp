@@ -12,6 +12,7 @@ extern "C" {
 #include <thread>
 
 #include "Engine/app/BrelOutput.h"
+#include "Engine/app/BrelSoundService.h"
 #include "Engine/render/BrelMovie.h"
 #include "Engine/scene/Brel2DView.h"
 #include "Engine/scene/BrelScene.h"
@@ -20,9 +21,9 @@ extern "C" {
 
 namespace {
 
-// An MPEG-1 movie of `frames` frames at 25 per second, red then blue; no
-// audio track.
-bool MakeMovie(const std::string& path, int w, int h, int frames) {
+// An MPEG-1 movie of `frames` frames at 25 per second, red then blue; with
+// `sound`, an MP2 track of a 441 Hz tone (44100 Hz, stereo) as long.
+bool MakeMovie(const std::string& path, int w, int h, int frames, bool sound = false) {
   AVFormatContext* fmt = nullptr;
   if (avformat_alloc_output_context2(&fmt, nullptr, "mpeg", path.c_str()) < 0) return false;
   const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_MPEG1VIDEO);
@@ -39,6 +40,22 @@ bool MakeMovie(const std::string& path, int w, int h, int frames) {
   if (avcodec_open2(cc, codec, nullptr) < 0) return false;
   avcodec_parameters_from_context(st->codecpar, cc);
   st->time_base = cc->time_base;
+  AVStream* ast = nullptr;
+  AVCodecContext* ac = nullptr;
+  if (sound) {
+    const AVCodec* mp2 = avcodec_find_encoder(AV_CODEC_ID_MP2);
+    if (!mp2) return false;
+    ast = avformat_new_stream(fmt, nullptr);
+    ac = avcodec_alloc_context3(mp2);
+    ac->sample_rate = 44100;
+    ac->sample_fmt = AV_SAMPLE_FMT_S16;
+    av_channel_layout_default(&ac->ch_layout, 2);
+    ac->bit_rate = 128000;
+    ac->time_base = {1, 44100};
+    if (avcodec_open2(ac, mp2, nullptr) < 0) return false;
+    avcodec_parameters_from_context(ast->codecpar, ac);
+    ast->time_base = ac->time_base;
+  }
   if (avio_open(&fmt->pb, path.c_str(), AVIO_FLAG_WRITE) < 0) return false;
   if (avformat_write_header(fmt, nullptr) < 0) return false;
   AVFrame* f = av_frame_alloc();
@@ -72,6 +89,33 @@ bool MakeMovie(const std::string& path, int w, int h, int frames) {
     f->pts = i;
     avcodec_send_frame(cc, f);
     drain();
+  }
+  if (ac) {
+    AVFrame* a = av_frame_alloc();
+    a->format = ac->sample_fmt;
+    a->nb_samples = ac->frame_size;
+    av_channel_layout_copy(&a->ch_layout, &ac->ch_layout);
+    av_frame_get_buffer(a, 0);
+    const int total = 44100 * frames / 25;
+    for (int at = 0; at <= total; at += ac->frame_size) {
+      if (at + ac->frame_size > total) {
+        avcodec_send_frame(ac, nullptr);
+      } else {
+        av_frame_make_writable(a);
+        auto* pcm = reinterpret_cast<int16_t*>(a->data[0]);
+        for (int i = 0; i < ac->frame_size; ++i) pcm[2 * i] = pcm[2 * i + 1] = ((at + i) / 50) % 2 ? 8000 : -8000;
+        a->pts = at;
+        avcodec_send_frame(ac, a);
+      }
+      while (avcodec_receive_packet(ac, pkt) == 0) {
+        av_packet_rescale_ts(pkt, ac->time_base, ast->time_base);
+        pkt->stream_index = ast->index;
+        av_interleaved_write_frame(fmt, pkt);
+      }
+      if (at + ac->frame_size > total) break;
+    }
+    av_frame_free(&a);
+    avcodec_free_context(&ac);
   }
   av_write_trailer(fmt);
   av_packet_free(&pkt);
@@ -129,6 +173,44 @@ TEST_F(MovieTest, AMovieWithoutLoopPlaysToItsEndAndStopsTheTimer) {
   EXPECT_GT(core.GetPixels()[2], 150);
   EXPECT_LT(core.GetPixels()[0], 100);
   EXPECT_FALSE(BrelMovieTextureCore::IsTimerRunning());
+  BrelMovieTextureCore::JoinStoppedTimer();
+}
+
+// The sound track goes to the sound service as the pictures upload, and
+// its stream closes when the movie ends; a movie without one opens none.
+TEST_F(MovieTest, AMoviesSoundTrackPlaysThroughTheSoundServiceUntilItsEnd) {
+  BREL_ResetSoundService();
+  const std::string voiced = (dir / "voiced.mpg").string();
+  ASSERT_TRUE(MakeMovie(voiced, 64, 48, 10, true));
+  BrelMovieTextureCore core;
+  ASSERT_TRUE(core.Load(voiced));
+  EXPECT_TRUE(core.HasSound());
+  BREL_ClearSoundRecords();
+  core.Play(false);
+  EXPECT_EQ(PlayOut(core), 10);
+  EXPECT_EQ(core.GetSoundStream(), -1);
+  std::vector<BrelSoundOp> ops;
+  for (const BrelSoundRecord& r : BREL_GetSoundRecords()) ops.push_back(r.op);
+  ASSERT_EQ(ops, (std::vector<BrelSoundOp>{BrelSoundOp::OpenPcm, BrelSoundOp::ClosePcm}));
+  const int stream = BREL_GetSoundRecords()[0].group;
+  EXPECT_EQ(BREL_GetPcmInfo(stream).channels, 2);
+  EXPECT_EQ(BREL_GetPcmInfo(stream).rate, 44100);
+  // 0.4 s of movie: about 17640 frames of sound (the encoder's frames of
+  // 1152 round it).
+  const BrelPcmInfo after = BREL_GetPcmInfo(stream);
+  EXPECT_FALSE(after.open);
+  EXPECT_GT(after.queuedFrames, 12000u);
+  EXPECT_LT(after.queuedFrames, 24000u);
+  BrelMovieTextureCore::JoinStoppedTimer();
+
+  BREL_ClearSoundRecords();
+  BrelMovieTextureCore silent;
+  ASSERT_TRUE(silent.Load(small));
+  EXPECT_FALSE(silent.HasSound());
+  silent.Play(false);
+  EXPECT_EQ(PlayOut(silent), 10);
+  EXPECT_EQ(silent.GetSoundStream(), -1);
+  EXPECT_TRUE(BREL_GetSoundRecords().empty());
   BrelMovieTextureCore::JoinStoppedTimer();
 }
 

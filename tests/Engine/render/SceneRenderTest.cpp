@@ -96,4 +96,27 @@ TEST_F(SceneRenderTest, AHiddenNodeIsNotDrawn) {
   EXPECT_EQ(front.Renderer().GetMeshesDrawn(), 4u);
 }
 
+// A match hangs its game camera into its scene and names it nowhere else:
+// the frame is drawn through that camera node.
+TEST_F(SceneRenderTest, ASceneWithoutANamedCameraIsSeenThroughItsCameraNode) {
+  scene.SetCamera(nullptr);
+  BrelCamera::SetCurrent(nullptr);
+  auto* game = new BrelCamera(BrelString("GameCamera"));
+  game->SetFov(45);
+  game->SetAspect(320.0f / 240.0f);
+  game->SetClip(0.5f, 200);
+  game->LookAt(BrelVec3(0, 12, -14), BrelVec3(0, 0, 0), BrelVec3(0, 1, 0));
+  scene.AddChild(game);
+  EXPECT_EQ(yb::render::GlRenderer::SceneCamera(scene), game);
+  game->Update(0, true, true);
+  yb::render::Image img = Frame();
+  EXPECT_EQ(front.Renderer().GetMeshesDrawn(), 6u);
+  int x = 0, y = 0;
+  Project(BrelVec3(0, 1.3f, 0), x, y);  // the same view as the fixture's camera
+  EXPECT_TRUE(Reddish(At(img, x, y)));
+  game->EnableRender(false);  // a hidden camera shows nothing
+  EXPECT_EQ(yb::render::GlRenderer::SceneCamera(scene), nullptr);
+}
+
 }  // namespace
+

@@ -181,6 +181,42 @@ TEST(BrelAnimationTest, FadesCrossAndRemoveTheOldController) {
   EXPECT_EQ(w.node->GetAnimation("kick"), b);
 }
 
+// A removed controller is used again by a later CreateAnimation (of any
+// node): it starts exactly as a new one would, and its bone poses match a
+// node that never reused one.
+TEST(BrelAnimationTest, ReusedControllersStartAsNewOnes) {
+  World w, fresh;
+  BrelAnimationController* a = w.node->CreateAnimation("run");
+  a->Weight(0.25f)->Loop(true)->Play(3.0f)->Speed(2.0f)->FadeOut(5.0f, true);
+  w.Step(20);
+  ASSERT_EQ(w.node->GetAnimationCount(), 0);
+  w.node->CreateAnimation("idle")->Play(0);
+  w.node->RemoveAllAnimations();
+  BrelAnimationController* b = w.node->CreateAnimation("kick");
+  BrelAnimationController* f = fresh.node->CreateAnimation("kick");
+  const BrelAnimationController::State sb = b->GetState(), sf = f->GetState();
+  EXPECT_EQ(sb.time, sf.time);
+  EXPECT_EQ(sb.speed, sf.speed);
+  EXPECT_EQ(sb.weight, sf.weight);
+  EXPECT_EQ(sb.fadeTarget, sf.fadeTarget);
+  EXPECT_EQ(sb.fadeRate, sf.fadeRate);
+  EXPECT_EQ(sb.loop, sf.loop);
+  EXPECT_EQ(sb.playing, sf.playing);
+  EXPECT_EQ(sb.removeWhenDone, sf.removeWhenDone);
+  EXPECT_EQ(b->GetName(), "kick");
+  b->Play(0);
+  f->Play(0);
+  w.Step(7);
+  fresh.Step(7);
+  ASSERT_EQ(w.node->GetChildCount(), fresh.node->GetChildCount());
+  for (int i = 0; i < w.node->GetChildCount(); ++i) {
+    const auto* x = dynamic_cast<const BrelNode*>(w.node->GetChild(i));
+    const auto* y = dynamic_cast<const BrelNode*>(fresh.node->GetChild(i));
+    ASSERT_TRUE(x != nullptr && y != nullptr);
+    EXPECT_TRUE(x->GetMatrix() == y->GetMatrix()) << i;
+  }
+}
+
 TEST(BrelAnimationTest, SnapshotRestoreGivesTheSameNextStates) {
   World w;
   w.node->CreateAnimation("run")->Weight(0)->Loop(true)->FadeIn(5.0f, false)->Play(0);

@@ -223,6 +223,70 @@ TEST_F(BallPitch, GoalCheckAtTheLine) {
   EXPECT_FALSE(ball->Disabled());
 }
 
+// Mission trigger names: "hit_<n>" with 0 <= n < 18 is a target, reported
+// as n + 18 when hit on the x < 0 side.
+TEST(BallMissionTargetTest, TriggerNames) {
+  struct Row {
+    const char* name;
+    float x;
+    bool target;
+    const char* reported;
+  };
+  const Row rows[] = {{"hit_5", 1.0f, true, "hit_5"},    {"hit_5", -1.0f, true, "hit_23"},
+                      {"hit_0", 0.0f, true, "hit_0"},    {"hit_17_b", -0.5f, true, "hit_35"},
+                      {"hit_18", 1.0f, false, ""},       {"hit_x", 1.0f, false, ""},
+                      {"hit", 1.0f, false, ""},          {"miss_3", 1.0f, false, ""},
+                      {"hit_-1", 1.0f, false, ""},       {"hit_", 1.0f, false, ""}};
+  for (const Row& r : rows) {
+    std::string t;
+    EXPECT_EQ(CBall::MissionTarget(r.name, r.x, t), r.target) << r.name;
+    if (r.target) EXPECT_EQ(t, r.reported) << r.name;
+  }
+}
+
+// In a mission the ball checks the mission's target layer (none without
+// one) and reports the target it went into once the mode counts the goal.
+TEST_F(BallPitch, MissionTargetsInTheGoalMouth) {
+  struct CMission : IMissionTargets {
+    int32_t layer = 8;
+    std::vector<std::string> hits;
+    int32_t TargetLayer() const override { return layer; }
+    int32_t BallCollisionMask() const override { return 3; }
+    void OnTargetHit(const std::string& t) override { hits.push_back(t); }
+  } mission;
+  std::ifstream f(YB_RESOURCE_DIR "/map/default/model/default_atari.col", std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  text += "object hit_5 8\nquad -2 0 20.2  0 0 20.2  0 2.4 20.2  -2 2.4 20.2\n"
+          "quad 0 0 20.2  2 0 20.2  2 2.4 20.2  0 2.4 20.2\n";
+  auto targets = BrelSharedPtr<BrelPhyMap>(new BrelPhyMap);
+  BrelString error;
+  ASSERT_TRUE(targets->Parse(text, BrelString("targets.col"), error)) << error.c_str();
+  targets->Prepare();
+  ctx.collision = targets;
+  ctx.modeKind = 3;
+  ctx.mission = &mission;
+  AddPlayer(1, 0, 0, 10);
+  struct Row {
+    float x;
+    int32_t layer;
+    const char* reported;  // null: no goal
+  };
+  const Row rows[] = {{1.0f, 8, "hit_5"}, {-1.0f, 8, "hit_23"}, {1.0f, -1, nullptr}};
+  for (const Row& r : rows) {
+    mission.layer = r.layer;
+    mission.hits.clear();
+    world.Flow().goalInProgress = 0;
+    flow.goals = 0;
+    Launch(BrelVec3(r.x, 0, 16.0f), 100.0f, 0.0f, 4, BrelVec3(r.x, 0, 30.0f));
+    ball->SetLastToucher(1);
+    Frames(90);
+    EXPECT_EQ(flow.goals, r.reported != nullptr ? 1 : 0) << r.x << " " << r.layer;
+    ASSERT_EQ(mission.hits.size(), r.reported != nullptr ? 1u : 0u) << r.x << " " << r.layer;
+    if (r.reported != nullptr) EXPECT_EQ(mission.hits[0], r.reported);
+  }
+  ctx.mission = nullptr;
+}
+
 TEST_F(BallPitch, IdleResetAfterThirtySeconds) {
   Launch(BrelVec3(3, 0, 3), 0.0f, 0.0f, 0, BrelVec3(3, 0, 4));
   Frames(1800);  // exactly 30.0 s: still where it lies... almost

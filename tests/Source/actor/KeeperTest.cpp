@@ -10,6 +10,7 @@
 #include "BallPitch.h"
 #include "Engine/scene/BrelMath.h"
 #include "actor/GoalKeeper.h"
+#include "game/MapInfo.h"
 
 namespace {
 
@@ -228,6 +229,238 @@ TEST_F(KeeperPitch, SnapshotKeepsBonusesAndFacing) {
   keeper->SaveState(again);
   EXPECT_EQ(after.Bytes(), again.Bytes());
   EXPECT_EQ(keeper->SaveBonuses(0).size(), 0u);  // 50 frames ran out
+}
+
+// A goalkeeper AI table for the keeper's entry (attribute modify index 0).
+CGoalkeeperAITable AdjustmentTable() {
+  CGoalkeeperAITable t;
+  SAntiAIInfo& e = t.m_mapAntiAI[0];
+  SAntiAIParams person{};  // level band 1
+  person.Catch = 20;
+  person.Punch = 5;
+  person.MoveSpeed = 0.5f;
+  person.CatchRadius = 0.25f;
+  e.RealVuge[1] = person;
+  SAntiAIParams computer{};  // computer level 3
+  computer.Catch = -30;
+  computer.MoveSpeed = 0.25f;
+  e.AI[3] = computer;
+  SAntiAIParams behind{};  // the keeper's team one goal down
+  behind.Catch = 7;
+  behind.MoveSpeed = 0.5f;
+  e.Goals[-1] = behind;
+  SAntiAIParams ahead{};
+  ahead.MoveSpeed = 0.5f;
+  e.Goals[1] = ahead;
+  return t;
+}
+
+// The table's catch and punch adjustments: only in the normal match (and
+// quest), for a shot of speed bucket 2 or more whose last toucher is a
+// field player; a person's level band, a computer player's level while the
+// play input is on, and the keeper's team's score difference.
+TEST_F(KeeperPitch, SaveDecisionTakesTheTableAdjustment) {
+  const CGoalkeeperAITable table = AdjustmentTable();
+  ctx.antiAI = &table;
+  ASSERT_TRUE(keeper->LoadConfigText(Config(40, 10)));
+  CPlayer* person = AddPlayer(1, 0, 0, 0);  // level 1: band 1
+  SPlayerSetup cs;
+  cs.id = 2;
+  cs.model = "fixture";
+  cs.computer = true;
+  cs.level = 3;
+  auto c = std::make_unique<CPlayer>(ctx, cs);
+  CPlayer* computer = c.get();
+  ctx.players[2] = computer;
+  world.AddActor(std::move(c));
+  struct Row {
+    const char* what;
+    int mode;
+    float speed;  // units per frame; bucket = 40 x speed
+    CPlayer* toucher;
+    uint8_t playInput;
+    int32_t score0, score1;  // the keeper plays for team 1
+    int32_t catching, total;
+  };
+  const Row rows[] = {
+      {"person", 1, 0.06f, person, 1, 0, 0, 60, 75},
+      {"quest", 4, 0.06f, person, 1, 0, 0, 60, 75},
+      {"practice", 2, 0.06f, person, 1, 0, 0, 40, 50},
+      {"slow shot", 1, 0.04f, person, 1, 0, 0, 40, 50},
+      {"no toucher", 1, 0.06f, nullptr, 1, 0, 0, 40, 50},
+      {"computer", 1, 0.06f, computer, 1, 0, 0, 10, 20},
+      {"computer, play input off", 1, 0.06f, computer, 0, 0, 0, 40, 50},
+      {"person, one goal down", 1, 0.06f, person, 1, 1, 0, 67, 82},
+  };
+  const BrelVec3 k = keeper->Position();
+  for (const Row& r : rows) {
+    ctx.modeKind = r.mode;
+    world.Flow().playInput = r.playInput;
+    world.Flow().score[0] = r.score0;
+    world.Flow().score[1] = r.score1;
+    for (uint32_t seed = 1; seed < 120; ++seed) {
+      ball->Reset(nullptr);
+      ball->PlaceAt(BrelVec3(k.x, 1.0f, k.z - 0.5f));
+      ball->SetVelocity(BrelVec3(0.0f, 0.0f, r.speed));
+      ball->SetLastToucher(r.toucher != nullptr ? static_cast<int32_t>(r.toucher->Id()) : -1);
+      keeper->GetAction(0)->DeleteNextChain();
+      CMatchRandom probe;
+      probe.SetSeed(seed);
+      const int32_t d = probe.Rand() % 100 + 1;
+      world.Random().SetSeed(seed);
+      keeper->ChooseSaveAction();
+      ASSERT_EQ(DrawsSince(world, seed), 1) << r.what;
+      ASSERT_NE(keeper->GetAction(0)->GetNextAction(), nullptr) << r.what;
+      const std::string name = keeper->GetAction(0)->GetNextAction()->GetName();
+      EXPECT_EQ(name, d < r.catching ? "CatchBall" : d < r.total ? "PunchBall" : "MissBall") << r.what << " " << d;
+      if (keeper->HoldState() == 1) keeper->ReleaseBall(0.0f);
+    }
+  }
+}
+
+// A touch moves the toucher's share into every keeper's attributes and the
+// previous toucher's out; a keeper taking the ball takes the last share out;
+// the practice match leaves the attributes alone.
+TEST_F(KeeperPitch, TouchSharesMoveTheAttributes) {
+  const CGoalkeeperAITable table = AdjustmentTable();
+  ctx.antiAI = &table;
+  CPlayer* person = AddPlayer(1, 0, 0, -1.0f);
+  person->UpdateWorldMatrix();
+  ball->Reset(nullptr);
+  ball->PlaceAt(BrelVec3(0.0f, 0.2f, 0.0f));
+  ASSERT_EQ(keeper->GetAttr(0), 1.0f);
+  ball->OnPlayerTouch(*person);
+  ASSERT_EQ(ball->HolderId(), 1);
+  EXPECT_EQ(keeper->GetAttr(0), 1.5f);   // 1 + 1 x 0.5
+  EXPECT_EQ(keeper->GetAttr(1), 1.5f);   // 1.2 + 1.2 x 0.25
+  EXPECT_EQ(keeper->GetAttr(2), 2.2f);   // factor 0
+  ball->PrepareKeeperChances();
+  EXPECT_EQ(keeper->GetAttr(0), 0.75f);  // 1.5 - 1.5 x 0.5
+  EXPECT_EQ(ball->LastToucherId(), -1);
+  ball->PrepareKeeperChances();  // nobody's share is left to take out
+  EXPECT_EQ(keeper->GetAttr(0), 0.75f);
+
+  // The kick-off taker gets the ball at the feet: a touch of its own.
+  ball->ResetBall(1);
+  EXPECT_EQ(keeper->GetAttr(0), 1.125f);  // 0.75 + 0.75 x 0.5
+  ball->PrepareKeeperChances();
+  EXPECT_EQ(keeper->GetAttr(0), 0.5625f);
+
+  ctx.modeKind = 2;
+  ball->Reset(nullptr);
+  ball->PlaceAt(BrelVec3(0.0f, 0.2f, 0.0f));
+  ball->OnPlayerTouch(*person);
+  ball->PrepareKeeperChances();
+  ball->ResetBall(1);
+  EXPECT_EQ(keeper->GetAttr(0), 0.5625f);
+}
+
+// A goal takes the correction of the old score difference off the keeper's
+// attributes and puts the new one's on; the practice match does neither.
+TEST_F(KeeperPitch, GoalsCorrectTheAttributes) {
+  const CGoalkeeperAITable table = AdjustmentTable();
+  ctx.antiAI = &table;
+  world.Flow().score[1] = 1;  // the keeper's team scored (the mode counted it)
+  keeper->OnGoal(1);
+  EXPECT_EQ(keeper->GetAttr(0), 1.5f);  // no row for 0, then + 1 x 0.5 for +1
+  world.Flow().score[0] = 1;  // level again
+  keeper->OnGoal(0);
+  EXPECT_EQ(keeper->GetAttr(0), 0.75f);  // - 1.5 x 0.5 for +1, no row for 0
+  ctx.modeKind = 2;
+  world.Flow().score[0] = 2;
+  keeper->OnGoal(0);
+  EXPECT_EQ(keeper->GetAttr(0), 0.75f);
+}
+
+// The keepers of the embedded map's description stand exactly where the
+// built-in placements put them, in both halves, with the map's configuration
+// file of the mode.
+TEST(KeeperPlacementTest, FromTheMapDescription) {
+  for (int mode : {1, 2}) {
+    SMapLoadSetup load;
+    load.levelKind = 2;
+    load.gameModeKind = mode;
+    load.mapFolder = YB_RESOURCE_DIR "/map/default/";
+    load.settingsPath = YB_RESOURCE_DIR "/map/default/xml/setting.xml";
+    const CMapInfo map(load);
+    const std::vector<SKeeperSetup> keepers = SKeeperSetup::FromMap(map);
+    ASSERT_EQ(keepers.size(), 2u) << mode;
+    for (const SKeeperSetup& k : keepers) {
+      const SKeeperSetup d = SKeeperSetup::DefaultMap(k.team);
+      EXPECT_EQ(k.name, d.name);
+      EXPECT_EQ(k.model, d.model);
+      EXPECT_EQ(k.configFile, mode == 2 ? "./Resource/goalkeeper/xml/default_gk.xml"
+                                        : "./Resource/goalkeeper/xml/default_gk_2.xml");
+      EXPECT_EQ(k.hActiveLength, d.hActiveLength);
+      EXPECT_EQ(k.vActiveLength, d.vActiveLength);
+      EXPECT_EQ(k.affectRadius, d.affectRadius);
+      EXPECT_EQ(k.throwMaxPower, d.throwMaxPower);
+      EXPECT_EQ(k.kickMaxPower, d.kickMaxPower);
+      for (int h = 0; h < 2; ++h) {
+        const SKeeperHalf& a = h == 0 ? k.first : k.second;
+        const SKeeperHalf& b = h == 0 ? d.first : d.second;
+        EXPECT_TRUE(a.position == b.position) << k.team << h;
+        EXPECT_EQ(a.angle, b.angle) << k.team << h;
+        EXPECT_EQ(a.throwAngleMin, b.throwAngleMin);
+        EXPECT_EQ(a.throwAngleMax, b.throwAngleMax);
+        EXPECT_EQ(a.passRadiusMin, b.passRadiusMin);
+        EXPECT_EQ(a.passRadiusMax, b.passRadiusMax);
+        EXPECT_EQ(a.throwKickRadius, b.throwKickRadius);
+        EXPECT_EQ(a.defenceRadius, b.defenceRadius);
+        EXPECT_TRUE(a.boxMin == b.boxMin && a.boxMax == b.boxMax) << k.team << h;
+        EXPECT_TRUE(a.goalDirection == b.goalDirection) << k.team << h;
+      }
+    }
+  }
+  // A description without goalkeepers has none.
+  SMapLoadSetup none;
+  none.mapFolder = "/nonexistent/";
+  none.levelKind = 2;
+  EXPECT_TRUE(SKeeperSetup::FromMap(CMapInfo(none)).empty());
+}
+
+// Item effects change only the keeper's seven attributes, by base x rate,
+// and come off again; the caller's record of a removal is left alone.
+TEST_F(KeeperPitch, ItemEffectsOnTheSevenAttributes) {
+  SItemEffectRecord e;
+  e.id = 6010;
+  e.mods[0] = {1, 0.5f};   // catch radius
+  e.mods[1] = {7, 2.0f};   // no such keeper attribute
+  e.mods[2] = {11, 1.0f};  // neither
+  keeper->AddEffect(e);
+  EXPECT_FLOAT_EQ(keeper->GetAttr(1), 1.8f);
+  EXPECT_EQ(keeper->GetAttr(0), 1.0f);
+  EXPECT_EQ(keeper->GetAttr(7), 0.0f);
+  SItemEffectRecord out;
+  out.id = 77;
+  keeper->TakeEffect(6010, &out);
+  EXPECT_FLOAT_EQ(keeper->GetAttr(1), 1.2f);
+  EXPECT_EQ(out.id, 77);
+  EXPECT_EQ(keeper->EffectCount(), 0);
+  keeper->TakeEffect(6010, &out);  // nothing left to take
+  EXPECT_FLOAT_EQ(keeper->GetAttr(1), 1.2f);
+}
+
+// BigMama's hit: the keeper turns to her, a held ball flies off forward and
+// the hit plays with her value.
+TEST_F(KeeperPitch, HitByBigMamaDropsTheBall) {
+  const BrelVec3 k = keeper->Position();
+  ball->Reset(nullptr);
+  ball->PlaceAt(BrelVec3(k.x, 1.0f, k.z - 0.5f));
+  keeper->TakeBall(true);
+  ASSERT_EQ(keeper->HoldState(), 1);
+  ASSERT_TRUE(ball->Disabled());
+  keeper->OnHitByBigMama(3, BrelVec3(k.x + 5.0f, 0.0f, k.z));
+  EXPECT_EQ(keeper->HoldState(), 0);
+  EXPECT_FALSE(ball->Disabled());
+  EXPECT_EQ(ball->Holder(), nullptr);
+  EXPECT_GT(ball->GetSpeed(), 0.0f);
+  keeper->UpdateWorldMatrix();
+  EXPECT_NEAR(keeper->Yaw(), BrelMath::HALF_PI, 1e-4f);  // toward +x
+  CAction* next = keeper->GetAction(0)->GetNextAction();
+  ASSERT_NE(next, nullptr);
+  EXPECT_STREQ(next->GetName(), "HittedbyBigMama");
+  EXPECT_EQ(next->Parameter(), "3");
 }
 
 }  // namespace

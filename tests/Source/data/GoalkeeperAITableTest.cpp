@@ -98,19 +98,20 @@ TEST(GoalkeeperAITableTest, EmbeddedSampleTable) {
   ASSERT_TRUE(t.Load(std::string(YB_RESOURCE_DIR) + "/goalkeeper/xml/AntiAI.xml"));
   ASSERT_EQ(t.m_mapAntiAI.size(), 3u);
   for (const auto& [index, entry] : t.m_mapAntiAI) {
-    EXPECT_EQ(entry.RealVuge.size(), 5u) << index;
+    EXPECT_EQ(entry.RealVuge.size(), 9u) << index;  // level bands 1..9
     EXPECT_EQ(entry.AI.size(), 5u) << index;
     EXPECT_EQ(entry.Goals.size(), 22u) << index;  // -11..-1 and 1..11
-    for (const auto& [level, p] : entry.RealVuge) EXPECT_EQ(p.Catch + p.Punch + p.Miss, 100) << index << "/" << level;
+    // Adjustments: the three weights balance out.
+    for (const auto& [level, p] : entry.RealVuge) EXPECT_EQ(p.Catch + p.Punch + p.Miss, 0) << index << "/" << level;
   }
   SAntiAIParams p{};
   t.GetRealVuge(1, 1, &p);
-  EXPECT_EQ(p.Catch, 52);
-  EXPECT_EQ(p.MoveSpeed, 2.5f);
-  EXPECT_EQ(p.CatchRadius, 0.5f);
+  EXPECT_EQ(p.Catch, 4);
+  EXPECT_FLOAT_EQ(p.MoveSpeed, 0.02f);
+  EXPECT_FLOAT_EQ(p.CatchRadius, 0.02f);
   SAntiAIParams g{};
   t.GetGoals(0, 30, &g);  // clamped to 11
-  EXPECT_EQ(g.Catch, 28);
+  EXPECT_EQ(g.Catch, -12);
 }
 
 }  // namespace

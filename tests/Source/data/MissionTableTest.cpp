@@ -245,15 +245,15 @@ TEST(MissionTableTest, EmbeddedSampleTables) {
   EXPECT_TRUE(t.LoadMissionInfo());
   EXPECT_EQ(t.GetMissionCount(), 4);
   EXPECT_EQ(t.GetMissionAt(0, 0)->Name, "Dribble Basics");
-  EXPECT_EQ(t.GetMissionAt(1, 0)->MissionID, 201);
+  EXPECT_EQ(t.GetMissionAt(1, 0)->MissionID, 5);  // ids are list indexes
   EXPECT_FALSE(t.GetMissionAt(1, 1)->NameDiffers(NullMissionInfo));  // B2 is empty
-  const SMissionInfo* shooting = t.GetMissionById(102);
+  const SMissionInfo* shooting = t.GetMissionById(1);
   EXPECT_EQ(shooting->StageIDs, (std::vector<int32_t>{3, 7, 12}));
   EXPECT_EQ(shooting->Time, 9000);
   EXPECT_EQ(shooting->ResultType, 1);
-  EXPECT_FLOAT_EQ(t.GetMissionById(201)->Silver, 20.25f);
-  EXPECT_EQ(t.GetPositionOfMission(103), 2);
-  EXPECT_EQ(t.CollectLinkedMissionIds(), (std::vector<int32_t>{101, 102, 103, 201}));
+  EXPECT_FLOAT_EQ(t.GetMissionById(10)->Silver, 20.25f);
+  EXPECT_EQ(t.GetPositionOfMission(5), 5);
+  EXPECT_EQ(t.CollectLinkedMissionIds(), (std::vector<int32_t>{0, 1, 5, 10}));
 }
 
 }  // namespace

@@ -237,3 +237,22 @@ TEST(QuestListTest, EmbeddedQuestKeysExistInTheQuestTables) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(QuestListTest, CurrentGradeIsTheHighestReachedOne) {
+  CQuestData q;
+  EXPECT_EQ(q.CurrentGrade(), 0);  // no grades at all
+  const std::pair<int, int> used[] = {{0, 0}, {3, 5}, {7, 20}};
+  for (auto [g, times] : used) {
+    q.m_aGrades[static_cast<size_t>(g)].m_nGrade = g;
+    q.m_aGrades[static_cast<size_t>(g)].m_nTimes = times;
+  }
+  const std::pair<int32_t, int32_t> wins[] = {{-1, 0}, {0, 0}, {4, 0}, {5, 3}, {6, 3}, {20, 7}, {99, 7}};
+  for (auto [w, grade] : wins) {
+    q.m_nState = w;
+    EXPECT_EQ(q.CurrentGrade(), grade) << w;
+  }
+}
+
+}  // namespace

@@ -53,6 +53,57 @@ TEST(MatchSnapshotTest, RestoreGivesBackTheSameBytesAndHash) {
   EXPECT_NE(dump.find("ball 0:"), std::string::npos);
 }
 
+// The state hash is the xxHash64 construction: its published values for
+// the lane-less tail path and the four-lane path, and every length around
+// the lane and tail boundaries moves it.
+TEST(MatchSnapshotTest, HashOfBytesIsTheWordLaneHash) {
+  const auto h = [](const std::string& s) {
+    return HashBytes(reinterpret_cast<const uint8_t*>(s.data()), s.size());
+  };
+  EXPECT_EQ(h(""), 0xEF46DB3751D8E999ull);
+  EXPECT_EQ(h("a"), 0xD24EC4F1A98C6E5Bull);
+  EXPECT_EQ(h("abc"), 0x44BC2CF5AD770999ull);
+  std::string bytes(80, '\0');
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 37 + 11);
+  std::vector<uint64_t> seen;
+  for (size_t n : {3u, 4u, 7u, 8u, 31u, 32u, 33u, 40u, 63u, 64u, 80u}) {
+    const uint64_t v = h(bytes.substr(0, n));
+    for (uint64_t o : seen) EXPECT_NE(v, o) << n;
+    seen.push_back(v);
+    std::string flipped = bytes.substr(0, n);
+    flipped[n - 1] = static_cast<char>(flipped[n - 1] ^ 0x80);  // the last byte's top bit
+    EXPECT_NE(h(flipped), v) << n;
+  }
+}
+
+// The writer keeps its storage across Clear and Bytes: what it hands out is
+// always exactly what was written since the last Clear.
+TEST(MatchSnapshotTest, WriterReusedAcrossClearAndBytes) {
+  CStateWriter w;
+  w.U32(0x04030201u);
+  EXPECT_EQ(w.Bytes(), (std::vector<uint8_t>{1, 2, 3, 4}));
+  w.U8(5);
+  w.F32(-0.0f);
+  EXPECT_EQ(w.Bytes(), (std::vector<uint8_t>{1, 2, 3, 4, 5, 0, 0, 0, 0x80}));
+  w.Clear();
+  EXPECT_EQ(w.Size(), 0u);
+  EXPECT_TRUE(w.Bytes().empty());
+  std::vector<uint8_t> big(1000);
+  for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<uint8_t>(i);
+  w.U16(0xBEEF);
+  w.Raw(big.data(), big.size());
+  w.PatchU32(2, 0xDDCCBBAAu);
+  w.PatchU32(1000, 1u);  // past the end: ignored
+  ASSERT_EQ(w.Size(), 1002u);
+  const std::vector<uint8_t>& out = w.Bytes();
+  ASSERT_EQ(out.size(), 1002u);
+  EXPECT_EQ(out[0], 0xEF);
+  EXPECT_EQ(out[2], 0xAA);
+  EXPECT_EQ(out[5], 0xDD);
+  EXPECT_EQ(out[6], 4);
+  EXPECT_EQ(out[1001], static_cast<uint8_t>(999));
+}
+
 // Every field the hash covers moves it.
 TEST(MatchSnapshotTest, HashCoversScoreClockFrameRandomAndTasks) {
   World a;

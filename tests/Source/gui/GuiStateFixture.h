@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,17 @@ class GuiStateTest : public ::testing::Test {
     e.x = x;
     e.y = y;
     return e;
+  }
+  // The string table answers these texts (others empty) and an in-match
+  // GUI root "gui_root" exists, as the game modes' panels expect.
+  static void UseTextsAndMatchRoot(std::map<int, std::u16string> texts) {
+    SGuiServices s = GuiServices();
+    s.GetResString = [texts = std::move(texts)](int id) {
+      auto it = texts.find(id);
+      return it == texts.end() ? std::u16string() : it->second;
+    };
+    SetGuiServices(s);
+    BRELGUIX::CWidget root("DefaultWindow", "gui_root");
   }
   // Replaces a slot's screen (the GUI state owns and deletes it).
   template <class T>

@@ -1,5 +1,7 @@
 #include "GuiStateFixture.h"
 
+#include <set>
+
 #include "Engine/gui/GuiQuery.h"
 #include "Engine/scene/Brel2DRect.h"
 #include "Engine/scene/BrelScene.h"
@@ -15,9 +17,12 @@ TEST_F(GuiStateTest, ThirtySlotsHoldTheirScreensAndEmptyOnesSaySo) {
     // Every slot built its layout root "gui_" + name under "gui_root".
     const std::string root = std::string("gui_") + CGUISystem::StageLayoutName(i);
     EXPECT_EQ(GuiQuery::GetParentName(root), "gui_root") << i;
-    // The built screens: login, character, lobby, room list, room, emblem
-    // and the two message boxes.
-    if (i > 4 && i != 6 && i != 28 && i != 29) {
+    // The built screens: login, character, lobby, room list, room, emblem,
+    // the shops and the backpack, the skill screen, the menu bar, the quest
+    // selection, the replay browser, the room pop-ups, the options and the
+    // two message boxes.
+    const std::set<int> built = {0, 1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 16, 18, 19, 21, 22, 23, 24, 28, 29};
+    if (!built.count(i)) {
       EXPECT_NE(dynamic_cast<CEmptyStage*>(s), nullptr) << i;
     }
   }
@@ -62,6 +67,12 @@ TEST_F(GuiStateTest, OpenStageOverAllSlots) {
     svc.whereabouts.clear();
     gui->OpenStage(r.index, r.argument);
     SCOPED_TRACE(r.index);
+    // The replay browser stays hidden and busy (bit 0) until its folder scan
+    // has ended, a frame later here.
+    if (r.index == GUI_STAGE_REPLAY) {
+      EXPECT_EQ(gui->m_nFlags & 1u, 1u);
+      gui->GetStage(r.index)->Update();
+    }
     EXPECT_EQ(gui->m_nCurrentStage, r.current ? r.index : 99);
     EXPECT_EQ(gui->m_nPreviousStage, r.current ? 99 : 98);
     if (r.whereabouts < 0) {

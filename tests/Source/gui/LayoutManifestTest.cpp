@@ -12,27 +12,8 @@
 #include "Engine/gui/GuiQuery.h"
 #include "Engine/gui/GuiSystem.h"
 #include "gui/StageLayoutLoader.h"
+#include "LayoutManifest.h"
 
-namespace {
-
-std::vector<std::string> ManifestWidgets(const std::filesystem::path& file) {
-  std::vector<std::string> names;
-  std::ifstream in(file);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.rfind("widget ", 0) != 0) continue;
-    std::istringstream words(line.substr(7));
-    std::string name;
-    // "widget a, b (note)": every name before the note.
-    while (words >> name && name[0] != '(') {
-      if (name.back() == ',') name.pop_back();
-      names.push_back(name);
-    }
-  }
-  return names;
-}
-
-}  // namespace
 
 TEST(LayoutManifest, EveryLayoutBuildsWithTheNamesItsManifestLists) {
   const std::filesystem::path dir = std::filesystem::path(YB_RESOURCE_DIR) / "1033" / "gui";

@@ -55,6 +55,8 @@ class CRecordingLobbyClient : public ILobbyScreenClient {
     i = updates[r][1];
   }
   int FrontEndListCount() const override { return lists; }
+  bool AccountDataArrived() const override { return accountArrived; }
+  void SendAccountDataRequest() override { sent.push_back("3014"); }
   CChannelInfo& CurrentChannel() override { return channel; }
   std::vector<int> MapList(int type) const override { return type == 4 ? coopMaps : maps; }
   std::string MapIcon(int id) const override { return "set:map image:" + std::to_string(id); }
@@ -68,6 +70,7 @@ class CRecordingLobbyClient : public ILobbyScreenClient {
   int confirmed = -9;
   int updates[3][2] = {{2, 0}, {2, 0}, {-1, 0}};
   int lists = 2;
+  bool accountArrived = true;
   CChannelInfo channel;
   std::vector<int> maps{3, 5, 8};
   std::vector<int> coopMaps{40};
@@ -179,6 +182,16 @@ TEST_F(LobbyScreensTest, LoginAsksForItsDataAndHandsOverOnceEverythingArrived) {
   EXPECT_TRUE(gui->IsStageVisible(GUI_STAGE_CHARACTER));
 }
 
+// The account data asked for with the level table may have come before
+// any screen could take it: the login screen asks again, once.
+TEST_F(LobbyScreensTest, LoginAsksAgainForAccountDataThatNeverArrived) {
+  client.accountArrived = false;
+  gui->OpenStage(GUI_STAGE_LOGIN, 0);
+  EXPECT_EQ(client.sent, (std::vector<std::string>{"8090", "EnterLobby", "80AE", "3014"}));
+  for (int i = 0; i < 10; ++i) logon->Update();
+  EXPECT_EQ(std::count(client.sent.begin(), client.sent.end(), "3014"), 1);
+}
+
 TEST_F(LobbyScreensTest, LoginWaitsForBothFrontEndListsAndTheEnterButtonWorksEarly) {
   gui->OpenStage(GUI_STAGE_LOGIN, 0);
   client.lists = 1;
@@ -198,8 +211,12 @@ TEST_F(LobbyScreensTest, LoginWaitsForBothFrontEndListsAndTheEnterButtonWorksEar
   // reopen the lobby, which would ask again.
   const size_t asked = client.sent.size();
   lobby->SetState(1);
+  CStage* character = gui->GetStage(GUI_STAGE_CHARACTER);
+  ASSERT_NE(character, nullptr);
+  character->SetState(3);  // the character screen's state under the lobby
   logon->OnMSG_ChannelInfoUpdateOK();
   EXPECT_EQ(lobby->GetState(), 1);
+  EXPECT_EQ(character->GetState(), 3) << "the character screen is not opened again over the lobby";
   EXPECT_EQ(client.sent.size(), asked + 1);
 }
 

@@ -46,7 +46,7 @@ struct PresentedMatch : ::testing::Test {
   CGameModeBase mode{1};
   SMatchSetup setup;
   SMatchFrameInput input;
-  CMatchPresentation* p = nullptr;
+  CModePresentation* p = nullptr;
 };
 
 TEST_F(PresentedMatch, SceneCamerasQueriesAndCharacters) {

@@ -175,7 +175,9 @@ TEST_F(GameServicesTest, TheClientReachesTheGuiStateThroughItsView) {
   view.ShowMessageW(230);
   EXPECT_TRUE(gui.IsStageVisible(GUI_STAGE_MESSAGE));
   EXPECT_NE(view.Club(), nullptr);
-  EXPECT_EQ(view.Backpack(), nullptr);  // not built yet: the handlers skip it
+  EXPECT_EQ(view.Backpack(), dynamic_cast<IStageBackpackEvents*>(gui.GetStage(GUI_STAGE_BACKPACK)));  // built: it takes its replies
+  EXPECT_NE(view.Backpack(), nullptr);
+  EXPECT_EQ(view.Cloth(), nullptr);  // not built yet: the handlers skip it
   g_pGUISystem = nullptr;
   EXPECT_EQ(view.Club(), nullptr);
   EXPECT_FALSE(view.IsActive());

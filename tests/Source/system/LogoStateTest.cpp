@@ -13,6 +13,7 @@
 #include "Engine/app/BrelRate.h"
 #include "Engine/scene/Brel2DRect.h"
 #include "Engine/scene/Brel2DView.h"
+#include "Engine/scene/BrelMovieHook.h"
 #include "Engine/scene/BrelScene.h"
 #include "gui/GUISystem.h"
 #include "gui/GlobalGUI.h"
@@ -222,6 +223,49 @@ TEST_F(LogoStateTest, AKeyReleaseSkipsTheOpeningMovie) {
   app->RunFrames(3);
   ASSERT_FALSE(events.empty());
   EXPECT_EQ(events.back().rfind("StartGui", 0), 0u);
+}
+
+// Where movies decode, the opening movie is a node over the logo and the
+// step waits for its end (a stand-in node here ends after a few updates).
+class CountdownMovie : public BrelMovieRect {
+ public:
+  CountdownMovie(const std::string& name, int frames) : BrelMovieRect(BrelString(name)), m_frames(frames) {}
+  bool Update(float dt, bool force, bool recurse) override {
+    if (m_frames > 0) --m_frames;
+    return BrelMovieRect::Update(dt, force, recurse);
+  }
+  bool IsMoviePlaying() const override { return m_frames > 0; }
+  bool IsMovieLoaded() const override { return true; }
+  static inline std::string s_made;
+  static BrelMovieRect* Make(const std::string& name, bool loop, bool autoDelete) {
+    s_made = name + (loop ? " loop" : "") + (autoDelete ? " auto" : "");
+    return new CountdownMovie(name, 30);
+  }
+
+ private:
+  int m_frames;
+};
+
+TEST_F(LogoStateTest, TheOpeningMovieNodePlaysOverTheLogoUntilItsEnd) {
+  BrelSetMovieNodeFactory(&CountdownMovie::Make);
+  app->m_bPlayOpeningMovie = 1;  // no file needed: the node says whether it plays
+  app->RunFrames(CGUISystem::kLoadStepCount + 20);
+  EXPECT_EQ(CountdownMovie::s_made, "Resource/movie/Opening.mpg");
+  ASSERT_EQ(app->LogoState().CheckStep(), 3);
+  const Brel2DView* view = app->LogoState().View();
+  ASSERT_NE(view, nullptr);
+  const auto* movie = dynamic_cast<const CountdownMovie*>(view->GetChild("Resource/movie/Opening.mpg"));
+  ASSERT_NE(movie, nullptr);
+  EXPECT_EQ(movie->GetRenderLayer(), 830);
+  EXPECT_FLOAT_EQ(movie->GetWidth(), 800);
+  EXPECT_FLOAT_EQ(movie->GetHeight(), 600);
+  app->RunFrames(5);
+  EXPECT_EQ(app->LogoState().CheckStep(), 3) << "the movie still plays";
+  app->RunFrames(40);
+  BrelSetMovieNodeFactory(nullptr);
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.back().rfind("StartGui", 0), 0u);
+  EXPECT_EQ(app->LogoState().View(), nullptr);  // the movie went with the view
 }
 
 TEST_F(LogoStateTest, NoGameFramesBeforeTheReadyFlag) {

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "Engine/app/BrelOutput.h"
+#include "Engine/scene/BrelNode.h"
 #include "Engine/scene/BrelResourceGroupManager.h"
 #include "Engine/scene/BrelTextureManager.h"
 #include "system/Screenshot.h"
@@ -32,6 +33,7 @@ class ScreenshotTest : public ::testing::Test {
     BREL_SetPrintCapture(nullptr);
     BrelTextureManager::GetSingleton().SetExporter(nullptr);
     BrelResourceGroupManager::GetSingleton().DestroyResourceGroup(BrelString("Screenshot"));
+    BrelResourceGroupManager::GetSingleton().DestroyResourceGroup(BrelString("ModelDump"));
     fs::remove_all(dir);
   }
   void Touch(int n) {
@@ -81,6 +83,39 @@ TEST_F(ScreenshotTest, AFailedExportLeavesTheNumberFree) {
   BrelTextureManager::GetSingleton().SetExporter(nullptr);  // headless: no renderer
   EXPECT_EQ(Shoot(), "");
   EXPECT_EQ(FreeScreenshotNumber((dir / "VORA").string(), "VORA"), 0);
+}
+
+// The picture goes to the documents folder, the model to its own folder,
+// whichever comes first; each takes its own first free number.
+TEST_F(ScreenshotTest, ScreenshotsAndModelDumpsKeepTheirFoldersAndNumbers) {
+  BrelNode world("world");
+  world.AddChild(new BrelNode("ball"));
+  unsigned char dumpReady = 0;
+  const fs::path models = dir / "Screenshot";
+  EXPECT_EQ(fs::path(DumpNodeModelIn(models.string(), &world, dumpReady)).filename(), "kjp_000.tsm");
+  EXPECT_TRUE(dumpReady);
+  EXPECT_TRUE(BrelResourceGroupManager::GetSingleton().IsExistsResourceGroup(BrelString("ModelDump")));
+  EXPECT_EQ(fs::path(Shoot()).filename(), "VORA_000.jpg");
+  EXPECT_EQ(fs::path(DumpNodeModelIn(models.string(), &world, dumpReady)).filename(), "kjp_001.tsm");
+  EXPECT_EQ(fs::path(Shoot()).filename(), "VORA_001.jpg");
+  fs::remove(models / "kjp_000.tsm");
+  EXPECT_EQ(fs::path(DumpNodeModelIn(models.string(), &world, dumpReady)).filename(), "kjp_000.tsm");
+  std::ifstream in(models / "kjp_000.tsm");
+  std::string first, second;
+  std::getline(in, first);
+  std::getline(in, second);
+  EXPECT_EQ(first, "ybmodel 1");
+  EXPECT_EQ(second.rfind("bone ball - ", 0), 0u) << second;
+  EXPECT_FALSE(fs::exists(dir / "VORA" / "kjp_000.tsm"));
+  EXPECT_FALSE(fs::exists(models / "VORA_000.jpg"));
+  // No node, or all 1000 names taken: nothing saved.
+  EXPECT_EQ(DumpNodeModelIn(models.string(), nullptr, dumpReady), "");
+  for (int n = 0; n < 1000; ++n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "kjp_%03d.tsm", n);
+    std::ofstream(models / name) << "old";
+  }
+  EXPECT_EQ(DumpNodeModelIn(models.string(), &world, dumpReady), "");
 }
 
 }  // namespace

@@ -192,9 +192,9 @@ TEST_F(StartupTest, WholeRunBuildsAndDestroysInOrder) {
       "+CNetLocalSession", "+CNetChannelA",    "+CNetChannelB",    "+CNetChannelC",    "+CSoundManager",
       "+CGameDataManager", "+CReplay",         "+CGlobalGUI",      "+CChatBubbleManager", "+CGUISystem",
       "+CLoadingState",  "+CSingleRoom",       "+CGameMode",       "+CPracticeMode",   "+CMissionMode",
-      "+CQuestMode",     "+CSceneUpdater"};
+      "+CQuestMode",     "+CSceneUpdater",     "+CMatchPresentation"};
   const std::vector<std::string> destroyed = {
-      "-CGameMode",      "-CPracticeMode",     "-CMissionMode",    "-CQuestMode",      "-CSceneUpdater",
+      "-CMatchPresentation", "-CGameMode",      "-CPracticeMode",     "-CMissionMode",    "-CQuestMode",      "-CSceneUpdater",
       "-CGUISystem",     "-CLoadingState",     "-CNetChannelC",    "-CNetChannelB",    "-CNetChannelA",
       "-CMatchComm",     "-CNetLocalSession",  "-CNetMatchSession", "-CSoundManager",  "-CMouseCursor",
       "-CReplay",        "-CGameDataManager",  "-CPackedListHolder", "-CGameSetting",  "-CGlobalGUI",

@@ -51,6 +51,37 @@ std::vector<int> MapIds() {
   return ids;
 }
 
+// The text ids the coop guide tables name: panel titles and step texts,
+// and the label steps that are texts (type other than 1).
+void CoopGuideIds(std::vector<int>& panelTitles, std::vector<int>& panelTexts, std::vector<int>& labelTexts) {
+  const std::string root = std::string(YB_RESOURCE_DIR) + "/xml/Export/";
+  BREL_CXmlElemList doc, rows;
+  if (doc.ParseFile((root + "Co-Gui.xml").c_str()) && doc.GetChildElemList("Co-GuiInfo", "Gui", rows))
+    for (int i = 0; i < rows.GetElemNum(); ++i) {
+      BREL_CXmlElem g;
+      rows.GetElem(i, g);
+      panelTitles.push_back(std::atoi(g["Title"]));
+      BREL_CXmlElemList steps;
+      if (rows.GetChildElemList(i, "Step", steps))
+        for (int k = 0; k < steps.GetElemNum(); ++k) {
+          BREL_CXmlElem st;
+          steps.GetElem(k, st);
+          panelTexts.push_back(std::atoi(st["Content"]));
+        }
+    }
+  BREL_CXmlElemList labelDoc, labels;
+  if (labelDoc.ParseFile((root + "Co-Label.xml").c_str()) && labelDoc.GetChildElemList("Co-LabelInfo", "Label", labels))
+    for (int i = 0; i < labels.GetElemNum(); ++i) {
+      BREL_CXmlElemList steps;
+      if (!labels.GetChildElemList(i, "Step", steps)) continue;
+      for (int k = 0; k < steps.GetElemNum(); ++k) {
+        BREL_CXmlElem st;
+        steps.GetElem(k, st);
+        if (std::atoi(st["type"]) != 1) labelTexts.push_back(std::atoi(st["Content"]));
+      }
+    }
+}
+
 // Computed lookups: (file under Source/, the argument as written) -> ids.
 std::map<std::pair<std::string, std::string>, std::vector<int>> ComputedLookups() {
   std::map<std::pair<std::string, std::string>, std::vector<int>> known;
@@ -76,7 +107,30 @@ std::map<std::pair<std::string, std::string>, std::vector<int>> ComputedLookups(
   std::vector<int> grounds = maps;
   grounds.push_back(8999);
   known[{"gui/StageRoomlist.cpp", "m_nCreateMap < 0 ? 8999 : 9000 + m_nCreateMap"}] = grounds;
+  known[{"gui/ShortMessages.cpp", "3700 + key"}] = {3701, 3702, 3703, 3704, 3705, 3706, 3707, 3708, 3709};
+  known[{"gui/StageSkill.cpp", "m_nTab == 0 ? 1361 : 1362"}] = {1361, 1362};  // the tabs' hints
+  known[{"gui/StageMenu.cpp", "kModeText[mode]"}] = {2100, 2101, 2102, 2104, 2112};  // invitation modes
   known[{"gui/StageRoomlist.cpp", "2150 + std::rand() % 5"}] = {2150, 2151, 2152, 2153, 2154};  // new room names
+  // The quest objectives by counter index, and the quest result's cost text.
+  std::vector<int> objectiveTexts;
+  for (int i = 0; i < 25; ++i) objectiveTexts.push_back(40000 + i);
+  known[{"gui/StageQuestPanels.cpp", "40000 + index"}] = objectiveTexts;
+  known[{"gui/StageQuestPanels.cpp", "price == -2 ? 5011 : 5000"}] = {5000, 5011};
+  // The quest selection's refusals and cost texts.
+  known[{"gui/StageQuest.cpp", "price == -2 ? 5011 : 5000"}] = {5000, 5011};
+  known[{"gui/StageQuest.cpp", "grade.m_nPriceType == 0 ? 5001 : 5002"}] = {5001, 5002};
+  known[{"gui/StageQuest.cpp", "grade.m_nPriceType == 0 ? 5009 : 5008"}] = {5008, 5009};
+  // The coop guide's texts come from its tables.
+  std::vector<int> titles, panelTexts, labelTexts;
+  CoopGuideIds(titles, panelTexts, labelTexts);
+  known[{"gui/StageGameGuide.cpp", "g.Title"}] = titles;
+  known[{"gui/StageGameGuide.cpp", "g.Content[0]"}] = panelTexts;
+  known[{"gui/StageGameGuide.cpp", "g.Content[m_step]"}] = panelTexts;
+  known[{"gui/StageGameGuide.cpp", "std::atoi(l.Content[m_step].c_str())"}] = labelTexts;
+  // The mission descriptions by mission id.
+  known[{"gui/StageMission.cpp", "kDescriptionIds[record.MissionID]"}] = {19001, 19002, 19003, 19004, 19005, 19006,
+                                                                          19007, 19008, 19009, 19010, 19011, 19012,
+                                                                          19013, 19014, 19018, 19019, 19025};
   return known;
 }
 

@@ -12,7 +12,9 @@
 #include "Engine/gui/GuiQuery.h"
 #include "InventoryTestSupport.h"
 #include "Source/gui/GuiStateFixture.h"
+#include "data/GameDataManager.h"
 #include "gui/ChatPanel.h"
+#include "gui/StageLottery.h"
 #include "net/client/GameClient.h"
 #include "net/client/NetEventTask.h"
 #include "net/transport/MessageEmit.h"
@@ -98,20 +100,50 @@ TEST_F(GameClientScreensTest, DeferredResultsLookAtTheOpenScreensOfTheGuiState) 
   account.m_Record.SetCharacterId(0, 7);
   client->SetAccountData(&account, nullptr, nullptr);
   gui->m_nShopKind = kShopKindLottery;
+  auto* lottery = dynamic_cast<CStageLottery*>(gui->GetStage(GUI_STAGE_LOTTERY));
+  ASSERT_NE(lottery, nullptr);
   Deliver(0x8006, Payload().At<uint32_t>(4, 7).At<uint32_t>(8, 1202).At<int16_t>(12, 3));
   client->EventTask()->Run();
-  EXPECT_EQ(Count("The lottery is not built yet"), 1);
-  EXPECT_EQ(Count("The item shop is not built yet"), 0);
+  EXPECT_EQ(lottery->DrumState(), CStageLottery::kFailed);
+  EXPECT_TRUE(Logged("Lottery error!ErrorID:3 ItemID:1202"));
 }
 
 TEST_F(GameClientScreensTest, ScreensNotBuiltYetAreReportedOnceEach) {
-  // The menu bar's balance (0x80e2) twice, the lobby's entry refusal twice.
-  for (int i = 0; i < 2; ++i) {
-    Deliver(0x80e2, Payload().At<uint32_t>(4, 1).At<uint32_t>(8, 2).At<uint32_t>(12, 3));
-    Deliver(0x200e, Payload().At<uint8_t>(0, 4));
-  }
-  EXPECT_EQ(Count("The main menu bar is not built yet"), 1);
+  // The lobby's entry refusal twice.
+  for (int i = 0; i < 2; ++i) Deliver(0x200e, Payload().At<uint8_t>(0, 4));
   EXPECT_EQ(Count("The lobby screen is not built yet"), 1);
+}
+
+TEST_F(GameClientScreensTest, TheBalanceReachesTheAccountThroughTheMenuBar) {
+  CGameDataManager data;
+  data.m_Account.m_iCurCharacter = 0;
+  // Coins, star points, full stars; -1 keeps a balance.
+  Deliver(0x80e2, Payload().At<uint32_t>(4, 1).At<uint32_t>(8, 2).At<uint32_t>(12, 3));
+  Deliver(0x80e2, Payload().At<uint32_t>(4, 0xFFFFFFFFu).At<uint32_t>(8, 20).At<uint32_t>(12, 0xFFFFFFFFu));
+  EXPECT_EQ(data.m_Account.m_Record.GetCoins(), 1);
+  EXPECT_EQ(yb::LoadLE<int32_t>(data.m_Account.m_aCharacters[0].m_aData + 104), 20);
+  EXPECT_EQ(yb::LoadLE<uint16_t>(data.m_Account.m_aCharacters[0].m_aData + 110), 3);
+  EXPECT_EQ(Count("The main menu bar is not built yet"), 0);
+  g_pGameDataManager = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameClientScreensTest, TheSelfBalanceReachesTheMenuBarAndTheAccount) {
+  CGameDataManager& mgr = invtest::EmbeddedData::Get();
+  CGameDataManager* const current = g_pGameDataManager;
+  const SAccountData saved = mgr.m_Account;
+  g_pGameDataManager = &mgr;
+  mgr.m_Account.m_iCurCharacter = 0;
+  // Coins 4321, star points untouched (-1), full stars 12.
+  Deliver(0x80e2, Payload().At<uint32_t>(4, 4321).At<uint32_t>(8, 0xFFFFFFFFu).At<uint32_t>(12, 12));
+  EXPECT_EQ(mgr.m_Account.m_Record.GetCoins(), 4321);
+  EXPECT_EQ(yb::LoadLE<uint16_t>(mgr.m_Account.m_aCharacters[0].m_aData + 110), 12);
+  EXPECT_EQ(Count("The main menu bar is not built yet"), 0);
+  mgr.m_Account = saved;
+  g_pGameDataManager = current;
 }
 
 }  // namespace

@@ -1,0 +1,95 @@
+#include "actor/ItemSystem.h"
+
+#include <iterator>
+
+#include "Engine/app/BrelOutput.h"
+#include "actor/ActorContext.h"
+#include "actor/ItemActors.h"
+#include "actor/SpecialObjects.h"
+#include "data/GameSetting.h"
+#include "data/ItemTable.h"
+
+SSpecialSettings SSpecialSettings::Current() {
+  SSpecialSettings s;
+  if (g_pGameSetting == nullptr) return s;
+  const CGameSetting& g = *g_pGameSetting;
+  s.taskKickDelay = g.TaskKickDelay;
+  s.taskLoopKickDelay = g.TaskLoopKickDelay;
+  s.taskSuddenKickDelay = g.TaskSuddenKickDelay;
+  s.taskSuperKickDelay = g.TaskSuperKickDelay;
+  s.taskHeadHoldContinue = g.TaskHeadHoldContinue;
+  s.taskPassSignDelay = g.TaskPassSignDelay;
+  s.suddenKickRate = g.SuddenKickRate;
+  s.usingSAPointDivisor = g.UsingSAPointDivisor;
+  s.usingUAPointDivisor = g.UsingUAPointDivisor;
+  s.airFriction = g.airFriction;
+  return s;
+}
+
+void CMatchItems::Load(const SMatchItemSetup& setup, int32_t fps) {
+  m_setup = setup;
+  m_tuning = SSpecialSettings::Current();
+  const std::string root = setup.dataRoot.empty() ? std::string(".") : setup.dataRoot;
+  m_settings.clear();
+  if (!LoadActionItemSettings(root + "/Resource/xml/Export/ActionItemSettingInfo.xml",
+                              static_cast<uint32_t>(fps > 0 ? fps : 60), m_settings))
+    BREL_Print("match items: no action-item settings under %s\n", root.c_str());
+  CItemTable table;
+  if (!table.LoadItemInfo(root + "/Resource/1033/Export/ItemInfo.xml"))
+    BREL_Print("match items: no item table under %s\n", root.c_str());
+  m_records.clear();
+  table.ForEach([&](const SItemRecord& r) { m_records[r.Index] = SMatchItemRecord{r.Fury, r.HasBall}; });
+}
+
+const SActionItemSetting* CMatchItems::Setting(int32_t id) const {
+  const auto it = m_settings.find(id);
+  return it != m_settings.end() ? &it->second : nullptr;
+}
+
+const SMatchItemRecord* CMatchItems::Record(int32_t id) const {
+  const auto it = m_records.find(id);
+  return it != m_records.end() ? &it->second : nullptr;
+}
+
+int32_t CMatchItems::Duration(int32_t id) const {
+  const SActionItemSetting* s = Setting(id);
+  return s != nullptr ? s->Effects[0].Time : 0;
+}
+
+int32_t CMatchItems::UltimateOf(int32_t playerId) const {
+  const SMatchPlayerItems* p = m_setup.Find(playerId);
+  return p != nullptr ? p->ultimateId : 0;
+}
+
+SMatchItemSetup SampleMatchItems(const std::vector<int32_t>& playerIds) {
+  SMatchItemSetup s;
+  s.enabled = true;
+  s.roomRule = 1;
+  for (int32_t id : {6000, 6000, 6002, 6005, 6006, 6007, 6009, 6010, 6011, 6012, 6015, 6017, 6018}) s.dropList.push_back(id);
+  s.dropDistance = 3.0f;
+  s.dropperRule = "./Resource/map/default/xml/transport.xml";
+  s.dropperPosition = "0 0 6";
+  static constexpr int32_t kStart[][3] = {
+      {6010, 6011, 6000}, {6017, 6018, 6002}, {6009, 6012, 6005}, {6015, 6016, 6006}, {6013, 6014, 6007}};
+  for (size_t i = 0; i < playerIds.size(); ++i) {
+    SMatchPlayerItems p;
+    p.playerId = playerIds[i];
+    p.ultimateId = 5000 + static_cast<int32_t>(i % 4);
+    for (int k = 0; k < 3; ++k) p.items[k] = kStart[i % std::size(kStart)][k];
+    s.players.push_back(p);
+  }
+  return s;
+}
+
+std::unique_ptr<CCharacter> CreateItemActorForRestore(SActorContext& ctx, int32_t kind, int32_t id) {
+  if (kind == 1001) return std::make_unique<CDefenseWall>(ctx, nullptr);
+  if (kind == 1002 && id == kItemTypeBox) return std::make_unique<CItemBox>(ctx, -1, 0, BrelVec3(), false);
+  if (kind != 1000) return nullptr;
+  switch (id) {
+    case kItemTypeBanana: return std::make_unique<CBananaObject>(ctx, -1, 0);
+    case kItemTypeGasTrap: return std::make_unique<CGasTrapObject>(ctx, -1, -1, 0);
+    case kItemTypeFakeBox: return std::make_unique<CItemModelObject>(ctx, -1, 0);
+    case kItemTypeShoutWord: return std::make_unique<CShoutWord>(ctx, -1);
+    default: return nullptr;
+  }
+}

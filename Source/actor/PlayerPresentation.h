@@ -1,0 +1,112 @@
+#pragma once
+// What a field player shows around itself: the name label, the speech
+// bubble (emotes and say texts), the chat icon, the item icons above the
+// head, the teammate arrow at the local player's feet, the fury foot
+// effect, the max-fury effect, the pass-target marker, the foot ring and the
+// face expression. Presentation only: it reads the player's state once per
+// frame and nothing of it is in the match snapshot or the hash, so a
+// rollback or a replay cannot be changed by it.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Engine/scene/Brel2DView.h"
+#include "Engine/scene/BrelBubble.h"
+#include "Engine/scene/BrelEffectNode.h"
+#include "data/ExpressionTable.h"
+
+class CPlayer;
+
+// A player's state as the presentation reads it each frame.
+struct SPlayerLook {
+  int32_t id = -1;
+  int32_t team = 0;
+  std::string name;
+  BrelVec3 position;
+  float yaw = 0.0f;
+  float fury = 0.0f;
+  int32_t emoteText = -1;  // string id of the emote shown, -1 none
+  bool passTarget = false;
+  std::vector<int32_t> items;  // carried item ids, first first
+  std::string animation;
+  float animationTime = 0.0f;
+  int32_t simExpressionFrame = 0;  // 8 while fury is full
+  bool maxFury = false;
+};
+SPlayerLook LookOf(const CPlayer& player);
+
+// What the presentation needs of the match around it.
+struct SPresentationContext {
+  int modeKind = 1;
+  int32_t missionState = 0;
+  int32_t modeState = 0;  // 4 ended
+  int32_t fps = 60;
+  float furyMax = 1000.0f;
+  bool replay = false;
+  const CGrowArray<SExpression>* expressions = nullptr;
+  // A string-table text (the emotes' 3701..3709).
+  std::function<std::string(int32_t)> text;
+  // A sound at a place: group, name.
+  std::function<void(const char*, const char*, const BrelVec3&)> sound;
+};
+
+// The frame of a face for an animation at a time: the last key of the
+// animation's row whose time is not above `time`; no row, or every key
+// later than `time`: `current` (the frame stays).
+int32_t ExpressionFrameAt(const CGrowArray<SExpression>& table, const std::string& animation, float time,
+                          int32_t current);
+
+class CPlayerPresentation {
+ public:
+  // worldParent: where the 3D effects hang (the match world node); hudView:
+  // where the 2D parts go, on render layer 790. chatState 0..2 builds a
+  // chat icon.
+  CPlayerPresentation(const SPlayerLook& look, BrelNode* worldParent, Brel2DView* hudView, int chatState = -1);
+  ~CPlayerPresentation();
+  CPlayerPresentation(const CPlayerPresentation&) = delete;
+  CPlayerPresentation& operator=(const CPlayerPresentation&) = delete;
+
+  // One frame from the player's state; `local` is the local player's (null
+  // without one).
+  void Update(const SPlayerLook& look, const SPlayerLook* local, const SPresentationContext& ctx);
+  // Script and coach texts: appended, shown for `frames` (0: until hidden).
+  void Say(const std::string& text, int32_t frames);
+  void HideBubble();
+  void SetFootEffect(const std::string& name);
+  void ShowChatIcon(bool on);
+
+  BrelNode* Anchor() { return &m_anchor; }
+  CHudText* NameLabel() const { return m_label; }
+  CSpeechBubble* Bubble() const { return m_bubble; }
+  CChatIcon* ChatIcon() const { return m_chat; }
+  const std::vector<CCharacterMarker*>& ItemMarkers() const { return m_markers; }
+  BrelEffectNode* FootArrow() const { return m_footArrow; }
+  BrelEffectNode* FuryFoot() const { return m_furyFoot; }
+  BrelEffectNode* MaxFury() const { return m_maxFury; }
+  BrelEffectNode* PassMarker() const { return m_passMarker; }
+  BrelEffectNode* FootRing() const { return m_footRing; }
+  int32_t ExpressionFrame() const { return m_expression; }
+
+ private:
+  void RebuildMarkers(const std::vector<int32_t>& items);
+  // The anchor follows the player; the two roots hold the 3D effects and
+  // the 2D parts and hang (not owned by them) under the world node and the
+  // HUD view, so the presentation can go before or after them.
+  BrelNode m_anchor{"PlayerPresentation"};
+  BrelNode m_effectRoot{"PlayerEffects"};
+  BrelNode m_2dRoot{"PlayerHud"};
+  CHudText* m_label = nullptr;
+  CSpeechBubble* m_bubble = nullptr;
+  CChatIcon* m_chat = nullptr;
+  std::vector<CCharacterMarker*> m_markers;
+  std::vector<int32_t> m_markerItems;
+  BrelEffectNode* m_footArrow = nullptr;
+  BrelEffectNode* m_furyFoot = nullptr;
+  BrelEffectNode* m_maxFury = nullptr;
+  BrelEffectNode* m_passMarker = nullptr;
+  BrelEffectNode* m_footRing = nullptr;
+  int32_t m_shownEmote = -1;
+  int32_t m_sayFrames = 0;
+  int32_t m_expression = 0;
+};

@@ -1,0 +1,163 @@
+#pragma once
+// The match HUD's widgets, drawn straight into the match scene's 2D views:
+// team goal counters with their possession glow, the clock, the fury gauge,
+// the kick-power gauge, the camera and look-at icons, the ball pointer at
+// the screen border and the coach's shooting hint. Each reads the match
+// through an IHudMatchView every frame and allocates nothing after
+// construction.
+#include <cstdint>
+
+#include "Engine/scene/BrelHud.h"
+#include "game/ThrottledEffectNode.h"
+#include "gui/hud/HudMatchView.h"
+
+// The goal count of one team (0..99): team 0 left of the centre, team 1
+// right of it.
+class CTeamQiCounter : public CHudBase {
+ public:
+  CTeamQiCounter(BrelHierarchy* parent, const BrelString& texture, int team, int alignment, float depth,
+                 const IHudMatchView* view);
+  ~CTeamQiCounter() override;
+  const char* GetRuntimeClass() const override { return "CTeamQiCounter"; }
+  void SetCount(uint32_t count);
+  void Increment();
+  void SetPossession(bool on);
+  uint32_t Count() const { return m_count; }
+  int Team() const { return m_team; }
+  Brel2DRect* Background() const { return m_bg; }
+  Brel2DRect* Tens() const { return m_tens; }
+  Brel2DRect* Units() const { return m_units; }
+  CThrottledEffectNode* IdleEffect() const { return m_idle; }
+  CThrottledEffectNode* PossessionEffect() const { return m_possession; }
+  static brelhud::SCell DigitCell(uint32_t d);
+
+ private:
+  const IHudMatchView* m_view;
+  int m_team;
+  uint32_t m_count = 0;
+  Brel2DRect* m_bg;
+  Brel2DRect* m_units;
+  Brel2DRect* m_tens;
+  CThrottledEffectNode* m_idle;
+  CThrottledEffectNode* m_possession;
+};
+
+// A dial whose hand turns once per period, and the period label.
+class CMatchClock : public CHudBase {
+ public:
+  CMatchClock(BrelHierarchy* parent, const BrelString& name, const BrelString& texture, int alignment, float depth,
+              const IHudMatchView* view);
+  const char* GetRuntimeClass() const override { return "CMatchClock"; }
+  bool Update(float dt, bool force, bool recurse) override;
+  float Step() const { return m_step; }
+  uint32_t FrameCounter() const { return m_frames; }
+  int32_t StartDelay() const { return m_delay; }
+  Brel2DRect* Hand() const { return m_hand; }
+  Brel2DRect* Label() const { return m_label; }
+  // The hand's turn so far (radians).
+  float HandAngle() const { return m_angle; }
+
+ private:
+  void Turn(float radians);
+  const IHudMatchView* m_view;
+  Brel2DRect* m_dial;
+  Brel2DRect* m_hand;
+  Brel2DRect* m_label;
+  float m_step = 0.0f;
+  float m_angle = 0.0f;
+  uint32_t m_frames = 0;
+  int32_t m_delay = 0;
+};
+
+// The local player's fury gauge: a fan filled from the left end, down,
+// across the bottom and up the right edge, and a flash at full fury.
+class CFuryBar : public CHudBase {
+ public:
+  CFuryBar(const BrelString& name, const BrelString& texture, int alignment, float depth, const IHudMatchView* view);
+  ~CFuryBar() override;
+  const char* GetRuntimeClass() const override { return "CFuryBar"; }
+  bool Update(float dt, bool force, bool recurse) override;
+  // Recomputes the fill from the player's fury now.
+  void ComputeFill();
+  Brel2DEntity* Fill() const { return m_fill; }
+  Brel2DRect* Flash() const { return m_flash; }
+  int FlashIndex() const { return m_flashIndex; }
+  // The angles a1 (absolute) and a2..a4 (relative to a1).
+  float Angle(int i) const { return m_angle[i]; }
+
+ private:
+  const IHudMatchView* m_view;
+  Brel2DRect* m_bg;
+  Brel2DRect* m_flash;  // a child only at full fury
+  Brel2DEntity* m_fill;
+  int m_flashIndex = 0;
+  float m_angle[5] = {};
+};
+
+// The local player's kick power: the bar, an overflow that grows while the
+// power stays at its maximum, and a blinking indicator when full.
+class CKickGauge : public CHudBase {
+ public:
+  CKickGauge(BrelHierarchy* parent, const BrelString& texture, int team, int alignment, const IHudMatchView* view);
+  const char* GetRuntimeClass() const override { return "CKickGauge"; }
+  bool Update(float dt, bool force, bool recurse) override;
+  int32_t Overflow() const { return m_overflow; }
+  bool Full() const { return m_full; }
+  Brel2DRect* Bar() const { return m_bar; }
+  Brel2DRect* Banner() const { return m_banner; }
+  Brel2DRect* Indicator() const { return m_indicator; }
+  // The toggle every kick gauge of the program shares.
+  static int& SharedToggle();
+
+ private:
+  const IHudMatchView* m_view;
+  Brel2DRect* m_frame;
+  Brel2DRect* m_bar;
+  Brel2DRect* m_banner;
+  Brel2DRect* m_indicator;
+  int32_t m_overflow = 0;
+  int32_t m_fullFrames = 0;
+  bool m_full = false;
+};
+
+class CCameraTypeIndicator : public CHudBase {
+ public:
+  CCameraTypeIndicator(const BrelString& texture, int alignment, float depth, const IHudMatchView* view);
+  ~CCameraTypeIndicator() override;
+  const char* GetRuntimeClass() const override { return "CCameraTypeIndicator"; }
+  bool Update(float dt, bool force, bool recurse) override;
+  Brel2DRect* CameraIcon() const { return m_camera; }
+  Brel2DRect* LookAtIcon() const { return m_lookAt; }
+
+ private:
+  const IHudMatchView* m_view;
+  Brel2DRect* m_camera;
+  Brel2DRect* m_lookAt;
+};
+
+// An arrow at the screen border towards the ball while it is off screen,
+// coloured by the holder's team.
+class CBallPointer : public Brel2DRect {
+ public:
+  CBallPointer(BrelHierarchy* parent, const BrelString& texture, const IHudMatchView* view);
+  const char* GetRuntimeClass() const override { return "CBallPointer"; }
+  bool Update(float dt, bool force, bool recurse) override;
+  float Rotation() const { return m_rotation; }
+
+ private:
+  const IHudMatchView* m_view;
+  float m_rotation = 0.0f;
+};
+
+// The coach's hint that the local player stands where a shot may score.
+class CShootingHint : public CThrottledEffectNode {
+ public:
+  CShootingHint(BrelHierarchy* parent, const BrelString& effect, const IHudMatchView* view);
+  const char* GetRuntimeClass() const override { return "CShootingHint"; }
+  bool Update(float dt, bool force, bool recurse) override;
+  // Whether the local player stands in a hint zone now.
+  bool InZone() const;
+
+ private:
+  const IHudMatchView* m_view;
+};

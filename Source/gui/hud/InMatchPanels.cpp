@@ -1,0 +1,137 @@
+#include "gui/hud/InMatchPanels.h"
+
+#include "Engine/gui/GuiSystem.h"
+#include "gui/hud/InMatchScreens.h"
+#include "gui/hud/StageGameMessage.h"
+
+CInMatchPanels::CInMatchPanels(IInMatchHost& host) : m_host(host) {}
+
+CInMatchPanels::~CInMatchPanels() { Close(); }
+
+void CInMatchPanels::Build() {
+  BRELGUI::CGuiSystem& gs = BRELGUI::CGuiSystem::Get();
+  BRELGUIX::CWidget root(m_rootName);
+  if (!root.IsValid()) {
+    root = BRELGUIX::CWidget("DefaultWindow", m_rootName.c_str());
+    m_ownRoot = true;
+    if (BRELGUI::CWindow* top = gs.GetRoot())
+      BRELGUIX::CWidget(top).AddChild(root);
+    else
+      root.SetRoot();
+  }
+  BuildInMatchScreens(*this);
+}
+
+void CInMatchPanels::Install(int slot, CStage* stage) {
+  if (slot < 0 || slot >= kSlots) {
+    delete stage;
+    return;
+  }
+  SSlot& s = m_slots[static_cast<size_t>(slot)];
+  if (s.stage) s.stage->OnClose();
+  s.stage.reset(stage);
+  s.visible = s.active = false;
+  if (!stage) return;
+  stage->LoadLayout(true, m_rootName.c_str());
+  stage->Init();
+  stage->Show(false, false);
+}
+
+void CInMatchPanels::Show(int slot, bool visible) {
+  if (slot < 0 || slot >= kSlots) return;
+  SSlot& s = m_slots[static_cast<size_t>(slot)];
+  if (!s.stage) return;
+  if (visible) s.stage->SetState(0);
+  s.stage->Show(visible, visible);
+  s.visible = s.active = visible;
+}
+
+void CInMatchPanels::Update() {
+  for (SSlot& s : m_slots)
+    if (s.stage && s.visible && s.active) s.stage->Update();
+}
+
+void CInMatchPanels::Close() {
+  for (SSlot& s : m_slots) {
+    if (s.stage) s.stage->OnClose();
+    s.stage.reset();
+    s.visible = s.active = false;
+  }
+  m_noticeUp = false;
+  if (m_ownRoot) {
+    BRELGUIX::CWidget root(m_rootName);
+    if (BRELGUI::CWindow* w = root.GetWindow()) {
+      if (BRELGUI::CGuiSystem::Get().GetRoot() == w) BRELGUI::CGuiSystem::Get().SetRoot(nullptr);
+      BRELGUI::CGuiSystem::Get().DestroyWindow(w);
+    }
+    m_ownRoot = false;
+  }
+}
+
+template <class F>
+int CInMatchPanels::Walk(F call) {
+  for (int i = kSlots - 1; i >= 0; --i) {
+    SSlot& s = m_slots[static_cast<size_t>(i)];
+    if (s.stage && s.visible && s.active && call(*s.stage) == 0) return 0;
+  }
+  return 1;
+}
+
+int CInMatchPanels::OnKeyboardKeyUp(const BREL_UEvent& e) {
+  if (Walk([&](CStage& s) { return s.OnKeyboardKeyUp(e); }) == 0) return 0;
+  // Esc opens the options; from their main menu it closes them again.
+  if (e.code == 1 && m_slots[kOptions].stage) {
+    if (!m_slots[kOptions].visible) {
+      Show(kOptions, true);
+      m_host.SetWorldInput(false);
+    } else if (InMatchOptionsMainVisible(*m_slots[kOptions].stage)) {
+      Show(kOptions, false);
+      m_host.SetWorldInput(true);
+    }
+    return 0;
+  }
+  return 1;
+}
+int CInMatchPanels::OnKeyboardKeyDown(const BREL_UEvent& e) {
+  return Walk([&](CStage& s) { return s.OnKeyboardKeyDown(e); });
+}
+int CInMatchPanels::OnJoystickKeyUp(const BREL_UEvent& e) {
+  return Walk([&](CStage& s) { return s.OnJoystickKeyUp(e); });
+}
+int CInMatchPanels::OnJoystickKeyDown(const BREL_UEvent& e) {
+  return Walk([&](CStage& s) { return s.OnJoystickKeyDown(e); });
+}
+int CInMatchPanels::OnMouseDragStart(const BREL_UEvent& e) {
+  return Walk([&](CStage& s) { return s.OnMouseDragStart(e); });
+}
+int CInMatchPanels::OnMouseDragMove(const BREL_UEvent& e) {
+  return Walk([&](CStage& s) { return s.OnMouseDragMove(e); });
+}
+int CInMatchPanels::OnMouseDragEnd(const BREL_UEvent& e) {
+  return Walk([&](CStage& s) { return s.OnMouseDragEnd(e); });
+}
+int CInMatchPanels::OnMouseWheelRoll(const BREL_UEvent& e) {
+  SSlot& s = m_slots[kSpecialBar];
+  return s.stage && s.visible && s.active ? s.stage->OnMouseWheelRoll(e) : 1;
+}
+int CInMatchPanels::OnMouseClick(const BREL_UEvent& e) {
+  if (m_slots[kOptions].visible || m_slots[kMessage].visible) return 1;
+  SSlot& s = m_slots[kSpecialBar];
+  return s.stage && s.visible && s.active ? s.stage->OnMouseClick(e) : 1;
+}
+
+void CInMatchPanels::ShowNotice(const std::u16string& text, int purpose, const std::string& font, int kind) {
+  auto* box = dynamic_cast<CStageGameMessage*>(Get(kMessage));
+  if (box == nullptr || box->Purpose() != 0) return;
+  Show(kMessage, true);
+  box->ShowMessage(text, font, purpose, kind);
+  m_noticeUp = true;
+}
+
+void CInMatchPanels::CloseNotice(int purpose) {
+  auto* box = dynamic_cast<CStageGameMessage*>(Get(kMessage));
+  if (!m_noticeUp || box == nullptr || box->Purpose() != purpose) return;
+  box->SetPurpose(0);
+  Show(kMessage, false);
+  m_noticeUp = false;
+}

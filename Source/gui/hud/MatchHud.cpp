@@ -1,0 +1,82 @@
+#include "gui/hud/MatchHud.h"
+
+CMatchHud::CMatchHud(Brel2DView* hudView, Brel2DView* firstView, const IHudMatchView* view)
+    : m_hudView(hudView), m_firstView(firstView), m_view(view) {
+  const int kind = view->ModeKind();
+  const bool replay = view->IsReplay();
+  const bool scoreShown = kind == 1 || kind == 4;
+  for (int t = 0; t < 2; ++t) {
+    m_counter[t] = new CTeamQiCounter(hudView, "256psd03.png", t, brelhud::kTopCentre, 0.0f, view);
+    if (!scoreShown) {
+      m_counter[t]->EnableRender(false);
+      m_counter[t]->EnableUpdate(false);
+    }
+  }
+  m_node = new CHudNode(hudView, "hud");
+  if (scoreShown) {
+    m_scorePlate = new CHudRect("score", "256psd01.png", brelhud::kTopCentre, 0.0f);
+    m_scorePlate->SetXY(-33, -11, 35, -79);
+    brelhud::SetCell(*m_scorePlate, {166, 0, 234, 68});
+    m_node->AddElement(m_scorePlate);
+    m_clock = new CMatchClock(firstView, "clock", "256psd01.png", brelhud::kTopLeft, 0.0f, view);
+  }
+  const int team = view->HasSelf() ? view->SelfTeam() : -1;
+  const bool mission = kind == 3;
+  if (mission || !replay) {
+    m_fury = new CFuryBar("fury_bg", "256psd02.png", brelhud::kBottomRight, 0.0f, view);
+    if (mission || team == 0 || team == 1) {
+      m_corner = new CHudNode(nullptr, "corner");
+      const char* tex = mission || team == 0 ? "new_blue.png" : "256psd02.png";
+      auto* a = new CHudRect("1", tex, brelhud::kBottomRight, 0.0f);
+      a->SetXY(-274, 114, -180, 3);
+      brelhud::SetCell(*a, {0, 143, 94, 254});
+      auto* b = new CHudRect("2", tex, brelhud::kBottomRight, 0.0f);
+      b->SetXY(-180, 145, -3, 3);
+      brelhud::SetCell(*b, {0, 0, 177, 142});
+      m_corner->AddElement(a);
+      m_corner->AddElement(b);
+    }
+    m_kick = new CKickGauge(hudView, "KickGauge.png", team == 1 ? 1 : 0, brelhud::kBottomCentre, view);
+    m_camera = new CCameraTypeIndicator("256psd02.png", brelhud::kBottomRight, 0.0f, view);
+    // The mission adds them in this order; the other modes as built.
+    m_node->AddElement(m_fury);
+    if (m_corner) m_node->AddElement(m_corner);
+    m_node->AddElement(m_kick);
+    m_node->AddElement(m_camera);
+  }
+  m_pointer = new CBallPointer(hudView, "KickGauge.png", view);
+  m_hint = new CShootingHint(hudView, "eff_coach_shooting", view);
+}
+
+// The views own every node; the mode tears them down.
+CMatchHud::~CMatchHud() = default;
+
+void CMatchHud::Update(float dt) {
+  const int kind = m_view->ModeKind();
+  if (kind == 1 || kind == 4)
+    for (int t = 0; t < 2; ++t) m_counter[t]->SetPossession(m_view->BallHolderTeam() == t);
+  if (m_hudView) m_hudView->Update(dt, false, true);
+  if (m_firstView) m_firstView->Update(dt, false, true);
+}
+
+void CMatchHud::OnGoal(int team) {
+  if (team == 0 || team == 1) m_counter[team]->Increment();
+}
+
+void CMatchHud::EnableIndicator(int index, bool on) {
+  BrelNode* n = nullptr;
+  switch (index) {
+    case kKickGauge: n = m_kick; break;
+    case kFuryGauge: n = m_fury; break;
+    case kCornerPlate: n = m_corner; break;
+    case kCameraIndicator: n = m_camera; break;
+    default: return;
+  }
+  if (n) n->EnableRender(on);
+}
+
+void CMatchHud::Freeze() { m_node->EnableUpdate(false); }
+
+int32_t CMatchHud::ScoreDifference() const {
+  return static_cast<int32_t>(m_counter[0]->Count()) - static_cast<int32_t>(m_counter[1]->Count());
+}

@@ -1,0 +1,56 @@
+#pragma once
+// The HUD of one match, composed by the game-mode kind: the team counters,
+// the HUD node with its score plate and indicators, the clock, the ball
+// pointer and the shooting hint, under the match's two 2D views. Built
+// once after the world, torn down with the views.
+#include <cstdint>
+
+#include "Engine/scene/Brel2DView.h"
+#include "gui/hud/HudElements.h"
+
+class CMatchHud {
+ public:
+  enum EIndicator { kKickGauge = 0, kFuryGauge = 1, kCornerPlate = 2, kCameraIndicator = 3 };
+
+  // Builds the HUD for the view's mode kind and replay flag.
+  CMatchHud(Brel2DView* hudView, Brel2DView* firstView, const IHudMatchView* view);
+  ~CMatchHud();
+  CMatchHud(const CMatchHud&) = delete;
+  CMatchHud& operator=(const CMatchHud&) = delete;
+
+  // One frame: possession marks (match and quest), then the views' update.
+  void Update(float dt);
+  // A goal of a team: that counter goes up.
+  void OnGoal(int team);
+  // Rendering of indicator 0..3 on or off (others and unbuilt ones ignored).
+  void EnableIndicator(int index, bool on);
+  // The match has ended: the widgets of the HUD node freeze.
+  void Freeze();
+  int32_t ScoreDifference() const;
+
+  CTeamQiCounter* Counter(int team) const { return m_counter[team & 1]; }
+  CHudNode* Node() const { return m_node; }
+  CHudRect* ScorePlate() const { return m_scorePlate; }
+  CMatchClock* Clock() const { return m_clock; }
+  CFuryBar* Fury() const { return m_fury; }
+  CHudNode* CornerPlate() const { return m_corner; }
+  CKickGauge* Kick() const { return m_kick; }
+  CCameraTypeIndicator* Camera() const { return m_camera; }
+  CBallPointer* Pointer() const { return m_pointer; }
+  CShootingHint* Hint() const { return m_hint; }
+
+ private:
+  Brel2DView* m_hudView;
+  Brel2DView* m_firstView;
+  const IHudMatchView* m_view;
+  CTeamQiCounter* m_counter[2] = {nullptr, nullptr};
+  CHudNode* m_node = nullptr;
+  CHudRect* m_scorePlate = nullptr;
+  CMatchClock* m_clock = nullptr;
+  CFuryBar* m_fury = nullptr;
+  CHudNode* m_corner = nullptr;
+  CKickGauge* m_kick = nullptr;
+  CCameraTypeIndicator* m_camera = nullptr;
+  CBallPointer* m_pointer = nullptr;
+  CShootingHint* m_hint = nullptr;
+};

@@ -1,0 +1,553 @@
+#include "gui/hud/MatchPresentation.h"
+
+#include <cstdlib>
+
+#include "Engine/app/BrelApp.h"
+#include "Engine/app/BrelOutput.h"
+#include "Engine/scene/BrelCamera.h"
+#include "Engine/scene/BrelScene.h"
+#include "actor/Ball.h"
+#include "actor/Player.h"
+#include "data/GameDataManager.h"
+#include "data/GameSetting.h"
+#include "game/GameCamera.h"
+#include "game/SceneUpdater.h"
+#include "gui/GuiServices.h"
+#include "loading/LoadingHost.h"
+#include "gui/hud/InMatchScreens.h"
+#include "mode/GameModeBase.h"
+#include "mode/ModeRegistry.h"
+#include "net/client/GameClient.h"
+#include "net/client/GameRuleTable.h"
+#include "system/SettingTable.h"
+#include "system/GameApp.h"
+#include "system/GameSystem.h"
+#include "system/ItemResources.h"
+#include "system/Screenshot.h"
+#include "system/SoundManager.h"
+#include "system/WordFilter.h"
+#include "Platform/ProfileFile.h"
+#include "Platform/TextConvert.h"
+
+CMatchPresentation* g_pMatchPresentation = nullptr;
+
+namespace {
+
+CPlayer* SelfOf(const CGameModeBase& mode) {
+  return dynamic_cast<CPlayer*>(mode.World().FindPlayer(mode.Setup().ownId));
+}
+CBall* BallOf(const CGameModeBase& mode) { return dynamic_cast<CBall*>(mode.World().Ball()); }
+CGameCamera* CurrentCamera() { return dynamic_cast<CGameCamera*>(BrelCamera::GetCurrent()); }
+float SettingFuryMax() { return g_pGameSetting ? SETTINGS.GetFuryMax() : 1000.0f; }
+// By value: every call gets its own copy, so two texts of one format never
+// share a buffer.
+std::u16string ResText(int32_t id) {
+  const char16_t* t = g_pGameApp ? GetResString(id) : nullptr;
+  return t ? std::u16string(t) : std::u16string();
+}
+std::string Utf8(const std::u16string& s) {
+  std::string out;
+  for (char16_t c : s) {
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+// ------------------------------------------------------------ HUD reading
+
+CModeHudView::CModeHudView(CGameModeBase& mode) : m_mode(mode) {}
+
+void CModeHudView::Refresh() {
+  const CBall* ball = BallOf(m_mode);
+  m_hasBall = ball != nullptr;
+  if (!ball) return;
+  m_ball.Identity();
+  m_ball.Translate(ball->SimPosition());
+  m_ball.SetWorldMatrixCache(m_ball.GetMatrix());
+}
+
+int CModeHudView::ModeKind() const { return m_mode.ModeKind(); }
+bool CModeHudView::IsReplay() const {
+  return m_mode.IsPlayback() || (g_pGameDataManager && g_pGameDataManager->m_bReplay);
+}
+int32_t CModeHudView::Fps() const { return m_mode.Setup().fps > 0 ? m_mode.Setup().fps : 60; }
+bool CModeHudView::MatchRunning() const { return m_mode.World().Flow().matchRunning != 0; }
+int32_t CModeHudView::ModeState() const {
+  const int32_t phase = m_mode.Phase();
+  return phase == kPhaseHalfTime ? 2 : phase == kPhaseEnded ? 4 : 0;
+}
+int32_t CModeHudView::PeriodFrames() const {
+  const SPeriodPlan& p = m_mode.World().Plan();
+  return p.halfTime && !p.singlePeriod ? p.halfFrames : p.playFrames;
+}
+int32_t CModeHudView::BreakFrames() const { return m_mode.World().Plan().breakFrames; }
+int32_t CModeHudView::TotalFrames() const {
+  const int32_t t = m_mode.World().Plan().matchFrames;
+  return t > 0 ? t : -1;
+}
+bool CModeHudView::HasHalfTime() const { return m_mode.World().Plan().halfTime; }
+uint32_t CModeHudView::MatchFrame() const { return m_mode.World().Frame(); }
+int32_t CModeHudView::Goals(int team) const { return m_mode.World().Flow().score[team & 1]; }
+bool CModeHudView::HasSelf() const { return SelfOf(m_mode) != nullptr; }
+int32_t CModeHudView::SelfTeam() const {
+  const CPlayer* p = SelfOf(m_mode);
+  return p ? p->Team() : -1;
+}
+float CModeHudView::SelfFury() const {
+  const CPlayer* p = SelfOf(m_mode);
+  return p ? p->Fury() : 0.0f;
+}
+float CModeHudView::FuryMax() const { return SettingFuryMax(); }
+float CModeHudView::SelfKickPower() const {
+  const CPlayer* p = SelfOf(m_mode);
+  return p ? p->kickPower : 0.0f;
+}
+float CModeHudView::SelfKickMax() const {
+  const CPlayer* p = SelfOf(m_mode);
+  return p ? p->GetAttribute(2) : 0.0f;
+}
+bool CModeHudView::SelfHoldsBall() const {
+  const CPlayer* p = SelfOf(m_mode);
+  return p && p->HoldState() == 1;
+}
+BrelVec3 CModeHudView::SelfPosition() const {
+  const CPlayer* p = SelfOf(m_mode);
+  return p ? p->Position() : BrelVec3();
+}
+const BrelNode* CModeHudView::BallNode() const { return m_hasBall ? &m_ball : nullptr; }
+int32_t CModeHudView::BallHolderTeam() const {
+  const CBall* b = BallOf(m_mode);
+  const CCharacter* h = b ? b->Holder() : nullptr;
+  return h && h->GetActorKind() == 1 ? h->Team() : -1;
+}
+bool CModeHudView::HasCamera() const { return CurrentCamera() != nullptr; }
+int32_t CModeHudView::CameraKind() const {
+  const CGameCamera* c = CurrentCamera();
+  return c ? c->GetKind() : -1;
+}
+bool CModeHudView::CameraAutoFocus() const {
+  const CGameCamera* c = CurrentCamera();
+  return c && c->IsAutoFocus();
+}
+int32_t CModeHudView::CameraTargetState() const {
+  const CGameCamera* c = CurrentCamera();
+  return c ? c->GetTargetState() : 0;
+}
+
+int32_t CModeHudView::GameTypeCode() const {
+  return GameRuleCode(MatchSetupOfKind(m_mode.ModeKind()).gameType);
+}
+
+std::vector<SHudGoal> CModeHudView::MapGoals() const {
+  std::vector<SHudGoal> out;
+  if (const CBall* b = BallOf(m_mode))
+    for (size_t i = 0; i < b->Gates().size(); ++i)
+      out.push_back({b->Gates()[i].position, b->Gates()[i].direction, b->GateTeam(i)});
+  return out;
+}
+
+float CModeHudView::SettingValue(int32_t id) const { return g_pGameApp ? GetSettingValue(id) : 0.0f; }
+
+// ------------------------------------------------------ in-match services
+
+namespace {
+// The quick-chat file: the application-data folder and string 0.
+std::string ShortMessageFile() {
+  std::u16string path = g_pGameApp ? GetAppDataFolder() : std::u16string(u".");
+  path += ResText(0);
+  return yb::Utf16ToUtf8(path);
+}
+}  // namespace
+
+class CMatchPresentation::CHost : public IInMatchHost {
+ public:
+  CHost(CMatchPresentation& owner, CGameModeBase& mode) : m_owner(owner), m_mode(mode) {}
+  int ModeKind() const override { return m_mode.ModeKind(); }
+  bool IsReplay() const override { return m_owner.m_view && m_owner.m_view->IsReplay(); }
+  int32_t GameTypeCode() const override { return m_owner.m_view ? m_owner.m_view->GameTypeCode() : 0; }
+  int32_t Fps() const override { return m_mode.Setup().fps > 0 ? m_mode.Setup().fps : 60; }
+  std::u16string Text(int32_t id) const override { return ResText(id); }
+  std::string Font() const override { return GuiServices().GetMessageFont(); }
+  void SetWorldInput(bool on) override { m_owner.m_worldInput = on; }
+  void EndGame(int32_t code) override { m_mode.EndGame(code); }
+  void ProceedAfterEnd() override { m_mode.AdvanceToExit(); }
+  uint32_t MatchFrame() const override { return m_mode.World().Frame(); }
+
+  bool HasSelf() const override { return SelfOf(m_mode) != nullptr; }
+  int32_t SelfItemLimit() const override {
+    const CPlayer* p = SelfOf(m_mode);
+    return p ? p->ItemLimit() : 0;
+  }
+  std::vector<int32_t> SelfItems() const override {
+    std::vector<int32_t> out;
+    if (const CPlayer* p = SelfOf(m_mode))
+      for (int i = 0; i < p->GetItemCount(); ++i) out.push_back(p->GetItemAt(i)->id);
+    return out;
+  }
+  bool SelfCanUseItem() const override {
+    const CPlayer* p = SelfOf(m_mode);
+    return p && p->CanUseItemBase();
+  }
+  bool ItemUseAllowed() const override { return m_mode.World().Flow().itemAllowed != 0; }
+  void TriggerUseItem() override {
+    const std::vector<int32_t> items = SelfItems();
+    if (!items.empty()) m_mode.TriggerUseItem(items.front(), 0);
+  }
+  bool AcquireIcon(int32_t itemId, uint32_t& icon) override {
+    const SItemRecord* r = g_pGameDataManager ? g_pGameDataManager->GetItem(itemId) : nullptr;
+    if (!r || r->Icon.empty() || !LoadStageScheme(*r)) return false;
+    icon = static_cast<uint32_t>(std::strtoul(r->Icon.c_str(), nullptr, 10));
+    return true;
+  }
+  void ReleaseIcon(int32_t itemId) override {
+    if (const SItemRecord* r = g_pGameDataManager ? g_pGameDataManager->GetItem(itemId) : nullptr)
+      UnloadStageScheme(*r);
+  }
+
+  int32_t CharacterId() const override {
+    const SCharacterRecord* r = g_pGameDataManager ? g_pGameDataManager->GetCurCharacter() : nullptr;
+    return r ? r->GetCharacterId() : 0;
+  }
+  SSkillSet* Skills(int kind) override {
+    SSkillSet& s = kind == 13 ? m_ua : m_sa;
+    s = SSkillSet();
+    const SCharacterRecord* r = g_pGameDataManager ? g_pGameDataManager->GetCurCharacter() : nullptr;
+    if (!r || kind < 0 || kind >= SCharacterRecord::kContainerCount) return &s;
+    for (const auto& [position, serial] : r->m_aContainers[0][static_cast<size_t>(kind)]) {
+      auto it = r->m_mapInventory.find(serial);
+      if (it == r->m_mapInventory.end()) continue;
+      s.positions[position] = static_cast<int32_t>(serial);
+      s.items[static_cast<int32_t>(serial)] = {static_cast<int32_t>(serial),
+                                               static_cast<int32_t>(it->second.GetItemId()), position};
+    }
+    return &s;
+  }
+  bool SkillInfo(int32_t itemId, SSkillInfo& out) const override {
+    const SItemRecord* r = g_pGameDataManager ? g_pGameDataManager->GetItem(itemId) : nullptr;
+    if (!r) return false;
+    out.name = r->Name;
+    out.icon = static_cast<uint32_t>(std::strtoul(r->Icon.c_str(), nullptr, 10));
+    out.furyCost = r->Fury;
+    out.ballRule = r->HasBall;
+    return true;
+  }
+  float SelfFury() const override {
+    const CPlayer* p = SelfOf(m_mode);
+    return p ? p->Fury() : 0.0f;
+  }
+  float FuryMax() const override { return SettingFuryMax(); }
+  int32_t SelfHoldState() const override {
+    const CPlayer* p = SelfOf(m_mode);
+    return p ? p->HoldState() : 0;
+  }
+  bool SkillsUsable() const override { return m_mode.World().Flow().saHook != 0; }
+  uint32_t SelfActionMask() const override {
+    const CPlayer* p = SelfOf(m_mode);
+    return p ? p->ActionMask() : 0;
+  }
+  uint32_t SelfEffectFlags() const override {
+    const CPlayer* p = SelfOf(m_mode);
+    return p ? p->EffectFlags() : 0;
+  }
+  bool SelfAnimationBusy() const override {
+    const CPlayer* p = SelfOf(m_mode);
+    const BrelAnimationController* c = p ? p->AnimController() : nullptr;
+    return c && !c->IsLoop() && !c->IsStop();
+  }
+  int32_t SelfTeam() const override {
+    const CPlayer* p = SelfOf(m_mode);
+    return p ? p->Team() : 0;
+  }
+  int32_t ControlType() const override { return GetOption(0); }
+  void SendEquip(int32_t position, int32_t objectId) override {
+    if (g_pGameClient) g_pGameClient->SendEquipItem(static_cast<uint16_t>(position), static_cast<uint32_t>(objectId));
+  }
+  void SendUnload(int32_t position, int32_t newPosition) override {
+    if (g_pGameClient) g_pGameClient->SendUnloadItem(static_cast<uint16_t>(position), static_cast<uint16_t>(newPosition));
+  }
+  void SendMove(int32_t objectId, int32_t position) override {
+    if (g_pGameClient) g_pGameClient->SendMoveItem(static_cast<uint32_t>(objectId), static_cast<uint16_t>(position));
+  }
+  bool TriggerSpecialAction(int32_t actionId) override { return m_mode.TriggerSpecialAction(actionId, 0); }
+  bool TriggerUltimateAction() override { return m_mode.TriggerUltimateAction(); }
+
+  void SetSpeed(int mode) override {
+    if (g_pSceneUpdater) g_pSceneUpdater->SetSpeed(mode);
+  }
+  void Pause() override {
+    if (g_pSceneUpdater) g_pSceneUpdater->Pause();
+  }
+  void Resume() override {
+    if (g_pSceneUpdater) g_pSceneUpdater->Resume();
+  }
+  bool HasCamera() const override { return CurrentCamera() != nullptr; }
+  int32_t CameraKind() const override {
+    const CGameCamera* c = CurrentCamera();
+    return c ? c->GetKind() : -1;
+  }
+  void SetCameraFocus(int focus) override {
+    if (CGameCamera* c = CurrentCamera()) {
+      c->SetAutoFocus(focus == 0);
+      if (focus == 1) c->SetTarget(m_mode.World().FindPlayer(m_mode.Setup().ownId), false);
+      if (focus == 2) c->SetTarget(m_mode.World().Ball(), false);
+    }
+  }
+  void SelectCamera(int32_t kind) override { BREL_Print("camcorder: camera kind %d asked\n", kind); }
+  int32_t ReplayLength() const override { return m_mode.World().Plan().matchFrames; }
+  void TakeScreenshot(const char*) override { ::TakeScreenshot(); }
+
+  int32_t GetOption(int kind) const override {
+    return g_pGameDataManager ? g_pGameDataManager->GetOption(kind) : 0;
+  }
+  void SetOption(int kind, int32_t value) override {
+    if (g_pGameDataManager) g_pGameDataManager->SetOption(static_cast<uint32_t>(kind), static_cast<uint32_t>(value));
+  }
+  int32_t DefaultOption(const char* name) const override {
+    if (!g_pGameSetting) return 0;
+    const std::string n = name;
+    const uint32_t v = n == "ControlType" ? SETTINGS.ControlType
+                       : n == "BGMSound" ? SETTINGS.BGMSound
+                       : n == "SESound" ? SETTINGS.SESound
+                       : n == "GraphicAntialiasing" ? SETTINGS.GraphicAntialiasing
+                       : n == "GraphicShadow" ? SETTINGS.GraphicShadow
+                       : n == "GraphicCartoonRendering" ? SETTINGS.GraphicCartoonRendering
+                                                        : 0;
+    return static_cast<int32_t>(v);
+  }
+  void ApplyVolumes(int32_t bgm, int32_t se) override {
+    if (!g_pSoundManager) return;
+    g_pSoundManager->SetBgmVolume(bgm);
+    g_pSoundManager->SetSeVolume(se);
+  }
+  std::u16string ShortMessage(int key) const override {
+    return yb::Utf8ToUtf16(yb::GetProfileValue("Short Message", std::to_string(key), "", ShortMessageFile()));
+  }
+  bool SaveShortMessage(int key, const std::u16string& text) override {
+    return yb::WritePrivateProfileString("Short Message", std::to_string(key), yb::Utf16ToUtf8(text), ShortMessageFile());
+  }
+  bool FilterText(std::u16string& text) const override { return ::FilterText(text, u'*'); }
+  const CMatchSetup* MatchSetup() const override { return &MatchSetupOfKind(m_mode.ModeKind()); }
+  int32_t CurrentCharacterNumber() const override { return CharacterId(); }
+  std::u16string CurrentCharacterName() const override {
+    const CMatchSetup* s = MatchSetup();
+    for (const auto& [slot, p] : s->players)
+      if (p.character.CharacterNumber() == CharacterId()) return p.character.Name();
+    return {};
+  }
+  int32_t CareerCounter(int index) const override {
+    const CMatchSetup* s = MatchSetup();
+    for (const auto& [slot, p] : s->players)
+      if (p.character.CharacterNumber() == CharacterId()) return p.character.Counter(index == 8 ? 3 : 4);
+    return 0;
+  }
+  void ShowTutorial(bool on) override {
+    if (m_owner.m_panels) ShowInMatchTutorial(*m_owner.m_panels, on);
+  }
+  void Quit() override { BREL_QuitApp(); }
+
+ private:
+  CMatchPresentation& m_owner;
+  CGameModeBase& m_mode;
+  SSkillSet m_sa, m_ua;
+};
+
+// -------------------------------------------------------------- director
+
+CMatchPresentation::CMatchPresentation()
+    : BREL_CTask(0, "CMatchPresentation"), CSingleton<CMatchPresentation>(g_pMatchPresentation, this) {
+  for (BrelNode* n : {static_cast<BrelNode*>(&m_hudView), static_cast<BrelNode*>(&m_firstView), &m_effectRoot})
+    n->Dependent(false);
+  // The result screen after a normal match.
+  if (g_pLoadingState) g_pLoadingState->SetResultScreen(&m_result);
+  // Every game frame, after the mode's own step.
+  BREL_ScheduleTaskS(BREL_TASK_FRAME, this, 100, 0, 1, nullptr);
+}
+
+CMatchPresentation::~CMatchPresentation() {
+  End();
+  if (g_pLoadingState) g_pLoadingState->SetResultScreen(nullptr);
+  if (g_pMatchPresentation == this) g_pMatchPresentation = nullptr;
+}
+
+int CMatchPresentation::Execute() {
+  const int kind = g_pGameDataManager ? static_cast<int>(g_pGameDataManager->m_eGameModeKind) : 0;
+  CGameModeBase* mode = GameModeByKind(kind);
+  if (mode && !mode->MatchActive()) mode = nullptr;
+  if (mode != m_mode) {
+    End();
+    if (mode) Begin(*mode);
+  }
+  if (m_mode) Frame();
+  return 0;
+}
+
+void CMatchPresentation::Begin(CGameModeBase& mode) {
+  End();
+  m_mode = &mode;
+  m_ended = false;
+  if (g_pGameSetting) {
+    brelhud::Screen().width = SETTINGS.screenWidth > 0 ? static_cast<float>(SETTINGS.screenWidth) : 800.0f;
+    brelhud::Screen().height = SETTINGS.screenHeight > 0 ? static_cast<float>(SETTINGS.screenHeight) : 600.0f;
+    if (SETTINGS.fontName[0][0]) brelhud::Screen().font = SETTINGS.fontName[0];
+  }
+  if (g_pGameSystem && g_pGameSystem->m_pCurrentScene) {
+    BrelScene* scene = g_pGameSystem->m_pCurrentScene;
+    scene->AddChild(&m_effectRoot);
+    scene->AddChild(&m_firstView);
+    scene->AddChild(&m_hudView);
+  }
+  m_view = std::make_unique<CModeHudView>(mode);
+  m_view->Refresh();
+  m_hud = std::make_unique<CMatchHud>(&m_hudView, &m_firstView, m_view.get());
+  m_host = std::make_unique<CHost>(*this, mode);
+  m_panels = std::make_unique<CInMatchPanels>(*m_host);
+  m_panels->Build();
+  m_input.Register();
+  for (int t = 0; t < 2; ++t) m_score[t] = mode.World().Flow().score[t];
+  m_selfItems = m_host->SelfItems();
+  UpdatePlayers();
+  BREL_Print("match presentation: HUD of mode %d built\n", mode.ModeKind());
+}
+
+void CMatchPresentation::Frame() {
+  if (!m_mode) return;
+  const CMatchWorld& w = m_mode->World();
+  m_view->Refresh();
+  UpdateStatistics();
+  for (int t = 0; t < 2; ++t) {
+    while (m_score[t] < w.Flow().score[t]) {
+      ++m_score[t];
+      m_hud->OnGoal(t);
+      NotifyInMatchGoal(*m_panels, t);
+      // The goal's record: the scorer and assister whose counts rose.
+      const CPlayer* scorer = dynamic_cast<const CPlayer*>(w.FindPlayer(m_lastScorer));
+      const CPlayer* assister = dynamic_cast<const CPlayer*>(w.FindPlayer(m_lastAssister));
+      NotifyInMatchGoalRecord(*m_panels, scorer ? scorer->Stats()[0] : 0, assister ? assister->Stats()[1] : 0,
+                              SlotOfPlayer(m_lastScorer), SlotOfPlayer(m_lastAssister),
+                              scorer != nullptr && scorer->Team() != t);
+      m_lastScorer = m_lastAssister = -1;
+    }
+    m_score[t] = w.Flow().score[t];
+  }
+  if (!m_ended && m_mode->Phase() == kPhaseEnded) {
+    m_ended = true;
+    m_hud->Freeze();
+    NotifyInMatchEnd(*m_panels);
+  }
+  const std::vector<int32_t> items = m_host->SelfItems();
+  if (items != m_selfItems) {
+    m_selfItems = items;
+    NotifyInMatchItemsChanged(*m_panels);
+  }
+  UpdatePlayers();
+  const float dt = 1.0f / static_cast<float>(m_view->Fps());
+  m_hud->Update(dt);
+  m_effectRoot.Update(dt, false, true);
+  m_panels->Update();
+}
+
+void CMatchPresentation::UpdatePlayers() {
+  const CMatchWorld& w = m_mode->World();
+  SPresentationContext ctx;
+  ctx.modeKind = m_mode->ModeKind();
+  ctx.modeState = m_view->ModeState();
+  ctx.fps = m_view->Fps();
+  ctx.furyMax = SettingFuryMax();
+  ctx.replay = m_view->IsReplay();
+  ctx.text = [](int32_t id) { return Utf8(ResText(id)); };
+  const CPlayer* self = SelfOf(*m_mode);
+  SPlayerLook selfLook;
+  if (self) selfLook = LookOf(*self);
+  std::map<int32_t, bool> seen;
+  for (size_t i = 0; i < w.ActorCount(); ++i) {
+    const auto* p = dynamic_cast<const CPlayer*>(&w.Actor(i));
+    if (!p) continue;
+    const SPlayerLook look = LookOf(*p);
+    seen[look.id] = true;
+    auto& part = m_players[look.id];
+    if (!part) part = std::make_unique<CPlayerPresentation>(look, &m_effectRoot, &m_hudView);
+    part->Update(look, self ? &selfLook : nullptr, ctx);
+  }
+  for (auto it = m_players.begin(); it != m_players.end();)
+    it = seen.count(it->first) ? std::next(it) : m_players.erase(it);
+}
+
+void CMatchPresentation::End() {
+  if (!m_mode) return;
+  m_input.RequestUnregister();
+  m_players.clear();
+  m_stats.clear();
+  m_lastScorer = m_lastAssister = -1;
+  m_panels.reset();
+  m_host.reset();
+  m_hud.reset();
+  m_view.reset();
+  // The HUD's nodes go with the views; the views stay for the next match.
+  for (BrelNode* v : {static_cast<BrelNode*>(&m_hudView), static_cast<BrelNode*>(&m_firstView), &m_effectRoot}) {
+    v->Detach();
+    while (v->GetChildCount() > 0) delete v->GetChild(v->GetChildCount() - 1);
+  }
+  m_mode = nullptr;
+  m_worldInput = true;
+  BREL_Print("match presentation: HUD torn down\n");
+}
+
+int32_t CMatchPresentation::SlotOfPlayer(int32_t playerId) const {
+  if (playerId < 0 || m_host == nullptr || m_host->MatchSetup() == nullptr) return -1;
+  for (const auto& [slot, p] : m_host->MatchSetup()->players)
+    if (p.playerId == playerId) return slot;
+  return -1;
+}
+
+void CMatchPresentation::UpdateStatistics() {
+  const CMatchWorld& w = m_mode->World();
+  const int32_t self = m_mode->Setup().ownId;
+  for (size_t i = 0; i < w.ActorCount(); ++i) {
+    const auto* p = dynamic_cast<const CPlayer*>(&w.Actor(i));
+    if (!p) continue;
+    auto [it, fresh] = m_stats.try_emplace(p->Id());
+    for (int k = 0; k < 6; ++k) {
+      const int32_t now = p->Stats()[k];
+      if (!fresh && now > it->second[static_cast<size_t>(k)]) {
+        if (k == 0) m_lastScorer = p->Id();
+        if (k == 1) m_lastAssister = p->Id();
+        if (p->Id() == self) NotifyInMatchStat(*m_panels, k, now, m_host->CurrentCharacterNumber());
+      }
+      it->second[static_cast<size_t>(k)] = now;
+    }
+  }
+}
+
+const CPlayerPresentation* CMatchPresentation::PlayerPart(int32_t id) const {
+  auto it = m_players.find(id);
+  return it == m_players.end() ? nullptr : it->second.get();
+}
+
+int CMatchPresentation::CInput::OnKeyboardKeyUp(const BREL_UEvent& e) { return Panels() ? Panels()->OnKeyboardKeyUp(e) : 1; }
+int CMatchPresentation::CInput::OnKeyboardKeyDown(const BREL_UEvent& e) {
+  return Panels() ? Panels()->OnKeyboardKeyDown(e) : 1;
+}
+int CMatchPresentation::CInput::OnJoystickKeyUp(const BREL_UEvent& e) { return Panels() ? Panels()->OnJoystickKeyUp(e) : 1; }
+int CMatchPresentation::CInput::OnJoystickKeyDown(const BREL_UEvent& e) {
+  return Panels() ? Panels()->OnJoystickKeyDown(e) : 1;
+}
+int CMatchPresentation::CInput::OnMouseDragStart(const BREL_UEvent& e) {
+  return Panels() ? Panels()->OnMouseDragStart(e) : 1;
+}
+int CMatchPresentation::CInput::OnMouseDragMove(const BREL_UEvent& e) { return Panels() ? Panels()->OnMouseDragMove(e) : 1; }
+int CMatchPresentation::CInput::OnMouseDragEnd(const BREL_UEvent& e) { return Panels() ? Panels()->OnMouseDragEnd(e) : 1; }
+int CMatchPresentation::CInput::OnMouseWheelRoll(const BREL_UEvent& e) {
+  return Panels() ? Panels()->OnMouseWheelRoll(e) : 1;
+}
+int CMatchPresentation::CInput::OnMouseClick(const BREL_UEvent& e) { return Panels() ? Panels()->OnMouseClick(e) : 1; }

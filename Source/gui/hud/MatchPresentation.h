@@ -1,0 +1,130 @@
+#pragma once
+// The presentation of a running match in the program: the HUD in two 2D
+// views, the in-match screens with their input, and each field player's
+// display parts. One frame task follows the running game mode: when a
+// match becomes active it builds everything, every game frame it reads the
+// match world, and when the match ends it tears it all down. It only reads
+// the world; nothing it does is part of the simulation.
+#include <array>
+#include <map>
+#include <memory>
+
+#include "Engine/app/BrelEvent.h"
+#include "Engine/app/BrelTask.h"
+#include "Engine/scene/Brel2DView.h"
+#include "actor/PlayerPresentation.h"
+#include "common/Singleton.h"
+#include "gui/hud/InMatchPanels.h"
+#include "gui/hud/MatchHud.h"
+#include "gui/hud/ResultScreenDriver.h"
+
+class CGameModeBase;
+class CMatchPresentation;
+extern CMatchPresentation* g_pMatchPresentation;
+
+// The HUD's reading of a game mode.
+class CModeHudView : public IHudMatchView {
+ public:
+  explicit CModeHudView(CGameModeBase& mode);
+  // Moves the ball's stand-in node to the ball (once per frame).
+  void Refresh();
+  int ModeKind() const override;
+  bool IsReplay() const override;
+  int32_t Fps() const override;
+  bool MatchRunning() const override;
+  int32_t ModeState() const override;
+  int32_t PeriodFrames() const override;
+  int32_t BreakFrames() const override;
+  int32_t TotalFrames() const override;
+  bool HasHalfTime() const override;
+  uint32_t MatchFrame() const override;
+  int32_t Goals(int team) const override;
+  bool HasSelf() const override;
+  int32_t SelfTeam() const override;
+  float SelfFury() const override;
+  float FuryMax() const override;
+  float SelfKickPower() const override;
+  float SelfKickMax() const override;
+  bool SelfHoldsBall() const override;
+  BrelVec3 SelfPosition() const override;
+  const BrelNode* BallNode() const override;
+  int32_t BallHolderTeam() const override;
+  bool HasCamera() const override;
+  int32_t CameraKind() const override;
+  bool CameraAutoFocus() const override;
+  int32_t CameraTargetState() const override;
+  int32_t GameTypeCode() const override;
+  std::vector<SHudGoal> MapGoals() const override;
+  float SettingValue(int32_t id) const override;
+
+ private:
+  CGameModeBase& m_mode;
+  BrelNode m_ball{"HudBall"};
+  bool m_hasBall = false;
+};
+
+class CMatchPresentation : public BREL_CTask, public CSingleton<CMatchPresentation> {
+ public:
+  CMatchPresentation();
+  ~CMatchPresentation() override;
+  int Execute() override;
+
+  // Follows a mode (tests and the frame task): Begin when a match starts,
+  // Frame every game frame, End when it stops.
+  void Begin(CGameModeBase& mode);
+  void Frame();
+  void End();
+  bool Running() const { return m_mode != nullptr; }
+
+  CMatchHud* Hud() const { return m_hud.get(); }
+  CInMatchPanels* Panels() const { return m_panels.get(); }
+  CResultScreenDriver& Result() { return m_result; }
+  Brel2DView* HudView() { return &m_hudView; }
+  const CPlayerPresentation* PlayerPart(int32_t id) const;
+  // Whether match input may reach the world (the screens clear it).
+  bool WorldInput() const { return m_worldInput; }
+  void SetWorldInput(bool on) { m_worldInput = on; }
+
+ private:
+  class CHost;
+  class CInput : public BREL_COnBasicEvent {
+   public:
+    explicit CInput(CMatchPresentation& owner) : BREL_COnBasicEvent(0, "MatchPresentationInput"), m_owner(owner) {}
+    int OnKeyboardKeyUp(const BREL_UEvent& e) override;
+    int OnKeyboardKeyDown(const BREL_UEvent& e) override;
+    int OnJoystickKeyUp(const BREL_UEvent& e) override;
+    int OnJoystickKeyDown(const BREL_UEvent& e) override;
+    int OnMouseDragStart(const BREL_UEvent& e) override;
+    int OnMouseDragMove(const BREL_UEvent& e) override;
+    int OnMouseDragEnd(const BREL_UEvent& e) override;
+    int OnMouseWheelRoll(const BREL_UEvent& e) override;
+    int OnMouseClick(const BREL_UEvent& e) override;
+
+   private:
+    CInMatchPanels* Panels() const { return m_owner.m_panels.get(); }
+    CMatchPresentation& m_owner;
+  };
+  void UpdatePlayers();
+  void UpdateStatistics();
+  int32_t SlotOfPlayer(int32_t playerId) const;
+
+  CGameModeBase* m_mode = nullptr;
+  Brel2DView m_hudView{"HUD_VIEW"};
+  Brel2DView m_firstView{"HUD_FIRST_VIEW"};
+  BrelNode m_effectRoot{"HUD_EFFECTS"};
+  std::unique_ptr<CModeHudView> m_view;
+  std::unique_ptr<CMatchHud> m_hud;
+  std::unique_ptr<CHost> m_host;
+  std::unique_ptr<CInMatchPanels> m_panels;
+  std::map<int32_t, std::unique_ptr<CPlayerPresentation>> m_players;
+  CInput m_input{*this};
+  CResultScreenDriver m_result;
+  int32_t m_score[2] = {0, 0};
+  // Each player's statistics as last seen (goals, assists, passes, balls
+  // won, pushes, items), by player id.
+  std::map<int32_t, std::array<int32_t, 6>> m_stats;
+  int32_t m_lastScorer = -1, m_lastAssister = -1;
+  std::vector<int32_t> m_selfItems;
+  bool m_worldInput = true;
+  bool m_ended = false;
+};

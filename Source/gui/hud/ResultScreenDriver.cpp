@@ -1,0 +1,109 @@
+#include "gui/hud/ResultScreenDriver.h"
+
+#include "Engine/app/BrelOutput.h"
+#include "Engine/gui/GuiSystem.h"
+#include "data/GameDataManager.h"
+#include "loading/LoadingHost.h"
+#include "net/client/GameClient.h"
+#include "net/client/ItemBlock.h"
+#include "Platform/ByteOrder.h"
+#include "system/GameApp.h"
+#include "system/SoundManager.h"
+
+namespace {
+constexpr const char* kRoot = "gui_result_root";
+}
+
+CResultScreenDriver::CResultScreenDriver() = default;
+
+CResultScreenDriver::~CResultScreenDriver() { Close(); }
+
+void CResultScreenDriver::Open(CLoadingState& state) {
+  Close();
+  m_state = &state;
+  const CMatchSetup& setup = MatchSetupOfKind(1);
+  SResultInputs in;
+  in.setup = &setup;
+  if (g_pGameDataManager) {
+    in.replay = g_pGameDataManager->m_bReplay != 0;
+    in.channelId = static_cast<int32_t>(g_pGameDataManager->m_Account.m_CurChannel.GetId());
+    if (const SCharacterRecord* r = g_pGameDataManager->GetCurCharacter()) {
+      in.localCharacter = r->GetCharacterId();
+      in.starPointsNow = yb::LoadLE<int32_t>(r->m_aData + CCharacterBlock::kStarPoints);
+    }
+    auto b = g_pGameDataManager->m_mapBonusStarPoints.find(setup.gameType);
+    if (b != g_pGameDataManager->m_mapBonusStarPoints.end()) in.bonus = b->second;
+  }
+  in.onlineLevel = state.OnlineTimeLevel();
+  // The character's experience after the match: the block's counter before
+  // it plus what the server says the match gave.
+  const SResultBlock block = SResultBlock::Read(setup.result);
+  for (const auto& [key, p] : setup.players)
+    if (p.character.CharacterNumber() == in.localCharacter && p.playerId >= 0 && p.playerId < 6)
+      m_experience = p.character.Experience() + block.experience[p.playerId];
+  BRELGUIX::CWidget root(kRoot);
+  if (!root.IsValid()) {
+    root = BRELGUIX::CWidget("DefaultWindow", kRoot);
+    m_ownRoot = true;
+    if (BRELGUI::CWindow* top = BRELGUI::CGuiSystem::Get().GetRoot())
+      BRELGUIX::CWidget(top).AddChild(root);
+    else
+      root.SetRoot();
+  }
+  m_screen = std::make_unique<CStageResult>(*this, in);
+  m_screen->LoadLayout(true, kRoot);
+  m_screen->Init();
+  m_screen->SetState(0);
+  m_screen->Show(true, true);
+  BREL_Print("result screen: %d players, goals %d:%d\n", setup.PlayerCount(), block.goals[0], block.goals[1]);
+}
+
+void CResultScreenDriver::Run(CLoadingState& state) {
+  m_state = &state;
+  if (m_screen) m_screen->Update();
+}
+
+void CResultScreenDriver::Close() {
+  if (m_screen) {
+    m_screen->OnClose();
+    m_screen.reset();
+  }
+  if (m_ownRoot) {
+    if (BRELGUI::CWindow* w = BRELGUIX::CWidget(kRoot).GetWindow()) {
+      if (BRELGUI::CGuiSystem::Get().GetRoot() == w) BRELGUI::CGuiSystem::Get().SetRoot(nullptr);
+      BRELGUI::CGuiSystem::Get().DestroyWindow(w);
+    }
+    m_ownRoot = false;
+  }
+  m_state = nullptr;
+}
+
+int CResultScreenDriver::ScriptCode() const { return m_state ? m_state->ScriptCode() : -1; }
+
+void CResultScreenDriver::NextScriptStep() {
+  if (m_state) m_state->NextScriptStep();
+}
+
+std::u16string CResultScreenDriver::Text(int32_t id) const {
+  const char16_t* t = g_pGameApp ? GetResString(id) : nullptr;
+  return t ? std::u16string(t) : std::u16string();
+}
+
+int32_t CResultScreenDriver::LevelByExp(int32_t exp) const {
+  return g_pGameClient ? g_pGameClient->GetLevelByExp(exp) : 1;
+}
+
+void CResultScreenDriver::ExpRange(int32_t level, int32_t& low, int32_t& high) const {
+  low = high = 0;
+  if (g_pGameClient) g_pGameClient->GetExpRange(static_cast<uint16_t>(level), low, high);
+}
+
+void CResultScreenDriver::PlayMusic(const char* name) {
+  if (!g_pSoundManager) return;
+  g_pSoundManager->PlayBgmByName(name);
+  g_pSoundManager->PlayCurrentBgm(true);
+}
+
+void CResultScreenDriver::PlayBoardSound() {
+  if (g_pSoundManager) g_pSoundManager->PlaySystemSe("Resource\\sound\\SYS_ResultBoard.wav");
+}

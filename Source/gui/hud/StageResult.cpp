@@ -1,0 +1,526 @@
+#include "gui/hud/StageResult.h"
+
+#include <cstdio>
+
+#include "Engine/app/BrelOutput.h"
+#include "gui/GuiServices.h"
+
+namespace {
+
+using BRELGUIX::CWidget;
+
+std::string F(const char* f, int a) {
+  char buf[96];
+  std::snprintf(buf, sizeof buf, f, a);
+  return buf;
+}
+std::string F(const char* f, int a, int b) {
+  char buf[96];
+  std::snprintf(buf, sizeof buf, f, a, b);
+  return buf;
+}
+void Image(const std::string& widget, const std::string& image) { CWidget(widget).SetProperty("Image", image.c_str()); }
+void Visible(const std::string& widget, bool on) { CWidget(widget).SetVisible(on); }
+void Text(const std::string& widget, int32_t v) { CWidget(widget).SetText(std::to_string(v).c_str()); }
+// Digits of a value into widgets named by `f` with the place index from
+// `first` (units) on, `count` places.
+void Digits(const char* f, int32_t v, int count, int unitsIndex, int step, const char* image) {
+  for (int i = 0; i < count; ++i) {
+    const int d = (v / [&] { int p = 1; for (int k = 0; k < i; ++k) p *= 10; return p; }()) % 10;
+    Image(F(f, unitsIndex + step * i), F(image, d));
+  }
+}
+int32_t Cap(int32_t v, int32_t max) { return v > max ? max : v < 0 ? 0 : v; }
+
+constexpr const char* kAwardKey[4] = {"a", "h", "d", "p"};
+const char* const kPanels[] = {"gui_result_result", "gui_result_rank",   "gui_result_best_a", "gui_result_best_h",
+                               "gui_result_best_d", "gui_result_best_p", "gui_result_level"};
+
+}  // namespace
+
+CStageResult::CStageResult(IResultHost& host, const SResultInputs& inputs) : m_host(host), m_inputs(inputs) {
+  static const struct {
+    int id;
+    const char* name;
+    int next;
+  } kTable[] = {
+      {10, "rest_w03", 11},    {11, "rest_w03", 12},     {12, "rest_w03", 13},     {13, "rest_w03", 14},
+      {14, "rest_w03", 10},    {0, "rest_w", 1},         {1, "rest_w", 2},         {2, "rest_w", 3},
+      {3, "rest_w", 4},        {4, "rest_w", 5},         {5, "waiting", 0},        {40, "uphead_L", 41},
+      {41, "upheading_L", 41}, {45, "uphead_R", 46},     {46, "upheading_R", 46},  {20, "downhead_L", 21},
+      {21, "win3", 21},        {25, "downhead_R", 26},   {26, "win3", 26},         {30, "downhead_L", 31},
+      {31, "loss2", 31},       {35, "downhead_R", 36},   {36, "loss2", 36},        {50, "downhead_L", 51},
+      {51, "best_offense", 51}, {55, "downhead_R", 56},  {56, "best_offense", 56}, {60, "downhead_L", 61},
+      {61, "best_defend", 61}, {65, "downhead_R", 66},   {66, "best_defend", 66},  {70, "downhead_L", 71},
+      {71, "best_zhuvora", 71}, {75, "downhead_R", 76},  {76, "best_zhuvora", 76}, {80, "downhead_L", 81},
+      {81, "best_mvp", 81},    {85, "downhead_R", 86},   {86, "best_mvp", 86},
+  };
+  m_anims.reserve(16);
+  for (const auto& e : kTable) m_anims.push_back({e.id, e.name, e.next});
+}
+
+const char* CStageResult::GetLayoutFile() {
+  m_strPath = GuiServices().GetResourceRoot() + "/loading/Result/gui_layout_result.xml";
+  return m_strPath.c_str();
+}
+
+void CStageResult::Init() {
+  CStage::Init();
+  m_levelUp = false;
+  m_model = BuildResultModel(m_inputs);
+  const SResultModel& m = m_model;
+  const std::u16string none = m_host.Text(10);
+  for (int a = 0; a < 4; ++a)
+    for (int p = 0; p < 2; ++p) {
+      const std::string award = std::string("gui_result_best_") + kAwardKey[a];
+      CWidget(award + (p == 0 ? "_1st" : "_2nd")).SetTextW(none);
+      Visible(award + "_pai" + char('0' + p), false);
+    }
+  // Winner names and their badges, the local player's experience.
+  for (int slot = 0; slot < 6; ++slot) {
+    const SResultSlot& s = m.slots[static_cast<size_t>(slot)];
+    if (!s.present) continue;
+    for (int a = 0; a < 4; ++a)
+      for (int p = 0; p < 2; ++p) {
+        if (!s.award[a][p]) continue;
+        CWidget(std::string("gui_result_best_") + kAwardKey[a] + (p == 0 ? "_1st" : "_2nd")).SetTextW(s.name);
+        // The award's own role shows the badge; the player award has none.
+        if (a != kAwardPlayer && s.role == a)
+          Visible(std::string("gui_result_best_") + kAwardKey[a] + "_pai" + char('0' + p), true);
+      }
+    if (slot != m.localSlot) continue;
+    m_expAfter = m_host.CharacterExperience();
+    m_expShown = m_expAfter - s.experience;
+    const bool top = m_host.LevelByExp(m_expAfter) >= 50;
+    Digits("gui_result_rank_num%d", top ? 0 : Cap(s.experience, 999), 3, 3, -1, "set:result_03 image:%01d");
+    BREL_Print("VUGE:%d->%d\n", m_expShown, m_expAfter);
+    DrawExperience();
+    if (m_host.LevelByExp(m_expShown) < m_host.LevelByExp(m_expAfter)) {
+      m_levelUp = true;
+      const std::string icon = m_host.RankIcon(m_host.LevelByExp(m_expAfter));
+      Image("gui_result_levelup_emblem", "set:" + icon + " image:" + icon);
+      Digits("gui_result_levelup_num%d", Cap(s.levelUp, 999), 3, 2, -1, "set:result_03 image:%01d");
+    }
+  }
+
+  // Team sums and the local player's values.
+  static const char* kSums[6] = {"assist", "pass", "steal", "push", "sa", "item"};
+  for (int t = 0; t < 2; ++t) {
+    const char* side = t == 0 ? "blue" : "red";
+    Text(std::string("gui_result_result_") + side + "_goal", Cap(m.block.goals[t], 99));
+    for (int k = 0; k < 6; ++k) Text(std::string("gui_result_result_") + side + "_" + kSums[k], m.teamSum[t][k]);
+    Digits((std::string("gui_result_result_") + side + "_num%d").c_str(), Cap(m.block.goals[t], 99), 2, 2, -1,
+           "set:result_03 image:%01d");
+  }
+  if (m.localSlot >= 0) {
+    const SResultSlot& me = m.slots[static_cast<size_t>(m.localSlot)];
+    const int32_t mine[7] = {me.goals, me.assists, me.passes, me.steals, me.pushes, me.specials, me.items};
+    static const char* kMine[7] = {"goal", "assist", "pass", "steal", "push", "sa", "item"};
+    for (int k = 0; k < 7; ++k) Text(std::string("gui_result_rank_") + kMine[k], mine[k]);
+    const int g = me.grade;
+    char image[48];
+    std::snprintf(image, sizeof image, "set:result_%02d image:%c", g == 4 ? 6 : 5, "sabcd"[g >= 0 && g <= 4 ? g : 4]);
+    Image("gui_result_rank_grade", image);
+  }
+  const int32_t g0 = m.block.goals[0], g1 = m.block.goals[1];
+  Image("gui_result_result_blue_winlost", g0 == g1 ? "set:result_02 image:draw" : g0 > g1 ? "set:result_01 image:win" : "set:result_03 image:lose");
+  Image("gui_result_result_red_winlost", g0 == g1 ? "set:result_02 image:draw" : g1 > g0 ? "set:result_01 image:win" : "set:result_03 image:lose");
+  const int myTeam = m.localSlot >= 0 ? (m.localSlot & 1) : 0;
+  const int32_t mineGoals = m.block.goals[myTeam], theirs = m.block.goals[1 - myTeam];
+  m_host.PlayMusic(g0 == g1 ? "Draw" : mineGoals > theirs ? "Win" : "Lose");
+  for (const char* p : kPanels) CWidget(p).SetXPosition(1.0f);
+  Visible("gui_result_sp", false);
+  Visible("gui_result_status", false);
+  // The small award values, attacker first and second, then assist, defender, player.
+  static constexpr int kSmallOrder[4] = {kAwardAttacker, kAwardAssist, kAwardDefender, kAwardPlayer};
+  for (int i = 0; i < 8; ++i) {
+    const int a = kSmallOrder[i / 2], p = i % 2;
+    const int32_t ws = m.winnerSlot[a][p];
+    const int32_t v = ws >= 0 ? Cap(m.slots[static_cast<size_t>(ws)].awardValue[a], 99999) : 0;
+    for (int d = 1; d <= 5; ++d) {
+      int div = 1;
+      for (int k = 1; k < d; ++k) div *= 10;
+      Image(F("gui_result_status_small%d_%d", i, d), F("set:result_06 image:%d", (v / div) % 10));
+    }
+  }
+  for (int i = 0; i < 4; ++i) Visible(F("gui_result_status_small_root%d", i), true);
+  const bool event = m_inputs.channelId == 6;
+  Visible("gui_result_rank_event", event);
+  Visible("gui_result_rank_normal", !event);
+  Visible("gui_result_sp1", false);
+  Visible("gui_result_sp2", false);
+
+  // Star points: the ring starts where the points before the match put it.
+  m_before = m.before;
+  m_ringTime = m_ringTarget = m_ringLength * static_cast<float>(m_before % 30000) / 30000.0f;
+  if (m_inputs.replay || event) {
+    Visible("gui_result_star_ring", false);
+  } else {
+    BREL_Print("Star point: %d + %d = %d\n", m_before, m.gained, m_inputs.starPointsNow);
+  }
+}
+
+void CStageResult::SetState(int state) {
+  CStage::SetState(state);
+  if (state != 0) return;
+  for (int slot = 0; slot < 6; ++slot) {
+    m_podium[slot] = SPodiumSlot();
+    m_figures[slot].reset();
+  }
+  for (const auto& [key, r] : m_inputs.setup->players) {
+    if (r.slot < 0 || r.slot > 5 || !r.present) continue;
+    SPodiumSlot& p = m_podium[r.slot];
+    p.present = true;
+    const int32_t sex = r.character.Sex();
+    p.animation = sex == 1 ? 0 : sex == 2 ? 10 : -1;
+    // The look part of the block: the twelve part ids from byte 168 on.
+    uint32_t parts[12];
+    for (int i = 0; i < 12; ++i) parts[i] = static_cast<uint32_t>(r.character.Part(i));
+    m_figures[r.slot].reset(CGuiCharacter::Create(nullptr, parts, &m_anims));
+    if (m_figures[r.slot]) m_figures[r.slot]->Dependent(false);
+  }
+  ApplyPodium();
+}
+
+void CStageResult::ApplyPodium() {
+  BrelNode* scene = GetScenePart(0).root;
+  for (int s = 0; s < 6; ++s) {
+    CGuiCharacter* f = m_figures[s].get();
+    if (!f) continue;
+    const SPodiumSlot& p = m_podium[s];
+    if (p.animation >= 0 && f->CurrentAnimationId() != p.animation) f->PlayAnimationById(p.animation);
+    f->SetShaderFrame(p.face);
+    char node[32];
+    std::snprintf(node, sizeof node, "player%d_room_node", s);
+    BrelNode* parent = scene ? scene->GetSubNode(p.forward ? "player_result_node" : node) : nullptr;
+    if (parent && f->GetParent() != parent) parent->AddChild(f);
+  }
+}
+
+void CStageResult::OnClose() {
+  for (int s = 0; s < 6; ++s) {
+    m_podium[s] = SPodiumSlot();
+    m_figures[s].reset();
+  }
+  m_effects.clear();
+}
+
+// ---------------------------------------------------------------- podium
+
+void CStageResult::LookUp() {
+  m_effects.clear();
+  for (int s = 0; s < 6; ++s) {
+    if (!m_podium[s].present) continue;
+    m_podium[s].forward = false;
+    m_podium[s].animation = s % 2 == 0 ? 40 : 45;
+    m_podium[s].face = 0;
+  }
+}
+
+void CStageResult::Outcome() {
+  for (int s = 0; s < 6; ++s) {
+    if (!m_podium[s].present) continue;
+    const int o = m_model.slots[static_cast<size_t>(s)].outcome;
+    const bool win = o == 0 || o == 1;
+    m_podium[s].animation = win ? (s % 2 == 0 ? 20 : 25) : (s % 2 == 0 ? 30 : 35);
+    m_podium[s].face = o == 0 ? 7 : o == 1 ? 1 : 0;
+  }
+}
+
+void CStageResult::Celebrate(int award) {
+  static constexpr int kPose[4] = {50, 70, 60, 80};  // attacker, assist, defender, player
+  const int32_t w = m_model.winnerSlot[award][0];
+  for (int s = 0; s < 6; ++s) {
+    if (!m_podium[s].present) continue;
+    const bool winner = s == w;
+    m_podium[s].animation = winner ? kPose[award] + (s % 2 ? 5 : 0) : (s % 2 == 0 ? 30 : 35);
+    m_podium[s].face = 7;
+    m_podium[s].forward = winner;
+  }
+  if (w < 0 || !m_podium[w].present) return;
+  m_effects = {"eff_lihua"};
+  const int role = m_model.slots[static_cast<size_t>(w)].role;
+  if (award != kAwardPlayer && role == award)
+    m_effects.push_back("eff_Position_Bonus");
+}
+
+void CStageResult::CelebrateLocal() {
+  const int me = m_model.localSlot;
+  for (int s = 0; s < 6; ++s) {
+    if (!m_podium[s].present) continue;
+    const bool mine = s == me;
+    m_podium[s].animation = mine ? (s % 2 == 0 ? 20 : 25) : (s % 2 == 0 ? 30 : 35);
+    m_podium[s].face = 7;
+    m_podium[s].forward = mine;
+  }
+  m_effects = {"eff_lihua"};
+}
+
+// ---------------------------------------------------------------- badges
+
+void CStageResult::StarBadge(int32_t value) {
+  if (m_inputs.replay || m_inputs.channelId == 6) return;
+  m_starShown = true;
+  m_starDrawn = false;
+  m_starValue = Cap(value, 99999);
+}
+
+void CStageResult::StatusBadge(int icon, int32_t value) {
+  if (value == 0 || m_inputs.replay || m_inputs.channelId == 6) return;
+  m_statusShown = true;
+  m_statusDrawn = false;
+  m_statusIcon = icon;
+  m_statusValue = Cap(value, 99999);
+}
+
+void CStageResult::SpBadges(int32_t a, const char* aImage, int32_t b, const char* bImage) {
+  Visible("gui_result_sp1", false);
+  Visible("gui_result_sp2", false);
+  int next = 1;
+  for (auto [v, image] : {std::pair{a, aImage}, std::pair{b, bImage}}) {
+    if (v == 0) continue;
+    Visible(F("gui_result_sp%d", next), true);
+    Image(F("gui_result_sp%d_name", next), image);
+    int div = 1;
+    for (int d = 1; d <= 5; ++d, div *= 10)
+      Image(F("gui_result_sp%d_num_%d", next, d), F("set:result_06 image:%d", (Cap(v, 99999) / div) % 10));
+    ++next;
+  }
+}
+
+void CStageResult::HideBadges() {
+  m_starShown = false;
+  Visible("gui_result_sp1", false);
+  Visible("gui_result_sp2", false);
+}
+
+bool CStageResult::StepBadges() {
+  Visible("gui_result_sp", m_starShown);
+  Visible("gui_result_status", m_statusShown);
+  if (m_starShown && !m_starDrawn) {
+    int div = 1;
+    for (int d = 1; d <= 5; ++d, div *= 10) Image(F("gui_result_num_%d", d), F("set:result_06 image:%d", (m_starValue / div) % 10));
+    m_starDrawn = true;
+  }
+  if (m_statusShown && !m_statusDrawn) {
+    static const char* kIcons[5] = {"set:Default image:image", "set:result_06 image:status_icon0",
+                                    "set:result_06 image:status_icon2", "set:result_06 image:status_icon3",
+                                    "set:result_06 image:status_icon1"};
+    Image("gui_result_status_icon", kIcons[m_statusIcon >= 1 && m_statusIcon <= 4 ? m_statusIcon : 0]);
+    int div = 1;
+    for (int d = 1; d <= 5; ++d, div *= 10)
+      Image(F("gui_result_status_%d", d), F("set:result_06 image:%d", (m_statusValue / div) % 10));
+    m_statusDrawn = true;
+  }
+  if (!m_stepOnce) return true;
+  if (++m_hold <= 90) return false;
+  m_starShown = m_statusShown = false;
+  m_hold = 0;
+  return true;
+}
+
+bool CStageResult::StepRing() {
+  m_ringTarget = m_ringLength * static_cast<float>(m_before % 30000) / 30000.0f;
+  if (m_ringTime == m_ringTarget) return true;
+  const float gap = m_ringTarget > m_ringTime ? m_ringTarget - m_ringTime : m_ringTime - m_ringTarget;
+  if (gap < 5.0f) {
+    m_ringTime = m_ringTarget;
+    return true;
+  }
+  m_ringTime += 1.0f;
+  if (m_ringTime > m_ringLength) m_ringTime -= m_ringLength;
+  return false;
+}
+
+void CStageResult::AddStars(int32_t n) {
+  const uint16_t old = m_before;
+  m_before = static_cast<uint16_t>(m_before + n);
+  BREL_Print("current star point: %d -> %d\n", old, m_before);
+}
+
+void CStageResult::DrawExperience() {
+  const auto fractional = [&](int32_t exp) {
+    const int32_t level = m_host.LevelByExp(exp);
+    if (level >= 50) return 50.0f;
+    int32_t lo = 0, hi = 0;
+    m_host.ExpRange(level, lo, hi);
+    // An empty range counts as the start of the level.
+    const float f = hi > lo ? static_cast<float>(exp - lo) / static_cast<float>(hi - lo) : 0.0f;
+    return static_cast<float>(level - 1) + f;
+  };
+  const int32_t level = m_host.LevelByExp(m_expShown);
+  int32_t lo = 0, hi = 0;
+  m_host.ExpRange(level, lo, hi);
+  CWidget rate("gui_result_rank_exp_rate");
+  if (level >= 50) {
+    rate.SetText("MAX");
+  } else {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%d/%d", m_expShown - lo, hi - lo);
+    rate.SetText(buf);
+  }
+  const float fb = fractional(m_expShown), fa = fractional(m_expAfter);
+  Visible("gui_result_rank_exp_mid", false);
+  Visible("gui_result_rank_exp_down1", false);
+  float g = fb;
+  while (g > 1.0f) g -= 1.0f;
+  if (g >= 1.0f) return;
+  const float l = (1.0f - g) * 355.0f;
+  CWidget mid("gui_result_rank_exp_mid");
+  mid.SetVisible(true);
+  mid.SetPosition((562.0f - l) / 800.0f, 187.0f / 600.0f);
+  mid.SetSize(l / 800.0f, 23.0f / 600.0f);
+  if (fa < static_cast<float>(static_cast<int>(fb) + 1)) {
+    float o = fa;
+    while (o > 1.0f) o -= 1.0f;
+    const float w = (1.0f - o) * 355.0f;
+    CWidget down("gui_result_rank_exp_down1");
+    down.SetVisible(true);
+    down.SetPosition((562.0f - w) / 800.0f, 187.0f / 600.0f);
+    down.SetSize(w / 800.0f, 23.0f / 600.0f);
+  }
+}
+
+// ----------------------------------------------------------------- codes
+
+void CStageResult::SlideIn(const char* panel) {
+  m_slideWidget = panel;
+  m_slideTarget = 188.0f;
+  m_slideX = 800.0f;
+  m_host.PlayBoardSound();
+}
+
+void CStageResult::SlideOut(const char* panel) {
+  m_slideWidget = panel;
+  m_slideTarget = 800.0f;
+  m_slideX = 188.0f;
+}
+
+bool CStageResult::StepSlide() {
+  if (m_slideWidget.empty() || m_slideX == m_slideTarget) return true;
+  if (m_slideX < m_slideTarget)
+    m_slideX = m_slideX + 20.0f > m_slideTarget ? m_slideTarget : m_slideX + 20.0f;
+  else
+    m_slideX = m_slideX - 20.0f < m_slideTarget ? m_slideTarget : m_slideX - 20.0f;
+  CWidget w(m_slideWidget);
+  w.SetPosition(m_slideX / 800.0f, w.GetPosition().y);
+  return false;
+}
+
+void CStageResult::RunCode(int code, bool first) {
+  if (!first) return;
+  const SResultModel& m = m_model;
+  const SResultSlot* me = m.localSlot >= 0 ? &m.slots[static_cast<size_t>(m.localSlot)] : nullptr;
+  const int32_t mine[4] = {me ? me->awardValue[0] : 0, me ? me->awardValue[1] : 0, me ? me->awardValue[2] : 0,
+                           me ? me->awardValue[3] : 0};
+  const bool replay = m_inputs.replay;
+  m_stepOnce = true;
+  switch (code) {
+    case 1: LookUp(); SlideIn("gui_result_result"); break;
+    case 4:
+      Outcome();
+      StarBadge(m.piece[0]);
+      SpBadges(m.clubCoins, "set:result_09 image:clubcoins", m.clubPoints, "set:result_09 image:clubpoints");
+      break;
+    case 5: AddStars(m.share[0]); HideBadges(); SlideOut("gui_result_result"); break;
+    case 6: LookUp(); SlideIn("gui_result_best_a"); break;
+    case 8: Celebrate(kAwardAttacker); StarBadge(m.piece[1]); StatusBadge(1, mine[0]); break;
+    case 9:
+      AddStars(m.share[1]);
+      Visible("gui_result_status_small_root0", false);
+      LookUp();
+      SlideIn("gui_result_best_h");
+      break;
+    case 10: Celebrate(kAwardAssist); StarBadge(m.piece[2]); StatusBadge(2, mine[1]); break;
+    case 12:
+      AddStars(m.share[2]);
+      Visible("gui_result_status_small_root1", false);
+      LookUp();
+      SlideIn("gui_result_best_d");
+      break;
+    case 14: Celebrate(kAwardDefender); StarBadge(m.piece[3]); StatusBadge(3, mine[2]); break;
+    case 15:
+      AddStars(m.share[3]);
+      Visible("gui_result_status_small_root2", false);
+      LookUp();
+      SlideIn("gui_result_best_p");
+      break;
+    case 17: Celebrate(kAwardPlayer); StarBadge(m.piece[4]); StatusBadge(4, mine[3]); break;
+    case 18:
+      AddStars(m.share[4]);
+      for (const char* p : {"gui_result_best", "gui_result_best_a", "gui_result_best_h", "gui_result_best_d", "gui_result_best_p"})
+        CWidget(p).SetXPosition(0.0f);
+      m_starShown = false;
+      Visible("gui_result_status_small_root3", false);
+      SlideOut("gui_result_best");
+      break;
+    case 19:
+      if (!replay) LookUp();
+      SlideIn("gui_result_rank");
+      break;
+    case 22:
+      if (!replay) {
+        AddStars(m.rest);
+        m_expAnim = true;
+        CelebrateLocal();
+        StarBadge(m.piece[5]);
+        SpBadges(me ? me->playerValue : 0, "set:result_09 image:playervalue", me ? me->playerPoints : 0,
+                 "set:result_09 image:playerpoints");
+      }
+      break;
+    case 23:
+      if (!replay) HideBadges();
+      SlideOut("gui_result_rank");
+      break;
+    case 24:
+      if (m_levelUp) SlideIn("gui_result_level");
+      break;
+    case 26:
+      if (m_levelUp) SlideOut("gui_result_level");
+      break;
+    default: break;
+  }
+}
+
+void CStageResult::Update() {
+  const int code = m_host.ScriptCode();
+  static constexpr int kCodes[] = {1, 4, 5, 6, 8, 9, 10, 12, 14, 15, 17, 18, 19, 22, 23, 24, 25, 26};
+  bool mine = false;
+  for (int c : kCodes) mine = mine || c == code;
+  if (!mine) {
+    m_slideX = -1.0f;
+    m_slideWidget.clear();
+    m_lastCode = -1;
+    return;
+  }
+  const bool first = code != m_lastCode;
+  if (first) {
+    m_slideWidget.clear();
+    m_stepOnce = false;
+    m_hold = 0;
+  }
+  m_lastCode = code;
+  RunCode(code, first);
+  if (first) ApplyPodium();
+  // Hold codes keep the badges for 90 frames; slides settle by themselves.
+  const bool hold = code == 4 || code == 8 || code == 10 || code == 14 || code == 17 || code == 22 ||
+                    (code == 25 && m_levelUp);
+  if (!hold) m_stepOnce = false;
+  bool done = StepBadges();
+  done = StepRing() && done;
+  if (m_expAnim) {
+    m_expShown += 5;
+    if (m_expShown >= m_expAfter) {
+      m_expShown = m_expAfter;
+      m_expAnim = false;
+    }
+    DrawExperience();
+  }
+  done = StepSlide() && done;
+  if (done && !m_expAnim) {
+    m_slideX = -1.0f;
+    m_stepOnce = false;
+    m_lastCode = -1;
+    m_host.NextScriptStep();
+  }
+}

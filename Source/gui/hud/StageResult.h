@@ -1,0 +1,114 @@
+#pragma once
+// The result screen of a normal match ("gui_result"): the podium of the
+// players and the 2D panels that slide in and out one after another (the
+// result, the four awards, the local ranking with its experience gauge,
+// the level-up), while the local player's star points are counted up piece
+// by piece. The loading state's script paces it: every code it does not
+// run itself comes here, and the screen reports when the code has settled.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gui/GuiCharacter.h"
+#include "gui/Stage.h"
+#include "gui/hud/ResultData.h"
+
+class IResultHost {
+ public:
+  virtual ~IResultHost() = default;
+  virtual int ScriptCode() const = 0;
+  virtual void NextScriptStep() = 0;
+  virtual std::u16string Text(int32_t id) const { (void)id; return {}; }
+  virtual int32_t LevelByExp(int32_t exp) const { (void)exp; return 1; }
+  virtual void ExpRange(int32_t level, int32_t& low, int32_t& high) const {
+    low = (level - 1) * 100;
+    high = level * 100;
+  }
+  virtual int32_t CharacterExperience() const { return 0; }
+  // The image name of the rank icon of a level ("" none).
+  virtual std::string RankIcon(int32_t level) const { (void)level; return {}; }
+  virtual void PlayMusic(const char* name) { (void)name; }
+  virtual void PlayBoardSound() {}
+};
+
+// The podium's reactions, slot by slot: the animation entry played, the
+// face frame and where the character stands.
+struct SPodiumSlot {
+  bool present = false;
+  int32_t animation = -1;
+  int32_t face = 0;
+  bool forward = false;  // moved under "player_result_node"
+};
+
+class CStageResult : public CStage {
+ public:
+  CStageResult(IResultHost& host, const SResultInputs& inputs);
+  const char* GetName() override { return "gui_result"; }
+  const char* GetLayoutFile() override;
+  void Init() override;
+  void SetState(int state) override;
+  void Update() override;
+  void OnClose() override;
+
+  const SResultModel& Model() const { return m_model; }
+  const std::vector<SAnimEntry>& Animations() const { return m_anims; }
+  const SPodiumSlot& Podium(int slot) const { return m_podium[static_cast<size_t>(slot & 7) % 6]; }
+  // The menu character standing on a slot (null: none built).
+  const CGuiCharacter* Figure(int slot) const { return slot >= 0 && slot < 6 ? m_figures[slot].get() : nullptr; }
+  // The effects of the last celebration ("eff_lihua", "eff_Position_Bonus").
+  const std::vector<std::string>& Effects() const { return m_effects; }
+  uint16_t StarPointsBefore() const { return m_before; }
+  int32_t ExperienceShown() const { return m_expShown; }
+  bool LevelUp() const { return m_levelUp; }
+  float RingTarget() const { return m_ringTarget; }
+
+ private:
+  void RunCode(int code, bool first);
+  bool Settled();
+  void SlideIn(const char* panel);
+  void SlideOut(const char* panel);
+  bool StepSlide();
+  bool StepBadges();
+  bool StepRing();
+  void StarBadge(int32_t value);
+  void StatusBadge(int icon, int32_t value);
+  void SpBadges(int32_t a, const char* aImage, int32_t b, const char* bImage);
+  void HideBadges();
+  void AddStars(int32_t n);
+  void DrawExperience();
+  // Podium reactions.
+  void LookUp();
+  void Outcome();
+  void Celebrate(int award);
+  void CelebrateLocal();
+  // The figures play what the podium slots say, under their scene nodes.
+  void ApplyPodium();
+
+  IResultHost& m_host;
+  SResultInputs m_inputs;
+  SResultModel m_model;
+  std::vector<SAnimEntry> m_anims;
+  SPodiumSlot m_podium[6];
+  std::unique_ptr<CGuiCharacter> m_figures[6];
+  std::vector<std::string> m_effects;
+  uint16_t m_before = 0;
+  int32_t m_expAfter = 0, m_expShown = 0;
+  bool m_levelUp = false, m_expAnim = false;
+  // Slide.
+  std::string m_slideWidget;
+  float m_slideTarget = 0.0f, m_slideX = -1.0f;
+  bool m_stepOnce = false;
+  int m_lastCode = -1;
+  // Badges.
+  bool m_starShown = false, m_starDrawn = false;
+  int32_t m_starValue = 0;
+  bool m_statusShown = false, m_statusDrawn = false;
+  int m_statusIcon = 0;
+  int32_t m_statusValue = 0;
+  int m_hold = 0;
+  // Star ring (animation time units; the length is one lap).
+  float m_ringLength = 30000.0f;
+  float m_ringTime = 0.0f, m_ringTarget = 0.0f;
+};

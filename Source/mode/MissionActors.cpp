@@ -1,0 +1,327 @@
+#include "mode/MissionActors.h"
+
+#include "Engine/scene/BrelMath.h"
+#include "actor/Ball.h"
+#include "actor/Player.h"
+#include "game/MatchState.h"
+#include "game/MatchWorld.h"
+#include "mode/MissionMode.h"
+
+namespace {
+// The coach walks at this pace (metres a second) times its animation speed.
+constexpr float kWalkSpeed = 2.0f;
+
+bool IsBall(const BrelString& n) { return n == "BALL" || n == "ball"; }
+bool IsSelfName(const BrelString& n) { return n == "REALPLAYER" || n == "realplayer" || n == "SelfPlayer"; }
+bool IsCoachName(const BrelString& n) { return n == "COACH" || n == "Coach" || n == "coach"; }
+}  // namespace
+
+CMissionFigure::CMissionFigure(CMissionMode& mode, std::string scriptName, bool guide, CPlayer* body,
+                               const BrelVec3& start, float startYaw)
+    : m_mode(mode),
+      m_scriptName(std::move(scriptName)),
+      m_guide(guide),
+      m_body(body),
+      m_start(start),
+      m_position(start),
+      m_startYaw(startYaw),
+      m_yaw(startYaw) {}
+
+bool CMissionFigure::LoadScript(const std::string& path) {
+  m_flow.ResetStacks();
+  m_moving = 0;
+  if (m_script.Load(path)) return true;
+  m_script.Clear();
+  return false;
+}
+
+void CMissionFigure::ClearScript() {
+  m_script.Clear();
+  m_flow.ResetStacks();
+  m_moving = 0;
+}
+
+void CMissionFigure::ResetToStart() {
+  m_moving = 0;
+  m_goalOver = 0;
+  m_animSpeed = 1.0f;
+  Place(m_start, m_startYaw);
+}
+
+BrelVec3 CMissionFigure::Position() const { return m_body ? m_body->Position() : m_position; }
+
+void CMissionFigure::Place(const BrelVec3& p, float yaw) {
+  if (m_body) {
+    m_body->MoveBy(p - m_body->Position());
+    m_body->TurnBy(yaw - m_body->Yaw());
+    return;
+  }
+  m_position = p;
+  m_yaw = yaw;
+}
+
+void CMissionFigure::Step(int32_t fps) {
+  if (m_moving) {
+    const BrelVec3 here = Position();
+    const BrelVec3 d(m_target.x - here.x, 0.0f, m_target.z - here.z);
+    const float dist = BrelMath::Sqrt(d.x * d.x + d.z * d.z);
+    const float step = kWalkSpeed * (m_animSpeed > 0.0f ? m_animSpeed : 1.0f) / static_cast<float>(fps);
+    if (dist <= step) {
+      Place({m_target.x, here.y, m_target.z}, m_body ? m_body->Yaw() : m_yaw);
+      m_moving = 0;
+    } else {
+      const float k = step / dist;
+      const float yaw = BrelMath::Atan2(d.x, d.z);
+      Place({here.x + d.x * k, here.y, here.z + d.z * k}, yaw);
+    }
+  }
+  RunPlayerScriptStep(*this);
+}
+
+// ---- IScriptCharacter ----
+
+int32_t CMissionFigure::ScriptHoldState() const {
+  const CBall* ball = m_mode.Ball();
+  return m_body && ball && ball->HolderId() == m_body->Id() ? 1 : 0;
+}
+
+BrelString CMissionFigure::ScriptBodyAction() const {
+  if (m_body && m_body->BodyActionName()) return m_body->BodyActionName();
+  return m_moving ? "Walk" : "Breathing";
+}
+
+bool CMissionFigure::ScriptGoalScored() const { return m_mode.World().Flow().goalInProgress != 0; }
+
+bool CMissionFigure::ScriptTakeGoalOver() {
+  const bool v = m_goalOver != 0;
+  m_goalOver = 0;
+  return v;
+}
+
+int32_t CMissionFigure::ScriptControlType() const { return m_mode.ControlType(); }
+
+bool CMissionFigure::ScriptBallKickerIs(const BrelString& name, bool) const {
+  const CBall* ball = m_mode.Ball();
+  if (!ball) return false;
+  const CPlayer* self = m_mode.SelfPlayer();
+  if (IsSelfName(name)) return self && ball->LastToucherId() == self->Id();
+  return false;
+}
+
+bool CMissionFigure::ScriptBallKickType(int32_t&) const { return false; }
+
+// ---- IScriptPlayer ----
+
+int32_t CMissionFigure::ActorKind(const BrelString& name) const {
+  if (name.empty()) return ScriptActorKind();
+  if (IsBall(name)) return m_mode.Ball() ? 2 : 0;
+  if (IsSelfName(name)) return m_mode.SelfPlayer() ? 1 : 0;
+  if (IsCoachName(name)) return m_mode.Figures() && m_mode.Figures()->Find("coach") ? 6 : 0;
+  return 0;
+}
+
+bool CMissionFigure::ActorPosition(const BrelString& name, BrelVec3& p) const {
+  if (name.empty()) return p = Position(), true;
+  return m_mode.ActorPosition(name, p);
+}
+
+void CMissionFigure::ResetActor(const BrelString& name) {
+  if (name.empty()) return ResetToStart();
+  if (IsBall(name)) {
+    if (CBall* ball = m_mode.Ball()) ball->ResetBall(-1);
+  } else if (CMissionFigure* f = IsSelfName(name) ? m_mode.Figures()->Find("realplayer") : nullptr) {
+    f->ResetToStart();
+  }
+}
+
+void CMissionFigure::PlaceActor(const BrelString& name, const BrelVec3& p, float yawDegrees) {
+  const float yaw = yawDegrees * (BrelMath::PI / 180.0f);
+  if (name.empty()) return Place(p, yaw);
+  if (IsBall(name)) {
+    m_mode.MoveBall(p);
+  } else if (CMissionFigure* f = m_mode.Figures()->Find(IsSelfName(name) ? "realplayer" : "coach")) {
+    if (IsSelfName(name) || IsCoachName(name)) f->Place(p, yaw);
+  }
+}
+
+void CMissionFigure::MoveActor(const BrelString& name, const BrelVec3& point) {
+  if (name.empty()) return MoveToPosition(point);
+  if (IsBall(name)) m_mode.MoveBall(point);
+}
+
+void CMissionFigure::MoveToPosition(const BrelVec3& point) {
+  m_target = point;
+  m_moving = 1;
+}
+
+void CMissionFigure::ShootAt(const BrelVec3& point) {
+  CBall* ball = m_mode.Ball();
+  if (ball && m_body && ball->HolderId() == m_body->Id()) ball->KickTowards(point);
+}
+
+void CMissionFigure::AutoShoot() {
+  // At the gate the figure faces.
+  const BrelVec3 p = Position();
+  ShootAt({p.x + BrelMath::Sin(m_body ? m_body->Yaw() : m_yaw) * 10.0f, p.y,
+           p.z + BrelMath::Cos(m_body ? m_body->Yaw() : m_yaw) * 10.0f});
+}
+
+void CMissionFigure::HoldBall() {
+  if (CBall* ball = m_mode.Ball(); ball && m_body) ball->ResetBall(m_body->Id());
+}
+
+float CMissionFigure::YawDegrees() const { return (m_body ? m_body->Yaw() : m_yaw) * (180.0f / BrelMath::PI); }
+
+std::vector<BrelVec3> CMissionFigure::TeammatePositions() const { return {}; }
+
+void CMissionFigure::Talk(int32_t textId, bool window) {
+  m_talkId = textId;
+  if (window) m_mode.ShowTalk(textId, this);
+}
+
+void CMissionFigure::OnTalkStop() { m_script.Stop(); }
+
+void CMissionFigure::AddItem(int32_t itemId, int32_t count) {
+  if (m_body) m_body->AddItem(SCarriedItem{itemId, count});
+}
+
+void CMissionFigure::ReportBallHit() {
+  if (m_body) m_mode.OnActorHit(0, 1);
+}
+
+void CMissionFigure::UseItem(int32_t itemId) { m_mode.OnMissionEvent(kMissionEventItemUse, {1, itemId}); }
+
+void CMissionFigure::UseSpecialAction(int32_t actionId) {
+  m_mode.OnMissionEvent(kMissionEventAction, {1, actionId});
+}
+
+void CMissionFigure::ResetForScript() {
+  m_talkId = -1;
+  m_animSpeed = 1.0f;
+  ClearScript();
+}
+
+bool CMissionFigure::TouchesBall(float radius) {
+  const CBall* ball = m_mode.Ball();
+  bool touch = false;
+  if (ball) {
+    const BrelVec3 b = ball->SimPosition(), p = Position();
+    const float dx = b.x - p.x, dz = b.z - p.z;
+    touch = dx * dx + dz * dz <= radius * radius && b.y < p.y + 2.0f;
+  }
+  const bool first = touch && !m_ballContact;
+  m_ballContact = touch ? 1 : 0;
+  return first;
+}
+
+// ---- Snapshot ----
+
+void CMissionFigure::Save(CStateWriter& out) const {
+  m_script.Save(out);
+  m_flow.Save(out);
+  const float body[] = {m_position.x, m_position.y, m_position.z, m_yaw, m_target.x, m_target.y, m_target.z,
+                        m_animSpeed};
+  for (float v : body) out.F32(v);
+  out.U8(m_moving);
+  out.U8(m_goalOver);
+  out.I32(m_talkId);
+  out.U8(m_ballContact);
+}
+
+bool CMissionFigure::Restore(CStateReader& in) {
+  if (!m_script.Restore(in) || !m_flow.Restore(in)) return false;
+  float* body[] = {&m_position.x, &m_position.y, &m_position.z, &m_yaw, &m_target.x, &m_target.y, &m_target.z,
+                   &m_animSpeed};
+  for (float* v : body) *v = in.F32();
+  m_moving = in.U8();
+  m_goalOver = in.U8();
+  m_talkId = in.I32();
+  m_ballContact = in.U8();
+  return in.Ok();
+}
+
+void CMissionFigure::Describe(std::string& out) const {
+  const BrelVec3 p = Position();
+  out += BrelString::Format("figure %s line %d stop %d at %.3f %.3f moving %d talk %d\n", m_scriptName.c_str(),
+                            m_script.CurrentLine(), m_script.StopFlag(), p.x, p.z, m_moving, m_talkId);
+}
+
+CMissionFigure* CMissionFigures::Add(std::unique_ptr<CMissionFigure> f) {
+  m_figures.push_back(std::move(f));
+  return m_figures.back().get();
+}
+
+CMissionFigure* CMissionFigures::Find(const std::string& name) const {
+  for (const auto& f : m_figures)
+    if (f->ScriptName() == name) return f.get();
+  return nullptr;
+}
+
+CMissionFigure* CMissionFigures::Find(const std::string& name, int32_t npcId) const {
+  for (const auto& f : m_figures)
+    if (f->ScriptName() == name && f->NpcId() == npcId) return f.get();
+  return nullptr;
+}
+
+void CMissionFigures::RemoveNpcs() {
+  std::erase_if(m_figures, [](const std::unique_ptr<CMissionFigure>& f) { return f->NpcId() >= 0; });
+}
+
+void CMissionFigures::Step(CMatchWorld& world) {
+  // The scripts reach the mission's screens and scoring: confirmed steps.
+  if (!world.Confirmed()) return;
+  for (size_t i = 0; i < m_figures.size(); ++i) {
+    CMissionFigure& f = *m_figures[i];
+    f.Step(m_mode.Fps());
+    if (f.NpcId() >= 0 && f.TouchesBall(0.6f)) m_mode.OnNpcHit(f.NpcId(), 2);
+  }
+}
+
+// Each figure's kind (name, guide, body, NPC id) before its state, so a
+// restore across a process change rebuilds the NPCs it saved.
+void CMissionFigures::SaveState(CStateWriter& out) const {
+  out.U32(static_cast<uint32_t>(m_figures.size()));
+  for (const auto& f : m_figures) {
+    out.Block(f->ScriptName().data(), f->ScriptName().size());
+    out.U8(f->Guides() ? 1 : 0);
+    out.U8(f->Body() ? 1 : 0);
+    out.I32(f->NpcId());
+    f->Save(out);
+  }
+}
+
+bool CMissionFigures::RestoreState(CStateReader& in) {
+  const uint32_t n = in.U32();
+  if (!in.Ok() || n > 256) return false;
+  std::vector<std::unique_ptr<CMissionFigure>> rebuilt;
+  for (uint32_t i = 0; i < n; ++i) {
+    uint32_t len = 0;
+    const uint8_t* name = in.Block(len);
+    if (!name || len > 255) return false;
+    const std::string scriptName(reinterpret_cast<const char*>(name), len);
+    const bool guide = in.U8() != 0;
+    const bool body = in.U8() != 0;
+    const int32_t npc = in.I32();
+    if (!in.Ok()) return false;
+    std::unique_ptr<CMissionFigure> f;
+    for (auto& old : m_figures)
+      if (old && old->ScriptName() == scriptName && old->NpcId() == npc && (old->Body() != nullptr) == body) {
+        f = std::move(old);
+        break;
+      }
+    if (!f) {
+      // Only NPCs come and go with processes; a player figure keeps its body.
+      if (body || npc < 0) return false;
+      f = std::make_unique<CMissionFigure>(m_mode, scriptName, guide, nullptr, BrelVec3{}, 0.0f);
+      f->SetNpcId(npc);
+    }
+    if (!f->Restore(in)) return false;
+    rebuilt.push_back(std::move(f));
+  }
+  m_figures = std::move(rebuilt);
+  return in.Ok();
+}
+
+void CMissionFigures::Describe(std::string& out) const {
+  for (const auto& f : m_figures) f->Describe(out);
+}

@@ -1,0 +1,134 @@
+#pragma once
+// The characters of a mission that run actor command scripts: the coach
+// (a figure of its own, walking at a fixed pace) and the pitch players
+// (the real CPlayer as the body: placing and walking move the player, ball
+// commands act on the real ball). Each keeps its script and its IF / WHILE
+// state; all of them live in one match actor that steps their scripts once
+// a frame and saves scripts and bodies with the match state.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "actor/PlayerScript.h"
+#include "game/MatchActor.h"
+
+class CMissionMode;
+class CPlayer;
+
+class CMissionFigure : public IScriptPlayer {
+ public:
+  // `body` null: the coach, standing at `start`.
+  CMissionFigure(CMissionMode& mode, std::string scriptName, bool guide, CPlayer* body, const BrelVec3& start,
+                 float startYaw);
+
+  const std::string& ScriptName() const { return m_scriptName; }
+  bool Guides() const { return m_guide; }
+  // A mission NPC of the running process (its id), or -1 for the coach and
+  // the players.
+  int32_t NpcId() const { return m_npcId; }
+  void SetNpcId(int32_t id) { m_npcId = id; }
+  // The ball touching an NPC counts once per contact.
+  bool TouchesBall(float radius);
+  CPlayer* Body() const { return m_body; }
+  // Loads the script file (false, with no script, when it is missing).
+  bool LoadScript(const std::string& path);
+  void StopScript() { m_script.Stop(); }
+  void ClearScript();
+  // Back to the start placement, script state kept.
+  void ResetToStart();
+  void SetGoalOver() { m_goalOver = 1; }
+  void Step(int32_t fps);
+  int32_t LastTalk() const { return m_talkId; }
+  void Place(const BrelVec3& position, float yaw);
+  BrelVec3 Position() const;
+
+  void Save(CStateWriter& out) const;
+  bool Restore(CStateReader& in);
+  void Describe(std::string& out) const;
+
+  // ---- IScriptCharacter ----
+  CActorScript& Script() override { return m_script; }
+  int32_t ScriptHoldState() const override;
+  int32_t ScriptActorKind() const override { return m_body ? 1 : 6; }
+  BrelString ScriptBodyAction() const override;
+  BrelVec3 ScriptPosition() const override { return Position(); }
+  bool ScriptGoalScored() const override;
+  bool ScriptTakeGoalOver() override;
+  int32_t ScriptControlType() const override;
+  bool ScriptBallKickerIs(const BrelString& name, bool passer) const override;
+  bool ScriptBallKickType(int32_t& type) const override;
+
+  // ---- IScriptPlayer ----
+  SScriptFlow& Flow() override { return m_flow; }
+  bool ReadyForCommand() const override { return !m_moving; }
+  void SetAnimationSpeed(float speed) override { m_animSpeed = speed; }
+  int32_t ActorKind(const BrelString& name) const override;
+  bool ActorPosition(const BrelString& name, BrelVec3& position) const override;
+  void ResetActor(const BrelString& name) override;
+  void PlaceActor(const BrelString& name, const BrelVec3& position, float yaw) override;
+  void MoveActor(const BrelString& name, const BrelVec3& point) override;
+  void ApplyAppearance(const uint32_t (&)[12]) override {}
+  void MoveToPosition(const BrelVec3& point) override;
+  void ShootAt(const BrelVec3& point) override;
+  void PowerPass(const BrelVec3& point, float) override { ShootAt(point); }
+  void PassBall(const BrelVec3& target) override { ShootAt(target); }
+  void AutoShoot() override;
+  void HoldBall() override;
+  float YawDegrees() const override;
+  std::vector<BrelVec3> TeammatePositions() const override;
+  void Talk(int32_t textId, bool window) override;
+  void OnTalkStop() override;
+  void ScreenEffect(const BrelString&) override {}
+  void AddDropItem(int32_t) override {}
+  void AddItem(int32_t itemId, int32_t count) override;
+  void ReportBallHit() override;
+  void UseItem(int32_t itemId) override;
+  void UseSpecialAction(int32_t actionId) override;
+  void UseUltimateAction() override {}
+  void ResetForScript() override;
+
+ private:
+  CMissionMode& m_mode;
+  std::string m_scriptName;
+  bool m_guide;
+  CPlayer* m_body;
+  CActorScript m_script;
+  SScriptFlow m_flow;
+  // The coach's body (the players' bodies are the players).
+  BrelVec3 m_start, m_position;
+  float m_startYaw = 0.0f, m_yaw = 0.0f;
+  BrelVec3 m_target;
+  uint8_t m_moving = 0;
+  uint8_t m_goalOver = 0;
+  float m_animSpeed = 1.0f;
+  int32_t m_talkId = -1;
+  int32_t m_npcId = -1;
+  uint8_t m_ballContact = 0;
+};
+
+// The actor kind of the scripted characters in the match snapshot.
+constexpr EMatchActorKind kMissionFiguresKind = static_cast<EMatchActorKind>(1006);
+
+class CMissionFigures : public IMatchActor {
+ public:
+  explicit CMissionFigures(CMissionMode& mode) : m_mode(mode) {}
+  CMissionFigure* Add(std::unique_ptr<CMissionFigure> figure);
+  CMissionFigure* Find(const std::string& scriptName) const;
+  CMissionFigure* Find(const std::string& scriptName, int32_t npcId) const;
+  // The process's NPCs go (the coach and the players stay).
+  void RemoveNpcs();
+  size_t Count() const { return m_figures.size(); }
+  CMissionFigure& At(size_t i) const { return *m_figures[i]; }
+
+  EMatchActorKind Kind() const override { return kMissionFiguresKind; }
+  int32_t Id() const override { return 0; }
+  void Step(CMatchWorld& world) override;
+  void SaveState(CStateWriter& out) const override;
+  bool RestoreState(CStateReader& in) override;
+  void Describe(std::string& out) const override;
+
+ private:
+  CMissionMode& m_mode;
+  std::vector<std::unique_ptr<CMissionFigure>> m_figures;
+};

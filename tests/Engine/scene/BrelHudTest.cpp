@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "Engine/app/BrelOutput.h"
+#include "Engine/scene/Brel2DView.h"
+#include "Engine/scene/BrelBubble.h"
+#include "Engine/scene/BrelCamera.h"
+#include "Engine/scene/BrelHud.h"
+
+namespace {
+
+// A camera at the origin looking down +Z; a target node placed in front.
+struct Stage {
+  BrelCamera camera;
+  BrelNode target{"target"};
+  Stage() {
+    camera.SetFov(90.0f);
+    camera.SetAspect(800.0f / 600.0f);
+    camera.SetClip(0.1f, 1000.0f);
+    camera.Update(0.0f, true, true);
+    BrelCamera::SetCurrent(&camera);
+  }
+  ~Stage() { BrelCamera::SetCurrent(nullptr); }
+  void Place(float x, float y, float z) {
+    target.Identity();
+    target.Translate(x, y, z);
+    target.Update(0.0f, true, true);
+  }
+};
+
+std::string CellText(const Brel2DRect& r) {
+  const brelhud::SCell c = brelhud::GetCell(r);
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%g,%g,%g,%g", c.a, c.b, c.c, c.d);
+  return buf;
+}
+
+}  // namespace
+
+TEST(BrelHud, NdcToScreenMapsEdgesAndFarPointsOffScreen) {
+  struct Case {
+    float px, py, sx, sy;
+  } cases[] = {
+      {-1, 1, 0, 0}, {1, -1, 800, -600}, {0, 0, 400, -300}, {150, 0, 2000, -300}, {0, -101, 400, 2000},
+      {100, -100, 40400, -30300},
+  };
+  for (const Case& c : cases) {
+    const BrelVec2 s = brelhud::NdcToScreen(c.px, c.py, 800, 600);
+    EXPECT_FLOAT_EQ(s.x, c.sx) << c.px;
+    EXPECT_FLOAT_EQ(s.y, c.sy) << c.py;
+  }
+}
+
+TEST(BrelHud, TextLabelFollowsTheHeadPoint) {
+  Stage st;
+  // The head point 1.5 above the origin of a node at (0, -1.5, 10) is the
+  // screen centre.
+  st.Place(0, -1.5f, 10);
+  CHudText label(&st.target, "Kim", BrelColor(0, 0, 1, 1), 20);
+  EXPECT_EQ(label.GetFont(), brelhud::Screen().font);
+  EXPECT_FLOAT_EQ(label.GetSize().x, 20);
+  label.RenderBegin();
+  EXPECT_NEAR(label.GetPosition().x, 370.0f, 1e-3);
+  EXPECT_NEAR(label.GetPosition().y, -260.0f, 1e-3);
+  // Far behind the camera the projected coordinates blow up: off screen.
+  st.Place(0.001f, -1.5f, -1e-6f);
+  label.RenderBegin();
+  EXPECT_FLOAT_EQ(label.GetPosition().x, 1970.0f);
+}
+
+TEST(BrelHud, NumberSpriteKeepsItsCellsAndBlanksUnknownGlyphs) {
+  Brel2DView view("first");
+  CNumberSprite sprite(&view, "Complete Stat", "mission_stat_number.png");
+  ASSERT_EQ(sprite.Cells().size(), 10u);
+  EXPECT_EQ(view.GetChildCount(), 10);
+  EXPECT_EQ(CellText(*sprite.Cells()[9]), "164,55,204,109");
+  // Moving the origin moves nothing until the next text.
+  sprite.SetOrigin(650, -30);
+  EXPECT_FLOAT_EQ(sprite.Cells()[0]->GetXY().x, 0);
+  sprite.SetText("12345");
+  sprite.SetText("7");
+  EXPECT_EQ(sprite.Cells().size(), 10u);
+  EXPECT_EQ(CellText(*sprite.Cells()[0]), "82,55,122,109");
+  EXPECT_EQ(sprite.Cells()[0]->GetXY(), BrelVec4(650, -30, 680, -60));
+  for (size_t i = 1; i < 10; ++i) EXPECT_EQ(CellText(*sprite.Cells()[i]), "0,0,0,0") << i;
+  // A letter leaves a blank cell; the next characters keep their places.
+  sprite.SetText("2a:1");
+  EXPECT_EQ(CellText(*sprite.Cells()[1]), "0,0,0,0");
+  EXPECT_EQ(CellText(*sprite.Cells()[2]), "205,81,245,135");
+  EXPECT_FLOAT_EQ(sprite.Cells()[3]->GetXY().x, 650 + 90);
+  // Longer than ever: new cells, appended to the parent.
+  sprite.SetText("10/10:10/10.");
+  EXPECT_EQ(sprite.Cells().size(), 12u);
+  EXPECT_EQ(view.GetChildCount(), 12);
+  sprite.Show(false);
+  EXPECT_FALSE(sprite.Cells()[11]->IsRender());
+}
+
+TEST(BrelHud, NumberSpriteFractions) {
+  Brel2DView view;
+  CNumberSprite sprite(&view, "n", "t.png");
+  const struct {
+    int a, b;
+    const char* cells;
+  } cases[] = {{7, 5, "5/5"}, {3, 0, "3"}, {0, 4, "0/4"}, {7, 10, "7/10"}};
+  for (const auto& c : cases) {
+    sprite.SetFraction(c.a, c.b);
+    const std::string want = c.cells;
+    for (size_t i = 0; i < want.size(); ++i) {
+      const brelhud::SCell g = CNumberSprite::GlyphCell(want[i]);
+      const brelhud::SCell got = brelhud::GetCell(*sprite.Cells()[i]);
+      EXPECT_TRUE(got.a == g.a && got.b == g.b && got.c == g.c && got.d == g.d) << c.a << "/" << c.b << " @" << i;
+    }
+    EXPECT_EQ(CellText(*sprite.Cells()[want.size()]), "0,0,0,0");
+  }
+}
+
+TEST(BrelHud, HudNodeRecordsElementsAndPrintsCounts) {
+  std::vector<std::string> lines;
+  BREL_SetPrintCapture([&](int, const std::string& l) { lines.push_back(l); });
+  Brel2DView view;
+  CHudNode node(&view, "hud");
+  EXPECT_EQ(node.GetParent(), &view);
+  for (int i = 0; i < 3; ++i) node.AddChild(new BrelNode());
+  node.AddElement(new CHudRect("score", "256psd01.png", brelhud::kTopCentre, 0.5f));
+  BREL_SetPrintCapture(nullptr);
+  ASSERT_EQ(node.Elements().size(), 1u);
+  auto* r = static_cast<CHudRect*>(node.Elements()[0]);
+  EXPECT_EQ(r->GetAlignment(), 3);
+  EXPECT_EQ(r->GetTexture(), "256psd01.png");
+  EXPECT_FLOAT_EQ(r->GetPosition().z, 0.5f);
+  std::string all;
+  for (auto& l : lines) all += l;
+  EXPECT_NE(all.find("add: 3,"), std::string::npos);
+  EXPECT_NE(all.find("ok: 4\n"), std::string::npos);
+  node.Detach();
+}
+
+TEST(BrelBubble, TextAppendsOffsetsAddUpAndHideEmpties) {
+  Stage st;
+  st.Place(0, -1.5f, 10);
+  CSpeechBubble bubble("256psd01.png", &st.target, "", BrelColor(0, 0, 0, 1), 20, 1.0f);
+  EXPECT_FALSE(bubble.IsShown());
+  EXPECT_FALSE(bubble.IsUpdate());
+  EXPECT_EQ(bubble.SetText("Hi", false), 2);
+  EXPECT_EQ(bubble.SetText("!", false), 1);
+  EXPECT_EQ(bubble.GetText(), "Hi!");
+  bubble.Show();
+  bubble.Update(0, false, true);
+  EXPECT_TRUE(bubble.IsRender());
+  bubble.Hide();
+  EXPECT_EQ(bubble.GetText(), "");
+  EXPECT_FALSE(bubble.IsRender());
+  // Hidden, the update is off: the bubble stays hidden until shown.
+  bubble.Update(0, false, true);
+  EXPECT_FALSE(bubble.IsRender());
+  bubble.Show();
+  bubble.Update(0, false, true);
+  EXPECT_TRUE(bubble.IsRender());
+  EXPECT_EQ(bubble.GetText(), "");
+  // Text offsets are relative: (8, 40) from the constructor, twice (20, 65).
+  bubble.SetTextOffset(20, 65);
+  bubble.SetTextOffset(20, 65);
+  EXPECT_FLOAT_EQ(bubble.TextNode()->GetPosition().x, 48);
+  EXPECT_FLOAT_EQ(bubble.TextNode()->GetPosition().y, 170);
+}
+
+TEST(BrelBubble, MarkersSitAtTheHeadPointPlusOffsetScaled) {
+  Stage st;
+  st.Place(0, -1.5f, 10);
+  CCharacterMarker icon("06003i.png", &st.target, 0.75f, 15 + 25 * 2, 20, 0, "", BrelColor(), 20, 1.0f);
+  EXPECT_TRUE(icon.IsShown());
+  EXPECT_EQ(CellText(icon), "36,36,216,216");
+  icon.RenderBegin();
+  EXPECT_NEAR(icon.GetPosition().x, 400 - 30 + 65, 1e-3);
+  EXPECT_NEAR(icon.GetPosition().y, -300 + 50 + 20, 1e-3);
+  EXPECT_NEAR(icon.GetMatrix().m[0][0], 0.75f, 1e-6);
+  // Chat states 0..2 pick their cells; another keeps the texture's area.
+  const char* want[] = {"111,217,149,255", "150,217,188,255", "189,217,227,255"};
+  for (int s = 0; s < 3; ++s) {
+    CChatIcon chat("gui_chatting_01.png", &st.target, s, 0.6f, 0, -15, 0, "", BrelColor(), 20, 1.0f);
+    EXPECT_EQ(CellText(chat), want[s]);
+  }
+  CChatIcon other("gui_chatting_01.png", &st.target, 5, 0.6f, 0, -15, 0, "", BrelColor(), 20, 1.0f);
+  EXPECT_EQ(CellText(other), "0,0,256,256");
+  // Behind the camera: 2000 in the affected coordinate, not mirrored.
+  st.Place(0.001f, -1.5f, -1e-6f);
+  icon.RenderBegin();
+  EXPECT_NEAR(icon.GetPosition().x, 2000 - 30 + 65, 1e-3);
+}

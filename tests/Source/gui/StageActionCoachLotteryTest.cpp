@@ -1,0 +1,155 @@
+// The action coach and the lottery with injected records and results and a
+// recorded client: the coach's lists, learned and locked actions and the
+// learn road; the lottery's draw timeline, its prize panel and a failure.
+#include "Engine/gui/GuiQuery.h"
+#include "ShopTestSupport.h"
+#include "gui/StageActionCoach.h"
+#include "gui/StageLottery.h"
+
+namespace {
+
+using F = shop::CharacterFields;
+
+class StageActionCoachTest : public ShopScreenTest {
+ protected:
+  void SetUp() override {
+    ShopScreenTest::SetUp();
+    screen = dynamic_cast<CStageActionCoach*>(gui->GetStage(9));
+    ASSERT_NE(screen, nullptr);
+    screen->SetClient(&client);
+  }
+  CStageActionCoach* screen = nullptr;
+};
+
+TEST_F(StageActionCoachTest, ActionsAreListedMarkedLearnedOrLockedAndLearnedByBuying) {
+  AddItem(7001, 14, 0, {{0, "30000/1"}}).BuyLevel = 1;
+  AddItem(7002, 14, 0, {{1, "3/0"}}).BuyLevel = 60;  // above any level: locked
+  AddItem(7003, 14, 0, {{2, "500/1;900/2"}});
+  AddItem(7101, 13, 0, {{1, "10/0"}});
+  AddItem(7200, 15);  // not an action: not offered
+  Own(1, 7003, 14, 100);  // already learned
+  SShopRecord r;
+  r.shopId = 6;
+  for (uint32_t id : {7001u, 7002u, 7003u, 7101u, 7200u}) r.entries[id] = SShopEntry{id, static_cast<uint8_t>(id == 7003 ? 80 : 100), 0};
+  screen->OnShopInfo(r);
+  ASSERT_EQ(screen->List(0).size(), 3u);
+  ASSERT_EQ(screen->List(1).size(), 1u);
+  screen->OnShopInfo(r);  // a later record replaces, never appends
+  EXPECT_EQ(screen->List(0).size(), 3u);
+  gui->OpenStage(9, 3);
+  EXPECT_EQ(GuiQuery::GetProperty("actioncoach_learned_label2", "Image"), "set:actioncoach_02 image:gray");
+  EXPECT_TRUE(GuiQuery::IsVisible("actioncoach_select_lock1"));
+  EXPECT_FALSE(GuiQuery::IsVisible("actioncoach_select_lock2"));
+  std::string text;
+  EXPECT_EQ(screen->GetPriceText(7003, text), 2);
+  EXPECT_EQ(text, "400/1;720/2");
+
+  // A star-point action: 30000 points are 5 star pieces.
+  screen->SelectSlot(0);
+  EXPECT_EQ(GuiQuery::GetText("actioncoach_star_text"), "5");
+  EXPECT_TRUE(GuiQuery::IsVisible("actioncoach_learn"));
+  ASSERT_TRUE(GuiQuery::Click("actioncoach_learn"));
+  EXPECT_EQ(GuiQuery::GetTextW("actioncoach_message_text"), u"5 star point are needed to learn this. Do you want to learn it?");
+  ASSERT_TRUE(GuiQuery::Click("actioncoach_message_yes"));
+  EXPECT_EQ(client.Take(), (std::vector<std::string>{"buy 6 7001 101 0 0"}));  // 100 holds the learned one
+  EXPECT_EQ(gui->m_nShopKind, 6);
+  EXPECT_TRUE(screen->Pending());
+  screen->AskLearn();  // refused while the request is out
+  EXPECT_FALSE(screen->BoxOpen());
+  ItemBlockBytes b = Block(2, 7001, 14);
+  screen->OnBuyItemOK(7001, 0, 0, 0, 1000, &b, nullptr, 0);
+  EXPECT_FALSE(screen->Pending());
+  EXPECT_EQ(F::StarPoints(Me()), 1000);
+  EXPECT_TRUE(screen->List(0)[0].learned);
+  EXPECT_FALSE(GuiQuery::IsVisible("actioncoach_learn"));
+  EXPECT_EQ(client.Take(), (std::vector<std::string>{"balance 7001"}));
+  EXPECT_EQ(GuiQuery::GetTextW("gui_message_text"), shop::Text(1308));
+
+  // Errors: not enough coins for a coin action, a level error whatever the currency.
+  screen->OnBuyItemError(7001, 7003, 1);
+  EXPECT_EQ(GuiQuery::GetTextW("gui_message_text"), shop::Text(1314));
+  screen->OnBuyItemError(7001, 7003, 7);
+  EXPECT_EQ(GuiQuery::GetTextW("gui_message_text"), shop::Text(1323));
+  // The locked action shows its details without the learn button.
+  screen->SelectSlot(1);
+  EXPECT_FALSE(GuiQuery::IsVisible("actioncoach_learn"));
+}
+
+class StageLotteryTest : public ShopScreenTest {
+ protected:
+  void SetUp() override {
+    ShopScreenTest::SetUp();
+    screen = dynamic_cast<CStageLottery*>(gui->GetStage(8));
+    ASSERT_NE(screen, nullptr);
+    screen->SetClient(&client);
+    AddItem(60010, 18);  // no price for the VIP level: the walk goes on
+    AddItem(60020, 18, 0, {{2, "300/1;500/2"}});
+    data->m_mapBonus[11] = SBonusInfo{21, 0, 2, ""};
+    data->m_mapBonus[12] = SBonusInfo{21, 0, 2, ""};
+    AddItem(8506, 17);
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) screen->Update();
+  }
+  CStageLottery* screen = nullptr;
+};
+
+TEST_F(StageLotteryTest, ADrawRollsAtLeast150FramesAndShowsThePrize) {
+  gui->OpenStage(8, 3);
+  EXPECT_EQ(gui->m_nShopKind, 4);
+  EXPECT_EQ(screen->DrawPrice(), 500);  // the last pair gives price and amount
+  EXPECT_EQ(GuiQuery::GetText("lottery_left_text_01"), "500");
+  EXPECT_TRUE(GuiQuery::IsVisible("lottery_coin"));
+  ASSERT_TRUE(GuiQuery::Click("lottery_rotate"));
+  EXPECT_EQ(client.Take(), (std::vector<std::string>{"buy 4 0 100 0 2"}));
+  EXPECT_EQ(screen->DrumState(), CStageLottery::kRolling);
+  Frames(40);
+  EXPECT_EQ(screen->BallPhase(), CStageLottery::kMiddle);
+  EXPECT_EQ(gui->m_nFlags & 1u, 1u);
+  screen->ChangePage(1);  // the labels wait for the drum
+  EXPECT_EQ(screen->LabelPage(), 0);
+  // The prize arrives at frame 40 with two bonuses of one group.
+  ItemBlockBytes b = Block(70, 8506, 17);
+  b[137] = 2;
+  const int32_t bonuses[] = {11, 12};
+  screen->OnLotteryResult(7001, 2, 0, 0, 150, &b, bonuses, 2);
+  EXPECT_EQ(data->m_Account.m_Record.GetCoins(), 150);
+  EXPECT_EQ(client.Take(), (std::vector<std::string>{"balance 7001"}));
+  EXPECT_EQ(screen->BonusCount(), 1);
+  EXPECT_EQ(screen->BonusLevel(0), 4);
+  Frames(109);  // frame 149: still looping
+  EXPECT_TRUE(screen->BallLooping());
+  Frames(1);
+  EXPECT_FALSE(screen->BallLooping());
+  EXPECT_EQ(screen->DrumState(), CStageLottery::kRolling);
+  Frames(200);
+  EXPECT_EQ(screen->DrumState(), CStageLottery::kShown);
+  EXPECT_FALSE(screen->Busy());
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_rotate_msg_01"));
+  EXPECT_TRUE(GuiQuery::IsVisible("lottery_words_v_rare"));
+  EXPECT_EQ(GuiQuery::GetText("gui_message_lottery_lv_01"), "4");
+  EXPECT_EQ(GuiQuery::GetProperty("gui_message_lottery_sx_01", "Image"), "set:change_cloth_14 image:020");
+  ASSERT_TRUE(GuiQuery::Click("lottery_take"));
+  Frames(1);
+  EXPECT_EQ(screen->DrumState(), CStageLottery::kIdle);
+  EXPECT_TRUE(GuiQuery::IsEnabled("lottery_rotate"));
+  EXPECT_EQ(gui->m_nFlags & 1u, 0u);
+}
+
+TEST_F(StageLotteryTest, ALateAnswerOrAFailureStillEndsTheRoll) {
+  gui->OpenStage(8, 3);
+  screen->Rotate();
+  Frames(300);  // no answer yet: the ball keeps rolling
+  EXPECT_TRUE(screen->BallLooping());
+  EXPECT_EQ(screen->DrumState(), CStageLottery::kRolling);
+  screen->OnLotteryError(7001, 0, 1);
+  EXPECT_EQ(screen->DrumState(), CStageLottery::kFailed);
+  Frames(1);
+  EXPECT_FALSE(screen->BallLooping());  // past frame 150 the first update stops it
+  Frames(200);
+  EXPECT_EQ(screen->DrumState(), CStageLottery::kIdle);
+  EXPECT_EQ(GuiQuery::GetTextW("gui_message_text"), shop::Text(604));
+  EXPECT_EQ(gui->m_nFlags & 1u, 0u);
+}
+
+}  // namespace

@@ -1,0 +1,136 @@
+// The quest mode's panels over a headless quest: the objectives list with
+// its status texts and colours, the give-up question, and the result
+// screen after a won and a given-up quest.
+#include "gui/StageQuestPanels.h"
+
+#include <filesystem>
+#include <memory>
+
+#include "Engine/gui/GuiQuery.h"
+#include "GuiStateFixture.h"
+#include "mode/QuestMode.h"
+
+namespace {
+
+TEST(QuestObjectiveStatusTest, ByOperator) {
+  using S = CStageQuestObjects;
+  struct Case {
+    int32_t op, v, t;
+    S::EStatus status;
+  } cases[] = {
+      {4, 2, 3, S::kInProgress}, {4, 3, 3, S::kDone},       {4, 4, 3, S::kFailed}, {0, 3, 3, S::kInProgress},
+      {0, 4, 3, S::kDone},       {1, 3, 3, S::kDone},       {2, 0, 1, S::kInProgress}, {2, 1, 1, S::kFailed},
+      {3, 1, 1, S::kInProgress}, {3, 2, 1, S::kFailed},     {5, 9, 1, S::kNoStatus},
+  };
+  for (const Case& c : cases) EXPECT_EQ(S::StatusOf(c.op, c.v, c.t), c.status) << c.op << " " << c.v;
+}
+
+struct CQuietClient : IQuestClient {
+  int32_t CurrentCharacterId() override { return 42; }
+  int32_t OnlineFrames() override { return -1; }
+  void SendQuestStart(int32_t, int32_t) override {}
+  void SendQuestUpdate(int32_t, int32_t, int32_t) override {}
+  void SendQuestFailed(int32_t, int32_t) override {}
+  void SendQuestGiveUp(int32_t, int32_t) override {}
+};
+
+class StageQuestPanelsTest : public GuiStateTest {
+ protected:
+  void SetUp() override {
+    GuiStateTest::SetUp();
+    UseTextsAndMatchRoot({{40000, u"Win the game."}, {40002, u"Pass %d times."}, {45000, u"Done"},
+                          {45001, u"Failed"}, {45002, u"Try Again!"}, {5000, u"None"}});
+    ASSERT_TRUE(list.Load(CQuestList::PathUnder(std::string(YB_RESOURCE_DIR) + "/1033")));
+    ASSERT_TRUE(LoadQuestObjectives(std::string(YB_RESOURCE_DIR) + "/xml/Quest/Objectives.xml", objectives));
+    mode = std::make_unique<CQuestMode>();
+    mode->SetClient(&client);
+    mode->SetSource([&] {
+      SQuestSource src;
+      src.quest = [this](int32_t id) -> const CQuestData* { return list.Find(id); };
+      src.objectives = [this](int32_t id) -> const SQuestObjectives* {
+        const CQuestData* q = list.Find(id);
+        auto it = q ? objectives.find(q->m_strObjective) : objectives.end();
+        return it == objectives.end() ? nullptr : &it->second;
+      };
+      return src;
+    }());
+    InstallQuestPanels();
+  }
+  void TearDown() override {
+    UninstallQuestPanels();
+    mode.reset();
+    GuiStateTest::TearDown();
+  }
+  void Start(int32_t questId) {
+    ASSERT_TRUE(mode->InitQuestGame(questId));
+    SMatchSetup s;
+    s.slots = {{1, 0}};
+    s.ownId = 1;
+    s.seed = 4;
+    mode->EnterMatch();
+    ASSERT_TRUE(mode->CreateWorld(s, *mode->WorldBuilder()));
+    mode->LinkScene();
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n && mode->Phase() != kPhaseEnded; ++i) mode->StepFrame(nullptr, true);
+  }
+
+  CQuestList list;
+  std::map<std::string, SQuestObjectives> objectives;
+  CQuietClient client;
+  std::unique_ptr<CQuestMode> mode;
+};
+
+TEST_F(StageQuestPanelsTest, ObjectivesShowProgressAndStatus) {
+  Start(3);  // "win" and "pass fewer than 1 time"
+  Frames(2);
+  EXPECT_EQ(GuiQuery::GetText("gui_quest_objects_text_0"), "- Win the game.");
+  EXPECT_EQ(GuiQuery::GetText("gui_quest_objects_text_1"), "- Pass 1 times. (0/1)");
+  EXPECT_EQ(GuiQuery::GetProperty("gui_quest_objects_text_1", "TextColor"), "FF000000");
+  mode->MatchEvent(2, true);
+  Frames(1);
+  EXPECT_EQ(GuiQuery::GetText("gui_quest_objects_text_1"), "- Pass 1 times. (Failed)");
+  EXPECT_EQ(GuiQuery::GetProperty("gui_quest_objects_text_1", "TextColor"), "FFFF0000");
+  EXPECT_EQ(GuiQuery::GetText("gui_quest_objects_text_2"), "");
+}
+
+TEST_F(StageQuestPanelsTest, WonQuestShowsTheResultScreen) {
+  list.Find(1)->m_nGameTime = 1;
+  Start(1);
+  mode->MatchEvent(1, true);
+  Frames(200);
+  ASSERT_EQ(mode->Phase(), kPhaseEnded);
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_questresult_success_bg"));
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_questresult_failed_bg"));
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_quest_objects"));  // hidden at the end
+  EXPECT_EQ(GuiQuery::GetText("gui_questresult_info_name"), "First Touch");
+  EXPECT_EQ(GuiQuery::GetProperty("gui_questresult_info_difficulty", "Image"), "set:questsucceed_05 image:d");
+  EXPECT_EQ(GuiQuery::GetText("gui_questresult_info_reward"), "100 star points");  // grade 0: no wins yet
+  EXPECT_EQ(GuiQuery::GetText("gui_questresult_info_cost_value"), "None");
+  EXPECT_EQ(GuiQuery::GetText("gui_questresult_info_times"), "-");
+  EXPECT_EQ(GuiQuery::GetText("gui_questresult_object_sum"), "1/1");
+  EXPECT_EQ(GuiQuery::GetText("gui_questresult_object_01"), "Win the game.");
+  EXPECT_EQ(GuiQuery::GetProperty("gui_questresult_object_yes_01", "Image"), "set:questsucceed_07 image:yes");
+  // 100: the digits 1, 0, 0 in widgets 1, 2, 3; widget 0 hidden.
+  EXPECT_EQ(GuiQuery::GetProperty("gui_questresult_success_reward_num_1", "Image"), "set:questsucceed_05 image:1");
+  EXPECT_EQ(GuiQuery::GetProperty("gui_questresult_success_reward_num_3", "Image"), "set:questsucceed_05 image:0");
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_questresult_success_reward_num_0"));
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_questresult_failed_halfway"));
+}
+
+TEST_F(StageQuestPanelsTest, GivingUpShowsTheFailedHalf) {
+  list.Find(2)->m_nBlue = 0;
+  list.Find(2)->m_nRed = 0;
+  Start(2);
+  Frames(2);
+  std::vector<int32_t> asked;
+  mode->onGiveUpQuestion = [&](int32_t id) { asked.push_back(id); };
+  ASSERT_TRUE(GuiQuery::Click("gui_quest_objects_abort"));
+  EXPECT_EQ(asked, (std::vector<int32_t>{45006}));  // grade 0 of quest 2 costs nothing
+  mode->EndQuest();  // confirmed in the message box
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_questresult_failed_bg"));
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_questresult_failed_halfway"));
+  EXPECT_EQ(GuiQuery::GetText("gui_questresult_failed_reward"), "Try Again!");
+}
+
+}  // namespace

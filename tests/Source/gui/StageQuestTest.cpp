@@ -1,0 +1,220 @@
+// The quest selection screen over the sample quest list: categories and
+// list order, the rows, the quest record answer, the start's confirmation
+// chain with its refusals, and the group bars.
+#include "gui/StageQuest.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <memory>
+
+#include "Engine/gui/GuiQuery.h"
+#include "Engine/gui/GuiSystem.h"
+#include "Platform/ByteOrder.h"
+#include "data/AccountData.h"
+#include "data/CharacterTables.h"
+#include "data/QuestList.h"
+#include "gui/GuiServices.h"
+#include "gui/StageQuestPanels.h"
+#include "mode/QuestMode.h"
+
+namespace {
+
+class StageQuestTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(chdir(YB_SOURCE_DIR), 0);
+    BRELGUI::CGuiSystem::Get().Reset();
+    SGuiServices g = GuiServices();
+    g.GetResString = [](int id) -> std::u16string {
+      if (id == 5004) return u"Welcome";
+      if (id == 5000) return u"None";
+      if (id == 5011) return u"Free";
+      if (id == 5007) return u"Double %d?";
+      return u"text";
+    };
+    SetGuiServices(g);
+    BRELGUIX::CWidget root("DefaultWindow", "gui_root");
+    ASSERT_TRUE(list.Load(CQuestList::PathUnder(std::string(YB_RESOURCE_DIR) + "/1033")));
+    yb::StoreLE<int32_t>(character.m_aData, 42);
+    for (int i = 0; i < 4; ++i) levels.heart[i] = levels.brain[i] = levels.leg[i] = levels.foot[i] = 100;
+    SQuestScreenServices s;
+    s.quests = [this] { return &list; };
+    s.character = [this] { return &character; };
+    s.coins = [this] { return coins; };
+    s.setCoins = [this](int32_t c) { coins = c; };
+    s.levels = [this] { return &levels; };
+    s.requestRecord = [this](int32_t id) { log.push_back("807a " + std::to_string(id)); };
+    s.showMessage = [this](const std::u16string& t) { log.push_back("message " + std::string(t.begin(), t.end())); };
+    s.leaveForQuest = [this] { log.push_back("start"); };
+    screen = std::make_unique<CStageQuest>(s);
+    screen->LoadLayout(true, "gui_root");
+    screen->Init();
+    screen->Show(true, true);
+    screen->SetState(0);
+  }
+  void TearDown() override {
+    screen.reset();
+    ResetGuiServices();
+    BRELGUI::CGuiSystem::Get().Reset();
+  }
+  void SetLevel(int group, uint8_t level) {
+    static const int kIndex[4] = {2, 1, 6, 5};
+    character.m_aData[895 + kIndex[group]] = level;
+  }
+
+  CQuestList list;
+  SCharacterRecord character;
+  SLevelupTable levels;
+  int32_t coins = 0;
+  std::vector<std::string> log;
+  std::unique_ptr<CStageQuest> screen;
+};
+
+TEST_F(StageQuestTest, RowsByCategoryAndTheRecordAnswer) {
+  EXPECT_EQ(log, (std::vector<std::string>{"807a 42"}));  // asked at every showing
+  EXPECT_EQ(screen->QuestCount(), 3);
+  EXPECT_EQ(GuiQuery::GetText("gui_quest_name0"), "First Touch");
+  EXPECT_EQ(GuiQuery::GetText("gui_playtimes0"), "-");
+  EXPECT_EQ(GuiQuery::GetText("gui_cost0_price"), "None");
+  EXPECT_EQ(GuiQuery::GetProperty("gui_quest_new0", "Image"), "set:quest_08 image:img_new");
+  EXPECT_EQ(GuiQuery::GetText("gui_description"), "Welcome");  // nothing selected
+  EXPECT_FALSE(GuiQuery::IsEnabled("gui_button_start"));
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_questselect3_btn"));
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_quest_bar"));  // fewer than seven
+
+  screen->SetCategory(2);  // the quests of type 2: quest 3, selected as the first
+  EXPECT_EQ(screen->Selected(), 3);
+  EXPECT_EQ(GuiQuery::GetText("gui_quest_name0"), "No Hands, No Items");
+  EXPECT_EQ(GuiQuery::GetText("gui_quest_name1"), "");
+  EXPECT_TRUE(GuiQuery::IsEnabled("gui_button_start"));
+  screen->SetCategory(3);  // none
+  EXPECT_EQ(screen->Selected(), -1);
+  EXPECT_EQ(GuiQuery::GetText("gui_description"), "Welcome");
+
+  // The answer: wins of quest 1 and 3, balance, free quests, double rewards.
+  screen->SetCategory(4);
+  uint8_t records[2 * 20] = {};
+  yb::StoreLE<int32_t>(records + 4, 1);
+  yb::StoreLE<int32_t>(records + 12, 3);
+  yb::StoreLE<int32_t>(records + 24, 3);
+  yb::StoreLE<int32_t>(records + 32, 9);
+  screen->OnMSG_QuestWins(7, 500, 1, 2, 2, CNetBytes{records, sizeof records});  // another character
+  EXPECT_EQ(coins, 0);
+  screen->OnMSG_QuestWins(42, 500, 1, 2, 5, CNetBytes{records, sizeof records});  // 5 claimed, 2 held
+  EXPECT_EQ(coins, 500);
+  EXPECT_EQ(list.Find(1)->m_nState, 3);
+  EXPECT_EQ(list.Find(3)->m_nState, 9);
+  EXPECT_EQ(GuiQuery::GetText("gui_playtimes0"), "3");
+  EXPECT_EQ(GuiQuery::GetText("gui_quest_freequest"), "1");
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_quest_doublereward"));
+}
+
+TEST_F(StageQuestTest, PaidQuestConfirmationChain) {
+  CQuestInfo& g = list.Find(1)->m_aGrades[0];
+  g.m_nPriceType = 0;  // full stars
+  g.m_nPrice = 5;
+  screen->SelectQuest(1);
+  yb::StoreLE<uint16_t>(character.m_aData + 110, 5);  // enough full stars
+  uint8_t none[1] = {};
+  screen->OnMSG_QuestWins(42, 0, 0, 2, 0, CNetBytes{none, 0});  // no free quests, two doubles
+  screen->TryStartQuest();
+  EXPECT_EQ(screen->Box(), CStageQuest::kPriceBox);
+  screen->ConfirmYes();
+  EXPECT_EQ(screen->Box(), CStageQuest::kDoubleBox);
+  EXPECT_EQ(GuiQuery::GetText("gui_quest_message_text"), "Double 2?");
+  SetLevel(1, 10);  // quest 1 trains the brain: already at the top
+  screen->ConfirmYes();
+  EXPECT_EQ(screen->Box(), CStageQuest::kMaxBox);
+  screen->ConfirmYes();
+  EXPECT_EQ(screen->Box(), CStageQuest::kNoBox);
+  EXPECT_EQ(log.back(), "start");
+}
+
+TEST_F(StageQuestTest, RefusalsSendNothing) {
+  CQuestInfo& g = list.Find(1)->m_aGrades[0];
+  g.m_nPriceType = 1;  // coins
+  g.m_nPrice = 100;
+  screen->SelectQuest(1);
+  coins = 99;
+  screen->TryStartQuest();
+  ASSERT_EQ(screen->Box(), CStageQuest::kPriceBox);
+  screen->ConfirmYes();
+  EXPECT_EQ(screen->Box(), CStageQuest::kNoBox);
+  EXPECT_EQ(log.back(), "message text");  // not enough coins
+  // Outside the attribute limits (quest 2 wants 10 to 100 in every group).
+  screen->SelectQuest(2);
+  log.clear();
+  screen->TryStartQuest();
+  EXPECT_EQ(log, (std::vector<std::string>{"message text"}));
+  EXPECT_EQ(screen->Box(), CStageQuest::kNoBox);
+  // A quest the list never drew cannot start.
+  list.Find(3)->m_nProgress = 0;
+  screen->ScrollTo(2);  // rows from the third quest: it is drawn again
+  EXPECT_EQ(list.Find(3)->m_nProgress, 1);
+}
+
+struct CSilentQuestClient : IQuestClient {
+  std::vector<std::string> sent;
+  int32_t CurrentCharacterId() override { return 42; }
+  int32_t OnlineFrames() override { return -1; }
+  void SendQuestStart(int32_t, int32_t q) override { sent.push_back("807e " + std::to_string(q)); }
+  void SendQuestUpdate(int32_t, int32_t q, int32_t) override { sent.push_back("807c " + std::to_string(q)); }
+  void SendQuestFailed(int32_t, int32_t q) override { sent.push_back("8080 " + std::to_string(q)); }
+  void SendQuestGiveUp(int32_t, int32_t q) override { sent.push_back("8081 " + std::to_string(q)); }
+};
+
+TEST_F(StageQuestTest, FromTheSelectionToTheResultScreen) {
+  std::map<std::string, SQuestObjectives> objectives;
+  ASSERT_TRUE(LoadQuestObjectives(std::string(YB_RESOURCE_DIR) + "/xml/Quest/Objectives.xml", objectives));
+  CSilentQuestClient client;
+  CQuestMode mode;
+  mode.SetClient(&client);
+  mode.SetSource([&] {
+    SQuestSource src;
+    src.quest = [this](int32_t id) -> const CQuestData* { return list.Find(id); };
+    src.objectives = [&](int32_t id) -> const SQuestObjectives* {
+      const CQuestData* q = list.Find(id);
+      auto it = q ? objectives.find(q->m_strObjective) : objectives.end();
+      return it == objectives.end() ? nullptr : &it->second;
+    };
+    return src;
+  }());
+  InstallQuestPanels();
+  list.Find(1)->m_nGameTime = 1;
+  // The start leaves the menus; the single-player room's game start sets
+  // the quest up and the match runs.
+  bool started = false;
+  SQuestScreenServices s;
+  s.quests = [this] { return &list; };
+  s.character = [this] { return &character; };
+  s.leaveForQuest = [&] { started = mode.InitQuestGame(1); };
+  CStageQuest selection(s);
+  selection.SetState(0);
+  selection.SelectQuest(1);
+  selection.TryStartQuest();  // a price of 0 full stars is still asked for
+  EXPECT_EQ(selection.Box(), CStageQuest::kPriceBox);
+  selection.ConfirmYes();
+  ASSERT_TRUE(started);
+  SMatchSetup setup;
+  setup.slots = {{1, 0}};
+  setup.ownId = 1;
+  mode.EnterMatch();
+  ASSERT_TRUE(mode.CreateWorld(setup, *mode.WorldBuilder()));
+  mode.LinkScene();
+  mode.MatchEvent(1, true);  // the own side scores
+  for (int i = 0; i < 200 && mode.Phase() != kPhaseEnded; ++i) mode.StepFrame(nullptr, true);
+  ASSERT_EQ(mode.Phase(), kPhaseEnded);
+  EXPECT_EQ(client.sent, (std::vector<std::string>{"807e 1", "807c 1"}));
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_questresult_success_bg"));
+  EXPECT_EQ(GuiQuery::GetText("gui_questresult_object_sum"), "1/1");
+  UninstallQuestPanels();
+}
+
+TEST(StageQuestBarTest, EmptyWithoutANeed) {
+  EXPECT_EQ(CStageQuest::BarWidth(50, 0), 0.0f);
+  EXPECT_FLOAT_EQ(CStageQuest::BarWidth(50, 100), 103 * 0.00125f);
+  EXPECT_FLOAT_EQ(CStageQuest::BarWidth(500, 100), 206 * 0.00125f);  // never past full
+}
+
+}  // namespace

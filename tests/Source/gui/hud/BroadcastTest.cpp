@@ -1,0 +1,132 @@
+#include <cstring>
+
+#include "FakeInMatchHost.h"
+#include "gui/hud/StageGameBroadcast.h"
+
+namespace {
+
+struct CBroadcastHost : CFakeInMatchHost {
+  CMatchSetup setup;
+  const CMatchSetup* MatchSetup() const override { return &setup; }
+  int32_t CurrentCharacterNumber() const override { return 100; }
+  std::u16string CurrentCharacterName() const override { return u"Me"; }
+  int32_t CareerCounter(int index) const override { return index == 8 ? 97 : 0; }
+  int sounds = 0;
+  void PlayNoticeSound() override { ++sounds; }
+};
+
+class Broadcast : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(chdir(YB_SOURCE_DIR), 0);
+    BRELGUI::CGuiSystem::Get().Reset();
+    for (int slot : {0, 1}) {
+      SMatchPlayerInfo& p = host.setup.players[slot];
+      p.slot = slot;
+      p.playerId = slot;
+      p.character.SetInt(0, 100 + slot);
+      const char16_t name[] = {u'P', static_cast<char16_t>(u'0' + slot), 0};
+      std::memcpy(p.character.bytes + SMatchCharacterBlock::kNameOffset, name, sizeof name);
+      p.character.SetInt(SMatchCharacterBlock::kCountersOffset + 12, 40);  // career goals
+    }
+    host.setup.mapId = 1;
+    panels = std::make_unique<CInMatchPanels>(host);
+    panels->Build();
+  }
+  void TearDown() override {
+    panels.reset();
+    BRELGUI::CGuiSystem::Get().Reset();
+  }
+  CStageGameBroadcast* B() { return static_cast<CStageGameBroadcast*>(panels->Get(CInMatchPanels::kBroadcast)); }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) panels->Update();
+  }
+  CBroadcastHost host;
+  std::unique_ptr<CInMatchPanels> panels;
+};
+
+}  // namespace
+
+TEST_F(Broadcast, TablesLoadByFilters) {
+  ASSERT_NE(B(), nullptr);
+  EXPECT_EQ(B()->TableSize(0), 4u);  // the row of map 99 is filtered out
+  EXPECT_EQ(B()->FindAchievement(103)->background, "set:broadcast_07 image:bg_0");
+  EXPECT_TRUE(B()->FindAchievement(103)->special);
+  EXPECT_EQ(B()->FindAchievement(110)->background, "set:broadcast_01 image:bg_0");
+  EXPECT_EQ(B()->FindAchievement(999), nullptr);
+  host.setup.gameType = 9;  // no achievements in these matches
+  B()->SetState(0);
+  EXPECT_EQ(B()->TableSize(0), 0u);
+}
+
+TEST_F(Broadcast, GoalsQueueAndASecondGoalPushesTheFirstOut) {
+  EXPECT_EQ(B()->AddGoalBroadcast(1, 0, 0, 5, false), 1u);
+  Frames(1);
+  EXPECT_EQ(B()->State(CStageGameBroadcast::kRight), 0);
+  EXPECT_EQ(GuiQuery::GetTextW("gui_player_rt"), u"P0");
+  EXPECT_EQ(GuiQuery::GetTextW("gui_player_rb"), u"can't find player");
+  EXPECT_EQ(GuiQuery::GetProperty("gui_numbig_rt", "Image"), "set:broadcast_04 image:numbig_1");
+  EXPECT_EQ(GuiQuery::GetProperty("gui_numsmall_rt_0", "Image"), "set:broadcast_04 image:numsmall_1");
+  EXPECT_EQ(GuiQuery::GetProperty("gui_numsmall_rt_1", "Image"), "set:broadcast_04 image:numsmall_4");
+  EXPECT_EQ(GuiQuery::GetProperty("gui_numsmall_rt_2", "Image"), "set:Default image:image");
+  Frames(20);
+  EXPECT_EQ(B()->State(CStageGameBroadcast::kRight), 2);
+  // An own goal while it shows: the panel leaves at once, then the special row.
+  B()->AddGoalBroadcast(1, 1, 1, 0, true);
+  Frames(1);
+  EXPECT_EQ(B()->State(CStageGameBroadcast::kRight), 4);
+  Frames(20);
+  EXPECT_EQ(B()->QueuedGoals(), 0u);
+  EXPECT_TRUE(GuiQuery::IsVisible("game_broadcast_right_top_special"));
+  EXPECT_FALSE(GuiQuery::IsVisible("game_broadcast_right_top"));
+  EXPECT_FALSE(GuiQuery::IsVisible("game_broadcast_right_bottom"));
+  EXPECT_EQ(host.sounds, 2);
+}
+
+TEST_F(Broadcast, LocalAchievementsPairsAndNotices) {
+  // A remote player's statistic never broadcasts.
+  B()->OnPlayerStat(0, 1, 101);
+  EXPECT_EQ(B()->QueuedAchievements(), 0u);
+  // The third goal: row 103 (value 3, this match) and, with 97 career goals,
+  // row 110 (value 100 with the career): one pair.
+  B()->OnPlayerStat(0, 3, 100);
+  ASSERT_EQ(B()->QueuedAchievements(), 1u);
+  Frames(1);
+  // The pair waits for both single panels to be idle, then shows on both.
+  EXPECT_EQ(B()->State(CStageGameBroadcast::kLeftPair), 0);
+  EXPECT_EQ(GuiQuery::GetTextW("gui_player_lt"), u"Me");
+  EXPECT_EQ(GuiQuery::GetProperty("gui_bg_lt", "Image"), "set:broadcast_07 image:bg_0");
+  EXPECT_EQ(GuiQuery::GetProperty("gui_num_lb_0", "Image"), "set:broadcast_09 image:num_0");
+  EXPECT_EQ(GuiQuery::GetProperty("gui_num_lb_2", "Image"), "set:broadcast_09 image:num_1");
+  // The bonus rows queued their notices (the star of 103, then the item and
+  // the emblem of 110); the first already slides in.
+  EXPECT_EQ(B()->State(CStageGameBroadcast::kNotice), 0);
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_new_star"));
+  EXPECT_EQ(B()->QueuedNotices(), 2u);
+  // Other statistics take the first two rows of their value.
+  B()->OnPlayerStat(3, 3, 100);  // balls won: table 4
+  B()->OnPlayerStat(4, 3, 100);  // pushes: table 3
+  EXPECT_EQ(B()->QueuedAchievements(), 2u);
+  for (int i = 0; i < 2000 && (B()->QueuedAchievements() + B()->QueuedNotices()) > 0; ++i) panels->Update();
+  EXPECT_EQ(B()->QueuedAchievements(), 0u);
+  EXPECT_EQ(B()->QueuedNotices(), 0u);
+}
+
+TEST_F(Broadcast, BigNumberStyle) {
+  B()->SetNumber("rt", 0, 0);
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_numbig_rt"));
+  B()->SetNumber("rt", 42, 0);
+  EXPECT_EQ(GuiQuery::GetProperty("gui_numbig_rt_1", "Image"), "set:broadcast_04 image:numbig_4");
+  EXPECT_EQ(GuiQuery::GetProperty("gui_numbig_rt_0", "Image"), "set:broadcast_04 image:numbig_2");
+}
+
+TEST_F(Broadcast, DisabledInAReplay) {
+  panels.reset();
+  BRELGUI::CGuiSystem::Get().Reset();
+  host.replay = true;
+  panels = std::make_unique<CInMatchPanels>(host);
+  panels->Build();
+  B()->AddGoalBroadcast(1, 0, 0, 1, false);
+  Frames(3);
+  EXPECT_EQ(B()->State(CStageGameBroadcast::kRight), 5);
+}

@@ -1,0 +1,147 @@
+#include <filesystem>
+
+#include "FakeInMatchHost.h"
+#include "actor/ActorWorldBuilder.h"
+#include "game/Replay.h"
+#include "gui/hud/MatchPresentation.h"
+#include "gui/hud/StageCamcorder.h"
+#include "mode/GameModeBase.h"
+
+using V = std::vector<std::string>;
+
+namespace {
+CStageCamcorder* Cam(CInMatchPanels& p) { return static_cast<CStageCamcorder*>(p.Get(CInMatchPanels::kPanel3)); }
+}  // namespace
+
+TEST_F(InMatchTest, CamcorderKeysButtonsAndCameraLocks) {
+  host.replay = true;
+  host.length = 1000;
+  CInMatchPanels& p = Build();
+  EXPECT_EQ(p.Get(CInMatchPanels::kSpecialBar), nullptr);  // no bars in a replay
+  CStageCamcorder* cam = Cam(p);
+  ASSERT_NE(cam, nullptr);
+  ASSERT_TRUE(p.IsShown(CInMatchPanels::kPanel3));
+  EXPECT_EQ(GuiQuery::GetProperty("gui_camera_target", "Image"), "set:camcorder_01 image:camera_target_auto");
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_camcorder_1x"));  // the current speed's button
+  // Speeds, pause; the half-speed key while paused does nothing.
+  p.OnKeyboardKeyUp(Key(BREL_EVT_KEY_UP, 3));
+  p.OnKeyboardKeyUp(Key(BREL_EVT_KEY_UP, 57));
+  p.OnKeyboardKeyUp(Key(BREL_EVT_KEY_UP, 5));
+  p.OnKeyboardKeyUp(Key(BREL_EVT_KEY_UP, 57));
+  EXPECT_EQ(TakeCalls(), (V{"speed 3", "pause", "resume"}));
+  EXPECT_EQ(cam->SpeedShown(), 1);
+  p.Update();
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_camcorder_2x"));
+  // F1 steps the camera mode, F2 the focus.
+  p.OnKeyboardKeyUp(Key(BREL_EVT_KEY_UP, 59));
+  p.OnKeyboardKeyUp(Key(BREL_EVT_KEY_UP, 59));
+  p.OnKeyboardKeyUp(Key(BREL_EVT_KEY_UP, 59));
+  p.OnKeyboardKeyUp(Key(BREL_EVT_KEY_UP, 60));
+  EXPECT_EQ(TakeCalls(), (V{"camera 1", "camera 6", "camera 0", "focus 1"}));
+  p.Update();
+  EXPECT_EQ(GuiQuery::GetProperty("gui_camera_target", "Image"), "set:camcorder_01 image:camera_target_player");
+  // The arrows step both ways through the fixed cameras.
+  EXPECT_TRUE(GuiQuery::Click("gui_arrow_l_3"));
+  EXPECT_TRUE(GuiQuery::Click("gui_arrow_r_3"));
+  EXPECT_EQ(TakeCalls(), (V{"camera 14", "camera 2"}));
+  // A camera of kind 4 locks the arrows and the exit; F1 and F2 do nothing.
+  host.cameraKind = 4;
+  p.Update();
+  EXPECT_FALSE(GuiQuery::IsEnabled("gui_exit"));
+  p.OnKeyboardKeyUp(Key(BREL_EVT_KEY_UP, 59));
+  p.OnKeyboardKeyUp(Key(BREL_EVT_KEY_UP, 60));
+  EXPECT_TRUE(TakeCalls().empty());
+  // Tab hides the bar and shows the redisplay button.
+  p.OnKeyboardKeyUp(Key(BREL_EVT_KEY_UP, 15));
+  p.Update();
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_camcorder_root"));
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_display_interface"));
+  // Exit asks through the notice box; yes ends the replay and hides the bar.
+  host.cameraKind = 0;
+  p.OnKeyboardKeyUp(Key(BREL_EVT_KEY_UP, 15));
+  p.Update();
+  EXPECT_TRUE(GuiQuery::Click("gui_exit"));
+  EXPECT_TRUE(GuiQuery::IsVisible("game_message_yesno"));
+  EXPECT_TRUE(GuiQuery::Click("game_message_yes"));
+  EXPECT_EQ(TakeCalls(), V{"end 1"});
+  EXPECT_FALSE(p.IsShown(CInMatchPanels::kPanel3));
+}
+
+TEST_F(InMatchTest, CamcorderProgressWithoutALengthIsEmpty) {
+  host.replay = true;
+  host.length = 0;
+  host.frame = 50;
+  CInMatchPanels& p = Build();
+  p.Update();
+  EXPECT_FLOAT_EQ(Cam(p)->ProgressWidth(), 0.0f);
+}
+
+// A match of real players recorded to a file, then played back in a mode
+// whose presentation shows the camcorder; the progress bar follows the
+// played frames to its full width.
+TEST_F(InMatchTest, CamcorderOverARecordedReplay) {
+  const auto path = std::filesystem::temp_directory_path() / ("yb_camcorder_" + std::to_string(::getpid()) + ".kjp");
+  SMatchSetup setup;
+  setup.ownId = 1;
+  setup.mapId = 1;
+  setup.fps = 30;
+  setup.matchFrames = 20 * 30;
+  setup.seed = 5;
+  for (int i = 0; i < 4; ++i) setup.slots.push_back(SMatchSlot{i + 1, i % 2});
+  bool returned = false;
+  {
+    CReplay store;
+    CActorWorldBuilder builder;
+    CGameModeBase live(1);
+    live.SetReplay(&store);
+    live.onReturn = [&](int32_t) { returned = true; };
+    live.EnterMatch();
+    ASSERT_TRUE(live.CreateWorld(setup, builder));
+    live.LinkScene();
+    CActorInputGenerator gen(3);
+    SMatchFrameInput in;
+    for (uint32_t f = 1; !returned && f < 5000; ++f) {
+      gen.Generate(live.World(), f, in);
+      live.StepFrame(&in, true);
+    }
+    ASSERT_TRUE(returned);
+    ASSERT_TRUE(store.Save(path.u16string())) << store.LastError();
+  }
+  CReplay store;
+  ASSERT_TRUE(store.Load(path.string())) << store.LastError();
+  std::filesystem::remove(path);
+  SMatchSetup again = setup;
+  const SReplaySetup& saved = store.GetMatchSetup();
+  again.matchFrames = saved.matchLength;
+  CActorWorldBuilder builder;
+  CGameModeBase play(1);
+  play.SetReplay(&store);
+  returned = false;
+  play.onReturn = [&](int32_t) { returned = true; };
+  play.EnterMatch();
+  ASSERT_TRUE(play.CreateWorld(again, builder));
+  play.LinkScene();
+  ASSERT_TRUE(play.IsPlayback());
+  CMatchPresentation pres;
+  pres.Begin(play);
+  auto* cam = Cam(*pres.Panels());
+  ASSERT_NE(cam, nullptr);
+  EXPECT_EQ(pres.Panels()->Get(CInMatchPanels::kItemBar), nullptr);
+  EXPECT_EQ(pres.Hud()->Fury(), nullptr);  // a replay's HUD has no gauges
+  EXPECT_EQ(cam->Length(), again.matchFrames);
+  float last = -1.0f;
+  bool grew = true;
+  for (int f = 0; !returned && f < 6000; ++f) {
+    play.SyncFrame();
+    play.StepFrame(nullptr, true);
+    if (returned) break;
+    pres.Frame();
+    grew = grew && cam->ProgressWidth() >= last;
+    last = cam->ProgressWidth();
+  }
+  EXPECT_TRUE(returned);
+  EXPECT_TRUE(grew);
+  EXPECT_GT(last, 500.0f);
+  EXPECT_LE(last, 554.0f + 1e-3f);
+  pres.End();
+}

@@ -1,0 +1,137 @@
+#include "FakeInMatchHost.h"
+#include "gui/hud/StageGameItem.h"
+#include "gui/hud/StageGameMessage.h"
+
+using V = std::vector<std::string>;
+
+TEST_F(InMatchTest, NoticeBoxPurposesButtonsAndEnter) {
+  CInMatchPanels& p = Build();
+  auto* box = static_cast<CStageGameMessage*>(p.Get(CInMatchPanels::kMessage));
+  ASSERT_NE(box, nullptr);
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_game_message"));
+  // A purpose-0 notice is replaced by the next; another is kept.
+  p.ShowNotice(u"Player Kim Unavailable!", 0, "times_12", 0);
+  EXPECT_TRUE(GuiQuery::IsVisible("game_message_ok"));
+  EXPECT_FALSE(GuiQuery::IsVisible("game_message_yesno"));
+  p.ShowNotice(u"quit replay?", 6, "times_12", 1);
+  EXPECT_EQ(GuiQuery::GetText("game_message_text"), "quit replay?");
+  p.ShowNotice(u"dropped", 3, "times_12", 0);
+  EXPECT_EQ(GuiQuery::GetText("game_message_text"), "quit replay?");
+  EXPECT_TRUE(GuiQuery::IsVisible("game_message_yesno"));
+  // Closing another purpose leaves it; yes ends the replay and hides panel 3.
+  p.CloseNotice(3);
+  EXPECT_TRUE(p.IsShown(CInMatchPanels::kMessage));
+  EXPECT_TRUE(GuiQuery::Click("game_message_yes", 1));  // right button: nothing
+  EXPECT_TRUE(TakeCalls().empty());
+  EXPECT_TRUE(GuiQuery::Click("game_message_yes"));
+  EXPECT_EQ(TakeCalls(), V{"end 1"});
+  EXPECT_FALSE(p.IsShown(CInMatchPanels::kMessage));
+  EXPECT_FALSE(p.NoticeUp());
+  // OK of purposes 2-4 moves the mode on and leaves the box; Enter closes it.
+  p.ShowNotice(u"kicked", 3, "times_12", 0);
+  EXPECT_TRUE(GuiQuery::Click("game_message_ok_button"));
+  EXPECT_EQ(TakeCalls(), V{"proceed"});
+  EXPECT_TRUE(p.IsShown(CInMatchPanels::kMessage));
+  EXPECT_EQ(p.OnKeyboardKeyUp(Key(BREL_EVT_KEY_UP, 28)), 0);
+  EXPECT_EQ(TakeCalls(), V{"proceed"});
+  EXPECT_FALSE(p.IsShown(CInMatchPanels::kMessage));
+  // Enter with purpose 0 only closes; a kind other than 0 or 1 shows no buttons.
+  p.ShowNotice(u"x", 0, "times_12", 2);
+  EXPECT_FALSE(GuiQuery::IsVisible("game_message_ok"));
+  EXPECT_FALSE(GuiQuery::IsVisible("game_message_yesno"));
+  p.OnKeyboardKeyUp(Key(BREL_EVT_KEY_UP, 28));
+  EXPECT_TRUE(TakeCalls().empty());
+  EXPECT_FALSE(p.NoticeUp());
+  // Disconnection OK quits; the box stays (the program ends).
+  p.ShowNotice(u"disconnected", 1, "times_12", 0);
+  EXPECT_TRUE(GuiQuery::Click("game_message_ok_button"));
+  EXPECT_EQ(TakeCalls(), V{"quit"});
+}
+
+TEST_F(InMatchTest, ReplaySaveCountdownInWholeSeconds) {
+  CInMatchPanels& p = Build();
+  auto* box = static_cast<CStageGameMessage*>(p.Get(CInMatchPanels::kMessage));
+  p.ShowNotice(u"Save?", 5, "times_12", 1);
+  for (auto [frames, text] : {std::pair{300, "Save?(5)"}, {299, "Save?(4)"}, {59, "Save?(0)"}}) {
+    host.countdown = frames;
+    box->ShutCB();
+    EXPECT_EQ(GuiQuery::GetText("game_message_text"), text);
+  }
+  EXPECT_TRUE(GuiQuery::Click("game_message_yes"));
+  EXPECT_EQ(TakeCalls(), V{"save replay"});
+}
+
+TEST_F(InMatchTest, ItemBarSlotsIconsAndReferences) {
+  host.itemLimit = 2;
+  host.items = {6003, 7010};
+  CInMatchPanels& p = Build();
+  auto* bar = static_cast<CStageGameItem*>(p.Get(CInMatchPanels::kItemBar));
+  ASSERT_TRUE(p.IsShown(CInMatchPanels::kItemBar));
+  EXPECT_TRUE(GuiQuery::IsVisible("game_item_barbutton1_window"));
+  EXPECT_FALSE(GuiQuery::IsVisible("game_item_barbutton2_window"));
+  EXPECT_EQ(GuiQuery::GetProperty("game_item_barbutton1_window", "Alpha"), "0.7");
+  EXPECT_EQ(GuiQuery::GetProperty("game_item_barbutton0_label", "Image"), "set:06003 image:06003");
+  EXPECT_EQ(host.refs, (std::map<int32_t, int>{{6003, 1}, {7010, 1}}));
+  // The first item used: slot 0 takes the next one, slot 1 empties.
+  host.items = {7010};
+  bar->MarkDirty();
+  bar->RefreshBar();
+  // Slot 0 took a new reference of 7010, slot 1 dropped its own.
+  EXPECT_EQ(host.refs, (std::map<int32_t, int>{{7010, 1}}));
+  EXPECT_EQ(bar->IconRefs(), std::vector<uint16_t>{7010});
+  EXPECT_EQ(GuiQuery::GetProperty("game_item_barbutton1_label", "Image"), "");
+  // Ids outside the match items are logged and change nothing.
+  host.items = {7010, 5};
+  bar->MarkDirty();
+  bar->RefreshBar();
+  EXPECT_TRUE(Logged("<<<ID[5] is not ItemID>>>"));
+  host.items = {7010, 200000};
+  bar->MarkDirty();
+  bar->RefreshBar();
+  EXPECT_TRUE(Logged("<<<ID[200000] overflowed>>>"));
+  host.noIcon = {6001};
+  host.items = {7010, 6001};
+  bar->MarkDirty();
+  bar->RefreshBar();
+  EXPECT_TRUE(Logged("<<<Request failed>>>"));
+  // Every reference is dropped exactly once at close.
+  p.Close();
+  EXPECT_TRUE(host.refs.empty());
+}
+
+TEST_F(InMatchTest, ItemBarFiresOnlyWhileTheUseButtonIsEnabled) {
+  host.items = {6003};
+  CInMatchPanels& p = Build();
+  auto* bar = static_cast<CStageGameItem*>(p.Get(CInMatchPanels::kItemBar));
+  EXPECT_FALSE(bar->IsBarButton0Enabled());  // until the first update
+  p.OnKeyboardKeyUp(Key(BREL_EVT_KEY_UP, 29));
+  EXPECT_TRUE(TakeCalls().empty());
+  host.itemUse = false;
+  p.Update();
+  EXPECT_FALSE(bar->IsBarButton0Enabled());
+  host.itemUse = true;
+  p.Update();
+  p.OnKeyboardKeyDown(Key(BREL_EVT_KEY_DOWN, 157));
+  EXPECT_EQ(GuiQuery::GetProperty("game_item_ctrlkey", "MandatoryStateImagery"), "Pushed");
+  p.OnKeyboardKeyUp(Key(BREL_EVT_KEY_UP, 157));
+  EXPECT_EQ(GuiQuery::GetProperty("game_item_ctrlkey", "MandatoryStateImagery"), "Normal");
+  p.OnJoystickKeyUp(Key(BREL_EVT_JOY_KEY_UP, 0));
+  EXPECT_TRUE(GuiQuery::Click("game_item_barbutton0", 1));
+  EXPECT_TRUE(GuiQuery::Click("game_item_barbutton0"));
+  EXPECT_EQ(TakeCalls(), (V{"use item", "use item", "use item"}));
+  host.items.clear();
+  p.OnKeyboardKeyUp(Key(BREL_EVT_KEY_UP, 29));
+  EXPECT_TRUE(TakeCalls().empty());
+}
+
+TEST_F(InMatchTest, ItemBarUnderTheNoItemRulesOrInAReplay) {
+  host.gameType = 0x2003;
+  Build();
+  EXPECT_NE(panels->Get(CInMatchPanels::kItemBar), nullptr);
+  EXPECT_FALSE(panels->IsShown(CInMatchPanels::kItemBar));
+  panels.reset();
+  host.gameType = 0;
+  host.replay = true;
+  Build();
+  EXPECT_EQ(panels->Get(CInMatchPanels::kItemBar), nullptr);
+}

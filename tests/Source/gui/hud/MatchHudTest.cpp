@@ -1,0 +1,350 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "Engine/scene/BrelCamera.h"
+#include "FakeHudView.h"
+#include "gui/hud/MatchHud.h"
+
+namespace {
+
+std::string Cell(const Brel2DRect& r) {
+  const brelhud::SCell c = brelhud::GetCell(r);
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%g,%g,%g,%g", c.a, c.b, c.c, c.d);
+  return buf;
+}
+
+struct Views {
+  Brel2DView hud{"hud_view"}, first{"first_view"};
+};
+
+}  // namespace
+
+TEST(MatchHud, CompositionByModeKindAndReplay) {
+  struct Case {
+    int kind;
+    bool replay;
+    bool countersShown, plate, clock, fury, kick;
+  } cases[] = {
+      {1, false, true, true, true, true, true},   {1, true, true, true, true, false, false},
+      {2, false, false, false, false, true, true}, {2, true, false, false, false, false, false},
+      {3, false, false, false, false, true, true}, {3, true, false, false, false, true, true},
+      {4, false, true, true, true, true, true},   {4, true, true, true, true, false, false},
+  };
+  for (const Case& c : cases) {
+    Views v;
+    CFakeHudView m;
+    m.kind = c.kind;
+    m.replay = c.replay;
+    CMatchHud hud(&v.hud, &v.first, &m);
+    SCOPED_TRACE(testing::Message() << "kind " << c.kind << " replay " << c.replay);
+    EXPECT_EQ(hud.Counter(0)->IsRender(), c.countersShown);
+    EXPECT_EQ(hud.Counter(1)->IsUpdate(), c.countersShown);
+    EXPECT_EQ(hud.ScorePlate() != nullptr, c.plate);
+    EXPECT_EQ(hud.Clock() != nullptr, c.clock);
+    EXPECT_EQ(hud.Fury() != nullptr, c.fury);
+    EXPECT_EQ(hud.Kick() != nullptr, c.kick);
+    EXPECT_EQ(hud.Camera() != nullptr, c.kick);
+    EXPECT_NE(hud.Pointer(), nullptr);
+    EXPECT_NE(hud.Hint(), nullptr);
+    if (c.clock) EXPECT_EQ(hud.Clock()->GetParent(), &v.first);
+    if (c.fury) EXPECT_EQ(hud.Fury()->GetParent(), hud.Node());
+  }
+}
+
+TEST(MatchHud, CornerPlateTextureFollowsTheTeam) {
+  const struct {
+    int kind, team;
+    const char* texture;
+  } cases[] = {{1, 0, "new_blue.png"}, {1, 1, "256psd02.png"}, {1, -1, nullptr}, {3, 1, "new_blue.png"}};
+  for (const auto& c : cases) {
+    Views v;
+    CFakeHudView m;
+    m.kind = c.kind;
+    m.team = c.team;
+    CMatchHud hud(&v.hud, &v.first, &m);
+    if (!c.texture) {
+      EXPECT_EQ(hud.CornerPlate(), nullptr);
+      continue;
+    }
+    ASSERT_NE(hud.CornerPlate(), nullptr);
+    auto* piece = static_cast<CHudRect*>(hud.CornerPlate()->Elements()[0]);
+    EXPECT_EQ(piece->GetTexture(), c.texture) << c.kind << " " << c.team;
+  }
+}
+
+TEST(MatchHud, CounterDigitsMoveAtTenAndStopAt99) {
+  Views v;
+  CFakeHudView m;
+  m.goals[1] = 9;
+  CMatchHud hud(&v.hud, &v.first, &m);
+  CTeamQiCounter* blue = hud.Counter(0);
+  CTeamQiCounter* red = hud.Counter(1);
+  EXPECT_EQ(red->Count(), 9u);
+  EXPECT_FALSE(red->Tens()->IsRender());
+  EXPECT_EQ(red->Units()->GetXY(), BrelVec4(58, -11, 98, -65));
+  hud.OnGoal(1);
+  EXPECT_EQ(red->Units()->GetXY(), BrelVec4(82, -11, 122, -65));
+  EXPECT_TRUE(red->Tens()->IsRender());
+  EXPECT_EQ(Cell(*red->Tens()), "41,0,81,54");
+  EXPECT_EQ(Cell(*red->Units()), "0,0,40,54");
+  blue->SetCount(10);
+  EXPECT_EQ(blue->Units()->GetXY(), BrelVec4(-83, -11, -43, -65));
+  blue->SetCount(7);
+  EXPECT_EQ(blue->Units()->GetXY(), BrelVec4(-100, -11, -60, -65));
+  EXPECT_FALSE(blue->Tens()->IsRender());
+  EXPECT_EQ(Cell(*blue->Units()), "82,55,122,109");
+  blue->SetCount(99);
+  blue->Increment();
+  EXPECT_EQ(blue->Count(), 99u);
+  EXPECT_EQ(hud.ScoreDifference(), 89);
+}
+
+TEST(MatchHud, PossessionGlowOnlyInMatchAndQuest) {
+  for (int kind : {1, 2, 3, 4}) {
+    Views v;
+    CFakeHudView m;
+    m.kind = kind;
+    m.holderTeam = 1;
+    CMatchHud hud(&v.hud, &v.first, &m);
+    hud.Update(1.0f / 60);
+    const bool glow = kind == 1 || kind == 4;
+    EXPECT_EQ(hud.Counter(1)->PossessionEffect()->IsRender(), glow) << kind;
+    EXPECT_EQ(hud.Counter(0)->IdleEffect()->IsRender(), glow) << kind;
+    EXPECT_FALSE(hud.Counter(0)->PossessionEffect()->IsRender());
+    EXPECT_FALSE(hud.Counter(1)->IdleEffect()->IsRender());
+  }
+}
+
+TEST(MatchHud, ClockWaitsSixSecondsThenTurnsAndSwitchesLabels) {
+  Views v;
+  CFakeHudView m;
+  m.fps = 10;
+  m.period = 100;
+  m.breakFrames = 50;
+  m.total = 250;
+  CMatchHud hud(&v.hud, &v.first, &m);
+  CMatchClock* clock = hud.Clock();
+  ASSERT_NE(clock, nullptr);
+  EXPECT_FLOAT_EQ(clock->Step(), -6.28318f / 100);
+  for (int i = 0; i < 60; ++i) clock->Update(0.1f, false, true);
+  EXPECT_EQ(clock->FrameCounter(), 0u);
+  EXPECT_FLOAT_EQ(clock->HandAngle(), 0);
+  std::vector<std::string> labels;
+  for (int n = 1; n <= 260; ++n) {
+    m.state = n > 100 && n <= 150 ? 2 : 0;
+    clock->Update(0.1f, false, true);
+    if (n == 129 || n == 130 || n == 150) labels.push_back(Cell(*clock->Label()));
+  }
+  EXPECT_EQ(labels[0], "48,0,88,26");
+  EXPECT_EQ(labels[1], "0,0,0,0");      // P + fps x fadeTime with a break
+  EXPECT_EQ(labels[2], "88,0,128,26");  // P + B: second period
+  EXPECT_FLOAT_EQ(clock->Step(), 0);    // past S + L
+  // Turned in the 100 + 101 frames outside the break: the frame past S + L
+  // still turns before the hand stops.
+  EXPECT_NEAR(clock->HandAngle(), -6.28318f / 100 * 201, 1e-3);
+}
+
+TEST(MatchHud, ClockWithoutTimeLimitAndInQuest) {
+  Views v;
+  CFakeHudView m;
+  m.total = -1;
+  m.kind = 4;
+  CMatchHud hud(&v.hud, &v.first, &m);
+  EXPECT_FLOAT_EQ(hud.Clock()->Step(), 0);
+  EXPECT_EQ(Cell(*hud.Clock()->Label()), "0,0,0,0");
+}
+
+TEST(MatchHud, FuryFanFillsAlongTheEdges) {
+  Views v;
+  CFakeHudView m;
+  CMatchHud hud(&v.hud, &v.first, &m);
+  CFuryBar* bar = hud.Fury();
+  const auto vertex = [&](int i) { return bar->Fill()->GetPositions()[static_cast<size_t>(i)]; };
+  // Empty: every outer vertex on P1.
+  for (int i = 2; i <= 4; ++i) EXPECT_NEAR(vertex(i).y, 31, 1e-3);
+  // Full: the whole outline and the flash becomes a child.
+  m.fury = 1000;
+  bar->ComputeFill();
+  EXPECT_EQ(bar->Flash()->GetParent(), bar);
+  EXPECT_EQ(vertex(4), BrelVec3(-33, 49, 0));
+  EXPECT_EQ(vertex(3), BrelVec3(-33, 11, 0));
+  // The texture coordinate of a vertex comes from its position.
+  EXPECT_FLOAT_EQ(bar->Fill()->GetTextureCoords(0)[4].x, (-33 + 212) / 256.0f);
+  EXPECT_FLOAT_EQ(bar->Fill()->GetTextureCoords(0)[4].y, (198 - 49) / 256.0f);
+  // Just below the first corner: the fill ends on the left edge.
+  m.fury = 1000 * (bar->Angle(2) / bar->Angle(4)) * 0.99f;
+  bar->ComputeFill();
+  EXPECT_EQ(bar->Flash()->GetParent(), nullptr);
+  EXPECT_FLOAT_EQ(vertex(4).x, -119);
+  EXPECT_GT(vertex(4).y, 11);
+  EXPECT_LT(vertex(4).y, 31);
+  // Across the bottom, then up the right edge.
+  m.fury = 500;
+  bar->ComputeFill();
+  EXPECT_FLOAT_EQ(vertex(4).y, 11);
+  EXPECT_GT(vertex(4).x, -119);
+  EXPECT_LT(vertex(4).x, -33);
+  m.fury = 900;
+  bar->ComputeFill();
+  EXPECT_FLOAT_EQ(vertex(4).x, -33);
+  EXPECT_GT(vertex(4).y, 11);
+  // A zero maximum is an empty gauge, not a division by zero.
+  m.furyMax = 0;
+  bar->ComputeFill();
+  EXPECT_NEAR(vertex(4).y, 31, 1e-3);
+  EXPECT_EQ(bar->Flash()->GetParent(), nullptr);
+}
+
+TEST(MatchHud, FuryRecomputesOncePerSecondAndFlashCycles) {
+  Views v;
+  CFakeHudView m;
+  CMatchHud hud(&v.hud, &v.first, &m);
+  CFuryBar* bar = hud.Fury();
+  m.fury = 1000;
+  m.frame = 61;
+  bar->Update(0, false, true);
+  EXPECT_EQ(bar->Flash()->GetParent(), nullptr);
+  m.frame = 120;
+  bar->Update(0, false, true);
+  EXPECT_EQ(bar->Flash()->GetParent(), bar);
+  std::vector<std::string> cells;
+  for (int i = 0; i < 3; ++i) {
+    bar->Update(0, false, true);
+    cells.push_back(Cell(*bar->Flash()));
+  }
+  EXPECT_EQ(cells, (std::vector<std::string>{"0,0,0,0", "0,88,172,176", "0,0,172,88"}));
+}
+
+TEST(MatchHud, KickGaugeOverflowAndBlink) {
+  Views v;
+  CFakeHudView m;
+  CMatchHud hud(&v.hud, &v.first, &m);
+  CKickGauge* k = hud.Kick();
+  CKickGauge::SharedToggle() = 1;
+  m.power = 25;
+  k->Update(0, false, true);
+  EXPECT_EQ(k->Bar()->GetXY(), BrelVec4(-139, 27, 75.5f - 139, 17));
+  m.power = 50;
+  for (int i = 0; i < 11; ++i) k->Update(0, false, true);
+  EXPECT_EQ(k->Overflow(), 33);
+  EXPECT_FLOAT_EQ(k->Bar()->GetXY().z - k->Bar()->GetXY().x, 184);
+  EXPECT_TRUE(k->Full());
+  std::vector<std::string> cells;
+  for (int i = 0; i < 6; ++i) {
+    k->Update(0, false, true);
+    cells.push_back(Cell(*k->Indicator()));
+  }
+  // Every third full frame takes the shared toggle's cell and flips it.
+  EXPECT_EQ(cells[1], "82,100,163,148");
+  EXPECT_EQ(cells[3], "82,100,163,148");
+  EXPECT_EQ(cells[4], "0,100,81,148");
+  m.power = 10;
+  k->Update(0, false, true);
+  EXPECT_EQ(k->Overflow(), 0);
+  EXPECT_EQ(Cell(*k->Indicator()), "82,100,163,148");
+  // A zero maximum shows an empty bar.
+  m.powerMax = 0;
+  k->Update(0, false, true);
+  EXPECT_FLOAT_EQ(k->Bar()->GetXY().z, -139);
+}
+
+TEST(MatchHud, CameraIconsByKindFocusAndTarget) {
+  Views v;
+  CFakeHudView m;
+  CMatchHud hud(&v.hud, &v.first, &m);
+  CCameraTypeIndicator* c = hud.Camera();
+  const struct {
+    int kind;
+    bool autoFocus;
+    int target;
+    const char* camera;
+    const char* look;
+  } cases[] = {
+      {0, false, 1, "198,35,207,44", "212,36,247,71"}, {1, false, 2, "188,35,197,44", "212,0,247,35"},
+      {6, true, 2, "178,35,187,44", "212,72,247,107"}, {9, false, 0, "178,35,187,44", "212,72,247,107"},
+  };
+  for (const auto& t : cases) {
+    m.cameraKind = t.kind;
+    m.autoFocus = t.autoFocus;
+    m.targetState = t.target;
+    c->Update(0, false, true);
+    EXPECT_EQ(Cell(*c->CameraIcon()), t.camera) << t.kind;
+    EXPECT_EQ(Cell(*c->LookAtIcon()), t.look) << t.kind;
+  }
+}
+
+TEST(MatchHud, BallPointerOnlyForABallOffScreen) {
+  BrelCamera cam;
+  cam.SetFov(90);
+  cam.SetAspect(800.0f / 600);
+  cam.SetClip(0.1f, 1000);
+  cam.Update(0, true, true);
+  BrelCamera::SetCurrent(&cam);
+  BrelNode ball("ball");
+  Views v;
+  CFakeHudView m;
+  m.ball = &ball;
+  CMatchHud hud(&v.hud, &v.first, &m);
+  CBallPointer* p = hud.Pointer();
+  const struct {
+    float x, y, z;
+    int holder;
+    bool shown;
+    const char* cell;
+  } cases[] = {
+      {0, 0, 10, -1, false, "0,212,37,256"},  {100, 0, 10, 0, true, "76,212,113,256"},
+      {0, -80, 10, 1, true, "38,212,75,256"}, {100, 0, -10, 0, false, "76,212,113,256"},
+  };
+  for (const auto& c : cases) {
+    ball.Identity();
+    ball.Translate(c.x, c.y, c.z);
+    ball.Update(0, true, true);
+    m.holderTeam = c.holder;
+    p->Update(0, false, true);
+    EXPECT_EQ(p->IsRender(), c.shown) << c.x << "," << c.y << "," << c.z;
+    EXPECT_EQ(Cell(*p), c.cell);
+  }
+  // Off to the right: the arrow sits on the right edge, turned to point there.
+  ball.Identity();
+  ball.Translate(100, 0, 10);
+  ball.Update(0, true, true);
+  p->Update(0, false, true);
+  EXPECT_NEAR(p->GetPosition().x, 400, 1e-2);
+  EXPECT_NEAR(p->Rotation(), -1.5707963f, 1e-4);
+  m.ballRendered = false;
+  p->Update(0, false, true);
+  EXPECT_FALSE(p->IsRender());
+  BrelCamera::SetCurrent(nullptr);
+}
+
+TEST(MatchHud, ShootingHintNeedsBallGameTypeAndTheOpponentsGoal) {
+  Views v;
+  CFakeHudView m;
+  m.mapGoals = {{BrelVec3(0, 0, 20), BrelVec3(0, 0, -1), 1}, {BrelVec3(0, 0, -20), BrelVec3(0, 0, 1), 0}};
+  CMatchHud hud(&v.hud, &v.first, &m);
+  CShootingHint* h = hud.Hint();
+  const struct {
+    int32_t gameType;
+    bool holds;
+    float z;
+    bool zone;
+  } cases[] = {
+      {0x2001, true, 14, true},   // in front of the red goal, 6 away
+      {0x6000, true, 14, true},
+      {0x1000, true, 14, false},  // another game type
+      {0x2001, false, 14, false}, // without the ball
+      {0x2001, true, -14, false}, // near the own goal
+      {0x2001, true, 5, false},   // too far
+  };
+  for (const auto& c : cases) {
+    m.gameType = c.gameType;
+    m.holds = c.holds;
+    m.pos = BrelVec3(0, 0, c.z);
+    EXPECT_EQ(h->InZone(), c.zone) << std::hex << c.gameType << " " << c.z;
+    h->Update(0, false, true);
+    EXPECT_EQ(h->IsRender(), c.zone);
+  }
+}

@@ -1,0 +1,96 @@
+// The presentation over a headless match of six real field players: it
+// follows the world (counters, player parts, item bar, notices) and leaves
+// the simulation alone (same hashes with and without it).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "Engine/gui/GuiQuery.h"
+#include "Engine/gui/GuiSystem.h"
+#include "actor/ActorWorldBuilder.h"
+#include "actor/Player.h"
+#include "gui/hud/MatchPresentation.h"
+#include "gui/hud/StageGameItem.h"
+#include "mode/GameModeBase.h"
+
+namespace {
+
+struct SClient {
+  explicit SClient(const SMatchSetup& setup) {
+    mode.EnterMatch();
+    ok = mode.CreateWorld(setup, builder);
+    mode.LinkScene();
+  }
+  CActorWorldBuilder builder;
+  CGameModeBase mode{1};
+  bool ok = false;
+};
+
+SMatchSetup SixPlayerSetup() {
+  SMatchSetup s;
+  s.ownId = 1;
+  s.mapId = 1;
+  s.fps = 60;
+  s.matchFrames = 40 * 60;
+  s.seed = 7;
+  for (int i = 0; i < 6; ++i) s.slots.push_back(SMatchSlot{i + 1, i < 3 ? 0 : 1});
+  return s;
+}
+
+class MatchPresentationTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(chdir(YB_SOURCE_DIR), 0);
+    BRELGUI::CGuiSystem::Get().Reset();
+  }
+  void TearDown() override { BRELGUI::CGuiSystem::Get().Reset(); }
+};
+
+}  // namespace
+
+TEST_F(MatchPresentationTest, FollowsTheWorldWithoutTouchingIt) {
+  SClient shown(SixPlayerSetup()), bare(SixPlayerSetup());
+  ASSERT_TRUE(shown.ok && bare.ok);
+  CMatchPresentation pres;
+  pres.Begin(shown.mode);
+  ASSERT_TRUE(pres.Running());
+  ASSERT_NE(pres.Hud(), nullptr);
+  EXPECT_NE(pres.Hud()->Clock(), nullptr);
+  for (int32_t id = 1; id <= 6; ++id) ASSERT_NE(pres.PlayerPart(id), nullptr) << id;
+  EXPECT_EQ(pres.PlayerPart(4)->NameLabel()->GetColor(), BrelColor(1, 0, 0, 1));
+  EXPECT_TRUE(GuiQuery::Exists("gui_game_item"));
+  EXPECT_TRUE(GuiQuery::Exists("gui_game_message"));
+
+  CActorInputGenerator gen(99);
+  SMatchFrameInput input;
+  for (uint32_t f = 1; f <= 900; ++f) {
+    gen.Generate(shown.mode.World(), f, input);
+    shown.mode.StepFrame(&input, true);
+    bare.mode.StepFrame(&input, true);
+    if (f % 5 == 0) {
+      shown.mode.SaveMatchState();
+      for (int k = 0; k < 3; ++k) shown.mode.StepFrame(nullptr, false);
+      pres.Frame();  // the presentation also runs on predicted frames
+      shown.mode.RestoreMatchState();
+    }
+    pres.Frame();
+    ASSERT_EQ(shown.mode.World().Hash(), bare.mode.World().Hash()) << "frame " << f;
+    for (int t = 0; t < 2; ++t)
+      ASSERT_EQ(pres.Hud()->Counter(t)->Count(), static_cast<uint32_t>(shown.mode.World().Flow().score[t]));
+  }
+  // The player parts stand where their players are.
+  const CPlayerPresentation* me = pres.PlayerPart(1);
+  const CPlayer* p1 = shown.builder.Context().players.at(1u);
+  EXPECT_NEAR(me->FuryFoot()->GetPosition().x, p1->Position().x, 1e-4);
+  // An Esc opens the options slot only when one is built; the notice box
+  // answers the mode.
+  pres.Panels()->ShowNotice(u"Player 2 Unavailable!", 0, "times_12", 0);
+  EXPECT_TRUE(GuiQuery::IsVisible("game_message_ok"));
+  pres.End();
+  EXPECT_FALSE(pres.Running());
+  EXPECT_FALSE(GuiQuery::Exists("gui_game_item"));
+  EXPECT_EQ(pres.HudView()->GetChildCount(), 0);
+  // A second match builds again.
+  pres.Begin(bare.mode);
+  EXPECT_TRUE(GuiQuery::Exists("gui_game_item"));
+  pres.End();
+}

@@ -1,0 +1,152 @@
+#include "FakeInMatchHost.h"
+#include "gui/hud/InMatchScreens.h"
+#include "gui/hud/StageGameOption.h"
+#include "gui/hud/StageGamePractice.h"
+
+using V = std::vector<std::string>;
+
+TEST_F(InMatchTest, PracticeGoalDigitsAndTheStopQuestion) {
+  host.kind = 2;
+  CInMatchPanels& p = Build();
+  auto* pr = static_cast<CStageGamePractice*>(p.Get(CInMatchPanels::kPanel3));
+  ASSERT_NE(pr, nullptr);
+  EXPECT_EQ(GuiQuery::GetProperty("game_practice_1_2", "Image"), "set:practice_01 image:0");
+  pr->AddGoal();
+  EXPECT_EQ(GuiQuery::GetProperty("game_practice_1_2", "Image"), "set:practice_01 image:1");
+  for (int i = 0; i < 9; ++i) pr->AddGoal();
+  EXPECT_FALSE(GuiQuery::IsVisible("game_practice_1_2"));
+  EXPECT_EQ(GuiQuery::GetProperty("game_practice_2_2", "Image"), "set:practice_01 image:1");
+  EXPECT_EQ(GuiQuery::GetProperty("game_practice_2_1", "Image"), "set:practice_01 image:0");
+  for (int i = 0; i < 113; ++i) pr->AddGoal();
+  EXPECT_EQ(GuiQuery::GetProperty("game_practice_3_0", "Image"), "set:practice_01 image:1");
+  EXPECT_EQ(GuiQuery::GetProperty("game_practice_3_1", "Image"), "set:practice_01 image:2");
+  EXPECT_EQ(GuiQuery::GetProperty("game_practice_3_2", "Image"), "set:practice_01 image:3");
+  // The question consumes key releases until answered.
+  EXPECT_TRUE(GuiQuery::Click("game_practice_stop"));
+  EXPECT_TRUE(pr->QuestionOpen());
+  EXPECT_EQ(pr->OnKeyboardKeyUp(Key(BREL_EVT_KEY_UP, 30)), 0);
+  EXPECT_TRUE(GuiQuery::Click("game_practice_message_no"));
+  EXPECT_EQ(pr->OnKeyboardKeyUp(Key(BREL_EVT_KEY_UP, 30)), 1);
+  EXPECT_TRUE(GuiQuery::Click("game_practice_stop"));
+  EXPECT_TRUE(GuiQuery::Click("game_practice_message_yes", 1));
+  EXPECT_TRUE(TakeCalls().empty());
+  EXPECT_TRUE(GuiQuery::Click("game_practice_message_yes"));
+  EXPECT_EQ(TakeCalls(), V{"end 1"});
+  // The tutorial button asks the mode.
+  EXPECT_TRUE(GuiQuery::Click("game_practice_tutorial"));
+  EXPECT_EQ(TakeCalls(), V{"tutorial on"});
+}
+
+TEST_F(InMatchTest, PracticeGoalsComeFromTheMatch) {
+  host.kind = 2;
+  CInMatchPanels& p = Build();
+  auto* pr = static_cast<CStageGamePractice*>(p.Get(CInMatchPanels::kPanel3));
+  NotifyInMatchGoal(p, 0);
+  NotifyInMatchGoal(p, 1);
+  EXPECT_EQ(pr->Goals(), 2u);
+  p.Show(CInMatchPanels::kPanel3, true);  // a new show does not reset the count
+  EXPECT_EQ(pr->Goals(), 2u);
+}
+
+namespace {
+CStageGameOption* Options(CInMatchPanels& p) { return static_cast<CStageGameOption*>(p.Get(CInMatchPanels::kOptions)); }
+}  // namespace
+
+TEST_F(InMatchTest, OptionsOpenWithEscAndCloseFromTheMainMenuOnly) {
+  CInMatchPanels& p = Build();
+  EXPECT_FALSE(p.IsShown(CInMatchPanels::kOptions));
+  p.OnKeyboardKeyUp(Key(BREL_EVT_KEY_UP, 1));
+  ASSERT_TRUE(p.IsShown(CInMatchPanels::kOptions));
+  EXPECT_FALSE(host.worldInput);
+  EXPECT_FALSE(GuiQuery::IsEnabled("game_option_main_optiontype4_button"));  // quit: missions only
+  EXPECT_TRUE(GuiQuery::Click("game_option_main_optiontype2_button"));
+  EXPECT_EQ(Options(p)->Page(), 2);
+  p.OnKeyboardKeyUp(Key(BREL_EVT_KEY_UP, 1));  // consumed by the screen: stays
+  EXPECT_TRUE(p.IsShown(CInMatchPanels::kOptions));
+  EXPECT_TRUE(GuiQuery::Click("game_option_optiontype2_cancel"));
+  // Key events are the screen's while it shows: the bar below sees none.
+  EXPECT_EQ(p.OnKeyboardKeyDown(Key(BREL_EVT_KEY_DOWN, 44)), 0);
+  EXPECT_TRUE(GuiQuery::Click("game_option_main_optiontype5_button"));
+  EXPECT_FALSE(p.IsShown(CInMatchPanels::kOptions));
+  EXPECT_TRUE(host.worldInput);
+}
+
+TEST_F(InMatchTest, OptionsSoundPageMuteAndConfirm) {
+  host.options = {{2, 5}, {3, 12}};  // SE above 9 falls back to the default
+  CInMatchPanels& p = Build();
+  p.Show(CInMatchPanels::kOptions, true);
+  CStageGameOption* o = Options(p);
+  o->OpenPage(2);
+  EXPECT_EQ(o->Value(2), 5);
+  EXPECT_EQ(o->Value(3), 7);
+  // Mute BGM and confirm: 0 stored; unmuting restores the default, not 5.
+  EXPECT_TRUE(GuiQuery::Click("game_option_optiontype2_bgmmute"));
+  EXPECT_TRUE(GuiQuery::Click("game_option_optiontype2_confirm"));
+  EXPECT_EQ(TakeCalls(), (V{"option 2=0", "option 3=7", "volumes 0 7"}));
+  o->OpenPage(2);
+  EXPECT_TRUE(GuiQuery::Click("game_option_optiontype2_bgmmute"));
+  EXPECT_EQ(o->Value(2), 7);
+  // Cancel applies nothing; reopening shows the stored values again.
+  EXPECT_TRUE(GuiQuery::Click("game_option_optiontype2_cancel"));
+  EXPECT_TRUE(TakeCalls().empty());
+  o->OpenPage(2);
+  EXPECT_EQ(o->Value(2), 0);
+}
+
+TEST_F(InMatchTest, OptionsControlAndGraphicsPages) {
+  host.options = {{0, 1}, {1, 0}, {4, 0}, {5, 9}};
+  CInMatchPanels& p = Build();
+  p.Show(CInMatchPanels::kOptions, true);
+  CStageGameOption* o = Options(p);
+  o->OpenPage(0);
+  EXPECT_EQ(GuiQuery::GetProperty("game_option_optiontype0_type1", "Selected"), "True");
+  EXPECT_TRUE(GuiQuery::Click("game_option_optiontype0_type0"));
+  EXPECT_TRUE(GuiQuery::Click("game_option_optiontype0_confirm"));
+  EXPECT_EQ(TakeCalls(), V{"option 0=0"});
+  o->OpenPage(1);
+  EXPECT_EQ(o->Value(5), 2);  // antialiasing above 4: the default
+  EXPECT_TRUE(GuiQuery::Click("game_option_optiontype1_cartoon_v"));
+  EXPECT_TRUE(GuiQuery::Click("game_option_optiontype1_default"));
+  EXPECT_EQ(o->Value(4), 1);
+  EXPECT_TRUE(GuiQuery::Click("game_option_optiontype1_confirm"));
+  EXPECT_EQ(TakeCalls(), (V{"option 1=1", "option 4=1", "option 5=2"}));
+}
+
+TEST_F(InMatchTest, OptionsQuickChatTextsAndForbiddenWords) {
+  struct Host : CFakeInMatchHost {
+    std::map<int, std::u16string> file;
+    std::u16string ShortMessage(int key) const override {
+      auto it = file.find(key);
+      return it == file.end() ? std::u16string() : it->second;
+    }
+    bool SaveShortMessage(int key, const std::u16string& t) override {
+      file[key] = t;
+      return true;
+    }
+    bool FilterText(std::u16string& t) const override {
+      const size_t at = t.find(u"bad");
+      if (at == std::u16string::npos) return true;
+      t.replace(at, 3, u"***");
+      return false;
+    }
+  } h;
+  h.file[1] = u"Over here!";
+  h.file[2] = u"far too long a text";
+  panels = std::make_unique<CInMatchPanels>(h);
+  panels->Build();
+  panels->Show(CInMatchPanels::kOptions, true);
+  EXPECT_TRUE(GuiQuery::Click("game_option_main_optiontype6_button"));
+  EXPECT_EQ(GuiQuery::GetTextW("game_option_shortmsg_text0"), u"Over here!");
+  EXPECT_EQ(GuiQuery::GetTextW("game_option_shortmsg_text1"), u"#3702");  // too long: the default
+  EXPECT_EQ(GuiQuery::GetTextW("game_option_shortmsg_text8"), u"#3709");  // missing: the default
+  BRELGUIX::CWidget("game_option_shortmsg_text3").SetTextW(u"so bad");
+  EXPECT_FALSE(Options(*panels)->SaveShortMessages());
+  EXPECT_EQ(GuiQuery::GetTextW("game_option_shortmsg_text3"), u"so ***");
+  EXPECT_TRUE(GuiQuery::IsVisible("game_option_msgbox_ok"));
+  EXPECT_EQ(h.file.size(), 2u);  // nothing written
+  EXPECT_TRUE(GuiQuery::Click("game_option_msgbox_ok"));
+  EXPECT_TRUE(Options(*panels)->SaveShortMessages());
+  EXPECT_EQ(h.file.size(), 9u);
+  EXPECT_EQ(h.file[4], u"so ***");
+  EXPECT_TRUE(Options(*panels)->IsMainVisible());
+}

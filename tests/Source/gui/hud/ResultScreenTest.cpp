@@ -1,0 +1,256 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "Engine/app/BrelOutput.h"
+#include "Engine/gui/GuiQuery.h"
+#include "Engine/gui/GuiSystem.h"
+#include "Platform/ByteOrder.h"
+#include "gui/hud/StageResult.h"
+
+namespace {
+
+// Writes fields of a result block at their offsets.
+struct CBlock {
+  uint8_t* b;
+  void I16(size_t off, int row, int16_t v) { yb::StoreLE<int16_t>(b + off + 2 * static_cast<size_t>(row), v); }
+  void I32(size_t off, int row, int32_t v) { yb::StoreLE<int32_t>(b + off + 4 * static_cast<size_t>(row), v); }
+};
+
+SMatchPlayerInfo Player(int slot, int32_t playerId, int32_t character, int position, bool computer = false,
+                        int sex = 1) {
+  SMatchPlayerInfo p;
+  p.present = 1;
+  p.slot = slot;
+  p.team = slot % 2;
+  p.playerId = playerId;
+  p.position = position;
+  p.computer = computer ? 1 : 0;
+  p.character.SetInt(0, character);
+  p.character.SetInt(SMatchCharacterBlock::kSexOffset, sex);
+  const char16_t* name = u"P";
+  std::memcpy(p.character.bytes + SMatchCharacterBlock::kNameOffset, name, 2);
+  p.character.bytes[SMatchCharacterBlock::kNameOffset + 2] = static_cast<uint8_t>('0' + slot);
+  return p;
+}
+
+// Three humans in slots 0, 3 and 4 (no slot 1 or 2) and a computer player
+// in slot 5 whose row is found by its id.
+CMatchSetup SparseSetup() {
+  CMatchSetup s;
+  s.players[0] = Player(0, 0, 100, 0);
+  s.players[3] = Player(3, 3, 103, 2);
+  s.players[4] = Player(4, 4, 104, 1);
+  s.players[5] = Player(5, -7, 0, 3, true, 2);
+  CBlock w{s.result};
+  s.result[0] = 1;
+  w.I16(2, 0, 3);
+  w.I16(2, 1, 120);  // red goals, shown as 99
+  w.I16(10, 0, 11);  // club coins of team 0
+  w.I16(6, 0, 22);   // club points of team 0
+  for (int r = 0; r < 6; ++r) w.I32(16, r, r);
+  w.I32(16, 5, -7);
+  w.I16(40, 0, 2);       // goals of row 0
+  w.I16(52, 3, 1);       // assists of row 3
+  w.I16(52, 5, 4);       // the computer's assists
+  w.I32(64, 0, 300);     // star points gained by row 0
+  w.I32(172, 0, 100);    // part 1
+  w.I32(196, 0, 50);     // part 2
+  w.I32(220, 0, 50);     // part 3
+  w.I16(244, 0, 40);     // experience gained
+  w.I16(274, 0, 9);      // attacker award value of row 0
+  w.I16(322, 0, 0);      // first attacker: row 0
+  w.I16(324, 0, 3);      // first defender: row 3
+  w.I16(326, 0, 5);      // first assister: the computer's row
+  w.I16(328, 0, 4);      // first player: row 4
+  w.I16(330, 0, -1);
+  w.I16(332, 0, -1);
+  w.I16(334, 0, -1);
+  w.I16(336, 0, 0);      // second player: row 0
+  s.result[338 + 0] = 0;
+  s.result[338 + 3] = 2;
+  return s;
+}
+
+struct CFakeResultHost : IResultHost {
+  int code = 0;
+  int steps = 0;
+  std::vector<std::string> music;
+  int ScriptCode() const override { return code; }
+  void NextScriptStep() override { ++steps; }
+  std::u16string Text(int32_t id) const override { return id == 10 ? u"None" : u""; }
+  int32_t LevelByExp(int32_t exp) const override { return exp / 100 + 1; }
+  int32_t CharacterExperience() const override { return 250; }
+  void PlayMusic(const char* name) override { music.push_back(name); }
+};
+
+class ResultScreen : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(chdir(YB_SOURCE_DIR), 0);
+    BRELGUI::CGuiSystem::Get().Reset();
+    root = BRELGUIX::CWidget("DefaultWindow", "gui_hud_root");
+    root.SetRoot();
+    BREL_SetPrintCapture([this](int, const std::string& l) { log += l; });
+  }
+  void TearDown() override {
+    BREL_SetPrintCapture(nullptr);
+    BRELGUI::CGuiSystem::Get().Reset();
+  }
+  SResultInputs Inputs() {
+    SResultInputs in;
+    in.setup = &setup;
+    in.localCharacter = 100;
+    in.starPointsNow = 1300;
+    // Attacker: plain row 10/5 per place and size, bonus row 40/20.
+    for (int s = 0; s < 3; ++s) {
+      in.bonus.values[0 * 12 + 2 * s] = 10;
+      in.bonus.values[0 * 12 + 6 + 2 * s] = 40;
+      in.bonus.values[3 * 12 + 2 * s + 1] = 30;  // player award, second place
+    }
+    return in;
+  }
+  std::unique_ptr<CStageResult> Open(const SResultInputs& in) {
+    auto st = std::make_unique<CStageResult>(host, in);
+    st->LoadLayout(true, "gui_hud_root");
+    st->Init();
+    st->SetState(0);
+    st->Show(true, true);
+    // The panels wait at the right edge; the winner rows inside them show.
+    BRELGUIX::CWidget("gui_result_best_a").SetXPosition(0.0f);
+    return st;
+  }
+  CMatchSetup setup = SparseSetup();
+  CFakeResultHost host;
+  BRELGUIX::CWidget root;
+  std::string log;
+};
+
+}  // namespace
+
+TEST_F(ResultScreen, SparseSlotsGetTheirRowsAndNoPhantoms) {
+  const SResultInputs in = Inputs();
+  const SResultModel m = BuildResultModel(in);
+  EXPECT_EQ(setup.players.size(), 4u);  // nothing was made up
+  EXPECT_EQ(m.humans, 3);
+  EXPECT_EQ(m.sizeIndex, 1);
+  EXPECT_EQ(m.localSlot, 0);
+  EXPECT_FALSE(m.slots[1].present);
+  EXPECT_FALSE(m.slots[2].present);
+  EXPECT_EQ(m.slots[3].row, 3);
+  EXPECT_EQ(m.slots[5].row, 5);  // the computer's row by id
+  EXPECT_EQ(m.slots[5].assists, 4);
+  EXPECT_EQ(m.teamSum[1][0], 1 + 4);  // red assists: slots 3 and 5
+  EXPECT_EQ(m.winnerSlot[kAwardAttacker][0], 0);
+  EXPECT_EQ(m.winnerSlot[kAwardAssist][0], 5);
+  EXPECT_EQ(m.winnerSlot[kAwardDefender][0], 3);
+  EXPECT_EQ(m.winnerSlot[kAwardPlayer][0], 4);
+  EXPECT_EQ(m.winnerSlot[kAwardPlayer][1], 0);
+  EXPECT_EQ(m.winnerSlot[kAwardAttacker][1], -1);
+  EXPECT_EQ(m.clubCoins, 11);
+  EXPECT_EQ(m.clubPoints, 22);
+}
+
+TEST_F(ResultScreen, StarPointSplit) {
+  // Local attacker (role 0) wins the attacker award: bonus row (40) at size
+  // index 1; second place of the player award: plain row (30).
+  const SResultModel m = BuildResultModel(Inputs());
+  EXPECT_EQ(m.before, 1000);
+  EXPECT_EQ(m.gained, 300);
+  const int32_t pieces[6] = {100, 40, 0, 0, 30, 100};
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(m.piece[i], pieces[i]) << i;
+  // T = 270: shares 300 * piece / 270, truncated; the rest at code 22.
+  EXPECT_EQ(m.share[0], 111);
+  EXPECT_EQ(m.share[1], 44);
+  EXPECT_EQ(m.share[4], 33);
+  EXPECT_EQ(m.rest, 300 - 111 - 44 - 33);
+  // Online-time level 1 halves the parts and bonuses after the split.
+  SResultInputs half = Inputs();
+  half.onlineLevel = 1;
+  const SResultModel h = BuildResultModel(half);
+  EXPECT_EQ(h.piece[0], 50);
+  EXPECT_EQ(h.piece[1], 20);
+  // No pieces: every share 0, all of it in the rest.
+  for (auto off : {size_t{172}, size_t{196}, size_t{220}}) yb::StoreLE<int32_t>(setup.result + off, 0);
+  SResultInputs none = Inputs();
+  none.bonus = SBonusStarPoint();
+  const SResultModel z = BuildResultModel(none);
+  EXPECT_EQ(z.rest, 300);
+}
+
+TEST_F(ResultScreen, InitFillsTheBoards) {
+  auto st = Open(Inputs());
+  EXPECT_EQ(GuiQuery::GetText("gui_result_best_a_1st"), "P0");
+  EXPECT_EQ(GuiQuery::GetText("gui_result_best_a_2nd"), "None");
+  EXPECT_EQ(GuiQuery::GetText("gui_result_best_h_1st"), "P5");  // the computer's row, found by its id
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_result_best_a_pai0"));   // attacker role
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_result_best_d_pai0"));   // defender role
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_result_best_p_pai0"));  // no badge for the player award
+  EXPECT_EQ(GuiQuery::GetText("gui_result_result_red_goal"), "99");
+  EXPECT_EQ(GuiQuery::GetText("gui_result_result_red_assist"), "5");
+  EXPECT_EQ(GuiQuery::GetProperty("gui_result_result_blue_winlost", "Image"), "set:result_03 image:lose");
+  EXPECT_EQ(GuiQuery::GetProperty("gui_result_result_red_num1", "Image"), "set:result_03 image:9");
+  EXPECT_EQ(GuiQuery::GetProperty("gui_result_rank_num3", "Image"), "set:result_03 image:0");
+  EXPECT_EQ(GuiQuery::GetProperty("gui_result_rank_num2", "Image"), "set:result_03 image:4");
+  EXPECT_EQ(GuiQuery::GetProperty("gui_result_status_small0_1", "Image"), "set:result_06 image:9");
+  EXPECT_EQ(host.music, std::vector<std::string>{"Lose"});
+  EXPECT_NE(log.find("VUGE:210->250"), std::string::npos);
+  EXPECT_NE(log.find("Star point: 1000 + 300 = 1300"), std::string::npos);
+  EXPECT_TRUE(st->LevelUp() == false);  // 210 and 250 are both level 3
+  EXPECT_EQ(GuiQuery::GetText("gui_result_rank_exp_rate"), "10/100");
+  // The podium: everybody present, idle by sex; nobody for the empty slots.
+  EXPECT_EQ(st->Podium(0).animation, 0);
+  EXPECT_EQ(st->Podium(5).animation, 10);
+  EXPECT_FALSE(st->Podium(1).present);
+}
+
+TEST_F(ResultScreen, ScriptCodesRunToTheEnd) {
+  auto st = Open(Inputs());
+  const int script[] = {1, 4, 5, 6, 8, 9, 10, 12, 14, 15, 17, 18, 19, 22, 23, 24, 25, 26};
+  int frames = 0;
+  for (int code : script) {
+    host.code = code;
+    const int before = host.steps;
+    int guard = 0;
+    while (host.steps == before && guard++ < 2000) {
+      st->Update();
+      ++frames;
+      if (code == 4 && guard == 1) {
+        EXPECT_EQ(st->Podium(0).animation, 20);  // a win... of row 0's outcome 0
+        EXPECT_EQ(st->Podium(3).animation, 35);
+      }
+      if (code == 8 && guard == 1) {
+        EXPECT_TRUE(st->Podium(0).forward);
+        EXPECT_EQ(st->Podium(0).animation, 50);
+        EXPECT_EQ(st->Effects(), (std::vector<std::string>{"eff_lihua", "eff_Position_Bonus"}));
+        // The menu characters play the reaction; empty slots have none.
+        EXPECT_EQ(st->Figure(1), nullptr);
+        if (const CGuiCharacter* f = st->Figure(0)) {
+          EXPECT_EQ(f->CurrentAnimationId(), 50);
+          EXPECT_EQ(f->GetShaderFrame(), 7);
+        }
+      }
+      if (code == 17 && guard == 1) EXPECT_EQ(st->Effects(), std::vector<std::string>{"eff_lihua"});
+    }
+    ASSERT_EQ(host.steps, before + 1) << "code " << code << " never settled";
+  }
+  // Every share and the rest went in: the star points are the character's now.
+  EXPECT_EQ(st->StarPointsBefore(), 1300);
+  EXPECT_EQ(st->ExperienceShown(), 250);
+  EXPECT_NE(log.find("current star point: 1000 -> 1111"), std::string::npos);
+  EXPECT_GT(frames, 6 * 90);
+}
+
+TEST_F(ResultScreen, ReplayAndEventChannel) {
+  SResultInputs in = Inputs();
+  in.channelId = 6;
+  const SResultModel m = BuildResultModel(in);
+  for (const SResultSlot& s : m.slots) EXPECT_EQ(s.role, 3);
+  EXPECT_EQ(m.piece[1], 0);
+  auto st = Open(in);
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_result_rank_event"));
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_result_rank_normal"));
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_result_best_a_pai0"));
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_result_star_ring"));
+}

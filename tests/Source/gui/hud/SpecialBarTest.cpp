@@ -1,0 +1,217 @@
+#include "FakeInMatchHost.h"
+#include "gui/hud/StageGameSA.h"
+
+using V = std::vector<std::string>;
+
+namespace {
+
+void Own(SSkillSet& set, int32_t position, int32_t object, int32_t item) {
+  set.positions[position] = object;
+  set.items[object] = {object, item, position};
+}
+
+class SpecialBar : public InMatchTest {
+ protected:
+  void SetUp() override {
+    InMatchTest::SetUp();
+    host.info[1101] = {"Rush", 1101, 50.0f, -1};
+    host.info[1102] = {"Kick", 1102, -100.0f, 1};
+    host.info[1103] = {"Dodge", 1103, 10.0f, 0};
+    host.info[5002] = {"Ultra", 5002, 0.0f, -1};
+  }
+  CStageGameSA* Bar() { return static_cast<CStageGameSA*>(panels->Get(CInMatchPanels::kSpecialBar)); }
+  // The pointer goes over an icon and the button is pressed, moved, released.
+  void Drag(const std::string& from, const std::string& to) {
+    Enter(from);
+    BREL_UEvent e;
+    e.code = 0;
+    Bar()->OnMouseDragStart(e);
+    Enter(to);
+    Bar()->OnMouseDragEnd(e);
+  }
+  void Enter(const std::string& icon) {
+    BRELGUIX::CWidgetEventArgs a(GuiQuery::FindWidget(icon));
+    (*Bar()->FindHandler("OnMouseEnterIcon"))(a);
+  }
+  void RightClick(const std::string& icon) {
+    Enter(icon);
+    BRELGUIX::CWidgetEventArgs a(GuiQuery::FindWidget(icon));
+    a.button = 1;
+    (*Bar()->FindHandler("OnMouseClickIcon"))(a);
+  }
+};
+
+}  // namespace
+
+TEST_F(SpecialBar, SlotStatesByFuryBallAndMask) {
+  Own(host.sa, 14, 1, 1101);
+  Own(host.sa, 15, 2, 1102);
+  Own(host.sa, 16, 3, 1103);
+  Build();
+  host.fury = 60;
+  host.hold = 1;
+  panels->Update();
+  // 1101: fury 60 >= 50, any ball: usable; 1102: |-100| > 60: fury; 1103:
+  // only without the ball, which the player holds.
+  EXPECT_EQ(Bar()->SlotState(0), 0);
+  EXPECT_EQ(Bar()->SlotState(1), 1);
+  EXPECT_EQ(Bar()->SlotState(2), 3);
+  EXPECT_TRUE(GuiQuery::IsEnabled("game_sa_barbutton0"));
+  EXPECT_FALSE(GuiQuery::IsEnabled("game_sa_barbutton1"));
+  host.fury = 200;
+  panels->Update();
+  EXPECT_EQ(Bar()->SlotState(1), 0);
+  host.hold = 2;
+  panels->Update();
+  EXPECT_EQ(Bar()->SlotState(1), 2);  // needs hold state 1
+  host.usable = false;
+  panels->Update();
+  EXPECT_EQ(Bar()->SlotState(0), 5);
+  // The ultra action: below full fury it is hidden; 5002 with a one-player
+  // team is unusable; none equipped is state 4.
+  host.usable = true;
+  EXPECT_EQ(Bar()->SlotState(3), 1);
+  EXPECT_FALSE(GuiQuery::IsVisible("game_ua_bar"));
+  host.fury = 1000;
+  panels->Update();
+  EXPECT_EQ(Bar()->SlotState(3), 4);
+  Own(host.ua, 13, 9, 5002);
+  host.smallerTeam = 1;
+  panels->Update();
+  EXPECT_EQ(Bar()->SlotState(3), 5);
+  host.smallerTeam = 2;
+  panels->Update();
+  EXPECT_EQ(Bar()->SlotState(3), 0);
+  EXPECT_TRUE(GuiQuery::IsVisible("game_ua_bar"));
+}
+
+TEST_F(SpecialBar, KeysJoystickAndWheelFireAndMoveTheCursor) {
+  Own(host.sa, 14, 1, 1101);
+  Own(host.sa, 16, 3, 1101);
+  host.fury = 100;
+  Build();
+  panels->Update();
+  panels->OnKeyboardKeyDown(Key(BREL_EVT_KEY_DOWN, 44));
+  EXPECT_EQ(GuiQuery::GetProperty("game_sa_key0", "MandatoryStateImagery"), "Pushed");
+  panels->OnKeyboardKeyUp(Key(BREL_EVT_KEY_UP, 44));
+  panels->OnKeyboardKeyUp(Key(BREL_EVT_KEY_UP, 45));  // empty slot: disabled, nothing
+  EXPECT_EQ(Bar()->Cursor(), 1);
+  panels->OnJoystickKeyUp(Key(BREL_EVT_JOY_KEY_UP, 1));  // button 1: slot 2
+  EXPECT_EQ(TakeCalls(), (V{"sa 1101", "sa 1101"}));
+  EXPECT_EQ(Bar()->Cursor(), 2);
+  BREL_UEvent wheel;
+  wheel.wheel = -1;
+  panels->OnMouseWheelRoll(wheel);
+  EXPECT_EQ(Bar()->Cursor(), 0);
+  panels->OnJoystickKeyUp(Key(BREL_EVT_JOY_KEY_UP, 4));
+  EXPECT_EQ(Bar()->Cursor(), 2);
+  // Under the no-item rules nothing fires.
+  panels.reset();
+  host.gameType = 3;
+  Build();
+  panels->Update();
+  panels->OnKeyboardKeyUp(Key(BREL_EVT_KEY_UP, 44));
+  EXPECT_TRUE(TakeCalls().empty());
+  panels->OnKeyboardKeyUp(Key(BREL_EVT_KEY_UP, 15));
+  EXPECT_FALSE(Bar()->WindowOpen());
+}
+
+TEST_F(SpecialBar, RightClickMovesThroughRequestsAndRepliesRouteBack) {
+  Own(host.sa, 14, 1, 1101);
+  Own(host.sa, 15, 2, 1102);
+  Own(host.sa, 16, 3, 1103);
+  Own(host.sa, 100, 4, 1101);
+  Build();
+  panels->OnKeyboardKeyUp(Key(BREL_EVT_KEY_UP, 15));
+  ASSERT_TRUE(Bar()->WindowOpen());
+  // All key slots taken: a listed action goes to 14.
+  RightClick("game_sa_downicon0");
+  EXPECT_EQ(TakeCalls(), V{"equip 14 4"});
+  EXPECT_FALSE(Bar()->Ready());
+  EXPECT_TRUE(host.equipRequest);
+  // Busy: a second click does nothing.
+  RightClick("game_sa_upicon0");
+  EXPECT_TRUE(TakeCalls().empty());
+  Bar()->OnGameEquipOK(77, 14, 4);
+  EXPECT_TRUE(Bar()->Ready());
+  EXPECT_FALSE(host.equipRequest);
+  EXPECT_EQ(Bar()->Selection(), 14);
+  // An equipped action goes to the first free list position.
+  RightClick("game_sa_upicon1");
+  EXPECT_EQ(TakeCalls(), V{"unload 15 101"});
+  // A reply for another character only makes the bar ready.
+  Bar()->OnGameUnloadOK(5, 101, 15, 2);
+  EXPECT_TRUE(Bar()->Ready());
+  EXPECT_EQ(Bar()->Selection(), 14);
+}
+
+TEST_F(SpecialBar, DragAndDropRulesAndTheSourceIsAlwaysCleared) {
+  Own(host.sa, 14, 1, 1101);
+  Own(host.sa, 101, 5, 1102);
+  Build();
+  panels->OnKeyboardKeyUp(Key(BREL_EVT_KEY_UP, 15));
+  // A key-slot action onto an occupied list place: equip that entry there,
+  // and select the list place on success.
+  Drag("game_sa_upicon0", "game_sa_downicon1");
+  EXPECT_EQ(TakeCalls(), V{"equip 14 5"});
+  Bar()->OnGameEquipOK(77, 14, 5);
+  EXPECT_EQ(Bar()->Selection(), 101);
+  EXPECT_EQ(Bar()->DragSource(), -1);
+  // Onto an empty list place: unload; list to a key slot: equip; list to list: move.
+  Drag("game_sa_upicon0", "game_sa_downicon3");
+  Bar()->OnGameUnloadError(77, 14);
+  Drag("game_sa_downicon1", "game_sa_upicon2");
+  Bar()->OnGameEquipError(77, 16, 5);
+  Drag("game_sa_downicon1", "game_sa_downicon7");
+  Bar()->OnGameMoveItemOK(77, 101, 5, 107, 0);
+  EXPECT_EQ(TakeCalls(), (V{"unload 14 103", "equip 16 5", "move 5 107"}));
+  // Dropped onto itself or onto the background: nothing sent, and the drag
+  // is over (the next one starts).
+  Drag("game_sa_upicon0", "game_sa_upicon0");
+  EXPECT_EQ(Bar()->DragSource(), -1);
+  Drag("game_sa_upicon0", "game_sa_bg");
+  EXPECT_EQ(Bar()->DragSource(), -1);
+  EXPECT_TRUE(TakeCalls().empty());
+  Drag("game_sa_upicon0", "game_sa_downicon4");
+  EXPECT_EQ(TakeCalls(), V{"unload 14 104"});
+  // An empty place cannot be dragged.
+  Bar()->OnGameUnloadError(77, 14);
+  Drag("game_sa_upicon2", "game_sa_downicon4");
+  EXPECT_TRUE(TakeCalls().empty());
+}
+
+TEST_F(SpecialBar, LentSetMovesLocally) {
+  host.lent = true;
+  Own(host.lentSa, 14, 1, 1101);
+  Build();
+  EXPECT_FALSE(GuiQuery::IsEnabled("game_sa_opensawnd") && host.kind == 3);
+  panels->OnKeyboardKeyUp(Key(BREL_EVT_KEY_UP, 15));
+  RightClick("game_sa_upicon0");
+  EXPECT_TRUE(TakeCalls().empty());  // nothing to the server
+  EXPECT_EQ(host.lentSa.positions.count(14), 0u);
+  EXPECT_EQ(host.lentSa.positions.at(100), 1);
+  EXPECT_EQ(host.lentSa.items.at(1).position, 100);
+  EXPECT_EQ(Bar()->Selection(), 100);
+}
+
+TEST_F(SpecialBar, ScrollDocumentAndIconReferences) {
+  for (int i = 0; i < 17; ++i) Own(host.sa, 100 + i, 10 + i, 1101);
+  Build();
+  EXPECT_FALSE(GuiQuery::IsVisible("game_sa_scrollbar"));
+  const size_t held = host.refs[1101];
+  EXPECT_EQ(held, 17u);
+  // The 18th entry makes a fourth row, and the grid scrolls down one row to
+  // keep the bottom in view (106 to 123: twelve icons). Refreshing
+  // replaces the references instead of adding to them.
+  Own(host.sa, 117, 27, 1101);
+  Bar()->OnGameMoveItemOK(77, 0, 0, 117, 27);
+  EXPECT_EQ(Bar()->ScrollRow(), 1);
+  EXPECT_EQ(host.refs[1101], 12);
+  EXPECT_EQ(Bar()->IconRefs().size(), 12u);
+  Bar()->OnGameMoveItemOK(77, 0, 0, 117, 27);
+  EXPECT_EQ(host.refs[1101], 12);
+  panels->OnKeyboardKeyUp(Key(BREL_EVT_KEY_UP, 15));
+  EXPECT_TRUE(GuiQuery::IsVisible("game_sa_scrollbar"));
+  panels->Close();
+  EXPECT_TRUE(host.refs.empty());
+}

@@ -1,0 +1,70 @@
+#include "FakeInMatchHost.h"
+#include "gui/hud/InMatchScreens.h"
+#include "gui/hud/StageGameTutorial.h"
+
+namespace {
+class Tutorial : public InMatchTest {
+ protected:
+  CStageGameTutorial* Book() {
+    host.kind = 2;
+    if (!panels) {
+      Build();
+      ShowInMatchTutorial(*panels, true);
+    }
+    return static_cast<CStageGameTutorial*>(panels->Get(CInMatchPanels::kTutorial));
+  }
+  void Flip() {
+    for (int i = 0; i < 20; ++i) panels->Update();
+  }
+  bool Shown(int page) { return GuiQuery::IsVisible(CStageGameTutorial::PageWidget(page)); }
+};
+}  // namespace
+
+TEST_F(Tutorial, PagesTurnAndSkipTheSecondControlSpread) {
+  CStageGameTutorial* b = Book();
+  ASSERT_NE(b, nullptr);
+  EXPECT_FALSE(host.worldInput);
+  EXPECT_TRUE(Shown(0) && Shown(1));
+  EXPECT_TRUE(GuiQuery::Click("tutorial_next"));
+  EXPECT_TRUE(b->Flipping());
+  EXPECT_TRUE(GuiQuery::Click("tutorial_next"));  // no second flip meanwhile
+  Flip();
+  EXPECT_FALSE(b->Flipping());
+  EXPECT_EQ(b->Page(), 2);
+  EXPECT_TRUE(Shown(2) && Shown(3));
+  EXPECT_FALSE(Shown(0));
+  EXPECT_EQ(GuiQuery::GetProperty("tutorial_label_control", "MandatoryStateImagery"), "Pushed");
+  panels->OnKeyboardKeyDown(Key(BREL_EVT_KEY_DOWN, 205));
+  Flip();
+  EXPECT_EQ(b->Page(), 6);
+  panels->OnKeyboardKeyDown(Key(BREL_EVT_KEY_DOWN, 203));
+  Flip();
+  EXPECT_EQ(b->Page(), 2);
+  // A tab jumps to its section and marks it.
+  EXPECT_TRUE(GuiQuery::Click("tutorial_label_item"));
+  EXPECT_EQ(b->Page(), 14);
+  EXPECT_TRUE(Shown(14) && Shown(15));
+  EXPECT_EQ(GuiQuery::GetProperty("tutorial_label_item", "MandatoryStateImagery"), "Pushed");
+  EXPECT_EQ(GuiQuery::GetProperty("tutorial_label_control", "MandatoryStateImagery"), "");
+  // Every key is the book's.
+  EXPECT_EQ(panels->OnKeyboardKeyUp(Key(BREL_EVT_KEY_UP, 44)), 0);
+}
+
+TEST_F(Tutorial, HintsPointTheWayThereIsAndCloseRestoresTheFlip) {
+  CStageGameTutorial* b = Book();
+  for (int i = 0; i < 400; ++i) {
+    panels->Update();
+    if (!b->Hint().empty()) EXPECT_EQ(b->Hint().rfind("tutorial_next", 0), 0u) << b->Hint();
+  }
+  const BRELGUIX::SGuiPoint before = BRELGUIX::CWidget(CStageGameTutorial::PageWidget(1)).GetAbsSize();
+  b->NextPage();
+  for (int i = 0; i < 4; ++i) panels->Update();
+  EXPECT_LT(BRELGUIX::CWidget(CStageGameTutorial::PageWidget(1)).GetAbsSize().x, before.x);
+  EXPECT_TRUE(GuiQuery::Click("tutorial_close"));
+  EXPECT_EQ(TakeCalls(), std::vector<std::string>{"tutorial off"});
+  ShowInMatchTutorial(*panels, false);
+  EXPECT_FLOAT_EQ(BRELGUIX::CWidget(CStageGameTutorial::PageWidget(1)).GetAbsSize().x, before.x);
+  EXPECT_TRUE(host.worldInput);
+  ShowInMatchTutorial(*panels, true);
+  EXPECT_EQ(b->Page(), 0);  // the next opening starts at the cover
+}

@@ -1,0 +1,497 @@
+// The mission mode: scoring rules and verdicts, the result, record kind
+// and medal, the server's replies, the control settings file, and the
+// sample mission played headless on the default map to success and to
+// failure.
+#include "mode/MissionMode.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "Platform/ByteOrder.h"
+#include "actor/Ball.h"
+#include "actor/Player.h"
+#include "game/ScriptActor.h"
+#include "game/ScriptActorSet.h"
+#include "mode/MissionActors.h"
+#include "mode/MissionControlConfig.h"
+#include "mode/MissionResults.h"
+
+namespace {
+
+CMissionCompleteness Rule() {
+  CMissionCompleteness r;
+  r.id = 0;
+  r.success.objects = {3, 1, 2};
+  r.success.inOrder = 1;
+  r.success.score = 20;
+  r.success.actorType = 2;
+  r.failure.objects = {9};
+  r.failure.objectType = 2;
+  r.failure.actorType = 2;
+  r.failure.score = 5;
+  r.useItems = {{1, 6001}};
+  r.useActions = {{2, 1001}};
+  return r;
+}
+
+TEST(MissionScoringTest, EventsAreAcceptedByRangeAndRule) {
+  const CMissionCompleteness rule = Rule();
+  struct Case {
+    int32_t kind, score, id;
+    bool kept;
+  } cases[] = {
+      {102, 1, 6001, true},  {102, 1, 5999, false}, {102, 1, 8034, false}, {102, 1, 6005, false},
+      {102, 0, 6001, false}, {103, 1, 1001, true},  {103, 1, 999, false},  {103, 1, 5004, false},
+      {100, 4, 0, true},     {100, 0, 0, false},    {101, 1, 0, true},
+  };
+  for (const Case& c : cases) {
+    CMissionScoring s;
+    EXPECT_TRUE(s.OnMissionEvent(c.kind, {c.score, c.id}, &rule)) << c.kind << " " << c.id;  // counter refresh
+    EXPECT_EQ(s.Scores(c.kind).size(), c.kept ? 1u : 0u) << c.kind << " " << c.id;
+  }
+  CMissionScoring s;
+  EXPECT_FALSE(s.OnMissionEvent(100, {5, 0}, nullptr));  // no rule: nothing
+  EXPECT_FALSE(s.OnMissionEvent(500, {5, 0}, &rule));
+  EXPECT_TRUE(s.Scores(100).empty());
+}
+
+TEST(MissionScoringTest, VerdictsOfAProcess) {
+  CMissionProcessSet set;
+  const std::string xml =
+      "<MissionProcess><ProcessComplete ID=\"0\" SuccessPriority=\"1\" UseItem=\"6001_1\" UseAction=\"1001_2\" ActorType=\"2\" "
+      "CollisionObjectType=\"1\" CollisionOrder=\"1\" CollisionScore=\"20\" CollisionObjects=\"3;1;2\" "
+      "FailActorType=\"2\" FailObjectType=\"2\" FailScore=\"5\" FailObjects=\"9\"/></MissionProcess>";
+  ASSERT_TRUE(set.ParseCompleteness(xml.data(), xml.size(), "c.xml"));
+  const CMissionCompleteness* rule = &set.Rule(0);
+  CMissionScoring s;
+  // Out of order: 1 before 3 does not count; the player (kind 1) never does.
+  EXPECT_FALSE(s.OnHit(kMissionHitObject, 1, 10, 2, set, 0));
+  EXPECT_FALSE(s.OnHit(kMissionHitObject, 3, 10, 1, set, 0));
+  EXPECT_TRUE(s.OnHit(kMissionHitObject, 3, 10, 2, set, 0));
+  EXPECT_TRUE(s.OnHit(kMissionHitObject, 1, 10, 2, set, 0));
+  EXPECT_EQ(s.GetEventScore(100, 0), 20);
+  EXPECT_EQ(s.EvaluateProcess(rule, true, false), kProcessRunningVerdict);  // item and actions missing
+  s.OnMissionEvent(102, {1, 6001}, rule);
+  s.OnMissionEvent(103, {1, 1001}, rule);
+  EXPECT_EQ(s.EvaluateProcess(rule, true, false), kProcessRunningVerdict);
+  s.OnMissionEvent(103, {1, 1001}, rule);
+  EXPECT_EQ(s.EvaluateProcess(rule, true, true), kProcessRunningVerdict);  // the goal celebration holds it
+  EXPECT_EQ(s.EvaluateProcess(rule, false, false), kProcessRunningVerdict);  // the default record never wins
+  EXPECT_EQ(s.EvaluateProcess(rule, true, false), kProcessSucceeded);
+  // Failure points: equal to FailScore fails; success in the same frame wins.
+  EXPECT_FALSE(s.OnHit(kMissionHitTarget, 9, 5, 2, set, 0));
+  EXPECT_EQ(s.FailTotal(), 5);
+  EXPECT_EQ(s.EvaluateProcess(rule, true, false), kProcessSucceeded);
+  s.BeginProcess();
+  s.OnHit(kMissionHitTarget, 9, 5, 2, set, 0);
+  EXPECT_EQ(s.EvaluateProcess(rule, true, false), kProcessFailed);
+  CMissionCompleteness noFail = *rule;
+  noFail.failure.score = 0;
+  EXPECT_EQ(s.EvaluateProcess(&noFail, true, false), kProcessRunningVerdict);
+
+  // Settling walks the pairs while each reaches its count.
+  CMissionCompleteness pairs;
+  pairs.useItems = {{1, 6001}, {2, 6002}, {1, 6003}};
+  CMissionScoring t;
+  for (int32_t id : {6001, 6001, 6002, 6003}) t.OnMissionEvent(102, {1, id}, &pairs);
+  t.SettleProcessScore(pairs, 102, 0, 0);
+  EXPECT_EQ(t.SettledScore(), 2.0f);  // 6002 reached 1 of 2: the walk stops there
+  t.SettleProcessScore(pairs, 100, 0, 0);  // no hits: stays
+  EXPECT_EQ(t.SettledScore(), 2.0f);
+  t.SettleProcessScore(pairs, 400, 4, 1);  // the goal difference
+  EXPECT_EQ(t.SettledScore(), 3.0f);
+}
+
+TEST(MissionScoringTest, GradesRecordKindsAndEffects) {
+  struct Grade {
+    int32_t type;
+    float gold, silver, bronze, value;
+    int32_t medal;
+  } grades[] = {
+      {1, 30, 45, 60, 30, 0}, {1, 30, 45, 60, 60, 2}, {1, 30, 45, 60, 61, -1},
+      {2, 60, 45, 30, 59, 1}, {0, 60, 45, 30, 30, 2}, {0, 60, 45, 30, 29, -1},
+  };
+  for (const Grade& g : grades)
+    EXPECT_EQ(GradeMissionResult(g.type, g.gold, g.silver, g.bronze, g.value), g.medal) << g.value;
+  EXPECT_GT(MedalRank(0), MedalRank(1));
+  EXPECT_GT(MedalRank(2), MedalRank(-1));
+
+  SMissionInfo m;
+  m.Name = "Dribble Basics";
+  m.Type = 1;
+  m.Gold = 1500;
+  m.Silver = 3000;
+  m.Bronze = 5000;
+  m.GoldRewardType = "star point";
+  m.Medal = -1;
+  struct Run {
+    float serverBest, ownBest;
+    int32_t elapsed;
+    uint8_t succeeded;
+    int32_t medal, recordKind;
+  } runs[] = {
+      {0.0f, 0.0f, 1200, 1, 0, 1},     // no server best yet: always kind 1
+      {1000.0f, 0.0f, 1200, 1, 0, 2},  // own best 0 means none: beaten
+      {1000.0f, 1100.0f, 1200, 1, 0, 0},
+      {1300.0f, 1100.0f, 1200, 1, 0, 1},
+      {1000.0f, 0.0f, 6000, 0, -1, 2},  // bronze missed: failed
+  };
+  for (const Run& r : runs) {
+    m.ServerBest = r.serverBest;
+    m.OwnResult = r.ownBest;
+    SMissionOutcome o;
+    CalculateMissionResult(m, 0, r.elapsed, 0, 0.0f, o);
+    EXPECT_EQ(o.result, static_cast<float>(r.elapsed));
+    EXPECT_EQ(o.succeeded, r.succeeded) << r.elapsed;
+    EXPECT_EQ(o.medal, r.medal) << r.serverBest;
+    EXPECT_EQ(o.recordKind, r.recordKind) << r.serverBest << " " << r.ownBest;
+  }
+  SMissionOutcome failed;
+  failed.succeeded = 0;
+  CalculateMissionResult(m, 0, 100, 0, 0.0f, failed);
+  EXPECT_EQ(failed.result, 0.0f);  // a failed mission keeps no result
+  ASSERT_EQ(MissionResultEffects(failed, m).size(), 1u);
+  EXPECT_STREQ(MissionResultEffects(failed, m)[0].name, "eff_mission_failed");
+
+  SMissionOutcome gold;
+  gold.medal = 0;
+  gold.recordKind = 1;
+  auto effects = MissionResultEffects(gold, m);
+  ASSERT_EQ(effects.size(), 3u);
+  EXPECT_STREQ(effects[1].name, "eff_en_mission_gold");
+  EXPECT_STREQ(effects[2].name, "eff_mission_got_starpoints");  // a new medal shows its reward
+  m.Medal = 0;
+  EXPECT_STREQ(MissionResultEffects(gold, m)[2].name, "eff_mission_completed_server");
+  EXPECT_EQ(MissionRewardEffect("SP"), nullptr);
+
+  uint8_t body[20];
+  BuildMissionResultMessage(7, 42, 3, 1.5f, body);
+  EXPECT_EQ(yb::LoadLE<uint32_t>(body), 7u);
+  EXPECT_EQ(yb::LoadLE<int32_t>(body + 8), 3);
+  EXPECT_EQ(yb::LoadLE<uint32_t>(body + 12), 0x3FC00000u);
+  EXPECT_EQ(yb::LoadLE<uint32_t>(body + 16), 0u);
+}
+
+CMissionTable SampleTable() {
+  CMissionTable t;
+  t.SetDataRoot(std::string(YB_RESOURCE_DIR) + "/1033");
+  EXPECT_TRUE(t.LoadMissionLinks());
+  EXPECT_TRUE(t.LoadMissionInfo());
+  return t;
+}
+
+TEST(MissionResultsTest, RepliesAreBoundedByTheirPayload) {
+  CMissionTable t = SampleTable();
+  uint8_t results[3 * kMissionResultEntrySize] = {};
+  const int32_t ids[] = {0, 1, 60};  // 60 has no record
+  for (int i = 0; i < 3; ++i) {
+    uint8_t* e = results + i * kMissionResultEntrySize;
+    yb::StoreLE<int32_t>(e + 4, ids[i]);
+    yb::StoreLE<uint32_t>(e + 12, 0x44FA0000u);  // 2000.0
+  }
+  results[16] = results[17] = 1;  // mission 0: bronze and silver reached
+  results[kMissionResultEntrySize + 18] = 1;  // mission 1: gold
+  EXPECT_EQ(ApplyMissionResultEntries(t, 4, results, sizeof results), -1);  // count past the payload
+  EXPECT_EQ(t.GetMissionById(0)->StateReceived, 0);
+  EXPECT_EQ(ApplyMissionResultEntries(t, 3, results, sizeof results), 2);
+  EXPECT_EQ(t.GetMissionById(0)->Medal, 1);
+  EXPECT_EQ(t.GetMissionById(1)->Medal, 0);
+  EXPECT_EQ(t.GetMissionById(0)->OwnResult, 2000.0f);
+  EXPECT_EQ(t.GetMissionById(0)->StateReceived, 1);
+
+  uint8_t records[2 * kMissionRecordEntrySize] = {};
+  yb::StoreLE<uint32_t>(records + 4, 0x44FA0000u);
+  yb::StoreLE<uint32_t>(records + kMissionRecordEntrySize + 4, 0x447A0000u);  // 1000.0
+  // A name filling its whole field has no terminator: cut at the field.
+  for (size_t c = 0; c < kMissionRecordNameChars; ++c)
+    yb::StoreLE<uint16_t>(records + kMissionRecordEntrySize + 8 + 2 * c, u'a');
+  EXPECT_FALSE(ApplyMissionRecordEntries(t, 0, 3, records, sizeof records));
+  EXPECT_FALSE(ApplyMissionRecordEntries(t, 60, 2, records, sizeof records));
+  EXPECT_TRUE(ApplyMissionRecordEntries(t, 0, 2, records, sizeof records));
+  EXPECT_EQ(t.GetMissionById(0)->ServerBest, 1000.0f);  // the last entry stays
+  EXPECT_EQ(t.GetMissionById(0)->ServerBestHolder.size(), kMissionRecordNameChars);
+}
+
+TEST(MissionControlConfigTest, PerCharacterEntries) {
+  const std::string path = testing::TempDir() + "missioncontrol_test.ini";
+  std::filesystem::remove(path);
+  CMissionControlConfig::SetIniPathForTest(path);
+  EXPECT_EQ(CMissionControlConfig::Load(7), -1);  // no file
+  EXPECT_TRUE(CMissionControlConfig::SaveControlType(7, 1));
+  EXPECT_TRUE(CMissionControlConfig::SaveSkipControl(7, true));
+  EXPECT_TRUE(CMissionControlConfig::SaveControlType(8, 2));
+  EXPECT_EQ(CMissionControlConfig::Load(7), 1);
+  EXPECT_EQ(CMissionControlConfig::Load(8), 2);
+  EXPECT_TRUE(CMissionControlConfig::SaveControlType(7, 0));
+  EXPECT_EQ(CMissionControlConfig::Load(7), 0);
+  EXPECT_TRUE(CMissionControlConfig::SaveControlType(7, 3));  // empty value
+  EXPECT_EQ(CMissionControlConfig::Load(7), -1);
+  EXPECT_EQ(CMissionControlConfig::Load(8), 2);
+  {
+    std::ofstream f(path, std::ios::app);
+    f << "[Control Type]\n9=onehandcontrol\n";
+  }
+  std::ifstream in(path);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("[Skip Control]"), std::string::npos);
+  EXPECT_NE(text.find("7=true"), std::string::npos);
+  EXPECT_EQ(CMissionControlConfig::Load(9), -1);  // letter case counts
+  CMissionControlConfig::SetIniPathForTest("");
+  std::filesystem::remove(path);
+}
+
+// What the mission sends, written down.
+struct CRecordingMissionClient : IMissionClient {
+  std::vector<std::string> sent;
+  int32_t CurrentCharacterId() override { return 42; }
+  uint32_t LocalPlayerId() override { return 1; }
+  int32_t OnlineFrames() override { return 600; }
+  void SendMissionResult(const uint8_t (&b)[20]) override {
+    float v;
+    std::memcpy(&v, b + 12, 4);
+    sent.push_back("result " + std::to_string(yb::LoadLE<int32_t>(b + 8)) + " " + std::to_string(static_cast<int>(v)));
+  }
+  void RequestMissionResults(int32_t id) override { sent.push_back("results " + std::to_string(id)); }
+  void RequestMissionRecord(int32_t id) override { sent.push_back("record " + std::to_string(id)); }
+};
+
+// The sample mission "Dribble Basics" on the default map: the ball is put
+// through the corner-flag gates as a dribble would bring it there.
+class SampleMission : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::current_path(YB_SOURCE_DIR);
+    mode = std::make_unique<CMissionMode>();
+    mode->SetClient(&client);
+    SMatchSetup s;
+    s.slots = {{1, 0}};
+    s.ownId = 1;
+    s.mapId = 1;
+    s.seed = 3;
+    mode->EnterMatch();
+    ASSERT_TRUE(mode->CreateWorld(s, *mode->WorldBuilder()));
+    mode->LinkScene();
+    ASSERT_NE(mode->Objects(), nullptr);
+    ASSERT_NE(mode->Objects()->Find("flag0"), nullptr);
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      mode->StepFrame(nullptr, true);
+      hashes.push_back(mode->World().Hash());
+    }
+  }
+  // Frames until the script reaches the process (bounded).
+  void RunToProcess() {
+    for (int i = 0; i < 600 && mode->ProcessState() != kProcessRunning; ++i) Frames(1);
+    ASSERT_EQ(mode->ProcessState(), kProcessRunning);
+  }
+  void BallThrough(const char* flag) {
+    const BrelVec3 p = mode->Objects()->Find(flag)->Position();
+    for (int i = 0; i < 3; ++i) {
+      mode->MoveBall({p.x, p.y + 0.5f, p.z});
+      Frames(1);
+    }
+    mode->MoveBall({0.0f, 0.2f, -7.0f});
+    Frames(2);
+  }
+  void RunToEnd() {
+    for (int i = 0; i < 1200 && mode->Runner().Running(); ++i) Frames(1);
+  }
+
+  CRecordingMissionClient client;
+  std::unique_ptr<CMissionMode> mode;
+  std::vector<uint64_t> hashes;
+};
+
+TEST_F(SampleMission, RefusedIndexesChangeNothing) {
+  for (int32_t index : {-1, 69, 70, 3})  // 3 has no record
+    EXPECT_FALSE(mode->StartMission(index)) << index;
+  EXPECT_EQ(mode->Run().missionIndex, CMissionMode::kDefaultMission);
+  EXPECT_TRUE(mode->GetMissionRecord().IsNullMission());
+  EXPECT_TRUE(mode->Runner().Lines().empty());
+}
+
+TEST_F(SampleMission, TheCoachGuidesBeforeTheCountdown) {
+  std::vector<int32_t> talks;
+  mode->onTalk = [&](int32_t id) { talks.push_back(id); };
+  ASSERT_TRUE(mode->StartMission(0));
+  int guideFrames = 0;
+  for (int i = 0; i < 600 && mode->ProcessState() != kProcessCountdown; ++i) {
+    guideFrames += mode->ProcessState() == kProcessGuide;
+    Frames(1);
+  }
+  ASSERT_EQ(mode->ProcessState(), kProcessCountdown);
+  EXPECT_GT(guideFrames, 20);  // the walk takes its time
+  EXPECT_EQ(talks, (std::vector<int32_t>{4100, 4101}));  // STEP==1: the IF branch
+  CMissionFigure* coach = mode->Figures()->Find("coach");
+  ASSERT_NE(coach, nullptr);
+  EXPECT_NEAR(coach->Position().x, 1.0f, 1e-4f);
+  EXPECT_NEAR(coach->Position().z, -6.0f, 1e-4f);
+  EXPECT_EQ(coach->Script().StopFlag(), CActorScript::kNoScript);  // END cleared it
+  std::string dump;
+  mode->World().Dump(dump);
+  EXPECT_NE(dump.find("figure coach"), std::string::npos);
+
+  // The skip button ends a guide at once.
+  mode->StopMission();
+  ASSERT_TRUE(mode->StartMission(0));
+  for (int i = 0; i < 20 && mode->ProcessState() != kProcessGuide; ++i) Frames(1);
+  ASSERT_EQ(mode->ProcessState(), kProcessGuide);
+  Frames(1);  // on the WHILE of the guide
+  mode->NextScriptStep();
+  Frames(2);
+  EXPECT_EQ(mode->ProcessState(), kProcessCountdown);
+}
+
+TEST_F(SampleMission, GatesInOrderAndTheLentItemWinGold) {
+  ASSERT_TRUE(mode->StartMission(0));
+  EXPECT_EQ(mode->Run().missionIndex, 0);
+  Frames(5);
+  EXPECT_EQ(mode->World().Flow().playInput, 0);  // no control before the process runs
+  RunToProcess();
+  Frames(1);
+  EXPECT_EQ(mode->World().Flow().playInput, 1);
+  mode->MatchEvent(6, true);  // the self player picked up an item box
+  EXPECT_EQ(mode->Scoring().GetEventScore(101, 0), 1);
+  // The lent set, never the player's own bags: X slot and two of the items.
+  ASSERT_EQ(mode->LentSet().items.size(), 1u);
+  EXPECT_EQ(mode->LentSet().items[0].equipSlot, 15);
+  EXPECT_EQ(mode->SelfPlayer()->GetItemCount(), 2);
+  for (const char* f : {"flag0", "flag1", "flag2"}) BallThrough(f);
+  EXPECT_EQ(mode->Scoring().GetEventScore(100, 0), 30);
+  EXPECT_EQ(mode->Counter().value, 30);
+  EXPECT_EQ(mode->Counter().of, 30);
+  EXPECT_EQ(mode->ProcessState(), kProcessRunning);  // the item is still to be used
+  mode->OnMissionEvent(102, {1, 6001});
+  Frames(1);
+  EXPECT_EQ(mode->ProcessState(), kProcessSucceededState);
+  RunToEnd();
+  EXPECT_TRUE(mode->Succeeded());
+  EXPECT_EQ(mode->Run().outcome.medal, 0);
+  EXPECT_EQ(mode->Run().outcome.recordKind, 1);  // no server best yet
+  ASSERT_FALSE(client.sent.empty());
+  EXPECT_NE(std::find_if(client.sent.begin(), client.sent.end(),
+                         [](const std::string& s) { return s.rfind("result 0 ", 0) == 0; }),
+            client.sent.end());
+  ASSERT_FALSE(mode->ResultEffects().empty());
+  EXPECT_STREQ(mode->ResultEffects()[0].name, "eff_mission_completed01");
+  // MISSIONEND: back at rest, control taken away.
+  EXPECT_EQ(mode->Run().missionIndex, CMissionMode::kDefaultMission);
+  EXPECT_EQ(mode->ProcessState(), 0);
+  Frames(1);
+  EXPECT_EQ(mode->World().Flow().playInput, 0);
+}
+
+TEST_F(SampleMission, BallInTheNetFailsAndSendsNothing) {
+  ASSERT_TRUE(mode->StartMission(0));
+  RunToProcess();
+  BallThrough("flag0");
+  mode->OnGoal(1);  // the ball's goal check: the net is the failure target
+  EXPECT_EQ(mode->Scoring().FailTotal(), 5);
+  // The goal celebration holds the world; the verdict follows it.
+  for (int i = 0; i < 600 && mode->Succeeded(); ++i) Frames(1);
+  EXPECT_FALSE(mode->Succeeded());
+  RunToEnd();
+  EXPECT_FALSE(mode->Succeeded());
+  ASSERT_FALSE(mode->ResultEffects().empty());
+  EXPECT_STREQ(mode->ResultEffects()[0].name, "eff_mission_failed");
+  for (const std::string& s : client.sent) EXPECT_NE(s.rfind("result ", 0), 0u) << s;
+}
+
+TEST_F(SampleMission, TimeRunningOutFailsTheMission) {
+  mode->Table().GetMissionById(0)->Time = 150;  // 1 s: a time limit of 60 frames
+  ASSERT_TRUE(mode->StartMission(0));
+  RunToProcess();
+  BallThrough("flag0");
+  for (int i = 0; i < 200 && mode->ProcessState() == kProcessRunning; ++i) Frames(1);
+  EXPECT_FALSE(mode->Succeeded());
+  EXPECT_EQ(mode->Run().elapsed, 100);  // the clock stopped at its limit
+  RunToEnd();
+  EXPECT_STREQ(mode->ResultEffects()[0].name, "eff_mission_failed");
+}
+
+// A mission of one process with a guiding NPC the ball must touch.
+TEST_F(SampleMission, ProcessNpcsGuideAndCountTheirHits) {
+  const std::string root = testing::TempDir() + "npc_mission/";
+  std::filesystem::create_directories(root + "script/Npc Drill");
+  std::filesystem::create_directories(root + "xml/Npc Drill");
+  auto write = [](const std::string& path, const std::string& text) { std::ofstream(path) << text; };
+  write(root + "script/Npc Drill/Npc Drill.xml",
+        "<scripts><script command=\"PROCESSESBEGIN\" parameter=\"1\"/><script command=\"INITPROCESS\" parameter=\"0\"/>"
+        "<script command=\"STARTGUIDE\" parameter=\"Coach\"/><script command=\"WHILE\" parameter=\"FLAG_GUIDEOVER\"/>"
+        "<script command=\"STARTPROCESS\" parameter=\"\"/><script command=\"WHILE\" parameter=\"FLAG_PROCESSOVER\"/>"
+        "<script command=\"PROCESSESEND\"/><script command=\"CALCULATERESULT\"/>"
+        "<script command=\"STARTRESULT\" parameter=\"1\"/><script command=\"WHILE\" parameter=\"FLAG_RESULTTIMEOUT\"/>"
+        "<script command=\"MISSIONEND\"/></scripts>");
+  write(root + "script/Npc Drill/keeper_guide_0.xml",
+        "<scripts><script command=\"MOVE\" parameter=\"2 0 -3\"/><script command=\"END\"/></scripts>");
+  write(root + "xml/Npc Drill/Npc Drill_ProcessInfo.xml",
+        "<ProcessInfo><Process ID=\"0\" TimeEnable=\"1\" StatType=\"100\" BallPos=\"0 0 -7\">"
+        "<NPC ID=\"5\" Name=\"Keeper\" Position=\"2 0 -6\" ScriptFile=\"keeper\" Guider=\"TRUE\" Score=\"10\"/>"
+        "</Process></ProcessInfo>");
+  write(root + "xml/Npc Drill/Npc Drill_CompletenessInfo.xml",
+        "<MissionProcess><ProcessComplete ID=\"0\" SuccessPriority=\"1\" ActorType=\"2\" CollisionObjectType=\"3\" "
+        "CollisionScore=\"10\" CollisionObjects=\"5\"/></MissionProcess>");
+  SMissionInfo m;
+  m.Name = "Npc Drill";
+  m.MissionID = 2;
+  m.Time = 3000;
+  m.ResultType = 0;  // the time taken, lower is better
+  m.Type = 1;
+  m.Gold = 1000;
+  m.Silver = 2000;
+  m.Bronze = 3000;
+  ASSERT_TRUE(mode->Table().AddMission(2, m));
+  mode->SetScriptRoot(root + "script/");
+  mode->SetXmlRoot(root + "xml/");
+  const size_t before = mode->Figures()->Count();
+  CStateWriter atRest;
+  mode->World().Save(atRest);
+  ASSERT_TRUE(mode->StartMission(2));
+  Frames(3);
+  ASSERT_EQ(mode->Figures()->Count(), before + 1);  // the keeper joined for the process
+  ASSERT_EQ(mode->ProcessState(), kProcessGuide);
+  for (int i = 0; i < 300 && mode->ProcessState() == kProcessGuide; ++i) Frames(1);
+  ASSERT_EQ(mode->ProcessState(), kProcessRunning);  // its guide walked and ended
+  CMissionFigure* keeper = mode->Figures()->Find("keeper", 5);
+  ASSERT_NE(keeper, nullptr);
+  EXPECT_NEAR(keeper->Position().z, -3.0f, 1e-4f);
+  // A restore from before the process takes the keeper away again.
+  CStateWriter running;
+  mode->World().Save(running);
+  ASSERT_TRUE(mode->World().Restore(atRest.Bytes().data(), atRest.Size()));
+  EXPECT_EQ(mode->Figures()->Count(), before);
+  ASSERT_TRUE(mode->World().Restore(running.Bytes().data(), running.Size()));
+  ASSERT_NE(mode->Figures()->Find("keeper", 5), nullptr);
+  mode->MoveBall({2.0f, 0.2f, -3.0f});
+  Frames(1);
+  EXPECT_EQ(mode->Scoring().GetEventScore(100, 0), 10);
+  RunToEnd();
+  EXPECT_TRUE(mode->Succeeded());
+  EXPECT_EQ(mode->Run().outcome.medal, 0);  // within 10 s: gold
+  EXPECT_EQ(mode->Figures()->Count(), before);  // back at rest without it
+  std::filesystem::remove_all(root);
+}
+
+TEST_F(SampleMission, StateIsInTheSnapshot) {
+  ASSERT_TRUE(mode->StartMission(0));
+  RunToProcess();
+  BallThrough("flag0");
+  CStateWriter saved;
+  mode->World().Save(saved);
+  const uint64_t hash = mode->World().Hash();
+  BallThrough("flag1");
+  EXPECT_EQ(mode->Scoring().GetEventScore(100, 0), 20);
+  EXPECT_NE(mode->World().Hash(), hash);
+  ASSERT_TRUE(mode->World().Restore(saved.Bytes().data(), saved.Size()));
+  EXPECT_EQ(mode->Scoring().GetEventScore(100, 0), 10);
+  EXPECT_EQ(mode->World().Hash(), hash);
+  std::string dump;
+  mode->World().Dump(dump);
+  EXPECT_NE(dump.find("mission 0 line"), std::string::npos);
+}
+
+}  // namespace

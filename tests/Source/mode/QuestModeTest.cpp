@@ -1,0 +1,205 @@
+// The quest mode: the counters' rule, the set-up from the quest record
+// (refusal, computer players by team), and the sample quests played
+// headless to their end messages and result effects.
+#include "mode/QuestMode.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "actor/Player.h"
+
+namespace {
+
+TEST(QuestCountersTest, ReportsMoveTheirCountersAndTheDifferences) {
+  struct Case {
+    std::vector<std::pair<int32_t, int32_t>> reports;
+    std::vector<std::pair<int, int32_t>> expect;  // counter, value
+  } cases[] = {
+      {{{1, 1}, {13, 0}}, {{1, 1}, {19, 1}, {0, 1}}},            // Blue 1, Red 0: "win" already met
+      {{{1, 0}, {13, 2}}, {{13, 2}, {19, -2}, {0, 0}}},          // Blue 0, Red 2
+      {{{2, 3}, {14, 1}}, {{2, 3}, {14, 1}, {20, 2}}},           // passes and the difference
+      {{{18, 2}, {6, 1}}, {{18, 2}, {6, 1}, {24, -1}}},
+      {{{0, 7}}, {{0, 7}, {19, 0}}},                             // type 0 only sets the lead
+      {{{25, 4}, {26, 4}, {-1, 4}}, {{0, 0}, {19, 0}, {24, 0}}},  // outside 0..18: nothing
+  };
+  for (const Case& c : cases) {
+    SQuestCounters q;
+    for (auto [type, amount] : c.reports) q.Add(type, amount);
+    for (auto [i, v] : c.expect) EXPECT_EQ(q.value[i], v) << "counter " << i;
+  }
+  SQuestCounters q;
+  EXPECT_EQ(q.Add(1, 2), 2);    // the goal difference
+  EXPECT_EQ(q.Add(13, 3), -1);
+  EXPECT_EQ(q.Add(4, 5), 5);    // the amount
+}
+
+struct CRecordingQuestClient : IQuestClient {
+  std::vector<std::string> sent;
+  int32_t CurrentCharacterId() override { return 42; }
+  int32_t OnlineFrames() override { return 1200; }
+  void SendQuestStart(int32_t c, int32_t q) override { Log("807e", c, q, 0); }
+  void SendQuestUpdate(int32_t c, int32_t q, int32_t v) override { Log("807c", c, q, v); }
+  void SendQuestFailed(int32_t c, int32_t q) override { Log("8080", c, q, 0); }
+  void SendQuestGiveUp(int32_t c, int32_t q) override { Log("8081", c, q, 0); }
+  void SendGameEnd() override { sent.push_back("end"); }
+  void ShowNotice(int32_t id) override { sent.push_back("notice " + std::to_string(id)); }
+  void Log(const char* m, int32_t c, int32_t q, int32_t v) {
+    sent.push_back(std::string(m) + " " + std::to_string(c) + " " + std::to_string(q) + " " + std::to_string(v));
+  }
+};
+
+class QuestMatch : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::current_path(YB_SOURCE_DIR);
+    ASSERT_TRUE(list.Load(CQuestList::PathUnder(std::string(YB_RESOURCE_DIR) + "/1033")));
+    ASSERT_TRUE(LoadQuestObjectives(std::string(YB_RESOURCE_DIR) + "/xml/Quest/Objectives.xml", objectives));
+    const std::string quest = std::string(YB_RESOURCE_DIR) + "/xml/Quest/";
+    ASSERT_TRUE(LoadQuestAttributes(quest + "Player_Attribute.xml", "Player_AttributeInfo", "Player_Attribute",
+                                    attributes));
+    ASSERT_TRUE(LoadQuestItems(quest + "Player_Item.xml", "Player_ItemInfo", "Player_Item", items));
+    mode.SetClient(&client);
+    mode.SetSource({[this](int32_t id) -> const CQuestData* { return list.Find(id); },
+                    [this](int32_t id) -> const SQuestObjectives* {
+                      const CQuestData* q = list.Find(id);
+                      auto it = q ? objectives.find(q->m_strObjective) : objectives.end();
+                      return it == objectives.end() ? nullptr : &it->second;
+                    },
+                    [this](const std::string& k) -> const SQuestAttribute* {
+                      auto it = attributes.find(k);
+                      return it == attributes.end() ? nullptr : &it->second;
+                    },
+                    [this](const std::string& k) -> const SQuestItem* {
+                      auto it = items.find(k);
+                      return it == items.end() ? nullptr : &it->second;
+                    }});
+  }
+  bool Start(int32_t questId) {
+    if (!mode.InitQuestGame(questId)) return false;
+    SMatchSetup s;
+    s.slots = {{1, 0}};
+    s.ownId = 1;
+    s.seed = 4;
+    mode.EnterMatch();
+    if (!mode.CreateWorld(s, *mode.WorldBuilder())) return false;
+    mode.LinkScene();
+    return true;
+  }
+  void RunToEnd(int limit) {
+    for (int i = 0; i < limit && mode.Phase() != kPhaseEnded; ++i) mode.StepFrame(nullptr, true);
+  }
+  bool Sent(const std::string& m) const { return std::find(client.sent.begin(), client.sent.end(), m) != client.sent.end(); }
+
+  CQuestList list;
+  std::map<std::string, SQuestObjectives> objectives;
+  std::map<std::string, SQuestAttribute> attributes;
+  std::map<std::string, SQuestItem> items;
+  CRecordingQuestClient client;
+  CQuestMode mode;
+};
+
+TEST_F(QuestMatch, MissingRecordsRefuseTheQuest) {
+  EXPECT_FALSE(mode.InitQuestGame(99));
+  EXPECT_EQ(mode.CurrentQuestId(), -1);
+  EXPECT_TRUE(Sent("notice " + std::to_string(CQuestMode::kQuestRefusedNotice)));
+  list.Find(1)->m_strObjective = "no such objectives";
+  EXPECT_FALSE(mode.InitQuestGame(1));
+  EXPECT_EQ(mode.CurrentQuestId(), -1);
+}
+
+TEST_F(QuestMatch, ComputerPlayersTakeTheSlotsOfTheirTeam) {
+  CQuestData* q = list.Find(2);
+  q->m_vecAI.assign(4, CQuestAIInfo{});  // four of team 0 beside the player in slot 0
+  q->m_vecAI.push_back(CQuestAIInfo{});
+  q->m_vecAI.back().m_nTeam = 1;
+  ASSERT_TRUE(mode.InitQuestGame(2));
+  ASSERT_EQ(mode.QuestSlots().size(), 3u);  // slots 2 and 4, then 1; two dropped
+  EXPECT_EQ(mode.QuestSlots()[0].team, 0);
+  EXPECT_EQ(mode.QuestSlots()[1].team, 0);
+  EXPECT_EQ(mode.QuestSlots()[2].team, 1);
+}
+
+TEST_F(QuestMatch, TimedQuestIsJudgedWhenTheTimeIsUp) {
+  list.Find(1)->m_nGameTime = 2;  // seconds
+  ASSERT_TRUE(Start(1));
+  EXPECT_TRUE(Sent("807e 42 1 0"));
+  // The preset 1:1: counters 1 and 13 at 1, no lead yet.
+  EXPECT_EQ(mode.Counters().value[19], 0);
+  EXPECT_FALSE(mode.ObjectivesMet());
+  EXPECT_GT(mode.World().ActorCount(), 3u);
+  mode.MatchEvent(1, true);  // a goal of the own side, as a player reports it
+  mode.MatchEvent(13, false);  // an invalid report counts nothing
+  EXPECT_TRUE(mode.ObjectivesMet());
+  RunToEnd(60 * 10);
+  ASSERT_EQ(mode.Phase(), kPhaseEnded);
+  EXPECT_TRUE(Sent("807c 42 1 0"));
+  EXPECT_FALSE(Sent("8080 42 1 0"));
+  ASSERT_EQ(mode.ResultEffects().size(), 2u);
+  EXPECT_STREQ(mode.ResultEffects()[0], "eff_mission_completed01");
+}
+
+TEST_F(QuestMatch, TimedQuestFailsWithoutItsObjectives) {
+  list.Find(1)->m_nGameTime = 1;
+  ASSERT_TRUE(Start(1));
+  RunToEnd(60 * 10);
+  ASSERT_EQ(mode.Phase(), kPhaseEnded);
+  EXPECT_TRUE(Sent("8080 42 1 0"));
+  EXPECT_FALSE(Sent("807c 42 1 0"));
+  ASSERT_EQ(mode.ResultEffects().size(), 1u);
+  EXPECT_STREQ(mode.ResultEffects()[0], "eff_mission_failed");
+}
+
+TEST_F(QuestMatch, UntimedQuestEndsAsSoonAsItsObjectivesAreMet) {
+  // Quest 2: "own goals == 1"; start it from 0:0.
+  list.Find(2)->m_nBlue = 0;
+  list.Find(2)->m_nRed = 0;
+  ASSERT_TRUE(Start(2));
+  for (int i = 0; i < 30; ++i) mode.StepFrame(nullptr, true);
+  EXPECT_NE(mode.Phase(), kPhaseEnded);
+  mode.MatchEvent(1, true);
+  mode.StepFrame(nullptr, true);
+  EXPECT_EQ(mode.Phase(), kPhaseEnded);
+  EXPECT_TRUE(Sent("807c 42 2 20"));  // with the online seconds
+  EXPECT_TRUE(Sent("end"));
+}
+
+TEST_F(QuestMatch, GivingUpFailsEvenWithObjectivesMet) {
+  list.Find(2)->m_nBlue = 0;
+  list.Find(2)->m_nRed = 0;
+  ASSERT_TRUE(Start(2));
+  mode.EndQuest();
+  EXPECT_TRUE(mode.Ended());
+  EXPECT_TRUE(Sent("8081 42 2 0"));
+  EXPECT_EQ(mode.Phase(), kPhaseEnded);
+  ASSERT_EQ(mode.ResultEffects().size(), 1u);
+  EXPECT_STREQ(mode.ResultEffects()[0], "eff_mission_failed");
+  mode.EndQuest();  // once only
+  EXPECT_EQ(std::count(client.sent.begin(), client.sent.end(), "8081 42 2 0"), 1);
+}
+
+TEST_F(QuestMatch, TheQuestPlayerEntryOverridesAttributesAndItems) {
+  ASSERT_TRUE(Start(1));  // player entry: attribute set "1", item set "1"
+  const auto* self = dynamic_cast<const CPlayer*>(mode.World().FindPlayer(1));
+  ASSERT_NE(self, nullptr);
+  EXPECT_FLOAT_EQ(self->Attribute(0).base, attributes.at("1").value[0]);
+  EXPECT_FLOAT_EQ(self->Attribute(2).base, attributes.at("1").value[2]);
+  ASSERT_EQ(self->GetItemCount(), 3);
+  EXPECT_EQ(self->GetItemAt(0)->id, 6001);
+}
+
+TEST_F(QuestMatch, CountersAreInTheSnapshot) {
+  ASSERT_TRUE(Start(1));
+  for (int i = 0; i < 10; ++i) mode.StepFrame(nullptr, true);
+  CStateWriter saved;
+  mode.World().Save(saved);
+  const uint64_t hash = mode.World().Hash();
+  mode.MatchEvent(2, true);
+  EXPECT_EQ(mode.Counters().value[20], 1);
+  EXPECT_NE(mode.World().Hash(), hash);
+  ASSERT_TRUE(mode.World().Restore(saved.Bytes().data(), saved.Size()));
+  EXPECT_EQ(mode.Counters().value[20], 0);
+  EXPECT_EQ(mode.World().Hash(), hash);
+}
+
+}  // namespace

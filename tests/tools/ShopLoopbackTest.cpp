@@ -1,0 +1,178 @@
+// The shop and inventory screens in the program's setting, against the
+// loopback test server: the game client, the GUI state with every screen
+// and the data tables of the shipped data. The client buys a jersey in the
+// item shop and wears it, buys a star points card in the item store, finds
+// it in the backpack and uses it; the balances shown are the server's.
+// Every wait is bounded.
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <thread>
+
+#include "Engine/gui/GuiQuery.h"
+#include "Source/gui/GuiStateFixture.h"
+#include "data/GameDataManager.h"
+#include "gui/ShopCommon.h"
+#include "gui/StageBackpack.h"
+#include "gui/StageCommonShop.h"
+#include "gui/StageItemStore.h"
+#include "gui/StageLottery.h"
+#include "gui/StageMenu.h"
+#include "net/client/GameClient.h"
+#include "net/client/NetEventTask.h"
+#include "tools/TestServerProcess.h"
+
+namespace {
+
+using testserver::kServer;
+using F = shop::CharacterFields;
+
+class ServerProcess : public testserver::ServerProcess {
+ public:
+  ServerProcess() : testserver::ServerProcess("yb-shop") {}
+};
+
+constexpr const char* kScenario =
+    "account tester\npassword letmein\nplayer 4242\ncharacters 7001 -1 -1\n"
+    "character 7001 name Striker exp 1200 stars 5000 fullstars 2 sex 1\ncoins 250\n"
+    "goods 1 1202 3 0 1500 7\ngoods 1 1202 3 0 3500 30\n"
+    "goods 3 8500 17 2 50 1\ngoods 3 8500 17 2 240 5\nusable 8500 6000\ngoods 4 8506 17 2 100 1\n";
+
+class ShopLoopbackTest : public GuiStateTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(std::filesystem::exists(kServer)) << kServer << " is not built";
+    GuiStateTest::SetUp();
+    data = new CGameDataManager();  // the shipped tables
+    // The account as its data arrived after the login.
+    data->m_Account.m_iCurCharacter = 0;
+    data->m_Account.m_Record.SetCharacterId(0, 7001);
+    data->m_Account.m_Record.SetCharacterId(1, -1);
+    data->m_Account.m_Record.SetCharacterId(2, -1);
+    data->m_Account.m_Record.SetCoins(250);
+    SCharacterRecord& me = data->m_Account.m_aCharacters[0];
+    yb::StoreLE<int32_t>(me.m_aData, 7001);
+    F::SetSex(me, 1);
+    F::SetStarPoints(me, 5000);
+    F::SetFullStars(me, 2);
+    new CGameClient();
+    g_pGameClient->SetAccountData(&data->m_Account, data, nullptr);
+    g_pGameClient->m_bGameReady = 1;
+    gui->m_bActive = true;
+  }
+  void TearDown() override {
+    delete g_pGameClient;
+    g_pGameClient = nullptr;
+    delete data;
+    g_pGameDataManager = nullptr;
+    server.Stop();
+    GuiStateTest::TearDown();
+  }
+  // Polls the network and runs the deferred item results, as the program's frame does.
+  bool Until(const std::function<bool()>& done, int ms = 30000) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < end) {
+      g_pGameClient->SyncFrame();
+      g_pGameClient->EventTask()->Run();
+      gui->FrameStep();
+      if (done()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return done();
+  }
+  SCharacterRecord& Me() { return data->m_Account.m_aCharacters[0]; }
+  CStageMenu* Menu() { return dynamic_cast<CStageMenu*>(gui->GetStage(GUI_STAGE_MENU)); }
+  std::string Log() { return server.Log(); }
+
+  ServerProcess server;
+  CGameDataManager* data = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ShopLoopbackTest, BuyWearFindAndUseWithTheServersBalances) {
+  ASSERT_TRUE(server.Start(kScenario));
+  auto* shopScreen = dynamic_cast<CStageCommonShop*>(gui->GetStage(GUI_STAGE_COMMON_SHOP));
+  auto* store = dynamic_cast<CStageItemStore*>(gui->GetStage(GUI_STAGE_ITEMSTORE));
+  auto* backpack = dynamic_cast<CStageBackpack*>(gui->GetStage(GUI_STAGE_BACKPACK));
+  ASSERT_TRUE(shopScreen && store && backpack && Menu());
+  g_pGameClient->Connect("127.0.0.1", server.port, 0, 3, 0, 0.7f);
+  g_pGameClient->Login(u"tester", u"letmein", nullptr);
+  ASSERT_TRUE(Until([] { return g_pGameClient->IsLoggedIn(); })) << Log();
+  // The shop list after the login: each shop's goods reach its screen.
+  ASSERT_TRUE(Until([&] { return shopScreen->Prices(0).count(1202) && !store->List(2).empty(); })) << Log();
+
+  // The menu bar's buttons open the screens. The item shop: the jersey for
+  // 1500 star points, 7 days.
+  gui->OpenStage(GUI_STAGE_MENU, 0);
+  ASSERT_TRUE(GuiQuery::Click("gui_menu_shop"));
+  ASSERT_EQ(shopScreen->SelectedItem(), 1202u);
+  EXPECT_EQ(GuiQuery::GetText("common_shop_money_info_text"), "1500");
+  ASSERT_TRUE(GuiQuery::Click("common_shop_Buy"));
+  shopScreen->Update();
+  ASSERT_TRUE(GuiQuery::Click("common_shop_message_buy"));
+  ASSERT_TRUE(Until([&] { return !shopScreen->Busy(); })) << Log();
+  EXPECT_NE(Log().find("bought 1202 for 1500"), std::string::npos) << Log();
+  EXPECT_EQ(shopScreen->ShownBalance(0), 3500);
+  EXPECT_EQ(F::StarPoints(Me()), 3500);
+  ASSERT_TRUE(GuiQuery::IsVisible("gui_common_shop_buy_success"));
+  const uint32_t jersey = Me().m_aContainers[0][3].at(100);
+  EXPECT_EQ(Me().m_mapInventory.at(jersey).GetItemId(), 1202u);
+
+  // Wearing it: opened, then equipped; the model's look takes it.
+  ASSERT_TRUE(GuiQuery::Click("common_shop_buy_success_wear"));
+  ASSERT_TRUE(Until([&] {
+    return Me().m_aContainers[0][3].count(3) && Me().m_aContainers[0][3].at(3) == jersey &&
+           g_pGameClient->m_nPendingRequests == 0;
+  })) << Log();
+  EXPECT_NE(Log().find("equipped " + std::to_string(jersey) + " at 3"), std::string::npos);
+
+  // The item store: a star points card for 50 coins.
+  ASSERT_TRUE(GuiQuery::Click("gui_menu_itemstore"));
+  ASSERT_EQ(store->CurrentTab(), 2);
+  ASSERT_EQ(store->SelectedItem(), 8500);
+  ASSERT_TRUE(GuiQuery::Click("itemstore_buy"));
+  ASSERT_TRUE(GuiQuery::Click("itemstore_message_buy"));
+  ASSERT_TRUE(Until([&] { return !store->Waiting() && Log().find("balance of 7001") != std::string::npos; })) << Log();
+  EXPECT_EQ(data->m_Account.m_Record.GetCoins(), 200);
+
+  // The backpack opens on the card and uses it: the server adds 6000 star points.
+  ASSERT_TRUE(GuiQuery::Click("gui_menu_backpack"));
+  ASSERT_EQ(backpack->CurrentTab(), 2);
+  ASSERT_EQ(backpack->SelectedKey(), 100);
+  EXPECT_EQ(GuiQuery::GetText("backpack_itemname_left_text"), "Star Points Card");
+  ASSERT_TRUE(GuiQuery::Click("backpack_use"));
+  ASSERT_TRUE(GuiQuery::IsVisible("backpack_message_yes"));
+  ASSERT_TRUE(GuiQuery::Click("backpack_message_yes"));
+  ASSERT_TRUE(Until([&] { return F::StarPoints(Me()) == 9500; })) << Log();
+  EXPECT_TRUE(Me().m_aContainers[0][17].empty());
+
+  // The server's balances are the ones shown.
+  const size_t before = testserver::Count(Log(), "balance of 7001");
+  g_pGameClient->SendRequestBalance(7001);
+  ASSERT_TRUE(Until([&] { return testserver::Count(Log(), "balance of 7001") > before; })) << Log();
+  EXPECT_NE(Log().find("balance of 7001: coins 200, star points 9500, full stars 2"), std::string::npos) << Log();
+  ASSERT_TRUE(Until([&] { return g_pGameClient->m_nPendingRequests == 0; }, 2000));
+  EXPECT_EQ(F::StarPoints(Me()), 9500);
+  EXPECT_EQ(data->m_Account.m_Record.GetCoins(), 200);
+  EXPECT_EQ(F::FullStars(Me()), 2);
+
+  // A lottery draw for 100 coins wins a yellow card into the card bag.
+  auto* lottery = dynamic_cast<CStageLottery*>(gui->GetStage(GUI_STAGE_LOTTERY));
+  ASSERT_TRUE(GuiQuery::Click("gui_menu_lottery"));
+  ASSERT_TRUE(GuiQuery::Click("lottery_rotate"));
+  ASSERT_TRUE(Until([&] {
+    lottery->Update();
+    return lottery->DrumState() == CStageLottery::kShown;
+  })) << Log();
+  EXPECT_EQ(lottery->WonItem(), 8506);
+  EXPECT_EQ(data->m_Account.m_Record.GetCoins(), 100);
+  EXPECT_EQ(Me().m_mapInventory.at(Me().m_aContainers[0][17].at(100)).GetItemId(), 8506u);
+  // The next frame takes the waiting box away.
+  lottery->Update();
+  gui->FrameStep();
+  EXPECT_EQ(gui->m_nFlags & 1u, 0u);
+  ASSERT_TRUE(GuiQuery::Click("lottery_take")) << GuiQuery::HitAtCentre("lottery_take");
+  lottery->Update();
+  EXPECT_EQ(lottery->DrumState(), CStageLottery::kIdle);
+}

@@ -1,0 +1,286 @@
+// The test server's shops and inventory: the shop list after the login,
+// each shop's goods, and the item requests of the client's shop and
+// inventory screens, answered from the scenario's goods and each
+// character's items. The server keeps the balances: a purchase is charged
+// at the scenario's price, scaled by the shop's percentage and rounded down.
+#include <algorithm>
+
+#include "Platform/ByteOrder.h"
+#include "TestBody.h"
+#include "TestServer.h"
+
+namespace {
+
+constexpr uint16_t kShopList = 0x2036, kShopInfo = 0x3025;
+constexpr uint16_t kBuyOk = 0x8003, kDropOk = 0x8005, kBuyError = 0x8006, kEquipOk = 0x800c, kUnloadOk = 0x800d,
+                   kOpenOk = 0x800e, kEquipError = 0x800f, kOpenError = 0x8011, kMoveUpdate = 0x8013,
+                   kMoveError = 0x8014, kSplitOk = 0x8017, kStackOk = 0x8018, kSplitError = 0x8019,
+                   kStackError = 0x801a, kUseOk = 0x804c, kUseError = 0x804d, kUseToCharOk = 0x8057,
+                   kSelfBalance = 0x80e2;
+constexpr int kStackLimit = 99;
+
+// Buy errors: 0 wrong goods, 1 not enough money, 4 the bag place is taken.
+constexpr int16_t kErrorType = 0, kErrorMoney = 1, kErrorPosition = 4;
+
+}  // namespace
+
+bool CTestServer::IsShopRequest(uint16_t id) {
+  switch (id) {
+    case 0x3018: case 0x8000: case 0x8002: case 0x8009: case 0x800a: case 0x800b: case 0x8012: case 0x8015:
+    case 0x8016: case 0x804b: case 0x8056: case 0x80e1:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void CTestServer::SendShopList(CNetSocketLink* link) {
+  std::vector<uint16_t> shops;
+  for (const auto& g : m_scenario.goods)
+    if (g.shop != 4 && std::find(shops.begin(), shops.end(), g.shop) == shops.end()) shops.push_back(g.shop);
+  if (shops.empty()) return;
+  Body b;
+  b.Zeros(4).Put<uint32_t>(static_cast<uint32_t>(shops.size()));
+  for (uint16_t s : shops) b.Put<uint16_t>(s);
+  Send(link, kShopList, b.bytes);
+}
+
+CTestServer::ShopCharacter& CTestServer::ShopStateOf(int32_t character) {
+  ShopCharacter& c = m_shopCharacters[character];
+  if (c.loaded) return c;
+  c.loaded = true;
+  const TestScenario::Character values = m_scenario.CharacterOf(character);
+  c.starPoints = values.starPoints;
+  c.fullStars = values.fullStars;
+  auto it = m_scenario.items.find(character);
+  if (it != m_scenario.items.end())
+    for (const TestScenario::Item& i : it->second)
+      c.items[i.serial] = OwnedItem{i.serial, i.itemId, i.kind, i.position, static_cast<int16_t>(i.count), 0, true};
+  return c;
+}
+
+std::vector<uint8_t> CTestServer::ItemBlock(const OwnedItem& item) const {
+  std::vector<uint8_t> b(144, 0);
+  yb::StoreLE<uint32_t>(b.data(), item.serial);
+  yb::StoreLE<uint32_t>(b.data() + 4, item.itemId);
+  yb::StoreLE<int16_t>(b.data() + 12, item.count);
+  b[14] = item.kind;
+  yb::StoreLE<int16_t>(b.data() + 20, item.position);
+  yb::StoreLE<uint16_t>(b.data() + 22, item.days);
+  b[35] = item.opened ? 1 : 0;
+  return b;
+}
+
+void CTestServer::OnShopRequest(uint16_t id, const uint8_t* body, uint32_t length, CNetSocketLink* link, Peer& peer) {
+  auto u32 = [&](uint32_t at) { return at + 4 <= length ? yb::LoadLE<uint32_t>(body + at) : 0u; };
+  auto u16 = [&](uint32_t at) { return at + 2 <= length ? yb::LoadLE<uint16_t>(body + at) : uint16_t{0}; };
+  if (id == 0x3018) {  // one shop's goods: item id, percentage, mark
+    const uint16_t shop = u16(4);
+    std::map<uint32_t, const TestScenario::Goods*> entries;
+    for (const auto& g : m_scenario.goods)
+      if (g.shop == shop) entries.emplace(g.itemId, &g);
+    Body record;
+    record.Zeros(8).Put<int16_t>(static_cast<int16_t>(entries.size()));
+    for (const auto& [item, g] : entries) record.Put<uint32_t>(item).Put<uint8_t>(g->percent).Put<uint8_t>(g->mark).Zeros(14);
+    if (record.bytes.size() < 64) record.Zeros(64 - record.bytes.size());
+    Send(link, kShopInfo, Body().Zeros(4).Put<uint16_t>(shop).Zeros(2).Put<uint32_t>(1).Raw(record.bytes).bytes);
+    Log("shop %u: %zu goods", shop, entries.size());
+    return;
+  }
+  int32_t& coins = m_accountCoins.try_emplace(peer.account, m_scenario.coins).first->second;
+  if (id == 0x80e1) {  // the balances of a character of the account
+    const int32_t character = static_cast<int32_t>(u32(4));
+    if (!OwnsCharacter(peer, static_cast<uint32_t>(character))) return;
+    ShopCharacter& c = ShopStateOf(character);
+    Send(link, kSelfBalance,
+         Body().Zeros(4).Put<int32_t>(coins).Put<int32_t>(c.starPoints).Put<uint32_t>(c.fullStars).bytes);
+    Log("balance of %d: coins %d, star points %d, full stars %u", character, coins, c.starPoints, c.fullStars);
+    return;
+  }
+  if (peer.character == -1) {
+    Log("item request 0x%04x without a character dropped", id);
+    return;
+  }
+  const int32_t me = peer.character;
+  ShopCharacter& c = ShopStateOf(me);
+  auto at = [&](uint8_t kind, int16_t position) -> OwnedItem* {
+    for (auto& [serial, item] : c.items)
+      if (item.kind == kind && item.position == position) return &item;
+    return nullptr;
+  };
+  auto owned = [&](uint32_t serial) -> OwnedItem* {
+    auto it = c.items.find(serial);
+    return it == c.items.end() ? nullptr : &it->second;
+  };
+  auto head = [&] { return Body().Zeros(4).Put<uint32_t>(static_cast<uint32_t>(me)); };
+  switch (id) {
+    case 0x8000: {  // buy: shop, item, bag place, days or units, currency
+      const uint16_t shop = u16(8);
+      uint32_t item = u32(12);
+      const int16_t position = static_cast<int16_t>(u16(16));
+      const uint16_t amount = u16(18);
+      uint8_t currency = length > 20 ? body[20] : 0;
+      // A lottery draw (shop 4, item 0) wins the shop's first prize at its price.
+      const bool draw = shop == 4 && item == 0;
+      const TestScenario::Goods* goods = nullptr;
+      for (const auto& g : m_scenario.goods)
+        if (g.shop == shop && (draw || (g.itemId == item && g.currency == currency && g.amount == amount))) {
+          goods = &g;
+          break;
+        }
+      auto refuse = [&](int16_t error) {
+        Send(link, kBuyError, head().Put<uint32_t>(item).Put<int16_t>(error).Zeros(2).bytes);
+        Log("buy of %u refused: error %d", item, error);
+      };
+      if (!goods) return refuse(kErrorType);
+      item = goods->itemId;
+      currency = goods->currency;
+      const uint64_t product = static_cast<uint64_t>(goods->price) * goods->percent;
+      const int32_t price = static_cast<int32_t>(product / 100);
+      int32_t* balance = currency == 2 ? &coins : currency == 0 ? &c.starPoints : nullptr;
+      int32_t fullStars = c.fullStars;
+      if (currency == 1) balance = &fullStars;
+      if (!balance || *balance < price) return refuse(kErrorMoney);
+      if (position < 100 || at(goods->kind, position)) return refuse(kErrorPosition);
+      *balance -= price;
+      if (currency == 1) c.fullStars = static_cast<uint16_t>(fullStars);
+      OwnedItem bought{m_nextSerial++, item, goods->kind, position, 1, 0, false};
+      if (goods->kind == 15 || goods->kind == 17) bought.count = static_cast<int16_t>(std::max<uint16_t>(goods->amount, 1));
+      else bought.days = goods->amount;
+      c.items[bought.serial] = bought;
+      Send(link, kBuyOk,
+           head().Put<int8_t>(static_cast<int8_t>(currency)).Zeros(1).Put<uint16_t>(0).Put<uint32_t>(static_cast<uint32_t>(*balance))
+               .Raw(ItemBlock(bought)).bytes);
+      Log("bought %u for %d (currency %u, balance %d) as %u at %d", item, price, currency, *balance, bought.serial,
+          position);
+      return;
+    }
+    case 0x800b: {  // open a package: the item starts counting
+      const uint32_t serial = u32(8);
+      OwnedItem* item = owned(serial);
+      if (!item) {
+        Send(link, kOpenError, head().Put<uint32_t>(serial).bytes);
+        return;
+      }
+      item->opened = true;
+      Send(link, kOpenOk, head().Put<uint32_t>(serial).bytes);
+      return;
+    }
+    case 0x8009: {  // equip into a position below 100; what was there takes the item's place
+      const uint32_t serial = u32(8);
+      const int16_t position = static_cast<int16_t>(u16(12));
+      OwnedItem* item = owned(serial);
+      if (!item || position < 0 || position >= 100) {
+        Send(link, kEquipError, head().Put<uint32_t>(serial).Put<uint16_t>(static_cast<uint16_t>(position)).Zeros(2).bytes);
+        return;
+      }
+      if (OwnedItem* there = at(item->kind, position)) there->position = item->position;
+      item->position = position;
+      Send(link, kEquipOk, head().Put<uint32_t>(serial).Put<uint16_t>(static_cast<uint16_t>(position)).Zeros(2).bytes);
+      Log("equipped %u at %d", serial, position);
+      return;
+    }
+    case 0x800a: {  // unload a position into a free bag place
+      const int16_t key = static_cast<int16_t>(u16(12)), slot = static_cast<int16_t>(u16(14));
+      OwnedItem* item = nullptr;
+      for (auto& [serial, i] : c.items)
+        if (i.position == slot && (!item || (slot >= 17 && slot <= 19 && i.kind == 15))) item = &i;
+      if (!item || key < 100 || at(item->kind, key)) {
+        Send(link, kMoveError, head().Put<uint16_t>(static_cast<uint16_t>(slot)).Zeros(2).Put<int16_t>(0).bytes);
+        return;
+      }
+      item->position = key;
+      Send(link, kUnloadOk,
+           head().Put<uint32_t>(item->serial).Put<uint16_t>(static_cast<uint16_t>(key)).Put<uint16_t>(static_cast<uint16_t>(slot)).bytes);
+      return;
+    }
+    case 0x8012: {  // move to a place, changing places with what is there
+      const uint32_t serial = u32(8);
+      const int16_t key = static_cast<int16_t>(u16(12));
+      OwnedItem* item = owned(serial);
+      if (!item) {
+        Send(link, kMoveError, head().Put<uint16_t>(static_cast<uint16_t>(key)).Zeros(2).Put<int16_t>(0).bytes);
+        return;
+      }
+      const int16_t from = item->position;
+      OwnedItem* there = at(item->kind, key);
+      if (there) there->position = from;
+      item->position = key;
+      Send(link, kMoveUpdate,
+           head().Put<uint32_t>(there ? there->serial : 0).Put<uint32_t>(serial).Put<uint16_t>(static_cast<uint16_t>(from))
+               .Put<uint16_t>(static_cast<uint16_t>(key)).bytes);
+      return;
+    }
+    case 0x8015: {  // split units off a stack into a free place
+      const uint32_t serial = u32(8);
+      const int16_t key = static_cast<int16_t>(u16(12));
+      const int16_t count = static_cast<int16_t>(u16(14));
+      OwnedItem* item = owned(serial);
+      if (!item || count <= 0 || count >= item->count || key < 100 || at(item->kind, key)) {
+        Send(link, kSplitError, head().Put<uint32_t>(serial).Put<uint16_t>(static_cast<uint16_t>(count)).Zeros(2).bytes);
+        return;
+      }
+      item->count = static_cast<int16_t>(item->count - count);
+      OwnedItem part = *item;
+      part.serial = m_nextSerial++;
+      part.count = count;
+      part.position = key;
+      c.items[part.serial] = part;
+      Send(link, kSplitOk,
+           head().Put<uint32_t>(serial).Put<uint16_t>(static_cast<uint16_t>(item->count)).Zeros(2).Raw(ItemBlock(part)).bytes);
+      return;
+    }
+    case 0x8016: {  // stack one item onto another of its kind
+      const uint32_t serial = u32(8), target = u32(12);
+      OwnedItem* item = owned(serial);
+      OwnedItem* onto = owned(target);
+      if (!item || !onto || item == onto || item->itemId != onto->itemId) {
+        Send(link, kStackError, head().Put<uint32_t>(serial).Put<uint32_t>(target).bytes);
+        return;
+      }
+      const int16_t moved = static_cast<int16_t>(std::min<int>(item->count, kStackLimit - onto->count));
+      onto->count = static_cast<int16_t>(onto->count + moved);
+      item->count = static_cast<int16_t>(item->count - moved);
+      const int16_t left = item->count;
+      if (left <= 0) c.items.erase(serial);
+      Send(link, kStackOk,
+           head().Put<uint32_t>(serial).Put<uint16_t>(static_cast<uint16_t>(std::max<int16_t>(left, 0))).Zeros(2)
+               .Put<uint32_t>(target).Put<uint16_t>(static_cast<uint16_t>(onto->count)).Zeros(2).bytes);
+      return;
+    }
+    case 0x8002: {  // drop an item
+      const uint32_t serial = u32(8);
+      if (!owned(serial)) return;
+      c.items.erase(serial);
+      Send(link, kDropOk, head().Put<uint32_t>(serial).bytes);
+      return;
+    }
+    case 0x804b:
+    case 0x8056: {  // use an item (on another character)
+      const uint32_t serial = id == 0x804b ? u32(8) : u32(12);
+      const uint32_t target = id == 0x8056 ? u32(8) : 0;
+      OwnedItem* item = owned(serial);
+      const TestScenario::Usable* usable = nullptr;
+      for (const auto& u : m_scenario.usables)
+        if (item && u.itemId == item->itemId) usable = &u;
+      if (!usable) {
+        Send(link, kUseError, head().Put<uint32_t>(serial).Put<uint16_t>(1).Zeros(2).bytes);
+        Log("use of %u refused", serial);
+        return;
+      }
+      c.starPoints += usable->starPoints;
+      const uint32_t itemId = item->itemId;
+      if (item->kind == 16) {
+        item->opened = true;
+      } else if (--item->count <= 0) {
+        c.items.erase(serial);
+      }
+      if (id == 0x804b) Send(link, kUseOk, head().Put<uint32_t>(serial).bytes);
+      else Send(link, kUseToCharOk, head().Put<uint32_t>(target).Put<uint32_t>(serial).bytes);
+      Log("used %u (item %u): star points %d", serial, itemId, c.starPoints);
+      return;
+    }
+    default:
+      return;
+  }
+}
