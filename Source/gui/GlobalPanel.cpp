@@ -26,5 +26,8 @@ void CGlobalPanel::SetVisible(bool visible) {
     w.SetVisible(visible);
     for (size_t i = 0; i < w.GetChildCount(); ++i) w.GetChild(i).SetVisible(visible);
   }
-  if (visible) OnShow();
+  if (visible)
+    OnShow();
+  else
+    OnHide();
 }

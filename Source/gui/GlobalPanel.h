@@ -15,6 +15,7 @@ class CGlobalPanel {
 
   virtual void OnLoaded() {}
   virtual void OnShow() {}
+  virtual void OnHide() {}
   virtual void Update() {}
   virtual void SetValue(int value) { m_nValue = value; }
   virtual int OnKeyboardKeyUp(const BREL_UEvent&) { return 1; }
@@ -34,7 +35,8 @@ class CGlobalPanel {
   // Builds the panel's widgets under `parent`, then OnLoaded (also when the
   // file does not parse).
   void LoadLayout(const BRELGUIX::CWidget& parent);
-  // Shows or hides the root widget and its direct children; OnShow after showing.
+  // Shows or hides the root widget and its direct children; OnShow after
+  // showing, OnHide after hiding.
   void SetVisible(bool visible);
   bool IsVisible() const { return m_bVisible; }
   int GetValue() const { return m_nValue; }

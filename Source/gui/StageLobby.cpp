@@ -5,7 +5,9 @@
 
 #include "Engine/app/BrelOutput.h"
 #include "Platform/ByteOrder.h"
+#include "gui/ChatPanel.h"
 #include "gui/GUISystem.h"
+#include "gui/GlobalGUI.h"
 #include "gui/GuiServices.h"
 #include "gui/StageLobbyClient.h"
 #include "gui/StageLobbyHelpers.h"
@@ -322,6 +324,11 @@ void CStageLobby::OnMSG_JoinLobbyOK() {
     BREL_Print(1, "---SetInviteSerial%d\n", -1);
   }
   SetEnabledButtons(true);
+  // A channel joined starts the chat afresh: views, history and partners.
+  if (CChatPanel* chat = g_pGlobalGUI ? g_pGlobalGUI->GetChatPanel() : nullptr) {
+    chat->ClearOutput();
+    chat->ResetLists();
+  }
   if (!g_pGUISystem) return;
   if (m_iLobbyKind != kEventKind) {
     g_pGUISystem->SetStageFlag(GUI_STAGE_MENU, true);

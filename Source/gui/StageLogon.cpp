@@ -4,6 +4,7 @@
 #include "gui/EmptyStage.h"
 #include "gui/GUISystem.h"
 #include "gui/GuiServices.h"
+#include "gui/StageClub.h"
 #include "gui/StageLobbyClient.h"
 
 namespace {
@@ -123,6 +124,8 @@ void CStageLogon::EnterGame() {
       g_pGUISystem->PlayCameraAnimation(0, anim, true);
     }
     m_bEntered = true;
+    // From now on the club results change the club records.
+    if (auto* club = dynamic_cast<CStageClub*>(g_pGUISystem->GetStage(GUI_STAGE_CLUB))) club->AcceptResults(true);
   }
   m_bEnterKeyArmed = false;
 }

@@ -5,6 +5,10 @@
 
 #include "Engine/gui/BrelGuiX.h"
 #include "gui/StageWidgets.h"
+#include "Platform/ByteOrder.h"
+#include "data/AccountData.h"
+#include "data/CharacterTables.h"
+#include "data/GameDataManager.h"
 #include "data/QuestList.h"
 #include "gui/GuiServices.h"
 #include "mode/QuestMode.h"
@@ -18,6 +22,14 @@ constexpr const char* kEmpty = "set:Default image:image";
 std::u16string Res(int id) { return GuiServices().GetResString(id); }
 
 const SQuestObjectives* Objectives(const CQuestMode& mode) { return mode.ObjectivesRecord(); }
+
+// The group (heart, brain, leg, foot) levels are attribute levels 2, 1, 6
+// and 5 of the character block; their points follow.
+constexpr int kGroupLevelIndex[4] = {2, 1, 6, 5};
+void GroupOf(const SCharacterRecord* c, int group, int32_t& level, int32_t& progress) {
+  level = c ? c->m_aData[895 + kGroupLevelIndex[group]] : 0;
+  progress = c ? yb::LoadLE<int32_t>(c->m_aData + 908 + 4 * group) : 0;
+}
 
 }  // namespace
 
@@ -140,7 +152,15 @@ bool CStageQuestObjects::OnQuit(const BRELGUI::CEventArgs& e) {
 
 // ---- Result screen ----
 
-CStageQuestResult::CStageQuestResult(CQuestMode& mode) : m_mode(mode) {
+CStageQuestResult::CStageQuestResult(CQuestMode& mode)
+    : CStageQuestResult(mode, SSources{[]() -> const SCharacterRecord* {
+                                         return g_pGameDataManager ? g_pGameDataManager->GetCurCharacter() : nullptr;
+                                       },
+                                       []() -> const SLevelupTable* {
+                                         return g_pGameDataManager ? &g_pGameDataManager->m_Levelup : nullptr;
+                                       }}) {}
+
+CStageQuestResult::CStageQuestResult(CQuestMode& mode, SSources sources) : m_mode(mode), m_sources(std::move(sources)) {
   auto* scroll = new CMemberEventFunctor<CStageQuestResult>(this, &CStageQuestResult::OnScroll);
   auto* quit = new CMemberEventFunctor<CStageQuestResult>(this, &CStageQuestResult::OnQuit);
   m_functors = {scroll, quit};
@@ -159,7 +179,52 @@ const char* CStageQuestResult::GetLayoutFile() {
 
 void CStageQuestResult::Init() {
   CStage::Init();
+  // The groups before the quest, for the bar to grow from.
+  const SCharacterRecord* c = m_sources.character ? m_sources.character() : nullptr;
+  for (int g = 0; g < 4; ++g) GroupOf(c, g, m_oldLevel[g], m_oldProgress[g]);
   BRELGUIX::CWidget(GetName()).SetProperty("BasePoint", "5");
+}
+
+int32_t CStageQuestResult::Needed(int32_t level) const {
+  const SLevelupTable* t = m_sources.levels ? m_sources.levels() : nullptr;
+  if (!t || level < 0 || level >= SLevelupTable::kLevelCount || m_rewardKind < 0 || m_rewardKind > 3) return 0;
+  const int32_t* column = m_rewardKind == 0 ? t->heart : m_rewardKind == 1 ? t->brain : m_rewardKind == 2 ? t->leg : t->foot;
+  return column[level];
+}
+
+void CStageQuestResult::BarStep() {
+  if (!m_animating) return;
+  const int32_t needed = Needed(m_shownLevel);
+  Text("gui_questresult_success_reward_lv1", Ascii(std::to_string(m_shownLevel)));
+  Visible("gui_questresult_success_max", m_shownLevel > 9);
+  float width = 0.0f;
+  if (m_shownLevel > 9) {
+    width = 206.0f;
+    Text("gui_questresult_success_reward_9999", u"");
+  } else {
+    // Nothing needed (or a level past the table): an empty bar.
+    width = needed > 0 ? static_cast<float>(static_cast<int64_t>(m_shownProgress) * 206 / needed) : 0.0f;
+    Text("gui_questresult_success_reward_lv2", Ascii(std::to_string(m_shownLevel + 1)));
+    Text("gui_questresult_success_reward_9999", Ascii(std::to_string(m_shownProgress) + "/" + std::to_string(needed)));
+  }
+  BRELGUIX::CWidget("gui_questresult_success_reward_line").SetSize(width * 0.00125f, 0.013333334f);
+  if (m_shownLevel < m_targetLevel || m_shownProgress != m_targetProgress) {
+    if (needed <= 0 || m_shownLevel > m_targetLevel) {
+      // Without a need to fill, the bar jumps to the target.
+      m_shownLevel = m_targetLevel;
+      m_shownProgress = m_targetProgress;
+      return;
+    }
+    m_shownProgress += 3;
+    if (m_shownLevel == m_targetLevel && m_shownProgress > m_targetProgress) m_shownProgress = m_targetProgress;
+    if (m_shownProgress >= needed) {
+      ++m_shownLevel;
+      m_shownProgress = 0;
+      Visible("gui_questresult_success_levelup", true);
+    }
+  } else {
+    m_animating = false;
+  }
 }
 
 void CStageQuestResult::Reset() {
@@ -225,10 +290,18 @@ void CStageQuestResult::Fill() {
                           "gui_questresult_success_reward_9999"})
       Visible(n, valid);
     Visible("gui_questresult_success_levelup", false);
+    if (valid) {
+      const SCharacterRecord* c = m_sources.character ? m_sources.character() : nullptr;
+      GroupOf(c, m_rewardKind, m_targetLevel, m_targetProgress);
+      m_shownLevel = m_oldLevel[m_rewardKind];
+      m_shownProgress = m_oldProgress[m_rewardKind];
+      m_animating = true;
+      BarStep();
+    }
   }
   // The amount's digits from the least significant, no leading zeros.
   Visible("gui_questresult_success_reward_num_4", false);
-  int32_t rest = m_rewardAmount;
+  int32_t rest = m_shownLevel > 9 ? 0 : m_rewardAmount;
   for (int w = 3; w >= 0; --w) {
     const std::string name = "gui_questresult_success_reward_num_" + std::to_string(w);
     Visible(name, rest != 0);
@@ -240,7 +313,7 @@ void CStageQuestResult::Fill() {
 }
 
 void CStageQuestResult::ShowObjectives() {
-  if (m_firstRow == m_drawnFirstRow) return;
+  if (m_firstRow == m_drawnFirstRow) return BarStep();
   m_drawnFirstRow = m_firstRow;
   auto it = m_objectives.begin();
   for (int32_t k = 0; k < m_firstRow && it != m_objectives.end(); ++k) ++it;
@@ -256,6 +329,7 @@ void CStageQuestResult::ShowObjectives() {
     Text(text, QuestObjectiveText(it->first, it->second));
     ++it;
   }
+  BarStep();
 }
 
 void CStageQuestResult::Scroll(int32_t firstRow) {
@@ -304,6 +378,7 @@ void InstallQuestPanels() {
   g_pQuestMode->onFrame = [] {
     OpenPanels();
     g_objects->Update();
+    if (BRELGUIX::CWidget(g_result->GetName()).IsVisible()) g_result->ShowObjectives();
   };
   g_pQuestMode->onResult = [] {
     OpenPanels();

@@ -5,6 +5,7 @@
 // the outcome, the objectives ticked or crossed, the quest's name,
 // difficulty, cost, wins and reward, and the bar of the rewarded attribute.
 #include <array>
+#include <functional>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -57,9 +58,19 @@ class CStageQuestObjects : public CStage {
   bool m_shown = false;
 };
 
+struct SCharacterRecord;
+struct SLevelupTable;
+
 class CStageQuestResult : public CStage {
  public:
+  // The current character and the level table (default: the data
+  // manager's).
+  struct SSources {
+    std::function<const SCharacterRecord*()> character;
+    std::function<const SLevelupTable*()> levels;
+  };
   explicit CStageQuestResult(CQuestMode& mode);
+  CStageQuestResult(CQuestMode& mode, SSources sources);
   ~CStageQuestResult() override;
   const char* GetName() override { return "gui_questresult"; }
   const char* GetLayoutFile() override;
@@ -71,12 +82,17 @@ class CStageQuestResult : public CStage {
   void SetOnlineLevel(int level) { m_onlineLevel = level; }
 
   bool Succeeded() const { return m_succeeded; }
+  bool Animating() const { return m_animating; }
+  int32_t ShownLevel() const { return m_shownLevel; }
+  int32_t ShownProgress() const { return m_shownProgress; }
   int32_t ObjectiveCount() const { return static_cast<int32_t>(m_objectives.size()); }
   int32_t RewardAmount() const { return m_rewardAmount; }
   int32_t RewardKind() const { return m_rewardKind; }
 
  private:
   void Fill();
+  void BarStep();
+  int32_t Needed(int32_t level) const;
   bool OnScroll(const BRELGUI::CEventArgs& e);
   bool OnQuit(const BRELGUI::CEventArgs& e);
 
@@ -91,6 +107,11 @@ class CStageQuestResult : public CStage {
   int32_t m_rewardAmount = 0;
   int m_onlineLevel = 0;
   std::map<int32_t, int32_t> m_objectives;  // index -> target
+  SSources m_sources;
+  int32_t m_oldLevel[4] = {}, m_oldProgress[4] = {};
+  int32_t m_targetLevel = 0, m_targetProgress = 0;
+  int32_t m_shownLevel = 0, m_shownProgress = 0;
+  bool m_animating = false;
 };
 
 // The program's quest panels for the global quest mode, made after the mode

@@ -216,8 +216,11 @@ CBall* CMissionMode::Ball() const { return dynamic_cast<CBall*>(m_world.Ball());
 void CMissionMode::PlaceSelf(const BrelVec3& position, float yaw) {
   CPlayer* self = SelfPlayer();
   if (!self) return;
+  // From where the node is now, and the cached placement refreshed after.
+  self->UpdateWorldMatrix();
   self->MoveBy(position - self->Position());
   self->TurnBy(yaw - self->Yaw());
+  self->UpdateWorldMatrix();
 }
 
 // ---- Missions ----
@@ -661,6 +664,27 @@ void CMissionMode::OnGoal(int32_t gateTeam) {
     for (size_t i = 0; i < m_figures->Count(); ++i) m_figures->At(i).SetGoalOver();
   OnTargetHit("goalnet", 2);
   OnMissionEvent(kMissionEventGoal, {0, 0});
+}
+
+void CMissionMode::ResetMatchState() {
+  CGameModeBase::ResetMatchState();
+  PlaceForProcess();
+}
+
+void CMissionMode::ResetForKickOff() {
+  CGameModeBase::ResetForKickOff();
+  PlaceForProcess();
+}
+
+void CMissionMode::PlaceForProcess() {
+  const CMissionProcessInfo* p = m_processes.Process(m_runner.ProcessIndex());
+  if (!p) return;
+  PlaceSelf(p->playerPos, p->playerYaw);
+  if (p->ballGiven)
+    if (CBall* ball = Ball()) ball->PlaceAt(p->ballPos);
+  if (m_figures)
+    for (size_t i = 0; i < m_figures->Count(); ++i)
+      if (m_figures->At(i).NpcId() >= 0) m_figures->At(i).ResetToStart();
 }
 
 void CMissionMode::MatchEvent(int32_t code, bool valid) {

@@ -171,6 +171,9 @@ class CMissionMode : public CGameModeBase,
   int32_t EndGame(int32_t result) override;
   // No kick-off wait: play input follows the running process.
   void StartKickOff() override {}
+  // After a goal: back to the process's placement, not a kick-off.
+  void ResetMatchState() override;
+  void ResetForKickOff() override;
 
   // ---- IPlayerEventSink: the self player's statistics ----
   void SendStatistic(int, const SStatRecord&) override {}
@@ -260,6 +263,7 @@ class CMissionMode : public CGameModeBase,
   const CMissionCompleteness* CurrentRule() const;
   bool LoadMap(const SMatchSetup& setup);
   void PlaceSelf(const BrelVec3& position, float yaw);
+  void PlaceForProcess();
 
   CBuilder m_builder{*this};
   CMissionTable m_table;

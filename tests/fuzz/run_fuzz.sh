@@ -8,7 +8,7 @@ set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 SECONDS_TOTAL=${1:-60}
 BUILD=$ROOT/build/fuzz
-HARNESSES=(tcp_unpack udp_unpack decoders game_messages client_connection match_packets
+HARNESSES=(tcp_unpack udp_unpack decoders game_messages community_messages client_connection match_packets
   xml_tables gui_files map_files data_pack input_script profile_file settings_store resource_library
   scene_model scene_animation scene_collision event_script actor_script mission_files)
 CORES=$(nproc 2>/dev/null || echo 4)

@@ -82,6 +82,20 @@ class ShopLoopbackTest : public GuiStateTest {
   }
   SCharacterRecord& Me() { return data->m_Account.m_aCharacters[0]; }
   CStageMenu* Menu() { return dynamic_cast<CStageMenu*>(gui->GetStage(GUI_STAGE_MENU)); }
+  // Clicks a button of a menu-bar group after the group has slid in.
+  bool MenuClick(const char* groupButton, const char* button) {
+    Menu()->Update();
+    if (groupButton && !GuiQuery::Click(groupButton)) {
+      ADD_FAILURE() << groupButton << " hit " << GuiQuery::HitAtCentre(groupButton) << " flags " << gui->m_nFlags;
+      return false;
+    }
+    for (int i = 0; i < 30; ++i) Menu()->Update();  // a group slides out and in over 25 frames
+    if (button && !GuiQuery::Click(button)) {
+      ADD_FAILURE() << button << " hit " << GuiQuery::HitAtCentre(button) << " flags " << std::hex << gui->m_nFlags;
+      return false;
+    }
+    return true;
+  }
   std::string Log() { return server.Log(); }
 
   ServerProcess server;
@@ -105,7 +119,8 @@ TEST_F(ShopLoopbackTest, BuyWearFindAndUseWithTheServersBalances) {
   // The menu bar's buttons open the screens. The item shop: the jersey for
   // 1500 star points, 7 days.
   gui->OpenStage(GUI_STAGE_MENU, 0);
-  ASSERT_TRUE(GuiQuery::Click("gui_menu_shop"));
+  gui->m_nFlags |= 1u << 21;  // the menu buttons shown, as the lobby shows them
+  ASSERT_TRUE(MenuClick("gui_menu_button_big_2", nullptr));  // the buy group opens the shop (kind 33)
   ASSERT_EQ(shopScreen->SelectedItem(), 1202u);
   EXPECT_EQ(GuiQuery::GetText("common_shop_money_info_text"), "1500");
   ASSERT_TRUE(GuiQuery::Click("common_shop_Buy"));
@@ -128,16 +143,17 @@ TEST_F(ShopLoopbackTest, BuyWearFindAndUseWithTheServersBalances) {
   EXPECT_NE(Log().find("equipped " + std::to_string(jersey) + " at 3"), std::string::npos);
 
   // The item store: a star points card for 50 coins.
-  ASSERT_TRUE(GuiQuery::Click("gui_menu_itemstore"));
+  ASSERT_TRUE(MenuClick(nullptr, "gui_menu_button2_5"));  // the item store
+  ASSERT_EQ(gui->m_nCurrentStage, GUI_STAGE_ITEMSTORE);
   ASSERT_EQ(store->CurrentTab(), 2);
   ASSERT_EQ(store->SelectedItem(), 8500);
-  ASSERT_TRUE(GuiQuery::Click("itemstore_buy"));
+  ASSERT_TRUE(GuiQuery::Click("itemstore_buy")) << GuiQuery::HitAtCentre("itemstore_buy");
   ASSERT_TRUE(GuiQuery::Click("itemstore_message_buy"));
   ASSERT_TRUE(Until([&] { return !store->Waiting() && Log().find("balance of 7001") != std::string::npos; })) << Log();
   EXPECT_EQ(data->m_Account.m_Record.GetCoins(), 200);
 
   // The backpack opens on the card and uses it: the server adds 6000 star points.
-  ASSERT_TRUE(GuiQuery::Click("gui_menu_backpack"));
+  ASSERT_TRUE(MenuClick("gui_menu_button2_sp0", "gui_menu_button1_4"));  // the equipment group's backpack
   ASSERT_EQ(backpack->CurrentTab(), 2);
   ASSERT_EQ(backpack->SelectedKey(), 100);
   EXPECT_EQ(GuiQuery::GetText("backpack_itemname_left_text"), "Star Points Card");
@@ -159,7 +175,7 @@ TEST_F(ShopLoopbackTest, BuyWearFindAndUseWithTheServersBalances) {
 
   // A lottery draw for 100 coins wins a yellow card into the card bag.
   auto* lottery = dynamic_cast<CStageLottery*>(gui->GetStage(GUI_STAGE_LOTTERY));
-  ASSERT_TRUE(GuiQuery::Click("gui_menu_lottery"));
+  ASSERT_TRUE(MenuClick("gui_menu_button1_sp0", "gui_menu_button2_4"));  // back to the buy group's lottery
   ASSERT_TRUE(GuiQuery::Click("lottery_rotate"));
   ASSERT_TRUE(Until([&] {
     lottery->Update();

@@ -177,6 +177,13 @@ bool TestScenario::Parse(const std::string& text, std::string& error) {
       item.count = static_cast<uint16_t>(n[5]);
       item.mask = static_cast<uint32_t>(n[6]);
       items[static_cast<int32_t>(n[0])].push_back(item);
+    } else if (key == "community" && args.size() == 1 && (args[0] == "on" || args[0] == "off")) {
+      community = args[0] == "on";
+    } else if (key == "club") {
+      long long id = 0, leader = 0;
+      if (args.size() != 3 || !ToInt(args[0], 1, 0x7FFFFFFF, id) || !ToInt(args[1], 1, 0x7FFFFFFF, leader))
+        return fail("expected: club ID LEADER NAME");
+      clubs[static_cast<int32_t>(id)] = Club{static_cast<int32_t>(leader), args[2]};
     } else if (key == "coins" && one(-0x80000000ll, 0x7FFFFFFF)) {
       coins = static_cast<int32_t>(v);
     } else if (key == "last_slot" && one(0, 2)) {

@@ -120,6 +120,14 @@ struct TestScenario {
   bool matchLoading = false;
   bool matchResult = false;
   uint32_t matchStartValue = 0;
+  // Chat, friends, mail with gifts and club pages relayed between the
+  // clients logged in (TestServerCommunity.cpp).
+  bool community = false;
+  struct Club {
+    int32_t leader = -1;  // character id
+    std::string name;     // UTF-8
+  };
+  std::map<int32_t, Club> clubs;
   std::string name;  // the scenario file's name, for the log
 
   // Every account, the main one first, with its character ids filled in.

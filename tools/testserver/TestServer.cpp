@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "Platform/ByteOrder.h"
-#include "TestBody.h"
 #include "Platform/TextConvert.h"
+#include "TestBody.h"
 #include "net/client/BrelMessageIds.h"
 #include "net/transport/MessageEmit.h"
 #include "net/transport/NetConnection.h"
@@ -75,8 +75,8 @@ const std::vector<uint16_t>& TestServerRequestIds() {
       0x8090, 0x80ae, 0x8073, 0x8074, 0x8041, 0x804e, 0x80ac,
       // The shop and inventory requests.
       0x8000, 0x8002, 0x8009, 0x800a, 0x800b, 0x8012, 0x8015, 0x8016, 0x804b, 0x8056, 0x80e1,
-      // The club's data the character screen asks for.
-      0x80ad};
+      // The club pages of the community relay.
+      0x80a1, 0x80a2, 0x80a3, 0x80ad, 0x80af};
   return ids;
 }
 
@@ -264,6 +264,7 @@ void CTestServer::OnTcp(uint16_t id, const uint8_t* body, uint32_t length, CNetS
         OnCreateOrDeleteCharacter(id, body, length, link, peer);
       } else if (IsShopRequest(id)) {
         OnShopRequest(id, body, length, link, peer);
+      } else if (m_scenario.community && OnCommunityRequest(id, body, length, link, peer)) {
       } else if (m_scenario.lobby) {
         if (id == 0x8043 || id == 0x8044 || id == 0x805a)
           OnPlayerListRequest(id, body, length, link, peer);
@@ -547,6 +548,17 @@ bool CTestServer::OwnsCharacter(const Peer& peer, uint32_t id) const {
   return false;
 }
 
+std::vector<uint8_t> CTestServer::ItemBlock(const TestScenario::Item& item) {
+  std::vector<uint8_t> b(144, 0);
+  yb::StoreLE<uint32_t>(b.data(), item.serial);
+  yb::StoreLE<uint32_t>(b.data() + 4, item.itemId);
+  yb::StoreLE<uint16_t>(b.data() + 12, item.count);
+  b[14] = item.kind;
+  yb::StoreLE<uint32_t>(b.data() + 16, item.mask);
+  yb::StoreLE<int16_t>(b.data() + 20, item.position);
+  return b;
+}
+
 std::vector<uint8_t> CTestServer::CharacterBlock(int32_t id) const {
   const TestScenario::Character c = m_scenario.CharacterOf(id);
   std::vector<uint8_t> b(1096, 0);
@@ -565,6 +577,7 @@ std::vector<uint8_t> CTestServer::CharacterBlock(int32_t id) const {
   put32(216, c.experience);
   put32(1056, static_cast<uint32_t>(c.club));
   b[1044] = c.sex;
+  b[1080] = ClubClassOf(id);
   return b;
 }
 
@@ -689,14 +702,7 @@ void CTestServer::OnCharacterRequest(uint16_t id, const uint8_t* body, uint32_t 
     auto it = m_scenario.items.find(static_cast<int32_t>(character));
     if (own && it != m_scenario.items.end())
       for (const TestScenario::Item& item : it->second) {
-        std::vector<uint8_t> b(144, 0);
-        yb::StoreLE<uint32_t>(b.data(), item.serial);
-        yb::StoreLE<uint32_t>(b.data() + 4, item.itemId);
-        yb::StoreLE<uint16_t>(b.data() + 12, item.count);
-        b[14] = item.kind;
-        yb::StoreLE<uint32_t>(b.data() + 16, item.mask);
-        yb::StoreLE<int16_t>(b.data() + 20, item.position);
-        list.Raw(b);
+        list.Raw(ItemBlock(item));
         ++count;
       }
     Send(

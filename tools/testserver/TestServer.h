@@ -153,6 +153,40 @@ class CTestServer {
   // The 464-byte block other players see of a client (its character).
   std::vector<uint8_t> OnlineInfo(const Peer& peer, int32_t character = -2) const;  // -2: its own
   std::vector<uint8_t> CharacterBlock(int32_t id) const;
+  // The 144-byte block of an owned item (no attribute values).
+  static std::vector<uint8_t> ItemBlock(const TestScenario::Item& item);
+
+  // Chat, friends, mail and club pages between the clients logged in
+  // (TestServerCommunity.cpp); false for a request it does not take.
+  struct Mail {
+    uint32_t id = 0;
+    int32_t sender = -1;
+    int32_t receiver = -1;
+    std::u16string senderName;
+    std::u16string text;
+    TestScenario::Item item;  // serial 0: none
+    bool read = false;
+    bool delivered = false;
+  };
+  struct Note {
+    uint32_t id = 0;
+    uint8_t kind = 0;  // 0 note, 1 placard
+    std::u16string author;
+    std::u16string text;
+  };
+  bool OnCommunityRequest(uint16_t id, const uint8_t* body, uint32_t length, CNetSocketLink* link, Peer& peer);
+  int32_t CharacterOfPeer(const Peer& peer) const;
+  std::u16string NameOf(int32_t character) const;
+  int32_t CharacterByName(const std::u16string& name) const;
+  CNetSocketLink* LinkOfCharacter(int32_t character);
+  uint8_t ClubClassOf(int32_t character) const;
+  std::vector<uint8_t> FriendAdded(int32_t character);
+  void SendMails(CNetSocketLink* link, int32_t character);
+  void SendClubBoard(CNetSocketLink* link, int32_t club, const Note& note);
+  std::vector<Mail> m_mails;
+  uint32_t m_nextMail = 1;
+  std::map<int32_t, std::vector<Note>> m_boards;
+  uint32_t m_nextNote = 1;
   std::vector<uint8_t> PeerAddresses(uint32_t player, bool joinForm) const;
   Peer* FindPlayer(uint32_t player);
   int64_t NowMs() const;

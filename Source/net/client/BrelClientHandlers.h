@@ -53,7 +53,7 @@ class BrelClientHandlers {
   virtual void OnMSG_BREL_B2F2C_LOBBY_ROOM_NAME_UPDATE(uint16_t /*f00*/, const char16_t* /*f02*/) {}
   virtual void OnMSG_BREL_B2F2C_LOBBY_ROOM_PASSWORD_UPDATE(uint16_t /*f00*/, uint8_t /*f02*/) {}
   virtual void OnMSG_BREL_B2F2C_LOBBY_ROOM_USERLIMIT_UPDATE(uint16_t /*f00*/, uint8_t /*f02*/) {}
-  virtual void OnMSG_BREL_CHAT2F2C_RELATION_HELLO(uint32_t /*f04*/, const char16_t* /*f0c*/, uint32_t /*f08*/) {}
+  virtual void OnMSG_BREL_CHAT2F2C_RELATION_HELLO(uint32_t /*f04*/, CNetBytes /*f0c*/, uint32_t /*f08*/) {}
   virtual void OnMSG_BREL_CHAT2F2C_RELATION_BYE(uint32_t /*f04*/) {}
   virtual void OnMSG_BREL_G2B2F2C_ROOM_MASTERUPDATE(uint8_t /*f08*/) {}
   virtual void OnMSG_BREL_B2F2C_SHOPLIST(uint32_t /*f04*/, CNetBytes /*f08*/) {}

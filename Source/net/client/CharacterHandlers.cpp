@@ -39,7 +39,21 @@ void CCharacterHandlers::OnCheckNewNameResult(const char16_t* name, uint8_t resu
   if (IStageCharacterView* s = Character()) s->OnMSG_CheckNewNameResult(name, result);
 }
 
+namespace {
+
+// A record count the bytes cannot hold is cut to the whole records present.
+template <typename N>
+N WholeRecords(N count, CNetBytes bytes, uint32_t recordSize, const char* what) {
+  const uint32_t whole = bytes.data ? bytes.size / recordSize : 0;
+  if (count <= whole) return count;
+  BREL_Print("%s: %u records announced, %u present; the rest is not read\n", what, static_cast<unsigned>(count), whole);
+  return static_cast<N>(whole);
+}
+
+}  // namespace
+
 void CCharacterHandlers::OnPlayerPage(uint16_t a, uint8_t b, uint8_t c, uint8_t d, CNetBytes entries) {
+  d = WholeRecords(d, entries, 88, "Player page");
   if (IStagePlayerListView* s = PlayerList()) s->OnMSG_PlayerPage(a, b, c, d, entries);
 }
 
@@ -50,6 +64,7 @@ void CCharacterHandlers::OnPlayerData(uint8_t a, uint32_t b, CNetBytes data) {
 void CCharacterHandlers::OnQuestRecord(uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint16_t count,
                                        CNetBytes records) {
   if (m_s.flags) m_s.flags->m_bQuestRecordReceived = 1;
+  count = WholeRecords(count, records, 20, "Quest record");
   if (IStageQuestView* s = m_s.screens ? m_s.screens->Quest() : nullptr) s->OnMSG_QuestWins(a, b, c, d, count, records);
 }
 

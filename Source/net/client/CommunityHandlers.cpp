@@ -209,8 +209,8 @@ void CCommunityHandlers::OnMSG_BREL_DB2CHAT2F2C_DELENEMY_ERROR(uint32_t code) {
 void CCommunityHandlers::OnMSG_BREL_CHAT2F2C_RELATIONLIST(uint32_t count, const SBrelRelationEntry* entries) {
   if (IStageFriendListEvents* f = FriendList()) f->OnMSG_RelationList(count, entries);
 }
-void CCommunityHandlers::OnMSG_BREL_CHAT2F2C_RELATION_HELLO(uint32_t player, const char16_t* name, uint32_t a) {
-  if (IStageFriendListEvents* f = FriendList()) f->OnMSG_RelationHello(player, name, a);
+void CCommunityHandlers::OnMSG_BREL_CHAT2F2C_RELATION_HELLO(uint32_t player, CNetBytes status, uint32_t length) {
+  if (IStageFriendListEvents* f = FriendList()) f->OnMSG_RelationHello(player, status, length);
 }
 void CCommunityHandlers::OnMSG_BREL_CHAT2F2C_RELATION_BYE(uint32_t player) {
   if (IStageFriendListEvents* f = FriendList()) f->OnMSG_RelationBye(player);

@@ -76,7 +76,7 @@ class CCommunityHandlers {
   void OnMSG_BREL_DB2CHAT2F2C_DELFRIEND_ERROR(uint32_t code);
   void OnMSG_BREL_DB2CHAT2F2C_DELENEMY_ERROR(uint32_t code);
   void OnMSG_BREL_CHAT2F2C_RELATIONLIST(uint32_t count, const SBrelRelationEntry* entries);
-  void OnMSG_BREL_CHAT2F2C_RELATION_HELLO(uint32_t player, const char16_t* name, uint32_t a);
+  void OnMSG_BREL_CHAT2F2C_RELATION_HELLO(uint32_t player, CNetBytes status, uint32_t length);
   void OnMSG_BREL_CHAT2F2C_RELATION_BYE(uint32_t player);
   void OnMSG_VORA_S2C_CHANGE_FRIENDMODE(uint32_t a, uint32_t b);
   void OnMSG_VORA_S2C_ONLINEPLAYERDATA(uint8_t a, uint32_t b, CNetBytes record);

@@ -256,7 +256,7 @@ class CGameClientBase : public MOGClientSample, public SGameClientFlags, public 
   void OnMSG_BREL_DB2CHAT2F2C_DELFRIEND_ERROR(uint32_t f04) override;
   void OnMSG_BREL_DB2CHAT2F2C_DELENEMY_ERROR(uint32_t f04) override;
   void OnMSG_BREL_CHAT2F2C_RELATIONLIST(uint32_t count, const SBrelRelationEntry* entries) override;
-  void OnMSG_BREL_CHAT2F2C_RELATION_HELLO(uint32_t f04, const char16_t* f0c, uint32_t f08) override;
+  void OnMSG_BREL_CHAT2F2C_RELATION_HELLO(uint32_t f04, CNetBytes f0c, uint32_t f08) override;
   void OnMSG_BREL_CHAT2F2C_RELATION_BYE(uint32_t f04) override;
   void OnMSG_BREL_CHAT2F2C_MSG_NAME_ERROR(const char16_t* f04) override;
   void OnMSG_BREL_CHAT2F2C_MSG(uint32_t sender, const char16_t* name, const char16_t* text, uint8_t a,

@@ -69,7 +69,7 @@ void CGameClientBase::OnMSG_BREL_DB2CHAT2F2C_DELENEMY_ERROR(uint32_t f04) {
 void CGameClientBase::OnMSG_BREL_CHAT2F2C_RELATIONLIST(uint32_t count, const SBrelRelationEntry* entries) {
   Com().OnMSG_BREL_CHAT2F2C_RELATIONLIST(count, entries);
 }
-void CGameClientBase::OnMSG_BREL_CHAT2F2C_RELATION_HELLO(uint32_t f04, const char16_t* f0c, uint32_t f08) {
+void CGameClientBase::OnMSG_BREL_CHAT2F2C_RELATION_HELLO(uint32_t f04, CNetBytes f0c, uint32_t f08) {
   Com().OnMSG_BREL_CHAT2F2C_RELATION_HELLO(f04, f0c, f08);
 }
 void CGameClientBase::OnMSG_BREL_CHAT2F2C_RELATION_BYE(uint32_t f04) {

@@ -9,6 +9,8 @@
 #include "gui/GlobalGUI.h"
 #include "gui/GuiServices.h"
 #include "gui/StageCharacter.h"
+#include "gui/StageFriendList.h"
+#include "gui/StageMailbox.h"
 #include "gui/StageMenu.h"
 #include "gui/StageRoom.h"
 #include "loading/LoadingState.h"
@@ -99,16 +101,23 @@ void CClientGuiView::ShowAttributeMessage(uint32_t itemId, int valueCount, int f
   if (g_pGUISystem) g_pGUISystem->ShowAttributeMessage(static_cast<int32_t>(itemId), valueCount, first, second);
 }
 
-void CClientGuiView::AddMessage(uint32_t, const char16_t* name, const char16_t* text, int, int, int) {
+void CClientGuiView::AddMessage(uint32_t senderId, const char16_t* name, const char16_t* text, int lengthValue,
+                                int lineKind, int extra) {
   CChatPanel* chat = g_pGlobalGUI ? g_pGlobalGUI->GetChatPanel() : nullptr;
-  if (!chat) return;
-  std::u16string line = name ? name : u"";
-  if (!line.empty()) line += u": ";
-  line += text ? text : u"";
-  chat->AddOutputLine(BrelWString(line));
+  if (chat) chat->AddMessage(senderId, name ? name : u"", text ? text : u"", lengthValue, lineKind, extra);
 }
 
-void CClientGuiView::OnMSG_MsgNameError(const char16_t*) { m_log.Report("The chat panel's whisper"); }
+void CClientGuiView::OnMSG_MsgNameError(const char16_t*) {
+  if (CChatPanel* chat = g_pGlobalGUI ? g_pGlobalGUI->GetChatPanel() : nullptr) chat->OnMSG_MsgNameError();
+}
+
+IStageMailboxEvents* CClientGuiView::Mailbox() {
+  return g_pGUISystem ? dynamic_cast<CStageMailbox*>(g_pGUISystem->GetStage(GUI_STAGE_MAILBOX)) : nullptr;
+}
+
+IStageFriendListEvents* CClientGuiView::FriendList() {
+  return g_pGUISystem ? dynamic_cast<CStageFriendList*>(g_pGUISystem->GetStage(GUI_STAGE_FRIENDLIST)) : nullptr;
+}
 
 // ---- Modes, single-player room, loading state, system messages ----
 

@@ -5,10 +5,11 @@
 // the loading state, each looked up through its global pointer when a
 // reply arrives (a piece that does not exist yet is skipped).
 //
-// The screens whose replies these handlers deliver are not built yet (their
-// slots hold empty screens): asking for one logs once that it is not built
-// and hands out no screen, so the reply changes the client's own state (the
-// account, the flags) and nothing on screen. Texts the server sends for the
+// The chat panel, the friend list, the mailbox and the club screen take
+// their replies; the other screens whose replies these handlers deliver are
+// not built yet (their slots hold empty screens): asking for one logs once
+// that it is not built and hands out no screen, so the reply changes the
+// client's own state (the account, the flags) and nothing on screen. Texts the server sends for the
 // player (string-table messages, system messages, chat lines) are shown
 // through the GUI state's message services and the chat panel. Main thread
 // only.
@@ -48,13 +49,13 @@ class CClientGuiView : public IGuiStateView, public IChatPanelView {
   IStageRoomEvents* Room() override;
   IStageClothEvents* Cloth() override { return m_log.Report("The wardrobe"); }
   IStageMenuEvents* Menu() override;
-  IStageMailboxEvents* Mailbox() override { return m_log.Report("The mailbox"); }
-  IStageFriendListEvents* FriendList() override { return m_log.Report("The friend list"); }
+  IStageMailboxEvents* Mailbox() override;
+  IStageFriendListEvents* FriendList() override;
   IStagePlayerListEvents* PlayerList() override { return m_log.Report("The player list"); }
   // The club list is kept by the club screen; its other results are logged.
   IStageClubEvents* Club() override;
 
-  // Each line goes to the chat panel's output as "name: text".
+  // Each line goes to the chat panel, which formats and routes it.
   void AddMessage(uint32_t senderId, const char16_t* name, const char16_t* text, int lengthValue, int lineKind,
                   int extra) override;
   void OnMSG_MsgNameError(const char16_t* name) override;

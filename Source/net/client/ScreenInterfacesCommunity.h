@@ -70,7 +70,8 @@ class IStageFriendListEvents {
   virtual void OnMSG_DelFriendError(uint32_t code) = 0;
   virtual void OnMSG_DelEnemyError(uint32_t code) = 0;
   virtual void OnMSG_RelationList(uint32_t count, const SBrelRelationEntry* entries) = 0;
-  virtual void OnMSG_RelationHello(uint32_t player, const char16_t* name, uint32_t a) = 0;
+  // The status block as the message carries it, with its stated length.
+  virtual void OnMSG_RelationHello(uint32_t player, CNetBytes status, uint32_t length) = 0;
   virtual void OnMSG_RelationBye(uint32_t player) = 0;
   virtual void OnMSG_ChangeFriendMode(uint32_t a, uint32_t b) = 0;
   virtual void OnMSG_OnlinePlayerData(uint8_t a, uint32_t b, CNetBytes record) = 0;

@@ -8,6 +8,9 @@
 
 #include "Engine/gui/GuiQuery.h"
 #include "GuiStateFixture.h"
+#include "Platform/ByteOrder.h"
+#include "data/AccountData.h"
+#include "data/CharacterTables.h"
 #include "mode/QuestMode.h"
 
 namespace {
@@ -116,6 +119,41 @@ TEST_F(StageQuestPanelsTest, WonQuestShowsTheResultScreen) {
   EXPECT_EQ(GuiQuery::GetProperty("gui_questresult_success_reward_num_3", "Image"), "set:questsucceed_05 image:0");
   EXPECT_FALSE(GuiQuery::IsVisible("gui_questresult_success_reward_num_0"));
   EXPECT_FALSE(GuiQuery::IsVisible("gui_questresult_failed_halfway"));
+}
+
+TEST_F(StageQuestPanelsTest, TheRewardBarGrowsLevelByLevel) {
+  UninstallQuestPanels();  // a result screen of its own, over a character
+  SCharacterRecord character;
+  SLevelupTable levels;
+  levels.brain[3] = 100;
+  levels.brain[4] = 200;
+  character.m_aData[896] = 3;  // brain level 3 with 90 points before the quest
+  yb::StoreLE<int32_t>(character.m_aData + 912, 90);
+  CStageQuestResult result(*mode, {[&] { return &character; }, [&] { return &levels; }});
+  result.LoadLayout(true, "gui_root");
+  result.Init();
+  Start(1);  // its grade 0 rewards the brain (bonus type 1)
+  mode->MatchEvent(1, true);
+  character.m_aData[896] = 4;  // after the quest: level 4, 10 points
+  yb::StoreLE<int32_t>(character.m_aData + 912, 10);
+  result.Reset();
+  ASSERT_TRUE(result.Succeeded());
+  EXPECT_EQ(result.RewardKind(), 1);
+  EXPECT_TRUE(result.Animating());
+  // Filling steps the bar, and so does drawing the rows: 90, then 93.
+  EXPECT_EQ(GuiQuery::GetText("gui_questresult_success_reward_9999"), "93/100");
+  for (int i = 0; i < 100 && result.Animating(); ++i) result.ShowObjectives();
+  EXPECT_FALSE(result.Animating());
+  EXPECT_EQ(result.ShownLevel(), 4);
+  EXPECT_EQ(result.ShownProgress(), 10);
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_questresult_success_levelup"));
+  EXPECT_EQ(GuiQuery::GetText("gui_questresult_success_reward_lv1"), "4");
+  // A level the table has no need for: the bar jumps and stays empty.
+  levels.brain[4] = 0;
+  character.m_aData[896] = 5;
+  result.Reset();
+  for (int i = 0; i < 5 && result.Animating(); ++i) result.ShowObjectives();
+  EXPECT_FALSE(result.Animating());
 }
 
 TEST_F(StageQuestPanelsTest, GivingUpShowsTheFailedHalf) {

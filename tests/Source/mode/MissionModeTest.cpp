@@ -389,8 +389,13 @@ TEST_F(SampleMission, BallInTheNetFailsAndSendsNothing) {
   ASSERT_TRUE(mode->StartMission(0));
   RunToProcess();
   BallThrough("flag0");
+  mode->SelfPlayer()->MoveBy({5.0f, 0.0f, 13.0f});  // away from the start
   mode->OnGoal(1);  // the ball's goal check: the net is the failure target
   EXPECT_EQ(mode->Scoring().FailTotal(), 5);
+  // After the celebration the process's placement comes back, not a kick-off.
+  for (int i = 0; i < 600 && mode->World().Tasks().FindByKind(ETaskKind::Goal); ++i) Frames(1);
+  EXPECT_NEAR(mode->SelfPlayer()->Position().z, -8.0f, 0.5f);
+  EXPECT_NEAR(mode->Ball()->SimPosition().z, -7.0f, 0.5f);
   // The goal celebration holds the world; the verdict follows it.
   for (int i = 0; i < 600 && mode->Succeeded(); ++i) Frames(1);
   EXPECT_FALSE(mode->Succeeded());

@@ -53,7 +53,8 @@ TEST_F(CharacterHandlersTest, ForwardsAndArrivalMarks) {
   EXPECT_EQ(log.lines, (Lines{"Character.SetCreateResult(1)", "Character.OnMSG_SelectCharacterError(2,-1)",
                               "Character.OnMSG_CharacterData(7,2,bytes+4,9)",
                               "Character.OnMSG_CheckNewNameResult(\"Bob\",1)",
-                              "PlayerList.OnMSG_PlayerPage(1,2,3,4,bytes+4)",
+                              // four records announced, none whole in four bytes
+                              "PlayerList.OnMSG_PlayerPage(1,2,3,0,bytes+4)",
                               "Quest.OnMSG_QuestWins(1,2,3,4,0,null)"}));
 
   // Before the GUI system exists the forwards are dropped; the marks stay.

@@ -51,6 +51,11 @@ struct Recorder : BrelClientHandlers {
         std::to_string(r->f48) + " " + std::to_string(r->data.size));
   }
   void OnMSG_BREL_S2C_NEW_MAIL(uint32_t id) override { Add("mail " + std::to_string(id)); }
+  void OnMSG_BREL_CHAT2F2C_RELATION_HELLO(uint32_t player, CNetBytes status, uint32_t length) override {
+    std::string s = "hello " + std::to_string(player) + " " + std::to_string(length) + " " + std::to_string(status.size);
+    for (uint32_t i = 0; i < status.size && i < 3; ++i) s += " " + std::to_string(status.data[i]);
+    Add(s);
+  }
 };
 
 class DecoderTest : public ::testing::Test {
@@ -155,6 +160,17 @@ TEST_F(DecoderTest, RelationListIsWalkedEntryByEntry) {
   }
   Deliver(BREL_CHAT2F2C_RELATIONLIST, list);
   EXPECT_EQ(rec.calls, (std::vector<std::string>{"relations 0 null", "relations 2 10:Al:5 11:Bo:0"}));
+}
+
+TEST_F(DecoderTest, AFriendsHelloCarriesItsStatusBytesAsTheyCame) {
+  // The status block begins with sex 1 and location 0: bytes, not a text
+  // that its zero byte would cut.
+  std::vector<uint8_t> hello(12 + 24, 0);
+  Put32(hello, 4, 77);
+  Put32(hello, 8, 24);
+  hello[12] = 1, hello[13] = 0, hello[14] = 5;
+  Deliver(BREL_CHAT2F2C_RELATION_HELLO, hello);
+  EXPECT_EQ(rec.calls, std::vector<std::string>{"hello 77 24 24 1 0 5"});
 }
 
 TEST_F(DecoderTest, ChatFromNobodyIsASystemLine) {

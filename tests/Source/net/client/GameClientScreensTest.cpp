@@ -14,6 +14,8 @@
 #include "Source/gui/GuiStateFixture.h"
 #include "data/GameDataManager.h"
 #include "gui/ChatPanel.h"
+#include "gui/StageClub.h"
+#include "gui/StageFriendList.h"
 #include "gui/StageLottery.h"
 #include "net/client/GameClient.h"
 #include "net/client/NetEventTask.h"
@@ -147,3 +149,19 @@ TEST_F(GameClientScreensTest, TheSelfBalanceReachesTheMenuBarAndTheAccount) {
 }
 
 }  // namespace
+
+TEST_F(GameClientScreensTest, CommunityRepliesReachTheBuiltScreens) {
+  // A friend added (0x3033) lands in the friend list's relation map.
+  auto* friends = dynamic_cast<CStageFriendList*>(gui->GetStage(GUI_STAGE_FRIENDLIST));
+  ASSERT_NE(friends, nullptr);
+  Deliver(0x3033, Payload().At<uint32_t>(8, 8001).Text(12, u"Keeper").At<uint8_t>(0x4c, 0).At<uint32_t>(0x50, 0));
+  EXPECT_EQ(friends->GetRelation(8001), CStageFriendList::FRIEND);
+  EXPECT_EQ(friends->FindRelation(8001)->m_strName, u"Keeper");
+  // The list of all clubs (0x80cc) lands in the club screen.
+  auto* club = dynamic_cast<CStageClub*>(gui->GetStage(GUI_STAGE_CLUB));
+  ASSERT_NE(club, nullptr);
+  Deliver(0x80cc, Payload().At<uint32_t>(4, 1).At<int32_t>(8, 501).Text(12, u"Lions").At<uint8_t>(8 + 187, 0));
+  EXPECT_EQ(club->GetClubName(501), u"Lions");
+  EXPECT_EQ(Count("The friend list is not built yet"), 0);
+  EXPECT_EQ(Count("The mailbox is not built yet"), 0);
+}

@@ -160,8 +160,8 @@ void CRecordingScreens::OnMSG_DelEnemyError(uint32_t code) { RECORD("CStageFrien
 void CRecordingScreens::OnMSG_RelationList(uint32_t count, const SBrelRelationEntry*) {
   RECORD("CStageFriendList::OnMSG_RelationList", count);
 }
-void CRecordingScreens::OnMSG_RelationHello(uint32_t player, const char16_t* name, uint32_t a) {
-  RECORD("CStageFriendList::OnMSG_RelationHello", player, name, a);
+void CRecordingScreens::OnMSG_RelationHello(uint32_t player, CNetBytes status, uint32_t length) {
+  RECORD("CStageFriendList::OnMSG_RelationHello", player, status, length);
 }
 void CRecordingScreens::OnMSG_RelationBye(uint32_t player) { RECORD("CStageFriendList::OnMSG_RelationBye", player); }
 void CRecordingScreens::OnMSG_ChangeFriendMode(uint32_t a, uint32_t b) {

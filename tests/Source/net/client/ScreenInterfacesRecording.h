@@ -103,7 +103,7 @@ class CRecordingScreens : public IGuiStateView,
   void OnMSG_DelFriendError(uint32_t code) override;
   void OnMSG_DelEnemyError(uint32_t code) override;
   void OnMSG_RelationList(uint32_t count, const SBrelRelationEntry* entries) override;
-  void OnMSG_RelationHello(uint32_t player, const char16_t* name, uint32_t a) override;
+  void OnMSG_RelationHello(uint32_t player, CNetBytes status, uint32_t length) override;
   void OnMSG_RelationBye(uint32_t player) override;
   void OnMSG_ChangeFriendMode(uint32_t a, uint32_t b) override;
   // The friend list's and the club's (one line each, in call order).

@@ -1,0 +1,60 @@
+#pragma once
+// The GUI state with the program's string table and a data manager whose
+// current character is set, for the community screens' tests.
+#include <string>
+#include <vector>
+
+#include "Platform/ByteOrder.h"
+#include "Platform/ResourceLibrary.h"
+#include "Source/gui/GuiStateFixture.h"
+#include "data/GameDataManager.h"
+#include "data/InventoryItem.h"
+
+class CommunityTest : public GuiStateTest {
+ protected:
+  void SetUp() override {
+    GuiStateTest::SetUp();
+    table.LoadFile(std::string(YB_SOURCE_DIR) + "/Resource/language/Lang_english.dll");
+    SGuiServices s;
+    s.GetResString = [this](int id) {
+      char16_t buf[1024] = {};
+      table.LoadStringW(static_cast<uint32_t>(id), buf, 1024);
+      return std::u16string(buf);
+    };
+    SetGuiServices(s);
+    data = new CGameDataManager(std::string(YB_SOURCE_DIR));
+    data->m_Account.m_iCurCharacter = 0;
+    Character(7001, u"Striker", -1);
+  }
+  void TearDown() override {
+    delete data;
+    g_pGameDataManager = nullptr;
+    GuiStateTest::TearDown();
+  }
+  SCharacterRecord& Me() { return data->m_Account.m_aCharacters[0]; }
+  void Character(int32_t id, const std::u16string& name, int32_t club, int8_t cls = 0) {
+    uint8_t* d = Me().m_aData;
+    yb::StoreLE<int32_t>(d, id);
+    for (size_t i = 0; i < 32; ++i) yb::StoreLE<uint16_t>(d + 4 + 2 * i, i < name.size() ? name[i] : 0);
+    yb::StoreLE<int32_t>(d + 1056, club);
+    d[1080] = static_cast<uint8_t>(cls);
+  }
+  void Own(uint32_t serial, uint32_t item, int16_t count, uint8_t bag = 17, uint16_t position = 100) {
+    SInventoryItem it;
+    it.SetObjectId(serial);
+    it.SetItemId(item);
+    it.SetCount(count);
+    it.SetBag(bag);
+    it.SetPosition(position);
+    Me().m_mapInventory[serial] = it;
+    Me().m_aContainers[0][bag][position] = serial;
+  }
+  std::u16string Text(int id) const {
+    char16_t buf[1024] = {};
+    table.LoadStringW(static_cast<uint32_t>(id), buf, 1024);
+    return buf;
+  }
+
+  yb::ResourceLibrary table;
+  CGameDataManager* data = nullptr;
+};

@@ -1,0 +1,236 @@
+// Two clients on the real screens against the loopback test server's
+// community relay: they chat, befriend each other, send each other mail
+// with a gift and read their club's board and member list. The second
+// client is a forked copy of the first's program objects that logs in with
+// the other account; the two wait for each other through marker files.
+// Every wait is bounded.
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <thread>
+
+#include "Engine/gui/GuiQuery.h"
+#include "Platform/ByteOrder.h"
+#include "Platform/TextConvert.h"
+#include "Source/gui/CommunityFixture.h"
+#include "gui/ChatPanel.h"
+#include "gui/StageClub.h"
+#include "gui/StageFriendList.h"
+#include "gui/StageMailbox.h"
+#include "net/client/GameClient.h"
+#include "net/lockstep/MatchComm.h"
+#include "tools/TestServerProcess.h"
+
+namespace {
+
+using BRELGUIX::CWidget;
+using testserver::kServer;
+
+std::string ReadScenario() {
+  return testserver::ReadFile(std::string(YB_SOURCE_DIR) + "/tools/testserver/scenarios/community.scn");
+}
+
+struct SSide {
+  const char* tag;
+  const char16_t* account;
+  const char16_t* password;
+  int32_t character;
+  const char16_t* name;
+  int32_t other;
+  const char16_t* otherName;
+  uint32_t gift;        // the owned item this side gives
+  uint32_t giftItem;    // its catalogue id
+  uint32_t received;    // the one it receives
+};
+
+const SSide kA{"a", u"tester", u"letmein", 7001, u"Striker", 8001, u"Keeper", 9001, 3001, 9002};
+const SSide kB{"b", u"second", u"pass2", 8001, u"Keeper", 7001, u"Striker", 9002, 3002, 9001};
+
+class CommunityLoopbackTest : public CommunityTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(std::filesystem::exists(kServer)) << kServer << " is not built";
+    CommunityTest::SetUp();
+    comm = new CMatchComm();
+    new CGameClient();
+    comm->Init(g_pGameClient);
+    g_pGameClient->m_bGameReady = 1;
+    for (uint32_t id : {3001u, 3002u}) {
+      auto item = std::make_unique<SItemRecord>();
+      item->Index = static_cast<int32_t>(id);
+      item->Name = id == 3001 ? "Gift ball" : "Gift boots";
+      item->Type = 15;
+      item->CanExchange = true;
+      data->m_apItems.Put(std::move(item));
+    }
+  }
+  void TearDown() override {
+    delete g_pGameClient;
+    g_pGameClient = nullptr;
+    delete comm;
+    g_pMatchComm = nullptr;
+    server.Stop();
+    CommunityTest::TearDown();
+  }
+
+  // One client's whole run; 0 when every step passed, else the step that
+  // did not.
+  int Run(const SSide& s);
+
+  bool Wait(const std::function<bool()>& done, int ms = 30000) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < end) {
+      g_pGameClient->SyncFrame();
+      for (int slot : {GUI_STAGE_FRIENDLIST, GUI_STAGE_MAILBOX, GUI_STAGE_CLUB})
+        if (gui->IsStageVisible(slot)) gui->GetStage(slot)->Update();
+      if (global->IsPanelShown(0)) global->Update();
+      if (done()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return done();
+  }
+  void Tell(const SSide& s, const char* what) { std::ofstream(server.Dir() + "/" + s.tag + "-" + what) << "1"; }
+  bool Heard(const SSide& s, const char* what) {
+    const SSide& o = s.character == kA.character ? kB : kA;
+    return Wait([&] { return std::filesystem::exists(server.Dir() + "/" + o.tag + "-" + what); }, 60000);
+  }
+  void Close(int slot) {
+    gui->SetStageFlag(slot, false);
+    gui->SetStageFlag(GUI_STAGE_MESSAGE, false);
+    gui->RefreshStages();
+  }
+  bool ViewHas(const char* view, const std::string& line) {
+    for (const auto& l : global->GetChatPanel()->ViewLines(view))
+      if (yb::Utf16ToUtf8(l.text) == line) return true;
+    return false;
+  }
+  template <class T>
+  T* Stage(int slot) {
+    return dynamic_cast<T*>(gui->GetStage(slot));
+  }
+
+  testserver::ServerProcess server{"yb-community"};
+  CMatchComm* comm = nullptr;
+};
+
+int CommunityLoopbackTest::Run(const SSide& s) {
+  // Logged in with the character's record as the character screen leaves it.
+  Character(s.character, s.name, 501, s.character == kA.character ? 4 : 0);
+  Own(s.gift, s.giftItem, 1, 15, 100);
+  data->m_Account.m_CurChannel.m_uChannelNumber = 1;
+  Stage<CStageClub>(GUI_STAGE_CLUB)->AcceptResults(true);
+  g_pGameClient->Connect("127.0.0.1", server.port, 0, 3, 0, 0.7f);
+  g_pGameClient->Login(s.account, s.password, nullptr);
+  if (!Wait([] { return g_pGameClient->IsLoggedIn(); })) return 1;
+  Tell(s, "in");
+  if (!Heard(s, "in")) return 2;
+
+  // Chat: the first says hello, the second answers; both see both lines.
+  CChatPanel* chat = global->GetChatPanel();
+  chat->SetPlacement(CChatPanel::PLACE_ROOMLIST);
+  global->ShowPanel(0, true);
+  const std::string hello = "[Striker]:>hello keeper", reply = "[Keeper]:>hi striker";
+  if (s.character == kA.character) {
+    CWidget("gui_chat_input").SetTextW(u"hello keeper");
+    if (!GuiQuery::Click("gui_chat_button_send")) return 3;
+  } else {
+    if (!Wait([&] { return ViewHas("gui_chat_output_n", hello); })) return 4;
+    CWidget("gui_chat_input").SetTextW(u"hi striker");
+    if (!GuiQuery::Click("gui_chat_button_send")) return 5;
+  }
+  if (!Wait([&] { return ViewHas("gui_chat_output_n", hello) && ViewHas("gui_chat_output_n", reply); })) return 6;
+  global->ShowPanel(0, false);
+
+  // Friends: each registers the other's name on the friend list.
+  gui->OpenStage(GUI_STAGE_FRIENDLIST, 2);
+  auto* friends = Stage<CStageFriendList>(GUI_STAGE_FRIENDLIST);
+  CWidget("gui_friendlist_register_text").SetTextW(s.otherName);
+  friends->Update();
+  if (!GuiQuery::Click("gui_friendlist_register")) return 7;
+  if (!Wait([&] { return friends->GetRelation(static_cast<uint32_t>(s.other)) == CStageFriendList::FRIEND; })) return 8;
+  friends->Update();
+  if (GuiQuery::GetTextW("gui_friendlist_list_name0") != s.otherName) return 9;
+  if (GuiQuery::GetTextW("gui_message_text") != Text(1501)) return 10;
+  Close(GUI_STAGE_FRIENDLIST);
+  Tell(s, "friends");
+  if (!Heard(s, "friends")) return 11;
+
+  // Mail: each sends its gift to the other as it is offered from the backpack.
+  auto* mailbox = Stage<CStageMailbox>(GUI_STAGE_MAILBOX);
+  gui->OpenStage(GUI_STAGE_MAILBOX, 5);
+  mailbox->OpenSendItem(s.gift, 15);
+  CWidget("gui_mailbox_senditem_friendlist").SetTextW(s.otherName);
+  CWidget("gui_mailbox_senditem_item_text").SetTextW(u"a present for you");
+  mailbox->UpdateSendButtons();
+  if (!GuiQuery::Click("gui_mailbox_senditem_item_send")) return 12;
+  if (!Wait([&] { return Me().m_mapInventory.count(s.gift) == 0; })) return 13;
+  if (GuiQuery::GetTextW("gui_message_text") != Text(2721)) return 14;
+  Close(GUI_STAGE_MAILBOX);
+
+  // The other's mail: the notice starts the new-mail task, whose fifth run
+  // (the engine's time task) asks for the list.
+  if (!Wait([&] { return mailbox->NewMail().Countdown() > 0; })) return 15;
+  for (int run = 0; run < 5; ++run) mailbox->NewMail().Execute();
+  if (!Wait([&] { return mailbox->PlayerMails().size() == 1; })) return 16;
+  const SMailInfo& mail = mailbox->PlayerMails().front();
+  if (mail.m_iKind != CStageMailbox::PLAYER_GIFT || mail.m_strSender != s.otherName || mail.m_bRead) return 17;
+  gui->OpenStage(GUI_STAGE_MAILBOX, 0);
+  if (GuiQuery::GetTextW("gui_mailbox_name0_text") != s.otherName) return 18;
+  if (!GuiQuery::Click("gui_mailbox_list_read0")) return 19;
+  if (!Wait([&] { return Me().m_mapInventory.count(s.received) == 1 && mailbox->ReceivedItem() == s.received; }))
+    return 20;
+  if (GuiQuery::GetTextW("gui_mailbox_reciveitem_from") != s.otherName) return 21;
+  if (GuiQuery::GetText("gui_mailbox_reciveitem_item_name") != (s.received == 9001 ? "Gift ball" : "Gift boots"))
+    return 22;
+  Close(GUI_STAGE_MAILBOX);
+  Tell(s, "mail");
+  if (!Heard(s, "mail")) return 23;
+
+  // The club: its information, its member list and a note the first posts.
+  auto* club = Stage<CStageClub>(GUI_STAGE_CLUB);
+  gui->OpenStage(GUI_STAGE_CLUB, 3);
+  if (!Wait([&] { return club->Members().size() == 2 && !club->ClubInfos().at(501).Name().empty(); })) return 24;
+  if (GuiQuery::GetTextW("gui_club_name") != u"Lions") return 25;
+  Tell(s, "club");
+  if (!Heard(s, "club")) return 26;
+  const std::u16string note = u"Training at six";
+  if (s.character == kA.character) {
+    if (!GuiQuery::Click("gui_club_club_right_msg_add")) return 27;
+    club->Update();
+    CWidget("gui_club_club_right_msg_newmsg_edit").SetTextW(note);
+    if (!GuiQuery::Click("gui_club_club_right_msg_newmsg_ok")) return 28;
+  }
+  if (!Wait([&] { return club->Notes().size() == 1; })) return 29;
+  club->Update();
+  if (GuiQuery::GetTextW("gui_club_club_right_msg_normal0_msg").find(note) == std::u16string::npos) return 30;
+  if (GuiQuery::GetTextW("gui_club_club_right_msg_normal0_msg").find(u"Striker") != 0) return 31;
+  if (!GuiQuery::Click("gui_club_club_right_lab1")) return 32;
+  club->Update();
+  if (GuiQuery::GetTextW("gui_club_memberlist_01_name") != u"Striker") return 33;
+  if (GuiQuery::GetTextW("gui_club_memberlist_02_name") != u"Keeper") return 34;
+  if (GuiQuery::GetTextW("gui_club_memberlist_01_rank") != Text(6105)) return 35;
+  Tell(s, "done");
+  if (!Heard(s, "done")) return 36;
+  return 0;
+}
+
+}  // namespace
+
+TEST_F(CommunityLoopbackTest, TwoClientsChatBefriendMailGiftsAndReadTheirClub) {
+  ASSERT_TRUE(server.Start(ReadScenario(), 120000));
+  const pid_t child = fork();
+  if (child == 0) _exit(Run(kB));
+  ASSERT_GT(child, 0);
+  EXPECT_EQ(Run(kA), 0) << server.Log();
+  EXPECT_EQ(testserver::WaitChild(child, std::chrono::steady_clock::now() + std::chrono::seconds(90)), 0)
+      << server.Log();
+  const std::string log = server.Log();
+  EXPECT_NE(log.find("mail 1 from"), std::string::npos);
+  EXPECT_NE(log.find("gift 9001 of mail"), std::string::npos);
+  EXPECT_NE(log.find("gift 9002 of mail"), std::string::npos);
+  EXPECT_NE(log.find("club 501 board message 1 by 7001"), std::string::npos);
+}

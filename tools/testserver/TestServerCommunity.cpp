@@ -1,0 +1,318 @@
+// The test server's community relay (scenario line `community on`): chat
+// lines, whispers, friend requests, mail with gifts and the clubs' pages
+// (information, members, message board) between the clients logged in.
+// Everything lives in memory for the server's run.
+#include <algorithm>
+#include <ctime>
+
+#include "Platform/ByteOrder.h"
+#include "Platform/TextConvert.h"
+#include "TestServer.h"
+#include "TestBody.h"
+#include "net/client/BrelMessageIds.h"
+#include "net/transport/NetSocketLink.h"
+
+namespace {
+
+// The game messages the relay answers with.
+constexpr uint16_t kSendMailOk = 0x8062, kSendMailError = 0x8063, kRecvItemOk = 0x803e, kClubInfo = 0x80cd,
+                   kClubMembers = 0x80ca, kClubBoard = 0x80c0, kClubError = 0x80d7;
+
+std::u16string TextAt(const uint8_t* body, uint32_t length, uint32_t at, uint32_t maxChars) {
+  std::u16string s;
+  for (uint32_t i = 0; i < maxChars && at + 2 * i + 1 < length; ++i) {
+    const char16_t c = yb::LoadLE<char16_t>(body + at + 2 * i);
+    if (!c) break;
+    s.push_back(c);
+  }
+  return s;
+}
+
+uint32_t U32At(const uint8_t* body, uint32_t length, uint32_t at) {
+  return at + 4 <= length ? yb::LoadLE<uint32_t>(body + at) : 0;
+}
+
+// A zero-terminated wide text.
+Body& Terminated(Body& b, const std::u16string& s) {
+  for (char16_t c : s) b.Put<char16_t>(c);
+  return b.Put<uint16_t>(0);
+}
+
+std::string DateText() {
+  const std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&now, &tm);
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
+                tm.tm_hour, tm.tm_min, tm.tm_sec);
+  return buf;
+}
+
+}  // namespace
+
+int32_t CTestServer::CharacterOfPeer(const Peer& peer) const {
+  if (peer.character != -1) return peer.character;
+  if (peer.account < 0) return -1;
+  return m_accounts[static_cast<size_t>(peer.account)].characters[0];
+}
+
+std::u16string CTestServer::NameOf(int32_t character) const {
+  const TestScenario::Character c = m_scenario.CharacterOf(character);
+  return yb::Utf8ToUtf16(c.name.empty() ? "Char" + std::to_string(character) : c.name);
+}
+
+int32_t CTestServer::CharacterByName(const std::u16string& name) const {
+  for (const TestScenario::Account& a : m_accounts)
+    for (int32_t c : a.characters)
+      if (c != -1 && NameOf(c) == name) return c;
+  return -1;
+}
+
+CNetSocketLink* CTestServer::LinkOfCharacter(int32_t character) {
+  for (auto& [link, peer] : m_peers)
+    if (peer.loggedIn && !peer.dead && peer.role == Role::FrontEnd && CharacterOfPeer(peer) == character) return link;
+  return nullptr;
+}
+
+uint8_t CTestServer::ClubClassOf(int32_t character) const {
+  for (const auto& [id, club] : m_scenario.clubs)
+    if (club.leader == character) return 4;
+  return 0;
+}
+
+// The add-friend answer for a character: its name, whether it is on line,
+// and its 24-byte status.
+std::vector<uint8_t> CTestServer::FriendAdded(int32_t character) {
+  const TestScenario::Character c = m_scenario.CharacterOf(character);
+  const bool online = LinkOfCharacter(character) != nullptr;
+  Body status;
+  status.Put<uint8_t>(c.sex).Put<uint8_t>(0).Put<int16_t>(1).Put<int32_t>(static_cast<int32_t>(c.games));
+  status.Put<int32_t>(static_cast<int32_t>(c.wins)).Put<int32_t>(static_cast<int32_t>(c.experience)).Zeros(8);
+  return Body()
+      .Zeros(8)
+      .Put<uint32_t>(static_cast<uint32_t>(character))
+      .Text64(NameOf(character))
+      .Put<uint8_t>(online ? 1 : 0)
+      .Zeros(3)
+      .Put<uint32_t>(24)
+      .Raw(status.bytes)
+      .bytes;
+}
+
+void CTestServer::SendMails(CNetSocketLink* link, int32_t character) {
+  const std::string date = DateText();
+  for (const Mail& m : m_mails) {
+    if (m.receiver != character) continue;
+    // The subject area is empty (a terminator); the text follows it.
+    Body b;
+    b.Zeros(4).Put<uint32_t>(m.id).Zeros(4).Put<int32_t>(m.sender).Text64(m.senderName);
+    b.Put<uint32_t>(m.item.serial).Put<uint32_t>(m.item.itemId).Put<uint8_t>(m.read ? 1 : 0).Zeros(1);
+    b.Put<uint16_t>(2).Zeros(2).Narrow(date, 34);
+    Terminated(b.Put<uint16_t>(0), m.text);
+    Send(link, BREL_DB2CHAT2C_MAIL, b.bytes);
+  }
+}
+
+void CTestServer::SendClubBoard(CNetSocketLink* link, int32_t club, const Note& note) {
+  Body b;
+  b.Zeros(4).Put<int32_t>(club).Put<double>(47000.0 + note.id).Text64(note.author).Put<uint32_t>(note.id);
+  b.Put<uint8_t>(note.kind).Put<uint8_t>(0).Put<uint16_t>(static_cast<uint16_t>(note.text.size()));
+  for (char16_t c : note.text) b.Put<char16_t>(c);
+  Send(link, kClubBoard, b.bytes);
+}
+
+bool CTestServer::OnCommunityRequest(uint16_t id, const uint8_t* body, uint32_t length, CNetSocketLink* link,
+                                     Peer& peer) {
+  const int32_t me = CharacterOfPeer(peer);
+  switch (id) {
+    case 0x304d: {  // a normal line to the channel: to every client logged in
+      if (length < 8) return true;
+      const uint16_t channel = yb::LoadLE<uint16_t>(body + 4);
+      const std::u16string text = TextAt(body, length, 8, 127);
+      Log("chat from %d on channel %u", me, channel);
+      for (auto& [other, p] : m_peers) {
+        if (!p.loggedIn || p.dead || p.role != Role::FrontEnd) continue;
+        Body b;
+        b.Put<uint16_t>(channel).Zeros(2).Put<int32_t>(me).Text64(NameOf(me)).Put<uint8_t>(body[6]).Zeros(3);
+        Send(other, BREL_CHAT2F2C_MSG_LOBBYWITHOUTROOM, Terminated(b, text).bytes);
+      }
+      return true;
+    }
+    case 0x3064: {  // a whisper to a character by name
+      const std::u16string name = TextAt(body, length, 4, 32);
+      CNetSocketLink* target = LinkOfCharacter(CharacterByName(name));
+      if (!target) {
+        Body b;
+        for (char16_t c : name) b.Put<char16_t>(c);
+        Send(link, BREL_CHAT2F2C_MSG_NAME_ERROR, Body().Zeros(4).Raw(b.bytes).Put<uint16_t>(0).bytes);
+        return true;
+      }
+      Log("whisper from %d to %s", me, yb::Utf16ToUtf8(name).c_str());
+      Body b;
+      b.Zeros(4).Put<int32_t>(me).Text64(NameOf(me)).Put<uint8_t>(3).Put<uint8_t>(length > 68 ? body[68] : 0).Zeros(2);
+      Send(target, BREL_CHAT2F2C_MSG, Terminated(b, TextAt(body, length, 72, 127)).bytes);
+      return true;
+    }
+    case 0x302f:
+    case 0x3030:
+    case 0x302c:
+    case 0x302d: {  // a friend (0x302f, 0x3030) or a block (0x302c, 0x302d) by character id or name
+      const bool byId = id == 0x302f || id == 0x302c, asFriend = id == 0x302f || id == 0x3030;
+      const int32_t other = byId ? static_cast<int32_t>(U32At(body, length, 8)) : CharacterByName(TextAt(body, length, 8, 32));
+      if (other == -1 || other == me) {
+        Send(link, asFriend ? BREL_DB2CHAT2F2C_ADDFRIEND_ERROR : BREL_DB2CHAT2F2C_ADDENEMY_ERROR,
+             Body().Zeros(4).Put<uint32_t>(1).bytes);
+        return true;
+      }
+      Log("%s %d added by %d", asFriend ? "friend" : "block", other, me);
+      if (asFriend)
+        Send(link, BREL_DB2CHAT2F2C_ADDFRIEND_OK, FriendAdded(other));
+      else
+        Send(link, BREL_DB2CHAT2F2C_ADDENEMY_OK, Body().Zeros(8).Put<int32_t>(other).Text64(NameOf(other)).bytes);
+      return true;
+    }
+    case 0x1073: {  // a character id by name: 0 found, 1 no such player
+      const std::u16string name = TextAt(body, length, 4, 32);
+      const int32_t character = CharacterByName(name);
+      Send(link, BREL_S2C_GET_CHARID,
+           Body()
+               .Zeros(4)
+               .Text64(name)
+               .Put<int32_t>(character)
+               .Put<uint32_t>(character == -1 ? 1 : 0)
+               .bytes);
+      return true;
+    }
+    case 0x3068: {  // room in the receiver's mailbox: 10, less the mails held
+      const int32_t receiver = static_cast<int32_t>(U32At(body, length, 4));
+      const auto held = std::count_if(m_mails.begin(), m_mails.end(), [&](const Mail& m) { return m.receiver == receiver; });
+      Send(link, BREL_DB2C_CHECKLIMIT_MAIL,
+           Body().Zeros(4).Put<int32_t>(receiver).Put<uint16_t>(10).Put<uint16_t>(static_cast<uint16_t>(held)).bytes);
+      return true;
+    }
+    case 0x305d: {  // a mail, with an owned item as a gift when it names one
+      if (length < 84) return true;
+      Mail m;
+      m.id = m_nextMail++;
+      m.sender = me;
+      m.senderName = NameOf(me);
+      m.receiver = static_cast<int32_t>(U32At(body, length, 72));
+      const uint32_t item = U32At(body, length, 76);
+      const uint16_t subjectBytes = yb::LoadLE<uint16_t>(body + 80);
+      m.text = TextAt(body, length, 84u + subjectBytes, 2000);
+      if (item != 0) {
+        auto& own = m_scenario.items[me];
+        auto it = std::find_if(own.begin(), own.end(), [&](const TestScenario::Item& i) { return i.serial == item; });
+        if (it == own.end()) {
+          Send(link, kSendMailError, Body().Zeros(4).Put<uint32_t>(item).Put<uint32_t>(1).bytes);
+          return true;
+        }
+        m.item = *it;
+        own.erase(it);
+      }
+      Log("mail %u from %d to %d (item %u)", m.id, m.sender, m.receiver, m.item.serial);
+      m_mails.push_back(m);
+      Send(link, kSendMailOk, Body().Zeros(4).Put<uint32_t>(m.id).Put<uint32_t>(0).bytes);
+      if (CNetSocketLink* target = LinkOfCharacter(m.receiver))
+        Send(target, BREL_S2C_NEW_MAIL, Body().Zeros(4).Put<int32_t>(m.receiver).bytes);
+      return true;
+    }
+    case 0x305c:  // the mail list
+      SendMails(link, me);
+      return true;
+    case 0x305e: {  // a mail read: its gift goes to the reader once
+      const uint32_t mail = U32At(body, length, 12);
+      for (Mail& m : m_mails) {
+        if (m.id != mail || m.receiver != me) continue;
+        m.read = true;
+        if (m.item.serial != 0 && !m.delivered) {
+          m.delivered = true;
+          m_scenario.items[me].push_back(m.item);
+          Log("gift %u of mail %u handed to %d", m.item.serial, mail, me);
+          Send(link, kRecvItemOk, Body().Zeros(4).Put<uint32_t>(mail).Raw(ItemBlock(m.item)).bytes);
+        }
+      }
+      return true;
+    }
+    case 0x3067: {  // a mail deleted
+      const uint32_t mail = U32At(body, length, 12);
+      m_mails.erase(std::remove_if(m_mails.begin(), m_mails.end(),
+                                   [&](const Mail& m) { return m.id == mail && m.receiver == me; }),
+                    m_mails.end());
+      return true;
+    }
+    case 0x80af: {  // a club's information
+      const int32_t club = static_cast<int32_t>(U32At(body, length, 8));
+      auto it = m_scenario.clubs.find(club);
+      if (it == m_scenario.clubs.end()) {
+        Send(link, kClubError, Body().Zeros(4).Put<uint32_t>(1).bytes);
+        return true;
+      }
+      uint16_t members = 0;
+      for (const TestScenario::Account& a : m_accounts)
+        for (int32_t c : a.characters)
+          if (c != -1 && m_scenario.CharacterOf(c).club == club) ++members;
+      Body base;
+      base.Put<int32_t>(club).Text64(yb::Utf8ToUtf16(it->second.name)).Zeros(4).Text64(NameOf(it->second.leader));
+      base.Put<uint32_t>(120).Put<uint32_t>(5000).Put<uint32_t>(0).Put<uint16_t>(1);
+      base.Zeros(304 - base.bytes.size());
+      Body limits;
+      limits.Put<uint16_t>(members).Put<uint16_t>(10).Put<uint16_t>(20).Zeros(22);
+      const std::u16string comment = u"A club of the test server.";
+      Body b;
+      b.Zeros(4).Raw(base.bytes).Raw(limits.bytes).Put<uint16_t>(static_cast<uint16_t>(comment.size())).Zeros(2);
+      for (char16_t c : comment) b.Put<char16_t>(c);
+      Send(link, kClubInfo, b.bytes);
+      return true;
+    }
+    case 0x80ad: {  // a club's members
+      const int32_t club = static_cast<int32_t>(U32At(body, length, 8));
+      Body records;
+      uint16_t count = 0;
+      for (const TestScenario::Account& a : m_accounts)
+        for (int32_t c : a.characters) {
+          if (c == -1 || m_scenario.CharacterOf(c).club != club) continue;
+          std::vector<uint8_t> r(160, 0);
+          yb::StoreLE<int32_t>(r.data(), c);
+          yb::StoreLE<int32_t>(r.data() + 4, club);
+          yb::StoreLE<int32_t>(r.data() + 8, ClubClassOf(c));
+          const std::u16string name = NameOf(c);
+          for (size_t i = 0; i < name.size() && i < 31; ++i) yb::StoreLE<char16_t>(r.data() + 12 + 2 * i, name[i]);
+          yb::StoreLE<int32_t>(r.data() + 124, 10 * (count + 1));
+          yb::StoreLE<uint32_t>(r.data() + 144, m_scenario.CharacterOf(c).experience);
+          const bool online = LinkOfCharacter(c) != nullptr;
+          yb::StoreLE<int16_t>(r.data() + 148, online ? 1 : 0);
+          r[153] = online ? 1 : 0;
+          records.Raw(r);
+          ++count;
+        }
+      Send(link, kClubMembers, Body().Zeros(4).Put<int32_t>(club).Put<uint16_t>(count).Zeros(2).Raw(records.bytes).bytes);
+      return true;
+    }
+    case 0x80a1: {  // the club screen opened: the board as it stands
+      const int32_t club = static_cast<int32_t>(U32At(body, length, 4));
+      for (const Note& n : m_boards[club]) SendClubBoard(link, club, n);
+      return true;
+    }
+    case 0x80a2:
+      return true;
+    case 0x80a3: {  // a board message to every member on line
+      const int32_t club = static_cast<int32_t>(U32At(body, length, 4));
+      if (length < 24 || m_scenario.CharacterOf(me).club != club) return true;
+      const uint32_t chars = std::min<uint32_t>(U32At(body, length, 16), 1000);
+      Note n;
+      n.id = m_nextNote++;
+      n.kind = body[20] == 12 ? 1 : 0;
+      n.author = NameOf(me);
+      n.text = TextAt(body, length, 24, chars);
+      m_boards[club].push_back(n);
+      Log("club %d board message %u by %d", club, n.id, me);
+      for (auto& [other, p] : m_peers)
+        if (p.loggedIn && !p.dead && p.role == Role::FrontEnd && m_scenario.CharacterOf(CharacterOfPeer(p)).club == club)
+          SendClubBoard(other, club, n);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
