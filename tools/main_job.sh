@@ -1,20 +1,25 @@
 #!/usr/bin/env bash
 # The client's main job on the embedded default data: start the loopback
 # test server (the login server and front end of the scenario
-# tools/testserver/scenarios/login.scn, on the port server.cfg names), then
-# start the client through the launcher from its installation folder
-# (build/<kind>/bin) with an input script that logs in with the scenario's
-# test account, lets the game run briefly and quits. Success: the client
-# ends normally, logged in, with the login in its console log.
+# tools/testserver/scenarios/match_job.scn, on the port server.cfg names),
+# then start the client through the launcher from a copy of its
+# installation folder (build/<kind>/bin) whose settings make a short match,
+# with an input script that logs in with the scenario's test account and
+# goes into a room. The server starts a normal match there; the client
+# fills the empty seats with computer players, plays the match to its
+# result and comes back to the room; then the script quits. Success: the
+# client ends normally and its console log shows the login, the kick-off,
+# the end of the match, the result and the way back to the room.
 #
 # The credentials are in the input script, never on a command line.
 set -uo pipefail
 BUILD=${1:?usage: main_job.sh <build folder>}
 HERE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 BIN="$(cd "$BUILD/bin" && pwd)" || { echo "main job: no installation folder in $BUILD" >&2; exit 1; }
-SCENARIO=$HERE/testserver/scenarios/login.scn
-SCRIPT=$HERE/testserver/scenarios/login.script
-for f in "$BIN/yardball" "$BIN/launcher" "$BIN/testserver" "$SCENARIO" "$SCRIPT" "$BIN/server.cfg"; do
+SCENARIO=$HERE/testserver/scenarios/match_job.scn
+SCRIPT=$HERE/testserver/scenarios/match_job.script
+for f in "$BIN/yardball" "$BIN/launcher" "$BIN/testserver" "$SCENARIO" "$SCRIPT" "$BIN/server.cfg" \
+         "$BIN/Resource/xml/setting.xml"; do
   [ -e "$f" ] || { echo "main job: $f is missing" >&2; exit 1; }
 done
 
@@ -34,7 +39,9 @@ if [ ! -e "$WINDIR/Fonts/times.ttf" ]; then
   ln -sf "$FONT" "$WINDIR/Fonts/times.ttf"
 fi
 
-WORK=$(mktemp -d)
+# The run's folder sits beside the installation, so its copy of the
+# programs can be hard links.
+WORK=$(mktemp -d "$BIN/../main_job.XXXXXX")
 SERVER_PID=
 cleanup() {
   if [ -n "$SERVER_PID" ]; then kill "$SERVER_PID" 2>/dev/null; wait "$SERVER_PID" 2>/dev/null; fi
@@ -42,13 +49,37 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# The installation's copy: every file linked, the data folder mirrored by
+# links except the settings, which make a match of two 20-second halves
+# with a 4-second break (the client runs from its own folder, so the copy
+# is what it reads).
+RUN=$WORK/install
+mkdir -p "$RUN"
+for f in "$BIN"/*; do
+  name=$(basename "$f")
+  [ "$name" = Resource ] && continue
+  [ "$name" = console.html ] && continue
+  ln "$f" "$RUN/$name" 2>/dev/null || cp -a "$f" "$RUN/$name"
+done
+RES=$(readlink -f "$BIN/Resource")
+mkdir -p "$RUN/Resource/xml"
+for f in "$RES"/*; do
+  [ "$(basename "$f")" = xml ] || ln -s "$f" "$RUN/Resource/$(basename "$f")"
+done
+for f in "$RES"/xml/*; do
+  [ "$(basename "$f")" = setting.xml ] || ln -s "$f" "$RUN/Resource/xml/$(basename "$f")"
+done
+sed -e 's/name="periodTime" value="[0-9]*"/name="periodTime" value="20"/' \
+    -e 's/name="halfTime" value="[0-9]*"/name="halfTime" value="4"/' \
+    "$RES/xml/setting.xml" > "$RUN/Resource/xml/setting.xml"
+
 # The login port: the first server line of server.cfg.
 PORT=$(awk 'NR > 1 && $3 != "" { print $3; exit }' "$BIN/server.cfg")
 [ -n "$PORT" ] && [ "$PORT" -gt 0 ] 2>/dev/null || { echo "main job: no server port in server.cfg" >&2; exit 1; }
 
 # The server's own files (its socket error report) stay in the run's folder.
 (cd "$WORK" && exec "$BIN/testserver" --scenario "$SCENARIO" --port "$PORT" --port-file "$WORK/port" \
-  --log "$WORK/server.log" --duration-ms 120000) &
+  --log "$WORK/server.log" --duration-ms 170000) &
 SERVER_PID=$!
 for _ in $(seq 1 100); do
   [ -s "$WORK/port" ] && break
@@ -58,17 +89,25 @@ done
 [ -s "$WORK/port" ] || { echo "main job: the test server did not start on port $PORT" >&2; cat "$WORK/server.log" >&2; exit 1; }
 
 # The remembered login settings go to a folder of this run, not the user's.
-cd "$BIN"
-rm -f console.html
-XDG_CONFIG_HOME=$WORK/config YB_INPUT_SCRIPT=$SCRIPT timeout 120 ./launcher ./yardball 2>&1 | tee "$WORK/client.log"
+cd "$RUN"
+XDG_CONFIG_HOME=$WORK/config YB_INPUT_SCRIPT=$SCRIPT timeout 170 ./launcher ./yardball 2>&1 | tee "$WORK/client.log"
 status=${PIPESTATUS[0]}
 echo "--- test server"
 cat "$WORK/server.log"
+# The console log stays in the installation folder for a look afterwards.
+cp -f "$RUN/console.html" "$BIN/console.html" 2>/dev/null
 
-LINE=$(sed 's/<[^>]*>//g' console.html 2>/dev/null | grep -m1 'Logged in to')
-if [ "$status" -eq 0 ] && [ -n "$LINE" ]; then
-  echo "main job: the client logged in and ended normally; console log: $LINE"
+CONSOLE=$(sed 's/<[^>]*>//g' "$RUN/console.html" 2>/dev/null)
+missing=()
+for want in 'Logged in to' 'Normal match prepared' 'match started: mode 1' 'kick-off' 'match over' \
+            'match result received: valid' 'Back from the match' 'back to the room'; do
+  grep -q -- "$want" <<<"$CONSOLE" || missing+=("$want")
+done
+if [ "$status" -eq 0 ] && [ ${#missing[@]} -eq 0 ]; then
+  echo "main job: the client logged in, played a normal match against computer players and came back to the room:"
+  grep -E 'Logged in to|Normal match prepared|match started|match [0-9]+: |match result received|Back from the match|back to the room' \
+    <<<"$CONSOLE" | sed 's/^/  /'
   exit 0
 fi
-echo "main job: the client did not log in (exit status $status)" >&2
+echo "main job: exit status $status; missing from the console log: ${missing[*]}" >&2
 exit 1

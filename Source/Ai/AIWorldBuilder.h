@@ -23,6 +23,7 @@ struct SAISeat {
   int32_t playerId = -1;
   int32_t attrIndex = 0;     // the character block's attribute index
   int32_t configId = 1001;   // the character number: its "AIPlayer" entry
+  int32_t team = -1;         // -1: the mode places it on the smaller side
 };
 
 // An attribute entry of the computer-player table: use flag and twelve

@@ -134,6 +134,7 @@ struct SNormalMatchRoom {
   int32_t channelKind = 0;
   int32_t goalkeeperLevel = -1;
   int32_t startValue = 0;
+  int32_t seats = 0;  // the room's user limit (0 to 6)
 };
 
 // Fills the normal match's set-up and its computer-player map from the six

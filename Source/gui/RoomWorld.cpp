@@ -11,8 +11,11 @@
 #include "data/GameDataManager.h"
 #include "gui/GUISystem.h"
 #include "gui/GuiServices.h"
+#include "gui/StageRoom.h"
+#include "loading/LoadingHost.h"
 #include "net/client/GameClient.h"
 #include "net/lockstep/MatchComm.h"
+#include "system/NetMatchSession.h"
 
 namespace {
 
@@ -188,6 +191,28 @@ class CClientRoomWorld : public IRoomWorld {
     if (g_pGameDataManager) g_pGameDataManager->m_bSpecialMapGame = on ? 1 : 0;
   }
   void SetGameModeKind(int kind) override { GuiServices().SetGameModeKind(kind); }
+  void PrepareMatch(const SRoomMatchSetup& m, int seats) override {
+    SNormalMatchRoom room;
+    room.mapId = static_cast<uint16_t>(m.mapId);
+    room.roomNumber = m.roomId;
+    room.name = m.roomName;
+    room.startValue = static_cast<int32_t>(m.startValue);
+    room.channelKind = static_cast<int32_t>(m.lobbyKind);
+    room.seats = seats;
+    SRoomAiSlot computers[kMatchRoomSlots];
+    for (const auto& [position, p] : m.computers) {
+      if (position < 0 || position >= kMatchRoomSlots) continue;
+      SRoomAiSlot& a = computers[position];
+      a.occupied = 1;
+      a.kind = 1;
+      a.networkId = static_cast<int32_t>(p.id);
+      a.playerId = a.networkId;
+      if (!a.character.Assign(p.look.data(), p.look.size())) a.character.Clear();
+      a.emblemIds[0] = static_cast<int32_t>(p.icons[0]);
+    }
+    if (g_pNetMatchSession) g_pNetMatchSession->Hooks().SetRuleCode(m.mode);
+    PrepareNormalMatch(room, &computers);
+  }
   void HandOverToMatch() override {
     if (!g_pGUISystem) return;
     g_pGUISystem->SuspendStages();

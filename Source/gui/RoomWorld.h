@@ -79,6 +79,10 @@ class IRoomWorld {
   // ---- Hand-over of a started match ----
   virtual void SetCoopFlag(bool on) = 0;
   virtual void SetGameModeKind(int kind) = 0;
+  // The normal match's records from the room (people, the room's computer
+  // players, computer players on the other seats below `seats`) and the
+  // game's rule code; before the hand-over.
+  virtual void PrepareMatch(const struct SRoomMatchSetup& /*setup*/, int /*seats*/) {}
   virtual void HandOverToMatch() = 0;
   virtual void SetMatchPlayers(uint32_t teamSizeIndex, const int32_t (&ids)[6]) = 0;
 };

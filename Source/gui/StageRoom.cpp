@@ -717,6 +717,7 @@ void CStageRoom::OnMSG_GameStart(uint32_t value) {
   m_pWorld->SetGameModeKind(1);
   m_bKickOutPending = 0;
   m_pWorld->ClearMatchFlags();
+  m_pWorld->PrepareMatch(m, m_RoomInfo.userLimit);
   m_pWorld->HandOverToMatch();
   m_bInMatch = 1;
   // Team size: players per team less one (1 v 1 is 0).

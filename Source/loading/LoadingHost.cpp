@@ -8,9 +8,11 @@
 #include "data/GameDataManager.h"
 #include "data/GameSetting.h"
 #include "gui/GUISystem.h"
+#include "gui/StageRoom.h"
 #include "loading/LoadingState.h"
 #include "loading/MatchStart.h"
 #include "loading/SingleRoom.h"
+#include "mode/GameMode.h"
 #include "net/client/GameClient.h"
 #include "Engine/scene/BrelScene.h"
 #include "system/GameApp.h"
@@ -60,9 +62,9 @@ class CProgramLoadingHost : public ILoadingHost {
     return g_pGameClient ? static_cast<uint32_t>(g_pGameClient->m_nOnlineFrames) : 0xFFFFFFFFu;
   }
   int32_t Fps() override { return g_pGameSetting && SETTINGS.fps > 0 ? static_cast<int32_t>(SETTINGS.fps) : 60; }
-  // The room screen's latency check is not built: every peer counts as
-  // ready, which the server treats like a room without the check.
-  bool PeerLatencyReady() override { return true; }
+  // The room screen's peer latency check (false outside a peer-to-peer
+  // room, which the server reads as a room without the check).
+  bool PeerLatencyReady() override { return RoomPeerLatencyReady(); }
   void SendLoadingProgress(int32_t onlineSeconds, uint8_t ready) override {
     if (g_pGameClient) g_pGameClient->RoomCommandStream().SendLoadingProgress(static_cast<uint32_t>(onlineSeconds), ready);
   }
@@ -81,8 +83,15 @@ class CProgramLoadingHost : public ILoadingHost {
     if (CGameModeBase* mode = hooks.RunningMode()) ChainModeReturn(*mode, modeKind);
     return true;
   }
+  // The result screen is not built: its codes pass at once, so the result
+  // script's waits and GUI build still run and the menus come back.
+  bool RunResultCode(int /*code*/) override { return true; }
   void StartGui(bool coverOn) override {
     if (!g_pGUISystem) return;
+    if (g_pGameClient && g_pGameClient->GetLocalSeat() >= 0)
+      BREL_Print("Loading state: back to the menus, back to the room (seat %d)\n", g_pGameClient->GetLocalSeat());
+    else
+      BREL_Print("Loading state: back to the menus\n");
     g_pGUISystem->StartCoverFade(coverOn);
     g_pGUISystem->ResetStep();
     BREL_ScheduleTaskS(2, g_pGUISystem, 0, 0, 1, nullptr);
@@ -125,7 +134,40 @@ std::unique_ptr<ILoadingHost> MakeProgramLoadingHost() { return std::make_unique
 CMatchSetup& MatchSetupOfKind(int kind) { return g_setups[KindIndex(kind)]; }
 MatchPlayerMap& ComputerPlayersOfKind(int kind) { return g_computers[KindIndex(kind)]; }
 
-bool PrepareNormalMatch(const SNormalMatchRoom& roomIn) {
+SRoomAiSlot EmptySeatComputer(int position) {
+  SRoomAiSlot a(1);
+  a.occupied = 1;
+  a.networkId = kComputerIdBase + position;
+  a.playerId = a.networkId;
+  a.position = position % 3;
+  SMatchCharacterBlock& c = a.character;
+  c.Clear();
+  c.SetInt(0, 1001);
+  const std::string name = "Computer " + std::to_string(position + 1);
+  for (size_t i = 0; i < name.size() && i + 1 < SMatchCharacterBlock::kNameChars; ++i) {
+    c.bytes[SMatchCharacterBlock::kNameOffset + 2 * i] = static_cast<uint8_t>(name[i]);
+  }
+  c.SetInt(SMatchCharacterBlock::kSexOffset, 1);
+  c.SetInt(SMatchCharacterBlock::kAttributesOffset, 1);
+  a.rankIcon = GetRankIconId(1);
+  a.itemSlots = 3;
+  return a;
+}
+
+void SetComputerSeatsFromMap(CGameMode& mode, const MatchPlayerMap& computers) {
+  std::vector<SAISeat> seats;
+  for (const auto& [slot, p] : computers) {
+    SAISeat s;
+    s.playerId = p.playerId;
+    s.attrIndex = p.character.AttributeIndex();
+    const int32_t config = p.character.CharacterNumber();
+    if (config > 0) s.configId = config;
+    seats.push_back(s);
+  }
+  mode.SetComputerSeats(std::move(seats));
+}
+
+bool PrepareNormalMatch(const SNormalMatchRoom& roomIn, const SRoomAiSlot (*roomComputers)[kMatchRoomSlots]) {
   if (!g_pGameClient) return false;
   SRoomAiSlot slots[kMatchRoomSlots];
   for (int i = 0; i < kMatchRoomSlots; ++i) {
@@ -142,10 +184,26 @@ bool PrepareNormalMatch(const SNormalMatchRoom& roomIn) {
     a.itemSlots = level > 14 ? 3 : 2;
     for (int k = 0; k < 3; ++k) a.emblemIds[k] = GetPlayerEmblemId(k + 1, a.character.bytes);
   }
+  const int seatCount = roomIn.seats < 0 ? 0 : roomIn.seats > kMatchRoomSlots ? kMatchRoomSlots : roomIn.seats;
+  int added = 0;
+  for (int i = 0; i < kMatchRoomSlots; ++i) {
+    if (slots[i].occupied) continue;
+    if (roomComputers && (*roomComputers)[i].occupied) {
+      slots[i] = (*roomComputers)[i];
+      if (slots[i].kind == 0) slots[i].kind = 1;
+    } else if (i < seatCount) {
+      slots[i] = EmptySeatComputer(i);
+    } else {
+      continue;
+    }
+    ++added;
+  }
   SNormalMatchRoom room = roomIn;
   const int seat = g_pGameClient->GetLocalSeat();
   room.localTeam = seat < 0 || seat >= kMatchRoomSlots ? -1 : (seat < kMatchRoomSlots / 2 ? 0 : 1);
   FillNormalMatchSetup(MatchSetupOfKind(1), ComputerPlayersOfKind(1), room, slots, CurrentAttackZone());
+  if (g_pGameMode) SetComputerSeatsFromMap(*g_pGameMode, ComputerPlayersOfKind(1));
+  BREL_Print("Normal match prepared: %d players, %d computer players\n", MatchSetupOfKind(1).PlayerCount(), added);
   if (g_pGameDataManager) g_pGameDataManager->m_eGameModeKind = static_cast<GameModeKind>(1);
   if (g_pLoadingState) {
     g_pLoadingState->SetLoadingType(1);
@@ -159,7 +217,19 @@ void ReturnFromMode(int modeKind, int32_t endReason) {
     if (!g_pLoadingState) return;
     const bool replay = g_pGameDataManager && g_pGameDataManager->m_bReplay;
     int variant = 2;
-    const int type = NormalMatchExitType(MatchSetupOfKind(1), endReason, replay, variant);
+    CMatchSetup& setup = MatchSetupOfKind(1);
+    if (g_pGameMode && !g_pGameMode->ServerResult().empty()) {
+      // The server's result: its record and the score go to the set-up; a
+      // result the server marks invalid (first byte 0) ends the match with
+      // reason 6 unless a player had left.
+      const std::vector<uint8_t>& r = g_pGameMode->ServerResult();
+      setup.SetResult(r.data(), r.size());
+      setup.teamScore[0] = g_pGameMode->ResultScore(0);
+      setup.teamScore[1] = g_pGameMode->ResultScore(1);
+      if (r[0] == 0 && endReason != kResultPeerLeft) endReason = 6;
+    }
+    const int type = NormalMatchExitType(setup, endReason, replay, variant);
+    BREL_Print("Back from the match (reason %d): loading type %d\n", endReason, type);
     g_pLoadingState->SetResultVariant(variant);
     g_pLoadingState->SetLoadingType(type);
     g_pLoadingState->BuildScene(true);

@@ -35,7 +35,21 @@ class CStateScene {
 // client's six room slots and the room's record, mode kind 1, loading type
 // 1 and the loading screen prepared. The room screen then leaves the GUI
 // state, which schedules the loading state. False without a client.
-bool PrepareNormalMatch(const SNormalMatchRoom& room);
+//
+// Computer players: the room's own (`roomComputers`, by room position,
+// null for none) and one on every other empty seat below the room's user
+// limit, so every client, seeing the same room, fills the same seats. They
+// become the normal mode's computer seats.
+bool PrepareNormalMatch(const SNormalMatchRoom& room, const SRoomAiSlot (*roomComputers)[kMatchRoomSlots] = nullptr);
+
+// The computer player the program puts on an empty seat (room position
+// 0 to 5): its id (kComputerIdBase + position), name "Computer <n>",
+// attribute index 1 and the first configuration.
+constexpr int32_t kComputerIdBase = 0x7E000000;
+SRoomAiSlot EmptySeatComputer(int position);
+// The normal mode's computer seats from a computer-player map.
+class CGameMode;
+void SetComputerSeatsFromMap(CGameMode& mode, const MatchPlayerMap& computers);
 
 class CGameModeBase;
 // After the mode the loading state started has ended: the normal match goes

@@ -286,7 +286,10 @@ void CLoadingState::UpdateResult() {
       if (CheckStep() < 4) Advance(2);
       break;
     default:  // the result screen's codes
-      if (m_pResultScreen) m_pResultScreen->Run(*this);
+      if (m_pResultScreen)
+        m_pResultScreen->Run(*this);
+      else if (m_pHost->RunResultCode(ScriptCode()))
+        NextScriptStep();
       break;
   }
 }

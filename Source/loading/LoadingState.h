@@ -62,6 +62,10 @@ class ILoadingHost {
   // (no longer current afterwards).
   virtual void EnterScene() {}
   virtual void LeaveScene() {}
+  // The result screen's own codes of the result script (the podium, the
+  // rows, the sounds): true when the code is done and the script goes on.
+  // Without a result screen nothing runs them (false: the script waits).
+  virtual bool RunResultCode(int /*code*/) { return false; }
 };
 
 // The result screen of loading type 3: opened when the state enters, run

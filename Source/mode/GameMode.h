@@ -2,19 +2,24 @@
 // The normal match mode (also plays replays back). One global object built at start-up;
 // the running one is chosen by the game-mode kind (1). Its world holds the
 // computer-player manager, the real field players and the ball; the seats
-// the room gives to computer players get their controllers.
+// the room gives to computer players get their controllers. The room
+// handlers reach it while it runs: kicked out, a member left, the server's
+// result of the match.
 #include <cstdint>
 #include <vector>
 
 #include "Ai/AIWorldBuilder.h"
 #include "common/Singleton.h"
 #include "mode/GameModeBase.h"
+#include "net/client/RoomScreenInterfaces.h"
 
 class CGameMode;
 extern CGameMode* g_pGameMode;
 
-class CGameMode : public CGameModeBase, public CSingleton<CGameMode> {
+class CGameMode : public CGameModeBase, public CSingleton<CGameMode>, public IRoomModeView {
  public:
+  static constexpr size_t kResultSize = 352;
+
   CGameMode();
   ~CGameMode() override;
 
@@ -23,10 +28,30 @@ class CGameMode : public CGameModeBase, public CSingleton<CGameMode> {
   void SetComputerSeats(std::vector<SAISeat> seats) { m_builder.SetSeats(std::move(seats)); }
   void SetGameTypeCode(int32_t code) { m_builder.SetGameTypeCode(code); }
   CAIWorldBuilder& Builder() { return m_builder; }
+  // Each seat after the people, by its own team or, without one, on the
+  // side with fewer players so far (team 1 on a tie).
+  void AddComputerSlots(SMatchSetup& setup) const override;
+
+  // ---- IRoomModeView ----
+  void OnKickedOut() override { CGameModeBase::OnKickedOut(); }
+  void OnMemberLeft(int32_t /*slot*/) override { OnPeerLeft(); }
+  int MatchPhase() const override { return m_bActive ? kMatchPhasePlaying : 0; }
+  // Keeps the server's result of the ended match (a short record is
+  // refused with a log line); the way back hands it to the match set-up.
+  void OnMatchResult(const uint8_t* result, uint32_t length) override;
+  // The result of the last match (empty: none came) and the two teams'
+  // goals as the match stood when it came.
+  const std::vector<uint8_t>& ServerResult() const { return m_result; }
+  int32_t ResultScore(int team) const { return m_resultScore[team & 1]; }
 
   std::uint8_t m_bActive = 0;  // set while the mode is the running state
   int m_nMatchPhase = 0;
 
+ protected:
+  void OnActiveChanged(bool active) override;
+
  private:
   CAIWorldBuilder m_builder{1};
+  std::vector<uint8_t> m_result;
+  int32_t m_resultScore[2] = {0, 0};
 };

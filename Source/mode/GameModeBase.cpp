@@ -1,5 +1,7 @@
 #include "mode/GameModeBase.h"
 
+#include "mode/GameModePresentation.h"
+
 #include "Engine/app/BrelOutput.h"
 #include "game/MatchTasks.h"
 #include "game/Replay.h"
@@ -58,6 +60,7 @@ void CGameModeBase::FinishTask(ETaskKind kind) {
 void CGameModeBase::EnterMatch() {
   m_active = true;
   m_world.Flow().stateStep = 0;
+  OnActiveChanged(true);
 }
 
 bool CGameModeBase::CreateWorld(const SMatchSetup& setup, IMatchWorldBuilder& builder) {
@@ -128,9 +131,21 @@ void CGameModeBase::StartKickOff() { StartTask(std::make_unique<CWaitTask>(), 3 
 void CGameModeBase::ExitMatch() {
   if (m_pSceneUpdater) m_pSceneUpdater->Deactivate();
   m_active = false;
+  OnActiveChanged(false);
   const int32_t result = m_world.Flow().result;
+  ReleasePresentation();
   ReleaseWorld();
   if (onReturn) onReturn(result);
+}
+
+CModePresentation* CGameModeBase::BuildPresentation() {
+  if (!m_presentation) m_presentation = std::make_unique<CModePresentation>();
+  m_presentation->Build(*this);
+  return m_presentation.get();
+}
+
+void CGameModeBase::ReleasePresentation() {
+  if (m_presentation) m_presentation->Release();
 }
 
 void CGameModeBase::ReleaseWorld() {
@@ -419,6 +434,7 @@ int32_t CGameModeBase::EndGame(int32_t result) {
   }
   f.result = result;
   f.phase = kPhaseEnded;
+  if (onGameEnd && !IsPlayback()) onGameEnd(result);
   f.afterMatchCounter = 0;
   f.matchRunning = 0;
   if (result == kResultNormal)

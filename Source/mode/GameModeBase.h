@@ -13,6 +13,7 @@
 // State steps: 0 enter, 1 open, 2 match, 3 after-match, 4 exit.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "game/MatchWorld.h"
 #include "net/lockstep/FrameConfirmSwitch.h"
 
+class CModePresentation;
 class CReplay;
 class CSceneUpdater;
 
@@ -72,6 +74,18 @@ class CGameModeBase : public IMatchFlow, public IMatchSnapshot {
   void ReleaseWorld();
   // Called with the result when the mode leaves for the menus.
   std::function<void(int32_t result)> onReturn;
+  // Called once when a live match ends (not in playback), with the end
+  // reason: the program tells the server (room command 10).
+  std::function<void(int32_t result)> onGameEnd;
+  // The program's presentation of the running match (scene, cameras,
+  // markers, actor queries, course lines): built after CreateWorld,
+  // released when the mode exits. Null when none was built.
+  CModePresentation* BuildPresentation();
+  void ReleasePresentation();
+  CModePresentation* Presentation() const { return m_presentation.get(); }
+  // The computer players the mode adds after the room's people (world
+  // slots after the lockstep's players, so no channel names them).
+  virtual void AddComputerSlots(SMatchSetup& /*setup*/) const {}
 
   // ---- Frames ----
   // One game step. A confirmed step applies `input` (null: none) while
@@ -176,6 +190,8 @@ class CGameModeBase : public IMatchFlow, public IMatchSnapshot {
   // The mode's changes to the set-up once the generator is seeded (the
   // practice partners); draws made here are part of every client's run.
   virtual void AdjustSetup(SMatchSetup& /*setup*/) {}
+  // The mode became the running state (entered) or left it.
+  virtual void OnActiveChanged(bool /*active*/) {}
   void NextStep(int n = 1);
   CGameTask* StartTask(std::unique_ptr<CGameTask> task, int32_t frames);
   void FinishTask(const char* name);
@@ -197,4 +213,5 @@ class CGameModeBase : public IMatchFlow, public IMatchSnapshot {
   IMatchPlaybackSource* m_playback = nullptr;
   uint8_t m_sendBuffer[1024] = {};
   CReplay* m_pReplay = nullptr;
+  std::unique_ptr<CModePresentation> m_presentation;
 };

@@ -27,6 +27,7 @@ class CPracticeMode : public CGameModeBase, public CSingleton<CPracticeMode> {
 
  protected:
   void AdjustSetup(SMatchSetup& setup) override;
+  void OnActiveChanged(bool active) override { m_bActive = active ? 1 : 0; }
 
  private:
   CAIWorldBuilder m_builder{2};

@@ -26,7 +26,13 @@ void CNetMatchSession::Poll() {
     mode = g_pGameClient->m_nMatchLinkMode;
   }
   if (mode == 2 && g_pMatchComm) g_pMatchComm->Update();
-  if (mode == 0 && g_pGameSystem) g_pGameSystem->PostGameFrames(1);
+  // Outside a match each poll is one game frame: before one (link mode 0)
+  // and after one has gone back to the menus, whatever link mode it left.
+  if (m_hooks.MatchStarted()) m_bMatchPlayed = true;
+  if (mode == 0) m_bMatchPlayed = false;
+  const bool lockstep = g_pGameClient && g_pGameClient->RoomCommandStream().IsMatchRunning();
+  const bool afterMatch = m_bMatchPlayed && !m_hooks.MatchStarted() && !lockstep;
+  if ((mode == 0 || afterMatch) && g_pGameSystem) g_pGameSystem->PostGameFrames(1);
 }
 
 void CNetMatchSession::SendCommand(const uint8_t* data, uint32_t size, int slot) {

@@ -17,8 +17,9 @@ class CNetMatchSession : public CNetSession, public CSingleton<CNetMatchSession>
   CNetMatchSession();
   // Polls the network client. The game start (the link mode leaving 0)
   // begins the match world from the room. Outside a match each poll also
-  // posts one game frame, since the client's own pacing does not post
-  // frames yet and the front-end screens still need them.
+  // posts one game frame (the front-end screens and the states run on
+  // them): before one, and after one has gone back to the menus while the
+  // link mode it left is still set.
   void Poll() override;
   void SendCommand(const uint8_t* data, uint32_t size, int slot) override;
   int PollCount() const { return m_nPollCount; }
@@ -28,5 +29,6 @@ class CNetMatchSession : public CNetSession, public CSingleton<CNetMatchSession>
  private:
   int m_nPollCount = 0;
   int m_nLastLinkMode = 0;
+  bool m_bMatchPlayed = false;  // a match ran since the link mode left 0
   CNetMatchSessionHooks m_hooks;
 };

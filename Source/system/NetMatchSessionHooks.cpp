@@ -4,6 +4,7 @@
 #include "Engine/scene/BrelScene.h"
 #include "data/GameDataManager.h"
 #include "data/GameSetting.h"
+#include "mode/GameModePresentation.h"
 #include "mode/ModeRegistry.h"
 #include "net/client/GameClient.h"
 #include "net/client/RoomHandlers.h"
@@ -51,7 +52,10 @@ void CNetMatchSessionHooks::StepScene() {
   // Every game step advances the current scene, the menu scene between
   // matches too (the GUI state does not update it itself).
   UpdateCurrentScene();
-  if (CGameModeBase* mode = RunningMode()) mode->StepScene();
+  if (CGameModeBase* mode = RunningMode()) {
+    mode->StepScene();
+    if (CModePresentation* p = mode->Presentation()) p->AfterStep();
+  }
 }
 
 void CNetMatchSessionHooks::UpdateTasks(bool confirmed) {
@@ -66,6 +70,8 @@ void CNetMatchSessionHooks::RunMatchTasks(bool confirmed) {
   CGameModeBase* mode = RunningMode();
   if (mode == nullptr) return;
   mode->UpdateTasks(confirmed);
+  if (confirmed)
+    if (CModePresentation* p = mode->Presentation()) p->AfterConfirmedFrame();
   const CMatchWorld& w = mode->World();
   if (confirmed && m_hashLogFrames && w.Frame() % m_hashLogFrames == 0 && mode->MatchActive())
     BREL_Print("match frame %u hash %016llx\n", w.Frame(), static_cast<unsigned long long>(w.Hash()));
@@ -133,7 +139,10 @@ void CNetMatchSessionHooks::UpdateScene() {
   CGameModeBase* mode = RunningMode();
   if (mode == nullptr) return;
   UpdateCurrentScene();
-  if (m_bWorldUpdate) mode->StepScene();
+  if (m_bWorldUpdate) {
+    mode->StepScene();
+    if (CModePresentation* p = mode->Presentation()) p->AfterStep();
+  }
 }
 
 void CNetMatchSessionHooks::CChannelListener::OnChannelCommand(int player, const uint8_t* data, uint8_t size) {
@@ -169,6 +178,8 @@ bool CNetMatchSessionHooks::BeginMatch() {
     // Places 0 to 2 play for team 0, 3 to 5 for team 1.
     setup.slots.push_back({ids[i], i < CRoomHandlers::kPlayers / 2 ? 0 : 1});
   m_pClient->RoomHandlers().SetMatchPlayersFromRoom(slots, m_ruleCode, count);
+  const uint32_t people = count;
+  mode->AddComputerSlots(setup);
 
   setup.ownId = static_cast<int32_t>(m_pClient->GetLocalPlayerId());
   setup.fps = Fps();
@@ -194,9 +205,19 @@ bool CNetMatchSessionHooks::BeginMatch() {
   mode->SetRandom(&m_pClient->MatchRandom());
   mode->SetSceneUpdater(g_pSceneUpdater);
   mode->onReturn = [this](int32_t result) { OnMatchReturned(result); };
+  mode->onGameEnd = [this](int32_t result) {
+    BREL_Print("match ended with reason %d; the game end goes to the server\n", result);
+    if (m_pClient) m_pClient->RoomCommandStream().SendGameEnd();
+  };
   mode->EnterMatch();
   IMatchWorldBuilder* own = mode->WorldBuilder();
   if (!mode->CreateWorld(setup, own ? *own : m_builder)) return false;
+  // The match's scene, cameras, markers and actor queries; the scene is
+  // the current one while the match runs.
+  if (CModePresentation* p = mode->BuildPresentation()) {
+    m_pMatchScene = p->Scene();
+    if (g_pGameSystem) g_pGameSystem->SetScene(m_pMatchScene);
+  }
   mode->LinkScene();
   // Task look-ups through the client (a quest asking for a task by name)
   // see the world's list.
@@ -207,12 +228,16 @@ bool CNetMatchSessionHooks::BeginMatch() {
   // Peer to peer: the lockstep manager starts with its worker thread.
   m_pClient->RoomHandlers().LinkMatchScene(m_ruleCode, IsReplay());
   m_bMatchStarted = true;
-  BREL_Print("match started: mode %d, %u players, %d frames\n", kind, count, setup.matchFrames);
+  BREL_Print("match started: mode %d, %u players, %u computer players, %d frames\n", kind, people,
+             static_cast<uint32_t>(setup.slots.size()) - people, setup.matchFrames);
   return true;
 }
 
 void CNetMatchSessionHooks::OnMatchReturned(int32_t result) {
   BREL_Print("match returned with result %d\n", result);
+  // The presentation went with the mode's exit: its scene is no more.
+  if (g_pGameSystem && m_pMatchScene && g_pGameSystem->m_pCurrentScene == m_pMatchScene) g_pGameSystem->SetScene(nullptr);
+  m_pMatchScene = nullptr;
   if (m_pClient) {
     m_pClient->RoomHandlers().ExitMatchLink();
     m_pClient->BindTaskList(nullptr, nullptr);

@@ -19,6 +19,7 @@
 #include "net/lockstep/MatchLinkHandlers.h"
 #include "system/NetSession.h"
 
+class BrelScene;
 class CGameClient;
 
 // The world of the shipped program: the actors of the character, ball and
@@ -89,6 +90,7 @@ class CNetMatchSessionHooks : public IMatchLinkGame, public ISceneStepHost, publ
   void UpdateCurrentScene();
 
   CGameClient* m_pClient = nullptr;
+  BrelScene* m_pMatchScene = nullptr;  // the running match's (its presentation owns it)
   CProgramWorldBuilder m_builder;
   CChannelListener m_listeners[3];
   uint32_t m_ruleCode = 0;

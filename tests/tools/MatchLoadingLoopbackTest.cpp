@@ -9,9 +9,13 @@
 // and gets the result (kind 7); its exit goes back through the loading
 // state's result screen to the menus, with the members still in the room.
 // Once server-paced (one frame per frame bundle), once in lockstep over the
-// relay under loss, jitter, duplication and reordering. Every client writes
-// its world's state hash and confirmed records of each frame; the traces
-// must be identical. Every wait is bounded in time.
+// relay under loss, jitter, duplication and reordering. The world is the
+// normal mode's: the real field players, ball and keepers, the members'
+// players and two computer players on the room's empty seats; in lockstep
+// each member's player runs on generated commands that travel as its
+// records. Every client writes its world's state hash and confirmed
+// records of each frame; the traces must be identical, and the replay each
+// client records plays back to its own trace. Every wait is bounded in time.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -29,10 +33,13 @@
 
 #include "Engine/app/EngineTestApp.h"
 #include "Source/net/client/MOGClientSampleRecorder.h"
+#include "actor/ActorWorldBuilder.h"
 #include "game/MatchRecord.h"
+#include "game/Replay.h"
+#include "loading/LoadingHost.h"
 #include "loading/LoadingState.h"
 #include "loading/MatchStart.h"
-#include "mode/GameModeBase.h"
+#include "mode/GameMode.h"
 #include "net/lockstep/MatchComm.h"
 #include "net/transport/NetConnection.h"
 #include "tools/TestServerProcess.h"
@@ -67,8 +74,12 @@ class MatchClient : public gmtest::Recorder {
 // the clock runs a second per frame so the result script's waits pass.
 class ClientLoadingHost : public ILoadingHost {
  public:
-  ClientLoadingHost(MatchClient& client, CGameModeBase& mode, CMatchSetup& setup, uint32_t& seed)
-      : m_client(client), m_mode(mode), m_setup(setup), m_seed(seed) {}
+  ClientLoadingHost(MatchClient& client, CGameMode& mode, CMatchSetup& setup, const MatchPlayerMap& computers,
+                    uint32_t& seed)
+      : m_client(client), m_mode(mode), m_setup(setup), m_computers(computers), m_seed(seed) {}
+  SMatchSetup worldSetup;
+  uint32_t playersBuilt = 0;
+  bool keepersBuilt = false;
   bool worldBuilt = false, started = false, backInMenus = false;
   int64_t counter = 0;
 
@@ -81,9 +92,13 @@ class ClientLoadingHost : public ILoadingHost {
       timing.fadeTime = 1;
       timing.halfTimeSeconds = 1;
       m_mode.EnterMatch();
-      worldBuilt = m_mode.CreateWorld(
-          ToWorldSetup(m_setup, m_computers, static_cast<int32_t>(m_client.GetLocalPlayerId()), m_seed, timing),
-          m_builder);
+      worldSetup = ToWorldSetup(m_setup, m_computers, static_cast<int32_t>(m_client.GetLocalPlayerId()), m_seed, timing);
+      worldBuilt = m_mode.CreateWorld(worldSetup, *m_mode.WorldBuilder());
+      const CMatchWorld& w = m_mode.World();
+      for (size_t i = 0; i < w.ActorCount(); ++i) {
+        playersBuilt += w.Actor(i).Kind() == EMatchActorKind::Player;
+        keepersBuilt = keepersBuilt || w.Actor(i).Kind() == EMatchActorKind::GoalKeeper;
+      }
     }
     return m_step++;
   }
@@ -123,15 +138,11 @@ class ClientLoadingHost : public ILoadingHost {
   std::u16string Text(int id) override { return id == CLoadingState::kWaitingText ? u"W" : u"L"; }
 
  private:
-  struct EmptyBuilder : IMatchWorldBuilder {
-    void Build(CMatchWorld&, const SMatchSetup&) override {}
-  };
   MatchClient& m_client;
-  CGameModeBase& m_mode;
+  CGameMode& m_mode;
   CMatchSetup& m_setup;
+  const MatchPlayerMap& m_computers;
   uint32_t& m_seed;
-  MatchPlayerMap m_computers;
-  EmptyBuilder m_builder;
   int m_step = 0;
   int m_gui = 0;
 };
@@ -151,13 +162,26 @@ class LockstepPlayer : public IMatchCommHost, public IMatchChannelHandler {
   void OnSceneUpdate() override { m_step(); }
   uint32_t GetLocalPlayerId() override { return m_client.GetLocalPlayerId(); }
   uint32_t GetLocalIndex(uint32_t) override { return m_index; }
+  // A member's records of the frame: its slot's input as the frame input
+  // format writes it.
   void OnReceive(int player, const uint8_t* data, uint8_t size) override {
     ++received;
-    inputs += std::to_string(player) + ":" + std::string(reinterpret_cast<const char*>(data), size) + ";";
+    CStateReader in(data, size);
+    SMatchFrameInput one;
+    if (player < 0 || player >= matchinput::kMaxSlots || !one.Load(in)) {
+      inputs += std::to_string(player) + ":bad;";
+      return;
+    }
+    confirmed.slots[player] = one.slots[player];
+    const SSlotInput& mine = one.slots[player];
+    inputs += std::to_string(player) + ":" + std::to_string(one.frame) + "/" + std::to_string(mine.controlCount) + ";";
+    if (mine.controlCount > 0) ++withCommands;
   }
   CMatchComm comm;
   int received = 0;
-  std::string inputs;  // the records of the frame being confirmed
+  int withCommands = 0;
+  std::string inputs;          // the records of the frame being confirmed, readable
+  SMatchFrameInput confirmed;  // the same as the world applies them
 
  private:
   MatchClient& m_client;
@@ -207,18 +231,27 @@ int PlayWholeMatch(uint16_t port, const char16_t* name, const char16_t* password
     slots[s].networkId = static_cast<int32_t>(r->playerId);
     slots[s].character.Assign(r->block, RoomSlotInfo::kBlockSize);
   }
+  // The room's last two seats are empty: computer players take them, as
+  // the program's game start does.
+  for (int s = kMatchRoomSlots - 2; s < kMatchRoomSlots; ++s) slots[s] = EmptySeatComputer(s);
   CMatchSetup setup;
   MatchPlayerMap computers;
   SNormalMatchRoom room;
   room.roomNumber = 11;
   room.startValue = static_cast<int32_t>(startValue);
   FillNormalMatchSetup(setup, computers, room, slots, {});
-  if (setup.PlayerCount() != static_cast<int32_t>(members)) return 4;
+  if (setup.PlayerCount() != static_cast<int32_t>(members) || computers.size() != 2) return 4;
 
+  // The actors read the embedded map and the computer players' table from
+  // the data folder.
+  if (chdir(YB_SOURCE_DIR) != 0) return 4;
   TestApp app;
-  CGameModeBase mode(1);
+  CGameMode mode;
+  SetComputerSeatsFromMap(mode, computers);
+  CReplay replay;
+  mode.SetReplay(&replay);
   CLoadingState loading;
-  ClientLoadingHost host(c, mode, setup, seed);
+  ClientLoadingHost host(c, mode, setup, computers, seed);
   loading.SetHost(&host);
   loading.SetLoadingType(1);
   loading.BuildScene(true);
@@ -232,10 +265,14 @@ int PlayWholeMatch(uint16_t port, const char16_t* name, const char16_t* password
   // One confirmed frame of the match: the world's step, its hash and the
   // records the lockstep confirmed for it.
   std::unique_ptr<LockstepPlayer> lockstep;
+  std::vector<uint64_t> hashes;
   auto stepWorld = [&] {
     if (!host.started || ended) return;
-    mode.StepFrame(nullptr, true);
+    // The confirmed records of every member's player.
+    mode.StepFrame(peerToPeer ? &lockstep->confirmed : nullptr, true);
+    lockstep->confirmed.Clear();
     ++frame;
+    hashes.push_back(mode.World().Hash());
     trace << frame << " " << mode.World().Hash() << " " << lockstep->inputs << "\n";
     lockstep->inputs.clear();
     if (mode.Phase() == kPhaseEnded) {
@@ -247,6 +284,8 @@ int PlayWholeMatch(uint16_t port, const char16_t* name, const char16_t* password
   };
   std::vector<int32_t> ids;
   for (const auto& [slot, p] : setup.players) ids.push_back(p.playerId);
+  const int ownSlot = c.GetLocalSlotIndex();
+  CActorInputGenerator commands(static_cast<uint32_t>(1000 + ownSlot));
   lockstep = std::make_unique<LockstepPlayer>(c, static_cast<uint32_t>(c.GetLocalSlotIndex()), stepWorld);
   bool lockstepRunning = false;
   while (Clock::now() < deadline && !host.backInMenus) {
@@ -309,11 +348,17 @@ int PlayWholeMatch(uint16_t port, const char16_t* name, const char16_t* password
       lockstepRunning = true;
     }
     if (lockstepRunning) {
-      // Each sampled frame carries this client's input.
+      // Each sampled frame carries this client's input: its own slot's
+      // share of the generated commands.
       if (host.started && !ended) {
-        const std::string input = self + "/" + std::to_string(frame);
-        lockstep->comm.AddCommand(kChannel, reinterpret_cast<const uint8_t*>(input.data()),
-                                 static_cast<uint32_t>(input.size()));
+        SMatchFrameInput all;
+        commands.Generate(mode.World(), frame + 1, all);
+        SMatchFrameInput own;
+        own.frame = frame + 1;
+        own.slots[ownSlot] = all.slots[ownSlot];
+        CStateWriter out;
+        own.Save(out, mode.World().SlotCount());
+        lockstep->comm.AddCommand(kChannel, out.Bytes().data(), static_cast<uint32_t>(out.Size()));
       }
       lockstep->comm.Tick();
       lockstep->comm.Update();
@@ -345,7 +390,32 @@ int PlayWholeMatch(uint16_t port, const char16_t* name, const char16_t* password
   }
   c.Connection()->Close();
   if (!host.started) return 5;
-  if (peerToPeer && lockstep->received == 0) return 14;
+  if (host.playersBuilt != members + 2 || !host.keepersBuilt) return 19;
+  if (peerToPeer && (lockstep->received == 0 || lockstep->withCommands == 0)) return 14;
+  // The recording plays back to the live trace, frame by frame.
+  if (replay.GetState() != REPLAY_RECORDED) return 15;
+  const std::string file = dir + "/replay" + self + ".kjp";
+  if (!replay.Save(std::u16string(file.begin(), file.end()))) return 15;
+  CReplay store;
+  if (!store.Load(file)) return 16;
+  const SReplaySetup& saved = store.GetMatchSetup();
+  SMatchSetup again = host.worldSetup;
+  if (!SlotsFromReplay(saved, again.slots)) return 16;
+  again.seed = 1;  // the replay's own generator states win
+  CGameMode play;
+  SetComputerSeatsFromMap(play, computers);
+  play.SetReplay(&store);
+  bool playReturned = false;
+  play.onReturn = [&](int32_t) { playReturned = true; };
+  play.EnterMatch();
+  if (!play.CreateWorld(again, *play.WorldBuilder())) return 17;
+  play.LinkScene();
+  if (!play.IsPlayback()) return 17;
+  for (size_t f = 0; f < hashes.size(); ++f) {
+    play.SyncFrame();
+    play.StepFrame(nullptr, true);
+    if (playReturned || play.World().Hash() != hashes[f]) return 18;
+  }
   if (loadedSeen != static_cast<int>(members)) return 6;
   if (!ended) return 7;
   if (!resultIn) return 8;
@@ -400,8 +470,7 @@ void ExpectWholeMatch(uint32_t members, bool peerToPeer) {
   if (peerToPeer) {
     EXPECT_GE(Count(log, "relay: dropped match data"), 1u) << log;
     // The confirmed frames carry every member's input.
-    for (uint32_t s = 0; s < members; ++s)
-      EXPECT_GE(Count(traces[0], std::to_string(s) + ":" + std::to_string(s) + "/"), 100u) << s;
+    for (uint32_t s = 0; s < members; ++s) EXPECT_GE(Count(traces[0], std::to_string(s) + ":"), 100u) << s;
   }
 }
 

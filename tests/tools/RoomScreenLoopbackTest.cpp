@@ -20,6 +20,7 @@
 #include "Source/net/client/MOGClientSampleRecorder.h"
 #include "data/GameDataManager.h"
 #include "gui/StageRoom.h"
+#include "loading/LoadingHost.h"
 #include "net/client/GameClient.h"
 #include "net/lockstep/MatchComm.h"
 #include "net/transport/NetConnection.h"
@@ -159,6 +160,12 @@ TEST_F(RoomScreenLoopbackTest, EnterSeeMembersComeAndGoReadyAndStart) {
   // Seat 0 is the captain's; the ids follow the order the two logged in.
   EXPECT_EQ(room->GetMatchSetup().peers[0], static_cast<int32_t>(g_pGameClient->GetLocalPlayerId()));
   EXPECT_EQ(testserver::ReadFile(server.Dir() + "/role.ini"), "[RoleInfo]\n7001=1\n");
+  // The normal match is prepared from the room: both people, and no seat
+  // left empty below the room's limit of two for a computer player.
+  EXPECT_EQ(MatchSetupOfKind(1).PlayerCount(), 2);
+  EXPECT_EQ(MatchSetupOfKind(1).roomNumber, 11);
+  EXPECT_TRUE(ComputerPlayersOfKind(1).empty());
+  EXPECT_EQ(static_cast<int>(data->m_eGameModeKind), 1);
   Tell("done");
 
   int status = -1;

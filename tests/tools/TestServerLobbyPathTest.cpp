@@ -504,6 +504,28 @@ TEST(TestServerLobbyPath, ServerPacedMatchBundlesEveryMembersCommands) {
   c.Connection()->Close();
 }
 
+// The main job's kind of match: one client alone in a room, the start a
+// while after it sat down, and a frame bundle every tick even without
+// anyone's commands (one frame marker of the first member).
+TEST(TestServerLobbyPath, ALoneClientsMatchStartsLateAndTicksWithoutCommands) {
+  ASSERT_TRUE(std::filesystem::exists(kServer)) << kServer << " is not built";
+  ServerProcess server;
+  ASSERT_TRUE(server.Start(std::string(kScenario) +
+                           "match_start 1\nmatch_start_delay 400\nframe_clock on\nframe_tick 20\nmatch_seed 7\n"));
+  LobbyClient c;
+  ASSERT_TRUE(c.LogIn(server.port, u"tester", u"letmein")) << server.Log();
+  c.SendJoinRoom(11, nullptr);
+  const auto joined = std::chrono::steady_clock::now();
+  ASSERT_TRUE(c.PollUntil([&] { return !c.roomCommands.empty(); }, 5000)) << server.Log();
+  EXPECT_GE(std::chrono::steady_clock::now() - joined, std::chrono::milliseconds(350));
+  EXPECT_EQ(c.roomCommands[0][0], 3);  // the set-up, then the start
+  ASSERT_TRUE(c.PollUntil([&] { return c.roomCommands.size() >= 5; }, 5000)) << server.Log();
+  EXPECT_EQ(c.roomCommands[1][0], 4);
+  const std::vector<uint8_t> tick = {2, 0, 1, 0, 2, 0, 0, 2};
+  for (size_t i = 2; i < 5; ++i) EXPECT_EQ(c.roomCommands[i], tick) << i;
+  c.Connection()->Close();
+}
+
 // A scenario the server cannot serve ends it at once with the line named.
 TEST(TestServerLobbyPath, MalformedAccountAndCharacterLinesAreRefused) {
   ASSERT_TRUE(std::filesystem::exists(kServer)) << kServer << " is not built";

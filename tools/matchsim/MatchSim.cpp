@@ -6,6 +6,8 @@
 #include <sstream>
 
 #include "Ai/AIWorldBuilder.h"
+#include "Engine/scene/BrelScene.h"
+#include "mode/GameModePresentation.h"
 #include "actor/ActorWorldBuilder.h"
 #include "game/MatchDesync.h"
 #include "mode/GameModeBase.h"
@@ -40,8 +42,17 @@ struct SSimWorld {
   // The actor builder owns the characters' context: it outlives the mode.
   CActorWorldBuilder actorBuilder;
   CAIWorldBuilder aiBuilder;
-  explicit SSimWorld(int kind) : aiBuilder(kind == 2 ? 2 : 1), mode(kind) {
-    aiBuilder.SetAllComputer(true);
+  SSimWorld(int kind, const SMatchSimOptions& o) : aiBuilder(kind == 2 ? 2 : 1), mode(kind) {
+    aiBuilder.SetAllComputer(o.people <= 0);
+    if (o.people > 0) {
+      std::vector<SAISeat> seats;
+      for (size_t i = static_cast<size_t>(o.people); i < o.players.size(); ++i) {
+        SAISeat seat;
+        seat.playerId = o.players[i].playerId;
+        seats.push_back(seat);
+      }
+      aiBuilder.SetSeats(std::move(seats));
+    }
     mode.onReturn = [this](int32_t r) {
       returned = true;
       result = r;
@@ -160,9 +171,9 @@ bool RunMatchSim(const SMatchSimOptions& o, SMatchSimResult& res) {
   }
 
   const SMatchSetup setup = SetupOf(o);
-  SSimWorld live(o.mode);
+  SSimWorld live(o.mode, o);
   std::unique_ptr<SSimWorld> check;
-  if (o.predict > 0) check = std::make_unique<SSimWorld>(o.mode);
+  if (o.predict > 0) check = std::make_unique<SSimWorld>(o.mode, o);
   for (SSimWorld* w : {&live, check.get()}) {
     if (w == nullptr) continue;
     w->mode.EnterMatch();
@@ -173,6 +184,7 @@ bool RunMatchSim(const SMatchSimOptions& o, SMatchSimResult& res) {
       res.error = "the world could not be built";
       return false;
     }
+    if (o.presentation && w == &live) w->mode.BuildPresentation();
     w->mode.LinkScene();
   }
   CMatchInputGenerator gen(o.seed * 2654435761u + 17u);
@@ -185,7 +197,11 @@ bool RunMatchSim(const SMatchSimOptions& o, SMatchSimResult& res) {
   while (!live.returned && frame < limit) {
     ++frame;
     if (recorded.empty()) {
-      if (o.computers) {
+      if (o.computers && o.people > 0) {
+        // The people's generated input; the computer players' slots get none.
+        actorGen.Generate(live.mode.World(), frame, input);
+        for (int s = o.people; s < matchinput::kMaxSlots; ++s) input.slots[s] = SSlotInput();
+      } else if (o.computers) {
         input.Clear();
         input.frame = frame;
       } else if (o.actors) actorGen.Generate(live.mode.World(), frame, input);
@@ -205,6 +221,11 @@ bool RunMatchSim(const SMatchSimOptions& o, SMatchSimResult& res) {
     if (!o.recordFile.empty()) input.Save(record, live.mode.World().SlotCount());
     live.Note();
     live.mode.StepFrame(&input, true);
+    if (CModePresentation* p = live.mode.Presentation()) {
+      p->AfterStep();
+      p->AfterConfirmedFrame();
+      if (p->Scene()) p->Scene()->Update(1.0f / static_cast<float>(o.fps), false, true);
+    }
     uint64_t hash = 0;
     const bool running = !live.returned;
     if (running) hash = live.mode.World().Hash();

@@ -38,6 +38,12 @@ struct SMatchSimOptions {
   // Every slot a computer player (the manager, the real field players and
   // the minimal ball); no generated input.
   bool computers = false;
+  // With `computers`: the first this many slots are people playing the
+  // generated input of `actors`, the others computer players (0: all).
+  int32_t people = 0;
+  // Builds the mode's presentation (scene, cameras, markers, queries) and
+  // updates it after every step, as the program does.
+  bool presentation = false;
   // Match items and specials in play (item group, dropper, random drops,
   // specials, ultimates and item uses in the generated input).
   bool items = false;

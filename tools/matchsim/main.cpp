@@ -14,7 +14,7 @@ void Usage() {
                "usage: matchsim [--mode 1-4] [--map ID] [--seed N] [--players ID:TEAM,...] [--seconds N] [--fps N]\n"
                "                [--hash-every N] [--predict N] [--predict-every N] [--input FILE] [--record FILE]\n"
                "                [--report-dir DIR] [--dump-at FRAME] [--no-intro] [--no-half-time] [--no-countdown] [--single-period]\n"
-               "                [--actors] [--computers] [--items]\n");
+               "                [--actors] [--computers [--people N]] [--presentation] [--items]\n");
 }
 
 bool ToInt(const char* text, long long lo, long long hi, long long& out) {
@@ -66,6 +66,8 @@ int main(int argc, char** argv) {
     else if (a == "--single-period") o.singlePeriod = true;
     else if (a == "--actors") o.actors = true;
     else if (a == "--computers") o.computers = true;
+    else if (a == "--people") o.people = static_cast<int32_t>(number(0, 8));
+    else if (a == "--presentation") o.presentation = true;
     else if (a == "--items") o.items = true;
     else {
       Usage();

@@ -226,8 +226,14 @@ bool TestScenario::Parse(const std::string& text, std::string& error) {
       roomJoined = args[0] == "on";
     } else if (key == "quick_start" && one(0, 0xFFFF)) {
       quickStartRoom = static_cast<int>(v);
-    } else if (key == "match_start" && one(0, 6) && v != 1) {
+    } else if (key == "match_start" && one(0, 6)) {
       matchStart = static_cast<int>(v);
+    } else if (key == "frame_clock" && args.size() == 1 && (args[0] == "on" || args[0] == "off")) {
+      frameClock = args[0] == "on";
+    } else if (key == "match_start_delay" && one(0, 600000)) {
+      matchStartDelayMs = static_cast<int>(v);
+    } else if (key == "room_size" && one(1, 6)) {
+      roomSize = static_cast<int>(v);
     } else if (key == "match_seed" && one(0, 0xFFFFFFFFll)) {
       matchSeed = static_cast<uint32_t>(v);
     } else if (key == "match_p2p" && one(0, 1)) {

@@ -103,6 +103,9 @@ struct TestScenario {
   // A server-paced match: when this many clients sit in a room (0: never),
   // the room's match starts and their room commands are bundled per tick.
   int matchStart = 0;
+  bool frameClock = false;    // a tick without commands still is a frame
+  int matchStartDelayMs = 0;  // the start waits this long after the N-th join
+  int roomSize = 2;           // the user limit of the room info (room_ready)
   uint32_t matchSeed = 1;
   uint8_t matchPeerToPeer = 0;
   int frameTickMs = 100;

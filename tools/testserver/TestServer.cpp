@@ -850,7 +850,7 @@ void CTestServer::JoinRoom(CNetSocketLink* link, Peer& peer, uint16_t room) {
              .Put<uint8_t>(0)
              .Zeros(1)
              .Put<uint16_t>(room)
-             .Put<uint8_t>(2)
+             .Put<uint8_t>(static_cast<uint8_t>(m_scenario.roomSize))
              .Zeros(3)
              .Put<uint32_t>(4)
              .Put<int16_t>(1)
@@ -859,7 +859,12 @@ void CTestServer::JoinRoom(CNetSocketLink* link, Peer& peer, uint16_t room) {
     r.ready[static_cast<size_t>(slot)] = 0;
     SendSeats(r);
   }
-  if (m_scenario.matchStart > 0 && !r.running && !r.loading && count == m_scenario.matchStart) StartMatch(room, r);
+  if (m_scenario.matchStart > 0 && !r.running && !r.loading && count == m_scenario.matchStart) {
+    if (m_scenario.matchStartDelayMs > 0)
+      r.startAtMs = NowMs() + m_scenario.matchStartDelayMs;
+    else
+      StartMatch(room, r);
+  }
 }
 
 void CTestServer::StartMatch(uint16_t room, RoomState& r) {
@@ -1011,6 +1016,10 @@ void CTestServer::OnRoomCommands(CNetSocketLink*, Peer& peer, const uint8_t* bod
 void CTestServer::TickMatches() {
   const int64_t now = NowMs();
   for (auto& [key, r] : m_rooms) {
+    if (r.startAtMs != 0 && now >= r.startAtMs) {
+      r.startAtMs = 0;
+      if (!r.running && !r.loading) StartMatch(key, r);
+    }
     if (!r.running || now < r.nextTickMs) continue;
     r.nextTickMs = now + m_scenario.frameTickMs;
     Body bundle;
@@ -1026,6 +1035,16 @@ void CTestServer::TickMatches() {
         any = true;
       }
       groups.clear();
+    }
+    if (!any && m_scenario.frameClock) {
+      // Nobody had anything to send: the tick still is a frame, one frame
+      // marker (command 0) of the first member, which the clients count
+      // for everybody.
+      for (uint8_t slot = 0; slot < 6 && !any; ++slot)
+        if (r.slots[slot]) {
+          bundle.Put<uint16_t>(static_cast<uint16_t>(slot << 8 | 1)).Put<uint16_t>(2).Put<uint8_t>(0).Put<uint8_t>(2);
+          any = true;
+        }
     }
     if (any) SendRoomData(r, bundle.bytes);
     if (r.endAfterTick) {

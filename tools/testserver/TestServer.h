@@ -72,6 +72,7 @@ class CTestServer {
     // tick, one group per 0x300c.
     bool running = false;
     bool endAfterTick = false;
+    int64_t startAtMs = 0;  // a delayed match start (0: none)
     int64_t nextTickMs = 0;
     std::array<std::vector<std::vector<uint8_t>>, 6> groups;
     std::array<uint8_t, 6> ready{};  // with room_ready: each slot's ready flag

@@ -224,7 +224,10 @@ int CClientRoomScreens::CurrentModeKind() const { return ModeKind(); }
 
 bool CClientRoomScreens::SingleRoomBusy() const { return g_pSingleRoom && g_pSingleRoom->m_bRequestInProgress; }
 
-IRoomModeView* CClientRoomScreens::RunningMode(int kind) { return RunningModeNotBuilt(m_log, kind); }
+IRoomModeView* CClientRoomScreens::RunningMode(int kind) {
+  if (kind == kModeNormal && ModeRunning(kind)) return g_pGameMode;
+  return RunningModeNotBuilt(m_log, kind);
+}
 
 IStageRoomView* CClientRoomScreens::Room() { return RoomStage(); }
 

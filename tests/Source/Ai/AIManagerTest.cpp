@@ -8,18 +8,22 @@
 TEST(AIManagerTest, GridCellsAndHalves) {
   SActorContext ctx;
   CAIManager m(ctx);
+  // The grid runs along the pitch's long axis, z: 18 rows of 10 cells.
   ASSERT_EQ(m.Grid().size(), 180u);
-  EXPECT_EQ(m.GetCellAt({-17.0f, -9.0f}), 0);
-  EXPECT_EQ(m.GetCellAt({17.0f, 9.0f}), 179);
-  EXPECT_EQ(m.GetCellAt({-16.0f, -9.0f}), -1);  // on a border
+  EXPECT_EQ(m.GetCellAt({-9.0f, -17.0f}), 0);
+  EXPECT_EQ(m.GetCellAt({-7.0f, -17.0f}), 1);
+  EXPECT_EQ(m.GetCellAt({-9.0f, -15.0f}), 10);
+  EXPECT_EQ(m.GetCellAt({9.0f, 17.0f}), 179);
+  EXPECT_EQ(m.GetCellAt({-8.0f, -17.0f}), -1);  // on a border
+  EXPECT_EQ(m.GetCellAt({0.5f, 19.0f}), -1);    // beyond the last row
   EXPECT_TRUE(m.Grid()[0].half);
   EXPECT_FALSE(m.Grid()[179].half);
-  EXPECT_TRUE(m.Grid()[89].half);   // the column from -2 to 0
-  EXPECT_FALSE(m.Grid()[90].half);  // the column from 0 to 2
+  EXPECT_TRUE(m.Grid()[89].half);   // the row from z -2 to 0
+  EXPECT_FALSE(m.Grid()[90].half);  // the row from z 0 to 2
   m.SwapFieldHalves();
   EXPECT_FALSE(m.Grid()[0].half);
   m.SwapFieldHalves();
-  for (const SAIFieldCell& c : m.Grid()) EXPECT_EQ(c.half, c.left < 0.0f) << c.id;
+  for (const SAIFieldCell& c : m.Grid()) EXPECT_EQ(c.half, c.top < 0.0f) << c.id;
   // No ball stored: nobody has it.
   EXPECT_EQ(m.GetBallSituation(), BALL_NOBODY);
 }

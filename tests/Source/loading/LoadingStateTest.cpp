@@ -52,6 +52,12 @@ class FakeLoadingHost : public ILoadingHost {
     return true;
   }
   std::u16string Text(int id) override { return id == CLoadingState::kWaitingText ? u"W" : u"L"; }
+  bool runsResultCodes = false;  // a result screen that finishes its codes at once
+  std::vector<int> resultCodes;
+  bool RunResultCode(int code) override {
+    resultCodes.push_back(code);
+    return runsResultCodes;
+  }
   int lastKind = 0;
 };
 
@@ -224,6 +230,39 @@ TEST_F(LoadingFixture, ResultScriptsPaceTheGuiBuildOnTheClock) {
     // Script A waits 5 + 4 x 2 + 5 s, script B 9 + 9 s, plus the fades.
     const int waitedMs = frames * 100;
     EXPECT_GE(waitedMs, variant == 2 ? 18000 : 18000);
+  }
+}
+
+// A host whose result screen finishes its codes: the script runs through
+// on its own, each of the screen's codes handed over once; without one
+// (the default) the script waits on the first of them.
+TEST_F(LoadingFixture, ResultScreenCodesAreTheHostsToFinish) {
+  for (bool runs : {true, false}) {
+    SCOPED_TRACE(runs);
+    FakeLoadingHost fresh;
+    host = fresh;
+    host.guiSteps = 70;
+    host.runsResultCodes = runs;
+    state.SetResultVariant(2);
+    Start(3);
+    int frames = 0;
+    while (!state.IsFinished() && frames < 2000) {
+      host.counter += 100;
+      app.RunFrames(1);
+      ++frames;
+    }
+    if (runs) {
+      EXPECT_TRUE(state.IsFinished());
+      // Script B's own codes of the result screen, each once.
+      EXPECT_EQ(host.resultCodes, (std::vector<int>{1, 4, 5, 19, 22, 23, 24, 25, 26}));
+      EXPECT_EQ(host.starts, std::vector<std::string>{"gui cover"});
+    } else {
+      EXPECT_FALSE(state.IsFinished());
+      ASSERT_FALSE(host.resultCodes.empty());
+      EXPECT_EQ(host.resultCodes.front(), 1);
+      EXPECT_EQ(host.resultCodes.back(), 1);
+      BREL_TerminateFrameTask(-1);
+    }
   }
 }
 
