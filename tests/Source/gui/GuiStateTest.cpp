@@ -1,5 +1,7 @@
 #include "GuiStateFixture.h"
 
+#include <set>
+
 #include "Engine/gui/GuiQuery.h"
 #include "Engine/scene/Brel2DRect.h"
 #include "Engine/scene/BrelScene.h"
@@ -17,8 +19,10 @@ TEST_F(GuiStateTest, ThirtySlotsHoldTheirScreensAndEmptyOnesSaySo) {
     EXPECT_EQ(GuiQuery::GetParentName(root), "gui_root") << i;
     // The built screens: login, character, lobby, room list, room, emblem,
     // the skill screen, the menu bar, the replay browser, the room pop-ups,
-    // the options and the two message boxes.
-    if (i > 4 && i != 6 && i != 12 && i != 16 && i != 19 && (i < 21 || i > 24) && i != 28 && i != 29) {
+    // the options, the level-up and achievement screens and the two message
+    // boxes.
+    static const std::set<int> kBuilt = {0, 1, 2, 3, 4, 6, 12, 13, 16, 19, 21, 22, 23, 24, 27, 28, 29};
+    if (!kBuilt.count(i)) {
       EXPECT_NE(dynamic_cast<CEmptyStage*>(s), nullptr) << i;
     }
   }

@@ -80,6 +80,9 @@ std::map<std::pair<std::string, std::string>, std::vector<int>> ComputedLookups(
   known[{"gui/StageSkill.cpp", "m_nTab == 0 ? 1361 : 1362"}] = {1361, 1362};  // the tabs' hints
   known[{"gui/StageMenu.cpp", "kModeText[mode]"}] = {2100, 2101, 2102, 2104, 2112};  // invitation modes
   known[{"gui/StageRoomlist.cpp", "2150 + std::rand() % 5"}] = {2150, 2151, 2152, 2153, 2154};  // new room names
+  // The achievement hints: the ids of the sample achievement table.
+  known[{"gui/StageAchievement.cpp", "id + kTextBase"}] = {30000, 30001, 30002, 30003, 30004, 30005, 30006, 30007};
+  known[{"gui/StageLevelUp.cpp", "kTextGroupFirst + m_nSelected"}] = {2401, 2402, 2403, 2404};  // the groups
   return known;
 }
 
