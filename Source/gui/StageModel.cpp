@@ -23,23 +23,40 @@ BrelNode* FindSceneNode(CStage& stage, const char* name) {
   return nullptr;
 }
 
-CGuiCharacter* BuildBeside(CStage& stage, CGuiCharacter* older, const SCharacterRecord* c, const char* node) {
-  if (!c) return older;
+namespace {
+
+CGuiCharacter* Build(CGuiCharacter* older, const SCharacterRecord* c) {
   uint32_t owned[12], base[12];
   for (size_t j = 0; j < 12; ++j) {
     owned[j] = yb::LoadLE<uint32_t>(c->m_aData + profile::kEquipped + 4 * j);
     base[j] = yb::LoadLE<uint32_t>(c->m_aData + profile::kDefaultParts + 4 * j);
   }
-  CGuiCharacter* model = CGuiCharacter::CreateWithItems(older, owned, base, &IdleCycle());
+  return CGuiCharacter::CreateWithItems(older, owned, base, &IdleCycle());
+}
+
+void MoveTo(CGuiCharacter* model, BrelHierarchy* parent) {
+  if (!parent || model->GetParent() == parent) return;
+  if (BrelHierarchy* old = model->GetParent()) old->RemoveChild(model);
+  parent->AddChild(model);
+}
+
+}  // namespace
+
+CGuiCharacter* BuildBeside(CStage& stage, CGuiCharacter* older, const SCharacterRecord* c, const char* node) {
+  if (!c) return older;
+  CGuiCharacter* model = Build(older, c);
   if (!model) return nullptr;
   if (BrelNode* at = FindSceneNode(stage, node)) {
-    BrelHierarchy* parent = at->GetParent();
-    if (parent && model->GetParent() != parent) {
-      if (BrelHierarchy* old = model->GetParent()) old->RemoveChild(model);
-      parent->AddChild(model);
-    }
+    MoveTo(model, at->GetParent());
     model->SetMatrix(at->GetMatrix());
   }
+  return model;
+}
+
+CGuiCharacter* BuildUnder(CStage& stage, CGuiCharacter* older, const SCharacterRecord* c, const char* node) {
+  if (!c) return older;
+  CGuiCharacter* model = Build(older, c);
+  if (model) MoveTo(model, FindSceneNode(stage, node));
   return model;
 }
 

@@ -19,6 +19,8 @@ BrelNode* FindSceneNode(CStage& stage, const char* name);
 // takes over and deletes), placed beside the named node with its matrix;
 // null when there is no character.
 CGuiCharacter* BuildBeside(CStage& stage, CGuiCharacter* older, const SCharacterRecord* character, const char* node);
+// The same model as a child of the named node.
+CGuiCharacter* BuildUnder(CStage& stage, CGuiCharacter* older, const SCharacterRecord* character, const char* node);
 
 // The camera move of a screen beside the shop scene ended: on the way in
 // (state 0) the room list closes and the screen becomes active (true: the
