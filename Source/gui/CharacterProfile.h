@@ -3,6 +3,7 @@
 // levels and self comment in the 1096-byte character data block.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "Platform/ByteOrder.h"
 
@@ -29,6 +30,17 @@ constexpr size_t kClubId = 1056;
 constexpr size_t kClubBonusExpiry = 1072;  // OLE automation date
 constexpr size_t kClubBonus = 1082;  // 8 levels
 constexpr int kAttributeCount = 13;
+
+// A zero-padded UTF-16 field, up to its first terminator.
+inline std::u16string Text16(const uint8_t* at, size_t bytes) {
+  std::u16string s;
+  for (size_t i = 0; i + 1 < bytes; i += 2) {
+    const char16_t c = yb::LoadLE<uint16_t>(at + i);
+    if (!c) break;
+    s += c;
+  }
+  return s;
+}
 
 inline int32_t I32(const uint8_t* d, size_t at) { return yb::LoadLE<int32_t>(d + at); }
 inline uint32_t U32(const uint8_t* d, size_t at) { return yb::LoadLE<uint32_t>(d + at); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Engine/app/BrelOutput.h"
 #include "Platform/ByteOrder.h"
 #include "Platform/ProfileFile.h"
 #include "data/GameDataManager.h"
@@ -35,6 +36,8 @@ std::string Narrow(const std::u16string& s) {
 
 CStageClub* Club() { return g_pGUISystem ? dynamic_cast<CStageClub*>(g_pGUISystem->GetStage(GUI_STAGE_CLUB)) : nullptr; }
 CStageRoom* Room() { return g_pGUISystem ? dynamic_cast<CStageRoom*>(g_pGUISystem->GetStage(GUI_STAGE_ROOM)) : nullptr; }
+
+void NotBuilt(const char* what) { BREL_Print("%s is not built yet\n", what); }
 
 class CProgramFrontClient : public IFrontClient {
  public:
@@ -90,6 +93,14 @@ class CProgramFrontClient : public IFrontClient {
   void EnableRoomAutoReady() override {
     if (CStageRoom* r = Room()) r->EnableAutoReady(true);
   }
+  // The friend list keeps the relations; until it is built there are none.
+  std::vector<SFriendRow> Relations() const override { return {}; }
+  int Relation(uint32_t) const override { return 0; }
+  void RequestAddFriend(uint32_t) override { NotBuilt("The friend list's requests"); }
+  void RequestDelFriend(uint32_t) override { NotBuilt("The friend list's requests"); }
+  void RequestAddEnemy(uint32_t) override { NotBuilt("The friend list's requests"); }
+  void SetWhisperTarget(const std::u16string&) override { NotBuilt("The chat panel's whisper target"); }
+  void OpenNewMailTo(const std::u16string&, uint32_t) override { NotBuilt("The mailbox's new mail"); }
   void SendLevelUp(int32_t id, uint16_t attribute) override {
     if (g_pGameClient) g_pGameClient->SendLevelUp(static_cast<uint32_t>(id), attribute);
   }

@@ -6,12 +6,25 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "data/BonusTables.h"
 #include "data/CharacterTables.h"
 
 struct SCharacterRecord;
 struct SItemRecord;
+
+// A relation of the friend list as the player list shows it.
+struct SFriendRow {
+  uint32_t id = 0;
+  std::u16string name;
+  bool isFriend = false;
+  bool online = false;
+  int8_t sex = 0;
+  int32_t state = 0;  // whereabouts 0 lobby, 1 shop, 2 ground, 3 game
+  uint32_t channel = 0;
+  uint32_t games = 0, wins = 0, experience = 0;
+};
 
 class IFrontClient {
  public:
@@ -39,6 +52,15 @@ class IFrontClient {
   virtual std::string ReadInfo(const std::string& section, const std::string& key, const std::string& fallback) = 0;
   virtual void WriteInfo(const std::string& section, const std::string& key, const std::string& value) = 0;
   virtual void EnableRoomAutoReady() = 0;
+
+  // The friend list's relations in its map order; 0 none, 1 friend, 2 blocked.
+  virtual std::vector<SFriendRow> Relations() const = 0;
+  virtual int Relation(uint32_t characterId) const = 0;
+  virtual void RequestAddFriend(uint32_t characterId) = 0;
+  virtual void RequestDelFriend(uint32_t characterId) = 0;
+  virtual void RequestAddEnemy(uint32_t characterId) = 0;
+  virtual void SetWhisperTarget(const std::u16string& name) = 0;
+  virtual void OpenNewMailTo(const std::u16string& name, uint32_t characterId) = 0;
 
   virtual void SendLevelUp(int32_t characterId, uint16_t attribute) = 0;
   virtual void SendSelfComment(int32_t characterId, const std::u16string& comment) = 0;

@@ -73,15 +73,6 @@ std::string Printf(const char* format, long long v) {
 }
 void Text(const std::string& name, const std::string& text) { CWidget(name).SetText(text.c_str()); }
 
-std::u16string FieldText16(const uint8_t* at, size_t bytes) {
-  std::u16string s;
-  for (size_t i = 0; i + 1 < bytes; i += 2) {
-    const char16_t c = yb::LoadLE<uint16_t>(at + i);
-    if (!c) break;
-    s += c;
-  }
-  return s;
-}
 std::string FieldText8(const uint8_t* at, size_t bytes) {
   const void* end = std::memchr(at, 0, bytes);
   return std::string(reinterpret_cast<const char*>(at), end ? static_cast<const uint8_t*>(end) - at : bytes);
@@ -246,13 +237,13 @@ void CStageStatus::PaintPanels() {
   ShowEmblem("gui_status_emblum2_1", static_cast<int32_t>(pair & 0xFFFF));
 
   // Identity, manner, club.
-  const std::u16string name = FieldText16(d + kName, 64);
+  const std::u16string name = profile::Text16(d + kName, 64);
   CWidget("gui_name_player_name").SetTextW(name);
   CWidget("gui_name_player_name_shadow").SetTextW(name);
   const std::string birthday = FieldText8(d + kBirthday, 48);
   Text("gui_birthday", birthday.size() > 2 ? birthday.substr(2) : std::string());
   Text("gui_disconnect", std::to_string(U32(d, kDisconnections)));
-  CWidget("gui_edit").SetTextW(FieldText16(d + kSelfComment, kSelfCommentBytes));
+  CWidget("gui_edit").SetTextW(profile::Text16(d + kSelfComment, kSelfCommentBytes));
   CWidget("gui_manner").SetProperty("Image", MannerImage(I32(d, kManner)));
   m_pModel = stage_model::BuildUnder(*this, m_pModel, c, "status_player_node");
   if (m_pModel) m_pModel->SetRenderLayer(825);
@@ -453,7 +444,7 @@ bool CStageStatus::OnCloseKey(const BRELGUI::CEventArgs& e) {
 
 bool CStageStatus::OnEdit(const BRELGUI::CEventArgs& e) {
   if (!Left(e) || !m_pCharacter) return true;
-  CWidget("statue_self_comment_text").SetTextW(FieldText16(m_pCharacter->m_aData + kSelfComment, kSelfCommentBytes));
+  CWidget("statue_self_comment_text").SetTextW(profile::Text16(m_pCharacter->m_aData + kSelfComment, kSelfCommentBytes));
   m_bEditing = true;
   return true;
 }

@@ -9,6 +9,7 @@
 #include "gui/GuiServices.h"
 #include "gui/StageCharacter.h"
 #include "gui/StageMenu.h"
+#include "gui/StagePlayerList.h"
 #include "gui/StageRoom.h"
 #include "loading/LoadingState.h"
 #include "loading/SingleRoom.h"
@@ -67,7 +68,14 @@ CStageRoom* RoomStage() {
   return g_pGUISystem ? dynamic_cast<CStageRoom*>(g_pGUISystem->GetStage(GUI_STAGE_ROOM)) : nullptr;
 }
 
+// The GUI state's player list (slot 14), when it exists.
+CStagePlayerList* PlayerListStage() {
+  return g_pGUISystem ? dynamic_cast<CStagePlayerList*>(g_pGUISystem->GetStage(GUI_STAGE_PLAYERLIST)) : nullptr;
+}
+
 }  // namespace
+
+IStagePlayerListView* CClientCharacterScreens::PlayerList() { return PlayerListStage(); }
 
 std::nullptr_t CNotBuiltScreens::Report(const char* name) {
   if (m_reported.insert(name).second)
@@ -78,6 +86,8 @@ std::nullptr_t CNotBuiltScreens::Report(const char* name) {
 // ---- GUI state and chat panel ----
 
 IStageClubEvents* CClientGuiView::Club() { return ClubEventsView(); }
+
+IStagePlayerListEvents* CClientGuiView::PlayerList() { return PlayerListStage(); }
 
 IStageRoomEvents* CClientGuiView::Room() { return RoomStage(); }
 

@@ -50,7 +50,7 @@ class CClientGuiView : public IGuiStateView, public IChatPanelView {
   IStageMenuEvents* Menu() override;
   IStageMailboxEvents* Mailbox() override { return m_log.Report("The mailbox"); }
   IStageFriendListEvents* FriendList() override { return m_log.Report("The friend list"); }
-  IStagePlayerListEvents* PlayerList() override { return m_log.Report("The player list"); }
+  IStagePlayerListEvents* PlayerList() override;
   // The club list is kept by the club screen; its other results are logged.
   IStageClubEvents* Club() override;
 
@@ -90,7 +90,7 @@ class CClientCharacterScreens : public ICharacterScreens {
  public:
   explicit CClientCharacterScreens(CNotBuiltScreens& log) : m_log(log) {}
   IStageCharacterView* Character() override;
-  IStagePlayerListView* PlayerList() override { return m_log.Report("The player list"); }
+  IStagePlayerListView* PlayerList() override;
   IStageQuestView* Quest() override { return m_log.Report("The quest screen"); }
   IStageRoomlistView* Roomlist() override { return m_log.Report("The room list"); }
 

@@ -73,6 +73,20 @@ struct CFrontRecorder : IFrontClient {
   }
   void WriteInfo(const std::string& s, const std::string& k, const std::string& v) override { info[s + "/" + k] = v; }
   void EnableRoomAutoReady() override { ++autoReady; }
+  std::vector<SFriendRow> friends;
+  std::vector<SFriendRow> Relations() const override { return friends; }
+  int Relation(uint32_t id) const override {
+    for (const SFriendRow& f : friends)
+      if (f.id == id) return f.isFriend ? 1 : 2;
+    return 0;
+  }
+  void RequestAddFriend(uint32_t id) override { sent.push_back("add " + std::to_string(id)); }
+  void RequestDelFriend(uint32_t id) override { sent.push_back("del " + std::to_string(id)); }
+  void RequestAddEnemy(uint32_t id) override { sent.push_back("block " + std::to_string(id)); }
+  void SetWhisperTarget(const std::u16string& n) override { sent.push_back("whisper " + std::string(n.begin(), n.end())); }
+  void OpenNewMailTo(const std::u16string& n, uint32_t id) override {
+    sent.push_back("mail " + std::string(n.begin(), n.end()) + " " + std::to_string(id));
+  }
   void SendLevelUp(int32_t id, uint16_t a) override { sent.push_back("levelup " + std::to_string(id) + " " + std::to_string(a)); }
   void SendSelfComment(int32_t id, const std::u16string& c) override {
     sent.push_back("comment " + std::to_string(id) + " " + std::string(c.begin(), c.end()));

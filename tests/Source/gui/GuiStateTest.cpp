@@ -19,9 +19,9 @@ TEST_F(GuiStateTest, ThirtySlotsHoldTheirScreensAndEmptyOnesSaySo) {
     EXPECT_EQ(GuiQuery::GetParentName(root), "gui_root") << i;
     // The built screens: login, character, lobby, room list, room, emblem,
     // the skill screen, the menu bar, the replay browser, the room pop-ups,
-    // the options, the level-up, status and achievement screens and the two
-    // message boxes.
-    static const std::set<int> kBuilt = {0, 1, 2, 3, 4, 6, 12, 13, 16, 17, 19, 21, 22, 23, 24, 27, 28, 29};
+    // the options, the level-up, player list, status and achievement screens
+    // and the two message boxes.
+    static const std::set<int> kBuilt = {0, 1, 2, 3, 4, 6, 12, 13, 14, 16, 17, 19, 21, 22, 23, 24, 27, 28, 29};
     if (!kBuilt.count(i)) {
       EXPECT_NE(dynamic_cast<CEmptyStage*>(s), nullptr) << i;
     }
