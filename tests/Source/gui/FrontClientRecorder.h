@@ -112,9 +112,10 @@ class FrontScreenTest : public GuiStateTest {
     };
     SetGuiServices(s);
   }
+  // The screens close with the GUI state, still against the recorder.
   void TearDown() override {
-    SetFrontClient(nullptr);
     GuiStateTest::TearDown();
+    SetFrontClient(nullptr);
   }
   CFrontRecorder client;
   std::map<int, std::u16string> texts;
