@@ -21,7 +21,7 @@ constexpr size_t kMaxText = 999;
 
 CStageAchievement::CStageAchievement() {
   using H = bool (CStageAchievement::*)(const BRELGUI::CEventArgs&);
-  static const std::pair<const char*, H> kHandlers[] = {{"Close", &CStageAchievement::OnClose},
+  static const std::pair<const char*, H> kHandlers[] = {{"Close", &CStageAchievement::OnCloseKey},
                                                         {"PageUp", &CStageAchievement::OnPageUp},
                                                         {"PageDn", &CStageAchievement::OnPageDn}};
   m_fns.reserve(std::size(kHandlers));
@@ -124,7 +124,7 @@ void CStageAchievement::Close() {
   g_pGUISystem->RefreshStages();
 }
 
-bool CStageAchievement::OnClose(const BRELGUI::CEventArgs& e) {
+bool CStageAchievement::OnCloseKey(const BRELGUI::CEventArgs& e) {
   if (Left(e)) Close();
   return true;
 }

@@ -30,7 +30,7 @@ class CStageAchievement : public CStage {
   const std::u16string* Page(int page) const;
 
  private:
-  bool OnClose(const BRELGUI::CEventArgs& e);
+  bool OnCloseKey(const BRELGUI::CEventArgs& e);
   bool OnPageUp(const BRELGUI::CEventArgs& e);
   bool OnPageDn(const BRELGUI::CEventArgs& e);
   void RefreshPage();

@@ -34,8 +34,7 @@ constexpr int kTextSoon = 1101;
 constexpr const char* kNoImage = "set:Default image:image";
 
 // The 88-byte page record.
-constexpr size_t kKey = 0, kCharacter = 4, kName = 8, kSex = 72, kWhere = 73, kRankGames = 76, kRankWins = 80,
-                 kExperience = 84;
+constexpr size_t kKey = 0, kCharacter = 4, kName = 8, kSex = 72, kWhere = 73, kExperience = 84;
 // The 464-byte player block.
 constexpr size_t kInfoName = 4, kInfoComment = 68, kInfoBirthday = 132, kInfoSex = 164, kInfoLook = 168,
                  kInfoGames = 332, kInfoWins = 336, kInfoExperience = 340, kInfoGoals = 344, kInfoAssists = 348,

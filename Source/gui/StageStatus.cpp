@@ -472,7 +472,7 @@ bool CStageStatus::OnImeOn(const BRELGUI::CEventArgs& e) {
   return true;
 }
 
-bool CStageStatus::OnImeOff(const BRELGUI::CEventArgs& e) {
+bool CStageStatus::OnImeOff(const BRELGUI::CEventArgs&) {
   if (g_pGUISystem) g_pGUISystem->SetImeActive(false, nullptr);
   return true;
 }
