@@ -45,6 +45,9 @@ struct SCharacterRecord {
   int32_t m_aValues[6] = {};
   std::map<uint32_t, SInventoryItem> m_mapInventory;  // object id -> owned item
   std::array<CharacterSlotMap, kContainerCount> m_aContainers[3];
+  // The four emblem slots the profile screens show: 0 the rank emblem (the
+  // status screen writes it), 2 two 16-bit item ids (high and low half).
+  std::array<int32_t, 4> m_aEmblemSlots{};
 
   int32_t GetCharacterId() const { return yb::LoadLE<int32_t>(m_aData); }
 };

@@ -15,6 +15,7 @@
 #include "data/GameDataManager.h"
 #include "game/ThrottledEffectNode.h"
 #include "gui/GUISystem.h"
+#include "gui/StageAchievement.h"
 #include "gui/GlobalGUI.h"
 #include "gui/GuiServices.h"
 #include "gui/StageMessage.h"
@@ -619,9 +620,9 @@ void CStageMenu::GroupStep() {
 void CStageMenu::AchieveStep() {
   switch (m_nAchieveState) {
     case 15: {
-      // The achievement screen's pages of new tips; none are kept until it is built.
-      const bool pages = false;
-      if (pages) {
+      auto* achievement =
+          g_pGUISystem ? dynamic_cast<CStageAchievement*>(g_pGUISystem->GetStage(GUI_STAGE_ACHIEVEMENT)) : nullptr;
+      if (achievement && achievement->BuildPages() != 0) {
         m_nAchieveState = 16;
         m_nAchieveCounter = 0;
         if (g_pGUISystem) g_pGUISystem->m_nFlags |= kFlagAchieve;

@@ -17,6 +17,7 @@
 #include "gui/GuiCharacter.h"
 #include "gui/GuiServices.h"
 #include "gui/RoomPopup.h"
+#include "gui/StageModel.h"
 #include "gui/TipsPanel.h"
 #include "gui/WidgetArgs.h"
 #include "system/GameSystem.h"
@@ -170,15 +171,7 @@ void CStageSkill::SetState(int state) {
 }
 
 void CStageSkill::OnCameraAnimaionOver(int camera) {
-  if (camera != 0 || !g_pGUISystem) return;
-  if (GetState() == 0) {
-    g_pGUISystem->SetStageFlag(GUI_STAGE_ROOMLIST, false);
-    g_pGUISystem->RefreshStages();
-    SetState(1);
-  } else if (GetState() == 2) {
-    g_pGUISystem->SetStageFlag(GUI_STAGE_SKILL, false);
-    g_pGUISystem->RefreshStages();
-  }
+  if (stage_model::FinishShopCameraMove(camera, GetState(), GUI_STAGE_SKILL)) SetState(1);
 }
 
 void CStageSkill::SwitchTab(int tab) {

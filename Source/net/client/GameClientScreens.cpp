@@ -12,6 +12,7 @@
 #include "gui/StageFriendList.h"
 #include "gui/StageMailbox.h"
 #include "gui/StageMenu.h"
+#include "gui/StagePlayerList.h"
 #include "gui/StageRoom.h"
 #include "loading/LoadingState.h"
 #include "gui/StageQuest.h"
@@ -71,7 +72,14 @@ CStageRoom* RoomStage() {
   return g_pGUISystem ? dynamic_cast<CStageRoom*>(g_pGUISystem->GetStage(GUI_STAGE_ROOM)) : nullptr;
 }
 
+// The GUI state's player list (slot 14), when it exists.
+CStagePlayerList* PlayerListStage() {
+  return g_pGUISystem ? dynamic_cast<CStagePlayerList*>(g_pGUISystem->GetStage(GUI_STAGE_PLAYERLIST)) : nullptr;
+}
+
 }  // namespace
+
+IStagePlayerListView* CClientCharacterScreens::PlayerList() { return PlayerListStage(); }
 
 std::nullptr_t CNotBuiltScreens::Report(const char* name) {
   if (m_reported.insert(name).second)
@@ -82,6 +90,8 @@ std::nullptr_t CNotBuiltScreens::Report(const char* name) {
 // ---- GUI state and chat panel ----
 
 IStageClubEvents* CClientGuiView::Club() { return ClubEventsView(); }
+
+IStagePlayerListEvents* CClientGuiView::PlayerList() { return PlayerListStage(); }
 
 IStageRoomEvents* CClientGuiView::Room() { return RoomStage(); }
 

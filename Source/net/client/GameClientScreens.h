@@ -51,7 +51,7 @@ class CClientGuiView : public IGuiStateView, public IChatPanelView {
   IStageMenuEvents* Menu() override;
   IStageMailboxEvents* Mailbox() override;
   IStageFriendListEvents* FriendList() override;
-  IStagePlayerListEvents* PlayerList() override { return m_log.Report("The player list"); }
+  IStagePlayerListEvents* PlayerList() override;
   // The club list is kept by the club screen; its other results are logged.
   IStageClubEvents* Club() override;
 
@@ -91,7 +91,7 @@ class CClientCharacterScreens : public ICharacterScreens {
  public:
   explicit CClientCharacterScreens(CNotBuiltScreens& log) : m_log(log) {}
   IStageCharacterView* Character() override;
-  IStagePlayerListView* PlayerList() override { return m_log.Report("The player list"); }
+  IStagePlayerListView* PlayerList() override;
   IStageQuestView* Quest() override;
   IStageRoomlistView* Roomlist() override { return m_log.Report("The room list"); }
 

@@ -98,7 +98,7 @@ TEST_F(EmbeddedDataTest, EveryTableLoadsAndAgrees) {
   EXPECT_EQ(m.m_mapBonusStarPoints.size(), 4u);
   EXPECT_EQ(m.m_mapBonusStarPoints.at(1).Get(SBonusStarPoint::BestAttacker, 0), 100);
   EXPECT_EQ(m.m_mapBonusSetGroups.at(6), u"Home kit bonus:\nKick power +2\nPass power +2\nRunning speed +2");
-  EXPECT_EQ(m.m_mapAchieveTips.size(), 6u);
+  EXPECT_EQ(m.m_mapAchieveTips.size(), 8u);
 
   // Computer players, quests and their tables.
   ASSERT_EQ(m.m_mapAIList.size(), 4u);

@@ -18,12 +18,14 @@ TEST_F(GuiStateTest, ThirtySlotsHoldTheirScreensAndEmptyOnesSaySo) {
     const std::string root = std::string("gui_") + CGUISystem::StageLayoutName(i);
     EXPECT_EQ(GuiQuery::GetParentName(root), "gui_root") << i;
     // The built screens: login, character, lobby, room list, room, emblem,
-    // the shops and the backpack, the skill screen, the friend list, the menu
-    // bar, the quest selection, the replay browser, the club screen, the room
-    // pop-ups, the options, GM mail, the mailbox and the two message boxes.
-    const std::set<int> built = {0,  1,  2,  3,  4,  6,  7,  8,  9,  10, 11, 12, 15,
-                                 16, 18, 19, 20, 21, 22, 23, 24, 25, 26, 28, 29};
-    if (!built.count(i)) {
+    // the shops and the backpack, the skill screen, the level-up screen, the
+    // player list, the friend list, the menu bar, the status screen, the quest
+    // selection, the replay browser, the club screen, the room pop-ups, the
+    // options, GM mail, the mailbox, the achievements and the two message
+    // boxes.
+    static const std::set<int> kBuilt = {0,  1,  2,  3,  4,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
+                                         16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29};
+    if (!kBuilt.count(i)) {
       EXPECT_NE(dynamic_cast<CEmptyStage*>(s), nullptr) << i;
     }
   }

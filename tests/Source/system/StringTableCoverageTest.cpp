@@ -131,6 +131,10 @@ std::map<std::pair<std::string, std::string>, std::vector<int>> ComputedLookups(
   known[{"gui/StageMission.cpp", "kDescriptionIds[record.MissionID]"}] = {19001, 19002, 19003, 19004, 19005, 19006,
                                                                           19007, 19008, 19009, 19010, 19011, 19012,
                                                                           19013, 19014, 19018, 19019, 19025};
+  // The achievement hints: the ids of the sample achievement table.
+  known[{"gui/StageAchievement.cpp", "id + kTextBase"}] = {30000, 30001, 30002, 30003, 30004, 30005, 30006, 30007};
+  known[{"gui/StageLevelUp.cpp", "kTextGroupFirst + m_nSelected"}] = {2401, 2402, 2403, 2404};  // the groups
+  known[{"gui/StagePlayerList.cpp", "entry.first"}] = {2106, 2109, 2110, 2111, 2113};  // the info panel's counts
   return known;
 }
 

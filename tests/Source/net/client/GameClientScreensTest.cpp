@@ -91,11 +91,11 @@ TEST_F(GameClientScreensTest, DeferredResultsLookAtTheOpenScreensOfTheGuiState) 
   // A level-up result reaches the level-up screen only while its slot is open.
   Deliver(0x8031, Payload().At<uint32_t>(4, 1).At<int16_t>(8, 2).At<uint16_t>(10, 3));
   client->EventTask()->Run();
-  EXPECT_EQ(Count("The level-up screen is not built yet"), 0);
+  EXPECT_EQ(Count("LevelUp OK!"), 0);
   gui->SetStageFlag(GUI_STAGE_TC, true);
   Deliver(0x8031, Payload().At<uint32_t>(4, 1).At<int16_t>(8, 2).At<uint16_t>(10, 3));
   client->EventTask()->Run();
-  EXPECT_EQ(Count("The level-up screen is not built yet"), 1);
+  EXPECT_EQ(Count("LevelUp OK!"), 1);
 
   // A buy refusal goes to the screen of the GUI state's shop kind.
   SAccountData account;

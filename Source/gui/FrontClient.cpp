@@ -1,0 +1,143 @@
+#include "gui/FrontClient.h"
+
+#include <algorithm>
+
+#include "Engine/app/BrelOutput.h"
+#include "Platform/ByteOrder.h"
+#include "Platform/ProfileFile.h"
+#include "data/GameDataManager.h"
+#include "data/ItemRecord.h"
+#include "gui/GUISystem.h"
+#include "gui/GuiServices.h"
+#include "gui/StageClub.h"
+#include "gui/StageRoom.h"
+#include "net/client/GameClient.h"
+#include "system/GameApp.h"
+#include "system/WordFilter.h"
+
+namespace {
+
+std::string Narrow(const std::u16string& s) {
+  std::string out;
+  for (char16_t c : s) {
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+CStageClub* Club() { return g_pGUISystem ? dynamic_cast<CStageClub*>(g_pGUISystem->GetStage(GUI_STAGE_CLUB)) : nullptr; }
+CStageRoom* Room() { return g_pGUISystem ? dynamic_cast<CStageRoom*>(g_pGUISystem->GetStage(GUI_STAGE_ROOM)) : nullptr; }
+
+void NotBuilt(const char* what) { BREL_Print("%s is not built yet\n", what); }
+
+class CProgramFrontClient : public IFrontClient {
+ public:
+  SCharacterRecord* Character() override { return g_pGameDataManager ? g_pGameDataManager->GetCurCharacter() : nullptr; }
+  int32_t Coins() const override { return g_pGameDataManager ? g_pGameDataManager->m_Account.m_Record.GetCoins() : 0; }
+  const std::map<int32_t, SAchieveTip>& AchieveTips() const override {
+    static const std::map<int32_t, SAchieveTip> kNone;
+    return g_pGameDataManager ? g_pGameDataManager->m_mapAchieveTips : kNone;
+  }
+  const SLevelupTable& Levelup() const override {
+    static const SLevelupTable kNone{};
+    return g_pGameDataManager ? g_pGameDataManager->m_Levelup : kNone;
+  }
+  const std::map<int32_t, SSuperStar>& SuperStars() const override {
+    static const std::map<int32_t, SSuperStar> kNone;
+    return g_pGameDataManager ? g_pGameDataManager->m_mapSuperStars : kNone;
+  }
+  const SItemRecord* Item(int32_t id) const override { return g_pGameDataManager ? g_pGameDataManager->GetItem(id) : nullptr; }
+  bool ItemAttribute(int32_t id, int32_t& kind, int32_t& value) const override {
+    if (!g_pGameDataManager) return false;
+    auto it = g_pGameDataManager->m_mapBonus.find(id);
+    if (it == g_pGameDataManager->m_mapBonus.end()) return false;
+    kind = it->second.Type;
+    value = it->second.Plus;
+    return true;
+  }
+  bool LoadItemIcon(int32_t id, std::string& set) override { return GuiServices().LoadItemIcon(id, set); }
+  int Level(int32_t exp) const override { return g_pGameClient ? g_pGameClient->GetLevelByExp(exp) : 1; }
+  void ExpRange(int level, int32_t& low, int32_t& high) const override {
+    low = high = 0;
+    if (g_pGameClient) g_pGameClient->GetExpRange(static_cast<uint16_t>(level), low, high);
+  }
+  std::u16string ClubName(int32_t id) const override {
+    const CStageClub* c = Club();
+    return c ? c->GetClubName(id) : std::u16string();
+  }
+  uint32_t ClubEmblem(int32_t id) const override {
+    const CStageClub* c = Club();
+    return c ? static_cast<uint32_t>(c->GetClubEmblem(id)) : 0;
+  }
+  uint16_t ChannelNumber() const override {
+    return g_pGameDataManager ? static_cast<uint16_t>(g_pGameDataManager->m_Account.m_CurChannel.GetChannelNumber()) : 0;
+  }
+  int LanguageCode() const override { return GetLanguageCode(); }
+  bool FilterText(std::u16string& text) override { return ::FilterText(text, u'*'); }
+  std::string ReadInfo(const std::string& section, const std::string& key, const std::string& fallback) override {
+    if (!g_pGUISystem) return fallback;
+    return yb::GetProfileValue(section, key, fallback, Narrow(g_pGUISystem->GetInfoIniPath()));
+  }
+  void WriteInfo(const std::string& section, const std::string& key, const std::string& value) override {
+    if (g_pGUISystem) yb::WritePrivateProfileString(section, key, value, Narrow(g_pGUISystem->GetInfoIniPath()));
+  }
+  void EnableRoomAutoReady() override {
+    if (CStageRoom* r = Room()) r->EnableAutoReady(true);
+  }
+  // The friend list keeps the relations; until it is built there are none.
+  std::vector<SFriendRow> Relations() const override { return {}; }
+  int Relation(uint32_t) const override { return 0; }
+  void RequestAddFriend(uint32_t) override { NotBuilt("The friend list's requests"); }
+  void RequestDelFriend(uint32_t) override { NotBuilt("The friend list's requests"); }
+  void RequestAddEnemy(uint32_t) override { NotBuilt("The friend list's requests"); }
+  void SetWhisperTarget(const std::u16string&) override { NotBuilt("The chat panel's whisper target"); }
+  void OpenNewMailTo(const std::u16string&, uint32_t) override { NotBuilt("The mailbox's new mail"); }
+  void SendLevelUp(int32_t id, uint16_t attribute) override {
+    if (g_pGameClient) g_pGameClient->SendLevelUp(static_cast<uint32_t>(id), attribute);
+  }
+  void SendSelfComment(int32_t id, const std::u16string& comment) override {
+    if (g_pGameClient) g_pGameClient->SendSetSelfComment(static_cast<uint32_t>(id), comment.c_str());
+  }
+  void SendPlayerPage(uint8_t page) override {
+    if (g_pGameClient) g_pGameClient->SendMsg8043(page);
+  }
+  void SendPlayerData(uint32_t key, uint32_t id) override {
+    if (g_pGameClient) g_pGameClient->SendRequestPlayerData(key, id);
+  }
+  void SendOnlinePlayerData(uint32_t id) override {
+    if (g_pGameClient) g_pGameClient->SendRequestOnlinePlayerData(id);
+  }
+  void SendRoomInvite(uint32_t target) override {
+    CStageRoom* room = Room();
+    if (!g_pGameClient || !room) return;
+    SRoomPlayerInfo own;
+    room->GetMyRoomPlayerInfo(&own);
+    // The 80-byte room summary the invitee's menu bar reads.
+    uint8_t rec[80] = {};
+    yb::StoreLE<uint32_t>(rec, own.rankIcon);
+    for (size_t i = 0; i < 32; ++i) yb::StoreLE<uint16_t>(rec + 4 + 2 * i, own.name[i]);
+    rec[68] = own.password;
+    yb::StoreLE<uint16_t>(rec + 70, own.roomId);
+    yb::StoreLE<uint32_t>(rec + 72, own.userLimit);
+    yb::StoreLE<int16_t>(rec + 76, own.mapId);
+    yb::StoreLE<uint16_t>(rec + 78, own.mode);
+    g_pGameClient->SendRoomInvite(target, ChannelNumber(), own.roomId, rec, sizeof rec);
+  }
+};
+
+CProgramFrontClient g_programFrontClient;
+IFrontClient* g_pFrontClient = &g_programFrontClient;
+
+}  // namespace
+
+IFrontClient* FrontClient() { return g_pFrontClient; }
+void SetFrontClient(IFrontClient* client) { g_pFrontClient = client ? client : &g_programFrontClient; }
