@@ -1,0 +1,17 @@
+#include "npc/MapNpcActions.h"
+
+#include "npc/NpcBase.h"
+#include "npc/Passers.h"
+
+const CActionRegistry& MapNpcActionRegistry() {
+  static const CActionRegistry registry = [] {
+    CActionRegistry r;
+    RegisterPassersActions(r);
+    return r;
+  }();
+  return registry;
+}
+
+CMapNpcAction::CMapNpcAction(CActionList* owner) : CAction(owner) { SetRegistry(&MapNpcActionRegistry()); }
+
+CMapNpc* CMapNpcAction::Npc() const { return static_cast<CMapNpc*>(Owner()); }
