@@ -3,6 +3,7 @@
 #include "Engine/app/BrelOutput.h"
 #include "npc/NpcBase.h"
 #include "npc/Passers.h"
+#include "npc/TrainingNpcs.h"
 
 namespace {
 constexpr uint32_t kGroupMagic = 0x4D4E5047u;  // "MNPG"
@@ -30,6 +31,8 @@ void CNpcSpawnInfo::Set(SActorContext& context, CMapNpcGroup* group, const MapNp
 CMapNpcRegistry& MapNpcRegistry() {
   static CMapNpcRegistry registry = [] {
     CMapNpcRegistry r;
+    r.Register("Coach", &CreateCoach);
+    r.Register("Ballman", &CreateBallman);
     r.Register("Passers", &CreatePassers);
     return r;
   }();

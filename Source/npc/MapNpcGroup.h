@@ -5,6 +5,7 @@
 // and places summoned NPCs. Also the spawn description its creators get and
 // a small text dictionary the NPC types use.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -111,6 +112,13 @@ class CMapNpcGroup : public CActorGroup {
   void SetEventSink(IPlayerEventSink* s) { m_sink = s; }
   IPlayerEventSink* EventSink() const { return m_sink; }
 
+  // Lines the NPCs say go to the chat (speaker, text); none when unset.
+  using SayFn = std::function<void(const std::u16string& speaker, const std::u16string& text)>;
+  void SetSay(SayFn f) { m_say = std::move(f); }
+  void Say(const std::u16string& speaker, const std::u16string& text) const {
+    if (m_say) m_say(speaker, text);
+  }
+
   // The passers' shared masks: per match, so two worlds never share them.
   uint32_t& PassersAll() { return m_passersAll; }
   uint32_t& PassersWaiting() { return m_passersWaiting; }
@@ -124,6 +132,7 @@ class CMapNpcGroup : public CActorGroup {
   int32_t m_goalState = -1;
   std::string m_surface;
   IPlayerEventSink* m_sink = nullptr;
+  SayFn m_say;
   uint32_t m_passersAll = 0;
   uint32_t m_passersWaiting = 0;
 };

@@ -11,10 +11,13 @@
 #include "actor/ActorWorldBuilder.h"
 #include "game/MapInfo.h"
 #include "game/MatchWorld.h"
+#include "actor/ItemSystem.h"
 #include "mode/GameModeBase.h"
+#include "net/lockstep/MatchRandom.h"
 #include "npc/MapNpcActions.h"
 #include "npc/MapNpcGroup.h"
 #include "npc/Passers.h"
+#include "npc/TrainingNpcs.h"
 
 namespace {
 
@@ -93,12 +96,12 @@ TEST(NpcStringMap, GetOrCreateKeepsOneEntryPerKey) {
 
 TEST_F(InSource, GroupFromMapRecordsAndPlacements) {
   std::unique_ptr<CMapInfo> map = SampleMap();
-  ASSERT_EQ(map->m_mapNpcs.size(), 3u);
+  ASSERT_EQ(map->m_mapNpcs.size(), 4u);
   SActorContext ctx;
   CMapNpcGroup group(ctx);
   group.CreateNpcs(map->m_mapNpcs);
   group.CreateCarTasks(map->m_mapTaskNames);
-  EXPECT_EQ(group.Size(), 2);         // the unknown type is skipped
+  EXPECT_EQ(group.Size(), 3);         // the unknown type is skipped
   EXPECT_EQ(group.CarTaskCount(), 0);  // so is the unknown task
   group.StartCarTasks();
   auto* lead = dynamic_cast<CPassers*>(group.GetAt(0));
@@ -228,7 +231,7 @@ TEST_F(InSource, TwoClientsWithPassersAgreeAcrossRollback) {
   CMapNpcGroup* npcs = nullptr;
   if (auto* g = dynamic_cast<CMapNpcGroup*>(a.mode.World().FindActor(EMatchActorKind::MapNpcs, 0))) npcs = g;
   ASSERT_NE(npcs, nullptr);
-  ASSERT_EQ(npcs->Size(), 2);
+  ASSERT_EQ(npcs->Size(), 3);
   CActorInputGenerator gen(11);
   SMatchFrameInput input;
   std::set<std::string> states;
@@ -245,6 +248,173 @@ TEST_F(InSource, TwoClientsWithPassersAgreeAcrossRollback) {
     states.insert(StateOf(*npcs->GetAt(0)));
   }
   for (const char* s : {"PassersStand", "PassersWalk", "PassersWait"}) EXPECT_TRUE(states.count(s)) << s;
+}
+
+}  // namespace
+
+namespace {
+
+class CFakeBall : public IActorBall {
+ public:
+  BrelVec3 SimPosition() const override { return pos; }
+  void SetSimPosition(const BrelVec3& p) override { pos = p; }
+  CCharacter* Holder() const override { return holder; }
+  bool Disabled() const override { return false; }
+  float GetSpeed() const override { return speed; }
+  void OnPlayerTouch(CPlayer&) override {}
+  void AddContactPlayer(CCharacter&) override { ++contacts; }
+  void DetachFrom(CCharacter&) override {}
+  void ResetSuperEffect() override {}
+  void PrepareKeeperChances() override {}
+  void ClearAssistPasser() override {}
+  void SetSuperDrift(float, float, int32_t, CCharacter*) override {}
+  void KickTowards(const BrelVec3&) override {}
+  BrelVec3 pos;
+  CCharacter* holder = nullptr;
+  float speed = 0.0f;
+  int contacts = 0;
+};
+
+// Draws taken between two generator states (up to 32).
+int DrawsBetween(uint32_t before, uint32_t after) {
+  CMatchRandom r;
+  r.SetSeed(before);
+  for (int n = 0; n <= 32; ++n) {
+    if (r.GetSeed() == after) return n;
+    r.Rand();
+  }
+  return -1;
+}
+
+TEST(NpcBallHit, DrawsAndReArming) {
+  struct Case {
+    const char* what;
+    std::vector<int32_t> pool;
+    bool forbidden;
+    float speed;
+    int contacts, draws, boxes;
+  } cases[] = {
+      {"too slow", {1000}, false, 0.004f, 0, 0, 0},
+      {"one id", {1000}, false, 0.006f, 1, 5, 1},
+      {"a choice", {1000, 3000}, false, 0.006f, 1, 6, 1},
+      {"empty pool", {}, false, 0.006f, 1, 0, 0},
+      {"items forbidden", {1000}, true, 0.006f, 1, 0, 0},
+  };
+  for (const Case& c : cases) {
+    CMatchRandom random;
+    random.SetSeed(77);
+    CMatchWorld world(&random);
+    SActorContext ctx;
+    ctx.world = &world;
+    CFakeBall ball;
+    ctx.ball = &ball;
+    CMatchItems items;
+    CItemGroup boxes;
+    items.SetGroup(&boxes);
+    ctx.items = &items;
+    ctx.itemsForbidden = c.forbidden;
+    CMapNpcGroup group(ctx);
+    group.CreateNpcs({PasserRecord("", 0.0f, 0.0f)});
+    auto& npc = *static_cast<CNpcBase*>(group.GetAt(0));
+    for (int32_t id : c.pool) npc.AddDropItem(id);
+    ball.pos = BrelVec3(1.0f, 0.3f, 0.0f);
+    ball.speed = c.speed;
+    const uint32_t before = random.GetSeed();
+    npc.CheckBallHit();
+    EXPECT_EQ(ball.contacts, c.contacts) << c.what;
+    EXPECT_EQ(DrawsBetween(before, random.GetSeed()), c.draws) << c.what;
+    EXPECT_EQ(boxes.Size(), c.boxes) << c.what;
+    if (c.contacts == 0) continue;
+    // Disarmed until the ball has been 1.2 or more away.
+    npc.CheckBallHit();
+    EXPECT_EQ(ball.contacts, 1) << c.what;
+    ball.pos = BrelVec3(1.2f, 0.3f, 0.0f);
+    npc.CheckBallHit();
+    EXPECT_TRUE(npc.Armed()) << c.what;
+    ball.pos = BrelVec3(0.5f, 0.3f, 0.0f);
+    npc.CheckBallHit();
+    EXPECT_EQ(ball.contacts, 2) << c.what;
+  }
+}
+
+TEST(NpcBallHit, BumpNeedsAFreeMovingBallWithin07) {
+  SActorContext ctx;
+  CFakeBall ball;
+  ctx.ball = &ball;
+  CMapNpcGroup group(ctx);
+  group.CreateNpcs({PasserRecord("", 0.0f, 0.0f), PasserRecord("", 5.0f, 5.0f)});
+  auto& npc = *static_cast<CNpcBase*>(group.GetAt(0));
+  struct Case {
+    float x, speed;
+    bool held, bumped;
+  } cases[] = {{0.69f, 0.01f, false, true},
+               {0.71f, 0.01f, false, false},
+               {0.3f, 0.005f, false, false},
+               {0.3f, 0.01f, true, false}};
+  for (const Case& c : cases) {
+    ball.pos = BrelVec3(c.x, 0.0f, 0.0f);
+    ball.speed = c.speed;
+    ball.holder = c.held ? group.GetAt(1) : nullptr;
+    EXPECT_EQ(npc.IsBumpedByBall(), c.bumped) << c.x << " " << c.speed << " " << c.held;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+MapNpcRecord TypeRecord(const char* type) {
+  MapNpcRecord r = PasserRecord("", 0.0f, 0.0f);
+  r.name = type;
+  return r;
+}
+
+TEST(TrainingNpcs, CoachCyclesTipsWhileRunningAndKeepsItInTheSnapshot) {
+  for (const auto& [code, last] : {std::pair{1033, 2075}, std::pair{2052, 2066}, std::pair{1041, 2075}})
+    EXPECT_EQ(CCoach::LastTipFor(code), last) << code;
+  CMatchRandom random;
+  CMatchWorld world(&random);
+  world.Flow().worldRun = 1;
+  SActorContext ctx;
+  ctx.world = &world;
+  CMapNpcGroup group(ctx);
+  group.CreateNpcs({TypeRecord("Coach"), TypeRecord("Ballman")});
+  ASSERT_EQ(group.Size(), 2);
+  auto& coach = *dynamic_cast<CCoach*>(group.GetAt(0));
+  EXPECT_NE(dynamic_cast<CBallman*>(group.GetAt(1)), nullptr);
+  EXPECT_NE(group.FindByName("Ballman"), nullptr);
+  const int32_t tips = coach.LastTipId() - coach.FirstTipId() + 1;
+  struct Row {
+    int steps;
+    int32_t tipOffset;
+    bool bubble;
+  } rows[] = {{1, 0, true}, {150, 0, true}, {151, 1, false}, {900, 1, false}, {901, 1, true}};
+  int done = 0;
+  for (const Row& r : rows) {
+    for (; done < r.steps; ++done) coach.UpdateNpc(1.0f / 60.0f);
+    EXPECT_EQ(coach.TipId(), coach.FirstTipId() + r.tipOffset) << r.steps;
+    EXPECT_EQ(coach.BubbleShown(), r.bubble) << r.steps;
+  }
+  // The last tip is followed by the first.
+  for (; done < 900 * tips + 151; ++done) coach.UpdateNpc(1.0f / 60.0f);
+  EXPECT_EQ(coach.TipId(), coach.FirstTipId() + 1);
+  // Stopped match: the counter stands still.
+  world.Flow().worldRun = 0;
+  const int32_t counter = coach.TipCounter();
+  coach.UpdateNpc(1.0f / 60.0f);
+  EXPECT_EQ(coach.TipCounter(), counter);
+  world.Flow().worldRun = 1;
+  // Save, step on, restore: the same bytes.
+  CStateWriter saved;
+  group.SaveState(saved);
+  for (int i = 0; i < 40; ++i) coach.UpdateNpc(1.0f / 60.0f);
+  CStateReader in(saved.Data(), saved.Size());
+  ASSERT_TRUE(group.RestoreState(in));
+  CStateWriter again;
+  group.SaveState(again);
+  EXPECT_EQ(std::vector<uint8_t>(saved.Data(), saved.Data() + saved.Size()),
+            std::vector<uint8_t>(again.Data(), again.Data() + again.Size()));
+  EXPECT_EQ(coach.TipCounter(), counter);
 }
 
 }  // namespace
