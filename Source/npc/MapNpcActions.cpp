@@ -1,11 +1,13 @@
 #include "npc/MapNpcActions.h"
 
+#include "npc/BicycleRider.h"
 #include "npc/NpcBase.h"
 #include "npc/Passers.h"
 
 const CActionRegistry& MapNpcActionRegistry() {
   static const CActionRegistry registry = [] {
     CActionRegistry r;
+    RegisterBicycleRiderActions(r);
     RegisterPassersActions(r);
     return r;
   }();

@@ -1,6 +1,7 @@
 #include "npc/MapNpcGroup.h"
 
 #include "Engine/app/BrelOutput.h"
+#include "npc/BicycleRider.h"
 #include "npc/NpcBase.h"
 #include "npc/Passers.h"
 #include "npc/TrainingNpcs.h"
@@ -33,6 +34,7 @@ CMapNpcRegistry& MapNpcRegistry() {
     CMapNpcRegistry r;
     r.Register("Coach", &CreateCoach);
     r.Register("Ballman", &CreateBallman);
+    r.Register("BicycleRider", &CreateBicycleRider);
     r.Register("Passers", &CreatePassers);
     return r;
   }();

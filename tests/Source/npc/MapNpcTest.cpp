@@ -14,6 +14,7 @@
 #include "actor/ItemSystem.h"
 #include "mode/GameModeBase.h"
 #include "net/lockstep/MatchRandom.h"
+#include "npc/BicycleRider.h"
 #include "npc/MapNpcActions.h"
 #include "npc/MapNpcGroup.h"
 #include "npc/Passers.h"
@@ -96,12 +97,12 @@ TEST(NpcStringMap, GetOrCreateKeepsOneEntryPerKey) {
 
 TEST_F(InSource, GroupFromMapRecordsAndPlacements) {
   std::unique_ptr<CMapInfo> map = SampleMap();
-  ASSERT_EQ(map->m_mapNpcs.size(), 4u);
+  ASSERT_EQ(map->m_mapNpcs.size(), 5u);
   SActorContext ctx;
   CMapNpcGroup group(ctx);
   group.CreateNpcs(map->m_mapNpcs);
   group.CreateCarTasks(map->m_mapTaskNames);
-  EXPECT_EQ(group.Size(), 3);         // the unknown type is skipped
+  EXPECT_EQ(group.Size(), 4);         // the unknown type is skipped
   EXPECT_EQ(group.CarTaskCount(), 0);  // so is the unknown task
   group.StartCarTasks();
   auto* lead = dynamic_cast<CPassers*>(group.GetAt(0));
@@ -231,7 +232,7 @@ TEST_F(InSource, TwoClientsWithPassersAgreeAcrossRollback) {
   CMapNpcGroup* npcs = nullptr;
   if (auto* g = dynamic_cast<CMapNpcGroup*>(a.mode.World().FindActor(EMatchActorKind::MapNpcs, 0))) npcs = g;
   ASSERT_NE(npcs, nullptr);
-  ASSERT_EQ(npcs->Size(), 3);
+  ASSERT_EQ(npcs->Size(), 4);
   CActorInputGenerator gen(11);
   SMatchFrameInput input;
   std::set<std::string> states;
@@ -415,6 +416,70 @@ TEST(TrainingNpcs, CoachCyclesTipsWhileRunningAndKeepsItInTheSnapshot) {
   EXPECT_EQ(std::vector<uint8_t>(saved.Data(), saved.Data() + saved.Size()),
             std::vector<uint8_t>(again.Data(), again.Data() + again.Size()));
   EXPECT_EQ(coach.TipCounter(), counter);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BicycleRider, RouteTurnsAtItsEnds) {
+  SActorContext ctx;
+  CMapNpcGroup group(ctx);
+  MapNpcRecord r = PasserRecord("", 0.0f, 0.0f);
+  r.name = "BicycleRider";
+  group.CreateNpcs({r});
+  auto& rider = *dynamic_cast<CBicycleRider*>(group.GetAt(0));
+  // No data file: only waypoint 0 at the origin, added by the constructor.
+  EXPECT_EQ(rider.Route().size(), 1u);
+  EXPECT_EQ(rider.Direction(), 1);
+  const std::map<int32_t, BrelVec3> four = {{0, {0, 0, 0}}, {1, {1, 0, 0}}, {2, {2, 0, 0}}, {3, {3, 0, 0}}};
+  const std::map<int32_t, BrelVec3> one = {{0, {0, 0, 5}}};
+  struct Case {
+    const std::map<int32_t, BrelVec3>* route;
+    int32_t index, dir, nextIndex, nextDir;
+    float targetX, targetZ;
+  } cases[] = {{&four, 3, 1, 2, -1, 2.0f, 0.0f},
+               {&four, 1, 1, 2, 1, 2.0f, 0.0f},
+               {&four, 0, -1, 1, 1, 1.0f, 0.0f},
+               {&one, 0, 1, -1, -1, 0.0f, 5.0f},
+               {&one, -1, -1, 0, 1, 0.0f, 5.0f}};
+  for (const Case& c : cases) {
+    rider.SetRoute(*c.route, 0, 1);
+    rider.SetRoute(*c.route, c.index, c.dir);
+    if (c.index < 0) rider.SetRoute(*c.route, 0, 1), rider.NextWaypoint();
+    rider.NextWaypoint();
+    EXPECT_EQ(rider.WaypointIndex(), c.nextIndex) << c.index << " " << c.dir;
+    EXPECT_EQ(rider.Direction(), c.nextDir) << c.index << " " << c.dir;
+    EXPECT_EQ(rider.Target().x, c.targetX);
+    EXPECT_EQ(rider.Target().z, c.targetZ);
+  }
+}
+
+TEST_F(InSource, BicycleRiderFallsWhenTheBallRunsIntoHim) {
+  std::unique_ptr<CMapInfo> map = SampleMap();
+  CMatchRandom random;
+  CMatchWorld world(&random);
+  world.Flow().worldRun = 1;
+  SActorContext ctx;
+  ctx.world = &world;
+  CFakeBall ball;
+  ctx.ball = &ball;
+  CMapNpcGroup group(ctx);
+  group.CreateNpcs({map->m_mapNpcs[3]});
+  auto& rider = *dynamic_cast<CBicycleRider*>(group.GetAt(0));
+  EXPECT_EQ(rider.DropPool(), std::vector<int32_t>{1003});
+  EXPECT_EQ(rider.Route().size(), 4u);
+  EXPECT_EQ(StateOf(rider), "BicycleRiderMove");
+  for (int i = 0; i < 30; ++i) rider.UpdateNpc(1.0f / 60.0f);
+  EXPECT_EQ(rider.WaypointIndex(), 1);  // reached waypoint 0, rides on
+  ball.pos = rider.Position();
+  ball.speed = 0.1f;
+  rider.UpdateNpc(1.0f / 60.0f);
+  rider.UpdateNpc(1.0f / 60.0f);
+  EXPECT_EQ(StateOf(rider), "BicycleRiderHit");
+  EXPECT_EQ(ball.contacts, 1);
+  for (int i = 0; i < 30; ++i) rider.UpdateNpc(1.0f / 60.0f);
+  EXPECT_EQ(ball.contacts, 1);  // lying down: no second bump
 }
 
 }  // namespace
