@@ -13,7 +13,6 @@
 namespace {
 constexpr uint32_t kRiderMagic = 0x42494B45u;  // "BIKE"
 constexpr size_t kMaxRoute = 256;
-constexpr size_t kMaxPool = 4096;
 
 CBicycleRider& Rider(const CMapNpcAction& a) { return *static_cast<CBicycleRider*>(a.Npc()); }
 
@@ -62,11 +61,6 @@ class CBicycleRider_Hit : public CMapNpcAction {
   int32_t m_steps = 0;
 };
 
-float FlatDistance(const BrelVec3& a, const BrelVec3& b) {
-  const float dx = a.x - b.x, dz = a.z - b.z;
-  const float sq = dx * dx + dz * dz;
-  return sq > 0.0f ? sq * BrelMath::FastInvSqrt(sq) : 0.0f;
-}
 }  // namespace
 
 void RegisterBicycleRiderActions(CActionRegistry& r) {
@@ -105,12 +99,7 @@ bool CBicycleRider::LoadXml(const std::string& path) {
     BREL_Print("bicycle rider: cannot read %s\n", path.c_str());
     return false;
   }
-  yb::ForEachXmlChild(doc, "Drop", "Item", [&](const BREL_CXmlElem& e) {
-    const int32_t ratio = BrelStringConverter::ToInt(e["Ratio"]);
-    const int32_t id = BrelStringConverter::ToInt(e["ID"]);
-    if (ratio <= 0 || (m_ctx.mapInfo != nullptr && m_ctx.mapInfo->IsFiltered(id))) return;
-    for (int32_t k = 0; k < ratio && m_dropPool.size() < kMaxPool; ++k) m_dropPool.push_back(id);
-  });
+  ReadDropPool(doc);
   yb::ForEachXmlChild(doc, "Move", "Location", [&](const BREL_CXmlElem& e) {
     const int32_t index = BrelStringConverter::ToInt(e["Index"]);
     if (m_route.size() < kMaxRoute || m_route.count(index)) m_route[index] = BrelStringConverter::ToVec3(e["Position"]);
@@ -122,10 +111,10 @@ void CBicycleRider::SetRoute(std::map<int32_t, BrelVec3> route, int32_t index, i
   m_route = std::move(route);
   m_waypoint = index;
   m_direction = direction;
-  m_target = m_route[index];
+  if (auto it = m_route.find(index); it != m_route.end()) m_target = it->second;
 }
 
-bool CBicycleRider::WaypointReached() const { return FlatDistance(m_position, m_target) < 0.1f; }
+bool CBicycleRider::WaypointReached() const { return NpcFlatDistance(m_position, m_target) < 0.1f; }
 
 void CBicycleRider::NextWaypoint() {
   if (m_route.count(m_waypoint + m_direction) == 0) m_direction = -m_direction;
@@ -140,7 +129,7 @@ void CBicycleRider::NextWaypoint() {
 void CBicycleRider::RideForward() {
   const BrelMat4& m = GetMatrix();
   const BrelVec3 at = m.GetTranslation();
-  const float left = FlatDistance(at, m_target);
+  const float left = NpcFlatDistance(at, m_target);
   const float step = left < kRidePace ? left : kRidePace;
   const float yaw = BrelMath::Atan2(m.m[2][0], m.m[2][2]);
   WTranslate(BrelVec3(BrelMath::Sin(yaw) * step, 0.0f, BrelMath::Cos(yaw) * step));

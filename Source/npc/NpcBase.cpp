@@ -1,6 +1,10 @@
 #include "npc/NpcBase.h"
 
+#include "Engine/app/BrelXml.h"
 #include "Engine/scene/BrelMath.h"
+#include "Engine/scene/BrelStringConverter.h"
+#include "common/XmlEntries.h"
+#include "game/MapInfo.h"
 #include "Engine/scene/BrelPhyGeomCreator.h"
 #include "actor/ActorGroup.h"
 #include "actor/ActorState.h"
@@ -12,21 +16,21 @@
 #include "npc/MapNpcGroup.h"
 
 namespace {
+constexpr size_t kMaxPool = 4096;
 constexpr uint32_t kNpcMagic = 0x4E504342u;     // "NPCB"
 constexpr uint32_t kMapNpcMagic = 0x4D4E5043u;  // "MNPC"
-
-// x and z distance with the table-driven inverse square root the match uses.
-float FlatDistance(const BrelVec3& a, const BrelVec3& b) {
-  const float dx = a.x - b.x, dz = a.z - b.z;
-  const float sq = dx * dx + dz * dz;
-  return sq > 0.0f ? sq * BrelMath::FastInvSqrt(sq) : 0.0f;
-}
 
 float FastLength(const BrelVec3& d) {
   const float sq = d.x * d.x + d.y * d.y + d.z * d.z;
   return sq > 0.0f ? sq * BrelMath::FastInvSqrt(sq) : 0.0f;
 }
 }  // namespace
+
+float NpcFlatDistance(const BrelVec3& a, const BrelVec3& b) {
+  const float dx = a.x - b.x, dz = a.z - b.z;
+  const float sq = dx * dx + dz * dz;
+  return sq > 0.0f ? sq * BrelMath::FastInvSqrt(sq) : 0.0f;
+}
 
 // ---- CNpcBase ----
 
@@ -37,6 +41,16 @@ CNpcBase::CNpcBase(SActorContext& ctx, const SCharacterSetup& setup, const std::
 
 float CNpcBase::StepTime() const {
   return 1.0f / static_cast<float>(m_ctx.settings.fps > 0 ? m_ctx.settings.fps : 60);
+}
+
+void CNpcBase::ReadDropPool(const BREL_CXmlElemList& doc) {
+  yb::ForEachXmlChild(doc, "Drop", "Item", [&](const BREL_CXmlElem& e) {
+    const int32_t ratio = BrelStringConverter::ToInt(e["Ratio"]);
+    const int32_t id = BrelStringConverter::ToInt(e["ID"]);
+    if (ratio <= 0 || (m_ctx.mapInfo != nullptr && m_ctx.mapInfo->IsFiltered(id))) return;
+    // A weight is small; a huge one would only exhaust memory.
+    for (int32_t k = 0; k < ratio && m_dropPool.size() < kMaxPool; ++k) m_dropPool.push_back(id);
+  });
 }
 
 void CNpcBase::SendEvent(int32_t kind, int32_t value) {
@@ -81,7 +95,7 @@ void CNpcBase::CheckBallHit() {
   IActorBall* ball = m_ctx.ball;
   if (ball == nullptr) return;
   if (dynamic_cast<CPlayer*>(ball->Holder()) != nullptr) return;
-  const float d = FlatDistance(ball->SimPosition(), m_position);
+  const float d = NpcFlatDistance(ball->SimPosition(), m_position);
   if (d < 1.2f) {
     if (ball->GetSpeed() > 0.005f && m_dropEnabled == 1 && m_dropReady == 1) {
       DropItem();
@@ -96,7 +110,7 @@ void CNpcBase::CheckBallHit() {
 bool CNpcBase::IsBumpedByBall() const {
   const IActorBall* ball = m_ctx.ball;
   if (ball == nullptr || ball->Holder() != nullptr || !(ball->GetSpeed() > 0.005f)) return false;
-  return FlatDistance(ball->SimPosition(), m_position) < 0.7f;
+  return NpcFlatDistance(ball->SimPosition(), m_position) < 0.7f;
 }
 
 bool CNpcBase::IntersectBallPath(const BrelVec3& from, const BrelVec3& to, float& t) const {

@@ -14,8 +14,12 @@
 #include "Engine/scene/BrelVec3.h"
 #include "actor/Character.h"
 
+class BREL_CXmlElemList;
 class CMapNpcGroup;
 class IPlayerEventSink;
+
+// x and z distance with the table-driven inverse square root the match uses.
+float NpcFlatDistance(const BrelVec3& a, const BrelVec3& b);
 struct CNpcSpawnInfo;
 
 class CNpcBase : public CCharacter {
@@ -55,6 +59,9 @@ class CNpcBase : public CCharacter {
   virtual void SaveNpc(CStateWriter& /*out*/) const {}
   virtual bool RestoreNpc(CStateReader& /*in*/) { return true; }
   float StepTime() const;
+  // The "Item" children of the data file's "Drop": each id Ratio times,
+  // unless Ratio is 0 or the map filters the id.
+  void ReadDropPool(const BREL_CXmlElemList& doc);
 
   float m_fHitRadius = 0.5f;
   std::string m_strGroup;

@@ -13,7 +13,6 @@
 namespace {
 constexpr uint32_t kPassersMagic = 0x50415353u;  // "PASS"
 constexpr size_t kMaxPathPoints = 256;
-constexpr size_t kMaxPool = 4096;
 
 CPassers& Passer(const CMapNpcAction& a) { return *static_cast<CPassers*>(a.Npc()); }
 
@@ -125,12 +124,7 @@ bool CPassers::LoadXml(const std::string& path) {
   yb::ForEachXmlChild(doc, "Location", "Location", [&](const BREL_CXmlElem& e) {
     if (m_aPathPoints.size() < kMaxPathPoints) m_aPathPoints.push_back(BrelStringConverter::ToVec3(e["Position"]));
   });
-  yb::ForEachXmlChild(doc, "Drop", "Item", [&](const BREL_CXmlElem& e) {
-    const int32_t ratio = BrelStringConverter::ToInt(e["Ratio"]);
-    const int32_t id = BrelStringConverter::ToInt(e["ID"]);
-    if (ratio <= 0 || (m_ctx.mapInfo != nullptr && m_ctx.mapInfo->IsFiltered(id))) return;
-    for (int32_t k = 0; k < ratio && m_dropPool.size() < kMaxPool; ++k) m_dropPool.push_back(id);
-  });
+  ReadDropPool(doc);
   BREL_CXmlElem set;
   BREL_CXmlElemList sets;
   doc.GetChildElemList("Passers", "Set", sets);

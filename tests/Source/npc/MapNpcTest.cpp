@@ -172,7 +172,9 @@ TEST(NpcBallPath, CylinderHits) {
   for (const Case& c : cases) {
     float t = -1.0f;
     EXPECT_EQ(npc.IntersectBallPath(c.from, c.to, t), c.hit) << c.from.x << " " << c.from.y << " " << c.from.z;
-    if (c.hit) EXPECT_NEAR(t, c.t, 1e-3f);
+    if (c.hit) {
+      EXPECT_NEAR(t, c.t, 1e-3f);
+    }
   }
 }
 
@@ -444,9 +446,7 @@ TEST(BicycleRider, RouteTurnsAtItsEnds) {
                {&one, 0, 1, -1, -1, 0.0f, 5.0f},
                {&one, -1, -1, 0, 1, 0.0f, 5.0f}};
   for (const Case& c : cases) {
-    rider.SetRoute(*c.route, 0, 1);
     rider.SetRoute(*c.route, c.index, c.dir);
-    if (c.index < 0) rider.SetRoute(*c.route, 0, 1), rider.NextWaypoint();
     rider.NextWaypoint();
     EXPECT_EQ(rider.WaypointIndex(), c.nextIndex) << c.index << " " << c.dir;
     EXPECT_EQ(rider.Direction(), c.nextDir) << c.index << " " << c.dir;

@@ -131,6 +131,10 @@ std::map<std::pair<std::string, std::string>, std::vector<int>> ComputedLookups(
   known[{"gui/StageMission.cpp", "kDescriptionIds[record.MissionID]"}] = {19001, 19002, 19003, 19004, 19005, 19006,
                                                                           19007, 19008, 19009, 19010, 19011, 19012,
                                                                           19013, 19014, 19018, 19019, 19025};
+  // The coach's tips.
+  std::vector<int> tips;
+  for (int id = 2061; id <= 2075; ++id) tips.push_back(id);
+  known[{"npc/TrainingNpcs.cpp", "stringId"}] = tips;
   return known;
 }
 
