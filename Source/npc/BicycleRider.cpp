@@ -120,20 +120,10 @@ void CBicycleRider::NextWaypoint() {
   if (m_route.count(m_waypoint + m_direction) == 0) m_direction = -m_direction;
   m_waypoint += m_direction;
   if (auto it = m_route.find(m_waypoint); it != m_route.end()) m_target = it->second;
-  const BrelMat4& m = GetMatrix();
-  const BrelVec3 at = m.GetTranslation();
-  const float yaw = BrelMath::Atan2(m.m[2][0], m.m[2][2]);
-  RotateY(BrelMath::Atan2(m_target.x - at.x, m_target.z - at.z) - yaw);
+  TurnToward(m_target);
 }
 
-void CBicycleRider::RideForward() {
-  const BrelMat4& m = GetMatrix();
-  const BrelVec3 at = m.GetTranslation();
-  const float left = NpcFlatDistance(at, m_target);
-  const float step = left < kRidePace ? left : kRidePace;
-  const float yaw = BrelMath::Atan2(m.m[2][0], m.m[2][2]);
-  WTranslate(BrelVec3(BrelMath::Sin(yaw) * step, 0.0f, BrelMath::Cos(yaw) * step));
-}
+void CBicycleRider::RideForward() { TravelToward(m_target, kRidePace); }
 
 void CBicycleRider::KnockPlayersOver() {
   BrelVec3 mn, mx;

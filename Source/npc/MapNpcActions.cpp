@@ -3,12 +3,14 @@
 #include "npc/BicycleRider.h"
 #include "npc/NpcBase.h"
 #include "npc/Passers.h"
+#include "npc/TourShip.h"
 
 const CActionRegistry& MapNpcActionRegistry() {
   static const CActionRegistry registry = [] {
     CActionRegistry r;
     RegisterBicycleRiderActions(r);
     RegisterPassersActions(r);
+    RegisterTourShipActions(r);
     return r;
   }();
   return registry;

@@ -4,6 +4,7 @@
 #include "npc/BicycleRider.h"
 #include "npc/NpcBase.h"
 #include "npc/Passers.h"
+#include "npc/TourShip.h"
 #include "npc/TrainingNpcs.h"
 
 namespace {
@@ -36,6 +37,7 @@ CMapNpcRegistry& MapNpcRegistry() {
     r.Register("Ballman", &CreateBallman);
     r.Register("BicycleRider", &CreateBicycleRider);
     r.Register("Passers", &CreatePassers);
+    r.Register("TourShip", &CreateTourShip);
     return r;
   }();
   return registry;

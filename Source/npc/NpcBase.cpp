@@ -81,6 +81,12 @@ bool CNpcBase::DropItem() {
   v.z = static_cast<float>(m_ctx.Rand() % 9 + 1) * sz * 0.01f;
   int32_t id = m_dropPool[0];
   if (m_dropPool.size() > 1) id = m_dropPool[static_cast<size_t>(m_ctx.Rand()) % m_dropPool.size()];
+  ThrowBox(id, v);
+  return true;
+}
+
+void CNpcBase::ThrowBox(int32_t id, const BrelVec3& v) {
+  if (m_ctx.items == nullptr || m_ctx.items->Group() == nullptr) return;
   auto box = std::make_unique<CItemBox>(m_ctx, 10 * m_ctx.settings.fps, id, v, false);
   box->SetOwner(this);
   box->PlaceAt(BrelVec3(m_position.x, m_position.y + 1.2f, m_position.z));
@@ -88,7 +94,6 @@ bool CNpcBase::DropItem() {
   CItemBox* raw = box.get();
   m_ctx.items->Group()->Attach(std::move(box));
   raw->UpdateWorldMatrix();
-  return true;
 }
 
 void CNpcBase::CheckBallHit() {
@@ -247,6 +252,20 @@ void CMapNpc::Place(const BrelVec3& position, float yaw, int32_t targetId, int32
   m_nPlaceTargetId = targetId;
   m_nPlaceId = id;
   Show();
+}
+
+void CMapNpc::TurnToward(const BrelVec3& target) {
+  const BrelMat4& m = GetMatrix();
+  const BrelVec3 at = m.GetTranslation();
+  RotateY(BrelMath::Atan2(target.x - at.x, target.z - at.z) - BrelMath::Atan2(m.m[2][0], m.m[2][2]));
+}
+
+void CMapNpc::TravelToward(const BrelVec3& target, float pace) {
+  const BrelMat4& m = GetMatrix();
+  const float left = NpcFlatDistance(m.GetTranslation(), target);
+  const float step = left < pace ? left : pace;
+  const float yaw = BrelMath::Atan2(m.m[2][0], m.m[2][2]);
+  WTranslate(BrelVec3(BrelMath::Sin(yaw) * step, 0.0f, BrelMath::Cos(yaw) * step));
 }
 
 void CMapNpc::SaveNpc(CStateWriter& out) const {

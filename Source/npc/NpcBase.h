@@ -59,6 +59,9 @@ class CNpcBase : public CCharacter {
   virtual void SaveNpc(CStateWriter& /*out*/) const {}
   virtual bool RestoreNpc(CStateReader& /*in*/) { return true; }
   float StepTime() const;
+  // An item box with that id and throw velocity, 1.2 above the NPC, in the
+  // item group; the drop is reported.
+  void ThrowBox(int32_t id, const BrelVec3& velocity);
   // The "Item" children of the data file's "Drop": each id Ratio times,
   // unless Ratio is 0 or the map filters the id.
   void ReadDropPool(const BREL_CXmlElemList& doc);
@@ -91,6 +94,11 @@ class CMapNpc : public CNpcBase {
   void Show();
   void Hide(bool stopActions);
   void Place(const BrelVec3& position, float yaw, int32_t targetId, int32_t id);
+  // Steering of the route followers: face the point; travel along the
+  // facing by `pace`, no further than the point (the travel the walking
+  // and riding animations give).
+  void TurnToward(const BrelVec3& target);
+  void TravelToward(const BrelVec3& target, float pace);
 
   CMapNpcGroup* OwnerGroup() const { return m_pOwnerGroup; }
   IPlayerEventSink* EventSink() const override;

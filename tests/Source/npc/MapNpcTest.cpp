@@ -18,6 +18,7 @@
 #include "npc/MapNpcActions.h"
 #include "npc/MapNpcGroup.h"
 #include "npc/Passers.h"
+#include "npc/TourShip.h"
 #include "npc/TrainingNpcs.h"
 
 namespace {
@@ -97,12 +98,12 @@ TEST(NpcStringMap, GetOrCreateKeepsOneEntryPerKey) {
 
 TEST_F(InSource, GroupFromMapRecordsAndPlacements) {
   std::unique_ptr<CMapInfo> map = SampleMap();
-  ASSERT_EQ(map->m_mapNpcs.size(), 5u);
+  ASSERT_EQ(map->m_mapNpcs.size(), 6u);
   SActorContext ctx;
   CMapNpcGroup group(ctx);
   group.CreateNpcs(map->m_mapNpcs);
   group.CreateCarTasks(map->m_mapTaskNames);
-  EXPECT_EQ(group.Size(), 4);         // the unknown type is skipped
+  EXPECT_EQ(group.Size(), 5);         // the unknown type is skipped
   EXPECT_EQ(group.CarTaskCount(), 0);  // so is the unknown task
   group.StartCarTasks();
   auto* lead = dynamic_cast<CPassers*>(group.GetAt(0));
@@ -234,7 +235,7 @@ TEST_F(InSource, TwoClientsWithPassersAgreeAcrossRollback) {
   CMapNpcGroup* npcs = nullptr;
   if (auto* g = dynamic_cast<CMapNpcGroup*>(a.mode.World().FindActor(EMatchActorKind::MapNpcs, 0))) npcs = g;
   ASSERT_NE(npcs, nullptr);
-  ASSERT_EQ(npcs->Size(), 4);
+  ASSERT_EQ(npcs->Size(), 5);
   CActorInputGenerator gen(11);
   SMatchFrameInput input;
   std::set<std::string> states;
@@ -480,6 +481,64 @@ TEST_F(InSource, BicycleRiderFallsWhenTheBallRunsIntoHim) {
   EXPECT_EQ(ball.contacts, 1);
   for (int i = 0; i < 30; ++i) rider.UpdateNpc(1.0f / 60.0f);
   EXPECT_EQ(ball.contacts, 1);  // lying down: no second bump
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TourShip, RouteAndDropLegs) {
+  using L = CTourShip::SLocation;
+  SActorContext ctx;
+  CMapNpcGroup group(ctx);
+  group.CreateNpcs({TypeRecord("TourShip")});
+  auto& ship = *dynamic_cast<CTourShip*>(group.GetAt(0));
+  const std::map<int32_t, L> even = {{0, {{0, 0, 0}, false}}, {2, {{0, 0, 2}, true}}, {4, {{0, 0, 4}, true}}};
+  const std::map<int32_t, L> odd = {{1, {{1, 0, 0}, true}}, {2, {{2, 0, 0}, false}}, {3, {{3, 0, 0}, true}}};
+  struct Case {
+    const std::map<int32_t, L>* route;
+    int32_t start, step;
+    int hops;
+    int32_t index;
+    bool dropLeg;
+  } cases[] = {{&even, 0, 2, 1, 2, false}, {&even, 0, 2, 2, 4, true}, {&even, 0, 2, 3, 0, false},
+               {&odd, 1, 1, 1, 2, false},  {&odd, 1, 1, 2, 3, false}, {&odd, 1, 1, 3, 3, true}};
+  for (const Case& c : cases) {
+    ship.SetRoute(*c.route, c.start, c.step);
+    for (int i = 0; i < c.hops; ++i) ship.NextLocation();
+    EXPECT_EQ(ship.Index(), c.index) << c.start << " " << c.hops;
+    EXPECT_EQ(ship.DropLeg(), c.dropLeg) << c.start << " " << c.hops;
+  }
+}
+
+TEST_F(InSource, TourShipThrowsOnlyOnDropLegsInRandomDropRooms) {
+  std::unique_ptr<CMapInfo> map = SampleMap();
+  for (const auto& [rule, boxesWanted] : {std::pair{2, true}, std::pair{1, false}, std::pair{3, false}}) {
+    CMatchRandom random;
+    random.SetSeed(5);
+    CMatchWorld world(&random);
+    world.Flow().worldRun = 1;
+    SActorContext ctx;
+    ctx.world = &world;
+    CMatchItems items;
+    items.MutableSetup().roomRule = rule;
+    CItemGroup boxes;
+    items.SetGroup(&boxes);
+    ctx.items = &items;
+    CMapNpcGroup group(ctx);
+    group.CreateNpcs({map->m_mapNpcs[4]});
+    auto& ship = *dynamic_cast<CTourShip*>(group.GetAt(0));
+    EXPECT_EQ(ship.DropPool().size(), 4u);
+    int thrownOnUnmarked = 0;
+    for (int i = 0; i < 1500; ++i) {
+      const bool leg = ship.DropLeg();
+      const int before = boxes.Size();
+      ship.UpdateNpc(1.0f / 60.0f);
+      if (!leg && boxes.Size() != before) ++thrownOnUnmarked;
+    }
+    EXPECT_EQ(thrownOnUnmarked, 0) << rule;
+    EXPECT_EQ(boxes.Size() > 0, boxesWanted) << rule;
+  }
 }
 
 }  // namespace
