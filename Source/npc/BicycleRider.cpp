@@ -34,12 +34,11 @@ class CBicycleRider_Move : public CMapNpcAction {
   }
 };
 
-// Lying on the ground until the fall animation has stopped, and at least a
-// second (a headless match has no animation lengths); the ball cannot bump
-// him meanwhile.
-class CBicycleRider_Hit : public CMapNpcAction {
+// Lying on the ground until the fall has played; the ball cannot bump him
+// meanwhile.
+class CBicycleRider_Hit : public CMapNpcCountingAction {
  public:
-  using CMapNpcAction::CMapNpcAction;
+  using CMapNpcCountingAction::CMapNpcCountingAction;
   const char* GetName() const override { return "BicycleRiderHit"; }
   void Enter() override {
     Rider(*this).PlayAnimation("Nhj05_falldown", false, 5.0f);
@@ -48,17 +47,8 @@ class CBicycleRider_Hit : public CMapNpcAction {
   void Update(float /*dt*/) override {
     CBicycleRider& r = Rider(*this);
     if (r.WaypointReached()) r.NextWaypoint();
-    const BrelAnimationController* c = r.AnimController();
-    ++m_steps;
-    if ((c == nullptr || !c->IsPlaying()) && m_steps >= r.Context().settings.fps) ActionQuitNext("BicycleRiderMove");
+    if (r.OnceAnimationDone(m_steps)) ActionQuitNext("BicycleRiderMove");
   }
-
- protected:
-  void SaveFields(CStateWriter& out) const override { out.I32(m_steps); }
-  void RestoreFields(CStateReader& in) override { m_steps = in.I32(); }
-
- private:
-  int32_t m_steps = 0;
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "npc/BicycleRider.h"
 #include "npc/NpcBase.h"
+#include "npc/Couple.h"
 #include "npc/Passers.h"
 #include "npc/TourShip.h"
 
@@ -9,6 +10,7 @@ const CActionRegistry& MapNpcActionRegistry() {
   static const CActionRegistry registry = [] {
     CActionRegistry r;
     RegisterBicycleRiderActions(r);
+    RegisterCoupleActions(r);
     RegisterPassersActions(r);
     RegisterTourShipActions(r);
     return r;

@@ -14,6 +14,17 @@ class CMapNpcAction : public CAction {
   CMapNpc* Npc() const;
 };
 
+// A state that counts its own steps (kept with the snapshot).
+class CMapNpcCountingAction : public CMapNpcAction {
+ public:
+  using CMapNpcAction::CMapNpcAction;
+
+ protected:
+  void SaveFields(CStateWriter& out) const override { out.I32(m_steps); }
+  void RestoreFields(CStateReader& in) override { m_steps = in.I32(); }
+  int32_t m_steps = 0;
+};
+
 template <typename T>
 CAction* MakeMapNpcAction(CActionList* owner) {
   return new T(owner);

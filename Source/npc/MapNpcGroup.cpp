@@ -3,6 +3,7 @@
 #include "Engine/app/BrelOutput.h"
 #include "npc/BicycleRider.h"
 #include "npc/NpcBase.h"
+#include "npc/Couple.h"
 #include "npc/Passers.h"
 #include "npc/TourShip.h"
 #include "npc/TrainingNpcs.h"
@@ -36,6 +37,7 @@ CMapNpcRegistry& MapNpcRegistry() {
     r.Register("Coach", &CreateCoach);
     r.Register("Ballman", &CreateBallman);
     r.Register("BicycleRider", &CreateBicycleRider);
+    r.Register("Couple", &CreateCouple);
     r.Register("Passers", &CreatePassers);
     r.Register("TourShip", &CreateTourShip);
     return r;

@@ -83,6 +83,7 @@ class CStringMap {
   int Find(const std::string& key) const;
   std::string& GetOrCreate(const std::string& key);
   int Size() const { return static_cast<int>(m_entries.size()); }
+  const std::string& ValueAt(int i) const { return m_entries[static_cast<size_t>(i)].second; }
   static uint32_t Hash(const std::string& key);
 
  private:

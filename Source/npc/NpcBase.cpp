@@ -44,13 +44,21 @@ float CNpcBase::StepTime() const {
 }
 
 void CNpcBase::ReadDropPool(const BREL_CXmlElemList& doc) {
-  yb::ForEachXmlChild(doc, "Drop", "Item", [&](const BREL_CXmlElem& e) {
+  BREL_CXmlElemList items;
+  doc.GetChildElemList("Drop", "Item", items);
+  ReadDropPoolFrom(items);
+}
+
+void CNpcBase::ReadDropPoolFrom(const BREL_CXmlElemList& items) {
+  for (int i = 0; i < items.GetElemNum(); ++i) {
+    BREL_CXmlElem e;
+    items.GetElem(i, e);
     const int32_t ratio = BrelStringConverter::ToInt(e["Ratio"]);
     const int32_t id = BrelStringConverter::ToInt(e["ID"]);
-    if (ratio <= 0 || (m_ctx.mapInfo != nullptr && m_ctx.mapInfo->IsFiltered(id))) return;
+    if (ratio <= 0 || (m_ctx.mapInfo != nullptr && m_ctx.mapInfo->IsFiltered(id))) continue;
     // A weight is small; a huge one would only exhaust memory.
     for (int32_t k = 0; k < ratio && m_dropPool.size() < kMaxPool; ++k) m_dropPool.push_back(id);
-  });
+  }
 }
 
 void CNpcBase::SendEvent(int32_t kind, int32_t value) {
@@ -252,6 +260,12 @@ void CMapNpc::Place(const BrelVec3& position, float yaw, int32_t targetId, int32
   m_nPlaceTargetId = targetId;
   m_nPlaceId = id;
   Show();
+}
+
+bool CMapNpc::OnceAnimationDone(int32_t& steps) const {
+  ++steps;
+  const BrelAnimationController* c = AnimController();
+  return (c == nullptr || !c->IsPlaying()) && steps >= m_ctx.settings.fps;
 }
 
 void CMapNpc::TurnToward(const BrelVec3& target) {

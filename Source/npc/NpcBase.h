@@ -65,6 +65,8 @@ class CNpcBase : public CCharacter {
   // The "Item" children of the data file's "Drop": each id Ratio times,
   // unless Ratio is 0 or the map filters the id.
   void ReadDropPool(const BREL_CXmlElemList& doc);
+  // The same over a list of "Item" elements.
+  void ReadDropPoolFrom(const BREL_CXmlElemList& items);
 
   float m_fHitRadius = 0.5f;
   std::string m_strGroup;
@@ -99,6 +101,10 @@ class CMapNpc : public CNpcBase {
   // and riding animations give).
   void TurnToward(const BrelVec3& target);
   void TravelToward(const BrelVec3& target, float pace);
+  // A once-played animation has ended: its controller stopped, and at least
+  // a second of steps counted in `steps` (a headless match has no animation
+  // lengths).
+  bool OnceAnimationDone(int32_t& steps) const;
 
   CMapNpcGroup* OwnerGroup() const { return m_pOwnerGroup; }
   IPlayerEventSink* EventSink() const override;

@@ -17,6 +17,7 @@
 #include "npc/BicycleRider.h"
 #include "npc/MapNpcActions.h"
 #include "npc/MapNpcGroup.h"
+#include "npc/Couple.h"
 #include "npc/Passers.h"
 #include "npc/TourShip.h"
 #include "npc/TrainingNpcs.h"
@@ -98,12 +99,12 @@ TEST(NpcStringMap, GetOrCreateKeepsOneEntryPerKey) {
 
 TEST_F(InSource, GroupFromMapRecordsAndPlacements) {
   std::unique_ptr<CMapInfo> map = SampleMap();
-  ASSERT_EQ(map->m_mapNpcs.size(), 6u);
+  ASSERT_EQ(map->m_mapNpcs.size(), 7u);
   SActorContext ctx;
   CMapNpcGroup group(ctx);
   group.CreateNpcs(map->m_mapNpcs);
   group.CreateCarTasks(map->m_mapTaskNames);
-  EXPECT_EQ(group.Size(), 5);         // the unknown type is skipped
+  EXPECT_EQ(group.Size(), 6);         // the unknown type is skipped
   EXPECT_EQ(group.CarTaskCount(), 0);  // so is the unknown task
   group.StartCarTasks();
   auto* lead = dynamic_cast<CPassers*>(group.GetAt(0));
@@ -235,7 +236,7 @@ TEST_F(InSource, TwoClientsWithPassersAgreeAcrossRollback) {
   CMapNpcGroup* npcs = nullptr;
   if (auto* g = dynamic_cast<CMapNpcGroup*>(a.mode.World().FindActor(EMatchActorKind::MapNpcs, 0))) npcs = g;
   ASSERT_NE(npcs, nullptr);
-  ASSERT_EQ(npcs->Size(), 5);
+  ASSERT_EQ(npcs->Size(), 6);
   CActorInputGenerator gen(11);
   SMatchFrameInput input;
   std::set<std::string> states;
@@ -290,6 +291,25 @@ int DrawsBetween(uint32_t before, uint32_t after) {
   return -1;
 }
 
+// A world with its generator, a fake ball and the item group: what an NPC
+// reaches of the match in these tests.
+struct SNpcPitch {
+  explicit SNpcPitch(uint32_t seed) : world(&random) {
+    random.SetSeed(seed);
+    world.Flow().worldRun = 1;
+    ctx.world = &world;
+    ctx.ball = &ball;
+    items.SetGroup(&boxes);
+    ctx.items = &items;
+  }
+  CMatchRandom random;
+  CMatchWorld world;
+  SActorContext ctx;
+  CFakeBall ball;
+  CMatchItems items;
+  CItemGroup boxes;
+};
+
 TEST(NpcBallHit, DrawsAndReArming) {
   struct Case {
     const char* what;
@@ -305,17 +325,11 @@ TEST(NpcBallHit, DrawsAndReArming) {
       {"items forbidden", {1000}, true, 0.006f, 1, 0, 0},
   };
   for (const Case& c : cases) {
-    CMatchRandom random;
-    random.SetSeed(77);
-    CMatchWorld world(&random);
-    SActorContext ctx;
-    ctx.world = &world;
-    CFakeBall ball;
-    ctx.ball = &ball;
-    CMatchItems items;
-    CItemGroup boxes;
-    items.SetGroup(&boxes);
-    ctx.items = &items;
+    SNpcPitch pitch(77);
+    CMatchRandom& random = pitch.random;
+    SActorContext& ctx = pitch.ctx;
+    CFakeBall& ball = pitch.ball;
+    CItemGroup& boxes = pitch.boxes;
     ctx.itemsForbidden = c.forbidden;
     CMapNpcGroup group(ctx);
     group.CreateNpcs({PasserRecord("", 0.0f, 0.0f)});
@@ -514,18 +528,10 @@ TEST(TourShip, RouteAndDropLegs) {
 TEST_F(InSource, TourShipThrowsOnlyOnDropLegsInRandomDropRooms) {
   std::unique_ptr<CMapInfo> map = SampleMap();
   for (const auto& [rule, boxesWanted] : {std::pair{2, true}, std::pair{1, false}, std::pair{3, false}}) {
-    CMatchRandom random;
-    random.SetSeed(5);
-    CMatchWorld world(&random);
-    world.Flow().worldRun = 1;
-    SActorContext ctx;
-    ctx.world = &world;
-    CMatchItems items;
-    items.MutableSetup().roomRule = rule;
-    CItemGroup boxes;
-    items.SetGroup(&boxes);
-    ctx.items = &items;
-    CMapNpcGroup group(ctx);
+    SNpcPitch pitch(5);
+    pitch.items.MutableSetup().roomRule = rule;
+    CItemGroup& boxes = pitch.boxes;
+    CMapNpcGroup group(pitch.ctx);
     group.CreateNpcs({map->m_mapNpcs[4]});
     auto& ship = *dynamic_cast<CTourShip*>(group.GetAt(0));
     EXPECT_EQ(ship.DropPool().size(), 4u);
@@ -538,6 +544,58 @@ TEST_F(InSource, TourShipThrowsOnlyOnDropLegsInRandomDropRooms) {
     }
     EXPECT_EQ(thrownOnUnmarked, 0) << rule;
     EXPECT_EQ(boxes.Size() > 0, boxesWanted) << rule;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The couple's states from situations: how many seated updates pass, and
+// whether the ball bumps them on the last one.
+TEST_F(InSource, CoupleKissesAndCries) {
+  std::unique_ptr<CMapInfo> map = SampleMap();
+  struct Row {
+    int seated;
+    bool bump;
+    const char* state;
+    int draws;
+  } rows[] = {{10, false, "CoupleSitdown", 0},
+              {10, true, "CoupleCry", 5},
+              {300, false, "CoupleSitdown", 0},
+              {301, false, "CoupleKiss", 0},
+              {301, true, "CoupleCry", 5}};
+  for (const Row& r : rows) {
+    SNpcPitch pitch(3);
+    CMatchRandom& random = pitch.random;
+    CFakeBall& ball = pitch.ball;
+    CItemGroup& boxes = pitch.boxes;
+    CMapNpcGroup group(pitch.ctx);
+    group.CreateNpcs({map->m_mapNpcs[5]});
+    auto& couple = *dynamic_cast<CCouple*>(group.GetAt(0));
+    EXPECT_EQ(couple.GetActorKind(), 5);
+    EXPECT_EQ(couple.AnimationFor("Kiss"), "Nhj03_kiss");
+    EXPECT_EQ(couple.AnimationFor("Wave"), "");
+    EXPECT_NEAR(couple.Position().z, -19.0f, 1e-4f);
+    ball.pos = BrelVec3(100.0f, 0.0f, 0.0f);
+    for (int i = 1; i < r.seated; ++i) couple.UpdateNpc(1.0f / 60.0f);
+    if (r.bump) {
+      ball.pos = couple.Position();
+      ball.speed = 0.1f;
+    }
+    const uint32_t before = random.GetSeed();
+    couple.UpdateNpc(1.0f / 60.0f);  // the last seated update
+    ball.speed = 0.0f;
+    couple.UpdateNpc(1.0f / 60.0f);  // the next state enters
+    EXPECT_EQ(StateOf(couple), r.state) << r.seated << " " << r.bump;
+    EXPECT_EQ(DrawsBetween(before, random.GetSeed()), r.draws) << r.seated << " " << r.bump;
+    if (std::string(r.state) == "CoupleCry") {
+      // Crying: a further bump changes nothing.
+      ball.speed = 0.1f;
+      couple.UpdateNpc(1.0f / 60.0f);
+      EXPECT_EQ(ball.contacts, 1);
+      EXPECT_EQ(boxes.Size(), 1);
+    }
   }
 }
 
