@@ -13,6 +13,7 @@
 #include "actor/Player.h"
 #include "game/MapInfo.h"
 #include "game/MatchWorld.h"
+#include "npc/MapNpcGroup.h"
 
 CActorWorldBuilder::CActorWorldBuilder(std::string collisionFile) : m_collisionFile(std::move(collisionFile)) {}
 
@@ -107,6 +108,15 @@ void CActorWorldBuilder::Build(CMatchWorld& world, const SMatchSetup& setup) {
   m_ctx.ball = m_ball;
   world.AddActor(std::move(ball));
   if (m_ctx.items != nullptr) AddItemActors(world);
+  // The map NPC group only when the map names NPCs or car tasks, so maps
+  // without them keep their state bytes.
+  if (!map->m_mapNpcs.empty() || !map->m_mapTaskNames.empty()) {
+    auto npcs = std::make_unique<CMapNpcGroup>(m_ctx);
+    npcs->CreateNpcs(map->m_mapNpcs);
+    npcs->CreateCarTasks(map->m_mapTaskNames);
+    npcs->StartCarTasks();
+    world.AddActor(std::move(npcs));
+  }
 }
 
 void CActorWorldBuilder::AddItemActors(CMatchWorld& world) {

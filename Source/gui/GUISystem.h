@@ -212,6 +212,8 @@ class CGUISystem : public BREL_CState, public CSingleton<CGUISystem> {
   uint8_t m_bClickConsumed = 0;
   bool m_bReturnedFromMatch = false;
   int m_nInviteSerial = -1;
+  // A new achievement waits to be announced (the lobby hands it to the menu bar).
+  uint8_t m_bNewAchievement = 0;
 
  private:
   void BuildBackground();

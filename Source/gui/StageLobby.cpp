@@ -12,6 +12,7 @@
 #include "gui/StageLobbyClient.h"
 #include "gui/StageLobbyHelpers.h"
 #include "gui/StageLogon.h"
+#include "gui/StageMenu.h"
 #include "net/client/MOGLobbyLists.h"
 
 namespace {
@@ -301,6 +302,10 @@ void CStageLobby::OnMSG_JoinLobbyOK() {
     return;
   }
   m_bJoinPending = false;
+  if (g_pGUISystem && g_pGUISystem->m_bNewAchievement) {
+    if (auto* menu = dynamic_cast<CStageMenu*>(g_pGUISystem->GetStage(GUI_STAGE_MENU))) menu->m_nAchieveState = 15;
+    g_pGUISystem->m_bNewAchievement = 0;
+  }
   ILobbyScreenClient* c = LobbyScreenClient();
   if (!m_bEntered) {
     if (c) c->SendMsg3042();

@@ -18,6 +18,7 @@
 #include "gui/StageAchievement.h"
 #include "gui/GlobalGUI.h"
 #include "gui/GuiServices.h"
+#include "gui/StageAchievement.h"
 #include "gui/StageMessage.h"
 #include "gui/StageRoom.h"
 #include "gui/TipsPanel.h"

@@ -135,6 +135,10 @@ std::map<std::pair<std::string, std::string>, std::vector<int>> ComputedLookups(
   known[{"gui/StageAchievement.cpp", "id + kTextBase"}] = {30000, 30001, 30002, 30003, 30004, 30005, 30006, 30007};
   known[{"gui/StageLevelUp.cpp", "kTextGroupFirst + m_nSelected"}] = {2401, 2402, 2403, 2404};  // the groups
   known[{"gui/StagePlayerList.cpp", "entry.first"}] = {2106, 2109, 2110, 2111, 2113};  // the info panel's counts
+  // The coach's tips.
+  std::vector<int> tips;
+  for (int id = 2061; id <= 2075; ++id) tips.push_back(id);
+  known[{"npc/TrainingNpcs.cpp", "stringId"}] = tips;
   return known;
 }
 

@@ -1,0 +1,145 @@
+#include "npc/MapNpcGroup.h"
+
+#include "Engine/app/BrelOutput.h"
+#include "npc/BicycleRider.h"
+#include "npc/NpcBase.h"
+#include "npc/Couple.h"
+#include "npc/Passers.h"
+#include "npc/TourShip.h"
+#include "npc/TrainingNpcs.h"
+
+namespace {
+constexpr uint32_t kGroupMagic = 0x4D4E5047u;  // "MNPG"
+
+std::string Bounded(const std::string& s) {
+  return s.size() > CNpcSpawnInfo::kTextMax ? s.substr(0, CNpcSpawnInfo::kTextMax) : s;
+}
+}  // namespace
+
+void CNpcSpawnInfo::Set(SActorContext& context, CMapNpcGroup* group, const MapNpcRecord& record) {
+  ctx = &context;
+  owner = group;
+  model = Bounded(record.model);
+  this->group = record.group;
+  shadow = Bounded(record.shadow);
+  typeName = Bounded(record.name);
+  position = BrelVec3(record.position[0], record.position[1], record.position[2]);
+  angles = BrelVec3(record.rotation[0], record.rotation[1], record.rotation[2]);
+  dataFile = record.external;
+  number = -1;
+  for (uint8_t& b : reserved) b = 0;
+  flag = 0;
+}
+
+CMapNpcRegistry& MapNpcRegistry() {
+  static CMapNpcRegistry registry = [] {
+    CMapNpcRegistry r;
+    r.Register("Coach", &CreateCoach);
+    r.Register("Ballman", &CreateBallman);
+    r.Register("BicycleRider", &CreateBicycleRider);
+    r.Register("Couple", &CreateCouple);
+    r.Register("Passers", &CreatePassers);
+    r.Register("TourShip", &CreateTourShip);
+    return r;
+  }();
+  return registry;
+}
+
+CCarTaskRegistry& CarTaskRegistry() {
+  static CCarTaskRegistry registry;
+  return registry;
+}
+
+// ---- CStringMap ----
+
+uint32_t CStringMap::Hash(const std::string& key) {
+  uint32_t h = 0;
+  for (size_t i = 0; i < key.size(); ++i)
+    h += static_cast<uint32_t>(static_cast<int32_t>(i + 119) * static_cast<int32_t>(static_cast<signed char>(key[i])));
+  return h;
+}
+
+int CStringMap::Find(const std::string& key) const {
+  auto it = m_index.find(key);
+  return it == m_index.end() ? -1 : it->second;
+}
+
+std::string& CStringMap::GetOrCreate(const std::string& key) {
+  const int at = Find(key);
+  if (at >= 0) return m_entries[static_cast<size_t>(at)].second;
+  m_index.emplace(key, static_cast<int>(m_entries.size()));
+  m_entries.emplace_back(key, std::string());
+  return m_entries.back().second;
+}
+
+// ---- CMapNpcGroup ----
+
+CMapNpcGroup::CMapNpcGroup(SActorContext& ctx, const char* nodeName)
+    : CActorGroup(nodeName, EMatchActorKind::MapNpcs, 0), m_ctx(ctx) {}
+
+CMapNpcGroup::~CMapNpcGroup() {
+  for (auto& t : m_carTasks) t->Finish(false);
+}
+
+void CMapNpcGroup::CreateNpcs(const std::vector<MapNpcRecord>& records) {
+  // A new match's passers keep step among themselves only.
+  m_passersAll = m_passersWaiting = 0;
+  for (const MapNpcRecord& r : records) {
+    CNpcSpawnInfo spawn;
+    spawn.Set(m_ctx, this, r);
+    std::unique_ptr<CMapNpc> npc = MapNpcRegistry().Create(spawn.typeName, spawn);
+    if (!npc) {
+      BREL_Print("map NPC type %s unknown, skipped\n", spawn.typeName.c_str());
+      continue;
+    }
+    Attach(std::move(npc));
+  }
+}
+
+void CMapNpcGroup::CreateCarTasks(const std::vector<BrelString>& names) {
+  for (size_t i = 0; i < names.size(); ++i) {
+    SCarTaskParams p{this, static_cast<int32_t>(i), Bounded(names[i])};
+    std::unique_ptr<CCarTaskBase> task = CarTaskRegistry().Create(p.name, p);
+    if (!task) {
+      BREL_Print("car task %s unknown, skipped\n", p.name.c_str());
+      continue;
+    }
+    m_carTasks.push_back(std::move(task));
+  }
+}
+
+void CMapNpcGroup::StartCarTasks() {
+  for (auto& t : m_carTasks) t->Start(0);
+}
+
+void CMapNpcGroup::NotifyNpcs(int32_t code) {
+  for (int i = 0; i < Size(); ++i)
+    if (auto* npc = dynamic_cast<CNpcBase*>(GetAt(i))) npc->OnBallEvent(code);
+}
+
+bool CMapNpcGroup::SummonNpc(const std::string& typeName, const BrelVec3& position, float yaw, int32_t targetId,
+                             int32_t id) {
+  auto* npc = dynamic_cast<CMapNpc*>(FindByName(typeName));
+  if (npc == nullptr) return false;
+  npc->Place(position, yaw, targetId, id);
+  return true;
+}
+
+void CMapNpcGroup::SaveState(CStateWriter& out) const {
+  out.U32(kGroupMagic);
+  out.U32(m_passersAll);
+  out.U32(m_passersWaiting);
+  out.Block(m_surface.data(), m_surface.size());
+  CActorGroup::SaveState(out);
+}
+
+bool CMapNpcGroup::RestoreState(CStateReader& in) {
+  if (in.U32() != kGroupMagic) return false;
+  m_passersAll = in.U32();
+  m_passersWaiting = in.U32();
+  uint32_t n = 0;
+  const uint8_t* p = in.Block(n);
+  if (!in.Ok() || n > 256) return false;
+  m_surface.assign(reinterpret_cast<const char*>(p), n);
+  return CActorGroup::RestoreState(in);
+}
