@@ -35,33 +35,6 @@ std::string RoleIniPath() {
   return yb::Utf16ToUtf8(folder) + "role.ini";
 }
 
-// Sets key=value in [section] of an INI file, keeping its other lines.
-void WriteProfileValue(const std::string& section, const std::string& key, const std::string& value,
-                       const std::string& path) {
-  std::vector<std::string> lines;
-  {
-    std::ifstream in(path);
-    for (std::string l; std::getline(in, l);) lines.push_back(l);
-  }
-  const std::string header = "[" + section + "]";
-  auto sectionAt = std::find(lines.begin(), lines.end(), header);
-  if (sectionAt == lines.end()) {
-    lines.push_back(header);
-    lines.push_back(key + "=" + value);
-  } else {
-    auto it = sectionAt + 1;
-    for (; it != lines.end() && (it->empty() || (*it)[0] != '['); ++it)
-      if (it->rfind(key + "=", 0) == 0) {
-        *it = key + "=" + value;
-        break;
-      }
-    if (it == lines.end() || (*it)[0] == '[') lines.insert(it, key + "=" + value);
-  }
-  std::ofstream out(path, std::ios::trunc);
-  for (const std::string& l : lines) out << l << "\n";
-  if (!out) BREL_Print(1, "role.ini could not be written: %s\n", path.c_str());
-}
-
 class CClientRoomWorld : public IRoomWorld {
  public:
   static CGameClient* Client() { return g_pGameClient; }
@@ -184,7 +157,8 @@ class CClientRoomWorld : public IRoomWorld {
     return role >= 0 && role <= 2 ? static_cast<uint32_t>(role) : 1;
   }
   void WriteRole(uint32_t characterId, uint32_t role) override {
-    WriteProfileValue("RoleInfo", std::to_string(characterId), std::to_string(role), RoleIniPath());
+    if (!yb::WritePrivateProfileString("RoleInfo", std::to_string(characterId), std::to_string(role), RoleIniPath()))
+      BREL_Print(1, "role.ini could not be written: %s\n", RoleIniPath().c_str());
   }
 
   void SetCoopFlag(bool on) override {

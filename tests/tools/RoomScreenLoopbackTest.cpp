@@ -159,7 +159,7 @@ TEST_F(RoomScreenLoopbackTest, EnterSeeMembersComeAndGoReadyAndStart) {
   EXPECT_EQ(room->GetMatchSetup().humans.size(), 2u);
   // Seat 0 is the captain's; the ids follow the order the two logged in.
   EXPECT_EQ(room->GetMatchSetup().peers[0], static_cast<int32_t>(g_pGameClient->GetLocalPlayerId()));
-  EXPECT_EQ(testserver::ReadFile(server.Dir() + "/role.ini"), "[RoleInfo]\n7001=1\n");
+  EXPECT_EQ(testserver::ReadFile(server.Dir() + "/role.ini"), "[RoleInfo]\r\n7001=1\r\n");
   // The normal match is prepared from the room: both people, and no seat
   // left empty below the room's limit of two for a computer player.
   EXPECT_EQ(MatchSetupOfKind(1).PlayerCount(), 2);
