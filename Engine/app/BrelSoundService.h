@@ -152,7 +152,8 @@ class BrelSoundOutput {
   virtual void Apply(const BrelSoundRecord& request) = 0;
   virtual bool IsSePlaying(int group, int se) = 0;
   virtual bool IsBgmPlaying(int bgm) = 0;
-  // A PCM stream's samples (its format from BREL_GetPcmInfo).
+  // A PCM stream's samples (its format from BREL_GetPcmInfo); an output that
+  // plays no PCM drops them (the service has counted them already).
   virtual void QueuePcm(int /*stream*/, const int16_t* /*samples*/, size_t /*frames*/) {}
 };
 void BREL_SetSoundOutput(BrelSoundOutput* output);

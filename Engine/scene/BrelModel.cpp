@@ -46,7 +46,7 @@ void BrelModel::BuildRoot() {
     parent->AddChild(n);
     nodes.push_back(n);
   }
-  for (const MeshSpec& m : meshes_) {
+  for (const MeshEntry& m : meshes_) {
     auto mesh = std::make_shared<BrelMesh>(m.meshName, m.materials);
     mesh->SetAABB(bounds_);
     auto* e = new BrelEntity(m.meshName, mesh);
@@ -67,7 +67,7 @@ bool Fail(BrelTextLines& lines, BrelString& error, const char* why) {
 bool BrelModel::ParseVertexRecord(BrelModel& model, const std::vector<std::string_view>& t, BrelTextLines& lines,
                                   BrelString& error) {
   if (model.meshes_.empty()) return Fail(lines, error, "vertex data before any mesh line");
-  MeshSpec& mesh = model.meshes_.back();
+  MeshEntry& mesh = model.meshes_.back();
   if (!mesh.geometry) mesh.geometry = std::make_shared<BrelMeshGeometry>();
   BrelMeshGeometry& g = *mesh.geometry;
   if (t[0] == "tri") {
@@ -163,7 +163,7 @@ BrelSharedPtr<BrelModel> BrelModel::Parse(const BrelString& name, const BrelStri
         error = lines.Error("expected: mesh <bone> <meshName> <material> ...");
         return nullptr;
       }
-      MeshSpec m;
+      MeshEntry m;
       if (t[1] != "-") {
         m.bone = model->FindBone(t[1]);
         if (m.bone < 0) {

@@ -22,7 +22,7 @@ class BrelModel : public BrelResource {
     BrelMat4 local;
     BrelQuat rotation;  // of `local`, for blending bone poses
   };
-  struct MeshSpec {
+  struct MeshEntry {
     int bone = -1;  // -1: the model root
     BrelString meshName;
     std::vector<BrelString> materials;
@@ -39,7 +39,7 @@ class BrelModel : public BrelResource {
                                         const BrelString& path, BrelString& error);
 
   const std::vector<Bone>& GetBones() const { return bones_; }
-  const std::vector<MeshSpec>& GetMeshes() const { return meshes_; }
+  const std::vector<MeshEntry>& GetMeshes() const { return meshes_; }
   const BrelAABB& GetBounds() const { return bounds_; }
   int FindBone(std::string_view name) const;
   // A bone's bind pose in model space (its local matrices up to the root).
@@ -50,7 +50,7 @@ class BrelModel : public BrelResource {
 
   // Programmatic building (tests, generated content); call BuildRoot after.
   void AddBone(const BrelString& name, int parent, const BrelMat4& local);
-  void AddMesh(const MeshSpec& m) { meshes_.push_back(m); }
+  void AddMesh(const MeshEntry& m) { meshes_.push_back(m); }
   void AddAnimation(std::shared_ptr<const BrelAnimation> a) { animations_.push_back(std::move(a)); }
   void SetBounds(const BrelAABB& b) { bounds_ = b; }
   void BuildRoot();
@@ -60,7 +60,7 @@ class BrelModel : public BrelResource {
   static bool ParseVertexRecord(BrelModel& model, const std::vector<std::string_view>& t, class BrelTextLines& lines,
                                 BrelString& error);
   std::vector<Bone> bones_;
-  std::vector<MeshSpec> meshes_;
+  std::vector<MeshEntry> meshes_;
   std::vector<std::shared_ptr<const BrelAnimation>> animations_;
   BrelAABB bounds_;
   std::unique_ptr<BrelNode> root_;

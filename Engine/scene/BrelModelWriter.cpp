@@ -90,13 +90,13 @@ class Writer {
       slotNode[s] = BoneNode(node, model, bone);
       skin[s] = (bone < 0 ? BrelMat4() : model.GetBindMatrix(bone).AffineInverse()) * m_rel[slotNode[s]];
     }
-    for (const BrelModel::MeshSpec& spec : model.GetMeshes()) {
-      m_text += "mesh " + m_names[BoneNode(node, model, spec.bone)] + " " + Unique(spec.meshName);
-      for (const BrelString& m : spec.materials) m_text += " " + (m.empty() ? std::string("none") : std::string(m));
-      if (spec.materials.empty()) m_text += " none";
+    for (const BrelModel::MeshEntry& mesh : model.GetMeshes()) {
+      m_text += "mesh " + m_names[BoneNode(node, model, mesh.bone)] + " " + Unique(mesh.meshName);
+      for (const BrelString& m : mesh.materials) m_text += " " + (m.empty() ? std::string("none") : std::string(m));
+      if (mesh.materials.empty()) m_text += " none";
       m_text += '\n';
-      if (!spec.geometry) continue;
-      for (const BrelVertex& v : spec.geometry->vertices) {
+      if (!mesh.geometry) continue;
+      for (const BrelVertex& v : mesh.geometry->vertices) {
         BrelVec3 p(0, 0, 0), n(0, 0, 0);
         std::string pairs;
         for (size_t k = 0; k < 4; ++k) {
@@ -116,7 +116,7 @@ class Writer {
         for (float x : {p.x, p.y, p.z, n.x, n.y, n.z, v.uv[0], v.uv[1]}) Num(m_text, x);
         m_text += pairs + '\n';
       }
-      const auto& g = *spec.geometry;
+      const auto& g = *mesh.geometry;
       for (size_t t = 0; t + 2 < g.indices.size(); t += 3)
         m_text += "tri " + std::to_string(t / 3 < g.subMesh.size() ? g.subMesh[t / 3] : 0) + " " +
                   std::to_string(g.indices[t]) + " " + std::to_string(g.indices[t + 1]) + " " +

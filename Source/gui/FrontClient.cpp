@@ -5,6 +5,7 @@
 #include "Engine/app/BrelOutput.h"
 #include "Platform/ByteOrder.h"
 #include "Platform/ProfileFile.h"
+#include "Platform/TextConvert.h"
 #include "data/GameDataManager.h"
 #include "data/ItemRecord.h"
 #include "gui/GUISystem.h"
@@ -16,23 +17,6 @@
 #include "system/WordFilter.h"
 
 namespace {
-
-std::string Narrow(const std::u16string& s) {
-  std::string out;
-  for (char16_t c : s) {
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
-}
 
 CStageClub* Club() { return g_pGUISystem ? dynamic_cast<CStageClub*>(g_pGUISystem->GetStage(GUI_STAGE_CLUB)) : nullptr; }
 CStageRoom* Room() { return g_pGUISystem ? dynamic_cast<CStageRoom*>(g_pGUISystem->GetStage(GUI_STAGE_ROOM)) : nullptr; }
@@ -85,10 +69,10 @@ class CProgramFrontClient : public IFrontClient {
   bool FilterText(std::u16string& text) override { return ::FilterText(text, u'*'); }
   std::string ReadInfo(const std::string& section, const std::string& key, const std::string& fallback) override {
     if (!g_pGUISystem) return fallback;
-    return yb::GetProfileValue(section, key, fallback, Narrow(g_pGUISystem->GetInfoIniPath()));
+    return yb::GetProfileValue(section, key, fallback, yb::Utf16ToUtf8(g_pGUISystem->GetInfoIniPath()));
   }
   void WriteInfo(const std::string& section, const std::string& key, const std::string& value) override {
-    if (g_pGUISystem) yb::WritePrivateProfileString(section, key, value, Narrow(g_pGUISystem->GetInfoIniPath()));
+    if (g_pGUISystem) yb::WritePrivateProfileString(section, key, value, yb::Utf16ToUtf8(g_pGUISystem->GetInfoIniPath()));
   }
   void EnableRoomAutoReady() override {
     if (CStageRoom* r = Room()) r->EnableAutoReady(true);

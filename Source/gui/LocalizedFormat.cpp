@@ -28,13 +28,13 @@ std::u16string FormatLocalized(const std::u16string& format, std::initializer_li
     }
     // Flags, a width and a precision of at most two digits each.
     size_t j = i + 1;
-    std::string spec = "%";
-    while (j < format.size() && IsFlag(format[j]) && spec.size() < 6) spec += static_cast<char>(format[j++]);
-    for (int d = 0; d < 2 && j < format.size() && IsDigit(format[j]); ++d) spec += static_cast<char>(format[j++]);
+    std::string conversion = "%";
+    while (j < format.size() && IsFlag(format[j]) && conversion.size() < 6) conversion += static_cast<char>(format[j++]);
+    for (int d = 0; d < 2 && j < format.size() && IsDigit(format[j]); ++d) conversion += static_cast<char>(format[j++]);
     if (j < format.size() && format[j] == u'.') {
-      spec += '.';
+      conversion += '.';
       ++j;
-      for (int d = 0; d < 2 && j < format.size() && IsDigit(format[j]); ++d) spec += static_cast<char>(format[j++]);
+      for (int d = 0; d < 2 && j < format.size() && IsDigit(format[j]); ++d) conversion += static_cast<char>(format[j++]);
     }
     const char16_t type = j < format.size() ? format[j] : u'\0';
     const bool fits = next != args.end() &&
@@ -50,10 +50,10 @@ std::u16string FormatLocalized(const std::u16string& format, std::initializer_li
       // Width and flags of a text conversion are dropped; the text is whole.
       out += next->s ? next->s : u"";
     } else if (next->kind == SFormatArg::kInt) {
-      std::snprintf(buf, sizeof buf, (spec + "lld").c_str(), static_cast<long long>(next->i));
+      std::snprintf(buf, sizeof buf, (conversion + "lld").c_str(), static_cast<long long>(next->i));
       out += WidenAscii(buf);
     } else {
-      std::snprintf(buf, sizeof buf, (spec + "f").c_str(), next->f);
+      std::snprintf(buf, sizeof buf, (conversion + "f").c_str(), next->f);
       out += WidenAscii(buf);
     }
     ++next;

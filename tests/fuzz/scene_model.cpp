@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto model = BrelModel::Parse("fuzz", "General", std::string(reinterpret_cast<const char*>(data), size), path, error);
   if (!model) return 0;
   for (const BrelModel::Bone& b : model->GetBones()) model->FindBone(b.name.c_str());
-  for (const BrelModel::MeshSpec& m : model->GetMeshes()) (void)m.materials.size();
+  for (const BrelModel::MeshEntry& m : model->GetMeshes()) (void)m.materials.size();
   (void)model->GetBounds();
   if (auto a = model->FindAnimation("Idle")) {
     for (float t : {-1.0f, 0.0f, 0.5f, a->GetLength(), a->GetLength() * 2.0f}) {

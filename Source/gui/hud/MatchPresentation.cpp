@@ -28,6 +28,7 @@
 #include "system/WordFilter.h"
 #include "Platform/ProfileFile.h"
 #include "Platform/TextConvert.h"
+#include "gui/ShortMessages.h"
 
 CMatchPresentation* g_pMatchPresentation = nullptr;
 
@@ -45,23 +46,6 @@ std::u16string ResText(int32_t id) {
   const char16_t* t = g_pGameApp ? GetResString(id) : nullptr;
   return t ? std::u16string(t) : std::u16string();
 }
-std::string Utf8(const std::u16string& s) {
-  std::string out;
-  for (char16_t c : s) {
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
-}
-
 }  // namespace
 
 // ------------------------------------------------------------ HUD reading
@@ -162,12 +146,8 @@ float CModeHudView::SettingValue(int32_t id) const { return g_pGameApp ? GetSett
 // ------------------------------------------------------ in-match services
 
 namespace {
-// The quick-chat file: the application-data folder and string 0.
-std::string ShortMessageFile() {
-  std::u16string path = g_pGameApp ? GetAppDataFolder() : std::u16string(u".");
-  path += ResText(0);
-  return yb::Utf16ToUtf8(path);
-}
+// The quick-chat file the options screen edits too.
+std::string ShortMessageFile() { return short_messages::FilePath(); }
 }  // namespace
 
 class CMatchPresentation::CHost : public IInMatchHost {
@@ -465,7 +445,7 @@ void CMatchPresentation::UpdatePlayers() {
   ctx.fps = m_view->Fps();
   ctx.furyMax = SettingFuryMax();
   ctx.replay = m_view->IsReplay();
-  ctx.text = [](int32_t id) { return Utf8(ResText(id)); };
+  ctx.text = [](int32_t id) { return yb::Utf16ToUtf8(ResText(id)); };
   const CPlayer* self = SelfOf(*m_mode);
   SPlayerLook selfLook;
   if (self) selfLook = LookOf(*self);

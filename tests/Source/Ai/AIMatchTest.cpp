@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "GoldenTrace.h"
 #include "MatchSim.h"
 
 namespace {
@@ -24,14 +25,7 @@ SMatchSimOptions Options() {
   return o;
 }
 
-std::string Golden() {
-  std::ifstream f(std::string(YB_TEST_DATA_DIR) + "/ai_golden.txt");
-  std::stringstream ss;
-  std::string line;
-  while (std::getline(f, line))
-    if (!line.empty() && line[0] != '#') ss << line << '\n';
-  return ss.str();
-}
+std::string Golden() { return ReadGoldenTrace(std::string(YB_TEST_DATA_DIR) + "/ai_golden.txt"); }
 
 }  // namespace
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "actor/ActorGroup.h"
+#include "GoldenTrace.h"
 #include "actor/ActorWorldBuilder.h"
 #include "actor/Player.h"
 #include "game/MatchWorld.h"
@@ -52,14 +53,7 @@ SMatchSetup ItemMatchSetup() {
   return s;
 }
 
-std::string Golden() {
-  std::ifstream f(std::string(YB_TEST_DATA_DIR) + "/items_golden.txt");
-  std::stringstream ss;
-  std::string line;
-  while (std::getline(f, line))
-    if (!line.empty() && line[0] != '#') ss << line << '\n';
-  return ss.str();
-}
+std::string Golden() { return ReadGoldenTrace(std::string(YB_TEST_DATA_DIR) + "/items_golden.txt"); }
 
 const std::set<std::string>& SpecialNames() {
   static const std::set<std::string> names = {

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "GoldenTrace.h"
 #include "MatchSim.h"
 
 namespace {
@@ -23,14 +24,7 @@ SMatchSimOptions GoldenOptions() {
   return o;
 }
 
-std::string Golden() {
-  std::ifstream f(std::string(YB_SOURCE_DIR) + "/tests/Source/mode/data/match_golden.txt");
-  std::stringstream ss;
-  std::string line;
-  while (std::getline(f, line))
-    if (!line.empty() && line[0] != '#') ss << line << '\n';
-  return ss.str();
-}
+std::string Golden() { return ReadGoldenTrace(std::string(YB_SOURCE_DIR) + "/tests/Source/mode/data/match_golden.txt"); }
 
 TEST(MatchGoldenTest, TraceMatchesTheGoldenFile) {
   SMatchSimResult r;
