@@ -72,6 +72,8 @@ class IChatPanelServices {
   virtual void RequestAddEnemy(uint32_t id) = 0;
   virtual void OpenMailTo(const std::u16string& name, uint32_t id) = 0;
   virtual void InviteToRoom(uint32_t id) = 0;
+  // An in-match line over the sender's character (unformatted text).
+  virtual void ShowMatchBubble(uint32_t senderId, const std::u16string& text) = 0;
 };
 
 class CChatPanel : public CGlobalPanel {

@@ -391,9 +391,12 @@ bool CChatPanel::FormatLine(const std::u16string& name, const std::u16string& te
 void CChatPanel::AddMessage(uint32_t senderId, const std::u16string& name, const std::u16string& text, int,
                             int type, int extra) {
   if (senderId != 0) S().CacheReceiverId(name, static_cast<int32_t>(senderId));
-  // In-match lines are shown as normal lines (the bubble over the sender
-  // belongs to the match's own screens).
-  if (type == 11) type = 1;
+  // An in-match line goes over the sender's character while the match
+  // runs, then into the views as a normal line.
+  if (type == 11) {
+    if (S().ModeRunning()) S().ShowMatchBubble(senderId, text);
+    type = 1;
+  }
   std::u16string line;
   if (!FormatLine(name, text, type, extra, line)) return;
   if (type == 6) {

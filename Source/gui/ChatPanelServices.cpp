@@ -8,6 +8,8 @@
 #include "gui/StageFriendList.h"
 #include "gui/StageMailbox.h"
 #include "gui/StageRoom.h"
+#include "gui/FrontClient.h"
+#include "gui/hud/MatchPresentation.h"
 #include "mode/GameMode.h"
 #include "net/client/GameClient.h"
 #include "system/GameApp.h"
@@ -117,7 +119,10 @@ class CProgramChatServices : public IChatPanelServices {
   }
   void InviteToRoom(uint32_t id) override {
     if (CurrentScreen() != GUI_STAGE_ROOM) return;
-    BREL_Print("Chat panel: invitations of player %u go through the room screen's own invite list\n", id);
+    FrontClient()->SendRoomInvite(id);
+  }
+  void ShowMatchBubble(uint32_t senderId, const std::u16string& text) override {
+    if (g_pMatchPresentation) g_pMatchPresentation->AddChatBubble(static_cast<int32_t>(senderId), text);
   }
 
  private:

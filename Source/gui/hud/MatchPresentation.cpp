@@ -23,6 +23,7 @@
 #include "system/GameApp.h"
 #include "system/GameSystem.h"
 #include "system/ItemResources.h"
+#include "system/ChatBubbleManager.h"
 #include "system/Screenshot.h"
 #include "system/SoundManager.h"
 #include "system/WordFilter.h"
@@ -404,6 +405,7 @@ void CMatchPresentation::Frame() {
   if (!m_mode) return;
   const CMatchWorld& w = m_mode->World();
   m_view->Refresh();
+  if (g_pChatBubbleManager) g_pChatBubbleManager->PurgeFinished();
   UpdateStatistics();
   for (int t = 0; t < 2; ++t) {
     while (m_score[t] < w.Flow().score[t]) {
@@ -466,6 +468,8 @@ void CMatchPresentation::UpdatePlayers() {
 void CMatchPresentation::End() {
   if (!m_mode) return;
   m_input.RequestUnregister();
+  // The balloons are the manager's: they go before the HUD view's nodes.
+  if (g_pChatBubbleManager) g_pChatBubbleManager->Clear();
   m_players.clear();
   m_stats.clear();
   m_lastScorer = m_lastAssister = -1;
@@ -481,6 +485,13 @@ void CMatchPresentation::End() {
   m_mode = nullptr;
   m_worldInput = true;
   BREL_Print("match presentation: HUD torn down\n");
+}
+
+CChatBubble* CMatchPresentation::AddChatBubble(int32_t playerId, const std::u16string& text) {
+  if (!m_mode || !g_pChatBubbleManager) return nullptr;
+  auto* character = dynamic_cast<BrelNode*>(m_mode->World().FindPlayer(playerId));
+  if (!character) return nullptr;
+  return g_pChatBubbleManager->AddBubble(text, character, &m_hudView, true, CChatBubbleManager::kChatLifetime);
 }
 
 int32_t CMatchPresentation::SlotOfPlayer(int32_t playerId) const {

@@ -18,6 +18,7 @@
 #include "gui/hud/MatchHud.h"
 #include "gui/hud/ResultScreenDriver.h"
 
+class CChatBubble;
 class CGameModeBase;
 class CMatchPresentation;
 extern CMatchPresentation* g_pMatchPresentation;
@@ -81,6 +82,9 @@ class CMatchPresentation : public BREL_CTask, public CSingleton<CMatchPresentati
   CResultScreenDriver& Result() { return m_result; }
   Brel2DView* HudView() { return &m_hudView; }
   const CPlayerPresentation* PlayerPart(int32_t id) const;
+  // An in-match chat line in a balloon over the player's character, in
+  // the HUD view; null when no match runs or no player has that id.
+  CChatBubble* AddChatBubble(int32_t playerId, const std::u16string& text);
   // Whether match input may reach the world (the screens clear it).
   bool WorldInput() const { return m_worldInput; }
   void SetWorldInput(bool on) { m_worldInput = on; }

@@ -25,7 +25,8 @@ class CRecordingChatServices : public IChatPanelServices {
   int* Cooldown() override { return &cooldown; }
   int* Ban(int kind) override { return &bans[kind]; }
   int CurrentScreen() override { return screen; }
-  bool ModeRunning() override { return false; }
+  bool ModeRunning() override { return running; }
+  bool running = false;
   int FrameRate() override { return 30; }
   int LanguageCode() override { return 1033; }
   bool Filter(std::u16string&) override { return true; }
@@ -68,6 +69,9 @@ class CRecordingChatServices : public IChatPanelServices {
     Note("mail " + yb::Utf16ToUtf8(name) + " " + std::to_string(id));
   }
   void InviteToRoom(uint32_t id) override { Note("invite " + std::to_string(id)); }
+  void ShowMatchBubble(uint32_t id, const std::u16string& text) override {
+    Note("bubble " + std::to_string(id) + " " + std::to_string(text.size()));
+  }
 
   void Note(const std::string& s) { sent.push_back(s); }
   std::vector<std::string> sent;
@@ -336,4 +340,15 @@ TEST_F(ChatPanelTest, EnterSendsAndTheArrowsWalkTheHistory) {
   // Escape leaves the input: the next key is not the panel's.
   chat->OnKeyboardKeyUp(Key(BREL_EVT_KEY_UP, 1));
   EXPECT_EQ(chat->OnKeyboardKeyUp(Key(BREL_EVT_KEY_UP, 30)), 1);
+}
+
+TEST_F(ChatPanelTest, InMatchLinesGoOverTheSenderOnlyWhileTheMatchRuns) {
+  chat->AddMessage(5, u"Ann", u"gg", 2, 11, 0);
+  EXPECT_TRUE(svc.sent.empty());
+  EXPECT_EQ(LastLine(), "[Ann]:>gg");  // then a normal line
+  svc.running = true;
+  chat->AddMessage(5, u"Ann", u"gg", 2, 11, 0);
+  ASSERT_EQ(svc.sent.size(), 1u);
+  EXPECT_EQ(svc.sent.front(), "bubble 5 2");  // the unformatted text
+  EXPECT_EQ(LastLine(), "[Ann]:>gg");
 }

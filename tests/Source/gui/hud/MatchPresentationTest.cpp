@@ -11,6 +11,7 @@
 #include "gui/hud/MatchPresentation.h"
 #include "gui/hud/StageGameItem.h"
 #include "mode/GameModeBase.h"
+#include "system/ChatBubbleManager.h"
 
 namespace {
 
@@ -93,4 +94,28 @@ TEST_F(MatchPresentationTest, FollowsTheWorldWithoutTouchingIt) {
   pres.Begin(bare.mode);
   EXPECT_TRUE(GuiQuery::Exists("gui_game_item"));
   pres.End();
+}
+
+TEST_F(MatchPresentationTest, InMatchChatBalloonsFollowTheSenderAndGoWithTheMatch) {
+  SClient c(SixPlayerSetup());
+  ASSERT_TRUE(c.ok);
+  CChatBubbleManager bubbles;
+  CMatchPresentation pres;
+  EXPECT_EQ(pres.AddChatBubble(2, u"gg"), nullptr);  // no match followed yet
+  pres.Begin(c.mode);
+  CChatBubble* b = pres.AddChatBubble(2, u"gg");
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b->Anchor(), dynamic_cast<BrelNode*>(c.mode.World().FindPlayer(2)));
+  EXPECT_EQ(b->GetParent(), pres.HudView());
+  EXPECT_EQ(b->RemainingFrames(), CChatBubbleManager::kChatLifetime);
+  EXPECT_EQ(pres.AddChatBubble(99, u"who"), nullptr);
+  // A finished balloon is purged by the next frame; the match's end takes
+  // the rest before the HUD view's own nodes go.
+  for (int i = 0; i <= CChatBubbleManager::kChatLifetime; ++i) pres.HudView()->Update(1.0f / 30, false, true);
+  pres.AddChatBubble(3, u"still here");
+  pres.Frame();
+  EXPECT_EQ(bubbles.BubbleCount(), 1);
+  pres.End();
+  EXPECT_EQ(bubbles.BubbleCount(), 0);
+  EXPECT_EQ(pres.HudView()->GetChildCount(), 0);
 }
