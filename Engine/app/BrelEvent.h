@@ -54,6 +54,8 @@ struct BREL_UEvent {
   uint8_t modifiers = 0;         // byte 3: bit 0 shift, bit 1 control, bit 2 alt (keys held)
   int32_t x = 0;                 // client point
   int32_t y = 0;
+  int32_t prevX = 0;             // drag start/move: the point of the previous drag event
+  int32_t prevY = 0;             // (the press point for the start)
   int32_t wheel = 0;
   char16_t ch = 0;
   const char* text = nullptr;  // control id of a control press; valid during the dispatch only

@@ -67,6 +67,7 @@ struct Press {
   bool active = false;
   bool dragging = false;
   int32_t x = 0, y = 0;
+  int32_t lastX = 0, lastY = 0;  // the pointer at the previous drag event
 };
 Press g_press[8];
 
@@ -418,7 +419,7 @@ void BREL_PumpInput(int64_t frame) {
       g_buttonsDown[ie.code] = true;
       g_mouseState.Set(ie.code, 0x80);
       g_mouseTrigger.Set(ie.code, 2);
-      g_press[ie.code] = Press{true, false, ie.x, ie.y};
+      g_press[ie.code] = Press{true, false, ie.x, ie.y, ie.x, ie.y};
       out.push_back(e);
     } else if (ie.kind == BREL_EVT_MOUSE_BTN_UP && ie.code < 8) {
       g_buttonsDown[ie.code] = false;
@@ -440,6 +441,8 @@ void BREL_PumpInput(int64_t frame) {
           if (!p.active) continue;
           BREL_UEvent d = e;
           d.code = b;
+          d.prevX = p.lastX;
+          d.prevY = p.lastY;
           if (!p.dragging && (std::abs(ie.x - p.x) > kClickSlop || std::abs(ie.y - p.y) > kClickSlop)) {
             p.dragging = true;
             d.kind = BREL_EVT_MOUSE_DRAG_START;
@@ -447,6 +450,10 @@ void BREL_PumpInput(int64_t frame) {
           } else if (p.dragging) {
             d.kind = BREL_EVT_MOUSE_DRAG_MOVE;
             out.push_back(d);
+          }
+          if (p.dragging) {
+            p.lastX = ie.x;
+            p.lastY = ie.y;
           }
         }
       }

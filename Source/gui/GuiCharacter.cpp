@@ -1,5 +1,6 @@
 #include "gui/GuiCharacter.h"
 
+#include "Engine/app/BrelEvent.h"
 #include "Engine/app/BrelOutput.h"
 #include "Engine/scene/BrelAnimationController.h"
 #include "Engine/scene/BrelEffect.h"
@@ -248,4 +249,9 @@ bool CGuiCharacter::Update(float dt, bool force, bool recurse) {
   if (m_pController && m_pController->IsStop() && !m_anims.empty() && m_current != m_anims.end())
     PlayAnimationById(m_current->second.next);
   return BrelModelNode::Update(dt, force, recurse);
+}
+
+void TurnFigure(BrelNode& figure, const BREL_UEvent& dragMove) {
+  constexpr float kRadiansPerDegree = 3.14159265f / 180.0f;
+  figure.RotateY(static_cast<float>(dragMove.prevX - dragMove.x) * kRadiansPerDegree);
 }

@@ -21,6 +21,7 @@
 #include "gui/Stage.h"
 
 class BrelAnimationController;
+struct BREL_UEvent;
 
 constexpr int kFigurePartCount = 12;
 using FigureParts = std::array<uint32_t, kFigurePartCount>;
@@ -53,6 +54,10 @@ class IGuiFigureResources {
 // The program's resources (installed by default); tests put a recorder in.
 IGuiFigureResources& FigureResources();
 void SetFigureResources(IGuiFigureResources* resources);  // null: the program's own
+
+// A drag move over a figure turns it about its vertical axis by the
+// pointer's previous x minus its current x, in degrees.
+void TurnFigure(BrelNode& figure, const BREL_UEvent& dragMove);
 
 // One step of hanging a figure's parts: slot, bone, child suffix ("" for the
 // model root), effect or model, and whether a failed group load skips it.

@@ -12,6 +12,7 @@
 #include "Engine/app/BrelEvent.h"
 #include "Engine/gui/GuiEvents.h"
 #include "Engine/scene/BrelString.h"
+#include "gui/DragIcon.h"
 #include "gui/Stage.h"
 #include "net/client/GameScreenInterfaces.h"
 
@@ -49,23 +50,6 @@ class IRoomPopupClient {
 
 IRoomPopupClient* RoomPopupClient();
 void SetRoomPopupClient(IRoomPopupClient* client);
-
-// The 64 x 64 icon that follows the pointer during a drag, in the GUI
-// state's 2D view while shown; owned by its screen.
-class CDragIcon {
- public:
-  explicit CDragIcon(const char* name);
-  ~CDragIcon();
-  // Shows the texture at the scaled cursor position.
-  void Show(const BrelString& texture, float alpha);
-  // Follows a drag-move event (window pixels times the pixel factor).
-  void Follow(const BREL_UEvent& e);
-  void Hide();
-  bool IsShown() const;
-
- private:
-  Brel2DRect* m_pRect;
-};
 
 class CRoomPopup : public CStage, public IItemEventScreen {
  public:

@@ -546,6 +546,7 @@ void CStageBackpack::OnCameraAnimaionOver(int camera) { FinishCameraMove(*this, 
 
 void CStageBackpack::OnClose() {
   ReleaseIconSchemes();
+  m_dragIcon.Hide();  // a drag cut short by the screen closing
   if (m_pCharacter && m_pCharacter->GetParent()) m_pCharacter->GetParent()->RemoveChild(m_pCharacter);
   delete m_pCharacter;
   m_pCharacter = nullptr;
@@ -630,14 +631,19 @@ int CStageBackpack::OnMouseDragStart(const BREL_UEvent& e) {
   if (const SInventoryItem* item = ItemAt(m_nTab, key)) {
     m_nDragged = item->GetObjectId();
     ShowItemInfo(static_cast<int>(item->GetItemId()));
+    m_dragIcon.Show(BRELGUIX::CWidget(m_strHovered + "_label").GetProperty("Image").c_str(), 0.5f);
     m_bDragging = true;
   }
   return 1;
 }
 
-int CStageBackpack::OnMouseDragMove(const BREL_UEvent&) { return 0; }
+int CStageBackpack::OnMouseDragMove(const BREL_UEvent& e) {
+  if (m_dragIcon.IsShown()) m_dragIcon.Follow(e);
+  return 0;
+}
 
 int CStageBackpack::OnMouseDragEnd(const BREL_UEvent& e) {
+  m_dragIcon.Hide();
   if (e.code != 0 || !m_nDragged || m_strHovered.empty() || !m_bDragging) return 1;
   m_bDragging = false;
   const SInventoryItem* dragged = ItemOf(m_nDragged);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/DragIcon.h"
 #include "gui/GuiCharacter.h"
 #include "gui/ShopCommon.h"
 #include "gui/ShopStage.h"
@@ -33,6 +34,7 @@ class CStageBackpack : public CShopStage<CStageBackpack>, public IItemEventScree
   int OnMouseDragStart(const BREL_UEvent& e) override;
   int OnMouseDragMove(const BREL_UEvent& e) override;
   int OnMouseDragEnd(const BREL_UEvent& e) override;
+  const CDragIcon& DragIcon() const { return m_dragIcon; }
   void OnCameraAnimaionOver(int camera) override;
   void SetState(int state) override;
   void Init() override;
@@ -195,6 +197,7 @@ class CStageBackpack : public CShopStage<CStageBackpack>, public IItemEventScree
   std::string m_strHovered;
   std::vector<uint32_t> m_icons;
   bool m_bIdle = true, m_bDragging = false, m_bOpenOnTab = false;
+  CDragIcon m_dragIcon{"BackpackDragIcon"};
   int m_aRow[kTabs] = {}, m_aSelected[kTabs] = {-1, -1, -1}, m_aInfo[kTabs] = {-1, -1, -1}, m_aRows[kTabs] = {3, 3, 3};
   uint32_t m_nDragged = 0;
   int m_nMoveSource = -1, m_nMoveTarget = -1;

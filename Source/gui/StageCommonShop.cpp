@@ -349,6 +349,7 @@ void CStageCommonShop::SetState(int state) {
 void CStageCommonShop::OnCameraAnimaionOver(int camera) { FinishCameraMove(*this, GUI_STAGE_COMMON_SHOP, camera); }
 
 void CStageCommonShop::OnClose() {
+  m_dragIcon.Hide();  // a drag cut short by the screen closing
   if (m_pCharacter && m_pCharacter->GetParent()) m_pCharacter->GetParent()->RemoveChild(m_pCharacter);
   delete m_pCharacter;
   m_pCharacter = nullptr;
@@ -1021,6 +1022,7 @@ int CStageCommonShop::OnMouseDragStart(const BREL_UEvent& e) {
   if (m_nPressedCell >= 0) {
     const std::string image = BRELGUIX::CWidget(Numbered("common_shop_select_label%d", m_nPressedCell)).GetProperty("Image");
     if (!image.empty() && image != kNoImage) {
+      m_dragIcon.Show(image.c_str(), 0.7f);
       m_bDragging = true;
       m_nHover = -1;
     }
@@ -1031,7 +1033,12 @@ int CStageCommonShop::OnMouseDragStart(const BREL_UEvent& e) {
 
 int CStageCommonShop::OnMouseDragMove(const BREL_UEvent& e) {
   if (e.code != 0) return 1;
-  if (!m_bBusy) BREL_Print("OnMouseDragMove.\n");
+  // The figure turns under the pointer even while a purchase is under way.
+  if (m_bOverCharacter && m_pCharacter) TurnFigure(*m_pCharacter, e);
+  if (!m_bBusy) {
+    BREL_Print("OnMouseDragMove.\n");
+    if (m_bDragging) m_dragIcon.Follow(e);
+  }
   return 1;
 }
 
@@ -1041,6 +1048,7 @@ int CStageCommonShop::OnMouseDragEnd(const BREL_UEvent& e) {
     if (const SItemRecord* item = Item(m_nSelected); item && m_nDropTarget == item->Type) TryOn(m_nSelected);
   m_nPressedCell = m_nDropTarget = -1;
   m_bDragging = false;
+  m_dragIcon.Hide();
   BREL_Print("Drag End.\n");
   return 1;
 }

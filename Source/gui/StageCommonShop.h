@@ -12,6 +12,7 @@
 #include <map>
 #include <vector>
 
+#include "gui/DragIcon.h"
 #include "gui/GuiCharacter.h"
 #include "gui/ShopCommon.h"
 #include "gui/ShopStage.h"
@@ -57,6 +58,8 @@ class CStageCommonShop : public CShopStage<CStageCommonShop>, public IItemEventS
   int OnMouseDragStart(const BREL_UEvent& e) override;
   int OnMouseDragMove(const BREL_UEvent& e) override;
   int OnMouseDragEnd(const BREL_UEvent& e) override;
+  const CDragIcon& DragIcon() const { return m_dragIcon; }
+  const CGuiCharacter* Figure() const { return m_pCharacter; }
   void OnCameraAnimaionOver(int camera) override;
   void SetState(int state) override;
   void Update() override;
@@ -221,6 +224,7 @@ class CStageCommonShop : public CShopStage<CStageCommonShop>, public IItemEventS
   bool m_bRedrawGrid = false, m_bRedrawInfo = false;
   bool m_bActive = false;
   CGuiCharacter* m_pCharacter = nullptr;
+  CDragIcon m_dragIcon{"ShopDragIcon"};
   uint32_t m_nPreviewItem = 0;
   std::vector<uint32_t> m_gridIcons, m_tryIcons;
 };

@@ -163,7 +163,10 @@ void CStageLottery::OnClose() {
 
 int CStageLottery::OnMouseDragMove(const BREL_UEvent& e) {
   if (e.code != 0) return 1;
-  if (m_bOverCharacter) BREL_Print("OnMouseDragMove.\n");
+  if (m_bOverCharacter) {
+    if (m_pCharacter) TurnFigure(*m_pCharacter, e);
+    BREL_Print("OnMouseDragMove.\n");
+  }
   return 1;
 }
 

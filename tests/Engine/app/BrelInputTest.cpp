@@ -16,13 +16,14 @@ struct Recorder : BREL_COnBasicEvent {
     int kind;
     int code;
     int x, y;
+    int prevX = 0;
   };
   std::vector<Seen> seen;
   std::u16string typed;
   std::vector<std::string> presses;
   int consumeKind = -1;
   int OnEvent(const BREL_UEvent& e) override {
-    seen.push_back({e.kind, e.code, e.x, e.y});
+    seen.push_back({e.kind, e.code, e.x, e.y, e.prevX});
     if (e.kind == BREL_EVT_CHAR) typed += e.ch;
     if (e.kind == BREL_EVT_CONTROL_PRESS) presses.emplace_back(e.text);
     if (e.kind == consumeKind) return 0;
@@ -120,6 +121,11 @@ TEST_F(InputFixture, ClicksNeedTheClickGroupAndMovingMakesADrag) {
   EXPECT_EQ(kinds, (std::vector<int>{BREL_EVT_MOUSE_BTN_DOWN, BREL_EVT_MOUSE_MOVE, BREL_EVT_MOUSE_MOVE,
                                      BREL_EVT_MOUSE_DRAG_START, BREL_EVT_MOUSE_MOVE, BREL_EVT_MOUSE_DRAG_MOVE,
                                      BREL_EVT_MOUSE_BTN_UP, BREL_EVT_MOUSE_DRAG_END}));
+  // Drag events carry the previous point: the press for the start, the
+  // last drag event's for a move (what a figure turns by).
+  EXPECT_EQ(recorder.seen[3].prevX, 10);
+  EXPECT_EQ(recorder.seen[5].x, 50);
+  EXPECT_EQ(recorder.seen[5].prevX, 40);
 }
 
 TEST_F(InputFixture, ConsumedEventStopsLaterListenersButNotBuffers) {

@@ -3,7 +3,9 @@
 // painting, and using items of each effect kind.
 #include <functional>
 
+#include "Engine/gui/BrelGuiX.h"
 #include "Engine/gui/GuiQuery.h"
+#include "Engine/scene/Brel2DRect.h"
 #include "ShopTestSupport.h"
 #include "gui/StageBackpack.h"
 
@@ -320,8 +322,14 @@ TEST_F(StageBackpackTest, DropsSendTheRequestTheirTargetAsksFor) {
     client.Take();
     screen->SetHoveredCell(c.from);
     screen->OnMouseDragStart(Mouse(0, 0, 0, 0));
+    // The dragged item's icon follows the pointer until the drop.
+    ASSERT_TRUE(screen->DragIcon().IsShown());
+    EXPECT_EQ(std::string(screen->DragIcon().Rect()->GetTexture().c_str()), GuiQuery::GetProperty(std::string(c.from) + "_label", "Image"));
+    screen->OnMouseDragMove(Mouse(0, 0, 40, 30));
+    EXPECT_FLOAT_EQ(screen->DragIcon().Rect()->GetPosition().y, -30.0f * BRELGUIX::GetCurrentPixelFactor());
     screen->SetHoveredCell(c.to);
     screen->OnMouseDragEnd(Mouse(0, 0, 0, 0));
+    EXPECT_FALSE(screen->DragIcon().IsShown());
     EXPECT_EQ(client.Take(), c.sent);
     gui->OpenStage(11, 4);
   }

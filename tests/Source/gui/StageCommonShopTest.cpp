@@ -2,6 +2,7 @@
 // recorded client: goods lists and prices, trying on, buying one item or a
 // basket, the balances, and wearing what was bought.
 #include "Engine/gui/GuiQuery.h"
+#include "Engine/gui/GuiSystem.h"
 #include "ShopTestSupport.h"
 #include "gui/StageCommonShop.h"
 #include "gui/StageMenu.h"
@@ -218,4 +219,32 @@ TEST_F(ShopScreenTest, TheMenuBarSwitchesScreensByMenuId) {
   EXPECT_EQ(gui->m_nCurrentStage, GUI_STAGE_BACKPACK);
 }
 
+TEST_F(StageCommonShopTest, ALeftDragOverTheFigureTurnsItByThePointersTravel) {
+  OpenShop();
+  const CGuiCharacter* figure = screen->Figure();
+  ASSERT_NE(figure, nullptr);
+  const BrelVec3 ahead(0, 0, 1);
+  const BrelVec3 start = figure->GetMatrix().TransformVector(ahead);
+  // How far the figure's forward axis is from where it started (cosine).
+  const auto turned = [&] {
+    const BrelVec3 now = figure->GetMatrix().TransformVector(ahead);
+    return now.x * start.x + now.y * start.y + now.z * start.z;
+  };
+  BREL_UEvent e = Mouse(BREL_EVT_MOUSE_DRAG_MOVE, 0, 100, 50);
+  e.prevX = 190;
+  screen->OnMouseDragMove(e);  // the pointer is not over the figure yet
+  EXPECT_NEAR(turned(), 1.0f, 1e-5);
+  float x = 0, y = 0;
+  ASSERT_TRUE(GuiQuery::GetCentre("common_shop_character_area", x, y));
+  BRELGUI::CGuiSystem::Get().InjectMousePosition(x, y);
+  e.code = 1;  // another button: ignored
+  screen->OnMouseDragMove(e);
+  EXPECT_NEAR(turned(), 1.0f, 1e-5);
+  e.code = 0;  // 90 degrees
+  screen->OnMouseDragMove(e);
+  EXPECT_NEAR(turned(), 0.0f, 1e-5);
+  EXPECT_FALSE(screen->DragIcon().IsShown());  // nothing was dragged
+}
+
 }  // namespace
+
