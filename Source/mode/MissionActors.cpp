@@ -267,6 +267,10 @@ void CMissionFigures::RemoveNpcs() {
   std::erase_if(m_figures, [](const std::unique_ptr<CMissionFigure>& f) { return f->NpcId() >= 0; });
 }
 
+void CMissionFigures::RemoveWithBody(const CPlayer* body) {
+  std::erase_if(m_figures, [body](const std::unique_ptr<CMissionFigure>& f) { return f->Body() == body; });
+}
+
 void CMissionFigures::Step(CMatchWorld& world) {
   // The scripts reach the mission's screens and scoring: confirmed steps.
   if (!world.Confirmed()) return;

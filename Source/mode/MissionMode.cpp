@@ -4,10 +4,13 @@
 #include <cstdio>
 
 #include "Engine/app/BrelOutput.h"
+#include "Ai/AIManager.h"
 #include "Engine/scene/BrelNode.h"
 #include "actor/Ball.h"
 #include "actor/Player.h"
+#include "data/GameSetting.h"
 #include "data/MapTable.h"
+#include "game/GameCamera.h"
 #include "game/GameMap.h"
 #include "game/MapInfo.h"
 #include "game/MatchRandom.h"
@@ -16,6 +19,7 @@
 #include "game/ScriptActor.h"
 #include "game/ScriptActorSet.h"
 #include "mode/MissionActors.h"
+#include "mode/GameModePresentation.h"
 #include "mode/MissionResults.h"
 
 CMissionMode* g_pMissionMode = nullptr;
@@ -150,6 +154,17 @@ CMissionMode::~CMissionMode() {
 void CMissionMode::CBuilder::Build(CMatchWorld& world, const SMatchSetup& setup) {
   m_actors.Build(world, setup);
   CMissionMode& m = m_mode;
+  // The map's goalkeepers stay off the pitch until a process names them.
+  m.m_keeperSetups.clear();
+  m.m_keepersOn.clear();
+  m.m_cameraSet = nullptr;
+  std::vector<const IMatchActor*> keepers;
+  for (size_t i = 0; i < world.ActorCount(); ++i)
+    if (auto* k = dynamic_cast<CGoalKeeper*>(&world.Actor(i))) {
+      m.m_keeperSetups.push_back(k->Setup());
+      keepers.push_back(k);
+    }
+  for (const IMatchActor* k : keepers) world.RemoveActor(k);
   m.m_objects = nullptr;
   m.m_figures = nullptr;
   m.m_talkNpc = -2;
@@ -299,6 +314,9 @@ void CMissionMode::ReturnToCoach() {
   }
   if (CMissionFigure* self = m_figures ? m_figures->Find("realplayer") : nullptr) self->ClearScript();
   if (m_figures) m_figures->RemoveNpcs();
+  RemoveProcessCast();
+  RegisterTeams(nullptr);
+  SelectCamera(kCamMissionOrbit);
 }
 
 bool CMissionMode::PauseProcess() {
@@ -340,6 +358,7 @@ void CMissionMode::StepMission() {
   }
   StepTasks();
   m_runner.Step(*this, m_processes);
+  ApplyCamera();
   if (onFrame) onFrame();
 }
 
@@ -513,11 +532,157 @@ bool CMissionMode::SetupProcess(int32_t index) {
       m_figures->Add(std::move(f));
     }
   }
+  // Its players and goalkeepers replace the last process's.
+  RemoveProcessCast();
+  AddProcessPlayers(*p);
+  AddProcessKeepers(*p);
+  RegisterTeams(p);
+  if (p->cameraIndex >= 0 && p->cameraIndex < kCamSlots) SelectCamera(p->cameraIndex);
   m_scoring.BeginProcess();
   m_run.timeCount = p->timeEnabled;
   m_counterShown = p->counterVisible != 0;
   RefreshCounter(p->counterKind);
   return true;
+}
+
+// ---- The process's cast ----
+
+namespace {
+
+SMissionAttributeDefaults AttributeDefaults() {
+  SMissionAttributeDefaults d;
+  if (const CGameSetting* g = g_pGameSetting) {
+    d = {g->KickPowerMax,      g->WeakKickLimit, g->PlayerLowSpeed,  g->StealBallMissRate, g->PlayerHighSpeed,
+         g->PushMissRate,      g->AZoneEffectArea, g->AZoneActiveArea, g->furyIncrease,     g->furyInit};
+  } else {
+    // The setting's own defaults when no settings file was read.
+    d = {50.0f, 0.5f, 1.1f, 0.2f, 1.4f, 0.2f, 1.0f, 3.0f, 3.0f, 500.0f};
+  }
+  return d;
+}
+
+}  // namespace
+
+// Through the context's table and the mode's list: actors taken out in a
+// step stay in the world's list until the step ends.
+CPlayer* CMissionMode::ProcessPlayer(int32_t number) const {
+  auto& players = const_cast<CBuilder&>(m_builder).Actors().Actors().Context().players;
+  auto it = players.find(static_cast<uint32_t>(kProcessPlayerBase + number));
+  return it == players.end() ? nullptr : it->second;
+}
+
+CGoalKeeper* CMissionMode::Keeper(int32_t team) const {
+  for (CGoalKeeper* k : m_keepersOn)
+    if (k->Setup().team == team) return k;
+  return nullptr;
+}
+
+// The cast changes only on confirmed steps (set-up and the return to the
+// coach), so a rollback never restores across it.
+void CMissionMode::RemoveProcessCast() {
+  SActorContext& ctx = m_builder.Actors().Actors().Context();
+  std::vector<const IMatchActor*> gone(m_keepersOn.begin(), m_keepersOn.end());
+  m_keepersOn.clear();
+  for (auto it = ctx.players.begin(); it != ctx.players.end();) {
+    if (static_cast<int32_t>(it->first) < kProcessPlayerBase) {
+      ++it;
+      continue;
+    }
+    if (m_figures) m_figures->RemoveWithBody(it->second);
+    gone.push_back(it->second);
+    it = ctx.players.erase(it);
+  }
+  // Nothing may point at them once they go.
+  if (CAIManager* manager = m_builder.Actors().Manager()) manager->Reset();
+  if (CBall* ball = Ball(); ball && !gone.empty()) ball->ResetBall(-1);
+  for (const IMatchActor* a : gone) m_world.RemoveActor(a);
+}
+
+void CMissionMode::AddProcessPlayers(const CMissionProcessInfo& p) {
+  SActorContext& ctx = m_builder.Actors().Actors().Context();
+  const SMissionAttributeDefaults defaults = AttributeDefaults();
+  int32_t number = 0;
+  for (const auto& [id, rec] : p.players) {
+    ++number;
+    SPlayerSetup s;
+    s.id = static_cast<uint32_t>(kProcessPlayerBase + number);
+    s.statId = number;
+    s.team = rec.team == 0 ? 0 : 1;
+    s.name = rec.scriptName.empty() ? "aiplayer" + std::to_string(number) : std::string(rec.scriptName.c_str());
+    BuildPlayerAttributes(rec.play, defaults, s.attributes);
+    s.start[0] = rec.position.x;
+    s.start[1] = rec.position.y;
+    s.start[2] = rec.position.z;
+    s.startYaw = rec.yaw;
+    s.computer = rec.scriptName.empty();
+    s.configId = rec.aiStyle;
+    auto player = std::make_unique<CPlayer>(ctx, s);
+    CPlayer* body = player.get();
+    ctx.players[s.id] = body;
+    m_world.AddActor(std::move(player));
+    body->SetColor(1.0f, 1.0f, 1.0f, 1.0f);
+    body->kickPower = 0.0f;
+    if (!rec.scriptName.empty() && m_figures)
+      m_figures->Add(std::make_unique<CMissionFigure>(*this, std::string(rec.scriptName.c_str()), rec.guides != 0,
+                                                      body, rec.position, rec.yaw));
+  }
+}
+
+void CMissionMode::AddProcessKeepers(const CMissionProcessInfo& p) {
+  SActorContext& ctx = m_builder.Actors().Actors().Context();
+  for (const auto& [id, rec] : p.goalkeepers) {
+    const SKeeperSetup* setup = nullptr;
+    for (const SKeeperSetup& k : m_keeperSetups)
+      if (k.team == rec.team) setup = &k;
+    // A team without a goalkeeper on this map: skipped.
+    if (!setup || Keeper(rec.team)) continue;
+    auto keeper = std::make_unique<CGoalKeeper>(ctx, *setup);
+    if (!rec.resourceFile.empty())
+      keeper->LoadConfig("./Resource/goalkeeper/xml/" + std::string(rec.resourceFile.c_str()) + ".xml");
+    keeper->Reset();
+    m_keepersOn.push_back(keeper.get());
+    m_world.AddActor(std::move(keeper));
+  }
+}
+
+// The self player and the process players by side, computer players with
+// their style's configuration, then the goalkeepers on the pitch.
+void CMissionMode::RegisterTeams(const CMissionProcessInfo* p) {
+  CAIManager* manager = m_builder.Actors().Manager();
+  if (!manager) return;
+  manager->Reset();
+  if (CPlayer* self = SelfPlayer()) manager->AddTeamPlayer(0, *self, false);
+  int32_t number = 0;
+  if (p)
+    for (const auto& [id, rec] : p->players) {
+      CPlayer* player = ProcessPlayer(++number);
+      if (!player) continue;
+      const bool computer = rec.scriptName.empty();
+      if (CAIControler* c = manager->AddTeamPlayer(rec.team == 0 ? 0 : 1, *player, computer))
+        c->LoadConfig(rec.aiStyle);
+    }
+  for (CGoalKeeper* k : m_keepersOn) manager->AddGoalKeeper(*k);
+}
+
+void CMissionMode::SelectCamera(int32_t kind) {
+  m_cameraKind = kind;
+  ApplyCamera();
+}
+
+// The scene's cameras are presentation: the mission's own kinds join them
+// the first time it shows, and the current one follows the mission's.
+void CMissionMode::ApplyCamera() {
+  CModePresentation* shown = Presentation();
+  CGameCameraSet* cameras = shown ? shown->Cameras() : nullptr;
+  if (!cameras) return;
+  if (cameras != m_cameraSet) {
+    if (!cameras->Get(kCamMissionOrbit)) cameras->CreateMissionCameras();
+    m_cameraSet = cameras;
+    m_cameraShown = -1;
+  }
+  if (m_cameraShown == m_cameraKind) return;
+  cameras->Select(m_cameraKind, true, false);
+  m_cameraShown = m_cameraKind;
 }
 
 void CMissionMode::LoadActorScripts(const BrelString& mission, int32_t index, bool guide) {
@@ -652,6 +817,7 @@ void CMissionMode::SendMissionResult() {
 
 void CMissionMode::ShowResult() {
   ShowProcessHud(false);
+  SelectCamera(kCamMission);
   m_effects = MissionResultEffects(m_run.outcome, GetMissionRecord());
 }
 
