@@ -148,6 +148,8 @@ class CMissionMode : public CGameModeBase,
   bool ResultReady() const { return m_run.resultReady != 0; }
   bool ResultsReceived() const { return m_resultsReceived; }
   const SMissionCounter& Counter() const { return m_counter; }
+  // The counter is on screen: the process shows it and its HUD is up.
+  bool CounterShown() const { return m_counterShown && m_hudShown != 0; }
   const std::vector<SMissionEffect>& ResultEffects() const { return m_effects; }
   const SMissionLentSet& LentSet() const { return m_lent; }
   int32_t ProcessHudShown() const { return m_hudShown; }

@@ -16,6 +16,7 @@
 #include "loading/LoadingHost.h"
 #include "gui/hud/InMatchScreens.h"
 #include "mode/GameModeBase.h"
+#include "mode/MissionMode.h"
 #include "mode/ModeRegistry.h"
 #include "net/client/GameClient.h"
 #include "net/client/GameRuleTable.h"
@@ -127,6 +128,17 @@ bool CModeHudView::CameraAutoFocus() const {
 int32_t CModeHudView::CameraTargetState() const {
   const CGameCamera* c = CurrentCamera();
   return c ? c->GetTargetState() : 0;
+}
+
+bool CModeHudView::MissionCounter(SHudCounter& out) const {
+  const auto* mission = dynamic_cast<const CMissionMode*>(&m_mode);
+  if (!mission || !mission->CounterShown()) return false;
+  const SMissionCounter& c = mission->Counter();
+  out.text = c.text;
+  out.value = c.value;
+  out.of = c.of;
+  out.label = c.label.c_str();
+  return true;
 }
 
 int32_t CModeHudView::GameTypeCode() const {
