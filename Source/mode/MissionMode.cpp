@@ -547,22 +547,6 @@ bool CMissionMode::SetupProcess(int32_t index) {
 
 // ---- The process's cast ----
 
-namespace {
-
-SMissionAttributeDefaults AttributeDefaults() {
-  SMissionAttributeDefaults d;
-  if (const CGameSetting* g = g_pGameSetting) {
-    d = {g->KickPowerMax,      g->WeakKickLimit, g->PlayerLowSpeed,  g->StealBallMissRate, g->PlayerHighSpeed,
-         g->PushMissRate,      g->AZoneEffectArea, g->AZoneActiveArea, g->furyIncrease,     g->furyInit};
-  } else {
-    // The setting's own defaults when no settings file was read.
-    d = {50.0f, 0.5f, 1.1f, 0.2f, 1.4f, 0.2f, 1.0f, 3.0f, 3.0f, 500.0f};
-  }
-  return d;
-}
-
-}  // namespace
-
 // Through the context's table and the mode's list: actors taken out in a
 // step stay in the world's list until the step ends.
 CPlayer* CMissionMode::ProcessPlayer(int32_t number) const {
@@ -600,7 +584,7 @@ void CMissionMode::RemoveProcessCast() {
 
 void CMissionMode::AddProcessPlayers(const CMissionProcessInfo& p) {
   SActorContext& ctx = m_builder.Actors().Actors().Context();
-  const SMissionAttributeDefaults defaults = AttributeDefaults();
+  const SMissionAttributeDefaults defaults = SettingAttributeDefaults();
   int32_t number = 0;
   for (const auto& [id, rec] : p.players) {
     ++number;

@@ -17,6 +17,7 @@
 #include "gui/hud/InMatchScreens.h"
 #include "mode/GameModeBase.h"
 #include "mode/MissionMode.h"
+#include "mode/QuestMode.h"
 #include "mode/ModeRegistry.h"
 #include "net/client/GameClient.h"
 #include "net/client/GameRuleTable.h"
@@ -162,6 +163,34 @@ namespace {
 std::string ShortMessageFile() { return short_messages::FilePath(); }
 }  // namespace
 
+namespace {
+
+// The actions a mission lends for its process, or the quest's skill set:
+// the bar shows them instead of the character's own (object ids of their
+// own, positions 14 to 16 and 13). False: the character's own apply.
+bool LentSkills(CGameModeBase& mode, int kind, SSkillSet& out) {
+  auto put = [&out](int32_t object, int32_t itemId, int32_t position) {
+    if (itemId == 0) return;
+    out.positions[position] = object;
+    out.items[object] = {object, itemId, position};
+  };
+  if (const auto* mission = dynamic_cast<const CMissionMode*>(&mode)) {
+    for (const SLentItem& i : mission->LentSet().items)
+      if (i.bag == kind) put(i.key + 1, i.itemId, i.equipSlot);
+    return true;
+  }
+  if (const auto* quest = dynamic_cast<const CQuestMode*>(&mode); quest && quest->PlayerLoadout().skillsSet) {
+    const SQuestLoadout& l = quest->PlayerLoadout();
+    if (kind == 13) put(4, l.ultimate, 13);
+    if (kind == 14)
+      for (int32_t i = 0; i < 3; ++i) put(i + 1, l.specials[i], 14 + i);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 class CMatchPresentation::CHost : public IInMatchHost {
  public:
   CHost(CMatchPresentation& owner, CGameModeBase& mode) : m_owner(owner), m_mode(mode) {}
@@ -214,6 +243,7 @@ class CMatchPresentation::CHost : public IInMatchHost {
   SSkillSet* Skills(int kind) override {
     SSkillSet& s = kind == 13 ? m_ua : m_sa;
     s = SSkillSet();
+    if (LentSkills(m_mode, kind, s)) return &s;
     const SCharacterRecord* r = g_pGameDataManager ? g_pGameDataManager->GetCurCharacter() : nullptr;
     if (!r || kind < 0 || kind >= SCharacterRecord::kContainerCount) return &s;
     for (const auto& [position, serial] : r->m_aContainers[0][static_cast<size_t>(kind)]) {
@@ -224,6 +254,10 @@ class CMatchPresentation::CHost : public IInMatchHost {
                                                static_cast<int32_t>(it->second.GetItemId()), position};
     }
     return &s;
+  }
+  bool SkillsLent() const override {
+    SSkillSet none;
+    return LentSkills(m_mode, 14, none);
   }
   bool SkillInfo(int32_t itemId, SSkillInfo& out) const override {
     const SItemRecord* r = g_pGameDataManager ? g_pGameDataManager->GetItem(itemId) : nullptr;

@@ -17,6 +17,7 @@
 #include "gui/GuiServices.h"
 #include "gui/StageQuestPanels.h"
 #include "mode/QuestMode.h"
+#include "Source/mode/QuestTestSource.h"
 
 namespace {
 
@@ -170,16 +171,7 @@ TEST_F(StageQuestTest, FromTheSelectionToTheResultScreen) {
   CSilentQuestClient client;
   CQuestMode mode;
   mode.SetClient(&client);
-  mode.SetSource([&] {
-    SQuestSource src;
-    src.quest = [this](int32_t id) -> const CQuestData* { return list.Find(id); };
-    src.objectives = [&](int32_t id) -> const SQuestObjectives* {
-      const CQuestData* q = list.Find(id);
-      auto it = q ? objectives.find(q->m_strObjective) : objectives.end();
-      return it == objectives.end() ? nullptr : &it->second;
-    };
-    return src;
-  }());
+  mode.SetSource(ListSource(list, objectives));
   InstallQuestPanels();
   list.Find(1)->m_nGameTime = 1;
   // The start leaves the menus; the single-player room's game start sets
