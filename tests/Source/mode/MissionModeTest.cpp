@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "Ai/AIManager.h"
+#include "Engine/scene/BrelModel.h"
 #include "Platform/ByteOrder.h"
 #include "actor/Ball.h"
 #include "actor/Player.h"
@@ -561,6 +562,24 @@ TEST_F(SampleMission, ProcessPlayersAndKeepersComeAndGo) {
   EXPECT_EQ(mode->World().ActorCount(), actorsAtRest);
   EXPECT_EQ(mode->CameraKind(), 8);
   std::filesystem::remove_all(root);
+}
+
+// The figures of the mission NPCs (the coach and two pupils) carry the
+// bones their actions hang the ball on and every animation those actions
+// and the mission records play.
+TEST(MissionNpcModelsTest, FiguresHoldTheirAnimations) {
+  for (const char* name : {"Ntr01", "Nmb01", "Nmg01"}) {
+    const std::string path = std::string(YB_RESOURCE_DIR) + "/character/npc/" + name + ".model";
+    std::ifstream in(path, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    BrelString error;
+    auto model = BrelModel::Parse(name, "NPC", text, BrelString(path), error);
+    ASSERT_TRUE(model) << error;
+    for (const char* bone : {"Origin", "ball"}) EXPECT_GE(model->FindBone(bone), 0) << name << " " << bone;
+    for (const char* anim : {"tr_jiaolianA_1", "breathing", "fastwalking_P", "running", "catchball_stop_P",
+                             "throwball2_P", "ACA_StrongKick", "kick"})
+      EXPECT_NE(model->FindAnimation(anim), nullptr) << name << " " << anim;
+  }
 }
 
 TEST_F(SampleMission, StateIsInTheSnapshot) {
