@@ -186,7 +186,10 @@ void CMissionFigure::AddItem(int32_t itemId, int32_t count) {
 }
 
 void CMissionFigure::ReportBallHit() {
-  if (m_body) m_mode.OnActorHit(0, 1);
+  // A process player by its number; the self player is number 0.
+  if (!m_body) return;
+  const int32_t id = m_body->Id();
+  m_mode.OnActorHit(id >= CMissionMode::kProcessPlayerBase ? id - CMissionMode::kProcessPlayerBase : 0, 1);
 }
 
 void CMissionFigure::UseItem(int32_t itemId) { m_mode.OnMissionEvent(kMissionEventItemUse, {1, itemId}); }

@@ -165,6 +165,7 @@ void CMissionMode::CBuilder::Build(CMatchWorld& world, const SMatchSetup& setup)
       keepers.push_back(k);
     }
   for (const IMatchActor* k : keepers) world.RemoveActor(k);
+  m.m_castLeaving = false;
   m.m_objects = nullptr;
   m.m_figures = nullptr;
   m.m_talkNpc = -2;
@@ -198,7 +199,10 @@ void CMissionMode::CBuilder::Build(CMatchWorld& world, const SMatchSetup& setup)
     m.m_table.LoadMissionInfo();
     m.m_tableLoaded = true;
   }
+  // A new world: its cast may change at once.
+  m.m_inStep = true;
   m.ReturnToCoach();
+  m.m_inStep = false;
 }
 
 bool CMissionMode::LoadMap(const SMatchSetup& setup) {
@@ -314,8 +318,14 @@ void CMissionMode::ReturnToCoach() {
   }
   if (CMissionFigure* self = m_figures ? m_figures->Find("realplayer") : nullptr) self->ClearScript();
   if (m_figures) m_figures->RemoveNpcs();
-  RemoveProcessCast();
-  RegisterTeams(nullptr);
+  // The cast leaves on a confirmed frame: a screen's stop between frames
+  // must not change the actors a predicted frame's restore expects.
+  if (m_inStep) {
+    RemoveProcessCast();
+    RegisterTeams(nullptr);
+  } else {
+    m_castLeaving = true;
+  }
   SelectCamera(kCamMissionOrbit);
 }
 
@@ -347,6 +357,12 @@ void CMissionMode::NextScriptStep() {
 // ---- The mission's frame ----
 
 void CMissionMode::StepMission() {
+  m_inStep = true;
+  if (m_castLeaving) {
+    m_castLeaving = false;
+    RemoveProcessCast();
+    RegisterTeams(nullptr);
+  }
   // Control, special-action and item input flow only while a process runs.
   const bool control = m_runner.ProcessState() == kProcessRunning && m_runner.Running();
   if (control && !m_run.processControl) {
@@ -359,6 +375,7 @@ void CMissionMode::StepMission() {
   StepTasks();
   m_runner.Step(*this, m_processes);
   ApplyCamera();
+  m_inStep = false;
   if (onFrame) onFrame();
 }
 

@@ -321,6 +321,8 @@ class CMissionMode : public CGameModeBase,
   // The map's goalkeepers as the scene built them (team order).
   std::vector<SKeeperSetup> m_keeperSetups;
   std::vector<CGoalKeeper*> m_keepersOn;  // in the world
+  bool m_inStep = false;       // inside the mission's confirmed step
+  bool m_castLeaving = false;  // the cast goes at the next confirmed step
   int32_t m_cameraKind = 8;
   int32_t m_cameraShown = -1;
   const CGameCameraSet* m_cameraSet = nullptr;

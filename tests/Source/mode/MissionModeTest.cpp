@@ -552,7 +552,15 @@ TEST_F(SampleMission, ProcessPlayersAndKeepersComeAndGo) {
   ASSERT_TRUE(mode->SetupProcess(0));
   EXPECT_NE(mode->ProcessPlayer(1), nullptr);
   EXPECT_EQ(mode->AIManager()->ControllerCount(), 1u);
+  // The screen's stop between frames while predicted frames are out: the
+  // restore finds the actors it saved; the cast leaves on the next
+  // confirmed frame.
+  CStateWriter confirmed;
+  mode->World().Save(confirmed);
+  for (int i = 0; i < 2; ++i) mode->StepFrame(nullptr, false);
   mode->StopMission();
+  EXPECT_NE(mode->ProcessPlayer(1), nullptr);
+  ASSERT_TRUE(mode->World().Restore(confirmed.Bytes().data(), confirmed.Size()));
   Frames(1);
   EXPECT_EQ(mode->ProcessPlayer(1), nullptr);
   EXPECT_EQ(mode->ProcessPlayer(2), nullptr);
