@@ -556,6 +556,8 @@ bool CMissionMode::SetupProcess(int32_t index) {
   RegisterTeams(p);
   if (p->cameraIndex >= 0 && p->cameraIndex < kCamSlots) SelectCamera(p->cameraIndex);
   m_scoring.BeginProcess();
+  // Each process counts its own goals.
+  m_run.goals[0] = m_run.goals[1] = 0;
   m_run.timeCount = p->timeEnabled;
   m_counterShown = p->counterVisible != 0;
   RefreshCounter(p->counterKind);

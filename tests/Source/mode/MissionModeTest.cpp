@@ -548,8 +548,13 @@ TEST_F(SampleMission, ProcessPlayersAndKeepersComeAndGo) {
   Frames(30);
   EXPECT_EQ(hashes, first);
 
-  // The next set-up takes them all away; so does the end of the mission.
+  // The next set-up takes them all away (and counts goals from 0 again);
+  // so does the end of the mission.
+  mode->OnGoal(1);
+  EXPECT_EQ(mode->Run().goals[0], 1);
   ASSERT_TRUE(mode->SetupProcess(0));
+  EXPECT_EQ(mode->Run().goals[0], 0);
+  for (int i = 0; i < 600 && mode->World().Tasks().FindByKind(ETaskKind::Goal); ++i) Frames(1);
   EXPECT_NE(mode->ProcessPlayer(1), nullptr);
   EXPECT_EQ(mode->AIManager()->ControllerCount(), 1u);
   // The screen's stop between frames while predicted frames are out: the
