@@ -958,6 +958,9 @@ bool CMissionMode::ActorPosition(const BrelString& name, BrelVec3& position) con
   if (name == "BALL" || name == "ball") {
     if (const CBall* ball = Ball()) return position = ball->SimPosition(), true;
   }
+  // A process's NPC or scripted player by its script name.
+  if (const CMissionFigure* f = m_figures && !name.empty() ? m_figures->Find(std::string(name.c_str())) : nullptr)
+    return position = f->Position(), true;
   return false;
 }
 

@@ -533,6 +533,9 @@ TEST_F(SampleMission, ProcessPlayersAndKeepersComeAndGo) {
   ASSERT_NE(mode->Figures()->Find("mate"), nullptr);
   EXPECT_EQ(mode->Figures()->Find("mate")->Body(), mate);
   EXPECT_NEAR(mate->Position().z, -1.0f, 1e-3f);
+  BrelVec3 at;  // the scripts find it by its script name
+  ASSERT_TRUE(mode->ActorPosition("mate", at));
+  EXPECT_NEAR(at.z, -1.0f, 1e-3f);
 
   // Back to a saved frame, the same frames again: the same hashes.
   CStateWriter saved;
