@@ -21,6 +21,8 @@
 #include "mode/MissionActors.h"
 #include "mode/GameModePresentation.h"
 #include "mode/MissionResults.h"
+#include "Platform/TextConvert.h"
+#include "system/GameApp.h"
 
 CMissionMode* g_pMissionMode = nullptr;
 
@@ -566,6 +568,14 @@ bool CMissionMode::SetupProcess(int32_t index) {
 
 // ---- The process's cast ----
 
+namespace {
+
+// A process actor's name: the string-table text of its name id, none
+// without one.
+std::string DisplayName(int32_t nameId) { return nameId > 0 ? yb::Utf16ToUtf8(GetResString(nameId)) : std::string(); }
+
+}  // namespace
+
 // Through the context's table and the mode's list: actors taken out in a
 // step stay in the world's list until the step ends.
 CPlayer* CMissionMode::ProcessPlayer(int32_t number) const {
@@ -611,7 +621,7 @@ void CMissionMode::AddProcessPlayers(const CMissionProcessInfo& p) {
     s.id = static_cast<uint32_t>(kProcessPlayerBase + number);
     s.statId = number;
     s.team = rec.team == 0 ? 0 : 1;
-    s.name = rec.scriptName.empty() ? "aiplayer" + std::to_string(number) : std::string(rec.scriptName.c_str());
+    s.name = DisplayName(rec.nameId);
     BuildPlayerAttributes(rec.play, defaults, s.attributes);
     s.start[0] = rec.position.x;
     s.start[1] = rec.position.y;
@@ -642,6 +652,7 @@ void CMissionMode::AddProcessKeepers(const CMissionProcessInfo& p) {
     auto keeper = std::make_unique<CGoalKeeper>(ctx, *setup);
     if (!rec.resourceFile.empty())
       keeper->LoadConfig("./Resource/goalkeeper/xml/" + std::string(rec.resourceFile.c_str()) + ".xml");
+    if (rec.nameId > 0) keeper->SetName(DisplayName(rec.nameId));
     keeper->Reset();
     m_keepersOn.push_back(keeper.get());
     m_world.AddActor(std::move(keeper));
