@@ -209,10 +209,11 @@ void CMissionFigure::AddItem(int32_t itemId, int32_t count) {
 }
 
 void CMissionFigure::ReportBallHit() {
-  // A process player by its number; the self player is number 0.
+  // A process player by its number (the self player is number 0), hit by
+  // the ball (actor kind 2).
   if (!m_body) return;
   const int32_t id = m_body->Id();
-  m_mode.OnActorHit(id >= CMissionMode::kProcessPlayerBase ? id - CMissionMode::kProcessPlayerBase : 0, 1);
+  m_mode.OnActorHit(id >= CMissionMode::kProcessPlayerBase ? id - CMissionMode::kProcessPlayerBase : 0, 2);
 }
 
 void CMissionFigure::UseItem(int32_t itemId) { m_mode.OnMissionEvent(kMissionEventItemUse, {1, itemId}); }

@@ -580,6 +580,27 @@ TEST_F(SampleMission, ProcessPlayersAndKeepersComeAndGo) {
   std::filesystem::remove_all(root);
 }
 
+// A scripted process player that reaches the ball counts as the ball's hit
+// of that player: its record's score towards the rule.
+TEST_F(SampleMission, ScriptedPlayerReachingTheBallScores) {
+  const std::string root = testing::TempDir() + "hit_mission/";
+  WriteOneProcessMission(*mode, root, "Hit Drill", 6,
+                         "<ProcessInfo><Process ID=\"0\" TimeEnable=\"1\" StatType=\"100\" BallPos=\"0 0 -2\">"
+                         "<AIPlayer ID=\"1\" Position=\"2 0 -2\" ScriptFile=\"mate\" Team=\"0\" Score=\"3\"/>"
+                         "</Process></ProcessInfo>",
+                         "<MissionProcess><ProcessComplete ID=\"0\" SuccessPriority=\"1\" ActorType=\"2\" "
+                         "CollisionObjectType=\"4\" CollisionScore=\"3\" CollisionObjects=\"1\"/></MissionProcess>");
+  std::ofstream(root + "script/Hit Drill/mate_0.xml")
+      << "<scripts><script command=\"ADDSCORE\" parameter=\"BALL\"/><script command=\"END\"/></scripts>";
+  ASSERT_TRUE(mode->StartMission(6));
+  RunToProcess();
+  for (int i = 0; i < 30 && mode->ProcessState() == kProcessRunning; ++i) Frames(1);
+  EXPECT_EQ(mode->Scoring().GetEventScore(100, 0), 3);
+  RunToEnd();
+  EXPECT_TRUE(mode->Succeeded());
+  std::filesystem::remove_all(root);
+}
+
 // The figures of the mission NPCs (the coach and two pupils) carry the
 // bones their actions hang the ball on and every animation those actions
 // and the mission records play.
