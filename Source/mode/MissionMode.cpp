@@ -525,6 +525,9 @@ bool CMissionMode::SetupProcess(int32_t index) {
     self->SetFury(m_loadout.furyFromAttribute ? self->GetAttribute(11) : 0.0f);
     self->ClearItems();
     for (int32_t id : m_loadout.carriedItems) self->AddItem(SCarriedItem{id, 3});
+    // No kick charged from the last process, no tint left over.
+    self->kickPower = 0.0f;
+    self->SetColor(1.0f, 1.0f, 1.0f, 1.0f);
   }
   if (CBall* ball = Ball()) {
     ball->ResetBall(-1);
