@@ -1,5 +1,6 @@
 #include "gui/StageQuest.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -12,7 +13,10 @@
 #include "data/GameDataManager.h"
 #include "data/QuestList.h"
 #include "gui/GUISystem.h"
+#include "gui/CharacterProfile.h"
+#include "gui/FrontClient.h"
 #include "gui/GuiServices.h"
+#include "gui/PolygonChartNode.h"
 #include "mode/QuestMode.h"
 #include "net/client/GameClient.h"
 #include "net/client/GameRuleTable.h"
@@ -80,7 +84,59 @@ SQuestScreenServices ProgramQuestScreenServices() {
       g_pGUISystem->NextStep();
     }
   };
+  s.superStars = []() -> const std::map<int32_t, SSuperStar>* {
+    return g_pGameDataManager ? &g_pGameDataManager->m_mapSuperStars : nullptr;
+  };
+  s.itemAttribute = [](int32_t id, int32_t& kind, int32_t& value) {
+    return FrontClient() && FrontClient()->ItemAttribute(id, kind, value);
+  };
   return s;
+}
+
+void QuestChartValues(const SCharacterRecord& c,
+                      const std::function<bool(int32_t, int32_t&, int32_t&)>& itemAttribute, float (&values)[4]) {
+  using namespace profile;
+  const uint8_t* d = c.m_aData;
+  int32_t kinds[11] = {};
+  auto add = [&kinds](int32_t kind, int32_t value) {
+    if (kind >= 0 && kind <= 10) kinds[kind] += value;
+  };
+  uint32_t worn[13] = {};
+  for (size_t slot = 0; slot < 13; ++slot) {
+    const uint32_t id = worn[slot] = U32(d, kEquipped + 4 * slot);
+    if (id == 0 || std::find(worn, worn + slot, id) != worn + slot) continue;
+    auto it = c.m_mapInventory.find(id);
+    if (it == c.m_mapInventory.end()) continue;
+    for (uint16_t attribute : it->second.m_setAttributes) {
+      int32_t kind = -1, value = 0;
+      if (itemAttribute && itemAttribute(attribute, kind, value)) add(kind, value);
+    }
+  }
+  for (size_t i = 0; i < 16; ++i) {
+    switch (yb::LoadLE<uint16_t>(d + kSkills + 2 * i)) {
+      case 9002: add(1, 3), add(3, 3); break;
+      case 9003: add(2, 3), add(10, 3); break;
+      case 9004: add(4, 3), add(6, 3); break;
+      case 9005: add(5, 3), add(7, 3); break;
+      default: break;
+    }
+  }
+  // The expiry is not compared with today's date.
+  if (I32(d, kClubId) != -1 && yb::LoadLE<double>(d + kClubBonusExpiry) > 1.0) {
+    constexpr int32_t kClubKinds[8] = {2, 10, 1, 3, 6, 4, 5, 7};
+    for (size_t i = 0; i < 8; ++i) add(kClubKinds[i], d[kClubBonus + i]);
+  }
+  // Heart, brain, leg, foot: their levels and bonus kinds.
+  const int32_t level[4] = {d[kAttributes + 2], d[kAttributes + 1], d[kAttributes + 6], d[kAttributes + 5]};
+  const int32_t pair[4][2] = {{2, 10}, {1, 3}, {4, 6}, {5, 7}};
+  float group[4];
+  for (int g = 0; g < 4; ++g)
+    group[g] = (static_cast<float>(level[g]) + 5.0f + static_cast<float>(kinds[pair[g][0]] + kinds[pair[g][1]]) * 0.5f) /
+               30.0f;
+  values[0] = group[1];
+  values[1] = group[2];
+  values[2] = group[3];
+  values[3] = group[0];
 }
 
 CStageQuest::CStageQuest() : CStageQuest(ProgramQuestScreenServices()) {}
@@ -99,7 +155,57 @@ CStageQuest::CStageQuest(SQuestScreenServices services) : m_svc(std::move(servic
 }
 
 CStageQuest::~CStageQuest() {
+  DropCharts();
   if (g_questScreen == this) g_questScreen = nullptr;
+}
+
+void CStageQuest::OnClose() { DropCharts(); }
+
+void CStageQuest::DropCharts() {
+  for (CPolygonChartNode** chart : {&m_pOwnChart, &m_pStarChart}) {
+    if (!*chart) continue;
+    if (BrelHierarchy* p = (*chart)->GetParent()) p->RemoveChild(*chart);
+    delete *chart;
+    *chart = nullptr;
+  }
+  m_shownStar = 0;
+}
+
+namespace {
+
+constexpr uint32_t kChartSize = 110;
+constexpr float kChartX = 173.0f, kChartY = -126.0f;
+
+// A chart of the screen's: rebuilt with new values, or made and hung
+// under the screen's 2D root.
+void DrawChart(CPolygonChartNode*& chart, float (&values)[4], const char* name, const char* texture, int layer,
+               const BrelColor* colour, BrelNode* root) {
+  if (chart) {
+    chart->SetValues(values, kChartSize, name, texture, 4);
+    chart->BuildEntity();
+    return;
+  }
+  chart = new CPolygonChartNode(values, kChartSize, name, texture, 4);
+  if (root) root->AddChild(chart);
+  chart->WTranslate(kChartX, kChartY, 0.0f);
+  chart->SetLook(layer, colour ? *colour : chart->GetColor());
+}
+
+}  // namespace
+
+void CStageQuest::RefreshSuperStar() {
+  if (m_starIndex == m_shownStar) return;
+  m_shownStar = m_starIndex;
+  const std::map<int32_t, SSuperStar>* stars = m_svc.superStars ? m_svc.superStars() : nullptr;
+  auto it = stars ? stars->find(m_starIndex) : std::map<int32_t, SSuperStar>::const_iterator{};
+  if (!stars || it == stars->end()) return;
+  const SSuperStar& star = it->second;
+  BRELGUIX::CWidget("gui_quest_star").SetText(star.name.c_str());
+  const int32_t order[4] = {star.brain, star.leg, star.foot, star.heart};
+  float values[4];
+  for (int k = 0; k < 4; ++k) values[k] = (static_cast<float>(static_cast<uint32_t>(order[k])) + 5.0f) / 30.0f;
+  const BrelColor half(1.0f, 1.0f, 1.0f, 0.5f);
+  DrawChart(m_pStarChart, values, "star", "status_star.png", 824, &half, GetRootNode());
 }
 
 void CStageQuest::Bind(const char* name, Handler h) {
@@ -284,9 +390,15 @@ void CStageQuest::RefreshStatus() {
       bar.SetSize(BarWidth(points, needed), 0.013333334f);
     }
   }
+  if (c) {
+    float values[4];
+    QuestChartValues(*c, m_svc.itemAttribute, values);
+    DrawChart(m_pOwnChart, values, "statue", "status_self.png", 825, nullptr, GetRootNode());
+  }
   Text("gui_quest_freequest", Ascii(std::to_string(m_freeQuests)));
   Text("gui_quest_doublerewards", Ascii(std::to_string(m_doubleRewards)));
   Visible("gui_quest_doublereward", m_doubleRewards != 0);
+  RefreshSuperStar();
 }
 
 void CStageQuest::OnMSG_QuestWins(uint32_t characterId, uint32_t coins, uint32_t freeQuests, uint32_t doubleRewards,
@@ -422,8 +534,13 @@ bool CStageQuest::OnRowDouble(const BRELGUI::CEventArgs& e) {
   return true;
 }
 bool CStageQuest::OnChange(const BRELGUI::CEventArgs& e) {
-  if (ButtonOf(e) == 0) ++m_starIndex;
+  if (ButtonOf(e) == 0) NextSuperStar();
   return true;
+}
+
+void CStageQuest::NextSuperStar() {
+  const std::map<int32_t, SSuperStar>* stars = m_svc.superStars ? m_svc.superStars() : nullptr;
+  if (++m_starIndex > (stars ? static_cast<int32_t>(stars->size()) : 0)) m_starIndex = 1;
 }
 bool CStageQuest::OnStart(const BRELGUI::CEventArgs& e) {
   if (ButtonOf(e) == 0) TryStartQuest();

@@ -8,6 +8,7 @@
 // character's quest record and redraws when it arrives.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,9 @@
 #include "gui/StageWidgets.h"
 #include "net/client/GameScreenInterfaces.h"
 
+class CPolygonChartNode;
 class CQuestList;
+struct SSuperStar;
 class CQuestData;
 struct SCharacterRecord;
 struct SLevelupTable;
@@ -32,7 +35,18 @@ struct SQuestScreenServices {
   std::function<void(const std::u16string&)> showMessage;
   // The GUI state leaves for the single-player room with mode kind 4.
   std::function<void()> leaveForQuest;
+  // The charts: the super stars by key, and an item attribute's kind and
+  // value (false for an attribute the table lacks).
+  std::function<const std::map<int32_t, SSuperStar>*()> superStars;
+  std::function<bool(int32_t attributeId, int32_t& kind, int32_t& value)> itemAttribute;
 };
+
+// The four axis values (brain, leg, foot, heart) of a character's chart:
+// each group's level plus 5 plus half of its two bonus kinds, over 30. The
+// bonus kinds sum the equipped items' attributes (an item worn twice counts
+// once), the attribute skills and an unexpired club bonus.
+void QuestChartValues(const SCharacterRecord& c,
+                      const std::function<bool(int32_t, int32_t&, int32_t&)>& itemAttribute, float (&values)[4]);
 SQuestScreenServices ProgramQuestScreenServices();
 
 class CStageQuest : public CStage, public IStageQuestView {
@@ -47,6 +61,15 @@ class CStageQuest : public CStage, public IStageQuestView {
   void SetState(int state) override;
   void Init() override;
   void ResumeCB() override { SetState(1); }
+  // Every frame: the super star's chart when another star was chosen.
+  void Update() override { RefreshSuperStar(); }
+  void OnClose() override;
+  void RefreshSuperStar();
+  // The "Change" button: the next super star, the first after the last.
+  void NextSuperStar();
+  const CPolygonChartNode* OwnChart() const { return m_pOwnChart; }
+  const CPolygonChartNode* StarChart() const { return m_pStarChart; }
+  int32_t StarIndex() const { return m_starIndex; }
 
   // The quest record answer (0x807b): coins, free quests, double rewards
   // and the wins of each listed quest.
@@ -101,6 +124,10 @@ class CStageQuest : public CStage, public IStageQuestView {
   int32_t m_selected = -1;
   int32_t m_questCount = 0;
   int32_t m_starIndex = 1;
+  int32_t m_shownStar = 0;
+  CPolygonChartNode* m_pOwnChart = nullptr;
+  CPolygonChartNode* m_pStarChart = nullptr;
+  void DropCharts();
   bool m_boxShown = false;
   int32_t m_box = kNoBox;
   int32_t m_freeQuests = 0;

@@ -14,6 +14,16 @@ constexpr float kWalkSpeed = 2.0f;
 bool IsBall(const BrelString& n) { return n == "BALL" || n == "ball"; }
 bool IsSelfName(const BrelString& n) { return n == "REALPLAYER" || n == "realplayer" || n == "SelfPlayer"; }
 bool IsCoachName(const BrelString& n) { return n == "COACH" || n == "Coach" || n == "coach"; }
+
+// The figure a script names: the self player, the coach, or a process's
+// NPC or scripted player by its script name.
+CMissionFigure* Named(CMissionMode& mode, const BrelString& n) {
+  CMissionFigures* figures = mode.Figures();
+  if (!figures) return nullptr;
+  if (IsSelfName(n)) return figures->Find("realplayer");
+  if (IsCoachName(n)) return figures->Find("coach");
+  return figures->Find(std::string(n.c_str()));
+}
 }  // namespace
 
 CMissionFigure::CMissionFigure(CMissionMode& mode, std::string scriptName, bool guide, CPlayer* body,
@@ -116,8 +126,8 @@ int32_t CMissionFigure::ActorKind(const BrelString& name) const {
   if (name.empty()) return ScriptActorKind();
   if (IsBall(name)) return m_mode.Ball() ? 2 : 0;
   if (IsSelfName(name)) return m_mode.SelfPlayer() ? 1 : 0;
-  if (IsCoachName(name)) return m_mode.Figures() && m_mode.Figures()->Find("coach") ? 6 : 0;
-  return 0;
+  const CMissionFigure* f = Named(m_mode, name);
+  return f ? f->ScriptActorKind() : 0;
 }
 
 bool CMissionFigure::ActorPosition(const BrelString& name, BrelVec3& p) const {
@@ -129,7 +139,7 @@ void CMissionFigure::ResetActor(const BrelString& name) {
   if (name.empty()) return ResetToStart();
   if (IsBall(name)) {
     if (CBall* ball = m_mode.Ball()) ball->ResetBall(-1);
-  } else if (CMissionFigure* f = IsSelfName(name) ? m_mode.Figures()->Find("realplayer") : nullptr) {
+  } else if (CMissionFigure* f = Named(m_mode, name)) {
     f->ResetToStart();
   }
 }
@@ -139,14 +149,18 @@ void CMissionFigure::PlaceActor(const BrelString& name, const BrelVec3& p, float
   if (name.empty()) return Place(p, yaw);
   if (IsBall(name)) {
     m_mode.MoveBall(p);
-  } else if (CMissionFigure* f = m_mode.Figures()->Find(IsSelfName(name) ? "realplayer" : "coach")) {
-    if (IsSelfName(name) || IsCoachName(name)) f->Place(p, yaw);
+  } else if (CMissionFigure* f = Named(m_mode, name)) {
+    f->Place(p, yaw);
   }
 }
 
 void CMissionFigure::MoveActor(const BrelString& name, const BrelVec3& point) {
   if (name.empty()) return MoveToPosition(point);
-  if (IsBall(name)) m_mode.MoveBall(point);
+  if (IsBall(name)) {
+    m_mode.MoveBall(point);
+  } else if (CMissionFigure* f = Named(m_mode, name); f && f != this) {
+    f->MoveToPosition(point);
+  }
 }
 
 void CMissionFigure::MoveToPosition(const BrelVec3& point) {
@@ -172,7 +186,16 @@ void CMissionFigure::HoldBall() {
 
 float CMissionFigure::YawDegrees() const { return (m_body ? m_body->Yaw() : m_yaw) * (180.0f / BrelMath::PI); }
 
-std::vector<BrelVec3> CMissionFigure::TeammatePositions() const { return {}; }
+// The other players of the body's team, in the world's order.
+std::vector<BrelVec3> CMissionFigure::TeammatePositions() const {
+  std::vector<BrelVec3> out;
+  if (!m_body) return out;
+  const CMatchWorld& world = m_mode.World();
+  for (size_t i = 0; i < world.ActorCount(); ++i)
+    if (const auto* p = dynamic_cast<const CPlayer*>(&world.Actor(i)); p && p != m_body && p->Team() == m_body->Team())
+      out.push_back(p->Position());
+  return out;
+}
 
 void CMissionFigure::Talk(int32_t textId, bool window) {
   m_talkId = textId;
@@ -186,7 +209,11 @@ void CMissionFigure::AddItem(int32_t itemId, int32_t count) {
 }
 
 void CMissionFigure::ReportBallHit() {
-  if (m_body) m_mode.OnActorHit(0, 1);
+  // A process player by its number (the self player is number 0), hit by
+  // the ball (actor kind 2).
+  if (!m_body) return;
+  const int32_t id = m_body->Id();
+  m_mode.OnActorHit(id >= CMissionMode::kProcessPlayerBase ? id - CMissionMode::kProcessPlayerBase : 0, 2);
 }
 
 void CMissionFigure::UseItem(int32_t itemId) { m_mode.OnMissionEvent(kMissionEventItemUse, {1, itemId}); }
@@ -265,6 +292,10 @@ CMissionFigure* CMissionFigures::Find(const std::string& name, int32_t npcId) co
 
 void CMissionFigures::RemoveNpcs() {
   std::erase_if(m_figures, [](const std::unique_ptr<CMissionFigure>& f) { return f->NpcId() >= 0; });
+}
+
+void CMissionFigures::RemoveWithBody(const CPlayer* body) {
+  std::erase_if(m_figures, [body](const std::unique_ptr<CMissionFigure>& f) { return f->Body() == body; });
 }
 
 void CMissionFigures::Step(CMatchWorld& world) {

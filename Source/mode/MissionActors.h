@@ -118,6 +118,8 @@ class CMissionFigures : public IMatchActor {
   CMissionFigure* Find(const std::string& scriptName, int32_t npcId) const;
   // The process's NPCs go (the coach and the players stay).
   void RemoveNpcs();
+  // A process player's figure goes with its body.
+  void RemoveWithBody(const CPlayer* body);
   size_t Count() const { return m_figures.size(); }
   CMissionFigure& At(size_t i) const { return *m_figures[i]; }
 

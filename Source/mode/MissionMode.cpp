@@ -4,10 +4,13 @@
 #include <cstdio>
 
 #include "Engine/app/BrelOutput.h"
+#include "Ai/AIManager.h"
 #include "Engine/scene/BrelNode.h"
 #include "actor/Ball.h"
 #include "actor/Player.h"
+#include "data/GameSetting.h"
 #include "data/MapTable.h"
+#include "game/GameCamera.h"
 #include "game/GameMap.h"
 #include "game/MapInfo.h"
 #include "game/MatchRandom.h"
@@ -16,7 +19,10 @@
 #include "game/ScriptActor.h"
 #include "game/ScriptActorSet.h"
 #include "mode/MissionActors.h"
+#include "mode/GameModePresentation.h"
 #include "mode/MissionResults.h"
+#include "Platform/TextConvert.h"
+#include "system/GameApp.h"
 
 CMissionMode* g_pMissionMode = nullptr;
 
@@ -150,6 +156,18 @@ CMissionMode::~CMissionMode() {
 void CMissionMode::CBuilder::Build(CMatchWorld& world, const SMatchSetup& setup) {
   m_actors.Build(world, setup);
   CMissionMode& m = m_mode;
+  // The map's goalkeepers stay off the pitch until a process names them.
+  m.m_keeperSetups.clear();
+  m.m_keepersOn.clear();
+  m.m_cameraSet = nullptr;
+  std::vector<const IMatchActor*> keepers;
+  for (size_t i = 0; i < world.ActorCount(); ++i)
+    if (auto* k = dynamic_cast<CGoalKeeper*>(&world.Actor(i))) {
+      m.m_keeperSetups.push_back(k->Setup());
+      keepers.push_back(k);
+    }
+  for (const IMatchActor* k : keepers) world.RemoveActor(k);
+  m.m_castLeaving = false;
   m.m_objects = nullptr;
   m.m_figures = nullptr;
   m.m_talkNpc = -2;
@@ -183,7 +201,10 @@ void CMissionMode::CBuilder::Build(CMatchWorld& world, const SMatchSetup& setup)
     m.m_table.LoadMissionInfo();
     m.m_tableLoaded = true;
   }
+  // A new world: its cast may change at once.
+  m.m_inStep = true;
   m.ReturnToCoach();
+  m.m_inStep = false;
 }
 
 bool CMissionMode::LoadMap(const SMatchSetup& setup) {
@@ -299,6 +320,15 @@ void CMissionMode::ReturnToCoach() {
   }
   if (CMissionFigure* self = m_figures ? m_figures->Find("realplayer") : nullptr) self->ClearScript();
   if (m_figures) m_figures->RemoveNpcs();
+  // The cast leaves on a confirmed frame: a screen's stop between frames
+  // must not change the actors a predicted frame's restore expects.
+  if (m_inStep) {
+    RemoveProcessCast();
+    RegisterTeams(nullptr);
+  } else {
+    m_castLeaving = true;
+  }
+  SelectCamera(kCamMissionOrbit);
 }
 
 bool CMissionMode::PauseProcess() {
@@ -329,6 +359,12 @@ void CMissionMode::NextScriptStep() {
 // ---- The mission's frame ----
 
 void CMissionMode::StepMission() {
+  m_inStep = true;
+  if (m_castLeaving) {
+    m_castLeaving = false;
+    RemoveProcessCast();
+    RegisterTeams(nullptr);
+  }
   // Control, special-action and item input flow only while a process runs.
   const bool control = m_runner.ProcessState() == kProcessRunning && m_runner.Running();
   if (control && !m_run.processControl) {
@@ -340,6 +376,8 @@ void CMissionMode::StepMission() {
   }
   StepTasks();
   m_runner.Step(*this, m_processes);
+  ApplyCamera();
+  m_inStep = false;
   if (onFrame) onFrame();
 }
 
@@ -487,6 +525,9 @@ bool CMissionMode::SetupProcess(int32_t index) {
     self->SetFury(m_loadout.furyFromAttribute ? self->GetAttribute(11) : 0.0f);
     self->ClearItems();
     for (int32_t id : m_loadout.carriedItems) self->AddItem(SCarriedItem{id, 3});
+    // No kick charged from the last process, no tint left over.
+    self->kickPower = 0.0f;
+    self->SetColor(1.0f, 1.0f, 1.0f, 1.0f);
   }
   if (CBall* ball = Ball()) {
     ball->ResetBall(-1);
@@ -513,11 +554,152 @@ bool CMissionMode::SetupProcess(int32_t index) {
       m_figures->Add(std::move(f));
     }
   }
+  // Its players and goalkeepers replace the last process's.
+  RemoveProcessCast();
+  AddProcessPlayers(*p);
+  AddProcessKeepers(*p);
+  RegisterTeams(p);
+  if (p->cameraIndex >= 0 && p->cameraIndex < kCamSlots) SelectCamera(p->cameraIndex);
   m_scoring.BeginProcess();
+  // Each process counts its own goals.
+  m_run.goals[0] = m_run.goals[1] = 0;
   m_run.timeCount = p->timeEnabled;
   m_counterShown = p->counterVisible != 0;
   RefreshCounter(p->counterKind);
   return true;
+}
+
+// ---- The process's cast ----
+
+namespace {
+
+// A process actor's name: the string-table text of its name id, none
+// without one.
+std::string DisplayName(int32_t nameId) { return nameId > 0 ? yb::Utf16ToUtf8(GetResString(nameId)) : std::string(); }
+
+}  // namespace
+
+// Through the context's table and the mode's list: actors taken out in a
+// step stay in the world's list until the step ends.
+CPlayer* CMissionMode::ProcessPlayer(int32_t number) const {
+  auto& players = const_cast<CBuilder&>(m_builder).Actors().Actors().Context().players;
+  auto it = players.find(static_cast<uint32_t>(kProcessPlayerBase + number));
+  return it == players.end() ? nullptr : it->second;
+}
+
+CGoalKeeper* CMissionMode::Keeper(int32_t team) const {
+  for (CGoalKeeper* k : m_keepersOn)
+    if (k->Setup().team == team) return k;
+  return nullptr;
+}
+
+// The cast changes only on confirmed steps (set-up and the return to the
+// coach), so a rollback never restores across it.
+void CMissionMode::RemoveProcessCast() {
+  SActorContext& ctx = m_builder.Actors().Actors().Context();
+  std::vector<const IMatchActor*> gone(m_keepersOn.begin(), m_keepersOn.end());
+  m_keepersOn.clear();
+  for (auto it = ctx.players.begin(); it != ctx.players.end();) {
+    if (static_cast<int32_t>(it->first) < kProcessPlayerBase) {
+      ++it;
+      continue;
+    }
+    if (m_figures) m_figures->RemoveWithBody(it->second);
+    gone.push_back(it->second);
+    it = ctx.players.erase(it);
+  }
+  // Nothing may point at them once they go.
+  if (CAIManager* manager = m_builder.Actors().Manager()) manager->Reset();
+  if (CBall* ball = Ball(); ball && !gone.empty()) ball->ResetBall(-1);
+  for (const IMatchActor* a : gone) m_world.RemoveActor(a);
+}
+
+void CMissionMode::AddProcessPlayers(const CMissionProcessInfo& p) {
+  SActorContext& ctx = m_builder.Actors().Actors().Context();
+  const SMissionAttributeDefaults defaults = SettingAttributeDefaults();
+  int32_t number = 0;
+  for (const auto& [id, rec] : p.players) {
+    ++number;
+    SPlayerSetup s;
+    s.id = static_cast<uint32_t>(kProcessPlayerBase + number);
+    s.statId = number;
+    s.team = rec.team == 0 ? 0 : 1;
+    s.name = DisplayName(rec.nameId);
+    BuildPlayerAttributes(rec.play, defaults, s.attributes);
+    s.start[0] = rec.position.x;
+    s.start[1] = rec.position.y;
+    s.start[2] = rec.position.z;
+    s.startYaw = rec.yaw;
+    s.computer = rec.scriptName.empty();
+    s.configId = rec.aiStyle;
+    auto player = std::make_unique<CPlayer>(ctx, s);
+    CPlayer* body = player.get();
+    ctx.players[s.id] = body;
+    m_world.AddActor(std::move(player));
+    body->SetColor(1.0f, 1.0f, 1.0f, 1.0f);
+    body->kickPower = 0.0f;
+    if (!rec.scriptName.empty() && m_figures)
+      m_figures->Add(std::make_unique<CMissionFigure>(*this, std::string(rec.scriptName.c_str()), rec.guides != 0,
+                                                      body, rec.position, rec.yaw));
+  }
+}
+
+void CMissionMode::AddProcessKeepers(const CMissionProcessInfo& p) {
+  SActorContext& ctx = m_builder.Actors().Actors().Context();
+  for (const auto& [id, rec] : p.goalkeepers) {
+    const SKeeperSetup* setup = nullptr;
+    for (const SKeeperSetup& k : m_keeperSetups)
+      if (k.team == rec.team) setup = &k;
+    // A team without a goalkeeper on this map: skipped.
+    if (!setup || Keeper(rec.team)) continue;
+    auto keeper = std::make_unique<CGoalKeeper>(ctx, *setup);
+    if (!rec.resourceFile.empty())
+      keeper->LoadConfig("./Resource/goalkeeper/xml/" + std::string(rec.resourceFile.c_str()) + ".xml");
+    if (rec.nameId > 0) keeper->SetName(DisplayName(rec.nameId));
+    keeper->Reset();
+    m_keepersOn.push_back(keeper.get());
+    m_world.AddActor(std::move(keeper));
+  }
+}
+
+// The self player and the process players by side, computer players with
+// their style's configuration, then the goalkeepers on the pitch.
+void CMissionMode::RegisterTeams(const CMissionProcessInfo* p) {
+  CAIManager* manager = m_builder.Actors().Manager();
+  if (!manager) return;
+  manager->Reset();
+  if (CPlayer* self = SelfPlayer()) manager->AddTeamPlayer(0, *self, false);
+  int32_t number = 0;
+  if (p)
+    for (const auto& [id, rec] : p->players) {
+      CPlayer* player = ProcessPlayer(++number);
+      if (!player) continue;
+      const bool computer = rec.scriptName.empty();
+      if (CAIControler* c = manager->AddTeamPlayer(rec.team == 0 ? 0 : 1, *player, computer))
+        c->LoadConfig(rec.aiStyle);
+    }
+  for (CGoalKeeper* k : m_keepersOn) manager->AddGoalKeeper(*k);
+}
+
+void CMissionMode::SelectCamera(int32_t kind) {
+  m_cameraKind = kind;
+  ApplyCamera();
+}
+
+// The scene's cameras are presentation: the mission's own kinds join them
+// the first time it shows, and the current one follows the mission's.
+void CMissionMode::ApplyCamera() {
+  CModePresentation* shown = Presentation();
+  CGameCameraSet* cameras = shown ? shown->Cameras() : nullptr;
+  if (!cameras) return;
+  if (cameras != m_cameraSet) {
+    if (!cameras->Get(kCamMissionOrbit)) cameras->CreateMissionCameras();
+    m_cameraSet = cameras;
+    m_cameraShown = -1;
+  }
+  if (m_cameraShown == m_cameraKind) return;
+  cameras->Select(m_cameraKind, true, false);
+  m_cameraShown = m_cameraKind;
 }
 
 void CMissionMode::LoadActorScripts(const BrelString& mission, int32_t index, bool guide) {
@@ -652,6 +834,7 @@ void CMissionMode::SendMissionResult() {
 
 void CMissionMode::ShowResult() {
   ShowProcessHud(false);
+  SelectCamera(kCamMission);
   m_effects = MissionResultEffects(m_run.outcome, GetMissionRecord());
 }
 
@@ -789,6 +972,9 @@ bool CMissionMode::ActorPosition(const BrelString& name, BrelVec3& position) con
   if (name == "BALL" || name == "ball") {
     if (const CBall* ball = Ball()) return position = ball->SimPosition(), true;
   }
+  // A process's NPC or scripted player by its script name.
+  if (const CMissionFigure* f = m_figures && !name.empty() ? m_figures->Find(std::string(name.c_str())) : nullptr)
+    return position = f->Position(), true;
   return false;
 }
 

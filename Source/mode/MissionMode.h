@@ -16,6 +16,7 @@
 #include <string>
 
 #include "Ai/AIWorldBuilder.h"
+#include "actor/GoalKeeper.h"
 #include "actor/Player.h"
 #include "common/Singleton.h"
 #include "data/MissionTable.h"
@@ -39,6 +40,8 @@ class CScriptActorSet;
 class CMissionActor;
 class CMissionFigure;
 class CMissionFigures;
+class CGameCameraSet;
+class CAIManager;
 
 // What the mission mode sends and asks of the game client.
 class IMissionClient {
@@ -145,10 +148,23 @@ class CMissionMode : public CGameModeBase,
   bool ResultReady() const { return m_run.resultReady != 0; }
   bool ResultsReceived() const { return m_resultsReceived; }
   const SMissionCounter& Counter() const { return m_counter; }
+  // The counter is on screen: the process shows it and its HUD is up.
+  bool CounterShown() const { return m_counterShown && m_hudShown != 0; }
   const std::vector<SMissionEffect>& ResultEffects() const { return m_effects; }
   const SMissionLentSet& LentSet() const { return m_lent; }
   int32_t ProcessHudShown() const { return m_hudShown; }
   CScriptActorSet* Objects() const { return m_objects; }
+  // The players a process brings (its computer and scripted players) have
+  // ids from here up: the record's number added.
+  static constexpr int32_t kProcessPlayerBase = 0x7E000000;
+  CPlayer* ProcessPlayer(int32_t number) const;
+  // The goalkeeper of a team while the running process names one.
+  CGoalKeeper* Keeper(int32_t team) const;
+  CAIManager* AIManager() const { return const_cast<CBuilder&>(m_builder).Actors().Manager(); }
+  // The camera kind the mission asks for (the scene's current camera
+  // follows it while the match is shown).
+  int32_t CameraKind() const { return m_cameraKind; }
+  void SelectCamera(int32_t kind);
   // The coach and the players that run actor command scripts.
   CMissionFigures* Figures() const { return m_figures; }
   // The control type the player chose for missions (0 one hand, 1 two
@@ -264,6 +280,14 @@ class CMissionMode : public CGameModeBase,
   bool LoadMap(const SMatchSetup& setup);
   void PlaceSelf(const BrelVec3& position, float yaw);
   void PlaceForProcess();
+  // The process's cast: its players replace the last process's, its
+  // goalkeepers come on (the others leave the pitch), and the
+  // computer-player manager takes them all by side.
+  void RemoveProcessCast();
+  void AddProcessPlayers(const CMissionProcessInfo& p);
+  void AddProcessKeepers(const CMissionProcessInfo& p);
+  void RegisterTeams(const CMissionProcessInfo* p);
+  void ApplyCamera();
 
   CBuilder m_builder{*this};
   CMissionTable m_table;
@@ -294,4 +318,12 @@ class CMissionMode : public CGameModeBase,
   std::unique_ptr<BrelNode> m_mapRoot;
   CGameMap* m_map = nullptr;  // under m_mapRoot
   int32_t m_presentations = 0;
+  // The map's goalkeepers as the scene built them (team order).
+  std::vector<SKeeperSetup> m_keeperSetups;
+  std::vector<CGoalKeeper*> m_keepersOn;  // in the world
+  bool m_inStep = false;       // inside the mission's confirmed step
+  bool m_castLeaving = false;  // the cast goes at the next confirmed step
+  int32_t m_cameraKind = 8;
+  int32_t m_cameraShown = -1;
+  const CGameCameraSet* m_cameraSet = nullptr;
 };

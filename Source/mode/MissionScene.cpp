@@ -1,5 +1,6 @@
 #include "mode/MissionScene.h"
 
+#include "data/GameSetting.h"
 #include "game/MatchWorld.h"
 
 void BuildSelfLoadout(const CMissionProcessInfo& p, const float (&base)[12], SMissionLentSet& lent,
@@ -27,6 +28,13 @@ void BuildSelfLoadout(const CMissionProcessInfo& p, const float (&base)[12], SMi
     lent.matchItems = true;
     for (int k = 1; k <= 3 && k <= p.itemSlotCount; ++k) self.carriedItems.push_back(p.play.itemSlots[k - 1]);
   }
+}
+
+SMissionAttributeDefaults SettingAttributeDefaults() {
+  if (const CGameSetting* g = g_pGameSetting)
+    return {g->KickPowerMax,    g->WeakKickLimit,   g->PlayerLowSpeed,  g->StealBallMissRate, g->PlayerHighSpeed,
+            g->PushMissRate,    g->AZoneEffectArea, g->AZoneActiveArea, g->furyIncrease,      g->furyInit};
+  return {50.0f, 0.5f, 1.1f, 0.2f, 1.4f, 0.2f, 1.0f, 3.0f, 3.0f, 500.0f};
 }
 
 void BuildPlayerAttributes(const SMissionPlayInfo& play, const SMissionAttributeDefaults& d, float (&out)[12]) {

@@ -49,6 +49,8 @@ struct SMissionAttributeDefaults {
   float kickPowerMax = 0, weakKickLimit = 0, playerLowSpeed = 0, stealBallMissRate = 0, playerHighSpeed = 0,
         pushMissRate = 0, azoneEffectArea = 0, azoneActiveArea = 0, furyIncrease = 0, furyInit = 0;
 };
+// The loaded settings' values (the settings' own defaults without a file).
+SMissionAttributeDefaults SettingAttributeDefaults();
 void BuildPlayerAttributes(const SMissionPlayInfo& play, const SMissionAttributeDefaults& d, float (&out)[12]);
 // Sex of a process player's body group: 1 for "Boy", "Man", "Grandfa", else 2.
 int32_t MissionPlayerSex(const BrelString& group);

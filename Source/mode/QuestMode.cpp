@@ -1,10 +1,13 @@
 #include "mode/QuestMode.h"
 
+#include <cstdlib>
+
 #include "Engine/app/BrelOutput.h"
 #include "actor/Player.h"
 #include "data/GameDataManager.h"
 #include "game/MatchState.h"
 #include "game/MatchWorld.h"
+#include "mode/MissionScene.h"
 
 CQuestMode* g_pQuestMode = nullptr;
 
@@ -64,23 +67,13 @@ SQuestSource DataManagerSource() {
   s.objectives = [](int32_t id) -> const SQuestObjectives* {
     return g_pGameDataManager ? g_pGameDataManager->GetQuestObjectives(id) : nullptr;
   };
-  s.playerAttribute = [](const std::string& key) -> const SQuestAttribute* {
-    return g_pGameDataManager ? g_pGameDataManager->FindQuestPlayerAttribute(key) : nullptr;
-  };
-  s.playerItem = [](const std::string& key) -> const SQuestItem* {
-    return g_pGameDataManager ? g_pGameDataManager->FindQuestPlayerItem(key) : nullptr;
+  s.tables = GameDataLoadoutTables();
+  s.local = [](SQuestLocal& local) {
+    const SCharacterRecord* c = g_pGameDataManager ? g_pGameDataManager->GetCurCharacter() : nullptr;
+    if (!c) return;
+    for (int i = 0; i < 4; ++i) local.emblems[i] = c->m_aEmblemSlots[static_cast<size_t>(i)];
   };
   return s;
-}
-
-int32_t DecimalOr(const std::string& text, int32_t fallback) {
-  if (text.empty() || text.size() > 9) return fallback;
-  int32_t v = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return fallback;
-    v = v * 10 + (c - '0');
-  }
-  return v;
 }
 
 }  // namespace
@@ -105,6 +98,7 @@ bool CQuestMode::InitQuestGame(int32_t questId) {
     m_nQuestId = -1;
     m_slots.clear();
     m_seats.clear();
+    m_seatEntries.clear();
     if (m_client) m_client->ShowNotice(kQuestRefusedNotice);
     return false;
   }
@@ -113,6 +107,7 @@ bool CQuestMode::InitQuestGame(int32_t questId) {
   // player holds slot 0; a team without a free slot drops the entry.
   m_slots.clear();
   m_seats.clear();
+  m_seatEntries.clear();
   bool used[6] = {true, false, false, false, false, false};
   int32_t nextId = 1000;
   for (const CQuestAIInfo& a : q->m_vecAI) {
@@ -127,7 +122,8 @@ bool CQuestMode::InitQuestGame(int32_t questId) {
     used[slot] = true;
     const int32_t id = nextId++;
     m_slots.push_back({id, team});
-    m_seats.push_back({id, DecimalOr(a.m_strAttributeIndex, 0), DecimalOr(a.m_strAIStyle, 1001)});
+    m_seatEntries.push_back(static_cast<size_t>(&a - q->m_vecAI.data()));
+    m_seats.push_back({id, QuestDecimalOr(a.m_strAttributeIndex, 0), QuestDecimalOr(a.m_strAIStyle, 1001)});
   }
   m_counters = SQuestCounters{};
   m_ended = false;
@@ -151,26 +147,62 @@ void CQuestMode::AdjustSetup(SMatchSetup& setup) {
   for (const SMatchSlot& s : m_slots) setup.slots.push_back(s);
 }
 
+void CQuestMode::CBuilder::ApplyLoadouts(CMatchWorld& world, const SMatchSetup& setup) {
+  CQuestMode& m = m_mode;
+  m.m_playerLoadout = SQuestLoadout{};
+  m.m_seatLoadouts.clear();
+  const CQuestData* quest = m.Quest();
+  auto* self = dynamic_cast<CPlayer*>(world.FindPlayer(setup.ownId));
+  if (!quest) return;
+  const SQuestSource& src = m.m_source;
+  SQuestLocal local;
+  if (src.local) src.local(local);
+  if (self) {
+    for (int i = 0; i < 12; ++i) local.attributes[i] = self->Attribute(i).base;
+    for (int i = 0; i < 3; ++i)
+      if (const SCarriedItem* it = self->GetItemAt(i)) local.items[i] = it->id;
+  }
+  // A single player takes the quest's first player entry; the overridden
+  // player is then the local player the computer players copy.
+  if (self && !quest->m_vecPlayers.empty() && setup.slots.size() - m.m_slots.size() < 2) {
+    const SQuestLoadout& p = m.m_playerLoadout = QuestPlayerLoadout(quest->m_vecPlayers.front(), src.tables, local);
+    if (p.lookSet)
+      for (int i = 0; i < 12; ++i) local.look[i] = p.look[i];
+    if (p.attributesSet)
+      for (int i = 0; i < 12; ++i) self->SetAttributeBase(i, local.attributes[i] = p.attributes[i]);
+    if (p.itemsSet) {
+      self->ClearItems();
+      for (int i = 0; i < 3; ++i)
+        if ((local.items[i] = p.items[i]) != 0) self->AddItem(SCarriedItem{p.items[i], 3});
+    }
+    if (p.skillsSet) self->SetUltimateActionId(p.ultimate);
+  }
+  float defaults[12];
+  BuildPlayerAttributes(SMissionPlayInfo{}, SettingAttributeDefaults(), defaults);
+  for (size_t i = 0; i < m.m_slots.size() && i < m.m_seatEntries.size(); ++i) {
+    const SQuestLoadout& a = m.m_seatLoadouts.emplace_back(
+        QuestAILoadout(quest->m_vecAI[m.m_seatEntries[i]], src.tables, local, defaults, [] { return std::rand(); }));
+    auto* player = dynamic_cast<CPlayer*>(world.FindPlayer(m.m_slots[i].playerId));
+    if (!player) continue;
+    for (int k = 0; k < 12; ++k) player->SetAttributeBase(k, a.attributes[k]);
+    player->ClearItems();
+    if (a.itemsSet)
+      for (int32_t id : a.items)
+        if (id != 0) player->AddItem(SCarriedItem{id, 3});
+  }
+}
+
 void CQuestMode::CBuilder::Build(CMatchWorld& world, const SMatchSetup& setup) {
   m_actors.SetSeats(m_mode.m_seats);
+  // The quest gives its computer players their attributes itself (no seat
+  // is dropped for an index the computer-player table lacks).
+  m_actors.SetAttributeLookup([](int32_t, SAIAttributeEntry& e) {
+    e.use = 0;
+    return true;
+  });
   m_actors.Build(world, setup);
   m_actors.Actors().Context().modeKind = 4;
-  // A single player takes the quest's first player entry: its attribute
-  // and item records apply when their mode value is 1.
-  const CQuestData* quest = m_mode.Quest();
-  auto* self = dynamic_cast<CPlayer*>(world.FindPlayer(setup.ownId));
-  if (quest && self && !quest->m_vecPlayers.empty() && setup.slots.size() - m_mode.m_slots.size() < 2) {
-    const CQuestPlayerInfo& p = quest->m_vecPlayers.front();
-    const SQuestSource& src = m_mode.m_source;
-    if (const SQuestAttribute* a = src.playerAttribute ? src.playerAttribute(p.m_strAttributeIndex) : nullptr;
-        a && a->Type == 1)
-      for (int i = 0; i < 12; ++i) self->SetAttributeBase(i, a->value[i]);
-    if (const SQuestItem* it = src.playerItem ? src.playerItem(p.m_strItem) : nullptr; it && it->Type == 1) {
-      self->ClearItems();
-      for (int32_t id : it->value)
-        if (id != 0) self->AddItem(SCarriedItem{id, 3});
-    }
-  }
+  ApplyLoadouts(world, setup);
   for (size_t i = 0; i < world.ActorCount(); ++i)
     if (auto* p = dynamic_cast<CPlayer*>(&world.Actor(i))) p->SetEventSink(&m_mode);
   world.AddActor(std::make_unique<CQuestActor>(m_mode));
@@ -180,6 +212,9 @@ void CQuestMode::CBuilder::Build(CMatchWorld& world, const SMatchSetup& setup) {
   m_mode.m_reported = false;
   m_mode.m_effects.clear();
   if (const CQuestData* q = m_mode.Quest()) {
+    // The score plate shows the preset score too.
+    world.Flow().score[0] = q->m_nBlue;
+    world.Flow().score[1] = q->m_nRed;
     m_mode.AddQuestCounter(1, q->m_nBlue);
     m_mode.AddQuestCounter(13, q->m_nRed);
     if (m_mode.m_client) m_mode.m_client->SendQuestStart(m_mode.m_client->CurrentCharacterId(), m_mode.m_nQuestId);

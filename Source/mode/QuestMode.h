@@ -16,6 +16,7 @@
 #include "data/QuestList.h"
 #include "data/QuestTables.h"
 #include "mode/GameModeBase.h"
+#include "mode/QuestLoadout.h"
 #include "net/client/GameScreenInterfaces.h"
 
 class CQuestMode;
@@ -52,9 +53,11 @@ IQuestClient& DefaultQuestClient();
 struct SQuestSource {
   std::function<const CQuestData*(int32_t)> quest;
   std::function<const SQuestObjectives*(int32_t)> objectives;
-  // The player override records a quest's "Player" entry names.
-  std::function<const SQuestAttribute*(const std::string&)> playerAttribute;
-  std::function<const SQuestItem*(const std::string&)> playerItem;
+  // The avatar, attribute, skill, item and emblem records the quest's
+  // "Player" and "AI" entries name.
+  SQuestLoadoutTables tables;
+  // The local player's look, sex and emblems (the current character).
+  std::function<void(SQuestLocal&)> local;
 };
 
 class CQuestMode : public CGameModeBase,
@@ -109,6 +112,11 @@ class CQuestMode : public CGameModeBase,
   const CQuestData* Quest() const;
   // The seats the quest's computer players took (slot order).
   const std::vector<SMatchSlot>& QuestSlots() const { return m_slots; }
+  // What the last build gave the single player (nothing set when the quest
+  // has no "Player" entry or the match more than one player) and each
+  // computer player (slot order).
+  const SQuestLoadout& PlayerLoadout() const { return m_playerLoadout; }
+  const std::vector<SQuestLoadout>& SeatLoadouts() const { return m_seatLoadouts; }
 
   // ---- IMatchFlow ----
   int32_t EndGame(int32_t result) override;
@@ -139,6 +147,7 @@ class CQuestMode : public CGameModeBase,
     void Build(CMatchWorld& world, const SMatchSetup& setup) override;
 
    private:
+    void ApplyLoadouts(CMatchWorld& world, const SMatchSetup& setup);
     CQuestMode& m_mode;
     CAIWorldBuilder m_actors{1};
   };
@@ -153,6 +162,9 @@ class CQuestMode : public CGameModeBase,
   SQuestCounters m_counters;
   std::vector<SMatchSlot> m_slots;
   std::vector<SAISeat> m_seats;
+  std::vector<size_t> m_seatEntries;  // the "AI" entry of each seat
+  SQuestLoadout m_playerLoadout;
+  std::vector<SQuestLoadout> m_seatLoadouts;
   bool m_ended = false;
   bool m_reported = false;
   bool m_freeQuest = false;

@@ -5,6 +5,7 @@
 // give fixture states. Presentation only: nothing here feeds back into the
 // simulation.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "Engine/scene/BrelVec3.h"
@@ -15,6 +16,15 @@ struct SHudGoal {
   BrelVec3 position;
   BrelVec3 direction;
   int32_t team = 0;
+};
+
+// The mission process's counter: a value out of a target (target 0: the
+// value alone), or a text of its own (the goals "a:b").
+struct SHudCounter {
+  bool text = false;
+  int32_t value = 0, of = 0;
+  std::string label;
+  bool operator==(const SHudCounter&) const = default;
 };
 
 class IHudMatchView {
@@ -66,6 +76,13 @@ class IHudMatchView {
   virtual bool CameraAutoFocus() const = 0;
   // 1 a player, 2 the ball, other values none.
   virtual int32_t CameraTargetState() const = 0;
+
+  // ---- Mission ----
+  // False while the running process shows no counter.
+  virtual bool MissionCounter(SHudCounter& out) const {
+    (void)out;
+    return false;
+  }
 
   // ---- Map ----
   virtual std::vector<SHudGoal> MapGoals() const { return {}; }

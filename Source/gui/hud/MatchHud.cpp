@@ -44,6 +44,13 @@ CMatchHud::CMatchHud(Brel2DView* hudView, Brel2DView* firstView, const IHudMatch
     m_node->AddElement(m_kick);
     m_node->AddElement(m_camera);
   }
+  if (mission) {
+    // On the first view, right of the centre; hidden until a process shows it.
+    m_stat = std::make_unique<CNumberSprite>(firstView, "Complete Stat", "mission_stat_number.png");
+    m_stat->SetOrigin(650.0f, -30.0f);
+    m_stat->SetText("");
+    m_stat->Show(false);
+  }
   m_pointer = new CBallPointer(hudView, "KickGauge.png", view);
   m_hint = new CShootingHint(hudView, "eff_coach_shooting", view);
 }
@@ -55,8 +62,26 @@ void CMatchHud::Update(float dt) {
   const int kind = m_view->ModeKind();
   if (kind == 1 || kind == 4)
     for (int t = 0; t < 2; ++t) m_counter[t]->SetPossession(m_view->BallHolderTeam() == t);
+  if (m_stat) UpdateMissionStat();
   if (m_hudView) m_hudView->Update(dt, false, true);
   if (m_firstView) m_firstView->Update(dt, false, true);
+}
+
+// The digits are laid out again only when the counter changes.
+void CMatchHud::UpdateMissionStat() {
+  SHudCounter c;
+  const bool shown = m_view->MissionCounter(c);
+  bool relaid = false;
+  if (shown && (!m_statShown || !(c == m_statShows))) {
+    if (c.text)
+      m_stat->SetText(c.label);
+    else
+      m_stat->SetFraction(c.value, c.of);
+    m_statShows = c;
+    relaid = true;
+  }
+  if (relaid || shown != m_statShown) m_stat->Show(shown);
+  m_statShown = shown;
 }
 
 void CMatchHud::OnGoal(int team) {

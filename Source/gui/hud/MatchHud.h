@@ -4,6 +4,7 @@
 // pointer and the shooting hint, under the match's two 2D views. Built
 // once after the world, torn down with the views.
 #include <cstdint>
+#include <memory>
 
 #include "Engine/scene/Brel2DView.h"
 #include "gui/hud/HudElements.h"
@@ -38,6 +39,9 @@ class CMatchHud {
   CCameraTypeIndicator* Camera() const { return m_camera; }
   CBallPointer* Pointer() const { return m_pointer; }
   CShootingHint* Hint() const { return m_hint; }
+  // The mission's process counter ("Complete Stat"), null in other modes.
+  CNumberSprite* MissionStat() const { return m_stat.get(); }
+  bool MissionStatShown() const { return m_statShown; }
 
  private:
   Brel2DView* m_hudView;
@@ -53,4 +57,8 @@ class CMatchHud {
   CCameraTypeIndicator* m_camera = nullptr;
   CBallPointer* m_pointer = nullptr;
   CShootingHint* m_hint = nullptr;
+  void UpdateMissionStat();
+  std::unique_ptr<CNumberSprite> m_stat;  // its cells belong to the first view
+  SHudCounter m_statShows;
+  bool m_statShown = false;
 };

@@ -16,6 +16,8 @@
 #include "loading/LoadingHost.h"
 #include "gui/hud/InMatchScreens.h"
 #include "mode/GameModeBase.h"
+#include "mode/MissionMode.h"
+#include "mode/QuestMode.h"
 #include "mode/ModeRegistry.h"
 #include "net/client/GameClient.h"
 #include "net/client/GameRuleTable.h"
@@ -130,6 +132,17 @@ int32_t CModeHudView::CameraTargetState() const {
   return c ? c->GetTargetState() : 0;
 }
 
+bool CModeHudView::MissionCounter(SHudCounter& out) const {
+  const auto* mission = dynamic_cast<const CMissionMode*>(&m_mode);
+  if (!mission || !mission->CounterShown()) return false;
+  const SMissionCounter& c = mission->Counter();
+  out.text = c.text;
+  out.value = c.value;
+  out.of = c.of;
+  out.label = c.label.c_str();
+  return true;
+}
+
 int32_t CModeHudView::GameTypeCode() const {
   return GameRuleCode(MatchSetupOfKind(m_mode.ModeKind()).gameType);
 }
@@ -149,6 +162,34 @@ float CModeHudView::SettingValue(int32_t id) const { return g_pGameApp ? GetSett
 namespace {
 // The quick-chat file the options screen edits too.
 std::string ShortMessageFile() { return short_messages::FilePath(); }
+}  // namespace
+
+namespace {
+
+// The actions a mission lends for its process, or the quest's skill set:
+// the bar shows them instead of the character's own (object ids of their
+// own, positions 14 to 16 and 13). False: the character's own apply.
+bool LentSkills(CGameModeBase& mode, int kind, SSkillSet& out) {
+  auto put = [&out](int32_t object, int32_t itemId, int32_t position) {
+    if (itemId == 0) return;
+    out.positions[position] = object;
+    out.items[object] = {object, itemId, position};
+  };
+  if (const auto* mission = dynamic_cast<const CMissionMode*>(&mode)) {
+    for (const SLentItem& i : mission->LentSet().items)
+      if (i.bag == kind) put(i.key + 1, i.itemId, i.equipSlot);
+    return true;
+  }
+  if (const auto* quest = dynamic_cast<const CQuestMode*>(&mode); quest && quest->PlayerLoadout().skillsSet) {
+    const SQuestLoadout& l = quest->PlayerLoadout();
+    if (kind == 13) put(4, l.ultimate, 13);
+    if (kind == 14)
+      for (int32_t i = 0; i < 3; ++i) put(i + 1, l.specials[i], 14 + i);
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 class CMatchPresentation::CHost : public IInMatchHost {
@@ -203,6 +244,7 @@ class CMatchPresentation::CHost : public IInMatchHost {
   SSkillSet* Skills(int kind) override {
     SSkillSet& s = kind == 13 ? m_ua : m_sa;
     s = SSkillSet();
+    if (LentSkills(m_mode, kind, s)) return &s;
     const SCharacterRecord* r = g_pGameDataManager ? g_pGameDataManager->GetCurCharacter() : nullptr;
     if (!r || kind < 0 || kind >= SCharacterRecord::kContainerCount) return &s;
     for (const auto& [position, serial] : r->m_aContainers[0][static_cast<size_t>(kind)]) {
@@ -213,6 +255,10 @@ class CMatchPresentation::CHost : public IInMatchHost {
                                                static_cast<int32_t>(it->second.GetItemId()), position};
     }
     return &s;
+  }
+  bool SkillsLent() const override {
+    SSkillSet none;
+    return LentSkills(m_mode, 14, none);
   }
   bool SkillInfo(int32_t itemId, SSkillInfo& out) const override {
     const SItemRecord* r = g_pGameDataManager ? g_pGameDataManager->GetItem(itemId) : nullptr;

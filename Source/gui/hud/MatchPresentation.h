@@ -57,6 +57,7 @@ class CModeHudView : public IHudMatchView {
   int32_t GameTypeCode() const override;
   std::vector<SHudGoal> MapGoals() const override;
   float SettingValue(int32_t id) const override;
+  bool MissionCounter(SHudCounter& out) const override;
 
  private:
   CGameModeBase& m_mode;

@@ -12,6 +12,7 @@
 #include "data/AccountData.h"
 #include "data/CharacterTables.h"
 #include "mode/QuestMode.h"
+#include "Source/mode/QuestTestSource.h"
 
 namespace {
 
@@ -47,16 +48,7 @@ class StageQuestPanelsTest : public GuiStateTest {
     ASSERT_TRUE(LoadQuestObjectives(std::string(YB_RESOURCE_DIR) + "/xml/Quest/Objectives.xml", objectives));
     mode = std::make_unique<CQuestMode>();
     mode->SetClient(&client);
-    mode->SetSource([&] {
-      SQuestSource src;
-      src.quest = [this](int32_t id) -> const CQuestData* { return list.Find(id); };
-      src.objectives = [this](int32_t id) -> const SQuestObjectives* {
-        const CQuestData* q = list.Find(id);
-        auto it = q ? objectives.find(q->m_strObjective) : objectives.end();
-        return it == objectives.end() ? nullptr : &it->second;
-      };
-      return src;
-    }());
+    mode->SetSource(ListSource(list, objectives));
     InstallQuestPanels();
   }
   void TearDown() override {

@@ -17,8 +17,19 @@
 #include "gui/GuiServices.h"
 #include "gui/StageQuestPanels.h"
 #include "mode/QuestMode.h"
+#include "Source/mode/QuestTestSource.h"
+#include "gui/CharacterProfile.h"
+#include "gui/PolygonChartNode.h"
 
 namespace {
+
+// Item attribute 7: kind 2 (+4); 8: kind 1 (+2); 9: a kind past the table.
+bool ItemAttributes(int32_t id, int32_t& kind, int32_t& value) {
+  if (id < 7 || id > 9) return false;
+  kind = id == 7 ? 2 : id == 8 ? 1 : 11;
+  value = id == 7 ? 4 : 2;
+  return true;
+}
 
 class StageQuestTest : public ::testing::Test {
  protected:
@@ -47,6 +58,10 @@ class StageQuestTest : public ::testing::Test {
     s.requestRecord = [this](int32_t id) { log.push_back("807a " + std::to_string(id)); };
     s.showMessage = [this](const std::u16string& t) { log.push_back("message " + std::string(t.begin(), t.end())); };
     s.leaveForQuest = [this] { log.push_back("start"); };
+    s.superStars = [this] { return &stars; };
+    s.itemAttribute = ItemAttributes;
+    stars[1] = {"Ace", 10, 20, 15, 25};
+    stars[2] = {"Wall", 25, 10, 5, 5};
     screen = std::make_unique<CStageQuest>(s);
     screen->LoadLayout(true, "gui_root");
     screen->Init();
@@ -64,6 +79,7 @@ class StageQuestTest : public ::testing::Test {
   }
 
   CQuestList list;
+  std::map<int32_t, SSuperStar> stars;
   SCharacterRecord character;
   SLevelupTable levels;
   int32_t coins = 0;
@@ -154,6 +170,97 @@ TEST_F(StageQuestTest, RefusalsSendNothing) {
   EXPECT_EQ(list.Find(3)->m_nProgress, 1);
 }
 
+// The chart axes (brain, leg, foot, heart) from the group levels and the
+// bonus kinds of items, skills and the club bonus.
+TEST(QuestChartTest, AxesFromLevelsItemsSkillsAndClub) {
+  using namespace profile;
+  struct Case {
+    const char* what;
+    std::function<void(SCharacterRecord&)> set;
+    float brain, leg, foot, heart;
+  } cases[] = {
+      {"levels only", [](SCharacterRecord&) {}, 8 / 30.f, 9 / 30.f, 10 / 30.f, 7 / 30.f},
+      {"an item worn twice counts once",
+       [](SCharacterRecord& c) {
+         yb::StoreLE<uint32_t>(c.m_aData + kEquipped, 500);
+         yb::StoreLE<uint32_t>(c.m_aData + kEquipped + 4 * 5, 500);
+         c.m_mapInventory[500].m_setAttributes = {7, 8, 9, 40};
+       },
+       9 / 30.f, 9 / 30.f, 10 / 30.f, 9 / 30.f},
+      {"skills",
+       [](SCharacterRecord& c) {
+         yb::StoreLE<uint16_t>(c.m_aData + kSkills, 9002);
+         yb::StoreLE<uint16_t>(c.m_aData + kSkills + 30, 9005);
+       },
+       11 / 30.f, 9 / 30.f, 13 / 30.f, 7 / 30.f},
+      {"club bonus",
+       [](SCharacterRecord& c) {
+         yb::StoreLE<int32_t>(c.m_aData + kClubId, 3);
+         yb::StoreLE<double>(c.m_aData + kClubBonusExpiry, 45000.0);
+         for (size_t i = 0; i < 8; ++i) c.m_aData[kClubBonus + i] = static_cast<uint8_t>(2 * (i + 1));
+       },
+       (8 + 6 + 0.5f * 2) / 30.f, 9 / 30.f + 0.5f * (12 + 10) / 30.f, 10 / 30.f + 0.5f * (14 + 16) / 30.f,
+       7 / 30.f + 0.5f * (2 + 4) / 30.f},
+      {"an expired club bonus",
+       [](SCharacterRecord& c) {
+         yb::StoreLE<int32_t>(c.m_aData + kClubId, 3);
+         yb::StoreLE<double>(c.m_aData + kClubBonusExpiry, 1.0);
+         c.m_aData[kClubBonus] = 9;
+       },
+       8 / 30.f, 9 / 30.f, 10 / 30.f, 7 / 30.f},
+  };
+  for (const Case& c : cases) {
+    SCharacterRecord r;
+    yb::StoreLE<int32_t>(r.m_aData + kClubId, -1);
+    r.m_aData[kAttributes + 2] = 2;  // heart
+    r.m_aData[kAttributes + 1] = 3;  // brain
+    r.m_aData[kAttributes + 6] = 4;  // leg
+    r.m_aData[kAttributes + 5] = 5;  // foot
+    c.set(r);
+    float v[4];
+    QuestChartValues(r, ItemAttributes, v);
+    SCOPED_TRACE(c.what);
+    EXPECT_FLOAT_EQ(v[0], c.brain);
+    EXPECT_FLOAT_EQ(v[1], c.leg);
+    EXPECT_FLOAT_EQ(v[2], c.foot);
+    EXPECT_FLOAT_EQ(v[3], c.heart);
+  }
+}
+
+TEST_F(StageQuestTest, ChartsOfTheCharacterAndTheSuperStar) {
+  const CPolygonChartNode* own = screen->OwnChart();
+  const CPolygonChartNode* star = screen->StarChart();
+  ASSERT_NE(own, nullptr);
+  ASSERT_NE(star, nullptr);
+  EXPECT_EQ(own->GetParent(), screen->GetRootNode());
+  EXPECT_EQ(own->GetRenderLayer(), 825);
+  EXPECT_EQ(star->GetRenderLayer(), 824);
+  EXPECT_FLOAT_EQ(star->GetColor().a, 0.5f);
+  EXPECT_FLOAT_EQ(own->GetPosition().x, 173.0f);
+  EXPECT_FLOAT_EQ(own->GetPosition().y, -126.0f);
+  EXPECT_EQ(GuiQuery::GetText("gui_quest_star"), "Ace");
+  const BrelVec3 ace = star->Positions()[0];
+  // Change: the next star, then back to the first past the last.
+  screen->NextSuperStar();
+  screen->Update();
+  EXPECT_EQ(GuiQuery::GetText("gui_quest_star"), "Wall");
+  EXPECT_EQ(screen->StarChart(), star);  // the same node, rebuilt
+  EXPECT_NE(star->Positions()[0].y, ace.y);
+  screen->NextSuperStar();
+  screen->Update();
+  EXPECT_EQ(screen->StarIndex(), 1);
+  EXPECT_EQ(GuiQuery::GetText("gui_quest_star"), "Ace");
+  // Closing takes both charts; the next showing draws them again.
+  const size_t children = screen->GetRootNode()->GetChildCount();
+  screen->OnClose();
+  EXPECT_EQ(screen->OwnChart(), nullptr);
+  EXPECT_EQ(screen->StarChart(), nullptr);
+  EXPECT_EQ(screen->GetRootNode()->GetChildCount(), children - 2);
+  screen->SetState(1);
+  EXPECT_NE(screen->OwnChart(), nullptr);
+  EXPECT_NE(screen->StarChart(), nullptr);
+}
+
 struct CSilentQuestClient : IQuestClient {
   std::vector<std::string> sent;
   int32_t CurrentCharacterId() override { return 42; }
@@ -170,16 +277,7 @@ TEST_F(StageQuestTest, FromTheSelectionToTheResultScreen) {
   CSilentQuestClient client;
   CQuestMode mode;
   mode.SetClient(&client);
-  mode.SetSource([&] {
-    SQuestSource src;
-    src.quest = [this](int32_t id) -> const CQuestData* { return list.Find(id); };
-    src.objectives = [&](int32_t id) -> const SQuestObjectives* {
-      const CQuestData* q = list.Find(id);
-      auto it = q ? objectives.find(q->m_strObjective) : objectives.end();
-      return it == objectives.end() ? nullptr : &it->second;
-    };
-    return src;
-  }());
+  mode.SetSource(ListSource(list, objectives));
   InstallQuestPanels();
   list.Find(1)->m_nGameTime = 1;
   // The start leaves the menus; the single-player room's game start sets

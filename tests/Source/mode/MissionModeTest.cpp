@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "Ai/AIManager.h"
+#include "Engine/scene/BrelModel.h"
 #include "Platform/ByteOrder.h"
 #include "actor/Ball.h"
 #include "actor/Player.h"
@@ -418,40 +420,47 @@ TEST_F(SampleMission, TimeRunningOutFailsTheMission) {
   EXPECT_STREQ(mode->ResultEffects()[0].name, "eff_mission_failed");
 }
 
-// A mission of one process with a guiding NPC the ball must touch.
-TEST_F(SampleMission, ProcessNpcsGuideAndCountTheirHits) {
-  const std::string root = testing::TempDir() + "npc_mission/";
-  std::filesystem::create_directories(root + "script/Npc Drill");
-  std::filesystem::create_directories(root + "xml/Npc Drill");
-  auto write = [](const std::string& path, const std::string& text) { std::ofstream(path) << text; };
-  write(root + "script/Npc Drill/Npc Drill.xml",
-        "<scripts><script command=\"PROCESSESBEGIN\" parameter=\"1\"/><script command=\"INITPROCESS\" parameter=\"0\"/>"
-        "<script command=\"STARTGUIDE\" parameter=\"Coach\"/><script command=\"WHILE\" parameter=\"FLAG_GUIDEOVER\"/>"
-        "<script command=\"STARTPROCESS\" parameter=\"\"/><script command=\"WHILE\" parameter=\"FLAG_PROCESSOVER\"/>"
-        "<script command=\"PROCESSESEND\"/><script command=\"CALCULATERESULT\"/>"
-        "<script command=\"STARTRESULT\" parameter=\"1\"/><script command=\"WHILE\" parameter=\"FLAG_RESULTTIMEOUT\"/>"
-        "<script command=\"MISSIONEND\"/></scripts>");
-  write(root + "script/Npc Drill/keeper_guide_0.xml",
-        "<scripts><script command=\"MOVE\" parameter=\"2 0 -3\"/><script command=\"END\"/></scripts>");
-  write(root + "xml/Npc Drill/Npc Drill_ProcessInfo.xml",
-        "<ProcessInfo><Process ID=\"0\" TimeEnable=\"1\" StatType=\"100\" BallPos=\"0 0 -7\">"
-        "<NPC ID=\"5\" Name=\"Keeper\" Position=\"2 0 -6\" ScriptFile=\"keeper\" Guider=\"TRUE\" Score=\"10\"/>"
-        "</Process></ProcessInfo>");
-  write(root + "xml/Npc Drill/Npc Drill_CompletenessInfo.xml",
-        "<MissionProcess><ProcessComplete ID=\"0\" SuccessPriority=\"1\" ActorType=\"2\" CollisionObjectType=\"3\" "
-        "CollisionScore=\"10\" CollisionObjects=\"5\"/></MissionProcess>");
+// A mission of one process (guide, process, result) under `root`, as
+// record `index` of the mode's table.
+void WriteOneProcessMission(CMissionMode& mode, const std::string& root, const std::string& name, int32_t index,
+                            const std::string& process, const std::string& completeness) {
+  std::filesystem::create_directories(root + "script/" + name);
+  std::filesystem::create_directories(root + "xml/" + name);
+  std::ofstream(root + "script/" + name + "/" + name + ".xml")
+      << "<scripts><script command=\"PROCESSESBEGIN\" parameter=\"1\"/><script command=\"INITPROCESS\" parameter=\"0\"/>"
+         "<script command=\"STARTGUIDE\" parameter=\"Coach\"/><script command=\"WHILE\" parameter=\"FLAG_GUIDEOVER\"/>"
+         "<script command=\"STARTPROCESS\" parameter=\"\"/><script command=\"WHILE\" parameter=\"FLAG_PROCESSOVER\"/>"
+         "<script command=\"PROCESSESEND\"/><script command=\"CALCULATERESULT\"/>"
+         "<script command=\"STARTRESULT\" parameter=\"1\"/><script command=\"WHILE\" parameter=\"FLAG_RESULTTIMEOUT\"/>"
+         "<script command=\"MISSIONEND\"/></scripts>";
+  std::ofstream(root + "xml/" + name + "/" + name + "_ProcessInfo.xml") << process;
+  std::ofstream(root + "xml/" + name + "/" + name + "_CompletenessInfo.xml") << completeness;
   SMissionInfo m;
-  m.Name = "Npc Drill";
-  m.MissionID = 2;
+  m.Name = name.c_str();
+  m.MissionID = index;
   m.Time = 3000;
   m.ResultType = 0;  // the time taken, lower is better
   m.Type = 1;
   m.Gold = 1000;
   m.Silver = 2000;
   m.Bronze = 3000;
-  ASSERT_TRUE(mode->Table().AddMission(2, m));
-  mode->SetScriptRoot(root + "script/");
-  mode->SetXmlRoot(root + "xml/");
+  ASSERT_TRUE(mode.Table().AddMission(index, m));
+  mode.SetScriptRoot(root + "script/");
+  mode.SetXmlRoot(root + "xml/");
+}
+
+// A mission of one process with a guiding NPC the ball must touch.
+TEST_F(SampleMission, ProcessNpcsGuideAndCountTheirHits) {
+  const std::string root = testing::TempDir() + "npc_mission/";
+  auto write = [](const std::string& path, const std::string& text) { std::ofstream(path) << text; };
+  WriteOneProcessMission(*mode, root, "Npc Drill", 2,
+                         "<ProcessInfo><Process ID=\"0\" TimeEnable=\"1\" StatType=\"100\" BallPos=\"0 0 -7\">"
+                         "<NPC ID=\"5\" Name=\"Keeper\" Position=\"2 0 -6\" ScriptFile=\"keeper\" Guider=\"TRUE\" "
+                         "Score=\"10\"/></Process></ProcessInfo>",
+                         "<MissionProcess><ProcessComplete ID=\"0\" SuccessPriority=\"1\" ActorType=\"2\" "
+                         "CollisionObjectType=\"3\" CollisionScore=\"10\" CollisionObjects=\"5\"/></MissionProcess>");
+  write(root + "script/Npc Drill/keeper_guide_0.xml",
+        "<scripts><script command=\"MOVE\" parameter=\"2 0 -3\"/><script command=\"END\"/></scripts>");
   const size_t before = mode->Figures()->Count();
   CStateWriter atRest;
   mode->World().Save(atRest);
@@ -479,6 +488,135 @@ TEST_F(SampleMission, ProcessNpcsGuideAndCountTheirHits) {
   EXPECT_EQ(mode->Run().outcome.medal, 0);  // within 10 s: gold
   EXPECT_EQ(mode->Figures()->Count(), before);  // back at rest without it
   std::filesystem::remove_all(root);
+}
+
+// A process with a computer opponent, a scripted team-mate and the other
+// side's goalkeeper: they come with the process, play under the match's
+// generator with the state in the snapshot, and go with it.
+TEST_F(SampleMission, ProcessPlayersAndKeepersComeAndGo) {
+  const std::string root = testing::TempDir() + "cast_mission/";
+  WriteOneProcessMission(
+      *mode, root, "Cast Drill", 4,
+      "<ProcessInfo><Process ID=\"0\" TimeEnable=\"1\" StatType=\"100\" BallPos=\"0 0 -2\" CameraType=\"11\">"
+      "<AIPlayer ID=\"7\" Group=\"Boy\" Position=\"0 0 4\" Angles=\"180\" Team=\"1\" AIStyle=\"1001\"/>"
+      "<AIPlayer ID=\"9\" Group=\"Girl\" Position=\"-3 0 -4\" ScriptFile=\"mate\" Guider=\"TRUE\" Team=\"0\" "
+      "KickPower=\"2.5\"/>"
+      "<GoalKeeper ID=\"1\" ResourceFile=\"missing_keeper\" Team=\"1\"/></Process></ProcessInfo>",
+      "<MissionProcess><ProcessComplete ID=\"0\" SuccessPriority=\"1\" ActorType=\"2\" CollisionObjectType=\"1\" "
+      "CollisionScore=\"10\" CollisionObjects=\"99\"/></MissionProcess>");
+  std::ofstream(root + "script/Cast Drill/mate_guide_0.xml")
+      << "<scripts><script command=\"MOVE\" parameter=\"-3 0 -1\"/><script command=\"END\"/></scripts>";
+  EXPECT_EQ(mode->Keeper(0), nullptr);  // at rest no goalkeeper stands
+  EXPECT_EQ(mode->Keeper(1), nullptr);
+  const size_t actorsAtRest = mode->World().ActorCount();
+  ASSERT_TRUE(mode->StartMission(4));
+  Frames(3);
+  ASSERT_EQ(mode->ProcessState(), kProcessGuide);
+  CPlayer* opponent = mode->ProcessPlayer(1);
+  CPlayer* mate = mode->ProcessPlayer(2);
+  ASSERT_NE(opponent, nullptr);
+  ASSERT_NE(mate, nullptr);
+  EXPECT_EQ(opponent->Team(), 1);
+  EXPECT_FLOAT_EQ(opponent->GetAttribute(2), 50.0f);  // no KickPower: the setting's maximum
+  EXPECT_FLOAT_EQ(mate->GetAttribute(2), 2.5f);
+  EXPECT_NEAR(opponent->Position().z, 4.0f, 1e-4f);
+  ASSERT_NE(mode->AIManager(), nullptr);
+  EXPECT_EQ(mode->AIManager()->ControllerCount(), 1u);  // only the one without a script
+  EXPECT_EQ(mode->AIManager()->TeamList(1).size(), 1u);
+  EXPECT_EQ(mode->AIManager()->TeamList(0).size(), 2u);  // the self player and the mate
+  EXPECT_NE(mode->Keeper(1), nullptr);
+  EXPECT_EQ(mode->Keeper(0), nullptr);
+  EXPECT_EQ(mode->CameraKind(), 11);
+  // The mate's guide walks it.
+  for (int i = 0; i < 300 && mode->ProcessState() == kProcessGuide; ++i) Frames(1);
+  ASSERT_EQ(mode->ProcessState(), kProcessRunning);
+  ASSERT_NE(mode->Figures()->Find("mate"), nullptr);
+  EXPECT_EQ(mode->Figures()->Find("mate")->Body(), mate);
+  EXPECT_NEAR(mate->Position().z, -1.0f, 1e-3f);
+  BrelVec3 at;  // the scripts find it by its script name
+  ASSERT_TRUE(mode->ActorPosition("mate", at));
+  EXPECT_NEAR(at.z, -1.0f, 1e-3f);
+
+  // Back to a saved frame, the same frames again: the same hashes.
+  CStateWriter saved;
+  mode->World().Save(saved);
+  const BrelVec3 before = opponent->Position();
+  hashes.clear();
+  Frames(30);
+  const std::vector<uint64_t> first = hashes;
+  const BrelVec3 moved = opponent->Position() - before;
+  EXPECT_GT(moved.x * moved.x + moved.z * moved.z, 0.01f);  // the computer player plays
+  ASSERT_TRUE(mode->World().Restore(saved.Bytes().data(), saved.Size()));
+  hashes.clear();
+  Frames(30);
+  EXPECT_EQ(hashes, first);
+
+  // The next set-up takes them all away (and counts goals from 0 again);
+  // so does the end of the mission.
+  mode->OnGoal(1);
+  EXPECT_EQ(mode->Run().goals[0], 1);
+  ASSERT_TRUE(mode->SetupProcess(0));
+  EXPECT_EQ(mode->Run().goals[0], 0);
+  for (int i = 0; i < 600 && mode->World().Tasks().FindByKind(ETaskKind::Goal); ++i) Frames(1);
+  EXPECT_NE(mode->ProcessPlayer(1), nullptr);
+  EXPECT_EQ(mode->AIManager()->ControllerCount(), 1u);
+  // The screen's stop between frames while predicted frames are out: the
+  // restore finds the actors it saved; the cast leaves on the next
+  // confirmed frame.
+  CStateWriter confirmed;
+  mode->World().Save(confirmed);
+  for (int i = 0; i < 2; ++i) mode->StepFrame(nullptr, false);
+  mode->StopMission();
+  EXPECT_NE(mode->ProcessPlayer(1), nullptr);
+  ASSERT_TRUE(mode->World().Restore(confirmed.Bytes().data(), confirmed.Size()));
+  Frames(1);
+  EXPECT_EQ(mode->ProcessPlayer(1), nullptr);
+  EXPECT_EQ(mode->ProcessPlayer(2), nullptr);
+  EXPECT_EQ(mode->Keeper(1), nullptr);
+  EXPECT_EQ(mode->Figures()->Find("mate"), nullptr);
+  EXPECT_EQ(mode->AIManager()->ControllerCount(), 0u);
+  EXPECT_EQ(mode->World().ActorCount(), actorsAtRest);
+  EXPECT_EQ(mode->CameraKind(), 8);
+  std::filesystem::remove_all(root);
+}
+
+// A scripted process player that reaches the ball counts as the ball's hit
+// of that player: its record's score towards the rule.
+TEST_F(SampleMission, ScriptedPlayerReachingTheBallScores) {
+  const std::string root = testing::TempDir() + "hit_mission/";
+  WriteOneProcessMission(*mode, root, "Hit Drill", 6,
+                         "<ProcessInfo><Process ID=\"0\" TimeEnable=\"1\" StatType=\"100\" BallPos=\"0 0 -2\">"
+                         "<AIPlayer ID=\"1\" Position=\"2 0 -2\" ScriptFile=\"mate\" Team=\"0\" Score=\"3\"/>"
+                         "</Process></ProcessInfo>",
+                         "<MissionProcess><ProcessComplete ID=\"0\" SuccessPriority=\"1\" ActorType=\"2\" "
+                         "CollisionObjectType=\"4\" CollisionScore=\"3\" CollisionObjects=\"1\"/></MissionProcess>");
+  std::ofstream(root + "script/Hit Drill/mate_0.xml")
+      << "<scripts><script command=\"ADDSCORE\" parameter=\"BALL\"/><script command=\"END\"/></scripts>";
+  ASSERT_TRUE(mode->StartMission(6));
+  RunToProcess();
+  for (int i = 0; i < 30 && mode->ProcessState() == kProcessRunning; ++i) Frames(1);
+  EXPECT_EQ(mode->Scoring().GetEventScore(100, 0), 3);
+  RunToEnd();
+  EXPECT_TRUE(mode->Succeeded());
+  std::filesystem::remove_all(root);
+}
+
+// The figures of the mission NPCs (the coach and two pupils) carry the
+// bones their actions hang the ball on and every animation those actions
+// and the mission records play.
+TEST(MissionNpcModelsTest, FiguresHoldTheirAnimations) {
+  for (const char* name : {"Ntr01", "Nmb01", "Nmg01"}) {
+    const std::string path = std::string(YB_RESOURCE_DIR) + "/character/npc/" + name + ".model";
+    std::ifstream in(path, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    BrelString error;
+    auto model = BrelModel::Parse(name, "NPC", text, BrelString(path), error);
+    ASSERT_TRUE(model) << error;
+    for (const char* bone : {"Origin", "ball"}) EXPECT_GE(model->FindBone(bone), 0) << name << " " << bone;
+    for (const char* anim : {"tr_jiaolianA_1", "breathing", "fastwalking_P", "running", "catchball_stop_P",
+                             "throwball2_P", "ACA_StrongKick", "kick"})
+      EXPECT_NE(model->FindAnimation(anim), nullptr) << name << " " << anim;
+  }
 }
 
 TEST_F(SampleMission, StateIsInTheSnapshot) {

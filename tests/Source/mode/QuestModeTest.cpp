@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "actor/Player.h"
+#include "QuestTestSource.h"
 
 namespace {
 
@@ -58,22 +59,18 @@ class QuestMatch : public ::testing::Test {
     const std::string quest = std::string(YB_RESOURCE_DIR) + "/xml/Quest/";
     ASSERT_TRUE(LoadQuestAttributes(quest + "Player_Attribute.xml", "Player_AttributeInfo", "Player_Attribute",
                                     attributes));
+    ASSERT_TRUE(LoadQuestAttributes(quest + "AI_Attribute.xml", "AI_AttributeInfo", "AI_Attribute", aiAttributes));
     ASSERT_TRUE(LoadQuestItems(quest + "Player_Item.xml", "Player_ItemInfo", "Player_Item", items));
+    ASSERT_TRUE(LoadQuestItems(quest + "AI_Item.xml", "AI_ItemInfo", "AI_Item", aiItems));
+    ASSERT_TRUE(LoadQuestAvatars(quest + "Player_Avatar.xml", "Player_AvatarInfo", "Player_Avatar", avatars));
+    ASSERT_TRUE(LoadQuestAvatars(quest + "AI_Avatar.xml", "AI_AvatarInfo", "AI_Avatar", aiAvatars));
+    ASSERT_TRUE(LoadQuestSkills(quest + "Player_Skill.xml", skills));
+    ASSERT_TRUE(LoadQuestEmblems(quest + "AI_Emblem.xml", emblems));
     mode.SetClient(&client);
-    mode.SetSource({[this](int32_t id) -> const CQuestData* { return list.Find(id); },
-                    [this](int32_t id) -> const SQuestObjectives* {
-                      const CQuestData* q = list.Find(id);
-                      auto it = q ? objectives.find(q->m_strObjective) : objectives.end();
-                      return it == objectives.end() ? nullptr : &it->second;
-                    },
-                    [this](const std::string& k) -> const SQuestAttribute* {
-                      auto it = attributes.find(k);
-                      return it == attributes.end() ? nullptr : &it->second;
-                    },
-                    [this](const std::string& k) -> const SQuestItem* {
-                      auto it = items.find(k);
-                      return it == items.end() ? nullptr : &it->second;
-                    }});
+    SQuestSource src = ListSource(list, objectives);
+    src.tables = {In(avatars), In(aiAvatars), In(attributes), In(aiAttributes),
+                  In(skills),  In(items),     In(aiItems),    In(emblems)};
+    mode.SetSource(src);
   }
   bool Start(int32_t questId) {
     if (!mode.InitQuestGame(questId)) return false;
@@ -93,8 +90,11 @@ class QuestMatch : public ::testing::Test {
 
   CQuestList list;
   std::map<std::string, SQuestObjectives> objectives;
-  std::map<std::string, SQuestAttribute> attributes;
-  std::map<std::string, SQuestItem> items;
+  std::map<std::string, SQuestAttribute> attributes, aiAttributes;
+  std::map<std::string, SQuestItem> items, aiItems;
+  std::map<std::string, SQuestAvatar> avatars, aiAvatars;
+  std::map<std::string, SQuestSkill> skills;
+  std::map<std::string, SQuestEmblem> emblems;
   CRecordingQuestClient client;
   CQuestMode mode;
 };
@@ -186,6 +186,87 @@ TEST_F(QuestMatch, TheQuestPlayerEntryOverridesAttributesAndItems) {
   EXPECT_FLOAT_EQ(self->Attribute(2).base, attributes.at("1").value[2]);
   ASSERT_EQ(self->GetItemCount(), 3);
   EXPECT_EQ(self->GetItemAt(0)->id, 6001);
+  // Skill set "1": Z and X, no C, and the ultimate action.
+  const SQuestLoadout& p = mode.PlayerLoadout();
+  ASSERT_TRUE(p.skillsSet);
+  EXPECT_EQ(p.specials[0], 7001);
+  EXPECT_EQ(p.specials[1], 7002);
+  EXPECT_EQ(p.specials[2], 0);
+  EXPECT_EQ(self->GetUltimateActionId(), 7101);
+  EXPECT_TRUE(p.lookSet);  // the boy's avatar "1"
+  EXPECT_EQ(p.look[0], avatars.at("1").value[0]);
+  // The computer defender: its attribute set, items and style.
+  ASSERT_EQ(mode.QuestSlots().size(), 1u);
+  const auto* ai = dynamic_cast<const CPlayer*>(mode.World().FindPlayer(mode.QuestSlots()[0].playerId));
+  ASSERT_NE(ai, nullptr);
+  EXPECT_FLOAT_EQ(ai->Attribute(6).base, aiAttributes.at("1").value[6]);
+  ASSERT_EQ(ai->GetItemCount(), 3);
+  EXPECT_EQ(ai->GetItemAt(2)->id, 6003);
+  ASSERT_EQ(mode.SeatLoadouts().size(), 1u);
+  EXPECT_EQ(mode.SeatLoadouts()[0].style, 1);
+  EXPECT_EQ(mode.SeatLoadouts()[0].emblems[0], 2001);
+  // The preset score is on the score plate from the start.
+  EXPECT_EQ(mode.World().Flow().score[0], 1);
+  EXPECT_EQ(mode.World().Flow().score[1], 1);
+}
+
+// A computer player's loadout by the mode values of the records its entry
+// names; the local player's values stand in for modes 2 and 3.
+TEST(QuestLoadoutTest, ComputerPlayerRecordsByMode) {
+  std::map<std::string, SQuestAttribute> attrs;
+  for (int type = 0; type <= 3; ++type) {
+    SQuestAttribute& a = attrs[std::to_string(type)];
+    a.Type = type;
+    for (int i = 0; i < 12; ++i) a.value[i] = 2.0f, a.level[i] = 1;
+  }
+  std::map<std::string, SQuestAvatar> avatars;
+  for (int type = 0; type <= 2; ++type) {
+    SQuestAvatar& a = avatars[std::to_string(type)];
+    a.Type = type;
+    a.Sex = 2;
+    a.value[0] = 777;
+  }
+  std::map<std::string, SQuestItem> items;
+  items["1"] = {"1", {6001, 6002, 0}, 1};
+  items["2"] = {"2", {6009, 0, 0}, 2};
+  SQuestLoadoutTables t;
+  t.aiAttribute = In(attrs);
+  t.aiAvatar = In(avatars);
+  t.aiItem = In(items);
+  SQuestLocal local;
+  for (int i = 0; i < 12; ++i) local.attributes[i] = 10.0f, local.look[i] = 555;
+  local.items[0] = 6100;
+  const float defaults[12] = {25, 100, 50, 100, 1.1f, 0.2f, 1.4f, 0.2f, 1, 3, 3, 500};
+  auto draw = [] { return 8; };
+  struct Case {
+    const char* attribute;
+    float attribute0;
+    const char* avatar;
+    int32_t look0, look1, sex;
+    const char* item;
+    int32_t item0;
+  } cases[] = {
+      {"0", 25.0f, "0", 15000, 51002, 2, "0", 0},     // defaults; built-in girl's look
+      {"1", 2.0f, "1", 777, 0, 2, "1", 6001},         // the records' own
+      {"2", 10.0f, "2", 555, 555, 2, "2", 6100},      // the local player's
+      {"3", 21.0f, "missing", 10000, 50002, 1, "missing", 0},  // scaled and shifted; no avatar: a boy
+  };
+  for (const Case& c : cases) {
+    CQuestAIInfo e;
+    e.m_strAttributeIndex = c.attribute;
+    e.m_strAvatar = c.avatar;
+    e.m_strItem = c.item;
+    e.m_strAIStyle = "12";
+    const SQuestLoadout l = QuestAILoadout(e, t, local, defaults, draw);
+    SCOPED_TRACE(c.attribute);
+    EXPECT_FLOAT_EQ(l.attributes[0], c.attribute0);
+    EXPECT_EQ(l.look[0], c.look0);
+    EXPECT_EQ(l.look[1], c.look1);
+    EXPECT_EQ(l.sex, c.sex);
+    EXPECT_EQ(l.itemsSet, c.item0 != 0);
+    EXPECT_EQ(l.items[0], c.item0);
+    EXPECT_EQ(l.style, 12);
+  }
 }
 
 TEST_F(QuestMatch, CountersAreInTheSnapshot) {

@@ -139,6 +139,16 @@ std::map<std::pair<std::string, std::string>, std::vector<int>> ComputedLookups(
   std::vector<int> tips;
   for (int id = 2061; id <= 2075; ++id) tips.push_back(id);
   known[{"npc/TrainingNpcs.cpp", "stringId"}] = tips;
+  // The names the shipped mission processes give their players and keepers.
+  std::vector<int> processNames;
+  const std::regex nameAttr(R"re(<(?:AIPlayer|GoalKeeper)\b[^>]*\sName="(\d+)")re");
+  for (const auto& e : fs::recursive_directory_iterator(fs::path(YB_RESOURCE_DIR) / "map" / "mission" / "xml")) {
+    if (!e.is_regular_file() || e.path().filename().string().find("_ProcessInfo.xml") == std::string::npos) continue;
+    const std::string text = ReadAll(e.path());
+    for (std::sregex_iterator it(text.begin(), text.end(), nameAttr), end; it != end; ++it)
+      if (const int id = std::stoi((*it)[1]); id > 0) processNames.push_back(id);
+  }
+  known[{"mode/MissionMode.cpp", "nameId"}] = processNames;
   return known;
 }
 

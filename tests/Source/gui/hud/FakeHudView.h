@@ -28,6 +28,8 @@ struct CFakeHudView : IHudMatchView {
   int32_t targetState = 2;
   std::vector<SHudGoal> mapGoals;
   float settings[4] = {2, 12, -0.5f, 0.5f};
+  bool counterShown = false;
+  SHudCounter counter;
 
   int ModeKind() const override { return kind; }
   bool IsReplay() const override { return replay; }
@@ -58,5 +60,9 @@ struct CFakeHudView : IHudMatchView {
   bool CameraAutoFocus() const override { return autoFocus; }
   int32_t CameraTargetState() const override { return targetState; }
   std::vector<SHudGoal> MapGoals() const override { return mapGoals; }
+  bool MissionCounter(SHudCounter& out) const override {
+    out = counter;
+    return counterShown;
+  }
   float SettingValue(int32_t id) const override { return id >= 1101 && id <= 1104 ? settings[id - 1101] : 0.0f; }
 };

@@ -54,6 +54,53 @@ TEST(MatchHud, CompositionByModeKindAndReplay) {
   }
 }
 
+// The mission's process counter on the first view: hidden until the
+// process shows it, a fraction capped at its target, or the goals text.
+TEST(MatchHud, MissionCounterFollowsTheProcess) {
+  Views v;
+  CFakeHudView m;
+  m.kind = 1;
+  EXPECT_EQ(CMatchHud(&v.hud, &v.first, &m).MissionStat(), nullptr);
+  m.kind = 3;
+  CMatchHud hud(&v.hud, &v.first, &m);
+  CNumberSprite* stat = hud.MissionStat();
+  ASSERT_NE(stat, nullptr);
+  EXPECT_EQ(stat->Name(), "Complete Stat");
+  ASSERT_FALSE(stat->Cells().empty());
+  EXPECT_EQ(stat->Cells()[0]->GetParent(), &v.first);
+  hud.Update(0.0f);
+  for (const Brel2DRect* c : stat->Cells()) EXPECT_FALSE(c->IsRender());
+  struct Case {
+    SHudCounter counter;
+    const char* shows;
+  } cases[] = {
+      {{false, 3, 5, ""}, "3/5"},
+      {{false, 40, 30, ""}, "30/30"},
+      {{false, 7, 0, ""}, "7"},
+      {{true, 0, 0, "1:0"}, "1:0"},
+  };
+  for (const Case& c : cases) {
+    m.counterShown = true;
+    m.counter = c.counter;
+    hud.Update(0.0f);
+    SCOPED_TRACE(c.shows);
+    const std::string text = c.shows;
+    for (size_t i = 0; i < stat->Cells().size(); ++i) {
+      const Brel2DRect& cell = *stat->Cells()[i];
+      EXPECT_TRUE(cell.IsRender());
+      Brel2DRect want;
+      brelhud::SetCell(want, i < text.size() ? CNumberSprite::GlyphCell(text[i]) : brelhud::kEmptyCell);
+      EXPECT_EQ(Cell(cell), Cell(want)) << i;
+    }
+    const BrelVec4 first = stat->Cells()[0]->GetXY();
+    EXPECT_FLOAT_EQ(first.x, 650.0f);
+    EXPECT_FLOAT_EQ(first.y, -30.0f);
+  }
+  m.counterShown = false;
+  hud.Update(0.0f);
+  for (const Brel2DRect* c : stat->Cells()) EXPECT_FALSE(c->IsRender());
+}
+
 TEST(MatchHud, CornerPlateTextureFollowsTheTeam) {
   const struct {
     int kind, team;

@@ -10,7 +10,10 @@
 #include "actor/Player.h"
 #include "gui/hud/MatchPresentation.h"
 #include "gui/hud/StageGameItem.h"
+#include "game/GameCamera.h"
 #include "mode/GameModeBase.h"
+#include "mode/GameModePresentation.h"
+#include "mode/MissionMode.h"
 #include "system/ChatBubbleManager.h"
 
 namespace {
@@ -118,4 +121,47 @@ TEST_F(MatchPresentationTest, InMatchChatBalloonsFollowTheSenderAndGoWithTheMatc
   pres.End();
   EXPECT_EQ(bubbles.BubbleCount(), 0);
   EXPECT_EQ(pres.HudView()->GetChildCount(), 0);
+}
+
+// The sample mission under the program's presentation: its process counter
+// on the HUD, the lent actions on the special-action bar, its cameras in
+// the scene.
+TEST_F(MatchPresentationTest, MissionProcessOnTheHudBarAndCameras) {
+  CMissionMode mode;
+  SMatchSetup s;
+  s.slots = {{1, 0}};
+  s.ownId = 1;
+  s.mapId = 1;
+  s.seed = 3;
+  mode.EnterMatch();
+  ASSERT_TRUE(mode.CreateWorld(s, *mode.WorldBuilder()));
+  mode.LinkScene();
+  CModePresentation* scene = mode.BuildPresentation();
+  ASSERT_NE(scene, nullptr);
+  CMatchPresentation pres;
+  pres.Begin(mode);
+  ASSERT_NE(pres.Hud()->MissionStat(), nullptr);
+  EXPECT_FALSE(pres.Hud()->MissionStatShown());
+  mode.StepFrame(nullptr, true);
+  EXPECT_EQ(scene->Cameras()->CurrentKind(), kCamMissionOrbit);  // at the coach
+  ASSERT_TRUE(mode.StartMission(0));
+  for (int i = 0; i < 600 && mode.ProcessState() != kProcessRunning; ++i) {
+    mode.StepFrame(nullptr, true);
+    pres.Frame();
+  }
+  ASSERT_EQ(mode.ProcessState(), kProcessRunning);
+  EXPECT_EQ(scene->Cameras()->CurrentKind(), kCamMission);  // the process's camera
+  EXPECT_TRUE(pres.Hud()->MissionStatShown());
+  const std::vector<Brel2DRect*>& cells = pres.Hud()->MissionStat()->Cells();
+  ASSERT_GE(cells.size(), 4u);  // "0/30"
+  EXPECT_TRUE(cells[0]->IsRender());
+  // X holds the lent special action; the bar takes no moves of it.
+  IInMatchHost& host = pres.Panels()->Host();
+  EXPECT_TRUE(host.SkillsLent());
+  const SInventoryEntry* x = host.Skills(14)->At(15);
+  ASSERT_NE(x, nullptr);
+  EXPECT_EQ(x->itemId, 1001);
+  EXPECT_EQ(host.Skills(14)->At(14), nullptr);
+  pres.End();
+  mode.StopMission();
 }
