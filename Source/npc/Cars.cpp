@@ -2,7 +2,6 @@
 
 #include "Engine/app/BrelOutput.h"
 #include "Engine/scene/BrelMath.h"
-#include "Engine/scene/BrelPhyBaseGeom.h"
 #include "actor/Player.h"
 #include "data/GameSetting.h"
 
@@ -118,11 +117,10 @@ bool CCarHR::AlignToRoad() {
   const BrelVec3 h(m.m[2][0], m.m[2][1], m.m[2][2]);
   BrelPhyMap* map = m_ctx.PhyMap(8);
   if (map == nullptr) return false;
-  BrelPhySegment probe(BrelVec3(t.x, t.y - 10.0f, t.z), BrelVec3(t.x, t.y + 10.0f, t.z));
-  BrelTriColResBuf hits(8);
+  m_probe.Set(BrelVec3(t.x, t.y - 10.0f, t.z), BrelVec3(t.x, t.y + 10.0f, t.z));
   // Two road surfaces under the car (or none) end its ride.
-  if (map->Collide(probe, hits, 8) != 1) return false;
-  const BrelTriColData& hit = *hits.GetData(0);
+  if (map->Collide(m_probe, m_hits, 8) != 1) return false;
+  const BrelTriColData& hit = *m_hits.GetData(0);
   const BrelVec3 n = -hit.normal;
   const BrelVec3 look = hit.point + n.Cross(h).Cross(n);
   LookAt(hit.point, look, BrelVec3(0.0f, 1.0f, 0.0f));

@@ -12,10 +12,10 @@
 #include <memory>
 #include <string>
 
+#include "Engine/scene/BrelPhyBaseGeom.h"
+#include "Engine/scene/BrelTriColResBuf.h"
 #include "npc/MapNpcGroup.h"
 #include "npc/NpcBase.h"
-
-class CBrelPhyMap;
 
 struct SCarModel {
   const char* model;
@@ -73,6 +73,11 @@ class CCarHR : public CCar {
 
  protected:
   void FollowRoute() override { KeepOnRoad(); }
+
+ private:
+  // Scratch of the road query (rebuilt every step, never state).
+  BrelPhySegment m_probe{BrelVec3(), BrelVec3()};
+  BrelTriColResBuf m_hits{8};
 };
 
 // The second car map's two routes.
