@@ -132,7 +132,7 @@ float CBackAunt::PickNextSeat() {
     const auto i = static_cast<int32_t>(static_cast<uint32_t>(m_ctx.Rand()) % n);
     if (group->IsSeatTaken(i)) continue;
     const CNpcInfo& seat = map->m_spectatorLocations[static_cast<size_t>(i)];
-    if (NpcLength(m_position - seat.m_position) < 5.0f) continue;
+    if (NpcDistance(m_position, seat.m_position) < 5.0f) continue;
     pick = i;
     break;
   }
@@ -147,7 +147,7 @@ float CBackAunt::PickNextSeat() {
   return NpcWrapAngle(BrelMath::Atan2(m_position.x - m_targetPos.x, m_position.z - m_targetPos.z) - m_yaw);
 }
 
-bool CBackAunt::SeatReached() const { return NpcLength(m_position - m_targetPos) <= 1.0f; }
+bool CBackAunt::SeatReached() const { return NpcDistance(m_position, m_targetPos) <= 1.0f; }
 
 void CBackAunt::WalkBackwards() {
   const BrelMat4& m = GetMatrix();

@@ -26,6 +26,11 @@ float NpcLength(const BrelVec3& d) {
   return sq > 0.0f ? sq * BrelMath::FastInvSqrt(sq) : 0.0f;
 }
 
+float NpcDistance(const BrelVec3& a, const BrelVec3& b) {
+  const BrelVec3 d = a - b;
+  return BrelMath::Sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+}
+
 float NpcFlatDistance(const BrelVec3& a, const BrelVec3& b) {
   const float dx = a.x - b.x, dz = a.z - b.z;
   const float sq = dx * dx + dz * dz;

@@ -22,6 +22,8 @@ class IPlayerEventSink;
 float NpcFlatDistance(const BrelVec3& a, const BrelVec3& b);
 // The length of `d` the same way.
 float NpcLength(const BrelVec3& d);
+// The plain 3D distance (the seat and spot choices' test).
+float NpcDistance(const BrelVec3& a, const BrelVec3& b);
 struct CNpcSpawnInfo;
 
 class CNpcBase : public CCharacter {

@@ -109,7 +109,7 @@ class CSlipBoy_Run : public CMapNpcAction {
       return;
     }
     b.TurnToward(p->Position());
-    if (NpcLength(p->Position() - b.Position()) < 1.2f) {
+    if (NpcDistance(p->Position(), b.Position()) < 1.2f) {
       ActionQuitNext("SlipBoyWait");
       return;
     }
@@ -205,7 +205,7 @@ void CSlipBoy::PickNextSpot() {
   if (m_spots.empty()) return;
   for (int k = 0; k < kMaxSpotDraws; ++k) {
     const BrelVec3& c = m_spots[static_cast<uint32_t>(m_ctx.Rand()) % m_spots.size()];
-    if (NpcLength(c - m_targetSpot) >= 5.0f) {
+    if (NpcDistance(c, m_targetSpot) >= 5.0f) {
       m_targetSpot = c;
       return;
     }

@@ -91,6 +91,24 @@ TEST_F(RiverNpcs, AuntPicksFreeSeatsFarEnough) {
     EXPECT_NE(aunt.HeldSeat(), first);
     EXPECT_FALSE(group.IsSeatTaken(first));
   }
+  // A seat exactly 5 away may be taken, one 4.99 away never.
+  SNpcPitch pitch(13);
+  CMapNpcGroup near(pitch.ctx);
+  near.SetMapInfo(map.get());
+  near.CreateNpcs({RiverRecord(*map, "BackAunt")});
+  auto& aunt = *dynamic_cast<CBackAunt*>(near.GetAt(0));
+  const BrelVec3 at = aunt.Position();
+  map->m_spectatorLocations.resize(2);
+  map->m_spectatorLocations[0].m_position = at + BrelVec3(0.0f, 0.0f, 4.99f);
+  map->m_spectatorLocations[1].m_position = at + BrelVec3(0.0f, 0.0f, -5.0f);
+  for (int k = 0; k < 3; ++k) {
+    near.ReleaseSeat(aunt.HeldSeat());
+    aunt.PickNextSeat();
+    EXPECT_EQ(aunt.HeldSeat(), 1);
+  }
+  // The seat 5 away is her target.
+  EXPECT_NEAR(aunt.TargetSeat().z, at.z - 5.0f, 1e-5f);
+
   // Register: one entry per holder, the first equal one released.
   SActorContext ctx;
   CMapNpcGroup group(ctx);
