@@ -21,9 +21,23 @@ class CBackAunt_Active : public CMapNpcAction {
   const char* GetName() const override { return "BackAuntActive"; }
   void Enter() override {
     Aunt(*this).PlayAnimation("noaction_P", true, 5.0f);
-    m_turn = Aunt(*this).PickNextSeat();
+    bool picked = false;
+    m_turn = Aunt(*this).PickNextSeat(&picked);
+    // No other seat and already at hers: she stands and tries again from
+    // the next step on (walking to where she stands would end at once).
+    m_stay = !picked && Aunt(*this).SeatReached() ? 1 : 0;
   }
   void Update(float /*dt*/) override {
+    if (m_stay != 0) {
+      if (m_stay == 1) {
+        m_stay = 2;
+        return;
+      }
+      bool picked = false;
+      m_turn = Aunt(*this).PickNextSeat(&picked);
+      if (!picked) return;
+      m_stay = 0;
+    }
     const float step = m_turn > kMaxTurn ? kMaxTurn : (m_turn < -kMaxTurn ? -kMaxTurn : m_turn);
     Aunt(*this).RotateY(step);
     m_turn -= step;
@@ -31,11 +45,18 @@ class CBackAunt_Active : public CMapNpcAction {
   }
 
  protected:
-  void SaveFields(CStateWriter& out) const override { out.F32(m_turn); }
-  void RestoreFields(CStateReader& in) override { m_turn = in.F32(); }
+  void SaveFields(CStateWriter& out) const override {
+    out.F32(m_turn);
+    out.U8(m_stay);
+  }
+  void RestoreFields(CStateReader& in) override {
+    m_turn = in.F32();
+    m_stay = in.U8();
+  }
 
  private:
   float m_turn = 0.0f;
+  uint8_t m_stay = 0;
 };
 
 class CBackAunt_Move : public CMapNpcAction {
@@ -120,7 +141,7 @@ bool CBackAunt::LoadXml(const std::string& path) {
   return true;
 }
 
-float CBackAunt::PickNextSeat() {
+float CBackAunt::PickNextSeat(bool* picked) {
   CMapNpcGroup* group = m_pOwnerGroup;
   const CMapInfo* map = group != nullptr ? group->MapInfo() : nullptr;
   const size_t n = map != nullptr ? map->m_spectatorLocations.size() : 0;
@@ -136,6 +157,7 @@ float CBackAunt::PickNextSeat() {
     pick = i;
     break;
   }
+  if (picked != nullptr) *picked = pick >= 0;
   if (pick >= 0) {
     const CNpcInfo& seat = map->m_spectatorLocations[static_cast<size_t>(pick)];
     m_targetPos = seat.m_position;

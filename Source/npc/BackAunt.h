@@ -23,7 +23,7 @@ class CBackAunt : public CMapNpc {
   bool LoadXml(const std::string& path);
   // Draws a free seat at least 5 away, takes it and returns the turn that
   // puts her back to it; without such a seat she keeps hers.
-  float PickNextSeat();
+  float PickNextSeat(bool* picked = nullptr);
   bool SeatReached() const;
   // The backwards walk's travel (away from her facing).
   void WalkBackwards();

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <set>
 #include <string>
@@ -481,6 +483,36 @@ TEST_F(InSource, CoupleKissesAndCries) {
       EXPECT_EQ(boxes.Size(), 1);
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Timed drops from the "Set" element: a delay that gives no whole step, or
+// no number at all, means no timed drops (and no draws).
+TEST(Passers, DropSettingsFromTheFile) {
+  const std::string path = (std::filesystem::temp_directory_path() / ("yb_passers_" + std::to_string(::getpid()) + ".xml")).string();
+  struct Case {
+    const char* delay;
+    const char* ratio;
+    int32_t frames, divisor;
+  } cases[] = {{"0.5", "50", 30, 2}, {"0", "50", 0, 0},    {"1e30", "50", 0, 0}, {"nan", "50", 0, 0},
+               {"-3", "50", 0, 0},   {"2.5", "0", 150, 0}, {"2.5", "101", 150, 0}};
+  for (const Case& c : cases) {
+    {
+      std::ofstream f(path);
+      f << "<Passers><Location><Location Position=\"0 0 0\"/></Location><Set Dropdelay=\"" << c.delay
+        << "\" Ratio=\"" << c.ratio << "\" ID=\"0\"/></Passers>";
+    }
+    SActorContext ctx;
+    CMapNpcGroup group(ctx);
+    group.CreateNpcs({PasserRecord(path.c_str(), 0.0f, 0.0f)});
+    auto& p = *dynamic_cast<CPassers*>(group.GetAt(0));
+    EXPECT_EQ(p.DropDelayFrames(), c.frames) << c.delay;
+    EXPECT_EQ(p.DropDivisor(), c.divisor) << c.delay << " " << c.ratio;
+  }
+  std::filesystem::remove(path);
 }
 
 }  // namespace

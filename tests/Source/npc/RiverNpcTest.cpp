@@ -171,6 +171,33 @@ TEST_F(RiverNpcs, AuntWalksBackwardsAndFallsWhenBumped) {
   EXPECT_EQ(StateOf(aunt), "BackAuntActive");
 }
 
+// With no other seat to go to she stands at hers and tries again every
+// step (a walk to where she stands would end in the same step, and again);
+// a seat that comes free sends her off.
+TEST_F(RiverNpcs, AuntWithoutASeatToGoToStands) {
+  for (bool seats : {false, true}) {
+    SNpcPitch pitch(5);
+    CMapNpcGroup group(pitch.ctx);
+    group.SetMapInfo(seats ? map.get() : nullptr);
+    group.CreateNpcs({RiverRecord(*map, "BackAunt")});
+    auto& aunt = *dynamic_cast<CBackAunt*>(group.GetAt(0));
+    for (int i = 0; i < 10; ++i) group.OccupySeat(i);
+    const uint32_t seed = pitch.random.GetSeed();
+    for (int i = 0; i < 5; ++i) aunt.UpdateNpc(kDt);
+    EXPECT_EQ(StateOf(aunt), "BackAuntActive") << seats;
+    EXPECT_EQ(aunt.HeldSeat(), -1) << seats;
+    if (!seats) {
+      EXPECT_EQ(DrawsBetween(seed, pitch.random.GetSeed()), 0);
+      continue;
+    }
+    group.ReleaseSeat(2);  // 12 away
+    aunt.UpdateNpc(kDt);
+    EXPECT_EQ(aunt.HeldSeat(), 2);
+    for (int i = 0; i < 13 && StateOf(aunt) == "BackAuntActive"; ++i) aunt.UpdateNpc(kDt);
+    EXPECT_EQ(StateOf(aunt), "BackAuntMove");
+  }
+}
+
 TEST_F(RiverNpcs, SkateboarderSpotsAreBounded) {
   SNpcPitch pitch(4);
   CMapNpcGroup group(pitch.ctx);
