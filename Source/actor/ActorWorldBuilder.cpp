@@ -11,6 +11,7 @@
 #include "actor/GoalKeeper.h"
 #include "actor/ItemActors.h"
 #include "actor/Player.h"
+#include "data/GameDataManager.h"
 #include "data/MapTable.h"
 #include "game/MapInfo.h"
 #include "game/MatchWorld.h"
@@ -96,12 +97,15 @@ const CMapInfo* CActorWorldBuilder::EmbeddedMap(int32_t mapId) {
   // The table's folder for the map; the default pitch for an id it lacks.
   std::string folder = kDefaultMapFolder;
   std::string settings = "./Resource/map/default/xml/setting.xml";
-  if (!m_mapsLoaded) {
+  // The game data's table when it is loaded; the embedded one otherwise.
+  const bool loaded = g_pGameDataManager != nullptr && !g_pGameDataManager->m_mapMaps.empty();
+  if (!loaded && !m_mapsLoaded) {
     MapLists lists;
     m_mapsLoaded = true;
     if (!LoadMaps(m_mapsFile, m_maps, lists)) BREL_Print("actors: map table %s not read\n", m_mapsFile.c_str());
   }
-  if (auto it = m_maps.find(mapId); it != m_maps.end() && !it->second.Location.empty()) {
+  const std::map<int32_t, SMapEntry>& maps = loaded ? g_pGameDataManager->m_mapMaps : m_maps;
+  if (auto it = maps.find(mapId); it != maps.end() && !it->second.Location.empty()) {
     folder = std::string(it->second.Location);
     settings = std::string(it->second.Settings);
   }
