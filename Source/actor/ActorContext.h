@@ -59,6 +59,8 @@ class IActorBall {
   virtual void ClearAssistPasser() = 0;
   virtual void SetSuperDrift(float power, float angle, int32_t kind, CCharacter* kicker) = 0;
   virtual void KickTowards(const BrelVec3& point) = 0;
+  // The player who kicked the free ball last (-1: none).
+  virtual int32_t KickerId() const { return -1; }
 };
 
 // What the mission mode tells the ball: the collide-layer mask of its goal

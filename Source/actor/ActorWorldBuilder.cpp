@@ -11,6 +11,8 @@
 #include "actor/GoalKeeper.h"
 #include "actor/ItemActors.h"
 #include "actor/Player.h"
+#include "data/GameDataManager.h"
+#include "data/MapTable.h"
 #include "game/MapInfo.h"
 #include "game/MatchWorld.h"
 #include "npc/MapNpcGroup.h"
@@ -39,23 +41,10 @@ void CActorWorldBuilder::Build(CMatchWorld& world, const SMatchSetup& setup) {
     groups.CreateResourceGroup("Player");
     groups.AddResourceLocation("./Resource/character/player", "FileSystem", "Player", true);
   }
-  if (!m_collisionFile.empty() && !m_ctx.collision) {
-    std::ifstream f(m_collisionFile, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    auto map = BrelSharedPtr<BrelPhyMap>(new BrelPhyMap);
-    BrelString error;
-    if (f.good() || !text.empty()) {
-      if (map->Parse(text, BrelString(m_collisionFile), error)) {
-        map->Prepare();
-        m_ctx.collision = map;
-      } else {
-        m_error = error;
-      }
-    } else {
-      m_error = "cannot read " + m_collisionFile;
-    }
-    if (!m_error.empty()) BREL_Print("actors: %s\n", m_error.c_str());
-  }
+  // The map the set-up names (its entry of the map table when the context
+  // names none), read before anything stands on it.
+  const CMapInfo* map = m_ctx.mapInfo != nullptr ? m_ctx.mapInfo : EmbeddedMap(setup.mapId);
+  LoadCollision(map);
   int32_t order[2] = {0, 0};
   for (const SMatchSlot& s : setup.slots) {
     SPlayerSetup p;
@@ -83,23 +72,8 @@ void CActorWorldBuilder::Build(CMatchWorld& world, const SMatchSetup& setup) {
     groups.CreateResourceGroup("GoalKeeper");
     groups.AddResourceLocation("./Resource/goalkeeper/default", "FileSystem", "GoalKeeper", true);
   }
-  // The keepers stand where the map's description places them (the
-  // embedded map's at its fixed level when the context names no map; no
-  // draw is taken for it).
-  const CMapInfo* map = m_ctx.mapInfo;
-  if (map == nullptr) {
-    if (!m_embeddedMap || m_embeddedKind != m_ctx.modeKind) {
-      m_embeddedKind = m_ctx.modeKind;
-      SMapLoadSetup load;
-      load.levelKind = 2;
-      load.fixedLevel = 2;
-      load.gameModeKind = m_ctx.modeKind;
-      load.mapFolder = "./Resource/map/default/";
-      load.settingsPath = "./Resource/map/default/xml/setting.xml";
-      m_embeddedMap = std::make_unique<CMapInfo>(load);  // reads the description
-    }
-    map = m_embeddedMap.get();
-  }
+  // The keepers stand where the map's description places them (no draw is
+  // taken for it).
   std::vector<SKeeperSetup> keepers = SKeeperSetup::FromMap(*map);
   if (keepers.empty()) keepers = {SKeeperSetup::DefaultMap(0), SKeeperSetup::DefaultMap(1)};
   for (const SKeeperSetup& k : keepers) world.AddActor(std::make_unique<CGoalKeeper>(m_ctx, k));
@@ -112,11 +86,73 @@ void CActorWorldBuilder::Build(CMatchWorld& world, const SMatchSetup& setup) {
   // without them keep their state bytes.
   if (!map->m_mapNpcs.empty() || !map->m_mapTaskNames.empty()) {
     auto npcs = std::make_unique<CMapNpcGroup>(m_ctx);
+    npcs->SetMapInfo(map);
     npcs->CreateNpcs(map->m_mapNpcs);
     npcs->CreateCarTasks(map->m_mapTaskNames);
-    npcs->StartCarTasks();
     world.AddActor(std::move(npcs));
   }
+}
+
+const CMapInfo* CActorWorldBuilder::EmbeddedMap(int32_t mapId) {
+  // The table's folder for the map; the default pitch for an id it lacks.
+  std::string folder = kDefaultMapFolder;
+  std::string settings = "./Resource/map/default/xml/setting.xml";
+  // The game data's table when it is loaded; the embedded one otherwise.
+  const bool loaded = g_pGameDataManager != nullptr && !g_pGameDataManager->m_mapMaps.empty();
+  if (!loaded && !m_mapsLoaded) {
+    MapLists lists;
+    m_mapsLoaded = true;
+    if (!LoadMaps(m_mapsFile, m_maps, lists)) BREL_Print("actors: map table %s not read\n", m_mapsFile.c_str());
+  }
+  const std::map<int32_t, SMapEntry>& maps = loaded ? g_pGameDataManager->m_mapMaps : m_maps;
+  if (auto it = maps.find(mapId); it != maps.end() && !it->second.Location.empty()) {
+    folder = std::string(it->second.Location);
+    settings = std::string(it->second.Settings);
+  }
+  if (!m_embeddedMap || m_embeddedKind != m_ctx.modeKind || m_embeddedFolder != folder) {
+    m_embeddedKind = m_ctx.modeKind;
+    m_embeddedFolder = folder;
+    SMapLoadSetup load;
+    load.mapId = mapId;
+    load.levelKind = 2;
+    load.fixedLevel = 2;
+    load.gameModeKind = m_ctx.modeKind;
+    load.mapFolder = folder;
+    load.settingsPath = settings;
+    m_embeddedMap = std::make_unique<CMapInfo>(load);  // reads the description
+  }
+  return m_embeddedMap.get();
+}
+
+void CActorWorldBuilder::LoadCollision(const CMapInfo* map) {
+  // A collision map the caller put into the context stays.
+  if (m_ctx.collision && m_loadedCollision.empty()) return;
+  std::string path = m_collisionFile;
+  // The default file stands for "the map's own": a map whose folder holds
+  // the collision its scene names brings it from there.
+  if (m_collisionFile == kDefaultCollisionFile && map != nullptr && !map->m_collisionName.empty()) {
+    const std::string own = std::string(map->m_mapFolder) + "model/" + std::string(map->m_collisionName) + ".col";
+    if (std::ifstream(own, std::ios::binary).good()) path = own;
+  }
+  if (path.empty() || (m_ctx.collision && path == m_loadedCollision)) return;
+  m_ctx.collision = BrelSharedPtr<BrelPhyMap>();
+  m_loadedCollision = path;
+  m_error.clear();
+  std::ifstream f(path, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  auto phy = BrelSharedPtr<BrelPhyMap>(new BrelPhyMap);
+  BrelString error;
+  if (f.good() || !text.empty()) {
+    if (phy->Parse(text, BrelString(path), error)) {
+      phy->Prepare();
+      m_ctx.collision = phy;
+    } else {
+      m_error = error;
+    }
+  } else {
+    m_error = "cannot read " + path;
+  }
+  if (!m_error.empty()) BREL_Print("actors: %s\n", m_error.c_str());
 }
 
 void CActorWorldBuilder::AddItemActors(CMatchWorld& world) {

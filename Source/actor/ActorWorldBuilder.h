@@ -13,11 +13,13 @@
 // with items on it also uses specials, ultimates and carried items.
 // matchsim --actors uses both.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 
 #include "actor/ActorContext.h"
 #include "actor/ItemSystem.h"
+#include "data/MapTable.h"
 #include "game/MatchInput.h"
 #include "mode/GameModeBase.h"
 
@@ -27,8 +29,11 @@ class CPlayer;
 
 class CActorWorldBuilder : public IMatchWorldBuilder {
  public:
-  // `collisionFile`: the map's collision map (empty: no walls or ground).
-  explicit CActorWorldBuilder(std::string collisionFile = "./Resource/map/default/model/default_atari.col");
+  static constexpr const char* kDefaultCollisionFile = "./Resource/map/default/model/default_atari.col";
+  static constexpr const char* kDefaultMapFolder = "./Resource/map/default/";
+  // `collisionFile`: the map's collision map (empty: no walls or ground);
+  // the default file means the collision the map's scene names.
+  explicit CActorWorldBuilder(std::string collisionFile = kDefaultCollisionFile);
   ~CActorWorldBuilder() override;
   void Build(CMatchWorld& world, const SMatchSetup& setup) override;
   SActorContext& Context() { return m_ctx; }
@@ -41,7 +46,16 @@ class CActorWorldBuilder : public IMatchWorldBuilder {
 
  private:
   void AddItemActors(CMatchWorld& world);
+  // The description of the set-up's map from the map table (the default
+  // pitch for an id without an entry).
+  const CMapInfo* EmbeddedMap(int32_t mapId);
+  void LoadCollision(const CMapInfo* map);
   std::string m_collisionFile;
+  std::string m_loadedCollision;
+  std::string m_mapsFile = "./Resource/1033/maps.xml";
+  std::map<int32_t, SMapEntry> m_maps;
+  bool m_mapsLoaded = false;
+  std::string m_embeddedFolder;
   std::string m_error;
   SActorContext m_ctx;
   CMatchItems m_items;

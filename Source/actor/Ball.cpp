@@ -6,6 +6,7 @@
 #include "actor/Player.h"
 #include "data/GameSetting.h"
 #include "game/MatchWorld.h"
+#include "npc/MapNpcGroup.h"
 #include "system/SettingTable.h"
 
 float BallLength(const BrelVec3& v) {
@@ -110,6 +111,10 @@ void CBall::Step(CMatchWorld& /*world*/) {
 
 void CBall::Update(float dt) {
   if (!m_ctx.Running()) return;
+  // The map's NPCs hear from the ball every update (the group of this
+  // world, looked up once a step).
+  m_npcs = MapNpcGroupOf(m_ctx);
+  if (m_npcs != nullptr) m_npcs->NotifyNpcs(-1);
   m_prevWorld = m_world;
   m_world = m_node;
   // Idle clock: a ball nobody holds for more than 30 s goes back to the

@@ -23,6 +23,8 @@
 #include "actor/ActorContext.h"
 #include "game/MatchActor.h"
 
+class CMapNpcGroup;
+
 // One goal of the map: the gate's position, the direction it faces (into
 // the pitch) and the team that defends it in each half.
 struct SBallGate {
@@ -108,6 +110,7 @@ class CBall : public IMatchActor, public IActorBall {
   void ClearAssistPasser() override { m_assistId = -1; }
   void SetSuperDrift(float power, float angle, int32_t kind, CCharacter* kicker) override;
   void KickTowards(const BrelVec3& point) override;
+  int32_t KickerId() const override { return m_holderKind == 0 ? m_lastToucherId : -1; }
 
   // ---- Flight ----
   // One frame of `dt` seconds: (dt * 60 + 0.5) substeps while free.
@@ -223,6 +226,7 @@ class CBall : public IMatchActor, public IActorBall {
   // Contact candidates by actor kind and id, tested in the next pass.
   std::vector<std::pair<int32_t, int32_t>> m_candidates;
   std::function<void(int32_t)> m_goalNotify;
+  CMapNpcGroup* m_npcs = nullptr;  // this step's map NPC group (null: none)
 
   // Scratch (rebuilt every pass, never state).
   std::vector<SContact> m_contacts;

@@ -6,6 +6,8 @@
 #include "actor/GoalKeeper.h"
 #include "actor/Player.h"
 #include "game/MatchWorld.h"
+#include "npc/MapNpcGroup.h"
+#include "npc/NpcBase.h"
 
 void CBall::CheckCollisions(int32_t mask) {
   UpdateCollisionGeom();
@@ -69,6 +71,10 @@ bool CBall::ActorPass(const BrelVec3& from, BrelVec3& to) {
       const auto* k = dynamic_cast<const CGoalKeeper*>(m_ctx.world->FindActor(EMatchActorKind::GoalKeeper, id));
       if (k != nullptr) hit = k->IntersectBallPath(from, to, t);
       a = k;
+    } else if (kind == 5 || kind == 6) {
+      const CNpcBase* n = m_npcs != nullptr ? m_npcs->NpcById(id) : nullptr;
+      if (n != nullptr) hit = n->IntersectBallPath(from, to, t);
+      a = n;
     } else {
       if (m_ctx.debugLog) BREL_Print("No Type!\n");
       continue;
@@ -129,6 +135,7 @@ void CBall::ResolveContacts() {
       break;
     }
   }
+  if (m_npcs != nullptr) m_npcs->SetSurfaceName(material->name);
   BrelVec3 sum;
   for (const SContact& c : m_contacts) sum += c.normal * c.depth;
   m_contacts.clear();

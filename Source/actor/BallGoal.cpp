@@ -7,6 +7,7 @@
 #include "actor/Player.h"
 #include "game/MatchTask.h"
 #include "game/MatchWorld.h"
+#include "npc/MapNpcGroup.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ bool CBall::MissionTarget(const std::string& name, float hitX, std::string& targ
 
 void CBall::Notify(int32_t outcome) {
   m_goalOutcome = outcome;
+  if (m_npcs != nullptr) m_npcs->NotifyNpcs(outcome);
   if (m_goalNotify) m_goalNotify(outcome);
 }
 

@@ -6,6 +6,7 @@
 #include "game/MatchTasks.h"
 #include "game/Replay.h"
 #include "game/SceneUpdater.h"
+#include "npc/MapNpcGroup.h"
 #include "system/FpuMode.h"
 
 namespace {
@@ -111,6 +112,7 @@ void CGameModeBase::LinkScene() {
     if (replay->IsPlayback() && m_playback == nullptr) m_playback = replay;
   }
   if (m_pSceneUpdater) m_pSceneUpdater->Start();
+  if (auto* npcs = dynamic_cast<CMapNpcGroup*>(m_world.FindActor(EMatchActorKind::MapNpcs, 0))) npcs->StartCarTasks();
   m_world.SetConfirmed(true);
   m_world.SetFrame(0);
   m_world.Flow().stateStep = 2;

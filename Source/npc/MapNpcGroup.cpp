@@ -1,10 +1,15 @@
 #include "npc/MapNpcGroup.h"
 
 #include "Engine/app/BrelOutput.h"
+#include "game/MatchWorld.h"
+#include "npc/BackAunt.h"
+#include "npc/BigMama.h"
 #include "npc/BicycleRider.h"
+#include "npc/Cars.h"
 #include "npc/NpcBase.h"
 #include "npc/Couple.h"
 #include "npc/Passers.h"
+#include "npc/SlipBoy.h"
 #include "npc/TourShip.h"
 #include "npc/TrainingNpcs.h"
 
@@ -34,10 +39,13 @@ void CNpcSpawnInfo::Set(SActorContext& context, CMapNpcGroup* group, const MapNp
 CMapNpcRegistry& MapNpcRegistry() {
   static CMapNpcRegistry registry = [] {
     CMapNpcRegistry r;
+    r.Register("BigMama", &CreateBigMama);
     r.Register("Coach", &CreateCoach);
     r.Register("Ballman", &CreateBallman);
     r.Register("BicycleRider", &CreateBicycleRider);
+    r.Register("BackAunt", &CreateBackAunt);
     r.Register("Couple", &CreateCouple);
+    r.Register("SlipBoy", &CreateSlipBoy);
     r.Register("Passers", &CreatePassers);
     r.Register("TourShip", &CreateTourShip);
     return r;
@@ -46,7 +54,12 @@ CMapNpcRegistry& MapNpcRegistry() {
 }
 
 CCarTaskRegistry& CarTaskRegistry() {
-  static CCarTaskRegistry registry;
+  static CCarTaskRegistry registry = [] {
+    CCarTaskRegistry r;
+    r.Register("CarTask_SH", &CreateCarTaskSH);
+    r.Register("CarTask_HR", &CreateCarTaskHR);
+    return r;
+  }();
   return registry;
 }
 
@@ -75,7 +88,10 @@ std::string& CStringMap::GetOrCreate(const std::string& key) {
 // ---- CMapNpcGroup ----
 
 CMapNpcGroup::CMapNpcGroup(SActorContext& ctx, const char* nodeName)
-    : CActorGroup(nodeName, EMatchActorKind::MapNpcs, 0), m_ctx(ctx) {}
+    : CActorGroup(nodeName, EMatchActorKind::MapNpcs, 0), m_ctx(ctx) {
+  // Cars come and go: a restore makes the ones that left again.
+  SetCreator([this](int32_t kind, int32_t id) { return CreateCarForRestore(*this, kind, id); });
+}
 
 CMapNpcGroup::~CMapNpcGroup() {
   for (auto& t : m_carTasks) t->Finish(false);
@@ -84,6 +100,7 @@ CMapNpcGroup::~CMapNpcGroup() {
 void CMapNpcGroup::CreateNpcs(const std::vector<MapNpcRecord>& records) {
   // A new match's passers keep step among themselves only.
   m_passersAll = m_passersWaiting = 0;
+  m_seatsTaken.clear();
   for (const MapNpcRecord& r : records) {
     CNpcSpawnInfo spawn;
     spawn.Set(m_ctx, this, r);
@@ -125,11 +142,46 @@ bool CMapNpcGroup::SummonNpc(const std::string& typeName, const BrelVec3& positi
   return true;
 }
 
+bool CMapNpcGroup::IsSeatTaken(int32_t seat) const {
+  for (int32_t s : m_seatsTaken)
+    if (s == seat) return true;
+  return false;
+}
+
+void CMapNpcGroup::ReleaseSeat(int32_t seat) {
+  for (size_t i = 0; i < m_seatsTaken.size(); ++i) {
+    if (m_seatsTaken[i] == seat) {
+      m_seatsTaken.erase(m_seatsTaken.begin() + static_cast<std::ptrdiff_t>(i));
+      return;
+    }
+  }
+}
+
+CNpcBase* CMapNpcGroup::NpcById(int32_t id) const {
+  for (int i = 0; i < Size(); ++i)
+    if (GetAt(i)->Id() == id) return dynamic_cast<CNpcBase*>(GetAt(i));
+  return nullptr;
+}
+
+CMapNpcGroup* MapNpcGroupOf(const SActorContext& ctx) {
+  if (ctx.world == nullptr) return nullptr;
+  return dynamic_cast<CMapNpcGroup*>(ctx.world->FindActor(EMatchActorKind::MapNpcs, 0));
+}
+
+void CMapNpcGroup::Step(CMatchWorld& world) {
+  for (auto& t : m_carTasks) t->Update();
+  CActorGroup::Step(world);
+}
+
 void CMapNpcGroup::SaveState(CStateWriter& out) const {
   out.U32(kGroupMagic);
   out.U32(m_passersAll);
   out.U32(m_passersWaiting);
   out.Block(m_surface.data(), m_surface.size());
+  out.U32(static_cast<uint32_t>(m_seatsTaken.size()));
+  for (int32_t s : m_seatsTaken) out.I32(s);
+  out.U32(static_cast<uint32_t>(m_carTasks.size()));
+  for (const auto& t : m_carTasks) t->SaveState(out);
   CActorGroup::SaveState(out);
 }
 
@@ -141,5 +193,13 @@ bool CMapNpcGroup::RestoreState(CStateReader& in) {
   const uint8_t* p = in.Block(n);
   if (!in.Ok() || n > 256) return false;
   m_surface.assign(reinterpret_cast<const char*>(p), n);
-  return CActorGroup::RestoreState(in);
+  const uint32_t seats = in.U32();
+  if (!in.Ok() || seats > 4096) return false;
+  m_seatsTaken.clear();
+  for (uint32_t i = 0; i < seats; ++i) m_seatsTaken.push_back(in.I32());
+  // The tasks never change during a match: the same list, in order.
+  if (in.U32() != m_carTasks.size()) return false;
+  for (auto& t : m_carTasks)
+    if (!t->RestoreState(in)) return false;
+  return in.Ok() && CActorGroup::RestoreState(in);
 }

@@ -38,12 +38,19 @@ struct CNpcSpawnInfo {
   void Set(SActorContext& context, CMapNpcGroup* group, const MapNpcRecord& record);
 };
 
+class CNpcBase;
+
 // A car task of the group (started at scene link, finished with the group).
+// The group steps it once per game step and keeps its state with its own.
 class CCarTaskBase {
  public:
   virtual ~CCarTaskBase() = default;
   virtual void Start(int32_t arg) = 0;
   virtual void Finish(bool normal) = 0;
+  virtual void Update() {}
+  virtual const char* GetName() const { return ""; }
+  virtual void SaveState(CStateWriter& /*out*/) const {}
+  virtual bool RestoreState(CStateReader& /*in*/) { return true; }
 };
 
 struct SCarTaskParams {
@@ -120,10 +127,25 @@ class CMapNpcGroup : public CActorGroup {
     if (m_say) m_say(speaker, text);
   }
 
+  // The map the group was built from (its spectator seats and item filter;
+  // null: none).
+  void SetMapInfo(const CMapInfo* m) { m_mapInfo = m; }
+  const CMapInfo* MapInfo() const { return m_mapInfo; }
+  // The register of occupied spectator seats (an index once per holder).
+  bool IsSeatTaken(int32_t seat) const;
+  void OccupySeat(int32_t seat) { m_seatsTaken.push_back(seat); }
+  // Removes the first equal entry; nothing when there is none.
+  void ReleaseSeat(int32_t seat);
+  // A member by its actor id (what the ball's contact list holds).
+  CNpcBase* NpcById(int32_t id) const;
+  CCarTaskBase* CarTaskAt(int i) const { return m_carTasks[static_cast<size_t>(i)].get(); }
+
   // The passers' shared masks: per match, so two worlds never share them.
   uint32_t& PassersAll() { return m_passersAll; }
   uint32_t& PassersWaiting() { return m_passersWaiting; }
 
+  // The car tasks first, then the members.
+  void Step(CMatchWorld& world) override;
   void SaveState(CStateWriter& out) const override;
   bool RestoreState(CStateReader& in) override;
 
@@ -136,4 +158,9 @@ class CMapNpcGroup : public CActorGroup {
   SayFn m_say;
   uint32_t m_passersAll = 0;
   uint32_t m_passersWaiting = 0;
+  const CMapInfo* m_mapInfo = nullptr;
+  std::vector<int32_t> m_seatsTaken;
 };
+
+// The map NPC group of the context's world (null: none).
+CMapNpcGroup* MapNpcGroupOf(const SActorContext& ctx);

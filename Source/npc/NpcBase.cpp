@@ -19,12 +19,17 @@ namespace {
 constexpr size_t kMaxPool = 4096;
 constexpr uint32_t kNpcMagic = 0x4E504342u;     // "NPCB"
 constexpr uint32_t kMapNpcMagic = 0x4D4E5043u;  // "MNPC"
+}  // namespace
 
-float FastLength(const BrelVec3& d) {
+float NpcLength(const BrelVec3& d) {
   const float sq = d.x * d.x + d.y * d.y + d.z * d.z;
   return sq > 0.0f ? sq * BrelMath::FastInvSqrt(sq) : 0.0f;
 }
-}  // namespace
+
+float NpcDistance(const BrelVec3& a, const BrelVec3& b) {
+  const BrelVec3 d = a - b;
+  return BrelMath::Sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+}
 
 float NpcFlatDistance(const BrelVec3& a, const BrelVec3& b) {
   const float dx = a.x - b.x, dz = a.z - b.z;
@@ -141,7 +146,7 @@ bool CNpcBase::IntersectBallPath(const BrelVec3& from, const BrelVec3& to, float
   BrelVec3 e = to;
   if ((second - to.y) * (second - from.y) < 0.0f) e = to + (from - to) * ((second - to.y) / (from.y - to.y));
   const BrelVec3 d = e - s;
-  if (FastLength(d) == 0.0f) return false;
+  if (NpcLength(d) == 0.0f) return false;
   const float sx = s.x - m_position.x, sz = s.z - m_position.z;
   const float r = m_fHitRadius + 0.2f;
   const float a = d.x * d.x + d.z * d.z;

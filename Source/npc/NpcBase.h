@@ -20,6 +20,10 @@ class IPlayerEventSink;
 
 // x and z distance with the table-driven inverse square root the match uses.
 float NpcFlatDistance(const BrelVec3& a, const BrelVec3& b);
+// The length of `d` the same way.
+float NpcLength(const BrelVec3& d);
+// The plain 3D distance (the seat and spot choices' test).
+float NpcDistance(const BrelVec3& a, const BrelVec3& b);
 struct CNpcSpawnInfo;
 
 class CNpcBase : public CCharacter {
@@ -95,7 +99,7 @@ class CMapNpc : public CNpcBase {
   void TickGround(bool enabled);
   void Show();
   void Hide(bool stopActions);
-  void Place(const BrelVec3& position, float yaw, int32_t targetId, int32_t id);
+  virtual void Place(const BrelVec3& position, float yaw, int32_t targetId, int32_t id);
   // Steering of the route followers: face the point; travel along the
   // facing by `pace`, no further than the point (the travel the walking
   // and riding animations give).

@@ -131,7 +131,10 @@ bool CPassers::LoadXml(const std::string& path) {
   if (sets.GetElem(0, set)) {
     const float delay = BrelStringConverter::ToFloat(set["Dropdelay"]);
     const int32_t ratio = BrelStringConverter::ToInt(set["Ratio"]);
-    m_nDropDelayFrames = static_cast<int32_t>(delay * static_cast<float>(m_ctx.settings.fps));
+    // A delay outside whole steps the counter can hold (or no number) is
+    // no delay.
+    const float frames = delay * static_cast<float>(m_ctx.settings.fps);
+    m_nDropDelayFrames = frames >= 1.0f && frames < 1.0e7f ? static_cast<int32_t>(frames) : 0;
     // A delay under one step cannot count: no timed drops then.
     m_nDropDivisor = ratio != 0 && m_nDropDelayFrames > 0 ? 100 / ratio : 0;
     m_nPasserBit = 1u << (static_cast<uint32_t>(BrelStringConverter::ToInt(set["ID"])) & 31u);

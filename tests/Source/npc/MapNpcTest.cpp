@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <set>
 #include <string>
@@ -21,45 +23,14 @@
 #include "npc/Passers.h"
 #include "npc/TourShip.h"
 #include "npc/TrainingNpcs.h"
+#include "NpcFixtures.h"
+
+using namespace npctest;
 
 namespace {
 
-class InSource : public ::testing::Test {
- protected:
-  void SetUp() override {
-    char buf[4096];
-    ASSERT_NE(getcwd(buf, sizeof buf), nullptr);
-    m_oldDir = buf;
-    ASSERT_EQ(chdir(YB_SOURCE_DIR), 0);
-  }
-  void TearDown() override { ASSERT_EQ(chdir(m_oldDir.c_str()), 0); }
-  static std::unique_ptr<CMapInfo> SampleMap() {
-    SMapLoadSetup load;
-    load.levelKind = 2;
-    load.fixedLevel = 2;
-    load.gameModeKind = 1;
-    load.mapFolder = "./Resource/map/npc_sample/";
-    load.settingsPath = "./Resource/map/default/xml/setting.xml";
-    return std::make_unique<CMapInfo>(load);
-  }
-  std::string m_oldDir;
-};
 
-MapNpcRecord PasserRecord(const char* file, float x, float z) {
-  MapNpcRecord r;
-  r.name = "Passers";
-  r.model = "m";
-  r.group = "Passers";
-  r.position[0] = x;
-  r.position[2] = z;
-  r.external = file;
-  return r;
-}
 
-std::string StateOf(const CCharacter& c) {
-  const CAction* a = c.GetAction(0);
-  return a != nullptr ? a->GetName() : "";
-}
 
 TEST(NpcRegistries, LookUpByExactName) {
   CNpcSpawnInfo spawn;
@@ -213,43 +184,17 @@ TEST_F(InSource, PassersKeepStep) {
 
 TEST_F(InSource, TwoClientsWithPassersAgreeAcrossRollback) {
   std::unique_ptr<CMapInfo> map = SampleMap();
-  SMatchSetup setup;
-  setup.ownId = 1;
-  setup.mapId = 1;
-  setup.fps = 60;
-  setup.matchFrames = 40 * 60;
-  setup.seed = 7;
-  for (int i = 0; i < 4; ++i) setup.slots.push_back(SMatchSlot{i + 1, i < 2 ? 0 : 1});
-  struct Client {
-    explicit Client(const SMatchSetup& s, const CMapInfo* m) {
-      builder.Context().mapInfo = m;
-      mode.EnterMatch();
-      ok = mode.CreateWorld(s, builder);
-      mode.LinkScene();
-    }
-    CActorWorldBuilder builder;
-    CGameModeBase mode{1};
-    bool ok = false;
-  };
-  Client a(setup, map.get()), b(setup, map.get());
+  const SMatchSetup setup = FourPlayerSetup(1, 7);
+  SNpcClient a(setup, map.get()), b(setup, map.get());
   ASSERT_TRUE(a.ok && b.ok);
-  CMapNpcGroup* npcs = nullptr;
-  if (auto* g = dynamic_cast<CMapNpcGroup*>(a.mode.World().FindActor(EMatchActorKind::MapNpcs, 0))) npcs = g;
+  CMapNpcGroup* npcs = a.Npcs();
   ASSERT_NE(npcs, nullptr);
   ASSERT_EQ(npcs->Size(), 6);
   CActorInputGenerator gen(11);
   SMatchFrameInput input;
   std::set<std::string> states;
   for (uint32_t f = 1; f <= 700; ++f) {
-    gen.Generate(a.mode.World(), f, input);
-    a.mode.StepFrame(&input, true);
-    if (f % 5 == 0) {
-      b.mode.SaveMatchState();
-      for (int k = 0; k < 4; ++k) b.mode.StepFrame(nullptr, false);
-      b.mode.RestoreMatchState();
-    }
-    b.mode.StepFrame(&input, true);
-    ASSERT_EQ(a.mode.World().Hash(), b.mode.World().Hash()) << "frame " << f;
+    ASSERT_NO_FATAL_FAILURE(StepBoth(a, b, gen, f, input));
     states.insert(StateOf(*npcs->GetAt(0)));
   }
   for (const char* s : {"PassersStand", "PassersWalk", "PassersWait"}) EXPECT_TRUE(states.count(s)) << s;
@@ -259,56 +204,8 @@ TEST_F(InSource, TwoClientsWithPassersAgreeAcrossRollback) {
 
 namespace {
 
-class CFakeBall : public IActorBall {
- public:
-  BrelVec3 SimPosition() const override { return pos; }
-  void SetSimPosition(const BrelVec3& p) override { pos = p; }
-  CCharacter* Holder() const override { return holder; }
-  bool Disabled() const override { return false; }
-  float GetSpeed() const override { return speed; }
-  void OnPlayerTouch(CPlayer&) override {}
-  void AddContactPlayer(CCharacter&) override { ++contacts; }
-  void DetachFrom(CCharacter&) override {}
-  void ResetSuperEffect() override {}
-  void PrepareKeeperChances() override {}
-  void ClearAssistPasser() override {}
-  void SetSuperDrift(float, float, int32_t, CCharacter*) override {}
-  void KickTowards(const BrelVec3&) override {}
-  BrelVec3 pos;
-  CCharacter* holder = nullptr;
-  float speed = 0.0f;
-  int contacts = 0;
-};
 
-// Draws taken between two generator states (up to 32).
-int DrawsBetween(uint32_t before, uint32_t after) {
-  CMatchRandom r;
-  r.SetSeed(before);
-  for (int n = 0; n <= 32; ++n) {
-    if (r.GetSeed() == after) return n;
-    r.Rand();
-  }
-  return -1;
-}
 
-// A world with its generator, a fake ball and the item group: what an NPC
-// reaches of the match in these tests.
-struct SNpcPitch {
-  explicit SNpcPitch(uint32_t seed) : world(&random) {
-    random.SetSeed(seed);
-    world.Flow().worldRun = 1;
-    ctx.world = &world;
-    ctx.ball = &ball;
-    items.SetGroup(&boxes);
-    ctx.items = &items;
-  }
-  CMatchRandom random;
-  CMatchWorld world;
-  SActorContext ctx;
-  CFakeBall ball;
-  CMatchItems items;
-  CItemGroup boxes;
-};
 
 TEST(NpcBallHit, DrawsAndReArming) {
   struct Case {
@@ -381,11 +278,6 @@ TEST(NpcBallHit, BumpNeedsAFreeMovingBallWithin07) {
 
 namespace {
 
-MapNpcRecord TypeRecord(const char* type) {
-  MapNpcRecord r = PasserRecord("", 0.0f, 0.0f);
-  r.name = type;
-  return r;
-}
 
 TEST(TrainingNpcs, CoachCyclesTipsWhileRunningAndKeepsItInTheSnapshot) {
   for (const auto& [code, last] : {std::pair{1033, 2075}, std::pair{2052, 2066}, std::pair{1041, 2075}})
@@ -423,15 +315,9 @@ TEST(TrainingNpcs, CoachCyclesTipsWhileRunningAndKeepsItInTheSnapshot) {
   EXPECT_EQ(coach.TipCounter(), counter);
   world.Flow().worldRun = 1;
   // Save, step on, restore: the same bytes.
-  CStateWriter saved;
-  group.SaveState(saved);
-  for (int i = 0; i < 40; ++i) coach.UpdateNpc(1.0f / 60.0f);
-  CStateReader in(saved.Data(), saved.Size());
-  ASSERT_TRUE(group.RestoreState(in));
-  CStateWriter again;
-  group.SaveState(again);
-  EXPECT_EQ(std::vector<uint8_t>(saved.Data(), saved.Data() + saved.Size()),
-            std::vector<uint8_t>(again.Data(), again.Data() + again.Size()));
+  ExpectRestoreGivesSameBytes(group, [&] {
+    for (int i = 0; i < 40; ++i) coach.UpdateNpc(1.0f / 60.0f);
+  });
   EXPECT_EQ(coach.TipCounter(), counter);
 }
 
@@ -597,6 +483,36 @@ TEST_F(InSource, CoupleKissesAndCries) {
       EXPECT_EQ(boxes.Size(), 1);
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Timed drops from the "Set" element: a delay that gives no whole step, or
+// no number at all, means no timed drops (and no draws).
+TEST(Passers, DropSettingsFromTheFile) {
+  const std::string path = (std::filesystem::temp_directory_path() / ("yb_passers_" + std::to_string(::getpid()) + ".xml")).string();
+  struct Case {
+    const char* delay;
+    const char* ratio;
+    int32_t frames, divisor;
+  } cases[] = {{"0.5", "50", 30, 2}, {"0", "50", 0, 0},    {"1e30", "50", 0, 0}, {"nan", "50", 0, 0},
+               {"-3", "50", 0, 0},   {"2.5", "0", 150, 0}, {"2.5", "101", 150, 0}};
+  for (const Case& c : cases) {
+    {
+      std::ofstream f(path);
+      f << "<Passers><Location><Location Position=\"0 0 0\"/></Location><Set Dropdelay=\"" << c.delay
+        << "\" Ratio=\"" << c.ratio << "\" ID=\"0\"/></Passers>";
+    }
+    SActorContext ctx;
+    CMapNpcGroup group(ctx);
+    group.CreateNpcs({PasserRecord(path.c_str(), 0.0f, 0.0f)});
+    auto& p = *dynamic_cast<CPassers*>(group.GetAt(0));
+    EXPECT_EQ(p.DropDelayFrames(), c.frames) << c.delay;
+    EXPECT_EQ(p.DropDivisor(), c.divisor) << c.delay << " " << c.ratio;
+  }
+  std::filesystem::remove(path);
 }
 
 }  // namespace

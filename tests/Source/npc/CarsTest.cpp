@@ -1,0 +1,199 @@
+// The car tasks and their cars: when cars come and what they draw, the
+// river cars on a road fixture, the second map's two routes, the player
+// hit, and a rollback over cars that came and went.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "NpcFixtures.h"
+#include "actor/Player.h"
+#include "npc/Cars.h"
+#include "npc/MapNpcGroup.h"
+
+using namespace npctest;
+
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+
+// A road on collide layer 8 along z (x from 30 to 37), level at y = 1.2
+// from z = 70 to z = -170; `doubled` lays a second road 0.5 above it
+// between z = 60 and z = 50.
+BrelSharedPtr<BrelPhyMap> Road(bool doubled) {
+  std::string text =
+      "ybcol 1\nobject road 8 road\nquad 30 1.2 70  37 1.2 70  37 1.2 -170  30 1.2 -170\n"
+      "object pitch 1 grass\nquad -13 0 -22  13 0 -22  13 0 22  -13 0 22\n";
+  if (doubled) text += "object bridge 8 road\nquad 30 1.7 60  37 1.7 60  37 1.7 50  30 1.7 50\n";
+  auto map = BrelSharedPtr<BrelPhyMap>(new BrelPhyMap);
+  BrelString error;
+  EXPECT_TRUE(map->Parse(text, BrelString("road"), error)) << error.c_str();
+  map->Prepare();
+  return map;
+}
+
+// Per car three draws (model, start or route, next delay); the first car
+// comes on update fps x delay, the next fps x (new delay) later.
+TEST(CarTasks, CarsComeEveryTwoToSevenSeconds) {
+  for (const char* name : {"CarTask_HR", "CarTask_SH"}) {
+    for (uint32_t seed : {1u, 77u, 4242u}) {
+      SNpcPitch pitch(seed);
+      pitch.ctx.collision = Road(false);
+      CMapNpcGroup group(pitch.ctx);
+      group.CreateCarTasks({BrelString(name), BrelString("CarTask_Unknown")});
+      ASSERT_EQ(group.CarTaskCount(), 1) << name;
+      auto& task = *static_cast<CCarTask*>(group.CarTaskAt(0));
+      EXPECT_STREQ(task.GetName(), name);
+      group.StartCarTasks();
+      EXPECT_EQ(task.Remaining(), 37740);
+      for (int car = 0; car < 3; ++car) {
+        const int32_t delay = task.Delay();
+        ASSERT_GE(delay, 2);
+        ASSERT_LE(delay, 7);
+        const int32_t made = group.NextGroupId();
+        for (int i = 1; i < 60 * delay; ++i) group.Step(pitch.world);
+        EXPECT_EQ(group.NextGroupId(), made) << name << " " << seed;
+        const uint32_t before = pitch.random.GetSeed();
+        group.Step(pitch.world);
+        EXPECT_EQ(group.NextGroupId(), made + 1) << name << " " << seed;
+        EXPECT_EQ(DrawsBetween(before, pitch.random.GetSeed()), 3) << name << " " << seed;
+        EXPECT_EQ(task.Counter(), 0);
+      }
+      group.Step(pitch.world);
+      // The cars stay in the group while they drive.
+      EXPECT_GE(group.Size(), 1) << name;
+    }
+  }
+}
+
+// The river car sticks to the road and leaves where it ends; two road
+// surfaces under it, or no road at all, remove it at once.
+TEST(CarTasks, RiverCarsKeepToTheRoad) {
+  struct Case {
+    const char* what;
+    bool road, doubled;
+    bool keptAtStart;
+  } cases[] = {{"road", true, false, true}, {"two surfaces", true, true, true}, {"no road", false, false, false}};
+  for (const Case& c : cases) {
+    SNpcPitch pitch(2);
+    if (c.road) pitch.ctx.collision = Road(c.doubled);
+    CMapNpcGroup group(pitch.ctx);
+    auto car = std::make_unique<CCarHR>(group, 3, true);
+    EXPECT_EQ(car->Keep(), c.keptAtStart) << c.what;
+    if (!c.keptAtStart) continue;
+    // Put on the road below its start point (7.2 at z = -165).
+    auto at = [&] { return car->GetMatrix().GetTranslation(); };
+    EXPECT_NEAR(at().y, 1.2f, 1e-4f);
+    int steps = 0;
+    float lowest = at().y, highest = lowest;
+    for (; car->Keep() && steps < 2000; ++steps) {
+      car->Step(pitch.world);
+      lowest = std::min(lowest, at().y);
+      highest = std::max(highest, at().y);
+    }
+    EXPECT_FALSE(car->Keep()) << c.what;
+    EXPECT_NEAR(lowest, 1.2f, 1e-3f) << c.what;
+    if (c.doubled) {
+      // Removed where the bridge lies over the road.
+      EXPECT_LE(at().z, 60.5f) << c.what;
+      EXPECT_GE(at().z, 49.5f) << c.what;
+    } else {
+      EXPECT_NEAR(highest, 1.2f, 1e-3f) << c.what;
+    }
+  }
+}
+
+TEST(CarTasks, SecondMapRoutesCurveRampAndEnd) {
+  for (ECarRoute route : {ECarRoute::RouteA, ECarRoute::RouteB}) {
+    SNpcPitch pitch(3);
+    CMapNpcGroup group(pitch.ctx);
+    CCarSH car(group, 1, route, true);
+    const BrelVec3 start = car.Position();
+    float maxX = start.x, maxZ = start.z;
+    int steps = 0;
+    for (; car.Keep() && steps < 5000; ++steps) {
+      car.Step(pitch.world);
+      maxX = std::max(maxX, car.Position().x);
+      maxZ = std::max(maxZ, car.Position().z);
+    }
+    ASSERT_FALSE(car.Keep()) << static_cast<int>(route);
+    if (route == ECarRoute::RouteA) {
+      // Down the curve, east along the ramp: 8.12 lower at its far end.
+      EXPECT_GE(maxX, 181.72f);
+      EXPECT_NEAR(car.Position().y - start.y, -8.12f, 0.6f);
+    } else {
+      // Up the ramp west, round the curve north to z = 10.
+      EXPECT_GE(maxZ, 10.0f);
+      EXPECT_LE(car.Position().x, -34.76f);
+      EXPECT_NEAR(car.Position().y - start.y, 8.12f, 0.6f);
+    }
+  }
+  // While the match stands still the cars do nothing.
+  SNpcPitch pitch(3);
+  pitch.world.Flow().worldRun = 0;
+  CMapNpcGroup group(pitch.ctx);
+  CCarSH car(group, 0, ECarRoute::RouteA, true);
+  const BrelVec3 at = car.Position();
+  for (int i = 0; i < 10; ++i) car.Step(pitch.world);
+  EXPECT_EQ(car.Position().z, at.z);
+}
+
+// The first player of the player map in the car's box falls with no fury
+// left and the car explodes; an immune player is driven through.
+TEST(CarTasks, CarKnocksOverTheFirstPlayerItTouches) {
+  struct Case {
+    const char* what;
+    bool firstImmune;
+    bool carKept;
+    float fury1, fury2;
+  } cases[] = {{"two players", false, false, 0.0f, 50.0f}, {"first immune", true, false, 50.0f, 0.0f}};
+  for (const Case& c : cases) {
+    SNpcPitch pitch(6);
+    CMapNpcGroup group(pitch.ctx);
+    CCarSH car(group, 2, ECarRoute::RouteA, true);
+    auto p1 = PlayerAt(pitch.ctx, 1, car.Position() + BrelVec3(0.3f, 0.0f, 0.0f));
+    auto p2 = PlayerAt(pitch.ctx, 2, car.Position() + BrelVec3(-0.3f, 0.0f, 0.0f));
+    p1->SetFury(50.0f);
+    p2->SetFury(50.0f);
+    if (c.firstImmune) {
+      p1->SetEffectFlags(0x001);
+      p1->UpdateActionMask();
+      ASSERT_NE(p1->ActionMask() & 0x100u, 0u);
+    }
+    car.Step(pitch.world);
+    EXPECT_EQ(car.Keep(), c.carKept) << c.what;
+    EXPECT_EQ(p1->Fury(), c.fury1) << c.what;
+    EXPECT_EQ(p2->Fury(), c.fury2) << c.what;
+  }
+  // Only an immune player in the box: the car drives on.
+  SNpcPitch pitch(6);
+  CMapNpcGroup group(pitch.ctx);
+  CCarSH car(group, 2, ECarRoute::RouteA, true);
+  auto p = PlayerAt(pitch.ctx, 1, car.Position());
+  p->SetEffectFlags(0x001);
+  p->UpdateActionMask();
+  car.Step(pitch.world);
+  EXPECT_TRUE(car.Keep());
+}
+
+// Cars that left during the steps after a save come back with the restore,
+// and cars that came go: the same bytes again.
+TEST(CarTasks, RestoreBringsBackTheCarsOfTheSave) {
+  SNpcPitch pitch(11);
+  pitch.ctx.collision = Road(false);
+  CMapNpcGroup group(pitch.ctx);
+  group.CreateCarTasks({BrelString("CarTask_HR"), BrelString("CarTask_SH")});
+  group.StartCarTasks();
+  for (int i = 0; i < 900; ++i) group.Step(pitch.world);
+  ASSERT_GE(group.Size(), 2);
+  ExpectRestoreGivesSameBytes(group, [&] {
+    for (int i = 0; i < 1200; ++i) group.Step(pitch.world);
+  });
+  // Not a car: nothing to make.
+  EXPECT_EQ(CreateCarForRestore(group, 6, 3), nullptr);
+  EXPECT_EQ(CreateCarForRestore(group, 6, CCar::kIdBase + 3 * 16), nullptr);
+  EXPECT_EQ(CreateCarForRestore(group, 1, CCar::kIdBase), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,120 @@
+// Every map of the embedded data runs headless with the NPCs and car tasks
+// its description names, two clients (one of them rolling back and
+// predicting) hash-identical frame by frame.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "NpcFixtures.h"
+#include "actor/ActorWorldBuilder.h"
+#include "actor/Ball.h"
+#include "actor/GoalKeeper.h"
+#include "data/MapTable.h"
+#include "mode/GameModeBase.h"
+#include "npc/MapNpcGroup.h"
+#include "npc/NpcBase.h"
+
+using namespace npctest;
+
+namespace {
+
+// What each map's group holds at the start: NPC types in order, and car
+// tasks. A map without any has no group.
+struct SExpected {
+  std::vector<std::string> npcs;
+  int carTasks = 0;
+};
+
+TEST_F(InSource, EveryShippedMapRunsItsNpcsInStep) {
+  std::map<int32_t, SMapEntry> maps;
+  MapLists lists;
+  ASSERT_TRUE(LoadMaps("./Resource/1033/maps.xml", maps, lists));
+  const std::map<int32_t, SExpected> expected = {
+      {6, {{"BackAunt", "BicycleRider", "Couple", "SlipBoy", "TourShip", "BigMama"}, 1}},
+      {7, {{"BigMama"}, 1}},
+  };
+  for (const auto& [id, entry] : maps) {
+    SCOPED_TRACE("map " + std::to_string(id));
+    const SMatchSetup setup = FourPlayerSetup(id, 7 + static_cast<uint32_t>(id));
+    SNpcClient a(setup), b(setup);
+    ASSERT_TRUE(a.ok && b.ok);
+    const auto want = expected.find(id);
+    CMapNpcGroup* npcs = a.Npcs();
+    if (want == expected.end()) {
+      EXPECT_EQ(npcs, nullptr);
+    } else {
+      ASSERT_NE(npcs, nullptr);
+      ASSERT_EQ(npcs->Size(), static_cast<int>(want->second.npcs.size()));
+      for (int i = 0; i < npcs->Size(); ++i) EXPECT_EQ(npcs->GetAt(i)->CharacterName(), want->second.npcs[static_cast<size_t>(i)]);
+      EXPECT_EQ(npcs->CarTaskCount(), want->second.carTasks);
+    }
+    CActorInputGenerator gen(11);
+    SMatchFrameInput input;
+    int mostMembers = npcs != nullptr ? npcs->Size() : 0;
+    std::set<std::string> states;
+    for (uint32_t f = 1; f <= 900; ++f) {
+      // BigMama is summoned against a keeper on both clients alike.
+      if (f == 400 && npcs != nullptr) {
+        for (SNpcClient* c : {&a, &b}) {
+          const auto* keeper = dynamic_cast<const CGoalKeeper*>(c->mode.World().FindActor(EMatchActorKind::GoalKeeper, 1));
+          ASSERT_NE(keeper, nullptr);
+          c->Npcs()->SummonNpc("BigMama", keeper->Position() - BrelVec3(0.0f, 0.0f, 4.0f), 0.0f, keeper->Id(), 7000);
+        }
+      }
+      ASSERT_NO_FATAL_FAILURE(StepBoth(a, b, gen, f, input));
+      if (npcs == nullptr) continue;
+      mostMembers = std::max(mostMembers, npcs->Size());
+      for (int i = 0; i < npcs->Size(); ++i)
+        if (const CAction* s = npcs->GetAt(i)->GetAction(0)) states.insert(s->GetName());
+    }
+    if (want == expected.end()) continue;
+    // Cars came on the car maps; BigMama ran.
+    EXPECT_GT(mostMembers, static_cast<int>(want->second.npcs.size()));
+    EXPECT_TRUE(states.count("BigMamaRun"));
+    if (id == 6) {
+      for (const char* s : {"BackAuntMove", "BicycleRiderMove", "CoupleSitdown", "SlipBoySlip", "TourShipMove"})
+        EXPECT_TRUE(states.count(s)) << s;
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The ball tells the group the surface it touched last and bounces off an
+// NPC that put itself on its contact list.
+TEST_F(InSource, BallReportsSurfacesAndBouncesOffNpcs) {
+  SMatchSetup setup = FourPlayerSetup(6, 3);
+  setup.slots.resize(1);
+  SNpcClient c(setup);
+  ASSERT_TRUE(c.ok);
+  CMapNpcGroup* npcs = c.Npcs();
+  ASSERT_NE(npcs, nullptr);
+  CBall* ball = c.builder.Ball();
+  ASSERT_NE(ball, nullptr);
+  EXPECT_EQ(npcs->SurfaceName(), "");
+  ball->PlaceAt(BrelVec3(5.0f, 0.5f, 5.0f));
+  ball->SetVelocity(BrelVec3(0.0f, -0.2f, 0.0f));
+  for (int i = 0; i < 5; ++i) ball->Update(1.0f / 60.0f);
+  EXPECT_EQ(npcs->SurfaceName(), "grass");
+
+  CNpcBase* couple = nullptr;
+  for (int i = 0; i < npcs->Size(); ++i)
+    if (npcs->GetAt(i)->CharacterName() == "Couple") couple = dynamic_cast<CNpcBase*>(npcs->GetAt(i));
+  ASSERT_NE(couple, nullptr);
+  const BrelVec3 at = couple->Position();
+  ball->PlaceAt(BrelVec3(at.x - 0.5f, at.y + 0.6f, at.z));
+  // Falling a little: a level path hits only at height 0.
+  ball->SetVelocity(BrelVec3(0.3f, -0.01f, 0.0f));
+  ball->AddContactPlayer(*couple);
+  ball->Update(1.0f / 60.0f);
+  // Off the couple's body (its normal points up from the feet): most of
+  // the speed toward them is gone.
+  EXPECT_LT(ball->Velocity().x, 0.1f);
+}
+
+}  // namespace
