@@ -21,7 +21,7 @@ constexpr SActionLook kPlayerLooks[] = {
     {"SuperRunning", "player_running_plus", 0.0f}, {"Might", "eff_mighty", 0.0f},
     {"Ink", "eff_black_ink01", 0.0f},              {"Magnet", "eff_magnet", 0.0f},
     {"ALLDanceAction", "eff_dance", 0.0f},         {"ALLDancePose", "eff_dance", 0.0f},
-    {"Earthquake", "eff_earthquake", 0.0f},        {"LookHere", "eff_lookhere", 0.0f},
+    {"LookHere", "eff_lookhere", 0.0f},
     {"Ice", "eff_ice_cream", 0.0f},                {"TornadoKick", "eff_tornado_big", 0.0f},
     {"UltraRush", "eff_dash_05003", 0.0f},         {"Gravity", "eff_gravity", 0.0f},
     {"WallDefense", "eff_wall_defense", 0.0f},
@@ -97,6 +97,9 @@ void CItemPresentation::AfterStep(const CMatchWorld& world) {
       if (p == nullptr) continue;
       for (const SActionLook& l : kPlayerLooks)
         if (p->Find(l.action) != nullptr) Want(want, *p, 1, p->Id(), l.effect, l.up);
+      // The quake: the jump until its window opens, then the shaking ground.
+      if (p->Find("Earthquake") != nullptr)
+        Want(want, *p, 1, p->Id(), p->HasEffectFlag(0x4) ? "eff_earthquake" : "eff_jump_up", 0.0f);
     } else if (a.Kind() == EMatchActorKind::GoalKeeper) {
       const auto* k = dynamic_cast<const CGoalKeeper*>(&a);
       if (k != nullptr && k->Find("Angry") != nullptr) Want(want, *k, 3, k->Team(), "palay_surprise", 3.2f);
