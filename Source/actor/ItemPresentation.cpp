@@ -1,5 +1,6 @@
 #include "actor/ItemPresentation.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "actor/ActorGroup.h"
@@ -8,6 +9,7 @@
 #include "actor/Player.h"
 #include "game/MatchWorld.h"
 #include "game/ThrottledEffectNode.h"
+#include "system/SoundManager.h"
 
 namespace {
 
@@ -30,6 +32,38 @@ constexpr SActionLook kPlayerLooks[] = {
 // Body actions that ask the follow camera for the goal-box view.
 constexpr const char* kGoalBoxKicks[] = {"LoopKick", "SuddenKick", "HeadKick", "ThroughPassKick",
                                          "SignPass", "SuperKick",  "TornadoKick"};
+
+// The sound an action makes when it starts: the male and the female file of
+// a special-action pair (the same slot twice when there is one), in the
+// special-action group unless `items` names the item group.
+using Se = int CSoundManager::*;
+struct SActionSound {
+  const char* action;
+  Se male;
+  Se female;
+  bool items;
+};
+constexpr SActionSound kStartSounds[] = {
+    {"SuperRunning", &CSoundManager::SAB_General, &CSoundManager::SAG_General, false},
+    {"LoopKick", &CSoundManager::SAB_General, &CSoundManager::SAG_General, false},
+    {"SuddenKick", &CSoundManager::SAB_General, &CSoundManager::SAG_General, false},
+    {"HeadKick", &CSoundManager::SAB_General, &CSoundManager::SAG_General, false},
+    {"HeadHolding", &CSoundManager::SAB_HeadTravel, &CSoundManager::SAG_HeadTravel, false},
+    {"PassSign", &CSoundManager::SAB_PassSign, &CSoundManager::SAG_PassSign, false},
+    {"Dance", &CSoundManager::SAB_Dance, &CSoundManager::SAG_Dance, false},
+    {"Earthquake", &CSoundManager::SAB_EarthQuake, &CSoundManager::SAG_EarthQuake, false},
+    {"DodgeRight", &CSoundManager::SAB_Dodge, &CSoundManager::SAG_Dodge, false},
+    {"DodgeLeft", &CSoundManager::SAB_Dodge, &CSoundManager::SAG_Dodge, false},
+    {"DodgeRandom", &CSoundManager::SAB_Dodge, &CSoundManager::SAG_Dodge, false},
+    {"WallDefense", &CSoundManager::SAB_WallDefense, &CSoundManager::SAG_WallDefense, false},
+    {"Shout", &CSoundManager::SAB_Lion, &CSoundManager::SAG_Lion, false},
+    {"OverHead", &CSoundManager::sab_overhead, &CSoundManager::sag_overhead, false},
+    {"SuperKick", &CSoundManager::UAA_HawkKick, &CSoundManager::UAA_HawkKick, false},
+    {"TornadoKick", &CSoundManager::UAA_TornadoKick, &CSoundManager::UAA_TornadoKick, false},
+    {"ALLDance", &CSoundManager::saa_alldance, &CSoundManager::saa_alldance, false},
+    {"Ink", &CSoundManager::ITM_BlackInk, &CSoundManager::ITM_BlackInk, true},
+    {"Ice", &CSoundManager::ITM_IceCream, &CSoundManager::ITM_IceCream, true},
+};
 
 bool IsOneOf(const std::string& name, const char* const* names, size_t n) {
   for (size_t i = 0; i < n; ++i)
@@ -163,6 +197,17 @@ void CItemPresentation::OneShot(const char* effect, const BrelVec3& at) {
   m_made.emplace_back(effect);
 }
 
+void CItemPresentation::StartSound(const CPlayer& p, const std::string& action) {
+  for (const SActionSound& s : kStartSounds) {
+    if (action != s.action) continue;
+    m_sounds.push_back(action);
+    if (g_pSoundManager == nullptr) return;
+    const int group = s.items ? g_pSoundManager->m_nItemGroup : g_pSoundManager->m_nSpecialGroup;
+    g_pSoundManager->PlaySe3D(group, g_pSoundManager->*(p.sex == 1 ? s.male : s.female), p.Position(), false);
+    return;
+  }
+}
+
 void CItemPresentation::Afterimage(const CCharacter& c) {
   auto node = std::make_unique<CAfterimageNode>(c, 1.0f, 1.0f, 1.0f, 1.0f, 2 * m_fps);
   node->Dependent(false);
@@ -178,15 +223,23 @@ void CItemPresentation::AfterConfirmedStep(const CMatchWorld& world) {
     if (p == nullptr) continue;
     SSeenPlayer now;
     now.body = p->BodyActionName();
+    for (int k = 0; k < p->GetCount(); ++k) now.actions.emplace_back(p->GetAction(k)->GetName());
     now.items = p->GetItemCount();
     now.firstItem = now.items > 0 ? p->GetItemAt(0)->id : 0;
     const auto old = m_seen.find(p->Id());
     if (old != m_seen.end()) {
       const SSeenPlayer& was = old->second;
-      if (now.items > was.items) OneShot("eff_get_an_item", p->Position());
+      if (now.items > was.items) {
+        OneShot("eff_get_an_item", p->Position());
+        if (g_pSoundManager != nullptr)
+          g_pSoundManager->PlaySe3D(g_pSoundManager->m_nActionGroup, g_pSoundManager->ACA_GetItem, p->Position(),
+                                    false);
+      }
       // The glasses leave the user's hands.
       if (now.items < was.items && (was.firstItem == 6005 || was.firstItem == 8006))
         OneShot("eff_use_glasses", p->Position());
+      for (const std::string& a : now.actions)
+        if (std::find(was.actions.begin(), was.actions.end(), a) == was.actions.end()) StartSound(*p, a);
       if (now.body != was.body) {
         if (IsDodge(now.body)) Afterimage(*p);
         if (IsOneOf(now.body, kGoalBoxKicks, std::size(kGoalBoxKicks)) && m_goalBoxHint) m_goalBoxHint();

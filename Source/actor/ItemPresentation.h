@@ -3,8 +3,8 @@
 // running specials, item actions and item actors (a dancer's lights, the
 // ink, the gas of a trap, the angered keeper's surprise), the one-shot
 // effects of pick-ups and the fake box, the afterimages a dodge or an
-// invisible opponent leaves, and the goal-box camera hint of the kicking
-// specials.
+// invisible opponent leaves, the start sounds of specials and item actions,
+// and the goal-box camera hint of the kicking specials.
 //
 // Presentation only: everything is read from the world after a step and
 // kept under the presentation's own node, so the match state, its hash
@@ -23,6 +23,7 @@
 
 class CCharacter;
 class CMatchWorld;
+class CPlayer;
 class CThrottledEffectNode;
 
 // A fading copy of a model node where the model stood: its alpha falls by
@@ -53,7 +54,8 @@ class CItemPresentation {
 
   // After each step: the lasting effects follow what runs now.
   void AfterStep(const CMatchWorld& world);
-  // After each confirmed step: one-shots, afterimages and camera hints.
+  // After each confirmed step: one-shots, afterimages, sounds and camera
+  // hints.
   void AfterConfirmedStep(const CMatchWorld& world);
 
   // What is shown, for the tests: a lasting effect on an actor (kind, id).
@@ -61,6 +63,8 @@ class CItemPresentation {
   int LastingCount() const { return static_cast<int>(m_lasting.size()); }
   const std::vector<std::string>& OneShotsMade() const { return m_made; }
   int AfterimageCount() const { return static_cast<int>(m_afterimages.size()); }
+  // The actions whose start sound was asked for, in order.
+  const std::vector<std::string>& StartSounds() const { return m_sounds; }
 
  private:
   using Key = std::tuple<int32_t, int32_t, std::string>;  // actor kind, id, effect
@@ -70,6 +74,7 @@ class CItemPresentation {
   };
   struct SSeenPlayer {
     std::string body;
+    std::vector<std::string> actions;  // every layer's
     int items = 0;
     int32_t firstItem = 0;
   };
@@ -77,6 +82,7 @@ class CItemPresentation {
             float up);
   void OneShot(const char* effect, const BrelVec3& at);
   void Afterimage(const CCharacter& c);
+  void StartSound(const CPlayer& p, const std::string& action);
 
   BrelNode m_anchor{"ItemPresentation"};
   int32_t m_fps;
@@ -87,6 +93,7 @@ class CItemPresentation {
   std::map<int32_t, SSeenPlayer> m_seen;                     // by player id
   std::map<int32_t, std::pair<BrelVec3, int32_t>> m_fakeBoxes;  // group id: place, frames left
   std::vector<std::string> m_made;
+  std::vector<std::string> m_sounds;
   uint32_t m_confirmed = 0;
   std::function<void()> m_goalBoxHint;
 };

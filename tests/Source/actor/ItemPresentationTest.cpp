@@ -1,6 +1,6 @@
 // What items and specials show: lasting effects that follow the running
 // actions (also through a rollback), one-shots and afterimages from
-// confirmed steps, the goal-box camera hint of a kicking special, and none
+// confirmed steps, the start sounds, the goal-box camera hint of a kicking special, and none
 // of it in the match hash.
 #include <gtest/gtest.h>
 
@@ -76,6 +76,8 @@ TEST_F(ItemLooks, OneShotsAfterimagesAndTheCameraHint) {
   p->UseSpecialAction(2000);
   Step(look, 2);
   EXPECT_EQ(hints, 1);
+  // Each start sounded once, in order.
+  EXPECT_EQ(look.StartSounds(), (std::vector<std::string>{"DodgeRight", "LoopKick"}));
 }
 
 }  // namespace
