@@ -91,6 +91,14 @@ TEST_F(ItemNpcs, SummonsPlaceTheirNpcForTheUser) {
   EXPECT_FLOAT_EQ(mama->Position().z, g.HomePosition().z - 4.0f);
   EXPECT_EQ(chief->PlaceId(), 0);
   user->AddItem(SCarriedItem{7001, 3});
+  const CStateWriter before = Save();
+  const uint64_t hash = world.Hash();
+  ASSERT_EQ(user->ApplyItemEffect(7001), 0);
+  EXPECT_EQ(chief->PlaceId(), 7001);
+  // The summon is match state: a rollback takes it back.
+  ASSERT_TRUE(Restore(before));
+  EXPECT_EQ(world.Hash(), hash);
+  EXPECT_EQ(chief->PlaceId(), 0);
   ASSERT_EQ(user->ApplyItemEffect(7001), 0);
   EXPECT_EQ(chief->PlaceId(), 7001);
   EXPECT_EQ(chief->PlaceTargetId(), 1);
