@@ -8,6 +8,7 @@
 #include "Engine/scene/BrelMath.h"
 #include "Engine/scene/BrelPhyGeomCreator.h"
 #include "actor/GoalKeeper.h"
+#include "actor/ItemNpcs.h"
 #include "actor/Kick.h"
 #include "actor/Player.h"
 #include "actor/SpecialAction.h"
@@ -323,12 +324,16 @@ class CIA_Player_ALLDance : public CSpecialAction {
   int32_t m_item = 0;
 };
 
-// Summons a map NPC by id; this world has no map NPC group, so the call
-// ends at once.
+// Summons the map NPC of the summon id in its parameter (7000 BigMama,
+// 7001 ChiefMonk) and ends at once.
 class CIA_Player_CallMapNPC : public CSpecialAction {
  public:
   using CSpecialAction::CSpecialAction;
   const char* GetName() const override { return "CallMapNPC"; }
+  void Enter() override {
+    const auto id = static_cast<int32_t>(std::strtoul(Parameter().c_str(), nullptr, 10));
+    SummonItemNpc(P().Context(), id, P());
+  }
   void Update(float) override { ActionQuitReturn(); }
 };
 

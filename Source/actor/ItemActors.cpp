@@ -9,11 +9,14 @@
 #include "Engine/scene/BrelStringConverter.h"
 #include "actor/ActorGroup.h"
 #include "actor/ActorState.h"
+#include "actor/ItemNpcs.h"
 #include "actor/ItemSystem.h"
 #include "actor/Player.h"
 #include "common/XmlEntries.h"
 #include "game/MapInfo.h"
 #include "game/MatchWorld.h"
+#include "npc/MapNpcGroup.h"
+#include "npc/NpcBase.h"
 
 namespace {
 
@@ -179,7 +182,12 @@ void CItemBox::UpdateItem(float dt) {
       }
     }
   }
+  const bool kept = Keep();
   CountLifetime(dt);
+  // A summon box nobody took lets the training monk drop again.
+  if (kept && !Keep() && m_used == 0 && m_itemId == 7001)
+    if (CMapNpcGroup* npcs = MatchNpcGroup(m_ctx))
+      if (auto* monk = dynamic_cast<CNpcBase*>(npcs->FindByName("TraningMonk"))) monk->SetArmed(true);
 }
 
 void CItemBox::IntegrateMotion() {

@@ -10,6 +10,7 @@
 #include "actor/ActorGroup.h"
 #include "actor/GoalKeeper.h"
 #include "actor/ItemActors.h"
+#include "actor/ItemNpcs.h"
 #include "actor/ItemSystem.h"
 #include "actor/Player.h"
 #include "game/MatchWorld.h"
@@ -152,7 +153,9 @@ void CollectItemTargets(CPlayer& user, int32_t kind, int32_t itemId, std::vector
       if (CCharacter* a = PlaceItemActor(user, kind, itemId)) out.push_back(a);
       return;
     default:
-      // Spectators, map NPCs and the ball take no effect records here.
+      // Spectators and map NPCs by their groups; the ball takes no effect
+      // records here.
+      CollectNpcTargets(ctx, kind, out);
       return;
   }
 }
@@ -203,9 +206,14 @@ void StartOn(CPlayer& p, const char* name, int32_t id, bool body) {
 void ItemOnTarget(CPlayer& user, CCharacter& t, int32_t id) {
   auto* p = t.GetActorKind() == 1 ? static_cast<CPlayer*>(&t) : nullptr;
   if (Is(id, 6004, 8005)) {
-    // The chaser is a map NPC or spectator; the chase target is drawn all
-    // the same so every client draws alike.
-    (void)RandomOpponentOf(user);
+    // The chaser is a map NPC or spectator; the chase target is drawn for
+    // every target, so every client draws alike whatever the NPC does.
+    CPlayer* chased = RandomOpponentOf(user);
+    if (p == nullptr) RunToTargetActor(t, *chased, id);
+    return;
+  }
+  if (id == 7000) {
+    SummonItemNpc(user.Context(), 7000, user);
     return;
   }
   if (p == nullptr) return;
@@ -258,7 +266,7 @@ int32_t CPlayer::ApplyItemEffect(int32_t id) {
   }
   if (Is(id, 6009, 8010)) StartOn(*this, "ALLDance", id, false);
   if (Is(id, 6012, 8013)) StartOn(*this, "GKIncitant", id, false);
-  if (id == 7001 || id == 7000) StartOn(*this, "CallMapNPC", id, false);
+  if (id == 7001) SummonItemNpc(m_ctx, 7001, *this);
   PopItem();
   SendEvent(5, id);
   m_ctx.items->RaiseMissionEvent(m_ctx.modeKind, 102, 1, id);

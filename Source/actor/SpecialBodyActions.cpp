@@ -128,11 +128,10 @@ class CSA_Player_LookHere : public CSpecialAction {
         p.TurnBy(p.GetRelativeAngle(k->Position()));
         if (d <= 10.0f && (r & 1)) {
           m_failed = 0;
-          // The keeper is angered only when his family knows the action.
-          if (CAction* probe = KeeperActionRegistry().Create("Angry", k)) {
-            delete probe;
-            if (CAction* body = k->GetAction(0)) body->ActionQuitNext("Angry");
-          }
+          // The angered keeper watches this player, named by id (never by
+          // address: the text is part of the keeper's saved state).
+          if (CAction* body = k->GetAction(0))
+            if (CAction* angry = body->ActionQuitNext("Angry")) angry->SetParameter(std::to_string(p.Id()));
         }
       }
     }
@@ -161,7 +160,10 @@ class CSA_Player_LookHere : public CSpecialAction {
       for (size_t i = 0; i < ctx.world->ActorCount(); ++i) {
         auto* k = dynamic_cast<CGoalKeeper*>(&ctx.world->Actor(i));
         if (k == nullptr || k->Team() == p.Team()) continue;
-        if (CAction* angry = k->Find("Angry")) angry->ActionQuitNext(ctx.Phase() == 2 ? "Half" : "GoalKeeping");
+        if (CAction* angry = k->Find("Angry")) {
+          angry->ActionQuitNext(ctx.Phase() == 2 ? "Half" : "GoalKeeping");
+          k->FaceActor(p);
+        }
       }
     }
     p.SetEffectBits(0x20, false);

@@ -1,6 +1,9 @@
 #include "loading/MatchStart.h"
 
+#include "Engine/app/BrelOutput.h"
+#include "game/MapInfo.h"
 #include "net/client/GameRuleTable.h"
+#include "net/client/RoomHandlers.h"
 
 SMatchSetup ToWorldSetup(const CMatchSetup& setup, const MatchPlayerMap& computers, int32_t ownId, uint32_t seed,
                          const SMatchTiming& timing) {
@@ -22,7 +25,31 @@ SMatchSetup ToWorldSetup(const CMatchSetup& setup, const MatchPlayerMap& compute
   w.fadeTime = timing.fadeTime;
   w.halfTimeSeconds = timing.halfTimeSeconds;
   w.redZoneRatio = timing.redZoneRatio;
+  w.items = RoomMatchItems(setup, computers);
   return w;
+}
+
+SMatchItemSetup RoomMatchItems(const CMatchSetup& setup, const MatchPlayerMap& computers,
+                               const IRoomSlotSource* worldIds) {
+  // The map the actor world plays on, read as it reads it: fixed level, no
+  // draws, the global settings untouched.
+  SMapLoadSetup load;
+  load.ruleIndex = setup.gameType;
+  load.levelKind = 2;
+  load.fixedLevel = 2;
+  load.gameModeKind = 1;
+  load.mapFolder = "./Resource/map/default/";
+  load.settingsPath = "./Resource/map/default/xml/setting.xml";
+  const CMapInfo map(load);
+  if (worldIds == nullptr) return MatchItemsFromRoom(setup, computers, &map);
+  CMatchSetup named = setup;
+  for (auto& [slot, p] : named.players)
+    if (const RoomSlotInfo* s = worldIds->GetRoomSlot(slot); s != nullptr && s->occupied)
+      p.playerId = static_cast<int32_t>(s->playerId);
+  SMatchItemSetup items = MatchItemsFromRoom(named, computers, &map);
+  BREL_Print("match items: room rule 0x%x, %zu drop entries, %s\n", static_cast<unsigned>(items.roomRule),
+             items.dropList.size(), items.dropperRule.empty() ? "no item dropper" : "an item dropper");
+  return items;
 }
 
 int NormalMatchExitType(const CMatchSetup& setup, int32_t endReason, bool replay, int& variant) {

@@ -4,8 +4,11 @@
 // mode ends (the loading type and the result variant).
 #include <cstdint>
 
+#include "game/MatchItemSetup.h"
 #include "game/MatchRecord.h"
 #include "mode/GameModeBase.h"
+
+class IRoomSlotSource;
 
 // The timing the world set-up takes from the game settings.
 struct SMatchTiming {
@@ -22,9 +25,18 @@ struct SMatchTiming {
 // The world set-up of a match: every player of the set-up and of the
 // computer-player map, by slot, teams as the records give them; a map id
 // of 65535 (a random map) becomes the world's random-map request; the
-// intro follows the set-up's intro flag.
+// intro follows the set-up's intro flag; the match items are the room's
+// (RoomMatchItems).
 SMatchSetup ToWorldSetup(const CMatchSetup& setup, const MatchPlayerMap& computers, int32_t ownId, uint32_t seed,
                          const SMatchTiming& timing);
+
+// The match-item part of a room's match, the same on every client: the
+// rule of the room's game type, the embedded map's drop list and item
+// dropper for that game type, and each player's ultimate action from the
+// match records. With `worldIds` the people are named by the ids the room
+// slots give them (the world's ids), else by the records' own ids.
+SMatchItemSetup RoomMatchItems(const CMatchSetup& setup, const MatchPlayerMap& computers,
+                               const IRoomSlotSource* worldIds = nullptr);
 
 // The loading type after a normal match: 2 without a result screen (game
 // type with low bits 5, a replay, or neither a normal end nor a valid

@@ -5,6 +5,7 @@
 
 #include "Engine/app/BrelOutput.h"
 #include "Engine/scene/BrelScene.h"
+#include "actor/ItemPresentation.h"
 #include "actor/Player.h"
 #include "game/MatchTasks.h"
 #include "game/MatchWorld.h"
@@ -69,6 +70,11 @@ void CModePresentation::Build(CGameModeBase& mode) {
   m_pArrow = new CArrowMarker(this, m_worldNode.get());
   m_pFootEffect = new CTrackedEffectNode(&m_pFootEffect, BrelString(red ? "play_me_red02" : "play_me_blue02"), false);
   m_worldNode->AddChild(m_pFootEffect);
+  m_items = std::make_unique<CItemPresentation>(m_worldNode.get(), setup.fps, own ? own->Team() : -1);
+  m_items->SetGoalBoxHint([this] {
+    if (m_mode && m_mode->ModeKind() != 3 && m_cameras && m_cameras->CurrentKind() == kCamFollow)
+      m_cameras->Current()->PickGoalBoxView();
+  });
   AttachCharacters();
 
   const SMatchFlowState& f = world.Flow();
@@ -83,6 +89,7 @@ void CModePresentation::Build(CGameModeBase& mode) {
 
 void CModePresentation::Release() {
   if (!m_mode) return;
+  m_items.reset();
   if (g_pRunningQueries == m_queries.get()) g_pRunningQueries = nullptr;
   // The characters belong to the world: out of the tree before it goes.
   if (m_worldNode) {
@@ -123,6 +130,7 @@ void CModePresentation::AttachCharacters() {
 void CModePresentation::AfterStep() {
   if (!m_mode) return;
   AttachCharacters();
+  if (m_items) m_items->AfterStep(m_mode->World());
   if (const IMatchActor* own = OwnPlayer()) {
     if (const auto* c = dynamic_cast<const CCharacter*>(own)) {
       const BrelVec3 at = c->Position();
@@ -170,6 +178,7 @@ void CModePresentation::Course(const char* format, ...) {
 
 void CModePresentation::AfterConfirmedFrame() {
   if (!m_mode) return;
+  if (m_items) m_items->AfterConfirmedStep(m_mode->World());
   const SMatchFlowState& f = m_mode->World().Flow();
   if (f.phase != m_seenPhase) {
     m_seenPhase = f.phase;

@@ -21,6 +21,7 @@
 
 class BrelScene;
 class CGameModeBase;
+class CItemPresentation;
 class CTrackedEffectNode;
 
 class CModePresentation : public IMarkerOwner {
@@ -50,6 +51,7 @@ class CModePresentation : public IMarkerOwner {
   BrelNode* WorldNode() const { return m_worldNode.get(); }
   // How many console lines of the match's course were written.
   int CourseLines() const { return m_courseLines; }
+  CItemPresentation* Items() const { return m_items.get(); }
 
   // ---- IMarkerOwner (the own player) ----
   float GetHeading() const override;
@@ -76,6 +78,7 @@ class CModePresentation : public IMarkerOwner {
   CEffectMarker* m_pMouseMarker = nullptr;  // under the world node
   CArrowMarker* m_pArrow = nullptr;         // under the world node
   CTrackedEffectNode* m_pFootEffect = nullptr;
+  std::unique_ptr<CItemPresentation> m_items;  // effects of items and specials
   // The flow as the last confirmed frame left it.
   int32_t m_seenScore[2] = {0, 0};
   int32_t m_seenPhase = -1;

@@ -4,6 +4,8 @@
 #include "Engine/scene/BrelScene.h"
 #include "data/GameDataManager.h"
 #include "data/GameSetting.h"
+#include "loading/LoadingHost.h"
+#include "loading/MatchStart.h"
 #include "mode/GameModePresentation.h"
 #include "mode/ModeRegistry.h"
 #include "net/client/GameClient.h"
@@ -180,6 +182,9 @@ bool CNetMatchSessionHooks::BeginMatch() {
   m_pClient->RoomHandlers().SetMatchPlayersFromRoom(slots, m_ruleCode, count);
   const uint32_t people = count;
   mode->AddComputerSlots(setup);
+  // The normal match's items, specials and ultimates from the shared match
+  // records, people named by their room slots' ids as the world names them.
+  if (kind == 1) setup.items = RoomMatchItems(MatchSetupOfKind(1), ComputerPlayersOfKind(1), &slots);
 
   setup.ownId = static_cast<int32_t>(m_pClient->GetLocalPlayerId());
   setup.fps = Fps();

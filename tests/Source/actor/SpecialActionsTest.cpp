@@ -437,4 +437,43 @@ TEST_F(Specials, LookHereDrawsOncePerOpposingKeeper) {
   EXPECT_STREQ(p->BodyActionName(), "Breathing");
 }
 
+TEST_F(Specials, LookHereAngersANearKeeperWhoWatchesTheDistracterUntilItEnds) {
+  CGoalKeeper* keeper[2] = {};
+  for (int32_t team = 0; team < 2; ++team) {
+    auto k = std::make_unique<CGoalKeeper>(ctx, SKeeperSetup::DefaultMap(team));
+    keeper[team] = k.get();
+    world.AddActor(std::move(k));
+  }
+  // Within 10 of the other side's keeper, off his line.
+  const BrelVec3 home = keeper[1]->HomePosition();
+  CPlayer* p = Player(1, 0, home.x + 4.0f, home.z - 6.0f);
+  Steps(1);
+  // A seed whose first draw is odd: the distraction works.
+  uint32_t seed = 1;
+  for (;; ++seed) {
+    CMatchRandom r;
+    r.SetSeed(seed);
+    if (r.Rand() & 1) break;
+  }
+  p->SetFury(1000.0f);
+  p->UseSpecialAction(1006);
+  world.Random().SetSeed(seed);
+  Steps(2);
+  ASSERT_STREQ(keeper[1]->GetAction(0)->GetName(), "Angry");
+  EXPECT_EQ(keeper[1]->GetAction(0)->Parameter(), "1");
+  EXPECT_STRNE(keeper[0]->GetAction(0)->GetName(), "Angry");
+  Steps(10);
+  EXPECT_NEAR(keeper[1]->GetRelativeAngle(p->Position()), 0.0f, 1e-3f);
+  // The watched id survives a rollback with the keeper's action.
+  const CStateWriter saved = Save();
+  const uint64_t hash = world.Hash();
+  Steps(5);
+  ASSERT_TRUE(Restore(saved));
+  EXPECT_EQ(world.Hash(), hash);
+  EXPECT_EQ(keeper[1]->GetAction(0)->Parameter(), "1");
+  Steps(130);
+  EXPECT_STREQ(keeper[1]->GetAction(0)->GetName(), "GoalKeeping");
+  EXPECT_NEAR(keeper[1]->GetRelativeAngle(p->Position()), 0.0f, 1e-3f);
+}
+
 }  // namespace

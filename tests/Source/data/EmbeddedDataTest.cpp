@@ -49,13 +49,28 @@ TEST_F(EmbeddedDataTest, EveryTableLoadsAndAgrees) {
   ASSERT_NE(m.GetItem(1201), nullptr);
   EXPECT_EQ(m.GetItem(1201)->Name, "Red Jersey");
   EXPECT_EQ(m.GetItem(1201)->Equip, 4);
-  EXPECT_EQ(m.GetItem(1001)->Type, 1);
+  EXPECT_EQ(m.GetItem(1801)->Type, 1);
+  // The ids the match uses belong to the match's kinds: specials cost fury
+  // (type 14), ultimates are type 13, match items type 15; no face, emblem
+  // or other record takes one of them.
+  struct Series {
+    int32_t first, last, type;
+  };
+  for (const Series& k : {Series{1000, 1001, 14}, Series{1003, 1006, 14}, Series{2000, 2006, 14},
+                          Series{3000, 3006, 14}, Series{5000, 5003, 13}, Series{6000, 6018, 15},
+                          Series{7000, 7001, 15}, Series{8001, 8018, 15}})
+    for (int32_t id = k.first; id <= k.last; ++id) {
+      const SItemRecord* r = m.GetItem(id);
+      ASSERT_NE(r, nullptr) << id;
+      EXPECT_EQ(r->Type, k.type) << id;
+      if (k.type == 14) EXPECT_LT(r->Fury, 0.0f) << id;
+    }
   EXPECT_EQ(m.GetItem(1901)->Type, 100);
   ASSERT_EQ(m.GetItem(1201)->Prices[0].size(), 2u);
   EXPECT_EQ(m.GetItem(1201)->Prices[0][0].PRICE, "1500/7;3500/30");
   EXPECT_EQ(m.GetItem(1201)->Prices[2].size(), 1u);  // VIP 1
   EXPECT_EQ(m.GetItem(1401)->Prices[1].size(), 1u);  // fixing
-  EXPECT_TRUE(m.GetItem(2002)->Prices[0].empty());   // not on sale
+  EXPECT_TRUE(m.GetItem(2102)->Prices[0].empty());   // not on sale
   EXPECT_NE(m.GetItem(8504), nullptr);
   m.m_apItems.ForEach([&](const SItemRecord& r) {
     if (r.ActionItem) {
@@ -127,8 +142,8 @@ TEST_F(EmbeddedDataTest, EveryTableLoadsAndAgrees) {
       EXPECT_NE(m.FindQuestPlayerItem(p.m_strItem), nullptr) << q;
     }
   }
-  EXPECT_EQ(m.FindQuestPlayerAvatar("2")->value[1], 1002);
-  EXPECT_EQ(m.FindQuestPlayerSkill("1")->special[0], 7001);
+  EXPECT_EQ(m.FindQuestPlayerAvatar("2")->value[1], 1802);
+  EXPECT_EQ(m.FindQuestPlayerSkill("1")->special[0], 7004);
   m_mgr->m_eGameModeKind = GAMEMODE_QUEST;
   EXPECT_FALSE(m.IsQuestActionAllowed(3, 6, false));  // quest 3 forbids items
   EXPECT_TRUE(m.IsQuestActionAllowed(3, 1, false));

@@ -1,8 +1,62 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
 
 #include "loading/MatchStart.h"
+#include "net/client/RoomHandlers.h"
 
 namespace {
+
+// Room slots whose members carry other ids than the match records.
+class Slots : public IRoomSlotSource {
+ public:
+  RoomSlotInfo slots[6];
+  const RoomSlotInfo* GetRoomSlot(int slot) const override { return slot >= 0 && slot < 6 ? &slots[slot] : nullptr; }
+  const RoomSlotInfo* GetRoomSlotBySeat(int) const override { return nullptr; }
+};
+
+TEST(MatchStart, TheRoomsMatchItemsComeFromItsGameTypeMapAndRecords) {
+  char old[4096];
+  ASSERT_NE(getcwd(old, sizeof old), nullptr);
+  ASSERT_EQ(chdir(YB_SOURCE_DIR), 0);
+  CMatchSetup setup;
+  setup.Player(0).playerId = 0;
+  setup.Player(0).character.SetInt(SMatchCharacterBlock::kUltimateOffset, 5001);
+  setup.Player(3).playerId = 3;
+  setup.Player(3).character.SetInt(SMatchCharacterBlock::kUltimateOffset, 5003);
+  MatchPlayerMap computers;
+  computers[1].playerId = 9001;
+  computers[1].character.SetInt(SMatchCharacterBlock::kUltimateOffset, 5002);
+  Slots room;
+  room.slots[0].occupied = 1;
+  room.slots[0].playerId = 3;  // the network id of slot 0 is another record's
+  room.slots[3].occupied = 1;
+  room.slots[3].playerId = 4711;
+  struct Row {
+    int32_t gameType;
+    bool dropper;
+  };
+  // Game type 1 drops boxes (the map's dropper is for it), 3 has no items.
+  for (const Row r : {Row{1, true}, Row{3, false}}) {
+    setup.gameType = r.gameType;
+    const SMatchItemSetup own = RoomMatchItems(setup, computers);
+    EXPECT_TRUE(own.enabled);
+    EXPECT_EQ(own.roomRule & 0xF, r.gameType);
+    EXPECT_FALSE(own.dropList.empty());
+    EXPECT_EQ(own.dropperRule.empty(), !r.dropper);
+    ASSERT_NE(own.Find(3), nullptr);
+    EXPECT_EQ(own.Find(3)->ultimateId, 5003);
+    EXPECT_EQ(own.Find(9001)->ultimateId, 5002);
+    const SMatchItemSetup named = RoomMatchItems(setup, computers, &room);
+    ASSERT_EQ(named.players.size(), 3u);
+    EXPECT_EQ(named.Find(3)->ultimateId, 5001);
+    EXPECT_EQ(named.Find(4711)->ultimateId, 5003);
+    EXPECT_EQ(named.Find(9001)->ultimateId, 5002);
+    EXPECT_EQ(ToWorldSetup(setup, computers, 0, 1, SMatchTiming{}).items.dropperRule, own.dropperRule);
+  }
+  ASSERT_EQ(chdir(old), 0);
+}
 
 TEST(MatchStart, WorldSetUpTakesEveryPlayerBySlot) {
   CMatchSetup setup;

@@ -53,7 +53,7 @@ struct Fx {
     Own(0, Block(112, 6001, 101, 99));
     Own(0, Block(113, 6002, 102, 1));
     Own(0, Block(114, 6001, 103, 3));
-    Own(0, Block(120, 2001, 100));
+    Own(0, Block(120, 2101, 100));
     Own(0, Block(130, 8801, 100, 1, 2), {4, 6});
     Own(0, Block(131, 1201, 105, 1, 1, 100), {9});
     Own(0, Block(140, 1901, 106));
@@ -228,7 +228,7 @@ TEST(InventoryHandlersTest, RepliesAgainstTheAccount) {
       {"wear an emblem: the worn-emblem value follows", nullptr, 0x800c, Equip(7, 12, 120),
        [](Fx& f) {
          EXPECT_EQ(f.Eq(12), 120u);
-         EXPECT_EQ(f.R().m_aValues[1], 2001);
+         EXPECT_EQ(f.R().m_aValues[1], 2101);
        },
        {}, {"8@7@12@120"}},
       {"wear a drink stack: the replaced stack is merged into each bag stack with room",

@@ -1,0 +1,269 @@
+#include "actor/ItemPresentation.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "actor/ActorGroup.h"
+#include "actor/GoalKeeper.h"
+#include "actor/ItemActors.h"
+#include "actor/Player.h"
+#include "game/MatchWorld.h"
+#include "game/ThrottledEffectNode.h"
+#include "system/SoundManager.h"
+
+namespace {
+
+// The lasting effect of a running player action.
+struct SActionLook {
+  const char* action;
+  const char* effect;
+  float up;
+};
+constexpr SActionLook kPlayerLooks[] = {
+    {"SuperRunning", "player_running_plus", 0.0f}, {"Might", "eff_mighty", 0.0f},
+    {"Ink", "eff_black_ink01", 0.0f},              {"Magnet", "eff_magnet", 0.0f},
+    {"ALLDanceAction", "eff_dance", 0.0f},         {"ALLDancePose", "eff_dance", 0.0f},
+    {"LookHere", "eff_lookhere", 0.0f},
+    {"Ice", "eff_ice_cream", 0.0f},                {"TornadoKick", "eff_tornado_big", 0.0f},
+    {"UltraRush", "eff_dash_05003", 0.0f},         {"Gravity", "eff_gravity", 0.0f},
+    {"WallDefense", "eff_wall_defense", 0.0f},
+};
+
+// Body actions that ask the follow camera for the goal-box view.
+constexpr const char* kGoalBoxKicks[] = {"LoopKick", "SuddenKick", "HeadKick", "ThroughPassKick",
+                                         "SignPass", "SuperKick",  "TornadoKick"};
+
+// The sound an action makes when it starts: the male and the female file of
+// a special-action pair (the same slot twice when there is one), in the
+// special-action group unless `items` names the item group.
+using Se = int CSoundManager::*;
+struct SActionSound {
+  const char* action;
+  Se male;
+  Se female;
+  bool items;
+};
+constexpr SActionSound kStartSounds[] = {
+    {"SuperRunning", &CSoundManager::SAB_General, &CSoundManager::SAG_General, false},
+    {"LoopKick", &CSoundManager::SAB_General, &CSoundManager::SAG_General, false},
+    {"SuddenKick", &CSoundManager::SAB_General, &CSoundManager::SAG_General, false},
+    {"HeadKick", &CSoundManager::SAB_General, &CSoundManager::SAG_General, false},
+    {"HeadHolding", &CSoundManager::SAB_HeadTravel, &CSoundManager::SAG_HeadTravel, false},
+    {"PassSign", &CSoundManager::SAB_PassSign, &CSoundManager::SAG_PassSign, false},
+    {"Dance", &CSoundManager::SAB_Dance, &CSoundManager::SAG_Dance, false},
+    {"Earthquake", &CSoundManager::SAB_EarthQuake, &CSoundManager::SAG_EarthQuake, false},
+    {"DodgeRight", &CSoundManager::SAB_Dodge, &CSoundManager::SAG_Dodge, false},
+    {"DodgeLeft", &CSoundManager::SAB_Dodge, &CSoundManager::SAG_Dodge, false},
+    {"DodgeRandom", &CSoundManager::SAB_Dodge, &CSoundManager::SAG_Dodge, false},
+    {"WallDefense", &CSoundManager::SAB_WallDefense, &CSoundManager::SAG_WallDefense, false},
+    {"Shout", &CSoundManager::SAB_Lion, &CSoundManager::SAG_Lion, false},
+    {"OverHead", &CSoundManager::sab_overhead, &CSoundManager::sag_overhead, false},
+    {"SuperKick", &CSoundManager::UAA_HawkKick, &CSoundManager::UAA_HawkKick, false},
+    {"TornadoKick", &CSoundManager::UAA_TornadoKick, &CSoundManager::UAA_TornadoKick, false},
+    {"ALLDance", &CSoundManager::saa_alldance, &CSoundManager::saa_alldance, false},
+    {"Ink", &CSoundManager::ITM_BlackInk, &CSoundManager::ITM_BlackInk, true},
+    {"Ice", &CSoundManager::ITM_IceCream, &CSoundManager::ITM_IceCream, true},
+};
+
+bool IsOneOf(const std::string& name, const char* const* names, size_t n) {
+  for (size_t i = 0; i < n; ++i)
+    if (name == names[i]) return true;
+  return false;
+}
+
+bool IsDodge(const std::string& name) { return name.compare(0, 5, "Dodge") == 0; }
+
+template <typename F>
+void ForEachMember(const CMatchWorld& world, EMatchActorKind kind, F f) {
+  for (size_t i = 0; i < world.ActorCount(); ++i)
+    if (world.Actor(i).Kind() == kind)
+      if (const auto* g = dynamic_cast<const CActorGroup*>(&world.Actor(i)))
+        for (int k = 0; k < g->Size(); ++k) f(*g->GetAt(k));
+}
+
+}  // namespace
+
+CAfterimageNode::CAfterimageNode(const BrelModelNode& source, float r, float g, float b, float alpha, int32_t frames)
+    : BrelModelNode(source.GetModel()),
+      m_r(r),
+      m_g(g),
+      m_b(b),
+      m_alpha(alpha),
+      m_step(alpha / static_cast<float>(frames > 0 ? frames : 1)) {
+  Rename(BrelString("Afterimage"));
+  SetMatrix(source.GetWorldMatrix());
+  SetColor(r, g, b, alpha);
+}
+
+bool CAfterimageNode::Fade() {
+  m_alpha -= m_step;
+  if (m_alpha < 0.0f) return false;
+  SetColor(m_r, m_g, m_b, m_alpha);
+  return true;
+}
+
+CItemPresentation::CItemPresentation(BrelNode* parent, int32_t fps, int32_t localTeam)
+    : m_fps(fps > 0 ? fps : 60), m_localTeam(localTeam) {
+  if (parent != nullptr) parent->AddChild(&m_anchor);
+  // The anchor is this object's member, never its parent's to delete.
+  m_anchor.Dependent(false);
+}
+
+CItemPresentation::~CItemPresentation() {
+  for (auto& [key, node] : m_lasting) delete node;
+  for (SOneShot& s : m_oneShots) delete s.node;
+  m_afterimages.clear();
+  m_anchor.Detach();
+}
+
+void CItemPresentation::Want(std::map<Key, BrelVec3>& want, const CCharacter& c, int32_t kind, int32_t id,
+                             const char* effect, float up) {
+  const BrelVec3 at = c.Position();
+  want[Key{kind, id, effect}] = BrelVec3(at.x, at.y + up, at.z);
+}
+
+void CItemPresentation::AfterStep(const CMatchWorld& world) {
+  std::map<Key, BrelVec3> want;
+  for (size_t i = 0; i < world.ActorCount(); ++i) {
+    const IMatchActor& a = world.Actor(i);
+    if (a.Kind() == EMatchActorKind::Player) {
+      const auto* p = dynamic_cast<const CPlayer*>(&a);
+      if (p == nullptr) continue;
+      for (const SActionLook& l : kPlayerLooks)
+        if (p->Find(l.action) != nullptr) Want(want, *p, 1, p->Id(), l.effect, l.up);
+      // The quake: the jump until its window opens, then the shaking ground.
+      if (p->Find("Earthquake") != nullptr)
+        Want(want, *p, 1, p->Id(), p->HasEffectFlag(0x4) ? "eff_earthquake" : "eff_jump_up", 0.0f);
+    } else if (a.Kind() == EMatchActorKind::GoalKeeper) {
+      const auto* k = dynamic_cast<const CGoalKeeper*>(&a);
+      if (k != nullptr && k->Find("Angry") != nullptr) Want(want, *k, 3, k->Team(), "palay_surprise", 3.2f);
+    }
+  }
+  // A player's incitement shows on the keeper of his own side.
+  for (size_t i = 0; i < world.ActorCount(); ++i) {
+    const auto* p = dynamic_cast<const CPlayer*>(&world.Actor(i));
+    if (p == nullptr || p->Find("GKIncitant") == nullptr) continue;
+    for (size_t j = 0; j < world.ActorCount(); ++j)
+      if (const auto* k = dynamic_cast<const CGoalKeeper*>(&world.Actor(j)); k != nullptr && k->Team() == p->Team())
+        Want(want, *k, 3, k->Team(), "eff_gk_incitant", 0.0f);
+  }
+  ForEachMember(world, EMatchActorKind::ItemActor, [&](const CCharacter& c) {
+    const auto* item = dynamic_cast<const CItemActor*>(&c);
+    if (item != nullptr && item->Id() == kItemTypeGasTrap)
+      Want(want, c, 1000, c.GroupId(), c.Team() == 1 ? "eff_red_gas" : "eff_blue_gas", 0.0f);
+  });
+  // Gone: removed; new: made; all placed where their actor stands.
+  for (auto it = m_lasting.begin(); it != m_lasting.end();) {
+    if (want.count(it->first) == 0) {
+      delete it->second;
+      it = m_lasting.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (const auto& [key, at] : want) {
+    CThrottledEffectNode*& node = m_lasting[key];
+    if (node == nullptr) {
+      node = new CThrottledEffectNode(BrelString(std::get<2>(key).c_str()), false);
+      node->Dependent(false);
+      m_anchor.AddChild(node);
+    }
+    node->Identity();
+    node->WTranslate(at);
+  }
+  // One-shots and afterimages run out by their own count.
+  for (size_t i = 0; i < m_oneShots.size();) {
+    if (--m_oneShots[i].frames < 0) {
+      delete m_oneShots[i].node;
+      m_oneShots.erase(m_oneShots.begin() + static_cast<std::ptrdiff_t>(i));
+    } else {
+      ++i;
+    }
+  }
+  for (size_t i = 0; i < m_afterimages.size();) {
+    if (!m_afterimages[i]->Fade())
+      m_afterimages.erase(m_afterimages.begin() + static_cast<std::ptrdiff_t>(i));
+    else
+      ++i;
+  }
+}
+
+void CItemPresentation::OneShot(const char* effect, const BrelVec3& at) {
+  auto* node = new CThrottledEffectNode(BrelString(effect), true);
+  node->Dependent(false);
+  node->WTranslate(at);
+  m_anchor.AddChild(node);
+  m_oneShots.push_back(SOneShot{node, 2 * m_fps});
+  m_made.emplace_back(effect);
+}
+
+void CItemPresentation::StartSound(const CPlayer& p, const std::string& action) {
+  for (const SActionSound& s : kStartSounds) {
+    if (action != s.action) continue;
+    m_sounds.push_back(action);
+    if (g_pSoundManager == nullptr) return;
+    const int group = s.items ? g_pSoundManager->m_nItemGroup : g_pSoundManager->m_nSpecialGroup;
+    g_pSoundManager->PlaySe3D(group, g_pSoundManager->*(p.sex == 1 ? s.male : s.female), p.Position(), false);
+    return;
+  }
+}
+
+void CItemPresentation::Afterimage(const CCharacter& c) {
+  auto node = std::make_unique<CAfterimageNode>(c, 1.0f, 1.0f, 1.0f, 1.0f, 2 * m_fps);
+  node->Dependent(false);
+  m_anchor.AddChild(node.get());
+  m_afterimages.push_back(std::move(node));
+}
+
+void CItemPresentation::AfterConfirmedStep(const CMatchWorld& world) {
+  ++m_confirmed;
+  std::map<int32_t, SSeenPlayer> seen;
+  for (size_t i = 0; i < world.ActorCount(); ++i) {
+    const auto* p = dynamic_cast<const CPlayer*>(&world.Actor(i));
+    if (p == nullptr) continue;
+    SSeenPlayer now;
+    now.body = p->BodyActionName();
+    for (int k = 0; k < p->GetCount(); ++k) now.actions.emplace_back(p->GetAction(k)->GetName());
+    now.items = p->GetItemCount();
+    now.firstItem = now.items > 0 ? p->GetItemAt(0)->id : 0;
+    const auto old = m_seen.find(p->Id());
+    if (old != m_seen.end()) {
+      const SSeenPlayer& was = old->second;
+      if (now.items > was.items) {
+        OneShot("eff_get_an_item", p->Position());
+        if (g_pSoundManager != nullptr)
+          g_pSoundManager->PlaySe3D(g_pSoundManager->m_nActionGroup, g_pSoundManager->ACA_GetItem, p->Position(),
+                                    false);
+      }
+      // The glasses leave the user's hands.
+      if (now.items < was.items && (was.firstItem == 6005 || was.firstItem == 8006))
+        OneShot("eff_use_glasses", p->Position());
+      for (const std::string& a : now.actions)
+        if (std::find(was.actions.begin(), was.actions.end(), a) == was.actions.end()) StartSound(*p, a);
+      if (now.body != was.body) {
+        if (IsDodge(now.body)) Afterimage(*p);
+        if (IsOneOf(now.body, kGoalBoxKicks, std::size(kGoalBoxKicks)) && m_goalBoxHint) m_goalBoxHint();
+      }
+    }
+    // Opponents see an invisible player only as a flash every third second.
+    if (p->Team() != m_localTeam && p->Find("Invisible") != nullptr &&
+        m_confirmed % static_cast<uint32_t>(3 * m_fps) == 0)
+      Afterimage(*p);
+    seen[p->Id()] = now;
+  }
+  m_seen = std::move(seen);
+  // A fake box that went before its time exploded.
+  std::map<int32_t, std::pair<BrelVec3, int32_t>> boxes;
+  ForEachMember(world, EMatchActorKind::ItemActor, [&](const CCharacter& c) {
+    const auto* item = dynamic_cast<const CItemActor*>(&c);
+    if (item != nullptr && item->Id() == kItemTypeFakeBox)
+      boxes[c.GroupId()] = {c.Position(), item->Lifetime() - item->FrameCounter()};
+  });
+  for (const auto& [id, was] : m_fakeBoxes)
+    if (boxes.count(id) == 0 && was.second > 1) OneShot("eff_fake_item_box_boom", was.first);
+  m_fakeBoxes = std::move(boxes);
+}
+
+bool CItemPresentation::Shows(int32_t kind, int32_t id, const std::string& effect) const {
+  return m_lasting.count(Key{kind, id, effect}) != 0;
+}

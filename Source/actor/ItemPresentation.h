@@ -1,0 +1,99 @@
+#pragma once
+// What match items and special actions show: the lasting effects of the
+// running specials, item actions and item actors (a dancer's lights, the
+// ink, the gas of a trap, the angered keeper's surprise), the one-shot
+// effects of pick-ups and the fake box, the afterimages a dodge or an
+// invisible opponent leaves, the start sounds of specials and item actions,
+// and the goal-box camera hint of the kicking specials.
+//
+// Presentation only: everything is read from the world after a step and
+// kept under the presentation's own node, so the match state, its hash
+// and its snapshot never see it. The lasting effects follow the state of
+// each step (a rollback takes them along); the one-shots come from
+// confirmed frames only, so a predicted frame never shows one twice.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "Engine/scene/BrelModelNode.h"
+
+class CCharacter;
+class CMatchWorld;
+class CPlayer;
+class CThrottledEffectNode;
+
+// A fading copy of a model node where the model stood: its alpha falls by
+// alpha / frames each update; below 0 it is done.
+class CAfterimageNode : public BrelModelNode {
+ public:
+  CAfterimageNode(const BrelModelNode& source, float r, float g, float b, float alpha, int32_t frames);
+  const char* GetRuntimeClass() const override { return "CAfterimageNode"; }
+  // One update; false once the alpha fell below 0.
+  bool Fade();
+  float Alpha() const { return m_alpha; }
+
+ private:
+  float m_r, m_g, m_b, m_alpha, m_step;
+};
+
+class CItemPresentation {
+ public:
+  // `parent`: the node the effects hang under (the match's world node).
+  CItemPresentation(BrelNode* parent, int32_t fps, int32_t localTeam);
+  ~CItemPresentation();
+  CItemPresentation(const CItemPresentation&) = delete;
+  CItemPresentation& operator=(const CItemPresentation&) = delete;
+
+  // The follow camera's goal-box view, asked for when a kicking special
+  // starts (the caller knows whether the follow camera is current).
+  void SetGoalBoxHint(std::function<void()> f) { m_goalBoxHint = std::move(f); }
+
+  // After each step: the lasting effects follow what runs now.
+  void AfterStep(const CMatchWorld& world);
+  // After each confirmed step: one-shots, afterimages, sounds and camera
+  // hints.
+  void AfterConfirmedStep(const CMatchWorld& world);
+
+  // What is shown, for the tests: a lasting effect on an actor (kind, id).
+  bool Shows(int32_t kind, int32_t id, const std::string& effect) const;
+  int LastingCount() const { return static_cast<int>(m_lasting.size()); }
+  const std::vector<std::string>& OneShotsMade() const { return m_made; }
+  int AfterimageCount() const { return static_cast<int>(m_afterimages.size()); }
+  // The actions whose start sound was asked for, in order.
+  const std::vector<std::string>& StartSounds() const { return m_sounds; }
+
+ private:
+  using Key = std::tuple<int32_t, int32_t, std::string>;  // actor kind, id, effect
+  struct SOneShot {
+    CThrottledEffectNode* node;
+    int32_t frames;
+  };
+  struct SSeenPlayer {
+    std::string body;
+    std::vector<std::string> actions;  // every layer's
+    int items = 0;
+    int32_t firstItem = 0;
+  };
+  void Want(std::map<Key, BrelVec3>& want, const CCharacter& c, int32_t kind, int32_t id, const char* effect,
+            float up);
+  void OneShot(const char* effect, const BrelVec3& at);
+  void Afterimage(const CCharacter& c);
+  void StartSound(const CPlayer& p, const std::string& action);
+
+  BrelNode m_anchor{"ItemPresentation"};
+  int32_t m_fps;
+  int32_t m_localTeam;
+  std::map<Key, CThrottledEffectNode*> m_lasting;
+  std::vector<SOneShot> m_oneShots;
+  std::vector<std::unique_ptr<CAfterimageNode>> m_afterimages;
+  std::map<int32_t, SSeenPlayer> m_seen;                     // by player id
+  std::map<int32_t, std::pair<BrelVec3, int32_t>> m_fakeBoxes;  // group id: place, frames left
+  std::vector<std::string> m_made;
+  std::vector<std::string> m_sounds;
+  uint32_t m_confirmed = 0;
+  std::function<void()> m_goalBoxHint;
+};
