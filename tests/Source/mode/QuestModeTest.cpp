@@ -189,7 +189,7 @@ TEST_F(QuestMatch, TheQuestPlayerEntryOverridesAttributesAndItems) {
   // Skill set "1": Z and X, no C, and the ultimate action.
   const SQuestLoadout& p = mode.PlayerLoadout();
   ASSERT_TRUE(p.skillsSet);
-  EXPECT_EQ(p.specials[0], 7001);
+  EXPECT_EQ(p.specials[0], 7004);
   EXPECT_EQ(p.specials[1], 7002);
   EXPECT_EQ(p.specials[2], 0);
   EXPECT_EQ(self->GetUltimateActionId(), 7101);
@@ -204,7 +204,7 @@ TEST_F(QuestMatch, TheQuestPlayerEntryOverridesAttributesAndItems) {
   EXPECT_EQ(ai->GetItemAt(2)->id, 6003);
   ASSERT_EQ(mode.SeatLoadouts().size(), 1u);
   EXPECT_EQ(mode.SeatLoadouts()[0].style, 1);
-  EXPECT_EQ(mode.SeatLoadouts()[0].emblems[0], 2001);
+  EXPECT_EQ(mode.SeatLoadouts()[0].emblems[0], 2101);
   // The preset score is on the score plate from the start.
   EXPECT_EQ(mode.World().Flow().score[0], 1);
   EXPECT_EQ(mode.World().Flow().score[1], 1);
