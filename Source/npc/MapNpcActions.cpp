@@ -5,6 +5,11 @@
 #include "npc/Couple.h"
 #include "npc/Passers.h"
 #include "npc/TourShip.h"
+#include "npc/Dancers.h"
+#include "npc/MexicoChief.h"
+#include "npc/SandMan.h"
+#include "npc/ScubaBoy.h"
+#include "npc/ShaolinGang.h"
 
 const CActionRegistry& MapNpcActionRegistry() {
   static const CActionRegistry registry = [] {
@@ -13,6 +18,11 @@ const CActionRegistry& MapNpcActionRegistry() {
     RegisterCoupleActions(r);
     RegisterPassersActions(r);
     RegisterTourShipActions(r);
+    RegisterMexicoChiefActions(r);
+    RegisterSandManActions(r);
+    RegisterDancerActions(r);
+    RegisterScubaBoyActions(r);
+    RegisterShaolinGangActions(r);
     return r;
   }();
   return registry;

@@ -7,6 +7,11 @@
 #include "npc/Passers.h"
 #include "npc/TourShip.h"
 #include "npc/TrainingNpcs.h"
+#include "npc/Dancers.h"
+#include "npc/MexicoChief.h"
+#include "npc/SandMan.h"
+#include "npc/ScubaBoy.h"
+#include "npc/ShaolinGang.h"
 
 namespace {
 constexpr uint32_t kGroupMagic = 0x4D4E5047u;  // "MNPG"
@@ -40,6 +45,13 @@ CMapNpcRegistry& MapNpcRegistry() {
     r.Register("Couple", &CreateCouple);
     r.Register("Passers", &CreatePassers);
     r.Register("TourShip", &CreateTourShip);
+    r.Register("MexicoChief", &CreateMexicoChief);
+    r.Register("SandMan", &CreateSandMan);
+    r.Register("DanceGuy", &CreateDanceGuy);
+    r.Register("GuitarMan", &CreateGuitarMan);
+    r.Register("PlayBoy", &CreatePlayBoy);
+    r.Register("ScubaBoy", &CreateScubaBoy);
+    r.Register("ShaolinGang", &CreateShaolinGang);
     return r;
   }();
   return registry;
