@@ -31,10 +31,12 @@ class CNpc_EyeCatch : public CMapNpcAction {
       ActionQuitNext(Next);
       return;
     }
-    if (Dancing && NpcTouchedByFreeBall(*Npc(), true)) {
-      Npc()->Context().ball->AddContactPlayer(*Npc());
-      ActionQuitNext("DanceGuyStartMove");
-    }
+    if (!Dancing) return;
+    const bool near = NpcTouchedByFreeBall(*Npc(), true);
+    const bool wake = static_cast<CDanceGuy*>(Npc())->MayWake(near);
+    if (!near) return;
+    Npc()->Context().ball->AddContactPlayer(*Npc());
+    if (wake) ActionQuitNext("DanceGuyStartMove");
   }
 
  protected:
@@ -63,10 +65,11 @@ class CDanceGuy_Dance : public CMapNpcCountingAction {
     IActorBall* ball = d.Context().ball;
     if (ball == nullptr) return;
     const BrelVec3 v = ball->SimPosition() - d.Position();
-    if (BrelMath::Sqrt(v.x * v.x + v.y * v.y + v.z * v.z) < 1.0f) {
-      ball->AddContactPlayer(d);
-      ActionQuitNext("DanceGuyStartMove");
-    }
+    const bool near = BrelMath::Sqrt(v.x * v.x + v.y * v.y + v.z * v.z) < 1.0f;
+    const bool wake = d.MayWake(near);
+    if (!near) return;
+    ball->AddContactPlayer(d);
+    if (wake) ActionQuitNext("DanceGuyStartMove");
   }
 };
 
@@ -111,7 +114,7 @@ class CDanceGuy_Move : public CMapNpcAction {
       ActionQuitNext("DanceGuyStopMove");
       return;
     }
-    d.WalkingTouch();
+    NpcWalkingTouch(d);
     d.TravelToward(d.Seat().position, CDanceGuy::kWalkPace);
   }
   void Exit() override { Dancer(*this).SetArmed(true); }
@@ -165,18 +168,12 @@ std::unique_ptr<CMapNpc> CreatePlayBoy(const CNpcSpawnInfo& spawn) { return std:
 // ---- CDanceGuy ----
 
 CDanceGuy::CDanceGuy(const CNpcSpawnInfo& spawn) : CMapNpc(spawn) {
-  m_seat.position = m_position;
+  m_walk.target.position = m_position;
   LoadXml(m_dataFile);
-  m_nSeat = -1;
+  m_walk.seat = -1;
   m_dropEnabled = 1;
   m_bKeepOnGround = 1;
-  Identity();
-  WTranslate(m_seat.position);
-  RotateY(m_seat.yaw);
-  PlayAnimation("noaction_P", true, 1.0f);
-  SnapToGround();
-  GetOrCreate("DanceGuyEyeCatch");
-  UpdateWorldMatrix();
+  NpcSettle(*this, m_walk.target, "DanceGuyEyeCatch");
 }
 
 const std::string& CDanceGuy::CharacterName() const {
@@ -186,14 +183,11 @@ const std::string& CDanceGuy::CharacterName() const {
 
 bool CDanceGuy::LoadXml(const std::string& path) {
   BREL_CXmlElemList doc;
-  if (path.empty() || !doc.ParseFile(path.c_str())) {
-    BREL_Print("dancer: cannot read %s\n", path.c_str());
-    return false;
-  }
+  if (!NpcParseData(path, "dancer", doc)) return false;
   BREL_CXmlElem root;
   if (doc.GetElem("DanceGuy", root)) {
-    m_seat.position = BrelStringConverter::ToVec3(root["Position"]);
-    m_seat.yaw = BrelStringConverter::ToVec3(root["Rotate"]).y * 0.0055555557f * BrelMath::PI;
+    m_walk.target.position = BrelStringConverter::ToVec3(root["Position"]);
+    m_walk.target.yaw = BrelStringConverter::ToVec3(root["Rotate"]).y * 0.0055555557f * BrelMath::PI;
   }
   BREL_CXmlElemList items;
   doc.GetChildElemList("DanceGuy", "Item", items);
@@ -202,46 +196,23 @@ bool CDanceGuy::LoadXml(const std::string& path) {
 }
 
 float CDanceGuy::PickFreeSeat() {
-  const CNpcSeats seats(*this);
-  const int s = seats.PickFree(m_position);
-  if (s < 0) {
-    BREL_Print("dancer: no free seat 5 away, he stays\n");
-    m_seat.position = m_position;
-    m_seat.yaw = m_yaw;
-    return 0.0f;
-  }
-  m_seat = seats.At(s);
-  m_nSeat = s;  // taking it frees the one held before
-  return NpcWrapAngle(BrelMath::Atan2(m_seat.position.x - m_position.x, m_seat.position.z - m_position.z) - m_yaw);
+  float turn = 0.0f;
+  if (m_walk.Pick(*this, turn)) return turn;
+  // No seat: he stays where he is.
+  m_walk.target = SNpcSeat{m_position, m_yaw};
+  return 0.0f;
 }
 
-bool CDanceGuy::HasReachedSeat() const { return NpcFlatDistance(m_position, m_seat.position) < 0.2f; }
-
-void CDanceGuy::WalkingTouch() {
-  IActorBall* ball = m_ctx.ball;
-  if (ball == nullptr) return;
-  if (NpcFlatDistance(ball->SimPosition(), m_position) < 0.7f) {
-    if (!NpcTouchedByFreeBall(*this, false)) return;
-    ball->AddContactPlayer(*this);
-    DropItem();
-    m_dropReady = 0;
-  } else if (m_dropReady == 0) {
-    m_dropReady = 1;
-  }
-}
+bool CDanceGuy::HasReachedSeat() const { return m_walk.Reached(*this, 0.2f); }
 
 void CDanceGuy::SaveType(CStateWriter& out) const {
   out.U32(kDancerMagic);
-  out.I32(m_nSeat);
-  actorstate::WriteVec(out, m_seat.position);
-  out.F32(m_seat.yaw);
+  m_walk.Save(out);
 }
 
 bool CDanceGuy::RestoreType(CStateReader& in) {
   if (in.U32() != kDancerMagic) return false;
-  m_nSeat = in.I32();
-  m_seat.position = actorstate::ReadVec(in);
-  m_seat.yaw = in.F32();
+  m_walk.Restore(in);
   return in.Ok();
 }
 

@@ -21,24 +21,22 @@ class CDanceGuy : public CMapNpc, public INpcSeatHolder {
   const char* GetRuntimeClass() const override { return "CDanceGuy"; }
   const std::string& CharacterName() const override;
   void Reset() override {}
-  int32_t HeldSeat() const override { return m_nSeat; }
+  int32_t HeldSeat() const override { return m_walk.seat; }
 
   bool LoadXml(const std::string& path);
   // Reserves a free seat at least 5 away and returns the angle to turn to
   // it; 0 (and the seat kept) when there is none.
   float PickFreeSeat();
   bool HasReachedSeat() const;
-  const SNpcSeat& Seat() const { return m_seat; }
-  // The ball within 0.7 while he walks: it bounces off, one box a visit.
-  void WalkingTouch();
+  bool MayWake(bool ballNear) { return m_walk.MayWake(ballNear); }
+  const SNpcSeat& Seat() const { return m_walk.target; }
 
  protected:
   void SaveType(CStateWriter& out) const override;
   bool RestoreType(CStateReader& in) override;
 
  private:
-  int32_t m_nSeat = -1;
-  SNpcSeat m_seat;
+  SNpcSeatWalk m_walk;
 };
 
 // The guitar player and the play boy: the ball bounces off them within 0.7,

@@ -10,6 +10,7 @@
 #include "npc/SandMan.h"
 #include "npc/ScubaBoy.h"
 #include "npc/ShaolinGang.h"
+#include "npc/TempleMonks.h"
 
 const CActionRegistry& MapNpcActionRegistry() {
   static const CActionRegistry registry = [] {
@@ -23,6 +24,7 @@ const CActionRegistry& MapNpcActionRegistry() {
     RegisterDancerActions(r);
     RegisterScubaBoyActions(r);
     RegisterShaolinGangActions(r);
+    RegisterTempleMonkActions(r);
     return r;
   }();
   return registry;

@@ -12,6 +12,7 @@
 #include "npc/SandMan.h"
 #include "npc/ScubaBoy.h"
 #include "npc/ShaolinGang.h"
+#include "npc/TempleMonks.h"
 
 namespace {
 constexpr uint32_t kGroupMagic = 0x4D4E5047u;  // "MNPG"
@@ -52,6 +53,11 @@ CMapNpcRegistry& MapNpcRegistry() {
     r.Register("PlayBoy", &CreatePlayBoy);
     r.Register("ScubaBoy", &CreateScubaBoy);
     r.Register("ShaolinGang", &CreateShaolinGang);
+    r.Register("ChiefMonk", &CreateChiefMonk);
+    r.Register("DefenceMonk", &CreateDefenceMonk);
+    r.Register("MonkShooter", &CreateMonkShooter);
+    r.Register("TraningMonk", &CreateTraningMonk);
+    r.Register("SleepMonk", &CreateSleepMonk);
     return r;
   }();
   return registry;

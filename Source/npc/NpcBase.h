@@ -95,7 +95,7 @@ class CMapNpc : public CNpcBase {
   void TickGround(bool enabled);
   void Show();
   void Hide(bool stopActions);
-  void Place(const BrelVec3& position, float yaw, int32_t targetId, int32_t id);
+  virtual void Place(const BrelVec3& position, float yaw, int32_t targetId, int32_t id);
   // Steering of the route followers: face the point; travel along the
   // facing by `pace`, no further than the point (the travel the walking
   // and riding animations give).

@@ -5,6 +5,9 @@
 #include "Engine/app/BrelOutput.h"
 #include "Engine/app/BrelXml.h"
 #include "Engine/scene/BrelMath.h"
+#include "actor/ActorState.h"
+#include "actor/Ball.h"
+#include "actor/Player.h"
 #include "game/MapInfo.h"
 #include "npc/NpcBase.h"
 
@@ -159,4 +162,84 @@ int CNpcSeats::PickFree(const BrelVec3& from) const {
     return seat;
   }
   return -1;
+}
+
+// ---- SNpcSeatWalk ----
+
+bool SNpcSeatWalk::Pick(const CMapNpc& npc, float& turn) {
+  const CNpcSeats seats(npc);
+  const int s = seats.PickFree(npc.Position());
+  if (s < 0) {
+    BREL_Print("%s: no free seat 5 away\n", npc.CharacterName().c_str());
+    blocked = 1;
+    return false;
+  }
+  target = seats.At(s);
+  seat = s;  // taking it frees the one held before
+  const BrelVec3& p = npc.Position();
+  turn = NpcWrapAngle(BrelMath::Atan2(target.position.x - p.x, target.position.z - p.z) - npc.Yaw());
+  return true;
+}
+
+bool SNpcSeatWalk::Reached(const CMapNpc& npc, float radius) const {
+  return NpcFlatDistance(npc.Position(), target.position) < radius;
+}
+
+void SNpcSeatWalk::Save(CStateWriter& out) const {
+  out.I32(seat);
+  actorstate::WriteVec(out, target.position);
+  out.F32(target.yaw);
+  out.U8(blocked);
+}
+
+void SNpcSeatWalk::Restore(CStateReader& in) {
+  seat = in.I32();
+  target.position = actorstate::ReadVec(in);
+  target.yaw = in.F32();
+  blocked = in.U8() != 0 ? 1 : 0;
+}
+
+void NpcWalkingTouch(CMapNpc& npc) {
+  IActorBall* ball = npc.Context().ball;
+  if (ball == nullptr) return;
+  if (NpcFlatDistance(ball->SimPosition(), npc.Position()) < 0.7f) {
+    if (dynamic_cast<CPlayer*>(ball->Holder()) != nullptr || ball->GetSpeed() < 0.005f) return;
+    ball->AddContactPlayer(npc);
+    npc.DropItem();
+    npc.SetArmed(false);
+  } else if (!npc.Armed()) {
+    npc.SetArmed(true);
+  }
+}
+
+CBall* NpcRealBall(const SActorContext& ctx) { return dynamic_cast<CBall*>(ctx.ball); }
+
+float NpcDistance(const BrelVec3& a, const BrelVec3& b) {
+  const BrelVec3 d = a - b;
+  const float sq = d.x * d.x + d.y * d.y + d.z * d.z;
+  return sq > 0.0f ? sq * BrelMath::FastInvSqrt(sq) : 0.0f;
+}
+
+void NpcTurnLimited(CMapNpc& npc, float& left, float limit) {
+  float step = left;
+  if (step > limit) step = limit;
+  if (step < -limit) step = -limit;
+  npc.TurnBy(step);
+  left -= step;
+}
+
+bool NpcParseData(const std::string& path, const char* who, BREL_CXmlElemList& doc) {
+  if (!path.empty() && doc.ParseFile(path.c_str())) return true;
+  BREL_Print("%s: cannot read %s\n", who, path.c_str());
+  return false;
+}
+
+void NpcSettle(CMapNpc& npc, const SNpcSeat& at, const char* firstState) {
+  npc.Identity();
+  npc.WTranslate(at.position);
+  npc.RotateY(at.yaw);
+  npc.PlayAnimation("noaction_P", true, 1.0f);
+  npc.SnapToGround();
+  npc.GetOrCreate(firstState);
+  npc.UpdateWorldMatrix();
 }

@@ -12,8 +12,12 @@
 #include "Engine/scene/BrelVec3.h"
 #include "npc/MapNpcGroup.h"
 
+class BREL_CXmlElemList;
+class CBall;
 class CMapNpc;
 class CMapNpcAction;
+class CStateReader;
+class CStateWriter;
 struct SActorContext;
 
 // Per NPC type: material name -> state name.
@@ -81,3 +85,44 @@ class CNpcSeats {
   const CMapNpc& m_npc;
   std::vector<SNpcSeat> m_seats;
 };
+
+// The seat an NPC holds and walks to (the dancer, the sleeping monk).
+struct SNpcSeatWalk {
+  int32_t seat = -1;
+  SNpcSeat target;
+  // A search that found no seat: no new one until the ball has left, so a
+  // ball resting against the NPC does not start a search every step.
+  uint8_t blocked = 0;
+  // Reserves a free seat at least 5 away (freeing the one held) and gives
+  // the turn to face it; false, with nothing changed, when there is none.
+  bool Pick(const CMapNpc& npc, float& turn);
+  bool Reached(const CMapNpc& npc, float radius) const;
+  // Whether the ball near the NPC may send it walking (false while blocked).
+  bool MayWake(bool ballNear) {
+    if (!ballNear) blocked = 0;
+    return ballNear && blocked == 0;
+  }
+  void Save(CStateWriter& out) const;
+  void Restore(CStateReader& in);
+};
+
+// The ball against a walking NPC: a free ball within 0.7 moving at 0.005
+// or more bounces off and throws one box a visit (the armed flag is set
+// again once the ball is 0.7 or more away).
+void NpcWalkingTouch(CMapNpc& npc);
+
+// The match's full ball (null when the context holds another).
+CBall* NpcRealBall(const SActorContext& ctx);
+
+// The 3D distance with the table-driven inverse square root.
+float NpcDistance(const BrelVec3& a, const BrelVec3& b);
+
+// A turn toward `left` of at most `limit` radians; what remains after it.
+void NpcTurnLimited(CMapNpc& npc, float& left, float limit);
+
+// Reads an NPC's data file; false (logged with `who`) when it cannot.
+bool NpcParseData(const std::string& path, const char* who, BREL_CXmlElemList& doc);
+
+// The end of a placed NPC's construction: put on `at` (facing its yaw),
+// standing ("noaction_P"), on the ground, in `firstState`.
+void NpcSettle(CMapNpc& npc, const SNpcSeat& at, const char* firstState);

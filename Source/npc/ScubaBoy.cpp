@@ -87,9 +87,7 @@ class CScubaBoy_ThrowBall : public CMapNpcCountingAction {
       d.SetAnimTime(a);
       return;
     }
-    const BrelAnimationController* c = d.AnimController();
-    const bool stopped = c != nullptr && c->IsPlaying() ? false : a >= CScubaBoy::kHeadlessLength;
-    if (stopped) {
+    if (NpcOnceStopped(d, m_steps, CScubaBoy::kHeadlessLength)) {
       ActionQuitNext("ScubaBoySleep");
       d.ReleaseBall();
       return;
@@ -104,12 +102,6 @@ class CScubaBoy_ThrowBall : public CMapNpcCountingAction {
 
 }  // namespace
 
-float NpcAnimationTime(const CCharacter& c, int32_t steps) {
-  if (const BrelAnimationController* ctl = c.AnimController(); ctl != nullptr && ctl->IsPlaying()) return ctl->GetTime();
-  const int32_t fps = c.Context().settings.fps > 0 ? c.Context().settings.fps : 60;
-  return static_cast<float>(steps) * 30.0f / static_cast<float>(fps);
-}
-
 void RegisterScubaBoyActions(CActionRegistry& r) {
   r.Register("ScubaBoySleep", &MakeMapNpcAction<CScubaBoy_Sleep>);
   r.Register("ScubaBoyDiving", &MakeMapNpcAction<CScubaBoy_Diving>);
@@ -118,7 +110,7 @@ void RegisterScubaBoyActions(CActionRegistry& r) {
 
 std::unique_ptr<CMapNpc> CreateScubaBoy(const CNpcSpawnInfo& spawn) { return std::make_unique<CScubaBoy>(spawn); }
 
-CScubaBoy::CScubaBoy(const CNpcSpawnInfo& spawn) : CMapNpc(spawn) {
+CScubaBoy::CScubaBoy(const CNpcSpawnInfo& spawn) : CNpcBallHolder(spawn) {
   m_bKeepOnGround = 0;
   PlayAnimation("noaction_P", true, 5.0f);
   GetOrCreate("ScubaBoySleep");
@@ -130,27 +122,10 @@ const std::string& CScubaBoy::CharacterName() const {
   return name;
 }
 
-void CScubaBoy::TakeBall() {
-  IActorBall* ball = m_ctx.ball;
-  if (auto* real = dynamic_cast<CBall*>(ball)) {
-    real->ClearKickState();
-    real->SetCarrier(this);
-  }
-  m_bHoldsBall = 1;
-}
-
-void CScubaBoy::ReleaseBall() {
-  m_bHoldsBall = 0;
-  if (auto* real = dynamic_cast<CBall*>(m_ctx.ball); real != nullptr && real->HolderKind() == GetActorKind() &&
-                                                     real->HolderId() == Id())
-    real->SetCarrier(nullptr);
-}
-
 void CScubaBoy::ThrowBall() {
   IActorBall* ball = m_ctx.ball;
-  m_bHoldsBall = 0;
+  LetGoForThrow();
   if (ball == nullptr) return;
-  if (auto* real = dynamic_cast<CBall*>(ball)) real->SetCarrier(nullptr);
   ball->KickTowards(BrelVec3(0.0f, 0.0f, 0.0f));
   ball->SetSuperDrift(100.0f, 0.0f, 0, nullptr);
   if (auto* real = dynamic_cast<CBall*>(ball)) real->StartFlight();
@@ -159,11 +134,11 @@ void CScubaBoy::ThrowBall() {
 
 void CScubaBoy::SaveType(CStateWriter& out) const {
   out.U32(kScubaMagic);
-  out.U8(m_bHoldsBall);
+  SaveHold(out);
 }
 
 bool CScubaBoy::RestoreType(CStateReader& in) {
   if (in.U32() != kScubaMagic) return false;
-  m_bHoldsBall = in.U8();
+  RestoreHold(in);
   return in.Ok();
 }

@@ -7,11 +7,11 @@
 #include <memory>
 #include <string>
 
-#include "npc/NpcBase.h"
+#include "npc/NpcBallHolder.h"
 
 class CActionRegistry;
 
-class CScubaBoy : public CMapNpc {
+class CScubaBoy : public CNpcBallHolder {
  public:
   static constexpr float kThrowFrame = 34.0f;
   // The throw's length in frames where no animation plays (headless).
@@ -20,27 +20,13 @@ class CScubaBoy : public CMapNpc {
   explicit CScubaBoy(const CNpcSpawnInfo& spawn);
   const char* GetRuntimeClass() const override { return "CScubaBoy"; }
   const std::string& CharacterName() const override;
-  // A phase reset: he lets go of the ball at his next update.
-  void Reset() override { m_bHoldsBall = 0; }
-
-  bool HoldsBall() const { return m_bHoldsBall != 0; }
-  void TakeBall();
-  // The ball leaves his hands where it is (a throw that did not happen).
-  void ReleaseBall();
   void ThrowBall();
 
  protected:
   void SaveType(CStateWriter& out) const override;
   bool RestoreType(CStateReader& in) override;
-
- private:
-  uint8_t m_bHoldsBall = 0;
 };
 
 std::unique_ptr<CMapNpc> CreateScubaBoy(const CNpcSpawnInfo& spawn);
 void RegisterScubaBoyActions(CActionRegistry& r);
 
-// The animation time of a state that counts its steps: the controller's
-// when it plays, else the steps at 30 frames a second (a headless match
-// has no animation lengths).
-float NpcAnimationTime(const CCharacter& c, int32_t steps);

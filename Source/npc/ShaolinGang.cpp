@@ -56,14 +56,12 @@ std::unique_ptr<CMapNpc> CreateShaolinGang(const CNpcSpawnInfo& spawn) {
 CShaolinGang::CShaolinGang(const CNpcSpawnInfo& spawn) : CMapNpc(spawn) {
   EnableRender(false);
   BREL_CXmlElemList doc;
-  if (!m_dataFile.empty() && doc.ParseFile(m_dataFile.c_str())) {
+  if (NpcParseData(m_dataFile, "Shaolin gang", doc)) {
     BREL_CXmlElem root;
     if (doc.GetElem("ShaolinGang", root)) WTranslate(BrelStringConverter::ToVec3(root["Position"]));
     BREL_CXmlElemList items;
     doc.GetChildElemList("ShaolinGang", "Item", items);
     ReadDropPoolFrom(items);
-  } else {
-    BREL_Print("Shaolin gang: cannot read %s\n", m_dataFile.c_str());
   }
   SnapToGround();
   m_nStrike = kReady;
