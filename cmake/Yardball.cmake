@@ -15,6 +15,17 @@ elseif(YB_SANITIZE)
     -fno-sanitize-recover=undefined,float-cast-overflow)
   add_link_options(-fsanitize=address,undefined,float-cast-overflow)
 endif()
+# Sanitized debug builds link every library into each of some forty test and
+# bench programs: without position independence the address checks' static
+# data needs no load-time relocations (the thread checker wants a position-
+# independent program), and the debug sections are compressed, so a build
+# tree stays a fraction of its size.
+if(YB_SANITIZE)
+  add_link_options(-no-pie)
+endif()
+if(YB_TSAN OR YB_SANITIZE)
+  add_link_options(-Wl,--compress-debug-sections=zlib)
+endif()
 
 set(YB_SOURCE_LIBS "" CACHE INTERNAL "")
 

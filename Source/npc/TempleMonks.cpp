@@ -39,15 +39,22 @@ int32_t TextId(const std::string& text) {
   return text.empty() ? -1 : static_cast<int32_t>(std::strtol(text.c_str(), nullptr, 10));
 }
 
-// Turning states keep the angle still to turn.
+// Turning states keep the angle still to turn and one flag of their own.
 class CTurningAction : public CMapNpcAction {
  public:
   using CMapNpcAction::CMapNpcAction;
 
  protected:
-  void SaveFields(CStateWriter& out) const override { out.F32(m_fTurnLeft); }
-  void RestoreFields(CStateReader& in) override { m_fTurnLeft = in.F32(); }
+  void SaveFields(CStateWriter& out) const override {
+    out.F32(m_fTurnLeft);
+    out.U8(m_flag);
+  }
+  void RestoreFields(CStateReader& in) override {
+    m_fTurnLeft = in.F32();
+    m_flag = in.U8();
+  }
   float m_fTurnLeft = 0.0f;
+  uint8_t m_flag = 0;
 };
 
 // Timed states keep the seconds left.
@@ -169,10 +176,10 @@ class CDefenceMonk_Rotate : public CTurningAction {
   const char* GetName() const override { return "DefenceMonkRotate"; }
   void Enter() override {
     CDefenceMonk& m = NpcAs<CDefenceMonk>(*this);
-    if (m.NextPoint() == -1) m_bAtEnd = 1;
+    if (m.NextPoint() == -1) m_flag = 1;
     m.PlayAnimation("noaction_P", true, 1.0f);
     const SNpcSeat& pt = m.CurrentPoint();
-    const float target = m_bAtEnd != 0 ? pt.yaw
+    const float target = m_flag != 0 ? pt.yaw
                                        : BrelMath::Atan2(pt.position.x - m.Position().x, pt.position.z - m.Position().z);
     m_fTurnLeft = NpcWrapAngle(target - m.Yaw());
   }
@@ -180,7 +187,7 @@ class CDefenceMonk_Rotate : public CTurningAction {
     CDefenceMonk& m = NpcAs<CDefenceMonk>(*this);
     NpcTurnLimited(m, m_fTurnLeft, kSixthPi);
     if (!(std::abs(m_fTurnLeft) < 0.01f)) return;
-    if (m_bAtEnd == 0) {
+    if (m_flag == 0) {
       ActionQuitNext("DefenceMonkRunning");
       return;
     }
@@ -190,19 +197,6 @@ class CDefenceMonk_Rotate : public CTurningAction {
       ActionQuitNext("DefenceMonkStand");
     m.SetStep(0);
   }
-
- protected:
-  void SaveFields(CStateWriter& out) const override {
-    CTurningAction::SaveFields(out);
-    out.U8(m_bAtEnd);
-  }
-  void RestoreFields(CStateReader& in) override {
-    CTurningAction::RestoreFields(in);
-    m_bAtEnd = in.U8();
-  }
-
- private:
-  uint8_t m_bAtEnd = 0;
 };
 
 class CDefenceMonk_Running : public CMapNpcAction {
@@ -517,28 +511,15 @@ class CSleepMonk_Start : public CTurningAction {
   using CTurningAction::CTurningAction;
   const char* GetName() const override { return "SleepMonkStart"; }
   void Enter() override {
-    m_bNoSeat = NpcAs<CSleepMonk>(*this).PickFreeSeat(m_fTurnLeft) ? 0 : 1;
+    m_flag = NpcAs<CSleepMonk>(*this).PickFreeSeat(m_fTurnLeft) ? 0 : 1;
   }
   void Update(float dt) override {
-    if (m_bNoSeat != 0) {
+    if (m_flag != 0) {
       ActionQuitNext("SleepMonkSleep");
       return;
     }
     if (NpcTurnStep(*Npc(), m_fTurnLeft, 4.2f, dt)) ActionQuitNext("SleepMonkRunning");
   }
-
- protected:
-  void SaveFields(CStateWriter& out) const override {
-    CTurningAction::SaveFields(out);
-    out.U8(m_bNoSeat);
-  }
-  void RestoreFields(CStateReader& in) override {
-    CTurningAction::RestoreFields(in);
-    m_bNoSeat = in.U8();
-  }
-
- private:
-  uint8_t m_bNoSeat = 0;
 };
 
 class CSleepMonk_Running : public CMapNpcAction {
