@@ -11,6 +11,7 @@
 #include "npc/ScubaBoy.h"
 #include "npc/ShaolinGang.h"
 #include "npc/TempleMonks.h"
+#include "npc/MissionNpc.h"
 
 const CActionRegistry& MapNpcActionRegistry() {
   static const CActionRegistry registry = [] {
@@ -25,6 +26,7 @@ const CActionRegistry& MapNpcActionRegistry() {
     RegisterScubaBoyActions(r);
     RegisterShaolinGangActions(r);
     RegisterTempleMonkActions(r);
+    RegisterMissionNpcActions(r);
     return r;
   }();
   return registry;

@@ -13,6 +13,7 @@
 #include "npc/ScubaBoy.h"
 #include "npc/ShaolinGang.h"
 #include "npc/TempleMonks.h"
+#include "npc/MissionNpc.h"
 
 namespace {
 constexpr uint32_t kGroupMagic = 0x4D4E5047u;  // "MNPG"
@@ -58,6 +59,7 @@ CMapNpcRegistry& MapNpcRegistry() {
     r.Register("MonkShooter", &CreateMonkShooter);
     r.Register("TraningMonk", &CreateTraningMonk);
     r.Register("SleepMonk", &CreateSleepMonk);
+    r.Register("MissionNPC", &CreateMissionNPC);
     return r;
   }();
   return registry;

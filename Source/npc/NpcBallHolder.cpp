@@ -25,13 +25,15 @@ BrelVec3 CNpcBallHolder::AheadPoint() const {
 }
 
 float NpcAnimationTime(const CCharacter& c, int32_t steps) {
-  if (const BrelAnimationController* ctl = c.AnimController(); ctl != nullptr && ctl->IsPlaying()) return ctl->GetTime();
+  // An animation without frames (a model not loaded) keeps no time.
+  if (const BrelAnimationController* ctl = c.AnimController(); ctl != nullptr && ctl->IsPlaying() && ctl->GetTimeMax() > 0.0f)
+    return ctl->GetTime();
   const int32_t fps = c.Context().settings.fps > 0 ? c.Context().settings.fps : 60;
   return static_cast<float>(steps) * 30.0f / static_cast<float>(fps);
 }
 
 bool NpcOnceStopped(const CCharacter& c, int32_t steps, float length) {
   const BrelAnimationController* ctl = c.AnimController();
-  if (ctl != nullptr && ctl->IsPlaying()) return false;
+  if (ctl != nullptr && ctl->IsPlaying() && ctl->GetTimeMax() > 0.0f) return false;
   return NpcAnimationTime(c, steps) >= length;
 }
