@@ -10,6 +10,8 @@
 #include "actor/Player.h"
 #include "game/MapInfo.h"
 #include "npc/NpcBase.h"
+#include "npc/Spectators.h"
+#include "game/MatchWorld.h"
 
 namespace {
 
@@ -144,6 +146,10 @@ CNpcSeats::CNpcSeats(const CMapNpc& npc) : m_npc(npc) {
 }
 
 bool CNpcSeats::IsTaken(int i) const {
+  // The map crowd's register holds the spectators' seats.
+  if (const CMatchWorld* world = m_npc.Context().world)
+    if (const auto* crowd = dynamic_cast<const CSpectatorGroup*>(world->FindActor(static_cast<EMatchActorKind>(5), 0)))
+      if (crowd->InRegister(i)) return true;
   if (const CMapNpcGroup* group = m_npc.OwnerGroup())
     for (int k = 0; k < group->Size(); ++k)
       if (const auto* h = dynamic_cast<const INpcSeatHolder*>(group->GetAt(k)); h != nullptr && h->HeldSeat() == i)

@@ -495,6 +495,9 @@ TEST_P(SampleMaps, TwoClientsAgreeAcrossRollback) {
   auto* npcs = dynamic_cast<CMapNpcGroup*>(a.mode.World().FindActor(EMatchActorKind::MapNpcs, 0));
   ASSERT_NE(npcs, nullptr);
   EXPECT_EQ(static_cast<size_t>(npcs->Size()), map.m_mapNpcs.size());
+  // The Mexico sample's crowd sits with them.
+  const auto* crowd = a.mode.World().FindActor(static_cast<EMatchActorKind>(5), 0);
+  EXPECT_EQ(crowd != nullptr, std::string(GetParam()).find("mexico") != std::string::npos);
   CActorInputGenerator gen(13);
   SMatchFrameInput input;
   for (uint32_t f = 1; f <= 900; ++f) {
