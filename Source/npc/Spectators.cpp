@@ -59,6 +59,23 @@ class CSpectatorAction : public CAction {
   int32_t m_steps = 0;
 };
 
+// The dog's states carry the summoning value.
+class CSpectatorValueAction : public CSpectatorAction {
+ public:
+  using CSpectatorAction::CSpectatorAction;
+
+ protected:
+  void SaveFields(CStateWriter& out) const override {
+    CSpectatorAction::SaveFields(out);
+    out.I32(m_value);
+  }
+  void RestoreFields(CStateReader& in) override {
+    CSpectatorAction::RestoreFields(in);
+    m_value = in.I32();
+  }
+  int32_t m_value = 0;
+};
+
 // The ball relative to the owner, with small heights counted as level.
 BrelVec3 BallOffset(const CSpectatorBase& s) {
   BrelVec3 d = s.Context().ball->SimPosition() - s.Position();
@@ -240,10 +257,10 @@ class CSpectator_PrepareRun : public CSpectatorAction {
   }
 };
 
-class CSpectator_Run : public CSpectatorAction {
+class CSpectator_Run : public CSpectatorValueAction {
  public:
   static constexpr float kPace = 0.05f;
-  using CSpectatorAction::CSpectatorAction;
+  using CSpectatorValueAction::CSpectatorValueAction;
   const char* GetName() const override { return "Run"; }
   void Enter() override {
     CSpectatorBase& s = S();
@@ -291,14 +308,12 @@ class CSpectator_Run : public CSpectatorAction {
 
  protected:
   void SaveFields(CStateWriter& out) const override {
-    CSpectatorAction::SaveFields(out);
+    CSpectatorValueAction::SaveFields(out);
     actorstate::WriteVec(out, m_mid);
-    out.I32(m_value);
   }
   void RestoreFields(CStateReader& in) override {
-    CSpectatorAction::RestoreFields(in);
+    CSpectatorValueAction::RestoreFields(in);
     m_mid = actorstate::ReadVec(in);
-    m_value = in.I32();
   }
 
  private:
@@ -316,12 +331,11 @@ class CSpectator_Run : public CSpectatorAction {
     for (int32_t i = 0; i < count && i < 16; ++i) s.DropItem();
   }
   BrelVec3 m_mid;
-  int32_t m_value = 0;
 };
 
-class CSpectator_StopRun : public CSpectatorAction {
+class CSpectator_StopRun : public CSpectatorValueAction {
  public:
-  using CSpectatorAction::CSpectatorAction;
+  using CSpectatorValueAction::CSpectatorValueAction;
   const char* GetName() const override { return "StopRun"; }
   void Enter() override {
     CSpectatorBase& s = S();
@@ -340,24 +354,11 @@ class CSpectator_StopRun : public CSpectatorAction {
     s.ToIdle(*this);
     if (s.IsDog() && m_value != 0) s.TakeEffect(m_value, nullptr);
   }
-
- protected:
-  void SaveFields(CStateWriter& out) const override {
-    CSpectatorAction::SaveFields(out);
-    out.I32(m_value);
-  }
-  void RestoreFields(CStateReader& in) override {
-    CSpectatorAction::RestoreFields(in);
-    m_value = in.I32();
-  }
-
- private:
-  int32_t m_value = 0;
 };
 
-class CSpectator_Attack : public CSpectatorAction {
+class CSpectator_Attack : public CSpectatorValueAction {
  public:
-  using CSpectatorAction::CSpectatorAction;
+  using CSpectatorValueAction::CSpectatorValueAction;
   const char* GetName() const override { return "Attack"; }
   void Enter() override {
     CSpectatorBase& s = S();
@@ -387,24 +388,11 @@ class CSpectator_Attack : public CSpectatorAction {
         if (CAction* fall = body->ActionQuitNext("FallOver")) fall->SetParameter("jumpheight_down");
     s.SetTimer(t);
   }
-
- protected:
-  void SaveFields(CStateWriter& out) const override {
-    CSpectatorAction::SaveFields(out);
-    out.I32(m_value);
-  }
-  void RestoreFields(CStateReader& in) override {
-    CSpectatorAction::RestoreFields(in);
-    m_value = in.I32();
-  }
-
- private:
-  int32_t m_value = 0;
 };
 
-class CSpectator_Wait : public CSpectatorAction {
+class CSpectator_Wait : public CSpectatorValueAction {
  public:
-  using CSpectatorAction::CSpectatorAction;
+  using CSpectatorValueAction::CSpectatorValueAction;
   const char* GetName() const override { return "Wait"; }
   void Enter() override {
     CSpectatorBase& s = S();
@@ -433,19 +421,6 @@ class CSpectator_Wait : public CSpectatorAction {
     else if (!Protected(target, true))
       Quit("Attack", std::to_string(m_value));
   }
-
- protected:
-  void SaveFields(CStateWriter& out) const override {
-    CSpectatorAction::SaveFields(out);
-    out.I32(m_value);
-  }
-  void RestoreFields(CStateReader& in) override {
-    CSpectatorAction::RestoreFields(in);
-    m_value = in.I32();
-  }
-
- private:
-  int32_t m_value = 0;
 };
 
 class CSpectator_PlayBall : public CSpectatorAction {

@@ -24,64 +24,22 @@
 #include "npc/SandMan.h"
 #include "npc/ScubaBoy.h"
 #include "npc/ShaolinGang.h"
+#include "NpcTestKit.h"
 
 namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 
-class CRecordingBall : public IActorBall {
- public:
-  BrelVec3 SimPosition() const override { return pos; }
-  void SetSimPosition(const BrelVec3& p) override { pos = p; }
-  CCharacter* Holder() const override { return holder; }
-  bool Disabled() const override { return false; }
-  float GetSpeed() const override { return speed; }
-  void OnPlayerTouch(CPlayer&) override {}
-  void AddContactPlayer(CCharacter&) override { ++contacts; }
-  void DetachFrom(CCharacter&) override {}
-  void ResetSuperEffect() override {}
-  void PrepareKeeperChances() override {}
-  void ClearAssistPasser() override {}
-  void SetSuperDrift(float power, float, int32_t kind, CCharacter*) override {
-    lastPower = power;
-    lastKind = kind;
-  }
-  void KickTowards(const BrelVec3& p) override {
-    ++kicks;
-    kickedAt = p;
-  }
-  BrelVec3 pos{100.0f, 0.0f, 100.0f};
-  CCharacter* holder = nullptr;
-  float speed = 0.0f;
-  int contacts = 0, kicks = 0, lastKind = -1;
-  float lastPower = 0.0f;
-  BrelVec3 kickedAt;
-};
-
-int DrawsBetween(uint32_t before, uint32_t after, int limit = 64) {
-  CMatchRandom r;
-  r.SetSeed(before);
-  for (int n = 0; n <= limit; ++n) {
-    if (r.GetSeed() == after) return n;
-    r.Rand();
-  }
-  return -1;
-}
-
-std::string StateOf(const CCharacter& c) {
-  const CAction* a = c.GetAction(0);
-  return a != nullptr ? a->GetName() : "";
-}
+using npctest::CRecordingBall;
+using npctest::DrawsBetween;
+using npctest::StateOf;
 
 // A sample map's NPCs on a pitch of their own: generator, recording ball,
 // item group, players.
 class MapPitch : public ::testing::Test {
  protected:
   void SetUp() override {
-    char buf[4096];
-    ASSERT_NE(getcwd(buf, sizeof buf), nullptr);
-    m_oldDir = buf;
-    ASSERT_EQ(chdir(YB_SOURCE_DIR), 0);
+    ASSERT_TRUE(m_inSource.ok);
     random.SetSeed(21);
     world.Flow().worldRun = 1;
     ctx.world = &world;
@@ -92,17 +50,8 @@ class MapPitch : public ::testing::Test {
   void TearDown() override {
     group.reset();
     ctx.players.clear();
-    ASSERT_EQ(chdir(m_oldDir.c_str()), 0);
   }
-  static std::unique_ptr<CMapInfo> Map(const char* folder) {
-    SMapLoadSetup load;
-    load.levelKind = 2;
-    load.fixedLevel = 2;
-    load.gameModeKind = 1;
-    load.mapFolder = folder;
-    load.settingsPath = "./Resource/map/default/xml/setting.xml";
-    return std::make_unique<CMapInfo>(load);
-  }
+  static std::unique_ptr<CMapInfo> Map(const char* folder) { return npctest::SampleMap(folder); }
   // The map's NPCs of one type, in record order.
   void Load(const char* folder, const char* type) {
     map = Map(folder);
@@ -146,7 +95,7 @@ class MapPitch : public ::testing::Test {
   std::unique_ptr<CMapInfo> map;
   std::unique_ptr<CMapNpcGroup> group;
   std::vector<std::unique_ptr<CPlayer>> m_players;
-  std::string m_oldDir;
+  npctest::CInSourceTree m_inSource;
 };
 
 constexpr const char* kMexico = "./Resource/map/mexico_sample/";
@@ -461,17 +410,10 @@ TEST_F(MapPitch, GangStrikesOncePerVisitToItsGround) {
 class SampleMaps : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(SampleMaps, TwoClientsAgreeAcrossRollback) {
-  char buf[4096];
-  ASSERT_NE(getcwd(buf, sizeof buf), nullptr);
-  const std::string oldDir = buf;
-  ASSERT_EQ(chdir(YB_SOURCE_DIR), 0);
-  SMapLoadSetup load;
-  load.levelKind = 2;
-  load.fixedLevel = 2;
-  load.gameModeKind = 1;
-  load.mapFolder = GetParam();
-  load.settingsPath = "./Resource/map/default/xml/setting.xml";
-  const CMapInfo map(load);
+  const npctest::CInSourceTree inSource;
+  ASSERT_TRUE(inSource.ok);
+  const std::unique_ptr<CMapInfo> mapPtr = npctest::SampleMap(GetParam());
+  const CMapInfo& map = *mapPtr;
   SMatchSetup setup;
   setup.ownId = 1;
   setup.mapId = 1;
@@ -511,7 +453,6 @@ TEST_P(SampleMaps, TwoClientsAgreeAcrossRollback) {
     b.mode.StepFrame(&input, true);
     ASSERT_EQ(a.mode.World().Hash(), b.mode.World().Hash()) << GetParam() << " frame " << f;
   }
-  ASSERT_EQ(chdir(oldDir.c_str()), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Npc, SampleMaps,

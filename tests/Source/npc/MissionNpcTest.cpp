@@ -13,33 +13,13 @@
 #include "npc/MapNpcGroup.h"
 #include "npc/MissionNpc.h"
 #include "npc/NpcReactions.h"
+#include "NpcTestKit.h"
 
 namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 
-class CKickCountingBall : public IActorBall {
- public:
-  BrelVec3 SimPosition() const override { return pos; }
-  void SetSimPosition(const BrelVec3& p) override { pos = p; }
-  CCharacter* Holder() const override { return nullptr; }
-  bool Disabled() const override { return false; }
-  float GetSpeed() const override { return 0.0f; }
-  void OnPlayerTouch(CPlayer&) override {}
-  void AddContactPlayer(CCharacter&) override {}
-  void DetachFrom(CCharacter&) override {}
-  void ResetSuperEffect() override {}
-  void PrepareKeeperChances() override {}
-  void ClearAssistPasser() override {}
-  void SetSuperDrift(float power, float, int32_t, CCharacter*) override { lastPower = power; }
-  void KickTowards(const BrelVec3& p) override {
-    ++kicks;
-    target = p;
-  }
-  BrelVec3 pos{50.0f, 0.0f, 50.0f}, target;
-  int kicks = 0;
-  float lastPower = 0.0f;
-};
+using CKickCountingBall = npctest::CRecordingBall;
 
 std::string Line(const char* command, const char* parameter = "", const char* speed = "0") {
   return std::string("<script command=\"") + command + "\" parameter=\"" + parameter + "\" speed=\"" + speed + "\"/>";
@@ -50,6 +30,7 @@ class MissionNpc : public ::testing::Test {
   void SetUp() override {
     random.SetSeed(3);
     ball = CKickCountingBall();
+    ball.pos = BrelVec3(50.0f, 0.0f, 50.0f);
     world.Flow().worldRun = 1;
     ctx.world = &world;
     ctx.ball = &ball;
@@ -76,10 +57,7 @@ class MissionNpc : public ::testing::Test {
     for (int i = 0; i < n; ++i)
       for (int k = 0; k < group->Size(); ++k) static_cast<CMapNpc*>(group->GetAt(k))->UpdateNpc(kDt);
   }
-  std::string State(const CCharacter& c) const {
-    const CAction* a = c.GetAction(0);
-    return a != nullptr ? a->GetName() : "";
-  }
+  std::string State(const CCharacter& c) const { return npctest::StateOf(c); }
 
   CMatchRandom random;
   CMatchWorld world{&random};
@@ -165,7 +143,7 @@ TEST_F(MissionNpc, ThrowsAndKicksAtTheKeyframeOnce) {
     }
     EXPECT_EQ(ball.kicks, 1) << c.what;
     EXPECT_NEAR(ball.lastPower, c.power * 4.0f, 1e-3f) << c.what;
-    EXPECT_NEAR(ball.target.z, -4.0f, 1e-4f) << c.what;
+    EXPECT_NEAR(ball.kickedAt.z, -4.0f, 1e-4f) << c.what;
     EXPECT_EQ(npc->DropPool(), std::vector<int32_t>{1}) << c.what;
     EXPECT_EQ(npc->HoldFlag(), c.power == 7.0f ? 2 : 0) << c.what;
     // He turned to face the target.

@@ -15,59 +15,21 @@
 #include "game/MatchWorld.h"
 #include "net/lockstep/MatchRandom.h"
 #include "npc/Spectators.h"
+#include "NpcTestKit.h"
 
 namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 
-class CThrowCountingBall : public IActorBall {
- public:
-  BrelVec3 SimPosition() const override { return pos; }
-  void SetSimPosition(const BrelVec3& p) override { pos = p; }
-  CCharacter* Holder() const override { return nullptr; }
-  bool Disabled() const override { return false; }
-  float GetSpeed() const override { return 0.0f; }
-  void OnPlayerTouch(CPlayer&) override {}
-  void AddContactPlayer(CCharacter&) override { ++contacts; }
-  void DetachFrom(CCharacter&) override {}
-  void ResetSuperEffect() override {}
-  void PrepareKeeperChances() override {}
-  void ClearAssistPasser() override {}
-  void SetSuperDrift(float, float, int32_t, CCharacter*) override {}
-  void KickTowards(const BrelVec3&) override { ++kicks; }
-  BrelVec3 pos{0.0f, 0.2f, 0.0f};
-  int contacts = 0, kicks = 0;
-};
-
-int DrawsBetween(uint32_t before, uint32_t after) {
-  CMatchRandom r;
-  r.SetSeed(before);
-  for (int n = 0; n <= 200; ++n) {
-    if (r.GetSeed() == after) return n;
-    r.Rand();
-  }
-  return -1;
-}
-
-std::string StateOf(const CCharacter& c) {
-  const CAction* a = c.GetAction(0);
-  return a != nullptr ? a->GetName() : "";
-}
+using npctest::DrawsBetween;
+using npctest::StateOf;
 
 class Crowds : public ::testing::Test {
  protected:
   void SetUp() override {
-    char buf[4096];
-    ASSERT_NE(getcwd(buf, sizeof buf), nullptr);
-    m_oldDir = buf;
-    ASSERT_EQ(chdir(YB_SOURCE_DIR), 0);
-    SMapLoadSetup load;
-    load.levelKind = 2;
-    load.fixedLevel = 2;
-    load.gameModeKind = 1;
-    load.mapFolder = "./Resource/map/npc_sample/";
-    load.settingsPath = "./Resource/map/default/xml/setting.xml";
-    mapPtr = std::make_unique<CMapInfo>(load);
+    ASSERT_TRUE(m_inSource.ok);
+    mapPtr = npctest::SampleMap("./Resource/map/npc_sample/");
+    ball.pos = BrelVec3(0.0f, 0.2f, 0.0f);
     random.SetSeed(17);
     world.Flow().worldRun = 1;
     ctx.world = &world;
@@ -75,7 +37,6 @@ class Crowds : public ::testing::Test {
     ASSERT_EQ(map().m_spectatorLocations.size(), 6u);
     ctx.mapInfo = mapPtr.get();
   }
-  void TearDown() override { ASSERT_EQ(chdir(m_oldDir.c_str()), 0); }
   CMapInfo& map() { return *mapPtr; }
   void Steps(CActorGroup& g, int n) {
     for (int i = 0; i < n; ++i)
@@ -84,9 +45,9 @@ class Crowds : public ::testing::Test {
   CMatchRandom random;
   CMatchWorld world{&random};
   SActorContext ctx;
-  CThrowCountingBall ball;
+  npctest::CRecordingBall ball;
   std::unique_ptr<CMapInfo> mapPtr;
-  std::string m_oldDir;
+  npctest::CInSourceTree m_inSource;
 };
 
 TEST_F(Crowds, MapCrowdFromItsFile) {

@@ -17,34 +17,20 @@
 #include "net/lockstep/MatchRandom.h"
 #include "npc/MapNpcGroup.h"
 #include "npc/TempleMonks.h"
+#include "NpcTestKit.h"
 
 namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 
-std::string StateOf(const CCharacter& c) {
-  const CAction* a = c.GetAction(0);
-  return a != nullptr ? a->GetName() : "";
-}
-
-int DrawsBetween(uint32_t before, uint32_t after) {
-  CMatchRandom r;
-  r.SetSeed(before);
-  for (int n = 0; n <= 64; ++n) {
-    if (r.GetSeed() == after) return n;
-    r.Rand();
-  }
-  return -1;
-}
+using npctest::DrawsBetween;
+using npctest::StateOf;
 
 // The temple sample map's monks with the full ball.
 class Temple : public ::testing::Test {
  protected:
   void SetUp() override {
-    char buf[4096];
-    ASSERT_NE(getcwd(buf, sizeof buf), nullptr);
-    m_oldDir = buf;
-    ASSERT_EQ(chdir(YB_SOURCE_DIR), 0);
+    ASSERT_TRUE(m_inSource.ok);
     random.SetSeed(5);
     world.Flow().worldRun = 1;
     ctx.world = &world;
@@ -52,19 +38,12 @@ class Temple : public ::testing::Test {
     ctx.ball = ball.get();
     items.SetGroup(&boxes);
     ctx.items = &items;
-    SMapLoadSetup load;
-    load.levelKind = 2;
-    load.fixedLevel = 2;
-    load.gameModeKind = 1;
-    load.mapFolder = "./Resource/map/temple_sample/";
-    load.settingsPath = "./Resource/map/default/xml/setting.xml";
-    map = std::make_unique<CMapInfo>(load);
+    map = npctest::SampleMap("./Resource/map/temple_sample/");
     ctx.mapInfo = map.get();
   }
   void TearDown() override {
     group.reset();
     ctx.players.clear();
-    ASSERT_EQ(chdir(m_oldDir.c_str()), 0);
   }
   void Load(std::initializer_list<const char*> types) {
     std::vector<MapNpcRecord> records;
@@ -113,7 +92,7 @@ class Temple : public ::testing::Test {
   std::unique_ptr<CMapInfo> map;
   std::unique_ptr<CMapNpcGroup> group;
   std::vector<std::unique_ptr<CPlayer>> m_players;
-  std::string m_oldDir;
+  npctest::CInSourceTree m_inSource;
 };
 
 TEST_F(Temple, ChiefMonkRidesWithItsPlayerAndGoesHomeOnItsGoal) {
