@@ -122,6 +122,7 @@ void CActorWorldBuilder::Build(CMatchWorld& world, const SMatchSetup& setup) {
   // their state bytes).
   if (!map->m_spectatorSettingFile.empty()) {
     auto crowd = std::make_unique<CSpectatorGroup>(m_ctx);
+    crowd->SetMap(map);
     crowd->Load(map->m_spectatorSettingFile);
     if (crowd->Size() > 0) world.AddActor(std::move(crowd));
   }

@@ -703,7 +703,7 @@ CSpectator::CSpectator(SActorContext& ctx, const SSpectatorSetup& setup, CSpecta
     m_nSeat = s;
     break;
   }
-  if (m_nSeat < 0) BREL_Print("spectator %s: no free seat\n", m_name.c_str());
+  if (m_nSeat < 0) BREL_Print("spectator %s: no free seat, left out\n", m_name.c_str());
   Identity();
   WTranslate(m_seat.position);
   RotateY(m_seat.yaw);
@@ -841,7 +841,8 @@ void CSpectatorGroup::Load(const std::string& path) {
     BREL_CXmlElemList drops;
     list.GetChildElemList(i, "ItemDrop", drops);
     s->LoadDropTable(drops);
-    Attach(std::move(s));
+    // A figure without a seat would stand on the pitch: it stays out.
+    if (s->SeatIndex() >= 0) Attach(std::move(s));
   });
 }
 
@@ -870,11 +871,11 @@ bool CSpectatorGroup::IsSeatTaken(int32_t s) const {
 }
 
 int CSpectatorGroup::SeatCount() const {
-  return m_ctx.mapInfo != nullptr ? static_cast<int>(m_ctx.mapInfo->m_spectatorLocations.size()) : 0;
+  return Map() != nullptr ? static_cast<int>(Map()->m_spectatorLocations.size()) : 0;
 }
 
 SNpcSeat CSpectatorGroup::SeatAt(int i) const {
-  const CNpcInfo& info = m_ctx.mapInfo->m_spectatorLocations[static_cast<size_t>(i)];
+  const CNpcInfo& info = Map()->m_spectatorLocations[static_cast<size_t>(i)];
   return SNpcSeat{info.m_position, info.m_angle};
 }
 

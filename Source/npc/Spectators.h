@@ -14,6 +14,7 @@
 #include "npc/NpcReactions.h"
 
 class CActionRegistry;
+class CMapInfo;
 class CSpectatorGroup;
 
 struct SSpectatorAction {
@@ -157,13 +158,17 @@ class CSpectatorGroup : public CSpectatorGroupBase {
   void ReleaseSeat(int32_t s);
   // Taken by a spectator or by a map NPC that holds it.
   bool IsSeatTaken(int32_t s) const;
+  // The map whose seats the crowd sits on (the context's when unset).
+  void SetMap(const CMapInfo* map) { m_map = map; }
   int SeatCount() const;
   SNpcSeat SeatAt(int i) const;
   void SaveState(CStateWriter& out) const override;
   bool RestoreState(CStateReader& in) override;
 
  private:
+  const CMapInfo* Map() const { return m_map != nullptr ? m_map : m_ctx.mapInfo; }
   std::vector<int32_t> m_seats;
+  const CMapInfo* m_map = nullptr;
 };
 
 class CCommonSpectatorGroup : public CSpectatorGroupBase {

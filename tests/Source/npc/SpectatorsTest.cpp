@@ -90,6 +90,11 @@ TEST_F(Crowds, MapCrowdFromItsFile) {
   }
   for (const char* s : {"Run", "StopRun", "RotateWaist"}) EXPECT_TRUE(seen.count(s)) << s;
   EXPECT_FALSE(boy.Busy());
+  // More figures than seats: the ones without a seat stay out.
+  map().m_spectatorLocations.resize(2);
+  CSpectatorGroup small(ctx);
+  small.Load(YB_TEST_DATA_DIR "/map_crowd.xml");
+  EXPECT_EQ(small.Size(), 2);
 }
 
 TEST_F(Crowds, DropTableByRuleAndTeamSize) {
