@@ -16,6 +16,7 @@
 #include "game/MapInfo.h"
 #include "game/MatchWorld.h"
 #include "npc/MapNpcGroup.h"
+#include "npc/Spectators.h"
 
 CActorWorldBuilder::CActorWorldBuilder(std::string collisionFile) : m_collisionFile(std::move(collisionFile)) {}
 
@@ -90,6 +91,14 @@ void CActorWorldBuilder::Build(CMatchWorld& world, const SMatchSetup& setup) {
     npcs->CreateNpcs(map->m_mapNpcs);
     npcs->CreateCarTasks(map->m_mapTaskNames);
     world.AddActor(std::move(npcs));
+  }
+  // The map crowd only when its file names spectators (so maps without keep
+  // their state bytes).
+  if (!map->m_spectatorSettingFile.empty()) {
+    auto crowd = std::make_unique<CSpectatorGroup>(m_ctx);
+    crowd->SetMap(map);
+    crowd->Load(map->m_spectatorSettingFile);
+    if (crowd->Size() > 0) world.AddActor(std::move(crowd));
   }
 }
 

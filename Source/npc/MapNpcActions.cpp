@@ -8,6 +8,13 @@
 #include "npc/Passers.h"
 #include "npc/SlipBoy.h"
 #include "npc/TourShip.h"
+#include "npc/Dancers.h"
+#include "npc/MexicoChief.h"
+#include "npc/SandMan.h"
+#include "npc/ScubaBoy.h"
+#include "npc/ShaolinGang.h"
+#include "npc/TempleMonks.h"
+#include "npc/MissionNpc.h"
 
 const CActionRegistry& MapNpcActionRegistry() {
   static const CActionRegistry registry = [] {
@@ -19,6 +26,13 @@ const CActionRegistry& MapNpcActionRegistry() {
     RegisterPassersActions(r);
     RegisterTourShipActions(r);
     RegisterSlipBoyActions(r);
+    RegisterMexicoChiefActions(r);
+    RegisterSandManActions(r);
+    RegisterDancerActions(r);
+    RegisterScubaBoyActions(r);
+    RegisterShaolinGangActions(r);
+    RegisterTempleMonkActions(r);
+    RegisterMissionNpcActions(r);
     return r;
   }();
   return registry;

@@ -12,6 +12,13 @@
 #include "npc/SlipBoy.h"
 #include "npc/TourShip.h"
 #include "npc/TrainingNpcs.h"
+#include "npc/Dancers.h"
+#include "npc/MexicoChief.h"
+#include "npc/SandMan.h"
+#include "npc/ScubaBoy.h"
+#include "npc/ShaolinGang.h"
+#include "npc/TempleMonks.h"
+#include "npc/MissionNpc.h"
 
 namespace {
 constexpr uint32_t kGroupMagic = 0x4D4E5047u;  // "MNPG"
@@ -48,6 +55,19 @@ CMapNpcRegistry& MapNpcRegistry() {
     r.Register("SlipBoy", &CreateSlipBoy);
     r.Register("Passers", &CreatePassers);
     r.Register("TourShip", &CreateTourShip);
+    r.Register("MexicoChief", &CreateMexicoChief);
+    r.Register("SandMan", &CreateSandMan);
+    r.Register("DanceGuy", &CreateDanceGuy);
+    r.Register("GuitarMan", &CreateGuitarMan);
+    r.Register("PlayBoy", &CreatePlayBoy);
+    r.Register("ScubaBoy", &CreateScubaBoy);
+    r.Register("ShaolinGang", &CreateShaolinGang);
+    r.Register("ChiefMonk", &CreateChiefMonk);
+    r.Register("DefenceMonk", &CreateDefenceMonk);
+    r.Register("MonkShooter", &CreateMonkShooter);
+    r.Register("TraningMonk", &CreateTraningMonk);
+    r.Register("SleepMonk", &CreateSleepMonk);
+    r.Register("MissionNPC", &CreateMissionNPC);
     return r;
   }();
   return registry;
