@@ -1,5 +1,7 @@
 #include "npc/BackAunt.h"
 
+#include "npc/NpcReactions.h"
+
 #include "Engine/app/BrelOutput.h"
 #include "Engine/app/BrelXml.h"
 #include "Engine/scene/BrelMath.h"
@@ -93,12 +95,6 @@ class CBackAunt_Fall : public CMapNpcCountingAction {
   }
 };
 }  // namespace
-
-float NpcWrapAngle(float a) {
-  if (a > BrelMath::PI) return a - BrelMath::TWO_PI;
-  if (a < -BrelMath::PI) return a + BrelMath::TWO_PI;
-  return a;
-}
 
 void RegisterBackAuntActions(CActionRegistry& r) {
   r.Register("BackAuntActive", &MakeMapNpcAction<CBackAunt_Active>);

@@ -44,5 +44,3 @@ class CBackAunt : public CMapNpc {
 
 std::unique_ptr<CMapNpc> CreateBackAunt(const CNpcSpawnInfo& spawn);
 void RegisterBackAuntActions(CActionRegistry& r);
-// Wraps an angle into [-pi, pi] by one turn at most.
-float NpcWrapAngle(float a);

@@ -1,3 +1,4 @@
+#include "npc/NpcReactions.h"
 #include "npc/BigMama.h"
 
 #include <cstdlib>

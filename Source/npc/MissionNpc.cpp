@@ -76,7 +76,7 @@ class CMissionNPC_Get : public CMissionNpcAction {
     const BrelVec3 b = ball->SimPosition();
     const float above = b.y - m.Position().y;
     if (ball->Holder() != nullptr || above < 0.0f || above > 1.2f ||
-        NpcDistance(b, m.Position()) > m.Context().settings.farDistance)
+        NpcFastDistance(b, m.Position()) > m.Context().settings.farDistance)
       return;
     BrelVec3 to = b - m.Position();
     const float l = to.Length();
@@ -585,7 +585,7 @@ void CMissionNPC::KickBallTo(CCharacter* target, const BrelVec3& point) {
 bool CMissionNPC::StepTowardMoveTarget() {
   const BrelVec3& t = m_vMoveTarget;
   TurnBy(GetRelativeAngle(t));
-  return NpcDistance(t, m_position) < 1.0f;
+  return NpcFastDistance(t, m_position) < 1.0f;
 }
 
 BrelString CMissionNPC::ScriptBodyAction() const {

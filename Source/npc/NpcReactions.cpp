@@ -220,11 +220,7 @@ void NpcWalkingTouch(CMapNpc& npc) {
 
 CBall* NpcRealBall(const SActorContext& ctx) { return dynamic_cast<CBall*>(ctx.ball); }
 
-float NpcDistance(const BrelVec3& a, const BrelVec3& b) {
-  const BrelVec3 d = a - b;
-  const float sq = d.x * d.x + d.y * d.y + d.z * d.z;
-  return sq > 0.0f ? sq * BrelMath::FastInvSqrt(sq) : 0.0f;
-}
+float NpcFastDistance(const BrelVec3& a, const BrelVec3& b) { return NpcLength(a - b); }
 
 void NpcTurnLimited(CMapNpc& npc, float& left, float limit) {
   float step = left;

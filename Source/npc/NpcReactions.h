@@ -115,7 +115,7 @@ void NpcWalkingTouch(CMapNpc& npc);
 CBall* NpcRealBall(const SActorContext& ctx);
 
 // The 3D distance with the table-driven inverse square root.
-float NpcDistance(const BrelVec3& a, const BrelVec3& b);
+float NpcFastDistance(const BrelVec3& a, const BrelVec3& b);
 
 // A turn toward `left` of at most `limit` radians; what remains after it.
 void NpcTurnLimited(CMapNpc& npc, float& left, float limit);

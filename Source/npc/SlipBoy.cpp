@@ -1,3 +1,4 @@
+#include "npc/NpcReactions.h"
 #include "npc/SlipBoy.h"
 
 #include "Engine/app/BrelOutput.h"

@@ -91,7 +91,7 @@ class CChiefMonk_Fly : public CMapNpcAction {
     CChiefMonk& m = NpcAs<CChiefMonk>(*this);
     CPlayer* target = m.Player(TextId(Parameter()));
     if (target == nullptr) return;
-    if (NpcDistance(target->Position(), m.Position()) < 1.0f) {
+    if (NpcFastDistance(target->Position(), m.Position()) < 1.0f) {
       QuitTo(*this, "ChiefMonkAttach", Parameter());
       return;
     }
@@ -127,7 +127,7 @@ class CChiefMonk_Attach : public CMapNpcAction {
     const CBall* ball = NpcRealBall(m.Context());
     if (ball == nullptr || !(ball->GetSpeed() > 0.01f)) return;
     const int32_t toucher = ball->LastToucherId();
-    if (NpcDistance(ball->SimPosition(), m.Position()) < 1.0f && toucher >= 0 && toucher != p->Id())
+    if (NpcFastDistance(ball->SimPosition(), m.Position()) < 1.0f && toucher >= 0 && toucher != p->Id())
       QuitTo(*this, "ChiefMonkFly", IdText(toucher));
   }
   // Leaving takes the effect back (going home does it before stopping).

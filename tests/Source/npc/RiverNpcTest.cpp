@@ -9,6 +9,7 @@
 #include "NpcFixtures.h"
 #include "actor/GoalKeeper.h"
 #include "actor/Player.h"
+#include "npc/NpcReactions.h"
 #include "npc/BackAunt.h"
 #include "npc/BigMama.h"
 #include "npc/MapNpcGroup.h"
