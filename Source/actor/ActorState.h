@@ -7,9 +7,10 @@
 
 namespace actorstate {
 inline void WriteVec(CStateWriter& out, const BrelVec3& v) {
-  out.F32(v.x);
-  out.F32(v.y);
-  out.F32(v.z);
+  uint8_t* p = out.Claim(12);
+  CStateWriter::StoreF32(p, v.x);
+  CStateWriter::StoreF32(p + 4, v.y);
+  CStateWriter::StoreF32(p + 8, v.z);
 }
 inline BrelVec3 ReadVec(CStateReader& in) {
   BrelVec3 v;
