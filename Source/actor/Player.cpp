@@ -97,7 +97,7 @@ CPlayer::CPlayer(SActorContext& ctx, const SPlayerSetup& s)
   m_probe = BrelPhyGeomCreator::CreateSegment(BrelVec3(), BrelVec3(0.0f, -10.0f, 0.0f));
   m_fury = GetAttribute(11);
   SetBoundsOffsets(BrelVec3(-0.5f, 0.0f, -0.5f), BrelVec3(0.5f, 1.2f, 0.5f));
-  m_controls.reserve(16);
+  m_controls.reserve(64);  // commands also queue up while play is stopped
   m_saQueue.reserve(16);
   m_itemQueue.reserve(16);
   m_contacts.reserve(16);

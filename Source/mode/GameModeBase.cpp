@@ -68,6 +68,7 @@ bool CGameModeBase::CreateWorld(const SMatchSetup& setup, IMatchWorldBuilder& bu
   m_setup = setup;
   // The lockstep simulation relies on the same float mode everywhere.
   FpuLoadMode(kFpuMode);
+  matchpool::ReserveMatch();
   m_world.Reset();
   m_world.Random().SetSeed(setup.seed);
   if (CReplay* replay = Replay()) replay->OnWorldCreated(m_world.Random());
