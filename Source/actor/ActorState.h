@@ -1,5 +1,6 @@
 #pragma once
 // Small byte-form helpers shared by the characters' snapshots.
+#include <cstring>
 #include <string>
 
 #include "Engine/scene/BrelVec3.h"
@@ -20,6 +21,9 @@ inline BrelVec3 ReadVec(CStateReader& in) {
   return v;
 }
 inline void WriteText(CStateWriter& out, const std::string& s) { out.Block(s.data(), s.size()); }
+// The same bytes from a name without making a string of it (action names
+// are written every frame, and long ones would allocate).
+inline void WriteText(CStateWriter& out, const char* s) { out.Block(s, std::strlen(s)); }
 // False when the text is longer than `limit` or the bytes run out.
 inline bool ReadText(CStateReader& in, std::string& s, uint32_t limit) {
   uint32_t n = 0;
