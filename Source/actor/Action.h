@@ -78,6 +78,7 @@ class CAction : public CMatchPooled {
   float GetWaitTime() const { return m_waitTime; }
   const std::string& Parameter() const { return m_parameter; }
   void SetParameter(const std::string& p) { m_parameter = p; }
+  void SetParameter(const char* p) { m_parameter.assign(p); }  // no string made on the way
   int32_t Argument() const { return m_argument; }
   void SetArgument(int32_t a) { m_argument = a; }
   CActionList* List() const { return m_list; }
