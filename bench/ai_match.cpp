@@ -55,8 +55,8 @@ void BM_WholeComputerMatch(benchmark::State& state) {
 }
 BENCHMARK(BM_WholeComputerMatch)->Arg(60)->Arg(30)->Unit(benchmark::kMillisecond);
 
-// Frames of a warm match (computer players, actors, tasks), counting heap
-// allocations.
+// Frames of a warm match (computer players, actors, tasks) with the state
+// hash after each, as matchsim runs them, counting heap allocations.
 void BM_ComputerFrameAllocations(benchmark::State& state) {
   ToDataRoot();
   SMatchSetup setup;
@@ -79,6 +79,7 @@ void BM_ComputerFrameAllocations(benchmark::State& state) {
   for (auto _ : state) {
     const uint64_t before = bench_alloc::Count();
     mode.StepFrame(&input, true);
+    benchmark::DoNotOptimize(mode.World().Hash());
     allocs += bench_alloc::Count() - before;
     ++frames;
     if (mode.Phase() == kPhaseEnded) {

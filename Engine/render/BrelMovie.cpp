@@ -1,11 +1,6 @@
 #include "Engine/render/BrelMovie.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libswresample/swresample.h>
-#include <libswscale/swscale.h>
-}
+#include "Engine/render/FfmpegLibrary.h"
 
 #include <algorithm>
 #include <chrono>
@@ -23,8 +18,8 @@ namespace {
 
 // FFmpeg's freeing calls take the address of a typed pointer; the core
 // keeps its handles untyped.
-template <class T, void (*Free)(T**)>
-void FreeAs(void*& handle) {
+template <class T>
+void FreeAs(void*& handle, void (*Free)(T**)) {
   T* p = static_cast<T*>(handle);
   Free(&p);
   handle = nullptr;
@@ -364,15 +359,15 @@ void BrelMovieTextureCore::Unload() {
     if (it != Registry().end() && it->second == this) Registry().erase(it);
   }
   CloseAudio();
-  FreeAs<SwrContext, swr_free>(m_resampler);
-  FreeAs<AVFrame, av_frame_free>(m_audioFrame);
-  FreeAs<AVCodecContext, avcodec_free_context>(m_audioCodec);
+  FreeAs<SwrContext>(m_resampler, swr_free);
+  FreeAs<AVFrame>(m_audioFrame, av_frame_free);
+  FreeAs<AVCodecContext>(m_audioCodec, avcodec_free_context);
   m_audioStream = nullptr;
   sws_freeContext(static_cast<SwsContext*>(m_scaler));
-  FreeAs<AVFrame, av_frame_free>(m_frame);
-  FreeAs<AVPacket, av_packet_free>(m_packet);
-  FreeAs<AVCodecContext, avcodec_free_context>(m_codec);
-  FreeAs<AVFormatContext, avformat_close_input>(m_format);
+  FreeAs<AVFrame>(m_frame, av_frame_free);
+  FreeAs<AVPacket>(m_packet, av_packet_free);
+  FreeAs<AVCodecContext>(m_codec, avcodec_free_context);
+  FreeAs<AVFormatContext>(m_format, avformat_close_input);
   m_scaler = m_frame = m_packet = m_codec = m_format = m_stream = nullptr;
   if (m_ownsTexture && m_texture) BrelTextureManager::GetSingleton().Remove(m_texture->GetName());
   m_texture.reset();

@@ -3,11 +3,7 @@
 #include <SDL.h>
 #include <jpeglib.h>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavutil/imgutils.h>
-#include <libswscale/swscale.h>
-}
+#include "Engine/render/FfmpegLibrary.h"
 
 #include <csetjmp>
 #include <cstdio>

@@ -76,6 +76,12 @@ class BrelAnimationController {
   // model), worked out for the model `bonesOf_` by the model node.
   const void* bonesOf_ = nullptr;
   std::vector<int> trackBones_;
+
+ public:
+  // Room for a skeleton of n bones, so posing never grows the bone list.
+  void ReserveBones(size_t n) { trackBones_.reserve(n); }
+
+ private:
   std::shared_ptr<const BrelAnimation> animation_;
   float time_ = 0.0f;
   float speed_ = 1.0f;

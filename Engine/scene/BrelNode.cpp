@@ -65,7 +65,10 @@ struct SSparePool {
   std::vector<std::unique_ptr<BrelAnimationController>> list;
   SSparePool() {
     list.reserve(kMax);
-    for (size_t i = 0; i < kFirst; ++i) list.push_back(std::make_unique<BrelAnimationController>(nullptr));
+    for (size_t i = 0; i < kFirst; ++i) {
+      list.push_back(std::make_unique<BrelAnimationController>(nullptr));
+      list.back()->ReserveBones(64);  // a character's skeleton
+    }
   }
 };
 SSparePool& Spares() {
@@ -84,8 +87,8 @@ std::unique_ptr<BrelAnimationController> TakeSpare() {
 
 BrelAnimationController* BrelNode::CreateAnimation(const BrelString& name) {
   if (BrelAnimationController* c = GetAnimation(name)) {
-    auto anim = c->GetAnimation();
-    *c = BrelAnimationController(anim);
+    // Reinit keeps the bone list's memory for the next pose.
+    c->Reinit(c->GetAnimation());
     c->owner_ = this;
     return c;
   }
@@ -95,7 +98,9 @@ BrelAnimationController* BrelNode::CreateAnimation(const BrelString& name) {
     if (reported.insert(name).second) BREL_Print("BrelNode: no animation \"%s\"; using an empty one\n", name.c_str());
     data = std::make_shared<BrelAnimation>(name, 0.0f, false);
   }
-  if (controllers_.capacity() < 4) controllers_.reserve(4);
+  // Room for a character's usual set, so its first animations of a match
+  // do not grow the list.
+  if (controllers_.capacity() < 32) controllers_.reserve(32);
   std::unique_ptr<BrelAnimationController> c = TakeSpare();
   if (c) {
     c->Reinit(std::move(data));

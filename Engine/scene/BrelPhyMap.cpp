@@ -112,6 +112,7 @@ bool BrelPhyMap::Parse(const std::string& text, const BrelString& fileName, Brel
 void BrelPhyMap::Prepare() {
   grid_.clear();
   stamp_.assign(tris_.size(), 0u);
+  scratch_.reserve(tris_.size());  // a query's candidates never need more
   stampNow_ = 0;
   const float ex = bounds_.max.x - bounds_.min.x, ez = bounds_.max.z - bounds_.min.z;
   if (!(ex - ex == 0.0f) || !(ez - ez == 0.0f)) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 
 #include "Engine/scene/BrelMath.h"
 #include "actor/ActorContext.h"
@@ -483,13 +484,20 @@ SAIPoint CAIManager::GetRandomShootPoint(CAIControler& c) {
   return out;
 }
 
-int32_t CAIManager::LaneSum(SAIPoint from, SAIPoint c) const {
+CAIManager::SLanePoints CAIManager::OpponentPoints() const {
+  SLanePoints out;
+  for (const CPlayer* q : Opponents())
+    if (out.n < std::size(out.p)) out.p[out.n++] = P2(*q);
+  return out;
+}
+
+int32_t CAIManager::LaneSum(const SLanePoints& opponents, SAIPoint from, SAIPoint c) {
   // The opponents' pass scores of the line from `from` to the cell centre;
   // an opponent behind the passer or close beyond the cell ends the sum.
   const SAIPoint v{c.x - from.x, c.z - from.z};
   int32_t sum = 0;
-  for (const CPlayer* q : Opponents()) {
-    const SAIPoint qp = P2(*q);
+  for (size_t i = 0; i < opponents.n; ++i) {
+    const SAIPoint qp = opponents.p[i];
     if (v.x * (qp.x - from.x) + v.z * (qp.z - from.z) < 0.0f) break;
     if (v.x * (qp.x - c.x) + v.z * (qp.z - c.z) < -0.2f && DistSq(qp, c) < 4.0f) break;
     sum += aigeo::PassScore(SegmentDistSq(qp, from, c));
@@ -506,10 +514,11 @@ bool CAIManager::FindSupportCell(SAIPoint& out) {
   const CAIControler* hc = ControllerOf(h);
   int32_t bestSum = INT32_MIN;
   SAIFieldCell* winner = nullptr;
+  const SLanePoints opponents = OpponentPoints();
   for (SAIFieldCell& cell : m_grid) {
     if (cell.half != wantHalf) continue;
     const SAIPoint c{cell.cx, cell.cz};
-    int32_t sum = LaneSum(hp, c);
+    int32_t sum = LaneSum(opponents, hp, c);
     sum += hc ? aigeo::ClosenessScore(DistSq(c, hc->shootingPoint)) : aigeo::ClosenessScore(kMaxFloat);
     if (sum > bestSum) bestSum = sum, winner = &cell;
   }
@@ -522,10 +531,11 @@ bool CAIManager::FindSupportCell(SAIPoint& out) {
 
 bool CAIManager::FindCellNear(CAIControler& ctl, SAIPoint b, bool half, SAIPoint& out) {
   int32_t bestSum = INT32_MIN;
+  const SLanePoints opponents = OpponentPoints();
   for (SAIFieldCell& cell : m_grid) {
     if (cell.half != half) continue;
     const SAIPoint c{cell.cx, cell.cz};
-    int32_t sum = LaneSum(b, c);
+    int32_t sum = LaneSum(opponents, b, c);
     sum += aigeo::ClosenessScore(DistSq(b, c));
     if (sum > bestSum) {
       bestSum = sum;

@@ -221,7 +221,14 @@ class CAIManager : public IMatchActor {
   SActorContext& Context() const { return m_ctx; }
 
  private:
-  int32_t LaneSum(SAIPoint from, SAIPoint cell) const;
+  // The opponents' positions, taken once for a scan of the field cells
+  // (a match has at most eight players).
+  struct SLanePoints {
+    SAIPoint p[16];
+    size_t n = 0;
+  };
+  SLanePoints OpponentPoints() const;
+  static int32_t LaneSum(const SLanePoints& opponents, SAIPoint from, SAIPoint cell);
   float NearestItemBox(SAIPoint& at) const;
   CPlayer* PlayerById(int32_t id) const;
   int32_t StateIdOf(CAIControlState* s) const { return s ? s->Id() : kStateNone; }

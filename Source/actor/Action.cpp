@@ -1,7 +1,6 @@
 #include "actor/Action.h"
 
 #include <cstdio>
-#include <mutex>
 
 #include "actor/ActorState.h"
 
@@ -34,53 +33,6 @@ CAction* CActionRegistry::Create(const std::string& name, CActionList* owner) co
   CAction* a = it->second.creator(owner);
   if (a != nullptr) a->SetRegistry(this);
   return a;
-}
-
-// ---- Action memory ----
-
-namespace {
-constexpr size_t kGrain = 16;
-constexpr size_t kClasses = 32;  // blocks up to 512 bytes are kept
-struct SFreeBlock {
-  SFreeBlock* next;
-};
-struct SActionPool {
-  std::mutex lock;
-  SFreeBlock* heads[kClasses] = {};
-};
-SActionPool& Pool() {
-  static SActionPool pool;  // kept to the end: its blocks stay reachable
-  return pool;
-}
-size_t ClassOf(size_t size) { return (size + kGrain - 1) / kGrain; }
-}  // namespace
-
-void* CAction::operator new(std::size_t size) {
-  const size_t c = ClassOf(size);
-  if (c < kClasses) {
-    SActionPool& pool = Pool();
-    std::lock_guard<std::mutex> g(pool.lock);
-    if (SFreeBlock* b = pool.heads[c]) {
-      pool.heads[c] = b->next;
-      return b;
-    }
-    return ::operator new(c * kGrain);
-  }
-  return ::operator new(size);
-}
-
-void CAction::operator delete(void* p, std::size_t size) {
-  if (p == nullptr) return;
-  const size_t c = ClassOf(size);
-  if (c < kClasses) {
-    SActionPool& pool = Pool();
-    std::lock_guard<std::mutex> g(pool.lock);
-    auto* b = static_cast<SFreeBlock*>(p);
-    b->next = pool.heads[c];
-    pool.heads[c] = b;
-    return;
-  }
-  ::operator delete(p);
 }
 
 // ---- Action ----

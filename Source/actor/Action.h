@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "game/MatchPool.h"
 #include "game/MatchState.h"
 
 class CAction;
@@ -45,14 +46,12 @@ class CActionRegistry {
 
 enum EActionState : int32_t { kActNew = 0, kActRunning = 1, kActEnding = 2, kActWaiting = 3, kActDone = 4 };
 
-class CAction {
+class CAction : public CMatchPooled {
  public:
   explicit CAction(CActionList* owner);
   virtual ~CAction();
-  // Actions come and go every few frames: their memory is kept in free
-  // lists by size and reused, so a warm match allocates nothing for them.
-  static void* operator new(std::size_t size);
-  static void operator delete(void* p, std::size_t size);
+  // Actions come and go every few frames: their memory comes from the
+  // match pool (CMatchPooled), so a warm match allocates nothing for them.
   CAction(const CAction&) = delete;
   CAction& operator=(const CAction&) = delete;
 
@@ -79,6 +78,7 @@ class CAction {
   float GetWaitTime() const { return m_waitTime; }
   const std::string& Parameter() const { return m_parameter; }
   void SetParameter(const std::string& p) { m_parameter = p; }
+  void SetParameter(const char* p) { m_parameter.assign(p); }  // no string made on the way
   int32_t Argument() const { return m_argument; }
   void SetArgument(int32_t a) { m_argument = a; }
   CActionList* List() const { return m_list; }

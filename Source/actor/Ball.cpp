@@ -57,6 +57,10 @@ SBallSetup SBallSetup::DefaultMap() {
 CBall::CBall(SActorContext& ctx, const SBallSetup& setup)
     : m_ctx(ctx), m_tuning(setup.tuning), m_gates(setup.gates), m_materials(setup.materials) {
   m_default.name = "Default";
+  // Contacts collect while a player holds the ball (only a free ball's
+  // steps use them up): a couple of hundred at most in a long match.
+  m_candidates.reserve(256);
+  m_contacts.reserve(32);  // a step's surface contacts (the collision queries return at most 8 each)
   for (const SBallMaterial& m : m_materials)
     if (m.name == "Default") m_default = m;
   m_radius = setup.radius;

@@ -1,6 +1,9 @@
 // The goal check after every step of the ball: the goal triggers of the
 // collision map (layer 4: "hit" in the goal mouths, "miss" beside them)
 // along the last step, with the ball moving into a gate.
+#include <string>
+#include <string_view>
+
 #include "Engine/app/BrelOutput.h"
 #include "Engine/scene/BrelMath.h"
 #include "actor/Ball.h"
@@ -77,9 +80,9 @@ void CBall::CheckGoal() {
   for (int i = n; i-- > 0;) {
     const BrelTriColData& h = *hits->GetData(i);
     if (m_ctx.debugLog) BREL_Print("Goal Check:i:%d  num:%d [%s]\n", i, n, h.name.c_str());
-    const std::string name = LastPart(h.name);
+    const std::string_view name = LastPart(h.name);  // no copy: a goal check allocates nothing
     if (mission) {
-      if (MissionTarget(name, h.point.x, target)) {
+      if (MissionTarget(std::string(name), h.point.x, target)) {
         hit = true;
         break;
       }

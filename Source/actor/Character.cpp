@@ -266,20 +266,21 @@ void CCharacter::SaveCharacter(CStateWriter& out) const {
   for (int32_t id : m_spawnedIds) out.I32(id);
   // The node: matrix and every animation controller in creation order.
   const BrelMat4& m = GetMatrix();
-  for (const auto& row : m.m)
-    for (float f : row) out.F32(f);
-  out.U32(static_cast<uint32_t>(GetAnimationCount()));
-  for (int i = 0; i < GetAnimationCount(); ++i) {
+  for (const auto& row : m.m) out.F32s(row, 4);
+  const int animations = GetAnimationCount();
+  out.U32(static_cast<uint32_t>(animations));
+  for (int i = 0; i < animations; ++i) {
     const BrelAnimationController* c = GetAnimationAt(i);
     WriteText(out, c->GetName());
     const BrelAnimationController::State s = c->GetState();
-    out.F32(s.time);
-    out.F32(s.speed);
-    out.F32(s.weight);
-    out.F32(s.fadeTarget);
-    out.F32(s.fadeRate);
-    out.U8(static_cast<uint8_t>((s.removeWhenDone ? 1 : 0) | (s.loop ? 2 : 0) | (s.playing ? 4 : 0) |
-                                (s.paused ? 8 : 0) | (s.stopped ? 16 : 0)));
+    uint8_t* p = out.Claim(21);
+    CStateWriter::StoreF32(p, s.time);
+    CStateWriter::StoreF32(p + 4, s.speed);
+    CStateWriter::StoreF32(p + 8, s.weight);
+    CStateWriter::StoreF32(p + 12, s.fadeTarget);
+    CStateWriter::StoreF32(p + 16, s.fadeRate);
+    p[20] = static_cast<uint8_t>((s.removeWhenDone ? 1 : 0) | (s.loop ? 2 : 0) | (s.playing ? 4 : 0) |
+                                 (s.paused ? 8 : 0) | (s.stopped ? 16 : 0));
   }
   WriteVec(out, m_prevPosition);
   WriteVec(out, m_position);

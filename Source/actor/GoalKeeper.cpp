@@ -271,11 +271,10 @@ void CGoalKeeper::SnapToGround() {
   if (map == nullptr) return;
   const BrelVec3 p = GetMatrix().GetTranslation();
   const BrelPhySegment probe(BrelVec3(p.x, 10.0f, p.z), BrelVec3(p.x, -10.0f, p.z));
-  BrelTriColResBuf hits(8);
-  const int n = map->Collide(probe, hits, 8);
+  const int n = map->Collide(probe, m_groundHits, 8);
   float best = 10.0f, move = 0.0f;
   for (int i = 0; i < n; ++i) {
-    const float d = hits.GetData(i)->point.y - p.y;
+    const float d = m_groundHits.GetData(i)->point.y - p.y;
     if (Abs(d) < best) {
       best = Abs(d);
       move = d;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Engine/scene/BrelTriColResBuf.h"
 #include "actor/Character.h"
 #include "data/GoalkeeperAITable.h"
 
@@ -177,6 +178,8 @@ class CGoalKeeper : public CCharacter {
   bool RestoreOwn(CStateReader& in) override;
 
  private:
+  // The ground probe's contacts, kept so a reset allocates nothing.
+  BrelTriColResBuf m_groundHits{8};
   void SetupZone();
   void PushAwayPlayers();
   int32_t SaveChance(int list, int32_t table, int32_t adjust) const;

@@ -3,6 +3,8 @@
 // give a launch its power and deviation, and body contact between players.
 // Random draws come from the match generator only; their number and order
 // are part of the match.
+#include <algorithm>
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -20,22 +22,26 @@ namespace {
 float Abs(float v) { return v < 0.0f ? -v : v; }
 
 // Built-in kick and pass tuning: the values this client ships with when no
-// tuning table is loaded (headless matches, tests).
-const std::map<int, float>& BuiltInTuning() {
-  static const std::map<int, float> t = {
-      {101, 0.05f}, {102, 0.0f},  {103, 0.0f},  {104, 2.4f},  {105, 2.4f},  {112, 0.0f},  {113, 1.0f},
-      {114, 2.0f},  {115, 4.0f},  {116, 6.0f},  {131, 1.0f},  {132, 0.01f}, {133, 0.0f},  {201, 0.05f},
-      {202, 0.0f},  {203, 0.0f},  {204, 2.0f},  {205, 2.0f},  {206, 30.0f}, {207, 12.0f}, {211, 0.0f},
-      {212, 1.0f},  {213, 2.0f},  {214, 3.0f},  {215, 4.0f},  {216, 6.0f},  {231, 1.0f},  {232, 0.01f},
-      {233, 0.0f},  {301, 0.05f}, {302, 0.0f},  {303, 0.0f},  {304, 2.0f},  {305, 2.0f},  {311, 0.0f},
-      {312, 1.0f},  {313, 2.0f},  {314, 3.0f},  {315, 4.0f},  {316, 6.0f},  {331, 1.0f},  {332, 0.01f},
-      {333, 0.0f},  {501, 2.5f},  {502, 0.6f},  {503, 2.0f},  {511, 1.0f},  {512, 0.01f}, {513, 0.0f},
-      {514, 1.0f},  {515, 0.01f}, {516, 0.0f},  {635, 1.5f},  {801, 5.0f},  {802, 10.0f}, {803, 15.0f},
-      {804, 20.0f}, {805, 25.0f}, {807, 30.0f}, {808, 0.3f},  {809, 1.0f},  {810, 110.0f}, {811, 3.0f},
-      {812, 0.3f},
-  };
-  return t;
-}
+// tuning table is loaded (headless matches, tests). Sorted by id; a plain
+// table so the first kick of a match allocates nothing.
+struct STuningValue {
+  int id;
+  float value;
+};
+constexpr STuningValue kBuiltInTuning[] = {
+    {101, 0.05f}, {102, 0.0f},  {103, 0.0f},  {104, 2.4f},  {105, 2.4f},  {112, 0.0f},  {113, 1.0f},
+    {114, 2.0f},  {115, 4.0f},  {116, 6.0f},  {131, 1.0f},  {132, 0.01f}, {133, 0.0f},  {201, 0.05f},
+    {202, 0.0f},  {203, 0.0f},  {204, 2.0f},  {205, 2.0f},  {206, 30.0f}, {207, 12.0f}, {211, 0.0f},
+    {212, 1.0f},  {213, 2.0f},  {214, 3.0f},  {215, 4.0f},  {216, 6.0f},  {231, 1.0f},  {232, 0.01f},
+    {233, 0.0f},  {301, 0.05f}, {302, 0.0f},  {303, 0.0f},  {304, 2.0f},  {305, 2.0f},  {311, 0.0f},
+    {312, 1.0f},  {313, 2.0f},  {314, 3.0f},  {315, 4.0f},  {316, 6.0f},  {331, 1.0f},  {332, 0.01f},
+    {333, 0.0f},  {501, 2.5f},  {502, 0.6f},  {503, 2.0f},  {511, 1.0f},  {512, 0.01f}, {513, 0.0f},
+    {514, 1.0f},  {515, 0.01f}, {516, 0.0f},  {635, 1.5f},  {801, 5.0f},  {802, 10.0f}, {803, 15.0f},
+    {804, 20.0f}, {805, 25.0f}, {807, 30.0f}, {808, 0.3f},  {809, 1.0f},  {810, 110.0f}, {811, 3.0f},
+    {812, 0.3f},
+};
+static_assert(std::is_sorted(std::begin(kBuiltInTuning), std::end(kBuiltInTuning),
+                             [](const STuningValue& a, const STuningValue& b) { return a.id < b.id; }));
 
 }  // namespace
 
@@ -56,9 +62,9 @@ SKickSettings SKickSettings::Current() {
 float KickTuning(int id) {
   const std::map<int, float>& cache = SettingCache();
   if (const auto it = cache.find(id); it != cache.end()) return it->second;
-  const std::map<int, float>& b = BuiltInTuning();
-  const auto it = b.find(id);
-  return it != b.end() ? it->second : 0.0f;
+  const auto it = std::lower_bound(std::begin(kBuiltInTuning), std::end(kBuiltInTuning), id,
+                                   [](const STuningValue& v, int key) { return v.id < key; });
+  return it != std::end(kBuiltInTuning) && it->id == id ? it->value : 0.0f;
 }
 
 const CCharacter* FindGoalKeeper(const SActorContext& ctx, int32_t team) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string_view>
 #include <unordered_map>
 
@@ -97,7 +98,7 @@ CPlayer::CPlayer(SActorContext& ctx, const SPlayerSetup& s)
   m_probe = BrelPhyGeomCreator::CreateSegment(BrelVec3(), BrelVec3(0.0f, -10.0f, 0.0f));
   m_fury = GetAttribute(11);
   SetBoundsOffsets(BrelVec3(-0.5f, 0.0f, -0.5f), BrelVec3(0.5f, 1.2f, 0.5f));
-  m_controls.reserve(16);
+  m_controls.reserve(64);  // commands also queue up while play is stopped
   m_saQueue.reserve(16);
   m_itemQueue.reserve(16);
   m_contacts.reserve(16);
@@ -559,9 +560,12 @@ void CPlayer::ReportMatchEvent(int32_t kind, int32_t flag) {
 // ---- Snapshot ----
 
 void CPlayer::SaveOwn(CStateWriter& out) const {
+  // The fixed arrays in one go each (written every frame for the hash).
+  uint8_t* p = out.Claim(8 * std::size(m_attributes));
   for (const SPlayerAttribute& a : m_attributes) {
-    out.F32(a.current);
-    out.F32(a.base);
+    CStateWriter::StoreF32(p, a.current);
+    CStateWriter::StoreF32(p + 4, a.base);
+    p += 8;
   }
   out.F32(m_fury);
   out.U32(static_cast<uint32_t>(m_furyModifiers.size()));
@@ -575,12 +579,16 @@ void CPlayer::SaveOwn(CStateWriter& out) const {
   out.I32(m_arrowSource);
   out.U32(m_arrowKinds);
   out.U8(m_arrowsUp);
-  for (int32_t s : m_stats) out.I32(s);
+  p = out.Claim(4 * std::size(m_stats));
+  for (int32_t s : m_stats) {
+    yb::StoreLE<uint32_t>(p, static_cast<uint32_t>(s));
+    p += 4;
+  }
   out.F32(m_statKind6Sum);
   out.I32(m_statKind7Sum);
   out.U32(m_effectFlags);
   out.U32(m_actionMask);
-  for (float w : m_slotWords) out.F32(w);
+  out.F32s(m_slotWords, std::size(m_slotWords));
   WriteVec(out, m_start);
   out.F32(m_startYaw);
   out.I32(m_attackSide);

@@ -118,3 +118,29 @@ void FillSinglePlaySetup(CMatchSetup& setup, int modeKind, const SSingleRoomReco
   p.present = 0;
   setup.players[0] = p;
 }
+
+void CountMatchInRecords(MatchPlayerMap& players, const uint8_t (&result)[kMatchResultBlockSize],
+                         const std::vector<SMatchPlayerStats>& stats) {
+  constexpr size_t kExperienceGained = 244, kOutcome = 338;  // 16-bit gains, byte outcomes (0 win) by row
+  for (auto& [slot, p] : players) {
+    const int32_t row = p.playerId;
+    if (row < 0 || row >= kMatchRoomSlots) continue;
+    SMatchPlayerStats own;
+    for (const SMatchPlayerStats& s : stats)
+      if (s.playerId == p.playerId) own = s;
+    const auto outcome = static_cast<int8_t>(result[kOutcome + static_cast<size_t>(row)]);
+    const int16_t gained = yb::LoadLE<int16_t>(result + kExperienceGained + 2 * static_cast<size_t>(row));
+    SMatchCharacterBlock& c = p.character;
+    const size_t at = SMatchCharacterBlock::kCountersOffset;
+    // The block's counters are the server's; they wrap as its 32-bit fields do.
+    const auto add = [&](int i, int32_t v) {
+      c.SetInt(at + 4 * static_cast<size_t>(i),
+               static_cast<int32_t>(static_cast<uint32_t>(c.Counter(i)) + static_cast<uint32_t>(v)));
+    };
+    add(0, 1);
+    if (outcome == 0) add(1, 1);
+    add(2, gained);
+    add(3, own.goals);
+    add(4, own.assists);
+  }
+}

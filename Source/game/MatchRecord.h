@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 constexpr size_t kMatchCharacterBlockSize = 464;
 constexpr size_t kMatchResultBlockSize = 352;
@@ -70,6 +71,21 @@ struct SMatchPlayerInfo {
 };
 
 using MatchPlayerMap = std::map<int32_t, SMatchPlayerInfo>;
+
+// A field player's own counts of the match just ended.
+struct SMatchPlayerStats {
+  int32_t playerId = -1;
+  int32_t goals = 0;
+  int32_t assists = 0;
+};
+
+// Counts the ended match into the character block of every person of the
+// player map whose row the server's result holds (a person's row is its
+// player id, 0 to 5): matches + 1, wins + 1 for a row outcome of 0,
+// experience + the row's gain, goals and assists + the player's own counts
+// (none when `stats` lacks the player). Records without a row keep theirs.
+void CountMatchInRecords(MatchPlayerMap& players, const uint8_t (&result)[kMatchResultBlockSize],
+                         const std::vector<SMatchPlayerStats>& stats);
 
 // One room slot as the room screen keeps six and the single room one.
 struct SRoomAiSlot {

@@ -55,8 +55,9 @@ bool CGameTask::RestoreState(CStateReader& in) {
 
 void CGameTask::Describe(std::string& out) const {
   char line[160];
-  std::snprintf(line, sizeof line, "task %s kind=%d counter=%d status=%d saved=%d", m_name.c_str(),
-                static_cast<int>(m_kind), m_counter, m_status, m_savedStatus);
+  const std::string_view name = Name();
+  std::snprintf(line, sizeof line, "task %.*s kind=%d counter=%d status=%d saved=%d", static_cast<int>(name.size()),
+                name.data(), static_cast<int>(m_kind), m_counter, m_status, m_savedStatus);
   out += line;
 }
 

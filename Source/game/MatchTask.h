@@ -10,9 +10,12 @@
 // update, then dead), 3 dead (removed in the same pass).
 #include <cstdint>
 #include <memory>
+#include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "game/MatchPool.h"
 #include "game/MatchState.h"
 
 class CMatchWorld;
@@ -63,13 +66,29 @@ struct STaskContext {
   float seconds;  // 1 / fps
 };
 
-class CGameTask {
+// A task's name, kept inside the task: names are short, and making a task
+// in a running match allocates nothing. Longer names are cut (a restore
+// refuses them anyway).
+class CTaskName {
  public:
-  CGameTask(ETaskKind kind, int32_t id, std::string name) : m_kind(kind), m_id(id), m_name(std::move(name)) {}
+  static constexpr size_t kMax = 64;
+  CTaskName(std::string_view s) : m_len(static_cast<uint8_t>(s.size() < kMax ? s.size() : kMax)) {
+    std::memcpy(m_text, s.data(), m_len);
+  }
+  std::string_view View() const { return {m_text, m_len}; }
+
+ private:
+  char m_text[kMax];
+  uint8_t m_len;
+};
+
+class CGameTask : public CMatchPooled {
+ public:
+  CGameTask(ETaskKind kind, int32_t id, std::string_view name) : m_kind(kind), m_id(id), m_name(name) {}
   virtual ~CGameTask() = default;
 
   ETaskKind Kind() const { return m_kind; }
-  const std::string& Name() const { return m_name; }
+  std::string_view Name() const { return m_name.View(); }
   int32_t Counter() const { return m_counter; }
   int32_t Status() const { return m_status; }
 
@@ -95,7 +114,7 @@ class CGameTask {
   int32_t m_counter = 0;
   int32_t m_status = kTaskInactive;
   int32_t m_id = 0;
-  std::string m_name;
+  CTaskName m_name;
   int32_t m_savedStatus = 0;
 };
 

@@ -263,7 +263,7 @@ void CAnimTask::Update(STaskContext& ctx) {
 
 // ---- Time count ----
 
-CTimeCountTask::CTimeCountTask(const std::string& name, int32_t frames, int32_t fps, bool halfTimeFlag)
+CTimeCountTask::CTimeCountTask(std::string_view name, int32_t frames, int32_t fps, bool halfTimeFlag)
     : CGameTask(ETaskKind::TimeCount, 0, name), m_halfTimeFlag(halfTimeFlag ? 1 : 0) {
   m_counter = frames;
   const int32_t secs = fps > 0 ? frames / fps : 0;

@@ -21,7 +21,7 @@ struct SComboPass {
 
 class CMainGameTask : public CGameTask {
  public:
-  explicit CMainGameTask(const std::string& name = "Game") : CGameTask(ETaskKind::Main, 0, name) {}
+  explicit CMainGameTask(std::string_view name = "Game") : CGameTask(ETaskKind::Main, 0, name) {}
   // Copies the mode's period plan (P, H, K and the flags).
   void SetPlan(int32_t play, int32_t half, int32_t countdown, int32_t fade, bool halfTime, bool countdownOn);
   bool Start(STaskContext& ctx, int32_t frames) override;
@@ -60,7 +60,7 @@ class CGoalTask : public CGameTask {
 // it leaves; the end fade takes play input away at once.
 class CFadeTask : public CGameTask {
  public:
-  CFadeTask(ETaskKind kind, const std::string& name, int32_t fadeKind, int32_t endFlag)
+  CFadeTask(ETaskKind kind, std::string_view name, int32_t fadeKind, int32_t endFlag)
       : CGameTask(kind, 0, name), m_fadeKind(fadeKind), m_endFlag(endFlag) {}
   bool Start(STaskContext& ctx, int32_t frames) override;
   void Update(STaskContext& ctx) override;
@@ -94,7 +94,7 @@ class CAnimTask : public CGameTask {
 // The period count: seconds (and minutes) shown, counting down by frames.
 class CTimeCountTask : public CGameTask {
  public:
-  CTimeCountTask(const std::string& name, int32_t frames, int32_t fps, bool halfTimeFlag);
+  CTimeCountTask(std::string_view name, int32_t frames, int32_t fps, bool halfTimeFlag);
   bool Start(STaskContext& ctx, int32_t frames) override;
   void Update(STaskContext& ctx) override;
   int32_t Seconds() const { return m_seconds; }

@@ -100,7 +100,7 @@ void SMatchFlowState::SetPeriod(const char* name) {
 }
 
 CMatchWorld::CMatchWorld(CMatchRandom* random) : m_random(random ? random : &m_ownRandom) {
-  m_scratch.Reserve(4096);
+  m_scratch.Reserve(64 * 1024);  // a match's whole state (some 15 KB), so the hash never grows it
 }
 
 CMatchWorld::~CMatchWorld() = default;

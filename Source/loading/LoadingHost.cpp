@@ -227,6 +227,11 @@ void ReturnFromMode(int modeKind, int32_t endReason) {
       setup.teamScore[0] = g_pGameMode->ResultScore(0);
       setup.teamScore[1] = g_pGameMode->ResultScore(1);
       if (r[0] == 0 && endReason != kResultPeerLeft) endReason = 6;
+      // A valid result of a match that ended on time or after a player
+      // left counts in every person's career counters (the result screen
+      // and the menus show them).
+      if (r[0] != 0 && (endReason == kResultNormal || endReason == kResultPeerLeft))
+        CountMatchInRecords(setup.players, setup.result, g_pGameMode->ResultStats());
     }
     const int type = NormalMatchExitType(setup, endReason, replay, variant);
     BREL_Print("Back from the match (reason %d): loading type %d\n", endReason, type);

@@ -1,6 +1,9 @@
 #include "mode/GameMode.h"
 
 #include "Engine/app/BrelOutput.h"
+#include "actor/Player.h"
+#include "data/GameDataManager.h"
+#include "net/client/GameClient.h"
 
 CGameMode* g_pGameMode = nullptr;
 
@@ -28,10 +31,32 @@ void CGameMode::OnMatchResult(const uint8_t* result, uint32_t length) {
   m_result.assign(result, result + kResultSize);
   m_resultScore[0] = World().Flow().score[0];
   m_resultScore[1] = World().Flow().score[1];
+  m_resultStats.clear();
+  const CMatchWorld& w = World();
+  for (size_t i = 0; i < w.ActorCount(); ++i)
+    if (const auto* p = dynamic_cast<const CPlayer*>(&w.Actor(i)))
+      m_resultStats.push_back({p->Id(), p->Stats()[0], p->Stats()[1]});
   BREL_Print("match result received: %s\n", result[0] ? "valid" : "none");
+  RequestSelfCharacterData();
+}
+
+void CGameMode::RequestSelfCharacterData() {
+  if (!m_bRefreshCharacter) return;
+  m_bRefreshCharacter = 0;
+  CGameClient* client = g_pGameClient;
+  const SCharacterRecord* me = g_pGameDataManager ? g_pGameDataManager->GetCurCharacter() : nullptr;
+  if (client == nullptr || me == nullptr || !client->IsLoggedIn()) return;
+  client->m_bCharacterDataReceived = 0;
+  client->SendRequest3015(static_cast<uint32_t>(me->GetCharacterId()));
+  // The way back waits for the record (bounded: a lost answer only delays it).
+  WaitForCharacterData([client] { return client->m_bCharacterDataReceived != 0; });
 }
 
 void CGameMode::OnActiveChanged(bool active) {
   m_bActive = active ? 1 : 0;
-  if (active) m_result.clear();
+  if (active) {
+    m_result.clear();
+    m_resultStats.clear();
+    m_bRefreshCharacter = 1;
+  }
 }

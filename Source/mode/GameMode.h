@@ -10,6 +10,7 @@
 
 #include "Ai/AIWorldBuilder.h"
 #include "common/Singleton.h"
+#include "game/MatchRecord.h"
 #include "mode/GameModeBase.h"
 #include "net/client/RoomScreenInterfaces.h"
 
@@ -43,6 +44,13 @@ class CGameMode : public CGameModeBase, public CSingleton<CGameMode>, public IRo
   // goals as the match stood when it came.
   const std::vector<uint8_t>& ServerResult() const { return m_result; }
   int32_t ResultScore(int team) const { return m_resultScore[team & 1]; }
+  // Every field player's goals and assists as the match stood when the
+  // result came (the records' career counters count them).
+  const std::vector<SMatchPlayerStats>& ResultStats() const { return m_resultStats; }
+  // Once a match, after its result: asks the server for the local
+  // character's record again (its counters changed) and holds the way back
+  // to the menus until it arrives.
+  void RequestSelfCharacterData();
 
   std::uint8_t m_bActive = 0;  // set while the mode is the running state
   int m_nMatchPhase = 0;
@@ -54,4 +62,6 @@ class CGameMode : public CGameModeBase, public CSingleton<CGameMode>, public IRo
   CAIWorldBuilder m_builder{1};
   std::vector<uint8_t> m_result;
   int32_t m_resultScore[2] = {0, 0};
+  std::vector<SMatchPlayerStats> m_resultStats;
+  std::uint8_t m_bRefreshCharacter = 0;  // set when a match starts
 };

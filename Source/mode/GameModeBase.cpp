@@ -69,6 +69,7 @@ bool CGameModeBase::CreateWorld(const SMatchSetup& setup, IMatchWorldBuilder& bu
   m_setup = setup;
   // The lockstep simulation relies on the same float mode everywhere.
   FpuLoadMode(kFpuMode);
+  matchpool::ReserveMatch();
   m_world.Reset();
   m_world.Random().SetSeed(setup.seed);
   if (CReplay* replay = Replay()) replay->OnWorldCreated(m_world.Random());
@@ -86,6 +87,7 @@ bool CGameModeBase::CreateWorld(const SMatchSetup& setup, IMatchWorldBuilder& bu
   f.resultFadePending = 1;
   f.SetPeriod("First");
   m_exitBlocked = false;
+  m_characterReceived = nullptr;
   m_noticeId = 0;
   m_snapshotValid = false;
   if (m_setup.mapId == -1) {
@@ -471,9 +473,22 @@ void CGameModeBase::OnNoticeConfirmed() {
   }
 }
 
+void CGameModeBase::WaitForCharacterData(std::function<bool()> received) {
+  m_characterReceived = std::move(received);
+  m_characterWaitLeft = 10 * (m_setup.fps > 0 ? m_setup.fps : 60);
+}
+
 bool CGameModeBase::AdvanceToExit() {
   const SMatchFlowState& f = m_world.Flow();
   if (f.stateStep >= 4 || f.result == kResultDisconnected || m_exitBlocked) return false;
+  if (m_characterReceived && !m_characterReceived()) {
+    if (m_characterWaitLeft > 0) {
+      --m_characterWaitLeft;
+      return false;
+    }
+    BREL_Print("the character record asked for after the match did not come: back without it\n");
+  }
+  m_characterReceived = nullptr;
   NextStep();
   ExitMatch();
   return true;

@@ -163,6 +163,10 @@ class CGameModeBase : public IMatchFlow, public IMatchSnapshot {
   bool AdvanceToExit();
   void UpdateAfterMatch();
   void SetExitBlocked(bool on) { m_exitBlocked = on; }
+  // The way back to the menus waits until `received` reports the character
+  // record asked for after the result, at most ten seconds of frames (a
+  // lost answer only delays the return).
+  void WaitForCharacterData(std::function<bool()> received);
   // The after-match wait of a normal end, in seconds (the modes set it).
   void SetNormalEndWait(int32_t seconds) { m_normalEndWait = seconds; }
   // The last notice the after-match phase showed (string id, 0 none).
@@ -204,6 +208,8 @@ class CGameModeBase : public IMatchFlow, public IMatchSnapshot {
   bool m_snapshotValid = false;
   bool m_active = false;
   bool m_exitBlocked = false;
+  std::function<bool()> m_characterReceived;
+  int32_t m_characterWaitLeft = 0;
   int32_t m_normalEndWait = 5;
   int32_t m_noticeId = 0;
   CSceneUpdater* m_pSceneUpdater = nullptr;

@@ -28,11 +28,15 @@ void CNetMatchSession::Poll() {
   if (mode == 2 && g_pMatchComm) g_pMatchComm->Update();
   // Outside a match each poll is one game frame: before one (link mode 0)
   // and after one has gone back to the menus, whatever link mode it left.
-  if (m_hooks.MatchStarted()) m_bMatchPlayed = true;
-  if (mode == 0) m_bMatchPlayed = false;
   const bool lockstep = g_pGameClient && g_pGameClient->RoomCommandStream().IsMatchRunning();
-  const bool afterMatch = m_bMatchPlayed && !m_hooks.MatchStarted() && !lockstep;
-  if ((mode == 0 || afterMatch) && g_pGameSystem) g_pGameSystem->PostGameFrames(1);
+  if (PostsOwnFrame(mode, m_hooks.MatchStarted(), lockstep, m_bMatchPlayed) && g_pGameSystem)
+    g_pGameSystem->PostGameFrames(1);
+}
+
+bool CNetMatchSession::PostsOwnFrame(int linkMode, bool matchStarted, bool lockstepRunning, bool& played) {
+  if (matchStarted) played = true;
+  if (linkMode == 0) played = false;
+  return linkMode == 0 || (played && !matchStarted && !lockstepRunning);
 }
 
 void CNetMatchSession::SendCommand(const uint8_t* data, uint32_t size, int slot) {

@@ -25,6 +25,11 @@ class CNetMatchSession : public CNetSession, public CSingleton<CNetMatchSession>
   int PollCount() const { return m_nPollCount; }
   CRoomCommandStream* RoomCommandStream() const { return m_pRoomStream; }
   CNetMatchSessionHooks& Hooks() { return m_hooks; }
+  // Whether a poll posts a game frame of its own: with link mode 0, and
+  // after a match has gone back to the menus (`played` remembers that one
+  // ran since the link mode left 0) while no lockstep runs; during a match
+  // the lockstep paces the frames.
+  static bool PostsOwnFrame(int linkMode, bool matchStarted, bool lockstepRunning, bool& played);
 
  private:
   int m_nPollCount = 0;

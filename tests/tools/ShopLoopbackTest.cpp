@@ -3,6 +3,7 @@
 // and the data tables of the shipped data. The client buys a jersey in the
 // item shop and wears it, buys a star points card in the item store, finds
 // it in the backpack and uses it; the balances shown are the server's.
+// A level-up on the training screen is charged in full stars the same way.
 // Every wait is bounded.
 #include <chrono>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include "Engine/gui/GuiQuery.h"
 #include "Source/gui/GuiStateFixture.h"
 #include "data/GameDataManager.h"
+#include "gui/CharacterProfile.h"
 #include "gui/ShopCommon.h"
 #include "gui/StageBackpack.h"
 #include "gui/StageCommonShop.h"
@@ -191,4 +193,51 @@ TEST_F(ShopLoopbackTest, BuyWearFindAndUseWithTheServersBalances) {
   ASSERT_TRUE(GuiQuery::Click("lottery_take")) << GuiQuery::HitAtCentre("lottery_take");
   lottery->Update();
   EXPECT_EQ(lottery->DrumState(), CStageLottery::kIdle);
+}
+
+// The training screen's level-up is charged by the server in full stars
+// (two in the scenario, one each): two raises pass, a third and an index
+// beyond the thirteen attributes are refused and change nothing. The self
+// comment has no answer; the server keeps it.
+TEST_F(ShopLoopbackTest, LevelUpsAreChargedInFullStarsAndTheSelfCommentReachesTheServer) {
+  ASSERT_TRUE(server.Start(std::string(kScenario) + "level_up_price 1\n"));
+  g_pGameClient->Connect("127.0.0.1", server.port, 0, 3, 0, 0.7f);
+  g_pGameClient->Login(u"tester", u"letmein", nullptr);
+  ASSERT_TRUE(Until([] { return g_pGameClient->IsLoggedIn(); })) << Log();
+  CStage* training = gui->GetStage(GUI_STAGE_TC);
+  ASSERT_TRUE(training);
+  gui->SetStageFlag(GUI_STAGE_TC, true);  // the screen open: its answers reach it
+  const uint8_t& level = Me().m_aData[profile::kAttributes + 3];
+  const uint8_t start = level;
+  struct Case {
+    uint16_t attribute;
+    const char* logged;
+    int levelAfter;  // above the start
+    uint16_t fullStarsAfter;
+  };
+  const Case cases[] = {
+      {3, "attribute 3: done", 1, 1},
+      {13, "attribute 13: refused", 1, 1},
+      {3, "attribute 3: done", 2, 0},
+      {3, "attribute 3: refused", 2, 0},
+  };
+  size_t seen = 0;
+  for (const Case& c : cases) {
+    g_pGameClient->SendLevelUp(7001, c.attribute);
+    const std::string logged = c.logged;
+    ASSERT_TRUE(Until([&] {
+      const std::string log = Log();
+      const size_t at = log.find(logged, seen);
+      if (at == std::string::npos) return false;
+      seen = at + logged.size();
+      return true;
+    })) << c.attribute << "\n" << Log();
+    // The answer follows the server's log line: wait for the balance.
+    Until([&] { return F::FullStars(Me()) == c.fullStarsAfter && level == start + c.levelAfter; }, 5000);
+    EXPECT_EQ(level, start + c.levelAfter) << c.attribute;
+    EXPECT_EQ(F::FullStars(Me()), c.fullStarsAfter) << c.attribute;
+  }
+  g_pGameClient->SendSetSelfComment(7001, u"Keeps it simple");
+  EXPECT_TRUE(Until([&] { return Log().find("self comment of character 7001: 15 characters") != std::string::npos; }))
+      << Log();
 }

@@ -186,6 +186,8 @@ bool TestScenario::Parse(const std::string& text, std::string& error) {
       clubs[static_cast<int32_t>(id)] = Club{static_cast<int32_t>(leader), args[2]};
     } else if (key == "coins" && one(-0x80000000ll, 0x7FFFFFFF)) {
       coins = static_cast<int32_t>(v);
+    } else if (key == "level_up_price" && one(0, 0xFFFF)) {
+      levelUpPrice = static_cast<uint16_t>(v);
     } else if (key == "last_slot" && one(0, 2)) {
       lastSlot = static_cast<uint8_t>(v);
     } else if (key == "level_table" && !args.empty()) {

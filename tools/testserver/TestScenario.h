@@ -87,6 +87,7 @@ struct TestScenario {
   std::map<int32_t, Character> characterValues;
   std::map<int32_t, std::vector<Item>> items;  // by character id
   int32_t coins = 0;
+  uint16_t levelUpPrice = 1;  // full stars a level-up costs
   uint8_t lastSlot = 0;
   std::vector<Goods> goods;
   std::vector<Usable> usables;

@@ -78,7 +78,9 @@ const std::vector<uint16_t>& TestServerRequestIds() {
       // The club pages of the community relay.
       0x80a1, 0x80a2, 0x80a3, 0x80ad, 0x80af,
       // The quest record the client asks for when it is back from a match.
-      0x807a};
+      0x807a,
+      // The level-up and the self comment of the status screens.
+      0x8030, 0x802f};
   return ids;
 }
 
@@ -266,6 +268,7 @@ void CTestServer::OnTcp(uint16_t id, const uint8_t* body, uint32_t length, CNetS
         OnCreateOrDeleteCharacter(id, body, length, link, peer);
       } else if (IsShopRequest(id)) {
         OnShopRequest(id, body, length, link, peer);
+      } else if (OnProfileRequest(id, body, length, link, peer)) {
       } else if (m_scenario.community && OnCommunityRequest(id, body, length, link, peer)) {
       } else if (m_scenario.lobby) {
         if (id == 0x8043 || id == 0x8044 || id == 0x805a)

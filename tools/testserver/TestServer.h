@@ -128,6 +128,10 @@ class CTestServer {
   void QueueRelayed(CNetSocketLink* target, std::vector<uint8_t> body);
   void RelayMatchData(CNetSocketLink* link, Peer& peer, const uint8_t* body, uint32_t length);
   bool OwnsCharacter(const Peer& peer, uint32_t id) const;
+  // The level-up (0x8030) and the self comment (0x802f) of the status
+  // screens (TestServerProfile.cpp); false for another request.
+  bool OnProfileRequest(uint16_t id, const uint8_t* body, uint32_t length, CNetSocketLink* link, Peer& peer);
+  std::map<int32_t, std::u16string> m_comments;  // self comments by character
   // The shops and the inventory (TestServerShop.cpp): the shop list after
   // the login, each shop's goods, buying, equipping, moving, splitting,
   // stacking, dropping and using owned items, and the balances.

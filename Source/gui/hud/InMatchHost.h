@@ -63,6 +63,10 @@ class IInMatchHost {
   virtual std::u16string CurrentCharacterName() const { return {}; }
   // The current character's career counter (8 goals, 9 assists).
   virtual int32_t CareerCounter(int index) const { (void)index; return 0; }
+  // The local player reached an achievement in this match: the menus
+  // announce it once the player is back (the GUI state's new-achievement
+  // flag).
+  virtual void NoteNewAchievement() {}
   virtual void PlayNoticeSound() {}
   virtual int32_t CountdownFrames() const { return 0; }
 

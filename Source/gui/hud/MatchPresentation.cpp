@@ -12,6 +12,7 @@
 #include "data/GameSetting.h"
 #include "game/GameCamera.h"
 #include "game/SceneUpdater.h"
+#include "gui/GUISystem.h"
 #include "gui/GuiServices.h"
 #include "loading/LoadingHost.h"
 #include "gui/hud/InMatchScreens.h"
@@ -377,6 +378,9 @@ class CMatchPresentation::CHost : public IInMatchHost {
     for (const auto& [slot, p] : s->players)
       if (p.character.CharacterNumber() == CharacterId()) return p.character.Counter(index == 8 ? 3 : 4);
     return 0;
+  }
+  void NoteNewAchievement() override {
+    if (g_pGUISystem) g_pGUISystem->m_bNewAchievement = 1;
   }
   void ShowTutorial(bool on) override {
     if (m_owner.m_panels) ShowInMatchTutorial(*m_owner.m_panels, on);

@@ -156,7 +156,10 @@ void CStageGameBroadcast::OnPlayerStat(int kind, int32_t n, int32_t characterId)
     for (const auto& [id, a] : table)
       if (found < 2 && a.value == n) ids[found++] = id;
   }
-  if (found > 0) m_achievements.emplace_back(ids[0], ids[1]);
+  if (found > 0) {
+    m_achievements.emplace_back(ids[0], ids[1]);
+    h.NoteNewAchievement();
+  }
 }
 
 const SAchievement* CStageGameBroadcast::FindAchievement(int32_t id) const {

@@ -15,7 +15,7 @@ void CGameClientBase::BindTaskList(CMatchTaskList* list, IMatchTaskRunner* runne
 CGameTask* CGameClientBase::AddTask(std::unique_ptr<CGameTask> task) {
   if (!task) return nullptr;
   if (!m_pTaskList) {
-    BREL_Print("task %s refused: no match is running\n", task->Name().c_str());
+    BREL_Print("task %.*s refused: no match is running\n", static_cast<int>(task->Name().size()), task->Name().data());
     return nullptr;
   }
   return m_pTaskList->Add(std::move(task));

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "Platform/ByteOrder.h"
 #include "game/MatchRecord.h"
 
 namespace {
@@ -132,3 +133,37 @@ TEST(MatchRecord, SinglePlayKeepsTheMissionsGameTypeAndStartValue) {
 }
 
 }  // namespace
+
+// The result rows count in the people's character blocks: a person's row
+// is its player id; the outcome, the experience gained (signed) and the
+// player's own goals and assists add up; a record without a row (a player
+// id outside 0 to 5) keeps its counters.
+TEST(MatchRecord, TheResultCountsInTheCareerCounters) {
+  MatchPlayerMap players;
+  const int32_t ids[] = {0, 3, 7};
+  for (int slot = 0; slot < 3; ++slot) {
+    SMatchPlayerInfo& p = players[slot];
+    p.slot = slot;
+    p.playerId = ids[slot];
+    for (int i = 0; i < 5; ++i) p.character.SetInt(SMatchCharacterBlock::kCountersOffset + 4 * i, 100 * (i + 1));
+  }
+  uint8_t result[kMatchResultBlockSize] = {};
+  result[0] = 1;
+  result[338 + 0] = 0;  // won
+  result[338 + 3] = 2;  // drawn
+  yb::StoreLE<int16_t>(result + 244 + 0, 25);
+  yb::StoreLE<int16_t>(result + 244 + 6, -4);
+  const std::vector<SMatchPlayerStats> stats = {{0, 2, 1}, {3, 0, 4}, {7, 9, 9}};
+  CountMatchInRecords(players, result, stats);
+  struct Want {
+    int slot;
+    int32_t counters[5];  // matches, wins, experience, goals, assists
+  };
+  const Want wants[] = {
+      {0, {101, 201, 325, 402, 501}},
+      {1, {101, 200, 296, 400, 504}},
+      {2, {100, 200, 300, 400, 500}},
+  };
+  for (const Want& w : wants)
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(players[w.slot].character.Counter(i), w.counters[i]) << w.slot << ":" << i;
+}

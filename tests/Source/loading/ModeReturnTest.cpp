@@ -59,7 +59,8 @@ TEST(ModeReturn, SinglePlayGoesBackThroughTheSingleRoom) {
 // The server's result that the normal mode kept reaches the match set-up
 // on the way back, with the score: a valid result shows the result screen
 // even after a player left; one the server marks invalid (first byte 0)
-// goes back without it, whatever the end.
+// goes back without it, whatever the end. Only a valid result counts the
+// match in the people's career counters.
 TEST(ModeReturn, TheServersResultDecidesTheWayBack) {
   TestApp app;
   CLoadingState loading;
@@ -73,7 +74,7 @@ TEST(ModeReturn, TheServersResultDecidesTheWayBack) {
     SCOPED_TRACE(c.reason * 10 + c.valid);
     CMatchSetup& setup = MatchSetupOfKind(1);
     setup = CMatchSetup();
-    for (int i = 0; i < 2; ++i) setup.Player(i);
+    for (int i = 0; i < 2; ++i) setup.Player(i).playerId = i;
     CGameMode mode;
     ChainModeReturn(mode, 1);
     std::vector<int32_t> seen;
@@ -86,6 +87,9 @@ TEST(ModeReturn, TheServersResultDecidesTheWayBack) {
     mode.World().Flow().score[1] = 1;
     std::vector<uint8_t> result(CGameMode::kResultSize, 0);
     result[0] = c.valid;
+    result[338] = 0;  // row 0 won, row 1 lost, 30 experience for row 0
+    result[339] = 1;
+    result[244] = 30;
     mode.OnMatchResult(result.data(), static_cast<uint32_t>(result.size()));
     mode.ExitMatch();
     EXPECT_EQ(seen.size(), 1u);
@@ -93,6 +97,11 @@ TEST(ModeReturn, TheServersResultDecidesTheWayBack) {
     EXPECT_EQ(setup.teamScore[0], 2);
     EXPECT_EQ(setup.teamScore[1], 1);
     EXPECT_EQ(loading.LoadingType(), c.type);
+    const SMatchCharacterBlock& winner = setup.Player(0).character;
+    EXPECT_EQ(winner.Counter(0), c.valid);       // matches
+    EXPECT_EQ(winner.Counter(1), c.valid);       // wins
+    EXPECT_EQ(winner.Counter(2), 30 * c.valid);  // experience
+    EXPECT_EQ(setup.Player(1).character.Counter(1), 0);
     BREL_TerminateFrameTask(-1);
   }
 }

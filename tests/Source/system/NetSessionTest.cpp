@@ -214,3 +214,32 @@ TEST_F(NetSessionTest, LocalSessionRunsOneFramePerPollAndDeliversAtOnce) {
 }
 
 }  // namespace
+
+// The polls of a server-paced match's life: frames of their own before
+// it, none while it runs (the lockstep paces them, and the stream may run
+// on after the world ended), frames again once it went back to the menus
+// with the link mode still set, so the loading state can bring the GUI
+// back; a new match under the same link stops them again.
+TEST(NetMatchSessionFrames, PollsPostFramesOutsideAMatchOnly) {
+  struct Poll {
+    int linkMode;
+    bool started, lockstep;
+    bool posts;
+  };
+  const Poll polls[] = {
+      {0, false, false, true},  // the menus before any match
+      {1, false, true, false},  // the game start: the lockstep runs, the world not yet
+      {1, true, true, false},   // the match
+      {1, false, true, false},  // the world ended, the stream not yet
+      {1, false, false, true},  // back to the menus, link mode still 1: the loading state needs frames
+      {1, true, false, false},  // the next match of the same link
+      {1, false, false, true},
+      {0, false, false, true},  // the link is gone
+      {1, false, false, false}, // a new link before its match: no match played since
+  };
+  bool played = false;
+  for (size_t i = 0; i < std::size(polls); ++i) {
+    const Poll& p = polls[i];
+    EXPECT_EQ(CNetMatchSession::PostsOwnFrame(p.linkMode, p.started, p.lockstep, played), p.posts) << "poll " << i;
+  }
+}

@@ -13,6 +13,8 @@ struct CBroadcastHost : CFakeInMatchHost {
   int32_t CareerCounter(int index) const override { return index == 8 ? 97 : 0; }
   int sounds = 0;
   void PlayNoticeSound() override { ++sounds; }
+  int achievements = 0;
+  void NoteNewAchievement() override { ++achievements; }
 };
 
 class Broadcast : public ::testing::Test {
@@ -87,10 +89,12 @@ TEST_F(Broadcast, LocalAchievementsPairsAndNotices) {
   // A remote player's statistic never broadcasts.
   B()->OnPlayerStat(0, 1, 101);
   EXPECT_EQ(B()->QueuedAchievements(), 0u);
+  EXPECT_EQ(host.achievements, 0);
   // The third goal: row 103 (value 3, this match) and, with 97 career goals,
   // row 110 (value 100 with the career): one pair.
   B()->OnPlayerStat(0, 3, 100);
   ASSERT_EQ(B()->QueuedAchievements(), 1u);
+  EXPECT_EQ(host.achievements, 1);  // the menus are told once the player is back
   Frames(1);
   // The pair waits for both single panels to be idle, then shows on both.
   EXPECT_EQ(B()->State(CStageGameBroadcast::kLeftPair), 0);
