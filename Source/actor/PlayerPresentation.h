@@ -51,6 +51,12 @@ struct SPresentationContext {
   std::function<void(const char*, const char*, const BrelVec3&)> sound;
 };
 
+// A new effect node under `root`, rendered and updated when `shown` (the
+// display parts of players, keepers and the ball).
+BrelEffectNode* AttachEffect(BrelNode& root, const char* name, bool shown);
+// Rendering and updating of an optional node on or off.
+void ShowNode(BrelNode* node, bool on);
+
 // The frame of a face for an animation at a time: the last key of the
 // animation's row whose time is not above `time`; no row, or every key
 // later than `time`: `current` (the frame stays).
