@@ -7,6 +7,11 @@
 
 SPlayerLook LookOf(const CPlayer& p) {
   SPlayerLook l;
+  LookOf(p, l);
+  return l;
+}
+
+void LookOf(const CPlayer& p, SPlayerLook& l) {
   l.id = p.Id();
   l.team = p.Team();
   l.name = p.GetDisplayName();
@@ -15,13 +20,13 @@ SPlayerLook LookOf(const CPlayer& p) {
   l.fury = p.Fury();
   l.emoteText = p.EmoteText();
   l.passTarget = p.passTarget != 0;
+  l.items.clear();
   for (int i = 0; i < p.GetItemCount(); ++i)
     if (const SCarriedItem* it = p.GetItemAt(i)) l.items.push_back(it->id);
   l.animation = p.AnimationName();
   l.animationTime = p.AnimTime();
   l.simExpressionFrame = p.ExpressionFrame();
   l.maxFury = p.MaxFuryShown();
-  return l;
 }
 
 int32_t ExpressionFrameAt(const CGrowArray<SExpression>& table, const std::string& animation, float time,

@@ -35,6 +35,8 @@ struct SPlayerLook {
   bool maxFury = false;
 };
 SPlayerLook LookOf(const CPlayer& player);
+// The same into `out`, reusing its buffers (no allocation once warm).
+void LookOf(const CPlayer& player, SPlayerLook& out);
 
 // What the presentation needs of the match around it.
 struct SPresentationContext {

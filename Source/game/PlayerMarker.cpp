@@ -139,23 +139,25 @@ void CModelMarker::UpdatePlayerFade() {
 
 void CModelMarker::SetCharge(float x) {
   if (x >= 1.0f) x = 1.0f;
+  m_pArrow->SetCharge(x);
+  if (m_pAnimation) m_pAnimation->SetTime(0.0f);
+  Scale(BrelVec3(1.0f, 1.0f, x));
+  if (x <= 0.0001f) {
+    // Nothing charged (most frames): hidden, and the bend values are not
+    // looked up for a pose nobody sees.
+    EnableRender(false);
+    return;
+  }
   auto bend = [](int from) {
     const float a = GetSettingValue(from);
     const float b = GetSettingValue(from + 1);
     return [a, b](float charge) { return (a + (b - a) * charge) * BrelMath::M_DEG2RAD; };
   };
   const float angles[3] = {bend(1000)(x), bend(1002)(x), bend(1004)(x)};
-  m_pArrow->SetCharge(x);
-  if (m_pAnimation) m_pAnimation->SetTime(0.0f);
   for (int i = 0; i < 3; ++i) {
     if (!m_apBones[i]) continue;
     m_apBones[i]->SetMatrix(m_aBoneRest[i]);
     m_apBones[i]->RotateX(angles[i]);
-  }
-  Scale(BrelVec3(1.0f, 1.0f, x));
-  if (x <= 0.0001f) {
-    EnableRender(false);
-    return;
   }
   const bool charging = m_bVisible && m_pOwner && m_pOwner->GetActionState(2) == 1;
   const bool holds = m_pOwner && m_pOwner->GetHoldState() == 1;

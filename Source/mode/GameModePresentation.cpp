@@ -5,9 +5,11 @@
 #include <cstring>
 
 #include "Engine/app/BrelOutput.h"
+#include "Engine/scene/BrelMath.h"
 #include "Engine/scene/BrelModelNode.h"
 #include "Engine/scene/BrelScene.h"
 #include "actor/Action.h"
+#include "actor/Ball.h"
 #include "actor/Player.h"
 #include "data/GameSetting.h"
 #include "game/MatchTasks.h"
@@ -112,6 +114,7 @@ void CModePresentation::Build(CGameModeBase& mode) {
   if (!m_sound) m_sound = SoundManagerSink();
   m_seenAction = nullptr;
   m_seenActionName = nullptr;
+  m_seenBall = false;
 
   m_queries = std::make_unique<CActorQueries>(world);
   m_queries->SetOwnId(setup.ownId);
@@ -209,6 +212,7 @@ void CModePresentation::AfterStep() {
     }
   }
   FollowOwnAction();
+  FollowBall();
   // The goal camera while a goal is celebrated, then the camera before it.
   const SMatchFlowState& f = m_mode->World().Flow();
   CGameCamera* goal = m_cameras->Get(kCamGoal);
@@ -260,6 +264,25 @@ void CModePresentation::PlayIntro() {
   c->Loop(false)->Speed(0.75f)->Play(0.0f);
   m_cameras->Select(kCamAnimation, false, false);
   HookCurrentCamera();
+}
+
+void CModePresentation::FollowBall() {
+  const auto* ball = dynamic_cast<const CBall*>(m_mode->World().Ball());
+  CGameCamera* cam = m_cameras->Current();
+  if (!ball || !cam) return;
+  const BrelVec3& v = ball->Velocity();
+  const float speed = BrelMath::Sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+  const bool free = ball->HolderKind() == 0;
+  // A launch: the ball has left its holder, or a free ball was kicked anew.
+  const bool launched = m_seenBall && free && speed <= 100.0f && speed > ball->Tuning().speedCamera &&
+                        (m_seenHolderKind != 0 || !(ball->KickDirection() == m_seenKickDir));
+  m_seenBall = true;
+  m_seenHolderKind = ball->HolderKind();
+  m_seenKickDir = ball->KickDirection();
+  if (launched)
+    cam->SetTarget(ball, true);
+  else if (free && speed > 0.01f && speed <= ball->Tuning().speedCamera)
+    cam->SetTarget(OwnPlayer(), true);
 }
 
 void CModePresentation::FollowOwnAction() {

@@ -99,6 +99,9 @@ class CModePresentation : public IMarkerOwner {
   void PlayIntro();
   // The own player's body action as the cameras see it.
   void FollowOwnAction();
+  // A following camera looks at a launched ball and back at the own
+  // player when the ball slows down.
+  void FollowBall();
   void HookCurrentCamera();
   void Course(const char* format, ...);
 
@@ -123,6 +126,10 @@ class CModePresentation : public IMarkerOwner {
   const CAction* m_seenAction = nullptr;
   const char* m_seenActionName = nullptr;
   SCameraZooms m_zooms;
+  // The ball as the last step left it.
+  int32_t m_seenHolderKind = 0;
+  BrelVec3 m_seenKickDir;
+  bool m_seenBall = false;
   MatchSoundSink m_sound;
 };
 

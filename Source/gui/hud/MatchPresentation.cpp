@@ -437,11 +437,7 @@ void CMatchPresentation::Frame() {
     m_hud->Freeze();
     NotifyInMatchEnd(*m_panels);
   }
-  const std::vector<int32_t> items = m_host->SelfItems();
-  if (items != m_selfItems) {
-    m_selfItems = items;
-    NotifyInMatchItemsChanged(*m_panels);
-  }
+  if (SelfItemsChanged()) NotifyInMatchItemsChanged(*m_panels);
   UpdatePlayers();
   UpdateBallAndKeepers();
   const float dt = 1.0f / static_cast<float>(m_view->Fps());
@@ -460,21 +456,19 @@ void CMatchPresentation::UpdatePlayers() {
   ctx.replay = m_view->IsReplay();
   ctx.text = [](int32_t id) { return yb::Utf16ToUtf8(ResText(id)); };
   ctx.sound = m_sound;
+  // The looks reuse their buffers: no allocation per frame once warm.
   const CPlayer* self = SelfOf(*m_mode);
-  SPlayerLook selfLook;
-  if (self) selfLook = LookOf(*self);
-  std::map<int32_t, bool> seen;
+  if (self) LookOf(*self, m_selfLook);
   for (size_t i = 0; i < w.ActorCount(); ++i) {
     const auto* p = dynamic_cast<const CPlayer*>(&w.Actor(i));
     if (!p) continue;
-    const SPlayerLook look = LookOf(*p);
-    seen[look.id] = true;
-    auto& part = m_players[look.id];
-    if (!part) part = std::make_unique<CPlayerPresentation>(look, &m_effectRoot, &m_hudView);
-    part->Update(look, self ? &selfLook : nullptr, ctx);
+    LookOf(*p, m_look);
+    auto& part = m_players[m_look.id];
+    if (!part) part = std::make_unique<CPlayerPresentation>(m_look, &m_effectRoot, &m_hudView);
+    part->Update(m_look, self ? &m_selfLook : nullptr, ctx);
   }
   for (auto it = m_players.begin(); it != m_players.end();)
-    it = seen.count(it->first) ? std::next(it) : m_players.erase(it);
+    it = w.FindPlayer(it->first) ? std::next(it) : m_players.erase(it);
 }
 
 void CMatchPresentation::End() {
@@ -524,6 +518,17 @@ void CMatchPresentation::UpdateStatistics() {
       it->second[static_cast<size_t>(k)] = now;
     }
   }
+}
+
+bool CMatchPresentation::SelfItemsChanged() {
+  const CPlayer* p = SelfOf(*m_mode);
+  const int n = p ? p->GetItemCount() : 0;
+  bool same = static_cast<size_t>(n) == m_selfItems.size();
+  for (int i = 0; i < n && same; ++i) same = p->GetItemAt(i)->id == m_selfItems[static_cast<size_t>(i)];
+  if (same) return false;
+  m_selfItems.clear();
+  for (int i = 0; i < n; ++i) m_selfItems.push_back(p->GetItemAt(i)->id);
+  return true;
 }
 
 void CMatchPresentation::UpdateBallAndKeepers() {

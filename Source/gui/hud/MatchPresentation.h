@@ -115,6 +115,9 @@ class CMatchPresentation : public BREL_CTask, public CSingleton<CMatchPresentati
   };
   void UpdatePlayers();
   void UpdateBallAndKeepers();
+  // Whether the own player's carried items differ from the last seen ones
+  // (which then take their place).
+  bool SelfItemsChanged();
   void UpdateStatistics();
   int32_t SlotOfPlayer(int32_t playerId) const;
 
@@ -139,6 +142,7 @@ class CMatchPresentation : public BREL_CTask, public CSingleton<CMatchPresentati
   std::map<int32_t, std::array<int32_t, 6>> m_stats;
   int32_t m_lastScorer = -1, m_lastAssister = -1;
   std::vector<int32_t> m_selfItems;
+  SPlayerLook m_look, m_selfLook;  // reused every frame
   bool m_worldInput = true;
   bool m_ended = false;
   MatchSoundSink m_sound = SoundManagerSink();

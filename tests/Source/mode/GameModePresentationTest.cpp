@@ -11,6 +11,7 @@
 #include "Engine/scene/BrelResourceGroupManager.h"
 #include "Engine/scene/BrelScene.h"
 #include "actor/ActorWorldBuilder.h"
+#include "actor/Ball.h"
 #include "actor/Character.h"
 #include "actor/Player.h"
 #include "mode/GameModeBase.h"
@@ -161,6 +162,31 @@ TEST_F(PresentedMatch, OwnActionZoomsAndTheChosenCameraIsCurrent) {
   EXPECT_FALSE(p->SelectCamera(9));  // no camera in that slot
   EXPECT_FALSE(p->SelectCamera(kCamNone));
   EXPECT_EQ(p->Cameras()->CurrentKind(), kCamTop);
+}
+
+TEST_F(PresentedMatch, FollowingCameraLooksAtALaunchedBallUntilItSlows) {
+  Step(2);
+  auto* ball = dynamic_cast<CBall*>(mode.World().Ball());
+  ASSERT_NE(ball, nullptr);
+  CGameCamera* cam = p->Cameras()->Current();
+  struct Case {
+    bool autoFocus;
+    BrelVec3 dir;
+    float speed;
+    int32_t target;  // 1 the own player, 2 the ball
+  };
+  const Case cases[] = {{false, BrelVec3(0, 0, 1), 0.5f, 1},  // not following: stays on the player
+                        {true, BrelVec3(1, 0, 0), 0.5f, 2},   // a new kick: the ball
+                        {true, BrelVec3(1, 0, 0), 0.3f, 2},   // flying on
+                        {true, BrelVec3(1, 0, 0), 0.015f, 1}, // slowed down: the player again
+                        {true, BrelVec3(0, 0, -1), 0.01f, 1}}; // too slow to be a launch
+  for (const Case& c : cases) {
+    cam->SetAutoFocus(c.autoFocus);
+    ball->SetKickDirection(c.dir);
+    ball->SetVelocity(c.dir * c.speed);
+    p->AfterStep();
+    EXPECT_EQ(cam->GetTargetState(), c.target) << c.autoFocus << " " << c.speed;
+  }
 }
 
 TEST_F(PresentedMatch, ChargeMarkerRidesOnTheOwnPlayer) {
