@@ -46,7 +46,7 @@ CBallPresentation::CBallPresentation(BrelNode* worldParent, BrelNode* hudRoot, M
     : m_hudRoot(hudRoot), m_sound(std::move(sound)) {
   m_root.Dependent(false);
   if (worldParent) worldParent->AddChild(&m_root);
-  m_model = new BrelModelNode(BrelString("ball"));
+  m_model = ModelOrFile("ball", "./Resource/character/ball/ball.model", "ball");
   m_root.AddChild(m_model);
   m_arrow = AttachEffect(m_root, "play_ball_arrow", false);
   m_shadow = AttachEffect(m_root, "eff_ball_shadow", true);

@@ -49,6 +49,13 @@ BrelEffectNode* AttachEffect(BrelNode& root, const char* name, bool shown) {
   return e;
 }
 
+BrelModelNode* ModelOrFile(const char* name, const char* path, const char* bone) {
+  auto* m = new BrelModelNode(BrelString(name));
+  if (m->GetSubNode(bone) != nullptr) return m;
+  delete m;
+  return new BrelModelNode(BrelString(path));
+}
+
 void ShowNode(BrelNode* n, bool on) {
   if (!n) return;
   n->EnableRender(on);

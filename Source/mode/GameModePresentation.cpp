@@ -11,6 +11,7 @@
 #include "actor/Action.h"
 #include "actor/Ball.h"
 #include "actor/Player.h"
+#include "actor/PlayerPresentation.h"
 #include "data/GameSetting.h"
 #include "game/MatchTasks.h"
 #include "game/MatchWorld.h"
@@ -98,9 +99,10 @@ void CModePresentation::Build(CGameModeBase& mode) {
   m_cameraHost.onAnimationEnd = [this] {
     if (m_cameras) SelectCamera(kCamTeamSide);
   };
-  // The intro fly-over's node ("camera_Null"): the model "bg_camera" of the map
-  // (its bone "camera" carries the path), empty where the map has none.
-  m_cameraAnimation = std::make_unique<BrelModelNode>(BrelString("bg_camera"));
+  // The intro fly-over's node ("camera_Null"): the model "bg_camera" of the
+  // map's groups, else the embedded map's (its bone "camera" carries the
+  // path).
+  m_cameraAnimation.reset(ModelOrFile("bg_camera", "./Resource/map/default/model/bg_camera.model", "camera"));
   m_cameraAnimation->Dependent(false);
   m_scene->AddChild(m_cameraAnimation.get());
   m_cameraHost.animationNode = m_cameraAnimation.get();
@@ -264,6 +266,7 @@ void CModePresentation::PlayIntro() {
   c->Loop(false)->Speed(0.75f)->Play(0.0f);
   m_cameras->Select(kCamAnimation, false, false);
   HookCurrentCamera();
+  BREL_Print("match intro: the animation camera flies over the map (%.0f animation frames)\n", c->GetTimeMax());
 }
 
 void CModePresentation::FollowBall() {

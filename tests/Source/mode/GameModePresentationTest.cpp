@@ -8,7 +8,6 @@
 
 #include <filesystem>
 
-#include "Engine/scene/BrelResourceGroupManager.h"
 #include "Engine/scene/BrelScene.h"
 #include "actor/ActorWorldBuilder.h"
 #include "actor/Ball.h"
@@ -210,10 +209,7 @@ TEST_F(PresentedMatch, ChargeMarkerRidesOnTheOwnPlayer) {
 // Two clients of one match, one of them presented (intro fly-over, markers,
 // cameras on live, predicted and rolled-back frames): the same hash trace.
 TEST(ModePresentationHash, PresentedAndBareClientsStepAlike) {
-  std::filesystem::current_path(YB_SOURCE_DIR);
-  BrelResourceGroupManager& groups = BrelResourceGroupManager::GetSingleton();
-  const bool created = groups.CreateResourceGroup("Map");
-  groups.AddResourceLocation("Resource/map/default", "FileSystem", "Map", true);
+  std::filesystem::current_path(YB_SOURCE_DIR);  // the embedded map's fly-over
   SMatchSetup setup;
   setup.ownId = 1;
   setup.fps = 30;
@@ -262,7 +258,6 @@ TEST(ModePresentationHash, PresentedAndBareClientsStepAlike) {
   // 135 animation frames at 0.75 speed: the team-side view after 6 s.
   EXPECT_EQ(p->Cameras()->CurrentKind(), kCamTeamSide);
   shown.ReleasePresentation();
-  if (created) groups.DestroyResourceGroup("Map");
 }
 
 }  // namespace

@@ -112,6 +112,7 @@ TEST_F(MatchPresentationTest, KeepersBallSoundsAndTheCamcordersCamera) {
   pres.SetSoundSink([&](const char* g, const char* n, const BrelVec3&) { sounds.push_back(std::string(g) + "/" + n); });
   pres.Begin(shown.mode);
   ASSERT_NE(pres.BallPart(), nullptr);
+  EXPECT_NE(pres.BallPart()->Model()->GetSubNode("ball"), nullptr);  // the embedded ball model
   int keepers = 0;
   for (size_t i = 0; i < shown.mode.World().ActorCount(); ++i)
     if (const auto* k = dynamic_cast<const CGoalKeeper*>(&shown.mode.World().Actor(i))) {
