@@ -122,7 +122,8 @@ void CBallPresentation::Update(const SBallLook& look, const SBallContext& ctx) {
   }
 }
 
-void CBallPresentation::OnGoal(const SBallLook& look, float screenWidth, float screenHeight) {
+void CBallPresentation::OnGoal(const SBallLook& look, float screenWidth, float screenHeight, const char* goalEffect,
+                               const BrelVec3& gateDirection) {
   if (m_hudRoot)
     for (const char* name : {"eff_goal", "eff_goal_line"}) {
       auto* e = new BrelEffectNode(name, true);
@@ -131,5 +132,13 @@ void CBallPresentation::OnGoal(const SBallLook& look, float screenWidth, float s
       m_hudRoot->AddChild(e);
     }
   if (m_sound) m_sound("action", "ACA_WallBroken", look.position);
+  // The map's own effect in the net, turned to the gate.
+  if (goalEffect && goalEffect[0]) {
+    auto* e = new BrelEffectNode(goalEffect, true);
+    e->Translate(look.position);
+    e->RotateY(-BrelMath::HALF_PI);
+    e->RotateY(BrelMath::Atan2(gateDirection.x, gateDirection.z));
+    m_root.AddChild(e);
+  }
   EndTrail();
 }

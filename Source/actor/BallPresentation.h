@@ -61,8 +61,10 @@ class CBallPresentation {
   CBallPresentation& operator=(const CBallPresentation&) = delete;
 
   void Update(const SBallLook& look, const SBallContext& ctx);
-  // A goal was scored with the ball where `look` has it.
-  void OnGoal(const SBallLook& look, float screenWidth, float screenHeight);
+  // A goal was scored with the ball where `look` has it, into the gate
+  // facing `gateDirection`; `goalEffect` is the map's (may be empty).
+  void OnGoal(const SBallLook& look, float screenWidth, float screenHeight, const char* goalEffect = "",
+              const BrelVec3& gateDirection = BrelVec3(0, 0, 1));
 
   BrelModelNode* Model() const { return m_model; }
   BrelEffectNode* Arrow() const { return m_arrow; }

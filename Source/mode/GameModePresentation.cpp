@@ -13,6 +13,7 @@
 #include "actor/Player.h"
 #include "actor/PlayerPresentation.h"
 #include "data/GameSetting.h"
+#include "game/MapInfo.h"
 #include "game/MatchTasks.h"
 #include "game/MatchWorld.h"
 #include "game/ThrottledEffectNode.h"
@@ -93,6 +94,14 @@ void CModePresentation::Build(CGameModeBase& mode) {
 
   m_scene = std::make_unique<BrelScene>();
   m_worldNode = std::make_unique<BrelNode>(BrelString("MatchWorld"));
+  // The embedded map the actor world stands on, read for the cameras
+  // alone: no draw, and the game settings stay as they are.
+  if (mode.ModeKind() != 3) {
+    m_map = std::make_unique<CMapInfo>(SMapLoadSetup{.levelKind = 2, .fixedLevel = 2, .gameModeKind = mode.ModeKind(),
+                                                     .mapFolder = "./Resource/map/default/",
+                                                     .settingsPath = "./Resource/map/default/xml/setting.xml"});
+    m_cameraHost.map = m_map.get();
+  }
   m_cameraHost.world = &world;
   m_cameraHost.ownId = setup.ownId;
   m_cameraHost.fps = setup.fps;
@@ -176,6 +185,8 @@ void CModePresentation::Release() {
   m_pMouseMarker = nullptr;
   m_cameraHost.animationNode = nullptr;
   m_cameraAnimation.reset();
+  m_cameraHost.map = nullptr;
+  m_map.reset();
   m_scene.reset();
   m_queries.reset();
   m_mode = nullptr;

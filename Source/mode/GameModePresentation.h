@@ -22,6 +22,7 @@
 
 class BrelScene;
 class CAction;
+class CMapInfo;
 class CGameModeBase;
 class CTrackedEffectNode;
 
@@ -78,6 +79,9 @@ class CModePresentation : public IMarkerOwner {
   // The node the intro's camera animation moves ("camera_Null").
   BrelNode* CameraAnimationNode() const { return m_cameraAnimation.get(); }
   CModelMarker* ChargeMarker() const { return m_pChargeMarker; }
+  // The match map's description as the cameras read it (goal boxes, scene
+  // cameras, the goal effect); null in a mission, which has its own.
+  const CMapInfo* Map() const { return m_map.get(); }
   // How many console lines of the match's course were written.
   int CourseLines() const { return m_courseLines; }
 
@@ -112,6 +116,7 @@ class CModePresentation : public IMarkerOwner {
   std::unique_ptr<CGameCameraSet> m_cameras;
   std::unique_ptr<CActorQueries> m_queries;
   std::unique_ptr<BrelNode> m_cameraAnimation;
+  std::unique_ptr<CMapInfo> m_map;
   CEffectMarker* m_pMouseMarker = nullptr;  // under the world node
   CModelMarker* m_pChargeMarker = nullptr;  // under the world node, with its flat arrow
   CTrackedEffectNode* m_pFootEffect = nullptr;

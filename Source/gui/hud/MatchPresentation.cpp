@@ -13,6 +13,7 @@
 #include "data/GameDataManager.h"
 #include "data/GameSetting.h"
 #include "game/GameCamera.h"
+#include "game/MapInfo.h"
 #include "game/SceneUpdater.h"
 #include "gui/GuiServices.h"
 #include "loading/LoadingHost.h"
@@ -419,8 +420,16 @@ void CMatchPresentation::Frame() {
       ++m_score[t];
       m_hud->OnGoal(t);
       if (m_ball)
-        if (const CBall* b = BallOf(*m_mode))
-          m_ball->OnGoal(LookOf(*b, w), brelhud::Screen().width, brelhud::Screen().height);
+        if (const CBall* b = BallOf(*m_mode)) {
+          const CModePresentation* scene = m_mode->Presentation();
+          const CMapInfo* map = scene ? scene->Map() : nullptr;
+          const int32_t gate = b->LastGoalGate();
+          const BrelVec3 facing = gate >= 0 && static_cast<size_t>(gate) < b->Gates().size()
+                                      ? b->Gates()[static_cast<size_t>(gate)].direction
+                                      : BrelVec3(0, 0, 1);
+          m_ball->OnGoal(LookOf(*b, w), brelhud::Screen().width, brelhud::Screen().height,
+                         map ? map->m_goalEffect.c_str() : "", facing);
+        }
       NotifyInMatchGoal(*m_panels, t);
       // The goal's record: the scorer and assister whose counts rose.
       const CPlayer* scorer = dynamic_cast<const CPlayer*>(w.FindPlayer(m_lastScorer));

@@ -159,7 +159,7 @@ TEST(BallPresentation, GoalFlashesOnTheHudAndTheWallBrokenSound) {
   Fixture f;
   f.ball.Update(Held(1), f.ctx);
   f.ball.Update(Flying(3, 0, BrelVec3(0, 0, 1)), f.ctx);
-  f.ball.OnGoal(Flying(3, 0, BrelVec3(0, 0, 1)), 800.0f, 600.0f);
+  f.ball.OnGoal(Flying(3, 0, BrelVec3(0, 0, 1)), 800.0f, 600.0f, "eff_goal_net", BrelVec3(0, 0, -1));
   ASSERT_EQ(f.hud.GetChildCount(), 2);
   const char* names[] = {"eff_goal", "eff_goal_line"};
   for (int i = 0; i < 2; ++i) {
@@ -171,4 +171,10 @@ TEST(BallPresentation, GoalFlashesOnTheHudAndTheWallBrokenSound) {
   }
   EXPECT_EQ(f.sounds, std::vector<std::string>{"action/ACA_WallBroken"});
   EXPECT_EQ(f.ball.Trail(), nullptr);
+  // The map's effect in the net where the ball went in.
+  const BrelNode* net = f.world.GetChild(0)->GetSubNode("eff_goal_net");
+  ASSERT_NE(net, nullptr);
+  EXPECT_EQ(net->GetPosition(), BrelVec3(1, 0.5f, 1));
+  f.ball.OnGoal(Flying(3, 0, BrelVec3(0, 0, 1)), 800.0f, 600.0f);  // a map without one
+  EXPECT_EQ(f.hud.GetChildCount(), 4);
 }

@@ -13,6 +13,7 @@
 #include "actor/Ball.h"
 #include "actor/Character.h"
 #include "actor/Player.h"
+#include "game/MapInfo.h"
 #include "mode/GameModeBase.h"
 
 namespace {
@@ -60,6 +61,8 @@ TEST_F(PresentedMatch, SceneCamerasQueriesAndCharacters) {
   EXPECT_EQ(p->Cameras()->Current()->GetParent(), p->Scene()->GetRoot());
   EXPECT_EQ(p->WorldNode()->GetParent(), p->Cameras()->Current());
   EXPECT_EQ(Characters(), 6);  // four players, two keepers
+  ASSERT_NE(p->Map(), nullptr);  // the embedded map, for the cameras
+  EXPECT_STREQ(p->Map()->m_goalEffect.c_str(), "eff_goal_net");
   ASSERT_EQ(RunningActorQueries(), p->Queries());
   const IMatchActor* self = RunningActorQueries()->GetSelfPlayer();
   ASSERT_NE(self, nullptr);

@@ -137,8 +137,9 @@ TEST_F(MatchPresentationTest, KeepersBallSoundsAndTheCamcordersCamera) {
   pres.Host()->SelectCamera(kCamTop);
   EXPECT_EQ(scene->Cameras()->CurrentKind(), kCamTop);
   EXPECT_EQ(scene->Scene()->GetCamera(), scene->Cameras()->Get(kCamTop));
-  pres.Host()->SelectCamera(13);  // a scene camera of the map
-  EXPECT_EQ(scene->Cameras()->CurrentKind(), 13);
+  pres.Host()->SelectCamera(14);  // the second scene camera of the map
+  EXPECT_EQ(scene->Cameras()->CurrentKind(), 14);
+  EXPECT_EQ(scene->Cameras()->Current()->GetTargetDistance(), -60.0f);
   pres.End();
   EXPECT_EQ(pres.BallPart(), nullptr);
   shown.mode.ReleasePresentation();
