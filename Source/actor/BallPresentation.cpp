@@ -1,5 +1,8 @@
 #include "actor/BallPresentation.h"
 
+#include <string>
+
+#include "Engine/app/BrelPack.h"
 #include "Engine/scene/BrelMath.h"
 #include "actor/Ball.h"
 #include "actor/PlayerPresentation.h"
@@ -115,11 +118,40 @@ void CBallPresentation::Update(const SBallLook& look, const SBallContext& ctx) {
     if (++m_shadowCalls >= 4) {
       m_shadowCalls = 0;
       float y = -10.0f;
-      m_shadowY = (ctx.ground && ctx.ground(look.position, y, ctx.groundUser) ? y : 0.0f) + 0.05f;
+      const bool found = ctx.ground ? ctx.ground(look.position, y, ctx.groundUser) : GroundUnder(look.position, y);
+      m_shadowY = (found ? y : 0.0f) + 0.05f;
     }
     m_shadow->Identity();
     m_shadow->Translate(BrelVec3(look.position.x, m_shadowY, look.position.z));
   }
+}
+
+bool CBallPresentation::LoadGround(const char* collisionFile) {
+  std::string text;
+  BrelString error;
+  auto map = std::make_unique<BrelPhyMap>();
+  if (!BrelReadDataFile(collisionFile, text) || !map->Parse(text, BrelString(collisionFile), error)) return false;
+  map->Prepare();
+  map->SetCollideLayer(1);
+  m_ground = std::move(map);
+  return true;
+}
+
+bool CBallPresentation::GroundUnder(const BrelVec3& from, float& y) const {
+  if (!m_ground) return false;
+  m_probe = BrelPhySegment(from, BrelVec3(from.x, -10.0f, from.z));
+  const int n = m_ground->Collide(m_probe, m_hits, 8);
+  float best = -10.0f;
+  bool found = false;
+  for (int i = 0; i < n; ++i) {
+    const float h = m_hits.GetData(i)->point.y;
+    if (h <= from.y && h >= best) {
+      best = h;
+      found = true;
+    }
+  }
+  if (found) y = best;
+  return found;
 }
 
 void CBallPresentation::OnGoal(const SBallLook& look, float screenWidth, float screenHeight, const char* goalEffect,

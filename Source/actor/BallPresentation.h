@@ -5,10 +5,14 @@
 // the goal's flashes and sound. Presentation only: it reads the ball once
 // per frame and writes nothing back, so the match hash never sees it.
 #include <cstdint>
+#include <memory>
 
 #include "Engine/scene/BrelColor.h"
 #include "Engine/scene/BrelEffectNode.h"
 #include "Engine/scene/BrelModelNode.h"
+#include "Engine/scene/BrelPhyBaseGeom.h"
+#include "Engine/scene/BrelPhyMap.h"
+#include "Engine/scene/BrelTriColResBuf.h"
 #include "game/MatchSound.h"
 
 class CBall;
@@ -61,6 +65,13 @@ class CBallPresentation {
   CBallPresentation& operator=(const CBallPresentation&) = delete;
 
   void Update(const SBallLook& look, const SBallContext& ctx);
+  // The blob shadow's own copy of the map's collision (the match's is the
+  // simulation's, and its layer switch is part of every query), used when
+  // the context names no ground. False, and flat ground, when the file
+  // cannot be read.
+  bool LoadGround(const char* collisionFile);
+  // The highest surface of the ground copy under a point, down to -10.
+  bool GroundUnder(const BrelVec3& from, float& y) const;
   // A goal was scored with the ball where `look` has it, into the gate
   // facing `gateDirection`; `goalEffect` is the map's (may be empty).
   void OnGoal(const SBallLook& look, float screenWidth, float screenHeight, const char* goalEffect = "",
@@ -91,4 +102,7 @@ class CBallPresentation {
   bool m_seen = false;
   int32_t m_shadowCalls = 0;
   float m_shadowY = 0.05f;
+  std::unique_ptr<BrelPhyMap> m_ground;
+  mutable BrelPhySegment m_probe{BrelVec3(), BrelVec3()};
+  mutable BrelTriColResBuf m_hits{8};
 };

@@ -543,7 +543,12 @@ bool CMatchPresentation::SelfItemsChanged() {
 void CMatchPresentation::UpdateBallAndKeepers() {
   const CMatchWorld& w = m_mode->World();
   if (const CBall* b = BallOf(*m_mode)) {
-    if (!m_ball) m_ball = std::make_unique<CBallPresentation>(&m_effectRoot, &m_hudView, m_sound);
+    if (!m_ball) {
+      m_ball = std::make_unique<CBallPresentation>(&m_effectRoot, &m_hudView, m_sound);
+      // The embedded map's collision, the ground the actor world stands on.
+      if (!m_ball->LoadGround("./Resource/map/default/model/default_atari.col"))
+        BREL_Print("match presentation: no ground for the ball's shadow\n");
+    }
     const CPlayer* self = SelfOf(*m_mode);
     const BrelVec3 local = self ? self->Position() : BrelVec3();
     SBallContext ctx;

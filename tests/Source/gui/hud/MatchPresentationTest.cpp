@@ -113,6 +113,11 @@ TEST_F(MatchPresentationTest, KeepersBallSoundsAndTheCamcordersCamera) {
   pres.Begin(shown.mode);
   ASSERT_NE(pres.BallPart(), nullptr);
   EXPECT_NE(pres.BallPart()->Model()->GetSubNode("ball"), nullptr);  // the embedded ball model
+  // The shadow's ground: the pitch of the embedded map under the centre.
+  float ground = 99.0f;
+  ASSERT_TRUE(pres.BallPart()->GroundUnder(BrelVec3(0, 3, 0), ground));
+  EXPECT_NEAR(ground, 0.0f, 0.05f);
+  EXPECT_FALSE(pres.BallPart()->GroundUnder(BrelVec3(0, -11, 0), ground));
   int keepers = 0;
   for (size_t i = 0; i < shown.mode.World().ActorCount(); ++i)
     if (const auto* k = dynamic_cast<const CGoalKeeper*>(&shown.mode.World().Actor(i))) {
