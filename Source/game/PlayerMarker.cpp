@@ -148,16 +148,16 @@ void CModelMarker::SetCharge(float x) {
     EnableRender(false);
     return;
   }
-  auto bend = [](int from) {
-    const float a = GetSettingValue(from);
-    const float b = GetSettingValue(from + 1);
-    return [a, b](float charge) { return (a + (b - a) * charge) * BrelMath::M_DEG2RAD; };
-  };
-  const float angles[3] = {bend(1000)(x), bend(1002)(x), bend(1004)(x)};
+  // The bend of each bone from its value at no charge to the one at full.
+  if (!m_bBendRead) {
+    m_bBendRead = true;
+    for (int i = 0; i < 6; ++i) m_aBend[i] = GetSettingValue(1000 + i);
+  }
   for (int i = 0; i < 3; ++i) {
     if (!m_apBones[i]) continue;
+    const float a = m_aBend[2 * i], b = m_aBend[2 * i + 1];
     m_apBones[i]->SetMatrix(m_aBoneRest[i]);
-    m_apBones[i]->RotateX(angles[i]);
+    m_apBones[i]->RotateX((a + (b - a) * x) * BrelMath::M_DEG2RAD);
   }
   const bool charging = m_bVisible && m_pOwner && m_pOwner->GetActionState(2) == 1;
   const bool holds = m_pOwner && m_pOwner->GetHoldState() == 1;
