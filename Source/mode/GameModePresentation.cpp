@@ -105,6 +105,10 @@ void CModePresentation::Build(CGameModeBase& mode) {
   m_cameraHost.world = &world;
   m_cameraHost.ownId = setup.ownId;
   m_cameraHost.fps = setup.fps;
+  // Each shot of the goal camera: the system group's goal-camera sound.
+  m_cameraHost.onGoalSound = [this](const BrelVec3& at) {
+    if (m_sound) m_sound("system", "ACA_BulletCam", at);
+  };
   m_cameraHost.onAnimationEnd = [this] {
     if (m_cameras) SelectCamera(kCamTeamSide);
   };

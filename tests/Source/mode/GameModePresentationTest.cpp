@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "Engine/scene/BrelScene.h"
 #include "actor/ActorWorldBuilder.h"
@@ -72,6 +75,8 @@ TEST_F(PresentedMatch, SceneCamerasQueriesAndCharacters) {
 }
 
 TEST_F(PresentedMatch, GoalCameraThroughAGoalAndItsShots) {
+  std::vector<std::string> sounds;
+  p->SetSoundSink([&](const char* g, const char* n, const BrelVec3&) { sounds.push_back(std::string(g) + "/" + n); });
   Step(300);  // intro and kick-off
   const int lines = p->CourseLines();
   mode.OnGoal(1);
@@ -83,6 +88,7 @@ TEST_F(PresentedMatch, GoalCameraThroughAGoalAndItsShots) {
   EXPECT_EQ(p->Cameras()->Get(kCamGoal)->GetShot(), 1);
   Step(30);
   EXPECT_EQ(p->Cameras()->Get(kCamGoal)->GetShot(), 2);
+  EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "system/ACA_BulletCam"), 2);  // one per shot
   Step(5 * 30);  // the celebration is over
   EXPECT_EQ(p->Cameras()->CurrentKind(), kCamTeamSide);
   // Only the current camera hangs in the scene.
