@@ -269,9 +269,9 @@ bool CModePresentation::SelectCamera(int32_t kind) {
 }
 
 void CModePresentation::PlayIntro() {
-  // Only a normal match with the intro flag flies over the map first; an
-  // animation with nothing to play leaves the team-side view as it is.
-  if (m_mode->ModeKind() != 1 || !m_mode->Setup().intro || m_mode->IsPlayback()) return;
+  // Only a normal match (or its replay) with the intro flag flies over the
+  // map first; an animation with nothing to play leaves the team-side view.
+  if (m_mode->ModeKind() != 1 || !m_mode->Setup().intro) return;
   m_cameraAnimation->RemoveAllAnimations();
   BrelAnimationController* c = m_cameraAnimation->CreateAnimation(BrelString("bg_camera"));
   if (c->GetTimeMax() <= 0.0f) {
