@@ -7,6 +7,11 @@
 
 SPlayerLook LookOf(const CPlayer& p) {
   SPlayerLook l;
+  LookOf(p, l);
+  return l;
+}
+
+void LookOf(const CPlayer& p, SPlayerLook& l) {
   l.id = p.Id();
   l.team = p.Team();
   l.name = p.GetDisplayName();
@@ -15,13 +20,13 @@ SPlayerLook LookOf(const CPlayer& p) {
   l.fury = p.Fury();
   l.emoteText = p.EmoteText();
   l.passTarget = p.passTarget != 0;
+  l.items.clear();
   for (int i = 0; i < p.GetItemCount(); ++i)
     if (const SCarriedItem* it = p.GetItemAt(i)) l.items.push_back(it->id);
   l.animation = p.AnimationName();
   l.animationTime = p.AnimTime();
   l.simExpressionFrame = p.ExpressionFrame();
   l.maxFury = p.MaxFuryShown();
-  return l;
 }
 
 int32_t ExpressionFrameAt(const CGrowArray<SExpression>& table, const std::string& animation, float time,
@@ -36,20 +41,27 @@ int32_t ExpressionFrameAt(const CGrowArray<SExpression>& table, const std::strin
   return current;
 }
 
-namespace {
-BrelEffectNode* Effect(BrelNode& root, const char* name, bool shown) {
+BrelEffectNode* AttachEffect(BrelNode& root, const char* name, bool shown) {
   auto* e = new BrelEffectNode(name, true);
   root.AddChild(e);
   e->EnableRender(shown);
   e->EnableUpdate(shown);
   return e;
 }
-void Switch(BrelNode* n, bool on) {
+
+BrelModelNode* ModelOrFile(const char* name, const char* path, const char* bone) {
+  auto* m = new BrelModelNode(BrelString(name));
+  if (m->GetSubNode(bone) != nullptr) return m;
+  delete m;
+  return new BrelModelNode(BrelString(path));
+}
+
+void ShowNode(BrelNode* n, bool on) {
   if (!n) return;
   n->EnableRender(on);
   n->EnableUpdate(on);
 }
-}  // namespace
+
 
 CPlayerPresentation::CPlayerPresentation(const SPlayerLook& look, BrelNode* worldParent, Brel2DView* hudView,
                                          int chatState) {
@@ -65,14 +77,14 @@ CPlayerPresentation::CPlayerPresentation(const SPlayerLook& look, BrelNode* worl
   if (chatState >= 0 && chatState <= 2) {
     m_chat = new CChatIcon("gui_chatting_01.png", &m_anchor, chatState, 0.6f, 0, -15, 0, "", BrelColor(), 20, 1.0f);
     m_2dRoot.AddChild(m_chat);
-    Switch(m_chat, false);
+    ShowNode(m_chat, false);
   }
   for (Brel2DEntity* e : {static_cast<Brel2DEntity*>(m_label), static_cast<Brel2DEntity*>(m_bubble)})
     e->SetRenderLayer(790);
   if (m_chat) m_chat->SetRenderLayer(790);
-  m_footArrow = Effect(m_effectRoot, look.team == 0 ? "play_foot_arrow_blue" : "play_foot_arrow_red", false);
-  m_furyFoot = Effect(m_effectRoot, "player_jiqi", true);
-  m_passMarker = Effect(m_effectRoot, "eff_ball_point", false);
+  m_footArrow = AttachEffect(m_effectRoot, look.team == 0 ? "play_foot_arrow_blue" : "play_foot_arrow_red", false);
+  m_furyFoot = AttachEffect(m_effectRoot, "player_jiqi", true);
+  m_passMarker = AttachEffect(m_effectRoot, "eff_ball_point", false);
   m_passMarker->EnableUpdate(true);
   RebuildMarkers(look.items);
 }
@@ -111,10 +123,10 @@ void CPlayerPresentation::HideBubble() {
 
 void CPlayerPresentation::SetFootEffect(const std::string& name) {
   delete m_footRing;
-  m_footRing = Effect(m_effectRoot, name.c_str(), true);
+  m_footRing = AttachEffect(m_effectRoot, name.c_str(), true);
 }
 
-void CPlayerPresentation::ShowChatIcon(bool on) { Switch(m_chat, on); }
+void CPlayerPresentation::ShowChatIcon(bool on) { ShowNode(m_chat, on); }
 
 void CPlayerPresentation::Update(const SPlayerLook& look, const SPlayerLook* local, const SPresentationContext& ctx) {
   m_anchor.Identity();
@@ -151,7 +163,7 @@ void CPlayerPresentation::Update(const SPlayerLook& look, const SPlayerLook* loc
       m_footArrow->RotateY(BrelMath::Atan2(d.x, d.z));
     }
   }
-  Switch(m_footArrow, arrow);
+  ShowNode(m_footArrow, arrow);
 
   m_furyFoot->Identity();
   m_furyFoot->Translate(look.position + BrelVec3(0, 0.01f, 0));
@@ -163,7 +175,7 @@ void CPlayerPresentation::Update(const SPlayerLook& look, const SPlayerLook* loc
   // Full fury: the effect and its sound once, gone when fury is spent.
   const bool full = ctx.furyMax > 0.0f && look.fury >= ctx.furyMax;
   if (full && m_maxFury == nullptr) {
-    m_maxFury = Effect(m_effectRoot, "eff_player_max_fury", true);
+    m_maxFury = AttachEffect(m_effectRoot, "eff_player_max_fury", true);
     if (ctx.sound && !ctx.replay) ctx.sound("action", "ACA_FullFury", look.position);
   } else if (!full && m_maxFury) {
     delete m_maxFury;

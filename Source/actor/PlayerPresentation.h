@@ -14,6 +14,7 @@
 #include "Engine/scene/Brel2DView.h"
 #include "Engine/scene/BrelBubble.h"
 #include "Engine/scene/BrelEffectNode.h"
+#include "Engine/scene/BrelModelNode.h"
 #include "data/ExpressionTable.h"
 
 class CPlayer;
@@ -35,6 +36,8 @@ struct SPlayerLook {
   bool maxFury = false;
 };
 SPlayerLook LookOf(const CPlayer& player);
+// The same into `out`, reusing its buffers (no allocation once warm).
+void LookOf(const CPlayer& player, SPlayerLook& out);
 
 // What the presentation needs of the match around it.
 struct SPresentationContext {
@@ -50,6 +53,16 @@ struct SPresentationContext {
   // A sound at a place: group, name.
   std::function<void(const char*, const char*, const BrelVec3&)> sound;
 };
+
+// A new effect node under `root`, rendered and updated when `shown` (the
+// display parts of players, keepers and the ball).
+BrelEffectNode* AttachEffect(BrelNode& root, const char* name, bool shown);
+// Rendering and updating of an optional node on or off.
+void ShowNode(BrelNode* node, bool on);
+// A model node of the resource `name` (the match's model groups), or of
+// the file at `path` when the groups have no model with the bone `bone`
+// (a match whose groups were not set up still shows the embedded data).
+BrelModelNode* ModelOrFile(const char* name, const char* path, const char* bone);
 
 // The frame of a face for an animation at a time: the last key of the
 // animation's row whose time is not above `time`; no row, or every key

@@ -320,13 +320,16 @@ bool CAnimationCamera::Update(float dt, bool force, bool recurse) {
   const bool result = CGameCamera::Update(dt, force, recurse);
   BrelNode* node = m_pHost ? m_pHost->CameraAnimationNode() : nullptr;
   if (!node) return result;
+  // A camera model's bone "camera" carries the path; a plain node its own.
+  const BrelNode* bone = node->GetSubNode("camera");
+  const BrelMat4& m = bone ? bone->GetWorldMatrix() : node->GetMatrix();
   if (!node->AreAllAnimationsStopped()) {
-    SetMatrix(node->GetMatrix());
+    SetMatrix(m);
     m_bPlaying = true;
   } else if (m_bPlaying) {
     m_bPlaying = false;
+    SetMatrix(m);
     m_pHost->OnCameraAnimationEnd();
-    SetMatrix(node->GetMatrix());
   }
   return result;
 }

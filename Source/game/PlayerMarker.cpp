@@ -139,23 +139,25 @@ void CModelMarker::UpdatePlayerFade() {
 
 void CModelMarker::SetCharge(float x) {
   if (x >= 1.0f) x = 1.0f;
-  auto bend = [](int from) {
-    const float a = GetSettingValue(from);
-    const float b = GetSettingValue(from + 1);
-    return [a, b](float charge) { return (a + (b - a) * charge) * BrelMath::M_DEG2RAD; };
-  };
-  const float angles[3] = {bend(1000)(x), bend(1002)(x), bend(1004)(x)};
   m_pArrow->SetCharge(x);
   if (m_pAnimation) m_pAnimation->SetTime(0.0f);
-  for (int i = 0; i < 3; ++i) {
-    if (!m_apBones[i]) continue;
-    m_apBones[i]->SetMatrix(m_aBoneRest[i]);
-    m_apBones[i]->RotateX(angles[i]);
-  }
   Scale(BrelVec3(1.0f, 1.0f, x));
   if (x <= 0.0001f) {
+    // Nothing charged (most frames): hidden, and the bend values are not
+    // looked up for a pose nobody sees.
     EnableRender(false);
     return;
+  }
+  // The bend of each bone from its value at no charge to the one at full.
+  if (!m_bBendRead) {
+    m_bBendRead = true;
+    for (int i = 0; i < 6; ++i) m_aBend[i] = GetSettingValue(1000 + i);
+  }
+  for (int i = 0; i < 3; ++i) {
+    if (!m_apBones[i]) continue;
+    const float a = m_aBend[2 * i], b = m_aBend[2 * i + 1];
+    m_apBones[i]->SetMatrix(m_aBoneRest[i]);
+    m_apBones[i]->RotateX((a + (b - a) * x) * BrelMath::M_DEG2RAD);
   }
   const bool charging = m_bVisible && m_pOwner && m_pOwner->GetActionState(2) == 1;
   const bool holds = m_pOwner && m_pOwner->GetHoldState() == 1;

@@ -83,4 +83,7 @@ class CModelMarker : public BrelModelNode {
   CArrowMarker* m_pArrow;  // under the same parent
   BrelNode* m_apBones[3] = {nullptr, nullptr, nullptr};
   BrelMat4 m_aBoneRest[3];
+  // Tuning ids 1000 to 1005, read at the first charge.
+  float m_aBend[6] = {0, 0, 0, 0, 0, 0};
+  bool m_bBendRead = false;
 };

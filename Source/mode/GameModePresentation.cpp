@@ -2,11 +2,19 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 #include "Engine/app/BrelOutput.h"
+#include "Engine/scene/BrelMath.h"
+#include "Engine/scene/BrelModelNode.h"
 #include "Engine/scene/BrelScene.h"
 #include "actor/ItemPresentation.h"
+#include "actor/Action.h"
+#include "actor/Ball.h"
 #include "actor/Player.h"
+#include "actor/PlayerPresentation.h"
+#include "data/GameSetting.h"
+#include "game/MapInfo.h"
 #include "game/MatchTasks.h"
 #include "game/MatchWorld.h"
 #include "game/ThrottledEffectNode.h"
@@ -30,6 +38,51 @@ const char* PhaseName(int32_t phase) {
 
 CActorQueries* RunningActorQueries() { return g_pRunningQueries; }
 
+SCameraZooms SCameraZooms::FromSettings() {
+  SCameraZooms z;
+  if (g_pGameSetting) {
+    z.normal = SETTINGS.cameraZoomNormal;
+    z.in1 = SETTINGS.cameraZoomIn1;
+    z.in2 = SETTINGS.cameraZoomIn2;
+  }
+  return z;
+}
+
+SActionCamera ActionCameraFor(const char* action, int modeKind, const SCameraZooms& zooms) {
+  // How an action's entry sets the camera: a zoom in every mode, a zoom
+  // skipped in missions, the full set-up (goal-box view, then the zoom;
+  // skipped in missions), or the goal-box view alone (skipped in missions).
+  enum EHow { kZoomAlways, kZoomOnly, kSetUp, kPickOnly };
+  struct SRow {
+    const char* action;
+    EHow how;
+    float SCameraZooms::*zoom;
+  };
+  static const SRow kRows[] = {
+      {"Breathing", kZoomAlways, &SCameraZooms::in1},  {"Running", kZoomOnly, &SCameraZooms::normal},
+      {"Win", kZoomOnly, &SCameraZooms::in1},          {"Loss", kZoomAlways, &SCameraZooms::in1},
+      {"Push", kZoomAlways, &SCameraZooms::in2},       {"Missed", kSetUp, &SCameraZooms::in2},
+      {"Pushed", kSetUp, &SCameraZooms::in2},          {"KickBall", kSetUp, &SCameraZooms::in1},
+      {"FrontPass", kSetUp, &SCameraZooms::in1},       {"LeftPass", kSetUp, &SCameraZooms::in1},
+      {"RightPass", kSetUp, &SCameraZooms::in1},       {"FallOver", kPickOnly, nullptr},
+      {"BackPass", kPickOnly, nullptr},                {"LoopKick", kPickOnly, nullptr},
+      {"SuddenKick", kPickOnly, nullptr},              {"HeadKick", kPickOnly, nullptr},
+      {"ThroughPassKick", kPickOnly, nullptr},         {"SignPass", kPickOnly, nullptr},
+  };
+  SActionCamera out;
+  if (action == nullptr) return out;
+  const bool mission = modeKind == 3;
+  for (const SRow& r : kRows) {
+    if (std::strcmp(r.action, action) != 0) continue;
+    if (r.how != kZoomAlways && mission) return out;
+    out.pickGoalBox = r.how == kSetUp || r.how == kPickOnly;
+    out.zoom = r.zoom != nullptr;
+    if (out.zoom) out.distance = zooms.*r.zoom;
+    return out;
+  }
+  return out;
+}
+
 CModePresentation::CModePresentation() = default;
 
 CModePresentation::~CModePresentation() { Release(); }
@@ -42,20 +95,42 @@ void CModePresentation::Build(CGameModeBase& mode) {
 
   m_scene = std::make_unique<BrelScene>();
   m_worldNode = std::make_unique<BrelNode>(BrelString("MatchWorld"));
+  // The embedded map the actor world stands on, read for the cameras
+  // alone: no draw, and the game settings stay as they are.
+  if (mode.ModeKind() != 3) {
+    m_map = std::make_unique<CMapInfo>(SMapLoadSetup{.levelKind = 2, .fixedLevel = 2, .gameModeKind = mode.ModeKind(),
+                                                     .mapFolder = "./Resource/map/default/",
+                                                     .settingsPath = "./Resource/map/default/xml/setting.xml"});
+    m_cameraHost.map = m_map.get();
+  }
   m_cameraHost.world = &world;
   m_cameraHost.ownId = setup.ownId;
   m_cameraHost.fps = setup.fps;
-  m_cameraHost.onAnimationEnd = [this] {
-    if (m_cameras) m_cameras->Select(kCamTeamSide, false, true);
+  // Each shot of the goal camera: the system group's goal-camera sound.
+  m_cameraHost.onGoalSound = [this](const BrelVec3& at) {
+    if (m_sound) m_sound("system", "ACA_BulletCam", at);
   };
+  m_cameraHost.onAnimationEnd = [this] {
+    if (m_cameras) SelectCamera(kCamTeamSide);
+  };
+  // The intro fly-over's node ("camera_Null"): the model "bg_camera" of the
+  // map's groups, else the embedded map's (its bone "camera" carries the
+  // path).
+  m_cameraAnimation.reset(ModelOrFile("bg_camera", "./Resource/map/default/model/bg_camera.model", "camera"));
+  m_cameraAnimation->Dependent(false);
+  m_scene->AddChild(m_cameraAnimation.get());
+  m_cameraHost.animationNode = m_cameraAnimation.get();
   m_cameras = std::make_unique<CGameCameraSet>(&m_cameraHost);
   m_cameras->CreateMatchCameras();
   m_cameras->SetWorldNode(m_worldNode.get());
-  // The intro's camera animation has no animation node to play here: the
-  // match opens on the team-side view.
   m_cameras->Select(kCamTeamSide, false, false);
   m_scene->AddChild(m_cameras->Current());
   m_scene->SetCamera(m_cameras->Current());
+  m_zooms = SCameraZooms::FromSettings();
+  if (!m_sound) m_sound = SoundManagerSink();
+  m_seenAction = nullptr;
+  m_seenActionName = nullptr;
+  m_seenBall = false;
 
   m_queries = std::make_unique<CActorQueries>(world);
   m_queries->SetOwnId(setup.ownId);
@@ -67,7 +142,6 @@ void CModePresentation::Build(CGameModeBase& mode) {
   const bool red = own && own->Team() == 1;
   m_pMouseMarker = new CEffectMarker(this, red);
   m_worldNode->AddChild(m_pMouseMarker);
-  m_pArrow = new CArrowMarker(this, m_worldNode.get());
   m_pFootEffect = new CTrackedEffectNode(&m_pFootEffect, BrelString(red ? "play_me_red02" : "play_me_blue02"), false);
   m_worldNode->AddChild(m_pFootEffect);
   m_items = std::make_unique<CItemPresentation>(m_worldNode.get(), setup.fps, own ? own->Team() : -1);
@@ -76,6 +150,14 @@ void CModePresentation::Build(CGameModeBase& mode) {
       m_cameras->Current()->PickGoalBoxView();
   });
   AttachCharacters();
+  // The 3D charge marker (with its flat arrow) rides on the own player.
+  if (own) {
+    if (auto* node = dynamic_cast<CCharacter*>(const_cast<IMatchActor*>(own))) {
+      m_pChargeMarker = new CModelMarker(this, node, BrelString("jiantou3D"), BrelString("jiantou3D"));
+      m_pChargeMarker->Dependent(false);
+    }
+  }
+  PlayIntro();
 
   const SMatchFlowState& f = world.Flow();
   m_seenScore[0] = f.score[0];
@@ -91,6 +173,9 @@ void CModePresentation::Release() {
   if (!m_mode) return;
   m_items.reset();
   if (g_pRunningQueries == m_queries.get()) g_pRunningQueries = nullptr;
+  // Ours, though it rides on the own player: off it before the world goes.
+  delete m_pChargeMarker;
+  m_pChargeMarker = nullptr;
   // The characters belong to the world: out of the tree before it goes.
   if (m_worldNode) {
     std::vector<BrelHierarchy*> characters;
@@ -109,7 +194,10 @@ void CModePresentation::Release() {
   m_cameras.reset();
   m_worldNode.reset();  // deletes the markers and the foot effect
   m_pMouseMarker = nullptr;
-  m_pArrow = nullptr;
+  m_cameraHost.animationNode = nullptr;
+  m_cameraAnimation.reset();
+  m_cameraHost.map = nullptr;
+  m_map.reset();
   m_scene.reset();
   m_queries.reset();
   m_mode = nullptr;
@@ -135,10 +223,21 @@ void CModePresentation::AfterStep() {
     if (const auto* c = dynamic_cast<const CCharacter*>(own)) {
       const BrelVec3 at = c->Position();
       PlaceNodeAt(m_pMouseMarker, at);
-      PlaceNodeAt(m_pArrow, at);
       if (m_pFootEffect) PlaceNodeAt(m_pFootEffect, at);
+      // The characters' own update stays off, so the marker is updated
+      // here; a rebuilt own player gets it back.
+      if (m_pChargeMarker) {
+        auto* node = const_cast<CCharacter*>(c);
+        if (m_pChargeMarker->GetParent() != node) node->AddChild(m_pChargeMarker);
+        if (m_pChargeMarker->GetArrow()->GetParent() != node) node->AddChild(m_pChargeMarker->GetArrow());
+        const float dt = 1.0f / static_cast<float>(m_mode->Setup().fps > 0 ? m_mode->Setup().fps : 60);
+        m_pChargeMarker->Update(dt, false, true);
+        m_pChargeMarker->GetArrow()->Update(dt, false, true);
+      }
     }
   }
+  FollowOwnAction();
+  FollowBall();
   // The goal camera while a goal is celebrated, then the camera before it.
   const SMatchFlowState& f = m_mode->World().Flow();
   CGameCamera* goal = m_cameras->Get(kCamGoal);
@@ -155,6 +254,10 @@ void CModePresentation::AfterStep() {
     const auto* task = dynamic_cast<const CGoalTask*>(m_mode->World().Tasks().FindByName("Goal"));
     while (task && goal->GetShot() < task->Shots()) goal->NextShot();
   }
+  HookCurrentCamera();
+}
+
+void CModePresentation::HookCurrentCamera() {
   if (m_cameras->Current() && m_cameras->Current()->GetParent() != m_scene->GetRoot()) {
     m_scene->AddChild(m_cameras->Current());
     m_scene->SetCamera(m_cameras->Current());
@@ -164,6 +267,61 @@ void CModePresentation::AfterStep() {
     CGameCamera* cam = m_cameras->Get(k);
     if (cam && cam != m_cameras->Current() && cam->GetParent() == m_scene->GetRoot()) cam->Detach();
   }
+}
+
+bool CModePresentation::SelectCamera(int32_t kind) {
+  if (!m_mode || !m_cameras || m_cameras->Get(kind) == nullptr) return false;
+  m_cameras->Select(kind, true, true);
+  HookCurrentCamera();
+  return true;
+}
+
+void CModePresentation::PlayIntro() {
+  // Only a normal match (or its replay) with the intro flag flies over the
+  // map first; an animation with nothing to play leaves the team-side view.
+  if (m_mode->ModeKind() != 1 || !m_mode->Setup().intro) return;
+  m_cameraAnimation->RemoveAllAnimations();
+  BrelAnimationController* c = m_cameraAnimation->CreateAnimation(BrelString("bg_camera"));
+  if (c->GetTimeMax() <= 0.0f) {
+    m_cameraAnimation->RemoveAllAnimations();
+    return;
+  }
+  c->Loop(false)->Speed(0.75f)->Play(0.0f);
+  m_cameras->Select(kCamAnimation, false, false);
+  HookCurrentCamera();
+  BREL_Print("match intro: the animation camera flies over the map (%.0f animation frames)\n", c->GetTimeMax());
+}
+
+void CModePresentation::FollowBall() {
+  const auto* ball = dynamic_cast<const CBall*>(m_mode->World().Ball());
+  CGameCamera* cam = m_cameras->Current();
+  if (!ball || !cam) return;
+  const BrelVec3& v = ball->Velocity();
+  const float speed = BrelMath::Sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+  const bool free = ball->HolderKind() == 0;
+  // A launch: the ball has left its holder, or a free ball was kicked anew.
+  const bool launched = m_seenBall && free && speed <= 100.0f && speed > ball->Tuning().speedCamera &&
+                        (m_seenHolderKind != 0 || !(ball->KickDirection() == m_seenKickDir));
+  m_seenBall = true;
+  m_seenHolderKind = ball->HolderKind();
+  m_seenKickDir = ball->KickDirection();
+  if (launched)
+    cam->SetTarget(ball, true);
+  else if (free && speed > 0.01f && speed <= ball->Tuning().speedCamera)
+    cam->SetTarget(OwnPlayer(), true);
+}
+
+void CModePresentation::FollowOwnAction() {
+  const auto* p = dynamic_cast<const CPlayer*>(OwnPlayer());
+  const CAction* a = p ? p->Layer(0) : nullptr;
+  const char* name = a ? a->GetName() : nullptr;
+  if (a == m_seenAction && name == m_seenActionName) return;
+  m_seenAction = a;
+  m_seenActionName = name;
+  const SActionCamera how = ActionCameraFor(name, m_mode->ModeKind(), m_zooms);
+  if (how.pickGoalBox && m_cameras->CurrentKind() == kCamFollow) m_cameras->Current()->PickGoalBoxView();
+  if (how.zoom)
+    if (CGameCamera* follow = m_cameras->Get(kCamFollow)) follow->SetZoomDistance(how.distance);
 }
 
 void CModePresentation::Course(const char* format, ...) {

@@ -18,11 +18,33 @@
 #include "game/ActorQueries.h"
 #include "game/GameCamera.h"
 #include "game/PlayerMarker.h"
+#include "game/MatchSound.h"
 
 class BrelScene;
+class CAction;
+class CMapInfo;
 class CGameModeBase;
 class CItemPresentation;
 class CTrackedEffectNode;
+
+// The three zoom distances of the follow camera (the map's settings).
+struct SCameraZooms {
+  float normal = -25.0f;  // cameraZoomNormal
+  float in1 = -10.0f;     // cameraZoomIn1
+  float in2 = -15.0f;     // cameraZoomIn2
+  // The loaded game settings where present.
+  static SCameraZooms FromSettings();
+};
+
+// What the own player's newly entered body action does to the cameras: a
+// zoom distance for the follow camera, and whether a follow camera that is
+// current picks its goal-box view first.
+struct SActionCamera {
+  bool zoom = false;
+  float distance = 0.0f;
+  bool pickGoalBox = false;
+};
+SActionCamera ActionCameraFor(const char* action, int modeKind, const SCameraZooms& zooms);
 
 class CModePresentation : public IMarkerOwner {
  public:
@@ -44,11 +66,23 @@ class CModePresentation : public IMarkerOwner {
   void AfterStep();
   // After each confirmed frame: console lines for the course of the match.
   void AfterConfirmedFrame();
+  // Makes a camera kind current (the camcorder's and the camera keys'
+  // choice): the old kind is remembered and the new camera glides on from
+  // the old one's view. False for an empty slot.
+  bool SelectCamera(int32_t kind);
+  // Where the presentation's sounds go (the sound manager unless set).
+  void SetSoundSink(MatchSoundSink sink) { m_sound = std::move(sink); }
 
   BrelScene* Scene() const { return m_scene.get(); }
   CGameCameraSet* Cameras() const { return m_cameras.get(); }
   CActorQueries* Queries() const { return m_queries.get(); }
   BrelNode* WorldNode() const { return m_worldNode.get(); }
+  // The node the intro's camera animation moves ("camera_Null").
+  BrelNode* CameraAnimationNode() const { return m_cameraAnimation.get(); }
+  CModelMarker* ChargeMarker() const { return m_pChargeMarker; }
+  // The match map's description as the cameras read it (goal boxes, scene
+  // cameras, the goal effect); null in a mission, which has its own.
+  const CMapInfo* Map() const { return m_map.get(); }
   // How many console lines of the match's course were written.
   int CourseLines() const { return m_courseLines; }
   CItemPresentation* Items() const { return m_items.get(); }
@@ -67,6 +101,14 @@ class CModePresentation : public IMarkerOwner {
  private:
   const IMatchActor* OwnPlayer() const;
   void AttachCharacters();
+  // The intro's fly-over on the animation camera, when the match has one.
+  void PlayIntro();
+  // The own player's body action as the cameras see it.
+  void FollowOwnAction();
+  // A following camera looks at a launched ball and back at the own
+  // player when the ball slows down.
+  void FollowBall();
+  void HookCurrentCamera();
   void Course(const char* format, ...);
 
   CGameModeBase* m_mode = nullptr;
@@ -75,8 +117,10 @@ class CModePresentation : public IMarkerOwner {
   CWorldCameraHost m_cameraHost;
   std::unique_ptr<CGameCameraSet> m_cameras;
   std::unique_ptr<CActorQueries> m_queries;
+  std::unique_ptr<BrelNode> m_cameraAnimation;
+  std::unique_ptr<CMapInfo> m_map;
   CEffectMarker* m_pMouseMarker = nullptr;  // under the world node
-  CArrowMarker* m_pArrow = nullptr;         // under the world node
+  CModelMarker* m_pChargeMarker = nullptr;  // under the world node, with its flat arrow
   CTrackedEffectNode* m_pFootEffect = nullptr;
   std::unique_ptr<CItemPresentation> m_items;  // effects of items and specials
   // The flow as the last confirmed frame left it.
@@ -86,6 +130,15 @@ class CModePresentation : public IMarkerOwner {
   int32_t m_seenResult = -1;
   bool m_goalCamera = false;
   int m_courseLines = 0;
+  // The own player's body action last seen (by address and name).
+  const CAction* m_seenAction = nullptr;
+  const char* m_seenActionName = nullptr;
+  SCameraZooms m_zooms;
+  // The ball as the last step left it.
+  int32_t m_seenHolderKind = 0;
+  BrelVec3 m_seenKickDir;
+  bool m_seenBall = false;
+  MatchSoundSink m_sound;
 };
 
 // The running match's actor queries (null between matches): the items and

@@ -6,11 +6,14 @@
 #include "Engine/app/BrelOutput.h"
 #include "Engine/scene/BrelCamera.h"
 #include "Engine/scene/BrelScene.h"
+#include "actor/Action.h"
 #include "actor/Ball.h"
+#include "actor/GoalKeeper.h"
 #include "actor/Player.h"
 #include "data/GameDataManager.h"
 #include "data/GameSetting.h"
 #include "game/GameCamera.h"
+#include "game/MapInfo.h"
 #include "game/SceneUpdater.h"
 #include "gui/GUISystem.h"
 #include "gui/GuiServices.h"
@@ -19,6 +22,7 @@
 #include "mode/GameModeBase.h"
 #include "mode/MissionMode.h"
 #include "mode/QuestMode.h"
+#include "mode/GameModePresentation.h"
 #include "mode/ModeRegistry.h"
 #include "net/client/GameClient.h"
 #include "net/client/GameRuleTable.h"
@@ -331,7 +335,12 @@ class CMatchPresentation::CHost : public IInMatchHost {
       if (focus == 2) c->SetTarget(m_mode.World().Ball(), false);
     }
   }
-  void SelectCamera(int32_t kind) override { BREL_Print("camcorder: camera kind %d asked\n", kind); }
+  void SelectCamera(int32_t kind) override {
+    CModePresentation* p = m_mode.Presentation();
+    if (!p || !p->SelectCamera(kind)) BREL_Print("camcorder: no camera of kind %d\n", kind);
+  }
+  // The broadcast panels' notice: the system group's broadcast sound.
+  void PlayNoticeSound() override { m_owner.m_sound("system", "SYS_Boardcast", BrelVec3()); }
   int32_t ReplayLength() const override { return m_mode.World().Plan().matchFrames; }
   void TakeScreenshot(const char*) override { ::TakeScreenshot(); }
 
@@ -448,6 +457,7 @@ void CMatchPresentation::Begin(CGameModeBase& mode) {
   for (int t = 0; t < 2; ++t) m_score[t] = mode.World().Flow().score[t];
   m_selfItems = m_host->SelfItems();
   UpdatePlayers();
+  UpdateBallAndKeepers();
   BREL_Print("match presentation: HUD of mode %d built\n", mode.ModeKind());
 }
 
@@ -461,6 +471,17 @@ void CMatchPresentation::Frame() {
     while (m_score[t] < w.Flow().score[t]) {
       ++m_score[t];
       m_hud->OnGoal(t);
+      if (m_ball)
+        if (const CBall* b = BallOf(*m_mode)) {
+          const CModePresentation* scene = m_mode->Presentation();
+          const CMapInfo* map = scene ? scene->Map() : nullptr;
+          const int32_t gate = b->LastGoalGate();
+          const BrelVec3 facing = gate >= 0 && static_cast<size_t>(gate) < b->Gates().size()
+                                      ? b->Gates()[static_cast<size_t>(gate)].direction
+                                      : BrelVec3(0, 0, 1);
+          m_ball->OnGoal(LookOf(*b, w), brelhud::Screen().width, brelhud::Screen().height,
+                         map ? map->m_goalEffect.c_str() : "", facing);
+        }
       NotifyInMatchGoal(*m_panels, t);
       // The goal's record: the scorer and assister whose counts rose.
       const CPlayer* scorer = dynamic_cast<const CPlayer*>(w.FindPlayer(m_lastScorer));
@@ -477,12 +498,9 @@ void CMatchPresentation::Frame() {
     m_hud->Freeze();
     NotifyInMatchEnd(*m_panels);
   }
-  const std::vector<int32_t> items = m_host->SelfItems();
-  if (items != m_selfItems) {
-    m_selfItems = items;
-    NotifyInMatchItemsChanged(*m_panels);
-  }
+  if (SelfItemsChanged()) NotifyInMatchItemsChanged(*m_panels);
   UpdatePlayers();
+  UpdateBallAndKeepers();
   const float dt = 1.0f / static_cast<float>(m_view->Fps());
   m_hud->Update(dt);
   m_effectRoot.Update(dt, false, true);
@@ -498,21 +516,20 @@ void CMatchPresentation::UpdatePlayers() {
   ctx.furyMax = SettingFuryMax();
   ctx.replay = m_view->IsReplay();
   ctx.text = [](int32_t id) { return yb::Utf16ToUtf8(ResText(id)); };
+  ctx.sound = m_sound;
+  // The looks reuse their buffers: no allocation per frame once warm.
   const CPlayer* self = SelfOf(*m_mode);
-  SPlayerLook selfLook;
-  if (self) selfLook = LookOf(*self);
-  std::map<int32_t, bool> seen;
+  if (self) LookOf(*self, m_selfLook);
   for (size_t i = 0; i < w.ActorCount(); ++i) {
     const auto* p = dynamic_cast<const CPlayer*>(&w.Actor(i));
     if (!p) continue;
-    const SPlayerLook look = LookOf(*p);
-    seen[look.id] = true;
-    auto& part = m_players[look.id];
-    if (!part) part = std::make_unique<CPlayerPresentation>(look, &m_effectRoot, &m_hudView);
-    part->Update(look, self ? &selfLook : nullptr, ctx);
+    LookOf(*p, m_look);
+    auto& part = m_players[m_look.id];
+    if (!part) part = std::make_unique<CPlayerPresentation>(m_look, &m_effectRoot, &m_hudView);
+    part->Update(m_look, self ? &m_selfLook : nullptr, ctx);
   }
   for (auto it = m_players.begin(); it != m_players.end();)
-    it = seen.count(it->first) ? std::next(it) : m_players.erase(it);
+    it = w.FindPlayer(it->first) ? std::next(it) : m_players.erase(it);
 }
 
 void CMatchPresentation::End() {
@@ -521,6 +538,9 @@ void CMatchPresentation::End() {
   // The balloons are the manager's: they go before the HUD view's nodes.
   if (g_pChatBubbleManager) g_pChatBubbleManager->Clear();
   m_players.clear();
+  m_keepers.clear();
+  m_ball.reset();
+  m_seenBody.clear();
   m_stats.clear();
   m_lastScorer = m_lastAssister = -1;
   m_panels.reset();
@@ -568,6 +588,77 @@ void CMatchPresentation::UpdateStatistics() {
       it->second[static_cast<size_t>(k)] = now;
     }
   }
+}
+
+bool CMatchPresentation::SelfItemsChanged() {
+  const CPlayer* p = SelfOf(*m_mode);
+  const int n = p ? p->GetItemCount() : 0;
+  bool same = static_cast<size_t>(n) == m_selfItems.size();
+  for (int i = 0; i < n && same; ++i) same = p->GetItemAt(i)->id == m_selfItems[static_cast<size_t>(i)];
+  if (same) return false;
+  m_selfItems.clear();
+  for (int i = 0; i < n; ++i) m_selfItems.push_back(p->GetItemAt(i)->id);
+  return true;
+}
+
+void CMatchPresentation::UpdateBallAndKeepers() {
+  const CMatchWorld& w = m_mode->World();
+  if (const CBall* b = BallOf(*m_mode)) {
+    if (!m_ball) {
+      m_ball = std::make_unique<CBallPresentation>(&m_effectRoot, &m_hudView, m_sound);
+      // The embedded map's collision, the ground the actor world stands on.
+      if (!m_ball->LoadGround("./Resource/map/default/model/default_atari.col"))
+        BREL_Print("match presentation: no ground for the ball's shadow\n");
+    }
+    const CPlayer* self = SelfOf(*m_mode);
+    const BrelVec3 local = self ? self->Position() : BrelVec3();
+    SBallContext ctx;
+    ctx.modeKind = m_mode->ModeKind();
+    ctx.modeState = m_view->ModeState();
+    ctx.local = self ? &local : nullptr;
+    ctx.shadowTechnique = g_pGameSystem && g_pGameSystem->m_pCurrentScene
+                              ? static_cast<int32_t>(g_pGameSystem->m_pCurrentScene->GetShadowTechnique())
+                              : 0;
+    m_ball->Update(LookOf(*b, w), ctx);
+  } else {
+    m_ball.reset();
+  }
+  // Keepers come and go with the world; their shoves show on the players
+  // whose body action has just turned to being pushed.
+  BrelNode* shoveRoot = m_mode->ModeKind() == 3 ? nullptr : &m_effectRoot;
+  for (size_t i = 0; i < w.ActorCount(); ++i) {
+    const auto* k = dynamic_cast<const CGoalKeeper*>(&w.Actor(i));
+    if (!k) continue;
+    const SKeeperLook look = LookOf(*k);
+    auto& part = m_keepers[look.id];
+    if (!part) part = std::make_unique<CKeeperPresentation>(look, k->GetDisplayName(), &m_effectRoot, &m_hudView);
+    part->Update(look);
+  }
+  for (size_t i = 0; i < w.ActorCount(); ++i) {
+    const auto* p = dynamic_cast<const CPlayer*>(&w.Actor(i));
+    if (!p) continue;
+    const CAction* body = p->Layer(0);
+    const void*& seen = m_seenBody[p->Id()];
+    if (body == seen) continue;
+    seen = body;
+    SShovedLook shoved{p->Id(), p->Position(), body ? body->GetName() : ""};
+    for (size_t j = 0; j < w.ActorCount(); ++j)
+      if (const auto* k = dynamic_cast<const CGoalKeeper*>(&w.Actor(j)))
+        if (m_keepers[k->Id()]->OfferShoved(LookOf(*k), shoved, p->Team(), shoveRoot)) break;
+  }
+  for (auto it = m_keepers.begin(); it != m_keepers.end();) {
+    bool alive = false;
+    for (size_t i = 0; i < w.ActorCount() && !alive; ++i)
+      if (const auto* k = dynamic_cast<const CGoalKeeper*>(&w.Actor(i))) alive = k->Id() == it->first;
+    it = alive ? std::next(it) : m_keepers.erase(it);
+  }
+}
+
+IInMatchHost* CMatchPresentation::Host() const { return m_host.get(); }
+
+const CKeeperPresentation* CMatchPresentation::KeeperPart(int32_t id) const {
+  auto it = m_keepers.find(id);
+  return it == m_keepers.end() ? nullptr : it->second.get();
 }
 
 const CPlayerPresentation* CMatchPresentation::PlayerPart(int32_t id) const {

@@ -12,11 +12,14 @@
 #include "Engine/app/BrelEvent.h"
 #include "Engine/app/BrelTask.h"
 #include "Engine/scene/Brel2DView.h"
+#include "actor/BallPresentation.h"
+#include "actor/KeeperPresentation.h"
 #include "actor/PlayerPresentation.h"
 #include "common/Singleton.h"
 #include "gui/hud/InMatchPanels.h"
 #include "gui/hud/MatchHud.h"
 #include "gui/hud/ResultScreenDriver.h"
+#include "game/MatchSound.h"
 
 class CChatBubble;
 class CGameModeBase;
@@ -80,12 +83,18 @@ class CMatchPresentation : public BREL_CTask, public CSingleton<CMatchPresentati
 
   CMatchHud* Hud() const { return m_hud.get(); }
   CInMatchPanels* Panels() const { return m_panels.get(); }
+  // The services the in-match screens use (null between matches).
+  IInMatchHost* Host() const;
   CResultScreenDriver& Result() { return m_result; }
   Brel2DView* HudView() { return &m_hudView; }
   const CPlayerPresentation* PlayerPart(int32_t id) const;
   // An in-match chat line in a balloon over the player's character, in
   // the HUD view; null when no match runs or no player has that id.
   CChatBubble* AddChatBubble(int32_t playerId, const std::u16string& text);
+  const CKeeperPresentation* KeeperPart(int32_t id) const;
+  const CBallPresentation* BallPart() const { return m_ball.get(); }
+  // Where the presentation's sounds go (the sound manager unless set).
+  void SetSoundSink(MatchSoundSink sink) { m_sound = std::move(sink); }
   // Whether match input may reach the world (the screens clear it).
   bool WorldInput() const { return m_worldInput; }
   void SetWorldInput(bool on) { m_worldInput = on; }
@@ -110,6 +119,10 @@ class CMatchPresentation : public BREL_CTask, public CSingleton<CMatchPresentati
     CMatchPresentation& m_owner;
   };
   void UpdatePlayers();
+  void UpdateBallAndKeepers();
+  // Whether the own player's carried items differ from the last seen ones
+  // (which then take their place).
+  bool SelfItemsChanged();
   void UpdateStatistics();
   int32_t SlotOfPlayer(int32_t playerId) const;
 
@@ -122,6 +135,10 @@ class CMatchPresentation : public BREL_CTask, public CSingleton<CMatchPresentati
   std::unique_ptr<CHost> m_host;
   std::unique_ptr<CInMatchPanels> m_panels;
   std::map<int32_t, std::unique_ptr<CPlayerPresentation>> m_players;
+  std::map<int32_t, std::unique_ptr<CKeeperPresentation>> m_keepers;
+  std::unique_ptr<CBallPresentation> m_ball;
+  // Each field player's body action as last seen (the keepers' shoves).
+  std::map<int32_t, const void*> m_seenBody;
   CInput m_input{*this};
   CResultScreenDriver m_result;
   int32_t m_score[2] = {0, 0};
@@ -130,6 +147,8 @@ class CMatchPresentation : public BREL_CTask, public CSingleton<CMatchPresentati
   std::map<int32_t, std::array<int32_t, 6>> m_stats;
   int32_t m_lastScorer = -1, m_lastAssister = -1;
   std::vector<int32_t> m_selfItems;
+  SPlayerLook m_look, m_selfLook;  // reused every frame
   bool m_worldInput = true;
   bool m_ended = false;
+  MatchSoundSink m_sound = SoundManagerSink();
 };

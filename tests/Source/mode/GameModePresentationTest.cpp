@@ -6,11 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "Engine/scene/BrelScene.h"
 #include "actor/ActorWorldBuilder.h"
+#include "actor/Ball.h"
 #include "actor/Character.h"
+#include "actor/Player.h"
+#include "game/MapInfo.h"
 #include "mode/GameModeBase.h"
 
 namespace {
@@ -58,6 +64,8 @@ TEST_F(PresentedMatch, SceneCamerasQueriesAndCharacters) {
   EXPECT_EQ(p->Cameras()->Current()->GetParent(), p->Scene()->GetRoot());
   EXPECT_EQ(p->WorldNode()->GetParent(), p->Cameras()->Current());
   EXPECT_EQ(Characters(), 6);  // four players, two keepers
+  ASSERT_NE(p->Map(), nullptr);  // the embedded map, for the cameras
+  EXPECT_STREQ(p->Map()->m_goalEffect.c_str(), "eff_goal_net");
   ASSERT_EQ(RunningActorQueries(), p->Queries());
   const IMatchActor* self = RunningActorQueries()->GetSelfPlayer();
   ASSERT_NE(self, nullptr);
@@ -67,6 +75,8 @@ TEST_F(PresentedMatch, SceneCamerasQueriesAndCharacters) {
 }
 
 TEST_F(PresentedMatch, GoalCameraThroughAGoalAndItsShots) {
+  std::vector<std::string> sounds;
+  p->SetSoundSink([&](const char* g, const char* n, const BrelVec3&) { sounds.push_back(std::string(g) + "/" + n); });
   Step(300);  // intro and kick-off
   const int lines = p->CourseLines();
   mode.OnGoal(1);
@@ -78,6 +88,7 @@ TEST_F(PresentedMatch, GoalCameraThroughAGoalAndItsShots) {
   EXPECT_EQ(p->Cameras()->Get(kCamGoal)->GetShot(), 1);
   Step(30);
   EXPECT_EQ(p->Cameras()->Get(kCamGoal)->GetShot(), 2);
+  EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "system/ACA_BulletCam"), 2);  // one per shot
   Step(5 * 30);  // the celebration is over
   EXPECT_EQ(p->Cameras()->CurrentKind(), kCamTeamSide);
   // Only the current camera hangs in the scene.
@@ -107,6 +118,155 @@ TEST_F(PresentedMatch, ReleaseLeavesTheWorldsCharacters) {
   mode.ReleaseWorld();
   EXPECT_EQ(Characters(), 0);
   mode.ReleasePresentation();
+}
+
+TEST(ModeCameras, ActionEntriesZoomTheFollowCamera) {
+  SCameraZooms z;
+  z.normal = -25.0f;
+  z.in1 = -10.0f;
+  z.in2 = -15.0f;
+  struct Case {
+    const char* action;
+    int modeKind;
+    bool zoom;
+    float distance;
+    bool pick;
+  };
+  const Case cases[] = {
+      {"Breathing", 1, true, -10.0f, false}, {"Breathing", 3, true, -10.0f, false},  // in every mode
+      {"Running", 1, true, -25.0f, false},   {"Running", 3, false, 0.0f, false},     // not in missions
+      {"Win", 4, true, -10.0f, false},       {"Win", 3, false, 0.0f, false},
+      {"Loss", 3, true, -10.0f, false},      {"Push", 3, true, -15.0f, false},
+      {"Missed", 1, true, -15.0f, true},     {"Pushed", 2, true, -15.0f, true},
+      {"Pushed", 3, false, 0.0f, false},     {"KickBall", 1, true, -10.0f, true},
+      {"FrontPass", 1, true, -10.0f, true},  {"RightPass", 4, true, -10.0f, true},
+      {"FallOver", 1, false, 0.0f, true},    {"BackPass", 3, false, 0.0f, false},
+      {"LoopKick", 1, false, 0.0f, true},    {"ThroughPassKick", 2, false, 0.0f, true},
+      {"Rush", 1, false, 0.0f, false},       {"", 1, false, 0.0f, false},
+  };
+  for (const Case& c : cases) {
+    const SActionCamera a = ActionCameraFor(c.action, c.modeKind, z);
+    EXPECT_EQ(a.zoom, c.zoom) << c.action << " " << c.modeKind;
+    if (c.zoom) EXPECT_EQ(a.distance, c.distance) << c.action;
+    EXPECT_EQ(a.pickGoalBox, c.pick) << c.action << " " << c.modeKind;
+  }
+  EXPECT_FALSE(ActionCameraFor(nullptr, 1, z).zoom);
+}
+
+TEST_F(PresentedMatch, OwnActionZoomsAndTheChosenCameraIsCurrent) {
+  CGameCamera* follow = p->Cameras()->Get(kCamFollow);
+  ASSERT_NE(follow, nullptr);
+  follow->SetZoomDistance(-20.0f);
+  Step(2);
+  EXPECT_EQ(follow->GetZoomDistance(), -10.0f);  // the own player breathes: cameraZoomIn1
+  // The camcorder's and the camera keys' choice: current in the scene,
+  // the old kind kept, the world node carried over.
+  ASSERT_TRUE(p->SelectCamera(kCamTop));
+  EXPECT_EQ(p->Cameras()->CurrentKind(), kCamTop);
+  EXPECT_EQ(p->Cameras()->KeptKind(), kCamTeamSide);
+  EXPECT_EQ(p->Scene()->GetCamera(), p->Cameras()->Get(kCamTop));
+  EXPECT_EQ(p->WorldNode()->GetParent(), p->Cameras()->Get(kCamTop));
+  EXPECT_EQ(p->Cameras()->Get(kCamTeamSide)->GetParent(), nullptr);
+  EXPECT_FALSE(p->SelectCamera(9));  // no camera in that slot
+  EXPECT_FALSE(p->SelectCamera(kCamNone));
+  EXPECT_EQ(p->Cameras()->CurrentKind(), kCamTop);
+}
+
+TEST_F(PresentedMatch, FollowingCameraLooksAtALaunchedBallUntilItSlows) {
+  Step(2);
+  auto* ball = dynamic_cast<CBall*>(mode.World().Ball());
+  ASSERT_NE(ball, nullptr);
+  CGameCamera* cam = p->Cameras()->Current();
+  struct Case {
+    bool autoFocus;
+    BrelVec3 dir;
+    float speed;
+    int32_t target;  // 1 the own player, 2 the ball
+  };
+  const Case cases[] = {{false, BrelVec3(0, 0, 1), 0.5f, 1},  // not following: stays on the player
+                        {true, BrelVec3(1, 0, 0), 0.5f, 2},   // a new kick: the ball
+                        {true, BrelVec3(1, 0, 0), 0.3f, 2},   // flying on
+                        {true, BrelVec3(1, 0, 0), 0.015f, 1}, // slowed down: the player again
+                        {true, BrelVec3(0, 0, -1), 0.01f, 1}}; // too slow to be a launch
+  for (const Case& c : cases) {
+    cam->SetAutoFocus(c.autoFocus);
+    ball->SetKickDirection(c.dir);
+    ball->SetVelocity(c.dir * c.speed);
+    p->AfterStep();
+    EXPECT_EQ(cam->GetTargetState(), c.target) << c.autoFocus << " " << c.speed;
+  }
+}
+
+TEST_F(PresentedMatch, ChargeMarkerRidesOnTheOwnPlayer) {
+  CModelMarker* marker = p->ChargeMarker();
+  ASSERT_NE(marker, nullptr);
+  const IMatchActor* own = mode.World().FindPlayer(2);
+  EXPECT_EQ(marker->GetParent(), dynamic_cast<const CCharacter*>(own));
+  EXPECT_EQ(marker->GetArrow()->GetParent(), marker->GetParent());
+  Step(3);
+  EXPECT_FALSE(marker->IsRender());  // nothing charged
+  auto* node = dynamic_cast<const CCharacter*>(own);
+  const int children = node->GetChildCount();
+  mode.ReleasePresentation();  // takes both off the player, which stays
+  EXPECT_EQ(node->GetChildCount(), children - 2);
+  for (int i = 0; i < node->GetChildCount(); ++i) {
+    EXPECT_EQ(dynamic_cast<CModelMarker*>(node->GetChild(i)), nullptr);
+    EXPECT_EQ(dynamic_cast<CArrowMarker*>(node->GetChild(i)), nullptr);
+  }
+}
+
+// Two clients of one match, one of them presented (intro fly-over, markers,
+// cameras on live, predicted and rolled-back frames): the same hash trace.
+TEST(ModePresentationHash, PresentedAndBareClientsStepAlike) {
+  std::filesystem::current_path(YB_SOURCE_DIR);  // the embedded map's fly-over
+  SMatchSetup setup;
+  setup.ownId = 1;
+  setup.fps = 30;
+  setup.matchFrames = 60 * 30;
+  setup.seed = 11;
+  setup.intro = true;
+  for (int i = 0; i < 6; ++i) setup.slots.push_back(SMatchSlot{i + 1, i < 3 ? 0 : 1});
+  CActorWorldBuilder b1, b2;
+  CGameModeBase shown{1}, bare{1};
+  for (CGameModeBase* m : {&shown, &bare}) m->EnterMatch();
+  ASSERT_TRUE(shown.CreateWorld(setup, b1));
+  ASSERT_TRUE(bare.CreateWorld(setup, b2));
+  CModePresentation* p = shown.BuildPresentation();
+  std::vector<std::string> sounds;
+  p->SetSoundSink([&](const char*, const char* n, const BrelVec3&) { sounds.push_back(n); });
+  for (CGameModeBase* m : {&shown, &bare}) m->LinkScene();
+  // The intro flies the animation camera along the map's path first.
+  EXPECT_EQ(p->Cameras()->CurrentKind(), kCamAnimation);
+  ASSERT_NE(p->CameraAnimationNode()->GetSubNode("camera"), nullptr);
+
+  CActorInputGenerator gen(3);
+  SMatchFrameInput input;
+  bool flew = false;
+  for (uint32_t f = 1; f <= 400; ++f) {
+    gen.Generate(shown.World(), f, input);
+    shown.StepFrame(&input, true);
+    bare.StepFrame(&input, true);
+    if (f % 7 == 0) {
+      shown.SaveMatchState();
+      for (int k = 0; k < 3; ++k) {
+        shown.StepFrame(nullptr, false);
+        p->AfterStep();
+      }
+      shown.RestoreMatchState();
+    }
+    p->AfterStep();
+    p->AfterConfirmedFrame();
+    p->Scene()->Update(1.0f / 30.0f, false, true);
+    if (p->Cameras()->CurrentKind() == kCamAnimation) {
+      const BrelVec3 at = p->Cameras()->Current()->GetMatrix().GetTranslation();
+      flew = flew || at.y > 9.0f;  // high over the pitch on its way round
+    }
+    ASSERT_EQ(shown.World().Hash(), bare.World().Hash()) << "frame " << f;
+  }
+  EXPECT_TRUE(flew);
+  // 135 animation frames at 0.75 speed: the team-side view after 6 s.
+  EXPECT_EQ(p->Cameras()->CurrentKind(), kCamTeamSide);
+  shown.ReleasePresentation();
 }
 
 }  // namespace

@@ -6,7 +6,12 @@
 
 #include "Engine/gui/GuiQuery.h"
 #include "Engine/gui/GuiSystem.h"
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "actor/ActorWorldBuilder.h"
+#include "actor/GoalKeeper.h"
 #include "actor/Player.h"
 #include "gui/hud/MatchPresentation.h"
 #include "gui/hud/StageGameItem.h"
@@ -15,6 +20,7 @@
 #include "mode/GameModePresentation.h"
 #include "mode/MissionMode.h"
 #include "system/ChatBubbleManager.h"
+#include "Engine/scene/BrelScene.h"
 
 namespace {
 
@@ -164,4 +170,52 @@ TEST_F(MatchPresentationTest, MissionProcessOnTheHudBarAndCameras) {
   EXPECT_EQ(host.Skills(14)->At(14), nullptr);
   pres.End();
   mode.StopMission();
+}
+
+TEST_F(MatchPresentationTest, KeepersBallSoundsAndTheCamcordersCamera) {
+  SClient shown(SixPlayerSetup());
+  ASSERT_TRUE(shown.ok);
+  CModePresentation* scene = shown.mode.BuildPresentation();
+  ASSERT_NE(scene, nullptr);
+  CMatchPresentation pres;
+  std::vector<std::string> sounds;
+  pres.SetSoundSink([&](const char* g, const char* n, const BrelVec3&) { sounds.push_back(std::string(g) + "/" + n); });
+  pres.Begin(shown.mode);
+  ASSERT_NE(pres.BallPart(), nullptr);
+  EXPECT_NE(pres.BallPart()->Model()->GetSubNode("ball"), nullptr);  // the embedded ball model
+  // The shadow's ground: the pitch of the embedded map under the centre.
+  float ground = 99.0f;
+  ASSERT_TRUE(pres.BallPart()->GroundUnder(BrelVec3(0, 3, 0), ground));
+  EXPECT_NEAR(ground, 0.0f, 0.05f);
+  EXPECT_FALSE(pres.BallPart()->GroundUnder(BrelVec3(0, -11, 0), ground));
+  int keepers = 0;
+  for (size_t i = 0; i < shown.mode.World().ActorCount(); ++i)
+    if (const auto* k = dynamic_cast<const CGoalKeeper*>(&shown.mode.World().Actor(i))) {
+      ++keepers;
+      const CKeeperPresentation* part = pres.KeeperPart(k->Id());
+      ASSERT_NE(part, nullptr);
+      EXPECT_EQ(part->NameLabel()->GetColor(), k->Team() == 1 ? BrelColor(1, 0, 0, 1) : BrelColor(0, 0, 1, 1));
+    }
+  EXPECT_EQ(keepers, 2);
+
+  // Full fury: the action group's notice, once.
+  auto* self = dynamic_cast<CPlayer*>(shown.mode.World().FindPlayer(1));
+  ASSERT_NE(self, nullptr);
+  self->SetFury(100000.0f);
+  pres.Frame();
+  pres.Frame();
+  EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "action/ACA_FullFury"), 1);
+  // The broadcast panels' notice sound and the camcorder's camera choice.
+  ASSERT_NE(pres.Host(), nullptr);
+  pres.Host()->PlayNoticeSound();
+  EXPECT_EQ(sounds.back(), "system/SYS_Boardcast");
+  pres.Host()->SelectCamera(kCamTop);
+  EXPECT_EQ(scene->Cameras()->CurrentKind(), kCamTop);
+  EXPECT_EQ(scene->Scene()->GetCamera(), scene->Cameras()->Get(kCamTop));
+  pres.Host()->SelectCamera(14);  // the second scene camera of the map
+  EXPECT_EQ(scene->Cameras()->CurrentKind(), 14);
+  EXPECT_EQ(scene->Cameras()->Current()->GetTargetDistance(), -60.0f);
+  pres.End();
+  EXPECT_EQ(pres.BallPart(), nullptr);
+  shown.mode.ReleasePresentation();
 }
