@@ -9,7 +9,10 @@
 #include "Platform/ProfileFile.h"
 #include "Platform/TextConvert.h"
 #include "data/GameDataManager.h"
+#include "gui/ChatPanel.h"
 #include "gui/GUISystem.h"
+#include "gui/GlobalGUI.h"
+#include "gui/StageFriendList.h"
 #include "gui/GuiServices.h"
 #include "gui/StageRoom.h"
 #include "loading/LoadingHost.h"
@@ -33,6 +36,17 @@ std::string RoleIniPath() {
     if (folder.back() != u'/') folder += u'/';
   }
   return yb::Utf16ToUtf8(folder) + "role.ini";
+}
+
+// A room text as commands 16 and 17 carry it: 32 UTF-16 units, at most 31
+// of the text, the rest zeros, packed two to a little-endian word.
+const uint32_t* TextWords(const std::u16string& text, uint32_t (&words)[16]) {
+  for (size_t i = 0; i < 16; ++i) {
+    const char16_t lo = 2 * i < text.size() && 2 * i < 31 ? text[2 * i] : 0;
+    const char16_t hi = 2 * i + 1 < text.size() && 2 * i + 1 < 31 ? text[2 * i + 1] : 0;
+    words[i] = static_cast<uint32_t>(lo) | static_cast<uint32_t>(hi) << 16;
+  }
+  return words;
 }
 
 class CClientRoomWorld : public IRoomWorld {
@@ -77,6 +91,31 @@ class CClientRoomWorld : public IRoomWorld {
   void SendUserLimit(uint8_t limit) override {
     if (Client()) Client()->RoomCommandStream().SendChangePlayerCount(limit);
   }
+  void SendRoomName(const std::u16string& name) override {
+    uint32_t words[16];
+    if (Client()) Client()->RoomCommandStream().SendSetRoomOption(TextWords(name, words));
+  }
+  void SendRoomPassword(const std::u16string& password) override {
+    uint32_t words[16];
+    if (Client()) Client()->RoomCommandStream().SendSetRoomOption2(TextWords(password, words));
+  }
+  void SendUseItem(uint32_t serial) override {
+    if (!Client()) return;
+    Client()->m_nPendingRequests |= 0x400;
+    Client()->SendUseItem(serial);
+  }
+  void SendUseItemToChar(uint32_t serial, uint32_t characterId) override {
+    if (!Client()) return;
+    Client()->m_nPendingRequests |= 0x800;
+    Client()->SendUseItemToChar(serial, characterId);
+  }
+  void WhisperTo(const std::u16string& name) override {
+    if (CChatPanel* chat = g_pGlobalGUI ? g_pGlobalGUI->GetChatPanel() : nullptr) chat->SetWhisperTarget(name);
+  }
+  void AddFriend(uint32_t characterId) override {
+    auto* friends = g_pGUISystem ? dynamic_cast<CStageFriendList*>(g_pGUISystem->GetStage(GUI_STAGE_FRIENDLIST)) : nullptr;
+    if (friends) friends->RequestAddEnemy(characterId, false);
+  }
   void SendKick(int clientSlot) override {
     if (Client()) Client()->SendKickPlayer(clientSlot);
   }
@@ -117,6 +156,16 @@ class CClientRoomWorld : public IRoomWorld {
     if (Client()) Client()->StartGameWhenPeersReady();
   }
 
+  std::vector<int32_t> MapList(int type) const override {
+    if (!g_pGameDataManager || type < 0 || type >= static_cast<int>(g_pGameDataManager->m_aMapLists.size())) return {};
+    return g_pGameDataManager->m_aMapLists[static_cast<size_t>(type)];
+  }
+  std::string MapImage(int32_t mapId) const override {
+    if (!g_pGameDataManager) return {};
+    auto it = g_pGameDataManager->m_mapMaps.find(mapId);
+    return it == g_pGameDataManager->m_mapMaps.end() ? std::string() : std::string(it->second.Image);
+  }
+  SCharacterRecord* CurrentRecord() override { return g_pGameDataManager ? g_pGameDataManager->GetCurCharacter() : nullptr; }
   uint32_t CurrentCharacterId() const override {
     const SCharacterRecord* c = g_pGameDataManager ? g_pGameDataManager->GetCurCharacter() : nullptr;
     return c ? static_cast<uint32_t>(c->GetCharacterId()) : 0;

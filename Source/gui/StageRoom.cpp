@@ -131,6 +131,20 @@ CStageRoom::CStageRoom() : m_pWorld(&ProgramRoomWorld()) {
   bind("MBU_attacker", &CStageRoom::MBU_attacker);
   bind("MBU_helper", &CStageRoom::MBU_helper);
   bind("MBU_defender", &CStageRoom::MBU_defender);
+  bind("MC_pi_whisper", &CStageRoom::MC_pi_whisper);
+  bind("MBU_pi_add", &CStageRoom::MBU_pi_add);
+  bind("MBU_invite", &CStageRoom::MBU_invite);
+  bind("IMEOn", &CStageRoom::IMEOn);
+  bind("IMEOff", &CStageRoom::IMEOff);
+  bind("MC_pi_usecard", &CStageRoom::MC_pi_usecard);
+  bind("ME_attacker", &CStageRoom::ME_attacker);
+  bind("ML_attacker", &CStageRoom::ML_attacker);
+  bind("ME_helper", &CStageRoom::ME_helper);
+  bind("ML_helper", &CStageRoom::ML_attacker);
+  bind("ME_defender", &CStageRoom::ME_defender);
+  bind("ML_defender", &CStageRoom::ML_attacker);
+  bind("CoopTipsEnter", &CStageRoom::CoopTipsEnter);
+  bind("CoopTipsLeave", &CStageRoom::CoopTipsLeave);
 }
 
 CStageRoom::~CStageRoom() = default;
@@ -1017,7 +1031,8 @@ bool CStageRoom::MC_updateAI(const BRELGUI::CEventArgs& a) {
 // ---- Role panel ----
 
 bool CStageRoom::ChooseRole(const BRELGUI::CEventArgs& a, uint32_t role) {
-  if (!LeftButton(a) || IsEventChannel()) return true;
+  // A ready player keeps the role he readied with.
+  if (!LeftButton(a) || IsEventChannel() || OwnState() == 1) return true;
   m_nRole = role;
   m_pWorld->SendRole(role);
   return true;
@@ -1038,9 +1053,20 @@ void CStageRoom::OpenPlayerInfo(int position) {
   const bool captain = own && own->captain && !s.ai && &s != own;
   BRELGUIX::CWidget("gui_room_pi_kickout").SetEnabled(captain);
   BRELGUIX::CWidget("gui_room_pi_change").SetEnabled(captain);
+  m_nCardTargetIndex = s.clientSlot;
+  m_nCardTargetCharId = s.CharacterId();
+  // One's own entry has no cards, friend or whisper buttons.
+  const bool self = s.clientSlot == m_pWorld->LocalSlotIndex();
+  RefreshCardButtons(!self);
+  for (const char* w : {"gui_room_pi_add", "gui_room_pi_whisper"}) {
+    BRELGUIX::CWidget button(w);
+    button.SetVisible(!self);
+    button.SetUserData(static_cast<uint32_t>(position));
+  }
 }
 
 void CStageRoom::ClosePlayerInfo() {
+  RefreshCardButtons(false);
   m_nInfoPanelPlayerId = -1;
   SetWidgetVisible("gui_room_pi", false);
 }
@@ -1133,7 +1159,18 @@ void CStageRoom::RefreshGameInfo() {
   SetWidgetVisible("gui_room_gi_mode_r", arrows);
   const std::u16string name = ModeText(*m_pWorld, mode);
   if (!name.empty()) BRELGUIX::CWidget("gui_room_gi_mode_name").SetTextW(name);
-  BRELGUIX::CWidget("gui_room_gi_map_text").SetTextW(Number(captain ? m_EditRoomInfo.mapId : m_RoomInfo.mapId));
+  const int16_t map = captain ? m_EditRoomInfo.mapId : m_RoomInfo.mapId;
+  BRELGUIX::CWidget("gui_room_gi_map_text").SetTextW(Number(map));
+  for (const char* arrow : {"gui_room_gi_map_l", "gui_room_gi_map_r"}) BRELGUIX::CWidget(arrow).SetEnabled(captain);
+  BRELGUIX::CWidget("gui_room_gi_map_random").SetEnabled(captain && !IsCoopMode(m_EditRoomInfo.mode));
+  const std::string image = m_pWorld->MapImage(map);
+  if (!image.empty()) BRELGUIX::CWidget("gui_room_gi_map_map").SetProperty("Image", image.c_str());
+  // The map's name, on two lines when it holds a line break.
+  const std::u16string mapName = m_pWorld->Text(map == -1 ? 8999 : 9000 + map);
+  const size_t cut = mapName.find(u'\n');
+  BRELGUIX::CWidget("gui_room_gi_mapname_1").SetTextW(cut == std::u16string::npos ? mapName : u"");
+  BRELGUIX::CWidget("gui_room_gi_mapname_2_0").SetTextW(cut == std::u16string::npos ? u"" : mapName.substr(0, cut));
+  BRELGUIX::CWidget("gui_room_gi_mapname_2_1").SetTextW(cut == std::u16string::npos ? u"" : mapName.substr(cut + 1));
   if (const char16_t* limit = LimitText(m_EditRoomInfo.userLimit))
     BRELGUIX::CWidget("gui_room_gi_map_player").SetTextW(limit);
 }
@@ -1196,12 +1233,28 @@ bool CStageRoom::MC_gi_mode_r(const BRELGUI::CEventArgs& a) {
   return true;
 }
 
+// The last place of the map id in the mode's list, stepped by one with
+// wrap-around; a map not in the list goes to the list's end (left) or
+// start (right).
+static int16_t StepMap(const std::vector<int32_t>& list, int16_t mapId, bool right) {
+  if (list.empty()) return mapId;
+  const auto last = std::find(list.rbegin(), list.rend(), mapId);
+  if (last == list.rend()) return static_cast<int16_t>(right ? list.front() : list.back());
+  const size_t at = static_cast<size_t>(list.rend() - last - 1);
+  if (right) return static_cast<int16_t>(at + 1 < list.size() ? list[at + 1] : list.front());
+  return static_cast<int16_t>(at == 0 ? list.back() : list[at - 1]);
+}
+
 bool CStageRoom::MC_gi_map_l(const BRELGUI::CEventArgs& a) {
-  (void)a;
+  if (!LeftButton(a)) return true;
+  m_EditRoomInfo.mapId = StepMap(m_pWorld->MapList(IsCoopMode(m_EditRoomInfo.mode) ? 4 : 0), m_EditRoomInfo.mapId, false);
+  RefreshGameInfo();
   return true;
 }
 bool CStageRoom::MC_gi_map_r(const BRELGUI::CEventArgs& a) {
-  (void)a;
+  if (!LeftButton(a)) return true;
+  m_EditRoomInfo.mapId = StepMap(m_pWorld->MapList(IsCoopMode(m_EditRoomInfo.mode) ? 4 : 0), m_EditRoomInfo.mapId, true);
+  RefreshGameInfo();
   return true;
 }
 
@@ -1217,6 +1270,9 @@ bool CStageRoom::MC_gi_pw(const BRELGUI::CEventArgs&) { return true; }
 bool CStageRoom::MC_gi_change(const BRELGUI::CEventArgs& a) {
   if (!LeftButton(a)) return true;
   SRoomInfo& e = m_EditRoomInfo;
+  // The box holds at most 31 characters; the command carries 32 units.
+  e.name = BRELGUIX::CWidget("gui_room_gi_master_name_text").GetTextW().substr(0, 31);
+  if (e.name != m_RoomInfo.name) m_pWorld->SendRoomName(e.name);
   // Limit from the combo of the edit mode's family.
   const char* comboName = e.mode == 6 ? "gui_room_gi_map_player_friend"
                           : IsCoopMode(e.mode) ? "gui_room_gi_map_player_coop"
@@ -1239,23 +1295,18 @@ bool CStageRoom::MC_gi_change(const BRELGUI::CEventArgs& a) {
     }
     m_pWorld->SendUserLimit(static_cast<uint8_t>(e.userLimit));
   }
+  // An unchecked box clears the password; a checked one sends a typed one.
+  e.password = BRELGUIX::CCheckboxWidget("gui_room_gi_master_pw").IsSelected() ? 1 : 0;
+  if (!e.password) {
+    m_pWorld->SendRoomPassword(u"");
+  } else {
+    const std::u16string pw = BRELGUIX::CWidget("gui_room_gi_master_pw_text").GetTextW().substr(0, 31);
+    if (!pw.empty()) m_pWorld->SendRoomPassword(pw);
+  }
   CloseGameInfoPanel();
   return true;
 }
 
-// ---- Use-item replies ----
-
-void CStageRoom::OnMSG_UseItemOK(uint32_t, uint32_t) {
-  if (g_pGUISystem) g_pGUISystem->m_nFlags &= ~CGUISystem::kFlagRequestPending;
-}
-
-void CStageRoom::OnMSG_UseItemToCharOK(uint32_t, uint32_t, uint32_t) {
-  if (g_pGUISystem) g_pGUISystem->m_nFlags &= ~CGUISystem::kFlagRequestPending;
-}
-
-void CStageRoom::OnMSG_UseItemToCharError(uint32_t a, uint32_t b, uint32_t c, uint16_t d) {
-  BREL_Print("The card could not be used (%u, %u, %u, %u)\n", a, b, c, d);
-}
 
 bool RoomPeerLatencyReady() {
   auto* room = g_pGUISystem ? dynamic_cast<CStageRoom*>(g_pGUISystem->GetStage(CStageRoom::kSlot)) : nullptr;

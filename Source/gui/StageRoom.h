@@ -190,6 +190,20 @@ class CStageRoom : public CStage, public IStageRoomView, public IStageRoomEvents
   // Opens the player-info panel on the member at a position.
   void OpenPlayerInfo(int position);
   void ClosePlayerInfo();
+  // The role card of the role under the pointer (shown while it is there).
+  void RefreshRolePanel();
+  // Marker i + 1 of the four co-op creation markers, shown for `index` only.
+  void ShowCoopCreateMarker(int index, bool show);
+  // The red, yellow and green card buttons of the cards the character owns.
+  void RefreshCardButtons(bool show);
+  // The first bag key of category 17 holding a card of that item id, or -1.
+  int32_t FindCardSlot(uint32_t itemId);
+  // Takes `count` uses of an owned item at a key of a category.
+  void ConsumeCard(int32_t key, uint32_t serial, int category, int count);
+  // Uses the card of that item id on the player shown in the panel.
+  void UseCard(uint32_t itemId);
+  bool IsRoleHover() const { return m_bRoleHover != 0; }
+  uint32_t GetCardItem() const { return m_nCardItemId; }
 
   // Reads what is there of a settings block (map id, mode; at most 4 bytes)
   // over `info`; false when it held fewer than 4 bytes.
@@ -249,6 +263,20 @@ class CStageRoom : public CStage, public IStageRoomView, public IStageRoomEvents
   bool MBU_helper(const BRELGUI::CEventArgs& a);
   bool MBU_defender(const BRELGUI::CEventArgs& a);
   bool ChooseRole(const BRELGUI::CEventArgs& a, uint32_t role);
+  // Role hover, co-op markers, IME, invitation, friend, whisper and cards.
+  bool ME_attacker(const BRELGUI::CEventArgs& a);
+  bool ME_helper(const BRELGUI::CEventArgs& a);
+  bool ME_defender(const BRELGUI::CEventArgs& a);
+  bool ML_attacker(const BRELGUI::CEventArgs& a);
+  bool CoopTipsEnter(const BRELGUI::CEventArgs& a);
+  bool CoopTipsLeave(const BRELGUI::CEventArgs& a);
+  bool IMEOn(const BRELGUI::CEventArgs& a);
+  bool IMEOff(const BRELGUI::CEventArgs& a);
+  bool MBU_invite(const BRELGUI::CEventArgs& a);
+  bool MBU_pi_add(const BRELGUI::CEventArgs& a);
+  bool MC_pi_whisper(const BRELGUI::CEventArgs& a);
+  bool MC_pi_usecard(const BRELGUI::CEventArgs& a);
+  void HoverRole(int role);
 
   std::vector<std::unique_ptr<CMemberEventFunctor<CStageRoom>>> m_functors;
   IRoomWorld* m_pWorld;
@@ -269,6 +297,12 @@ class CStageRoom : public CStage, public IStageRoomView, public IStageRoomEvents
   uint32_t m_nRole = 1;
   std::vector<uint32_t> m_vPendingAiChanges;
   int32_t m_nExitLock = 0;
+  uint8_t m_bRoleHover = 0;
+  int32_t m_nHoverRole = 0;
+  uint32_t m_nCardItemId = 0;
+  int32_t m_nCardSlot = -1;
+  uint32_t m_nCardTargetCharId = 0;
+  int32_t m_nCardTargetIndex = -1;
   int m_nReadyCount = 0;
   SRoomMatchSetup m_MatchSetup;
 };

@@ -472,7 +472,8 @@ TEST_F(RoomTest, GameInfoPanelAppliesTheCaptainsEdits) {
   // Mode 15 is no co-op mode: a new map keeps mode and limit.
   EXPECT_TRUE(GuiQuery::Click("gui_room_gi_map_random"));
   EXPECT_TRUE(GuiQuery::Click("gui_room_gi_change"));
-  EXPECT_EQ(w.Take(), (std::vector<std::string>{"settings -1 15"}));
+  // Without the password box checked the password is cleared.
+  EXPECT_EQ(w.Take(), (std::vector<std::string>{"settings -1 15", "password "}));
   EXPECT_FALSE(room->IsGameInfoOpen());
   EXPECT_TRUE(room->IsAutoReady());
   // A co-op room: the mode follows the limit.
@@ -480,7 +481,7 @@ TEST_F(RoomTest, GameInfoPanelAppliesTheCaptainsEdits) {
   GuiQuery::Click("gui_room_main_info");
   BRELGUIX::CWidget("gui_room_gi_map_player_coop").SetTextW(u" 2 v 2");
   GuiQuery::Click("gui_room_gi_change");
-  EXPECT_EQ(w.Take(), (std::vector<std::string>{"settings 3 17", "limit 2"}));
+  EXPECT_EQ(w.Take(), (std::vector<std::string>{"settings 3 17", "limit 2", "password "}));
   // Modes step among 1, 2 and 3.
   Info(7, u"Room", 2, 3, 1);
   GuiQuery::Click("gui_room_main_info");
@@ -514,4 +515,93 @@ TEST_F(RoomTest, RoleButtonsAndThePlayerInfoPanel) {
   room->OpenPlayerInfo(1);
   EXPECT_TRUE(GuiQuery::Click("gui_room_pi_kickout"));
   EXPECT_EQ(w.Take().back(), "kick 1");
+}
+
+TEST_F(RoomTest, GameInfoSendsNameAndPasswordAndWalksTheMapList) {
+  w.maps = {3, 5, 8};
+  EnterAsCaptain(2);
+  w.Take();
+  struct Case {
+    std::u16string name;
+    bool checked;
+    std::u16string password;
+    std::vector<std::string> sent;
+  } const cases[] = {
+      {u"Room", true, u"", {}},  // checked and empty: no password command
+      {u"Room", true, u"abc", {"password abc"}},
+      {u"Fast games", false, u"abc", {"name Fast games", "password "}},
+  };
+  for (const Case& c : cases) {
+    GuiQuery::Click("gui_room_main_info");
+    BRELGUIX::CWidget("gui_room_gi_master_name_text").SetTextW(c.name);
+    BRELGUIX::CCheckboxWidget("gui_room_gi_master_pw").SetSelected(c.checked);
+    BRELGUIX::CWidget("gui_room_gi_master_pw_text").SetTextW(c.password);
+    ASSERT_TRUE(GuiQuery::Click("gui_room_gi_change"));
+    EXPECT_EQ(w.Take(), c.sent) << std::string(c.name.begin(), c.name.end());
+  }
+  // The arrows wrap around the list; from the random map the right one takes the first.
+  GuiQuery::Click("gui_room_main_info");
+  struct Step {
+    const char* button;
+    int16_t map;
+  } const steps[] = {{"gui_room_gi_map_r", 5}, {"gui_room_gi_map_r", 8}, {"gui_room_gi_map_r", 3},
+                     {"gui_room_gi_map_l", 8}, {"gui_room_gi_map_random", -1}, {"gui_room_gi_map_r", 3}};
+  for (const Step& s : steps) {
+    ASSERT_TRUE(GuiQuery::Click(s.button)) << s.button;
+    EXPECT_EQ(room->GetEditRoomInfo().mapId, s.map) << s.button;
+  }
+  EXPECT_EQ(GuiQuery::GetProperty("gui_room_gi_map_map", "Image"), "set:maps image:3");
+}
+
+TEST_F(RoomTest, RoleCardFollowsThePointerAndAReadyPlayerKeepsHisRole) {
+  EnterAsCaptain(2);
+  w.Take();
+  room->FindHandler("ME_defender")->operator()(BRELGUI::CEventArgs());
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_room_role"));
+  EXPECT_EQ(GuiQuery::GetProperty("gui_room_role_title", "Image"), "set:room_01 image:tital_2");
+  room->FindHandler("ML_defender")->operator()(BRELGUI::CEventArgs());
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_room_role"));
+  w.seats[0].ready = 1;
+  ASSERT_TRUE(GuiQuery::Click("gui_room_role_button_helper"));
+  EXPECT_TRUE(w.Take().empty());
+}
+
+TEST_F(RoomTest, ItemCardsOnTheShownPlayer) {
+  EnterAsCaptain(2);
+  Join(1, 1, 200, u"Bob");
+  w.Take();
+  auto card = [&](uint32_t serial, uint32_t itemId, int32_t key, int16_t count) {
+    uint8_t b[144] = {};
+    yb::StoreLE<uint32_t>(b, serial);
+    yb::StoreLE<uint32_t>(b + 4, itemId);
+    yb::StoreLE<int16_t>(b + 12, count);
+    w.record.m_mapInventory[serial] = SInventoryItem(b, nullptr, 0);
+    w.record.m_aContainers[0][17][key] = serial;
+  };
+  card(51, 8505, 100, 2);  // two red cards
+  card(52, 8506, 101, 1);
+  room->OpenPlayerInfo(1);
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_room_pi_red"));
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_room_pi_yellow"));
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_room_pi_green"));
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_room_pi_whisper"));
+  room->UseCard(8505);
+  EXPECT_EQ(w.Take(), std::vector<std::string>{"use 51"});
+  room->OnMSG_UseItemOK(0, 51);
+  EXPECT_EQ(w.Take(), std::vector<std::string>{"kick 1"});
+  EXPECT_EQ(w.record.m_mapInventory.at(51).GetCount(), 1);
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_room_pi_red"));
+  room->UseCard(8506);
+  EXPECT_EQ(w.Take(), std::vector<std::string>{"use 52 on 1200"});
+  room->OnMSG_UseItemToCharOK(0, 0, 52);
+  EXPECT_EQ(w.record.m_mapInventory.count(52), 0u);
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_room_pi_yellow"));
+  ASSERT_TRUE(GuiQuery::Click("gui_room_pi_whisper"));
+  EXPECT_EQ(w.Take(), std::vector<std::string>{"whisper Bob"});
+  // One's own entry: no cards, no whisper; a card on oneself is refused.
+  room->OpenPlayerInfo(0);
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_room_pi_red"));
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_room_pi_whisper"));
+  room->UseCard(8505);
+  EXPECT_TRUE(w.Take().empty());
 }

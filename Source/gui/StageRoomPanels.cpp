@@ -1,0 +1,232 @@
+// The room screen's small panels: the role card under the pointer, the
+// co-op creation markers, the input method of the edit boxes, invitations,
+// friends and whispers from the player-info panel, and the item cards used
+// on the player it shows.
+#include "Engine/app/BrelOutput.h"
+#include "Engine/gui/GuiEvents.h"
+#include "data/AccountData.h"
+#include "gui/GUISystem.h"
+#include "gui/ShopCommon.h"
+#include "gui/StageRoom.h"
+#include "gui/WidgetArgs.h"
+
+namespace {
+
+constexpr int kCardCategory = 17;
+constexpr uint32_t kRedCard = 8505, kYellowCard = 8506, kGreenCard = 8507;
+constexpr uint32_t kNoCard = 0xFFFFFFFFu;
+constexpr int kTextCardOnYourself = 1353;
+constexpr uint32_t kGuiWait = 0x1;
+
+struct SCard {
+  uint32_t itemId;
+  const char* widget;
+  int limitText;
+};
+constexpr SCard kCards[] = {{kRedCard, "gui_room_pi_red", 1357},
+                            {kYellowCard, "gui_room_pi_yellow", 1354},
+                            {kGreenCard, "gui_room_pi_green", 1356}};
+
+struct SRoleImages {
+  const char* icon;
+  const char* title;
+  const char* aim[2];
+  const char* reward[2];
+};
+constexpr SRoleImages kRoles[3] = {
+    {"set:room_02 image:icon_0", "set:room_01 image:tital_0",
+     {"set:room_13 image:attacker_aim_0", "set:room_13 image:attacker_aim_1"},
+     {"set:room_13 image:attacker_reward_0", "set:room_13 image:attacker_reward_1"}},
+    {"set:room_02 image:icon_1", "set:room_01 image:tital_1",
+     {"set:room_14 image:helper_aim_0", "set:room_14 image:helper_aim_1"},
+     {"set:room_14 image:helper_reward_0", "set:room_14 image:helper_reward_1"}},
+    {"set:room_02 image:icon_2", "set:room_01 image:tital_2",
+     {"set:room_15 image:defender_aim_0", "set:room_15 image:defender_aim_1"},
+     {"set:room_15 image:defender_reward_0", "set:room_15 image:defender_reward_1"}},
+};
+
+void Image(const char* widget, const char* image) { BRELGUIX::CWidget(widget).SetProperty("Image", image); }
+
+void ClearWait() {
+  if (g_pGUISystem) g_pGUISystem->m_nFlags &= ~(kGuiWait | CGUISystem::kFlagRequestPending);
+}
+
+}  // namespace
+
+// ---- Role card ----
+
+void CStageRoom::HoverRole(int role) {
+  m_bRoleHover = 1;
+  m_nHoverRole = role;
+  RefreshRolePanel();
+}
+
+void CStageRoom::RefreshRolePanel() {
+  if (!GuiActive()) return;
+  SetWidgetVisible("gui_room_role", m_bRoleHover != 0);
+  if (m_nHoverRole < 0 || m_nHoverRole > 2) return;
+  const SRoleImages& r = kRoles[m_nHoverRole];
+  Image("gui_room_role_icon", r.icon);
+  Image("gui_room_role_title", r.title);
+  Image("gui_room_role_aim_text_0", r.aim[0]);
+  Image("gui_room_role_aim_text_1", r.aim[1]);
+  Image("gui_room_role_reward_text_0", r.reward[0]);
+  Image("gui_room_role_reward_text_1", r.reward[1]);
+}
+
+bool CStageRoom::ME_attacker(const BRELGUI::CEventArgs&) {
+  HoverRole(0);
+  return true;
+}
+bool CStageRoom::ME_helper(const BRELGUI::CEventArgs&) {
+  HoverRole(1);
+  return true;
+}
+bool CStageRoom::ME_defender(const BRELGUI::CEventArgs&) {
+  HoverRole(2);
+  return true;
+}
+bool CStageRoom::ML_attacker(const BRELGUI::CEventArgs&) {
+  m_bRoleHover = 0;
+  RefreshRolePanel();
+  return true;
+}
+
+// ---- Co-op markers ----
+
+void CStageRoom::ShowCoopCreateMarker(int index, bool show) {
+  if (!GuiActive()) return;
+  for (int i = 0; i < 4; ++i)
+    SetWidgetVisible(("gui_room_create_coop" + std::to_string(i + 1)).c_str(), show && i == index);
+}
+
+bool CStageRoom::CoopTipsEnter(const BRELGUI::CEventArgs& a) {
+  if (m_RoomInfo.mode != 1) ShowCoopCreateMarker(static_cast<int>(widget_args::UserData(a)), true);
+  return true;
+}
+bool CStageRoom::CoopTipsLeave(const BRELGUI::CEventArgs& a) {
+  if (m_RoomInfo.mode != 1) ShowCoopCreateMarker(static_cast<int>(widget_args::UserData(a)), false);
+  return true;
+}
+
+// ---- Input method ----
+
+bool CStageRoom::IMEOn(const BRELGUI::CEventArgs& a) {
+  const BRELGUIX::CWidget box(shop::WidgetNameOf(a));
+  if (g_pGUISystem) g_pGUISystem->SetImeActive(true, &box);
+  return true;
+}
+bool CStageRoom::IMEOff(const BRELGUI::CEventArgs&) {
+  if (g_pGUISystem) g_pGUISystem->SetImeActive(false, nullptr);
+  return true;
+}
+
+// ---- Player-info panel actions ----
+
+bool CStageRoom::MBU_invite(const BRELGUI::CEventArgs& a) {
+  if (!widget_args::Left(a)) return true;
+  WithdrawReady();
+  EnableAutoReady(false);
+  if (g_pGUISystem) g_pGUISystem->OpenStage(GUI_STAGE_PLAYERLIST, 1);
+  return true;
+}
+
+bool CStageRoom::MBU_pi_add(const BRELGUI::CEventArgs& a) {
+  if (!widget_args::Left(a)) return true;
+  const uint32_t position = widget_args::UserData(a);
+  if (position < kPositions && m_aSlots[position].occupied) m_pWorld->AddFriend(m_aSlots[position].CharacterId());
+  return true;
+}
+
+bool CStageRoom::MC_pi_whisper(const BRELGUI::CEventArgs& a) {
+  if (!widget_args::Left(a) || !m_RoomInfo.valid) return true;
+  const uint32_t position = widget_args::UserData(a);
+  ClosePlayerInfo();
+  if (position < kPositions && m_aSlots[position].occupied) m_pWorld->WhisperTo(m_aSlots[position].Name());
+  return true;
+}
+
+bool CStageRoom::MC_pi_usecard(const BRELGUI::CEventArgs& a) {
+  if (widget_args::Left(a)) UseCard(widget_args::UserData(a));
+  return true;
+}
+
+// ---- Item cards ----
+
+int32_t CStageRoom::FindCardSlot(uint32_t itemId) {
+  SCharacterRecord* r = m_pWorld->CurrentRecord();
+  if (!r) return -1;
+  for (const auto& [key, serial] : r->m_aContainers[0][kCardCategory]) {
+    auto it = r->m_mapInventory.find(serial);
+    if (it != r->m_mapInventory.end() && it->second.GetItemId() == itemId) return key;
+  }
+  return -1;
+}
+
+void CStageRoom::RefreshCardButtons(bool show) {
+  if (!GuiActive()) return;
+  for (const SCard& c : kCards) {
+    BRELGUIX::CWidget w(c.widget);
+    const bool owned = FindCardSlot(c.itemId) != -1;
+    w.SetVisible(owned && show);
+    w.SetUserData(owned ? c.itemId : kNoCard);
+  }
+  BRELGUIX::CWidget vip("gui_room_pi_vip");
+  vip.SetVisible(false);
+  vip.SetUserData(kNoCard);
+}
+
+void CStageRoom::ConsumeCard(int32_t key, uint32_t serial, int category, int count) {
+  SCharacterRecord* r = m_pWorld->CurrentRecord();
+  if (!r || category < 0 || category >= SCharacterRecord::kContainerCount) return;
+  auto& bag = r->m_aContainers[0][static_cast<size_t>(category)];
+  auto entry = bag.find(key);
+  auto item = r->m_mapInventory.find(serial);
+  if (entry == bag.end() || item == r->m_mapInventory.end()) return;
+  const int16_t left = item->second.GetCount();
+  if (left != 1) {
+    item->second.SetCount(static_cast<int16_t>(left - count));
+    if (left - count > 0) return;
+  }
+  r->m_mapInventory.erase(item);
+  bag.erase(entry);
+}
+
+void CStageRoom::UseCard(uint32_t itemId) {
+  const int32_t key = FindCardSlot(itemId);
+  SCharacterRecord* r = m_pWorld->CurrentRecord();
+  if (key == -1 || !r) return;
+  m_nCardItemId = itemId;
+  m_nCardSlot = key;
+  const uint32_t serial = r->m_aContainers[0][kCardCategory][key];
+  if (m_pWorld->CurrentCharacterId() == m_nCardTargetCharId) {
+    m_pWorld->SystemLine(m_pWorld->Text(kTextCardOnYourself));
+    if (g_pGUISystem) g_pGUISystem->ShowMessageW(m_pWorld->Text(kTextCardOnYourself), "times_12");
+    return;
+  }
+  if (g_pGUISystem) g_pGUISystem->m_nFlags |= kGuiWait;
+  if (itemId == kRedCard) m_pWorld->SendUseItem(serial);
+  else m_pWorld->SendUseItemToChar(serial, m_nCardTargetCharId);
+}
+
+void CStageRoom::OnMSG_UseItemOK(uint32_t, uint32_t serial) {
+  ClearWait();
+  ConsumeCard(m_nCardSlot, serial, kCardCategory, 1);
+  RefreshCardButtons(true);
+  // A red card sends its target out of the room.
+  if (m_nCardItemId == kRedCard && m_nCardTargetIndex >= 0) m_pWorld->SendKick(m_nCardTargetIndex);
+}
+
+void CStageRoom::OnMSG_UseItemToCharOK(uint32_t, uint32_t, uint32_t serial) {
+  ClearWait();
+  ConsumeCard(m_nCardSlot, serial, kCardCategory, 1);
+  RefreshCardButtons(true);
+}
+
+void CStageRoom::OnMSG_UseItemToCharError(uint32_t a, uint32_t b, uint32_t c, uint16_t d) {
+  BREL_Print("The card could not be used (%u, %u, %u, %u)\n", a, b, c, d);
+  ClearWait();
+  RefreshCardButtons(true);
+  for (const SCard& card : kCards)
+    if (card.itemId == m_nCardItemId && g_pGUISystem) g_pGUISystem->ShowMessageW(m_pWorld->Text(card.limitText), "times_12");
+}
