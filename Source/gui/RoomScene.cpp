@@ -4,6 +4,7 @@
 
 #include "Engine/scene/BrelNode.h"
 #include "Platform/TextConvert.h"
+#include "gui/GuiCharacter.h"
 
 namespace {
 
@@ -36,6 +37,29 @@ void DestroyChild(BrelNode* parent, const std::string& name) {
 }
 
 }  // namespace
+
+// The room characters' animations: rests cycling into a wait, the ready
+// poses, and the captain's own rest.
+const std::vector<SAnimEntry>& RoomAnimations() {
+  static const std::vector<SAnimEntry> kAnims = {
+      {0, "rest_w03", 1},  {1, "rest_w03", 2},  {2, "rest_w03", 3},  {3, "rest_w03", 4},  {4, "waiting", 0},
+      {6, "ready_w", 6},   {10, "rest_w", 11},  {11, "rest_w", 12},  {12, "rest_w", 13},  {13, "rest_w", 14},
+      {14, "rest_w", 15},  {15, "waiting", 10}, {16, "ready_b", 16}, {20, "rest_w02", 21}, {21, "rest_w02", 22},
+      {22, "rest_w02", 23}, {23, "rest_w02", 24}, {24, "rest_w02", 25}, {25, "rest_w02", 26}, {26, "waiting", 20}};
+  return kAnims;
+}
+
+CRoomScene::~CRoomScene() {
+  for (int n = 0; n < kPositions; ++n) DestroyFigure(n);
+}
+
+void CRoomScene::DestroyFigure(int n) {
+  CGuiCharacter*& figure = m_figures[static_cast<size_t>(n)];
+  if (!figure) return;
+  if (figure->GetParent()) figure->GetParent()->RemoveChild(figure);
+  delete figure;
+  figure = nullptr;
+}
 
 int32_t SRoomNamePlate::PingCell() const {
   if (ping == 0) return -1;
@@ -91,19 +115,23 @@ void CRoomScene::DrawMember(BrelNode* root, int n, const SRoomSceneMember& m, bo
   // Character: a fresh model takes the place of the old one (keeping its
   // animation when it had one running).
   SRoomModel& model = m_models[n];
-  const bool hadModel = model.present;
   model.present = true;
   model.appearance = m.appearance;
-  if (BrelNode* holder = Node(root, "player%d_room_node", n)) {
-    BrelNode* node = holder->GetSubNode(Name(kModelNode, n));
-    if (!node) {
-      node = new BrelNode(BrelString(Name(kModelNode, n)));
-      holder->AddChild(node);
+  CGuiCharacter*& figure = m_figures[static_cast<size_t>(n)];
+  // A new figure of the look; an older one hands over its animations.
+  CGuiCharacter* older = figure;
+  figure = CGuiCharacter::Create(older, m.appearance.data(), older ? nullptr : &RoomAnimations());
+  if (figure) {
+    figure->Rename(BrelString(Name(kModelNode, n)));
+    if (BrelNode* holder = Node(root, "player%d_room_node", n)) {
+      if (figure->GetParent() != holder) {
+        if (figure->GetParent()) figure->GetParent()->RemoveChild(figure);
+        holder->AddChild(figure);
+      }
     }
-    node->EnableUpdate(true);
-    node->EnableRender(true);
+    figure->EnableUpdate(true);
+    figure->EnableRender(true);
   }
-  (void)hadModel;
   // Pose by sex: the captain outside event channels waits in his own pose.
   const bool captainPose = m.captain && !eventChannel;
   if (m.sex == 1 || m.sex == 2) {
@@ -119,6 +147,10 @@ void CRoomScene::DrawMember(BrelNode* root, int n, const SRoomSceneMember& m, bo
     }
   } else {
     model.animation = -1;
+  }
+  if (figure && model.animation >= 0) {
+    figure->PlayAnimationById(model.animation);
+    figure->SetShaderFrame(model.shaderFrame);
   }
   Show(root, "ready%d_room_node", n, !captainPose && m.ready);
   // Name plate, made anew.
@@ -151,11 +183,10 @@ void CRoomScene::DrawMember(BrelNode* root, int n, const SRoomSceneMember& m, bo
 void CRoomScene::DrawEmpty(BrelNode* root, int n, bool recruit) {
   if (n < 0 || n >= kPositions) return;
   // The model stays for the next member at this position, hidden.
-  if (BrelNode* holder = Node(root, "player%d_room_node", n))
-    if (BrelNode* node = holder->GetSubNode(Name(kModelNode, n))) {
-      node->EnableUpdate(false);
-      node->EnableRender(false);
-    }
+  if (CGuiCharacter* figure = m_figures[static_cast<size_t>(n)]) {
+    figure->EnableUpdate(false);
+    figure->EnableRender(false);
+  }
   DestroyChild(Node(root, "player%d_name_node", n), Name(kPlateNode, n));
   m_plates[n] = SRoomNamePlate();
   for (const char* mark : {"player%d_huwan_node", "player%d_arrow_node", "player%d_ring_node", "ready%d_room_node",
@@ -171,7 +202,7 @@ void CRoomScene::SetPing(BrelNode*, int n, int32_t ping) {
 void CRoomScene::Clear(BrelNode* root) {
   for (int n = 0; n < kPositions; ++n) {
     DestroyChild(Node(root, "player%d_name_node", n), Name(kPlateNode, n));
-    DestroyChild(Node(root, "player%d_room_node", n), Name(kModelNode, n));
+    DestroyFigure(n);
     m_plates[n] = SRoomNamePlate();
     m_models[n] = SRoomModel();
   }

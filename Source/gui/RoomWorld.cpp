@@ -165,6 +165,11 @@ class CClientRoomWorld : public IRoomWorld {
     auto it = g_pGameDataManager->m_mapMaps.find(mapId);
     return it == g_pGameDataManager->m_mapMaps.end() ? std::string() : std::string(it->second.Image);
   }
+  std::string MapPreviewFolder(int32_t mapId) const override {
+    if (!g_pGameDataManager) return {};
+    auto it = g_pGameDataManager->m_mapMaps.find(mapId);
+    return it == g_pGameDataManager->m_mapMaps.end() ? std::string() : std::string(it->second.PreViewRoom);
+  }
   SCharacterRecord* CurrentRecord() override { return g_pGameDataManager ? g_pGameDataManager->GetCurCharacter() : nullptr; }
   uint32_t CurrentCharacterId() const override {
     const SCharacterRecord* c = g_pGameDataManager ? g_pGameDataManager->GetCurCharacter() : nullptr;

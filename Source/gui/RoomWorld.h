@@ -83,6 +83,8 @@ class IRoomWorld {
   // and a map's picture ("" when the table has no such map).
   virtual std::vector<int32_t> MapList(int type) const = 0;
   virtual std::string MapImage(int32_t mapId) const = 0;
+  // The resource folder of a map's room preview ("" for none).
+  virtual std::string MapPreviewFolder(int32_t mapId) const = 0;
   // The AI list's indices in ascending order.
   virtual std::vector<int32_t> AiListIndices() const = 0;
   virtual SRoomAiTables AiTables(int32_t listIndex) const = 0;

@@ -7,7 +7,9 @@
 
 #include "Engine/app/BrelOutput.h"
 #include "Engine/gui/GuiEvents.h"
+#include "Engine/scene/BrelModelNode.h"
 #include "Engine/scene/BrelNode.h"
+#include "Engine/scene/BrelResourceGroupManager.h"
 #include "Platform/ByteOrder.h"
 #include "Platform/TextConvert.h"
 #include "data/DataTextOps.h"
@@ -147,7 +149,12 @@ CStageRoom::CStageRoom() : m_pWorld(&ProgramRoomWorld()) {
   bind("CoopTipsLeave", &CStageRoom::CoopTipsLeave);
 }
 
-CStageRoom::~CStageRoom() = default;
+CStageRoom::~CStageRoom() {
+  for (BrelNode* node : m_apPreviewNodes) {
+    if (node && node->GetParent()) node->GetParent()->RemoveChild(node);
+    delete node;
+  }
+}
 
 void CStageRoom::SetWorld(IRoomWorld* world) { m_pWorld = world ? world : &ProgramRoomWorld(); }
 
@@ -214,6 +221,7 @@ void CStageRoom::SetState(int state) {
   if (state == 0) {
     SetWidgetChildrenVisible("gui_room", false);
     for (const char* w : {"gui_room_event", "gui_room_pi", "gui_room_gi"}) SetWidgetVisible(w, false);
+    m_nGroundInfoAnim = 0;
     m_bKickOutPending = 0;
     m_pWorld->ReArmGameStart();
     m_nPlayerNumRefresh = -1;
@@ -252,11 +260,13 @@ void CStageRoom::OnCameraAnimaionOver(int camera) {
       SetState(3);
     }
   } else if (GetState() == 1) {
+    LoadMapPreview(true);
     m_PeerLatency.clear();
   }
 }
 
 void CStageRoom::Update() {
+  GroundChangeStep();
   CalPing();
   for (SRoomSlot& s : m_aSlots)
     if (s.occupied && !s.ai && s.clickGuard > 0) --s.clickGuard;
@@ -296,6 +306,7 @@ void CStageRoom::ResumeCB() {
     UpdateRoomScene(-1);
     RefreshCreateSettings();
     InitPlayerNumCombo();
+    LoadMapPreview(false);
     EnableAutoReady(true);
     m_nAutoReadyCountdown = kAutoReadyFrames;
     if (m_bKickOutPending) {
@@ -306,7 +317,11 @@ void CStageRoom::ResumeCB() {
   }
 }
 
-void CStageRoom::OnClose() { m_scene.Clear(GetScenePart(0).root); }
+void CStageRoom::OnClose() {
+  m_scene.Clear(GetScenePart(0).root);
+  LoadMapPreview(true);
+  m_nGroundInfoAnim = 0;
+}
 
 int CStageRoom::OnKeyboardKeyUp(const BREL_UEvent& event) {
   if (IsEventChannel() || GetState() != 3) return 1;
@@ -468,6 +483,7 @@ void CStageRoom::OnMSG_RoomInfo(const SBrelRoomInfo* info) {
     BREL_Print(1, "Room info: settings block of %u bytes, the missing part is left 0\n", info->data.size);
   WithdrawReady();
   RefreshCreateSettings();
+  LoadMapPreview(false);
   UpdateRoomScene(-1);
   InitPlayerNumCombo();
 }
@@ -521,9 +537,96 @@ void CStageRoom::OnMSG_RoomUserLimitUpdate(uint16_t room, uint8_t limit) {
   InitPlayerNumCombo();
 }
 
+// ---- Ground change and map preview ----
+
+namespace {
+constexpr const char* kPreviewGroup = "map_preview_room";
+constexpr const char* kGroundAnimation = "room_groundinfo";
+
+// The ground animation on "room_node" has run out (an animation the scene
+// lacks has no length and counts as run out at once).
+bool GroundAnimationOver(BrelNode* room) {
+  BrelAnimationController* c = room ? room->GetAnimation(kGroundAnimation) : nullptr;
+  return !c || c->GetTimeMax() <= 0.0f || c->IsStop();
+}
+}  // namespace
+
 void CStageRoom::StartGroundChange() {
-  // The scene has no ground animation to run: the map shows at once.
-  BREL_Print("Room ground changed to map %d\n", m_RoomInfo.mapId);
+  if (!GuiActive() || m_nGroundInfoAnim != 0) return;
+  m_bSavedAutoReady = m_bAutoReady;
+  m_bAutoReadySaved = 1;
+  EnableAutoReady(false);
+  m_nGroundInfoAnim = 1;
+  if (BrelNode* room = CRoomScene::Node(GetScenePart(0).root, "room_node", 0)) {
+    room->RemoveAllAnimations();
+    room->CreateAnimation(kGroundAnimation)->Play(0.0f)->Speed(0.5f);
+  }
+}
+
+void CStageRoom::GroundChangeStep() {
+  if (m_nGroundInfoAnim == 0) return;
+  BrelNode* room = CRoomScene::Node(GetScenePart(0).root, "room_node", 0);
+  if (!GroundAnimationOver(room)) return;
+  if (m_nGroundInfoAnim == 1) {
+    // The ground has closed: the new map comes in while it opens again.
+    LoadMapPreview(false);
+    if (room) {
+      room->RemoveAllAnimations();
+      BrelAnimationController* c = room->CreateAnimation(kGroundAnimation);
+      c->Play(c->GetTimeMax())->Speed(-0.5f);
+    }
+    m_nGroundInfoAnim = 2;
+    return;
+  }
+  m_nGroundInfoAnim = 0;
+  EnableAutoReady(m_bAutoReadySaved ? m_bSavedAutoReady != 0 : true);
+  m_bAutoReadySaved = 0;
+  RefreshCreateSettings();
+}
+
+int CStageRoom::CountPreviewNodes() const {
+  int n = 0;
+  for (const BrelNode* p : m_apPreviewNodes) n += p != nullptr;
+  return n;
+}
+
+void CStageRoom::LoadMapPreview(bool release) {
+  if (!GuiActive()) return;
+  for (BrelNode*& node : m_apPreviewNodes) {
+    if (!node) continue;
+    if (node->GetParent()) node->GetParent()->RemoveChild(node);
+    delete node;
+    node = nullptr;
+  }
+  BrelResourceGroupManager& groups = BrelResourceGroupManager::GetSingleton();
+  if (groups.IsExistsResourceGroup(kPreviewGroup)) groups.DestroyResourceGroup(kPreviewGroup);
+  if (release) return;
+  const std::string folder = m_pWorld->MapPreviewFolder(m_RoomInfo.mapId);
+  if (folder.empty()) return;
+  groups.CreateResourceGroup(kPreviewGroup);
+  groups.AddResourceLocation(folder, "FileSystem", kPreviewGroup);
+  groups.LoadResourceGroup(kPreviewGroup);
+  static const struct {
+    const char* model;
+    const char* holder;
+    const char* node;
+  } kParts[5] = {{"land_map_l.tsm", "l_node", "land_l_node"},
+                 {"land_map_m.tsm", "m_node", "land_m_node"},
+                 {"land_map_r.tsm", "r_node", "land_r_node"},
+                 {"room_map_l.tsm", "l_node", "map_l_node"},
+                 {"room_map_r.tsm", "r_node", "map_r_node"}};
+  BrelNode* root = GetScenePart(0).root;
+  for (size_t i = 0; i < 5; ++i) {
+    BrelNode* holder = CRoomScene::Node(root, kParts[i].holder, 0);
+    BrelNode* at = holder ? holder->GetSubNode(kParts[i].node) : nullptr;
+    if (!at) continue;
+    auto* model = new BrelModelNode(BrelString(kParts[i].model));
+    // The screen frees its previews; a torn-down scene only lets them go.
+    model->Dependent(false);
+    model->SetRenderState(2, 1);
+    at->AddChild(model);
+    m_apPreviewNodes[i] = model;
+  }
 }
 
 // ---- Leaving ----

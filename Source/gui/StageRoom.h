@@ -203,6 +203,10 @@ class CStageRoom : public CStage, public IStageRoomView, public IStageRoomEvents
   // Uses the card of that item id on the player shown in the panel.
   void UseCard(uint32_t itemId);
   bool IsRoleHover() const { return m_bRoleHover != 0; }
+  // The map preview of the room's map (release: only free it).
+  void LoadMapPreview(bool release);
+  int GetGroundInfoAnim() const { return m_nGroundInfoAnim; }
+  int CountPreviewNodes() const;
   uint32_t GetCardItem() const { return m_nCardItemId; }
 
   // Reads what is there of a settings block (map id, mode; at most 4 bytes)
@@ -232,6 +236,7 @@ class CStageRoom : public CStage, public IStageRoomView, public IStageRoomEvents
   void SystemText(int id, const std::u16string& name);
   void ResetRoomInfo();
   void StartGroundChange();
+  void GroundChangeStep();
   void RefreshCreateSettings();
   void RefreshGameInfo();
   void InitPlayerNumCombo();
@@ -298,6 +303,9 @@ class CStageRoom : public CStage, public IStageRoomView, public IStageRoomEvents
   std::vector<uint32_t> m_vPendingAiChanges;
   int32_t m_nExitLock = 0;
   uint8_t m_bRoleHover = 0;
+  std::array<BrelNode*, 5> m_apPreviewNodes{};
+  int32_t m_nGroundInfoAnim = 0;  // 0 idle, 1 closing, 2 opening
+  uint8_t m_bAutoReadySaved = 0, m_bSavedAutoReady = 0;
   int32_t m_nHoverRole = 0;
   uint32_t m_nCardItemId = 0;
   int32_t m_nCardSlot = -1;

@@ -7,6 +7,7 @@
 #include "GuiStateFixture.h"
 #include "RecordingRoomWorld.h"
 #include "gui/ChatPanel.h"
+#include "gui/GuiCharacter.h"
 #include "gui/StageRoom.h"
 
 namespace {
@@ -420,6 +421,12 @@ TEST_F(RoomTest, TheSceneShowsPosesPlatesAndMarks) {
   EXPECT_EQ(room->GetScene().Plate(2).name, "Eve");
   ASSERT_NE(CRoomScene::Node(root, "player%d_room_node", 2), nullptr);
   EXPECT_NE(CRoomScene::Node(root, "player%d_room_node", 2)->GetSubNode("player2_model"), nullptr);
+  // The figure plays the pose; a redraw keeps the figure's place and pose.
+  ASSERT_NE(room->GetScene().Figure(2), nullptr);
+  EXPECT_EQ(room->GetScene().Figure(2)->CurrentAnimationId(), 6);
+  EXPECT_EQ(room->GetScene().Figure(2)->GetShaderFrame(), 7);
+  room->OnRoomPositionChanged(2);
+  EXPECT_EQ(room->GetScene().Figure(2)->GetParent(), CRoomScene::Node(root, "player%d_room_node", 2));
   // The local captain: captain mark and ring, no arrow, captain pose.
   EXPECT_TRUE(CRoomScene::IsShown(root, "player%d_huwan_node", 0));
   EXPECT_TRUE(CRoomScene::IsShown(root, "player%d_ring_node", 0));
@@ -604,4 +611,30 @@ TEST_F(RoomTest, ItemCardsOnTheShownPlayer) {
   EXPECT_FALSE(GuiQuery::IsVisible("gui_room_pi_whisper"));
   room->UseCard(8505);
   EXPECT_TRUE(w.Take().empty());
+}
+
+TEST_F(RoomTest, AGroundChangeClosesSwapsThePreviewAndOpens) {
+  EnterAsCaptain(2);
+  EXPECT_EQ(room->CountPreviewNodes(), 0);  // map 3 has no preview
+  room->EnableAutoReady(true);
+  uint8_t block[4];
+  yb::StoreLE<int16_t>(block, 8);
+  yb::StoreLE<uint16_t>(block + 2, 1);
+  room->OnMSG_SlotChange(7, CNetBytes{block, 4});
+  EXPECT_EQ(room->GetGroundInfoAnim(), 1);
+  EXPECT_FALSE(room->IsAutoReady());
+  // A second change while the first one runs starts nothing new.
+  yb::StoreLE<int16_t>(block, 3);
+  room->OnMSG_SlotChange(7, CNetBytes{block, 4});
+  yb::StoreLE<int16_t>(block, 8);
+  room->OnMSG_SlotChange(7, CNetBytes{block, 4});
+  EXPECT_EQ(room->GetGroundInfoAnim(), 1);
+  room->Update();
+  EXPECT_EQ(room->GetGroundInfoAnim(), 2);
+  EXPECT_EQ(room->CountPreviewNodes(), 5);
+  room->Update();
+  EXPECT_EQ(room->GetGroundInfoAnim(), 0);
+  EXPECT_TRUE(room->IsAutoReady());
+  room->OnClose();
+  EXPECT_EQ(room->CountPreviewNodes(), 0);
 }
