@@ -4,6 +4,7 @@
 
 #include "Engine/scene/BrelNode.h"
 #include "Platform/TextConvert.h"
+#include "gui/FigureView.h"
 #include "gui/GuiCharacter.h"
 
 namespace {
@@ -76,7 +77,11 @@ BrelNode* CRoomScene::BuildTree() {
   root->AddChild(room);
   for (int n = 0; n < kPositions; ++n)
     for (const char* format : kPositionNodes) {
+      // Team 0 on the left, team 1 on the right, front to back.
       auto* node = new BrelNode(BrelString(Name(format, n)));
+      node->SetMatrix(BrelMat4::Translation(BrelVec3(n % 2 == 0 ? -2.0f : 2.0f, 0.0f, 2.0f * static_cast<float>(n / 2))));
+      if (format == kPositionNodes[4])
+        node->AddChild(figure_view::MakePickNode("recruit", BrelVec3(-0.5f, 0.0f, -0.5f), BrelVec3(0.5f, 2.0f, 0.5f)));
       const bool mark = format != kPositionNodes[0] && format != kPositionNodes[1];
       if (mark) {
         node->EnableRender(false);
@@ -85,6 +90,13 @@ BrelNode* CRoomScene::BuildTree() {
       room->AddChild(node);
     }
   for (int i = 0; i < 2; ++i) room->AddChild(new BrelNode(BrelString(Name("goalkeeper%d_node", i))));
+  // The team signs: a click on the other team's asks to change sides.
+  for (int i = 0; i < 2; ++i) {
+    BrelNode* sign = figure_view::MakePickNode(Name("room_paizi%d", i).c_str(), BrelVec3(-0.5f, 2.5f, -0.1f),
+                                               BrelVec3(0.5f, 3.0f, 0.1f));
+    sign->SetMatrix(BrelMat4::Translation(BrelVec3(i == 0 ? -2.0f : 2.0f, 0.0f, -1.0f)));
+    room->AddChild(sign);
+  }
   for (const char* side : {"l", "m", "r"}) {
     auto* holder = new BrelNode(BrelString(std::string(side) + "_node"));
     holder->AddChild(new BrelNode(BrelString(std::string("land_") + side + "_node")));

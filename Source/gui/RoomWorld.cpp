@@ -82,6 +82,9 @@ class CClientRoomWorld : public IRoomWorld {
       Client()->RoomCommandStream().SendRoomCommand19(static_cast<uint32_t>(mode) << 16 |
                                                       static_cast<uint16_t>(mapId));
   }
+  void RequestMoveSeat(int seat, int mode) override {
+    if (Client()) Client()->RoomCommandStream().RequestMoveSeat(seat, mode, LocalSeat(), LocalSlotIndex());
+  }
   void SendPositionChange(uint8_t clientSlot) override {
     if (Client()) Client()->RoomCommandStream().SendRoomCommand20(clientSlot);
   }

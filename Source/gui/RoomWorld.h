@@ -45,6 +45,7 @@ class IRoomWorld {
   virtual void SendUnready() = 0;  // room command 13
   virtual void SendSettings(int16_t mapId, uint16_t mode) = 0;  // room command 19
   virtual void SendPositionChange(uint8_t clientSlot) = 0;       // room command 20
+  virtual void RequestMoveSeat(int seat, int mode) = 0;          // room command 11, to a free seat
   virtual void SendRole(uint32_t role) = 0;                      // room command 24
   virtual void SendUserLimit(uint8_t limit) = 0;                 // room command 18
   // Room commands 16 and 17: 32 UTF-16 units, the text (at most 31) and zeros.

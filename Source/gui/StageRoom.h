@@ -109,6 +109,7 @@ class CStageRoom : public CStage, public IStageRoomView, public IStageRoomEvents
 
   // ---- Screen hooks ----
   int OnKeyboardKeyUp(const BREL_UEvent& event) override;
+  int OnMouseClick(const BREL_UEvent& event) override;
   void OnCameraAnimaionOver(int camera) override;
   void SetState(int state) override;
   void Init() override;

@@ -5,6 +5,7 @@
 #include "Engine/app/BrelOutput.h"
 #include "Engine/gui/GuiEvents.h"
 #include "data/AccountData.h"
+#include "gui/FigureView.h"
 #include "gui/GUISystem.h"
 #include "gui/ShopCommon.h"
 #include "gui/StageRoom.h"
@@ -149,6 +150,48 @@ bool CStageRoom::MC_pi_whisper(const BRELGUI::CEventArgs& a) {
 bool CStageRoom::MC_pi_usecard(const BRELGUI::CEventArgs& a) {
   if (widget_args::Left(a)) UseCard(widget_args::UserData(a));
   return true;
+}
+
+// ---- Clicks into the scene ----
+
+int CStageRoom::OnMouseClick(const BREL_UEvent& e) {
+  // The status screen and the room's pop-ups (GUI flag bits 5, 8, 9, 10).
+  constexpr uint32_t kPopupBits = (1u << 5) | (1u << 8) | (1u << 9) | (1u << 10);
+  if (IsEventChannel() || m_bInMatch || GetState() != 3) return 1;
+  if (g_pGUISystem && (g_pGUISystem->m_nFlags & kPopupBits)) return 1;
+  if (BRELGUIX::CWidget("gui_room_pi").IsVisible() || BRELGUIX::CWidget("gui_room_gi").IsVisible()) return 1;
+  BrelRay ray;
+  if (!figure_view::PickRay(static_cast<float>(e.x), static_cast<float>(e.y), ray)) return 1;
+  BrelNode* root = GetScenePart(0).root;
+  auto hitMember = [&](int n) {
+    const SRoomSlot& s = m_aSlots[static_cast<size_t>(n)];
+    const CGuiCharacter* figure = m_scene.Figure(n);
+    return s.occupied && (s.clickGuard <= 0 || s.ai) && figure && figure_view::HitsFigure(ray, figure, figure->GetParts());
+  };
+  if (e.code == 0) {
+    const int own = m_pWorld->LocalSeat();
+    if (own >= 0) {
+      const BrelNode* sign = root ? root->GetSubNode("room_paizi" + std::to_string((own + 1) % 2)) : nullptr;
+      if (figure_view::Hits(ray, sign)) RequestPositionChange();
+    }
+    for (int n = 0; n < kPositions; ++n) {
+      if (m_aSlots[static_cast<size_t>(n)].occupied) {
+        if (hitMember(n)) m_nInfoPanelPlayerId = static_cast<int32_t>(m_aSlots[static_cast<size_t>(n)].playerId);
+      } else if (figure_view::HitsChild(ray, root, ("recruit" + std::to_string(n) + "_room_node").c_str(), "recruit")) {
+        m_pWorld->RequestMoveSeat(n, m_RoomInfo.mode);
+        return 1;
+      }
+    }
+  } else if (e.code == 1) {
+    for (int n = 0; n < kPositions; ++n) {
+      if (!hitMember(n)) continue;
+      const SRoomSlot& s = m_aSlots[static_cast<size_t>(n)];
+      m_nInfoPanelPlayerId = static_cast<int32_t>(s.playerId);
+      if (!s.ai) OpenPlayerInfo(n);
+      break;
+    }
+  }
+  return 1;
 }
 
 // ---- Item cards ----

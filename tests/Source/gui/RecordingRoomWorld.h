@@ -88,6 +88,9 @@ class CRecordingRoomWorld : public IRoomWorld {
     sent.push_back("settings " + std::to_string(map) + " " + std::to_string(mode));
   }
   void SendPositionChange(uint8_t slot) override { sent.push_back("change " + std::to_string(slot)); }
+  void RequestMoveSeat(int seat, int mode) override {
+    sent.push_back("move to " + std::to_string(seat) + " " + std::to_string(mode));
+  }
   void SendRole(uint32_t role) override { sent.push_back("role " + std::to_string(role)); }
   void SendUserLimit(uint8_t limit) override { sent.push_back("limit " + std::to_string(limit)); }
   void SendKick(int slot) override { sent.push_back("kick " + std::to_string(slot)); }

@@ -638,3 +638,30 @@ TEST_F(RoomTest, AGroundChangeClosesSwapsThePreviewAndOpens) {
   room->OnClose();
   EXPECT_EQ(room->CountPreviewNodes(), 0);
 }
+
+TEST_F(RoomTest, ClicksIntoTheSceneMoveToAFreePlaceOrChangeSides) {
+  EnterAsCaptain(6);
+  Join(1, 1, 200, u"Bob");
+  w.Take();
+  auto clickAt = [&](float x, float y, float z, uint8_t button = 0) {
+    gui->GetCamera(0)->SetWorldMatrixCache(BrelMat4::Translation(BrelVec3(x, y, z - 10.0f)));
+    BREL_UEvent e = Mouse(BREL_EVT_MOUSE_CLICK, button, 0, 0);
+    const float f = BRELGUIX::GetCurrentPixelFactor();
+    e.x = static_cast<int32_t>(400.0f / f);
+    e.y = static_cast<int32_t>(300.0f / f);
+    room->OnMouseClick(e);
+  };
+  // The right column holds positions 1, 3 and 5: the first free one is 3.
+  clickAt(2.0f, 1.0f, 0.0f);
+  EXPECT_EQ(w.Take(), std::vector<std::string>{"move to 3 1"});
+  // The other team's sign asks to change sides.
+  clickAt(2.0f, 2.75f, -1.0f);
+  EXPECT_EQ(w.Take(), std::vector<std::string>{"change 0"});
+  // Nothing while the game-info panel is open, nor with the right button on a free place.
+  GuiQuery::Click("gui_room_main_info");
+  w.Take();
+  clickAt(2.0f, 1.0f, 0.0f);
+  GuiQuery::Click("gui_room_gi_close");
+  clickAt(2.0f, 1.0f, 0.0f, 1);
+  EXPECT_TRUE(w.Take().empty());
+}
