@@ -9,6 +9,7 @@
 #include "Platform/ProfileFile.h"
 #include "Platform/TextConvert.h"
 #include "data/GameDataManager.h"
+#include "data/GameSetting.h"
 #include "gui/ChatPanel.h"
 #include "gui/GUISystem.h"
 #include "gui/GlobalGUI.h"
@@ -137,11 +138,11 @@ class CClientRoomWorld : public IRoomWorld {
     Client()->SendChatToPlayers(static_cast<uint32_t>(recipients.size()), recipients.data(), bytes.data(),
                                 static_cast<uint8_t>(bytes.size()), kChatTypeSystem);
   }
-  void SystemLine(const std::u16string& text) override {
-    if (!Client()) return;
-    const std::u16string name = Text(kTextSystem);
-    Client()->OnMSG_BREL_CHAT2F2C_MSG(0, name.c_str(), text.c_str(), 0, kChatTypeSystem);
+  void SystemLine(const std::u16string& text) override { ChatLine(Text(kTextSystem), text, kChatTypeSystem); }
+  void ChatLine(const std::u16string& sender, const std::u16string& text, int type) override {
+    if (Client()) Client()->OnMSG_BREL_CHAT2F2C_MSG(0, sender.c_str(), text.c_str(), 0, static_cast<uint8_t>(type));
   }
+  int FrameRate() const override { return g_pGameSetting && g_pGameSetting->fps ? static_cast<int>(g_pGameSetting->fps) : 60; }
   std::u16string Text(int id) override { return GuiServices().GetResString(id); }
 
   void ReArmGameStart() override {

@@ -66,6 +66,10 @@ class IRoomWorld {
   virtual void SendRoomChat(const std::vector<uint32_t>& recipients, const std::u16string& text) = 0;
   // A "System" line in the chat.
   virtual void SystemLine(const std::u16string& text) = 0;
+  // A chat line from a named sender of a message type (1 a member's line).
+  virtual void ChatLine(const std::u16string& sender, const std::u16string& text, int type) = 0;
+  // The tuning frame rate ("fps" of the game settings).
+  virtual int FrameRate() const = 0;
   virtual std::u16string Text(int id) = 0;
 
   // ---- The client's match flags ----

@@ -218,6 +218,8 @@ void CStageRoom::SetState(int state) {
     g_pGUISystem->m_nFlags &= ~((1u << 21) | (1u << 24) | (1u << 26));
     g_pGUISystem->m_nFlags |= 1u << 27;
   }
+  if (GuiActive()) RefreshCoopSlots(1, false);
+  m_nCoopTipDelay = m_nCoopTipPeriod = 0;
   if (state == 0) {
     SetWidgetChildrenVisible("gui_room", false);
     for (const char* w : {"gui_room_event", "gui_room_pi", "gui_room_gi"}) SetWidgetVisible(w, false);
@@ -259,6 +261,8 @@ void CStageRoom::OnCameraAnimaionOver(int camera) {
     } else {
       SetState(3);
     }
+    // The computer players of a co-op room greet at once.
+    if (IsCoopMode(m_RoomInfo.mode)) RefreshCoopSlots(m_RoomInfo.mode == 18 ? 2 : 1, true);
   } else if (GetState() == 1) {
     LoadMapPreview(true);
     m_PeerLatency.clear();
@@ -268,6 +272,7 @@ void CStageRoom::OnCameraAnimaionOver(int camera) {
 void CStageRoom::Update() {
   GroundChangeStep();
   CalPing();
+  CoopTipStep();
   for (SRoomSlot& s : m_aSlots)
     if (s.occupied && !s.ai && s.clickGuard > 0) --s.clickGuard;
   AutoReadyStep();

@@ -195,6 +195,10 @@ class CStageRoom : public CStage, public IStageRoomView, public IStageRoomEvents
   void RefreshRolePanel();
   // Marker i + 1 of the four co-op creation markers, shown for `index` only.
   void ShowCoopCreateMarker(int index, bool show);
+  // The speech bubble of a computer player at a position (shown: true when
+  // one shows), with a game tip that also goes into the chat.
+  bool RefreshCoopSlots(int position, bool show);
+  void CoopTipStep();
   // The red, yellow and green card buttons of the cards the character owns.
   void RefreshCardButtons(bool show);
   // The first bag key of category 17 holding a card of that item id, or -1.
@@ -304,6 +308,7 @@ class CStageRoom : public CStage, public IStageRoomView, public IStageRoomEvents
   std::vector<uint32_t> m_vPendingAiChanges;
   int32_t m_nExitLock = 0;
   uint8_t m_bRoleHover = 0;
+  int32_t m_nCoopTipDelay = 0, m_nCoopTipPeriod = 0;
   std::array<BrelNode*, 5> m_apPreviewNodes{};
   int32_t m_nGroundInfoAnim = 0;  // 0 idle, 1 closing, 2 opening
   uint8_t m_bAutoReadySaved = 0, m_bSavedAutoReady = 0;

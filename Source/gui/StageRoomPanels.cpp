@@ -2,6 +2,9 @@
 // co-op creation markers, the input method of the edit boxes, invitations,
 // friends and whispers from the player-info panel, and the item cards used
 // on the player it shows.
+#include <cstdio>
+#include <cstdlib>
+
 #include "Engine/app/BrelOutput.h"
 #include "Engine/gui/GuiEvents.h"
 #include "data/AccountData.h"
@@ -110,6 +113,45 @@ bool CStageRoom::CoopTipsLeave(const BRELGUI::CEventArgs& a) {
   return true;
 }
 
+// ---- Co-op speech bubbles ----
+
+bool CStageRoom::RefreshCoopSlots(int position, bool show) {
+  const int chosen = show && position >= 0 && position < kPositions ? position : -1;
+  bool shown = false;
+  for (int i = 0; i < kPositions; ++i) {
+    const std::string bubble = "gui_room_coop" + std::to_string(i);
+    const SRoomSlot& s = m_aSlots[static_cast<size_t>(i)];
+    if (i == chosen && s.occupied) {
+      SetWidgetVisible(bubble.c_str(), true);
+      const int id = (m_RoomInfo.mode == 18 ? 2320 : 2300) + std::rand() % 20;
+      const std::u16string tip = m_pWorld->Text(id);
+      BRELGUIX::CWidget("gui_room_coop_" + std::to_string(i) + "_text").SetTextW(tip);
+      m_pWorld->ChatLine(s.Name(), tip, 1);
+      shown = true;
+    } else {
+      SetWidgetVisible(bubble.c_str(), false);
+    }
+  }
+  if (chosen != -1) {
+    // The bubble stays five seconds.
+    m_nCoopTipPeriod = 0;
+    m_nCoopTipDelay = 5 * m_pWorld->FrameRate();
+  }
+  return shown;
+}
+
+void CStageRoom::CoopTipStep() {
+  if (!IsCoopMode(m_RoomInfo.mode)) return;
+  if (m_nCoopTipDelay > 0) {
+    --m_nCoopTipDelay;
+  } else if (m_nCoopTipPeriod == 0) {
+    // Bubbles away; the next one in fifteen seconds.
+    RefreshCoopSlots(0, false);
+    m_nCoopTipPeriod = 15 * m_pWorld->FrameRate();
+  }
+  if (m_nCoopTipPeriod > 0 && --m_nCoopTipPeriod == 0) RefreshCoopSlots(m_RoomInfo.mode == 18 ? 2 : 1, true);
+}
+
 // ---- Input method ----
 
 bool CStageRoom::IMEOn(const BRELGUI::CEventArgs& a) {
@@ -176,7 +218,9 @@ int CStageRoom::OnMouseClick(const BREL_UEvent& e) {
     }
     for (int n = 0; n < kPositions; ++n) {
       if (m_aSlots[static_cast<size_t>(n)].occupied) {
-        if (hitMember(n)) m_nInfoPanelPlayerId = static_cast<int32_t>(m_aSlots[static_cast<size_t>(n)].playerId);
+        if (!hitMember(n)) continue;
+        m_nInfoPanelPlayerId = static_cast<int32_t>(m_aSlots[static_cast<size_t>(n)].playerId);
+        if (m_aSlots[static_cast<size_t>(n)].ai && m_nCoopTipPeriod != 0) RefreshCoopSlots(n, true);
       } else if (figure_view::HitsChild(ray, root, ("recruit" + std::to_string(n) + "_room_node").c_str(), "recruit")) {
         m_pWorld->RequestMoveSeat(n, m_RoomInfo.mode);
         return 1;
@@ -188,6 +232,7 @@ int CStageRoom::OnMouseClick(const BREL_UEvent& e) {
       const SRoomSlot& s = m_aSlots[static_cast<size_t>(n)];
       m_nInfoPanelPlayerId = static_cast<int32_t>(s.playerId);
       if (!s.ai) OpenPlayerInfo(n);
+      else if (m_nCoopTipPeriod != 0) RefreshCoopSlots(n, true);
       break;
     }
   }

@@ -116,6 +116,10 @@ class CRecordingRoomWorld : public IRoomWorld {
     sent.push_back("chat " + std::to_string(to.size()) + " " + yb::Utf16ToUtf8(text));
   }
   void SystemLine(const std::u16string& text) override { lines.push_back(yb::Utf16ToUtf8(text)); }
+  void ChatLine(const std::u16string& sender, const std::u16string& text, int type) override {
+    lines.push_back(yb::Utf16ToUtf8(sender) + " (" + std::to_string(type) + "): " + yb::Utf16ToUtf8(text));
+  }
+  int FrameRate() const override { return 2; }
   std::u16string Text(int id) override {
     switch (id) {
       case 2100: return u"Normal";

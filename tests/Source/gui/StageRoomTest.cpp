@@ -665,3 +665,26 @@ TEST_F(RoomTest, ClicksIntoTheSceneMoveToAFreePlaceOrChangeSides) {
   clickAt(2.0f, 1.0f, 0.0f, 1);
   EXPECT_TRUE(w.Take().empty());
 }
+
+TEST_F(RoomTest, CoopSpeechBubblesComeAndGo) {
+  w.aiList.clear();
+  EnterAsCaptain(2, 16);
+  Join(1, 1, 200, u"Bob");
+  w.lines.clear();
+  // Frame rate 2: a bubble stays 10 updates, the next comes 30 after it goes.
+  EXPECT_TRUE(room->RefreshCoopSlots(1, true));
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_room_coop1"));
+  ASSERT_EQ(w.lines.size(), 1u);
+  EXPECT_EQ(w.lines[0].rfind("Bob (1): ", 0), 0u);
+  for (int i = 0; i < 11; ++i) room->Update();
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_room_coop1"));
+  for (int i = 0; i < 28; ++i) room->Update();
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_room_coop1"));
+  room->Update();
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_room_coop1"));
+  // No bubble for an empty position; none outside the co-op modes.
+  EXPECT_FALSE(room->RefreshCoopSlots(4, true));
+  Info(7, u"Room", 2, 3, 1);
+  for (int i = 0; i < 60; ++i) room->Update();
+  EXPECT_EQ(w.lines.size(), 2u);
+}
