@@ -6,6 +6,7 @@
 #include "Platform/TextConvert.h"
 #include "gui/FigureView.h"
 #include "gui/GuiCharacter.h"
+#include "gui/GuiServices.h"
 
 namespace {
 
@@ -32,9 +33,8 @@ void PlateColour(int position, bool ready, float (&c)[4]) {
   c[3] = 1.0f;
 }
 
-void DestroyChild(BrelNode* parent, const std::string& name) {
-  if (!parent) return;
-  if (BrelHierarchy* child = parent->GetChild(name)) delete child;
+std::string PlateFont() {
+  return GuiServices().GetMessageFont ? GuiServices().GetMessageFont() : std::string("times_12");
 }
 
 }  // namespace
@@ -167,7 +167,7 @@ void CRoomScene::DrawMember(BrelNode* root, int n, const SRoomSceneMember& m, bo
   Show(root, "ready%d_room_node", n, !captainPose && m.ready);
   // Name plate, made anew.
   BrelNode* plateHolder = Node(root, "player%d_name_node", n);
-  DestroyChild(plateHolder, Name(kPlateNode, n));
+  m_apPlates[static_cast<size_t>(n)].reset();
   SRoomNamePlate& plate = m_plates[n];
   plate = SRoomNamePlate();
   plate.present = true;
@@ -178,11 +178,15 @@ void CRoomScene::DrawMember(BrelNode* root, int n, const SRoomSceneMember& m, bo
     plate.icons = m.icons;
     plate.ping = m.ai ? 0 : m.ping;
   }
-  if (plateHolder) {
-    auto* node = new BrelNode(BrelString(Name(kPlateNode, n)));
-    node->SetColor(plate.colour[0], plate.colour[1], plate.colour[2], plate.colour[3]);
-    plateHolder->AddChild(node);
+  auto& drawn = m_apPlates[static_cast<size_t>(n)];
+  drawn = std::make_unique<CPlayerNamePlate>(BrelString(plate.name), plate.colour, plate.size, PlateFont().c_str());
+  drawn->Root()->Rename(BrelString(Name(kPlateNode, n)));
+  if (!eventChannel) {
+    if (plate.roleCell >= 0) drawn->SetChatState(plate.roleCell, false);
+    drawn->SetItemIcons(plate.icons);
+    drawn->SetPing(plate.ping);
   }
+  if (plateHolder) plateHolder->AddChild(drawn->Root());
   if (!eventChannel) {
     Show(root, "player%d_huwan_node", n, m.captain);
     Show(root, "player%d_arrow_node", n, m.local && !m.captain);
@@ -199,7 +203,7 @@ void CRoomScene::DrawEmpty(BrelNode* root, int n, bool recruit) {
     figure->EnableUpdate(false);
     figure->EnableRender(false);
   }
-  DestroyChild(Node(root, "player%d_name_node", n), Name(kPlateNode, n));
+  m_apPlates[static_cast<size_t>(n)].reset();
   m_plates[n] = SRoomNamePlate();
   for (const char* mark : {"player%d_huwan_node", "player%d_arrow_node", "player%d_ring_node", "ready%d_room_node",
                            "busy%d_room_node"})
@@ -208,12 +212,14 @@ void CRoomScene::DrawEmpty(BrelNode* root, int n, bool recruit) {
 }
 
 void CRoomScene::SetPing(BrelNode*, int n, int32_t ping) {
-  if (n >= 0 && n < kPositions && m_plates[n].present) m_plates[n].ping = ping;
+  if (n < 0 || n >= kPositions || !m_plates[n].present) return;
+  m_plates[n].ping = ping;
+  if (auto& drawn = m_apPlates[static_cast<size_t>(n)]) drawn->SetPing(ping);
 }
 
-void CRoomScene::Clear(BrelNode* root) {
+void CRoomScene::Clear(BrelNode*) {
   for (int n = 0; n < kPositions; ++n) {
-    DestroyChild(Node(root, "player%d_name_node", n), Name(kPlateNode, n));
+    m_apPlates[static_cast<size_t>(n)].reset();
     DestroyFigure(n);
     m_plates[n] = SRoomNamePlate();
     m_models[n] = SRoomModel();

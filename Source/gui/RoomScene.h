@@ -6,9 +6,12 @@
 // (the screen's scene part, which the GUI scene owns); the only pointers it
 // keeps are its own figures, which a torn-down scene lets go, not deletes.
 #include <array>
+#include <memory>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "gui/PlayerNamePlate.h"
 
 class BrelNode;
 class CGuiCharacter;
@@ -80,6 +83,8 @@ class CRoomScene {
   const SRoomModel& Model(int position) const { return m_models[position]; }
   // The figure at a position (null before its first member).
   CGuiCharacter* Figure(int position) const { return m_figures[static_cast<size_t>(position)]; }
+  // The drawn name plate at a position (null when it shows none).
+  const CPlayerNamePlate* DrawnPlate(int position) const { return m_apPlates[static_cast<size_t>(position)].get(); }
   // A named node of the tree ("ready%d_room_node" with the position ...).
   static BrelNode* Node(BrelNode* root, const char* format, int n);
   // Whether a mark is shown (updated and rendered).
@@ -90,6 +95,7 @@ class CRoomScene {
   void DestroyFigure(int n);
   // Owned: the figures outlive a torn-down scene, which only lets them go.
   std::array<CGuiCharacter*, kPositions> m_figures{};
+  std::array<std::unique_ptr<CPlayerNamePlate>, kPositions> m_apPlates;
   std::array<SRoomNamePlate, kPositions> m_plates{};
   std::array<SRoomModel, kPositions> m_models{};
 };

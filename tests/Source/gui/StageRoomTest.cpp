@@ -8,6 +8,7 @@
 #include "RecordingRoomWorld.h"
 #include "gui/ChatPanel.h"
 #include "gui/GuiCharacter.h"
+#include "gui/PlayerNamePlate.h"
 #include "gui/StageRoom.h"
 
 namespace {
@@ -687,4 +688,28 @@ TEST_F(RoomTest, CoopSpeechBubblesComeAndGo) {
   Info(7, u"Room", 2, 3, 1);
   for (int i = 0; i < 60; ++i) room->Update();
   EXPECT_EQ(w.lines.size(), 2u);
+}
+
+TEST(PlayerNamePlate, PingCellsTextAndChatState) {
+  const float colour[4] = {0, 0, 1, 1};
+  CPlayerNamePlate plate("Ann", colour, 14.0f, "times_12");
+  EXPECT_EQ(plate.NameText()->GetText(), "Ann");
+  struct Case {
+    int32_t ping;
+    float left;  // in 1/256 of the texture, 0 for nothing shown
+    std::string text;
+  } const cases[] = {{-3, 41, ""}, {60, 1, "60"}, {61, 11, "61"}, {0, 0, "61"}, {180, 21, "180"}, {181, 31, "181"}};
+  for (const Case& c : cases) {
+    plate.SetPing(c.ping);
+    EXPECT_FLOAT_EQ(plate.PingIcon()->GetUV().x * 256.0f, c.left) << c.ping;
+    EXPECT_EQ(plate.PingText()->GetText(), c.text) << c.ping;
+  }
+  EXPECT_EQ(plate.ChatIcon(), nullptr);
+  plate.SetChatState(1, false);
+  ASSERT_NE(plate.ChatIcon(), nullptr);
+  EXPECT_FLOAT_EQ(plate.ChatIcon()->GetUV().x * 256.0f, 150.0f);
+  const Brel2DRect* before = plate.ChatIcon();
+  plate.SetChatState(1, false);  // the same state changes nothing
+  plate.SetChatState(2, true);   // nor does an event channel
+  EXPECT_EQ(plate.ChatIcon(), before);
 }
