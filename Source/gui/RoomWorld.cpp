@@ -174,6 +174,14 @@ class CClientRoomWorld : public IRoomWorld {
     auto it = g_pGameDataManager->m_mapMaps.find(mapId);
     return it == g_pGameDataManager->m_mapMaps.end() ? std::string() : std::string(it->second.PreViewRoom);
   }
+  bool MapGoalkeeper(int32_t mapId, std::string& model, std::string& folder) const override {
+    if (!g_pGameDataManager) return false;
+    auto it = g_pGameDataManager->m_mapMaps.find(mapId);
+    if (it == g_pGameDataManager->m_mapMaps.end()) return false;
+    model = it->second.GKModel;
+    folder = it->second.GKModelDir;
+    return true;
+  }
   SCharacterRecord* CurrentRecord() override { return g_pGameDataManager ? g_pGameDataManager->GetCurCharacter() : nullptr; }
   uint32_t CurrentCharacterId() const override {
     const SCharacterRecord* c = g_pGameDataManager ? g_pGameDataManager->GetCurCharacter() : nullptr;

@@ -90,6 +90,8 @@ class IRoomWorld {
   virtual std::string MapImage(int32_t mapId) const = 0;
   // The resource folder of a map's room preview ("" for none).
   virtual std::string MapPreviewFolder(int32_t mapId) const = 0;
+  // A map's goalkeeper model and its resource folder (false: no such map).
+  virtual bool MapGoalkeeper(int32_t mapId, std::string& model, std::string& folder) const = 0;
   // The AI list's indices in ascending order.
   virtual std::vector<int32_t> AiListIndices() const = 0;
   virtual SRoomAiTables AiTables(int32_t listIndex) const = 0;

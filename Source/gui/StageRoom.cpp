@@ -7,7 +7,9 @@
 
 #include "Engine/app/BrelOutput.h"
 #include "Engine/gui/GuiEvents.h"
+#include "Engine/scene/BrelEntity.h"
 #include "Engine/scene/BrelModelNode.h"
+#include "Engine/scene/BrelShaderManager.h"
 #include "Engine/scene/BrelNode.h"
 #include "Engine/scene/BrelResourceGroupManager.h"
 #include "Platform/ByteOrder.h"
@@ -16,6 +18,7 @@
 #include "data/GameDataManager.h"
 #include "gui/ChatPanel.h"
 #include "gui/GUISystem.h"
+#include "gui/GuiCharacter.h"
 #include "gui/GlobalGUI.h"
 #include "gui/GuiServices.h"
 
@@ -150,6 +153,10 @@ CStageRoom::CStageRoom() : m_pWorld(&ProgramRoomWorld()) {
 }
 
 CStageRoom::~CStageRoom() {
+  for (CGuiCharacter* gk : m_apGoalkeepers) {
+    if (gk && gk->GetParent()) gk->GetParent()->RemoveChild(gk);
+    delete gk;
+  }
   for (BrelNode* node : m_apPreviewNodes) {
     if (node && node->GetParent()) node->GetParent()->RemoveChild(node);
     delete node;
@@ -265,6 +272,7 @@ void CStageRoom::OnCameraAnimaionOver(int camera) {
     if (IsCoopMode(m_RoomInfo.mode)) RefreshCoopSlots(m_RoomInfo.mode == 18 ? 2 : 1, true);
   } else if (GetState() == 1) {
     LoadMapPreview(true);
+    LoadGoalkeepers(true);
     m_PeerLatency.clear();
   }
 }
@@ -312,6 +320,7 @@ void CStageRoom::ResumeCB() {
     RefreshCreateSettings();
     InitPlayerNumCombo();
     LoadMapPreview(false);
+    LoadGoalkeepers(false);
     EnableAutoReady(true);
     m_nAutoReadyCountdown = kAutoReadyFrames;
     if (m_bKickOutPending) {
@@ -325,6 +334,7 @@ void CStageRoom::ResumeCB() {
 void CStageRoom::OnClose() {
   m_scene.Clear(GetScenePart(0).root);
   LoadMapPreview(true);
+  LoadGoalkeepers(true);
   m_nGroundInfoAnim = 0;
 }
 
@@ -489,6 +499,7 @@ void CStageRoom::OnMSG_RoomInfo(const SBrelRoomInfo* info) {
   WithdrawReady();
   RefreshCreateSettings();
   LoadMapPreview(false);
+  LoadGoalkeepers(false);
   UpdateRoomScene(-1);
   InitPlayerNumCombo();
 }
@@ -575,6 +586,7 @@ void CStageRoom::GroundChangeStep() {
   if (m_nGroundInfoAnim == 1) {
     // The ground has closed: the new map comes in while it opens again.
     LoadMapPreview(false);
+    LoadGoalkeepers(false);
     if (room) {
       room->RemoveAllAnimations();
       BrelAnimationController* c = room->CreateAnimation(kGroundAnimation);
@@ -587,6 +599,49 @@ void CStageRoom::GroundChangeStep() {
   EnableAutoReady(m_bAutoReadySaved ? m_bSavedAutoReady != 0 : true);
   m_bAutoReadySaved = 0;
   RefreshCreateSettings();
+}
+
+void CStageRoom::LoadGoalkeepers(bool release) {
+  if (!GuiActive()) return;
+  for (CGuiCharacter*& gk : m_apGoalkeepers) {
+    if (gk && gk->GetParent()) gk->GetParent()->RemoveChild(gk);
+    delete gk;
+    gk = nullptr;
+  }
+  BrelResourceGroupManager& groups = BrelResourceGroupManager::GetSingleton();
+  if (groups.IsExistsResourceGroup("GoalKeeper")) groups.DestroyResourceGroup("GoalKeeper");
+  std::string model, folder;
+  if (release || !m_RoomInfo.valid || !m_pWorld->MapGoalkeeper(m_RoomInfo.mapId, model, folder) || model.empty()) return;
+  groups.CreateResourceGroup("GoalKeeper");
+  groups.AddResourceLocation("./Resource/goalkeeper/common", "FileSystem", "GoalKeeper");
+  if (!folder.empty()) groups.AddResourceLocation(folder, "FileSystem", "GoalKeeper");
+  groups.LoadResourceGroup("GoalKeeper");
+  static const std::vector<SAnimEntry> kStill = {{0, "GK_noaction", 0}};
+  for (int i = 0; i < 2; ++i) {
+    auto* gk = new CGuiCharacter(BrelString(model), &kStill);
+    ApplyCostume(*gk, model, i);
+    m_apGoalkeepers[static_cast<size_t>(i)] = gk;
+    if (BrelNode* at = CRoomScene::Node(GetScenePart(0).root, "goalkeeper%d_node", i)) {
+      at->AddChild(gk);
+      at->EnableUpdate(true);
+      at->EnableRender(true);
+    }
+  }
+}
+
+void CStageRoom::ApplyCostume(CGuiCharacter& model, const std::string& prefix, int kit) {
+  auto* body = dynamic_cast<BrelEntity*>(model.GetSubHierarchy(prefix + "_body"));
+  BrelMeshPtr mesh = body ? body->CloneMesh(BrelString(), false) : BrelMeshPtr();
+  if (!mesh) return;
+  static const char* const kParts[3][2] = {
+      {"_body/clothesout", "skinClothSet"}, {"_body/shoe", "skinShoes"}, {"_body/trousers", "skinTrousers"}};
+  for (const auto& part : kParts) {
+    BrelShaderPtr clone = mesh->CloneShader(BrelString(prefix + part[0]), BrelString(part[1]), false, BrelString());
+    if (!clone) continue;
+    clone->SetCurrentFrame(kit);
+    // Out of the manager: the other goalkeeper clones its own.
+    BrelShaderManager::GetSingleton().Remove(clone->GetName());
+  }
 }
 
 int CStageRoom::CountPreviewNodes() const {

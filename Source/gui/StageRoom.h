@@ -210,6 +210,11 @@ class CStageRoom : public CStage, public IStageRoomView, public IStageRoomEvents
   bool IsRoleHover() const { return m_bRoleHover != 0; }
   // The map preview of the room's map (release: only free it).
   void LoadMapPreview(bool release);
+  // The two goalkeepers in the team kits of the room's map (release: only free them).
+  void LoadGoalkeepers(bool release);
+  // Private copies of a goalkeeper's kit materials showing the kit number.
+  static void ApplyCostume(CGuiCharacter& model, const std::string& prefix, int kit);
+  CGuiCharacter* GetGoalkeeper(int i) const { return m_apGoalkeepers[static_cast<size_t>(i)]; }
   int GetGroundInfoAnim() const { return m_nGroundInfoAnim; }
   int CountPreviewNodes() const;
   uint32_t GetCardItem() const { return m_nCardItemId; }
@@ -310,6 +315,7 @@ class CStageRoom : public CStage, public IStageRoomView, public IStageRoomEvents
   uint8_t m_bRoleHover = 0;
   int32_t m_nCoopTipDelay = 0, m_nCoopTipPeriod = 0;
   std::array<BrelNode*, 5> m_apPreviewNodes{};
+  std::array<CGuiCharacter*, 2> m_apGoalkeepers{};
   int32_t m_nGroundInfoAnim = 0;  // 0 idle, 1 closing, 2 opening
   uint8_t m_bAutoReadySaved = 0, m_bSavedAutoReady = 0;
   int32_t m_nHoverRole = 0;

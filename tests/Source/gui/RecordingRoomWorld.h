@@ -106,6 +106,11 @@ class CRecordingRoomWorld : public IRoomWorld {
   std::vector<int32_t> MapList(int type) const override { return type == 4 ? coopMaps : maps; }
   std::string MapImage(int32_t id) const override { return "set:maps image:" + std::to_string(id); }
   std::string MapPreviewFolder(int32_t id) const override { return id == 8 ? "Resource/map/preview8" : ""; }
+  bool MapGoalkeeper(int32_t id, std::string& model, std::string& folder) const override {
+    model = "gk" + std::to_string(id);
+    folder = "Resource/goalkeeper/gk" + std::to_string(id);
+    return true;
+  }
   void SendLeaveRoom() override { sent.push_back("leave"); }
   void SendAiChange(uint32_t room, uint32_t id, uint16_t index, uint8_t pos) override {
     sent.push_back("ai change " + std::to_string(room) + " " + std::to_string(id) + " " + std::to_string(index) +

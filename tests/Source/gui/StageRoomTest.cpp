@@ -713,3 +713,16 @@ TEST(PlayerNamePlate, PingCellsTextAndChatState) {
   plate.SetChatState(2, true);   // nor does an event channel
   EXPECT_EQ(plate.ChatIcon(), before);
 }
+
+TEST_F(RoomTest, TwoGoalkeepersStandInTheMapsKitsUntilTheScreenCloses) {
+  EnterAsCaptain(2);
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_NE(room->GetGoalkeeper(i), nullptr) << i;
+    EXPECT_EQ(room->GetGoalkeeper(i)->GetParent(), CRoomScene::Node(Scene(), "goalkeeper%d_node", i));
+    EXPECT_EQ(room->GetGoalkeeper(i)->CurrentAnimationId(), 0);
+  }
+  EXPECT_TRUE(BrelResourceGroupManager::GetSingleton().IsExistsResourceGroup("GoalKeeper"));
+  room->OnClose();
+  EXPECT_EQ(room->GetGoalkeeper(0), nullptr);
+  EXPECT_FALSE(BrelResourceGroupManager::GetSingleton().IsExistsResourceGroup("GoalKeeper"));
+}
