@@ -13,6 +13,7 @@
 #include "gui/ChatPanel.h"
 #include "gui/GUISystem.h"
 #include "gui/GlobalGUI.h"
+#include "gui/StageClub.h"
 #include "gui/StageFriendList.h"
 #include "gui/GuiServices.h"
 #include "gui/StageRoom.h"
@@ -181,6 +182,14 @@ class CClientRoomWorld : public IRoomWorld {
     model = it->second.GKModel;
     folder = it->second.GKModelDir;
     return true;
+  }
+  std::u16string ClubName(int32_t clubId) const override {
+    const CStageClub* club = g_pGUISystem ? dynamic_cast<CStageClub*>(g_pGUISystem->GetStage(GUI_STAGE_CLUB)) : nullptr;
+    return club ? club->GetClubName(clubId) : std::u16string();
+  }
+  uint32_t ClubEmblem(int32_t clubId) const override {
+    const CStageClub* club = g_pGUISystem ? dynamic_cast<CStageClub*>(g_pGUISystem->GetStage(GUI_STAGE_CLUB)) : nullptr;
+    return club ? static_cast<uint32_t>(club->GetClubEmblem(clubId)) : 0;
   }
   SCharacterRecord* CurrentRecord() override { return g_pGameDataManager ? g_pGameDataManager->GetCurCharacter() : nullptr; }
   uint32_t CurrentCharacterId() const override {

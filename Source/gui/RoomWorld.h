@@ -92,6 +92,9 @@ class IRoomWorld {
   virtual std::string MapPreviewFolder(int32_t mapId) const = 0;
   // A map's goalkeeper model and its resource folder (false: no such map).
   virtual bool MapGoalkeeper(int32_t mapId, std::string& model, std::string& folder) const = 0;
+  // A club's name and its emblem (front item id high, back item id low; 0 none).
+  virtual std::u16string ClubName(int32_t clubId) const = 0;
+  virtual uint32_t ClubEmblem(int32_t clubId) const = 0;
   // The AI list's indices in ascending order.
   virtual std::vector<int32_t> AiListIndices() const = 0;
   virtual SRoomAiTables AiTables(int32_t listIndex) const = 0;

@@ -936,6 +936,8 @@ void CStageRoom::UpdateRoomScene(int position) {
     }
   }
   ApplyButtons();
+  RefreshRoleButtons();
+  RefreshClubs();
   if (GuiActive())
     BRELGUIX::CWidget("gui_room").SetVisible(!g_pGUISystem->IsStageVisible(GUI_STAGE_ROOMLIST));
 }

@@ -193,6 +193,13 @@ class CStageRoom : public CStage, public IStageRoomView, public IStageRoomEvents
   void ClosePlayerInfo();
   // The role card of the role under the pointer (shown while it is there).
   void RefreshRolePanel();
+  // The role buttons' labels by the local position's role and readiness.
+  void RefreshRoleButtons();
+  // Each team's club name and emblem when all its members share one club.
+  void RefreshClubs();
+  // The club of a team (0 left: positions 0, 2, 4; 1 right): -1 no member,
+  // -2 mixed or someone without a club, else the shared club id.
+  int32_t TeamClub(int team) const;
   // Marker i + 1 of the four co-op creation markers, shown for `index` only.
   void ShowCoopCreateMarker(int index, bool show);
   // The speech bubble of a computer player at a position (shown: true when
@@ -316,6 +323,7 @@ class CStageRoom : public CStage, public IStageRoomView, public IStageRoomEvents
   int32_t m_nCoopTipDelay = 0, m_nCoopTipPeriod = 0;
   std::array<BrelNode*, 5> m_apPreviewNodes{};
   std::array<CGuiCharacter*, 2> m_apGoalkeepers{};
+  std::array<uint32_t, 4> m_aClubIcons{};  // the emblem icons the club panel holds
   int32_t m_nGroundInfoAnim = 0;  // 0 idle, 1 closing, 2 opening
   uint8_t m_bAutoReadySaved = 0, m_bSavedAutoReady = 0;
   int32_t m_nHoverRole = 0;

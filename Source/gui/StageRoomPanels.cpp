@@ -7,6 +7,7 @@
 
 #include "Engine/app/BrelOutput.h"
 #include "Engine/gui/GuiEvents.h"
+#include "Platform/ByteOrder.h"
 #include "data/AccountData.h"
 #include "gui/FigureView.h"
 #include "gui/GUISystem.h"
@@ -94,6 +95,75 @@ bool CStageRoom::ML_attacker(const BRELGUI::CEventArgs&) {
   m_bRoleHover = 0;
   RefreshRolePanel();
   return true;
+}
+
+void CStageRoom::RefreshRoleButtons() {
+  if (!GuiActive()) return;
+  static const char* const kLabels[3] = {"gui_room_role_label_attacker", "gui_room_role_label_helper",
+                                         "gui_room_role_label_defender"};
+  static const char* const kNames[3] = {"attacker", "helper", "defender"};
+  const int seat = m_pWorld->LocalSeat();
+  if (seat < 0) {
+    if (OwnState() != 1)
+      for (const char* w : kLabels) Image(w, "set:Default image:image");
+    return;
+  }
+  const int32_t role = m_pWorld->SeatRole(seat);
+  m_nRole = static_cast<uint32_t>(role);
+  if (role < 0 || role > 2) return;
+  const bool ready = OwnState() == 1;
+  for (int i = 0; i < 3; ++i) {
+    const std::string image = std::string(ready ? "set:room_10 image:" : "set:room_01 image:") + kNames[i] +
+                              (i == role ? "_down" : "_normal") + (ready ? "_gray" : "");
+    Image(kLabels[i], image.c_str());
+  }
+}
+
+int32_t CStageRoom::TeamClub(int team) const {
+  int32_t club = -1;
+  for (int p = team; p < kPositions; p += 2) {
+    const SRoomSlot& s = m_aSlots[static_cast<size_t>(p)];
+    if (!s.occupied) continue;
+    const int32_t id = yb::LoadLE<int32_t>(s.look.data() + 424);
+    club = id == -1 || (club != -1 && club != id) ? -2 : id;
+    if (club == -2) break;
+  }
+  return club;
+}
+
+void CStageRoom::RefreshClubs() {
+  if (!GuiActive()) return;
+  for (int team = 0; team < 2; ++team) {
+    const std::string side = team == 0 ? "l" : "r";
+    const std::string name = "gui_room_main_club_" + side + "_name", front = "gui_room_main_club_" + side + "_emblem0",
+                      back = "gui_room_main_club_" + side + "_emblem1";
+    const int32_t club = TeamClub(team);
+    std::string frontImage = "set:Default image:image", backImage = frontImage;
+    std::u16string clubName;
+    // Each redraw releases the icons it loaded the time before.
+    uint32_t& heldFront = m_aClubIcons[static_cast<size_t>(team * 2)];
+    uint32_t& heldBack = m_aClubIcons[static_cast<size_t>(team * 2 + 1)];
+    for (uint32_t* held : {&heldFront, &heldBack}) {
+      if (*held) shop::UnloadIcon(*held);
+      *held = 0;
+    }
+    if (club >= 1) {
+      clubName = m_pWorld->ClubName(club);
+      const uint32_t emblem = m_pWorld->ClubEmblem(club);
+      std::string icon;
+      if ((emblem >> 16) && shop::LoadIcon(emblem >> 16, icon)) {
+        frontImage = icon;
+        heldFront = emblem >> 16;
+      }
+      if ((emblem & 0xFFFF) && shop::LoadIcon(emblem & 0xFFFF, icon)) {
+        backImage = icon;
+        heldBack = emblem & 0xFFFF;
+      }
+    }
+    BRELGUIX::CWidget(name).SetTextW(clubName);
+    Image(front.c_str(), frontImage.c_str());
+    Image(back.c_str(), backImage.c_str());
+  }
 }
 
 // ---- Co-op markers ----

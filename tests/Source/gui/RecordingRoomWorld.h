@@ -103,6 +103,8 @@ class CRecordingRoomWorld : public IRoomWorld {
   void WhisperTo(const std::u16string& name) override { sent.push_back("whisper " + yb::Utf16ToUtf8(name)); }
   void AddFriend(uint32_t id) override { sent.push_back("add friend " + std::to_string(id)); }
   SCharacterRecord* CurrentRecord() override { return &record; }
+  std::u16string ClubName(int32_t id) const override { return u"Club " + yb::Utf8ToUtf16(std::to_string(id)); }
+  uint32_t ClubEmblem(int32_t id) const override { return id == 7 ? (501u << 16) | 502u : 0; }
   std::vector<int32_t> MapList(int type) const override { return type == 4 ? coopMaps : maps; }
   std::string MapImage(int32_t id) const override { return "set:maps image:" + std::to_string(id); }
   std::string MapPreviewFolder(int32_t id) const override { return id == 8 ? "Resource/map/preview8" : ""; }

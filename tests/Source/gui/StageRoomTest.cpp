@@ -726,3 +726,29 @@ TEST_F(RoomTest, TwoGoalkeepersStandInTheMapsKitsUntilTheScreenCloses) {
   EXPECT_EQ(room->GetGoalkeeper(0), nullptr);
   EXPECT_FALSE(BrelResourceGroupManager::GetSingleton().IsExistsResourceGroup("GoalKeeper"));
 }
+
+TEST_F(RoomTest, RoleLabelsAndTeamClubs) {
+  EnterAsCaptain(6);
+  w.seats[0].role = 2;
+  room->OnRoomPositionChanged(0);
+  EXPECT_EQ(GuiQuery::GetProperty("gui_room_role_label_defender", "Image"), "set:room_01 image:defender_down");
+  EXPECT_EQ(GuiQuery::GetProperty("gui_room_role_label_attacker", "Image"), "set:room_01 image:attacker_normal");
+  w.seats[0].ready = 1;
+  room->OnRoomPositionChanged(0);
+  EXPECT_EQ(GuiQuery::GetProperty("gui_room_role_label_defender", "Image"), "set:room_10 image:defender_down_gray");
+  // Clubs by the look block's club id: one club shows, mixed or clubless does not.
+  auto club = [&](int slot, int32_t id) { yb::StoreLE<int32_t>(w.slots[slot].block + 424, id); };
+  club(0, 7);
+  Join(1, 1, 200, u"Bob");
+  club(1, 7);
+  Join(2, 2, 300, u"Cy");
+  club(2, 7);
+  Join(3, 3, 400, u"Di");
+  club(3, -1);
+  for (int s = 0; s < 4; ++s) room->OnRoomMemberUpdate(s);
+  EXPECT_EQ(room->TeamClub(0), 7);   // positions 0 and 2
+  EXPECT_EQ(room->TeamClub(1), -2);  // 1 in club 7, 3 in none
+  EXPECT_EQ(GuiQuery::GetTextW("gui_room_main_club_l_name"), u"Club 7");
+  EXPECT_EQ(GuiQuery::GetTextW("gui_room_main_club_r_name"), u"");
+  EXPECT_EQ(GuiQuery::GetProperty("gui_room_main_club_r_emblem0", "Image"), "set:Default image:image");
+}
