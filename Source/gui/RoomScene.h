@@ -1,15 +1,24 @@
 #pragma once
-// The room's 3D scene: for each of the six positions a character node, a
+// The room's 3D scene: for each of the six positions a character figure, a
 // name plate and the marks (ready, busy, free place, captain, own arrow,
 // own ring) under the named nodes of the room scene; the two goalkeepers.
-// The scene holds no node pointers: every call finds its nodes by name
-// under the root it is given (the screen's scene part, which the GUI scene
-// owns), so a torn-down GUI scene leaves nothing dangling.
+// Every call finds the scene's nodes by name under the root it is given
+// (the screen's scene part, which the GUI scene owns); the only pointers it
+// keeps are its own figures, which a torn-down scene lets go, not deletes.
 #include <array>
+#include <memory>
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "gui/PlayerNamePlate.h"
 
 class BrelNode;
+class CGuiCharacter;
+struct SAnimEntry;
+
+// The animation table of the room characters.
+const std::vector<SAnimEntry>& RoomAnimations();
 
 // What the scene draws for one position.
 struct SRoomSceneMember {
@@ -52,6 +61,11 @@ class CRoomScene {
  public:
   static constexpr int kPositions = 6;
 
+  CRoomScene() = default;
+  CRoomScene(const CRoomScene&) = delete;
+  CRoomScene& operator=(const CRoomScene&) = delete;
+  ~CRoomScene();
+
   // A new room scene tree with every named node the room uses; the caller
   // owns it (the screen hands it to the GUI scene as its scene part).
   static BrelNode* BuildTree();
@@ -67,6 +81,10 @@ class CRoomScene {
 
   const SRoomNamePlate& Plate(int position) const { return m_plates[position]; }
   const SRoomModel& Model(int position) const { return m_models[position]; }
+  // The figure at a position (null before its first member).
+  CGuiCharacter* Figure(int position) const { return m_figures[static_cast<size_t>(position)]; }
+  // The drawn name plate at a position (null when it shows none).
+  const CPlayerNamePlate* DrawnPlate(int position) const { return m_apPlates[static_cast<size_t>(position)].get(); }
   // A named node of the tree ("ready%d_room_node" with the position ...).
   static BrelNode* Node(BrelNode* root, const char* format, int n);
   // Whether a mark is shown (updated and rendered).
@@ -74,6 +92,10 @@ class CRoomScene {
 
  private:
   static void Show(BrelNode* root, const char* format, int n, bool on);
+  void DestroyFigure(int n);
+  // Owned: the figures outlive a torn-down scene, which only lets them go.
+  std::array<CGuiCharacter*, kPositions> m_figures{};
+  std::array<std::unique_ptr<CPlayerNamePlate>, kPositions> m_apPlates;
   std::array<SRoomNamePlate, kPositions> m_plates{};
   std::array<SRoomModel, kPositions> m_models{};
 };

@@ -9,7 +9,12 @@
 #include "Platform/ProfileFile.h"
 #include "Platform/TextConvert.h"
 #include "data/GameDataManager.h"
+#include "data/GameSetting.h"
+#include "gui/ChatPanel.h"
 #include "gui/GUISystem.h"
+#include "gui/GlobalGUI.h"
+#include "gui/StageClub.h"
+#include "gui/StageFriendList.h"
 #include "gui/GuiServices.h"
 #include "gui/StageRoom.h"
 #include "loading/LoadingHost.h"
@@ -33,6 +38,17 @@ std::string RoleIniPath() {
     if (folder.back() != u'/') folder += u'/';
   }
   return yb::Utf16ToUtf8(folder) + "role.ini";
+}
+
+// A room text as commands 16 and 17 carry it: 32 UTF-16 units, at most 31
+// of the text, the rest zeros, packed two to a little-endian word.
+const uint32_t* TextWords(const std::u16string& text, uint32_t (&words)[16]) {
+  for (size_t i = 0; i < 16; ++i) {
+    const char16_t lo = 2 * i < text.size() && 2 * i < 31 ? text[2 * i] : 0;
+    const char16_t hi = 2 * i + 1 < text.size() && 2 * i + 1 < 31 ? text[2 * i + 1] : 0;
+    words[i] = static_cast<uint32_t>(lo) | static_cast<uint32_t>(hi) << 16;
+  }
+  return words;
 }
 
 class CClientRoomWorld : public IRoomWorld {
@@ -68,6 +84,9 @@ class CClientRoomWorld : public IRoomWorld {
       Client()->RoomCommandStream().SendRoomCommand19(static_cast<uint32_t>(mode) << 16 |
                                                       static_cast<uint16_t>(mapId));
   }
+  void RequestMoveSeat(int seat, int mode) override {
+    if (Client()) Client()->RoomCommandStream().RequestMoveSeat(seat, mode, LocalSeat(), LocalSlotIndex());
+  }
   void SendPositionChange(uint8_t clientSlot) override {
     if (Client()) Client()->RoomCommandStream().SendRoomCommand20(clientSlot);
   }
@@ -76,6 +95,31 @@ class CClientRoomWorld : public IRoomWorld {
   }
   void SendUserLimit(uint8_t limit) override {
     if (Client()) Client()->RoomCommandStream().SendChangePlayerCount(limit);
+  }
+  void SendRoomName(const std::u16string& name) override {
+    uint32_t words[16];
+    if (Client()) Client()->RoomCommandStream().SendSetRoomOption(TextWords(name, words));
+  }
+  void SendRoomPassword(const std::u16string& password) override {
+    uint32_t words[16];
+    if (Client()) Client()->RoomCommandStream().SendSetRoomOption2(TextWords(password, words));
+  }
+  void SendUseItem(uint32_t serial) override {
+    if (!Client()) return;
+    Client()->m_nPendingRequests |= 0x400;
+    Client()->SendUseItem(serial);
+  }
+  void SendUseItemToChar(uint32_t serial, uint32_t characterId) override {
+    if (!Client()) return;
+    Client()->m_nPendingRequests |= 0x800;
+    Client()->SendUseItemToChar(serial, characterId);
+  }
+  void WhisperTo(const std::u16string& name) override {
+    if (CChatPanel* chat = g_pGlobalGUI ? g_pGlobalGUI->GetChatPanel() : nullptr) chat->SetWhisperTarget(name);
+  }
+  void AddFriend(uint32_t characterId) override {
+    auto* friends = g_pGUISystem ? dynamic_cast<CStageFriendList*>(g_pGUISystem->GetStage(GUI_STAGE_FRIENDLIST)) : nullptr;
+    if (friends) friends->RequestAddEnemy(characterId, false);
   }
   void SendKick(int clientSlot) override {
     if (Client()) Client()->SendKickPlayer(clientSlot);
@@ -95,11 +139,11 @@ class CClientRoomWorld : public IRoomWorld {
     Client()->SendChatToPlayers(static_cast<uint32_t>(recipients.size()), recipients.data(), bytes.data(),
                                 static_cast<uint8_t>(bytes.size()), kChatTypeSystem);
   }
-  void SystemLine(const std::u16string& text) override {
-    if (!Client()) return;
-    const std::u16string name = Text(kTextSystem);
-    Client()->OnMSG_BREL_CHAT2F2C_MSG(0, name.c_str(), text.c_str(), 0, kChatTypeSystem);
+  void SystemLine(const std::u16string& text) override { ChatLine(Text(kTextSystem), text, kChatTypeSystem); }
+  void ChatLine(const std::u16string& sender, const std::u16string& text, int type) override {
+    if (Client()) Client()->OnMSG_BREL_CHAT2F2C_MSG(0, sender.c_str(), text.c_str(), 0, static_cast<uint8_t>(type));
   }
+  int FrameRate() const override { return g_pGameSetting && g_pGameSetting->fps ? static_cast<int>(g_pGameSetting->fps) : 60; }
   std::u16string Text(int id) override { return GuiServices().GetResString(id); }
 
   void ReArmGameStart() override {
@@ -117,6 +161,37 @@ class CClientRoomWorld : public IRoomWorld {
     if (Client()) Client()->StartGameWhenPeersReady();
   }
 
+  std::vector<int32_t> MapList(int type) const override {
+    if (!g_pGameDataManager || type < 0 || type >= static_cast<int>(g_pGameDataManager->m_aMapLists.size())) return {};
+    return g_pGameDataManager->m_aMapLists[static_cast<size_t>(type)];
+  }
+  std::string MapImage(int32_t mapId) const override {
+    if (!g_pGameDataManager) return {};
+    auto it = g_pGameDataManager->m_mapMaps.find(mapId);
+    return it == g_pGameDataManager->m_mapMaps.end() ? std::string() : std::string(it->second.Image);
+  }
+  std::string MapPreviewFolder(int32_t mapId) const override {
+    if (!g_pGameDataManager) return {};
+    auto it = g_pGameDataManager->m_mapMaps.find(mapId);
+    return it == g_pGameDataManager->m_mapMaps.end() ? std::string() : std::string(it->second.PreViewRoom);
+  }
+  bool MapGoalkeeper(int32_t mapId, std::string& model, std::string& folder) const override {
+    if (!g_pGameDataManager) return false;
+    auto it = g_pGameDataManager->m_mapMaps.find(mapId);
+    if (it == g_pGameDataManager->m_mapMaps.end()) return false;
+    model = it->second.GKModel;
+    folder = it->second.GKModelDir;
+    return true;
+  }
+  std::u16string ClubName(int32_t clubId) const override {
+    const CStageClub* club = g_pGUISystem ? dynamic_cast<CStageClub*>(g_pGUISystem->GetStage(GUI_STAGE_CLUB)) : nullptr;
+    return club ? club->GetClubName(clubId) : std::u16string();
+  }
+  uint32_t ClubEmblem(int32_t clubId) const override {
+    const CStageClub* club = g_pGUISystem ? dynamic_cast<CStageClub*>(g_pGUISystem->GetStage(GUI_STAGE_CLUB)) : nullptr;
+    return club ? static_cast<uint32_t>(club->GetClubEmblem(clubId)) : 0;
+  }
+  SCharacterRecord* CurrentRecord() override { return g_pGameDataManager ? g_pGameDataManager->GetCurCharacter() : nullptr; }
   uint32_t CurrentCharacterId() const override {
     const SCharacterRecord* c = g_pGameDataManager ? g_pGameDataManager->GetCurCharacter() : nullptr;
     return c ? static_cast<uint32_t>(c->GetCharacterId()) : 0;

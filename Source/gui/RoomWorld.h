@@ -45,8 +45,18 @@ class IRoomWorld {
   virtual void SendUnready() = 0;  // room command 13
   virtual void SendSettings(int16_t mapId, uint16_t mode) = 0;  // room command 19
   virtual void SendPositionChange(uint8_t clientSlot) = 0;       // room command 20
+  virtual void RequestMoveSeat(int seat, int mode) = 0;          // room command 11, to a free seat
   virtual void SendRole(uint32_t role) = 0;                      // room command 24
   virtual void SendUserLimit(uint8_t limit) = 0;                 // room command 18
+  // Room commands 16 and 17: 32 UTF-16 units, the text (at most 31) and zeros.
+  virtual void SendRoomName(const std::u16string& name) = 0;
+  virtual void SendRoomPassword(const std::u16string& password) = 0;
+  // The item cards: each marks its pending bit in the client first.
+  virtual void SendUseItem(uint32_t serial) = 0;
+  virtual void SendUseItemToChar(uint32_t serial, uint32_t characterId) = 0;
+  // The chat panel's whisper partner and the friend list's add request.
+  virtual void WhisperTo(const std::u16string& name) = 0;
+  virtual void AddFriend(uint32_t characterId) = 0;
   virtual void SendKick(int clientSlot) = 0;
   virtual void SendLeaveRoom() = 0;
   virtual void SendAiChange(uint32_t room, uint32_t aiId, uint16_t index, uint8_t aiPosition) = 0;
@@ -56,6 +66,10 @@ class IRoomWorld {
   virtual void SendRoomChat(const std::vector<uint32_t>& recipients, const std::u16string& text) = 0;
   // A "System" line in the chat.
   virtual void SystemLine(const std::u16string& text) = 0;
+  // A chat line from a named sender of a message type (1 a member's line).
+  virtual void ChatLine(const std::u16string& sender, const std::u16string& text, int type) = 0;
+  // The tuning frame rate ("fps" of the game settings).
+  virtual int FrameRate() const = 0;
   virtual std::u16string Text(int id) = 0;
 
   // ---- The client's match flags ----
@@ -65,9 +79,22 @@ class IRoomWorld {
 
   // ---- Account, channel, tables ----
   virtual uint32_t CurrentCharacterId() const = 0;
+  // The current character's record (its cards), null when none.
+  virtual struct SCharacterRecord* CurrentRecord() = 0;
   virtual uint32_t LobbyKind() const = 0;  // 6: an event channel
   virtual uint32_t EventRole() const = 0;
   virtual int16_t EventId() const = 0;
+  // The map ids of a map-table list (0 the room's maps, 4 the co-op maps)
+  // and a map's picture ("" when the table has no such map).
+  virtual std::vector<int32_t> MapList(int type) const = 0;
+  virtual std::string MapImage(int32_t mapId) const = 0;
+  // The resource folder of a map's room preview ("" for none).
+  virtual std::string MapPreviewFolder(int32_t mapId) const = 0;
+  // A map's goalkeeper model and its resource folder (false: no such map).
+  virtual bool MapGoalkeeper(int32_t mapId, std::string& model, std::string& folder) const = 0;
+  // A club's name and its emblem (front item id high, back item id low; 0 none).
+  virtual std::u16string ClubName(int32_t clubId) const = 0;
+  virtual uint32_t ClubEmblem(int32_t clubId) const = 0;
   // The AI list's indices in ascending order.
   virtual std::vector<int32_t> AiListIndices() const = 0;
   virtual SRoomAiTables AiTables(int32_t listIndex) const = 0;

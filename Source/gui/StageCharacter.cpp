@@ -10,6 +10,7 @@
 #include "Engine/gui/GuiEvents.h"
 #include "Engine/scene/BrelNode.h"
 #include "data/GameDataManager.h"
+#include "gui/FigureView.h"
 #include "gui/GUISystem.h"
 #include "gui/GuiServices.h"
 #include "gui/NoticeBoard.h"
@@ -271,6 +272,8 @@ void CStageCharacter::LoadLayout(bool force, const char* parentName) {
 
 void CStageCharacter::Init() {
   CStage::Init();
+  // The character scene ships no scene file: the screen builds its named nodes.
+  if (!GetScenePart(0).root) GetScenePart(0).root = BuildCharacterScene();
   m_AnimList.clear();
   m_AnimList.push_back({0, "breathing", 0});
   m_AnimList.push_back({1, "jump_01", 1});
@@ -1065,4 +1068,146 @@ bool CStageCharacter::OnMsgNo(const BRELGUI::CEventArgs& e) {
 bool CStageCharacter::OnExit(const BRELGUI::CEventArgs& e) {
   if (Button(e) && !Blocked()) AskExit();
   return true;
+}
+
+// ---- The scene and picking ----
+
+BrelNode* CStageCharacter::BuildCharacterScene() {
+  using figure_view::MakePickNode;
+  auto* root = new BrelNode(BrelString("scn_character"));
+  auto node = [](const std::string& name, float x, float y, float z) {
+    auto* n = new BrelNode(BrelString(name));
+    BrelMat4 m;
+    m.m[3][0] = x;
+    m.m[3][1] = y;
+    m.m[3][2] = z;
+    n->SetMatrix(m);
+    return n;
+  };
+  const BrelVec3 lo{-0.5f, 0.0f, -0.5f}, hi{0.5f, 2.0f, 0.5f}, arrowLo{-0.2f, -0.2f, -0.1f}, arrowHi{0.2f, 0.2f, 0.1f};
+  for (int i = 0; i < 3; ++i) {
+    const float x = 3.0f * static_cast<float>(i - 1);
+    root->AddChild(node(Fmt("player%d_select_node", i), x, 0, 0));
+    BrelNode* empty = node(Fmt("empty%d_select_node", i), x, 0, 0);
+    empty->AddChild(MakePickNode("empty", lo, hi));
+    root->AddChild(empty);
+    BrelNode* marker = node(Fmt("arrow%d_select_node", i), x, 0, 0);
+    for (const char* side : {"l", "r"}) {
+      BrelNode* holder = node(Fmt("arrow%d_select_", i) + side + "_node", side[0] == 'l' ? -1.2f : 1.2f, 1.0f, 0);
+      holder->AddChild(MakePickNode((std::string("arrow_select_") + side).c_str(), arrowLo, arrowHi));
+      holder->AddChild(MakePickNode((std::string("arrow_select_") + side + "_on").c_str(), arrowLo, arrowHi));
+      marker->AddChild(holder);
+    }
+    root->AddChild(marker);
+  }
+  BrelNode* row = new BrelNode(BrelString("default_row"));
+  for (int i = 0; i < 12; ++i) {
+    BrelNode* holder = node(Fmt("default_holder%d", i), 2.0f * static_cast<float>(i - 6), 0, 10.0f);
+    holder->AddChild(new BrelNode(BrelString(Fmt("default_player%d_node", i))));
+    row->AddChild(holder);
+  }
+  root->AddChild(row);
+  BrelNode* make = new BrelNode(BrelString("make_character_node"));
+  for (const char* side : {"l", "r"}) {
+    BrelNode* holder = node(std::string("arrow_make_") + side + "_node", side[0] == 'l' ? -1.5f : 1.5f, 1.0f, 10.0f);
+    for (const char* kind : {"", "_on", "_gray"})
+      holder->AddChild(MakePickNode((std::string("arrow_make_") + side + kind).c_str(), arrowLo, arrowHi));
+    make->AddChild(holder);
+  }
+  root->AddChild(make);
+  return root;
+}
+
+BrelNode* CStageCharacter::SceneRoot() const {
+  for (int part = 0; part < kScenePartCount; ++part)
+    if (BrelNode* r = GetScenePart(part).root) return r;
+  return nullptr;
+}
+
+int CStageCharacter::OnMouseMove(const BREL_UEvent& e) {
+  if (GetState() != 4 || Visible("gui_character_msg") || Visible("gui_character_del")) return 1;
+  const int c = CurrentSlot();
+  BrelRay ray;
+  if (c < 0 || c > 2 || !figure_view::PickRay(static_cast<float>(e.x), static_cast<float>(e.y), ray)) return 1;
+  // The normal arrow's mesh decides, also while it is hidden.
+  for (const char* side : {"l", "r"}) {
+    const std::string holder = Fmt("arrow%d_select_", c) + side + "_node", arrow = std::string("arrow_select_") + side;
+    const bool hit = figure_view::HitsChild(ray, SceneRoot(), holder.c_str(), arrow.c_str());
+    ShowNodeChild(holder, arrow, !hit);
+    ShowNodeChild(holder, arrow + "_on", hit);
+  }
+  return 1;
+}
+
+int CStageCharacter::OnMouseClick(const BREL_UEvent& e) {
+  if (e.code != 0) return 1;
+  const int c = CurrentSlot();
+  if (c < 0 || Visible("gui_character_msg") || Visible("gui_character_del") || m_iPendingRequest == 5 ||
+      m_iPendingRequest == 6)
+    return 1;
+  BREL_Print("---select %d\n", c);
+  BrelRay ray;
+  if (!figure_view::PickRay(static_cast<float>(e.x), static_cast<float>(e.y), ray)) return 1;
+  if (GetState() == 4) PickSlot(ray);
+  else if (GetState() == 9) PickDefault(ray);
+  return 1;
+}
+
+void CStageCharacter::PickSlot(const BrelRay& ray) {
+  const int c = CurrentSlot();
+  BrelNode* root = SceneRoot();
+  const bool play = Enabled("gui_character_info_play");
+  auto turn = [&](int d) {
+    if (!play) return;
+    if (d == 1 || d == -2) SelectNextSlot();
+    else if (d == 2 || d == -1) SelectPreviousSlot();
+  };
+  if (play && figure_view::HitsChild(ray, root, Fmt("arrow%d_select_l_node", c).c_str(), "arrow_select_l")) {
+    SelectNextSlot();
+    return;
+  }
+  if (play && figure_view::HitsChild(ray, root, Fmt("arrow%d_select_r_node", c).c_str(), "arrow_select_r")) {
+    SelectPreviousSlot();
+    return;
+  }
+  if (SlotId(c) == -1 && figure_view::HitsChild(ray, root, Fmt("empty%d_select_node", c).c_str(), "empty")) {
+    StartMake();
+    return;
+  }
+  for (int k = 0; k < 3; ++k) {
+    const int d = k - c;
+    if (SlotId(k) == -1) {
+      if (d != 0 && figure_view::HitsChild(ray, root, Fmt("empty%d_select_node", k).c_str(), "empty")) turn(d);
+      continue;
+    }
+    const CGuiCharacter* model = m_apSlotModel[k];
+    if (!model || !figure_view::HitsFigure(ray, model, model->GetParts())) continue;
+    if (d == 0) {
+      if (play) PlaySelected();
+    } else {
+      turn(d);
+    }
+    return;
+  }
+}
+
+void CStageCharacter::PickDefault(const BrelRay& ray) {
+  BrelNode* root = SceneRoot();
+  if (m_iMakeIndex > 0 && figure_view::HitsChild(ray, root, "arrow_make_l_node", "arrow_make_l")) {
+    MoveDefault(-1);
+    return;
+  }
+  if (m_iMakeIndex < 11 && figure_view::HitsChild(ray, root, "arrow_make_r_node", "arrow_make_r")) {
+    MoveDefault(1);
+    return;
+  }
+  // The three characters around the one in front, bounds taken before the scan.
+  const int from = std::max(0, m_iMakeIndex - 1), to = std::min(11, m_iMakeIndex + 1);
+  for (int k = from; k <= to; ++k) {
+    const CGuiCharacter* model = m_apDefaultModel[k];
+    if (!model || !figure_view::HitsFigure(ray, model, model->GetParts())) continue;
+    if (k == m_iMakeIndex - 1) MoveDefault(-1);
+    else if (k == m_iMakeIndex) ChooseDefault();
+    else if (k == m_iMakeIndex + 1) MoveDefault(1);
+  }
 }

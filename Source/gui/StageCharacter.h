@@ -17,6 +17,8 @@
 #include "net/client/GameScreenInterfaces.h"
 #include "net/client/ScreenInterfaces.h"
 
+struct BrelRay;
+
 struct SAccountData;
 
 class ICharacterScreenClient {
@@ -76,6 +78,8 @@ class CStageCharacter : public CStage, public IStageCharacterView, public IStage
   }
 
   int OnKeyboardKeyUp(const BREL_UEvent& e) override;
+  int OnMouseClick(const BREL_UEvent& e) override;
+  int OnMouseMove(const BREL_UEvent& e) override;
   void OnCameraAnimaionOver(int camera) override;
   void SetState(int state) override;
   void Init() override;
@@ -112,6 +116,13 @@ class CStageCharacter : public CStage, public IStageCharacterView, public IStage
   void CheckDeleteCode();
   void AskExit();
   void ShowCharacterInfo(int slot);
+  // The scene of named nodes the screen stands its figures in; the slot
+  // placeholders and the arrows carry mesh boxes for picking.
+  static BrelNode* BuildCharacterScene();
+  // What a click's ray picks in the main view (arrows, placeholders, slot
+  // figures) and among the default characters.
+  void PickSlot(const BrelRay& ray);
+  void PickDefault(const BrelRay& ray);
 
   // Inspection.
   int CurrentSlot() const;
@@ -129,6 +140,7 @@ class CStageCharacter : public CStage, public IStageCharacterView, public IStage
  private:
   using Handler = bool (CStageCharacter::*)(const BRELGUI::CEventArgs&);
   void Bind(const char* key, Handler h);
+  BrelNode* SceneRoot() const;
   bool Button(const BRELGUI::CEventArgs& e) const;
   bool OnPlay(const BRELGUI::CEventArgs& e);
   bool OnMake(const BRELGUI::CEventArgs& e);

@@ -7,13 +7,18 @@
 
 #include "Engine/app/BrelOutput.h"
 #include "Engine/gui/GuiEvents.h"
+#include "Engine/scene/BrelEntity.h"
+#include "Engine/scene/BrelModelNode.h"
+#include "Engine/scene/BrelShaderManager.h"
 #include "Engine/scene/BrelNode.h"
+#include "Engine/scene/BrelResourceGroupManager.h"
 #include "Platform/ByteOrder.h"
 #include "Platform/TextConvert.h"
 #include "data/DataTextOps.h"
 #include "data/GameDataManager.h"
 #include "gui/ChatPanel.h"
 #include "gui/GUISystem.h"
+#include "gui/GuiCharacter.h"
 #include "gui/GlobalGUI.h"
 #include "gui/GuiServices.h"
 
@@ -131,9 +136,32 @@ CStageRoom::CStageRoom() : m_pWorld(&ProgramRoomWorld()) {
   bind("MBU_attacker", &CStageRoom::MBU_attacker);
   bind("MBU_helper", &CStageRoom::MBU_helper);
   bind("MBU_defender", &CStageRoom::MBU_defender);
+  bind("MC_pi_whisper", &CStageRoom::MC_pi_whisper);
+  bind("MBU_pi_add", &CStageRoom::MBU_pi_add);
+  bind("MBU_invite", &CStageRoom::MBU_invite);
+  bind("IMEOn", &CStageRoom::IMEOn);
+  bind("IMEOff", &CStageRoom::IMEOff);
+  bind("MC_pi_usecard", &CStageRoom::MC_pi_usecard);
+  bind("ME_attacker", &CStageRoom::ME_attacker);
+  bind("ML_attacker", &CStageRoom::ML_attacker);
+  bind("ME_helper", &CStageRoom::ME_helper);
+  bind("ML_helper", &CStageRoom::ML_attacker);
+  bind("ME_defender", &CStageRoom::ME_defender);
+  bind("ML_defender", &CStageRoom::ML_attacker);
+  bind("CoopTipsEnter", &CStageRoom::CoopTipsEnter);
+  bind("CoopTipsLeave", &CStageRoom::CoopTipsLeave);
 }
 
-CStageRoom::~CStageRoom() = default;
+CStageRoom::~CStageRoom() {
+  for (CGuiCharacter* gk : m_apGoalkeepers) {
+    if (gk && gk->GetParent()) gk->GetParent()->RemoveChild(gk);
+    delete gk;
+  }
+  for (BrelNode* node : m_apPreviewNodes) {
+    if (node && node->GetParent()) node->GetParent()->RemoveChild(node);
+    delete node;
+  }
+}
 
 void CStageRoom::SetWorld(IRoomWorld* world) { m_pWorld = world ? world : &ProgramRoomWorld(); }
 
@@ -197,9 +225,12 @@ void CStageRoom::SetState(int state) {
     g_pGUISystem->m_nFlags &= ~((1u << 21) | (1u << 24) | (1u << 26));
     g_pGUISystem->m_nFlags |= 1u << 27;
   }
+  if (GuiActive()) RefreshCoopSlots(1, false);
+  m_nCoopTipDelay = m_nCoopTipPeriod = 0;
   if (state == 0) {
     SetWidgetChildrenVisible("gui_room", false);
     for (const char* w : {"gui_room_event", "gui_room_pi", "gui_room_gi"}) SetWidgetVisible(w, false);
+    m_nGroundInfoAnim = 0;
     m_bKickOutPending = 0;
     m_pWorld->ReArmGameStart();
     m_nPlayerNumRefresh = -1;
@@ -237,13 +268,19 @@ void CStageRoom::OnCameraAnimaionOver(int camera) {
     } else {
       SetState(3);
     }
+    // The computer players of a co-op room greet at once.
+    if (IsCoopMode(m_RoomInfo.mode)) RefreshCoopSlots(m_RoomInfo.mode == 18 ? 2 : 1, true);
   } else if (GetState() == 1) {
+    LoadMapPreview(true);
+    LoadGoalkeepers(true);
     m_PeerLatency.clear();
   }
 }
 
 void CStageRoom::Update() {
+  GroundChangeStep();
   CalPing();
+  CoopTipStep();
   for (SRoomSlot& s : m_aSlots)
     if (s.occupied && !s.ai && s.clickGuard > 0) --s.clickGuard;
   AutoReadyStep();
@@ -282,6 +319,8 @@ void CStageRoom::ResumeCB() {
     UpdateRoomScene(-1);
     RefreshCreateSettings();
     InitPlayerNumCombo();
+    LoadMapPreview(false);
+    LoadGoalkeepers(false);
     EnableAutoReady(true);
     m_nAutoReadyCountdown = kAutoReadyFrames;
     if (m_bKickOutPending) {
@@ -292,7 +331,12 @@ void CStageRoom::ResumeCB() {
   }
 }
 
-void CStageRoom::OnClose() { m_scene.Clear(GetScenePart(0).root); }
+void CStageRoom::OnClose() {
+  m_scene.Clear(GetScenePart(0).root);
+  LoadMapPreview(true);
+  LoadGoalkeepers(true);
+  m_nGroundInfoAnim = 0;
+}
 
 int CStageRoom::OnKeyboardKeyUp(const BREL_UEvent& event) {
   if (IsEventChannel() || GetState() != 3) return 1;
@@ -454,6 +498,8 @@ void CStageRoom::OnMSG_RoomInfo(const SBrelRoomInfo* info) {
     BREL_Print(1, "Room info: settings block of %u bytes, the missing part is left 0\n", info->data.size);
   WithdrawReady();
   RefreshCreateSettings();
+  LoadMapPreview(false);
+  LoadGoalkeepers(false);
   UpdateRoomScene(-1);
   InitPlayerNumCombo();
 }
@@ -507,9 +553,140 @@ void CStageRoom::OnMSG_RoomUserLimitUpdate(uint16_t room, uint8_t limit) {
   InitPlayerNumCombo();
 }
 
+// ---- Ground change and map preview ----
+
+namespace {
+constexpr const char* kPreviewGroup = "map_preview_room";
+constexpr const char* kGroundAnimation = "room_groundinfo";
+
+// The ground animation on "room_node" has run out (an animation the scene
+// lacks has no length and counts as run out at once).
+bool GroundAnimationOver(BrelNode* room) {
+  BrelAnimationController* c = room ? room->GetAnimation(kGroundAnimation) : nullptr;
+  return !c || c->GetTimeMax() <= 0.0f || c->IsStop();
+}
+}  // namespace
+
 void CStageRoom::StartGroundChange() {
-  // The scene has no ground animation to run: the map shows at once.
-  BREL_Print("Room ground changed to map %d\n", m_RoomInfo.mapId);
+  if (!GuiActive() || m_nGroundInfoAnim != 0) return;
+  m_bSavedAutoReady = m_bAutoReady;
+  m_bAutoReadySaved = 1;
+  EnableAutoReady(false);
+  m_nGroundInfoAnim = 1;
+  if (BrelNode* room = CRoomScene::Node(GetScenePart(0).root, "room_node", 0)) {
+    room->RemoveAllAnimations();
+    room->CreateAnimation(kGroundAnimation)->Play(0.0f)->Speed(0.5f);
+  }
+}
+
+void CStageRoom::GroundChangeStep() {
+  if (m_nGroundInfoAnim == 0) return;
+  BrelNode* room = CRoomScene::Node(GetScenePart(0).root, "room_node", 0);
+  if (!GroundAnimationOver(room)) return;
+  if (m_nGroundInfoAnim == 1) {
+    // The ground has closed: the new map comes in while it opens again.
+    LoadMapPreview(false);
+    LoadGoalkeepers(false);
+    if (room) {
+      room->RemoveAllAnimations();
+      BrelAnimationController* c = room->CreateAnimation(kGroundAnimation);
+      c->Play(c->GetTimeMax())->Speed(-0.5f);
+    }
+    m_nGroundInfoAnim = 2;
+    return;
+  }
+  m_nGroundInfoAnim = 0;
+  EnableAutoReady(m_bAutoReadySaved ? m_bSavedAutoReady != 0 : true);
+  m_bAutoReadySaved = 0;
+  RefreshCreateSettings();
+}
+
+void CStageRoom::LoadGoalkeepers(bool release) {
+  if (!GuiActive()) return;
+  for (CGuiCharacter*& gk : m_apGoalkeepers) {
+    if (gk && gk->GetParent()) gk->GetParent()->RemoveChild(gk);
+    delete gk;
+    gk = nullptr;
+  }
+  BrelResourceGroupManager& groups = BrelResourceGroupManager::GetSingleton();
+  if (groups.IsExistsResourceGroup("GoalKeeper")) groups.DestroyResourceGroup("GoalKeeper");
+  std::string model, folder;
+  if (release || !m_RoomInfo.valid || !m_pWorld->MapGoalkeeper(m_RoomInfo.mapId, model, folder) || model.empty()) return;
+  groups.CreateResourceGroup("GoalKeeper");
+  groups.AddResourceLocation("./Resource/goalkeeper/common", "FileSystem", "GoalKeeper");
+  if (!folder.empty()) groups.AddResourceLocation(folder, "FileSystem", "GoalKeeper");
+  groups.LoadResourceGroup("GoalKeeper");
+  static const std::vector<SAnimEntry> kStill = {{0, "GK_noaction", 0}};
+  for (int i = 0; i < 2; ++i) {
+    auto* gk = new CGuiCharacter(BrelString(model), &kStill);
+    ApplyCostume(*gk, model, i);
+    m_apGoalkeepers[static_cast<size_t>(i)] = gk;
+    if (BrelNode* at = CRoomScene::Node(GetScenePart(0).root, "goalkeeper%d_node", i)) {
+      at->AddChild(gk);
+      at->EnableUpdate(true);
+      at->EnableRender(true);
+    }
+  }
+}
+
+void CStageRoom::ApplyCostume(CGuiCharacter& model, const std::string& prefix, int kit) {
+  auto* body = dynamic_cast<BrelEntity*>(model.GetSubHierarchy(prefix + "_body"));
+  BrelMeshPtr mesh = body ? body->CloneMesh(BrelString(), false) : BrelMeshPtr();
+  if (!mesh) return;
+  static const char* const kParts[3][2] = {
+      {"_body/clothesout", "skinClothSet"}, {"_body/shoe", "skinShoes"}, {"_body/trousers", "skinTrousers"}};
+  for (const auto& part : kParts) {
+    BrelShaderPtr clone = mesh->CloneShader(BrelString(prefix + part[0]), BrelString(part[1]), false, BrelString());
+    if (!clone) continue;
+    clone->SetCurrentFrame(kit);
+    // Out of the manager: the other goalkeeper clones its own.
+    BrelShaderManager::GetSingleton().Remove(clone->GetName());
+  }
+}
+
+int CStageRoom::CountPreviewNodes() const {
+  int n = 0;
+  for (const BrelNode* p : m_apPreviewNodes) n += p != nullptr;
+  return n;
+}
+
+void CStageRoom::LoadMapPreview(bool release) {
+  if (!GuiActive()) return;
+  for (BrelNode*& node : m_apPreviewNodes) {
+    if (!node) continue;
+    if (node->GetParent()) node->GetParent()->RemoveChild(node);
+    delete node;
+    node = nullptr;
+  }
+  BrelResourceGroupManager& groups = BrelResourceGroupManager::GetSingleton();
+  if (groups.IsExistsResourceGroup(kPreviewGroup)) groups.DestroyResourceGroup(kPreviewGroup);
+  if (release) return;
+  const std::string folder = m_pWorld->MapPreviewFolder(m_RoomInfo.mapId);
+  if (folder.empty()) return;
+  groups.CreateResourceGroup(kPreviewGroup);
+  groups.AddResourceLocation(folder, "FileSystem", kPreviewGroup);
+  groups.LoadResourceGroup(kPreviewGroup);
+  static const struct {
+    const char* model;
+    const char* holder;
+    const char* node;
+  } kParts[5] = {{"land_map_l.tsm", "l_node", "land_l_node"},
+                 {"land_map_m.tsm", "m_node", "land_m_node"},
+                 {"land_map_r.tsm", "r_node", "land_r_node"},
+                 {"room_map_l.tsm", "l_node", "map_l_node"},
+                 {"room_map_r.tsm", "r_node", "map_r_node"}};
+  BrelNode* root = GetScenePart(0).root;
+  for (size_t i = 0; i < 5; ++i) {
+    BrelNode* holder = CRoomScene::Node(root, kParts[i].holder, 0);
+    BrelNode* at = holder ? holder->GetSubNode(kParts[i].node) : nullptr;
+    if (!at) continue;
+    auto* model = new BrelModelNode(BrelString(kParts[i].model));
+    // The screen frees its previews; a torn-down scene only lets them go.
+    model->Dependent(false);
+    model->SetRenderState(2, 1);
+    at->AddChild(model);
+    m_apPreviewNodes[i] = model;
+  }
 }
 
 // ---- Leaving ----
@@ -759,6 +936,8 @@ void CStageRoom::UpdateRoomScene(int position) {
     }
   }
   ApplyButtons();
+  RefreshRoleButtons();
+  RefreshClubs();
   if (GuiActive())
     BRELGUIX::CWidget("gui_room").SetVisible(!g_pGUISystem->IsStageVisible(GUI_STAGE_ROOMLIST));
 }
@@ -1017,7 +1196,8 @@ bool CStageRoom::MC_updateAI(const BRELGUI::CEventArgs& a) {
 // ---- Role panel ----
 
 bool CStageRoom::ChooseRole(const BRELGUI::CEventArgs& a, uint32_t role) {
-  if (!LeftButton(a) || IsEventChannel()) return true;
+  // A ready player keeps the role he readied with.
+  if (!LeftButton(a) || IsEventChannel() || OwnState() == 1) return true;
   m_nRole = role;
   m_pWorld->SendRole(role);
   return true;
@@ -1038,9 +1218,20 @@ void CStageRoom::OpenPlayerInfo(int position) {
   const bool captain = own && own->captain && !s.ai && &s != own;
   BRELGUIX::CWidget("gui_room_pi_kickout").SetEnabled(captain);
   BRELGUIX::CWidget("gui_room_pi_change").SetEnabled(captain);
+  m_nCardTargetIndex = s.clientSlot;
+  m_nCardTargetCharId = s.CharacterId();
+  // One's own entry has no cards, friend or whisper buttons.
+  const bool self = s.clientSlot == m_pWorld->LocalSlotIndex();
+  RefreshCardButtons(!self);
+  for (const char* w : {"gui_room_pi_add", "gui_room_pi_whisper"}) {
+    BRELGUIX::CWidget button(w);
+    button.SetVisible(!self);
+    button.SetUserData(static_cast<uint32_t>(position));
+  }
 }
 
 void CStageRoom::ClosePlayerInfo() {
+  RefreshCardButtons(false);
   m_nInfoPanelPlayerId = -1;
   SetWidgetVisible("gui_room_pi", false);
 }
@@ -1133,7 +1324,18 @@ void CStageRoom::RefreshGameInfo() {
   SetWidgetVisible("gui_room_gi_mode_r", arrows);
   const std::u16string name = ModeText(*m_pWorld, mode);
   if (!name.empty()) BRELGUIX::CWidget("gui_room_gi_mode_name").SetTextW(name);
-  BRELGUIX::CWidget("gui_room_gi_map_text").SetTextW(Number(captain ? m_EditRoomInfo.mapId : m_RoomInfo.mapId));
+  const int16_t map = captain ? m_EditRoomInfo.mapId : m_RoomInfo.mapId;
+  BRELGUIX::CWidget("gui_room_gi_map_text").SetTextW(Number(map));
+  for (const char* arrow : {"gui_room_gi_map_l", "gui_room_gi_map_r"}) BRELGUIX::CWidget(arrow).SetEnabled(captain);
+  BRELGUIX::CWidget("gui_room_gi_map_random").SetEnabled(captain && !IsCoopMode(m_EditRoomInfo.mode));
+  const std::string image = m_pWorld->MapImage(map);
+  if (!image.empty()) BRELGUIX::CWidget("gui_room_gi_map_map").SetProperty("Image", image.c_str());
+  // The map's name, on two lines when it holds a line break.
+  const std::u16string mapName = m_pWorld->Text(map == -1 ? 8999 : 9000 + map);
+  const size_t cut = mapName.find(u'\n');
+  BRELGUIX::CWidget("gui_room_gi_mapname_1").SetTextW(cut == std::u16string::npos ? mapName : u"");
+  BRELGUIX::CWidget("gui_room_gi_mapname_2_0").SetTextW(cut == std::u16string::npos ? u"" : mapName.substr(0, cut));
+  BRELGUIX::CWidget("gui_room_gi_mapname_2_1").SetTextW(cut == std::u16string::npos ? u"" : mapName.substr(cut + 1));
   if (const char16_t* limit = LimitText(m_EditRoomInfo.userLimit))
     BRELGUIX::CWidget("gui_room_gi_map_player").SetTextW(limit);
 }
@@ -1196,12 +1398,28 @@ bool CStageRoom::MC_gi_mode_r(const BRELGUI::CEventArgs& a) {
   return true;
 }
 
+// The last place of the map id in the mode's list, stepped by one with
+// wrap-around; a map not in the list goes to the list's end (left) or
+// start (right).
+static int16_t StepMap(const std::vector<int32_t>& list, int16_t mapId, bool right) {
+  if (list.empty()) return mapId;
+  const auto last = std::find(list.rbegin(), list.rend(), mapId);
+  if (last == list.rend()) return static_cast<int16_t>(right ? list.front() : list.back());
+  const size_t at = static_cast<size_t>(list.rend() - last - 1);
+  if (right) return static_cast<int16_t>(at + 1 < list.size() ? list[at + 1] : list.front());
+  return static_cast<int16_t>(at == 0 ? list.back() : list[at - 1]);
+}
+
 bool CStageRoom::MC_gi_map_l(const BRELGUI::CEventArgs& a) {
-  (void)a;
+  if (!LeftButton(a)) return true;
+  m_EditRoomInfo.mapId = StepMap(m_pWorld->MapList(IsCoopMode(m_EditRoomInfo.mode) ? 4 : 0), m_EditRoomInfo.mapId, false);
+  RefreshGameInfo();
   return true;
 }
 bool CStageRoom::MC_gi_map_r(const BRELGUI::CEventArgs& a) {
-  (void)a;
+  if (!LeftButton(a)) return true;
+  m_EditRoomInfo.mapId = StepMap(m_pWorld->MapList(IsCoopMode(m_EditRoomInfo.mode) ? 4 : 0), m_EditRoomInfo.mapId, true);
+  RefreshGameInfo();
   return true;
 }
 
@@ -1217,6 +1435,9 @@ bool CStageRoom::MC_gi_pw(const BRELGUI::CEventArgs&) { return true; }
 bool CStageRoom::MC_gi_change(const BRELGUI::CEventArgs& a) {
   if (!LeftButton(a)) return true;
   SRoomInfo& e = m_EditRoomInfo;
+  // The box holds at most 31 characters; the command carries 32 units.
+  e.name = BRELGUIX::CWidget("gui_room_gi_master_name_text").GetTextW().substr(0, 31);
+  if (e.name != m_RoomInfo.name) m_pWorld->SendRoomName(e.name);
   // Limit from the combo of the edit mode's family.
   const char* comboName = e.mode == 6 ? "gui_room_gi_map_player_friend"
                           : IsCoopMode(e.mode) ? "gui_room_gi_map_player_coop"
@@ -1239,23 +1460,18 @@ bool CStageRoom::MC_gi_change(const BRELGUI::CEventArgs& a) {
     }
     m_pWorld->SendUserLimit(static_cast<uint8_t>(e.userLimit));
   }
+  // An unchecked box clears the password; a checked one sends a typed one.
+  e.password = BRELGUIX::CCheckboxWidget("gui_room_gi_master_pw").IsSelected() ? 1 : 0;
+  if (!e.password) {
+    m_pWorld->SendRoomPassword(u"");
+  } else {
+    const std::u16string pw = BRELGUIX::CWidget("gui_room_gi_master_pw_text").GetTextW().substr(0, 31);
+    if (!pw.empty()) m_pWorld->SendRoomPassword(pw);
+  }
   CloseGameInfoPanel();
   return true;
 }
 
-// ---- Use-item replies ----
-
-void CStageRoom::OnMSG_UseItemOK(uint32_t, uint32_t) {
-  if (g_pGUISystem) g_pGUISystem->m_nFlags &= ~CGUISystem::kFlagRequestPending;
-}
-
-void CStageRoom::OnMSG_UseItemToCharOK(uint32_t, uint32_t, uint32_t) {
-  if (g_pGUISystem) g_pGUISystem->m_nFlags &= ~CGUISystem::kFlagRequestPending;
-}
-
-void CStageRoom::OnMSG_UseItemToCharError(uint32_t a, uint32_t b, uint32_t c, uint16_t d) {
-  BREL_Print("The card could not be used (%u, %u, %u, %u)\n", a, b, c, d);
-}
 
 bool RoomPeerLatencyReady() {
   auto* room = g_pGUISystem ? dynamic_cast<CStageRoom*>(g_pGUISystem->GetStage(CStageRoom::kSlot)) : nullptr;

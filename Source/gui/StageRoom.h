@@ -109,6 +109,7 @@ class CStageRoom : public CStage, public IStageRoomView, public IStageRoomEvents
 
   // ---- Screen hooks ----
   int OnKeyboardKeyUp(const BREL_UEvent& event) override;
+  int OnMouseClick(const BREL_UEvent& event) override;
   void OnCameraAnimaionOver(int camera) override;
   void SetState(int state) override;
   void Init() override;
@@ -190,6 +191,40 @@ class CStageRoom : public CStage, public IStageRoomView, public IStageRoomEvents
   // Opens the player-info panel on the member at a position.
   void OpenPlayerInfo(int position);
   void ClosePlayerInfo();
+  // The role card of the role under the pointer (shown while it is there).
+  void RefreshRolePanel();
+  // The role buttons' labels by the local position's role and readiness.
+  void RefreshRoleButtons();
+  // Each team's club name and emblem when all its members share one club.
+  void RefreshClubs();
+  // The club of a team (0 left: positions 0, 2, 4; 1 right): -1 no member,
+  // -2 mixed or someone without a club, else the shared club id.
+  int32_t TeamClub(int team) const;
+  // Marker i + 1 of the four co-op creation markers, shown for `index` only.
+  void ShowCoopCreateMarker(int index, bool show);
+  // The speech bubble of a computer player at a position (shown: true when
+  // one shows), with a game tip that also goes into the chat.
+  bool RefreshCoopSlots(int position, bool show);
+  void CoopTipStep();
+  // The red, yellow and green card buttons of the cards the character owns.
+  void RefreshCardButtons(bool show);
+  // The first bag key of category 17 holding a card of that item id, or -1.
+  int32_t FindCardSlot(uint32_t itemId);
+  // Takes `count` uses of an owned item at a key of a category.
+  void ConsumeCard(int32_t key, uint32_t serial, int category, int count);
+  // Uses the card of that item id on the player shown in the panel.
+  void UseCard(uint32_t itemId);
+  bool IsRoleHover() const { return m_bRoleHover != 0; }
+  // The map preview of the room's map (release: only free it).
+  void LoadMapPreview(bool release);
+  // The two goalkeepers in the team kits of the room's map (release: only free them).
+  void LoadGoalkeepers(bool release);
+  // Private copies of a goalkeeper's kit materials showing the kit number.
+  static void ApplyCostume(CGuiCharacter& model, const std::string& prefix, int kit);
+  CGuiCharacter* GetGoalkeeper(int i) const { return m_apGoalkeepers[static_cast<size_t>(i)]; }
+  int GetGroundInfoAnim() const { return m_nGroundInfoAnim; }
+  int CountPreviewNodes() const;
+  uint32_t GetCardItem() const { return m_nCardItemId; }
 
   // Reads what is there of a settings block (map id, mode; at most 4 bytes)
   // over `info`; false when it held fewer than 4 bytes.
@@ -218,6 +253,7 @@ class CStageRoom : public CStage, public IStageRoomView, public IStageRoomEvents
   void SystemText(int id, const std::u16string& name);
   void ResetRoomInfo();
   void StartGroundChange();
+  void GroundChangeStep();
   void RefreshCreateSettings();
   void RefreshGameInfo();
   void InitPlayerNumCombo();
@@ -249,6 +285,20 @@ class CStageRoom : public CStage, public IStageRoomView, public IStageRoomEvents
   bool MBU_helper(const BRELGUI::CEventArgs& a);
   bool MBU_defender(const BRELGUI::CEventArgs& a);
   bool ChooseRole(const BRELGUI::CEventArgs& a, uint32_t role);
+  // Role hover, co-op markers, IME, invitation, friend, whisper and cards.
+  bool ME_attacker(const BRELGUI::CEventArgs& a);
+  bool ME_helper(const BRELGUI::CEventArgs& a);
+  bool ME_defender(const BRELGUI::CEventArgs& a);
+  bool ML_attacker(const BRELGUI::CEventArgs& a);
+  bool CoopTipsEnter(const BRELGUI::CEventArgs& a);
+  bool CoopTipsLeave(const BRELGUI::CEventArgs& a);
+  bool IMEOn(const BRELGUI::CEventArgs& a);
+  bool IMEOff(const BRELGUI::CEventArgs& a);
+  bool MBU_invite(const BRELGUI::CEventArgs& a);
+  bool MBU_pi_add(const BRELGUI::CEventArgs& a);
+  bool MC_pi_whisper(const BRELGUI::CEventArgs& a);
+  bool MC_pi_usecard(const BRELGUI::CEventArgs& a);
+  void HoverRole(int role);
 
   std::vector<std::unique_ptr<CMemberEventFunctor<CStageRoom>>> m_functors;
   IRoomWorld* m_pWorld;
@@ -269,6 +319,18 @@ class CStageRoom : public CStage, public IStageRoomView, public IStageRoomEvents
   uint32_t m_nRole = 1;
   std::vector<uint32_t> m_vPendingAiChanges;
   int32_t m_nExitLock = 0;
+  uint8_t m_bRoleHover = 0;
+  int32_t m_nCoopTipDelay = 0, m_nCoopTipPeriod = 0;
+  std::array<BrelNode*, 5> m_apPreviewNodes{};
+  std::array<CGuiCharacter*, 2> m_apGoalkeepers{};
+  std::array<uint32_t, 4> m_aClubIcons{};  // the emblem icons the club panel holds
+  int32_t m_nGroundInfoAnim = 0;  // 0 idle, 1 closing, 2 opening
+  uint8_t m_bAutoReadySaved = 0, m_bSavedAutoReady = 0;
+  int32_t m_nHoverRole = 0;
+  uint32_t m_nCardItemId = 0;
+  int32_t m_nCardSlot = -1;
+  uint32_t m_nCardTargetCharId = 0;
+  int32_t m_nCardTargetIndex = -1;
   int m_nReadyCount = 0;
   SRoomMatchSetup m_MatchSetup;
 };

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <ctime>
+#include <algorithm>
+#include <initializer_list>
 #include <map>
 
 #include "Platform/TextConvert.h"
@@ -10,11 +12,49 @@
 
 #include "data/GameDataManager.h"
 #include "gui/GuiServices.h"
+#include "gui/ShopCommon.h"
+#include "gui/StageCommonShop.h"
 #include "gui/TipsText.h"
 
 namespace {
 
 std::u16string TableText(int id) { return GuiServices().GetResString(id); }
+
+void line(std::u16string& t, const std::u16string& s) {
+  t += u"\n";
+  t += s;
+}
+// The text with its "%d"s filled in order.
+std::u16string withNumbers(int id, std::initializer_list<long long> numbers) {
+  std::u16string f = TableText(id);
+  size_t from = 0;
+  for (long long n : numbers) {
+    const size_t at = f.find(u"%d", from);
+    if (at == std::u16string::npos) break;
+    const std::u16string digits = yb::Utf8ToUtf16(std::to_string(n));
+    f.replace(at, 2, digits);
+    from = at + digits.size();
+  }
+  return f;
+}
+std::u16string withNumber(int id, long long n) { return withNumbers(id, {n}); }
+std::u16string withText(int id, const std::u16string& s) {
+  std::u16string f = TableText(id);
+  const size_t at = f.find(u"%s");
+  if (at != std::u16string::npos) f.replace(at, 2, s);
+  return f;
+}
+// The lines of a skill: required level, kind, fury.
+std::u16string SkillText(const SItemRecord& rec) {
+  std::u16string text = withNumber(631, rec.BuyLevel);
+  line(text, TableText(632) + TableText(rec.HasBall ? 635 : 634));
+  line(text, withNumber(636, static_cast<long long>(-rec.Fury)));
+  return text;
+}
+// The right-click hint of a kind 1 to 5.
+void AddHint(std::u16string& text, int hint) {
+  if (hint >= 1 && hint <= 5) line(text, TableText(669 + hint));
+}
 
 // The tooltip texts are the table's texts from 20000 on.
 constexpr int kTipTextBase = 20000;
@@ -151,22 +191,6 @@ std::u16string CTipsPanel::ItemTipsText(uint32_t itemKey, int category, int hint
   const SItemRecord* rec = g_pGameDataManager->GetItem(static_cast<int32_t>(owned.GetItemId()));
   if (!rec) return {};
   CItemBlock block(const_cast<uint8_t*>(owned.m_aBlock));
-  auto line = [](std::u16string& t, const std::u16string& s) {
-    t += u"\n";
-    t += s;
-  };
-  auto withNumber = [](int id, long long n) {
-    std::u16string f = TableText(id);
-    const size_t at = f.find(u"%d");
-    if (at != std::u16string::npos) f.replace(at, 2, yb::Utf8ToUtf16(std::to_string(n)));
-    return f;
-  };
-  auto withText = [](int id, const std::u16string& s) {
-    std::u16string f = TableText(id);
-    const size_t at = f.find(u"%s");
-    if (at != std::u16string::npos) f.replace(at, 2, s);
-    return f;
-  };
   SItemDuration d;
   d.days = block.RenewValue();
   d.wornOut = block.Expired();
@@ -203,15 +227,61 @@ std::u16string CTipsPanel::ItemTipsText(uint32_t itemKey, int category, int hint
     if (!rec->CanExchange) line(text, TableText(640));
     if (rec->Prices[1].empty()) line(text, TableText(639));
   } else if (category == 13 || category == 14) {
-    text = withNumber(631, rec->BuyLevel);
-    line(text, TableText(632) + TableText(rec->HasBall ? 635 : 634));
-    line(text, withNumber(636, static_cast<long long>(-rec->Fury)));
+    text = SkillText(*rec);
   } else if (category == 16) {
     line(text, TableText(660) + TableText(block.Expired() ? 664 : block.Active() ? 663 : 661));
     line(text, withText(642, duration));
   } else if (category == 15 || category > 16) {
     line(text, withNumber(641, owned.GetCount()));
   }
-  if (hint >= 1 && hint <= 5) line(text, TableText(669 + hint));
+  AddHint(text, hint);
+  return text;
+}
+
+bool CTipsPanel::ShowActionTips(uint32_t itemId, int x, int y, int percent, int hint, const SShopGoods* goods) {
+  const SItemRecord* rec = g_pGameDataManager ? g_pGameDataManager->GetItem(static_cast<int32_t>(itemId)) : nullptr;
+  if (!rec) return false;
+  ShowTips2(yb::Utf8ToUtf16(rec->Name.c_str()), ActionTipsText(itemId, percent, hint, goods), x, y, true);
+  return true;
+}
+
+std::u16string CTipsPanel::ActionTipsText(uint32_t itemId, int percent, int hint, const SShopGoods* goods) {
+  const SItemRecord* rec = g_pGameDataManager ? g_pGameDataManager->GetItem(static_cast<int32_t>(itemId)) : nullptr;
+  if (!rec) return {};
+  const SCharacterRecord* r = g_pGameDataManager->GetCurCharacter();
+  const size_t vip = r ? shop::CharacterFields::Vip(*r) : 0;
+  const auto& buying = rec->Prices[std::min<size_t>(vip * 2, rec->Prices.size() - 2)];
+  const auto& fixing = rec->Prices[std::min<size_t>(vip * 2 + 1, rec->Prices.size() - 1)];
+  std::u16string text = yb::Utf8ToUtf16(rec->Name.c_str());
+  if (itemId >= 6000 && itemId <= 9999) {
+    // A percentage of 0 shows no prices at all.
+    if (percent != 0) {
+      line(text, TableText(638));
+      const int base = rec->Type == 16 ? 680 : 690;
+      for (const SItemPrice& p : buying) {
+        if (p.PAYMENT < 0 || p.PAYMENT > 3) continue;
+        const std::vector<int64_t> n = shop::PriceNumbers(std::string(p.PRICE));
+        for (size_t i = 0; i + 1 < n.size(); i += 2)
+          line(text, withNumbers(base + p.PAYMENT, {n[i] * percent / 100, n[i + 1]}));
+      }
+    }
+  } else if (itemId >= 1000 && itemId <= 5999) {
+    text = SkillText(*rec);
+  } else if (itemId >= 10000) {
+    auto set = g_pGameDataManager->m_mapBonusSetGroups.find(rec->Bonus);
+    if (set != g_pGameDataManager->m_mapBonusSetGroups.end()) {
+      line(text, TableText(630));
+      text += set->second;
+    }
+    if (goods) {
+      line(text, TableText(638));
+      for (int c = 0; c < 4; ++c)
+        for (const auto& [days, option] : goods->options[static_cast<size_t>(c)])
+          line(text, withNumbers(680 + c, {option.price, option.days}));
+    }
+    if (!rec->CanExchange) line(text, TableText(640));
+    if (fixing.empty()) line(text, TableText(639));
+  }
+  AddHint(text, hint);
   return text;
 }

@@ -1,11 +1,13 @@
 #pragma once
-// The tooltip panel, global panel 1. This form keeps the delayed-tip
-// bookkeeping every screen calls (a tip shows 15 updates after SetTip); the
-// tooltip texts and item tooltips come with the tooltip panel proper.
+// The tooltip panel, global panel 1: the delayed simple tip every screen
+// calls (it shows 15 updates after SetTip) and the item box of owned items
+// and of the item table's catalogue.
 #include "gui/GlobalPanel.h"
 
 #include <cstdint>
 #include <string>
+
+struct SShopGoods;
 
 class CTipsPanel : public CGlobalPanel {
  public:
@@ -32,6 +34,12 @@ class CTipsPanel : public CGlobalPanel {
   bool ShowItemTips(uint32_t itemKey, int category, int x, int y, int hint);
   // The text ShowItemTips shows (empty when the item or record is missing).
   static std::u16string ItemTipsText(uint32_t itemKey, int category, int hint, double nowSeconds);
+  // The tooltip of an item of the item table: for goods 6000 to 9999 its
+  // buying prices scaled by a percentage (none for 0), for skills their
+  // requirements, for clothes 10000 and up the set bonus and, given a shop
+  // record, its prices by currency; false when the table has no record.
+  bool ShowActionTips(uint32_t itemId, int x, int y, int percent, int hint, const SShopGoods* goods = nullptr);
+  static std::u16string ActionTipsText(uint32_t itemId, int percent, int hint, const SShopGoods* goods);
 
   int GetDelay() const { return m_nDelay; }
   int GetTipId() const { return m_nTipId; }

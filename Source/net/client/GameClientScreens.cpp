@@ -286,4 +286,7 @@ IStageActionCoachEvents* CClientGuiView::ActionCoach() {
 IStageBackpackEvents* CClientGuiView::Backpack() {
   return SlotScreen<IStageBackpackEvents>(m_log, GUI_STAGE_BACKPACK, "The backpack");
 }
+IStageClothEvents* CClientGuiView::Cloth() {
+  return SlotScreen<IStageClothEvents>(m_log, GUI_STAGE_CLOTH, "The wardrobe");
+}
 IStageMenuEvents* CClientGuiView::Menu() { return SlotScreen<IStageMenuEvents>(m_log, GUI_STAGE_MENU, "The main menu bar"); }

@@ -47,7 +47,7 @@ class CClientGuiView : public IGuiStateView, public IChatPanelView {
   IStageActionCoachEvents* ActionCoach() override;
   IStageBackpackEvents* Backpack() override;
   IStageRoomEvents* Room() override;
-  IStageClothEvents* Cloth() override { return m_log.Report("The wardrobe"); }
+  IStageClothEvents* Cloth() override;
   IStageMenuEvents* Menu() override;
   IStageMailboxEvents* Mailbox() override;
   IStageFriendListEvents* FriendList() override;

@@ -17,19 +17,19 @@ TEST_F(GuiStateTest, ThirtySlotsHoldTheirScreensAndEmptyOnesSaySo) {
     // Every slot built its layout root "gui_" + name under "gui_root".
     const std::string root = std::string("gui_") + CGUISystem::StageLayoutName(i);
     EXPECT_EQ(GuiQuery::GetParentName(root), "gui_root") << i;
-    // The built screens: login, character, lobby, room list, room, emblem,
+    // The built screens: login, character, lobby, room list, room, wardrobe, emblem,
     // the shops and the backpack, the skill screen, the level-up screen, the
     // player list, the friend list, the menu bar, the status screen, the quest
     // selection, the replay browser, the club screen, the room pop-ups, the
     // options, GM mail, the mailbox, the achievements and the two message
     // boxes.
-    static const std::set<int> kBuilt = {0,  1,  2,  3,  4,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
+    static const std::set<int> kBuilt = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
                                          16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29};
     if (!kBuilt.count(i)) {
       EXPECT_NE(dynamic_cast<CEmptyStage*>(s), nullptr) << i;
     }
   }
-  EXPECT_TRUE(Logged("Screen CStageCloth (slot 5, \"cloth\") is not built yet"));
+  EXPECT_FALSE(Logged("is not built yet"));
   // The global panels hang below the GUI root, above every screen's tree.
   EXPECT_EQ(GuiQuery::GetParentName("gui_global_root"), "gui_root");
   EXPECT_TRUE(GuiQuery::Exists("gui_chat_input_hide"));

@@ -8,6 +8,7 @@
 
 #include "Platform/ByteOrder.h"
 #include "Platform/TextConvert.h"
+#include "data/AccountData.h"
 #include "gui/RoomWorld.h"
 
 class CRecordingRoomWorld : public IRoomWorld {
@@ -87,9 +88,31 @@ class CRecordingRoomWorld : public IRoomWorld {
     sent.push_back("settings " + std::to_string(map) + " " + std::to_string(mode));
   }
   void SendPositionChange(uint8_t slot) override { sent.push_back("change " + std::to_string(slot)); }
+  void RequestMoveSeat(int seat, int mode) override {
+    sent.push_back("move to " + std::to_string(seat) + " " + std::to_string(mode));
+  }
   void SendRole(uint32_t role) override { sent.push_back("role " + std::to_string(role)); }
   void SendUserLimit(uint8_t limit) override { sent.push_back("limit " + std::to_string(limit)); }
   void SendKick(int slot) override { sent.push_back("kick " + std::to_string(slot)); }
+  void SendRoomName(const std::u16string& name) override { sent.push_back("name " + yb::Utf16ToUtf8(name)); }
+  void SendRoomPassword(const std::u16string& pw) override { sent.push_back("password " + yb::Utf16ToUtf8(pw)); }
+  void SendUseItem(uint32_t serial) override { sent.push_back("use " + std::to_string(serial)); }
+  void SendUseItemToChar(uint32_t serial, uint32_t target) override {
+    sent.push_back("use " + std::to_string(serial) + " on " + std::to_string(target));
+  }
+  void WhisperTo(const std::u16string& name) override { sent.push_back("whisper " + yb::Utf16ToUtf8(name)); }
+  void AddFriend(uint32_t id) override { sent.push_back("add friend " + std::to_string(id)); }
+  SCharacterRecord* CurrentRecord() override { return &record; }
+  std::u16string ClubName(int32_t id) const override { return u"Club " + yb::Utf8ToUtf16(std::to_string(id)); }
+  uint32_t ClubEmblem(int32_t id) const override { return id == 7 ? (501u << 16) | 502u : 0; }
+  std::vector<int32_t> MapList(int type) const override { return type == 4 ? coopMaps : maps; }
+  std::string MapImage(int32_t id) const override { return "set:maps image:" + std::to_string(id); }
+  std::string MapPreviewFolder(int32_t id) const override { return id == 8 ? "Resource/map/preview8" : ""; }
+  bool MapGoalkeeper(int32_t id, std::string& model, std::string& folder) const override {
+    model = "gk" + std::to_string(id);
+    folder = "Resource/goalkeeper/gk" + std::to_string(id);
+    return true;
+  }
   void SendLeaveRoom() override { sent.push_back("leave"); }
   void SendAiChange(uint32_t room, uint32_t id, uint16_t index, uint8_t pos) override {
     sent.push_back("ai change " + std::to_string(room) + " " + std::to_string(id) + " " + std::to_string(index) +
@@ -100,6 +123,10 @@ class CRecordingRoomWorld : public IRoomWorld {
     sent.push_back("chat " + std::to_string(to.size()) + " " + yb::Utf16ToUtf8(text));
   }
   void SystemLine(const std::u16string& text) override { lines.push_back(yb::Utf16ToUtf8(text)); }
+  void ChatLine(const std::u16string& sender, const std::u16string& text, int type) override {
+    lines.push_back(yb::Utf16ToUtf8(sender) + " (" + std::to_string(type) + "): " + yb::Utf16ToUtf8(text));
+  }
+  int FrameRate() const override { return 2; }
   std::u16string Text(int id) override {
     switch (id) {
       case 2100: return u"Normal";
@@ -154,6 +181,8 @@ class CRecordingRoomWorld : public IRoomWorld {
   int localSlot = -1;
   uint32_t localPlayer = 0;
   uint32_t character = 0;
+  SCharacterRecord record;
+  std::vector<int32_t> maps, coopMaps;
   uint32_t lobbyKind = 1;
   uint32_t storedRole = 1;
   bool peerToPeer = true;

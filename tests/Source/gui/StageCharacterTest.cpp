@@ -545,3 +545,79 @@ TEST_F(FigureTest, SkinRolesFollowTheItems) {
 }
 
 }  // namespace
+
+#include "gui/FigureView.h"
+
+namespace {
+
+// Clicks and hovers through the GUI camera into the screen's own scene: the
+// camera looks along +Z from in front of the point it is told to aim at.
+class CharacterPickTest : public StageCharacterTest {
+ protected:
+  void Aim(float x, float y, float z) {
+    CGUICamera* camera = gui->GetCamera(0);
+    ASSERT_NE(camera, nullptr);
+    camera->SetWorldMatrixCache(BrelMat4::Translation(BrelVec3(x, y, z - 10.0f)));
+  }
+  BREL_UEvent Centre() const {
+    BREL_UEvent e = Mouse(BREL_EVT_MOUSE_CLICK, 0, 0, 0);
+    const float f = BRELGUIX::GetCurrentPixelFactor();
+    e.x = static_cast<int32_t>(400.0f / f);
+    e.y = static_cast<int32_t>(300.0f / f);
+    return e;
+  }
+  static bool Shown(BrelNode* root, const char* holder, const char* child) {
+    const BrelNode* n = root->GetSubNode(holder)->GetSubNode(child);
+    return n->IsRender() && n->IsUpdate();
+  }
+};
+
+TEST_F(CharacterPickTest, ArrowsHighlightAndTurnPlaceholdersStartCreationFiguresPlay) {
+  TwoCharacters();
+  BrelNode* root = screen->GetScenePart(0).root;
+  ASSERT_NE(root, nullptr);
+  // Slot 0 stands at x -3; its left arrow 1.2 further left, 1 up.
+  Aim(-4.2f, 1.0f, 0.0f);
+  screen->OnMouseMove(Centre());
+  EXPECT_TRUE(Shown(root, "arrow0_select_l_node", "arrow_select_l_on"));
+  EXPECT_FALSE(Shown(root, "arrow0_select_l_node", "arrow_select_l"));
+  // The hidden normal arrow still decides: the highlight stays.
+  screen->OnMouseMove(Centre());
+  EXPECT_TRUE(Shown(root, "arrow0_select_l_node", "arrow_select_l_on"));
+  Aim(20.0f, 20.0f, 0.0f);
+  screen->OnMouseMove(Centre());
+  EXPECT_TRUE(Shown(root, "arrow0_select_l_node", "arrow_select_l"));
+  // A click on the left arrow turns to slot 1.
+  Aim(-4.2f, 1.0f, 0.0f);
+  screen->OnMouseClick(Centre());
+  EXPECT_EQ(screen->GetState(), 6);
+  screen->OnCameraAnimaionOver(0);
+  screen->OnCameraAnimaionOver(0);
+  ASSERT_EQ(screen->CurrentSlot(), 1);
+  // A click on the current slot's figure (its upper body) plays it.
+  figures.items[1002].Model = "m1002";
+  CGuiCharacter* bob = screen->SlotModel(1);
+  ASSERT_NE(bob, nullptr);
+  bob->AddChild(figure_view::MakePickNode("m1002", BrelVec3(-0.5f, 0.5f, -0.5f), BrelVec3(0.5f, 1.5f, 0.5f)));
+  Aim(0.0f, 1.0f, 0.0f);
+  client.sent.clear();
+  screen->OnMouseClick(Centre());
+  EXPECT_EQ(client.sent, (std::vector<std::string>{"bonus 12", "select 12"}));
+  // Only the left button picks.
+  client.sent.clear();
+  BREL_UEvent right = Centre();
+  right.code = 1;
+  screen->OnMouseClick(right);
+  EXPECT_TRUE(client.sent.empty());
+}
+
+TEST_F(CharacterPickTest, TheCurrentEmptySlotsPlaceholderStartsCreation) {
+  Account(-1, -1, -1, 1);
+  screen->SetState(4);
+  Aim(0.0f, 1.0f, 0.0f);  // slot 1's placeholder
+  screen->OnMouseClick(Centre());
+  EXPECT_EQ(screen->GetState(), 8);
+  EXPECT_EQ(screen->MakeIndex(), 6);
+}
+
+}  // namespace

@@ -7,6 +7,8 @@
 #include "GuiStateFixture.h"
 #include "RecordingRoomWorld.h"
 #include "gui/ChatPanel.h"
+#include "gui/GuiCharacter.h"
+#include "gui/PlayerNamePlate.h"
 #include "gui/StageRoom.h"
 
 namespace {
@@ -420,6 +422,12 @@ TEST_F(RoomTest, TheSceneShowsPosesPlatesAndMarks) {
   EXPECT_EQ(room->GetScene().Plate(2).name, "Eve");
   ASSERT_NE(CRoomScene::Node(root, "player%d_room_node", 2), nullptr);
   EXPECT_NE(CRoomScene::Node(root, "player%d_room_node", 2)->GetSubNode("player2_model"), nullptr);
+  // The figure plays the pose; a redraw keeps the figure's place and pose.
+  ASSERT_NE(room->GetScene().Figure(2), nullptr);
+  EXPECT_EQ(room->GetScene().Figure(2)->CurrentAnimationId(), 6);
+  EXPECT_EQ(room->GetScene().Figure(2)->GetShaderFrame(), 7);
+  room->OnRoomPositionChanged(2);
+  EXPECT_EQ(room->GetScene().Figure(2)->GetParent(), CRoomScene::Node(root, "player%d_room_node", 2));
   // The local captain: captain mark and ring, no arrow, captain pose.
   EXPECT_TRUE(CRoomScene::IsShown(root, "player%d_huwan_node", 0));
   EXPECT_TRUE(CRoomScene::IsShown(root, "player%d_ring_node", 0));
@@ -472,7 +480,8 @@ TEST_F(RoomTest, GameInfoPanelAppliesTheCaptainsEdits) {
   // Mode 15 is no co-op mode: a new map keeps mode and limit.
   EXPECT_TRUE(GuiQuery::Click("gui_room_gi_map_random"));
   EXPECT_TRUE(GuiQuery::Click("gui_room_gi_change"));
-  EXPECT_EQ(w.Take(), (std::vector<std::string>{"settings -1 15"}));
+  // Without the password box checked the password is cleared.
+  EXPECT_EQ(w.Take(), (std::vector<std::string>{"settings -1 15", "password "}));
   EXPECT_FALSE(room->IsGameInfoOpen());
   EXPECT_TRUE(room->IsAutoReady());
   // A co-op room: the mode follows the limit.
@@ -480,7 +489,7 @@ TEST_F(RoomTest, GameInfoPanelAppliesTheCaptainsEdits) {
   GuiQuery::Click("gui_room_main_info");
   BRELGUIX::CWidget("gui_room_gi_map_player_coop").SetTextW(u" 2 v 2");
   GuiQuery::Click("gui_room_gi_change");
-  EXPECT_EQ(w.Take(), (std::vector<std::string>{"settings 3 17", "limit 2"}));
+  EXPECT_EQ(w.Take(), (std::vector<std::string>{"settings 3 17", "limit 2", "password "}));
   // Modes step among 1, 2 and 3.
   Info(7, u"Room", 2, 3, 1);
   GuiQuery::Click("gui_room_main_info");
@@ -514,4 +523,232 @@ TEST_F(RoomTest, RoleButtonsAndThePlayerInfoPanel) {
   room->OpenPlayerInfo(1);
   EXPECT_TRUE(GuiQuery::Click("gui_room_pi_kickout"));
   EXPECT_EQ(w.Take().back(), "kick 1");
+}
+
+TEST_F(RoomTest, GameInfoSendsNameAndPasswordAndWalksTheMapList) {
+  w.maps = {3, 5, 8};
+  EnterAsCaptain(2);
+  w.Take();
+  struct Case {
+    std::u16string name;
+    bool checked;
+    std::u16string password;
+    std::vector<std::string> sent;
+  } const cases[] = {
+      {u"Room", true, u"", {}},  // checked and empty: no password command
+      {u"Room", true, u"abc", {"password abc"}},
+      {u"Fast games", false, u"abc", {"name Fast games", "password "}},
+  };
+  for (const Case& c : cases) {
+    GuiQuery::Click("gui_room_main_info");
+    BRELGUIX::CWidget("gui_room_gi_master_name_text").SetTextW(c.name);
+    BRELGUIX::CCheckboxWidget("gui_room_gi_master_pw").SetSelected(c.checked);
+    BRELGUIX::CWidget("gui_room_gi_master_pw_text").SetTextW(c.password);
+    ASSERT_TRUE(GuiQuery::Click("gui_room_gi_change"));
+    EXPECT_EQ(w.Take(), c.sent) << std::string(c.name.begin(), c.name.end());
+  }
+  // The arrows wrap around the list; from the random map the right one takes the first.
+  GuiQuery::Click("gui_room_main_info");
+  struct Step {
+    const char* button;
+    int16_t map;
+  } const steps[] = {{"gui_room_gi_map_r", 5}, {"gui_room_gi_map_r", 8}, {"gui_room_gi_map_r", 3},
+                     {"gui_room_gi_map_l", 8}, {"gui_room_gi_map_random", -1}, {"gui_room_gi_map_r", 3}};
+  for (const Step& s : steps) {
+    ASSERT_TRUE(GuiQuery::Click(s.button)) << s.button;
+    EXPECT_EQ(room->GetEditRoomInfo().mapId, s.map) << s.button;
+  }
+  EXPECT_EQ(GuiQuery::GetProperty("gui_room_gi_map_map", "Image"), "set:maps image:3");
+}
+
+TEST_F(RoomTest, RoleCardFollowsThePointerAndAReadyPlayerKeepsHisRole) {
+  EnterAsCaptain(2);
+  w.Take();
+  room->FindHandler("ME_defender")->operator()(BRELGUI::CEventArgs());
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_room_role"));
+  EXPECT_EQ(GuiQuery::GetProperty("gui_room_role_title", "Image"), "set:room_01 image:tital_2");
+  room->FindHandler("ML_defender")->operator()(BRELGUI::CEventArgs());
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_room_role"));
+  w.seats[0].ready = 1;
+  ASSERT_TRUE(GuiQuery::Click("gui_room_role_button_helper"));
+  EXPECT_TRUE(w.Take().empty());
+}
+
+TEST_F(RoomTest, ItemCardsOnTheShownPlayer) {
+  EnterAsCaptain(2);
+  Join(1, 1, 200, u"Bob");
+  w.Take();
+  auto card = [&](uint32_t serial, uint32_t itemId, int32_t key, int16_t count) {
+    uint8_t b[144] = {};
+    yb::StoreLE<uint32_t>(b, serial);
+    yb::StoreLE<uint32_t>(b + 4, itemId);
+    yb::StoreLE<int16_t>(b + 12, count);
+    w.record.m_mapInventory[serial] = SInventoryItem(b, nullptr, 0);
+    w.record.m_aContainers[0][17][key] = serial;
+  };
+  card(51, 8505, 100, 2);  // two red cards
+  card(52, 8506, 101, 1);
+  room->OpenPlayerInfo(1);
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_room_pi_red"));
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_room_pi_yellow"));
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_room_pi_green"));
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_room_pi_whisper"));
+  room->UseCard(8505);
+  EXPECT_EQ(w.Take(), std::vector<std::string>{"use 51"});
+  room->OnMSG_UseItemOK(0, 51);
+  EXPECT_EQ(w.Take(), std::vector<std::string>{"kick 1"});
+  EXPECT_EQ(w.record.m_mapInventory.at(51).GetCount(), 1);
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_room_pi_red"));
+  room->UseCard(8506);
+  EXPECT_EQ(w.Take(), std::vector<std::string>{"use 52 on 1200"});
+  room->OnMSG_UseItemToCharOK(0, 0, 52);
+  EXPECT_EQ(w.record.m_mapInventory.count(52), 0u);
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_room_pi_yellow"));
+  ASSERT_TRUE(GuiQuery::Click("gui_room_pi_whisper"));
+  EXPECT_EQ(w.Take(), std::vector<std::string>{"whisper Bob"});
+  // One's own entry: no cards, no whisper; a card on oneself is refused.
+  room->OpenPlayerInfo(0);
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_room_pi_red"));
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_room_pi_whisper"));
+  room->UseCard(8505);
+  EXPECT_TRUE(w.Take().empty());
+}
+
+TEST_F(RoomTest, AGroundChangeClosesSwapsThePreviewAndOpens) {
+  EnterAsCaptain(2);
+  EXPECT_EQ(room->CountPreviewNodes(), 0);  // map 3 has no preview
+  room->EnableAutoReady(true);
+  uint8_t block[4];
+  yb::StoreLE<int16_t>(block, 8);
+  yb::StoreLE<uint16_t>(block + 2, 1);
+  room->OnMSG_SlotChange(7, CNetBytes{block, 4});
+  EXPECT_EQ(room->GetGroundInfoAnim(), 1);
+  EXPECT_FALSE(room->IsAutoReady());
+  // A second change while the first one runs starts nothing new.
+  yb::StoreLE<int16_t>(block, 3);
+  room->OnMSG_SlotChange(7, CNetBytes{block, 4});
+  yb::StoreLE<int16_t>(block, 8);
+  room->OnMSG_SlotChange(7, CNetBytes{block, 4});
+  EXPECT_EQ(room->GetGroundInfoAnim(), 1);
+  room->Update();
+  EXPECT_EQ(room->GetGroundInfoAnim(), 2);
+  EXPECT_EQ(room->CountPreviewNodes(), 5);
+  room->Update();
+  EXPECT_EQ(room->GetGroundInfoAnim(), 0);
+  EXPECT_TRUE(room->IsAutoReady());
+  room->OnClose();
+  EXPECT_EQ(room->CountPreviewNodes(), 0);
+}
+
+TEST_F(RoomTest, ClicksIntoTheSceneMoveToAFreePlaceOrChangeSides) {
+  EnterAsCaptain(6);
+  Join(1, 1, 200, u"Bob");
+  w.Take();
+  auto clickAt = [&](float x, float y, float z, uint8_t button = 0) {
+    gui->GetCamera(0)->SetWorldMatrixCache(BrelMat4::Translation(BrelVec3(x, y, z - 10.0f)));
+    BREL_UEvent e = Mouse(BREL_EVT_MOUSE_CLICK, button, 0, 0);
+    const float f = BRELGUIX::GetCurrentPixelFactor();
+    e.x = static_cast<int32_t>(400.0f / f);
+    e.y = static_cast<int32_t>(300.0f / f);
+    room->OnMouseClick(e);
+  };
+  // The right column holds positions 1, 3 and 5: the first free one is 3.
+  clickAt(2.0f, 1.0f, 0.0f);
+  EXPECT_EQ(w.Take(), std::vector<std::string>{"move to 3 1"});
+  // The other team's sign asks to change sides.
+  clickAt(2.0f, 2.75f, -1.0f);
+  EXPECT_EQ(w.Take(), std::vector<std::string>{"change 0"});
+  // Nothing while the game-info panel is open, nor with the right button on a free place.
+  GuiQuery::Click("gui_room_main_info");
+  w.Take();
+  clickAt(2.0f, 1.0f, 0.0f);
+  GuiQuery::Click("gui_room_gi_close");
+  clickAt(2.0f, 1.0f, 0.0f, 1);
+  EXPECT_TRUE(w.Take().empty());
+}
+
+TEST_F(RoomTest, CoopSpeechBubblesComeAndGo) {
+  w.aiList.clear();
+  EnterAsCaptain(2, 16);
+  Join(1, 1, 200, u"Bob");
+  w.lines.clear();
+  // Frame rate 2: a bubble stays 10 updates, the next comes 30 after it goes.
+  EXPECT_TRUE(room->RefreshCoopSlots(1, true));
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_room_coop1"));
+  ASSERT_EQ(w.lines.size(), 1u);
+  EXPECT_EQ(w.lines[0].rfind("Bob (1): ", 0), 0u);
+  for (int i = 0; i < 11; ++i) room->Update();
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_room_coop1"));
+  for (int i = 0; i < 28; ++i) room->Update();
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_room_coop1"));
+  room->Update();
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_room_coop1"));
+  // No bubble for an empty position; none outside the co-op modes.
+  EXPECT_FALSE(room->RefreshCoopSlots(4, true));
+  Info(7, u"Room", 2, 3, 1);
+  for (int i = 0; i < 60; ++i) room->Update();
+  EXPECT_EQ(w.lines.size(), 2u);
+}
+
+TEST(PlayerNamePlate, PingCellsTextAndChatState) {
+  const float colour[4] = {0, 0, 1, 1};
+  CPlayerNamePlate plate("Ann", colour, 14.0f, "times_12");
+  EXPECT_EQ(plate.NameText()->GetText(), "Ann");
+  struct Case {
+    int32_t ping;
+    float left;  // in 1/256 of the texture, 0 for nothing shown
+    std::string text;
+  } const cases[] = {{-3, 41, ""}, {60, 1, "60"}, {61, 11, "61"}, {0, 0, "61"}, {180, 21, "180"}, {181, 31, "181"}};
+  for (const Case& c : cases) {
+    plate.SetPing(c.ping);
+    EXPECT_FLOAT_EQ(plate.PingIcon()->GetUV().x * 256.0f, c.left) << c.ping;
+    EXPECT_EQ(plate.PingText()->GetText(), c.text) << c.ping;
+  }
+  EXPECT_EQ(plate.ChatIcon(), nullptr);
+  plate.SetChatState(1, false);
+  ASSERT_NE(plate.ChatIcon(), nullptr);
+  EXPECT_FLOAT_EQ(plate.ChatIcon()->GetUV().x * 256.0f, 150.0f);
+  const Brel2DRect* before = plate.ChatIcon();
+  plate.SetChatState(1, false);  // the same state changes nothing
+  plate.SetChatState(2, true);   // nor does an event channel
+  EXPECT_EQ(plate.ChatIcon(), before);
+}
+
+TEST_F(RoomTest, TwoGoalkeepersStandInTheMapsKitsUntilTheScreenCloses) {
+  EnterAsCaptain(2);
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_NE(room->GetGoalkeeper(i), nullptr) << i;
+    EXPECT_EQ(room->GetGoalkeeper(i)->GetParent(), CRoomScene::Node(Scene(), "goalkeeper%d_node", i));
+    EXPECT_EQ(room->GetGoalkeeper(i)->CurrentAnimationId(), 0);
+  }
+  EXPECT_TRUE(BrelResourceGroupManager::GetSingleton().IsExistsResourceGroup("GoalKeeper"));
+  room->OnClose();
+  EXPECT_EQ(room->GetGoalkeeper(0), nullptr);
+  EXPECT_FALSE(BrelResourceGroupManager::GetSingleton().IsExistsResourceGroup("GoalKeeper"));
+}
+
+TEST_F(RoomTest, RoleLabelsAndTeamClubs) {
+  EnterAsCaptain(6);
+  w.seats[0].role = 2;
+  room->OnRoomPositionChanged(0);
+  EXPECT_EQ(GuiQuery::GetProperty("gui_room_role_label_defender", "Image"), "set:room_01 image:defender_down");
+  EXPECT_EQ(GuiQuery::GetProperty("gui_room_role_label_attacker", "Image"), "set:room_01 image:attacker_normal");
+  w.seats[0].ready = 1;
+  room->OnRoomPositionChanged(0);
+  EXPECT_EQ(GuiQuery::GetProperty("gui_room_role_label_defender", "Image"), "set:room_10 image:defender_down_gray");
+  // Clubs by the look block's club id: one club shows, mixed or clubless does not.
+  auto club = [&](int slot, int32_t id) { yb::StoreLE<int32_t>(w.slots[slot].block + 424, id); };
+  club(0, 7);
+  Join(1, 1, 200, u"Bob");
+  club(1, 7);
+  Join(2, 2, 300, u"Cy");
+  club(2, 7);
+  Join(3, 3, 400, u"Di");
+  club(3, -1);
+  for (int s = 0; s < 4; ++s) room->OnRoomMemberUpdate(s);
+  EXPECT_EQ(room->TeamClub(0), 7);   // positions 0 and 2
+  EXPECT_EQ(room->TeamClub(1), -2);  // 1 in club 7, 3 in none
+  EXPECT_EQ(GuiQuery::GetTextW("gui_room_main_club_l_name"), u"Club 7");
+  EXPECT_EQ(GuiQuery::GetTextW("gui_room_main_club_r_name"), u"");
+  EXPECT_EQ(GuiQuery::GetProperty("gui_room_main_club_r_emblem0", "Image"), "set:Default image:image");
 }

@@ -116,3 +116,86 @@ TEST_F(ItemTipsTest, EquipmentStateDurationAndTheOpenHint) {
 }
 
 }  // namespace
+
+#include "gui/StageCommonShop.h"
+
+namespace {
+
+// The item box for items of the table: prices by currency, skills, clothes.
+TEST(ActionTips, LinesByItemRange) {
+  CGameDataManager* previous = g_pGameDataManager;
+  auto* mgr = new CGameDataManager();
+  auto add = [&](int32_t id, int32_t type, std::vector<std::pair<int, std::string>> prices, bool exchange = true) {
+    auto r = std::make_unique<SItemRecord>();
+    r->Index = id;
+    r->Name = "Thing";
+    r->Type = type;
+    r->CanExchange = exchange;
+    for (auto& [payment, text] : prices) {
+      SItemPrice p;
+      p.PAYMENT = payment;
+      p.PRICE = text.c_str();
+      r->Prices[0].push_back(p);
+    }
+    SItemRecord& ref = *r;
+    mgr->m_apItems.Put(std::move(r));
+    return &ref;
+  };
+  add(7001, 15, {{0, "100/1;250/3"}, {2, "9/1"}});
+  add(7002, 16, {{1, "30/7"}});
+  SItemRecord* skill = add(2001, 13, {});
+  skill->BuyLevel = 5;
+  skill->HasBall = 1;
+  skill->Fury = -30.0f;
+  add(10001, 2, {}, false);
+  SGuiServices s;
+  s.GetResString = [](int id) -> std::u16string {
+    switch (id) {
+      case 631: return u"Required level: Lv.%d";
+      case 632: return u"Skill type: ";
+      case 635: return u"Has ball";
+      case 636: return u"Required fury: %d";
+      case 638: return u"Item Price:";
+      case 639: return u"Can't be fixed";
+      case 640: return u"Can't be sent as gift";
+      case 670: return u"Right click to try on";
+      case 680: return u"%d Star Points - %d Days";
+      case 681: return u"%d Full Stars - %d Days";
+      case 682: return u"%d Coins - %d Days";
+      case 690: return u"%d Star Points - %d Units";
+      case 692: return u"%d Coins - %d Units";
+      default: return u"";
+    }
+  };
+  SetGuiServices(s);
+  SShopGoods goods;
+  goods.options[2][7] = SShopPriceOption{50, 2, 7};
+  goods.options[0][30] = SShopPriceOption{900, 0, 30};
+  struct Case {
+    uint32_t id;
+    int percent;
+    const SShopGoods* goods;
+    int hint;
+    std::u16string text;
+  } const cases[] = {
+      {7001, 80, nullptr, 0, u"Thing\nItem Price:\n80 Star Points - 1 Units\n200 Star Points - 3 Units\n7 Coins - 1 Units"},
+      {7002, 100, nullptr, 1, u"Thing\nItem Price:\n30 Full Stars - 7 Days\nRight click to try on"},
+      {7001, 0, nullptr, 0, u"Thing"},
+      {2001, 100, nullptr, 0, u"Required level: Lv.5\nSkill type: Has ball\nRequired fury: 30"},
+      {10001, 100, &goods, 0,
+       u"Thing\nItem Price:\n900 Star Points - 30 Days\n50 Coins - 7 Days\nCan't be sent as gift\nCan't be fixed"},
+      {10001, 100, nullptr, 0, u"Thing\nCan't be sent as gift\nCan't be fixed"},
+      {99999, 100, nullptr, 1, u""},
+  };
+  for (const Case& c : cases) {
+    const std::u16string t = CTipsPanel::ActionTipsText(c.id, c.percent, c.hint, c.goods);
+    EXPECT_EQ(t, c.text) << c.id << " " << std::string(t.begin(), t.end());
+  }
+  CTipsPanel panel;
+  EXPECT_FALSE(panel.ShowActionTips(99999, 0, 0, 100, 0));
+  ResetGuiServices();
+  delete mgr;
+  g_pGameDataManager = previous;
+}
+
+}  // namespace

@@ -177,7 +177,8 @@ TEST_F(GameServicesTest, TheClientReachesTheGuiStateThroughItsView) {
   EXPECT_NE(view.Club(), nullptr);
   EXPECT_EQ(view.Backpack(), dynamic_cast<IStageBackpackEvents*>(gui.GetStage(GUI_STAGE_BACKPACK)));  // built: it takes its replies
   EXPECT_NE(view.Backpack(), nullptr);
-  EXPECT_EQ(view.Cloth(), nullptr);  // not built yet: the handlers skip it
+  EXPECT_EQ(view.Cloth(), dynamic_cast<IStageClothEvents*>(gui.GetStage(GUI_STAGE_CLOTH)));  // the wardrobe takes its set results
+  EXPECT_NE(view.Cloth(), nullptr);
   g_pGUISystem = nullptr;
   EXPECT_EQ(view.Club(), nullptr);
   EXPECT_FALSE(view.IsActive());

@@ -1,0 +1,64 @@
+#include "gui/GuiPrevRoot.h"
+
+#include "data/InventoryItem.h"
+#include "data/ItemRecord.h"
+#include "gui/GuiCharacter.h"
+
+CGUIPreviewModel::CGUIPreviewModel(uint32_t itemId, const BrelString& model) : BrelModelNode(model), m_nItemId(itemId) {}
+
+CGUIPreviewModel::~CGUIPreviewModel() { FigureResources().UnloadGroup(m_nItemId); }
+
+CGUIPrevRoot::CGUIPrevRoot() {
+  Rename("GUIPrevRoot");
+  // The screen that made the turntable deletes it, not the scene node it
+  // hangs under.
+  Dependent(false);
+}
+
+CGUIPrevRoot::~CGUIPrevRoot() { ReleaseModel(); }
+
+bool CGUIPrevRoot::Update(float dt, bool force, bool recurse) {
+  if (m_pModel) m_pModel->RotateY(kTurnPerUpdate);
+  return BrelNode::Update(dt, force, recurse);
+}
+
+BrelString CGUIPrevRoot::PreviewName(uint32_t itemId, bool face) {
+  const SItemRecord* item = FigureResources().FindItem(itemId);
+  if (!item || item->Model.empty()) return BrelString();
+  if (item->SubType == 100) return "set_box";
+  if (face) return "PrevFace";
+  return BrelString((std::string(item->Model.c_str()) + "p").c_str());
+}
+
+void CGUIPrevRoot::Show(uint32_t itemId, bool face) {
+  if (m_pModel) {
+    m_saved = m_pModel->GetMatrix();
+    ReleaseModel();
+  }
+  const BrelString name = PreviewName(itemId, face);
+  if (name.empty() || !FigureResources().LoadGroup(itemId)) return;
+  m_pModel = new CGUIPreviewModel(itemId, name);
+  AddChild(m_pModel);
+  m_pModel->SetMatrix(m_saved);
+}
+
+void CGUIPrevRoot::ShowItem(uint32_t itemId) {
+  const SItemRecord* item = FigureResources().FindItem(itemId);
+  Show(itemId, item && item->Type == 1);
+}
+
+void CGUIPrevRoot::ShowOwnedItem(const SInventoryItem* item) {
+  if (!item) {
+    if (m_pModel) m_saved = m_pModel->GetMatrix();
+    ReleaseModel();
+    return;
+  }
+  Show(item->GetItemId(), item->GetBag() == 1);
+}
+
+void CGUIPrevRoot::ReleaseModel() {
+  if (!m_pModel) return;
+  RemoveChild(m_pModel);
+  delete m_pModel;
+  m_pModel = nullptr;
+}
