@@ -12,6 +12,7 @@
 #include "gui/GlobalGUI.h"
 #include "gui/GuiServices.h"
 #include "gui/StageMailbox.h"
+#include "gui/StageModel.h"
 #include "net/client/GameClient.h"
 
 using BRELGUIX::CWidget;
@@ -127,8 +128,11 @@ CStageFriendList::CStageFriendList(IFriendListClient* client)
 }
 
 CStageFriendList::~CStageFriendList() {
+  stage_model::Delete(m_pFigure);
   for (BRELGUI::CEventFunctor* f : m_functors) delete f;
 }
+
+void CStageFriendList::OnClose() { stage_model::Delete(m_pFigure); }
 
 void CStageFriendList::Bind(const char* key, Handler h) {
   auto* f = new CMemberEventFunctor<CStageFriendList>(this, h);
@@ -158,12 +162,15 @@ void CStageFriendList::Init() {
   m_bListChanged = m_bInfoRebuild = m_bInfo = m_bOption = m_bConfirm = m_bComment = false;
   m_bOptionRefresh = false;
   m_nFriends = m_nBlocked = m_nFirstRow = 0;
+  stage_model::Delete(m_pFigure);
+  m_idle = stage_model::IdleCycle();
   BRELGUIX::CEditboxWidget("gui_friendlist_comment_text").SetMaxTextLen(30);
   BRELGUIX::CEditboxWidget("gui_friendlist_register_text").SetMaxTextLen(31);
 }
 
 void CStageFriendList::SetState(int state) {
   CWidget("gui_friendlist").Rise();
+  stage_model::Delete(m_pFigure);
   CStage::SetState(state);
   m_bInfo = m_bOption = false;
   m_nSelected = m_nHovered = -1;
@@ -628,7 +635,10 @@ void CStageFriendList::RefreshList() {
 
 void CStageFriendList::RefreshPlayerInfo() {
   CWidget("gui_friendlist_player").SetVisible(m_bInfo);
-  if (!m_bInfo) return;
+  if (!m_bInfo) {
+    stage_model::Delete(m_pFigure);
+    return;
+  }
   const uint8_t* p = m_info.data();
   if (yb::LoadLE<uint32_t>(p) == 0) {
     for (const char* w : {"gui_friendlist_player_name", "gui_friendlist_player_selfcomment",
@@ -650,6 +660,11 @@ void CStageFriendList::RefreshPlayerInfo() {
   figure("gui_friendlist_player_disconnect", 2111, 368);
   figure("gui_friendlist_player_all", 2106, 332);
   figure("gui_friendlist_player_win", 2113, 336);
+  if (m_bInfoRebuild) {
+    uint32_t look[12];
+    for (size_t j = 0; j < 12; ++j) look[j] = yb::LoadLE<uint32_t>(p + kLookOffset + 4 * j);
+    m_pFigure = stage_model::BuildLookUnder(*this, m_pFigure, look, "friendlist_player_node", 825, &m_idle);
+  }
   m_bInfoRebuild = false;
 }
 
