@@ -75,15 +75,3 @@ struct CLookResolver : IGuiFigureResources {
   const SItemRecord* FindItem(uint32_t) override { return nullptr; }
   BrelShaderPtr ApplySkin(BrelNode&, const std::vector<SSkinRole>&) override { return BrelShaderPtr(); }
 };
-
-// A scene part root holding one empty node of the given name; the screen
-// owns the root from then on.
-inline BrelNode* GiveSceneNode(CStage& stage, const char* name) {
-  auto* root = new BrelNode(BrelString("scene_root"));
-  auto* at = new BrelNode(BrelString(name));
-  root->AddChild(at);
-  BrelNode*& part = stage.GetScenePart(0).root;
-  if (part && !part->GetParent()) delete part;
-  part = root;
-  return at;
-}
