@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "Engine/app/BrelOutput.h"
 #include "Engine/gui/BrelGuiX.h"
 #include "Engine/render/BrelMovie.h"
 #include "Engine/gui/GuiEvents.h"
@@ -10,6 +11,7 @@
 #include "gui/GUISystem.h"
 #include "gui/GuiCharacter.h"
 #include "gui/Stage.h"
+#include "gui/StageMailbox.h"
 #include "gui/GuiServices.h"
 #include "net/client/GameClient.h"
 
@@ -263,6 +265,23 @@ CGuiCharacter* BuildCurrentCharacter(CStage& stage, CGuiCharacter* older) {
     base[k] = CharacterFields::BaseLook(*r, k);
   }
   return BuildShopCharacter(stage, older, owned, base);
+}
+
+void OfferGift(uint32_t serial) {
+  const SCharacterRecord* r = Character();
+  const SInventoryItem* item = nullptr;
+  if (r) {
+    auto it = r->m_mapInventory.find(serial);
+    if (it != r->m_mapInventory.end()) item = &it->second;
+  }
+  if (!item || !g_pGUISystem) {
+    BREL_Print(1, "Gift: item %u is not owned; nothing is offered\n", serial);
+    return;
+  }
+  const int bag = item->GetBag();
+  g_pGUISystem->OpenStage(GUI_STAGE_MAILBOX, 5);
+  if (auto* mailbox = dynamic_cast<CStageMailbox*>(g_pGUISystem->GetStage(GUI_STAGE_MAILBOX)))
+    mailbox->OpenSendItem(serial, bag);
 }
 
 int OpenActionMovie(BrelMovieNode*& movie, BrelNode* root, uint32_t itemId, const char* area) {

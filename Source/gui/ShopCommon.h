@@ -150,6 +150,10 @@ CGuiCharacter* BuildShopCharacter(CStage& stage, CGuiCharacter* older, const uin
 // The same in the current character's equipment and base look (the older
 // one when there is no current character).
 CGuiCharacter* BuildCurrentCharacter(CStage& stage, CGuiCharacter* older);
+// Opens the mailbox's send-item page offering an owned item (by serial) as
+// a gift; an item the character does not own offers nothing.
+void OfferGift(uint32_t serial);
+
 // An action item's movie preview ("Resource/movie/<id>.mpeg") in place of
 // `movie`: when it opens it plays in the 2D root over the area widget (1);
 // when it does not the node is kept unattached until the next preview (-1).
