@@ -217,3 +217,31 @@ TEST_F(StageFriendListTest, TheInfoPanelFigureFollowsThePanel) {
   }
   SetFigureResources(nullptr);
 }
+
+// The info panel's rate and manner: the rate in whole tenths of a percent,
+// the manner image by its bands.
+TEST_F(StageFriendListTest, TheInfoPanelShowsRateAndMannerBands) {
+  struct Case {
+    int32_t games, wins, manner;
+    const char* rate;
+    const char* manner_image;
+  } cases[] = {
+      {0, 0, 0, "0%", "set:actioncoach_03  image:manner_verybad"},
+      {3, 2, 30, "66.60%", "set:actioncoach_03  image:manner_bad"},
+      {20, 1, 31, " 5.00%", "set:actioncoach_03  image:manner_normal"},
+      {1, 1, 100, "100.00%", "set:actioncoach_03  image:manner_great"},
+  };
+  gui->OpenStage(GUI_STAGE_FRIENDLIST, 2);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rate);
+    std::vector<uint8_t> info(CStageFriendList::kOnlineInfoSize, 0);
+    yb::StoreLE<uint32_t>(info.data(), 8001);
+    yb::StoreLE<int32_t>(info.data() + 332, c.games);
+    yb::StoreLE<int32_t>(info.data() + 336, c.wins);
+    yb::StoreLE<int32_t>(info.data() + 372, c.manner);
+    friends->OnMSG_OnlinePlayerData(1, 0, CNetBytes{info.data(), static_cast<uint32_t>(info.size())});
+    friends->Update();
+    EXPECT_EQ(GuiQuery::GetText("gui_friendlist_player_rate"), c.rate);
+    EXPECT_EQ(GuiQuery::GetProperty("gui_friendlist_player_manner", "Image"), c.manner_image);
+  }
+}
