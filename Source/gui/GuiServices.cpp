@@ -93,6 +93,11 @@ SGuiServices BuiltIns() {
   s.PlayCurrentBgm = [](int flag) {
     if (g_pSoundManager) g_pSoundManager->PlayCurrentBgm(flag != 0);
   };
+  s.PlayRollingBgm = [](bool on) {
+    if (!g_pSoundManager) return;
+    if (on) g_pSoundManager->PlayBgm(g_pSoundManager->m_nRollingBgm, true);
+    else g_pSoundManager->StopBgm(g_pSoundManager->m_nRollingBgm);
+  };
   s.PlaySystemSound = [](const char*) {};
   s.GetGameModeKind = [] { return g_pGameDataManager ? static_cast<int>(g_pGameDataManager->m_eGameModeKind) : 0; };
   s.SetGameModeKind = [](int kind) {
@@ -174,6 +179,7 @@ void SetGuiServices(const SGuiServices& in) {
   Take(s.GetKeyTrigger, in.GetKeyTrigger);
   Take(s.PlayBgmByName, in.PlayBgmByName);
   Take(s.PlayCurrentBgm, in.PlayCurrentBgm);
+  Take(s.PlayRollingBgm, in.PlayRollingBgm);
   Take(s.PlaySystemSound, in.PlaySystemSound);
   Take(s.GetGameModeKind, in.GetGameModeKind);
   Take(s.SetGameModeKind, in.SetGameModeKind);

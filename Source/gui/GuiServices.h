@@ -51,6 +51,8 @@ struct SGuiServices {
   // Sound.
   std::function<void(const char* name)> PlayBgmByName;
   std::function<void(int flag)> PlayCurrentBgm;
+  // The registered rolling track of the lottery drum: on plays it, off stops it.
+  std::function<void(bool on)> PlayRollingBgm;
   std::function<void(const char* path)> PlaySystemSound;
 
   // Data manager and settings.

@@ -2,13 +2,16 @@
 
 #include <cstdio>
 
+#include "Engine/app/BrelOutput.h"
 #include "Engine/gui/BrelGuiX.h"
+#include "Engine/render/BrelMovie.h"
 #include "Engine/gui/GuiEvents.h"
 #include "Platform/TextConvert.h"
 #include "data/GameDataManager.h"
 #include "gui/GUISystem.h"
 #include "gui/GuiCharacter.h"
 #include "gui/Stage.h"
+#include "gui/StageMailbox.h"
 #include "gui/GuiServices.h"
 #include "net/client/GameClient.h"
 
@@ -262,6 +265,49 @@ CGuiCharacter* BuildCurrentCharacter(CStage& stage, CGuiCharacter* older) {
     base[k] = CharacterFields::BaseLook(*r, k);
   }
   return BuildShopCharacter(stage, older, owned, base);
+}
+
+void OfferGift(uint32_t serial) {
+  const SCharacterRecord* r = Character();
+  const SInventoryItem* item = nullptr;
+  if (r) {
+    auto it = r->m_mapInventory.find(serial);
+    if (it != r->m_mapInventory.end()) item = &it->second;
+  }
+  if (!item || !g_pGUISystem) {
+    BREL_Print(1, "Gift: item %u is not owned; nothing is offered\n", serial);
+    return;
+  }
+  const int bag = item->GetBag();
+  g_pGUISystem->OpenStage(GUI_STAGE_MAILBOX, 5);
+  if (auto* mailbox = dynamic_cast<CStageMailbox*>(g_pGUISystem->GetStage(GUI_STAGE_MAILBOX)))
+    mailbox->OpenSendItem(serial, bag);
+}
+
+int OpenActionMovie(BrelMovieNode*& movie, BrelNode* root, uint32_t itemId, const char* area) {
+  DestroyMovie(movie);
+  char path[64];
+  std::snprintf(path, sizeof path, "Resource/movie/%05u.mpeg", itemId);
+  movie = g_pGUISystem ? g_pGUISystem->CreateMovieTexture(path) : nullptr;
+  if (!movie || !movie->IsLoaded() || !root) return -1;
+  root->AddChild(movie);
+  movie->Identity();
+  BRELGUIX::CWidget at(area);
+  if (at.IsValid()) {
+    const float W = static_cast<float>(GuiServices().GetScreenWidth());
+    const float H = static_cast<float>(GuiServices().GetScreenHeight());
+    const BRELGUIX::SGuiPoint p = at.GetPosition(), s = at.GetSize();
+    movie->WTranslate(W * p.x, -(H * p.y), 0.0f);
+    movie->SetXY(0.0f, 0.0f, W * s.x, -(H * s.y));
+  }
+  return 1;
+}
+
+void DestroyMovie(BrelMovieNode*& movie) {
+  if (!movie) return;
+  if (movie->GetParent()) movie->GetParent()->RemoveChild(movie);
+  delete movie;
+  movie = nullptr;
 }
 
 void PrepareScrollBar(const std::string& name, float pageSize, float stepSize) {

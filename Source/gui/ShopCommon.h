@@ -13,6 +13,8 @@
 namespace BRELGUI {
 class CEventArgs;
 }
+class BrelMovieNode;
+class BrelNode;
 class CGuiCharacter;
 class CStage;
 
@@ -148,6 +150,16 @@ CGuiCharacter* BuildShopCharacter(CStage& stage, CGuiCharacter* older, const uin
 // The same in the current character's equipment and base look (the older
 // one when there is no current character).
 CGuiCharacter* BuildCurrentCharacter(CStage& stage, CGuiCharacter* older);
+// Opens the mailbox's send-item page offering an owned item (by serial) as
+// a gift; an item the character does not own offers nothing.
+void OfferGift(uint32_t serial);
+
+// An action item's movie preview ("Resource/movie/<id>.mpeg") in place of
+// `movie`: when it opens it plays in the 2D root over the area widget (1);
+// when it does not the node is kept unattached until the next preview (-1).
+int OpenActionMovie(BrelMovieNode*& movie, BrelNode* root, uint32_t itemId, const char* area);
+// Detaches and deletes a movie node; the pointer becomes null.
+void DestroyMovie(BrelMovieNode*& movie);
 // The big blue scroll bar's images and sizes.
 void PrepareScrollBar(const std::string& name, float pageSize, float stepSize);
 // A widget name of a numbered family ("cell%d").

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 
 #include "Engine/app/BrelOutput.h"
 #include "Engine/gui/BrelGuiX.h"
@@ -38,6 +37,7 @@ CStageActionCoach::CStageActionCoach(IShopClient* client)
 }
 
 CStageActionCoach::~CStageActionCoach() {
+  DestroyMovie(m_pMovie);
   delete m_pCharacter;
 }
 
@@ -164,7 +164,7 @@ void CStageActionCoach::ShowActionInfo(int32_t itemId) {
     ShowWidget("actioncoach_skill_bg1", m_nTab != 0);
     SetTextW("actioncoach_info_text", Text(m_nTab == 0 ? 1359 : 1360));
     ShowCurrencyIcon(-1);
-    m_nMovieItem = 0;
+    DestroyMovie(m_pMovie);
     return;
   }
   const SActionGoods* g = Goods(static_cast<uint32_t>(itemId));
@@ -298,26 +298,50 @@ void CStageActionCoach::OnCameraAnimaionOver(int camera) {
   if (GetState() == 0) FinishCameraMove(*this, GUI_STAGE_ACTIONCOACH, camera);
 }
 
+void CStageActionCoach::ResetFirstMovie() { g_bFirstMovie = true; }
+
+int CStageActionCoach::PlayActionMovie() {
+  // The first preview after start waits a frame behind the waiting box.
+  if (g_bFirstMovie) {
+    g_bFirstMovie = false;
+    return 0;
+  }
+  DestroyMovie(m_pMovie);
+  if (m_nSelected <= 0) return -1;
+  return OpenActionMovie(m_pMovie, GetRootNode(), static_cast<uint32_t>(m_nSelected), "actioncoach_showarea");
+}
+
+void CStageActionCoach::ShowStep(bool checkSlot) {
+  const int state = GetState();
+  if (state == 0 || state == 1 || state == 4) {
+    if (GetRootNode()) GetRootNode()->EnableRender(false);
+    DestroyMovie(m_pMovie);
+  } else if ((state == 2 || state == 3) &&
+             (!checkSlot || (g_pGUISystem && g_pGUISystem->IsStageVisible(GUI_STAGE_ACTIONCOACH)))) {
+    if (GetRootNode()) GetRootNode()->EnableRender(true);
+  }
+}
+
+void CStageActionCoach::Show(bool visible, bool active) {
+  CStage::Show(visible, active);
+  ShowStep(false);
+}
+
 void CStageActionCoach::Update() {
   if (m_bMovieWanted) {
-    // The action's movie preview: the first one after start waits a frame
-    // behind the waiting box.
-    if (g_bFirstMovie) {
-      g_bFirstMovie = false;
-      if (g_pGUISystem) g_pGUISystem->m_nFlags |= kGuiWait;
-    } else {
+    if (PlayActionMovie() != 0) {
       m_bMovieWanted = false;
       if (g_pGUISystem) g_pGUISystem->m_nFlags &= ~kGuiWait;
-      m_nMovieItem = m_nSelected > 0 ? static_cast<uint32_t>(m_nSelected) : 0;
-      char path[64];
-      std::snprintf(path, sizeof path, "Resource/movie/%05u.mpeg", m_nMovieItem);
-      if (m_nMovieItem && !std::filesystem::exists(path)) m_nMovieItem = 0;  // no movie: no preview
+    } else if (g_pGUISystem) {
+      g_pGUISystem->m_nFlags |= kGuiWait;
     }
   }
+  ShowStep(true);
 }
 
 void CStageActionCoach::OnClose() {
   ReleaseIcons(m_icons);
+  DestroyMovie(m_pMovie);
   if (m_pCharacter && m_pCharacter->GetParent()) m_pCharacter->GetParent()->RemoveChild(m_pCharacter);
   delete m_pCharacter;
   m_pCharacter = nullptr;

@@ -63,10 +63,17 @@ class CStageActionCoach : public CShopStage<CStageActionCoach>, public IItemEven
   uint32_t PlayerLevel() const { return m_nLevel; }
   const std::vector<SActionGoods>& List(int tab) const { return m_lists[static_cast<size_t>(tab & 1)]; }
   bool MovieWanted() const { return m_bMovieWanted; }
+  BrelMovieNode* Movie() const { return m_pMovie; }
+  // One preview step: 0 not yet (the first call after start), 1 playing,
+  // -1 nothing to play.
+  int PlayActionMovie();
+  void Show(bool visible, bool active) override;
+  static void ResetFirstMovie();
 
  private:
   const SActionGoods* Goods(uint32_t itemId) const;
   void ResetCoach();
+  void ShowStep(bool checkSlot);
   void MarkLearnedActions();
   void UpdateScrollBar();
   void ResetSlotLabels();
@@ -107,6 +114,5 @@ class CStageActionCoach : public CShopStage<CStageActionCoach>, public IItemEven
   float m_fMouseX = 0, m_fMouseY = 0;
   CGuiCharacter* m_pCharacter = nullptr;
   bool m_bMovieWanted = false;
-  bool m_bMovieStarted = false;
-  uint32_t m_nMovieItem = 0;
+  BrelMovieNode* m_pMovie = nullptr;  // owned
 };

@@ -895,8 +895,7 @@ void CStageBackpack::GiftSelected() {
   const SInventoryItem* item = SelectedCellItem(key);
   if (!item) return;
   if (m_nTab == 1 && TicketState(*item) != 1) return;
-  if (g_pGUISystem) g_pGUISystem->OpenStage(GUI_STAGE_MAILBOX, 5);
-  BREL_Print("Gift: the mailbox's send page is not built; item %u stays in the backpack\n", item->GetObjectId());
+  OfferGift(item->GetObjectId());
 }
 
 void CStageBackpack::DeleteSelected() {

@@ -12,8 +12,11 @@
 #include "gui/CommunityText.h"
 #include "gui/GUISystem.h"
 #include "gui/GlobalGUI.h"
+#include "gui/GuiCharacter.h"
 #include "gui/GuiServices.h"
+#include "gui/ShopCommon.h"
 #include "gui/StageMailbox.h"
+#include "gui/StageModel.h"
 #include "net/client/GameClient.h"
 #include "net/client/ItemBlock.h"
 #include "net/client/OleDate.h"
@@ -232,6 +235,7 @@ CStageClub::CStageClub(IClubClient* client) : m_pClient(client ? client : &g_pro
 }
 
 CStageClub::~CStageClub() {
+  DestroyModels();
   for (BRELGUI::CEventFunctor* f : m_functors) delete f;
 }
 
@@ -350,6 +354,7 @@ void CStageClub::SetState(int state) {
   CStage::SetState(state);
   switch (state) {
     case 0:
+      BuildModels();
       SetWidgetChildrenVisible("gui_club", false);
       m_bActive = false;
       break;
@@ -357,6 +362,7 @@ void CStageClub::SetState(int state) {
     case 4: CloseRoutine(); break;
     case 2: Enter(); break;
     case 3:
+      BuildModels();
       SetWidgetChildrenVisible("gui_club", true);
       Enter();
       break;
@@ -388,6 +394,7 @@ void CStageClub::Enter() {
     m_selected = SClubMemberInfo{};
     yb::StoreLE<int32_t>(m_selected.raw.data(), -1);
     SortMembers(0);
+    LoadShownUniform();
   } else {
     m_nPage = PAGE_NOCLUB;
   }
@@ -446,6 +453,7 @@ void CStageClub::Leave() {
 }
 
 void CStageClub::CloseRoutine() {
+  DestroyModels();
   SetWidgetChildrenVisible("gui_club", false);
   m_bActive = false;
   if (g_pGUISystem) {
@@ -495,6 +503,8 @@ void CStageClub::SwitchPage() {
                                        "gui_club_club_right_power_root"};
   m_nInfoClub = -1;
   m_bInfoAllowed = m_bJoinDialog = m_bDescriptionEditor = false;
+  ShowUniformModel(nullptr);
+  m_nUniformSexShown = 0;
   CWidget("gui_club_noclub_main_root").SetVisible(m_nPageShown == PAGE_NOCLUB);
   CWidget("gui_club_create_club_root").SetVisible(m_nPageShown >= 1 && m_nPageShown <= 4);
   CWidget("gui_club_join_club_root").SetVisible(m_nPageShown == PAGE_JOIN);
@@ -730,6 +740,9 @@ void CStageClub::PaintMemberInfo() {
   }
   const uint8_t* m = card->second.member.raw.data();
   const uint8_t* online = card->second.online.data();
+  uint32_t look[12];
+  for (size_t j = 0; j < 12; ++j) look[j] = yb::LoadLE<uint32_t>(online + kOnlineLookOffset + 4 * j);
+  ShowUniformModel(look);
   auto number = [](int64_t v) { return community::Widen(std::to_string(v)); };
   CWidget("gui_club_club_right_memberinfo_name").SetTextW(card->second.member.Nickname());
   CWidget("gui_club_club_right_memberinfo_rank").SetTextW(community::Text(6101 + cls));
@@ -889,8 +902,62 @@ void CStageClub::PaintUniform() {
         .SetProperty("Image", image.c_str());
   }
   CWidget("gui_club_club_right_cloth_leader_view_msg_root").SetVisible(edit && m_nTryOn != 0);
+  if (!edit && m_nSexTab != m_nUniformSexShown) {
+    m_nUniformSexShown = m_nSexTab;
+    uint32_t parts[12];
+    for (size_t j = 0; j < 12; ++j) parts[j] = static_cast<uint32_t>(m_shownUniform[static_cast<size_t>(m_nSexTab - 1) * 12 + j]);
+    ShowUniformModel(parts);
+  }
   if (const SCharacterRecord* me = Me())
     BRELGUIX::CCheckboxWidget("gui_club_club_right_cloth_member_show_v").SetSelected(me->m_aData[1081] != 0);
+}
+
+// ---- 3D objects ----
+
+void CStageClub::BuildModels() {
+  m_pPlayerModel = shop::BuildCurrentCharacter(*this, m_pPlayerModel);
+  const bool fresh = m_pUniformModel == nullptr;
+  m_pUniformModel = shop::BuildCurrentCharacter(*this, m_pUniformModel);
+  if (!m_pUniformModel) return;
+  m_pUniformModel->EnableRender(false);
+  if (!fresh) return;
+  // The uniform model stands in the 2D layer beside the pages, facing out.
+  constexpr float kHalfTurn = 3.14159265f;
+  if (BrelHierarchy* parent = m_pUniformModel->GetParent()) parent->RemoveChild(m_pUniformModel);
+  if (BrelNode* root = GetRootNode()) root->AddChild(m_pUniformModel);
+  m_pUniformModel->SetMatrix(BrelMat4::Identity());
+  m_pUniformModel->Scale(100.0f);
+  m_pUniformModel->RotateY(kHalfTurn);
+  m_pUniformModel->SetPosition(BrelVec3(488.0f, -409.0f, 0.0f));
+}
+
+void CStageClub::DestroyModels() {
+  stage_model::Delete(m_pPlayerModel);
+  stage_model::Delete(m_pUniformModel);
+}
+
+void CStageClub::ShowUniformModel(const uint32_t* parts) {
+  if (!parts) {
+    if (m_pUniformModel) m_pUniformModel->EnableRender(false);
+    return;
+  }
+  // The rebuild takes the older model's place, so it keeps the placement.
+  m_pUniformModel = CGuiCharacter::Create(m_pUniformModel, parts, m_pUniformModel ? nullptr : &stage_model::IdleCycle());
+  if (!m_pUniformModel) return;
+  m_pUniformModel->SetRenderLayer(810);
+  m_pUniformModel->EnableRender(true);
+}
+
+void CStageClub::LoadShownUniform() {
+  const CClubInfo& info = InfoEntry(OwnClub());
+  for (int sex = 1; sex <= 2; ++sex) {
+    const int32_t* fallback = g_pGameDataManager ? g_pGameDataManager->m_Guild.GetAvatarRow(sex - 1) : nullptr;
+    for (int s = 0; s < 12; ++s) {
+      const int32_t own = info.Uniform(sex, s);
+      m_shownUniform[static_cast<size_t>((sex - 1) * 12 + s)] = own != 0 ? own : (fallback ? fallback[s] : 0);
+    }
+  }
+  m_nUniformSexShown = 0;
 }
 
 void CStageClub::PaintConfirm() {

@@ -19,6 +19,7 @@
 #include "net/client/ScreenInterfacesCommunity.h"
 
 struct SCharacterRecord;
+class CGuiCharacter;
 
 struct SClubListRow {
   static constexpr size_t kSize = 188;
@@ -124,6 +125,7 @@ class CStageClub : public CStage, public IStageClubEvents {
   static constexpr int kBoardRows = 3;
   static constexpr int kUniformSlots = 24;
   static constexpr uint32_t kBusyBit = 2;
+  static constexpr size_t kOnlineLookOffset = 168;  // the member's look in the on-line player record
   enum EPage { PAGE_NOCLUB = 0, PAGE_JOIN = 5, PAGE_BOARD = 100, PAGE_MEMBERS = 101, PAGE_MEMBER_INFO = 102,
                PAGE_ATTRIBUTES = 103, PAGE_ATTRIBUTES_ALL = 104, PAGE_CLUB_ATTRIBUTES = 105, PAGE_EMBLEM = 106,
                PAGE_UNIFORM = 107, PAGE_UNIFORM_EDIT = 108, PAGE_CLUB_LIST = 109, PAGE_SIXTH = 110 };
@@ -182,6 +184,14 @@ class CStageClub : public CStage, public IStageClubEvents {
   int32_t SelectedRow() const { return m_nSelectedRow; }
   uint32_t CreationEmblem() const { return m_uCreateEmblem; }
   const std::array<int32_t, kUniformSlots>& CreationUniform() const { return m_createUniform; }
+  // The uniform the members' view wears: the own club's items, the default
+  // club uniform where the club's slot is 0 (boys 0-11, girls 12-23).
+  const std::array<int32_t, kUniformSlots>& ShownUniform() const { return m_shownUniform; }
+  CGuiCharacter* PlayerModel() const { return m_pPlayerModel; }
+  CGuiCharacter* UniformModel() const { return m_pUniformModel; }
+  // The uniform model wearing twelve parts (layer 810, rendered); null
+  // only stops rendering it.
+  void ShowUniformModel(const uint32_t* parts);
 
   // Results.
   void OnMSG_OnlinePlayerData(uint8_t found, uint32_t character, CNetBytes record) override;
@@ -242,6 +252,9 @@ class CStageClub : public CStage, public IStageClubEvents {
   void PaintUniform();
   void PaintClubList(const char* rowName);
   void SetClassEverywhere(int32_t character, int32_t cls);
+  void BuildModels();
+  void DestroyModels();
+  void LoadShownUniform();
 
   bool MC_StageClose(const BRELGUI::CEventArgs& e);
   bool MC_ClubPageChange(const BRELGUI::CEventArgs& e);
@@ -336,6 +349,10 @@ class CStageClub : public CStage, public IStageClubEvents {
   int m_nClubSort = 0;
   bool m_bInfoAllowed = false, m_bJoinDialog = false, m_bDescriptionEditor = false, m_bHelp = false;
   int32_t m_nTryOn = 0;
+  std::array<int32_t, kUniformSlots> m_shownUniform{};
+  int m_nUniformSexShown = 0;  // the sex the members' view last dressed the model in
+  CGuiCharacter* m_pPlayerModel = nullptr;   // owned
+  CGuiCharacter* m_pUniformModel = nullptr;  // owned
   std::map<int32_t, CClubInfo> m_infos;
   std::vector<SClubListRow> m_allClubs, m_shownClubs;
   std::vector<SClubMemberInfo> m_members;

@@ -420,7 +420,10 @@ void CStageClub::OnMSG_EquipOK(uint32_t club, uint32_t item, uint32_t, uint8_t s
   }
   auto info = m_infos.find(static_cast<int32_t>(club));
   if (info != m_infos.end()) info->second.SetUniform(index, static_cast<int32_t>(item));
-  if (static_cast<int32_t>(club) == OwnClub()) m_editedUniform[static_cast<size_t>(index)] = static_cast<int32_t>(item);
+  if (static_cast<int32_t>(club) == OwnClub()) {
+    m_editedUniform[static_cast<size_t>(index)] = static_cast<int32_t>(item);
+    LoadShownUniform();
+  }
   m_bRefresh = true;
 }
 

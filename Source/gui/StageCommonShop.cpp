@@ -819,8 +819,7 @@ void CStageCommonShop::OnBuyItemOK(int32_t, uint32_t currency, uint32_t, int32_t
     m_bSuccess = true;
     EnableWidget("common_shop_buy_success_wear", ItemFits(boughtId));
   } else if (m_nBuyMode == 1) {
-    if (g_pGUISystem) g_pGUISystem->OpenStage(GUI_STAGE_MAILBOX, 5);
-    BREL_Print("Gift: the mailbox's send page is not built; item %u stays in the backpack\n", serial);
+    OfferGift(serial);
   } else {
     m_bResultList = true;
     m_nResultRow = 0;

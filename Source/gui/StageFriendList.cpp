@@ -12,6 +12,9 @@
 #include "gui/GlobalGUI.h"
 #include "gui/GuiServices.h"
 #include "gui/StageMailbox.h"
+#include "gui/LocalizedFormat.h"
+#include "gui/StageModel.h"
+#include "gui/StageStatus.h"
 #include "net/client/GameClient.h"
 
 using BRELGUIX::CWidget;
@@ -127,8 +130,11 @@ CStageFriendList::CStageFriendList(IFriendListClient* client)
 }
 
 CStageFriendList::~CStageFriendList() {
+  stage_model::Delete(m_pFigure);
   for (BRELGUI::CEventFunctor* f : m_functors) delete f;
 }
+
+void CStageFriendList::OnClose() { stage_model::Delete(m_pFigure); }
 
 void CStageFriendList::Bind(const char* key, Handler h) {
   auto* f = new CMemberEventFunctor<CStageFriendList>(this, h);
@@ -158,12 +164,15 @@ void CStageFriendList::Init() {
   m_bListChanged = m_bInfoRebuild = m_bInfo = m_bOption = m_bConfirm = m_bComment = false;
   m_bOptionRefresh = false;
   m_nFriends = m_nBlocked = m_nFirstRow = 0;
+  stage_model::Delete(m_pFigure);
+  m_idle = stage_model::IdleCycle();
   BRELGUIX::CEditboxWidget("gui_friendlist_comment_text").SetMaxTextLen(30);
   BRELGUIX::CEditboxWidget("gui_friendlist_register_text").SetMaxTextLen(31);
 }
 
 void CStageFriendList::SetState(int state) {
   CWidget("gui_friendlist").Rise();
+  stage_model::Delete(m_pFigure);
   CStage::SetState(state);
   m_bInfo = m_bOption = false;
   m_nSelected = m_nHovered = -1;
@@ -628,13 +637,20 @@ void CStageFriendList::RefreshList() {
 
 void CStageFriendList::RefreshPlayerInfo() {
   CWidget("gui_friendlist_player").SetVisible(m_bInfo);
-  if (!m_bInfo) return;
+  if (!m_bInfo) {
+    stage_model::Delete(m_pFigure);
+    return;
+  }
   const uint8_t* p = m_info.data();
   if (yb::LoadLE<uint32_t>(p) == 0) {
-    for (const char* w : {"gui_friendlist_player_name", "gui_friendlist_player_selfcomment",
-                          "gui_friendlist_player_birthday", "gui_friendlist_player_goal",
-                          "gui_friendlist_player_assist", "gui_friendlist_player_win", "gui_friendlist_player_all"})
+    for (const char* w : {"gui_friendlist_player_birthday", "gui_friendlist_player_goal", "gui_friendlist_player_assist",
+                          "gui_friendlist_player_disconnect", "gui_friendlist_player_win", "gui_friendlist_player_all",
+                          "gui_friendlist_player_rate", "gui_friendlist_player_name", "gui_friendlist_player_selfcomment",
+                          "gui_friendlist_player_club_name"})
       CWidget(w).SetTextW(u"");
+    for (const char* w : {"gui_friendlist_player_sex", "gui_friendlist_player_emblem", "gui_friendlist_player_manner",
+                          "gui_friendlist_player_club_1", "gui_friendlist_player_club_0"})
+      CWidget(w).SetProperty("Image", "set:Default image:image");
     return;
   }
   CWidget("gui_friendlist_player_name").SetTextW(community::FieldText(p + 4, 64));
@@ -650,6 +666,18 @@ void CStageFriendList::RefreshPlayerInfo() {
   figure("gui_friendlist_player_disconnect", 2111, 368);
   figure("gui_friendlist_player_all", 2106, 332);
   figure("gui_friendlist_player_win", 2113, 336);
+  // The rate in tenths of a percent, whole-number arithmetic as the server counts.
+  const int32_t games = yb::LoadLE<int32_t>(p + 332), wins = yb::LoadLE<int32_t>(p + 336);
+  CWidget("gui_friendlist_player_rate")
+      .SetTextW(games == 0 ? FormatLocalized(GuiServices().GetResString(2108), {})
+                           : FormatLocalized(GuiServices().GetResString(2107),
+                                             {static_cast<double>(static_cast<int64_t>(wins) * 1000 / games) * 0.1}));
+  CWidget("gui_friendlist_player_manner").SetProperty("Image", MannerImage(yb::LoadLE<int32_t>(p + 372)));
+  if (m_bInfoRebuild) {
+    uint32_t look[12];
+    for (size_t j = 0; j < 12; ++j) look[j] = yb::LoadLE<uint32_t>(p + kLookOffset + 4 * j);
+    m_pFigure = stage_model::BuildLookUnder(*this, m_pFigure, look, "friendlist_player_node", 825, &m_idle);
+  }
   m_bInfoRebuild = false;
 }
 

@@ -15,6 +15,7 @@
 #include "net/client/ScreenInterfacesCommunity.h"
 
 struct SCharacterRecord;
+class CGuiCharacter;
 
 struct CRelationInfo {
   uint32_t m_uPlayerId = 0;
@@ -49,6 +50,7 @@ class CStageFriendList : public CStage, public IStageFriendListEvents {
   static constexpr int kRows = 8;
   static constexpr size_t kStatusSize = 24;
   static constexpr size_t kOnlineInfoSize = 464;
+  static constexpr size_t kLookOffset = 168;  // twelve base item ids of the info panel's player
   enum ERelation { NONE = 0, FRIEND = 1, BLOCKED = 2 };
   enum EPending {
     IDLE = 0,
@@ -70,9 +72,10 @@ class CStageFriendList : public CStage, public IStageFriendListEvents {
   void SetState(int state) override;
   void Init() override;
   void Update() override { RefreshAll(); }
-  void OnClose() override {}
+  void OnClose() override;
   const char* GetName() override { return "gui_friendlist"; }
   const char* GetLayoutFile() override;
+  const char* GetSceneFile() override { return "Resource\\gui\\3d\\scn_friendlist.xml"; }
 
   // Lookups.
   int GetRelation(uint32_t player, uint8_t* online = nullptr) const;
@@ -134,6 +137,7 @@ class CStageFriendList : public CStage, public IStageFriendListEvents {
   int32_t Selected() const { return m_nSelected; }
   void Select(int32_t player) { m_nSelected = player; }
   const std::vector<uint8_t>& InfoPlayer() const { return m_info; }
+  CGuiCharacter* Figure() const { return m_pFigure; }
 
  private:
   using Handler = bool (CStageFriendList::*)(const BRELGUI::CEventArgs&);
@@ -189,6 +193,8 @@ class CStageFriendList : public CStage, public IStageFriendListEvents {
   IFriendListClient* m_pClient;
   std::vector<BRELGUI::CEventFunctor*> m_functors;
   std::map<uint32_t, CRelationInfo> m_relations;
+  std::vector<SAnimEntry> m_idle;
+  CGuiCharacter* m_pFigure = nullptr;  // the info panel's figure, owned
   bool m_bInfo = false, m_bOption = false, m_bInfoRebuild = false, m_bListChanged = false, m_bFriendsShown = true;
   int32_t m_nSelected = -1, m_nHovered = -1;
   int m_nContext = 2;

@@ -408,9 +408,7 @@ void CStageItemStore::OnBuyResult(int32_t, uint32_t currency, uint32_t, int32_t,
   m_bWaiting = false;
   StoreBalance(static_cast<int>(currency), static_cast<int32_t>(balance));
   if (m_bGift) {
-    if (g_pGUISystem) g_pGUISystem->OpenStage(GUI_STAGE_MAILBOX, 5);
-    BREL_Print("Gift: the mailbox's send page is not built; item %u stays in the backpack\n",
-               record ? yb::LoadLE<uint32_t>(record->data()) : 0u);
+    OfferGift(record ? yb::LoadLE<uint32_t>(record->data()) : 0u);
     m_bGift = false;
   } else {
     ShowMessage(Text(1300), 1);

@@ -8,6 +8,7 @@
 #include "data/GameDataManager.h"
 #include "gui/GUISystem.h"
 #include "gui/GuiServices.h"
+#include "gui/StageModel.h"
 
 using namespace shop;
 
@@ -37,6 +38,7 @@ CStageLottery::CStageLottery(IShopClient* client)
 }
 
 CStageLottery::~CStageLottery() {
+  DestroyBall();
   delete m_pCharacter;
 }
 
@@ -55,6 +57,7 @@ void CStageLottery::InitView() {
   if (g_pGUISystem) g_pGUISystem->PlayCameraAnimation(2, "camera_show", true);
   m_anim = SBallAnimation{};
   m_bBallShown = false;
+  CreateBall();
   LoadPlayerModel();
   ShowLabelPage();
 }
@@ -137,6 +140,7 @@ void CStageLottery::SetState(int state) {
       m_bPreviewShown = false;
       m_anim = SBallAnimation{};
       m_bBallShown = false;
+      DestroyBall();
       SetWidgetChildrenVisible("gui_lottery", false);
       break;
     case 2:
@@ -150,8 +154,10 @@ void CStageLottery::SetState(int state) {
 }
 
 void CStageLottery::OnCameraAnimaionOver(int camera) {
-  if (camera == 2) m_bBallShown = true;
-  else FinishCameraMove(*this, GUI_STAGE_LOTTERY, camera);
+  if (camera == 2) {
+    m_bBallShown = true;
+    if (m_pBall) m_pBall->EnableRender(true);
+  } else FinishCameraMove(*this, GUI_STAGE_LOTTERY, camera);
 }
 
 void CStageLottery::OnClose() {
@@ -172,8 +178,34 @@ int CStageLottery::OnMouseDragMove(const BREL_UEvent& e) {
 
 // ---- The draw ----
 
+void CStageLottery::CreateBall() {
+  DestroyBall();
+  m_pBall = new BrelModelNode("lottery_ball");
+  if (BrelNode* at = stage_model::FindSceneNode(*this, "lottery_node")) {
+    if (BrelHierarchy* parent = at->GetParent()) parent->AddChild(m_pBall);
+    m_pBall->SetMatrix(at->GetMatrix());
+  }
+  m_pBall->SetRenderLayer(810);
+  m_pBall->Scale(0.4f);
+  m_pBall->EnableRender(false);
+}
+
+void CStageLottery::DestroyBall() {
+  if (!m_pBall) return;
+  if (BrelHierarchy* parent = m_pBall->GetParent()) parent->RemoveChild(m_pBall);
+  delete m_pBall;
+  m_pBall = nullptr;
+  m_anim = SBallAnimation{};
+}
+
 void CStageLottery::PlayBall(const char* name, bool loop) {
   m_anim = SBallAnimation{name, BallLength(name), 0, loop, true};
+  if (!m_pBall) return;
+  m_pBall->RemoveAllAnimations();
+  BrelAnimationController* c = m_pBall->CreateAnimation(name);
+  c->Loop(loop)->Play(0.0f);
+  // Only a ball in the scene with the animation in its model times itself.
+  if (m_pBall->GetParent() && c->GetTimeMax() > 0.0f) m_anim.controller = c;
 }
 
 void CStageLottery::Rotate() {
@@ -182,7 +214,7 @@ void CStageLottery::Rotate() {
   m_nDrum = kRolling;
   PlayBall("lottery_ball_sta", false);
   m_nPhase = kStart;
-  if (GuiServices().PlayBgmByName) GuiServices().PlayBgmByName("Resource\\sound\\SYS_Rolling.wav");
+  if (GuiServices().PlayRollingBgm) GuiServices().PlayRollingBgm(true);
   const int key = FirstFreeKey(Bag(Character(), 5));
   m_pClient->SendBuyItem(4, 0, static_cast<uint16_t>(key), 0, static_cast<uint16_t>(m_nAmount));
   m_bBusy = true;
@@ -192,6 +224,8 @@ void CStageLottery::Rotate() {
 
 void CStageLottery::StopBallLoop() {
   m_anim.loop = false;
+  if (m_anim.controller) m_anim.controller->Loop(false);
+  if (GuiServices().PlayRollingBgm) GuiServices().PlayRollingBgm(false);
   if (m_nDrum != kFailed) m_nDrum = kRolling;
 }
 
@@ -211,6 +245,7 @@ void CStageLottery::PlayBallAnimation() {
       break;
     case kEnd:
       if (m_anim.Stopped()) {
+        if (m_pBall) m_pBall->RemoveAllAnimations();
         m_anim = SBallAnimation{};
         m_nPhase = kNoBall;
         if (m_nDrum != kFailed) {
@@ -224,6 +259,7 @@ void CStageLottery::PlayBallAnimation() {
       break;
     case kFinish:
       if (m_anim.Stopped()) {
+        if (m_pBall) m_pBall->RemoveAllAnimations();
         m_anim = SBallAnimation{};
         m_nPhase = kNoBall;
         m_bDone = true;

@@ -4,12 +4,13 @@
 // start, middle (looping) and end animations and the drum's three arrows
 // light in turn; once the answer is in and the ball has rolled at least
 // 150 frames it stops and the won item shows with its rarity and bonuses.
-// The ball's animations are timed by their frame lengths: the shop scene
-// has no ball model of its own.
+// The ball is the model "lottery_ball" at the scene node "lottery_node";
+// an animation its model lacks is timed by its frame length instead.
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "Engine/scene/BrelAnimationController.h"
 #include "gui/GuiCharacter.h"
 #include "gui/ShopCommon.h"
 #include "gui/ShopStage.h"
@@ -60,6 +61,7 @@ class CStageLottery : public CShopStage<CStageLottery>, public IItemEventScreen 
   int32_t DrawAmount() const { return m_nAmount; }
   int ArrowPhase() const { return m_nArrow; }
   int LabelPage() const { return m_nPage; }
+  BrelModelNode* Ball() const { return m_pBall; }
 
  private:
   // A ball animation, timed in frames.
@@ -67,12 +69,20 @@ class CStageLottery : public CShopStage<CStageLottery>, public IItemEventScreen 
     std::string name;
     int length = 0, frame = 0;
     bool loop = false, active = false;
-    bool Stopped() const { return active && !loop && frame >= length; }
+    // The ball model's own controller when it has the animation; otherwise
+    // the frames above time it.
+    BrelAnimationController* controller = nullptr;
+    bool Stopped() const {
+      if (!active || loop) return false;
+      return controller ? controller->IsStop() : frame >= length;
+    }
   };
   void InitView();
   void RefreshLabels();
   void ShowLabelPage();
   void LoadPlayerModel();
+  void CreateBall();
+  void DestroyBall();
   void PlayBall(const char* name, bool loop);
   void StopBallLoop();
   void PlayBallAnimation();
@@ -106,6 +116,7 @@ class CStageLottery : public CShopStage<CStageLottery>, public IItemEventScreen 
   int m_nFrame = 0;
   CGuiCharacter* m_pCharacter = nullptr;
   SBallAnimation m_anim;
+  BrelModelNode* m_pBall = nullptr;  // owned; shown once the camera shows the drum
   bool m_bBallShown = false;
   bool m_bPreviewShown = false;
   int m_nPhase = kNoBall;

@@ -124,6 +124,8 @@ class CStageMailbox : public CStage, public IStageMailboxEvents, public IItemEve
   // Sending.
   void OpenNewMailTo(const std::u16string& name, uint32_t id);
   void OpenSendItem(uint32_t itemId, int bag);
+  // After a gift's result: the screen that offered it redraws its items.
+  void RefreshSourceScreen(bool sent);
   int32_t CacheReceiverId(const std::u16string& name, int32_t id);
   void FillReceiverCombo();
   void UpdateSendButtons();

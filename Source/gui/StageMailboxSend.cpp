@@ -9,6 +9,7 @@
 #include "gui/GuiServices.h"
 #include "gui/StageFriendList.h"
 #include "gui/StageMailbox.h"
+#include "gui/StageBackpack.h"
 #include "net/client/OwnedItemRules.h"
 #include "Platform/TextConvert.h"
 #include "system/WordFilter.h"
@@ -145,6 +146,7 @@ void CStageMailbox::OnMSG_MailBoxFull(uint32_t receiver, uint16_t capacity, uint
 }
 
 void CStageMailbox::OnMSG_SendItemOK(uint32_t, uint32_t) {
+  const bool offered = m_nPage == 5;
   if (m_nPage == 5 || m_nPage == 7)
     CloseMailbox();
   else
@@ -163,15 +165,23 @@ void CStageMailbox::OnMSG_SendItemOK(uint32_t, uint32_t) {
   // The gift is gone: it is not offered again.
   m_uAttachedItem = 0;
   SetWaiting(false);
+  if (offered) RefreshSourceScreen(true);
 }
 
 void CStageMailbox::OnMSG_SendFailed(uint32_t, uint32_t) {
+  const bool offered = m_nPage == 5;
   ShowCommon(2726);
   if (m_nPage == 5 || m_nPage == 7)
     CloseMailbox();
   else
     SetPage(0);
+  if (offered && m_uAttachedItem != 0) RefreshSourceScreen(false);
   SetWaiting(false);
+}
+
+void CStageMailbox::RefreshSourceScreen(bool) {
+  if (!g_pGUISystem || g_pGUISystem->m_nCurrentStage != GUI_STAGE_BACKPACK) return;
+  if (auto* backpack = dynamic_cast<CStageBackpack*>(g_pGUISystem->GetStage(GUI_STAGE_BACKPACK))) backpack->Refresh();
 }
 
 void CStageMailbox::OpenSendItem(uint32_t itemId, int bag) {

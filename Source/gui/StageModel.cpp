@@ -60,6 +60,15 @@ CGuiCharacter* BuildUnder(CStage& stage, CGuiCharacter* older, const SCharacterR
   return model;
 }
 
+CGuiCharacter* BuildLookUnder(CStage& stage, CGuiCharacter* older, const uint32_t* look, const char* node, int layer,
+                              const std::vector<SAnimEntry>* idle) {
+  CGuiCharacter* model = CGuiCharacter::Create(older, look, older ? nullptr : (idle ? idle : &IdleCycle()));
+  if (!model) return nullptr;
+  model->SetRenderLayer(layer);
+  MoveTo(model, FindSceneNode(stage, node));
+  return model;
+}
+
 bool FinishShopCameraMove(int camera, int state, int slot) {
   if (camera != 0 || !g_pGUISystem) return false;
   if (state == 0) {

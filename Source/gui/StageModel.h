@@ -1,5 +1,6 @@
 #pragma once
 // The character models the front-end screens show in their 3D scenes.
+#include <cstdint>
 #include <vector>
 
 #include "gui/Stage.h"
@@ -21,6 +22,12 @@ BrelNode* FindSceneNode(CStage& stage, const char* name);
 CGuiCharacter* BuildBeside(CStage& stage, CGuiCharacter* older, const SCharacterRecord* character, const char* node);
 // The same model as a child of the named node.
 CGuiCharacter* BuildUnder(CStage& stage, CGuiCharacter* older, const SCharacterRecord* character, const char* node);
+
+// A figure of twelve base item ids that replaces `older` (handing over its
+// animations; a first one plays `idle`, the idle cycle when null), on the
+// render layer and a child of the named node; null when it cannot be built.
+CGuiCharacter* BuildLookUnder(CStage& stage, CGuiCharacter* older, const uint32_t* look, const char* node, int layer,
+                              const std::vector<SAnimEntry>* idle = nullptr);
 
 // The camera move of a screen beside the shop scene ended: on the way in
 // (state 0) the room list closes and the screen becomes active (true: the

@@ -10,6 +10,7 @@
 #include "Engine/scene/BrelStringConverter.h"
 #include "Platform/ByteOrder.h"
 #include "Platform/TextConvert.h"
+#include "gui/ShopCommon.h"
 #include "data/AccountData.h"
 #include "data/ItemRecord.h"
 #include "gui/GUISystem.h"
@@ -317,12 +318,7 @@ void CStageSkill::RefreshInfo() {
   m_bMovieRequest = true;
 }
 
-void CStageSkill::StopMovie() {
-  if (!m_pMovie) return;
-  if (m_pMovie->GetParent()) m_pMovie->GetParent()->RemoveChild(m_pMovie);
-  delete m_pMovie;
-  m_pMovie = nullptr;
-}
+void CStageSkill::StopMovie() { shop::DestroyMovie(m_pMovie); }
 
 int CStageSkill::PlayMovie() {
   if (!g_bPreviewArmed) {
@@ -342,22 +338,7 @@ int CStageSkill::PlayMovie() {
     m_bShowSkillBg = true;
     return -1;
   }
-  char path[64];
-  std::snprintf(path, sizeof path, "Resource/movie/%05u.mpeg", owned->GetItemId());
-  m_pMovie = g_pGUISystem ? g_pGUISystem->CreateMovieTexture(path) : nullptr;
-  if (m_pMovie && m_pMovie->IsLoaded() && GetRootNode()) {
-    GetRootNode()->AddChild(m_pMovie);
-    m_pMovie->Identity();
-    CWidget area("skill_showarea");
-    if (area.IsValid()) {
-      const float W = static_cast<float>(GuiServices().GetScreenWidth());
-      const float H = static_cast<float>(GuiServices().GetScreenHeight());
-      const BRELGUIX::SGuiPoint p = area.GetPosition(), s = area.GetSize();
-      m_pMovie->WTranslate(W * p.x, -(H * p.y), 0.0f);
-      m_pMovie->SetXY(0.0f, 0.0f, W * s.x, -(H * s.y));
-    }
-    m_bShowSkillBg = false;
-  }
+  if (shop::OpenActionMovie(m_pMovie, GetRootNode(), owned->GetItemId(), "skill_showarea") > 0) m_bShowSkillBg = false;
   return 1;
 }
 

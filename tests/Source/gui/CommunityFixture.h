@@ -9,6 +9,7 @@
 #include "Source/gui/GuiStateFixture.h"
 #include "data/GameDataManager.h"
 #include "data/InventoryItem.h"
+#include "gui/GuiCharacter.h"
 
 class CommunityTest : public GuiStateTest {
  protected:
@@ -57,4 +58,20 @@ class CommunityTest : public GuiStateTest {
 
   yb::ResourceLibrary table;
   CGameDataManager* data = nullptr;
+};
+
+// Figure resources that take the base look as it is and load nothing, so a
+// figure's parts show which look it was built from.
+struct CLookResolver : IGuiFigureResources {
+  bool LoadGroup(uint32_t) override { return false; }
+  void UnloadGroup(uint32_t) override {}
+  bool AttachModel(BrelNode&, const char*, uint32_t, const char*) override { return false; }
+  bool AttachEffect(BrelNode&, const char*, uint32_t) override { return false; }
+  void ResolveBase(const int32_t* ids, int32_t* slots) override {
+    for (int i = 0; i < kFigurePartCount; ++i)
+      if (slots[i] == 0) slots[i] = ids[i];
+  }
+  void ResolveOwned(const int32_t*, int32_t*) override {}
+  const SItemRecord* FindItem(uint32_t) override { return nullptr; }
+  BrelShaderPtr ApplySkin(BrelNode&, const std::vector<SSkinRole>&) override { return BrelShaderPtr(); }
 };

@@ -151,3 +151,15 @@ class CSpyStage : public CStage {
   std::vector<std::string>* m_journal;
   std::string m_tag;
 };
+
+// A scene part root holding one empty node of the given name; the screen
+// owns the root from then on.
+inline BrelNode* GiveSceneNode(CStage& stage, const char* name) {
+  auto* root = new BrelNode(BrelString("scene_root"));
+  auto* at = new BrelNode(BrelString(name));
+  root->AddChild(at);
+  BrelNode*& part = stage.GetScenePart(0).root;
+  if (part && !part->GetParent()) delete part;
+  part = root;
+  return at;
+}

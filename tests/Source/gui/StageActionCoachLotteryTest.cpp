@@ -2,6 +2,8 @@
 // recorded client: the coach's lists, learned and locked actions and the
 // learn road; the lottery's draw timeline, its prize panel and a failure.
 #include "Engine/gui/GuiQuery.h"
+#include "Engine/render/BrelMovie.h"
+#include "gui/GuiServices.h"
 #include "ShopTestSupport.h"
 #include "gui/StageActionCoach.h"
 #include "gui/StageLottery.h"
@@ -9,6 +11,9 @@
 namespace {
 
 using F = shop::CharacterFields;
+
+// What the rolling track was told, in order (true: play, false: stop).
+std::vector<bool> g_rolling;
 
 class StageActionCoachTest : public ShopScreenTest {
  protected:
@@ -75,6 +80,32 @@ TEST_F(StageActionCoachTest, ActionsAreListedMarkedLearnedOrLockedAndLearnedByBu
   EXPECT_FALSE(GuiQuery::IsVisible("actioncoach_learn"));
 }
 
+// The movie preview: the first one after start waits a frame behind the
+// waiting box; a missing movie leaves no preview; leaving drops the node.
+TEST_F(StageActionCoachTest, TheMoviePreviewWaitsOnceAndGoesWhenTheScreenLeaves) {
+  CStageActionCoach::ResetFirstMovie();
+  AddItem(7001, 14, 0, {{0, "30000/1"}}).BuyLevel = 1;
+  SShopRecord r;
+  r.shopId = 6;
+  r.entries[7001] = SShopEntry{7001, 100, 0};
+  screen->OnShopInfo(r);
+  gui->OpenStage(9, 3);
+  screen->SelectSlot(0);
+  ASSERT_TRUE(screen->MovieWanted());
+  screen->Update();
+  EXPECT_EQ(gui->m_nFlags & 1u, 1u);
+  EXPECT_TRUE(screen->MovieWanted());
+  screen->Update();
+  EXPECT_EQ(gui->m_nFlags & 1u, 0u);
+  EXPECT_FALSE(screen->MovieWanted());
+  ASSERT_NE(screen->Movie(), nullptr);
+  EXPECT_FALSE(screen->Movie()->IsLoaded());
+  EXPECT_EQ(screen->Movie()->GetParent(), nullptr);
+  screen->SetState(1);
+  screen->Update();
+  EXPECT_EQ(screen->Movie(), nullptr);
+}
+
 class StageLotteryTest : public ShopScreenTest {
  protected:
   void SetUp() override {
@@ -87,6 +118,10 @@ class StageLotteryTest : public ShopScreenTest {
     data->m_mapBonus[11] = SBonusInfo{21, 0, 2, ""};
     data->m_mapBonus[12] = SBonusInfo{21, 0, 2, ""};
     AddItem(8506, 17);
+    SGuiServices s;
+    s.PlayRollingBgm = [](bool on) { g_rolling.push_back(on); };
+    SetGuiServices(s);
+    g_rolling.clear();
   }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) screen->Update();
@@ -103,6 +138,7 @@ TEST_F(StageLotteryTest, ADrawRollsAtLeast150FramesAndShowsThePrize) {
   ASSERT_TRUE(GuiQuery::Click("lottery_rotate"));
   EXPECT_EQ(client.Take(), (std::vector<std::string>{"buy 4 0 100 0 2"}));
   EXPECT_EQ(screen->DrumState(), CStageLottery::kRolling);
+  EXPECT_EQ(g_rolling, std::vector<bool>{true});
   Frames(40);
   EXPECT_EQ(screen->BallPhase(), CStageLottery::kMiddle);
   EXPECT_EQ(gui->m_nFlags & 1u, 1u);
@@ -122,6 +158,7 @@ TEST_F(StageLotteryTest, ADrawRollsAtLeast150FramesAndShowsThePrize) {
   Frames(1);
   EXPECT_FALSE(screen->BallLooping());
   EXPECT_EQ(screen->DrumState(), CStageLottery::kRolling);
+  EXPECT_EQ(g_rolling, (std::vector<bool>{true, false})) << "the track stops with the loop";
   Frames(200);
   EXPECT_EQ(screen->DrumState(), CStageLottery::kShown);
   EXPECT_FALSE(screen->Busy());
@@ -134,6 +171,23 @@ TEST_F(StageLotteryTest, ADrawRollsAtLeast150FramesAndShowsThePrize) {
   EXPECT_EQ(screen->DrumState(), CStageLottery::kIdle);
   EXPECT_TRUE(GuiQuery::IsEnabled("lottery_rotate"));
   EXPECT_EQ(gui->m_nFlags & 1u, 0u);
+}
+
+// The ball model stands at the drum's node, hidden until the camera shows
+// the drum, and goes with the screen.
+TEST_F(StageLotteryTest, TheBallIsShownByTheCameraAndGoesWithTheScreen) {
+  BrelNode* drum = GiveSceneNode(*screen, "lottery_node");
+  gui->OpenStage(8, 3);
+  BrelModelNode* ball = screen->Ball();
+  ASSERT_NE(ball, nullptr);
+  EXPECT_EQ(ball->GetParent(), drum->GetParent());
+  EXPECT_EQ(ball->GetRenderLayer(), 810);
+  EXPECT_FALSE(ball->IsRender());
+  screen->OnCameraAnimaionOver(2);
+  EXPECT_TRUE(ball->IsRender());
+  screen->SetState(4);
+  EXPECT_EQ(screen->Ball(), nullptr);
+  EXPECT_EQ(drum->GetParent()->GetChildCount(), 1);
 }
 
 TEST_F(StageLotteryTest, ALateAnswerOrAFailureStillEndsTheRoll) {

@@ -6,6 +6,7 @@
 #include "Engine/gui/GuiQuery.h"
 #include "Platform/TextConvert.h"
 #include "Source/gui/CommunityFixture.h"
+#include "gui/GuiCharacter.h"
 #include "gui/StageClub.h"
 
 namespace {
@@ -402,4 +403,63 @@ TEST_F(StageClubTest, TheNoClubFaceCreatesAndAppliesStepByStep) {
   BRELGUIX::CWidget("gui_club_join_club_msg_info").SetTextW(u"let me in");
   ASSERT_TRUE(GuiQuery::Click("gui_club_join_club_msg_ok"));
   EXPECT_EQ(client.sent.back(), "apply 501 let me in");
+}
+
+// The screen's two figures: the player at the shop node, the uniform model
+// hidden until a page dresses it (the members' view in the club's uniform
+// over the default one, the member information in the member's look),
+// hidden again by every page switch and both gone when the screen closes.
+TEST_F(StageClubTest, TheFiguresFollowThePages) {
+  CLookResolver looks;
+  SetFigureResources(&looks);
+  for (size_t i = 0; i < 12; ++i) yb::StoreLE<uint32_t>(Me().m_aData + 220 + 4 * i, 3000 + static_cast<uint32_t>(i));
+  Me().m_aData[164] = 2;  // a girl: the members' view opens on the girls' uniform
+  for (int i = 0; i < 12; ++i) data->m_Guild.m_aGuildAvatar[1][i] = 5000 + i;
+  BrelNode* shopNode = GiveSceneNode(*club, "player_shop_node");
+  Info();
+  Members(3, 3);
+  club->OnMSG_EquipOK(501, 4100, 7001, 12 + 2);
+  gui->OpenStage(GUI_STAGE_CLUB, 3);
+  CGuiCharacter* player = club->PlayerModel();
+  ASSERT_NE(player, nullptr);
+  EXPECT_EQ(player->GetParent(), shopNode->GetParent());
+  EXPECT_EQ(player->GetParts()[0], 3000u);
+  ASSERT_NE(club->UniformModel(), nullptr);
+  EXPECT_FALSE(club->UniformModel()->IsRender());
+  EXPECT_EQ(club->UniformModel()->GetParent(), club->GetRootNode());
+
+  club->RequestPage(CStageClub::PAGE_UNIFORM);
+  club->Update();
+  CGuiCharacter* uniform = club->UniformModel();
+  ASSERT_NE(uniform, nullptr);
+  EXPECT_TRUE(uniform->IsRender());
+  EXPECT_EQ(uniform->GetRenderLayer(), 810);
+  EXPECT_EQ(uniform->GetParts()[2], 4100u) << "the club's own item";
+  EXPECT_EQ(uniform->GetParts()[3], 5003u) << "the default where the club has none";
+  // A change of the own club's uniform dresses the shown model again.
+  club->OnMSG_EquipOK(501, 4200, 7001, 12 + 3);
+  club->Update();
+  ASSERT_NE(club->UniformModel(), nullptr);
+  EXPECT_EQ(club->UniformModel()->GetParts()[3], 4200u);
+
+  club->RequestPage(CStageClub::PAGE_BOARD);
+  club->Update();
+  ASSERT_NE(club->UniformModel(), nullptr);
+  EXPECT_FALSE(club->UniformModel()->IsRender());
+
+  club->SelectMember(1);
+  std::vector<uint8_t> online(464, 0);
+  yb::StoreLE<int32_t>(online.data(), 7002);
+  for (size_t i = 0; i < 12; ++i) yb::StoreLE<uint32_t>(online.data() + 168 + 4 * i, 6000 + static_cast<uint32_t>(i));
+  club->OnMSG_OnlinePlayerData(1, 7002, CNetBytes{online.data(), 464});
+  club->Update();
+  ASSERT_EQ(club->PageShown(), CStageClub::PAGE_MEMBER_INFO);
+  ASSERT_NE(club->UniformModel(), nullptr);
+  EXPECT_TRUE(club->UniformModel()->IsRender());
+  EXPECT_EQ(club->UniformModel()->GetParts()[0], 6000u);
+
+  club->SetState(4);
+  EXPECT_EQ(club->PlayerModel(), nullptr);
+  EXPECT_EQ(club->UniformModel(), nullptr);
+  SetFigureResources(nullptr);
 }

@@ -3,9 +3,12 @@
 // and register box, and the status blocks bounded by their stated length.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "Engine/gui/GuiQuery.h"
 #include "Platform/TextConvert.h"
 #include "Source/gui/CommunityFixture.h"
+#include "gui/GuiCharacter.h"
 #include "gui/StageFriendList.h"
 
 namespace {
@@ -168,4 +171,77 @@ TEST_F(StageFriendListTest, PagesOfEightAndDeletingTheLastOfAPage) {
   friends->RequestDelFriend(17, false);
   friends->OnMSG_DelFriendOK(17, u"F");
   EXPECT_EQ(friends->FirstRow(), 8);
+}
+
+// The info panel's figure: built from the answer's look at its node, rebuilt
+// over the older one by a later answer, and gone whenever the panel is.
+TEST_F(StageFriendListTest, TheInfoPanelFigureFollowsThePanel) {
+  CLookResolver looks;
+  SetFigureResources(&looks);
+  struct Case {
+    const char* name;
+    std::function<void()> hide;
+  } cases[] = {
+      {"close button", [] { ASSERT_TRUE(GuiQuery::Click("gui_friendlist_player_close")); }},
+      {"reopened", [this] { gui->OpenStage(GUI_STAGE_FRIENDLIST, 2); }},
+      {"closed", [this] { friends->OnClose(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BrelNode* at = GiveSceneNode(*friends, "friendlist_player_node");
+    gui->OpenStage(GUI_STAGE_FRIENDLIST, 2);
+    std::vector<uint8_t> info(CStageFriendList::kOnlineInfoSize, 0);
+    yb::StoreLE<uint32_t>(info.data(), 8001);
+    for (size_t i = 0; i < 12; ++i) yb::StoreLE<uint32_t>(info.data() + 168 + 4 * i, 1000 + static_cast<uint32_t>(i));
+    friends->OnMSG_OnlinePlayerData(1, 0, CNetBytes{info.data(), static_cast<uint32_t>(info.size())});
+    friends->Update();
+    CGuiCharacter* figure = friends->Figure();
+    ASSERT_NE(figure, nullptr);
+    EXPECT_EQ(figure->GetParent(), at);
+    EXPECT_EQ(figure->GetRenderLayer(), 825);
+    EXPECT_EQ(figure->GetParts()[0], 1000u);
+    EXPECT_EQ(figure->GetParts()[11], 1011u);
+    EXPECT_EQ(figure->CurrentAnimationId(), 0);
+    friends->Update();
+    EXPECT_EQ(friends->Figure(), figure) << "built once per answer";
+    yb::StoreLE<uint32_t>(info.data() + 168, 2000);
+    friends->OnMSG_OnlinePlayerData(1, 0, CNetBytes{info.data(), static_cast<uint32_t>(info.size())});
+    friends->Update();
+    ASSERT_NE(friends->Figure(), nullptr);
+    EXPECT_EQ(friends->Figure()->GetParts()[0], 2000u);
+    EXPECT_EQ(at->GetChildCount(), 1) << "the older figure is replaced";
+    c.hide();
+    friends->Update();
+    EXPECT_EQ(friends->Figure(), nullptr);
+    EXPECT_EQ(at->GetChildCount(), 0);
+  }
+  SetFigureResources(nullptr);
+}
+
+// The info panel's rate and manner: the rate in whole tenths of a percent,
+// the manner image by its bands.
+TEST_F(StageFriendListTest, TheInfoPanelShowsRateAndMannerBands) {
+  struct Case {
+    int32_t games, wins, manner;
+    const char* rate;
+    const char* manner_image;
+  } cases[] = {
+      {0, 0, 0, "0%", "set:actioncoach_03  image:manner_verybad"},
+      {3, 2, 30, "66.60%", "set:actioncoach_03  image:manner_bad"},
+      {20, 1, 31, " 5.00%", "set:actioncoach_03  image:manner_normal"},
+      {1, 1, 100, "100.00%", "set:actioncoach_03  image:manner_great"},
+  };
+  gui->OpenStage(GUI_STAGE_FRIENDLIST, 2);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rate);
+    std::vector<uint8_t> info(CStageFriendList::kOnlineInfoSize, 0);
+    yb::StoreLE<uint32_t>(info.data(), 8001);
+    yb::StoreLE<int32_t>(info.data() + 332, c.games);
+    yb::StoreLE<int32_t>(info.data() + 336, c.wins);
+    yb::StoreLE<int32_t>(info.data() + 372, c.manner);
+    friends->OnMSG_OnlinePlayerData(1, 0, CNetBytes{info.data(), static_cast<uint32_t>(info.size())});
+    friends->Update();
+    EXPECT_EQ(GuiQuery::GetText("gui_friendlist_player_rate"), c.rate);
+    EXPECT_EQ(GuiQuery::GetProperty("gui_friendlist_player_manner", "Image"), c.manner_image);
+  }
 }

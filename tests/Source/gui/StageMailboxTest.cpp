@@ -7,6 +7,7 @@
 #include "Platform/TextConvert.h"
 #include "Source/gui/CommunityFixture.h"
 #include "gui/StageFriendList.h"
+#include "gui/ShopCommon.h"
 #include "gui/StageMailbox.h"
 
 namespace {
@@ -239,4 +240,46 @@ TEST_F(StageMailboxTest, AGiftMailOpenedTakesItsItemOnce) {
   mailbox->OpenMail(50);
   EXPECT_TRUE(client.sent.empty());
   EXPECT_EQ(GuiQuery::GetTextW("gui_mailbox_reciveitem_item_day"), Text(2724));
+}
+
+// A gift offered from another screen: the send-item page carries the owned
+// item, the mail takes it along and the sent item leaves the bag; an item
+// that may not change hands closes the mailbox with the refusal.
+TEST_F(StageMailboxTest, AnOfferedGiftTravelsWithTheMailAndLeavesTheBag) {
+  struct Case {
+    const char* name;
+    bool exchangeable;
+  } cases[] = {{"exchangeable", true}, {"bound to its owner", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto def = std::make_unique<SItemRecord>();
+    def->Index = 3002;
+    def->Name = "Gift boots";
+    def->CanExchange = c.exchangeable;
+    data->m_apItems.Put(std::move(def));
+    Own(9100, 3002, 1, 12, 100);
+    client.sent.clear();
+    shop::OfferGift(9100);
+    if (!c.exchangeable) {
+      EXPECT_EQ(GuiQuery::GetTextW("gui_message_text"), Text(2728));
+      EXPECT_EQ(mailbox->AttachedItem(), 0u);
+      EXPECT_TRUE(Me().m_mapInventory.count(9100));
+      continue;
+    }
+    ASSERT_EQ(mailbox->Page(), 5);
+    EXPECT_EQ(mailbox->AttachedItem(), 9100u);
+    EXPECT_EQ(GuiQuery::GetText("gui_mailbox_senditem_item_name"), "Gift boots");
+    mailbox->CacheReceiverId(u"Keeper", 8001);
+    CWidget("gui_mailbox_senditem_friendlist").SetTextW(u"Keeper");
+    CWidget("gui_mailbox_senditem_item_text").SetTextW(u"for you");
+    mailbox->SendWrittenMail();
+    EXPECT_EQ(client.sent, std::vector<std::string>{"limit 8001"});
+    mailbox->OnMSG_MailBoxFull(8001, 10, 0);
+    EXPECT_EQ(client.sent.back(), "mail 8001 9100 for you");
+    mailbox->OnMSG_SendItemOK(0, 0);
+    EXPECT_FALSE(Me().m_mapInventory.count(9100));
+    EXPECT_FALSE(Me().m_aContainers[0][12].count(100));
+    EXPECT_EQ(mailbox->AttachedItem(), 0u);
+    EXPECT_EQ(gui->m_nFlags & 1u, 0u);
+  }
 }
