@@ -732,7 +732,6 @@ void CStageCloth::EndDrag() {
 }
 
 int CStageCloth::OnMouseDragStart(const BREL_UEvent& e) {
-  m_nLastDragX = e.x;
   if (e.code == 0) StartDrag(static_cast<float>(e.x), static_cast<float>(e.y));
   return 1;
 }
@@ -740,10 +739,7 @@ int CStageCloth::OnMouseDragStart(const BREL_UEvent& e) {
 int CStageCloth::OnMouseDragMove(const BREL_UEvent& e) {
   if (e.code != 0) return 1;
   if (m_bDragging) m_dragIcon.Follow(e);
-  // One degree per pixel the pointer moved since the last move.
-  if (m_bOverCharacter && m_pCharacter)
-    m_pCharacter->RotateY(static_cast<float>(m_nLastDragX - e.x) * 3.14159265f / 180.0f);
-  m_nLastDragX = e.x;
+  if (m_bOverCharacter && m_pCharacter) TurnFigure(*m_pCharacter, e);
   return 1;
 }
 

@@ -247,7 +247,6 @@ class CStageCloth : public CShopStage<CStageCloth>, public IItemEventScreen, pub
   bool m_bDragging = false;
   std::string m_strHover, m_strDrop;
   CDragIcon m_dragIcon{"ClothDragIcon"};
-  int32_t m_nLastDragX = 0;
 
   // Fix panel.
   uint32_t m_nFix = 0xFFFFFFFFu, m_nShownFix = 0;
