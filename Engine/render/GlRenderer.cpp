@@ -13,6 +13,7 @@
 #include "Engine/scene/Brel2DString.h"
 #include "Engine/scene/Brel2DView.h"
 #include "Engine/scene/BrelCamera.h"
+#include "Engine/scene/BrelHud.h"
 #include "Engine/scene/BrelModelNode.h"
 #include "Engine/scene/BrelResourceGroupManager.h"
 #include "Engine/scene/BrelScene.h"
@@ -340,8 +341,7 @@ const BrelCamera* GlRenderer::SceneCamera(const BrelScene& scene) {
   return scene.GetRoot() ? FirstCamera(*scene.GetRoot()) : nullptr;
 }
 
-void GlRenderer::Collect(BrelHierarchy& h, std::vector<const BrelModelNode*>& models,
-                         std::vector<Brel2DView*>& views) const {
+void GlRenderer::Collect(BrelHierarchy& h, std::vector<ModelDraw>& models, std::vector<Brel2DView*>& views) const {
   for (int i = 0; i < h.GetChildCount(); ++i) {
     BrelHierarchy* c = h.GetChild(i);
     if (!c) continue;
@@ -350,12 +350,16 @@ void GlRenderer::Collect(BrelHierarchy& h, std::vector<const BrelModelNode*>& mo
       views.push_back(v);
       continue;
     }
-    if (const auto* m = dynamic_cast<const BrelModelNode*>(c)) models.push_back(m);
+    if (const auto* m = dynamic_cast<const BrelModelNode*>(c)) models.push_back({m, m});
+    // A node that shows another's model at its own place.
+    if (const BrelNode* n = c->AsNode())
+      if (const auto* m = dynamic_cast<const BrelModelNode*>(n->GetRenderPrototype())) models.push_back({m, n});
     Collect(*c, models, views);
   }
 }
 
-void GlRenderer::DrawModel(const BrelModelNode& node, const float* viewProj, bool alphaPass) {
+void GlRenderer::DrawModel(const ModelDraw& draw, const float* viewProj, bool alphaPass) {
+  const BrelModelNode& node = *draw.model;
   const BrelModelPtr& model = node.GetModel();
   if (!model) return;
   const BrelColor& tint = node.GetColor();
@@ -368,6 +372,11 @@ void GlRenderer::DrawModel(const BrelModelNode& node, const float* viewProj, boo
     const BrelNode* bn = node.GetSubNode(bones[b].name);
     skin[b + 1] = bn ? model->GetBindMatrix(static_cast<int>(b)).AffineInverse() * bn->GetWorldMatrix()
                      : node.GetWorldMatrix();
+  }
+  // An instance moves the whole posed model from its node to its own place.
+  if (draw.place != &node) {
+    const BrelMat4 move = node.GetWorldMatrix().AffineInverse() * draw.place->GetWorldMatrix();
+    for (BrelMat4& m : skin) m = m * move;
   }
   glUseProgram(m_meshProgram);
   glUniformMatrix4fv(m_uViewProj, 1, GL_FALSE, viewProj);
@@ -403,7 +412,7 @@ void GlRenderer::DrawModel(const BrelModelNode& node, const float* viewProj, boo
 }
 
 void GlRenderer::DrawScene(BrelScene& scene) {
-  std::vector<const BrelModelNode*> models;
+  std::vector<ModelDraw> models;
   std::vector<Brel2DView*> views;
   Collect(*scene.GetRoot(), models, views);
   const BrelColor& amb = scene.GetAmbientLight();
@@ -414,35 +423,42 @@ void GlRenderer::DrawScene(BrelScene& scene) {
   if (cam && !models.empty()) {
     BrelMat4 vp = cam->GetViewProjection();
     // Render layers first, then priority; the order of the tree within.
-    std::stable_sort(models.begin(), models.end(), [](const BrelModelNode* a, const BrelModelNode* b) {
-      if (a->GetRenderLayer() != b->GetRenderLayer()) return a->GetRenderLayer() < b->GetRenderLayer();
-      return a->GetRenderPriority() < b->GetRenderPriority();
+    std::stable_sort(models.begin(), models.end(), [](const ModelDraw& a, const ModelDraw& b) {
+      if (a.place->GetRenderLayer() != b.place->GetRenderLayer())
+        return a.place->GetRenderLayer() < b.place->GetRenderLayer();
+      return a.place->GetRenderPriority() < b.place->GetRenderPriority();
     });
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    for (const BrelModelNode* m : models) DrawModel(*m, &vp.m[0][0], false);
+    for (const ModelDraw& m : models) DrawModel(m, &vp.m[0][0], false);
     // See-through nodes after the solid ones, farthest first.
-    std::vector<const BrelModelNode*> clear;
-    for (const BrelModelNode* m : models)
-      if (m->GetColor().a < 1.0f) clear.push_back(m);
+    std::vector<ModelDraw> clear;
+    for (const ModelDraw& m : models)
+      if (m.model->GetColor().a < 1.0f) clear.push_back(m);
     const BrelVec3 eye = cam->GetWorldPosition();
-    std::stable_sort(clear.begin(), clear.end(), [&](const BrelModelNode* a, const BrelModelNode* b) {
-      return (a->GetWorldPosition() - eye).LengthSq() > (b->GetWorldPosition() - eye).LengthSq();
+    std::stable_sort(clear.begin(), clear.end(), [&](const ModelDraw& a, const ModelDraw& b) {
+      return (a.place->GetWorldMatrix().GetTranslation() - eye).LengthSq() >
+             (b.place->GetWorldMatrix().GetTranslation() - eye).LengthSq();
     });
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (const BrelModelNode* m : clear) DrawModel(*m, &vp.m[0][0], true);
+    for (const ModelDraw& m : clear) DrawModel(m, &vp.m[0][0], true);
     glDepthMask(GL_TRUE);
     glDisable(GL_DEPTH_TEST);
   }
   std::stable_sort(views.begin(), views.end(), [](const Brel2DView* a, const Brel2DView* b) {
     return a->GetRenderLayer() < b->GetRenderLayer();
   });
+  // The 2D nodes' hooks project through the current camera: while they
+  // run, that is the camera the frame is seen through.
+  BrelCamera* const current = BrelCamera::GetCurrent();
+  if (!current && cam) BrelCamera::SetCurrent(const_cast<BrelCamera*>(cam));
   for (Brel2DView* v : views) Draw2DView(*v);
+  if (!current) BrelCamera::SetCurrent(nullptr);
 }
 
 namespace {
@@ -479,7 +495,11 @@ void GlRenderer::Draw2DView(Brel2DView& view) {
   std::vector<Item2D> items;
   Collect2D(view, view.GetMatrix(), view.GetRenderLayer(), items);
   std::stable_sort(items.begin(), items.end(), [](const Item2D& a, const Item2D& b) { return a.layer < b.layer; });
-  const float w = static_cast<float>(m_width), h = static_cast<float>(m_height);
+  // The game lays its 2D views out on its screen size (the HUD's), which
+  // the frame stretches to whatever the window's size is, as the GUI does.
+  const float w = brelhud::Screen().width > 0 ? brelhud::Screen().width : static_cast<float>(m_width);
+  const float h = brelhud::Screen().height > 0 ? brelhud::Screen().height : static_cast<float>(m_height);
+  const float kx = static_cast<float>(m_width) / w, ky = static_cast<float>(m_height) / h;
   for (const Item2D& it : items) {
     const Brel2DEntity* e = it.entity;
     SetLayer(it.layer);
@@ -489,14 +509,14 @@ void GlRenderer::Draw2DView(Brel2DView& view) {
     // A point of the entity's plane to window pixels.
     const auto place = [&](float x, float y, float u, float v) {
       const BrelVec3 p = it.world.TransformPoint(BrelVec3(x, y, 0.0f));
-      return Vertex2D{anchor.x + p.x, -(anchor.y + p.y), u, v};
+      return Vertex2D{(anchor.x + p.x) * kx, -(anchor.y + p.y) * ky, u, v};
     };
     if (const auto* s = dynamic_cast<const Brel2DString*>(e)) {
       BRELGUI::CFont* font = BRELGUI::CFontManager::Get().GetFont(s->GetFont());
       const float scale = it.world.Row(1).Length();
       const Vertex2D at = place(0, 0, 0, 0);
       if (font && scale > 0.0f)
-        DrawText(font->GetFile(), s->GetSize().y * scale, at.x, at.y, yb::Utf8ToUtf16(s->GetText()), color);
+        DrawText(font->GetFile(), s->GetSize().y * scale * ky, at.x, at.y, yb::Utf8ToUtf16(s->GetText()), color);
       continue;
     }
     unsigned tex = e->GetTexture().empty() ? 0 : TextureForMaterial(e->GetTexture(), "");

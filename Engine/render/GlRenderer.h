@@ -5,7 +5,9 @@
 // 2D quads and text that the GUI renderer and the cursor draw with.
 // Needs a current GL context (Platform/window); nothing here opens one.
 //
-// 2D coordinates are window pixels, (0, 0) the top left. A 2D view's
+// 2D coordinates are window pixels, (0, 0) the top left. A 2D view's units
+// are those of the HUD's screen size (brelhud::Screen), stretched to the
+// frame. Its
 // entities are placed by their alignment anchor and the product of their
 // local matrices down from the view (rotations and scales included), after
 // their own render hook ran; they take their parent's render layer unless
@@ -27,6 +29,7 @@ class BrelCamera;
 class Brel2DEntity;
 class BrelHierarchy;
 class BrelModelNode;
+class BrelNode;
 class Brel2DView;
 class BrelMovieTextureCore;
 
@@ -113,7 +116,13 @@ class GlRenderer {
  private:
   struct MeshBuffers;
   struct Batch;
-  void DrawModel(const BrelModelNode& node, const float* viewProj, bool alphaPass);
+  // A model node drawn at its own place, or at another node's (an
+  // instance: BrelNode::GetRenderPrototype).
+  struct ModelDraw {
+    const BrelModelNode* model;
+    const BrelNode* place;
+  };
+  void DrawModel(const ModelDraw& draw, const float* viewProj, bool alphaPass);
   struct Item2D {
     Brel2DEntity* entity;
     BrelMat4 world;
@@ -121,7 +130,7 @@ class GlRenderer {
   };
   void Draw2DView(Brel2DView& view);
   void Collect2D(BrelHierarchy& h, const BrelMat4& parentWorld, int parentLayer, std::vector<Item2D>& out);
-  void Collect(BrelHierarchy& h, std::vector<const BrelModelNode*>& models, std::vector<Brel2DView*>& views) const;
+  void Collect(BrelHierarchy& h, std::vector<ModelDraw>& models, std::vector<Brel2DView*>& views) const;
   MeshBuffers& Buffers(const void* geometry);
   Glyph* GlyphFor(const std::string& fontFile, float pixelSize, char16_t c, GlyphAtlas** atlas);
 

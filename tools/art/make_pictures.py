@@ -135,6 +135,14 @@ def digit_grid(cv, colour, plate=None):
         cv.digit(str(d), x0 + 8, y0 + 6, 24, 42, colour)
 
 
+def corner_plates(cv, colour):
+    """The corner frame around the fury gauge: see-through inside."""
+    for x0, y0, x1, y1 in ((0, 143, 94, 254), (0, 0, 177, 142)):
+        cv.rect(x0, y0, x1, y1, colour[:3] + (50,))
+        cv.frame(x0, y0, x1, y1, colour, 4)
+        cv.frame(x0 + 4, y0 + 4, x1 - 4, y1 - 4, WHITE, 1)
+
+
 def hud_sheets():
     out = os.path.join(ROOT, "interface", "common")
     # Score plate, clock and speech bubble.
@@ -161,9 +169,7 @@ def hud_sheets():
     cv = Canvas(256, 256)
     cv.panel(93, 187, 179, 231, (40, 40, 50, 220))
     cv.vgrad(93, 123, 179, 187, (255, 230, 60, 255), (240, 80, 20, 255))
-    cv.panel(0, 143, 94, 254, RED)
-    cv.panel(0, 0, 177, 142, RED)
-    cv.disc(88, 70, 40, (255, 200, 190, 120))
+    corner_plates(cv, RED)
     for x0, c in ((178, GOLD), (188, WHITE), (198, (120, 220, 255, 255))):
         cv.disc(x0 + 4.5, 39.5, 4.5, c)
     for y0, c in ((0, (255, 120, 120, 255)), (36, (120, 160, 255, 255)), (72, GOLD)):
@@ -194,9 +200,7 @@ def hud_sheets():
 
     # Corner plate of the blue team (and the missions).
     cv = Canvas(256, 256)
-    cv.panel(0, 143, 94, 254, BLUE)
-    cv.panel(0, 0, 177, 142, BLUE)
-    cv.disc(88, 70, 40, (200, 220, 255, 120))
+    corner_plates(cv, BLUE)
     cv.save(os.path.join(out, "new_blue.png"))
 
     # The full-fury flash, two frames.

@@ -5,6 +5,7 @@
 #include "Engine/app/BrelApp.h"
 #include "Engine/app/BrelOutput.h"
 #include "Engine/scene/BrelCamera.h"
+#include "Engine/scene/BrelResourceGroupManager.h"
 #include "Engine/scene/BrelScene.h"
 #include "actor/Ball.h"
 #include "actor/Player.h"
@@ -387,6 +388,15 @@ void CMatchPresentation::Begin(CGameModeBase& mode) {
     scene->AddChild(&m_firstView);
     scene->AddChild(&m_hudView);
   }
+  // The HUD's pictures: the match's interface group, made here when the
+  // mode's load did not make it (it goes again at the end).
+  BrelResourceGroupManager& groups = BrelResourceGroupManager::GetSingleton();
+  if (!groups.IsExistsResourceGroup(kInterfaceGroup)) {
+    groups.CreateResourceGroup(kInterfaceGroup);
+    groups.AddResourceLocation("./Resource/interface/common", "FileSystem", kInterfaceGroup, true);
+    groups.LoadResourceGroup(kInterfaceGroup);
+    m_ownInterfaceGroup = true;
+  }
   m_view = std::make_unique<CModeHudView>(mode);
   m_view->Refresh();
   m_hud = std::make_unique<CMatchHud>(&m_hudView, &m_firstView, m_view.get());
@@ -480,6 +490,11 @@ void CMatchPresentation::End() {
   }
   m_mode = nullptr;
   m_worldInput = true;
+  if (m_ownInterfaceGroup) {
+    BrelResourceGroupManager& groups = BrelResourceGroupManager::GetSingleton();
+    if (groups.IsExistsResourceGroup(kInterfaceGroup)) groups.DestroyResourceGroup(kInterfaceGroup);
+    m_ownInterfaceGroup = false;
+  }
   BREL_Print("match presentation: HUD torn down\n");
 }
 

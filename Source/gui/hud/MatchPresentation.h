@@ -127,4 +127,6 @@ class CMatchPresentation : public BREL_CTask, public CSingleton<CMatchPresentati
   std::vector<int32_t> m_selfItems;
   bool m_worldInput = true;
   bool m_ended = false;
+  static constexpr const char* kInterfaceGroup = "Interface";
+  bool m_ownInterfaceGroup = false;
 };

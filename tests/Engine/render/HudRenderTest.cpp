@@ -47,6 +47,14 @@ class HudRenderTest : public RenderTest {
     parent->AddChild(rect);
     return rect;
   }
+  // A camera 10 m behind the centre spot, looking at head height.
+  static void LookAtPitch(BrelCamera& camera) {
+    camera.SetFov(45);
+    camera.SetAspect(static_cast<float>(kW) / kH);
+    camera.SetClip(0.5f, 200);
+    camera.LookAt(BrelVec3(0, 2, -10), BrelVec3(0, 1.5f, 0), BrelVec3(0, 1, 0));
+    camera.Update(0, true, true);
+  }
   static bool Is(const Px& p, int r, int g, int b) {
     return std::abs(p.r - r) < 40 && std::abs(p.g - g) < 40 && std::abs(p.b - b) < 40;
   }
@@ -78,6 +86,17 @@ TEST_F(HudRenderTest, RectanglesSitAtTheirAlignmentAnchor) {
     EXPECT_TRUE(Is(At(img, kW - 1 - c.px, kH - 1 - c.py), 0, 0, 0) || c.alignment == brelhud::kCentre)
         << "alignment " << c.alignment;
   }
+}
+
+TEST_F(HudRenderTest, ViewUnitsAreTheHudScreensStretchedToTheFrame) {
+  // A HUD laid out for half the window's size fills it all the same.
+  brelhud::Screen().width = kW / 2;
+  brelhud::Screen().height = kH / 2;
+  Rect(view, brelhud::kBottomRight, -20, 20, 0, 0, BrelColor(1, 0, 0, 1));
+  const yb::render::Image img = Frame();
+  EXPECT_TRUE(Is(At(img, kW - 2, kH - 2), 255, 0, 0));
+  EXPECT_TRUE(Is(At(img, kW - 38, kH - 38), 255, 0, 0));  // 20 units: 40 pixels
+  EXPECT_TRUE(Is(At(img, kW - 42, kH - 42), 0, 0, 0));
 }
 
 TEST_F(HudRenderTest, ChildrenFollowTheirParentsTranslationAndRotation) {
@@ -124,11 +143,7 @@ TEST_F(HudRenderTest, ChildrenTakeTheirParentsRenderLayer) {
 
 TEST_F(HudRenderTest, BubblesFollowTheirTargetsHeadPointAndHideWhenHidden) {
   BrelCamera camera;
-  camera.SetFov(45);
-  camera.SetAspect(static_cast<float>(kW) / kH);
-  camera.SetClip(0.5f, 200);
-  camera.LookAt(BrelVec3(0, 2, -10), BrelVec3(0, 1.5f, 0), BrelVec3(0, 1, 0));
-  camera.Update(0, true, true);
+  LookAtPitch(camera);
   BrelCamera::SetCurrent(&camera);
   BrelNode target(BrelString("player"));
   target.SetPosition(BrelVec3(2, 0, 0));
@@ -167,6 +182,26 @@ TEST_F(HudRenderTest, BubblesFollowTheirTargetsHeadPointAndHideWhenHidden) {
   EXPECT_FALSE(Is(At(img, mx, my), 255, 255, 0));
   const BrelVec2 moved = brelhud::HeadPointOnScreen(target);
   EXPECT_TRUE(Is(At(img, static_cast<int>(std::lround(moved.x - 27.5f)), my), 255, 255, 0));
+}
+
+TEST_F(HudRenderTest, WithoutACurrentCameraMarkersProjectThroughTheFramesCamera) {
+  BrelCamera camera;
+  LookAtPitch(camera);
+  BrelNode target(BrelString("player"));
+  target.SetPosition(BrelVec3(2, 0, 0));
+  target.Update(0, true, true);
+  BrelCamera::SetCurrent(&camera);
+  const BrelVec2 head = brelhud::HeadPointOnScreen(target);
+  BrelCamera::SetCurrent(nullptr);
+  scene.SetCamera(&camera);
+  auto* marker = new CCharacterMarker(BrelString(), &target, 1.0f, 20, 0, 0, BrelString(), BrelColor(1, 1, 1, 1), 20, 1);
+  marker->SetColor(1, 1, 0, 1);
+  view->AddChild(marker);
+  const yb::render::Image img = Frame();
+  EXPECT_TRUE(Is(At(img, static_cast<int>(std::lround(head.x - 27.5f)), static_cast<int>(std::lround(-(head.y + 32.5f)))),
+                 255, 255, 0));
+  EXPECT_EQ(BrelCamera::GetCurrent(), nullptr);  // left as it was
+  scene.SetCamera(nullptr);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@ extern "C" {
 #include "Engine/app/BrelSoundService.h"
 #include "Engine/render/BrelMovie.h"
 #include "Engine/scene/Brel2DView.h"
+#include "Engine/scene/BrelHud.h"
 #include "Engine/scene/BrelScene.h"
 #include "Engine/scene/BrelShaderManager.h"
 #include "MovieWriter.h"
@@ -204,6 +205,10 @@ TEST_F(MovieRenderTest, AMovieNodeShowsItsFrameInA2DView) {
   av_log_set_level(AV_LOG_ERROR);
   const std::string path = (std::filesystem::temp_directory_path() / ("yb_movie_r" + std::to_string(getpid()) + ".mpg")).string();
   ASSERT_TRUE(MakeMovie(path, 64, 48, 10));
+  // 2D units are the HUD screen's: here the window's own size.
+  const brelhud::SScreen saved = brelhud::Screen();
+  brelhud::Screen().width = 320;
+  brelhud::Screen().height = 240;
   BrelScene scene;
   auto* view = new Brel2DView(BrelString("layer"));
   scene.AddChild(view);
@@ -220,6 +225,7 @@ TEST_F(MovieRenderTest, AMovieNodeShowsItsFrameInA2DView) {
   EXPECT_GT(inside.r, 150);
   EXPECT_LT(inside.b, 100);
   EXPECT_LT(outside.r + outside.g + outside.b, 30);
+  brelhud::Screen() = saved;
   std::filesystem::remove(path);
 }
 
