@@ -12,6 +12,8 @@
 #include "data/GameDataManager.h"
 #include "data/GameSetting.h"
 #include "game/GameCamera.h"
+#include "game/GameMap.h"
+#include "game/MapInfo.h"
 #include "game/SceneUpdater.h"
 #include "gui/GuiServices.h"
 #include "loading/LoadingHost.h"
@@ -40,6 +42,15 @@ CPlayer* SelfOf(const CGameModeBase& mode) {
 }
 CBall* BallOf(const CGameModeBase& mode) { return dynamic_cast<CBall*>(mode.World().Ball()); }
 CGameCamera* CurrentCamera() { return dynamic_cast<CGameCamera*>(BrelCamera::GetCurrent()); }
+// A resource group of one folder, made when missing; whether it was made.
+bool MakeGroup(const char* name, const char* folder) {
+  BrelResourceGroupManager& groups = BrelResourceGroupManager::GetSingleton();
+  if (groups.IsExistsResourceGroup(name)) return false;
+  groups.CreateResourceGroup(name);
+  groups.AddResourceLocation(folder, "FileSystem", name, true);
+  groups.LoadResourceGroup(name);
+  return true;
+}
 float SettingFuryMax() { return g_pGameSetting ? SETTINGS.GetFuryMax() : 1000.0f; }
 // By value: every call gets its own copy, so two texts of one format never
 // share a buffer.
@@ -390,13 +401,8 @@ void CMatchPresentation::Begin(CGameModeBase& mode) {
   }
   // The HUD's pictures: the match's interface group, made here when the
   // mode's load did not make it (it goes again at the end).
-  BrelResourceGroupManager& groups = BrelResourceGroupManager::GetSingleton();
-  if (!groups.IsExistsResourceGroup(kInterfaceGroup)) {
-    groups.CreateResourceGroup(kInterfaceGroup);
-    groups.AddResourceLocation("./Resource/interface/common", "FileSystem", kInterfaceGroup, true);
-    groups.LoadResourceGroup(kInterfaceGroup);
-    m_ownInterfaceGroup = true;
-  }
+  m_ownInterfaceGroup = MakeGroup(kInterfaceGroup, "./Resource/interface/common");
+  BuildPitch(mode);
   m_view = std::make_unique<CModeHudView>(mode);
   m_view->Refresh();
   m_hud = std::make_unique<CMatchHud>(&m_hudView, &m_firstView, m_view.get());
@@ -490,12 +496,28 @@ void CMatchPresentation::End() {
   }
   m_mode = nullptr;
   m_worldInput = true;
-  if (m_ownInterfaceGroup) {
-    BrelResourceGroupManager& groups = BrelResourceGroupManager::GetSingleton();
-    if (groups.IsExistsResourceGroup(kInterfaceGroup)) groups.DestroyResourceGroup(kInterfaceGroup);
-    m_ownInterfaceGroup = false;
-  }
+  BrelResourceGroupManager& groups = BrelResourceGroupManager::GetSingleton();
+  if (m_ownInterfaceGroup && groups.IsExistsResourceGroup(kInterfaceGroup)) groups.DestroyResourceGroup(kInterfaceGroup);
+  if (m_ownMapGroup && groups.IsExistsResourceGroup(kMapGroup)) groups.DestroyResourceGroup(kMapGroup);
+  m_ownInterfaceGroup = m_ownMapGroup = false;
   BREL_Print("match presentation: HUD torn down\n");
+}
+
+void CMatchPresentation::BuildPitch(CGameModeBase& mode) {
+  // A mission builds its map's scene; the other modes' worlds stand on the
+  // embedded map and leave its scene out, so the screen gets it here: the
+  // stadium, flags and boards, nothing the match reads.
+  if (mode.ModeKind() == 3 || m_effectRoot.GetParent() == nullptr) return;
+  m_ownMapGroup = MakeGroup(kMapGroup, "./Resource/map/default/");
+  SMapLoadSetup load;
+  load.levelKind = 2;
+  load.fixedLevel = 2;
+  load.gameModeKind = mode.ModeKind();
+  load.mapFolder = "./Resource/map/default/";
+  load.settingsPath = "./Resource/map/default/xml/setting.xml";
+  const CMapInfo map(load);
+  // The tree owns the map node (torn down with the effect root).
+  m_effectRoot.AddChild(new CGameMap(map.m_templateName.c_str(), map.m_collisionName.c_str(), map.m_sceneInfo));
 }
 
 int32_t CMatchPresentation::SlotOfPlayer(int32_t playerId) const {

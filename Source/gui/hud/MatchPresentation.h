@@ -104,6 +104,7 @@ class CMatchPresentation : public BREL_CTask, public CSingleton<CMatchPresentati
     CInMatchPanels* Panels() const { return m_owner.m_panels.get(); }
     CMatchPresentation& m_owner;
   };
+  void BuildPitch(CGameModeBase& mode);
   void UpdatePlayers();
   void UpdateStatistics();
   int32_t SlotOfPlayer(int32_t playerId) const;
@@ -128,5 +129,6 @@ class CMatchPresentation : public BREL_CTask, public CSingleton<CMatchPresentati
   bool m_worldInput = true;
   bool m_ended = false;
   static constexpr const char* kInterfaceGroup = "Interface";
-  bool m_ownInterfaceGroup = false;
+  static constexpr const char* kMapGroup = "Map";
+  bool m_ownInterfaceGroup = false, m_ownMapGroup = false;
 };
