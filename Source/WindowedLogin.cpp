@@ -2,6 +2,7 @@
 
 
 #include "Engine/app/BrelWindow.h"
+#include "system/GameWindowHooks.h"
 
 namespace {
 
@@ -139,4 +140,19 @@ int CWindowLoginFrontEnd::NextCommand(CLoginDlg& dialog) {
 bool CWindowLoginFrontEnd::WaitTick(CLoginWaitDlg& dialog) {
   m_source->Show(&dialog.Controls());
   return m_inner->WaitTick(dialog);
+}
+
+void CWindowAndScriptSource::Poll(int64_t frame, std::vector<BrelInputEvent>& out) {
+  m_window.Poll(frame, out);
+  if (!m_script) return;
+  const size_t first = out.size();
+  m_script->Poll(frame + m_offset, out);
+  for (size_t i = first; i < out.size(); ++i) {
+    if (out[i].kind != BREL_EVT_KEY_UP || out[i].code != kScanPrintScreen) continue;
+    BREL_WndMsg m;
+    m.hWnd = BREL_GetGameWindow();
+    m.message = WM_KEYUP_;
+    m.wParam = VK_SNAPSHOT_;
+    BREL_SendGameWndMessage(m);
+  }
 }

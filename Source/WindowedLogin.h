@@ -28,15 +28,16 @@ class CWindowLoginFrontEnd : public CLoginFrontEnd {
 };
 
 // The window's input and, from frame `offset` on, an input script's (the
-// engine's input source of a scripted windowed run after the login).
+// engine's input source of a scripted windowed run after the login). A
+// scripted release of the Print Screen key (scan code 0xB7) also reaches
+// the game window as its key-up message, as the keyboard's does, so a
+// scripted run can take screenshots.
 class CWindowAndScriptSource : public BrelInputSource {
  public:
+  static constexpr uint8_t kScanPrintScreen = 0xB7;
   CWindowAndScriptSource(BrelInputSource& window, BrelInputSource* script, int64_t offset)
       : m_window(window), m_script(script), m_offset(offset) {}
-  void Poll(int64_t frame, std::vector<BrelInputEvent>& out) override {
-    m_window.Poll(frame, out);
-    if (m_script) m_script->Poll(frame + m_offset, out);
-  }
+  void Poll(int64_t frame, std::vector<BrelInputEvent>& out) override;
   bool WantsQuit(int64_t frame) const override {
     return m_window.WantsQuit(frame) || (m_script && m_script->WantsQuit(frame + m_offset));
   }

@@ -17,7 +17,10 @@ BUILD=${1:?usage: main_job.sh <build folder>}
 HERE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 BIN="$(cd "$BUILD/bin" && pwd)" || { echo "main job: no installation folder in $BUILD" >&2; exit 1; }
 SCENARIO=$HERE/testserver/scenarios/match_job.scn
-SCRIPT=$HERE/testserver/scenarios/match_job.script
+# YB_MAIN_JOB_SCRIPT names another input script and YB_MAIN_JOB_SECONDS
+# another time limit (the windowed job's, which draws every frame).
+SCRIPT=${YB_MAIN_JOB_SCRIPT:-$HERE/testserver/scenarios/match_job.script}
+LIMIT=${YB_MAIN_JOB_SECONDS:-170}
 for f in "$BIN/yardball" "$BIN/launcher" "$BIN/testserver" "$SCENARIO" "$SCRIPT" "$BIN/server.cfg" \
          "$BIN/Resource/xml/setting.xml"; do
   [ -e "$f" ] || { echo "main job: $f is missing" >&2; exit 1; }
@@ -79,7 +82,7 @@ PORT=$(awk 'NR > 1 && $3 != "" { print $3; exit }' "$BIN/server.cfg")
 
 # The server's own files (its socket error report) stay in the run's folder.
 (cd "$WORK" && exec "$BIN/testserver" --scenario "$SCENARIO" --port "$PORT" --port-file "$WORK/port" \
-  --log "$WORK/server.log" --duration-ms 170000) &
+  --log "$WORK/server.log" --duration-ms "${LIMIT}000") &
 SERVER_PID=$!
 for _ in $(seq 1 100); do
   [ -s "$WORK/port" ] && break
@@ -90,7 +93,7 @@ done
 
 # The remembered login settings go to a folder of this run, not the user's.
 cd "$RUN"
-XDG_CONFIG_HOME=$WORK/config YB_INPUT_SCRIPT=$SCRIPT timeout 170 ./launcher ./yardball 2>&1 | tee "$WORK/client.log"
+XDG_CONFIG_HOME=$WORK/config YB_INPUT_SCRIPT=$SCRIPT timeout "$LIMIT" ./launcher ./yardball 2>&1 | tee "$WORK/client.log"
 status=${PIPESTATUS[0]}
 echo "--- test server"
 cat "$WORK/server.log"

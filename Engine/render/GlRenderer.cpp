@@ -13,6 +13,7 @@
 #include "Engine/scene/Brel2DString.h"
 #include "Engine/scene/Brel2DView.h"
 #include "Engine/scene/BrelCamera.h"
+#include "Engine/scene/BrelHud.h"
 #include "Engine/scene/BrelModelNode.h"
 #include "Engine/scene/BrelResourceGroupManager.h"
 #include "Engine/scene/BrelScene.h"
@@ -340,22 +341,25 @@ const BrelCamera* GlRenderer::SceneCamera(const BrelScene& scene) {
   return scene.GetRoot() ? FirstCamera(*scene.GetRoot()) : nullptr;
 }
 
-void GlRenderer::Collect(const BrelHierarchy& h, std::vector<const BrelModelNode*>& models,
-                         std::vector<const Brel2DView*>& views) const {
+void GlRenderer::Collect(BrelHierarchy& h, std::vector<ModelDraw>& models, std::vector<Brel2DView*>& views) const {
   for (int i = 0; i < h.GetChildCount(); ++i) {
-    const BrelHierarchy* c = h.GetChild(i);
+    BrelHierarchy* c = h.GetChild(i);
     if (!c) continue;
     if (const auto* r = dynamic_cast<const BrelRenderable*>(c); r && !r->isVisible()) continue;
-    if (const auto* v = dynamic_cast<const Brel2DView*>(c)) {
+    if (auto* v = dynamic_cast<Brel2DView*>(c)) {
       views.push_back(v);
       continue;
     }
-    if (const auto* m = dynamic_cast<const BrelModelNode*>(c)) models.push_back(m);
+    if (const auto* m = dynamic_cast<const BrelModelNode*>(c)) models.push_back({m, m});
+    // A node that shows another's model at its own place.
+    if (const BrelNode* n = c->AsNode())
+      if (const auto* m = dynamic_cast<const BrelModelNode*>(n->GetRenderPrototype())) models.push_back({m, n});
     Collect(*c, models, views);
   }
 }
 
-void GlRenderer::DrawModel(const BrelModelNode& node, const float* viewProj, bool alphaPass) {
+void GlRenderer::DrawModel(const ModelDraw& draw, const float* viewProj, bool alphaPass) {
+  const BrelModelNode& node = *draw.model;
   const BrelModelPtr& model = node.GetModel();
   if (!model) return;
   const BrelColor& tint = node.GetColor();
@@ -368,6 +372,11 @@ void GlRenderer::DrawModel(const BrelModelNode& node, const float* viewProj, boo
     const BrelNode* bn = node.GetSubNode(bones[b].name);
     skin[b + 1] = bn ? model->GetBindMatrix(static_cast<int>(b)).AffineInverse() * bn->GetWorldMatrix()
                      : node.GetWorldMatrix();
+  }
+  // An instance moves the whole posed model from its node to its own place.
+  if (draw.place != &node) {
+    const BrelMat4 move = node.GetWorldMatrix().AffineInverse() * draw.place->GetWorldMatrix();
+    for (BrelMat4& m : skin) m = m * move;
   }
   glUseProgram(m_meshProgram);
   glUniformMatrix4fv(m_uViewProj, 1, GL_FALSE, viewProj);
@@ -402,9 +411,9 @@ void GlRenderer::DrawModel(const BrelModelNode& node, const float* viewProj, boo
   glBindVertexArray(0);
 }
 
-void GlRenderer::DrawScene(const BrelScene& scene) {
-  std::vector<const BrelModelNode*> models;
-  std::vector<const Brel2DView*> views;
+void GlRenderer::DrawScene(BrelScene& scene) {
+  std::vector<ModelDraw> models;
+  std::vector<Brel2DView*> views;
   Collect(*scene.GetRoot(), models, views);
   const BrelColor& amb = scene.GetAmbientLight();
   m_ambient[0] = amb.r;
@@ -414,71 +423,126 @@ void GlRenderer::DrawScene(const BrelScene& scene) {
   if (cam && !models.empty()) {
     BrelMat4 vp = cam->GetViewProjection();
     // Render layers first, then priority; the order of the tree within.
-    std::stable_sort(models.begin(), models.end(), [](const BrelModelNode* a, const BrelModelNode* b) {
-      if (a->GetRenderLayer() != b->GetRenderLayer()) return a->GetRenderLayer() < b->GetRenderLayer();
-      return a->GetRenderPriority() < b->GetRenderPriority();
+    std::stable_sort(models.begin(), models.end(), [](const ModelDraw& a, const ModelDraw& b) {
+      if (a.place->GetRenderLayer() != b.place->GetRenderLayer())
+        return a.place->GetRenderLayer() < b.place->GetRenderLayer();
+      return a.place->GetRenderPriority() < b.place->GetRenderPriority();
     });
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    for (const BrelModelNode* m : models) DrawModel(*m, &vp.m[0][0], false);
+    for (const ModelDraw& m : models) DrawModel(m, &vp.m[0][0], false);
     // See-through nodes after the solid ones, farthest first.
-    std::vector<const BrelModelNode*> clear;
-    for (const BrelModelNode* m : models)
-      if (m->GetColor().a < 1.0f) clear.push_back(m);
+    std::vector<ModelDraw> clear;
+    for (const ModelDraw& m : models)
+      if (m.model->GetColor().a < 1.0f) clear.push_back(m);
     const BrelVec3 eye = cam->GetWorldPosition();
-    std::stable_sort(clear.begin(), clear.end(), [&](const BrelModelNode* a, const BrelModelNode* b) {
-      return (a->GetWorldPosition() - eye).LengthSq() > (b->GetWorldPosition() - eye).LengthSq();
+    std::stable_sort(clear.begin(), clear.end(), [&](const ModelDraw& a, const ModelDraw& b) {
+      return (a.place->GetWorldMatrix().GetTranslation() - eye).LengthSq() >
+             (b.place->GetWorldMatrix().GetTranslation() - eye).LengthSq();
     });
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (const BrelModelNode* m : clear) DrawModel(*m, &vp.m[0][0], true);
+    for (const ModelDraw& m : clear) DrawModel(m, &vp.m[0][0], true);
     glDepthMask(GL_TRUE);
     glDisable(GL_DEPTH_TEST);
   }
   std::stable_sort(views.begin(), views.end(), [](const Brel2DView* a, const Brel2DView* b) {
     return a->GetRenderLayer() < b->GetRenderLayer();
   });
-  for (const Brel2DView* v : views) Draw2DView(*v);
+  // The 2D nodes' hooks project through the current camera: while they
+  // run, that is the camera the frame is seen through.
+  BrelCamera* const current = BrelCamera::GetCurrent();
+  if (!current && cam) BrelCamera::SetCurrent(const_cast<BrelCamera*>(cam));
+  for (Brel2DView* v : views) Draw2DView(*v);
+  if (!current) BrelCamera::SetCurrent(nullptr);
 }
 
-void GlRenderer::Draw2DView(const Brel2DView& view) {
-  // 2D units: x right, y up with the top edge at 0; window pixels are y down.
-  std::vector<const Brel2DEntity*> items;
-  std::vector<const BrelHierarchy*> stack{&view};
-  while (!stack.empty()) {
-    const BrelHierarchy* h = stack.back();
-    stack.pop_back();
-    for (int i = h->GetChildCount() - 1; i >= 0; --i) {
-      const BrelHierarchy* c = h->GetChild(i);
-      const auto* r = dynamic_cast<const BrelRenderable*>(c);
-      if (!c || (r && !r->isVisible())) continue;
-      if (const auto* e = dynamic_cast<const Brel2DEntity*>(c)) items.push_back(e);
-      stack.push_back(c);
-    }
+namespace {
+
+// Where an alignment code anchors an entity in a view of w x h units (y up,
+// the top edge at 0): 3 * column + row.
+BrelVec2 Anchor(int alignment, float w, float h) {
+  if (alignment < 0 || alignment > 8) alignment = 0;
+  return {static_cast<float>(alignment / 3) * w * 0.5f, -static_cast<float>(alignment % 3) * h * 0.5f};
+}
+
+}  // namespace
+
+void GlRenderer::Collect2D(BrelHierarchy& h, const BrelMat4& parentWorld, int parentLayer, std::vector<Item2D>& out) {
+  for (int i = 0; i < h.GetChildCount(); ++i) {
+    BrelHierarchy* c = h.GetChild(i);
+    if (!c) continue;
+    auto* r = dynamic_cast<BrelRenderable*>(c);
+    if (r && !r->isVisible()) continue;
+    // The node's own render hook places it first (labels and bubbles
+    // follow their character's head point from there).
+    if (r) r->RenderBegin();
+    BrelNode* n = c->AsNode();
+    const BrelMat4 world = n ? n->GetMatrix() * parentWorld : parentWorld;
+    const int layer = r && r->GetRenderLayer() != 0 ? r->GetRenderLayer() : parentLayer;
+    if (auto* e = dynamic_cast<Brel2DEntity*>(c)) out.push_back({e, world, layer});
+    Collect2D(*c, world, layer, out);
+    if (r) r->RenderEnd();
   }
-  std::stable_sort(items.begin(), items.end(), [](const Brel2DEntity* a, const Brel2DEntity* b) {
-    return a->GetRenderLayer() < b->GetRenderLayer();
-  });
-  for (const Brel2DEntity* e : items) {
-    SetLayer(e->GetRenderLayer());
+}
+
+void GlRenderer::Draw2DView(Brel2DView& view) {
+  // 2D units: x right, y up with the top edge at 0; window pixels are y down.
+  std::vector<Item2D> items;
+  Collect2D(view, view.GetMatrix(), view.GetRenderLayer(), items);
+  std::stable_sort(items.begin(), items.end(), [](const Item2D& a, const Item2D& b) { return a.layer < b.layer; });
+  // The game lays its 2D views out on its screen size (the HUD's), which
+  // the frame stretches to whatever the window's size is, as the GUI does.
+  const float w = brelhud::Screen().width > 0 ? brelhud::Screen().width : static_cast<float>(m_width);
+  const float h = brelhud::Screen().height > 0 ? brelhud::Screen().height : static_cast<float>(m_height);
+  const float kx = static_cast<float>(m_width) / w, ky = static_cast<float>(m_height) / h;
+  for (const Item2D& it : items) {
+    const Brel2DEntity* e = it.entity;
+    SetLayer(it.layer);
     const BrelColor& c = e->GetColor();
     const Rgba color{c.r, c.g, c.b, c.a};
-    const BrelVec3 at = e->GetWorldPosition();
+    const BrelVec2 anchor = Anchor(e->GetAlignment(), w, h);
+    // A point of the entity's plane to window pixels.
+    const auto place = [&](float x, float y, float u, float v) {
+      const BrelVec3 p = it.world.TransformPoint(BrelVec3(x, y, 0.0f));
+      return Vertex2D{(anchor.x + p.x) * kx, -(anchor.y + p.y) * ky, u, v};
+    };
+    if (const auto* s = dynamic_cast<const Brel2DString*>(e)) {
+      BRELGUI::CFont* font = BRELGUI::CFontManager::Get().GetFont(s->GetFont());
+      const float scale = it.world.Row(1).Length();
+      const Vertex2D at = place(0, 0, 0, 0);
+      if (font && scale > 0.0f)
+        DrawText(font->GetFile(), s->GetSize().y * scale * ky, at.x, at.y, yb::Utf8ToUtf16(s->GetText()), color);
+      continue;
+    }
+    unsigned tex = e->GetTexture().empty() ? 0 : TextureForMaterial(e->GetTexture(), "");
+    if (!tex && !e->GetShader().empty()) tex = TextureForMaterial(e->GetShader(), "");
+    // A picture whose file is missing or does not decode is left out: a
+    // white box in its place would hide what lies under it.
+    if (!tex && (!e->GetTexture().empty() || !e->GetShader().empty())) continue;
     if (const auto* r = dynamic_cast<const Brel2DRect*>(e)) {
       const BrelVec4 xy = r->GetXY(), uv = r->GetUV();
-      unsigned tex = r->GetTexture().empty() ? 0 : TextureForMaterial(r->GetTexture(), "");
-      if (!tex && !r->GetShader().empty()) tex = TextureForMaterial(r->GetShader(), "");
-      // A picture whose file is missing or does not decode is left out: a
-      // white box in its place would hide what lies under it.
-      if (!tex && (!r->GetTexture().empty() || !r->GetShader().empty())) continue;
-      DrawRect(at.x + xy.x, -(at.y + xy.y), xy.z - xy.x, xy.y - xy.w, color, tex, uv.x, uv.y, uv.z, uv.w);
-    } else if (const auto* s = dynamic_cast<const Brel2DString*>(e)) {
-      BRELGUI::CFont* font = BRELGUI::CFontManager::Get().GetFont(s->GetFont());
-      if (font) DrawText(font->GetFile(), s->GetSize().y, at.x, -at.y, yb::Utf8ToUtf16(s->GetText()), color);
+      // The empty texture cell hides a rectangle that stays in the tree.
+      if (uv.x == 0 && uv.y == 0 && uv.z == 0 && uv.w == 0) continue;
+      const Vertex2D q[4] = {place(xy.x, xy.y, uv.x, uv.y), place(xy.z, xy.y, uv.z, uv.y),
+                             place(xy.z, xy.w, uv.z, uv.w), place(xy.x, xy.w, uv.x, uv.w)};
+      DrawFan(q, 4, color, tex);
+    } else if (e->GetPrimitiveType() == kPrimitiveTriangleFan) {
+      const auto& pos = e->GetPositions();
+      const auto& uvs = e->GetTextureCoords(0);
+      const size_t n = std::min<size_t>(pos.size(), static_cast<size_t>(std::max(e->GetPrimitiveCount(), 0)) + 2);
+      if (n < 3) continue;
+      std::vector<Vertex2D> fan;
+      fan.reserve(n);
+      for (size_t k = 0; k < n; ++k) {
+        const BrelVec2 t = k < uvs.size() ? uvs[k] : BrelVec2(0, 0);
+        fan.push_back(place(pos[k].x, pos[k].y, t.x, t.y));
+      }
+      DrawFan(fan.data(), static_cast<int>(fan.size()), color, tex);
     }
   }
   SetLayer(0);
@@ -486,6 +550,12 @@ void GlRenderer::Draw2DView(const Brel2DView& view) {
 
 void GlRenderer::DrawRect(float x, float y, float w, float h, const Rgba& c, unsigned texture, float u0, float v0,
                           float u1, float v1) {
+  const Vertex2D q[4] = {{x, y, u0, v0}, {x + w, y, u1, v0}, {x + w, y + h, u1, v1}, {x, y + h, u0, v1}};
+  DrawFan(q, 4, c, texture);
+}
+
+void GlRenderer::DrawFan(const Vertex2D* points, int count, const Rgba& c, unsigned texture) {
+  if (count < 3) return;
   const unsigned tex = texture ? texture : m_white;
   if (m_commands.empty() || m_commands.back().texture != tex || m_commands.back().layer != m_layer ||
       m_commands.back().clip != m_clip ||
@@ -498,9 +568,9 @@ void GlRenderer::DrawRect(float x, float y, float w, float h, const Rgba& c, uns
     m_commands.push_back(std::move(cmd));
   }
   std::vector<float>& out = m_commands.back().vertices;
-  const float q[6][4] = {{x, y, u0, v0}, {x + w, y, u1, v0},     {x + w, y + h, u1, v1},
-                         {x, y, u0, v0}, {x + w, y + h, u1, v1}, {x, y + h, u0, v1}};
-  for (const auto& p : q) out.insert(out.end(), {p[0], p[1], p[2], p[3], c.r, c.g, c.b, c.a});
+  for (int k = 1; k + 1 < count; ++k)
+    for (const Vertex2D* p : {&points[0], &points[k], &points[k + 1]})
+      out.insert(out.end(), {p->x, p->y, p->u, p->v, c.r, c.g, c.b, c.a});
   ++m_quadsDrawn;
 }
 

@@ -5,7 +5,13 @@
 // 2D quads and text that the GUI renderer and the cursor draw with.
 // Needs a current GL context (Platform/window); nothing here opens one.
 //
-// 2D coordinates are window pixels, (0, 0) the top left. Textures are
+// 2D coordinates are window pixels, (0, 0) the top left. A 2D view's units
+// are those of the HUD's screen size (brelhud::Screen), stretched to the
+// frame. Its
+// entities are placed by their alignment anchor and the product of their
+// local matrices down from the view (rotations and scales included), after
+// their own render hook ran; they take their parent's render layer unless
+// they set one. Textures are
 // decoded from DDS, TGA, PNG, BMP and JPEG files (ImageFile.h); a mesh whose texture
 // cannot be found or decoded draws white, tinted by the node's colour; a 2D
 // rect with such a picture is left out.
@@ -16,11 +22,14 @@
 #include <vector>
 
 #include "Engine/render/GlyphAtlas.h"
+#include "Engine/scene/BrelMat4.h"
 
 class BrelScene;
 class BrelCamera;
+class Brel2DEntity;
 class BrelHierarchy;
 class BrelModelNode;
+class BrelNode;
 class Brel2DView;
 class BrelMovieTextureCore;
 
@@ -44,8 +53,8 @@ class GlRenderer {
   // Starts a frame of `width` x `height` pixels cleared to `clear`.
   void BeginFrame(int width, int height, const Rgba& clear);
   // Draws the scene's 3D nodes through its camera (SceneCamera), then its
-  // 2D views. Counts drawn meshes.
-  void DrawScene(const BrelScene& scene);
+  // 2D views (whose nodes' render hooks run). Counts drawn meshes.
+  void DrawScene(BrelScene& scene);
   // The camera a scene is seen through: its own, else the current camera,
   // else the first shown camera node in its tree (a match's game camera);
   // null when there is none.
@@ -55,6 +64,13 @@ class GlRenderer {
   void DrawRect(float x, float y, float w, float h, const Rgba& color, unsigned texture = 0, float u0 = 0,
                 float v0 = 0, float u1 = 1, float v1 = 1);
   void DrawFrame(float x, float y, float w, float h, float thickness, const Rgba& color);
+  // A convex polygon as a triangle fan (first point the centre or a corner).
+  struct Vertex2D {
+    float x = 0, y = 0, u = 0, v = 0;
+  };
+  void DrawFan(const Vertex2D* points, int count, const Rgba& color, unsigned texture = 0);
+  // The engine's primitive code of a 2D polygon drawn as a triangle fan.
+  static constexpr int kPrimitiveTriangleFan = 5;
   // One line of text with its top at y; returns the advance in pixels.
   float DrawText(const std::string& fontFile, float pixelSize, float x, float y, const std::u16string& text,
                  const Rgba& color);
@@ -100,10 +116,21 @@ class GlRenderer {
  private:
   struct MeshBuffers;
   struct Batch;
-  void DrawModel(const BrelModelNode& node, const float* viewProj, bool alphaPass);
-  void Draw2DView(const Brel2DView& view);
-  void Collect(const BrelHierarchy& h, std::vector<const BrelModelNode*>& models,
-               std::vector<const Brel2DView*>& views) const;
+  // A model node drawn at its own place, or at another node's (an
+  // instance: BrelNode::GetRenderPrototype).
+  struct ModelDraw {
+    const BrelModelNode* model;
+    const BrelNode* place;
+  };
+  void DrawModel(const ModelDraw& draw, const float* viewProj, bool alphaPass);
+  struct Item2D {
+    Brel2DEntity* entity;
+    BrelMat4 world;
+    int layer;
+  };
+  void Draw2DView(Brel2DView& view);
+  void Collect2D(BrelHierarchy& h, const BrelMat4& parentWorld, int parentLayer, std::vector<Item2D>& out);
+  void Collect(BrelHierarchy& h, std::vector<ModelDraw>& models, std::vector<Brel2DView*>& views) const;
   MeshBuffers& Buffers(const void* geometry);
   Glyph* GlyphFor(const std::string& fontFile, float pixelSize, char16_t c, GlyphAtlas** atlas);
 

@@ -101,7 +101,7 @@ void WindowFrontEnd::DrawFrame() {
   const BrelWindowRecord& r = BREL_GetWindowRecord();
   m_renderer->BeginFrame(m_window.GetWidth(), m_window.GetHeight(),
                          Rgba{r.background[0], r.background[1], r.background[2], r.background[3]});
-  if (const BrelScene* scene = BREL_GetScene("test")) {
+  if (BrelScene* scene = BREL_GetScene("test")) {
     m_renderer->DrawScene(*scene);
     if (const BrelCamera* cam = GlRenderer::SceneCamera(*scene)) {
       const BrelMat4& m = cam->GetWorldMatrix();

@@ -86,6 +86,9 @@ class BrelNode : public BrelRenderable {
   void CopyNodeTo(BrelNode* dst) const;
 
   virtual void updateAnimation(float dt);
+  // A node that shows another node's picture at its own place (one loaded
+  // model drawn at many places) names it here; null for the others.
+  virtual const BrelNode* GetRenderPrototype() const { return nullptr; }
 
  protected:
   BrelHierarchy* CloneSelf() const override;

@@ -81,6 +81,8 @@ bool GameWindow::Open(const WindowOptions& o) {
   m_window = win;
   m_context = ctx;
   m_fullScreen = o.fullScreen;
+  m_modeWidth = w;
+  m_modeHeight = h;
   m_title = o.title;
   return true;
 }
@@ -111,23 +113,29 @@ int GameWindow::GetHeight() const {
 void GameWindow::SetMode(int width, int height, bool fullScreen) {
   if (!m_window || width <= 0 || height <= 0) return;
   auto* win = static_cast<SDL_Window*>(m_window);
-  if (fullScreen != m_fullScreen) {
-    SDL_SetWindowFullscreen(win, fullScreen ? SDL_WINDOW_FULLSCREEN : 0);
-    m_fullScreen = fullScreen;
-  }
-  int w = 0, h = 0;
-  SDL_GetWindowSize(win, &w, &h);
-  if (w != width || h != height) {
-    if (fullScreen) {
-      SDL_DisplayMode mode;
-      if (SDL_GetWindowDisplayMode(win, &mode) == 0) {
-        mode.w = width;
-        mode.h = height;
-        SDL_SetWindowDisplayMode(win, &mode);
-      }
-    }
+  if (width == m_modeWidth && height == m_modeHeight && fullScreen == m_fullScreen) return;
+  m_modeWidth = width;
+  m_modeHeight = height;
+  // A new window of the new size takes the GL context over: resizing in
+  // place leaves the drawing surface at its old size under some drivers
+  // (SDL's offscreen driver, X servers without a window manager), which
+  // would crop every frame.
+  Uint32 flags = SDL_GetWindowFlags(win) & (SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_SHOWN);
+  if (fullScreen) flags |= SDL_WINDOW_FULLSCREEN;
+  SDL_Window* next =
+      SDL_CreateWindow(m_title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+  if (!next || SDL_GL_MakeCurrent(next, static_cast<SDL_GLContext>(m_context)) != 0) {
+    // Keep the old window; resize it in place as well as it goes.
+    if (next) SDL_DestroyWindow(next);
+    SDL_GL_MakeCurrent(win, static_cast<SDL_GLContext>(m_context));
+    if (fullScreen != m_fullScreen) SDL_SetWindowFullscreen(win, fullScreen ? SDL_WINDOW_FULLSCREEN : 0);
     SDL_SetWindowSize(win, width, height);
+    m_fullScreen = fullScreen;
+    return;
   }
+  SDL_DestroyWindow(win);
+  m_window = next;
+  m_fullScreen = fullScreen;
 }
 
 void GameWindow::SetTitle(const std::string& title) {

@@ -52,6 +52,9 @@ class GameWindow {
   void* m_window = nullptr;   // SDL_Window
   void* m_context = nullptr;  // SDL_GLContext
   bool m_fullScreen = false;
+  // The size last asked for: a full-screen window may be given the
+  // display's size instead, which is no reason to ask again.
+  int m_modeWidth = 0, m_modeHeight = 0;
   std::string m_title;
   std::string m_error;
 };

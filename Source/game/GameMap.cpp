@@ -29,7 +29,9 @@ CGameMap::CGameMap(const char* templateName, const char* collisionName, const Sc
 
   if (!scene.mainModel.empty()) {
     BrelModelPtr model = BrelModelManager::GetSingleton().Load(scene.mainModel, BrelString());
-    BrelHierarchy* copy = model && model->GetRoot() != nullptr ? model->GetRoot()->DuplicateHierarchies() : nullptr;
+    // A model node: the model's bones as its children, and its meshes for
+    // whatever draws the scene.
+    BrelHierarchy* copy = model && model->GetRoot() != nullptr ? new BrelModelNode(model) : nullptr;
     if (copy != nullptr) {
       copy->Rename(scene.mainName);
       const BrelNode* place = templ.GetSubNode(scene.mainHierarchy);

@@ -33,6 +33,7 @@ class CMapPrototypeNode : public BrelNode {
     BrelNode::RenderEnd();
   }
   bool isVisible() const override { return true; }  // never culled
+  const BrelNode* GetRenderPrototype() const override { return m_prototype; }
   const BrelMat4& GetWorldMatrix() const override { return m_worldCache; }
 
   bool IsTransparent() const { return m_transparent; }

@@ -5,6 +5,7 @@
 #include "Engine/app/BrelApp.h"
 #include "Engine/app/BrelOutput.h"
 #include "Engine/scene/BrelCamera.h"
+#include "Engine/scene/BrelResourceGroupManager.h"
 #include "Engine/scene/BrelScene.h"
 #include "actor/Action.h"
 #include "actor/Ball.h"
@@ -13,6 +14,7 @@
 #include "data/GameDataManager.h"
 #include "data/GameSetting.h"
 #include "game/GameCamera.h"
+#include "game/GameMap.h"
 #include "game/MapInfo.h"
 #include "game/SceneUpdater.h"
 #include "gui/GUISystem.h"
@@ -47,6 +49,15 @@ CPlayer* SelfOf(const CGameModeBase& mode) {
 }
 CBall* BallOf(const CGameModeBase& mode) { return dynamic_cast<CBall*>(mode.World().Ball()); }
 CGameCamera* CurrentCamera() { return dynamic_cast<CGameCamera*>(BrelCamera::GetCurrent()); }
+// A resource group of one folder, made when missing; whether it was made.
+bool MakeGroup(const char* name, const char* folder) {
+  BrelResourceGroupManager& groups = BrelResourceGroupManager::GetSingleton();
+  if (groups.IsExistsResourceGroup(name)) return false;
+  groups.CreateResourceGroup(name);
+  groups.AddResourceLocation(folder, "FileSystem", name, true);
+  groups.LoadResourceGroup(name);
+  return true;
+}
 float SettingFuryMax() { return g_pGameSetting ? SETTINGS.GetFuryMax() : 1000.0f; }
 // By value: every call gets its own copy, so two texts of one format never
 // share a buffer.
@@ -447,6 +458,10 @@ void CMatchPresentation::Begin(CGameModeBase& mode) {
     scene->AddChild(&m_firstView);
     scene->AddChild(&m_hudView);
   }
+  // The HUD's pictures: the match's interface group, made here when the
+  // mode's load did not make it (it goes again at the end).
+  m_ownInterfaceGroup = MakeGroup(kInterfaceGroup, "./Resource/interface/common");
+  BuildPitch(mode);
   m_view = std::make_unique<CModeHudView>(mode);
   m_view->Refresh();
   m_hud = std::make_unique<CMatchHud>(&m_hudView, &m_firstView, m_view.get());
@@ -554,6 +569,10 @@ void CMatchPresentation::End() {
   }
   m_mode = nullptr;
   m_worldInput = true;
+  BrelResourceGroupManager& groups = BrelResourceGroupManager::GetSingleton();
+  if (m_ownInterfaceGroup && groups.IsExistsResourceGroup(kInterfaceGroup)) groups.DestroyResourceGroup(kInterfaceGroup);
+  if (m_ownMapGroup && groups.IsExistsResourceGroup(kMapGroup)) groups.DestroyResourceGroup(kMapGroup);
+  m_ownInterfaceGroup = m_ownMapGroup = false;
   BREL_Print("match presentation: HUD torn down\n");
 }
 
@@ -562,6 +581,23 @@ CChatBubble* CMatchPresentation::AddChatBubble(int32_t playerId, const std::u16s
   auto* character = dynamic_cast<BrelNode*>(m_mode->World().FindPlayer(playerId));
   if (!character) return nullptr;
   return g_pChatBubbleManager->AddBubble(text, character, &m_hudView, true, CChatBubbleManager::kChatLifetime);
+}
+
+void CMatchPresentation::BuildPitch(CGameModeBase& mode) {
+  // A mission builds its map's scene; the other modes' worlds stand on the
+  // embedded map and leave its scene out, so the screen gets it here: the
+  // stadium, flags and boards, nothing the match reads.
+  if (mode.ModeKind() == 3 || m_effectRoot.GetParent() == nullptr) return;
+  m_ownMapGroup = MakeGroup(kMapGroup, "./Resource/map/default/");
+  SMapLoadSetup load;
+  load.levelKind = 2;
+  load.fixedLevel = 2;
+  load.gameModeKind = mode.ModeKind();
+  load.mapFolder = "./Resource/map/default/";
+  load.settingsPath = "./Resource/map/default/xml/setting.xml";
+  const CMapInfo map(load);
+  // The tree owns the map node (torn down with the effect root).
+  m_effectRoot.AddChild(new CGameMap(map.m_templateName.c_str(), map.m_collisionName.c_str(), map.m_sceneInfo));
 }
 
 int32_t CMatchPresentation::SlotOfPlayer(int32_t playerId) const {

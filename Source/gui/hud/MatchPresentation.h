@@ -118,6 +118,7 @@ class CMatchPresentation : public BREL_CTask, public CSingleton<CMatchPresentati
     CInMatchPanels* Panels() const { return m_owner.m_panels.get(); }
     CMatchPresentation& m_owner;
   };
+  void BuildPitch(CGameModeBase& mode);
   void UpdatePlayers();
   void UpdateBallAndKeepers();
   // Whether the own player's carried items differ from the last seen ones
@@ -151,4 +152,7 @@ class CMatchPresentation : public BREL_CTask, public CSingleton<CMatchPresentati
   bool m_worldInput = true;
   bool m_ended = false;
   MatchSoundSink m_sound = SoundManagerSink();
+  static constexpr const char* kInterfaceGroup = "Interface";
+  static constexpr const char* kMapGroup = "Map";
+  bool m_ownInterfaceGroup = false, m_ownMapGroup = false;
 };

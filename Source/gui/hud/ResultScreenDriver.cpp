@@ -2,12 +2,15 @@
 
 #include "Engine/app/BrelOutput.h"
 #include "Engine/gui/GuiSystem.h"
+#include "Engine/scene/BrelScene.h"
 #include "data/GameDataManager.h"
+#include "gui/GUISystem.h"
 #include "loading/LoadingHost.h"
 #include "net/client/GameClient.h"
 #include "net/client/ItemBlock.h"
 #include "Platform/ByteOrder.h"
 #include "system/GameApp.h"
+#include "system/GameSystem.h"
 #include "system/SoundManager.h"
 
 namespace {
@@ -53,6 +56,14 @@ void CResultScreenDriver::Open(CLoadingState& state) {
   m_screen = std::make_unique<CStageResult>(*this, in);
   m_screen->LoadLayout(true, kRoot);
   m_screen->Init();
+  // The podium is seen through the menus' first camera, like a menu
+  // screen's scene; without the menus, straight in the current scene.
+  if (BrelNode* podium = m_screen->GetScenePart(0).root) {
+    if (g_pGUISystem && g_pGUISystem->GetCamera(0))
+      g_pGUISystem->GetCamera(0)->AddChild(podium);
+    else if (g_pGameSystem && g_pGameSystem->m_pCurrentScene)
+      g_pGameSystem->m_pCurrentScene->AddChild(podium);
+  }
   m_screen->SetState(0);
   m_screen->Show(true, true);
   BREL_Print("result screen: %d players, goals %d:%d\n", setup.PlayerCount(), block.goals[0], block.goals[1]);
@@ -66,6 +77,8 @@ void CResultScreenDriver::Run(CLoadingState& state) {
 void CResultScreenDriver::Close() {
   if (m_screen) {
     m_screen->OnClose();
+    // Taken back so the screen frees its scene with itself.
+    if (BrelNode* podium = m_screen->GetScenePart(0).root) podium->Detach();
     m_screen.reset();
   }
   if (m_ownRoot) {

@@ -64,6 +64,11 @@ const char* CStageResult::GetLayoutFile() {
   return m_strPath.c_str();
 }
 
+const char* CStageResult::GetSceneFile() {
+  m_strPath = GuiServices().GetResourceRoot() + "/loading/Result/scn_result.xml";
+  return m_strPath.c_str();
+}
+
 void CStageResult::Init() {
   CStage::Init();
   m_levelUp = false;

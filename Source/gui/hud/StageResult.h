@@ -47,6 +47,8 @@ class CStageResult : public CStage {
   CStageResult(IResultHost& host, const SResultInputs& inputs);
   const char* GetName() override { return "gui_result"; }
   const char* GetLayoutFile() override;
+  // The podium scene: the nodes the figures stand on (part 0).
+  const char* GetSceneFile() override;
   void Init() override;
   void SetState(int state) override;
   void Update() override;

@@ -1,8 +1,7 @@
 // Movies made here with libavcodec play as textures: sizes, the end of a
 // movie without loop, a loop going on, auto-delete, the shared timer.
 extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
+#include <libavutil/log.h>
 }
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -15,8 +14,10 @@ extern "C" {
 #include "Engine/app/BrelSoundService.h"
 #include "Engine/render/BrelMovie.h"
 #include "Engine/scene/Brel2DView.h"
+#include "Engine/scene/BrelHud.h"
 #include "Engine/scene/BrelScene.h"
 #include "Engine/scene/BrelShaderManager.h"
+#include "MovieWriter.h"
 #include "RenderFixture.h"
 
 namespace {
@@ -24,106 +25,20 @@ namespace {
 // An MPEG-1 movie of `frames` frames at 25 per second, red then blue; with
 // `sound`, an MP2 track of a 441 Hz tone (44100 Hz, stereo) as long.
 bool MakeMovie(const std::string& path, int w, int h, int frames, bool sound = false) {
-  AVFormatContext* fmt = nullptr;
-  if (avformat_alloc_output_context2(&fmt, nullptr, "mpeg", path.c_str()) < 0) return false;
-  const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_MPEG1VIDEO);
-  if (!codec) return false;
-  AVStream* st = avformat_new_stream(fmt, nullptr);
-  AVCodecContext* cc = avcodec_alloc_context3(codec);
-  cc->width = w;
-  cc->height = h;
-  cc->time_base = {1, 25};
-  cc->framerate = {25, 1};
-  cc->pix_fmt = AV_PIX_FMT_YUV420P;
-  cc->gop_size = 5;
-  cc->bit_rate = 400000;
-  if (avcodec_open2(cc, codec, nullptr) < 0) return false;
-  avcodec_parameters_from_context(st->codecpar, cc);
-  st->time_base = cc->time_base;
-  AVStream* ast = nullptr;
-  AVCodecContext* ac = nullptr;
-  if (sound) {
-    const AVCodec* mp2 = avcodec_find_encoder(AV_CODEC_ID_MP2);
-    if (!mp2) return false;
-    ast = avformat_new_stream(fmt, nullptr);
-    ac = avcodec_alloc_context3(mp2);
-    ac->sample_rate = 44100;
-    ac->sample_fmt = AV_SAMPLE_FMT_S16;
-    av_channel_layout_default(&ac->ch_layout, 2);
-    ac->bit_rate = 128000;
-    ac->time_base = {1, 44100};
-    if (avcodec_open2(ac, mp2, nullptr) < 0) return false;
-    avcodec_parameters_from_context(ast->codecpar, ac);
-    ast->time_base = ac->time_base;
-  }
-  if (avio_open(&fmt->pb, path.c_str(), AVIO_FLAG_WRITE) < 0) return false;
-  if (avformat_write_header(fmt, nullptr) < 0) return false;
-  AVFrame* f = av_frame_alloc();
-  f->format = cc->pix_fmt;
-  f->width = w;
-  f->height = h;
-  av_frame_get_buffer(f, 0);
-  AVPacket* pkt = av_packet_alloc();
-  auto drain = [&] {
-    while (avcodec_receive_packet(cc, pkt) == 0) {
-      av_packet_rescale_ts(pkt, cc->time_base, st->time_base);
-      pkt->stream_index = st->index;
-      av_interleaved_write_frame(fmt, pkt);
+  yb::movie::MovieSpec spec;
+  spec.width = w;
+  spec.height = h;
+  spec.frames = frames;
+  spec.draw = [frames](int i, std::vector<uint8_t>& rgb) {
+    const bool red = i < frames / 2;
+    for (size_t p = 0; p + 2 < rgb.size(); p += 3) {
+      rgb[p] = red ? 255 : 0;
+      rgb[p + 2] = red ? 0 : 255;
     }
   };
-  for (int i = 0; i <= frames; ++i) {
-    if (i == frames) {
-      avcodec_send_frame(cc, nullptr);
-      drain();
-      break;
-    }
-    av_frame_make_writable(f);
-    const bool red = i < frames / 2;
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) f->data[0][y * f->linesize[0] + x] = red ? 81 : 41;
-    for (int y = 0; y < h / 2; ++y)
-      for (int x = 0; x < w / 2; ++x) {
-        f->data[1][y * f->linesize[1] + x] = red ? 90 : 240;
-        f->data[2][y * f->linesize[2] + x] = red ? 240 : 110;
-      }
-    f->pts = i;
-    avcodec_send_frame(cc, f);
-    drain();
-  }
-  if (ac) {
-    AVFrame* a = av_frame_alloc();
-    a->format = ac->sample_fmt;
-    a->nb_samples = ac->frame_size;
-    av_channel_layout_copy(&a->ch_layout, &ac->ch_layout);
-    av_frame_get_buffer(a, 0);
-    const int total = 44100 * frames / 25;
-    for (int at = 0; at <= total; at += ac->frame_size) {
-      if (at + ac->frame_size > total) {
-        avcodec_send_frame(ac, nullptr);
-      } else {
-        av_frame_make_writable(a);
-        auto* pcm = reinterpret_cast<int16_t*>(a->data[0]);
-        for (int i = 0; i < ac->frame_size; ++i) pcm[2 * i] = pcm[2 * i + 1] = ((at + i) / 50) % 2 ? 8000 : -8000;
-        a->pts = at;
-        avcodec_send_frame(ac, a);
-      }
-      while (avcodec_receive_packet(ac, pkt) == 0) {
-        av_packet_rescale_ts(pkt, ac->time_base, ast->time_base);
-        pkt->stream_index = ast->index;
-        av_interleaved_write_frame(fmt, pkt);
-      }
-      if (at + ac->frame_size > total) break;
-    }
-    av_frame_free(&a);
-    avcodec_free_context(&ac);
-  }
-  av_write_trailer(fmt);
-  av_packet_free(&pkt);
-  av_frame_free(&f);
-  avcodec_free_context(&cc);
-  avio_closep(&fmt->pb);
-  avformat_free_context(fmt);
-  return true;
+  if (sound) spec.sound = [](int64_t i) { return static_cast<int16_t>((i / 50) % 2 ? 8000 : -8000); };
+  std::string error;
+  return yb::movie::WriteMovie(path, spec, error);
 }
 
 class MovieTest : public ::testing::Test {
@@ -256,6 +171,24 @@ TEST_F(MovieTest, A640By480MovieUsesA1024By512TextureAndTheNodeItsOwnSize) {
   BrelMovieTextureCore::JoinStoppedTimer();
 }
 
+// The opening movie the logo state plays: pictures and a sound track, its
+// first frame not blank.
+TEST_F(MovieTest, TheShippedOpeningMovieDecodesWithPicturesAndSound) {
+  BrelMovieTextureCore core;
+  ASSERT_TRUE(core.Load(YB_RESOURCE_DIR "/movie/Opening.mpg"));
+  EXPECT_EQ(core.GetWidth(), 320);
+  EXPECT_EQ(core.GetHeight(), 240);
+  EXPECT_TRUE(core.HasSound());
+  core.Play(false);
+  ASSERT_TRUE(core.UploadFrame());
+  const auto& p = core.GetPixels();
+  size_t lit = 0;
+  for (size_t i = 0; i + 3 < p.size(); i += 4) lit += p[i] + p[i + 1] + p[i + 2] > 90;
+  EXPECT_GT(lit, p.size() / 16);  // a quarter of the texture (the picture is 320 x 240 of 512 x 256)
+  core.Stop();
+  BrelMovieTextureCore::JoinStoppedTimer();
+}
+
 TEST_F(MovieTest, AFileThatIsNoMovieLeavesTheNodeWithoutShader) {
   BREL_SetPrintCapture([](int, const std::string&) {});
   BrelMovieNode node((dir / "missing.mpg").string(), false, false);
@@ -272,6 +205,10 @@ TEST_F(MovieRenderTest, AMovieNodeShowsItsFrameInA2DView) {
   av_log_set_level(AV_LOG_ERROR);
   const std::string path = (std::filesystem::temp_directory_path() / ("yb_movie_r" + std::to_string(getpid()) + ".mpg")).string();
   ASSERT_TRUE(MakeMovie(path, 64, 48, 10));
+  // 2D units are the HUD screen's: here the window's own size.
+  const brelhud::SScreen saved = brelhud::Screen();
+  brelhud::Screen().width = 320;
+  brelhud::Screen().height = 240;
   BrelScene scene;
   auto* view = new Brel2DView(BrelString("layer"));
   scene.AddChild(view);
@@ -288,6 +225,7 @@ TEST_F(MovieRenderTest, AMovieNodeShowsItsFrameInA2DView) {
   EXPECT_GT(inside.r, 150);
   EXPECT_LT(inside.b, 100);
   EXPECT_LT(outside.r + outside.g + outside.b, 30);
+  brelhud::Screen() = saved;
   std::filesystem::remove(path);
 }
 

@@ -96,6 +96,31 @@ TEST_F(SceneRenderTest, AHiddenNodeIsNotDrawn) {
   EXPECT_EQ(front.Renderer().GetMeshesDrawn(), 4u);
 }
 
+// A node that shows a hidden prototype's model at its own place (a map's
+// flags and boards): drawn there, posed as the prototype is.
+TEST_F(SceneRenderTest, AnInstanceDrawsItsPrototypesModelAtItsOwnPlace) {
+  struct Instance : BrelNode {
+    const BrelNode* proto = nullptr;
+    const BrelNode* GetRenderPrototype() const override { return proto; }
+  };
+  auto* store = new BrelNode(BrelString("Resource"));
+  store->EnableRender(false);
+  scene.AddChild(store);
+  player->Detach();
+  store->AddChild(player);
+  player->SetPosition(BrelVec3(-5, 0, 5));
+  auto* at = new Instance;
+  at->proto = player;
+  at->SetPosition(BrelVec3(5, 0, 5));
+  scene.AddChild(at);
+  yb::render::Image img = Frame();
+  int x = 0, y = 0;
+  Project(BrelVec3(5, 1.3f, 5), x, y);
+  EXPECT_TRUE(Reddish(At(img, x, y)));
+  Project(BrelVec3(-5, 1.3f, 5), x, y);
+  EXPECT_FALSE(Reddish(At(img, x, y)));  // the prototype itself stays hidden
+}
+
 // A match hangs its game camera into its scene and names it nowhere else:
 // the frame is drawn through that camera node.
 TEST_F(SceneRenderTest, ASceneWithoutANamedCameraIsSeenThroughItsCameraNode) {

@@ -205,6 +205,28 @@ TEST_F(ResultScreen, InitFillsTheBoards) {
   EXPECT_FALSE(st->Podium(1).present);
 }
 
+// The podium scene file gives the screen the nodes it hangs its figures
+// and effects under; each present player's figure stands on its slot.
+TEST_F(ResultScreen, ThePodiumSceneHoldsTheNodesTheFiguresStandOn) {
+  auto st = Open(Inputs());
+  const BrelNode* podium = st->GetScenePart(0).root;
+  ASSERT_NE(podium, nullptr);
+  for (const char* name : {"player_result_node", "name_result_node", "player_result_effect_node", "star_in_node",
+                           "star_out_node", "land_l_node", "land_m_node", "land_r_node", "map_l_node", "map_r_node"})
+    EXPECT_NE(podium->GetSubNode(name), nullptr) << name;
+  for (int s = 0; s < 6; ++s) {
+    const std::string room = "player" + std::to_string(s) + "_room_node";
+    const BrelNode* spot = podium->GetSubNode(room);
+    ASSERT_NE(spot, nullptr) << room;
+    EXPECT_NE(podium->GetSubNode("player" + std::to_string(s) + "_name_node"), nullptr);
+    if (const CGuiCharacter* f = st->Figure(s)) EXPECT_EQ(f->GetParent(), spot) << room;
+    EXPECT_EQ(st->Figure(s) != nullptr, st->Podium(s).present) << room;
+  }
+  // Blue (even slots) stand left of red, facing the menus' camera.
+  EXPECT_LT(podium->GetSubNode("player0_room_node")->GetMatrix().GetTranslation().x,
+            podium->GetSubNode("player1_room_node")->GetMatrix().GetTranslation().x);
+}
+
 TEST_F(ResultScreen, ScriptCodesRunToTheEnd) {
   auto st = Open(Inputs());
   const int script[] = {1, 4, 5, 6, 8, 9, 10, 12, 14, 15, 17, 18, 19, 22, 23, 24, 25, 26};

@@ -1,0 +1,232 @@
+// The HUD's 2D views read back: anchors, transforms down the tree, fans,
+// empty cells, inherited render layers and bubbles at their target's head
+// point.
+#include <cmath>
+
+#include "Engine/scene/Brel2DView.h"
+#include "Engine/scene/BrelBubble.h"
+#include "Engine/scene/BrelCamera.h"
+#include "Engine/scene/BrelHud.h"
+#include "Engine/scene/BrelScene.h"
+#include "RenderFixture.h"
+
+namespace {
+
+constexpr int kW = 320, kH = 240;
+
+class HudRenderTest : public RenderTest {
+ protected:
+  void SetUp() override {
+    RenderTest::SetUp();
+    if (IsSkipped()) return;
+    saved = brelhud::Screen();
+    brelhud::Screen().width = kW;
+    brelhud::Screen().height = kH;
+    view = new Brel2DView(BrelString("HUD_VIEW"));
+    scene.AddChild(view);
+  }
+  void TearDown() override {
+    BrelCamera::SetCurrent(nullptr);
+    if (!IsSkipped()) brelhud::Screen() = saved;
+    RenderTest::TearDown();
+  }
+  yb::render::Image Frame() {
+    yb::render::Image img;
+    front.Renderer().BeginFrame(kW, kH, yb::render::Rgba{0, 0, 0, 1});
+    front.Renderer().DrawScene(scene);
+    front.Renderer().EndFrame();
+    EXPECT_TRUE(front.Window().ReadPixels(img.rgba, img.width, img.height));
+    return img;
+  }
+  // A plain rectangle (no picture: white tinted by its colour).
+  Brel2DRect* Rect(BrelHierarchy* parent, int alignment, float l, float t, float r, float b, const BrelColor& c) {
+    auto* rect = new Brel2DRect();
+    rect->SetAlignment(alignment);
+    rect->SetXY(l, t, r, b);
+    rect->SetColor(c);
+    parent->AddChild(rect);
+    return rect;
+  }
+  // A camera 10 m behind the centre spot, looking at head height.
+  static void LookAtPitch(BrelCamera& camera) {
+    camera.SetFov(45);
+    camera.SetAspect(static_cast<float>(kW) / kH);
+    camera.SetClip(0.5f, 200);
+    camera.LookAt(BrelVec3(0, 2, -10), BrelVec3(0, 1.5f, 0), BrelVec3(0, 1, 0));
+    camera.Update(0, true, true);
+  }
+  static bool Is(const Px& p, int r, int g, int b) {
+    return std::abs(p.r - r) < 40 && std::abs(p.g - g) < 40 && std::abs(p.b - b) < 40;
+  }
+  brelhud::SScreen saved;
+  BrelScene scene;
+  Brel2DView* view = nullptr;
+};
+
+TEST_F(HudRenderTest, RectanglesSitAtTheirAlignmentAnchor) {
+  // Each a 10 x 10 square just inside its anchor; (px, py) a window pixel
+  // that must be red.
+  struct Case {
+    int alignment;
+    float l, t, r, b;
+    int px, py;
+  } cases[] = {
+      {brelhud::kTopLeft, 2, -2, 12, -12, 7, 7},
+      {brelhud::kTopCentre, -5, -2, 5, -12, kW / 2, 7},
+      {brelhud::kCentre, -5, 5, 5, -5, kW / 2, kH / 2},
+      {brelhud::kBottomCentre, -5, 12, 5, 2, kW / 2, kH - 7},
+      {brelhud::kBottomRight, -12, 12, -2, 2, kW - 7, kH - 7},
+  };
+  for (const Case& c : cases) {
+    while (view->GetChildCount() > 0) delete view->GetChild(0);
+    Rect(view, c.alignment, c.l, c.t, c.r, c.b, BrelColor(1, 0, 0, 1));
+    const yb::render::Image img = Frame();
+    EXPECT_TRUE(Is(At(img, c.px, c.py), 255, 0, 0)) << "alignment " << c.alignment;
+    // Nothing else: the opposite corner stays dark.
+    EXPECT_TRUE(Is(At(img, kW - 1 - c.px, kH - 1 - c.py), 0, 0, 0) || c.alignment == brelhud::kCentre)
+        << "alignment " << c.alignment;
+  }
+}
+
+TEST_F(HudRenderTest, ViewUnitsAreTheHudScreensStretchedToTheFrame) {
+  // A HUD laid out for half the window's size fills it all the same.
+  brelhud::Screen().width = kW / 2;
+  brelhud::Screen().height = kH / 2;
+  Rect(view, brelhud::kBottomRight, -20, 20, 0, 0, BrelColor(1, 0, 0, 1));
+  const yb::render::Image img = Frame();
+  EXPECT_TRUE(Is(At(img, kW - 2, kH - 2), 255, 0, 0));
+  EXPECT_TRUE(Is(At(img, kW - 38, kH - 38), 255, 0, 0));  // 20 units: 40 pixels
+  EXPECT_TRUE(Is(At(img, kW - 42, kH - 42), 0, 0, 0));
+}
+
+TEST_F(HudRenderTest, ChildrenFollowTheirParentsTranslationAndRotation) {
+  // A clock hand: a parent moved to (100, -100), the hand a tall thin bar
+  // turned a quarter turn so it lies flat.
+  auto* clock = new CHudBase(BrelString("clock"));
+  view->AddChild(clock);
+  clock->Translate(100, -100, 0);
+  Brel2DRect* hand = Rect(clock, brelhud::kTopLeft, -2, 30, 2, 0, BrelColor(0, 1, 0, 1));
+  hand->RotateZ(1.5707964f);
+  const yb::render::Image img = Frame();
+  // Lying along x to the left of the pivot (y up: +y turns to -x).
+  EXPECT_TRUE(Is(At(img, 80, 100), 0, 255, 0));
+  EXPECT_TRUE(Is(At(img, 100, 80), 0, 0, 0));
+}
+
+TEST_F(HudRenderTest, FansDrawTheirPolygonAndEmptyCellsHideRectangles) {
+  auto* fan = new Brel2DEntity(BrelString("fury"));
+  fan->SetPrimitiveType(yb::render::GlRenderer::kPrimitiveTriangleFan);
+  fan->SetPrimitiveCount(1);
+  fan->SetColor(0, 0, 1, 1);
+  const BrelVec2 tri[3] = {{20, -20}, {120, -20}, {20, -120}};
+  brelhud::SetFan(*fan, tri, 3, 0, 0);
+  view->AddChild(fan);
+  Brel2DRect* hidden = Rect(view, brelhud::kTopLeft, 200, -20, 300, -120, BrelColor(1, 1, 1, 1));
+  brelhud::SetCell(*hidden, brelhud::kEmptyCell);
+  const yb::render::Image img = Frame();
+  EXPECT_TRUE(Is(At(img, 40, 40), 0, 0, 255));   // inside the triangle
+  EXPECT_TRUE(Is(At(img, 100, 100), 0, 0, 0));   // beyond its long edge
+  EXPECT_TRUE(Is(At(img, 250, 70), 0, 0, 0));    // the empty cell
+}
+
+TEST_F(HudRenderTest, ChildrenTakeTheirParentsRenderLayer) {
+  // A marker on layer 790 with a child square, and a later sibling on layer
+  // 100 over the same place: the marker's child is drawn on top.
+  Brel2DRect* marker = Rect(view, brelhud::kTopLeft, 0, 0, 0, 0, BrelColor(1, 1, 1, 1));
+  marker->SetRenderLayer(790);
+  Rect(marker, brelhud::kTopLeft, 50, -50, 90, -90, BrelColor(1, 0, 0, 1));
+  Rect(view, brelhud::kTopLeft, 40, -40, 100, -100, BrelColor(0, 1, 0, 1))->SetRenderLayer(100);
+  const yb::render::Image img = Frame();
+  EXPECT_TRUE(Is(At(img, 70, 70), 255, 0, 0));
+  EXPECT_TRUE(Is(At(img, 45, 45), 0, 255, 0));
+}
+
+TEST_F(HudRenderTest, BubblesFollowTheirTargetsHeadPointAndHideWhenHidden) {
+  BrelCamera camera;
+  LookAtPitch(camera);
+  BrelCamera::SetCurrent(&camera);
+  BrelNode target(BrelString("player"));
+  target.SetPosition(BrelVec3(2, 0, 0));
+  target.Update(0, true, true);
+  // The marker's rectangle (-40, 5)-(5, -40) from 30 px left of and 50 px
+  // above the head point, plus its offset, scaled 1.
+  auto* marker = new CCharacterMarker(BrelString(), &target, 1.0f, 20, 0, 0, BrelString(), BrelColor(1, 1, 1, 1), 20, 1);
+  marker->SetColor(1, 1, 0, 1);
+  view->AddChild(marker);
+  auto* bubble = new CSpeechBubble(BrelString(), &target, BrelString(), BrelColor(1, 1, 1, 1), 20, 1);
+  bubble->SetColor(0, 1, 1, 1);
+  view->AddChild(bubble);
+  scene.Update(0, true, true);
+  const BrelVec2 head = brelhud::HeadPointOnScreen(target);
+  ASSERT_GT(head.x, 60);
+  ASSERT_LT(head.x, kW - 60);
+  // Marker centre in 2D units: x = head.x - 30 + 20 - 17.5, y = head.y + 50 - 17.5.
+  const int mx = static_cast<int>(std::lround(head.x - 27.5f));
+  const int my = static_cast<int>(std::lround(-(head.y + 32.5f)));
+  yb::render::Image img = Frame();
+  ASSERT_TRUE(mx > 0 && mx < kW && my > 0 && my < kH) << mx << "," << my;
+  EXPECT_TRUE(Is(At(img, mx, my), 255, 255, 0)) << mx << "," << my;
+  // The speech bubble starts hidden; shown, it stands where its geometry
+  // (0, 61)-(62, -10) puts it: centre 31 right of and 25.5 above the corner.
+  const int bx = static_cast<int>(std::lround(head.x - 30 + 31));
+  const int by = static_cast<int>(std::lround(-(head.y + 50 + 25.5f)));
+  EXPECT_FALSE(Is(At(img, bx, by), 0, 255, 255));
+  bubble->Show();
+  scene.Update(0, true, true);
+  img = Frame();
+  EXPECT_TRUE(Is(At(img, bx, by), 0, 255, 255)) << bx << "," << by;
+  // The target moves: the marker goes with it.
+  target.SetPosition(BrelVec3(-2, 0, 0));
+  target.Update(0, true, true);
+  img = Frame();
+  EXPECT_FALSE(Is(At(img, mx, my), 255, 255, 0));
+  const BrelVec2 moved = brelhud::HeadPointOnScreen(target);
+  EXPECT_TRUE(Is(At(img, static_cast<int>(std::lround(moved.x - 27.5f)), my), 255, 255, 0));
+}
+
+TEST_F(HudRenderTest, WithoutACurrentCameraMarkersProjectThroughTheFramesCamera) {
+  BrelCamera camera;
+  LookAtPitch(camera);
+  BrelNode target(BrelString("player"));
+  target.SetPosition(BrelVec3(2, 0, 0));
+  target.Update(0, true, true);
+  BrelCamera::SetCurrent(&camera);
+  const BrelVec2 head = brelhud::HeadPointOnScreen(target);
+  BrelCamera::SetCurrent(nullptr);
+  scene.SetCamera(&camera);
+  auto* marker = new CCharacterMarker(BrelString(), &target, 1.0f, 20, 0, 0, BrelString(), BrelColor(1, 1, 1, 1), 20, 1);
+  marker->SetColor(1, 1, 0, 1);
+  view->AddChild(marker);
+  const yb::render::Image img = Frame();
+  EXPECT_TRUE(Is(At(img, static_cast<int>(std::lround(head.x - 27.5f)), static_cast<int>(std::lround(-(head.y + 32.5f)))),
+                 255, 255, 0));
+  EXPECT_EQ(BrelCamera::GetCurrent(), nullptr);  // left as it was
+  scene.SetCamera(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A window that takes a new size draws the whole of it.
+TEST_F(RenderTest, AResizedWindowIsDrawnToItsNewEdges) {
+  for (const bool full : {false, true}) {
+  front.Window().SetMode(400, 300, full);
+  yb::render::Image img;
+  for (int i = 0; i < 3; ++i) {
+    std::vector<BrelInputEvent> events;
+    front.Input().Poll(i, events);
+    front.Renderer().BeginFrame(front.Window().GetWidth(), front.Window().GetHeight(), yb::render::Rgba{1, 0, 0, 1});
+    front.Renderer().EndFrame();
+    ASSERT_TRUE(front.Window().ReadPixels(img.rgba, img.width, img.height));
+    front.Window().Swap();
+  }
+  ASSERT_EQ(img.width, 400);
+  ASSERT_EQ(img.height, 300);
+  for (const auto& [x, y] : {std::pair{2, 2}, std::pair{397, 2}, std::pair{2, 297}, std::pair{397, 297}})
+    EXPECT_GT(At(img, x, y).r, 200) << x << "," << y << (full ? " full screen" : "");
+  front.Window().SetMode(320, 240, false);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,368 @@
+#!/usr/bin/env python3
+"""Draws the embedded data's 2D pictures: the match HUD's sheets, the logo
+state's pictures and the image sets the screen layouts name but the data
+does not ship. Everything is drawn here from rectangles, gradients, discs
+and seven-segment digits. Run from the repository root:
+    python3 tools/art/make_pictures.py
+
+Image sets: every "set:<S> image:<I>" of the layouts under Resource/1033
+whose set has no image set file gets `imageset_<S>.xml` and `<S>.png` in
+Resource/1033/gui, one cell per image sized after the first widget that
+shows it, and the set is listed in GUI_scheme4.xml.
+"""
+import glob
+import hashlib
+import math
+import os
+import re
+import struct
+import xml.etree.ElementTree as ET
+import zlib
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "Resource")
+LOCAL = os.path.join(ROOT, "1033")
+
+
+class Canvas:
+    def __init__(self, w, h, fill=(0, 0, 0, 0)):
+        self.w, self.h = w, h
+        self.px = bytearray(bytes(fill) * (w * h))
+
+    def put(self, x, y, c):
+        if 0 <= x < self.w and 0 <= y < self.h:
+            i = (y * self.w + x) * 4
+            a = c[3] if len(c) > 3 else 255
+            if a >= 255:
+                self.px[i:i + 4] = bytes((c[0], c[1], c[2], 255))
+            elif a > 0:
+                for k in range(3):
+                    self.px[i + k] = (self.px[i + k] * (255 - a) + c[k] * a) // 255
+                self.px[i + 3] = max(self.px[i + 3], a)
+
+    def rect(self, x0, y0, x1, y1, c):
+        for y in range(max(0, y0), min(self.h, y1)):
+            for x in range(max(0, x0), min(self.w, x1)):
+                self.put(x, y, c)
+
+    def vgrad(self, x0, y0, x1, y1, top, bottom):
+        n = max(1, y1 - y0 - 1)
+        for y in range(y0, y1):
+            t = (y - y0) / n
+            c = tuple(int(top[k] + (bottom[k] - top[k]) * t) for k in range(len(top)))
+            self.rect(x0, y, x1, y + 1, c)
+
+    def frame(self, x0, y0, x1, y1, c, t=1):
+        self.rect(x0, y0, x1, y0 + t, c)
+        self.rect(x0, y1 - t, x1, y1, c)
+        self.rect(x0, y0, x0 + t, y1, c)
+        self.rect(x1 - t, y0, x1, y1, c)
+
+    def panel(self, x0, y0, x1, y1, base, border=None):
+        """A bevelled panel: lighter top, darker bottom, a border."""
+        light = tuple(min(255, v + 60) for v in base[:3]) + base[3:]
+        dark = tuple(max(0, v - 50) for v in base[:3]) + base[3:]
+        self.vgrad(x0, y0, x1, y1, light, dark)
+        if x1 - x0 > 2 and y1 - y0 > 2:
+            self.frame(x0, y0, x1, y1, border or tuple(max(0, v - 90) for v in base[:3]) + (255,))
+
+    def disc(self, cx, cy, r, c):
+        for y in range(int(cy - r), int(cy + r) + 1):
+            for x in range(int(cx - r), int(cx + r) + 1):
+                if (x + 0.5 - cx) ** 2 + (y + 0.5 - cy) ** 2 <= r * r:
+                    self.put(x, y, c)
+
+    def ring(self, cx, cy, r, t, c):
+        for y in range(int(cy - r), int(cy + r) + 1):
+            for x in range(int(cx - r), int(cx + r) + 1):
+                d = ((x + 0.5 - cx) ** 2 + (y + 0.5 - cy) ** 2) ** 0.5
+                if r - t <= d <= r:
+                    self.put(x, y, c)
+
+    def digit(self, ch, x0, y0, w, h, c):
+        """A seven-segment glyph (digits, "/", ":", ".") in the box."""
+        t = max(2, w // 6)
+        mid = y0 + h // 2
+        segs = {
+            "a": (x0 + t, y0, x0 + w - t, y0 + t),
+            "b": (x0 + w - t, y0 + t, x0 + w, mid),
+            "c": (x0 + w - t, mid, x0 + w, y0 + h - t),
+            "d": (x0 + t, y0 + h - t, x0 + w - t, y0 + h),
+            "e": (x0, mid, x0 + t, y0 + h - t),
+            "f": (x0, y0 + t, x0 + t, mid),
+            "g": (x0 + t, mid - t // 2, x0 + w - t, mid + t - t // 2),
+        }
+        table = {"0": "abcdef", "1": "bc", "2": "abged", "3": "abgcd", "4": "fgbc", "5": "afgcd",
+                 "6": "afgedc", "7": "abc", "8": "abcdefg", "9": "abcdfg"}
+        if ch in table:
+            for s in table[ch]:
+                self.rect(*segs[s], c)
+        elif ch == ":":
+            self.rect(x0 + w // 2 - t, y0 + h // 3 - t, x0 + w // 2 + t, y0 + h // 3 + t, c)
+            self.rect(x0 + w // 2 - t, y0 + 2 * h // 3 - t, x0 + w // 2 + t, y0 + 2 * h // 3 + t, c)
+        elif ch == ".":
+            self.rect(x0 + w // 2 - t, y0 + h - 2 * t, x0 + w // 2 + t, y0 + h, c)
+        elif ch == "/":
+            for k in range(h):
+                x = x0 + w - 1 - (k * (w - t)) // h
+                self.rect(x - t, y0 + k, x, y0 + k + 1, c)
+
+    def save(self, path):
+        raw = b"".join(b"\0" + bytes(self.px[y * self.w * 4:(y + 1) * self.w * 4]) for y in range(self.h))
+
+        def chunk(kind, data):
+            return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+        png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", self.w, self.h, 8, 6, 0, 0, 0))
+        png += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as f:
+            f.write(png)
+
+
+BLUE = (40, 90, 220, 255)
+RED = (220, 50, 40, 255)
+WHITE = (255, 255, 255, 255)
+GOLD = (250, 200, 40, 255)
+DARK = (20, 24, 40, 230)
+
+
+def digit_grid(cv, colour, plate=None):
+    """Digits 0-4 over 5-9 in 40 x 54 cells with a 1-texel gap."""
+    for d in range(10):
+        x0, y0 = 41 * (d % 5), 0 if d < 5 else 55
+        if plate:
+            cv.rect(x0, y0, x0 + 40, y0 + 54, plate)
+        cv.digit(str(d), x0 + 8, y0 + 6, 24, 42, colour)
+
+
+def corner_plates(cv, colour):
+    """The corner frame around the fury gauge: see-through inside."""
+    for x0, y0, x1, y1 in ((0, 143, 94, 254), (0, 0, 177, 142)):
+        cv.rect(x0, y0, x1, y1, colour[:3] + (50,))
+        cv.frame(x0, y0, x1, y1, colour, 4)
+        cv.frame(x0 + 4, y0 + 4, x1 - 4, y1 - 4, WHITE, 1)
+
+
+def hud_sheets():
+    out = os.path.join(ROOT, "interface", "common")
+    # Score plate, clock and speech bubble.
+    cv = Canvas(256, 256)
+    cv.panel(166, 0, 234, 68, (30, 40, 80, 230))
+    cv.digit(":", 190, 14, 20, 40, WHITE)
+    cv.disc(52, 90, 50, (245, 245, 250, 255))
+    cv.ring(52, 90, 50, 5, (30, 40, 80, 255))
+    for k in range(12):
+
+        a = k * math.pi / 6
+        cv.disc(52 + 40 * math.sin(a), 90 - 40 * math.cos(a), 3, (30, 40, 80, 255))
+    cv.rect(131, 0, 137, 26, (200, 30, 30, 255))
+    cv.panel(48, 0, 88, 26, BLUE)
+    cv.digit("1", 62, 4, 12, 18, WHITE)
+    cv.panel(88, 0, 128, 26, RED)
+    cv.digit("2", 102, 4, 12, 18, WHITE)
+    cv.panel(0, 178, 62, 238, (255, 255, 240, 240), (60, 60, 60, 255))
+    for k in range(11):
+        cv.rect(10 + k, 238 + k, 22, 239 + k, (255, 255, 240, 240))
+    cv.save(os.path.join(out, "256psd01.png"))
+
+    # Fury gauge, corner plate (red team), camera and look-at marks.
+    cv = Canvas(256, 256)
+    cv.panel(93, 187, 179, 231, (40, 40, 50, 220))
+    cv.vgrad(93, 123, 179, 187, (255, 230, 60, 255), (240, 80, 20, 255))
+    corner_plates(cv, RED)
+    for x0, c in ((178, GOLD), (188, WHITE), (198, (120, 220, 255, 255))):
+        cv.disc(x0 + 4.5, 39.5, 4.5, c)
+    for y0, c in ((0, (255, 120, 120, 255)), (36, (120, 160, 255, 255)), (72, GOLD)):
+        cv.ring(229.5, y0 + 17.5, 17, 3, c)
+        cv.disc(229.5, y0 + 17.5, 5, c)
+    cv.save(os.path.join(out, "256psd02.png"))
+
+    # The team counters: digits and the two plates.
+    cv = Canvas(256, 256)
+    digit_grid(cv, WHITE)
+    cv.panel(0, 110, 180, 166, BLUE)
+    cv.panel(0, 167, 180, 223, RED)
+    cv.save(os.path.join(out, "256psd03.png"))
+
+    # Kick gauge, team banners, full mark and the ball pointer arrows.
+    cv = Canvas(256, 256)
+    cv.panel(0, 0, 231, 38, RED)
+    cv.panel(0, 39, 231, 77, BLUE)
+    cv.vgrad(0, 78, 184, 88, (120, 255, 120, 255), (20, 160, 40, 255))
+    cv.panel(0, 89, 184, 99, (30, 30, 30, 200), WHITE)
+    cv.panel(0, 100, 81, 148, (255, 170, 0, 255))
+    cv.panel(82, 100, 163, 148, GOLD)
+    for x0, c in ((0, (230, 230, 230, 255)), (38, RED), (76, BLUE)):
+        for k in range(44):
+            half = (k * 18) // 44
+            cv.rect(x0 + 18 - half, 212 + k, x0 + 19 + half, 213 + k, c)
+    cv.save(os.path.join(out, "KickGauge.png"))
+
+    # Corner plate of the blue team (and the missions).
+    cv = Canvas(256, 256)
+    corner_plates(cv, BLUE)
+    cv.save(os.path.join(out, "new_blue.png"))
+
+    # The full-fury flash, two frames.
+    cv = Canvas(256, 256)
+    cv.vgrad(0, 0, 172, 88, (255, 255, 200, 160), (255, 200, 0, 60))
+    cv.vgrad(0, 88, 172, 176, (255, 240, 120, 200), (255, 120, 0, 90))
+    cv.save(os.path.join(out, "128psd02.png"))
+
+    # Chat icon states (and the name plates' three cells).
+    cv = Canvas(256, 256)
+    for k, c in enumerate(((120, 220, 120, 255), GOLD, (160, 160, 160, 255))):
+        x0 = 111 + 39 * k
+        cv.panel(x0 + 2, 219, x0 + 36, 246, c)
+        for j in range(6):
+            cv.rect(x0 + 8, 246 + j, x0 + 14 - j, 247 + j, c)
+    cv.save(os.path.join(out, "gui_chatting_01.png"))
+
+    # The mission counter's glyphs.
+    cv = Canvas(256, 256)
+    digit_grid(cv, GOLD)
+    for ch, y0 in (("/", 26), (":", 81), (".", 136)):
+        cv.digit(ch, 213, y0 + 6, 24, 42, GOLD)
+    cv.save(os.path.join(out, "mission_stat_number.png"))
+
+
+def logo_pictures():
+    out = os.path.join(LOCAL, "logo")
+
+    for n, (sky, grass) in enumerate((((40, 110, 200), (40, 150, 60)), ((20, 40, 110), (30, 120, 50)))):
+        cv = Canvas(1024, 1024)
+        cv.vgrad(0, 0, 800, 360, sky + (255,), (200, 230, 255, 255))
+        cv.vgrad(0, 360, 800, 600, grass + (255,), (20, 90, 30, 255))
+        for k in range(6):
+            cv.rect(0, 360 + k * 40, 800, 380 + k * 40, (255, 255, 255, 18))
+        cv.rect(0, 470, 800, 474, (240, 240, 240, 255))
+        cv.ring(400, 472, 90, 4, (240, 240, 240, 255))
+        cv.disc(400, 300, 60, WHITE)
+        for k in range(5):
+            a = k * 2 * math.pi / 5 + n * 0.3
+            cv.disc(400 + 36 * math.sin(a), 300 - 36 * math.cos(a), 14, (30, 30, 30, 255))
+        cv.disc(400, 300, 14, (30, 30, 30, 255))
+        cv.save(os.path.join(out, "logo_%02d.png" % n))
+    # The gauge: cover, fill and background strips of 206 x 33.
+    cv = Canvas(1024, 1024)
+    cv.vgrad(0, 0, 800, 600, (10, 30, 70, 255), (10, 60, 40, 255))
+    cv.frame(409, 601, 615, 634, WHITE, 2)
+    cv.vgrad(409, 635, 615, 668, (140, 255, 120, 255), (20, 150, 40, 255))
+    cv.panel(409, 669, 615, 702, (30, 30, 40, 255))
+    cv.save(os.path.join(out, "logo_02.png"))
+
+
+def layout_images():
+    """{set: {image: (w, h)}} of the layouts, sized after the first widget."""
+    sets = {}
+    for path in sorted(glob.glob(os.path.join(LOCAL, "**", "*.xml"), recursive=True)):
+        with open(path, encoding="utf-8") as f:
+            text = f.read()
+        # The layouts' reader takes a bare "<" inside a value; ElementTree does not.
+        text = re.sub(r'="([^"]*)"', lambda m: '="%s"' % m.group(1).replace("<", "&lt;"), text)
+        try:
+            root = ET.fromstring(text)
+        except ET.ParseError:
+            continue
+        if root.tag != "layout":
+            continue
+        size = {}
+        for c in root.iter("control"):
+            parent = size.get(c.get("parent"), (800.0, 600.0))
+            w = float(c.get("sizeX", "0") or 0) * parent[0]
+            h = float(c.get("sizeY", "0") or 0) * parent[1]
+            size[c.get("name")] = (w, h)
+            for p in c.iter("property"):
+                m = re.match(r"set:(\S+) image:(\S+)", p.get("value", ""))
+                if m:
+                    sets.setdefault(m.group(1), {}).setdefault(m.group(2), (w, h))
+    # Pictures the code names in full ("set:S image:I" literals), numbered
+    # names expanded over a few numbers; no widget gives them a size.
+    for path in sorted(glob.glob(os.path.join(ROOT, "..", "Source", "**", "*.cpp"), recursive=True)):
+        with open(path, encoding="utf-8", errors="replace") as f:
+            text = f.read()
+        for s, image in re.findall(r'"set:([A-Za-z0-9_]+) image:([^"\s]+)"', text):
+            m = re.search(r"%0?(\d?)d", image)
+            if m:
+                width = int(m.group(1) or 1)
+                names = [image[:m.start()] + str(n).zfill(width) + image[m.end():] for n in range(10 if width < 2 else 21)]
+            else:
+                names = [image]
+            for n in names:
+                if "%" not in n:
+                    sets.setdefault(s, {}).setdefault(n, (64.0, 64.0))
+    return sets
+
+
+def colour_of(name):
+    h = hashlib.md5(name.encode()).digest()
+    return (60 + h[0] % 150, 60 + h[1] % 150, 90 + h[2] % 140, 255)
+
+
+MARK = "drawn by tools/art/make_pictures.py"
+
+
+def image_sets():
+    gui = os.path.join(LOCAL, "gui")
+    made = []
+    for name, images in sorted(layout_images().items()):
+        own = os.path.join(gui, "imageset_%s.xml" % name)
+        if os.path.exists(own):
+            with open(own) as f:
+                if MARK not in f.read():
+                    continue  # drawn by hand: kept
+        cells, x, y, row, width = [], 0, 0, 0, 256
+        for image, (w, h) in sorted(images.items()):
+            cw = max(8, min(64, int(w) // 2 or 16))
+            ch = max(8, min(64, int(h) // 2 or 16))
+            if x + cw > width:
+                x, y, row = 0, y + row, 0
+            cells.append((image, x, y, cw, ch))
+            x, row = x + cw, max(row, ch)
+        height = 1
+        while height < y + row:
+            height *= 2
+        cv = Canvas(width, height)
+        base = colour_of(name)
+        for image, cx, cy, cw, ch in cells:
+            low = image.lower()
+            c = base
+            if any(k in low for k in ("false", "off", "disable", "gray", "grey")):
+                c = (110, 110, 115, 255)
+            elif any(k in low for k in ("light", "_on", "select", "over", "hover", "push", "down")):
+                c = tuple(min(255, v + 50) for v in base[:3]) + (255,)
+            elif any(k in low for k in ("bg", "ground", "back", "board", "frame")):
+                c = tuple(v // 2 for v in base[:3]) + (220,)
+            cv.panel(cx, cy, cx + cw, cy + ch, c)
+            digits = re.search(r"(\d+)$", image)
+            if digits and len(digits.group(1)) <= 3 and cw >= 12 and ch >= 12:
+                text = digits.group(1)
+                gw = max(4, (cw - 4) // len(text))
+                for k, d in enumerate(text):
+                    cv.digit(d, cx + 2 + k * gw + gw // 6, cy + 3, max(3, gw * 2 // 3), ch - 6, WHITE)
+            if any(k in low for k in ("btn", "button", "bt_")) and cw > 12 and ch > 12:
+                cv.frame(cx + 3, cy + 3, cx + cw - 3, cy + ch - 3, (255, 255, 255, 90))
+        cv.save(os.path.join(gui, "%s.png" % name))
+        with open(os.path.join(gui, "imageset_%s.xml" % name), "w") as f:
+            f.write('<?xml version="1.0" ?>\n<!-- %s -->\n' % MARK)
+            f.write('<ImageSet Name="%s" Imagefile="%s.png" NativeHorzRes="800" NativeVertRes="600" AutoScaled="true" >\n'
+                    % (name, name))
+            for image, cx, cy, cw, ch in cells:
+                f.write('\t<Image Name="%s" XPos="%d" YPos="%d" Width="%d" Height="%d"/>\n' % (image, cx, cy, cw, ch))
+            f.write("</ImageSet>\n")
+        made.append(name)
+    scheme = os.path.join(gui, "GUI_scheme4.xml")
+    with open(scheme) as f:
+        text = f.read()
+    listed = set(re.findall(r'ImageSet Name="([^"]+)"', text))
+    add = "".join('\t<ImageSet Name="%s" Filename="imageset_%s.xml"/>\n' % (n, n) for n in made if n not in listed)
+    if add:
+        text = text.replace("</GUIScheme>", add + "</GUIScheme>")
+        with open(scheme, "w") as f:
+            f.write(text)
+
+
+if __name__ == "__main__":
+    hud_sheets()
+    logo_pictures()
+    image_sets()

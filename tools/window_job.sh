@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# The main job in the game window: the same login, room, match, result and
+# way back (tools/main_job.sh), windowed (an X server of xvfb-run when no
+# display is set, else SDL's offscreen driver), its input script pressing
+# Print Screen every few seconds. Success: the main job's checks pass and
+# most screenshots show something (imagecheck; loading screens and fades
+# are plain).
+#   tools/window_job.sh <build folder>
+set -uo pipefail
+BUILD=${1:?usage: window_job.sh <build folder>}
+HERE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+BIN="$(cd "$BUILD/bin" && pwd)" || { echo "window job: no installation folder in $BUILD" >&2; exit 1; }
+[ -x "$BIN/imagecheck" ] || { echo "window job: $BIN/imagecheck is missing" >&2; exit 1; }
+DOCS=$(mktemp -d)
+trap 'rm -rf "$DOCS"' EXIT
+# A sanitized build's leak check: the desktop bus library keeps a buffer
+# for the process's life.
+printf 'leak:libdbus-1\n' > "$DOCS/lsan.supp"
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$DOCS/lsan.supp}
+export YB_WINDOW=1 XDG_DOCUMENTS_DIR=$DOCS YB_MAIN_JOB_SCRIPT=$HERE/testserver/scenarios/match_job_window.script
+export YB_MAIN_JOB_SECONDS=${YB_MAIN_JOB_SECONDS:-400}
+if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
+  xvfb-run -a -s "-screen 0 1024x768x24" "$HERE/main_job.sh" "$BUILD"
+else
+  [ -n "${DISPLAY:-}" ] || export SDL_VIDEODRIVER=offscreen
+  "$HERE/main_job.sh" "$BUILD"
+fi
+status=$?
+shots=("$DOCS"/VORA/*.jpg)
+[ -e "${shots[0]}" ] || { echo "window job: no screenshot was saved" >&2; exit 1; }
+# Loading screens and fades are rightly plain; most pictures must not be.
+shown=0
+for f in "${shots[@]}"; do "$BIN/imagecheck" "$f" && shown=$((shown + 1)); done
+echo "window job: $shown of ${#shots[@]} screenshots show something"
+# Keep the pictures beside the installation for a look afterwards.
+mkdir -p "$BIN/window_job" && cp -f "${shots[@]}" "$BIN/window_job/"
+[ "$status" -eq 0 ] && [ $((2 * shown)) -gt ${#shots[@]} ]
