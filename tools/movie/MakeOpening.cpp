@@ -83,16 +83,16 @@ int main(int argc, char** argv) {
   std::error_code ec;
   const auto folder = std::filesystem::path(path).parent_path();
   if (!folder.empty()) std::filesystem::create_directories(folder, ec);
-  yb::movie::MovieSpec spec;
-  spec.width = kW;
-  spec.height = kH;
-  spec.frames = kFrames;
-  spec.fps = kFps;
-  spec.bitRate = 300000;
-  spec.draw = Draw;
-  spec.sound = Sound;
+  yb::movie::MovieParams params;
+  params.width = kW;
+  params.height = kH;
+  params.frames = kFrames;
+  params.fps = kFps;
+  params.bitRate = 300000;
+  params.draw = Draw;
+  params.sound = Sound;
   std::string error;
-  if (!yb::movie::WriteMovie(path, spec, error)) {
+  if (!yb::movie::WriteMovie(path, params, error)) {
     std::fprintf(stderr, "make_opening: %s\n", error.c_str());
     return 1;
   }

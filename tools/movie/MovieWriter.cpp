@@ -63,8 +63,8 @@ void ToYuv(const std::vector<uint8_t>& rgb, int w, int h, AVFrame* f) {
 
 }  // namespace
 
-bool WriteMovie(const std::string& path, const MovieSpec& spec, std::string& error) {
-  if (spec.width <= 0 || spec.height <= 0 || spec.width % 2 || spec.height % 2 || spec.frames <= 0 || spec.fps <= 0) {
+bool WriteMovie(const std::string& path, const MovieParams& params, std::string& error) {
+  if (params.width <= 0 || params.height <= 0 || params.width % 2 || params.height % 2 || params.frames <= 0 || params.fps <= 0) {
     error = "movie size, length or rate out of range";
     return false;
   }
@@ -80,20 +80,20 @@ bool WriteMovie(const std::string& path, const MovieSpec& spec, std::string& err
   }
   o.vs = avformat_new_stream(o.fmt, nullptr);
   o.video = avcodec_alloc_context3(codec);
-  o.video->width = spec.width;
-  o.video->height = spec.height;
-  o.video->time_base = {1, spec.fps};
-  o.video->framerate = {spec.fps, 1};
+  o.video->width = params.width;
+  o.video->height = params.height;
+  o.video->time_base = {1, params.fps};
+  o.video->framerate = {params.fps, 1};
   o.video->pix_fmt = AV_PIX_FMT_YUV420P;
   o.video->gop_size = 5;
-  o.video->bit_rate = spec.bitRate;
+  o.video->bit_rate = params.bitRate;
   if (avcodec_open2(o.video, codec, nullptr) < 0) {
     error = "the MPEG-1 encoder refuses the settings";
     return false;
   }
   avcodec_parameters_from_context(o.vs->codecpar, o.video);
   o.vs->time_base = o.video->time_base;
-  if (spec.sound) {
+  if (params.sound) {
     const AVCodec* mp2 = avcodec_find_encoder(AV_CODEC_ID_MP2);
     if (!mp2) {
       error = "no MP2 audio encoder";
@@ -125,8 +125,8 @@ bool WriteMovie(const std::string& path, const MovieSpec& spec, std::string& err
   }
   o.frame = av_frame_alloc();
   o.frame->format = o.video->pix_fmt;
-  o.frame->width = spec.width;
-  o.frame->height = spec.height;
+  o.frame->width = params.width;
+  o.frame->height = params.height;
   av_frame_get_buffer(o.frame, 0);
   o.pkt = av_packet_alloc();
   if (o.audio) {
@@ -136,7 +136,7 @@ bool WriteMovie(const std::string& path, const MovieSpec& spec, std::string& err
     av_channel_layout_copy(&o.samples->ch_layout, &o.audio->ch_layout);
     av_frame_get_buffer(o.samples, 0);
   }
-  const int64_t total = static_cast<int64_t>(kSampleRate) * spec.frames / spec.fps;
+  const int64_t total = static_cast<int64_t>(kSampleRate) * params.frames / params.fps;
   int64_t soundAt = 0;
   // The sound up to `until` samples, in whole encoder frames, so the two
   // streams stay interleaved in time.
@@ -146,22 +146,22 @@ bool WriteMovie(const std::string& path, const MovieSpec& spec, std::string& err
     while (soundAt + n <= std::min(until, total)) {
       av_frame_make_writable(o.samples);
       auto* pcm = reinterpret_cast<int16_t*>(o.samples->data[0]);
-      for (int k = 0; k < n; ++k) pcm[2 * k] = pcm[2 * k + 1] = spec.sound(soundAt + k);
+      for (int k = 0; k < n; ++k) pcm[2 * k] = pcm[2 * k + 1] = params.sound(soundAt + k);
       o.samples->pts = soundAt;
       if (!o.Encode(o.audio, o.as, o.samples)) return false;
       soundAt += n;
     }
     return true;
   };
-  std::vector<uint8_t> rgb(static_cast<size_t>(spec.width) * static_cast<size_t>(spec.height) * 3);
+  std::vector<uint8_t> rgb(static_cast<size_t>(params.width) * static_cast<size_t>(params.height) * 3);
   bool ok = true;
-  for (int i = 0; i < spec.frames && ok; ++i) {
+  for (int i = 0; i < params.frames && ok; ++i) {
     std::fill(rgb.begin(), rgb.end(), 0);
-    if (spec.draw) spec.draw(i, rgb);
+    if (params.draw) params.draw(i, rgb);
     av_frame_make_writable(o.frame);
-    ToYuv(rgb, spec.width, spec.height, o.frame);
+    ToYuv(rgb, params.width, params.height, o.frame);
     o.frame->pts = i;
-    ok = o.Encode(o.video, o.vs, o.frame) && soundUpTo(static_cast<int64_t>(kSampleRate) * (i + 1) / spec.fps);
+    ok = o.Encode(o.video, o.vs, o.frame) && soundUpTo(static_cast<int64_t>(kSampleRate) * (i + 1) / params.fps);
   }
   ok = ok && o.Encode(o.video, o.vs, nullptr) && soundUpTo(total);
   if (ok && o.audio) ok = o.Encode(o.audio, o.as, nullptr);

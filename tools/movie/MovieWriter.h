@@ -10,7 +10,7 @@
 
 namespace yb::movie {
 
-struct MovieSpec {
+struct MovieParams {
   int width = 320;   // even
   int height = 240;  // even
   int frames = 25;
@@ -24,6 +24,6 @@ struct MovieSpec {
 
 // False with `error` when FFmpeg lacks the encoders or the file cannot be
 // written.
-bool WriteMovie(const std::string& path, const MovieSpec& spec, std::string& error);
+bool WriteMovie(const std::string& path, const MovieParams& params, std::string& error);
 
 }  // namespace yb::movie

@@ -25,20 +25,20 @@ namespace {
 // An MPEG-1 movie of `frames` frames at 25 per second, red then blue; with
 // `sound`, an MP2 track of a 441 Hz tone (44100 Hz, stereo) as long.
 bool MakeMovie(const std::string& path, int w, int h, int frames, bool sound = false) {
-  yb::movie::MovieSpec spec;
-  spec.width = w;
-  spec.height = h;
-  spec.frames = frames;
-  spec.draw = [frames](int i, std::vector<uint8_t>& rgb) {
+  yb::movie::MovieParams params;
+  params.width = w;
+  params.height = h;
+  params.frames = frames;
+  params.draw = [frames](int i, std::vector<uint8_t>& rgb) {
     const bool red = i < frames / 2;
     for (size_t p = 0; p + 2 < rgb.size(); p += 3) {
       rgb[p] = red ? 255 : 0;
       rgb[p + 2] = red ? 0 : 255;
     }
   };
-  if (sound) spec.sound = [](int64_t i) { return static_cast<int16_t>((i / 50) % 2 ? 8000 : -8000); };
+  if (sound) params.sound = [](int64_t i) { return static_cast<int16_t>((i / 50) % 2 ? 8000 : -8000); };
   std::string error;
-  return yb::movie::WriteMovie(path, spec, error);
+  return yb::movie::WriteMovie(path, params, error);
 }
 
 class MovieTest : public ::testing::Test {
