@@ -1,6 +1,7 @@
 #include "mode/GameMode.h"
 
 #include "Engine/app/BrelOutput.h"
+#include "Platform/ByteOrder.h"
 #include "actor/Player.h"
 #include "data/GameDataManager.h"
 #include "net/client/GameClient.h"
@@ -37,7 +38,23 @@ void CGameMode::OnMatchResult(const uint8_t* result, uint32_t length) {
     if (const auto* p = dynamic_cast<const CPlayer*>(&w.Actor(i)))
       m_resultStats.push_back({p->Id(), p->Stats()[0], p->Stats()[1]});
   BREL_Print("match result received: %s\n", result[0] ? "valid" : "none");
+  // A normal end offers to save the replay to a player holding the replay
+  // ticket, except in event channels.
+  if (result[0] != 0 && World().Flow().result == kResultNormal && !IsPlayback() && HoldsReplayTicket())
+    SetReplayOffer(true);
   RequestSelfCharacterData();
+}
+
+bool CGameMode::HoldsReplayTicket() {
+  constexpr size_t kTicketList = 958;  // 16 active ticket ids of the character block
+  constexpr uint16_t kReplayTicket = 9008;
+  if (g_pGameDataManager == nullptr) return false;
+  if (g_pGameDataManager->m_Account.m_CurChannel.GetId() == 6) return false;
+  const SCharacterRecord* me = g_pGameDataManager->GetCurCharacter();
+  if (me == nullptr) return false;
+  for (size_t i = 0; i < 16; ++i)
+    if (yb::LoadLE<uint16_t>(me->m_aData + kTicketList + 2 * i) == kReplayTicket) return true;
+  return false;
 }
 
 void CGameMode::RequestSelfCharacterData() {
@@ -55,6 +72,7 @@ void CGameMode::RequestSelfCharacterData() {
 void CGameMode::OnActiveChanged(bool active) {
   m_bActive = active ? 1 : 0;
   if (active) {
+    SetReplayOffer(false);
     m_result.clear();
     m_resultStats.clear();
     m_bRefreshCharacter = 1;

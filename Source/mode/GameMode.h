@@ -40,6 +40,9 @@ class CGameMode : public CGameModeBase, public CSingleton<CGameMode>, public IRo
   // Keeps the server's result of the ended match (a short record is
   // refused with a log line); the way back hands it to the match set-up.
   void OnMatchResult(const uint8_t* result, uint32_t length) override;
+  // Whether the current character has the replay ticket active (outside
+  // event channels).
+  static bool HoldsReplayTicket();
   // The result of the last match (empty: none came) and the two teams'
   // goals as the match stood when it came.
   const std::vector<uint8_t>& ServerResult() const { return m_result; }

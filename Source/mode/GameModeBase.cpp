@@ -478,6 +478,24 @@ void CGameModeBase::WaitForCharacterData(std::function<bool()> received) {
   m_characterWaitLeft = 10 * (m_setup.fps > 0 ? m_setup.fps : 60);
 }
 
+void CGameModeBase::RunReplayPrompt(int32_t fps) {
+  const int32_t full = 5 * fps;
+  if (m_replayCountdown < 0) {
+    // The recording ends here, so a yes can write it whole.
+    if (CReplay* replay = Replay()) replay->EndSession();
+    m_replayCountdown = full;
+    if (m_pReplayPrompt) m_pReplayPrompt->Ask(3910);
+  }
+  if (m_pReplayPrompt) m_pReplayPrompt->Refresh();
+  const bool up = m_pReplayPrompt && m_pReplayPrompt->Asking();
+  if (up && m_replayCountdown > 0) --m_replayCountdown;
+  if (!up || m_replayCountdown <= 0) {
+    if (m_pReplayPrompt) m_pReplayPrompt->Close();
+    m_replayOffer = false;
+    m_replayCountdown = -1;
+  }
+}
+
 bool CGameModeBase::AdvanceToExit() {
   const SMatchFlowState& f = m_world.Flow();
   if (f.stateStep >= 4 || f.result == kResultDisconnected || m_exitBlocked) return false;
@@ -498,11 +516,17 @@ void CGameModeBase::UpdateAfterMatch() {
   SMatchFlowState& f = m_world.Flow();
   if (f.phase != kPhaseEnded) return;
   const int32_t fps = m_setup.fps;
-  if ((f.result >= kResultNormal && f.result <= kResultRoomLeft) || f.result == 6) ++f.afterMatchCounter;
+  // The wait stands still while the replay question is up.
+  const bool asking = m_replayOffer && m_pReplayPrompt && m_pReplayPrompt->Asking();
+  if (((f.result >= kResultNormal && f.result <= kResultRoomLeft) || f.result == 6) && !asking) ++f.afterMatchCounter;
   if (f.afterMatchCounter > f.afterMatchWait * fps && AdvanceToExit()) return;
   switch (f.result) {
     case kResultNormal:
       if (f.afterMatchCounter >= (f.afterMatchWait - m_setup.fadeTime) * fps && f.resultFadePending) {
+        if (m_replayOffer && !IsPlayback()) {
+          RunReplayPrompt(fps);
+          break;
+        }
         f.resultFadePending = 0;
         auto fade = std::make_unique<CFadeTask>(ETaskKind::ResultFade, "GameResultFadeTask", 1, 0);
         CFadeTask* t = fade.get();

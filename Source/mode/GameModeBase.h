@@ -161,6 +161,9 @@ class CGameModeBase : public IMatchFlow, public IMatchSnapshot {
   // The player confirmed the disconnection notice: back to the menus.
   void OnNoticeConfirmed();
   bool AdvanceToExit();
+  // One frame of the replay question: asked on the first, counted down while
+  // it stands, closed when it is answered or the time is up.
+  void RunReplayPrompt(int32_t fps);
   void UpdateAfterMatch();
   void SetExitBlocked(bool on) { m_exitBlocked = on; }
   // The way back to the menus waits until `received` reports the character
@@ -171,6 +174,26 @@ class CGameModeBase : public IMatchFlow, public IMatchSnapshot {
   void SetNormalEndWait(int32_t seconds) { m_normalEndWait = seconds; }
   // The last notice the after-match phase showed (string id, 0 none).
   int32_t NoticeId() const { return m_noticeId; }
+
+  // ---- The offer to save the replay (a normal end with the replay ticket) ----
+  // Where the question goes: the match's message box. Local to this client,
+  // never part of the match state.
+  class IReplayPrompt {
+   public:
+    virtual ~IReplayPrompt() = default;
+    // Shows the question (string id) with yes and no.
+    virtual void Ask(int32_t stringId) = 0;
+    // Whether the box still stands (the player has not answered).
+    virtual bool Asking() const = 0;
+    // Every frame of the countdown (the box shows the seconds left).
+    virtual void Refresh() = 0;
+    virtual void Close() = 0;
+  };
+  void SetReplayPrompt(IReplayPrompt* prompt) { m_pReplayPrompt = prompt; }
+  void SetReplayOffer(bool on) { m_replayOffer = on; }
+  bool ReplayOffer() const { return m_replayOffer; }
+  // Frames left of the question's countdown (5 seconds).
+  int32_t ReplayCountdown() const { return m_replayCountdown; }
 
   // ---- Reading ----
   CMatchWorld& World() { return m_world; }
@@ -212,6 +235,9 @@ class CGameModeBase : public IMatchFlow, public IMatchSnapshot {
   int32_t m_characterWaitLeft = 0;
   int32_t m_normalEndWait = 5;
   int32_t m_noticeId = 0;
+  IReplayPrompt* m_pReplayPrompt = nullptr;
+  bool m_replayOffer = false;
+  int32_t m_replayCountdown = -1;  // -1: not started
   CSceneUpdater* m_pSceneUpdater = nullptr;
   SMatchFrameInput m_pending;
   bool m_hasPending = false;

@@ -16,11 +16,13 @@
 #include "game/GameCamera.h"
 #include "game/GameMap.h"
 #include "game/MapInfo.h"
+#include "game/Replay.h"
 #include "game/SceneUpdater.h"
 #include "gui/GUISystem.h"
 #include "gui/GuiServices.h"
 #include "loading/LoadingHost.h"
 #include "gui/hud/InMatchScreens.h"
+#include "gui/hud/StageGameMessage.h"
 #include "mode/GameModeBase.h"
 #include "mode/MissionMode.h"
 #include "mode/QuestMode.h"
@@ -208,6 +210,31 @@ bool LentSkills(CGameModeBase& mode, int kind, SSkillSet& out) {
 
 }  // namespace
 
+// The replay question in the match's message box (purpose 5, yes and no).
+class CMatchPresentation::CReplayPrompt : public CGameModeBase::IReplayPrompt {
+ public:
+  explicit CReplayPrompt(CMatchPresentation& owner) : m_owner(owner) {}
+  void Ask(int32_t stringId) override {
+    if (CInMatchPanels* p = m_owner.m_panels.get()) p->ShowNotice(ResText(stringId), kPurpose, GuiServices().GetMessageFont(), 1);
+  }
+  bool Asking() const override {
+    const CInMatchPanels* p = m_owner.m_panels.get();
+    const auto* box = p ? dynamic_cast<const CStageGameMessage*>(p->Get(CInMatchPanels::kMessage)) : nullptr;
+    return p && box && p->NoticeUp() && p->IsShown(CInMatchPanels::kMessage) && box->Purpose() == kPurpose;
+  }
+  void Refresh() override {
+    if (CInMatchPanels* p = m_owner.m_panels.get())
+      if (CStage* box = p->Get(CInMatchPanels::kMessage)) box->ShutCB();
+  }
+  void Close() override {
+    if (CInMatchPanels* p = m_owner.m_panels.get()) p->CloseNotice(kPurpose);
+  }
+
+ private:
+  static constexpr int kPurpose = 5;
+  CMatchPresentation& m_owner;
+};
+
 class CMatchPresentation::CHost : public IInMatchHost {
  public:
   CHost(CMatchPresentation& owner, CGameModeBase& mode) : m_owner(owner), m_mode(mode) {}
@@ -220,6 +247,12 @@ class CMatchPresentation::CHost : public IInMatchHost {
   void SetWorldInput(bool on) override { m_owner.m_worldInput = on; }
   void EndGame(int32_t code) override { m_mode.EndGame(code); }
   void ProceedAfterEnd() override { m_mode.AdvanceToExit(); }
+  int32_t CountdownFrames() const override { return m_mode.ReplayCountdown() > 0 ? m_mode.ReplayCountdown() : 0; }
+  void SaveReplay() override {
+    CReplay* replay = m_mode.Replay();
+    if (replay && replay->Save(u"")) BREL_Print("match presentation: the replay is saved\n");
+    else BREL_Print("match presentation: the replay could not be saved\n");
+  }
   uint32_t MatchFrame() const override { return m_mode.World().Frame(); }
 
   bool HasSelf() const override { return SelfOf(m_mode) != nullptr; }
@@ -466,6 +499,8 @@ void CMatchPresentation::Begin(CGameModeBase& mode) {
   m_view->Refresh();
   m_hud = std::make_unique<CMatchHud>(&m_hudView, &m_firstView, m_view.get());
   m_host = std::make_unique<CHost>(*this, mode);
+  m_replayPrompt = std::make_unique<CReplayPrompt>(*this);
+  mode.SetReplayPrompt(m_replayPrompt.get());
   m_panels = std::make_unique<CInMatchPanels>(*m_host);
   m_panels->Build();
   m_input.Register();
@@ -559,6 +594,8 @@ void CMatchPresentation::End() {
   m_stats.clear();
   m_lastScorer = m_lastAssister = -1;
   m_panels.reset();
+  if (m_mode) m_mode->SetReplayPrompt(nullptr);
+  m_replayPrompt.reset();
   m_host.reset();
   m_hud.reset();
   m_view.reset();

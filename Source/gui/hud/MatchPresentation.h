@@ -101,6 +101,7 @@ class CMatchPresentation : public BREL_CTask, public CSingleton<CMatchPresentati
 
  private:
   class CHost;
+  class CReplayPrompt;
   class CInput : public BREL_COnBasicEvent {
    public:
     explicit CInput(CMatchPresentation& owner) : BREL_COnBasicEvent(0, "MatchPresentationInput"), m_owner(owner) {}
@@ -134,6 +135,7 @@ class CMatchPresentation : public BREL_CTask, public CSingleton<CMatchPresentati
   std::unique_ptr<CModeHudView> m_view;
   std::unique_ptr<CMatchHud> m_hud;
   std::unique_ptr<CHost> m_host;
+  std::unique_ptr<CReplayPrompt> m_replayPrompt;
   std::unique_ptr<CInMatchPanels> m_panels;
   std::map<int32_t, std::unique_ptr<CPlayerPresentation>> m_players;
   std::map<int32_t, std::unique_ptr<CKeeperPresentation>> m_keepers;

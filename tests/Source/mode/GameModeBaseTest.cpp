@@ -503,3 +503,58 @@ TEST(MatchDeterminismTest, RecordsArrivingDuringPredictionFollowTheConfirmedStat
 }
 
 }  // namespace
+
+namespace {
+// The match's message box as the replay question sees it.
+struct SRecordingPrompt : CGameModeBase::IReplayPrompt {
+  void Ask(int32_t id) override { asked.push_back(id), up = true; }
+  bool Asking() const override { return up; }
+  void Refresh() override { ++refreshed; }
+  void Close() override { up = false, ++closed; }
+  std::vector<int32_t> asked;
+  bool up = false;
+  int refreshed = 0, closed = 0;
+};
+}  // namespace
+
+TEST(MatchFlowTest, TheReplayQuestionHoldsTheFadeUntilAnsweredOrTimedOut) {
+  struct Case {
+    const char* name;
+    bool offer;
+    int answerAfter;  // frames of the question before the player answers; -1 never
+  };
+  const Case cases[] = {{"no ticket", false, -1}, {"answered", true, 40}, {"timed out", true, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Match m(1, BaseSetup(30));
+    SRecordingPrompt prompt;
+    m.mode.SetReplayPrompt(&prompt);
+    m.RunUntil([&] { return m.mode.Phase() == kPhaseEnded; });
+    m.mode.SetReplayOffer(c.offer);
+    // The question comes where the fade would start, 120 frames in.
+    const int asked = m.RunUntil([&] { return prompt.up || m.HasTask("GameResultFadeTask"); });
+    EXPECT_EQ(asked, 120);
+    if (!c.offer) {
+      EXPECT_TRUE(prompt.asked.empty());
+      continue;
+    }
+    ASSERT_EQ(prompt.asked, std::vector<int32_t>{3910});
+    EXPECT_EQ(m.mode.ReplayCountdown(), 5 * 60 - 1);
+    const int32_t counter = m.mode.World().Flow().afterMatchCounter;
+    int frames = 0;
+    while (prompt.up && frames < 1000) {
+      if (frames == c.answerAfter) prompt.up = false;  // the box was answered
+      m.Step(), ++frames;
+    }
+    // The after-match wait stood still while the question was up (the
+    // answering frame counts again).
+    EXPECT_EQ(m.mode.World().Flow().afterMatchCounter, counter + (c.answerAfter >= 0 ? 1 : 0));
+    EXPECT_EQ(frames, c.answerAfter >= 0 ? c.answerAfter + 1 : 5 * 60 - 1);
+    EXPECT_EQ(prompt.closed, 1);
+    EXPECT_FALSE(m.mode.ReplayOffer());
+    EXPECT_EQ(prompt.asked.size(), 1u);  // asked once
+    // Then the fade runs as without the question.
+    EXPECT_TRUE(m.RunUntil([&] { return m.HasTask("GameResultFadeTask"); }) >= 0);
+    while (!m.returned) m.Step();
+  }
+}

@@ -219,3 +219,27 @@ TEST_F(MatchPresentationTest, KeepersBallSoundsAndTheCamcordersCamera) {
   EXPECT_EQ(pres.BallPart(), nullptr);
   shown.mode.ReleasePresentation();
 }
+
+TEST_F(MatchPresentationTest, TheReplayQuestionIsTheMessageBoxWithItsCountdown) {
+  SClient c(SixPlayerSetup());
+  ASSERT_TRUE(c.ok);
+  CMatchPresentation pres;
+  pres.Begin(c.mode);
+  c.mode.EndGame(kResultNormal);
+  c.mode.SetReplayOffer(true);
+  for (int i = 0; i < 400 && !GuiQuery::IsVisible("game_message_yesno"); ++i) {
+    c.mode.StepFrame(nullptr, true);
+    pres.Frame();
+  }
+  ASSERT_TRUE(GuiQuery::IsVisible("game_message_yesno"));
+  // "Do you want to save the replay?" with the whole seconds left: 5 at the start.
+  EXPECT_NE(GuiQuery::GetText("game_message_text").find("(5)"), std::string::npos);
+  const int32_t counter = c.mode.World().Flow().afterMatchCounter;
+  for (int i = 0; i < 30; ++i) c.mode.StepFrame(nullptr, true), pres.Frame();
+  EXPECT_EQ(c.mode.World().Flow().afterMatchCounter, counter);  // the wait stands still
+  ASSERT_TRUE(GuiQuery::Click("game_message_no"));
+  c.mode.StepFrame(nullptr, true);
+  EXPECT_FALSE(GuiQuery::IsVisible("game_message_yesno"));
+  EXPECT_FALSE(c.mode.ReplayOffer());
+  pres.End();
+}
