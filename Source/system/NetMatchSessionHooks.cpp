@@ -6,6 +6,8 @@
 #include "data/GameDataManager.h"
 #include "data/GameSetting.h"
 #include "game/MatchSound.h"
+#include "gui/ChatPanel.h"
+#include "gui/GlobalGUI.h"
 #include "loading/LoadingHost.h"
 #include "loading/MatchStart.h"
 #include "mode/GameMode.h"
@@ -45,6 +47,14 @@ void InstallMatchKeys(SMatchKeyServices& k) {
   k.setControlType = [](int32_t type) {
     if (g_pGameDataManager) g_pGameDataManager->SetOption(0, static_cast<uint32_t>(type));
   };
+  // Enter opens the match chat's input (the panel itself only closes it);
+  // not in channels of kind 6.
+  k.activateChat = [] {
+    CChatPanel* chat = g_pGlobalGUI ? g_pGlobalGUI->GetChatPanel() : nullptr;
+    if (chat == nullptr || !chat->IsVisible() || chat->IsInputActive() || MatchSetupOfKind(1).channelKind == 6) return;
+    chat->ActivateInput(true);
+  };
+  // Esc and the options panel belong to the in-match panels' own input.
   k.topDuration = [] { return g_pGameSetting ? SETTINGS.cameraTopDuration : 0u; };
 }
 

@@ -1,6 +1,6 @@
 // The normal match's local keys through a fake keyboard: the camera cycle,
 // the focus, the top view and its end, occluder fading, the control-type
-// swap, quitting, and a client pressing keys that steps like one that does
+// swap, chat, options and quitting, and a client pressing keys that steps like one that does
 // not.
 #include "mode/MatchKeys.h"
 
@@ -142,7 +142,12 @@ TEST_F(KeyedMatch, F9TwiceRestoresTheFirstControlType) {
   }
 }
 
-TEST_F(KeyedMatch, EscQuitsWithLeftShiftElseTogglesOptions) {
+TEST_F(KeyedMatch, EnterOpensChatEscQuitsWithLeftShiftElseTogglesOptions) {
+  int chats = 0;
+  keys.Services().activateChat = [&] { ++chats; };
+  for (int code : {kScanEnter, kScanPadEnter}) Frame(code, kKeyTrigPressed);
+  Frame(kScanEnter, kKeyTrigReleased);
+  EXPECT_EQ(chats, 2);
   Frame(kScanEsc, kKeyTrigPressed);
   EXPECT_EQ(options, 1);
   EXPECT_EQ(quits, 0);
