@@ -142,6 +142,7 @@ class CGameCamera : public COrbitCamera {
   int32_t GetTargetState() const;
   const IMatchActor* GetTarget() const;
   void SetFadeOccluders(bool on);
+  bool IsFadingOccluders() const { return m_bFadeOccluders; }
   void StartShake(int32_t frames, float amplitude);
   // Follow cameras: the view of the goal box the own player stands in.
   void PickGoalBoxView();

@@ -120,6 +120,7 @@ class CChatPanel : public CGlobalPanel {
   void Relayout();
   // Armed only: chat open and focus request := on, armed := false.
   void ActivateInput(bool on);
+  bool IsInputActive() const { return m_bInputActive; }
   int GetHoverEmotionNumber() const;
   void SetWhisperTarget(const std::u16string& name);
   void ClearOutput();

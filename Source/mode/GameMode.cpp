@@ -69,10 +69,16 @@ void CGameMode::RequestSelfCharacterData() {
   WaitForCharacterData([client] { return client->m_bCharacterDataReceived != 0; });
 }
 
+void CGameMode::Update() {
+  if (IsPlayback()) return;
+  m_keys.Update(*this);
+}
+
 void CGameMode::OnActiveChanged(bool active) {
   m_bActive = active ? 1 : 0;
   if (active) {
     SetReplayOffer(false);
+    m_keys.Reset();
     m_result.clear();
     m_resultStats.clear();
     m_bRefreshCharacter = 1;

@@ -12,6 +12,7 @@
 #include "common/Singleton.h"
 #include "game/MatchRecord.h"
 #include "mode/GameModeBase.h"
+#include "mode/MatchKeys.h"
 #include "net/client/RoomScreenInterfaces.h"
 
 class CGameMode;
@@ -54,6 +55,9 @@ class CGameMode : public CGameModeBase, public CSingleton<CGameMode>, public IRo
   // character's record again (its counters changed) and holds the way back
   // to the menus until it arrives.
   void RequestSelfCharacterData();
+  // The local keys of a live match (nothing while a replay plays).
+  void Update() override;
+  CMatchKeys& Keys() { return m_keys; }
 
   std::uint8_t m_bActive = 0;  // set while the mode is the running state
   int m_nMatchPhase = 0;
@@ -63,6 +67,7 @@ class CGameMode : public CGameModeBase, public CSingleton<CGameMode>, public IRo
 
  private:
   CAIWorldBuilder m_builder{1};
+  CMatchKeys m_keys;
   std::vector<uint8_t> m_result;
   int32_t m_resultScore[2] = {0, 0};
   std::vector<SMatchPlayerStats> m_resultStats;

@@ -97,6 +97,8 @@ class CGameModeBase : public IMatchFlow, public IMatchSnapshot {
   // tasks with the after-match step.
   void StepScene();
   void UpdateTasks(bool confirmed);
+  // Once a rendered frame while the match runs: the mode's local keys.
+  virtual void Update() {}
   // The records of a confirmed frame as the in-match session's channels
   // hand them over (slot, channel 0..2); applied by the next confirmed
   // StepScene while play input is handed out.

@@ -23,6 +23,7 @@ void CNetMatchSession::Poll() {
     m_nLastLinkMode = mode;
     g_pGameClient->SyncFrame();
     m_hooks.CheckConnectionEvents();
+    m_hooks.UpdateModeKeys();
     mode = g_pGameClient->m_nMatchLinkMode;
   }
   if (mode == 2 && g_pMatchComm) g_pMatchComm->Update();

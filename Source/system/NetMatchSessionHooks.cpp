@@ -1,11 +1,16 @@
 #include "system/NetMatchSessionHooks.h"
 
+#include "Engine/app/BrelApp.h"
 #include "Engine/app/BrelOutput.h"
 #include "Engine/scene/BrelScene.h"
 #include "data/GameDataManager.h"
 #include "data/GameSetting.h"
+#include "game/MatchSound.h"
+#include "gui/ChatPanel.h"
+#include "gui/GlobalGUI.h"
 #include "loading/LoadingHost.h"
 #include "loading/MatchStart.h"
+#include "mode/GameMode.h"
 #include "mode/GameModePresentation.h"
 #include "mode/ModeRegistry.h"
 #include "net/client/GameClient.h"
@@ -13,8 +18,45 @@
 #include "net/lockstep/MatchComm.h"
 #include "system/FpuMode.h"
 #include "system/GameSystem.h"
+#include "system/SoundManager.h"
 
 namespace {
+
+// The program's side of the normal match's keys.
+void InstallMatchKeys(SMatchKeyServices& k) {
+  k.trigger = [](int code) -> uint8_t {
+    return g_pGameSystem && code >= 0 && code < 256 ? g_pGameSystem->m_keyboardTrigger[code] : 0;
+  };
+  k.held = [](int code) { return g_pGameSystem && code >= 0 && code < 256 && g_pGameSystem->m_keyboardState[code] != 0; };
+  k.sound = SoundManagerSink();
+  k.quit = [] {
+    if (g_pSoundManager) {
+      g_pSoundManager->SetSeVolume(0);
+      g_pSoundManager->SetBgmVolume(0);
+    }
+    if (g_pMatchComm) g_pMatchComm->Stop();
+    BREL_QuitApp();
+  };
+  k.toggleBgm = [] {
+    if (g_pSoundManager) g_pSoundManager->EnableBgm(false);
+  };
+  k.toggleSe3D = [] {
+    if (g_pSoundManager) g_pSoundManager->ToggleSe3D();
+  };
+  k.controlType = [] { return g_pGameDataManager ? g_pGameDataManager->GetOption(0) : 0; };
+  k.setControlType = [](int32_t type) {
+    if (g_pGameDataManager) g_pGameDataManager->SetOption(0, static_cast<uint32_t>(type));
+  };
+  // Enter opens the match chat's input (the panel itself only closes it);
+  // not in channels of kind 6.
+  k.activateChat = [] {
+    CChatPanel* chat = g_pGlobalGUI ? g_pGlobalGUI->GetChatPanel() : nullptr;
+    if (chat == nullptr || !chat->IsVisible() || chat->IsInputActive() || MatchSetupOfKind(1).channelKind == 6) return;
+    chat->ActivateInput(true);
+  };
+  // Esc and the options panel belong to the in-match panels' own input.
+  k.topDuration = [] { return g_pGameSetting ? SETTINGS.cameraTopDuration : 0u; };
+}
 
 int32_t Fps() { return g_pGameSetting && SETTINGS.fps > 0 ? static_cast<int32_t>(SETTINGS.fps) : 60; }
 
@@ -128,6 +170,16 @@ void CNetMatchSessionHooks::OnFrameTick() {
   mode->SendOwnRecords([session](const uint8_t* data, uint32_t size, int channel) {
     if (session) session->SendCommand(data, size, channel);
   });
+}
+
+void CNetMatchSessionHooks::UpdateModeKeys() {
+  CGameModeBase* mode = RunningMode();
+  if (mode == nullptr || IsReplay()) return;
+  if (!m_keysInstalled && g_pGameMode) {
+    InstallMatchKeys(g_pGameMode->Keys().Services());
+    m_keysInstalled = true;
+  }
+  mode->Update();
 }
 
 void CNetMatchSessionHooks::SetFpuMode() { FpuLoadMode(kFpuMode); }

@@ -47,6 +47,8 @@ class CNetMatchSessionHooks : public IMatchLinkGame, public ISceneStepHost, publ
   void ModeSyncFrame() override;
   IMatchSnapshot* CurrentMode() override { return RunningMode(); }
   void OnFrameTick() override;
+  // Once a poll (a rendered frame): the running mode's local keys.
+  void UpdateModeKeys();
   void SetPeersReady() override { m_bPeersReady = 1; }
   void SetFpuMode() override;
 
@@ -101,4 +103,5 @@ class CNetMatchSessionHooks : public IMatchLinkGame, public ISceneStepHost, publ
   uint8_t m_bPeersReady = 0;
   bool m_bWorldUpdate = true;
   bool m_bMatchStarted = false;
+  bool m_keysInstalled = false;
 };

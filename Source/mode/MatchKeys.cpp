@@ -1,0 +1,100 @@
+#include "mode/MatchKeys.h"
+
+#include "Engine/app/BrelOutput.h"
+#include "mode/GameModeBase.h"
+#include "mode/GameModePresentation.h"
+
+void CMatchKeys::Reset() {
+  m_topLeft = 0;
+  m_controlRemembered = false;
+}
+
+void CMatchKeys::Update(CGameModeBase& mode) {
+  CModePresentation* p = mode.Presentation();
+  CGameCameraSet* cams = p ? p->Cameras() : nullptr;
+  // The top view's time runs out: back to the camera it replaced.
+  if (m_topLeft > 0 && --m_topLeft == 0 && cams && cams->CurrentKind() == kCamTop) p->SelectCamera(cams->KeptKind());
+
+  if (Trig(kScanEsc) == kKeyTrigPressed && m_svc.held && m_svc.held(kScanLeftShift)) {
+    if (m_svc.quit) m_svc.quit();
+    return;
+  }
+  const bool goalView = cams && cams->CurrentKind() == kCamGoal;
+  if (cams && !goalView && (Trig(kScanF1) == kKeyTrigPressed || Command(kCommandNextCamera))) NextCamera(mode);
+  if (Trig(kScanF9) == kKeyTrigReleased) SwapControl();
+  if (Trig(kScanF8) == kKeyTrigReleased) RenderSwitch(m_shadowsOff, "shadow technique");
+  if (Trig(kScanF7) == kKeyTrigReleased && m_svc.toggleBgm) m_svc.toggleBgm();
+  if (Trig(kScanF6) == kKeyTrigReleased && m_svc.toggleSe3D) m_svc.toggleSe3D();
+  if (Trig(kScanF5) == kKeyTrigReleased) RenderSwitch(m_toon, "toon rendering");
+  if (cams && Trig(kScanF3) == kKeyTrigPressed)
+    for (int32_t kind : {kCamTeamSide, kCamTracking, kCamFollow, kCamScroll})
+      if (CGameCamera* c = cams->Get(kind)) c->SetFadeOccluders(!c->IsFadingOccluders());
+  if (cams && !goalView && (Trig(kScanF2) == kKeyTrigPressed || Command(kCommandFocus))) Focus(mode);
+  if (cams && !goalView && Trig(kScanHome) == kKeyTrigPressed) TopView(mode);
+  if (Trig(kScanEsc) == kKeyTrigPressed && m_svc.toggleOptions) m_svc.toggleOptions();
+  if ((Trig(kScanEnter) == kKeyTrigPressed || Trig(kScanPadEnter) == kKeyTrigPressed) && m_svc.activateChat)
+    m_svc.activateChat();
+}
+
+void CMatchKeys::CameraSwitchSound(CGameModeBase& mode) {
+  const CGameCamera* c = mode.Presentation()->Cameras()->Current();
+  if (m_svc.sound && c) m_svc.sound("system", "ACA_CameraChange", c->GetMatrix().GetTranslation());
+}
+
+void CMatchKeys::NextCamera(CGameModeBase& mode) {
+  CModePresentation* p = mode.Presentation();
+  CameraSwitchSound(mode);
+  switch (p->Cameras()->CurrentKind()) {
+    case kCamTeamSide: p->SelectCamera(kCamTracking); break;
+    case kCamTracking: p->SelectCamera(kCamFollow); break;
+    case kCamFollow: p->SelectCamera(kCamTeamSide); break;
+    default: break;
+  }
+}
+
+void CMatchKeys::Focus(CGameModeBase& mode) {
+  CGameCamera* c = mode.Presentation()->Cameras()->Current();
+  if (c == nullptr) return;
+  if (c->IsAutoFocus()) {
+    c->SetAutoFocus(false);
+    c->SetTarget(mode.World().FindPlayer(mode.Setup().ownId), false);
+  } else if (c->GetTargetState() == 2) {
+    c->SetAutoFocus(true);
+  } else {
+    c->SetTarget(mode.World().Ball(), false);
+  }
+}
+
+void CMatchKeys::TopView(CGameModeBase& mode) {
+  CModePresentation* p = mode.Presentation();
+  CGameCameraSet* cams = p->Cameras();
+  if (cams->CurrentKind() == kCamTop) {
+    m_topLeft = 0;
+    p->SelectCamera(cams->KeptKind());
+    return;
+  }
+  CameraSwitchSound(mode);
+  if (!p->SelectCamera(kCamTop)) return;
+  const uint32_t seconds = m_svc.topDuration ? m_svc.topDuration() : 0;
+  m_topLeft = static_cast<int32_t>(seconds) * mode.Setup().fps;
+  if (m_topLeft <= 0) m_topLeft = 1;  // no time set: back on the next frame
+}
+
+void CMatchKeys::SwapControl() {
+  if (!m_svc.controlType || !m_svc.setControlType) return;
+  const int32_t now = m_svc.controlType();
+  if (!m_controlRemembered) {
+    m_controlRemembered = true;
+    m_controlKept = now;
+    m_svc.setControlType(now == 0 || now == 1 ? 2 : 0);
+    return;
+  }
+  m_svc.setControlType(m_controlKept);
+  m_controlKept = now;
+}
+
+void CMatchKeys::RenderSwitch(bool& flag, const char* what) {
+  flag = !flag;
+  if (!m_renderLogged) BREL_Print("match keys: the renderer has no switch for %s; kept as a flag\n", what);
+  m_renderLogged = true;
+}

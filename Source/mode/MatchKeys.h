@@ -1,0 +1,87 @@
+#pragma once
+// The normal match's local keys, read once a rendered frame from the
+// keyboard trigger buffer: camera cycling, the camera's focus, the top view
+// for a while, occluder fading, music, the control type, render switches
+// and quitting. Only the presentation and the program's own options change:
+// nothing here reaches the match world, so a client pressing keys runs the
+// same hash trace as one that does not.
+#include <cstdint>
+#include <functional>
+
+#include "game/MatchSound.h"
+
+class CGameModeBase;
+
+// Trigger values of the keyboard buffer as the mode's keys test them.
+enum : uint8_t { kKeyTrigPressed = 1, kKeyTrigReleased = 2 };
+
+// Keyboard scan codes the match keys use.
+enum : int {
+  kScanEsc = 1,
+  kScanEnter = 28,
+  kScanLeftShift = 42,
+  kScanF1 = 59,
+  kScanF2 = 60,
+  kScanF3 = 61,
+  kScanF5 = 63,
+  kScanF6 = 64,
+  kScanF7 = 65,
+  kScanF8 = 66,
+  kScanF9 = 67,
+  kScanPadEnter = 156,
+  kScanHome = 199,
+};
+
+// Where the keys come from and what they reach outside the presentation;
+// an empty hook does nothing (reads nothing).
+struct SMatchKeyServices {
+  std::function<uint8_t(int code)> trigger;  // keyboard trigger buffer
+  std::function<bool(int code)> held;        // keyboard state buffer
+  std::function<bool(uint32_t command)> commandReleased;
+  MatchSoundSink sound;
+  std::function<void()> quit;        // silence, stop the match link, quit
+  std::function<void()> toggleBgm;
+  std::function<void()> toggleSe3D;  // 3D positioning of the effects
+  std::function<void()> toggleOptions;  // the in-match options panel
+  std::function<void()> activateChat;   // only when the chat can take it
+  // The control-type option (0, 1 keyboard; 2 joystick) and the binding.
+  std::function<int32_t()> controlType;
+  std::function<void(int32_t type)> setControlType;
+  // The top view's time in seconds ("cameraTopDuration").
+  std::function<uint32_t()> topDuration;
+};
+
+class CMatchKeys {
+ public:
+  static constexpr uint32_t kCommandNextCamera = 0x200C;
+  static constexpr uint32_t kCommandFocus = 0x200B;
+
+  SMatchKeyServices& Services() { return m_svc; }
+  // One rendered frame of a live match (the caller skips replays).
+  void Update(CGameModeBase& mode);
+  // A new match: no top view pending, the first F9 remembers afresh.
+  void Reset();
+
+  // Render switches the renderer has no hook for yet (F8 shadows, F5
+  // toon): kept here, logged once.
+  bool ShadowsOff() const { return m_shadowsOff; }
+  bool Toon() const { return m_toon; }
+  int32_t TopFramesLeft() const { return m_topLeft; }
+
+ private:
+  uint8_t Trig(int code) const { return m_svc.trigger ? m_svc.trigger(code) : 0; }
+  bool Command(uint32_t c) const { return m_svc.commandReleased && m_svc.commandReleased(c); }
+  void CameraSwitchSound(CGameModeBase& mode);
+  void NextCamera(CGameModeBase& mode);
+  void Focus(CGameModeBase& mode);
+  void TopView(CGameModeBase& mode);
+  void SwapControl();
+  void RenderSwitch(bool& flag, const char* what);
+
+  SMatchKeyServices m_svc;
+  int32_t m_topLeft = 0;  // frames until the top view gives way
+  bool m_controlRemembered = false;
+  int32_t m_controlKept = 0;
+  bool m_shadowsOff = false, m_toon = false;
+  bool m_renderLogged = false;
+};

@@ -1,0 +1,199 @@
+// The normal match's local keys through a fake keyboard: the camera cycle,
+// the focus, the top view and its end, occluder fading, the control-type
+// swap, chat, options and quitting, and a client pressing keys that steps like one that does
+// not.
+#include "mode/MatchKeys.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "actor/ActorWorldBuilder.h"
+#include "mode/GameModeBase.h"
+#include "mode/GameModePresentation.h"
+
+namespace {
+
+struct FakeKeyboard {
+  std::map<int, uint8_t> trig;
+  std::map<int, bool> held;
+  void Install(SMatchKeyServices& s) {
+    s.trigger = [this](int c) { return trig.count(c) ? trig[c] : uint8_t{0}; };
+    s.held = [this](int c) { return held.count(c) && held[c]; };
+  }
+};
+
+struct KeyedMatch : ::testing::Test {
+  void SetUp() override {
+    std::filesystem::current_path(YB_SOURCE_DIR);
+    setup.ownId = 2;
+    setup.slots = {{1, 0}, {2, 0}, {3, 1}, {4, 1}};
+    setup.fps = 30;
+    setup.matchFrames = 60 * 30;
+    setup.seed = 5;
+    mode.EnterMatch();
+    ASSERT_TRUE(mode.CreateWorld(setup, builder));
+    p = mode.BuildPresentation();
+    mode.LinkScene();
+    SMatchKeyServices& s = keys.Services();
+    kb.Install(s);
+    s.sound = [this](const char*, const char* n, const BrelVec3&) { sounds.push_back(n); };
+    s.topDuration = [] { return 2u; };
+    s.controlType = [this] { return control; };
+    s.setControlType = [this](int32_t t) { control = t; };
+    s.quit = [this] { ++quits; };
+    s.toggleOptions = [this] { ++options; };
+  }
+  // One frame with `code` at `value` (0: no key).
+  void Frame(int code = 0, uint8_t value = 0) {
+    kb.trig.clear();
+    if (code) kb.trig[code] = value;
+    keys.Update(mode);
+  }
+  int32_t Kind() const { return p->Cameras()->CurrentKind(); }
+  CActorWorldBuilder builder;
+  CGameModeBase mode{1};
+  SMatchSetup setup;
+  CModePresentation* p = nullptr;
+  CMatchKeys keys;
+  FakeKeyboard kb;
+  std::vector<std::string> sounds;
+  int32_t control = 1;
+  int quits = 0, options = 0;
+};
+
+TEST_F(KeyedMatch, KeysMoveTheCamera) {
+  struct Case {
+    int code;
+    uint8_t value;
+    int32_t kind;  // the current camera after the frame
+    size_t sounds;
+  };
+  ASSERT_EQ(Kind(), kCamTeamSide);
+  const Case cases[] = {
+      {kScanF1, kKeyTrigPressed, kCamTracking, 1},  {kScanF1, kKeyTrigReleased, kCamTracking, 1},
+      {kScanF1, kKeyTrigPressed, kCamFollow, 2},    {kScanF1, kKeyTrigPressed, kCamTeamSide, 3},
+      {kScanHome, kKeyTrigPressed, kCamTop, 4},     {kScanF1, kKeyTrigPressed, kCamTop, 5},  // no next after the top view
+      {kScanHome, kKeyTrigPressed, kCamTeamSide, 5},  // Home in the top view: back at once
+  };
+  for (const Case& c : cases) {
+    Frame(c.code, c.value);
+    EXPECT_EQ(Kind(), c.kind) << "key " << c.code << " value " << int(c.value);
+    EXPECT_EQ(sounds.size(), c.sounds) << "key " << c.code;
+  }
+  EXPECT_EQ(sounds.back(), "ACA_CameraChange");
+}
+
+TEST_F(KeyedMatch, TopViewGivesWayAfterItsTime) {
+  p->SelectCamera(kCamTracking);
+  Frame(kScanHome, kKeyTrigPressed);
+  ASSERT_EQ(Kind(), kCamTop);
+  for (int f = 1; f < 2 * 30; ++f) Frame();
+  EXPECT_EQ(Kind(), kCamTop);
+  Frame();
+  EXPECT_EQ(Kind(), kCamTracking);
+  // In the goal camera the camera keys do nothing.
+  p->SelectCamera(kCamGoal);
+  for (int code : {kScanF1, kScanF2, kScanHome}) Frame(code, kKeyTrigPressed);
+  EXPECT_EQ(Kind(), kCamGoal);
+}
+
+TEST_F(KeyedMatch, FocusCyclesOwnPlayerBallAndAutoFollow) {
+  CGameCamera* c = p->Cameras()->Current();
+  c->SetAutoFocus(true);
+  Frame(kScanF2, kKeyTrigPressed);
+  EXPECT_FALSE(c->IsAutoFocus());
+  EXPECT_EQ(c->GetTarget(), mode.World().FindPlayer(setup.ownId));
+  Frame(kScanF2, kKeyTrigPressed);
+  EXPECT_EQ(c->GetTarget(), mode.World().Ball());
+  EXPECT_EQ(c->GetTargetState(), 2);
+  Frame(kScanF2, kKeyTrigPressed);
+  EXPECT_TRUE(c->IsAutoFocus());
+}
+
+TEST_F(KeyedMatch, F3FlipsOccluderFadingOfTheGroundCameras) {
+  CGameCameraSet& cams = *p->Cameras();
+  cams.Get(kCamTracking)->SetFadeOccluders(false);
+  Frame(kScanF3, kKeyTrigPressed);
+  EXPECT_FALSE(cams.Get(kCamTeamSide)->IsFadingOccluders());
+  EXPECT_TRUE(cams.Get(kCamTracking)->IsFadingOccluders());
+  EXPECT_FALSE(cams.Get(kCamFollow)->IsFadingOccluders());
+  EXPECT_FALSE(cams.Get(kCamScroll)->IsFadingOccluders());
+  EXPECT_TRUE(cams.Get(kCamTop)->IsFadingOccluders());  // not one of them
+}
+
+TEST_F(KeyedMatch, F9TwiceRestoresTheFirstControlType) {
+  struct Case {
+    int32_t start;
+    int32_t afterFirst;
+  };
+  for (const Case c : {Case{0, 2}, Case{1, 2}, Case{2, 0}}) {
+    keys.Reset();
+    control = c.start;
+    Frame(kScanF9, kKeyTrigReleased);
+    EXPECT_EQ(control, c.afterFirst) << "from " << c.start;
+    Frame(kScanF9, kKeyTrigReleased);
+    EXPECT_EQ(control, c.start);
+    Frame(kScanF9, kKeyTrigPressed);  // not the F9 trigger
+    EXPECT_EQ(control, c.start);
+  }
+}
+
+TEST_F(KeyedMatch, EnterOpensChatEscQuitsWithLeftShiftElseTogglesOptions) {
+  int chats = 0;
+  keys.Services().activateChat = [&] { ++chats; };
+  for (int code : {kScanEnter, kScanPadEnter}) Frame(code, kKeyTrigPressed);
+  Frame(kScanEnter, kKeyTrigReleased);
+  EXPECT_EQ(chats, 2);
+  Frame(kScanEsc, kKeyTrigPressed);
+  EXPECT_EQ(options, 1);
+  EXPECT_EQ(quits, 0);
+  kb.held[kScanLeftShift] = true;
+  Frame(kScanEsc, kKeyTrigPressed);
+  EXPECT_EQ(quits, 1);
+  EXPECT_EQ(options, 1);
+}
+
+// Two clients of one match, one pressing every key on its own frames: the
+// same hash trace.
+TEST(MatchKeysHash, PressingKeysLeavesTheMatchAlone) {
+  std::filesystem::current_path(YB_SOURCE_DIR);
+  SMatchSetup setup;
+  setup.ownId = 1;
+  setup.fps = 30;
+  setup.matchFrames = 60 * 30;
+  setup.seed = 11;
+  for (int i = 0; i < 4; ++i) setup.slots.push_back(SMatchSlot{i + 1, i < 2 ? 0 : 1});
+  CActorWorldBuilder b1, b2;
+  CGameModeBase keyed{1}, bare{1};
+  for (CGameModeBase* m : {&keyed, &bare}) m->EnterMatch();
+  ASSERT_TRUE(keyed.CreateWorld(setup, b1));
+  ASSERT_TRUE(bare.CreateWorld(setup, b2));
+  CModePresentation* p = keyed.BuildPresentation();
+  p->SetSoundSink({});
+  for (CGameModeBase* m : {&keyed, &bare}) m->LinkScene();
+  CMatchKeys keys;
+  FakeKeyboard kb;
+  kb.Install(keys.Services());
+  keys.Services().topDuration = [] { return 1u; };
+  const int codes[] = {kScanF1, kScanF2, kScanF3, kScanHome, kScanF9, kScanF8, kScanF7, kScanF5, kScanEsc};
+  CActorInputGenerator gen(3);
+  SMatchFrameInput input;
+  for (uint32_t f = 1; f <= 300; ++f) {
+    kb.trig.clear();
+    kb.trig[codes[f % std::size(codes)]] = f % 2 ? kKeyTrigPressed : kKeyTrigReleased;
+    keys.Update(keyed);
+    gen.Generate(keyed.World(), f, input);
+    keyed.StepFrame(&input, true);
+    bare.StepFrame(&input, true);
+    p->AfterStep();
+    p->AfterConfirmedFrame();
+    ASSERT_EQ(keyed.World().Hash(), bare.World().Hash()) << "frame " << f;
+  }
+  keyed.ReleasePresentation();
+}
+
+}  // namespace
