@@ -14,6 +14,7 @@
 #include "actor/ActorWorldBuilder.h"
 #include "mode/GameModeBase.h"
 #include "mode/GameModePresentation.h"
+#include "PresentedMatch.h"
 
 namespace {
 
@@ -26,18 +27,10 @@ struct FakeKeyboard {
   }
 };
 
-struct KeyedMatch : ::testing::Test {
+struct KeyedMatch : PresentedMatch {
   void SetUp() override {
-    std::filesystem::current_path(YB_SOURCE_DIR);
-    setup.ownId = 2;
-    setup.slots = {{1, 0}, {2, 0}, {3, 1}, {4, 1}};
-    setup.fps = 30;
-    setup.matchFrames = 60 * 30;
-    setup.seed = 5;
-    mode.EnterMatch();
-    ASSERT_TRUE(mode.CreateWorld(setup, builder));
-    p = mode.BuildPresentation();
-    mode.LinkScene();
+    PresentedMatch::SetUp();
+    if (HasFatalFailure()) return;
     SMatchKeyServices& s = keys.Services();
     kb.Install(s);
     s.sound = [this](const char*, const char* n, const BrelVec3&) { sounds.push_back(n); };
@@ -54,10 +47,6 @@ struct KeyedMatch : ::testing::Test {
     keys.Update(mode);
   }
   int32_t Kind() const { return p->Cameras()->CurrentKind(); }
-  CActorWorldBuilder builder;
-  CGameModeBase mode{1};
-  SMatchSetup setup;
-  CModePresentation* p = nullptr;
   CMatchKeys keys;
   FakeKeyboard kb;
   std::vector<std::string> sounds;

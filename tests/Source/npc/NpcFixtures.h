@@ -79,21 +79,29 @@ class CFakeBall : public IActorBall {
   void ResetSuperEffect() override {}
   void PrepareKeeperChances() override {}
   void ClearAssistPasser() override {}
-  void SetSuperDrift(float, float, int32_t, CCharacter*) override {}
-  void KickTowards(const BrelVec3&) override {}
+  void SetSuperDrift(float power, float, int32_t kind, CCharacter*) override {
+    lastPower = power;
+    lastKind = kind;
+  }
+  void KickTowards(const BrelVec3& p) override {
+    ++kicks;
+    kickedAt = p;
+  }
   int32_t KickerId() const override { return kicker; }
   BrelVec3 pos;
   CCharacter* holder = nullptr;
   float speed = 0.0f;
-  int contacts = 0;
+  int contacts = 0, kicks = 0, lastKind = -1;
   int32_t kicker = -1;
+  float lastPower = 0.0f;
+  BrelVec3 kickedAt;
 };
 
-// Draws taken between two generator states (up to 64).
-inline int DrawsBetween(uint32_t before, uint32_t after) {
+// Draws taken between two generator states (up to `limit`; -1 beyond).
+inline int DrawsBetween(uint32_t before, uint32_t after, int limit = 64) {
   CMatchRandom r;
   r.SetSeed(before);
-  for (int n = 0; n <= 64; ++n) {
+  for (int n = 0; n <= limit; ++n) {
     if (r.GetSeed() == after) return n;
     r.Rand();
   }

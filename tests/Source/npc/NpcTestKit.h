@@ -1,14 +1,14 @@
 #pragma once
-// What the NPC tests share: a ball that records what the NPCs do to it,
-// the count of synced draws between two generator states, the running
-// state's name, and the source tree as the working folder (the sample
-// maps name their files from there).
+// What the NPC tests of the sample maps add to the fixtures: the ball
+// standing apart from the NPCs and the source tree as the working folder
+// (the sample maps name their files from there).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <memory>
 #include <string>
 
+#include "NpcFixtures.h"
 #include "actor/ActorContext.h"
 #include "actor/Character.h"
 #include "game/MapInfo.h"
@@ -16,49 +16,10 @@
 
 namespace npctest {
 
-class CRecordingBall : public IActorBall {
- public:
-  BrelVec3 SimPosition() const override { return pos; }
-  void SetSimPosition(const BrelVec3& p) override { pos = p; }
-  CCharacter* Holder() const override { return holder; }
-  bool Disabled() const override { return false; }
-  float GetSpeed() const override { return speed; }
-  void OnPlayerTouch(CPlayer&) override {}
-  void AddContactPlayer(CCharacter&) override { ++contacts; }
-  void DetachFrom(CCharacter&) override {}
-  void ResetSuperEffect() override {}
-  void PrepareKeeperChances() override {}
-  void ClearAssistPasser() override {}
-  void SetSuperDrift(float power, float, int32_t kind, CCharacter*) override {
-    lastPower = power;
-    lastKind = kind;
-  }
-  void KickTowards(const BrelVec3& p) override {
-    ++kicks;
-    kickedAt = p;
-  }
-  BrelVec3 pos{100.0f, 0.0f, 100.0f};
-  CCharacter* holder = nullptr;
-  float speed = 0.0f;
-  int contacts = 0, kicks = 0, lastKind = -1;
-  float lastPower = 0.0f;
-  BrelVec3 kickedAt;
+// The shared fake ball, standing away from the sample maps' NPCs.
+struct CRecordingBall : CFakeBall {
+  CRecordingBall() { pos = BrelVec3(100.0f, 0.0f, 100.0f); }
 };
-
-inline int DrawsBetween(uint32_t before, uint32_t after, int limit = 200) {
-  CMatchRandom r;
-  r.SetSeed(before);
-  for (int n = 0; n <= limit; ++n) {
-    if (r.GetSeed() == after) return n;
-    r.Rand();
-  }
-  return -1;
-}
-
-inline std::string StateOf(const CCharacter& c) {
-  const CAction* a = c.GetAction(0);
-  return a != nullptr ? a->GetName() : "";
-}
 
 // The working folder is the source tree while it lives.
 class CInSourceTree {

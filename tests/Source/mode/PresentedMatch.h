@@ -1,0 +1,46 @@
+#pragma once
+// A four-player match of real actors with the mode's presentation built,
+// stepped as the program steps it (world, presentation, scene).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "Engine/scene/BrelScene.h"
+#include "actor/ActorWorldBuilder.h"
+#include "actor/Character.h"
+#include "mode/GameModeBase.h"
+#include "mode/GameModePresentation.h"
+
+struct PresentedMatch : ::testing::Test {
+  void SetUp() override {
+    std::filesystem::current_path(YB_SOURCE_DIR);
+    setup.ownId = 2;
+    setup.slots = {{1, 0}, {2, 0}, {3, 1}, {4, 1}};
+    setup.fps = 30;
+    setup.matchFrames = 60 * 30;
+    setup.seed = 5;
+    mode.EnterMatch();
+    ASSERT_TRUE(mode.CreateWorld(setup, builder));
+    p = mode.BuildPresentation();
+    mode.LinkScene();
+  }
+  void Step(int frames) {
+    for (int i = 0; i < frames; ++i) {
+      mode.StepFrame(&input, true);
+      p->AfterStep();
+      p->AfterConfirmedFrame();
+      p->Scene()->Update(1.0f / 30.0f, false, true);
+    }
+  }
+  int Characters() const {
+    int n = 0;
+    for (size_t i = 0; i < p->WorldNode()->GetChildCount(); ++i)
+      n += dynamic_cast<CCharacter*>(p->WorldNode()->GetChild(i)) != nullptr;
+    return n;
+  }
+  CActorWorldBuilder builder;
+  CGameModeBase mode{1};
+  SMatchSetup setup;
+  SMatchFrameInput input;
+  CModePresentation* p = nullptr;
+};
