@@ -1,4 +1,6 @@
 #include "gui/ShopCommon.h"
+#include "gui/TipsPanel.h"
+#include "gui/GlobalGUI.h"
 
 #include <cstdio>
 
@@ -374,6 +376,29 @@ void MouseOf(const BRELGUI::CEventArgs& e, float& x, float& y) {
   const auto* w = WidgetArgs(e);
   x = w ? w->GetMousePosition().x : 0.0f;
   y = w ? w->GetMousePosition().y : 0.0f;
+}
+
+
+namespace {
+CTipsPanel* Tips() { return g_pGlobalGUI ? g_pGlobalGUI->GetTipsPanel() : nullptr; }
+}  // namespace
+
+bool ShowCatalogueTips(uint32_t itemId, const BRELGUI::CEventArgs& e, int percent) {
+  CTipsPanel* tips = Tips();
+  if (!tips) return false;
+  float x = 0, y = 0;
+  MouseOf(e, x, y);
+  return tips->ShowActionTips(itemId, static_cast<int>(x), static_cast<int>(y), percent, 0);
+}
+
+void PlaceItemTips(const BRELGUI::CEventArgs& e) {
+  float x = 0, y = 0;
+  MouseOf(e, x, y);
+  if (CTipsPanel* tips = Tips()) tips->PlaceTips2Box(static_cast<int>(x), static_cast<int>(y));
+}
+
+void HideItemTips() {
+  if (CTipsPanel* tips = Tips()) tips->ShowTips();
 }
 
 }  // namespace shop

@@ -185,6 +185,12 @@ int ButtonOf(const BRELGUI::CEventArgs& e);
 uint32_t UserDataOf(const BRELGUI::CEventArgs& e);
 std::string WidgetNameOf(const BRELGUI::CEventArgs& e);
 void MouseOf(const BRELGUI::CEventArgs& e, float& x, float& y);
+// The tips panel's item box: a catalogue item's tooltip at the event's mouse
+// position (false when nothing is shown), the box following the mouse, the
+// box hidden.
+bool ShowCatalogueTips(uint32_t itemId, const BRELGUI::CEventArgs& e, int percent);
+void PlaceItemTips(const BRELGUI::CEventArgs& e);
+void HideItemTips();
 
 
 }  // namespace shop

@@ -441,13 +441,21 @@ bool CStageActionCoach::OnSlotUp(const BRELGUI::CEventArgs& e) {
 }
 bool CStageActionCoach::OnSlotEnter(const BRELGUI::CEventArgs& e) {
   MouseOf(e, m_fMouseX, m_fMouseY);
-  return true;
+  const int slot = static_cast<int>(UserDataOf(e));
+  if (slot < 0 || slot >= kSlots) return true;
+  const uint32_t item = UserData(Numbered("actioncoach_select_label%d", slot));
+  if (item == 0xFFFFFFFFu) return true;
+  return ShowCatalogueTips(item, e, 0);
 }
 bool CStageActionCoach::OnSlotMove(const BRELGUI::CEventArgs& e) {
   MouseOf(e, m_fMouseX, m_fMouseY);
+  PlaceItemTips(e);
   return true;
 }
-bool CStageActionCoach::OnSlotLeave(const BRELGUI::CEventArgs&) { return true; }
+bool CStageActionCoach::OnSlotLeave(const BRELGUI::CEventArgs&) {
+  HideItemTips();
+  return true;
+}
 bool CStageActionCoach::OnTabChanged(const BRELGUI::CEventArgs& e) {
   if (ButtonOf(e) != 0) return true;
   const int tab = static_cast<int>(UserDataOf(e));

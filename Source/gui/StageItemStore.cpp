@@ -462,8 +462,21 @@ bool CStageItemStore::OnItemSelectUp(const BRELGUI::CEventArgs& e) {
   if (ButtonOf(e) == 0) SelectCell(static_cast<int>(UserDataOf(e)));
   return true;
 }
-bool CStageItemStore::OnItemSelectEnter(const BRELGUI::CEventArgs&) { return true; }
-bool CStageItemStore::OnItemSelectLeave(const BRELGUI::CEventArgs&) { return true; }
+bool CStageItemStore::OnItemSelectEnter(const BRELGUI::CEventArgs& e) {
+  const int cell = static_cast<int>(UserDataOf(e));
+  if (cell < 0 || cell >= kCells || m_nTab < 0 || m_nTab >= kTabs) return true;
+  const uint32_t item = UserData(Numbered("itemstore_select_label%d", cell));
+  for (const SItemStoreGoods& g : m_lists[static_cast<size_t>(m_nTab)])
+    if (g.itemId == item) {
+      ShowCatalogueTips(item, e, g.percent);
+      break;
+    }
+  return true;
+}
+bool CStageItemStore::OnItemSelectLeave(const BRELGUI::CEventArgs&) {
+  HideItemTips();
+  return true;
+}
 bool CStageItemStore::OnBackButtonMouseUp(const BRELGUI::CEventArgs& e) {
   if (ButtonOf(e) != 0) return true;
   SetWidgetChildrenVisible("gui_itemstore", false);

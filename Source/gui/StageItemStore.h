@@ -95,7 +95,10 @@ class CStageItemStore : public CShopStage<CStageItemStore>, public IItemEventScr
   bool OnItemSelectUp(const BRELGUI::CEventArgs& e);
   bool OnItemSelectEnter(const BRELGUI::CEventArgs& e);
   bool OnItemSelectLeave(const BRELGUI::CEventArgs& e);
-  bool OnItemSelectMove(const BRELGUI::CEventArgs&) { return true; }
+  bool OnItemSelectMove(const BRELGUI::CEventArgs& e) {
+    shop::PlaceItemTips(e);
+    return true;
+  }
   bool OnBackButtonMouseUp(const BRELGUI::CEventArgs& e);
   bool OnTabChanged(const BRELGUI::CEventArgs& e);
   bool OnComboSelectionChanged(const BRELGUI::CEventArgs& e);

@@ -1,6 +1,7 @@
 // The item store with injected shop records and results and a recorded
 // client: tab lists, price options, buying, gifting and the error texts.
 #include "Engine/gui/GuiQuery.h"
+#include "Engine/gui/GuiSystem.h"
 #include "ShopTestSupport.h"
 #include "gui/StageItemStore.h"
 
@@ -119,4 +120,21 @@ TEST_F(StageItemStoreTest, BuyErrorsNameTheirReason) {
   EXPECT_EQ(GuiQuery::GetTextW("gui_message_text"), shop::Text(2728));
 }
 
+}  // namespace
+
+namespace {
+TEST_F(StageItemStoreTest, HoveringAGoodShowsItsCatalogueTooltip) {
+  AddItem(9200, 17, 0, {{0, "12000/1"}});
+  screen->OnShopList(Record({{9200, 50, 4}}));
+  gui->OpenStage(10, 3);
+  float x = 0, y = 0;
+  ASSERT_TRUE(GuiQuery::GetCentre("itemstore_select0", x, y));
+  BRELGUI::CGuiSystem::Get().InjectMousePosition(x, y);
+  // The catalogue box of the good under the pointer (the global panel that
+  // holds it is hidden in this fixture, so its own flag is checked).
+  EXPECT_EQ(GuiQuery::GetProperty("gui_tips2_root", "Visible"), "True");
+  EXPECT_EQ(GuiQuery::GetText("gui_tips2_text").rfind("Item9200", 0), 0u);
+  BRELGUI::CGuiSystem::Get().InjectMousePosition(1, 1);
+  EXPECT_EQ(GuiQuery::GetProperty("gui_tips2_root", "Visible"), "False");
+}
 }  // namespace
