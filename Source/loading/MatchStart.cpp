@@ -46,9 +46,21 @@ SMatchItemSetup RoomMatchItems(const CMatchSetup& setup, const MatchPlayerMap& c
   for (auto& [slot, p] : named.players)
     if (const RoomSlotInfo* s = worldIds->GetRoomSlot(slot); s != nullptr && s->occupied)
       p.playerId = static_cast<int32_t>(s->playerId);
-  SMatchItemSetup items = MatchItemsFromRoom(named, computers, &map);
-  BREL_Print("match items: room rule 0x%x, %zu drop entries, %s\n", static_cast<unsigned>(items.roomRule),
-             items.dropList.size(), items.dropperRule.empty() ? "no item dropper" : "an item dropper");
+  return MatchItemsFromRoom(named, computers, &map);
+}
+
+SMatchItemSetup ModeMatchItems(int modeKind, const CMatchSetup& setup, const MatchPlayerMap& computers,
+                               const IRoomSlotSource* worldIds) {
+  if (modeKind < 1 || modeKind > 4) return SMatchItemSetup{};
+  SMatchItemSetup items = RoomMatchItems(setup, computers, worldIds);
+  if (modeKind != 1) {
+    items.dropperRule.clear();
+    items.dropperPosition = "0 0 0";
+  }
+  if (worldIds != nullptr)
+    BREL_Print("match items: mode %d, room rule 0x%x, %zu drop entries, %s\n", modeKind,
+               static_cast<unsigned>(items.roomRule), items.dropList.size(),
+               items.dropperRule.empty() ? "no item dropper" : "an item dropper");
   return items;
 }
 

@@ -38,6 +38,14 @@ SMatchSetup ToWorldSetup(const CMatchSetup& setup, const MatchPlayerMap& compute
 SMatchItemSetup RoomMatchItems(const CMatchSetup& setup, const MatchPlayerMap& computers,
                                const IRoomSlotSource* worldIds = nullptr);
 
+// The match items of a start in game-mode kind `modeKind` (1 normal, 2
+// practice, 3 mission, 4 quest): the room's (RoomMatchItems) in every mode,
+// so carried items can be used and the rule decides drops; only the normal
+// match places the map's item dropper. Kinds without a match give a set-up
+// that is off.
+SMatchItemSetup ModeMatchItems(int modeKind, const CMatchSetup& setup, const MatchPlayerMap& computers,
+                               const IRoomSlotSource* worldIds = nullptr);
+
 // The loading type after a normal match: 2 without a result screen (game
 // type with low bits 5, a replay, or neither a normal end nor a valid
 // result), else 3 with the result variant 1 (normal end, more than two

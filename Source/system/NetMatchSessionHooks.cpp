@@ -234,9 +234,10 @@ bool CNetMatchSessionHooks::BeginMatch() {
   m_pClient->RoomHandlers().SetMatchPlayersFromRoom(slots, m_ruleCode, count);
   const uint32_t people = count;
   mode->AddComputerSlots(setup);
-  // The normal match's items, specials and ultimates from the shared match
-  // records, people named by their room slots' ids as the world names them.
-  if (kind == 1) setup.items = RoomMatchItems(MatchSetupOfKind(1), ComputerPlayersOfKind(1), &slots);
+  // The match's items, specials and ultimates from the shared match records
+  // of its mode, people named by their room slots' ids as the world names
+  // them.
+  setup.items = ModeMatchItems(kind, MatchSetupOfKind(kind), ComputerPlayersOfKind(kind), &slots);
 
   setup.ownId = static_cast<int32_t>(m_pClient->GetLocalPlayerId());
   setup.fps = Fps();

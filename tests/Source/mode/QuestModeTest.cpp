@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "actor/Player.h"
+#include "loading/MatchStart.h"
 #include "QuestTestSource.h"
 
 namespace {
@@ -208,6 +209,26 @@ TEST_F(QuestMatch, TheQuestPlayerEntryOverridesAttributesAndItems) {
   // The preset score is on the score plate from the start.
   EXPECT_EQ(mode.World().Flow().score[0], 1);
   EXPECT_EQ(mode.World().Flow().score[1], 1);
+}
+
+// The quest's start carries the match items of its records: the items its
+// player entry gives can be used.
+TEST_F(QuestMatch, TheQuestStartCarriesUsableItems) {
+  ASSERT_TRUE(mode.InitQuestGame(1));
+  CMatchSetup records;
+  records.Player(0).playerId = 1;
+  SMatchSetup s;
+  s.slots = {{1, 0}};
+  s.ownId = 1;
+  s.seed = 4;
+  s.items = ModeMatchItems(4, records, {});
+  mode.EnterMatch();
+  ASSERT_TRUE(mode.CreateWorld(s, *mode.WorldBuilder()));
+  auto* self = dynamic_cast<CPlayer*>(mode.World().FindPlayer(1));
+  ASSERT_NE(self, nullptr);
+  ASSERT_EQ(self->GetItemCount(), 3);
+  EXPECT_EQ(self->ApplyItemEffect(self->GetItemAt(0)->id), 0);
+  EXPECT_EQ(self->GetItemCount(), 2);
 }
 
 // A computer player's loadout by the mode values of the records its entry
