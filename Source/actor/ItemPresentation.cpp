@@ -7,6 +7,7 @@
 #include "actor/GoalKeeper.h"
 #include "actor/ItemActors.h"
 #include "actor/Player.h"
+#include "actor/PlayerPresentation.h"
 #include "game/MatchWorld.h"
 #include "game/ThrottledEffectNode.h"
 #include "system/SoundManager.h"
@@ -110,6 +111,7 @@ CItemPresentation::CItemPresentation(BrelNode* parent, int32_t fps, int32_t loca
 }
 
 CItemPresentation::~CItemPresentation() {
+  m_ice.clear();
   for (auto& [key, node] : m_lasting) delete node;
   for (SOneShot& s : m_oneShots) delete s.node;
   m_afterimages.clear();
@@ -171,6 +173,7 @@ void CItemPresentation::AfterStep(const CMatchWorld& world) {
     node->Identity();
     node->WTranslate(at);
   }
+  FollowLooks(world);
   // One-shots and afterimages run out by their own count.
   for (size_t i = 0; i < m_oneShots.size();) {
     if (--m_oneShots[i].frames < 0) {
@@ -186,6 +189,62 @@ void CItemPresentation::AfterStep(const CMatchWorld& world) {
     else
       ++i;
   }
+}
+
+void CItemPresentation::FollowLooks(const CMatchWorld& world) {
+  const int32_t flash = 3 * m_fps;
+  std::set<int32_t> looked;
+  for (size_t i = 0; i < world.ActorCount(); ++i) {
+    const auto* p = dynamic_cast<const CPlayer*>(&world.Actor(i));
+    if (p == nullptr) continue;
+    // The figure's colour and render switch are drawing state only, never
+    // part of the snapshot or the hash, so the look may be written here.
+    auto* figure = const_cast<CPlayer*>(p);
+    BrelColor tint(1.0f, 1.0f, 1.0f, 1.0f);
+    bool shown = true;
+    bool item = true;
+    if (p->Find("Invisible") != nullptr) {
+      if (p->Team() == m_localTeam)
+        tint.a = 0.5f;
+      else
+        shown = world.Frame() % static_cast<uint32_t>(flash) == 0;
+    } else if (p->Find("Ink") != nullptr) {
+      tint = BrelColor(0.2f, 0.2f, 0.2f, 1.0f);
+    } else if (p->Find("SuperRunning") != nullptr) {
+      const float* c = p->Color();
+      tint = BrelColor(c[0], c[1], c[2], c[3]);
+    } else {
+      item = false;
+    }
+    if (item) {
+      figure->BrelRenderable::SetColor(tint);
+      figure->EnableRender(shown);
+      looked.insert(p->Id());
+    } else if (m_looked.count(p->Id()) != 0) {
+      // The item's look is over: the figure as it was.
+      figure->BrelRenderable::SetColor(BrelColor(1.0f, 1.0f, 1.0f, 1.0f));
+      figure->EnableRender(true);
+    }
+    // The ice block stands around a frozen player, its base at his feet.
+    const bool frozen = p->Find("Ice") != nullptr;
+    auto ice = m_ice.find(p->Id());
+    if (frozen && ice == m_ice.end()) {
+      std::unique_ptr<BrelModelNode> block(ModelOrFile("eff_ice.tsm", "./Resource/model/eff_ice/eff_ice.model", "ice"));
+      block->Dependent(false);
+      block->SetColor(0.8f, 0.95f, 1.0f, 0.6f);
+      block->SetRenderState(2, 0);  // no cartoon outline on the ice
+      m_anchor.AddChild(block.get());
+      ice = m_ice.emplace(p->Id(), std::move(block)).first;
+    } else if (!frozen && ice != m_ice.end()) {
+      m_ice.erase(ice);
+      continue;
+    }
+    if (frozen) {
+      ice->second->Identity();
+      ice->second->WTranslate(p->Position());
+    }
+  }
+  m_looked = std::move(looked);
 }
 
 void CItemPresentation::OneShot(const char* effect, const BrelVec3& at) {
@@ -235,6 +294,10 @@ void CItemPresentation::AfterConfirmedStep(const CMatchWorld& world) {
           g_pSoundManager->PlaySe3D(g_pSoundManager->m_nActionGroup, g_pSoundManager->ACA_GetItem, p->Position(),
                                     false);
       }
+      // The ice melts where the frozen player stood.
+      if (std::find(was.actions.begin(), was.actions.end(), "Ice") != was.actions.end() &&
+          std::find(now.actions.begin(), now.actions.end(), "Ice") == now.actions.end())
+        OneShot("eff_ice_cream_over", p->Position());
       // The glasses leave the user's hands.
       if (now.items < was.items && (was.firstItem == 6005 || was.firstItem == 8006))
         OneShot("eff_use_glasses", p->Position());
@@ -262,6 +325,7 @@ void CItemPresentation::AfterConfirmedStep(const CMatchWorld& world) {
   for (const auto& [id, was] : m_fakeBoxes)
     if (boxes.count(id) == 0 && was.second > 1) OneShot("eff_fake_item_box_boom", was.first);
   m_fakeBoxes = std::move(boxes);
+  m_screen.AfterConfirmedStep(world);
 }
 
 bool CItemPresentation::Shows(int32_t kind, int32_t id, const std::string& effect) const {

@@ -4,7 +4,11 @@
 // ink, the gas of a trap, the angered keeper's surprise), the one-shot
 // effects of pick-ups and the fake box, the afterimages a dodge or an
 // invisible opponent leaves, the start sounds of specials and item actions,
-// and the goal-box camera hint of the kicking specials.
+// the goal-box camera hint of the kicking specials, the players' item
+// looks (the ink's dark tint, the invisible player half seen by his side
+// and hidden from the other but for a flash every third second, the
+// sprinter's colours), the ice block around a frozen player, and the
+// screen effects and sounds items bring to the own player (the HUD part).
 //
 // Presentation only: everything is read from the world after a step and
 // kept under the presentation's own node, so the match state, its hash
@@ -15,11 +19,13 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "Engine/scene/BrelModelNode.h"
+#include "actor/ItemPresentationHud.h"
 
 class CCharacter;
 class CMatchWorld;
@@ -51,6 +57,8 @@ class CItemPresentation {
   // The follow camera's goal-box view, asked for when a kicking special
   // starts (the caller knows whether the follow camera is current).
   void SetGoalBoxHint(std::function<void()> f) { m_goalBoxHint = std::move(f); }
+  // The HUD node the item screen effects hang under.
+  void SetHudRoot(BrelNode* root) { m_screen.SetHudRoot(root); }
 
   // After each step: the lasting effects follow what runs now.
   void AfterStep(const CMatchWorld& world);
@@ -65,6 +73,9 @@ class CItemPresentation {
   int AfterimageCount() const { return static_cast<int>(m_afterimages.size()); }
   // The actions whose start sound was asked for, in order.
   const std::vector<std::string>& StartSounds() const { return m_sounds; }
+  const CItemScreenEffects& Screen() const { return m_screen; }
+  // Whether the ice block stands around a player.
+  bool ShowsIce(int32_t playerId) const { return m_ice.count(playerId) != 0; }
 
  private:
   using Key = std::tuple<int32_t, int32_t, std::string>;  // actor kind, id, effect
@@ -83,6 +94,9 @@ class CItemPresentation {
   void OneShot(const char* effect, const BrelVec3& at);
   void Afterimage(const CCharacter& c);
   void StartSound(const CPlayer& p, const std::string& action);
+  // The players' tints and hiding, and the ice blocks, as this step leaves
+  // them.
+  void FollowLooks(const CMatchWorld& world);
 
   BrelNode m_anchor{"ItemPresentation"};
   int32_t m_fps;
@@ -96,4 +110,7 @@ class CItemPresentation {
   std::vector<std::string> m_sounds;
   uint32_t m_confirmed = 0;
   std::function<void()> m_goalBoxHint;
+  std::map<int32_t, std::unique_ptr<BrelModelNode>> m_ice;  // by player id
+  std::set<int32_t> m_looked;  // players whose figure an item tints or hides (by id)
+  CItemScreenEffects m_screen;
 };

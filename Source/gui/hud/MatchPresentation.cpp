@@ -10,6 +10,7 @@
 #include "actor/Action.h"
 #include "actor/Ball.h"
 #include "actor/GoalKeeper.h"
+#include "actor/ItemPresentation.h"
 #include "actor/Player.h"
 #include "data/GameDataManager.h"
 #include "data/GameSetting.h"
@@ -498,6 +499,9 @@ void CMatchPresentation::Begin(CGameModeBase& mode) {
   m_view = std::make_unique<CModeHudView>(mode);
   m_view->Refresh();
   m_hud = std::make_unique<CMatchHud>(&m_hudView, &m_firstView, m_view.get());
+  // The screen effects items bring to the own player go on the HUD view.
+  if (CModePresentation* p = mode.Presentation(); p != nullptr && p->Items() != nullptr)
+    p->Items()->SetHudRoot(&m_hudView);
   m_host = std::make_unique<CHost>(*this, mode);
   m_replayPrompt = std::make_unique<CReplayPrompt>(*this);
   mode.SetReplayPrompt(m_replayPrompt.get());

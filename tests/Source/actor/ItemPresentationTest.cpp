@@ -1,12 +1,15 @@
 // What items and specials show: lasting effects that follow the running
 // actions (also through a rollback), one-shots and afterimages from
-// confirmed steps, the start sounds, the goal-box camera hint of a kicking special, and none
-// of it in the match hash.
+// confirmed steps, the start sounds, the goal-box camera hint of a kicking special, the
+// players' item looks and the ice block, the own player's screen effects
+// and item sounds, and none of it in the match hash.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "ItemPitch.h"
+#include "actor/GoalKeeper.h"
 #include "actor/ItemPresentation.h"
 
 namespace {
@@ -78,6 +81,154 @@ TEST_F(ItemLooks, OneShotsAfterimagesAndTheCameraHint) {
   EXPECT_EQ(hints, 1);
   // Each start sounded once, in order.
   EXPECT_EQ(look.StartSounds(), (std::vector<std::string>{"DodgeRight", "LoopKick"}));
+}
+
+
+// The figures an item tints or hides follow the running actions, the ice
+// block stands around a frozen player, and everything is as it was when
+// the items are over; a rollback takes the looks along.
+TEST_F(ItemLooks, TintsHidingAndTheIceBlockFollowTheItems) {
+  CItemPresentation look(&root, 60, 0);  // the own side is team 0
+  CPlayer* mate = Player(1, 0, 0.0f, 0.0f);
+  CPlayer* foe = Player(2, 1, 6.0f, 6.0f);
+  CPlayer* inked = Player(3, 1, -6.0f, 6.0f);
+  Setting(6018, 0, 1, 300, 0.0f);  // invisible: the user
+  Setting(6011, 0, 1, 30, 0.0f);   // ink on the user
+  Setting(6010, 9, 1, 60, 0.0f);   // ice on the nearest opponent
+  for (CPlayer* p : {mate, foe}) {
+    p->AddItem(SCarriedItem{6018, 3});
+    ASSERT_EQ(p->ApplyItemEffect(6018), 0);
+  }
+  inked->AddItem(SCarriedItem{6011, 3});
+  ASSERT_EQ(inked->ApplyItemEffect(6011), 0);
+  Step(look, 2);
+  // The own side sees its invisible mate half, the other side not at all
+  // (but on the flash frames).
+  EXPECT_TRUE(mate->IsRender());
+  EXPECT_FLOAT_EQ(mate->GetColor().a, 0.5f);
+  if (world.Frame() % 180 != 0) EXPECT_FALSE(foe->IsRender());
+  EXPECT_FLOAT_EQ(inked->GetColor().r, 0.2f);
+  const CStateWriter hidden = Save();
+  Step(look, 40);  // the ink is over
+  EXPECT_FLOAT_EQ(inked->GetColor().r, 1.0f);
+  Step(look, 300);  // the invisibility too
+  EXPECT_TRUE(foe->IsRender());
+  EXPECT_FLOAT_EQ(mate->GetColor().a, 1.0f);
+  ASSERT_TRUE(Restore(hidden));
+  look.AfterStep(world);
+  EXPECT_FALSE(foe->IsRender());
+  Step(look, 340);
+  EXPECT_TRUE(foe->IsRender());
+
+  // Ice: the block around the frozen opponent, then the melt.
+  mate->AddItem(SCarriedItem{6010, 3});
+  ASSERT_EQ(mate->ApplyItemEffect(6010), 0);
+  Step(look, 2);
+  ASSERT_NE(foe->Find("Ice"), nullptr);
+  EXPECT_TRUE(look.ShowsIce(foe->Id()));
+  EXPECT_FALSE(look.ShowsIce(mate->Id()));
+  for (int i = 0; i < 600 && foe->Find("Ice") != nullptr; ++i) Step(look);
+  EXPECT_FALSE(look.ShowsIce(foe->Id()));
+  // The shipped block model reads, with its bone.
+  const BrelModelNode block(BrelString(YB_RESOURCE_DIR "/model/eff_ice/eff_ice.model"));
+  EXPECT_NE(block.GetSubNode("ice"), nullptr);
+  const auto& made = look.OneShotsMade();
+  EXPECT_EQ(std::count(made.begin(), made.end(), std::string("eff_ice_cream_over")), 1);
+}
+
+// The own player's screen effects stand as long as the item's timed effect
+// on him and are made once, however often predicted frames were stepped
+// and rolled back before the frame was confirmed; the hashes of the
+// predicted and the confirmed run are the same.
+TEST_F(ItemLooks, ScreenEffectsLastTheItemsDurationAndShowOnce) {
+  CItemPresentation look(&root, 60, 1);
+  BrelNode hud{"HUD"};
+  look.SetHudRoot(&hud);
+  CPlayer* self = Player(1, 1, 0.0f, 0.0f);
+  CPlayer* foe = Player(2, 0, 0.0f, 4.0f);
+  ctx.localPlayerId = 1;
+  Setting(6005, 4, 1, 30, 0.0f);  // glasses on the other side, half a second
+  Setting(6003, 2, 1, 20, 0.0f);  // the mama call on the others
+  Step(look);
+  const CStateWriter before = Save();
+  std::vector<uint64_t> predicted;
+  for (int pass = 0; pass < 2; ++pass) {
+    foe->ClearItems();
+    foe->AddItem(SCarriedItem{6005, 3});
+    foe->AddItem(SCarriedItem{6003, 3});
+    ASSERT_EQ(foe->ApplyItemEffect(6005), 0);
+    ASSERT_EQ(foe->ApplyItemEffect(6003), 0);
+    for (int i = 0; i < 10; ++i) {
+      if (pass == 0) {
+        world.StepActors();  // predicted: the lasting part only
+        look.AfterStep(world);
+        predicted.push_back(world.Hash());
+      } else {
+        Step(look);
+        EXPECT_EQ(world.Hash(), predicted[static_cast<size_t>(i)]) << i;
+      }
+    }
+    if (pass == 0) {
+      EXPECT_TRUE(look.Screen().Made().empty());
+      ASSERT_TRUE(Restore(before));
+    }
+  }
+  EXPECT_EQ(look.Screen().Made(), (std::vector<std::string>{"eff_mama_call", "eff_dizzy_glasses"}));
+  EXPECT_EQ(look.Screen().Sounds(), std::vector<std::string>{"ITM_Dglasses"});
+  EXPECT_TRUE(look.Screen().Showing("eff_dizzy_glasses"));
+  ASSERT_EQ(hud.GetChildCount(), 1);
+  EXPECT_EQ(hud.GetChild(0)->GetChildCount(), 2);
+  Step(look, 12);  // the mama call (20 frames) is over, the glasses (30) not
+  EXPECT_FALSE(look.Screen().Showing("eff_mama_call"));
+  EXPECT_TRUE(look.Screen().Showing("eff_dizzy_glasses"));
+  Step(look, 10);
+  EXPECT_FALSE(look.Screen().Showing("eff_dizzy_glasses"));
+  EXPECT_EQ(hud.GetChild(0)->GetChildCount(), 0);
+  EXPECT_EQ(look.Screen().Made().size(), 2u);
+}
+
+// The big mama sounds for each keeper she goes after and shows the picture
+// of the own player's side; a laid gas trap hisses once. A HUD that goes
+// first takes the screen effects with it.
+TEST_F(ItemLooks, BigMamaAndGasSoundOnceAndShowTheSidesPicture) {
+  auto hud = std::make_unique<BrelNode>("HUD");
+  CPlayer* user = Player(1, 0, 0.0f, 0.0f);
+  Player(2, 1, 0.0f, 4.0f);
+  auto keeper = std::make_unique<CGoalKeeper>(ctx, SKeeperSetup::DefaultMap(1));
+  world.AddActor(std::move(keeper));
+  Setting(7000, 202, 1, 30, 0.0f);
+  Setting(6006, 30001, 1, 30, 0.0f);
+  struct Row {
+    int32_t local;
+    const char* picture;
+  };
+  for (const Row r : {Row{2, "eff_bigmama_05"}, Row{1, "eff_bigmama_04"}}) {
+    CItemPresentation look(&root, 60, r.local == 1 ? 0 : 1);
+    look.SetHudRoot(hud.get());
+    ctx.localPlayerId = r.local;
+    Step(look);
+    user->ClearItems();
+    user->AddItem(SCarriedItem{7000, 3});
+    Step(look);  // carried, then used
+    ASSERT_EQ(user->ApplyItemEffect(7000), 0);
+    Step(look, 3);
+    EXPECT_EQ(look.Screen().Made(), std::vector<std::string>{r.picture});
+    EXPECT_EQ(look.Screen().Sounds(), std::vector<std::string>{"ITM_BigMama"});
+    Step(look, 30);
+    EXPECT_FALSE(look.Screen().Showing(r.picture));
+  }
+  CItemPresentation look(&root, 60, 0);
+  look.SetHudRoot(hud.get());
+  Step(look);
+  user->AddItem(SCarriedItem{6006, 3});
+  ASSERT_EQ(user->ApplyItemEffect(6006), 0);
+  user->AddItem(SCarriedItem{7000, 3});
+  ASSERT_EQ(user->ApplyItemEffect(7000), 0);
+  Step(look, 5);
+  EXPECT_EQ(look.Screen().Sounds(), (std::vector<std::string>{"ITM_BigMama", "ITM_Gas"}));
+  hud.reset();  // the HUD's nodes go before the presentation
+  Step(look, 40);
+  EXPECT_FALSE(look.Screen().Showing("eff_bigmama_04"));
 }
 
 }  // namespace
