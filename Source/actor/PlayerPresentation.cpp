@@ -27,6 +27,7 @@ void LookOf(const CPlayer& p, SPlayerLook& l) {
   l.animationTime = p.AnimTime();
   l.simExpressionFrame = p.ExpressionFrame();
   l.maxFury = p.MaxFuryShown();
+  l.hidden = !p.IsRender() && p.Find("Invisible") != nullptr;
 }
 
 int32_t ExpressionFrameAt(const CGrowArray<SExpression>& table, const std::string& animation, float time,
@@ -133,6 +134,8 @@ void CPlayerPresentation::Update(const SPlayerLook& look, const SPlayerLook* loc
   m_anchor.Translate(look.position);
   m_anchor.RotateY(look.yaw);
   m_anchor.SetWorldMatrixCache(m_anchor.GetMatrix());
+  m_effectRoot.EnableRender(!look.hidden);
+  m_2dRoot.EnableRender(!look.hidden);
 
   // Emotes: the simulation says which text and for how long.
   if (look.emoteText != m_shownEmote) {

@@ -34,6 +34,9 @@ struct SPlayerLook {
   float animationTime = 0.0f;
   int32_t simExpressionFrame = 0;  // 8 while fury is full
   bool maxFury = false;
+  // An item hides the figure from this client (an invisible opponent off
+  // his flash frames): his display parts go with it.
+  bool hidden = false;
 };
 SPlayerLook LookOf(const CPlayer& player);
 // The same into `out`, reusing its buffers (no allocation once warm).

@@ -11,6 +11,7 @@
 #include "ItemPitch.h"
 #include "actor/GoalKeeper.h"
 #include "actor/ItemPresentation.h"
+#include "actor/PlayerPresentation.h"
 
 namespace {
 
@@ -106,8 +107,16 @@ TEST_F(ItemLooks, TintsHidingAndTheIceBlockFollowTheItems) {
   // (but on the flash frames).
   EXPECT_TRUE(mate->IsRender());
   EXPECT_FLOAT_EQ(mate->GetColor().a, 0.5f);
-  if (world.Frame() % 180 != 0) EXPECT_FALSE(foe->IsRender());
+  ASSERT_NE(world.Frame() % 180, 0u);
+  EXPECT_FALSE(foe->IsRender());
   EXPECT_FLOAT_EQ(inked->GetColor().r, 0.2f);
+  // The hidden opponent's name label and foot effects go with him.
+  CPlayerPresentation parts(LookOf(*foe), &root, nullptr);
+  SPresentationContext pc;
+  parts.Update(LookOf(*foe), nullptr, pc);
+  EXPECT_FALSE(static_cast<const BrelNode*>(parts.NameLabel()->GetParent())->IsRender());
+  parts.Update(LookOf(*mate), nullptr, pc);
+  EXPECT_TRUE(static_cast<const BrelNode*>(parts.NameLabel()->GetParent())->IsRender());
   const CStateWriter hidden = Save();
   Step(look, 40);  // the ink is over
   EXPECT_FLOAT_EQ(inked->GetColor().r, 1.0f);
