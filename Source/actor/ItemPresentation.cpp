@@ -66,6 +66,19 @@ constexpr SActionSound kStartSounds[] = {
     {"Ice", &CSoundManager::ITM_IceCream, &CSoundManager::ITM_IceCream, true},
 };
 
+// What an item shows on each target when its timed effect lands there:
+// the pair of ids, the effect, its height above the target.
+struct SItemMark {
+  int32_t a, b;
+  const char* effect;
+  float up;
+};
+constexpr SItemMark kItemMarks[] = {
+    {6000, 8001, "eff_big_hotpaste", 2.2f},   {6000, 8001, "eff_hot_paste_use", 0.0f},
+    {6002, 8003, "eff_shit", 1.85f},          {6005, 8006, "eff_eat_glasses", 0.0f},
+    {6008, 8009, "eff_small_hotpaste", 2.2f}, {6008, 8009, "eff_hot_paste_use", 0.0f},
+};
+
 bool IsOneOf(const std::string& name, const char* const* names, size_t n) {
   for (size_t i = 0; i < n; ++i)
     if (name == names[i]) return true;
@@ -275,7 +288,6 @@ void CItemPresentation::Afterimage(const CCharacter& c) {
 }
 
 void CItemPresentation::AfterConfirmedStep(const CMatchWorld& world) {
-  ++m_confirmed;
   std::map<int32_t, SSeenPlayer> seen;
   for (size_t i = 0; i < world.ActorCount(); ++i) {
     const auto* p = dynamic_cast<const CPlayer*>(&world.Actor(i));
@@ -308,9 +320,10 @@ void CItemPresentation::AfterConfirmedStep(const CMatchWorld& world) {
         if (IsOneOf(now.body, kGoalBoxKicks, std::size(kGoalBoxKicks)) && m_goalBoxHint) m_goalBoxHint();
       }
     }
-    // Opponents see an invisible player only as a flash every third second.
+    // Opponents see an invisible player only as a flash every third second
+    // (the frames his figure shows).
     if (p->Team() != m_localTeam && p->Find("Invisible") != nullptr &&
-        m_confirmed % static_cast<uint32_t>(3 * m_fps) == 0)
+        world.Frame() % static_cast<uint32_t>(3 * m_fps) == 0)
       Afterimage(*p);
     seen[p->Id()] = now;
   }
@@ -325,6 +338,24 @@ void CItemPresentation::AfterConfirmedStep(const CMatchWorld& world) {
   for (const auto& [id, was] : m_fakeBoxes)
     if (boxes.count(id) == 0 && was.second > 1) OneShot("eff_fake_item_box_boom", was.first);
   m_fakeBoxes = std::move(boxes);
+  // An item's timed effect that landed on a character since the last
+  // confirmed step shows its marks there.
+  std::map<std::tuple<int32_t, int32_t, int32_t>, int> marks;
+  for (size_t i = 0; i < world.ActorCount(); ++i) {
+    const auto* c = dynamic_cast<const CCharacter*>(&world.Actor(i));
+    if (c == nullptr || (c->GetActorKind() != 1 && c->GetActorKind() != 3)) continue;
+    for (const SItemMark& m : kItemMarks) {
+      const auto key = std::make_tuple(c->GetActorKind(), c->Id(), m.a);
+      const int now = c->CountEffects(m.a) + c->CountEffects(m.b);
+      const auto was = m_seenMarks.find(key);
+      if (now > (was != m_seenMarks.end() ? was->second : 0)) {
+        const BrelVec3 at = c->Position();
+        OneShot(m.effect, BrelVec3(at.x, at.y + m.up, at.z));
+      }
+      marks[key] = now;
+    }
+  }
+  m_seenMarks = std::move(marks);
   m_screen.AfterConfirmedStep(world);
 }
 

@@ -108,9 +108,9 @@ class CItemPresentation {
   std::map<int32_t, std::pair<BrelVec3, int32_t>> m_fakeBoxes;  // group id: place, frames left
   std::vector<std::string> m_made;
   std::vector<std::string> m_sounds;
-  uint32_t m_confirmed = 0;
   std::function<void()> m_goalBoxHint;
   std::map<int32_t, std::unique_ptr<BrelModelNode>> m_ice;  // by player id
+  std::map<std::tuple<int32_t, int32_t, int32_t>, int> m_seenMarks;  // kind, id, item: timed effects
   std::set<int32_t> m_looked;  // players whose figure an item tints or hides (by id)
   CItemScreenEffects m_screen;
 };

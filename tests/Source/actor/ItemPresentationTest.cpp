@@ -184,6 +184,9 @@ TEST_F(ItemLooks, ScreenEffectsLastTheItemsDurationAndShowOnce) {
   }
   EXPECT_EQ(look.Screen().Made(), (std::vector<std::string>{"eff_mama_call", "eff_dizzy_glasses"}));
   EXPECT_EQ(look.Screen().Sounds(), std::vector<std::string>{"ITM_Dglasses"});
+  // The glasses land on their target once, as a mark in the world.
+  const auto& made = look.OneShotsMade();
+  EXPECT_EQ(std::count(made.begin(), made.end(), std::string("eff_eat_glasses")), 1);
   EXPECT_TRUE(look.Screen().Showing("eff_dizzy_glasses"));
   ASSERT_EQ(hud.GetChildCount(), 1);
   EXPECT_EQ(hud.GetChild(0)->GetChildCount(), 2);
