@@ -5,6 +5,7 @@
 #include "Engine/app/BrelPack.h"
 #include "Engine/scene/BrelMath.h"
 #include "actor/Ball.h"
+#include "actor/Player.h"
 #include "actor/PlayerPresentation.h"
 #include "game/MatchWorld.h"
 
@@ -20,6 +21,11 @@ SBallLook LookOf(const CBall& b, const CMatchWorld& world) {
   const IMatchActor* toucher = b.LastToucherId() >= 0 ? world.FindPlayer(b.LastToucherId()) : nullptr;
   l.kickerTeam = toucher ? toucher->Team() : -1;
   l.kickType = b.KickType();
+  if (const CCharacter* h = b.Holder(); h != nullptr && h->GetActorKind() == 1 &&
+                                        static_cast<const CPlayer*>(h)->Find("Invisible") != nullptr) {
+    l.holderAlpha = h->GetColor().a;
+    l.hidden = !h->IsRender();
+  }
   return l;
 }
 
@@ -94,7 +100,8 @@ void CBallPresentation::Update(const SBallLook& look, const SBallContext& ctx) {
   } else {
     m_colour = BrelColor(1, 1, 1, 1);
   }
-  m_model->SetColor(m_colour);
+  m_model->SetColor(BrelColor(m_colour.r, m_colour.g, m_colour.b, m_colour.a * look.holderAlpha));
+  m_model->EnableRender(!look.hidden);
 
   // The arrow at the local player's feet toward a ball more than 5 away.
   bool arrow = false;

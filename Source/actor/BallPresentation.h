@@ -29,6 +29,10 @@ struct SBallLook {
   float radius = 0.2f;
   float speedLimit = 0.04f;  // BallSpeedLimit: slower ends the trail
   bool disabled = false;
+  // An invisible holder's look goes with the ball: his alpha, and hidden
+  // while he is.
+  float holderAlpha = 1.0f;
+  bool hidden = false;
 };
 SBallLook LookOf(const CBall& ball, const CMatchWorld& world);
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "ItemPitch.h"
+#include "actor/BallPresentation.h"
 #include "actor/GoalKeeper.h"
 #include "actor/ItemPresentation.h"
 #include "actor/PlayerPresentation.h"
@@ -126,6 +127,13 @@ TEST_F(ItemLooks, TintsHidingAndTheIceBlockFollowTheItems) {
   ASSERT_TRUE(Restore(hidden));
   look.AfterStep(world);
   EXPECT_FALSE(foe->IsRender());
+  // The ball he holds hides with him.
+  ball->PlaceAt(BrelVec3(foe->HoldPoint().x, 0.2f, foe->HoldPoint().z));
+  ball->OnPlayerTouch(*foe);
+  ASSERT_EQ(ball->Holder(), foe);
+  EXPECT_TRUE(LookOf(*ball, world).hidden);
+  ASSERT_TRUE(Restore(hidden));
+  EXPECT_FALSE(LookOf(*ball, world).hidden);
   Step(look, 340);
   EXPECT_TRUE(foe->IsRender());
 
