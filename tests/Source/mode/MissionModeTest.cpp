@@ -11,6 +11,8 @@
 #include <fstream>
 
 #include "Ai/AIManager.h"
+#include "Engine/render/ImageFile.h"
+#include "Engine/scene/BrelHud.h"
 #include "Engine/scene/BrelModel.h"
 #include "Platform/ByteOrder.h"
 #include "actor/Ball.h"
@@ -746,6 +748,32 @@ TEST(MissionTwoClients, NpcsAgreeAcrossRollback) {
   EXPECT_EQ(a.Npcs()->Size(), 1);  // the coach stays
   EXPECT_EQ(clientA.sent, clientB.sent);
   std::filesystem::remove_all(root);
+}
+
+// The process counter's digit sheet: every glyph the counter shows has
+// ink inside its cell, and the space between the cells stays clear.
+TEST(MissionCounterSheetTest, EveryGlyphCellHoldsItsGlyph) {
+  yb::render::Image sheet;
+  std::string error;
+  ASSERT_TRUE(yb::render::LoadImageFile(std::string(YB_RESOURCE_DIR) + "/interface/common/mission_stat_number.png",
+                                        sheet, error))
+      << error;
+  ASSERT_EQ(sheet.width, 256);
+  ASSERT_EQ(sheet.height, 256);
+  auto ink = [&](int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) n += sheet.rgba[static_cast<size_t>(4 * (y * sheet.width + x) + 3)] > 128;
+    return n;
+  };
+  for (char c : std::string("0123456789/:.")) {
+    const brelhud::SCell cell = CNumberSprite::GlyphCell(c);
+    EXPECT_GT(ink(static_cast<int>(cell.a), static_cast<int>(cell.b), static_cast<int>(cell.c),
+                  static_cast<int>(cell.d)),
+              40)
+        << c;
+  }
+  EXPECT_EQ(ink(0, 110, 200, 256), 0);  // below the digit rows
 }
 
 TEST_F(SampleMission, StateIsInTheSnapshot) {
