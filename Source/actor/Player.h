@@ -117,6 +117,9 @@ class CPlayer : public CCharacter {
   bool PlaceForHalfName(const char* half);
   void Reset() override;
   void ResetPose(const BrelVec3& position, float yaw);
+  // Where the player starts (its placement for the current half).
+  const BrelVec3& StartPosition() const { return m_start; }
+  float StartYaw() const { return m_startYaw; }
   void SnapToGround() override;
 
   // ---- Control handlers (index order of the table) ----

@@ -125,6 +125,8 @@ class CGameModeBase : public IMatchFlow, public IMatchSnapshot {
 
   // ---- Flow (IMatchFlow) ----
   int ModeKind() const override { return m_kind; }
+  // Whether the ball is in sight (a mission process may play without it).
+  virtual bool BallShown() const { return true; }
   void FreezeWorld() override;
   void UnfreezeWorld() override;
   void SetActionPermissions(bool on) override;

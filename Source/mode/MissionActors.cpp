@@ -6,6 +6,7 @@
 #include "game/MatchState.h"
 #include "game/MatchWorld.h"
 #include "mode/MissionMode.h"
+#include "npc/MissionNpc.h"
 
 namespace {
 // The coach walks at this pace (metres a second) times its animation speed.
@@ -15,15 +16,17 @@ bool IsBall(const BrelString& n) { return n == "BALL" || n == "ball"; }
 bool IsSelfName(const BrelString& n) { return n == "REALPLAYER" || n == "realplayer" || n == "SelfPlayer"; }
 bool IsCoachName(const BrelString& n) { return n == "COACH" || n == "Coach" || n == "coach"; }
 
-// The figure a script names: the self player, the coach, or a process's
-// NPC or scripted player by its script name.
+// The figure a script names: the self player or a process's scripted
+// player by its script name.
 CMissionFigure* Named(CMissionMode& mode, const BrelString& n) {
   CMissionFigures* figures = mode.Figures();
-  if (!figures) return nullptr;
+  if (!figures || IsCoachName(n)) return nullptr;
   if (IsSelfName(n)) return figures->Find("realplayer");
-  if (IsCoachName(n)) return figures->Find("coach");
   return figures->Find(std::string(n.c_str()));
 }
+
+// The coach or a process's mission NPC.
+CMissionNPC* NamedNpc(CMissionMode& mode, const BrelString& n) { return mode.FindNpc(std::string(n.c_str())); }
 }  // namespace
 
 CMissionFigure::CMissionFigure(CMissionMode& mode, std::string scriptName, bool guide, CPlayer* body,
@@ -126,8 +129,8 @@ int32_t CMissionFigure::ActorKind(const BrelString& name) const {
   if (name.empty()) return ScriptActorKind();
   if (IsBall(name)) return m_mode.Ball() ? 2 : 0;
   if (IsSelfName(name)) return m_mode.SelfPlayer() ? 1 : 0;
-  const CMissionFigure* f = Named(m_mode, name);
-  return f ? f->ScriptActorKind() : 0;
+  if (const CMissionFigure* f = Named(m_mode, name)) return f->ScriptActorKind();
+  return NamedNpc(m_mode, name) ? 6 : 0;
 }
 
 bool CMissionFigure::ActorPosition(const BrelString& name, BrelVec3& p) const {
@@ -141,6 +144,8 @@ void CMissionFigure::ResetActor(const BrelString& name) {
     if (CBall* ball = m_mode.Ball()) ball->ResetBall(-1);
   } else if (CMissionFigure* f = Named(m_mode, name)) {
     f->ResetToStart();
+  } else if (CMissionNPC* n = NamedNpc(m_mode, name)) {
+    n->ResetToStart();
   }
 }
 
@@ -151,6 +156,8 @@ void CMissionFigure::PlaceActor(const BrelString& name, const BrelVec3& p, float
     m_mode.MoveBall(p);
   } else if (CMissionFigure* f = Named(m_mode, name)) {
     f->Place(p, yaw);
+  } else if (CMissionNPC* n = NamedNpc(m_mode, name)) {
+    n->PlaceAt(p, yaw);
   }
 }
 
@@ -160,6 +167,9 @@ void CMissionFigure::MoveActor(const BrelString& name, const BrelVec3& point) {
     m_mode.MoveBall(point);
   } else if (CMissionFigure* f = Named(m_mode, name); f && f != this) {
     f->MoveToPosition(point);
+  } else if (CMissionNPC* n = NamedNpc(m_mode, name)) {
+    n->SetScriptMoveTarget(point);
+    n->GetOrCreate("MissionNPCMove");
   }
 }
 
@@ -228,19 +238,6 @@ void CMissionFigure::ResetForScript() {
   ClearScript();
 }
 
-bool CMissionFigure::TouchesBall(float radius) {
-  const CBall* ball = m_mode.Ball();
-  bool touch = false;
-  if (ball) {
-    const BrelVec3 b = ball->SimPosition(), p = Position();
-    const float dx = b.x - p.x, dz = b.z - p.z;
-    touch = dx * dx + dz * dz <= radius * radius && b.y < p.y + 2.0f;
-  }
-  const bool first = touch && !m_ballContact;
-  m_ballContact = touch ? 1 : 0;
-  return first;
-}
-
 // ---- Snapshot ----
 
 void CMissionFigure::Save(CStateWriter& out) const {
@@ -252,7 +249,6 @@ void CMissionFigure::Save(CStateWriter& out) const {
   out.U8(m_moving);
   out.U8(m_goalOver);
   out.I32(m_talkId);
-  out.U8(m_ballContact);
 }
 
 bool CMissionFigure::Restore(CStateReader& in) {
@@ -263,7 +259,6 @@ bool CMissionFigure::Restore(CStateReader& in) {
   m_moving = in.U8();
   m_goalOver = in.U8();
   m_talkId = in.I32();
-  m_ballContact = in.U8();
   return in.Ok();
 }
 
@@ -284,16 +279,6 @@ CMissionFigure* CMissionFigures::Find(const std::string& name) const {
   return nullptr;
 }
 
-CMissionFigure* CMissionFigures::Find(const std::string& name, int32_t npcId) const {
-  for (const auto& f : m_figures)
-    if (f->ScriptName() == name && f->NpcId() == npcId) return f.get();
-  return nullptr;
-}
-
-void CMissionFigures::RemoveNpcs() {
-  std::erase_if(m_figures, [](const std::unique_ptr<CMissionFigure>& f) { return f->NpcId() >= 0; });
-}
-
 void CMissionFigures::RemoveWithBody(const CPlayer* body) {
   std::erase_if(m_figures, [body](const std::unique_ptr<CMissionFigure>& f) { return f->Body() == body; });
 }
@@ -304,19 +289,16 @@ void CMissionFigures::Step(CMatchWorld& world) {
   for (size_t i = 0; i < m_figures.size(); ++i) {
     CMissionFigure& f = *m_figures[i];
     f.Step(m_mode.Fps());
-    if (f.NpcId() >= 0 && f.TouchesBall(0.6f)) m_mode.OnNpcHit(f.NpcId(), 2);
   }
 }
 
-// Each figure's kind (name, guide, body, NPC id) before its state, so a
-// restore across a process change rebuilds the NPCs it saved.
+// Each figure's name before its state; a restore matches them by name and
+// body (the players' bodies come and go on confirmed steps only).
 void CMissionFigures::SaveState(CStateWriter& out) const {
   out.U32(static_cast<uint32_t>(m_figures.size()));
   for (const auto& f : m_figures) {
     out.Block(f->ScriptName().data(), f->ScriptName().size());
-    out.U8(f->Guides() ? 1 : 0);
-    out.U8(f->Body() ? 1 : 0);
-    out.I32(f->NpcId());
+    out.U32(f->Body() ? static_cast<uint32_t>(f->Body()->Id()) : 0u);
     f->Save(out);
   }
 }
@@ -330,23 +312,21 @@ bool CMissionFigures::RestoreState(CStateReader& in) {
     const uint8_t* name = in.Block(len);
     if (!name || len > 255) return false;
     const std::string scriptName(reinterpret_cast<const char*>(name), len);
-    const bool guide = in.U8() != 0;
-    const bool body = in.U8() != 0;
-    const int32_t npc = in.I32();
+    const uint32_t body = in.U32();
     if (!in.Ok()) return false;
     std::unique_ptr<CMissionFigure> f;
     for (auto& old : m_figures)
-      if (old && old->ScriptName() == scriptName && old->NpcId() == npc && (old->Body() != nullptr) == body) {
+      if (old && old->ScriptName() == scriptName &&
+          (old->Body() ? static_cast<uint32_t>(old->Body()->Id()) : 0u) == body) {
         f = std::move(old);
         break;
       }
-    if (!f) {
-      // Only NPCs come and go with processes; a player figure keeps its body.
-      if (body || npc < 0) return false;
-      f = std::make_unique<CMissionFigure>(m_mode, scriptName, guide, nullptr, BrelVec3{}, 0.0f);
-      f->SetNpcId(npc);
+    // A figure keeps its body: one the world no longer has cannot come back.
+    if (!f || !f->Restore(in)) {
+      for (auto& r : rebuilt) m_figures.push_back(std::move(r));
+      std::erase(m_figures, nullptr);
+      return false;
     }
-    if (!f->Restore(in)) return false;
     rebuilt.push_back(std::move(f));
   }
   m_figures = std::move(rebuilt);

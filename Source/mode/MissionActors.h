@@ -1,8 +1,8 @@
 #pragma once
-// The characters of a mission that run actor command scripts: the coach
-// (a figure of its own, walking at a fixed pace) and the pitch players
-// (the real CPlayer as the body: placing and walking move the player, ball
-// commands act on the real ball). Each keeps its script and its IF / WHILE
+// The players of a mission that run actor command scripts (the self
+// player and a process's scripted players; the real CPlayer is the body:
+// placing and walking move the player, ball commands act on the real
+// ball). The coach and the mission NPCs are map NPCs of their own. Each keeps its script and its IF / WHILE
 // state; all of them live in one match actor that steps their scripts once
 // a frame and saves scripts and bodies with the match state.
 #include <cstdint>
@@ -18,18 +18,12 @@ class CPlayer;
 
 class CMissionFigure : public IScriptPlayer {
  public:
-  // `body` null: the coach, standing at `start`.
+  // `body` null: a bodiless figure standing at `start`.
   CMissionFigure(CMissionMode& mode, std::string scriptName, bool guide, CPlayer* body, const BrelVec3& start,
                  float startYaw);
 
   const std::string& ScriptName() const { return m_scriptName; }
   bool Guides() const { return m_guide; }
-  // A mission NPC of the running process (its id), or -1 for the coach and
-  // the players.
-  int32_t NpcId() const { return m_npcId; }
-  void SetNpcId(int32_t id) { m_npcId = id; }
-  // The ball touching an NPC counts once per contact.
-  bool TouchesBall(float radius);
   CPlayer* Body() const { return m_body; }
   // Loads the script file (false, with no script, when it is missing).
   bool LoadScript(const std::string& path);
@@ -103,8 +97,6 @@ class CMissionFigure : public IScriptPlayer {
   uint8_t m_goalOver = 0;
   float m_animSpeed = 1.0f;
   int32_t m_talkId = -1;
-  int32_t m_npcId = -1;
-  uint8_t m_ballContact = 0;
 };
 
 // The actor kind of the scripted characters in the match snapshot.
@@ -115,9 +107,6 @@ class CMissionFigures : public IMatchActor {
   explicit CMissionFigures(CMissionMode& mode) : m_mode(mode) {}
   CMissionFigure* Add(std::unique_ptr<CMissionFigure> figure);
   CMissionFigure* Find(const std::string& scriptName) const;
-  CMissionFigure* Find(const std::string& scriptName, int32_t npcId) const;
-  // The process's NPCs go (the coach and the players stay).
-  void RemoveNpcs();
   // A process player's figure goes with its body.
   void RemoveWithBody(const CPlayer* body);
   size_t Count() const { return m_figures.size(); }

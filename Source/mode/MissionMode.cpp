@@ -6,6 +6,7 @@
 #include "Engine/app/BrelOutput.h"
 #include "Ai/AIManager.h"
 #include "Engine/scene/BrelNode.h"
+#include "actor/Appearance.h"
 #include "actor/Ball.h"
 #include "actor/Player.h"
 #include "data/GameSetting.h"
@@ -21,6 +22,9 @@
 #include "mode/MissionActors.h"
 #include "mode/GameModePresentation.h"
 #include "mode/MissionResults.h"
+#include "npc/Cars.h"
+#include "npc/MapNpcGroup.h"
+#include "npc/MissionNpc.h"
 #include "Platform/TextConvert.h"
 #include "system/GameApp.h"
 
@@ -73,6 +77,7 @@ class CMissionActor : public IMatchActor {
     out.U8(t.resultOn);
     out.I32(t.resultTotal);
     out.I32(t.resultCounted);
+    out.U8(r.ballHidden);
   }
   bool RestoreState(CStateReader& in) override {
     if (!m_mode.m_runner.Restore(in) || !m_mode.m_scoring.Restore(in)) return false;
@@ -104,6 +109,7 @@ class CMissionActor : public IMatchActor {
     t.resultOn = in.U8();
     t.resultTotal = in.I32();
     t.resultCounted = in.I32();
+    r.ballHidden = in.U8();
     return in.Ok();
   }
   void Describe(std::string& out) const override {
@@ -170,7 +176,18 @@ void CMissionMode::CBuilder::Build(CMatchWorld& world, const SMatchSetup& setup)
   m.m_castLeaving = false;
   m.m_objects = nullptr;
   m.m_figures = nullptr;
-  m.m_talkNpc = -2;
+  m.m_talkNpc = -1;
+  m.m_talkName.clear();
+  m.m_looks.clear();
+  // The mission NPCs live in the map NPC group (one is made when the map
+  // names none); a restore rebuilds a process's NPC from its record.
+  SActorContext& ctx = m_actors.Actors().Context();
+  CMapNpcGroup* npcs = MapNpcGroupOf(ctx);
+  if (!npcs) npcs = static_cast<CMapNpcGroup*>(world.AddActor(std::make_unique<CMapNpcGroup>(ctx)));
+  npcs->SetCreator([&m, npcs](int32_t kind, int32_t id) -> std::unique_ptr<CCharacter> {
+    if (auto npc = m.RebuildNpc(kind, id)) return npc;
+    return CreateCarForRestore(*npcs, kind, id);
+  });
   auto set = std::make_unique<CScriptActorSet>(&m);
   if (m.LoadMap(setup)) {
     for (const SceneNodeRecord& n : m.m_mapInfo->m_sceneInfo.nodes) {
@@ -179,9 +196,21 @@ void CMissionMode::CBuilder::Build(CMatchWorld& world, const SMatchSetup& setup)
     }
   }
   m.m_objects = static_cast<CScriptActorSet*>(world.AddActor(std::move(set)));
-  // The coach by the mission board, and the self player as "realplayer".
+  // After the map's resource groups: the coach's figure comes from them.
+  {
+    SMissionNpcInfo coach;
+    coach.model = "Ntr01";
+    coach.group = "Man";
+    coach.name = BrelWString(GetResString(4000));
+    coach.defaultAnim = "tr_jiaolianA_1";
+    coach.guides = 1;
+    coach.ballBehaviour = 1;
+    coach.scriptName = "coach";
+    coach.position = BrelVec3{3.0f, 0.0f, -8.0f};
+    npcs->Attach(m.MakeNpc(kCoachId, -1, coach));
+  }
+  // The self player as "realplayer".
   auto figures = std::make_unique<CMissionFigures>(m);
-  figures->Add(std::make_unique<CMissionFigure>(m, "coach", true, nullptr, BrelVec3{3.0f, 0.0f, -8.0f}, 0.0f));
   if (CPlayer* self = m.SelfPlayer()) {
     self->SetEventSink(&m);
   }
@@ -220,8 +249,8 @@ bool CMissionMode::LoadMap(const SMatchSetup& setup) {
   s.gameModeKind = 3;
   s.UseMapTable(maps);
   if (s.mapFolder.empty()) return false;
-  static CLoadRandom random;
-  s.random = &random;
+  m_loadRandom = std::make_unique<CLoadRandom>();
+  s.random = m_loadRandom.get();
   m_mapInfo = std::make_unique<CMapInfo>(s);
   CMatchResourceGroups::LoadResourceGroups(*m_mapInfo, BrelString(m_dataRoot));
   m_mapRoot = std::make_unique<BrelNode>("mission_world");
@@ -302,6 +331,7 @@ void CMissionMode::ReturnToCoach() {
   if (m_client && m_tableLoaded) m_client->RequestMissionResults(m_client->CurrentCharacterId());
   if (CPlayer* self = SelfPlayer()) self->Reset();
   if (CBall* ball = Ball()) ball->ResetBall(-1);
+  m_run.ballHidden = 1;
   m_runner.Stop();
   m_runner.SetProcessState(0);
   m_run.missionIndex = kDefaultMission;
@@ -314,12 +344,11 @@ void CMissionMode::ReturnToCoach() {
   ShowProcessHud(false);
   m_counterShown = false;
   EndTalk();
-  if (CMissionFigure* coach = m_figures ? m_figures->Find("coach") : nullptr) {
+  if (CMissionNPC* coach = Coach()) {
     coach->ResetToStart();
-    coach->LoadScript(m_scriptRoot + "coach.xml");
+    coach->ResetScriptStacks(m_scriptRoot + "coach.xml");
   }
   if (CMissionFigure* self = m_figures ? m_figures->Find("realplayer") : nullptr) self->ClearScript();
-  if (m_figures) m_figures->RemoveNpcs();
   // The cast leaves on a confirmed frame: a screen's stop between frames
   // must not change the actors a predicted frame's restore expects.
   if (m_inStep) {
@@ -474,36 +503,53 @@ void CMissionMode::StartResultTask(int32_t frames) {
 void CMissionMode::ShowProcessHud(bool on) { m_hudShown = on ? 1 : 0; }
 
 void CMissionMode::StopActorScripts() {
+  if (CMapNpcGroup* npcs = Npcs())
+    for (int i = 0; i < npcs->Size(); ++i)
+      if (auto* n = dynamic_cast<CMissionNPC*>(npcs->GetAt(i))) n->Script().Stop();
   if (!m_figures) return;
   for (size_t i = 0; i < m_figures->Count(); ++i) m_figures->At(i).StopScript();
 }
 
 bool CMissionMode::AreScriptsFinished() const {
+  if (CMapNpcGroup* npcs = Npcs())
+    for (int i = 0; i < npcs->Size(); ++i) {
+      auto* n = dynamic_cast<CMissionNPC*>(npcs->GetAt(i));
+      if (!n || !n->Guides()) continue;
+      const int32_t stop = n->Script().StopFlag();
+      // The coach waits through a speech stop too.
+      if (stop == CActorScript::kRunning || (n->Id() == kCoachId && stop == CActorScript::kStopped)) return false;
+    }
   if (!m_figures) return true;
   for (size_t i = 0; i < m_figures->Count(); ++i) {
     const CMissionFigure& f = m_figures->At(i);
-    if (!f.Guides()) continue;
-    const int32_t stop = const_cast<CMissionFigure&>(f).Script().StopFlag();
-    // The coach waits through a speech stop too.
-    if (stop == CActorScript::kRunning || (f.NpcId() < 0 && f.Body() == nullptr && stop == CActorScript::kStopped))
-      return false;
+    if (f.Guides() && const_cast<CMissionFigure&>(f).Script().StopFlag() == CActorScript::kRunning) return false;
   }
   return true;
 }
 
 void CMissionMode::ShowTalk(int32_t textId, CMissionFigure* speaker) {
-  // The speaker by name and NPC id: NPCs go with their process.
   m_talkName = speaker ? speaker->ScriptName() : std::string();
-  m_talkNpc = speaker ? speaker->NpcId() : -2;
+  m_talkNpc = -1;
+  m_talkText = textId;
+  if (onTalk) onTalk(textId);
+}
+
+void CMissionMode::ShowTalk(int32_t textId, CMissionNPC& speaker) {
+  // By actor id: a process's NPCs go with it.
+  m_talkName.clear();
+  m_talkNpc = speaker.Id();
   m_talkText = textId;
   if (onTalk) onTalk(textId);
 }
 
 void CMissionMode::EndTalk() {
-  if (CMissionFigure* f = m_figures && m_talkNpc != -2 ? m_figures->Find(m_talkName, m_talkNpc) : nullptr)
-    f->Script().Restart();
+  if (!m_talkName.empty())
+    if (CMissionFigure* f = m_figures ? m_figures->Find(m_talkName) : nullptr) f->Script().Restart();
+  if (m_talkNpc != -1)
+    if (CMapNpcGroup* npcs = Npcs())
+      if (auto* n = dynamic_cast<CMissionNPC*>(npcs->NpcById(m_talkNpc))) n->Script().Restart();
   m_talkName.clear();
-  m_talkNpc = -2;
+  m_talkNpc = -1;
   m_talkText = -1;
 }
 
@@ -529,6 +575,10 @@ bool CMissionMode::SetupProcess(int32_t index) {
     self->kickPower = 0.0f;
     self->SetColor(1.0f, 1.0f, 1.0f, 1.0f);
   }
+  // A goal celebration still running ends with the old process.
+  FinishTask(ETaskKind::Goal);
+  // Without a ball position the process plays without the ball in sight.
+  m_run.ballHidden = p->ballGiven ? 0 : 1;
   if (CBall* ball = Ball()) {
     ball->ResetBall(-1);
     if (p->ballGiven) ball->PlaceAt(p->ballPos);
@@ -541,21 +591,13 @@ bool CMissionMode::SetupProcess(int32_t index) {
     a->ShowMarker(o.indicatorVisible != 0);
     a->LoadScript(BrelString(m_scriptRoot + m_missionName + "/" + o.scriptName + ".xml"), this);
   }
-  if (CMissionFigure* coach = m_figures ? m_figures->Find("coach") : nullptr) {
+  if (CMissionNPC* coach = Coach()) {
     coach->ResetToStart();
-    coach->Place(p->coachPos, 0.0f);
+    coach->PlaceAt(p->coachPos, 0.0f);
   }
-  // The process's NPCs replace the last process's.
-  if (m_figures) {
-    m_figures->RemoveNpcs();
-    for (const auto& [id, npc] : p->npcs) {
-      auto f = std::make_unique<CMissionFigure>(*this, npc.scriptName, npc.guides != 0, nullptr, npc.position, npc.yaw);
-      f->SetNpcId(id);
-      m_figures->Add(std::move(f));
-    }
-  }
-  // Its players and goalkeepers replace the last process's.
+  // Its NPCs, players and goalkeepers replace the last process's.
   RemoveProcessCast();
+  AddProcessNpcs(index, *p);
   AddProcessPlayers(*p);
   AddProcessKeepers(*p);
   RegisterTeams(p);
@@ -567,6 +609,109 @@ bool CMissionMode::SetupProcess(int32_t index) {
   m_counterShown = p->counterVisible != 0;
   RefreshCounter(p->counterKind);
   return true;
+}
+
+// ---- The mission NPCs ----
+
+CMapNpcGroup* CMissionMode::Npcs() const {
+  return dynamic_cast<CMapNpcGroup*>(const_cast<CMatchWorld&>(m_world).FindActor(EMatchActorKind::MapNpcs, 0));
+}
+
+CMissionNPC* CMissionMode::Coach() const {
+  CMapNpcGroup* npcs = Npcs();
+  return npcs ? dynamic_cast<CMissionNPC*>(npcs->NpcById(kCoachId)) : nullptr;
+}
+
+CMissionNPC* CMissionMode::FindNpc(const std::string& name) const {
+  if (name.empty()) return nullptr;
+  if (IsCoach(name)) return Coach();
+  CMapNpcGroup* npcs = Npcs();
+  if (!npcs) return nullptr;
+  for (int i = 0; i < npcs->Size(); ++i)
+    if (auto* n = dynamic_cast<CMissionNPC*>(npcs->GetAt(i)); n && n->ScriptName() == name) return n;
+  for (int i = 0; i < npcs->Size(); ++i)
+    if (auto* n = dynamic_cast<CMissionNPC*>(npcs->GetAt(i)); n && n->CharacterName() == name) return n;
+  return nullptr;
+}
+
+CCharacter* CMissionMode::FindCharacter(const std::string& name) const {
+  if (name.empty()) return nullptr;
+  if (IsSelf(name) || name == "SELFPLAYER") return SelfPlayer();
+  if (CMissionNPC* n = FindNpc(name)) return n;
+  if (CMissionFigure* f = m_figures ? m_figures->Find(name) : nullptr) return f->Body();
+  for (size_t i = 0; i < m_world.ActorCount(); ++i)
+    if (auto* p = dynamic_cast<CPlayer*>(&const_cast<CMatchWorld&>(m_world).Actor(i)); p && p->GetDisplayName() == name)
+      return p;
+  return nullptr;
+}
+
+const CMissionMode::SCastLook* CMissionMode::ProcessPlayerLook(int32_t number) const {
+  auto it = m_looks.find(number);
+  return it == m_looks.end() ? nullptr : &it->second;
+}
+
+void CMissionMode::ConnectNpc(CMissionNPC& npc, int32_t recordId) {
+  npc.SetFindActor([this](const std::string& name) { return FindCharacter(name); });
+  // The speech window and the waited-for speaker are screens' business:
+  // confirmed steps only, like the mission's own lines.
+  npc.SetTalkPanel([this, &npc](int32_t textId, const std::u16string&) {
+    if (m_world.Confirmed()) ShowTalk(textId, npc);
+  });
+  npc.SetTalkStop([this](CMissionNPC& n) {
+    if (m_world.Confirmed()) m_talkNpc = n.Id();
+  });
+  npc.SetHit([this, recordId](CMissionNPC&) {
+    if (recordId >= 0) OnNpcHit(recordId, 2);
+  });
+}
+
+std::unique_ptr<CMissionNPC> CMissionMode::MakeNpc(int32_t actorId, int32_t recordId, const SMissionNpcInfo& rec) {
+  SActorContext& ctx = m_builder.Actors().Actors().Context();
+  CNpcSpawnInfo spawn;
+  spawn.ctx = &ctx;
+  spawn.owner = Npcs();
+  spawn.model = rec.model.c_str();
+  spawn.group = rec.group.c_str();
+  spawn.typeName = yb::Utf16ToUtf8(rec.name).substr(0, CNpcSpawnInfo::kTextMax);
+  spawn.position = rec.position;
+  spawn.flag = rec.dropsItems;
+  SMissionNpcSetup setup;
+  setup.id = actorId;
+  setup.actorId = actorId;
+  setup.defaultAnimation = rec.defaultAnim.c_str();
+  setup.blocksMission = rec.guides != 0;
+  setup.ballMode = rec.ballBehaviour == 2 ? 2 : 1;
+  setup.scriptName = rec.scriptName.c_str();
+  auto npc = std::make_unique<CMissionNPC>(spawn, setup);
+  npc->SetStart(rec.position, rec.yaw);
+  npc->PlaceAt(rec.position, rec.yaw);
+  ConnectNpc(*npc, recordId);
+  return npc;
+}
+
+// The id names the process and the record (its low 16 bits).
+std::unique_ptr<CCharacter> CMissionMode::RebuildNpc(int32_t kind, int32_t id) {
+  if (kind != 6 || id < kProcessNpcBase) return nullptr;
+  const int32_t index = (id - kProcessNpcBase) >> 16;
+  const CMissionProcessInfo* p = m_processes.Process(index);
+  if (!p) return nullptr;
+  for (const auto& [recordId, rec] : p->npcs)
+    if ((recordId & 0xFFFF) == ((id - kProcessNpcBase) & 0xFFFF)) return MakeNpc(id, recordId, rec);
+  return nullptr;
+}
+
+void CMissionMode::RemoveProcessNpcs() {
+  CMapNpcGroup* npcs = Npcs();
+  if (!npcs) return;
+  for (int i = 0; i < npcs->Size(); ++i)
+    if (npcs->GetAt(i)->Id() != kCoachId) npcs->GetAt(i)->SetKeep(false);
+  npcs->RemoveActors();
+}
+
+void CMissionMode::AddProcessNpcs(int32_t index, const CMissionProcessInfo& p) {
+  CMapNpcGroup* npcs = Npcs();
+  if (!npcs || index < 0 || index > 0x7FF) return;
+  for (const auto& [id, rec] : p.npcs) npcs->Attach(MakeNpc(kProcessNpcBase + (index << 16) + (id & 0xFFFF), id, rec));
 }
 
 // ---- The process's cast ----
@@ -612,6 +757,8 @@ void CMissionMode::RemoveProcessCast() {
   if (CAIManager* manager = m_builder.Actors().Manager()) manager->Reset();
   if (CBall* ball = Ball(); ball && !gone.empty()) ball->ResetBall(-1);
   for (const IMatchActor* a : gone) m_world.RemoveActor(a);
+  m_looks.clear();
+  RemoveProcessNpcs();
 }
 
 void CMissionMode::AddProcessPlayers(const CMissionProcessInfo& p) {
@@ -638,6 +785,11 @@ void CMissionMode::AddProcessPlayers(const CMissionProcessInfo& p) {
     m_world.AddActor(std::move(player));
     body->SetColor(1.0f, 1.0f, 1.0f, 1.0f);
     body->kickPower = 0.0f;
+    // Its body group's sex and the look of its set-up text.
+    SCastLook& look = m_looks[number];
+    look.sex = body->sex = MissionPlayerSex(rec.group);
+    const AppearanceSlots slots = ParseAppearanceText(rec.setup);
+    for (int k = 0; k < 12; ++k) look.items[k] = slots[static_cast<size_t>(k)];
     if (!rec.scriptName.empty() && m_figures)
       m_figures->Add(std::make_unique<CMissionFigure>(*this, std::string(rec.scriptName.c_str()), rec.guides != 0,
                                                       body, rec.position, rec.yaw));
@@ -703,13 +855,18 @@ void CMissionMode::ApplyCamera() {
 }
 
 void CMissionMode::LoadActorScripts(const BrelString& mission, int32_t index, bool guide) {
+  // An actor without a file for this process runs no script.
+  auto path = [&](const std::string& name) {
+    return m_scriptRoot + mission + "/" + name + (guide ? "_guide_" : "_") + std::to_string(index) + ".xml";
+  };
+  // The coach, the mission NPCs, then the players.
+  if (CMissionNPC* coach = Coach()) coach->ResetScriptStacks(path(coach->ScriptName()));
+  if (CMapNpcGroup* npcs = Npcs())
+    for (int i = 0; i < npcs->Size(); ++i)
+      if (auto* n = dynamic_cast<CMissionNPC*>(npcs->GetAt(i)); n && n->Id() != kCoachId)
+        n->ResetScriptStacks(path(n->ScriptName()));
   if (!m_figures) return;
-  for (size_t i = 0; i < m_figures->Count(); ++i) {
-    CMissionFigure& f = m_figures->At(i);
-    // An actor without a file for this process runs no script.
-    f.LoadScript(m_scriptRoot + mission + "/" + f.ScriptName() + (guide ? "_guide_" : "_") + std::to_string(index) +
-                 ".xml");
-  }
+  for (size_t i = 0; i < m_figures->Count(); ++i) m_figures->At(i).LoadScript(path(m_figures->At(i).ScriptName()));
 }
 
 void CMissionMode::StartObjectScripts(int32_t index) {
@@ -834,8 +991,15 @@ void CMissionMode::SendMissionResult() {
 
 void CMissionMode::ShowResult() {
   ShowProcessHud(false);
-  SelectCamera(kCamMission);
   m_effects = MissionResultEffects(m_run.outcome, GetMissionRecord());
+  SelectCamera(kCamMission);
+  // Every player back in its start pose, its actions quit.
+  for (size_t i = 0; i < m_world.ActorCount(); ++i)
+    if (auto* p = dynamic_cast<CPlayer*>(&m_world.Actor(i))) {
+      p->UpdateWorldMatrix();
+      p->ResetPose(p->StartPosition(), p->StartYaw());
+      p->UpdateWorldMatrix();
+    }
 }
 
 void CMissionMode::OnGoal(int32_t gateTeam) {
@@ -865,9 +1029,9 @@ void CMissionMode::PlaceForProcess() {
   PlaceSelf(p->playerPos, p->playerYaw);
   if (p->ballGiven)
     if (CBall* ball = Ball()) ball->PlaceAt(p->ballPos);
-  if (m_figures)
-    for (size_t i = 0; i < m_figures->Count(); ++i)
-      if (m_figures->At(i).NpcId() >= 0) m_figures->At(i).ResetToStart();
+  if (CMapNpcGroup* npcs = Npcs())
+    for (int i = 0; i < npcs->Size(); ++i)
+      if (auto* n = dynamic_cast<CMissionNPC*>(npcs->GetAt(i)); n && n->Id() != kCoachId) n->ResetToStart();
 }
 
 void CMissionMode::MatchEvent(int32_t code, bool valid) {
@@ -962,10 +1126,7 @@ bool CMissionMode::MoveBall(const BrelVec3& position) {
 }
 
 bool CMissionMode::ActorPosition(const BrelString& name, BrelVec3& position) const {
-  if (IsCoach(name)) {
-    CMissionFigure* coach = m_figures ? m_figures->Find("coach") : nullptr;
-    return coach && (position = coach->Position(), true);
-  }
+  if (CMissionNPC* npc = FindNpc(std::string(name.c_str()))) return position = npc->Position(), true;
   if (IsSelf(name) || name == "SELFPLAYER") {
     if (const CPlayer* self = SelfPlayer()) return position = self->Position(), true;
   }

@@ -12,6 +12,7 @@
 // outcome with the match state.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -42,6 +43,11 @@ class CMissionFigure;
 class CMissionFigures;
 class CGameCameraSet;
 class CAIManager;
+class IMatchRandom;
+class CCharacter;
+class CMapNpcGroup;
+class CMissionNPC;
+struct SMissionNpcInfo;
 
 // What the mission mode sends and asks of the game client.
 class IMissionClient {
@@ -88,6 +94,7 @@ struct SMissionRun {
   uint8_t processControl = 0;  // play input handed out (process running)
   float selfPose[4] = {};
   int32_t goals[2] = {0, 0};
+  uint8_t ballHidden = 1;  // no process, or one without a ball position
   SMissionTasks tasks;
 };
 
@@ -165,8 +172,27 @@ class CMissionMode : public CGameModeBase,
   // follows it while the match is shown).
   int32_t CameraKind() const { return m_cameraKind; }
   void SelectCamera(int32_t kind);
-  // The coach and the players that run actor command scripts.
+  // The players that run actor command scripts.
   CMissionFigures* Figures() const { return m_figures; }
+  // The map NPC group of the mission world: the coach and the process's
+  // mission NPCs live there (their state in the snapshot).
+  CMapNpcGroup* Npcs() const;
+  CMissionNPC* Coach() const;
+  // A mission NPC by script or character name (the coach by its names).
+  CMissionNPC* FindNpc(const std::string& name) const;
+  // The character a script names: the coach, the self player, a mission
+  // NPC or a process player (by script or display name).
+  CCharacter* FindCharacter(const std::string& name) const;
+  // A process's mission NPCs answer to ids from here: the process index
+  // times 0x10000 and the record's id (its low 16 bits) added.
+  static constexpr int32_t kProcessNpcBase = 0x6E000000;
+  static constexpr int32_t kCoachId = 1000;
+  // The look a process player got (sex 1 or 2 and its twelve item ids).
+  struct SCastLook {
+    int32_t sex = 1;
+    uint32_t items[12] = {};
+  };
+  const SCastLook* ProcessPlayerLook(int32_t number) const;
   // The control type the player chose for missions (0 one hand, 1 two
   // hands, 2 joystick), as the scripts' CONTROLTYPE sees it.
   int32_t ControlType() const { return m_controlType; }
@@ -174,11 +200,13 @@ class CMissionMode : public CGameModeBase,
   // A script's TALK into the speech window (string-table id); EndTalk is
   // the window closing: the speaker's script goes on.
   void ShowTalk(int32_t textId, CMissionFigure* speaker);
+  void ShowTalk(int32_t textId, CMissionNPC& speaker);
   void EndTalk();
   int32_t TalkText() const { return m_talkText; }
   std::function<void(int32_t textId)> onTalk;
   CPlayer* SelfPlayer() const;
   CBall* Ball() const;
+  bool BallShown() const override { return m_run.ballHidden == 0; }
   // Called with every result value sent (tests and the screen).
   std::function<void(const SMissionOutcome&)> onResultSent;
 
@@ -287,6 +315,13 @@ class CMissionMode : public CGameModeBase,
   void AddProcessPlayers(const CMissionProcessInfo& p);
   void AddProcessKeepers(const CMissionProcessInfo& p);
   void RegisterTeams(const CMissionProcessInfo* p);
+  // The process's mission NPCs: built from their records, and rebuilt the
+  // same way when a restore brings one back.
+  void RemoveProcessNpcs();
+  void AddProcessNpcs(int32_t processIndex, const CMissionProcessInfo& p);
+  std::unique_ptr<CMissionNPC> MakeNpc(int32_t actorId, int32_t recordId, const SMissionNpcInfo& rec);
+  std::unique_ptr<CCharacter> RebuildNpc(int32_t kind, int32_t id);
+  void ConnectNpc(CMissionNPC& npc, int32_t recordId);
   void ApplyCamera();
 
   CBuilder m_builder{*this};
@@ -312,9 +347,12 @@ class CMissionMode : public CGameModeBase,
   CMissionFigures* m_figures = nullptr;  // in the world
   int32_t m_controlType = 0;
   int32_t m_talkText = -1;
-  std::string m_talkName;  // the speaker (-2: none)
-  int32_t m_talkNpc = -2;
+  std::string m_talkName;  // the speaking figure (empty: none)
+  int32_t m_talkNpc = -1;  // the speaking NPC's actor id (-1: none)
+  std::map<int32_t, SCastLook> m_looks;  // by process player number
   std::unique_ptr<CMapInfo> m_mapInfo;
+  // The map load's own draws, from the same start on every load.
+  std::unique_ptr<IMatchRandom> m_loadRandom;
   std::unique_ptr<BrelNode> m_mapRoot;
   CGameMap* m_map = nullptr;  // under m_mapRoot
   int32_t m_presentations = 0;

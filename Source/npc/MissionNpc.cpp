@@ -296,6 +296,10 @@ std::unique_ptr<CMapNpc> CreateMissionNPC(const CNpcSpawnInfo& spawn) { return s
 CMissionNPC::CMissionNPC(const CNpcSpawnInfo& spawn, const SSetup& setup)
     : CNpcBallHolder(spawn),
       m_name(spawn.typeName),
+      m_scriptName(setup.scriptName),
+      m_nActorId(setup.actorId),
+      m_start(spawn.position),
+      m_startYaw(spawn.angles.y * BrelMath::M_DEG2RAD),
       m_strDefaultAnimation(setup.defaultAnimation),
       m_bBlocksMission(setup.blocksMission ? 1 : 0),
       m_nId(setup.id),
@@ -327,11 +331,27 @@ void CMissionNPC::Reset() {
   CNpcBallHolder::Reset();
 }
 
+void CMissionNPC::ResetToStart() {
+  Reset();
+  PlaceAt(m_start, m_startYaw);
+}
+
+void CMissionNPC::PlaceAt(const BrelVec3& position, float yaw) {
+  Identity();
+  WTranslate(position);
+  if (yaw != 0.0f) RotateY(yaw);
+  UpdateWorldMatrix();
+  m_prevPosition = m_position;
+  m_prevYaw = m_yaw;
+}
+
 bool CMissionNPC::ResetScriptStacks(const std::string& path) {
   m_flow = SScriptFlow();
   StopAll();
   if (path.empty()) return true;
+  // A file that is missing leaves no script (nothing to wait for).
   const bool ok = m_script.Load(path);
+  if (!ok) m_script.Clear();
   m_nLookMode = -1;
   m_lookPoint = BrelVec3();
   m_lookActor.clear();
@@ -539,7 +559,7 @@ void CMissionNPC::Talk(const SActorCommand& c) {
     start = end + 1;
   }
   if (panel) {
-    if (m_ctx.modeKind == 3 && m_talkPanel) m_talkPanel(joined);
+    if (m_ctx.modeKind == 3 && m_talkPanel) m_talkPanel(id, joined);
   } else {
     m_speech = bubble;
     m_bSpeechShown = 1;
@@ -547,7 +567,10 @@ void CMissionNPC::Talk(const SActorCommand& c) {
   const bool confirmed = m_ctx.world == nullptr || m_ctx.world->Confirmed();
   if (m_pOwnerGroup != nullptr && confirmed && !joined.empty())
     m_pOwnerGroup->Say(yb::Utf8ToUtf16(m_name), joined);
-  if (stop) m_script.Stop();
+  if (stop) {
+    m_script.Stop();
+    if (m_talkStop) m_talkStop(*this);
+  }
 }
 
 void CMissionNPC::GrabBall() {

@@ -18,6 +18,10 @@ struct SMissionNpcSetup {
   std::string defaultAnimation = "breathing";
   bool blocksMission = false;
   int32_t ballMode = 1;  // 1 in the hand, 2 at the feet
+  // The actor id the NPC answers to (-1: its group id).
+  int32_t actorId = -1;
+  // The name its guide and process scripts are found by.
+  std::string scriptName;
 };
 
 class CMissionNPC : public CNpcBallHolder, public IScriptCharacter {
@@ -26,13 +30,27 @@ class CMissionNPC : public CNpcBallHolder, public IScriptCharacter {
   // Actors by script name (null: none); the mission mode supplies its own.
   using FindActorFn = std::function<CCharacter*(const std::string& name)>;
   // TALK with the panel part, in mission matches: the line for the panel.
-  using TalkPanelFn = std::function<void(const std::u16string& text)>;
+  using TalkPanelFn = std::function<void(int32_t textId, const std::u16string& text)>;
+  // TALK with the stop part: the mission waits for this NPC's speech.
+  using TalkStopFn = std::function<void(CMissionNPC& npc)>;
   // ADDSCORE BALL and a catch after a player's kick.
   using HitFn = std::function<void(CMissionNPC& npc)>;
 
   explicit CMissionNPC(const CNpcSpawnInfo& spawn, const SSetup& setup = SSetup());
   const char* GetRuntimeClass() const override { return "CMissionNPC"; }
   const std::string& CharacterName() const override { return m_name; }
+  int32_t Id() const override { return m_nActorId >= 0 ? m_nActorId : CMapNpc::Id(); }
+  const std::string& ScriptName() const { return m_scriptName; }
+  // A guide: the mission waits for its script to end.
+  bool Guides() const { return m_bBlocksMission != 0; }
+  // Where ResetToStart puts it (yaw in radians).
+  void SetStart(const BrelVec3& position, float yaw) {
+    m_start = position;
+    m_startYaw = yaw;
+  }
+  void ResetToStart();
+  // Placed at once (yaw in radians).
+  void PlaceAt(const BrelVec3& position, float yaw);
   void UpdateNpc(float dt) override;
   void Reset() override;
 
@@ -46,6 +64,7 @@ class CMissionNPC : public CNpcBallHolder, public IScriptCharacter {
 
   void SetFindActor(FindActorFn f) { m_findActor = std::move(f); }
   void SetTalkPanel(TalkPanelFn f) { m_talkPanel = std::move(f); }
+  void SetTalkStop(TalkStopFn f) { m_talkStop = std::move(f); }
   void SetHit(HitFn f) { m_hit = std::move(f); }
   CCharacter* FindActor(const std::string& name) const;
 
@@ -100,6 +119,10 @@ class CMissionNPC : public CNpcBallHolder, public IScriptCharacter {
   void StartOn(CCharacter& actor, const char* state, const std::string& parameter);
 
   std::string m_name;
+  std::string m_scriptName;
+  int32_t m_nActorId = -1;
+  BrelVec3 m_start;
+  float m_startYaw = 0.0f;
   BrelVec3 m_vMoveTarget;
   std::string m_strDefaultAnimation;
   uint8_t m_bPlayerBody = 0;
@@ -118,6 +141,7 @@ class CMissionNPC : public CNpcBallHolder, public IScriptCharacter {
   uint8_t m_bSpeechShown = 0;
   FindActorFn m_findActor;
   TalkPanelFn m_talkPanel;
+  TalkStopFn m_talkStop;
   HitFn m_hit;
 };
 

@@ -680,7 +680,7 @@ bool CMatchPresentation::SelfItemsChanged() {
 
 void CMatchPresentation::UpdateBallAndKeepers() {
   const CMatchWorld& w = m_mode->World();
-  if (const CBall* b = BallOf(*m_mode)) {
+  if (const CBall* b = m_mode->BallShown() ? BallOf(*m_mode) : nullptr) {
     if (!m_ball) {
       m_ball = std::make_unique<CBallPresentation>(&m_effectRoot, &m_hudView, m_sound);
       // The embedded map's collision, the ground the actor world stands on.

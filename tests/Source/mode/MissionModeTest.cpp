@@ -11,6 +11,8 @@
 #include <fstream>
 
 #include "Ai/AIManager.h"
+#include "Engine/render/ImageFile.h"
+#include "Engine/scene/BrelHud.h"
 #include "Engine/scene/BrelModel.h"
 #include "Platform/ByteOrder.h"
 #include "actor/Ball.h"
@@ -20,6 +22,11 @@
 #include "mode/MissionActors.h"
 #include "mode/MissionControlConfig.h"
 #include "mode/MissionResults.h"
+#include "npc/MapNpcGroup.h"
+#include "npc/MissionNpc.h"
+#include "npc/NpcBase.h"
+#include "Platform/TextConvert.h"
+#include "system/GameApp.h"
 
 namespace {
 
@@ -260,22 +267,28 @@ struct CRecordingMissionClient : IMissionClient {
   void RequestMissionRecord(int32_t id) override { sent.push_back("record " + std::to_string(id)); }
 };
 
+// A mission world of the default map with the local player alone.
+bool EnterMissionWorld(CMissionMode& mode, IMissionClient& client, uint32_t seed) {
+  std::filesystem::current_path(YB_SOURCE_DIR);
+  mode.SetClient(&client);
+  SMatchSetup s;
+  s.slots = {{1, 0}};
+  s.ownId = 1;
+  s.mapId = 1;
+  s.seed = seed;
+  mode.EnterMatch();
+  if (!mode.CreateWorld(s, *mode.WorldBuilder())) return false;
+  mode.LinkScene();
+  return true;
+}
+
 // The sample mission "Dribble Basics" on the default map: the ball is put
 // through the corner-flag gates as a dribble would bring it there.
 class SampleMission : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::filesystem::current_path(YB_SOURCE_DIR);
     mode = std::make_unique<CMissionMode>();
-    mode->SetClient(&client);
-    SMatchSetup s;
-    s.slots = {{1, 0}};
-    s.ownId = 1;
-    s.mapId = 1;
-    s.seed = 3;
-    mode->EnterMatch();
-    ASSERT_TRUE(mode->CreateWorld(s, *mode->WorldBuilder()));
-    mode->LinkScene();
+    ASSERT_TRUE(EnterMissionWorld(*mode, client, 3));
     ASSERT_NE(mode->Objects(), nullptr);
     ASSERT_NE(mode->Objects()->Find("flag0"), nullptr);
   }
@@ -328,14 +341,16 @@ TEST_F(SampleMission, TheCoachGuidesBeforeTheCountdown) {
   ASSERT_EQ(mode->ProcessState(), kProcessCountdown);
   EXPECT_GT(guideFrames, 20);  // the walk takes its time
   EXPECT_EQ(talks, (std::vector<int32_t>{4100, 4101}));  // STEP==1: the IF branch
-  CMissionFigure* coach = mode->Figures()->Find("coach");
+  // The coach is a mission NPC of the map NPC group: its walk ends within
+  // a metre of the point.
+  CMissionNPC* coach = mode->Coach();
   ASSERT_NE(coach, nullptr);
-  EXPECT_NEAR(coach->Position().x, 1.0f, 1e-4f);
-  EXPECT_NEAR(coach->Position().z, -6.0f, 1e-4f);
+  EXPECT_EQ(coach->ScriptName(), "coach");
+  EXPECT_EQ(coach->DefaultAnimation(), "tr_jiaolianA_1");
+  EXPECT_EQ(coach->CharacterName(), yb::Utf16ToUtf8(GetResString(4000)));
+  EXPECT_LT(NpcDistance(coach->Position(), {1.0f, 0.0f, -6.0f}), 1.0f);
   EXPECT_EQ(coach->Script().StopFlag(), CActorScript::kNoScript);  // END cleared it
-  std::string dump;
-  mode->World().Dump(dump);
-  EXPECT_NE(dump.find("figure coach"), std::string::npos);
+  EXPECT_EQ(mode->Npcs()->GetAt(0), coach);
 
   // The skip button ends a guide at once.
   mode->StopMission();
@@ -455,38 +470,50 @@ TEST_F(SampleMission, ProcessNpcsGuideAndCountTheirHits) {
   auto write = [](const std::string& path, const std::string& text) { std::ofstream(path) << text; };
   WriteOneProcessMission(*mode, root, "Npc Drill", 2,
                          "<ProcessInfo><Process ID=\"0\" TimeEnable=\"1\" StatType=\"100\" BallPos=\"0 0 -7\">"
-                         "<NPC ID=\"5\" Name=\"Keeper\" Position=\"2 0 -6\" ScriptFile=\"keeper\" Guider=\"TRUE\" "
+                         "<NPC ID=\"5\" Name=\"Keeper\" Model=\"Nmb01\" Group=\"Boy\" Position=\"2 0 -6\" ScriptFile=\"keeper\" "
+                         "Guider=\"TRUE\" "
                          "Score=\"10\"/></Process></ProcessInfo>",
                          "<MissionProcess><ProcessComplete ID=\"0\" SuccessPriority=\"1\" ActorType=\"2\" "
                          "CollisionObjectType=\"3\" CollisionScore=\"10\" CollisionObjects=\"5\"/></MissionProcess>");
   write(root + "script/Npc Drill/keeper_guide_0.xml",
         "<scripts><script command=\"MOVE\" parameter=\"2 0 -3\"/><script command=\"END\"/></scripts>");
-  const size_t before = mode->Figures()->Count();
+  write(root + "script/Npc Drill/keeper_0.xml",
+        "<scripts><script command=\"PLAY\" parameter=\"breathing,false\"/><script command=\"ADDSCORE\" "
+        "parameter=\"BALL\"/><script command=\"END\"/></scripts>");
+  const int before = mode->Npcs()->Size();
   CStateWriter atRest;
   mode->World().Save(atRest);
   ASSERT_TRUE(mode->StartMission(2));
   Frames(3);
-  ASSERT_EQ(mode->Figures()->Count(), before + 1);  // the keeper joined for the process
+  ASSERT_EQ(mode->Npcs()->Size(), before + 1);  // the keeper joined for the process
   ASSERT_EQ(mode->ProcessState(), kProcessGuide);
   for (int i = 0; i < 300 && mode->ProcessState() == kProcessGuide; ++i) Frames(1);
   ASSERT_EQ(mode->ProcessState(), kProcessRunning);  // its guide walked and ended
-  CMissionFigure* keeper = mode->Figures()->Find("keeper", 5);
+  CMissionNPC* keeper = mode->FindNpc("keeper");
   ASSERT_NE(keeper, nullptr);
-  EXPECT_NEAR(keeper->Position().z, -3.0f, 1e-4f);
-  // A restore from before the process takes the keeper away again.
+  EXPECT_EQ(keeper->Id(), CMissionMode::kProcessNpcBase + 5);
+  EXPECT_EQ(keeper->CharacterName(), "Keeper");
+  EXPECT_LT(NpcDistance(keeper->Position(), {2.0f, 0.0f, -3.0f}), 1.0f);
+  // A restore from before the process takes the keeper away again; one
+  // from the process brings it back from its record.
+  const BrelVec3 at = keeper->Position();
   CStateWriter running;
   mode->World().Save(running);
+  const uint64_t hash = mode->World().Hash();
   ASSERT_TRUE(mode->World().Restore(atRest.Bytes().data(), atRest.Size()));
-  EXPECT_EQ(mode->Figures()->Count(), before);
+  EXPECT_EQ(mode->Npcs()->Size(), before);
+  EXPECT_EQ(mode->FindNpc("keeper"), nullptr);
   ASSERT_TRUE(mode->World().Restore(running.Bytes().data(), running.Size()));
-  ASSERT_NE(mode->Figures()->Find("keeper", 5), nullptr);
-  mode->MoveBall({2.0f, 0.2f, -3.0f});
-  Frames(1);
+  ASSERT_NE(mode->FindNpc("keeper"), nullptr);
+  EXPECT_EQ(mode->FindNpc("keeper")->Position(), at);
+  EXPECT_EQ(mode->World().Hash(), hash);
+  // Its process script reports the ball reaching it: the NPC's hit.
+  for (int i = 0; i < 600 && mode->Scoring().GetEventScore(100, 0) == 0; ++i) Frames(1);
   EXPECT_EQ(mode->Scoring().GetEventScore(100, 0), 10);
   RunToEnd();
   EXPECT_TRUE(mode->Succeeded());
   EXPECT_EQ(mode->Run().outcome.medal, 0);  // within 10 s: gold
-  EXPECT_EQ(mode->Figures()->Count(), before);  // back at rest without it
+  EXPECT_EQ(mode->Npcs()->Size(), before);  // back at rest without it
   std::filesystem::remove_all(root);
 }
 
@@ -500,6 +527,7 @@ TEST_F(SampleMission, ProcessPlayersAndKeepersComeAndGo) {
       "<ProcessInfo><Process ID=\"0\" TimeEnable=\"1\" StatType=\"100\" BallPos=\"0 0 -2\" CameraType=\"11\">"
       "<AIPlayer ID=\"7\" Group=\"Boy\" Position=\"0 0 4\" Angles=\"180\" Team=\"1\" AIStyle=\"1001\"/>"
       "<AIPlayer ID=\"9\" Group=\"Girl\" Position=\"-3 0 -4\" ScriptFile=\"mate\" Guider=\"TRUE\" Team=\"0\" "
+      "Setup=\"10002 0 20004\" "
       "KickPower=\"2.5\"/>"
       "<GoalKeeper ID=\"1\" ResourceFile=\"missing_keeper\" Team=\"1\"/></Process></ProcessInfo>",
       "<MissionProcess><ProcessComplete ID=\"0\" SuccessPriority=\"1\" ActorType=\"2\" CollisionObjectType=\"1\" "
@@ -518,6 +546,14 @@ TEST_F(SampleMission, ProcessPlayersAndKeepersComeAndGo) {
   ASSERT_NE(mate, nullptr);
   EXPECT_EQ(opponent->Team(), 1);
   EXPECT_FLOAT_EQ(opponent->GetAttribute(2), 50.0f);  // no KickPower: the setting's maximum
+  // Sex by body group, the look from the set-up text (missing ids 0).
+  EXPECT_EQ(opponent->sex, 1);
+  EXPECT_EQ(mate->sex, 2);
+  ASSERT_NE(mode->ProcessPlayerLook(2), nullptr);
+  EXPECT_EQ(mode->ProcessPlayerLook(2)->items[0], 10002u);
+  EXPECT_EQ(mode->ProcessPlayerLook(2)->items[2], 20004u);
+  EXPECT_EQ(mode->ProcessPlayerLook(2)->items[3], 0u);
+  EXPECT_EQ(mode->ProcessPlayerLook(1)->items[0], 0u);
   EXPECT_FLOAT_EQ(mate->GetAttribute(2), 2.5f);
   EXPECT_NEAR(opponent->Position().z, 4.0f, 1e-4f);
   ASSERT_NE(mode->AIManager(), nullptr);
@@ -555,9 +591,13 @@ TEST_F(SampleMission, ProcessPlayersAndKeepersComeAndGo) {
   // so does the end of the mission.
   mode->OnGoal(1);
   EXPECT_EQ(mode->Run().goals[0], 1);
+  ASSERT_NE(mode->World().Tasks().FindByKind(ETaskKind::Goal), nullptr);
   ASSERT_TRUE(mode->SetupProcess(0));
   EXPECT_EQ(mode->Run().goals[0], 0);
-  for (int i = 0; i < 600 && mode->World().Tasks().FindByKind(ETaskKind::Goal); ++i) Frames(1);
+  // The celebration ended with the old process: the new one is not held.
+  Frames(1);
+  EXPECT_EQ(mode->World().Tasks().FindByKind(ETaskKind::Goal), nullptr);
+  EXPECT_EQ(mode->World().Flow().goalInProgress, 0);
   EXPECT_NE(mode->ProcessPlayer(1), nullptr);
   EXPECT_EQ(mode->AIManager()->ControllerCount(), 1u);
   // The screen's stop between frames while predicted frames are out: the
@@ -617,6 +657,123 @@ TEST(MissionNpcModelsTest, FiguresHoldTheirAnimations) {
                              "throwball2_P", "ACA_StrongKick", "kick"})
       EXPECT_NE(model->FindAnimation(anim), nullptr) << name << " " << anim;
   }
+}
+
+// A process without a ball position plays without the ball in sight; at
+// rest the ball is out of sight too.
+TEST_F(SampleMission, BallShowsOnlyWithABallPosition) {
+  const std::string root = testing::TempDir() + "noball_mission/";
+  WriteOneProcessMission(*mode, root, "No Ball", 8,
+                         "<ProcessInfo><Process ID=\"0\" TimeEnable=\"1\" StatType=\"100\"/>"
+                         "<Process ID=\"1\" TimeEnable=\"1\" StatType=\"100\" BallPos=\"0 0 -3\"/></ProcessInfo>",
+                         "<MissionProcess><ProcessComplete ID=\"0\" SuccessPriority=\"1\"/></MissionProcess>");
+  EXPECT_FALSE(mode->BallShown());
+  ASSERT_TRUE(mode->StartMission(8));
+  Frames(3);
+  ASSERT_GE(mode->ProcessState(), 2);
+  EXPECT_FALSE(mode->BallShown());
+  CStateWriter hidden;
+  mode->World().Save(hidden);
+  ASSERT_TRUE(mode->SetupProcess(1));
+  EXPECT_TRUE(mode->BallShown());
+  EXPECT_NEAR(mode->Ball()->SimPosition().z, -3.0f, 1e-4f);
+  // The sight of the ball is match state: a restore brings it back.
+  ASSERT_TRUE(mode->World().Restore(hidden.Bytes().data(), hidden.Size()));
+  EXPECT_FALSE(mode->BallShown());
+  mode->StopMission();
+  EXPECT_FALSE(mode->BallShown());
+  std::filesystem::remove_all(root);
+}
+
+// The result puts every player back in its start pose.
+TEST_F(SampleMission, ResultResetsEveryPlayersStartPose) {
+  ASSERT_TRUE(mode->StartMission(0));
+  RunToProcess();
+  CPlayer* self = mode->SelfPlayer();
+  self->MoveBy({4.0f, 0.0f, 6.0f});
+  self->TurnBy(1.0f);
+  mode->ShowResult();
+  EXPECT_EQ(self->Position().x, self->StartPosition().x);
+  EXPECT_EQ(self->Position().z, self->StartPosition().z);
+  EXPECT_NEAR(self->Yaw(), self->StartYaw(), 1e-5f);
+  EXPECT_EQ(mode->CameraKind(), 10);
+  EXPECT_EQ(self->kickPower, 0.0f);
+}
+
+// Two clients play a mission whose coach guides and whose mission NPC
+// walks, takes the ball and throws it; one of them predicts four frames
+// and rolls back every fifth frame. Every frame's hash agrees.
+TEST(MissionTwoClients, NpcsAgreeAcrossRollback) {
+  const std::string root = testing::TempDir() + "two_client_mission/";
+  CRecordingMissionClient clientA, clientB;
+  CMissionMode a, b;
+  for (CMissionMode* m : {&a, &b}) {
+    ASSERT_TRUE(EnterMissionWorld(*m, m == &a ? clientA : clientB, 11));
+    WriteOneProcessMission(*m, root, "Pass Drill", 20,
+                           "<ProcessInfo><Process ID=\"0\" TimeEnable=\"1\" StatType=\"100\" BallPos=\"0 0 -7\" "
+                           "CoachPos=\"3 0 -8\"><NPC ID=\"3\" Name=\"Pupil\" Model=\"Nmg01\" Group=\"Girl\" "
+                           "Position=\"-2 0 -4\" ScriptFile=\"pupil\" Guider=\"TRUE\" Score=\"1\"/></Process>"
+                           "</ProcessInfo>",
+                           "<MissionProcess><ProcessComplete ID=\"0\" SuccessPriority=\"1\" ActorType=\"2\" "
+                           "CollisionObjectType=\"3\" CollisionScore=\"1\" CollisionObjects=\"3\"/></MissionProcess>");
+  }
+  auto line = [](const char* c, const char* p) {
+    return std::string("<script command=\"") + c + "\" parameter=\"" + p + "\"/>";
+  };
+  std::ofstream(root + "script/Pass Drill/coach_guide_0.xml")
+      << "<scripts>" + line("MOVE", "1 0 -6") + line("TALK", "4100@1@0") + line("END", "") + "</scripts>";
+  std::ofstream(root + "script/Pass Drill/pupil_guide_0.xml")
+      << "<scripts>" + line("MOVE", "-1 0 -6") + line("END", "") + "</scripts>";
+  std::ofstream(root + "script/Pass Drill/pupil_0.xml")
+      << "<scripts>" + line("HOLDBALL", "") + line("THROW2POS", "0 0 -2") + line("MOVE", "0 0 -3") +
+             line("ADDSCORE", "BALL") + line("END", "") + "</scripts>";
+  ASSERT_TRUE(a.StartMission(20));
+  ASSERT_TRUE(b.StartMission(20));
+  int running = 0;
+  for (uint32_t f = 1; f <= 420; ++f) {
+    a.StepFrame(nullptr, true);
+    if (f % 5 == 0) {
+      b.SaveMatchState();
+      for (int k = 0; k < 4; ++k) b.StepFrame(nullptr, false);
+      b.RestoreMatchState();
+    }
+    b.StepFrame(nullptr, true);
+    ASSERT_EQ(a.World().Hash(), b.World().Hash()) << "frame " << f;
+    running += a.ProcessState() == kProcessRunning;
+  }
+  EXPECT_GT(running, 0);  // the guides ended and the process ran
+  // The pupil's hit won the process on both; the mission is over.
+  EXPECT_TRUE(a.Succeeded());
+  EXPECT_TRUE(b.Succeeded());
+  EXPECT_EQ(a.Npcs()->Size(), 1);  // the coach stays
+  EXPECT_EQ(clientA.sent, clientB.sent);
+  std::filesystem::remove_all(root);
+}
+
+// The process counter's digit sheet: every glyph the counter shows has
+// ink inside its cell, and the space between the cells stays clear.
+TEST(MissionCounterSheetTest, EveryGlyphCellHoldsItsGlyph) {
+  yb::render::Image sheet;
+  std::string error;
+  ASSERT_TRUE(yb::render::LoadImageFile(std::string(YB_RESOURCE_DIR) + "/interface/common/mission_stat_number.png",
+                                        sheet, error))
+      << error;
+  ASSERT_EQ(sheet.width, 256);
+  ASSERT_EQ(sheet.height, 256);
+  auto ink = [&](int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) n += sheet.rgba[static_cast<size_t>(4 * (y * sheet.width + x) + 3)] > 128;
+    return n;
+  };
+  for (char c : std::string("0123456789/:.")) {
+    const brelhud::SCell cell = CNumberSprite::GlyphCell(c);
+    EXPECT_GT(ink(static_cast<int>(cell.a), static_cast<int>(cell.b), static_cast<int>(cell.c),
+                  static_cast<int>(cell.d)),
+              40)
+        << c;
+  }
+  EXPECT_EQ(ink(0, 110, 200, 256), 0);  // below the digit rows
 }
 
 TEST_F(SampleMission, StateIsInTheSnapshot) {

@@ -167,7 +167,7 @@ TEST_F(MissionNpc, MovesAndTalks) {
     SetUp();
     ctx.modeKind = kind;
     int panel = 0;
-    npc->SetTalkPanel([&](const std::u16string&) { ++panel; });
+    npc->SetTalkPanel([&](int32_t, const std::u16string&) { ++panel; });
     Run(Line("TALK", "1206@1"), 3);
     EXPECT_EQ(panel, kind == 3 ? 1 : 0) << kind;
     EXPECT_FALSE(npc->SpeechShown());
