@@ -17,6 +17,7 @@
 #include "net/client/RoomHandlers.h"
 #include "net/lockstep/MatchComm.h"
 #include "system/FpuMode.h"
+#include "system/GameApp.h"
 #include "system/GameSystem.h"
 #include "system/SoundManager.h"
 
@@ -53,6 +54,9 @@ void InstallMatchKeys(SMatchKeyServices& k) {
     CChatPanel* chat = g_pGlobalGUI ? g_pGlobalGUI->GetChatPanel() : nullptr;
     if (chat == nullptr || !chat->IsVisible() || chat->IsInputActive() || MatchSetupOfKind(1).channelKind == 6) return;
     chat->ActivateInput(true);
+  };
+  k.dumpModel = [](const BrelHierarchy* node) {
+    if (g_pGameApp) g_pGameApp->DumpNodeModel(node);
   };
   // Esc and the options panel belong to the in-match panels' own input.
   k.topDuration = [] { return g_pGameSetting ? SETTINGS.cameraTopDuration : 0u; };
