@@ -7,7 +7,9 @@
 #include "data/GameSetting.h"
 #include "game/MatchSound.h"
 #include "gui/ChatPanel.h"
+#include "gui/CoopGuide.h"
 #include "gui/GlobalGUI.h"
+#include "gui/hud/MatchPresentation.h"
 #include "loading/LoadingHost.h"
 #include "loading/MatchStart.h"
 #include "mode/GameMode.h"
@@ -183,6 +185,9 @@ void CNetMatchSessionHooks::UpdateModeKeys() {
     InstallMatchKeys(g_pGameMode->Keys().Services());
     m_keysInstalled = true;
   }
+  // A co-op normal match shows its guide once the in-match panels are up.
+  if (g_pMatchPresentation && g_pMatchPresentation->Panels())
+    InstallCoopGuide(*g_pMatchPresentation->Panels(), *mode, &MatchBubbleSpeech());
   mode->Update();
 }
 
