@@ -38,7 +38,7 @@ void CImpactPresentation::AfterConfirmedStep(const CMatchWorld& world) {
 
 void CImpactPresentation::Effect(const char* name, const BrelVec3& at, float yaw) {
   if (name == nullptr || name[0] == '\0') return;
-  m_made.emplace_back(name);
+  if (m_made.size() < kMadeKept) m_made.emplace_back(name);
   if (m_anchor.GetParent() == nullptr) return;
   auto* node = new CThrottledEffectNode(BrelString(name), true);
   node->Translate(at);
@@ -50,7 +50,10 @@ void CImpactPresentation::Effect(const char* name, const BrelVec3& at, float yaw
 void CImpactPresentation::Play(const SMatchEvent& e) {
   switch (e.kind) {
     case EMatchEvent::kBallImpact: {
-      if (e.loud) m_materials.PlayMaterialSe(BrelString(e.name), e.at, 2);
+      // A ball resting or rolling on the ground touches it every step: only
+      // a strike fast enough to be heard shows and sounds.
+      if (!e.loud) break;
+      m_materials.PlayMaterialSe(BrelString(e.name), e.at, 2);
       const MaterialRecord& m = m_materials.GetMaterial(BrelString(e.material));
       const float yaw = BrelMath::Atan2(e.normal.x, e.normal.z);
       for (const BrelString& name : m.ballEffects) Effect(name.c_str(), e.other, yaw);

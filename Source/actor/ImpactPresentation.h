@@ -36,7 +36,7 @@ class CImpactPresentation {
   // earlier go once they have run two seconds of steps.
   void AfterConfirmedStep(const CMatchWorld& world);
 
-  // What was played, for the tests: effect names in order.
+  // What was played, for the tests: the first effect names in order.
   const std::vector<std::string>& EffectsMade() const { return m_made; }
   int LiveEffects() const { return static_cast<int>(m_live.size()); }
 
@@ -44,6 +44,7 @@ class CImpactPresentation {
   void Play(const SMatchEvent& e);
   void Effect(const char* name, const BrelVec3& at, float yaw);
 
+  static constexpr size_t kMadeKept = 256;
   struct SLive {
     BrelEffectNode* node;
     int32_t steps;

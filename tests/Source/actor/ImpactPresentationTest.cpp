@@ -62,10 +62,13 @@ TEST_F(BallPitch, ImpactsByMaterialAndSpeed) {
     EXPECT_GE(Count(heard, r.sound), 1) << r.what;
     EXPECT_GE(Count(effects, r.effect), 1) << r.what;
   }
-  // A ball at rest on the grass touches it every step but is never heard.
+  // A ball at rest on the grass touches it every step but is neither
+  // heard nor shown.
   Launch(BrelVec3(0, 0, 0), 0.0f, 0.0f, 0, BrelVec3(0, 0, 1));
   PresentedSteps(120, 0);
-  EXPECT_TRUE(PresentedSteps(60, 0).empty());
+  std::vector<std::string> effects;
+  EXPECT_TRUE(PresentedSteps(60, 0, &effects).empty());
+  EXPECT_TRUE(effects.empty());
 }
 
 TEST_F(BallPitch, FailedStealExclaimsOnce) {
