@@ -124,8 +124,15 @@ void CBall::AddContact(const SContact& c) {
 
 void CBall::ResolveContacts() {
   if (m_contacts.empty()) return;
-  // The first known surface gives the material (the impact sound of the
-  // first contact is presentation and stays out of the simulation).
+  // The impact's sound and effects are the presentation's: noted here,
+  // played by it (the first contact's surface sounds, the material shows).
+  SMatchEvent impact;
+  impact.kind = EMatchEvent::kBallImpact;
+  const float approach = m_contacts.front().normal.Dot(m_velocity);
+  impact.loud = (approach < 0.0f ? -approach : approach) > 0.02f;
+  impact.at = m_node;
+  impact.SetName(m_contacts.front().surface.c_str());
+  // The first known surface gives the material.
   const SBallMaterial* material = &m_default;
   for (const SContact& c : m_contacts) {
     bool known = false;
@@ -141,6 +148,12 @@ void CBall::ResolveContacts() {
   m_contacts.clear();
   m_node += sum;
   m_sim += sum;
+  if (m_ctx.world != nullptr) {
+    impact.SetMaterial(material->name.c_str());
+    impact.other = m_sim;
+    impact.normal = sum;
+    m_ctx.world->Events().Add(impact);
+  }
   const float len2 = sum.Dot(sum);
   if (len2 == 0.0f) return;
   const BrelVec3 n = sum * BrelMath::FastInvSqrt(len2);
@@ -212,6 +225,14 @@ void CBall::OnPlayerTouch(CPlayer& p) {
     const float r = m_ctx.RandFloat();
     if (h->GetAttribute(5) >= r) {
       if (CAction* body = p.GetAction(0)) body->ActionQuitNext("Missed");
+      if (m_ctx.world != nullptr) {
+        SMatchEvent e;
+        e.kind = EMatchEvent::kStealMissed;
+        e.actorId = h->Id();
+        e.at = m_world;
+        e.other = h->Position();
+        m_ctx.world->Events().Add(e);
+      }
       return;
     }
     if (CAction* body = h->GetAction(0))

@@ -11,7 +11,7 @@
 #include "actor/Ball.h"
 #include "actor/GoalKeeper.h"
 #include "actor/Player.h"
-#include "system/SoundManager.h"
+#include "game/MatchWorld.h"
 
 namespace {
 
@@ -19,13 +19,20 @@ constexpr float kFade = 5.0f;
 
 float Abs(float v) { return v < 0.0f ? -v : v; }
 
-// One of the keeper's sounds at its position (nothing without a sound
-// manager: headless runs).
-using KeeperSe = int CSoundManager::*;
-void PlaySound(const CGoalKeeper& k, KeeperSe se) {
-  if (g_pSoundManager == nullptr) return;
-  g_pSoundManager->PlaySe3D(g_pSoundManager->m_nKeeperGroup, g_pSoundManager->*se, k.Position(), false);
+// The keeper's sounds and effects are noted for the presentation, which
+// plays those of confirmed steps once (a re-simulated step notes again).
+void Note(const CGoalKeeper& k, EMatchEvent kind, const BrelVec3& at, const char* sound = nullptr) {
+  CMatchWorld* w = k.Context().world;
+  if (w == nullptr) return;
+  SMatchEvent e;
+  e.kind = kind;
+  e.actorId = k.Id();
+  e.at = at;
+  e.SetName(sound);
+  w->Events().Add(e);
 }
+using KeeperSe = const char*;
+void PlaySound(const CGoalKeeper& k, KeeperSe se) { Note(k, EMatchEvent::kKeeperSound, k.Position(), se); }
 BrelVec3 Forward(float a) { return BrelVec3(BrelMath::Sin(a), 0.0f, BrelMath::Cos(a)); }
 
 template <typename T>
@@ -75,6 +82,7 @@ class CGoalkeeperAction : public CAction {
     const BrelVec3 f = Forward(K().Yaw());
     const BrelVec3 v = b->Velocity();
     b->SetVelocity((v - f * (2.0f * v.Dot(f))) * 0.6f);
+    Note(K(), EMatchEvent::kKeeperPunch, b->SimPosition());
   }
 };
 
@@ -245,8 +253,8 @@ class CGoalKeeper_CatchBall : public CGoalkeeperAction {
   using CGoalkeeperAction::CGoalkeeperAction;
   const char* GetName() const override { return "CatchBall"; }
   void Enter() override {
-    static constexpr KeeperSe kSounds[3] = {&CSoundManager::GKP_MidCatch, &CSoundManager::GKP_LowCatch,
-                                            &CSoundManager::GKP_HighCatch};
+    static constexpr KeeperSe kSounds[3] = {"GKP_MidCatch", "GKP_LowCatch",
+                                            "GKP_HighCatch"};
     if (const char* a = StandingAnimation(Class())) {
       K().PlayAnimation(a, false, kFade);
       PlaySound(K(), kSounds[Class()]);
@@ -284,8 +292,8 @@ class CGoalKeeper_PunchBall : public CTurnAction {
     if (Debug()) BREL_Print("PUNCH......\n");
     m_punched = 0;
     const char* names[3] = {"C_punching", "L_punching", "J_punching"};
-    static constexpr KeeperSe kSounds[3] = {&CSoundManager::gkp_midpunch, &CSoundManager::gkp_lowpunch,
-                                            &CSoundManager::gkp_highpunch};
+    static constexpr KeeperSe kSounds[3] = {"gkp_midpunch", "gkp_lowpunch",
+                                            "gkp_highpunch"};
     const int k = Class();
     if (k >= 0 && k < 3) {
       K().PlayAnimation(names[k], false, kFade);
@@ -318,7 +326,7 @@ class CGoalKeeper_JumpCatchBall : public CTurnAction {
       case 4: k.PlayAnimation("SJ_lowcatchR", false, kFade); m_target = k.WorkRight(); break;
       default: break;
     }
-    PlaySound(k, &CSoundManager::GKP_SideCatch);
+    PlaySound(k, "GKP_SideCatch");
   }
   void Update(float) override {
     CGoalKeeper& k = K();
@@ -355,7 +363,7 @@ class CGoalKeeper_JumpPunchBall : public CTurnAction {
       k.PlayAnimation("SJ_punchingL", false, kFade);
       m_target = k.WorkLeft();
     }
-    PlaySound(k, &CSoundManager::GKP_sidepunch);
+    PlaySound(k, "GKP_sidepunch");
   }
   void Update(float) override {
     CGoalKeeper& k = K();
@@ -390,7 +398,7 @@ class CGoalKeeper_JumpMissBall : public CTurnAction {
       case 3: k.PlayAnimation("SJ_lowcatchR", false, kFade); m_target = k.WorkRight(); break;
       default: k.PlayAnimation("SJ_lowcatchL", false, kFade); m_target = k.WorkLeft(); break;
     }
-    PlaySound(k, &CSoundManager::GKP_SideCatch);
+    PlaySound(k, "GKP_SideCatch");
   }
   void Update(float) override {
     if (Stopped()) {
@@ -489,6 +497,7 @@ class CGoalKeeper_ThrowBall : public CGoalkeeperAction {
         if (BallLength(p->Position() - k.Position()) > affect) continue;
         if (CAction* a = p->Layer(0)) a->ActionQuitNext("Pushed");
       }
+      Note(k, EMatchEvent::kKeeperRelease, k.Position());
       AfterRelease();
     }
     k.TurnBy(BrelMath::WrapPi(k.HomeFacing() - k.Yaw()));
@@ -496,7 +505,7 @@ class CGoalKeeper_ThrowBall : public CGoalkeeperAction {
   }
 
  protected:
-  virtual KeeperSe Sound() const { return &CSoundManager::GKP_Throw; }
+  virtual KeeperSe Sound() const { return "GKP_Throw"; }
   virtual const char* Animation() const { return "GK_throwball"; }
   virtual float ReleaseTime() const { return K().ThrowTime(); }
   virtual float MaxPower() const { return K().Setup().throwMaxPower; }
@@ -514,7 +523,7 @@ class CGoalKeeper_KickBall : public CGoalKeeper_ThrowBall {
   }
 
  protected:
-  KeeperSe Sound() const override { return &CSoundManager::GKP_Kick; }
+  KeeperSe Sound() const override { return "GKP_Kick"; }
   const char* Animation() const override { return "GK_kickball"; }
   float ReleaseTime() const override { return K().KickTime(); }
   float MaxPower() const override { return K().Setup().kickMaxPower; }

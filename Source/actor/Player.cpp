@@ -537,8 +537,8 @@ void CPlayer::SendEvent(int32_t kind, int32_t value) {
   if (m_sink != nullptr && confirmed) m_sink->SendStatistic(m_computer ? 23 : 22, r);
 }
 
-void CPlayer::ReportMatchEvent(int32_t kind, int32_t flag) {
-  const int32_t t = m_team;
+int32_t CPlayer::MatchEventCode(int32_t kind, int32_t flag, int32_t team, bool* valid) {
+  const int32_t t = team;
   const bool k = flag != 0 ? t != 0 : t == 0;
   int32_t e = 31;
   bool v = true;
@@ -553,6 +553,13 @@ void CPlayer::ReportMatchEvent(int32_t kind, int32_t flag) {
     case 9: e = t == 0 ? 6 : 18; break;
     default: v = false; break;
   }
+  if (valid) *valid = v;
+  return e;
+}
+
+void CPlayer::ReportMatchEvent(int32_t kind, int32_t flag) {
+  bool v = true;
+  const int32_t e = MatchEventCode(kind, flag, m_team, &v);
   const bool confirmed = m_ctx.world == nullptr || m_ctx.world->Confirmed();
   if (m_sink != nullptr && confirmed) m_sink->MatchEvent(e, v);
 }

@@ -202,6 +202,9 @@ class CPlayer : public CCharacter {
   static int32_t LevelBand(int32_t level);
   void SendEvent(int32_t kind, int32_t value);
   void ReportMatchEvent(int32_t kind, int32_t flag);
+  // The match event code of a statistic of `kind` (flag as SendEvent's
+  // value) for a player of `team`; 31 and not valid for other kinds.
+  static int32_t MatchEventCode(int32_t kind, int32_t flag, int32_t team, bool* valid = nullptr);
   const int32_t* Stats() const { return m_stats; }
   float StatKind6Sum() const { return m_statKind6Sum; }
   void SetEventSink(IPlayerEventSink* s) { m_sink = s; }

@@ -139,6 +139,7 @@ void CMatchWorld::Reset() {
   m_flow = SMatchFlowState{};
   m_frame = 0;
   m_confirmed = 1;
+  m_events.Clear();
 }
 
 IMatchActor* CMatchWorld::FindActor(EMatchActorKind kind, int32_t id) const {
@@ -192,6 +193,7 @@ int CMatchWorld::ApplyInput(const SMatchFrameInput& input) {
 }
 
 void CMatchWorld::StepActors() {
+  m_events.Begin(m_confirmed != 0);
   if (m_flow.worldRun) {
     // Index loop: an actor may add another during its step.
     m_stepping = true;
@@ -249,6 +251,8 @@ void CMatchWorld::Save(CStateWriter& out) const {
 }
 
 bool CMatchWorld::Restore(const uint8_t* data, size_t size) {
+  // The last step's notes were a state that is being undone.
+  m_events.Clear();
   CStateReader in(data, size);
   if (in.U32() != kMagic || in.U32() != kVersion) return false;
   const uint32_t frame = in.U32();

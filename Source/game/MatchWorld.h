@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "game/MatchActor.h"
+#include "game/MatchEvents.h"
 #include "game/MatchInput.h"
 #include "game/MatchState.h"
 #include "game/MatchTask.h"
@@ -129,6 +130,10 @@ class CMatchWorld {
   void SetFrame(uint32_t frame) { m_frame = frame; }
   bool Confirmed() const { return m_confirmed != 0; }
   void SetConfirmed(bool on) { m_confirmed = on ? 1 : 0; }
+  // What the last step did for the presentation only (emptied when a step
+  // begins; never saved or hashed).
+  CMatchEvents& Events() { return m_events; }
+  const CMatchEvents& Events() const { return m_events; }
 
   // The running mode, for actors that start flow events (a goal).
   void SetFlowHandler(IMatchFlow* flow) { m_handler = flow; }
@@ -171,6 +176,7 @@ class CMatchWorld {
   uint32_t m_frame = 0;
   uint8_t m_confirmed = 1;
   mutable CStateWriter m_scratch;  // Hash's bytes, capacity kept
+  CMatchEvents m_events;
 };
 
 // The 64-bit hash of the match state's bytes: the xxHash64 construction

@@ -99,7 +99,17 @@ bool CGameModeBase::CreateWorld(const SMatchSetup& setup, IMatchWorldBuilder& bu
                         : m_setup.mapList[static_cast<size_t>(r) % m_setup.mapList.size()];
   }
   builder.Build(m_world, m_setup);
+  // Both binding sets until the control type picks one (the mission turns
+  // its axes its own way).
+  m_inputMap = std::make_unique<CInputMap>(m_kind == 3 ? 11 : 0);
+  UpdateInputAxes();
   return true;
+}
+
+void CGameModeBase::UpdateInputAxes() {
+  if (!m_inputMap) return;
+  const IMatchActor* own = m_world.FindPlayer(m_setup.ownId);
+  m_inputMap->UpdateAxes(own ? own->Team() : -1);
 }
 
 CReplay* CGameModeBase::Replay() const { return m_pReplay ? m_pReplay : g_pReplay; }
@@ -158,6 +168,7 @@ void CGameModeBase::ReleaseWorld() {
     replay->EndSession();
   }
   m_world.Reset();
+  m_inputMap.reset();
   m_snapshotValid = false;
   m_world.Flow().stateStep = 4;
 }
@@ -393,6 +404,10 @@ void CGameModeBase::StartSecondHalf() {
   f.phase = kPhaseSecondHalf;
   f.kickOffTeam = -1;
   f.SetPeriod("Second");
+  if (m_inputMap) {
+    m_inputMap->m_nHalf = 1;
+    UpdateInputAxes();
+  }
   for (size_t i = 0; i < m_world.ActorCount(); ++i) {
     IMatchActor& a = m_world.Actor(i);
     if (a.Kind() == EMatchActorKind::Player || a.Kind() == EMatchActorKind::GoalKeeper) a.PlaceForHalf("Second");
@@ -438,6 +453,10 @@ int32_t CGameModeBase::EndGame(int32_t result) {
   }
   f.result = result;
   f.phase = kPhaseEnded;
+  if (m_inputMap) {
+    m_inputMap->m_nHalf = 0;
+    UpdateInputAxes();
+  }
   if (onGameEnd && !IsPlayback()) onGameEnd(result);
   f.afterMatchCounter = 0;
   f.matchRunning = 0;

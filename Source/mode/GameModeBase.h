@@ -20,6 +20,7 @@
 #include "game/MatchItemSetup.h"
 #include "game/MatchWorld.h"
 #include "net/lockstep/FrameConfirmSwitch.h"
+#include "net/lockstep/InputMap.h"
 
 class CModePresentation;
 class CReplay;
@@ -209,6 +210,9 @@ class CGameModeBase : public IMatchFlow, public IMatchSnapshot {
   int32_t Result() const { return m_world.Flow().result; }
   // The snapshot's bytes (tests and the benchmark).
   const CStateWriter& Snapshot() const { return m_snapshot; }
+  // The local player's input bindings, built with the match world (null
+  // between matches). Never part of the match state.
+  CInputMap* InputMap() const { return m_inputMap.get(); }
 
   // The frame stepper that LinkScene starts and EndGame stops.
   void SetSceneUpdater(CSceneUpdater* updater) { m_pSceneUpdater = updater; }
@@ -228,8 +232,12 @@ class CGameModeBase : public IMatchFlow, public IMatchSnapshot {
   void FinishTask(const char* name);
   void FinishTask(ETaskKind kind);
 
+  // The input map's axes for the own player's team and the current half.
+  void UpdateInputAxes();
+
   int m_kind;
   CMatchWorld m_world;
+  std::unique_ptr<CInputMap> m_inputMap;
   SMatchSetup m_setup;
   CStateWriter m_snapshot;
   bool m_snapshotValid = false;

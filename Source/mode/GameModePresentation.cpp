@@ -8,6 +8,7 @@
 #include "Engine/scene/BrelMath.h"
 #include "Engine/scene/BrelModelNode.h"
 #include "Engine/scene/BrelScene.h"
+#include "actor/ImpactPresentation.h"
 #include "actor/ItemPresentation.h"
 #include "actor/Action.h"
 #include "actor/Ball.h"
@@ -149,6 +150,9 @@ void CModePresentation::Build(CGameModeBase& mode) {
     if (m_mode && m_mode->ModeKind() != 3 && m_cameras && m_cameras->CurrentKind() == kCamFollow)
       m_cameras->Current()->PickGoalBoxView();
   });
+  m_impacts = std::make_unique<CImpactPresentation>(m_worldNode.get(), setup.fps, m_sound);
+  const bool ownMaterials = m_map && !m_map->m_materialFile.empty();
+  m_impacts->LoadMaterials(ownMaterials ? m_map->m_materialFile.c_str() : "./Resource/map/default/xml/material.xml");
   AttachCharacters();
   // The 3D charge marker (with its flat arrow) rides on the own player.
   if (own) {
@@ -172,6 +176,7 @@ void CModePresentation::Build(CGameModeBase& mode) {
 void CModePresentation::Release() {
   if (!m_mode) return;
   m_items.reset();
+  m_impacts.reset();
   if (g_pRunningQueries == m_queries.get()) g_pRunningQueries = nullptr;
   // Ours, though it rides on the own player: off it before the world goes.
   delete m_pChargeMarker;
@@ -337,6 +342,7 @@ void CModePresentation::Course(const char* format, ...) {
 void CModePresentation::AfterConfirmedFrame() {
   if (!m_mode) return;
   if (m_items) m_items->AfterConfirmedStep(m_mode->World());
+  if (m_impacts) m_impacts->AfterConfirmedStep(m_mode->World());
   const SMatchFlowState& f = m_mode->World().Flow();
   if (f.phase != m_seenPhase) {
     m_seenPhase = f.phase;

@@ -15,13 +15,14 @@ void CMatchKeys::Update(CGameModeBase& mode) {
   // The top view's time runs out: back to the camera it replaced.
   if (m_topLeft > 0 && --m_topLeft == 0 && cams && cams->CurrentKind() == kCamTop) p->SelectCamera(cams->KeptKind());
 
+  CheckModelDumpKeys(mode);
   if (Trig(kScanEsc) == kKeyTrigPressed && m_svc.held && m_svc.held(kScanLeftShift)) {
     if (m_svc.quit) m_svc.quit();
     return;
   }
   const bool goalView = cams && cams->CurrentKind() == kCamGoal;
-  if (cams && !goalView && (Trig(kScanF1) == kKeyTrigPressed || Command(kCommandNextCamera))) NextCamera(mode);
-  if (Trig(kScanF9) == kKeyTrigReleased) SwapControl();
+  if (cams && !goalView && (Trig(kScanF1) == kKeyTrigPressed || Command(mode, kCommandNextCamera))) NextCamera(mode);
+  if (Trig(kScanF9) == kKeyTrigReleased) SwapControl(mode);
   if (Trig(kScanF8) == kKeyTrigReleased) RenderSwitch(m_shadowsOff, "shadow technique");
   if (Trig(kScanF7) == kKeyTrigReleased && m_svc.toggleBgm) m_svc.toggleBgm();
   if (Trig(kScanF6) == kKeyTrigReleased && m_svc.toggleSe3D) m_svc.toggleSe3D();
@@ -29,11 +30,18 @@ void CMatchKeys::Update(CGameModeBase& mode) {
   if (cams && Trig(kScanF3) == kKeyTrigPressed)
     for (int32_t kind : {kCamTeamSide, kCamTracking, kCamFollow, kCamScroll})
       if (CGameCamera* c = cams->Get(kind)) c->SetFadeOccluders(!c->IsFadingOccluders());
-  if (cams && !goalView && (Trig(kScanF2) == kKeyTrigPressed || Command(kCommandFocus))) Focus(mode);
+  if (cams && !goalView && (Trig(kScanF2) == kKeyTrigPressed || Command(mode, kCommandFocus))) Focus(mode);
   if (cams && !goalView && Trig(kScanHome) == kKeyTrigPressed) TopView(mode);
   if (Trig(kScanEsc) == kKeyTrigPressed && m_svc.toggleOptions) m_svc.toggleOptions();
   if ((Trig(kScanEnter) == kKeyTrigPressed || Trig(kScanPadEnter) == kKeyTrigPressed) && m_svc.activateChat)
     m_svc.activateChat();
+}
+
+void CMatchKeys::CheckModelDumpKeys(CGameModeBase& mode) {
+  if (Trig(kScanPrintScreen) != kKeyTrigReleased || !m_svc.held || !m_svc.dumpModel) return;
+  if (!m_svc.held(kScanLeftCtrl) || !m_svc.held(kScanRightCtrl)) return;
+  const CModePresentation* p = mode.Presentation();
+  if (p && p->WorldNode()) m_svc.dumpModel(p->WorldNode());
 }
 
 void CMatchKeys::CameraSwitchSound(CGameModeBase& mode) {
@@ -80,16 +88,32 @@ void CMatchKeys::TopView(CGameModeBase& mode) {
   if (m_topLeft <= 0) m_topLeft = 1;  // no time set: back on the next frame
 }
 
-void CMatchKeys::SwapControl() {
+bool CMatchKeys::Command(const CGameModeBase& mode, uint32_t c) const {
+  if (m_svc.commandReleased) return m_svc.commandReleased(c);
+  const CInputMap* map = mode.InputMap();
+  return map != nullptr && map->IsCommandReleased(c);
+}
+
+void CMatchKeys::Bind(CGameModeBase& mode, int32_t type) {
+  m_svc.setControlType(type);
+  CInputMap* map = mode.InputMap();
+  if (map == nullptr) return;
+  if (type == 0 || type == 1)
+    map->BindKeyboard();
+  else
+    map->BindJoystick();
+}
+
+void CMatchKeys::SwapControl(CGameModeBase& mode) {
   if (!m_svc.controlType || !m_svc.setControlType) return;
   const int32_t now = m_svc.controlType();
   if (!m_controlRemembered) {
     m_controlRemembered = true;
     m_controlKept = now;
-    m_svc.setControlType(now == 0 || now == 1 ? 2 : 0);
+    Bind(mode, now == 0 || now == 1 ? 2 : 0);
     return;
   }
-  m_svc.setControlType(m_controlKept);
+  Bind(mode, m_controlKept);
   m_controlKept = now;
 }
 

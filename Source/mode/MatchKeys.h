@@ -10,6 +10,7 @@
 
 #include "game/MatchSound.h"
 
+class BrelHierarchy;
 class CGameModeBase;
 
 // Trigger values of the keyboard buffer as the mode's keys test them.
@@ -19,6 +20,7 @@ enum : uint8_t { kKeyTrigPressed = 1, kKeyTrigReleased = 2 };
 enum : int {
   kScanEsc = 1,
   kScanEnter = 28,
+  kScanLeftCtrl = 29,
   kScanLeftShift = 42,
   kScanF1 = 59,
   kScanF2 = 60,
@@ -29,6 +31,8 @@ enum : int {
   kScanF8 = 66,
   kScanF9 = 67,
   kScanPadEnter = 156,
+  kScanRightCtrl = 157,
+  kScanPrintScreen = 183,
   kScanHome = 199,
 };
 
@@ -37,16 +41,19 @@ enum : int {
 struct SMatchKeyServices {
   std::function<uint8_t(int code)> trigger;  // keyboard trigger buffer
   std::function<bool(int code)> held;        // keyboard state buffer
-  std::function<bool(uint32_t command)> commandReleased;
+  std::function<bool(uint32_t command)> commandReleased;  // empty: the mode's input map
   MatchSoundSink sound;
   std::function<void()> quit;        // silence, stop the match link, quit
   std::function<void()> toggleBgm;
   std::function<void()> toggleSe3D;  // 3D positioning of the effects
   std::function<void()> toggleOptions;  // the in-match options panel
   std::function<void()> activateChat;   // only when the chat can take it
-  // The control-type option (0, 1 keyboard; 2 joystick) and the binding.
+  // The control-type option (0, 1 keyboard; 2 joystick); the keys bind the
+  // mode's input map to match.
   std::function<int32_t()> controlType;
   std::function<void(int32_t type)> setControlType;
+  // Saves the model under a node as the next numbered model file.
+  std::function<void(const BrelHierarchy* node)> dumpModel;
   // The top view's time in seconds ("cameraTopDuration").
   std::function<uint32_t()> topDuration;
 };
@@ -70,12 +77,16 @@ class CMatchKeys {
 
  private:
   uint8_t Trig(int code) const { return m_svc.trigger ? m_svc.trigger(code) : 0; }
-  bool Command(uint32_t c) const { return m_svc.commandReleased && m_svc.commandReleased(c); }
+  // A hook's answer when there is one, else the mode's input map.
+  bool Command(const CGameModeBase& mode, uint32_t c) const;
+  // Print Screen released with both Ctrl keys held: the world's model.
+  void CheckModelDumpKeys(CGameModeBase& mode);
   void CameraSwitchSound(CGameModeBase& mode);
   void NextCamera(CGameModeBase& mode);
   void Focus(CGameModeBase& mode);
   void TopView(CGameModeBase& mode);
-  void SwapControl();
+  void SwapControl(CGameModeBase& mode);
+  void Bind(CGameModeBase& mode, int32_t type);
   void RenderSwitch(bool& flag, const char* what);
 
   SMatchKeyServices m_svc;

@@ -7,7 +7,9 @@
 #include "data/GameSetting.h"
 #include "game/MatchSound.h"
 #include "gui/ChatPanel.h"
+#include "gui/CoopGuide.h"
 #include "gui/GlobalGUI.h"
+#include "gui/hud/MatchPresentation.h"
 #include "loading/LoadingHost.h"
 #include "loading/MatchStart.h"
 #include "mode/GameMode.h"
@@ -17,6 +19,7 @@
 #include "net/client/RoomHandlers.h"
 #include "net/lockstep/MatchComm.h"
 #include "system/FpuMode.h"
+#include "system/GameApp.h"
 #include "system/GameSystem.h"
 #include "system/SoundManager.h"
 
@@ -53,6 +56,9 @@ void InstallMatchKeys(SMatchKeyServices& k) {
     CChatPanel* chat = g_pGlobalGUI ? g_pGlobalGUI->GetChatPanel() : nullptr;
     if (chat == nullptr || !chat->IsVisible() || chat->IsInputActive() || MatchSetupOfKind(1).channelKind == 6) return;
     chat->ActivateInput(true);
+  };
+  k.dumpModel = [](const BrelHierarchy* node) {
+    if (g_pGameApp) g_pGameApp->DumpNodeModel(node);
   };
   // Esc and the options panel belong to the in-match panels' own input.
   k.topDuration = [] { return g_pGameSetting ? SETTINGS.cameraTopDuration : 0u; };
@@ -179,6 +185,9 @@ void CNetMatchSessionHooks::UpdateModeKeys() {
     InstallMatchKeys(g_pGameMode->Keys().Services());
     m_keysInstalled = true;
   }
+  // A co-op normal match shows its guide once the in-match panels are up.
+  if (g_pMatchPresentation && g_pMatchPresentation->Panels())
+    InstallCoopGuide(*g_pMatchPresentation->Panels(), *mode, &MatchBubbleSpeech());
   mode->Update();
 }
 

@@ -189,6 +189,9 @@ void CSoundManager::RegisterItemSe() { m_nItemGroup = RegisterGroup(16, false, k
 void CSoundManager::RegisterMiscSe() { m_nMiscGroup = RegisterGroup(7, false, kMiscSlots, Count(kMiscSlots)); }
 
 void CSoundManager::CreateMaterialSeGroup(int capacity) {
+  // A second table (a new match before the last one's groups were freed)
+  // replaces the group instead of leaking it.
+  if (m_nMaterialGroup >= 0) m_nMaterialGroup = FreeSeGroup(m_nMaterialGroup);
   m_nMaterialGroup = BREL_CreateSeGroup();
   BREL_SetupSeGroup(m_nMaterialGroup, capacity);
 }

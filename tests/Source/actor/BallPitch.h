@@ -10,6 +10,7 @@
 
 #include "Engine/scene/BrelResourceGroupManager.h"
 #include "actor/Ball.h"
+#include "actor/ImpactPresentation.h"
 #include "actor/Player.h"
 #include "game/MatchTask.h"
 #include "game/MatchWorld.h"
@@ -108,6 +109,51 @@ class BallPitch : public ::testing::Test {
   }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) ball->Update(1.0f / 60.0f);
+  }
+
+  // Every sound the impacts' presentation plays, in order: material sounds
+  // by file, group sounds by name.
+  struct SHeard : IMaterialSound {
+    std::vector<std::string> paths, heard;
+    void CreateMaterialSeGroup(int32_t) override {}
+    int32_t RegisterMaterialSe(const BrelString& path) override {
+      paths.push_back(path);
+      return static_cast<int32_t>(paths.size()) - 1;
+    }
+    void PlayMaterialSe3D(int32_t id, const BrelVec3&) override { heard.push_back(paths[static_cast<size_t>(id)]); }
+    MatchSoundSink Sink() {
+      return [this](const char*, const char* name, const BrelVec3&) { heard.emplace_back(name); };
+    }
+  };
+  // `frames` world steps as the program runs them, the impacts' presentation
+  // told after each; with `rollEvery`, after every such confirmed step three
+  // predicted steps (presented too) are rolled back.
+  std::vector<std::string> PresentedSteps(int frames, int rollEvery, std::vector<std::string>* effects = nullptr) {
+    SHeard sounds;
+    BrelNode root("root");
+    CImpactPresentation impacts(&root, 60, sounds.Sink(), &sounds);
+    EXPECT_TRUE(impacts.LoadMaterials(YB_RESOURCE_DIR "/map/default/xml/material.xml"));
+    for (int f = 1; f <= frames; ++f) {
+      world.SetConfirmed(true);
+      world.StepActors();
+      impacts.AfterConfirmedStep(world);
+      impacts.AfterConfirmedStep(world);  // told twice: still once
+      if (rollEvery > 0 && f % rollEvery == 0) {
+        CStateWriter saved;
+        world.Save(saved);
+        world.SetConfirmed(false);
+        for (int k = 0; k < 3; ++k) {
+          world.StepActors();
+          impacts.AfterConfirmedStep(world);
+        }
+        EXPECT_TRUE(world.Restore(saved.Bytes().data(), saved.Size()));
+        impacts.AfterConfirmedStep(world);
+      }
+    }
+    if (effects) *effects = impacts.EffectsMade();
+    std::vector<std::string> heard = sounds.heard;
+    for (std::string& h : heard) h = h.substr(h.find_last_of('\\') + 1);
+    return heard;
   }
 
   CMatchWorld world;

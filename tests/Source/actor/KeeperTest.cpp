@@ -4,6 +4,7 @@
 // shot, the hold and release, and the snapshot.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -48,6 +49,16 @@ class KeeperPitch : public BallPitch {
   }
   void Steps(int n) {
     for (int i = 0; i < n; ++i) world.StepActors();
+  }
+  // The keeper at home, the ball on its way at its chest, not too fast.
+  void ShootAtKeeper(const CPlayer& shooter) {
+    keeper->Reset();
+    const BrelVec3 k = keeper->HomePosition();
+    ball->Reset(nullptr);
+    ball->PlaceAt(BrelVec3(k.x + 0.3f, 0.2f, k.z - 6.0f));
+    ball->SetSuperDrift(60.0f, 0.0f, 0, nullptr);
+    ball->KickTowards(BrelVec3(k.x + 0.3f, 0.0f, k.z));
+    ball->SetLastToucher(static_cast<int32_t>(shooter.Id()));
   }
   CGoalKeeper* keeper = nullptr;
 };
@@ -184,14 +195,7 @@ TEST_F(KeeperPitch, EachSaveKindFromAShot) {
   for (const Row& r : rows) {
     ASSERT_TRUE(keeper->LoadConfigText(Config(r.catching, r.punching, 20)));
     world.Flow().goalInProgress = 0;
-    keeper->Reset();
-    // Straight at the keeper's chest, not too fast.
-    const BrelVec3 k = keeper->HomePosition();
-    ball->Reset(nullptr);
-    ball->PlaceAt(BrelVec3(k.x + 0.3f, 0.2f, k.z - 6.0f));
-    ball->SetSuperDrift(60.0f, 0.0f, 0, nullptr);
-    ball->KickTowards(BrelVec3(k.x + 0.3f, 0.0f, k.z));
-    ball->SetLastToucher(static_cast<int32_t>(shooter->Id()));
+    ShootAtKeeper(*shooter);
     std::set<std::string> actions;
     bool held = false;
     for (int i = 0; i < 400; ++i) {
@@ -211,6 +215,30 @@ TEST_F(KeeperPitch, EachSaveKindFromAShot) {
       EXPECT_FALSE(ball->Disabled());
     }
   }
+}
+
+// The keeper's sounds and effects are the presentation's: a save and the
+// throw or kick out are heard once each, rollbacks or not (the same sounds
+// as a run without them), and noting them changes nothing.
+TEST_F(KeeperPitch, SaveSoundsOnceThroughRollbacks) {
+  CPlayer* shooter = AddPlayer(1, 0, 0, 12);
+  ASSERT_TRUE(keeper->LoadConfigText(Config(100, 0, 20)));
+  ShootAtKeeper(*shooter);
+  CStateWriter start;
+  world.Save(start);
+  std::vector<std::string> effects;
+  const std::vector<std::string> rolled = PresentedSteps(400, 3, &effects);
+  const uint64_t hash = world.Hash();
+  const auto count = [](const std::vector<std::string>& v, const char* s) { return std::count(v.begin(), v.end(), s); };
+  // The dive, the kick or throw out (and, once the ball comes back, the
+  // next dive).
+  ASSERT_FALSE(rolled.empty());
+  EXPECT_EQ(rolled.front(), "GKP_SideCatch");
+  EXPECT_EQ(count(rolled, "GKP_Throw") + count(rolled, "GKP_Kick"), 1);
+  EXPECT_EQ(count(effects, "eff_fury_out"), 1);
+  ASSERT_TRUE(world.Restore(start.Bytes().data(), start.Size()));
+  EXPECT_EQ(PresentedSteps(400, 0), rolled);
+  EXPECT_EQ(world.Hash(), hash);
 }
 
 TEST_F(KeeperPitch, SnapshotKeepsBonusesAndFacing) {

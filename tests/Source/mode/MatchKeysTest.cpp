@@ -14,6 +14,7 @@
 #include "actor/ActorWorldBuilder.h"
 #include "mode/GameModeBase.h"
 #include "mode/GameModePresentation.h"
+#include "system/Screenshot.h"
 #include "PresentedMatch.h"
 
 namespace {
@@ -144,6 +145,89 @@ TEST_F(KeyedMatch, EnterOpensChatEscQuitsWithLeftShiftElseTogglesOptions) {
   Frame(kScanEsc, kKeyTrigPressed);
   EXPECT_EQ(quits, 1);
   EXPECT_EQ(options, 1);
+}
+
+// Scripted joystick and keyboard input through the mode's input map: the
+// camera commands on release, and F9 binding one device's set at a time.
+TEST_F(KeyedMatch, InputMapCommandsAndTheControlSwapRebinds) {
+  CInputMap* map = mode.InputMap();
+  ASSERT_NE(map, nullptr);
+  uint8_t kbState[256] = {}, kbTrig[256] = {}, joyState[256] = {}, joyTrig[256] = {};
+  SInputBuffers b;
+  b.keyboard = {kbState, kbTrig, 256};
+  b.joystick = {joyState, joyTrig, 256};
+  map->SetBuffers(b);
+  EXPECT_EQ(map->BindingCount(), 22u);  // both sets until a control type picks one
+  const auto joystick = [&](uint32_t input, uint8_t trig) {
+    joyTrig[input] = trig;
+    Frame();
+    joyTrig[input] = 0;
+  };
+  // 0x200C (inputs 144, 145) on release: the next camera, as F1.
+  joystick(145, 2);  // going down: nothing yet
+  EXPECT_EQ(Kind(), kCamTeamSide);
+  joystick(145, 1);
+  EXPECT_EQ(Kind(), kCamTracking);
+  EXPECT_EQ(sounds.size(), 1u);
+  // 0x200B (146, 147) on release: the camera's focus, as F2.
+  CGameCamera* c = p->Cameras()->Current();
+  c->SetAutoFocus(true);
+  joystick(147, 1);
+  EXPECT_FALSE(c->IsAutoFocus());
+  EXPECT_EQ(c->GetTarget(), mode.World().FindPlayer(setup.ownId));
+
+  struct Step {
+    int32_t control;  // after the F9 release
+    size_t bindings;
+    bool upArrow, joystickMove;  // what drives the move commands now
+  };
+  const Step steps[] = {{2, 14, false, true}, {1, 8, true, false}};
+  kbState[CInputMap::kKeyUp] = 1;
+  joyState[128] = 1;
+  for (const Step& st : steps) {
+    Frame(kScanF9, kKeyTrigReleased);
+    EXPECT_EQ(control, st.control);
+    EXPECT_EQ(map->BindingCount(), st.bindings);
+    EXPECT_EQ(map->GetCommandBits(CInputMap::kKeyUp) != 0, st.upArrow) << st.control;
+    EXPECT_EQ(map->GetCommandBits(0x2010) != 0, st.joystickMove) << st.control;
+  }
+  // Bound to the keyboard, the joystick's camera input does nothing.
+  joystick(144, 1);
+  EXPECT_EQ(Kind(), kCamTracking);
+}
+
+// Print Screen released while both Ctrl keys are held saves the world's
+// model as the next numbered file; anything less saves nothing.
+TEST_F(KeyedMatch, BothCtrlAndPrintScreenDumpTheWorldModel) {
+  const std::string dir = testing::TempDir() + "model_dump/";
+  std::filesystem::remove_all(dir);
+  unsigned char ready = 0;
+  std::vector<std::string> files;
+  keys.Services().dumpModel = [&](const BrelHierarchy* node) {
+    EXPECT_EQ(node, p->WorldNode());
+    files.push_back(DumpNodeModelIn(dir, node, ready));
+  };
+  struct Case {
+    bool left, right;
+    uint8_t trig;
+    size_t files;
+  };
+  const Case cases[] = {{true, false, kKeyTrigReleased, 0},
+                        {false, true, kKeyTrigReleased, 0},
+                        {true, true, kKeyTrigPressed, 0},
+                        {true, true, kKeyTrigReleased, 1},
+                        {true, true, kKeyTrigReleased, 2}};
+  for (const Case& c : cases) {
+    kb.held[kScanLeftCtrl] = c.left;
+    kb.held[kScanRightCtrl] = c.right;
+    Frame(kScanPrintScreen, c.trig);
+    EXPECT_EQ(files.size(), c.files) << c.left << c.right << int(c.trig);
+  }
+  ASSERT_EQ(files.size(), 2u);
+  EXPECT_EQ(std::filesystem::path(files[0]).filename(), "kjp_000.tsm");
+  EXPECT_EQ(std::filesystem::path(files[1]).filename(), "kjp_001.tsm");
+  EXPECT_GT(std::filesystem::file_size(files[1]), 0u);
+  std::filesystem::remove_all(dir);
 }
 
 // Two clients of one match, one pressing every key on its own frames: the

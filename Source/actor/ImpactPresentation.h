@@ -1,0 +1,59 @@
+#pragma once
+// The one-shot sounds and effects of the ball and the goalkeepers: the
+// ball's impact on each surface (the material's ball sound when it struck
+// fast enough, the material's ball effects turned to the contact), the
+// exclamation and surprise of a failed steal, the keepers' catch, dive,
+// punch, throw and kick sounds, the punch's flash and the burst of a
+// throw or kick out. The simulation notes them in the world's event list;
+// this plays the events of confirmed steps, each once, so a predicted step
+// that is rolled back and stepped again is never heard or shown twice.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Engine/scene/BrelNode.h"
+#include "game/MatchSound.h"
+#include "game/MaterialTable.h"
+
+class BrelEffectNode;
+class CMatchWorld;
+struct SMatchEvent;
+
+class CImpactPresentation {
+ public:
+  // `parent`: where the effects hang (the match's world node; null: none
+  // shown). `materialSound`: the material sound group (null: silent).
+  CImpactPresentation(BrelNode* parent, int32_t fps, MatchSoundSink sound,
+                      IMaterialSound* materialSound = &SoundManagerMaterialSound());
+  ~CImpactPresentation();
+  CImpactPresentation(const CImpactPresentation&) = delete;
+  CImpactPresentation& operator=(const CImpactPresentation&) = delete;
+
+  // The map's ground materials (their ball sounds and effects); false when
+  // the file cannot be read (impacts then show and sound nothing).
+  bool LoadMaterials(const char* path);
+  // After each confirmed step: plays what the step noted; effects placed
+  // earlier go once they have run two seconds of steps.
+  void AfterConfirmedStep(const CMatchWorld& world);
+
+  // What was played, for the tests: the first effect names in order.
+  const std::vector<std::string>& EffectsMade() const { return m_made; }
+  int LiveEffects() const { return static_cast<int>(m_live.size()); }
+
+ private:
+  void Play(const SMatchEvent& e);
+  void Effect(const char* name, const BrelVec3& at, float yaw);
+
+  static constexpr size_t kMadeKept = 256;
+  struct SLive {
+    BrelEffectNode* node;
+    int32_t steps;
+  };
+  BrelNode m_anchor{"ImpactPresentation"};
+  int32_t m_fps;
+  MatchSoundSink m_sound;
+  CMaterialTable m_materials;
+  std::vector<SLive> m_live;
+  std::vector<std::string> m_made;
+  uint64_t m_playedStep = 0;  // the event list last played
+};

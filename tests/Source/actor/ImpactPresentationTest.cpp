@@ -1,0 +1,95 @@
+// The ball's impact sounds and effects: noted by the simulation, played by
+// the presentation once per confirmed step, never again for a step that is
+// predicted, rolled back and stepped anew; noting them changes no state.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "BallPitch.h"
+
+namespace {
+
+int Count(const std::vector<std::string>& v, const std::string& s) {
+  return static_cast<int>(std::count(v.begin(), v.end(), s));
+}
+
+TEST_F(BallPitch, PostImpactSoundsOnceThroughRollbacks) {
+  CPlayer* shooter = AddPlayer(1, 0, 0, 10);
+  // Straight at the right-hand post of the z = 20 goal, rolled back often.
+  // The strike reports the side net's surface (the net meets the post
+  // there); the grass follows as it drops back.
+  Launch(BrelVec3(2.06f, 0, 12), 120.0f, 0.0f, 4, BrelVec3(2.06f, 0, 30));
+  ball->SetLastToucher(static_cast<int32_t>(shooter->Id()));
+  CStateWriter start;
+  world.Save(start);
+  std::vector<std::string> effects;
+  const std::vector<std::string> rolled = PresentedSteps(120, 2, &effects);
+  const uint64_t rolledHash = world.Hash();
+  EXPECT_LT(ball->Velocity().z, 0.0f);  // it came back off the post
+  ASSERT_FALSE(rolled.empty());
+  EXPECT_EQ(rolled.front(), "BAL_Net.wav");
+  EXPECT_EQ(Count(rolled, "BAL_Net.wav"), 1);
+  EXPECT_EQ(Count(effects, "eff_ball_net"), 1);
+  EXPECT_GE(Count(rolled, "BAL_Grass.wav"), 1);
+  // The same steps without rollbacks: the same sounds in the same order
+  // and the same state.
+  ASSERT_TRUE(world.Restore(start.Bytes().data(), start.Size()));
+  EXPECT_EQ(PresentedSteps(120, 0), rolled);
+  EXPECT_EQ(world.Hash(), rolledHash);
+}
+
+TEST_F(BallPitch, ImpactsByMaterialAndSpeed) {
+  struct Row {
+    const char* what;
+    BrelVec3 at;
+    float power, angle;
+    BrelVec3 target;
+    const char* sound;  // heard at least once
+    const char* effect;
+  };
+  const Row rows[] = {
+      {"a drop onto the grass", BrelVec3(0, 2, 0), 0.0f, 0.0f, BrelVec3(0, 0, 1), "BAL_Grass.wav", "eff_ball_grass"},
+      {"a shot into the net", BrelVec3(0, 0, 12), 120.0f, 0.0f, BrelVec3(0, 0, 30), "BAL_Net.wav", "eff_ball_net"},
+      {"a shot at the side wall", BrelVec3(8, 0, 0), 120.0f, 0.0f, BrelVec3(20, 0, 0), "BAL_Wall.wav", "eff_ball_wall"},
+  };
+  for (const Row& r : rows) {
+    world.Flow().goalInProgress = 0;
+    Launch(r.at, r.power, r.angle, 4, r.target);
+    std::vector<std::string> effects;
+    const std::vector<std::string> heard = PresentedSteps(240, 5, &effects);
+    EXPECT_GE(Count(heard, r.sound), 1) << r.what;
+    EXPECT_GE(Count(effects, r.effect), 1) << r.what;
+  }
+  // A ball at rest on the grass touches it every step but is neither
+  // heard nor shown.
+  Launch(BrelVec3(0, 0, 0), 0.0f, 0.0f, 0, BrelVec3(0, 0, 1));
+  PresentedSteps(120, 0);
+  std::vector<std::string> effects;
+  EXPECT_TRUE(PresentedSteps(60, 0, &effects).empty());
+  EXPECT_TRUE(effects.empty());
+}
+
+TEST_F(BallPitch, FailedStealExclaimsOnce) {
+  CPlayer* holder = AddPlayer(1, 0, 0, -0.7f);
+  CPlayer* thief = AddPlayer(2, 1, 0.5f, 0);
+  Launch(BrelVec3(0, 0, 0), 0.0f, 0.0f, 0, BrelVec3(0, 0, 1));
+  ball->OnPlayerTouch(*holder);
+  ASSERT_EQ(ball->HolderId(), 1);
+  holder->SetAttributeBase(5, 2.0f);  // never loses the ball
+  SHeard sounds;
+  BrelNode root("root");
+  CImpactPresentation impacts(&root, 60, sounds.Sink(), &sounds);
+  world.SetConfirmed(true);
+  world.StepActors();
+  ball->OnPlayerTouch(*thief);
+  EXPECT_EQ(ball->HolderId(), 1);
+  impacts.AfterConfirmedStep(world);
+  impacts.AfterConfirmedStep(world);
+  EXPECT_EQ(sounds.heard, std::vector<std::string>{"ACA_Exclamation"});
+  EXPECT_EQ(impacts.EffectsMade(), std::vector<std::string>{"palay_surprise"});
+  EXPECT_EQ(impacts.LiveEffects(), 1);
+}
+
+}  // namespace
