@@ -92,14 +92,18 @@ void CActorWorldBuilder::Build(CMatchWorld& world, const SMatchSetup& setup) {
     npcs->CreateCarTasks(map->m_mapTaskNames);
     world.AddActor(std::move(npcs));
   }
-  // The map crowd only when its file names spectators (so maps without keep
-  // their state bytes).
+  // Both crowds only when their files name spectators (so maps without keep
+  // their state bytes); mission matches load none.
+  if (m_ctx.modeKind == 3) return;
   if (!map->m_spectatorSettingFile.empty()) {
     auto crowd = std::make_unique<CSpectatorGroup>(m_ctx);
     crowd->SetMap(map);
     crowd->Load(map->m_spectatorSettingFile);
     if (crowd->Size() > 0) world.AddActor(std::move(crowd));
   }
+  auto common = std::make_unique<CCommonSpectatorGroup>(m_ctx);
+  common->Load(std::string(map->m_mapFolder) + "xml/CommonSpectators.xml");
+  if (common->Size() > 0) world.AddActor(std::move(common));
 }
 
 const CMapInfo* CActorWorldBuilder::EmbeddedMap(int32_t mapId) {

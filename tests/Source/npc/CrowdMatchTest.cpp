@@ -1,0 +1,135 @@
+// The crowds in a real match of the river map: the ball stays with an NPC
+// or spectator that holds it, and the dog item sends the crowd's dog after
+// a player of the other team, both clients (one rolling back) alike.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "NpcFixtures.h"
+#include "actor/Ball.h"
+#include "npc/NpcBase.h"
+#include "npc/Spectators.h"
+
+using namespace npctest;
+
+namespace {
+
+constexpr int32_t kRiverMap = 6;
+
+CSpectatorGroup* MapCrowd(SNpcClient& c) {
+  return dynamic_cast<CSpectatorGroup*>(c.mode.World().FindActor(EMatchActorKind::Spectators, 0));
+}
+
+CSpectatorBase* Spectator(const CActorGroup* g, const std::string& name) {
+  if (g == nullptr) return nullptr;
+  return dynamic_cast<CSpectatorBase*>(g->FindByName(name));
+}
+
+// Idle frames until the match runs (the kick-off wait), bounded.
+bool RunUntilPlaying(SNpcClient& c) {
+  for (int i = 0; i < 2000 && !c.builder.Context().Running(); ++i) c.mode.StepFrame(nullptr, true);
+  return c.builder.Context().Running();
+}
+
+TEST_F(InSource, RiverMatchLoadsBothCrowds) {
+  SNpcClient c(FourPlayerSetup(kRiverMap, 5));
+  ASSERT_TRUE(c.ok);
+  const CSpectatorGroup* crowd = MapCrowd(c);
+  ASSERT_NE(crowd, nullptr);
+  EXPECT_EQ(crowd->Size(), 4);
+  EXPECT_NE(Spectator(crowd, "WangWang"), nullptr);
+  const auto* common = dynamic_cast<const CActorGroup*>(c.mode.World().FindActor(static_cast<EMatchActorKind>(8), 0));
+  ASSERT_NE(common, nullptr);
+  EXPECT_EQ(common->Size(), 2);
+  EXPECT_EQ(common->GetAt(0)->GetActorKind(), 8);
+  // The seats the crowd sits on are the register the aunt asks.
+  const CMapNpcGroup* npcs = c.Npcs();
+  ASSERT_NE(npcs, nullptr);
+  for (int i = 0; i < crowd->Size(); ++i) {
+    const auto* s = dynamic_cast<const CSpectator*>(crowd->GetAt(i));
+    ASSERT_NE(s, nullptr);
+    EXPECT_TRUE(npcs->IsSeatTaken(s->SeatIndex())) << s->CharacterName();
+  }
+}
+
+TEST_F(InSource, BallStaysWithTheNpcThatHoldsIt) {
+  struct Case {
+    const char* what;
+    bool spectator;  // a crowd figure catching, else a map NPC made the carrier
+  } cases[] = {{"crowd catch", true}, {"map NPC", false}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    SMatchSetup setup = FourPlayerSetup(kRiverMap, 17);
+    setup.slots.resize(1);
+    SNpcClient c(setup);
+    ASSERT_TRUE(c.ok);
+    ASSERT_TRUE(RunUntilPlaying(c));
+    CBall* ball = c.builder.Ball();
+    ASSERT_NE(ball, nullptr);
+    CCharacter* holder = nullptr;
+    if (k.spectator) {
+      CSpectatorBase* boy = Spectator(MapCrowd(c), "riverboy");
+      ASSERT_NE(boy, nullptr);
+      boy->CatchBall();
+      holder = boy;
+    } else {
+      holder = c.Npcs()->FindByName("BigMama");
+      ASSERT_NE(holder, nullptr);
+      ball->SetCarrier(holder);
+    }
+    ASSERT_EQ(ball->Holder(), holder);
+    for (int i = 0; i < 3; ++i) c.mode.StepFrame(nullptr, true);
+    EXPECT_EQ(ball->Holder(), holder);
+    EXPECT_EQ(ball->HolderId(), holder->Id());
+    // In the carrier's hands, a metre over its hold point.
+    const BrelVec3 d = ball->SimPosition() - holder->HoldPoint() - BrelVec3(0.0f, 1.0f, 0.0f);
+    EXPECT_LT(d.x * d.x + d.y * d.y + d.z * d.z, 1e-6f);
+  }
+}
+
+TEST_F(InSource, DogItemSendsTheDogAfterAnOpponent) {
+  SMatchSetup setup = FourPlayerSetup(kRiverMap, 23);
+  setup.items.enabled = true;
+  setup.items.players.push_back(SMatchPlayerItems{1, 0, {6004, 0, 0}});
+  SNpcClient a(setup), b(setup);
+  ASSERT_TRUE(a.ok && b.ok);
+  ASSERT_TRUE(RunUntilPlaying(a));
+  ASSERT_TRUE(RunUntilPlaying(b));
+  for (SNpcClient* c : {&a, &b}) {
+    auto* user = dynamic_cast<CPlayer*>(c->mode.World().FindPlayer(1));
+    ASSERT_NE(user, nullptr);
+    ASSERT_EQ(user->ApplyItemEffect(6004), 0);
+    c->mode.StepFrame(nullptr, true);
+  }
+  CSpectatorBase* dog = Spectator(MapCrowd(a), "WangWang");
+  ASSERT_NE(dog, nullptr);
+  EXPECT_EQ(StateOf(*dog), "Run");
+  CCharacter* chased = dog->TargetActor();
+  ASSERT_NE(chased, nullptr);
+  EXPECT_NE(chased->Team(), 0);
+  // Only the dog runs; a second send while it chases changes nothing.
+  EXPECT_EQ(Spectator(MapCrowd(a), "riverboy")->TargetActor(), nullptr);
+  EXPECT_FALSE(dog->RunToTargetActor(chased, 6004));
+
+  bool locked = false, fell = false, home = false;
+  for (uint32_t f = 1; f <= 1500 && !home; ++f) {
+    a.mode.StepFrame(nullptr, true);
+    if (f % 5 == 0) {
+      b.mode.SaveMatchState();
+      for (int k = 0; k < 4; ++k) b.mode.StepFrame(nullptr, false);
+      b.mode.RestoreMatchState();
+    }
+    b.mode.StepFrame(nullptr, true);
+    ASSERT_EQ(a.mode.World().Hash(), b.mode.World().Hash()) << "frame " << f;
+    const std::string victim = chased->GetAction(0) != nullptr ? chased->GetAction(0)->GetName() : "";
+    locked = locked || victim == "Locked";
+    fell = fell || victim == "FallOver";
+    home = fell && StateOf(*dog) == "RotateWaist";
+  }
+  EXPECT_TRUE(locked);
+  EXPECT_TRUE(fell);
+  EXPECT_TRUE(home);  // back on a seat after the bite
+  EXPECT_EQ(dog->TargetActor(), nullptr);
+}
+
+}  // namespace
