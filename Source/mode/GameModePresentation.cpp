@@ -8,6 +8,7 @@
 #include "Engine/scene/BrelMath.h"
 #include "Engine/scene/BrelModelNode.h"
 #include "Engine/scene/BrelScene.h"
+#include "actor/ActorGroup.h"
 #include "actor/ItemPresentation.h"
 #include "actor/Action.h"
 #include "actor/Ball.h"
@@ -19,6 +20,7 @@
 #include "game/MatchWorld.h"
 #include "game/ThrottledEffectNode.h"
 #include "mode/GameModeBase.h"
+#include "npc/NpcPresentation.h"
 
 namespace {
 
@@ -149,6 +151,7 @@ void CModePresentation::Build(CGameModeBase& mode) {
     if (m_mode && m_mode->ModeKind() != 3 && m_cameras && m_cameras->CurrentKind() == kCamFollow)
       m_cameras->Current()->PickGoalBoxView();
   });
+  m_npcs = std::make_unique<CNpcPresentation>(m_worldNode.get(), setup.fps);
   AttachCharacters();
   // The 3D charge marker (with its flat arrow) rides on the own player.
   if (own) {
@@ -172,6 +175,7 @@ void CModePresentation::Build(CGameModeBase& mode) {
 void CModePresentation::Release() {
   if (!m_mode) return;
   m_items.reset();
+  m_npcs.reset();
   if (g_pRunningQueries == m_queries.get()) g_pRunningQueries = nullptr;
   // Ours, though it rides on the own player: off it before the world goes.
   delete m_pChargeMarker;
@@ -183,6 +187,9 @@ void CModePresentation::Release() {
       BrelHierarchy* child = m_worldNode->GetChild(i);
       if (dynamic_cast<IMatchActor*>(child)) characters.push_back(child);
     }
+    for (size_t i = 0; i < m_mode->World().ActorCount(); ++i)
+      if (auto* g = dynamic_cast<CActorGroup*>(&m_mode->World().Actor(i)); g != nullptr && g->Node().GetParent() == m_worldNode.get())
+        characters.push_back(&g->Node());
     for (BrelHierarchy* c : characters) c->Detach();
   }
   // The cameras belong to their set, the world node to this.
@@ -212,6 +219,14 @@ void CModePresentation::AttachCharacters() {
   for (size_t i = 0; i < world.ActorCount(); ++i) {
     auto* node = dynamic_cast<CCharacter*>(&world.Actor(i));
     if (node && node->GetParent() == nullptr) m_worldNode->AddChild(node);
+    // The map NPCs and both crowds show through their group's node (a
+    // summoned NPC with it); the group keeps owning the node.
+    auto* group = dynamic_cast<CActorGroup*>(&world.Actor(i));
+    const auto kind = group != nullptr ? static_cast<int32_t>(group->Kind()) : 0;
+    if ((kind == 5 || kind == 6 || kind == 8) && group->Node().GetParent() == nullptr) {
+      group->Node().Dependent(false);
+      m_worldNode->AddChild(&group->Node());
+    }
   }
 }
 
@@ -219,6 +234,7 @@ void CModePresentation::AfterStep() {
   if (!m_mode) return;
   AttachCharacters();
   if (m_items) m_items->AfterStep(m_mode->World());
+  if (m_npcs) m_npcs->AfterStep(m_mode->World());
   if (const IMatchActor* own = OwnPlayer()) {
     if (const auto* c = dynamic_cast<const CCharacter*>(own)) {
       const BrelVec3 at = c->Position();
@@ -337,6 +353,7 @@ void CModePresentation::Course(const char* format, ...) {
 void CModePresentation::AfterConfirmedFrame() {
   if (!m_mode) return;
   if (m_items) m_items->AfterConfirmedStep(m_mode->World());
+  if (m_npcs) m_npcs->AfterConfirmedStep(m_mode->World());
   const SMatchFlowState& f = m_mode->World().Flow();
   if (f.phase != m_seenPhase) {
     m_seenPhase = f.phase;

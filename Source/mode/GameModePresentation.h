@@ -25,6 +25,7 @@ class CAction;
 class CMapInfo;
 class CGameModeBase;
 class CItemPresentation;
+class CNpcPresentation;
 class CTrackedEffectNode;
 
 // The three zoom distances of the follow camera (the map's settings).
@@ -86,6 +87,7 @@ class CModePresentation : public IMarkerOwner {
   // How many console lines of the match's course were written.
   int CourseLines() const { return m_courseLines; }
   CItemPresentation* Items() const { return m_items.get(); }
+  CNpcPresentation* Npcs() const { return m_npcs.get(); }
 
   // ---- IMarkerOwner (the own player) ----
   float GetHeading() const override;
@@ -123,6 +125,7 @@ class CModePresentation : public IMarkerOwner {
   CModelMarker* m_pChargeMarker = nullptr;  // under the world node, with its flat arrow
   CTrackedEffectNode* m_pFootEffect = nullptr;
   std::unique_ptr<CItemPresentation> m_items;  // effects of items and specials
+  std::unique_ptr<CNpcPresentation> m_npcs;    // the crowds' sounds and effects
   // The flow as the last confirmed frame left it.
   int32_t m_seenScore[2] = {0, 0};
   int32_t m_seenPhase = -1;

@@ -1,13 +1,17 @@
 // The crowds in a real match of the river map: the ball stays with an NPC
 // or spectator that holds it, and the dog item sends the crowd's dog after
-// a player of the other team, both clients (one rolling back) alike.
+// a player of the other team, both clients (one rolling back and one
+// presenting the chase) alike.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "NpcFixtures.h"
 #include "actor/Ball.h"
 #include "npc/NpcBase.h"
+#include "npc/NpcPresentation.h"
 #include "npc/Spectators.h"
 
 using namespace npctest;
@@ -111,9 +115,15 @@ TEST_F(InSource, DogItemSendsTheDogAfterAnOpponent) {
   EXPECT_EQ(Spectator(MapCrowd(a), "riverboy")->TargetActor(), nullptr);
   EXPECT_FALSE(dog->RunToTargetActor(chased, 6004));
 
-  bool locked = false, fell = false, home = false;
+  // Client a shows the crowd; that never moves its hash.
+  BrelNode view("view");
+  CNpcPresentation shown(&view, 60);
+  bool locked = false, fell = false, home = false, marked = false;
   for (uint32_t f = 1; f <= 1500 && !home; ++f) {
     a.mode.StepFrame(nullptr, true);
+    shown.AfterStep(a.mode.World());
+    shown.AfterConfirmedStep(a.mode.World());
+    marked = marked || shown.ShowsChaseMark();
     if (f % 5 == 0) {
       b.mode.SaveMatchState();
       for (int k = 0; k < 4; ++k) b.mode.StepFrame(nullptr, false);
@@ -130,6 +140,14 @@ TEST_F(InSource, DogItemSendsTheDogAfterAnOpponent) {
   EXPECT_TRUE(fell);
   EXPECT_TRUE(home);  // back on a seat after the bite
   EXPECT_EQ(dog->TargetActor(), nullptr);
+  EXPECT_TRUE(marked);
+  EXPECT_FALSE(shown.ShowsChaseMark());
+  const auto has = [](const std::vector<std::string>& v, const char* what) {
+    return std::find(v.begin(), v.end(), what) != v.end();
+  };
+  for (const char* sound : {"ITM_Itemdog_2", "ITM_Itemdog_3"}) EXPECT_TRUE(has(shown.Sounds(), sound)) << sound;
+  for (const char* effect : {"eff_dog_man_cloud", "eff_dog_hitting"})
+    EXPECT_TRUE(has(shown.OneShotsMade(), effect)) << effect;
 }
 
 }  // namespace

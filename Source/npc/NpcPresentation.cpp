@@ -1,0 +1,153 @@
+#include "npc/NpcPresentation.h"
+
+#include <cstring>
+
+#include "actor/Action.h"
+#include "actor/ActorGroup.h"
+#include "game/MatchWorld.h"
+#include "game/ThrottledEffectNode.h"
+#include "npc/Spectators.h"
+#include "system/SoundManager.h"
+
+namespace {
+
+using Se = int CSoundManager::*;
+struct STypeSounds {
+  const char* type;
+  Se catchSe, throwSe;
+  const char* catchName;
+  const char* throwName;
+};
+// Other types are people without sounds.
+constexpr STypeSounds kTypeSounds[] = {
+    {"Boy", &CSoundManager::SPT_BoyCatch, &CSoundManager::SPT_BoyThrow, "SPT_BoyCatch", "SPT_BoyThrow"},
+    {"Man", &CSoundManager::SPT_ManCatch, &CSoundManager::SPT_ManThrow, "SPT_ManCatch", "SPT_ManThrow"},
+    {"Grandfa", &CSoundManager::SPT_GrandfaCatch, &CSoundManager::SPT_GrandfaThrow, "SPT_GrandfaCatch",
+     "SPT_GrandfaThrow"},
+    {"Girl", &CSoundManager::SPT_GirlCatch, &CSoundManager::SPT_GirlThrow, "SPT_GirlCatch", "SPT_GirlThrow"},
+    {"Woman", &CSoundManager::SPT_WomanCatch, &CSoundManager::SPT_WomanThrow, "SPT_WomanCatch", "SPT_WomanThrow"},
+    {"GrandMa", &CSoundManager::SPT_GrandmaCatch, &CSoundManager::SPT_GrandmaThrow, "SPT_GrandmaCatch",
+     "SPT_GrandmaThrow"},
+};
+
+const STypeSounds* SoundsOf(const std::string& type) {
+  for (const STypeSounds& s : kTypeSounds)
+    if (type == s.type) return &s;
+  return nullptr;
+}
+
+int Handle(Se se) { return g_pSoundManager != nullptr ? g_pSoundManager->*se : -1; }
+int SpectatorGroup() { return g_pSoundManager != nullptr ? g_pSoundManager->m_nSpectatorGroup : -1; }
+int ItemGroup() { return g_pSoundManager != nullptr ? g_pSoundManager->m_nItemGroup : -1; }
+
+bool Crossed(float before, float now, float mark) { return before < mark && now >= mark; }
+
+// The chase mark rides 1.4 over the chased player.
+constexpr float kMarkHeight = 1.4f;
+
+}  // namespace
+
+CNpcPresentation::CNpcPresentation(BrelNode* parent, int32_t fps) : m_fps(fps > 0 ? fps : 60) {
+  if (parent != nullptr) parent->AddChild(&m_anchor);
+  // The anchor is this object's member, never its parent's to delete.
+  m_anchor.Dependent(false);
+}
+
+CNpcPresentation::~CNpcPresentation() {
+  if (m_playing > 0) StopSound(SpectatorGroup(), Handle(&CSoundManager::SPT_DogPlaying));
+  delete m_chaseMark;
+  for (SOneShot& s : m_oneShots) delete s.node;
+  m_anchor.Detach();
+}
+
+void CNpcPresentation::AfterStep(const CMatchWorld& world) {
+  const CCharacter* chased = nullptr;
+  for (size_t i = 0; i < world.ActorCount() && chased == nullptr; ++i) {
+    const auto* g = dynamic_cast<const CActorGroup*>(&world.Actor(i));
+    if (g == nullptr || g->Kind() != EMatchActorKind::Spectators) continue;
+    for (int k = 0; k < g->Size() && chased == nullptr; ++k) {
+      const auto* s = dynamic_cast<const CSpectatorBase*>(g->GetAt(k));
+      const CAction* a = s != nullptr && s->IsDog() ? s->GetAction(0) : nullptr;
+      if (a != nullptr && std::strcmp(a->GetName(), "Run") == 0) chased = s->TargetActor();
+    }
+  }
+  if (chased == nullptr) {
+    delete m_chaseMark;
+    m_chaseMark = nullptr;
+    return;
+  }
+  if (m_chaseMark == nullptr) m_chaseMark = PlaceOwnedEffect(m_anchor, "eff_water", BrelVec3());
+  m_chaseMark->SetPosition(chased->Position() + BrelVec3(0.0f, kMarkHeight, 0.0f));
+}
+
+void CNpcPresentation::AfterConfirmedStep(const CMatchWorld& world) {
+  for (size_t i = 0; i < m_oneShots.size();) {
+    if (--m_oneShots[i].frames > 0) {
+      ++i;
+      continue;
+    }
+    delete m_oneShots[i].node;
+    m_oneShots.erase(m_oneShots.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+  for (size_t i = 0; i < world.ActorCount(); ++i) {
+    const auto* g = dynamic_cast<const CActorGroup*>(&world.Actor(i));
+    if (g == nullptr) continue;
+    const auto kind = static_cast<int32_t>(g->Kind());
+    if (kind != 5 && kind != 8) continue;
+    for (int k = 0; k < g->Size(); ++k)
+      if (const auto* s = dynamic_cast<const CSpectatorBase*>(g->GetAt(k)))
+        Spectator(*s, m_seen[{kind, s->GroupId()}]);
+  }
+}
+
+void CNpcPresentation::Spectator(const CSpectatorBase& s, SSeen& seen) {
+  const CAction* a = s.GetAction(0);
+  const std::string state = a != nullptr ? a->GetName() : "";
+  const bool entered = state != seen.state;
+  const float before = entered ? 0.0f : seen.timer;
+  const float now = s.Timer();
+  const int32_t hold = s.HoldFlag();
+  if (!s.IsDog()) {
+    if (const STypeSounds* t = SoundsOf(s.GroupName())) {
+      if (entered && state == "CatchBall") Sound(t->catchName, SpectatorGroup(), Handle(t->catchSe), s.Position(), false);
+      // The throw frame lets go of the ball.
+      if (seen.hold == 1 && hold == 0 && (state == "ThrowBall" || seen.state == "ThrowBall"))
+        Sound(t->throwName, SpectatorGroup(), Handle(t->throwSe), s.Position(), false);
+    }
+  } else {
+    const BrelVec3 origin;
+    if (entered && seen.state == "PlayBall" && m_playing > 0 && --m_playing == 0)
+      StopSound(SpectatorGroup(), Handle(&CSoundManager::SPT_DogPlaying));
+    if (entered && state == "PlayBall" && m_playing++ == 0)
+      Sound("SPT_DogPlaying", SpectatorGroup(), Handle(&CSoundManager::SPT_DogPlaying), s.Position(), true);
+    if (state == "Run") {
+      if (entered && s.TargetActor() != nullptr)
+        Sound("ITM_Itemdog_1", ItemGroup(), Handle(&CSoundManager::ITM_Itemdog_1), origin, false);
+      // A cloud from each hind paw.
+      if (Crossed(before, now, 3.0f) || Crossed(before, now, 6.0f)) {
+        OneShot("eff_dog_man_cloud", s.Position());
+        Sound("ITM_Itemdog_2", ItemGroup(), Handle(&CSoundManager::ITM_Itemdog_2), origin, false);
+      }
+    } else if (state == "Attack") {
+      if (entered) Sound("ITM_Itemdog_3", ItemGroup(), Handle(&CSoundManager::ITM_Itemdog_3), origin, false);
+      if (Crossed(before, now, 47.0f)) OneShot("eff_dog_hitting", s.Position() + BrelVec3(0.0f, 0.5f, 0.0f));
+    }
+  }
+  seen.state = state;
+  seen.timer = now;
+  seen.hold = hold;
+}
+
+void CNpcPresentation::Sound(const std::string& name, int group, int handle, const BrelVec3& at, bool loop) {
+  m_sounds.push_back(name);
+  if (g_pSoundManager != nullptr && group >= 0 && handle >= 0) g_pSoundManager->PlaySe3D(group, handle, at, loop);
+}
+
+void CNpcPresentation::StopSound(int group, int handle) {
+  if (g_pSoundManager != nullptr && group >= 0 && handle >= 0) g_pSoundManager->StopSe(group, handle);
+}
+
+void CNpcPresentation::OneShot(const char* effect, const BrelVec3& at) {
+  m_oneShots.push_back(SOneShot{PlaceOwnedEffect(m_anchor, effect, at), 2 * m_fps});
+  m_made.emplace_back(effect);
+}
