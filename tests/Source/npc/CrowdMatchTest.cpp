@@ -151,3 +151,32 @@ TEST_F(InSource, DogItemSendsTheDogAfterAnOpponent) {
 }
 
 }  // namespace
+
+namespace {
+
+// A pitch reset during the half-time break puts the dog on the ball's
+// start spot with the ball, playing; the people go back to their seats.
+TEST_F(InSource, HalfTimeResetGivesTheDogTheBall) {
+  SNpcClient c(FourPlayerSetup(kRiverMap, 29));
+  ASSERT_TRUE(c.ok);
+  ASSERT_TRUE(RunUntilPlaying(c));
+  CSpectatorGroup* crowd = MapCrowd(c);
+  ASSERT_NE(crowd, nullptr);
+  auto* dog = dynamic_cast<CSpectator*>(crowd->FindByName("WangWang"));
+  auto* boy = dynamic_cast<CSpectator*>(crowd->FindByName("riverboy"));
+  ASSERT_TRUE(dog != nullptr && boy != nullptr);
+  CBall* ball = c.builder.Ball();
+  ball->SetCarrier(nullptr);
+  c.mode.World().Flow().phase = kPhaseHalfTime;
+  crowd->ResetForKickOff(c.mode.World(), false);
+  c.mode.StepFrame(nullptr, true);
+  EXPECT_EQ(StateOf(*dog), "PlayBall");
+  EXPECT_EQ(ball->Holder(), dog);
+  const BrelVec3 start = crowd->BallStart();
+  EXPECT_NEAR(dog->Position().x, start.x, 1e-4f);
+  EXPECT_NEAR(dog->Position().z, start.z, 1e-4f);
+  EXPECT_NEAR(boy->Position().x, boy->Seat().position.x, 1e-4f);
+  EXPECT_NEAR(boy->Position().z, boy->Seat().position.z, 1e-4f);
+}
+
+}  // namespace
