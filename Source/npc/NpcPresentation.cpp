@@ -42,6 +42,24 @@ int ItemGroup() { return g_pSoundManager != nullptr ? g_pSoundManager->m_nItemGr
 
 bool Crossed(float before, float now, float mark) { return before < mark && now >= mark; }
 
+// The map NPCs' sounds as their states start (a looping one runs while the
+// state lasts), in the match's 3D NPC group.
+struct SStateSound {
+  const char* npc;
+  const char* state;
+  const char* sound;
+  bool loop;
+};
+constexpr SStateSound kStateSounds[] = {
+    {"BackAunt", "BackAuntFall", "SPT_AuntHit", false},
+    {"Couple", "CoupleCry", "SPT_CoupleHit", false},
+    {"SlipBoy", "SlipBoySlip", "SPT_Skateboard", true},
+    {"SlipBoy", "SlipBoyJump", "SPT_SkateboardJump", false},
+    {"SlipBoy", "SlipBoyFall", "SPT_SkateboardHit", false},
+    {"SlipBoy", "SlipBoyAttack", "SPT_SkateboardAttack", false},
+    {"ChiefMonk", "ChiefMonkAttach", "SPT_OldMonk", true},
+};
+
 // The chase mark rides 1.4 over the chased player.
 constexpr float kMarkHeight = 1.4f;
 
@@ -51,10 +69,17 @@ CNpcPresentation::CNpcPresentation(BrelNode* parent, int32_t fps) : m_fps(fps > 
   if (parent != nullptr) parent->AddChild(&m_anchor);
   // The anchor is this object's member, never its parent's to delete.
   m_anchor.Dependent(false);
+  // The match's 3D NPC group goes with the match's sound groups.
+  if (g_pSoundManager == nullptr) return;
+  if (g_pSoundManager->m_nWorld3DGroup < 0) g_pSoundManager->CreateWorldSeGroup3D();
+  for (const SStateSound& e : kStateSounds)
+    if (m_npcSe.count(e.sound) == 0)
+      m_npcSe[e.sound] = g_pSoundManager->RegisterSe((std::string("Resource\\sound\\") + e.sound + ".wav").c_str());
 }
 
 CNpcPresentation::~CNpcPresentation() {
   if (m_playing > 0) StopSound(SpectatorGroup(), Handle(&CSoundManager::SPT_DogPlaying));
+  for (const auto& [key, handle] : m_loops) StopSound(NpcGroup(), handle);
   delete m_chaseMark;
   for (SOneShot& s : m_oneShots) delete s.node;
   m_anchor.Detach();
@@ -93,6 +118,8 @@ void CNpcPresentation::AfterConfirmedStep(const CMatchWorld& world) {
     const auto* g = dynamic_cast<const CActorGroup*>(&world.Actor(i));
     if (g == nullptr) continue;
     const auto kind = static_cast<int32_t>(g->Kind());
+    if (kind == 6)
+      for (int k = 0; k < g->Size(); ++k) MapNpc(*g->GetAt(k), m_seen[{kind, g->GetAt(k)->GroupId()}]);
     if (kind != 5 && kind != 8) continue;
     for (int k = 0; k < g->Size(); ++k)
       if (const auto* s = dynamic_cast<const CSpectatorBase*>(g->GetAt(k)))
@@ -136,6 +163,37 @@ void CNpcPresentation::Spectator(const CSpectatorBase& s, SSeen& seen) {
   seen.state = state;
   seen.timer = now;
   seen.hold = hold;
+}
+
+int CNpcPresentation::NpcGroup() const {
+  return g_pSoundManager != nullptr ? g_pSoundManager->m_nWorld3DGroup : -1;
+}
+
+int CNpcPresentation::NpcSe(const char* sound) const {
+  const auto it = m_npcSe.find(sound);
+  return it != m_npcSe.end() ? it->second : -1;
+}
+
+void CNpcPresentation::MapNpc(const CCharacter& npc, SSeen& seen) {
+  const CAction* a = npc.GetAction(0);
+  const std::string state = a != nullptr ? a->GetName() : "";
+  const auto key = std::make_pair(static_cast<int32_t>(6), npc.GroupId());
+  if (state != seen.state) {
+    // A looping sound ends with its state.
+    if (auto it = m_loops.find(key); it != m_loops.end()) {
+      StopSound(NpcGroup(), it->second);
+      m_loops.erase(it);
+    }
+    for (const SStateSound& e : kStateSounds) {
+      if (npc.CharacterName() != e.npc || state != e.state) continue;
+      Sound(e.sound, NpcGroup(), NpcSe(e.sound), npc.Position(), e.loop);
+      if (e.loop) m_loops[key] = NpcSe(e.sound);
+    }
+  } else if (auto it = m_loops.find(key); it != m_loops.end() && g_pSoundManager != nullptr && it->second >= 0) {
+    const BrelVec3 p = npc.Position();
+    g_pSoundManager->MoveSe3D(NpcGroup(), it->second, p.x, p.y, p.z);
+  }
+  seen.state = state;
 }
 
 void CNpcPresentation::Sound(const std::string& name, int group, int handle, const BrelVec3& at, bool loop) {

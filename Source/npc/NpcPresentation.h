@@ -1,7 +1,8 @@
 #pragma once
-// What the crowds show and sound like: a spectator's catch and throw
-// calls by its type, the dog's chase (its start, dust clouds, bite and the
-// mark over the chased player) and its half-time play.
+// What the crowds and map NPCs show and sound like: a spectator's catch
+// and throw calls by its type, the dog's chase (its start, dust clouds,
+// bite and the mark over the chased player) and its half-time play; the
+// map NPCs' hit, skateboard and old-monk sounds as their states start.
 //
 // Presentation only: read from the world after a step and kept under the
 // presentation's own node, so the match state, its hash and its snapshot
@@ -16,6 +17,7 @@
 
 #include "Engine/scene/BrelNode.h"
 
+class CCharacter;
 class CMatchWorld;
 class CSpectatorBase;
 class CThrottledEffectNode;
@@ -46,6 +48,9 @@ class CNpcPresentation {
     int32_t hold = 0;
   };
   void Spectator(const CSpectatorBase& s, SSeen& seen);
+  void MapNpc(const CCharacter& npc, SSeen& seen);
+  int NpcGroup() const;
+  int NpcSe(const char* sound) const;
   void Sound(const std::string& name, int group, int handle, const BrelVec3& at, bool loop);
   void StopSound(int group, int handle);
   void OneShot(const char* effect, const BrelVec3& at);
@@ -60,6 +65,8 @@ class CNpcPresentation {
   std::vector<SOneShot> m_oneShots;
   CThrottledEffectNode* m_chaseMark = nullptr;
   int32_t m_playing = 0;  // dogs playing with the ball (their loop runs)
+  std::map<std::string, int> m_npcSe;                   // sound name: handle
+  std::map<std::pair<int32_t, int32_t>, int> m_loops;    // NPC: its running loop
   std::vector<std::string> m_sounds;
   std::vector<std::string> m_made;
 };

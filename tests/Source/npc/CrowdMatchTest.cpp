@@ -145,7 +145,9 @@ TEST_F(InSource, DogItemSendsTheDogAfterAnOpponent) {
   const auto has = [](const std::vector<std::string>& v, const char* what) {
     return std::find(v.begin(), v.end(), what) != v.end();
   };
-  for (const char* sound : {"ITM_Itemdog_2", "ITM_Itemdog_3"}) EXPECT_TRUE(has(shown.Sounds(), sound)) << sound;
+  // The skateboarder rolls on the same map.
+  for (const char* sound : {"ITM_Itemdog_2", "ITM_Itemdog_3", "SPT_Skateboard"})
+    EXPECT_TRUE(has(shown.Sounds(), sound)) << sound;
   for (const char* effect : {"eff_dog_man_cloud", "eff_dog_hitting"})
     EXPECT_TRUE(has(shown.OneShotsMade(), effect)) << effect;
 }
