@@ -152,6 +152,9 @@ void CModePresentation::Build(CGameModeBase& mode) {
       m_cameras->Current()->PickGoalBoxView();
   });
   m_npcs = std::make_unique<CNpcPresentation>(m_worldNode.get(), setup.fps);
+  m_npcs->SetCameraShake([this](int32_t frames, float amplitude) {
+    if (m_cameras && m_cameras->Current()) m_cameras->Current()->StartShake(frames, amplitude);
+  });
   AttachCharacters();
   // The 3D charge marker (with its flat arrow) rides on the own player.
   if (own) {

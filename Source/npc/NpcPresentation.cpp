@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "Engine/scene/BrelAnimationController.h"
 #include "actor/Action.h"
 #include "actor/ActorGroup.h"
 #include "game/MatchWorld.h"
@@ -192,6 +193,22 @@ void CNpcPresentation::MapNpc(const CCharacter& npc, SSeen& seen) {
   } else if (auto it = m_loops.find(key); it != m_loops.end() && g_pSoundManager != nullptr && it->second >= 0) {
     const BrelVec3 p = npc.Position();
     g_pSoundManager->MoveSe3D(NpcGroup(), it->second, p.x, p.y, p.z);
+  }
+  // BigMama's hit shakes the camera on three frames of its animation (at
+  // most once a step); headless the frames follow the steps.
+  if (state == "BigMamaHit") {
+    const float before = state != seen.state ? 0.0f : seen.timer;
+    const float now = npc.AnimTime() > 0.0f
+                          ? npc.AnimTime()
+                          : before + BrelAnimationController::FRAMES_PER_SECOND / static_cast<float>(m_fps);
+    for (const float frame : {32.0f, 46.0f, 98.0f}) {
+      if (before <= frame && now > frame) {
+        ++m_shakes;
+        if (m_shake) m_shake(10, 0.5f);
+        break;
+      }
+    }
+    seen.timer = now;
   }
   seen.state = state;
 }

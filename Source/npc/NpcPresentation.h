@@ -2,7 +2,8 @@
 // What the crowds and map NPCs show and sound like: a spectator's catch
 // and throw calls by its type, the dog's chase (its start, dust clouds,
 // bite and the mark over the chased player) and its half-time play; the
-// map NPCs' hit, skateboard and old-monk sounds as their states start.
+// map NPCs' hit, skateboard and old-monk sounds as their states start, and
+// the camera shakes of BigMama's hit.
 //
 // Presentation only: read from the world after a step and kept under the
 // presentation's own node, so the match state, its hash and its snapshot
@@ -10,6 +11,7 @@
 // along); sounds and one-shots come from confirmed steps only, so a
 // predicted step never plays one twice.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -30,6 +32,9 @@ class CNpcPresentation {
   CNpcPresentation(const CNpcPresentation&) = delete;
   CNpcPresentation& operator=(const CNpcPresentation&) = delete;
 
+  // Shakes the current camera (frames, amplitude); none when unset.
+  void SetCameraShake(std::function<void(int32_t, float)> f) { m_shake = std::move(f); }
+
   // After each step: the chase mark over the dog's target.
   void AfterStep(const CMatchWorld& world);
   // After each confirmed step: sounds and one-shot effects.
@@ -40,6 +45,7 @@ class CNpcPresentation {
   const std::vector<std::string>& Sounds() const { return m_sounds; }
   const std::vector<std::string>& OneShotsMade() const { return m_made; }
   bool ShowsChaseMark() const { return m_chaseMark != nullptr; }
+  int ShakesAsked() const { return m_shakes; }
 
  private:
   struct SSeen {
@@ -67,6 +73,8 @@ class CNpcPresentation {
   int32_t m_playing = 0;  // dogs playing with the ball (their loop runs)
   std::map<std::string, int> m_npcSe;                   // sound name: handle
   std::map<std::pair<int32_t, int32_t>, int> m_loops;    // NPC: its running loop
+  std::function<void(int32_t, float)> m_shake;
+  int m_shakes = 0;
   std::vector<std::string> m_sounds;
   std::vector<std::string> m_made;
 };

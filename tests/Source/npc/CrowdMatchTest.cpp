@@ -10,6 +10,7 @@
 
 #include "NpcFixtures.h"
 #include "actor/Ball.h"
+#include "actor/GoalKeeper.h"
 #include "npc/NpcBase.h"
 #include "npc/NpcPresentation.h"
 #include "npc/Spectators.h"
@@ -179,6 +180,43 @@ TEST_F(InSource, HalfTimeResetGivesTheDogTheBall) {
   EXPECT_NEAR(dog->Position().z, start.z, 1e-4f);
   EXPECT_NEAR(boy->Position().x, boy->Seat().position.x, 1e-4f);
   EXPECT_NEAR(boy->Position().z, boy->Seat().position.z, 1e-4f);
+}
+
+}  // namespace
+
+namespace {
+
+// BigMama's hit shakes the camera on frames 32, 46 and 98 of its animation
+// (headless the animation has no frames: the test walks its clock).
+TEST_F(InSource, BigMamaHitShakesTheCamera) {
+  SNpcClient c(FourPlayerSetup(kRiverMap, 31));
+  ASSERT_TRUE(c.ok);
+  ASSERT_TRUE(RunUntilPlaying(c));
+  BrelNode view("view");
+  CNpcPresentation shown(&view, 60);
+  int shakes = 0;
+  shown.SetCameraShake([&shakes](int32_t frames, float amplitude) {
+    EXPECT_EQ(frames, 10);
+    EXPECT_FLOAT_EQ(amplitude, 0.5f);
+    ++shakes;
+  });
+  const auto* keeper = dynamic_cast<const CGoalKeeper*>(c.mode.World().FindActor(EMatchActorKind::GoalKeeper, 1));
+  ASSERT_NE(keeper, nullptr);
+  ASSERT_TRUE(c.Npcs()->SummonNpc("BigMama", keeper->Position() - BrelVec3(0.0f, 0.0f, 4.0f), 0.0f, keeper->Id(), 7000));
+  CCharacter* mama = c.Npcs()->FindByName("BigMama");
+  bool hit = false;
+  float clock = 0.0f;
+  for (int f = 0; f < 1200 && !(hit && StateOf(*mama) != "BigMamaHit"); ++f) {
+    c.mode.StepFrame(nullptr, true);
+    if (StateOf(*mama) == "BigMamaHit") mama->SetAnimTime(clock += 2.0f);
+    shown.AfterStep(c.mode.World());
+    shown.AfterConfirmedStep(c.mode.World());
+    hit = hit || StateOf(*mama) == "BigMamaHit";
+  }
+  EXPECT_TRUE(hit);
+  EXPECT_GT(clock, 98.0f);
+  EXPECT_EQ(shakes, 3);
+  EXPECT_EQ(shown.ShakesAsked(), shakes);
 }
 
 }  // namespace
