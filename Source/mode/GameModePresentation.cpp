@@ -155,6 +155,9 @@ void CModePresentation::Build(CGameModeBase& mode) {
   m_npcs->SetCameraShake([this](int32_t frames, float amplitude) {
     if (m_cameras && m_cameras->Current()) m_cameras->Current()->StartShake(frames, amplitude);
   });
+  m_npcs->SetCameraFollow([this](const CCharacter* npc) {
+    if (m_cameras && m_cameras->Current()) m_cameras->Current()->SetTarget(npc ? npc : OwnPlayer(), false);
+  });
   AttachCharacters();
   // The 3D charge marker (with its flat arrow) rides on the own player.
   if (own) {

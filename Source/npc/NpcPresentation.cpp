@@ -194,6 +194,13 @@ void CNpcPresentation::MapNpc(const CCharacter& npc, SSeen& seen) {
     const BrelVec3 p = npc.Position();
     g_pSoundManager->MoveSe3D(NpcGroup(), it->second, p.x, p.y, p.z);
   }
+  // The camera follows a summoned BigMama and goes back to the mode when
+  // she hits the keeper or leaves.
+  if (npc.CharacterName() == "BigMama" && state != seen.state) {
+    if (state == "BigMamaAppear" && m_follow) m_follow(&npc);
+    if (seen.state == "BigMamaAppear" || seen.state == "BigMamaRun")
+      if (state != "BigMamaRun" && m_follow) m_follow(nullptr);
+  }
   // BigMama's hit shakes the camera on three frames of its animation (at
   // most once a step); headless the frames follow the steps.
   if (state == "BigMamaHit") {

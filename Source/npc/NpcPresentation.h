@@ -3,7 +3,7 @@
 // and throw calls by its type, the dog's chase (its start, dust clouds,
 // bite and the mark over the chased player) and its half-time play; the
 // map NPCs' hit, skateboard and old-monk sounds as their states start, and
-// the camera shakes of BigMama's hit.
+// the camera following BigMama and the shakes of her hit.
 //
 // Presentation only: read from the world after a step and kept under the
 // presentation's own node, so the match state, its hash and its snapshot
@@ -34,6 +34,10 @@ class CNpcPresentation {
 
   // Shakes the current camera (frames, amplitude); none when unset.
   void SetCameraShake(std::function<void(int32_t, float)> f) { m_shake = std::move(f); }
+
+  // Points the current camera at an NPC, or back to the mode's own target
+  // (null); none when unset.
+  void SetCameraFollow(std::function<void(const CCharacter*)> f) { m_follow = std::move(f); }
 
   // After each step: the chase mark over the dog's target.
   void AfterStep(const CMatchWorld& world);
@@ -74,6 +78,7 @@ class CNpcPresentation {
   std::map<std::string, int> m_npcSe;                   // sound name: handle
   std::map<std::pair<int32_t, int32_t>, int> m_loops;    // NPC: its running loop
   std::function<void(int32_t, float)> m_shake;
+  std::function<void(const CCharacter*)> m_follow;
   int m_shakes = 0;
   std::vector<std::string> m_sounds;
   std::vector<std::string> m_made;

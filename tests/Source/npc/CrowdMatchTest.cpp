@@ -186,15 +186,18 @@ TEST_F(InSource, HalfTimeResetGivesTheDogTheBall) {
 
 namespace {
 
-// BigMama's hit shakes the camera on frames 32, 46 and 98 of its animation
-// (headless the animation has no frames: the test walks its clock).
-TEST_F(InSource, BigMamaHitShakesTheCamera) {
+// The camera follows a summoned BigMama until she strikes; her hit shakes
+// it on frames 32, 46 and 98 of its animation (headless the animation has
+// no frames: the test walks its clock).
+TEST_F(InSource, CameraFollowsBigMamaAndShakesWithHerHit) {
   SNpcClient c(FourPlayerSetup(kRiverMap, 31));
   ASSERT_TRUE(c.ok);
   ASSERT_TRUE(RunUntilPlaying(c));
   BrelNode view("view");
   CNpcPresentation shown(&view, 60);
   int shakes = 0;
+  std::vector<const CCharacter*> followed;
+  shown.SetCameraFollow([&followed](const CCharacter* npc) { followed.push_back(npc); });
   shown.SetCameraShake([&shakes](int32_t frames, float amplitude) {
     EXPECT_EQ(frames, 10);
     EXPECT_FLOAT_EQ(amplitude, 0.5f);
@@ -217,6 +220,8 @@ TEST_F(InSource, BigMamaHitShakesTheCamera) {
   EXPECT_GT(clock, 98.0f);
   EXPECT_EQ(shakes, 3);
   EXPECT_EQ(shown.ShakesAsked(), shakes);
+  // The camera went to her at the summons and back when she struck.
+  EXPECT_EQ(followed, (std::vector<const CCharacter*>{mama, nullptr}));
 }
 
 }  // namespace
