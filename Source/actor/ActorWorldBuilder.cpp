@@ -11,6 +11,7 @@
 #include "actor/GoalKeeper.h"
 #include "actor/ItemActors.h"
 #include "actor/Player.h"
+#include "data/DataServices.h"
 #include "data/GameDataManager.h"
 #include "data/MapTable.h"
 #include "game/MapInfo.h"
@@ -88,6 +89,12 @@ void CActorWorldBuilder::Build(CMatchWorld& world, const SMatchSetup& setup) {
   if (!map->m_mapNpcs.empty() || !map->m_mapTaskNames.empty()) {
     auto npcs = std::make_unique<CMapNpcGroup>(m_ctx);
     npcs->SetMapInfo(map);
+    // What NPCs say goes to the chat panel as a local line, from confirmed
+    // steps only (a predicted step that is replayed says nothing twice).
+    CMatchWorld* w = &world;
+    npcs->SetSay([w](const std::u16string& speaker, const std::u16string& text) {
+      if (w->Confirmed() && !text.empty()) DataServices().ShowChatLine(speaker, text, 0);
+    });
     npcs->CreateNpcs(map->m_mapNpcs);
     npcs->CreateCarTasks(map->m_mapTaskNames);
     world.AddActor(std::move(npcs));

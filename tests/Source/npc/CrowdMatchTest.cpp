@@ -11,6 +11,7 @@
 #include "NpcFixtures.h"
 #include "actor/Ball.h"
 #include "actor/GoalKeeper.h"
+#include "data/DataServices.h"
 #include "npc/NpcBase.h"
 #include "npc/NpcPresentation.h"
 #include "npc/Spectators.h"
@@ -222,6 +223,37 @@ TEST_F(InSource, CameraFollowsBigMamaAndShakesWithHerHit) {
   EXPECT_EQ(shown.ShakesAsked(), shakes);
   // The camera went to her at the summons and back when she struck.
   EXPECT_EQ(followed, (std::vector<const CCharacter*>{mama, nullptr}));
+}
+
+}  // namespace
+
+namespace {
+
+// What an NPC says reaches the chat panel as a local line, from confirmed
+// steps only: a predicted step that is replayed says nothing twice.
+TEST_F(InSource, NpcLinesReachTheChatFromConfirmedStepsOnly) {
+  std::vector<std::u16string> lines;
+  SDataServices services;
+  services.ShowChatLine = [&lines](const std::u16string& sender, const std::u16string& text, int kind) {
+    EXPECT_EQ(kind, 0);
+    lines.push_back(sender + u": " + text);
+  };
+  SetDataServices(services);
+  SNpcClient c(FourPlayerSetup(kRiverMap, 37));
+  ASSERT_TRUE(c.ok);
+  CMapNpcGroup* npcs = c.Npcs();
+  ASSERT_NE(npcs, nullptr);
+  c.mode.StepFrame(nullptr, true);
+  npcs->Say(u"Coach", u"keep passing");
+  npcs->Say(u"Coach", u"");
+  c.mode.SaveMatchState();
+  c.mode.StepFrame(nullptr, false);
+  npcs->Say(u"Coach", u"predicted");
+  c.mode.RestoreMatchState();
+  c.mode.StepFrame(nullptr, true);
+  npcs->Say(u"Coach", u"again");
+  ResetDataServices();
+  EXPECT_EQ(lines, (std::vector<std::u16string>{u"Coach: keep passing", u"Coach: again"}));
 }
 
 }  // namespace
