@@ -14,6 +14,7 @@
 #include "data/DataServices.h"
 #include "npc/NpcBase.h"
 #include "npc/NpcPresentation.h"
+#include "npc/SlipBoy.h"
 #include "npc/Spectators.h"
 
 using namespace npctest;
@@ -254,6 +255,33 @@ TEST_F(InSource, NpcLinesReachTheChatFromConfirmedStepsOnly) {
   npcs->Say(u"Coach", u"again");
   ResetDataServices();
   EXPECT_EQ(lines, (std::vector<std::u16string>{u"Coach: keep passing", u"Coach: again"}));
+}
+
+}  // namespace
+
+namespace {
+
+// The skateboard hangs under the named node of the skater's model and
+// follows a restore back there.
+TEST_F(InSource, SkateboardFollowsItsSubNodeAcrossRestore) {
+  SNpcClient c(FourPlayerSetup(kRiverMap, 41));
+  ASSERT_TRUE(c.ok);
+  auto* boy = dynamic_cast<CSlipBoy*>(c.Npcs()->FindByName("SlipBoy"));
+  ASSERT_NE(boy, nullptr);
+  // Headless models have no sub-nodes: no board shows.
+  EXPECT_EQ(boy->Board().GetParent(), nullptr);
+  auto* skating = new BrelNode("slip_board");
+  auto* carried = new BrelNode("slip_boards");
+  boy->AddChild(skating);
+  boy->AddChild(carried);
+  boy->MoveBoard("slip_board");
+  EXPECT_EQ(boy->Board().GetParent(), skating);
+  c.mode.SaveMatchState();
+  boy->MoveBoard("slip_boards");
+  EXPECT_EQ(boy->Board().GetParent(), carried);
+  c.mode.RestoreMatchState();
+  EXPECT_EQ(boy->BoardAt(), "slip_board");
+  EXPECT_EQ(boy->Board().GetParent(), skating);
 }
 
 }  // namespace
