@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "game/MatchWorld.h"
+
 CActorGroup::CActorGroup(const char* nodeName, EMatchActorKind kind, int32_t id)
     : m_node(BrelString(nodeName)), m_kind(kind), m_id(id) {}
 
@@ -122,4 +124,25 @@ void CActorGroup::Describe(std::string& out) const {
     out += "  ";
     a->Describe(out);
   }
+}
+
+CCharacter* FindWorldCharacter(const CMatchWorld& world, int32_t kind, int32_t id) {
+  // Groups of that kind first: the river couple reports the crowd's kind
+  // from inside the map NPC group, and group ids repeat between groups.
+  for (int pass = 0; pass < 2; ++pass) {
+    for (size_t i = 0; i < world.ActorCount(); ++i) {
+      IMatchActor& a = world.Actor(i);
+      if (auto* g = dynamic_cast<CActorGroup*>(&a)) {
+        if ((static_cast<int32_t>(g->Kind()) == kind) != (pass == 0)) continue;
+        for (int k = 0; k < g->Size(); ++k) {
+          CCharacter* c = g->GetAt(k);
+          if (c->GetActorKind() == kind && c->Id() == id) return c;
+        }
+      } else if (auto* c = dynamic_cast<CCharacter*>(&a);
+                 pass == 0 && c != nullptr && c->GetActorKind() == kind && c->Id() == id) {
+        return c;
+      }
+    }
+  }
+  return nullptr;
 }

@@ -56,6 +56,12 @@ class CActorGroup : public IMatchActor {
   Creator m_creator;
 };
 
+class CMatchWorld;
+// The character of that actor kind and id: a world actor itself or a member
+// of one of the world's groups (map NPCs and spectators live in groups, so
+// the group's own kind and id never name them). Null: none.
+CCharacter* FindWorldCharacter(const CMatchWorld& world, int32_t kind, int32_t id);
+
 // The item group ("ItemActorRoot"): item actors are not reset at kick-off.
 class CItemGroup : public CActorGroup {
  public:

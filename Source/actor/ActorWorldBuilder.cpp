@@ -11,6 +11,7 @@
 #include "actor/GoalKeeper.h"
 #include "actor/ItemActors.h"
 #include "actor/Player.h"
+#include "data/DataServices.h"
 #include "data/GameDataManager.h"
 #include "data/MapTable.h"
 #include "game/MapInfo.h"
@@ -88,18 +89,28 @@ void CActorWorldBuilder::Build(CMatchWorld& world, const SMatchSetup& setup) {
   if (!map->m_mapNpcs.empty() || !map->m_mapTaskNames.empty()) {
     auto npcs = std::make_unique<CMapNpcGroup>(m_ctx);
     npcs->SetMapInfo(map);
+    // What NPCs say goes to the chat panel as a local line, from confirmed
+    // steps only (a predicted step that is replayed says nothing twice).
+    CMatchWorld* w = &world;
+    npcs->SetSay([w](const std::u16string& speaker, const std::u16string& text) {
+      if (w->Confirmed() && !text.empty()) DataServices().ShowChatLine(speaker, text, 0);
+    });
     npcs->CreateNpcs(map->m_mapNpcs);
     npcs->CreateCarTasks(map->m_mapTaskNames);
     world.AddActor(std::move(npcs));
   }
-  // The map crowd only when its file names spectators (so maps without keep
-  // their state bytes).
+  // Both crowds only when their files name spectators (so maps without keep
+  // their state bytes); mission matches load none.
+  if (m_ctx.modeKind == 3) return;
   if (!map->m_spectatorSettingFile.empty()) {
     auto crowd = std::make_unique<CSpectatorGroup>(m_ctx);
     crowd->SetMap(map);
     crowd->Load(map->m_spectatorSettingFile);
     if (crowd->Size() > 0) world.AddActor(std::move(crowd));
   }
+  auto common = std::make_unique<CCommonSpectatorGroup>(m_ctx);
+  common->Load(std::string(map->m_mapFolder) + "xml/CommonSpectators.xml");
+  if (common->Size() > 0) world.AddActor(std::move(common));
 }
 
 const CMapInfo* CActorWorldBuilder::EmbeddedMap(int32_t mapId) {

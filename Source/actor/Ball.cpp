@@ -83,7 +83,8 @@ CCharacter* CBall::Holder() const {
   if (m_holderId < 0 || m_holderKind == 0) return nullptr;
   if (m_holderKind == 1) return PlayerById(m_holderId);
   if (m_ctx.world == nullptr) return nullptr;
-  return dynamic_cast<CCharacter*>(m_ctx.world->FindActor(static_cast<EMatchActorKind>(m_holderKind), m_holderId));
+  // Keepers stand in the world; NPC and spectator holders in their groups.
+  return FindWorldCharacter(*m_ctx.world, m_holderKind, m_holderId);
 }
 
 float CBall::GetSpeed() const { return BallLength(m_velocity); }

@@ -6,6 +6,7 @@
 #include "actor/GoalKeeper.h"
 #include "game/MatchWorld.h"
 #include "npc/MapNpcGroup.h"
+#include "npc/Spectators.h"
 
 namespace {
 
@@ -45,7 +46,10 @@ bool CollectNpcTargets(const SActorContext& ctx, int32_t kind, std::vector<CChar
   }
 }
 
-bool RunToTargetActor(CCharacter& npc, const CCharacter& target, int32_t itemId) {
+bool RunToTargetActor(CCharacter& npc, CCharacter& target, int32_t itemId) {
+  // A spectator (the crowd's dog) chases through its own states; a walk,
+  // attack or wait under way keeps going.
+  if (auto* s = dynamic_cast<CSpectatorBase*>(&npc)) return s->RunToTargetActor(&target, itemId);
   CAction* run = npc.GetOrCreate("Run");
   if (run == nullptr) return false;
   char text[32];

@@ -20,9 +20,11 @@ CActorGroup* MatchSpectatorGroup(const SActorContext& ctx);
 // False for any other kind (nothing added).
 bool CollectNpcTargets(const SActorContext& ctx, int32_t kind, std::vector<CCharacter*>& out);
 
-// Sends `npc` after `target` through its own "Run" action, whose parameter
-// is "<target id> <item id>"; false when its family has no such action.
-bool RunToTargetActor(CCharacter& npc, const CCharacter& target, int32_t itemId);
+// Sends `npc` after `target`: a spectator through its chase (false while
+// it walks, attacks or waits; the item id is the effect it takes off itself
+// at the end), another NPC through its own "Run" state with the parameter
+// "<target id> <item id>" (false when its family has none).
+bool RunToTargetActor(CCharacter& npc, CCharacter& target, int32_t itemId);
 
 // The summon of a match item for `user`: 7000 BigMama in front of the
 // keeper of the other side (4 before his home position, facing as he

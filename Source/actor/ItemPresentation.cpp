@@ -261,11 +261,7 @@ void CItemPresentation::FollowLooks(const CMatchWorld& world) {
 }
 
 void CItemPresentation::OneShot(const char* effect, const BrelVec3& at) {
-  auto* node = new CThrottledEffectNode(BrelString(effect), true);
-  node->Dependent(false);
-  node->WTranslate(at);
-  m_anchor.AddChild(node);
-  m_oneShots.push_back(SOneShot{node, 2 * m_fps});
+  m_oneShots.push_back(SOneShot{PlaceOwnedEffect(m_anchor, effect, at), 2 * m_fps});
   m_made.emplace_back(effect);
 }
 

@@ -30,3 +30,11 @@ bool CThrottledEffectNode::Update(float dt, bool force, bool recurse) {
 CTrackedEffectNode::~CTrackedEffectNode() {
   if (m_ppOwnerSlot && *m_ppOwnerSlot == this) *m_ppOwnerSlot = nullptr;
 }
+
+CThrottledEffectNode* PlaceOwnedEffect(BrelNode& parent, const char* effect, const BrelVec3& at) {
+  auto* node = new CThrottledEffectNode(BrelString(effect), true);
+  node->Dependent(false);
+  node->WTranslate(at);
+  parent.AddChild(node);
+  return node;
+}

@@ -40,3 +40,7 @@ class CTrackedEffectNode : public CThrottledEffectNode {
  private:
   CTrackedEffectNode** m_ppOwnerSlot;
 };
+
+// A looping effect node at `at` under `parent`, which shows it but never
+// deletes it: the caller owns the node.
+CThrottledEffectNode* PlaceOwnedEffect(BrelNode& parent, const char* effect, const BrelVec3& at);

@@ -9,6 +9,7 @@
 #include "Engine/scene/BrelModelNode.h"
 #include "Engine/scene/BrelScene.h"
 #include "actor/ImpactPresentation.h"
+#include "actor/ActorGroup.h"
 #include "actor/ItemPresentation.h"
 #include "actor/Action.h"
 #include "actor/Ball.h"
@@ -20,6 +21,7 @@
 #include "game/MatchWorld.h"
 #include "game/ThrottledEffectNode.h"
 #include "mode/GameModeBase.h"
+#include "npc/NpcPresentation.h"
 
 namespace {
 
@@ -153,6 +155,13 @@ void CModePresentation::Build(CGameModeBase& mode) {
   m_impacts = std::make_unique<CImpactPresentation>(m_worldNode.get(), setup.fps, m_sound);
   const bool ownMaterials = m_map && !m_map->m_materialFile.empty();
   m_impacts->LoadMaterials(ownMaterials ? m_map->m_materialFile.c_str() : "./Resource/map/default/xml/material.xml");
+  m_npcs = std::make_unique<CNpcPresentation>(m_worldNode.get(), setup.fps);
+  m_npcs->SetCameraShake([this](int32_t frames, float amplitude) {
+    if (m_cameras && m_cameras->Current()) m_cameras->Current()->StartShake(frames, amplitude);
+  });
+  m_npcs->SetCameraFollow([this](const CCharacter* npc) {
+    if (m_cameras && m_cameras->Current()) m_cameras->Current()->SetTarget(npc ? npc : OwnPlayer(), false);
+  });
   AttachCharacters();
   // The 3D charge marker (with its flat arrow) rides on the own player.
   if (own) {
@@ -177,6 +186,7 @@ void CModePresentation::Release() {
   if (!m_mode) return;
   m_items.reset();
   m_impacts.reset();
+  m_npcs.reset();
   if (g_pRunningQueries == m_queries.get()) g_pRunningQueries = nullptr;
   // Ours, though it rides on the own player: off it before the world goes.
   delete m_pChargeMarker;
@@ -188,6 +198,9 @@ void CModePresentation::Release() {
       BrelHierarchy* child = m_worldNode->GetChild(i);
       if (dynamic_cast<IMatchActor*>(child)) characters.push_back(child);
     }
+    for (size_t i = 0; i < m_mode->World().ActorCount(); ++i)
+      if (auto* g = dynamic_cast<CActorGroup*>(&m_mode->World().Actor(i)); g != nullptr && g->Node().GetParent() == m_worldNode.get())
+        characters.push_back(&g->Node());
     for (BrelHierarchy* c : characters) c->Detach();
   }
   // The cameras belong to their set, the world node to this.
@@ -217,6 +230,14 @@ void CModePresentation::AttachCharacters() {
   for (size_t i = 0; i < world.ActorCount(); ++i) {
     auto* node = dynamic_cast<CCharacter*>(&world.Actor(i));
     if (node && node->GetParent() == nullptr) m_worldNode->AddChild(node);
+    // The map NPCs and both crowds show through their group's node (a
+    // summoned NPC with it); the group keeps owning the node.
+    auto* group = dynamic_cast<CActorGroup*>(&world.Actor(i));
+    const auto kind = group != nullptr ? static_cast<int32_t>(group->Kind()) : 0;
+    if ((kind == 5 || kind == 6 || kind == 8) && group->Node().GetParent() == nullptr) {
+      group->Node().Dependent(false);
+      m_worldNode->AddChild(&group->Node());
+    }
   }
 }
 
@@ -224,6 +245,7 @@ void CModePresentation::AfterStep() {
   if (!m_mode) return;
   AttachCharacters();
   if (m_items) m_items->AfterStep(m_mode->World());
+  if (m_npcs) m_npcs->AfterStep(m_mode->World());
   if (const IMatchActor* own = OwnPlayer()) {
     if (const auto* c = dynamic_cast<const CCharacter*>(own)) {
       const BrelVec3 at = c->Position();
@@ -343,6 +365,7 @@ void CModePresentation::AfterConfirmedFrame() {
   if (!m_mode) return;
   if (m_items) m_items->AfterConfirmedStep(m_mode->World());
   if (m_impacts) m_impacts->AfterConfirmedStep(m_mode->World());
+  if (m_npcs) m_npcs->AfterConfirmedStep(m_mode->World());
   const SMatchFlowState& f = m_mode->World().Flow();
   if (f.phase != m_seenPhase) {
     m_seenPhase = f.phase;

@@ -26,6 +26,7 @@ class CMapInfo;
 class CGameModeBase;
 class CImpactPresentation;
 class CItemPresentation;
+class CNpcPresentation;
 class CTrackedEffectNode;
 
 // The three zoom distances of the follow camera (the map's settings).
@@ -88,6 +89,7 @@ class CModePresentation : public IMarkerOwner {
   int CourseLines() const { return m_courseLines; }
   CItemPresentation* Items() const { return m_items.get(); }
   CImpactPresentation* Impacts() const { return m_impacts.get(); }
+  CNpcPresentation* Npcs() const { return m_npcs.get(); }
 
   // ---- IMarkerOwner (the own player) ----
   float GetHeading() const override;
@@ -126,6 +128,7 @@ class CModePresentation : public IMarkerOwner {
   CTrackedEffectNode* m_pFootEffect = nullptr;
   std::unique_ptr<CItemPresentation> m_items;  // effects of items and specials
   std::unique_ptr<CImpactPresentation> m_impacts;  // the ball's and keepers' one-shots
+  std::unique_ptr<CNpcPresentation> m_npcs;    // the crowds' sounds and effects
   // The flow as the last confirmed frame left it.
   int32_t m_seenScore[2] = {0, 0};
   int32_t m_seenPhase = -1;

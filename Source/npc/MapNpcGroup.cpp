@@ -19,6 +19,7 @@
 #include "npc/ShaolinGang.h"
 #include "npc/TempleMonks.h"
 #include "npc/MissionNpc.h"
+#include "npc/Spectators.h"
 
 namespace {
 constexpr uint32_t kGroupMagic = 0x4D4E5047u;  // "MNPG"
@@ -162,13 +163,31 @@ bool CMapNpcGroup::SummonNpc(const std::string& typeName, const BrelVec3& positi
   return true;
 }
 
+CSpectatorGroup* CMapNpcGroup::Crowd() const {
+  if (m_ctx.world == nullptr) return nullptr;
+  return dynamic_cast<CSpectatorGroup*>(m_ctx.world->FindActor(EMatchActorKind::Spectators, 0));
+}
+
 bool CMapNpcGroup::IsSeatTaken(int32_t seat) const {
+  if (const CSpectatorGroup* crowd = Crowd()) return crowd->IsSeatTaken(seat);
   for (int32_t s : m_seatsTaken)
     if (s == seat) return true;
   return false;
 }
 
+void CMapNpcGroup::OccupySeat(int32_t seat) {
+  if (CSpectatorGroup* crowd = Crowd()) {
+    crowd->OccupySeat(seat);
+    return;
+  }
+  m_seatsTaken.push_back(seat);
+}
+
 void CMapNpcGroup::ReleaseSeat(int32_t seat) {
+  if (CSpectatorGroup* crowd = Crowd()) {
+    crowd->ReleaseSeat(seat);
+    return;
+  }
   for (size_t i = 0; i < m_seatsTaken.size(); ++i) {
     if (m_seatsTaken[i] == seat) {
       m_seatsTaken.erase(m_seatsTaken.begin() + static_cast<std::ptrdiff_t>(i));

@@ -17,6 +17,7 @@
 
 class CMapNpc;
 class CMapNpcGroup;
+class CSpectatorGroup;
 class IPlayerEventSink;
 
 struct CNpcSpawnInfo {
@@ -131,9 +132,11 @@ class CMapNpcGroup : public CActorGroup {
   // null: none).
   void SetMapInfo(const CMapInfo* m) { m_mapInfo = m; }
   const CMapInfo* MapInfo() const { return m_mapInfo; }
-  // The register of occupied spectator seats (an index once per holder).
+  // The register of occupied spectator seats is the map crowd's (it also
+  // knows the seats its spectators and seat-holding NPCs sit on); a match
+  // without a crowd keeps one here.
   bool IsSeatTaken(int32_t seat) const;
-  void OccupySeat(int32_t seat) { m_seatsTaken.push_back(seat); }
+  void OccupySeat(int32_t seat);
   // Removes the first equal entry; nothing when there is none.
   void ReleaseSeat(int32_t seat);
   // A member by its actor id (what the ball's contact list holds).
@@ -150,6 +153,7 @@ class CMapNpcGroup : public CActorGroup {
   bool RestoreState(CStateReader& in) override;
 
  private:
+  CSpectatorGroup* Crowd() const;
   SActorContext& m_ctx;
   std::vector<std::unique_ptr<CCarTaskBase>> m_carTasks;
   int32_t m_goalState = -1;

@@ -168,7 +168,9 @@ void RegisterSlipBoyActions(CActionRegistry& r) {
 
 std::unique_ptr<CMapNpc> CreateSlipBoy(const CNpcSpawnInfo& spawn) { return std::make_unique<CSlipBoy>(spawn); }
 
-CSlipBoy::CSlipBoy(const CNpcSpawnInfo& spawn) : CMapNpc(spawn) {
+CSlipBoy::CSlipBoy(const CNpcSpawnInfo& spawn)
+    : CMapNpc(spawn), m_board(std::make_unique<BrelModelNode>("Nhj06_slipboard")) {
+  m_board->Dependent(false);
   LoadXml(m_dataFile);
   // No spot in the file: no draw, he skates where he stands.
   if (!m_spots.empty()) m_targetSpot = m_spots[static_cast<uint32_t>(m_ctx.Rand()) % m_spots.size()];
@@ -235,5 +237,14 @@ bool CSlipBoy::RestoreType(CStateReader& in) {
   if (in.U32() != kSlipMagic) return false;
   m_targetSpot = actorstate::ReadVec(in);
   m_targetPlayerId = in.I32();
-  return actorstate::ReadText(in, m_boardAt, 32) && in.Ok();
+  std::string at;
+  if (!actorstate::ReadText(in, at, 32) || !in.Ok()) return false;
+  MoveBoard(at);
+  return true;
+}
+
+void CSlipBoy::MoveBoard(const std::string& subNode) {
+  m_boardAt = subNode;
+  m_board->Detach();
+  if (BrelHierarchy* under = GetSubHierarchy(m_boardAt)) under->AddChild(m_board.get());
 }

@@ -31,9 +31,11 @@ class CSlipBoy : public CMapNpc {
   void PickNextSpot();
   void TurnToSpot();
   void SkateForward() { TravelToward(m_targetSpot, kSkatePace); }
-  // The sub-node the board hangs under ("slip_board" skating and jumping,
-  // "slip_boards" otherwise).
-  void MoveBoard(const char* subNode) { m_boardAt = subNode; }
+  // Hangs the board under that sub-node of his model ("slip_board" skating
+  // and jumping, "slip_boards" otherwise); a model without it shows no
+  // board. Only the name is match state.
+  void MoveBoard(const std::string& subNode);
+  const BrelModelNode& Board() const { return *m_board; }
 
   // The player he is after (null: none, or that player left the match).
   CPlayer* TargetPlayer() const;
@@ -57,6 +59,7 @@ class CSlipBoy : public CMapNpc {
   BrelVec3 m_targetSpot;
   int32_t m_targetPlayerId = -1;
   std::string m_boardAt = "slip_board";
+  std::unique_ptr<BrelModelNode> m_board;  // his, never his node's to delete
 };
 
 std::unique_ptr<CMapNpc> CreateSlipBoy(const CNpcSpawnInfo& spawn);

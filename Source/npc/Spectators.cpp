@@ -739,10 +739,18 @@ void CSpectator::Reset() {
   m_fWaistAngle = 0.0f;
   StopAll();
   Identity();
-  WTranslate(m_seat.position);
-  RotateY(m_seat.yaw);
-  PlayAnimation(IsDog() ? "dog_sitting" : "noaction_P", true, 1.0f);
+  // During the half-time break the dog plays with the ball on the spot the
+  // ball starts from; otherwise everyone goes back to the seat.
+  const bool play = IsDog() && m_ctx.Phase() == kPhaseHalfTime;
+  if (play) {
+    WTranslate(m_group.BallStart());
+  } else {
+    WTranslate(m_seat.position);
+    RotateY(m_seat.yaw);
+  }
+  PlayAnimation(play ? "dog_playball" : (IsDog() ? "dog_sitting" : "noaction_P"), true, 1.0f);
   GetOrCreate("RotateWaist");
+  if (play) CatchBall();
 }
 
 void CSpectator::LoadDropTable(const BREL_CXmlElemList& itemDrops) {
@@ -873,6 +881,8 @@ bool CSpectatorGroup::IsSeatTaken(int32_t s) const {
 int CSpectatorGroup::SeatCount() const {
   return Map() != nullptr ? static_cast<int>(Map()->m_spectatorLocations.size()) : 0;
 }
+
+BrelVec3 CSpectatorGroup::BallStart() const { return Map() != nullptr ? Map()->m_ballStartPosition : BrelVec3(); }
 
 SNpcSeat CSpectatorGroup::SeatAt(int i) const {
   const CNpcInfo& info = Map()->m_spectatorLocations[static_cast<size_t>(i)];

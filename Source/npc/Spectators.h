@@ -162,6 +162,8 @@ class CSpectatorGroup : public CSpectatorGroupBase {
   void SetMap(const CMapInfo* map) { m_map = map; }
   int SeatCount() const;
   SNpcSeat SeatAt(int i) const;
+  // Where the map's ball starts (the origin without a map).
+  BrelVec3 BallStart() const;
   void SaveState(CStateWriter& out) const override;
   bool RestoreState(CStateReader& in) override;
 

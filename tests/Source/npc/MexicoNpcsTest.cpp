@@ -98,8 +98,8 @@ class MapPitch : public ::testing::Test {
   npctest::CInSourceTree m_inSource;
 };
 
-constexpr const char* kMexico = "./Resource/map/mexico_sample/";
-constexpr const char* kTemple = "./Resource/map/temple_sample/";
+constexpr const char* kMexico = "./Resource/map/beach/";
+constexpr const char* kTemple = "./Resource/map/temple/";
 
 TEST(NpcReactionTable, PairsPerTypeAndMaterial) {
   CNpcReactions t;
@@ -437,9 +437,9 @@ TEST_P(SampleMaps, TwoClientsAgreeAcrossRollback) {
   auto* npcs = dynamic_cast<CMapNpcGroup*>(a.mode.World().FindActor(EMatchActorKind::MapNpcs, 0));
   ASSERT_NE(npcs, nullptr);
   EXPECT_EQ(static_cast<size_t>(npcs->Size()), map.m_mapNpcs.size());
-  // The Mexico sample's crowd sits with them.
+  // The beach map's crowd sits with them.
   const auto* crowd = a.mode.World().FindActor(static_cast<EMatchActorKind>(5), 0);
-  EXPECT_EQ(crowd != nullptr, std::string(GetParam()).find("mexico") != std::string::npos);
+  EXPECT_EQ(crowd != nullptr, std::string(GetParam()).find("beach") != std::string::npos);
   CActorInputGenerator gen(13);
   SMatchFrameInput input;
   for (uint32_t f = 1; f <= 900; ++f) {
@@ -456,6 +456,6 @@ TEST_P(SampleMaps, TwoClientsAgreeAcrossRollback) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Npc, SampleMaps,
-                         ::testing::Values("./Resource/map/mexico_sample/", "./Resource/map/temple_sample/"));
+                         ::testing::Values("./Resource/map/beach/", "./Resource/map/temple/"));
 
 }  // namespace

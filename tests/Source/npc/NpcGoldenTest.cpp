@@ -1,7 +1,7 @@
-// The golden hash traces of whole headless matches on the two NPC maps
-// (the river map with its people and cars, the second car map), with a
-// check world predicting and rolling back: the same bits from every
-// compiler. A change that moves a trace must update its file in data/ on
+// The golden hash traces of whole headless matches on the NPC maps (the
+// beach and temple maps, the river map with its people, crowds and cars,
+// the second car map), with a check world predicting and rolling back: the
+// same bits from every compiler. A change that moves a trace must update its file in data/ on
 // purpose (each file names its command).
 #include <gtest/gtest.h>
 
@@ -15,7 +15,8 @@ namespace {
 
 TEST(NpcGoldenTest, NpcMapsGiveTheGoldenTraces) {
   std::filesystem::current_path(YB_SOURCE_DIR);
-  for (const auto& [mapId, file] : {std::pair{6, "river_golden.txt"}, std::pair{7, "street_golden.txt"}}) {
+  for (const auto& [mapId, file] : {std::pair{2, "beach_golden.txt"}, std::pair{3, "temple_golden.txt"},
+                                    std::pair{6, "river_golden.txt"}, std::pair{7, "street_golden.txt"}}) {
     SMatchSimOptions o;
     o.actors = true;
     o.mapId = mapId;

@@ -33,6 +33,8 @@ TEST_F(InSource, EveryShippedMapRunsItsNpcsInStep) {
   MapLists lists;
   ASSERT_TRUE(LoadMaps("./Resource/1033/maps.xml", maps, lists));
   const std::map<int32_t, SExpected> expected = {
+      {2, {{"MexicoChief", "SandMan", "DanceGuy", "DanceGuy", "GuitarMan", "PlayBoy", "ScubaBoy"}, 0}},
+      {3, {{"ShaolinGang", "ChiefMonk", "DefenceMonk", "MonkShooter", "TraningMonk", "SleepMonk"}, 0}},
       {6, {{"BackAunt", "BicycleRider", "Couple", "SlipBoy", "TourShip", "BigMama"}, 1}},
       {7, {{"BigMama"}, 1}},
   };
@@ -57,7 +59,7 @@ TEST_F(InSource, EveryShippedMapRunsItsNpcsInStep) {
     std::set<std::string> states;
     for (uint32_t f = 1; f <= 900; ++f) {
       // BigMama is summoned against a keeper on both clients alike.
-      if (f == 400 && npcs != nullptr) {
+      if (f == 400 && npcs != nullptr && npcs->FindByName("BigMama") != nullptr) {
         for (SNpcClient* c : {&a, &b}) {
           const auto* keeper = dynamic_cast<const CGoalKeeper*>(c->mode.World().FindActor(EMatchActorKind::GoalKeeper, 1));
           ASSERT_NE(keeper, nullptr);
@@ -72,8 +74,10 @@ TEST_F(InSource, EveryShippedMapRunsItsNpcsInStep) {
     }
     if (want == expected.end()) continue;
     // Cars came on the car maps; BigMama ran.
-    EXPECT_GT(mostMembers, static_cast<int>(want->second.npcs.size()));
-    EXPECT_TRUE(states.count("BigMamaRun"));
+    if (want->second.carTasks > 0) {
+      EXPECT_GT(mostMembers, static_cast<int>(want->second.npcs.size()));
+      EXPECT_TRUE(states.count("BigMamaRun"));
+    }
     if (id == 6) {
       for (const char* s : {"BackAuntMove", "BicycleRiderMove", "CoupleSitdown", "SlipBoySlip", "TourShipMove"})
         EXPECT_TRUE(states.count(s)) << s;

@@ -38,7 +38,7 @@ class Temple : public ::testing::Test {
     ctx.ball = ball.get();
     items.SetGroup(&boxes);
     ctx.items = &items;
-    map = npctest::SampleMap("./Resource/map/temple_sample/");
+    map = npctest::SampleMap("./Resource/map/temple/");
     ctx.mapInfo = map.get();
   }
   void TearDown() override {

@@ -1,0 +1,235 @@
+#include "npc/NpcPresentation.h"
+
+#include <cstring>
+
+#include "Engine/scene/BrelAnimationController.h"
+#include "actor/Action.h"
+#include "actor/ActorGroup.h"
+#include "game/MatchWorld.h"
+#include "game/ThrottledEffectNode.h"
+#include "npc/Spectators.h"
+#include "system/SoundManager.h"
+
+namespace {
+
+using Se = int CSoundManager::*;
+struct STypeSounds {
+  const char* type;
+  Se catchSe, throwSe;
+  const char* catchName;
+  const char* throwName;
+};
+// Other types are people without sounds.
+constexpr STypeSounds kTypeSounds[] = {
+    {"Boy", &CSoundManager::SPT_BoyCatch, &CSoundManager::SPT_BoyThrow, "SPT_BoyCatch", "SPT_BoyThrow"},
+    {"Man", &CSoundManager::SPT_ManCatch, &CSoundManager::SPT_ManThrow, "SPT_ManCatch", "SPT_ManThrow"},
+    {"Grandfa", &CSoundManager::SPT_GrandfaCatch, &CSoundManager::SPT_GrandfaThrow, "SPT_GrandfaCatch",
+     "SPT_GrandfaThrow"},
+    {"Girl", &CSoundManager::SPT_GirlCatch, &CSoundManager::SPT_GirlThrow, "SPT_GirlCatch", "SPT_GirlThrow"},
+    {"Woman", &CSoundManager::SPT_WomanCatch, &CSoundManager::SPT_WomanThrow, "SPT_WomanCatch", "SPT_WomanThrow"},
+    {"GrandMa", &CSoundManager::SPT_GrandmaCatch, &CSoundManager::SPT_GrandmaThrow, "SPT_GrandmaCatch",
+     "SPT_GrandmaThrow"},
+};
+
+const STypeSounds* SoundsOf(const std::string& type) {
+  for (const STypeSounds& s : kTypeSounds)
+    if (type == s.type) return &s;
+  return nullptr;
+}
+
+int Handle(Se se) { return g_pSoundManager != nullptr ? g_pSoundManager->*se : -1; }
+int SpectatorGroup() { return g_pSoundManager != nullptr ? g_pSoundManager->m_nSpectatorGroup : -1; }
+int ItemGroup() { return g_pSoundManager != nullptr ? g_pSoundManager->m_nItemGroup : -1; }
+
+bool Crossed(float before, float now, float mark) { return before < mark && now >= mark; }
+
+// The map NPCs' sounds as their states start (a looping one runs while the
+// state lasts), in the match's 3D NPC group.
+struct SStateSound {
+  const char* npc;
+  const char* state;
+  const char* sound;
+  bool loop;
+};
+constexpr SStateSound kStateSounds[] = {
+    {"BackAunt", "BackAuntFall", "SPT_AuntHit", false},
+    {"Couple", "CoupleCry", "SPT_CoupleHit", false},
+    {"SlipBoy", "SlipBoySlip", "SPT_Skateboard", true},
+    {"SlipBoy", "SlipBoyJump", "SPT_SkateboardJump", false},
+    {"SlipBoy", "SlipBoyFall", "SPT_SkateboardHit", false},
+    {"SlipBoy", "SlipBoyAttack", "SPT_SkateboardAttack", false},
+    {"ChiefMonk", "ChiefMonkAttach", "SPT_OldMonk", true},
+};
+
+// The chase mark rides 1.4 over the chased player.
+constexpr float kMarkHeight = 1.4f;
+
+}  // namespace
+
+CNpcPresentation::CNpcPresentation(BrelNode* parent, int32_t fps) : m_fps(fps > 0 ? fps : 60) {
+  if (parent != nullptr) parent->AddChild(&m_anchor);
+  // The anchor is this object's member, never its parent's to delete.
+  m_anchor.Dependent(false);
+  // The match's 3D NPC group goes with the match's sound groups.
+  if (g_pSoundManager == nullptr) return;
+  if (g_pSoundManager->m_nWorld3DGroup < 0) g_pSoundManager->CreateWorldSeGroup3D();
+  for (const SStateSound& e : kStateSounds)
+    if (m_npcSe.count(e.sound) == 0)
+      m_npcSe[e.sound] = g_pSoundManager->RegisterSe((std::string("Resource\\sound\\") + e.sound + ".wav").c_str());
+}
+
+CNpcPresentation::~CNpcPresentation() {
+  if (m_playing > 0) StopSound(SpectatorGroup(), Handle(&CSoundManager::SPT_DogPlaying));
+  for (const auto& [key, handle] : m_loops) StopSound(NpcGroup(), handle);
+  delete m_chaseMark;
+  for (SOneShot& s : m_oneShots) delete s.node;
+  m_anchor.Detach();
+}
+
+void CNpcPresentation::AfterStep(const CMatchWorld& world) {
+  const CCharacter* chased = nullptr;
+  for (size_t i = 0; i < world.ActorCount() && chased == nullptr; ++i) {
+    const auto* g = dynamic_cast<const CActorGroup*>(&world.Actor(i));
+    if (g == nullptr || g->Kind() != EMatchActorKind::Spectators) continue;
+    for (int k = 0; k < g->Size() && chased == nullptr; ++k) {
+      const auto* s = dynamic_cast<const CSpectatorBase*>(g->GetAt(k));
+      const CAction* a = s != nullptr && s->IsDog() ? s->GetAction(0) : nullptr;
+      if (a != nullptr && std::strcmp(a->GetName(), "Run") == 0) chased = s->TargetActor();
+    }
+  }
+  if (chased == nullptr) {
+    delete m_chaseMark;
+    m_chaseMark = nullptr;
+    return;
+  }
+  if (m_chaseMark == nullptr) m_chaseMark = PlaceOwnedEffect(m_anchor, "eff_water", BrelVec3());
+  m_chaseMark->SetPosition(chased->Position() + BrelVec3(0.0f, kMarkHeight, 0.0f));
+}
+
+void CNpcPresentation::AfterConfirmedStep(const CMatchWorld& world) {
+  for (size_t i = 0; i < m_oneShots.size();) {
+    if (--m_oneShots[i].frames > 0) {
+      ++i;
+      continue;
+    }
+    delete m_oneShots[i].node;
+    m_oneShots.erase(m_oneShots.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+  for (size_t i = 0; i < world.ActorCount(); ++i) {
+    const auto* g = dynamic_cast<const CActorGroup*>(&world.Actor(i));
+    if (g == nullptr) continue;
+    const auto kind = static_cast<int32_t>(g->Kind());
+    if (kind == 6)
+      for (int k = 0; k < g->Size(); ++k) MapNpc(*g->GetAt(k), m_seen[{kind, g->GetAt(k)->GroupId()}]);
+    if (kind != 5 && kind != 8) continue;
+    for (int k = 0; k < g->Size(); ++k)
+      if (const auto* s = dynamic_cast<const CSpectatorBase*>(g->GetAt(k)))
+        Spectator(*s, m_seen[{kind, s->GroupId()}]);
+  }
+}
+
+void CNpcPresentation::Spectator(const CSpectatorBase& s, SSeen& seen) {
+  const CAction* a = s.GetAction(0);
+  const std::string state = a != nullptr ? a->GetName() : "";
+  const bool entered = state != seen.state;
+  const float before = entered ? 0.0f : seen.timer;
+  const float now = s.Timer();
+  const int32_t hold = s.HoldFlag();
+  if (!s.IsDog()) {
+    if (const STypeSounds* t = SoundsOf(s.GroupName())) {
+      if (entered && state == "CatchBall") Sound(t->catchName, SpectatorGroup(), Handle(t->catchSe), s.Position(), false);
+      // The throw frame lets go of the ball.
+      if (seen.hold == 1 && hold == 0 && (state == "ThrowBall" || seen.state == "ThrowBall"))
+        Sound(t->throwName, SpectatorGroup(), Handle(t->throwSe), s.Position(), false);
+    }
+  } else {
+    const BrelVec3 origin;
+    if (entered && seen.state == "PlayBall" && m_playing > 0 && --m_playing == 0)
+      StopSound(SpectatorGroup(), Handle(&CSoundManager::SPT_DogPlaying));
+    if (entered && state == "PlayBall" && m_playing++ == 0)
+      Sound("SPT_DogPlaying", SpectatorGroup(), Handle(&CSoundManager::SPT_DogPlaying), s.Position(), true);
+    if (state == "Run") {
+      if (entered && s.TargetActor() != nullptr)
+        Sound("ITM_Itemdog_1", ItemGroup(), Handle(&CSoundManager::ITM_Itemdog_1), origin, false);
+      // A cloud from each hind paw.
+      if (Crossed(before, now, 3.0f) || Crossed(before, now, 6.0f)) {
+        OneShot("eff_dog_man_cloud", s.Position());
+        Sound("ITM_Itemdog_2", ItemGroup(), Handle(&CSoundManager::ITM_Itemdog_2), origin, false);
+      }
+    } else if (state == "Attack") {
+      if (entered) Sound("ITM_Itemdog_3", ItemGroup(), Handle(&CSoundManager::ITM_Itemdog_3), origin, false);
+      if (Crossed(before, now, 47.0f)) OneShot("eff_dog_hitting", s.Position() + BrelVec3(0.0f, 0.5f, 0.0f));
+    }
+  }
+  seen.state = state;
+  seen.timer = now;
+  seen.hold = hold;
+}
+
+int CNpcPresentation::NpcGroup() const {
+  return g_pSoundManager != nullptr ? g_pSoundManager->m_nWorld3DGroup : -1;
+}
+
+int CNpcPresentation::NpcSe(const char* sound) const {
+  const auto it = m_npcSe.find(sound);
+  return it != m_npcSe.end() ? it->second : -1;
+}
+
+void CNpcPresentation::MapNpc(const CCharacter& npc, SSeen& seen) {
+  const CAction* a = npc.GetAction(0);
+  const std::string state = a != nullptr ? a->GetName() : "";
+  const auto key = std::make_pair(static_cast<int32_t>(6), npc.GroupId());
+  if (state != seen.state) {
+    // A looping sound ends with its state.
+    if (auto it = m_loops.find(key); it != m_loops.end()) {
+      StopSound(NpcGroup(), it->second);
+      m_loops.erase(it);
+    }
+    for (const SStateSound& e : kStateSounds) {
+      if (npc.CharacterName() != e.npc || state != e.state) continue;
+      Sound(e.sound, NpcGroup(), NpcSe(e.sound), npc.Position(), e.loop);
+      if (e.loop) m_loops[key] = NpcSe(e.sound);
+    }
+  } else if (auto it = m_loops.find(key); it != m_loops.end() && g_pSoundManager != nullptr && it->second >= 0) {
+    const BrelVec3 p = npc.Position();
+    g_pSoundManager->MoveSe3D(NpcGroup(), it->second, p.x, p.y, p.z);
+  }
+  // The camera follows a summoned BigMama and goes back to the mode when
+  // she hits the keeper or leaves.
+  if (npc.CharacterName() == "BigMama" && state != seen.state) {
+    if (state == "BigMamaAppear" && m_follow) m_follow(&npc);
+    if (seen.state == "BigMamaAppear" || seen.state == "BigMamaRun")
+      if (state != "BigMamaRun" && m_follow) m_follow(nullptr);
+  }
+  // BigMama's hit shakes the camera on three frames of its animation (at
+  // most once a step); headless the frames follow the steps.
+  if (state == "BigMamaHit") {
+    const float before = state != seen.state ? 0.0f : seen.timer;
+    const float now = npc.AnimTime() > 0.0f
+                          ? npc.AnimTime()
+                          : before + BrelAnimationController::FRAMES_PER_SECOND / static_cast<float>(m_fps);
+    for (const float frame : {32.0f, 46.0f, 98.0f}) {
+      if (before <= frame && now > frame) {
+        ++m_shakes;
+        if (m_shake) m_shake(10, 0.5f);
+        break;
+      }
+    }
+    seen.timer = now;
+  }
+  seen.state = state;
+}
+
+void CNpcPresentation::Sound(const std::string& name, int group, int handle, const BrelVec3& at, bool loop) {
+  m_sounds.push_back(name);
+  if (g_pSoundManager != nullptr && group >= 0 && handle >= 0) g_pSoundManager->PlaySe3D(group, handle, at, loop);
+}
+
+void CNpcPresentation::StopSound(int group, int handle) {
+  if (g_pSoundManager != nullptr && group >= 0 && handle >= 0) g_pSoundManager->StopSe(group, handle);
+}
+
+void CNpcPresentation::OneShot(const char* effect, const BrelVec3& at) {
+  m_oneShots.push_back(SOneShot{PlaceOwnedEffect(m_anchor, effect, at), 2 * m_fps});
+  m_made.emplace_back(effect);
+}

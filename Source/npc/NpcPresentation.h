@@ -1,0 +1,85 @@
+#pragma once
+// What the crowds and map NPCs show and sound like: a spectator's catch
+// and throw calls by its type, the dog's chase (its start, dust clouds,
+// bite and the mark over the chased player) and its half-time play; the
+// map NPCs' hit, skateboard and old-monk sounds as their states start, and
+// the camera following BigMama and the shakes of her hit.
+//
+// Presentation only: read from the world after a step and kept under the
+// presentation's own node, so the match state, its hash and its snapshot
+// never see it. The chase mark follows each step (a rollback takes it
+// along); sounds and one-shots come from confirmed steps only, so a
+// predicted step never plays one twice.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Engine/scene/BrelNode.h"
+
+class CCharacter;
+class CMatchWorld;
+class CSpectatorBase;
+class CThrottledEffectNode;
+
+class CNpcPresentation {
+ public:
+  // `parent`: the node the effects hang under (the match's world node).
+  CNpcPresentation(BrelNode* parent, int32_t fps);
+  ~CNpcPresentation();
+  CNpcPresentation(const CNpcPresentation&) = delete;
+  CNpcPresentation& operator=(const CNpcPresentation&) = delete;
+
+  // Shakes the current camera (frames, amplitude); none when unset.
+  void SetCameraShake(std::function<void(int32_t, float)> f) { m_shake = std::move(f); }
+
+  // Points the current camera at an NPC, or back to the mode's own target
+  // (null); none when unset.
+  void SetCameraFollow(std::function<void(const CCharacter*)> f) { m_follow = std::move(f); }
+
+  // After each step: the chase mark over the dog's target.
+  void AfterStep(const CMatchWorld& world);
+  // After each confirmed step: sounds and one-shot effects.
+  void AfterConfirmedStep(const CMatchWorld& world);
+
+  // What was asked for, for the tests: sound names and one-shot effects in
+  // order, and whether a chase mark shows.
+  const std::vector<std::string>& Sounds() const { return m_sounds; }
+  const std::vector<std::string>& OneShotsMade() const { return m_made; }
+  bool ShowsChaseMark() const { return m_chaseMark != nullptr; }
+  int ShakesAsked() const { return m_shakes; }
+
+ private:
+  struct SSeen {
+    std::string state;
+    float timer = 0.0f;
+    int32_t hold = 0;
+  };
+  void Spectator(const CSpectatorBase& s, SSeen& seen);
+  void MapNpc(const CCharacter& npc, SSeen& seen);
+  int NpcGroup() const;
+  int NpcSe(const char* sound) const;
+  void Sound(const std::string& name, int group, int handle, const BrelVec3& at, bool loop);
+  void StopSound(int group, int handle);
+  void OneShot(const char* effect, const BrelVec3& at);
+
+  BrelNode m_anchor{"NpcPresentation"};
+  int32_t m_fps;
+  std::map<std::pair<int32_t, int32_t>, SSeen> m_seen;  // actor kind, group id
+  struct SOneShot {
+    CThrottledEffectNode* node;
+    int32_t frames;
+  };
+  std::vector<SOneShot> m_oneShots;
+  CThrottledEffectNode* m_chaseMark = nullptr;
+  int32_t m_playing = 0;  // dogs playing with the ball (their loop runs)
+  std::map<std::string, int> m_npcSe;                   // sound name: handle
+  std::map<std::pair<int32_t, int32_t>, int> m_loops;    // NPC: its running loop
+  std::function<void(int32_t, float)> m_shake;
+  std::function<void(const CCharacter*)> m_follow;
+  int m_shakes = 0;
+  std::vector<std::string> m_sounds;
+  std::vector<std::string> m_made;
+};

@@ -1,0 +1,287 @@
+// The crowds in a real match of the river map: the ball stays with an NPC
+// or spectator that holds it, and the dog item sends the crowd's dog after
+// a player of the other team, both clients (one rolling back and one
+// presenting the chase) alike.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "NpcFixtures.h"
+#include "actor/Ball.h"
+#include "actor/GoalKeeper.h"
+#include "data/DataServices.h"
+#include "npc/NpcBase.h"
+#include "npc/NpcPresentation.h"
+#include "npc/SlipBoy.h"
+#include "npc/Spectators.h"
+
+using namespace npctest;
+
+namespace {
+
+constexpr int32_t kRiverMap = 6;
+
+CSpectatorGroup* MapCrowd(SNpcClient& c) {
+  return dynamic_cast<CSpectatorGroup*>(c.mode.World().FindActor(EMatchActorKind::Spectators, 0));
+}
+
+CSpectatorBase* Spectator(const CActorGroup* g, const std::string& name) {
+  if (g == nullptr) return nullptr;
+  return dynamic_cast<CSpectatorBase*>(g->FindByName(name));
+}
+
+// Idle frames until the match runs (the kick-off wait), bounded.
+bool RunUntilPlaying(SNpcClient& c) {
+  for (int i = 0; i < 2000 && !c.builder.Context().Running(); ++i) c.mode.StepFrame(nullptr, true);
+  return c.builder.Context().Running();
+}
+
+TEST_F(InSource, RiverMatchLoadsBothCrowds) {
+  SNpcClient c(FourPlayerSetup(kRiverMap, 5));
+  ASSERT_TRUE(c.ok);
+  const CSpectatorGroup* crowd = MapCrowd(c);
+  ASSERT_NE(crowd, nullptr);
+  EXPECT_EQ(crowd->Size(), 4);
+  EXPECT_NE(Spectator(crowd, "WangWang"), nullptr);
+  const auto* common = dynamic_cast<const CActorGroup*>(c.mode.World().FindActor(static_cast<EMatchActorKind>(8), 0));
+  ASSERT_NE(common, nullptr);
+  EXPECT_EQ(common->Size(), 2);
+  EXPECT_EQ(common->GetAt(0)->GetActorKind(), 8);
+  // The seats the crowd sits on are the register the aunt asks.
+  const CMapNpcGroup* npcs = c.Npcs();
+  ASSERT_NE(npcs, nullptr);
+  for (int i = 0; i < crowd->Size(); ++i) {
+    const auto* s = dynamic_cast<const CSpectator*>(crowd->GetAt(i));
+    ASSERT_NE(s, nullptr);
+    EXPECT_TRUE(npcs->IsSeatTaken(s->SeatIndex())) << s->CharacterName();
+  }
+}
+
+TEST_F(InSource, BallStaysWithTheNpcThatHoldsIt) {
+  struct Case {
+    const char* what;
+    bool spectator;  // a crowd figure catching, else a map NPC made the carrier
+  } cases[] = {{"crowd catch", true}, {"map NPC", false}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    SMatchSetup setup = FourPlayerSetup(kRiverMap, 17);
+    setup.slots.resize(1);
+    SNpcClient c(setup);
+    ASSERT_TRUE(c.ok);
+    ASSERT_TRUE(RunUntilPlaying(c));
+    CBall* ball = c.builder.Ball();
+    ASSERT_NE(ball, nullptr);
+    CCharacter* holder = nullptr;
+    if (k.spectator) {
+      CSpectatorBase* boy = Spectator(MapCrowd(c), "riverboy");
+      ASSERT_NE(boy, nullptr);
+      boy->CatchBall();
+      holder = boy;
+    } else {
+      holder = c.Npcs()->FindByName("BigMama");
+      ASSERT_NE(holder, nullptr);
+      ball->SetCarrier(holder);
+    }
+    ASSERT_EQ(ball->Holder(), holder);
+    for (int i = 0; i < 3; ++i) c.mode.StepFrame(nullptr, true);
+    EXPECT_EQ(ball->Holder(), holder);
+    EXPECT_EQ(ball->HolderId(), holder->Id());
+    // In the carrier's hands, a metre over its hold point.
+    const BrelVec3 d = ball->SimPosition() - holder->HoldPoint() - BrelVec3(0.0f, 1.0f, 0.0f);
+    EXPECT_LT(d.x * d.x + d.y * d.y + d.z * d.z, 1e-6f);
+  }
+}
+
+TEST_F(InSource, DogItemSendsTheDogAfterAnOpponent) {
+  SMatchSetup setup = FourPlayerSetup(kRiverMap, 23);
+  setup.items.enabled = true;
+  setup.items.players.push_back(SMatchPlayerItems{1, 0, {6004, 0, 0}});
+  SNpcClient a(setup), b(setup);
+  ASSERT_TRUE(a.ok && b.ok);
+  ASSERT_TRUE(RunUntilPlaying(a));
+  ASSERT_TRUE(RunUntilPlaying(b));
+  for (SNpcClient* c : {&a, &b}) {
+    auto* user = dynamic_cast<CPlayer*>(c->mode.World().FindPlayer(1));
+    ASSERT_NE(user, nullptr);
+    ASSERT_EQ(user->ApplyItemEffect(6004), 0);
+    c->mode.StepFrame(nullptr, true);
+  }
+  CSpectatorBase* dog = Spectator(MapCrowd(a), "WangWang");
+  ASSERT_NE(dog, nullptr);
+  EXPECT_EQ(StateOf(*dog), "Run");
+  CCharacter* chased = dog->TargetActor();
+  ASSERT_NE(chased, nullptr);
+  EXPECT_NE(chased->Team(), 0);
+  // Only the dog runs; a second send while it chases changes nothing.
+  EXPECT_EQ(Spectator(MapCrowd(a), "riverboy")->TargetActor(), nullptr);
+  EXPECT_FALSE(dog->RunToTargetActor(chased, 6004));
+
+  // Client a shows the crowd; that never moves its hash.
+  BrelNode view("view");
+  CNpcPresentation shown(&view, 60);
+  bool locked = false, fell = false, home = false, marked = false;
+  for (uint32_t f = 1; f <= 1500 && !home; ++f) {
+    a.mode.StepFrame(nullptr, true);
+    shown.AfterStep(a.mode.World());
+    shown.AfterConfirmedStep(a.mode.World());
+    marked = marked || shown.ShowsChaseMark();
+    if (f % 5 == 0) {
+      b.mode.SaveMatchState();
+      for (int k = 0; k < 4; ++k) b.mode.StepFrame(nullptr, false);
+      b.mode.RestoreMatchState();
+    }
+    b.mode.StepFrame(nullptr, true);
+    ASSERT_EQ(a.mode.World().Hash(), b.mode.World().Hash()) << "frame " << f;
+    const std::string victim = chased->GetAction(0) != nullptr ? chased->GetAction(0)->GetName() : "";
+    locked = locked || victim == "Locked";
+    fell = fell || victim == "FallOver";
+    home = fell && StateOf(*dog) == "RotateWaist";
+  }
+  EXPECT_TRUE(locked);
+  EXPECT_TRUE(fell);
+  EXPECT_TRUE(home);  // back on a seat after the bite
+  EXPECT_EQ(dog->TargetActor(), nullptr);
+  EXPECT_TRUE(marked);
+  EXPECT_FALSE(shown.ShowsChaseMark());
+  const auto has = [](const std::vector<std::string>& v, const char* what) {
+    return std::find(v.begin(), v.end(), what) != v.end();
+  };
+  // The skateboarder rolls on the same map.
+  for (const char* sound : {"ITM_Itemdog_2", "ITM_Itemdog_3", "SPT_Skateboard"})
+    EXPECT_TRUE(has(shown.Sounds(), sound)) << sound;
+  for (const char* effect : {"eff_dog_man_cloud", "eff_dog_hitting"})
+    EXPECT_TRUE(has(shown.OneShotsMade(), effect)) << effect;
+}
+
+}  // namespace
+
+namespace {
+
+// A pitch reset during the half-time break puts the dog on the ball's
+// start spot with the ball, playing; the people go back to their seats.
+TEST_F(InSource, HalfTimeResetGivesTheDogTheBall) {
+  SNpcClient c(FourPlayerSetup(kRiverMap, 29));
+  ASSERT_TRUE(c.ok);
+  ASSERT_TRUE(RunUntilPlaying(c));
+  CSpectatorGroup* crowd = MapCrowd(c);
+  ASSERT_NE(crowd, nullptr);
+  auto* dog = dynamic_cast<CSpectator*>(crowd->FindByName("WangWang"));
+  auto* boy = dynamic_cast<CSpectator*>(crowd->FindByName("riverboy"));
+  ASSERT_TRUE(dog != nullptr && boy != nullptr);
+  CBall* ball = c.builder.Ball();
+  ball->SetCarrier(nullptr);
+  c.mode.World().Flow().phase = kPhaseHalfTime;
+  crowd->ResetForKickOff(c.mode.World(), false);
+  c.mode.StepFrame(nullptr, true);
+  EXPECT_EQ(StateOf(*dog), "PlayBall");
+  EXPECT_EQ(ball->Holder(), dog);
+  const BrelVec3 start = crowd->BallStart();
+  EXPECT_NEAR(dog->Position().x, start.x, 1e-4f);
+  EXPECT_NEAR(dog->Position().z, start.z, 1e-4f);
+  EXPECT_NEAR(boy->Position().x, boy->Seat().position.x, 1e-4f);
+  EXPECT_NEAR(boy->Position().z, boy->Seat().position.z, 1e-4f);
+}
+
+}  // namespace
+
+namespace {
+
+// The camera follows a summoned BigMama until she strikes; her hit shakes
+// it on frames 32, 46 and 98 of its animation (headless the animation has
+// no frames: the test walks its clock).
+TEST_F(InSource, CameraFollowsBigMamaAndShakesWithHerHit) {
+  SNpcClient c(FourPlayerSetup(kRiverMap, 31));
+  ASSERT_TRUE(c.ok);
+  ASSERT_TRUE(RunUntilPlaying(c));
+  BrelNode view("view");
+  CNpcPresentation shown(&view, 60);
+  int shakes = 0;
+  std::vector<const CCharacter*> followed;
+  shown.SetCameraFollow([&followed](const CCharacter* npc) { followed.push_back(npc); });
+  shown.SetCameraShake([&shakes](int32_t frames, float amplitude) {
+    EXPECT_EQ(frames, 10);
+    EXPECT_FLOAT_EQ(amplitude, 0.5f);
+    ++shakes;
+  });
+  const auto* keeper = dynamic_cast<const CGoalKeeper*>(c.mode.World().FindActor(EMatchActorKind::GoalKeeper, 1));
+  ASSERT_NE(keeper, nullptr);
+  ASSERT_TRUE(c.Npcs()->SummonNpc("BigMama", keeper->Position() - BrelVec3(0.0f, 0.0f, 4.0f), 0.0f, keeper->Id(), 7000));
+  CCharacter* mama = c.Npcs()->FindByName("BigMama");
+  bool hit = false;
+  float clock = 0.0f;
+  for (int f = 0; f < 1200 && !(hit && StateOf(*mama) != "BigMamaHit"); ++f) {
+    c.mode.StepFrame(nullptr, true);
+    if (StateOf(*mama) == "BigMamaHit") mama->SetAnimTime(clock += 2.0f);
+    shown.AfterStep(c.mode.World());
+    shown.AfterConfirmedStep(c.mode.World());
+    hit = hit || StateOf(*mama) == "BigMamaHit";
+  }
+  EXPECT_TRUE(hit);
+  EXPECT_GT(clock, 98.0f);
+  EXPECT_EQ(shakes, 3);
+  EXPECT_EQ(shown.ShakesAsked(), shakes);
+  // The camera went to her at the summons and back when she struck.
+  EXPECT_EQ(followed, (std::vector<const CCharacter*>{mama, nullptr}));
+}
+
+}  // namespace
+
+namespace {
+
+// What an NPC says reaches the chat panel as a local line, from confirmed
+// steps only: a predicted step that is replayed says nothing twice.
+TEST_F(InSource, NpcLinesReachTheChatFromConfirmedStepsOnly) {
+  std::vector<std::u16string> lines;
+  SDataServices services;
+  services.ShowChatLine = [&lines](const std::u16string& sender, const std::u16string& text, int kind) {
+    EXPECT_EQ(kind, 0);
+    lines.push_back(sender + u": " + text);
+  };
+  SetDataServices(services);
+  SNpcClient c(FourPlayerSetup(kRiverMap, 37));
+  ASSERT_TRUE(c.ok);
+  CMapNpcGroup* npcs = c.Npcs();
+  ASSERT_NE(npcs, nullptr);
+  c.mode.StepFrame(nullptr, true);
+  npcs->Say(u"Coach", u"keep passing");
+  npcs->Say(u"Coach", u"");
+  c.mode.SaveMatchState();
+  c.mode.StepFrame(nullptr, false);
+  npcs->Say(u"Coach", u"predicted");
+  c.mode.RestoreMatchState();
+  c.mode.StepFrame(nullptr, true);
+  npcs->Say(u"Coach", u"again");
+  ResetDataServices();
+  EXPECT_EQ(lines, (std::vector<std::u16string>{u"Coach: keep passing", u"Coach: again"}));
+}
+
+}  // namespace
+
+namespace {
+
+// The skateboard hangs under the named node of the skater's model and
+// follows a restore back there.
+TEST_F(InSource, SkateboardFollowsItsSubNodeAcrossRestore) {
+  SNpcClient c(FourPlayerSetup(kRiverMap, 41));
+  ASSERT_TRUE(c.ok);
+  auto* boy = dynamic_cast<CSlipBoy*>(c.Npcs()->FindByName("SlipBoy"));
+  ASSERT_NE(boy, nullptr);
+  // Headless models have no sub-nodes: no board shows.
+  EXPECT_EQ(boy->Board().GetParent(), nullptr);
+  auto* skating = new BrelNode("slip_board");
+  auto* carried = new BrelNode("slip_boards");
+  boy->AddChild(skating);
+  boy->AddChild(carried);
+  boy->MoveBoard("slip_board");
+  EXPECT_EQ(boy->Board().GetParent(), skating);
+  c.mode.SaveMatchState();
+  boy->MoveBoard("slip_boards");
+  EXPECT_EQ(boy->Board().GetParent(), carried);
+  c.mode.RestoreMatchState();
+  EXPECT_EQ(boy->BoardAt(), "slip_board");
+  EXPECT_EQ(boy->Board().GetParent(), skating);
+}
+
+}  // namespace
