@@ -9,6 +9,9 @@
 #include "Engine/app/BrelXml.h"
 #include "Engine/gui/GuiEvents.h"
 #include "Engine/scene/BrelNode.h"
+#include "Engine/scene/BrelStringConverter.h"
+#include "Platform/ProfileFile.h"
+#include "Platform/TextConvert.h"
 #include "data/GameDataManager.h"
 #include "gui/FigureView.h"
 #include "gui/GUISystem.h"
@@ -102,6 +105,24 @@ class CProgramCharacterClient : public ICharacterScreenClient {
   void Quit() override {
     if (GuiServices().QuitApplication) GuiServices().QuitApplication();
   }
+  bool ReadShowInfo(int32_t id, bool fallback) override {
+    if (!HasInfoFile()) return fallback;
+    const std::string text = yb::GetProfileValue(kShowInfo, std::to_string(id),
+                                                 BrelStringConverter::ToString(fallback), InfoPath());
+    return BrelStringConverter::ToBool(text);
+  }
+  void WriteShowInfo(int32_t id, bool value) override {
+    if (!HasInfoFile()) return;
+    if (!yb::WritePrivateProfileString(kShowInfo, std::to_string(id), BrelStringConverter::ToString(value),
+                                       InfoPath()))
+      BREL_Print(1, "Character screen: could not write the flag of %d into info.ini\n", id);
+  }
+
+ private:
+  static constexpr const char* kShowInfo = "ShowInfo";
+  // Without a user folder there is no file to keep the flags in.
+  static bool HasInfoFile() { return g_pGUISystem && !GuiServices().GetAppDataFolder().empty(); }
+  static std::string InfoPath() { return yb::Utf16ToUtf8(g_pGUISystem->GetInfoIniPath()); }
 };
 
 }  // namespace
@@ -675,6 +696,9 @@ void CStageCharacter::OnMSG_CharacterData(uint32_t id, uint16_t, CNetBytes data,
   if (data.data) std::memcpy(r.m_aData, data.data, std::min<size_t>(data.size, kDataSize));
   r.m_aData[956] = r.m_aData[956] ? 1 : 0;
   r.m_iState = 1;
+  // A character that has played no longer gets the beginner offers.
+  if (yb::LoadLE<uint32_t>(r.m_aData + 116) != 0) m_pClient->WriteShowInfo(static_cast<int32_t>(id), false);
+  else if (m_pClient->ReadShowInfo(static_cast<int32_t>(id), true)) m_pClient->WriteShowInfo(static_cast<int32_t>(id), true);
   ShowCharacterInfo(-1);
 }
 
@@ -698,6 +722,7 @@ void CStageCharacter::OnGameAddCharItemObjectEnd(uint32_t id) {
   Camera(Fmt("camera_name%d_player%d", m_iMakeIndex, target), true);
   Account().m_iCurCharacter = target;
   ShowMarker(target);
+  m_pClient->WriteShowInfo(static_cast<int32_t>(id), true);
 }
 
 void CStageCharacter::ShowCharacterInfo(int slot) {
@@ -944,10 +969,11 @@ void CStageCharacter::AskExit() {
   CWidget("gui_character_msg_text").SetTextW(CharacterScreenText(300));
 }
 
-void CStageCharacter::OnMSG_DeleteCharacterOK(uint32_t) {
+void CStageCharacter::OnMSG_DeleteCharacterOK(uint32_t id) {
   m_iPendingRequest = 0;
   if (m_iSelectCharacterOKIndex == CurrentSlot()) m_iSelectCharacterOKIndex = -1;
   Enable("gui_character_info_delete", true);
+  m_pClient->WriteShowInfo(static_cast<int32_t>(id), false);
 }
 
 void CStageCharacter::OnMSG_DeleteCharacterError(uint32_t, int8_t code) {
