@@ -9,6 +9,8 @@
 #include "Engine/gui/GuiQuery.h"
 #include "Platform/TextConvert.h"
 #include "Source/gui/CommunityFixture.h"
+#include "gui/ChatPanel.h"
+#include "gui/FrontClient.h"
 #include "gui/GuiCharacter.h"
 #include "gui/StageClub.h"
 #include "gui/StageFriendList.h"
@@ -295,4 +297,25 @@ TEST_F(StageFriendListTest, RankIconsLevelNameAndClubEmblemAreLoadedOnceAndRelea
   EXPECT_EQ(loads, shown) << "nothing is loaded again while nothing changed";
   friends->OnClose();
   for (const auto& [id, n] : loads) EXPECT_EQ(n, 0) << id;
+}
+
+// The other screens (the player list) reach the relations, the friend
+// requests, the whisper target and new mail through the program's front
+// client, which answers from the real friend list, chat panel and mailbox.
+TEST_F(StageFriendListTest, TheProgramsFrontClientUsesTheRealFriendListChatAndMailbox) {
+  Befriend(8001, u"Keeper", true, 2);
+  IFrontClient* front = FrontClient();
+  const std::vector<SFriendRow> rows = front->Relations();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].id, 8001u);
+  EXPECT_EQ(rows[0].name, u"Keeper");
+  EXPECT_TRUE(rows[0].isFriend && rows[0].online);
+  EXPECT_EQ(rows[0].state, 2);
+  EXPECT_EQ(front->Relation(8001), CStageFriendList::FRIEND);
+  EXPECT_EQ(front->Relation(8002), CStageFriendList::NONE);
+  front->RequestAddFriend(8002);
+  front->RequestDelFriend(8001);  // refused while the first request is out
+  EXPECT_EQ(client.sent, (std::vector<std::string>{"add 8002"}));
+  front->SetWhisperTarget(u"Keeper");
+  EXPECT_EQ(GuiQuery::GetTextW("gui_chat_friend_name"), u"Keeper");  // the whisper line's partner
 }
