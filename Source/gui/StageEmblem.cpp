@@ -471,6 +471,10 @@ void CStageEmblem::Update() {
     DrawSelectedEmblem();
     DrawEmblemTip();
   }
+  if (m_bWaitingToShow && !m_pendingDrops.empty() && ++m_nWaitFrames > kMaxWaitFrames) {
+    BREL_Print(1, "Emblem screen: %zu drop(s) unanswered; shown anyway\n", m_pendingDrops.size());
+    m_pendingDrops.clear();
+  }
   if (m_bWaitingToShow && m_pendingDrops.empty()) {
     CWidget("gui_emblem").SetVisible(true);
     m_bWaitingToShow = false;
@@ -527,6 +531,7 @@ void CStageEmblem::SetState(int state) {
       SetWidgetChildrenVisible("gui_emblem", true);
       ResetView();
       m_bWaitingToShow = true;
+      m_nWaitFrames = 0;
       CWidget("gui_emblem").SetVisible(false);
       break;
     case 2:

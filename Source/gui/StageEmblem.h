@@ -37,6 +37,9 @@ class CStageEmblem : public CStage, public IItemEventScreen {
   // A duplicate the server refuses to drop is asked again this many times;
   // after that it is kept and the screen no longer waits for it.
   static constexpr int kMaxDropRequests = 3;
+  // A drop the server never answers does not keep the screen hidden longer
+  // than this many frames.
+  static constexpr int kMaxWaitFrames = 300;
 
   struct SCatalogueEntry {
     int32_t kind = 0;
@@ -150,6 +153,7 @@ class CStageEmblem : public CStage, public IItemEventScreen {
   std::set<uint32_t> m_pendingDrops;         // outstanding on the server: never sent again
   std::map<uint32_t, int> m_dropRequests;    // how often each duplicate was asked to go
   bool m_bWaitingToShow = false;
+  int m_nWaitFrames = 0;
   bool m_bTipDue = false;                    // the tips panel's delay at 0, as the tip painter last saw it
   std::vector<int32_t> m_loadedIcons;        // one entry a successful icon load
   CDragIcon m_dragIcon{"emblem_drag"};

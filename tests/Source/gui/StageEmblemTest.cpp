@@ -84,6 +84,13 @@ TEST_F(StageEmblemTest, RefusedDropsAreRetriedABoundedNumberOfTimes) {
   EXPECT_TRUE(screen->PendingDrops().empty());
   screen->Update();
   EXPECT_FALSE(screen->WaitingToShow());  // shows with the duplicate kept
+  // A drop that is never answered holds the screen back a bounded time.
+  screen->SetState(1);
+  ASSERT_EQ(screen->PendingDrops().size(), 1u);
+  for (int frame = 0; frame < CStageEmblem::kMaxWaitFrames; ++frame) screen->Update();
+  EXPECT_TRUE(screen->WaitingToShow());
+  screen->Update();
+  EXPECT_FALSE(screen->WaitingToShow());
 }
 
 TEST_F(StageEmblemTest, DragAndDropPicksTheRequest) {
