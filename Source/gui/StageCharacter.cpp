@@ -18,10 +18,15 @@
 #include "gui/GuiServices.h"
 #include "gui/NoticeBoard.h"
 #include "net/client/GameClient.h"
+#include "net/client/GameClientFlags.h"
 #include "system/GameApp.h"
 #include "system/MachineId.h"
+#include "system/MouseCursor.h"
+#include "system/NoticeTicker.h"
 
 namespace {
+
+constexpr size_t kChatBansAt = 928;  // four 32-bit seconds, one per chat kind
 
 using BRELGUIX::CWidget;
 
@@ -104,6 +109,10 @@ class CProgramCharacterClient : public ICharacterScreenClient {
   int GetLevelByExp(int32_t exp) override { return g_pGameClient ? g_pGameClient->GetLevelByExp(exp) : 1; }
   void Quit() override {
     if (GuiServices().QuitApplication) GuiServices().QuitApplication();
+  }
+  void SetChatBanCountdown(int kind, int32_t frames) override {
+    CNoticeTicker* t = g_pMouseCursor ? g_pMouseCursor->Ticker() : nullptr;
+    if (t && kind >= 0 && kind < CNoticeTicker::kChatBanKinds) t->m_nChatBanCountdown[kind] = frames;
   }
   bool ReadShowInfo(int32_t id, bool fallback) override {
     if (!HasInfoFile()) return fallback;
@@ -700,6 +709,9 @@ void CStageCharacter::OnMSG_CharacterData(uint32_t id, uint16_t, CNetBytes data,
   if (yb::LoadLE<uint32_t>(r.m_aData + 116) != 0) m_pClient->WriteShowInfo(static_cast<int32_t>(id), false);
   else if (m_pClient->ReadShowInfo(static_cast<int32_t>(id), true)) m_pClient->WriteShowInfo(static_cast<int32_t>(id), true);
   ShowCharacterInfo(-1);
+  // The chat bans still running, seconds to frames.
+  for (int kind = 0; kind < 4; ++kind)
+    m_pClient->SetChatBanCountdown(kind, SecondsToFrames(yb::LoadLE<int32_t>(r.m_aData + kChatBansAt + 4 * static_cast<size_t>(kind))));
 }
 
 void CStageCharacter::OnGameAddCharItemObjectEnd(uint32_t id) {

@@ -47,6 +47,11 @@ class ICharacterScreenClient {
     (void)characterId;
     (void)value;
   }
+  // A chat-ban countdown (kind 0 to 3) of the notice ticker, in frames.
+  virtual void SetChatBanCountdown(int kind, int32_t frames) {
+    (void)kind;
+    (void)frames;
+  }
 };
 
 // A text of the screen: the string table's, else the screen's own English.

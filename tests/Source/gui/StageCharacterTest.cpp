@@ -47,6 +47,8 @@ struct CRecordedClient : ICharacterScreenClient {
   }
   std::map<int32_t, bool> showInfo;
   int showInfoWrites = 0;
+  void SetChatBanCountdown(int kind, int32_t frames) override { bans[kind] = frames; }
+  std::map<int, int32_t> bans;
 };
 
 // Figure resources that count group references and record attachments.
@@ -322,6 +324,17 @@ TEST_F(StageCharacterTest, TheShowInfoFlagFollowsGamesDeletionAndCreation) {
   Character(14, u"Dee", 5);  // the server's record says it played: false first
   screen->OnGameAddCharItemObjectEnd(14);
   EXPECT_TRUE(client.showInfo.at(14));
+}
+
+// The character's chat bans go to the notice ticker in frames; a time past
+// what a countdown holds keeps its limit.
+TEST_F(StageCharacterTest, ChatBansOfTheCharacterDataBecomeCountdowns) {
+  Account(11, -1, -1, 0);
+  auto v = CharacterBlock(11, u"Ann", 0, 0);
+  const int32_t seconds[4] = {0, 10, 0x7FFFFFFF, -1};
+  for (size_t k = 0; k < 4; ++k) yb::StoreLE<int32_t>(v.data() + 928 + 4 * k, seconds[k]);
+  screen->OnMSG_CharacterData(11, 0, CNetBytes{v.data(), static_cast<uint32_t>(v.size())}, 1);
+  EXPECT_EQ(client.bans, (std::map<int, int32_t>{{0, 0}, {1, 300}, {2, 0x7FFFFFFF}, {3, -30}}));
 }
 
 // The program's client keeps the flag in the user folder's info.ini.
