@@ -10,7 +10,11 @@
 #include "data/ItemRecord.h"
 #include "gui/GUISystem.h"
 #include "gui/GuiServices.h"
+#include "gui/ChatPanel.h"
+#include "gui/GlobalGUI.h"
 #include "gui/StageClub.h"
+#include "gui/StageFriendList.h"
+#include "gui/StageMailbox.h"
 #include "gui/StageRoom.h"
 #include "net/client/GameClient.h"
 #include "system/GameApp.h"
@@ -21,7 +25,9 @@ namespace {
 CStageClub* Club() { return g_pGUISystem ? dynamic_cast<CStageClub*>(g_pGUISystem->GetStage(GUI_STAGE_CLUB)) : nullptr; }
 CStageRoom* Room() { return g_pGUISystem ? dynamic_cast<CStageRoom*>(g_pGUISystem->GetStage(GUI_STAGE_ROOM)) : nullptr; }
 
-void NotBuilt(const char* what) { BREL_Print("%s is not built yet\n", what); }
+CStageFriendList* Friends() {
+  return g_pGUISystem ? dynamic_cast<CStageFriendList*>(g_pGUISystem->GetStage(GUI_STAGE_FRIENDLIST)) : nullptr;
+}
 
 class CProgramFrontClient : public IFrontClient {
  public:
@@ -77,14 +83,48 @@ class CProgramFrontClient : public IFrontClient {
   void EnableRoomAutoReady() override {
     if (CStageRoom* r = Room()) r->EnableAutoReady(true);
   }
-  // The friend list keeps the relations; until it is built there are none.
-  std::vector<SFriendRow> Relations() const override { return {}; }
-  int Relation(uint32_t) const override { return 0; }
-  void RequestAddFriend(uint32_t) override { NotBuilt("The friend list's requests"); }
-  void RequestDelFriend(uint32_t) override { NotBuilt("The friend list's requests"); }
-  void RequestAddEnemy(uint32_t) override { NotBuilt("The friend list's requests"); }
-  void SetWhisperTarget(const std::u16string&) override { NotBuilt("The chat panel's whisper target"); }
-  void OpenNewMailTo(const std::u16string&, uint32_t) override { NotBuilt("The mailbox's new mail"); }
+  // The friend list keeps the relations and makes their requests (with no
+  // confirmation, as other screens ask).
+  std::vector<SFriendRow> Relations() const override {
+    std::vector<SFriendRow> rows;
+    const CStageFriendList* f = Friends();
+    if (!f) return rows;
+    for (const auto& [id, r] : f->Relations()) {
+      SFriendRow row;
+      row.id = id;
+      row.name = r.m_strName;
+      row.isFriend = r.m_bFriend;
+      row.online = r.m_bOnline;
+      row.sex = static_cast<int8_t>(r.m_bySex);
+      row.state = r.m_byLocation;
+      row.channel = static_cast<uint32_t>(static_cast<uint16_t>(r.m_sChannel));
+      row.games = static_cast<uint32_t>(r.m_iValue1);
+      row.wins = static_cast<uint32_t>(r.m_iValue2);
+      row.experience = static_cast<uint32_t>(r.m_iExp);
+      rows.push_back(row);
+    }
+    return rows;
+  }
+  int Relation(uint32_t id) const override {
+    const CStageFriendList* f = Friends();
+    return f ? f->GetRelation(id) : 0;
+  }
+  void RequestAddFriend(uint32_t id) override {
+    if (CStageFriendList* f = Friends()) f->RequestAddFriend(id, false);
+  }
+  void RequestDelFriend(uint32_t id) override {
+    if (CStageFriendList* f = Friends()) f->RequestDelFriend(id, false);
+  }
+  void RequestAddEnemy(uint32_t id) override {
+    if (CStageFriendList* f = Friends()) f->RequestAddEnemy(id, false);
+  }
+  void SetWhisperTarget(const std::u16string& name) override {
+    if (CChatPanel* chat = g_pGlobalGUI ? g_pGlobalGUI->GetChatPanel() : nullptr) chat->SetWhisperTarget(name);
+  }
+  void OpenNewMailTo(const std::u16string& name, uint32_t id) override {
+    if (CStageMailbox* m = g_pGUISystem ? dynamic_cast<CStageMailbox*>(g_pGUISystem->GetStage(GUI_STAGE_MAILBOX)) : nullptr)
+      m->OpenNewMailTo(name, id);
+  }
   void SendLevelUp(int32_t id, uint16_t attribute) override {
     if (g_pGameClient) g_pGameClient->SendLevelUp(static_cast<uint32_t>(id), attribute);
   }

@@ -3,6 +3,7 @@
 #include "gui/GlobalGUI.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "Engine/app/BrelOutput.h"
 #include "Engine/gui/BrelGuiX.h"
@@ -230,6 +231,18 @@ bool LoadIcon(uint32_t itemId, std::string& image) {
       !GuiServices().LoadItemIcon(static_cast<int32_t>(itemId), icon) || icon.empty())
     return false;
   image = "set:" + icon + " image:" + icon;
+  return true;
+}
+
+bool LoadNumberedIcon(uint32_t itemId, const char* form, std::string& image) {
+  std::string icon;
+  if (itemId == 0 || itemId > 100000 || !GuiServices().LoadItemIcon ||
+      !GuiServices().LoadItemIcon(static_cast<int32_t>(itemId), icon))
+    return false;
+  const int number = std::atoi(icon.c_str());
+  char text[64];
+  std::snprintf(text, sizeof text, form, number, number);
+  image = text;
   return true;
 }
 

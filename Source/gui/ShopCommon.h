@@ -139,6 +139,10 @@ void ShowGuiMessage(const std::u16string& text);
 
 // An item's icon: "set:<icon> image:<icon>" when its image set loads.
 bool LoadIcon(uint32_t itemId, std::string& image);
+// Loads the item's icon set and fills form (two "%d"s, e.g. "set:00%d
+// image:00%d") with its icon number; false, image untouched, when it does
+// not load. Each true is one load the caller releases with UnloadIcon.
+bool LoadNumberedIcon(uint32_t itemId, const char* form, std::string& image);
 void UnloadIcon(uint32_t itemId);
 void ReleaseIcons(std::vector<uint32_t>& ids);
 

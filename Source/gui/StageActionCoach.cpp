@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "Engine/app/BrelOutput.h"
+#include "Engine/scene/Brel2DRect.h"
 #include "Engine/gui/BrelGuiX.h"
 #include "Engine/gui/GuiEvents.h"
 #include "data/GameDataManager.h"
@@ -38,6 +39,7 @@ CStageActionCoach::CStageActionCoach(IShopClient* client)
 
 CStageActionCoach::~CStageActionCoach() {
   DestroyMovie(m_pMovie);
+  DestroyFrame();
   delete m_pCharacter;
 }
 
@@ -269,7 +271,29 @@ void CStageActionCoach::ResetCoach() {
 void CStageActionCoach::Init() {
   CStage::Init();
   SetWidgetChildrenVisible("gui_actioncoach", false);
+  if (BRELGUIX::IsExistentWidget("actioncoach_gray_temp") && GetRootNode()) {
+    DestroyFrame();
+    // The widget's rectangle in screen pixels; the 2D root's y axis points up.
+    const BRELGUIX::CWidget area("actioncoach_gray_temp");
+    const BRELGUIX::SGuiPoint at = area.GetPosition(), size = area.GetSize();
+    const float W = static_cast<float>(GuiServices().GetScreenWidth());
+    const float H = static_cast<float>(GuiServices().GetScreenHeight());
+    m_pFrame = new Brel2DRect("actioncoach_frame");
+    m_pFrame->SetTexture("gui_kuang_temp.png");
+    m_pFrame->SetXY(W * at.x, -(H * at.y), W * at.x + W * size.x + 5.0f, -(H * at.y) - H * size.y);
+    m_pFrame->SetUV(0.69921875f, 0.81640625f, 0.71875f, 0.8359375f);
+    m_pFrame->SetRenderLayer(50);
+    m_pFrame->Dependent(false);  // the screen frees it, not the 2D root
+    GetRootNode()->AddChild(m_pFrame);
+  }
   m_bMovieWanted = false;
+}
+
+void CStageActionCoach::DestroyFrame() {
+  if (!m_pFrame) return;
+  if (m_pFrame->GetParent()) m_pFrame->GetParent()->RemoveChild(m_pFrame);
+  delete m_pFrame;
+  m_pFrame = nullptr;
 }
 
 void CStageActionCoach::SetState(int state) {
@@ -342,6 +366,7 @@ void CStageActionCoach::Update() {
 void CStageActionCoach::OnClose() {
   ReleaseIcons(m_icons);
   DestroyMovie(m_pMovie);
+  DestroyFrame();
   if (m_pCharacter && m_pCharacter->GetParent()) m_pCharacter->GetParent()->RemoveChild(m_pCharacter);
   delete m_pCharacter;
   m_pCharacter = nullptr;

@@ -24,6 +24,8 @@ struct SActionGoods {
   uint8_t percent = 100;
 };
 
+class Brel2DRect;
+
 class CStageActionCoach : public CShopStage<CStageActionCoach>, public IItemEventScreen, public IStageActionCoachEvents {
  public:
   static constexpr int kSlots = 12, kColumns = 4;
@@ -64,6 +66,7 @@ class CStageActionCoach : public CShopStage<CStageActionCoach>, public IItemEven
   const std::vector<SActionGoods>& List(int tab) const { return m_lists[static_cast<size_t>(tab & 1)]; }
   bool MovieWanted() const { return m_bMovieWanted; }
   BrelMovieNode* Movie() const { return m_pMovie; }
+  Brel2DRect* FrameImage() const { return m_pFrame; }
   // One preview step: 0 not yet (the first call after start), 1 playing,
   // -1 nothing to play.
   int PlayActionMovie();
@@ -115,4 +118,6 @@ class CStageActionCoach : public CShopStage<CStageActionCoach>, public IItemEven
   CGuiCharacter* m_pCharacter = nullptr;
   bool m_bMovieWanted = false;
   BrelMovieNode* m_pMovie = nullptr;  // owned
+  Brel2DRect* m_pFrame = nullptr;      // owned: the frame over "actioncoach_gray_temp"
+  void DestroyFrame();
 };

@@ -9,16 +9,24 @@
 #include "Engine/app/BrelXml.h"
 #include "Engine/gui/GuiEvents.h"
 #include "Engine/scene/BrelNode.h"
+#include "Engine/scene/BrelStringConverter.h"
+#include "Platform/ProfileFile.h"
+#include "Platform/TextConvert.h"
 #include "data/GameDataManager.h"
 #include "gui/FigureView.h"
 #include "gui/GUISystem.h"
 #include "gui/GuiServices.h"
 #include "gui/NoticeBoard.h"
 #include "net/client/GameClient.h"
+#include "net/client/GameClientFlags.h"
 #include "system/GameApp.h"
 #include "system/MachineId.h"
+#include "system/MouseCursor.h"
+#include "system/NoticeTicker.h"
 
 namespace {
+
+constexpr size_t kChatBansAt = 928;  // four 32-bit seconds, one per chat kind
 
 using BRELGUIX::CWidget;
 
@@ -102,6 +110,28 @@ class CProgramCharacterClient : public ICharacterScreenClient {
   void Quit() override {
     if (GuiServices().QuitApplication) GuiServices().QuitApplication();
   }
+  void SetChatBanCountdown(int kind, int32_t frames) override {
+    CNoticeTicker* t = g_pMouseCursor ? g_pMouseCursor->Ticker() : nullptr;
+    if (t && kind >= 0 && kind < CNoticeTicker::kChatBanKinds) t->m_nChatBanCountdown[kind] = frames;
+  }
+  bool ReadShowInfo(int32_t id, bool fallback) override {
+    if (!HasInfoFile()) return fallback;
+    const std::string text = yb::GetProfileValue(kShowInfo, std::to_string(id),
+                                                 BrelStringConverter::ToString(fallback), InfoPath());
+    return BrelStringConverter::ToBool(text);
+  }
+  void WriteShowInfo(int32_t id, bool value) override {
+    if (!HasInfoFile()) return;
+    if (!yb::WritePrivateProfileString(kShowInfo, std::to_string(id), BrelStringConverter::ToString(value),
+                                       InfoPath()))
+      BREL_Print(1, "Character screen: could not write the flag of %d into info.ini\n", id);
+  }
+
+ private:
+  static constexpr const char* kShowInfo = "ShowInfo";
+  // Without a user folder there is no file to keep the flags in.
+  static bool HasInfoFile() { return g_pGUISystem && !GuiServices().GetAppDataFolder().empty(); }
+  static std::string InfoPath() { return yb::Utf16ToUtf8(g_pGUISystem->GetInfoIniPath()); }
 };
 
 }  // namespace
@@ -675,7 +705,13 @@ void CStageCharacter::OnMSG_CharacterData(uint32_t id, uint16_t, CNetBytes data,
   if (data.data) std::memcpy(r.m_aData, data.data, std::min<size_t>(data.size, kDataSize));
   r.m_aData[956] = r.m_aData[956] ? 1 : 0;
   r.m_iState = 1;
+  // A character that has played no longer gets the beginner offers.
+  if (yb::LoadLE<uint32_t>(r.m_aData + 116) != 0) m_pClient->WriteShowInfo(static_cast<int32_t>(id), false);
+  else if (m_pClient->ReadShowInfo(static_cast<int32_t>(id), true)) m_pClient->WriteShowInfo(static_cast<int32_t>(id), true);
   ShowCharacterInfo(-1);
+  // The chat bans still running, seconds to frames.
+  for (int kind = 0; kind < 4; ++kind)
+    m_pClient->SetChatBanCountdown(kind, SecondsToFrames(yb::LoadLE<int32_t>(r.m_aData + kChatBansAt + 4 * static_cast<size_t>(kind))));
 }
 
 void CStageCharacter::OnGameAddCharItemObjectEnd(uint32_t id) {
@@ -698,6 +734,7 @@ void CStageCharacter::OnGameAddCharItemObjectEnd(uint32_t id) {
   Camera(Fmt("camera_name%d_player%d", m_iMakeIndex, target), true);
   Account().m_iCurCharacter = target;
   ShowMarker(target);
+  m_pClient->WriteShowInfo(static_cast<int32_t>(id), true);
 }
 
 void CStageCharacter::ShowCharacterInfo(int slot) {
@@ -944,10 +981,11 @@ void CStageCharacter::AskExit() {
   CWidget("gui_character_msg_text").SetTextW(CharacterScreenText(300));
 }
 
-void CStageCharacter::OnMSG_DeleteCharacterOK(uint32_t) {
+void CStageCharacter::OnMSG_DeleteCharacterOK(uint32_t id) {
   m_iPendingRequest = 0;
   if (m_iSelectCharacterOKIndex == CurrentSlot()) m_iSelectCharacterOKIndex = -1;
   Enable("gui_character_info_delete", true);
+  m_pClient->WriteShowInfo(static_cast<int32_t>(id), false);
 }
 
 void CStageCharacter::OnMSG_DeleteCharacterError(uint32_t, int8_t code) {

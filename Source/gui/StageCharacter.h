@@ -37,6 +37,21 @@ class ICharacterScreenClient {
   virtual void SendGuildRequests(uint32_t clubId) = 0;  // members, then info
   virtual int GetLevelByExp(int32_t exp) = 0;
   virtual void Quit() = 0;  // silence, stop the match link, quit
+  // The per-character flag of info.ini (section "ShowInfo", key the
+  // character id): whether the character still gets the beginner offers.
+  virtual bool ReadShowInfo(int32_t characterId, bool fallback) {
+    (void)characterId;
+    return fallback;
+  }
+  virtual void WriteShowInfo(int32_t characterId, bool value) {
+    (void)characterId;
+    (void)value;
+  }
+  // A chat-ban countdown (kind 0 to 3) of the notice ticker, in frames.
+  virtual void SetChatBanCountdown(int kind, int32_t frames) {
+    (void)kind;
+    (void)frames;
+  }
 };
 
 // A text of the screen: the string table's, else the screen's own English.

@@ -137,6 +137,9 @@ class CStageCloth : public CShopStage<CStageCloth>, public IItemEventScreen, pub
   static std::string RarityMark(const SInventoryItem& item);
   static int32_t ElapsedDays(double oleDate, int64_t serverSeconds);
 
+  // The item list is drawn again on the next update (the mailbox after a gift).
+  void ForceList() { m_nShownOffset = -1; }
+
  private:
   SCharacterRecord* Record() const;
   CharacterSlotMap* PartBag(int part) const;
@@ -148,7 +151,6 @@ class CStageCloth : public CShopStage<CStageCloth>, public IItemEventScreen, pub
   void BuildModel();
   void SetUpWidgets();
   void RebuildSetLists();
-  void ForceList() { m_nShownOffset = -1; }
   void CancelDrag();
   void HideTips();
   bool WearAllowedByMask(const SItemRecord* item) const;

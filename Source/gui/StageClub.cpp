@@ -29,6 +29,7 @@ using community::Name;
 namespace {
 
 constexpr size_t kClubIdAt = 1056;
+constexpr uint32_t kEmblemChangePrice = 2000;  // club coins
 
 class CProgramClubClient : public IClubClient {
  public:
@@ -352,6 +353,7 @@ void CStageClub::SelectMember(size_t index) {
 
 void CStageClub::SetState(int state) {
   CStage::SetState(state);
+  m_aIconCells.fill(-1);
   switch (state) {
     case 0:
       BuildModels();
@@ -497,6 +499,7 @@ void CStageClub::Update() {
 }
 
 void CStageClub::SwitchPage() {
+  m_aIconCells.fill(-1);
   static const char* const kRoots[] = {"gui_club_club_right_msg_root",        "gui_club_club_right_clublist_root",
                                        "gui_club_club_right_memberlist_root", "gui_club_club_right_memberinfo_root",
                                        "gui_club_club_right_cloth_root",      "gui_club_club_right_emblem_root",
@@ -548,7 +551,13 @@ void CStageClub::SwitchPage() {
       m_bRefresh = true;
       break;
     }
-    case PAGE_EMBLEM: root = kRoots[5], tab = 2; break;
+    case PAGE_EMBLEM:
+      root = kRoots[5], tab = 2;
+      // The editor starts from the club's emblem as it is; leaving unsent drops the change.
+      m_nIconKind = 0;
+      m_uEditedEmblem = InfoEntry(OwnClub()).Emblem();
+      m_bRefresh = true;
+      break;
     case PAGE_UNIFORM:
     case PAGE_UNIFORM_EDIT:
       root = kRoots[4], tab = 3;
@@ -859,6 +868,10 @@ void CStageClub::PaintIconTable() {
     const int slotIndex = m_nIconKind == 2 ? 0 : m_nIconKind == 3 ? 1 : m_nIconKind == 5 ? 2 : -1;
     if (slotIndex >= 0) list = slotIndex + (m_nSexTab == 2 ? 3 : 0);
   }
+  if (emblem && m_bRefresh) PaintEmblemPreview(packed);
+  if (m_nPageShown == PAGE_EMBLEM)
+    CWidget("gui_club_club_right_emblem_change").SetEnabled(InfoEntry(OwnClub()).Coins() >= kEmblemChangePrice);
+  const int row = std::max(0, m_nListPos);
   static const std::vector<int32_t> kNone;
   const std::vector<int32_t>* items = &kNone;
   if (g_pGameDataManager) {
@@ -868,20 +881,44 @@ void CStageClub::PaintIconTable() {
   const int n = static_cast<int>(items->size());
   BRELGUIX::CScrollbarWidget bar("gui_club_icon_table_scrollbar");
   bar.SetVisible(n > 18);
-  const int row = std::max(0, m_nListPos);
   for (int c = 1; c <= 18; ++c) {
     const size_t i = static_cast<size_t>(row * 6 + c - 1);
     const int32_t id = i < items->size() ? (*items)[i] : 0;
     CWidget icon(Name("gui_club_icon_table_icon_%02d", c));
     icon.SetUserData(static_cast<uint32_t>(id));
-    std::string set;
-    icon.SetProperty("Image", id != 0 && GuiServices().LoadItemIcon(id, set) ? ("set:" + set + " image:" + set).c_str()
-                                                                           : "set:Default image:image");
+    // A cell loads its icon set only when it shows another item.
+    int32_t& painted = m_aIconCells[static_cast<size_t>(c - 1)];
+    if (painted != id) {
+      painted = id;
+      std::string set;
+      icon.SetProperty("Image", id != 0 && GuiServices().LoadItemIcon(id, set) ? ("set:" + set + " image:" + set).c_str()
+                                                                             : "set:Default image:image");
+    }
     CWidget(Name("gui_club_icon_table_side_%02d", c))
         .SetProperty("Image", id != 0 && id == choice ? "set:actioncoach_07 image:select" : "set:change_cloth_10 image:side");
     CWidget check(Name("gui_club_icon_table_check_%02d", c));
     check.SetUserData(static_cast<uint32_t>(c));
     check.SetEnabled(id != 0);
+  }
+}
+
+// The emblem in progress, twice (the working icons and the finished look):
+// front icon in the high half, back in the low, none for a half of 0.
+void CStageClub::PaintEmblemPreview(uint32_t packed) {
+  static const char* const kCreate[] = {
+      "gui_club_create_club_right_emblem_up_icon_front", "gui_club_create_club_right_emblem_up_icon_final_front",
+      "gui_club_create_club_right_emblem_up_icon_back", "gui_club_create_club_right_emblem_up_icon_final_back"};
+  static const char* const kChange[] = {
+      "gui_club_club_right_emblem_up_label_front", "gui_club_club_right_emblem_up_label_final_front",
+      "gui_club_club_right_emblem_up_label_back", "gui_club_club_right_emblem_up_label_final_back"};
+  const char* const* names = m_nPageShown == 2 ? kCreate : kChange;
+  const int32_t halves[2] = {static_cast<int32_t>(packed >> 16), static_cast<int32_t>(packed & 0xFFFF)};
+  for (int h = 0; h < 2; ++h) {
+    std::string set;
+    const std::string image = halves[h] != 0 && GuiServices().LoadItemIcon && GuiServices().LoadItemIcon(halves[h], set)
+                                  ? "set:" + set + " image:" + set
+                                  : "set:Default image:image";
+    for (int k = 0; k < 2; ++k) CWidget(names[2 * h + k]).SetProperty("Image", image.c_str());
   }
 }
 

@@ -251,6 +251,7 @@ class CStageClub : public CStage, public IStageClubEvents {
   void PaintIconTable();
   void PaintUniform();
   void PaintClubList(const char* rowName);
+  void PaintEmblemPreview(uint32_t packed);
   void SetClassEverywhere(int32_t character, int32_t cls);
   void BuildModels();
   void DestroyModels();
@@ -330,6 +331,7 @@ class CStageClub : public CStage, public IStageClubEvents {
   std::vector<BRELGUI::CEventFunctor*> m_functors;
   bool m_bActive = false, m_bHasClub = false, m_bRefresh = false, m_bAccepted = false;
   int m_nListPos = 1, m_nListPosShown = 0;
+  std::array<int32_t, 18> m_aIconCells{};  // the item each icon cell shows, -1 stale
   int32_t m_nSelectedRow = -1, m_nSelectedRowShown = -2;
   int32_t m_nInfoClub = -1;
   int m_nPage = 0, m_nPageShown = 111;

@@ -8,8 +8,10 @@
 #include <cstdint>
 #include <map>
 #include <set>
+#include <string>
 #include <vector>
 
+#include "gui/DragIcon.h"
 #include "gui/GuiCharacter.h"
 #include "gui/Stage.h"
 #include "net/client/GameScreenInterfaces.h"
@@ -35,6 +37,9 @@ class CStageEmblem : public CStage, public IItemEventScreen {
   // A duplicate the server refuses to drop is asked again this many times;
   // after that it is kept and the screen no longer waits for it.
   static constexpr int kMaxDropRequests = 3;
+  // A drop the server never answers does not keep the screen hidden longer
+  // than this many frames.
+  static constexpr int kMaxWaitFrames = 300;
 
   struct SCatalogueEntry {
     int32_t kind = 0;
@@ -50,6 +55,7 @@ class CStageEmblem : public CStage, public IItemEventScreen {
 
   void ResetView() override;
   int OnMouseDragStart(const BREL_UEvent& e) override;
+  int OnMouseDragMove(const BREL_UEvent& e) override;
   int OnMouseDragEnd(const BREL_UEvent& e) override;
   bool IsDragging() const { return m_bDragging; }
   void OnCameraAnimaionOver(int camera) override;
@@ -88,6 +94,11 @@ class CStageEmblem : public CStage, public IItemEventScreen {
   int32_t SelectedKind() const { return m_nSelectedKind; }
   int ShownTab() const { return m_nShownTab; }
   int RequestedRow() const { return m_nRequestedRow; }
+  const std::vector<int32_t>& LoadedIcons() const { return m_loadedIcons; }
+  const CDragIcon& DragPicture() const { return m_dragIcon; }
+  // The cell under the pointer (the drag source while idle, the target while dragging).
+  void EnterCell(int cell, int x, int y);
+  void LeaveCell();
   int32_t FirstFreeKey() const;
   int32_t CellKey(int cell, int row) const { return cell == 0 ? kEmblemSlot : row * kColumns + cell + 99; }
 
@@ -102,7 +113,7 @@ class CStageEmblem : public CStage, public IItemEventScreen {
   bool OnLeaveEvent(const BRELGUI::CEventArgs& e);
   bool OnScrollEvent(const BRELGUI::CEventArgs& e);
   bool OnTabEvent(const BRELGUI::CEventArgs& e);
-  bool OnIgnored(const BRELGUI::CEventArgs&) { return true; }
+  bool OnMoveEvent(const BRELGUI::CEventArgs& e);
 
   SCharacterRecord* Record() const;
   std::map<int32_t, uint32_t>* Bag() const;
@@ -110,7 +121,18 @@ class CStageEmblem : public CStage, public IItemEventScreen {
   int32_t KindAt(int32_t key) const;
   uint32_t SerialAt(int32_t key) const;
   void ShowTab();
-  void DrawPage();
+  void InitWidgets();
+  void DrawEmblemPage();
+  void DrawSelectedEmblem();
+  void DrawEmblemTip();
+  void DrawLevelPanel();
+  // The kind a cell shows on the shown tab and row (0 none).
+  int32_t CellKind(int cell, int row) const;
+  // The icon image of a kind: its icon set loaded (noted once a load), else
+  // the default image.
+  std::string IconImage(int32_t kind);
+  void ShowBonuses(const char* prefix, uint32_t serial, float& height);
+  void EndDragState();
   void LoadPlayerModel();
   void ReleaseResources();
   void AfterEvent();
@@ -131,4 +153,8 @@ class CStageEmblem : public CStage, public IItemEventScreen {
   std::set<uint32_t> m_pendingDrops;         // outstanding on the server: never sent again
   std::map<uint32_t, int> m_dropRequests;    // how often each duplicate was asked to go
   bool m_bWaitingToShow = false;
+  int m_nWaitFrames = 0;
+  bool m_bTipDue = false;                    // the tips panel's delay at 0, as the tip painter last saw it
+  std::vector<int32_t> m_loadedIcons;        // one entry a successful icon load
+  CDragIcon m_dragIcon{"emblem_drag"};
 };

@@ -11,6 +11,8 @@
 #include "gui/GUISystem.h"
 #include "gui/GlobalGUI.h"
 #include "gui/GuiServices.h"
+#include "gui/ShopCommon.h"
+#include "gui/StageClub.h"
 #include "gui/StageMailbox.h"
 #include "gui/LocalizedFormat.h"
 #include "gui/StageModel.h"
@@ -134,7 +136,31 @@ CStageFriendList::~CStageFriendList() {
   for (BRELGUI::CEventFunctor* f : m_functors) delete f;
 }
 
-void CStageFriendList::OnClose() { stage_model::Delete(m_pFigure); }
+void CStageFriendList::OnClose() {
+  stage_model::Delete(m_pFigure);
+  shop::ReleaseIcons(m_icons);
+  m_bClubEmblemShown = false;
+}
+
+bool CStageFriendList::SetIcon(const char* widget, uint32_t itemId, const char* form) {
+  std::string image;
+  if (!shop::LoadNumberedIcon(itemId, form, image)) return false;
+  m_icons.push_back(itemId);
+  CWidget(widget).SetProperty("Image", image.c_str());
+  return true;
+}
+
+namespace {
+// The rank picture's item for an experience.
+uint32_t RankItem(int64_t exp) {
+  int32_t rank[2] = {0, 2};
+  CGameDataManager::GetRankIconByExp(exp, rank);
+  return rank[0] > 0 ? static_cast<uint32_t>(rank[0]) : 0;
+}
+const CStageClub* Club() {
+  return g_pGUISystem ? dynamic_cast<const CStageClub*>(g_pGUISystem->GetStage(GUI_STAGE_CLUB)) : nullptr;
+}
+}  // namespace
 
 void CStageFriendList::Bind(const char* key, Handler h) {
   auto* f = new CMemberEventFunctor<CStageFriendList>(this, h);
@@ -615,6 +641,12 @@ void CStageFriendList::RefreshList() {
     invite.SetVisible(m_bFriendsShown && menu && m_nContext == 1);
     invite.SetEnabled(p.m_bOnline && p.m_byLocation != 2);
     CWidget(Name("gui_friendlist_list_block_info%d", row)).SetEnabled(p.m_bOnline);
+    // Rank icons cost an image-set load each: only when the list changed.
+    if (m_bListChanged) {
+      const std::string emblem = Name("gui_friendlist_list_emblem%d", row);
+      if (!p.m_bOnline) CWidget(emblem).SetProperty("Image", "set:Default image:image");
+      else SetIcon(emblem.c_str(), RankItem(p.m_iExp), "set:00%d image:00%d");
+    }
     m_aRowPlayers[row] = p.m_uPlayerId;
     CWidget(Name("gui_friendlist_list_btn%d", row)).SetUserData(static_cast<uint32_t>(row));
   }
@@ -651,6 +683,7 @@ void CStageFriendList::RefreshPlayerInfo() {
     for (const char* w : {"gui_friendlist_player_sex", "gui_friendlist_player_emblem", "gui_friendlist_player_manner",
                           "gui_friendlist_player_club_1", "gui_friendlist_player_club_0"})
       CWidget(w).SetProperty("Image", "set:Default image:image");
+    m_bClubEmblemShown = false;
     return;
   }
   CWidget("gui_friendlist_player_name").SetTextW(community::FieldText(p + 4, 64));
@@ -674,11 +707,29 @@ void CStageFriendList::RefreshPlayerInfo() {
                                              {static_cast<double>(static_cast<int64_t>(wins) * 1000 / games) * 0.1}));
   CWidget("gui_friendlist_player_manner").SetProperty("Image", MannerImage(yb::LoadLE<int32_t>(p + 372)));
   if (m_bInfoRebuild) {
+    const uint32_t rank = RankItem(yb::LoadLE<int32_t>(p + 340));
+    SetIcon("gui_friendlist_player_emblem", rank, "set:00%d image:00%d");
+    const SItemRecord* rankItem = g_pGameDataManager && rank ? g_pGameDataManager->GetItem(static_cast<int32_t>(rank)) : nullptr;
+    CWidget("gui_friendlist_player_level").SetText(rankItem ? rankItem->Name.c_str() : "");
     uint32_t look[12];
     for (size_t j = 0; j < 12; ++j) look[j] = yb::LoadLE<uint32_t>(p + kLookOffset + 4 * j);
     m_pFigure = stage_model::BuildLookUnder(*this, m_pFigure, look, "friendlist_player_node", 825, &m_idle);
   }
   m_bInfoRebuild = false;
+  // The club's emblem (front in the high half, back in the low) and name;
+  // the pictures are loaded again only when the emblem changes.
+  const int32_t club = yb::LoadLE<int32_t>(p + 424);
+  const CStageClub* clubs = Club();
+  const uint32_t emblem = clubs ? static_cast<uint32_t>(clubs->GetClubEmblem(club)) : 0;
+  if (!m_bClubEmblemShown || emblem != m_uShownClubEmblem) {
+    m_bClubEmblemShown = true;
+    m_uShownClubEmblem = emblem;
+    if (!SetIcon("gui_friendlist_player_club_1", emblem & 0xFFFF, "set:%05d image:%05d"))
+      CWidget("gui_friendlist_player_club_1").SetProperty("Image", "set:Default image:image");
+    if (!SetIcon("gui_friendlist_player_club_0", emblem >> 16, "set:%05d image:%05d"))
+      CWidget("gui_friendlist_player_club_0").SetProperty("Image", "set:Default image:image");
+  }
+  CWidget("gui_friendlist_player_club_name").SetTextW(clubs ? clubs->GetClubName(club) : std::u16string());
 }
 
 void CStageFriendList::ShowOptionMenu() {

@@ -195,6 +195,11 @@ class CStageFriendList : public CStage, public IStageFriendListEvents {
   std::map<uint32_t, CRelationInfo> m_relations;
   std::vector<SAnimEntry> m_idle;
   CGuiCharacter* m_pFigure = nullptr;  // the info panel's figure, owned
+  // Icon sets this screen loaded (one entry a load), released when it closes.
+  std::vector<uint32_t> m_icons;
+  uint32_t m_uShownClubEmblem = 0;  // the packed club emblem the info panel shows
+  bool m_bClubEmblemShown = false;
+  bool SetIcon(const char* widget, uint32_t itemId, const char* form);
   bool m_bInfo = false, m_bOption = false, m_bInfoRebuild = false, m_bListChanged = false, m_bFriendsShown = true;
   int32_t m_nSelected = -1, m_nHovered = -1;
   int m_nContext = 2;

@@ -13,6 +13,7 @@
 #include "gui/GUISystem.h"
 #include "gui/GuiServices.h"
 #include "gui/StageClub.h"
+#include "gui/StageCloth.h"
 #include "gui/StageFriendList.h"
 #include "net/client/GameClient.h"
 
@@ -523,6 +524,8 @@ void CStageMailbox::AskConfirm(const std::u16string& text) {
 
 void CStageMailbox::HideMessage() {
   CWidget("gui_mailbox_msg").SetVisible(false);
+  if (m_nPage == 5 && g_pGUISystem)
+    if (auto* cloth = dynamic_cast<CStageCloth*>(g_pGUISystem->GetStage(GUI_STAGE_CLOTH))) cloth->ForceList();
   m_bMessageShown = false;
 }
 

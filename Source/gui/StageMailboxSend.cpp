@@ -10,6 +10,7 @@
 #include "gui/StageFriendList.h"
 #include "gui/StageMailbox.h"
 #include "gui/StageBackpack.h"
+#include "gui/StageCloth.h"
 #include "net/client/OwnedItemRules.h"
 #include "Platform/TextConvert.h"
 #include "system/WordFilter.h"
@@ -180,7 +181,13 @@ void CStageMailbox::OnMSG_SendFailed(uint32_t, uint32_t) {
 }
 
 void CStageMailbox::RefreshSourceScreen(bool) {
-  if (!g_pGUISystem || g_pGUISystem->m_nCurrentStage != GUI_STAGE_BACKPACK) return;
+  if (!g_pGUISystem) return;
+  if (g_pGUISystem->m_nCurrentStage == GUI_STAGE_CLOTH) {
+    // The wardrobe redraws its item list on its next update.
+    if (auto* cloth = dynamic_cast<CStageCloth*>(g_pGUISystem->GetStage(GUI_STAGE_CLOTH))) cloth->ForceList();
+    return;
+  }
+  if (g_pGUISystem->m_nCurrentStage != GUI_STAGE_BACKPACK) return;
   if (auto* backpack = dynamic_cast<CStageBackpack*>(g_pGUISystem->GetStage(GUI_STAGE_BACKPACK))) backpack->Refresh();
 }
 

@@ -11,6 +11,7 @@
 #include "net/client/ItemBlock.h"
 
 #include "data/GameDataManager.h"
+#include "gui/GUISystem.h"
 #include "gui/GuiServices.h"
 #include "gui/ShopCommon.h"
 #include "gui/StageCommonShop.h"
@@ -44,11 +45,31 @@ std::u16string withText(int id, const std::u16string& s) {
   if (at != std::u16string::npos) f.replace(at, 2, s);
   return f;
 }
-// The lines of a skill: required level, kind, fury.
+// The names of the four currencies after a price (" Star Points" ...).
+constexpr int kCurrencyNameText = 645;
+
+// The lines of a skill: required level, kind, fury; on the action coach
+// also what learning it costs (the first option of the first priced entry
+// for the character's VIP level, in that entry's currency).
 std::u16string SkillText(const SItemRecord& rec) {
   std::u16string text = withNumber(631, rec.BuyLevel);
   line(text, TableText(632) + TableText(rec.HasBall ? 635 : 634));
   line(text, withNumber(636, static_cast<long long>(-rec.Fury)));
+  if (!g_pGUISystem || g_pGUISystem->m_nCurrentStage != GUI_STAGE_ACTIONCOACH) return text;
+  const SCharacterRecord* r = g_pGameDataManager ? g_pGameDataManager->GetCurCharacter() : nullptr;
+  const size_t vip = r ? shop::CharacterFields::Vip(*r) : 0;
+  const auto& buying = rec.Prices[std::min<size_t>(vip * 2, rec.Prices.size() - 2)];
+  for (const SItemPrice& p : buying) {
+    const std::vector<int64_t> n = shop::PriceNumbers(std::string(p.PRICE));
+    if (n.empty()) continue;
+    const std::u16string currency = p.PAYMENT >= 0 && p.PAYMENT <= 3 ? TableText(kCurrencyNameText + p.PAYMENT) : u"";
+    // "Cost: %d%s": the amount, then the currency, each filled once.
+    std::u16string cost = withNumber(637, n[0]);
+    const size_t at = cost.find(u"%s");
+    if (at != std::u16string::npos) cost.replace(at, 2, currency);
+    line(text, cost);
+    break;
+  }
   return text;
 }
 // The right-click hint of a kind 1 to 5.

@@ -5,13 +5,7 @@
 // it in the backpack and uses it; the balances shown are the server's.
 // A level-up on the training screen is charged in full stars the same way.
 // Every wait is bounded.
-#include <chrono>
-#include <filesystem>
-#include <functional>
-#include <thread>
-
 #include "Engine/gui/GuiQuery.h"
-#include "Source/gui/GuiStateFixture.h"
 #include "data/GameDataManager.h"
 #include "gui/CharacterProfile.h"
 #include "gui/ShopCommon.h"
@@ -20,19 +14,11 @@
 #include "gui/StageItemStore.h"
 #include "gui/StageLottery.h"
 #include "gui/StageMenu.h"
-#include "net/client/GameClient.h"
-#include "net/client/NetEventTask.h"
-#include "tools/TestServerProcess.h"
+#include "tools/ProgramScreensFixture.h"
 
 namespace {
 
-using testserver::kServer;
 using F = shop::CharacterFields;
-
-class ServerProcess : public testserver::ServerProcess {
- public:
-  ServerProcess() : testserver::ServerProcess("yb-shop") {}
-};
 
 constexpr const char* kScenario =
     "account tester\npassword letmein\nplayer 4242\ncharacters 7001 -1 -1\n"
@@ -40,12 +26,12 @@ constexpr const char* kScenario =
     "goods 1 1202 3 0 1500 7\ngoods 1 1202 3 0 3500 30\n"
     "goods 3 8500 17 2 50 1\ngoods 3 8500 17 2 240 5\nusable 8500 6000\ngoods 4 8506 17 2 100 1\n";
 
-class ShopLoopbackTest : public GuiStateTest {
+class ShopLoopbackTest : public ProgramScreensTest {
  protected:
+  ShopLoopbackTest() : ProgramScreensTest("yb-shop") {}
   void SetUp() override {
-    ASSERT_TRUE(std::filesystem::exists(kServer)) << kServer << " is not built";
-    GuiStateTest::SetUp();
-    data = new CGameDataManager();  // the shipped tables
+    ProgramScreensTest::SetUp();
+    if (HasFatalFailure()) return;
     // The account as its data arrived after the login.
     data->m_Account.m_iCurCharacter = 0;
     data->m_Account.m_Record.SetCharacterId(0, 7001);
@@ -57,30 +43,7 @@ class ShopLoopbackTest : public GuiStateTest {
     F::SetSex(me, 1);
     F::SetStarPoints(me, 5000);
     F::SetFullStars(me, 2);
-    new CGameClient();
-    g_pGameClient->SetAccountData(&data->m_Account, data, nullptr);
-    g_pGameClient->m_bGameReady = 1;
-    gui->m_bActive = true;
-  }
-  void TearDown() override {
-    delete g_pGameClient;
-    g_pGameClient = nullptr;
-    delete data;
-    g_pGameDataManager = nullptr;
-    server.Stop();
-    GuiStateTest::TearDown();
-  }
-  // Polls the network and runs the deferred item results, as the program's frame does.
-  bool Until(const std::function<bool()>& done, int ms = 30000) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < end) {
-      g_pGameClient->SyncFrame();
-      g_pGameClient->EventTask()->Run();
-      gui->FrameStep();
-      if (done()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return done();
+    StartClient();
   }
   SCharacterRecord& Me() { return data->m_Account.m_aCharacters[0]; }
   CStageMenu* Menu() { return dynamic_cast<CStageMenu*>(gui->GetStage(GUI_STAGE_MENU)); }
@@ -98,10 +61,6 @@ class ShopLoopbackTest : public GuiStateTest {
     }
     return true;
   }
-  std::string Log() { return server.Log(); }
-
-  ServerProcess server;
-  CGameDataManager* data = nullptr;
 };
 
 }  // namespace

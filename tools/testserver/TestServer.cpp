@@ -79,8 +79,9 @@ const std::vector<uint16_t>& TestServerRequestIds() {
       0x80a1, 0x80a2, 0x80a3, 0x80ad, 0x80af,
       // The quest record the client asks for when it is back from a match.
       0x807a,
-      // The level-up and the self comment of the status screens.
-      0x8030, 0x802f};
+      // The level-up and the self comment of the status screens, the
+      // character screen's name check.
+      0x8030, 0x802f, 0x8029};
   return ids;
 }
 

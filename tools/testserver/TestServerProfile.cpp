@@ -1,14 +1,17 @@
 // The test server's answers to the status and level-up screens: a level-up
 // of one of the current character's attributes (charged in full stars at
 // the scenario's price, the balance the shop keeps) and the self comment,
-// which has no reply and is only kept and logged.
+// which has no reply and is only kept and logged; and the character
+// screen's name check, refused for the names the scenario's characters use.
 #include "Platform/ByteOrder.h"
+#include "Platform/TextConvert.h"
 #include "TestBody.h"
 #include "TestServer.h"
 
 namespace {
 
-constexpr uint16_t kLevelUpOk = 0x8031, kLevelUpError = 0x8032;
+constexpr uint16_t kLevelUpOk = 0x8031, kLevelUpError = 0x8032, kNameCheckResult = 0x802a;
+constexpr size_t kNameChars = 31;  // the request's name field, without its terminator
 constexpr int16_t kAttributes = 13;  // the indices a level-up may name: 0 to 12
 constexpr size_t kCommentBytesMax = 64;
 
@@ -35,6 +38,20 @@ bool CTestServer::OnProfileRequest(uint16_t id, const uint8_t* body, uint32_t le
       Send(link, kLevelUpOk, Body().Zeros(4).Put<uint32_t>(character).Put<int16_t>(index).Put<uint16_t>(price).bytes);
     else
       Send(link, kLevelUpError, Body().Zeros(4).Put<uint32_t>(character).Put<int16_t>(index).bytes);
+    return true;
+  }
+  if (id == 0x8029) {
+    std::u16string name;
+    for (size_t i = 0; i < kNameChars && 4 + 2 * i + 1 < length; ++i) {
+      const char16_t c = static_cast<char16_t>(yb::LoadLE<uint16_t>(body + 4 + 2 * i));
+      if (!c) break;
+      name.push_back(c);
+    }
+    bool taken = false;
+    for (const auto& [character, values] : m_scenario.characterValues)
+      taken = taken || values.name == yb::Utf16ToUtf8(name);
+    Log("name check of \"%s\": %s", yb::Utf16ToUtf8(name).c_str(), taken ? "taken" : "free");
+    Send(link, kNameCheckResult, Body().Zeros(4).Text64(name).Put<uint8_t>(taken ? 1 : 0).bytes);
     return true;
   }
   if (id == 0x802f) {

@@ -253,6 +253,7 @@ void CTestServer::OnShopRequest(uint16_t id, const uint8_t* body, uint32_t lengt
       if (!owned(serial)) return;
       c.items.erase(serial);
       Send(link, kDropOk, head().Put<uint32_t>(serial).bytes);
+      Log("dropped %u", serial);
       return;
     }
     case 0x804b:

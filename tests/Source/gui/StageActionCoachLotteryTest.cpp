@@ -7,6 +7,8 @@
 #include "ShopTestSupport.h"
 #include "gui/StageActionCoach.h"
 #include "gui/StageLottery.h"
+#include "gui/TipsPanel.h"
+#include "Engine/scene/Brel2DRect.h"
 
 namespace {
 
@@ -78,6 +80,54 @@ TEST_F(StageActionCoachTest, ActionsAreListedMarkedLearnedOrLockedAndLearnedByBu
   // The locked action shows its details without the learn button.
   screen->SelectSlot(1);
   EXPECT_FALSE(GuiQuery::IsVisible("actioncoach_learn"));
+}
+
+// Init frames the grey area with its image on the screen's 2D root; the
+// screen frees it when it closes.
+TEST_F(StageActionCoachTest, InitFramesTheGreyAreaAndCloseFreesTheFrame) {
+  Brel2DRect* frame = screen->FrameImage();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->GetParent(), screen->GetRootNode());
+  EXPECT_EQ(frame->GetTexture(), "gui_kuang_temp.png");
+  const BRELGUIX::SGuiPoint at = BRELGUIX::CWidget("actioncoach_gray_temp").GetPosition();
+  const BRELGUIX::SGuiPoint size = BRELGUIX::CWidget("actioncoach_gray_temp").GetSize();
+  const float W = static_cast<float>(GuiServices().GetScreenWidth()), H = static_cast<float>(GuiServices().GetScreenHeight());
+  const BrelVec4 xy = frame->GetXY();
+  EXPECT_FLOAT_EQ(xy.x, W * at.x);
+  EXPECT_FLOAT_EQ(xy.y, -(H * at.y));
+  EXPECT_FLOAT_EQ(xy.z, W * at.x + W * size.x + 5.0f);
+  EXPECT_FLOAT_EQ(xy.w, -(H * at.y) - H * size.y);
+  EXPECT_FLOAT_EQ(frame->GetUV().x, 0.69921875f);
+  screen->OnClose();
+  EXPECT_EQ(screen->FrameImage(), nullptr);
+}
+
+// A skill's catalogue tooltip names what learning it costs, on the coach
+// only: the first option of its first priced entry, in that currency.
+TEST_F(StageActionCoachTest, TheSkillTooltipCarriesTheCostOnTheCoachOnly) {
+  SItemRecord& skill = AddItem(2001, 14, 0, {{2, ""}, {0, "18000/1;30000/2"}});
+  skill.BuyLevel = 3;
+  SGuiServices s;
+  s.GetResString = [](int id) -> std::u16string {
+    switch (id) {
+      case 631: return u"Lv.%d";
+      case 632: return u"Kind ";
+      case 634: return u"no ball";
+      case 636: return u"Fury %d";
+      case 637: return u"Cost: %d%s";
+      case 645: return u" Star Points";
+      default: return u"";
+    }
+  };
+  SetGuiServices(s);
+  const std::u16string base = u"Lv.3\nKind no ball\nFury 0";
+  gui->m_nCurrentStage = GUI_STAGE_ITEMSTORE;
+  EXPECT_EQ(CTipsPanel::ActionTipsText(2001, 100, 0, nullptr), base);
+  gui->OpenStage(9, 3);
+  gui->m_nCurrentStage = GUI_STAGE_ACTIONCOACH;
+  EXPECT_EQ(CTipsPanel::ActionTipsText(2001, 100, 0, nullptr), base + u"\nCost: 18000 Star Points");
+  AddItem(2002, 14).BuyLevel = 3;  // no price at all: no cost line
+  EXPECT_EQ(CTipsPanel::ActionTipsText(2002, 100, 0, nullptr), base);
 }
 
 // The movie preview: the first one after start waits a frame behind the

@@ -1,7 +1,10 @@
 // The character screen driven through its layout events, keys and replies,
 // with a recorded client and an account of its own.
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <map>
+#include <sstream>
 
 #include "Engine/gui/GuiQuery.h"
 #include "GuiStateFixture.h"
@@ -34,6 +37,18 @@ struct CRecordedClient : ICharacterScreenClient {
   void SendGuildRequests(uint32_t club) override { sent.push_back("guild " + std::to_string(club)); }
   int GetLevelByExp(int32_t) override { return 1; }
   void Quit() override { sent.push_back("quit"); }
+  bool ReadShowInfo(int32_t id, bool fallback) override {
+    auto it = showInfo.find(id);
+    return it == showInfo.end() ? fallback : it->second;
+  }
+  void WriteShowInfo(int32_t id, bool value) override {
+    showInfo[id] = value;
+    ++showInfoWrites;
+  }
+  std::map<int32_t, bool> showInfo;
+  int showInfoWrites = 0;
+  void SetChatBanCountdown(int kind, int32_t frames) override { bans[kind] = frames; }
+  std::map<int, int32_t> bans;
 };
 
 // Figure resources that count group references and record attachments.
@@ -288,6 +303,59 @@ TEST(CharacterTexts, DeleteCode) {
   EXPECT_FALSE(DeleteCodeMatches("A7QZ", "A7Q"));
   EXPECT_FALSE(DeleteCodeMatches("A7QZ", "A8QZ"));
   EXPECT_FALSE(DeleteCodeMatches("0123", "P123"));  // digits match only themselves (0 + 32 is P)
+}
+
+// info.ini's per-character flag: a character that has played never gets
+// the beginner offers again; one that has not keeps what was stored (true
+// when nothing was); a deleted one is cleared, a created one set.
+TEST_F(StageCharacterTest, TheShowInfoFlagFollowsGamesDeletionAndCreation) {
+  client.showInfo[13] = false;  // declined before
+  Account(11, 12, 13, 0);
+  Character(11, u"Ann", 3, 2);
+  Character(12, u"Bob");
+  Character(13, u"Cid");
+  EXPECT_EQ(client.showInfo, (std::map<int32_t, bool>{{11, false}, {12, true}, {13, false}}));
+  EXPECT_EQ(client.showInfoWrites, 2);  // nothing rewritten for the declined one
+  screen->OnMSG_DeleteCharacterOK(12);
+  EXPECT_FALSE(client.showInfo.at(12));
+  screen->SetState(8);
+  screen->SetCreateResult(14);
+  Account(11, 14, 13);
+  Character(14, u"Dee", 5);  // the server's record says it played: false first
+  screen->OnGameAddCharItemObjectEnd(14);
+  EXPECT_TRUE(client.showInfo.at(14));
+}
+
+// The character's chat bans go to the notice ticker in frames; a time past
+// what a countdown holds keeps its limit.
+TEST_F(StageCharacterTest, ChatBansOfTheCharacterDataBecomeCountdowns) {
+  Account(11, -1, -1, 0);
+  auto v = CharacterBlock(11, u"Ann", 0, 0);
+  const int32_t seconds[4] = {0, 10, 0x7FFFFFFF, -1};
+  for (size_t k = 0; k < 4; ++k) yb::StoreLE<int32_t>(v.data() + 928 + 4 * k, seconds[k]);
+  screen->OnMSG_CharacterData(11, 0, CNetBytes{v.data(), static_cast<uint32_t>(v.size())}, 1);
+  EXPECT_EQ(client.bans, (std::map<int, int32_t>{{0, 0}, {1, 300}, {2, 0x7FFFFFFF}, {3, -30}}));
+}
+
+// The program's client keeps the flag in the user folder's info.ini.
+TEST_F(StageCharacterTest, TheProgramKeepsTheShowInfoFlagInTheUserFolder) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("yb-showinfo-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  SGuiServices s;
+  s.GetAppDataFolder = [dir] { return dir.u16string(); };
+  SetGuiServices(s);
+  ICharacterScreenClient& program = ProgramCharacterClient();
+  EXPECT_TRUE(program.ReadShowInfo(7, true));
+  program.WriteShowInfo(7, false);
+  program.WriteShowInfo(8, true);
+  EXPECT_FALSE(program.ReadShowInfo(7, true));
+  EXPECT_TRUE(program.ReadShowInfo(8, false));
+  std::ifstream f(dir / "info.ini");
+  std::stringstream text;
+  text << f.rdbuf();
+  EXPECT_NE(text.str().find("[ShowInfo]"), std::string::npos) << text.str();
+  EXPECT_NE(text.str().find("7=false"), std::string::npos) << text.str();
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(StageCharacterTest, DeletionAsksForTheCodeAndThenYesOrNo) {

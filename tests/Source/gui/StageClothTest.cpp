@@ -6,6 +6,7 @@
 #include "Engine/gui/GuiQuery.h"
 #include "ShopTestSupport.h"
 #include "gui/StageCloth.h"
+#include "gui/StageMailbox.h"
 
 namespace {
 
@@ -404,8 +405,16 @@ TEST_F(StageClothTest, GiftNeedsAStarPieceAndAWrappedItem) {
     screen->FindHandler("MC_OnGift")->operator()(BRELGUI::CEventArgs());
     EXPECT_EQ(screen->LastMessage(), c.message) << c.points << " " << c.key;
     EXPECT_EQ(gui->IsStageVisible(GUI_STAGE_MAILBOX), c.mailbox);
-    screen->SetState(4);
+    if (!c.mailbox) screen->SetState(4);
   }
+  // The gift went: the wardrobe's list no longer shows it after its next update.
+  EXPECT_EQ(GuiQuery::GetProperty("gui_cloth_wrap0", "Image"), "set:change_cloth_10 image:wrap");
+  auto* mail = dynamic_cast<CStageMailbox*>(gui->GetStage(GUI_STAGE_MAILBOX));
+  ASSERT_NE(mail, nullptr);
+  mail->OnMSG_SendItemOK(0, 0);
+  EXPECT_EQ(Me().m_mapInventory.count(1), 0u);
+  screen->Update();
+  EXPECT_EQ(GuiQuery::GetProperty("gui_cloth_wrap0", "Image"), "set:Default image:image");
 }
 
 }  // namespace

@@ -354,12 +354,23 @@ TEST_F(StageClubTest, TheNoClubFaceCreatesAndAppliesStepByStep) {
   gui->RefreshStages();
   data->m_mapClubCreateData[6] = {11, 12};
   data->m_mapClubCreateData[7] = {21};
+  SGuiServices icons;
+  icons.LoadItemIcon = [](int32_t id, std::string& set) {
+    set = "e" + std::to_string(id);
+    return true;
+  };
+  SetGuiServices(icons);
   club->Update();
   EXPECT_FALSE(GuiQuery::IsEnabled("gui_club_icon_table_check_03"));  // past the list
   ASSERT_TRUE(GuiQuery::Click("gui_club_icon_table_check_02"));
   EXPECT_EQ(club->CreationEmblem(), 12u << 16);
   club->Update();
   EXPECT_EQ(GuiQuery::GetProperty("gui_club_icon_table_side_02", "Image"), "set:actioncoach_07 image:select");
+  // The emblem in progress shows twice; the back half is still none.
+  for (const char* w : {"gui_club_create_club_right_emblem_up_icon_front", "gui_club_create_club_right_emblem_up_icon_final_front"})
+    EXPECT_EQ(GuiQuery::GetProperty(w, "Image"), "set:e12 image:e12") << w;
+  for (const char* w : {"gui_club_create_club_right_emblem_up_icon_back", "gui_club_create_club_right_emblem_up_icon_final_back"})
+    EXPECT_EQ(GuiQuery::GetProperty(w, "Image"), "set:Default image:image") << w;
   // Finishing sends the card, the name, the uniform, the emblem and the comment.
   gui->SetStageFlag(GUI_STAGE_MESSAGE, false);
   gui->RefreshStages();

@@ -1,8 +1,13 @@
 // The emblem screen's duplicate discarding, drag and drop, clicks and item
 // events, with a recorded client and a character record of its own.
+#include <map>
+#include <memory>
+
+#include "Engine/gui/GuiQuery.h"
 #include "GuiStateFixture.h"
 #include "Platform/ByteOrder.h"
 #include "data/AccountData.h"
+#include "data/GameDataManager.h"
 #include "gui/StageEmblem.h"
 
 namespace {
@@ -20,6 +25,8 @@ struct CEmblemRecorder : IEmblemClient {
   }
   void SendDrop(uint32_t serial) override { sent.push_back("drop " + std::to_string(serial)); }
 };
+
+std::string Numbered(int cell) { return "emblem_select" + std::to_string(cell); }
 
 class StageEmblemTest : public GuiStateTest {
  protected:
@@ -77,6 +84,13 @@ TEST_F(StageEmblemTest, RefusedDropsAreRetriedABoundedNumberOfTimes) {
   EXPECT_TRUE(screen->PendingDrops().empty());
   screen->Update();
   EXPECT_FALSE(screen->WaitingToShow());  // shows with the duplicate kept
+  // A drop that is never answered holds the screen back a bounded time.
+  screen->SetState(1);
+  ASSERT_EQ(screen->PendingDrops().size(), 1u);
+  for (int frame = 0; frame < CStageEmblem::kMaxWaitFrames; ++frame) screen->Update();
+  EXPECT_TRUE(screen->WaitingToShow());
+  screen->Update();
+  EXPECT_FALSE(screen->WaitingToShow());
 }
 
 TEST_F(StageEmblemTest, DragAndDropPicksTheRequest) {
@@ -141,6 +155,88 @@ TEST_F(StageEmblemTest, ResultsSelectTheMovedEmblem) {
   EXPECT_EQ(screen->SelectedKind(), 701);
   screen->OnGameEquipOK(0, 12, 2);
   EXPECT_EQ(screen->SelectedKind(), 700);
+}
+
+// The page's rows follow the highest bag key (a full last row gets an empty
+// one after it); the scroll bar shows only beyond three rows.
+TEST_F(StageEmblemTest, ThePageHasRowsForTheHighestKey) {
+  struct Case {
+    int32_t highest;  // 0: only the worn emblem
+    float rows;
+  } const cases[] = {{0, 3}, {105, 3}, {112, 3}, {117, 4}, {123, 5}};
+  for (const Case& c : cases) {
+    record.m_aContainers[0][12].clear();
+    Put(12, 1, 600);
+    if (c.highest) Put(c.highest, 2, 601);
+    screen->SetState(1);
+    screen->Update();  // no drop pending: the screen shows
+    BRELGUIX::CScrollbarWidget bar(std::string("emblem_big_blue_scrollbar"));
+    EXPECT_EQ(bar.GetDocumentSize(), c.rows) << c.highest;
+    EXPECT_EQ(bar.IsVisible(), c.rows != 3) << c.highest;
+  }
+}
+
+// The selection panel: Remove beside the worn emblem, Use beside a bag one,
+// the emblem's icon, name and text; the all-emblems tab marks owned and
+// locked kinds. Every icon set the painters load is released on close.
+TEST_F(StageEmblemTest, ThePanelShowsTheSelectedEmblemAndTheIconsAreReleased) {
+  CGameDataManager* previous = g_pGameDataManager;
+  auto* data = new CGameDataManager();
+  for (int32_t kind : {600, 601, 602}) {
+    auto item = std::make_unique<SItemRecord>();
+    item->Index = kind;
+    item->Name = ("Badge" + std::to_string(kind)).c_str();
+    item->Description = "A badge.";
+    item->Icon = ("icon" + std::to_string(kind)).c_str();
+    item->HasBall = 1;
+    item->Type = 12;
+    data->m_apItems.Put(std::move(item));
+  }
+  std::map<int32_t, int> loads;
+  SGuiServices s;
+  s.LoadItemIcon = [&loads](int32_t id, std::string& set) {
+    ++loads[id];
+    set = "icon" + std::to_string(id);
+    return true;
+  };
+  s.UnloadItemIcon = [&loads](int32_t id) { --loads[id]; };
+  SetGuiServices(s);
+  Put(12, 1, 600);
+  Put(100, 2, 601);
+  screen->SetState(1);
+  screen->Update();
+  EXPECT_EQ(GuiQuery::GetProperty("emblem_select_label0", "Image"), "set:icon600 image:icon600");
+  EXPECT_EQ(GuiQuery::GetProperty("emblem_select_label1", "Image"), "set:icon601 image:icon601");
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_emblem_myemblem_nomagic"));  // the worn one has no bonus
+  struct Pick {
+    int cell;
+    bool use, remove;
+    const char* name;
+  } const picks[] = {{0, false, true, "Badge600"}, {1, true, false, "Badge601"}, {2, false, false, "Empty"}};
+  for (const Pick& p : picks) {
+    screen->SelectCell(p.cell, 0);
+    screen->Update();
+    EXPECT_EQ(GuiQuery::IsVisible("emblem_Use"), p.use) << p.cell;
+    EXPECT_EQ(GuiQuery::IsVisible("emblem_Remove"), p.remove) << p.cell;
+    EXPECT_EQ(GuiQuery::GetProperty(Numbered(p.cell), "Image"),
+              p.use || p.remove ? "set:change_cloth_10 image:select" : "set:change_cloth_10 image:side");
+    if (p.use || p.remove) EXPECT_EQ(GuiQuery::GetText("emblem_name_text"), p.name) << p.cell;
+  }
+  // The catalogue: 600 and 601 owned, 602 locked.
+  screen->SetRequestedTab(1);
+  screen->Update();
+  EXPECT_EQ(GuiQuery::GetProperty("emblem_select_lock2", "Image"), "set:emblem_08 image:small_unlock");
+  EXPECT_EQ(GuiQuery::GetProperty("emblem_select_lock3", "Image"), "set:emblem_08 image:small_lock");
+  screen->SelectCell(3, 0);
+  screen->Update();
+  EXPECT_EQ(GuiQuery::GetProperty("emblem_big_lock", "Image"), "set:emblem_08 image:big_lock");
+  EXPECT_FALSE(GuiQuery::IsVisible("emblem_Use"));
+  EXPECT_FALSE(screen->LoadedIcons().empty());
+  screen->OnClose();
+  EXPECT_TRUE(screen->LoadedIcons().empty());
+  for (const auto& [id, n] : loads) EXPECT_EQ(n, 0) << id;
+  delete data;
+  g_pGameDataManager = previous;
 }
 
 }  // namespace

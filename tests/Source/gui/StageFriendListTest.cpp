@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 
 #include "Engine/gui/GuiQuery.h"
 #include "Platform/TextConvert.h"
 #include "Source/gui/CommunityFixture.h"
+#include "gui/ChatPanel.h"
+#include "gui/FrontClient.h"
 #include "gui/GuiCharacter.h"
+#include "gui/StageClub.h"
 #include "gui/StageFriendList.h"
 
 namespace {
@@ -244,4 +248,74 @@ TEST_F(StageFriendListTest, TheInfoPanelShowsRateAndMannerBands) {
     EXPECT_EQ(GuiQuery::GetText("gui_friendlist_player_rate"), c.rate);
     EXPECT_EQ(GuiQuery::GetProperty("gui_friendlist_player_manner", "Image"), c.manner_image);
   }
+}
+
+// Rank icons by experience on the rows (online players only, loaded when the
+// list changes) and on the info panel with the rank's name; the player's
+// club emblem and name from the club list; every icon set loaded is
+// released when the screen closes.
+TEST_F(StageFriendListTest, RankIconsLevelNameAndClubEmblemAreLoadedOnceAndReleased) {
+  std::map<int32_t, int> loads;
+  SGuiServices s;
+  s.LoadItemIcon = [&loads](int32_t id, std::string& icon) {
+    if (id != 100 && id != 5 && id != 6) return false;
+    ++loads[id];
+    icon = std::to_string(id);
+    return true;
+  };
+  s.UnloadItemIcon = [&loads](int32_t id) { --loads[id]; };
+  SetGuiServices(s);
+  auto* club = dynamic_cast<CStageClub*>(gui->GetStage(GUI_STAGE_CLUB));
+  ASSERT_NE(club, nullptr);
+  std::vector<uint8_t> rows(188, 0);
+  yb::StoreLE<int32_t>(rows.data(), 501);
+  for (size_t i = 0; i < 5; ++i) yb::StoreLE<char16_t>(rows.data() + 4 + 2 * i, u"Lions"[i]);
+  yb::StoreLE<int32_t>(rows.data() + 72, 0x00050006);  // front 5, back 6
+  club->OnMSG_GuildList(1, CNetBytes{rows.data(), static_cast<uint32_t>(rows.size())});
+  ASSERT_EQ(club->GetClubEmblem(501), 0x00050006);
+
+  gui->OpenStage(GUI_STAGE_FRIENDLIST, 2);
+  Befriend(8001, u"Keeper", true);
+  Befriend(8002, u"Away");
+  friends->Update();
+  EXPECT_EQ(GuiQuery::GetProperty("gui_friendlist_list_emblem0", "Image"), "set:00100 image:00100");
+  EXPECT_EQ(GuiQuery::GetProperty("gui_friendlist_list_emblem1", "Image"), "set:Default image:image");
+
+  std::vector<uint8_t> info(CStageFriendList::kOnlineInfoSize, 0);
+  yb::StoreLE<uint32_t>(info.data(), 8001);
+  yb::StoreLE<int32_t>(info.data() + 424, 501);
+  friends->OnMSG_OnlinePlayerData(1, 0, CNetBytes{info.data(), static_cast<uint32_t>(info.size())});
+  friends->Update();
+  EXPECT_EQ(GuiQuery::GetProperty("gui_friendlist_player_emblem", "Image"), "set:00100 image:00100");
+  const SItemRecord* rank = data->GetItem(100);
+  EXPECT_EQ(GuiQuery::GetText("gui_friendlist_player_level"), rank ? rank->Name.c_str() : "");
+  EXPECT_EQ(GuiQuery::GetProperty("gui_friendlist_player_club_1", "Image"), "set:00006 image:00006");
+  EXPECT_EQ(GuiQuery::GetProperty("gui_friendlist_player_club_0", "Image"), "set:00005 image:00005");
+  EXPECT_EQ(GuiQuery::GetTextW("gui_friendlist_player_club_name"), u"Lions");
+  const std::map<int32_t, int> shown = loads;
+  for (int frame = 0; frame < 3; ++frame) friends->Update();
+  EXPECT_EQ(loads, shown) << "nothing is loaded again while nothing changed";
+  friends->OnClose();
+  for (const auto& [id, n] : loads) EXPECT_EQ(n, 0) << id;
+}
+
+// The other screens (the player list) reach the relations, the friend
+// requests, the whisper target and new mail through the program's front
+// client, which answers from the real friend list, chat panel and mailbox.
+TEST_F(StageFriendListTest, TheProgramsFrontClientUsesTheRealFriendListChatAndMailbox) {
+  Befriend(8001, u"Keeper", true, 2);
+  IFrontClient* front = FrontClient();
+  const std::vector<SFriendRow> rows = front->Relations();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].id, 8001u);
+  EXPECT_EQ(rows[0].name, u"Keeper");
+  EXPECT_TRUE(rows[0].isFriend && rows[0].online);
+  EXPECT_EQ(rows[0].state, 2);
+  EXPECT_EQ(front->Relation(8001), CStageFriendList::FRIEND);
+  EXPECT_EQ(front->Relation(8002), CStageFriendList::NONE);
+  front->RequestAddFriend(8002);
+  front->RequestDelFriend(8001);  // refused while the first request is out
+  EXPECT_EQ(client.sent, (std::vector<std::string>{"add 8002"}));
+  front->SetWhisperTarget(u"Keeper");
+  EXPECT_EQ(GuiQuery::GetTextW("gui_chat_friend_name"), u"Keeper");  // the whisper line's partner
 }

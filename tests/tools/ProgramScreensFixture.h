@@ -1,0 +1,55 @@
+#pragma once
+// The menu screens in the program's setting against the loopback test
+// server: the GUI state with every screen, the shipped data tables and the
+// game client; Until polls the network and the frame as the program does.
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <thread>
+
+#include "Source/gui/GuiStateFixture.h"
+#include "data/GameDataManager.h"
+#include "net/client/GameClient.h"
+#include "net/client/NetEventTask.h"
+#include "tools/TestServerProcess.h"
+
+class ProgramScreensTest : public GuiStateTest {
+ protected:
+  explicit ProgramScreensTest(const char* serverFolder) : server(serverFolder) {}
+  void SetUp() override {
+    ASSERT_TRUE(std::filesystem::exists(testserver::kServer)) << testserver::kServer << " is not built";
+    GuiStateTest::SetUp();
+    data = new CGameDataManager();  // the shipped tables
+  }
+  // The game client, once the test has set the account up.
+  void StartClient() {
+    new CGameClient();
+    g_pGameClient->SetAccountData(&data->m_Account, data, nullptr);
+    g_pGameClient->m_bGameReady = 1;
+    gui->m_bActive = true;
+  }
+  void TearDown() override {
+    delete g_pGameClient;
+    g_pGameClient = nullptr;
+    delete data;
+    g_pGameDataManager = nullptr;
+    server.Stop();
+    GuiStateTest::TearDown();
+  }
+  // Polls the network and runs the deferred item results, as the program's frame does.
+  bool Until(const std::function<bool()>& done, int ms = 30000) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < end) {
+      g_pGameClient->SyncFrame();
+      g_pGameClient->EventTask()->Run();
+      gui->FrameStep();
+      if (done()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return done();
+  }
+  std::string Log() { return server.Log(); }
+
+  testserver::ServerProcess server;
+  CGameDataManager* data = nullptr;
+};
