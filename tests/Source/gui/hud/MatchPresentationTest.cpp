@@ -127,6 +127,7 @@ TEST_F(MatchPresentationTest, InMatchChatBalloonsFollowTheSenderAndGoWithTheMatc
   pres.End();
   EXPECT_EQ(bubbles.BubbleCount(), 0);
   EXPECT_EQ(pres.HudView()->GetChildCount(), 0);
+  g_pChatBubbleManager = nullptr;  // its owner clears the global; later tests must not find it
 }
 
 // The sample mission under the program's presentation: its process counter
