@@ -18,6 +18,7 @@ the four skin tones. Run from the repository root:
 """
 import os
 import re
+import shutil
 import struct
 import sys
 
@@ -259,6 +260,27 @@ def scenes():
         s.write(GUI3D)
 
 
+def menu_figure():
+    """The skeleton of the menu figures: the field player's bones and body."""
+    src = os.path.join(ROOT, "character", "player")
+    with open(os.path.join(src, "player.model")) as f:
+        lines = [l.rstrip("\n") for l in f]
+    out = ["ybmodel 1", "# The menu figures' skeleton \"PlayerOrigin\": the field player's bones and",
+           "# body (written from Resource/character/player/player.model)."]
+    for line in lines[1:]:
+        tok = line.split()
+        if not tok or tok[0] == "#":
+            continue
+        if tok[0] == "anims":
+            line = "anims " + os.path.relpath(os.path.join(src, tok[1]), GUI3D)
+        out.append(line)
+    with open(os.path.join(GUI3D, "PlayerOrigin.model"), "w") as f:
+        f.write("\n".join(out) + "\n")
+    for name in sorted(os.listdir(src)):
+        if name.endswith(".bmp"):
+            shutil.copyfile(os.path.join(src, name), os.path.join(GUI3D, name))
+
+
 # ---- Item previews ----
 
 def dds(path, w, h, rgb):
@@ -316,6 +338,7 @@ if __name__ == "__main__":
     os.makedirs(LOCAL3D, exist_ok=True)
     piece_models()
     lottery_ball()
+    menu_figure()
     character()
     room()
     scenes()
