@@ -59,7 +59,7 @@ def write_model(path, comment, bones=(), meshes=(), box=None, extra=()):
 def piece_models():
     up = (0, 1, 0)
     floor = Mesh()
-    floor.quad(0, [(-6, 0, -3), (6, 0, -3), (6, 0, 6), (-6, 0, 6)], up, [(0, 6), (6, 6), (6, 0), (0, 0)],
+    floor.quad(0, [(-6, 0, 1), (6, 0, 1), (6, 0, 10), (-6, 0, 10)], up, [(0, 6), (6, 6), (6, 0), (0, 0)],
                [[]] * 4)
     write_model(os.path.join(GUI3D, "mdl_floor.tsm"), ["The stage floor of the menu scenes."],
                 meshes=[("-", "floor", ["menu_floor"], floor)])
@@ -172,7 +172,7 @@ def character():
     s = Scene("scn_character", 0, ["The character screen: three slots, each with its figure place, the free",
                                    "place, two turning arrows; the row of default figures and the creation",
                                    "arrows behind."])
-    root = s.bone("character_root", None, (0, 0, 6))
+    root = s.bone("character_root", None, (0, 0, 8))
     s.piece("character_backdrop", root, "mdl_backdrop.tsm", (0, -3, 14))
     for i in range(3):
         x = 3.0 * (i - 1)
@@ -201,7 +201,7 @@ def room():
     # Member places at the eye's height, as the screen's own tree has them.
     s = Scene("scn_room", 0, ["The room: six member places (even ones the left team), their plates and",
                               "marks, the two goalkeepers, the team signs and the three map places."])
-    top = s.bone("room_root", None, (0, 0, 5))
+    top = s.bone("room_root", None, (0, 0, 9))
     root = s.bone("room_node", top)
     s.piece("room_backdrop", root, "mdl_backdrop.tsm", (0, -3, 10))
     for n in range(6):
