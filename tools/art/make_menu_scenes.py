@@ -198,12 +198,13 @@ def character():
 
 
 def room():
-    # Member places at the eye's height, as the screen's own tree has them.
+    # Member places on the floor below the eye, the left team on the left.
     s = Scene("scn_room", 0, ["The room: six member places (even ones the left team), their plates and",
                               "marks, the two goalkeepers, the team signs and the three map places."])
-    top = s.bone("room_root", None, (0, 0, 9))
+    top = s.bone("room_root", None, (0, FLOOR_Y, 8))
     root = s.bone("room_node", top)
-    s.piece("room_backdrop", root, "mdl_backdrop.tsm", (0, -3, 10))
+    s.piece("room_floor", root, "mdl_floor.tsm", (0, 0, -4))
+    s.piece("room_backdrop", root, "mdl_backdrop.tsm", (0, 0, 10))
     for n in range(6):
         x = -2.0 if n % 2 == 0 else 2.0
         z = 2.0 * (n // 2)
