@@ -168,12 +168,13 @@ def figure_place(s, name, parent, x, z, pedestal=True):
 
 
 def character():
-    # Slots across at the eye's height, as the screen's own tree has them.
+    # Slots across on the floor below the eye, spaced as the screen's own tree.
     s = Scene("scn_character", 0, ["The character screen: three slots, each with its figure place, the free",
                                    "place, two turning arrows; the row of default figures and the creation",
                                    "arrows behind."])
-    root = s.bone("character_root", None, (0, 0, 8))
-    s.piece("character_backdrop", root, "mdl_backdrop.tsm", (0, -3, 14))
+    root = s.bone("character_root", None, (0, FLOOR_Y, 8))
+    s.piece("character_floor", root, "mdl_floor.tsm", (0, 0, -4))
+    s.piece("character_backdrop", root, "mdl_backdrop.tsm", (0, 0, 14))
     for i in range(3):
         x = 3.0 * (i - 1)
         s.bone("player%d_select_node" % i, root, (x, 0, 0), 180)
