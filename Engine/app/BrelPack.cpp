@@ -25,7 +25,7 @@ std::vector<std::shared_ptr<Pack>> g_packs;  // highest precedence first
 bool ReadWhole(const std::string& path, std::string& out) {
   // Only regular files: a folder (a data file naming ".") or a device would
   // throw or never end.
-  const std::string native = yb::ToNativePath(path);
+  const std::string native = yb::FindNativePath(path);
   std::error_code ec;
   if (!std::filesystem::is_regular_file(native, ec)) return false;
   std::ifstream f(native, std::ios::binary);

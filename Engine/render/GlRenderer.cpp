@@ -14,6 +14,7 @@
 #include "Engine/scene/Brel2DView.h"
 #include "Engine/scene/BrelCamera.h"
 #include "Engine/scene/BrelHud.h"
+#include "Engine/scene/BrelEntity.h"
 #include "Engine/scene/BrelModelNode.h"
 #include "Engine/scene/BrelResourceGroupManager.h"
 #include "Engine/scene/BrelScene.h"
@@ -390,6 +391,12 @@ void GlRenderer::DrawModel(const ModelDraw& draw, const float* viewProj, bool al
   for (const auto& mesh : model->GetMeshes()) {
     if (!mesh.geometry || mesh.geometry->Empty()) continue;
     const BrelMeshGeometry& g = *mesh.geometry;
+    // A node whose entity got private material copies (a skinned figure or
+    // preview) draws with those; the model's own names are the templates.
+    const std::vector<BrelString>* materials = &mesh.materials;
+    if (const auto* e = dynamic_cast<const BrelEntity*>(node.GetSubNode(mesh.meshName)))
+      if (e->GetMesh() && e->GetMesh()->GetMaterials().size() == mesh.materials.size())
+        materials = &e->GetMesh()->GetMaterials();
     MeshBuffers& b = Buffers(&g);
     glBindVertexArray(b.vao);
     // Runs of triangles of one sub-mesh share its material's texture.
@@ -399,7 +406,7 @@ void GlRenderer::DrawModel(const ModelDraw& draw, const float* viewProj, bool al
       size_t end = start;
       while (end < tris && g.subMesh[end] == g.subMesh[start]) ++end;
       const size_t sub = g.subMesh[start];
-      unsigned tex = sub < mesh.materials.size() ? TextureForMaterial(mesh.materials[sub], folder) : 0;
+      unsigned tex = sub < materials->size() ? TextureForMaterial((*materials)[sub], folder) : 0;
       glActiveTexture(GL_TEXTURE0);
       glBindTexture(GL_TEXTURE_2D, tex ? tex : m_white);
       glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((end - start) * 3), GL_UNSIGNED_INT,

@@ -24,9 +24,23 @@ bool PickRay(float x, float y, BrelRay& ray) {
   return true;
 }
 
+namespace {
+
+// A node with a mesh, or the first one below it: a scene file's picked
+// pieces are menu models whose mesh hangs under the model's root.
+const BrelEntity* MeshOf(const BrelHierarchy* node) {
+  if (!node) return nullptr;
+  if (const auto* e = dynamic_cast<const BrelEntity*>(node); e && e->GetMesh()) return e;
+  for (int i = 0; i < node->GetChildCount(); ++i)
+    if (const BrelEntity* e = MeshOf(node->GetChild(i))) return e;
+  return nullptr;
+}
+
+}  // namespace
+
 bool Hits(const BrelRay& ray, const BrelNode* node) {
-  const auto* entity = dynamic_cast<const BrelEntity*>(node);
-  if (!entity || !entity->GetMesh()) return false;
+  const BrelEntity* entity = MeshOf(node);
+  if (!entity) return false;
   const BrelAABB box = BrelAABB::FromTransformedAABB(entity->GetMesh()->GetAABB(), entity->ComputeWorldMatrix());
   return box.RayIntersection(ray.origin, ray.direction);
 }

@@ -15,8 +15,8 @@ namespace figure_view {
 void PointerToScreen(float x, float y, float& sx, float& sy);
 // The GUI camera 0's ray through a pointer position; false without camera.
 bool PickRay(float x, float y, BrelRay& ray);
-// Whether the ray meets the node's mesh box in world space (false for a
-// node without a mesh).
+// Whether the ray meets the node's mesh box in world space (the first mesh
+// below it for a node without one; false when there is none).
 bool Hits(const BrelRay& ray, const BrelNode* node);
 // The same for the child `child` of the node `holder` below `root`.
 bool HitsChild(const BrelRay& ray, const BrelNode* root, const char* holder, const char* child);

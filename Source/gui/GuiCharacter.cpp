@@ -11,6 +11,32 @@
 #include "data/GameDataManager.h"
 #include "system/ItemResources.h"
 
+BrelShaderPtr ApplySkinRoles(BrelNode& figure, const std::vector<SSkinRole>& roles) {
+  BrelShaderPtr face;
+  std::map<std::string, BrelMeshPtr> meshes;  // one private mesh per part node
+  for (const SSkinRole& role : roles) {
+    BrelHierarchy* h = figure.GetSubHierarchy(role.node);
+    auto* entity = h ? dynamic_cast<BrelEntity*>(h) : nullptr;
+    if (!entity) continue;
+    BrelMeshPtr& mesh = meshes[role.node];
+    if (!mesh) mesh = entity->CloneMesh(BrelString(), false);
+    if (!mesh) continue;
+    BrelShaderPtr clone = mesh->CloneShader(role.clone, role.templ, false, BrelString());
+    if (!clone) continue;
+    BrelTechnique* technique = clone->GetBestTechnique();
+    BrelPass* pass = technique ? technique->GetPass(0) : nullptr;
+    if (BrelTextureStage* stage = pass ? pass->GetTextureStage(0) : nullptr) {
+      if (role.kind == SSkinRole::EKind::Face) stage->SetAnimTextures(role.texture, 10, 0.0f, 1, -1);
+      else stage->SetTexture(role.texture, 1, -1);
+    }
+    if (role.kind == SSkinRole::EKind::Face) face = clone;
+    BrelShaderManager& shaders = BrelShaderManager::GetSingleton();
+    if (!role.releaseTemplate) continue;
+    if (BrelShaderPtr templ = shaders.Find(role.templ)) shaders.Release(templ);
+  }
+  return face;
+}
+
 namespace {
 
 const SItemRecord* Item(uint32_t id) {
@@ -55,28 +81,7 @@ class CProgramFigureResources : public IGuiFigureResources {
   }
   const SItemRecord* FindItem(uint32_t itemId) override { return Item(itemId); }
   BrelShaderPtr ApplySkin(BrelNode& figure, const std::vector<SSkinRole>& roles) override {
-    BrelShaderPtr face;
-    std::map<std::string, BrelMeshPtr> meshes;  // one private mesh per part node
-    for (const SSkinRole& role : roles) {
-      BrelHierarchy* h = figure.GetSubHierarchy(role.node);
-      auto* entity = h ? dynamic_cast<BrelEntity*>(h) : nullptr;
-      if (!entity) continue;
-      BrelMeshPtr& mesh = meshes[role.node];
-      if (!mesh) mesh = entity->CloneMesh(BrelString(), false);
-      if (!mesh) continue;
-      BrelShaderPtr clone = mesh->CloneShader(role.clone, role.templ, false, BrelString());
-      if (!clone) continue;
-      BrelTechnique* technique = clone->GetBestTechnique();
-      BrelPass* pass = technique ? technique->GetPass(0) : nullptr;
-      if (BrelTextureStage* stage = pass ? pass->GetTextureStage(0) : nullptr) {
-        if (role.kind == SSkinRole::EKind::Face) stage->SetAnimTextures(role.texture, 10, 0.0f, 1, -1);
-        else stage->SetTexture(role.texture, 1, -1);
-      }
-      if (role.kind == SSkinRole::EKind::Face) face = clone;
-      BrelShaderManager& shaders = BrelShaderManager::GetSingleton();
-      if (BrelShaderPtr templ = shaders.Find(role.templ)) shaders.Release(templ);
-    }
-    return face;
+    return ApplySkinRoles(figure, roles);
   }
 };
 

@@ -51,6 +51,11 @@ class IGuiFigureResources {
   virtual BrelShaderPtr ApplySkin(BrelNode& figure, const std::vector<SSkinRole>& roles) = 0;
 };
 
+// The engine's side of skinning: below the node, one private mesh per part
+// node and a textured private copy of each role's template (released after,
+// unless the role keeps it); returns the face strip's copy (empty: none).
+BrelShaderPtr ApplySkinRoles(BrelNode& figure, const std::vector<SSkinRole>& roles);
+
 // The program's resources (installed by default); tests put a recorder in.
 IGuiFigureResources& FigureResources();
 void SetFigureResources(IGuiFigureResources* resources);  // null: the program's own

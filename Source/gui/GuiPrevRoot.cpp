@@ -1,15 +1,24 @@
 #include "gui/GuiPrevRoot.h"
 
+#include <bit>
+
 #include "data/InventoryItem.h"
 #include "data/ItemRecord.h"
 #include "gui/GuiCharacter.h"
 
-CGUIPreviewModel::CGUIPreviewModel(uint32_t itemId, const BrelString& model) : BrelModelNode(model), m_nItemId(itemId) {}
+CGUIPreviewModel::CGUIPreviewModel(uint32_t itemId, const BrelString& model) : BrelModelNode(model), m_nItemId(itemId) {
+  // Private copies of the preview's template materials, textured from the
+  // item's record, so the preview wears the item's own cloth.
+  IGuiFigureResources& res = FigureResources();
+  if (const SItemRecord* item = res.FindItem(itemId)) res.ApplySkin(*this, PlanPreviewSkin(*item, std::string(model)));
+}
 
 CGUIPreviewModel::~CGUIPreviewModel() { FigureResources().UnloadGroup(m_nItemId); }
 
 CGUIPrevRoot::CGUIPrevRoot() {
   Rename("GUIPrevRoot");
+  SetRenderState(3, std::bit_cast<uint32_t>(0.01f));
+  SetRenderLayer(810);
   // The screen that made the turntable deletes it, not the scene node it
   // hangs under.
   Dependent(false);

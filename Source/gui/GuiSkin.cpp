@@ -71,3 +71,38 @@ std::vector<SSkinRole> PlanFigureSkin(const std::array<uint32_t, 12>& parts, con
   }
   return roles;
 }
+
+std::vector<SSkinRole> PlanPreviewSkin(const SItemRecord& item, const std::string& name) {
+  using K = SSkinRole::EKind;
+  const std::string model(item.Model);
+  const std::string tone = SkinToneTexture(model), n = NumberedTexture(model, item.TextureOffset);
+  struct SRow {
+    const char* clone;  // a suffix of the name, or a whole name when it has no leading '/'
+    const char* templ;
+    K kind;
+    std::string texture;
+    bool release;
+  };
+  // Body and expression first (the expression's template stays), then the rest in table order.
+  const SRow rows[] = {{"/body", "skinBody", K::Tone, tone, true},
+                       {"/expr", "skinExpr", K::Numbered, n + "00", false},
+                       {"/hair", "skinHair", K::Numbered, n, true},
+                       {"/face", "skinFace", K::Tone, tone, true},
+                       {"/upper", "skinCloth", K::Numbered, n, true},
+                       {"/lower", "skinTrousers", K::Numbered, n, true},
+                       {"/shoes", "skinShoes", K::Numbered, n, true},
+                       {"ItemPrevp/item", "skinItem", K::Numbered, n, true},
+                       {"set_box/set_icon", "skinSet", K::Numbered, n + "i", true},
+                       {"/ACC_HAND", "skinAccHand", K::Numbered, n, true},
+                       {"/ACC_FACE", "skinAccFace", K::Numbered, n, true},
+                       {"/ACC_FACE_B", "skinAccFace_B", K::Numbered, n, true},
+                       {"/ACC_ARM", "skinAccArm", K::Numbered, n, true},
+                       {"/ACC_CLOTH", "skinAccBody", K::Numbered, n, true},
+                       {"/ACC_FOOT", "skinAccFoot", K::Numbered, n, true}};
+  std::vector<SSkinRole> roles;
+  for (const SRow& r : rows) {
+    const std::string clone = r.clone[0] == '/' ? SkinCloneName(name, r.clone) : std::string(r.clone);
+    roles.push_back({name, clone, r.templ, r.kind, r.texture, r.release});
+  }
+  return roles;
+}

@@ -32,6 +32,7 @@ struct SSkinRole {
   const char* templ;      // the template material
   EKind kind;
   std::string texture;    // texture name (the face strip's for Face)
+  bool releaseTemplate = true;  // the template is released once its copy is textured
 };
 
 // The roles of a figure's twelve slots in texturing order; item records
@@ -40,3 +41,8 @@ struct SSkinRole {
 // they have one; 5, 7 and 11 are not skinned.
 using SkinItemLookup = std::function<const SItemRecord*(uint32_t itemId)>;
 std::vector<SSkinRole> PlanFigureSkin(const std::array<uint32_t, 12>& parts, const SkinItemLookup& lookup);
+
+// The roles of an item's preview model `name` (its Model + "p", "set_box" or
+// "PrevFace"), all on the node of that name, in texturing order: the skin
+// tone from the item's own Model, numbered textures from its number.
+std::vector<SSkinRole> PlanPreviewSkin(const SItemRecord& item, const std::string& name);

@@ -10,6 +10,7 @@
 #include "Engine/scene/BrelNode.h"
 #include "Engine/scene/BrelStringConverter.h"
 #include "gui/GUISystem.h"
+#include "gui/GuiCharacter.h"
 #include "gui/StageLayoutLoader.h"
 
 CStage::CStage() = default;
@@ -69,7 +70,8 @@ void CStage::LoadLayout(bool force, const char* parentName) {
   ClearSceneParts();
   if (!r.parsed) return;
   if (!opt.skipControls) {
-    if (const char* scene = GetSceneFile()) LoadSceneFile(scene);
+    if (const char* scene = GetSceneFile(); scene && !LoadSceneFile(scene))
+      BREL_Print(1, "GUI scene \"%s\" is missing or unreadable; the screen builds its own\n", scene);
   }
 }
 
@@ -164,10 +166,18 @@ void CStage::LoadSceneNodes(const BrelHierarchy* modelNode, BrelNode* parent, in
         if (asNode) made->SetMatrix(asNode->GetMatrix());
         break;
       case 2:
-      case 3:
-        // The menu figure stands here; until the figure builder exists the
-        // place is held by a plain node of the same name and setup.
-        made = new BrelNode(d.name);
+      case 3: {
+        CGuiCharacter* figure = nullptr;
+        if (d.type == 2) {
+          figure = new CGuiCharacter(d.model, &d.animations);
+        } else {
+          figure = CGuiCharacter::Create(nullptr, d.parts.data(), &d.animations);
+          if (figure) figure->SetShaderFrame(static_cast<int>(d.face));
+        }
+        if (!figure) return;
+        figure->Rename(d.name);
+        figure->Dependent(true);  // the scene's own pieces go with the scene
+        made = figure;
         if (asNode) made->SetMatrix(asNode->GetMatrix());
         made->EnableRender(d.render);
         made->EnableUpdate(d.update);
@@ -181,6 +191,7 @@ void CStage::LoadSceneNodes(const BrelHierarchy* modelNode, BrelNode* parent, in
         }
         parent->AddChild(made);
         break;
+      }
       default:
         return;  // other types make no node, nor do their descendants
     }

@@ -763,8 +763,11 @@ void CStageCharacter::ShowCharacterInfo(int slot) {
       model = CGuiCharacter::CreateWithItems(nullptr, owned, base, &m_AnimList);
       if (model) {
         if (BrelNode* root = GetScenePart(0).root) {
-          root->AddChild(model);
-          if (BrelNode* at = root->GetSubNode(Fmt("player%d_select_node", i))) model->SetMatrix(at->GetMatrix());
+          // Beside its place, which a scene file may put below other nodes.
+          BrelNode* at = root->GetSubNode(Fmt("player%d_select_node", i));
+          BrelHierarchy* parent = at && at->GetParent() ? at->GetParent() : root;
+          parent->AddChild(model);
+          if (at) model->SetMatrix(at->GetMatrix());
         }
         r.m_iState = 2;
         model->SetShaderFrame(0);

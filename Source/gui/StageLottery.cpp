@@ -181,6 +181,7 @@ int CStageLottery::OnMouseDragMove(const BREL_UEvent& e) {
 void CStageLottery::CreateBall() {
   DestroyBall();
   m_pBall = new BrelModelNode("lottery_ball");
+  m_pBall->Dependent(false);  // the screen deletes its ball, not the scene it hangs in
   if (BrelNode* at = stage_model::FindSceneNode(*this, "lottery_node")) {
     if (BrelHierarchy* parent = at->GetParent()) parent->AddChild(m_pBall);
     m_pBall->SetMatrix(at->GetMatrix());

@@ -622,10 +622,15 @@ namespace {
 // camera looks along +Z from in front of the point it is told to aim at.
 class CharacterPickTest : public StageCharacterTest {
  protected:
+  // Points are given relative to the scene's own origin ("character_root"
+  // of the shipped scene).
   void Aim(float x, float y, float z) {
     CGUICamera* camera = gui->GetCamera(0);
     ASSERT_NE(camera, nullptr);
-    camera->SetWorldMatrixCache(BrelMat4::Translation(BrelVec3(x, y, z - 10.0f)));
+    BrelVec3 origin(0.0f, 0.0f, 0.0f);
+    if (BrelNode* root = screen->GetScenePart(0).root)
+      if (const BrelNode* at = root->GetSubNode("character_root")) origin = at->ComputeWorldMatrix().GetTranslation();
+    camera->SetWorldMatrixCache(BrelMat4::Translation(origin + BrelVec3(x, y, z - 10.0f)));
   }
   BREL_UEvent Centre() const {
     BREL_UEvent e = Mouse(BREL_EVT_MOUSE_CLICK, 0, 0, 0);

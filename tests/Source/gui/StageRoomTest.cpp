@@ -652,18 +652,24 @@ TEST_F(RoomTest, ClicksIntoTheSceneMoveToAFreePlaceOrChangeSides) {
     e.y = static_cast<int32_t>(300.0f / f);
     room->OnMouseClick(e);
   };
+  // Aim where the scene puts its places.
+  auto place = [&](const char* name) {
+    const BrelNode* n = room->GetScenePart(0).root->GetSubNode(name);
+    return n ? n->ComputeWorldMatrix().GetTranslation() : BrelVec3(0.0f, -100.0f, 0.0f);
+  };
+  const BrelVec3 free3 = place("recruit3_room_node"), sign = place("room_paizi1");
   // The right column holds positions 1, 3 and 5: the first free one is 3.
-  clickAt(2.0f, 1.0f, 0.0f);
+  clickAt(free3.x, free3.y + 1.0f, free3.z);
   EXPECT_EQ(w.Take(), std::vector<std::string>{"move to 3 1"});
   // The other team's sign asks to change sides.
-  clickAt(2.0f, 2.75f, -1.0f);
+  clickAt(sign.x, sign.y + 2.75f, sign.z);
   EXPECT_EQ(w.Take(), std::vector<std::string>{"change 0"});
   // Nothing while the game-info panel is open, nor with the right button on a free place.
   GuiQuery::Click("gui_room_main_info");
   w.Take();
-  clickAt(2.0f, 1.0f, 0.0f);
+  clickAt(free3.x, free3.y + 1.0f, free3.z);
   GuiQuery::Click("gui_room_gi_close");
-  clickAt(2.0f, 1.0f, 0.0f, 1);
+  clickAt(free3.x, free3.y + 1.0f, free3.z, 1);
   EXPECT_TRUE(w.Take().empty());
 }
 

@@ -1,0 +1,261 @@
+// The menu screens' shipped 3D scenes: every screen finds the places its
+// code looks up, figures stand at them, pieces of the scene are menu models
+// that can be picked, and item previews wear their item's textures.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+
+#include "Engine/scene/BrelEntity.h"
+#include "Engine/scene/BrelModelManager.h"
+#include "Engine/scene/BrelResourceGroupManager.h"
+#include "Engine/scene/BrelShaderManager.h"
+#include "GuiStateFixture.h"
+#include "data/ItemRecord.h"
+#include "gui/FigureView.h"
+#include "gui/GuiCharacter.h"
+#include "gui/GuiPrevRoot.h"
+#include "gui/ShopCommon.h"
+#include "gui/StageModel.h"
+
+namespace {
+
+// Figure resources that hang nothing but count groups and skin for real.
+struct CSceneFigures : IGuiFigureResources {
+  std::map<uint32_t, int> refs;
+  std::map<uint32_t, SItemRecord> items;
+  bool LoadGroup(uint32_t id) override {
+    if (!items.count(id)) return false;
+    ++refs[id];
+    return true;
+  }
+  void UnloadGroup(uint32_t id) override { --refs[id]; }
+  bool AttachModel(BrelNode&, const char*, uint32_t, const char*) override { return false; }
+  bool AttachEffect(BrelNode&, const char*, uint32_t) override { return false; }
+  void ResolveBase(const int32_t* ids, int32_t* slots) override {
+    for (int i = 0; i < 12; ++i)
+      if (slots[i] == 0) slots[i] = ids[i];
+  }
+  void ResolveOwned(const int32_t*, int32_t*) override {}
+  const SItemRecord* FindItem(uint32_t id) override {
+    auto it = items.find(id);
+    return it == items.end() ? nullptr : &it->second;
+  }
+  BrelShaderPtr ApplySkin(BrelNode& node, const std::vector<SSkinRole>& roles) override {
+    return ApplySkinRoles(node, roles);
+  }
+};
+
+class MenuSceneTest : public GuiStateTest {
+ protected:
+  void SetUp() override {
+    SetFigureResources(&figures);
+    GuiStateTest::SetUp();
+  }
+  void TearDown() override {
+    GuiStateTest::TearDown();
+    SetFigureResources(nullptr);
+  }
+  CSceneFigures figures;
+};
+
+TEST_F(MenuSceneTest, EveryScreenFindsItsPlacesInTheShippedScene) {
+  struct Row {
+    int slot;
+    int camera;  // the scene part the file fills
+    std::vector<const char*> nodes;
+  };
+  const Row rows[] = {
+      {GUI_STAGE_CHARACTER,
+       0,
+       {"player0_select_node", "player2_select_node", "empty1_select_node", "arrow0_select_l_node",
+        "arrow2_select_r_node", "default_player0_node", "default_player11_node", "make_character_node",
+        "arrow_make_l_node", "arrow_make_r_node"}},
+      {GUI_STAGE_ROOM,
+       0,
+       {"room_node", "player0_room_node", "player5_name_node", "ready3_room_node", "recruit4_room_node",
+        "player1_ring_node", "goalkeeper0_node", "goalkeeper1_node", "room_paizi0", "room_paizi1", "land_l_node",
+        "map_r_node", "land_m_node"}},
+      {GUI_STAGE_COMMON_SHOP, 2, {"player_shop_node", "show_node", "lottery_node"}},
+      {GUI_STAGE_CLOTH, 2, {"player_shop_node", "show_node"}},
+      {GUI_STAGE_BACKPACK, 2, {"player_shop_node"}},
+      {GUI_STAGE_ITEMSTORE, 2, {"player_shop_node"}},
+      {GUI_STAGE_LOTTERY, 2, {"lottery_node", "player_shop_node"}},
+      {GUI_STAGE_ACTIONCOACH, 2, {"player_shop_node"}},
+      {GUI_STAGE_SKILL, 2, {"player_shop_node"}},
+      {GUI_STAGE_EMBLEM, 2, {"player_shop_node"}},
+      {GUI_STAGE_FRIENDLIST, 2, {"friendlist_player_node"}},
+      {GUI_STAGE_PLAYERLIST, 2, {"uerlist_player_node"}},
+      {GUI_STAGE_STATUS, 0, {"status_player_node"}},
+      {GUI_STAGE_CLUB, 0, {"player_shop_node"}},
+      {GUI_STAGE_MENU, 1, {"star_out_node", "star_in_node"}},
+      {GUI_STAGE_LOGIN, 0, {}},
+      {GUI_STAGE_ROOMLIST, 0, {}},
+  };
+  for (const Row& r : rows) {
+    CStage* stage = gui->GetStage(r.slot);
+    ASSERT_NE(stage, nullptr) << r.slot;
+    ASSERT_NE(stage->GetSceneFile(), nullptr) << r.slot;
+    EXPECT_NE(stage->GetScenePart(r.camera).root, nullptr) << stage->GetSceneFile();
+    for (const char* node : r.nodes)
+      EXPECT_NE(stage_model::FindSceneNode(*stage, node), nullptr) << stage->GetSceneFile() << ": " << node;
+  }
+  for (const std::string& line : log) EXPECT_EQ(line.find("GUI scene"), std::string::npos) << line;
+}
+
+TEST_F(MenuSceneTest, PlacesKeepTheirTransformsAndPiecesAreMenuModels) {
+  CStage* shop = gui->GetStage(GUI_STAGE_COMMON_SHOP);
+  BrelNode* at = stage_model::FindSceneNode(*shop, "player_shop_node");
+  ASSERT_NE(at, nullptr);
+  EXPECT_LT(at->GetMatrix().GetTranslation().y, 0.0f);  // on the floor below the eye
+  EXPECT_GT(at->GetMatrix().GetTranslation().z, 0.0f);  // in front of the camera
+  // The floor is a drawable menu model of its own.
+  auto* floor = dynamic_cast<CGuiCharacter*>(stage_model::FindSceneNode(*shop, "shop_root_floor"));
+  ASSERT_NE(floor, nullptr);
+  ASSERT_TRUE(floor->GetModel());
+  EXPECT_FALSE(floor->GetModel()->GetMeshes().empty());
+
+  // The character screen's arrows and free places are picked through their models' boxes.
+  CStage* chars = gui->GetStage(GUI_STAGE_CHARACTER);
+  BrelNode* root = chars->GetScenePart(0).root;
+  BrelNode* empty = root->GetSubNode("empty1_select_node");
+  ASSERT_NE(empty, nullptr);
+  root->Update(0.0f, true, true);
+  const BrelVec3 place = empty->GetWorldMatrix().GetTranslation();
+  BrelRay down;
+  down.origin = place + BrelVec3(0.0f, 1.0f, -5.0f);
+  down.direction = BrelVec3(0.0f, 0.0f, 1.0f);
+  EXPECT_TRUE(figure_view::HitsChild(down, root, "empty1_select_node", "empty"));
+  down.origin = place + BrelVec3(3.0f, 1.0f, -5.0f);
+  EXPECT_FALSE(figure_view::HitsChild(down, root, "empty1_select_node", "empty"));
+}
+
+TEST_F(MenuSceneTest, FiguresStandAtTheirNodes) {
+  figures.items[1] = SItemRecord{};
+  const uint32_t look[12] = {1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0};
+  CStage* friends = gui->GetStage(GUI_STAGE_FRIENDLIST);
+  CGuiCharacter* f = stage_model::BuildLookUnder(*friends, nullptr, look, "friendlist_player_node", 825);
+  ASSERT_NE(f, nullptr);
+  ASSERT_NE(f->GetParent(), nullptr);
+  EXPECT_EQ(f->GetParent()->GetName(), "friendlist_player_node");
+  stage_model::Delete(f);
+
+  CStage* shop = gui->GetStage(GUI_STAGE_COMMON_SHOP);
+  const uint32_t owned[12] = {};
+  CGuiCharacter* s = shop::BuildShopCharacter(*shop, nullptr, owned, look);
+  ASSERT_NE(s, nullptr);
+  BrelNode* at = stage_model::FindSceneNode(*shop, "player_shop_node");
+  EXPECT_EQ(s->GetParent(), at->GetParent());
+  EXPECT_EQ(s->GetMatrix().GetTranslation(), at->GetMatrix().GetTranslation());
+  stage_model::Delete(s);
+}
+
+// A scene file of its own: a figure (type 3) and a model with animations
+// (type 2) built where the scene model's bones stand.
+class SceneFileProbe : public CStage {
+ public:
+  using CStage::LoadSceneFile;
+  const char* GetLayoutFile() override { return nullptr; }
+  const char* GetName() override { return nullptr; }
+};
+
+TEST(MenuSceneFile, FiguresAndModelsAreBuiltAtTheirBones) {
+  CSceneFigures figures;
+  figures.items[7] = SItemRecord{};
+  SetFigureResources(&figures);
+  const std::string dir = ::testing::TempDir();
+  {
+    std::ofstream m(dir + "probe_scene.tsm");
+    m << "ybmodel 1\nbone stand - 1 0 4 0 180 0\nbone lamp stand 0 2 0\n";
+    std::ofstream x(dir + "probe_scene.xml");
+    x << "<Scene><Camera type=\"1\" name=\"" << dir << "probe_scene.tsm\">"
+      << "<Node type=\"1\" name=\"stand\"/>"
+      << "<Node type=\"3\" name=\"lamp\" parts=\"7 7 7 7 7 0 0 0 0 0 0 0\" face=\"3\" render=\"true\" update=\"true\""
+      << " toon=\"0.5\"><AnimationList><Animation key=\"4\" name=\"wave\" next=\"4\"/></AnimationList></Node>"
+      << "</Camera></Scene>";
+  }
+  {
+    SceneFileProbe probe;
+    ASSERT_TRUE(probe.LoadSceneFile((dir + "probe_scene.xml").c_str()));
+    BrelNode* root = probe.GetScenePart(1).root;
+    ASSERT_NE(root, nullptr);
+    auto* lamp = dynamic_cast<CGuiCharacter*>(root->GetSubNode("lamp"));
+    ASSERT_NE(lamp, nullptr);
+    EXPECT_EQ(lamp->GetParent()->GetName(), "stand");
+    EXPECT_FLOAT_EQ(lamp->GetMatrix().GetTranslation().y, 2.0f);
+    EXPECT_EQ(lamp->GetParts()[2], 7u);
+    EXPECT_EQ(lamp->CurrentAnimationId(), 4);
+    EXPECT_TRUE(lamp->isVisible());
+    EXPECT_EQ(figures.refs[7], 2);  // upper and face groups
+    EXPECT_FALSE(probe.LoadSceneFile((dir + "no_such_scene.xml").c_str()));
+  }
+  EXPECT_EQ(figures.refs[7], 0);  // the scene's figure went with the scene
+  SetFigureResources(nullptr);
+}
+
+TEST(ItemPreview, PreviewWearsTheItemTextures) {
+  ASSERT_EQ(chdir(YB_SOURCE_DIR), 0);
+  BrelResourceGroupManager& groups = BrelResourceGroupManager::GetSingleton();
+  groups.CreateResourceGroup("PreviewTest");
+  groups.AddResourceLocation("./Resource/model/1_top_01/", "FileSystem", "PreviewTest", true);
+  groups.LoadResourceGroup("PreviewTest", true);
+  CSceneFigures figures;
+  SItemRecord top;
+  top.Index = 1201;
+  top.Type = 3;
+  top.Model = "1_top_01";
+  top.TextureOffset = 2;
+  figures.items[1201] = top;
+  SetFigureResources(&figures);
+  {
+    CGUIPrevRoot turntable;
+    EXPECT_EQ(turntable.GetRenderLayer(), 810);
+    turntable.ShowItem(1201);
+    ASSERT_NE(turntable.Model(), nullptr);
+    auto* entity = dynamic_cast<BrelEntity*>(turntable.Model()->GetSubNode("1_top_01p"));
+    ASSERT_NE(entity, nullptr);
+    const auto& materials = entity->GetMesh()->GetMaterials();
+    auto texture = [](const char* clone) -> std::string {
+      BrelShaderPtr s = BrelShaderManager::GetSingleton().Find(clone);
+      if (!s || !s->GetBestTechnique() || !s->GetBestTechnique()->GetPass(0)) return "(none)";
+      return s->GetBestTechnique()->GetPass(0)->GetTextureStage(0)->GetTextureName();
+    };
+    ASSERT_FALSE(materials.empty());
+    EXPECT_EQ(materials[0], "1_top_01p/upper");
+    EXPECT_EQ(texture("1_top_01p/upper"), "00003");  // number 1 plus offset 2
+    EXPECT_EQ(texture("1_top_01p/body"), "bodyY.dds");  // Model ends in 1
+    // The model's own template names stay for the next preview.
+    BrelModelPtr model = turntable.Model()->GetModel();
+    EXPECT_EQ(model->GetMeshes()[0].materials[0], "skinCloth");
+    // Another item keeps the angle; an unknown one shows nothing.
+    turntable.Update(0.0f, false, true);
+    turntable.ShowItem(999);
+    EXPECT_EQ(turntable.Model(), nullptr);
+  }
+  EXPECT_EQ(figures.refs[1201], 0);
+  SetFigureResources(nullptr);
+  groups.Reset();
+}
+
+TEST(ItemPreview, PreviewRolesTable) {
+  SItemRecord set;
+  set.Model = "2_set_02";
+  set.SubType = 100;
+  const std::vector<SSkinRole> roles = PlanPreviewSkin(set, "set_box");
+  ASSERT_EQ(roles.size(), 15u);
+  std::map<std::string, const SSkinRole*> by;
+  for (const SSkinRole& r : roles) by[r.templ] = &r;
+  EXPECT_EQ(roles[0].templ, std::string("skinBody"));  // texturing starts with the body, then the expression
+  EXPECT_EQ(roles[1].templ, std::string("skinExpr"));
+  EXPECT_EQ(by["skinSet"]->clone, "set_box/set_icon");
+  EXPECT_EQ(by["skinSet"]->texture, "00002i");
+  EXPECT_EQ(by["skinItem"]->clone, "ItemPrevp/item");
+  EXPECT_EQ(by["skinExpr"]->texture, "0000200");
+  EXPECT_FALSE(by["skinExpr"]->releaseTemplate);
+  EXPECT_TRUE(by["skinCloth"]->releaseTemplate);
+  EXPECT_EQ(by["skinFace"]->texture, "bodyB.dds");  // Model ends in 2
+  EXPECT_EQ(by["skinAccBody"]->clone, "set_box/ACC_CLOTH");
+  for (const SSkinRole& r : roles) EXPECT_EQ(r.node, "set_box");
+}
+
+}  // namespace

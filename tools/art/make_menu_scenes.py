@@ -1,0 +1,347 @@
+#!/usr/bin/env python3
+"""Writes the menu screens' 3D scenes, their small models and textures.
+
+Each scene is a pair under Resource/gui/3d (the character screen's under the
+localized root): `scn_<name>.tsm`, a model of bones only, one bone per named
+place a screen looks up, and `scn_<name>.xml`, the scene description that
+keeps every bone's transform (type 1) and puts the drawable pieces (floor,
+backdrop, pedestals, arrows, signs) on their bones as menu models (type 2)
+of the `mdl_*.tsm` models. The scenes hang under the GUI cameras, so their
+coordinates are the camera's: x across, y up, z away from the viewer;
+figures face the viewer (yaw 180).
+
+Also written: the lottery ball (its phases are timed by the screen), the item preview
+models ("<Model>p" in each item folder, "set_box" and "PrevFace") whose
+template materials the previews texture, the numbered cloth textures and
+the four skin tones. Run from the repository root:
+    python3 tools/art/make_menu_scenes.py
+"""
+import os
+import re
+import shutil
+import struct
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from make_models import Mesh, ROOT, bmp, fmt, solid  # noqa: E402
+
+GUI3D = os.path.join(ROOT, "gui", "3d")
+LOCAL3D = os.path.join(ROOT, "1033", "gui", "3d")
+FLOOR_Y = -1.6
+HEADER = "<?xml version=\"1.0\" ?>\n"
+
+
+def rigid_root(_p):
+    return []
+
+
+def write_model(path, comment, bones=(), meshes=(), box=None, extra=()):
+    """bones: (name, parent, (x, y, z), yaw); meshes: (bone, name, [materials], Mesh)."""
+    out = ["ybmodel 1"] + ["# " + c for c in comment]
+    for name, parent, (x, y, z), yaw in bones:
+        rec = "bone %s %s %s %s %s" % (name, parent or "-", fmt(x), fmt(y), fmt(z))
+        if yaw:
+            rec += " 0 %s 0" % fmt(yaw)
+        out.append(rec)
+    for bone, name, materials, mesh in meshes:
+        out.append("mesh %s %s %s" % (bone, name, " ".join(materials)))
+        if mesh is not None:
+            out.extend(mesh.lines())
+    if box:
+        out.append("box " + " ".join(fmt(v) for v in box[0] + box[1]))
+    out.extend(extra)
+    with open(path, "w") as f:
+        f.write("\n".join(out) + "\n")
+
+
+# ---- Pieces (menu models) ----
+
+def piece_models():
+    up = (0, 1, 0)
+    floor = Mesh()
+    floor.quad(0, [(-6, 0, 1), (6, 0, 1), (6, 0, 10), (-6, 0, 10)], up, [(0, 6), (6, 6), (6, 0), (0, 0)],
+               [[]] * 4)
+    write_model(os.path.join(GUI3D, "mdl_floor.tsm"), ["The stage floor of the menu scenes."],
+                meshes=[("-", "floor", ["menu_floor"], floor)])
+    back = Mesh()
+    back.quad(0, [(-9, 0, 0), (9, 0, 0), (9, 7, 0), (-9, 7, 0)], (0, 0, -1), [(0, 1), (1, 1), (1, 0), (0, 0)],
+              [[]] * 4)
+    write_model(os.path.join(GUI3D, "mdl_backdrop.tsm"), ["The wall behind a menu scene."],
+                meshes=[("-", "backdrop", ["menu_backdrop"], back)])
+    ped = Mesh()
+    ped.box(0, (-0.55, -0.12, -0.55), (0.55, 0.0, 0.55), rigid_root)
+    write_model(os.path.join(GUI3D, "mdl_pedestal.tsm"), ["The low stand a figure stands on."],
+                meshes=[("-", "pedestal", ["menu_pedestal"], ped)])
+    # Picked pieces: the model box is what a click is tested against.
+    for name, mat in (("mdl_arrow", "menu_arrow"), ("mdl_arrow_on", "menu_arrow_on"),
+                      ("mdl_arrow_gray", "menu_arrow_gray")):
+        m = Mesh()
+        m.box(0, (-0.2, -0.2, -0.05), (0.2, 0.2, 0.05), rigid_root)
+        write_model(os.path.join(GUI3D, name + ".tsm"), ["A turning arrow beside a figure (picked by its box)."],
+                    meshes=[("-", "arrow", [mat], m)], box=((-0.2, -0.2, -0.1), (0.2, 0.2, 0.1)))
+    pad = Mesh()
+    pad.box(0, (-0.5, 0.0, -0.5), (0.5, 0.04, 0.5), rigid_root)
+    pad.box(0, (-0.08, 0.04, -0.08), (0.08, 1.2, 0.08), rigid_root)
+    write_model(os.path.join(GUI3D, "mdl_empty.tsm"), ["A free place: a pad and a post (picked by its box)."],
+                meshes=[("-", "pad", ["menu_empty"], pad)], box=((-0.5, 0, -0.5), (0.5, 2, 0.5)))
+    sign = Mesh()
+    sign.box(0, (-0.04, 0.0, -0.04), (0.04, 2.5, 0.04), rigid_root)
+    sign.box(1, (-0.5, 2.5, -0.05), (0.5, 3.0, 0.05), rigid_root)
+    for i, colour in ((0, "menu_sign_blue"), (1, "menu_sign_red")):
+        write_model(os.path.join(GUI3D, "mdl_sign%d.tsm" % i), ["A team's sign in the room (picked by its box)."],
+                    meshes=[("-", "sign", ["menu_pedestal", colour], sign)],
+                    box=((-0.5, 2.5, -0.1), (0.5, 3.0, 0.1)))
+    ring = Mesh()
+    ring.box(0, (-0.45, 0.0, -0.45), (0.45, 0.03, 0.45), rigid_root)
+    write_model(os.path.join(GUI3D, "mdl_ring.tsm"), ["The mark under the own figure in the room."],
+                meshes=[("-", "ring", ["menu_ring"], ring)])
+    tex = [("menu_floor", lambda x, y: (70, 90, 120, 255) if (x // 4 + y // 4) % 2 else (80, 100, 135, 255)),
+           ("menu_backdrop", lambda x, y: (30 + y * 3, 50 + y * 3, 90 + y * 4, 255)),
+           ("menu_pedestal", solid((200, 200, 210))),
+           ("menu_arrow", solid((240, 200, 40))),
+           ("menu_arrow_on", solid((255, 240, 120))),
+           ("menu_arrow_gray", solid((120, 120, 120))),
+           ("menu_empty", solid((150, 170, 200))),
+           ("menu_sign_blue", solid((40, 80, 200))),
+           ("menu_sign_red", solid((200, 40, 40))),
+           ("menu_ring", solid((250, 220, 60)))]
+    for name, pixel in tex:
+        bmp(os.path.join(GUI3D, name + ".bmp"), 16, 16, pixel)
+
+
+def lottery_ball():
+    m = Mesh()
+    m.sphere(0, (0, 0, 0), 0.5, [("ball_spin", 1.0)], rings=10, segs=16)
+    write_model(os.path.join(GUI3D, "lottery_ball.model"), ["The lottery's rolling ball."],
+                bones=[("ball_spin", None, (0, 0, 0), 0)], meshes=[("ball_spin", "ball", ["lottery_ball"], m)])
+    bmp(os.path.join(GUI3D, "lottery_ball.bmp"), 16, 16,
+        lambda x, y: (240, 60, 60, 255) if (x // 4 + y // 4) % 2 else (250, 250, 250, 255))
+
+
+# ---- Scenes ----
+
+class Scene:
+    def __init__(self, name, camera, comment):
+        self.name, self.camera, self.comment = name, camera, comment
+        self.bones = []   # (name, parent, pos, yaw)
+        self.pieces = []  # (node name, model)
+
+    def bone(self, name, parent=None, pos=(0, 0, 0), yaw=0):
+        self.bones.append((name, parent, pos, yaw))
+        return name
+
+    def piece(self, name, parent, model, pos=(0, 0, 0), yaw=0):
+        # A piece is an entity of the scene model (names of entities may
+        # repeat, bone names may not); an offset gets a bone of its own.
+        if pos != (0, 0, 0) or yaw:
+            parent = self.bone(name + "_at", parent, pos, yaw)
+        self.pieces.append((name, parent, model))
+
+    def stage(self, root, depth=6.0, width=12):
+        self.piece(root + "_floor", root, "mdl_floor.tsm", (0, FLOOR_Y, 0))
+        self.piece(root + "_backdrop", root, "mdl_backdrop.tsm", (0, FLOOR_Y, depth + 2))
+
+    def write(self, folder):
+        model = "Resource/gui/3d/%s.tsm" % self.name
+        write_model(os.path.join(GUI3D, self.name + ".tsm"), self.comment, bones=self.bones,
+                    meshes=[(parent, name, ["none"], None) for name, parent, _m in self.pieces])
+        lines = [HEADER.rstrip("\n"), "<!-- %s -->" % " ".join(self.comment), "<Scene>",
+                 "\t<Camera type=\"%d\" name=\"%s\">" % (self.camera, model)]
+        for name, _parent, _pos, _yaw in self.bones:
+            lines.append("\t\t<Node type=\"1\" name=\"%s\"/>" % name)
+        seen = set()
+        for name, _parent, piece in self.pieces:
+            if name in seen:
+                continue
+            seen.add(name)
+            lines.append("\t\t<Node type=\"2\" name=\"%s\" model=\"Resource/gui/3d/%s\" render=\"true\" "
+                         "update=\"true\"/>" % (name, piece))
+        lines += ["\t</Camera>", "</Scene>"]
+        with open(os.path.join(folder, self.name + ".xml"), "w") as f:
+            f.write("\n".join(lines) + "\n")
+
+
+def figure_place(s, name, parent, x, z, pedestal=True):
+    s.bone(name, parent, (x, FLOOR_Y, z), 180)
+    if pedestal:
+        s.piece(name.replace("_node", "") + "_pedestal", parent, "mdl_pedestal.tsm", (x, FLOOR_Y, z))
+
+
+def character():
+    # Slots across on the floor below the eye, spaced as the screen's own tree.
+    s = Scene("scn_character", 0, ["The character screen: three slots, each with its figure place, the free",
+                                   "place, two turning arrows; the row of default figures and the creation",
+                                   "arrows behind."])
+    root = s.bone("character_root", None, (0, FLOOR_Y, 8))
+    s.piece("character_floor", root, "mdl_floor.tsm", (0, 0, -4))
+    s.piece("character_backdrop", root, "mdl_backdrop.tsm", (0, 0, 14))
+    for i in range(3):
+        x = 3.0 * (i - 1)
+        s.bone("player%d_select_node" % i, root, (x, 0, 0), 180)
+        s.piece("player%d_pedestal" % i, root, "mdl_pedestal.tsm", (x, 0, 0))
+        empty = s.bone("empty%d_select_node" % i, root, (x, 0, 0))
+        s.piece("empty", empty, "mdl_empty.tsm")
+        arrows = s.bone("arrow%d_select_node" % i, root, (x, 0, 0))
+        for side, dx in (("l", -1.2), ("r", 1.2)):
+            holder = s.bone("arrow%d_select_%s_node" % (i, side), arrows, (dx, 1.0, 0))
+            s.piece("arrow_select_%s" % side, holder, "mdl_arrow.tsm")
+            s.piece("arrow_select_%s_on" % side, holder, "mdl_arrow_on.tsm")
+    row = s.bone("default_row", root)
+    for i in range(12):
+        holder = s.bone("default_holder%d" % i, row, (2.0 * (i - 6), 0, 10))
+        s.bone("default_player%d_node" % i, holder, (0, 0, 0), 180)
+    make = s.bone("make_character_node", root)
+    for side, dx in (("l", -1.5), ("r", 1.5)):
+        holder = s.bone("arrow_make_%s_node" % side, make, (dx, 1.0, 10))
+        for kind, model in (("", "mdl_arrow.tsm"), ("_on", "mdl_arrow_on.tsm"), ("_gray", "mdl_arrow_gray.tsm")):
+            s.piece("arrow_make_%s%s" % (side, kind), holder, model)
+    s.write(LOCAL3D)
+
+
+def room():
+    # Member places on the floor below the eye, the left team on the left.
+    s = Scene("scn_room", 0, ["The room: six member places (even ones the left team), their plates and",
+                              "marks, the two goalkeepers, the team signs and the three map places."])
+    top = s.bone("room_root", None, (0, FLOOR_Y, 8))
+    root = s.bone("room_node", top)
+    s.piece("room_floor", root, "mdl_floor.tsm", (0, 0, -4))
+    s.piece("room_backdrop", root, "mdl_backdrop.tsm", (0, 0, 10))
+    for n in range(6):
+        x = -2.0 if n % 2 == 0 else 2.0
+        z = 2.0 * (n // 2)
+        for fmt_name in ("player%d_room_node", "ready%d_room_node", "busy%d_room_node", "recruit%d_room_node",
+                         "player%d_huwan_node", "player%d_arrow_node", "player%d_ring_node"):
+            name = fmt_name % n
+            s.bone(name, root, (x, 0, z), 180 if fmt_name.startswith("player%d_room") else 0)
+            if fmt_name.startswith("recruit"):
+                s.piece("recruit", name, "mdl_empty.tsm")
+            if fmt_name.endswith("ring_node"):
+                s.piece("ring%d" % n, name, "mdl_ring.tsm")
+        s.bone("player%d_name_node" % n, root, (x, 2.1, z))
+    for i in range(2):
+        s.bone("goalkeeper%d_node" % i, root, (-4.0 if i == 0 else 4.0, 0, 5), 180)
+        s.piece("room_paizi%d" % i, root, "mdl_sign%d.tsm" % i, (-2.0 if i == 0 else 2.0, 0, -1.0))
+    for side, x in (("l", -4.0), ("m", 0.0), ("r", 4.0)):
+        holder = s.bone(side + "_node", root, (x, 0.5, 8))
+        s.bone("land_%s_node" % side, holder)
+        if side != "m":
+            s.bone("map_%s_node" % side, holder)
+    s.write(GUI3D)
+
+
+def single(name, camera, comment, place, x=-1.0, extra=None):
+    s = Scene(name, camera, comment)
+    root = s.bone(name.replace("scn_", "") + "_root")
+    s.stage(root)
+    figure_place(s, place, root, x, 5)
+    if extra:
+        extra(s, root)
+    s.write(GUI3D)
+
+
+def scenes():
+    def shop_extra(s, root):
+        s.bone("show_node", root, (1.3, -0.4, 4.5))
+        s.bone("lottery_node", root, (0.9, -0.2, 4.2))
+    single("scn_shop", 2, ["The shop scene of the shop, backpack, wardrobe, store, coach, lottery,",
+                           "skill, emblem and level-up screens: the figure, the item turntable and",
+                           "the lottery ball's place."], "player_shop_node", extra=shop_extra)
+    single("scn_friendlist", 2, ["The friend list: the chosen player's figure."], "friendlist_player_node", x=1.4)
+    single("scn_userlist", 2, ["The player list: the chosen player's figure."], "uerlist_player_node", x=1.4)
+    single("scn_status", 0, ["The status screen: the own figure."], "status_player_node", x=-1.4)
+    single("scn_club", 0, ["The club screen: the member or uniform figure."], "player_shop_node", x=1.4)
+
+    s = Scene("scn_star", 1, ["The main menu's star: where it flies in and out."])
+    root = s.bone("star_root")
+    s.bone("star_out_node", root, (0, 0.6, 6))
+    s.bone("star_in_node", root, (0, 0.6, 6))
+    s.write(GUI3D)
+    for name, comment in (("scn_login", "The login screen's stage."), ("scn_roomlist", "The room list's stage.")):
+        s = Scene(name, 0, [comment])
+        s.stage(s.bone(name.replace("scn_", "") + "_root"))
+        s.write(GUI3D)
+
+
+def menu_figure():
+    """The skeleton of the menu figures: the field player's bones and body."""
+    src = os.path.join(ROOT, "character", "player")
+    with open(os.path.join(src, "player.model")) as f:
+        lines = [l.rstrip("\n") for l in f]
+    out = ["ybmodel 1", "# The menu figures' skeleton \"PlayerOrigin\": the field player's bones and",
+           "# body (written from Resource/character/player/player.model)."]
+    for line in lines[1:]:
+        tok = line.split()
+        if not tok or tok[0] == "#":
+            continue
+        if tok[0] == "anims":
+            line = "anims " + os.path.relpath(os.path.join(src, tok[1]), GUI3D)
+        out.append(line)
+    with open(os.path.join(GUI3D, "PlayerOrigin.model"), "w") as f:
+        f.write("\n".join(out) + "\n")
+    for name in sorted(os.listdir(src)):
+        if name.endswith(".bmp"):
+            shutil.copyfile(os.path.join(src, name), os.path.join(GUI3D, name))
+
+
+# ---- Item previews ----
+
+def dds(path, w, h, rgb):
+    """An uncompressed 32-bit DDS of one colour."""
+    flags = 0x1 | 0x2 | 0x4 | 0x1000
+    pf = struct.pack("<II4sIIIII", 32, 0x41, b"\0\0\0\0", 32, 0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000)
+    header = struct.pack("<I", 124) + struct.pack("<IIIIII", flags, h, w, w * 4, 0, 0) + b"\0" * 44 + pf + \
+        struct.pack("<IIIII", 0x1000, 0, 0, 0, 0)
+    pixel = bytes((rgb[2], rgb[1], rgb[0], 255))
+    with open(path, "wb") as f:
+        f.write(b"DDS " + header + pixel * (w * h))
+
+
+def items():
+    with open(os.path.join(ROOT, "1033", "Export", "ItemInfo.xml")) as f:
+        text = f.read()
+    records = []
+    for m in re.finditer(r"<Item ([^>]*)/>", text):
+        attrs = dict(re.findall(r'(\w+)="([^"]*)"', m.group(1)))
+        if attrs.get("Model"):
+            records.append(attrs)
+    colours = [(200, 40, 40), (40, 80, 200), (240, 240, 240), (30, 30, 30), (90, 60, 30), (60, 160, 60)]
+    common = os.path.join(ROOT, "model", "Common")
+    os.makedirs(common, exist_ok=True)
+    done = set()
+    for rec in records:
+        model = rec["Model"]
+        folder = os.path.join(ROOT, "model", model)
+        if not os.path.isdir(folder) or rec["Type"] == "1" or rec["SubType"] == "100" or model in done:
+            continue
+        done.add(model)
+        number = int(re.match(r"-?\d*", model).group(0) or 0) + int(rec.get("TextureOffset", "0") or 0)
+        m = Mesh()
+        m.box(0, (-0.3, -0.3, -0.3), (0.3, 0.3, 0.3), rigid_root)
+        m.box(1, (-0.25, 0.3, -0.25), (0.25, 0.4, 0.25), rigid_root)
+        name = model + "p"
+        write_model(os.path.join(folder, name + ".model"), ["The turntable preview of " + model + "."],
+                    meshes=[("-", name, ["skinCloth", "skinBody", "skinHair", "skinTrousers", "skinShoes",
+                                         "skinAccFace", "skinAccHand"], m)])
+        bmp(os.path.join(folder, "%05d.bmp" % number), 8, 8, solid(colours[number % len(colours)]))
+    box = Mesh()
+    box.box(0, (-0.35, -0.35, -0.35), (0.35, 0.35, 0.35), rigid_root)
+    write_model(os.path.join(common, "set_box.model"), ["The preview of a set: a box with the set's icon."],
+                meshes=[("-", "set_box", ["skinSet"], box)])
+    face = Mesh()
+    face.box(0, (-0.25, -0.3, -0.25), (0.25, 0.3, 0.25), rigid_root)
+    face.box(1, (-0.2, -0.1, -0.27), (0.2, 0.2, -0.25), rigid_root)
+    write_model(os.path.join(common, "PrevFace.model"), ["The preview of a face: a head with the expression."],
+                meshes=[("-", "PrevFace", ["skinFace", "skinExpr"], face)])
+    for tone, rgb in (("W", (240, 205, 175)), ("Y", (225, 190, 140)), ("B", (160, 110, 75)), ("D", (95, 65, 45))):
+        dds(os.path.join(common, "body%s.dds" % tone), 4, 4, rgb)
+
+
+if __name__ == "__main__":
+    os.makedirs(LOCAL3D, exist_ok=True)
+    piece_models()
+    lottery_ball()
+    menu_figure()
+    character()
+    room()
+    scenes()
+    items()
