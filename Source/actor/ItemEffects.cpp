@@ -234,6 +234,13 @@ void ItemOnTarget(CPlayer& user, CCharacter& t, int32_t id) {
 }  // namespace
 
 int32_t CPlayer::ApplyItemEffect(int32_t id) {
+  if (id == kItemRecordRandomItems) {
+    // Practice only; one draw per item slot whether the list takes the
+    // item or not, so the draw count never depends on what is carried.
+    if (m_ctx.modeKind != 2) return 3;
+    for (int32_t i = 0; i < ItemLimit(); ++i) AddRandomMatchItem();
+    return 0;
+  }
   if (!QuestAllows(6)) return 5;
   if ((m_ctx.items != nullptr && m_ctx.items->ItemsForbidden()) || m_ctx.itemsForbidden) return 1;
   if (HasNoItems()) return 2;

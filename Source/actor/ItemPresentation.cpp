@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "actor/ActorGroup.h"
+#include "actor/Ball.h"
 #include "actor/GoalKeeper.h"
 #include "actor/ItemActors.h"
 #include "actor/Player.h"
@@ -283,6 +284,19 @@ void CItemPresentation::Afterimage(const CCharacter& c) {
   m_afterimages.push_back(std::move(node));
 }
 
+void CItemPresentation::BallAfterimage(const CBall& ball) {
+  // The ball's model stands where the ball presentation puts it: its
+  // centre one radius above the model's origin.
+  if (!m_ballModel) m_ballModel.reset(ModelOrFile("ball", "./Resource/character/ball/ball.model", "ball"));
+  m_ballModel->Identity();
+  m_ballModel->Translate(ball.SimPosition() - BrelVec3(0.0f, ball.Radius(), 0.0f));
+  m_ballModel->SetWorldMatrixCache(m_ballModel->GetMatrix());
+  auto node = std::make_unique<CAfterimageNode>(*m_ballModel, 1.0f, 1.0f, 1.0f, 1.0f, 2 * m_fps);
+  node->Dependent(false);
+  m_anchor.AddChild(node.get());
+  m_afterimages.push_back(std::move(node));
+}
+
 void CItemPresentation::AfterConfirmedStep(const CMatchWorld& world) {
   std::map<int32_t, SSeenPlayer> seen;
   for (size_t i = 0; i < world.ActorCount(); ++i) {
@@ -319,8 +333,11 @@ void CItemPresentation::AfterConfirmedStep(const CMatchWorld& world) {
     // Opponents see an invisible player only as a flash every third second
     // (the frames his figure shows).
     if (p->Team() != m_localTeam && p->Find("Invisible") != nullptr &&
-        world.Frame() % static_cast<uint32_t>(3 * m_fps) == 0)
+        world.Frame() % static_cast<uint32_t>(3 * m_fps) == 0) {
       Afterimage(*p);
+      if (const auto* ball = dynamic_cast<const CBall*>(world.Ball()); ball != nullptr && ball->Holder() == p)
+        BallAfterimage(*ball);
+    }
     seen[p->Id()] = now;
   }
   m_seen = std::move(seen);

@@ -3,12 +3,13 @@
 // running specials, item actions and item actors (a dancer's lights, the
 // ink, the gas of a trap, the angered keeper's surprise), the one-shot
 // effects of pick-ups and the fake box, the afterimages a dodge or an
-// invisible opponent leaves, the start sounds of specials and item actions,
-// the goal-box camera hint of the kicking specials, the players' item
-// looks (the ink's dark tint, the invisible player half seen by his side
-// and hidden from the other but for a flash every third second, the
-// sprinter's colours), the ice block around a frozen player, and the
-// screen effects and sounds items bring to the own player (the HUD part).
+// invisible opponent (and the ball he holds) leaves, the start sounds of
+// specials and item actions, the goal-box camera hint of the kicking
+// specials, the players' item looks (the ink's dark tint, the invisible
+// player half seen by his side and hidden from the other but for a flash
+// every third second, the sprinter's colours), the ice block around a
+// frozen player, and the screen effects and sounds items bring to the own
+// player (the HUD part).
 //
 // Presentation only: everything is read from the world after a step and
 // kept under the presentation's own node, so the match state, its hash
@@ -27,6 +28,7 @@
 #include "Engine/scene/BrelModelNode.h"
 #include "actor/ItemPresentationHud.h"
 
+class CBall;
 class CCharacter;
 class CMatchWorld;
 class CPlayer;
@@ -71,6 +73,7 @@ class CItemPresentation {
   int LastingCount() const { return static_cast<int>(m_lasting.size()); }
   const std::vector<std::string>& OneShotsMade() const { return m_made; }
   int AfterimageCount() const { return static_cast<int>(m_afterimages.size()); }
+  const CAfterimageNode* AfterimageAt(int i) const { return m_afterimages[static_cast<size_t>(i)].get(); }
   // The actions whose start sound was asked for, in order.
   const std::vector<std::string>& StartSounds() const { return m_sounds; }
   const CItemScreenEffects& Screen() const { return m_screen; }
@@ -93,6 +96,7 @@ class CItemPresentation {
             float up);
   void OneShot(const char* effect, const BrelVec3& at);
   void Afterimage(const CCharacter& c);
+  void BallAfterimage(const CBall& ball);
   void StartSound(const CPlayer& p, const std::string& action);
   // The players' tints and hiding, and the ice blocks, as this step leaves
   // them.
@@ -104,6 +108,7 @@ class CItemPresentation {
   std::map<Key, CThrottledEffectNode*> m_lasting;
   std::vector<SOneShot> m_oneShots;
   std::vector<std::unique_ptr<CAfterimageNode>> m_afterimages;
+  std::unique_ptr<BrelModelNode> m_ballModel;  // the source of the ball's afterimages, never shown
   std::map<int32_t, SSeenPlayer> m_seen;                     // by player id
   std::map<int32_t, std::pair<BrelVec3, int32_t>> m_fakeBoxes;  // group id: place, frames left
   std::vector<std::string> m_made;

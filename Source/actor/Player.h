@@ -158,7 +158,8 @@ class CPlayer : public CCharacter {
   // ---- Match items, special and ultimate actions ----
   // 0 applied; 1 no items in this room; 2 nothing carried; 3 not the first
   // carried item, the goal pause, or an id without an item setting; 5 the
-  // quest forbids it.
+  // quest forbids it. The random-items record (practice) draws an item
+  // per item slot instead: 0, or 3 outside practice.
   int32_t ApplyItemEffect(int32_t id);
   void AddRandomMatchItem();
   // Checks, pays for and starts a special action (ids 1000..3006).

@@ -58,6 +58,11 @@ struct SActionRecord {
   int32_t id = 0;
 };
 
+// An item record with this id asks for new random items for its player
+// (the practice's R key): drawn inside the step, so every client draws the
+// same items at the same frame. Refused outside practice.
+constexpr int32_t kItemRecordRandomItems = -1;
+
 struct SSlotInput {
   uint8_t controlCount = 0;
   uint8_t saCount = 0;

@@ -8,6 +8,7 @@
 #include "Engine/scene/BrelNode.h"
 #include "actor/Appearance.h"
 #include "actor/Ball.h"
+#include "actor/ItemSystem.h"
 #include "actor/Player.h"
 #include "data/GameSetting.h"
 #include "data/MapTable.h"
@@ -162,6 +163,12 @@ CMissionMode::~CMissionMode() {
 void CMissionMode::CBuilder::Build(CMatchWorld& world, const SMatchSetup& setup) {
   m_actors.Build(world, setup);
   CMissionMode& m = m_mode;
+  // Item uses and specials count for the process (raised inside the step);
+  // a box picked up already counts through the self player's pick-up event.
+  if (CMatchItems* items = m_actors.Actors().Context().items)
+    items->SetMissionEvents([&m](int32_t event, int32_t a, int32_t b) {
+      if (event != kMissionEventItemTouch) m.OnMissionEvent(event, {a, b});
+    });
   // The map's goalkeepers stay off the pitch until a process names them.
   m.m_keeperSetups.clear();
   m.m_keepersOn.clear();

@@ -1,5 +1,7 @@
 #include "mode/PracticeMode.h"
 
+#include "mode/MatchKeys.h"
+
 CPracticeMode* g_pPracticeMode = nullptr;
 
 CPracticeMode::CPracticeMode() : CGameModeBase(2), CSingleton<CPracticeMode>(g_pPracticeMode, this) {}
@@ -17,4 +19,14 @@ void CPracticeMode::AdjustSetup(SMatchSetup& setup) {
     // The partner's position: one synchronised draw each.
     m_partnerPosition[i - 1] = World().Random().Rand() % 3;
   }
+}
+
+void CPracticeMode::Update() {
+  if (IsPlayback() || !m_trigger) return;
+  if (m_trigger(kScanR) == kKeyTrigPressed) TriggerRandomItems();
+}
+
+bool CPracticeMode::TriggerRandomItems() {
+  return QueueOwnAction(matchinput::kItem,
+                        SActionRecord{static_cast<uint8_t>(m_setup.ownId & 0xFF), 0, kItemRecordRandomItems});
 }

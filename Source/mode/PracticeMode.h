@@ -5,6 +5,7 @@
 // are neither present nor computer-controlled, on the real field players
 // and ball.
 #include <cstdint>
+#include <functional>
 
 #include "Ai/AIWorldBuilder.h"
 #include "common/Singleton.h"
@@ -22,6 +23,15 @@ class CPracticeMode : public CGameModeBase, public CSingleton<CPracticeMode> {
   // The partners' starting positions (0 to 2), drawn at the build.
   int32_t PartnerPosition(int i) const { return m_partnerPosition[i & 1]; }
 
+  // The practice's own key (R, scan code 19): new random items for the
+  // self player. The press only queues the random-items record; the draw
+  // happens in the step every client runs.
+  static constexpr int kScanR = 19;
+  void SetKeyTrigger(std::function<uint8_t(int code)> trigger) { m_trigger = std::move(trigger); }
+  void Update() override;
+  // Queues the own random-items record; false when the queue is full.
+  bool TriggerRandomItems();
+
   std::uint8_t m_bActive = 0;  // set while the mode is the running state
   int m_nMatchPhase = 0;
 
@@ -32,4 +42,5 @@ class CPracticeMode : public CGameModeBase, public CSingleton<CPracticeMode> {
  private:
   CAIWorldBuilder m_builder{2};
   int32_t m_partnerPosition[2] = {0, 0};
+  std::function<uint8_t(int code)> m_trigger;  // keyboard trigger buffer
 };

@@ -15,6 +15,7 @@
 #include "mode/GameMode.h"
 #include "mode/GameModePresentation.h"
 #include "mode/ModeRegistry.h"
+#include "mode/PracticeMode.h"
 #include "net/client/GameClient.h"
 #include "net/client/RoomHandlers.h"
 #include "net/lockstep/MatchComm.h"
@@ -25,11 +26,13 @@
 
 namespace {
 
+uint8_t KeyboardTrigger(int code) {
+  return g_pGameSystem && code >= 0 && code < 256 ? g_pGameSystem->m_keyboardTrigger[code] : 0;
+}
+
 // The program's side of the normal match's keys.
 void InstallMatchKeys(SMatchKeyServices& k) {
-  k.trigger = [](int code) -> uint8_t {
-    return g_pGameSystem && code >= 0 && code < 256 ? g_pGameSystem->m_keyboardTrigger[code] : 0;
-  };
+  k.trigger = KeyboardTrigger;
   k.held = [](int code) { return g_pGameSystem && code >= 0 && code < 256 && g_pGameSystem->m_keyboardState[code] != 0; };
   k.sound = SoundManagerSink();
   k.quit = [] {
@@ -183,6 +186,7 @@ void CNetMatchSessionHooks::UpdateModeKeys() {
   if (mode == nullptr || IsReplay()) return;
   if (!m_keysInstalled && g_pGameMode) {
     InstallMatchKeys(g_pGameMode->Keys().Services());
+    if (g_pPracticeMode) g_pPracticeMode->SetKeyTrigger(KeyboardTrigger);
     m_keysInstalled = true;
   }
   // A co-op normal match shows its guide once the in-match panels are up.

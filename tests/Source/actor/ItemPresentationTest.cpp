@@ -132,6 +132,17 @@ TEST_F(ItemLooks, TintsHidingAndTheIceBlockFollowTheItems) {
   ball->OnPlayerTouch(*foe);
   ASSERT_EQ(ball->Holder(), foe);
   EXPECT_TRUE(LookOf(*ball, world).hidden);
+  // On his flash frame he and the ball leave fading copies where they are.
+  for (int i = 0; i < 200 && world.Frame() % 180 != 0; ++i) Step(look);
+  ASSERT_EQ(ball->Holder(), foe);
+  ASSERT_GE(look.AfterimageCount(), 2);
+  const BrelVec3 copy = look.AfterimageAt(look.AfterimageCount() - 1)->GetMatrix().GetTranslation();
+  const BrelVec3 centre = ball->SimPosition();
+  EXPECT_NEAR(copy.x, centre.x, 1e-4f);
+  EXPECT_NEAR(copy.y, centre.y - ball->Radius(), 1e-4f);
+  EXPECT_NEAR(copy.z, centre.z, 1e-4f);
+  const BrelVec3 figure = look.AfterimageAt(look.AfterimageCount() - 2)->GetMatrix().GetTranslation();
+  EXPECT_NEAR(figure.x, foe->GetWorldMatrix().GetTranslation().x, 1e-4f);
   ASSERT_TRUE(Restore(hidden));
   EXPECT_FALSE(LookOf(*ball, world).hidden);
   Step(look, 340);

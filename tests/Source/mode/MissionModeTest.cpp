@@ -16,8 +16,11 @@
 #include "Engine/scene/BrelModel.h"
 #include "Platform/ByteOrder.h"
 #include "actor/Ball.h"
+#include "actor/ItemActors.h"
+#include "actor/ItemSystem.h"
 #include "actor/Player.h"
 #include "game/ScriptActor.h"
+#include "loading/MatchStart.h"
 #include "game/ScriptActorSet.h"
 #include "mode/MissionActors.h"
 #include "mode/MissionControlConfig.h"
@@ -268,7 +271,8 @@ struct CRecordingMissionClient : IMissionClient {
 };
 
 // A mission world of the default map with the local player alone.
-bool EnterMissionWorld(CMissionMode& mode, IMissionClient& client, uint32_t seed) {
+bool EnterMissionWorld(CMissionMode& mode, IMissionClient& client, uint32_t seed,
+                       const SMatchItemSetup& items = {}) {
   std::filesystem::current_path(YB_SOURCE_DIR);
   mode.SetClient(&client);
   SMatchSetup s;
@@ -276,6 +280,7 @@ bool EnterMissionWorld(CMissionMode& mode, IMissionClient& client, uint32_t seed
   s.ownId = 1;
   s.mapId = 1;
   s.seed = seed;
+  s.items = items;
   mode.EnterMatch();
   if (!mode.CreateWorld(s, *mode.WorldBuilder())) return false;
   mode.LinkScene();
@@ -795,3 +800,41 @@ TEST_F(SampleMission, StateIsInTheSnapshot) {
 }
 
 }  // namespace
+
+// With the match items of a mission start, a box the self player picks up
+// counts once for the process and the lent item's use (an item record as
+// the item bar sends it) wins it.
+TEST(MissionItemEvents, ABoxPickedUpAndTheLentItemUsedReachTheProcess) {
+  std::filesystem::current_path(YB_SOURCE_DIR);
+  CMatchSetup records;
+  records.gameType = 5;
+  records.Player(0).playerId = 1;
+  CRecordingMissionClient client;
+  CMissionMode mode;
+  ASSERT_TRUE(EnterMissionWorld(mode, client, 3, ModeMatchItems(3, records, {})));
+  ASSERT_TRUE(mode.StartMission(0));
+  for (int i = 0; i < 600 && mode.ProcessState() != kProcessRunning; ++i) mode.StepFrame(nullptr, true);
+  ASSERT_EQ(mode.ProcessState(), kProcessRunning);
+  mode.StepFrame(nullptr, true);
+  CPlayer* self = mode.SelfPlayer();
+  ASSERT_NE(self, nullptr);
+  SActorContext& ctx = self->Context();
+  ASSERT_NE(ctx.items, nullptr);
+  ASSERT_NE(ctx.items->Group(), nullptr);
+  const int carried = self->GetItemCount();
+  ASSERT_LT(carried, self->ItemLimit());
+  auto box = std::make_unique<CItemBox>(ctx, 600, 6002, BrelVec3(), true);
+  box->PlaceAt(self->Position());
+  ctx.items->Group()->Attach(std::move(box));
+  for (int i = 0; i < 3; ++i) mode.StepFrame(nullptr, true);
+  EXPECT_EQ(self->GetItemCount(), carried + 1);
+  EXPECT_EQ(mode.Scoring().GetEventScore(kMissionEventItemTouch, 0), 1);
+  // The lent item leads the list.
+  ASSERT_EQ(self->GetItemAt(0)->id, 6001);
+  SMatchFrameInput in;
+  in.Clear();
+  in.slots[0].item[0] = SActionRecord{1, 0, 6001};
+  in.slots[0].itemCount = 1;
+  mode.StepFrame(&in, true);
+  EXPECT_EQ(mode.Scoring().GetEventScore(kMissionEventItemUse, 6001), 1);
+}

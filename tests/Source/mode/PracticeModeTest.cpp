@@ -1,17 +1,36 @@
 // The practice and normal modes build their own worlds: the practice pitch
 // holds the local player and two partners; the normal match's world holds
 // the computer-player manager, the players and the ball. Every mode's start
-// carries the match items of its records.
+// carries the match items of its records; the R key's random items are
+// drawn alike on every client.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
+#include <vector>
 
 #include "Ai/AIManager.h"
 #include "actor/Player.h"
 #include "game/MatchRecord.h"
 #include "loading/MatchStart.h"
 #include "mode/GameMode.h"
+#include "mode/MatchKeys.h"
 #include "mode/PracticeMode.h"
+
+namespace {
+
+// The self player 1 alone in a practice of the records' game type.
+SMatchSetup PracticeSetup(const CMatchSetup& records, uint32_t seed, int32_t frames) {
+  SMatchSetup s;
+  s.slots = {{1, 0}};
+  s.ownId = 1;
+  s.seed = seed;
+  s.matchFrames = frames;
+  s.items = ModeMatchItems(2, records, {});
+  return s;
+}
+
+}  // namespace
 
 TEST(PracticeModeTest, ThreePlayersOnThePracticePitch) {
   std::filesystem::current_path(YB_SOURCE_DIR);
@@ -81,14 +100,8 @@ TEST(PracticeModeTest, EveryModesStartCarriesItsMatchItems) {
   // they can be used.
   records.gameType = 5;
   CPracticeMode mode;
-  SMatchSetup s;
-  s.slots = {{1, 0}};
-  s.ownId = 1;
-  s.seed = 5;
-  s.matchFrames = 600;
-  s.items = ModeMatchItems(2, records, {});
   mode.EnterMatch();
-  ASSERT_TRUE(mode.CreateWorld(s, *mode.WorldBuilder()));
+  ASSERT_TRUE(mode.CreateWorld(PracticeSetup(records, 5, 600), *mode.WorldBuilder()));
   CMatchWorld& w = mode.World();
   for (size_t i = 0; i < w.ActorCount(); ++i) EXPECT_NE(w.Actor(i).Kind(), EMatchActorKind::ItemDropper);
   auto* self = dynamic_cast<CPlayer*>(w.FindPlayer(1));
@@ -102,4 +115,94 @@ TEST(PracticeModeTest, EveryModesStartCarriesItsMatchItems) {
   EXPECT_EQ(self->GetItemCount(), 2);
   mode.LinkScene();
   for (int i = 0; i < 60; ++i) mode.StepFrame(nullptr, true);
+}
+
+namespace {
+
+// A practice of game type 5 (items, no drops) for the self player 1.
+std::unique_ptr<CPracticeMode> StartPractice() {
+  CMatchSetup records;
+  records.gameType = 5;
+  records.Player(0).playerId = 1;
+  auto mode = std::make_unique<CPracticeMode>();
+  mode->EnterMatch();
+  EXPECT_TRUE(mode->CreateWorld(PracticeSetup(records, 11, 1200), *mode->WorldBuilder()));
+  mode->LinkScene();
+  return mode;
+}
+
+std::vector<int32_t> Carried(const CGameModeBase& mode) {
+  std::vector<int32_t> ids;
+  if (const auto* p = dynamic_cast<const CPlayer*>(mode.World().FindPlayer(1)))
+    for (int i = 0; i < p->GetItemCount(); ++i) ids.push_back(p->GetItemAt(i)->id);
+  return ids;
+}
+
+}  // namespace
+
+// One client presses R after using an item: the record travels like any
+// item record, both clients draw at the same confirmed frame (the second
+// one also predicts ahead and rolls back) and stay hash-equal.
+TEST(PracticeModeTest, TheRKeyDrawsTheSameItemsOnEveryClient) {
+  std::filesystem::current_path(YB_SOURCE_DIR);
+  auto a = StartPractice();
+  auto b = StartPractice();
+  bool pressed = false;
+  a->SetKeyTrigger([&](int code) -> uint8_t { return code == CPracticeMode::kScanR && pressed ? kKeyTrigPressed : 0; });
+  ASSERT_EQ(Carried(*a).size(), 3u);
+  std::vector<std::pair<int, std::vector<uint8_t>>> sent;
+  auto send = [&](const uint8_t* d, uint32_t n, int channel) { sent.push_back({channel, {d, d + n}}); };
+  for (int frame = 1; frame <= 320; ++frame) {
+    SMatchFrameInput in;
+    in.Clear();
+    if (frame == 200) {  // after the kick-off wait the self player uses his first item
+      in.slots[0].item[0] = SActionRecord{1, 0, Carried(*a)[0]};
+      in.slots[0].itemCount = 1;
+    }
+    pressed = frame == 260;
+    a->Update();
+    sent.clear();
+    a->SendOwnRecords(send);
+    b->SaveMatchState();
+    for (int i = 0; i < 4; ++i) b->StepFrame(nullptr, false);
+    for (auto& [channel, bytes] : sent) {
+      ASSERT_TRUE(a->OnChannelData(0, channel, bytes.data(), bytes.size()));
+      ASSERT_TRUE(b->OnChannelData(0, channel, bytes.data(), bytes.size()));
+    }
+    b->RestoreMatchState();
+    a->StepFrame(frame == 200 ? &in : nullptr, true);
+    b->StepFrame(frame == 200 ? &in : nullptr, true);
+    ASSERT_EQ(a->World().Hash(), b->World().Hash()) << "frame " << frame;
+    if (frame == 240) ASSERT_EQ(Carried(*a).size(), 2u);
+    if (frame == 260) {
+      ASSERT_EQ(sent.size(), 1u);
+      EXPECT_EQ(sent[0].first, matchinput::kItem);
+    }
+  }
+  // The free slot is filled again, with the same item on both clients.
+  const std::vector<int32_t> drawn = Carried(*a);
+  ASSERT_EQ(drawn.size(), 3u);
+  EXPECT_EQ(Carried(*b), drawn);
+  EXPECT_GE(drawn[2], 6000);
+  EXPECT_LE(drawn[2], 6012);
+}
+
+// Outside practice the record draws nothing and costs no draw: every client
+// refuses it alike.
+TEST(PracticeModeTest, RandomItemsAreRefusedOutsidePractice) {
+  std::filesystem::current_path(YB_SOURCE_DIR);
+  CGameMode mode;
+  SMatchSetup s;
+  s.slots = {{1, 0}, {2, 1}};
+  s.seed = 4;
+  s.matchFrames = 600;
+  mode.EnterMatch();
+  ASSERT_TRUE(mode.CreateWorld(s, *mode.WorldBuilder()));
+  auto* p = dynamic_cast<CPlayer*>(mode.World().FindPlayer(1));
+  ASSERT_NE(p, nullptr);
+  p->ClearItems();
+  const uint32_t seed = mode.World().Random().GetSeed();
+  EXPECT_EQ(p->ApplyItemEffect(kItemRecordRandomItems), 3);
+  EXPECT_EQ(p->GetItemCount(), 0);
+  EXPECT_EQ(mode.World().Random().GetSeed(), seed);
 }
