@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "Engine/gui/GuiQuery.h"
+#include "Engine/scene/BrelCamera.h"
 #include "Engine/gui/GuiSystem.h"
 #include <algorithm>
 #include <string>
@@ -242,4 +243,47 @@ TEST_F(MatchPresentationTest, TheReplayQuestionIsTheMessageBoxWithItsCountdown) 
   EXPECT_FALSE(GuiQuery::IsVisible("game_message_yesno"));
   EXPECT_FALSE(c.mode.ReplayOffer());
   pres.End();
+}
+
+// The match's game camera is the engine's current one while the match is
+// shown (the HUD projects and reads its marks through it), and the pitch
+// is the match map's own scene, the default one for a map without any.
+TEST_F(MatchPresentationTest, TheGameCameraIsCurrentAndTheMapsOwnSceneIsShown) {
+  const struct {
+    int32_t mapId;
+    const char* folder;
+  } kCases[] = {{1, "./Resource/map/default/"}, {6, "./Resource/map/river/"}, {99, "./Resource/map/default/"}};
+  for (const auto& c : kCases) {
+    SMatchSetup setup = SixPlayerSetup();
+    setup.mapId = c.mapId;
+    SClient shown(setup);
+    ASSERT_TRUE(shown.ok) << c.mapId;
+    CModePresentation* scene = shown.mode.BuildPresentation();
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(BrelCamera::GetCurrent(), scene->Cameras()->Current());
+    CMatchPresentation pres;
+    pres.Begin(shown.mode);
+    // The pitch and the cameras read the same map (the pitch hangs in the
+    // program's scene, which a bare test has not).
+    EXPECT_EQ(PresentedMapLoad(c.mapId, 1).mapFolder, c.folder) << c.mapId;
+    ASSERT_NE(scene->Map(), nullptr);
+    EXPECT_EQ(std::string(scene->Map()->m_mapFolder), c.folder) << c.mapId;
+    pres.Frame();
+    // The camera marks show the team-side camera (kind 0) and its focus.
+    const BrelVec4 icon = pres.Hud()->Camera()->CameraIcon()->GetUV();
+    EXPECT_FALSE(icon.x == 0 && icon.y == 0 && icon.z == 0 && icon.w == 0) << c.mapId;
+    scene->SelectCamera(kCamFollow);
+    EXPECT_EQ(BrelCamera::GetCurrent(), scene->Cameras()->Get(kCamFollow));
+    // Shadows are on until F8; the characters cast them.
+    shown.mode.StepFrame(nullptr, true);
+    scene->AfterStep();
+    EXPECT_NE(scene->Scene()->GetShadowTechnique(), 0);
+    EXPECT_EQ(scene->WorldNode()->GetRenderState(BrelRenderable::RENDER_STATE_TOON), 0u);
+    const auto* self = dynamic_cast<const CPlayer*>(shown.mode.World().FindPlayer(1));
+    ASSERT_NE(self, nullptr);
+    EXPECT_EQ(self->GetRenderState(BrelRenderable::RENDER_STATE_CAST_SHADOW), 1u);
+    pres.End();
+    shown.mode.ReleasePresentation();
+    EXPECT_EQ(BrelCamera::GetCurrent(), nullptr);
+  }
 }
