@@ -45,6 +45,20 @@ const char* PhaseName(int32_t phase) {
 
 CActorQueries* RunningActorQueries() { return g_pRunningQueries; }
 
+namespace {
+
+// The embedded charge arrow (the match's groups may bring their own).
+constexpr const char* kChargeArrowFile = "./Resource/character/indicator/jiantou3D.model";
+
+// The model of that name in the resource groups when it has the bone, else
+// the file.
+BrelString ModelNameOrFile(const char* name, const char* path, const char* bone) {
+  const BrelModelNode probe{BrelString(name)};
+  return probe.GetSubNode(bone) != nullptr ? BrelString(name) : BrelString(path);
+}
+
+}  // namespace
+
 SMapLoadSetup PresentedMapLoad(int32_t mapId, int32_t modeKind) {
   SMapLoadSetup load{.mapId = mapId, .levelKind = 2, .fixedLevel = 2, .gameModeKind = modeKind,
                      .mapFolder = "./Resource/map/default/",
@@ -189,7 +203,8 @@ void CModePresentation::Build(CGameModeBase& mode) {
   // The 3D charge marker (with its flat arrow) rides on the own player.
   if (own) {
     if (auto* node = dynamic_cast<CCharacter*>(const_cast<IMatchActor*>(own))) {
-      m_pChargeMarker = new CModelMarker(this, node, BrelString("jiantou3D"), BrelString("jiantou3D"));
+      m_pChargeMarker = new CModelMarker(this, node, ModelNameOrFile("jiantou3D", kChargeArrowFile, "Bone (1)"),
+                                         BrelString("jiantou3D"));
       m_pChargeMarker->Dependent(false);
     }
   }
