@@ -6,6 +6,8 @@
 
 #include "Engine/gui/GuiQuery.h"
 #include "Engine/scene/BrelCamera.h"
+#include "Engine/scene/BrelHud.h"
+#include "gui/hud/HudElements.h"
 #include "Engine/gui/GuiSystem.h"
 #include <algorithm>
 #include <string>
@@ -272,6 +274,15 @@ TEST_F(MatchPresentationTest, TheGameCameraIsCurrentAndTheMapsOwnSceneIsShown) {
     // The camera marks show the team-side camera (kind 0) and its focus.
     const BrelVec4 icon = pres.Hud()->Camera()->CameraIcon()->GetUV();
     EXPECT_FALSE(icon.x == 0 && icon.y == 0 && icon.z == 0 && icon.w == 0) << c.mapId;
+    // Looking away from the ball (it lies far to the right): the pointer
+    // shows at the right edge, turned towards it.
+    CGameCamera* cam = scene->Cameras()->Current();
+    cam->LookAt(BrelVec3(-30, 5, -10), BrelVec3(-30, 5, 100), BrelVec3(0, 1, 0));
+    cam->SetWorldMatrixCache(cam->GetMatrix());
+    pres.Frame();
+    const CBallPointer* pointer = pres.Hud()->Pointer();
+    EXPECT_TRUE(pointer->IsRender()) << c.mapId;
+    EXPECT_NEAR(pointer->GetMatrix().GetTranslation().x, brelhud::Screen().width * 0.5f, 1.0f);
     scene->SelectCamera(kCamFollow);
     EXPECT_EQ(BrelCamera::GetCurrent(), scene->Cameras()->Get(kCamFollow));
     // Shadows are on until F8; the characters cast them.
