@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "../../../Engine/render/RenderFixture.h"
 #include "Engine/gui/GuiQuery.h"
 #include "Engine/scene/BrelCamera.h"
 #include "Engine/scene/BrelHud.h"
@@ -298,3 +299,53 @@ TEST_F(MatchPresentationTest, TheGameCameraIsCurrentAndTheMapsOwnSceneIsShown) {
     EXPECT_EQ(BrelCamera::GetCurrent(), nullptr);
   }
 }
+
+// A presented match drawn in a hidden game window every frame, with toon
+// shading switched on the way: the picture has the players, their shadows
+// and the HUD's glows, and the hash stays that of a client that draws
+// nothing.
+TEST_F(MatchPresentationTest, DrawingInTheWindowNeverChangesTheMatchHash) {
+  std::string why;
+  if (!PrepareDisplay(&why)) GTEST_SKIP() << "no display for a GL 3.3 window: " << why;
+  yb::render::WindowFrontEnd front;
+  yb::WindowOptions o;
+  o.width = 320;
+  o.height = 240;
+  o.hidden = true;
+  ASSERT_TRUE(front.Open(o)) << front.GetError();
+  SClient shown(SixPlayerSetup()), bare(SixPlayerSetup());
+  ASSERT_TRUE(shown.ok && bare.ok);
+  CModePresentation* scene = shown.mode.BuildPresentation();
+  ASSERT_NE(scene, nullptr);
+  CMatchPresentation pres;
+  pres.Begin(shown.mode);
+  // The HUD over the match, as the program's scene carries it.
+  scene->Scene()->AddChild(pres.HudView());
+  CActorInputGenerator gen(3);
+  SMatchFrameInput input;
+  size_t meshes = 0, effects = 0, shadows = 0;
+  for (uint32_t f = 1; f <= 240; ++f) {
+    gen.Generate(shown.mode.World(), f, input);
+    shown.mode.StepFrame(&input, true);
+    bare.mode.StepFrame(&input, true);
+    scene->AfterStep();
+    pres.Frame();
+    // Toon shading for the second half of the run (shadows are on).
+    if (f > 120) scene->WorldNode()->SetRenderState(BrelRenderable::RENDER_STATE_TOON, 1);
+    front.Renderer().BeginFrame(320, 240, yb::render::Rgba{0, 0, 0, 1});
+    scene->Scene()->Update(0.0f, true, true);
+    front.Renderer().DrawScene(*scene->Scene());
+    front.Renderer().EndFrame();
+    meshes = std::max(meshes, front.Renderer().GetMeshesDrawn());
+    effects = std::max(effects, front.Renderer().GetEffectsDrawn());
+    shadows = std::max(shadows, front.Renderer().GetShadowsDrawn());
+    ASSERT_EQ(shown.mode.World().Hash(), bare.mode.World().Hash()) << "frame " << f;
+  }
+  EXPECT_GT(meshes, 6u);   // the players' bodies and faces, the ball
+  EXPECT_GT(effects, 0u);  // the HUD's team glows at least
+  EXPECT_GT(shadows, 0u);
+  pres.End();
+  shown.mode.ReleasePresentation();
+  front.Close();
+}
+
