@@ -40,19 +40,20 @@ void PinGlDriver() {
 // for; without a window manager nobody grants a full-screen request, so the
 // X window keeps its old size while SDL reports the whole screen.
 bool SurfaceSize(int& w, int& h) {
+  // X11 contexts are GLX ones; the other drivers (the offscreen one among
+  // them) draw through EGL.
   const char* driver = SDL_GetCurrentVideoDriver();
   if (driver && std::strcmp(driver, "x11") == 0) {
-    if (GLXDrawable d = glXGetCurrentDrawable()) {
-      unsigned int gw = 0, gh = 0;
-      Display* dpy = glXGetCurrentDisplay();
-      if (!dpy) return false;
-      glXQueryDrawable(dpy, d, GLX_WIDTH, &gw);
-      glXQueryDrawable(dpy, d, GLX_HEIGHT, &gh);
-      if (gw == 0 || gh == 0) return false;
-      w = static_cast<int>(gw);
-      h = static_cast<int>(gh);
-      return true;
-    }
+    const GLXDrawable d = glXGetCurrentDrawable();
+    Display* dpy = d ? glXGetCurrentDisplay() : nullptr;
+    if (!dpy) return false;
+    unsigned int gw = 0, gh = 0;
+    glXQueryDrawable(dpy, d, GLX_WIDTH, &gw);
+    glXQueryDrawable(dpy, d, GLX_HEIGHT, &gh);
+    if (gw == 0 || gh == 0) return false;
+    w = static_cast<int>(gw);
+    h = static_cast<int>(gh);
+    return true;
   }
   EGLDisplay dpy = eglGetCurrentDisplay();
   EGLSurface s = dpy != EGL_NO_DISPLAY ? eglGetCurrentSurface(EGL_DRAW) : EGL_NO_SURFACE;
