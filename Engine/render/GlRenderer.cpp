@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "Engine/app/BrelOutput.h"
@@ -13,6 +14,7 @@
 #include "Engine/scene/Brel2DString.h"
 #include "Engine/scene/Brel2DView.h"
 #include "Engine/scene/BrelCamera.h"
+#include "Engine/scene/BrelEffectNode.h"
 #include "Engine/scene/BrelHud.h"
 #include "Engine/scene/BrelEntity.h"
 #include "Engine/scene/BrelModelNode.h"
@@ -26,6 +28,8 @@ namespace yb::render {
 namespace {
 
 constexpr int kSkinSlots = 64;
+// The direction the scene's one light shines in (down and slanted).
+constexpr float kLight[3] = {0.3f, -0.8f, 0.5f};
 
 // Engine matrices are row-vector (p * M) and stored row by row, which GL
 // reads as the column-major transpose: the shaders multiply M * p.
@@ -37,14 +41,18 @@ layout(location = 3) in vec4 aBones;
 layout(location = 4) in vec4 aWeights;
 uniform mat4 uViewProj;
 uniform mat4 uSkin[64];
+uniform vec4 uFlatten;  // w > 0: squash onto the plane y = w along xyz (a cast shadow)
 out vec3 vNormal;
 out vec2 vUv;
+out vec3 vWorld;
 void main() {
   mat4 s = mat4(0.0);
   for (int i = 0; i < 4; ++i) s += uSkin[clamp(int(aBones[i]), 0, 63)] * aWeights[i];
   vec4 world = s * vec4(aPos, 1.0);
+  if (uFlatten.w > 0.0) world.xyz -= uFlatten.xyz * ((world.y - uFlatten.w) / uFlatten.y);
   vNormal = normalize(mat3(s) * aNormal);
   vUv = aUv;
+  vWorld = world.xyz;
   gl_Position = uViewProj * world;
 }
 )";
@@ -52,15 +60,32 @@ void main() {
 const char* kMeshFs = R"(#version 330 core
 in vec3 vNormal;
 in vec2 vUv;
+in vec3 vWorld;
 uniform sampler2D uTex;
 uniform vec4 uTint;
 uniform vec3 uLight;
 uniform vec3 uAmbient;
+uniform vec3 uEye;
+uniform int uMode;  // 0 lit, 1 toon (bands and a dark rim), 2 shadow
 out vec4 outColor;
 void main() {
   vec4 t = texture(uTex, vUv) * uTint;
   if (t.a < 0.1) discard;  // cut-out texels (nets, fences)
-  float d = max(dot(normalize(vNormal), -uLight), 0.0);
+  if (uMode == 2) {
+    outColor = vec4(0.0, 0.0, 0.0, 0.45);
+    return;
+  }
+  vec3 n = normalize(vNormal);
+  float d = max(dot(n, -uLight), 0.0);
+  if (uMode == 1) {
+    d = d > 0.6 ? 1.0 : (d > 0.25 ? 0.55 : 0.15);
+    vec3 toEye = normalize(uEye - vWorld);
+    if (abs(dot(n, toEye)) < 0.28) {
+      outColor = vec4(0.05, 0.05, 0.05, t.a);  // the outline
+      return;
+    }
+    t.rgb = floor(t.rgb * 4.0 + 0.5) / 4.0;
+  }
   outColor = vec4(t.rgb * min(uAmbient + vec3(d), vec3(1.0)), t.a);
 }
 )";
@@ -154,6 +179,7 @@ GlRenderer::~GlRenderer() {
   for (auto& t : m_textures)
     if (t.second) glDeleteTextures(1, &t.second);
   if (m_white) glDeleteTextures(1, &m_white);
+  if (m_glow) glDeleteTextures(1, &m_glow);
   if (m_quadVbo) glDeleteBuffers(1, &m_quadVbo);
   if (m_quadVao) glDeleteVertexArrays(1, &m_quadVao);
   if (m_meshProgram) glDeleteProgram(m_meshProgram);
@@ -171,10 +197,29 @@ bool GlRenderer::Init() {
   m_uTex = glGetUniformLocation(m_meshProgram, "uTex");
   m_uLight = glGetUniformLocation(m_meshProgram, "uLight");
   m_uAmbient = glGetUniformLocation(m_meshProgram, "uAmbient");
+  m_uEye = glGetUniformLocation(m_meshProgram, "uEye");
+  m_uMode = glGetUniformLocation(m_meshProgram, "uMode");
+  m_uFlatten = glGetUniformLocation(m_meshProgram, "uFlatten");
   m_uScreen = glGetUniformLocation(m_quadProgram, "uScreen");
   m_uQuadTex = glGetUniformLocation(m_quadProgram, "uTex");
   const uint8_t white[4] = {255, 255, 255, 255};
   m_white = UploadTexture(0, 1, 1, white);
+  // The soft round spot every glow and spark is drawn with.
+  {
+    constexpr int kSize = 64;
+    std::vector<uint8_t> glow(kSize * kSize * 4);
+    for (int y = 0; y < kSize; ++y)
+      for (int x = 0; x < kSize; ++x) {
+        const float dx = (static_cast<float>(x) + 0.5f) / kSize * 2.0f - 1.0f;
+        const float dy = (static_cast<float>(y) + 0.5f) / kSize * 2.0f - 1.0f;
+        const float r = std::min(1.0f, std::sqrt(dx * dx + dy * dy));
+        const float a = (1.0f - r) * (1.0f - r);
+        uint8_t* px = &glow[static_cast<size_t>(y * kSize + x) * 4];
+        px[0] = px[1] = px[2] = 255;
+        px[3] = static_cast<uint8_t>(a * 255.0f + 0.5f);
+      }
+    m_glow = UploadTexture(0, kSize, kSize, glow.data());
+  }
   glGenVertexArrays(1, &m_quadVao);
   glGenBuffers(1, &m_quadVbo);
   glBindVertexArray(m_quadVao);
@@ -279,6 +324,9 @@ void GlRenderer::BeginFrame(int width, int height, const Rgba& clear) {
   m_height = height;
   m_meshesDrawn = 0;
   m_quadsDrawn = 0;
+  m_effectsDrawn = 0;
+  m_shadowsDrawn = 0;
+  m_additive = false;
   m_commands.clear();
   m_layer = 0;
   m_clip = false;
@@ -342,29 +390,33 @@ const BrelCamera* GlRenderer::SceneCamera(const BrelScene& scene) {
   return scene.GetRoot() ? FirstCamera(*scene.GetRoot()) : nullptr;
 }
 
-void GlRenderer::Collect(BrelHierarchy& h, std::vector<ModelDraw>& models, std::vector<Brel2DView*>& views) const {
+void GlRenderer::Collect(BrelHierarchy& h, bool toon, Collected& out) const {
   for (int i = 0; i < h.GetChildCount(); ++i) {
     BrelHierarchy* c = h.GetChild(i);
     if (!c) continue;
-    if (const auto* r = dynamic_cast<const BrelRenderable*>(c); r && !r->isVisible()) continue;
+    const auto* r = dynamic_cast<const BrelRenderable*>(c);
+    if (r && !r->isVisible()) continue;
     if (auto* v = dynamic_cast<Brel2DView*>(c)) {
-      views.push_back(v);
+      out.views.push_back(v);
       continue;
     }
-    if (const auto* m = dynamic_cast<const BrelModelNode*>(c)) models.push_back({m, m});
+    const bool toonHere = toon || (r && r->GetRenderState(BrelRenderable::RENDER_STATE_TOON) != 0);
+    if (const auto* m = dynamic_cast<const BrelModelNode*>(c)) out.models.push_back({m, m, toonHere});
+    if (const auto* e = dynamic_cast<const BrelEffectNode*>(c)) out.effects.push_back(e);
     // A node that shows another's model at its own place.
     if (const BrelNode* n = c->AsNode())
-      if (const auto* m = dynamic_cast<const BrelModelNode*>(n->GetRenderPrototype())) models.push_back({m, n});
-    Collect(*c, models, views);
+      if (const auto* m = dynamic_cast<const BrelModelNode*>(n->GetRenderPrototype()))
+        out.models.push_back({m, n, toonHere});
+    Collect(*c, toonHere, out);
   }
 }
 
-void GlRenderer::DrawModel(const ModelDraw& draw, const float* viewProj, bool alphaPass) {
+void GlRenderer::DrawModel(const ModelDraw& draw, const float* viewProj, bool alphaPass, Shade shade) {
   const BrelModelNode& node = *draw.model;
   const BrelModelPtr& model = node.GetModel();
   if (!model) return;
   const BrelColor& tint = node.GetColor();
-  if ((tint.a < 1.0f) != alphaPass) return;
+  if (shade != Shade::kShadow && (tint.a < 1.0f) != alphaPass) return;
   // Slot 0 the node itself, slot b + 1 bone b: bind pose to its pose now.
   const auto& bones = model->GetBones();
   std::vector<BrelMat4> skin(kSkinSlots);
@@ -384,7 +436,13 @@ void GlRenderer::DrawModel(const ModelDraw& draw, const float* viewProj, bool al
   glUniformMatrix4fv(m_uSkin, kSkinSlots, GL_FALSE, &skin[0].m[0][0]);
   glUniform4f(m_uTint, tint.r, tint.g, tint.b, tint.a);
   glUniform3f(m_uAmbient, m_ambient[0], m_ambient[1], m_ambient[2]);
-  glUniform3f(m_uLight, 0.3f, -0.8f, 0.5f);
+  glUniform3f(m_uLight, kLight[0], kLight[1], kLight[2]);
+  glUniform3f(m_uEye, m_eye[0], m_eye[1], m_eye[2]);
+  glUniform1i(m_uMode, shade == Shade::kShadow ? 2 : shade == Shade::kToon ? 1 : 0);
+  if (shade == Shade::kShadow)
+    glUniform4f(m_uFlatten, kLight[0], kLight[1], kLight[2], kShadowPlane);
+  else
+    glUniform4f(m_uFlatten, 0, 1, 0, 0);
   glUniform1i(m_uTex, 0);
   const std::string folder =
       std::filesystem::path(static_cast<const std::string&>(model->GetFilePath())).parent_path().string();
@@ -413,15 +471,19 @@ void GlRenderer::DrawModel(const ModelDraw& draw, const float* viewProj, bool al
                      reinterpret_cast<void*>(start * 3 * sizeof(uint32_t)));
       start = end;
     }
-    ++m_meshesDrawn;
+    if (shade == Shade::kShadow)
+      ++m_shadowsDrawn;
+    else
+      ++m_meshesDrawn;
   }
   glBindVertexArray(0);
 }
 
 void GlRenderer::DrawScene(BrelScene& scene) {
-  std::vector<ModelDraw> models;
-  std::vector<Brel2DView*> views;
-  Collect(*scene.GetRoot(), models, views);
+  Collected found;
+  Collect(*scene.GetRoot(), false, found);
+  std::vector<ModelDraw>& models = found.models;
+  std::vector<Brel2DView*>& views = found.views;
   const BrelColor& amb = scene.GetAmbientLight();
   m_ambient[0] = amb.r;
   m_ambient[1] = amb.g;
@@ -429,6 +491,10 @@ void GlRenderer::DrawScene(BrelScene& scene) {
   const BrelCamera* cam = SceneCamera(scene);
   if (cam && !models.empty()) {
     BrelMat4 vp = cam->GetViewProjection();
+    const BrelVec3 eye = cam->GetWorldPosition();
+    m_eye[0] = eye.x;
+    m_eye[1] = eye.y;
+    m_eye[2] = eye.z;
     // Render layers first, then priority; the order of the tree within.
     std::stable_sort(models.begin(), models.end(), [](const ModelDraw& a, const ModelDraw& b) {
       if (a.place->GetRenderLayer() != b.place->GetRenderLayer())
@@ -440,12 +506,26 @@ void GlRenderer::DrawScene(BrelScene& scene) {
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    for (const ModelDraw& m : models) DrawModel(m, &vp.m[0][0], false);
+    for (const ModelDraw& m : models) DrawModel(m, &vp.m[0][0], false, m.toon ? Shade::kToon : Shade::kLit);
+    // Cast shadows: each caster squashed onto the ground along the light.
+    // All of it lies in one plane, so with a strict depth test a texel is
+    // darkened once however many triangles cover it.
+    if (scene.GetShadowTechnique() != 0) {
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+      glDepthFunc(GL_LESS);
+      glEnable(GL_POLYGON_OFFSET_FILL);
+      glPolygonOffset(-2.0f, -2.0f);
+      for (const ModelDraw& m : models)
+        if (m.place->GetRenderState(BrelRenderable::RENDER_STATE_CAST_SHADOW) != 0) DrawModel(m, &vp.m[0][0], false, Shade::kShadow);
+      glDisable(GL_POLYGON_OFFSET_FILL);
+      glDepthFunc(GL_LEQUAL);
+      glDisable(GL_BLEND);
+    }
     // See-through nodes after the solid ones, farthest first.
     std::vector<ModelDraw> clear;
     for (const ModelDraw& m : models)
       if (m.model->GetColor().a < 1.0f) clear.push_back(m);
-    const BrelVec3 eye = cam->GetWorldPosition();
     std::stable_sort(clear.begin(), clear.end(), [&](const ModelDraw& a, const ModelDraw& b) {
       return (a.place->GetWorldMatrix().GetTranslation() - eye).LengthSq() >
              (b.place->GetWorldMatrix().GetTranslation() - eye).LengthSq();
@@ -453,9 +533,32 @@ void GlRenderer::DrawScene(BrelScene& scene) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (const ModelDraw& m : clear) DrawModel(m, &vp.m[0][0], true);
+    for (const ModelDraw& m : clear) DrawModel(m, &vp.m[0][0], true, m.toon ? Shade::kToon : Shade::kLit);
     glDepthMask(GL_TRUE);
     glDisable(GL_DEPTH_TEST);
+  }
+  // The scene's effects glow over its models, under its 2D views.
+  if (cam && !found.effects.empty()) {
+    const BrelMat4 vp = cam->GetViewProjection();
+    const BrelVec3 up = cam->GetWorldMatrix().Row(1);
+    const auto toPixel = [&](const BrelVec3& p, float& x, float& y) {
+      const BrelVec4 c = vp.Transform(BrelVec4(p, 1.0f));
+      if (c.w <= 0.0f) return false;
+      x = (c.x / c.w * 0.5f + 0.5f) * static_cast<float>(m_width);
+      y = (0.5f - c.y / c.w * 0.5f) * static_cast<float>(m_height);
+      return true;
+    };
+    std::vector<Command> kept = TakeCommands();
+    for (const BrelEffectNode* e : found.effects) {
+      const BrelVec3 at = e->GetWorldMatrix().GetTranslation();
+      // A world-sized glow: about a metre across at strength 1.
+      const float size = 0.5f * std::clamp(e->GetStrength(), 0.5f, 2.0f);
+      float x = 0, y = 0, ex = 0, ey = 0;
+      if (!toPixel(at, x, y) || !toPixel(at + up * size, ex, ey)) continue;
+      DrawEffect(*e, x, y, std::max(2.0f, std::hypot(ex - x, ey - y)));
+    }
+    Flush();
+    m_commands = std::move(kept);
   }
   std::stable_sort(views.begin(), views.end(), [](const Brel2DView* a, const Brel2DView* b) {
     return a->GetRenderLayer() < b->GetRenderLayer();
@@ -466,6 +569,74 @@ void GlRenderer::DrawScene(BrelScene& scene) {
   if (!current && cam) BrelCamera::SetCurrent(const_cast<BrelCamera*>(cam));
   for (Brel2DView* v : views) Draw2DView(*v);
   if (!current) BrelCamera::SetCurrent(nullptr);
+}
+
+namespace {
+
+// How an effect looks, from its name alone (the data has no effect
+// files): its colour and whether sparks fly from it.
+struct EffectLook {
+  Rgba color;
+  bool sparks = false;
+};
+
+bool Has(const std::string& name, const char* part) { return name.find(part) != std::string::npos; }
+
+EffectLook LookOf(const std::string& name) {
+  EffectLook l;
+  if (Has(name, "blue"))
+    l.color = {0.3f, 0.6f, 1.0f, 1.0f};
+  else if (Has(name, "red"))
+    l.color = {1.0f, 0.3f, 0.25f, 1.0f};
+  else if (Has(name, "goal") || Has(name, "gold") || Has(name, "star"))
+    l.color = {1.0f, 0.85f, 0.3f, 1.0f};
+  else if (Has(name, "green") || Has(name, "heal"))
+    l.color = {0.4f, 1.0f, 0.4f, 1.0f};
+  else {
+    // Any other name keeps one colour of its own.
+    uint32_t h = 2166136261u;
+    for (unsigned char ch : name) h = (h ^ ch) * 16777619u;
+    const float k[3] = {static_cast<float>(h & 0xFF), static_cast<float>((h >> 8) & 0xFF),
+                        static_cast<float>((h >> 16) & 0xFF)};
+    l.color = {0.5f + k[0] / 510.0f, 0.5f + k[1] / 510.0f, 0.5f + k[2] / 510.0f, 1.0f};
+  }
+  l.sparks = Has(name, "goal") || Has(name, "fire") || Has(name, "combo") || Has(name, "2nd") || Has(name, "321");
+  return l;
+}
+
+}  // namespace
+
+void GlRenderer::DrawEffect(const BrelEffectNode& effect, float x, float y, float radius) {
+  const EffectLook look = LookOf(static_cast<const std::string&>(effect.GetEffectName()));
+  const float t = effect.GetRunTime();
+  // One-shot effects fade out over their first three seconds.
+  float alpha = 0.75f + 0.25f * std::sin(t * 6.0f);
+  if (effect.GetFlag()) {
+    if (t > 3.0f) return;
+    alpha *= 1.0f - t / 3.0f;
+  }
+  const bool wasAdditive = m_additive;
+  SetAdditive(true);
+  Rgba c = look.color;
+  c.a = alpha;
+  DrawRect(x - radius, y - radius, 2 * radius, 2 * radius, c, m_glow);
+  // A bright core.
+  const Rgba core{1, 1, 1, alpha * 0.8f};
+  DrawRect(x - radius * 0.3f, y - radius * 0.3f, radius * 0.6f, radius * 0.6f, core, m_glow);
+  if (look.sparks) {
+    constexpr int kSparks = 10;
+    for (int k = 0; k < kSparks; ++k) {
+      const float a = static_cast<float>(k) * 6.2831853f / kSparks + 0.4f;
+      const float phase = std::fmod(t * 0.8f + static_cast<float>(k) * 0.137f, 1.0f);
+      const float d = radius * (0.4f + 1.2f * phase);
+      const float s = radius * 0.18f * (1.0f - phase * 0.6f);
+      Rgba sc = c;
+      sc.a = alpha * (1.0f - phase);
+      DrawRect(x + std::cos(a) * d - s, y + std::sin(a) * d - s, 2 * s, 2 * s, sc, m_glow);
+    }
+  }
+  SetAdditive(wasAdditive);
+  ++m_effectsDrawn;
 }
 
 namespace {
@@ -492,6 +663,7 @@ void GlRenderer::Collect2D(BrelHierarchy& h, const BrelMat4& parentWorld, int pa
     const BrelMat4 world = n ? n->GetMatrix() * parentWorld : parentWorld;
     const int layer = r && r->GetRenderLayer() != 0 ? r->GetRenderLayer() : parentLayer;
     if (auto* e = dynamic_cast<Brel2DEntity*>(c)) out.push_back({e, world, layer});
+    if (const auto* fx = dynamic_cast<const BrelEffectNode*>(c)) out.push_back({nullptr, world, layer, fx});
     Collect2D(*c, world, layer, out);
     if (r) r->RenderEnd();
   }
@@ -508,8 +680,16 @@ void GlRenderer::Draw2DView(Brel2DView& view) {
   const float h = brelhud::Screen().height > 0 ? brelhud::Screen().height : static_cast<float>(m_height);
   const float kx = static_cast<float>(m_width) / w, ky = static_cast<float>(m_height) / h;
   for (const Item2D& it : items) {
-    const Brel2DEntity* e = it.entity;
     SetLayer(it.layer);
+    if (it.effect) {
+      // Strength is the glow's radius in the view's units.
+      const BrelVec3 p = it.world.GetTranslation();
+      const float units = it.effect->GetStrength() > 1.0f ? it.effect->GetStrength() : 40.0f;
+      const float scale = it.world.Row(0).Length();
+      DrawEffect(*it.effect, p.x * kx, -p.y * ky, units * (scale > 0.0f ? scale : 1.0f) * kx);
+      continue;
+    }
+    const Brel2DEntity* e = it.entity;
     const BrelColor& c = e->GetColor();
     const Rgba color{c.r, c.g, c.b, c.a};
     const BrelVec2 anchor = Anchor(e->GetAlignment(), w, h);
@@ -565,12 +745,13 @@ void GlRenderer::DrawFan(const Vertex2D* points, int count, const Rgba& c, unsig
   if (count < 3) return;
   const unsigned tex = texture ? texture : m_white;
   if (m_commands.empty() || m_commands.back().texture != tex || m_commands.back().layer != m_layer ||
-      m_commands.back().clip != m_clip ||
+      m_commands.back().clip != m_clip || m_commands.back().additive != m_additive ||
       (m_clip && !std::equal(m_clipRect, m_clipRect + 4, m_commands.back().clipRect))) {
     Command cmd;
     cmd.texture = tex;
     cmd.layer = m_layer;
     cmd.clip = m_clip;
+    cmd.additive = m_additive;
     std::copy(m_clipRect, m_clipRect + 4, cmd.clipRect);
     m_commands.push_back(std::move(cmd));
   }
@@ -663,12 +844,15 @@ void GlRenderer::Flush() {
     } else {
       glDisable(GL_SCISSOR_TEST);
     }
+    // Glows add their light; everything else covers what is under it.
+    glBlendFunc(GL_SRC_ALPHA, c.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
     glBindTexture(GL_TEXTURE_2D, c.texture);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(c.vertices.size() * sizeof(float)), c.vertices.data(),
                  GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(c.vertices.size() / 8));
   }
   glDisable(GL_SCISSOR_TEST);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glBindVertexArray(0);
   m_commands.clear();
 }

@@ -32,6 +32,7 @@ class BrelModelNode;
 class BrelNode;
 class Brel2DView;
 class BrelMovieTextureCore;
+class BrelEffectNode;
 
 namespace yb::render {
 
@@ -71,6 +72,8 @@ class GlRenderer {
   void DrawFan(const Vertex2D* points, int count, const Rgba& color, unsigned texture = 0);
   // The engine's primitive code of a 2D polygon drawn as a triangle fan.
   static constexpr int kPrimitiveTriangleFan = 5;
+  // Ground height the shadows fall on.
+  static constexpr float kShadowPlane = 0.03f;
   // One line of text with its top at y; returns the advance in pixels.
   float DrawText(const std::string& fontFile, float pixelSize, float x, float y, const std::u16string& text,
                  const Rgba& color);
@@ -80,6 +83,11 @@ class GlRenderer {
   // Render layer of the following 2D draws: Flush draws lower layers first
   // (the draw order within a layer).
   void SetLayer(int layer) { m_layer = layer; }
+  // Whether the following 2D draws add their light (glows) instead of
+  // covering what lies under them.
+  void SetAdditive(bool on) { m_additive = on; }
+  // An effect node's glow (and sparks) at a window pixel, radius in pixels.
+  void DrawEffect(const BrelEffectNode& effect, float x, float y, float radius);
 
   // Pending 2D draws. The GUI is drawn into a list during the frame's GUI
   // pass and replayed over the scene at the frame's end.
@@ -87,6 +95,7 @@ class GlRenderer {
     unsigned texture = 0;
     int layer = 0;
     bool clip = false;
+    bool additive = false;
     float clipRect[4] = {0, 0, 0, 0};
     std::vector<float> vertices;  // x, y, u, v, r, g, b, a per vertex
   };
@@ -112,6 +121,8 @@ class GlRenderer {
   int GetHeight() const { return m_height; }
   size_t GetMeshesDrawn() const { return m_meshesDrawn; }
   size_t GetQuadsDrawn() const { return m_quadsDrawn; }
+  size_t GetEffectsDrawn() const { return m_effectsDrawn; }
+  size_t GetShadowsDrawn() const { return m_shadowsDrawn; }
 
  private:
   struct MeshBuffers;
@@ -121,25 +132,35 @@ class GlRenderer {
   struct ModelDraw {
     const BrelModelNode* model;
     const BrelNode* place;
+    bool toon;
   };
-  void DrawModel(const ModelDraw& draw, const float* viewProj, bool alphaPass);
+  enum class Shade { kLit, kToon, kShadow };
+  void DrawModel(const ModelDraw& draw, const float* viewProj, bool alphaPass, Shade shade);
   struct Item2D {
     Brel2DEntity* entity;
     BrelMat4 world;
     int layer;
+    const BrelEffectNode* effect = nullptr;
   };
   void Draw2DView(Brel2DView& view);
   void Collect2D(BrelHierarchy& h, const BrelMat4& parentWorld, int parentLayer, std::vector<Item2D>& out);
-  void Collect(BrelHierarchy& h, std::vector<ModelDraw>& models, std::vector<Brel2DView*>& views) const;
+  struct Collected {
+    std::vector<ModelDraw> models;
+    std::vector<Brel2DView*> views;
+    std::vector<const BrelEffectNode*> effects;
+  };
+  void Collect(BrelHierarchy& h, bool toon, Collected& out) const;
   MeshBuffers& Buffers(const void* geometry);
   Glyph* GlyphFor(const std::string& fontFile, float pixelSize, char16_t c, GlyphAtlas** atlas);
 
   std::string m_error;
   unsigned m_meshProgram = 0, m_quadProgram = 0;
   int m_uViewProj = -1, m_uSkin = -1, m_uTint = -1, m_uTex = -1, m_uLight = -1, m_uAmbient = -1;
+  int m_uEye = -1, m_uMode = -1, m_uFlatten = -1;
+  float m_eye[3] = {0, 0, 0};
   int m_uScreen = -1, m_uQuadTex = -1;
   unsigned m_quadVao = 0, m_quadVbo = 0;
-  unsigned m_white = 0;
+  unsigned m_white = 0, m_glow = 0;
   int m_width = 0, m_height = 0;
   std::map<const void*, std::unique_ptr<MeshBuffers>> m_meshes;
   std::map<std::string, unsigned> m_textures;
@@ -152,9 +173,10 @@ class GlRenderer {
   std::map<std::string, std::unique_ptr<GlyphAtlas>> m_atlases;
   std::vector<Command> m_commands;
   int m_layer = 0;
+  bool m_additive = false;
   bool m_clip = false;
   float m_clipRect[4] = {0, 0, 0, 0};
-  size_t m_meshesDrawn = 0, m_quadsDrawn = 0;
+  size_t m_meshesDrawn = 0, m_quadsDrawn = 0, m_effectsDrawn = 0, m_shadowsDrawn = 0;
   float m_ambient[3] = {0.5f, 0.5f, 0.5f};
 };
 

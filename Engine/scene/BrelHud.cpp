@@ -33,10 +33,13 @@ BrelVec2 HeadPointOnScreen(const BrelNode& target) {
 }
 
 void SetFan(Brel2DEntity& fan, const BrelVec2* points, int count, float du, float dv) {
-  std::vector<BrelVec3> pos;
-  std::vector<BrelVec2> uv;
-  pos.reserve(static_cast<size_t>(count));
-  uv.reserve(static_cast<size_t>(count));
+  // Gauges refill their fans every frame: scratch buffers and the entity's
+  // own keep their room, so nothing is allocated once they are big enough
+  // (the HUD runs on the main thread only).
+  static std::vector<BrelVec3> pos;
+  static std::vector<BrelVec2> uv;
+  pos.clear();
+  uv.clear();
   for (int i = 0; i < count; ++i) {
     pos.emplace_back(points[i].x, points[i].y, 0.0f);
     uv.emplace_back((points[i].x + du) / 256.0f, (dv - points[i].y) / 256.0f);

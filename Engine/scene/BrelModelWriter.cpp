@@ -37,15 +37,18 @@ class Writer {
     return dynamic_cast<const BrelEntity*>(&h) || dynamic_cast<const Brel2DEntity*>(&h) || !h.AsNode();
   }
 
+  // A unique name as a token: one with blanks in double quotes.
   std::string Unique(const std::string& raw) {
     std::string base = raw.empty() ? std::string("node") : raw;
-    for (char& c : base)
-      if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '#') c = '_';
+    for (char& c : base) {
+      if (c == '\t') c = ' ';
+      if (c == '\n' || c == '\r' || c == '#' || c == '"') c = '_';
+    }
     if (base == "-") base = "_";
     std::string name = base;
     for (int n = 2; m_used.count(name); ++n) name = base + "_" + std::to_string(n);
     m_used.insert(name);
-    return name;
+    return name.find(' ') == std::string::npos ? name : "\"" + name + "\"";
   }
 
   void Bones(const BrelHierarchy& parent) {

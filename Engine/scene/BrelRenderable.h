@@ -11,6 +11,11 @@
 class BrelRenderable : public BrelHierarchy {
  public:
   static constexpr int RENDER_STATE_COUNT = 16;
+  // States the renderer reads: toon shading (for the node's whole subtree)
+  // and casting a shadow on the ground while the scene's shadow technique
+  // is not 0.
+  static constexpr int RENDER_STATE_TOON = 2;
+  static constexpr int RENDER_STATE_CAST_SHADOW = 3;
 
   explicit BrelRenderable(const BrelString& name = BrelString()) : BrelHierarchy(name) {}
   const char* GetRuntimeClass() const override { return "BrelRenderable"; }

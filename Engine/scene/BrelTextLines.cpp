@@ -16,6 +16,18 @@ bool BrelTextLines::Next(std::vector<std::string_view>& tokens) {
     size_t i = 0;
     while (i < line.size()) {
       while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+      // A name with blanks stands in double quotes ("Bone (1)").
+      if (i < line.size() && line[i] == '"') {
+        const size_t close = line.find('"', i + 1);
+        if (close == std::string_view::npos) {
+          // Unclosed: the line reads as one token no record has.
+          tokens.assign(1, std::string_view("\""));
+          return true;
+        }
+        tokens.push_back(line.substr(i + 1, close - i - 1));
+        i = close + 1;
+        continue;
+      }
       size_t j = i;
       while (j < line.size() && line[j] != ' ' && line[j] != '\t' && line[j] != '\r') ++j;
       if (j > i) tokens.push_back(line.substr(i, j - i));

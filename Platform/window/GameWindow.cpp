@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 #include <dlfcn.h>
+#include <epoxy/egl.h>
 #include <epoxy/gl.h>
+#include <epoxy/glx.h>
 
 #include <cstring>
 
@@ -32,6 +34,36 @@ void PinGlDriver() {
   const char* dri = "/usr/lib/x86_64-linux-gnu/dri/";
   for (const char* lib : {"swrast_dri.so", "kms_swrast_dri.so"})
     dlopen((std::string(dri) + lib).c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+
+// The size of the surface GL really draws on. SDL reports the size it asked
+// for; without a window manager nobody grants a full-screen request, so the
+// X window keeps its old size while SDL reports the whole screen.
+bool SurfaceSize(int& w, int& h) {
+  // X11 contexts are GLX ones; the other drivers (the offscreen one among
+  // them) draw through EGL.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && std::strcmp(driver, "x11") == 0) {
+    const GLXDrawable d = glXGetCurrentDrawable();
+    Display* dpy = d ? glXGetCurrentDisplay() : nullptr;
+    if (!dpy) return false;
+    unsigned int gw = 0, gh = 0;
+    glXQueryDrawable(dpy, d, GLX_WIDTH, &gw);
+    glXQueryDrawable(dpy, d, GLX_HEIGHT, &gh);
+    if (gw == 0 || gh == 0) return false;
+    w = static_cast<int>(gw);
+    h = static_cast<int>(gh);
+    return true;
+  }
+  EGLDisplay dpy = eglGetCurrentDisplay();
+  EGLSurface s = dpy != EGL_NO_DISPLAY ? eglGetCurrentSurface(EGL_DRAW) : EGL_NO_SURFACE;
+  EGLint ew = 0, eh = 0;
+  if (s == EGL_NO_SURFACE || !eglQuerySurface(dpy, s, EGL_WIDTH, &ew) || !eglQuerySurface(dpy, s, EGL_HEIGHT, &eh) ||
+      ew <= 0 || eh <= 0)
+    return false;
+  w = ew;
+  h = eh;
+  return true;
 }
 
 }  // namespace
@@ -96,17 +128,22 @@ void GameWindow::Close() {
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-int GameWindow::GetWidth() const {
-  if (!m_window) return 0;
-  int w = 0, h = 0;
+void GameWindow::DrawableSize(int& w, int& h) const {
+  w = h = 0;
+  if (!m_window) return;
+  if (SDL_GL_GetCurrentWindow() == m_window && SurfaceSize(w, h)) return;
   SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(m_window), &w, &h);
+}
+
+int GameWindow::GetWidth() const {
+  int w = 0, h = 0;
+  DrawableSize(w, h);
   return w;
 }
 
 int GameWindow::GetHeight() const {
-  if (!m_window) return 0;
   int w = 0, h = 0;
-  SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(m_window), &w, &h);
+  DrawableSize(w, h);
   return h;
 }
 
@@ -152,8 +189,7 @@ void GameWindow::Swap() {
 
 bool GameWindow::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const {
   if (!m_window) return false;
-  width = GetWidth();
-  height = GetHeight();
+  DrawableSize(width, height);
   if (width <= 0 || height <= 0) return false;
   const size_t row = static_cast<size_t>(width) * 4;
   std::vector<uint8_t> flipped(row * static_cast<size_t>(height));

@@ -36,9 +36,11 @@ class GameWindow {
   bool IsOpen() const { return m_window != nullptr; }
   const std::string& GetError() const { return m_error; }
 
-  // Client size in pixels (the drawable size).
+  // Client size in pixels: the size of the surface GL draws on (a
+  // full-screen request nobody granted leaves it at the old size).
   int GetWidth() const;
   int GetHeight() const;
+  void DrawableSize(int& width, int& height) const;
   bool IsFullScreen() const { return m_fullScreen; }
   // Window or full-screen mode and client size; no-ops when unchanged.
   void SetMode(int width, int height, bool fullScreen);

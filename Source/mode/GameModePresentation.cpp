@@ -3,8 +3,12 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <map>
+#include <set>
 
 #include "Engine/app/BrelOutput.h"
+#include "Engine/scene/BrelCamera.h"
 #include "Engine/scene/BrelMath.h"
 #include "Engine/scene/BrelModelNode.h"
 #include "Engine/scene/BrelScene.h"
@@ -15,11 +19,14 @@
 #include "actor/Ball.h"
 #include "actor/Player.h"
 #include "actor/PlayerPresentation.h"
+#include "data/GameDataManager.h"
 #include "data/GameSetting.h"
+#include "data/MapTable.h"
 #include "game/MapInfo.h"
 #include "game/MatchTasks.h"
 #include "game/MatchWorld.h"
 #include "game/ThrottledEffectNode.h"
+#include "mode/GameMode.h"
 #include "mode/GameModeBase.h"
 #include "npc/NpcPresentation.h"
 
@@ -40,6 +47,50 @@ const char* PhaseName(int32_t phase) {
 }  // namespace
 
 CActorQueries* RunningActorQueries() { return g_pRunningQueries; }
+
+namespace {
+
+// The embedded charge arrow (the match's groups may bring their own).
+constexpr const char* kChargeArrowFile = "./Resource/character/indicator/jiantou3D.model";
+
+// The model of that name in the resource groups when it has the bone, else
+// the file.
+BrelString ModelNameOrFile(const char* name, const char* path, const char* bone) {
+  const BrelModelNode probe{BrelString(name)};
+  return probe.GetSubNode(bone) != nullptr ? BrelString(name) : BrelString(path);
+}
+
+}  // namespace
+
+SMapLoadSetup PresentedMapLoad(int32_t mapId, int32_t modeKind) {
+  SMapLoadSetup load{.mapId = mapId, .levelKind = 2, .fixedLevel = 2, .gameModeKind = modeKind,
+                     .mapFolder = "./Resource/map/default/",
+                     .settingsPath = "./Resource/map/default/xml/setting.xml"};
+  static std::map<int32_t, SMapEntry> embedded;
+  static bool embeddedRead = false;
+  const bool loaded = g_pGameDataManager != nullptr && !g_pGameDataManager->m_mapMaps.empty();
+  if (!loaded && !embeddedRead) {
+    embeddedRead = true;
+    MapLists lists;
+    if (!LoadMaps("./Resource/1033/maps.xml", embedded, lists)) embedded.clear();
+  }
+  const std::map<int32_t, SMapEntry>& maps = loaded ? g_pGameDataManager->m_mapMaps : embedded;
+  auto it = maps.find(mapId);
+  if (it == maps.end() || it->second.Location.empty()) return load;
+  const std::string folder(it->second.Location);
+  // A folder whose description names no scene shows the default one.
+  SMapLoadSetup own = load;
+  own.mapFolder = folder;
+  if (!it->second.Settings.empty()) own.settingsPath = std::string(it->second.Settings);
+  if (folder == load.mapFolder) return own;
+  const std::string description = folder + (modeKind == 2 || modeKind == 3 ? "xml/map.xml" : "xml/map_2.xml");
+  if (std::ifstream(description).good()) return own;
+  static std::set<int32_t> told;
+  if (told.insert(mapId).second)
+    BREL_Print("match presentation: map %d (%s) has no scene of its own; the default scene is shown\n", mapId,
+               folder.c_str());
+  return load;
+}
 
 SCameraZooms SCameraZooms::FromSettings() {
   SCameraZooms z;
@@ -98,12 +149,10 @@ void CModePresentation::Build(CGameModeBase& mode) {
 
   m_scene = std::make_unique<BrelScene>();
   m_worldNode = std::make_unique<BrelNode>(BrelString("MatchWorld"));
-  // The embedded map the actor world stands on, read for the cameras
-  // alone: no draw, and the game settings stay as they are.
+  // The match's map as the cameras read it (goal boxes, scene cameras):
+  // no draw, and the game settings stay as they are.
   if (mode.ModeKind() != 3) {
-    m_map = std::make_unique<CMapInfo>(SMapLoadSetup{.levelKind = 2, .fixedLevel = 2, .gameModeKind = mode.ModeKind(),
-                                                     .mapFolder = "./Resource/map/default/",
-                                                     .settingsPath = "./Resource/map/default/xml/setting.xml"});
+    m_map = std::make_unique<CMapInfo>(PresentedMapLoad(setup.mapId, mode.ModeKind()));
     m_cameraHost.map = m_map.get();
   }
   m_cameraHost.world = &world;
@@ -129,6 +178,7 @@ void CModePresentation::Build(CGameModeBase& mode) {
   m_cameras->Select(kCamTeamSide, false, false);
   m_scene->AddChild(m_cameras->Current());
   m_scene->SetCamera(m_cameras->Current());
+  BrelCamera::SetCurrent(m_cameras->Current());
   m_zooms = SCameraZooms::FromSettings();
   if (!m_sound) m_sound = SoundManagerSink();
   m_seenAction = nullptr;
@@ -166,10 +216,12 @@ void CModePresentation::Build(CGameModeBase& mode) {
   // The 3D charge marker (with its flat arrow) rides on the own player.
   if (own) {
     if (auto* node = dynamic_cast<CCharacter*>(const_cast<IMatchActor*>(own))) {
-      m_pChargeMarker = new CModelMarker(this, node, BrelString("jiantou3D"), BrelString("jiantou3D"));
+      m_pChargeMarker = new CModelMarker(this, node, ModelNameOrFile("jiantou3D", kChargeArrowFile, "Bone (1)"),
+                                         BrelString("jiantou3D"));
       m_pChargeMarker->Dependent(false);
     }
   }
+  ApplyRenderSwitches();
   PlayIntro();
 
   const SMatchFlowState& f = world.Flow();
@@ -205,6 +257,8 @@ void CModePresentation::Release() {
   }
   // The cameras belong to their set, the world node to this.
   if (m_cameras) {
+    for (int32_t k = 0; k < kCamSlots; ++k)
+      if (m_cameras->Get(k) && BrelCamera::GetCurrent() == m_cameras->Get(k)) BrelCamera::SetCurrent(nullptr);
     if (CGameCamera* current = m_cameras->Current()) current->Detach();
     m_cameras->Clear();
   }
@@ -282,6 +336,21 @@ void CModePresentation::AfterStep() {
     while (task && goal->GetShot() < task->Shots()) goal->NextShot();
   }
   HookCurrentCamera();
+  ApplyRenderSwitches();
+}
+
+void CModePresentation::ApplyRenderSwitches() {
+  // The normal match's F8 and F5: shadows (on until switched off) and toon
+  // shading of everything on the pitch.
+  auto* normal = dynamic_cast<CGameMode*>(m_mode);
+  const bool shadows = normal == nullptr || !normal->Keys().ShadowsOff();
+  const bool toon = normal != nullptr && normal->Keys().Toon();
+  m_scene->SetShadowTechnique(shadows ? 1 : 0);
+  m_worldNode->SetRenderState(BrelRenderable::RENDER_STATE_TOON, toon ? 1u : 0u);
+  // The characters and the ball cast them.
+  for (size_t i = 0; i < m_worldNode->GetChildCount(); ++i)
+    if (auto* c = dynamic_cast<CCharacter*>(m_worldNode->GetChild(i)))
+      c->SetRenderState(BrelRenderable::RENDER_STATE_CAST_SHADOW, 1u);
 }
 
 void CModePresentation::HookCurrentCamera() {
@@ -289,6 +358,9 @@ void CModePresentation::HookCurrentCamera() {
     m_scene->AddChild(m_cameras->Current());
     m_scene->SetCamera(m_cameras->Current());
   }
+  // The engine's current camera is the match's: the HUD projects through
+  // it (ball pointer, labels) and reads its kind and focus (camera marks).
+  if (m_cameras->Current()) BrelCamera::SetCurrent(m_cameras->Current());
   // A camera that lost the current role leaves the scene root.
   for (int32_t k = 0; k < kCamSlots; ++k) {
     CGameCamera* cam = m_cameras->Get(k);

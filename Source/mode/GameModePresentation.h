@@ -17,6 +17,7 @@
 
 #include "game/ActorQueries.h"
 #include "game/GameCamera.h"
+#include "game/MapInfo.h"
 #include "game/PlayerMarker.h"
 #include "game/MatchSound.h"
 
@@ -113,6 +114,8 @@ class CModePresentation : public IMarkerOwner {
   // player when the ball slows down.
   void FollowBall();
   void HookCurrentCamera();
+  // The match keys' shadow and toon switches onto the scene.
+  void ApplyRenderSwitches();
   void Course(const char* format, ...);
 
   CGameModeBase* m_mode = nullptr;
@@ -146,6 +149,12 @@ class CModePresentation : public IMarkerOwner {
   bool m_seenBall = false;
   MatchSoundSink m_sound;
 };
+
+// How the screen reads a match's map: the map table's folder and settings
+// for the id (the game data's table, else the embedded one), and the
+// embedded default map for an id it lacks or a map without a scene of its
+// own (said once on the console). Nothing the match reads.
+SMapLoadSetup PresentedMapLoad(int32_t mapId, int32_t modeKind);
 
 // The running match's actor queries (null between matches): the items and
 // scripts of the match find actors and item targets through them.

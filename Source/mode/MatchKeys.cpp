@@ -119,6 +119,6 @@ void CMatchKeys::SwapControl(CGameModeBase& mode) {
 
 void CMatchKeys::RenderSwitch(bool& flag, const char* what) {
   flag = !flag;
-  if (!m_renderLogged) BREL_Print("match keys: the renderer has no switch for %s; kept as a flag\n", what);
+  if (!m_renderLogged) BREL_Print("match keys: %s switched\n", what);
   m_renderLogged = true;
 }

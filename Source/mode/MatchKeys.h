@@ -69,8 +69,8 @@ class CMatchKeys {
   // A new match: no top view pending, the first F9 remembers afresh.
   void Reset();
 
-  // Render switches the renderer has no hook for yet (F8 shadows, F5
-  // toon): kept here, logged once.
+  // Render switches (F8 shadows, F5 toon): the match presentation hands
+  // them to the scene every step; the first switch is logged.
   bool ShadowsOff() const { return m_shadowsOff; }
   bool Toon() const { return m_toon; }
   int32_t TopFramesLeft() const { return m_topLeft; }

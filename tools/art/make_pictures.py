@@ -301,6 +301,208 @@ def colour_of(name):
 
 MARK = "drawn by tools/art/make_pictures.py"
 
+# 5 x 7 letters for the pictures' labels.
+LETTERS = {
+    "A": ["01110", "10001", "10001", "11111", "10001", "10001", "10001"],
+    "C": ["01111", "10000", "10000", "10000", "10000", "10000", "01111"],
+    "H": ["10001", "10001", "10001", "11111", "10001", "10001", "10001"],
+    "L": ["10000", "10000", "10000", "10000", "10000", "10000", "11111"],
+    "R": ["11110", "10001", "10001", "11110", "10100", "10010", "10001"],
+    "T": ["11111", "00100", "00100", "00100", "00100", "00100", "00100"],
+    "V": ["10001", "10001", "10001", "10001", "01010", "01010", "00100"],
+}
+
+
+def letters(cv, text, x0, y0, w, h, c):
+    """The text's letters side by side, filling the box."""
+    n = len(text)
+    px = max(1, min(w // (6 * n), h // 8))
+    x = x0 + (w - px * (6 * n - 1)) // 2
+    y = y0 + (h - px * 7) // 2
+    for ch in text:
+        for r, row in enumerate(LETTERS.get(ch, [])):
+            for k, bit in enumerate(row):
+                if bit == "1":
+                    cv.rect(x + k * px, y + r * px, x + (k + 1) * px, y + (r + 1) * px, c)
+        x += 6 * px
+
+
+def polygon(cv, points, c):
+    """A filled polygon (even-odd rule, texel centres)."""
+    ys = [p[1] for p in points]
+    for y in range(int(min(ys)), int(max(ys)) + 1):
+        yc = y + 0.5
+        xs = []
+        for (x0, y0), (x1, y1) in zip(points, points[1:] + points[:1]):
+            if (y0 <= yc < y1) or (y1 <= yc < y0):
+                xs.append(x0 + (yc - y0) * (x1 - x0) / (y1 - y0))
+        xs.sort()
+        for a, b in zip(xs[::2], xs[1::2]):
+            cv.rect(int(round(a)), y, int(round(b)), y + 1, c)
+
+
+def star(cv, cx, cy, r, c):
+    pts = []
+    for k in range(10):
+        a = -math.pi / 2 + k * math.pi / 5
+        rr = r if k % 2 == 0 else r * 0.45
+        pts.append((cx + rr * math.cos(a), cy + rr * math.sin(a)))
+    polygon(cv, pts, c)
+
+
+def ball_icon(cv, cx, cy, r):
+    cv.disc(cx, cy, r, WHITE)
+    cv.ring(cx, cy, r, max(1, r / 8), (30, 30, 30, 255))
+    pent = [(cx + r * 0.4 * math.cos(-math.pi / 2 + k * 2 * math.pi / 5),
+             cy + r * 0.4 * math.sin(-math.pi / 2 + k * 2 * math.pi / 5)) for k in range(5)]
+    polygon(cv, pent, (30, 30, 30, 255))
+
+
+def camera_icon(cv, x, y, w, h, c):
+    """A camera body with its lens, in the box."""
+    bx0, by0, bx1, by1 = x + w // 8, y + h * 3 // 10, x + w * 6 // 8, y + h * 8 // 10
+    cv.rect(bx0, by0, bx1, by1, c)
+    cv.rect(x + w * 2 // 8, y + h * 2 // 10, x + w * 4 // 8, by0, c)
+    polygon(cv, [(bx1, by0 + (by1 - by0) / 3), (x + w * 7 / 8, by0), (x + w * 7 / 8, by1),
+                 (bx1, by1 - (by1 - by0) / 3)], c)
+    r = min(bx1 - bx0, by1 - by0) / 3
+    cv.disc((bx0 + bx1) / 2, (by0 + by1) / 2, r, (40, 40, 60, 255))
+    cv.disc((bx0 + bx1) / 2 - r / 3, (by0 + by1) / 2 - r / 3, r / 3, (200, 220, 255, 255))
+
+
+def person(cv, cx, y, h, c):
+    cv.disc(cx, y + h * 0.22, h * 0.16, c)
+    polygon(cv, [(cx - h * 0.28, y + h * 0.9), (cx - h * 0.2, y + h * 0.45), (cx + h * 0.2, y + h * 0.45),
+                 (cx + h * 0.28, y + h * 0.9)], c)
+
+
+def check(cv, x, y, w, h, c):
+    t = max(2, min(w, h) // 8)
+    for k in range(w // 3):
+        cv.rect(x + w // 5 + k, y + h // 2 + k * h // (2 * max(1, w // 3)) - t // 2,
+                x + w // 5 + k + 1, y + h // 2 + k * h // (2 * max(1, w // 3)) + t, c)
+    for k in range(w // 2):
+        cv.rect(x + w // 5 + w // 3 + k, y + h - h // 5 - k * 3 * h // (5 * max(1, w // 2)) - t,
+                x + w // 5 + w // 3 + k + 1, y + h - h // 5 - k * 3 * h // (5 * max(1, w // 2)), c)
+
+
+def cross(cv, x, y, w, h, c):
+    t = max(2, min(w, h) // 7)
+    n = min(w, h) * 3 // 5
+    ox, oy = x + (w - n) // 2, y + (h - n) // 2
+    for k in range(n):
+        cv.rect(ox + k - t // 2, oy + k, ox + k + t - t // 2, oy + k + 1, c)
+        cv.rect(ox + n - 1 - k - t // 2, oy + k, ox + n - 1 - k + t - t // 2, oy + k + 1, c)
+
+
+def picture(cv, set_name, image, x, y, w, h, base):
+    """A recognisable picture for the image's name, over its panel; False
+    when the name asks for none (the plain panel and its digits stay)."""
+    low = image.lower()
+    cx, cy, r = x + w / 2, y + h / 2, min(w, h) / 2 - 2
+    if w < 10 or h < 10:
+        if "slot" in low:
+            cv.rect(x + 1, y + 1, x + w - 1, y + h - 1, (20, 20, 30, 255))
+            return True
+        return False
+    if low.startswith("camera_"):
+        part = low[len("camera_"):]
+        if part.startswith("target_"):
+            cv.ring(cx, cy, r, max(2, r / 5), WHITE)
+            cv.rect(int(cx) - 1, y + 2, int(cx) + 1, y + h - 2, WHITE)
+            cv.rect(x + 2, int(cy) - 1, x + w - 2, int(cy) + 1, WHITE)
+            what = part[len("target_"):]
+            if what == "ball":
+                ball_icon(cv, cx, cy, r * 0.5)
+            elif what == "player":
+                person(cv, cx, cy - r * 0.6, r * 1.3, GOLD)
+            else:
+                letters(cv, "A", int(cx - r / 2), int(cy - r / 2), int(r), int(r), GOLD)
+            return True
+        camera_icon(cv, x, y, w, h, WHITE)
+        if "goal" in part:
+            goal = BLUE if "blue" in part else RED
+            cv.frame(x + 2, y + 2, x + w - 2, y + h * 3 // 10, goal, 2)
+        elif "sky" in part:
+            cv.disc(x + w * 0.8, y + h * 0.2, min(w, h) / 7, GOLD)
+        elif part.startswith("mode_"):
+            letters(cv, part[-1].upper(), x + w // 2, y + h // 2, w // 2, h // 2, GOLD)
+        return True
+    if low == "win":
+        polygon(cv, [(x + w * 0.25, y + h * 0.15), (x + w * 0.75, y + h * 0.15), (x + w * 0.62, y + h * 0.55),
+                     (x + w * 0.38, y + h * 0.55)], GOLD)
+        cv.rect(int(x + w * 0.46), int(y + h * 0.55), int(x + w * 0.54), int(y + h * 0.75), GOLD)
+        cv.rect(int(x + w * 0.3), int(y + h * 0.75), int(x + w * 0.7), int(y + h * 0.85), GOLD)
+        return True
+    if low == "draw":
+        for yy in (0.38, 0.58):
+            cv.rect(int(x + w * 0.25), int(y + h * yy), int(x + w * 0.75), int(y + h * (yy + 0.1)), WHITE)
+        return True
+    if low == "lose":
+        polygon(cv, [(x + w * 0.2, y + h * 0.35), (x + w * 0.8, y + h * 0.35), (cx, y + h * 0.8)], (90, 90, 100, 255))
+        return True
+    if low.startswith("status_icon"):
+        k = int(low[-1]) if low[-1].isdigit() else 0
+        shape = [lambda: polygon(cv, [(cx, y + h * 0.2), (x + w * 0.8, y + h * 0.75), (x + w * 0.2, y + h * 0.75)],
+                                 (60, 200, 80, 255)),
+                 lambda: polygon(cv, [(x + w * 0.2, y + h * 0.25), (x + w * 0.8, y + h * 0.25), (cx, y + h * 0.8)],
+                                 RED),
+                 lambda: star(cv, cx, cy, r, GOLD),
+                 lambda: cv.disc(cx, cy, r * 0.7, BLUE)]
+        shape[k % 4]()
+        return True
+    if "coin" in low:
+        cv.disc(cx, cy, r, GOLD)
+        cv.ring(cx, cy, r * 0.75, max(1, r / 8), (180, 130, 20, 255))
+        return True
+    if "points" in low or "star" in low:
+        star(cv, cx, cy, r, GOLD)
+        return True
+    if "value" in low:
+        polygon(cv, [(cx, y + 2), (x + w - 2, cy), (cx, y + h - 2), (x + 2, cy)], (120, 220, 255, 255))
+        return True
+    if "ball" in low:
+        ball_icon(cv, cx, cy, r)
+        return True
+    if low.startswith(("ok", "yes")):
+        check(cv, x, y, w, h, WHITE)
+        return True
+    if low.startswith(("no_", "close", "cancel", "exit")) or low == "no":
+        cross(cv, x, y, w, h, WHITE)
+        return True
+    if set_name.startswith("option_") and low in ("main", "page0", "page1", "page2", "page6"):
+        if low == "main":  # a gear
+            for k in range(8):
+                a = k * math.pi / 4
+                cv.disc(cx + r * 0.75 * math.cos(a), cy + r * 0.75 * math.sin(a), r * 0.2, WHITE)
+            cv.disc(cx, cy, r * 0.7, WHITE)
+            cv.disc(cx, cy, r * 0.3, base)
+        elif low == "page0":  # controls: a key cap row
+            for k in range(3):
+                cv.panel(int(x + w * (0.1 + 0.28 * k)), int(cy - h * 0.12), int(x + w * (0.34 + 0.28 * k)),
+                         int(cy + h * 0.12), (230, 230, 235, 255))
+        elif low == "page1":  # graphics: a screen with a hill
+            cv.rect(int(x + w * 0.15), int(y + h * 0.2), int(x + w * 0.85), int(y + h * 0.7), (30, 40, 70, 255))
+            polygon(cv, [(x + w * 0.2, y + h * 0.68), (x + w * 0.45, y + h * 0.35), (x + w * 0.7, y + h * 0.68)],
+                    (70, 190, 90, 255))
+            cv.rect(int(x + w * 0.4), int(y + h * 0.7), int(x + w * 0.6), int(y + h * 0.82), WHITE)
+        elif low == "page2":  # sound: a speaker
+            cv.rect(int(x + w * 0.2), int(cy - h * 0.12), int(x + w * 0.35), int(cy + h * 0.12), WHITE)
+            polygon(cv, [(x + w * 0.35, cy - h * 0.12), (x + w * 0.55, cy - h * 0.3), (x + w * 0.55, cy + h * 0.3),
+                         (x + w * 0.35, cy + h * 0.12)], WHITE)
+            cv.ring(x + w * 0.55, cy, r * 0.7, max(2, r / 8), WHITE)
+        else:  # quick chat: a speech balloon
+            cv.disc(cx, cy - h * 0.05, r * 0.75, WHITE)
+            polygon(cv, [(cx - r * 0.4, cy + r * 0.4), (cx - r * 0.7, cy + r * 0.95), (cx, cy + r * 0.55)], WHITE)
+        return True
+    if low.startswith("bg"):
+        # Broadcast and screen backgrounds: a banner with a gloss and stripes.
+        cv.vgrad(x + 1, y + 1, x + w - 1, y + h // 2, tuple(min(255, v + 70) for v in base[:3]) + (255,), base)
+        for k in range(0, w, 6):
+            cv.rect(x + k, y + h - 4, x + k + 3, y + h - 2, GOLD)
+        return True
+    return False
+
 
 def image_sets():
     gui = os.path.join(LOCAL, "gui")
@@ -334,6 +536,8 @@ def image_sets():
             elif any(k in low for k in ("bg", "ground", "back", "board", "frame")):
                 c = tuple(v // 2 for v in base[:3]) + (220,)
             cv.panel(cx, cy, cx + cw, cy + ch, c)
+            if picture(cv, name, image, cx, cy, cw, ch, base):
+                continue
             digits = re.search(r"(\d+)$", image)
             if digits and len(digits.group(1)) <= 3 and cw >= 12 and ch >= 12:
                 text = digits.group(1)

@@ -614,6 +614,8 @@ void CMatchPresentation::End() {
   if (m_ownInterfaceGroup && groups.IsExistsResourceGroup(kInterfaceGroup)) groups.DestroyResourceGroup(kInterfaceGroup);
   if (m_ownMapGroup && groups.IsExistsResourceGroup(kMapGroup)) groups.DestroyResourceGroup(kMapGroup);
   m_ownInterfaceGroup = m_ownMapGroup = false;
+  m_pitchFolder.clear();
+  m_pitchCollision.clear();
   BREL_Print("match presentation: HUD torn down\n");
 }
 
@@ -625,20 +627,32 @@ CChatBubble* CMatchPresentation::AddChatBubble(int32_t playerId, const std::u16s
 }
 
 void CMatchPresentation::BuildPitch(CGameModeBase& mode) {
-  // A mission builds its map's scene; the other modes' worlds stand on the
-  // embedded map and leave its scene out, so the screen gets it here: the
-  // stadium, flags and boards, nothing the match reads.
+  // A mission builds its map's scene; the other modes' worlds leave the
+  // scene out, so the screen gets the match map's here: the stadium, flags
+  // and boards, nothing the match reads.
   if (mode.ModeKind() == 3 || m_effectRoot.GetParent() == nullptr) return;
-  m_ownMapGroup = MakeGroup(kMapGroup, "./Resource/map/default/");
-  SMapLoadSetup load;
-  load.levelKind = 2;
-  load.fixedLevel = 2;
-  load.gameModeKind = mode.ModeKind();
-  load.mapFolder = "./Resource/map/default/";
-  load.settingsPath = "./Resource/map/default/xml/setting.xml";
-  const CMapInfo map(load);
+  SMapLoadSetup load = PresentedMapLoad(mode.Setup().mapId, mode.ModeKind());
+  auto map = std::make_unique<CMapInfo>(load);
+  if (map->m_templateName.empty() && load.mapFolder != kDefaultMapFolder) {
+    BREL_Print("match presentation: the scene of map %d (%s) names no template; the default scene is shown\n",
+               mode.Setup().mapId, load.mapFolder.c_str());
+    load = PresentedMapLoad(-1, mode.ModeKind());
+    map = std::make_unique<CMapInfo>(load);
+  }
+  // The map's own folder first; the default one holds the shared models
+  // the maps' scenes name.
+  m_ownMapGroup = MakeGroup(kMapGroup, load.mapFolder.c_str());
+  if (m_ownMapGroup && load.mapFolder != kDefaultMapFolder) {
+    BrelResourceGroupManager& groups = BrelResourceGroupManager::GetSingleton();
+    groups.AddResourceLocation(kDefaultMapFolder, "FileSystem", kMapGroup, true);
+    groups.LoadResourceGroup(kMapGroup);
+  }
+  m_pitchFolder = load.mapFolder;
+  m_pitchCollision = map->m_collisionName.empty()
+                         ? std::string()
+                         : load.mapFolder + "model/" + std::string(map->m_collisionName) + ".col";
   // The tree owns the map node (torn down with the effect root).
-  m_effectRoot.AddChild(new CGameMap(map.m_templateName.c_str(), map.m_collisionName.c_str(), map.m_sceneInfo));
+  m_effectRoot.AddChild(new CGameMap(map->m_templateName.c_str(), map->m_collisionName.c_str(), map->m_sceneInfo));
 }
 
 int32_t CMatchPresentation::SlotOfPlayer(int32_t playerId) const {
@@ -683,9 +697,11 @@ void CMatchPresentation::UpdateBallAndKeepers() {
   if (const CBall* b = m_mode->BallShown() ? BallOf(*m_mode) : nullptr) {
     if (!m_ball) {
       m_ball = std::make_unique<CBallPresentation>(&m_effectRoot, &m_hudView, m_sound);
-      // The embedded map's collision, the ground the actor world stands on.
-      if (!m_ball->LoadGround("./Resource/map/default/model/default_atari.col"))
-        BREL_Print("match presentation: no ground for the ball's shadow\n");
+      // The shown map's collision (the ground the actor world stands on),
+      // else the embedded default's.
+      if (m_pitchCollision.empty() || !m_ball->LoadGround(m_pitchCollision.c_str()))
+        if (!m_ball->LoadGround("./Resource/map/default/model/default_atari.col"))
+          BREL_Print("match presentation: no ground for the ball's shadow\n");
     }
     const CPlayer* self = SelfOf(*m_mode);
     const BrelVec3 local = self ? self->Position() : BrelVec3();
@@ -697,6 +713,7 @@ void CMatchPresentation::UpdateBallAndKeepers() {
                               ? static_cast<int32_t>(g_pGameSystem->m_pCurrentScene->GetShadowTechnique())
                               : 0;
     m_ball->Update(LookOf(*b, w), ctx);
+    if (BrelModelNode* model = m_ball->Model()) model->SetRenderState(BrelRenderable::RENDER_STATE_CAST_SHADOW, 1u);
   } else {
     m_ball.reset();
   }

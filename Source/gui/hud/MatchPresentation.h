@@ -156,5 +156,8 @@ class CMatchPresentation : public BREL_CTask, public CSingleton<CMatchPresentati
   MatchSoundSink m_sound = SoundManagerSink();
   static constexpr const char* kInterfaceGroup = "Interface";
   static constexpr const char* kMapGroup = "Map";
+  static constexpr const char* kDefaultMapFolder = "./Resource/map/default/";
+  std::string m_pitchFolder;     // the map folder whose scene is shown
+  std::string m_pitchCollision;  // its collision map (the ball's shadow)
   bool m_ownInterfaceGroup = false, m_ownMapGroup = false;
 };

@@ -104,10 +104,10 @@ void CStageGameBroadcast::SetState(int state) {
   m_pairPending = false;
   m_leftOrder = true;
   for (int& s : m_state) s = 5;
-  for (const char* w : kRightWidgets) CWidget(w).SetXPosition(kRightOut);
-  CWidget(kTop).SetXPosition(kLeftOut);
-  CWidget(kBottom).SetXPosition(kLeftOut);
-  CWidget(kNoticePanel).SetYPosition(kNoticeOut);
+  for (const char* w : kRightWidgets) m_widgets.Get(w).SetXPosition(kRightOut);
+  m_widgets.Get(kTop).SetXPosition(kLeftOut);
+  m_widgets.Get(kBottom).SetXPosition(kLeftOut);
+  m_widgets.Get(kNoticePanel).SetYPosition(kNoticeOut);
 }
 
 size_t CStageGameBroadcast::AddGoalBroadcast(int32_t goals, int32_t assists, int32_t scorerSlot, int32_t assisterSlot,
@@ -251,10 +251,10 @@ void CStageGameBroadcast::ShowNewNotice(int kind) {
   CWidget("gui_new_emblem").SetVisible(kind == 3);
 }
 
-float CStageGameBroadcast::X(const char* w) const { return CWidget(w).GetPosition().x; }
+float CStageGameBroadcast::X(const char* w) { return m_widgets.Get(w).GetPosition().x; }
 
 void CStageGameBroadcast::MoveX(const char* w, float dx) {
-  CWidget widget(w);
+  CWidget& widget = m_widgets.Get(w);
   widget.SetXPosition(widget.GetPosition().x + dx);
 }
 
@@ -388,7 +388,7 @@ void CStageGameBroadcast::UpdatePair() {
 
 void CStageGameBroadcast::UpdateNotice() {
   int& s = m_state[kNotice];
-  CWidget panel(kNoticePanel);
+  CWidget& panel = m_widgets.Get(kNoticePanel);
   const float y = panel.GetPosition().y;
   switch (s) {
     case 0:

@@ -4,6 +4,7 @@
 // the local player's achievements of this match, and a notice of what an
 // achievement earned (a star, an item, an emblem). Each panel slides in,
 // holds and leaves; queued records wait their turn.
+#include "gui/hud/CachedWidget.h"
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -53,6 +54,7 @@ class CStageGameBroadcast : public CStage {
   void SetNumber(const std::string& suffix, int32_t value, int style);
 
  private:
+  CWidgetCache m_widgets;  // the sliding panels, moved every frame
   void LoadAchievements();
   void ShowGoalPanel(const SGoalBroadcast& r);
   void ShowAchievement(bool top, int32_t id);
@@ -61,7 +63,7 @@ class CStageGameBroadcast : public CStage {
   void UpdateSingleLeft(bool top);
   void UpdatePair();
   void UpdateNotice();
-  float X(const char* w) const;
+  float X(const char* w);
   void MoveX(const char* w, float dx);
   int32_t GameType() const;
 

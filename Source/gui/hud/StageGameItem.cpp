@@ -76,7 +76,7 @@ void CStageGameItem::Update() {
   if (m_dirty) RefreshBar();
 }
 
-void CStageGameItem::EnableBarButton0(bool on) { BRELGUIX::CWidget("game_item_barbutton0").SetEnabled(on); }
+void CStageGameItem::EnableBarButton0(bool on) { m_useButton->SetEnabled(on); }
 
 bool CStageGameItem::IsBarButton0Enabled() const {
   BRELGUIX::CWidget w("game_item_barbutton0");

@@ -3,6 +3,7 @@
 // to three slots; Ctrl, joystick button 0 or the use button fires the first
 // one. It holds one icon reference per icon it shows and drops each once:
 // when its slot changes to another item, or at close.
+#include "gui/hud/CachedWidget.h"
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -36,6 +37,7 @@ class CStageGameItem : public CStage {
   const std::string& HoverName() const { return m_hover; }
 
  private:
+  CCachedWidget m_useButton{"game_item_barbutton0"};  // touched every frame
   void UseItem();
   void DropRef(uint32_t old);
   void ReleaseIcons();

@@ -160,7 +160,7 @@ void CStageGameSA::RefreshSlotStates() {
         state = BallRuleState(known ? info.ballRule : -1);
     }
     m_states[i] = state;
-    CWidget(N("game_sa_barbutton%d", i)).SetEnabled(state == 0);
+    m_frame.barButton[i]->SetEnabled(state == 0);
   }
   int ua = 1;
   bool shown = false;
@@ -187,24 +187,27 @@ void CStageGameSA::RefreshSlotStates() {
     }
   }
   m_states[3] = ua;
-  CWidget("game_sa_barbutton3").SetEnabled(ua == 0);
-  CWidget bar("game_ua_bar");
-  bar.SetEnabled(shown);
-  bar.SetVisible(shown);
+  m_frame.barButton[3]->SetEnabled(ua == 0);
+  m_frame.uaBar->SetEnabled(shown);
+  m_frame.uaBar->SetVisible(shown);
+}
+
+CStageGameSA::SFrameWidgets::SFrameWidgets() {
+  for (int i = 0; i < 4; ++i) barButton[i] = CCachedWidget(N("game_sa_barbutton%d", i));
+  for (int i = 0; i < 3; ++i) barCheck[i] = CCachedWidget(N("game_sa_barcheckbox%d", i));
+  for (int i = 0; i < 3; ++i) upIcon[i] = CCachedWidget(N("game_sa_upicon%d", i));
+  for (int i = 0; i < 18; ++i) downIcon[i] = CCachedWidget(N("game_sa_downicon%d", i));
 }
 
 void CStageGameSA::Update() {
   RefreshSlotStates();
-  for (int i = 0; i < 3; ++i) CWidget(N("game_sa_barcheckbox%d", i)).SetProperty("Selected", i == m_cursor ? "True" : "False");
-  if (CWidget("game_sa_window").IsVisible()) {
-    for (int i = 0; i < 3; ++i) {
-      CWidget w(N("game_sa_upicon%d", i));
-      w.SetProperty("Selected", static_cast<int32_t>(w.GetUserData()) == m_selection ? "True" : "False");
-    }
-    for (int i = 0; i < 18; ++i) {
-      CWidget w(N("game_sa_downicon%d", i));
-      w.SetProperty("Selected", static_cast<int32_t>(w.GetUserData()) == m_selection ? "True" : "False");
-    }
+  for (int i = 0; i < 3; ++i) m_frame.barCheck[i]->SetProperty("Selected", i == m_cursor ? "True" : "False");
+  if (m_frame.window->IsVisible()) {
+    for (CCachedWidget* icons : {m_frame.upIcon, m_frame.downIcon})
+      for (int i = 0; i < (icons == m_frame.upIcon ? 3 : 18); ++i) {
+        CWidget& w = icons[i].Get();
+        w.SetProperty("Selected", static_cast<int32_t>(w.GetUserData()) == m_selection ? "True" : "False");
+      }
   }
   if (m_panels.IsShown(CInMatchPanels::kOptions)) m_dragSource = -1;
 }

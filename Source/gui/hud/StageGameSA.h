@@ -5,6 +5,7 @@
 // the list and the key slots by drag and drop or a right click. A move is
 // a request to the server answered by an item event; with a lent set (a
 // mission process) moves are made locally.
+#include "gui/hud/CachedWidget.h"
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -64,6 +65,13 @@ class CStageGameSA : public CStage, public IItemEventScreen {
   const std::string& IconHover() const { return m_iconHover; }
 
  private:
+  // The widgets the per-frame update touches.
+  struct SFrameWidgets {
+    CCachedWidget barButton[4], barCheck[3], upIcon[3], downIcon[18];
+    CCachedWidget window{"game_sa_window"}, uaBar{"game_ua_bar"};
+    SFrameWidgets();
+  };
+  SFrameWidgets m_frame;
   bool NoItems() const;
   SSkillSet* Set14();
   SSkillSet* Set13();

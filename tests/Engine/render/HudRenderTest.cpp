@@ -208,25 +208,61 @@ TEST_F(HudRenderTest, WithoutACurrentCameraMarkersProjectThroughTheFramesCamera)
 
 namespace {
 
-// A window that takes a new size draws the whole of it.
-TEST_F(RenderTest, AResizedWindowIsDrawnToItsNewEdges) {
-  for (const bool full : {false, true}) {
-  front.Window().SetMode(400, 300, full);
-  yb::render::Image img;
+// A few red frames at the window's size, the window's events taken between
+// them; the last one read back.
+bool RedFrames(yb::render::WindowFrontEnd& front, yb::render::Image& img) {
   for (int i = 0; i < 3; ++i) {
     std::vector<BrelInputEvent> events;
     front.Input().Poll(i, events);
     front.Renderer().BeginFrame(front.Window().GetWidth(), front.Window().GetHeight(), yb::render::Rgba{1, 0, 0, 1});
     front.Renderer().EndFrame();
-    ASSERT_TRUE(front.Window().ReadPixels(img.rgba, img.width, img.height));
+    if (!front.Window().ReadPixels(img.rgba, img.width, img.height)) return false;
     front.Window().Swap();
   }
+  return true;
+}
+
+// A window that takes a new size draws the whole of it.
+TEST_F(RenderTest, AResizedWindowIsDrawnToItsNewEdges) {
+  for (const bool full : {false, true}) {
+  front.Window().SetMode(400, 300, full);
+  yb::render::Image img;
+  ASSERT_TRUE(RedFrames(front, img));
   ASSERT_EQ(img.width, 400);
   ASSERT_EQ(img.height, 300);
   for (const auto& [x, y] : {std::pair{2, 2}, std::pair{397, 2}, std::pair{2, 297}, std::pair{397, 297}})
     EXPECT_GT(At(img, x, y).r, 200) << x << "," << y << (full ? " full screen" : "");
   front.Window().SetMode(320, 240, false);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Without a window manager a full-screen request is never granted: the
+// window keeps its asked size while SDL reports the whole screen, and a
+// frame drawn at SDL's size would lose its right and bottom edges.
+TEST(FullScreenWindow, IsDrawnAtItsRealSurfaceSize) {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) GTEST_SKIP() << "needs an X server (xvfb-run)";
+  std::string why;
+  if (!PrepareDisplay(&why)) GTEST_SKIP() << why;
+  yb::render::WindowFrontEnd front;
+  yb::WindowOptions o;
+  o.width = 400;
+  o.height = 300;
+  o.fullScreen = true;
+  ASSERT_TRUE(front.Open(o)) << front.GetError();
+  yb::render::Image img;
+  ASSERT_TRUE(RedFrames(front, img));
+  const auto red = [&](int x, int y) {
+    const uint8_t* p = &img.rgba[(static_cast<size_t>(y) * static_cast<size_t>(img.width) + static_cast<size_t>(x)) * 4];
+    return p[0] > 200 && p[1] < 50;
+  };
+  for (const auto& [x, y] : {std::pair{2, 2}, std::pair{img.width - 3, img.height - 3}, std::pair{img.width - 3, 2}})
+    EXPECT_TRUE(red(x, y)) << x << "," << y << " of " << img.width << "x" << img.height;
+  front.Close();
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 #include <cmath>
 
 #include "Engine/scene/BrelCamera.h"
+#include "Engine/scene/BrelEffectNode.h"
+#include "Engine/scene/Brel2DView.h"
+#include "Engine/scene/BrelHud.h"
 #include "Engine/scene/BrelModelManager.h"
 #include "Engine/scene/BrelModelNode.h"
 #include "Engine/scene/BrelScene.h"
@@ -141,6 +144,73 @@ TEST_F(SceneRenderTest, ASceneWithoutANamedCameraIsSeenThroughItsCameraNode) {
   EXPECT_TRUE(Reddish(At(img, x, y)));
   game->EnableRender(false);  // a hidden camera shows nothing
   EXPECT_EQ(yb::render::GlRenderer::SceneCamera(scene), nullptr);
+}
+
+int Brightness(const Px& p) { return p.r + p.g + p.b; }
+
+// Effects have no files: a glow of the effect's colour, brighter where it
+// adds over the pitch, in the 3D scene and in a 2D view.
+TEST_F(SceneRenderTest, EffectNodesGlowWhereTheyStand) {
+  const yb::render::Image before = Frame();
+  auto* glow = new BrelEffectNode(BrelString("eff_qi_blue"), false);
+  glow->SetPosition(BrelVec3(4, 0.5f, 4));
+  scene.AddChild(glow);
+  auto* view = new Brel2DView(BrelString("HUD_VIEW"));
+  scene.AddChild(view);
+  auto* hud = new BrelEffectNode(BrelString("eff_goal"), true);
+  hud->SetStrength(30);
+  hud->Translate(BrelVec3(60, -60, 0));  // 2D units: x right, y up from the top
+  view->AddChild(hud);
+  const brelhud::SScreen saved = brelhud::Screen();
+  brelhud::Screen().width = 320;
+  brelhud::Screen().height = 240;
+  const yb::render::Image after = Frame();
+  brelhud::Screen() = saved;
+  EXPECT_EQ(front.Renderer().GetEffectsDrawn(), 2u);
+  int x = 0, y = 0;
+  Project(BrelVec3(4, 0.5f, 4), x, y);
+  const Px was = At(before, x, y), now = At(after, x, y);
+  EXPECT_GT(Brightness(now), Brightness(was) + 60);
+  EXPECT_GT(now.b, now.r);  // blue
+  EXPECT_GT(Brightness(At(after, 60, 60)), Brightness(At(before, 60, 60)) + 100);
+  // Far from both nothing changed.
+  EXPECT_EQ(Brightness(At(after, 300, 20)), Brightness(At(before, 300, 20)));
+  // A one-shot effect is gone once it has run out.
+  hud->Update(4.0f, true, true);
+  Frame();
+  EXPECT_EQ(front.Renderer().GetEffectsDrawn(), 1u);
+}
+
+// Toon shading bands the light and rims the shapes; a shadow caster darkens
+// the ground beside it along the light while the scene's technique is on.
+TEST_F(SceneRenderTest, ToonAndShadowSwitchesChangeThePicture) {
+  const yb::render::Image lit = Frame();
+  player->SetRenderState(BrelRenderable::RENDER_STATE_TOON, 1);
+  const yb::render::Image toon = Frame();
+  player->SetRenderState(BrelRenderable::RENDER_STATE_TOON, 0);
+  int changed = 0;
+  for (int yy = 0; yy < 240; ++yy)
+    for (int xx = 0; xx < 320; ++xx) changed += Brightness(At(lit, xx, yy)) != Brightness(At(toon, xx, yy));
+  EXPECT_GT(changed, 20);
+  // The pitch far from the player is not toon (the state holds for the
+  // node's own subtree).
+  int x = 0, y = 0;
+  Project(BrelVec3(6, 0, 5), x, y);
+  EXPECT_EQ(Brightness(At(toon, x, y)), Brightness(At(lit, x, y)));
+
+  player->SetRenderState(BrelRenderable::RENDER_STATE_CAST_SHADOW, 1);
+  const yb::render::Image noTechnique = Frame();
+  EXPECT_EQ(front.Renderer().GetShadowsDrawn(), 0u);
+  scene.SetShadowTechnique(1);
+  const yb::render::Image shadowed = Frame();
+  EXPECT_GT(front.Renderer().GetShadowsDrawn(), 0u);
+  EXPECT_EQ(front.Renderer().GetMeshesDrawn(), 6u);
+  // The light slants to +x and +z: the chest's shadow falls on the grass there.
+  const float k = 1.3f / 0.8f;
+  Project(BrelVec3(0.3f * k, 0, 0.5f * k), x, y);
+  EXPECT_LT(Brightness(At(shadowed, x, y)), Brightness(At(noTechnique, x, y)) - 40);
+  Project(BrelVec3(-3, 0, -3), x, y);
+  EXPECT_EQ(Brightness(At(shadowed, x, y)), Brightness(At(noTechnique, x, y)));
 }
 
 }  // namespace

@@ -328,6 +328,7 @@ TEST(BrelAnimationTest, MalformedModelsAndLibrariesAreRefused) {
       {"ybmodel 1\nanim a 10 0\nkey 5 0 0 0\n", "without end"},
       {"ybmodel 1\nanims no_such_library.anim\n", "library missing"},
       {"ybmodel 1\nsphere 1\n", "unknown record"},
+      {"ybmodel 1\nbone \"Bone (1) - 0 0 0\n", "unknown record"},  // unclosed quote
       {"ybmodel 1\nanim a 10 0\npose 0 0 0 0\nend\n", "pose before any track"},
       {"ybmodel 1\nanim a 10 0\ntrack\nend\n", "expected: track <bone>"},
       {"ybmodel 1\nanim a 10 0\ntrack b\ntrack b\nend\n", "two tracks"},
@@ -346,6 +347,15 @@ TEST(BrelAnimationTest, MalformedModelsAndLibrariesAreRefused) {
   EXPECT_FALSE(BrelAnimationLibrary::Parse("l", "", "ybanim 1\nkey 0 0 0 0\n", "l.anim", err));
   EXPECT_NE(err.find("l.anim:2:"), std::string::npos) << err;
   EXPECT_FALSE(BrelAnimationLibrary::Parse("l", "", "ybmodel 1\n", "l.anim", err));
+  // Names with blanks stand in quotes: bones, parents, meshes and weights.
+  BrelModelPtr quoted = BrelModel::Parse("q", "",
+                                         "ybmodel 1\nbone \"Bone (1)\" - 0 0 0\nbone \"Bone (2)\" \"Bone (1)\" 0 0 1\n"
+                                         "mesh \"Bone (2)\" m mat\nvert 0 0 0 0 1 0 0 0 \"Bone (1)\" 1\ntri 0 0 0 0\n",
+                                         "q.model", err);
+  ASSERT_TRUE(quoted) << err;
+  EXPECT_EQ(quoted->FindBone("Bone (2)"), 1);
+  EXPECT_EQ(quoted->GetBones()[1].parent, 0);
+  EXPECT_EQ(quoted->GetMeshes()[0].bone, 1);
   // Comments, blank lines and CR line ends are fine.
   EXPECT_TRUE(BrelAnimationLibrary::Parse("l", "", "ybanim 1\r\n\r\n# c\r\nanim a 1 1 # x\r\nend\r\n", "l.anim", err)) << err;
 }

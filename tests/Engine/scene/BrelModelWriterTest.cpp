@@ -40,7 +40,8 @@ TEST(BrelModelWriterTest, NodesBecomeBonesAndMeshesKeepTheirPresentPose) {
   BrelModelPtr back = BrelModel::Parse(BrelString("dump"), BrelString(), text, BrelString("kjp_000.tsm"), parseError);
   ASSERT_TRUE(back) << static_cast<const std::string&>(parseError) << "\n" << text;
 
-  for (const char* bone : {"team_one", "legs", "Hip", "Foot", "team_one_2"}) EXPECT_GE(back->FindBone(bone), 0) << bone;
+  // Names keep their blanks (written quoted).
+  for (const char* bone : {"team one", "legs", "Hip", "Foot", "team one_2"}) EXPECT_GE(back->FindBone(bone), 0) << bone;
   EXPECT_EQ(back->GetBindMatrix(back->FindBone("Foot")).GetTranslation().y, 0.5f);
   ASSERT_EQ(back->GetMeshes().size(), 1u);
   const auto& mesh = back->GetMeshes()[0];

@@ -56,13 +56,22 @@ TEST(PlayerMarker, ArrowImageFollowsTheCharge) {
   EXPECT_EQ(owner.alpha, 1.0f);
 }
 
-TEST(PlayerMarker, ModelMarkerShowsModelOrArrow) {
-  uint8_t block[6 * 8];
-  for (int i = 0; i < 6; ++i) {
-    yb::StoreLE<int32_t>(block + 8 * i, 1000 + i);
-    yb::StoreLE<float>(block + 8 * i + 4, 10.0f * static_cast<float>(i));
+// The six bend values of the marker's bones (ids 1000 to 1005), for the
+// test's life.
+struct BendSettings {
+  BendSettings() {
+    uint8_t block[6 * 8];
+    for (int i = 0; i < 6; ++i) {
+      yb::StoreLE<int32_t>(block + 8 * i, 1000 + i);
+      yb::StoreLE<float>(block + 8 * i + 4, 10.0f * static_cast<float>(i));
+    }
+    RestoreSettingValues(block, sizeof block);
   }
-  RestoreSettingValues(block, sizeof block);
+  ~BendSettings() { RestoreSettingValues(nullptr, 0); }
+};
+
+TEST(PlayerMarker, ModelMarkerShowsModelOrArrow) {
+  BendSettings bend;
   Owner owner;
   BrelNode parent;
   auto* marker = new CModelMarker(&owner, &parent, BrelString("jiantou3D"), BrelString("jiantou3D"));
@@ -89,7 +98,29 @@ TEST(PlayerMarker, ModelMarkerShowsModelOrArrow) {
   EXPECT_FALSE(marker->IsRender());
   delete marker;  // takes its arrow along
   EXPECT_EQ(parent.GetChildCount(), 0);
-  RestoreSettingValues(block, 0);
+}
+
+// The embedded marker model: its three bones ("Bone (1)" ... "Bone (3)",
+// names with blanks) are found and bend with the charge.
+TEST(PlayerMarker, TheEmbeddedChargeArrowBendsItsBones) {
+  BendSettings bend;
+  Owner owner;
+  owner.power = 50.0f;
+  owner.hold = 1;
+  owner.action2 = 1;
+  BrelNode parent;
+  auto* marker = new CModelMarker(&owner, &parent, BrelString(YB_RESOURCE_DIR "/character/indicator/jiantou3D.model"),
+                                  BrelString("jiantou3D"));
+  ASSERT_TRUE(marker->GetModel());
+  EXPECT_FALSE(marker->GetModel()->GetMeshes().empty());
+  BrelNode* second = marker->GetSubNode("Bone (1)") ? marker->GetSubNode("Bone (1)")->GetSubNode("Bone (2)") : nullptr;
+  ASSERT_NE(second, nullptr);
+  ASSERT_NE(second->GetSubNode("Bone (3)"), nullptr);
+  const BrelMat4 rest = second->GetMatrix();
+  marker->Update(0.0f, false, true);
+  EXPECT_TRUE(marker->IsRender());
+  EXPECT_FALSE(second->GetMatrix() == rest);  // bent by 20 to 30 degrees
+  delete marker;
 }
 
 TEST(PlayerMarker, FadeWhileAimingAwayFromTheCamera) {

@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "../../../Engine/render/RenderFixture.h"
 #include "Engine/gui/GuiQuery.h"
+#include "Engine/scene/BrelCamera.h"
+#include "Engine/scene/BrelHud.h"
+#include "gui/hud/HudElements.h"
 #include "Engine/gui/GuiSystem.h"
 #include <algorithm>
 #include <string>
@@ -244,3 +248,105 @@ TEST_F(MatchPresentationTest, TheReplayQuestionIsTheMessageBoxWithItsCountdown) 
   EXPECT_FALSE(c.mode.ReplayOffer());
   pres.End();
 }
+
+// The match's game camera is the engine's current one while the match is
+// shown (the HUD projects and reads its marks through it), and the pitch
+// is the match map's own scene, the default one for a map without any.
+TEST_F(MatchPresentationTest, TheGameCameraIsCurrentAndTheMapsOwnSceneIsShown) {
+  const struct {
+    int32_t mapId;
+    const char* folder;
+  } kCases[] = {{1, "./Resource/map/default/"}, {6, "./Resource/map/river/"}, {99, "./Resource/map/default/"}};
+  for (const auto& c : kCases) {
+    SMatchSetup setup = SixPlayerSetup();
+    setup.mapId = c.mapId;
+    SClient shown(setup);
+    ASSERT_TRUE(shown.ok) << c.mapId;
+    CModePresentation* scene = shown.mode.BuildPresentation();
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(BrelCamera::GetCurrent(), scene->Cameras()->Current());
+    CMatchPresentation pres;
+    pres.Begin(shown.mode);
+    // The pitch and the cameras read the same map (the pitch hangs in the
+    // program's scene, which a bare test has not).
+    EXPECT_EQ(PresentedMapLoad(c.mapId, 1).mapFolder, c.folder) << c.mapId;
+    ASSERT_NE(scene->Map(), nullptr);
+    EXPECT_EQ(std::string(scene->Map()->m_mapFolder), c.folder) << c.mapId;
+    pres.Frame();
+    // The camera marks show the team-side camera (kind 0) and its focus.
+    const BrelVec4 icon = pres.Hud()->Camera()->CameraIcon()->GetUV();
+    EXPECT_FALSE(icon.x == 0 && icon.y == 0 && icon.z == 0 && icon.w == 0) << c.mapId;
+    // Looking away from the ball (it lies far to the right): the pointer
+    // shows at the right edge, turned towards it.
+    CGameCamera* cam = scene->Cameras()->Current();
+    cam->LookAt(BrelVec3(-30, 5, -10), BrelVec3(-30, 5, 100), BrelVec3(0, 1, 0));
+    cam->SetWorldMatrixCache(cam->GetMatrix());
+    pres.Frame();
+    const CBallPointer* pointer = pres.Hud()->Pointer();
+    EXPECT_TRUE(pointer->IsRender()) << c.mapId;
+    EXPECT_NEAR(pointer->GetMatrix().GetTranslation().x, brelhud::Screen().width * 0.5f, 1.0f);
+    scene->SelectCamera(kCamFollow);
+    EXPECT_EQ(BrelCamera::GetCurrent(), scene->Cameras()->Get(kCamFollow));
+    // Shadows are on until F8; the characters cast them.
+    shown.mode.StepFrame(nullptr, true);
+    scene->AfterStep();
+    EXPECT_NE(scene->Scene()->GetShadowTechnique(), 0);
+    EXPECT_EQ(scene->WorldNode()->GetRenderState(BrelRenderable::RENDER_STATE_TOON), 0u);
+    const auto* self = dynamic_cast<const CPlayer*>(shown.mode.World().FindPlayer(1));
+    ASSERT_NE(self, nullptr);
+    EXPECT_EQ(self->GetRenderState(BrelRenderable::RENDER_STATE_CAST_SHADOW), 1u);
+    pres.End();
+    shown.mode.ReleasePresentation();
+    EXPECT_EQ(BrelCamera::GetCurrent(), nullptr);
+  }
+}
+
+// A presented match drawn in a hidden game window every frame, with toon
+// shading switched on the way: the picture has the players, their shadows
+// and the HUD's glows, and the hash stays that of a client that draws
+// nothing.
+TEST_F(MatchPresentationTest, DrawingInTheWindowNeverChangesTheMatchHash) {
+  std::string why;
+  if (!PrepareDisplay(&why)) GTEST_SKIP() << "no display for a GL 3.3 window: " << why;
+  yb::render::WindowFrontEnd front;
+  yb::WindowOptions o;
+  o.width = 320;
+  o.height = 240;
+  o.hidden = true;
+  ASSERT_TRUE(front.Open(o)) << front.GetError();
+  SClient shown(SixPlayerSetup()), bare(SixPlayerSetup());
+  ASSERT_TRUE(shown.ok && bare.ok);
+  CModePresentation* scene = shown.mode.BuildPresentation();
+  ASSERT_NE(scene, nullptr);
+  CMatchPresentation pres;
+  pres.Begin(shown.mode);
+  // The HUD over the match, as the program's scene carries it.
+  scene->Scene()->AddChild(pres.HudView());
+  CActorInputGenerator gen(3);
+  SMatchFrameInput input;
+  size_t meshes = 0, effects = 0, shadows = 0;
+  for (uint32_t f = 1; f <= 240; ++f) {
+    gen.Generate(shown.mode.World(), f, input);
+    shown.mode.StepFrame(&input, true);
+    bare.mode.StepFrame(&input, true);
+    scene->AfterStep();
+    pres.Frame();
+    // Toon shading for the second half of the run (shadows are on).
+    if (f > 120) scene->WorldNode()->SetRenderState(BrelRenderable::RENDER_STATE_TOON, 1);
+    front.Renderer().BeginFrame(320, 240, yb::render::Rgba{0, 0, 0, 1});
+    scene->Scene()->Update(0.0f, true, true);
+    front.Renderer().DrawScene(*scene->Scene());
+    front.Renderer().EndFrame();
+    meshes = std::max(meshes, front.Renderer().GetMeshesDrawn());
+    effects = std::max(effects, front.Renderer().GetEffectsDrawn());
+    shadows = std::max(shadows, front.Renderer().GetShadowsDrawn());
+    ASSERT_EQ(shown.mode.World().Hash(), bare.mode.World().Hash()) << "frame " << f;
+  }
+  EXPECT_GT(meshes, 6u);   // the players' bodies and faces, the ball
+  EXPECT_GT(effects, 0u);  // the HUD's team glows at least
+  EXPECT_GT(shadows, 0u);
+  pres.End();
+  shown.mode.ReleasePresentation();
+  front.Close();
+}
+
