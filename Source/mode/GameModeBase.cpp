@@ -76,7 +76,7 @@ bool CGameModeBase::CreateWorld(const SMatchSetup& setup, IMatchWorldBuilder& bu
   AdjustSetup(m_setup);
   if (m_setup.slots.empty() || m_setup.slots.size() > static_cast<size_t>(matchinput::kMaxSlots)) return false;
   m_world.SetSlots(m_setup.slots.data(), static_cast<int>(m_setup.slots.size()));
-  m_world.SetPlan(SPeriodPlan::Compute(setup.fps, setup.matchFrames, setup.intro, setup.halfTime, setup.countdown,
+  m_world.SetPlan(SPeriodPlan::Compute(setup.fps, setup.matchFrames, m_setup.intro, setup.halfTime, setup.countdown,
                                        setup.singlePeriod, setup.fadeTime, setup.halfTimeSeconds,
                                        setup.redZoneRatio));
   m_world.SetConfirmed(false);

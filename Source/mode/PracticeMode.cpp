@@ -9,6 +9,7 @@ CPracticeMode::CPracticeMode() : CGameModeBase(2), CSingleton<CPracticeMode>(g_p
 CPracticeMode::~CPracticeMode() = default;
 
 void CPracticeMode::AdjustSetup(SMatchSetup& setup) {
+  setup.intro = false;
   // The local player's room gives one slot; the partners join under slots
   // 1 and 2 with ids no player of the set-up uses.
   if (setup.slots.size() != 1) return;

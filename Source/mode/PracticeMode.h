@@ -37,6 +37,8 @@ class CPracticeMode : public CGameModeBase, public CSingleton<CPracticeMode> {
 
  protected:
   void AdjustSetup(SMatchSetup& setup) override;
+  // Practice plays at once: no camera fly-over, no kick-off wait.
+  void StartKickOff() override { EnablePlayInput(); }
   void OnActiveChanged(bool active) override { m_bActive = active ? 1 : 0; }
 
  private:

@@ -62,6 +62,27 @@ TEST(PracticeModeTest, ThreePlayersOnThePracticePitch) {
   for (int i = 0; i < 120; ++i) mode.StepFrame(nullptr, true);
 }
 
+// Practice plays at once: no fly-over and no kick-off wait, even when the
+// loading asked for the intro.
+TEST(PracticeModeTest, PlayStartsAtOnce) {
+  std::filesystem::current_path(YB_SOURCE_DIR);
+  CPracticeMode mode;
+  SMatchSetup s;
+  s.slots = {{1, 0}};
+  s.seed = 5;
+  s.fps = 30;
+  s.matchFrames = 600;
+  s.intro = true;
+  mode.EnterMatch();
+  ASSERT_TRUE(mode.CreateWorld(s, *mode.WorldBuilder()));
+  mode.LinkScene();
+  mode.StepFrame(nullptr, true);
+  EXPECT_EQ(mode.World().Flow().playInput, 1);
+  EXPECT_EQ(mode.World().Plan().playFrames, SPeriodPlan::Compute(30, 600, false, s.halfTime, s.countdown,
+                                                                 s.singlePeriod, s.fadeTime, s.halfTimeSeconds,
+                                                                 s.redZoneRatio).playFrames);
+}
+
 TEST(PracticeModeTest, NormalModeWorldHasComputerPlayers) {
   std::filesystem::current_path(YB_SOURCE_DIR);
   CGameMode mode;
