@@ -315,6 +315,13 @@ const CClubInfo* CStageClub::FindClubInfo(int32_t clubId) {
   return nullptr;
 }
 
+const std::vector<SClubMemberInfo>* CStageClub::GetClubMembers(int32_t clubId) {
+  if (clubId == -1) return nullptr;
+  if (m_nMembersClub == clubId) return &m_members;
+  Client().SendGuildMemberListQuery(static_cast<uint32_t>(clubId));
+  return nullptr;
+}
+
 void CStageClub::ShowMemberInfo(int32_t characterId) {
   if (m_cards.count(characterId)) {
     m_nPage = PAGE_MEMBER_INFO;

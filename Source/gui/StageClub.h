@@ -146,6 +146,9 @@ class CStageClub : public CStage, public IStageClubEvents {
   std::u16string GetClubName(int32_t clubId) const;
   const CClubInfo* FindClubInfo(int32_t clubId);
   void ShowMemberInfo(int32_t characterId);
+  // The club's members when the screen holds them (the own club's list, once
+  // received); otherwise asks the server for them and returns null.
+  const std::vector<SClubMemberInfo>* GetClubMembers(int32_t clubId);
   const std::vector<SClubListRow>& AllClubs() const { return m_allClubs; }
   const std::vector<SClubListRow>& ShownClubs() const { return m_shownClubs; }
   const std::map<int32_t, CClubInfo>& ClubInfos() const { return m_infos; }
@@ -358,6 +361,7 @@ class CStageClub : public CStage, public IStageClubEvents {
   std::map<int32_t, CClubInfo> m_infos;
   std::vector<SClubListRow> m_allClubs, m_shownClubs;
   std::vector<SClubMemberInfo> m_members;
+  int32_t m_nMembersClub = -1;  // the club m_members was received for
   std::map<int32_t, SClubMemberCard> m_cards;
   std::vector<CClubBbsMessage> m_placard, m_notes;
 };

@@ -3,6 +3,8 @@
 // page, the bounded attribute levels, uniform slots and level-up request.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "Engine/gui/GuiQuery.h"
 #include "Platform/TextConvert.h"
 #include "Source/gui/CommunityFixture.h"
@@ -474,3 +476,18 @@ TEST_F(StageClubTest, TheFiguresFollowThePages) {
   EXPECT_EQ(club->UniformModel(), nullptr);
   SetFigureResources(nullptr);
 }
+
+// The screen holds the club's member list once it arrived; before that (or
+// for another club) it asks the server and has none to give.
+TEST_F(StageClubTest, TheClubsMembersAreAskedForUntilTheyArrive) {
+  EXPECT_EQ(club->GetClubMembers(501), nullptr);
+  EXPECT_EQ(club->GetClubMembers(-1), nullptr);
+  EXPECT_EQ(client.sent, std::vector<std::string>{"members 501"});
+  Members(3, 3);
+  const std::vector<SClubMemberInfo>* members = club->GetClubMembers(501);
+  ASSERT_NE(members, nullptr);
+  EXPECT_EQ(members->size(), 3u);
+  EXPECT_EQ(club->GetClubMembers(600), nullptr);
+  EXPECT_EQ(client.sent, (std::vector<std::string>{"members 501", "members 600"}));
+}
+
