@@ -17,6 +17,7 @@
 #include "gui/GUISystem.h"
 #include "gui/GuiServices.h"
 #include "gui/NoticeBoard.h"
+#include "gui/StageClub.h"
 #include "net/client/GameClient.h"
 #include "net/client/GameClientFlags.h"
 #include "system/GameApp.h"
@@ -27,6 +28,7 @@
 namespace {
 
 constexpr size_t kChatBansAt = 928;  // four 32-bit seconds, one per chat kind
+constexpr size_t kClubIdAt = 1056;
 
 using BRELGUIX::CWidget;
 
@@ -105,6 +107,10 @@ class CProgramCharacterClient : public ICharacterScreenClient {
     if (!g_pGameClient) return;
     g_pGameClient->SendGuildMemberRequest(club);
     g_pGameClient->SendGuildInfoRequest(club);
+  }
+  void GetClubMembers(int32_t club) override {
+    CStageClub* screen = g_pGUISystem ? dynamic_cast<CStageClub*>(g_pGUISystem->GetStage(GUI_STAGE_CLUB)) : nullptr;
+    if (screen) screen->GetClubMembers(club);
   }
   int GetLevelByExp(int32_t exp) override { return g_pGameClient ? g_pGameClient->GetLevelByExp(exp) : 1; }
   void Quit() override {
@@ -640,7 +646,7 @@ void CStageCharacter::OnMSG_SelectCharacterOK(uint32_t id) {
   m_iPendingRequest = 0;
   Enable("gui_character_info_play", true);
   if (k >= 0) {
-    const int32_t club = yb::LoadLE<int32_t>(Account().m_aCharacters[k].m_aData + 1056);
+    const int32_t club = yb::LoadLE<int32_t>(Account().m_aCharacters[k].m_aData + kClubIdAt);
     if (club != -1) m_pClient->SendGuildRequests(static_cast<uint32_t>(club));
   }
 }
@@ -712,6 +718,8 @@ void CStageCharacter::OnMSG_CharacterData(uint32_t id, uint16_t, CNetBytes data,
   // The chat bans still running, seconds to frames.
   for (int kind = 0; kind < 4; ++kind)
     m_pClient->SetChatBanCountdown(kind, SecondsToFrames(yb::LoadLE<int32_t>(r.m_aData + kChatBansAt + 4 * static_cast<size_t>(kind))));
+  const int32_t club = yb::LoadLE<int32_t>(r.m_aData + kClubIdAt);
+  if (club != -1) m_pClient->GetClubMembers(club);
 }
 
 void CStageCharacter::OnGameAddCharItemObjectEnd(uint32_t id) {

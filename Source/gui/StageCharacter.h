@@ -35,6 +35,8 @@ class ICharacterScreenClient {
   virtual void SendRequestMail(uint32_t value) = 0;
   virtual void SendGuildCommandListRequest() = 0;
   virtual void SendGuildRequests(uint32_t clubId) = 0;  // members, then info
+  // The club screen asks the server for the club's members unless it holds them.
+  virtual void GetClubMembers(int32_t clubId) = 0;
   virtual int GetLevelByExp(int32_t exp) = 0;
   virtual void Quit() = 0;  // silence, stop the match link, quit
   // The per-character flag of info.ini (section "ShowInfo", key the

@@ -237,6 +237,7 @@ CStageClub::CStageClub(IClubClient* client) : m_pClient(client ? client : &g_pro
 
 CStageClub::~CStageClub() {
   DestroyModels();
+  ReleaseIcons();
   for (BRELGUI::CEventFunctor* f : m_functors) delete f;
 }
 
@@ -312,6 +313,13 @@ const CClubInfo* CStageClub::FindClubInfo(int32_t clubId) {
   Client().SendGuildInfoQuery(static_cast<uint32_t>(clubId));
   Busy(true);
   m_nInfoClub = -1;
+  return nullptr;
+}
+
+const std::vector<SClubMemberInfo>* CStageClub::GetClubMembers(int32_t clubId) {
+  if (clubId == -1) return nullptr;
+  if (m_nMembersClub == clubId) return &m_members;
+  Client().SendGuildMemberListQuery(static_cast<uint32_t>(clubId));
   return nullptr;
 }
 
@@ -454,8 +462,14 @@ void CStageClub::Leave() {
   SetState(1);
 }
 
+void CStageClub::OnClose() {
+  ReleaseIcons();
+  m_aIconCells.fill(-1);
+}
+
 void CStageClub::CloseRoutine() {
   DestroyModels();
+  ReleaseIcons();
   SetWidgetChildrenVisible("gui_club", false);
   m_bActive = false;
   if (g_pGUISystem) {
@@ -890,9 +904,7 @@ void CStageClub::PaintIconTable() {
     int32_t& painted = m_aIconCells[static_cast<size_t>(c - 1)];
     if (painted != id) {
       painted = id;
-      std::string set;
-      icon.SetProperty("Image", id != 0 && GuiServices().LoadItemIcon(id, set) ? ("set:" + set + " image:" + set).c_str()
-                                                                             : "set:Default image:image");
+      icon.SetProperty("Image", HoldIcon(Name("cell%02d", c), id).c_str());
     }
     CWidget(Name("gui_club_icon_table_side_%02d", c))
         .SetProperty("Image", id != 0 && id == choice ? "set:actioncoach_07 image:select" : "set:change_cloth_10 image:side");
@@ -914,12 +926,27 @@ void CStageClub::PaintEmblemPreview(uint32_t packed) {
   const char* const* names = m_nPageShown == 2 ? kCreate : kChange;
   const int32_t halves[2] = {static_cast<int32_t>(packed >> 16), static_cast<int32_t>(packed & 0xFFFF)};
   for (int h = 0; h < 2; ++h) {
-    std::string set;
-    const std::string image = halves[h] != 0 && GuiServices().LoadItemIcon && GuiServices().LoadItemIcon(halves[h], set)
-                                  ? "set:" + set + " image:" + set
-                                  : "set:Default image:image";
+    const std::string image = HoldIcon(Name("emblem%d", h), halves[h]);
     for (int k = 0; k < 2; ++k) CWidget(names[2 * h + k]).SetProperty("Image", image.c_str());
   }
+}
+
+std::string CStageClub::HoldIcon(const std::string& place, int32_t item) {
+  SHeldIcon& held = m_heldIcons[place];
+  if (item != 0 && held.item == item) return held.image;
+  std::string set;
+  const bool loaded = item != 0 && GuiServices().LoadItemIcon && GuiServices().LoadItemIcon(item, set);
+  // The older set goes after the new one loads, so a set both share stays loaded.
+  if (held.item != 0) shop::UnloadIcon(static_cast<uint32_t>(held.item));
+  held.item = loaded ? item : 0;
+  held.image = loaded ? "set:" + set + " image:" + set : "set:Default image:image";
+  return held.image;
+}
+
+void CStageClub::ReleaseIcons() {
+  for (const auto& [place, held] : m_heldIcons)
+    if (held.item != 0) shop::UnloadIcon(static_cast<uint32_t>(held.item));
+  m_heldIcons.clear();
 }
 
 void CStageClub::PaintUniform() {
@@ -932,9 +959,7 @@ void CStageClub::PaintUniform() {
   for (int i = 0; i < 3; ++i) {
     const int32_t item = edit ? m_editedUniform[static_cast<size_t>((m_nSexTab - 1) * 12 + slots[i])]
                               : info.Uniform(m_nSexTab, slots[i]);
-    std::string set;
-    const std::string image = item != 0 && GuiServices().LoadItemIcon(item, set) ? "set:" + set + " image:" + set
-                                                                                 : "set:Default image:image";
+    const std::string image = HoldIcon(Name("uniform%d", i), item);
     CWidget(edit ? Name("gui_club_club_right_cloth_leader_up_label%d", i) : Name("gui_club_club_right_cloth_member_cloth_label%d", i))
         .SetProperty("Image", image.c_str());
   }

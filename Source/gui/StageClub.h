@@ -136,6 +136,7 @@ class CStageClub : public CStage, public IStageClubEvents {
 
   void OnCameraAnimaionOver(int camera) override;
   void SetState(int state) override;
+  void OnClose() override;
   void Update() override;
   const char* GetName() override { return "gui_club"; }
   const char* GetLayoutFile() override;
@@ -146,6 +147,9 @@ class CStageClub : public CStage, public IStageClubEvents {
   std::u16string GetClubName(int32_t clubId) const;
   const CClubInfo* FindClubInfo(int32_t clubId);
   void ShowMemberInfo(int32_t characterId);
+  // The club's members when the screen holds them (the own club's list, once
+  // received); otherwise asks the server for them and returns null.
+  const std::vector<SClubMemberInfo>* GetClubMembers(int32_t clubId);
   const std::vector<SClubListRow>& AllClubs() const { return m_allClubs; }
   const std::vector<SClubListRow>& ShownClubs() const { return m_shownClubs; }
   const std::map<int32_t, CClubInfo>& ClubInfos() const { return m_infos; }
@@ -252,6 +256,11 @@ class CStageClub : public CStage, public IStageClubEvents {
   void PaintUniform();
   void PaintClubList(const char* rowName);
   void PaintEmblemPreview(uint32_t packed);
+  // The picture for an item's icon in one place (a cell, a preview half, a
+  // uniform label): the place's icon set is held until another item replaces
+  // it or the screen closes.
+  std::string HoldIcon(const std::string& place, int32_t item);
+  void ReleaseIcons();
   void SetClassEverywhere(int32_t character, int32_t cls);
   void BuildModels();
   void DestroyModels();
@@ -358,6 +367,12 @@ class CStageClub : public CStage, public IStageClubEvents {
   std::map<int32_t, CClubInfo> m_infos;
   std::vector<SClubListRow> m_allClubs, m_shownClubs;
   std::vector<SClubMemberInfo> m_members;
+  int32_t m_nMembersClub = -1;  // the club m_members was received for
+  struct SHeldIcon {
+    int32_t item = 0;
+    std::string image;
+  };
+  std::map<std::string, SHeldIcon> m_heldIcons;
   std::map<int32_t, SClubMemberCard> m_cards;
   std::vector<CClubBbsMessage> m_placard, m_notes;
 };

@@ -75,6 +75,7 @@ void CStageClub::OnMSG_GuildMemberList(uint32_t club, uint16_t count, CNetBytes 
   const size_t n = std::min<size_t>(count, whole);
   if (n < count) BREL_Print(1, "Club members: %u announced, %zu present; the rest is not read\n", count, whole);
   m_members.clear();
+  m_nMembersClub = static_cast<int32_t>(club);
   for (size_t i = 0; i < n; ++i) {
     SClubMemberInfo m;
     std::copy_n(records.data + i * SClubMemberInfo::kSize, SClubMemberInfo::kSize, m.raw.begin());

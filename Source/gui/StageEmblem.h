@@ -76,6 +76,8 @@ class CStageEmblem : public CStage, public IItemEventScreen {
   void Remove();
   void SetRequestedTab(int tab) { m_nRequestedTab = tab; }
   void SetRequestedRow(int row) { m_nRequestedRow = row; }
+  // The shown page moves off the requested one, so the next update paints it again.
+  void ForcePage() { --m_nShownRow; }
 
   // Item events.
   void OnGameDropItemOK(int32_t character, uint32_t serial) override;

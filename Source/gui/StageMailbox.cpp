@@ -545,12 +545,16 @@ void CStageMailbox::SetItemWaiting(bool on) const {
     g_pGUISystem->m_nFlags &= ~2u;
 }
 
+void CStageMailbox::ReleaseHeldIcon() {
+  if (m_nHeldIcon != 0 && GuiServices().UnloadItemIcon) GuiServices().UnloadItemIcon(m_nHeldIcon);
+  m_nHeldIcon = 0;
+}
+
+void CStageMailbox::OnClose() { ReleaseHeldIcon(); }
+
 void CStageMailbox::CloseMailbox() {
   m_bAwaitingReceiver = false;
-  if (m_nHeldIcon != 0) {
-    GuiServices().UnloadItemIcon(m_nHeldIcon);
-    m_nHeldIcon = 0;
-  }
+  ReleaseHeldIcon();
   HideMessage();
   ClearHighlight();
   if (g_pGUISystem) {

@@ -91,6 +91,7 @@ class CStageMailbox : public CStage, public IStageMailboxEvents, public IItemEve
 
   int OnKeyboardKeyUp(const BREL_UEvent& e) override;
   void SetState(int state) override;
+  void OnClose() override;
   void Init() override;
   const char* GetName() override { return "gui_mailbox"; }
   const char* GetLayoutFile() override;
@@ -119,6 +120,7 @@ class CStageMailbox : public CStage, public IStageMailboxEvents, public IItemEve
   void AskConfirm(const std::u16string& text);
   void HideMessage();
   void CloseMailbox();
+  void ReleaseHeldIcon();
   bool IsMessageShown() const { return m_bMessageShown; }
 
   // Sending.
@@ -126,6 +128,8 @@ class CStageMailbox : public CStage, public IStageMailboxEvents, public IItemEve
   void OpenSendItem(uint32_t itemId, int bag);
   // After a gift's result: the screen that offered it redraws its items.
   void RefreshSourceScreen(bool sent);
+  // A gift taken on page 6 or 8: the wardrobe, emblem screen or backpack behind redraws.
+  void RefreshItemScreens();
   int32_t CacheReceiverId(const std::u16string& name, int32_t id);
   void FillReceiverCombo();
   void UpdateSendButtons();

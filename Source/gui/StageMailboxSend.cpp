@@ -11,6 +11,7 @@
 #include "gui/StageMailbox.h"
 #include "gui/StageBackpack.h"
 #include "gui/StageCloth.h"
+#include "gui/StageEmblem.h"
 #include "net/client/OwnedItemRules.h"
 #include "Platform/TextConvert.h"
 #include "system/WordFilter.h"
@@ -248,12 +249,15 @@ void CStageMailbox::FillGiftPage(const SMailInfo& m) {
       CWidget(page + "_item_view").SetEnabled(false);
     }
   }
-  if (m_nHeldIcon != 0) GuiServices().UnloadItemIcon(m_nHeldIcon);
-  m_nHeldIcon = m.m_iItemIndex;
+  ReleaseHeldIcon();
   CWidget(page + "_item_name").SetText(def ? def->Name.c_str() : "");
+  // Only a set that loaded is held: releasing one never loaded would take a
+  // reference another screen holds.
   std::string icon;
-  if (def && GuiServices().LoadItemIcon(m.m_iItemIndex, icon))
+  if (def && GuiServices().LoadItemIcon && GuiServices().LoadItemIcon(m.m_iItemIndex, icon)) {
+    m_nHeldIcon = m.m_iItemIndex;
     CWidget(page + "_item_lable").SetProperty("Image", ("set:" + icon + " image:" + icon).c_str());
+  }
 }
 
 void CStageMailbox::RecvItem(uint32_t, const uint8_t* block, const uint16_t* values, size_t valueCount) {
@@ -275,12 +279,33 @@ void CStageMailbox::RecvItem(uint32_t, const uint8_t* block, const uint16_t* val
     }
   m_nReceivedType = def ? def->Type : 0;
   m_uReceivedItem = item.GetObjectId();
+  RefreshItemScreens();
   if (m_nPage != 6 && m_nPage != 8) return;
   const std::string page = m_nPage == 6 ? "gui_mailbox_reciveitem" : "gui_mailbox_systemitem";
   const bool pieces = item.GetBag() == 15 || item.GetBag() == 17;
   CWidget(page + "_item_day_icon")
       .SetProperty("Image", pieces ? "set:actioncoach_03 image:icon_number" : "set:actioncoach_03 image:icon_time");
   CWidget(page + "_item_day").SetText(pieces ? std::to_string(item.GetCount()).c_str() : FormatItemDuration(&item).c_str());
+}
+
+void CStageMailbox::RefreshItemScreens() {
+  if ((m_nPage != 6 && m_nPage != 8) || !g_pGUISystem) return;
+  CStage* current = g_pGUISystem->GetStage(g_pGUISystem->m_nCurrentStage);
+  switch (g_pGUISystem->m_nCurrentStage) {
+    case GUI_STAGE_CLOTH:
+      if (auto* cloth = dynamic_cast<CStageCloth*>(current)) cloth->ForceList();
+      break;
+    case GUI_STAGE_EMBLEM:
+      if (auto* emblem = dynamic_cast<CStageEmblem*>(current)) {
+        emblem->ForcePage();
+        emblem->Refresh();
+      }
+      break;
+    case GUI_STAGE_BACKPACK:
+      if (auto* backpack = dynamic_cast<CStageBackpack*>(current)) backpack->Refresh();
+      break;
+    default: break;
+  }
 }
 
 void CStageMailbox::RecvItemBusy(uint32_t, uint32_t) {

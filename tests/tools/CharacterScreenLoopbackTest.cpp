@@ -8,6 +8,7 @@
 #include "Engine/gui/GuiQuery.h"
 #include "gui/StageCharacter.h"
 #include "gui/StageCloth.h"
+#include "gui/StageClub.h"
 #include "gui/StageEmblem.h"
 #include "tools/ProgramScreensFixture.h"
 
@@ -151,4 +152,27 @@ TEST_F(CharacterScreenLoopbackTest, CharactersAreShownCreatedAndDeletedAndTheirI
   ASSERT_TRUE(Until([&] { return Me().m_aContainers[0][12].count(12) && Me().m_aContainers[0][12].at(12) == 90003u; }))
       << Log();
   EXPECT_TRUE(Has("equipped 90003 at 12"));
+}
+
+// A character in a club: as its data arrive after the login the club screen,
+// which holds no members yet, asks for them, and the server's list fills it
+// before the character is played.
+TEST_F(CharacterScreenLoopbackTest, TheClubsMembersAreAskedForWhenAClubMembersDataArrive) {
+  ASSERT_TRUE(server.Start("account tester\npassword letmein\nplayer 4242\ncharacters 7001 -1 -1\nlast_slot 0\n"
+                           "character 7001 name Striker exp 1200 club 501\ncommunity on\nclub 501 7001 Lions\n"));
+  ASSERT_NE(screen, nullptr);
+  auto* club = dynamic_cast<CStageClub*>(gui->GetStage(GUI_STAGE_CLUB));
+  ASSERT_NE(club, nullptr);
+  club->AcceptResults(true);
+  gui->OpenStage(GUI_STAGE_CHARACTER, 0);
+  g_pGameClient->Connect("127.0.0.1", server.port, 0, 3, 0, 0.7f);
+  g_pGameClient->Login(u"tester", u"letmein", nullptr);
+  ASSERT_TRUE(Until([] { return g_pGameClient->IsLoggedIn(); })) << Log();
+  g_pGameClient->SendMsg3014();
+  ASSERT_TRUE(Until([&] { return club->Members().size() == 1; })) << Log();
+  EXPECT_EQ(club->Members()[0].CharacterId(), 7001);
+  EXPECT_EQ(club->Members()[0].Class(), 4);
+  const std::vector<SClubMemberInfo>* held = club->GetClubMembers(501);
+  ASSERT_NE(held, nullptr);
+  EXPECT_EQ(held->size(), 1u);
 }

@@ -1,8 +1,9 @@
 // The shop and inventory screens in the program's setting, against the
 // loopback test server: the game client, the GUI state with every screen
 // and the data tables of the shipped data. The client buys a jersey in the
-// item shop and wears it, buys a star points card in the item store, finds
-// it in the backpack and uses it; the balances shown are the server's.
+// item shop and wears it, buys five keeper nets and a star points card in the
+// item store, finds both in the backpack, wears one net in a carry slot and
+// uses the card; the balances shown are the server's.
 // A level-up on the training screen is charged in full stars the same way.
 // Every wait is bounded.
 #include "Engine/gui/GuiQuery.h"
@@ -22,9 +23,9 @@ using F = shop::CharacterFields;
 
 constexpr const char* kScenario =
     "account tester\npassword letmein\nplayer 4242\ncharacters 7001 -1 -1\n"
-    "character 7001 name Striker exp 1200 stars 5000 fullstars 2 sex 1\ncoins 250\n"
+    "character 7001 name Striker exp 1200 stars 5000 fullstars 2 sex 1\ncoins 300\n"
     "goods 1 1202 3 0 1500 7\ngoods 1 1202 3 0 3500 30\n"
-    "goods 3 8500 17 2 50 1\ngoods 3 8500 17 2 240 5\nusable 8500 6000\ngoods 4 8506 17 2 100 1\n";
+    "goods 3 6004 15 2 50 5\ngoods 3 8500 17 2 50 1\ngoods 3 8500 17 2 240 5\nusable 8500 6000\ngoods 4 8506 17 2 100 1\n";
 
 class ShopLoopbackTest : public ProgramScreensTest {
  protected:
@@ -37,7 +38,7 @@ class ShopLoopbackTest : public ProgramScreensTest {
     data->m_Account.m_Record.SetCharacterId(0, 7001);
     data->m_Account.m_Record.SetCharacterId(1, -1);
     data->m_Account.m_Record.SetCharacterId(2, -1);
-    data->m_Account.m_Record.SetCoins(250);
+    data->m_Account.m_Record.SetCoins(300);
     SCharacterRecord& me = data->m_Account.m_aCharacters[0];
     yb::StoreLE<int32_t>(me.m_aData, 7001);
     F::SetSex(me, 1);
@@ -103,9 +104,22 @@ TEST_F(ShopLoopbackTest, BuyWearFindAndUseWithTheServersBalances) {
   })) << Log();
   EXPECT_NE(Log().find("equipped " + std::to_string(jersey) + " at 3"), std::string::npos);
 
-  // The item store: a star points card for 50 coins.
+  // The item store opens on its match items: five keeper nets for 50 coins.
   ASSERT_TRUE(MenuClick(nullptr, "gui_menu_button2_5"));  // the item store
   ASSERT_EQ(gui->m_nCurrentStage, GUI_STAGE_ITEMSTORE);
+  ASSERT_EQ(store->CurrentTab(), 0);
+  ASSERT_EQ(store->SelectedItem(), 6004);
+  ASSERT_TRUE(GuiQuery::Click("itemstore_buy")) << GuiQuery::HitAtCentre("itemstore_buy");
+  ASSERT_TRUE(GuiQuery::Click("itemstore_message_buy"));
+  ASSERT_TRUE(Until([&] { return !store->Waiting() && Log().find("bought 6004 for 50") != std::string::npos; })) << Log();
+  ASSERT_TRUE(Until([&] { return data->m_Account.m_Record.GetCoins() == 250; })) << Log();
+  const uint32_t nets = Me().m_aContainers[0][15].at(100);
+  EXPECT_EQ(Me().m_mapInventory.at(nets).GetItemId(), 6004u);
+  EXPECT_EQ(Me().m_mapInventory.at(nets).GetCount(), 5);
+  gui->SetStageFlag(GUI_STAGE_MESSAGE, false);
+  gui->RefreshStages();
+  // Its cards tab: a star points card for 50 coins.
+  ASSERT_TRUE(GuiQuery::Click("itemstore_tab_02")) << GuiQuery::HitAtCentre("itemstore_tab_02");
   ASSERT_EQ(store->CurrentTab(), 2);
   ASSERT_EQ(store->SelectedItem(), 8500);
   ASSERT_TRUE(GuiQuery::Click("itemstore_buy")) << GuiQuery::HitAtCentre("itemstore_buy");
@@ -113,8 +127,26 @@ TEST_F(ShopLoopbackTest, BuyWearFindAndUseWithTheServersBalances) {
   ASSERT_TRUE(Until([&] { return !store->Waiting() && Log().find("balance of 7001") != std::string::npos; })) << Log();
   EXPECT_EQ(data->m_Account.m_Record.GetCoins(), 200);
 
-  // The backpack opens on the card and uses it: the server adds 6000 star points.
+  // The backpack opens on the match items: one net of the stack goes into
+  // the first carry slot through its Equip button (split off, then worn).
   ASSERT_TRUE(MenuClick("gui_menu_button2_sp0", "gui_menu_button1_4"));  // the equipment group's backpack
+  ASSERT_EQ(backpack->CurrentTab(), 0);
+  ASSERT_EQ(backpack->SelectedKey(), 100);
+  EXPECT_EQ(GuiQuery::GetText("backpack_itemname_left_text"), "Keeper Net");
+  ASSERT_TRUE(GuiQuery::Click("backpack_equip")) << GuiQuery::HitAtCentre("backpack_equip");
+  ASSERT_TRUE(Until([&] {
+    const CharacterSlotMap& carry = Me().m_aContainers[0][15];
+    return carry.count(17) && carry.at(17) != nets && g_pGameClient->m_nPendingRequests == 0;
+  })) << Log();
+  const uint32_t worn = Me().m_aContainers[0][15].at(17);
+  EXPECT_EQ(Me().m_mapInventory.at(worn).GetItemId(), 6004u);
+  EXPECT_EQ(Me().m_mapInventory.at(worn).GetCount(), 1);
+  EXPECT_EQ(Me().m_mapInventory.at(nets).GetCount(), 4);
+  EXPECT_EQ(Me().m_aContainers[0][15].at(100), nets);
+  EXPECT_NE(Log().find("equipped " + std::to_string(worn) + " at 17"), std::string::npos) << Log();
+  backpack->Update();
+  // The card on its own tab, used: the server adds 6000 star points.
+  ASSERT_TRUE(GuiQuery::Click("backpack_tab_02")) << GuiQuery::HitAtCentre("backpack_tab_02");
   ASSERT_EQ(backpack->CurrentTab(), 2);
   ASSERT_EQ(backpack->SelectedKey(), 100);
   EXPECT_EQ(GuiQuery::GetText("backpack_itemname_left_text"), "Star Points Card");

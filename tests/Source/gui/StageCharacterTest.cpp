@@ -35,6 +35,8 @@ struct CRecordedClient : ICharacterScreenClient {
   void SendRequestMail(uint32_t v) override { sent.push_back("mail " + std::to_string(v)); }
   void SendGuildCommandListRequest() override { sent.push_back("guild commands"); }
   void SendGuildRequests(uint32_t club) override { sent.push_back("guild " + std::to_string(club)); }
+  void GetClubMembers(int32_t club) override { memberClubs.push_back(club); }
+  std::vector<int32_t> memberClubs;
   int GetLevelByExp(int32_t) override { return 1; }
   void Quit() override { sent.push_back("quit"); }
   bool ReadShowInfo(int32_t id, bool fallback) override {
@@ -335,6 +337,20 @@ TEST_F(StageCharacterTest, ChatBansOfTheCharacterDataBecomeCountdowns) {
   for (size_t k = 0; k < 4; ++k) yb::StoreLE<int32_t>(v.data() + 928 + 4 * k, seconds[k]);
   screen->OnMSG_CharacterData(11, 0, CNetBytes{v.data(), static_cast<uint32_t>(v.size())}, 1);
   EXPECT_EQ(client.bans, (std::map<int, int32_t>{{0, 0}, {1, 300}, {2, 0x7FFFFFFF}, {3, -30}}));
+}
+
+// A character in a club has its club's members asked for as its data
+// arrive (the club screen asks only when it does not hold them); a
+// character without a club, or data for no slot, asks nothing.
+TEST_F(StageCharacterTest, CharacterDataOfAClubMemberAsksForTheClubsMembers) {
+  Account(11, 12, -1, 0);
+  auto v = CharacterBlock(11, u"Ann", 0, 0);
+  yb::StoreLE<int32_t>(v.data() + 1056, 501);
+  screen->OnMSG_CharacterData(11, 0, CNetBytes{v.data(), static_cast<uint32_t>(v.size())}, 1);
+  Character(12, u"Bob");
+  yb::StoreLE<uint32_t>(v.data(), 99);
+  screen->OnMSG_CharacterData(99, 0, CNetBytes{v.data(), static_cast<uint32_t>(v.size())}, 1);
+  EXPECT_EQ(client.memberClubs, std::vector<int32_t>{501});
 }
 
 // The program's client keeps the flag in the user folder's info.ini.

@@ -3,6 +3,8 @@
 // page, the bounded attribute levels, uniform slots and level-up request.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "Engine/gui/GuiQuery.h"
 #include "Platform/TextConvert.h"
 #include "Source/gui/CommunityFixture.h"
@@ -473,4 +475,63 @@ TEST_F(StageClubTest, TheFiguresFollowThePages) {
   EXPECT_EQ(club->PlayerModel(), nullptr);
   EXPECT_EQ(club->UniformModel(), nullptr);
   SetFigureResources(nullptr);
+}
+
+// The screen holds the club's member list once it arrived; before that (or
+// for another club) it asks the server and has none to give.
+TEST_F(StageClubTest, TheClubsMembersAreAskedForUntilTheyArrive) {
+  EXPECT_EQ(club->GetClubMembers(501), nullptr);
+  EXPECT_EQ(club->GetClubMembers(-1), nullptr);
+  EXPECT_EQ(client.sent, std::vector<std::string>{"members 501"});
+  Members(3, 3);
+  const std::vector<SClubMemberInfo>* members = club->GetClubMembers(501);
+  ASSERT_NE(members, nullptr);
+  EXPECT_EQ(members->size(), 3u);
+  EXPECT_EQ(club->GetClubMembers(600), nullptr);
+  EXPECT_EQ(client.sent, (std::vector<std::string>{"members 501", "members 600"}));
+}
+
+// Every icon set the editors, the emblem preview and the uniform labels load
+// is released when another item takes its place and when the screen closes.
+TEST_F(StageClubTest, IconSetsAreReleasedWhenReplacedAndOnClose) {
+  std::map<int32_t, int> loads;
+  SGuiServices s;
+  s.LoadItemIcon = [&loads](int32_t id, std::string& set) {
+    ++loads[id];
+    set = std::to_string(id);
+    return true;
+  };
+  s.UnloadItemIcon = [&loads](int32_t id) { --loads[id]; };
+  SetGuiServices(s);
+  data->m_mapClubCreateData[6] = {11, 12};
+  data->m_mapClubCreateData[7] = {21};
+  Info();
+  Members(3, 3);
+  club->OnMSG_EquipOK(501, 4100, 7001, 2);
+  gui->OpenStage(GUI_STAGE_CLUB, 3);
+  club->RequestPage(CStageClub::PAGE_EMBLEM);
+  club->Update();
+  ASSERT_TRUE(GuiQuery::Click("gui_club_icon_table_check_02"));
+  club->Update();
+  ASSERT_EQ(GuiQuery::GetProperty("gui_club_club_right_emblem_up_label_front", "Image"), "set:12 image:12");
+  EXPECT_EQ(loads[12], 2) << "its cell and the preview";
+  ASSERT_TRUE(GuiQuery::Click("gui_club_icon_table_check_01"));
+  club->Update();
+  EXPECT_EQ(loads[12], 1) << "the preview's older front half is released";
+  EXPECT_EQ(loads[11], 2);
+  const std::map<int32_t, int> shown = loads;
+  for (int frame = 0; frame < 3; ++frame) club->Update();
+  EXPECT_EQ(loads, shown) << "nothing is loaded again while nothing changed";
+  club->RequestPage(CStageClub::PAGE_UNIFORM);
+  club->Update();
+  ASSERT_EQ(GuiQuery::GetProperty("gui_club_club_right_cloth_member_cloth_label0", "Image"), "set:4100 image:4100");
+  club->SetState(4);
+  for (const auto& [id, n] : loads) EXPECT_EQ(n, 0) << id;
+  // The screen's own close releases what a reopened screen loaded.
+  gui->OpenStage(GUI_STAGE_CLUB, 3);
+  club->RequestPage(CStageClub::PAGE_UNIFORM);
+  club->Update();
+  EXPECT_EQ(loads[4100], 1);
+  club->OnClose();
+  for (const auto& [id, n] : loads) EXPECT_EQ(n, 0) << id;
 }

@@ -3,6 +3,9 @@
 // tasks, and the mail message's texts bounded by their fields.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
+
 #include "Engine/gui/GuiQuery.h"
 #include "Platform/TextConvert.h"
 #include "Source/gui/CommunityFixture.h"
@@ -282,4 +285,49 @@ TEST_F(StageMailboxTest, AnOfferedGiftTravelsWithTheMailAndLeavesTheBag) {
     EXPECT_EQ(mailbox->AttachedItem(), 0u);
     EXPECT_EQ(gui->m_nFlags & 1u, 0u);
   }
+}
+
+// A gift taken while the backpack is the screen behind redraws its bag; the
+// gift page holds only an icon set that loaded, released when the next mail
+// replaces it and when the mailbox closes.
+TEST_F(StageMailboxTest, AGiftTakenRedrawsTheBackpackAndTheGiftPageHoldsOnlyLoadedIcons) {
+  std::map<int32_t, int> loads;
+  SGuiServices s;
+  s.LoadItemIcon = [&loads](int32_t id, std::string& set) {
+    if (id != 3002) return false;
+    ++loads[id];
+    set = std::to_string(id);
+    return true;
+  };
+  s.UnloadItemIcon = [&loads](int32_t id) { --loads[id]; };
+  SetGuiServices(s);
+  for (int32_t index : {3001, 3002}) {
+    auto gift = std::make_unique<SItemRecord>();
+    gift->Index = index;
+    gift->Name = "Gift";
+    gift->Type = 15;
+    data->m_apItems.Put(std::move(gift));
+  }
+  gui->OpenStage(GUI_STAGE_BACKPACK, 0);
+  mailbox->AddMail(50, 5, u"Ann", u"", u"hi", "2009-01-01 00:00:00", 9001, 3001, false);
+  mailbox->AddMail(51, 5, u"Ann", u"", u"hi", "2009-01-01 00:00:00", 9002, 3002, false);
+  gui->OpenStage(GUI_STAGE_MAILBOX, 0);
+  gui->m_nCurrentStage = GUI_STAGE_BACKPACK;
+  mailbox->OpenMail(51);
+  EXPECT_EQ(loads[3002], 1);
+  Own(9002, 3002, 1, 15, 100);
+  SInventoryItem item;
+  item.SetObjectId(9002);
+  item.SetItemId(3002);
+  item.SetBag(15);
+  item.SetCount(1);
+  mailbox->RecvItem(51, item.m_aBlock, nullptr, 0);
+  EXPECT_EQ(GuiQuery::GetProperty("backpack_select0_label", "Image"), "set:3002 image:3002") << "the bag redrew";
+  const int held = loads[3002];  // the gift page's and the bag cell's
+  mailbox->OpenMail(50);  // its icon does not load: nothing held, the older set released
+  EXPECT_EQ(loads[3002], held - 1);
+  gui->GetStage(GUI_STAGE_BACKPACK)->OnClose();
+  mailbox->OnClose();
+  for (const auto& [id, n] : loads) EXPECT_EQ(n, 0) << id;
+  EXPECT_EQ(loads.count(3001), 0u) << "a set never loaded is never released";
 }
