@@ -552,14 +552,14 @@ TEST(TestServerLobbyPath, ARoomForOneStartsWhenItsMakerIsReady) {
   ASSERT_TRUE(c.PollUntil([&] { return !c.roomCommands.empty(); }, 5000)) << server.Log();
   ASSERT_EQ(c.roomInfos.size(), 1u);
   EXPECT_EQ(c.roomInfos[0], "Mission 1000 1: 6 0 3 2");
-  EXPECT_EQ(c.roomCommands[0], (std::vector<uint8_t>{6, 0}));
+  EXPECT_EQ(c.roomCommands[0][0], 5);  // the seats, then the join complete
+  EXPECT_EQ(c.roomCommands[1], (std::vector<uint8_t>{6, 0}));
   const uint8_t ready[] = {12, 2};
   c.SendRoomData(ready, sizeof ready);
   const std::vector<uint8_t> setUp = {3, 0, 99, 0, 0, 0, 0, 0, 0, 0};
   ASSERT_TRUE(c.PollUntil(
       [&] { return std::find(c.roomCommands.begin(), c.roomCommands.end(), setUp) != c.roomCommands.end(); }, 5000))
       << server.Log();
-  EXPECT_EQ(c.roomCommands[1][0], 5);  // the seats
   // A settings length past the end of the message refuses the room.
   CNetMessage bad(0x3006);
   bad.AppendZeros(136);

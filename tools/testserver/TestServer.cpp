@@ -80,7 +80,9 @@ const std::vector<uint16_t>& TestServerRequestIds() {
       // The quest record the client asks for when it is back from a match.
       0x807a,
       // The level-up and the self comment of the status screens.
-      0x8030, 0x802f};
+      0x8030, 0x802f,
+      // Mission states, records and results; the quest reports.
+      0x8065, 0x8067, 0x8068, 0x806b, 0x807c, 0x807e, 0x8080, 0x8081};
   return ids;
 }
 
@@ -875,9 +877,14 @@ void CTestServer::JoinRoom(CNetSocketLink* link, Peer& peer, uint16_t room) {
            .Raw(list.bytes)
            .bytes);
   Send(link, BREL_G2B2F2C_ROOM_P2P_PLAYERLIST, Body().Zeros(4).Put<uint8_t>(count).Zeros(3).Raw(peers.bytes).bytes);
-  // A made room tells its information before the join is complete: the
-  // maker readies on the completion and needs the settings by then.
-  if (r.made) SendRoomInfo(link, room, r);
+  // A made room tells its information and the seats before the join is
+  // complete: the maker readies on the completion and needs its settings
+  // and its seat by then.
+  if (r.made) {
+    SendRoomInfo(link, room, r);
+    r.ready[static_cast<size_t>(slot)] = 0;
+    SendSeats(r);
+  }
   if (m_scenario.roomJoined || r.made)
     Send(link, BREL_G2B2F2C_ROOM_USERDATA, Body().Zeros(4).Put<uint8_t>(6).Zeros(1).bytes);
   // The others learn of the joiner.
@@ -900,8 +907,8 @@ void CTestServer::JoinRoom(CNetSocketLink* link, Peer& peer, uint16_t room) {
     }
   // The scenario's server-paced match starts once enough clients sit here:
   // the set-up (kind 3) and the start (kind 4) with the seed.
-  if (m_scenario.roomReady || r.made) {
-    if (!r.made) SendRoomInfo(link, room, r);
+  if (m_scenario.roomReady && !r.made) {
+    SendRoomInfo(link, room, r);
     r.ready[static_cast<size_t>(slot)] = 0;
     SendSeats(r);
   }
