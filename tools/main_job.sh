@@ -16,9 +16,11 @@ set -uo pipefail
 BUILD=${1:?usage: main_job.sh <build folder>}
 HERE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 BIN="$(cd "$BUILD/bin" && pwd)" || { echo "main job: no installation folder in $BUILD" >&2; exit 1; }
-SCENARIO=$HERE/testserver/scenarios/match_job.scn
-# YB_MAIN_JOB_SCRIPT names another input script and YB_MAIN_JOB_SECONDS
-# another time limit (the windowed job's, which draws every frame).
+# YB_MAIN_JOB_SCENARIO and YB_MAIN_JOB_SCRIPT name another scenario and
+# input script, YB_MAIN_JOB_SECONDS another time limit (the windowed job's,
+# which draws every frame) and YB_MAIN_JOB_WANTS a file of the console
+# lines that must appear instead of the match's (one a line).
+SCENARIO=${YB_MAIN_JOB_SCENARIO:-$HERE/testserver/scenarios/match_job.scn}
 SCRIPT=${YB_MAIN_JOB_SCRIPT:-$HERE/testserver/scenarios/match_job.script}
 LIMIT=${YB_MAIN_JOB_SECONDS:-170}
 for f in "$BIN/yardball" "$BIN/launcher" "$BIN/testserver" "$SCENARIO" "$SCRIPT" "$BIN/server.cfg" \
@@ -76,9 +78,12 @@ sed -e 's/name="periodTime" value="[0-9]*"/name="periodTime" value="20"/' \
     -e 's/name="halfTime" value="[0-9]*"/name="halfTime" value="4"/' \
     "$RES/xml/setting.xml" > "$RUN/Resource/xml/setting.xml"
 
-# The login port: the first server line of server.cfg.
+# The login port: the first server line of server.cfg; with
+# YB_MAIN_JOB_FREE_PORT=1 a free one, written into the copy's server.cfg
+# (so runs side by side do not meet on the same port).
 PORT=$(awk 'NR > 1 && $3 != "" { print $3; exit }' "$BIN/server.cfg")
 [ -n "$PORT" ] && [ "$PORT" -gt 0 ] 2>/dev/null || { echo "main job: no server port in server.cfg" >&2; exit 1; }
+[ "${YB_MAIN_JOB_FREE_PORT:-0}" = 1 ] && PORT=0
 
 # The server's own files (its socket error report) stay in the run's folder.
 (cd "$WORK" && exec "$BIN/testserver" --scenario "$SCENARIO" --port "$PORT" --port-file "$WORK/port" \
@@ -90,6 +95,11 @@ for _ in $(seq 1 100); do
   sleep 0.05
 done
 [ -s "$WORK/port" ] || { echo "main job: the test server did not start on port $PORT" >&2; cat "$WORK/server.log" >&2; exit 1; }
+if [ "$PORT" = 0 ]; then
+  rm -f "$RUN/server.cfg"
+  awk -v port="$(cat "$WORK/port")" 'NR > 1 && $3 != "" && !done { $3 = port; done = 1 } { print }' \
+    "$BIN/server.cfg" > "$RUN/server.cfg"
+fi
 
 # The remembered login settings go to a folder of this run, not the user's.
 cd "$RUN"
@@ -102,10 +112,18 @@ cp -f "$RUN/console.html" "$BIN/console.html" 2>/dev/null
 
 CONSOLE=$(sed 's/<[^>]*>//g' "$RUN/console.html" 2>/dev/null)
 missing=()
-for want in 'Logged in to' 'Normal match prepared' 'match started: mode 1' 'kick-off' 'match over' \
-            'match result received: valid' 'Back from the match' 'back to the room'; do
+wants=('Logged in to' 'Normal match prepared' 'match started: mode 1' 'kick-off' 'match over'
+       'match result received: valid' 'Back from the match' 'back to the room')
+if [ -n "${YB_MAIN_JOB_WANTS:-}" ]; then
+  mapfile -t wants < <(grep -v '^#' "$YB_MAIN_JOB_WANTS" | grep -v '^$')
+fi
+for want in "${wants[@]}"; do
   grep -q -- "$want" <<<"$CONSOLE" || missing+=("$want")
 done
+if [ "$status" -eq 0 ] && [ ${#missing[@]} -eq 0 ] && [ -n "${YB_MAIN_JOB_WANTS:-}" ]; then
+  echo "main job: every line of $YB_MAIN_JOB_WANTS is in the console log"
+  exit 0
+fi
 if [ "$status" -eq 0 ] && [ ${#missing[@]} -eq 0 ]; then
   echo "main job: the client logged in, played a normal match against computer players and came back to the room:"
   grep -E 'Logged in to|Normal match prepared|match started|match [0-9]+: |match result received|Back from the match|back to the room' \

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "Engine/gui/BrelGuiX.h"
+#include "Engine/gui/GuiWindow.h"
 #include "gui/StageWidgets.h"
 #include "data/GameDataManager.h"
 #include "data/MissionTable.h"
@@ -105,11 +106,25 @@ void CStageMission::AttachTo(CMissionMode& mode, std::string parent) {
   mode.onServerBest = [this](int32_t id) { ShowServerBest(id); };
 }
 
+// The screen hangs under the given parent, else under the match's HUD
+// root; the HUD may be built after the first mission frame, so a screen
+// loaded without a parent joins the HUD root once it is there.
+const char* CStageMission::ParentName() const {
+  if (BRELGUIX::CWidget(m_parent).IsValid()) return m_parent.c_str();
+  if (BRELGUIX::CWidget(kHudRoot).IsValid()) return kHudRoot;
+  return nullptr;
+}
+
 void CStageMission::Open() {
   // Once per GUI: a GUI rebuilt between matches loses the widgets.
-  if (m_opened && BRELGUIX::CWidget(GetName()).IsValid()) return;
+  BRELGUIX::CWidget self(GetName());
+  if (m_opened && self.IsValid()) {
+    if (BRELGUI::CWindow* w = self.GetWindow(); w && !w->GetParent())
+      if (const char* parent = ParentName()) BRELGUIX::CWidget(parent).AddChild(self);
+    return;
+  }
   m_opened = true;
-  LoadLayout(true, BRELGUIX::CWidget(m_parent).IsValid() ? m_parent.c_str() : nullptr);
+  LoadLayout(true, ParentName());
   Init();
   SetState(1);
   Show(true, true);

@@ -152,6 +152,8 @@ class CStageMission : public CStage {
   int m_lastControl = 0;
   int m_onlineLevel = 0;
   SMissionBestEntry m_cache[kCacheSize];
+  static constexpr const char* kHudRoot = "gui_hud_root";
+  const char* ParentName() const;
   std::string m_parent = "gui_root";
   bool m_opened = false;
 };

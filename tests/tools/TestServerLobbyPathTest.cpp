@@ -97,6 +97,18 @@ class LobbyClient : public gmtest::Recorder {
     roomCommands.emplace_back(data.data, data.data + data.size);
   }
   std::vector<std::vector<uint8_t>> roomCommands;  // room data payloads as received
+  std::vector<std::string> roomInfos;  // name, size and settings block of each room information
+  void OnMSG_BREL_G2B2F2C_ROOM_ROOMINFO(const SBrelRoomInfo* info) override {
+    std::string text = yb::Utf16ToUtf8(info->name) + " " + std::to_string(info->f46) + " " +
+                       std::to_string(info->f48) + ":";
+    for (uint32_t i = 0; i < info->data.size; ++i) text += " " + std::to_string(info->data.data[i]);
+    roomInfos.push_back(text);
+    events.push_back("room info");
+  }
+  void Queue(const CNetMessage& m) { QueueRequest(m); }
+  void OnMSG_BREL_B2F2C_ROOM_JOIN_FAILED(uint16_t room, uint8_t code) override {
+    events.push_back("join failed " + std::to_string(room) + " " + std::to_string(code));
+  }
   void OnRoomData(uint32_t sender, const uint8_t* data, uint32_t length, int) override {
     roomData.emplace_back(sender, std::string(reinterpret_cast<const char*>(data), length));
   }
@@ -523,6 +535,39 @@ TEST(TestServerLobbyPath, ALoneClientsMatchStartsLateAndTicksWithoutCommands) {
   EXPECT_EQ(c.roomCommands[1][0], 4);
   const std::vector<uint8_t> tick = {2, 0, 1, 0, 2, 0, 0, 2};
   for (size_t i = 2; i < 5; ++i) EXPECT_EQ(c.roomCommands[i], tick) << i;
+  c.Connection()->Close();
+}
+
+// The single-player room: the client makes a room for one with its
+// settings block (map, game type), gets the room information with that
+// block before the join completes (kind 6), readies, and the lone member's
+// match is set up. A settings length past the message refuses the room.
+TEST(TestServerLobbyPath, ARoomForOneStartsWhenItsMakerIsReady) {
+  ASSERT_TRUE(std::filesystem::exists(kServer)) << kServer << " is not built";
+  ServerProcess server;
+  ASSERT_TRUE(server.Start(std::string(kScenario) + "match_seed 99\n"));
+  LobbyClient c;
+  ASSERT_TRUE(c.LogIn(server.port, u"tester", u"letmein")) << server.Log();
+  c.SendRoomRequest(u"Mission", u"", 1, 6, 0x0203);
+  ASSERT_TRUE(c.PollUntil([&] { return !c.roomCommands.empty(); }, 5000)) << server.Log();
+  ASSERT_EQ(c.roomInfos.size(), 1u);
+  EXPECT_EQ(c.roomInfos[0], "Mission 1000 1: 6 0 3 2");
+  EXPECT_EQ(c.roomCommands[0][0], 5);  // the seats, then the join complete
+  EXPECT_EQ(c.roomCommands[1], (std::vector<uint8_t>{6, 0}));
+  const uint8_t ready[] = {12, 2};
+  c.SendRoomData(ready, sizeof ready);
+  const std::vector<uint8_t> setUp = {3, 0, 99, 0, 0, 0, 0, 0, 0, 0};
+  ASSERT_TRUE(c.PollUntil(
+      [&] { return std::find(c.roomCommands.begin(), c.roomCommands.end(), setUp) != c.roomCommands.end(); }, 5000))
+      << server.Log();
+  // A settings length past the end of the message refuses the room.
+  CNetMessage bad(0x3006);
+  bad.AppendZeros(136);
+  bad.AppendLE<uint32_t>(50);
+  bad.AppendZeros(10);
+  c.Queue(bad);
+  ASSERT_TRUE(c.PollUntil([&] { return c.Has("join failed 0 2"); }, 5000)) << server.Log();
+  EXPECT_NE(server.Log().find("room request of 150 bytes dropped"), std::string::npos) << server.Log();
   c.Connection()->Close();
 }
 

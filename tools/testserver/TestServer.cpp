@@ -81,7 +81,9 @@ const std::vector<uint16_t>& TestServerRequestIds() {
       0x807a,
       // The level-up and the self comment of the status screens, the
       // character screen's name check.
-      0x8030, 0x802f, 0x8029};
+      0x8030, 0x802f, 0x8029,
+      // Mission states, records and results; the quest reports.
+      0x8065, 0x8067, 0x8068, 0x806b, 0x807c, 0x807e, 0x8080, 0x8081};
   return ids;
 }
 
@@ -474,6 +476,9 @@ void CTestServer::OnLobbyRequest(uint16_t id, const uint8_t* body, uint32_t leng
       Send(link, BREL_B2F2C_ROOMPAGE, rooms.bytes);
       return;
     }
+    case 0x3006:  // make a room and sit in it
+      CreateRoom(link, peer, body, length);
+      return;
     case 0x3007:  // join a room
       if (length < 8) {
         Log("join room request of %u bytes dropped", length);
@@ -783,11 +788,58 @@ void CTestServer::OnPlayerListRequest(uint16_t id, const uint8_t* body, uint32_t
   }
 }
 
+// 0x3006 {player, lobby, member limit, has password, name[64],
+// password[64], settings length, settings}: a new room on the first free
+// number from 1000, the maker its first member. A settings block that runs
+// past the message or is over 1024 bytes refuses the room.
+void CTestServer::CreateRoom(CNetSocketLink* link, Peer& peer, const uint8_t* body, uint32_t length) {
+  constexpr uint32_t kHead = 140;
+  const uint32_t size = length >= kHead ? yb::LoadLE<uint32_t>(body + 136) : 0;
+  if (length < kHead || size > 1024 || size > length - kHead) {
+    Log("room request of %u bytes dropped", length);
+    Send(link, BREL_B2F2C_ROOM_JOIN_FAILED, Body().Zeros(4).Put<uint16_t>(0).Put<uint8_t>(2).Zeros(1).bytes);
+    return;
+  }
+  uint16_t key = 1000;
+  while (m_rooms.count(key) && key < 0xFFFF) ++key;
+  if (peer.room != 0) LeaveRoom(link, peer, false);
+  RoomState& r = m_rooms[key];
+  r.made = true;
+  r.limit = static_cast<uint8_t>(std::clamp<int>(body[6], 1, 6));
+  for (uint32_t i = 0; i < 32; ++i) {
+    const char16_t c = yb::LoadLE<char16_t>(body + 8 + 2 * i);
+    if (!c) break;
+    r.name.push_back(c);
+  }
+  r.settings.assign(body + kHead, body + kHead + size);
+  Log("player %u made room %u for %u with %u bytes of settings", peer.player, key, r.limit, size);
+  JoinRoom(link, peer, key);
+}
+
+// The room information: name, number, size and the settings block (a room
+// the server keeps itself: map 1, normal mode).
+void CTestServer::SendRoomInfo(CNetSocketLink* link, uint16_t key, const RoomState& room) {
+  const std::vector<uint8_t> settings =
+      room.made ? room.settings : Body().Put<int16_t>(1).Put<uint16_t>(1).bytes;
+  Send(link, BREL_G2B2F2C_ROOM_ROOMINFO,
+       Body()
+           .Zeros(4)
+           .Text64(room.made ? room.name : yb::Utf8ToUtf16("Room " + std::to_string(key)))
+           .Put<uint8_t>(0)
+           .Zeros(1)
+           .Put<uint16_t>(key)
+           .Put<uint8_t>(static_cast<uint8_t>(room.made ? room.limit : m_scenario.roomSize))
+           .Zeros(3)
+           .Put<uint32_t>(static_cast<uint32_t>(settings.size()))
+           .Raw(settings)
+           .bytes);
+}
+
 void CTestServer::JoinRoom(CNetSocketLink* link, Peer& peer, uint16_t room) {
   if (peer.room != 0) LeaveRoom(link, peer, false);
   RoomState& r = m_rooms[room];
   int slot = -1;
-  for (int i = 0; i < 6 && slot < 0; ++i)
+  for (int i = 0; i < r.limit && slot < 0; ++i)
     if (!r.slots[static_cast<size_t>(i)]) slot = i;
   if (slot < 0) {
     Log("room %u is full: player %u refused", room, peer.player);
@@ -826,7 +878,16 @@ void CTestServer::JoinRoom(CNetSocketLink* link, Peer& peer, uint16_t room) {
            .Raw(list.bytes)
            .bytes);
   Send(link, BREL_G2B2F2C_ROOM_P2P_PLAYERLIST, Body().Zeros(4).Put<uint8_t>(count).Zeros(3).Raw(peers.bytes).bytes);
-  if (m_scenario.roomJoined) Send(link, BREL_G2B2F2C_ROOM_USERDATA, Body().Zeros(4).Put<uint8_t>(6).Zeros(1).bytes);
+  // A made room tells its information and the seats before the join is
+  // complete: the maker readies on the completion and needs its settings
+  // and its seat by then.
+  if (r.made) {
+    SendRoomInfo(link, room, r);
+    r.ready[static_cast<size_t>(slot)] = 0;
+    SendSeats(r);
+  }
+  if (m_scenario.roomJoined || r.made)
+    Send(link, BREL_G2B2F2C_ROOM_USERDATA, Body().Zeros(4).Put<uint8_t>(6).Zeros(1).bytes);
   // The others learn of the joiner.
   const std::vector<uint8_t> info = OnlineInfo(peer);
   const std::vector<uint8_t> join = Body()
@@ -847,25 +908,12 @@ void CTestServer::JoinRoom(CNetSocketLink* link, Peer& peer, uint16_t room) {
     }
   // The scenario's server-paced match starts once enough clients sit here:
   // the set-up (kind 3) and the start (kind 4) with the seed.
-  if (m_scenario.roomReady) {
-    // The joiner's room info: a room for two, map 1, normal mode.
-    Send(link, BREL_G2B2F2C_ROOM_ROOMINFO,
-         Body()
-             .Zeros(4)
-             .Text64(yb::Utf8ToUtf16("Room " + std::to_string(room)))
-             .Put<uint8_t>(0)
-             .Zeros(1)
-             .Put<uint16_t>(room)
-             .Put<uint8_t>(static_cast<uint8_t>(m_scenario.roomSize))
-             .Zeros(3)
-             .Put<uint32_t>(4)
-             .Put<int16_t>(1)
-             .Put<uint16_t>(1)
-             .bytes);
+  if (m_scenario.roomReady && !r.made) {
+    SendRoomInfo(link, room, r);
     r.ready[static_cast<size_t>(slot)] = 0;
     SendSeats(r);
   }
-  if (m_scenario.matchStart > 0 && !r.running && !r.loading && count == m_scenario.matchStart) {
+  if (!r.made && m_scenario.matchStart > 0 && !r.running && !r.loading && count == m_scenario.matchStart) {
     if (m_scenario.matchStartDelayMs > 0)
       r.startAtMs = NowMs() + m_scenario.matchStartDelayMs;
     else
@@ -905,7 +953,7 @@ void CTestServer::SendSeats(const RoomState& room) {
 
 bool CTestServer::OnReadyCommands(uint16_t roomKey, RoomState& r, uint8_t slot, const uint8_t* body,
                                   uint32_t length) {
-  if (!m_scenario.roomReady || r.running || r.loading || length < 8) return false;
+  if ((!m_scenario.roomReady && !r.made) || r.running || r.loading || length < 8) return false;
   bool changed = false;
   for (uint32_t at = 8; at + 1 < length;) {
     const uint8_t size = body[at + 1];
@@ -925,7 +973,7 @@ bool CTestServer::OnReadyCommands(uint16_t roomKey, RoomState& r, uint8_t slot, 
       ++members;
       ready += r.ready[i];
     }
-  if (members >= 2 && ready == members) StartMatch(roomKey, r);
+  if ((members >= 2 || (r.made && r.limit == 1)) && ready == members) StartMatch(roomKey, r);
   return true;
 }
 
@@ -1101,7 +1149,7 @@ void CTestServer::LeaveRoom(CNetSocketLink* link, Peer& peer, bool answer) {
            Body().Zeros(8).Put<uint8_t>(static_cast<uint8_t>(r.master)).Zeros(3).bytes);
   }
   // The members left behind need not wait for the one who went.
-  if (m_scenario.roomReady) SendSeats(r);
+  if (m_scenario.roomReady || r.made) SendSeats(r);
   CheckRoomProgress(room, r);
 }
 

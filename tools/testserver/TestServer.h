@@ -82,6 +82,13 @@ class CTestServer {
     bool resultPending = false;
     std::array<bool, 6> loaded{};
     std::array<bool, 6> ended{};
+    // A room the client made (0x3006): its name, member limit and the
+    // settings block it gave, told back in the room information. A room
+    // for one starts once its lone member is ready.
+    bool made = false;
+    uint8_t limit = 6;
+    std::u16string name;
+    std::vector<uint8_t> settings;
   };
   // What a client's UDP login told of its addresses.
   struct UdpSeen {
@@ -108,6 +115,8 @@ class CTestServer {
   void OnCharacterRequest(uint16_t id, const uint8_t* body, uint32_t length, CNetSocketLink* link, Peer& peer);
   void OnPlayerListRequest(uint16_t id, const uint8_t* body, uint32_t length, CNetSocketLink* link, Peer& peer);
   void JoinRoom(CNetSocketLink* link, Peer& peer, uint16_t room);
+  void CreateRoom(CNetSocketLink* link, Peer& peer, const uint8_t* body, uint32_t length);
+  void SendRoomInfo(CNetSocketLink* link, uint16_t key, const RoomState& room);
   // Takes the client out of its room and tells the others (the leaver too
   // when it asked).
   void LeaveRoom(CNetSocketLink* link, Peer& peer, bool answer);

@@ -1,8 +1,12 @@
 // The test server's answers to the status and level-up screens: a level-up
 // of one of the current character's attributes (charged in full stars at
 // the scenario's price, the balance the shop keeps) and the self comment,
-// which has no reply and is only kept and logged; and the character
-// screen's name check, refused for the names the scenario's characters use.
+// which has no reply and is only kept and logged; the character screen's
+// name check, refused for the names the scenario's characters use. Missions
+// and quests: the character's mission states (0x8065, 0x8067) and a
+// mission's server best (0x8068) are answered with no entries (0x8069,
+// 0x806a: nothing played yet); a mission result (0x806b) and the quest
+// reports are logged.
 #include "Platform/ByteOrder.h"
 #include "Platform/TextConvert.h"
 #include "TestBody.h"
@@ -14,6 +18,7 @@ constexpr uint16_t kLevelUpOk = 0x8031, kLevelUpError = 0x8032, kNameCheckResult
 constexpr size_t kNameChars = 31;  // the request's name field, without its terminator
 constexpr int16_t kAttributes = 13;  // the indices a level-up may name: 0 to 12
 constexpr size_t kCommentBytesMax = 64;
+constexpr uint16_t kMissionResults = 0x8069, kMissionRecord = 0x806a;
 
 }  // namespace
 
@@ -71,6 +76,29 @@ bool CTestServer::OnProfileRequest(uint16_t id, const uint8_t* body, uint32_t le
     for (size_t i = 0; i + 1 < bytes; i += 2) text.push_back(static_cast<char16_t>(yb::LoadLE<uint16_t>(body + 12 + i)));
     m_comments[static_cast<int32_t>(character)] = text;
     Log("self comment of character %u: %zu characters", character, text.size());
+    return true;
+  }
+  if (id == 0x8065 || id == 0x8067 || id == 0x8068) {
+    if (length < 8) {
+      Log("mission request 0x%04x of %u bytes dropped", id, length);
+      return true;
+    }
+    const uint32_t asked = yb::LoadLE<uint32_t>(body + 4);
+    Log("mission %s for %u: none", id == 0x8068 ? "record" : "states", asked);
+    Send(link, id == 0x8068 ? kMissionRecord : kMissionResults, Body().Zeros(4).Put<uint32_t>(asked).Zeros(4).bytes);
+    return true;
+  }
+  if (id == 0x806b) {
+    if (length < 20) {
+      Log("mission result of %u bytes dropped", length);
+      return true;
+    }
+    Log("mission result: character %d, mission %d, result %g", static_cast<int32_t>(yb::LoadLE<uint32_t>(body + 4)),
+        static_cast<int32_t>(yb::LoadLE<uint32_t>(body + 8)), static_cast<double>(yb::LoadLE<float>(body + 12)));
+    return true;
+  }
+  if (id == 0x807c || id == 0x807e || id == 0x8080 || id == 0x8081) {
+    Log("quest report 0x%04x of %u bytes", id, length);
     return true;
   }
   return false;

@@ -143,6 +143,19 @@ TEST_F(StageMenuTest, ClickingAButtonOpensItsMenuId) {
   EXPECT_EQ(menu->m_nWardrobeTab, 32);
 }
 
+// The chat panel shows its direct children, its hidden width-measuring
+// edit box among them; lying over the menu bar it must not catch the clicks.
+TEST_F(StageMenuTest, MenuButtonsTakeClicksWhileTheChatPanelIsShown) {
+  gui->OpenStage(GUI_STAGE_LOBBY, 0);
+  gui->m_nFlags |= 1u << 21;
+  menu->Update();
+  global->ShowPanel(0, true);
+  ASSERT_TRUE(GuiQuery::IsVisible("gui_chat_input_hide"));
+  ASSERT_TRUE(GuiQuery::Click("gui_menu_button_big_1"));
+  for (int i = 0; i < 30; ++i) menu->Update();
+  EXPECT_EQ(menu->CurrentGroup(), 2);
+}
+
 TEST_F(StageMenuTest, InvitationsFillRowsReplaceBySenderAndExpire) {
   const auto rec = Invite(77, 4, 3, 2);
   ASSERT_TRUE(menu->AddInvite(u"ann", rec.data()));

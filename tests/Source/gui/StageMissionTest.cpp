@@ -84,6 +84,23 @@ class StageMissionTest : public GuiStateTest {
   std::unique_ptr<CStageMission> screen;
 };
 
+// In a match the menus' root is gone and the HUD root may come after the
+// first mission frame: the screen loaded without a parent joins it then.
+TEST_F(StageMissionTest, ScreenWithoutItsParentJoinsTheHudRootWhenItAppears) {
+  screen->AttachTo(*mode, "gui_no_such_root");
+  BRELGUIX::CWidget self("gui_mission");
+  const BRELGUIX::CWidget menus = self.GetParent();
+  BRELGUIX::CWidget(menus).RemoveChild(self);
+  Frame();
+  EXPECT_EQ(GuiQuery::GetParentName("gui_mission"), "");
+  BRELGUIX::CWidget hud("DefaultWindow", "gui_hud_root");
+  Frame();
+  EXPECT_EQ(GuiQuery::GetParentName("gui_mission"), "gui_hud_root");
+  hud.RemoveChild(self);
+  BRELGUIX::CWidget(menus).AddChild(self);
+  hud.Destroy();
+}
+
 TEST_F(StageMissionTest, ListAfterTheResultsThenThePanelAndTheStartButton) {
   EXPECT_FALSE(screen->Panels() & CStageMission::kList);  // nothing before the results
   ResultsArrive();
