@@ -23,12 +23,14 @@
 
 #include "Engine/render/GlyphAtlas.h"
 #include "Engine/scene/BrelMat4.h"
+#include "Engine/scene/BrelString.h"
 
 class BrelScene;
 class BrelCamera;
 class Brel2DEntity;
 class BrelHierarchy;
 class BrelModelNode;
+struct BrelMeshGeometry;
 class BrelNode;
 class Brel2DView;
 class BrelMovieTextureCore;
@@ -123,6 +125,8 @@ class GlRenderer {
     const BrelNode* place;
   };
   void DrawModel(const ModelDraw& draw, const float* viewProj, bool alphaPass);
+  void DrawHungParts(const BrelModelNode& node);
+  void DrawGeometry(const BrelMeshGeometry& g, const std::vector<BrelString>& materials, const std::string& folder);
   struct Item2D {
     Brel2DEntity* entity;
     BrelMat4 world;
