@@ -9,6 +9,7 @@
 #include "Engine/app/BrelOutput.h"
 #include "Engine/gui/GuiFont.h"
 #include "Engine/render/BrelMovie.h"
+#include "Engine/render/HungParts.h"
 #include "Engine/render/ImageFile.h"
 #include "Engine/scene/Brel2DRect.h"
 #include "Engine/scene/Brel2DString.h"
@@ -287,14 +288,7 @@ unsigned GlRenderer::LoadTexture(const std::string& path) {
 }
 
 unsigned GlRenderer::TextureForMaterial(const std::string& material, const std::string& folder) {
-  std::string name = material;
-  if (BrelShaderPtr s = BrelShaderManager::GetSingleton().Find(BrelString(material))) {
-    if (BrelTechnique* t = s->GetBestTechnique(); t && t->GetPassCount() > 0) {
-      BrelPass* p = t->GetPass(0);
-      if (p->GetTextureStageCount() > 0 && !p->GetTextureStage(0)->GetTextureName().empty())
-        name = p->GetTextureStage(0)->GetTextureName();
-    }
-  }
+  const std::string name = MaterialTextureName(material);
   if (BrelMovieTextureCore* movie = BrelMovieTextureCore::FindByTexture(name)) return MovieTexture(*movie);
   const std::string key = folder + "|" + name;
   auto it = m_textures.find(key);
@@ -455,28 +449,52 @@ void GlRenderer::DrawModel(const ModelDraw& draw, const float* viewProj, bool al
     if (const auto* e = dynamic_cast<const BrelEntity*>(node.GetSubNode(mesh.meshName)))
       if (e->GetMesh() && e->GetMesh()->GetMaterials().size() == mesh.materials.size())
         materials = &e->GetMesh()->GetMaterials();
-    MeshBuffers& b = Buffers(&g);
-    glBindVertexArray(b.vao);
-    // Runs of triangles of one sub-mesh share its material's texture.
-    size_t start = 0;
-    const size_t tris = g.subMesh.size();
-    while (start < tris) {
-      size_t end = start;
-      while (end < tris && g.subMesh[end] == g.subMesh[start]) ++end;
-      const size_t sub = g.subMesh[start];
-      unsigned tex = sub < materials->size() ? TextureForMaterial((*materials)[sub], folder) : 0;
-      glActiveTexture(GL_TEXTURE0);
-      glBindTexture(GL_TEXTURE_2D, tex ? tex : m_white);
-      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((end - start) * 3), GL_UNSIGNED_INT,
-                     reinterpret_cast<void*>(start * 3 * sizeof(uint32_t)));
-      start = end;
-    }
-    if (shade == Shade::kShadow)
-      ++m_shadowsDrawn;
-    else
-      ++m_meshesDrawn;
+    DrawGeometry(g, *materials, folder);
+    CountDrawn(shade);
   }
+  if (draw.place == &node) DrawHungParts(node, shade);
   glBindVertexArray(0);
+}
+
+// Clothes and other part trees hung on the node's bones, with the node's
+// program, camera and tint already set.
+void GlRenderer::DrawHungParts(const BrelModelNode& node, Shade shade) {
+  const std::vector<HungPart> parts = CollectHungParts(node);
+  if (parts.empty()) return;
+  std::vector<BrelMat4> skin(kSkinSlots);
+  for (const HungPart& part : parts) {
+    std::fill(skin.begin(), skin.end(), part.world);
+    glUniformMatrix4fv(m_uSkin, kSkinSlots, GL_FALSE, &skin[0].m[0][0]);
+    DrawGeometry(*part.geometry, *part.materials, part.folder);
+    CountDrawn(shade);
+  }
+}
+
+void GlRenderer::CountDrawn(Shade shade) {
+  if (shade == Shade::kShadow)
+    ++m_shadowsDrawn;
+  else
+    ++m_meshesDrawn;
+}
+
+void GlRenderer::DrawGeometry(const BrelMeshGeometry& g, const std::vector<BrelString>& materials,
+                              const std::string& folder) {
+  MeshBuffers& b = Buffers(&g);
+  glBindVertexArray(b.vao);
+  // Runs of triangles of one sub-mesh share its material's texture.
+  size_t start = 0;
+  const size_t tris = g.subMesh.size();
+  while (start < tris) {
+    size_t end = start;
+    while (end < tris && g.subMesh[end] == g.subMesh[start]) ++end;
+    const size_t sub = g.subMesh[start];
+    unsigned tex = sub < materials.size() ? TextureForMaterial(materials[sub], folder) : 0;
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, tex ? tex : m_white);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((end - start) * 3), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(start * 3 * sizeof(uint32_t)));
+    start = end;
+  }
 }
 
 void GlRenderer::DrawScene(BrelScene& scene) {

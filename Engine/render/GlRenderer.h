@@ -23,12 +23,14 @@
 
 #include "Engine/render/GlyphAtlas.h"
 #include "Engine/scene/BrelMat4.h"
+#include "Engine/scene/BrelString.h"
 
 class BrelScene;
 class BrelCamera;
 class Brel2DEntity;
 class BrelHierarchy;
 class BrelModelNode;
+struct BrelMeshGeometry;
 class BrelNode;
 class Brel2DView;
 class BrelMovieTextureCore;
@@ -136,6 +138,9 @@ class GlRenderer {
   };
   enum class Shade { kLit, kToon, kShadow };
   void DrawModel(const ModelDraw& draw, const float* viewProj, bool alphaPass, Shade shade);
+  void DrawHungParts(const BrelModelNode& node, Shade shade);
+  void DrawGeometry(const BrelMeshGeometry& g, const std::vector<BrelString>& materials, const std::string& folder);
+  void CountDrawn(Shade shade);
   struct Item2D {
     Brel2DEntity* entity;
     BrelMat4 world;

@@ -3,7 +3,10 @@
 BrelMeshPtr BrelEntity::CloneMesh(const BrelString& name, bool) {
   const BrelString n = name.empty() && mesh_ ? mesh_->GetName() : name;
   BrelMeshPtr copy = std::make_shared<BrelMesh>(n, mesh_ ? mesh_->GetMaterials() : std::vector<BrelString>{});
-  if (mesh_) copy->SetAABB(mesh_->GetAABB());
+  if (mesh_) {
+    copy->SetAABB(mesh_->GetAABB());
+    copy->SetGeometry(mesh_->GetGeometry(), mesh_->GetModelToBone(), mesh_->GetSourceFile());
+  }
   mesh_ = copy;
   return mesh_;
 }

@@ -2,9 +2,11 @@
 // A mesh: its sub-meshes, each with the name of its material (shader).
 // CloneShader gives the sub-meshes that use a template material a private
 // copy of it under a new name.
+#include <memory>
 #include <vector>
 
 #include "Engine/scene/BrelAABB.h"
+#include "Engine/scene/BrelMeshGeometry.h"
 #include "Engine/scene/BrelShader.h"
 
 class BrelMesh {
@@ -23,12 +25,27 @@ class BrelMesh {
   // Local bounds (the model's box).
   const BrelAABB& GetAABB() const { return bounds_; }
   void SetAABB(const BrelAABB& b) { bounds_ = b; }
+  // The model's vertex data (in model space), the inverse of the bind pose
+  // of the bone the mesh hangs on and the model's file (its textures lie
+  // beside it): a copied part tree draws with them wherever it is hung.
+  // Copies of the mesh share them.
+  const std::shared_ptr<const BrelMeshGeometry>& GetGeometry() const { return geometry_; }
+  const BrelMat4& GetModelToBone() const { return modelToBone_; }
+  const BrelString& GetSourceFile() const { return source_; }
+  void SetGeometry(std::shared_ptr<const BrelMeshGeometry> g, const BrelMat4& modelToBone, const BrelString& source) {
+    geometry_ = std::move(g);
+    modelToBone_ = modelToBone;
+    source_ = source;
+  }
 
  private:
   BrelString name_;
   std::vector<BrelString> materials_;
   std::vector<BrelShaderPtr> shaders_;
   BrelAABB bounds_;
+  std::shared_ptr<const BrelMeshGeometry> geometry_;
+  BrelMat4 modelToBone_;
+  BrelString source_;
 };
 
 using BrelMeshPtr = BrelSharedPtr<BrelMesh>;

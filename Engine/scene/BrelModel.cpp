@@ -49,6 +49,7 @@ void BrelModel::BuildRoot() {
   for (const MeshEntry& m : meshes_) {
     auto mesh = std::make_shared<BrelMesh>(m.meshName, m.materials);
     mesh->SetAABB(bounds_);
+    mesh->SetGeometry(m.geometry, GetBindMatrix(m.bone).AffineInverse(), GetFilePath());
     auto* e = new BrelEntity(m.meshName, mesh);
     BrelNode* parent = m.bone >= 0 && m.bone < static_cast<int>(nodes.size()) ? nodes[static_cast<size_t>(m.bone)]
                                                                               : root_.get();
@@ -209,7 +210,8 @@ BrelSharedPtr<BrelModel> BrelModel::Parse(const BrelString& name, const BrelStri
       return nullptr;
     }
   }
-  model->BuildRoot();
+  // Loaded first: the root's meshes keep the file they come from.
   model->MarkLoaded(path);
+  model->BuildRoot();
   return model;
 }

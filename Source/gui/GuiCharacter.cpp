@@ -11,12 +11,25 @@
 #include "data/GameDataManager.h"
 #include "system/ItemResources.h"
 
+namespace {
+
+// The entity of that name at or below `h`: a hung part's copied model root
+// carries the model's name, its mesh entity below it the same name.
+BrelEntity* EntityNamed(BrelHierarchy* h, const std::string& name) {
+  if (!h) return nullptr;
+  if (auto* e = dynamic_cast<BrelEntity*>(h); e && h->GetName() == name) return e;
+  for (int i = 0; i < h->GetChildCount(); ++i)
+    if (BrelEntity* e = EntityNamed(h->GetChild(i), name)) return e;
+  return nullptr;
+}
+
+}  // namespace
+
 BrelShaderPtr ApplySkinRoles(BrelNode& figure, const std::vector<SSkinRole>& roles) {
   BrelShaderPtr face;
   std::map<std::string, BrelMeshPtr> meshes;  // one private mesh per part node
   for (const SSkinRole& role : roles) {
-    BrelHierarchy* h = figure.GetSubHierarchy(role.node);
-    auto* entity = h ? dynamic_cast<BrelEntity*>(h) : nullptr;
+    BrelEntity* entity = EntityNamed(figure.GetSubHierarchy(role.node), role.node);
     if (!entity) continue;
     BrelMeshPtr& mesh = meshes[role.node];
     if (!mesh) mesh = entity->CloneMesh(BrelString(), false);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <thread>
 
+#include "Engine/scene/BrelScene.h"
 #include "Source/gui/GuiStateFixture.h"
 #include "data/GameDataManager.h"
 #include "net/client/GameClient.h"
@@ -43,6 +44,8 @@ class ProgramScreensTest : public GuiStateTest {
       g_pGameClient->SyncFrame();
       g_pGameClient->EventTask()->Run();
       gui->FrameStep();
+      // The program's game step advances the menu scene (camera moves).
+      gui->GetScene()->Update(1.0f / 60.0f, false, true);
       if (done()) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }

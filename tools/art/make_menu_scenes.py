@@ -10,6 +10,10 @@ of the `mdl_*.tsm` models. The scenes hang under the GUI cameras, so their
 coordinates are the camera's: x across, y up, z away from the viewer;
 figures face the viewer (yaw 180).
 
+The menu cameras' moves ("menu_cameras.anim", loaded with Resource/gui/scene.tsm):
+one track per move on the camera node it plays on, from the place it leaves
+to the place it reaches; the screens play them forward or back.
+
 Also written: the lottery ball (its phases are timed by the screen), the item preview
 models ("<Model>p" in each item folder, "set_box" and "PrevFace") whose
 template materials the previews texture, the numbered cloth textures and
@@ -283,6 +287,70 @@ def menu_figure():
             shutil.copyfile(os.path.join(src, name), os.path.join(GUI3D, name))
 
 
+# ---- Camera moves ----
+
+CAMERA_FRAMES = 15  # half speed: one second per move
+
+
+def camera_places():
+    """Where each named view puts its camera node (scene.tsm's bind: 0 1.5 -8)."""
+    places = {"list": (0, 1.5, -8), "login": (0, 1.7, -8.6), "mid": (0, 1.6, -8.4),
+              "create": (-0.8, 1.5, -7.6), "room": (0, 1.8, -7.4), "shop": (0.6, 1.4, -7.2),
+              "star": (0, 1.5, -7.8), "show": (0.4, 1.4, -7.4), "friendlist": (0.5, 1.5, -7.6),
+              "userlist": (0.5, 1.5, -7.6), "select": (0, 1.5, -8.2)}
+    for i in range(3):
+        places["player%d" % i] = (1.2 * (i - 1), 1.4, -7.3)
+    for i in range(12):
+        places["default%d" % i] = (0.4 * (i - 6), 1.5, -6.6)
+        places["name%d" % i] = (0.4 * (i - 6), 1.4, -6.3)
+    return places
+
+
+def camera_moves():
+    """(name, camera, from, to) of every move the screens play."""
+    moves = [("camera_show", 2, "list", "show"), ("camera_friendlist", 2, "list", "friendlist"),
+             ("camera_userlist", 2, "list", "userlist"), ("camera_star", 1, "list", "star"),
+             ("camera_list_shop", 0, "list", "shop"), ("camera_list_create", 0, "list", "create"),
+             ("camera_create_room", 0, "create", "room"), ("camera_login", 0, "login", "list"),
+             ("camera_room", 0, "list", "room"), ("camera0_test", 0, "list", "list")]
+    for p in range(3):
+        player = "player%d" % p
+        moves += [("camera_player%d_list" % p, 0, player, "list"), ("camera_character_%02d" % p, 0, "list", player),
+                  ("camera_select_mid_player%d" % p, 0, "select", "mid"), ("camera_mid_player%d" % p, 0, "mid", player),
+                  ("camera_player%d_mid" % p, 0, player, "mid"), ("camera_login_player%d" % p, 0, "login", player)]
+        for d in range(12):
+            moves += [("camera_name%d_player%d" % (d, p), 0, "name%d" % d, player),
+                      ("camera_default%d_player%d" % (d, p), 0, "default%d" % d, player)]
+    for d in range(12):
+        moves.append(("camera_default%d_name%d" % (d, d), 0, "default%d" % d, "name%d" % d))
+        if d < 11:
+            moves.append(("camera_default%d_default%d" % (d, d + 1), 0, "default%d" % d, "default%d" % (d + 1)))
+    return moves
+
+
+def cameras():
+    places = camera_places()
+    out = ["ybanim 1"]
+    for name, camera, start, end in camera_moves():
+        if name == "camera0_test":
+            continue  # scene.tsm keeps its own
+        out += ["anim %s %d 0" % (name, CAMERA_FRAMES), "track camera%d_node" % camera]
+        for t, place in ((0, start), (CAMERA_FRAMES, end)):
+            out.append("pose %d %s" % (t, " ".join(fmt(v) for v in places[place])))
+        out.append("end")
+    gui = os.path.join(ROOT, "gui")
+    with open(os.path.join(gui, "menu_cameras.anim"), "w") as f:
+        f.write("\n".join(out) + "\n")
+    scene = os.path.join(gui, "scene.tsm")
+    with open(scene) as f:
+        lines = f.read().splitlines()
+    if "anims menu_cameras.anim" not in lines:
+        at = max(i for i, l in enumerate(lines) if l.startswith("bone ")) + 1
+        lines.insert(at, "anims menu_cameras.anim")
+        with open(scene, "w") as f:
+            f.write("\n".join(lines) + "\n")
+
+
 # ---- Item previews ----
 
 def dds(path, w, h, rgb):
@@ -344,4 +412,5 @@ if __name__ == "__main__":
     character()
     room()
     scenes()
+    cameras()
     items()

@@ -215,3 +215,24 @@ TEST_F(SceneRenderTest, ToonAndShadowSwitchesChangeThePicture) {
 
 }  // namespace
 
+
+// A copy of another model's root hung on a bone (a figure's shirt) is drawn
+// with that model's vertex data where the bone is, over the bare body.
+TEST_F(SceneRenderTest, APartTreeHungOnABoneIsDrawnThere) {
+  BrelModelPtr shirt = BrelModelManager::GetSingleton().GetByName(
+      BrelString(YB_RESOURCE_DIR "/model/1_top_01/1_top_01.model"));
+  ASSERT_TRUE(shirt && shirt->GetRoot());
+  BrelNode* top = player->GetSubNode("top");
+  ASSERT_NE(top, nullptr);
+  top->AddChild(shirt->GetRoot()->DuplicateHierarchies());
+  player->SetPosition(BrelVec3(3, 0, 2));
+  yb::render::Image img = Frame();
+  EXPECT_EQ(front.Renderer().GetMeshesDrawn(), 7u);  // the shirt besides the six
+  int x = 0, y = 0;
+  Project(BrelVec3(3, 1.3f, 2), x, y);
+  // No shirt texture lies beside the model: plain white, lit, over the red body.
+  const Px p = At(img, x, y);
+  EXPECT_FALSE(Reddish(p)) << p.r << " " << p.g << " " << p.b;
+  EXPECT_GT(p.g, 60);
+  EXPECT_NEAR(p.r, p.b, 12);
+}

@@ -80,6 +80,16 @@ class LobbyScreensTest : public GuiStateTest {
  protected:
   // One update of the GUI state: a camera move without keys ends there.
   void StepScene() { gui->MainCB(); }
+  // Frames until the menu camera's move has ended (the shipped moves last
+  // a second or so): each frame the game step advances the menu scene.
+  void StepUntilCameraArrives() {
+    for (int i = 0; i < 400; ++i) {
+      StepScene();
+      if (!(gui->m_nFlags & CGUISystem::kFlagCameraMoving)) return;
+      gui->GetScene()->Update(1.0f / 60.0f, false, true);
+    }
+    ADD_FAILURE() << "the camera move never ended";
+  }
   void SetUp() override {
     GuiStateTest::SetUp();
     SetLobbyScreenClient(&client);
@@ -163,9 +173,9 @@ class LobbyScreensTest : public GuiStateTest {
 TEST_F(LobbyScreensTest, LoginAsksForItsDataAndHandsOverOnceEverythingArrived) {
   gui->OpenStage(GUI_STAGE_LOGIN, 0);
   EXPECT_EQ(client.sent, (std::vector<std::string>{"8090", "EnterLobby", "80AE"}));
-  StepScene();
-  // The flight (one without keys here) ends at that update: the check
-  // starts 5 frames on, and the same update counted the first.
+  StepUntilCameraArrives();
+  // The check starts 5 frames after the flight ends, and the update it
+  // ended at counted the first.
   EXPECT_EQ(logon->m_nAutoEnterCountdown, 4);
   client.updates[1][0] = 1;  // update state 1 with item state 0 holds it back
   for (int i = 0; i < 8; ++i) logon->Update();
@@ -483,8 +493,8 @@ TEST_F(LobbyScreensTest, QuickStartAndTheJoinedNotificationOpenTheRoom) {
 TEST_F(LobbyScreensTest, CreatePanelSendsTheChosenRoom) {
   OpenList();
   ASSERT_TRUE(GuiQuery::Click("gui_roomlist_list_new"));
-  StepScene();
-  // The camera move (here one without keys) ends and the panel opens.
+  StepUntilCameraArrives();
+  // The camera move ends and the panel opens.
   EXPECT_EQ(roomlist->GetState(), 21);
   EXPECT_TRUE(GuiQuery::IsVisible("gui_roomlist_create"));
   EXPECT_EQ(roomlist->m_anLabels[static_cast<size_t>(roomlist->m_nCreateModeIndex)], 2);  // never "all"
@@ -510,7 +520,7 @@ TEST_F(LobbyScreensTest, CreateWithoutGroundsIsDisabled) {
   client.maps.clear();
   OpenList();
   ASSERT_TRUE(GuiQuery::Click("gui_roomlist_list_new"));
-  StepScene();
+  StepUntilCameraArrives();
   EXPECT_FALSE(GuiQuery::IsEnabled("gui_roomlist_create_create"));
   const size_t before = client.sent.size();
   roomlist->CreateRoom();
