@@ -9,11 +9,16 @@
 #include "actor/Action.h"
 #include "actor/ActorGroup.h"
 #include "game/MatchWorld.h"
+#include "Engine/scene/BrelShaderManager.h"
+#include "game/GameMap.h"
+#include "game/MapObjects.h"
 #include "game/ThrottledEffectNode.h"
 #include "gui/hud/MatchPresentation.h"
+#include "npc/MexicoChief.h"
 #include "npc/MissionNpc.h"
 #include "npc/Passers.h"
 #include "npc/Spectators.h"
+#include "npc/TempleMonks.h"
 #include "system/SoundManager.h"
 
 namespace {
@@ -88,6 +93,17 @@ constexpr SStateEffect kStateEffects[] = {
     {"ChiefMonkAttach", "eff_cloud", 0.0f, 0.0f, 0.0f},
 };
 
+// The temple map's gate node and its swing.
+constexpr char kGate[] = "bg03_shaolinsi_door";
+
+// A map under `root` (depth first).
+const CGameMap* MapUnder(const BrelHierarchy& root) {
+  if (const auto* m = dynamic_cast<const CGameMap*>(&root)) return m;
+  for (int i = 0; i < root.GetChildCount(); ++i)
+    if (const CGameMap* m = MapUnder(*root.GetChild(i))) return m;
+  return nullptr;
+}
+
 // The chase mark rides 1.4 over the chased player.
 constexpr float kMarkHeight = 1.4f;
 
@@ -101,6 +117,8 @@ CNpcPresentation::CNpcPresentation(BrelNode* parent, int32_t fps) : m_fps(fps > 
   // The match's 3D NPC group goes with the match's sound groups.
   if (g_pSoundManager == nullptr) return;
   if (g_pSoundManager->m_nWorld3DGroup < 0) g_pSoundManager->CreateWorldSeGroup3D();
+  for (const char* gate : {"ACA_OpenGate", "ACA_CloseGate"})
+    m_npcSe[gate] = g_pSoundManager->RegisterWorldSe((std::string("Resource\\sound\\") + gate + ".wav").c_str());
   for (const SStateSound& e : kStateSounds)
     if (m_npcSe.count(e.sound) == 0)
       m_npcSe[e.sound] = g_pSoundManager->RegisterSe((std::string("Resource\\sound\\") + e.sound + ".wav").c_str());
@@ -160,6 +178,30 @@ void CNpcPresentation::Label(const CCharacter& npc) {
   l->anchor.SetWorldMatrixCache(l->anchor.GetMatrix());
 }
 
+BrelNode* CNpcPresentation::FindMapNode(const char* name) const {
+  if (m_findMapNode) return m_findMapNode(name);
+  const BrelHierarchy* root = &m_anchor;
+  while (root->GetParent() != nullptr) root = root->GetParent();
+  const CGameMap* map = MapUnder(*root);
+  return map != nullptr ? map->FindNodeByName(name) : nullptr;
+}
+
+void CNpcPresentation::SwingGate(bool open, const BrelVec3& at) {
+  const char* sound = open ? "ACA_OpenGate" : "ACA_CloseGate";
+  m_sounds.emplace_back(sound);
+  if (g_pSoundManager != nullptr && g_pSoundManager->m_nWorldGroup >= 0 && NpcSe(sound) >= 0)
+    g_pSoundManager->PlaySe3D(g_pSoundManager->m_nWorldGroup, NpcSe(sound), at, false);
+  BrelNode* gate = FindMapNode(kGate);
+  if (gate == nullptr) return;
+  BrelAnimationController* swing = gate->GetAnimation(kGate);
+  if (swing == nullptr) swing = gate->CreateAnimation(kGate);
+  if (swing == nullptr) return;
+  // Shutting runs the opening backwards from where it stands (from its
+  // start it would be shut at once).
+  const float from = open ? 0.0f : (swing->GetTime() > 0.0f ? swing->GetTime() : swing->GetTimeMax());
+  swing->Loop(false)->Weight(1.0f)->Speed(open ? 1.0f : -1.0f)->Play(from);
+}
+
 bool CNpcPresentation::Touched(const CMatchWorld& world, int32_t kind, int32_t id) const {
   const auto* ball = dynamic_cast<const CBall*>(world.FindActor(EMatchActorKind::Ball, 0));
   if (ball == nullptr) return false;
@@ -180,6 +222,15 @@ void CNpcPresentation::AfterStep(const CMatchWorld& world) {
       const CCharacter& npc = *g->GetAt(k);
       if (dynamic_cast<const CMissionNPC*>(&npc) != nullptr) Label(npc);
       if (npc.CharacterName() == "ShaolinGang") Carry(npc, "eff_item", BrelVec3());
+      // The chief's board shows the picture of his last goal reaction.
+      if (const auto* chief = dynamic_cast<const CMexicoChief*>(&npc);
+          chief != nullptr && !chief->BoardPicture().empty() && chief->BoardPicture() != m_boardPicture) {
+        m_boardPicture = chief->BoardPicture();
+        if (BrelSharedPtr<BrelShader> shader = BrelShaderManager::GetSingleton().GetByName("goal/goal", BrelString()))
+          if (BrelTechnique* t = shader->GetBestTechnique())
+            if (BrelPass* pass = t->GetPass(0))
+              if (BrelTextureStage* stage = pass->GetTextureStage(0)) stage->SetTexture(m_boardPicture.c_str(), 1, -1);
+      }
       const CAction* a = npc.GetAction(0);
       if (a == nullptr) continue;
       for (const SStateEffect& e : kStateEffects)
@@ -325,6 +376,13 @@ void CNpcPresentation::MapNpc(const CCharacter& npc, SSeen& seen) {
   } else if (auto it = m_loops.find(key); it != m_loops.end() && g_pSoundManager != nullptr && it->second >= 0) {
     const BrelVec3 p = npc.Position();
     g_pSoundManager->MoveSe3D(NpcGroup(), it->second, p.x, p.y, p.z);
+  }
+  // The chief monk's gate swings open with a summons and shut when he goes
+  // home.
+  if (const auto* monk = dynamic_cast<const CChiefMonk*>(&npc)) {
+    const int8_t open = monk->GateOpen() ? 1 : 0;
+    if (seen.gate >= 0 && open != seen.gate) SwingGate(open != 0, monk->HomePosition());
+    seen.gate = open;
   }
   // The gang's strike shows at its point.
   if (state != seen.state && state == "GangDropItem") OneShot("eff_gang", npc.Position());

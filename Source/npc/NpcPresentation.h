@@ -46,6 +46,10 @@ class CNpcPresentation {
   // (null); none when unset.
   void SetCameraFollow(std::function<void(const CCharacter*)> f) { m_follow = std::move(f); }
 
+  // Finds a node of the shown map by name (the temple gate); unset, the
+  // map under the scene this presentation hangs in.
+  void SetMapNodeFinder(std::function<BrelNode*(const char*)> f) { m_findMapNode = std::move(f); }
+
   // Where the NPCs' name labels hang (a HUD view); unset, the match HUD's.
   void SetHudRoot(BrelHierarchy* root);
 
@@ -64,6 +68,8 @@ class CNpcPresentation {
   // The effect an NPC carries now under that name (null: none).
   const CThrottledEffectNode* CarriedEffect(int32_t npcId, const char* effect) const;
   const CHudText* LabelOf(int32_t npcId) const;
+  // The picture the goal board's shader shows now (empty: none set).
+  const std::string& BoardPicture() const { return m_boardPicture; }
 
  private:
   struct SSeen {
@@ -72,6 +78,7 @@ class CNpcPresentation {
     int32_t hold = 0;
     bool armed = false;
     bool touched = false;
+    int8_t gate = -1;  // the chief monk's gate as last seen (-1: not yet)
   };
   void Spectator(const CSpectatorBase& s, SSeen& seen);
   void MapNpc(const CCharacter& npc, SSeen& seen);
@@ -82,6 +89,8 @@ class CNpcPresentation {
   void OneShot(const char* effect, const BrelVec3& at);
   void Carry(const CCharacter& npc, const char* effect, const BrelVec3& offset);
   void Label(const CCharacter& npc);
+  void SwingGate(bool open, const BrelVec3& at);
+  BrelNode* FindMapNode(const char* name) const;
   bool Touched(const CMatchWorld& world, int32_t kind, int32_t id) const;
 
   BrelNode m_anchor{"NpcPresentation"};
@@ -99,6 +108,8 @@ class CNpcPresentation {
   };
   std::map<int32_t, std::unique_ptr<SLabel>> m_labels;  // mission NPC id
   uint32_t m_step = 0;
+  std::function<BrelNode*(const char*)> m_findMapNode;
+  std::string m_boardPicture;
   int32_t m_fps;
   std::map<std::pair<int32_t, int32_t>, SSeen> m_seen;  // actor kind, group id
   struct SOneShot {

@@ -13,10 +13,14 @@
 #include "NpcFixtures.h"
 #include "actor/Ball.h"
 #include "game/ThrottledEffectNode.h"
+#include "Engine/scene/BrelModelNode.h"
+#include "Engine/scene/BrelShaderManager.h"
 #include "npc/BicycleRider.h"
+#include "npc/MexicoChief.h"
 #include "npc/NpcBase.h"
 #include "npc/NpcPresentation.h"
 #include "npc/Spectators.h"
+#include "npc/TempleMonks.h"
 
 using namespace npctest;
 
@@ -170,6 +174,60 @@ TEST_F(InSource, MissionNpcsWearNameLabels) {
   ASSERT_EQ(c.Npcs()->Size(), before);
   shown.AfterStep(c.mode.World());
   EXPECT_EQ(shown.LabelOf(id), nullptr);
+}
+
+// The chief monk's summons swings the temple gate open (its own
+// animation, forward, with the opening sound); his going home swings it
+// shut from where it stands.
+TEST_F(InSource, TempleGateSwingsWithTheChiefMonk) {
+  SNpcClient c(FourPlayerSetup(3, 11));  // the temple map
+  auto* monk = c.ok ? dynamic_cast<CChiefMonk*>(c.Npcs()->FindByName("ChiefMonk")) : nullptr;
+  ASSERT_NE(monk, nullptr);
+  BrelModelNode gate(BrelString("./Resource/map/temple/model/bg03_shaolinsi_door.model"));
+  ASSERT_NE(gate.GetSubNode("hinge_l"), nullptr);
+  BrelNode view("view");
+  CNpcPresentation shown(&view, 60);
+  shown.SetMapNodeFinder([&gate](const char* name) -> BrelNode* {
+    return std::string(name) == "bg03_shaolinsi_door" ? &gate : nullptr;
+  });
+  shown.AfterConfirmedStep(c.mode.World());
+  EXPECT_EQ(gate.GetAnimation("bg03_shaolinsi_door"), nullptr);  // shut from the start: nothing plays
+  ASSERT_TRUE(c.Npcs()->SummonNpc("ChiefMonk", BrelVec3(), 0.0f, 1, 7001));
+  c.mode.StepFrame(nullptr, true);
+  shown.AfterConfirmedStep(c.mode.World());
+  const BrelAnimationController* swing = gate.GetAnimation("bg03_shaolinsi_door");
+  ASSERT_NE(swing, nullptr);
+  EXPECT_TRUE(swing->IsPlaying());
+  EXPECT_FLOAT_EQ(swing->GetSpeed(), 1.0f);
+  EXPECT_FALSE(swing->IsLoop());
+  for (int i = 0; i < 30; ++i) gate.Update(1.0f / 60.0f, true, true);
+  const float opened = swing->GetTime();
+  EXPECT_GT(opened, 0.0f);
+  monk->GoHome();
+  shown.AfterConfirmedStep(c.mode.World());
+  EXPECT_FLOAT_EQ(swing->GetSpeed(), -1.0f);
+  EXPECT_FLOAT_EQ(swing->GetTime(), opened);
+  EXPECT_EQ(shown.Sounds(), (std::vector<std::string>{"ACA_OpenGate", "ACA_CloseGate"}));
+}
+
+// The goal board's shader shows the picture of the chief's last reaction.
+TEST_F(InSource, GoalBoardShaderShowsTheChiefsPicture) {
+  SNpcClient c(FourPlayerSetup(2, 13));  // the beach map
+  auto* chief = c.ok ? dynamic_cast<CMexicoChief*>(c.Npcs()->FindByName("MexicoChief")) : nullptr;
+  ASSERT_NE(chief, nullptr);
+  EXPECT_EQ(std::string(chief->BoardNode().GetName().c_str()), "Nme_goal");
+  BrelNode view("view");
+  CNpcPresentation shown(&view, 60);
+  const auto texture = [] {
+    BrelSharedPtr<BrelShader> shader = BrelShaderManager::GetSingleton().GetByName("goal/goal", BrelString());
+    return std::string(shader->GetBestTechnique()->GetPass(0)->GetTextureStage(0)->GetTextureName().c_str());
+  };
+  for (const char* picture : {"goal1.jpg", "goal0.jpg"}) {
+    chief->SetBoardPicture(picture);
+    shown.AfterStep(c.mode.World());
+    EXPECT_EQ(shown.BoardPicture(), picture);
+    EXPECT_EQ(texture(), picture);
+  }
 }
 
 }  // namespace
