@@ -377,6 +377,10 @@ void CNpcPresentation::MapNpc(const CCharacter& npc, SSeen& seen) {
     const BrelVec3 p = npc.Position();
     g_pSoundManager->MoveSe3D(NpcGroup(), it->second, p.x, p.y, p.z);
   }
+  // The leading passer's crowd sets off with a shout as every leg starts.
+  if (const auto* p = dynamic_cast<const CPassers*>(&npc);
+      p != nullptr && p->Leading() && state != seen.state && state == "PassersWalk")
+    Sound("SPT_Crowd", SpectatorGroup(), Handle(&CSoundManager::SPT_Crowd), npc.Position(), false);
   // The chief monk's gate swings open with a summons and shut when he goes
   // home.
   if (const auto* monk = dynamic_cast<const CChiefMonk*>(&npc)) {

@@ -19,6 +19,7 @@
 #include "npc/MexicoChief.h"
 #include "npc/NpcBase.h"
 #include "npc/NpcPresentation.h"
+#include "npc/Passers.h"
 #include "npc/Spectators.h"
 #include "npc/TempleMonks.h"
 
@@ -106,6 +107,33 @@ TEST_F(InSource, CarriedEffectsFollowTheirNpcsAndStates) {
   }
   EXPECT_TRUE(carried);
   EXPECT_TRUE(dropped);
+}
+
+// The leading passer carries the running crowd while he walks and shouts
+// as each leg starts; the one who follows carries nothing.
+TEST_F(InSource, LeadingPasserCarriesTheCrowd) {
+  std::unique_ptr<CMapInfo> map = SampleMap();
+  SNpcClient c(FourPlayerSetup(1, 9), map.get());
+  ASSERT_TRUE(c.ok);
+  BrelNode view("view");
+  CNpcPresentation shown(&view, 60);
+  std::vector<const CPassers*> passers;
+  for (int k = 0; k < c.Npcs()->Size(); ++k)
+    if (const auto* p = dynamic_cast<const CPassers*>(c.Npcs()->GetAt(k))) passers.push_back(p);
+  ASSERT_EQ(passers.size(), 2u);
+  bool carried = false;
+  for (int f = 0; f < 1500 && !carried; ++f) {
+    c.mode.StepFrame(nullptr, true);
+    shown.AfterStep(c.mode.World());
+    shown.AfterConfirmedStep(c.mode.World());
+    for (const CPassers* p : passers) {
+      const bool has = shown.CarriedEffect(p->GroupId(), "eff_npcrun") != nullptr;
+      EXPECT_EQ(has, p->Leading() && StateOf(*p) == "PassersWalk") << "frame " << f;
+      carried = carried || has;
+    }
+  }
+  EXPECT_TRUE(carried);
+  EXPECT_TRUE(Has(shown.Sounds(), "SPT_Crowd"));
 }
 
 // A human spectator the ball bounces off calls out once per touch; the
