@@ -175,6 +175,9 @@ class CBall : public IMatchActor, public IActorBall {
   float IdleTime() const { return m_idle; }
   const SBallTuning& Tuning() const { return m_tuning; }
   const std::vector<SBallGate>& Gates() const { return m_gates; }
+  // The actors (kind, id) that put themselves on the contact list and the
+  // next free pass has not tested yet (the presentation reads it).
+  const std::vector<std::pair<int32_t, int32_t>>& ContactCandidates() const { return m_candidates; }
   // The team defending gate `i` in the current half.
   int32_t GateTeam(size_t i) const;
   const SBallMaterial& MaterialOf(const std::string& surface, bool* known = nullptr) const;

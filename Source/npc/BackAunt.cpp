@@ -114,7 +114,11 @@ CBackAunt::CBackAunt(const CNpcSpawnInfo& spawn) : CMapNpc(spawn) {
   UpdateWorldMatrix();
   SnapToGround();
   UpdateWorldMatrix();
-  GetOrCreate("BackAuntActive");
+  AttachMarkersToHud();
+}
+
+CAction* CBackAunt::AttachMarkersToHud() {
+  return GetOrCreate("BackAuntActive");
 }
 
 const std::string& CBackAunt::CharacterName() const {

@@ -19,6 +19,7 @@ class CBackAunt : public CMapNpc {
   explicit CBackAunt(const CNpcSpawnInfo& spawn);
   const char* GetRuntimeClass() const override { return "CBackAunt"; }
   const std::string& CharacterName() const override;
+  CAction* AttachMarkersToHud() override;
 
   bool LoadXml(const std::string& path);
   // Draws a free seat at least 5 away, takes it and returns the turn that

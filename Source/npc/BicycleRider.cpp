@@ -72,10 +72,14 @@ CBicycleRider::CBicycleRider(const CNpcSpawnInfo& spawn) : CMapNpc(spawn) {
   Translate(m_target);
   PlayAnimation("noaction_P", true, 1.0f);
   SnapToGround();
-  m_direction = 1;
-  GetOrCreate("BicycleRiderMove");
+  AttachMarkersToHud();
   SetBoundsOffsets(BrelVec3(-0.5f, 0.0f, -0.5f), BrelVec3(0.5f, 1.0f, 0.5f));
   UpdateWorldMatrix();
+}
+
+CAction* CBicycleRider::AttachMarkersToHud() {
+  m_direction = 1;
+  return GetOrCreate("BicycleRiderMove");
 }
 
 const std::string& CBicycleRider::CharacterName() const {

@@ -18,6 +18,7 @@ class CBicycleRider : public CMapNpc {
   explicit CBicycleRider(const CNpcSpawnInfo& spawn);
   const char* GetRuntimeClass() const override { return "CBicycleRider"; }
   const std::string& CharacterName() const override;
+  CAction* AttachMarkersToHud() override;
   void UpdateNpc(float dt) override;
 
   bool LoadXml(const std::string& path);

@@ -83,8 +83,12 @@ CCouple::CCouple(const CNpcSpawnInfo& spawn) : CMapNpc(spawn) {
   m_bKeepOnGround = 0;
   PlayAnimation("noaction_P", true, 1.0f);
   SnapToGround();
-  GetOrCreate("CoupleSitdown");
+  AttachMarkersToHud();
   UpdateWorldMatrix();
+}
+
+CAction* CCouple::AttachMarkersToHud() {
+  return GetOrCreate("CoupleSitdown");
 }
 
 const std::string& CCouple::CharacterName() const {

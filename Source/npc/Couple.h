@@ -16,6 +16,7 @@ class CCouple : public CMapNpc {
   explicit CCouple(const CNpcSpawnInfo& spawn);
   const char* GetRuntimeClass() const override { return "CCouple"; }
   const std::string& CharacterName() const override;
+  CAction* AttachMarkersToHud() override;
   int32_t GetActorKind() const override { return 5; }
 
   bool LoadXml(const std::string& path);

@@ -108,7 +108,10 @@ void RegisterMexicoChiefActions(CActionRegistry& r) {
 
 std::unique_ptr<CMapNpc> CreateMexicoChief(const CNpcSpawnInfo& spawn) { return std::make_unique<CMexicoChief>(spawn); }
 
-CMexicoChief::CMexicoChief(const CNpcSpawnInfo& spawn) : CMapNpc(spawn) {
+CMexicoChief::CMexicoChief(const CNpcSpawnInfo& spawn)
+    : CMapNpc(spawn), m_boardNode(std::make_unique<BrelModelNode>("Nme_goal")) {
+  m_boardNode->Dependent(false);
+  if (BrelHierarchy* sign = GetSubHierarchy("biaopai")) sign->AddChild(m_boardNode.get());
   m_bKeepOnGround = 0;
   PlayAnimation("s_02_chief_standard", true, 5.0f);
   GetOrCreate("MexicoChiefStay");

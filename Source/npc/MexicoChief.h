@@ -26,6 +26,8 @@ class CMexicoChief : public CMapNpc {
   void ConsumeGoalState() { m_nGoalState = -1; }
   const std::string& BoardPicture() const { return m_board; }
   void SetBoardPicture(const std::string& texture);
+  // The board model at his sign bone (shown, never in the match state).
+  const BrelModelNode& BoardNode() const { return *m_boardNode; }
 
  protected:
   void SaveType(CStateWriter& out) const override;
@@ -34,6 +36,7 @@ class CMexicoChief : public CMapNpc {
  private:
   int32_t m_nGoalState = -1;
   std::string m_board;
+  std::unique_ptr<BrelModelNode> m_boardNode;  // his, never his node's to delete
 };
 
 std::unique_ptr<CMapNpc> CreateMexicoChief(const CNpcSpawnInfo& spawn);

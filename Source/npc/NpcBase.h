@@ -39,6 +39,10 @@ class CNpcBase : public CCharacter {
   virtual bool DropItem();
   // Close-range hit by a free moving ball (NPCs without ball states).
   virtual void CheckBallHit();
+  // The character's marker hook: the markers and labels themselves are the
+  // presentation's, so all that stays here is the state some types create
+  // (and return) on it; the others return null.
+  virtual CAction* AttachMarkersToHud() { return nullptr; }
   virtual void OnBallEvent(int32_t code) = 0;
 
   // The ball's flight from `from` to `to` against the NPC's cylinder.

@@ -3,11 +3,22 @@
 #include <cstring>
 
 #include "Engine/scene/BrelAnimationController.h"
+#include "Engine/scene/BrelHud.h"
+#include "Engine/scene/BrelMath.h"
+#include "actor/Ball.h"
 #include "actor/Action.h"
 #include "actor/ActorGroup.h"
 #include "game/MatchWorld.h"
+#include "Engine/scene/BrelShaderManager.h"
+#include "game/GameMap.h"
+#include "game/MapObjects.h"
 #include "game/ThrottledEffectNode.h"
+#include "gui/hud/MatchPresentation.h"
+#include "npc/MexicoChief.h"
+#include "npc/MissionNpc.h"
+#include "npc/Passers.h"
 #include "npc/Spectators.h"
+#include "npc/TempleMonks.h"
 #include "system/SoundManager.h"
 
 namespace {
@@ -15,20 +26,23 @@ namespace {
 using Se = int CSoundManager::*;
 struct STypeSounds {
   const char* type;
-  Se catchSe, throwSe;
+  Se catchSe, throwSe, hitSe;
   const char* catchName;
   const char* throwName;
+  const char* hitName;
 };
 // Other types are people without sounds.
+using M = CSoundManager;
 constexpr STypeSounds kTypeSounds[] = {
-    {"Boy", &CSoundManager::SPT_BoyCatch, &CSoundManager::SPT_BoyThrow, "SPT_BoyCatch", "SPT_BoyThrow"},
-    {"Man", &CSoundManager::SPT_ManCatch, &CSoundManager::SPT_ManThrow, "SPT_ManCatch", "SPT_ManThrow"},
-    {"Grandfa", &CSoundManager::SPT_GrandfaCatch, &CSoundManager::SPT_GrandfaThrow, "SPT_GrandfaCatch",
-     "SPT_GrandfaThrow"},
-    {"Girl", &CSoundManager::SPT_GirlCatch, &CSoundManager::SPT_GirlThrow, "SPT_GirlCatch", "SPT_GirlThrow"},
-    {"Woman", &CSoundManager::SPT_WomanCatch, &CSoundManager::SPT_WomanThrow, "SPT_WomanCatch", "SPT_WomanThrow"},
-    {"GrandMa", &CSoundManager::SPT_GrandmaCatch, &CSoundManager::SPT_GrandmaThrow, "SPT_GrandmaCatch",
-     "SPT_GrandmaThrow"},
+    {"Boy", &M::SPT_BoyCatch, &M::SPT_BoyThrow, &M::SPT_BoyHit, "SPT_BoyCatch", "SPT_BoyThrow", "SPT_BoyHit"},
+    {"Man", &M::SPT_ManCatch, &M::SPT_ManThrow, &M::SPT_ManHit, "SPT_ManCatch", "SPT_ManThrow", "SPT_ManHit"},
+    {"Grandfa", &M::SPT_GrandfaCatch, &M::SPT_GrandfaThrow, &M::SPT_GrandfaHit, "SPT_GrandfaCatch",
+     "SPT_GrandfaThrow", "SPT_GrandfaHit"},
+    {"Girl", &M::SPT_GirlCatch, &M::SPT_GirlThrow, &M::SPT_GirlHit, "SPT_GirlCatch", "SPT_GirlThrow", "SPT_GirlHit"},
+    {"Woman", &M::SPT_WomanCatch, &M::SPT_WomanThrow, &M::SPT_WomanHit, "SPT_WomanCatch", "SPT_WomanThrow",
+     "SPT_WomanHit"},
+    {"GrandMa", &M::SPT_GrandmaCatch, &M::SPT_GrandmaThrow, &M::SPT_GrandmaHit, "SPT_GrandmaCatch",
+     "SPT_GrandmaThrow", "SPT_GrandmaHit"},
 };
 
 const STypeSounds* SoundsOf(const std::string& type) {
@@ -61,6 +75,35 @@ constexpr SStateSound kStateSounds[] = {
     {"ChiefMonk", "ChiefMonkAttach", "SPT_OldMonk", true},
 };
 
+// The effects map NPCs carry while a state of theirs runs, at an offset in
+// the NPC's own frame (x right, y up, z forward).
+struct SStateEffect {
+  const char* state;
+  const char* effect;
+  float x, y, z;
+};
+constexpr SStateEffect kStateEffects[] = {
+    {"CoupleKiss", "eff_red_heart", 0.0f, 2.0f, 0.0f},
+    {"BigMamaAppear", "eff_bigmama_01", 0.0f, 0.0f, 0.0f},
+    {"BigMamaRun", "eff_bigmama_01", 0.0f, 0.0f, 0.0f},
+    {"DefenceMonkKick", "eff_tornado_leg", 0.0f, 0.0f, 0.0f},
+    {"SleepMonkSleep", "eff_zzz", 0.0f, 1.2f, 0.0f},
+    {"TourShipMove", "eff_river_water", 0.0f, 0.0f, -1.5f},
+    {"ChiefMonkFly", "eff_cloud", 0.0f, 0.0f, 0.0f},
+    {"ChiefMonkAttach", "eff_cloud", 0.0f, 0.0f, 0.0f},
+};
+
+// The temple map's gate node and its swing.
+constexpr char kGate[] = "bg03_shaolinsi_door";
+
+// A map under `root` (depth first).
+const CGameMap* MapUnder(const BrelHierarchy& root) {
+  if (const auto* m = dynamic_cast<const CGameMap*>(&root)) return m;
+  for (int i = 0; i < root.GetChildCount(); ++i)
+    if (const CGameMap* m = MapUnder(*root.GetChild(i))) return m;
+  return nullptr;
+}
+
 // The chase mark rides 1.4 over the chased player.
 constexpr float kMarkHeight = 1.4f;
 
@@ -68,11 +111,14 @@ constexpr float kMarkHeight = 1.4f;
 
 CNpcPresentation::CNpcPresentation(BrelNode* parent, int32_t fps) : m_fps(fps > 0 ? fps : 60) {
   if (parent != nullptr) parent->AddChild(&m_anchor);
-  // The anchor is this object's member, never its parent's to delete.
+  // The anchors are this object's members, never their parents' to delete.
   m_anchor.Dependent(false);
+  m_2dRoot.Dependent(false);
   // The match's 3D NPC group goes with the match's sound groups.
   if (g_pSoundManager == nullptr) return;
   if (g_pSoundManager->m_nWorld3DGroup < 0) g_pSoundManager->CreateWorldSeGroup3D();
+  for (const char* gate : {"ACA_OpenGate", "ACA_CloseGate"})
+    m_npcSe[gate] = g_pSoundManager->RegisterWorldSe((std::string("Resource\\sound\\") + gate + ".wav").c_str());
   for (const SStateSound& e : kStateSounds)
     if (m_npcSe.count(e.sound) == 0)
       m_npcSe[e.sound] = g_pSoundManager->RegisterSe((std::string("Resource\\sound\\") + e.sound + ".wav").c_str());
@@ -83,10 +129,133 @@ CNpcPresentation::~CNpcPresentation() {
   for (const auto& [key, handle] : m_loops) StopSound(NpcGroup(), handle);
   delete m_chaseMark;
   for (SOneShot& s : m_oneShots) delete s.node;
+  for (auto& [key, c] : m_carried) delete c.node;
+  for (auto& [id, l] : m_labels) delete l->text;
+  m_2dRoot.Detach();
   m_anchor.Detach();
 }
 
+void CNpcPresentation::SetHudRoot(BrelHierarchy* root) {
+  m_2dRoot.Detach();
+  m_ownHudRoot = root != nullptr;
+  if (root != nullptr) root->AddChild(&m_2dRoot);
+}
+
+const CThrottledEffectNode* CNpcPresentation::CarriedEffect(int32_t npcId, const char* effect) const {
+  const auto it = m_carried.find({npcId, effect});
+  return it != m_carried.end() ? it->second.node : nullptr;
+}
+
+const CHudText* CNpcPresentation::LabelOf(int32_t npcId) const {
+  const auto it = m_labels.find(npcId);
+  return it != m_labels.end() ? it->second->text : nullptr;
+}
+
+void CNpcPresentation::Carry(const CCharacter& npc, const char* effect, const BrelVec3& offset) {
+  SCarried& c = m_carried[{npc.GroupId(), effect}];
+  if (c.node == nullptr) c.node = PlaceOwnedEffect(m_anchor, effect, BrelVec3());
+  c.seen = m_step;
+  const float a = npc.Yaw();
+  const float sa = BrelMath::Sin(a), ca = BrelMath::Cos(a);
+  const BrelVec3 turned(offset.x * ca + offset.z * sa, offset.y, offset.z * ca - offset.x * sa);
+  c.node->SetPosition(npc.Position() + turned);
+}
+
+void CNpcPresentation::Label(const CCharacter& npc) {
+  std::unique_ptr<SLabel>& l = m_labels[npc.GroupId()];
+  if (!l) {
+    l = std::make_unique<SLabel>();
+    l->anchor.Dependent(false);
+    // The mission NPCs' labels are blue, as the own side's.
+    l->text = new CHudText(&l->anchor, BrelString(npc.CharacterName().c_str()), BrelColor(0, 0, 1, 1), 20.0f);
+    l->text->SetRenderLayer(790);
+    m_2dRoot.AddChild(l->text);
+  }
+  l->seen = m_step;
+  l->anchor.Identity();
+  l->anchor.Translate(npc.Position());
+  l->anchor.RotateY(npc.Yaw());
+  l->anchor.SetWorldMatrixCache(l->anchor.GetMatrix());
+}
+
+BrelNode* CNpcPresentation::FindMapNode(const char* name) const {
+  if (m_findMapNode) return m_findMapNode(name);
+  const BrelHierarchy* root = &m_anchor;
+  while (root->GetParent() != nullptr) root = root->GetParent();
+  const CGameMap* map = MapUnder(*root);
+  return map != nullptr ? map->FindNodeByName(name) : nullptr;
+}
+
+void CNpcPresentation::SwingGate(bool open, const BrelVec3& at) {
+  const char* sound = open ? "ACA_OpenGate" : "ACA_CloseGate";
+  m_sounds.emplace_back(sound);
+  if (g_pSoundManager != nullptr && g_pSoundManager->m_nWorldGroup >= 0 && NpcSe(sound) >= 0)
+    g_pSoundManager->PlaySe3D(g_pSoundManager->m_nWorldGroup, NpcSe(sound), at, false);
+  BrelNode* gate = FindMapNode(kGate);
+  if (gate == nullptr) return;
+  BrelAnimationController* swing = gate->GetAnimation(kGate);
+  if (swing == nullptr) swing = gate->CreateAnimation(kGate);
+  if (swing == nullptr) return;
+  // Shutting runs the opening backwards from where it stands (from its
+  // start it would be shut at once).
+  const float from = open ? 0.0f : (swing->GetTime() > 0.0f ? swing->GetTime() : swing->GetTimeMax());
+  swing->Loop(false)->Weight(1.0f)->Speed(open ? 1.0f : -1.0f)->Play(from);
+}
+
+bool CNpcPresentation::Touched(const CMatchWorld& world, int32_t kind, int32_t id) const {
+  const auto* ball = dynamic_cast<const CBall*>(world.FindActor(EMatchActorKind::Ball, 0));
+  if (ball == nullptr) return false;
+  for (const auto& [k, i] : ball->ContactCandidates())
+    if (k == kind && i == id) return true;
+  return false;
+}
+
 void CNpcPresentation::AfterStep(const CMatchWorld& world) {
+  ++m_step;
+  if (!m_ownHudRoot && m_2dRoot.GetParent() == nullptr && g_pMatchPresentation != nullptr)
+    g_pMatchPresentation->HudView()->AddChild(&m_2dRoot);
+  // What the map NPCs carry follows every step (a rollback takes it along).
+  for (size_t i = 0; i < world.ActorCount(); ++i) {
+    const auto* g = dynamic_cast<const CActorGroup*>(&world.Actor(i));
+    if (g == nullptr || static_cast<int32_t>(g->Kind()) != 6) continue;
+    for (int k = 0; k < g->Size(); ++k) {
+      const CCharacter& npc = *g->GetAt(k);
+      if (dynamic_cast<const CMissionNPC*>(&npc) != nullptr) Label(npc);
+      if (npc.CharacterName() == "ShaolinGang") Carry(npc, "eff_item", BrelVec3());
+      // The chief's board shows the picture of his last goal reaction.
+      if (const auto* chief = dynamic_cast<const CMexicoChief*>(&npc);
+          chief != nullptr && !chief->BoardPicture().empty() && chief->BoardPicture() != m_boardPicture) {
+        m_boardPicture = chief->BoardPicture();
+        if (BrelSharedPtr<BrelShader> shader = BrelShaderManager::GetSingleton().GetByName("goal/goal", BrelString()))
+          if (BrelTechnique* t = shader->GetBestTechnique())
+            if (BrelPass* pass = t->GetPass(0))
+              if (BrelTextureStage* stage = pass->GetTextureStage(0)) stage->SetTexture(m_boardPicture.c_str(), 1, -1);
+      }
+      const CAction* a = npc.GetAction(0);
+      if (a == nullptr) continue;
+      for (const SStateEffect& e : kStateEffects)
+        if (std::strcmp(a->GetName(), e.state) == 0) Carry(npc, e.effect, BrelVec3(e.x, e.y, e.z));
+      if (const auto* p = dynamic_cast<const CPassers*>(&npc);
+          p != nullptr && p->Leading() && std::strcmp(a->GetName(), "PassersWalk") == 0)
+        Carry(npc, "eff_npcrun", BrelVec3());
+    }
+  }
+  for (auto it = m_carried.begin(); it != m_carried.end();) {
+    if (it->second.seen == m_step) {
+      ++it;
+      continue;
+    }
+    delete it->second.node;
+    it = m_carried.erase(it);
+  }
+  for (auto it = m_labels.begin(); it != m_labels.end();) {
+    if (it->second->seen == m_step) {
+      ++it;
+      continue;
+    }
+    delete it->second->text;
+    it = m_labels.erase(it);
+  }
   const CCharacter* chased = nullptr;
   for (size_t i = 0; i < world.ActorCount() && chased == nullptr; ++i) {
     const auto* g = dynamic_cast<const CActorGroup*>(&world.Actor(i));
@@ -121,10 +290,24 @@ void CNpcPresentation::AfterConfirmedStep(const CMatchWorld& world) {
     const auto kind = static_cast<int32_t>(g->Kind());
     if (kind == 6)
       for (int k = 0; k < g->Size(); ++k) MapNpc(*g->GetAt(k), m_seen[{kind, g->GetAt(k)->GroupId()}]);
-    if (kind != 5 && kind != 8) continue;
-    for (int k = 0; k < g->Size(); ++k)
-      if (const auto* s = dynamic_cast<const CSpectatorBase*>(g->GetAt(k)))
-        Spectator(*s, m_seen[{kind, s->GroupId()}]);
+    if (kind != 5 && kind != 8 && kind != 6) continue;
+    for (int k = 0; k < g->Size(); ++k) {
+      const auto* n = dynamic_cast<const CNpcBase*>(g->GetAt(k));
+      if (n == nullptr) continue;
+      SSeen& seen = m_seen[{kind, n->GroupId()}];
+      // Newly on the ball's contact list: the ball hit him this step.
+      const bool touched = Touched(world, n->GetActorKind(), n->Id());
+      const bool hit = touched && !seen.touched;
+      // The close-range hit that throws a box takes the NPC's drop arm.
+      if (hit && seen.armed && !n->Armed())
+        OneShot("play_hit_npc", n->Position() + BrelVec3(0.0f, n->GroupName() == "Dog" ? 0.5f : 1.0f, 0.0f));
+      else if (const auto* s = dynamic_cast<const CSpectatorBase*>(n); hit && s != nullptr && !s->IsDog())
+        if (const STypeSounds* t = SoundsOf(s->GroupName()))
+          Sound(t->hitName, SpectatorGroup(), Handle(t->hitSe), s->Position(), false);
+      seen.touched = touched;
+      seen.armed = n->Armed();
+      if (const auto* s = dynamic_cast<const CSpectatorBase*>(n)) Spectator(*s, seen);
+    }
   }
 }
 
@@ -194,6 +377,19 @@ void CNpcPresentation::MapNpc(const CCharacter& npc, SSeen& seen) {
     const BrelVec3 p = npc.Position();
     g_pSoundManager->MoveSe3D(NpcGroup(), it->second, p.x, p.y, p.z);
   }
+  // The leading passer's crowd sets off with a shout as every leg starts.
+  if (const auto* p = dynamic_cast<const CPassers*>(&npc);
+      p != nullptr && p->Leading() && state != seen.state && state == "PassersWalk")
+    Sound("SPT_Crowd", SpectatorGroup(), Handle(&CSoundManager::SPT_Crowd), npc.Position(), false);
+  // The chief monk's gate swings open with a summons and shut when he goes
+  // home.
+  if (const auto* monk = dynamic_cast<const CChiefMonk*>(&npc)) {
+    const int8_t open = monk->GateOpen() ? 1 : 0;
+    if (seen.gate >= 0 && open != seen.gate) SwingGate(open != 0, monk->HomePosition());
+    seen.gate = open;
+  }
+  // The gang's strike shows at its point.
+  if (state != seen.state && state == "GangDropItem") OneShot("eff_gang", npc.Position());
   // The camera follows a summoned BigMama and goes back to the mode when
   // she hits the keeper or leaves.
   if (npc.CharacterName() == "BigMama" && state != seen.state) {

@@ -3,7 +3,12 @@
 // and throw calls by its type, the dog's chase (its start, dust clouds,
 // bite and the mark over the chased player) and its half-time play; the
 // map NPCs' hit, skateboard and old-monk sounds as their states start, and
-// the camera following BigMama and the shakes of her hit.
+// the camera following BigMama and the shakes of her hit; a spectator's
+// hit call when the ball bounces off him, the hit flash of an NPC the
+// ball runs into, the effects the NPC types carry in their states (a
+// kissing couple's heart, the boat's wake, the monks' cloud, kick and
+// sleep, the gang's item glow and strike, BigMama's entrance, the leading
+// passer's crowd) and the name labels over the mission NPCs.
 //
 // Presentation only: read from the world after a step and kept under the
 // presentation's own node, so the match state, its hash and its snapshot
@@ -13,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,6 +28,7 @@
 class CCharacter;
 class CMatchWorld;
 class CSpectatorBase;
+class CHudText;
 class CThrottledEffectNode;
 
 class CNpcPresentation {
@@ -39,7 +46,15 @@ class CNpcPresentation {
   // (null); none when unset.
   void SetCameraFollow(std::function<void(const CCharacter*)> f) { m_follow = std::move(f); }
 
-  // After each step: the chase mark over the dog's target.
+  // Finds a node of the shown map by name (the temple gate); unset, the
+  // map under the scene this presentation hangs in.
+  void SetMapNodeFinder(std::function<BrelNode*(const char*)> f) { m_findMapNode = std::move(f); }
+
+  // Where the NPCs' name labels hang (a HUD view); unset, the match HUD's.
+  void SetHudRoot(BrelHierarchy* root);
+
+  // After each step: the chase mark over the dog's target, the effects the
+  // NPCs carry and their labels.
   void AfterStep(const CMatchWorld& world);
   // After each confirmed step: sounds and one-shot effects.
   void AfterConfirmedStep(const CMatchWorld& world);
@@ -50,12 +65,20 @@ class CNpcPresentation {
   const std::vector<std::string>& OneShotsMade() const { return m_made; }
   bool ShowsChaseMark() const { return m_chaseMark != nullptr; }
   int ShakesAsked() const { return m_shakes; }
+  // The effect an NPC carries now under that name (null: none).
+  const CThrottledEffectNode* CarriedEffect(int32_t npcId, const char* effect) const;
+  const CHudText* LabelOf(int32_t npcId) const;
+  // The picture the goal board's shader shows now (empty: none set).
+  const std::string& BoardPicture() const { return m_boardPicture; }
 
  private:
   struct SSeen {
     std::string state;
     float timer = 0.0f;
     int32_t hold = 0;
+    bool armed = false;
+    bool touched = false;
+    int8_t gate = -1;  // the chief monk's gate as last seen (-1: not yet)
   };
   void Spectator(const CSpectatorBase& s, SSeen& seen);
   void MapNpc(const CCharacter& npc, SSeen& seen);
@@ -64,8 +87,29 @@ class CNpcPresentation {
   void Sound(const std::string& name, int group, int handle, const BrelVec3& at, bool loop);
   void StopSound(int group, int handle);
   void OneShot(const char* effect, const BrelVec3& at);
+  void Carry(const CCharacter& npc, const char* effect, const BrelVec3& offset);
+  void Label(const CCharacter& npc);
+  void SwingGate(bool open, const BrelVec3& at);
+  BrelNode* FindMapNode(const char* name) const;
+  bool Touched(const CMatchWorld& world, int32_t kind, int32_t id) const;
 
   BrelNode m_anchor{"NpcPresentation"};
+  BrelNode m_2dRoot{"NpcHud"};
+  bool m_ownHudRoot = false;
+  struct SCarried {
+    CThrottledEffectNode* node;
+    uint32_t seen;  // the last step that wanted it
+  };
+  std::map<std::pair<int32_t, std::string>, SCarried> m_carried;  // NPC id, effect
+  struct SLabel {
+    BrelNode anchor{"NpcLabel"};
+    CHudText* text = nullptr;
+    uint32_t seen = 0;
+  };
+  std::map<int32_t, std::unique_ptr<SLabel>> m_labels;  // mission NPC id
+  uint32_t m_step = 0;
+  std::function<BrelNode*(const char*)> m_findMapNode;
+  std::string m_boardPicture;
   int32_t m_fps;
   std::map<std::pair<int32_t, int32_t>, SSeen> m_seen;  // actor kind, group id
   struct SOneShot {

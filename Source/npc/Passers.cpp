@@ -103,6 +103,7 @@ CPassers::CPassers(const CNpcSpawnInfo& spawn) : CMapNpc(spawn) {
   SnapToGround();
   SetName("Passers");
   Show();
+  AttachMarkersToHud();
   GetOrCreate("PassersStand");
   if (m_pOwnerGroup != nullptr) {
     m_pOwnerGroup->PassersAll() |= m_nPasserBit;

@@ -181,8 +181,12 @@ CSlipBoy::CSlipBoy(const CNpcSpawnInfo& spawn)
   SnapToGround();
   UpdateWorldMatrix();
   if (m_spots.empty()) m_targetSpot = m_position;
-  GetOrCreate("SlipBoySlip");
+  AttachMarkersToHud();
   m_targetPlayerId = -1;
+}
+
+CAction* CSlipBoy::AttachMarkersToHud() {
+  return GetOrCreate("SlipBoySlip");
 }
 
 const std::string& CSlipBoy::CharacterName() const {

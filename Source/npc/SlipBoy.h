@@ -23,6 +23,7 @@ class CSlipBoy : public CMapNpc {
   explicit CSlipBoy(const CNpcSpawnInfo& spawn);
   const char* GetRuntimeClass() const override { return "CSlipBoy"; }
   const std::string& CharacterName() const override;
+  CAction* AttachMarkersToHud() override;
 
   bool LoadXml(const std::string& path);
   bool SpotReached() const;

@@ -708,9 +708,11 @@ CSpectator::CSpectator(SActorContext& ctx, const SSpectatorSetup& setup, CSpecta
   WTranslate(m_seat.position);
   RotateY(m_seat.yaw);
   SnapToGround();
-  GetOrCreate("RotateWaist");
+  AttachMarkersToHud();
   UpdateWorldMatrix();
 }
+
+CAction* CSpectator::AttachMarkersToHud() { return GetOrCreate("RotateWaist"); }
 
 void CSpectator::DoRandomAction() {
   if (!IsDog()) CSpectatorBase::DoRandomAction();
@@ -804,9 +806,11 @@ CCommonSpectator::CCommonSpectator(SActorContext& ctx, const SSpectatorSetup& se
   WTranslate(m_seat.position);
   RotateY(m_fDefaultAngle);
   SnapToGround();
-  GetOrCreate("DefaultAction");
+  AttachMarkersToHud();
   UpdateWorldMatrix();
 }
+
+CAction* CCommonSpectator::AttachMarkersToHud() { return GetOrCreate("DefaultAction"); }
 
 void CCommonSpectator::PickTarget() {
   const float need = (m_areaMax - m_areaMin).Length() * 0.5f;

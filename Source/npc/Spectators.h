@@ -112,6 +112,8 @@ class CSpectator : public CSpectatorBase {
   int32_t GetActorKind() const override { return 5; }
   void DoRandomAction() override;
   void PickTarget() override;
+  // Creates (and returns) the idle action.
+  CAction* AttachMarkersToHud() override;
   void Reset() override;
   int32_t SeatIndex() const { return m_nSeat; }
   // The drop pool and auto-drop type of the match's rule and team size.
@@ -132,6 +134,7 @@ class CCommonSpectator : public CSpectatorBase {
   const char* GetRuntimeClass() const override { return "CCommonSpectator"; }
   int32_t GetActorKind() const override { return 8; }
   void PickTarget() override;
+  CAction* AttachMarkersToHud() override;
   void Reset() override {}
 };
 

@@ -32,6 +32,7 @@ class CChiefMonk : public CMapNpc {
   void Place(const BrelVec3& position, float yaw, int32_t targetId, int32_t id) override;
 
   bool GateOpen() const { return m_bGateOpen != 0; }
+  const BrelVec3& HomePosition() const { return m_homePosition; }
   CPlayer* Player(int32_t id) const;
   void GiveEffect(CCharacter& to) const;
   void TakeEffect(CCharacter& from) const;

@@ -55,8 +55,12 @@ CTourShip::CTourShip(const CNpcSpawnInfo& spawn) : CMapNpc(spawn) {
   Translate(m_target);
   PlayAnimation("noaction_P", true, 1.0f);
   SnapToGround();
-  GetOrCreate("TourShipMove");
+  AttachMarkersToHud();
   UpdateWorldMatrix();
+}
+
+CAction* CTourShip::AttachMarkersToHud() {
+  return GetOrCreate("TourShipMove");
 }
 
 const std::string& CTourShip::CharacterName() const {

@@ -23,6 +23,7 @@ class CTourShip : public CMapNpc {
   explicit CTourShip(const CNpcSpawnInfo& spawn);
   const char* GetRuntimeClass() const override { return "CTourShip"; }
   const std::string& CharacterName() const override;
+  CAction* AttachMarkersToHud() override;
   bool DropItem() override;
   void CheckBallHit() override {}
 

@@ -28,6 +28,7 @@ CCoach::CCoach(const CNpcSpawnInfo& spawn) : CMapNpc(spawn) {
   m_nTipId = m_nFirstTipId;
   m_bBubbleShown = 1;
   Show();
+  AttachMarkersToHud();
 }
 
 const std::string& CCoach::CharacterName() const {
