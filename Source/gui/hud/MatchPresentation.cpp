@@ -606,7 +606,15 @@ void CMatchPresentation::End() {
   // The HUD's nodes go with the views; the views stay for the next match.
   for (BrelNode* v : {static_cast<BrelNode*>(&m_hudView), static_cast<BrelNode*>(&m_firstView), &m_effectRoot}) {
     v->Detach();
-    while (v->GetChildCount() > 0) delete v->GetChild(v->GetChildCount() - 1);
+    // A child marked not dependent belongs to someone else (a presentation's
+    // own 2D root): it is only detached.
+    while (v->GetChildCount() > 0) {
+      BrelHierarchy* child = v->GetChild(v->GetChildCount() - 1);
+      if (child->IsDependent())
+        delete child;
+      else
+        child->Detach();
+    }
   }
   m_mode = nullptr;
   m_worldInput = true;
