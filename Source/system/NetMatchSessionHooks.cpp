@@ -21,6 +21,7 @@
 #include "system/FpuMode.h"
 #include "system/GameApp.h"
 #include "system/GameSystem.h"
+#include "system/OwnControlHost.h"
 #include "system/SoundManager.h"
 
 namespace {
@@ -188,6 +189,9 @@ void CNetMatchSessionHooks::UpdateModeKeys() {
   // A co-op normal match shows its guide once the in-match panels are up.
   if (g_pMatchPresentation && g_pMatchPresentation->Panels())
     InstallCoopGuide(*g_pMatchPresentation->Panels(), *mode, &MatchBubbleSpeech());
+  // The person's mouse, keyboard or joystick: the own player's records.
+  mode->SetControlHost(&ProgramOwnControlHost());
+  mode->UpdateOwnControl();
   mode->Update();
 }
 
