@@ -190,7 +190,10 @@ void CNetMatchSessionHooks::UpdateModeKeys() {
   if (g_pMatchPresentation && g_pMatchPresentation->Panels())
     InstallCoopGuide(*g_pMatchPresentation->Panels(), *mode, &MatchBubbleSpeech());
   // The person's mouse, keyboard or joystick: the own player's records.
-  mode->SetControlHost(&ProgramOwnControlHost());
+  COwnControlHost& host = ProgramOwnControlHost();
+  const CModePresentation* shown = mode->Presentation();
+  host.SetCamera(shown && shown->Cameras() ? shown->Cameras()->Current() : nullptr);
+  mode->SetControlHost(&host);
   mode->UpdateOwnControl();
   mode->Update();
 }

@@ -63,7 +63,7 @@ bool COwnControlHost::PickGroundAtCursor(int32_t /*x*/, int32_t /*y*/, BrelVec3&
   const int w = gui.GetScreenWidth ? gui.GetScreenWidth() : 800;
   const int h = gui.GetScreenHeight ? gui.GetScreenHeight() : 600;
   if (w <= 0 || h <= 0) return false;
-  return PickPitchPoint(BrelCamera::GetCurrent(), static_cast<float>(p.x) / static_cast<float>(w),
+  return PickPitchPoint(m_pCamera ? m_pCamera : BrelCamera::GetCurrent(), static_cast<float>(p.x) / static_cast<float>(w),
                         static_cast<float>(p.y) / static_cast<float>(h), out);
 }
 
