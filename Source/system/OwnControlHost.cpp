@@ -5,6 +5,7 @@
 #include "Engine/app/BrelInput.h"
 #include "Engine/app/BrelOutput.h"
 #include "Engine/scene/BrelCamera.h"
+#include "Engine/scene/BrelMath.h"
 #include "data/GameDataManager.h"
 #include "game/ActorQueries.h"
 #include "game/MatchSound.h"
@@ -45,12 +46,19 @@ void COwnControlHost::ReadFrame(SOwnControlFrame& f) {
 
 bool PickPitchPoint(const BrelCamera* camera, float fx, float fy, BrelVec3& out) {
   if (camera == nullptr) return false;
-  const BrelRay ray = camera->CaptureRay(fx, 1.0f - fy);
-  // A horizontal ray, or one looking away from the pitch, meets nothing.
-  if (ray.direction.y > -1e-6f && ray.direction.y < 1e-6f) return false;
-  const float t = -ray.origin.y / ray.direction.y;
-  if (!(t >= 0.0f)) return false;
-  out = ray.origin + ray.direction * t;
+  // The camera's matrix as its parents place it now: the one of the last
+  // scene update may be older than the frame's camera move.
+  const BrelMat4 w = camera->ComputeWorldMatrix();
+  const float ty = BrelMath::Tan(camera->GetFov() * 0.5f * BrelMath::M_DEG2RAD);
+  const BrelVec3 local((fx * 2.0f - 1.0f) * ty * camera->GetAspect(), ((1.0f - fy) * 2.0f - 1.0f) * ty, 1.0f);
+  const BrelVec3 origin = w.GetTranslation();
+  const BrelVec3 dir = w.TransformVector(local).Normalized();
+  // A horizontal ray, one looking away from the pitch, or a camera on the
+  // pitch plane meets nothing.
+  if (dir.y > -1e-6f && dir.y < 1e-6f) return false;
+  const float t = -origin.y / dir.y;
+  if (!(t > 0.0f)) return false;
+  out = origin + dir * t;
   out.y = 0.0f;
   return true;
 }
