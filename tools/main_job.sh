@@ -128,6 +128,8 @@ if [ "$status" -eq 0 ] && [ ${#missing[@]} -eq 0 ]; then
   echo "main job: the client logged in, played a normal match against computer players and came back to the room:"
   grep -E 'Logged in to|Normal match prepared|match started|match [0-9]+: |match result received|Back from the match|back to the room' \
     <<<"$CONSOLE" | sed 's/^/  /'
+  # The person's input (how many presses land depends on the pacing).
+  grep -E '^own control: kind' <<<"$CONSOLE" | head -n 8 | sed 's/^/  /'
   exit 0
 fi
 echo "main job: exit status $status; missing from the console log: ${missing[*]}" >&2

@@ -3,6 +3,9 @@
 #include "mode/GameModePresentation.h"
 
 #include "Engine/app/BrelOutput.h"
+#include "actor/Ball.h"
+#include "actor/Character.h"
+#include "game/ActorQueries.h"
 #include "game/MatchTasks.h"
 #include "game/Replay.h"
 #include "game/SceneUpdater.h"
@@ -61,6 +64,7 @@ void CGameModeBase::FinishTask(ETaskKind kind) {
 void CGameModeBase::EnterMatch() {
   m_active = true;
   m_world.Flow().stateStep = 0;
+  m_control.Begin();
   OnActiveChanged(true);
 }
 
@@ -169,6 +173,7 @@ void CGameModeBase::ReleaseWorld() {
   }
   m_world.Reset();
   m_inputMap.reset();
+  m_control.End();
   m_snapshotValid = false;
   m_world.Flow().stateStep = 4;
 }
@@ -267,6 +272,66 @@ void CGameModeBase::SendOwnRecords(const std::function<void(const uint8_t*, uint
   m_own.Clear();
 }
 
+namespace {
+
+// Where an actor stands and faces: the match's characters, or any actor
+// with a view (stand-ins).
+bool PlaceOf(const IMatchActor* a, BrelVec3& pos, float& yaw) {
+  if (const auto* c = dynamic_cast<const CCharacter*>(a)) {
+    pos = c->Position();
+    yaw = c->Yaw();
+    return true;
+  }
+  if (const IMatchActorView* v = ViewOf(a)) {
+    pos = v->GetPosition();
+    yaw = v->GetYaw();
+    return true;
+  }
+  return false;
+}
+
+int32_t HolderOf(const IMatchActor* ball) {
+  if (const auto* b = dynamic_cast<const CBall*>(ball)) return b->HolderId();
+  const IMatchActorView* v = ViewOf(ball);
+  return v ? v->GetHolderId() : -1;
+}
+
+}  // namespace
+
+SOwnControlFrame CGameModeBase::OwnControlFrame() const {
+  SOwnControlFrame f;
+  if (m_pControlHost) m_pControlHost->ReadFrame(f);
+  f.playControl = m_world.Flow().playInput != 0 && !f.optionShown;
+  const IMatchActor* own = m_world.FindPlayer(m_setup.ownId);
+  if (own == nullptr || !PlaceOf(own, f.ownPos, f.ownYaw)) return f;
+  f.hasOwn = true;
+  f.ownId = m_setup.ownId;
+  f.ballHolderId = HolderOf(m_world.Ball());
+  f.ownHoldsBall = f.ballHolderId >= 0 && f.ballHolderId == f.ownId;
+  for (size_t i = 0; i < m_world.ActorCount(); ++i) {
+    const IMatchActor& p = m_world.Actor(i);
+    if (p.Kind() != EMatchActorKind::Player || &p == own || p.Team() != own->Team()) continue;
+    BrelVec3 pos;
+    float yaw = 0.0f;
+    if (PlaceOf(&p, pos, yaw)) f.teammates.push_back({p.Id(), pos});
+  }
+  return f;
+}
+
+void CGameModeBase::UpdateOwnControl() {
+  if (!m_active || IsPlayback() || m_pControlHost == nullptr || !m_inputMap) return;
+  const SOwnControlFrame frame = OwnControlFrame();
+  m_control.Update(frame, *m_inputMap, m_inputMap->Buffers(), *m_pControlHost,
+                   [this](const SMatchCommand& c) {
+                     if (!QueueOwnCommand(c)) return false;
+                     // The held-movement updates come every few frames: not logged.
+                     if (c.kind != kCmdMoveTo || c.flag)
+                       BREL_Print("own control: kind %u at (%.2f, %.2f, %.2f) flag %u, frame %u\n", c.kind, c.point[0],
+                                  c.point[1], c.point[2], c.flag, m_world.Frame());
+                     return true;
+                   });
+}
+
 bool CGameModeBase::TriggerSpecialAction(int32_t actionId, uint8_t value) {
   if (!m_world.Confirmed() || !m_world.Flow().saHook) return false;
   return QueueOwnAction(matchinput::kSpecialAction,
@@ -318,6 +383,7 @@ void CGameModeBase::FreezeWorld() {
 void CGameModeBase::UnfreezeWorld() {
   m_world.Flow().worldRun = 1;
   if (m_pSceneUpdater) m_pSceneUpdater->SetWorldRun(true);
+  m_control.ResetGate();
 }
 
 void CGameModeBase::SetActionPermissions(bool on) {

@@ -20,6 +20,7 @@
 #include "game/MatchItemSetup.h"
 #include "game/MatchWorld.h"
 #include "net/lockstep/FrameConfirmSwitch.h"
+#include "mode/OwnControl.h"
 #include "net/lockstep/InputMap.h"
 
 class CModePresentation;
@@ -145,6 +146,19 @@ class CGameModeBase : public IMatchFlow, public IMatchSnapshot {
 
   void EnablePlayInput();
   void DisablePlayInput();
+
+  // ---- The local person's control ----
+  // Where the frame's cursor, chat box, option panel and markers come from
+  // (the program's match screens); without one there is no own control.
+  void SetControlHost(IOwnControlHost* host) { m_pControlHost = host; }
+  // Once a game frame while the match runs (never in playback): the
+  // mouse, keyboard or joystick of the control type turned into own
+  // control records through the command gate. The records wait for the
+  // next network poll like every other own record.
+  void UpdateOwnControl();
+  COwnControl& OwnControl() { return m_control; }
+  // The frame's view for the handlers, from the world and the host.
+  SOwnControlFrame OwnControlFrame() const;
   void ClearPendingInput() override { m_own.Clear(); }
 
   // ---- Own actions (the special-action and item bars) ----
@@ -254,6 +268,8 @@ class CGameModeBase : public IMatchFlow, public IMatchSnapshot {
   SMatchFrameInput m_pending;
   bool m_hasPending = false;
   SSlotInput m_own;
+  COwnControl m_control;
+  IOwnControlHost* m_pControlHost = nullptr;
   IMatchPlaybackSource* m_playback = nullptr;
   uint8_t m_sendBuffer[1024] = {};
   CReplay* m_pReplay = nullptr;

@@ -22,6 +22,7 @@
 #include "system/FpuMode.h"
 #include "system/GameApp.h"
 #include "system/GameSystem.h"
+#include "system/OwnControlHost.h"
 #include "system/SoundManager.h"
 
 namespace {
@@ -192,6 +193,12 @@ void CNetMatchSessionHooks::UpdateModeKeys() {
   // A co-op normal match shows its guide once the in-match panels are up.
   if (g_pMatchPresentation && g_pMatchPresentation->Panels())
     InstallCoopGuide(*g_pMatchPresentation->Panels(), *mode, &MatchBubbleSpeech());
+  // The person's mouse, keyboard or joystick: the own player's records.
+  COwnControlHost& host = ProgramOwnControlHost();
+  const CModePresentation* shown = mode->Presentation();
+  host.SetCamera(shown && shown->Cameras() ? shown->Cameras()->Current() : nullptr);
+  mode->SetControlHost(&host);
+  mode->UpdateOwnControl();
   mode->Update();
 }
 

@@ -55,6 +55,8 @@ class CInputMap {
   void SetBuffers(const SInputBuffers& buffers) { m_buffers = buffers; m_bOwnBuffers = true; }
   const std::map<uint32_t, std::vector<SKeyBinding>>& Bindings() const { return m_bindings; }
   size_t BindingCount() const;
+  // The buffers read now (set ones, else the game system's).
+  SInputBuffers Buffers() const;
 
   float m_rightAxis[3] = {0.0f, 0.0f, 16.0f};
   float m_upAxis[3] = {-16.0f, 0.0f, 0.0f};
@@ -66,7 +68,6 @@ class CInputMap {
   void BindKeyboardSet();
   void BindJoystickSet();
   const SInputDevice* Device(uint32_t device, const SInputBuffers& b) const;
-  SInputBuffers Buffers() const;
   template <typename Test>
   bool AnyBinding(uint32_t command, Test test) const;
 

@@ -1,0 +1,300 @@
+#include "mode/OwnControl.h"
+
+#include "Engine/scene/BrelMath.h"
+
+namespace {
+
+// Trigger values of the engine's buffers.
+constexpr uint8_t kTrigDown = 2;
+constexpr uint8_t kTrigUp = 1;
+constexpr uint32_t kMouseLeft = 0;
+constexpr uint32_t kMouseRight = 1;
+
+// The chat box's cursor areas: where the handlers ignore the cursor, and
+// where the frame's cursor-over-chat test looks.
+bool OverChatBox(int32_t x, int32_t y) { return x > 6 && x < 330 && y > 254 && y < 504; }
+
+BrelVec3 Facing(float yaw) { return {BrelMath::Sin(yaw), 0.0f, BrelMath::Cos(yaw)}; }
+
+}  // namespace
+
+void COwnControl::Begin() {
+  m_gate = std::make_unique<CCommandState>();
+  m_delayA = CCommandDelay(10);
+  m_delayB = CCommandDelayB(2);
+  m_keys = SMoveState{};
+  m_pad = SMoveState{};
+  m_stick = BrelVec3(0.0f, 0.0f, 1.0f);
+  m_aim = BrelVec3();
+}
+
+void COwnControl::End() { m_gate.reset(); }
+
+void COwnControl::ResetGate() {
+  if (m_gate) m_gate->Reset();
+}
+
+uint8_t COwnControl::Trig(const SInputDevice& d, uint32_t code) const {
+  return d.trigger && code < d.size ? d.trigger[code] : 0;
+}
+
+uint8_t COwnControl::Held(const SInputDevice& d, uint32_t code) const {
+  return d.state && code < d.size ? d.state[code] : 0;
+}
+
+int COwnControl::QuickChatNumber(const SInputDevice& keyboard) {
+  int n = 0;
+  for (int k = 1; k <= 9; ++k) {
+    const uint32_t code = kScanDigit1 + static_cast<uint32_t>(k - 1);
+    if (keyboard.trigger && code < keyboard.size && keyboard.trigger[code] == kTrigUp) n = k;
+  }
+  return n;
+}
+
+bool COwnControl::Record(int32_t kind, const BrelVec3* point, uint8_t flag, bool askGate) {
+  if (!m_gate || !m_frame->hasOwn) return false;
+  if (askGate && !m_gate->CanAccept(kind)) return false;
+  SMatchCommand c;
+  c.kind = static_cast<uint8_t>(kind);
+  c.playerId = static_cast<uint8_t>(m_frame->ownId & 0xFF);
+  c.flag = point ? flag : 0;
+  if (point) {
+    const float p[3] = {point->x, point->y, point->z};
+    c.SetPoint(p);
+  }
+  if (!(*m_queue)(c)) return false;
+  ++m_sequence;
+  if (askGate) m_gate->Apply(kind);
+  return true;
+}
+
+void COwnControl::Update(const SOwnControlFrame& frame, const CInputMap& map, const SInputBuffers& input,
+                         IOwnControlHost& host, const std::function<bool(const SMatchCommand&)>& queue) {
+  if (!m_gate) return;
+  m_frame = &frame;
+  m_map = &map;
+  m_input = &input;
+  m_host = &host;
+  m_queue = &queue;
+  m_gate->Tick();
+  m_delayA.Step();
+  m_delayB.Step();
+  m_bCursorOverChat = frame.chatActive && frame.cursorX > 2 && frame.cursorX < 331 && frame.cursorY > 297 &&
+                      frame.cursorY < 497;
+  HandlePassKey();
+  switch (frame.controlType) {
+    case 0: HandleMouse(); break;
+    case 1: HandleKeyboard(); break;
+    case 2: HandleJoystick(); break;
+    default: break;
+  }
+  m_frame = nullptr;
+  m_map = nullptr;
+  m_input = nullptr;
+  m_host = nullptr;
+  m_queue = nullptr;
+}
+
+void COwnControl::HandlePassKey() {
+  const SOwnControlFrame& f = *m_frame;
+  if (f.chatActive || f.passKeyDisabled || (f.optionShown && f.optionActive) || !f.hasOwn) return;
+  const SInputDevice& kb = m_input->keyboard;
+  if (Trig(kb, kScanLeftAlt) != kTrigUp && Trig(kb, kScanRightAlt) != kTrigUp) return;
+  if (f.ownHoldsBall && m_gate->CanAccept(kCmdPassToPlayer)) {
+    const BrelVec3 facing = Facing(f.ownYaw);
+    float best = -2.0f;
+    int32_t bestId = -1;
+    for (const SOwnControlFrame::SMate& m : f.teammates) {
+      const BrelVec3 d = m.pos - f.ownPos;
+      const float len2 = d.Dot(d);
+      const float dot = len2 > 0.0f ? facing.Dot(d) * BrelMath::FastInvSqrt(len2) : 0.0f;
+      if (dot > best) {
+        best = dot;
+        bestId = m.id;
+      }
+    }
+    if (bestId >= 0) {
+      const float id = static_cast<float>(bestId);
+      const BrelVec3 p(id, id, id);
+      Record(kCmdPassToPlayer, &p, 1);
+    } else {
+      const BrelVec3 p = f.ownPos + facing * 5.0f;
+      Record(kCmdPassToPlayer, &p, 0);
+    }
+  } else if (!f.ownHoldsBall && m_gate->CanAccept(kCmdCallBall)) {
+    const float id = static_cast<float>(f.ballHolderId);
+    const BrelVec3 p(id, id, id);
+    Record(kCmdCallBall, &p, 1);
+  }
+}
+
+void COwnControl::Kick() {
+  // The kick is never refused by the gate; it locks it.
+  const BrelVec3 zero;
+  if (Record(kCmdKick, &zero, 0, false)) m_gate->Apply(kCmdKick);
+}
+
+void COwnControl::QuickChat() {
+  const SOwnControlFrame& f = *m_frame;
+  if (f.optionActive) return;
+  if (const int n = QuickChatNumber(m_input->keyboard)) {
+    m_host->SendQuickChat(n);
+    m_host->PlaySound("ACA_ShortMessage", f.ownPos);
+  }
+}
+
+void COwnControl::HandleMouse() {
+  const SOwnControlFrame& f = *m_frame;
+  BrelVec3 target;
+  if (!m_host->PickGroundAtCursor(f.cursorX, f.cursorY, target)) return;
+  if (f.chatActive && OverChatBox(f.cursorX, f.cursorY)) return;
+  const SInputDevice& mouse = m_input->mouse;
+  const uint8_t left = Trig(mouse, kMouseLeft);
+  if (f.playControl && left != kTrigUp) {
+    if (left == kTrigDown) {
+      m_delayB.Restart(0);
+      m_host->PlaySound("ACA_ClickGround", target);
+      Record(kCmdRunTo, &target, 0);
+      m_delayA.Restart(0);
+    } else if (Held(mouse, kMouseLeft)) {
+      if (!m_delayB.IsActive(0)) {
+        if (!Record(kCmdKeepRunning, nullptr, 0)) Record(kCmdMoveTo, &target, 0);
+        m_delayB.Restart(0);
+      }
+      m_host->MoveTargetMarker(target);
+    }
+  }
+  if (left == kTrigUp) {
+    // Also without play control: a run the option panel interrupted ends.
+    m_delayB.Expire(0);
+    if (m_delayA.IsActive(0)) {
+      Record(kCmdMoveTo, &target, 1);
+      m_delayA.Expire(0);
+    } else {
+      Record(kCmdStop, nullptr, 0);
+    }
+    m_host->MoveTargetMarker(target);
+  }
+  const uint8_t right = Trig(mouse, kMouseRight);
+  if (f.playControl) {
+    if (right == kTrigDown) {
+      m_host->PlaySound("ACA_ClickGround", target);
+      m_delayA.Restart(1);
+      Record(kCmdHoldBall, &target, 1);
+    } else if (right == kTrigUp) {
+      if (!(m_delayA.IsActive(1) && Record(kCmdShoot, &target, 1))) Record(kCmdPassDirection, &target, 1);
+      m_delayA.Expire(1);
+    } else if (Held(mouse, kMouseRight)) {
+      m_host->MoveAimMarker(target);
+    }
+  }
+  if (!f.chatActive) {
+    if (f.playControl && Trig(m_input->keyboard, kScanSpace) == kTrigDown && !f.optionShown) Kick();
+    QuickChat();
+  }
+}
+
+void COwnControl::MoveSteps(const SDir* dirs, int n, SMoveState& s) {
+  const SOwnControlFrame& f = *m_frame;
+  const BrelVec3 right(m_map->m_rightAxis[0], m_map->m_rightAxis[1], m_map->m_rightAxis[2]);
+  const BrelVec3 up(m_map->m_upAxis[0], m_map->m_upAxis[1], m_map->m_upAxis[2]);
+  auto offset = [&](const SDir& d) { return right * d.right + up * d.up; };
+  BrelVec3 target = f.ownPos;
+  for (int i = 0; i < n; ++i) {
+    if (!m_map->IsCommandPressed(dirs[i].command)) continue;
+    s.changed = true;
+    if (s.moving) {
+      ++s.count;
+      continue;
+    }
+    target += offset(dirs[i]);
+    s.moving = true;
+    ++s.count;
+    Record(kCmdRunTo, &target, 0);
+  }
+  if (s.moving) {
+    const bool periodic = !s.changed && ++s.counter > 5;
+    if (s.changed || periodic) {
+      for (int i = 0; i < n; ++i)
+        if (m_map->GetCommandBits(dirs[i].command)) target += offset(dirs[i]);
+      if (periodic) {
+        s.counter = 0;
+        s.changed = true;
+      }
+      if (s.changed) Record(kCmdMoveTo, &target, 1);
+      s.changed = false;
+    }
+  }
+  for (int i = 0; i < n; ++i) {
+    if (!m_map->IsCommandReleased(dirs[i].command)) continue;
+    const int32_t was = s.count--;
+    s.changed = true;
+    if (was == 1) {
+      target += offset(dirs[i]);
+      Record(kCmdStop, &target, 0);
+      s.moving = false;
+    }
+  }
+  if (s.count < 0) s.count = 0;
+  bool held = false;
+  for (int i = 0; i < n; ++i) held = held || m_map->GetCommandBits(dirs[i].command) != 0;
+  if (s.moving && !held) {
+    // Nothing held any more (a release the handler never saw): stop.
+    Record(kCmdStop, &target, 0);
+    s.count = 0;
+    s.moving = false;
+  }
+}
+
+void COwnControl::HandleKeyboard() {
+  static const SDir kDirs[] = {
+      {CInputMap::kKeyLeft, -1.0f, 0.0f},
+      {CInputMap::kKeyRight, 1.0f, 0.0f},
+      {CInputMap::kKeyUp, 0.0f, 1.0f},
+      {CInputMap::kKeyDown, 0.0f, -1.0f},
+  };
+  const SOwnControlFrame& f = *m_frame;
+  if (f.playControl && !f.chatActive) MoveSteps(kDirs, 4, m_keys);
+  if (!f.chatActive) QuickChat();
+  BrelVec3 target;
+  if (!m_host->PickGroundAtCursor(f.cursorX, f.cursorY, target)) return;
+  if (f.chatActive && OverChatBox(f.cursorX, f.cursorY)) return;
+  m_host->MoveTargetMarker(target);
+  if (!f.chatActive && f.playControl && Trig(m_input->keyboard, kScanSpace) == kTrigDown) Kick();
+}
+
+void COwnControl::HandleJoystick() {
+  static const SDir kDirs[] = {
+      {kJoyLeft, -1.0f, 0.0f},     {kJoyRight, 1.0f, 0.0f},      {kJoyUp, 0.0f, 1.0f},
+      {kJoyDown, 0.0f, -1.0f},     {kJoyUpLeft, -1.0f, 1.0f},    {kJoyDownLeft, -1.0f, -1.0f},
+      {kJoyUpRight, 1.0f, 1.0f},   {kJoyDownRight, 1.0f, -1.0f},
+  };
+  const SOwnControlFrame& f = *m_frame;
+  if (f.chatActive) return;
+  if (f.playControl) MoveSteps(kDirs, 8, m_pad);
+  if (!f.playControl) return;
+  if (m_map->IsCommandPressed(kJoyAim)) {
+    const BrelVec3 facing = Facing(f.ownYaw);
+    const BrelVec3 start = f.ownPos + facing * 16.0f;
+    m_host->PlaySound("ACA_ClickGround", start);
+    m_host->ShowTargetMarker(true, f.ownPos);
+    m_delayA.Restart(0);
+    m_aim = start;
+    if (m_gate->CanAccept(kCmdHoldBall)) {
+      m_stick = facing;
+      Record(kCmdHoldBall, &start, 0);
+    }
+  } else if (m_map->IsCommandReleased(kJoyAim)) {
+    if (!(m_delayA.IsActive(0) && f.ownHoldsBall && Record(kCmdShoot, &m_aim, 1))) Record(kCmdPassDirection, &m_aim, 1);
+    m_host->ShowTargetMarker(false, f.ownPos);
+    m_delayA.Expire(0);
+  } else if (m_map->GetCommandBits(kJoyAim)) {
+    int32_t x = -8, y = -8;
+    if (m_host->JoystickAxes(x, y) && x != -8 && y != -8) {
+      const float a = BrelMath::Atan2(static_cast<float>(y), static_cast<float>(x)) + m_map->m_fViewYaw + BrelMath::HALF_PI;
+      m_stick = Facing(a);
+    }
+    m_aim = f.ownPos + m_stick * 16.0f;
+    m_host->MoveAimMarker(m_aim);
+  }
+}

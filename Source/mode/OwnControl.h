@@ -1,0 +1,148 @@
+#pragma once
+// COwnControl: turns the local person's mouse, keyboard or joystick into the
+// own player's control records, once a game frame. Every record goes through
+// the command gate (CanAccept, then Apply) and gets the next number of a
+// running counter; the mode queues it with its other own records, so every
+// client applies it on the same confirmed frame.
+//
+// What the handlers need from the running match (the cursor's ground point,
+// the chat box, the option panel, markers and sounds) comes through
+// IOwnControlHost; the input buffers and the bindings through the mode's
+// input map. Nothing here is match state.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "Engine/scene/BrelVec3.h"
+#include "game/MatchInput.h"
+#include "net/lockstep/CommandDelay.h"
+#include "net/lockstep/CommandState.h"
+#include "net/lockstep/InputMap.h"
+
+// Keyboard codes of the own control.
+enum : uint32_t {
+  kScanSpace = 57,
+  kScanLeftAlt = 56,
+  kScanRightAlt = 184,
+  kScanDigit1 = 2,  // 1..9 are codes 2..10
+};
+// Joystick commands of the input map.
+enum : uint32_t {
+  kJoyAim = 0x2003,
+  kJoyLeft = 0x200D,
+  kJoyRight = 0x200E,
+  kJoyUp = 0x2010,
+  kJoyDown = 0x2011,
+  kJoyUpLeft = 0x2012,
+  kJoyDownLeft = 0x2013,
+  kJoyUpRight = 0x2014,
+  kJoyDownRight = 0x2015,
+};
+
+// One frame's view of the match for the handlers.
+struct SOwnControlFrame {
+  int32_t controlType = 0;  // 0 mouse, 1 keyboard, 2 joystick
+  bool playControl = false;  // play input handed out and no option panel
+  bool chatActive = false;
+  bool optionShown = false;
+  bool optionActive = false;
+  bool passKeyDisabled = false;
+  int32_t cursorX = 0, cursorY = 0;  // GUI pixels
+  // The own player (no records without one).
+  bool hasOwn = false;
+  int32_t ownId = -1;
+  BrelVec3 ownPos;
+  float ownYaw = 0.0f;
+  bool ownHoldsBall = false;
+  int32_t ballHolderId = -1;
+  struct SMate {
+    int32_t id;
+    BrelVec3 pos;
+  };
+  std::vector<SMate> teammates;  // the own team without the own player
+};
+
+class IOwnControlHost {
+ public:
+  virtual ~IOwnControlHost() = default;
+  // The frame's control type, cursor, chat box and panel flags.
+  virtual void ReadFrame(SOwnControlFrame& /*frame*/) {}
+  virtual bool PickGroundAtCursor(int32_t x, int32_t y, BrelVec3& out) = 0;
+  virtual void MoveTargetMarker(const BrelVec3& /*at*/) {}
+  virtual void ShowTargetMarker(bool /*show*/, const BrelVec3& /*at*/) {}
+  virtual void MoveAimMarker(const BrelVec3& /*at*/) {}
+  // name: "ACA_ClickGround" (move, aim), "ACA_ShortMessage" (quick chat)
+  virtual void PlaySound(const char* /*name*/, const BrelVec3& /*at*/) {}
+  // Both stick axes; -8 is centred. False without a joystick.
+  virtual bool JoystickAxes(int32_t& /*x*/, int32_t& /*y*/) { return false; }
+  // Quick chat text n (1..9) to the match's players.
+  virtual void SendQuickChat(int /*n*/) {}
+};
+
+class COwnControl {
+ public:
+  COwnControl() = default;
+
+  // A match is entered: a new gate, fresh input state.
+  void Begin();
+  // The mode is released: the gate goes away.
+  void End();
+  // The world is unfrozen or a mission starts.
+  void ResetGate();
+  CCommandState* Gate() const { return m_gate.get(); }
+  const CCommandDelay& DelayA() const { return m_delayA; }
+  int32_t LastSequence() const { return m_sequence; }
+  // The cursor is over the chat box while its input is active (clicks
+  // there are not the pitch's).
+  bool CursorOverChat() const { return m_bCursorOverChat; }
+
+  // The frame's own-control steps: the gate's tick, both delays' step, the
+  // pass key and the control type's handler. Records go to `queue`.
+  void Update(const SOwnControlFrame& frame, const CInputMap& map, const SInputBuffers& input,
+              IOwnControlHost& host, const std::function<bool(const SMatchCommand&)>& queue);
+
+  // The number key 1..9 released this frame (the highest wins), 0 none.
+  static int QuickChatNumber(const SInputDevice& keyboard);
+
+ private:
+  struct SMoveState {
+    bool moving = false;
+    int32_t count = 0;
+    int32_t counter = 0;
+    bool changed = false;
+  };
+  struct SDir {
+    uint32_t command;
+    float right, up;  // multiples of the two axes
+  };
+
+  // Through the gate; false when refused.
+  bool Record(int32_t kind, const BrelVec3* point, uint8_t flag, bool askGate = true);
+  void HandlePassKey();
+  void HandleMouse();
+  void HandleKeyboard();
+  void HandleJoystick();
+  void MoveSteps(const SDir* dirs, int n, SMoveState& s);
+  void Kick();
+  void QuickChat();
+
+  uint8_t Trig(const SInputDevice& d, uint32_t code) const;
+  uint8_t Held(const SInputDevice& d, uint32_t code) const;
+
+  std::unique_ptr<CCommandState> m_gate;
+  CCommandDelay m_delayA{10};
+  CCommandDelayB m_delayB{2};
+  int32_t m_sequence = 0;
+  bool m_bCursorOverChat = false;
+  SMoveState m_keys, m_pad;
+  BrelVec3 m_stick{0.0f, 0.0f, 1.0f};
+  BrelVec3 m_aim;
+
+  // The frame being handled.
+  const SOwnControlFrame* m_frame = nullptr;
+  const CInputMap* m_map = nullptr;
+  const SInputBuffers* m_input = nullptr;
+  IOwnControlHost* m_host = nullptr;
+  const std::function<bool(const SMatchCommand&)>* m_queue = nullptr;
+};

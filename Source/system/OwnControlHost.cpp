@@ -1,0 +1,96 @@
+#include "system/OwnControlHost.h"
+
+#include <array>
+
+#include "Engine/app/BrelInput.h"
+#include "Engine/app/BrelOutput.h"
+#include "Engine/scene/BrelCamera.h"
+#include "Engine/scene/BrelMath.h"
+#include "data/GameDataManager.h"
+#include "game/ActorQueries.h"
+#include "game/MatchSound.h"
+#include "gui/ChatPanel.h"
+#include "gui/GlobalGUI.h"
+#include "gui/GuiServices.h"
+#include "gui/ShortMessages.h"
+#include "gui/hud/InMatchPanels.h"
+#include "gui/hud/MatchPresentation.h"
+#include "mode/GameModePresentation.h"
+#include "system/GameSystem.h"
+
+namespace {
+
+constexpr int kOptionPanel = 16;
+
+CChatPanel* MatchChat() { return g_pGlobalGUI ? g_pGlobalGUI->GetChatPanel() : nullptr; }
+
+}  // namespace
+
+COwnControlHost& ProgramOwnControlHost() {
+  static COwnControlHost host;
+  return host;
+}
+
+void COwnControlHost::ReadFrame(SOwnControlFrame& f) {
+  f.controlType = g_pGameDataManager ? g_pGameDataManager->GetOption(0) : 0;
+  const CChatPanel* chat = MatchChat();
+  f.chatActive = chat && chat->IsInputActive();
+  const CInMatchPanels* panels = g_pMatchPresentation ? g_pMatchPresentation->Panels() : nullptr;
+  f.optionShown = f.optionActive = panels && panels->IsShown(kOptionPanel);
+  BREL_Point p;
+  if (GetScaledCursorPos(&p)) {
+    f.cursorX = p.x;
+    f.cursorY = p.y;
+  }
+}
+
+bool PickPitchPoint(const BrelCamera* camera, float fx, float fy, BrelVec3& out) {
+  if (camera == nullptr) return false;
+  // The camera's matrix as its parents place it now: the one of the last
+  // scene update may be older than the frame's camera move.
+  const BrelMat4 w = camera->ComputeWorldMatrix();
+  const float ty = BrelMath::Tan(camera->GetFov() * 0.5f * BrelMath::M_DEG2RAD);
+  const BrelVec3 local((fx * 2.0f - 1.0f) * ty * camera->GetAspect(), ((1.0f - fy) * 2.0f - 1.0f) * ty, 1.0f);
+  const BrelVec3 origin = w.GetTranslation();
+  const BrelVec3 dir = w.TransformVector(local).Normalized();
+  // A horizontal ray, one looking away from the pitch, or a camera on the
+  // pitch plane meets nothing.
+  if (dir.y > -1e-6f && dir.y < 1e-6f) return false;
+  const float t = -origin.y / dir.y;
+  if (!(t > 0.0f)) return false;
+  out = origin + dir * t;
+  out.y = 0.0f;
+  return true;
+}
+
+bool COwnControlHost::PickGroundAtCursor(int32_t /*x*/, int32_t /*y*/, BrelVec3& out) {
+  // The ray goes through the window pixel, not the GUI's scaled one.
+  BREL_Point p;
+  if (!BREL_GetCursorPos(&p)) return false;
+  const SGuiServices& gui = GuiServices();
+  const int w = gui.GetScreenWidth ? gui.GetScreenWidth() : 800;
+  const int h = gui.GetScreenHeight ? gui.GetScreenHeight() : 600;
+  if (w <= 0 || h <= 0) return false;
+  return PickPitchPoint(m_pCamera ? m_pCamera : BrelCamera::GetCurrent(), static_cast<float>(p.x) / static_cast<float>(w),
+                        static_cast<float>(p.y) / static_cast<float>(h), out);
+}
+
+void COwnControlHost::PlaySound(const char* name, const BrelVec3& at) { PlayGroupSound("action", name, at); }
+
+void COwnControlHost::SendQuickChat(int n) {
+  CChatPanel* chat = MatchChat();
+  if (chat == nullptr) return;
+  const std::u16string text = short_messages::Read(n);
+  std::array<uint32_t, 6> ids{};
+  if (const CActorQueries* q = RunningActorQueries()) {
+    int32_t pairs[3][2] = {};
+    q->ListPlayersByTeam(pairs, 3);
+    for (int i = 0; i < 3; ++i) {
+      ids[static_cast<size_t>(2 * i)] = static_cast<uint32_t>(pairs[i][0]);
+      ids[static_cast<size_t>(2 * i + 1)] = static_cast<uint32_t>(pairs[i][1]);
+    }
+  }
+  const int bytes = static_cast<int>(((text.size() + 1) * 2) & 0xFF);
+  const int r = chat->SendChat(11, text, bytes, ids);
+  BREL_Print("own control: quick chat %d sent (%d)\n", n, r);
+}

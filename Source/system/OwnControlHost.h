@@ -1,0 +1,28 @@
+#pragma once
+// The program's side of the own control in a match: the control type
+// option, the cursor and its ground point under the current camera, the
+// match chat's input, the in-match option panel, the sounds and quick chat.
+#include "mode/OwnControl.h"
+
+class BrelCamera;
+
+class COwnControlHost : public IOwnControlHost {
+ public:
+  void ReadFrame(SOwnControlFrame& frame) override;
+  bool PickGroundAtCursor(int32_t x, int32_t y, BrelVec3& out) override;
+  void PlaySound(const char* name, const BrelVec3& at) override;
+  void SendQuickChat(int n) override;
+  // The match's current camera (the engine's current one when null).
+  void SetCamera(const BrelCamera* camera) { m_pCamera = camera; }
+
+ private:
+  const BrelCamera* m_pCamera = nullptr;
+};
+
+// The point of the pitch plane (y = 0) on the camera ray through a screen
+// point given as fractions (0, 0 top left); false without a camera or for a
+// ray that never meets the plane in front of the camera.
+bool PickPitchPoint(const BrelCamera* camera, float fx, float fy, BrelVec3& out);
+
+// The one host the program installs in its match modes.
+COwnControlHost& ProgramOwnControlHost();

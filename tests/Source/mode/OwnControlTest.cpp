@@ -1,0 +1,356 @@
+// The own control: mouse, keyboard and joystick situations turned into
+// control records through the command gate, the pass key and quick chat,
+// and two clients of a real-actor match where one person plays by input
+// (their hashes agree frame by frame across a rollback).
+#include "mode/OwnControl.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "actor/ActorWorldBuilder.h"
+#include "actor/Ball.h"
+#include "actor/Player.h"
+#include "mode/GameModeBase.h"
+
+namespace {
+
+// The game system's six buffers, as the engine fills them: a press sets
+// the state and trigger 2, a release clears the state and sets trigger 1;
+// triggers last one frame.
+struct SFakeInput {
+  uint8_t kbState[256] = {}, kbTrig[256] = {};
+  uint8_t mState[8] = {}, mTrig[8] = {};
+  uint8_t jState[176] = {}, jTrig[176] = {};
+
+  SInputBuffers Buffers() {
+    SInputBuffers b;
+    b.keyboard = {kbState, kbTrig, 256};
+    b.mouse = {mState, mTrig, 8};
+    b.joystick = {jState, jTrig, 176};
+    return b;
+  }
+  void NextFrame() {
+    std::memset(kbTrig, 0, sizeof kbTrig);
+    std::memset(mTrig, 0, sizeof mTrig);
+    std::memset(jTrig, 0, sizeof jTrig);
+  }
+  // device: 'm' mouse, 'k' keyboard, 'j' joystick.
+  void Set(char device, int code, bool down) {
+    uint8_t* s = device == 'm' ? mState : device == 'k' ? kbState : jState;
+    uint8_t* t = device == 'm' ? mTrig : device == 'k' ? kbTrig : jTrig;
+    s[code] = down ? 1 : 0;
+    t[code] = down ? 2 : 1;
+  }
+};
+
+struct SRecordingHost : IOwnControlHost {
+  bool PickGroundAtCursor(int32_t, int32_t, BrelVec3& out) override {
+    if (!ground) return false;
+    out = BrelVec3(5.0f, 0.0f, -3.0f);
+    return true;
+  }
+  void PlaySound(const char* name, const BrelVec3&) override { sounds.push_back(name); }
+  void SendQuickChat(int n) override { chats.push_back(n); }
+  bool ground = true;
+  std::vector<std::string> sounds;
+  std::vector<int> chats;
+};
+
+std::string Describe(const std::vector<SMatchCommand>& records) {
+  std::string s;
+  for (const SMatchCommand& c : records) {
+    if (!s.empty()) s += ' ';
+    s += std::to_string(c.kind) + ":" + std::to_string(c.flag);
+  }
+  return s;
+}
+
+// One frame of a case: events "m0+" (mouse 0 down), "k200-" (key 200 up),
+// "j7+"; "opt" marks the option panel open in that frame.
+using Frame = std::vector<std::string>;
+
+struct SControlRig {
+  explicit SControlRig(int32_t type) : map(0) {
+    map.UpdateAxes(0);
+    map.SetBuffers(input.Buffers());
+    control.Begin();
+    frame.controlType = type;
+    frame.hasOwn = true;
+    frame.ownId = 1;
+    frame.ownPos = BrelVec3(0.0f, 0.0f, 0.0f);
+    frame.ownYaw = 0.0f;
+  }
+  void Run(const Frame& events) {
+    input.NextFrame();
+    frame.playControl = true;
+    frame.optionShown = frame.optionActive = false;
+    for (const std::string& e : events) {
+      if (e == "opt") {
+        frame.playControl = false;
+        frame.optionShown = frame.optionActive = true;
+        continue;
+      }
+      input.Set(e[0], std::stoi(e.substr(1, e.size() - 2)), e.back() == '+');
+    }
+    control.Update(frame, map, input.Buffers(), host, [this](const SMatchCommand& c) {
+      records.push_back(c);
+      return true;
+    });
+  }
+  void Idle(int n) {
+    for (int i = 0; i < n; ++i) Run({});
+  }
+  SFakeInput input;
+  CInputMap map;
+  COwnControl control;
+  SRecordingHost host;
+  SOwnControlFrame frame;
+  std::vector<SMatchCommand> records;
+};
+
+struct SCase {
+  const char* name;
+  int32_t type;
+  bool holdsBall;
+  std::vector<Frame> frames;  // an empty frame: nothing happens
+  const char* expected;       // kind:flag in order
+};
+
+TEST(OwnControlTest, InputSituationsGiveTheirRecords) {
+  const Frame none;
+  auto hold = [&](int n) { return std::vector<Frame>(static_cast<size_t>(n), none); };
+  auto cat = [](std::vector<Frame> a, const std::vector<Frame>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  const SCase cases[] = {
+      // Left button: a tap ends inside the tap window (a move, flag 1); a
+      // long press sends a move every third frame and a stop.
+      {"left tap", 0, false, {{"m0+"}, {"m0-"}}, "0:0 7:1"},
+      {"left hold", 0, false, cat(cat({{"m0+"}}, hold(10)), {{"m0-"}}), "0:0 7:0 7:0 7:0 2:0"},
+      // Right button: a tap shoots, a long press passes; both lock the gate.
+      {"right tap", 0, true, {{"m1+"}, {"m1-"}, {"m0+"}}, "3:1 10:1"},
+      {"right long", 0, true, cat(cat({{"m1+"}}, hold(11)), {{"m1-"}}), "3:1 4:1"},
+      // The option panel takes movement and aiming, not the release.
+      {"option panel", 0, false, {{"m0+"}, {"opt"}, {"opt", "m0-"}, {"opt", "m1+"}, {"opt", "m0+"}}, "0:0 7:1"},
+      // Space kicks without asking the gate, and locks it.
+      {"space", 0, false, {{"k57+"}, {"m0+"}}, "12:0"},
+      // Keyboard: a run, its first move and the stop on release.
+      {"key up", 1, false, {{"k200+"}, {"k200-"}}, "0:0 7:1 2:0"},
+      // Two keys held: releasing one keeps running; the stop waits for both.
+      {"two keys", 1, false, {{"k200+"}, {"k32+"}, {"k200-"}, {"k32-"}}, "0:0 7:1 7:1 7:1 2:0"},
+      // A held key refreshes the move every sixth frame.
+      {"key held", 1, false, cat({{"k17+"}}, hold(6)), "0:0 7:1 7:1"},
+      // Joystick pad and aim button: a quick release with the ball shoots,
+      // without it passes.
+      {"pad", 2, false, {{"j128+"}, {"j128-"}}, "0:0 7:1 2:0"},
+      {"aim tap with ball", 2, true, {{"j7+"}, {"j7-"}}, "3:0 10:1"},
+      {"aim tap without ball", 2, false, {{"j7+"}, {"j7-"}}, "3:0 4:1"},
+      // Alt with the ball passes to the teammate in front; without it calls
+      // for the ball from its holder.
+      {"pass key", 0, true, {{"k56+"}, {"k56-"}}, "11:1"},
+      {"call key", 0, false, {{"k184+"}, {"k184-"}}, "14:1"},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    SControlRig rig(c.type);
+    rig.frame.ownHoldsBall = c.holdsBall;
+    rig.frame.ballHolderId = c.holdsBall ? 1 : 4;
+    rig.frame.teammates = {{2, BrelVec3(0.0f, 0.0f, 8.0f)}, {3, BrelVec3(0.0f, 0.0f, -8.0f)}};
+    for (const Frame& f : c.frames) rig.Run(f);
+    EXPECT_EQ(Describe(rig.records), c.expected);
+    for (const SMatchCommand& r : rig.records) EXPECT_EQ(r.playerId, 1);
+    EXPECT_EQ(rig.control.LastSequence(), static_cast<int32_t>(rig.records.size()));
+  }
+}
+
+TEST(OwnControlTest, PointsFollowTheCursorTheAxesAndThePlayers) {
+  {  // The mouse run goes to the ground point; no ground point, no record.
+    SControlRig rig(0);
+    rig.Run({"m0+"});
+    ASSERT_EQ(rig.records.size(), 1u);
+    EXPECT_NEAR(rig.records[0].point[0], 5.0f, 4e-3f);
+    EXPECT_NEAR(rig.records[0].point[2], -3.0f, 4e-3f);
+    EXPECT_EQ(rig.host.sounds, std::vector<std::string>{"ACA_ClickGround"});
+    rig.host.ground = false;
+    rig.Run({"m0-"});
+    EXPECT_EQ(rig.records.size(), 1u);
+  }
+  {  // Team 0 in the first half: up is +x; up and right together.
+    SControlRig rig(1);
+    rig.frame.ownPos = BrelVec3(1.0f, 0.0f, 2.0f);
+    rig.Run({"k200+"});
+    ASSERT_EQ(rig.records.size(), 2u);
+    EXPECT_NEAR(rig.records[0].point[0], 17.0f, 1e-2f);
+    EXPECT_NEAR(rig.records[0].point[2], 2.0f, 1e-2f);
+    rig.Run({"k205+"});
+    ASSERT_EQ(rig.records.size(), 3u);
+    EXPECT_NEAR(rig.records[2].point[0], 17.0f, 1e-2f);
+    EXPECT_NEAR(rig.records[2].point[2], -14.0f, 1e-2f);
+  }
+  {  // The pass goes to the teammate the own player faces (yaw 0: +z).
+    SControlRig rig(0);
+    rig.frame.ownHoldsBall = true;
+    rig.frame.teammates = {{3, BrelVec3(0.0f, 0.0f, -8.0f)}, {2, BrelVec3(1.0f, 0.0f, 8.0f)}};
+    rig.Run({"k56-"});
+    ASSERT_EQ(rig.records.size(), 1u);
+    EXPECT_NEAR(rig.records[0].point[1], 2.0f, 1e-2f);
+    // Alone: straight ahead, five units, flag 0 (after the lock runs out).
+    rig.frame.teammates.clear();
+    rig.Idle(CCommandState::LockFrames() + 1);
+    rig.Run({"k184-"});
+    ASSERT_EQ(rig.records.size(), 2u);
+    EXPECT_EQ(rig.records[1].flag, 0);
+    EXPECT_NEAR(rig.records[1].point[2], 5.0f, 1e-2f);
+  }
+}
+
+TEST(OwnControlTest, TheGateLocksAfterAnActionAndEntersAfresh) {
+  SControlRig rig(0);
+  rig.frame.ownHoldsBall = true;
+  rig.Run({"m1+"});
+  rig.Run({"m1-"});  // shoot: locked
+  EXPECT_EQ(rig.control.Gate()->m_byState, CCommandState::kLocked);
+  rig.Run({"m0+"});
+  rig.Run({"m0-"});
+  EXPECT_EQ(Describe(rig.records), "3:1 10:1");
+  rig.Idle(CCommandState::LockFrames());
+  rig.Run({"m0+"});
+  EXPECT_EQ(Describe(rig.records), "3:1 10:1 0:0");
+  // Unfreezing frees the gate; without a gate (released mode) nothing comes.
+  rig.control.ResetGate();
+  EXPECT_EQ(rig.control.Gate()->m_byState, CCommandState::kFree);
+  rig.control.End();
+  EXPECT_EQ(rig.control.Gate(), nullptr);
+  rig.Run({"m0-"});
+  EXPECT_EQ(rig.records.size(), 3u);
+}
+
+TEST(OwnControlTest, QuickChatTakesTheHighestReleasedNumberKey) {
+  SControlRig rig(0);
+  rig.Run({"k4+", "k6+"});
+  rig.Run({"k4-", "k6-"});  // 3 and 5 released together
+  EXPECT_EQ(rig.host.chats, std::vector<int>{5});
+  rig.frame.chatActive = true;  // typing a number into the chat sends nothing
+  rig.Run({"k3-"});
+  EXPECT_EQ(rig.host.chats, std::vector<int>{5});
+  EXPECT_TRUE(rig.records.empty());
+}
+
+// ---- Two clients, one person playing by input ----
+
+struct SClient {
+  explicit SClient(const SMatchSetup& setup) {
+    mode.EnterMatch();
+    ok = mode.CreateWorld(setup, builder);
+    mode.LinkScene();
+  }
+  CActorWorldBuilder builder;  // outlives the mode's actors
+  CGameModeBase mode{1};
+  bool ok = false;
+};
+
+// The cursor's ground point is set by the script.
+struct SScriptHost : IOwnControlHost {
+  void ReadFrame(SOwnControlFrame& f) override { f.controlType = type; }
+  bool PickGroundAtCursor(int32_t, int32_t, BrelVec3& out) override {
+    out = ground;
+    return true;
+  }
+  int32_t type = 0;
+  BrelVec3 ground{6.0f, 0.0f, 10.0f};
+};
+
+class OwnControlMatch : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char buf[4096];
+    ASSERT_NE(getcwd(buf, sizeof buf), nullptr);
+    m_oldDir = buf;
+    ASSERT_EQ(chdir(YB_SOURCE_DIR), 0);
+  }
+  void TearDown() override { ASSERT_EQ(chdir(m_oldDir.c_str()), 0); }
+  std::string m_oldDir;
+};
+
+TEST_F(OwnControlMatch, ScriptedInputMovesTheOwnPlayerAndBothClientsAgree) {
+  SMatchSetup setup;
+  setup.ownId = 1;
+  setup.mapId = 1;
+  setup.fps = 60;
+  setup.matchFrames = 30 * 60;
+  setup.seed = 5;
+  for (int i = 0; i < 4; ++i) setup.slots.push_back(SMatchSlot{i + 1, i < 2 ? 0 : 1});
+  SClient a(setup), b(setup);
+  ASSERT_TRUE(a.ok && b.ok);
+  ASSERT_TRUE(a.builder.CollisionLoaded()) << a.builder.Error();
+  SScriptHost host;
+  SFakeInput input;
+  a.mode.SetControlHost(&host);
+  a.mode.InputMap()->SetBuffers(input.Buffers());
+  const CPlayer* own = a.builder.Context().players.at(1u);
+  // What the person does, by frame: a long left press towards the ground
+  // point, a keyboard run, then the right button (shoot or pass) and space.
+  struct SStep {
+    uint32_t frame;
+    int type;
+    char device;
+    int code;
+    bool down;
+  };
+  const SStep script[] = {
+      {200, 0, 'm', 0, true},    {320, 0, 'm', 0, false}, {330, 1, 'k', 200, true}, {370, 1, 'k', 205, true},
+      {400, 1, 'k', 200, false}, {420, 1, 'k', 205, false}, {480, 0, 'm', 1, true}, {484, 0, 'm', 1, false},
+      {600, 0, 'k', 57, true},   {601, 0, 'k', 57, false},
+  };
+  std::vector<int> kinds;
+  float startDistance = -1.0f, nearest = 1e9f;
+  for (uint32_t f = 1; f <= 720; ++f) {
+    input.NextFrame();
+    for (const SStep& s : script)
+      if (s.frame == f) {
+        host.type = s.type;
+        input.Set(s.device, s.code, s.down);
+      }
+    if (f % 9 == 0) {
+      b.mode.SaveMatchState();
+      for (int k = 0; k < 4; ++k) b.mode.StepFrame(nullptr, false);
+      b.mode.RestoreMatchState();
+    }
+    // The person's frame, then the network poll sends the records and both
+    // clients get them back for the next confirmed frame.
+    a.mode.UpdateOwnControl();
+    a.mode.SendOwnRecords([&](const uint8_t* data, uint32_t size, int channel) {
+      SMatchFrameInput probe;
+      ASSERT_TRUE(probe.AddChannelData(0, channel, data, size));
+      for (int i = 0; i < probe.slots[0].controlCount; ++i) kinds.push_back(probe.slots[0].control[i].kind);
+      ASSERT_TRUE(a.mode.OnChannelData(0, channel, data, size));
+      ASSERT_TRUE(b.mode.OnChannelData(0, channel, data, size));
+    });
+    a.mode.StepFrame(nullptr, true);
+    b.mode.StepFrame(nullptr, true);
+    ASSERT_EQ(a.mode.World().Hash(), b.mode.World().Hash()) << "frame " << f;
+    const BrelVec3 d = own->Position() - host.ground;
+    const float dist = d.Dot(d);
+    if (f == 200) startDistance = dist;
+    if (f > 200 && f <= 330) nearest = std::min(nearest, dist);
+  }
+  std::ostringstream seen;
+  for (int k : kinds) seen << k << ' ';
+  // Run, moves and stop of the mouse; run and stop of the keys; the aim and
+  // its release; the kick.
+  for (int want : {0, 7, 2, 3, 12}) EXPECT_NE(std::find(kinds.begin(), kinds.end(), want), kinds.end()) << seen.str();
+  EXPECT_TRUE(std::find(kinds.begin(), kinds.end(), 10) != kinds.end() ||
+              std::find(kinds.begin(), kinds.end(), 4) != kinds.end())
+      << seen.str();
+  ASSERT_GT(startDistance, 0.0f);
+  EXPECT_LT(nearest, startDistance * 0.5f);  // the own player ran towards the click
+}
+
+}  // namespace

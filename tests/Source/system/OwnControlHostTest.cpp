@@ -1,0 +1,30 @@
+// The cursor's pitch point: the ray through the screen point from where the
+// camera stands now, met with the plane y = 0.
+#include "system/OwnControlHost.h"
+
+#include <gtest/gtest.h>
+
+#include "Engine/scene/BrelCamera.h"
+#include "Engine/scene/BrelMat4.h"
+
+TEST(OwnControlHostTest, TheCursorRayMeetsThePitchPlane) {
+  BrelCamera camera;
+  BrelVec3 p;
+  // Above the pitch looking at (0, 0, 4): the screen centre is that point,
+  // though the matrix of the last scene update is still the identity.
+  camera.SetMatrix(BrelMat4::LookAt(BrelVec3(0.0f, 10.0f, -6.0f), BrelVec3(0.0f, 0.0f, 4.0f), BrelVec3(0.0f, 1.0f, 0.0f)));
+  ASSERT_TRUE(PickPitchPoint(&camera, 0.5f, 0.5f, p));
+  EXPECT_NEAR(p.x, 0.0f, 1e-3f);
+  EXPECT_NEAR(p.z, 4.0f, 1e-3f);
+  EXPECT_EQ(p.y, 0.0f);
+  // Lower on the screen is nearer the camera; right of the centre is +x.
+  ASSERT_TRUE(PickPitchPoint(&camera, 0.8f, 0.9f, p));
+  EXPECT_LT(p.z, 4.0f);
+  EXPECT_GT(p.x, 0.0f);
+  // Looking up, or standing on the plane, meets nothing; no camera neither.
+  camera.SetMatrix(BrelMat4::LookAt(BrelVec3(0.0f, 1.0f, 0.0f), BrelVec3(0.0f, 5.0f, 10.0f), BrelVec3(0.0f, 1.0f, 0.0f)));
+  EXPECT_FALSE(PickPitchPoint(&camera, 0.5f, 0.5f, p));
+  camera.SetMatrix(BrelMat4::Identity());
+  EXPECT_FALSE(PickPitchPoint(&camera, 0.5f, 0.2f, p));
+  EXPECT_FALSE(PickPitchPoint(nullptr, 0.5f, 0.5f, p));
+}
