@@ -300,6 +300,7 @@ bool CMissionMode::StartMission(int32_t index) {
   const SMissionInfo* m = m_table.GetMissionById(index);
   if (!m || m->IsNullMission() || m->MissionType > 6 || m->Level > 4 || m->ResultType > 400) return false;
   m_run.missionIndex = index;
+  OwnControl().ResetGate();  // a new mission takes commands at once
   m_runner.SetProcessState(1);
   m_run.outcome = SMissionOutcome{};
   m_run.elapsed = 0;

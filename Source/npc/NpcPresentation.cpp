@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Engine/scene/BrelAnimationController.h"
+#include "Engine/scene/BrelBubble.h"
 #include "Engine/scene/BrelHud.h"
 #include "Engine/scene/BrelMath.h"
 #include "actor/Ball.h"
@@ -19,6 +20,7 @@
 #include "npc/Passers.h"
 #include "npc/Spectators.h"
 #include "npc/TempleMonks.h"
+#include "Platform/TextConvert.h"
 #include "system/SoundManager.h"
 
 namespace {
@@ -130,7 +132,10 @@ CNpcPresentation::~CNpcPresentation() {
   delete m_chaseMark;
   for (SOneShot& s : m_oneShots) delete s.node;
   for (auto& [key, c] : m_carried) delete c.node;
-  for (auto& [id, l] : m_labels) delete l->text;
+  for (auto& [id, l] : m_labels) {
+    delete l->text;
+    delete l->speech;
+  }
   m_2dRoot.Detach();
   m_anchor.Detach();
 }
@@ -149,6 +154,11 @@ const CThrottledEffectNode* CNpcPresentation::CarriedEffect(int32_t npcId, const
 const CHudText* CNpcPresentation::LabelOf(int32_t npcId) const {
   const auto it = m_labels.find(npcId);
   return it != m_labels.end() ? it->second->text : nullptr;
+}
+
+const CSpeechBubble* CNpcPresentation::SpeechOf(int32_t npcId) const {
+  const auto it = m_labels.find(npcId);
+  return it != m_labels.end() ? it->second->speech : nullptr;
 }
 
 void CNpcPresentation::Carry(const CCharacter& npc, const char* effect, const BrelVec3& offset) {
@@ -170,6 +180,24 @@ void CNpcPresentation::Label(const CCharacter& npc) {
     l->text = new CHudText(&l->anchor, BrelString(npc.CharacterName().c_str()), BrelColor(0, 0, 1, 1), 20.0f);
     l->text->SetRenderLayer(790);
     m_2dRoot.AddChild(l->text);
+    l->speech = new CSpeechBubble("CoachSay_bg.png", &l->anchor, "", BrelColor(0, 0, 0, 1), 20.0f, 1.0f);
+    l->speech->SetUV(0.0f, 0.203125f, 1.0f, 0.86328125f);
+    l->speech->SetXY(20.0f, 110.0f, 280.0f, -40.0f);
+    l->speech->SetTextOffset(20.0f, 65.0f);
+    l->speech->SetRenderLayer(790);
+    l->speech->Hide();
+    m_2dRoot.AddChild(l->speech);
+  }
+  // The bubble shows the NPC's current speech (simulation state, so a
+  // rollback shows what the restored NPC says).
+  if (const auto* m = dynamic_cast<const CMissionNPC*>(&npc); m != nullptr && m->SpeechShown()) {
+    const std::string text = yb::Utf16ToUtf8(m->SpeechText());
+    if (!l->speech->IsShown() || l->speech->GetText() != text) {
+      l->speech->SetText(BrelString(text.c_str()), true);
+      l->speech->Show();
+    }
+  } else if (l->speech->IsShown()) {
+    l->speech->Hide();
   }
   l->seen = m_step;
   l->anchor.Identity();
@@ -254,6 +282,7 @@ void CNpcPresentation::AfterStep(const CMatchWorld& world) {
       continue;
     }
     delete it->second->text;
+    delete it->second->speech;
     it = m_labels.erase(it);
   }
   const CCharacter* chased = nullptr;

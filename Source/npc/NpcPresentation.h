@@ -29,6 +29,7 @@ class CCharacter;
 class CMatchWorld;
 class CSpectatorBase;
 class CHudText;
+class CSpeechBubble;
 class CThrottledEffectNode;
 
 class CNpcPresentation {
@@ -68,6 +69,7 @@ class CNpcPresentation {
   // The effect an NPC carries now under that name (null: none).
   const CThrottledEffectNode* CarriedEffect(int32_t npcId, const char* effect) const;
   const CHudText* LabelOf(int32_t npcId) const;
+  const CSpeechBubble* SpeechOf(int32_t npcId) const;
   // The picture the goal board's shader shows now (empty: none set).
   const std::string& BoardPicture() const { return m_boardPicture; }
 
@@ -104,6 +106,7 @@ class CNpcPresentation {
   struct SLabel {
     BrelNode anchor{"NpcLabel"};
     CHudText* text = nullptr;
+    CSpeechBubble* speech = nullptr;  // what the NPC's TALK says without the panel
     uint32_t seen = 0;
   };
   std::map<int32_t, std::unique_ptr<SLabel>> m_labels;  // mission NPC id

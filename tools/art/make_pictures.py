@@ -226,6 +226,16 @@ def hud_sheets():
     cv.save(os.path.join(out, "mission_stat_number.png"))
 
 
+def coach_speech():
+    """The mission coach's speech bubble: its drawn area is rows 52-221."""
+    out = os.path.join(ROOT, "interface", "common")
+    cv = Canvas(256, 256)
+    cv.panel(4, 56, 252, 196, (255, 255, 240, 245), (40, 60, 110, 255))
+    for k in range(22):
+        cv.rect(30 + k // 2, 196 + k, 52 - k // 2, 197 + k, (255, 255, 240, 245))
+    cv.save(os.path.join(out, "CoachSay_bg.png"))
+
+
 def logo_pictures():
     out = os.path.join(LOCAL, "logo")
 
@@ -568,5 +578,6 @@ def image_sets():
 
 if __name__ == "__main__":
     hud_sheets()
+    coach_speech()
     logo_pictures()
     image_sets()

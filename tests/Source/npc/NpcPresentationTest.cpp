@@ -15,7 +15,11 @@
 #include "game/ThrottledEffectNode.h"
 #include "Engine/scene/BrelModelNode.h"
 #include "Engine/scene/BrelShaderManager.h"
+#include "Engine/scene/BrelBubble.h"
+#include "Platform/TextConvert.h"
+#include "actor/ActorScript.h"
 #include "npc/BicycleRider.h"
+#include "npc/MissionNpc.h"
 #include "npc/MexicoChief.h"
 #include "npc/NpcBase.h"
 #include "npc/NpcPresentation.h"
@@ -194,6 +198,23 @@ TEST_F(InSource, MissionNpcsWearNameLabels) {
   EXPECT_EQ(label->GetRenderLayer(), 790);
   ASSERT_NE(label->Target(), nullptr);
   EXPECT_NEAR((label->Target()->GetPosition() - npc->Position()).Length(), 0.0f, 1e-4f);
+  // TALK without the panel speaks in its speech bubble; an empty TALK hides it.
+  const CSpeechBubble* speech = shown.SpeechOf(npc->GroupId());
+  ASSERT_NE(speech, nullptr);
+  EXPECT_FALSE(speech->IsShown());
+  auto* mission = dynamic_cast<CMissionNPC*>(npc);
+  ASSERT_NE(mission, nullptr);
+  SActorCommand talk;
+  talk.command = kActTalk;
+  talk.text = BrelWString(u"4000");
+  mission->ExecuteCommand(talk);
+  shown.AfterStep(c.mode.World());
+  EXPECT_TRUE(speech->IsShown());
+  EXPECT_EQ(std::string(speech->GetText().c_str()), yb::Utf16ToUtf8(mission->SpeechText()));
+  EXPECT_EQ(speech->GetRenderLayer(), 790);
+  mission->ExecuteCommand(SActorCommand{kActTalk});
+  shown.AfterStep(c.mode.World());
+  EXPECT_FALSE(speech->IsShown());
   // No label over the other NPCs.
   EXPECT_EQ(shown.LabelOf(c.Npcs()->FindByName("BackAunt")->GroupId()), nullptr);
   const int32_t id = npc->GroupId();
