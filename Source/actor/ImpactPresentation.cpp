@@ -68,5 +68,9 @@ void CImpactPresentation::Play(const SMatchEvent& e) {
       break;
     case EMatchEvent::kKeeperPunch: Effect("eff_punching_ball", e.at, 0.0f); break;
     case EMatchEvent::kKeeperRelease: Effect("eff_fury_out", e.at, 0.0f); break;
+    case EMatchEvent::kCarExplosion:
+      if (m_sound) m_sound("action", "ACA_CarExplosion", e.at);
+      Effect("eff_car_exploding", e.at, 0.0f);
+      break;
   }
 }

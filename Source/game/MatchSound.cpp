@@ -20,6 +20,7 @@ const SNamed kAction[] = {
     {"ACA_CameraChange", &M::ACA_CameraChange}, {"ACA_CameraFlyview", &M::ACA_CameraFlyview},
     {"ACA_Exclamation", &M::ACA_Exclamation},   {"ACA_GetItem", &M::ACA_GetItem},
     {"ACA_ShortMessage", &M::ACA_ShortMessage}, {"ACA_ClickGround", &M::ACA_ClickGround},
+    {"ACA_CarExplosion", &M::ACA_CarExplosion},
 };
 const SNamed kSystem[] = {
     {"SYS_Boardcast", &M::SYS_Boardcast}, {"SYS_GameWin", &M::SYS_GameWin}, {"SYS_GameLose", &M::SYS_GameLose},

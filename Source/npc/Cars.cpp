@@ -4,6 +4,8 @@
 #include "Engine/scene/BrelMath.h"
 #include "actor/Player.h"
 #include "data/GameSetting.h"
+#include "game/MatchEvents.h"
+#include "game/MatchWorld.h"
 
 namespace {
 constexpr uint32_t kTaskMagic = 0x43415254u;  // "CART"
@@ -74,7 +76,15 @@ bool CCar::HitPlayers() {
     BrelVec3 pmn, pmx;
     player->GetBounds(pmn, pmx);
     if (!Overlap(mn, mx, pmn, pmx) || (player->ActionMask() & 0x100u) != 0) continue;
-    // The explosion leaves the car to the group's removal.
+    // The explosion leaves the car to the group's removal; the presentation
+    // shows and sounds it from the step's events.
+    if (m_ctx.world != nullptr) {
+      SMatchEvent e;
+      e.kind = EMatchEvent::kCarExplosion;
+      e.actorId = id;
+      e.at = Position();
+      m_ctx.world->Events().Add(e);
+    }
     SetKeep(false);
     if (CAction* body = player->Layer(0)) body->ActionQuitNext("FallOver");
     player->SetFury(0.0f);

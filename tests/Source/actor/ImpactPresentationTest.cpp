@@ -92,4 +92,22 @@ TEST_F(BallPitch, FailedStealExclaimsOnce) {
   EXPECT_EQ(impacts.LiveEffects(), 1);
 }
 
+// A car running into a player explodes there once, with its sound.
+TEST_F(BallPitch, CarExplosionShowsAndSoundsOnce) {
+  SHeard sounds;
+  BrelNode root("root");
+  CImpactPresentation impacts(&root, 60, sounds.Sink(), &sounds);
+  world.Events().Begin(true);
+  SMatchEvent e;
+  e.kind = EMatchEvent::kCarExplosion;
+  e.actorId = 3;
+  e.at = BrelVec3(40.0f, 0.0f, 5.0f);
+  world.Events().Add(e);
+  impacts.AfterConfirmedStep(world);
+  impacts.AfterConfirmedStep(world);
+  EXPECT_EQ(sounds.heard, std::vector<std::string>{"ACA_CarExplosion"});
+  EXPECT_EQ(impacts.EffectsMade(), std::vector<std::string>{"eff_car_exploding"});
+  EXPECT_EQ(impacts.LiveEffects(), 1);
+}
+
 }  // namespace

@@ -161,8 +161,13 @@ TEST(CarTasks, CarKnocksOverTheFirstPlayerItTouches) {
       p1->UpdateActionMask();
       ASSERT_NE(p1->ActionMask() & 0x100u, 0u);
     }
+    pitch.world.Events().Begin(true);
     car.Step(pitch.world);
     EXPECT_EQ(car.Keep(), c.carKept) << c.what;
+    // The explosion is noted for the presentation, with the knocked player.
+    ASSERT_EQ(pitch.world.Events().Size(), 1u) << c.what;
+    EXPECT_EQ(pitch.world.Events().begin()->kind, EMatchEvent::kCarExplosion);
+    EXPECT_EQ(pitch.world.Events().begin()->actorId, c.firstImmune ? 2 : 1) << c.what;
     EXPECT_EQ(p1->Fury(), c.fury1) << c.what;
     EXPECT_EQ(p2->Fury(), c.fury2) << c.what;
   }
@@ -173,8 +178,10 @@ TEST(CarTasks, CarKnocksOverTheFirstPlayerItTouches) {
   auto p = PlayerAt(pitch.ctx, 1, car.Position());
   p->SetEffectFlags(0x001);
   p->UpdateActionMask();
+  pitch.world.Events().Begin(true);
   car.Step(pitch.world);
   EXPECT_TRUE(car.Keep());
+  EXPECT_EQ(pitch.world.Events().Size(), 0u);
 }
 
 // Cars that left during the steps after a save come back with the restore,
