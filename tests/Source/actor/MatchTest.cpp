@@ -3,6 +3,8 @@
 // of them predicts ahead and rolls back; the players run, turn, take the
 // ball from each other and stay inside the walls. Actor groups too.
 #include <gtest/gtest.h>
+
+#include "InSourceDir.h"
 #include <unistd.h>
 
 #include <cmath>
@@ -30,17 +32,7 @@ struct SClient {
   bool ok = false;
 };
 
-class SixPlayers : public ::testing::Test {
- protected:
-  void SetUp() override {
-    char buf[4096];
-    ASSERT_NE(getcwd(buf, sizeof buf), nullptr);
-    m_oldDir = buf;
-    ASSERT_EQ(chdir(YB_SOURCE_DIR), 0);
-  }
-  void TearDown() override { ASSERT_EQ(chdir(m_oldDir.c_str()), 0); }
-  std::string m_oldDir;
-};
+class SixPlayers : public InSourceDir {};
 
 TEST_F(SixPlayers, TwoClientsAndRollbackAgreeByHash) {
   SMatchSetup setup;

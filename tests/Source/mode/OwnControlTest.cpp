@@ -5,6 +5,8 @@
 #include "mode/OwnControl.h"
 
 #include <gtest/gtest.h>
+
+#include "InSourceDir.h"
 #include <unistd.h>
 
 #include <algorithm>
@@ -267,17 +269,7 @@ struct SScriptHost : IOwnControlHost {
   BrelVec3 ground{6.0f, 0.0f, 10.0f};
 };
 
-class OwnControlMatch : public ::testing::Test {
- protected:
-  void SetUp() override {
-    char buf[4096];
-    ASSERT_NE(getcwd(buf, sizeof buf), nullptr);
-    m_oldDir = buf;
-    ASSERT_EQ(chdir(YB_SOURCE_DIR), 0);
-  }
-  void TearDown() override { ASSERT_EQ(chdir(m_oldDir.c_str()), 0); }
-  std::string m_oldDir;
-};
+class OwnControlMatch : public InSourceDir {};
 
 TEST_F(OwnControlMatch, ScriptedInputMovesTheOwnPlayerAndBothClientsAgree) {
   SMatchSetup setup;

@@ -3,6 +3,8 @@
 // reads a sample map, a fake ball, a small pitch of generator, world, ball
 // and item group, and record and state helpers.
 #include <gtest/gtest.h>
+
+#include "InSourceDir.h"
 #include <unistd.h>
 
 #include <memory>
@@ -23,15 +25,8 @@
 
 namespace npctest {
 
-class InSource : public ::testing::Test {
+class InSource : public InSourceDir {
  protected:
-  void SetUp() override {
-    char buf[4096];
-    ASSERT_NE(getcwd(buf, sizeof buf), nullptr);
-    m_oldDir = buf;
-    ASSERT_EQ(chdir(YB_SOURCE_DIR), 0);
-  }
-  void TearDown() override { ASSERT_EQ(chdir(m_oldDir.c_str()), 0); }
   static std::unique_ptr<CMapInfo> SampleMap(const char* folder = "./Resource/map/npc_sample/") {
     SMapLoadSetup load;
     load.levelKind = 2;
@@ -41,7 +36,6 @@ class InSource : public ::testing::Test {
     load.settingsPath = "./Resource/map/default/xml/setting.xml";
     return std::make_unique<CMapInfo>(load);
   }
-  std::string m_oldDir;
 };
 
 inline MapNpcRecord PasserRecord(const char* file, float x, float z) {
