@@ -192,6 +192,9 @@ void CNpcFigures::Bind(SEntry& e, const CCharacter& npc) {
     m_parent.AddChild(e.figure.get());
     e.body = e.figure.get();
     e.playing.clear();
+    const auto* s = dynamic_cast<const CSpectatorBase*>(&npc);
+    e.waist = s != nullptr && !s->IsDog() ? e.figure->GetSubNode("shengti") : nullptr;
+    if (e.waist != nullptr) e.waistBind = e.waist->GetMatrix();
     if (!HasModel(*e.figure)) Problem("NPC " + TypeOf(npc) + ": no model \"" + model + "\"");
   }
   if (!HasModel(*e.body)) return;
@@ -206,6 +209,12 @@ void CNpcFigures::Animate(SEntry& e, const CCharacter& npc) {
   f.Translate(npc.Position());
   f.RotateY(npc.Yaw());
   f.EnableRender(npc.IsRender());
+  // A spectator's upper body turns toward the ball (the animations leave
+  // the waist alone).
+  if (const auto* s = dynamic_cast<const CSpectatorBase*>(&npc); s != nullptr && e.waist != nullptr) {
+    e.waist->SetMatrix(e.waistBind);
+    e.waist->RotateY(s->WaistAngle());
+  }
   // The NPC's own animation when the figure has it, else a walk while it
   // moves and an idle sway.
   const BrelVec3 d = npc.Position() - e.last;

@@ -71,6 +71,8 @@ class CNpcFigures {
     BrelModelNode* body = nullptr;
     std::string playing;
     BrelVec3 last;
+    BrelNode* waist = nullptr;  // a spectator's "shengti" and its bind pose
+    BrelMat4 waistBind;
     std::map<std::string, std::unique_ptr<BrelModelNode>> props;
     std::unique_ptr<SDressing> dressing;
     CThrottledEffectNode* ring = nullptr;

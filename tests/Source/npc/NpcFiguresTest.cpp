@@ -12,6 +12,8 @@
 
 #include "NpcFixtures.h"
 #include "NpcTestKit.h"
+#include "Engine/scene/BrelMath.h"
+#include "actor/ActorWorldBuilder.h"
 #include "actor/Appearance.h"
 #include "actor/ActorGroup.h"
 #include "data/ItemRecord.h"
@@ -28,6 +30,7 @@
 #include "npc/NpcPresentation.h"
 #include "npc/SandMan.h"
 #include "npc/SlipBoy.h"
+#include "npc/Spectators.h"
 
 using namespace npctest;
 
@@ -65,6 +68,12 @@ void CheckBodies(const CMatchWorld& world, const CNpcPresentation& shown, int& c
       ASSERT_NE(dynamic_cast<const BrelModelNode*>(prop), nullptr);
       EXPECT_GT(prop->GetChildCount(), 0) << model;
     };
+    // A spectator's waist turns with his waist angle.
+    if (const auto* s = dynamic_cast<const CSpectatorBase*>(&npc); s != nullptr && !s->IsDog()) {
+      const auto* waist = dynamic_cast<const BrelNode*>(figures.Bone(kind, npc.GroupId(), "shengti"));
+      ASSERT_NE(waist, nullptr);
+      EXPECT_NEAR(waist->GetMatrix().m[0][0], BrelMath::Cos(s->WaistAngle()), 1e-4f);
+    }
     if (dynamic_cast<const CMexicoChief*>(&npc) != nullptr) propAt("Nme_goal", "biaopai");
     if (const auto* boy = dynamic_cast<const CSlipBoy*>(&npc)) propAt("Nhj06_slipboard", boy->BoardAt().c_str());
     if (const auto* sand = dynamic_cast<const CSandMan*>(&npc)) {
@@ -77,7 +86,8 @@ void CheckBodies(const CMatchWorld& world, const CNpcPresentation& shown, int& c
 }
 
 // Each map of the table, and the test map: at the start and after a run
-// in which the NPCs moved, changed states and came and went.
+// in which the NPCs moved, changed states and came and went, shown on a
+// client that predicts and rolls back (a restore may rebuild NPCs).
 TEST_F(InSource, EveryMapShowsItsNpcsWithTheirBonesAndProps) {
   std::map<int32_t, SMapEntry> maps;
   MapLists lists;
@@ -89,17 +99,20 @@ TEST_F(InSource, EveryMapShowsItsNpcsWithTheirBonesAndProps) {
   int shownNpcs = 0;
   for (const auto& [id, map] : runs) {
     SCOPED_TRACE("map " + std::to_string(id) + (map != nullptr ? " (test map)" : ""));
-    SNpcClient c(FourPlayerSetup(id, 5 + static_cast<uint32_t>(id)), map);
-    ASSERT_TRUE(c.ok);
+    const SMatchSetup setup = FourPlayerSetup(id, 5 + static_cast<uint32_t>(id));
+    SNpcClient a(setup, map), b(setup, map);
+    ASSERT_TRUE(a.ok && b.ok);
     BrelNode view("view");
     CNpcPresentation shown(&view, 60);
-    shown.AfterStep(c.mode.World());
-    CheckBodies(c.mode.World(), shown, shownNpcs);
-    for (int f = 0; f < 600; ++f) {
-      c.mode.StepFrame(nullptr, true);
-      shown.AfterStep(c.mode.World());
+    shown.AfterStep(b.mode.World());
+    CheckBodies(b.mode.World(), shown, shownNpcs);
+    CActorInputGenerator gen(3);
+    SMatchFrameInput input;
+    for (uint32_t f = 1; f <= 600; ++f) {
+      ASSERT_NO_FATAL_FAILURE(StepBoth(a, b, gen, f, input));
+      shown.AfterStep(b.mode.World());
     }
-    CheckBodies(c.mode.World(), shown, shownNpcs);
+    CheckBodies(b.mode.World(), shown, shownNpcs);
   }
   EXPECT_GT(shownNpcs, 0);
 }
