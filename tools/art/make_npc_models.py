@@ -145,20 +145,109 @@ CARS = [
 ]
 BOATS = [("Nhj07_ship", (230, 230, 240)), ("npc_tour_ship", (200, 60, 60))]
 
-# Idle sway and walk the figures play (30 frames a second, bone poses
-# only, no root motion: a figure follows its NPC's place), inline at the
-# figure's scale.
-def anim_lines(s):
-    def pose(t, x, y, z, rest=""):
-        return "pose %d %s %s %s%s" % (t, fmt(x * s), fmt(y * s), fmt(z * s), rest)
-    out = ["anim npc_idle 60 1", "track Bip01_Spine",
-           pose(0, 0, 0.1, 0), pose(30, 0, 0.1, 0, " 4 0 0"), pose(60, 0, 0.1, 0), "end",
-           "anim npc_walk 24 1"]
-    for bone, x, first in (("Bip01_R_Foot", 0.12, 0.15), ("Bip01_L_Foot", -0.12, -0.1)):
-        second = 0.05 - first
-        out += ["track " + bone, pose(0, x, -0.85, first), pose(12, x, -0.85, second), pose(24, x, -0.85, first)]
-    out.append("end")
-    return out
+# The figures' motions (30 frames a second, bone poses only, no root
+# motion: a figure follows its NPC's place). Each NPC animation name plays
+# one of them; "npc_idle" and "npc_walk" stand in for names without one.
+MOTIONS = {
+    "idle": ["noaction_P", "s_02_chief_standard", "Nhj06_wait", "sl_zhanzhuang", "tr_jiaolianA_1", "tr_ballmanA",
+             "sl_holdball", "sl_jiangchan", "Nhj05_bicycle", "Nhj06_skateboard", "spt_yawn", "npc_idle"],
+    "walk": ["fastwalking_P", "walking_P", "Nhj08_backwalking", "sl_qianjin", "npc_walk"],
+    "run": ["hitkeeper_run", "Nhj06_run", "s_02_sandman_run"],
+    "cheer": ["s_02_chief_goal", "spt_cheer_a", "spt_cheer_b", "s_02_dancegirl_dance", "s_02_danceman_dance",
+              "s_02_chief_eyecatch", "tr_jiaolianA_2", "s_02_guitarman_guitar"],
+    "angry": ["s_02_chief_angry", "s_02_chief_nogoal", "s_02_sandman_angry", "spt_boo"],
+    "kick": ["sl_xuanfentui", "kongfu_01", "Nhj06_hitplayer", "s_02_sandman_step_f"],
+    "throw": ["sl_throwball", "s_02_scubaboy_throwball", "throwball2_P", "catchball_P", "catchball_stop_P"],
+    "fall": ["Nhj08_falldown", "Nhj05_falldown", "sl_hitbyball", "Nhj06_hotbyball"],
+    "lie": ["s_02_sandman_lay", "s_02_sandman_laydown", "sl_sleep"],
+    "jump": ["Nhj06_jump", "sl_jump0", "sl_jump45", "s_02_sandman_jumpup", "jumpheight_down"],
+}
+
+
+def motion_body(kind, s):
+    """Tracks of one motion at scale s: (length, [track lines])."""
+    def pose(t, x, y, z, rot=None):
+        line = "pose %d %s %s %s" % (t, fmt(x * s), fmt(y * s), fmt(z * s))
+        return line + (" %s %s %s" % rot if rot else "")
+    spine = lambda t, rot=None: pose(t, 0, 0.1, 0, rot)
+    rh = lambda t, x, y, z, rot=None: pose(t, 0.3 + x, 0.2 + y, z, rot)
+    lh = lambda t, x, y, z, rot=None: pose(t, -0.3 + x, 0.2 + y, z, rot)
+    feet = []
+    def stride(period, reach):
+        out = []
+        for bone, x, sign in (("Bip01_R_Foot", 0.12, 1), ("Bip01_L_Foot", -0.12, -1)):
+            a, b = 0.05 + sign * reach, 0.05 - sign * reach
+            out += ["track " + bone, pose(0, x, -0.85, a), pose(period // 2, x, -0.85, b), pose(period, x, -0.85, a)]
+        return out
+    if kind == "idle":
+        return 60, ["track Bip01_Spine", spine(0), spine(30, (4, 0, 0)), spine(60)]
+    if kind == "walk":
+        return 24, stride(24, 0.12)
+    if kind == "run":
+        return 16, stride(16, 0.25) + ["track Bip01_Spine", spine(0, (12, 0, 0)), spine(16, (12, 0, 0))]
+    if kind == "cheer":
+        return 30, ["track Bip01_R_Hand", rh(0, 0, 0, 0), rh(15, 0, 0.45, 0, (0, 0, -150)), rh(30, 0, 0, 0),
+                    "track Bip01_L_Hand", lh(0, 0, 0, 0), lh(15, 0, 0.45, 0, (0, 0, 150)), lh(30, 0, 0, 0)]
+    if kind == "angry":
+        return 20, ["track Bip01_R_Hand", rh(0, 0, 0.3, 0.1, (-90, 0, 0)), rh(10, 0, 0.4, 0.2, (-120, 0, 0)),
+                    rh(20, 0, 0.3, 0.1, (-90, 0, 0)),
+                    "track Bip01_Spine", spine(0, (0, 10, 0)), spine(10, (0, -10, 0)), spine(20, (0, 10, 0))]
+    if kind == "kick":
+        return 24, ["track Bip01_R_Foot", pose(0, 0.12, -0.85, 0.05), pose(8, 0.12, -0.75, -0.3, (-30, 0, 0)),
+                    pose(14, 0.12, -0.6, 0.5, (60, 0, 0)), pose(24, 0.12, -0.85, 0.05)]
+    if kind == "throw":
+        return 24, ["track Bip01_R_Hand", rh(0, 0, 0, 0), rh(8, 0, 0.3, -0.1, (-60, 0, 0)), rh(24, 0, 0.1, 0.2, (30, 0, 0))]
+    if kind == "fall":
+        return 30, ["track Bip01", pose(0, 0, 0.95, 0), pose(15, 0, 0.5, -0.3, (-60, 0, 0)), pose(30, 0, 0.2, -0.5, (-85, 0, 0))]
+    if kind == "lie":
+        return 60, ["track Bip01", pose(0, 0, 0.2, 0, (-88, 0, 0)), pose(30, 0, 0.22, 0, (-86, 0, 0)),
+                    pose(60, 0, 0.2, 0, (-88, 0, 0))]
+    if kind == "jump":
+        return 24, ["track Bip01", pose(0, 0, 0.95, 0), pose(12, 0, 1.45, 0), pose(24, 0, 0.95, 0)]
+    raise ValueError(kind)
+
+
+def library_name(s):
+    return "npc_people_%03d.anim" % round(s * 100)
+
+
+def write_library(s):
+    lines = ["ybanim 1", "# The NPC figures' motions at scale %s." % fmt(s)]
+    for kind, names in MOTIONS.items():
+        length, tracks = motion_body(kind, s)
+        for name in names:
+            lines.append("anim %s %d 1" % (name, length))
+            lines.extend(tracks)
+            lines.append("end")
+    write(os.path.join(FOLDER, library_name(s)), lines)
+
+
+# The dog's own motions.
+DOG_ANIMS = """anim dog_sitting 60 1
+track Bip01
+pose 0 0 0.4 0 -15 0 0
+pose 30 0 0.41 0 -15 0 0
+pose 60 0 0.4 0 -15 0 0
+end
+anim dog_running 12 1
+track Bip01
+pose 0 0 0.4 0
+pose 6 0 0.5 0
+pose 12 0 0.4 0
+end
+anim dog_hitting 20 1
+track head
+pose 0 0 0.2 0.35
+pose 10 0 0.15 0.55 20 0 0
+pose 20 0 0.2 0.35
+end
+anim dog_playball 24 1
+track Bip01
+pose 0 0 0.4 0
+pose 12 0 0.7 0.1 -20 0 0
+pose 24 0 0.4 0
+end
+"""
 
 
 def write(path, lines):
@@ -190,7 +279,7 @@ def write_person(name, what, s, upper, lower, shoes, skin, hair, props, pair):
     lines.append("mesh - body " + " ".join(mats))
     lines.extend(m.lines())
     lines.append("box %s 0 %s %s %s %s" % (fmt(-0.4 * s), fmt(-0.3 * s), fmt(0.4 * s), fmt(1.9 * s), fmt(0.3 * s)))
-    lines.extend(anim_lines(s))
+    lines.append("anims " + library_name(s))
     write(os.path.join(FOLDER, name + ".model"), lines)
     for mat, rgb in zip(mats, (upper, lower, shoes, skin, hair, PROP_COLOUR)):
         bmp(os.path.join(FOLDER, mat + ".bmp"), 4, 4, solid(rgb))
@@ -208,6 +297,7 @@ def write_dog():
     lines.append("mesh - body " + " ".join(mats))
     lines.extend(m.lines())
     lines.append("box -0.2 0 -0.6 0.2 0.7 0.6")
+    lines.extend(DOG_ANIMS.strip().split("\n"))
     write(os.path.join(FOLDER, "spt_dog.model"), lines)
     bmp(os.path.join(FOLDER, mats[0] + ".bmp"), 4, 4, solid((170, 120, 60)))
     bmp(os.path.join(FOLDER, mats[1] + ".bmp"), 4, 4, solid((120, 80, 40)))
@@ -273,6 +363,8 @@ if __name__ == "__main__":
     os.makedirs(FOLDER, exist_ok=True)
     for p in PEOPLE:
         write_person(*p)
+    for scale in sorted({p[2] for p in PEOPLE}):
+        write_library(scale)
     write_dog()
     for c in CARS:
         write_car(*c)

@@ -60,6 +60,11 @@ void CheckBodies(const CMatchWorld& world, const CNpcPresentation& shown, int& c
     EXPECT_NEAR((body->GetPosition() - npc.Position()).Length(), 0.0f, 1e-4f);
     EXPECT_EQ(body->IsRender(), npc.IsRender());
     for (const char* bone : CNpcFigures::BonesOf(npc)) EXPECT_NE(figures.Bone(kind, npc.GroupId(), bone), nullptr) << bone;
+    // It plays its NPC's animation when it has a motion for it.
+    const auto* figure = dynamic_cast<const BrelModelNode*>(body);
+    ASSERT_NE(figure, nullptr);
+    if (!npc.AnimationName().empty() && figure->GetModel()->FindAnimation(npc.AnimationName()))
+      EXPECT_NE(figure->GetAnimation(BrelString(npc.AnimationName())), nullptr) << npc.AnimationName();
     // The props at their bones.
     const auto propAt = [&](const char* model, const char* bone) {
       const BrelNode* prop = figures.Prop(kind, npc.GroupId(), model);
