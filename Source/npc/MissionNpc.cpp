@@ -8,6 +8,7 @@
 #include "Engine/scene/BrelStringUtil.h"
 #include "Platform/TextConvert.h"
 #include "actor/ActorState.h"
+#include "actor/Appearance.h"
 #include "actor/Ball.h"
 #include "actor/Player.h"
 #include "game/MatchWorld.h"
@@ -304,10 +305,18 @@ CMissionNPC::CMissionNPC(const CNpcSpawnInfo& spawn, const SSetup& setup)
       m_bBlocksMission(setup.blocksMission ? 1 : 0),
       m_nId(setup.id),
       m_nBallMode(setup.ballMode == 2 ? 2 : 1) {
+  m_nRingTeam = setup.team;
   // The catch cone: the cosine of the default 90-degree catch angle.
   m_fCatchCone = BrelMath::Cos(90.0f * BrelMath::M_DEG2RAD);
   if (!m_strDefaultAnimation.empty()) PlayAnimation(m_strDefaultAnimation, true, 5.0f);
+  if (!setup.look.empty()) AttachItemsToBones(setup.look);
   UpdateWorldMatrix();
+}
+
+void CMissionNPC::AttachItemsToBones(const std::u16string& text) {
+  m_bPlayerBody = 1;
+  const AppearanceSlots slots = ParseAppearanceText(text);
+  for (size_t i = 0; i < m_look.size(); ++i) m_look[i] = slots[i];
 }
 
 CCharacter* CMissionNPC::FindActor(const std::string& name) const {
@@ -416,7 +425,7 @@ void CMissionNPC::ExecuteCommand(const SActorCommand& c) {
       return;
     }
     case kActSetup:
-      m_bPlayerBody = 1;
+      AttachItemsToBones(yb::Utf8ToUtf16(text));
       return;
     case kActPosition: {
       SplitActor(text, actor, rest);
@@ -651,6 +660,7 @@ void CMissionNPC::SaveType(CStateWriter& out) const {
   out.U8(m_bSpeechShown);
   m_script.Save(out);
   m_flow.Save(out);
+  for (const uint32_t id : m_look) out.U32(id);
 }
 
 bool CMissionNPC::RestoreType(CStateReader& in) {
@@ -664,5 +674,7 @@ bool CMissionNPC::RestoreType(CStateReader& in) {
   if (!actorstate::ReadText(in, m_lookActor, 256)) return false;
   m_nHold = in.I32();
   m_bSpeechShown = in.U8();
-  return m_script.Restore(in) && m_flow.Restore(in) && in.Ok();
+  if (!m_script.Restore(in) || !m_flow.Restore(in)) return false;
+  for (uint32_t& id : m_look) id = in.U32();
+  return in.Ok();
 }

@@ -2,6 +2,7 @@
 // The scripted NPC of missions and practice scenes: walks, talks in its
 // speech bubble, takes, holds, throws and kicks the ball and drives other
 // actors, one actor-script command a frame while no action of its own runs.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -22,6 +23,10 @@ struct SMissionNpcSetup {
   int32_t actorId = -1;
   // The name its guide and process scripts are found by.
   std::string scriptName;
+  // The side its ring under the feet shows (0 blue, 1 red, other: none).
+  int32_t team = -1;
+  // Twelve look ids to dress it in at once (empty: none).
+  std::u16string look;
 };
 
 class CMissionNPC : public CNpcBallHolder, public IScriptCharacter {
@@ -80,6 +85,13 @@ class CMissionNPC : public CNpcBallHolder, public IScriptCharacter {
   void SetHoldFlag(int32_t f) { m_nHold = f; }
   float CatchCone() const { return m_fCatchCone; }
   bool PlayerBody() const { return m_bPlayerBody != 0; }
+  // Dresses it as a player from twelve look ids separated by spaces (a
+  // missing or bad id is 0): what SETUP does, also for the mission's set-up
+  // text. The ids are state (a restore shows the look it had); the item
+  // models on its bones are the presentation's.
+  void AttachItemsToBones(const std::u16string& text);
+  const std::array<uint32_t, 12>& LookIds() const { return m_look; }
+  int32_t RingTeam() const { return m_nRingTeam; }
   const std::string& DefaultAnimation() const { return m_strDefaultAnimation; }
   float AnimSpeedSetting() const { return m_fAnimSpeed; }
   void OnBallHit() {
@@ -126,6 +138,8 @@ class CMissionNPC : public CNpcBallHolder, public IScriptCharacter {
   BrelVec3 m_vMoveTarget;
   std::string m_strDefaultAnimation;
   uint8_t m_bPlayerBody = 0;
+  std::array<uint32_t, 12> m_look{};
+  int32_t m_nRingTeam = -1;
   float m_fAnimSpeed = 1.0f;
   int32_t m_nLookMode = -1;
   BrelVec3 m_lookPoint;

@@ -17,6 +17,7 @@
 #include "gui/hud/MatchPresentation.h"
 #include "npc/MexicoChief.h"
 #include "npc/MissionNpc.h"
+#include "npc/NpcFigures.h"
 #include "npc/Passers.h"
 #include "npc/Spectators.h"
 #include "npc/TempleMonks.h"
@@ -79,20 +80,23 @@ constexpr SStateSound kStateSounds[] = {
 
 // The effects map NPCs carry while a state of theirs runs, at an offset in
 // the NPC's own frame (x right, y up, z forward).
+// The bone it rides on when the NPC's body has it (it then moves with the
+// animation); otherwise it follows the NPC at the offset.
 struct SStateEffect {
   const char* state;
   const char* effect;
+  const char* bone;
   float x, y, z;
 };
 constexpr SStateEffect kStateEffects[] = {
-    {"CoupleKiss", "eff_red_heart", 0.0f, 2.0f, 0.0f},
-    {"BigMamaAppear", "eff_bigmama_01", 0.0f, 0.0f, 0.0f},
-    {"BigMamaRun", "eff_bigmama_01", 0.0f, 0.0f, 0.0f},
-    {"DefenceMonkKick", "eff_tornado_leg", 0.0f, 0.0f, 0.0f},
-    {"SleepMonkSleep", "eff_zzz", 0.0f, 1.2f, 0.0f},
-    {"TourShipMove", "eff_river_water", 0.0f, 0.0f, -1.5f},
-    {"ChiefMonkFly", "eff_cloud", 0.0f, 0.0f, 0.0f},
-    {"ChiefMonkAttach", "eff_cloud", 0.0f, 0.0f, 0.0f},
+    {"CoupleKiss", "eff_red_heart", "head", 0.0f, 2.0f, 0.0f},
+    {"BigMamaAppear", "eff_bigmama_01", "Origin", 0.0f, 0.0f, 0.0f},
+    {"BigMamaRun", "eff_bigmama_01", "Origin", 0.0f, 0.0f, 0.0f},
+    {"DefenceMonkKick", "eff_tornado_leg", "Bip01_R_Foot", 0.0f, 0.0f, 0.0f},
+    {"SleepMonkSleep", "eff_zzz", "head", 0.0f, 1.2f, 0.0f},
+    {"TourShipMove", "eff_river_water", "wake", 0.0f, 0.0f, -1.5f},
+    {"ChiefMonkFly", "eff_cloud", "Origin", 0.0f, 0.0f, 0.0f},
+    {"ChiefMonkAttach", "eff_cloud", "Origin", 0.0f, 0.0f, 0.0f},
 };
 
 // The temple map's gate node and its swing.
@@ -111,7 +115,8 @@ constexpr float kMarkHeight = 1.4f;
 
 }  // namespace
 
-CNpcPresentation::CNpcPresentation(BrelNode* parent, int32_t fps) : m_fps(fps > 0 ? fps : 60) {
+CNpcPresentation::CNpcPresentation(BrelNode* parent, int32_t fps)
+    : m_figures(std::make_unique<CNpcFigures>(m_anchor)), m_fps(fps > 0 ? fps : 60) {
   if (parent != nullptr) parent->AddChild(&m_anchor);
   // The anchors are this object's members, never their parents' to delete.
   m_anchor.Dependent(false);
@@ -132,6 +137,7 @@ CNpcPresentation::~CNpcPresentation() {
   delete m_chaseMark;
   for (SOneShot& s : m_oneShots) delete s.node;
   for (auto& [key, c] : m_carried) delete c.node;
+  m_figures.reset();
   for (auto& [id, l] : m_labels) {
     delete l->text;
     delete l->speech;
@@ -161,10 +167,22 @@ const CSpeechBubble* CNpcPresentation::SpeechOf(int32_t npcId) const {
   return it != m_labels.end() ? it->second->speech : nullptr;
 }
 
-void CNpcPresentation::Carry(const CCharacter& npc, const char* effect, const BrelVec3& offset) {
+void CNpcPresentation::Carry(const CCharacter& npc, const char* effect, const BrelVec3& offset, const char* bone) {
   SCarried& c = m_carried[{npc.GroupId(), effect}];
   if (c.node == nullptr) c.node = PlaceOwnedEffect(m_anchor, effect, BrelVec3());
   c.seen = m_step;
+  if (BrelHierarchy* at = bone != nullptr ? m_figures->Bone(6, npc.GroupId(), bone) : nullptr) {
+    if (c.node->GetParent() != at) {
+      c.node->Detach();
+      at->AddChild(c.node);
+      c.node->Identity();
+    }
+    return;
+  }
+  if (c.node->GetParent() != &m_anchor) {
+    c.node->Detach();
+    m_anchor.AddChild(c.node);
+  }
   const float a = npc.Yaw();
   const float sa = BrelMath::Sin(a), ca = BrelMath::Cos(a);
   const BrelVec3 turned(offset.x * ca + offset.z * sa, offset.y, offset.z * ca - offset.x * sa);
@@ -242,14 +260,21 @@ void CNpcPresentation::AfterStep(const CMatchWorld& world) {
   ++m_step;
   if (!m_ownHudRoot && m_2dRoot.GetParent() == nullptr && g_pMatchPresentation != nullptr)
     g_pMatchPresentation->HudView()->AddChild(&m_2dRoot);
-  // What the map NPCs carry follows every step (a rollback takes it along).
+  // The bodies and what the map NPCs carry follow every step (a rollback
+  // takes them along).
   for (size_t i = 0; i < world.ActorCount(); ++i) {
     const auto* g = dynamic_cast<const CActorGroup*>(&world.Actor(i));
-    if (g == nullptr || static_cast<int32_t>(g->Kind()) != 6) continue;
+    if (g == nullptr) continue;
+    const auto kind = static_cast<int32_t>(g->Kind());
+    if (kind == 5 || kind == 8)
+      for (int k = 0; k < g->Size(); ++k) m_figures->Follow(kind, *g->GetAt(k), m_step);
+    if (kind != 6) continue;
     for (int k = 0; k < g->Size(); ++k) {
       const CCharacter& npc = *g->GetAt(k);
+      m_figures->Follow(kind, npc, m_step);
       if (dynamic_cast<const CMissionNPC*>(&npc) != nullptr) Label(npc);
-      if (npc.CharacterName() == "ShaolinGang") Carry(npc, "eff_item", BrelVec3());
+      // The gang is never shown: its glow stands at its point.
+      if (npc.CharacterName() == "ShaolinGang") Carry(npc, "eff_item", BrelVec3(), nullptr);
       // The chief's board shows the picture of his last goal reaction.
       if (const auto* chief = dynamic_cast<const CMexicoChief*>(&npc);
           chief != nullptr && !chief->BoardPicture().empty() && chief->BoardPicture() != m_boardPicture) {
@@ -262,10 +287,10 @@ void CNpcPresentation::AfterStep(const CMatchWorld& world) {
       const CAction* a = npc.GetAction(0);
       if (a == nullptr) continue;
       for (const SStateEffect& e : kStateEffects)
-        if (std::strcmp(a->GetName(), e.state) == 0) Carry(npc, e.effect, BrelVec3(e.x, e.y, e.z));
+        if (std::strcmp(a->GetName(), e.state) == 0) Carry(npc, e.effect, BrelVec3(e.x, e.y, e.z), e.bone);
       if (const auto* p = dynamic_cast<const CPassers*>(&npc);
           p != nullptr && p->Leading() && std::strcmp(a->GetName(), "PassersWalk") == 0)
-        Carry(npc, "eff_npcrun", BrelVec3());
+        Carry(npc, "eff_npcrun", BrelVec3(), "Origin");
     }
   }
   for (auto it = m_carried.begin(); it != m_carried.end();) {
@@ -276,6 +301,7 @@ void CNpcPresentation::AfterStep(const CMatchWorld& world) {
     delete it->second.node;
     it = m_carried.erase(it);
   }
+  m_figures->Sweep(m_step);
   for (auto it = m_labels.begin(); it != m_labels.end();) {
     if (it->second->seen == m_step) {
       ++it;

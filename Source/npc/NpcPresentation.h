@@ -31,6 +31,7 @@ class CSpectatorBase;
 class CHudText;
 class CSpeechBubble;
 class CThrottledEffectNode;
+class CNpcFigures;
 
 class CNpcPresentation {
  public:
@@ -70,6 +71,10 @@ class CNpcPresentation {
   const CThrottledEffectNode* CarriedEffect(int32_t npcId, const char* effect) const;
   const CHudText* LabelOf(int32_t npcId) const;
   const CSpeechBubble* SpeechOf(int32_t npcId) const;
+  // The NPCs' bodies, the props on their bones, the mission NPCs' items
+  // and team rings.
+  const CNpcFigures& Figures() const { return *m_figures; }
+  CNpcFigures& Figures() { return *m_figures; }
   // The picture the goal board's shader shows now (empty: none set).
   const std::string& BoardPicture() const { return m_boardPicture; }
 
@@ -89,7 +94,7 @@ class CNpcPresentation {
   void Sound(const std::string& name, int group, int handle, const BrelVec3& at, bool loop);
   void StopSound(int group, int handle);
   void OneShot(const char* effect, const BrelVec3& at);
-  void Carry(const CCharacter& npc, const char* effect, const BrelVec3& offset);
+  void Carry(const CCharacter& npc, const char* effect, const BrelVec3& offset, const char* bone);
   void Label(const CCharacter& npc);
   void SwingGate(bool open, const BrelVec3& at);
   BrelNode* FindMapNode(const char* name) const;
@@ -97,6 +102,7 @@ class CNpcPresentation {
 
   BrelNode m_anchor{"NpcPresentation"};
   BrelNode m_2dRoot{"NpcHud"};
+  std::unique_ptr<CNpcFigures> m_figures;
   bool m_ownHudRoot = false;
   struct SCarried {
     CThrottledEffectNode* node;

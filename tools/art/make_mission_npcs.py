@@ -23,15 +23,24 @@ FIGURES = [
     ("Nmg01", "a girl", (220, 80, 150), (250, 250, 250), (120, 60, 160), (235, 195, 160), (120, 60, 20)),
 ]
 
+# The dressing bones ("top", "head", "item", "shangbiL", "shouzhiR7",
+# "shoesL", "shoesR") carry the item models a SETUP hangs on the figure.
 BONES = [
     ("Origin", "-", (0, 0, 0)),
     ("Bip01", "Origin", (0, 0.95, 0)),
+    ("top", "Bip01", (0, 0, 0)),
     ("Bip01_Spine", "Bip01", (0, 0.2, 0)),
+    ("item", "Bip01_Spine", (0, 0.2, -0.15)),
     ("Bip01_Head", "Bip01_Spine", (0, 0.5, 0)),
+    ("head", "Bip01_Head", (0, 0, 0)),
+    ("shangbiL", "Bip01_Spine", (-0.2, 0.35, 0)),
     ("Bip01_R_Hand", "Bip01_Spine", (0.3, 0.2, 0)),
+    ("shouzhiR7", "Bip01_R_Hand", (0.05, -0.02, 0.03)),
     ("Bip01_L_Hand", "Bip01_Spine", (-0.3, 0.2, 0)),
     ("Bip01_R_Foot", "Bip01", (0.12, -0.85, 0.05)),
+    ("shoesR", "Bip01_R_Foot", (0, 0, 0)),
     ("Bip01_L_Foot", "Bip01", (-0.12, -0.85, 0.05)),
+    ("shoesL", "Bip01_L_Foot", (0, 0, 0)),
     ("ball", "Origin", (0, 1.1, 0.35)),
 ]
 

@@ -213,7 +213,7 @@ TEST_F(SceneRenderTest, ToonAndShadowSwitchesChangeThePicture) {
   EXPECT_EQ(Brightness(At(shadowed, x, y)), Brightness(At(noTechnique, x, y)));
 }
 
-}  // namespace
+
 
 
 // A copy of another model's root hung on a bone (a figure's shirt) is drawn
@@ -236,3 +236,20 @@ TEST_F(SceneRenderTest, APartTreeHungOnABoneIsDrawnThere) {
   EXPECT_GT(p.g, 60);
   EXPECT_NEAR(p.r, p.b, 12);
 }
+
+TEST_F(SceneRenderTest, AnNpcFigureIsDrawnInItsOwnColours) {
+  // The Mexico chief's figure: its textures lie beside it; his shirt is red.
+  auto* chief = new BrelModelNode(BrelString(YB_RESOURCE_DIR "/model/npc/npc_mexico_chief.model"));
+  ASSERT_TRUE(chief->GetModel() && !chief->GetModel()->IsEmptyObject());
+  ASSERT_NE(chief->GetSubNode("biaopai"), nullptr);
+  chief->SetPosition(BrelVec3(-3, 0, 2));
+  scene.AddChild(chief);
+  player->EnableRender(false);
+  yb::render::Image img = Frame();
+  EXPECT_EQ(front.Renderer().GetMeshesDrawn(), 5u);  // the stadium's four and the figure
+  int x = 0, y = 0;
+  Project(BrelVec3(-3, 1.45f, 2), x, y);
+  const Px p = At(img, x, y);
+  EXPECT_TRUE(Reddish(p)) << p.r << " " << p.g << " " << p.b;
+}
+}  // namespace

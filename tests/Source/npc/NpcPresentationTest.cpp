@@ -22,6 +22,7 @@
 #include "npc/MissionNpc.h"
 #include "npc/MexicoChief.h"
 #include "npc/NpcBase.h"
+#include "npc/NpcFigures.h"
 #include "npc/NpcPresentation.h"
 #include "npc/Passers.h"
 #include "npc/Spectators.h"
@@ -100,11 +101,15 @@ TEST_F(InSource, CarriedEffectsFollowTheirNpcsAndStates) {
     shown.AfterStep(a.mode.World());
     shown.AfterConfirmedStep(a.mode.World());
     ASSERT_EQ(a.mode.World().Hash(), b.mode.World().Hash()) << "frame " << f;
+    // The wake rides the stern bone of the boat's figure, which follows
+    // the boat.
     const CThrottledEffectNode* wake = shown.CarriedEffect(ship->GroupId(), "eff_river_water");
     ASSERT_NE(wake, nullptr) << "frame " << f;
-    const float yaw = ship->Yaw();
-    const BrelVec3 behind = ship->Position() - BrelVec3(1.5f * BrelMath::Sin(yaw), 0.0f, 1.5f * BrelMath::Cos(yaw));
-    EXPECT_NEAR((wake->GetPosition() - behind).Length(), 0.0f, 1e-3f) << "frame " << f;
+    const BrelHierarchy* stern = shown.Figures().Bone(6, ship->GroupId(), "wake");
+    ASSERT_NE(stern, nullptr);
+    EXPECT_EQ(wake->GetParent(), stern);
+    const BrelNode* figure = shown.Figures().Body(6, ship->GroupId());
+    EXPECT_NEAR((figure->GetPosition() - ship->Position()).Length(), 0.0f, 1e-3f) << "frame " << f;
     const bool has = shown.CarriedEffect(mama->GroupId(), "eff_bigmama_01") != nullptr;
     carried = carried || has;
     dropped = carried && !has;

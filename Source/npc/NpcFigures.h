@@ -1,0 +1,95 @@
+#pragma once
+// The bodies the window shows for the map NPCs, the spectators and the
+// cars, with what hangs on their bones: the Mexico chief's goal board, the
+// skater's board (under his feet or in his hand, as his state says), the
+// sand man's pile, a mission NPC's item models (its look ids, as a SETUP
+// left them) and its team ring.
+//
+// The match's own NPC nodes carry no model (what they compute must not
+// depend on one), so a figure from Resource/model/npc is laid over each
+// of them here and follows its place, its turn and whether it is shown. A
+// mission NPC's node has its model already (the mission's NPC group): its
+// own bones are used. Presentation only: nothing here is in the snapshot
+// or the hash; what a rollback restores shows at the next step.
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Engine/scene/BrelModelNode.h"
+
+class CCharacter;
+class CThrottledEffectNode;
+class IAppearanceItems;
+struct SItemRecord;
+
+class CNpcFigures {
+ public:
+  // How item model groups are loaded and given back (the shell's
+  // reference-counted groups unless a test sets its own).
+  using GroupFn = bool (*)(const SItemRecord& item);
+  explicit CNpcFigures(BrelNode& parent);
+  ~CNpcFigures();
+  CNpcFigures(const CNpcFigures&) = delete;
+  CNpcFigures& operator=(const CNpcFigures&) = delete;
+
+  // The item records dressing looks up (default: the data manager's).
+  void SetItems(const IAppearanceItems* items, GroupFn load, GroupFn unload);
+
+  // Once per step for every NPC of kind `kind` (its group's actor kind).
+  void Follow(int32_t kind, const CCharacter& npc, uint32_t step);
+  // Drops what belongs to NPCs not seen at `step`.
+  void Sweep(uint32_t step);
+
+  // The node whose bones carry an NPC's things (its figure or its own
+  // node); null when not followed.
+  BrelNode* Body(int32_t kind, int32_t groupId) const;
+  // That body's bone (null: none).
+  BrelHierarchy* Bone(int32_t kind, int32_t groupId, const char* bone) const;
+  // A prop node by its model name ("Nme_goal", "Nhj06_slipboard",
+  // "bg02_moxige_shadui"); null: none.
+  const BrelNode* Prop(int32_t kind, int32_t groupId, const char* model) const;
+  // The item models hung on a mission NPC now, and its team ring.
+  const std::vector<BrelHierarchy*>* Hung(int32_t kind, int32_t groupId) const;
+  const CThrottledEffectNode* Ring(int32_t kind, int32_t groupId) const;
+  // The lines written about missing models and bones, in order.
+  const std::vector<std::string>& Problems() const { return m_problems; }
+
+  // The bones an NPC's presentation hangs or places things on.
+  static std::vector<const char*> BonesOf(const CCharacter& npc);
+  // The figure file of a model name.
+  static std::string FigurePath(const std::string& model);
+
+ private:
+  struct SDressing;
+  struct SEntry {
+    const CCharacter* npc = nullptr;
+    std::unique_ptr<BrelModelNode> figure;  // null: the NPC's own node
+    BrelModelNode* body = nullptr;
+    std::string playing;
+    BrelVec3 last;
+    BrelNode* waist = nullptr;  // a spectator's "shengti" and its bind pose
+    BrelMat4 waistBind;
+    std::map<std::string, std::unique_ptr<BrelModelNode>> props;
+    std::unique_ptr<SDressing> dressing;
+    CThrottledEffectNode* ring = nullptr;
+    int32_t ringTeam = -1;
+    uint32_t seen = 0;
+  };
+  void Bind(SEntry& e, const CCharacter& npc);
+  void Animate(SEntry& e, const CCharacter& npc);
+  void HangProp(SEntry& e, const char* model, const char* bone);
+  void PlaceProp(SEntry& e, const char* model, const CCharacter& npc, bool shown);
+  void Dress(SEntry& e, const CCharacter& npc);
+  void Ring(SEntry& e, const CCharacter& npc);
+  void Problem(std::string line);
+
+  BrelNode& m_parent;
+  std::map<std::pair<int32_t, int32_t>, std::unique_ptr<SEntry>> m_entries;
+  const IAppearanceItems* m_items = nullptr;
+  GroupFn m_load = nullptr, m_unload = nullptr;
+  std::vector<std::string> m_problems;
+};
