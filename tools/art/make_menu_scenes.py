@@ -246,6 +246,7 @@ def single(name, camera, comment, place, x=-1.0, extra=None):
 def scenes():
     def shop_extra(s, root):
         s.bone("show_node", root, (1.3, -0.4, 4.5))
+        s.bone("show_shop_node", root, (1.3, -0.4, 4.5))  # the item shop's and the lottery's turntable
         s.bone("lottery_node", root, (0.9, -0.2, 4.2))
     single("scn_shop", 2, ["The shop scene of the shop, backpack, wardrobe, store, coach, lottery,",
                            "skill, emblem and level-up screens: the figure, the item turntable and",
