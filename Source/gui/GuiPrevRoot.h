@@ -63,6 +63,7 @@ class CItemTurntable {
   void Show(uint32_t itemId);
   uint32_t Item() const { return m_nItem; }
   CGUIPrevRoot& Root() { return *m_pRoot; }
+  const CGUIPrevRoot& Root() const { return *m_pRoot; }
 
  private:
   CGUIPrevRoot* m_pRoot;
