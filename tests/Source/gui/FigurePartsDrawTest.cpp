@@ -96,6 +96,35 @@ TEST_F(FigurePartsDrawTest, DressedFigureDrawsItsPartsWithTheItemTextures) {
   EXPECT_FALSE(glovesListed);
 }
 
+TEST_F(FigurePartsDrawTest, TheShippedIdleMoveBendsTheShirtWithTheArms) {
+  const uint32_t look[12] = {1101, 1801, 1201, 1301, 1401, 0, 0, 0, 0, 0, 0, 0};
+  const std::vector<SAnimEntry> idle = {{0, "rest_w", 0}};
+  std::unique_ptr<CGuiCharacter> figure(CGuiCharacter::Create(nullptr, look, &idle));
+  ASSERT_NE(figure, nullptr);
+  // The sleeve's vertices weighted wholly to the right hand, and one to the hips.
+  auto where = [&](const char* bone) {
+    figure->Update(0.0f, true, true);
+    for (const auto& p : yb::render::CollectHungParts(*figure)) {
+      if (p.entity->GetName() != "1_top_01") continue;
+      for (const BrelVertex& v : p.geometry->vertices) {
+        const size_t slot = v.bones[0];
+        const size_t i = slot - static_cast<size_t>(p.geometry->skinBase);
+        if (v.weights[0] == 1.0f && slot >= static_cast<size_t>(p.geometry->skinBase) &&
+            i < p.geometry->skinBones.size() && p.geometry->skinBones[i].name == bone)
+          return yb::render::SkinPosition(v, p.skin);
+      }
+    }
+    ADD_FAILURE() << "no shirt vertex on " << bone;
+    return BrelVec3(0, 0, 0);
+  };
+  const BrelVec3 hand0 = where("Bip01_R_Hand"), hip0 = where("Bip01");
+  // A quarter of the move (15 of its 60 frames): the arm has swung forward.
+  for (int i = 0; i < 30; ++i) figure->Update(1.0f / 60.0f, true, true);
+  const BrelVec3 hand1 = where("Bip01_R_Hand"), hip1 = where("Bip01");
+  EXPECT_GT((hand1 - hand0).Length(), 0.02f);
+  EXPECT_LT((hip1 - hip0).Length(), 1e-4f);
+}
+
 TEST_F(FigurePartsDrawTest, EveryWearableItemHangsAPartModelWithItsTextureAndPreview) {
   // The first woman's and man's default looks (DefaultCharacter.xml).
   const std::map<int, std::vector<uint32_t>> looks = {
