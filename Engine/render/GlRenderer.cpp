@@ -28,7 +28,6 @@
 namespace yb::render {
 namespace {
 
-constexpr int kSkinSlots = 64;
 // The direction the scene's one light shines in (down and slanted).
 constexpr float kLight[3] = {0.3f, -0.8f, 0.5f};
 
@@ -43,6 +42,7 @@ layout(location = 4) in vec4 aWeights;
 uniform mat4 uViewProj;
 uniform mat4 uSkin[64];
 uniform vec4 uFlatten;  // w > 0: squash onto the plane y = w along xyz (a cast shadow)
+uniform vec2 uUvFrame;  // an animated strip's frame: its first u and its width
 out vec3 vNormal;
 out vec2 vUv;
 out vec3 vWorld;
@@ -52,7 +52,7 @@ void main() {
   vec4 world = s * vec4(aPos, 1.0);
   if (uFlatten.w > 0.0) world.xyz -= uFlatten.xyz * ((world.y - uFlatten.w) / uFlatten.y);
   vNormal = normalize(mat3(s) * aNormal);
-  vUv = aUv;
+  vUv = vec2(uUvFrame.x + aUv.x * uUvFrame.y, aUv.y);
   vWorld = world.xyz;
   gl_Position = uViewProj * world;
 }
@@ -194,6 +194,7 @@ bool GlRenderer::Init() {
   if (!m_quadProgram) return false;
   m_uViewProj = glGetUniformLocation(m_meshProgram, "uViewProj");
   m_uSkin = glGetUniformLocation(m_meshProgram, "uSkin");
+  m_uUvFrame = glGetUniformLocation(m_meshProgram, "uUvFrame");
   m_uTint = glGetUniformLocation(m_meshProgram, "uTint");
   m_uTex = glGetUniformLocation(m_meshProgram, "uTex");
   m_uLight = glGetUniformLocation(m_meshProgram, "uLight");
@@ -413,8 +414,9 @@ void GlRenderer::DrawModel(const ModelDraw& draw, const float* viewProj, bool al
   if (shade != Shade::kShadow && (tint.a < 1.0f) != alphaPass) return;
   // Slot 0 the node itself, slot b + 1 bone b: bind pose to its pose now.
   const auto& bones = model->GetBones();
-  std::vector<BrelMat4> skin(kSkinSlots);
-  skin[0] = node.GetWorldMatrix();
+  // Slots past the model's bones (skeleton bones of a part drawn on its
+  // own) stay with the node.
+  std::vector<BrelMat4> skin(kSkinSlots, node.GetWorldMatrix());
   for (size_t b = 0; b < bones.size() && b + 1 < kSkinSlots; ++b) {
     const BrelNode* bn = node.GetSubNode(bones[b].name);
     skin[b + 1] = bn ? model->GetBindMatrix(static_cast<int>(b)).AffineInverse() * bn->GetWorldMatrix()
@@ -461,10 +463,8 @@ void GlRenderer::DrawModel(const ModelDraw& draw, const float* viewProj, bool al
 void GlRenderer::DrawHungParts(const BrelModelNode& node, Shade shade) {
   const std::vector<HungPart> parts = CollectHungParts(node);
   if (parts.empty()) return;
-  std::vector<BrelMat4> skin(kSkinSlots);
   for (const HungPart& part : parts) {
-    std::fill(skin.begin(), skin.end(), part.world);
-    glUniformMatrix4fv(m_uSkin, kSkinSlots, GL_FALSE, &skin[0].m[0][0]);
+    glUniformMatrix4fv(m_uSkin, kSkinSlots, GL_FALSE, &part.skin[0].m[0][0]);
     DrawGeometry(*part.geometry, *part.materials, part.folder);
     CountDrawn(shade);
   }
@@ -489,6 +489,9 @@ void GlRenderer::DrawGeometry(const BrelMeshGeometry& g, const std::vector<BrelS
     while (end < tris && g.subMesh[end] == g.subMesh[start]) ++end;
     const size_t sub = g.subMesh[start];
     unsigned tex = sub < materials.size() ? TextureForMaterial(materials[sub], folder) : 0;
+    float u0 = 0.0f, du = 1.0f;
+    if (sub < materials.size()) MaterialFrameSpan(materials[sub], u0, du);
+    glUniform2f(m_uUvFrame, u0, du);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, tex ? tex : m_white);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((end - start) * 3), GL_UNSIGNED_INT,

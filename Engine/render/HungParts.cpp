@@ -1,16 +1,18 @@
 #include "Engine/render/HungParts.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "Engine/scene/Brel2DView.h"
 #include "Engine/scene/BrelEntity.h"
+#include "Engine/scene/BrelMeshGeometry.h"
 #include "Engine/scene/BrelModelNode.h"
 #include "Engine/scene/BrelShaderManager.h"
 
 namespace yb::render {
 namespace {
 
-void Walk(const BrelHierarchy& h, const BrelModel& own, std::vector<HungPart>& out) {
+void Walk(const BrelHierarchy& h, const BrelModelNode& host, const BrelModel& own, std::vector<HungPart>& out) {
   for (int i = 0; i < h.GetChildCount(); ++i) {
     const BrelHierarchy* c = h.GetChild(i);
     if (!c) continue;
@@ -26,12 +28,13 @@ void Walk(const BrelHierarchy& h, const BrelModel& own, std::vector<HungPart>& o
         p.entity = e;
         p.geometry = g;
         p.world = mesh.GetModelToBone() * e->GetWorldMatrix();
+        p.skin = PartSkin(*g, host, p.world);
         p.materials = &mesh.GetMaterials();
         p.folder = std::filesystem::path(static_cast<const std::string&>(mesh.GetSourceFile())).parent_path().string();
         out.push_back(std::move(p));
       }
     }
-    Walk(*c, own, out);
+    Walk(*c, host, own, out);
   }
 }
 
@@ -39,8 +42,47 @@ void Walk(const BrelHierarchy& h, const BrelModel& own, std::vector<HungPart>& o
 
 std::vector<HungPart> CollectHungParts(const BrelModelNode& node) {
   std::vector<HungPart> out;
-  if (node.GetModel()) Walk(node, *node.GetModel(), out);
+  if (node.GetModel()) Walk(node, node, *node.GetModel(), out);
   return out;
+}
+
+std::vector<BrelMat4> PartSkin(const BrelMeshGeometry& geometry, const BrelModelNode& host, const BrelMat4& world) {
+  std::vector<BrelMat4> skin(kSkinSlots, world);
+  const BrelModel* model = host.GetModel().get();
+  for (size_t i = 0; i < geometry.skinBones.size(); ++i) {
+    const size_t slot = static_cast<size_t>(geometry.skinBase) + i;
+    if (slot >= skin.size()) break;
+    const BrelSkinBone& b = geometry.skinBones[i];
+    // Only the host model's own bones: a copied part tree below it may
+    // carry nodes of any name.
+    const BrelNode* bone = model && model->FindBone(b.name) >= 0 ? host.GetSubNode(b.name) : nullptr;
+    if (bone) skin[slot] = b.inverseBind * bone->GetWorldMatrix();
+  }
+  return skin;
+}
+
+BrelVec3 SkinPosition(const BrelVertex& v, const std::vector<BrelMat4>& skin) {
+  const BrelVec3 p(v.position[0], v.position[1], v.position[2]);
+  BrelVec3 out(0, 0, 0);
+  for (size_t k = 0; k < v.weights.size(); ++k) {
+    const size_t slot = v.bones[k];
+    if (v.weights[k] <= 0.0f || slot >= skin.size()) continue;
+    out = out + skin[slot].TransformPoint(p) * v.weights[k];
+  }
+  return out;
+}
+
+void MaterialFrameSpan(const std::string& material, float& u0, float& du) {
+  u0 = 0.0f;
+  du = 1.0f;
+  BrelShaderPtr s = BrelShaderManager::GetSingleton().Find(BrelString(material));
+  BrelTechnique* t = s ? s->GetBestTechnique() : nullptr;
+  if (!t || t->GetPassCount() == 0 || t->GetPass(0)->GetTextureStageCount() == 0) return;
+  const int frames = t->GetPass(0)->GetTextureStage(0)->GetFrameCount();
+  if (frames <= 1) return;
+  const int frame = std::clamp(s->GetCurrentFrame(), 0, frames - 1);
+  du = 1.0f / static_cast<float>(frames);
+  u0 = static_cast<float>(frame) * du;
 }
 
 std::string MaterialTextureName(const std::string& material) {

@@ -12,15 +12,25 @@
 class BrelEntity;
 class BrelModelNode;
 struct BrelMeshGeometry;
+struct BrelVertex;
 
 namespace yb::render {
+
+// Skinning palettes hold this many slots (the renderer's uniform array).
+constexpr int kSkinSlots = 64;
 
 struct HungPart {
   const BrelEntity* entity = nullptr;
   const BrelMeshGeometry* geometry = nullptr;
-  // The part's model space to the world: the part follows the bone its
-  // mesh hangs on, rigidly.
+  // The part's model space to the world: where the bone its mesh hangs on
+  // puts it.
   BrelMat4 world;
+  // Per weight slot, the part's model space to the world: the part's own
+  // slots follow `world`; a skeleton bone's slot (BrelSkinBone) moves its
+  // vertices from their bind place by that bone of the host node now, so a
+  // part weighted over several bones bends with the host's animation. A
+  // bone the host lacks follows `world`.
+  std::vector<BrelMat4> skin;
   const std::vector<BrelString>* materials = nullptr;  // one per sub-mesh
   std::string folder;  // where the part's model file lies (its textures)
 };
@@ -29,6 +39,18 @@ struct HungPart {
 // node's own model meshes, in tree order. Nested model nodes are drawn on
 // their own and are not entered.
 std::vector<HungPart> CollectHungParts(const BrelModelNode& node);
+
+// The palette of a part of `geometry` placed at `world` below `host`.
+std::vector<BrelMat4> PartSkin(const BrelMeshGeometry& geometry, const BrelModelNode& host, const BrelMat4& world);
+
+// Where a vertex lands under a palette: its position through each weighted
+// slot, blended by the weights (what the renderer's vertex stage does).
+BrelVec3 SkinPosition(const BrelVertex& v, const std::vector<BrelMat4>& skin);
+
+// The part of its texture a material shows across u: the current frame of
+// an animated strip (frames side by side, the shader's current frame), the
+// whole texture otherwise. `u0` is where it starts, `du` its width.
+void MaterialFrameSpan(const std::string& material, float& u0, float& du);
 
 // The texture a material stands for: its shader's first texture stage, or
 // the material's own name.

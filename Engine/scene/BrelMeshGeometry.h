@@ -2,11 +2,15 @@
 // Vertex data of a model mesh (the `vert` and `tri` records of the model
 // format, FORMATS.md): positions and normals in the model's bind space,
 // texture coordinates, and up to four bone weights per vertex (slot 0 the
-// model root, slot n + 1 the model's bone n; weights summing to 1). Triangles name their sub-mesh, whose
+// model root, slot n + 1 the model's bone n, then the skeleton bones a part
+// is weighted to; weights summing to 1). Triangles name their sub-mesh, whose
 // material the mesh line gives.
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
+
+#include "Engine/scene/BrelMat4.h"
 
 struct BrelVertex {
   float position[3] = {0, 0, 0};
@@ -16,11 +20,22 @@ struct BrelVertex {
   std::array<float, 4> weights{1, 0, 0, 0};
 };
 
+// A bone of the skeleton a part model is hung on (`skinbone` record): not a
+// node of the part's own model but found by name on the model node the part
+// hangs below when it is drawn.
+struct BrelSkinBone {
+  std::string name;
+  BrelMat4 inverseBind;  // the inverse of its bind place in the part's model space
+};
+
 struct BrelMeshGeometry {
   static constexpr int kMaxWeights = 4;
   std::vector<BrelVertex> vertices;
   // Three indices per triangle; `subMesh` one entry per triangle.
   std::vector<uint32_t> indices;
   std::vector<uint16_t> subMesh;
+  // Slot skinBase + i is skinBones[i] (the model's skin bones, in file order).
+  std::vector<BrelSkinBone> skinBones;
+  int skinBase = 0;
   bool Empty() const { return indices.empty(); }
 };

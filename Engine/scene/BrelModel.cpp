@@ -104,13 +104,18 @@ bool BrelModel::ParseVertexRecord(BrelModel& model, const std::vector<std::strin
   vx.weights = {1, 0, 0, 0};
   float sum = 0;
   for (size_t p = 0; p < pairs; ++p) {
-    const int bone = model.FindBone(t[9 + 2 * p]);
-    if (bone < 0) return Fail(lines, error, "vert weights an unknown bone");
-    if (bone + 1 > 255) return Fail(lines, error, "vert weights a bone past the 254th");
+    int slot = model.FindBone(t[9 + 2 * p]) + 1;
+    if (slot == 0) {
+      // A skeleton bone: slots after the model's own bones.
+      for (size_t i = 0; i < model.skinBones_.size() && slot == 0; ++i)
+        if (model.skinBones_[i].name == t[9 + 2 * p]) slot = static_cast<int>(model.bones_.size() + 1 + i);
+    }
+    if (slot == 0) return Fail(lines, error, "vert weights an unknown bone");
+    if (slot > 255) return Fail(lines, error, "vert weights a bone past the 254th");
     float w = 0;
     if (!BrelTextLines::Float(t[10 + 2 * p], w) || !(w >= 0.0f && w <= 1.0f))
       return Fail(lines, error, "vert weight must be from 0 to 1");
-    vx.bones[p] = static_cast<uint8_t>(bone + 1);
+    vx.bones[p] = static_cast<uint8_t>(slot);
     vx.weights[p] = w;
     sum += w;
   }
@@ -149,6 +154,11 @@ BrelSharedPtr<BrelModel> BrelModel::Parse(const BrelString& name, const BrelStri
         error = lines.Error("bone defined twice");
         return nullptr;
       }
+      // Skin bones' slots follow the bones.
+      if (!model->skinBones_.empty()) {
+        error = lines.Error("bone after a skinbone line");
+        return nullptr;
+      }
       int parent = -1;
       if (t[2] != "-") {
         parent = model->FindBone(t[2]);
@@ -159,6 +169,27 @@ BrelSharedPtr<BrelModel> BrelModel::Parse(const BrelString& name, const BrelStri
       }
       BrelMat4 m = BrelMat4::FromMat3(BrelMat3::FromAngles(BrelAngles(v[3], v[4], v[5])), BrelVec3(v[0], v[1], v[2]));
       model->AddBone(BrelString(t[1]), parent, m);
+    } else if (t[0] == "skinbone") {
+      // skinbone <name> <tx> <ty> <tz> [<pitch> <yaw> <roll>]: its bind place in this model's space.
+      float v[6] = {0, 0, 0, 0, 0, 0};
+      if (t.size() != 5 && t.size() != 8) {
+        error = lines.Error("expected: skinbone <name> <tx> <ty> <tz> [<pitch> <yaw> <roll>]");
+        return nullptr;
+      }
+      for (size_t i = 2; i < t.size(); ++i)
+        if (!BrelTextLines::Float(t[i], v[i - 2])) {
+          error = lines.Error("bad number in skinbone");
+          return nullptr;
+        }
+      bool twice = model->FindBone(t[1]) >= 0;
+      for (const BrelSkinBone& b : model->skinBones_) twice = twice || b.name == t[1];
+      if (twice) {
+        error = lines.Error("skinbone named like a bone already given");
+        return nullptr;
+      }
+      const BrelMat4 bind =
+          BrelMat4::FromMat3(BrelMat3::FromAngles(BrelAngles(v[3], v[4], v[5])), BrelVec3(v[0], v[1], v[2]));
+      model->skinBones_.push_back({std::string(t[1]), bind.AffineInverse()});
     } else if (t[0] == "mesh") {
       if (t.size() < 4) {
         error = lines.Error("expected: mesh <bone> <meshName> <material> ...");
@@ -210,6 +241,12 @@ BrelSharedPtr<BrelModel> BrelModel::Parse(const BrelString& name, const BrelStri
       return nullptr;
     }
   }
+  const int skinBase = static_cast<int>(model->bones_.size()) + 1;
+  for (MeshEntry& m : model->meshes_)
+    if (m.geometry) {
+      m.geometry->skinBones = model->skinBones_;
+      m.geometry->skinBase = skinBase;
+    }
   // Loaded first: the root's meshes keep the file they come from.
   model->MarkLoaded(path);
   model->BuildRoot();

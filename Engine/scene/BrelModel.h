@@ -42,6 +42,8 @@ class BrelModel : public BrelResource {
   const std::vector<MeshEntry>& GetMeshes() const { return meshes_; }
   const BrelAABB& GetBounds() const { return bounds_; }
   int FindBone(std::string_view name) const;
+  // Bones of the skeleton the model's parts are hung on (`skinbone`).
+  const std::vector<BrelSkinBone>& GetSkinBones() const { return skinBones_; }
   // A bone's bind pose in model space (its local matrices up to the root).
   BrelMat4 GetBindMatrix(int bone) const;
   std::shared_ptr<const BrelAnimation> FindAnimation(std::string_view name) const;
@@ -60,6 +62,7 @@ class BrelModel : public BrelResource {
   static bool ParseVertexRecord(BrelModel& model, const std::vector<std::string_view>& t, class BrelTextLines& lines,
                                 BrelString& error);
   std::vector<Bone> bones_;
+  std::vector<BrelSkinBone> skinBones_;
   std::vector<MeshEntry> meshes_;
   std::vector<std::shared_ptr<const BrelAnimation>> animations_;
   BrelAABB bounds_;

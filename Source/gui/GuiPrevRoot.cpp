@@ -5,6 +5,7 @@
 #include "data/InventoryItem.h"
 #include "data/ItemRecord.h"
 #include "gui/GuiCharacter.h"
+#include "gui/Stage.h"
 
 CGUIPreviewModel::CGUIPreviewModel(uint32_t itemId, const BrelString& model) : BrelModelNode(model), m_nItemId(itemId) {
   // Private copies of the preview's template materials, textured from the
@@ -70,4 +71,36 @@ void CGUIPrevRoot::ReleaseModel() {
   RemoveChild(m_pModel);
   delete m_pModel;
   m_pModel = nullptr;
+}
+
+CItemTurntable::CItemTurntable() : m_pRoot(new CGUIPrevRoot) {}
+
+CItemTurntable::~CItemTurntable() {
+  Unhang();
+  delete m_pRoot;
+}
+
+bool CItemTurntable::Hang(CStage& stage, const char* name) {
+  for (int part = 0; part < CStage::kScenePartCount; ++part) {
+    BrelNode* root = stage.GetScenePart(part).root;
+    BrelNode* at = root ? root->GetSubNode(name) : nullptr;
+    BrelHierarchy* parent = at ? at->GetParent() : nullptr;
+    if (!parent) continue;
+    Unhang();
+    parent->AddChild(m_pRoot);
+    m_pRoot->SetMatrix(at->GetMatrix());
+    return true;
+  }
+  return false;
+}
+
+void CItemTurntable::Unhang() {
+  if (BrelHierarchy* parent = m_pRoot->GetParent()) parent->RemoveChild(m_pRoot);
+}
+
+void CItemTurntable::Show(uint32_t itemId) {
+  if (itemId == m_nItem && (itemId == 0 || m_pRoot->Model())) return;
+  m_nItem = itemId;
+  if (itemId == 0) m_pRoot->ReleaseModel();
+  else m_pRoot->ShowItem(itemId);
 }

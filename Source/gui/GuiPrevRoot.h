@@ -43,3 +43,29 @@ class CGUIPrevRoot : public BrelNode {
   CGUIPreviewModel* m_pModel = nullptr;
   BrelMat4 m_saved;
 };
+
+class CStage;
+
+// A screen's item turntable: a preview root it owns, hung beside one of the
+// screen's scene nodes, showing the item it was last told (0: none).
+class CItemTurntable {
+ public:
+  CItemTurntable();
+  ~CItemTurntable();
+  CItemTurntable(const CItemTurntable&) = delete;
+  CItemTurntable& operator=(const CItemTurntable&) = delete;
+  // Beside the node `name` of the stage's first scene part that has one
+  // (same parent, same matrix); false, left where it was, when none has.
+  bool Hang(CStage& stage, const char* name);
+  // Out of the scene (the screen closes); the item stays told.
+  void Unhang();
+  // Shows the item's preview (another id replaces it, 0 removes it).
+  void Show(uint32_t itemId);
+  uint32_t Item() const { return m_nItem; }
+  CGUIPrevRoot& Root() { return *m_pRoot; }
+  const CGUIPrevRoot& Root() const { return *m_pRoot; }
+
+ private:
+  CGUIPrevRoot* m_pRoot;
+  uint32_t m_nItem = 0;
+};

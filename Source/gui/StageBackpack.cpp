@@ -222,7 +222,7 @@ void CStageBackpack::SetupScreen() {
   }
   BRELGUIX::CMultiLineEditboxWidget{std::string("backpack_itemdown_left_text0")}.SetReadOnly(true);
   if (g_pGUISystem) g_pGUISystem->PlayCameraAnimation(2, "camera_show", true);
-  m_nPreviewItem = 0;
+  m_preview.Show(0);
   if (const SAccountData* a = Account(); a && a->GetCurCharacter() && a->m_Record.GetCharacterId(a->m_iCurCharacter) != -1)
     BuildModel();
   RedrawBag();
@@ -231,7 +231,10 @@ void CStageBackpack::SetupScreen() {
   HideUseItemDialog();
 }
 
-void CStageBackpack::BuildModel() { m_pCharacter = BuildCurrentCharacter(*this, m_pCharacter); }
+void CStageBackpack::BuildModel() {
+  m_pCharacter = BuildCurrentCharacter(*this, m_pCharacter);
+  m_preview.Hang(*this, "show_node");
+}
 
 void CStageBackpack::OpenOnBagTab() {
   if (m_bOpenOnTab) {
@@ -445,7 +448,7 @@ void CStageBackpack::ShowItemInfo(int kind) {
                           "backpack_itemdown_left_text0"})
       SetText(w, "");
     ShowWidget("backpack_ticket_delete", false);
-    m_nPreviewItem = 0;
+    m_preview.Show(0);
     const bool low = key < 20;
     ShowWidget("backpack_remove", low);
     ShowWidget("backpack_present", !low);
@@ -509,7 +512,7 @@ void CStageBackpack::ShowItemInfo(int kind) {
     ShowWidget("backpack_present", false);
     EnableWidget("backpack_present", false);
   }
-  m_nPreviewItem = item->GetItemId();
+  m_preview.Show(item->GetItemId());
 }
 
 // ---- States ----
@@ -535,7 +538,7 @@ void CStageBackpack::SetState(int state) {
     case 4:
       SetWidgetChildrenVisible("gui_backpack", false);
       if (g_pGUISystem) g_pGUISystem->SetStageFlag(GUI_STAGE_BACKPACK, false);
-      m_nPreviewItem = 0;
+      m_preview.Show(0);
       break;
     default:
       break;
@@ -550,14 +553,15 @@ void CStageBackpack::OnClose() {
   if (m_pCharacter && m_pCharacter->GetParent()) m_pCharacter->GetParent()->RemoveChild(m_pCharacter);
   delete m_pCharacter;
   m_pCharacter = nullptr;
-  m_nPreviewItem = 0;
+  m_preview.Show(0);
+  m_preview.Unhang();
 }
 
 void CStageBackpack::Rebuild3DScene() { BuildModel(); }
 
 int CStageBackpack::OnKeyboardKeyUp(const BREL_UEvent& e) {
   if (GetState() == 2 && e.code == 1 && m_bIdle && g_pGUISystem) {
-    m_nPreviewItem = 0;
+    m_preview.Show(0);
     g_pGUISystem->OpenOptionStage();
   }
   return 1;
@@ -1169,7 +1173,7 @@ bool CStageBackpack::OnBackButtonMouseUp(const BRELGUI::CEventArgs& e) {
     g_pGUISystem->SetStageFlag(GUI_STAGE_BACKPACK, false);
     g_pGUISystem->PlayCameraAnimation(0, "camera_list_shop", false);
   }
-  m_nPreviewItem = 0;
+  m_preview.Show(0);
   return true;
 }
 bool CStageBackpack::OnEquipItem(const BRELGUI::CEventArgs& e) {

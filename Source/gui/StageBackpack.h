@@ -14,6 +14,7 @@
 
 #include "gui/DragIcon.h"
 #include "gui/GuiCharacter.h"
+#include "gui/GuiPrevRoot.h"
 #include "gui/ShopCommon.h"
 #include "gui/ShopStage.h"
 #include "gui/Stage.h"
@@ -191,7 +192,7 @@ class CStageBackpack : public CShopStage<CStageBackpack>, public IItemEventScree
   std::map<uint32_t, UseHandler> m_handlers;
   std::map<std::u16string, uint32_t> m_names;
   CGuiCharacter* m_pCharacter = nullptr;
-  uint32_t m_nPreviewItem = 0;
+  CItemTurntable m_preview;  // the selected item on its own
   int m_nBoxKind = 0;
   int m_nTab = 0;
   std::string m_strHovered;

@@ -323,14 +323,14 @@ void CStageCommonShop::SetState(int state) {
   switch (state) {
     case 0:
       m_bActive = false;
-      m_nPreviewItem = 0;
+      m_preview.Show(0);
       BuildCharacter();
       SetWidgetChildrenVisible("gui_common_shop", false);
       break;
     case 1:
     case 4:
       m_bActive = false;
-      m_nPreviewItem = 0;
+      m_preview.Show(0);
       ReleaseIcons(m_gridIcons);
       ReleaseIcons(m_tryIcons);
       SetWidgetChildrenVisible("gui_common_shop", false);
@@ -353,7 +353,8 @@ void CStageCommonShop::OnClose() {
   if (m_pCharacter && m_pCharacter->GetParent()) m_pCharacter->GetParent()->RemoveChild(m_pCharacter);
   delete m_pCharacter;
   m_pCharacter = nullptr;
-  m_nPreviewItem = 0;
+  m_preview.Show(0);
+  m_preview.Unhang();
   ReleaseIcons(m_gridIcons);
   ReleaseIcons(m_tryIcons);
 }
@@ -474,7 +475,7 @@ void CStageCommonShop::DrawInfo() {
     days.SetProperty("TextColour", "FF000000");
     for (const auto& [d, option] : g->options[static_cast<size_t>(std::clamp(g->currency, 0, 3))])
       days.AddItem(Widen(std::to_string(d) + " ") + Text(1304), static_cast<uint32_t>(d));
-    m_nPreviewItem = m_nSelected;
+    m_preview.Show(m_nSelected);
     ShowWidget("common_shop_Try", true);
     if (!(g->sexMask & (1 << m_nOwnSex))) ShowWidget("common_shop_Remove", false);
     for (const char* w : {"common_shop_Remove", "common_shop_Buy", "common_shop_info", "common_shop_present",
@@ -491,7 +492,7 @@ void CStageCommonShop::DrawInfo() {
                           "common_shop_money_info_text", "common_shop_day"})
       SetText(w, "");
     SetImage("common_shop_money_info", kNoImage);
-    m_nPreviewItem = 0;
+    m_preview.Show(0);
     ShowWidget("common_shop_Try", false);
     ShowWidget("common_shop_Remove", false);
     for (const char* w : {"common_shop_Buy", "common_shop_info", "common_shop_present", "common_shop_day_arrow"})
@@ -646,6 +647,7 @@ void CStageCommonShop::BuildCharacter() {
   m_look = m_worn[static_cast<size_t>(m_nOwnSex)];
   const uint32_t none[12] = {};
   m_pCharacter = BuildShopCharacter(*this, m_pCharacter, none, m_look.data());
+  m_preview.Hang(*this, "show_shop_node");
 }
 
 void CStageCommonShop::Rebuild3DScene() {

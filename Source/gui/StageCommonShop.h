@@ -14,6 +14,7 @@
 
 #include "gui/DragIcon.h"
 #include "gui/GuiCharacter.h"
+#include "gui/GuiPrevRoot.h"
 #include "gui/ShopCommon.h"
 #include "gui/ShopStage.h"
 #include "gui/Stage.h"
@@ -225,6 +226,6 @@ class CStageCommonShop : public CShopStage<CStageCommonShop>, public IItemEventS
   bool m_bActive = false;
   CGuiCharacter* m_pCharacter = nullptr;
   CDragIcon m_dragIcon{"ShopDragIcon"};
-  uint32_t m_nPreviewItem = 0;
+  CItemTurntable m_preview;  // the selected item on its own
   std::vector<uint32_t> m_gridIcons, m_tryIcons;
 };

@@ -170,7 +170,7 @@ void CStageItemStore::RefreshItemInfo(int32_t itemId) {
     EnableWidget("itemstore_buy", false);
     EnableWidget("itemstore_present", false);
     m_options.clear();
-    m_nPreviewItem = 0;
+    m_preview.Show(0);
     return;
   }
   m_options = BuildPriceOptions(static_cast<uint32_t>(itemId));
@@ -187,7 +187,7 @@ void CStageItemStore::RefreshItemInfo(int32_t itemId) {
   SetText("itemstore_itemdown_left_text0", item ? item->Description.c_str() : "");
   EnableWidget("itemstore_buy", true);
   EnableWidget("itemstore_present", true);
-  m_nPreviewItem = static_cast<uint32_t>(itemId);
+  m_preview.Show(static_cast<uint32_t>(itemId));
 }
 
 void CStageItemStore::UpdateScrollbar() {
@@ -268,7 +268,10 @@ void CStageItemStore::RefreshPage() {
   HideMessage();
 }
 
-void CStageItemStore::Create3DScene() { m_pCharacter = BuildCurrentCharacter(*this, m_pCharacter); }
+void CStageItemStore::Create3DScene() {
+  m_pCharacter = BuildCurrentCharacter(*this, m_pCharacter);
+  m_preview.Hang(*this, "show_node");
+}
 
 // ---- States ----
 
@@ -293,7 +296,7 @@ void CStageItemStore::SetState(int state) {
     case 4:
       SetWidgetChildrenVisible("gui_itemstore", false);
       if (g_pGUISystem) g_pGUISystem->SetStageFlag(GUI_STAGE_ITEMSTORE, false);
-      m_nPreviewItem = 0;
+      m_preview.Show(0);
       break;
     default:
       break;
@@ -304,6 +307,8 @@ void CStageItemStore::OnCameraAnimaionOver(int camera) { FinishCameraMove(*this,
 
 void CStageItemStore::OnClose() {
   ReleaseIcons(m_icons);
+  m_preview.Show(0);
+  m_preview.Unhang();
   if (m_pCharacter && m_pCharacter->GetParent()) m_pCharacter->GetParent()->RemoveChild(m_pCharacter);
   delete m_pCharacter;
   m_pCharacter = nullptr;
@@ -485,7 +490,7 @@ bool CStageItemStore::OnBackButtonMouseUp(const BRELGUI::CEventArgs& e) {
     g_pGUISystem->SetStageFlag(GUI_STAGE_ITEMSTORE, false);
     g_pGUISystem->PlayCameraAnimation(0, "camera_list_shop", false);
   }
-  m_nPreviewItem = 0;
+  m_preview.Show(0);
   return true;
 }
 bool CStageItemStore::OnTabChanged(const BRELGUI::CEventArgs& e) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "gui/GuiCharacter.h"
+#include "gui/GuiPrevRoot.h"
 #include "gui/ShopCommon.h"
 #include "gui/ShopStage.h"
 #include "gui/Stage.h"
@@ -107,7 +108,7 @@ class CStageItemStore : public CShopStage<CStageItemStore>, public IItemEventScr
   IShopClient* m_pClient;
   bool m_bMessage = false;
   CGuiCharacter* m_pCharacter = nullptr;
-  uint32_t m_nPreviewItem = 0;
+  CItemTurntable m_preview;  // the selected item on its own
   int m_nTab = 0;
   int m_nShopKind = 3;
   int m_aRow[kTabs] = {}, m_aShown[kTabs] = {-1, -1, -1};

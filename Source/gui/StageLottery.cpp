@@ -124,6 +124,7 @@ void CStageLottery::LoadPlayerModel() {
     parts[j] = it != r->m_mapInventory.end() ? it->second.GetItemId() : CharacterFields::BaseLook(*r, j);
   }
   m_pCharacter = BuildShopCharacter(*this, m_pCharacter, none, parts);
+  m_prize.Hang(*this, "show_shop_node");
 }
 
 // ---- States ----
@@ -137,7 +138,7 @@ void CStageLottery::SetState(int state) {
       [[fallthrough]];
     case 1:
     case 4:
-      m_bPreviewShown = false;
+      SetPrizeShown(false);
       m_anim = SBallAnimation{};
       m_bBallShown = false;
       DestroyBall();
@@ -165,6 +166,8 @@ void CStageLottery::OnClose() {
   delete m_pCharacter;
   m_pCharacter = nullptr;
   if (m_nWon && Item(m_nWon)) UnloadIcon(static_cast<uint32_t>(m_nWon));
+  m_prize.Show(0);
+  m_prize.Unhang();
 }
 
 int CStageLottery::OnMouseDragMove(const BREL_UEvent& e) {
@@ -373,11 +376,12 @@ void CStageLottery::ShowPrize() {
     SetText("lottery_right_text_01_shadow", "");
     SetText("lottery_right_text_01", "");
     for (const char* w : kWords) ShowWidget(w, false);
-    m_bPreviewShown = false;
+    SetPrizeShown(false);
     return;
   }
   SetText("lottery_right_text_01_shadow", item ? item->Name.c_str() : "");
   SetText("lottery_right_text_01", item ? item->Name.c_str() : "");
+  m_prize.Show(static_cast<uint32_t>(m_nWon));
   int word = 0;
   if (m_nBonusCount == 1 || m_nBonusCount == 2) {
     const int s = m_nBonusCount == 1 ? m_aLevel[0] : m_aLevel[0] + m_aLevel[1];
@@ -408,7 +412,13 @@ void CStageLottery::ShowPrize() {
       SetImage(sx, image);
       SetText(lv, level);
     }
-  m_bPreviewShown = false;
+  SetPrizeShown(false);
+}
+
+// The prize's turntable is drawn only while the prize shows.
+void CStageLottery::SetPrizeShown(bool shown) {
+  m_bPreviewShown = shown;
+  m_prize.Root().EnableRender(shown);
 }
 
 void CStageLottery::ShowResult() {
@@ -419,7 +429,7 @@ void CStageLottery::ShowResult() {
   ShowWidget("gui_rotate_msg_02", false);
   for (const char* a : kArrows) ShowWidget(a, false);
   if (m_nDrum != kFailed) m_nDrum = kShown;
-  m_bPreviewShown = true;
+  SetPrizeShown(true);
   m_bBusy = false;
 }
 
@@ -441,7 +451,8 @@ void CStageLottery::ResetDraw() {
   for (const char* a : kArrows) ShowWidget(a, false);
   m_nWon = 0;
   m_nBonusCount = 0;
-  m_bPreviewShown = false;
+  SetPrizeShown(false);
+  m_prize.Show(0);
   m_aIndex[0] = 0;
   m_aLevel[0] = 0;
   if (m_nDrum == kFailed) {

@@ -12,6 +12,7 @@
 
 #include "Engine/scene/BrelAnimationController.h"
 #include "gui/GuiCharacter.h"
+#include "gui/GuiPrevRoot.h"
 #include "gui/ShopCommon.h"
 #include "gui/ShopStage.h"
 #include "gui/Stage.h"
@@ -55,6 +56,7 @@ class CStageLottery : public CShopStage<CStageLottery>, public IItemEventScreen 
   bool Busy() const { return m_bBusy; }
   bool BallLooping() const { return m_anim.loop; }
   int32_t WonItem() const { return m_nWon; }
+  const CItemTurntable& PrizePreview() const { return m_prize; }
   int BonusCount() const { return m_nBonusCount; }
   int BonusLevel(int i) const { return m_aLevel[i & 1]; }
   int32_t DrawPrice() const { return m_nPrice; }
@@ -88,6 +90,7 @@ class CStageLottery : public CShopStage<CStageLottery>, public IItemEventScreen 
   void PlayBallAnimation();
   void RefreshArrows(int n);
   void ShowPrize();
+  void SetPrizeShown(bool shown);
   void ShowResult();
   void ResetDraw();
   void RequestBalance();
@@ -119,6 +122,7 @@ class CStageLottery : public CShopStage<CStageLottery>, public IItemEventScreen 
   BrelModelNode* m_pBall = nullptr;  // owned; shown once the camera shows the drum
   bool m_bBallShown = false;
   bool m_bPreviewShown = false;
+  CItemTurntable m_prize;  // the won item, drawn while the prize shows
   int m_nPhase = kNoBall;
   bool m_bOverCharacter = false;
   bool m_bBusy = false;

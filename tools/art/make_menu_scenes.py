@@ -14,14 +14,14 @@ The menu cameras' moves ("menu_cameras.anim", loaded with Resource/gui/scene.tsm
 one track per move on the camera node it plays on, from the place it leaves
 to the place it reaches; the screens play them forward or back.
 
-Also written: the lottery ball (its phases are timed by the screen), the item preview
-models ("<Model>p" in each item folder, "set_box" and "PrevFace") whose
-template materials the previews texture, the numbered cloth textures and
-the four skin tones. Run from the repository root:
+Also written: the lottery ball (its phases are timed by the screen), the
+shared preview models "set_box" and "PrevFace" whose template materials the
+previews texture, and the four skin tones (each item folder's part, preview
+and numbered texture come from make_item_parts.py). Run from the repository
+root:
     python3 tools/art/make_menu_scenes.py
 """
 import os
-import re
 import shutil
 import struct
 import sys
@@ -246,6 +246,7 @@ def single(name, camera, comment, place, x=-1.0, extra=None):
 def scenes():
     def shop_extra(s, root):
         s.bone("show_node", root, (1.3, -0.4, 4.5))
+        s.bone("show_shop_node", root, (1.3, -0.4, 4.5))  # the item shop's and the lottery's turntable
         s.bone("lottery_node", root, (0.9, -0.2, 4.2))
     single("scn_shop", 2, ["The shop scene of the shop, backpack, wardrobe, store, coach, lottery,",
                            "skill, emblem and level-up screens: the figure, the item turntable and",
@@ -365,32 +366,10 @@ def dds(path, w, h, rgb):
 
 
 def items():
-    with open(os.path.join(ROOT, "1033", "Export", "ItemInfo.xml")) as f:
-        text = f.read()
-    records = []
-    for m in re.finditer(r"<Item ([^>]*)/>", text):
-        attrs = dict(re.findall(r'(\w+)="([^"]*)"', m.group(1)))
-        if attrs.get("Model"):
-            records.append(attrs)
-    colours = [(200, 40, 40), (40, 80, 200), (240, 240, 240), (30, 30, 30), (90, 60, 30), (60, 160, 60)]
+    # Each item folder's part, preview and numbered texture come from
+    # make_item_parts.py; the shared previews and skin tones are here.
     common = os.path.join(ROOT, "model", "Common")
     os.makedirs(common, exist_ok=True)
-    done = set()
-    for rec in records:
-        model = rec["Model"]
-        folder = os.path.join(ROOT, "model", model)
-        if not os.path.isdir(folder) or rec["Type"] == "1" or rec["SubType"] == "100" or model in done:
-            continue
-        done.add(model)
-        number = int(re.match(r"-?\d*", model).group(0) or 0) + int(rec.get("TextureOffset", "0") or 0)
-        m = Mesh()
-        m.box(0, (-0.3, -0.3, -0.3), (0.3, 0.3, 0.3), rigid_root)
-        m.box(1, (-0.25, 0.3, -0.25), (0.25, 0.4, 0.25), rigid_root)
-        name = model + "p"
-        write_model(os.path.join(folder, name + ".model"), ["The turntable preview of " + model + "."],
-                    meshes=[("-", name, ["skinCloth", "skinBody", "skinHair", "skinTrousers", "skinShoes",
-                                         "skinAccFace", "skinAccHand"], m)])
-        bmp(os.path.join(folder, "%05d.bmp" % number), 8, 8, solid(colours[number % len(colours)]))
     box = Mesh()
     box.box(0, (-0.35, -0.35, -0.35), (0.35, 0.35, 0.35), rigid_root)
     write_model(os.path.join(common, "set_box.model"), ["The preview of a set: a box with the set's icon."],

@@ -39,6 +39,25 @@ TEST(ModelVertexDataTest, VerticesCarryNormalisedWeightsAndTheirMeshBoneByDefaul
   EXPECT_FLOAT_EQ(m->GetBindMatrix(1).GetTranslation().y, 0.0f);
 }
 
+TEST(ModelVertexDataTest, SkeletonBonesTakeTheSlotsAfterTheModelsOwn) {
+  BrelString error;
+  BrelModelPtr m = Parse(
+      "skinbone Spine 0 0.5 0\n"
+      "skinbone Arm 0.3 0.4 0 0 0 90\n"
+      "vert 0 0 0 0 1 0 0 0 Arm 3e-1 Spine 0.1 Foot 0.4\n",
+      error);
+  ASSERT_TRUE(m) << static_cast<const std::string&>(error);
+  const auto& g = *m->GetMeshes()[0].geometry;
+  // Root, Hip, Foot, then Spine and Arm.
+  EXPECT_EQ(g.skinBase, 3);
+  ASSERT_EQ(g.skinBones.size(), 2u);
+  EXPECT_EQ(g.skinBones[1].name, "Arm");
+  EXPECT_NEAR(g.skinBones[0].inverseBind.GetTranslation().y, -0.5f, 1e-6f);
+  EXPECT_EQ(g.vertices[0].bones, (std::array<uint8_t, 4>{4, 3, 2, 0}));
+  EXPECT_FLOAT_EQ(g.vertices[0].weights[0] + g.vertices[0].weights[1] + g.vertices[0].weights[2], 1.0f);
+  EXPECT_FLOAT_EQ(g.vertices[0].weights[2], 0.5f);
+}
+
 TEST(ModelVertexDataTest, BadVertexRecordsRefuseTheFile) {
   BREL_SetPrintCapture([](int, const std::string&) {});
   struct Case {
@@ -55,6 +74,13 @@ TEST(ModelVertexDataTest, BadVertexRecordsRefuseTheFile) {
       {"vert 0 0 0 0 1 0 0 0\ntri 0 0 0 1\n", "not given yet"},
       {"vert 0 0 0 0 1 0 0 0\ntri 2 0 0 0\n", "sub-mesh"},
       {"vert 0 0 0 0 1 0 0 0\ntri 0 0 0 -1\n", "bad index"},
+      {"vert 0 0 0 0 1 0 0 0 Spine 1\nskinbone Spine 0 0 0\n", "unknown bone"},
+      {"skinbone Spine 0 0\n", "expected: skinbone"},
+      {"skinbone Spine 0 0 zero\n", "bad number in skinbone"},
+      {"skinbone Foot 0 0 0\n", "named like a bone"},
+      {"skinbone Spine 0 0 0\nskinbone Spine 0 1 0\n", "named like a bone"},
+      {"skinbone Spine 0 0 0\nbone Knee Hip 0 0 0\n", "bone after a skinbone"},
+      {"skinbone Spine 0 0 0\nvert 0 0 0 0 1 0 0 0 Spine -0.5\n", "from 0 to 1"},
   };
   for (const Case& c : cases) {
     BrelString error;

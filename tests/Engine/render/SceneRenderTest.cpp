@@ -252,4 +252,39 @@ TEST_F(SceneRenderTest, AnNpcFigureIsDrawnInItsOwnColours) {
   const Px p = At(img, x, y);
   EXPECT_TRUE(Reddish(p)) << p.r << " " << p.g << " " << p.b;
 }
+
+// The shirt is weighted over the player's arms: turning an arm's bone takes
+// the sleeve's part of the picture with it.
+TEST_F(SceneRenderTest, ASleeveWeightedToTheArmLeavesWithTheArmsBone) {
+  BrelModelPtr shirt = BrelModelManager::GetSingleton().GetByName(
+      BrelString(YB_RESOURCE_DIR "/model/1_top_01/1_top_01.model"));
+  ASSERT_TRUE(shirt && shirt->GetRoot());
+  ASSERT_NE(player->GetSubNode("top"), nullptr);
+  player->GetSubNode("top")->AddChild(shirt->GetRoot()->DuplicateHierarchies());
+  scene.GetRoot()->GetChild(0)->AsNode()->EnableRender(false);  // no pitch behind
+  camera.LookAt(BrelVec3(0, 1.2f, 3.5f), BrelVec3(0, 1.1f, 0), BrelVec3(0, 1, 0));
+  auto lit = [](const Px& p) { return p.r + p.g + p.b > 120; };
+  // The outer face of the shirt's right forearm piece, in front of the body's arm.
+  const BrelVec3 forearm(0.35f, 1.0f, 0.07f);
+  yb::render::Image before = Frame();
+  int x = 0, y = 0;
+  Project(forearm, x, y);
+  ASSERT_TRUE(x >= 0 && x < 320 && y >= 0 && y < 240) << x << " " << y;
+  EXPECT_TRUE(lit(At(before, x, y)));
+  // The arm swings out: a quarter turn of the right hand's bone about z.
+  BrelNode* hand = player->GetSubNode("Bip01_R_Hand");
+  ASSERT_NE(hand, nullptr);
+  const BrelVec3 local = forearm - hand->GetWorldMatrix().GetTranslation();
+  hand->SetMatrix(BrelMat4::RotationZ(1.5707964f) * hand->GetMatrix());
+  yb::render::Image after = Frame();
+  // Nothing of the shirt (nor of the body) stays where the forearm hung...
+  EXPECT_FALSE(lit(At(after, x, y))) << At(after, x, y).r << " " << At(after, x, y).g;
+  // ...it is where the turned bone carries it.
+  const BrelVec3 moved = hand->GetWorldMatrix().TransformPoint(local);
+  int mx = 0, my = 0;
+  Project(moved, mx, my);
+  EXPECT_GT(std::abs(mx - x) + std::abs(my - y), 8);
+  ASSERT_TRUE(mx >= 0 && mx < 320 && my >= 0 && my < 240) << mx << " " << my;
+  EXPECT_TRUE(lit(At(after, mx, my))) << moved.x << " " << moved.y;
+}
 }  // namespace

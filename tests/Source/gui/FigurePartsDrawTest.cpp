@@ -3,14 +3,20 @@
 // textures the figure's skin gave them.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "CommunityFixture.h"
+#include "Engine/app/BrelOutput.h"
 #include "Engine/render/HungParts.h"
 #include "Engine/scene/BrelEntity.h"
 #include "Engine/scene/BrelMeshGeometry.h"
 #include "Engine/scene/BrelResourceGroupManager.h"
+#include "gui/GuiPrevRoot.h"
 
 namespace {
 
@@ -70,12 +76,119 @@ TEST_F(FigurePartsDrawTest, DressedFigureDrawsItsPartsWithTheItemTextures) {
   }
   // A skin tone on the shirt's bare arms (the face record ends in 0).
   EXPECT_EQ(yb::render::MaterialTextureName((*byMesh.at("1_top_01")->materials)[0]), "bodyW.dds");
+  // The face strip of the face item shows the expression frame picked.
+  const std::string& face = (*byMesh.at("1_hair_01")->materials)[2];
+  EXPECT_EQ(yb::render::MaterialTextureName(face), "1_face_01_0.dds");
+  EXPECT_TRUE(std::filesystem::exists("./Resource/model/1_face_01_0/1_face_01_0.dds"));
+  figure->SetShaderFrame(7);
+  float u0 = 0, du = 0;
+  yb::render::MaterialFrameSpan(face, u0, du);
+  EXPECT_FLOAT_EQ(du, 0.1f);
+  EXPECT_FLOAT_EQ(u0, 0.7f);
+  yb::render::MaterialFrameSpan((*byMesh.at("1_top_01")->materials)[1], u0, du);
+  EXPECT_FLOAT_EQ(u0, 0.0f);
+  EXPECT_FLOAT_EQ(du, 1.0f);
   // A hidden part is not drawn.
   auto* gloves = const_cast<BrelEntity*>(byMesh.at("1_gloves_01")->entity);
   gloves->EnableRender(false);
   bool glovesListed = false;
   for (const auto& p : yb::render::CollectHungParts(*figure)) glovesListed |= p.entity == gloves;
   EXPECT_FALSE(glovesListed);
+}
+
+TEST_F(FigurePartsDrawTest, TheShippedIdleMoveBendsTheShirtWithTheArms) {
+  const uint32_t look[12] = {1101, 1801, 1201, 1301, 1401, 0, 0, 0, 0, 0, 0, 0};
+  const std::vector<SAnimEntry> idle = {{0, "rest_w", 0}};
+  std::unique_ptr<CGuiCharacter> figure(CGuiCharacter::Create(nullptr, look, &idle));
+  ASSERT_NE(figure, nullptr);
+  // The sleeve's vertices weighted wholly to the right hand, and one to the hips.
+  auto where = [&](const char* bone) {
+    figure->Update(0.0f, true, true);
+    for (const auto& p : yb::render::CollectHungParts(*figure)) {
+      if (p.entity->GetName() != "1_top_01") continue;
+      for (const BrelVertex& v : p.geometry->vertices) {
+        const size_t slot = v.bones[0];
+        const size_t i = slot - static_cast<size_t>(p.geometry->skinBase);
+        if (v.weights[0] == 1.0f && slot >= static_cast<size_t>(p.geometry->skinBase) &&
+            i < p.geometry->skinBones.size() && p.geometry->skinBones[i].name == bone)
+          return yb::render::SkinPosition(v, p.skin);
+      }
+    }
+    ADD_FAILURE() << "no shirt vertex on " << bone;
+    return BrelVec3(0, 0, 0);
+  };
+  const BrelVec3 hand0 = where("Bip01_R_Hand"), hip0 = where("Bip01");
+  // A quarter of the move (15 of its 60 frames): the arm has swung forward.
+  for (int i = 0; i < 30; ++i) figure->Update(1.0f / 60.0f, true, true);
+  const BrelVec3 hand1 = where("Bip01_R_Hand"), hip1 = where("Bip01");
+  EXPECT_GT((hand1 - hand0).Length(), 0.02f);
+  EXPECT_LT((hip1 - hip0).Length(), 1e-4f);
+}
+
+TEST_F(FigurePartsDrawTest, EveryWearableItemHangsAPartModelWithItsTextureAndPreview) {
+  // The first woman's and man's default looks (DefaultCharacter.xml).
+  const std::map<int, std::vector<uint32_t>> looks = {
+      {2, {1102, 1801, 1201, 1301, 1402, 0, 0, 0, 0, 0, 0, 0}},
+      {1, {1101, 1801, 1201, 1301, 1402, 0, 0, 0, 0, 0, 0, 0}}};
+  std::vector<const SItemRecord*> wearable;
+  data->m_apItems.ForEach([&](const SItemRecord& r) {
+    // Faces are a texture, sets spread their members, the body effect is no model.
+    if (r.Equip != 0 && r.Type != 1 && r.SubType != 100 && r.Equip != (1u << 7)) wearable.push_back(&r);
+  });
+  ASSERT_GE(wearable.size(), 14u);
+  std::vector<std::string> printed;
+  BREL_SetPrintCapture([&](int, const std::string& line) { printed.push_back(line); });
+  for (const SItemRecord* item : wearable) {
+    const std::string model = item->Model;
+    for (const auto& [sex, base] : looks) {
+      if (item->ReqSex != 0 && item->ReqSex != sex) continue;
+      SCOPED_TRACE(model + " sex " + std::to_string(sex));
+      std::vector<uint32_t> look = base;
+      int first = -1;
+      for (int slot = 0; slot < 12; ++slot)
+        if (item->Equip & (1u << slot)) {
+          look[static_cast<size_t>(slot)] = static_cast<uint32_t>(item->Index);
+          if (first < 0) first = slot;
+        }
+      printed.clear();
+      std::unique_ptr<CGuiCharacter> figure(CGuiCharacter::Create(nullptr, look.data(), nullptr));
+      ASSERT_NE(figure, nullptr);
+      figure->Update(0.0f, true, true);
+      EXPECT_TRUE(printed.empty()) << printed.front();
+      // Shoes and ankle bands hang a half on each foot.
+      const bool pair = first == 4 || first == 10;
+      const std::vector<std::string> meshes = pair ? std::vector<std::string>{model + "L", model + "R"}
+                                                   : std::vector<std::string>{model};
+      const auto parts = yb::render::CollectHungParts(*figure);
+      char number[16];
+      std::snprintf(number, sizeof number, "%05d", std::atoi(model.c_str()) + item->TextureOffset);
+      for (const std::string& mesh : meshes) {
+        const yb::render::HungPart* part = nullptr;
+        for (const auto& p : parts) part = p.entity->GetName() == mesh ? &p : part;
+        ASSERT_NE(part, nullptr) << mesh;
+        ASSERT_NE(part->geometry, nullptr);
+        EXPECT_FALSE(part->geometry->Empty());
+        // Weighted over the figure's bones.
+        EXPECT_FALSE(part->geometry->skinBones.empty());
+        bool numbered = false;
+        for (const BrelString& m : *part->materials) numbered |= yb::render::MaterialTextureName(m) == number;
+        EXPECT_TRUE(numbered) << mesh << " wears no " << number;
+        EXPECT_TRUE(std::filesystem::exists(part->folder + "/" + number + ".bmp")) << part->folder;
+      }
+    }
+    // The turntable shows the same part's shapes.
+    CGUIPrevRoot turntable;
+    printed.clear();
+    turntable.ShowItem(static_cast<uint32_t>(item->Index));
+    ASSERT_NE(turntable.Model(), nullptr) << model;
+    ASSERT_TRUE(turntable.Model()->GetModel());
+    const auto& previewMeshes = turntable.Model()->GetModel()->GetMeshes();
+    ASSERT_EQ(previewMeshes.size(), 1u) << model;
+    ASSERT_TRUE(previewMeshes[0].geometry);
+    EXPECT_FALSE(previewMeshes[0].geometry->Empty()) << model;
+    EXPECT_TRUE(printed.empty()) << printed.front();
+  }
+  BREL_SetPrintCapture(nullptr);
 }
 
 }  // namespace

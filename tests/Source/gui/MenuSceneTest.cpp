@@ -150,6 +150,44 @@ TEST_F(MenuSceneTest, FiguresStandAtTheirNodes) {
   stage_model::Delete(s);
 }
 
+TEST_F(MenuSceneTest, ShopScreensTurnTheSelectedItemBesideTheirTurntableNode) {
+  SItemRecord top;
+  top.Index = 1201;
+  top.Type = 3;
+  top.Model = "1_top_01";
+  figures.items[1201] = top;
+  struct Screen {
+    int slot;
+    const char* node;
+  };
+  for (const Screen& sc : {Screen{GUI_STAGE_COMMON_SHOP, "show_shop_node"}, Screen{GUI_STAGE_BACKPACK, "show_node"},
+                           Screen{GUI_STAGE_ITEMSTORE, "show_node"}}) {
+    SCOPED_TRACE(sc.node);
+    CStage* stage = gui->GetStage(sc.slot);
+    ASSERT_NE(stage, nullptr);
+    BrelNode* at = stage_model::FindSceneNode(*stage, sc.node);
+    ASSERT_NE(at, nullptr);
+    CItemTurntable turntable;
+    ASSERT_TRUE(turntable.Hang(*stage, sc.node));
+    EXPECT_EQ(turntable.Root().GetParent(), at->GetParent());
+    EXPECT_EQ(turntable.Root().GetMatrix().GetTranslation(), at->GetMatrix().GetTranslation());
+    EXPECT_FALSE(turntable.Hang(*stage, "no_such_node"));
+    EXPECT_EQ(turntable.Root().GetParent(), at->GetParent());
+    turntable.Show(1201);
+    ASSERT_NE(turntable.Root().Model(), nullptr);
+    CGUIPreviewModel* shown = turntable.Root().Model();
+    turntable.Show(1201);  // the same item keeps its preview (and its angle)
+    EXPECT_EQ(turntable.Root().Model(), shown);
+    EXPECT_EQ(figures.refs[1201], 1);
+    turntable.Show(0);
+    EXPECT_EQ(turntable.Root().Model(), nullptr);
+    EXPECT_EQ(figures.refs[1201], 0);
+    turntable.Show(1201);
+  }
+  // Each turntable left the scene with its preview's group.
+  EXPECT_EQ(figures.refs[1201], 0);
+}
+
 // A scene file of its own: a figure (type 3) and a model with animations
 // (type 2) built where the scene model's bones stand.
 class SceneFileProbe : public CStage {

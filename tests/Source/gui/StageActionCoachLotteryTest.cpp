@@ -203,6 +203,9 @@ TEST_F(StageLotteryTest, ADrawRollsAtLeast150FramesAndShowsThePrize) {
   EXPECT_EQ(client.Take(), (std::vector<std::string>{"balance 7001"}));
   EXPECT_EQ(screen->BonusCount(), 1);
   EXPECT_EQ(screen->BonusLevel(0), 4);
+  // The prize's turntable holds the won item, not drawn before the result.
+  EXPECT_EQ(screen->PrizePreview().Item(), 8506u);
+  EXPECT_FALSE(screen->PrizePreview().Root().isVisible());
   Frames(109);  // frame 149: still looping
   EXPECT_TRUE(screen->BallLooping());
   Frames(1);
@@ -211,6 +214,7 @@ TEST_F(StageLotteryTest, ADrawRollsAtLeast150FramesAndShowsThePrize) {
   EXPECT_EQ(g_rolling, (std::vector<bool>{true, false})) << "the track stops with the loop";
   Frames(200);
   EXPECT_EQ(screen->DrumState(), CStageLottery::kShown);
+  EXPECT_TRUE(screen->PrizePreview().Root().isVisible());
   EXPECT_FALSE(screen->Busy());
   EXPECT_TRUE(GuiQuery::IsVisible("gui_rotate_msg_01"));
   EXPECT_TRUE(GuiQuery::IsVisible("lottery_words_v_rare"));
@@ -219,6 +223,7 @@ TEST_F(StageLotteryTest, ADrawRollsAtLeast150FramesAndShowsThePrize) {
   ASSERT_TRUE(GuiQuery::Click("lottery_take"));
   Frames(1);
   EXPECT_EQ(screen->DrumState(), CStageLottery::kIdle);
+  EXPECT_EQ(screen->PrizePreview().Item(), 0u);
   EXPECT_TRUE(GuiQuery::IsEnabled("lottery_rotate"));
   EXPECT_EQ(gui->m_nFlags & 1u, 0u);
 }
