@@ -69,16 +69,18 @@ bool COwnControl::Record(int32_t kind, const BrelVec3* point, uint8_t flag, bool
 }
 
 void COwnControl::Update(const SOwnControlFrame& frame, const CInputMap& map, const SInputBuffers& input,
-                         IOwnControlHost& host, const std::function<bool(const SMatchCommand&)>& queue) {
+                         IOwnControlHost& host, const std::function<bool(const SMatchCommand&)>& queue, bool tick) {
   if (!m_gate) return;
   m_frame = &frame;
   m_map = &map;
   m_input = &input;
   m_host = &host;
   m_queue = &queue;
-  m_gate->Tick();
-  m_delayA.Step();
-  m_delayB.Step();
+  if (tick) {
+    m_gate->Tick();
+    m_delayA.Step();
+    m_delayB.Step();
+  }
   m_bCursorOverChat = frame.chatActive && frame.cursorX > 2 && frame.cursorX < 331 && frame.cursorY > 297 &&
                       frame.cursorY < 497;
   HandlePassKey();

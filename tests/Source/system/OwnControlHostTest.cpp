@@ -1,11 +1,12 @@
-// The cursor's pitch point: the ray through the screen point from where the
-// camera stands now, met with the plane y = 0.
+// The cursor's ground point: the ray through the screen point from where the
+// camera stands now, met with the map's collision or the plane y = 0.
 #include "system/OwnControlHost.h"
 
 #include <gtest/gtest.h>
 
 #include "Engine/scene/BrelCamera.h"
 #include "Engine/scene/BrelMat4.h"
+#include "Engine/scene/BrelPhyMap.h"
 
 TEST(OwnControlHostTest, TheCursorRayMeetsThePitchPlane) {
   BrelCamera camera;
@@ -27,4 +28,27 @@ TEST(OwnControlHostTest, TheCursorRayMeetsThePitchPlane) {
   camera.SetMatrix(BrelMat4::Identity());
   EXPECT_FALSE(PickPitchPoint(&camera, 0.5f, 0.2f, p));
   EXPECT_FALSE(PickPitchPoint(nullptr, 0.5f, 0.5f, p));
+}
+
+// With the map's collision the cursor picks the first surface on the ray: a
+// raised stand in front of the pitch point, the plane where the ray misses it.
+TEST(OwnControlHostTest, TheCursorPicksTheMapsCollisionBeforeThePlane) {
+  BrelCamera camera;
+  camera.SetMatrix(BrelMat4::LookAt(BrelVec3(0.0f, 10.0f, -6.0f), BrelVec3(0.0f, 0.0f, 4.0f), BrelVec3(0.0f, 1.0f, 0.0f)));
+  BrelPhyMap map;
+  map.AddBox(map.AddObject("stand", 1), BrelVec3(-2.0f, 0.0f, 2.0f), BrelVec3(2.0f, 3.0f, 6.0f));
+  map.Prepare();
+  map.SetCollideLayer(1);
+  BrelVec3 p;
+  ASSERT_TRUE(PickGroundPoint(&camera, 0.5f, 0.5f, &map, p));
+  EXPECT_NEAR(p.z, 2.0f, 1e-3f);  // the stand's front face, 2 above the pitch
+  EXPECT_NEAR(p.y, 2.0f, 1e-3f);
+  ASSERT_TRUE(PickGroundPoint(&camera, 0.95f, 0.5f, &map, p));
+  EXPECT_GT(p.x, 2.0f);
+  EXPECT_EQ(p.y, 0.0f);
+  // A layer the map's surfaces are not in: the plane.
+  map.SetCollideLayer(8);
+  ASSERT_TRUE(PickGroundPoint(&camera, 0.5f, 0.5f, &map, p));
+  EXPECT_NEAR(p.z, 4.0f, 1e-3f);
+  EXPECT_EQ(p.y, 0.0f);
 }
