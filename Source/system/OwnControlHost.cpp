@@ -132,6 +132,8 @@ bool COwnControlHost::PickGroundAtCursor(int32_t /*x*/, int32_t /*y*/, BrelVec3&
                          static_cast<float>(p.y) / static_cast<float>(h), m_pGround, out);
 }
 
+bool COwnControlHost::JoystickAxes(int32_t& x, int32_t& y) { return BREL_GetJoystickAxisPos(&x, &y); }
+
 void COwnControlHost::PlaySound(const char* name, const BrelVec3& at) { PlayGroupSound("action", name, at); }
 
 void COwnControlHost::SendQuickChat(int n) {

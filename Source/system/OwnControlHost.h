@@ -13,6 +13,7 @@ class COwnControlHost : public IOwnControlHost {
   bool PickGroundAtCursor(int32_t x, int32_t y, BrelVec3& out) override;
   void PlaySound(const char* name, const BrelVec3& at) override;
   void SendQuickChat(int n) override;
+  bool JoystickAxes(int32_t& x, int32_t& y) override;
   // The match's current camera (the engine's current one when null).
   void SetCamera(const BrelCamera* camera) { m_pCamera = camera; }
   // The shown map's collision the cursor picks on (null: the pitch plane).

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "Engine/app/BrelInput.h"
+#include "Engine/app/BrelScriptedInput.h"
 #include "Engine/scene/BrelCamera.h"
 #include "Engine/scene/BrelMat4.h"
 #include "Engine/scene/BrelPhyMap.h"
@@ -51,4 +55,47 @@ TEST(OwnControlHostTest, TheCursorPicksTheMapsCollisionBeforeThePlane) {
   ASSERT_TRUE(PickGroundPoint(&camera, 0.5f, 0.5f, &map, p));
   EXPECT_NEAR(p.z, 4.0f, 1e-3f);
   EXPECT_EQ(p.y, 0.0f);
+}
+
+// The joystick from a script through the engine's buffers: held aim follows
+// the stick pushed along one axis, and the pass goes where the stick points.
+TEST(OwnControlHostTest, JoystickAimFollowsTheScriptedStick) {
+  uint8_t joyState[176] = {}, joyTrigger[176] = {};
+  BREL_SetJoystickStateBuffer(joyState);
+  BREL_SetJoystickTriggerBuffer(joyTrigger);
+  BrelScriptedInputSource script;
+  ASSERT_TRUE(script.LoadText("1 joy_down 7\n2 joy_axis 0 32767\n4 joy_up 7\n")) << script.GetError();
+  BREL_SetInputSource(&script);
+  CInputMap map(0);
+  map.UpdateAxes(0);
+  map.BindJoystick();
+  SInputBuffers b;
+  b.joystick = {joyState, joyTrigger, sizeof joyState};
+  map.SetBuffers(b);
+  COwnControl control;
+  control.Begin();
+  COwnControlHost host;
+  SOwnControlFrame frame;
+  frame.controlType = 2;
+  frame.playControl = true;
+  frame.hasOwn = true;
+  frame.ownId = 1;
+  std::vector<SMatchCommand> records;
+  for (int64_t f = 0; f <= 5; ++f) {
+    BREL_PumpInput(f);
+    control.Update(frame, map, map.Buffers(), host, [&](const SMatchCommand& c) {
+      records.push_back(c);
+      return true;
+    });
+  }
+  BREL_SetInputSource(nullptr);
+  BREL_SetJoystickStateBuffer(nullptr);
+  BREL_SetJoystickTriggerBuffer(nullptr);
+  const SMatchCommand* pass = nullptr;
+  for (const SMatchCommand& c : records)
+    if (c.kind == kCmdPassDirection) pass = &c;
+  ASSERT_NE(pass, nullptr);
+  // Facing +z at the press; the stick pushed right aims along the right axis.
+  EXPECT_NEAR(pass->point[0], map.m_rightAxis[0], 0.01f);
+  EXPECT_NEAR(pass->point[2], map.m_rightAxis[2], 0.01f);
 }
