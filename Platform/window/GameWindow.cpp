@@ -436,8 +436,10 @@ bool WindowInputSource::Translate(const void* p, std::vector<BrelInputEvent>& ou
 }
 
 WindowInputSource::~WindowInputSource() {
+  // After SDL_Quit the joystick is closed already.
+  if (!m_joystickStarted || !SDL_WasInit(SDL_INIT_JOYSTICK)) return;
   if (m_joystick) SDL_JoystickClose(static_cast<SDL_Joystick*>(m_joystick));
-  if (m_joystickStarted) SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+  SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
 }
 
 void WindowInputSource::Poll(int64_t, std::vector<BrelInputEvent>& out) {
