@@ -43,6 +43,7 @@ enum BREL_EventKind : uint8_t {
   BREL_EVT_MOUSE_DBLCLICK = 12,
   BREL_EVT_MOUSE_CLICK = 13,
   BREL_EVT_CONTROL_PRESS = 14,
+  BREL_EVT_JOY_AXIS = 15,  // an input source's stick move (BrelInput.h); never dispatched
   BREL_EVT_USER = 26,
   BREL_EVT_NONE = 255,
 };

@@ -1,6 +1,7 @@
 // Basic-event listeners, the click group, frame routines, the input pump
 // and the mailboxes.
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -61,6 +62,9 @@ Buffer g_keyState, g_keyTrigger, g_mouseState, g_mouseTrigger, g_joyState, g_joy
 BrelInputSource* g_source = nullptr;
 BREL_Point g_cursor;
 uint8_t g_keysDown[256] = {};
+int32_t g_joyAxis[2] = {};
+bool g_joyAxisSeen = false;
+uint8_t g_joyDirection = 0;  // the direction button held, 0 none
 bool g_buttonsDown[8] = {};
 // Press tracking of the click group.
 struct Press {
@@ -326,6 +330,9 @@ void ResetEvents() {
   g_source = nullptr;
   g_cursor = BREL_Point{};
   std::memset(g_keysDown, 0, sizeof g_keysDown);
+  g_joyAxis[0] = g_joyAxis[1] = 0;
+  g_joyAxisSeen = false;
+  g_joyDirection = 0;
   std::memset(g_buttonsDown, 0, sizeof g_buttonsDown);
   for (Press& p : g_press) p = Press{};
   std::lock_guard<std::mutex> lk(g_mailLock);
@@ -351,6 +358,58 @@ bool BREL_GetCursorPos(BREL_Point* out) {
 
 void BREL_SetInputSource(BrelInputSource* source) { g_source = source; }
 BrelInputSource* BREL_GetInputSource() { return g_source; }
+
+namespace {
+
+bool InDeadZone(int32_t v) { return v > -BREL_JOY_AXIS_DEAD_ZONE && v < BREL_JOY_AXIS_DEAD_ZONE; }
+
+// The direction button of the stick's position, 0 when centred.
+uint8_t StickDirection(int32_t x, int32_t y) {
+  if (InDeadZone(x) && InDeadZone(y)) return 0;
+  // Eight sectors of 45 degrees around right, counter-clockwise (up is
+  // negative y).
+  static constexpr uint8_t kSectors[8] = {BREL_JOY_RIGHT, BREL_JOY_UP_RIGHT,  BREL_JOY_UP,   BREL_JOY_UP_LEFT,
+                                          BREL_JOY_LEFT,  BREL_JOY_DOWN_LEFT, BREL_JOY_DOWN, BREL_JOY_DOWN_RIGHT};
+  const double a = std::atan2(-static_cast<double>(y), static_cast<double>(x));
+  int sector = static_cast<int>(std::lround(a / (3.14159265358979323846 / 4.0)));
+  sector = ((sector % 8) + 8) % 8;
+  return kSectors[sector];
+}
+
+void MoveStick(uint8_t axis, int32_t value) {
+  if (axis > 1) return;
+  g_joyAxis[axis] = value;
+  g_joyAxisSeen = true;
+}
+
+// After a frame's events: both axes of the frame decide the direction.
+void UpdateStickDirection() {
+  const uint8_t now = StickDirection(g_joyAxis[0], g_joyAxis[1]);
+  if (now == g_joyDirection) return;
+  if (g_joyDirection) {
+    g_joyState.Set(g_joyDirection, 0);
+    g_joyTrigger.Set(g_joyDirection, 1);
+  }
+  if (now) {
+    g_joyState.Set(now, 0x80);
+    g_joyTrigger.Set(now, 2);
+  }
+  g_joyDirection = now;
+}
+
+}  // namespace
+
+bool BREL_GetJoystickAxisPos(int32_t* x, int32_t* y) {
+  if (!g_joyAxisSeen) return false;
+  auto step = [](int32_t v) {
+    if (InDeadZone(v)) return -8;
+    const int32_t s = v / 4096;
+    return s < -7 ? -7 : s > 7 ? 7 : s;
+  };
+  if (x) *x = step(g_joyAxis[0]);
+  if (y) *y = step(g_joyAxis[1]);
+  return true;
+}
 
 void BREL_PumpInput(int64_t frame) {
   g_keyTrigger.Clear();
@@ -406,6 +465,9 @@ void BREL_PumpInput(int64_t frame) {
         e.wheel = ie.wheel;
         g_cursor = {ie.x, ie.y};
         break;
+      case BREL_EVT_JOY_AXIS:
+        MoveStick(ie.code, ie.x);
+        continue;  // the buffers only
       case BREL_EVT_CONTROL_PRESS:
         e.device = 3;
         texts.push_back(ie.text);
@@ -461,6 +523,7 @@ void BREL_PumpInput(int64_t frame) {
       out.push_back(e);
     }
   }
+  UpdateStickDirection();
   size_t textIndex = 0;
   for (BREL_UEvent& e : out)
     if (e.kind == BREL_EVT_CONTROL_PRESS) e.text = texts[textIndex++].c_str();

@@ -32,6 +32,19 @@ void BREL_SetMouseTriggerBuffer(uint8_t* buffer, size_t size = BREL_MOUSE_BUFFER
 void BREL_SetJoystickStateBuffer(uint8_t* buffer, size_t size = BREL_JOYSTICK_BUFFER_SIZE);
 void BREL_SetJoystickTriggerBuffer(uint8_t* buffer, size_t size = BREL_JOYSTICK_BUFFER_SIZE);
 
+// The joystick's stick. A source reports each axis (BREL_EVT_JOY_AXIS, code
+// 0 the horizontal axis, 1 the vertical one, x the position from -32768 to
+// 32767, negative left and up). Outside the dead zone the stick's direction
+// holds one of the eight direction buttons of the joystick buffers down:
+constexpr uint8_t BREL_JOY_UP = 128, BREL_JOY_DOWN = 129, BREL_JOY_LEFT = 130, BREL_JOY_RIGHT = 131,
+                  BREL_JOY_UP_LEFT = 132, BREL_JOY_UP_RIGHT = 133, BREL_JOY_DOWN_LEFT = 134,
+                  BREL_JOY_DOWN_RIGHT = 135;
+// Buttons 0..127 are the joystick's own buttons.
+constexpr int32_t BREL_JOY_AXIS_DEAD_ZONE = 8000;
+// Both axes in steps of -7..7, -8 for an axis inside the dead zone
+// (centred); false until a source reported an axis.
+bool BREL_GetJoystickAxisPos(int32_t* x, int32_t* y);
+
 struct BREL_Point {
   int32_t x = 0;
   int32_t y = 0;

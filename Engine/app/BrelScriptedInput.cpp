@@ -134,6 +134,12 @@ bool BrelScriptedInputSource::LoadText(const std::string& text) {
       if (!need(1) || !nums({{0, 175}})) return fail("expected: " + verb + " <button 0..175>");
       e.code = static_cast<uint8_t>(v[0]);
       pressRelease("joy_up", "", BREL_EVT_JOY_KEY_DOWN, BREL_EVT_JOY_KEY_UP);
+    } else if (verb == "joy_axis") {
+      if (!need(2) || !nums({{0, 1}, {-32768, 32767}})) return fail("expected: joy_axis <axis 0..1> <-32768..32767>");
+      e.kind = BREL_EVT_JOY_AXIS;
+      e.code = static_cast<uint8_t>(v[0]);
+      e.x = static_cast<int32_t>(v[1]);
+      events.emplace(frame, e);
     } else if (verb == "quit") {
       if (!need(0)) return fail("quit takes no argument");
       quits.push_back(frame);

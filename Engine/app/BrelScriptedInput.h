@@ -15,6 +15,8 @@
 //   <frame> wheel <delta> <x> <y>
 //   <frame> joy_down <button>          joystick buttons 0..175
 //   <frame> joy_up <button>
+//   <frame> joy_axis <axis> <value>    stick axis 0 (across) or 1 (up and
+//                                      down), -32768..32767, negative left/up
 //   <frame> text <text>                the rest of the line, one character
 //                                      event per UTF-16 unit; escapes \n \t
 //                                      \\ and \s (a blank)

@@ -382,6 +382,49 @@ bool WindowInputSource::Translate(const void* p, std::vector<BrelInputEvent>& ou
       out.push_back(e);
       return true;
     }
+    case SDL_JOYDEVICEADDED:
+      if (m_joystick == nullptr && (m_joystick = SDL_JoystickOpen(ev.jdevice.which)) != nullptr)
+        m_joystickId = SDL_JoystickInstanceID(static_cast<SDL_Joystick*>(m_joystick));
+      return false;
+    case SDL_JOYDEVICEREMOVED:
+      if (m_joystick == nullptr || ev.jdevice.which != m_joystickId) return false;
+      SDL_JoystickClose(static_cast<SDL_Joystick*>(m_joystick));
+      m_joystick = nullptr;
+      m_joystickId = -1;
+      // A stick that goes away lets go.
+      for (uint8_t axis = 0; axis < 2; ++axis) {
+        e.kind = BREL_EVT_JOY_AXIS;
+        e.code = axis;
+        e.x = 0;
+        out.push_back(e);
+      }
+      return true;
+    case SDL_JOYAXISMOTION:
+      if (ev.jaxis.which != m_joystickId || ev.jaxis.axis > 1) return false;
+      e.kind = BREL_EVT_JOY_AXIS;
+      e.code = ev.jaxis.axis;
+      e.x = ev.jaxis.value;
+      out.push_back(e);
+      return true;
+    case SDL_JOYHATMOTION: {
+      if (ev.jhat.which != m_joystickId || ev.jhat.hat != 0) return false;
+      const int x = (ev.jhat.value & SDL_HAT_RIGHT) ? 32767 : (ev.jhat.value & SDL_HAT_LEFT) ? -32767 : 0;
+      const int y = (ev.jhat.value & SDL_HAT_DOWN) ? 32767 : (ev.jhat.value & SDL_HAT_UP) ? -32767 : 0;
+      for (uint8_t axis = 0; axis < 2; ++axis) {
+        e.kind = BREL_EVT_JOY_AXIS;
+        e.code = axis;
+        e.x = axis == 0 ? x : y;
+        out.push_back(e);
+      }
+      return true;
+    }
+    case SDL_JOYBUTTONDOWN:
+    case SDL_JOYBUTTONUP:
+      if (ev.jbutton.which != m_joystickId || ev.jbutton.button >= 128) return false;
+      e.kind = ev.type == SDL_JOYBUTTONDOWN ? BREL_EVT_JOY_KEY_DOWN : BREL_EVT_JOY_KEY_UP;
+      e.code = ev.jbutton.button;
+      out.push_back(e);
+      return true;
     case SDL_WINDOWEVENT:
       if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && m_onResize)
         m_onResize(ev.window.data1, ev.window.data2, m_resizeCtx);
@@ -392,8 +435,21 @@ bool WindowInputSource::Translate(const void* p, std::vector<BrelInputEvent>& ou
   }
 }
 
+WindowInputSource::~WindowInputSource() {
+  // After SDL_Quit the joystick is closed already.
+  if (!m_joystickStarted || !SDL_WasInit(SDL_INIT_JOYSTICK)) return;
+  if (m_joystick) SDL_JoystickClose(static_cast<SDL_Joystick*>(m_joystick));
+  SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+}
+
 void WindowInputSource::Poll(int64_t, std::vector<BrelInputEvent>& out) {
   if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+  if (!m_joystickTried) {
+    // Joysticks present now arrive as device-added events; a machine
+    // without the subsystem plays without one.
+    m_joystickTried = true;
+    m_joystickStarted = SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
+  }
   SDL_Event ev;
   while (SDL_PollEvent(&ev)) Translate(&ev, out);
 }

@@ -73,8 +73,14 @@ uint8_t VirtualKeyFromSdl(int sdlScancode);
 
 // The window's events as engine input. Poll drains SDL's queue into the
 // events of the frame asked for; closing the window asks to quit.
+// The first joystick SDL finds reports its stick (axes 0 and 1, or its
+// first hat as full deflections) and its buttons 0..127.
 class WindowInputSource : public BrelInputSource {
  public:
+  WindowInputSource() = default;
+  WindowInputSource(const WindowInputSource&) = delete;
+  WindowInputSource& operator=(const WindowInputSource&) = delete;
+  ~WindowInputSource() override;
   void Poll(int64_t frame, std::vector<BrelInputEvent>& out) override;
   bool WantsQuit(int64_t) const override { return m_quit; }
   // Turns one SDL event (an SDL_Event*) into input events; false when it
@@ -101,6 +107,9 @@ class WindowInputSource : public BrelInputSource {
   bool m_quit = false;
   void (*m_onResize)(int, int, void*) = nullptr;
   void* m_resizeCtx = nullptr;
+  void* m_joystick = nullptr;  // SDL_Joystick
+  int32_t m_joystickId = -1;
+  bool m_joystickTried = false, m_joystickStarted = false;
 };
 
 }  // namespace yb

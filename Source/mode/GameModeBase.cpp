@@ -65,6 +65,7 @@ void CGameModeBase::EnterMatch() {
   m_active = true;
   m_world.Flow().stateStep = 0;
   m_control.Begin();
+  m_latch.Clear();
   OnActiveChanged(true);
 }
 
@@ -182,7 +183,8 @@ void CGameModeBase::ReleaseWorld() {
 
 void CGameModeBase::StepFrame(const SMatchFrameInput* input, bool confirmed) {
   m_world.SetConfirmed(confirmed);
-  if (input) {
+  // A predicted step runs on no one's input.
+  if (input && confirmed) {
     m_pending = *input;
     m_hasPending = true;
   }
@@ -206,8 +208,13 @@ void CGameModeBase::StepScene() {
     for (const SSlotInput& slot : m_pending.slots) items = items || slot.itemCount > 0;
     if (items && !f.goalInProgress && f.phase != kPhaseHalfTime) f.itemAllowed = 1;
   }
-  if (m_hasPending) m_pending.Clear();
-  m_hasPending = false;
+  // Records kept for a confirmed frame wait through predicted steps: a
+  // predicted step run before that frame's confirmed one must not lose
+  // them on this client alone.
+  if (m_world.Confirmed()) {
+    if (m_hasPending) m_pending.Clear();
+    m_hasPending = false;
+  }
   m_world.StepActors();
 }
 
@@ -318,18 +325,37 @@ SOwnControlFrame CGameModeBase::OwnControlFrame() const {
   return f;
 }
 
+void CGameModeBase::SampleInput() {
+  if (m_active && !IsPlayback() && m_inputMap) m_latch.Sample(m_inputMap->Buffers());
+}
+
 void CGameModeBase::UpdateOwnControl() {
-  if (!m_active || IsPlayback() || m_pControlHost == nullptr || !m_inputMap) return;
+  if (!m_active || IsPlayback() || m_pControlHost == nullptr || !m_inputMap) {
+    m_latch.Clear();
+    return;
+  }
   const SOwnControlFrame frame = OwnControlFrame();
-  m_control.Update(frame, *m_inputMap, m_inputMap->Buffers(), *m_pControlHost,
-                   [this](const SMatchCommand& c) {
-                     if (!QueueOwnCommand(c)) return false;
-                     // The held-movement updates come every few frames: not logged.
-                     if (c.kind != kCmdMoveTo || c.flag)
-                       BREL_Print("own control: kind %u at (%.2f, %.2f, %.2f) flag %u, frame %u\n", c.kind, c.point[0],
-                                  c.point[1], c.point[2], c.flag, m_world.Frame());
-                     return true;
-                   });
+  const auto queue = [this](const SMatchCommand& c) {
+    if (!QueueOwnCommand(c)) return false;
+    // The held-movement updates come every few frames: not logged.
+    if (c.kind != kCmdMoveTo || c.flag)
+      BREL_Print("own control: kind %u at (%.2f, %.2f, %.2f) flag %u, frame %u\n", c.kind, c.point[0], c.point[1],
+                 c.point[2], c.flag, m_world.Frame());
+    return true;
+  };
+  if (!m_latch.Sampled()) {
+    m_control.Update(frame, *m_inputMap, m_inputMap->Buffers(), *m_pControlHost, queue);
+    return;
+  }
+  // The rendered frames' input since the last call, in at most two passes.
+  const int passes = m_latch.Passes();
+  for (int pass = 0; pass < passes; ++pass) {
+    const SInputBuffers b = m_latch.Pass(pass);
+    m_inputMap->SetOverride(&b);
+    m_control.Update(frame, *m_inputMap, b, *m_pControlHost, queue, pass == 0);
+    m_inputMap->SetOverride(nullptr);
+  }
+  m_latch.Clear();
 }
 
 bool CGameModeBase::TriggerSpecialAction(int32_t actionId, uint8_t value) {

@@ -21,6 +21,7 @@
 #include "game/MatchWorld.h"
 #include "net/lockstep/FrameConfirmSwitch.h"
 #include "mode/OwnControl.h"
+#include "mode/OwnControlInput.h"
 #include "net/lockstep/InputMap.h"
 
 class CModePresentation;
@@ -156,6 +157,11 @@ class CGameModeBase : public IMatchFlow, public IMatchSnapshot {
   // control records through the command gate. The records wait for the
   // next network poll like every other own record.
   void UpdateOwnControl();
+  // Once a rendered frame while the match runs: the input buffers as they
+  // are now, held for the next UpdateOwnControl (which then reads them in
+  // place of the live ones, so nothing that happened between two of its
+  // calls is missed).
+  void SampleInput();
   COwnControl& OwnControl() { return m_control; }
   // The frame's view for the handlers, from the world and the host.
   SOwnControlFrame OwnControlFrame() const;
@@ -269,6 +275,7 @@ class CGameModeBase : public IMatchFlow, public IMatchSnapshot {
   bool m_hasPending = false;
   SSlotInput m_own;
   COwnControl m_control;
+  CInputLatch m_latch;
   IOwnControlHost* m_pControlHost = nullptr;
   IMatchPlaybackSource* m_playback = nullptr;
   uint8_t m_sendBuffer[1024] = {};

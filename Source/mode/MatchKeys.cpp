@@ -16,6 +16,8 @@ void CMatchKeys::Update(CGameModeBase& mode) {
   if (m_topLeft > 0 && --m_topLeft == 0 && cams && cams->CurrentKind() == kCamTop) p->SelectCamera(cams->KeptKind());
 
   CheckModelDumpKeys(mode);
+  // After the match only the model dump stays.
+  if (mode.StateStep() == 3) return;
   if (Trig(kScanEsc) == kKeyTrigPressed && m_svc.held && m_svc.held(kScanLeftShift)) {
     if (m_svc.quit) m_svc.quit();
     return;

@@ -64,7 +64,8 @@ class CMatchKeys {
   static constexpr uint32_t kCommandFocus = 0x200B;
 
   SMatchKeyServices& Services() { return m_svc; }
-  // One rendered frame of a live match (the caller skips replays).
+  // One rendered frame of a live match (the caller skips replays); after
+  // the match only the model-dump keys.
   void Update(CGameModeBase& mode);
   // A new match: no top view pending, the first F9 remembers afresh.
   void Reset();

@@ -69,16 +69,18 @@ bool COwnControl::Record(int32_t kind, const BrelVec3* point, uint8_t flag, bool
 }
 
 void COwnControl::Update(const SOwnControlFrame& frame, const CInputMap& map, const SInputBuffers& input,
-                         IOwnControlHost& host, const std::function<bool(const SMatchCommand&)>& queue) {
+                         IOwnControlHost& host, const std::function<bool(const SMatchCommand&)>& queue, bool tick) {
   if (!m_gate) return;
   m_frame = &frame;
   m_map = &map;
   m_input = &input;
   m_host = &host;
   m_queue = &queue;
-  m_gate->Tick();
-  m_delayA.Step();
-  m_delayB.Step();
+  if (tick) {
+    m_gate->Tick();
+    m_delayA.Step();
+    m_delayB.Step();
+  }
   m_bCursorOverChat = frame.chatActive && frame.cursorX > 2 && frame.cursorX < 331 && frame.cursorY > 297 &&
                       frame.cursorY < 497;
   HandlePassKey();
@@ -289,9 +291,13 @@ void COwnControl::HandleJoystick() {
     m_host->ShowTargetMarker(false, f.ownPos);
     m_delayA.Expire(0);
   } else if (m_map->GetCommandBits(kJoyAim)) {
+    // The stick's direction while it is pushed, on one axis or both (a
+    // centred axis counts 0); a centred stick keeps the last direction.
     int32_t x = -8, y = -8;
-    if (m_host->JoystickAxes(x, y) && x != -8 && y != -8) {
-      const float a = BrelMath::Atan2(static_cast<float>(y), static_cast<float>(x)) + m_map->m_fViewYaw + BrelMath::HALF_PI;
+    if (m_host->JoystickAxes(x, y) && (x != -8 || y != -8)) {
+      const float fx = x == -8 ? 0.0f : static_cast<float>(x);
+      const float fy = y == -8 ? 0.0f : static_cast<float>(y);
+      const float a = BrelMath::Atan2(fy, fx) + m_map->m_fViewYaw + BrelMath::HALF_PI;
       m_stick = Facing(a);
     }
     m_aim = f.ownPos + m_stick * 16.0f;

@@ -99,8 +99,10 @@ class COwnControl {
 
   // The frame's own-control steps: the gate's tick, both delays' step, the
   // pass key and the control type's handler. Records go to `queue`.
+  // `tick` false: a second pass over the same game frame's later input
+  // (the gate and the delays have stepped already).
   void Update(const SOwnControlFrame& frame, const CInputMap& map, const SInputBuffers& input,
-              IOwnControlHost& host, const std::function<bool(const SMatchCommand&)>& queue);
+              IOwnControlHost& host, const std::function<bool(const SMatchCommand&)>& queue, bool tick = true);
 
   // The number key 1..9 released this frame (the highest wins), 0 none.
   static int QuickChatNumber(const SInputDevice& keyboard);

@@ -5,6 +5,7 @@
 #include "Engine/scene/BrelScene.h"
 #include "data/GameDataManager.h"
 #include "data/GameSetting.h"
+#include "game/GameMap.h"
 #include "game/MatchSound.h"
 #include "gui/ChatPanel.h"
 #include "gui/CoopGuide.h"
@@ -194,9 +195,13 @@ void CNetMatchSessionHooks::UpdateModeKeys() {
   if (g_pMatchPresentation && g_pMatchPresentation->Panels())
     InstallCoopGuide(*g_pMatchPresentation->Panels(), *mode, &MatchBubbleSpeech());
   // The person's mouse, keyboard or joystick: the own player's records.
+  InstallOwnInputSampler();
   COwnControlHost& host = ProgramOwnControlHost();
   const CModePresentation* shown = mode->Presentation();
   host.SetCamera(shown && shown->Cameras() ? shown->Cameras()->Current() : nullptr);
+  // The cursor picks on the shown map's ground layer.
+  CGameMap* map = g_pMatchPresentation ? g_pMatchPresentation->MapNode() : nullptr;
+  host.SetGround(map ? map->GetPhyMap(1).get() : nullptr);
   mode->SetControlHost(&host);
   mode->UpdateOwnControl();
   mode->Update();

@@ -2,10 +2,13 @@
 
 #include <array>
 
+#include "Engine/app/BrelFrameRoutine.h"
 #include "Engine/app/BrelInput.h"
 #include "Engine/app/BrelOutput.h"
 #include "Engine/scene/BrelCamera.h"
 #include "Engine/scene/BrelMath.h"
+#include "Engine/scene/BrelPhyMap.h"
+#include "Engine/scene/BrelTriColResBuf.h"
 #include "data/GameDataManager.h"
 #include "game/ActorQueries.h"
 #include "game/MatchSound.h"
@@ -15,7 +18,9 @@
 #include "gui/ShortMessages.h"
 #include "gui/hud/InMatchPanels.h"
 #include "gui/hud/MatchPresentation.h"
+#include "mode/GameModeBase.h"
 #include "mode/GameModePresentation.h"
+#include "mode/ModeRegistry.h"
 #include "system/GameSystem.h"
 
 namespace {
@@ -25,6 +30,27 @@ constexpr int kOptionPanel = 16;
 CChatPanel* MatchChat() { return g_pGlobalGUI ? g_pGlobalGUI->GetChatPanel() : nullptr; }
 
 }  // namespace
+
+namespace {
+
+// After the engine filled its input buffers, before the frame's network
+// poll runs the own control.
+class COwnInputSampler : public BREL_CFrameRoutine {
+ public:
+  void OnFrame() override {
+    const int kind = g_pGameDataManager ? static_cast<int>(g_pGameDataManager->m_eGameModeKind) : 0;
+    CGameModeBase* mode = GameModeByKind(kind);
+    if (mode && mode->MatchActive()) mode->SampleInput();
+  }
+};
+
+}  // namespace
+
+void InstallOwnInputSampler() {
+  // Never destroyed: the engine's routine list may go first at exit.
+  static COwnInputSampler* sampler = new COwnInputSampler();
+  if (!sampler->IsRegistered()) sampler->Register();
+}
 
 COwnControlHost& ProgramOwnControlHost() {
   static COwnControlHost host;
@@ -44,20 +70,51 @@ void COwnControlHost::ReadFrame(SOwnControlFrame& f) {
   }
 }
 
-bool PickPitchPoint(const BrelCamera* camera, float fx, float fy, BrelVec3& out) {
+namespace {
+
+// The camera ray through a screen point given as fractions; false for a
+// horizontal ray or one that meets the pitch plane behind the camera, else
+// `t` is the ray's length to that plane.
+bool CameraRay(const BrelCamera* camera, float fx, float fy, BrelVec3& origin, BrelVec3& dir, float& t) {
   if (camera == nullptr) return false;
   // The camera's matrix as its parents place it now: the one of the last
   // scene update may be older than the frame's camera move.
   const BrelMat4 w = camera->ComputeWorldMatrix();
   const float ty = BrelMath::Tan(camera->GetFov() * 0.5f * BrelMath::M_DEG2RAD);
   const BrelVec3 local((fx * 2.0f - 1.0f) * ty * camera->GetAspect(), ((1.0f - fy) * 2.0f - 1.0f) * ty, 1.0f);
-  const BrelVec3 origin = w.GetTranslation();
-  const BrelVec3 dir = w.TransformVector(local).Normalized();
-  // A horizontal ray, one looking away from the pitch, or a camera on the
-  // pitch plane meets nothing.
+  origin = w.GetTranslation();
+  dir = w.TransformVector(local).Normalized();
   if (dir.y > -1e-6f && dir.y < 1e-6f) return false;
-  const float t = -origin.y / dir.y;
-  if (!(t > 0.0f)) return false;
+  t = -origin.y / dir.y;
+  return t > 0.0f;
+}
+
+}  // namespace
+
+bool PickPitchPoint(const BrelCamera* camera, float fx, float fy, BrelVec3& out) {
+  return PickGroundPoint(camera, fx, fy, nullptr, out);
+}
+
+bool PickGroundPoint(const BrelCamera* camera, float fx, float fy, BrelPhyMap* ground, BrelVec3& out) {
+  BrelVec3 origin, dir;
+  float t = 0.0f;
+  if (!CameraRay(camera, fx, fy, origin, dir, t)) return false;
+  if (ground != nullptr) {
+    // From the camera to 100 units beyond the pitch plane: the nearest
+    // surface of the map's collision on the way.
+    BrelPhySegment ray(origin, origin + dir * (t + 100.0f));
+    BrelTriColResBuf hits(16);
+    const int n = ground->Collide(ray, hits);
+    const BrelTriColData* best = nullptr;
+    for (int i = 0; i < n; ++i) {
+      const BrelTriColData* h = hits.GetData(i);
+      if (h && (best == nullptr || h->t < best->t)) best = h;
+    }
+    if (best) {
+      out = best->point;
+      return true;
+    }
+  }
   out = origin + dir * t;
   out.y = 0.0f;
   return true;
@@ -71,9 +128,11 @@ bool COwnControlHost::PickGroundAtCursor(int32_t /*x*/, int32_t /*y*/, BrelVec3&
   const int w = gui.GetScreenWidth ? gui.GetScreenWidth() : 800;
   const int h = gui.GetScreenHeight ? gui.GetScreenHeight() : 600;
   if (w <= 0 || h <= 0) return false;
-  return PickPitchPoint(m_pCamera ? m_pCamera : BrelCamera::GetCurrent(), static_cast<float>(p.x) / static_cast<float>(w),
-                        static_cast<float>(p.y) / static_cast<float>(h), out);
+  return PickGroundPoint(m_pCamera ? m_pCamera : BrelCamera::GetCurrent(), static_cast<float>(p.x) / static_cast<float>(w),
+                         static_cast<float>(p.y) / static_cast<float>(h), m_pGround, out);
 }
+
+bool COwnControlHost::JoystickAxes(int32_t& x, int32_t& y) { return BREL_GetJoystickAxisPos(&x, &y); }
 
 void COwnControlHost::PlaySound(const char* name, const BrelVec3& at) { PlayGroupSound("action", name, at); }
 

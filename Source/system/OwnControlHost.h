@@ -5,6 +5,7 @@
 #include "mode/OwnControl.h"
 
 class BrelCamera;
+class BrelPhyMap;
 
 class COwnControlHost : public IOwnControlHost {
  public:
@@ -12,17 +13,26 @@ class COwnControlHost : public IOwnControlHost {
   bool PickGroundAtCursor(int32_t x, int32_t y, BrelVec3& out) override;
   void PlaySound(const char* name, const BrelVec3& at) override;
   void SendQuickChat(int n) override;
+  bool JoystickAxes(int32_t& x, int32_t& y) override;
   // The match's current camera (the engine's current one when null).
   void SetCamera(const BrelCamera* camera) { m_pCamera = camera; }
+  // The shown map's collision the cursor picks on (null: the pitch plane).
+  void SetGround(BrelPhyMap* ground) { m_pGround = ground; }
 
  private:
   const BrelCamera* m_pCamera = nullptr;
+  BrelPhyMap* m_pGround = nullptr;
 };
 
 // The point of the pitch plane (y = 0) on the camera ray through a screen
 // point given as fractions (0, 0 top left); false without a camera or for a
 // ray that never meets the plane in front of the camera.
 bool PickPitchPoint(const BrelCamera* camera, float fx, float fy, BrelVec3& out);
+// The same ray's first point on the map's collision (its current collide
+// layer), the pitch plane's point when the ray hits nothing there.
+bool PickGroundPoint(const BrelCamera* camera, float fx, float fy, BrelPhyMap* ground, BrelVec3& out);
 
 // The one host the program installs in its match modes.
 COwnControlHost& ProgramOwnControlHost();
+// Samples the running match's input once a rendered frame (idempotent).
+void InstallOwnInputSampler();

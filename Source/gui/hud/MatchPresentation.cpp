@@ -624,6 +624,7 @@ void CMatchPresentation::End() {
   m_ownInterfaceGroup = m_ownMapGroup = false;
   m_pitchFolder.clear();
   m_pitchCollision.clear();
+  m_pMapNode = nullptr;
   BREL_Print("match presentation: HUD torn down\n");
 }
 
@@ -660,7 +661,8 @@ void CMatchPresentation::BuildPitch(CGameModeBase& mode) {
                          ? std::string()
                          : load.mapFolder + "model/" + std::string(map->m_collisionName) + ".col";
   // The tree owns the map node (torn down with the effect root).
-  m_effectRoot.AddChild(new CGameMap(map->m_templateName.c_str(), map->m_collisionName.c_str(), map->m_sceneInfo));
+  m_pMapNode = new CGameMap(map->m_templateName.c_str(), map->m_collisionName.c_str(), map->m_sceneInfo);
+  m_effectRoot.AddChild(m_pMapNode);
 }
 
 int32_t CMatchPresentation::SlotOfPlayer(int32_t playerId) const {

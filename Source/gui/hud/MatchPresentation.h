@@ -22,6 +22,7 @@
 #include "game/MatchSound.h"
 
 class CChatBubble;
+class CGameMap;
 class CGameModeBase;
 class CMatchPresentation;
 extern CMatchPresentation* g_pMatchPresentation;
@@ -93,6 +94,9 @@ class CMatchPresentation : public BREL_CTask, public CSingleton<CMatchPresentati
   CChatBubble* AddChatBubble(int32_t playerId, const std::u16string& text);
   const CKeeperPresentation* KeeperPart(int32_t id) const;
   const CBallPresentation* BallPart() const { return m_ball.get(); }
+  // The shown map's node (its collision is what the cursor picks on); null
+  // between matches and in missions.
+  CGameMap* MapNode() const { return m_pMapNode; }
   // Where the presentation's sounds go (the sound manager unless set).
   void SetSoundSink(MatchSoundSink sink) { m_sound = std::move(sink); }
   // Whether match input may reach the world (the screens clear it).
@@ -159,5 +163,6 @@ class CMatchPresentation : public BREL_CTask, public CSingleton<CMatchPresentati
   static constexpr const char* kDefaultMapFolder = "./Resource/map/default/";
   std::string m_pitchFolder;     // the map folder whose scene is shown
   std::string m_pitchCollision;  // its collision map (the ball's shadow)
+  CGameMap* m_pMapNode = nullptr;  // the shown map's node (the tree owns it)
   bool m_ownInterfaceGroup = false, m_ownMapGroup = false;
 };

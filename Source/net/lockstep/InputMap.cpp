@@ -74,7 +74,10 @@ size_t CInputMap::BindingCount() const {
   return n;
 }
 
-SInputBuffers CInputMap::Buffers() const { return m_bOwnBuffers ? m_buffers : SInputBuffers::FromGameSystem(); }
+SInputBuffers CInputMap::Buffers() const {
+  if (m_pOverride) return *m_pOverride;
+  return m_bOwnBuffers ? m_buffers : SInputBuffers::FromGameSystem();
+}
 
 const SInputDevice* CInputMap::Device(uint32_t device, const SInputBuffers& b) const {
   switch (device) {

@@ -55,8 +55,11 @@ class CInputMap {
   void SetBuffers(const SInputBuffers& buffers) { m_buffers = buffers; m_bOwnBuffers = true; }
   const std::map<uint32_t, std::vector<SKeyBinding>>& Bindings() const { return m_bindings; }
   size_t BindingCount() const;
-  // The buffers read now (set ones, else the game system's).
+  // The buffers read now (an override, else set ones, else the game
+  // system's).
   SInputBuffers Buffers() const;
+  // Buffers read in place of those while set (null: none).
+  void SetOverride(const SInputBuffers* buffers) { m_pOverride = buffers; }
 
   float m_rightAxis[3] = {0.0f, 0.0f, 16.0f};
   float m_upAxis[3] = {-16.0f, 0.0f, 0.0f};
@@ -74,4 +77,5 @@ class CInputMap {
   std::map<uint32_t, std::vector<SKeyBinding>> m_bindings;
   SInputBuffers m_buffers;
   bool m_bOwnBuffers = false;
+  const SInputBuffers* m_pOverride = nullptr;
 };

@@ -163,11 +163,50 @@ TEST_F(InputFixture, ADialogCanPollTheScriptItself) {
   EXPECT_EQ(out[1].ch, u'\uD55C');
 }
 
+// The stick's axes: their steps (-8 inside the dead zone) and the one
+// direction button the stick's position holds down.
+TEST_F(InputFixture, TheStickGivesAxisStepsAndADirectionButton) {
+  int32_t x = 0, y = 0;
+  EXPECT_FALSE(BREL_GetJoystickAxisPos(&x, &y));  // no stick reported yet
+  ASSERT_TRUE(Load("1 joy_axis 0 32767\n2 joy_axis 1 -32768\n3 joy_axis 0 0\n4 joy_axis 1 -5000\n"
+                   "5 joy_axis 0 -20000\n5 joy_axis 1 20000\n"));
+  struct Row {
+    int32_t x, y;
+    uint8_t down;     // the direction button held (0 none)
+    uint8_t pressed;  // its trigger 2 this frame
+    uint8_t let;      // a button let go this frame (trigger 1)
+  };
+  const Row rows[] = {
+      {-8, -8, 0, 0, 0},
+      {7, -8, BREL_JOY_RIGHT, BREL_JOY_RIGHT, 0},
+      {7, -7, BREL_JOY_UP_RIGHT, BREL_JOY_UP_RIGHT, BREL_JOY_RIGHT},
+      {-8, -7, BREL_JOY_UP, BREL_JOY_UP, BREL_JOY_UP_RIGHT},
+      {-8, -8, 0, 0, BREL_JOY_UP},
+      {-4, 4, BREL_JOY_DOWN_LEFT, BREL_JOY_DOWN_LEFT, 0},
+  };
+  for (size_t f = 0; f < std::size(rows); ++f) {
+    const Row& r = rows[f];
+    app.RunFrames(1);
+    SCOPED_TRACE(f);
+    if (f == 0) continue;  // nothing reported on frame 0
+    ASSERT_TRUE(BREL_GetJoystickAxisPos(&x, &y));
+    EXPECT_EQ(x, r.x);
+    EXPECT_EQ(y, r.y);
+    for (uint8_t b = BREL_JOY_UP; b <= BREL_JOY_DOWN_RIGHT; ++b) {
+      EXPECT_EQ(joyState[b], b == r.down ? 0x80 : 0) << int(b);
+      EXPECT_EQ(joyTrigger[b], b == r.pressed ? 2 : b == r.let ? 1 : 0) << int(b);
+    }
+  }
+  // Axis events never reach the listeners.
+  for (const Recorder::Seen& s : recorder.seen) EXPECT_NE(s.kind, BREL_EVT_JOY_AXIS);
+}
+
 TEST(BrelScriptedInput, BadLinesAreRefusedWithTheirNumber) {
   const char* bad[] = {
       "x key_down 1",      "1 key_down",         "1 key_down 256",  "1 mouse_down 8 0 0",
       "1 fly 3",           "1 text",             "1 press   ",      "1 joy_down 176",
       "1 wheel 1 2",       "-1 key_down 1",      "1 quit now",      "1 mouse_move 1 2 3",
+      "1 joy_axis 2 0",    "1 joy_axis 0 40000", "1 joy_axis 0",
   };
   for (const char* line : bad) {
     BrelScriptedInputSource s;

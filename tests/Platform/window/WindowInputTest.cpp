@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
+#include <vector>
 
 #include "Engine/app/BrelScriptedInput.h"
 #include "Platform/window/GameWindow.h"
@@ -62,6 +64,75 @@ TEST(WindowInputTest, WindowEventsAreTheScriptedSourcesRecords) {
 
   ASSERT_EQ(got.size(), expected.size());
   for (size_t i = 0; i < got.size(); ++i) EXPECT_TRUE(Same(got[i], expected[i])) << "event " << i;
+}
+
+// A joystick (SDL's virtual one) once it is added: its stick and first hat
+// as the engine's axis records, its buttons as joystick buttons; another
+// joystick's events and a second hat are not its; removing it lets the
+// stick go.
+TEST(WindowInputTest, TheFirstJoysticksStickHatAndButtons) {
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
+  const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 2, 8, 2);
+  ASSERT_GE(index, 0) << SDL_GetError();
+  {
+    yb::WindowInputSource source;
+    std::vector<BrelInputEvent> got;
+    SDL_Event e{};
+    e.type = SDL_JOYDEVICEADDED;
+    e.jdevice.which = index;
+    EXPECT_FALSE(source.Translate(&e, got));  // opened; nothing to report
+    const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(index);
+    std::vector<SDL_Event> events;
+    auto axis = [&](SDL_JoystickID which, Uint8 a, Sint16 v) {
+      SDL_Event m{};
+      m.type = SDL_JOYAXISMOTION;
+      m.jaxis.which = which;
+      m.jaxis.axis = a;
+      m.jaxis.value = v;
+      events.push_back(m);
+    };
+    axis(id, 0, 30000);
+    axis(id + 1, 0, -30000);  // another joystick
+    axis(id, 1, -12000);
+    SDL_Event hat{};
+    hat.type = SDL_JOYHATMOTION;
+    hat.jhat.which = id;
+    hat.jhat.value = SDL_HAT_LEFTDOWN;
+    events.push_back(hat);
+    hat.jhat.hat = 1;
+    events.push_back(hat);
+    SDL_Event button{};
+    button.type = SDL_JOYBUTTONDOWN;
+    button.jbutton.which = id;
+    button.jbutton.button = 7;
+    events.push_back(button);
+    button.type = SDL_JOYBUTTONUP;
+    events.push_back(button);
+    for (const SDL_Event& ev : events) source.Translate(&ev, got);
+    e.type = SDL_JOYDEVICEREMOVED;
+    e.jdevice.which = id;
+    EXPECT_TRUE(source.Translate(&e, got));
+    struct Want {
+      BREL_EventKind kind;
+      int code, x;
+    };
+    const Want want[] = {{BREL_EVT_JOY_AXIS, 0, 30000},      {BREL_EVT_JOY_AXIS, 1, -12000},
+                         {BREL_EVT_JOY_AXIS, 0, -32767},     {BREL_EVT_JOY_AXIS, 1, 32767},
+                         {BREL_EVT_JOY_KEY_DOWN, 7, 0},      {BREL_EVT_JOY_KEY_UP, 7, 0},
+                         {BREL_EVT_JOY_AXIS, 0, 0},          {BREL_EVT_JOY_AXIS, 1, 0}};
+    ASSERT_EQ(got.size(), std::size(want));
+    for (size_t i = 0; i < got.size(); ++i) {
+      EXPECT_EQ(got[i].kind, want[i].kind) << i;
+      EXPECT_EQ(got[i].code, want[i].code) << i;
+      EXPECT_EQ(got[i].x, want[i].x) << i;
+    }
+    got.clear();
+    axis(id, 0, 1000);
+    source.Translate(&events.back(), got);  // closed: no longer its joystick
+    EXPECT_TRUE(got.empty());
+  }
+  SDL_JoystickDetachVirtual(index);
+  SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
 }
 
 TEST(WindowInputTest, KeyCodesAreDirectInputScanCodes) {

@@ -4,6 +4,10 @@
 #include "gui/CoopGuide.h"
 
 #include <filesystem>
+#include <fstream>
+
+#include "Platform/ByteOrder.h"
+#include "actor/Ball.h"
 
 #include "actor/ActorWorldBuilder.h"
 #include "actor/Player.h"
@@ -80,6 +84,75 @@ TEST_F(CoopMatch, RisingStatisticsAreTheGuidesEvents) {
   EXPECT_EQ(speech.speakers, std::vector<int32_t>{2});
   p.Update();  // nothing new: nothing counted again
   EXPECT_EQ(guide->Counter(2), 1);
+}
+
+// The rules' chances come from the current character's career counters as
+// its character data hold them (counter 8 the goals, 9 the assists).
+TEST_F(CoopMatch, RuleChancesFollowTheCharactersCareerCounters) {
+  const std::string dir = testing::TempDir() + "coop_stats/";
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir + "Co-Guide.xml") << R"(<Co-GuideInfo>
+  <Guide Index="1" Event="1" Range1="1" Range2="2" Range3="3" Times="1" Oper="0" PlayerInfo="8">
+    <Info Range="0" Ratio="10"/><Info Range="50" Ratio="40"/></Guide>
+  <Guide Index="2" Event="1" Range1="1" Range2="2" Range3="3" Times="1" Oper="0" PlayerInfo="9">
+    <Info Range="5" Ratio="70"/></Guide>
+  <Guide Index="3" Event="1" Range1="1" Range2="2" Range3="3" Times="1" Oper="0" PlayerInfo="0">
+    <Info Range="0" Ratio="25"/></Guide>
+</Co-GuideInfo>)";
+  struct Case {
+    bool character;
+    uint32_t goals, assists;
+    int32_t ratio[3];
+  };
+  const Case cases[] = {
+      {false, 0, 0, {10, 0, 25}},  // no character: every counter reads 0
+      {true, 49, 4, {10, 0, 25}},
+      {true, 50, 5, {40, 70, 25}},
+      {true, 900, 6, {40, 70, 25}},
+  };
+  for (const Case& c : cases) {
+    data.m_Account.m_iCurCharacter = c.character ? 1 : -1;
+    uint8_t* block = data.m_Account.m_aCharacters[1].m_aData;
+    yb::StoreLE<uint32_t>(block + 144, c.goals);
+    yb::StoreLE<uint32_t>(block + 148, c.assists);
+    CCoopGuideHost host(mode, nullptr);
+    if (c.character) {
+      EXPECT_EQ(host.Statistic(8), c.goals);
+      EXPECT_EQ(host.Statistic(26), 0u);
+    }
+    SCoopGuideTables t;
+    t.Load(dir, [&](int k) { return host.Statistic(k); });
+    ASSERT_EQ(t.rules.size(), 3u);
+    for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(t.rules.at(i + 1).Ratio, c.ratio[i]) << c.goals << " rule " << i + 1;
+  }
+  data.m_Account.m_iCurCharacter = -1;
+  std::filesystem::remove_all(dir);
+}
+
+// A goal of a special kick reaches the guide as the goal's code and then
+// the kick's own code (first team 9..12, second team 27..30).
+TEST_F(CoopMatch, SpecialKickGoalsReachTheGuide) {
+  CInMatchPanels& p = Build();
+  ASSERT_TRUE(InstallCoopGuide(p, mode, &speech));
+  auto* guide = dynamic_cast<CCoopGuide*>(p.Get(4));
+  auto* ball = dynamic_cast<CBall*>(mode.World().Ball());
+  ASSERT_TRUE(guide && ball);
+  p.Update();
+  struct Case {
+    int32_t player, kick, code;  // code 0: none but the goal's
+  };
+  const Case cases[] = {{2, 5, 9}, {2, 10, 10}, {1, 3, 11}, {2, 9, 12}, {3, 5, 27}, {4, 9, 30}, {2, 1, 0}};
+  for (const Case& c : cases) {
+    int32_t before[31];
+    for (int32_t k = 0; k <= 30; ++k) before[k] = guide->Counter(k);
+    ball->SetSuperDrift(0.0f, 0.0f, c.kick, nullptr);
+    Player(c.player)->SendEvent(0, 1);
+    p.Update();
+    const int32_t goal = c.player <= 2 ? 1 : 13;
+    EXPECT_EQ(guide->Counter(goal), before[goal] + 1) << c.kick;
+    for (int32_t k : {9, 10, 11, 12, 27, 28, 29, 30})
+      EXPECT_EQ(guide->Counter(k), before[k] + (k == c.code ? 1 : 0)) << "kick " << c.kick << " code " << k;
+  }
 }
 
 }  // namespace

@@ -230,6 +230,21 @@ TEST_F(KeyedMatch, BothCtrlAndPrintScreenDumpTheWorldModel) {
   std::filesystem::remove_all(dir);
 }
 
+// After the match the model dump still answers; the camera keys do not.
+TEST_F(KeyedMatch, AfterTheMatchOnlyTheModelDumpKeysAnswer) {
+  int dumps = 0;
+  keys.Services().dumpModel = [&](const BrelHierarchy*) { ++dumps; };
+  mode.EndGame(kResultNormal);
+  ASSERT_EQ(mode.StateStep(), 3);
+  Frame(kScanF1, kKeyTrigPressed);
+  Frame(kScanEsc, kKeyTrigPressed);
+  EXPECT_EQ(Kind(), kCamTeamSide);
+  EXPECT_EQ(options, 0);
+  kb.held[kScanLeftCtrl] = kb.held[kScanRightCtrl] = true;
+  Frame(kScanPrintScreen, kKeyTrigReleased);
+  EXPECT_EQ(dumps, 1);
+}
+
 // Two clients of one match, one pressing every key on its own frames: the
 // same hash trace.
 TEST(MatchKeysHash, PressingKeysLeavesTheMatchAlone) {

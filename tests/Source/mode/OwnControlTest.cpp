@@ -271,14 +271,20 @@ struct SScriptHost : IOwnControlHost {
 
 class OwnControlMatch : public InSourceDir {};
 
-TEST_F(OwnControlMatch, ScriptedInputMovesTheOwnPlayerAndBothClientsAgree) {
+// Two against two on map 1, the own player id 1.
+SMatchSetup FourPlayers(uint32_t seed) {
   SMatchSetup setup;
   setup.ownId = 1;
   setup.mapId = 1;
   setup.fps = 60;
   setup.matchFrames = 30 * 60;
-  setup.seed = 5;
+  setup.seed = seed;
   for (int i = 0; i < 4; ++i) setup.slots.push_back(SMatchSlot{i + 1, i < 2 ? 0 : 1});
+  return setup;
+}
+
+TEST_F(OwnControlMatch, ScriptedInputMovesTheOwnPlayerAndBothClientsAgree) {
+  const SMatchSetup setup = FourPlayers(5);
   SClient a(setup), b(setup);
   ASSERT_TRUE(a.ok && b.ok);
   ASSERT_TRUE(a.builder.CollisionLoaded()) << a.builder.Error();
@@ -343,6 +349,90 @@ TEST_F(OwnControlMatch, ScriptedInputMovesTheOwnPlayerAndBothClientsAgree) {
       << seen.str();
   ASSERT_GT(startDistance, 0.0f);
   EXPECT_LT(nearest, startDistance * 0.5f);  // the own player ran towards the click
+}
+
+// Records the person queues just before his client predicts, and records a
+// client receives just before it predicts, keep their confirmed frame: the
+// clients agree with one that never predicts.
+TEST_F(OwnControlMatch, RecordsAroundPredictedStepsKeepTheirFrame) {
+  const SMatchSetup setup = FourPlayers(9);
+  SClient a(setup), b(setup), steady(setup);
+  ASSERT_TRUE(a.ok && b.ok && steady.ok);
+  SScriptHost host;
+  SFakeInput input;
+  a.mode.SetControlHost(&host);
+  a.mode.InputMap()->SetBuffers(input.Buffers());
+  int records = 0;
+  for (uint32_t f = 1; f <= 640; ++f) {
+    input.NextFrame();
+    // A click every 40 frames, released 12 frames later.
+    if (f % 40 == 0) input.Set('m', 0, true);
+    if (f % 40 == 12) input.Set('m', 0, false);
+    a.mode.UpdateOwnControl();
+    if (f % 7 == 0) {
+      a.mode.SaveMatchState();
+      for (int k = 0; k < 3; ++k) a.mode.StepFrame(nullptr, false);
+      a.mode.RestoreMatchState();
+    }
+    a.mode.SendOwnRecords([&](const uint8_t* data, uint32_t size, int channel) {
+      ++records;
+      for (SClient* c : {&a, &b, &steady}) ASSERT_TRUE(c->mode.OnChannelData(0, channel, data, size));
+    });
+    if (f % 5 == 0) {
+      b.mode.SaveMatchState();
+      for (int k = 0; k < 2; ++k) b.mode.StepFrame(nullptr, false);
+      b.mode.RestoreMatchState();
+    }
+    for (SClient* c : {&a, &b, &steady}) c->mode.StepFrame(nullptr, true);
+    ASSERT_EQ(a.mode.World().Hash(), steady.mode.World().Hash()) << "frame " << f;
+    ASSERT_EQ(b.mode.World().Hash(), steady.mode.World().Hash()) << "frame " << f;
+  }
+  EXPECT_GT(records, 5);
+}
+
+// The input is sampled every rendered frame and read at the next network
+// poll: a click that goes down and up between two polls still gives its run
+// and its quick-release move, and a press seen only on a frame without a
+// poll still gives its run.
+TEST_F(OwnControlMatch, InputBetweenPollsIsNotMissed) {
+  const SMatchSetup setup = FourPlayers(0);
+  SClient a(setup);
+  ASSERT_TRUE(a.ok);
+  SScriptHost host;
+  SFakeInput input;
+  a.mode.SetControlHost(&host);
+  a.mode.InputMap()->SetBuffers(input.Buffers());
+  for (int f = 0; f < 400 && !a.mode.World().Flow().playInput; ++f) a.mode.StepFrame(nullptr, true);
+  ASSERT_TRUE(a.mode.World().Flow().playInput);
+  auto poll = [&] {
+    std::vector<std::pair<int, int>> got;  // kind, flag
+    a.mode.UpdateOwnControl();
+    a.mode.SendOwnRecords([&](const uint8_t* data, uint32_t size, int channel) {
+      SMatchFrameInput probe;
+      ASSERT_TRUE(probe.AddChannelData(0, channel, data, size));
+      for (int i = 0; i < probe.slots[0].controlCount; ++i)
+        got.emplace_back(probe.slots[0].control[i].kind, probe.slots[0].control[i].flag);
+    });
+    a.mode.StepFrame(nullptr, true);
+    return got;
+  };
+  auto rendered = [&](int down) {  // one rendered frame: -1 nothing, 1 press, 0 release
+    input.NextFrame();
+    if (down >= 0) input.Set('m', 0, down != 0);
+    a.mode.SampleInput();
+  };
+  using Records = std::vector<std::pair<int, int>>;
+  rendered(1);
+  rendered(0);
+  EXPECT_EQ(poll(), (Records{{kCmdRunTo, 0}, {kCmdMoveTo, 1}}));
+  rendered(1);
+  rendered(-1);
+  EXPECT_EQ(poll(), (Records{{kCmdRunTo, 0}}));
+  // Without sampling the poll reads the live buffers, whose edge is gone.
+  input.NextFrame();
+  input.Set('m', 0, false);
+  input.NextFrame();
+  EXPECT_EQ(poll(), (Records{}));
 }
 
 }  // namespace

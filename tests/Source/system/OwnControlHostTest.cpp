@@ -1,11 +1,16 @@
-// The cursor's pitch point: the ray through the screen point from where the
-// camera stands now, met with the plane y = 0.
+// The cursor's ground point: the ray through the screen point from where the
+// camera stands now, met with the map's collision or the plane y = 0.
 #include "system/OwnControlHost.h"
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "Engine/app/BrelInput.h"
+#include "Engine/app/BrelScriptedInput.h"
 #include "Engine/scene/BrelCamera.h"
 #include "Engine/scene/BrelMat4.h"
+#include "Engine/scene/BrelPhyMap.h"
 
 TEST(OwnControlHostTest, TheCursorRayMeetsThePitchPlane) {
   BrelCamera camera;
@@ -27,4 +32,70 @@ TEST(OwnControlHostTest, TheCursorRayMeetsThePitchPlane) {
   camera.SetMatrix(BrelMat4::Identity());
   EXPECT_FALSE(PickPitchPoint(&camera, 0.5f, 0.2f, p));
   EXPECT_FALSE(PickPitchPoint(nullptr, 0.5f, 0.5f, p));
+}
+
+// With the map's collision the cursor picks the first surface on the ray: a
+// raised stand in front of the pitch point, the plane where the ray misses it.
+TEST(OwnControlHostTest, TheCursorPicksTheMapsCollisionBeforeThePlane) {
+  BrelCamera camera;
+  camera.SetMatrix(BrelMat4::LookAt(BrelVec3(0.0f, 10.0f, -6.0f), BrelVec3(0.0f, 0.0f, 4.0f), BrelVec3(0.0f, 1.0f, 0.0f)));
+  BrelPhyMap map;
+  map.AddBox(map.AddObject("stand", 1), BrelVec3(-2.0f, 0.0f, 2.0f), BrelVec3(2.0f, 3.0f, 6.0f));
+  map.Prepare();
+  map.SetCollideLayer(1);
+  BrelVec3 p;
+  ASSERT_TRUE(PickGroundPoint(&camera, 0.5f, 0.5f, &map, p));
+  EXPECT_NEAR(p.z, 2.0f, 1e-3f);  // the stand's front face, 2 above the pitch
+  EXPECT_NEAR(p.y, 2.0f, 1e-3f);
+  ASSERT_TRUE(PickGroundPoint(&camera, 0.95f, 0.5f, &map, p));
+  EXPECT_GT(p.x, 2.0f);
+  EXPECT_EQ(p.y, 0.0f);
+  // A layer the map's surfaces are not in: the plane.
+  map.SetCollideLayer(8);
+  ASSERT_TRUE(PickGroundPoint(&camera, 0.5f, 0.5f, &map, p));
+  EXPECT_NEAR(p.z, 4.0f, 1e-3f);
+  EXPECT_EQ(p.y, 0.0f);
+}
+
+// The joystick from a script through the engine's buffers: held aim follows
+// the stick pushed along one axis, and the pass goes where the stick points.
+TEST(OwnControlHostTest, JoystickAimFollowsTheScriptedStick) {
+  uint8_t joyState[176] = {}, joyTrigger[176] = {};
+  BREL_SetJoystickStateBuffer(joyState);
+  BREL_SetJoystickTriggerBuffer(joyTrigger);
+  BrelScriptedInputSource script;
+  ASSERT_TRUE(script.LoadText("1 joy_down 7\n2 joy_axis 0 32767\n4 joy_up 7\n")) << script.GetError();
+  BREL_SetInputSource(&script);
+  CInputMap map(0);
+  map.UpdateAxes(0);
+  map.BindJoystick();
+  SInputBuffers b;
+  b.joystick = {joyState, joyTrigger, sizeof joyState};
+  map.SetBuffers(b);
+  COwnControl control;
+  control.Begin();
+  COwnControlHost host;
+  SOwnControlFrame frame;
+  frame.controlType = 2;
+  frame.playControl = true;
+  frame.hasOwn = true;
+  frame.ownId = 1;
+  std::vector<SMatchCommand> records;
+  for (int64_t f = 0; f <= 5; ++f) {
+    BREL_PumpInput(f);
+    control.Update(frame, map, map.Buffers(), host, [&](const SMatchCommand& c) {
+      records.push_back(c);
+      return true;
+    });
+  }
+  BREL_SetInputSource(nullptr);
+  BREL_SetJoystickStateBuffer(nullptr);
+  BREL_SetJoystickTriggerBuffer(nullptr);
+  const SMatchCommand* pass = nullptr;
+  for (const SMatchCommand& c : records)
+    if (c.kind == kCmdPassDirection) pass = &c;
+  ASSERT_NE(pass, nullptr);
+  // Facing +z at the press; the stick pushed right aims along the right axis.
+  EXPECT_NEAR(pass->point[0], map.m_rightAxis[0], 0.01f);
+  EXPECT_NEAR(pass->point[2], map.m_rightAxis[2], 0.01f);
 }
