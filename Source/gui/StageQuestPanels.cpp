@@ -408,9 +408,12 @@ void InstallQuestPanels() {
     g_objects->Update();
     if (BRELGUIX::CWidget(g_result->GetName()).IsVisible()) g_result->ShowObjectives();
   };
-  g_pQuestMode->onResult = [] {
+  g_pQuestMode->onEnd = [] {
     OpenPanels();
     g_objects->Hide();
+  };
+  g_pQuestMode->onResult = [] {
+    OpenPanels();
     g_result->Reset();
   };
 }
@@ -418,6 +421,7 @@ void InstallQuestPanels() {
 void UninstallQuestPanels() {
   if (g_pQuestMode) {
     g_pQuestMode->onFrame = nullptr;
+    g_pQuestMode->onEnd = nullptr;
     g_pQuestMode->onResult = nullptr;
   }
   g_objects.reset();

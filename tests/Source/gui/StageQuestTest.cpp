@@ -304,6 +304,7 @@ TEST_F(StageQuestTest, FromTheSelectionToTheResultScreen) {
   mode.MatchEvent(1, true);  // the own side scores
   for (int i = 0; i < 200 && mode.Phase() != kPhaseEnded; ++i) mode.StepFrame(nullptr, true);
   ASSERT_EQ(mode.Phase(), kPhaseEnded);
+  for (int i = 0; i < 60 * 20 && !mode.ResultScreenShown(); ++i) mode.StepFrame(nullptr, true);
   EXPECT_EQ(client.sent, (std::vector<std::string>{"807e 1", "807c 1"}));
   EXPECT_TRUE(GuiQuery::IsVisible("gui_questresult_success_bg"));
   EXPECT_EQ(GuiQuery::GetText("gui_questresult_object_sum"), "1/1");

@@ -138,6 +138,17 @@ TEST_F(QuestMatch, TimedQuestIsJudgedWhenTheTimeIsUp) {
   EXPECT_FALSE(Sent("8080 42 1 0"));
   ASSERT_EQ(mode.ResultEffects().size(), 2u);
   EXPECT_STREQ(mode.ResultEffects()[0], "eff_mission_completed01");
+  // The effects first; the result screen 3 s before the (3 s longer) result
+  // phase ends, once, with the effects gone.
+  int screens = 0;
+  mode.onResult = [&] { ++screens; };
+  int frames = 0;
+  for (; frames < 60 * 20 && !mode.ResultScreenShown(); ++frames) mode.StepFrame(nullptr, true);
+  EXPECT_EQ(screens, 1);
+  EXPECT_NEAR(frames, mode.ResultScreenFrame(), 2);
+  EXPECT_TRUE(mode.ResultEffects().empty());
+  for (int i = 0; i < 10; ++i) mode.StepFrame(nullptr, true);
+  EXPECT_EQ(screens, 1);
 }
 
 // The period plan runs on the quest's clock, one period without a break
