@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "Engine/app/BrelOutput.h"
 #include "Engine/gui/BrelGuiX.h"
 #include "Engine/gui/GuiWindow.h"
 #include "gui/StageWidgets.h"
@@ -463,6 +464,7 @@ void CStageMission::FillResultPanel() {
   Text("gui_mission_result_best_text", FormatScore(m->OwnResult, m->MissionID));
   // A reward for a better medal than before, compared by rank.
   const bool reward = !(!o.newRecord && m->StateReceived) && MedalRank(o.medal) > MedalRank(previous);
+  std::string rewardText;
   if (!reward) {
     Image("gui_mission_result_rewald", kEmpty);
     Text("gui_mission_result_rewald_text", std::string());
@@ -472,15 +474,20 @@ void CStageMission::FillResultPanel() {
     const int32_t value[] = {m->GoldRewardValue, m->SilverRewardValue, m->BronzeRewardValue};
     const BrelString* desc[] = {&m->GoldRewardDesc, &m->SilverRewardDesc, &m->BronzeRewardDesc};
     ShowRewardIcon("gui_mission_result_rewald", *type[o.medal], value[o.medal]);
-    Text("gui_mission_result_rewald_text", Wide(ScaleRewardText(*desc[o.medal], RewardDivisor(m_onlineLevel))));
+    rewardText = ScaleRewardText(*desc[o.medal], RewardDivisor(m_onlineLevel));
+    Text("gui_mission_result_rewald_text", Wide(rewardText));
   }
   const SMissionBestEntry& sb = m_cache[static_cast<size_t>(m_nSelected) % kCacheSize];
   Image("gui_mission_result_serverbest_pai", MedalImage(sb.m_nMedal, false));
   Text("gui_mission_result_serverbest_text", sb.m_strScore);
   Text("gui_mission_result_name_text", sb.m_wstrName);
+  BREL_Print(1, "mission result panel: \"%s\" score %s, medal \"%s\", best %s, reward \"%s\", record kind %d\n",
+             m->Name.c_str(), FormatScore(o.result, m->MissionID).c_str(), MedalImage(o.medal, false).c_str(),
+             FormatScore(m->OwnResult, m->MissionID).c_str(), rewardText.c_str(), o.recordKind);
 }
 
 void CStageMission::ShowFailedPanel(bool show) {
+  if (show) BREL_Print(1, "mission failed panel shown\n");
   PanelsVisible(kBg | kMission | kResult | kList | kControl | kSay | kDescription | kPause, "gui_mission_failed", show,
                 kFailed);
 }
@@ -606,7 +613,7 @@ bool CStageMission::StartSelected(int controlType) {
   }
   const SMissionInfo* m = Table()->FindMission(CMissionTable::MakePositionName(m_nSelected / 5, m_nSelected % 5));
   if (!m || m->IsNullMission()) return false;
-  m_mode.StartMission(m->MissionID);
+  if (m_mode.StartMission(m->MissionID)) BREL_Print(1, "mission %d \"%s\" started\n", m->MissionID, m->Name.c_str());
   ShowMissionPanel(false);
   ShowPausePanel(false);
   if (controlType == 0 || controlType == 1) ShowControlPanel(false);

@@ -235,6 +235,7 @@ void CStageQuest::SetState(int state) {
     m_selected = -1;
     CQuestList* list = m_svc.quests ? m_svc.quests() : nullptr;
     m_questCount = list ? static_cast<int32_t>(list->m_mapQuestList.size()) : 0;
+    BREL_Print(1, "quest selection: %d quests\n", m_questCount);
   }
   if (state != 0 && state != 1) return;
   BRELGUIX::CWidget(GetName()).Rise();

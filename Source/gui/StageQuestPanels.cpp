@@ -3,7 +3,10 @@
 #include <cstdlib>
 #include <memory>
 
+#include "Engine/app/BrelOutput.h"
 #include "Engine/gui/BrelGuiX.h"
+#include "Engine/gui/GuiWindow.h"
+#include "Platform/TextConvert.h"
 #include "gui/StageWidgets.h"
 #include "Platform/ByteOrder.h"
 #include "data/AccountData.h"
@@ -71,6 +74,10 @@ void CStageQuestObjects::Init() {
   BRELGUIX::CWidget("quest_object").SetProperty("BasePoint", "8");
   BRELGUIX::CWidget("gui_quest_objects_abort").SetProperty("BasePoint", "1");
   m_shown = true;
+  for (const SRow& r : m_rows)
+    if (r.op != -1)
+      BREL_Print(1, "quest objectives panel: %s\n",
+                 yb::Utf16ToUtf8(r.index == 0 ? Res(40000) : QuestObjectiveText(r.index, r.target)).c_str());
 }
 
 void CStageQuestObjects::Collect() {
@@ -274,6 +281,11 @@ void CStageQuestResult::Fill() {
   for (uint8_t b : m_met) met += b != 0;
   Text("gui_questresult_object_sum",
        Ascii(std::to_string(met) + "/" + std::to_string(m_objectives.size())));
+  BREL_Print(1, "quest result screen: \"%s\" %s, objectives %d/%zu, reward \"%s\", wins %s\n",
+             yb::Utf16ToUtf8(q->m_strQuestName).c_str(), m_succeeded ? "completed" : "failed", met,
+             m_objectives.size(),
+             yb::Utf16ToUtf8(m_mode.DoubleReward() ? g.m_strExBonus : g.m_strBonus).c_str(),
+             q->m_nState == -1 ? "-" : std::to_string(q->m_nState).c_str());
   if (m_succeeded) {
     static const char* const kColours[] = {"red", "yellow", "green", "blue"};
     static const char* const kBars[] = {"heart", "brain", "leg", "foot"};
@@ -357,12 +369,28 @@ std::unique_ptr<CStageQuestObjects> g_objects;
 std::unique_ptr<CStageQuestResult> g_result;
 bool g_opened = false;
 
+// The panels hang under the GUI root, else under the match's HUD root; the
+// HUD may be built after the first quest frame, so panels loaded without a
+// parent join it once it is there.
+const char* PanelParent() {
+  for (const char* name : {"gui_root", "gui_hud_root"})
+    if (BRELGUIX::CWidget(name).IsValid()) return name;
+  return nullptr;
+}
+
 void OpenPanels() {
   // Once per GUI: a GUI rebuilt between matches loses the widgets.
-  if (g_opened && BRELGUIX::CWidget(g_objects->GetName()).IsValid()) return;
+  if (g_opened && BRELGUIX::CWidget(g_objects->GetName()).IsValid()) {
+    for (CStage* s : {static_cast<CStage*>(g_objects.get()), static_cast<CStage*>(g_result.get())}) {
+      BRELGUIX::CWidget self(s->GetName());
+      if (BRELGUI::CWindow* w = self.GetWindow(); w && !w->GetParent())
+        if (const char* parent = PanelParent()) BRELGUIX::CWidget(parent).AddChild(self);
+    }
+    return;
+  }
   g_opened = true;
   for (CStage* s : {static_cast<CStage*>(g_objects.get()), static_cast<CStage*>(g_result.get())}) {
-    s->LoadLayout(true, BRELGUIX::CWidget("gui_root").IsValid() ? "gui_root" : nullptr);
+    s->LoadLayout(true, PanelParent());
     s->Init();
   }
   g_objects->Show(true, true);
@@ -380,9 +408,12 @@ void InstallQuestPanels() {
     g_objects->Update();
     if (BRELGUIX::CWidget(g_result->GetName()).IsVisible()) g_result->ShowObjectives();
   };
-  g_pQuestMode->onResult = [] {
+  g_pQuestMode->onEnd = [] {
     OpenPanels();
     g_objects->Hide();
+  };
+  g_pQuestMode->onResult = [] {
+    OpenPanels();
     g_result->Reset();
   };
 }
@@ -390,6 +421,7 @@ void InstallQuestPanels() {
 void UninstallQuestPanels() {
   if (g_pQuestMode) {
     g_pQuestMode->onFrame = nullptr;
+    g_pQuestMode->onEnd = nullptr;
     g_pQuestMode->onResult = nullptr;
   }
   g_objects.reset();

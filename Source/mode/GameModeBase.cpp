@@ -81,9 +81,11 @@ bool CGameModeBase::CreateWorld(const SMatchSetup& setup, IMatchWorldBuilder& bu
   AdjustSetup(m_setup);
   if (m_setup.slots.empty() || m_setup.slots.size() > static_cast<size_t>(matchinput::kMaxSlots)) return false;
   m_world.SetSlots(m_setup.slots.data(), static_cast<int>(m_setup.slots.size()));
-  m_world.SetPlan(SPeriodPlan::Compute(setup.fps, setup.matchFrames, m_setup.intro, setup.halfTime, setup.countdown,
-                                       setup.singlePeriod, setup.fadeTime, setup.halfTimeSeconds,
-                                       setup.redZoneRatio));
+  // The plan follows the mode's own clock (a quest's time, a practice
+  // without intro).
+  m_world.SetPlan(SPeriodPlan::Compute(m_setup.fps, m_setup.matchFrames, m_setup.intro, m_setup.halfTime,
+                                       m_setup.countdown, m_setup.singlePeriod, m_setup.fadeTime,
+                                       m_setup.halfTimeSeconds, m_setup.redZoneRatio));
   m_world.SetConfirmed(false);
   SMatchFlowState& f = m_world.Flow();
   f.phase = kPhaseFirstHalf;

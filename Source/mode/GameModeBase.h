@@ -189,7 +189,8 @@ class CGameModeBase : public IMatchFlow, public IMatchSnapshot {
   // One frame of the replay question: asked on the first, counted down while
   // it stands, closed when it is answered or the time is up.
   void RunReplayPrompt(int32_t fps);
-  void UpdateAfterMatch();
+  // The result phase, one confirmed frame (a mode adds its own steps).
+  virtual void UpdateAfterMatch();
   void SetExitBlocked(bool on) { m_exitBlocked = on; }
   // The way back to the menus waits until `received` reports the character
   // record asked for after the result, at most ten seconds of frames (a

@@ -1021,6 +1021,14 @@ void CMissionMode::OnGoal(int32_t gateTeam) {
   OnMissionEvent(kMissionEventGoal, {0, 0});
 }
 
+void CMissionMode::AdjustSetup(SMatchSetup& setup) {
+  setup.matchFrames = 0;
+  setup.intro = false;
+  setup.halfTime = false;
+  setup.countdown = false;
+  setup.singlePeriod = true;
+}
+
 void CMissionMode::ResetMatchState() {
   CGameModeBase::ResetMatchState();
   PlaceForProcess();

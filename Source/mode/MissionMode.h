@@ -215,6 +215,8 @@ class CMissionMode : public CGameModeBase,
   int32_t EndGame(int32_t result) override;
   // No kick-off wait: play input follows the running process.
   void StartKickOff() override {}
+  // The mission's scene runs no match clock: its processes keep their own time.
+  void AdjustSetup(SMatchSetup& setup) override;
   // After a goal: back to the process's placement, not a kick-off.
   void ResetMatchState() override;
   void ResetForKickOff() override;

@@ -275,11 +275,26 @@ int32_t CQuestMode::EndGame(int32_t result) {
     }
   }
   if (m_client) m_client->SendGameEnd();
+  m_resultShown = false;
+  if (onEnd) onEnd();
   if (result == kResultNormal) {
+    // The result phase runs 3 s longer than a match's: the effects, then
+    // the result screen.
+    m_world.Flow().afterMatchWait += 3;
     ShowResult();
-    if (onResult) onResult();
   }
   return r;
+}
+
+void CQuestMode::UpdateAfterMatch() {
+  CGameModeBase::UpdateAfterMatch();
+  SMatchFlowState& f = m_world.Flow();
+  if (f.phase != kPhaseEnded || f.result != kResultNormal || m_resultShown) return;
+  if (f.afterMatchCounter < ResultScreenFrame()) return;
+  m_resultShown = true;
+  m_effects.clear();
+  if (onResult) onResult();
+  ++f.afterMatchCounter;
 }
 
 void CQuestMode::ShowResult() {

@@ -103,7 +103,8 @@ class CQuestMode : public CGameModeBase,
   // end (the result screen), and the give-up question (string id) for the
   // in-match message box.
   std::function<void()> onFrame;
-  std::function<void()> onResult;
+  std::function<void()> onEnd;     // the match ended (the objectives panel goes)
+  std::function<void()> onResult;  // the result screen's time
   std::function<void(int32_t stringId)> onGiveUpQuestion;
   bool Ended() const { return m_ended; }
   // After the end: the result effects ("eff_mission_failed" or the success
@@ -120,6 +121,11 @@ class CQuestMode : public CGameModeBase,
 
   // ---- IMatchFlow ----
   int32_t EndGame(int32_t result) override;
+  // The result effects first; the result screen 3 s before the phase ends.
+  void UpdateAfterMatch() override;
+  // The result phase's frame at which the result screen shows.
+  int32_t ResultScreenFrame() const { return 3 * (m_setup.fps > 0 ? m_setup.fps : 60) - 2; }
+  bool ResultScreenShown() const { return m_resultShown; }
   void StartKickOff() override;
 
   // ---- IPlayerEventSink: the players' statistics ----
@@ -170,4 +176,5 @@ class CQuestMode : public CGameModeBase,
   bool m_freeQuest = false;
   bool m_doubleReward = false;
   std::vector<const char*> m_effects;
+  bool m_resultShown = false;
 };

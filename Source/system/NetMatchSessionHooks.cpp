@@ -311,8 +311,10 @@ bool CNetMatchSessionHooks::BeginMatch() {
   // Peer to peer: the lockstep manager starts with its worker thread.
   m_pClient->RoomHandlers().LinkMatchScene(m_ruleCode, IsReplay());
   m_bMatchStarted = true;
+  // As the mode set the match up (a quest adds its computer players and
+  // brings its own clock).
   BREL_Print("match started: mode %d, %u players, %u computer players, %d frames\n", kind, people,
-             static_cast<uint32_t>(setup.slots.size()) - people, setup.matchFrames);
+             static_cast<uint32_t>(mode->Setup().slots.size()) - people, mode->World().Plan().matchFrames);
   return true;
 }
 

@@ -141,6 +141,7 @@ class CTestServer {
   // screens (TestServerProfile.cpp); false for another request.
   bool OnProfileRequest(uint16_t id, const uint8_t* body, uint32_t length, CNetSocketLink* link, Peer& peer);
   std::map<int32_t, std::u16string> m_comments;  // self comments by character
+  std::map<int32_t, std::map<int32_t, int32_t>> m_questWins;  // by character: wins by quest id
   // The shops and the inventory (TestServerShop.cpp): the shop list after
   // the login, each shop's goods, buying, equipping, moving, splitting,
   // stacking, dropping and using owned items, and the balances.

@@ -5,8 +5,11 @@
 // name check, refused for the names the scenario's characters use. Missions
 // and quests: the character's mission states (0x8065, 0x8067) and a
 // mission's server best (0x8068) are answered with no entries (0x8069,
-// 0x806a: nothing played yet); a mission result (0x806b) and the quest
-// reports are logged.
+// 0x806a: nothing played yet); a mission result (0x806b) is logged. The
+// quest records (0x807a) are answered with the account's coins and the
+// character's wins (0x807b, no free quests or double rewards); a quest won
+// (0x807c) counts one win, a failed one (0x8080) none, and a quest given up
+// (0x8081) is answered as paid (0x8082).
 #include "Platform/ByteOrder.h"
 #include "Platform/TextConvert.h"
 #include "TestBody.h"
@@ -19,6 +22,7 @@ constexpr size_t kNameChars = 31;  // the request's name field, without its term
 constexpr int16_t kAttributes = 13;  // the indices a level-up may name: 0 to 12
 constexpr size_t kCommentBytesMax = 64;
 constexpr uint16_t kMissionResults = 0x8069, kMissionRecord = 0x806a;
+constexpr uint16_t kQuestRecords = 0x807b, kQuestPaid = 0x8082;
 
 }  // namespace
 
@@ -97,8 +101,42 @@ bool CTestServer::OnProfileRequest(uint16_t id, const uint8_t* body, uint32_t le
         static_cast<int32_t>(yb::LoadLE<uint32_t>(body + 8)), static_cast<double>(yb::LoadLE<float>(body + 12)));
     return true;
   }
+  if (id == 0x807a) {
+    if (length < 8) {
+      Log("quest record request of %u bytes dropped", length);
+      return true;
+    }
+    const uint32_t character = yb::LoadLE<uint32_t>(body + 4);
+    Body answer;
+    answer.Zeros(4).Put<uint32_t>(character);
+    const auto coins = m_accountCoins.find(peer.account);
+    answer.Put<int32_t>(coins != m_accountCoins.end() ? coins->second : m_scenario.coins).Zeros(8);
+    const auto wins = m_questWins.find(static_cast<int32_t>(character));
+    const size_t count = wins != m_questWins.end() ? wins->second.size() : 0;
+    answer.Put<uint16_t>(static_cast<uint16_t>(count)).Zeros(2);
+    if (count)
+      for (const auto& [quest, won] : wins->second) answer.Zeros(4).Put<int32_t>(quest).Zeros(4).Put<int32_t>(won).Zeros(4);
+    Log("quest records for %u: %zu", character, count);
+    Send(link, kQuestRecords, answer.bytes);
+    return true;
+  }
   if (id == 0x807c || id == 0x807e || id == 0x8080 || id == 0x8081) {
-    Log("quest report 0x%04x of %u bytes", id, length);
+    if (length < (id == 0x807e ? 12u : 16u)) {
+      Log("quest report 0x%04x of %u bytes dropped", id, length);
+      return true;
+    }
+    const uint32_t character = yb::LoadLE<uint32_t>(body + 4);
+    const auto quest = static_cast<int32_t>(yb::LoadLE<uint32_t>(body + 8));
+    if (!OwnsCharacter(peer, character)) {
+      Log("quest report 0x%04x for character %u of another account ignored", id, character);
+      return true;
+    }
+    const char* what = id == 0x807e ? "started" : id == 0x807c ? "won" : id == 0x8080 ? "failed" : "given up";
+    Log("quest %d %s by character %u", quest, what, character);
+    if (id == 0x807c) ++m_questWins[static_cast<int32_t>(character)][quest];
+    if (id == 0x8081)
+      Send(link, kQuestPaid,
+           Body().Zeros(4).Put<int32_t>(quest).Put<uint32_t>(character).Put<uint8_t>(0).bytes);
     return true;
   }
   return false;

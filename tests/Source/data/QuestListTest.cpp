@@ -172,7 +172,7 @@ namespace {
 TEST(QuestListTest, EmbeddedSampleList) {
   CQuestList list;
   ASSERT_TRUE(list.Load(CQuestList::PathUnder(std::string(YB_RESOURCE_DIR) + "/1033")));
-  ASSERT_EQ(list.m_mapQuestList.size(), 3u);
+  ASSERT_EQ(list.m_mapQuestList.size(), 4u);
   const CQuestData* q1 = list.Find(1);
   ASSERT_NE(q1, nullptr);
   EXPECT_EQ(q1->m_strQuestName, u"First Touch");

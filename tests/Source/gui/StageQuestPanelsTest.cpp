@@ -69,6 +69,11 @@ class StageQuestPanelsTest : public GuiStateTest {
   void Frames(int n) {
     for (int i = 0; i < n && mode->Phase() != kPhaseEnded; ++i) mode->StepFrame(nullptr, true);
   }
+  // Frames of the result phase until the result screen's time (bounded).
+  void ToResultScreen() {
+    for (int i = 0; i < 60 * 20 && !mode->ResultScreenShown(); ++i) mode->StepFrame(nullptr, true);
+    ASSERT_TRUE(mode->ResultScreenShown());
+  }
 
   CQuestList list;
   std::map<std::string, SQuestObjectives> objectives;
@@ -95,6 +100,8 @@ TEST_F(StageQuestPanelsTest, WonQuestShowsTheResultScreen) {
   mode->MatchEvent(1, true);
   Frames(200);
   ASSERT_EQ(mode->Phase(), kPhaseEnded);
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_quest_objects"));  // hidden at the end
+  ToResultScreen();
   EXPECT_TRUE(GuiQuery::IsVisible("gui_questresult_success_bg"));
   EXPECT_FALSE(GuiQuery::IsVisible("gui_questresult_failed_bg"));
   EXPECT_FALSE(GuiQuery::IsVisible("gui_quest_objects"));  // hidden at the end
@@ -158,6 +165,7 @@ TEST_F(StageQuestPanelsTest, GivingUpShowsTheFailedHalf) {
   ASSERT_TRUE(GuiQuery::Click("gui_quest_objects_abort"));
   EXPECT_EQ(asked, (std::vector<int32_t>{45006}));  // grade 0 of quest 2 costs nothing
   mode->EndQuest();  // confirmed in the message box
+  ToResultScreen();
   EXPECT_TRUE(GuiQuery::IsVisible("gui_questresult_failed_bg"));
   EXPECT_TRUE(GuiQuery::IsVisible("gui_questresult_failed_halfway"));
   EXPECT_EQ(GuiQuery::GetText("gui_questresult_failed_reward"), "Try Again!");

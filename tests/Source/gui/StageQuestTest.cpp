@@ -89,14 +89,15 @@ class StageQuestTest : public ::testing::Test {
 
 TEST_F(StageQuestTest, RowsByCategoryAndTheRecordAnswer) {
   EXPECT_EQ(log, (std::vector<std::string>{"807a 42"}));  // asked at every showing
-  EXPECT_EQ(screen->QuestCount(), 3);
+  EXPECT_EQ(screen->QuestCount(), 4);
   EXPECT_EQ(GuiQuery::GetText("gui_quest_name0"), "First Touch");
   EXPECT_EQ(GuiQuery::GetText("gui_playtimes0"), "-");
   EXPECT_EQ(GuiQuery::GetText("gui_cost0_price"), "None");
   EXPECT_EQ(GuiQuery::GetProperty("gui_quest_new0", "Image"), "set:quest_08 image:img_new");
   EXPECT_EQ(GuiQuery::GetText("gui_description"), "Welcome");  // nothing selected
   EXPECT_FALSE(GuiQuery::IsEnabled("gui_button_start"));
-  EXPECT_FALSE(GuiQuery::IsVisible("gui_questselect3_btn"));
+  EXPECT_EQ(GuiQuery::GetText("gui_quest_name3"), "Hold the Lead");  // hot, after the new ones
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_questselect4_btn"));
   EXPECT_FALSE(GuiQuery::IsVisible("gui_quest_bar"));  // fewer than seven
 
   screen->SetCategory(2);  // the quests of type 2: quest 3, selected as the first
@@ -303,6 +304,7 @@ TEST_F(StageQuestTest, FromTheSelectionToTheResultScreen) {
   mode.MatchEvent(1, true);  // the own side scores
   for (int i = 0; i < 200 && mode.Phase() != kPhaseEnded; ++i) mode.StepFrame(nullptr, true);
   ASSERT_EQ(mode.Phase(), kPhaseEnded);
+  for (int i = 0; i < 60 * 20 && !mode.ResultScreenShown(); ++i) mode.StepFrame(nullptr, true);
   EXPECT_EQ(client.sent, (std::vector<std::string>{"807e 1", "807c 1"}));
   EXPECT_TRUE(GuiQuery::IsVisible("gui_questresult_success_bg"));
   EXPECT_EQ(GuiQuery::GetText("gui_questresult_object_sum"), "1/1");

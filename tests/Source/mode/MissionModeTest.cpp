@@ -303,10 +303,13 @@ class SampleMission : public ::testing::Test {
       hashes.push_back(mode->World().Hash());
     }
   }
-  // Frames until the script reaches the process (bounded).
-  void RunToProcess() {
+  // Frames until the script reaches the process (bounded). The test plays
+  // the part of the person at the controls, so the self player's own run
+  // of the sample is taken away unless `ownRun`.
+  void RunToProcess(bool ownRun = false) {
     for (int i = 0; i < 600 && mode->ProcessState() != kProcessRunning; ++i) Frames(1);
     ASSERT_EQ(mode->ProcessState(), kProcessRunning);
+    if (CMissionFigure* self = ownRun ? nullptr : mode->Figures()->Find("realplayer")) self->ClearScript();
   }
   void BallThrough(const char* flag) {
     const BrelVec3 p = mode->Objects()->Find(flag)->Position();
@@ -405,6 +408,34 @@ TEST_F(SampleMission, GatesInOrderAndTheLentItemWinGold) {
   EXPECT_EQ(mode->ProcessState(), 0);
   Frames(1);
   EXPECT_EQ(mode->World().Flow().playInput, 0);
+}
+
+// The sample's own actor scripts: the coach guides, the self player
+// dribbles the ball through the three flags and uses the lent item, and the
+// mission ends with its result, not on the clock.
+TEST_F(SampleMission, ItsOwnScriptsPlayItToGold) {
+  ASSERT_TRUE(mode->StartMission(0));
+  RunToProcess(true);
+  const int32_t limit = mode->GetMissionRecord().Time / 100 * mode->Fps();
+  int frames = 0;
+  for (; frames < limit && mode->ProcessState() == kProcessRunning; ++frames) {
+    Frames(1);
+    // The coach's word of the process is in his speech bubble.
+    if (frames == 10) {
+      EXPECT_TRUE(mode->Coach()->SpeechShown());
+      EXPECT_EQ(mode->Coach()->SpeechText(), std::u16string(GetResString(4103)) + u"\n");
+    }
+  }
+  EXPECT_EQ(mode->ProcessState(), kProcessSucceededState);
+  EXPECT_LT(frames, limit);
+  EXPECT_EQ(mode->Scoring().GetEventScore(100, 0), 30);
+  EXPECT_EQ(mode->Scoring().FailTotal(), 0);
+  RunToEnd();
+  EXPECT_TRUE(mode->Succeeded());
+  EXPECT_EQ(mode->Run().outcome.medal, 0);  // well within 15 s
+  EXPECT_NE(std::find_if(client.sent.begin(), client.sent.end(),
+                         [](const std::string& s) { return s.rfind("result 0 ", 0) == 0; }),
+            client.sent.end());
 }
 
 TEST_F(SampleMission, BallInTheNetFailsAndSendsNothing) {
@@ -815,6 +846,7 @@ TEST(MissionItemEvents, ABoxPickedUpAndTheLentItemUsedReachTheProcess) {
   ASSERT_TRUE(mode.StartMission(0));
   for (int i = 0; i < 600 && mode.ProcessState() != kProcessRunning; ++i) mode.StepFrame(nullptr, true);
   ASSERT_EQ(mode.ProcessState(), kProcessRunning);
+  mode.Figures()->Find("realplayer")->ClearScript();  // the test plays the person
   mode.StepFrame(nullptr, true);
   CPlayer* self = mode.SelfPlayer();
   ASSERT_NE(self, nullptr);

@@ -138,6 +138,40 @@ TEST_F(QuestMatch, TimedQuestIsJudgedWhenTheTimeIsUp) {
   EXPECT_FALSE(Sent("8080 42 1 0"));
   ASSERT_EQ(mode.ResultEffects().size(), 2u);
   EXPECT_STREQ(mode.ResultEffects()[0], "eff_mission_completed01");
+  // The effects first; the result screen 3 s before the (3 s longer) result
+  // phase ends, once, with the effects gone.
+  int screens = 0;
+  mode.onResult = [&] { ++screens; };
+  int frames = 0;
+  for (; frames < 60 * 20 && !mode.ResultScreenShown(); ++frames) mode.StepFrame(nullptr, true);
+  EXPECT_EQ(screens, 1);
+  EXPECT_NEAR(frames, mode.ResultScreenFrame(), 2);
+  EXPECT_TRUE(mode.ResultEffects().empty());
+  for (int i = 0; i < 10; ++i) mode.StepFrame(nullptr, true);
+  EXPECT_EQ(screens, 1);
+}
+
+// The period plan runs on the quest's clock, one period without a break
+// or red-zone countdown, whatever the room's set-up said.
+TEST_F(QuestMatch, ThePeriodPlanTakesTheQuestsClock) {
+  list.Find(1)->m_nGameTime = 3;
+  ASSERT_TRUE(mode.InitQuestGame(1));
+  SMatchSetup s;
+  s.slots = {{1, 0}};
+  s.ownId = 1;
+  s.matchFrames = 300 * s.fps;
+  s.halfTime = true;
+  s.countdown = true;
+  s.singlePeriod = false;
+  mode.EnterMatch();
+  ASSERT_TRUE(mode.CreateWorld(s, *mode.WorldBuilder()));
+  const SPeriodPlan& plan = mode.World().Plan();
+  EXPECT_EQ(plan.matchFrames, 3 * s.fps);
+  EXPECT_EQ(plan.playFrames, 3 * s.fps);
+  EXPECT_EQ(plan.halfFrames, 3 * s.fps);
+  EXPECT_EQ(plan.breakFrames, 0);
+  EXPECT_EQ(plan.countdownFrames, 0);
+  EXPECT_TRUE(plan.singlePeriod);
 }
 
 TEST_F(QuestMatch, TimedQuestFailsWithoutItsObjectives) {

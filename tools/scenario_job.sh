@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# The main job's run (tools/main_job.sh) with the scenario, input script
+# and wanted console lines named <name>.scn, .script and .wants under
+# testserver/scenarios, on a free loopback port, so it may run beside
+# other jobs.
+set -uo pipefail
+NAME=${1:?usage: scenario_job.sh <name> <build folder>}
+BUILD=${2:?usage: scenario_job.sh <name> <build folder>}
+HERE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+export YB_MAIN_JOB_SCENARIO=$HERE/testserver/scenarios/$NAME.scn
+export YB_MAIN_JOB_SCRIPT=$HERE/testserver/scenarios/$NAME.script
+export YB_MAIN_JOB_WANTS=$HERE/testserver/scenarios/$NAME.wants
+export YB_MAIN_JOB_SECONDS=${YB_MAIN_JOB_SECONDS:-240}
+export YB_MAIN_JOB_FREE_PORT=1
+exec "$HERE/main_job.sh" "$BUILD"
