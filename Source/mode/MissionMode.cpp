@@ -213,6 +213,7 @@ void CMissionMode::CBuilder::Build(CMatchWorld& world, const SMatchSetup& setup)
     coach.guides = 1;
     coach.ballBehaviour = 1;
     coach.scriptName = "coach";
+    coach.team = -1;  // the coach stands on no side: no ring
     coach.position = BrelVec3{3.0f, 0.0f, -8.0f};
     npcs->Attach(m.MakeNpc(kCoachId, -1, coach));
   }
@@ -690,6 +691,8 @@ std::unique_ptr<CMissionNPC> CMissionMode::MakeNpc(int32_t actorId, int32_t reco
   setup.blocksMission = rec.guides != 0;
   setup.ballMode = rec.ballBehaviour == 2 ? 2 : 1;
   setup.scriptName = rec.scriptName.c_str();
+  setup.team = rec.team;
+  setup.look = rec.setup;
   auto npc = std::make_unique<CMissionNPC>(spawn, setup);
   npc->SetStart(rec.position, rec.yaw);
   npc->PlaceAt(rec.position, rec.yaw);

@@ -507,7 +507,7 @@ TEST_F(SampleMission, ProcessNpcsGuideAndCountTheirHits) {
   WriteOneProcessMission(*mode, root, "Npc Drill", 2,
                          "<ProcessInfo><Process ID=\"0\" TimeEnable=\"1\" StatType=\"100\" BallPos=\"0 0 -7\">"
                          "<NPC ID=\"5\" Name=\"Keeper\" Model=\"Nmb01\" Group=\"Boy\" Position=\"2 0 -6\" ScriptFile=\"keeper\" "
-                         "Guider=\"TRUE\" "
+                         "Guider=\"TRUE\" Team=\"1\" Setup=\"0 0 102 102 0 0 0 0 103 0 0 0\" "
                          "Score=\"10\"/></Process></ProcessInfo>",
                          "<MissionProcess><ProcessComplete ID=\"0\" SuccessPriority=\"1\" ActorType=\"2\" "
                          "CollisionObjectType=\"3\" CollisionScore=\"10\" CollisionObjects=\"5\"/></MissionProcess>");
@@ -530,6 +530,11 @@ TEST_F(SampleMission, ProcessNpcsGuideAndCountTheirHits) {
   EXPECT_EQ(keeper->Id(), CMissionMode::kProcessNpcBase + 5);
   EXPECT_EQ(keeper->CharacterName(), "Keeper");
   EXPECT_LT(NpcDistance(keeper->Position(), {2.0f, 0.0f, -3.0f}), 1.0f);
+  // Its record's side and set-up text reach it: red ring, dressed; the coach has no side.
+  EXPECT_EQ(keeper->RingTeam(), 1);
+  EXPECT_EQ(keeper->LookIds()[2], 102u);
+  EXPECT_EQ(keeper->LookIds()[8], 103u);
+  EXPECT_EQ(mode->Coach()->RingTeam(), -1);
   // A restore from before the process takes the keeper away again; one
   // from the process brings it back from its record.
   const BrelVec3 at = keeper->Position();
