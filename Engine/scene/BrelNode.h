@@ -101,8 +101,9 @@ class BrelNode : public BrelRenderable {
   // the blended origin position; model nodes apply it.
   virtual void ApplyRootMotion(const BrelVec3& motion, const BrelVec3& origin, bool any);
   // Sets the bones' local matrices from the controllers' bone tracks after
-  // they advanced (model nodes; a plain node has no bones).
-  virtual void PoseBones() {}
+  // they advanced (model nodes). A plain node has no bones: a track of its
+  // own name moves the node itself (a menu scene's camera node).
+  virtual void PoseBones();
   void CopyNodeBase(BrelNode& dst) const;
 
  private:
