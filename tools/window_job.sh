@@ -3,7 +3,7 @@
 # way back (tools/main_job.sh), windowed (an X server of xvfb-run when no
 # display is set, else SDL's offscreen driver), its input script pressing
 # Print Screen every few seconds. Success: the main job's checks pass,
-# the first pictures (two of the character screen, three of the shop) all
+# the first pictures (three of the character screen, three of the shop) all
 # show something and so do most of the others (imagecheck; loading
 # screens and fades are plain).
 #   tools/window_job.sh <build folder>
@@ -34,7 +34,7 @@ shown=0
 for f in "${shots[@]}"; do "$BIN/imagecheck" "$f" && shown=$((shown + 1)); done
 echo "window job: $shown of ${#shots[@]} screenshots show something"
 # The menu pictures the input script takes before the room.
-MENU_SHOTS=5
+MENU_SHOTS=6
 menus=0
 for f in "${shots[@]:0:$MENU_SHOTS}"; do "$BIN/imagecheck" "$f" >/dev/null && menus=$((menus + 1)); done
 echo "window job: $menus of $MENU_SHOTS character screen and shop pictures show something"

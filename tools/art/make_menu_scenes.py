@@ -252,9 +252,10 @@ def scenes():
     def shop_extra(s, root):
         s.bone("show_node", root, (1.3, -0.4, 4.5))
         s.bone("lottery_node", root, (0.9, -0.2, 4.2))
+    # The shop screens' panels cover the left: the figure stands right of them.
     single("scn_shop", 2, ["The shop scene of the shop, backpack, wardrobe, store, coach, lottery,",
                            "skill, emblem and level-up screens: the figure, the item turntable and",
-                           "the lottery ball's place."], "player_shop_node", extra=shop_extra)
+                           "the lottery ball's place."], "player_shop_node", x=1.9, extra=shop_extra)
     single("scn_friendlist", 2, ["The friend list: the chosen player's figure."], "friendlist_player_node", x=1.4)
     single("scn_userlist", 2, ["The player list: the chosen player's figure."], "uerlist_player_node", x=1.4)
     single("scn_status", 0, ["The status screen: the own figure."], "status_player_node", x=-1.4)
