@@ -39,7 +39,10 @@ BrelMat4 BrelNode::ComputeWorldMatrix() const {
 }
 
 BrelVec4 BrelNode::ProjectVector(const BrelVec4& v) const {
-  const BrelCamera* cam = BrelCamera::GetCurrent();
+  // A node under a camera node is seen through that camera (as drawn).
+  const BrelCamera* cam = nullptr;
+  for (const BrelHierarchy* p = GetParent(); p && !cam; p = p->GetParent()) cam = dynamic_cast<const BrelCamera*>(p);
+  if (!cam) cam = BrelCamera::GetCurrent();
   if (!cam) return {0.0f, 0.0f, 0.0f, -1.0f};
   const BrelVec4 world = world_.Transform(v);
   const BrelVec4 clip = cam->GetViewProjection().Transform(world);
