@@ -2,9 +2,10 @@
 # The main job in the game window: the same login, room, match, result and
 # way back (tools/main_job.sh), windowed (an X server of xvfb-run when no
 # display is set, else SDL's offscreen driver), its input script pressing
-# Print Screen every few seconds. Success: the main job's checks pass and
-# most screenshots show something (imagecheck; loading screens and fades
-# are plain).
+# Print Screen every few seconds. Success: the main job's checks pass,
+# the first pictures (three of the character screen, three of the shop) all
+# show something and so do most of the others (imagecheck; loading
+# screens and fades are plain).
 #   tools/window_job.sh <build folder>
 set -uo pipefail
 BUILD=${1:?usage: window_job.sh <build folder>}
@@ -32,6 +33,11 @@ shots=("$DOCS"/VORA/*.jpg)
 shown=0
 for f in "${shots[@]}"; do "$BIN/imagecheck" "$f" && shown=$((shown + 1)); done
 echo "window job: $shown of ${#shots[@]} screenshots show something"
+# The menu pictures the input script takes before the room.
+MENU_SHOTS=6
+menus=0
+for f in "${shots[@]:0:$MENU_SHOTS}"; do "$BIN/imagecheck" "$f" >/dev/null && menus=$((menus + 1)); done
+echo "window job: $menus of $MENU_SHOTS character screen and shop pictures show something"
 # Keep the pictures beside the installation for a look afterwards.
 mkdir -p "$BIN/window_job" && cp -f "${shots[@]}" "$BIN/window_job/"
-[ "$status" -eq 0 ] && [ $((2 * shown)) -gt ${#shots[@]} ]
+[ "$status" -eq 0 ] && [ $((2 * shown)) -gt ${#shots[@]} ] && [ "$menus" -eq "$MENU_SHOTS" ]

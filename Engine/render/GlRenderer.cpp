@@ -396,6 +396,10 @@ void GlRenderer::Collect(BrelHierarchy& h, bool toon, Collected& out) const {
       continue;
     }
     const bool toonHere = toon || (r && r->GetRenderState(BrelRenderable::RENDER_STATE_TOON) != 0);
+    if (auto* cam = dynamic_cast<BrelCamera*>(c)) {
+      out.cameras.push_back({cam, toonHere});
+      continue;
+    }
     if (const auto* m = dynamic_cast<const BrelModelNode*>(c)) out.models.push_back({m, m, toonHere});
     if (const auto* e = dynamic_cast<const BrelEffectNode*>(c)) out.effects.push_back(e);
     // A node that shows another's model at its own place.
@@ -500,16 +504,8 @@ void GlRenderer::DrawGeometry(const BrelMeshGeometry& g, const std::vector<BrelS
   }
 }
 
-void GlRenderer::DrawScene(BrelScene& scene) {
-  Collected found;
-  Collect(*scene.GetRoot(), false, found);
+void GlRenderer::Draw3D(Collected& found, const BrelCamera* cam, bool shadows) {
   std::vector<ModelDraw>& models = found.models;
-  std::vector<Brel2DView*>& views = found.views;
-  const BrelColor& amb = scene.GetAmbientLight();
-  m_ambient[0] = amb.r;
-  m_ambient[1] = amb.g;
-  m_ambient[2] = amb.b;
-  const BrelCamera* cam = SceneCamera(scene);
   if (cam && !models.empty()) {
     BrelMat4 vp = cam->GetViewProjection();
     const BrelVec3 eye = cam->GetWorldPosition();
@@ -531,7 +527,7 @@ void GlRenderer::DrawScene(BrelScene& scene) {
     // Cast shadows: each caster squashed onto the ground along the light.
     // All of it lies in one plane, so with a strict depth test a texel is
     // darkened once however many triangles cover it.
-    if (scene.GetShadowTechnique() != 0) {
+    if (shadows) {
       glEnable(GL_BLEND);
       glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
       glDepthFunc(GL_LESS);
@@ -580,6 +576,28 @@ void GlRenderer::DrawScene(BrelScene& scene) {
     }
     Flush();
     m_commands = std::move(kept);
+  }
+}
+
+void GlRenderer::DrawScene(BrelScene& scene) {
+  Collected found;
+  Collect(*scene.GetRoot(), false, found);
+  std::vector<Brel2DView*>& views = found.views;
+  const BrelColor& amb = scene.GetAmbientLight();
+  m_ambient[0] = amb.r;
+  m_ambient[1] = amb.g;
+  m_ambient[2] = amb.b;
+  const BrelCamera* cam = SceneCamera(scene);
+  const bool shadows = scene.GetShadowTechnique() != 0;
+  Draw3D(found, cam, shadows);
+  // What hangs under a shown camera node is seen through that camera (the
+  // menus show each screen's scene through the camera that moves for it).
+  for (size_t i = 0; i < found.cameras.size(); ++i) {
+    Collected under;
+    Collect(*found.cameras[i].camera, found.cameras[i].toon, under);
+    found.cameras.insert(found.cameras.end(), under.cameras.begin(), under.cameras.end());
+    views.insert(views.end(), under.views.begin(), under.views.end());
+    Draw3D(under, found.cameras[i].camera, shadows);
   }
   std::stable_sort(views.begin(), views.end(), [](const Brel2DView* a, const Brel2DView* b) {
     return a->GetRenderLayer() < b->GetRenderLayer();

@@ -55,8 +55,9 @@ class GlRenderer {
 
   // Starts a frame of `width` x `height` pixels cleared to `clear`.
   void BeginFrame(int width, int height, const Rgba& clear);
-  // Draws the scene's 3D nodes through its camera (SceneCamera), then its
-  // 2D views (whose nodes' render hooks run). Counts drawn meshes.
+  // Draws the scene's 3D nodes through its camera (SceneCamera), those
+  // under a shown camera node through that camera, then its 2D views
+  // (whose nodes' render hooks run). Counts drawn meshes.
   void DrawScene(BrelScene& scene);
   // The camera a scene is seen through: its own, else the current camera,
   // else the first shown camera node in its tree (a match's game camera);
@@ -153,8 +154,16 @@ class GlRenderer {
     std::vector<ModelDraw> models;
     std::vector<Brel2DView*> views;
     std::vector<const BrelEffectNode*> effects;
+    // Shown camera nodes met on the way: their trees are collected apart.
+    struct Viewer {
+      BrelCamera* camera;
+      bool toon;
+    };
+    std::vector<Viewer> cameras;
   };
   void Collect(BrelHierarchy& h, bool toon, Collected& out) const;
+  // The collected models and effects seen through `cam` (none without one).
+  void Draw3D(Collected& found, const BrelCamera* cam, bool shadows);
   MeshBuffers& Buffers(const void* geometry);
   Glyph* GlyphFor(const std::string& fontFile, float pixelSize, char16_t c, GlyphAtlas** atlas);
 

@@ -1,6 +1,7 @@
 #include "Engine/scene/BrelCamera.h"
 
 #include "Engine/scene/BrelMath.h"
+#include "Engine/scene/BrelStack.h"
 
 namespace {
 BrelCamera* g_current = nullptr;
@@ -8,6 +9,13 @@ BrelCamera* g_current = nullptr;
 
 BrelCamera::~BrelCamera() {
   if (g_current == this) g_current = nullptr;
+}
+
+void BrelCamera::UpdateSelf(float dt) {
+  const BrelMat4A16 outer = BrelStack<BrelMat4A16>::GetCurrent();
+  BrelNode::UpdateSelf(dt);
+  BrelStack<BrelMat4A16>::Pop();
+  BrelStack<BrelMat4A16>::Push(outer);
 }
 
 void BrelCamera::SetCurrent(BrelCamera* camera) { g_current = camera; }

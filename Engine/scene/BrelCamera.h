@@ -25,4 +25,10 @@ class BrelCamera : public BrelNode, public BrelView {
 
   static void SetCurrent(BrelCamera* camera);
   static BrelCamera* GetCurrent();
+
+ protected:
+  // A camera carries the world it shows without moving it: its children
+  // are placed in the camera's parent's space, so moving the camera moves
+  // the view, not what it looks at.
+  void UpdateSelf(float dt) override;
 };

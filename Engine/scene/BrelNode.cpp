@@ -34,12 +34,15 @@ void BrelNode::LookAt(const BrelVec3& eye, const BrelVec3& target, const BrelVec
 BrelMat4 BrelNode::ComputeWorldMatrix() const {
   BrelMat4 m = local_;
   for (const BrelHierarchy* p = GetParent(); p; p = p->GetParent())
-    if (const BrelNode* n = p->AsNode()) m = m * n->local_;
+    if (const BrelNode* n = p->AsNode(); n && !dynamic_cast<const BrelCamera*>(n)) m = m * n->local_;
   return m;
 }
 
 BrelVec4 BrelNode::ProjectVector(const BrelVec4& v) const {
-  const BrelCamera* cam = BrelCamera::GetCurrent();
+  // A node under a camera node is seen through that camera (as drawn).
+  const BrelCamera* cam = nullptr;
+  for (const BrelHierarchy* p = GetParent(); p && !cam; p = p->GetParent()) cam = dynamic_cast<const BrelCamera*>(p);
+  if (!cam) cam = BrelCamera::GetCurrent();
   if (!cam) return {0.0f, 0.0f, 0.0f, -1.0f};
   const BrelVec4 world = world_.Transform(v);
   const BrelVec4 clip = cam->GetViewProjection().Transform(world);
@@ -210,6 +213,30 @@ void BrelNode::updateAnimation(float dt) {
 }
 
 void BrelNode::ApplyRootMotion(const BrelVec3&, const BrelVec3&, bool) {}
+
+void BrelNode::PoseBones() {
+  // Weighted mean of the playing controllers' poses of this node's track;
+  // once they stop the node stays where they left it.
+  BrelVec3 position(0.0f, 0.0f, 0.0f);
+  BrelQuat rotation{0.0f, 0.0f, 0.0f, 0.0f};
+  BrelQuat first;
+  float cover = 0.0f;
+  for (const auto& c : controllers_) {
+    const BrelAnimation* a = c->GetAnimation().get();
+    if (!a || !(c->GetWeight() > 0.0f)) continue;
+    const auto& tracks = a->GetTracks();
+    for (size_t t = 0; t < tracks.size(); ++t) {
+      if (tracks[t].bone != GetName()) continue;
+      const BrelAnimation::Pose p = a->PoseAt(static_cast<int>(t), c->GetTime());
+      if (cover == 0.0f) first = p.rotation;
+      position += p.position * c->GetWeight();
+      rotation = rotation + p.rotation.Near(first) * c->GetWeight();
+      cover += c->GetWeight();
+      break;
+    }
+  }
+  if (cover > 0.0f) local_ = BrelMat4::FromMat3(rotation.Normalized().ToMat3(), position * (1.0f / cover));
+}
 
 void BrelNode::UpdateSelf(float dt) {
   updateAnimation(dt);

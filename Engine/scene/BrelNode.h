@@ -58,8 +58,9 @@ class BrelNode : public BrelRenderable {
   BrelMat4 ComputeWorldMatrix() const;
   void SetWorldMatrixCache(const BrelMat4& m) { world_ = m; }
 
-  // Projects a point of the node's local space with the current camera's
-  // view and projection (BrelCamera::GetCurrent): x, y in normalised device
+  // Projects a point of the node's local space with the view and
+  // projection of the camera node it hangs under, else of the current
+  // camera (BrelCamera::GetCurrent): x, y in normalised device
   // units (divided by w), z divided too, w the clip w (negative behind the
   // camera). Without a camera the result is (0, 0, 0, -1).
   BrelVec4 ProjectVector(const BrelVec4& local) const;
@@ -101,8 +102,9 @@ class BrelNode : public BrelRenderable {
   // the blended origin position; model nodes apply it.
   virtual void ApplyRootMotion(const BrelVec3& motion, const BrelVec3& origin, bool any);
   // Sets the bones' local matrices from the controllers' bone tracks after
-  // they advanced (model nodes; a plain node has no bones).
-  virtual void PoseBones() {}
+  // they advanced (model nodes). A plain node has no bones: a track of its
+  // own name moves the node itself (a menu scene's camera node).
+  virtual void PoseBones();
   void CopyNodeBase(BrelNode& dst) const;
 
  private:

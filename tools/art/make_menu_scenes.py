@@ -6,9 +6,11 @@ localized root): `scn_<name>.tsm`, a model of bones only, one bone per named
 place a screen looks up, and `scn_<name>.xml`, the scene description that
 keeps every bone's transform (type 1) and puts the drawable pieces (floor,
 backdrop, pedestals, arrows, signs) on their bones as menu models (type 2)
-of the `mdl_*.tsm` models. The scenes hang under the GUI cameras, so their
-coordinates are the camera's: x across, y up, z away from the viewer;
-figures face the viewer (yaw 180).
+of the `mdl_*.tsm` models. The scenes hang under the GUI cameras, which
+carry them without moving them: their coordinates are the menu world's,
+laid out around the cameras' rest place REST (scene.tsm's bind of the
+camera nodes) as seen from there: x across, y up, z away from the viewer;
+figures face the viewer (yaw 180). A camera move changes the view.
 
 The menu cameras' moves ("menu_cameras.anim", loaded with Resource/gui/scene.tsm):
 one track per move on the camera node it plays on, from the place it leaves
@@ -32,6 +34,7 @@ from make_models import Mesh, ROOT, bmp, fmt, solid  # noqa: E402
 GUI3D = os.path.join(ROOT, "gui", "3d")
 LOCAL3D = os.path.join(ROOT, "1033", "gui", "3d")
 FLOOR_Y = -1.6
+REST = (0, 1.5, -8)  # where the camera nodes rest (scene.tsm)
 HEADER = "<?xml version=\"1.0\" ?>\n"
 
 
@@ -131,6 +134,8 @@ class Scene:
         self.pieces = []  # (node name, model)
 
     def bone(self, name, parent=None, pos=(0, 0, 0), yaw=0):
+        if parent is None:
+            pos = tuple(p + r for p, r in zip(pos, REST))
         self.bones.append((name, parent, pos, yaw))
         return name
 
@@ -248,9 +253,10 @@ def scenes():
         s.bone("show_node", root, (1.3, -0.4, 4.5))
         s.bone("show_shop_node", root, (1.3, -0.4, 4.5))  # the item shop's and the lottery's turntable
         s.bone("lottery_node", root, (0.9, -0.2, 4.2))
+    # The shop screens' panels cover the left: the figure stands right of them.
     single("scn_shop", 2, ["The shop scene of the shop, backpack, wardrobe, store, coach, lottery,",
                            "skill, emblem and level-up screens: the figure, the item turntable and",
-                           "the lottery ball's place."], "player_shop_node", extra=shop_extra)
+                           "the lottery ball's place."], "player_shop_node", x=1.9, extra=shop_extra)
     single("scn_friendlist", 2, ["The friend list: the chosen player's figure."], "friendlist_player_node", x=1.4)
     single("scn_userlist", 2, ["The player list: the chosen player's figure."], "uerlist_player_node", x=1.4)
     single("scn_status", 0, ["The status screen: the own figure."], "status_player_node", x=-1.4)
@@ -294,16 +300,19 @@ CAMERA_FRAMES = 15  # half speed: one second per move
 
 
 def camera_places():
-    """Where each named view puts its camera node (scene.tsm's bind: 0 1.5 -8)."""
+    """Where each named view puts its camera node (its rest place REST is scene.tsm's bind)."""
     places = {"list": (0, 1.5, -8), "login": (0, 1.7, -8.6), "mid": (0, 1.6, -8.4),
               "create": (-0.8, 1.5, -7.6), "room": (0, 1.8, -7.4), "shop": (0.6, 1.4, -7.2),
               "star": (0, 1.5, -7.8), "show": (0.4, 1.4, -7.4), "friendlist": (0.5, 1.5, -7.6),
               "userlist": (0.5, 1.5, -7.6), "select": (0, 1.5, -8.2)}
+    # Close in front of a slot's figure, of a default figure in the row
+    # behind, and nearer still while its name is typed (the character
+    # scene's places, seen from REST).
     for i in range(3):
-        places["player%d" % i] = (1.2 * (i - 1), 1.4, -7.3)
+        places["player%d" % i] = (3.0 * (i - 1), 1.0, -4.5)
     for i in range(12):
-        places["default%d" % i] = (0.4 * (i - 6), 1.5, -6.6)
-        places["name%d" % i] = (0.4 * (i - 6), 1.4, -6.3)
+        places["default%d" % i] = (2.0 * (i - 6), 1.0, 5.5)
+        places["name%d" % i] = (2.0 * (i - 6) + 0.5, 0.9, 6.5)
     return places
 
 

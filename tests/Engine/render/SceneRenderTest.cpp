@@ -146,6 +146,62 @@ TEST_F(SceneRenderTest, ASceneWithoutANamedCameraIsSeenThroughItsCameraNode) {
   EXPECT_EQ(yb::render::GlRenderer::SceneCamera(scene), nullptr);
 }
 
+// A camera node carries what hangs under it without moving it: the figure
+// stays where it stands in the world and a camera move changes where it
+// shows. A second shown camera shows its own tree through itself.
+TEST_F(SceneRenderTest, WhatHangsUnderACameraIsSeenThroughItAndStaysPut) {
+  scene.SetCamera(nullptr);
+  BrelCamera::SetCurrent(nullptr);
+  const auto place = [](BrelCamera& c, float x) {
+    c.SetFov(45);
+    c.SetAspect(320.0f / 240.0f);
+    c.SetClip(0.5f, 200);
+    c.LookAt(BrelVec3(x, 12, -14), BrelVec3(x, 0, 0), BrelVec3(0, 1, 0));
+  };
+  auto* menu = new BrelCamera(BrelString("MenuCamera"));
+  place(*menu, 0);
+  scene.AddChild(menu);
+  player->Detach();
+  menu->AddChild(player);
+  player->SetPosition(BrelVec3(-4, 0, 0));
+  const auto pixel = [&](const BrelCamera& c, const BrelVec3& p, int& x, int& y) {
+    const BrelVec4 v = c.GetViewProjection().Transform(BrelVec4(p, 1));
+    x = static_cast<int>(std::lround((v.x / v.w * 0.5f + 0.5f) * 320.0f));
+    y = static_cast<int>(std::lround((0.5f - v.y / v.w * 0.5f) * 240.0f));
+  };
+  yb::render::Image img = Frame();
+  EXPECT_EQ(player->GetWorldMatrix().GetTranslation(), BrelVec3(-4, 0, 0));
+  int x0 = 0, y0 = 0;
+  pixel(*menu, BrelVec3(-4, 1.3f, 0), x0, y0);
+  EXPECT_TRUE(Reddish(At(img, x0, y0)));
+  // The camera moves 4 to the left: the figure shows in the middle, its old
+  // spot is empty.
+  place(*menu, -4);
+  img = Frame();
+  EXPECT_EQ(player->GetWorldMatrix().GetTranslation(), BrelVec3(-4, 0, 0));
+  int x1 = 0, y1 = 0;
+  pixel(*menu, BrelVec3(-4, 1.3f, 0), x1, y1);
+  EXPECT_GT(x1, x0 + 40);
+  EXPECT_TRUE(Reddish(At(img, x1, y1)));
+  EXPECT_FALSE(Reddish(At(img, x0, y0)));
+
+  auto* other = new BrelCamera(BrelString("OtherCamera"));
+  place(*other, 8);
+  scene.AddChild(other);
+  auto* second = new BrelModelNode(BrelString(kPlayer));
+  second->SetPosition(BrelVec3(12, 0, 0));
+  other->AddChild(second);
+  img = Frame();
+  int x2 = 0, y2 = 0;
+  pixel(*other, BrelVec3(12, 1.3f, 0), x2, y2);
+  EXPECT_GT(x2, x1 + 40);
+  EXPECT_TRUE(Reddish(At(img, x2, y2)));
+  other->EnableRender(false);  // a hidden camera's tree is not drawn
+  img = Frame();
+  EXPECT_TRUE(Reddish(At(img, x1, y1)));
+  EXPECT_FALSE(Reddish(At(img, x2, y2)));
+}
+
 int Brightness(const Px& p) { return p.r + p.g + p.b; }
 
 // Effects have no files: a glow of the effect's colour, brighter where it

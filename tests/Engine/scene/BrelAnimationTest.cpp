@@ -4,6 +4,7 @@
 
 #include "Engine/scene/BrelMath.h"
 #include "Engine/scene/BrelAnimationManager.h"
+#include "Engine/scene/BrelCamera.h"
 #include "Engine/scene/BrelModelManager.h"
 #include "Engine/scene/BrelModelNode.h"
 #include "Engine/scene/BrelScene.h"
@@ -485,6 +486,36 @@ TEST(BrelAnimationTest, BonesFollowTheirTracksAndCarryWhatHangsOnThem) {
   EXPECT_EQ(ball->GetMatrix(), ballBind);  // no longer in the figure
   delete ball;
   w.Step(2);  // no stale bone is touched (ASan would say)
+}
+
+// An animation played on a bone node itself (a menu camera node) moves
+// that node by its own track over time and leaves it at the track's end;
+// a camera following it carries its children without moving them.
+TEST(BrelAnimationTest, ANodesOwnTrackMovesItAndACameraCarriesItsTreeInPlace) {
+  World w;
+  BrelNode* top = w.node->GetSubNode("top");
+  ASSERT_NE(top, nullptr);
+  auto* cam = new BrelCamera("cam");
+  w.scene.AddChild(cam);
+  auto* figure = new BrelNode("figure");
+  figure->Translate(1, 0, 5);
+  cam->AddChild(figure);
+  BrelAnimationController* run = top->CreateAnimation("run");
+  run->Play(0);
+  for (int n = 1; n <= 16; ++n) {
+    w.Step(1);
+    cam->SetMatrix(top->GetMatrix());
+    const float t = run->GetTime();
+    const float f = t <= 10.0f ? t / 10.0f : (20.0f - t) / 10.0f;
+    EXPECT_NEAR(top->GetMatrix().GetRotation().ToAngles().yaw, -30.0f + 60.0f * f, 2.0f) << n;
+    EXPECT_EQ(figure->GetWorldMatrix().GetTranslation(), BrelVec3(1, 0, 5)) << n;
+    EXPECT_EQ(figure->ComputeWorldMatrix().GetTranslation(), BrelVec3(1, 0, 5)) << n;
+  }
+  EXPECT_NE(cam->GetWorldMatrix(), BrelMat4());
+  top->RemoveAllAnimations();
+  const BrelMat4 left = top->GetMatrix();
+  w.Step(3);
+  EXPECT_EQ(top->GetMatrix(), left);
 }
 
 TEST(BrelAnimationTest, BonePosesGoldenBits) {

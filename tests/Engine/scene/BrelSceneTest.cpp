@@ -70,6 +70,19 @@ TEST(BrelSceneTest, ProjectionFollowsTheCurrentCamera) {
   target->SetPosition({0, 0, -10});
   scene.Update(0.0f, false, true);
   EXPECT_LT(target->ProjectVector({0, 0, 0, 1}).w, 0.0f);
+  // A node under another camera is seen through that one.
+  auto* side = new BrelCamera("side");
+  side->SetFov(90.0f);
+  side->SetAspect(1.0f);
+  side->SetPosition({5, 0, 0});
+  scene.AddChild(side);
+  auto* held = new BrelNode("held");
+  held->SetPosition({5, 0, 10});
+  side->AddChild(held);
+  scene.Update(0.0f, false, true);
+  p = held->ProjectVector({0, 0, 0, 1});
+  EXPECT_NEAR(p.x, 0.0f, 1e-6f);
+  EXPECT_GT(p.w, 0.0f);
   const BrelRay r = cam->CaptureRay(0.5f, 0.5f);
   EXPECT_NEAR(r.direction.z, 1.0f, 1e-6f);
   const BrelRay corner = cam->CaptureRay(1.0f, 1.0f);

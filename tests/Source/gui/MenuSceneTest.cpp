@@ -9,6 +9,7 @@
 #include "Engine/scene/BrelEntity.h"
 #include "Engine/scene/BrelModelManager.h"
 #include "Engine/scene/BrelResourceGroupManager.h"
+#include "Engine/scene/BrelScene.h"
 #include "Engine/scene/BrelShaderManager.h"
 #include "GuiStateFixture.h"
 #include "data/ItemRecord.h"
@@ -186,6 +187,48 @@ TEST_F(MenuSceneTest, ShopScreensTurnTheSelectedItemBesideTheirTurntableNode) {
   }
   // Each turntable left the scene with its preview's group.
   EXPECT_EQ(figures.refs[1201], 0);
+}
+
+// The menu camera follows its node's move frame by frame; what the scene
+// holds stays where it stands, so the move changes where it shows.
+TEST_F(MenuSceneTest, ACameraMoveChangesWhereTheSceneShows) {
+  CStage* chars = gui->GetStage(GUI_STAGE_CHARACTER);
+  BrelNode* slot = stage_model::FindSceneNode(*chars, "player0_select_node");
+  ASSERT_NE(slot, nullptr);
+  CGUICamera* cam = gui->GetCamera(0);
+  const auto frame = [&] {
+    gui->MainCB();
+    gui->GetScene()->Update(1.0f / 60.0f, false, true);
+  };
+  // Whatever move the entry started runs out first.
+  for (int i = 0; i < 400 && (i < 2 || cam->IsBusy()); ++i) frame();
+  frame();
+  const BrelVec3 at = slot->ComputeWorldMatrix().GetTranslation();
+  const auto shownX = [&] {
+    const BrelVec4 v = cam->GetViewProjection().Transform(BrelVec4(at, 1.0f));
+    return v.x / v.w;
+  };
+  const BrelVec3 rest = cam->GetWorldPosition();
+  const float before = shownX();
+  gui->PlayCameraAnimation(0, "camera_character_00", true);
+  std::vector<float> path;
+  for (int i = 0; i < 400 && (i < 2 || cam->IsBusy()); ++i) {
+    frame();
+    path.push_back(cam->GetWorldPosition().x);
+  }
+  frame();
+  // About a second of frames, the camera going steadily left to slot 0.
+  EXPECT_GT(path.size(), 20u);
+  for (size_t i = 1; i < path.size(); ++i) EXPECT_LE(path[i], path[i - 1]) << i;
+  EXPECT_LT(cam->GetWorldPosition().x, rest.x - 1.0f);
+  EXPECT_EQ(cam->GetWorldPosition(), gui->GetSceneModel()->GetSubNode("camera0_node")->GetMatrix().GetTranslation());
+  EXPECT_EQ(slot->ComputeWorldMatrix().GetTranslation(), at);
+  EXPECT_GT(shownX(), before + 0.2f);
+  // Back again: the view it left.
+  gui->PlayCameraAnimation(0, "camera_character_00", false);
+  for (int i = 0; i < 400 && (i < 2 || cam->IsBusy()); ++i) frame();
+  frame();
+  EXPECT_NEAR(shownX(), before, 1e-4f);
 }
 
 // A scene file of its own: a figure (type 3) and a model with animations
