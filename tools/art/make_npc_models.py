@@ -8,7 +8,8 @@ presentation loads them by path and lays each figure over its NPC. Every
 figure has the bones the presentation hangs things on:
 
 * "Origin" (the ground point) and, on people, "head", "shengti" (waist),
-  the right hand "shouzhiR", the feet and "ball" (where a held ball sits);
+  the right hand "shouzhiR", the feet and "ball" (where a held ball sits,
+  on the right hand; the dog's in its mouth);
 * the Mexico chief's "biaopai" (his goal board), the skater's
   "slip_board" (under his feet) and "slip_boards" (in his hand), the boat's
   "wake" (its stern).
@@ -39,7 +40,9 @@ PERSON = [
     ("Bip01_L_Hand", "Bip01_Spine", (-0.3, 0.2, 0)),
     ("Bip01_R_Foot", "Bip01", (0.12, -0.85, 0.05)),
     ("Bip01_L_Foot", "Bip01", (-0.12, -0.85, 0.05)),
-    ("ball", "Origin", (0, 1.1, 0.35)),
+    # In front of the chest, carried by the right hand so that a held
+    # ball goes with the holder's throw.
+    ("ball", "Bip01_R_Hand", (-0.3, -0.25, 0.35)),
 ]
 
 # The extra bones of some figures, as (bone, parent, offset).
@@ -127,12 +130,13 @@ PEOPLE = [
 ]
 PROP_COLOUR = (110, 75, 40)
 
-# The dog: a body, a head with the ball bone at its mouth.
+# The dog: a body, a head with the ball bone at its mouth (it moves with
+# the head).
 DOG = [
     ("Origin", "-", (0, 0, 0)),
     ("Bip01", "Origin", (0, 0.4, 0)),
     ("head", "Bip01", (0, 0.2, 0.35)),
-    ("ball", "Origin", (0, 0.45, 0.6)),
+    ("ball", "head", (0, -0.15, 0.25)),
 ]
 
 # Vehicles: name, colour, length, width, height; bones Origin and, for the
