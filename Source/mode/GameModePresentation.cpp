@@ -205,7 +205,10 @@ void CModePresentation::Build(CGameModeBase& mode) {
   m_impacts = std::make_unique<CImpactPresentation>(m_worldNode.get(), setup.fps, m_sound);
   const bool ownMaterials = m_map && !m_map->m_materialFile.empty();
   m_impacts->LoadMaterials(ownMaterials ? m_map->m_materialFile.c_str() : "./Resource/map/default/xml/material.xml");
-  m_npcs = std::make_unique<CNpcPresentation>(m_worldNode.get(), setup.fps);
+  // The world node rides on the current camera; the NPC figures and their
+  // effects are placed in world space and posed by the scene's update, so
+  // they hang at the scene's root (under the camera they drew displaced).
+  m_npcs = std::make_unique<CNpcPresentation>(m_scene->GetRoot(), setup.fps);
   m_npcs->SetCameraShake([this](int32_t frames, float amplitude) {
     if (m_cameras && m_cameras->Current()) m_cameras->Current()->StartShake(frames, amplitude);
   });
@@ -347,6 +350,7 @@ void CModePresentation::ApplyRenderSwitches() {
   const bool toon = normal != nullptr && normal->Keys().Toon();
   m_scene->SetShadowTechnique(shadows ? 1 : 0);
   m_worldNode->SetRenderState(BrelRenderable::RENDER_STATE_TOON, toon ? 1u : 0u);
+  if (m_npcs) m_npcs->Root().SetRenderState(BrelRenderable::RENDER_STATE_TOON, toon ? 1u : 0u);
   // The characters and the ball cast them.
   for (size_t i = 0; i < m_worldNode->GetChildCount(); ++i)
     if (auto* c = dynamic_cast<CCharacter*>(m_worldNode->GetChild(i)))

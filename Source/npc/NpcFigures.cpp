@@ -167,6 +167,7 @@ std::vector<const char*> CNpcFigures::BonesOf(const CCharacter& npc) {
     } else {
       bones.push_back("shengti");
       bones.push_back("shouzhiR");
+      bones.push_back("ball");
     }
   } else if (dynamic_cast<const CNpcBallHolder*>(&npc) != nullptr) {
     bones.push_back("ball");
@@ -331,6 +332,26 @@ const BrelNode* CNpcFigures::Prop(int32_t kind, int32_t groupId, const char* mod
   if (it == m_entries.end()) return nullptr;
   const auto p = it->second->props.find(model);
   return p != it->second->props.end() ? p->second.get() : nullptr;
+}
+
+bool CNpcFigures::HeldBallAt(const CCharacter& holder, BrelVec3& at) const {
+  for (const auto& [key, e] : m_entries) {
+    if (e->npc != &holder || e->body == nullptr) continue;
+    const BrelHierarchy* bone = e->body->GetSubHierarchy("ball");
+    if (bone == nullptr) return false;
+    // The bone's place in its body as posed now, put where the NPC stands
+    // and turned as it faces (a mission NPC's own node hangs in its group,
+    // not under the figures' parent).
+    BrelMat4 m;
+    for (const BrelHierarchy* h = bone; h != nullptr && h != e->body; h = h->GetParent())
+      if (const BrelNode* n = h->AsNode()) m = m * n->GetMatrix();
+    BrelNode stand;
+    stand.Translate(holder.Position());
+    stand.RotateY(holder.Yaw());
+    at = stand.GetMatrix().TransformPoint(m.GetTranslation());
+    return true;
+  }
+  return false;
 }
 
 const std::vector<BrelHierarchy*>* CNpcFigures::Hung(int32_t kind, int32_t groupId) const {

@@ -52,6 +52,10 @@ class CNpcFigures {
   // A prop node by its model name ("Nme_goal", "Nhj06_slipboard",
   // "bg02_moxige_shadui"); null: none.
   const BrelNode* Prop(int32_t kind, int32_t groupId, const char* model) const;
+  // Where a ball held by `holder` is drawn: its body's "ball" bone in the
+  // match's world (false, `at` untouched: not followed, or no such bone).
+  // The simulated ball stays where it is.
+  bool HeldBallAt(const CCharacter& holder, BrelVec3& at) const;
   // The item models hung on a mission NPC now, and its team ring.
   const std::vector<BrelHierarchy*>* Hung(int32_t kind, int32_t groupId) const;
   const CThrottledEffectNode* Ring(int32_t kind, int32_t groupId) const;

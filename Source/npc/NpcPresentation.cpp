@@ -115,7 +115,7 @@ constexpr float kMarkHeight = 1.4f;
 
 }  // namespace
 
-CNpcPresentation::CNpcPresentation(BrelNode* parent, int32_t fps)
+CNpcPresentation::CNpcPresentation(BrelHierarchy* parent, int32_t fps)
     : m_figures(std::make_unique<CNpcFigures>(m_anchor)), m_fps(fps > 0 ? fps : 60) {
   if (parent != nullptr) parent->AddChild(&m_anchor);
   // The anchors are this object's members, never their parents' to delete.

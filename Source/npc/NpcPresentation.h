@@ -35,11 +35,15 @@ class CNpcFigures;
 
 class CNpcPresentation {
  public:
-  // `parent`: the node the effects hang under (the match's world node).
-  CNpcPresentation(BrelNode* parent, int32_t fps);
+  // `parent`: the node the figures and effects hang under (the scene root
+  // in a match: their places are world places).
+  CNpcPresentation(BrelHierarchy* parent, int32_t fps);
   ~CNpcPresentation();
   CNpcPresentation(const CNpcPresentation&) = delete;
   CNpcPresentation& operator=(const CNpcPresentation&) = delete;
+
+  // The node the figures and effects hang under (render switches go on it).
+  BrelNode& Root() { return m_anchor; }
 
   // Shakes the current camera (frames, amplitude); none when unset.
   void SetCameraShake(std::function<void(int32_t, float)> f) { m_shake = std::move(f); }

@@ -8,7 +8,8 @@ presentation loads them by path and lays each figure over its NPC. Every
 figure has the bones the presentation hangs things on:
 
 * "Origin" (the ground point) and, on people, "head", "shengti" (waist),
-  the right hand "shouzhiR", the feet and "ball" (where a held ball sits);
+  the right hand "shouzhiR", the feet and "ball" (where a held ball sits,
+  on the right hand; the dog's in its mouth);
 * the Mexico chief's "biaopai" (his goal board), the skater's
   "slip_board" (under his feet) and "slip_boards" (in his hand), the boat's
   "wake" (its stern).
@@ -39,7 +40,9 @@ PERSON = [
     ("Bip01_L_Hand", "Bip01_Spine", (-0.3, 0.2, 0)),
     ("Bip01_R_Foot", "Bip01", (0.12, -0.85, 0.05)),
     ("Bip01_L_Foot", "Bip01", (-0.12, -0.85, 0.05)),
-    ("ball", "Origin", (0, 1.1, 0.35)),
+    # In front of the chest, carried by the right hand so that a held
+    # ball goes with the holder's throw.
+    ("ball", "Bip01_R_Hand", (-0.3, -0.25, 0.35)),
 ]
 
 # The extra bones of some figures, as (bone, parent, offset).
@@ -127,12 +130,13 @@ PEOPLE = [
 ]
 PROP_COLOUR = (110, 75, 40)
 
-# The dog: a body, a head with the ball bone at its mouth.
+# The dog: a body, a head with the ball bone at its mouth (it moves with
+# the head).
 DOG = [
     ("Origin", "-", (0, 0, 0)),
     ("Bip01", "Origin", (0, 0.4, 0)),
     ("head", "Bip01", (0, 0.2, 0.35)),
-    ("ball", "Origin", (0, 0.45, 0.6)),
+    ("ball", "head", (0, -0.15, 0.25)),
 ]
 
 # Vehicles: name, colour, length, width, height; bones Origin and, for the
@@ -161,6 +165,11 @@ MOTIONS = {
     "fall": ["Nhj08_falldown", "Nhj05_falldown", "sl_hitbyball", "Nhj06_hotbyball"],
     "lie": ["s_02_sandman_lay", "s_02_sandman_laydown", "sl_sleep"],
     "jump": ["Nhj06_jump", "sl_jump0", "sl_jump45", "s_02_sandman_jumpup", "jumpheight_down"],
+    "sit": ["Nhj03_sitdown"],
+    "kiss": ["Nhj03_kiss"],
+    "cry": ["Nhj03_cry"],
+    "entrance": ["hitkeeperfirst"],
+    "strike": ["hitkeeper"],
 }
 
 
@@ -204,6 +213,36 @@ def motion_body(kind, s):
                     pose(60, 0, 0.2, 0, (-88, 0, 0))]
     if kind == "jump":
         return 24, ["track Bip01", pose(0, 0, 0.95, 0), pose(12, 0, 1.45, 0), pose(24, 0, 0.95, 0)]
+    # On a bench: the hips at seat height, the legs forward.
+    if kind == "sit":
+        legs = []
+        for bone, x in (("Bip01_R_Foot", 0.12), ("Bip01_L_Foot", -0.12)):
+            legs += ["track " + bone, pose(0, x, -0.05, 0.8, (-90, 0, 0)), pose(60, x, -0.05, 0.8, (-90, 0, 0))]
+        return 60, ["track Bip01", pose(0, 0, 0.45, 0), pose(60, 0, 0.45, 0)] + legs + \
+            ["track Bip01_Spine", spine(0), spine(30, (3, 0, 0)), spine(60)]
+    if kind == "kiss":
+        return 40, ["track Bip01_Spine", spine(0), spine(15, (12, 0, 0)), spine(30, (12, 0, 0)), spine(40),
+                    "track Bip01_Head", pose(0, 0, 0.5, 0), pose(15, 0, 0.5, 0.05, (0, 0, -20)),
+                    pose(30, 0, 0.5, 0.05, (0, 0, -20)), pose(40, 0, 0.5, 0)]
+    # Both hands to the face, shoulders shaking.
+    if kind == "cry":
+        return 30, ["track Bip01_R_Hand", rh(0, -0.15, 0.3, 0.2, (-110, 0, 0)), rh(30, -0.15, 0.3, 0.2, (-110, 0, 0)),
+                    "track Bip01_L_Hand", lh(0, 0.15, 0.3, 0.2, (-110, 0, 0)), lh(30, 0.15, 0.3, 0.2, (-110, 0, 0)),
+                    "track Bip01_Spine", spine(0, (15, 0, 0)), spine(8, (18, 0, 0)), spine(16, (15, 0, 0)),
+                    spine(24, (18, 0, 0)), spine(30, (15, 0, 0))]
+    # BigMama's arrival: fists up, stamping.
+    if kind == "entrance":
+        return 30, ["track Bip01_R_Hand", rh(0, 0, 0.3, 0, (0, 0, -120)), rh(15, 0, 0.45, 0, (0, 0, -160)),
+                    rh(30, 0, 0.3, 0, (0, 0, -120)),
+                    "track Bip01_L_Hand", lh(0, 0, 0.3, 0, (0, 0, 120)), lh(15, 0, 0.45, 0, (0, 0, 160)),
+                    lh(30, 0, 0.3, 0, (0, 0, 120))] + stride(30, 0.05)
+    # Her strike: a lunge with both hands pushed forward, then back up.
+    if kind == "strike":
+        return 40, ["track Bip01_Spine", spine(0), spine(12, (-10, 0, 0)), spine(20, (35, 0, 0)), spine(40),
+                    "track Bip01_R_Hand", rh(0, 0, 0, 0), rh(12, 0, 0.2, -0.2, (60, 0, 0)),
+                    rh(20, 0, 0.1, 0.45, (-90, 0, 0)), rh(40, 0, 0, 0),
+                    "track Bip01_L_Hand", lh(0, 0, 0, 0), lh(12, 0, 0.2, -0.2, (60, 0, 0)),
+                    lh(20, 0, 0.1, 0.45, (-90, 0, 0)), lh(40, 0, 0, 0)]
     raise ValueError(kind)
 
 

@@ -28,6 +28,8 @@
 #include "mode/MissionMode.h"
 #include "mode/QuestMode.h"
 #include "mode/GameModePresentation.h"
+#include "npc/NpcFigures.h"
+#include "npc/NpcPresentation.h"
 #include "mode/ModeRegistry.h"
 #include "net/client/GameClient.h"
 #include "net/client/GameRuleTable.h"
@@ -722,7 +724,13 @@ void CMatchPresentation::UpdateBallAndKeepers() {
     ctx.shadowTechnique = g_pGameSystem && g_pGameSystem->m_pCurrentScene
                               ? static_cast<int32_t>(g_pGameSystem->m_pCurrentScene->GetShadowTechnique())
                               : 0;
-    m_ball->Update(LookOf(*b, w), ctx);
+    SBallLook look = LookOf(*b, w);
+    // A ball an NPC or spectator holds is drawn at its figure's "ball"
+    // bone; the simulated ball stays in the holder's hands.
+    if (const CCharacter* h = b->Holder(); h != nullptr && h->GetActorKind() != 1 && h->GetActorKind() != 3)
+      if (const CModePresentation* scene = m_mode->Presentation(); scene != nullptr && scene->Npcs() != nullptr)
+        scene->Npcs()->Figures().HeldBallAt(*h, look.position);
+    m_ball->Update(look, ctx);
     if (BrelModelNode* model = m_ball->Model()) model->SetRenderState(BrelRenderable::RENDER_STATE_CAST_SHADOW, 1u);
   } else {
     m_ball.reset();

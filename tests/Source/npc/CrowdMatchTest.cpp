@@ -9,10 +9,14 @@
 #include <vector>
 
 #include "NpcFixtures.h"
+#include "Engine/gui/GuiSystem.h"
 #include "actor/Ball.h"
 #include "actor/GoalKeeper.h"
 #include "data/DataServices.h"
+#include "gui/hud/MatchPresentation.h"
+#include "mode/GameModePresentation.h"
 #include "npc/NpcBase.h"
+#include "npc/NpcFigures.h"
 #include "npc/NpcPresentation.h"
 #include "npc/SlipBoy.h"
 #include "npc/Spectators.h"
@@ -282,6 +286,102 @@ TEST_F(InSource, SkateboardFollowsItsSubNodeAcrossRestore) {
   c.mode.RestoreMatchState();
   EXPECT_EQ(boy->BoardAt(), "slip_board");
   EXPECT_EQ(boy->Board().GetParent(), skating);
+}
+
+}  // namespace
+
+namespace {
+
+float Distance(const BrelVec3& a, const BrelVec3& b) { return (a - b).Length(); }
+
+// A ball a spectator or a map NPC holds is drawn at its figure's "ball"
+// bone while the simulated ball stays in the holder's hands (the hash is a
+// bare client's); thrown, it is drawn where it flies; a rollback to the
+// hold draws it at the restored holder's bone again.
+TEST_F(InSource, HeldBallIsDrawnAtTheHoldersBallBone) {
+  struct Case {
+    const char* what;
+    bool spectator;
+  } cases[] = {{"crowd catch", true}, {"map NPC", false}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    BRELGUI::CGuiSystem::Get().Reset();
+    SMatchSetup setup = FourPlayerSetup(kRiverMap, 17);
+    setup.slots.resize(1);
+    SNpcClient c(setup), bare(setup);
+    ASSERT_TRUE(c.ok && bare.ok);
+    ASSERT_TRUE(RunUntilPlaying(c) && RunUntilPlaying(bare));
+    CModePresentation* scene = c.mode.BuildPresentation();
+    ASSERT_NE(scene, nullptr);
+    CMatchPresentation pres;
+    pres.Begin(c.mode);
+    ASSERT_NE(pres.BallPart(), nullptr);
+    CBall* ball = c.builder.Ball();
+    const auto holderOf = [&](SNpcClient& on) -> CCharacter* {
+      if (k.spectator) return Spectator(MapCrowd(on), "riverboy");
+      return on.Npcs()->FindByName("BigMama");
+    };
+    const auto hold = [&](SNpcClient& on) {
+      CCharacter* h = holderOf(on);
+      if (k.spectator)
+        static_cast<CSpectatorBase*>(h)->CatchBall();
+      else
+        on.builder.Ball()->SetCarrier(h);
+    };
+    const auto show = [&] {
+      scene->AfterStep();
+      pres.Frame();
+    };
+    const auto drawn = [&] {
+      return pres.BallPart()->Model()->GetPosition() + BrelVec3(0.0f, ball->Radius(), 0.0f);
+    };
+    const auto boneOf = [&](const CCharacter& h) {
+      const CNpcFigures& figures = scene->Npcs()->Figures();
+      BrelVec3 at(-99.0f, -99.0f, -99.0f);
+      EXPECT_TRUE(figures.HeldBallAt(h, at));
+      return at;
+    };
+    hold(c);
+    hold(bare);
+    for (int i = 0; i < 3; ++i) {
+      c.mode.StepFrame(nullptr, true);
+      bare.mode.StepFrame(nullptr, true);
+      show();
+    }
+    ASSERT_EQ(ball->Holder(), holderOf(c));
+    const BrelVec3 bone = boneOf(*ball->Holder());
+    EXPECT_LT(Distance(drawn(), bone), 1e-4f);
+    EXPECT_GT(Distance(bone, ball->SimPosition()), 0.05f);  // the bone, not the hands
+    EXPECT_EQ(c.mode.World().Hash(), bare.mode.World().Hash());
+    // The figure's bone as the figure stands: its place, turn and bind pose.
+    const BrelNode* boneNode =
+        dynamic_cast<const BrelNode*>(scene->Npcs()->Figures().Bone(k.spectator ? 5 : 6, ball->Holder()->GroupId(), "ball"));
+    ASSERT_NE(boneNode, nullptr);
+    EXPECT_LT(Distance(boneNode->ComputeWorldMatrix().GetTranslation(), bone), 1e-4f);
+
+    // Thrown on a predicted branch: drawn at the simulated ball.
+    c.mode.SaveMatchState();
+    if (k.spectator)
+      static_cast<CSpectatorBase*>(ball->Holder())->ReleaseBallTowards(BrelVec3());
+    else
+      ball->SetCarrier(nullptr);
+    c.mode.StepFrame(nullptr, false);
+    show();
+    ASSERT_EQ(ball->Holder(), nullptr);
+    EXPECT_LT(Distance(drawn(), ball->SimPosition()), 1e-4f);
+    // Rolled back: the restored holder has it again, drawn at its bone.
+    c.mode.RestoreMatchState();
+    c.mode.StepFrame(nullptr, true);
+    bare.mode.StepFrame(nullptr, true);
+    show();
+    ASSERT_NE(ball->Holder(), nullptr);
+    EXPECT_EQ(ball->Holder(), holderOf(c));
+    EXPECT_LT(Distance(drawn(), boneOf(*ball->Holder())), 1e-4f);
+    EXPECT_EQ(c.mode.World().Hash(), bare.mode.World().Hash());
+    pres.End();
+    c.mode.ReleasePresentation();
+    BRELGUI::CGuiSystem::Get().Reset();
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // ring as its state says, also after a restore.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <memory>
 #include <string>
@@ -63,8 +64,9 @@ void CheckBodies(const CMatchWorld& world, const CNpcPresentation& shown, int& c
     // It plays its NPC's animation when it has a motion for it.
     const auto* figure = dynamic_cast<const BrelModelNode*>(body);
     ASSERT_NE(figure, nullptr);
-    if (!npc.AnimationName().empty() && figure->GetModel()->FindAnimation(npc.AnimationName()))
+    if (!npc.AnimationName().empty() && figure->GetModel()->FindAnimation(npc.AnimationName())) {
       EXPECT_NE(figure->GetAnimation(BrelString(npc.AnimationName())), nullptr) << npc.AnimationName();
+    }
     // The props at their bones.
     const auto propAt = [&](const char* model, const char* bone) {
       const BrelNode* prop = figures.Prop(kind, npc.GroupId(), model);
@@ -245,6 +247,25 @@ class MissionNpcLook : public InSource {
   CTestItems items;
   uint32_t step = 0;
 };
+
+// A ball a mission NPC holds is drawn at the "ball" bone of its own node
+// (bind place 0, 1.1, 0.35), where the NPC stands and as it faces; an NPC
+// that is not followed gives no place.
+TEST_F(MissionNpcLook, HeldBallIsAtTheBallBoneWhereTheNpcStands) {
+  BrelVec3 at(-7.0f, -7.0f, -7.0f);
+  EXPECT_FALSE(figures.HeldBallAt(*npc, at));
+  EXPECT_EQ(at.x, -7.0f);
+  npc->Identity();
+  npc->WTranslate(BrelVec3(3.0f, 0.0f, -2.0f));
+  npc->RotateY(BrelMath::HALF_PI);
+  npc->UpdateWorldMatrix();
+  figures.Follow(6, *npc, ++step);
+  ASSERT_EQ(figures.Body(6, npc->GroupId()), npc);
+  ASSERT_TRUE(figures.HeldBallAt(*npc, at));
+  EXPECT_NEAR(std::fabs(npc->Yaw()), BrelMath::HALF_PI, 1e-4f);
+  const BrelVec3 want(3.0f + 0.35f * BrelMath::Sin(npc->Yaw()), 1.1f, -2.0f + 0.35f * BrelMath::Cos(npc->Yaw()));
+  EXPECT_NEAR((at - want).Length(), 0.0f, 1e-4f);
+}
 
 TEST_F(MissionNpcLook, RingShowsTheSideUnderTheFeet) {
   Steps(1);
