@@ -15,6 +15,7 @@
 #include "gui/GuiCharacter.h"
 #include "gui/Stage.h"
 #include "gui/StageMailbox.h"
+#include "gui/StageModel.h"
 #include "gui/GuiServices.h"
 #include "net/client/GameClient.h"
 
@@ -256,9 +257,7 @@ void ReleaseIcons(std::vector<uint32_t>& ids) {
 }
 
 CGuiCharacter* BuildShopCharacter(CStage& stage, CGuiCharacter* older, const uint32_t* owned, const uint32_t* base) {
-  static const std::vector<SAnimEntry> kIdle = {{0, "rest_w", 1}, {1, "rest_w", 2}, {2, "rest_w", 3},
-                                                {3, "rest_w", 4}, {4, "rest_w", 5}, {5, "waiting", 0}};
-  CGuiCharacter* character = CGuiCharacter::CreateWithItems(older, owned, base, older ? nullptr : &kIdle);
+  CGuiCharacter* character = CGuiCharacter::CreateWithItems(older, owned, base, older ? nullptr : &stage_model::IdleCycle());
   if (!character || older) return character;
   for (int part = 0; part < CStage::kScenePartCount; ++part) {
     BrelNode* root = stage.GetScenePart(part).root;

@@ -306,18 +306,23 @@ void CStageCharacter::LoadLayout(bool force, const char* parentName) {
     BREL_Print(1, "Character screen: ./Resource/xml/DefaultCharacter.xml not read; default characters kept\n");
 }
 
+std::vector<SAnimEntry> CStageCharacter::Animations() {
+  std::vector<SAnimEntry> list;
+  list.push_back({0, "breathing", 0});
+  list.push_back({1, "jump_01", 1});
+  for (int i = 0; i < 12; ++i) {
+    const int id = i + 3;
+    list.push_back({id, Fmt(i % 2 == 0 ? "w%03d_sp" : "m%03d_sp", i / 2 + 1), id});
+  }
+  for (int i = 0; i < 12; ++i) list.push_back({i + 20, i % 2 == 0 ? "rest_w" : "rest_w02", i + 20});
+  return list;
+}
+
 void CStageCharacter::Init() {
   CStage::Init();
   // The character scene ships no scene file: the screen builds its named nodes.
   if (!GetScenePart(0).root) GetScenePart(0).root = BuildCharacterScene();
-  m_AnimList.clear();
-  m_AnimList.push_back({0, "breathing", 0});
-  m_AnimList.push_back({1, "jump_01", 1});
-  for (int i = 0; i < 12; ++i) {
-    const int id = i + 3;
-    m_AnimList.push_back({id, Fmt(i % 2 == 0 ? "w%03d_sp" : "m%03d_sp", i / 2 + 1), id});
-  }
-  for (int i = 0; i < 12; ++i) m_AnimList.push_back({i + 20, i % 2 == 0 ? "rest_w" : "rest_w02", i + 20});
+  m_AnimList = Animations();
   BuildDefaultModels();
   BRELGUIX::CEditboxWidget(std::string("gui_character_name_input_text")).SetMaxTextLen(static_cast<size_t>(m_iNameMaxLen));
   BRELGUIX::CMultiLineEditboxWidget(std::string("gui_character_msg_text")).SetReadOnly(true);

@@ -153,6 +153,9 @@ class CStageCharacter : public CStage, public IStageCharacterView, public IStage
   CGuiCharacter* SlotModel(int i) const { return i >= 0 && i < 3 ? m_apSlotModel[i] : nullptr; }
   CGuiCharacter* DefaultModel(int i) const { return i >= 0 && i < 12 ? m_apDefaultModel[i] : nullptr; }
   const std::vector<SAnimEntry>& AnimList() const { return m_AnimList; }
+  // The moves the screen's figures play: 0 standing, 1 the jump, 3-14 the
+  // special poses (women's and men's in turn), 20-31 the idles.
+  static std::vector<SAnimEntry> Animations();
 
  private:
   using Handler = bool (CStageCharacter::*)(const BRELGUI::CEventArgs&);

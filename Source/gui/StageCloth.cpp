@@ -129,7 +129,6 @@ int32_t CStageCloth::ElapsedDays(double oleDate, int64_t serverSeconds) {
 CStageCloth::CStageCloth(IClothClient* client) : CShopStage<CStageCloth>("cloth") {
   static CProgramClothClient program;
   m_pClient = client ? client : &program;
-  m_pPreview = new CGUIPrevRoot;
   Bind("SPC_OnBigBlue", &CStageCloth::OnBigBlue);
   Bind("MC_OnInfo", &CStageCloth::OnNothing);
   Bind("MC_OnSaparate", &CStageCloth::OnSeparateButton);
@@ -190,8 +189,6 @@ CStageCloth::CStageCloth(IClothClient* client) : CShopStage<CStageCloth>("cloth"
 CStageCloth::~CStageCloth() {
   if (m_pCharacter && m_pCharacter->GetParent()) m_pCharacter->GetParent()->RemoveChild(m_pCharacter);
   delete m_pCharacter;
-  if (m_pPreview && m_pPreview->GetParent()) m_pPreview->GetParent()->RemoveChild(m_pPreview);
-  delete m_pPreview;
 }
 
 // ---- Lookups ----
@@ -263,15 +260,7 @@ void CStageCloth::BuildModel() {
     m_pCharacter = BuildShopCharacter(*this, nullptr, m_preview.data(), base);
   }
   if (g_pGUISystem) g_pGUISystem->PlayCameraAnimation(2, "camera_show", true);
-  for (int part = 0; part < kScenePartCount && m_pPreview; ++part) {
-    BrelNode* root = GetScenePart(part).root;
-    BrelNode* at = root ? root->GetSubNode("show_node") : nullptr;
-    if (!at) continue;
-    if (m_pPreview->GetParent()) m_pPreview->GetParent()->RemoveChild(m_pPreview);
-    if (BrelHierarchy* parent = at->GetParent()) parent->AddChild(m_pPreview);
-    m_pPreview->SetMatrix(at->GetMatrix());
-    break;
-  }
+  m_turntable.Hang(*this, "show_node");
 }
 
 void CStageCloth::SetState(int state) {
@@ -279,7 +268,7 @@ void CStageCloth::SetState(int state) {
   switch (state) {
     case 0:
       BuildModel();
-      if (m_pPreview) m_pPreview->ReleaseModel();
+      m_turntable.Show(0);
       SetWidgetChildrenVisible("gui_cloth", false);
       m_bActive = false;
       break;
@@ -293,7 +282,7 @@ void CStageCloth::SetState(int state) {
       break;
     case 3:
       BuildModel();
-      if (m_pPreview) m_pPreview->ReleaseModel();
+      m_turntable.Show(0);
       ResetView();
       m_bActive = true;
       break;
@@ -304,10 +293,8 @@ void CStageCloth::SetState(int state) {
 
 void CStageCloth::OnCameraAnimaionOver(int camera) {
   if (camera == 2) {
-    if (m_pPreview) {
-      m_pPreview->EnableRender(true);
-      m_pPreview->EnableUpdate(true);
-    }
+    m_turntable.Root().EnableRender(true);
+    m_turntable.Root().EnableUpdate(true);
     return;
   }
   if (camera == 0 && GetState() == 1) CloseRoutine();
@@ -324,10 +311,8 @@ void CStageCloth::CloseRoutine() {
   if (m_pCharacter && m_pCharacter->GetParent()) m_pCharacter->GetParent()->RemoveChild(m_pCharacter);
   delete m_pCharacter;
   m_pCharacter = nullptr;
-  if (m_pPreview) {
-    m_pPreview->ReleaseModel();
-    if (m_pPreview->GetParent()) m_pPreview->GetParent()->RemoveChild(m_pPreview);
-  }
+  m_turntable.Show(0);
+  m_turntable.Unhang();
 }
 
 void CStageCloth::OnClose() { CloseRoutine(); }
@@ -546,7 +531,7 @@ void CStageCloth::PaintInfo() {
   EnableWidget("gui_cloth_Saparate", false);
   ShowWidget("gui_cloth_compose", true);
   EnableWidget("gui_cloth_compose", false);
-  if (m_pPreview) m_pPreview->ReleaseModel();
+  m_turntable.Show(0);
   std::string name, time, status = kNoImage;
   uint32_t serial = 0;
   const SCharacterRecord* r = Record();
@@ -554,7 +539,7 @@ void CStageCloth::PaintInfo() {
   else if (m_nKey >= 0 && m_nKey < 12 && r) serial = CharacterFields::EquippedLook(*r, m_nKey);
   if (const SInventoryItem* item = Owned(serial)) {
     const SItemRecord* rec = Item(item->GetItemId());
-    if (m_pPreview) m_pPreview->ShowItem(item->GetItemId());
+    m_turntable.Show(item->GetItemId());
     if (rec) name = rec->Name;
     SItemDuration d;
     d.days = item->GetDays();

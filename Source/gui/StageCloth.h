@@ -14,13 +14,13 @@
 #include <vector>
 
 #include "data/AccountData.h"
+#include "gui/GuiPrevRoot.h"
 #include "gui/RoomPopup.h"  // CDragIcon
 #include "gui/ShopStage.h"
 #include "net/client/GameScreenInterfaces.h"
 #include "net/client/ScreenInterfaces.h"
 
 class CGuiCharacter;
-class CGUIPrevRoot;
 struct SCharacterRecord;
 struct SItemRecord;
 
@@ -125,7 +125,7 @@ class CStageCloth : public CShopStage<CStageCloth>, public IItemEventScreen, pub
   bool IsActive() const { return m_bActive; }
   int LastMessage() const { return m_nLastMessage; }
   CGuiCharacter* Figure() const { return m_pCharacter; }
-  CGUIPrevRoot* Preview() const { return m_pPreview; }
+  const CItemTurntable& Preview() const { return m_turntable; }
 
   // The views' rules, shared with the tests.
   // Rows of a bag whose largest key is m: (m - 95) / 5, one more after a
@@ -234,7 +234,7 @@ class CStageCloth : public CShopStage<CStageCloth>, public IItemEventScreen, pub
   SCharacterRecord* m_pFixedRecord = nullptr;
   int m_nFixedMode = 0;
   CGuiCharacter* m_pCharacter = nullptr;
-  CGUIPrevRoot* m_pPreview = nullptr;
+  CItemTurntable m_turntable;  // the selected item on its own
   bool m_bActive = false;
   int m_nLastMessage = 0;
 

@@ -8,6 +8,7 @@
 #include "data/DataTextOps.h"
 #include "data/GameDataManager.h"
 #include "gui/GUISystem.h"
+#include "gui/StageModel.h"
 #include "gui/GlobalGUI.h"
 #include "gui/GuiServices.h"
 #include "gui/ShopCommon.h"
@@ -492,10 +493,8 @@ void CStageEmblem::LoadPlayerModel() {
     parts[j] = it != slot.end() && KindOf(it->second) ? static_cast<uint32_t>(KindOf(it->second))
                                                        : yb::LoadLE<uint32_t>(r->m_aData + 220 + 4 * j);
   }
-  static const std::vector<SAnimEntry> kIdle = {{0, "rest_w", 1}, {1, "rest_w", 2}, {2, "rest_w", 3},
-                                                {3, "rest_w", 4}, {4, "rest_w", 5}, {5, "waiting", 0}};
   const bool fresh = m_pCharacter == nullptr;
-  m_pCharacter = CGuiCharacter::CreateWithItems(m_pCharacter, none, parts, fresh ? &kIdle : nullptr);
+  m_pCharacter = CGuiCharacter::CreateWithItems(m_pCharacter, none, parts, fresh ? &stage_model::IdleCycle() : nullptr);
   if (!m_pCharacter || !fresh) return;
   for (int part = 0; part < kScenePartCount; ++part) {
     BrelNode* root = GetScenePart(part).root;

@@ -107,10 +107,8 @@ void CStageSkill::BuildCharacter() {
     owned[j] = yb::LoadLE<uint32_t>(r->m_aData + 268 + 4 * j);
     base[j] = yb::LoadLE<uint32_t>(r->m_aData + 220 + 4 * j);
   }
-  static const std::vector<SAnimEntry> kIdle = {{0, "rest_w", 1}, {1, "rest_w", 2}, {2, "rest_w", 3},
-                                                {3, "rest_w", 4}, {4, "rest_w", 5}, {5, "waiting", 0}};
   const bool fresh = m_pGuiChar == nullptr;
-  m_pGuiChar = CGuiCharacter::CreateWithItems(m_pGuiChar, owned, base, fresh ? &kIdle : nullptr);
+  m_pGuiChar = CGuiCharacter::CreateWithItems(m_pGuiChar, owned, base, fresh ? &stage_model::IdleCycle() : nullptr);
   if (!m_pGuiChar || !fresh) return;
   for (int part = 0; part < kScenePartCount; ++part) {
     BrelNode* root = GetScenePart(part).root;

@@ -24,7 +24,7 @@ using F = shop::CharacterFields;
 constexpr const char* kScenario =
     "account tester\npassword letmein\nplayer 4242\ncharacters 7001 -1 -1\n"
     "character 7001 name Striker exp 1200 stars 5000 fullstars 2 sex 1\ncoins 300\n"
-    "goods 1 1202 3 0 1500 7\ngoods 1 1202 3 0 3500 30\n"
+    "goods 1 1202 3 0 1500 7\ngoods 1 1202 3 0 3500 30\ngoods 1 1511 6 0 400 7\ngoods 1 1511 6 0 900 30\n"
     "goods 3 6004 15 2 50 5\ngoods 3 8500 17 2 50 1\ngoods 3 8500 17 2 240 5\nusable 8500 6000\ngoods 4 8506 17 2 100 1\n";
 
 class ShopLoopbackTest : public ProgramScreensTest {
@@ -77,6 +77,10 @@ TEST_F(ShopLoopbackTest, BuyWearFindAndUseWithTheServersBalances) {
   ASSERT_TRUE(Until([] { return g_pGameClient->IsLoggedIn(); })) << Log();
   // The shop list after the login: each shop's goods reach its screen.
   ASSERT_TRUE(Until([&] { return shopScreen->Prices(0).count(1202) && !store->List(2).empty(); })) << Log();
+  // The arm band sells among the accessories at the price table's options.
+  ASSERT_EQ(shopScreen->Prices(0).count(1511), 1u);
+  EXPECT_EQ(shopScreen->Prices(0).at(1511).category, 6);
+  EXPECT_EQ(shopScreen->Prices(0).at(1511).options[0].size(), 2u);
 
   // The menu bar's buttons open the screens. The item shop: the jersey for
   // 1500 star points, 7 days.

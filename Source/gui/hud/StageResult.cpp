@@ -1,6 +1,7 @@
 #include "gui/hud/StageResult.h"
 
 #include <cstdio>
+#include <iterator>
 
 #include "Engine/app/BrelOutput.h"
 #include "gui/GuiServices.h"
@@ -38,7 +39,10 @@ const char* const kPanels[] = {"gui_result_result", "gui_result_rank",   "gui_re
 
 }  // namespace
 
-CStageResult::CStageResult(IResultHost& host, const SResultInputs& inputs) : m_host(host), m_inputs(inputs) {
+CStageResult::CStageResult(IResultHost& host, const SResultInputs& inputs)
+    : m_host(host), m_inputs(inputs), m_anims(AnimationTable()) {}
+
+std::vector<SAnimEntry> CStageResult::AnimationTable() {
   static const struct {
     int id;
     const char* name;
@@ -55,8 +59,10 @@ CStageResult::CStageResult(IResultHost& host, const SResultInputs& inputs) : m_h
       {71, "best_zhuvora", 71}, {75, "downhead_R", 76},  {76, "best_zhuvora", 76}, {80, "downhead_L", 81},
       {81, "best_mvp", 81},    {85, "downhead_R", 86},   {86, "best_mvp", 86},
   };
-  m_anims.reserve(16);
-  for (const auto& e : kTable) m_anims.push_back({e.id, e.name, e.next});
+  std::vector<SAnimEntry> table;
+  table.reserve(std::size(kTable));
+  for (const auto& e : kTable) table.push_back({e.id, e.name, e.next});
+  return table;
 }
 
 const char* CStageResult::GetLayoutFile() {

@@ -56,6 +56,8 @@ class CStageResult : public CStage {
 
   const SResultModel& Model() const { return m_model; }
   const std::vector<SAnimEntry>& Animations() const { return m_anims; }
+  // Idles, the heading moves and the award poses, by id.
+  static std::vector<SAnimEntry> AnimationTable();
   const SPodiumSlot& Podium(int slot) const { return m_podium[static_cast<size_t>(slot & 7) % 6]; }
   // The menu character standing on a slot (null: none built).
   const CGuiCharacter* Figure(int slot) const { return slot >= 0 && slot < 6 ? m_figures[slot].get() : nullptr; }

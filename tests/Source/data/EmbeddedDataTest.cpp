@@ -72,6 +72,12 @@ TEST_F(EmbeddedDataTest, EveryTableLoadsAndAgrees) {
   EXPECT_EQ(m.GetItem(1401)->Prices[1].size(), 1u);  // fixing
   EXPECT_TRUE(m.GetItem(2102)->Prices[0].empty());   // not on sale
   EXPECT_NE(m.GetItem(8504), nullptr);
+  // The accessories are on sale in the shop for star points.
+  for (int32_t id : {1501, 1511, 1521, 1531}) {
+    ASSERT_NE(m.GetItem(id), nullptr) << id;
+    ASSERT_FALSE(m.GetItem(id)->Prices[0].empty()) << id;
+    EXPECT_EQ(m.GetItem(id)->Prices[0][0].PAYMENT, 0) << id;
+  }
   m.m_apItems.ForEach([&](const SItemRecord& r) {
     if (r.ActionItem) {
       EXPECT_EQ(m.m_mapActionItemSettings.count(r.ActionItem), 1u) << r.Index;

@@ -3,10 +3,13 @@
 // textures the figure's skin gave them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,6 +20,10 @@
 #include "Engine/scene/BrelMeshGeometry.h"
 #include "Engine/scene/BrelResourceGroupManager.h"
 #include "gui/GuiPrevRoot.h"
+#include "gui/RoomScene.h"
+#include "gui/StageCharacter.h"
+#include "gui/StageModel.h"
+#include "gui/hud/StageResult.h"
 
 namespace {
 
@@ -123,6 +130,46 @@ TEST_F(FigurePartsDrawTest, TheShippedIdleMoveBendsTheShirtWithTheArms) {
   const BrelVec3 hand1 = where("Bip01_R_Hand"), hip1 = where("Bip01");
   EXPECT_GT((hand1 - hand0).Length(), 0.02f);
   EXPECT_LT((hip1 - hip0).Length(), 1e-4f);
+}
+
+TEST_F(FigurePartsDrawTest, EveryMoveTheMenuScreensAskForShipsAndPlaysOnADressedFigure) {
+  std::vector<std::vector<SAnimEntry>> lists = {stage_model::IdleCycle(), RoomAnimations(),
+                                                CStageResult::AnimationTable(), CStageCharacter::Animations()};
+  std::set<std::string> names;
+  for (const auto& list : lists)
+    for (const SAnimEntry& e : list) names.insert(e.name);
+  // Moves the figure's own model carries (the match's standing still).
+  const std::set<std::string> ownModel = {"breathing"};
+  const uint32_t look[12] = {1101, 1801, 1201, 1301, 1401, 0, 0, 0, 0, 0, 0, 0};
+  const char* const bones[] = {"Bip01", "Bip01_Spine", "Bip01_Head", "head", "Bip01_R_Hand", "shouzhiR7",
+                               "Bip01_L_Hand", "Bip01_R_Foot", "Bip01_L_Foot"};
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    if (!ownModel.count(name))
+      EXPECT_TRUE(std::filesystem::exists("./Resource/gui/3d/" + name + ".anim"));
+    const std::vector<SAnimEntry> one = {{0, name, 0}};
+    std::unique_ptr<CGuiCharacter> figure(CGuiCharacter::Create(nullptr, look, &one));
+    ASSERT_NE(figure, nullptr);
+    BrelAnimationController* c = figure->GetAnimationAt(0);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->GetName(), name);
+    EXPECT_GT(c->GetTimeMax(), 0.0f);
+    if (ownModel.count(name)) continue;
+    figure->Update(0.0f, true, true);
+    std::vector<BrelMat4> rest;
+    for (const char* b : bones) rest.push_back(figure->GetSubNode(b)->GetWorldMatrix());
+    // Within the move's first second the skeleton leaves its bind pose.
+    float moved = 0.0f;
+    for (int f = 0; f < 30; ++f) {
+      figure->Update(1.0f / 30.0f, true, true);
+      for (size_t i = 0; i < std::size(bones); ++i) {
+        const BrelMat4 now = figure->GetSubNode(bones[i])->GetWorldMatrix();
+        for (int r = 0; r < 4; ++r)
+          for (int k = 0; k < 4; ++k) moved = std::max(moved, std::fabs(now.m[r][k] - rest[i].m[r][k]));
+      }
+    }
+    EXPECT_GT(moved, 0.02f);
+  }
 }
 
 TEST_F(FigurePartsDrawTest, EveryWearableItemHangsAPartModelWithItsTextureAndPreview) {

@@ -164,7 +164,11 @@ TEST_F(StageClothTest, InfoPanelTimeTextMarksAndButtons) {
     EXPECT_EQ(GuiQuery::IsVisible("gui_cloth_Wear"), c.wear);
     EXPECT_EQ(GuiQuery::IsVisible("gui_cloth_Fix"), c.fix);
     EXPECT_EQ(GuiQuery::IsVisible("gui_cloth_Open"), c.open);
+    // The selected piece turns on the wardrobe's turntable until it closes.
+    EXPECT_EQ(screen->Preview().Item(), 1002u);
     screen->SetState(4);
+    EXPECT_EQ(screen->Preview().Item(), 0u);
+    EXPECT_EQ(screen->Preview().Root().GetParent(), nullptr);
   }
   // Two attributes: the first in box 1, the second in box 2.
   EXPECT_EQ(GuiQuery::GetProperty("gui_cloth_sx_01", "Image"), "set:change_cloth_14 image:020");
