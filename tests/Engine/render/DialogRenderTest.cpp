@@ -26,15 +26,11 @@ std::vector<DialogItem> LoginItems(const std::u16string& account, const std::u16
 
 class DialogRenderTest : public RenderTest {
  protected:
-  void SetUp() override {
-    RenderTest::SetUp();
-    if (IsSkipped()) return;
-    front.Close();
-    yb::WindowOptions o;
+  yb::WindowOptions Options() const override {
+    yb::WindowOptions o = RenderTest::Options();
     o.width = 480;
     o.height = 360;
-    o.hidden = true;
-    ASSERT_TRUE(front.Open(o)) << front.GetError();
+    return o;
   }
   yb::render::Image Draw(const std::vector<DialogItem>& items) {
     view.Layout(items, 480, 360);

@@ -24,13 +24,18 @@ class RenderTest : public ::testing::Test {
   void SetUp() override {
     std::string why;
     if (!PrepareDisplay(&why)) GTEST_SKIP() << "no display for a GL 3.3 window: " << why;
+    ASSERT_TRUE(front.Open(Options())) << front.GetError();
+  }
+  void TearDown() override { front.Close(); }
+  // One window per test at the size the test draws: a second context in the
+  // same process leaves the leak checker racing the first one's GL threads.
+  virtual yb::WindowOptions Options() const {
     yb::WindowOptions o;
     o.width = 320;
     o.height = 240;
     o.hidden = true;
-    ASSERT_TRUE(front.Open(o)) << front.GetError();
+    return o;
   }
-  void TearDown() override { front.Close(); }
 
   Px At(const yb::render::Image& img, int x, int y) const {
     const uint8_t* p = &img.rgba[(static_cast<size_t>(y) * static_cast<size_t>(img.width) + static_cast<size_t>(x)) * 4];
