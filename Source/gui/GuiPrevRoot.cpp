@@ -94,6 +94,11 @@ bool CItemTurntable::Hang(CStage& stage, const char* name) {
   return false;
 }
 
+void CItemTurntable::SetShown(bool on) {
+  m_pRoot->EnableRender(on);
+  m_pRoot->EnableUpdate(on);
+}
+
 void CItemTurntable::Unhang() {
   if (BrelHierarchy* parent = m_pRoot->GetParent()) parent->RemoveChild(m_pRoot);
 }

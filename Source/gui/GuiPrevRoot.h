@@ -61,6 +61,9 @@ class CItemTurntable {
   void Unhang();
   // Shows the item's preview (another id replaces it, 0 removes it).
   void Show(uint32_t itemId);
+  // Drawn or not: the screens keep it hidden until their show camera's
+  // move is over.
+  void SetShown(bool on);
   uint32_t Item() const { return m_nItem; }
   CGUIPrevRoot& Root() { return *m_pRoot; }
   const CGUIPrevRoot& Root() const { return *m_pRoot; }

@@ -223,6 +223,7 @@ void CStageBackpack::SetupScreen() {
   BRELGUIX::CMultiLineEditboxWidget{std::string("backpack_itemdown_left_text0")}.SetReadOnly(true);
   if (g_pGUISystem) g_pGUISystem->PlayCameraAnimation(2, "camera_show", true);
   m_preview.Show(0);
+  m_preview.SetShown(false);
   if (const SAccountData* a = Account(); a && a->GetCurCharacter() && a->m_Record.GetCharacterId(a->m_iCurCharacter) != -1)
     BuildModel();
   RedrawBag();
@@ -545,7 +546,10 @@ void CStageBackpack::SetState(int state) {
   }
 }
 
-void CStageBackpack::OnCameraAnimaionOver(int camera) { FinishCameraMove(*this, GUI_STAGE_BACKPACK, camera); }
+void CStageBackpack::OnCameraAnimaionOver(int camera) {
+  if (camera == 2) m_preview.SetShown(true);
+  else FinishCameraMove(*this, GUI_STAGE_BACKPACK, camera);
+}
 
 void CStageBackpack::OnClose() {
   ReleaseIconSchemes();

@@ -36,6 +36,7 @@ class CStageBackpack : public CShopStage<CStageBackpack>, public IItemEventScree
   int OnMouseDragMove(const BREL_UEvent& e) override;
   int OnMouseDragEnd(const BREL_UEvent& e) override;
   const CDragIcon& DragIcon() const { return m_dragIcon; }
+  const CItemTurntable& Preview() const { return m_preview; }
   void OnCameraAnimaionOver(int camera) override;
   void SetState(int state) override;
   void Init() override;

@@ -261,6 +261,7 @@ void CStageCloth::BuildModel() {
   }
   if (g_pGUISystem) g_pGUISystem->PlayCameraAnimation(2, "camera_show", true);
   m_turntable.Hang(*this, "show_node");
+  m_turntable.SetShown(false);
 }
 
 void CStageCloth::SetState(int state) {
@@ -293,8 +294,7 @@ void CStageCloth::SetState(int state) {
 
 void CStageCloth::OnCameraAnimaionOver(int camera) {
   if (camera == 2) {
-    m_turntable.Root().EnableRender(true);
-    m_turntable.Root().EnableUpdate(true);
+    m_turntable.SetShown(true);
     return;
   }
   if (camera == 0 && GetState() == 1) CloseRoutine();

@@ -249,6 +249,7 @@ void CStageItemStore::ShowFirstFilledTab() {
 
 void CStageItemStore::RefreshPage() {
   m_bWaiting = m_bGift = false;
+  m_preview.SetShown(false);
   for (int t = 0; t < kTabs; ++t) {
     SetUserData(kTab[t].button, static_cast<uint32_t>(t));
     m_aRow[t] = 0;
@@ -303,7 +304,10 @@ void CStageItemStore::SetState(int state) {
   }
 }
 
-void CStageItemStore::OnCameraAnimaionOver(int camera) { FinishCameraMove(*this, GUI_STAGE_ITEMSTORE, camera); }
+void CStageItemStore::OnCameraAnimaionOver(int camera) {
+  if (camera == 2) m_preview.SetShown(true);
+  else FinishCameraMove(*this, GUI_STAGE_ITEMSTORE, camera);
+}
 
 void CStageItemStore::OnClose() {
   ReleaseIcons(m_icons);

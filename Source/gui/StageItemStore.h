@@ -38,6 +38,7 @@ class CStageItemStore : public CShopStage<CStageItemStore>, public IItemEventScr
   void SetClient(IShopClient* client) { m_pClient = client ? client : &ProgramShopClient(); }
 
   int OnKeyboardKeyUp(const BREL_UEvent& e) override;
+  const CItemTurntable& Preview() const { return m_preview; }
   void OnCameraAnimaionOver(int camera) override;
   void SetState(int state) override;
   void Init() override;

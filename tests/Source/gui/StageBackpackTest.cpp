@@ -33,6 +33,16 @@ class StageBackpackTest : public ShopScreenTest {
   CStageBackpack* screen = nullptr;
 };
 
+// The item preview waits, hidden, for the show camera's move to end.
+TEST_F(StageBackpackTest, ThePreviewShowsOnceTheShowCameraHasMoved) {
+  Open();
+  EXPECT_FALSE(screen->Preview().Root().IsRender());
+  screen->OnCameraAnimaionOver(0);
+  EXPECT_FALSE(screen->Preview().Root().IsRender());
+  screen->OnCameraAnimaionOver(2);
+  EXPECT_TRUE(screen->Preview().Root().IsRender());
+}
+
 TEST_F(StageBackpackTest, BagKeyLookupsAndTheScrollRows) {
   struct Case {
     std::vector<int> keys;

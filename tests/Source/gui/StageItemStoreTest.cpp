@@ -32,6 +32,14 @@ class StageItemStoreTest : public ShopScreenTest {
   CStageItemStore* screen = nullptr;
 };
 
+// The item preview waits, hidden, for the show camera's move to end.
+TEST_F(StageItemStoreTest, ThePreviewShowsOnceTheShowCameraHasMoved) {
+  gui->OpenStage(10, 3);
+  EXPECT_FALSE(screen->Preview().Root().IsRender());
+  screen->OnCameraAnimaionOver(2);
+  EXPECT_TRUE(screen->Preview().Root().IsRender());
+}
+
 TEST_F(StageItemStoreTest, GoodsGoToTheTabOfTheirTypeAndALaterRecordReplacesThem) {
   AddItem(7, 16);
   AddItem(2, 16);
