@@ -2,6 +2,8 @@
 // data: the copies hang under their bones, the cloned shaders carry the
 // textures, the meshes are private, and undressing gives the groups back.
 #include <gtest/gtest.h>
+
+#include "InSourceDir.h"
 #include <unistd.h>
 
 #include <map>
@@ -40,13 +42,10 @@ bool UnloadGroup(void*, const SItemRecord& item) {
   return it->second == 0;
 }
 
-class SampleFigure : public ::testing::Test {
+class SampleFigure : public InSourceDir {
  protected:
   void SetUp() override {
-    char buf[4096];
-    ASSERT_NE(getcwd(buf, sizeof buf), nullptr);
-    m_oldDir = buf;
-    ASSERT_EQ(chdir(YB_SOURCE_DIR), 0);
+    InSourceDir::SetUp();
     BrelResourceGroupManager& g = BrelResourceGroupManager::GetSingleton();
     if (!g.IsExistsResourceGroup("Player")) {
       g.CreateResourceGroup("Player");
@@ -67,7 +66,7 @@ class SampleFigure : public ::testing::Test {
   void TearDown() override {
     BrelModelManager::GetSingleton().RemoveAll();
     BrelShaderManager::GetSingleton().RemoveAll();
-    ASSERT_EQ(chdir(m_oldDir.c_str()), 0);
+    InSourceDir::TearDown();
   }
   static const BrelString& Texture(const char* shader) {
     static const BrelString none;
@@ -76,7 +75,6 @@ class SampleFigure : public ::testing::Test {
     return s->GetBestTechnique()->GetPass(0)->GetTextureStage(0)->GetTextureName();
   }
   CItemTable m_table;
-  std::string m_oldDir;
 };
 
 TEST_F(SampleFigure, DressedPlayerShowsItsItems) {

@@ -4,6 +4,7 @@
 // ball from each other and stay inside the walls. Actor groups too.
 #include <gtest/gtest.h>
 
+#include "ActorMatchClient.h"
 #include "InSourceDir.h"
 #include <unistd.h>
 
@@ -21,16 +22,7 @@
 
 namespace {
 
-struct SClient {
-  explicit SClient(const SMatchSetup& setup) {
-    mode.EnterMatch();
-    ok = mode.CreateWorld(setup, builder);
-    mode.LinkScene();
-  }
-  CActorWorldBuilder builder;  // outlives the mode's actors
-  CGameModeBase mode{1};
-  bool ok = false;
-};
+using SClient = SActorMatchClient;
 
 class SixPlayers : public InSourceDir {};
 

@@ -1,6 +1,8 @@
 // The embedded default map loaded into a world: collision map, scene,
 // formations, trigger and ground contacts, root motion.
 #include <gtest/gtest.h>
+
+#include "InSourceDir.h"
 #include <unistd.h>
 
 #include <memory>
@@ -27,13 +29,10 @@ namespace {
 constexpr float kStep = 1.0f / 60.0f;
 
 // The client runs in its installation folder; here that is the repository.
-class EmbeddedMap : public ::testing::Test {
+class EmbeddedMap : public InSourceDir {
  protected:
   void SetUp() override {
-    char buf[4096];
-    ASSERT_NE(getcwd(buf, sizeof buf), nullptr);
-    m_oldDir = buf;
-    ASSERT_EQ(chdir(YB_SOURCE_DIR), 0);
+    InSourceDir::SetUp();
     SMapLoadSetup s;
     s.mapId = 1;
     s.levelKind = 3;
@@ -56,7 +55,7 @@ class EmbeddedMap : public ::testing::Test {
     BrelResourceGroupManager::GetSingleton().DestroyResourceGroup("GoalKeeper");
     BrelPhyResourceManager::GetSingleton().RemoveAll();
     BrelModelManager::GetSingleton().RemoveAll();
-    ASSERT_EQ(chdir(m_oldDir.c_str()), 0);
+    InSourceDir::TearDown();
   }
 
   // The contact names of a shape against the map at a layer.
@@ -73,7 +72,6 @@ class EmbeddedMap : public ::testing::Test {
   std::unique_ptr<CMapInfo> m_map;
   std::unique_ptr<BrelNode> m_world;
   CGameMap* m_gameMap = nullptr;
-  std::string m_oldDir;
 };
 
 }  // namespace

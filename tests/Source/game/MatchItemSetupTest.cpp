@@ -3,6 +3,8 @@
 // rule nibble is 1), and every player's ultimate action from the match
 // records, computer players included.
 #include <gtest/gtest.h>
+
+#include "InSourceDir.h"
 #include <unistd.h>
 
 #include <map>
@@ -17,16 +19,12 @@
 
 namespace {
 
-class MatchItemSetup : public ::testing::Test {
+class MatchItemSetup : public InSourceDir {
  protected:
   void SetUp() override {
-    char buf[4096];
-    ASSERT_NE(getcwd(buf, sizeof buf), nullptr);
-    m_oldDir = buf;
-    ASSERT_EQ(chdir(YB_SOURCE_DIR), 0);
+    InSourceDir::SetUp();
     ASSERT_TRUE(LoadMaps("./Resource/1033/maps.xml", m_maps, m_lists));
   }
-  void TearDown() override { ASSERT_EQ(chdir(m_oldDir.c_str()), 0); }
   std::unique_ptr<CMapInfo> Map(int32_t ruleIndex) {
     SMapLoadSetup s;
     s.mapId = 1;
@@ -42,7 +40,6 @@ class MatchItemSetup : public ::testing::Test {
     return p;
   }
 
-  std::string m_oldDir;
   std::map<int32_t, SMapEntry> m_maps;
   MapLists m_lists;
   SeededRandom m_random{3};

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ActorMatchClient.h"
 #include "InSourceDir.h"
 #include <unistd.h>
 
@@ -247,16 +248,7 @@ TEST(OwnControlTest, QuickChatTakesTheHighestReleasedNumberKey) {
 
 // ---- Two clients, one person playing by input ----
 
-struct SClient {
-  explicit SClient(const SMatchSetup& setup) {
-    mode.EnterMatch();
-    ok = mode.CreateWorld(setup, builder);
-    mode.LinkScene();
-  }
-  CActorWorldBuilder builder;  // outlives the mode's actors
-  CGameModeBase mode{1};
-  bool ok = false;
-};
+using SClient = SActorMatchClient;
 
 // The cursor's ground point is set by the script.
 struct SScriptHost : IOwnControlHost {
