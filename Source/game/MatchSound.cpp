@@ -33,6 +33,12 @@ const SNamed kKeeper[] = {
     {"gkp_highpunch", &M::gkp_highpunch},
 };
 
+const SNamed kMisc[] = {
+    {"SYS_Mcompleted_A", &M::SYS_Mcompleted_A}, {"SYS_Mcompleted_B", &M::SYS_Mcompleted_B},
+    {"SYS_Mcompleted_C", &M::SYS_Mcompleted_C}, {"SYS_Mfailed_A", &M::SYS_Mfailed_A},
+    {"SYS_Mfailed_B", &M::SYS_Mfailed_B},       {"SYS_Mfailed_C", &M::SYS_Mfailed_C},
+};
+
 struct SGroup {
   const char* name;
   int M::*group;
@@ -43,6 +49,7 @@ const SGroup kGroups[] = {
     {"action", &M::m_nActionGroup, kAction, std::size(kAction)},
     {"system", &M::m_nSystemGroup, kSystem, std::size(kSystem)},
     {"keeper", &M::m_nKeeperGroup, kKeeper, std::size(kKeeper)},
+    {"misc", &M::m_nMiscGroup, kMisc, std::size(kMisc)},
 };
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "mode/GameModeBase.h"
 
+#include <cstdlib>
+
 #include "mode/GameModePresentation.h"
 
 #include "Engine/app/BrelOutput.h"
@@ -584,6 +586,14 @@ void CGameModeBase::OnNoticeConfirmed() {
     NextStep();
     ExitMatch();
   }
+}
+
+void CGameModeBase::ShowResultEffects(std::vector<SResultEffect> effects, bool success) {
+  static const char* const kSounds[2][3] = {{"SYS_Mfailed_A", "SYS_Mfailed_B", "SYS_Mfailed_C"},
+                                            {"SYS_Mcompleted_A", "SYS_Mcompleted_B", "SYS_Mcompleted_C"}};
+  m_resultEffects = std::move(effects);
+  m_resultSound = kSounds[success ? 1 : 0][std::rand() % 3];
+  ++m_resultShows;
 }
 
 void CGameModeBase::WaitForCharacterData(std::function<bool()> received) {

@@ -22,6 +22,7 @@
 #include "net/lockstep/FrameConfirmSwitch.h"
 #include "mode/OwnControl.h"
 #include "mode/OwnControlInput.h"
+#include "mode/ResultEffects.h"
 #include "net/lockstep/InputMap.h"
 
 class CModePresentation;
@@ -200,6 +201,13 @@ class CGameModeBase : public IMatchFlow, public IMatchSnapshot {
   void SetNormalEndWait(int32_t seconds) { m_normalEndWait = seconds; }
   // The last notice the after-match phase showed (string id, 0 none).
   int32_t NoticeId() const { return m_noticeId; }
+  // What the result shows over the match (the result-effect node's
+  // children): the effects, the sound of the "misc" group that goes with
+  // them, and a count that rises each time a result is shown anew, so the
+  // screen places them once. Presentation only: nothing of the match reads it.
+  const std::vector<SResultEffect>& ResultEffects() const { return m_resultEffects; }
+  const char* ResultSound() const { return m_resultSound; }
+  uint32_t ResultShows() const { return m_resultShows; }
 
   // ---- The offer to save the replay (a normal end with the replay ticket) ----
   // Where the question goes: the match's message box. Local to this client,
@@ -255,6 +263,11 @@ class CGameModeBase : public IMatchFlow, public IMatchSnapshot {
 
   // The input map's axes for the own player's team and the current half.
   void UpdateInputAxes();
+  // A result's effects and one of the three success or failure sounds
+  // (the C library's generator picks it, as it is this client's alone).
+  void ShowResultEffects(std::vector<SResultEffect> effects, bool success);
+  // The effects go (the sound has played).
+  void ClearResultEffects() { m_resultEffects.clear(); }
 
   int m_kind;
   CMatchWorld m_world;
@@ -282,4 +295,7 @@ class CGameModeBase : public IMatchFlow, public IMatchSnapshot {
   uint8_t m_sendBuffer[1024] = {};
   CReplay* m_pReplay = nullptr;
   std::unique_ptr<CModePresentation> m_presentation;
+  std::vector<SResultEffect> m_resultEffects;
+  const char* m_resultSound = nullptr;
+  uint32_t m_resultShows = 0;
 };

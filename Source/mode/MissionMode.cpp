@@ -1002,7 +1002,7 @@ void CMissionMode::SendMissionResult() {
 
 void CMissionMode::ShowResult() {
   ShowProcessHud(false);
-  m_effects = MissionResultEffects(m_run.outcome, GetMissionRecord());
+  ShowResultEffects(MissionResultEffects(m_run.outcome, GetMissionRecord()), m_run.outcome.succeeded);
   SelectCamera(kCamMission);
   // Every player back in its start pose, its actions quit.
   for (size_t i = 0; i < m_world.ActorCount(); ++i)

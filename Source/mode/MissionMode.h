@@ -157,7 +157,6 @@ class CMissionMode : public CGameModeBase,
   const SMissionCounter& Counter() const { return m_counter; }
   // The counter is on screen: the process shows it and its HUD is up.
   bool CounterShown() const { return m_counterShown && m_hudShown != 0; }
-  const std::vector<SMissionEffect>& ResultEffects() const { return m_effects; }
   const SMissionLentSet& LentSet() const { return m_lent; }
   int32_t ProcessHudShown() const { return m_hudShown; }
   CScriptActorSet* Objects() const { return m_objects; }
@@ -289,6 +288,9 @@ class CMissionMode : public CGameModeBase,
   std::uint8_t m_bActive = 0;  // set while the mode is the running state
   int m_nMatchPhase = 0;
 
+ protected:
+  void OnActiveChanged(bool active) override { m_bActive = active ? 1 : 0; }
+
  private:
   friend class CMissionActor;
   class CBuilder : public IMatchWorldBuilder {
@@ -339,7 +341,6 @@ class CMissionMode : public CGameModeBase,
   int32_t m_hudShown = 0;
   bool m_resultsReceived = false;
   bool m_tableLoaded = false;
-  std::vector<SMissionEffect> m_effects;
   BrelString m_missionName;
   std::string m_dataRoot = "./Resource/1033";
   std::string m_scriptRoot = "./Resource/map/mission/script/";

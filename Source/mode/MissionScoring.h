@@ -12,6 +12,7 @@
 
 #include "Engine/scene/BrelString.h"
 #include "mode/MissionProcess.h"
+#include "mode/ResultEffects.h"
 
 class CStateWriter;
 class CStateReader;
@@ -132,10 +133,7 @@ void BuildMissionResultMessage(uint32_t playerId, int32_t characterId, int32_t m
                                uint8_t (&out)[20]);
 
 // The result effects: names and heights in showing order.
-struct SMissionEffect {
-  const char* name;
-  float y;
-};
+using SMissionEffect = SResultEffect;
 // `bestMedal`: the record's best medal before this run. Unknown reward
 // types give no reward effect.
 std::vector<SMissionEffect> MissionResultEffects(const SMissionOutcome& outcome, const SMissionInfo& record);

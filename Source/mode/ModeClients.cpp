@@ -57,6 +57,17 @@ class CGameQuestClient : public IQuestClient {
   void SendGameEnd() override {
     if (g_pGameClient) g_pGameClient->RoomCommandStream().SendGameEnd();
   }
+  bool CharacterDataReceived() override { return !g_pGameClient || g_pGameClient->m_bCharacterDataReceived != 0; }
+  bool QuestRecordsReceived() override { return !g_pGameClient || g_pGameClient->m_bQuestRecordReceived != 0; }
+  void ClearQuestRecordsReceived() override {
+    if (g_pGameClient) g_pGameClient->m_bQuestRecordReceived = 0;
+  }
+  void RequestCharacterData() override {
+    const SCharacterRecord* me = g_pGameDataManager ? g_pGameDataManager->GetCurCharacter() : nullptr;
+    if (!g_pGameClient || !me || !g_pGameClient->IsLoggedIn()) return;
+    g_pGameClient->m_bCharacterDataReceived = 0;
+    g_pGameClient->SendRequest3015(static_cast<uint32_t>(me->GetCharacterId()));
+  }
 };
 
 }  // namespace

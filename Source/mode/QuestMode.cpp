@@ -128,7 +128,7 @@ bool CQuestMode::InitQuestGame(int32_t questId) {
   m_counters = SQuestCounters{};
   m_ended = false;
   m_reported = false;
-  m_effects.clear();
+  ClearResultEffects();
   return true;
 }
 
@@ -210,7 +210,7 @@ void CQuestMode::CBuilder::Build(CMatchWorld& world, const SMatchSetup& setup) {
   m_mode.m_counters = SQuestCounters{};
   m_mode.m_ended = false;
   m_mode.m_reported = false;
-  m_mode.m_effects.clear();
+  m_mode.ClearResultEffects();
   if (const CQuestData* q = m_mode.Quest()) {
     // The score plate shows the preset score too.
     world.Flow().score[0] = q->m_nBlue;
@@ -276,6 +276,8 @@ int32_t CQuestMode::EndGame(int32_t result) {
   }
   if (m_client) m_client->SendGameEnd();
   m_resultShown = false;
+  m_refreshWaited = 0;
+  m_refreshCame = false;
   if (onEnd) onEnd();
   if (result == kResultNormal) {
     // The result phase runs 3 s longer than a match's: the effects, then
@@ -283,28 +285,57 @@ int32_t CQuestMode::EndGame(int32_t result) {
     m_world.Flow().afterMatchWait += 3;
     ShowResult();
   }
+  // The server's answer to the end brings the quest records anew.
+  if (m_client) m_client->ClearQuestRecordsReceived();
   return r;
+}
+
+void CQuestMode::OnActiveChanged(bool active) {
+  m_bActive = active ? 1 : 0;
+  if (active) m_refreshCharacter = true;
+}
+
+void CQuestMode::RequestSelfCharacterData() {
+  if (!m_refreshCharacter) return;
+  m_refreshCharacter = false;
+  if (m_client) m_client->RequestCharacterData();
 }
 
 void CQuestMode::UpdateAfterMatch() {
   CGameModeBase::UpdateAfterMatch();
   SMatchFlowState& f = m_world.Flow();
-  if (f.phase != kPhaseEnded || f.result != kResultNormal || m_resultShown) return;
-  if (f.afterMatchCounter < ResultScreenFrame()) return;
-  m_resultShown = true;
-  m_effects.clear();
-  if (onResult) onResult();
-  ++f.afterMatchCounter;
+  if (f.phase != kPhaseEnded || f.result != kResultNormal) return;
+  if (!m_resultShown && f.afterMatchCounter >= ResultScreenFrame()) {
+    m_resultShown = true;
+    ClearResultEffects();
+    if (onResult) onResult();
+    ++f.afterMatchCounter;
+  }
+  // The screen shows what the refresh brings, so the phase waits for it;
+  // bounded, as a server that never answers must not keep the player here.
+  if (!m_client || IsPlayback()) return;
+  if (m_client->CharacterDataReceived() && m_client->QuestRecordsReceived()) {
+    if (m_refreshWaited > 0 && !m_refreshCame) {
+      m_refreshCame = true;
+      BREL_Print("quest %d: the refresh after the end came after %d frames\n", m_nQuestId, m_refreshWaited);
+    }
+    return;
+  }
+  if (m_refreshCame) return;
+  const int32_t limit = kRefreshWaitSeconds * (m_setup.fps > 0 ? m_setup.fps : 60);
+  if (m_refreshWaited < limit) {
+    ++m_refreshWaited;
+    --f.afterMatchCounter;
+    if (m_refreshWaited == limit)
+      BREL_Print("quest %d: the records asked for after the end did not come: on without them\n", m_nQuestId);
+  }
 }
 
 void CQuestMode::ShowResult() {
-  m_effects.clear();
-  if (!ObjectivesMet() || m_ended) {
-    m_effects.push_back("eff_mission_failed");
-  } else {
-    m_effects.push_back("eff_mission_completed01");
-    m_effects.push_back("eff_mission_got_attribute");
-  }
+  if (!ObjectivesMet() || m_ended)
+    ShowResultEffects({{"eff_mission_failed", -250.0f}}, false);
+  else
+    ShowResultEffects({{"eff_mission_completed01", -100.0f}, {"eff_mission_got_attribute", -200.0f}}, true);
 }
 
 void CQuestMode::StartKickOff() {

@@ -46,6 +46,13 @@ class IQuestClient {
   virtual void SendGameEnd() {}
   // A notice for the player (string-table id).
   virtual void ShowNotice(int32_t stringId) { (void)stringId; }
+  // The refresh after a quest: the game client's flags of the character
+  // record and the quest records having arrived (true: nothing outstanding).
+  virtual bool CharacterDataReceived() { return true; }
+  virtual bool QuestRecordsReceived() { return true; }
+  virtual void ClearQuestRecordsReceived() {}
+  // Asks for the current character's record again and clears its flag.
+  virtual void RequestCharacterData() {}
 };
 IQuestClient& DefaultQuestClient();
 
@@ -107,9 +114,6 @@ class CQuestMode : public CGameModeBase,
   std::function<void()> onResult;  // the result screen's time
   std::function<void(int32_t stringId)> onGiveUpQuestion;
   bool Ended() const { return m_ended; }
-  // After the end: the result effects ("eff_mission_failed" or the success
-  // pair) as names.
-  const std::vector<const char*>& ResultEffects() const { return m_effects; }
   const CQuestData* Quest() const;
   // The seats the quest's computer players took (slot order).
   const std::vector<SMatchSlot>& QuestSlots() const { return m_slots; }
@@ -122,7 +126,12 @@ class CQuestMode : public CGameModeBase,
   // ---- IMatchFlow ----
   int32_t EndGame(int32_t result) override;
   // The result effects first; the result screen 3 s before the phase ends.
+  // While the character record or the quest records asked for after the
+  // end have not come, the phase stands still, at most kRefreshWaitSeconds.
   void UpdateAfterMatch() override;
+  static constexpr int32_t kRefreshWaitSeconds = 10;
+  // Frames the result phase has stood waiting for the refresh.
+  int32_t RefreshWaitFrames() const { return m_refreshWaited; }
   // The result phase's frame at which the result screen shows.
   int32_t ResultScreenFrame() const { return 3 * (m_setup.fps > 0 ? m_setup.fps : 60) - 2; }
   bool ResultScreenShown() const { return m_resultShown; }
@@ -136,7 +145,9 @@ class CQuestMode : public CGameModeBase,
   int32_t CurrentQuestId() const override { return m_nQuestId; }
   void OnDisconnected(int kind) override { CGameModeBase::OnDisconnected(kind); }
   void OnExpUpdate(uint32_t, uint32_t, uint32_t) override {}
-  void RequestSelfCharacterData() override {}
+  // The paid end's refresh (the server's answer to the quest's end): once
+  // per match, asks for the current character's record again.
+  void RequestSelfCharacterData() override;
 
   std::uint8_t m_bActive = 0;  // set while the mode is the running state
   int m_nMatchPhase = 0;
@@ -144,6 +155,7 @@ class CQuestMode : public CGameModeBase,
 
  protected:
   void AdjustSetup(SMatchSetup& setup) override;
+  void OnActiveChanged(bool active) override;
 
  private:
   friend class CQuestActor;
@@ -175,6 +187,8 @@ class CQuestMode : public CGameModeBase,
   bool m_reported = false;
   bool m_freeQuest = false;
   bool m_doubleReward = false;
-  std::vector<const char*> m_effects;
   bool m_resultShown = false;
+  bool m_refreshCharacter = false;  // the next refresh may ask for the record
+  int32_t m_refreshWaited = 0;
+  bool m_refreshCame = false;  // once in, a later request does not hold the phase again
 };

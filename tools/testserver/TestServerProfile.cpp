@@ -8,8 +8,8 @@
 // 0x806a: nothing played yet); a mission result (0x806b) is logged. The
 // quest records (0x807a) are answered with the account's coins and the
 // character's wins (0x807b, no free quests or double rewards); a quest won
-// (0x807c) counts one win, a failed one (0x8080) none, and a quest given up
-// (0x8081) is answered as paid (0x8082).
+// (0x807c) counts one win, a failed one (0x8080) none; every end (won,
+// failed or given up) is answered as paid (0x8082).
 #include "Platform/ByteOrder.h"
 #include "Platform/TextConvert.h"
 #include "TestBody.h"
@@ -134,7 +134,7 @@ bool CTestServer::OnProfileRequest(uint16_t id, const uint8_t* body, uint32_t le
     const char* what = id == 0x807e ? "started" : id == 0x807c ? "won" : id == 0x8080 ? "failed" : "given up";
     Log("quest %d %s by character %u", quest, what, character);
     if (id == 0x807c) ++m_questWins[static_cast<int32_t>(character)][quest];
-    if (id == 0x8081)
+    if (id != 0x807e)
       Send(link, kQuestPaid,
            Body().Zeros(4).Put<int32_t>(quest).Put<uint32_t>(character).Put<uint8_t>(0).bytes);
     return true;

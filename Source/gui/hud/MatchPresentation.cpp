@@ -455,6 +455,7 @@ CMatchPresentation::CMatchPresentation()
     : BREL_CTask(0, "CMatchPresentation"), CSingleton<CMatchPresentation>(g_pMatchPresentation, this) {
   for (BrelNode* n : {static_cast<BrelNode*>(&m_hudView), static_cast<BrelNode*>(&m_firstView), &m_effectRoot})
     n->Dependent(false);
+  m_resultEffects.Dependent(false);
   // The result screen after a normal match.
   if (g_pLoadingState) g_pLoadingState->SetResultScreen(&m_result);
   // Every game frame, after the mode's own step.
@@ -501,6 +502,8 @@ void CMatchPresentation::Begin(CGameModeBase& mode) {
   m_view = std::make_unique<CModeHudView>(mode);
   m_view->Refresh();
   m_hud = std::make_unique<CMatchHud>(&m_hudView, &m_firstView, m_view.get());
+  m_resultEffects.Begin(mode);
+  m_hudView.AddChild(&m_resultEffects);
   // The screen effects items bring to the own player go on the HUD view.
   if (CModePresentation* p = mode.Presentation(); p != nullptr && p->Items() != nullptr)
     p->Items()->SetHudRoot(&m_hudView);
@@ -558,6 +561,7 @@ void CMatchPresentation::Frame() {
   UpdatePlayers();
   UpdateBallAndKeepers();
   const float dt = 1.0f / static_cast<float>(m_view->Fps());
+  m_resultEffects.Follow(*m_mode, brelhud::Screen().width, m_sound);
   m_hud->Update(dt);
   m_effectRoot.Update(dt, false, true);
   m_panels->Update();
@@ -605,6 +609,7 @@ void CMatchPresentation::End() {
   m_host.reset();
   m_hud.reset();
   m_view.reset();
+  m_resultEffects.Clear();
   // The HUD's nodes go with the views; the views stay for the next match.
   for (BrelNode* v : {static_cast<BrelNode*>(&m_hudView), static_cast<BrelNode*>(&m_firstView), &m_effectRoot}) {
     v->Detach();

@@ -18,6 +18,7 @@
 #include "common/Singleton.h"
 #include "gui/hud/InMatchPanels.h"
 #include "gui/hud/MatchHud.h"
+#include "gui/hud/ResultEffectNode.h"
 #include "gui/hud/ResultScreenDriver.h"
 #include "game/MatchSound.h"
 
@@ -88,6 +89,8 @@ class CMatchPresentation : public BREL_CTask, public CSingleton<CMatchPresentati
   IInMatchHost* Host() const;
   CResultScreenDriver& Result() { return m_result; }
   Brel2DView* HudView() { return &m_hudView; }
+  // The effects of a mission's or a quest's result, under the HUD view.
+  const CResultEffectNode& ResultEffects() const { return m_resultEffects; }
   const CPlayerPresentation* PlayerPart(int32_t id) const;
   // An in-match chat line in a balloon over the player's character, in
   // the HUD view; null when no match runs or no player has that id.
@@ -136,6 +139,7 @@ class CMatchPresentation : public BREL_CTask, public CSingleton<CMatchPresentati
   Brel2DView m_hudView{"HUD_VIEW"};
   Brel2DView m_firstView{"HUD_FIRST_VIEW"};
   BrelNode m_effectRoot{"HUD_EFFECTS"};
+  CResultEffectNode m_resultEffects;
   std::unique_ptr<CModeHudView> m_view;
   std::unique_ptr<CMatchHud> m_hud;
   std::unique_ptr<CHost> m_host;

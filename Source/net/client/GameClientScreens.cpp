@@ -135,7 +135,11 @@ bool CClientWorldView::IsGuiActive() const { return GuiActive(); }
 
 int CClientWorldView::CurrentModeKind() const { return ModeKind(); }
 
-IGameModeView* CClientWorldView::RunningMode(int kind) { return RunningModeNotBuilt(m_log, kind); }
+IGameModeView* CClientWorldView::RunningMode(int kind) {
+  if (kind == kModeMission && ModeRunning(kind)) return g_pMissionMode;
+  if (kind == kModeQuest && ModeRunning(kind)) return g_pQuestMode;
+  return RunningModeNotBuilt(m_log, kind);
+}
 
 // The quest screen of slot 18, when the GUI system exists.
 IStageQuestView* CClientCharacterScreens::Quest() {
@@ -147,7 +151,8 @@ IMissionModeView* CClientWorldView::RunningMissionMode() {
   return g_pMissionMode && g_pMissionMode->MatchActive() ? g_pMissionMode : nullptr;
 }
 
-IQuestModeView* CClientWorldView::QuestMode() { return g_pQuestMode ? m_log.Report("The quest mode") : nullptr; }
+// The paid quest end's refresh asks the quest mode whether it runs or not.
+IQuestModeView* CClientWorldView::QuestMode() { return g_pQuestMode; }
 
 bool CClientWorldView::SingleRoomBusy() const { return g_pSingleRoom && g_pSingleRoom->m_bRequestInProgress; }
 

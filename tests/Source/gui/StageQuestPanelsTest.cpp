@@ -29,15 +29,6 @@ TEST(QuestObjectiveStatusTest, ByOperator) {
   for (const Case& c : cases) EXPECT_EQ(S::StatusOf(c.op, c.v, c.t), c.status) << c.op << " " << c.v;
 }
 
-struct CQuietClient : IQuestClient {
-  int32_t CurrentCharacterId() override { return 42; }
-  int32_t OnlineFrames() override { return -1; }
-  void SendQuestStart(int32_t, int32_t) override {}
-  void SendQuestUpdate(int32_t, int32_t, int32_t) override {}
-  void SendQuestFailed(int32_t, int32_t) override {}
-  void SendQuestGiveUp(int32_t, int32_t) override {}
-};
-
 class StageQuestPanelsTest : public GuiStateTest {
  protected:
   void SetUp() override {
@@ -77,7 +68,7 @@ class StageQuestPanelsTest : public GuiStateTest {
 
   CQuestList list;
   std::map<std::string, SQuestObjectives> objectives;
-  CQuietClient client;
+  CQuietQuestClient client;
   std::unique_ptr<CQuestMode> mode;
 };
 

@@ -403,6 +403,8 @@ TEST_F(SampleMission, GatesInOrderAndTheLentItemWinGold) {
             client.sent.end());
   ASSERT_FALSE(mode->ResultEffects().empty());
   EXPECT_STREQ(mode->ResultEffects()[0].name, "eff_mission_completed01");
+  ASSERT_NE(mode->ResultSound(), nullptr);
+  EXPECT_EQ(std::string(mode->ResultSound()).rfind("SYS_Mcompleted_", 0), 0u);
   // MISSIONEND: back at rest, control taken away.
   EXPECT_EQ(mode->Run().missionIndex, CMissionMode::kDefaultMission);
   EXPECT_EQ(mode->ProcessState(), 0);
@@ -456,6 +458,8 @@ TEST_F(SampleMission, BallInTheNetFailsAndSendsNothing) {
   EXPECT_FALSE(mode->Succeeded());
   ASSERT_FALSE(mode->ResultEffects().empty());
   EXPECT_STREQ(mode->ResultEffects()[0].name, "eff_mission_failed");
+  ASSERT_NE(mode->ResultSound(), nullptr);
+  EXPECT_EQ(std::string(mode->ResultSound()).rfind("SYS_Mfailed_", 0), 0u);
   for (const std::string& s : client.sent) EXPECT_NE(s.rfind("result ", 0), 0u) << s;
 }
 

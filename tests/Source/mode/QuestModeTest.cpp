@@ -46,6 +46,14 @@ struct CRecordingQuestClient : IQuestClient {
   void SendQuestGiveUp(int32_t c, int32_t q) override { Log("8081", c, q, 0); }
   void SendGameEnd() override { sent.push_back("end"); }
   void ShowNotice(int32_t id) override { sent.push_back("notice " + std::to_string(id)); }
+  bool CharacterDataReceived() override { return characterData; }
+  bool QuestRecordsReceived() override { return questRecords; }
+  void ClearQuestRecordsReceived() override { questRecords = false; }
+  void RequestCharacterData() override {
+    characterData = false;
+    sent.push_back("3015");
+  }
+  bool characterData = true, questRecords = true;
   void Log(const char* m, int32_t c, int32_t q, int32_t v) {
     sent.push_back(std::string(m) + " " + std::to_string(c) + " " + std::to_string(q) + " " + std::to_string(v));
   }
@@ -137,7 +145,8 @@ TEST_F(QuestMatch, TimedQuestIsJudgedWhenTheTimeIsUp) {
   EXPECT_TRUE(Sent("807c 42 1 0"));
   EXPECT_FALSE(Sent("8080 42 1 0"));
   ASSERT_EQ(mode.ResultEffects().size(), 2u);
-  EXPECT_STREQ(mode.ResultEffects()[0], "eff_mission_completed01");
+  EXPECT_STREQ(mode.ResultEffects()[0].name, "eff_mission_completed01");
+  client.questRecords = true;  // the server's answer to the end
   // The effects first; the result screen 3 s before the (3 s longer) result
   // phase ends, once, with the effects gone.
   int screens = 0;
@@ -182,7 +191,7 @@ TEST_F(QuestMatch, TimedQuestFailsWithoutItsObjectives) {
   EXPECT_TRUE(Sent("8080 42 1 0"));
   EXPECT_FALSE(Sent("807c 42 1 0"));
   ASSERT_EQ(mode.ResultEffects().size(), 1u);
-  EXPECT_STREQ(mode.ResultEffects()[0], "eff_mission_failed");
+  EXPECT_STREQ(mode.ResultEffects()[0].name, "eff_mission_failed");
 }
 
 TEST_F(QuestMatch, UntimedQuestEndsAsSoonAsItsObjectivesAreMet) {
@@ -208,7 +217,7 @@ TEST_F(QuestMatch, GivingUpFailsEvenWithObjectivesMet) {
   EXPECT_TRUE(Sent("8081 42 2 0"));
   EXPECT_EQ(mode.Phase(), kPhaseEnded);
   ASSERT_EQ(mode.ResultEffects().size(), 1u);
-  EXPECT_STREQ(mode.ResultEffects()[0], "eff_mission_failed");
+  EXPECT_STREQ(mode.ResultEffects()[0].name, "eff_mission_failed");
   mode.EndQuest();  // once only
   EXPECT_EQ(std::count(client.sent.begin(), client.sent.end(), "8081 42 2 0"), 1);
 }
@@ -321,6 +330,49 @@ TEST(QuestLoadoutTest, ComputerPlayerRecordsByMode) {
     EXPECT_EQ(l.itemsSet, c.item0 != 0);
     EXPECT_EQ(l.items[0], c.item0);
     EXPECT_EQ(l.style, 12);
+  }
+}
+
+// The result phase stands while the refresh after the end is out (the
+// quest records the end cleared, the character record the paid end asks
+// for), and goes on once both have come; a server that never answers holds
+// it ten seconds at most.
+TEST_F(QuestMatch, TheResultPhaseWaitsForTheRefreshAfterTheEnd) {
+  struct Case {
+    int answerAt;  // frames after the end; -1 never
+    int32_t waited;
+  } cases[] = {{45, 46}, {-1, CQuestMode::kRefreshWaitSeconds * 60}};  // the ending step waits too
+  for (const Case& c : cases) {
+    CRecordingQuestClient quiet;
+    mode.SetClient(&quiet);
+    list.Find(2)->m_nBlue = 0;
+    list.Find(2)->m_nRed = 0;
+    ASSERT_TRUE(Start(2));
+    bool returned = false;
+    mode.onReturn = [&](int32_t) { returned = true; };
+    mode.MatchEvent(1, true);
+    mode.StepFrame(nullptr, true);
+    ASSERT_EQ(mode.Phase(), kPhaseEnded);
+    EXPECT_FALSE(quiet.questRecords);
+    int frames = 0, screenAt = -1;
+    for (; frames < 60 * 40 && !returned; ++frames) {
+      if (frames == 20 && c.answerAt >= 0) {
+        // The paid end: the handler asks for the quest records, the mode
+        // for the character record, once a match.
+        mode.RequestSelfCharacterData();
+        mode.RequestSelfCharacterData();
+        EXPECT_EQ(std::count(quiet.sent.begin(), quiet.sent.end(), "3015"), 1);
+      }
+      if (frames == c.answerAt - 10) quiet.questRecords = true;  // the character record is still out
+      if (frames == c.answerAt) quiet.characterData = true;
+      if (frames < 40) EXPECT_LE(mode.World().Flow().afterMatchCounter, 1) << "frame " << frames;
+      mode.StepFrame(nullptr, true);
+      if (screenAt < 0 && mode.ResultScreenShown()) screenAt = frames;
+    }
+    EXPECT_TRUE(returned) << "answer at " << c.answerAt;
+    EXPECT_EQ(mode.RefreshWaitFrames(), c.waited);
+    EXPECT_NEAR(screenAt, c.waited + mode.ResultScreenFrame(), 2);
+    mode.SetClient(&client);
   }
 }
 

@@ -26,3 +26,13 @@ inline SQuestSource ListSource(CQuestList& list, const std::map<std::string, SQu
   };
   return src;
 }
+
+// A quest client that sends nothing and has every refresh in.
+struct CQuietQuestClient : IQuestClient {
+  int32_t CurrentCharacterId() override { return 42; }
+  int32_t OnlineFrames() override { return -1; }
+  void SendQuestStart(int32_t, int32_t) override {}
+  void SendQuestUpdate(int32_t, int32_t, int32_t) override {}
+  void SendQuestFailed(int32_t, int32_t) override {}
+  void SendQuestGiveUp(int32_t, int32_t) override {}
+};

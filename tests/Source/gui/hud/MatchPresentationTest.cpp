@@ -23,6 +23,8 @@
 #include "mode/GameModeBase.h"
 #include "mode/GameModePresentation.h"
 #include "mode/MissionMode.h"
+#include "mode/QuestMode.h"
+#include "Source/mode/QuestTestSource.h"
 #include "system/ChatBubbleManager.h"
 #include "Engine/scene/BrelScene.h"
 
@@ -175,6 +177,78 @@ TEST_F(MatchPresentationTest, MissionProcessOnTheHudBarAndCameras) {
   EXPECT_EQ(host.Skills(14)->At(14), nullptr);
   pres.End();
   mode.StopMission();
+}
+
+// A quest's result effects stand on the HUD view, centred at their
+// heights, with one of the result sounds, until the result screen's time;
+// a won quest and a given-up one.
+TEST_F(MatchPresentationTest, TheQuestsResultEffectsStandOnTheHudUntilTheResultScreen) {
+  CQuestList list;
+  std::map<std::string, SQuestObjectives> objectives;
+  ASSERT_TRUE(list.Load(CQuestList::PathUnder(std::string(YB_RESOURCE_DIR) + "/1033")));
+  ASSERT_TRUE(LoadQuestObjectives(std::string(YB_RESOURCE_DIR) + "/xml/Quest/Objectives.xml", objectives));
+  CQuietQuestClient client;
+  struct Case {
+    bool giveUp;
+    std::vector<std::pair<std::string, float>> effects;
+    const char* sound;
+  } cases[] = {
+      {false, {{"eff_mission_completed01", -100.0f}, {"eff_mission_got_attribute", -200.0f}}, "misc/SYS_Mcompleted_"},
+      {true, {{"eff_mission_failed", -250.0f}}, "misc/SYS_Mfailed_"},
+  };
+  for (const Case& c : cases) {
+    CQuestMode mode;
+    mode.SetClient(&client);
+    mode.SetSource(ListSource(list, objectives));
+    list.Find(2)->m_nBlue = 0;
+    list.Find(2)->m_nRed = 0;
+    ASSERT_TRUE(mode.InitQuestGame(2));
+    SMatchSetup s;
+    s.slots = {{1, 0}};
+    s.ownId = 1;
+    s.seed = 4;
+    mode.EnterMatch();
+    ASSERT_TRUE(mode.CreateWorld(s, *mode.WorldBuilder()));
+    mode.LinkScene();
+    CMatchPresentation pres;
+    std::vector<std::string> sounds;
+    pres.SetSoundSink([&](const char* g, const char* n, const BrelVec3&) {
+      if (std::string(g) == "misc") sounds.push_back(std::string(g) + "/" + n);
+    });
+    pres.Begin(mode);
+    const CResultEffectNode& node = pres.ResultEffects();
+    EXPECT_EQ(node.GetParent(), pres.HudView());
+    if (c.giveUp) {
+      mode.EndQuest();
+    } else {
+      mode.MatchEvent(1, true);
+      mode.StepFrame(nullptr, true);
+    }
+    ASSERT_EQ(mode.Phase(), kPhaseEnded);
+    pres.Frame();
+    pres.Frame();
+    ASSERT_EQ(node.GetChildCount(), static_cast<int>(c.effects.size()));
+    for (int i = 0; i < node.GetChildCount(); ++i) {
+      const auto* e = dynamic_cast<const BrelEffectNode*>(node.GetChild(i));
+      ASSERT_NE(e, nullptr);
+      EXPECT_EQ(std::string(e->GetEffectName()), c.effects[static_cast<size_t>(i)].first);
+      EXPECT_FLOAT_EQ(e->GetStrength(), 70.0f);
+      EXPECT_FLOAT_EQ(e->GetPosition().x, brelhud::Screen().width * 0.5f);
+      EXPECT_FLOAT_EQ(e->GetPosition().y, c.effects[static_cast<size_t>(i)].second);
+    }
+    ASSERT_EQ(sounds.size(), 1u);
+    EXPECT_EQ(sounds[0].rfind(c.sound, 0), 0u) << sounds[0];
+    for (int i = 0; i < 60 * 20 && !mode.ResultScreenShown(); ++i) {
+      mode.StepFrame(nullptr, true);
+      pres.Frame();
+    }
+    ASSERT_TRUE(mode.ResultScreenShown());
+    pres.Frame();
+    EXPECT_EQ(node.GetChildCount(), 0);
+    EXPECT_EQ(sounds.size(), 1u);
+    pres.End();
+    EXPECT_EQ(node.GetParent(), nullptr);
+  }
 }
 
 TEST_F(MatchPresentationTest, KeepersBallSoundsAndTheCamcordersCamera) {

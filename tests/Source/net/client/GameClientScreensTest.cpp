@@ -17,6 +17,8 @@
 #include "gui/StageClub.h"
 #include "gui/StageFriendList.h"
 #include "gui/StageLottery.h"
+#include "mode/MissionMode.h"
+#include "mode/QuestMode.h"
 #include "net/client/GameClient.h"
 #include "net/client/NetEventTask.h"
 #include "net/transport/MessageEmit.h"
@@ -164,4 +166,46 @@ TEST_F(GameClientScreensTest, CommunityRepliesReachTheBuiltScreens) {
   EXPECT_EQ(club->GetClubName(501), u"Lions");
   EXPECT_EQ(Count("The friend list is not built yet"), 0);
   EXPECT_EQ(Count("The mailbox is not built yet"), 0);
+}
+
+// The paid quest end (0x8082) of the current quest reaches the quest mode,
+// whose match asks for the character record once; the mission and quest
+// modes take the replies for a running mode while they are entered.
+TEST_F(GameClientScreensTest, TheQuestAndMissionModesTakeTheirReplies) {
+  struct CRefreshClient : IQuestClient {
+    int requests = 0;
+    int32_t CurrentCharacterId() override { return 7; }
+    int32_t OnlineFrames() override { return 0; }
+    void SendQuestStart(int32_t, int32_t) override {}
+    void SendQuestUpdate(int32_t, int32_t, int32_t) override {}
+    void SendQuestFailed(int32_t, int32_t) override {}
+    void SendQuestGiveUp(int32_t, int32_t) override {}
+    void RequestCharacterData() override { ++requests; }
+  } quests;
+  CQuestMode quest;
+  CMissionMode mission;
+  quest.SetClient(&quests);
+  quest.m_nQuestId = 4;
+  CNotBuiltScreens screens;
+  CClientWorldView world(screens);
+  EXPECT_EQ(world.RunningMode(kModeQuest), nullptr);
+  EXPECT_EQ(world.RunningMode(kModeMission), nullptr);
+  quest.EnterMatch();
+  mission.EnterMatch();
+  EXPECT_EQ(world.RunningMode(kModeQuest), static_cast<IGameModeView*>(&quest));
+  EXPECT_EQ(world.RunningMode(kModeMission), static_cast<IGameModeView*>(&mission));
+  const auto payEnd = [](uint32_t questId) {
+    Deliver(0x8082, Payload().At<uint32_t>(4, questId).At<uint32_t>(8, 7).At<uint8_t>(12, 0));
+  };
+  payEnd(3);  // another quest's
+  EXPECT_EQ(quests.requests, 0);
+  payEnd(4);
+  payEnd(4);
+  EXPECT_EQ(quests.requests, 1);
+  EXPECT_TRUE(Logged("OnQuestPayEnd:char:7, serverid:4, clientid:4"));
+  EXPECT_EQ(Count("The quest mode is not built yet"), 0);
+  quest.ExitMatch();
+  mission.ExitMatch();
+  EXPECT_EQ(world.RunningMode(kModeQuest), nullptr);
+  EXPECT_EQ(world.RunningMode(kModeMission), nullptr);
 }
