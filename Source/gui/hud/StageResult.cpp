@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "Engine/app/BrelOutput.h"
+#include "game/ThrottledEffectNode.h"
 #include "gui/GuiServices.h"
 
 namespace {
@@ -206,6 +207,7 @@ void CStageResult::ApplyPodium() {
     BrelNode* parent = scene ? scene->GetSubNode(p.forward ? "player_result_node" : node) : nullptr;
     if (parent && f->GetParent() != parent) parent->AddChild(f);
   }
+  PlaceEffects();
 }
 
 void CStageResult::OnClose() {
@@ -214,6 +216,35 @@ void CStageResult::OnClose() {
     m_figures[s].reset();
   }
   m_effects.clear();
+  DeleteEffects();
+}
+
+// The effects hang in the scene, which may outlive the screen: they go
+// first (the scene's deleting them clears the pointers).
+CStageResult::~CStageResult() { DeleteEffects(); }
+
+void CStageResult::DeleteEffects() {
+  delete m_pCelebration;
+  delete m_pBonus;
+  m_placedEffects.clear();
+}
+
+void CStageResult::PlaceEffects() {
+  if (m_effects == m_placedEffects) return;
+  DeleteEffects();
+  m_placedEffects = m_effects;
+  BrelNode* scene = GetScenePart(0).root;
+  if (!scene) return;
+  for (const std::string& name : m_effects) {
+    const bool bonus = name == "eff_Position_Bonus";
+    BrelNode* parent = scene->GetSubNode(bonus ? "player_result_effect_node" : "player_result_node");
+    if (!parent) continue;
+    CTrackedEffectNode** slot = bonus ? &m_pBonus : &m_pCelebration;
+    delete *slot;
+    *slot = new CTrackedEffectNode(slot, BrelString(name), false);
+    if (bonus) (*slot)->SetStrength(0.6f);
+    parent->AddChild(*slot);
+  }
 }
 
 // ---------------------------------------------------------------- podium

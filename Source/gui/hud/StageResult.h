@@ -15,6 +15,8 @@
 #include "gui/Stage.h"
 #include "gui/hud/ResultData.h"
 
+class CTrackedEffectNode;
+
 class IResultHost {
  public:
   virtual ~IResultHost() = default;
@@ -45,6 +47,7 @@ struct SPodiumSlot {
 class CStageResult : public CStage {
  public:
   CStageResult(IResultHost& host, const SResultInputs& inputs);
+  ~CStageResult() override;
   const char* GetName() override { return "gui_result"; }
   const char* GetLayoutFile() override;
   // The podium scene: the nodes the figures stand on (part 0).
@@ -63,6 +66,9 @@ class CStageResult : public CStage {
   const CGuiCharacter* Figure(int slot) const { return slot >= 0 && slot < 6 ? m_figures[slot].get() : nullptr; }
   // The effects of the last celebration ("eff_lihua", "eff_Position_Bonus").
   const std::vector<std::string>& Effects() const { return m_effects; }
+  // Where they hang in the podium scene (null: not placed).
+  const CTrackedEffectNode* CelebrationEffect() const { return m_pCelebration; }
+  const CTrackedEffectNode* BonusEffect() const { return m_pBonus; }
   uint16_t StarPointsBefore() const { return m_before; }
   int32_t ExperienceShown() const { return m_expShown; }
   bool LevelUp() const { return m_levelUp; }
@@ -89,6 +95,10 @@ class CStageResult : public CStage {
   void CelebrateLocal();
   // The figures play what the podium slots say, under their scene nodes.
   void ApplyPodium();
+  // The celebration's effects under the winner's scene nodes, anew when
+  // they change.
+  void PlaceEffects();
+  void DeleteEffects();
 
   IResultHost& m_host;
   SResultInputs m_inputs;
@@ -97,6 +107,9 @@ class CStageResult : public CStage {
   SPodiumSlot m_podium[6];
   std::unique_ptr<CGuiCharacter> m_figures[6];
   std::vector<std::string> m_effects;
+  std::vector<std::string> m_placedEffects;
+  CTrackedEffectNode* m_pCelebration = nullptr;  // "eff_lihua" under "player_result_node"
+  CTrackedEffectNode* m_pBonus = nullptr;        // "eff_Position_Bonus" under "player_result_effect_node"
   uint16_t m_before = 0;
   int32_t m_expAfter = 0, m_expShown = 0;
   bool m_levelUp = false, m_expAnim = false;

@@ -7,6 +7,7 @@
 #include "Engine/gui/GuiQuery.h"
 #include "Engine/gui/GuiSystem.h"
 #include "Platform/ByteOrder.h"
+#include "game/ThrottledEffectNode.h"
 #include "gui/hud/StageResult.h"
 
 namespace {
@@ -246,6 +247,13 @@ TEST_F(ResultScreen, ScriptCodesRunToTheEnd) {
         EXPECT_TRUE(st->Podium(0).forward);
         EXPECT_EQ(st->Podium(0).animation, 50);
         EXPECT_EQ(st->Effects(), (std::vector<std::string>{"eff_lihua", "eff_Position_Bonus"}));
+        // They hang under the winner's nodes of the podium scene.
+        const BrelNode* podium = st->GetScenePart(0).root;
+        ASSERT_NE(st->CelebrationEffect(), nullptr);
+        ASSERT_NE(st->BonusEffect(), nullptr);
+        EXPECT_EQ(st->CelebrationEffect()->GetParent(), podium->GetSubNode("player_result_node"));
+        EXPECT_EQ(st->BonusEffect()->GetParent(), podium->GetSubNode("player_result_effect_node"));
+        EXPECT_FLOAT_EQ(st->BonusEffect()->GetStrength(), 0.6f);
         // The menu characters play the reaction; empty slots have none.
         EXPECT_EQ(st->Figure(1), nullptr);
         if (const CGuiCharacter* f = st->Figure(0)) {
@@ -253,7 +261,12 @@ TEST_F(ResultScreen, ScriptCodesRunToTheEnd) {
           EXPECT_EQ(f->GetShaderFrame(), 7);
         }
       }
-      if (code == 17 && guard == 1) EXPECT_EQ(st->Effects(), std::vector<std::string>{"eff_lihua"});
+      if (code == 9 && guard == 1) EXPECT_EQ(st->CelebrationEffect(), nullptr);  // looking up again: gone
+      if (code == 17 && guard == 1) {
+        EXPECT_EQ(st->Effects(), std::vector<std::string>{"eff_lihua"});
+        EXPECT_NE(st->CelebrationEffect(), nullptr);
+        EXPECT_EQ(st->BonusEffect(), nullptr);
+      }
     }
     ASSERT_EQ(host.steps, before + 1) << "code " << code << " never settled";
   }
