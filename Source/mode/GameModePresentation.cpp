@@ -195,6 +195,7 @@ void CModePresentation::Build(CGameModeBase& mode) {
   const bool red = own && own->Team() == 1;
   m_pMouseMarker = new CEffectMarker(this, red);
   m_worldNode->AddChild(m_pMouseMarker);
+  if (const auto* c = dynamic_cast<const CCharacter*>(own)) PlaceNodeAt(m_pMouseMarker, c->Position());
   m_pFootEffect = new CTrackedEffectNode(&m_pFootEffect, BrelString(red ? "play_me_red02" : "play_me_blue02"), false);
   m_worldNode->AddChild(m_pFootEffect);
   m_items = std::make_unique<CItemPresentation>(m_worldNode.get(), setup.fps, own ? own->Team() : -1);
@@ -298,6 +299,12 @@ void CModePresentation::AttachCharacters() {
   }
 }
 
+void CModePresentation::PlaceTargetMarker(const BrelVec3& at) {
+  if (m_pMouseMarker) PlaceNodeAt(m_pMouseMarker, at);
+}
+
+const BrelNode* CModePresentation::TargetMarker() const { return m_pMouseMarker; }
+
 void CModePresentation::AfterStep() {
   if (!m_mode) return;
   AttachCharacters();
@@ -306,7 +313,6 @@ void CModePresentation::AfterStep() {
   if (const IMatchActor* own = OwnPlayer()) {
     if (const auto* c = dynamic_cast<const CCharacter*>(own)) {
       const BrelVec3 at = c->Position();
-      PlaceNodeAt(m_pMouseMarker, at);
       if (m_pFootEffect) PlaceNodeAt(m_pFootEffect, at);
       // The characters' own update stays off, so the marker is updated
       // here; a rebuilt own player gets it back.

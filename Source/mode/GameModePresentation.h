@@ -83,6 +83,10 @@ class CModePresentation : public IMarkerOwner {
   // The node the intro's camera animation moves ("camera_Null").
   BrelNode* CameraAnimationNode() const { return m_cameraAnimation.get(); }
   CModelMarker* ChargeMarker() const { return m_pChargeMarker; }
+  // The own player's move target on the pitch (the mouse control's click):
+  // the marker stays there, seen while the player runs to it.
+  void PlaceTargetMarker(const BrelVec3& at);
+  const BrelNode* TargetMarker() const;
   // The match map's description as the cameras read it (goal boxes, scene
   // cameras, the goal effect); null in a mission, which has its own.
   const CMapInfo* Map() const { return m_map.get(); }

@@ -202,6 +202,7 @@ void CNetMatchSessionHooks::UpdateModeKeys() {
   // The cursor picks on the shown map's ground layer.
   CGameMap* map = g_pMatchPresentation ? g_pMatchPresentation->MapNode() : nullptr;
   host.SetGround(map ? map->GetPhyMap(1).get() : nullptr);
+  host.SetMarkers(mode->Presentation());
   mode->SetControlHost(&host);
   mode->UpdateOwnControl();
   mode->Update();

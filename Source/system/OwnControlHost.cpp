@@ -134,6 +134,12 @@ bool COwnControlHost::PickGroundAtCursor(int32_t /*x*/, int32_t /*y*/, BrelVec3&
 
 bool COwnControlHost::JoystickAxes(int32_t& x, int32_t& y) { return BREL_GetJoystickAxisPos(&x, &y); }
 
+void COwnControlHost::MoveTargetMarker(const BrelVec3& at) {
+  if (m_pMarkers) m_pMarkers->PlaceTargetMarker(at);
+}
+
+void COwnControlHost::ShowTargetMarker(bool, const BrelVec3& at) { MoveTargetMarker(at); }
+
 void COwnControlHost::PlaySound(const char* name, const BrelVec3& at) { PlayGroupSound("action", name, at); }
 
 void COwnControlHost::SendQuickChat(int n) {

@@ -6,6 +6,7 @@
 
 class BrelCamera;
 class BrelPhyMap;
+class CModePresentation;
 
 class COwnControlHost : public IOwnControlHost {
  public:
@@ -14,6 +15,11 @@ class COwnControlHost : public IOwnControlHost {
   void PlaySound(const char* name, const BrelVec3& at) override;
   void SendQuickChat(int n) override;
   bool JoystickAxes(int32_t& x, int32_t& y) override;
+  // The target marker is the match presentation's (shown by its own rule:
+  // mouse control, the own player running to it).
+  void MoveTargetMarker(const BrelVec3& at) override;
+  void ShowTargetMarker(bool show, const BrelVec3& at) override;
+  void SetMarkers(CModePresentation* presentation) { m_pMarkers = presentation; }
   // The match's current camera (the engine's current one when null).
   void SetCamera(const BrelCamera* camera) { m_pCamera = camera; }
   // The shown map's collision the cursor picks on (null: the pitch plane).
@@ -22,6 +28,7 @@ class COwnControlHost : public IOwnControlHost {
  private:
   const BrelCamera* m_pCamera = nullptr;
   BrelPhyMap* m_pGround = nullptr;
+  CModePresentation* m_pMarkers = nullptr;
 };
 
 // The point of the pitch plane (y = 0) on the camera ray through a screen

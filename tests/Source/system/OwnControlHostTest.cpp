@@ -11,6 +11,8 @@
 #include "Engine/scene/BrelCamera.h"
 #include "Engine/scene/BrelMat4.h"
 #include "Engine/scene/BrelPhyMap.h"
+#include "Engine/scene/BrelRenderable.h"
+#include "Source/mode/PresentedMatch.h"
 
 TEST(OwnControlHostTest, TheCursorRayMeetsThePitchPlane) {
   BrelCamera camera;
@@ -98,4 +100,21 @@ TEST(OwnControlHostTest, JoystickAimFollowsTheScriptedStick) {
   // Facing +z at the press; the stick pushed right aims along the right axis.
   EXPECT_NEAR(pass->point[0], map.m_rightAxis[0], 0.01f);
   EXPECT_NEAR(pass->point[2], map.m_rightAxis[2], 0.01f);
+}
+
+// The mouse control's move target lands on the presentation's marker and
+// stays there while the match steps; it shows only while the own player
+// runs to it (idle here).
+TEST_F(PresentedMatch, TheTargetMarkerStaysWhereTheControlPutsIt) {
+  COwnControlHost host;
+  host.SetMarkers(p);
+  ASSERT_NE(p->TargetMarker(), nullptr);
+  host.MoveTargetMarker(BrelVec3(3.0f, 0.0f, 4.0f));
+  Step(5);
+  const BrelVec3 at = p->TargetMarker()->GetPosition();
+  EXPECT_FLOAT_EQ(at.x, 3.0f);
+  EXPECT_FLOAT_EQ(at.z, 4.0f);
+  EXPECT_FALSE(dynamic_cast<const BrelRenderable*>(p->TargetMarker())->IsRender());
+  host.ShowTargetMarker(false, BrelVec3(-1.0f, 0.0f, 2.0f));
+  EXPECT_FLOAT_EQ(p->TargetMarker()->GetPosition().x, -1.0f);
 }
