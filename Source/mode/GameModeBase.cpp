@@ -115,6 +115,12 @@ bool CGameModeBase::CreateWorld(const SMatchSetup& setup, IMatchWorldBuilder& bu
   return true;
 }
 
+void CGameModeBase::SetInputAxisMode(int32_t mode) {
+  if (!m_inputMap || m_inputMap->m_nAxisMode == mode) return;
+  m_inputMap->m_nAxisMode = mode;
+  UpdateInputAxes();
+}
+
 void CGameModeBase::UpdateInputAxes() {
   if (!m_inputMap) return;
   const IMatchActor* own = m_world.FindPlayer(m_setup.ownId);

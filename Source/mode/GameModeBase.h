@@ -242,6 +242,10 @@ class CGameModeBase : public IMatchFlow, public IMatchSnapshot {
   // The local player's input bindings, built with the match world (null
   // between matches). Never part of the match state.
   CInputMap* InputMap() const { return m_inputMap.get(); }
+  // The shown camera turns the movement axes: its kind (the follow camera:
+  // its view), 1 the side view, 0 and 11 by team and half; other kinds keep
+  // the axes as they are. Local to this client.
+  void SetInputAxisMode(int32_t mode);
 
   // The frame stepper that LinkScene starts and EndGame stops.
   void SetSceneUpdater(CSceneUpdater* updater) { m_pSceneUpdater = updater; }

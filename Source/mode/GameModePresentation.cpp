@@ -165,6 +165,9 @@ void CModePresentation::Build(CGameModeBase& mode) {
   m_cameraHost.onAnimationEnd = [this] {
     if (m_cameras) SelectCamera(kCamTeamSide);
   };
+  m_cameraHost.onInputView = [this](int32_t view) {
+    if (m_mode) m_mode->SetInputAxisMode(view);
+  };
   // The intro fly-over's node ("camera_Null"): the model "bg_camera" of the
   // map's groups, else the embedded map's (its bone "camera" carries the
   // path).
@@ -235,6 +238,7 @@ void CModePresentation::Build(CGameModeBase& mode) {
   m_seenPlayInput = f.playInput;
   m_seenResult = f.result;
   m_goalCamera = false;
+  m_seenCameraKind = -1;
   m_courseLines = 0;
 }
 
@@ -308,6 +312,12 @@ const BrelNode* CModePresentation::TargetMarker() const { return m_pMouseMarker;
 void CModePresentation::AfterStep() {
   if (!m_mode) return;
   AttachCharacters();
+  // The movement axes follow the shown camera (the follow camera reports
+  // its own view as it turns).
+  if (m_cameras->CurrentKind() != m_seenCameraKind) {
+    m_seenCameraKind = m_cameras->CurrentKind();
+    m_mode->SetInputAxisMode(m_seenCameraKind);
+  }
   if (m_items) m_items->AfterStep(m_mode->World());
   if (m_npcs) m_npcs->AfterStep(m_mode->World());
   if (const IMatchActor* own = OwnPlayer()) {

@@ -142,6 +142,7 @@ class CModePresentation : public IMarkerOwner {
   uint8_t m_seenPlayInput = 0;
   int32_t m_seenResult = -1;
   bool m_goalCamera = false;
+  int32_t m_seenCameraKind = -1;
   int m_courseLines = 0;
   // The own player's body action last seen (by address and name).
   const CAction* m_seenAction = nullptr;

@@ -140,6 +140,37 @@ TEST_F(PresentedMatch, OwnActionZoomsAndTheChosenCameraIsCurrent) {
   EXPECT_EQ(p->Cameras()->CurrentKind(), kCamTop);
 }
 
+// The movement axes turn with the shown camera: the side (tracking) view
+// moves along the pitch's width, the team side by team and half, the top
+// view keeps what was there, the follow camera takes its own view's axes.
+TEST_F(PresentedMatch, TheMovementAxesTurnWithTheShownCamera) {
+  const CInputMap* map = mode.InputMap();
+  ASSERT_NE(map, nullptr);
+  struct Case {
+    int32_t kind;
+    int32_t mode;
+    float right[3], up[3];
+  } cases[] = {
+      {kCamTracking, 1, {16, 0, 0}, {0, 0, 16}},
+      {kCamTop, kCamTop, {16, 0, 0}, {0, 0, 16}},  // kept
+      {kCamTeamSide, 0, {0, 0, -16}, {16, 0, 0}},  // own team 0, first half
+      {kCamFollow, 0, {0, 0, -16}, {16, 0, 0}},    // its first view: the team side's
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(p->SelectCamera(c.kind));
+    Step(2);
+    EXPECT_EQ(map->m_nAxisMode, c.mode) << c.kind;
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_NEAR(map->m_rightAxis[i], c.right[i], 1e-4f) << c.kind << " right " << i;
+      EXPECT_NEAR(map->m_upAxis[i], c.up[i], 1e-4f) << c.kind << " up " << i;
+    }
+  }
+  // The follow camera's side view.
+  p->Cameras()->Get(kCamFollow)->SetView(1);
+  Step(2);
+  EXPECT_EQ(map->m_nAxisMode, 1);
+}
+
 TEST_F(PresentedMatch, FollowingCameraLooksAtALaunchedBallUntilItSlows) {
   Step(2);
   auto* ball = dynamic_cast<CBall*>(mode.World().Ball());
