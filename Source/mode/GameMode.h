@@ -13,12 +13,13 @@
 #include "game/MatchRecord.h"
 #include "mode/GameModeBase.h"
 #include "mode/MatchKeys.h"
+#include "net/client/GameScreenInterfaces.h"
 #include "net/client/RoomScreenInterfaces.h"
 
 class CGameMode;
 extern CGameMode* g_pGameMode;
 
-class CGameMode : public CGameModeBase, public CSingleton<CGameMode>, public IRoomModeView {
+class CGameMode : public CGameModeBase, public CSingleton<CGameMode>, public IRoomModeView, public IGameModeView {
  public:
   static constexpr size_t kResultSize = 352;
 
@@ -54,7 +55,10 @@ class CGameMode : public CGameModeBase, public CSingleton<CGameMode>, public IRo
   // Once a match, after its result: asks the server for the local
   // character's record again (its counters changed) and holds the way back
   // to the menus until it arrives.
-  void RequestSelfCharacterData();
+  void RequestSelfCharacterData() override;
+  // ---- IGameModeView (the client's replies while the mode runs) ----
+  void OnDisconnected(int kind) override { CGameModeBase::OnDisconnected(kind); }
+  void OnExpUpdate(uint32_t, uint32_t, uint32_t) override {}
   // The local keys of a live match (nothing while a replay plays).
   void Update() override;
   CMatchKeys& Keys() { return m_keys; }

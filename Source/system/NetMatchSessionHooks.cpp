@@ -143,8 +143,10 @@ void CNetMatchSessionHooks::CheckConnectionEvents() {
   if (raised(m_pClient->m_bKickedOut, m_seenKicked)) mode->OnKickedOut();
   if (raised(m_pClient->m_bRoomExited, m_seenExited)) mode->OnRoomLeft();
   if (raised(m_pClient->m_bDisconnected, m_seenDisconnected)) {
-    // A peer match's worker stops with the connection.
-    if (mode->Result() == kResultNone && m_pClient->m_nMatchLinkMode == 2 && g_pMatchComm) g_pMatchComm->Stop();
+    // A peer match's worker stops with the connection (the login handler
+    // may have ended the match for the loss already).
+    const bool running = mode->Result() == kResultNone || mode->Result() == kResultDisconnected;
+    if (running && m_pClient->m_nMatchLinkMode == 2 && g_pMatchComm) g_pMatchComm->Stop();
     mode->OnDisconnected(m_pClient->m_nDisconnectKind);
   }
   if (raised(m_pClient->m_bMemberLeft, m_seenMemberLeft)) mode->OnPeerLeft();

@@ -136,6 +136,7 @@ bool CClientWorldView::IsGuiActive() const { return GuiActive(); }
 int CClientWorldView::CurrentModeKind() const { return ModeKind(); }
 
 IGameModeView* CClientWorldView::RunningMode(int kind) {
+  if (kind == kModeNormal && ModeRunning(kind)) return g_pGameMode;
   if (kind == kModeMission && ModeRunning(kind)) return g_pMissionMode;
   if (kind == kModeQuest && ModeRunning(kind)) return g_pQuestMode;
   return RunningModeNotBuilt(m_log, kind);

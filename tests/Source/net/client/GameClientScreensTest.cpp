@@ -17,6 +17,7 @@
 #include "gui/StageClub.h"
 #include "gui/StageFriendList.h"
 #include "gui/StageLottery.h"
+#include "mode/GameMode.h"
 #include "mode/MissionMode.h"
 #include "mode/QuestMode.h"
 #include "net/client/GameClient.h"
@@ -169,8 +170,8 @@ TEST_F(GameClientScreensTest, CommunityRepliesReachTheBuiltScreens) {
 }
 
 // The paid quest end (0x8082) of the current quest reaches the quest mode,
-// whose match asks for the character record once; the mission and quest
-// modes take the replies for a running mode while they are entered.
+// whose match asks for the character record once; the normal, mission and
+// quest modes take the replies for a running mode while they are entered.
 TEST_F(GameClientScreensTest, TheQuestAndMissionModesTakeTheirReplies) {
   struct CRefreshClient : IQuestClient {
     int requests = 0;
@@ -184,16 +185,20 @@ TEST_F(GameClientScreensTest, TheQuestAndMissionModesTakeTheirReplies) {
   } quests;
   CQuestMode quest;
   CMissionMode mission;
+  CGameMode normal;
   quest.SetClient(&quests);
   quest.m_nQuestId = 4;
   CNotBuiltScreens screens;
   CClientWorldView world(screens);
   EXPECT_EQ(world.RunningMode(kModeQuest), nullptr);
   EXPECT_EQ(world.RunningMode(kModeMission), nullptr);
+  EXPECT_EQ(world.RunningMode(kModeNormal), nullptr);
   quest.EnterMatch();
   mission.EnterMatch();
+  normal.EnterMatch();
   EXPECT_EQ(world.RunningMode(kModeQuest), static_cast<IGameModeView*>(&quest));
   EXPECT_EQ(world.RunningMode(kModeMission), static_cast<IGameModeView*>(&mission));
+  EXPECT_EQ(world.RunningMode(kModeNormal), static_cast<IGameModeView*>(&normal));
   const auto payEnd = [](uint32_t questId) {
     Deliver(0x8082, Payload().At<uint32_t>(4, questId).At<uint32_t>(8, 7).At<uint8_t>(12, 0));
   };
@@ -206,6 +211,7 @@ TEST_F(GameClientScreensTest, TheQuestAndMissionModesTakeTheirReplies) {
   EXPECT_EQ(Count("The quest mode is not built yet"), 0);
   quest.ExitMatch();
   mission.ExitMatch();
+  normal.ExitMatch();
   EXPECT_EQ(world.RunningMode(kModeQuest), nullptr);
   EXPECT_EQ(world.RunningMode(kModeMission), nullptr);
 }
