@@ -189,6 +189,8 @@ void CMissionMode::CBuilder::Build(CMatchWorld& world, const SMatchSetup& setup)
   // The mission NPCs live in the map NPC group (one is made when the map
   // names none); a restore rebuilds a process's NPC from its record.
   SActorContext& ctx = m_actors.Actors().Context();
+  // The ball checks the running process's goal targets.
+  ctx.mission = &m;
   CMapNpcGroup* npcs = MapNpcGroupOf(ctx);
   if (!npcs) npcs = static_cast<CMapNpcGroup*>(world.AddActor(std::make_unique<CMapNpcGroup>(ctx)));
   npcs->SetCreator([&m, npcs](int32_t kind, int32_t id) -> std::unique_ptr<CCharacter> {
@@ -941,6 +943,11 @@ void CMissionMode::OnObjectHit(int32_t objectId, int32_t actorKind) {
     RefreshCounter(kMissionEventHit);
 }
 
+int32_t CMissionMode::TargetLayer() const {
+  const CMissionProcessInfo* p = m_processes.Process(m_runner.ProcessIndex());
+  return p ? p->goalLayer : -1;
+}
+
 void CMissionMode::OnTargetHit(const BrelString& surface, int32_t actorKind) {
   const int32_t i = m_runner.ProcessIndex();
   const CMissionProcessInfo* p = m_processes.Process(i);
@@ -1020,7 +1027,7 @@ void CMissionMode::OnGoal(int32_t gateTeam) {
   ++m_run.goals[gateTeam == 1 ? 0 : 1];
   if (m_figures)
     for (size_t i = 0; i < m_figures->Count(); ++i) m_figures->At(i).SetGoalOver();
-  OnTargetHit("goalnet", 2);
+  OnTargetHit("goalnet", kBallActorKind);
   OnMissionEvent(kMissionEventGoal, {0, 0});
 }
 

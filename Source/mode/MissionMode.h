@@ -103,7 +103,8 @@ class CMissionMode : public CGameModeBase,
                      public IMissionScriptHost,
                      public IScriptWorld,
                      public IMissionModeView,
-                     public IPlayerEventSink {
+                     public IPlayerEventSink,
+                     public IMissionTargets {
  public:
   static constexpr int32_t kDefaultMission = 69;
 
@@ -140,6 +141,15 @@ class CMissionMode : public CGameModeBase,
   void OnMissionEvent(int32_t kind, SMissionEventScore event);
   void OnObjectHit(int32_t objectId, int32_t actorKind);
   void OnTargetHit(const BrelString& surfaceName, int32_t actorKind);
+  // ---- IMissionTargets (the ball's goal check) ----
+  // The running process's goal layer (-1: none, or no process set up yet:
+  // the ball checks no goal).
+  int32_t TargetLayer() const override;
+  // 31 in mission 18, else 3: the ball's and item actors' collision layers.
+  int32_t BallCollisionMask() const override { return m_run.missionIndex == 18 ? 31 : 3; }
+  // The target a counted goal went into, hit by the ball.
+  void OnTargetHit(const std::string& target) override { OnTargetHit(BrelString(target), kBallActorKind); }
+  static constexpr int32_t kBallActorKind = 2;
   void OnActorHit(int32_t scriptNumber, int32_t actorKind);
   void OnNpcHit(int32_t npcNumber, int32_t actorKind);
   int32_t EvaluateProcess();

@@ -440,6 +440,26 @@ TEST_F(SampleMission, ItsOwnScriptsPlayItToGold) {
             client.sent.end());
 }
 
+// The ball's goal check asks the mode: the running process's goal layer
+// (none in the sample), the mission's collision layers, and the target a
+// counted goal went into scores as that process's target.
+TEST_F(SampleMission, TheBallAsksTheModeForItsGoalTargets) {
+  EXPECT_EQ(mode->TargetLayer(), -1);  // no process yet
+  EXPECT_EQ(mode->BallCollisionMask(), 3);
+  ASSERT_TRUE(mode->StartMission(0));
+  RunToProcess();
+  ASSERT_NE(mode->SelfPlayer(), nullptr);  // the ball's and the players' context
+  EXPECT_EQ(mode->SelfPlayer()->Context().mission, static_cast<IMissionTargets*>(mode.get()));
+  EXPECT_EQ(mode->TargetLayer(), -1);  // the sample's process has no goal layer
+  const_cast<CMissionProcessInfo*>(mode->Processes().Process(0))->goalLayer = 8;
+  EXPECT_EQ(mode->TargetLayer(), 8);
+  IMissionTargets& targets = *mode;
+  targets.OnTargetHit(std::string("hit_5"));  // not one of the process's targets
+  EXPECT_EQ(mode->Scoring().FailTotal(), 0);
+  targets.OnTargetHit(std::string("goalnet"));  // the net: the failure target
+  EXPECT_EQ(mode->Scoring().FailTotal(), 5);
+}
+
 TEST_F(SampleMission, BallInTheNetFailsAndSendsNothing) {
   ASSERT_TRUE(mode->StartMission(0));
   RunToProcess();
