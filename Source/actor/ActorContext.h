@@ -72,6 +72,12 @@ class IMissionTargets {
   virtual int32_t TargetLayer() const = 0;
   virtual int32_t BallCollisionMask() const = 0;
   virtual void OnTargetHit(const std::string& target) = 0;
+  // The kicker (or passer) of the running process's last goal: the actor
+  // scripts' fallback while the ball names none (-1: none).
+  virtual int32_t GoalToucherId(bool passer) const {
+    (void)passer;
+    return -1;
+  }
 };
 
 struct SActorContext {

@@ -113,11 +113,13 @@ bool CMissionFigure::ScriptTakeGoalOver() {
 
 int32_t CMissionFigure::ScriptControlType() const { return m_mode.ControlType(); }
 
-bool CMissionFigure::ScriptBallKickerIs(const BrelString& name, bool) const {
+bool CMissionFigure::ScriptBallKickerIs(const BrelString& name, bool passer) const {
   const CBall* ball = m_mode.Ball();
   if (!ball) return false;
+  int32_t id = passer ? ball->AssistPasserId() : ball->LastToucherId();
+  if (id < 0) id = m_mode.GoalToucherId(passer);
   const CPlayer* self = m_mode.SelfPlayer();
-  if (IsSelfName(name)) return self && ball->LastToucherId() == self->Id();
+  if (IsSelfName(name)) return self && id >= 0 && id == self->Id();
   return false;
 }
 

@@ -79,6 +79,8 @@ class CMissionActor : public IMatchActor {
     out.I32(t.resultTotal);
     out.I32(t.resultCounted);
     out.U8(r.ballHidden);
+    out.I32(r.goalKicker);
+    out.I32(r.goalPasser);
   }
   bool RestoreState(CStateReader& in) override {
     if (!m_mode.m_runner.Restore(in) || !m_mode.m_scoring.Restore(in)) return false;
@@ -111,6 +113,8 @@ class CMissionActor : public IMatchActor {
     t.resultTotal = in.I32();
     t.resultCounted = in.I32();
     r.ballHidden = in.U8();
+    r.goalKicker = in.I32();
+    r.goalPasser = in.I32();
     return in.Ok();
   }
   void Describe(std::string& out) const override {
@@ -616,6 +620,7 @@ bool CMissionMode::SetupProcess(int32_t index) {
   m_scoring.BeginProcess();
   // Each process counts its own goals.
   m_run.goals[0] = m_run.goals[1] = 0;
+  m_run.goalKicker = m_run.goalPasser = -1;
   m_run.timeCount = p->timeEnabled;
   m_counterShown = p->counterVisible != 0;
   RefreshCounter(p->counterKind);
@@ -1025,6 +1030,10 @@ void CMissionMode::OnGoal(int32_t gateTeam) {
   if (m_runner.ProcessState() != kProcessRunning) return;
   // The ball in a net: a hit of the goal-net target, then the goal counter.
   ++m_run.goals[gateTeam == 1 ? 0 : 1];
+  if (const CBall* ball = Ball()) {
+    m_run.goalKicker = ball->LastToucherId();
+    m_run.goalPasser = ball->AssistPasserId();
+  }
   if (m_figures)
     for (size_t i = 0; i < m_figures->Count(); ++i) m_figures->At(i).SetGoalOver();
   OnTargetHit("goalnet", kBallActorKind);

@@ -95,6 +95,9 @@ struct SMissionRun {
   float selfPose[4] = {};
   int32_t goals[2] = {0, 0};
   uint8_t ballHidden = 1;  // no process, or one without a ball position
+  // The ball's kicker and passer at the running process's last goal.
+  int32_t goalKicker = -1;
+  int32_t goalPasser = -1;
   SMissionTasks tasks;
 };
 
@@ -150,6 +153,7 @@ class CMissionMode : public CGameModeBase,
   // The target a counted goal went into, hit by the ball.
   void OnTargetHit(const std::string& target) override { OnTargetHit(BrelString(target), kBallActorKind); }
   static constexpr int32_t kBallActorKind = 2;
+  int32_t GoalToucherId(bool passer) const override { return passer ? m_run.goalPasser : m_run.goalKicker; }
   void OnActorHit(int32_t scriptNumber, int32_t actorKind);
   void OnNpcHit(int32_t npcNumber, int32_t actorKind);
   int32_t EvaluateProcess();

@@ -628,7 +628,9 @@ BrelString CMissionNPC::ScriptBodyAction() const {
 bool CMissionNPC::ScriptBallKickerIs(const BrelString& name, bool passer) const {
   const CBall* ball = NpcRealBall(m_ctx);
   if (ball == nullptr) return false;
-  const int32_t id = passer ? ball->AssistPasserId() : ball->LastToucherId();
+  int32_t id = passer ? ball->AssistPasserId() : ball->LastToucherId();
+  // After a goal the ball may name nobody: the mission remembers the goal's.
+  if (id < 0 && m_ctx.mission != nullptr) id = m_ctx.mission->GoalToucherId(passer);
   if (id < 0) return false;
   if (name == "REALPLAYER") return id == m_ctx.localPlayerId;
   auto it = m_ctx.players.find(static_cast<uint32_t>(id));

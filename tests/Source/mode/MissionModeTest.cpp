@@ -447,7 +447,7 @@ TEST_F(SampleMission, TheBallAsksTheModeForItsGoalTargets) {
   EXPECT_EQ(mode->TargetLayer(), -1);  // no process yet
   EXPECT_EQ(mode->BallCollisionMask(), 3);
   ASSERT_TRUE(mode->StartMission(0));
-  RunToProcess();
+  RunToProcess(true);  // the self player's own run touches the ball
   ASSERT_NE(mode->SelfPlayer(), nullptr);  // the ball's and the players' context
   EXPECT_EQ(mode->SelfPlayer()->Context().mission, static_cast<IMissionTargets*>(mode.get()));
   EXPECT_EQ(mode->TargetLayer(), -1);  // the sample's process has no goal layer
@@ -458,6 +458,18 @@ TEST_F(SampleMission, TheBallAsksTheModeForItsGoalTargets) {
   EXPECT_EQ(mode->Scoring().FailTotal(), 0);
   targets.OnTargetHit(std::string("goalnet"));  // the net: the failure target
   EXPECT_EQ(mode->Scoring().FailTotal(), 5);
+  // A goal's kicker and passer stay with the mission (in its snapshot) for
+  // the scripts' ball conditions.
+  EXPECT_EQ(targets.GoalToucherId(false), -1);
+  for (int i = 0; i < 600 && mode->Ball()->LastToucherId() < 0; ++i) Frames(1);  // the self player's run
+  ASSERT_GE(mode->Ball()->LastToucherId(), 0);
+  CStateWriter before;
+  mode->World().Save(before);
+  mode->OnGoal(1);
+  EXPECT_EQ(targets.GoalToucherId(false), mode->Ball()->LastToucherId());
+  EXPECT_EQ(targets.GoalToucherId(true), mode->Ball()->AssistPasserId());
+  ASSERT_TRUE(mode->World().Restore(before.Bytes().data(), before.Size()));
+  EXPECT_EQ(targets.GoalToucherId(false), -1);
 }
 
 TEST_F(SampleMission, BallInTheNetFailsAndSendsNothing) {
