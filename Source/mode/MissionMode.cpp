@@ -1026,8 +1026,9 @@ void CMissionMode::ShowResult() {
 }
 
 void CMissionMode::OnGoal(int32_t gateTeam) {
-  CGameModeBase::OnGoal(gateTeam);
+  // Only a running process takes goals; otherwise the ball's goal is refused.
   if (m_runner.ProcessState() != kProcessRunning) return;
+  CGameModeBase::OnGoal(gateTeam);
   // The ball in a net: a hit of the goal-net target, then the goal counter.
   ++m_run.goals[gateTeam == 1 ? 0 : 1];
   if (const CBall* ball = Ball()) {

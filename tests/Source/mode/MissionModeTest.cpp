@@ -446,6 +446,8 @@ TEST_F(SampleMission, ItsOwnScriptsPlayItToGold) {
 TEST_F(SampleMission, TheBallAsksTheModeForItsGoalTargets) {
   EXPECT_EQ(mode->TargetLayer(), -1);  // no process yet
   EXPECT_EQ(mode->BallCollisionMask(), 3);
+  mode->OnGoal(1);  // no running process takes a goal
+  EXPECT_EQ(mode->World().Tasks().FindByKind(ETaskKind::Goal), nullptr);
   ASSERT_TRUE(mode->StartMission(0));
   RunToProcess(true);  // the self player's own run touches the ball
   ASSERT_NE(mode->SelfPlayer(), nullptr);  // the ball's and the players' context
