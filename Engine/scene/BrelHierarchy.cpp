@@ -106,3 +106,13 @@ BrelHierarchy* BrelHierarchy::DuplicateHierarchies() const {
   for (const BrelHierarchy* c : children_) copy->AddChild(c->DuplicateHierarchies());
   return copy;
 }
+
+void BrelHierarchy::ReleaseChildren() {
+  while (!children_.empty()) {
+    BrelHierarchy* c = children_.back();
+    if (c->dependent_)
+      delete c;  // its destructor removes it from children_
+    else
+      c->Detach();
+  }
+}

@@ -40,6 +40,8 @@ class BrelHierarchy {
   // Detaches a direct child (not deleted); false when it is not one.
   bool RemoveChild(BrelHierarchy* child);
   void Detach();
+  // Empties the node: dependent children are deleted, the others detached.
+  void ReleaseChildren();
 
   const BrelString& GetName() const { return name_; }
   void Rename(const BrelString& name) {

@@ -302,8 +302,8 @@ const char* MissionRewardEffect(const BrelString& type) {
   return nullptr;
 }
 
-std::vector<SMissionEffect> MissionResultEffects(const SMissionOutcome& o, const SMissionInfo& record) {
-  std::vector<SMissionEffect> out;
+std::vector<SResultEffect> MissionResultEffects(const SMissionOutcome& o, const SMissionInfo& record) {
+  std::vector<SResultEffect> out;
   if (!o.succeeded) {
     out.push_back({"eff_mission_failed", -250.0f});
     return out;

@@ -133,8 +133,7 @@ void BuildMissionResultMessage(uint32_t playerId, int32_t characterId, int32_t m
                                uint8_t (&out)[20]);
 
 // The result effects: names and heights in showing order.
-using SMissionEffect = SResultEffect;
 // `bestMedal`: the record's best medal before this run. Unknown reward
 // types give no reward effect.
-std::vector<SMissionEffect> MissionResultEffects(const SMissionOutcome& outcome, const SMissionInfo& record);
+std::vector<SResultEffect> MissionResultEffects(const SMissionOutcome& outcome, const SMissionInfo& record);
 const char* MissionRewardEffect(const BrelString& rewardType);

@@ -615,13 +615,7 @@ void CMatchPresentation::End() {
     v->Detach();
     // A child marked not dependent belongs to someone else (a presentation's
     // own 2D root): it is only detached.
-    while (v->GetChildCount() > 0) {
-      BrelHierarchy* child = v->GetChild(v->GetChildCount() - 1);
-      if (child->IsDependent())
-        delete child;
-      else
-        child->Detach();
-    }
+    v->ReleaseChildren();
   }
   m_mode = nullptr;
   m_worldInput = true;

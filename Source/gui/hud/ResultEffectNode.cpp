@@ -24,12 +24,4 @@ void CResultEffectNode::Follow(const CGameModeBase& mode, float screenWidth, con
   if (mode.ResultEffects().empty() && GetChildCount() > 0) Clear();
 }
 
-void CResultEffectNode::Clear() {
-  while (GetChildCount() > 0) {
-    BrelHierarchy* child = GetChild(GetChildCount() - 1);
-    if (child->IsDependent())
-      delete child;
-    else
-      child->Detach();
-  }
-}
+void CResultEffectNode::Clear() { ReleaseChildren(); }

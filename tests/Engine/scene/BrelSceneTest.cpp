@@ -200,3 +200,23 @@ TEST(BrelSceneTest, NodesThatLeaveDuringTheirUpdateSkipNoSibling) {
   scene.Update(1.0f / 60.0f, false, true);
   EXPECT_EQ(log, (std::vector<std::string>{"outer", "inner1", "inner2", "next"}));
 }
+
+// Emptying a node deletes what it owns and hands back what it does not.
+TEST(BrelSceneTest, ReleasingChildrenDeletesOnlyTheDependentOnes) {
+  struct CCounted : BrelNode {
+    explicit CCounted(int* gone) : BrelNode("counted"), m_gone(gone) {}
+    ~CCounted() override { ++*m_gone; }
+    int* m_gone;
+  };
+  int gone = 0;
+  BrelNode parent("parent");
+  CCounted kept(&gone);
+  kept.Dependent(false);
+  parent.AddChild(new CCounted(&gone));
+  parent.AddChild(&kept);
+  parent.AddChild(new CCounted(&gone));
+  parent.ReleaseChildren();
+  EXPECT_EQ(parent.GetChildCount(), 0);
+  EXPECT_EQ(gone, 2);
+  EXPECT_EQ(kept.GetParent(), nullptr);
+}
