@@ -61,6 +61,8 @@ class IActorBall {
   virtual void KickTowards(const BrelVec3& point) = 0;
   // The player who kicked the free ball last (-1: none).
   virtual int32_t KickerId() const { return -1; }
+  // The kind of the last launch (a goal of a special kick counts apart).
+  virtual int32_t KickType() const { return 0; }
 };
 
 // What the mission mode tells the ball: the collide-layer mask of its goal

@@ -159,7 +159,7 @@ class CBall : public IMatchActor, public IActorBall {
   const BrelVec3& Acceleration() const { return m_acceleration; }
   const BrelVec3& WorldPosition() const { return m_world; }
   const BrelVec3& KickDirection() const { return m_kickDir; }
-  int32_t KickType() const { return m_kickType; }
+  int32_t KickType() const override { return m_kickType; }
   void SetKickDirection(const BrelVec3& d) { m_kickDir = d; }
   const BrelRotation& Spin() const { return m_spin; }
   const BrelRotation& Orientation() const { return m_orientation; }

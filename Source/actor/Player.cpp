@@ -537,6 +537,11 @@ void CPlayer::SendEvent(int32_t kind, int32_t value) {
   if (m_sink != nullptr && confirmed) m_sink->SendStatistic(m_computer ? 23 : 22, r);
 }
 
+int CPlayer::BroadcastStat(int index) {
+  static constexpr int kStat[9] = {0, -1, 1, 2, 3, 4, -1, 5, -1};
+  return index >= 0 && index < 9 ? kStat[index] : -1;
+}
+
 int32_t CPlayer::MatchEventCode(int32_t kind, int32_t flag, int32_t team, bool* valid) {
   const int32_t t = team;
   const bool k = flag != 0 ? t != 0 : t == 0;
@@ -561,7 +566,20 @@ void CPlayer::ReportMatchEvent(int32_t kind, int32_t flag) {
   bool v = true;
   const int32_t e = MatchEventCode(kind, flag, m_team, &v);
   const bool confirmed = m_ctx.world == nullptr || m_ctx.world->Confirmed();
-  if (m_sink != nullptr && confirmed) m_sink->MatchEvent(e, v);
+  if (m_sink == nullptr || !confirmed) return;
+  m_sink->MatchEvent(e, v);
+  // A goal of a special kick counts once more, by the ball's kick kind.
+  if (kind != 0 || m_ctx.ball == nullptr) return;
+  const bool k = flag != 0 ? m_team != 0 : m_team == 0;
+  int32_t special = -1;
+  switch (m_ctx.ball->KickType()) {
+    case 3: special = 11; break;
+    case 5: special = 9; break;
+    case 9: special = 12; break;
+    case 10: special = 10; break;
+    default: return;
+  }
+  m_sink->MatchEvent(k ? 25 : special, true);
 }
 
 // ---- Snapshot ----

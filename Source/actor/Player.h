@@ -206,6 +206,11 @@ class CPlayer : public CCharacter {
   // The match event code of a statistic of `kind` (flag as SendEvent's
   // value) for a player of `team`; 31 and not valid for other kinds.
   static int32_t MatchEventCode(int32_t kind, int32_t flag, int32_t team, bool* valid = nullptr);
+  // The counters SendEvent keeps, by index: goals, own goals, assists,
+  // passes, balls won, pushes, specials used, items used, item boxes.
+  enum EStat : int { kStatGoals = 0, kStatOwnGoals = 1, kStatAssists = 2, kStatItemsUsed = 7 };
+  // The statistic the broadcast's hooks take for counter `index` (-1 none).
+  static int BroadcastStat(int index);
   const int32_t* Stats() const { return m_stats; }
   float StatKind6Sum() const { return m_statKind6Sum; }
   void SetEventSink(IPlayerEventSink* s) { m_sink = s; }

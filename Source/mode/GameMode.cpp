@@ -36,7 +36,7 @@ void CGameMode::OnMatchResult(const uint8_t* result, uint32_t length) {
   const CMatchWorld& w = World();
   for (size_t i = 0; i < w.ActorCount(); ++i)
     if (const auto* p = dynamic_cast<const CPlayer*>(&w.Actor(i)))
-      m_resultStats.push_back({p->Id(), p->Stats()[0], p->Stats()[1]});
+      m_resultStats.push_back({p->Id(), p->Stats()[CPlayer::kStatGoals], p->Stats()[CPlayer::kStatAssists]});
   BREL_Print("match result received: %s\n", result[0] ? "valid" : "none");
   // A normal end offers to save the replay to a player holding the replay
   // ticket, except in event channels.

@@ -7,6 +7,7 @@
 #include "Engine/app/BrelOutput.h"
 #include "actor/Ball.h"
 #include "actor/Character.h"
+#include "actor/Player.h"
 #include "game/ActorQueries.h"
 #include "game/MatchTasks.h"
 #include "game/Replay.h"
@@ -451,7 +452,30 @@ void CGameModeBase::OnGoal(int32_t gateTeam) {
   if (f.score[scoring] < 99) ++f.score[scoring];
   f.lastGoalTeam = scoring;
   ++f.goals;
+  CreditGoal(scoring);
   for (size_t i = 0; i < m_world.ActorCount(); ++i) m_world.Actor(i).OnGoal(scoring);
+}
+
+void CGameModeBase::CreditGoal(int32_t scoring) {
+  // The statistics ride in the players' state, so every client and the
+  // replay credit the same goal on the same frame.
+  const auto* ball = dynamic_cast<const CBall*>(m_world.Ball());
+  const int32_t shooter = ball != nullptr ? ball->LastToucherId() : -1;
+  const int32_t passer = ball != nullptr ? ball->AssistPasserId() : -1;
+  const auto* main = static_cast<const CMainGameTask*>(m_world.Tasks().FindByKind(ETaskKind::Main));
+  const int32_t combo = main != nullptr ? main->Combo().count : 0;
+  ForEachOfKind(m_world, EMatchActorKind::Player, [&](IMatchActor& a) {
+    auto* p = dynamic_cast<CPlayer*>(&a);
+    if (p == nullptr) return;
+    if (p->Team() != scoring) {
+      p->ChangeFury(kGoalFury, 0);
+      if (p->Id() == shooter) p->SendEvent(0, 0);  // an own goal
+      return;
+    }
+    if (combo > 0) p->SendEvent(7, combo);
+    if (p->Id() == shooter) p->SendEvent(0, 1);
+    if (p->Id() == passer && passer != shooter) p->SendEvent(1, 0);
+  });
 }
 
 void CGameModeBase::ResetMatchState() {

@@ -144,6 +144,10 @@ class CGameModeBase : public IMatchFlow, public IMatchSnapshot {
   void OnKickOffWaitEnd() override { EnablePlayInput(); }
   void StartKickOff() override;
   void OnGoal(int32_t gateTeam) override;
+  // The goal's statistics: the scorer's goal (or own goal), the passer's
+  // assist, the scoring team's pass combo; the conceding team's fury.
+  void CreditGoal(int32_t scoringTeam);
+  static constexpr float kGoalFury = 180.0f;
   bool IsTimedMatch() const override { return m_setup.matchFrames > 0; }
 
   void EnablePlayInput();

@@ -9,6 +9,7 @@
 #include "Engine/scene/BrelScene.h"
 #include "mode/GameModePresentation.h"
 #include "actor/ActorWorldBuilder.h"
+#include "actor/Player.h"
 #include "game/MatchDesync.h"
 #include "mode/GameModeBase.h"
 #include "standin/StandInActors.h"
@@ -246,6 +247,10 @@ bool RunMatchSim(const SMatchSimOptions& o, SMatchSimResult& res) {
     if (running && frame == o.dumpAt) live.mode.World().Dump(res.dump);
     if (running) {
       res.finalHash = hash;
+      const CMatchWorld& w = live.mode.World();
+      for (size_t i = 0; i < w.ActorCount(); ++i)
+        if (const auto* p = dynamic_cast<const CPlayer*>(&w.Actor(i)))
+          res.credits[p->Id()] = {p->Stats()[0], p->Stats()[1], p->Stats()[2]};
       if (o.hashEvery > 0 && frame % static_cast<uint32_t>(o.hashEvery) == 0) res.trace.emplace_back(frame, hash);
     }
   }

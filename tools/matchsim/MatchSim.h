@@ -5,6 +5,7 @@
 // the machine allows. Optionally a second world runs beside it, predicting
 // ahead and rolling back, and every frame's hashes are compared.
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,12 @@ struct SMatchSimResult {
   int32_t score[2] = {0, 0};
   int32_t result = 0;
   int32_t goals = 0;
+  // Every field player's goals, own goals and assists as the match last
+  // stood (their statistics).
+  struct SCredit {
+    int32_t goals = 0, ownGoals = 0, assists = 0;
+  };
+  std::map<int32_t, SCredit> credits;
   uint32_t desyncFrame = 0;  // non-zero: the check world went apart here
   std::string desyncReport;
   int32_t rejected = 0;

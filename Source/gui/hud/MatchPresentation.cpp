@@ -545,10 +545,13 @@ void CMatchPresentation::Frame() {
       // The goal's record: the scorer and assister whose counts rose.
       const CPlayer* scorer = dynamic_cast<const CPlayer*>(w.FindPlayer(m_lastScorer));
       const CPlayer* assister = dynamic_cast<const CPlayer*>(w.FindPlayer(m_lastAssister));
-      NotifyInMatchGoalRecord(*m_panels, scorer ? scorer->Stats()[0] : 0, assister ? assister->Stats()[1] : 0,
-                              SlotOfPlayer(m_lastScorer), SlotOfPlayer(m_lastAssister),
-                              scorer != nullptr && scorer->Team() != t);
+      // An own goal names no assist.
+      if (m_lastOwnGoal) assister = nullptr;
+      NotifyInMatchGoalRecord(*m_panels, scorer ? scorer->Stats()[CPlayer::kStatGoals] : 0,
+                              assister ? assister->Stats()[CPlayer::kStatAssists] : 0, SlotOfPlayer(m_lastScorer),
+                              assister ? SlotOfPlayer(m_lastAssister) : -1, m_lastOwnGoal);
       m_lastScorer = m_lastAssister = -1;
+      m_lastOwnGoal = false;
     }
     m_score[t] = w.Flow().score[t];
   }
@@ -603,6 +606,7 @@ void CMatchPresentation::End() {
   m_seenBody.clear();
   m_stats.clear();
   m_lastScorer = m_lastAssister = -1;
+  m_lastOwnGoal = false;
   m_panels.reset();
   if (m_mode) m_mode->SetReplayPrompt(nullptr);
   m_replayPrompt.reset();
@@ -680,12 +684,16 @@ void CMatchPresentation::UpdateStatistics() {
     const auto* p = dynamic_cast<const CPlayer*>(&w.Actor(i));
     if (!p) continue;
     auto [it, fresh] = m_stats.try_emplace(p->Id());
-    for (int k = 0; k < 6; ++k) {
+    for (int k = 0; k < static_cast<int>(it->second.size()); ++k) {
       const int32_t now = p->Stats()[k];
       if (!fresh && now > it->second[static_cast<size_t>(k)]) {
-        if (k == 0) m_lastScorer = p->Id();
-        if (k == 1) m_lastAssister = p->Id();
-        if (p->Id() == self) NotifyInMatchStat(*m_panels, k, now, m_host->CurrentCharacterNumber());
+        if (k == CPlayer::kStatGoals || k == CPlayer::kStatOwnGoals) {
+          m_lastScorer = p->Id();
+          m_lastOwnGoal = k == CPlayer::kStatOwnGoals;
+        }
+        if (k == CPlayer::kStatAssists) m_lastAssister = p->Id();
+        const int stat = CPlayer::BroadcastStat(k);
+        if (p->Id() == self && stat >= 0) NotifyInMatchStat(*m_panels, stat, now, m_host->CurrentCharacterNumber());
       }
       it->second[static_cast<size_t>(k)] = now;
     }

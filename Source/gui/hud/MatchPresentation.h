@@ -153,10 +153,11 @@ class CMatchPresentation : public BREL_CTask, public CSingleton<CMatchPresentati
   CInput m_input{*this};
   CResultScreenDriver m_result;
   int32_t m_score[2] = {0, 0};
-  // Each player's statistics as last seen (goals, assists, passes, balls
-  // won, pushes, items), by player id.
-  std::map<int32_t, std::array<int32_t, 6>> m_stats;
+  // Each player's statistic counters as last seen (CPlayer::EStat), by
+  // player id.
+  std::map<int32_t, std::array<int32_t, 8>> m_stats;
   int32_t m_lastScorer = -1, m_lastAssister = -1;
+  bool m_lastOwnGoal = false;
   std::vector<int32_t> m_selfItems;
   SPlayerLook m_look, m_selfLook;  // reused every frame
   bool m_worldInput = true;

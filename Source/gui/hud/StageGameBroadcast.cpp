@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "Engine/app/BrelOutput.h"
 #include "Engine/app/BrelXml.h"
+#include "Platform/TextConvert.h"
 #include "gui/GuiServices.h"
 #include "gui/hud/InMatchPanels.h"
 
@@ -128,6 +130,9 @@ size_t CStageGameBroadcast::AddGoalBroadcast(int32_t goals, int32_t assists, int
       r.assisterTotal = assists + assister->second.character.Counter(4);
     }
   }
+  BREL_Print("goal broadcast: %s%s, goals %d (total %d), assist %s, assists %d (total %d)\n",
+             yb::Utf16ToUtf8(r.scorer).c_str(), ownGoal ? " (own goal)" : "", r.goals, r.scorerTotal,
+             yb::Utf16ToUtf8(r.assister).c_str(), r.assists, r.assisterTotal);
   m_goals.push_back(r);
   return m_goals.size();
 }

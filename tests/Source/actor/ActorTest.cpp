@@ -449,6 +449,49 @@ TEST_F(Pitch, StatisticsCountAndReport) {
   EXPECT_EQ(p->Stats()[2], 1);
 }
 
+// A goal of a special kick counts once more by the ball's kick kind: the
+// scorer's team 0 gets the kick's own code, team 1 (and own goals of team
+// 0) the common 25.
+TEST_F(Pitch, SpecialKickGoalsReportTheirOwnCode) {
+  struct Sink : IPlayerEventSink {
+    std::vector<int32_t> events;
+    void SendStatistic(int, const SStatRecord&) override {}
+    void MatchEvent(int32_t e, bool) override { events.push_back(e); }
+  };
+  struct KickBall : CMiniBall {
+    using CMiniBall::CMiniBall;
+    int32_t KickType() const override { return kind; }
+    int32_t kind = 0;
+  };
+  auto ball = std::make_unique<KickBall>(ctx);
+  KickBall* b = ball.get();
+  ctx.ball = b;
+  world.AddActor(std::move(ball));
+  CPlayer* blue = AddPlayer(1, 0, 0, 0);
+  CPlayer* red = AddPlayer(2, 1, 0, 2);
+  struct Row {
+    int32_t kick, team0, team1;
+  } rows[] = {{3, 11, 25}, {5, 9, 25}, {9, 12, 25}, {10, 10, 25}};
+  for (const Row& r : rows) {
+    b->kind = r.kick;
+    Sink s0, s1;
+    blue->SetEventSink(&s0);
+    red->SetEventSink(&s1);
+    blue->SendEvent(0, 1);
+    red->SendEvent(0, 1);
+    EXPECT_EQ(s0.events, (std::vector<int32_t>{1, r.team0})) << r.kick;
+    EXPECT_EQ(s1.events, (std::vector<int32_t>{13, r.team1})) << r.kick;
+  }
+  b->kind = 8;  // a strong shot is an ordinary goal
+  Sink s;
+  blue->SetEventSink(&s);
+  blue->SendEvent(0, 1);
+  blue->SendEvent(1, 0);
+  EXPECT_EQ(s.events, (std::vector<int32_t>{1, 3}));
+  blue->SetEventSink(nullptr);
+  red->SetEventSink(nullptr);
+}
+
 TEST_F(Pitch, TakeDribbleAndLoseTheBall) {
   CPlayer* a = AddPlayer(1, 0, 0, -0.7f);
   auto ball = std::make_unique<CMiniBall>(ctx);

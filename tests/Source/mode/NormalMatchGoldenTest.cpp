@@ -39,6 +39,16 @@ TEST(NormalMatchGoldenTest, PeopleAndComputerPlayersGiveTheGoldenTrace) {
   ASSERT_TRUE(RunMatchSim(Options(), r)) << r.error;
   EXPECT_EQ(FormatMatchSim(r), Golden());
   EXPECT_GT(r.goals, 0);
+  // Every counted goal is credited to its shooter (as a goal or an own
+  // goal); an assist goes only with a goal, never to the scorer himself.
+  int32_t credited = 0, assists = 0, goals = 0;
+  for (const auto& [id, c] : r.credits) {
+    credited += c.goals + c.ownGoals;
+    goals += c.goals;
+    assists += c.assists;
+  }
+  EXPECT_EQ(credited, r.goals);
+  EXPECT_LE(assists, goals);
 }
 
 TEST(NormalMatchGoldenTest, PresentationAndRollbackLeaveTheTraceAlone) {
