@@ -67,6 +67,13 @@ int32_t CMainGameTask::EndGame(STaskContext& ctx, int32_t code) {
 }
 
 void CMainGameTask::Update(STaskContext& ctx) {
+  // A match ended another way (a lost connection, a player gone, removed
+  // from the room, a quest given up): the clock stops with it, so no half
+  // follows and the match does not end twice.
+  if (ctx.world.Flow().phase == kPhaseEnded) {
+    m_status = m_savedStatus = kTaskInactive;  // not resumed by an unfreeze
+    return;
+  }
   m_combo.Update(ctx.seconds);
   if (ctx.flow.IsTimedMatch()) {
     const int32_t n = --m_counter;

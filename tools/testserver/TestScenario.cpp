@@ -96,6 +96,8 @@ bool TestScenario::Parse(const std::string& text, std::string& error) {
       pingDelayMs = static_cast<int>(v);
     } else if (key == "close_after" && one(0, 600000)) {
       closeAfterMs = static_cast<int>(v);
+    } else if (key == "match_close_after" && one(1, 1000000)) {
+      closeAfterFrames = static_cast<int>(v);
     } else if (key == "udp" && args.size() == 1 && (args[0] == "off" || args[0] == "ack" || args[0] == "silent")) {
       udp = args[0] == "off" ? Udp::Off : args[0] == "ack" ? Udp::Ack : Udp::Silent;
     } else if (key == "lobby" && args.size() == 1 && (args[0] == "on" || args[0] == "off")) {

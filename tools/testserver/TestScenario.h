@@ -73,6 +73,7 @@ struct TestScenario {
   bool pingEcho = true;
   int pingDelayMs = 0;
   int closeAfterMs = -1;  // -1: never
+  int closeAfterFrames = -1;  // -1: never; N: the members' links close after N bundles of a match
   Udp udp = Udp::Off;
   bool lobby = true;
   // The join of a lobby is confirmed (0x200d) after its lists.

@@ -987,6 +987,7 @@ void CTestServer::SendMatchStart(uint16_t key, RoomState& r) {
                       .bytes);
   r.loading = false;
   r.running = true;
+  r.bundles = 0;
   r.endAfterTick = false;
   r.nextTickMs = NowMs() + m_scenario.frameTickMs;
   for (auto& g : r.groups) g.clear();
@@ -1101,6 +1102,13 @@ void CTestServer::TickMatches() {
         }
     }
     if (any) SendRoomData(r, bundle.bytes);
+    if (any && ++r.bundles == m_scenario.closeAfterFrames) {
+      // The connection breaks in the middle of the match.
+      Log("room %u: closing the members' links after %d frame bundles", key, r.bundles);
+      for (CNetSocketLink* member : r.slots)
+        if (member != nullptr)
+          if (auto peer = m_peers.find(member); peer != m_peers.end()) peer->second.closeAtMs = now;
+    }
     if (r.endAfterTick) {
       r.running = false;
       r.endAfterTick = false;

@@ -1,9 +1,11 @@
 #include "gui/hud/MatchPresentation.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "Engine/app/BrelApp.h"
 #include "Engine/app/BrelOutput.h"
+#include "Engine/app/BrelSound.h"
 #include "Engine/scene/BrelCamera.h"
 #include "Engine/scene/BrelResourceGroupManager.h"
 #include "Engine/scene/BrelScene.h"
@@ -33,6 +35,7 @@
 #include "mode/ModeRegistry.h"
 #include "net/client/GameClient.h"
 #include "net/client/GameRuleTable.h"
+#include "net/lockstep/MatchComm.h"
 #include "system/SettingTable.h"
 #include "system/GameApp.h"
 #include "system/GameSystem.h"
@@ -441,7 +444,16 @@ class CMatchPresentation::CHost : public IInMatchHost {
   void ShowTutorial(bool on) override {
     if (m_owner.m_panels) ShowInMatchTutorial(*m_owner.m_panels, on);
   }
-  void Quit() override { BREL_QuitApp(); }
+  void Quit() override {
+    // The lost connection's OK: silence, the peer worker stopped, the
+    // match left without a result, and the program ends.
+    BREL_SetSeVolAllEx(0);
+    BREL_SetBgmVolAllEx(0);
+    if (g_pMatchComm) g_pMatchComm->Stop();
+    BREL_Print("disconnection notice confirmed: quitting\n");
+    m_mode.OnNoticeConfirmed();
+    BREL_QuitApp();
+  }
 
  private:
   CMatchPresentation& m_owner;
@@ -561,6 +573,7 @@ void CMatchPresentation::Frame() {
     NotifyInMatchEnd(*m_panels);
   }
   if (SelfItemsChanged()) NotifyInMatchItemsChanged(*m_panels);
+  UpdateNotice();
   UpdatePlayers();
   UpdateBallAndKeepers();
   const float dt = 1.0f / static_cast<float>(m_view->Fps());
@@ -607,6 +620,8 @@ void CMatchPresentation::End() {
   m_stats.clear();
   m_lastScorer = m_lastAssister = -1;
   m_lastOwnGoal = false;
+  m_noticeShown = 0;
+  m_noticeSeconds = -1;
   m_panels.reset();
   if (m_mode) m_mode->SetReplayPrompt(nullptr);
   m_replayPrompt.reset();
@@ -698,6 +713,46 @@ void CMatchPresentation::UpdateStatistics() {
       it->second[static_cast<size_t>(k)] = now;
     }
   }
+}
+
+void CMatchPresentation::UpdateNotice() {
+  auto* box = dynamic_cast<CStageGameMessage*>(m_panels->Get(CInMatchPanels::kMessage));
+  if (box == nullptr) return;
+  const int32_t id = m_mode->NoticeId();
+  int32_t seconds = -1;
+  if (id == 3300) {
+    const SMatchFlowState& f = m_mode->World().Flow();
+    const int32_t fps = m_view->Fps() > 0 ? m_view->Fps() : 60;
+    const int32_t left = f.afterMatchWait * fps - f.afterMatchCounter;
+    seconds = left > 0 ? (left + fps - 1) / fps : 0;
+  }
+  if (id == m_noticeShown && seconds == m_noticeSeconds) return;
+  const int shownPurpose = m_noticeShown == 230 || m_noticeShown == 231 ? 1 : m_noticeShown == 3300 ? 2 : 3;
+  const int purpose = id == 230 || id == 231 ? 1 : id == 3300 ? 2 : 3;
+  if (id == 0) {
+    // The notices of an end leave with it; the lost connection's stays
+    // until its OK.
+    if (shownPurpose != 1) m_panels->CloseNotice(shownPurpose);
+    m_noticeShown = 0;
+    m_noticeSeconds = -1;
+    return;
+  }
+  std::u16string text = ResText(id);
+  if (id == 3300) {
+    char number[16];
+    std::snprintf(number, sizeof number, " %d ", seconds);
+    text += yb::Utf8ToUtf16(number) + ResText(3301);
+  }
+  if (m_noticeShown != 0 && box->Purpose() == shownPurpose && shownPurpose == purpose) {
+    // The same notice with its new count.
+    box->ShowMessage(text, GuiServices().GetMessageFont(), purpose, 0);
+  } else {
+    if (m_noticeShown != 0 && shownPurpose != 1) m_panels->CloseNotice(shownPurpose);
+    m_panels->ShowNotice(text, purpose, GuiServices().GetMessageFont(), 0);
+  }
+  if (id != m_noticeShown) BREL_Print("notice %d: %s\n", id, yb::Utf16ToUtf8(text).c_str());
+  m_noticeShown = id;
+  m_noticeSeconds = seconds;
 }
 
 bool CMatchPresentation::SelfItemsChanged() {

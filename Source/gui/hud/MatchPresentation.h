@@ -133,6 +133,10 @@ class CMatchPresentation : public BREL_CTask, public CSingleton<CMatchPresentati
   // (which then take their place).
   bool SelfItemsChanged();
   void UpdateStatistics();
+  // The mode's end notices in the message box: the lost connection
+  // (purpose 1, its OK quits), another player gone with the seconds left
+  // (2), removed from the room or the own quit (3).
+  void UpdateNotice();
   int32_t SlotOfPlayer(int32_t playerId) const;
 
   CGameModeBase* m_mode = nullptr;
@@ -158,6 +162,7 @@ class CMatchPresentation : public BREL_CTask, public CSingleton<CMatchPresentati
   std::map<int32_t, std::array<int32_t, 8>> m_stats;
   int32_t m_lastScorer = -1, m_lastAssister = -1;
   bool m_lastOwnGoal = false;
+  int32_t m_noticeShown = 0, m_noticeSeconds = -1;
   std::vector<int32_t> m_selfItems;
   SPlayerLook m_look, m_selfLook;  // reused every frame
   bool m_worldInput = true;

@@ -214,6 +214,25 @@ TEST(MatchFlowTest, EndAndReturnForEveryReason) {
   }
 }
 
+// A match ended before its time (here a lost connection) stops its clock:
+// no half time, second half or second end follows, and it waits for the
+// notice's confirmation.
+TEST(MatchFlowTest, AnEarlyEndStopsTheClock) {
+  Match m;
+  m.Step(600);
+  ASSERT_EQ(m.mode.World().Flow().period, std::string("First"));
+  m.mode.OnDisconnected(0);
+  m.Step(20000);  // past the planned half time and end
+  EXPECT_FALSE(m.returned);
+  EXPECT_EQ(m.mode.Phase(), kPhaseEnded);
+  EXPECT_EQ(m.mode.Result(), kResultDisconnected);
+  EXPECT_EQ(m.mode.World().Flow().period, std::string("First"));
+  EXPECT_EQ(m.mode.NoticeId(), 230);
+  m.mode.OnNoticeConfirmed();
+  EXPECT_TRUE(m.returned);
+  EXPECT_EQ(m.result, kResultDisconnected);
+}
+
 TEST(MatchFlowTest, TimeUpEndsNormallyWithTheResultFade) {
   Match m(1, BaseSetup(30));
   const int ended = m.RunUntil([&] { return m.mode.Phase() == kPhaseEnded; });
