@@ -5,6 +5,7 @@
 // context per match world, so two worlds (a check world beside the live one)
 // never share state.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -98,6 +99,10 @@ struct SActorContext {
   const CGoalkeeperAITable* antiAI = nullptr;
   CMatchItems* items = nullptr;       // match items and specials (null: none in play)
   IMissionTargets* mission = nullptr;  // the mission mode's (kind 3 only)
+  // The quest's player-function rules for the locally controlled player
+  // (kind 4 only; null: everything allowed): whether function `code` is
+  // allowed, with the quest's notice when `notify` and it is not.
+  std::function<bool(int code, bool notify)> questRules;
 
   // The collision map with its collide layer set to `mask` (null: none).
   BrelPhyMap* PhyMap(int32_t mask) const;

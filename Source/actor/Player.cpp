@@ -257,9 +257,12 @@ void CPlayer::UpdateActionMask() {
   m_actionMask = m;
 }
 
-bool CPlayer::QuestAllows(int /*code*/) const {
-  // Quest rules come with the quest mode; every other mode allows all.
-  return true;
+bool CPlayer::QuestAllows(int code) const {
+  // A quest restricts the person it is played by; the computer players and
+  // every other mode are free. The notice goes out once, on the confirmed
+  // step.
+  if (m_ctx.modeKind != 4 || !m_ctx.questRules || static_cast<int32_t>(Id()) != m_ctx.localPlayerId) return true;
+  return m_ctx.questRules(code, m_ctx.world == nullptr || m_ctx.world->Confirmed());
 }
 
 bool CPlayer::PlaceForHalfName(const char* half) {

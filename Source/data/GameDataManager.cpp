@@ -212,7 +212,7 @@ const SQuestEmblem* CGameDataManager::FindQuestAIEmblem(std::string key) const {
 bool CGameDataManager::IsQuestActionAllowedByName(const std::string& functionKey, int action, bool notify) const {
   if (m_eGameModeKind != GAMEMODE_QUEST) return true;
   const SQuestFunction* f = FindIn(m_mapQuestPlayerFunction, functionKey);
-  if (f && (f->Type == 0 || (action >= 0 && action < SQuestFunction::kActionCount && f->allowed[action]))) return true;
+  if (QuestFunctionAllows(f, action)) return true;
   ShowQuestActionNotice(action, notify);
   return false;
 }

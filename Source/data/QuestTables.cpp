@@ -105,6 +105,10 @@ bool LoadQuestSkills(const std::string& path, std::map<std::string, SQuestSkill>
       });
 }
 
+bool QuestFunctionAllows(const SQuestFunction* f, int action) {
+  return f != nullptr && (f->Type == 0 || (action >= 0 && action < SQuestFunction::kActionCount && f->allowed[action]));
+}
+
 bool LoadQuestFunctions(const std::string& path, std::map<std::string, SQuestFunction>& out) {
   return LoadKeyedTable(
       path, "Player_FunctionInfo", "Player_Function", out,

@@ -87,5 +87,7 @@ bool LoadQuestItems(const std::string& path, const char* root, const char* entry
                     std::map<std::string, SQuestItem>& out);
 bool LoadQuestSkills(const std::string& path, std::map<std::string, SQuestSkill>& out);
 bool LoadQuestFunctions(const std::string& path, std::map<std::string, SQuestFunction>& out);
+// Whether the player-function record `f` allows `action` (no record: no).
+bool QuestFunctionAllows(const SQuestFunction* f, int action);
 bool LoadQuestObjectives(const std::string& path, std::map<std::string, SQuestObjectives>& out);
 bool LoadQuestEmblems(const std::string& path, std::map<std::string, SQuestEmblem>& out);

@@ -68,6 +68,11 @@ SQuestSource DataManagerSource() {
     return g_pGameDataManager ? g_pGameDataManager->GetQuestObjectives(id) : nullptr;
   };
   s.tables = GameDataLoadoutTables();
+  s.playerFunction = [](const std::string& key) -> const SQuestFunction* {
+    if (!g_pGameDataManager) return nullptr;
+    auto it = g_pGameDataManager->m_mapQuestPlayerFunction.find(key);
+    return it == g_pGameDataManager->m_mapQuestPlayerFunction.end() ? nullptr : &it->second;
+  };
   s.local = [](SQuestLocal& local) {
     const SCharacterRecord* c = g_pGameDataManager ? g_pGameDataManager->GetCurCharacter() : nullptr;
     if (!c) return;
@@ -202,6 +207,9 @@ void CQuestMode::CBuilder::Build(CMatchWorld& world, const SMatchSetup& setup) {
   });
   m_actors.Build(world, setup);
   m_actors.Actors().Context().modeKind = 4;
+  m_actors.Actors().Context().questRules = [&mode = m_mode](int code, bool notify) {
+    return mode.ActionAllowed(code, notify);
+  };
   ApplyLoadouts(world, setup);
   for (size_t i = 0; i < world.ActorCount(); ++i)
     if (auto* p = dynamic_cast<CPlayer*>(&world.Actor(i))) p->SetEventSink(&m_mode);
@@ -219,6 +227,17 @@ void CQuestMode::CBuilder::Build(CMatchWorld& world, const SMatchSetup& setup) {
     m_mode.AddQuestCounter(13, q->m_nRed);
     if (m_mode.m_client) m_mode.m_client->SendQuestStart(m_mode.m_client->CurrentCharacterId(), m_mode.m_nQuestId);
   }
+}
+
+bool CQuestMode::ActionAllowed(int code, bool notify) const {
+  const CQuestData* q = Quest();
+  const SQuestFunction* f = q && m_source.playerFunction ? m_source.playerFunction(q->m_strFunction) : nullptr;
+  if (QuestFunctionAllows(f, code)) return true;
+  if (notify) {
+    BREL_Print("quest %d: function %d refused\n", m_nQuestId, code);
+    if (g_pGameDataManager) g_pGameDataManager->ShowQuestActionNotice(code, true);
+  }
+  return false;
 }
 
 int32_t CQuestMode::AddQuestCounter(int32_t type, int32_t amount) { return m_counters.Add(type, amount); }
@@ -255,6 +274,7 @@ void CQuestMode::StepQuest() {
 void CQuestMode::EndQuest() {
   if (m_nQuestId < 0 || m_ended) return;
   if (m_client) m_client->SendQuestGiveUp(m_client->CurrentCharacterId(), m_nQuestId);
+  BREL_Print("quest %d given up\n", m_nQuestId);
   m_ended = true;
   EndGame(kResultNormal);
 }

@@ -65,6 +65,8 @@ struct SQuestSource {
   SQuestLoadoutTables tables;
   // The local player's look, sex and emblems (the current character).
   std::function<void(SQuestLocal&)> local;
+  // The player-function record a quest's Function names.
+  std::function<const SQuestFunction*(const std::string&)> playerFunction;
 };
 
 class CQuestMode : public CGameModeBase,
@@ -90,6 +92,11 @@ class CQuestMode : public CGameModeBase,
   // The objectives panel's abort button: not during the intro or a period
   // countdown.
   bool CanAbort() const;
+  // Whether the quest's player-function rules allow function `code` (0 move,
+  // 1 kick, 2 aimed kick, 3 pass, 4 take the ball, 5 push, 6 item, 7
+  // special, 8 ultimate) to the person; a refusal shows the quest's notice
+  // when `notify`. A quest without its record allows nothing.
+  bool ActionAllowed(int code, bool notify) const;
   int32_t AddQuestCounter(int32_t type, int32_t amount);
   // Whether the counters meet the quest's objectives (`results`, optional:
   // one byte per objective).

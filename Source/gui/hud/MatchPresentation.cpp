@@ -253,6 +253,9 @@ class CMatchPresentation::CHost : public IInMatchHost {
   void SetWorldInput(bool on) override { m_owner.m_worldInput = on; }
   void EndGame(int32_t code) override { m_mode.EndGame(code); }
   void ProceedAfterEnd() override { m_mode.AdvanceToExit(); }
+  void EndQuest() override {
+    if (auto* quest = dynamic_cast<CQuestMode*>(&m_mode)) quest->EndQuest();
+  }
   int32_t CountdownFrames() const override { return m_mode.ReplayCountdown() > 0 ? m_mode.ReplayCountdown() : 0; }
   void SaveReplay() override {
     CReplay* replay = m_mode.Replay();
@@ -524,6 +527,14 @@ void CMatchPresentation::Begin(CGameModeBase& mode) {
   mode.SetReplayPrompt(m_replayPrompt.get());
   m_panels = std::make_unique<CInMatchPanels>(*m_host);
   m_panels->Build();
+  // The quest objectives' give-up button asks in the message box (purpose
+  // 7, yes and no); yes gives the quest up.
+  if (auto* quest = dynamic_cast<CQuestMode*>(&mode))
+    quest->onGiveUpQuestion = [this](int32_t stringId) {
+      if (!m_panels) return;
+      BREL_Print("quest give-up asked (string %d)\n", stringId);
+      m_panels->ShowNotice(ResText(stringId), 7, GuiServices().GetMessageFont(), 1);
+    };
   m_input.Register();
   for (int t = 0; t < 2; ++t) m_score[t] = mode.World().Flow().score[t];
   m_selfItems = m_host->SelfItems();
@@ -620,6 +631,7 @@ void CMatchPresentation::End() {
   m_stats.clear();
   m_lastScorer = m_lastAssister = -1;
   m_lastOwnGoal = false;
+  if (auto* quest = dynamic_cast<CQuestMode*>(m_mode)) quest->onGiveUpQuestion = nullptr;
   m_noticeShown = 0;
   m_noticeSeconds = -1;
   m_panels.reset();

@@ -75,10 +75,12 @@ class QuestMatch : public ::testing::Test {
     ASSERT_TRUE(LoadQuestAvatars(quest + "AI_Avatar.xml", "AI_AvatarInfo", "AI_Avatar", aiAvatars));
     ASSERT_TRUE(LoadQuestSkills(quest + "Player_Skill.xml", skills));
     ASSERT_TRUE(LoadQuestEmblems(quest + "AI_Emblem.xml", emblems));
+    ASSERT_TRUE(LoadQuestFunctions(quest + "Player_Function.xml", functions));
     mode.SetClient(&client);
     SQuestSource src = ListSource(list, objectives);
     src.tables = {In(avatars), In(aiAvatars), In(attributes), In(aiAttributes),
                   In(skills),  In(items),     In(aiItems),    In(emblems)};
+    src.playerFunction = In(functions);
     mode.SetSource(src);
   }
   bool Start(int32_t questId) {
@@ -104,6 +106,7 @@ class QuestMatch : public ::testing::Test {
   std::map<std::string, SQuestAvatar> avatars, aiAvatars;
   std::map<std::string, SQuestSkill> skills;
   std::map<std::string, SQuestEmblem> emblems;
+  std::map<std::string, SQuestFunction> functions;
   CRecordingQuestClient client;
   CQuestMode mode;
 };
@@ -252,6 +255,30 @@ TEST_F(QuestMatch, TheQuestPlayerEntryOverridesAttributesAndItems) {
   // The preset score is on the score plate from the start.
   EXPECT_EQ(mode.World().Flow().score[0], 1);
   EXPECT_EQ(mode.World().Flow().score[1], 1);
+}
+
+// The quest's player-function rules bind the person, not the computer
+// players: "No Hands, No Items" (function "3") refuses items, special and
+// ultimate actions; "First Touch" (function "1") allows everything.
+TEST_F(QuestMatch, TheQuestsFunctionRulesRefuseThePersonsActions) {
+  ASSERT_TRUE(Start(3));
+  EXPECT_TRUE(mode.ActionAllowed(0, false));
+  EXPECT_TRUE(mode.ActionAllowed(5, false));
+  for (int refused : {6, 7, 8}) EXPECT_FALSE(mode.ActionAllowed(refused, false)) << refused;
+  auto* self = dynamic_cast<CPlayer*>(mode.World().FindPlayer(1));
+  ASSERT_NE(self, nullptr);
+  ASSERT_GT(self->GetItemCount(), 0);
+  const int32_t item = self->GetItemAt(0)->id;
+  EXPECT_EQ(self->ApplyItemEffect(item), 5);  // refused: the item stays
+  EXPECT_EQ(self->GetItemAt(0)->id, item);
+  ASSERT_EQ(mode.QuestSlots().size(), 1u);
+  auto* ai = dynamic_cast<CPlayer*>(mode.World().FindPlayer(mode.QuestSlots()[0].playerId));
+  ASSERT_NE(ai, nullptr);
+  ASSERT_GT(ai->GetItemCount(), 0);
+  EXPECT_NE(ai->ApplyItemEffect(ai->GetItemAt(0)->id), 5);
+
+  ASSERT_TRUE(mode.InitQuestGame(1));
+  for (int code = 0; code <= 8; ++code) EXPECT_TRUE(mode.ActionAllowed(code, false)) << code;
 }
 
 // The quest's start carries the match items of its records: the items its
