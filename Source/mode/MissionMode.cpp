@@ -362,6 +362,12 @@ void CMissionMode::ReturnToCoach() {
   if (CMissionNPC* coach = Coach()) {
     coach->ResetToStart();
     coach->ResetScriptStacks(m_scriptRoot + "coach.xml");
+    // With the coach's script the player's results of every linked mission
+    // are asked for (0x8067).
+    if (m_tableLoaded && m_client) {
+      m_table.RequestMissionStates();
+      BREL_Print("mission states asked for %zu linked missions\n", m_table.CollectLinkedMissionIds().size());
+    }
   }
   if (CMissionFigure* self = m_figures ? m_figures->Find("realplayer") : nullptr) self->ClearScript();
   // The cast leaves on a confirmed frame: a screen's stop between frames
@@ -1084,7 +1090,10 @@ int32_t CMissionMode::EndGame(int32_t result) {
 // ---- Server replies ----
 
 void CMissionMode::ApplyMissionResults(uint32_t, uint16_t count, CNetBytes entries) {
-  if (ApplyMissionResultEntries(m_table, count, entries.data, entries.size) >= 0) m_resultsReceived = true;
+  if (ApplyMissionResultEntries(m_table, count, entries.data, entries.size) >= 0) {
+    m_resultsReceived = true;
+    BREL_Print("mission states received: %u entries\n", static_cast<unsigned>(count));
+  }
 }
 
 void CMissionMode::ApplyMissionRecords(uint32_t value, uint16_t count, CNetBytes records) {
