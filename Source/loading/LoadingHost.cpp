@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "Engine/app/BrelOutput.h"
+#include "Platform/TextConvert.h"
 #include "Engine/app/BrelTask.h"
 #include "data/DataTextOps.h"
 #include "data/GameDataManager.h"
@@ -230,8 +231,14 @@ void ReturnFromMode(int modeKind, int32_t endReason) {
       // A valid result of a match that ended on time or after a player
       // left counts in every person's career counters (the result screen
       // and the menus show them).
-      if (r[0] != 0 && (endReason == kResultNormal || endReason == kResultPeerLeft))
+      if (r[0] != 0 && (endReason == kResultNormal || endReason == kResultPeerLeft)) {
         CountMatchInRecords(setup.players, setup.result, g_pGameMode->ResultStats());
+        for (const auto& [slot, p] : setup.players)
+          if (p.playerId >= 0 && p.playerId < kMatchRoomSlots && !p.computer)
+            BREL_Print("career counters of %s: matches %d, wins %d, goals %d, assists %d\n",
+                       yb::Utf16ToUtf8(p.character.Name()).c_str(), p.character.Counter(0), p.character.Counter(1),
+                       p.character.Counter(3), p.character.Counter(4));
+      }
     }
     const int type = NormalMatchExitType(setup, endReason, replay, variant);
     BREL_Print("Back from the match (reason %d): loading type %d\n", endReason, type);

@@ -584,6 +584,7 @@ void CMatchPresentation::Frame() {
     NotifyInMatchEnd(*m_panels);
   }
   if (SelfItemsChanged()) NotifyInMatchItemsChanged(*m_panels);
+  UpdateLagNotice();
   UpdateNotice();
   UpdatePlayers();
   UpdateBallAndKeepers();
@@ -634,6 +635,8 @@ void CMatchPresentation::End() {
   if (auto* quest = dynamic_cast<CQuestMode*>(m_mode)) quest->onGiveUpQuestion = nullptr;
   m_noticeShown = 0;
   m_noticeSeconds = -1;
+  m_lagFrames.fill(0);
+  m_lagShown = false;
   m_panels.reset();
   if (m_mode) m_mode->SetReplayPrompt(nullptr);
   m_replayPrompt.reset();
@@ -724,6 +727,33 @@ void CMatchPresentation::UpdateStatistics() {
       }
       it->second[static_cast<size_t>(k)] = now;
     }
+  }
+}
+
+void CMatchPresentation::UpdateLagNotice() {
+  int32_t frames[match::kMaxPlayers] = {};
+  if (g_pMatchComm == nullptr || g_pMatchComm->GetPlayerFrames(frames) == -1) return;
+  const CMatchSetup& setup = MatchSetupOfKind(m_mode->ModeKind());
+  // Rules of the 0x60 family number their players by their second field.
+  const bool byId = ((m_view->GameTypeCode() >> 4) & 0xF) == 6;
+  std::u16string text;
+  for (size_t slot = 0; slot < m_lagFrames.size() && static_cast<int32_t>(slot) < setup.PlayerCount(); ++slot) {
+    m_lagFrames[slot] = frames[slot] == -1 ? m_lagFrames[slot] + 1 : 0;
+    if (m_lagFrames[slot] <= 45) continue;
+    for (const auto& [key, p] : setup.players)
+      if ((byId ? p.playerId : p.slot) == static_cast<int32_t>(slot)) {
+        std::u16string line = ResText(3710);
+        if (const size_t at = line.find(u"%s"); at != std::u16string::npos) line.replace(at, 2, p.character.Name());
+        text += line;
+      }
+  }
+  if (!text.empty()) {
+    if (!m_lagShown) BREL_Print("lag notice: %s", yb::Utf16ToUtf8(text).c_str());
+    m_panels->ShowNotice(text, 0, GuiServices().GetMessageFont(), 0);
+    m_lagShown = true;
+  } else if (m_lagShown) {
+    m_panels->CloseNotice(0);
+    m_lagShown = false;
   }
 }
 

@@ -137,6 +137,9 @@ class CMatchPresentation : public BREL_CTask, public CSingleton<CMatchPresentati
   // (purpose 1, its OK quits), another player gone with the seconds left
   // (2), removed from the room or the own quit (3).
   void UpdateNotice();
+  // The sync worker's missing inputs: a player whose frames stay missing
+  // for more than 45 frames is named in the lag notice (purpose 0).
+  void UpdateLagNotice();
   int32_t SlotOfPlayer(int32_t playerId) const;
 
   CGameModeBase* m_mode = nullptr;
@@ -163,6 +166,8 @@ class CMatchPresentation : public BREL_CTask, public CSingleton<CMatchPresentati
   int32_t m_lastScorer = -1, m_lastAssister = -1;
   bool m_lastOwnGoal = false;
   int32_t m_noticeShown = 0, m_noticeSeconds = -1;
+  std::array<int32_t, 6> m_lagFrames{};
+  bool m_lagShown = false;
   std::vector<int32_t> m_selfItems;
   SPlayerLook m_look, m_selfLook;  // reused every frame
   bool m_worldInput = true;
