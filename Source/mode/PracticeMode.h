@@ -10,14 +10,20 @@
 #include "Ai/AIWorldBuilder.h"
 #include "common/Singleton.h"
 #include "mode/GameModeBase.h"
+#include "net/client/GameScreenInterfaces.h"
 
 class CPracticeMode;
 extern CPracticeMode* g_pPracticeMode;
 
-class CPracticeMode : public CGameModeBase, public CSingleton<CPracticeMode> {
+class CPracticeMode : public CGameModeBase, public CSingleton<CPracticeMode>, public IGameModeView {
  public:
   CPracticeMode();
   ~CPracticeMode() override;
+
+  // ---- IGameModeView (the client's replies while the practice runs) ----
+  void OnDisconnected(int kind) override { CGameModeBase::OnDisconnected(kind); }
+  void OnExpUpdate(uint32_t, uint32_t, uint32_t) override {}
+  void RequestSelfCharacterData() override {}
 
   IMatchWorldBuilder* WorldBuilder() override { return &m_builder; }
   // The partners' starting positions (0 to 2), drawn at the build.

@@ -21,6 +21,7 @@
 #include "mode/MissionMode.h"
 #include "mode/PracticeMode.h"
 #include "mode/QuestMode.h"
+#include "net/client/InventoryHandlers.h"
 
 namespace {
 
@@ -139,6 +140,7 @@ IGameModeView* CClientWorldView::RunningMode(int kind) {
   if (kind == kModeNormal && ModeRunning(kind)) return g_pGameMode;
   if (kind == kModeMission && ModeRunning(kind)) return g_pMissionMode;
   if (kind == kModeQuest && ModeRunning(kind)) return g_pQuestMode;
+  if (kind == kModePractice && ModeRunning(kind)) return g_pPracticeMode;
   return RunningModeNotBuilt(m_log, kind);
 }
 
@@ -221,7 +223,27 @@ IItemEventScreen* CClientEventTargets::Screen(EEventScreen screen) {
   return m_log.Report(kNames[i]);
 }
 
-IItemEventScreen* CClientEventTargets::RunningMode() { return RunningModeNotBuilt(m_log, ModeKind()); }
+namespace {
+
+// The running match's side of the item replies: a drop the match asked for
+// takes the item out of the current character's inventory; a refused drop
+// changes nothing.
+class CRunningModeItemEvents : public IItemEventScreen {
+ public:
+  void OnDropItemOK(int32_t character, uint32_t serial) override {
+    SCharacterRecord* r = g_pGameDataManager ? g_pGameDataManager->GetCurCharacter() : nullptr;
+    if (r == nullptr || r->GetCharacterId() != character) return;
+    CInventoryHandlers::RemoveItem(*r, serial);
+    BREL_Print("match: item %u dropped from character %d\n", serial, character);
+  }
+};
+
+}  // namespace
+
+IItemEventScreen* CClientEventTargets::RunningMode() {
+  static CRunningModeItemEvents events;
+  return ModeRunning(ModeKind()) ? &events : nullptr;
+}
 
 IItemEventScreen* CClientEventTargets::RunningModeBar() {
   if (!ModeRunning(ModeKind())) return nullptr;

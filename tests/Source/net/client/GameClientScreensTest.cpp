@@ -19,6 +19,7 @@
 #include "gui/StageLottery.h"
 #include "mode/GameMode.h"
 #include "mode/MissionMode.h"
+#include "mode/PracticeMode.h"
 #include "mode/QuestMode.h"
 #include "net/client/GameClient.h"
 #include "net/client/NetEventTask.h"
@@ -214,4 +215,34 @@ TEST_F(GameClientScreensTest, TheQuestAndMissionModesTakeTheirReplies) {
   normal.ExitMatch();
   EXPECT_EQ(world.RunningMode(kModeQuest), nullptr);
   EXPECT_EQ(world.RunningMode(kModeMission), nullptr);
+}
+
+// A closed connection during practice reaches the practice mode, and the
+// item replies of a running match reach the running mode.
+TEST_F(GameClientScreensTest, ThePracticeAndTheRunningMatchTakeTheirReplies) {
+  CPracticeMode practice;
+  CGameMode normal;
+  CNotBuiltScreens screens;
+  CClientWorldView world(screens);
+  CClientEventTargets targets(screens);
+  EXPECT_EQ(world.RunningMode(kModePractice), nullptr);
+  EXPECT_EQ(targets.RunningMode(), nullptr);
+  practice.EnterMatch();
+  ASSERT_EQ(world.RunningMode(kModePractice), static_cast<IGameModeView*>(&practice));
+  world.RunningMode(kModePractice)->OnDisconnected(0);
+  EXPECT_EQ(practice.Result(), kResultDisconnected);
+  EXPECT_EQ(practice.NoticeId(), 230);
+  practice.ExitMatch();
+  EXPECT_EQ(Count("The practice mode is not built yet"), 0);
+  CGameDataManager& mgr = invtest::EmbeddedData::Get();
+  CGameDataManager* const current = g_pGameDataManager;
+  g_pGameDataManager = &mgr;
+  const GameModeKind kind = mgr.m_eGameModeKind;
+  mgr.m_eGameModeKind = static_cast<GameModeKind>(kModeNormal);
+  normal.EnterMatch();
+  EXPECT_NE(targets.RunningMode(), nullptr);
+  normal.ExitMatch();
+  EXPECT_EQ(targets.RunningMode(), nullptr);
+  mgr.m_eGameModeKind = kind;
+  g_pGameDataManager = current;
 }
