@@ -1,6 +1,7 @@
 #pragma once
-// Builds a match world of real field players on the embedded map: one
-// CPlayer per slot (team 0 in its half facing +z, team 1 facing -z), the
+// Builds a match world of real field players on the set-up's map: one
+// CPlayer per slot at the map's start list (entry and formation row from
+// his match record) with the map's placements of each period, the
 // minimal ball, the map's collision map for walls and ground. The builder
 // owns the characters' context, so it must outlive the world's actors.
 //
@@ -16,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "actor/ActorContext.h"
 #include "actor/ItemSystem.h"
@@ -26,6 +28,7 @@
 class CBall;
 class CMapInfo;
 class CPlayer;
+struct SPlayerSetup;
 
 class CActorWorldBuilder : public IMatchWorldBuilder {
  public:
@@ -48,7 +51,12 @@ class CActorWorldBuilder : public IMatchWorldBuilder {
   void AddItemActors(CMatchWorld& world);
   // The description of the set-up's map from the map table (the default
   // pitch for an id without an entry).
-  const CMapInfo* EmbeddedMap(int32_t mapId);
+  CMapInfo* EmbeddedMap(int32_t mapId);
+  // The map's start list of the set-up's players ("First" applied) and
+  // one player's start and period placements from his entry.
+  // BuildStartList gives each set-up slot's entry (-1: none).
+  static std::vector<int32_t> BuildStartList(CMapInfo& map, const SMatchSetup& setup);
+  static void PlaceFromStartList(CMapInfo& map, int32_t entry, SPlayerSetup& p);
   void LoadCollision(const CMapInfo* map);
   std::string m_collisionFile;
   std::string m_loadedCollision;

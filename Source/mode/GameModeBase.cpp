@@ -5,6 +5,7 @@
 #include "mode/GameModePresentation.h"
 
 #include "Engine/app/BrelOutput.h"
+#include "Ai/AIManager.h"
 #include "actor/Ball.h"
 #include "actor/Character.h"
 #include "game/ActorQueries.h"
@@ -491,6 +492,9 @@ void CGameModeBase::StartHalfTime() {
 
 void CGameModeBase::ResetForKickOff() {
   SMatchFlowState& f = m_world.Flow();
+  // The computer players' field halves change first.
+  for (size_t i = 0; i < m_world.ActorCount(); ++i)
+    if (m_world.Actor(i).Kind() == kAIManagerKind) m_world.Actor(i).ResetForKickOff(m_world, false);
   f.goalInProgress = 0;
   if (IMatchActor* ball = m_world.Ball()) ball->ResetBall(-1);
   ForEachOfKind(m_world, EMatchActorKind::Player, [&](IMatchActor& p) { p.ResetForKickOff(m_world, false); });

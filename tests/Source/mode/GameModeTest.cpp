@@ -4,7 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
+
+#include "Ai/AIManager.h"
+#include "Engine/scene/BrelMath.h"
+#include "actor/Player.h"
+#include "loading/MatchStart.h"
 
 namespace {
 
@@ -68,6 +74,67 @@ TEST(GameMode, KeepsTheServersResultOfTheMatchItRuns) {
   EXPECT_EQ(mode.ServerResult().size(), CGameMode::kResultSize);  // kept for the way back
   mode.EnterMatch();
   EXPECT_TRUE(mode.ServerResult().empty());  // a new match starts without one
+}
+
+// The program's set-up of a normal match on the default pitch (map 1):
+// records with their start entries and formation rows, as the room gives
+// them, through the world set-up into the mode's own builder.
+TEST(GameMode, PlayersStartAtTheMapsFormationCellsAndChangePlacesWithThePeriods) {
+  std::filesystem::current_path(YB_SOURCE_DIR);
+  CMatchSetup room;
+  room.mapId = 1;
+  struct Seat {
+    int32_t slot, id, team, row;
+  };
+  // Team 0: two in row 0 (cells 0 and 2); team 1: one in row 1, one in
+  // row 2 (cells 4 and 8).
+  for (const Seat& s : {Seat{0, 1, 0, 0}, Seat{2, 2, 0, 0}, Seat{3, 3, 1, 1}, Seat{4, 4, 1, 2}}) {
+    SMatchPlayerInfo& p = room.Player(s.slot);
+    p.playerId = s.id;
+    p.team = s.team;
+    p.slot = s.slot;
+    p.position = s.row;
+  }
+  SMatchTiming timing;
+  timing.matchFrames = 60 * 60;
+  const SMatchSetup setup = ToWorldSetup(room, {}, 1, 5, timing);
+  CGameMode mode;
+  mode.EnterMatch();
+  ASSERT_TRUE(mode.CreateWorld(setup, *mode.WorldBuilder()));
+  const auto player = [&](int32_t id) { return dynamic_cast<CPlayer*>(mode.World().FindPlayer(id)); };
+  struct Want {
+    int32_t id;
+    BrelVec3 first, half, second;
+    float firstYaw;
+  };
+  const Want wants[] = {
+      {1, {-6, 0, -3}, {-12, 0, -2}, {6, 0, 3}, 0.0f},            // H0
+      {2, {6, 0, -3}, {-12, 0, -6}, {-6, 0, 3}, 0.0f},            // H2
+      {3, {0, 0, 9}, {12, 0, 10}, {0, 0, -9}, BrelMath::PI},      // A4
+      {4, {-6, 0, 15}, {12, 0, 18}, {6, 0, -15}, BrelMath::PI},   // A8
+  };
+  const auto expectAt = [](const BrelVec3& got, const BrelVec3& want, int32_t id, const char* period) {
+    EXPECT_NEAR(got.x, want.x, 1e-4f) << id << " " << period;
+    EXPECT_NEAR(got.z, want.z, 1e-4f) << id << " " << period;
+  };
+  for (const Want& w : wants) {
+    ASSERT_NE(player(w.id), nullptr);
+    expectAt(player(w.id)->Position(), w.first, w.id, "First");
+    EXPECT_NEAR(player(w.id)->StartYaw(), w.firstYaw, 1e-4f);
+  }
+  const auto* ai = dynamic_cast<const CAIManager*>(mode.World().FindActor(kAIManagerKind, 0));
+  ASSERT_NE(ai, nullptr);
+  const bool halfBefore = ai->Grid().front().half;
+  // The break lines them up; its kick-off reset puts them there and
+  // changes the computer players' field halves; the second half swaps
+  // ends.
+  mode.StartHalfTime();
+  mode.ResetForKickOff();
+  for (const Want& w : wants) expectAt(player(w.id)->Position(), w.half, w.id, "Half");
+  EXPECT_NE(ai->Grid().front().half, halfBefore);
+  mode.StartSecondHalf();
+  for (const Want& w : wants) expectAt(player(w.id)->StartPosition(), w.second, w.id, "Second");
+  mode.ExitMatch();
 }
 
 }  // namespace
