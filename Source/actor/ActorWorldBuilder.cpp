@@ -11,6 +11,7 @@
 #include "actor/GoalKeeper.h"
 #include "actor/ItemActors.h"
 #include "actor/Player.h"
+#include "actor/TeamKit.h"
 #include "data/DataServices.h"
 #include "data/GameDataManager.h"
 #include "data/MapTable.h"
@@ -73,6 +74,7 @@ void CActorWorldBuilder::Build(CMatchWorld& world, const SMatchSetup& setup) {
     }
     auto player = std::make_unique<CPlayer>(m_ctx, p);
     m_ctx.players[p.id] = player.get();
+    Dress(*player, setup.FindLook(s.playerId), p.team);
     world.AddActor(std::move(player));
   }
   // The keepers' model group.
@@ -154,6 +156,19 @@ void CActorWorldBuilder::PlaceFromStartList(CMapInfo& map, int32_t entry, SPlaye
   p.placed = true;
   for (int a = 0; a < 3; ++a) p.start[a] = p.placements[0].position[a];
   p.startYaw = p.placements[0].yaw;
+}
+
+void CActorWorldBuilder::Dress(CPlayer& player, const SMatchPlayerLook* look, int32_t team) {
+  if (look != nullptr && (look->sex == 1 || look->sex == 2)) player.sex = look->sex;
+  // Without the game data's items there is nothing to hang (headless runs).
+  if (g_pGameDataManager == nullptr) return;
+  if (!m_kitsRead) {
+    m_kitsRead = true;
+    m_kits.Load();
+  }
+  static constexpr int32_t kNone[12] = {};
+  player.ApplyAppearance(m_kits.Dress(look != nullptr ? look->parts : kNone, team), GameDataAppearanceItems(),
+                         MakeShellAppearanceScene(player));
 }
 
 CMapInfo* CActorWorldBuilder::EmbeddedMap(int32_t mapId) {

@@ -1,7 +1,8 @@
 #pragma once
 // Builds a match world of real field players on the set-up's map: one
 // CPlayer per slot at the map's start list (entry and formation row from
-// his match record) with the map's placements of each period, the
+// his match record) with the map's placements of each period, dressed
+// from his record's appearance ids in his team's kit, the
 // minimal ball, the map's collision map for walls and ground. The builder
 // owns the characters' context, so it must outlive the world's actors.
 //
@@ -21,6 +22,7 @@
 
 #include "actor/ActorContext.h"
 #include "actor/ItemSystem.h"
+#include "actor/TeamKit.h"
 #include "data/MapTable.h"
 #include "game/MatchInput.h"
 #include "mode/GameModeBase.h"
@@ -57,6 +59,8 @@ class CActorWorldBuilder : public IMatchWorldBuilder {
   // BuildStartList gives each set-up slot's entry (-1: none).
   static std::vector<int32_t> BuildStartList(CMapInfo& map, const SMatchSetup& setup);
   static void PlaceFromStartList(CMapInfo& map, int32_t entry, SPlayerSetup& p);
+  // Sex from his record; dressed from its ids in his team's kit.
+  void Dress(CPlayer& player, const SMatchPlayerLook* look, int32_t team);
   void LoadCollision(const CMapInfo* map);
   std::string m_collisionFile;
   std::string m_loadedCollision;
@@ -65,6 +69,8 @@ class CActorWorldBuilder : public IMatchWorldBuilder {
   bool m_mapsLoaded = false;
   std::string m_embeddedFolder;
   std::string m_error;
+  CTeamKits m_kits;
+  bool m_kitsRead = false;
   SActorContext m_ctx;
   CMatchItems m_items;
   CBall* m_ball = nullptr;

@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <vector>
 
 #include "Ai/AIManager.h"
 #include "Engine/scene/BrelMath.h"
 #include "actor/Player.h"
+#include "actor/TeamKit.h"
+#include "data/GameDataManager.h"
 #include "loading/MatchStart.h"
 
 namespace {
@@ -135,6 +138,56 @@ TEST(GameMode, PlayersStartAtTheMapsFormationCellsAndChangePlacesWithThePeriods)
   mode.StartSecondHalf();
   for (const Want& w : wants) expectAt(player(w.id)->StartPosition(), w.second, w.id, "Second");
   mode.ExitMatch();
+}
+
+// Every field player is dressed from his record's ids in his team's kit,
+// on the shipped item table: his own hair and shoes, the home jersey and
+// shorts for team 0 and the away ones for team 1 (even over a costume that
+// covers both), the team's whole look for a record without ids.
+TEST(GameMode, PlayersWearTheirRecordsLookInTheirTeamsKit) {
+  std::filesystem::current_path(YB_SOURCE_DIR);
+  CGameDataManager* saved = g_pGameDataManager;
+  {
+    CGameDataManager data;  // the shipped tables, as the program loads them
+    CMatchSetup room;
+    room.mapId = 1;
+    struct Seat {
+      int32_t slot, id, team;
+      std::array<int32_t, 12> parts;
+    };
+    const Seat seats[] = {
+        {0, 1, 0, {1101, 1802, 1202, 1302, 1401, 0, 0, 0, 0, 0, 0, 0}},  // the away colours bought
+        {3, 2, 1, {1101, 1801, 1701, 1701, 1402, 0, 0, 0, 0, 0, 0, 0}},  // a tracksuit
+        {4, 3, 1, {}},                                                     // no character
+    };
+    for (const Seat& s : seats) {
+      SMatchPlayerInfo& p = room.Player(s.slot);
+      p.playerId = s.id;
+      p.team = s.team;
+      p.slot = s.slot;
+      for (int i = 0; i < 12; ++i) p.character.SetInt(SMatchCharacterBlock::kPartsOffset + 4 * static_cast<size_t>(i), s.parts[static_cast<size_t>(i)]);
+    }
+    SMatchTiming timing;
+    timing.matchFrames = 60 * 60;
+    CGameMode mode;
+    mode.EnterMatch();
+    ASSERT_TRUE(mode.CreateWorld(ToWorldSetup(room, {}, 1, 5, timing), *mode.WorldBuilder()));
+    const auto slots = [&](int32_t id) {
+      const auto* p = dynamic_cast<const CPlayer*>(mode.World().FindPlayer(id));
+      return p != nullptr ? p->Appearance().Slots() : AppearanceSlots{};
+    };
+    using S = AppearanceSlots;
+    EXPECT_EQ(slots(1), (S{1101, 1802, 1201, 1301, 1401, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(slots(2), (S{1101, 1801, 1202, 1302, 1402, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(slots(3), (S{1101, 1801, 1202, 1302, 1402, 0, 0, 0, 0, 0, 0, 0}));
+    // The jersey and the shorts hang under the body's "top" bone.
+    auto* home = dynamic_cast<CPlayer*>(mode.World().FindPlayer(1));
+    ASSERT_NE(home, nullptr);
+    ASSERT_NE(home->GetSubHierarchy("top"), nullptr);
+    EXPECT_EQ(home->GetSubHierarchy("top")->GetChildCount(), 2);
+    mode.ExitMatch();  // the players give their model groups back while the tables stand
+  }
+  g_pGameDataManager = saved;
 }
 
 }  // namespace
