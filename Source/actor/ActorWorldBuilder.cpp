@@ -87,7 +87,7 @@ void CActorWorldBuilder::Build(CMatchWorld& world, const SMatchSetup& setup) {
   std::vector<SKeeperSetup> keepers = SKeeperSetup::FromMap(*map);
   if (keepers.empty()) keepers = {SKeeperSetup::DefaultMap(0), SKeeperSetup::DefaultMap(1)};
   for (const SKeeperSetup& k : keepers) world.AddActor(std::make_unique<CGoalKeeper>(m_ctx, k));
-  auto ball = std::make_unique<CBall>(m_ctx, SBallSetup::DefaultMap());
+  auto ball = std::make_unique<CBall>(m_ctx, SBallSetup::FromMap(*map));
   m_ball = ball.get();
   m_ctx.ball = m_ball;
   world.AddActor(std::move(ball));

@@ -10,6 +10,7 @@
 
 #include "Ai/AIManager.h"
 #include "Engine/scene/BrelMath.h"
+#include "actor/Ball.h"
 #include "actor/Player.h"
 #include "actor/TeamKit.h"
 #include "data/GameDataManager.h"
@@ -125,6 +126,23 @@ TEST(GameMode, PlayersStartAtTheMapsFormationCellsAndChangePlacesWithThePeriods)
     expectAt(player(w.id)->Position(), w.first, w.id, "First");
     EXPECT_NEAR(player(w.id)->StartYaw(), w.firstYaw, 1e-4f);
   }
+  // The ball comes from the map's records: its position, the two goal
+  // gates with their sides in each half and their posts, the materials of
+  // the map's material file.
+  const auto* ball = dynamic_cast<const CBall*>(mode.World().Ball());
+  ASSERT_NE(ball, nullptr);
+  EXPECT_NEAR(ball->SimPosition().y, 0.2f + ball->Radius(), 1e-5f);
+  ASSERT_EQ(ball->Gates().size(), 2u);
+  const SBallGate& home = ball->Gates()[0];
+  EXPECT_EQ(home.position.z, -20.0f);
+  EXPECT_EQ(home.firstTeam, 0);
+  EXPECT_EQ(home.secondTeam, 1);
+  EXPECT_NEAR(home.postA.x, -2.0f, 1e-3f);
+  EXPECT_NEAR(home.postB.x, 2.0f, 1e-3f);
+  EXPECT_EQ(ball->Gates()[1].firstTeam, 1);
+  bool known = false;
+  EXPECT_EQ(ball->MaterialOf("model/goalnet", &known).spring, 0.1f);
+  EXPECT_TRUE(known);
   const auto* ai = dynamic_cast<const CAIManager*>(mode.World().FindActor(kAIManagerKind, 0));
   ASSERT_NE(ai, nullptr);
   const bool halfBefore = ai->Grid().front().half;
