@@ -347,3 +347,21 @@ TEST_F(BallPitch, SnapshotRestoresEveryByte) {
 }
 
 }  // namespace
+
+TEST_F(BallPitch, ABallOnTheEdgeOfTwoFloorTrianglesTakesOneContact) {
+  // The pitch's two triangles meet on its diagonal, through the kick-off
+  // spot: a drop there bounces as it does anywhere else on the grass.
+  const auto drop = [&](float x, float z) {
+    ball->Reset(nullptr);
+    ball->PlaceAt(BrelVec3(x, 0.4f, z));
+    std::vector<float> heights;
+    for (int i = 0; i < 40; ++i) {
+      Frames(1);
+      heights.push_back(ball->SimPosition().y);
+    }
+    return heights;
+  };
+  const std::vector<float> off = drop(3.0f, -7.0f);
+  EXPECT_EQ(drop(0.0f, 0.0f), off);
+  EXPECT_EQ(drop(6.5f, 11.0f), off);
+}
