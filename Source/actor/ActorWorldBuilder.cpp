@@ -16,6 +16,7 @@
 #include "data/GameDataManager.h"
 #include "data/MapTable.h"
 #include "game/MapInfo.h"
+#include "game/MatchResourceGroups.h"
 #include "game/MatchWorld.h"
 #include "npc/MapNpcGroup.h"
 #include "npc/Spectators.h"
@@ -47,6 +48,12 @@ void CActorWorldBuilder::Build(CMatchWorld& world, const SMatchSetup& setup) {
   // The map the set-up names (its entry of the map table when the context
   // names none), read before anything stands on it.
   const CMapInfo* map = m_ctx.mapInfo != nullptr ? m_ctx.mapInfo : EmbeddedMap(setup.mapId);
+  // The match's resource groups from its map (the mission mode registers
+  // its own with its map).
+  if (m_ctx.modeKind != 3) {
+    const bool data = g_pGameDataManager != nullptr && !g_pGameDataManager->GetDataRoot().empty();
+    CMatchResourceGroups::LoadResourceGroups(*map, BrelString(data ? g_pGameDataManager->GetDataRoot() : "./Resource/1033"));
+  }
   LoadCollision(map);
   // Outside missions (their processes place the cast) the players start
   // at the map's start list: entry and formation row from their records.

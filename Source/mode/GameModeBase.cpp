@@ -9,6 +9,7 @@
 #include "actor/Ball.h"
 #include "actor/Character.h"
 #include "game/ActorQueries.h"
+#include "game/MatchResourceGroups.h"
 #include "game/MatchTasks.h"
 #include "game/Replay.h"
 #include "game/SceneUpdater.h"
@@ -184,6 +185,9 @@ void CGameModeBase::ReleaseWorld() {
     replay->EndSession();
   }
   m_world.Reset();
+  // The groups the world's builder registered from the map go with it
+  // (the mission mode keeps its own with its map).
+  if (m_kind != 3) CMatchResourceGroups::UnloadResourceGroups();
   m_inputMap.reset();
   m_control.End();
   m_snapshotValid = false;

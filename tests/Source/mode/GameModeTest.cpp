@@ -10,6 +10,7 @@
 
 #include "Ai/AIManager.h"
 #include "Engine/scene/BrelMath.h"
+#include "Engine/scene/BrelResourceGroupManager.h"
 #include "actor/Ball.h"
 #include "actor/Player.h"
 #include "actor/TeamKit.h"
@@ -155,6 +156,15 @@ TEST(GameMode, PlayersStartAtTheMapsFormationCellsAndChangePlacesWithThePeriods)
   EXPECT_NE(ai->Grid().front().half, halfBefore);
   mode.StartSecondHalf();
   for (const Want& w : wants) expectAt(player(w.id)->StartPosition(), w.second, w.id, "Second");
+  // The match's resource groups hold its map's folder, once a match, and
+  // go with the match.
+  BrelResourceGroupManager& groups = BrelResourceGroupManager::GetSingleton();
+  EXPECT_EQ(groups.GetLocations("Map"), std::vector<BrelString>{BrelString("./Resource/map/default/")});
+  mode.ExitMatch();
+  EXPECT_FALSE(groups.IsExistsResourceGroup("Map"));
+  mode.EnterMatch();
+  ASSERT_TRUE(mode.CreateWorld(setup, *mode.WorldBuilder()));
+  EXPECT_EQ(groups.GetLocations("Map").size(), 1u);
   mode.ExitMatch();
 }
 
