@@ -328,11 +328,12 @@ int32_t CAIManager::IndexOf(const CAIControler* c) const {
   return -1;
 }
 
+void CAIManager::ResetForKickOff(CMatchWorld& /*world*/, bool /*withBall*/) {
+  SwapFieldHalves();
+  m_halvesSwapped = !m_halvesSwapped;
+}
+
 void CAIManager::Step(CMatchWorld& world) {
-  if (world.Flow().phase == kPhaseSecondHalf && !m_halvesSwapped) {
-    SwapFieldHalves();
-    m_halvesSwapped = true;
-  }
   // Controllers run while play input is handed out (kick-off to half time
   // and end), all switched together.
   const bool on = world.Flow().playInput != 0 &&

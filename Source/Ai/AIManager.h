@@ -173,6 +173,9 @@ class CAIManager : public IMatchActor {
 
   // ---- IMatchActor ----
   EMatchActorKind Kind() const override { return kAIManagerKind; }
+  // The kick-off reset after the half-time fade: the field's halves
+  // change with the ends the teams attack.
+  void ResetForKickOff(CMatchWorld& world, bool withBall) override;
   int32_t Id() const override { return 0; }
   void Step(CMatchWorld& world) override;
   void SaveState(CStateWriter& out) const override;

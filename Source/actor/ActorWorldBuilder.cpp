@@ -11,10 +11,12 @@
 #include "actor/GoalKeeper.h"
 #include "actor/ItemActors.h"
 #include "actor/Player.h"
+#include "actor/TeamKit.h"
 #include "data/DataServices.h"
 #include "data/GameDataManager.h"
 #include "data/MapTable.h"
 #include "game/MapInfo.h"
+#include "game/MatchResourceGroups.h"
 #include "game/MatchWorld.h"
 #include "npc/MapNpcGroup.h"
 #include "npc/Spectators.h"
@@ -46,9 +48,20 @@ void CActorWorldBuilder::Build(CMatchWorld& world, const SMatchSetup& setup) {
   // The map the set-up names (its entry of the map table when the context
   // names none), read before anything stands on it.
   const CMapInfo* map = m_ctx.mapInfo != nullptr ? m_ctx.mapInfo : EmbeddedMap(setup.mapId);
+  // The match's resource groups from its map (the mission mode registers
+  // its own with its map).
+  if (m_ctx.modeKind != 3) {
+    const bool data = g_pGameDataManager != nullptr && !g_pGameDataManager->GetDataRoot().empty();
+    CMatchResourceGroups::LoadResourceGroups(*map, BrelString(data ? g_pGameDataManager->GetDataRoot() : "./Resource/1033"));
+  }
   LoadCollision(map);
+  // Outside missions (their processes place the cast) the players start
+  // at the map's start list: entry and formation row from their records.
+  CMapInfo* starts = m_ctx.modeKind == 3 ? nullptr : EmbeddedMap(setup.mapId);
+  const std::vector<int32_t> entries = starts != nullptr ? BuildStartList(*starts, setup) : std::vector<int32_t>{};
   int32_t order[2] = {0, 0};
-  for (const SMatchSlot& s : setup.slots) {
+  for (size_t n = 0; n < setup.slots.size(); ++n) {
+    const SMatchSlot& s = setup.slots[n];
     SPlayerSetup p;
     p.id = static_cast<uint32_t>(s.playerId);
     p.statId = s.playerId;
@@ -61,12 +74,14 @@ void CActorWorldBuilder::Build(CMatchWorld& world, const SMatchSetup& setup) {
     p.start[0] = p.team == 0 ? x : -x;
     p.start[2] = p.team == 0 ? -z : z;
     p.startYaw = p.team == 0 ? 0.0f : BrelMath::PI;
+    if (starts != nullptr) PlaceFromStartList(*starts, entries[n], p);
     if (const SMatchPlayerItems* items = setup.items.enabled ? setup.items.Find(s.playerId) : nullptr) {
       p.ultimateId = items->ultimateId;
       for (int i = 0; i < 3; ++i) p.initialItems[i] = items->items[i];
     }
     auto player = std::make_unique<CPlayer>(m_ctx, p);
     m_ctx.players[p.id] = player.get();
+    Dress(*player, setup.FindLook(s.playerId), p.team);
     world.AddActor(std::move(player));
   }
   // The keepers' model group.
@@ -79,7 +94,7 @@ void CActorWorldBuilder::Build(CMatchWorld& world, const SMatchSetup& setup) {
   std::vector<SKeeperSetup> keepers = SKeeperSetup::FromMap(*map);
   if (keepers.empty()) keepers = {SKeeperSetup::DefaultMap(0), SKeeperSetup::DefaultMap(1)};
   for (const SKeeperSetup& k : keepers) world.AddActor(std::make_unique<CGoalKeeper>(m_ctx, k));
-  auto ball = std::make_unique<CBall>(m_ctx, SBallSetup::DefaultMap());
+  auto ball = std::make_unique<CBall>(m_ctx, SBallSetup::FromMap(*map));
   m_ball = ball.get();
   m_ctx.ball = m_ball;
   world.AddActor(std::move(ball));
@@ -113,7 +128,57 @@ void CActorWorldBuilder::Build(CMatchWorld& world, const SMatchSetup& setup) {
   if (common->Size() > 0) world.AddActor(std::move(common));
 }
 
-const CMapInfo* CActorWorldBuilder::EmbeddedMap(int32_t mapId) {
+std::vector<int32_t> CActorWorldBuilder::BuildStartList(CMapInfo& map, const SMatchSetup& setup) {
+  // The start list walks the players by entry: his record's, else his
+  // place in the set-up. Two players naming one entry keep the first (the
+  // second starts where the builder puts him).
+  std::vector<int32_t> entries(setup.slots.size(), -1);
+  std::map<int32_t, SFormationPlayer> players;
+  for (size_t i = 0; i < setup.slots.size(); ++i) {
+    const SMatchPlayerLook* look = setup.FindLook(setup.slots[i].playerId);
+    const int32_t entry = look != nullptr ? look->slot : static_cast<int32_t>(i);
+    if (players.emplace(entry, SFormationPlayer{setup.slots[i].team, entry, look != nullptr ? look->row : 1}).second)
+      entries[i] = entry;
+    else
+      BREL_Print("start list: entry %d named twice, player %d keeps the builder's place\n", entry,
+                 setup.slots[i].playerId);
+  }
+  map.BuildMatchPlayerList(players);
+  map.ApplyHalf(HalfName::First);
+  return entries;
+}
+
+void CActorWorldBuilder::PlaceFromStartList(CMapInfo& map, int32_t entry, SPlayerSetup& p) {
+  if (entry < 0 || static_cast<size_t>(entry) >= map.m_playerList.size()) return;
+  // An entry the formation gave no cell has no placements: the origin.
+  CNpcInfo& where = map.m_playerList[static_cast<size_t>(entry)];
+  static constexpr const char* kHalves[3] = {HalfName::First, HalfName::Half, HalfName::Second};
+  for (int h = 0; h < 3; ++h) {
+    const CNpcPlacement& at = where.GetPlacement(BrelString(kHalves[h]));
+    p.placements[h].position[0] = at.position.x;
+    p.placements[h].position[1] = at.position.y;
+    p.placements[h].position[2] = at.position.z;
+    p.placements[h].yaw = at.angle;
+  }
+  p.placed = true;
+  for (int a = 0; a < 3; ++a) p.start[a] = p.placements[0].position[a];
+  p.startYaw = p.placements[0].yaw;
+}
+
+void CActorWorldBuilder::Dress(CPlayer& player, const SMatchPlayerLook* look, int32_t team) {
+  if (look != nullptr && (look->sex == 1 || look->sex == 2)) player.sex = look->sex;
+  // Without the game data's items there is nothing to hang (headless runs).
+  if (g_pGameDataManager == nullptr) return;
+  if (!m_kitsRead) {
+    m_kitsRead = true;
+    m_kits.Load();
+  }
+  static constexpr int32_t kNone[12] = {};
+  player.ApplyAppearance(m_kits.Dress(look != nullptr ? look->parts : kNone, team), GameDataAppearanceItems(),
+                         MakeShellAppearanceScene(player));
+}
+
+CMapInfo* CActorWorldBuilder::EmbeddedMap(int32_t mapId) {
   // The table's folder for the map; the default pitch for an id it lacks.
   std::string folder = kDefaultMapFolder;
   std::string settings = "./Resource/map/default/xml/setting.xml";

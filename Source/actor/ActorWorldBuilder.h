@@ -1,6 +1,8 @@
 #pragma once
-// Builds a match world of real field players on the embedded map: one
-// CPlayer per slot (team 0 in its half facing +z, team 1 facing -z), the
+// Builds a match world of real field players on the set-up's map: one
+// CPlayer per slot at the map's start list (entry and formation row from
+// his match record) with the map's placements of each period, dressed
+// from his record's appearance ids in his team's kit, the
 // minimal ball, the map's collision map for walls and ground. The builder
 // owns the characters' context, so it must outlive the world's actors.
 //
@@ -16,9 +18,11 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "actor/ActorContext.h"
 #include "actor/ItemSystem.h"
+#include "actor/TeamKit.h"
 #include "data/MapTable.h"
 #include "game/MatchInput.h"
 #include "mode/GameModeBase.h"
@@ -26,6 +30,7 @@
 class CBall;
 class CMapInfo;
 class CPlayer;
+struct SPlayerSetup;
 
 class CActorWorldBuilder : public IMatchWorldBuilder {
  public:
@@ -48,7 +53,14 @@ class CActorWorldBuilder : public IMatchWorldBuilder {
   void AddItemActors(CMatchWorld& world);
   // The description of the set-up's map from the map table (the default
   // pitch for an id without an entry).
-  const CMapInfo* EmbeddedMap(int32_t mapId);
+  CMapInfo* EmbeddedMap(int32_t mapId);
+  // The map's start list of the set-up's players ("First" applied) and
+  // one player's start and period placements from his entry.
+  // BuildStartList gives each set-up slot's entry (-1: none).
+  static std::vector<int32_t> BuildStartList(CMapInfo& map, const SMatchSetup& setup);
+  static void PlaceFromStartList(CMapInfo& map, int32_t entry, SPlayerSetup& p);
+  // Sex from his record; dressed from its ids in his team's kit.
+  void Dress(CPlayer& player, const SMatchPlayerLook* look, int32_t team);
   void LoadCollision(const CMapInfo* map);
   std::string m_collisionFile;
   std::string m_loadedCollision;
@@ -57,6 +69,8 @@ class CActorWorldBuilder : public IMatchWorldBuilder {
   bool m_mapsLoaded = false;
   std::string m_embeddedFolder;
   std::string m_error;
+  CTeamKits m_kits;
+  bool m_kitsRead = false;
   SActorContext m_ctx;
   CMatchItems m_items;
   CBall* m_ball = nullptr;

@@ -2,10 +2,13 @@
 
 #include <cstdio>
 
+#include "Engine/app/BrelOutput.h"
 #include "Engine/scene/BrelMath.h"
 #include "actor/Player.h"
 #include "data/GameSetting.h"
+#include "game/MapInfo.h"
 #include "game/MatchWorld.h"
+#include "game/MaterialTable.h"
 #include "npc/MapNpcGroup.h"
 #include "system/SettingTable.h"
 
@@ -51,6 +54,34 @@ SBallSetup SBallSetup::DefaultMap() {
                      BrelVec3(-2.0f, 0.0f, 20.0f), BrelVec3(2.0f, 0.0f, 20.0f)});
   s.materials = {{"Default", 0.5f, 0.5f}, {"grass", 0.55f, 0.6f}, {"wall", 0.7f, 0.3f}, {"goalnet", 0.1f, 0.9f}};
   s.tuning = SBallTuning::FromSettings();
+  return s;
+}
+
+SBallSetup SBallSetup::FromMap(const CMapInfo& map) {
+  SBallSetup s = DefaultMap();
+  s.start = map.m_ballStartPosition;
+  if (!map.m_goalGates.empty()) {
+    s.gates.clear();
+    const auto side = [](const GoalGateRecord& g, const char* half, int32_t fallback) {
+      const auto it = g.sideTeamByHalf.find(BrelString(half));
+      return it != g.sideTeamByHalf.end() ? it->second : fallback;
+    };
+    for (GoalGateRecord g : map.m_goalGates) {
+      map.PlaceGatePosts(g);
+      s.gates.push_back({g.position, g.direction, side(g, HalfName::First, 0), side(g, HalfName::Second, 1), g.postA, g.postB});
+    }
+  }
+  // Only the springs and frictions count here: no sounds are registered.
+  CMaterialTable table(nullptr);
+  if (!map.m_materialFile.empty() && table.LoadMaterials(map.m_materialFile.c_str()) && table.GetCount() > 0) {
+    s.materials.clear();
+    for (int32_t i = 0; i < table.GetCount(); ++i) {
+      const MaterialRecord& m = table.GetAt(i);
+      s.materials.push_back({std::string(m.name), m.springCoeff, m.frictionCoeff});
+    }
+  } else if (!map.m_materialFile.empty()) {
+    BREL_Print("ball: material file %s not read; the default materials stand\n", map.m_materialFile.c_str());
+  }
   return s;
 }
 

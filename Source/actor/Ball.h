@@ -23,6 +23,7 @@
 #include "actor/ActorContext.h"
 #include "game/MatchActor.h"
 
+class CMapInfo;
 class CMapNpcGroup;
 
 // One goal of the map: the gate's position, the direction it faces (into
@@ -71,6 +72,11 @@ struct SBallSetup {
 
   // The embedded default map: goal lines at z = -20 and z = 20.
   static SBallSetup DefaultMap();
+  // The map's own: its ball position, its goal gates with their sides in
+  // each half and their posts, and the materials
+  // of its material file (the default map's when it names none or the
+  // file does not read; so with no gates).
+  static SBallSetup FromMap(const CMapInfo& map);
 };
 
 class CBall : public IMatchActor, public IActorBall {

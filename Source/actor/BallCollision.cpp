@@ -113,8 +113,12 @@ bool CBall::OverlapPass(int32_t mask) {
 
 void CBall::AddContact(const SContact& c) {
   if (c.normal.Dot(m_velocity) > 0.0f) return;
+  // One surface gives one contact: two triangles of a flat floor meet the
+  // sphere at the same normal but for the last bits of their closest
+  // points (a ball on their shared edge would be pushed out twice).
+  static constexpr float kSameNormal = 0.999999f;
   for (SContact& q : m_contacts) {
-    if (q.normal.Dot(c.normal) >= 1.0f) {
+    if (q.normal.Dot(c.normal) >= kSameNormal) {
       if (q.depth < c.depth) q = c;
       return;
     }

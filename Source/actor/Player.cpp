@@ -92,6 +92,8 @@ CPlayer::CPlayer(SActorContext& ctx, const SPlayerSetup& s)
   m_experience = s.experience;
   m_firstStart = m_start = BrelVec3(s.start[0], s.start[1], s.start[2]);
   m_firstYaw = m_startYaw = s.startYaw;
+  m_placed = s.placed;
+  std::memcpy(m_placements, s.placements, sizeof m_placements);
   m_attackSide = s.team;
   m_lowerRing = BrelPhyGeomCreator::CreateHorizRound(m_radius);
   m_upperRing = BrelPhyGeomCreator::CreateHorizRound(m_radius);
@@ -268,7 +270,18 @@ bool CPlayer::QuestAllows(int code) const {
 bool CPlayer::PlaceForHalfName(const char* half) {
   const bool differs = half == nullptr || std::strcmp(half, "Half") != 0;
   if (differs) m_attackSide = (m_attackSide + 1) % 2;
-  // The placement of a period: the second half swaps ends.
+  if (m_placed && half != nullptr) {
+    // The map's placement of the period ("Half": the line-up of the break).
+    static constexpr const char* kHalves[3] = {"First", "Half", "Second"};
+    for (int i = 0; i < 3; ++i) {
+      if (std::strcmp(half, kHalves[i]) != 0) continue;
+      const SPlayerSetup::SPlacement& p = m_placements[i];
+      m_start = BrelVec3(p.position[0], p.position[1], p.position[2]);
+      m_startYaw = p.yaw;
+    }
+    return differs;
+  }
+  // Without map placements the second half swaps ends.
   if (half != nullptr && std::strcmp(half, "Second") == 0) {
     m_start = BrelVec3(-m_firstStart.x, m_firstStart.y, -m_firstStart.z);
     m_startYaw = BrelMath::WrapPi(m_firstYaw + BrelMath::PI);

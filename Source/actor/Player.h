@@ -64,6 +64,15 @@ struct SPlayerSetup {
   uint8_t byteRow2[12] = {};
   float start[3] = {0.0f, 0.0f, 0.0f};
   float startYaw = 0.0f;
+  // The map's placements of his start-list entry for "First", "Half" and
+  // "Second" (placed: they are given). Without them "First" is the start
+  // above and the second half mirrors it through the centre spot.
+  struct SPlacement {
+    float position[3] = {0.0f, 0.0f, 0.0f};
+    float yaw = 0.0f;
+  };
+  bool placed = false;
+  SPlacement placements[3];
   bool computer = false;
   int32_t level = 1;
   int32_t configId = 1001;
@@ -298,6 +307,9 @@ class CPlayer : public CCharacter {
   float m_slotWords[5] = {};
   BrelVec3 m_start, m_firstStart;
   float m_startYaw = 0.0f, m_firstYaw = 0.0f;
+  // The map's placements (First, Half, Second) when the builder gave them.
+  bool m_placed = false;
+  SPlayerSetup::SPlacement m_placements[3];
   int32_t m_attackSide = 0;
   uint8_t m_computer = 0;
   int32_t m_level = 1;

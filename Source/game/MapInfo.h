@@ -126,6 +126,8 @@ class CMapInfo {
   void BuildMatchPlayerList(const std::map<int32_t, SFormationPlayer>& players);
   void BuildMissionPlayers();
   void ApplyHalf(const char* halfName);
+  // A gate's two posts on its goal line, the goal half-width either side.
+  void PlaceGatePosts(GoalGateRecord& gate) const;
   static int32_t GetFormationMask(int32_t code);
 
   // The attack arrow of a team in a period; null when none is written.

@@ -114,6 +114,23 @@ void CMapInfo::BuildMissionPlayers() {
   }
 }
 
+void CMapInfo::PlaceGatePosts(GoalGateRecord& gate) const {
+  const BrelVec3& d = gate.direction;
+  BrelVec3 p(-d.z, 0.0f, d.x);
+  const float h = p.LengthSq();
+  // A vertical, zero or unreadable direction has no horizontal
+  // perpendicular: both posts then stand at the gate's position.
+  if (h > 0.0f && std::isfinite(h)) {
+    p = p * BrelMath::FastInvSqrt(h);
+    p = p * m_goalHalfWidth;
+  } else {
+    BREL_Print("goal gate without a horizontal direction; posts at its position\n");
+    p = BrelVec3::ZERO;
+  }
+  gate.postA = gate.position + p;
+  gate.postB = gate.position - p;
+}
+
 void CMapInfo::ApplyHalf(const char* halfName) {
   const BrelString name(halfName);
   const bool isBreak = name.Cmp(HalfName::Half) == 0;
@@ -121,20 +138,7 @@ void CMapInfo::ApplyHalf(const char* halfName) {
   if (!isBreak) {
     for (GoalGateRecord& gate : m_goalGates) {
       gate.sideTeam = gate.sideTeamByHalf[name];
-      const BrelVec3& d = gate.direction;
-      BrelVec3 p(-d.z, 0.0f, d.x);
-      const float h = p.LengthSq();
-      // A vertical, zero or unreadable direction has no horizontal
-      // perpendicular: both posts then stand at the gate's position.
-      if (h > 0.0f && std::isfinite(h)) {
-        p = p * BrelMath::FastInvSqrt(h);
-        p = p * m_goalHalfWidth;
-      } else {
-        BREL_Print("goal gate without a horizontal direction; posts at its position\n");
-        p = BrelVec3::ZERO;
-      }
-      gate.postA = gate.position + p;
-      gate.postB = gate.position - p;
+      PlaceGatePosts(gate);
     }
   }
 

@@ -16,7 +16,12 @@ void Add(const BrelString& path, const char* group) {
 
 void CMatchResourceGroups::LoadResourceGroups(const CMapInfo& map, const BrelString& resourceRoot) {
   BrelResourceGroupManager& groups = BrelResourceGroupManager::GetSingleton();
-  for (const char* name : kMatchGroups) groups.CreateResourceGroup(name);
+  // A match's groups hold its own map's folders once, whatever an earlier
+  // match left behind.
+  for (const char* name : kMatchGroups) {
+    if (groups.IsExistsResourceGroup(name)) groups.DestroyResourceGroup(name);
+    groups.CreateResourceGroup(name);
+  }
 
   Add(resourceRoot + "/effect/com", "Effect");
   if (!map.m_effectName.empty()) Add(map.m_effectName, "Effect");

@@ -63,6 +63,8 @@ class CMaterialTable {
   const NpcValues* GetMaterialNpcValues(const BrelString& name) const;
 
   int32_t GetCount() const { return m_materials.GetCount(); }
+  // The records in file order.
+  const MaterialRecord& GetAt(int32_t n) const { return m_materials.GetValue(n); }
 
  private:
   IMaterialSound* m_sound;

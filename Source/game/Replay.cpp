@@ -42,13 +42,15 @@ bool BuildFromVersion(const char (&version)[kVersionSize], int32_t& build) {
   const size_t len = strnlen(version, kVersionSize);
   const std::string_view text(version, len);
   const size_t dot = text.rfind('.');
-  if (dot == std::string_view::npos || dot + 1 == len || len - dot - 1 > 6) return false;
-  int32_t value = 0;
+  if (dot == std::string_view::npos || dot + 1 == len) return false;
+  // Any number of digits; one that does not fit a build number is refused.
+  int64_t value = 0;
   for (size_t i = dot + 1; i < len; ++i) {
     if (text[i] < '0' || text[i] > '9') return false;
     value = value * 10 + (text[i] - '0');
+    if (value > INT32_MAX) return false;
   }
-  build = value;
+  build = static_cast<int32_t>(value);
   return true;
 }
 

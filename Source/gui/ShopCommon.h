@@ -62,8 +62,8 @@ const SItemRecord* Item(int64_t itemId);
 struct CharacterFields {
   static constexpr size_t kStarPoints = 104, kEmptyStars = 108, kFullStars = 110, kManner = 192, kExperience = 216,
                           kBaseLook = 220, kEquippedLook = 268, kAttributeLevels = 895, kAttributeExp = 908,
-                          kTickets = 958, kSex = 1044, kVip = 1045;
-  static constexpr int kTicketCount = 16;
+                          kSkills = 958, kSex = 1044, kVip = 1045;
+  static constexpr int kSkillCount = 16;
   // Attributes: 0 brain, 1 heart, 2 leg, 3 foot.
   static constexpr size_t kLevelIndex[4] = {1, 2, 6, 5};
   static constexpr size_t kStatIndex[4] = {9, 10, 11, 12};
@@ -85,8 +85,8 @@ struct CharacterFields {
   static uint8_t AttributeLevel(const SCharacterRecord& r, int a) { return r.m_aData[kAttributeLevels + kLevelIndex[a]]; }
   static uint8_t AttributeStat(const SCharacterRecord& r, int a) { return r.m_aData[kAttributeLevels + kStatIndex[a]]; }
   static uint32_t AttributeExp(const SCharacterRecord& r, int a) { return yb::LoadLE<uint32_t>(r.m_aData + kExpOffset[a]); }
-  static uint16_t Ticket(const SCharacterRecord& r, int i) {
-    return yb::LoadLE<uint16_t>(r.m_aData + kTickets + 2 * static_cast<size_t>(i));
+  static uint16_t Skill(const SCharacterRecord& r, int i) {
+    return yb::LoadLE<uint16_t>(r.m_aData + kSkills + 2 * static_cast<size_t>(i));
   }
 
   static void SetSex(SCharacterRecord& r, uint8_t v) { r.m_aData[kSex] = v; }
@@ -98,8 +98,8 @@ struct CharacterFields {
   static void SetAttributeLevel(SCharacterRecord& r, int a, uint8_t v) { r.m_aData[kAttributeLevels + kLevelIndex[a]] = v; }
   static void SetAttributeStat(SCharacterRecord& r, int a, uint8_t v) { r.m_aData[kAttributeLevels + kStatIndex[a]] = v; }
   static void SetAttributeExp(SCharacterRecord& r, int a, uint32_t v) { yb::StoreLE<uint32_t>(r.m_aData + kExpOffset[a], v); }
-  static void SetTicket(SCharacterRecord& r, int i, uint16_t v) {
-    yb::StoreLE<uint16_t>(r.m_aData + kTickets + 2 * static_cast<size_t>(i), v);
+  static void SetSkill(SCharacterRecord& r, int i, uint16_t v) {
+    yb::StoreLE<uint16_t>(r.m_aData + kSkills + 2 * static_cast<size_t>(i), v);
   }
 };
 

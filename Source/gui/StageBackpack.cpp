@@ -962,17 +962,17 @@ bool CStageBackpack::ConsumeItem(int key, uint32_t, int bagType, int count) {
 bool CStageBackpack::IsTicketActive(uint32_t kind) const {
   const SCharacterRecord* r = Record();
   if (!r) return false;
-  for (int i = 0; i < F::kTicketCount; ++i)
-    if (F::Ticket(*r, i) == kind) return true;
+  for (int i = 0; i < F::kSkillCount; ++i)
+    if (F::Skill(*r, i) == kind) return true;
   return false;
 }
 
 void CStageBackpack::AddActiveTicket(uint32_t kind) {
   SCharacterRecord* r = Record();
   if (!r) return;
-  for (int i = 0; i < F::kTicketCount; ++i)
-    if (F::Ticket(*r, i) == 0) {
-      F::SetTicket(*r, i, static_cast<uint16_t>(kind));
+  for (int i = 0; i < F::kSkillCount; ++i)
+    if (F::Skill(*r, i) == 0) {
+      F::SetSkill(*r, i, static_cast<uint16_t>(kind));
       return;
     }
 }

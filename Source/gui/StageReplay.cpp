@@ -29,7 +29,7 @@ constexpr long kSectionCountOffset = 38;
 constexpr long kSizesOffset = 42;
 constexpr int32_t kMaxSections = 16;
 constexpr int kTicket = 9007;
-constexpr size_t kSkillsOffset = 958;
+constexpr size_t kSkills = 958;
 constexpr size_t kCharacterNameOffset = 4;
 constexpr size_t kCharacterNameBytes = 64;
 
@@ -85,7 +85,7 @@ class CProgramReplayClient : public IReplayBrowserClient {
     const SCharacterRecord* r = g_pGameDataManager ? g_pGameDataManager->GetCurCharacter() : nullptr;
     if (!r) return false;
     for (int i = 0; i < 16; ++i)
-      if (yb::LoadLE<uint16_t>(r->m_aData + kSkillsOffset + 2 * i) == kTicket) return true;
+      if (yb::LoadLE<uint16_t>(r->m_aData + kSkills + 2 * i) == kTicket) return true;
     return false;
   }
   std::string MapName(int32_t id) const override {

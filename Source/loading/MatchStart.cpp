@@ -26,7 +26,34 @@ SMatchSetup ToWorldSetup(const CMatchSetup& setup, const MatchPlayerMap& compute
   w.halfTimeSeconds = timing.halfTimeSeconds;
   w.redZoneRatio = timing.redZoneRatio;
   w.items = RoomMatchItems(setup, computers);
+  w.looks = MatchPlayerLooks(setup, computers);
   return w;
+}
+
+std::vector<SMatchPlayerLook> MatchPlayerLooks(const CMatchSetup& setup, const MatchPlayerMap& computers,
+                                               const IRoomSlotSource* worldIds) {
+  std::vector<SMatchPlayerLook> out;
+  auto add = [&out](const SMatchPlayerInfo& p, int32_t id) {
+    for (const SMatchPlayerLook& l : out)
+      if (l.playerId == id) return;
+    SMatchPlayerLook l;
+    l.playerId = id;
+    l.slot = p.slot;
+    l.row = p.position;
+    l.sex = p.character.Sex();
+    for (int i = 0; i < 12; ++i) l.parts[i] = p.character.Part(i);
+    l.name = p.character.Name();
+    out.push_back(std::move(l));
+  };
+  for (const auto& [slot, p] : setup.players) {
+    int32_t id = p.playerId;
+    if (worldIds != nullptr)
+      if (const RoomSlotInfo* s = worldIds->GetRoomSlot(slot); s != nullptr && s->occupied)
+        id = static_cast<int32_t>(s->playerId);
+    add(p, id);
+  }
+  for (const auto& [slot, p] : computers) add(p, p.playerId);
+  return out;
 }
 
 SMatchItemSetup RoomMatchItems(const CMatchSetup& setup, const MatchPlayerMap& computers,

@@ -46,6 +46,12 @@ SMatchItemSetup RoomMatchItems(const CMatchSetup& setup, const MatchPlayerMap& c
 SMatchItemSetup ModeMatchItems(int modeKind, const CMatchSetup& setup, const MatchPlayerMap& computers,
                                const IRoomSlotSource* worldIds = nullptr);
 
+// Every player's start entry, formation row, sex, name and worn parts
+// from his match record (people and computer players), named by the room
+// slots' ids with `worldIds` as RoomMatchItems names them.
+std::vector<SMatchPlayerLook> MatchPlayerLooks(const CMatchSetup& setup, const MatchPlayerMap& computers,
+                                               const IRoomSlotSource* worldIds = nullptr);
+
 // The loading type after a normal match: 2 without a result screen (game
 // type with low bits 5, a replay, or neither a normal end nor a valid
 // result), else 3 with the result variant 1 (normal end, more than two

@@ -46,14 +46,14 @@ void CGameMode::OnMatchResult(const uint8_t* result, uint32_t length) {
 }
 
 bool CGameMode::HoldsReplayTicket() {
-  constexpr size_t kTicketList = 958;  // 16 active ticket ids of the character block
+  constexpr size_t kSkills = 958;  // the character block's 16 skill ids (active tickets among them)
   constexpr uint16_t kReplayTicket = 9008;
   if (g_pGameDataManager == nullptr) return false;
   if (g_pGameDataManager->m_Account.m_CurChannel.GetId() == 6) return false;
   const SCharacterRecord* me = g_pGameDataManager->GetCurCharacter();
   if (me == nullptr) return false;
   for (size_t i = 0; i < 16; ++i)
-    if (yb::LoadLE<uint16_t>(me->m_aData + kTicketList + 2 * i) == kReplayTicket) return true;
+    if (yb::LoadLE<uint16_t>(me->m_aData + kSkills + 2 * i) == kReplayTicket) return true;
   return false;
 }
 

@@ -5,10 +5,12 @@
 #include "mode/GameModePresentation.h"
 
 #include "Engine/app/BrelOutput.h"
+#include "Ai/AIManager.h"
 #include "actor/Ball.h"
 #include "actor/Character.h"
 #include "actor/Player.h"
 #include "game/ActorQueries.h"
+#include "game/MatchResourceGroups.h"
 #include "game/MatchTasks.h"
 #include "game/Replay.h"
 #include "game/SceneUpdater.h"
@@ -184,6 +186,9 @@ void CGameModeBase::ReleaseWorld() {
     replay->EndSession();
   }
   m_world.Reset();
+  // The groups the world's builder registered from the map go with it
+  // (the mission mode keeps its own with its map).
+  if (m_kind != 3) CMatchResourceGroups::UnloadResourceGroups();
   m_inputMap.reset();
   m_control.End();
   m_snapshotValid = false;
@@ -515,6 +520,9 @@ void CGameModeBase::StartHalfTime() {
 
 void CGameModeBase::ResetForKickOff() {
   SMatchFlowState& f = m_world.Flow();
+  // The computer players' field halves change first.
+  for (size_t i = 0; i < m_world.ActorCount(); ++i)
+    if (m_world.Actor(i).Kind() == kAIManagerKind) m_world.Actor(i).ResetForKickOff(m_world, false);
   f.goalInProgress = 0;
   if (IMatchActor* ball = m_world.Ball()) ball->ResetBall(-1);
   ForEachOfKind(m_world, EMatchActorKind::Player, [&](IMatchActor& p) { p.ResetForKickOff(m_world, false); });

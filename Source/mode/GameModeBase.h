@@ -29,6 +29,17 @@ class CModePresentation;
 class CReplay;
 class CSceneUpdater;
 
+// What the world takes of a player's match record: his start-list entry
+// and formation row (where the map starts him) and how he is dressed.
+struct SMatchPlayerLook {
+  int32_t playerId = -1;  // the world's id
+  int32_t slot = -1;      // start-list entry 0 to 5
+  int32_t row = 1;        // formation row 0, 1 or 2 (others: any free cell)
+  int32_t sex = 0;
+  int32_t parts[12] = {};  // the worn appearance ids
+  std::u16string name;
+};
+
 // The match set-up the mode is scheduled with.
 struct SMatchSetup {
   int32_t ownId = 0;
@@ -48,6 +59,14 @@ struct SMatchSetup {
   float redZoneRatio = 0.1f;
   // Match items and special actions (off unless the room asks for them).
   SMatchItemSetup items;
+  // The players' match records (none: the builder's own order and kit).
+  std::vector<SMatchPlayerLook> looks;
+
+  const SMatchPlayerLook* FindLook(int32_t playerId) const {
+    for (const SMatchPlayerLook& l : looks)
+      if (l.playerId == playerId) return &l;
+    return nullptr;
+  }
 };
 
 // Fills a new world with its actors (players for the slots, ball,

@@ -8,6 +8,7 @@
 #include "Engine/scene/BrelEffect.h"
 #include "Engine/scene/BrelModelManager.h"
 #include "actor/Appearance.h"
+#include "actor/TeamKit.h"
 #include "data/GameDataManager.h"
 #include "game/ThrottledEffectNode.h"
 #include "npc/MissionNpc.h"
@@ -57,17 +58,6 @@ const std::vector<STypeBones>& TypeBones() {
   };
   return table;
 }
-
-const SItemRecord* DataManagerItem(uint32_t id) {
-  if (g_pGameDataManager == nullptr || id == 0 || id > 0x7FFFFFFFu) return nullptr;
-  return g_pGameDataManager->GetItem(static_cast<int32_t>(id));
-}
-
-class CDataManagerItems : public IAppearanceItems {
- public:
-  const SItemRecord* Find(uint32_t id) const override { return DataManagerItem(id); }
-};
-const CDataManagerItems g_dataManagerItems;
 
 bool ShellLoad(const SItemRecord& item) { return LoadStageModelGroup(item); }
 bool ShellUnload(const SItemRecord& item) { return UnloadStageModelGroup(item); }
@@ -138,7 +128,7 @@ struct CNpcFigures::SDressing : public IAppearanceScene {
 };
 
 CNpcFigures::CNpcFigures(BrelNode& parent)
-    : m_parent(parent), m_items(&g_dataManagerItems), m_load(&ShellLoad), m_unload(&ShellUnload) {}
+    : m_parent(parent), m_items(&GameDataAppearanceItems()), m_load(&ShellLoad), m_unload(&ShellUnload) {}
 
 CNpcFigures::~CNpcFigures() {
   for (auto& [key, e] : m_entries) {
@@ -148,7 +138,7 @@ CNpcFigures::~CNpcFigures() {
 }
 
 void CNpcFigures::SetItems(const IAppearanceItems* items, GroupFn load, GroupFn unload) {
-  m_items = items != nullptr ? items : &g_dataManagerItems;
+  m_items = items != nullptr ? items : &GameDataAppearanceItems();
   m_load = load;
   m_unload = unload;
 }

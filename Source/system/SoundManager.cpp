@@ -113,6 +113,8 @@ CSoundManager::~CSoundManager() {
   BREL_ReleaseBgm();
   BREL_FreeAllSeGroup();
   m_mapBgm.clear();
+  // No one may reach a manager that is gone.
+  if (g_pSoundManager == this) g_pSoundManager = nullptr;
 }
 
 int CSoundManager::VolumeOfLevel(int level) {

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "Engine/scene/BrelMath.h"
 
@@ -40,11 +41,19 @@ TEST_F(BallPitch, GoldenTrajectories) {
     const uint32_t bits[6] = {BrelMath::Bits(p.x), BrelMath::Bits(p.y), BrelMath::Bits(p.z),
                               BrelMath::Bits(v.x), BrelMath::Bits(v.y), BrelMath::Bits(v.z)};
     if (print) {
-      std::printf("    {\"%s\", %.9gf, %.9gf, %d, %.9gf, %.9gf, %.9gf, %.9gf, %d,\n     {0x%08x, 0x%08x, 0x%08x, 0x%08x, "
+      // A float literal the table compiles back ("60.0f", never "60f").
+      const auto literal = [](float f) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.9g", static_cast<double>(f));
+        std::string s = text;
+        if (s.find_first_of(".e") == std::string::npos) s += ".0";
+        return s + "f";
+      };
+      std::printf("    {\"%s\", %s, %s, %d, %s, %s, %s, %s, %d,\n     {0x%08x, 0x%08x, 0x%08x, 0x%08x, "
                   "0x%08x, 0x%08x}},  // %g %g %g\n",
-                  g.name, static_cast<double>(g.power), static_cast<double>(g.angle), g.type,
-                  static_cast<double>(g.fromX), static_cast<double>(g.fromZ), static_cast<double>(g.toX),
-                  static_cast<double>(g.toZ), g.frames, bits[0], bits[1], bits[2], bits[3], bits[4], bits[5],
+                  g.name, literal(g.power).c_str(), literal(g.angle).c_str(), g.type, literal(g.fromX).c_str(),
+                  literal(g.fromZ).c_str(), literal(g.toX).c_str(), literal(g.toZ).c_str(), g.frames, bits[0],
+                  bits[1], bits[2], bits[3], bits[4], bits[5],
                   static_cast<double>(p.x), static_cast<double>(p.y), static_cast<double>(p.z));
       continue;
     }
@@ -347,3 +356,21 @@ TEST_F(BallPitch, SnapshotRestoresEveryByte) {
 }
 
 }  // namespace
+
+TEST_F(BallPitch, ABallOnTheEdgeOfTwoFloorTrianglesTakesOneContact) {
+  // The pitch's two triangles meet on its diagonal, through the kick-off
+  // spot: a drop there bounces as it does anywhere else on the grass.
+  const auto drop = [&](float x, float z) {
+    ball->Reset(nullptr);
+    ball->PlaceAt(BrelVec3(x, 0.4f, z));
+    std::vector<float> heights;
+    for (int i = 0; i < 40; ++i) {
+      Frames(1);
+      heights.push_back(ball->SimPosition().y);
+    }
+    return heights;
+  };
+  const std::vector<float> off = drop(3.0f, -7.0f);
+  EXPECT_EQ(drop(0.0f, 0.0f), off);
+  EXPECT_EQ(drop(6.5f, 11.0f), off);
+}

@@ -348,6 +348,7 @@ TEST_F(ReplayFile, AcceptedVariants) {
       {"as written", [](RawFile&) {}, -1, 2, 3},
       {"an older build", [](RawFile& f) { std::memcpy(f.header.data(), "1.5.2.7\0", 8); }, 7, 2, 3},
       {"a two-digit build", [](RawFile& f) { std::memcpy(f.header.data(), "2.0.12\0\0", 8); }, 12, 2, 3},
+      {"a nine-digit build", [](RawFile& f) { std::memcpy(f.header.data(), "1.123456789\0\0\0\0", 16); }, 123456789, 2, 3},
       {"no frame records", [](RawFile& f) { f.sections[2].clear(); }, -1, 0, 3},
       {"an empty tuning section", [](RawFile& f) { f.sections[3].clear(); }, -1, 2, 0},
   };
@@ -404,6 +405,7 @@ TEST_F(ReplayFile, RejectsDamagedFiles) {
       {"negative section size", header(46, -20)},
       {"section size past the end", header(50, 1 << 30)},
       {"version without a build", [](const Bytes& b) { Bytes c = b; std::memcpy(c.data(), "release\0", 8); return c; }},
+      {"a build past 32 bits", [](const Bytes& b) { Bytes c = b; std::memcpy(c.data(), "1.99999999999\0\0\0", 16); return c; }},
       {"set-up is not zlib", [](const Bytes& b) { Bytes c = b; c[kHeaderSize + yb::LoadLE<int32_t>(b.data() + 42) + 2] ^= 0x55; return c; }},
       {"header player count differs", header(30, 4)},
       {"seven players", section(1, [](Bytes& s) { yb::StoreLE<int32_t>(s.data() + 24, 7); s.resize(SetupLength(7)); })},

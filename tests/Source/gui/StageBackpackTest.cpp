@@ -177,9 +177,9 @@ TEST_F(StageBackpackTest, UsingACardAsksRefusesOrSendsByItsKind) {
       {8503, [](SCharacterRecord& r) { F::SetManner(r, 49); }, 1352, true},
       {8504, [](SCharacterRecord&) {}, 1345, false},
       {8520, [](SCharacterRecord& r) { F::SetAttributeLevel(r, 1, 9); }, 0, false},
-      {9001, [](SCharacterRecord& r) { F::SetTicket(r, 3, 9001); }, 1363, false},
-      {9010, [](SCharacterRecord& r) { F::SetTicket(r, 0, 9009); }, 1374, true},
-      {9009, [](SCharacterRecord& r) { F::SetTicket(r, 0, 9009); }, 1363, false},
+      {9001, [](SCharacterRecord& r) { F::SetSkill(r, 3, 9001); }, 1363, false},
+      {9010, [](SCharacterRecord& r) { F::SetSkill(r, 0, 9009); }, 1374, true},
+      {9009, [](SCharacterRecord& r) { F::SetSkill(r, 0, 9009); }, 1363, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.kind) + " " + std::to_string(c.text));

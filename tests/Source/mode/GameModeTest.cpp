@@ -4,7 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <filesystem>
 #include <vector>
+
+#include "Ai/AIManager.h"
+#include "Engine/scene/BrelMath.h"
+#include "Engine/scene/BrelResourceGroupManager.h"
+#include "actor/Ball.h"
+#include "actor/Player.h"
+#include "actor/TeamKit.h"
+#include "data/GameDataManager.h"
+#include "loading/MatchStart.h"
 
 namespace {
 
@@ -68,6 +79,143 @@ TEST(GameMode, KeepsTheServersResultOfTheMatchItRuns) {
   EXPECT_EQ(mode.ServerResult().size(), CGameMode::kResultSize);  // kept for the way back
   mode.EnterMatch();
   EXPECT_TRUE(mode.ServerResult().empty());  // a new match starts without one
+}
+
+// The program's set-up of a normal match on the default pitch (map 1):
+// records with their start entries and formation rows, as the room gives
+// them, through the world set-up into the mode's own builder.
+TEST(GameMode, PlayersStartAtTheMapsFormationCellsAndChangePlacesWithThePeriods) {
+  std::filesystem::current_path(YB_SOURCE_DIR);
+  CMatchSetup room;
+  room.mapId = 1;
+  struct Seat {
+    int32_t slot, id, team, row;
+  };
+  // Team 0: two in row 0 (cells 0 and 2); team 1: one in row 1, one in
+  // row 2 (cells 4 and 8).
+  for (const Seat& s : {Seat{0, 1, 0, 0}, Seat{2, 2, 0, 0}, Seat{3, 3, 1, 1}, Seat{4, 4, 1, 2}}) {
+    SMatchPlayerInfo& p = room.Player(s.slot);
+    p.playerId = s.id;
+    p.team = s.team;
+    p.slot = s.slot;
+    p.position = s.row;
+  }
+  SMatchTiming timing;
+  timing.matchFrames = 60 * 60;
+  const SMatchSetup setup = ToWorldSetup(room, {}, 1, 5, timing);
+  CGameMode mode;
+  mode.EnterMatch();
+  ASSERT_TRUE(mode.CreateWorld(setup, *mode.WorldBuilder()));
+  const auto player = [&](int32_t id) { return dynamic_cast<CPlayer*>(mode.World().FindPlayer(id)); };
+  struct Want {
+    int32_t id;
+    BrelVec3 first, half, second;
+    float firstYaw;
+  };
+  const Want wants[] = {
+      {1, {-6, 0, -3}, {-12, 0, -2}, {6, 0, 3}, 0.0f},            // H0
+      {2, {6, 0, -3}, {-12, 0, -6}, {-6, 0, 3}, 0.0f},            // H2
+      {3, {0, 0, 9}, {12, 0, 10}, {0, 0, -9}, BrelMath::PI},      // A4
+      {4, {-6, 0, 15}, {12, 0, 18}, {6, 0, -15}, BrelMath::PI},   // A8
+  };
+  const auto expectAt = [](const BrelVec3& got, const BrelVec3& want, int32_t id, const char* period) {
+    EXPECT_NEAR(got.x, want.x, 1e-4f) << id << " " << period;
+    EXPECT_NEAR(got.z, want.z, 1e-4f) << id << " " << period;
+  };
+  for (const Want& w : wants) {
+    ASSERT_NE(player(w.id), nullptr);
+    expectAt(player(w.id)->Position(), w.first, w.id, "First");
+    EXPECT_NEAR(player(w.id)->StartYaw(), w.firstYaw, 1e-4f);
+  }
+  // The ball comes from the map's records: its position, the two goal
+  // gates with their sides in each half and their posts, the materials of
+  // the map's material file.
+  const auto* ball = dynamic_cast<const CBall*>(mode.World().Ball());
+  ASSERT_NE(ball, nullptr);
+  EXPECT_NEAR(ball->SimPosition().y, 0.2f + ball->Radius(), 1e-5f);
+  ASSERT_EQ(ball->Gates().size(), 2u);
+  const SBallGate& home = ball->Gates()[0];
+  EXPECT_EQ(home.position.z, -20.0f);
+  EXPECT_EQ(home.firstTeam, 0);
+  EXPECT_EQ(home.secondTeam, 1);
+  EXPECT_NEAR(home.postA.x, -2.0f, 1e-3f);
+  EXPECT_NEAR(home.postB.x, 2.0f, 1e-3f);
+  EXPECT_EQ(ball->Gates()[1].firstTeam, 1);
+  bool known = false;
+  EXPECT_EQ(ball->MaterialOf("model/goalnet", &known).spring, 0.1f);
+  EXPECT_TRUE(known);
+  const auto* ai = dynamic_cast<const CAIManager*>(mode.World().FindActor(kAIManagerKind, 0));
+  ASSERT_NE(ai, nullptr);
+  const bool halfBefore = ai->Grid().front().half;
+  // The break lines them up; its kick-off reset puts them there and
+  // changes the computer players' field halves; the second half swaps
+  // ends.
+  mode.StartHalfTime();
+  mode.ResetForKickOff();
+  for (const Want& w : wants) expectAt(player(w.id)->Position(), w.half, w.id, "Half");
+  EXPECT_NE(ai->Grid().front().half, halfBefore);
+  mode.StartSecondHalf();
+  for (const Want& w : wants) expectAt(player(w.id)->StartPosition(), w.second, w.id, "Second");
+  // The match's resource groups hold its map's folder, once a match, and
+  // go with the match.
+  BrelResourceGroupManager& groups = BrelResourceGroupManager::GetSingleton();
+  EXPECT_EQ(groups.GetLocations("Map"), std::vector<BrelString>{BrelString("./Resource/map/default/")});
+  mode.ExitMatch();
+  EXPECT_FALSE(groups.IsExistsResourceGroup("Map"));
+  mode.EnterMatch();
+  ASSERT_TRUE(mode.CreateWorld(setup, *mode.WorldBuilder()));
+  EXPECT_EQ(groups.GetLocations("Map").size(), 1u);
+  mode.ExitMatch();
+}
+
+// Every field player is dressed from his record's ids in his team's kit,
+// on the shipped item table: his own hair and shoes, the home jersey and
+// shorts for team 0 and the away ones for team 1 (even over a costume that
+// covers both), the team's whole look for a record without ids.
+TEST(GameMode, PlayersWearTheirRecordsLookInTheirTeamsKit) {
+  std::filesystem::current_path(YB_SOURCE_DIR);
+  CGameDataManager* saved = g_pGameDataManager;
+  {
+    CGameDataManager data;  // the shipped tables, as the program loads them
+    CMatchSetup room;
+    room.mapId = 1;
+    struct Seat {
+      int32_t slot, id, team;
+      std::array<int32_t, 12> parts;
+    };
+    const Seat seats[] = {
+        {0, 1, 0, {1101, 1802, 1202, 1302, 1401, 0, 0, 0, 0, 0, 0, 0}},  // the away colours bought
+        {3, 2, 1, {1101, 1801, 1701, 1701, 1402, 0, 0, 0, 0, 0, 0, 0}},  // a tracksuit
+        {4, 3, 1, {}},                                                     // no character
+    };
+    for (const Seat& s : seats) {
+      SMatchPlayerInfo& p = room.Player(s.slot);
+      p.playerId = s.id;
+      p.team = s.team;
+      p.slot = s.slot;
+      for (int i = 0; i < 12; ++i) p.character.SetInt(SMatchCharacterBlock::kPartsOffset + 4 * static_cast<size_t>(i), s.parts[static_cast<size_t>(i)]);
+    }
+    SMatchTiming timing;
+    timing.matchFrames = 60 * 60;
+    CGameMode mode;
+    mode.EnterMatch();
+    ASSERT_TRUE(mode.CreateWorld(ToWorldSetup(room, {}, 1, 5, timing), *mode.WorldBuilder()));
+    const auto slots = [&](int32_t id) {
+      const auto* p = dynamic_cast<const CPlayer*>(mode.World().FindPlayer(id));
+      return p != nullptr ? p->Appearance().Slots() : AppearanceSlots{};
+    };
+    using S = AppearanceSlots;
+    EXPECT_EQ(slots(1), (S{1101, 1802, 1201, 1301, 1401, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(slots(2), (S{1101, 1801, 1202, 1302, 1402, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(slots(3), (S{1101, 1801, 1202, 1302, 1402, 0, 0, 0, 0, 0, 0, 0}));
+    // The jersey and the shorts hang under the body's "top" bone.
+    auto* home = dynamic_cast<CPlayer*>(mode.World().FindPlayer(1));
+    ASSERT_NE(home, nullptr);
+    ASSERT_NE(home->GetSubHierarchy("top"), nullptr);
+    EXPECT_EQ(home->GetSubHierarchy("top")->GetChildCount(), 2);
+    mode.ExitMatch();  // the players give their model groups back while the tables stand
+  }
+  g_pGameDataManager = saved;
 }
 
 }  // namespace

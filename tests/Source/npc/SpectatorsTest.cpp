@@ -98,8 +98,10 @@ TEST_F(Crowds, MapCrowdFromItsFile) {
 }
 
 TEST_F(Crowds, DropTableByRuleAndTeamSize) {
-  CGameDataManager data;
+  // The manager makes itself the global as it is built: the one before it
+  // comes back at the end (a dangling global misleads later builds).
   CGameDataManager* saved = g_pGameDataManager;
+  CGameDataManager data;
   g_pGameDataManager = &data;
   data.m_mapItemDropRatioTypes[1] = {{6001, {6001, 2}}, {6002, {6002, 0}}, {6003, {6003, 1}}};
   map().m_filterList = {BrelString("06003")};

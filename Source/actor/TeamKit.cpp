@@ -1,0 +1,79 @@
+#include "actor/TeamKit.h"
+
+#include <cstdlib>
+
+#include "Engine/app/BrelOutput.h"
+#include "Engine/app/BrelXml.h"
+#include "common/XmlEntries.h"
+#include "data/GameDataManager.h"
+#include "system/ItemResources.h"
+
+namespace {
+
+uint32_t Id(const BREL_CXmlElem& e, const char* name) {
+  const char* text = e[name];
+  return text != nullptr ? static_cast<uint32_t>(std::strtoul(text, nullptr, 10)) : 0u;
+}
+
+class CGameDataItems : public IAppearanceItems {
+ public:
+  const SItemRecord* Find(uint32_t id) const override {
+    if (g_pGameDataManager == nullptr || id == 0 || id > 0x7FFFFFFFu) return nullptr;
+    return g_pGameDataManager->GetItem(static_cast<int32_t>(id));
+  }
+};
+const CGameDataItems g_gameDataItems;
+
+bool ShellLoad(void*, const SItemRecord& item) { return LoadStageModelGroup(item); }
+bool ShellUnload(void*, const SItemRecord& item) { return UnloadStageModelGroup(item); }
+
+}  // namespace
+
+bool CTeamKits::Load(const std::string& path) {
+  m_loaded = false;
+  bool team[2] = {false, false};
+  const bool read = yb::ForEachXmlEntry(path, "TeamKit", "Team", [&](const BREL_CXmlElem& e) {
+    const uint32_t id = Id(e, "Id");
+    if (id > 1) return;
+    SKit& k = m_kits[id];
+    k.upper = Id(e, "upper");
+    k.lower = Id(e, "lower");
+    const char* look = e["look"];
+    std::u16string text;
+    for (const char* c = look != nullptr ? look : ""; *c != '\0'; ++c) text.push_back(static_cast<char16_t>(*c));
+    k.look = ParseAppearanceText(text);
+    team[id] = true;
+  });
+  m_loaded = read && team[0] && team[1];
+  if (!m_loaded) BREL_Print("team kits: %s missing or without both teams; records dress as they are\n", path.c_str());
+  return m_loaded;
+}
+
+AppearanceSlots CTeamKits::Dress(const int32_t (&parts)[12], int32_t team) const {
+  AppearanceSlots s{};
+  bool any = false;
+  for (int i = 0; i < kAppearanceSlotCount; ++i) {
+    s[static_cast<size_t>(i)] = static_cast<uint32_t>(parts[i]);
+    any = any || parts[i] != 0;
+  }
+  if (!m_loaded) return s;
+  const SKit& kit = m_kits[team == 0 ? 0 : 1];
+  if (!any) return kit.look;
+  // The record's one-piece costume shares its id with the slots it covers:
+  // those take the kit's look once the kit replaces it.
+  const uint32_t upper = s[kSlotUpper], lower = s[kSlotLower];
+  for (int slot : {kSlotHair, kSlotShoes, kSlotPr})
+    if (s[static_cast<size_t>(slot)] != 0 && (s[static_cast<size_t>(slot)] == upper || s[static_cast<size_t>(slot)] == lower))
+      s[static_cast<size_t>(slot)] = kit.look[static_cast<size_t>(slot)];
+  s[kSlotUpper] = kit.upper;
+  s[kSlotLower] = kit.lower;
+  // A face is always needed for the skins.
+  if (s[kSlotFace] == 0) s[kSlotFace] = kit.look[kSlotFace];
+  return s;
+}
+
+const IAppearanceItems& GameDataAppearanceItems() { return g_gameDataItems; }
+
+std::unique_ptr<IAppearanceScene> MakeShellAppearanceScene(BrelNode& character) {
+  return std::make_unique<CSceneAppearance>(character, ShellLoad, ShellUnload, nullptr);
+}

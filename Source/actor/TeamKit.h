@@ -1,0 +1,38 @@
+#pragma once
+// What a field player wears in a match: his record's appearance ids in his
+// team's kit. Team 0 plays in the home colours, team 1 in the away colours
+// ("./Resource/xml/TeamKit.xml": each team's jersey and shorts, and the
+// whole look of a player whose record names no parts, such as a computer
+// player without a character). The jersey and shorts replace the record's
+// own, so the two sides can be told apart whatever their players bought.
+#include <cstdint>
+#include <string>
+
+#include "actor/Appearance.h"
+
+class CTeamKits {
+ public:
+  static constexpr const char* kDefaultFile = "./Resource/xml/TeamKit.xml";
+
+  // False (with a log line) when the file is missing or names no team; the
+  // kits then leave every record as it is.
+  bool Load(const std::string& path = kDefaultFile);
+  bool Loaded() const { return m_loaded; }
+  // The slots a player of `team` (0, anything else 1) wears for his
+  // record's twelve ids.
+  AppearanceSlots Dress(const int32_t (&parts)[12], int32_t team) const;
+
+ private:
+  struct SKit {
+    uint32_t upper = 0, lower = 0;
+    AppearanceSlots look{};
+  };
+  SKit m_kits[2];
+  bool m_loaded = false;
+};
+
+// The game data's item records by id (none without game data), and the
+// engine scene that dresses a character through the shell's
+// reference-counted item model groups.
+const IAppearanceItems& GameDataAppearanceItems();
+std::unique_ptr<IAppearanceScene> MakeShellAppearanceScene(BrelNode& character);
