@@ -71,6 +71,7 @@ class CNpcPresentation {
   const std::vector<std::string>& Sounds() const { return m_sounds; }
   const std::vector<std::string>& OneShotsMade() const { return m_made; }
   bool ShowsChaseMark() const { return m_chaseMark != nullptr; }
+  const CThrottledEffectNode* ScriptEffect() const { return m_scriptEffect; }
   int ShakesAsked() const { return m_shakes; }
   // The effect an NPC carries now under that name (null: none).
   const CThrottledEffectNode* CarriedEffect(int32_t npcId, const char* effect) const;
