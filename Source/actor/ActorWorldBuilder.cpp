@@ -45,9 +45,13 @@ void CActorWorldBuilder::Build(CMatchWorld& world, const SMatchSetup& setup) {
     groups.CreateResourceGroup("Player");
     groups.AddResourceLocation("./Resource/character/player", "FileSystem", "Player", true);
   }
-  // The map the set-up names (its entry of the map table when the context
-  // names none), read before anything stands on it.
+  // The map the set-up names (its entry of the map table when the caller
+  // put none into the context), read before anything stands on it. The
+  // context keeps it: the NPCs' ground reactions, the seat lists and the
+  // item filter of drop pools read it.
+  if (m_ctx.mapInfo == m_embeddedMap.get()) m_ctx.mapInfo = nullptr;
   const CMapInfo* map = m_ctx.mapInfo != nullptr ? m_ctx.mapInfo : EmbeddedMap(setup.mapId);
+  m_ctx.mapInfo = map;
   // The match's resource groups from its map (the mission mode registers
   // its own with its map).
   if (m_ctx.modeKind != 3) {
@@ -117,15 +121,22 @@ void CActorWorldBuilder::Build(CMatchWorld& world, const SMatchSetup& setup) {
   // Both crowds only when their files name spectators (so maps without keep
   // their state bytes); mission matches load none.
   if (m_ctx.modeKind == 3) return;
+  int seated = 0;
   if (!map->m_spectatorSettingFile.empty()) {
     auto crowd = std::make_unique<CSpectatorGroup>(m_ctx);
     crowd->SetMap(map);
     crowd->Load(map->m_spectatorSettingFile);
+    seated = crowd->Size();
     if (crowd->Size() > 0) world.AddActor(std::move(crowd));
   }
+  const std::string commonFile = std::string(map->m_mapFolder) + "xml/CommonSpectators.xml";
   auto common = std::make_unique<CCommonSpectatorGroup>(m_ctx);
-  common->Load(std::string(map->m_mapFolder) + "xml/CommonSpectators.xml");
+  common->Load(commonFile);
+  const int walking = common->Size();
   if (common->Size() > 0) world.AddActor(std::move(common));
+  BREL_Print("map %d crowd: %d seated spectators from %s, %d common spectators from %s\n", setup.mapId, seated,
+             map->m_spectatorSettingFile.empty() ? "no file" : map->m_spectatorSettingFile.c_str(), walking,
+             commonFile.c_str());
 }
 
 std::vector<int32_t> CActorWorldBuilder::BuildStartList(CMapInfo& map, const SMatchSetup& setup) {
@@ -180,20 +191,9 @@ void CActorWorldBuilder::Dress(CPlayer& player, const SMatchPlayerLook* look, in
 
 CMapInfo* CActorWorldBuilder::EmbeddedMap(int32_t mapId) {
   // The table's folder for the map; the default pitch for an id it lacks.
-  std::string folder = kDefaultMapFolder;
-  std::string settings = "./Resource/map/default/xml/setting.xml";
-  // The game data's table when it is loaded; the embedded one otherwise.
-  const bool loaded = g_pGameDataManager != nullptr && !g_pGameDataManager->m_mapMaps.empty();
-  if (!loaded && !m_mapsLoaded) {
-    MapLists lists;
-    m_mapsLoaded = true;
-    if (!LoadMaps(m_mapsFile, m_maps, lists)) BREL_Print("actors: map table %s not read\n", m_mapsFile.c_str());
-  }
-  const std::map<int32_t, SMapEntry>& maps = loaded ? g_pGameDataManager->m_mapMaps : m_maps;
-  if (auto it = maps.find(mapId); it != maps.end() && !it->second.Location.empty()) {
-    folder = std::string(it->second.Location);
-    settings = std::string(it->second.Settings);
-  }
+  const SMapFiles files = PlayedMapFiles(mapId);
+  const std::string& folder = files.folder;
+  const std::string& settings = files.settings;
   if (!m_embeddedMap || m_embeddedKind != m_ctx.modeKind || m_embeddedFolder != folder) {
     m_embeddedKind = m_ctx.modeKind;
     m_embeddedFolder = folder;

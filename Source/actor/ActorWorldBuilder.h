@@ -64,9 +64,6 @@ class CActorWorldBuilder : public IMatchWorldBuilder {
   void LoadCollision(const CMapInfo* map);
   std::string m_collisionFile;
   std::string m_loadedCollision;
-  std::string m_mapsFile = "./Resource/1033/maps.xml";
-  std::map<int32_t, SMapEntry> m_maps;
-  bool m_mapsLoaded = false;
   std::string m_embeddedFolder;
   std::string m_error;
   CTeamKits m_kits;

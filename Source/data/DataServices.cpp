@@ -64,6 +64,7 @@ std::u16string BuiltInDataText(int id) {
     case 9007: return u"Boracay 2";
     case 9008: return u"Little Tokyo";
     case 9009: return u"Grand Coliseum";
+    case 9010: return u"Training Ground";
     case 45007: return u"Can not move character in this quest.";
     case 45008: return u"Can not use \"Normal Shoot\" in this quest.";
     case 45009: return u"Can not use \"Auto Shoot\" in this quest.";

@@ -6,8 +6,26 @@
 #include "common/XmlEntries.h"
 #include "data/DataServices.h"
 #include "data/DataText.h"
+#include "data/GameDataManager.h"
 
 using yb::data::TextToInt;
+
+SMapFiles PlayedMapFiles(int32_t mapId) {
+  static const std::map<int32_t, SMapEntry> embedded = [] {
+    std::map<int32_t, SMapEntry> maps;
+    MapLists lists;
+    if (!LoadMaps("./Resource/1033/maps.xml", maps, lists)) BREL_Print("map table ./Resource/1033/maps.xml not read\n");
+    return maps;
+  }();
+  const bool loaded = g_pGameDataManager != nullptr && !g_pGameDataManager->m_mapMaps.empty();
+  const std::map<int32_t, SMapEntry>& maps = loaded ? g_pGameDataManager->m_mapMaps : embedded;
+  SMapFiles files;
+  if (auto it = maps.find(mapId); it != maps.end() && !it->second.Location.empty()) {
+    files.folder = std::string(it->second.Location);
+    if (!it->second.Settings.empty()) files.settings = std::string(it->second.Settings);
+  }
+  return files;
+}
 
 bool LoadMaps(const std::string& path, std::map<int32_t, SMapEntry>& maps, MapLists& lists) {
   BREL_CXmlElemList doc;

@@ -30,3 +30,13 @@ using MapLists = std::array<std::vector<int32_t>, 5>;
 // Map entries by keyed assignment and the lists; false when the file does
 // not parse (both stay as they were).
 bool LoadMaps(const std::string& path, std::map<int32_t, SMapEntry>& maps, MapLists& lists);
+
+// Where a match on map `mapId` reads its files: the map's folder and
+// settings file in the game data's map table when it is loaded, else in the
+// embedded table (read once); the default pitch's for an id without an
+// entry (a random map, 65535, is drawn only by the world).
+struct SMapFiles {
+  std::string folder = "./Resource/map/default/";
+  std::string settings = "./Resource/map/default/xml/setting.xml";
+};
+SMapFiles PlayedMapFiles(int32_t mapId);

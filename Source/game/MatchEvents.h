@@ -1,7 +1,7 @@
 #pragma once
 // What one game step did that only the presentation shows: the ball's
 // impacts, a failed steal, a goalkeeper's save sounds and effects, a car
-// exploding on a player. The
+// exploding on a player, a mission NPC's screen effect. The
 // actors note them while they step; the list is emptied when the next step
 // begins and is neither saved nor hashed, so noting changes nothing the
 // lockstep compares. The presentation plays the events of confirmed steps
@@ -19,7 +19,8 @@ enum class EMatchEvent : uint8_t {
   kKeeperSound,   // name: the keeper group's sound; at: the keeper
   kKeeperPunch,   // at: the ball where the keeper punched it
   kKeeperRelease,  // at: the keeper where it threw or kicked the ball out
-  kCarExplosion    // at: the car where it ran into a player (actorId)
+  kCarExplosion,   // at: the car where it ran into a player (actorId)
+  kScriptEffect    // name: a mission NPC's screen effect (empty: only the shown one goes)
 };
 
 struct SMatchEvent {

@@ -4,6 +4,10 @@
 #include "game/MatchRecord.h"
 #include "net/client/GameRuleTable.h"
 
+bool IsMatchItemId(int32_t id) {
+  return (id >= 6000 && id <= 6018) || (id >= 8001 && id <= 8018) || id == 7000 || id == 7001;
+}
+
 SMatchItemSetup MatchItemsFromRoom(const CMatchSetup& setup, const std::map<int32_t, SMatchPlayerInfo>& computers,
                                    const CMapInfo* map) {
   SMatchItemSetup s;
@@ -22,6 +26,11 @@ SMatchItemSetup MatchItemsFromRoom(const CMatchSetup& setup, const std::map<int3
     SMatchPlayerItems items;
     items.playerId = p.playerId;
     items.ultimateId = p.character.UltimateAction();
+    // The items worn in the open item slots, packed from the first; what is
+    // not a match item carries nothing.
+    int n = 0;
+    for (int i = 0; i < 3 && i < p.itemSlots; ++i)
+      if (const int32_t id = p.character.MatchItem(i); IsMatchItemId(id)) items.items[n++] = id;
     s.players.push_back(items);
   };
   for (const auto& [slot, p] : setup.players) add(p);

@@ -43,9 +43,12 @@ class CMapInfo;
 struct CMatchSetup;
 struct SMatchPlayerInfo;
 
+// The ids of the match items (the ones a player can carry into a match).
+bool IsMatchItemId(int32_t id);
+
 // The item set-up of a match from its room: the room's rule code, the
 // map's drop list and first item dropper, and each player's ultimate action
-// from his match record (the set-up every client shares, never one
+// and carried items from his match record (the set-up every client shares, never one
 // client's own inventory). `map` may be null (no drops, no dropper).
 SMatchItemSetup MatchItemsFromRoom(const CMatchSetup& setup, const std::map<int32_t, SMatchPlayerInfo>& computers,
                                    const CMapInfo* map);

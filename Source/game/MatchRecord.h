@@ -24,6 +24,7 @@ struct SMatchCharacterBlock {
   static constexpr size_t kSexOffset = 164;
   static constexpr size_t kPartsOffset = 168;
   static constexpr size_t kUltimateOffset = 220;  // position 13 of the worn items
+  static constexpr size_t kMatchItemsOffset = 236;  // positions 17 to 19: the carried match items
   static constexpr size_t kAttributesOffset = 260;
   static constexpr size_t kCountersOffset = 332;  // matches, wins, experience, goals, assists
 
@@ -41,6 +42,8 @@ struct SMatchCharacterBlock {
   int32_t Sex() const { return Int(kSexOffset); }
   int32_t Part(int i) const { return i >= 0 && i < 12 ? Int(kPartsOffset + 4 * static_cast<size_t>(i)) : 0; }
   int32_t UltimateAction() const { return Int(kUltimateOffset); }
+  // The match item carried in item slot i (0 to 2; 0 none).
+  int32_t MatchItem(int i) const { return i >= 0 && i < 3 ? Int(kMatchItemsOffset + 4 * static_cast<size_t>(i)) : 0; }
   int32_t AttributeIndex() const { return Int(kAttributesOffset); }
   int32_t Counter(int i) const { return i >= 0 && i < 5 ? Int(kCountersOffset + 4 * static_cast<size_t>(i)) : 0; }
   int32_t Experience() const { return Counter(2); }

@@ -1,6 +1,7 @@
 #include "loading/MatchStart.h"
 
 #include "Engine/app/BrelOutput.h"
+#include "data/MapTable.h"
 #include "game/MapInfo.h"
 #include "net/client/GameRuleTable.h"
 #include "net/client/RoomHandlers.h"
@@ -65,8 +66,10 @@ SMatchItemSetup RoomMatchItems(const CMatchSetup& setup, const MatchPlayerMap& c
   load.levelKind = 2;
   load.fixedLevel = 2;
   load.gameModeKind = 1;
-  load.mapFolder = "./Resource/map/default/";
-  load.settingsPath = "./Resource/map/default/xml/setting.xml";
+  load.mapId = setup.mapId;
+  const SMapFiles files = PlayedMapFiles(setup.mapId);
+  load.mapFolder = files.folder;
+  load.settingsPath = files.settings;
   const CMapInfo map(load);
   if (worldIds == nullptr) return MatchItemsFromRoom(setup, computers, &map);
   CMatchSetup named = setup;

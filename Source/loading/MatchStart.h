@@ -31,9 +31,9 @@ SMatchSetup ToWorldSetup(const CMatchSetup& setup, const MatchPlayerMap& compute
                          const SMatchTiming& timing);
 
 // The match-item part of a room's match, the same on every client: the
-// rule of the room's game type, the embedded map's drop list and item
-// dropper for that game type, and each player's ultimate action from the
-// match records. With `worldIds` the people are named by the ids the room
+// rule of the room's game type, the played map's drop list and item
+// dropper for that game type, and each player's ultimate action and
+// carried items from the match records. With `worldIds` the people are named by the ids the room
 // slots give them (the world's ids), else by the records' own ids.
 SMatchItemSetup RoomMatchItems(const CMatchSetup& setup, const MatchPlayerMap& computers,
                                const IRoomSlotSource* worldIds = nullptr);

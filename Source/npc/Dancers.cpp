@@ -111,6 +111,7 @@ class CDanceGuy_Move : public CMapNpcAction {
   void Update(float /*dt*/) override {
     CDanceGuy& d = Dancer(*this);
     if (d.HasReachedSeat()) {
+      d.LogEvent(d.HeldSeat() >= 0 ? "the dancer is seated" : "the dancer found no seat");
       ActionQuitNext("DanceGuyStopMove");
       return;
     }

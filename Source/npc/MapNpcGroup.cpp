@@ -160,6 +160,8 @@ bool CMapNpcGroup::SummonNpc(const std::string& typeName, const BrelVec3& positi
   auto* npc = dynamic_cast<CMapNpc*>(FindByName(typeName));
   if (npc == nullptr) return false;
   npc->Place(position, yaw, targetId, id);
+  const std::string what = "summoned by item " + std::to_string(id) + ", aimed at character " + std::to_string(targetId);
+  npc->LogEvent(what.c_str());
   return true;
 }
 

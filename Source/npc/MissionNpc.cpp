@@ -482,6 +482,17 @@ void CMissionNPC::ExecuteCommand(const SActorCommand& c) {
     case kActTalk:
       Talk(c);
       return;
+    case kActEffect:
+      // Shown by the presentation: the effect shown before goes, the named
+      // one (if any) takes its place.
+      if (m_ctx.world != nullptr) {
+        SMatchEvent e;
+        e.kind = EMatchEvent::kScriptEffect;
+        e.actorId = static_cast<int32_t>(Id());
+        e.SetName(text.c_str());
+        m_ctx.world->Events().Add(e);
+      }
+      return;
     case kActHoldBall:
       StartOn(*this, "MissionNPCHoldBall", "");
       return;

@@ -1,5 +1,6 @@
 #include "npc/NpcBase.h"
 
+#include "Engine/app/BrelOutput.h"
 #include "Engine/app/BrelXml.h"
 #include "Engine/scene/BrelMath.h"
 #include "Engine/scene/BrelStringConverter.h"
@@ -196,6 +197,11 @@ CMapNpc::CMapNpc(const CNpcSpawnInfo& spawn)
   UpdateWorldMatrix();
   m_prevPosition = m_position;
   m_prevYaw = m_yaw;
+}
+
+void CMapNpc::LogEvent(const char* what) const {
+  if (m_ctx.world != nullptr && !m_ctx.world->Confirmed()) return;
+  BREL_Print("map NPC %s: %s (frame %u)\n", CharacterName().c_str(), what, static_cast<unsigned>(m_ctx.Frame()));
 }
 
 IPlayerEventSink* CMapNpc::EventSink() const { return m_pOwnerGroup != nullptr ? m_pOwnerGroup->EventSink() : nullptr; }

@@ -116,6 +116,9 @@ class CMapNpc : public CNpcBase {
 
   CMapNpcGroup* OwnerGroup() const { return m_pOwnerGroup; }
   IPlayerEventSink* EventSink() const override;
+  // A console line for what the NPC did ("<name>: <what>"), from confirmed
+  // steps only, so a replayed prediction logs nothing twice.
+  void LogEvent(const char* what) const;
   const std::string& Surface() const { return m_strSurface; }
   int32_t PlaceId() const { return m_nPlaceId; }
   // The character a summoned NPC is aimed at, by id (resolved when used).

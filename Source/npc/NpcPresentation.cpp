@@ -124,6 +124,8 @@ CNpcPresentation::CNpcPresentation(BrelHierarchy* parent, int32_t fps)
   // The match's 3D NPC group goes with the match's sound groups.
   if (g_pSoundManager == nullptr) return;
   if (g_pSoundManager->m_nWorld3DGroup < 0) g_pSoundManager->CreateWorldSeGroup3D();
+  // The gate's sounds are the world group's (2D).
+  if (g_pSoundManager->m_nWorldGroup < 0) g_pSoundManager->CreateWorldSeGroup();
   for (const char* gate : {"ACA_OpenGate", "ACA_CloseGate"})
     m_npcSe[gate] = g_pSoundManager->RegisterWorldSe((std::string("Resource\\sound\\") + gate + ".wav").c_str());
   for (const SStateSound& e : kStateSounds)
@@ -135,6 +137,7 @@ CNpcPresentation::~CNpcPresentation() {
   if (m_playing > 0) StopSound(SpectatorGroup(), Handle(&CSoundManager::SPT_DogPlaying));
   for (const auto& [key, handle] : m_loops) StopSound(NpcGroup(), handle);
   delete m_chaseMark;
+  delete m_scriptEffect;
   for (SOneShot& s : m_oneShots) delete s.node;
   for (auto& [key, c] : m_carried) delete c.node;
   m_figures.reset();
@@ -331,6 +334,20 @@ void CNpcPresentation::AfterStep(const CMatchWorld& world) {
 }
 
 void CNpcPresentation::AfterConfirmedStep(const CMatchWorld& world) {
+  if (world.Events().Confirmed())
+    for (const SMatchEvent& e : world.Events()) {
+      if (e.kind != EMatchEvent::kScriptEffect) continue;
+      delete m_scriptEffect;
+      m_scriptEffect = nullptr;
+      if (e.name[0] == '\0') continue;
+      // Strength 100, right of the screen's centre.
+      const brelhud::SScreen& screen = brelhud::Screen();
+      m_scriptEffect = new CThrottledEffectNode(BrelString(e.name), true);
+      m_scriptEffect->SetStrength(100.0f);
+      m_scriptEffect->Translate(BrelVec3(screen.width * 0.5f + 200.0f, -(screen.height * 0.5f), 0.0f));
+      m_2dRoot.AddChild(m_scriptEffect);
+      m_made.emplace_back(e.name);
+    }
   for (size_t i = 0; i < m_oneShots.size();) {
     if (--m_oneShots[i].frames > 0) {
       ++i;

@@ -62,7 +62,8 @@ class CNpcPresentation {
   // After each step: the chase mark over the dog's target, the effects the
   // NPCs carry and their labels.
   void AfterStep(const CMatchWorld& world);
-  // After each confirmed step: sounds and one-shot effects.
+  // After each confirmed step: sounds, one-shot effects and the screen
+  // effect of a mission NPC's EFFECT command.
   void AfterConfirmedStep(const CMatchWorld& world);
 
   // What was asked for, for the tests: sound names and one-shot effects in
@@ -70,6 +71,7 @@ class CNpcPresentation {
   const std::vector<std::string>& Sounds() const { return m_sounds; }
   const std::vector<std::string>& OneShotsMade() const { return m_made; }
   bool ShowsChaseMark() const { return m_chaseMark != nullptr; }
+  const CThrottledEffectNode* ScriptEffect() const { return m_scriptEffect; }
   int ShakesAsked() const { return m_shakes; }
   // The effect an NPC carries now under that name (null: none).
   const CThrottledEffectNode* CarriedEffect(int32_t npcId, const char* effect) const;
@@ -131,6 +133,7 @@ class CNpcPresentation {
   };
   std::vector<SOneShot> m_oneShots;
   CThrottledEffectNode* m_chaseMark = nullptr;
+  CThrottledEffectNode* m_scriptEffect = nullptr;  // the mission NPC's EFFECT on the HUD
   int32_t m_playing = 0;  // dogs playing with the ball (their loop runs)
   std::map<std::string, int> m_npcSe;                   // sound name: handle
   std::map<std::pair<int32_t, int32_t>, int> m_loops;    // NPC: its running loop

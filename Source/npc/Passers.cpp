@@ -47,6 +47,7 @@ class CPassers_Walk : public CMapNpcAction {
     p.PlayAnimation("fastwalking_P", true, 5.0f);
     if (BrelAnimationController* c = p.AnimController()) c->Speed(5.0f);
     p.SetWaiting(false);
+    p.LogEvent("the passer-by walks the next leg");
     m_nDropFrame = 0;
   }
   void Update(float /*dt*/) override {

@@ -29,6 +29,7 @@ class CScubaBoy_Diving : public CMapNpcAction {
     m_fTimeLeft = 10.0f;
     m_strSavedSurface = Diver(*this).Surface();
     Diver(*this).PlayAnimation("noaction_P", true, 5.0f);
+    Diver(*this).LogEvent("the diver dives");
   }
   void Update(float dt) override {
     CScubaBoy& d = Diver(*this);

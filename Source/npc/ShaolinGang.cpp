@@ -21,6 +21,7 @@ class CGang_DropItem : public CMapNpcAction {
   void Enter() override {
     CShaolinGang& g = Gang(*this);
     g.SetStrike(CShaolinGang::kStriking);
+    g.LogEvent("the gang strikes");
     if (IActorBall* ball = g.Context().ball) {
       if (auto* real = dynamic_cast<CBall*>(ball)) real->ClearKickState();
       ball->SetSuperDrift(100.0f, 0.0f, 2, nullptr);

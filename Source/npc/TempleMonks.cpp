@@ -566,6 +566,7 @@ class CSleepMonk_Kongfu : public CTimedAction {
   void Enter() override {
     m_fTimeLeft = 60.0f;
     Npc()->PlayAnimation("kongfu_01", true, 5.0f);
+    Npc()->LogEvent("the sleeping monk fights");
   }
   void Update(float dt) override {
     m_fTimeLeft -= dt;

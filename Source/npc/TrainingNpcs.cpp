@@ -52,6 +52,7 @@ void CCoach::UpdateNpc(float dt) {
       m_bBubbleShown = 1;
       PlayAnimation("tr_jiaolianA_2", true, 1.0f);
       Say(m_nTipId);
+      LogEvent(("gives tip " + std::to_string(m_nTipId)).c_str());
     }
     if (m_nTipCounter == kTalkSteps) {
       m_bBubbleShown = 0;

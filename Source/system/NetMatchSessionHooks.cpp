@@ -20,6 +20,7 @@
 #include "net/client/GameClient.h"
 #include "net/client/RoomHandlers.h"
 #include "net/lockstep/MatchComm.h"
+#include "npc/MapNpcGroup.h"
 #include "system/FpuMode.h"
 #include "system/GameApp.h"
 #include "system/GameSystem.h"
@@ -268,6 +269,11 @@ bool CNetMatchSessionHooks::BeginMatch() {
   setup.items = ModeMatchItems(kind, MatchSetupOfKind(kind), ComputerPlayersOfKind(kind), &slots);
   setup.looks = MatchPlayerLooks(MatchSetupOfKind(kind), ComputerPlayersOfKind(kind), &slots);
 
+  // The room's map; 65535 asks the world for one of the match maps (drawn
+  // alike on every client).
+  const int32_t roomMap = MatchSetupOfKind(kind).mapId;
+  setup.mapId = roomMap == 0xFFFF ? -1 : roomMap;
+  if (setup.mapId == -1) setup.mapList = g_pGameDataManager->m_aMapLists[1];
   setup.ownId = static_cast<int32_t>(m_pClient->GetLocalPlayerId());
   setup.fps = Fps();
   setup.seed = m_pClient->MatchRandom().GetSeed();
@@ -299,6 +305,10 @@ bool CNetMatchSessionHooks::BeginMatch() {
   mode->EnterMatch();
   IMatchWorldBuilder* own = mode->WorldBuilder();
   if (!mode->CreateWorld(setup, own ? *own : m_builder)) return false;
+  // The map NPCs' statistics go to the room (a replay sends nothing).
+  m_npcEvents.SetClient(IsReplay() ? nullptr : m_pClient);
+  for (size_t i = 0; i < mode->World().ActorCount(); ++i)
+    if (auto* npcs = dynamic_cast<CMapNpcGroup*>(&mode->World().Actor(i))) npcs->SetEventSink(&m_npcEvents);
   // The match's scene, cameras, markers and actor queries; the scene is
   // the current one while the match runs.
   if (CModePresentation* p = mode->BuildPresentation()) {
@@ -320,6 +330,18 @@ bool CNetMatchSessionHooks::BeginMatch() {
   BREL_Print("match started: mode %d, %u players, %u computer players, %d frames\n", kind, people,
              static_cast<uint32_t>(mode->Setup().slots.size()) - people, mode->World().Plan().matchFrames);
   return true;
+}
+
+void CNpcEventSender::SendStatistic(int roomCommand, const SStatRecord& record) {
+  if (m_pClient == nullptr) return;
+  const uint32_t words[3] = {static_cast<uint32_t>(record.statId), static_cast<uint32_t>(record.value),
+                             static_cast<uint32_t>(record.frame) | static_cast<uint32_t>(record.kind) << 16};
+  if (roomCommand == 23)
+    m_pClient->RoomCommandStream().SendRoomCommand23(words);
+  else
+    m_pClient->RoomCommandStream().SendNpcEvent(words);
+  BREL_Print("NPC statistic sent as room command %d: kind %u, value %d, frame %u\n", roomCommand == 23 ? 23 : 22,
+             static_cast<unsigned>(record.kind), record.value, static_cast<unsigned>(record.frame));
 }
 
 void CNetMatchSessionHooks::OnMatchReturned(int32_t result) {

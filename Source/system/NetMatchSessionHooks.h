@@ -13,6 +13,7 @@
 // worker thread.
 #include <cstdint>
 
+#include "actor/Player.h"
 #include "game/SceneUpdater.h"
 #include "mode/GameModeBase.h"
 #include "net/client/GameClientBase.h"
@@ -27,6 +28,18 @@ class CGameClient;
 class CProgramWorldBuilder : public IMatchWorldBuilder {
  public:
   void Build(CMatchWorld& /*world*/, const SMatchSetup& /*setup*/) override {}
+};
+
+// Where the map NPCs' statistics go: to the room as its command (22 for
+// NPC events), each one logged.
+class CNpcEventSender : public IPlayerEventSink {
+ public:
+  void SetClient(CGameClient* client) { m_pClient = client; }
+  void SendStatistic(int roomCommand, const SStatRecord& record) override;
+  void MatchEvent(int32_t, bool) override {}
+
+ private:
+  CGameClient* m_pClient = nullptr;
 };
 
 class CNetMatchSessionHooks : public IMatchLinkGame, public ISceneStepHost, public IMatchTaskRunner {
@@ -94,6 +107,7 @@ class CNetMatchSessionHooks : public IMatchLinkGame, public ISceneStepHost, publ
   CGameClient* m_pClient = nullptr;
   BrelScene* m_pMatchScene = nullptr;  // the running match's (its presentation owns it)
   CProgramWorldBuilder m_builder;
+  CNpcEventSender m_npcEvents;
   CChannelListener m_listeners[3];
   uint32_t m_ruleCode = 0;
   uint32_t m_nPlaybackFrames = 0;

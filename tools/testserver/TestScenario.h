@@ -108,6 +108,7 @@ struct TestScenario {
   bool frameClock = false;    // a tick without commands still is a frame
   int matchStartDelayMs = 0;  // the start waits this long after the N-th join
   int roomSize = 2;           // the user limit of the room info (room_ready)
+  int roomMap = 1;            // the map id of the room info's settings
   uint32_t matchSeed = 1;
   uint8_t matchPeerToPeer = 0;
   int frameTickMs = 100;

@@ -613,6 +613,16 @@ std::vector<uint8_t> CTestServer::OnlineInfo(const Peer& peer, int32_t character
   put32(348, c.assists);
   put32(372, static_cast<uint32_t>(c.manner));
   put32(424, static_cast<uint32_t>(c.club));
+  // What the character wears in the action and item slots (positions 13 to
+  // 19): the shop's live state once it was loaded, else the scenario's.
+  auto wear = [&](uint32_t itemId, int16_t position) {
+    if (position >= 13 && position <= 19) put32(168 + 4 * static_cast<size_t>(position), itemId);
+  };
+  if (auto shop = m_shopCharacters.find(character); shop != m_shopCharacters.end() && shop->second.loaded) {
+    for (const auto& [serial, item] : shop->second.items) wear(item.itemId, item.position);
+  } else if (auto own = m_scenario.items.find(character); own != m_scenario.items.end()) {
+    for (const TestScenario::Item& item : own->second) wear(item.itemId, item.position);
+  }
   return b;
 }
 
@@ -820,7 +830,7 @@ void CTestServer::CreateRoom(CNetSocketLink* link, Peer& peer, const uint8_t* bo
 // the server keeps itself: map 1, normal mode).
 void CTestServer::SendRoomInfo(CNetSocketLink* link, uint16_t key, const RoomState& room) {
   const std::vector<uint8_t> settings =
-      room.made ? room.settings : Body().Put<int16_t>(1).Put<uint16_t>(1).bytes;
+      room.made ? room.settings : Body().Put<int16_t>(static_cast<int16_t>(m_scenario.roomMap)).Put<uint16_t>(1).bytes;
   Send(link, BREL_G2B2F2C_ROOM_ROOMINFO,
        Body()
            .Zeros(4)

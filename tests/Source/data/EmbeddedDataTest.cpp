@@ -98,10 +98,17 @@ TEST_F(EmbeddedDataTest, EveryTableLoadsAndAgrees) {
   EXPECT_EQ(m.m_mapItemAutoDropTypes.at(1).size(), 10u);
 
   // Maps.
-  ASSERT_EQ(m.m_mapMaps.size(), 9u);
+  ASSERT_EQ(m.m_mapMaps.size(), 10u);
   EXPECT_EQ(m.m_mapMaps.at(3).Name, "Shaolin Monastery");
   EXPECT_EQ(m.m_mapMaps.at(9).Name, "Grand Coliseum");
+  EXPECT_EQ(m.m_mapMaps.at(10).Name, "Training Ground");
   EXPECT_EQ(m.m_mapMaps.at(1).Location, "./Resource/map/default/");
+  // Every map's folder holds its description and its common crowd.
+  for (const auto& [id, map] : m.m_mapMaps) {
+    const std::string folder = std::string(YB_SOURCE_DIR) + "/" + std::string(map.Location);
+    EXPECT_TRUE(std::filesystem::exists(folder + "xml/map_2.xml")) << id;
+    EXPECT_TRUE(std::filesystem::exists(folder + "xml/CommonSpectators.xml")) << id;
+  }
   for (const auto& list : m.m_aMapLists) {
     EXPECT_FALSE(list.empty());
     for (int32_t id : list) EXPECT_EQ(m.m_mapMaps.count(id), 1u) << id;

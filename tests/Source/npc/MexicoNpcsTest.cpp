@@ -437,9 +437,8 @@ TEST_P(SampleMaps, TwoClientsAgreeAcrossRollback) {
   auto* npcs = dynamic_cast<CMapNpcGroup*>(a.mode.World().FindActor(EMatchActorKind::MapNpcs, 0));
   ASSERT_NE(npcs, nullptr);
   EXPECT_EQ(static_cast<size_t>(npcs->Size()), map.m_mapNpcs.size());
-  // The beach map's crowd sits with them.
-  const auto* crowd = a.mode.World().FindActor(static_cast<EMatchActorKind>(5), 0);
-  EXPECT_EQ(crowd != nullptr, std::string(GetParam()).find("beach") != std::string::npos);
+  // Both maps' crowds sit with them (the temple's is the default pitch's).
+  EXPECT_NE(a.mode.World().FindActor(static_cast<EMatchActorKind>(5), 0), nullptr);
   CActorInputGenerator gen(13);
   SMatchFrameInput input;
   for (uint32_t f = 1; f <= 900; ++f) {

@@ -220,6 +220,29 @@ TEST_F(InSource, MissionNpcsWearNameLabels) {
   mission->ExecuteCommand(SActorCommand{kActTalk});
   shown.AfterStep(c.mode.World());
   EXPECT_FALSE(speech->IsShown());
+  // EFFECT shows its screen effect from a confirmed step (a predicted one
+  // shows nothing); the next one takes its place, an empty one only clears.
+  SActorCommand effect;
+  effect.command = kActEffect;
+  for (const char16_t* name : {u"eff_star", u"eff_ring"}) {
+    effect.text = BrelWString(name);
+    c.mode.World().Events().Begin(false);
+    mission->ExecuteCommand(effect);
+    shown.AfterConfirmedStep(c.mode.World());
+    EXPECT_EQ(shown.ScriptEffect() != nullptr, name != std::u16string(u"eff_star"));
+    c.mode.World().Events().Begin(true);
+    mission->ExecuteCommand(effect);
+    shown.AfterConfirmedStep(c.mode.World());
+    ASSERT_NE(shown.ScriptEffect(), nullptr);
+    // Under the HUD root.
+    ASSERT_NE(shown.ScriptEffect()->GetParent(), nullptr);
+    EXPECT_EQ(static_cast<const void*>(shown.ScriptEffect()->GetParent()->GetParent()), static_cast<const void*>(&hud));
+    EXPECT_EQ(shown.OneShotsMade().back(), yb::Utf16ToUtf8(name));
+  }
+  c.mode.World().Events().Begin(true);
+  mission->ExecuteCommand(SActorCommand{kActEffect});
+  shown.AfterConfirmedStep(c.mode.World());
+  EXPECT_EQ(shown.ScriptEffect(), nullptr);
   // No label over the other NPCs.
   EXPECT_EQ(shown.LabelOf(c.Npcs()->FindByName("BackAunt")->GroupId()), nullptr);
   const int32_t id = npc->GroupId();

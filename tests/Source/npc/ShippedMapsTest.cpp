@@ -37,6 +37,7 @@ TEST_F(InSource, EveryShippedMapRunsItsNpcsInStep) {
       {3, {{"ShaolinGang", "ChiefMonk", "DefenceMonk", "MonkShooter", "TraningMonk", "SleepMonk"}, 0}},
       {6, {{"BackAunt", "BicycleRider", "Couple", "SlipBoy", "TourShip", "BigMama"}, 1}},
       {7, {{"BigMama"}, 1}},
+      {10, {{"Coach", "Ballman", "Passers", "Passers"}, 0}},
   };
   for (const auto& [id, entry] : maps) {
     SCOPED_TRACE("map " + std::to_string(id));

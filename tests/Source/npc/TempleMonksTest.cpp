@@ -256,7 +256,7 @@ TEST_F(Temple, TrainingMonkSpotsJumpsAndHits) {
   Load({"TraningMonk"});
   auto& monk = Get<CTraningMonk>("TraningMonk");
   EXPECT_EQ(monk.Spots().size(), 3u);
-  EXPECT_EQ(monk.DropPool(), (std::vector<int32_t>{6001, 6004, 6004}));
+  EXPECT_EQ(monk.DropPool(), (std::vector<int32_t>{6001, 6004, 6004, 7001, 7001}));
   EXPECT_NEAR(NpcFlatDistance(monk.Position(), monk.CurrentSpot().position), 0.0f, 1e-4f);
   // A ball 1.3 above his feet passes over him.
   monk.UpdateWorldMatrix();
