@@ -229,7 +229,7 @@ bool CTestServer::OnCommunityRequest(uint16_t id, const uint8_t* body, uint32_t 
           m.delivered = true;
           m_scenario.items[me].push_back(m.item);
           Log("gift %u of mail %u handed to %d", m.item.serial, mail, me);
-          Send(link, kRecvItemOk, Body().Zeros(4).Put<uint32_t>(mail).Raw(ItemBlock(m.item)).bytes);
+          Send(link, kRecvItemOk, Body().Zeros(4).Put<uint32_t>(mail).Raw(ItemBlock(OwnedItem::Of(m.item))).bytes);
         }
       }
       return true;
