@@ -3,6 +3,7 @@
 // (information, members, message board) between the clients logged in.
 // Everything lives in memory for the server's run.
 #include <algorithm>
+#include <set>
 #include <ctime>
 
 #include "Platform/ByteOrder.h"
@@ -135,6 +136,27 @@ bool CTestServer::OnCommunityRequest(uint16_t id, const uint8_t* body, uint32_t 
         Body b;
         b.Put<uint16_t>(channel).Zeros(2).Put<int32_t>(me).Text64(NameOf(me)).Put<uint8_t>(body[6]).Zeros(3);
         Send(other, BREL_CHAT2F2C_MSG_LOBBYWITHOUTROOM, Terminated(b, text).bytes);
+      }
+      return true;
+    }
+    case 0x303a: {  // a line to a list of players (the room's): to each of them on line, by player or character id
+      if (length < 8) return true;
+      const uint16_t count = yb::LoadLE<uint16_t>(body + 4);
+      const uint32_t textAt = 8u + 4u * count;
+      if (count > 6 || textAt > length) return true;
+      const std::u16string text = TextAt(body, length, textAt, 127);
+      std::set<CNetSocketLink*> sent;
+      for (uint16_t i = 0; i < count; ++i) {
+        const uint32_t id = yb::LoadLE<uint32_t>(body + 8 + 4 * i);
+        for (auto& [other, p] : m_peers) {
+          if (!p.loggedIn || p.dead || p.role != Role::FrontEnd || id == 0) continue;
+          if (p.player != id && static_cast<uint32_t>(CharacterOfPeer(p)) != id) continue;
+          if (!sent.insert(other).second) continue;
+          Log("room chat from %d to %d", me, CharacterOfPeer(p));
+          Body b;
+          b.Zeros(4).Put<int32_t>(me).Text64(NameOf(me)).Put<uint8_t>(body[7]).Zeros(3);
+          Send(other, BREL_CHAT2F2C_MSG, Terminated(b, text).bytes);
+        }
       }
       return true;
     }
