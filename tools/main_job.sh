@@ -58,25 +58,35 @@ trap cleanup EXIT
 # links except the settings, which make a match of two 20-second halves
 # with a 4-second break (the client runs from its own folder, so the copy
 # is what it reads).
-RUN=$WORK/install
-mkdir -p "$RUN"
-for f in "$BIN"/*; do
-  name=$(basename "$f")
-  [ "$name" = Resource ] && continue
-  [ "$name" = console.html ] && continue
-  ln "$f" "$RUN/$name" 2>/dev/null || cp -a "$f" "$RUN/$name"
-done
+# YB_MAIN_JOB_SECOND_SCRIPT starts a second client beside the first, from
+# its own copy and settings folder, with that input script; its console log
+# must show each line of YB_MAIN_JOB_SECOND_WANTS.
+make_install() {
+  local run=$1
+  mkdir -p "$run"
+  for f in "$BIN"/*; do
+    name=$(basename "$f")
+    [ "$name" = Resource ] && continue
+    [ "$name" = console.html ] && continue
+    ln "$f" "$run/$name" 2>/dev/null || cp -a "$f" "$run/$name"
+  done
+  mkdir -p "$run/Resource/xml"
+  for f in "$RES"/*; do
+    [ "$(basename "$f")" = xml ] || ln -s "$f" "$run/Resource/$(basename "$f")"
+  done
+  for f in "$RES"/xml/*; do
+    [ "$(basename "$f")" = setting.xml ] || ln -s "$f" "$run/Resource/xml/$(basename "$f")"
+  done
+  sed -e 's/name="periodTime" value="[0-9]*"/name="periodTime" value="20"/' \
+      -e 's/name="halfTime" value="[0-9]*"/name="halfTime" value="4"/' \
+      "$RES/xml/setting.xml" > "$run/Resource/xml/setting.xml"
+}
 RES=$(readlink -f "$BIN/Resource")
-mkdir -p "$RUN/Resource/xml"
-for f in "$RES"/*; do
-  [ "$(basename "$f")" = xml ] || ln -s "$f" "$RUN/Resource/$(basename "$f")"
-done
-for f in "$RES"/xml/*; do
-  [ "$(basename "$f")" = setting.xml ] || ln -s "$f" "$RUN/Resource/xml/$(basename "$f")"
-done
-sed -e 's/name="periodTime" value="[0-9]*"/name="periodTime" value="20"/' \
-    -e 's/name="halfTime" value="[0-9]*"/name="halfTime" value="4"/' \
-    "$RES/xml/setting.xml" > "$RUN/Resource/xml/setting.xml"
+RUN=$WORK/install
+make_install "$RUN"
+SECOND=${YB_MAIN_JOB_SECOND_SCRIPT:-}
+RUN2=$WORK/install2
+[ -n "$SECOND" ] && make_install "$RUN2"
 
 # The login port: the first server line of server.cfg; with
 # YB_MAIN_JOB_FREE_PORT=1 a free one, written into the copy's server.cfg
@@ -96,15 +106,30 @@ for _ in $(seq 1 100); do
 done
 [ -s "$WORK/port" ] || { echo "main job: the test server did not start on port $PORT" >&2; cat "$WORK/server.log" >&2; exit 1; }
 if [ "$PORT" = 0 ]; then
-  rm -f "$RUN/server.cfg"
-  awk -v port="$(cat "$WORK/port")" 'NR > 1 && $3 != "" && !done { $3 = port; done = 1 } { print }' \
-    "$BIN/server.cfg" > "$RUN/server.cfg"
+  for run in "$RUN" ${SECOND:+"$RUN2"}; do
+    rm -f "$run/server.cfg"
+    awk -v port="$(cat "$WORK/port")" 'NR > 1 && $3 != "" && !done { $3 = port; done = 1 } { print }' \
+      "$BIN/server.cfg" > "$run/server.cfg"
+  done
 fi
 
 # The remembered login settings go to a folder of this run, not the user's.
+SECOND_PID=
+if [ -n "$SECOND" ]; then
+  (cd "$RUN2" && XDG_CONFIG_HOME=$WORK/config2 YB_INPUT_SCRIPT=$SECOND exec timeout "$LIMIT" ./launcher ./yardball \
+    > "$WORK/client2.log" 2>&1) &
+  SECOND_PID=$!
+fi
 cd "$RUN"
 XDG_CONFIG_HOME=$WORK/config YB_INPUT_SCRIPT=$SCRIPT timeout "$LIMIT" ./launcher ./yardball 2>&1 | tee "$WORK/client.log"
 status=${PIPESTATUS[0]}
+if [ -n "$SECOND_PID" ]; then
+  wait "$SECOND_PID"
+  status2=$?
+  [ "$status" -eq 0 ] && status=$status2
+  echo "--- second client"
+  cat "$WORK/client2.log"
+fi
 echo "--- test server"
 cat "$WORK/server.log"
 # The console log stays in the installation folder for a look afterwards.
@@ -120,6 +145,22 @@ fi
 for want in "${wants[@]}"; do
   grep -q -- "$want" <<<"$CONSOLE" || missing+=("$want")
 done
+# A second client's wanted lines; there and in YB_MAIN_JOB_SERVER_WANTS (the
+# test server's log) a line starting with "!" must not appear.
+check_wants() {
+  local file=$1 text=$2 label=$3 line
+  [ -n "$file" ] || return 0
+  while IFS= read -r line; do
+    case "$line" in
+      '' | '#'*) ;;
+      '!'*) grep -q -- "${line#!}" <<<"$text" && missing+=("$label must not show: ${line#!}") ;;
+      *) grep -q -- "$line" <<<"$text" || missing+=("$label: $line") ;;
+    esac
+  done <"$file"
+}
+[ -n "$SECOND" ] && check_wants "${YB_MAIN_JOB_SECOND_WANTS:-}" "$(sed 's/<[^>]*>//g' "$RUN2/console.html" 2>/dev/null)" \
+  "second client"
+check_wants "${YB_MAIN_JOB_SERVER_WANTS:-}" "$(cat "$WORK/server.log")" "test server"
 if [ "$status" -eq 0 ] && [ ${#missing[@]} -eq 0 ] && [ -n "${YB_MAIN_JOB_WANTS:-}" ]; then
   echo "main job: every line of $YB_MAIN_JOB_WANTS is in the console log"
   exit 0

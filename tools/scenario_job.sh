@@ -10,6 +10,11 @@ HERE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 export YB_MAIN_JOB_SCENARIO=$HERE/testserver/scenarios/$NAME.scn
 export YB_MAIN_JOB_SCRIPT=$HERE/testserver/scenarios/$NAME.script
 export YB_MAIN_JOB_WANTS=$HERE/testserver/scenarios/$NAME.wants
+# A second client (<name>.second.script and .second.wants) and the test
+# server's log (<name>.server.wants) where the scenario has them.
+S=$HERE/testserver/scenarios/$NAME
+[ -e "$S.second.script" ] && export YB_MAIN_JOB_SECOND_SCRIPT=$S.second.script YB_MAIN_JOB_SECOND_WANTS=$S.second.wants
+[ -e "$S.server.wants" ] && export YB_MAIN_JOB_SERVER_WANTS=$S.server.wants
 export YB_MAIN_JOB_SECONDS=${YB_MAIN_JOB_SECONDS:-240}
 export YB_MAIN_JOB_FREE_PORT=1
 exec "$HERE/main_job.sh" "$BUILD"

@@ -227,6 +227,13 @@ void CChatPanel::Relayout() {
   Update();
 }
 
+void CChatPanel::Place(int placement, bool shown) {
+  CChatPanel* chat = g_pGlobalGUI ? g_pGlobalGUI->GetChatPanel() : nullptr;
+  if (!chat) return;
+  chat->SetPlacement(placement);
+  g_pGlobalGUI->ShowPanel(0, shown);
+}
+
 void CChatPanel::ActivateInput(bool on) {
   if (!m_bInputPending) return;
   m_bChatOpen = m_bInputActive = on;

@@ -126,6 +126,10 @@ class CChatPanel : public CGlobalPanel {
   void ClearOutput();
   void ResetLists();
   void SetPlacement(int placement) { m_nPlacement = placement; }
+  // The screen that shows or hides the global chat panel gives its
+  // placement first (shown, the panel resets to it); nothing without the
+  // global GUI.
+  static void Place(int placement, bool shown);
 
   // Typed text.
   int ParseCommand(const std::u16string& input, std::u16string& text);

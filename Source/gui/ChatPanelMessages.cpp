@@ -399,6 +399,7 @@ void CChatPanel::AddMessage(uint32_t senderId, const std::u16string& name, const
   }
   std::u16string line;
   if (!FormatLine(name, text, type, extra, line)) return;
+  BREL_Print("chat line of type %d: %s\n", type, yb::Utf16ToUtf8(line).c_str());
   if (type == 6) {
     m_bYellingBar = true;
     auto* l = new SChatLine(BrelWString(line));

@@ -11,6 +11,7 @@
 #include "gui/FrontClient.h"
 #include "gui/hud/MatchPresentation.h"
 #include "mode/GameMode.h"
+#include "mode/GameModePresentation.h"
 #include "net/client/GameClient.h"
 #include "system/GameApp.h"
 #include "system/MouseCursor.h"
@@ -63,8 +64,7 @@ class CProgramChatServices : public IChatPanelServices {
     if (CStageRoom* room = Stage<CStageRoom>(GUI_STAGE_ROOM)) room->GetSlotMemberIds(ids);
     return Ids(ids);
   }
-  // The match screens hand their players' ids in through the room slots.
-  std::array<uint32_t, 6> MatchPlayerIds() override { return RoomSlotIds(); }
+  std::array<uint32_t, 6> MatchPlayerIds() override { return RunningPlayerIdsByTeam(); }
 
   void SendChatToPlayers(uint32_t n, const uint32_t* ids, const std::u16string& text, uint8_t bytes,
                          uint8_t type) override {

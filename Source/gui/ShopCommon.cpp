@@ -60,6 +60,9 @@ class CProgramShopClient : public IShopClient {
     if (g_pGameClient) g_pGameClient->SendRequestBalance(character);
   }
   int32_t PendingRequests() const override { return g_pGameClient ? g_pGameClient->m_nPendingRequests : 0; }
+  const std::map<uint32_t, SShopRecord>& ShopRecords() const override {
+    return g_pGameClient ? g_pGameClient->ShopRecords() : IShopClient::ShopRecords();
+  }
 
  private:
   static bool Mark(int32_t bit) {
@@ -70,6 +73,11 @@ class CProgramShopClient : public IShopClient {
 };
 
 }  // namespace
+
+const std::map<uint32_t, SShopRecord>& IShopClient::ShopRecords() const {
+  static const std::map<uint32_t, SShopRecord> none;
+  return none;
+}
 
 IShopClient& ProgramShopClient() {
   static CProgramShopClient client;

@@ -4,11 +4,14 @@
 // the current character they read and write, price texts, free bag keys,
 // texts of the string table and item icons.
 #include <cstdint>
+#include <initializer_list>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "data/AccountData.h"
 #include "data/ItemRecord.h"
+#include "net/client/MOGClientSample.h"  // SShopRecord
 
 namespace BRELGUI {
 class CEventArgs;
@@ -37,12 +40,25 @@ class IShopClient {
   virtual void SendRequestBalance(uint32_t character) = 0;
   // The pending-request word (0: nothing in flight).
   virtual int32_t PendingRequests() const = 0;
+  // The shops' contents the server sent, by shop id. They come right after
+  // the login, before any screen exists, so each shop screen takes its
+  // records from here when it opens.
+  virtual const std::map<uint32_t, SShopRecord>& ShopRecords() const;
 };
 
 // The program's client: the game client when it exists, else nothing.
 IShopClient& ProgramShopClient();
 
 namespace shop {
+
+// Hands a screen the kept shop records of its shop kinds (the low half of
+// the shop id), in shop id order.
+template <class Take>
+void TakeShopRecords(const IShopClient& client, std::initializer_list<uint32_t> kinds, Take&& take) {
+  for (const auto& [id, record] : client.ShopRecords())
+    for (uint32_t kind : kinds)
+      if ((id & 0xFFFFu) == kind) take(record);
+}
 
 // Pending-request bits.
 constexpr int32_t kPendingBuy = 0x1, kPendingDrop = 0x4, kPendingEquip = 0x8, kPendingUnload = 0x10,

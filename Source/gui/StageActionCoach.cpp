@@ -305,6 +305,7 @@ void CStageActionCoach::SetState(int state) {
       break;
     case 2:
     case 3:
+      TakeShopRecords(*m_pClient, {6}, [this](const SShopRecord& r) { OnShopInfo(r); });
       SetWidgetChildrenVisible("gui_actioncoach", true);
       ResetCoach();
       break;

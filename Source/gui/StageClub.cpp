@@ -441,8 +441,8 @@ void CStageClub::Enter() {
   if (m_bHasClub) {
     CWidget("gui_club_name").SetTextW(m_infos[club].Name());
     if (CChatPanel* chat = g_pGlobalGUI ? g_pGlobalGUI->GetChatPanel() : nullptr) {
-      chat->SetPlacement(CChatPanel::PLACE_CLUB);
-      g_pGlobalGUI->ShowPanel(0, true);
+      if (chat->Placement() != CChatPanel::PLACE_CLUB) m_nChatPlacementBefore = chat->Placement();
+      CChatPanel::Place(CChatPanel::PLACE_CLUB, true);
     }
   }
   Update();
@@ -479,6 +479,10 @@ void CStageClub::CloseRoutine() {
   if (OwnClub() != -1) Client().SendGuildScreen(static_cast<uint32_t>(OwnClub()), false);
   if (g_pGlobalGUI && g_pGlobalGUI->GetChatPanel() && BRELGUIX::IsExistentWidget("gui_chat_common")) {
     CWidget("gui_chatting").AddChild(CWidget("gui_chat_common"));
+    CChatPanel* chat = g_pGlobalGUI->GetChatPanel();
+    // The screen it returns to may have placed the panel already.
+    if (chat->Placement() == CChatPanel::PLACE_CLUB)
+      chat->SetPlacement(m_nChatPlacementBefore >= 0 ? m_nChatPlacementBefore : CChatPanel::PLACE_ROOMLIST);
     g_pGlobalGUI->ShowPanel(0, false);
   }
 }

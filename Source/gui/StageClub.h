@@ -339,6 +339,9 @@ class CStageClub : public CStage, public IStageClubEvents {
   IClubClient* m_pClient;
   std::vector<BRELGUI::CEventFunctor*> m_functors;
   bool m_bActive = false, m_bHasClub = false, m_bRefresh = false, m_bAccepted = false;
+  // The chat panel's placement before the club screen took it over; put
+  // back on leaving.
+  int m_nChatPlacementBefore = -1;
   int m_nListPos = 1, m_nListPosShown = 0;
   std::array<int32_t, 18> m_aIconCells{};  // the item each icon cell shows, -1 stale
   int32_t m_nSelectedRow = -1, m_nSelectedRowShown = -2;

@@ -283,6 +283,7 @@ void CStageCommonShop::PrepareWidgets() {
 }
 
 void CStageCommonShop::Open() {
+  TakeShopRecords(*m_pClient, {1, 2, 7}, [this](const SShopRecord& r) { OnShopInfo(r); });
   ReadBalances();
   FillPriceOptions();
   const int selector = g_pGUISystem ? g_pGUISystem->m_nShopKind : 0;

@@ -290,6 +290,7 @@ void CStageItemStore::SetState(int state) {
       break;
     case 2:
     case 3:
+      TakeShopRecords(*m_pClient, {3}, [this](const SShopRecord& r) { OnShopList(r); });
       SetWidgetChildrenVisible("gui_itemstore", true);
       RefreshPage();
       ShowFirstFilledTab();

@@ -219,6 +219,8 @@ void CStageRoom::Init() {
 }
 
 void CStageRoom::SetState(int state) {
+  // Chat from the room goes to the room's members (placement 1).
+  CChatPanel::Place(CChatPanel::PLACE_ROOM, false);
   BREL_Print("CStageRoom:SetState %d\n", state);
   CStage::SetState(state);
   if (g_pGUISystem) {
@@ -252,6 +254,7 @@ void CStageRoom::SetState(int state) {
     SetWidgetVisible("gui_room_gi", false);
     m_bGameInfoOpen = 0;
     if (g_pGUISystem) g_pGUISystem->m_nFlags |= 1u << 25;
+    CChatPanel::Place(CChatPanel::PLACE_ROOM, true);
   }
   SetWidgetVisible("gui_room_event", false);
 }
@@ -329,6 +332,7 @@ void CStageRoom::ResumeCB() {
     }
     if (g_pGUISystem) g_pGUISystem->m_bReturnedFromMatch = true;
   }
+  if (g_pGUISystem && g_pGUISystem->m_nCurrentStage == kSlot) CChatPanel::Place(CChatPanel::PLACE_ROOM, true);
 }
 
 void CStageRoom::OnClose() {

@@ -5,6 +5,7 @@
 
 #include "Engine/app/BrelOutput.h"
 #include "gui/GUISystem.h"
+#include "gui/ChatPanel.h"
 #include "gui/GlobalGUI.h"
 #include "gui/GuiServices.h"
 #include "gui/StageLobbyClient.h"
@@ -203,7 +204,9 @@ void CStageRoomlist::SetupLabels(int lobbyKind) {
 }
 
 void CStageRoomlist::SetState(int state) {
-  if (g_pGlobalGUI) g_pGlobalGUI->ShowPanel(0, false);
+  // The list's own placement (the club screen's or the room's must not
+  // stick to the chat sent from here).
+  CChatPanel::Place(CChatPanel::PLACE_ROOMLIST, false);
   BREL_Print(1, "CStageRoomlist:SetState %d\n", state);
   CStage::SetState(state);
   const bool event = LobbyKind() == kEventKind;
@@ -250,7 +253,7 @@ void CStageRoomlist::SetState(int state) {
       break;
     case 20: {
       if (!event) {
-        if (g_pGlobalGUI) g_pGlobalGUI->ShowPanel(0, true);
+        CChatPanel::Place(CChatPanel::PLACE_ROOMLIST, true);
         SetWidgetVisible("gui_roomlist", true);
         SetWidgetChildrenVisible("gui_roomlist", false);
         SetWidgetVisible("gui_roomlist_bg", true);
@@ -289,7 +292,7 @@ void CStageRoomlist::SetState(int state) {
       break;
     }
     case 22:
-      if (g_pGlobalGUI) g_pGlobalGUI->ShowPanel(0, true);
+      CChatPanel::Place(CChatPanel::PLACE_ROOMLIST, true);
       SetWidgetVisible("gui_roomlist_pw", true);
       BRELGUIX::CWidget("gui_roomlist_pw_text").SetTextW(u"");
       BRELGUIX::CWidget("gui_roomlist_pw_enter").SetEnabled(false);

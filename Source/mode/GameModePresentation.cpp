@@ -48,6 +48,19 @@ const char* PhaseName(int32_t phase) {
 
 CActorQueries* RunningActorQueries() { return g_pRunningQueries; }
 
+std::array<uint32_t, 6> RunningPlayerIdsByTeam() {
+  std::array<uint32_t, 6> ids{};
+  if (const CActorQueries* q = RunningActorQueries()) {
+    int32_t pairs[3][2] = {};
+    q->ListPlayersByTeam(pairs, 3);
+    for (size_t i = 0; i < 3; ++i) {
+      ids[2 * i] = static_cast<uint32_t>(pairs[i][0]);
+      ids[2 * i + 1] = static_cast<uint32_t>(pairs[i][1]);
+    }
+  }
+  return ids;
+}
+
 namespace {
 
 // The embedded charge arrow (the match's groups may bring their own).

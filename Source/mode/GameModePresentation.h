@@ -11,6 +11,7 @@
 // the node tree (their own update stays off, the world step moves them),
 // the cameras and markers read the world and write nothing back, so a
 // client with and without it runs the same hash trace.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -164,3 +165,7 @@ SMapLoadSetup PresentedMapLoad(int32_t mapId, int32_t modeKind);
 // The running match's actor queries (null between matches): the items and
 // scripts of the match find actors and item targets through them.
 CActorQueries* RunningActorQueries();
+// The running match's players by team, as the match chat addresses them:
+// team 0 in places 0, 2 and 4, team 1 in 1, 3 and 5 (zeros between
+// matches and for empty places).
+std::array<uint32_t, 6> RunningPlayerIdsByTeam();

@@ -146,15 +146,7 @@ void COwnControlHost::SendQuickChat(int n) {
   CChatPanel* chat = MatchChat();
   if (chat == nullptr) return;
   const std::u16string text = short_messages::Read(n);
-  std::array<uint32_t, 6> ids{};
-  if (const CActorQueries* q = RunningActorQueries()) {
-    int32_t pairs[3][2] = {};
-    q->ListPlayersByTeam(pairs, 3);
-    for (int i = 0; i < 3; ++i) {
-      ids[static_cast<size_t>(2 * i)] = static_cast<uint32_t>(pairs[i][0]);
-      ids[static_cast<size_t>(2 * i + 1)] = static_cast<uint32_t>(pairs[i][1]);
-    }
-  }
+  const std::array<uint32_t, 6> ids = RunningPlayerIdsByTeam();
   const int bytes = static_cast<int>(((text.size() + 1) * 2) & 0xFF);
   const int r = chat->SendChat(11, text, bytes, ids);
   BREL_Print("own control: quick chat %d sent (%d)\n", n, r);

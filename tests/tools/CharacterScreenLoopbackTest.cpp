@@ -19,7 +19,7 @@ namespace {
 constexpr const char* kScenario =
     "account tester\npassword letmein\nplayer 4242\ncharacters 7001 -1 -1\nlast_slot 0\n"
     "character 7001 name Striker exp 1200 stars 5000 sex 1\n"
-    "item 7001 90001 1202 3 100\n"
+    "item 7001 90001 1202 3 100 1 0 0\n"  // a package still to open
     "item 7001 90002 601 12 100\nitem 7001 90003 602 12 101\nitem 7001 90004 601 12 104\n";
 
 class CharacterScreenLoopbackTest : public ProgramScreensTest {
@@ -122,6 +122,9 @@ TEST_F(CharacterScreenLoopbackTest, CharactersAreShownCreatedAndDeletedAndTheirI
   cloth->Update();
   ASSERT_EQ(cloth->CurrentPart(), 3);
   ASSERT_EQ(cloth->SelectedKey(), 100);
+  // The scenario's items arrive opened unless their line says not.
+  EXPECT_EQ(Me().m_mapInventory.at(90001).m_aBlock[35], 0);
+  EXPECT_NE(Me().m_mapInventory.at(90002).m_aBlock[35], 0);
   ASSERT_TRUE(GuiQuery::Click("gui_cloth_Open")) << GuiQuery::HitAtCentre("gui_cloth_Open");
   ASSERT_TRUE(Until([&] { return Me().m_mapInventory.at(90001).m_aBlock[35] != 0; })) << Log();
   cloth->Update();

@@ -165,12 +165,12 @@ bool TestScenario::Parse(const std::string& text, std::string& error) {
           return fail("bad character value \"" + k + " " + value + "\"");
       }
     } else if (key == "item") {
-      long long n[7] = {0, 0, 0, 0, 0, 1, 0};
-      const long long lo[7] = {1, 1, 0, 0, -32768, 1, 0};
-      const long long hi[7] = {0x7FFFFFFF, 0xFFFFFFFFll, 0xFFFFFFFFll, 19, 32767, 0xFFFF, 0xFFFFFFFFll};
-      bool ok = args.size() >= 5 && args.size() <= 7;
+      long long n[8] = {0, 0, 0, 0, 0, 1, 0, 1};
+      const long long lo[8] = {1, 1, 0, 0, -32768, 1, 0, 0};
+      const long long hi[8] = {0x7FFFFFFF, 0xFFFFFFFFll, 0xFFFFFFFFll, 19, 32767, 0xFFFF, 0xFFFFFFFFll, 1};
+      bool ok = args.size() >= 5 && args.size() <= 8;
       for (size_t i = 0; ok && i < args.size(); ++i) ok = ToInt(args[i], lo[i], hi[i], n[i]);
-      if (!ok) return fail("expected: item CHARACTER SERIAL ITEMID KIND POSITION [COUNT [MASK]]");
+      if (!ok) return fail("expected: item CHARACTER SERIAL ITEMID KIND POSITION [COUNT [MASK [OPENED]]]");
       Item item;
       item.serial = static_cast<uint32_t>(n[1]);
       item.itemId = static_cast<uint32_t>(n[2]);
@@ -178,6 +178,7 @@ bool TestScenario::Parse(const std::string& text, std::string& error) {
       item.position = static_cast<int16_t>(n[4]);
       item.count = static_cast<uint16_t>(n[5]);
       item.mask = static_cast<uint32_t>(n[6]);
+      item.opened = n[7] != 0;
       items[static_cast<int32_t>(n[0])].push_back(item);
     } else if (key == "community" && args.size() == 1 && (args[0] == "on" || args[0] == "off")) {
       community = args[0] == "on";

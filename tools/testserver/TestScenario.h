@@ -40,6 +40,7 @@ struct TestScenario {
     int16_t position = 100;
     uint16_t count = 1;
     uint32_t mask = 0;
+    bool opened = true;  // its counting has begun (a worn item's has)
   };
 
   // One way to buy an item in a shop: its price for an amount (days or

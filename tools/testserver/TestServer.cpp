@@ -559,17 +559,6 @@ bool CTestServer::OwnsCharacter(const Peer& peer, uint32_t id) const {
   return false;
 }
 
-std::vector<uint8_t> CTestServer::ItemBlock(const TestScenario::Item& item) {
-  std::vector<uint8_t> b(144, 0);
-  yb::StoreLE<uint32_t>(b.data(), item.serial);
-  yb::StoreLE<uint32_t>(b.data() + 4, item.itemId);
-  yb::StoreLE<uint16_t>(b.data() + 12, item.count);
-  b[14] = item.kind;
-  yb::StoreLE<uint32_t>(b.data() + 16, item.mask);
-  yb::StoreLE<int16_t>(b.data() + 20, item.position);
-  return b;
-}
-
 std::vector<uint8_t> CTestServer::CharacterBlock(int32_t id) const {
   const TestScenario::Character c = m_scenario.CharacterOf(id);
   std::vector<uint8_t> b(1096, 0);
@@ -723,7 +712,7 @@ void CTestServer::OnCharacterRequest(uint16_t id, const uint8_t* body, uint32_t 
     auto it = m_scenario.items.find(static_cast<int32_t>(character));
     if (own && it != m_scenario.items.end())
       for (const TestScenario::Item& item : it->second) {
-        list.Raw(ItemBlock(item));
+        list.Raw(ItemBlock(OwnedItem::Of(item)));
         ++count;
       }
     Send(

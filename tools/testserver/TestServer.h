@@ -156,6 +156,10 @@ class CTestServer {
     int16_t count = 1;
     uint16_t days = 0;
     bool opened = false;
+    uint32_t mask = 0;
+    static OwnedItem Of(const TestScenario::Item& i) {
+      return OwnedItem{i.serial, i.itemId, i.kind, i.position, static_cast<int16_t>(i.count), 0, i.opened, i.mask};
+    }
   };
   struct ShopCharacter {
     bool loaded = false;
@@ -164,12 +168,11 @@ class CTestServer {
     std::map<uint32_t, OwnedItem> items;
   };
   ShopCharacter& ShopStateOf(int32_t character);
-  std::vector<uint8_t> ItemBlock(const OwnedItem& item) const;
+  // The 144-byte block of an owned item (no attribute values).
+  static std::vector<uint8_t> ItemBlock(const OwnedItem& item);
   // The 464-byte block other players see of a client (its character).
   std::vector<uint8_t> OnlineInfo(const Peer& peer, int32_t character = -2) const;  // -2: its own
   std::vector<uint8_t> CharacterBlock(int32_t id) const;
-  // The 144-byte block of an owned item (no attribute values).
-  static std::vector<uint8_t> ItemBlock(const TestScenario::Item& item);
 
   // Chat, friends, mail and club pages between the clients logged in
   // (TestServerCommunity.cpp); false for a request it does not take.

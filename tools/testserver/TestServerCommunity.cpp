@@ -3,6 +3,7 @@
 // (information, members, message board) between the clients logged in.
 // Everything lives in memory for the server's run.
 #include <algorithm>
+#include <set>
 #include <ctime>
 
 #include "Platform/ByteOrder.h"
@@ -138,6 +139,27 @@ bool CTestServer::OnCommunityRequest(uint16_t id, const uint8_t* body, uint32_t 
       }
       return true;
     }
+    case 0x303a: {  // a line to a list of players (the room's): to each of them on line, by player or character id
+      if (length < 8) return true;
+      const uint16_t count = yb::LoadLE<uint16_t>(body + 4);
+      const uint32_t textAt = 8u + 4u * count;
+      if (count > 6 || textAt > length) return true;
+      const std::u16string text = TextAt(body, length, textAt, 127);
+      std::set<CNetSocketLink*> sent;
+      for (uint16_t i = 0; i < count; ++i) {
+        const uint32_t id = yb::LoadLE<uint32_t>(body + 8 + 4 * i);
+        for (auto& [other, p] : m_peers) {
+          if (!p.loggedIn || p.dead || p.role != Role::FrontEnd || id == 0) continue;
+          if (p.player != id && static_cast<uint32_t>(CharacterOfPeer(p)) != id) continue;
+          if (!sent.insert(other).second) continue;
+          Log("room chat from %d to %d", me, CharacterOfPeer(p));
+          Body b;
+          b.Zeros(4).Put<int32_t>(me).Text64(NameOf(me)).Put<uint8_t>(body[7]).Zeros(3);
+          Send(other, BREL_CHAT2F2C_MSG, Terminated(b, text).bytes);
+        }
+      }
+      return true;
+    }
     case 0x3064: {  // a whisper to a character by name
       const std::u16string name = TextAt(body, length, 4, 32);
       CNetSocketLink* target = LinkOfCharacter(CharacterByName(name));
@@ -229,7 +251,7 @@ bool CTestServer::OnCommunityRequest(uint16_t id, const uint8_t* body, uint32_t 
           m.delivered = true;
           m_scenario.items[me].push_back(m.item);
           Log("gift %u of mail %u handed to %d", m.item.serial, mail, me);
-          Send(link, kRecvItemOk, Body().Zeros(4).Put<uint32_t>(mail).Raw(ItemBlock(m.item)).bytes);
+          Send(link, kRecvItemOk, Body().Zeros(4).Put<uint32_t>(mail).Raw(ItemBlock(OwnedItem::Of(m.item))).bytes);
         }
       }
       return true;

@@ -55,16 +55,17 @@ CTestServer::ShopCharacter& CTestServer::ShopStateOf(int32_t character) {
   auto it = m_scenario.items.find(character);
   if (it != m_scenario.items.end())
     for (const TestScenario::Item& i : it->second)
-      c.items[i.serial] = OwnedItem{i.serial, i.itemId, i.kind, i.position, static_cast<int16_t>(i.count), 0, true};
+      c.items[i.serial] = OwnedItem::Of(i);
   return c;
 }
 
-std::vector<uint8_t> CTestServer::ItemBlock(const OwnedItem& item) const {
+std::vector<uint8_t> CTestServer::ItemBlock(const OwnedItem& item) {
   std::vector<uint8_t> b(144, 0);
   yb::StoreLE<uint32_t>(b.data(), item.serial);
   yb::StoreLE<uint32_t>(b.data() + 4, item.itemId);
   yb::StoreLE<int16_t>(b.data() + 12, item.count);
   b[14] = item.kind;
+  yb::StoreLE<uint32_t>(b.data() + 16, item.mask);
   yb::StoreLE<int16_t>(b.data() + 20, item.position);
   yb::StoreLE<uint16_t>(b.data() + 22, item.days);
   b[35] = item.opened ? 1 : 0;

@@ -1,6 +1,9 @@
 #include "gui/hud/InMatchPanels.h"
 
 #include "Engine/gui/GuiSystem.h"
+#include "gui/ChatPanel.h"
+#include "gui/GlobalGUI.h"
+#include "gui/TipsPanel.h"
 #include "gui/hud/InMatchScreens.h"
 #include "gui/hud/StageGameMessage.h"
 
@@ -20,6 +23,14 @@ void CInMatchPanels::Build() {
       root.SetRoot();
   }
   BuildInMatchScreens(*this);
+  // The chat panel and the tips go with the match GUI; the chat shows in
+  // its match placement (not over a replay), emptied of the menus' lines.
+  if (g_pGlobalGUI) {
+    g_pGlobalGUI->AttachRoot(root);
+    m_globalAttached = true;
+    CChatPanel::Place(CChatPanel::PLACE_MATCH, !m_host.IsReplay());
+    if (CChatPanel* chat = g_pGlobalGUI->GetChatPanel()) chat->ClearOutput();
+  }
 }
 
 void CInMatchPanels::Install(int slot, CStage* stage) {
@@ -58,6 +69,13 @@ void CInMatchPanels::Close() {
     s.visible = s.active = false;
   }
   m_noticeUp = false;
+  if (m_globalAttached && g_pGlobalGUI) {
+    if (CTipsPanel* tips = g_pGlobalGUI->GetTipsPanel()) tips->ClearTip();
+    g_pGlobalGUI->ShowPanel(0, false);
+    if (CChatPanel* chat = g_pGlobalGUI->GetChatPanel()) chat->ClearOutput();
+    g_pGlobalGUI->DetachRoot(BRELGUIX::CWidget(m_rootName));
+  }
+  m_globalAttached = false;
   if (m_ownRoot) {
     BRELGUIX::CWidget root(m_rootName);
     if (BRELGUI::CWindow* w = root.GetWindow()) {

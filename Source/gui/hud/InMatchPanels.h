@@ -74,6 +74,7 @@ class CInMatchPanels {
   IInMatchHost& m_host;
   std::array<SSlot, kSlots> m_slots;
   std::string m_rootName = "gui_hud_root";
+  bool m_globalAttached = false;  // the global GUI root hangs under the root
   bool m_ownRoot = false;
   bool m_noticeUp = false;
 };

@@ -22,6 +22,7 @@
 #include "game/Replay.h"
 #include "game/SceneUpdater.h"
 #include "gui/GUISystem.h"
+#include "gui/GlobalGUI.h"
 #include "gui/GuiServices.h"
 #include "loading/LoadingHost.h"
 #include "gui/hud/InMatchScreens.h"
@@ -882,7 +883,11 @@ const CPlayerPresentation* CMatchPresentation::PlayerPart(int32_t id) const {
   return it == m_players.end() ? nullptr : it->second.get();
 }
 
-int CMatchPresentation::CInput::OnKeyboardKeyUp(const BREL_UEvent& e) { return Panels() ? Panels()->OnKeyboardKeyUp(e) : 1; }
+// The global panels (the chat's Enter, the tips) come before the match's.
+int CMatchPresentation::CInput::OnKeyboardKeyUp(const BREL_UEvent& e) {
+  if (g_pGlobalGUI && g_pGlobalGUI->OnKeyboardKeyUp(e) == 0) return 0;
+  return Panels() ? Panels()->OnKeyboardKeyUp(e) : 1;
+}
 int CMatchPresentation::CInput::OnKeyboardKeyDown(const BREL_UEvent& e) {
   return Panels() ? Panels()->OnKeyboardKeyDown(e) : 1;
 }
@@ -898,4 +903,7 @@ int CMatchPresentation::CInput::OnMouseDragEnd(const BREL_UEvent& e) { return Pa
 int CMatchPresentation::CInput::OnMouseWheelRoll(const BREL_UEvent& e) {
   return Panels() ? Panels()->OnMouseWheelRoll(e) : 1;
 }
-int CMatchPresentation::CInput::OnMouseClick(const BREL_UEvent& e) { return Panels() ? Panels()->OnMouseClick(e) : 1; }
+int CMatchPresentation::CInput::OnMouseClick(const BREL_UEvent& e) {
+  if (g_pGlobalGUI && g_pGlobalGUI->OnMouseClick(e) == 0) return 0;
+  return Panels() ? Panels()->OnMouseClick(e) : 1;
+}

@@ -112,6 +112,10 @@ class CGameClientBase : public MOGClientSample, public SGameClientFlags, public 
   bool IsEventTaskScheduled() const { return m_bEventTaskScheduled != 0; }
   CNetEventTask& GetNetEventTask() { return *m_upNetEventTask; }
   CInventoryHandlers& InventoryHandlers() { return *m_upInventory; }
+  // The shops' contents as the server last sent them, by shop id. They
+  // arrive right after the login, before the shop screens exist, and
+  // outlive the handlers (rebuilt with the GUI state).
+  const std::map<uint32_t, SShopRecord>& ShopRecords() const { return m_shopRecords; }
   CCommunityHandlers& CommunityHandlers() { return *m_upCommunity; }
   CCharacterHandlers& CharacterHandlers() { return *m_upCharacters; }
   CLoginHandlers& LoginHandlers() { return *m_upLogin; }
@@ -421,6 +425,7 @@ class CGameClientBase : public MOGClientSample, public SGameClientFlags, public 
   std::unique_ptr<CItemRequests> m_upItemRequests;
   std::unique_ptr<CSampleCharacterRequests> m_upCharacterRequests;
   std::unique_ptr<CInventoryHandlers> m_upInventory;
+  std::map<uint32_t, SShopRecord> m_shopRecords;
   std::unique_ptr<CCommunityHandlers> m_upCommunity;
   std::unique_ptr<CCharacterHandlers> m_upCharacters;
   std::unique_ptr<CLoginHandlers> m_upLogin;

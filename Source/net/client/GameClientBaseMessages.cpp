@@ -389,4 +389,7 @@ void CGameClientBase::OnCharacterItem(uint32_t characterId, const SInventoryItem
 void CGameClientBase::OnCharacterItemListEnd(uint32_t characterId) {
   Inv().OnCharacterItemListEnd(characterId);
 }
-void CGameClientBase::OnShopInfo(const SShopRecord& shop) { Inv().OnShopInfo(shop); }
+void CGameClientBase::OnShopInfo(const SShopRecord& shop) {
+  m_shopRecords[shop.shopId] = shop;
+  Inv().OnShopInfo(shop);
+}

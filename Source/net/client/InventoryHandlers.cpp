@@ -147,7 +147,8 @@ void CInventoryHandlers::OnMSG_VORA_DB2B2F2C_BUYITEM_OK(uint32_t character, int8
   SCharacterRecord* r = CheckCharacter(character, "OnGameBuyItemOK");
   if (!r || !CheckItemKind(character, payload.block, "OnGameBuyItemOK")) return;
   SInventoryItem item = MakeItem(payload);
-  BREL_Print("Buy item success!ItemID:%d\n", static_cast<int>(CItemBlock(item.m_aBlock).ItemId()));
+  BREL_Print("Buy item success!ItemID:%d; currency %d, balance %u\n", static_cast<int>(CItemBlock(item.m_aBlock).ItemId()),
+             static_cast<int>(currency), balance);
   AddItem(*r, item);
   CDeferredEventText t(0);
   t.I(character).U(static_cast<uint32_t>(static_cast<int32_t>(currency))).U(b).I(c).U(balance);

@@ -34,6 +34,8 @@ struct CShopRecorder : IShopClient {
   void SendGetCharIdByName(const std::u16string& name) override { Note("charid " + std::string(name.begin(), name.end())); }
   void SendRequestBalance(uint32_t character) override { Note("balance " + S(character)); }
   int32_t PendingRequests() const override { return pending; }
+  std::map<uint32_t, SShopRecord> records;  // what the server sent before the screen opened
+  const std::map<uint32_t, SShopRecord>& ShopRecords() const override { return records; }
   std::vector<std::string> Take() {
     std::vector<std::string> out;
     out.swap(sent);

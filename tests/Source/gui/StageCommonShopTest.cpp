@@ -36,6 +36,21 @@ class StageCommonShopTest : public ShopScreenTest {
   CStageCommonShop* screen = nullptr;
 };
 
+TEST_F(StageCommonShopTest, OpeningTakesTheShopRecordsKeptBeforeTheScreenExisted) {
+  AddItem(1230, 2, 4, {{0, "1200/7"}});
+  AddItem(1240, 2, 4, {{0, "1000/7"}});
+  client.records[1] = Record(1, {{1230, 100, 3}});
+  client.records[3] = Record(3, {{1240, 100, 3}});  // the item store's, not this screen's
+  OpenShop();
+  EXPECT_EQ(Ids(0, 2, 0), (std::vector<uint32_t>{1230}));
+  EXPECT_EQ(screen->Prices(0).count(1240), 0u);
+  // Opened again after a newer record: the newer one holds.
+  client.records[1] = Record(1, {{1240, 100, 3}});
+  gui->OpenStage(7, 4);
+  OpenShop();
+  EXPECT_EQ(Ids(0, 2, 0), (std::vector<uint32_t>{1240}));
+}
+
 TEST_F(StageCommonShopTest, GoodsListsGroupColourFamiliesByMarkAndALaterRecordReplacesThem) {
   AddItem(1230, 2, 4, {{0, "1200/7;3000/30"}});
   AddItem(1231, 2, 4);

@@ -84,6 +84,23 @@ TEST_F(RoomTest, TheProgramsClientHandsOutTheRealRoomScreen) {
   EXPECT_TRUE(global->GetChatPanel()->m_bInputPending);
 }
 
+// Each screen gives the chat panel its own placement: the room's sends to
+// the room's members, the room list's to the channel; a club visit does
+// not stick to the list's.
+TEST_F(RoomTest, TheRoomAndTheRoomListPlaceTheChatPanel) {
+  CChatPanel* chat = global->GetChatPanel();
+  ASSERT_NE(chat, nullptr);
+  EnterAsCaptain();
+  EXPECT_EQ(chat->Placement(), CChatPanel::PLACE_ROOM);
+  EXPECT_TRUE(chat->IsVisible());
+  gui->OpenStage(4, 0);  // the camera flies in: hidden until the room shows
+  EXPECT_FALSE(chat->IsVisible());
+  chat->SetPlacement(CChatPanel::PLACE_CLUB);
+  gui->OpenStage(3, 20);
+  EXPECT_EQ(chat->Placement(), CChatPanel::PLACE_ROOMLIST);
+  EXPECT_TRUE(chat->IsVisible());
+}
+
 TEST_F(RoomTest, MembersComeAndGoAndTheCaptainChanges) {
   EnterAsCaptain(4);
   Join(1, 1, 200, u"Bob");

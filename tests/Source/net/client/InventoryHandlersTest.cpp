@@ -161,7 +161,7 @@ TEST(InventoryHandlersTest, RepliesAgainstTheAccount) {
          EXPECT_EQ(f.Attrs(500), (std::set<uint16_t>{3, 9}));
          EXPECT_EQ(f.pending & PENDING_BUY, 0);
        },
-       {}, {"0@7@1@30@5@900@3@9@rec"}, "Buy item success!ItemID:1202"},
+       {}, {"0@7@1@30@5@900@3@9@rec"}, "Buy item success!ItemID:1202; currency 1, balance 900"},
       {"buy for the second character updates its record", nullptr, 0x8003, Buy(8, 500),
        [](Fx& f) {
          EXPECT_FALSE(f.Has(500));
