@@ -311,7 +311,15 @@ def layout_images():
             for n in names:
                 if "%" not in n:
                     sets.setdefault(s, {}).setdefault(n, (64.0, 64.0))
+    for s, names in COMPLETED.items():
+        for n in names:
+            sets.setdefault(s, {}).setdefault(n, (48.0, 64.0))
     return sets
+
+
+# Cells the code names by completing a prefix at run time ("set:S image:" +
+# a number), which no literal shows whole.
+COMPLETED = {"practice_01": [str(d) for d in range(10)]}  # the practice goal digits
 
 
 def colour_of(name):
@@ -420,6 +428,22 @@ def picture(cv, set_name, image, x, y, w, h, base):
     when the name asks for none (the plain panel and its digits stay)."""
     low = image.lower()
     cx, cy, r = x + w / 2, y + h / 2, min(w, h) / 2 - 2
+    if set_name == "tutorial_01":  # a book page: paper with a rim
+        cv.rect(x, y, x + w, y + h, (250, 244, 225, 255))
+        cv.frame(x, y, x + w, y + h, (150, 120, 80, 255), 2)
+        return True
+    if set_name == "tutorial_02":  # a page's picture: the drill on a pitch
+        cv.vgrad(x, y, x + w, y + h, (60, 170, 80, 255), (30, 120, 50, 255))
+        cv.rect(x, y + h * 2 // 3, x + w, y + h * 2 // 3 + 1, WHITE)
+        person(cv, x + w * 0.35, y + h * 0.25, h * 0.6, (200, 40, 40, 255))
+        ball_icon(cv, x + w * 0.6, y + h * 0.78, max(3, h // 10))
+        if "fury" in low or "sp" in low.split("_")[0]:
+            star(cv, x + w * 0.8, y + h * 0.25, h * 0.15, GOLD)
+        elif "camera" in low:
+            camera_icon(cv, x + w * 2 // 3, y + 2, w // 3, h // 3, WHITE)
+        elif "item" in low or "npc" in low:
+            cv.disc(x + w * 0.8, y + h * 0.3, h * 0.1, (250, 200, 40, 255))
+        return True
     if w < 10 or h < 10:
         if "slot" in low:
             cv.rect(x + 1, y + 1, x + w - 1, y + h - 1, (20, 20, 30, 255))

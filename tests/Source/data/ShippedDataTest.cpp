@@ -381,6 +381,8 @@ TEST_F(ShippedDataTest, PicturesTheLayoutsAndScreensNameShip) {
       check((*it)[1], (*it)[2], e.path().filename().string());
     }
   }
+  // Cells the code names by completing a prefix: the practice goal digits.
+  for (int d = 0; d <= 9; ++d) check("practice_01", std::to_string(d), "StageGamePractice.cpp");
   for (const char* p : {"mouse.png", "mouse_drag.png", "256psd01_1.png"})
     if (!fs::exists(Res() / "interface" / "common" / p)) f.Add(std::string("no picture Resource/interface/common/") + p);
   f.Report();
