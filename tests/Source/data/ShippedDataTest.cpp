@@ -7,6 +7,7 @@
 // data change shows its whole cost at once.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -23,6 +24,7 @@
 #include "data/GameSetting.h"
 #include "actor/ActorScript.h"
 #include "data/MissionTable.h"
+#include "gui/StageCharacter.h"
 #include "mode/MissionProcess.h"
 #include "mode/MissionScript.h"
 
@@ -245,6 +247,39 @@ TEST_F(ShippedDataTest, ChatCommandsAndClubRightsAreTheGames) {
   // Only the leader may not simply leave: it hands the club on first.
   for (int cls = 0; cls <= 3; ++cls)
     if ((rights(cls) & ~rights(4) & ~(1 << 3)) != 0) f.Add("club class " + std::to_string(cls) + " holds a right the leader lacks");
+  f.Report();
+}
+
+// The looks the data gives (new characters' defaults, the club uniforms,
+// the quests' avatars) wear in each slot an item of that part, or one that
+// covers it; the quests' items are items.
+TEST_F(ShippedDataTest, LooksWearItemsOfTheirParts) {
+  Findings f;
+  auto look = [&](const std::string& who, const int32_t* ids) {
+    for (int slot = 0; slot < kParts; ++slot) {
+      if (ids[slot] == 0) continue;
+      const SItemRecord* r = M().GetItem(ids[slot]);
+      if (!r)
+        f.Add(who + " slot " + std::to_string(slot) + ": " + Item(ids[slot]));
+      else if (r->Type != slot && !(r->Equip & (1u << slot)))
+        f.Add(who + " slot " + std::to_string(slot) + ": " + Item(ids[slot]) + " is worn in part " +
+              std::to_string(r->Type));
+    }
+  };
+  std::array<SCreateRequest, 12> defaults{};
+  if (!ReadDefaultCharacters("./Resource/xml/DefaultCharacter.xml", defaults)) f.Add("DefaultCharacter.xml does not load");
+  for (size_t i = 0; i < defaults.size(); ++i) {
+    int32_t ids[kParts];
+    for (int slot = 0; slot < kParts; ++slot) ids[slot] = static_cast<int32_t>(defaults[i].Part(slot));
+    look("default character " + std::to_string(i), ids);
+  }
+  for (int sex = 0; sex < 2; ++sex) look("club uniform " + std::to_string(sex), M().m_Guild.GetAvatarRow(sex));
+  for (const auto* table : {&M().m_mapQuestAIAvatar, &M().m_mapQuestPlayerAvatar})
+    for (const auto& [key, avatar] : *table) look("quest avatar " + key, avatar.value);
+  for (const auto* table : {&M().m_mapQuestAIItem, &M().m_mapQuestPlayerItem})
+    for (const auto& [key, items] : *table)
+      for (int32_t id : items.value)
+        if (id != 0 && !M().GetItem(id)) f.Add("quest items " + key + ": " + Item(id));
   f.Report();
 }
 
