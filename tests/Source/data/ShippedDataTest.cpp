@@ -325,6 +325,19 @@ TEST_F(ShippedDataTest, NamedRecordsAndFilesExist) {
     if (!processes.LoadProcessFile(CMissionProcessSet::ProcessPath(root + "xml/", name)) ||
         !processes.LoadCompletenessFile(CMissionProcessSet::CompletenessPath(root + "xml/", name)))
       f.Add(who + ": the processes or the completeness do not load");
+    for (const auto& [pid, process] : processes.Processes()) {
+      // The actions and items a process lends are actions and items.
+      for (int32_t id : {process.play.slotZ, process.play.slotX, process.play.slotC, process.play.slotV}) {
+        const SItemRecord* r = M().GetItem(id);
+        if (id != 0 && (!r || (r->Type != 13 && r->Type != 14)))
+          f.Add(who + ": process " + std::to_string(pid) + " lends " + Item(id) + " as an action");
+      }
+      for (int32_t id : process.play.itemSlots) {
+        const SItemRecord* r = M().GetItem(id);
+        if (id != 0 && (!r || r->Type != 15))
+          f.Add(who + ": process " + std::to_string(pid) + " lends " + Item(id) + " as a match item");
+      }
+    }
     for (const auto& [pid, process] : processes.Processes())
       for (const char* actor : {"realplayer", "coach"})
         for (const char* part : {"_", "_guide_"}) {
