@@ -261,13 +261,7 @@ void CGameDataManager::GetAntiAIGoals(int32_t index, int32_t goalDifference, SAn
 // Avatar slots.
 
 ItemFactsLookup CGameDataManager::ItemFacts() const {
-  return [this](int32_t itemId, SItemSlotFacts& out) {
-    const SItemRecord* r = m_apItems.Get(itemId);
-    if (!r) return false;
-    out.Type = r->Type;
-    out.Equip = r->Equip;
-    return true;
-  };
+  return CItemSetTable::ItemFactsOf(m_apItems);
 }
 
 void CGameDataManager::ResolveEquipSlots(const int32_t* itemIds, int32_t* outSlots) const {

@@ -80,7 +80,7 @@ void CItemSetTable::ResolveEquipSlots(const int32_t* itemIds, int32_t* outSlots,
     if (id == 0 || outSlots[i] != 0) continue;
     SItemSlotFacts facts;
     const bool known = items && items(id, facts);
-    if (known && facts.Type == kSetItemType) {
+    if (known && IsSetItem(facts)) {
       auto set = m_mapItemSet.find(id);
       if (set == m_mapItemSet.end()) continue;
       for (const auto& [member, bonus] : set->second) FillMaskSlots(member, outSlots, items);
@@ -118,6 +118,7 @@ ItemFactsLookup CItemSetTable::ItemFactsOf(const CItemTable& items) {
     const SItemRecord* record = items.Get(itemId);
     if (!record) return false;
     out.Type = record->Type;
+    out.SubType = record->SubType;
     out.Equip = record->Equip;
     return true;
   };

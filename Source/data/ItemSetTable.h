@@ -2,7 +2,9 @@
 // Item sets and set combinations, read at start-up from
 // ".\Resource\xml\Export\ItemSet.xml" and ".\Resource\xml\Export\SetCombine.xml",
 // and the resolution of a character's equipped items into the twelve avatar
-// slots: a set item (type 100) stands for its members, a package item for
+// slots: a set item (type 100, or a part's type with the set marker
+// SubType 100, as the wardrobe's combinable sets are kept) stands for its
+// members, a package item for
 // the items its contents text lists, each member or listed item filling the
 // slots of its equip mask.
 #include <cstdint>
@@ -19,7 +21,8 @@ struct SSetCombineInfo {
 // What slot resolution needs of an item record.
 struct SItemSlotFacts {
   int32_t Type = 0;
-  uint16_t Equip = 0;  // bit n: occupies avatar slot n (bits 0 to 11)
+  uint16_t Equip = 0;   // bit n: occupies avatar slot n (bits 0 to 11)
+  int32_t SubType = 0;  // 100: the set marker
 };
 // Fills the facts of an item id; false when there is no such item.
 using ItemFactsLookup = std::function<bool(int32_t itemId, SItemSlotFacts& out)>;
@@ -41,6 +44,8 @@ class CItemSetTable {
  public:
   static constexpr int kAvatarSlots = 12;
   static constexpr int32_t kSetItemType = 100;
+  static constexpr int32_t kSetMarker = 100;  // SubType of a set item
+  static bool IsSetItem(const SItemSlotFacts& f) { return f.Type == kSetItemType || f.SubType == kSetMarker; }
   static constexpr const char* kItemSetPath = ".\\Resource\\xml\\Export\\ItemSet.xml";
   static constexpr const char* kSetCombinePath = ".\\Resource\\xml\\Export\\SetCombine.xml";
 

@@ -68,7 +68,7 @@ std::string CStageRoomCloth::RateImage(uint32_t item, bool setMarkerCounts) cons
   const SInventoryItem* o = Owned(item);
   const SItemRecord* r = RecordOf(item);
   if (!o) return kDefaultImage;
-  if (setMarkerCounts && r && r->Type == 100) return "set:change_cloth_13 image:set";
+  if (setMarkerCounts && r && r->SubType == 100) return "set:change_cloth_13 image:set";
   if (o->m_setAttributes.empty()) return kDefaultImage;
   uint32_t sum = 0;
   for (uint16_t bonus : o->m_setAttributes) sum += static_cast<uint32_t>(Client().BonusPlus(bonus));

@@ -23,8 +23,8 @@ using F = shop::CharacterFields;
 
 constexpr const char* kScenario =
     "account tester\npassword letmein\nplayer 4242\ncharacters 7001 -1 -1\n"
-    "character 7001 name Striker exp 1200 stars 5000 fullstars 2 sex 1\ncoins 300\n"
-    "goods 1 1202 3 0 1500 7\ngoods 1 1202 3 0 3500 30\ngoods 1 1511 6 0 400 7\ngoods 1 1511 6 0 900 30\n"
+    "character 7001 name Striker exp 1200 stars 100000 fullstars 2 sex 1\ncoins 300\n"
+    "goods 1 1202 2 0 90000 7\ngoods 1 1202 2 0 210000 30\ngoods 1 1511 9 0 24000 7\ngoods 1 1511 9 0 54000 30\n"
     "goods 3 6004 15 2 50 5\ngoods 3 8500 17 2 50 1\ngoods 3 8500 17 2 240 5\nusable 8500 6000\ngoods 4 8506 17 2 100 1\n";
 
 class ShopLoopbackTest : public ProgramScreensTest {
@@ -42,7 +42,7 @@ class ShopLoopbackTest : public ProgramScreensTest {
     SCharacterRecord& me = data->m_Account.m_aCharacters[0];
     yb::StoreLE<int32_t>(me.m_aData, 7001);
     F::SetSex(me, 1);
-    F::SetStarPoints(me, 5000);
+    F::SetStarPoints(me, 100000);
     F::SetFullStars(me, 2);
     StartClient();
   }
@@ -79,34 +79,34 @@ TEST_F(ShopLoopbackTest, BuyWearFindAndUseWithTheServersBalances) {
   ASSERT_TRUE(Until([&] { return shopScreen->Prices(0).count(1202) && !store->List(2).empty(); })) << Log();
   // The arm band sells among the accessories at the price table's options.
   ASSERT_EQ(shopScreen->Prices(0).count(1511), 1u);
-  EXPECT_EQ(shopScreen->Prices(0).at(1511).category, 6);
+  EXPECT_EQ(shopScreen->Prices(0).at(1511).category, 9);  // the arm part
   EXPECT_EQ(shopScreen->Prices(0).at(1511).options[0].size(), 2u);
 
   // The menu bar's buttons open the screens. The item shop: the jersey for
-  // 1500 star points, 7 days.
+  // 90000 star points (15 star pieces), 7 days.
   gui->OpenStage(GUI_STAGE_MENU, 0);
   gui->m_nFlags |= 1u << 21;  // the menu buttons shown, as the lobby shows them
   ASSERT_TRUE(MenuClick("gui_menu_button_big_2", nullptr));  // the buy group opens the shop (kind 33)
   ASSERT_EQ(shopScreen->SelectedItem(), 1202u);
-  EXPECT_EQ(GuiQuery::GetText("common_shop_money_info_text"), "1500");
+  EXPECT_EQ(GuiQuery::GetText("common_shop_money_info_text"), "90000");
   ASSERT_TRUE(GuiQuery::Click("common_shop_Buy"));
   shopScreen->Update();
   ASSERT_TRUE(GuiQuery::Click("common_shop_message_buy"));
   ASSERT_TRUE(Until([&] { return !shopScreen->Busy(); })) << Log();
-  EXPECT_NE(Log().find("bought 1202 for 1500"), std::string::npos) << Log();
-  EXPECT_EQ(shopScreen->ShownBalance(0), 3500);
-  EXPECT_EQ(F::StarPoints(Me()), 3500);
+  EXPECT_NE(Log().find("bought 1202 for 90000"), std::string::npos) << Log();
+  EXPECT_EQ(shopScreen->ShownBalance(0), 10000);
+  EXPECT_EQ(F::StarPoints(Me()), 10000);
   ASSERT_TRUE(GuiQuery::IsVisible("gui_common_shop_buy_success"));
-  const uint32_t jersey = Me().m_aContainers[0][3].at(100);
+  const uint32_t jersey = Me().m_aContainers[0][2].at(100);
   EXPECT_EQ(Me().m_mapInventory.at(jersey).GetItemId(), 1202u);
 
   // Wearing it: opened, then equipped; the model's look takes it.
   ASSERT_TRUE(GuiQuery::Click("common_shop_buy_success_wear"));
   ASSERT_TRUE(Until([&] {
-    return Me().m_aContainers[0][3].count(3) && Me().m_aContainers[0][3].at(3) == jersey &&
+    return Me().m_aContainers[0][2].count(2) && Me().m_aContainers[0][2].at(2) == jersey &&
            g_pGameClient->m_nPendingRequests == 0;
   })) << Log();
-  EXPECT_NE(Log().find("equipped " + std::to_string(jersey) + " at 3"), std::string::npos);
+  EXPECT_NE(Log().find("equipped " + std::to_string(jersey) + " at 2"), std::string::npos);
 
   // The item store opens on its match items: five keeper nets for 50 coins.
   ASSERT_TRUE(MenuClick(nullptr, "gui_menu_button2_5"));  // the item store
@@ -157,16 +157,16 @@ TEST_F(ShopLoopbackTest, BuyWearFindAndUseWithTheServersBalances) {
   ASSERT_TRUE(GuiQuery::Click("backpack_use"));
   ASSERT_TRUE(GuiQuery::IsVisible("backpack_message_yes"));
   ASSERT_TRUE(GuiQuery::Click("backpack_message_yes"));
-  ASSERT_TRUE(Until([&] { return F::StarPoints(Me()) == 9500; })) << Log();
+  ASSERT_TRUE(Until([&] { return F::StarPoints(Me()) == 16000; })) << Log();
   EXPECT_TRUE(Me().m_aContainers[0][17].empty());
 
   // The server's balances are the ones shown.
   const size_t before = testserver::Count(Log(), "balance of 7001");
   g_pGameClient->SendRequestBalance(7001);
   ASSERT_TRUE(Until([&] { return testserver::Count(Log(), "balance of 7001") > before; })) << Log();
-  EXPECT_NE(Log().find("balance of 7001: coins 200, star points 9500, full stars 2"), std::string::npos) << Log();
+  EXPECT_NE(Log().find("balance of 7001: coins 200, star points 16000, full stars 2"), std::string::npos) << Log();
   ASSERT_TRUE(Until([&] { return g_pGameClient->m_nPendingRequests == 0; }, 2000));
-  EXPECT_EQ(F::StarPoints(Me()), 9500);
+  EXPECT_EQ(F::StarPoints(Me()), 16000);
   EXPECT_EQ(data->m_Account.m_Record.GetCoins(), 200);
   EXPECT_EQ(F::FullStars(Me()), 2);
 

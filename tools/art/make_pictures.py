@@ -5,6 +5,15 @@ does not ship. Everything is drawn here from rectangles, gradients, discs
 and seven-segment digits. Run from the repository root:
     python3 tools/art/make_pictures.py
 
+The cursor's pictures (`mouse.png`, four 32 x 32 states side by side, and
+`mouse_drag.png`) and the frame picture `256psd01_1.png` (the chat bubble's
+pieces in rows 91-130, the notice bar's in rows 201-256) go to
+Resource/interface/common; the item icons, `<Icon>i.png` of 64 x 64 for every
+"Icon" of the item table, to Resource/gui, where the icon schemes the screens
+build find them. An icon shows what its kind is: a garment outline by part,
+a star for an emblem, a ball for an action, a bottle for a match item, a
+card, a ticket or a parcel, over a plate coloured by the item's name.
+
 Image sets: every "set:<S> image:<I>" of the layouts under Resource/1033
 whose set has no image set file gets `imageset_<S>.xml` and `<S>.png` in
 Resource/1033/gui, one cell per image sized after the first widget that
@@ -286,12 +295,13 @@ def layout_images():
                 m = re.match(r"set:(\S+) image:(\S+)", p.get("value", ""))
                 if m:
                     sets.setdefault(m.group(1), {}).setdefault(m.group(2), (w, h))
-    # Pictures the code names in full ("set:S image:I" literals), numbered
-    # names expanded over a few numbers; no widget gives them a size.
+    # Pictures the code names in full ("set:S image:I" literals, not the
+    # prefixes it completes), numbered names expanded over a few numbers;
+    # no widget gives them a size.
     for path in sorted(glob.glob(os.path.join(ROOT, "..", "Source", "**", "*.cpp"), recursive=True)):
         with open(path, encoding="utf-8", errors="replace") as f:
             text = f.read()
-        for s, image in re.findall(r'"set:([A-Za-z0-9_]+) image:([^"\s]+)"', text):
+        for s, image in re.findall(r'"set:([A-Za-z0-9_]+) image:([^"\s]+)"(?!\s*\+)', text):
             m = re.search(r"%0?(\d?)d", image)
             if m:
                 width = int(m.group(1) or 1)
@@ -301,7 +311,15 @@ def layout_images():
             for n in names:
                 if "%" not in n:
                     sets.setdefault(s, {}).setdefault(n, (64.0, 64.0))
+    for s, names in COMPLETED.items():
+        for n in names:
+            sets.setdefault(s, {}).setdefault(n, (48.0, 64.0))
     return sets
+
+
+# Cells the code names by completing a prefix at run time ("set:S image:" +
+# a number), which no literal shows whole.
+COMPLETED = {"practice_01": [str(d) for d in range(10)]}  # the practice goal digits
 
 
 def colour_of(name):
@@ -410,6 +428,22 @@ def picture(cv, set_name, image, x, y, w, h, base):
     when the name asks for none (the plain panel and its digits stay)."""
     low = image.lower()
     cx, cy, r = x + w / 2, y + h / 2, min(w, h) / 2 - 2
+    if set_name == "tutorial_01":  # a book page: paper with a rim
+        cv.rect(x, y, x + w, y + h, (250, 244, 225, 255))
+        cv.frame(x, y, x + w, y + h, (150, 120, 80, 255), 2)
+        return True
+    if set_name == "tutorial_02":  # a page's picture: the drill on a pitch
+        cv.vgrad(x, y, x + w, y + h, (60, 170, 80, 255), (30, 120, 50, 255))
+        cv.rect(x, y + h * 2 // 3, x + w, y + h * 2 // 3 + 1, WHITE)
+        person(cv, x + w * 0.35, y + h * 0.25, h * 0.6, (200, 40, 40, 255))
+        ball_icon(cv, x + w * 0.6, y + h * 0.78, max(3, h // 10))
+        if "fury" in low or "sp" in low.split("_")[0]:
+            star(cv, x + w * 0.8, y + h * 0.25, h * 0.15, GOLD)
+        elif "camera" in low:
+            camera_icon(cv, x + w * 2 // 3, y + 2, w // 3, h // 3, WHITE)
+        elif "item" in low or "npc" in low:
+            cv.disc(x + w * 0.8, y + h * 0.3, h * 0.1, (250, 200, 40, 255))
+        return True
     if w < 10 or h < 10:
         if "slot" in low:
             cv.rect(x + 1, y + 1, x + w - 1, y + h - 1, (20, 20, 30, 255))
@@ -521,8 +555,13 @@ def image_sets():
         own = os.path.join(gui, "imageset_%s.xml" % name)
         if os.path.exists(own):
             with open(own) as f:
-                if MARK not in f.read():
-                    continue  # drawn by hand: kept
+                text = f.read()
+            if MARK not in text:
+                continue  # drawn by hand: kept
+            # Cells drawn before stay (names the code completes at run time
+            # were listed by hand or by an earlier run).
+            for image, w, h in re.findall(r'<Image Name="([^"]+)" XPos="\d+" YPos="\d+" Width="(\d+)" Height="(\d+)"', text):
+                images.setdefault(image, (2.0 * int(w), 2.0 * int(h)))
         cells, x, y, row, width = [], 0, 0, 0, 256
         for image, (w, h) in sorted(images.items()):
             cw = max(8, min(64, int(w) // 2 or 16))
@@ -576,8 +615,109 @@ def image_sets():
             f.write(text)
 
 
+def cursor_pictures():
+    """The pointer's four states (normal, moving, pressed, dragging), the
+    picture carried while dragging and the frame picture of the notice bar,
+    the screenshot line and the chat bubbles."""
+    out = os.path.join(ROOT, "interface", "common")
+    arrow = [(2, 1), (2, 25), (8, 19), (12, 29), (16, 27), (12, 18), (21, 18)]
+    cv = Canvas(128, 32)
+    fills = [WHITE, (255, 250, 200, 255), (200, 210, 230, 255), (255, 230, 120, 255)]
+    for k, fill in enumerate(fills):
+        ox, oy = 32 * k + (1 if k == 2 else 0), 1 if k == 2 else 0
+        polygon(cv, [(x + ox - 1, y + oy - 1) for x, y in arrow] + [], (20, 20, 30, 255))
+        polygon(cv, [(x + ox + 0.5, y + oy + 1.5) for x, y in arrow[:6]] + [(ox + 18.5, oy + 18)], fill)
+        if k == 1:
+            for j in range(3):
+                cv.rect(32 * k + 22, 4 + 4 * j, 32 * k + 30 - 2 * j, 6 + 4 * j, (20, 20, 30, 200))
+        if k == 3:
+            cv.frame(32 * k + 16, 16, 32 * k + 31, 31, (20, 20, 30, 255), 2)
+    cv.save(os.path.join(out, "mouse.png"))
+    cv = Canvas(32, 32)
+    cv.panel(2, 2, 30, 30, (90, 140, 220, 170), (255, 255, 255, 220))
+    cv.save(os.path.join(out, "mouse_drag.png"))
+
+    cv = Canvas(256, 256)
+    # The bubble: corners, edges and middle of a white box with a dark rim
+    # (columns 0-64, rows 91-121) and the tail below it (rows 113-130).
+    paper, rim = (255, 255, 250, 240), (40, 40, 60, 255)
+    cv.rect(0, 91, 64, 121, paper)
+    cv.frame(0, 91, 64, 121, rim, 2)
+    for k in range(17):
+        cv.rect(8 + k // 2, 113 + k, 26 - k // 2, 114 + k, paper)
+        cv.rect(8 + k // 2, 113 + k, 10 + k // 2, 114 + k, rim)
+        cv.rect(24 - k // 2, 113 + k, 26 - k // 2, 114 + k, rim)
+    # The notice bar: left end, middle and right end strips.
+    cv.vgrad(0, 201, 153, 229, (90, 110, 250, 235), (20, 0, 160, 235))
+    cv.vgrad(156, 201, 170, 229, (90, 110, 250, 235), (20, 0, 160, 235))
+    cv.vgrad(0, 229, 154, 256, (90, 110, 250, 235), (20, 0, 160, 235))
+    cv.rect(0, 201, 153, 203, (200, 210, 255, 255))
+    cv.rect(0, 229, 154, 231, (200, 210, 255, 255))
+    cv.save(os.path.join(out, "256psd01_1.png"))
+
+
+PART_SHAPES = {
+    0: [(14, 36), (18, 16), (32, 10), (46, 16), (50, 36), (42, 26), (22, 26)],  # hair
+    1: [(20, 14), (44, 14), (48, 34), (32, 52), (16, 34)],  # face
+    2: [(12, 20), (24, 12), (40, 12), (52, 20), (48, 30), (42, 26), (42, 52), (22, 52), (22, 26), (16, 30)],
+    3: [(18, 12), (46, 12), (48, 52), (36, 52), (32, 26), (28, 52), (16, 52)],  # shorts
+    4: [(14, 36), (30, 36), (34, 26), (42, 26), (46, 40), (50, 48), (14, 48)],  # boots
+}
+
+
+def item_icon(kind, name):
+    cv = Canvas(64, 64)
+    base = colour_of(name)
+    cv.panel(2, 2, 62, 62, base)
+    ink = (255, 255, 255, 255)
+    if kind in PART_SHAPES:
+        polygon(cv, PART_SHAPES[kind], ink)
+    elif kind == 6:  # glasses
+        cv.ring(22, 32, 9, 3, ink)
+        cv.ring(42, 32, 9, 3, ink)
+        cv.rect(30, 30, 34, 33, ink)
+    elif 5 <= kind <= 11:  # the accessories: a band with a buckle
+        cv.ring(32, 32, 18, 5, ink)
+        cv.rect(28, 12, 36, 20, (250, 200, 40, 255))
+    elif kind == 12:
+        star(cv, 32, 33, 22, GOLD)
+    elif kind in (13, 14):
+        ball_icon(cv, 30, 34, 16)
+        star(cv, 48, 16, 10, GOLD if kind == 13 else ink)
+    elif kind == 15:  # a bottle
+        cv.rect(26, 10, 38, 18, ink)
+        cv.rect(20, 18, 44, 54, ink)
+        cv.rect(24, 30, 40, 42, base)
+    elif kind in (16, 17):  # a ticket or a card
+        cv.rect(14, 14 if kind == 17 else 20, 50, 50 if kind == 17 else 44, ink)
+        cv.rect(20, 22 if kind == 17 else 28, 44, 26 if kind == 17 else 32, base)
+    else:  # a parcel
+        cv.rect(14, 20, 50, 52, ink)
+        cv.rect(30, 20, 34, 52, base)
+        cv.rect(14, 30, 50, 34, base)
+    return cv
+
+
+def item_icons():
+    """One `<Icon>i.png` per icon name of the item table (the first item
+    naming an icon picks its picture)."""
+    tree = ET.parse(os.path.join(LOCAL, "Export", "ItemInfo.xml"))
+    done = set()
+    for item in tree.getroot().iter("Item"):
+        icon = item.get("Icon", "")
+        if not icon or icon in done:
+            continue
+        done.add(icon)
+        kind = int(item.get("Type", "0") or 0)
+        if item.get("SubType") == "100":
+            kind = 18  # a set: its box
+        item_icon(kind, icon).save(os.path.join(ROOT, "gui", icon + "i.png"))
+
+
 if __name__ == "__main__":
     hud_sheets()
     coach_speech()
     logo_pictures()
+    cursor_pictures()
+    item_icons()
     image_sets()

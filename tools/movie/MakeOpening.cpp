@@ -15,17 +15,9 @@ namespace {
 
 constexpr int kW = 320, kH = 240, kFps = 25, kFrames = 4 * kFps;
 
-struct Rgb {
-  int r, g, b;
-};
+using yb::movie::Rgb;
 
-void Put(std::vector<uint8_t>& px, int x, int y, Rgb c) {
-  if (x < 0 || y < 0 || x >= kW || y >= kH) return;
-  uint8_t* p = &px[(static_cast<size_t>(y) * kW + static_cast<size_t>(x)) * 3];
-  p[0] = static_cast<uint8_t>(c.r);
-  p[1] = static_cast<uint8_t>(c.g);
-  p[2] = static_cast<uint8_t>(c.b);
-}
+void Put(std::vector<uint8_t>& px, int x, int y, Rgb c) { yb::movie::PutPixel(px, kW, kH, x, y, c); }
 
 void Draw(int frame, std::vector<uint8_t>& px) {
   const float t = static_cast<float>(frame) / kFps;

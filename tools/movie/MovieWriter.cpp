@@ -85,7 +85,7 @@ bool WriteMovie(const std::string& path, const MovieParams& params, std::string&
   o.video->time_base = {1, params.fps};
   o.video->framerate = {params.fps, 1};
   o.video->pix_fmt = AV_PIX_FMT_YUV420P;
-  o.video->gop_size = 5;
+  o.video->gop_size = params.gop;
   o.video->bit_rate = params.bitRate;
   if (avcodec_open2(o.video, codec, nullptr) < 0) {
     error = "the MPEG-1 encoder refuses the settings";

@@ -16,11 +16,27 @@ struct MovieParams {
   int frames = 25;
   int fps = 25;
   int bitRate = 400000;
+  int gop = 5;  // pictures from one key picture to the next
   // Draws frame `index` into `rgb` (width * height * 3 bytes).
   std::function<void(int index, std::vector<uint8_t>& rgb)> draw;
   // The sound track's sample `index` (both channels); none when empty.
   std::function<int16_t(int64_t index)> sound;
 };
+
+// One colour of a drawn picture.
+struct Rgb {
+  int r, g, b;
+};
+
+// Sets pixel (x, y) of an RGB picture `width` x `height`; a pixel outside
+// it is left alone.
+inline void PutPixel(std::vector<uint8_t>& rgb, int width, int height, int x, int y, Rgb c) {
+  if (x < 0 || y < 0 || x >= width || y >= height) return;
+  uint8_t* p = &rgb[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3];
+  p[0] = static_cast<uint8_t>(c.r);
+  p[1] = static_cast<uint8_t>(c.g);
+  p[2] = static_cast<uint8_t>(c.b);
+}
 
 // False with `error` when FFmpeg lacks the encoders or the file cannot be
 // written.

@@ -189,6 +189,30 @@ TEST_F(MovieTest, TheShippedOpeningMovieDecodesWithPicturesAndSound) {
   BrelMovieTextureCore::JoinStoppedTimer();
 }
 
+// The action previews the action coach and the skill screens play: each
+// opens, silent, and shows a picture at once.
+TEST_F(MovieTest, TheShippedActionPreviewsDecode) {
+  int previews = 0;
+  for (const auto& e : std::filesystem::directory_iterator(YB_RESOURCE_DIR "/movie")) {
+    if (e.path().extension() != ".mpeg") continue;
+    ++previews;
+    BrelMovieTextureCore core;
+    ASSERT_TRUE(core.Load(e.path().string())) << e.path();
+    EXPECT_EQ(core.GetWidth(), 160) << e.path();
+    EXPECT_EQ(core.GetHeight(), 120) << e.path();
+    EXPECT_FALSE(core.HasSound()) << e.path();
+    core.Play(false);
+    ASSERT_TRUE(core.UploadFrame()) << e.path();
+    const auto& p = core.GetPixels();
+    size_t lit = 0;
+    for (size_t i = 0; i + 3 < p.size(); i += 4) lit += p[i] + p[i + 1] + p[i + 2] > 90;
+    EXPECT_GT(lit, p.size() / 32) << e.path();
+    core.Stop();
+  }
+  BrelMovieTextureCore::JoinStoppedTimer();
+  EXPECT_GT(previews, 0);
+}
+
 TEST_F(MovieTest, AFileThatIsNoMovieLeavesTheNodeWithoutShader) {
   BREL_SetPrintCapture([](int, const std::string&) {});
   BrelMovieNode node((dir / "missing.mpg").string(), false, false);

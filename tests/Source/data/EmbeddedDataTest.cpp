@@ -49,6 +49,7 @@ TEST_F(EmbeddedDataTest, EveryTableLoadsAndAgrees) {
   ASSERT_NE(m.GetItem(1201), nullptr);
   EXPECT_EQ(m.GetItem(1201)->Name, "Red Jersey");
   EXPECT_EQ(m.GetItem(1201)->Equip, 4);
+  EXPECT_EQ(m.GetItem(1201)->Type, 2);  // kept and worn in the upper-body part
   EXPECT_EQ(m.GetItem(1801)->Type, 1);
   // The ids the match uses belong to the match's kinds: specials cost fury
   // (type 14), ultimates are type 13, match items type 15; no face, emblem
@@ -65,9 +66,10 @@ TEST_F(EmbeddedDataTest, EveryTableLoadsAndAgrees) {
       EXPECT_EQ(r->Type, k.type) << id;
       if (k.type == 14) EXPECT_LT(r->Fury, 0.0f) << id;
     }
-  EXPECT_EQ(m.GetItem(1901)->Type, 100);
+  EXPECT_EQ(m.GetItem(1901)->Type, 2);  // a set kept in the upper-body bag, marked by its SubType
+  EXPECT_EQ(m.GetItem(1901)->SubType, 100);
   ASSERT_EQ(m.GetItem(1201)->Prices[0].size(), 2u);
-  EXPECT_EQ(m.GetItem(1201)->Prices[0][0].PRICE, "1500/7;3500/30");
+  EXPECT_EQ(m.GetItem(1201)->Prices[0][0].PRICE, "90000/7;210000/30");
   EXPECT_EQ(m.GetItem(1201)->Prices[2].size(), 1u);  // VIP 1
   EXPECT_EQ(m.GetItem(1401)->Prices[1].size(), 1u);  // fixing
   EXPECT_TRUE(m.GetItem(2102)->Prices[0].empty());   // not on sale
@@ -171,8 +173,9 @@ TEST_F(EmbeddedDataTest, EveryTableLoadsAndAgrees) {
   // Lists, clubs, goalkeeper levels and item sets.
   EXPECT_EQ(m.m_Expressions.Count(), 4);
   EXPECT_EQ(m.m_Expressions[3].Frames[0].Frame, 0);
-  EXPECT_EQ(m.m_vecChatCmds.size(), 5u);
-  EXPECT_EQ(m.m_vecChatCmds[0].texts, std::vector<BrelString>({"/w", "/whisper"}));
+  EXPECT_EQ(m.m_vecChatCmds.size(), 9u);
+  EXPECT_EQ(m.m_vecChatCmds[2].cmd_id, 3);
+  EXPECT_EQ(m.m_vecChatCmds[2].texts, std::vector<BrelString>({"/w", "/whisper"}));
   EXPECT_EQ(m.m_mapClubCreateData.at(3).size(), 5u);
   EXPECT_FALSE(m.m_mapAntiAI.m_mapAntiAI.empty());
   EXPECT_FALSE(m.m_Guild.m_mapGuildDuty.empty());

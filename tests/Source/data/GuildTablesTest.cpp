@@ -92,10 +92,11 @@ namespace {
 TEST(GuildTablesTest, EmbeddedSampleTables) {
   CGuildTables t;
   t.Load(std::string(YB_RESOURCE_DIR) + "/1033");
-  EXPECT_EQ(t.m_mapGuildDuty.size(), 4u);
-  EXPECT_TRUE(t.CanUseClubChat(1));
+  EXPECT_EQ(t.m_mapGuildDuty.size(), 5u);  // classes 0 normal to 4 leader
+  EXPECT_TRUE(t.CanUseClubChat(4));
   EXPECT_TRUE(t.CanUseClubChat(3));
-  EXPECT_FALSE(t.CanUseClubChat(4));
+  EXPECT_FALSE(t.CanUseClubChat(1));  // in prison
+  EXPECT_FALSE(t.CanUseClubChat(0));
   ASSERT_EQ(t.m_mapGuildLevel.size(), 3u);
   EXPECT_EQ(t.m_mapGuildLevel.at(2).Name, u"District Club");
   EXPECT_EQ(t.m_mapGuildLevel.at(3).MaxNum, 30);

@@ -22,6 +22,7 @@ const std::map<int32_t, SItemSlotFacts> kItems = {
     {9003, {1, 0x008}},  // member of set 9100: slot 3
     {9100, {100, 0}},    // set item
     {9200, {100, 0}},    // set item not in the set table
+    {9300, {2, 0x01C, 100}},  // a set kept in the upper-body bag: marked by its SubType
     {500, {2, 0x010}},   // plain item for slot 4
     {501, {2, 0x020}},   // plain item for slot 5
     {600, {3, 0x040}},   // package contents
@@ -94,6 +95,17 @@ TEST(ItemSetTableTest, ResolvesSetItemsIntoMemberSlots) {
   EXPECT_EQ(out[2], 9002);
   EXPECT_EQ(out[3], 0);
   EXPECT_EQ(out[4], 500);
+}
+
+TEST(ItemSetTableTest, ASetKeptInAPartsBagResolvesLikeATypeHundredSet) {
+  CItemSetTable t = Loaded();
+  t.m_mapItemSet[9300] = t.m_mapItemSet.at(9000);
+  int32_t equipped[12] = {0, 0, 9300, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  int32_t out[12] = {};
+  t.ResolveEquipSlots(equipped, out, Items());
+  EXPECT_EQ(out[0], 9001);
+  EXPECT_EQ(out[1], 9002);
+  EXPECT_EQ(out[2], 9002);  // the members, never the set's own id
 }
 
 TEST(ItemSetTableTest, FilledSlotsKeepTheirItemButSetMembersOverwrite) {
@@ -237,8 +249,9 @@ TEST(ItemSetTableTest, EmbeddedSampleTablesAgainstTheEmbeddedItems) {
          std::string(YB_RESOURCE_DIR) + "/xml/Export/SetCombine.xml");
   BREL_SetPrintCapture(nullptr);
   EXPECT_TRUE(lines.empty());  // every member has an item record
-  ASSERT_EQ(t.m_mapItemSet.size(), 1u);
+  ASSERT_EQ(t.m_mapItemSet.size(), 2u);
   EXPECT_EQ(t.m_mapItemSet.at(1901).size(), 3u);
+  EXPECT_EQ(t.m_mapItemSet.at(1902).size(), 3u);
   EXPECT_EQ(t.m_mapItemSet.at(1901).at(1401), (std::vector<int32_t>{2, 1}));
   ASSERT_EQ(t.m_mapSetCombine.size(), 2u);
   EXPECT_EQ(t.m_mapSetCombine.at(1902).Data, (std::vector<int32_t>{1202, 1302, 1402}));
@@ -246,7 +259,7 @@ TEST(ItemSetTableTest, EmbeddedSampleTablesAgainstTheEmbeddedItems) {
   // The set item covers the members' slots as the item table gives them.
   const SItemRecord* set = items.Get(1901);
   ASSERT_NE(set, nullptr);
-  EXPECT_EQ(set->Type, CItemSetTable::kSetItemType);
+  EXPECT_EQ(set->SubType, CItemSetTable::kSetMarker);
   int32_t equipped[12] = {};
   equipped[2] = 1901;
   int32_t out[12] = {};

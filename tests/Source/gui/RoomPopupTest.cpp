@@ -145,6 +145,17 @@ TEST_F(RoomPopupTest, CostumeScrollingPastTheLastPagePullsBack) {
   EXPECT_EQ(cloth->WantFirstKey(), 105);
 }
 
+TEST_F(RoomPopupTest, ASetItemKeptInItsPartShowsTheSetMark) {
+  client.Put(2, 100, 8, 20300, 1, (1u << 2) | (1u << 3) | (1u << 4));  // a kit, the set marker on
+  client.items[20300].SubType = 100;
+  client.Put(2, 101, 9, 20301);  // a plain jersey: no mark
+  auto* cloth = Open<CStageRoomCloth>(GUI_STAGE_ROOM_CLOTH, 36);
+  GuiQuery::Click("gui_room_cloth_lab2");
+  cloth->Update();
+  EXPECT_EQ(GuiQuery::GetProperty("gui_room_cloth_rate0", "Image"), "set:change_cloth_13 image:set");
+  EXPECT_EQ(GuiQuery::GetProperty("gui_room_cloth_rate1", "Image"), "set:Default image:image");
+}
+
 TEST_F(RoomPopupTest, RightClickingACoveredPartUnloadsTheSuitFromItsOwnPart) {
   client.Put(2, 2, 7, 20100, 1, (1u << 2) | (1u << 3));  // a suit over upper and lower
   for (int k = 100; k <= 116; ++k) client.Put(2, k, 500 + k, 20200 + k);  // first free key 117

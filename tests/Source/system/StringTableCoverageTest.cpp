@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -82,6 +83,19 @@ void CoopGuideIds(std::vector<int>& panelTitles, std::vector<int>& panelTexts, s
     }
 }
 
+// The tip numbers the screens set: the wardrobe's and the shop's tabs (part
+// or category + 16), the room wardrobe's tabs (28 to 39), the chat panel's
+// emotions (40 to 69), tabs and buttons, the menu bar, the emblem cells, the
+// match HUD, the shop's cells, the mission list's cells (137 + 5 x row +
+// group, groups 0 and 1) and the star-point line.
+std::vector<int> TipNumbers() {
+  std::vector<int> tips = {0, 72, 73, 74, 75, 76, 77, 78, 79, 80, 81, 83, 84, 93, 211};
+  for (int t = 16; t <= 69; ++t) tips.push_back(t);
+  for (int row = 0; row < 7; ++row)
+    for (int group = 0; group < 2; ++group) tips.push_back(137 + 5 * row + group);
+  return tips;
+}
+
 // Computed lookups: (file under Source/, the argument as written) -> ids.
 std::map<std::pair<std::string, std::string>, std::vector<int>> ComputedLookups() {
   std::map<std::pair<std::string, std::string>, std::vector<int>> known;
@@ -149,6 +163,24 @@ std::map<std::pair<std::string, std::string>, std::vector<int>> ComputedLookups(
       if (const int id = std::stoi((*it)[1]); id > 0) processNames.push_back(id);
   }
   known[{"mode/MissionMode.cpp", "nameId"}] = processNames;
+  // The inventory server's common errors 0 to 10.
+  std::vector<int> commonErrors;
+  for (int code = 0; code <= 10; ++code) commonErrors.push_back(120 + code);
+  known[{"net/client/InventoryHandlers.cpp", "kStringCommonError + static_cast<int>(code)"}] = commonErrors;
+  // The tooltips: 20000 + the tip numbers the screens give their widgets
+  // (the high half of the user data), besides the computed ones.
+  std::vector<int> tipTexts;
+  for (int tip : TipNumbers()) tipTexts.push_back(20000 + tip);
+  known[{"gui/TipsPanel.cpp", "kTipTextBase + id"}] = tipTexts;
+  // The item tooltip's lines.
+  known[{"gui/TipsPanel.cpp", "rec.HasBall ? 635 : 634"}] = {634, 635};
+  known[{"gui/TipsPanel.cpp", "kCurrencyNameText + p.PAYMENT"}] = {645, 646, 647};
+  known[{"gui/TipsPanel.cpp", "669 + hint"}] = {670, 671, 672, 673, 674};
+  known[{"gui/TipsPanel.cpp", "state"}] = {661, 662, 664};
+  known[{"gui/TipsPanel.cpp", "block.Expired() ? 664 : block.Active() ? 663 : 661"}] = {661, 663, 664};
+  // Message boxes given a ready text.
+  known[{"gui/ShopCommon.cpp", "text"}] = {};
+  known[{"gui/StageQuest.cpp", "t"}] = {};
   return known;
 }
 
@@ -166,11 +198,13 @@ Scan ScanSource() {
   // The table lookups and the wrappers that take a text id. Text(...) is a
   // common name, so only its literal-id form is a lookup.
   const std::regex call(
-      R"(\b(GetResStringA?|Res|ResString|g_resText|ShowSystemMessageW|ShowSystemMessageFormatted|FatalError)\s*\(([^()]*(?:\([^()]*\)[^()]*)*)\))");
+      R"(\b(GetResStringA?|Res|ResString|g_resText|TableText|ShowMessageW|ShowSystemMessageW|ShowSystemMessageFormatted|FatalError)\s*\(([^()]*(?:\([^()]*\)[^()]*)*)\))");
   const std::regex literalText(R"(\bText\(\s*(\d+)\s*,)");
-  const std::regex constant(R"(constexpr\s+int\s+(kText\w*)\s*=\s*(\d+)\s*;)");
+  // The screens' host Text(id) with a literal id or a named text constant.
+  const std::regex hostText(R"(\bText\(\s*(\d+|kText\w*)\s*\))");
+  const std::regex constant(R"(constexpr\s+int\s+(kText\w*|kString\w*|kTipTextBase)\s*=\s*(\d+)\s*;)");
   const std::regex number(R"(^\s*(\d+)\s*$)");
-  const std::regex name(R"(^\s*(?:\w+::)?(kText\w*)\s*$)");
+  const std::regex name(R"(^\s*(?:\w+::)?(kText\w*|kString\w*|kTipTextBase)\s*$)");
   const std::regex declaration(R"(^\s*(const\s+)?(int|char|unsigned|std::|BREL_|auto)\b)");
   const std::regex blanks(R"(^\s+|\s+$)");
   const std::regex word(R"(\w+)");
@@ -187,8 +221,8 @@ Scan ScanSource() {
       constants[(*it)[1]] = std::stoi((*it)[2]);
   }
   const auto known = ComputedLookups();
-  static const char* const kNames[] = {"GetResString", "Res(", "ResString", "g_resText", "ShowSystemMessage",
-                                       "FatalError", "Text("};
+  static const char* const kNames[] = {"GetResString", "Res(",         "ResString", "g_resText", "ShowSystemMessage",
+                                       "FatalError",   "ShowMessageW", "Text("};
   for (const auto& [path, text] : files) {
     bool any = false;
     for (const char* n : kNames) any = any || text.find(n) != std::string::npos;
@@ -199,6 +233,13 @@ Scan ScanSource() {
     };
     for (std::sregex_iterator it(text.begin(), text.end(), literalText), end; it != end; ++it)
       scan.uses.push_back({lineOf(it->position()), std::stoi((*it)[1])});
+    for (std::sregex_iterator it(text.begin(), text.end(), hostText), end; it != end; ++it) {
+      const std::string a = (*it)[1];
+      if (std::isdigit(static_cast<unsigned char>(a[0])))
+        scan.uses.push_back({lineOf(it->position()), std::stoi(a)});
+      else if (constants.count(a))
+        scan.uses.push_back({lineOf(it->position()), constants[a]});
+    }
     // Calls inside another call's arguments count too: each search goes on
     // from just inside the last call's parenthesis.
     std::smatch found;
@@ -218,7 +259,8 @@ Scan ScanSource() {
       } else {
         ids.push_back(args);
       }
-      const bool alsoTakesTexts = fn == "ShowSystemMessageW" || fn == "ShowSystemMessageFormatted";
+      const bool alsoTakesTexts =
+          fn == "ShowSystemMessageW" || fn == "ShowSystemMessageFormatted" || fn == "ShowMessageW";
       for (std::string a : ids) {
         if (alsoTakesTexts) {
           const auto comma = a.find(',');
@@ -252,7 +294,7 @@ TEST(StringTableCoverageTest, EveryIdTheCodeAndTheDataUseHasItsText) {
   EXPECT_TRUE(table.Errors().empty()) << table.Errors().front();
 
   const Scan scan = ScanSource();
-  EXPECT_TRUE(scan.unknown.empty()) << "computed text ids not accounted for in this test: " << scan.unknown.front();
+  for (const std::string& u : scan.unknown) ADD_FAILURE() << "computed text ids not accounted for in this test: " << u;
   // The scan found the lookups it should (a broken pattern would pass
   // vacuously).
   std::set<int> seen;

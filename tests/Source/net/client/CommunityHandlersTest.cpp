@@ -134,8 +134,8 @@ TEST(CommunityHandlersTest, NoticeRotation) {
 }
 
 TEST(CommunityHandlersTest, ClubChatRightsFilter) {
-  // Duties of the embedded club table: 3 holds right 0x10000, 4 none, 9 is
-  // not in the table.
+  // Classes of the embedded club table: 4 (leader) and 3 (officer) hold
+  // right 0x10000, 1 (in prison) none, 9 is not in the table.
   struct Case {
     int8_t duty;
     uint8_t kind;
@@ -144,8 +144,8 @@ TEST(CommunityHandlersTest, ClubChatRightsFilter) {
       {4, 0, "CChatPanel::AddMessage(5,\"Ann\",\"go team\",8,4,77)"},
       {3, 0, "CChatPanel::AddMessage(5,\"Ann\",\"go team\",8,4,77)"},
       {3, 1, "CChatPanel::AddMessage(5,\"Ann\",\"go team\",8,5,77)"},
-      {1, 2, "CChatPanel::AddMessage(5,\"Ann\",\"go team\",8,5,77)"},
-      {4, 1, nullptr},
+      {4, 2, "CChatPanel::AddMessage(5,\"Ann\",\"go team\",8,5,77)"},
+      {1, 1, nullptr},
       {9, 1, nullptr},
   };
   for (const Case& c : cases) {

@@ -157,7 +157,7 @@ TEST(InventoryHandlersTest, RepliesAgainstTheAccount) {
       {"buy adds the item", nullptr, 0x8003, Buy(7, 500),
        [](Fx& f) {
          ASSERT_TRUE(f.Has(500));
-         EXPECT_EQ(f.At(3, 107), 500u);
+         EXPECT_EQ(f.At(2, 107), 500u);
          EXPECT_EQ(f.Attrs(500), (std::set<uint16_t>{3, 9}));
          EXPECT_EQ(f.pending & PENDING_BUY, 0);
        },
@@ -166,7 +166,7 @@ TEST(InventoryHandlersTest, RepliesAgainstTheAccount) {
        [](Fx& f) {
          EXPECT_FALSE(f.Has(500));
          EXPECT_TRUE(f.Has(500, 1));
-         EXPECT_EQ(f.At(3, 107, 1), 500u);
+         EXPECT_EQ(f.At(2, 107, 1), 500u);
        },
        {}, {"0@8@1@30@5@900@3@9@rec"}},
       {"buy for a character of no account changes nothing", nullptr, 0x8003, Buy(99, 500),
@@ -199,7 +199,7 @@ TEST(InventoryHandlersTest, RepliesAgainstTheAccount) {
       {"drop removes the item", nullptr, 0x8005, Two(7, 101),
        [](Fx& f) {
          EXPECT_FALSE(f.Has(101));
-         EXPECT_EQ(f.At(3, 103), 0u);
+         EXPECT_EQ(f.At(2, 103), 0u);
        },
        {}, {"6@7@101"}},
       {"drop of an item not owned", nullptr, 0x8005, Two(7, 999), nullptr, {}, {},
@@ -211,7 +211,7 @@ TEST(InventoryHandlersTest, RepliesAgainstTheAccount) {
        [](Fx& f) {
          EXPECT_EQ(f.Item(101).Position(), 2);
          EXPECT_EQ(f.Item(100).Position(), 103);
-         EXPECT_EQ(f.At(3, 103), 100u);
+         EXPECT_EQ(f.At(2, 103), 100u);
          EXPECT_EQ(f.Eq(2), 101u);
          EXPECT_EQ(f.pending & PENDING_EQUIP, 0);
        },
@@ -221,7 +221,7 @@ TEST(InventoryHandlersTest, RepliesAgainstTheAccount) {
          EXPECT_EQ(f.Eq(2), 102u);
          EXPECT_EQ(f.Eq(3), 102u);
          EXPECT_EQ(f.Item(103).Position(), 100);
-         EXPECT_EQ(f.At(4, 100), 103u);
+         EXPECT_EQ(f.At(3, 100), 103u);
          EXPECT_EQ(f.Item(100).Position(), 104);
        },
        {}, {"8@7@2@102"}},
@@ -255,15 +255,15 @@ TEST(InventoryHandlersTest, RepliesAgainstTheAccount) {
        [](Fx& f) {
          EXPECT_EQ(f.Eq(2), 0u);
          EXPECT_EQ(f.Eq(3), 103u);
-         EXPECT_EQ(f.At(3, 2), 0u);
-         EXPECT_EQ(f.At(3, 108), 100u);
+         EXPECT_EQ(f.At(2, 2), 0u);
+         EXPECT_EQ(f.At(2, 108), 100u);
          EXPECT_EQ(f.Item(100).Position(), 108);
        },
        {}, {"10@7@108@2@100"}, "OnGameUnloadOK 108<->2"},
       {"take off a tracksuit covering positions 2 and 3",
        [](Fx& f) {
-         f.Map(3).erase(2);
-         f.Map(3).erase(104);
+         f.Map(2).erase(2);
+         f.Map(2).erase(104);
          f.Own(0, Block(102, 1701, 2), {}, true);
          CCharacterBlock(f.R().m_aData).SetEquipped(3, 102);
        },
@@ -271,7 +271,7 @@ TEST(InventoryHandlersTest, RepliesAgainstTheAccount) {
        [](Fx& f) {
          EXPECT_EQ(f.Eq(2), 0u);
          EXPECT_EQ(f.Eq(3), 0u);
-         EXPECT_EQ(f.At(3, 109), 102u);
+         EXPECT_EQ(f.At(2, 109), 102u);
        },
        {}, {"10@7@109@2@102"}},
       {"take off error", nullptr, 0x8010, Payload().At<uint32_t>(4, 7).At<uint16_t>(8, 3).At<uint16_t>(10, 0), nullptr,
@@ -325,21 +325,21 @@ TEST(InventoryHandlersTest, RepliesAgainstTheAccount) {
       // Moving.
       {"move with serial A 0 empties position A", nullptr, 0x8013, Move(7, 2, 0, 108, 100),
        [](Fx& f) {
-         EXPECT_EQ(f.At(3, 2), 0u);
-         EXPECT_EQ(f.At(3, 108), 100u);
+         EXPECT_EQ(f.At(2, 2), 0u);
+         EXPECT_EQ(f.At(2, 108), 100u);
          EXPECT_EQ(f.Item(100).Position(), 108);
          EXPECT_EQ(f.Eq(2), 0u);
        },
        {}, {"14@7@2@0@108@100"}},
       {"move swaps two bag places", nullptr, 0x8013, Move(7, 104, 101, 103, 102),
        [](Fx& f) {
-         EXPECT_EQ(f.At(3, 104), 101u);
-         EXPECT_EQ(f.At(3, 103), 102u);
+         EXPECT_EQ(f.At(2, 104), 101u);
+         EXPECT_EQ(f.At(2, 103), 102u);
          EXPECT_EQ(f.Item(101).Position(), 104);
        },
        {}, {"14@7@104@101@103@102"}},
       {"move to a position past the equipped table is refused", nullptr, 0x8013, Move(7, 50, 0, 108, 100),
-       [](Fx& f) { EXPECT_EQ(f.At(3, 2), 100u); }, {}, {}, "Position 50 refused"},
+       [](Fx& f) { EXPECT_EQ(f.At(2, 2), 100u); }, {}, {}, "Position 50 refused"},
       {"move error", nullptr, 0x8014, Payload().At<uint32_t>(4, 7).At<uint16_t>(8, 4).At<int16_t>(12, -1), nullptr, {},
        {"15@7@4@4294967295"}},
       // Splitting and merging stacks.
@@ -394,9 +394,9 @@ TEST(InventoryHandlersTest, RepliesAgainstTheAccount) {
        0x80db, SetSplit(),
        [](Fx& f) {
          EXPECT_FALSE(f.Has(140));
-         EXPECT_EQ(f.At(3, 106), 0u);
-         EXPECT_EQ(f.At(3, 107), 601u);
-         EXPECT_EQ(f.At(4, 101), 602u);
+         EXPECT_EQ(f.At(2, 106), 0u);
+         EXPECT_EQ(f.At(2, 107), 601u);
+         EXPECT_EQ(f.At(3, 101), 602u);
          EXPECT_EQ(f.Attrs(601), (std::set<uint16_t>{7}));
          EXPECT_TRUE(f.Attrs(602).empty());  // no attribute count: the values are not taken
          EXPECT_EQ(f.screens.m_nWaitBits, 1);
@@ -407,9 +407,9 @@ TEST(InventoryHandlersTest, RepliesAgainstTheAccount) {
        [](Fx& f) {
          EXPECT_FALSE(f.Has(101));
          EXPECT_FALSE(f.Has(102));
-         EXPECT_EQ(f.At(3, 103), 0u);
-         EXPECT_EQ(f.At(3, 104), 0u);
-         EXPECT_EQ(f.At(3, 110), 610u);
+         EXPECT_EQ(f.At(2, 103), 0u);
+         EXPECT_EQ(f.At(2, 104), 0u);
+         EXPECT_EQ(f.At(2, 110), 610u);
          EXPECT_EQ(f.Attrs(610), (std::set<uint16_t>{2}));
        },
        {"CStageCloth::OnMSG_CombineSetItemOK(<144 bytes>,101,1)"}, {}},
@@ -491,9 +491,9 @@ TEST(InventoryHandlersTest, RepliesAgainstTheAccount) {
       {"a character item list replaces the inventory", nullptr, 0x3023, ItemList(),
        [](Fx& f) {
          EXPECT_EQ(f.R().m_mapInventory.size(), 2u);
-         EXPECT_EQ(f.At(3, 2), 700u);
+         EXPECT_EQ(f.At(2, 2), 700u);
          EXPECT_EQ(f.At(15, 100), 701u);
-         EXPECT_EQ(f.At(3, 103), 0u);
+         EXPECT_EQ(f.At(2, 103), 0u);
          EXPECT_TRUE(f.Has(200, 1));
        },
        {"CStageCharacter::OnGameAddCharItemObjectEnd(7)"}, {}},

@@ -1,0 +1,439 @@
+// The shipped data set (Resource/) checked whole, through the program's own
+// loaders: the tables load without a logged line, follow the game's own
+// numbering (parts, equip masks, sets, currencies, chat commands, club
+// classes), name only records that exist, and every picture, image set,
+// model, mission file and movie they or the layouts name ships. Each test
+// collects everything it finds wrong and fails listing all of it, so a
+// data change shows its whole cost at once.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "DataTestSupport.h"
+#include "data/DataServices.h"
+#include "data/GameDataManager.h"
+#include "data/GameSetting.h"
+#include "actor/ActorScript.h"
+#include "data/MissionTable.h"
+#include "gui/StageCharacter.h"
+#include "mode/MissionProcess.h"
+#include "mode/MissionScript.h"
+
+namespace fs = std::filesystem;
+using datatest::LogCapture;
+using datatest::ScratchDir;
+
+namespace {
+
+// The item kinds of the item table's "Type": 0 to 11 the twelve avatar
+// parts, 12 emblems, 13 and 14 special actions, 15 items, 16 tickets,
+// 17 cards, 18 packages (the last bag the client keeps).
+constexpr int kParts = 12;
+constexpr int kLastKind = 18;
+constexpr int kSetMarker = 100;        // SubType of a set item
+constexpr int kStarPiece = 6000;       // star points the goods lists show as one piece
+constexpr int kOfficerChat = 0x10000;  // the club right of the officers' chat
+
+std::string ReadAll(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+class Findings {
+ public:
+  void Add(const std::string& what) {
+    if (m_seen.insert(what).second) m_lines.push_back(what);
+  }
+  void Report() const {
+    std::string all;
+    for (const std::string& l : m_lines) all += "  " + l + "\n";
+    EXPECT_TRUE(m_lines.empty()) << m_lines.size() << " findings in the shipped data:\n" << all;
+  }
+
+ private:
+  std::vector<std::string> m_lines;
+  std::set<std::string> m_seen;
+};
+
+// The manager and the mission table built over the shipped Resource/, as
+// the program builds them (working directory above "Resource").
+class ShippedDataTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    s_dir = new ScratchDir();
+    fs::create_directory_symlink(YB_RESOURCE_DIR, s_dir->File("Resource"));
+    s_old = fs::current_path();
+    fs::current_path(s_dir->Path());
+    new CGameSetting();
+    LogCapture log;
+    s_mgr = new CGameDataManager(s_dir->Path());
+    s_missions = new CMissionTable();
+    s_missions->LoadMissionInfo();
+    s_missions->LoadMissionLinks();
+    s_log = new std::vector<std::string>(log.Lines());
+  }
+  static void TearDownTestSuite() {
+    delete s_missions;
+    delete s_mgr;
+    g_pGameDataManager = nullptr;
+    delete g_pGameSetting;
+    g_pGameSetting = nullptr;
+    fs::current_path(s_old);
+    delete s_log;
+    delete s_dir;
+  }
+  static const CGameDataManager& M() { return *s_mgr; }
+  static fs::path Res() { return fs::path(YB_RESOURCE_DIR); }
+  static std::string Item(int32_t id) {
+    const SItemRecord* r = M().GetItem(id);
+    return "item " + std::to_string(id) + (r ? " \"" + std::string(r->Name) + "\"" : std::string(" (no record)"));
+  }
+
+  static ScratchDir* s_dir;
+  static fs::path s_old;
+  static CGameDataManager* s_mgr;
+  static CMissionTable* s_missions;
+  static std::vector<std::string>* s_log;
+};
+ScratchDir* ShippedDataTest::s_dir = nullptr;
+fs::path ShippedDataTest::s_old;
+CGameDataManager* ShippedDataTest::s_mgr = nullptr;
+CMissionTable* ShippedDataTest::s_missions = nullptr;
+std::vector<std::string>* ShippedDataTest::s_log = nullptr;
+
+TEST_F(ShippedDataTest, TablesLoadWithoutALoggedLine) {
+  Findings f;
+  for (const std::string& l : *s_log) f.Add("logged while loading: " + l);
+  if (M().m_apItems.Count() == 0) f.Add("the item table is empty");
+  if (s_missions->GetMissionCount() == 0) f.Add("the mission table is empty");
+  f.Report();
+}
+
+// Parts, equip masks and sets: the bag maps, tabs, lock marks and worn
+// slots key on the part an item's Type names.
+TEST_F(ShippedDataTest, ItemsFollowThePartNumbering) {
+  Findings f;
+  M().m_apItems.ForEach([&](const SItemRecord& r) {
+    const std::string who = Item(r.Index);
+    if (r.Type < 0 || r.Type > kLastKind) f.Add(who + ": Type " + std::to_string(r.Type) + " is no item kind");
+    if (r.Equip & ~0xFFFu) f.Add(who + ": Equip " + std::to_string(r.Equip) + " covers no avatar slot past 11");
+    if (r.Type >= 0 && r.Type < kParts) {
+      if (!(r.Equip & (1u << r.Type)))
+        f.Add(who + ": worn in part " + std::to_string(r.Type) + " but Equip " + std::to_string(r.Equip) +
+              " does not cover that slot");
+    } else if (r.Equip != 0) {
+      f.Add(who + ": Type " + std::to_string(r.Type) + " is not worn, yet Equip is " + std::to_string(r.Equip));
+    }
+    if (r.SubType == kSetMarker && (r.Type < 0 || r.Type >= kParts))
+      f.Add(who + ": a set item is kept in a part's bag, but its Type is " + std::to_string(r.Type));
+  });
+  f.Report();
+}
+
+// Every shipped set can be combined from owned pieces and separated again
+// into the same pieces.
+TEST_F(ShippedDataTest, EverySetCombinesAndSeparates) {
+  Findings f;
+  const auto& combine = M().m_ItemSets.m_mapSetCombine;
+  const auto& members = M().m_ItemSets.m_mapItemSet;
+  M().m_apItems.ForEach([&](const SItemRecord& r) {
+    if (r.SubType == kSetMarker && !combine.count(r.Index)) f.Add(Item(r.Index) + ": a set item without a combination");
+  });
+  if (combine.empty()) f.Add("no set combination ships");
+  for (const auto& [set, info] : combine) {
+    const SItemRecord* s = M().GetItem(set);
+    const std::string who = "set " + Item(set);
+    if (!s) {
+      f.Add(who + ": the combination names no item");
+      continue;
+    }
+    if (s->SubType != kSetMarker) f.Add(who + ": SubType " + std::to_string(s->SubType) + " is not the set marker");
+    if (info.ReqSlot <= 0 || (info.ReqSlot & ~0xFFF)) f.Add(who + ": ReqSlot " + std::to_string(info.ReqSlot));
+    if (s->Type >= 0 && s->Type < kParts && !(info.ReqSlot & (1 << s->Type)))
+      f.Add(who + ": kept in part " + std::to_string(s->Type) + ", which the set does not require");
+    int covered = 0;
+    for (int32_t id : info.Data) {
+      const SItemRecord* m = M().GetItem(id);
+      if (!m) {
+        f.Add(who + ": member " + Item(id));
+        continue;
+      }
+      if (m->Type < 0 || m->Type >= kParts || !(info.ReqSlot & (1 << m->Type)))
+        f.Add(who + ": member " + Item(id) + " of part " + std::to_string(m->Type) + " fills no required slot");
+      else
+        covered |= 1 << m->Type;
+    }
+    for (int p = 0; p < kParts; ++p)
+      if ((info.ReqSlot & (1 << p)) && !(covered & (1 << p)))
+        f.Add(who + ": no member fills the required part " + std::to_string(p) + ", so it never combines");
+    auto listed = members.find(set);
+    std::set<int32_t> pieces(info.Data.begin(), info.Data.end()), kept;
+    if (listed != members.end())
+      for (const auto& [id, bonus] : listed->second) kept.insert(id);
+    if (kept != pieces) f.Add(who + ": its members in ItemSet.xml differ from the pieces that combine it");
+  }
+  f.Report();
+}
+
+// Prices in the currencies the shops expect: a star-point price is shown as
+// price / 6000 whole star pieces.
+TEST_F(ShippedDataTest, PricesAreInTheShopsCurrencies) {
+  Findings f;
+  const std::regex option(R"(^(\d+)/(\d+)$)");
+  M().m_apItems.ForEach([&](const SItemRecord& r) {
+    for (size_t list = 0; list < 30; ++list)
+      for (const SItemPrice& p : r.Prices[list]) {
+        const std::string who = Item(r.Index) + " offer \"" + std::string(p.PRICE) + "\"";
+        if (p.PAYMENT < 0 || p.PAYMENT > 2) f.Add(who + ": currency " + std::to_string(p.PAYMENT));
+        std::stringstream s{std::string(p.PRICE)};
+        std::string o;
+        while (std::getline(s, o, ';')) {
+          std::smatch m;
+          if (!std::regex_match(o, m, option)) {
+            f.Add(who + ": option \"" + o + "\" is not price/amount");
+            continue;
+          }
+          const long price = std::atol(m[1].str().c_str());
+          if (p.PAYMENT == 0 && (price < kStarPiece || price % kStarPiece != 0))
+            f.Add(who + ": a star-point price of " + std::to_string(price) + " is no whole number of star pieces");
+        }
+      }
+  });
+  f.Report();
+}
+
+// The chat commands the chat panel acts on, and the club classes' rights.
+TEST_F(ShippedDataTest, ChatCommandsAndClubRightsAreTheGames) {
+  Findings f;
+  const std::set<int32_t> known = {1, 2, 3, 4, 5, 6, 100, 101, 4981};
+  std::map<std::string, int32_t> alias;
+  std::set<int32_t> present;
+  for (const SChatCmd& c : M().m_vecChatCmds) {
+    if (!known.count(c.cmd_id)) f.Add("chat command " + std::to_string(c.cmd_id) + " is none the chat panel knows");
+    present.insert(c.cmd_id);
+    for (const BrelString& t : c.texts) {
+      const std::string text(t);
+      if (text.empty() || text[0] != '/') f.Add("chat command " + std::to_string(c.cmd_id) + ": alias \"" + text + "\"");
+      if (alias.count(text)) f.Add("chat alias \"" + text + "\" names two commands");
+      alias[text] = c.cmd_id;
+    }
+  }
+  for (int32_t id : known)
+    if (!present.count(id)) f.Add("chat command " + std::to_string(id) + " is missing");
+  for (const char* w : {"/w", "/whisper"})
+    if (!alias.count(w) || alias[w] != 3) f.Add(std::string("\"") + w + "\" is not the whisper (3)");
+
+  const auto& duty = M().m_Guild.m_mapGuildDuty;
+  for (int cls = 0; cls <= 4; ++cls)
+    if (!duty.count(cls)) f.Add("club class " + std::to_string(cls) + " has no rights entry");
+  auto rights = [&](int cls) { return duty.count(cls) ? duty.at(cls) : 0; };
+  const int32_t all = 0x1FFFF;
+  if ((rights(4) | (1 << 3)) != all) f.Add("the leader (class 4) lacks rights: " + std::to_string(rights(4)));
+  if (rights(1) & ~(1 << 3)) f.Add("a member in prison (class 1) holds rights: " + std::to_string(rights(1)));
+  for (int cls = 0; cls <= 2; ++cls)
+    if (rights(cls) & kOfficerChat) f.Add("club class " + std::to_string(cls) + " may use the officers' chat");
+  if (!(rights(3) & kOfficerChat)) f.Add("officers (class 3) may not use the officers' chat");
+  // Only the leader may not simply leave: it hands the club on first.
+  for (int cls = 0; cls <= 3; ++cls)
+    if ((rights(cls) & ~rights(4) & ~(1 << 3)) != 0) f.Add("club class " + std::to_string(cls) + " holds a right the leader lacks");
+  f.Report();
+}
+
+// The looks the data gives (new characters' defaults, the club uniforms,
+// the quests' avatars) wear in each slot an item of that part, or one that
+// covers it; the quests' items are items.
+TEST_F(ShippedDataTest, LooksWearItemsOfTheirParts) {
+  Findings f;
+  auto look = [&](const std::string& who, const int32_t* ids) {
+    for (int slot = 0; slot < kParts; ++slot) {
+      if (ids[slot] == 0) continue;
+      const SItemRecord* r = M().GetItem(ids[slot]);
+      if (!r)
+        f.Add(who + " slot " + std::to_string(slot) + ": " + Item(ids[slot]));
+      else if (r->Type != slot && !(r->Equip & (1u << slot)))
+        f.Add(who + " slot " + std::to_string(slot) + ": " + Item(ids[slot]) + " is worn in part " +
+              std::to_string(r->Type));
+    }
+  };
+  std::array<SCreateRequest, 12> defaults{};
+  if (!ReadDefaultCharacters("./Resource/xml/DefaultCharacter.xml", defaults)) f.Add("DefaultCharacter.xml does not load");
+  for (size_t i = 0; i < defaults.size(); ++i) {
+    int32_t ids[kParts];
+    for (int slot = 0; slot < kParts; ++slot) ids[slot] = static_cast<int32_t>(defaults[i].Part(slot));
+    look("default character " + std::to_string(i), ids);
+  }
+  for (int sex = 0; sex < 2; ++sex) look("club uniform " + std::to_string(sex), M().m_Guild.GetAvatarRow(sex));
+  for (const auto* table : {&M().m_mapQuestAIAvatar, &M().m_mapQuestPlayerAvatar})
+    for (const auto& [key, avatar] : *table) look("quest avatar " + key, avatar.value);
+  for (const auto* table : {&M().m_mapQuestAIItem, &M().m_mapQuestPlayerItem})
+    for (const auto& [key, items] : *table)
+      for (int32_t id : items.value)
+        if (id != 0 && !M().GetItem(id)) f.Add("quest items " + key + ": " + Item(id));
+  f.Report();
+}
+
+// Everything a table names resolves: ids to records of their kind, names to
+// shipped files.
+TEST_F(ShippedDataTest, NamedRecordsAndFilesExist) {
+  Findings f;
+  M().m_apItems.ForEach([&](const SItemRecord& r) {
+    const std::string who = Item(r.Index);
+    if (!r.Icon.empty() && !fs::exists(Res() / "gui" / (std::string(r.Icon) + "i.png")))
+      f.Add(who + ": no icon Resource/gui/" + std::string(r.Icon) + "i.png");
+    if (r.Type >= 0 && r.Type < kParts && r.SubType != kSetMarker && r.Type != 1 && !r.Model.empty() &&
+        !fs::is_directory(Res() / "model" / std::string(r.Model)))
+      f.Add(who + ": no model group Resource/model/" + std::string(r.Model));
+    if (r.ActionItem && !M().m_mapActionItemSettings.count(r.ActionItem))
+      f.Add(who + ": action item setting " + std::to_string(r.ActionItem));
+    if (r.Bonus && !M().m_mapBonusSetGroups.count(r.Bonus)) f.Add(who + ": bonus group " + std::to_string(r.Bonus));
+  });
+  for (const auto& [type, drops] : M().m_mapItemDropRatioTypes)
+    for (const auto& [id, ratio] : drops)
+      if (!M().GetItem(id)) f.Add("drop type " + std::to_string(type) + ": " + Item(id));
+
+  // Missions: every listed mission has its script, processes and
+  // completeness, and plays on a map that ships.
+  const fs::path mission = Res() / "map" / "mission";
+  for (const auto& [id, m] : s_missions->Missions()) {
+    const std::string name(m.Name);
+    const std::string who = "mission " + std::to_string(id) + " \"" + name + "\"";
+    for (const fs::path& p : {mission / "script" / name / (name + ".xml"),
+                              mission / "xml" / name / (name + "_ProcessInfo.xml"),
+                              mission / "xml" / name / (name + "_CompletenessInfo.xml")})
+      if (!fs::exists(p)) f.Add(who + ": no " + fs::relative(p, Res()).generic_string());
+    if (!fs::is_directory(Res() / "map" / std::string(m.MapRootName)))
+      f.Add(who + ": no map Resource/map/" + std::string(m.MapRootName));
+    // Through the mission mode's own readers: the script, the processes and
+    // completeness, and the self player's and the coach's scripts of every
+    // process, each without a logged line.
+    LogCapture log;
+    CMissionScriptRunner script;
+    CMissionProcessSet processes;
+    const std::string root = "Resource/map/mission/";
+    if (!script.Load(CMissionScriptRunner::ScriptPath(root + "script/", name))) f.Add(who + ": the script does not load");
+    if (!processes.LoadProcessFile(CMissionProcessSet::ProcessPath(root + "xml/", name)) ||
+        !processes.LoadCompletenessFile(CMissionProcessSet::CompletenessPath(root + "xml/", name)))
+      f.Add(who + ": the processes or the completeness do not load");
+    for (const auto& [pid, process] : processes.Processes()) {
+      // The actions and items a process lends are actions and items.
+      for (int32_t id : {process.play.slotZ, process.play.slotX, process.play.slotC, process.play.slotV}) {
+        const SItemRecord* r = M().GetItem(id);
+        if (id != 0 && (!r || (r->Type != 13 && r->Type != 14)))
+          f.Add(who + ": process " + std::to_string(pid) + " lends " + Item(id) + " as an action");
+      }
+      for (int32_t id : process.play.itemSlots) {
+        const SItemRecord* r = M().GetItem(id);
+        if (id != 0 && (!r || r->Type != 15))
+          f.Add(who + ": process " + std::to_string(pid) + " lends " + Item(id) + " as a match item");
+      }
+    }
+    for (const auto& [pid, process] : processes.Processes())
+      for (const char* actor : {"realplayer", "coach"})
+        for (const char* part : {"_", "_guide_"}) {
+          const std::string file = root + "script/" + name + "/" + actor + part + std::to_string(pid) + ".xml";
+          CActorScript actorScript;
+          if (!actorScript.Load(file)) f.Add(who + ": " + file + " does not load");
+        }
+    for (const std::string& l : log.Lines()) f.Add(who + ": logged: " + l);
+  }
+  for (int32_t q = 0; q < 1000; ++q)
+    if (const CQuestData* quest = M().FindQuest(q); quest && quest->m_nMap && !M().m_mapMaps.count(quest->m_nMap))
+      f.Add("quest " + std::to_string(q) + ": map " + std::to_string(quest->m_nMap));
+
+  // The action coach and the skill screens preview every special and
+  // ultimate action.
+  M().m_apItems.ForEach([&](const SItemRecord& r) {
+    if (r.Type == 13 || r.Type == 14) {
+      char movie[32];
+      std::snprintf(movie, sizeof movie, "%05d.mpeg", r.Index);
+      if (!fs::exists(Res() / "movie" / movie)) f.Add(Item(r.Index) + ": no preview Resource/movie/" + movie);
+    }
+  });
+  f.Report();
+}
+
+// The image sets the schemes load, and every "set:S image:I" that a layout
+// or the code names in full resolves to a cell of a loaded set whose
+// picture ships; the cursor, notice bar and system scheme pictures ship.
+TEST_F(ShippedDataTest, PicturesTheLayoutsAndScreensNameShip) {
+  Findings f;
+  struct Set {
+    std::set<std::string> images;
+    fs::path file;
+  };
+  std::map<std::string, Set> sets;
+  const std::regex setRef(R"re(<ImageSet\s+Name="([^"]+)"\s+Filename="([^"]+)")re");
+  const std::regex root(R"re(<ImageSet\s+Name="([^"]+)"\s+Imagefile="([^"]+)")re");
+  const std::regex cell(R"re(<Image\s+Name="([^"]+)")re");
+  std::vector<fs::path> schemes = {Res() / "1033" / "GlobalGUI" / "GlobalGUI_scheme.xml",
+                                   Res() / "xml" / "GUI_scheme_sys.xml"};
+  for (int i = 0; i <= 25; ++i) schemes.push_back(Res() / "1033" / "gui" / ("GUI_scheme" + std::to_string(i) + ".xml"));
+  for (const fs::path& scheme : schemes) {
+    if (!fs::exists(scheme)) {
+      f.Add("no scheme " + fs::relative(scheme, Res()).generic_string());
+      continue;
+    }
+    const std::string text = ReadAll(scheme);
+    for (std::sregex_iterator it(text.begin(), text.end(), setRef), end; it != end; ++it) {
+      const fs::path file = scheme.parent_path() / (*it)[2].str();
+      const std::string own = ReadAll(file);
+      std::smatch m;
+      if (own.empty() || !std::regex_search(own, m, root)) {
+        f.Add(fs::relative(scheme, Res()).generic_string() + ": image set file " + (*it)[2].str());
+        continue;
+      }
+      if (!fs::exists(file.parent_path() / m[2].str()))
+        f.Add("image set " + m[1].str() + ": no picture " + m[2].str());
+      Set& s = sets[m[1]];
+      s.file = file;
+      for (std::sregex_iterator c(own.begin(), own.end(), cell); c != end; ++c) s.images.insert((*c)[1]);
+    }
+  }
+  auto check = [&](const std::string& set, const std::string& image, const std::string& where) {
+    auto s = sets.find(set);
+    if (s == sets.end())
+      f.Add(where + ": \"set:" + set + " image:" + image + "\": no loaded image set " + set);
+    else if (!s->second.images.count(image))
+      f.Add(where + ": \"set:" + set + " image:" + image + "\": no such image in " + s->second.file.filename().string());
+  };
+  const std::regex ref(R"re(set:([A-Za-z0-9_]+) image:([A-Za-z0-9_]+)")re");
+  for (const auto& e : fs::recursive_directory_iterator(Res() / "1033")) {
+    if (!e.is_regular_file() || e.path().extension() != ".xml") continue;
+    const std::string text = ReadAll(e.path());
+    if (text.find("<layout") == std::string::npos) continue;
+    for (std::sregex_iterator it(text.begin(), text.end(), ref), end; it != end; ++it)
+      check((*it)[1], (*it)[2], fs::relative(e.path(), Res()).generic_string());
+  }
+  // Code literals that stand whole (a literal that a name is appended to
+  // ends before its closing quote and is not matched).
+  for (const auto& e : fs::recursive_directory_iterator(fs::path(YB_SOURCE_DIR) / "Source")) {
+    const auto ext = e.path().extension();
+    if (!e.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
+    const std::string text = ReadAll(e.path());
+    for (std::sregex_iterator it(text.begin(), text.end(), ref), end; it != end; ++it) {
+      const size_t at = static_cast<size_t>(it->position()), after = at + static_cast<size_t>(it->length());
+      if (text.compare(after, 2, " +") == 0 || text.compare(after, 1, "+") == 0) continue;  // a prefix completed
+      const size_t line = text.rfind('\n', at) + 1;
+      if (text.find("//", line) < at) continue;  // a comment
+      check((*it)[1], (*it)[2], e.path().filename().string());
+    }
+  }
+  // Cells the code names by completing a prefix: the practice goal digits.
+  for (int d = 0; d <= 9; ++d) check("practice_01", std::to_string(d), "StageGamePractice.cpp");
+  for (const char* p : {"mouse.png", "mouse_drag.png", "256psd01_1.png"})
+    if (!fs::exists(Res() / "interface" / "common" / p)) f.Add(std::string("no picture Resource/interface/common/") + p);
+  f.Report();
+}
+
+}  // namespace
