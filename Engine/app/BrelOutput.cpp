@@ -15,8 +15,11 @@ int g_minLevel = 0;
 int g_maxLevel = 10000;
 FILE* g_log = nullptr;
 uint64_t g_logBytes = 0;  // the file's size, kept as it is written
-bool g_logFull = false;   // the size cap was reached: nothing more goes in
 uint64_t g_logCap = kBrelConsoleLogDefaultCap;
+// What a rotation needs to start the file again.
+std::string g_logName;
+int g_logFontSize = 12;
+std::string g_logFontFace;
 int g_fontType = 0;
 std::function<int(const BrelMessageBoxRecord&)> g_boxCapture;
 std::function<void(int, const std::string&)> g_printCapture;
@@ -47,15 +50,56 @@ int64_t NowMs() {
       .count();
 }
 
+// Markup, quotes and control characters (but line breaks and tabs) never
+// reach the document as themselves: a control character is shown as \xNN.
 void AppendHtmlEscaped(std::string& out, const std::string& text) {
   for (char c : text) {
+    const unsigned char u = static_cast<unsigned char>(c);
     switch (c) {
       case '<': out += "&lt;"; break;
       case '>': out += "&gt;"; break;
       case '&': out += "&amp;"; break;
-      default: out += c;
+      case '"': out += "&quot;"; break;
+      case '\'': out += "&#39;"; break;
+      case '\n':
+      case '\t': out += c; break;
+      default:
+        if (u < 0x20 || u == 0x7f) {
+          char hex[8];
+          std::snprintf(hex, sizeof hex, "\\x%02x", u);
+          out += hex;
+        } else {
+          out += c;
+        }
     }
   }
+}
+
+// "console.html" keeps its previous part as "console.1.html".
+std::string PreviousLogName(const std::string& name) {
+  const size_t slash = name.find_last_of('/');
+  const size_t dot = name.find_last_of('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash) || dot == slash + 1)
+    return name + ".1";
+  return name.substr(0, dot) + ".1" + name.substr(dot);
+}
+
+// Opens the file and writes the document's head (lock held).
+bool OpenDocumentLocked(bool overwrite) {
+  g_log = std::fopen(g_logName.c_str(), overwrite ? "w" : "a");
+  if (!g_log) return false;
+  std::fseek(g_log, 0, SEEK_END);
+  const long existing = std::ftell(g_log);
+  g_logBytes = existing > 0 ? static_cast<uint64_t>(existing) : 0;
+  std::fprintf(g_log,
+               "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>console</title>\n"
+               "<style>body{font-family:%s;font-size:%dpx} pre{white-space:pre-wrap}</style>\n"
+               "</head><body><pre>\n",
+               g_logFontFace.empty() ? "serif" : g_logFontFace.c_str(), g_logFontSize);
+  std::fflush(g_log);
+  const long afterHead = std::ftell(g_log);
+  if (afterHead > 0) g_logBytes = static_cast<uint64_t>(afterHead);
+  return true;
 }
 
 void CloseDocument() {
@@ -66,7 +110,7 @@ void CloseDocument() {
 
 // Writes one line to the file and the echo (lock held).
 void EmitLocked(int level, const std::string& text) {
-  if (g_log && !g_logFull) {
+  if (g_log) {
     char open[48];
     std::snprintf(open, sizeof open, "<span class=\"l%d f%d\">", level, g_fontType);
     std::string& html = g_html;
@@ -75,13 +119,24 @@ void EmitLocked(int level, const std::string& text) {
     html += "</span>";
     if (text.empty() || text.back() != '\n') html += "\n";
     if (g_logBytes + html.size() > g_logCap) {
-      // The last line says why the log ends; the document stays readable.
-      std::string last = "<span class=\"l0 f0\">console log reached its size cap of " + std::to_string(g_logCap) +
-                         " bytes; later lines are not written</span>\n";
+      // The newest lines matter most (the errors of a long run): the full
+      // file becomes the previous one and a new one goes on.
+      const std::string previous = PreviousLogName(g_logName);
+      const std::string last = "<span class=\"l0 f0\">console log reached its size cap of " +
+                               std::to_string(g_logCap) + " bytes; it goes on in a new file</span>\n";
       std::fputs(last.c_str(), g_log);
-      std::fflush(g_log);
-      g_logFull = true;
-    } else {
+      CloseDocument();
+      std::rename(g_logName.c_str(), previous.c_str());
+      if (OpenDocumentLocked(true)) {
+        std::string first = "<span class=\"l0 f0\">console log continued; the lines before are in ";
+        AppendHtmlEscaped(first, previous);
+        first += "</span>\n";
+        std::fputs(first.c_str(), g_log);
+        g_logBytes += first.size();
+      }
+    }
+    // A cap smaller than one line keeps the line all the same.
+    if (g_log) {
       std::fputs(html.c_str(), g_log);
       std::fflush(g_log);
       g_logBytes += html.size();
@@ -184,21 +239,11 @@ bool BREL_StartConsoleLog(const char* fileName, int, bool overwrite, int fontSiz
   std::lock_guard<std::mutex> lk(g_lock);
   CloseWindowsLocked(0, true);
   if (g_log) CloseDocument();
-  g_log = std::fopen(fileName, overwrite ? "w" : "a");
-  if (!g_log) return false;
-  std::fseek(g_log, 0, SEEK_END);
-  const long existing = std::ftell(g_log);
-  g_logBytes = existing > 0 ? static_cast<uint64_t>(existing) : 0;
-  g_logFull = false;
-  std::fprintf(g_log,
-               "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>console</title>\n"
-               "<style>body{font-family:%s;font-size:%dpx} pre{white-space:pre-wrap}</style>\n"
-               "</head><body><pre>\n",
-               fontFace ? fontFace : "serif", fontSize);
-  std::fflush(g_log);
-  const long afterHead = std::ftell(g_log);
-  if (afterHead > 0) g_logBytes = static_cast<uint64_t>(afterHead);
-  return true;
+  if (!fileName) return false;
+  g_logName = fileName;
+  g_logFontSize = fontSize;
+  g_logFontFace = fontFace ? fontFace : "";
+  return OpenDocumentLocked(overwrite);
 }
 
 void BREL_StopConsoleLog() {

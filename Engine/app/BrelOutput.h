@@ -17,8 +17,9 @@ void BREL_SetPrintPermitLevel(int minLevel, int maxLevel);
 
 // Starts the console log file ("console.html"): a readable HTML document
 // (one preformatted block; each print a span with classes "l<level>" and
-// "f<font type>", HTML-escaped), flushed as it is written. overwrite =
-// false appends a new document to the file.
+// "f<font type>", HTML-escaped: markup, quotes, and control characters
+// other than line breaks and tabs shown as \xNN), flushed as it is written.
+// overwrite = false appends a new document to the file.
 //
 // Floods: lines of one form (the same format text, or message boxes of one
 // caption) are written at most kBrelConsoleFloodLines times in a window of
@@ -26,9 +27,11 @@ void BREL_SetPrintPermitLevel(int minLevel, int maxLevel);
 // the window is over one line "(N more lines like "<format>" left out within
 // 1000 ms)" stands for them. The file has a size cap (default
 // kBrelConsoleLogDefaultCap, the existing file included when appending):
-// the line that would pass it is replaced by a last line "console log
-// reached its size cap of N bytes; later lines are not written", and the
-// file takes nothing more until the log is started again. The flood rule
+// before the line that would pass it, the file gets a last line "console
+// log reached its size cap of N bytes; it goes on in a new file", becomes
+// the one previous part ("console.html" as "console.1.html", replacing an
+// older one) and a new file goes on, its first line naming the previous
+// part: the newest lines are always kept. The flood rule
 // applies to the file, the echo and a headless box's line on standard
 // error; the size cap to the file; the test captures see every line.
 bool BREL_StartConsoleLog(const char* fileName, int flags, bool overwrite, int fontSize, const char* fontFace);

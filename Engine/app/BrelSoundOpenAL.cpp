@@ -15,6 +15,10 @@ namespace {
 
 constexpr int kStreamBuffers = 4;
 constexpr sf_count_t kStreamFrames = 8192;
+// A decoded sound effect: at most 8 channels and 16 Mi samples (32 MiB,
+// about three minutes of stereo at 44.1 kHz).
+constexpr int kMaxSoundChannels = 8;
+constexpr sf_count_t kMaxSoundSamples = sf_count_t{1} << 24;
 
 std::string SystemPath(std::string p) {
   std::replace(p.begin(), p.end(), '\\', '/');
@@ -27,6 +31,14 @@ bool Decode(const std::string& path, bool mono, std::vector<short>& pcm, int& ch
   SF_INFO info{};
   SNDFILE* f = sf_open(SystemPath(path).c_str(), SFM_READ, &info);
   if (!f) return false;
+  // The length comes from the file's header (a compressed file's is only
+  // its word): a sound effect longer than the bound is refused before its
+  // samples are allocated.
+  if (info.channels <= 0 || info.channels > kMaxSoundChannels || info.frames <= 0 ||
+      info.frames > kMaxSoundSamples / info.channels) {
+    sf_close(f);
+    return false;
+  }
   std::vector<short> all(static_cast<size_t>(info.frames) * static_cast<size_t>(info.channels));
   const sf_count_t got = sf_readf_short(f, all.data(), info.frames);
   sf_close(f);

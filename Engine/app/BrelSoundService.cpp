@@ -106,8 +106,18 @@ void BREL_SetSeVolAll(int volume) {
 int BREL_GetSeVolAll() { return S().seVolume; }
 
 int BREL_CreateSeGroup() {
-  S().groups.emplace_back();
-  const int id = static_cast<int>(S().groups.size()) - 1;
+  // A freed group's id is given out again: the groups made per match do
+  // not add a slot each for the life of the process.
+  auto& groups = S().groups;
+  int id = -1;
+  for (size_t i = 0; i < groups.size() && id < 0; ++i)
+    if (!groups[i].valid) id = static_cast<int>(i);
+  if (id < 0) {
+    groups.emplace_back();
+    id = static_cast<int>(groups.size()) - 1;
+  } else {
+    groups[size_t(id)] = Group();
+  }
   Record(Op(BrelSoundOp::CreateGroup, id));
   Out(Op(BrelSoundOp::CreateGroup, id));
   return id;

@@ -1,6 +1,7 @@
 #include "Engine/render/BrelMovie.h"
 
 #include "Engine/render/FfmpegLibrary.h"
+#include "Engine/render/ImageFile.h"
 
 #include <algorithm>
 #include <chrono>
@@ -143,6 +144,12 @@ bool BrelMovieTextureCore::Load(const std::string& name) {
   if (cc->width <= 0 || cc->height <= 0) {
     avcodec_free_context(&cc);
     return fail("Invalid Movie size");
+  }
+  // The texture is the size's powers of two: a header's size beyond the
+  // picture limits is refused before the frame buffers are made.
+  if (!yb::render::ImageSizeAllowed(PowerOfTwo(cc->width), PowerOfTwo(cc->height))) {
+    avcodec_free_context(&cc);
+    return fail("the movie's size is larger than a picture may be");
   }
   std::lock_guard<std::mutex> l(m_lock);
   m_format = fmt;

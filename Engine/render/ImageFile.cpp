@@ -4,12 +4,14 @@
 #include <jpeglib.h>
 
 #include "Engine/render/FfmpegLibrary.h"
+#include "Platform/ByteOrder.h"
 
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <new>
 
 namespace yb::render {
 namespace {
@@ -38,6 +40,12 @@ void OnJpegError(j_common_ptr info) {
   std::longjmp(e->jump, 1);
 }
 
+std::string TooBig(const char* kind, int64_t w, int64_t h) {
+  return std::string(kind) + " picture of " + std::to_string(w) + "x" + std::to_string(h) +
+         " pixels: larger than " + std::to_string(kMaxImageSide) + " a side or " + std::to_string(kMaxImagePixels) +
+         " pixels";
+}
+
 bool DecodeJpeg(const std::vector<uint8_t>& data, Image& out, std::string& error) {
   jpeg_decompress_struct info;
   JpegError err;
@@ -53,6 +61,11 @@ bool DecodeJpeg(const std::vector<uint8_t>& data, Image& out, std::string& error
   jpeg_create_decompress(&info);
   jpeg_mem_src(&info, data.data(), static_cast<unsigned long>(data.size()));
   jpeg_read_header(&info, TRUE);
+  if (!ImageSizeAllowed(info.image_width, info.image_height)) {
+    error = TooBig("JPEG", info.image_width, info.image_height);
+    jpeg_destroy_decompress(&info);
+    return false;
+  }
   info.out_color_space = JCS_RGB;
   jpeg_start_decompress(&info);
   const int w = static_cast<int>(info.output_width), h = static_cast<int>(info.output_height);
@@ -78,6 +91,24 @@ bool DecodeJpeg(const std::vector<uint8_t>& data, Image& out, std::string& error
 }
 
 bool DecodeBmp(const std::vector<uint8_t>& data, Image& out, std::string& error) {
+  // SDL allocates the surface the header asks for: its size is read first
+  // (the old 12-byte header holds 16-bit sides, the others 32-bit ones, a
+  // negative height meaning rows top first).
+  if (data.size() >= 26 && data[0] == 'B' && data[1] == 'M') {
+    const uint32_t headerSize = yb::LoadLE<uint32_t>(&data[14]);
+    int64_t w = 0, h = 0;
+    if (headerSize == 12) {
+      w = yb::LoadLE<uint16_t>(&data[18]);
+      h = yb::LoadLE<uint16_t>(&data[20]);
+    } else {
+      w = yb::LoadLE<int32_t>(&data[18]);
+      h = yb::LoadLE<int32_t>(&data[22]);
+    }
+    if (!ImageSizeAllowed(w < 0 ? -w : w, h < 0 ? -h : h)) {
+      error = TooBig("BMP", w, h);
+      return false;
+    }
+  }
   SDL_RWops* rw = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
   SDL_Surface* s = rw ? SDL_LoadBMP_RW(rw, 1) : nullptr;
   if (!s) {
@@ -102,6 +133,30 @@ bool DecodeBmp(const std::vector<uint8_t>& data, Image& out, std::string& error)
   return true;
 }
 
+// The size a PNG, TGA or DDS header claims (false when too short to say).
+bool PeekSize(AVCodecID id, const std::vector<uint8_t>& d, int64_t& w, int64_t& h) {
+  auto be32 = [&](size_t at) { return int64_t{d[at]} << 24 | int64_t{d[at + 1]} << 16 | d[at + 2] << 8 | d[at + 3]; };
+  switch (id) {
+    case AV_CODEC_ID_PNG:
+      if (d.size() < 24) return false;
+      w = be32(16);
+      h = be32(20);
+      return true;
+    case AV_CODEC_ID_TARGA:
+      if (d.size() < 18) return false;
+      w = yb::LoadLE<uint16_t>(&d[12]);
+      h = yb::LoadLE<uint16_t>(&d[14]);
+      return true;
+    case AV_CODEC_ID_DDS:
+      if (d.size() < 20) return false;
+      h = yb::LoadLE<uint32_t>(&d[12]);
+      w = yb::LoadLE<uint32_t>(&d[16]);
+      return true;
+    default:
+      return false;
+  }
+}
+
 // PNG, TGA and DDS through FFmpeg's image decoders: the whole file is one
 // packet, the first frame is the picture (a DDS's top mip level).
 bool DecodeWithCodec(AVCodecID id, const char* kind, const std::vector<uint8_t>& data, Image& out,
@@ -115,17 +170,24 @@ bool DecodeWithCodec(AVCodecID id, const char* kind, const std::vector<uint8_t>&
     error = std::string("bad ") + kind + " data: empty or too big";
     return false;
   }
+  int64_t claimedW = 0, claimedH = 0;
+  if (PeekSize(id, data, claimedW, claimedH) && !ImageSizeAllowed(claimedW, claimedH)) {
+    error = TooBig(kind, claimedW, claimedH);
+    return false;
+  }
   AVCodecContext* cc = avcodec_alloc_context3(codec);
   AVPacket* pkt = av_packet_alloc();
   AVFrame* frame = av_frame_alloc();
   bool ok = false;
+  // FFmpeg checks the header's size against this before it allocates.
+  if (cc) cc->max_pixels = kMaxImagePixels;
   if (cc && pkt && frame && av_new_packet(pkt, static_cast<int>(data.size())) == 0) {
     std::memcpy(pkt->data, data.data(), data.size());
     av_log_set_level(AV_LOG_QUIET);  // failures are reported here
     if (avcodec_open2(cc, codec, nullptr) == 0 && avcodec_send_packet(cc, pkt) == 0) {
       avcodec_send_packet(cc, nullptr);
       if (avcodec_receive_frame(cc, frame) == 0 && frame->width > 0 && frame->height > 0 &&
-          frame->width <= 16384 && frame->height <= 16384) {
+          ImageSizeAllowed(frame->width, frame->height)) {
         SwsContext* sws = sws_getContext(frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
                                          frame->width, frame->height, AV_PIX_FMT_RGBA, SWS_POINT, nullptr, nullptr,
                                          nullptr);
@@ -156,9 +218,7 @@ bool DecodeWithCodec(AVCodecID id, const char* kind, const std::vector<uint8_t>&
   return ok;
 }
 
-}  // namespace
-
-bool DecodeImage(const std::string& name, const std::vector<uint8_t>& data, Image& out, std::string& error) {
+bool DecodeByKind(const std::string& name, const std::vector<uint8_t>& data, Image& out, std::string& error) {
   const std::string l = Lower(name);
   if (EndsWith(l, ".jpg") || EndsWith(l, ".jpeg")) return DecodeJpeg(data, out, error);
   if (EndsWith(l, ".bmp")) return DecodeBmp(data, out, error);
@@ -167,6 +227,23 @@ bool DecodeImage(const std::string& name, const std::vector<uint8_t>& data, Imag
   if (EndsWith(l, ".dds")) return DecodeWithCodec(AV_CODEC_ID_DDS, "DDS", data, out, error);
   error = "no decoder for this file kind";
   return false;
+}
+
+}  // namespace
+
+bool ImageSizeAllowed(int64_t width, int64_t height) {
+  return width >= 0 && height >= 0 && width <= kMaxImageSide && height <= kMaxImageSide &&
+         width * height <= kMaxImagePixels;
+}
+
+bool DecodeImage(const std::string& name, const std::vector<uint8_t>& data, Image& out, std::string& error) {
+  try {
+    return DecodeByKind(name, data, out, error);
+  } catch (const std::bad_alloc&) {
+    out = Image{};
+    error = "out of memory";
+    return false;
+  }
 }
 
 bool LoadImageFile(const std::string& path, Image& out, std::string& error) {

@@ -320,6 +320,8 @@ void CBall::SteerPass() {
   const BrelVec3 u = BallUnit(BrelVec3(r->Position().x - m_world.x, 0.0f, r->Position().z - m_world.z));
   const BrelVec3 flat(m_velocity.x, 0.0f, m_velocity.z);
   const float s = BallLength(flat);
+  // A ball going straight up has no heading to turn: it keeps its flight.
+  if (!(s > 0.0f)) return;
   const BrelVec3 w = flat / s;
   const float t = w.z * u.x - w.x * u.z;
   const float heading = w.ToAngles().yaw * BrelMath::M_DEG2RAD;

@@ -50,11 +50,30 @@ constexpr bool RefusesZero(std::string_view name) {
   return name == "fps" || name == "UsingUAPointDivisor" || name == "UsingSAPointDivisor";
 }
 
+// The counts and times that size or time something, with the range each
+// may take (the seconds and frames made of them stay far inside 32 bits);
+// a value outside it is refused with a line and the value held before stays.
+struct SUIntRange {
+  uint32_t min;
+  uint32_t max;
+};
+constexpr SUIntRange UIntRange(std::string_view name) {
+  if (name == "fps") return {1, 240};
+  if (name == "singleVersionPlayerNumber") return {1, 6};
+  if (name == "periodNumber") return {1, 4};
+  if (name == "periodTime") return {1, 3600};  // seconds
+  if (name == "halfTime") return {0, 600};     // seconds
+  if (name == "fadeTime") return {0, 60};      // seconds
+  if (name == "cameraTopDuration") return {0, 60000};  // milliseconds
+  if (name == "AssistAvailibleSec") return {0, 3600};
+  return {0, UINT32_MAX};
+}
+
 CGameSetting& Target(CParameterObject& o) { return static_cast<CGameSetting&>(o); }
 const CGameSetting& Target(const CParameterObject& o) { return static_cast<const CGameSetting&>(o); }
 
 void LogRefusedZero(const char* name) {
-  BREL_Print(1, "setting.xml: %s = 0 refused, %s keeps its value", name, name);
+  BREL_Print(1, "setting.xml: %s = 0 refused, %s keeps its value\n", name, name);
 }
 
 template <BrelString CGameSetting::*F>
@@ -64,14 +83,15 @@ class TextCmd final : public CParamCommand {
   std::string Get(const CParameterObject& t) const override { return Target(t).*F; }
 };
 
-template <uint32_t CGameSetting::*F, bool NoZero>
+template <uint32_t CGameSetting::*F, uint32_t Min, uint32_t Max>
 class UIntCmd final : public CParamCommand {
  public:
   explicit constexpr UIntCmd(const char* name) : m_name(name) {}
   void Set(CParameterObject& t, const std::string& v) const override {
-    uint32_t value = CountFromText(v);
-    if (NoZero && value == 0) {
-      LogRefusedZero(m_name);
+    const uint32_t value = CountFromText(v);
+    if (value < Min || value > Max) {
+      BREL_Print(1, "setting.xml: %s = %u outside %u..%u refused, %s keeps %u\n", m_name, value, Min, Max, m_name,
+                 Target(t).*F);
       return;
     }
     Target(t).*F = value;
@@ -116,7 +136,8 @@ class FlagCmd final : public CParamCommand {
 
 // One static command per parameter.
 #define YB_CMD_TEXT(field, name) const TextCmd<&CGameSetting::field> g_cmd_##field;
-#define YB_CMD_UINT(field, name) const UIntCmd<&CGameSetting::field, RefusesZero(name)> g_cmd_##field{name};
+#define YB_CMD_UINT(field, name) \
+  const UIntCmd<&CGameSetting::field, UIntRange(name).min, UIntRange(name).max> g_cmd_##field{name};
 #define YB_CMD_REAL(field, name) \
   const RealCmd<&CGameSetting::field, RealConv::kNone, RefusesZero(name)> g_cmd_##field{name};
 #define YB_CMD_GRAVITY(field, name) const RealCmd<&CGameSetting::field, RealConv::kGravity, false> g_cmd_##field{name};

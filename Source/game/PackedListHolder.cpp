@@ -9,16 +9,19 @@ CPackedListHolder::CPackedListHolder() : CSingleton<CPackedListHolder>(g_pPacked
 
 CPackedListHolder::~CPackedListHolder() = default;
 
-void CPackedList::Init(uint8_t* buffer, int32_t elementSize, bool keep) {
+void CPackedList::Init(uint8_t* buffer, int32_t elementSize, bool keep, size_t capacity) {
+  if (capacity < 1) buffer = nullptr;
   m_pBuffer = buffer;
   m_nElementSize = elementSize < 0 ? 0 : elementSize;
   m_pWrite = buffer ? buffer + 1 : nullptr;
+  m_pEnd = buffer ? buffer + capacity : nullptr;
   if (buffer && !keep) buffer[0] = 0;
 }
 
 int32_t CPackedList::Append(const void* element) {
   if (!m_pBuffer || !m_pWrite || m_nElementSize == 0 || !element) return 0;
   if (m_pBuffer[0] == 0xFF) return 0;
+  if (static_cast<size_t>(m_pEnd - m_pWrite) < static_cast<size_t>(m_nElementSize)) return 0;
   std::memcpy(m_pWrite, element, static_cast<size_t>(m_nElementSize));
   m_pWrite += m_nElementSize;
   ++m_pBuffer[0];

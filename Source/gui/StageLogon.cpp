@@ -76,14 +76,22 @@ void CStageLogon::Update() {
   if (m_nAutoEnterCountdown > 0) --m_nAutoEnterCountdown;
   if (m_nAutoEnterCountdown == 0) {
     int done = 0;
-    BREL_Print(1, "\n\n\n\n---------\n");
+    int states[3][2] = {};
+    bool changed = false;
     for (int i = 0; i < 3; ++i) {
-      int update = 0, item = 0;
-      if (c) c->CharacterUpdateStates(i, update, item);
-      if (RecordDone(update, item)) ++done;
-      BREL_Print(1, "[%d]m_iUpdate:%d m_iUpdateItem:%d\n", i, update, item);
+      if (c) c->CharacterUpdateStates(i, states[i][0], states[i][1]);
+      if (RecordDone(states[i][0], states[i][1])) ++done;
+      changed = changed || states[i][0] != m_loggedStates[i][0] || states[i][1] != m_loggedStates[i][1];
     }
-    BREL_Print(1, "\n---------\n\n\n\n");
+    if (changed) {
+      BREL_Print(1, "\n---------\n");
+      for (int i = 0; i < 3; ++i) {
+        BREL_Print(1, "[%d]m_iUpdate:%d m_iUpdateItem:%d\n", i, states[i][0], states[i][1]);
+        m_loggedStates[i][0] = states[i][0];
+        m_loggedStates[i][1] = states[i][1];
+      }
+      BREL_Print(1, "---------\n");
+    }
     // The check goes on until the hand-over happened: everything else may
     // be there before the channel list.
     if (done == 3 && c && c->FrontEndListCount() == 2) {

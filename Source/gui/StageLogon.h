@@ -39,6 +39,9 @@ class CStageLogon : public CStage, public IStageLogonRoomView {
   bool m_bDisconnectShown = false;
 
  private:
+  // The record states last written to the log: the check runs every frame,
+  // its lines only when a state changed.
+  int m_loggedStates[3][2] = {{-1, -1}, {-1, -1}, {-1, -1}};
   bool MBU_exit(const BRELGUI::CEventArgs& a);
   bool MBU_enter(const BRELGUI::CEventArgs& a);
   bool MC_msg_yes(const BRELGUI::CEventArgs& a);

@@ -343,8 +343,18 @@ bool CLoginDlg::LoadServerConfig() {
   }
   std::fclose(f);
   if (!ok) return false;
+  // A file that names no server cannot log in: it is refused here, with
+  // what is wrong, not later as a login error.
+  if (m_nGroupCount == 0) {
+    ShowConfigMessage("server.cfg names no server group (a navigate url, then server lines)");
+    return false;
+  }
   for (int i = 0; i < m_nGroupCount; ++i)
-    if (m_groups[i].servers.empty()) return false;
+    if (m_groups[i].servers.empty()) {
+      ShowConfigMessage(i == 0 ? "server.cfg: the first server group has no server line (name, address, port)"
+                               : "server.cfg: the second server group has no server line (name, address, port)");
+      return false;
+    }
   return true;
 }
 

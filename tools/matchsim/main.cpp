@@ -9,6 +9,9 @@
 
 namespace {
 
+// One file of the shipped data every match reads.
+constexpr const char* kMatchSimDataProbe = "Resource/map/default/xml/transport.xml";
+
 void Usage() {
   std::fprintf(stderr,
                "usage: matchsim [--mode 1-4] [--map ID] [--seed N] [--players ID:TEAM,...] [--seconds N] [--fps N]\n"
@@ -75,6 +78,15 @@ int main(int argc, char** argv) {
     }
   }
   if (o.computers && !playersGiven) ParsePlayers("1:0,2:0,3:0,4:1,5:1,6:1", o.players);
+  // The match reads the game's data by relative paths: without it the run
+  // would be another match, not a failure, so it does not start.
+  if (FILE* data = std::fopen(kMatchSimDataProbe, "rb")) {
+    std::fclose(data);
+  } else {
+    std::fprintf(stderr, "matchsim: %s is missing: start matchsim in the folder that holds the game's Resource/\n",
+                 kMatchSimDataProbe);
+    return 2;
+  }
   SMatchSimResult r;
   const bool ok = RunMatchSim(o, r);
   std::fputs(FormatMatchSim(r).c_str(), stdout);

@@ -218,10 +218,12 @@ void CGameClientBase::OnMSG_BREL_F2C_WAITCOUNTUPDATE(int16_t position) { m_upLog
 // otherwise find the latch set by the previous attempt and leave the wait
 // dialog waiting for ever.
 void CGameClientBase::OnConnectionClosed() {
+  m_bInRoom = 0;
   if (!m_bGameReady) m_upLogin->BeginLogin();
   m_upLogin->OnConnectionClosed();
 }
 void CGameClientBase::OnConnectionMsgError() {
+  m_bInRoom = 0;
   if (!m_bGameReady) m_upLogin->BeginLogin();
   m_upLogin->OnConnectionMsgError();
 }

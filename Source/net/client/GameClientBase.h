@@ -122,6 +122,7 @@ class CGameClientBase : public MOGClientSample, public SGameClientFlags, public 
   CRoomHandlers& RoomHandlers() { return *m_upRoom; }
   CMatchLinkHandlers& MatchLinkHandlers() { return *m_upLink; }
   CRoomCommandStream& RoomCommandStream() { return *m_upStream; }
+  bool IsInRoom() const { return m_bInRoom != 0; }
   CFramePacer& FramePacer() { return *m_upPacer; }
   CMatchRandom& MatchRandom() { return m_matchRandom; }
 
@@ -439,6 +440,10 @@ class CGameClientBase : public MOGClientSample, public SGameClientFlags, public 
   std::unique_ptr<CRoomHandlers> m_upRoom;
   std::unique_ptr<CMatchLinkHandlers> m_upLink;
   std::unique_ptr<CRoomCommandStream> m_upStream;
+  // In a room from its join until the exit, the kick-out, the lobby's exit
+  // or a lost connection: room data is acted on only then (or while the
+  // single-player room makes its room).
+  uint8_t m_bInRoom = 0;
   std::unique_ptr<CFramePacer> m_upPacer;
 
   CMatchTaskList* m_pTaskList = nullptr;

@@ -2,6 +2,8 @@
 // room-command stream's and the frame pacer's hosts, and each handler
 // forwarded to CRoomHandlers or CMatchLinkHandlers.
 #include "net/client/GameClientBase.h"
+
+#include "Engine/app/BrelOutput.h"
 #include "net/client/GameClientBaseHosts.h"
 #include "net/lockstep/MatchComm.h"
 
@@ -75,6 +77,7 @@ void CGameClientBase::RunPacedPoll() {
 }
 
 void CGameClientBase::OnMSG_BREL_G2B2F2C_ROOM_JOIN_OK(uint16_t room) {
+  m_bInRoom = 1;
   m_upStream->SendJoinCommands();
   MOGClientSample::OnMSG_BREL_G2B2F2C_ROOM_JOIN_OK(room);
 }
@@ -86,7 +89,10 @@ void CGameClientBase::OnMSG_BREL_F2C_CHANNEL_INFOUPDATE_OK(MOGGameChannelInfo* c
 }
 void CGameClientBase::OnMSG_BREL_F2C_LOBBY_ENTER_OK() { m_upRoom->OnLobbyEnterOK(); }
 void CGameClientBase::OnMSG_BREL_F2C_LOBBY_ENTER_FAILED(uint8_t code) { m_upRoom->OnLobbyEnterFailed(code); }
-void CGameClientBase::OnMSG_BREL_F2C_LOBBY_EXIT_OK() { m_upRoom->OnLobbyExitOK(); }
+void CGameClientBase::OnMSG_BREL_F2C_LOBBY_EXIT_OK() {
+  m_bInRoom = 0;
+  m_upRoom->OnLobbyExitOK();
+}
 void CGameClientBase::OnMSG_BREL_B2F2C_ROOMPAGE(MOGLobbyWaitRoomPageInfo* page) { m_upRoom->OnRoomPage(page); }
 void CGameClientBase::OnMSG_BREL_B2F2C_ROOM_JOIN_FAILED(uint16_t code, uint8_t value) {
   m_upRoom->OnRoomJoinFailed(code, value);
@@ -108,9 +114,21 @@ void CGameClientBase::OnMSG_BREL_B2F2C_ROOM_ROOMDATA_UPDATE(uint16_t room, CNetB
 void CGameClientBase::OnMSG_BREL_B2F2C_ROOM_USERLIMIT_UPDATE(uint16_t room, uint8_t limit) {
   m_upRoom->OnRoomUserLimitUpdate(room, limit);
 }
-void CGameClientBase::OnMSG_BREL_G2B2F2C_ROOM_EXIT_OK(uint16_t record) { m_upRoom->OnRoomExitOK(record); }
-void CGameClientBase::OnMSG_BREL_G2B2F2C_ROOM_KICKOUT(uint16_t record) { m_upRoom->OnRoomKickOut(record); }
+void CGameClientBase::OnMSG_BREL_G2B2F2C_ROOM_EXIT_OK(uint16_t record) {
+  m_bInRoom = 0;
+  m_upRoom->OnRoomExitOK(record);
+}
+void CGameClientBase::OnMSG_BREL_G2B2F2C_ROOM_KICKOUT(uint16_t record) {
+  m_bInRoom = 0;
+  m_upRoom->OnRoomKickOut(record);
+}
 void CGameClientBase::OnMSG_BREL_G2B2F2C_ROOM_USERDATA(CNetBytes data) {
+  // Room data outside a room (a match set-up after login, a start for a
+  // room already left) would prepare a match with no players.
+  if (!m_bInRoom && !m_upRoom->SingleRoomBusy()) {
+    BREL_Print("Room data kind %d of %u bytes outside a room dropped\n", data.size ? data.data[0] : -1, data.size);
+    return;
+  }
   m_upStream->OnRoomUserData(data.data, data.size);
   SetMatchRunning(m_upStream->IsMatchRunning());
 }

@@ -134,7 +134,10 @@ void MOGClient::Login(const char16_t* account, const char16_t* password, const c
   CNetConnection* c = Connection();
   if (!c) return;
   c->SetAddress(m_loginAddress, m_loginPort);
-  if (!c->Open()) OnConnectFailed(c->GetLastError());
+  if (c->Open())
+    StartLoginStep();
+  else
+    OnConnectFailed(c->GetLastError());
   Wipe(m_account);
   ClearSecret();
   Wipe(m_extra);
@@ -149,6 +152,7 @@ void MOGClient::CloseConnection() {
     c->CloseUdp();
   }
   m_bLoggedIn = 0;
+  m_bLoginWaiting = 0;
   m_bUdpMode = 0;
   m_bRelayMode = 0;
   m_routes->ClearPeers();
@@ -176,7 +180,10 @@ void MOGClient::UpdateNetwork() {
   CNetConnection* c = Connection();
   if (!c) return;
   c->Poll();
-  switch (c->GetState()) {
+  CheckLinkBounds(*c, ReadCounter());
+  const int state = c->GetState();
+  if (state >= 2 && state <= 4) m_bLoginWaiting = 0;
+  switch (state) {
     case 2:
       c->ClearState();
       OnConnectionClosed();
@@ -196,6 +203,54 @@ void MOGClient::UpdateNetwork() {
       break;
     default:
       break;
+  }
+}
+
+void MOGClient::StartLoginStep() {
+  m_bLoginWaiting = 1;
+  m_loginStepTime = ReadCounter();
+}
+
+void MOGClient::CheckLinkBounds(CNetConnection& c, int64_t now) {
+  const int64_t ms = (m_frequency > 0 ? m_frequency : kCounterFrequency) / 1000;
+  const int64_t pingSpan = static_cast<int64_t>(m_pingInterval) * 1000 * ms;
+  if (m_lastBoundsCheck && now - m_lastBoundsCheck > 2 * pingSpan) {
+    m_loginStepTime = m_lastHeardTime = m_partialSince = now;
+  }
+  m_lastBoundsCheck = now;
+  if (!c.GetTcpLink()) {
+    m_bPartialHeld = 0;
+    return;
+  }
+  const uint32_t packages = c.GetReceivedPackageCount();
+  if (packages != m_heardPackages) {
+    m_heardPackages = packages;
+    m_lastHeardTime = now;
+  }
+  if (!c.HoldsPartialPackage()) {
+    m_bPartialHeld = 0;
+  } else if (!m_bPartialHeld || packages != m_partialPackages) {
+    m_bPartialHeld = 1;
+    m_partialSince = now;
+    m_partialPackages = packages;
+  } else if (now - m_partialSince > kPackageTimeoutMs * ms) {
+    BREL_Print("net: a package from the server was not completed within %d s: connection closed\n",
+               static_cast<int>(kPackageTimeoutMs / 1000));
+    m_bPartialHeld = 0;
+    c.Abandon(2);
+    return;
+  }
+  if (m_bLoginWaiting && !m_bLoggedIn && now - m_loginStepTime > kLoginStepTimeoutMs * ms) {
+    BREL_Print("net: the login got no answer within %d s: connection closed\n",
+               static_cast<int>(kLoginStepTimeoutMs / 1000));
+    m_bLoginWaiting = 0;
+    c.Abandon(3);
+    return;
+  }
+  if (m_bLoggedIn && now - m_lastHeardTime > kSilencePings * pingSpan) {
+    BREL_Print("net: nothing from the front end for %d s: connection closed\n",
+               static_cast<int>(kSilencePings * m_pingInterval));
+    c.Abandon(2);
   }
 }
 
@@ -235,6 +290,7 @@ void MOGClient::OnPingReply(const uint8_t* body, uint32_t length) {
 // ---- Login sequence ----
 
 void MOGClient::OnLoginServerHello(CNetSocketLink* link) {
+  StartLoginStep();
   CNetMessage m(kMsgHelloAnswer);
   m.AppendLE<uint16_t>(m_version);
   m.AppendLE<uint16_t>(m_helloValue);
@@ -254,6 +310,7 @@ void MOGClient::OnFrontEndAddress(const uint8_t* body, uint32_t length) {
   CNetConnection* c = Connection();
   if (!c) return;
   c->Close();
+  StartLoginStep();
   if (!m_bRelayMode) {
     c->SetServerAddress(host, port);
   } else if (m_bRelayDone) {
@@ -270,6 +327,7 @@ void MOGClient::OnFrontEndHello(CNetSocketLink* link, const uint8_t* body, uint3
   CNetBodyReader r(body, length, "BREL_F2C_HELLO");
   uint64_t serverTime = 0;
   if (!r.ReadAt(0, serverTime)) return;
+  StartLoginStep();
   m_serverTime = serverTime;
   m_serverTimeCounter = ReadCounter();
   uint8_t area[580] = {};
@@ -288,11 +346,13 @@ void MOGClient::OnFrontEndHello(CNetSocketLink* link, const uint8_t* body, uint3
 }
 
 void MOGClient::OnLoginRefused(int code) {
+  m_bLoginWaiting = 0;
   if (Connection()) Connection()->Close();
   OnLoginError(code);
 }
 
 void MOGClient::OnKicked(bool byGameMaster) {
+  m_bLoginWaiting = 0;
   if (Connection()) Connection()->Close();
   if (byGameMaster)
     OnMSG_BREL_S2C_MSG_GM_KICK();
@@ -302,16 +362,21 @@ void MOGClient::OnKicked(bool byGameMaster) {
 
 void MOGClient::OnLoginAccepted() {
   m_bLoggedIn = 1;
+  m_bLoginWaiting = 0;
+  m_lastHeardTime = ReadCounter();
   OnMSG_BREL_F2C_LOGINOK();
 }
 
 void MOGClient::OnLoginQueued(int16_t position) {
   m_bLoggedIn = 1;
+  m_bLoginWaiting = 0;
+  m_lastHeardTime = ReadCounter();
   OnMSG_BREL_F2C_WAITSTART(position);
 }
 
 void MOGClient::OnRelayPort(CNetSocketLink* link) {
   if (!link) return;
+  if (m_bLoginWaiting) StartLoginStep();
   if (!m_bRelayMode) {
     m_bRelayMode = 1;
     m_bRelayDone = 0;

@@ -13,7 +13,16 @@
 // UpdateNetwork.
 //
 // Time: the counter is the engine clock in microseconds (BREL_GetClock), so
-// tests drive pings and the UDP login with a manual clock.
+// tests drive pings, the UDP login and the link's bounds with a manual clock.
+//
+// Bounds: no wait on the servers lasts for good. A login step (the connect,
+// each hello, the front end's answer to the credentials) that gets no
+// answer within kLoginStepTimeoutMs fails the login as a failed connection
+// attempt; a package whose start has arrived and whose rest has not within
+// kPackageTimeoutMs, and, once logged in, a front end that sends nothing for
+// kSilencePings ping intervals, break the link (the disconnect notice). A
+// main loop that did not poll for longer than two ping intervals (a match
+// loading) restarts the bounds: the servers were not being listened to.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -124,6 +133,10 @@ class MOGClient : public BrelClientHandlers {
   void UpdateNetwork();
   void SendPing();
   void OnPingReply(const uint8_t* body, uint32_t length);
+
+  static constexpr int64_t kLoginStepTimeoutMs = 20000;
+  static constexpr int64_t kPackageTimeoutMs = 15000;
+  static constexpr int64_t kSilencePings = 6;
 
   uint32_t GetLocalPlayerId() const { return m_localPlayerId; }
   void SetLocalPlayerId(uint32_t id);
@@ -286,6 +299,18 @@ class MOGClient : public BrelClientHandlers {
   MOGGameLobbyPlayerInfoList m_lobbyPlayers;
   MOGGameRoomPlayerList m_roomPlayers;
   uint16_t m_nUdpPort = kUdpPort;
+
+  // The link's bounds (see the header comment).
+  void StartLoginStep();
+  void CheckLinkBounds(CNetConnection& c, int64_t now);
+  uint8_t m_bLoginWaiting = 0;
+  int64_t m_loginStepTime = 0;
+  int64_t m_lastHeardTime = 0;
+  uint32_t m_heardPackages = 0;
+  uint8_t m_bPartialHeld = 0;
+  int64_t m_partialSince = 0;
+  uint32_t m_partialPackages = 0;
+  int64_t m_lastBoundsCheck = 0;
 };
 
 // Registers the receive callbacks of the connection-level and list messages

@@ -138,10 +138,11 @@ class CRoomHandlers {
   // one. At most kTitleChars - 1 characters.
   static std::u16string FormatTitle(const std::u16string& format, const unsigned (&parts)[4],
                                     const std::u16string& suffix);
+  // The single-player room is making its room.
+  bool SingleRoomBusy() const { return m_s.screens && m_s.screens->SingleRoomBusy(); }
 
  private:
   bool GuiActive() const { return m_s.screens && m_s.screens->IsGuiActive(); }
-  bool SingleRoomBusy() const { return m_s.screens && m_s.screens->SingleRoomBusy(); }
   int ModeKind() const { return m_s.screens ? m_s.screens->CurrentModeKind() : 0; }
   bool NormalMatch() const { return ModeKind() == 1; }
   IRoomModeView* RunningMode(int kind) const { return m_s.screens ? m_s.screens->RunningMode(kind) : nullptr; }

@@ -366,13 +366,13 @@ void CMatchComm::SendQueued() {
     const uint8_t* data = nullptr;
     while (reader.Next(frame, n, data)) {
       if (!writer.Add(frame, n, data)) {
-        m_pHost->SendMatchData(m_packet.data(), static_cast<uint32_t>(writer.Length()), 1);
+        SendToAll(m_packet.data(), static_cast<uint32_t>(writer.Length()));
         writer.Begin(m_packet.data(), static_cast<uint8_t>(m_localIndex));
         writer.Add(frame, n, data);
       }
     }
   }
-  if (writer.Count() > 0) m_pHost->SendMatchData(m_packet.data(), static_cast<uint32_t>(writer.Length()), 1);
+  if (writer.Count() > 0) SendToAll(m_packet.data(), static_cast<uint32_t>(writer.Length()));
   std::memcpy(m_previous.data(), m_fresh.data(), m_freshPos);
   m_previousPos = m_freshPos;
 }
@@ -503,7 +503,7 @@ void CMatchComm::SendResendRequest(uint32_t player, uint32_t target, uint32_t up
   }
   if (k == 0) return;
   const size_t length = WriteGP(m_packet.data(), m_packet.size(), static_cast<uint8_t>(player), frames, k);
-  m_pHost->SendMatchDataTo(target, m_packet.data(), static_cast<uint32_t>(length));
+  SendTo(target, m_packet.data(), static_cast<uint32_t>(length));
 }
 
 int CMatchComm::RunFrames(uint32_t complete) {
@@ -674,12 +674,12 @@ void CMatchComm::OnGP(const uint8_t* packet, uint32_t length, uint32_t sender) {
     uint32_t n = 0;
     if (GetEntry(owner, gp.Frame(i), e, n) != kOk) continue;
     if (!writer.Add(e.frame, e.length, e.data)) {
-      m_pHost->SendMatchDataTo(sender, m_packet.data(), static_cast<uint32_t>(writer.Length()));
+      SendTo(sender, m_packet.data(), static_cast<uint32_t>(writer.Length()));
       writer.Begin(m_packet.data(), static_cast<uint8_t>(owner));
       writer.Add(e.frame, e.length, e.data);
     }
   }
-  m_pHost->SendMatchDataTo(sender, m_packet.data(), static_cast<uint32_t>(writer.Length()));
+  SendTo(sender, m_packet.data(), static_cast<uint32_t>(writer.Length()));
 }
 
 void CMatchComm::OnSP(const uint8_t* packet, uint32_t length, uint32_t sender, int kind) {
@@ -753,7 +753,7 @@ void CMatchComm::OnDP(const uint8_t* packet, uint32_t length, uint32_t sender) {
   if (e.frame != kNoFrame && e.frame + 1 < m_dropFrom[p]) m_dropFrom[p] = e.frame + 1;
   m_playerStates[p] = kFinished;
   const size_t n = WriteRD(m_packet.data(), m_packet.size(), static_cast<uint8_t>(m_localIndex));
-  m_pHost->SendMatchDataTo(sender, m_packet.data(), static_cast<uint32_t>(n));
+  SendTo(sender, m_packet.data(), static_cast<uint32_t>(n));
 }
 
 void CMatchComm::OnRD(const uint8_t* packet, uint32_t length, uint32_t sender) {
@@ -800,6 +800,24 @@ void CMatchComm::EngageLost(uint32_t slot) {
   CheckLostAgreed(slot);
 }
 
+void CMatchComm::SendToAll(const uint8_t* data, uint32_t length) {
+  bool anyDropped = false;
+  for (uint32_t i = 0; i < m_playerCount; ++i) anyDropped = anyDropped || m_playerStates[i] == kDropped;
+  if (!anyDropped) {
+    m_pHost->SendMatchData(data, length, 1);
+    return;
+  }
+  for (uint32_t i = 0; i < m_playerCount; ++i)
+    if (i != m_localIndex && m_playerStates[i] != kDropped)
+      m_pHost->SendMatchDataTo(static_cast<uint32_t>(m_playerIds[i]), data, length);
+}
+
+void CMatchComm::SendTo(uint32_t playerId, const uint8_t* data, uint32_t length) {
+  for (uint32_t i = 0; i < m_playerCount; ++i)
+    if (static_cast<uint32_t>(m_playerIds[i]) == playerId && m_playerStates[i] == kDropped) return;
+  m_pHost->SendMatchDataTo(playerId, data, length);
+}
+
 void CMatchComm::SendLost(uint32_t slot, int32_t target) {
   SLostPlayer lp;
   lp.reporter = static_cast<uint8_t>(m_localIndex);
@@ -808,9 +826,9 @@ void CMatchComm::SendLost(uint32_t slot, int32_t target) {
   lp.heard = m_lost[slot].heard;
   const size_t n = WriteLP(m_packet.data(), m_packet.size(), lp);
   if (target < 0)
-    m_pHost->SendMatchData(m_packet.data(), static_cast<uint32_t>(n), 1);
+    SendToAll(m_packet.data(), static_cast<uint32_t>(n));
   else
-    m_pHost->SendMatchDataTo(static_cast<uint32_t>(target), m_packet.data(), static_cast<uint32_t>(n));
+    SendTo(static_cast<uint32_t>(target), m_packet.data(), static_cast<uint32_t>(n));
 }
 
 void CMatchComm::CheckLostAgreed(uint32_t slot) {

@@ -210,6 +210,10 @@ class CMatchComm : public CSingleton<CMatchComm> {
   void CheckSilence(uint32_t frame);
   void EngageLost(uint32_t slot);
   void SendLost(uint32_t slot, int32_t target);
+  // Match data to every player, or to one, but never to a dropped player:
+  // it no longer plays, and a silent peer would be streamed to for good.
+  void SendToAll(const uint8_t* data, uint32_t length);
+  void SendTo(uint32_t playerId, const uint8_t* data, uint32_t length);
   void CheckLostAgreed(uint32_t slot);
   void OnLP(const uint8_t* packet, uint32_t length, uint32_t sender);
   void AskForLost(uint32_t slot);

@@ -47,6 +47,9 @@ bool CClientSocketManager::Send(CSocketContext* ctx, const uint8_t* bytes, uint3
   if (taken) *taken = 0;
   if (!IsOpen(ctx)) return false;
   if (count == 0) return true;
+  // The link hands over everything it holds unsent: past the cap the
+  // server has stopped reading, and the link is broken rather than grown.
+  if (BreakWhenOverfull(ctx, count)) return false;
   long n = yb::net::Send(ctx->socket, bytes, count);
   if (n >= 0) {
     if (taken) *taken = static_cast<uint32_t>(n);

@@ -88,6 +88,15 @@ void CNetConnection::Close() {
   state_ = 0;
 }
 
+void CNetConnection::Abandon(int state) {
+  Close();
+  state_ = state;
+}
+
+uint32_t CNetConnection::GetReceivedPackageCount() const { return tcpLink_ ? tcpLink_->ReceivedPackages() : 0; }
+
+bool CNetConnection::HoldsPartialPackage() const { return tcpLink_ && tcpLink_->HoldsPartialPackage(); }
+
 uint32_t CNetConnection::GetReceivedMessageCount() { return tcpLink_ ? tcpLink_->Packer().Delivered() : 0; }
 
 CNetUdpLink* CNetConnection::OpenUdp(uint16_t port) {

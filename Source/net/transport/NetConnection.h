@@ -59,8 +59,16 @@ class CNetConnection {
   // Queues a copy on the current link; dropped without a current link.
   virtual void Send(const CNetMessage& message);
   virtual void Close();
+  // Gives up the TCP link from this side: it is closed and `state` (2
+  // broken, 3 attempt failed) is read from the next GetState, as if the
+  // link had reported it.
+  void Abandon(int state);
   virtual void ResetState() { state_ = 0; }
   virtual uint32_t GetReceivedMessageCount();
+  // Packages the current TCP link has delivered, and whether it holds the
+  // start of one waiting for the rest (0 and false without a link).
+  uint32_t GetReceivedPackageCount() const;
+  bool HoldsPartialPackage() const;
   virtual CNetUdpLink* OpenUdp(uint16_t port);
   virtual CNetUdpLink* OpenUdpAt(const std::string& host, uint16_t port);
   virtual bool SendUdp(const CSockAddr& destination, const CNetMessage& message);

@@ -129,6 +129,7 @@ bool CNetSocketLink::OnReceive(CNetBufferCursor& cursor) {
       Refuse(result);
       return false;
     }
+    ++receivedPackages_;
     // A callback closed this link: nothing more is delivered to it.
     if (closed_) return true;
   }

@@ -40,6 +40,11 @@ class CNetSocketLink : public CNetTcpSocket {
   // end of the current poll unless its owner destroys it first.
   void Close();
   bool IsClosed() const { return closed_; }
+  // For the client's bounds on silence and on unfinished packages: the
+  // packages delivered so far, and whether the start of one is held
+  // waiting for the rest.
+  uint32_t ReceivedPackages() const { return receivedPackages_; }
+  bool HoldsPartialPackage() const { return receive_.Size() != 0; }
 
   CNetPacker& Packer() { return packer_; }
   const CNetBuffer& Output() const { return output_; }
@@ -55,6 +60,7 @@ class CNetSocketLink : public CNetTcpSocket {
   bool restartPending_ = false;
   bool closed_ = false;
   uint32_t maxReceive_;
+  uint32_t receivedPackages_ = 0;
 };
 
 class CNetUdpLink : public CNetUdpSocket {

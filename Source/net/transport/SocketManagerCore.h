@@ -41,8 +41,8 @@ class CSocketManagerCore : public CSocketManager {
   // A connection attempt that has not finished after this long fails with
   // 10060 (the system's wait had no bound).
   static constexpr int kConnectTimeoutMs = 30000;
-  // The most a server-mode socket holds unsent. A peer that stops reading
-  // fills it; the send that would go beyond breaks the link (a broken-link
+  // The most a socket holds unsent (the server-mode manager's buffer, the
+  // client's link output). A peer that stops reading fills it; the send that would go beyond breaks the link (a broken-link
   // record, the held bytes let go) instead of growing without bound.
   static constexpr uint32_t kMaxOutgoing = 4u << 20;
 

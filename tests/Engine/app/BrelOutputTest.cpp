@@ -65,7 +65,7 @@ TEST(BrelOutput, ConsoleLogIsAReadableHtmlFile) {
   ASSERT_TRUE(BREL_StartConsoleLog(path.c_str(), 0, true, 12, "serif"));
   BREL_Print("Vora %d.%d.%d.%d%s\n\n", 1, 0, 0, 1, "");
   BREL_Print(9999, "CGameSystem::UpdateFPS ==>> %f\n", 28.0);
-  BREL_Print("<tag> & \"quote\"\n");
+  BREL_Print("<tag> & \"quote\" 'it' \x01\x1b[0m\r\tend\n");
   BREL_SetPrintPermitLevel(1, 10);
   BREL_Print("hidden\n");
   BREL_StopConsoleLog();
@@ -75,7 +75,9 @@ TEST(BrelOutput, ConsoleLogIsAReadableHtmlFile) {
   EXPECT_NE(html.find("font-family:serif;font-size:12px"), std::string::npos);
   EXPECT_NE(html.find("Vora 1.0.0.1"), std::string::npos);
   EXPECT_NE(html.find("UpdateFPS ==&gt;&gt; 28.000000"), std::string::npos);
-  EXPECT_NE(html.find("&lt;tag&gt; &amp; \"quote\""), std::string::npos);
+  // Markup, quotes and control characters never reach the page as such.
+  EXPECT_NE(html.find("&lt;tag&gt; &amp; &quot;quote&quot; &#39;it&#39; \\x01\\x1b[0m\\x0d\tend"),
+            std::string::npos);
   EXPECT_EQ(html.find("hidden"), std::string::npos);
   EXPECT_NE(html.find("</html>"), std::string::npos);
   // Appending keeps the earlier lines.
@@ -170,25 +172,26 @@ TEST(BrelOutput, FloodsOfOneLineFormCollapseIntoACountedLine) {
   BREL_SetConsoleLogClock(nullptr);
   const std::string html = ReadFile(path);
   EXPECT_EQ(Count(html, "Front-end round trip:"), size_t(kBrelConsoleFloodLines) + 1 + 1);  // + its summary
-  EXPECT_NE(html.find("(980 more lines like \"Front-end round trip: %d ms\" left out within 1000 ms)"),
+  EXPECT_NE(html.find("(980 more lines like &quot;Front-end round trip: %d ms&quot; left out within 1000 ms)"),
             std::string::npos);
   EXPECT_NE(html.find("4242 ms"), std::string::npos);
   EXPECT_EQ(Count(html, "other line"), 1u);
   // The summary of the last window comes when the log stops.
   EXPECT_EQ(Count(html, ">same\n"), size_t(kBrelConsoleFloodLines));
-  EXPECT_NE(html.find("(80 more lines like \"same\" left out"), std::string::npos);
+  EXPECT_NE(html.find("(80 more lines like &quot;same&quot; left out"), std::string::npos);
   EXPECT_EQ(html.rfind("</html>"), html.size() - 8);
   // The capture (tests) still sees every line.
   EXPECT_EQ(cap.lines.size(), 1000u + 1 + 1 + 100);
   std::remove(path.c_str());
 }
 
-TEST(BrelOutput, ConsoleLogStopsAtItsSizeCapWithALastLine) {
+TEST(BrelOutput, ALongRunKeepsItsNewestLinesInTheFileAndThePreviousPart) {
   CaptureGuard cap;
   int64_t now = 0;
   BREL_SetConsoleLogClock([&] { return now; });
   BREL_SetConsoleLogSizeCap(4096);
   const std::string path = ::testing::TempDir() + "console_cap.html";
+  const std::string previous = ::testing::TempDir() + "console_cap.1.html";
   for (bool overwrite : {true, false}) {
     SCOPED_TRACE(overwrite);
     ASSERT_TRUE(BREL_StartConsoleLog(path.c_str(), 0, overwrite, 12, "serif"));
@@ -197,19 +200,28 @@ TEST(BrelOutput, ConsoleLogStopsAtItsSizeCapWithALastLine) {
       now += kBrelConsoleFloodWindowMs;
       BREL_Print("line %d of a long run\n", i);
     }
+    BREL_Print("error: the last thing that happened\n");
     BREL_StopConsoleLog();
-    const std::string html = ReadFile(path);
-    // Appending to a full file writes nothing but the document frame and
-    // the last line again.
-    EXPECT_LE(html.size(), 4096u + 512u * (overwrite ? 1 : 2));
-    EXPECT_EQ(Count(html, "console log reached its size cap of 4096 bytes; later lines are not written"),
-              overwrite ? 1u : 2u);
-    EXPECT_NE(html.find("line 0 of a long run"), std::string::npos);
-    EXPECT_EQ(html.find("line 1999 of"), std::string::npos);
+    const std::string html = ReadFile(path), older = ReadFile(previous);
+    // Neither part passes the cap by more than its frame; both are whole
+    // documents, and the newest lines are in the file, the ones before
+    // them in the previous part.
+    for (const std::string* part : {&html, &older}) {
+      EXPECT_LE(part->size(), 4096u + 512u);
+      EXPECT_EQ(part->rfind("<!DOCTYPE html>", 0), 0u);
+      EXPECT_EQ(part->rfind("</html>"), part->size() - 8);
+    }
+    EXPECT_NE(html.find("error: the last thing that happened"), std::string::npos);
+    EXPECT_TRUE(html.find("line 1999 of a long run") != std::string::npos ||
+                older.find("line 1999 of a long run") != std::string::npos);
+    EXPECT_NE(html.find("the lines before are in " + previous), std::string::npos);
+    EXPECT_NE(older.find("it goes on in a new file"), std::string::npos);
+    EXPECT_EQ(html.find("line 0 of a long run"), std::string::npos);
   }
   BREL_SetConsoleLogSizeCap(kBrelConsoleLogDefaultCap);
   BREL_SetConsoleLogClock(nullptr);
   std::remove(path.c_str());
+  std::remove(previous.c_str());
 }
 
 TEST(BrelOutput, HeadlessBoxFloodsAreLimitedOnStandardErrorToo) {

@@ -2,6 +2,8 @@
 // the test takes: 3D effects placed against the listener, flat groups,
 // sounds and music ending by themselves, loops going on.
 #include <gtest/gtest.h>
+#include <iterator>
+#include <fstream>
 #include <sndfile.h>
 #include <unistd.h>
 
@@ -151,6 +153,45 @@ TEST_F(SoundOpenALTest, AFileThatDoesNotDecodeStaysSilentAndIsReported) {
   { std::FILE* f = std::fopen(bad.c_str(), "wb"); std::fputs("RIFF....not a wave", f); std::fclose(f); }
   const int g = Group(false, bad);
   EXPECT_TRUE(BREL_PlaySeEx(g, 0, 255, false, 0, 0));  // recorded as asked
+  EXPECT_FALSE(BREL_IsSePlaying(g, 0, 0));
+  BREL_SetPrintCapture(nullptr);
+  bool reported = false;
+  for (const auto& l : log) reported = reported || l.find("cannot decode") != std::string::npos;
+  EXPECT_TRUE(reported);
+}
+
+// A compressed file's header gives its length: one that claims far more
+// samples than a sound effect holds is refused before they are allocated.
+TEST_F(SoundOpenALTest, ASoundWhoseHeaderClaimsAHugeLengthIsRefused) {
+  const std::string flac = (dir / "long.flac").string();
+  SF_INFO info{};
+  info.samplerate = kRate;
+  info.channels = 1;
+  info.format = SF_FORMAT_FLAC | SF_FORMAT_PCM_16;
+  SNDFILE* w = sf_open(flac.c_str(), SFM_WRITE, &info);
+  if (!w) GTEST_SKIP() << "no FLAC in this libsndfile";
+  std::vector<short> s(4096, 1000);
+  sf_writef_short(w, s.data(), static_cast<sf_count_t>(s.size()));
+  sf_close(w);
+  std::vector<uint8_t> bytes;
+  {
+    std::ifstream in(flac, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  // STREAMINFO after "fLaC" and its block header: the 36-bit sample count
+  // ends it at bytes 21 (low four bits) to 25.
+  ASSERT_GT(bytes.size(), 26u);
+  ASSERT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "fLaC");
+  bytes[21] |= 0x0F;
+  for (int i = 22; i < 26; ++i) bytes[static_cast<size_t>(i)] = 0xFF;
+  {
+    std::ofstream out(flac, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+  std::vector<std::string> log;
+  BREL_SetPrintCapture([&](int, const std::string& line) { log.push_back(line); });
+  const int g = Group(false, flac);
+  BREL_PlaySeEx(g, 0, 255, false, 0, 0);
   EXPECT_FALSE(BREL_IsSePlaying(g, 0, 0));
   BREL_SetPrintCapture(nullptr);
   bool reported = false;

@@ -7,6 +7,8 @@ extern "C" {
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <zlib.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -154,6 +156,74 @@ TEST_F(ImageFileTest, BrokenFilesAreRefusedWithTheirName) {
     EXPECT_NE(error.find(c.name), std::string::npos) << error;
     EXPECT_TRUE(got.rgba.empty()) << c.name;
   }
+}
+
+void PutBe(std::vector<uint8_t>& v, size_t at, uint32_t x, int bytes) {
+  for (int i = 0; i < bytes; ++i) v[at + static_cast<size_t>(i)] = static_cast<uint8_t>(x >> (8 * (bytes - 1 - i)));
+}
+
+// A BMP header (40-byte info header, 24 bits) claiming w x h, then `tail`
+// bytes of pixels: the file is tiny whatever it claims.
+std::vector<uint8_t> Bmp(int32_t w, int32_t h, size_t tail) {
+  std::vector<uint8_t> v(54, 0);
+  v[0] = 'B', v[1] = 'M';
+  Put32(v, 2, static_cast<uint32_t>(54 + tail));
+  Put32(v, 10, 54);
+  Put32(v, 14, 40);
+  Put32(v, 18, static_cast<uint32_t>(w));
+  Put32(v, 22, static_cast<uint32_t>(h));
+  v[26] = 1;
+  v[28] = 24;
+  v.resize(54 + tail, 0x7f);
+  return v;
+}
+
+TEST_F(ImageFileTest, PicturesWhoseHeaderLiesAboutTheirSizeAreRefusedBeforeDecoding) {
+  Image sample = Sample();
+  // JPEG: the frame header's sides (height then width, big-endian).
+  std::vector<uint8_t> jpeg;
+  std::string error;
+  ASSERT_TRUE(yb::render::EncodeJpeg(sample, 90, jpeg, error)) << error;
+  for (size_t i = 0; i + 9 < jpeg.size(); ++i)
+    if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {
+      PutBe(jpeg, i + 5, 65500, 2);
+      PutBe(jpeg, i + 7, 65500, 2);
+      break;
+    }
+  // PNG: the IHDR sides, with the chunk's checksum made right again.
+  std::vector<uint8_t> png = Encode(AV_CODEC_ID_PNG, AV_PIX_FMT_RGBA, sample);
+  ASSERT_GT(png.size(), 33u);
+  PutBe(png, 16, 65500, 4);
+  PutBe(png, 20, 65500, 4);
+  PutBe(png, 29, static_cast<uint32_t>(crc32(0, png.data() + 12, 17)), 4);
+  std::vector<uint8_t> tga = Encode(AV_CODEC_ID_TARGA, AV_PIX_FMT_BGRA, sample);
+  ASSERT_GT(tga.size(), 18u);
+  tga[12] = tga[13] = tga[14] = tga[15] = 0xFF;
+  std::vector<uint8_t> wide = Dds(sample), many = Dds(sample);
+  Put32(wide, 16, yb::render::kMaxImageSide + 1);
+  Put32(wide, 12, 1);
+  Put32(many, 16, 4097);  // each side allowed, the pixel count not
+  Put32(many, 12, 4097);
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+  };
+  const Case cases[] = {
+      {"huge.jpg", jpeg},        {"huge.png", png},     {"huge.tga", tga},
+      {"wide.dds", wide},        {"many.dds", many},    {"huge.bmp", Bmp(60000, 60000, 256)},
+      {"tall.bmp", Bmp(4, -9000, 256)},
+  };
+  for (const Case& c : cases) {
+    Image got;
+    EXPECT_FALSE(yb::render::DecodeImage(c.name, c.bytes, got, error)) << c.name;
+    EXPECT_NE(error.find("larger than"), std::string::npos) << c.name << ": " << error;
+    EXPECT_TRUE(got.rgba.empty()) << c.name;
+  }
+  // At the limit a picture still decodes.
+  std::vector<uint8_t> edge = Bmp(yb::render::kMaxImageSide, 1, yb::render::kMaxImageSide * 3);
+  Image got;
+  EXPECT_TRUE(yb::render::DecodeImage("edge.bmp", edge, got, error)) << error;
+  EXPECT_EQ(got.width, yb::render::kMaxImageSide);
 }
 
 }  // namespace

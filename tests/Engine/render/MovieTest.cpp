@@ -4,6 +4,7 @@ extern "C" {
 #include <libavutil/log.h>
 }
 #include <gtest/gtest.h>
+#include <fstream>
 #include <unistd.h>
 
 #include <chrono>
@@ -143,6 +144,25 @@ TEST_F(MovieTest, ALoopingMovieRewindsAndKeepsReportingTrue) {
   core.Stop();
   EXPECT_FALSE(BrelMovieTextureCore::IsTimerRunning());
   BrelMovieTextureCore::JoinStoppedTimer();
+}
+
+// A stream header may claim any size: beyond the picture limits the movie
+// is refused before its frame buffers are made.
+TEST_F(MovieTest, AMovieWhoseHeaderClaimsAHugeSizeIsRefused) {
+  const std::string huge = (dir / "huge.y4m").string();
+  {
+    std::ofstream out(huge, std::ios::binary);
+    out << "YUV4MPEG2 W16000 H16000 F25:1 Ip A1:1 C420jpeg\nFRAME\n" << std::string(4096, '\x80');
+  }
+  std::vector<std::string> log;
+  BREL_SetPrintCapture([&](int, const std::string& line) { log.push_back(line); });
+  BrelMovieTextureCore core;
+  EXPECT_FALSE(core.Load(huge));
+  BREL_SetPrintCapture(nullptr);
+  EXPECT_FALSE(core.IsLoaded());
+  bool reported = false;
+  for (const auto& l : log) reported = reported || l.find("larger than a picture may be") != std::string::npos;
+  EXPECT_TRUE(reported);
 }
 
 TEST_F(MovieTest, A640By480MovieUsesA1024By512TextureAndTheNodeItsOwnSize) {

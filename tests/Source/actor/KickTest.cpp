@@ -236,4 +236,21 @@ TEST_F(KickPitch, PassToATeammateSteersAndArrives) {
   EXPECT_EQ(ball->AssistPasserId(), 1);
 }
 
+TEST_F(KickPitch, ASteeredPassGoingStraightUpKeepsItsFlight) {
+  CPlayer* p = AddPlayer(1, 0, 0, 0, 0.0f, "kick_fixture");
+  AddPlayer(2, 0, 1.5f, 8, 0.0f, "kick_fixture");
+  Steps(1);
+  GiveBall(*p);
+  p->AddControl(Cmd(11, 2.0f, 0, 1));
+  for (int i = 0; i < 60 && ball->PassSteering() != 1; ++i) Steps(1);
+  ASSERT_EQ(ball->PassSteering(), 1);
+  // No flat speed: there is no heading to turn, and nothing may become NaN.
+  ball->SetVelocity(BrelVec3(0.0f, 0.2f, 0.0f));
+  Steps(1);
+  const BrelVec3 v = ball->Velocity();
+  EXPECT_TRUE(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z));
+  EXPECT_EQ(v.x, 0.0f);
+  EXPECT_EQ(v.z, 0.0f);
+}
+
 }  // namespace

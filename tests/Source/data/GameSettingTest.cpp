@@ -87,7 +87,7 @@ TEST_F(GameSettingTest, FileItemsConvertByKindAndLastWins) {
   EXPECT_FALSE(s.AzoneEnable);
   EXPECT_EQ(s.version, "A version text well beyond nineteen characters");
   EXPECT_FLOAT_EQ(s.kickYAngleA, 7.25f);  // real although its code is the integers'
-  EXPECT_EQ(s.periodTime, 0u);            // no number: what the converter gives
+  EXPECT_EQ(s.periodTime, 300u);  // no number reads as 0, outside its range: refused
   EXPECT_FLOAT_EQ(s.furyMax, 1000);       // item without a value is skipped
   EXPECT_FLOAT_EQ(s.UsingUAPointDivisor, 20);  // a zero divisor is refused
 }
@@ -117,6 +117,16 @@ TEST_F(GameSettingTest, ParameterCommands) {
       {"furyMax", " 750.5 ", "750.5"},
       {"1vs1TSPRatio", "0.25", "0.25"},
       {"ControlType", "-3", "0"},
+      // Counts and times that size or time something keep their range.
+      {"halfTime", "100000000", "20"},
+      {"halfTime", "600", "600"},
+      {"halfTime", "601", "600"},
+      {"periodTime", "0", "300"},
+      {"periodTime", "3601", "300"},
+      {"periodNumber", "5", "2"},
+      {"fps", "241", "25"},
+      {"singleVersionPlayerNumber", "7", "6"},
+      {"cameraTopDuration", "4294967295", "2500"},
   };
   for (const Case& c : cases) {
     EXPECT_TRUE(s.SetParameter(c.name, c.value)) << c.name;

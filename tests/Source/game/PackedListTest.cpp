@@ -10,7 +10,7 @@
 TEST(PackedList, AppendCountGet) {
   uint8_t buffer[1 + 8 * 256] = {};
   CPackedList list;
-  list.Init(buffer, 8, false);
+  list.Init(buffer, 8, false, sizeof buffer);
   uint8_t record[8];
   for (int i = 0; i < 3; ++i) {
     const uint8_t bytes[8] = {static_cast<uint8_t>(i), 7, 0, 0, static_cast<uint8_t>(0xE8 + i), 3, 0, 0};
@@ -29,13 +29,13 @@ TEST(PackedList, AppendCountGet) {
 
   // Bound again with keep over the filled buffer: the count stays.
   CPackedList reader;
-  reader.Init(buffer, 8, true);
+  reader.Init(buffer, 8, true, sizeof buffer);
   EXPECT_EQ(reader.Count(), 3);
-  reader.Init(buffer, 8, false);
+  reader.Init(buffer, 8, false, sizeof buffer);
   EXPECT_EQ(reader.Count(), 0);
 
   // The count byte holds 255 elements; the 256th is refused.
-  list.Init(buffer, 8, false);
+  list.Init(buffer, 8, false, sizeof buffer);
   for (int i = 0; i < 255; ++i) ASSERT_GT(list.Append(record), 0);
   EXPECT_EQ(list.Append(record), 0);
   EXPECT_EQ(list.Count(), 255);
@@ -48,13 +48,32 @@ TEST(PackedList, UnboundListsDoNothing) {
   EXPECT_EQ(none.Append(element), 0);
   EXPECT_EQ(none.Count(), 0);
   CPackedList zero;
-  zero.Init(buffer, 0, true);
+  zero.Init(buffer, 0, true, sizeof buffer);
   EXPECT_EQ(zero.Append(element), 0);
   EXPECT_EQ(zero.Count(), 0);
   CPackedList list;
-  list.Init(buffer, 8, true);
+  list.Init(buffer, 8, true, sizeof buffer);
   EXPECT_EQ(list.Append(nullptr), 0);
   EXPECT_EQ(buffer[0], 5);
+}
+
+TEST(PackedList, AppendStopsAtTheBuffersEnd) {
+  // Room for the count byte and two 8-byte elements, and a guard after it.
+  uint8_t buffer[1 + 8 * 2 + 4] = {};
+  std::memset(buffer + 17, 0xAB, 4);
+  const uint8_t element[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+  CPackedList list;
+  list.Init(buffer, 8, false, 17);
+  EXPECT_EQ(list.Append(element), 9);
+  EXPECT_EQ(list.Append(element), 17);
+  EXPECT_EQ(list.Append(element), 0);
+  EXPECT_EQ(list.Count(), 2);
+  for (int i = 17; i < 21; ++i) EXPECT_EQ(buffer[i], 0xAB);
+  // No room even for the count byte: unbound.
+  CPackedList none;
+  none.Init(buffer, 8, false, 0);
+  EXPECT_EQ(none.Append(element), 0);
+  EXPECT_EQ(buffer[0], 2);
 }
 
 TEST(ThrottledEffectNode, SlowProcessorUpdatesEveryThirdFrameWithTheirTime) {

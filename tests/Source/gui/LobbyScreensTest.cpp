@@ -1,11 +1,13 @@
 // The login screen, the lobby and the room list driven the way a player
 // and the server drive them: clicks and keys through the widget tree,
 // server replies through the screens' handlers, and a recorded client.
+#include <algorithm>
 #include <cstring>
 
 #include "GuiStateFixture.h"
 
 #include "Engine/scene/BrelScene.h"
+#include "Engine/app/BrelOutput.h"
 #include "Engine/gui/GuiQuery.h"
 #include "data/ChannelInfo.h"
 #include "gui/StageLobby.h"
@@ -200,6 +202,28 @@ TEST_F(LobbyScreensTest, LoginAsksAgainForAccountDataThatNeverArrived) {
   EXPECT_EQ(client.sent, (std::vector<std::string>{"8090", "EnterLobby", "80AE", "3014"}));
   for (int i = 0; i < 10; ++i) logon->Update();
   EXPECT_EQ(std::count(client.sent.begin(), client.sent.end(), "3014"), 1);
+}
+
+// A login screen that waits a long time (one front-end list only) checks
+// every frame but logs the record states only when they change: an idle
+// hour must not fill the console log.
+TEST_F(LobbyScreensTest, ALongLoginWaitLogsTheRecordStatesOnlyWhenTheyChange) {
+  std::vector<std::string> lines;
+  BREL_SetPrintCapture([&](int, const std::string& l) { lines.push_back(l); });
+  gui->OpenStage(GUI_STAGE_LOGIN, 0);
+  client.lists = 1;
+  StepUntilCameraArrives();
+  auto count = [&] { return std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
+                       return l.find("m_iUpdate:") != std::string::npos;
+                     }); };
+  for (int i = 0; i < 60 * 60; ++i) logon->Update();
+  EXPECT_FALSE(logon->m_bEntered);
+  EXPECT_EQ(count(), 3);
+  client.updates[1][0] = 1;
+  for (int i = 0; i < 60 * 60; ++i) logon->Update();
+  EXPECT_EQ(count(), 6);
+  EXPECT_LE(std::count(lines.begin(), lines.end(), std::string("---------\n")), 4);
+  BREL_SetPrintCapture(nullptr);
 }
 
 TEST_F(LobbyScreensTest, LoginWaitsForBothFrontEndListsAndTheEnterButtonWorksEarly) {

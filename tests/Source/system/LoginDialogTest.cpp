@@ -38,6 +38,8 @@ constexpr const char* kTwoGroups =
     "Alpha 10.0.0.1 7000\nBeta 10.0.0.2 7001\nend 0.0.0.0 0\n"
     "http://127.0.0.1/internal\n"
     "Inside 10.1.0.1 8000\nend 0.0.0.0 0\n";
+constexpr const char* kTwoGroupsSecondEmpty =
+    "http://127.0.0.1/news\nAlpha 10.0.0.1 7000\nend 0.0.0.0 0\nhttp://127.0.0.1/internal\nend 0.0.0.0 0\n";
 
 class LoginDialogTest : public ::testing::Test {
  protected:
@@ -86,14 +88,16 @@ TEST_F(LoginDialogTest, ServerConfigIsReadWithBoundedFields) {
     const char* box;  // nullptr: none
   } cases[] = {
       {kTwoGroups, true, nullptr},
-      {"", true, nullptr},
+      {"", false, "server.cfg names no server group (a navigate url, then server lines)"},
       {"http://a\nOne 1.2.3.4 5\n", true, nullptr},  // a group may end with the file
       {"http://a\nOne 1.2.3.4\n", false, "Load server configuration failed\n"},
       {"http://a\nOne 1.2.3.4 x\nend 0 0\n", false, "Load server configuration failed\n"},
       {"http://a\n" + longName + " 1.2.3.4 5\nend 0 0\n", false, "Load server configuration failed\n"},
       {"http://a\nOne " + std::string(64, '1') + " 5\nend 0 0\n", false, "Load server configuration failed\n"},
       {std::string(64, 'h') + "\nOne 1.2.3.4 5\nend 0 0\n", false, "Can't get navigate url"},
-      {"http://a\nend 0.0.0.0 0\n", false, nullptr},  // a group without servers
+      {"http://a\nend 0.0.0.0 0\n", false, "server.cfg: the first server group has no server line (name, address, port)"},
+      {"http://a\n", false, "server.cfg: the first server group has no server line (name, address, port)"},
+      {kTwoGroupsSecondEmpty, false, "server.cfg: the second server group has no server line (name, address, port)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);

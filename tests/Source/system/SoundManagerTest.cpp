@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -259,6 +261,21 @@ TEST_F(SoundTest, PerMatchGroups) {
   sound->m_nWorldGroup = sound->FreeSeGroup(sound->m_nWorldGroup);
   EXPECT_EQ(sound->m_nWorldGroup, -1);
   EXPECT_EQ(BREL_GetSeGroupCount(), 9);
+  // Match after match: the freed groups' ids are given out again, so the
+  // group table does not grow with every match.
+  const int top = std::max({sound->m_nWorld3DGroup, sound->m_nMaterialGroup, 8});
+  sound->FreeMatchSeGroups();
+  for (int match = 0; match < 20; ++match) {
+    sound->CreateWorldSeGroup3D();
+    sound->CreateWorldSeGroup();
+    sound->CreateMaterialSeGroup(4);
+    EXPECT_EQ(sound->RegisterMaterialSe("m.wav"), 0) << "a reused group starts empty";
+    EXPECT_TRUE(BREL_GetSeGroupInfo(sound->m_nWorld3DGroup).is3D);
+    EXPECT_FALSE(BREL_GetSeGroupInfo(sound->m_nWorldGroup).is3D);
+    EXPECT_LE(std::max({sound->m_nWorld3DGroup, sound->m_nWorldGroup, sound->m_nMaterialGroup}), top);
+    sound->FreeMatchSeGroups();
+  }
+  EXPECT_EQ(BREL_GetSeGroupCount(), 7);  // the shell's groups alone
 }
 
 TEST_F(SoundTest, BgmByNameOpensWithoutPlaying) {

@@ -141,7 +141,10 @@ TEST_F(StartupTest, ALoginDialogThatCannotOpenExitsNonZero) {
   } cases[] = {
       {"missing", nullptr, "Can't open config file"},
       {"bad port", "http://a\nOne 1.2.3.4 x\nend 0 0\n", "Load server configuration failed\n"},
-      {"no servers", "http://a\nend 0.0.0.0 0\n", nullptr},
+      {"no servers", "http://a\nend 0.0.0.0 0\n",
+       "server.cfg: the first server group has no server line (name, address, port)"},
+      {"only the url line", "http://a\n", "server.cfg: the first server group has no server line (name, address, port)"},
+      {"empty", "", "server.cfg names no server group (a navigate url, then server lines)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -476,6 +476,11 @@ struct RoomFx {
     log.Clear();
     return out;
   }
+  // The server's join reply: room data counts from here.
+  void Join() {
+    client.OnMSG_BREL_G2B2F2C_ROOM_JOIN_OK(1);
+    log.Clear();
+  }
   // Room data as the server's 0x2021 carries it.
   void RoomData(std::vector<uint8_t> bytes) {
     client.OnMSG_BREL_G2B2F2C_ROOM_USERDATA(CNetBytes{bytes.data(), static_cast<uint32_t>(bytes.size())});
@@ -525,6 +530,7 @@ TEST(GameClientBaseTest, RoomRepliesReachTheirScreens) {
 
 TEST(GameClientBaseTest, RoomDataTakesTheClientIntoAMatchOnItsOwnLinkMode) {
   RoomFx f;
+  f.Join();
   // Kind 3: the set-up (seed 9, value 77) binds the manager, link mode 0.
   f.client.m_nMatchLinkMode = 2;
   f.RoomData({3, 0, 9, 0, 0, 0, 77, 0, 0, 0});
@@ -557,6 +563,54 @@ TEST(GameClientBaseTest, RoomDataTakesTheClientIntoAMatchOnItsOwnLinkMode) {
   ASSERT_FALSE(kick.empty());
   EXPECT_EQ(kick.back(), "Match.StopMatchComm()");
   EXPECT_EQ(f.client.m_bKickedOut, 1);
+}
+
+TEST(GameClientBaseTest, RoomDataIsActedOnOnlyInsideTheRoom) {
+  const std::vector<uint8_t> setup = {3, 0, 9, 0, 0, 0, 77, 0, 0, 0}, start = {4, 0, 9, 0, 0, 0, 1};
+  struct Row {
+    const char* name;
+    std::function<void(RoomFx&)> before;
+    bool applied;
+  } rows[] = {
+      {"after login, in no room", nullptr, false},
+      {"in a joined room", [](RoomFx& f) { f.Join(); }, true},
+      {"while the single-player room makes its room", [](RoomFx& f) { f.rooms.singleBusy = true; }, true},
+      {"after leaving the room",
+       [](RoomFx& f) {
+         f.Join();
+         f.client.OnMSG_BREL_G2B2F2C_ROOM_EXIT_OK(1);
+       },
+       false},
+      {"after a kick-out",
+       [](RoomFx& f) {
+         f.Join();
+         f.client.OnMSG_BREL_G2B2F2C_ROOM_KICKOUT(1);
+       },
+       false},
+      {"after leaving the lobby",
+       [](RoomFx& f) {
+         f.Join();
+         f.client.OnMSG_BREL_F2C_LOBBY_EXIT_OK();
+       },
+       false},
+      {"after a lost connection",
+       [](RoomFx& f) {
+         f.Join();
+         f.client.OnConnectionClosed();
+       },
+       false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    RoomFx f;
+    if (row.before) row.before(f);
+    f.Out();
+    f.RoomData(setup);
+    f.RoomData(start);
+    EXPECT_EQ(f.client.IsMatchRunning(), row.applied);
+    EXPECT_EQ(f.client.m_bGameStarting, row.applied ? 1 : 0);
+    EXPECT_EQ(f.Out().empty(), !row.applied);
+  }
 }
 
 TEST(GameClientBaseTest, PacingStepsPostFramesByTheClientsLinkMode) {
@@ -594,6 +648,7 @@ TEST(GameClientBaseTest, PacingStepsPostFramesByTheClientsLinkMode) {
   {
     SCOPED_TRACE("during a server-stream match a poll without frames runs unconfirmed and slows down");
     RoomFx f;
+    f.Join();
     f.RoomData({4, 0, 9, 0, 0, 0, 0});
     ASSERT_EQ(f.client.m_nMatchLinkMode, 1);
     f.Out();

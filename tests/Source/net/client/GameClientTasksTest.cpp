@@ -136,6 +136,7 @@ TEST(GameClientTasks, LoginAndDisconnectEndLockstepAndConnectStartsTheStreamAfre
   for (int way = 0; way < 4; ++way) {
     SCOPED_TRACE(way);
     CGameClient client;
+    client.OnMSG_BREL_G2B2F2C_ROOM_JOIN_OK(1);
     client.OnMSG_BREL_G2B2F2C_ROOM_USERDATA(CNetBytes{start.data(), static_cast<uint32_t>(start.size())});
     ASSERT_TRUE(client.IsMatchRunning());
     ASSERT_TRUE(client.RoomCommandStream().IsMatchRunning());

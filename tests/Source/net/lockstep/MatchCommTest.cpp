@@ -552,6 +552,17 @@ void RunLostMatch(const LostRun& run, size_t frames) {
   for (size_t i = 0; i < d && i < frames; ++i) before = before || f[i].find(mark) != std::string::npos;
   EXPECT_TRUE(before) << "drop frame " << d;
   for (size_t i = d; i < frames; ++i) EXPECT_EQ(f[i].find(mark), std::string::npos) << "frame " << i;
+  // Once dropped, the lost player is sent nothing more while the others
+  // play on.
+  const int toLost = net.sentTo[lostId];
+  for (int extra = 0; extra < 300; ++extra) {
+    for (uint32_t i = 0; i < lost; ++i) {
+      net.nodes[i]->comm.Tick();
+      net.nodes[i]->comm.Update();
+    }
+    net.Pump();
+  }
+  EXPECT_EQ(net.sentTo[lostId], toLost);
 }
 
 TEST(MatchCommLostPeerTest, ReportsAreCheckedAndTheHighestFrontierWins) {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <map>
 #include <mutex>
 #include <random>
 #include <set>
@@ -99,6 +100,7 @@ class FakeMatchNet {
   void Send(uint32_t from, uint32_t to, const uint8_t* data, uint32_t length) {
     std::lock_guard<std::mutex> l(lock_);
     ++sentCount;
+    ++sentTo[to];
     if (length >= 2 && data[0] == 'G' && data[1] == 'P') ++resendRequests;
     if (now_ >= cond_.blackoutFrom && now_ < cond_.blackoutTo) return;
     if (cut_.count({from, to}) != 0) return;
@@ -149,6 +151,7 @@ class FakeMatchNet {
 
   std::vector<std::unique_ptr<MatchNode>> nodes;
   int sentCount = 0;
+  std::map<uint32_t, int> sentTo;  // packets by addressee
   int resendRequests = 0;
   int64_t msPerStep = 10;
 
