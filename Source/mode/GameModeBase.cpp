@@ -289,14 +289,17 @@ void CGameModeBase::SendOwnRecords(const std::function<void(const uint8_t*, uint
   m_own.Clear();
 }
 
-namespace {
-
-// Where an actor stands and faces: the match's characters, or any actor
-// with a view (stand-ins).
+// Where an actor stands and faces: the match's characters and ball, or
+// any actor with a view (stand-ins).
 bool PlaceOf(const IMatchActor* a, BrelVec3& pos, float& yaw) {
   if (const auto* c = dynamic_cast<const CCharacter*>(a)) {
     pos = c->Position();
     yaw = c->Yaw();
+    return true;
+  }
+  if (const auto* b = dynamic_cast<const CBall*>(a)) {
+    pos = b->WorldPosition();
+    yaw = 0.0f;
     return true;
   }
   if (const IMatchActorView* v = ViewOf(a)) {
@@ -312,8 +315,6 @@ int32_t HolderOf(const IMatchActor* ball) {
   const IMatchActorView* v = ViewOf(ball);
   return v ? v->GetHolderId() : -1;
 }
-
-}  // namespace
 
 SOwnControlFrame CGameModeBase::OwnControlFrame() const {
   SOwnControlFrame f;

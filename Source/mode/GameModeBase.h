@@ -50,6 +50,12 @@ struct SMatchSetup {
   SMatchItemSetup items;
 };
 
+// Where an actor stands and faces (false for one without a place): the
+// match's characters and ball, stand-ins through their view.
+bool PlaceOf(const IMatchActor* actor, BrelVec3& pos, float& yaw);
+// The ball's holder's player id, -1 while it is free.
+int32_t HolderOf(const IMatchActor* ball);
+
 // Fills a new world with its actors (players for the slots, ball,
 // keepers, groups); the modes and matchsim give their own.
 class IMatchWorldBuilder {
