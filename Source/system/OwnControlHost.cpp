@@ -121,9 +121,11 @@ bool PickGroundPoint(const BrelCamera* camera, float fx, float fy, BrelPhyMap* g
 }
 
 bool COwnControlHost::PickGroundAtCursor(int32_t /*x*/, int32_t /*y*/, BrelVec3& out) {
-  // The ray goes through the window pixel, not the GUI's scaled one.
+  // The cursor in GUI pixels over the GUI's screen: the same fraction of
+  // the window as the window pixel under the pointer, whatever the
+  // window's size (the picture fills the window).
   BREL_Point p;
-  if (!BREL_GetCursorPos(&p)) return false;
+  if (!GetScaledCursorPos(&p)) return false;
   const SGuiServices& gui = GuiServices();
   const int w = gui.GetScreenWidth ? gui.GetScreenWidth() : 800;
   const int h = gui.GetScreenHeight ? gui.GetScreenHeight() : 600;
