@@ -13,6 +13,7 @@
 // State steps: 0 enter, 1 open, 2 match, 3 after-match, 4 exit.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,6 +49,9 @@ struct SMatchSetup {
   float redZoneRatio = 0.1f;
   // Match items and special actions (off unless the room asks for them).
   SMatchItemSetup items;
+  // The characters' names (UTF-8) by player id, for their labels; a player
+  // missing here is "player<id>".
+  std::map<int32_t, std::string> names;
 };
 
 // Where an actor stands and faces (false for one without a place): the

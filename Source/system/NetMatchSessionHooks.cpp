@@ -266,6 +266,7 @@ bool CNetMatchSessionHooks::BeginMatch() {
   // of its mode, people named by their room slots' ids as the world names
   // them.
   setup.items = ModeMatchItems(kind, MatchSetupOfKind(kind), ComputerPlayersOfKind(kind), &slots);
+  NameMatchPlayers(setup, MatchSetupOfKind(kind), ComputerPlayersOfKind(kind), &slots);
 
   setup.ownId = static_cast<int32_t>(m_pClient->GetLocalPlayerId());
   setup.fps = Fps();

@@ -60,7 +60,7 @@ COwnControlHost& ProgramOwnControlHost() {
 void COwnControlHost::ReadFrame(SOwnControlFrame& f) {
   f.controlType = g_pGameDataManager ? g_pGameDataManager->GetOption(0) : 0;
   const CChatPanel* chat = MatchChat();
-  f.chatActive = chat && chat->IsInputActive();
+  f.chatActive = chat && chat->IsVisible() && chat->IsInputActive();
   const CInMatchPanels* panels = g_pMatchPresentation ? g_pMatchPresentation->Panels() : nullptr;
   f.optionShown = f.optionActive = panels && panels->IsShown(kOptionPanel);
   BREL_Point p;
