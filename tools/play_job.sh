@@ -5,8 +5,9 @@
 # computer players at the game's real speed and clicks on the pitch that
 # run the own player (tools/scenario_job.sh with play.scn, .script and
 # .wants; under xvfb-run when no display is set, else SDL's offscreen
-# driver). It passes when the console shows every line of play.wants and
-# the pictures of the match show something; they stay in
+# driver). It passes when the console shows every line of play.wants, the
+# own player went toward the clicked points and the pictures of the match
+# show something; they stay in
 # build/<kind>/bin/play_job/.
 #   tools/play_job.sh <build folder>
 set -uo pipefail
@@ -25,6 +26,20 @@ else
   "$HERE/scenario_job.sh" play "$BUILD"
 fi
 status=$?
+# The own player goes where the pointer clicked: from one click's record to
+# the next one (a second or two later, the same half) he stands closer to
+# the first click's point than he stood when it was made.
+moved=$(sed 's/<[^>]*>//g' "$BIN/console.html" 2>/dev/null |
+  sed -n 's/^own control: kind 0 at (\([-0-9.]*\), [-0-9.]*, \([-0-9.]*\)) flag [0-9]*, frame \([0-9]*\), own player at (\([-0-9.]*\), \([-0-9.]*\)).*/\1 \2 \3 \4 \5/p' |
+  awk '{
+    if (have && $3 - frame < 150) {
+      before = (tx - px) ^ 2 + (tz - pz) ^ 2; after = (tx - $4) ^ 2 + (tz - $5) ^ 2
+      if (before > 1 && after < before) closer++
+    }
+    tx = $1; tz = $2; frame = $3; px = $4; pz = $5; have = 1
+  } END { print closer + 0 }')
+echo "play job: the own player went toward $moved of the clicked points"
+[ "$moved" -ge 2 ] || status=1
 shots=("$DOCS"/VORA/*.jpg)
 [ -e "${shots[0]}" ] || { echo "play job: no screenshot was saved" >&2; exit 1; }
 shown=0

@@ -346,12 +346,13 @@ void CGameModeBase::UpdateOwnControl() {
     return;
   }
   const SOwnControlFrame frame = OwnControlFrame();
-  const auto queue = [this](const SMatchCommand& c) {
+  const auto queue = [this, &frame](const SMatchCommand& c) {
     if (!QueueOwnCommand(c)) return false;
     // The held-movement updates come every few frames: not logged.
+    // With where the own player stands, so a log shows him going there.
     if (c.kind != kCmdMoveTo || c.flag)
-      BREL_Print("own control: kind %u at (%.2f, %.2f, %.2f) flag %u, frame %u\n", c.kind, c.point[0], c.point[1],
-                 c.point[2], c.flag, m_world.Frame());
+      BREL_Print("own control: kind %u at (%.2f, %.2f, %.2f) flag %u, frame %u, own player at (%.2f, %.2f)\n", c.kind,
+                 c.point[0], c.point[1], c.point[2], c.flag, m_world.Frame(), frame.ownPos.x, frame.ownPos.z);
     return true;
   };
   if (!m_latch.Sampled()) {
