@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "Engine/app/BrelOutput.h"
 #include "Engine/app/BrelScriptedInput.h"
 #include "Engine/render/WindowFrontEnd.h"
 #include "WindowedLogin.h"
@@ -34,6 +35,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   GetGameWindowOps().takeScreenshot = [] { TakeScreenshot(); };
+  GetGameWindowOps().setAntialiasing = [](int samples) {
+    window.Renderer().SetSamples(samples);
+    BREL_Print("window: anti-aliasing %s\n", samples > 1 ? (std::to_string(samples) + "x").c_str() : "off");
+  };
   // An input script (YB_INPUT_SCRIPT) joins the player's input: the login
   // dialogs take its first frames, the game the rest.
   static BrelScriptedInputSource script;

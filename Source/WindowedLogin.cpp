@@ -2,6 +2,7 @@
 
 
 #include "Engine/app/BrelWindow.h"
+#include "Engine/gui/BrelGuiX.h"
 #include "system/GameWindowHooks.h"
 
 namespace {
@@ -142,12 +143,21 @@ bool CWindowLoginFrontEnd::WaitTick(CLoginWaitDlg& dialog) {
   return m_inner->WaitTick(dialog);
 }
 
+namespace {
+bool IsPointerEvent(BREL_EventKind k) { return k >= BREL_EVT_MOUSE_MOVE && k <= BREL_EVT_MOUSE_CLICK; }
+}  // namespace
+
 void CWindowAndScriptSource::Poll(int64_t frame, std::vector<BrelInputEvent>& out) {
   m_window.Poll(frame, out);
   if (!m_script) return;
   const size_t first = out.size();
   m_script->Poll(frame + m_offset, out);
+  const float factor = BRELGUIX::GetCurrentPixelFactor();
   for (size_t i = first; i < out.size(); ++i) {
+    if (IsPointerEvent(out[i].kind) && factor > 0.0f) {
+      out[i].x = static_cast<int32_t>(static_cast<float>(out[i].x) / factor);
+      out[i].y = static_cast<int32_t>(static_cast<float>(out[i].y) / factor);
+    }
     if (out[i].kind != BREL_EVT_KEY_UP || out[i].code != kScanPrintScreen) continue;
     BREL_WndMsg m;
     m.hWnd = BREL_GetGameWindow();

@@ -31,7 +31,9 @@ class CWindowLoginFrontEnd : public CLoginFrontEnd {
 // engine's input source of a scripted windowed run after the login). A
 // scripted release of the Print Screen key (scan code 0xB7) also reaches
 // the game window as its key-up message, as the keyboard's does, so a
-// scripted run can take screenshots.
+// scripted run can take screenshots. The script's pointer positions are
+// GUI pixels (the 800 x 600 layout the screens are made on, as headless):
+// they reach the engine as the window pixels that show those GUI pixels.
 class CWindowAndScriptSource : public BrelInputSource {
  public:
   static constexpr uint8_t kScanPrintScreen = 0xB7;

@@ -173,6 +173,7 @@ struct GlRenderer::MeshBuffers {
 GlRenderer::GlRenderer() = default;
 
 GlRenderer::~GlRenderer() {
+  ReleaseSampledFrame();
   m_meshes.clear();
   m_atlases.clear();
   for (auto& [name, m] : m_movies)
@@ -325,6 +326,7 @@ void GlRenderer::BeginFrame(int width, int height, const Rgba& clear) {
   m_commands.clear();
   m_layer = 0;
   m_clip = false;
+  PrepareSampledFrame(width, height);
   glViewport(0, 0, width, height);
   glDisable(GL_SCISSOR_TEST);
   glClearColor(clear.r, clear.g, clear.b, clear.a);
@@ -899,6 +901,58 @@ void GlRenderer::Flush() {
 void GlRenderer::EndFrame() {
   Flush();
   glDisable(GL_SCISSOR_TEST);
+  if (m_msSamples > 0) {
+    // The samples resolved into the window's picture (read back and shown).
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_msFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, m_msWidth, m_msHeight, 0, 0, m_msWidth, m_msHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
+}
+
+void GlRenderer::PrepareSampledFrame(int width, int height) {
+  GLint most = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &most);
+  const int samples = std::min(m_wantSamples, static_cast<int>(most));
+  if (samples <= 1 || width <= 0 || height <= 0) {
+    ReleaseSampledFrame();
+    return;
+  }
+  if (m_msFbo == 0 || samples != m_msSamples || width != m_msWidth || height != m_msHeight) {
+    ReleaseSampledFrame();
+    glGenFramebuffers(1, &m_msFbo);
+    glGenRenderbuffers(1, &m_msColor);
+    glGenRenderbuffers(1, &m_msDepth);
+    glBindRenderbuffer(GL_RENDERBUFFER, m_msColor);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, m_msDepth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_msFbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_msColor);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_msDepth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      BREL_Print(1, "renderer: no %dx anti-aliasing here; frames are drawn without\n", samples);
+      ReleaseSampledFrame();
+      m_wantSamples = 0;
+      return;
+    }
+    m_msSamples = samples;
+    m_msWidth = width;
+    m_msHeight = height;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, m_msFbo);
+}
+
+void GlRenderer::ReleaseSampledFrame() {
+  if (m_msFbo) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &m_msFbo);
+  }
+  if (m_msColor) glDeleteRenderbuffers(1, &m_msColor);
+  if (m_msDepth) glDeleteRenderbuffers(1, &m_msDepth);
+  m_msFbo = m_msColor = m_msDepth = 0;
+  m_msSamples = m_msWidth = m_msHeight = 0;
 }
 
 }  // namespace yb::render

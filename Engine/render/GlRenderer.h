@@ -55,6 +55,12 @@ class GlRenderer {
 
   // Starts a frame of `width` x `height` pixels cleared to `clear`.
   void BeginFrame(int width, int height, const Rgba& clear);
+  // Anti-aliasing: frames drawn with this many samples a pixel (0 or 1:
+  // none; at most what GL offers) and resolved into the window's picture
+  // at EndFrame. Takes effect at the next BeginFrame.
+  void SetSamples(int samples) { m_wantSamples = samples; }
+  // The samples the frames are drawn with now (0: none).
+  int GetSamples() const { return m_msSamples; }
   // Draws the scene's 3D nodes through its camera (SceneCamera), those
   // under a shown camera node through that camera, then its 2D views
   // (whose nodes' render hooks run). Counts drawn meshes.
@@ -176,6 +182,11 @@ class GlRenderer {
   unsigned m_quadVao = 0, m_quadVbo = 0;
   unsigned m_white = 0, m_glow = 0;
   int m_width = 0, m_height = 0;
+  // The multisampled frame: its framebuffer, colour and depth storage.
+  void PrepareSampledFrame(int width, int height);
+  void ReleaseSampledFrame();
+  int m_wantSamples = 0, m_msSamples = 0, m_msWidth = 0, m_msHeight = 0;
+  unsigned m_msFbo = 0, m_msColor = 0, m_msDepth = 0;
   std::map<const void*, std::unique_ptr<MeshBuffers>> m_meshes;
   std::map<std::string, unsigned> m_textures;
   std::map<unsigned, std::pair<int, int>> m_textureSizes;

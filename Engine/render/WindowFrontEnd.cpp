@@ -81,7 +81,10 @@ void WindowFrontEnd::Close() {
   if (BREL_GetGUIRenderer() == this) BREL_SetupGUIRenderer(nullptr);
   if (m_installedInput && BREL_GetInputSource() == &m_input) BREL_SetInputSource(nullptr);
   m_installedInput = false;
-  if (m_gui) BRELGUI::CGuiSystem::Get().SetRenderer(nullptr);
+  if (m_gui) {
+    BRELGUI::CGuiSystem::Get().SetRenderer(nullptr);
+    BRELGUI::CGuiSystem::Get().SetPixelFactor(1.0f);
+  }
   m_gui.reset();
   m_renderer.reset();
   m_window.Close();
@@ -94,6 +97,20 @@ void WindowFrontEnd::FollowRecord() {
   int h = r.clientHeight > 0 ? r.clientHeight : r.initHeight;
   if (w > 0 && h > 0) m_window.SetMode(w, h, r.fullScreen);
   m_window.ShowCursor(r.cursorShown);
+  FitGuiToWindow();
+}
+
+void WindowFrontEnd::FitGuiToWindow() {
+  // The GUI is laid out on its display size (800 x 600) and drawn scaled
+  // to the window: a window pixel is that many GUI pixels, the same on
+  // both axes (the larger ratio, so the whole GUI shows on a surface of
+  // another shape).
+  const int w = m_window.GetWidth(), h = m_window.GetHeight();
+  if (w <= 0 || h <= 0) return;
+  BRELGUI::CGuiSystem& gui = BRELGUI::CGuiSystem::Get();
+  const float fx = gui.GetDisplayWidth() / static_cast<float>(w);
+  const float fy = gui.GetDisplayHeight() / static_cast<float>(h);
+  gui.SetPixelFactor(fx > fy ? fx : fy);
 }
 
 void WindowFrontEnd::DrawFrame() {

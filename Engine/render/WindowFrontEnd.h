@@ -56,6 +56,8 @@ class WindowFrontEnd : public BREL_CGUIRenderer {
 
  private:
   void FollowRecord();
+  // The GUI's pixel factor for the window's size.
+  void FitGuiToWindow();
   GameWindow m_window;
   std::unique_ptr<GlRenderer> m_renderer;
   std::unique_ptr<GlGuiRenderer> m_gui;

@@ -70,7 +70,8 @@ void CActorWorldBuilder::Build(CMatchWorld& world, const SMatchSetup& setup) {
     p.id = static_cast<uint32_t>(s.playerId);
     p.statId = s.playerId;
     p.team = s.team == 1 ? 1 : 0;
-    p.name = "player" + std::to_string(s.playerId);
+    const auto named = setup.names.find(s.playerId);
+    p.name = named != setup.names.end() ? named->second : "player" + std::to_string(s.playerId);
     const int32_t k = order[p.team]++;
     // Three across, rows further back; team 0 in z < 0 facing +z.
     const float x = static_cast<float>(k % 3 - 1) * 4.0f;

@@ -93,8 +93,9 @@ int32_t CGameCamera::GetTargetState() const {
 }
 
 BrelVec3 CGameCamera::TargetActorPosition() const {
-  const IMatchActorView* v = ViewOf(GetTarget());
-  return v ? v->GetPosition() : BrelVec3();
+  BrelVec3 pos;
+  float yaw = 0.0f;
+  return m_pHost && m_pHost->PlaceOf(GetTarget(), pos, yaw) ? pos : BrelVec3();
 }
 
 const IMatchActor* CGameCamera::OwnPlayer() const {
@@ -140,10 +141,10 @@ void CGameCamera::NextShot() {
 
 void CGameCamera::PickGoalBoxView() {
   const IMatchActor* own = OwnPlayer();
-  const IMatchActorView* v = ViewOf(own);
   const CMapInfo* map = m_pHost ? m_pHost->Map() : nullptr;
-  if (!v || !map) return;
-  const BrelVec3 p = v->GetPosition();
+  BrelVec3 p;
+  float yaw = 0.0f;
+  if (!map || !m_pHost->PlaceOf(own, p, yaw)) return;
   for (int i = 0; i < 2; ++i) {
     const BrelAABB box(map->m_goalAreas[i].min, map->m_goalAreas[i].max);
     if (box.Contains(p)) {
@@ -233,33 +234,47 @@ float CTopCamera::GetTargetPitch() { return Setting(&CGameSetting::cameraTopPitc
 float CTopCamera::GetTargetHeight() { return Setting(&CGameSetting::cameraTopTranY, 0.0f); }
 float CTopCamera::GetTargetYaw() { return Setting(&CGameSetting::cameraTopYaw, 0.0f) * kDeg; }
 
-namespace {
-const IMatchActor* HolderOf(const ICameraHost* host) {
-  const CMatchWorld* world = host ? host->World() : nullptr;
-  if (!world) return nullptr;
-  const IMatchActorView* ball = ViewOf(world->Ball());
+bool ICameraHost::PlaceOf(const IMatchActor* actor, BrelVec3& pos, float& yaw) const {
+  const IMatchActorView* v = ViewOf(actor);
+  if (!v) return false;
+  pos = v->GetPosition();
+  yaw = v->GetYaw();
+  return true;
+}
+
+const IMatchActor* ICameraHost::BallHolder() const {
+  const CMatchWorld* world = World();
+  const IMatchActorView* ball = world ? ViewOf(world->Ball()) : nullptr;
   return ball && ball->GetHolderId() >= 0 ? world->FindPlayer(ball->GetHolderId()) : nullptr;
+}
+
+namespace {
+// Where the ball's holder stands and faces; false while the ball is free.
+bool HolderPlace(const ICameraHost* host, BrelVec3& pos, float& yaw) {
+  return host && host->PlaceOf(host->BallHolder(), pos, yaw);
 }
 }  // namespace
 
 float CHolderCamera::GetTargetYaw() {
-  const IMatchActorView* v = ViewOf(HolderOf(m_pHost));
-  if (!v) return m_fYaw;
-  float yaw = v->GetYaw() - 135.0f * kDeg;
+  BrelVec3 pos;
+  float heading = 0.0f;
+  if (!HolderPlace(m_pHost, pos, heading)) return m_fYaw;
+  float yaw = heading - 135.0f * kDeg;
   while (yaw > BrelMath::PI) yaw -= BrelMath::TWO_PI;
   while (yaw <= -BrelMath::PI) yaw += BrelMath::TWO_PI;
   return yaw;
 }
 
 BrelVec3 CHolderCamera::GetTargetPosition() {
-  const IMatchActorView* v = ViewOf(HolderOf(m_pHost));
-  return v ? v->GetPosition() : m_vPivot;
+  BrelVec3 pos;
+  float yaw = 0.0f;
+  return HolderPlace(m_pHost, pos, yaw) ? pos : m_vPivot;
 }
 
 bool CGoalCamera::Update(float dt, bool force, bool recurse) {
   if (m_nShot == 2) {
-    const IMatchActorView* v = ViewOf(HolderOf(m_pHost));
-    m_aPoint[2] = v ? v->GetPosition() : BrelVec3();
+    float yaw = 0.0f;
+    if (!HolderPlace(m_pHost, m_aPoint[2], yaw)) m_aPoint[2] = BrelVec3();
   }
   return CGameCamera::Update(dt, force, recurse);
 }
@@ -316,10 +331,10 @@ CAnimationCamera::CAnimationCamera(ICameraHost* host) : CGameCamera(host) {
   m_fDistance = -20.0f;
 }
 
-bool CAnimationCamera::Update(float dt, bool force, bool recurse) {
-  const bool result = CGameCamera::Update(dt, force, recurse);
+void CAnimationCamera::UpdateTransform() {
+  CGameCamera::UpdateTransform();
   BrelNode* node = m_pHost ? m_pHost->CameraAnimationNode() : nullptr;
-  if (!node) return result;
+  if (!node) return;
   // A camera model's bone "camera" carries the path; a plain node its own.
   const BrelNode* bone = node->GetSubNode("camera");
   const BrelMat4& m = bone ? bone->GetWorldMatrix() : node->GetMatrix();
@@ -329,7 +344,17 @@ bool CAnimationCamera::Update(float dt, bool force, bool recurse) {
   } else if (m_bPlaying) {
     m_bPlaying = false;
     SetMatrix(m);
-    m_pHost->OnCameraAnimationEnd();
+    m_bEnded = true;
+  }
+}
+
+bool CAnimationCamera::Update(float dt, bool force, bool recurse) {
+  const bool result = CGameCamera::Update(dt, force, recurse);
+  // The mode's answer switches cameras (and moves the match world): only
+  // once this camera's own update is done.
+  if (m_bEnded) {
+    m_bEnded = false;
+    if (m_pHost) m_pHost->OnCameraAnimationEnd();
   }
   return result;
 }

@@ -37,6 +37,11 @@ class ICameraHost {
   virtual BrelNode* CameraAnimationNode() const { return nullptr; }
   virtual void OnCameraAnimationEnd() {}
   virtual int32_t Fps() const { return 60; }
+  // Where an actor stands and faces; false without a place. The base knows
+  // actors with a view; the mode's host knows its characters and ball.
+  virtual bool PlaceOf(const IMatchActor* actor, BrelVec3& pos, float& yaw) const;
+  // The ball's holder (null while it is free).
+  virtual const IMatchActor* BallHolder() const;
 };
 
 // The host a game mode fills in: its world, own id and map, the map's
@@ -64,6 +69,10 @@ class CWorldCameraHost : public ICameraHost {
     if (onAnimationEnd) onAnimationEnd();
   }
   int32_t Fps() const override { return fps; }
+  bool PlaceOf(const IMatchActor* actor, BrelVec3& pos, float& yaw) const override {
+    return placeOf ? placeOf(actor, pos, yaw) : ICameraHost::PlaceOf(actor, pos, yaw);
+  }
+  const IMatchActor* BallHolder() const override { return ballHolder ? ballHolder() : ICameraHost::BallHolder(); }
 
   const CMatchWorld* world = nullptr;
   int32_t ownId = -1;
@@ -77,6 +86,8 @@ class CWorldCameraHost : public ICameraHost {
   std::function<void(int32_t)> onInputView;
   std::function<void(const BrelVec3&)> onGoalSound;
   std::function<void()> onAnimationEnd;
+  std::function<bool(const IMatchActor*, BrelVec3&, float&)> placeOf;
+  std::function<const IMatchActor*()> ballHolder;
 };
 
 enum EGameCameraKind : int32_t {
@@ -323,11 +334,15 @@ class CAnimationCamera : public CGameCamera {
   float GetTargetPitch() override { return 0.0f; }
   float GetTargetHeight() override { return 0.0f; }
   BrelVec3 GetTargetPosition() override { return BrelVec3(); }
+  // The animation's matrix replaces the orbit's before the camera's world
+  // matrix is taken from it, so the picture is the animation's.
+  void UpdateTransform() override;
   bool Update(float dt, bool force, bool recurse) override;
   bool IsPlaying() const { return m_bPlaying; }
 
  private:
   bool m_bPlaying = false;
+  bool m_bEnded = false;  // the animation stopped in this update
 };
 
 class CSceneCamera : public CGameCamera {

@@ -295,14 +295,17 @@ void CGameModeBase::SendOwnRecords(const std::function<void(const uint8_t*, uint
   m_own.Clear();
 }
 
-namespace {
-
-// Where an actor stands and faces: the match's characters, or any actor
-// with a view (stand-ins).
+// Where an actor stands and faces: the match's characters and ball, or
+// any actor with a view (stand-ins).
 bool PlaceOf(const IMatchActor* a, BrelVec3& pos, float& yaw) {
   if (const auto* c = dynamic_cast<const CCharacter*>(a)) {
     pos = c->Position();
     yaw = c->Yaw();
+    return true;
+  }
+  if (const auto* b = dynamic_cast<const CBall*>(a)) {
+    pos = b->WorldPosition();
+    yaw = 0.0f;
     return true;
   }
   if (const IMatchActorView* v = ViewOf(a)) {
@@ -318,8 +321,6 @@ int32_t HolderOf(const IMatchActor* ball) {
   const IMatchActorView* v = ViewOf(ball);
   return v ? v->GetHolderId() : -1;
 }
-
-}  // namespace
 
 SOwnControlFrame CGameModeBase::OwnControlFrame() const {
   SOwnControlFrame f;
@@ -351,12 +352,13 @@ void CGameModeBase::UpdateOwnControl() {
     return;
   }
   const SOwnControlFrame frame = OwnControlFrame();
-  const auto queue = [this](const SMatchCommand& c) {
+  const auto queue = [this, &frame](const SMatchCommand& c) {
     if (!QueueOwnCommand(c)) return false;
     // The held-movement updates come every few frames: not logged.
+    // With where the own player stands, so a log shows him going there.
     if (c.kind != kCmdMoveTo || c.flag)
-      BREL_Print("own control: kind %u at (%.2f, %.2f, %.2f) flag %u, frame %u\n", c.kind, c.point[0], c.point[1],
-                 c.point[2], c.flag, m_world.Frame());
+      BREL_Print("own control: kind %u at (%.2f, %.2f, %.2f) flag %u, frame %u, own player at (%.2f, %.2f)\n", c.kind,
+                 c.point[0], c.point[1], c.point[2], c.flag, m_world.Frame(), frame.ownPos.x, frame.ownPos.z);
     return true;
   };
   if (!m_latch.Sampled()) {

@@ -13,6 +13,7 @@
 // State steps: 0 enter, 1 open, 2 match, 3 after-match, 4 exit.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,7 +68,16 @@ struct SMatchSetup {
       if (l.playerId == playerId) return &l;
     return nullptr;
   }
+  // The characters' names (UTF-8) by player id, for their labels; a player
+  // missing here is "player<id>".
+  std::map<int32_t, std::string> names;
 };
+
+// Where an actor stands and faces (false for one without a place): the
+// match's characters and ball, stand-ins through their view.
+bool PlaceOf(const IMatchActor* actor, BrelVec3& pos, float& yaw);
+// The ball's holder's player id, -1 while it is free.
+int32_t HolderOf(const IMatchActor* ball);
 
 // Fills a new world with its actors (players for the slots, ball,
 // keepers, groups); the modes and matchsim give their own.

@@ -170,6 +170,12 @@ void CModePresentation::Build(CGameModeBase& mode) {
   }
   m_cameraHost.world = &world;
   m_cameraHost.ownId = setup.ownId;
+  // The cameras follow the match's own characters and ball.
+  m_cameraHost.placeOf = [](const IMatchActor* a, BrelVec3& pos, float& yaw) { return PlaceOf(a, pos, yaw); };
+  m_cameraHost.ballHolder = [&world]() -> const IMatchActor* {
+    const int32_t holder = HolderOf(world.Ball());
+    return holder >= 0 ? world.FindPlayer(holder) : nullptr;
+  };
   m_cameraHost.fps = setup.fps;
   // Each shot of the goal camera: the system group's goal-camera sound.
   m_cameraHost.onGoalSound = [this](const BrelVec3& at) {

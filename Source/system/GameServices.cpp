@@ -1,5 +1,7 @@
 #include "system/GameServices.h"
 
+#include <cstdlib>
+
 #include <limits>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "loading/LoadingState.h"
 #include "loading/SingleRoom.h"
 #include "net/client/GameClient.h"
+#include "system/GameWindowHooks.h"
 #include "system/ItemResources.h"
 #include "system/MouseCursor.h"
 #include "system/MouseCursorNoticeView.h"
@@ -103,6 +106,11 @@ SGuiServices MakeGameGuiServices() {
 
 SDataServices MakeGameDataServices() {
   SDataServices s;
+  // The anti-aliasing option ("off", "2x" ... "8x") on the game window.
+  s.ApplyDisplayMode = [](int, int, const std::string& fsaa) {
+    const GameWindowOps& ops = GetGameWindowOps();
+    if (ops.setAntialiasing) ops.setAntialiasing(std::atoi(fsaa.c_str()));
+  };
   s.GetLevelByExp = [](int64_t exp) -> int {
     if (!g_pGameClient) return exp <= 0 ? 1 : 0;
     // The level table holds 32-bit thresholds; larger values count as the top.

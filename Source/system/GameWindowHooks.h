@@ -48,6 +48,8 @@ struct GameWindowOps {
   std::function<void(void* window)> showMinimized;
   std::function<void(void* window)> postClose;
   std::function<void()> takeScreenshot;
+  // The anti-aliasing option's samples a pixel (0: none) for the window.
+  std::function<void(int samples)> setAntialiasing;
   std::function<bool()> isControlDown;
 };
 // The operations in use; the defaults work on the engine's headless window.

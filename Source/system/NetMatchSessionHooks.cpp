@@ -268,6 +268,7 @@ bool CNetMatchSessionHooks::BeginMatch() {
   // them.
   setup.items = ModeMatchItems(kind, MatchSetupOfKind(kind), ComputerPlayersOfKind(kind), &slots);
   setup.looks = MatchPlayerLooks(MatchSetupOfKind(kind), ComputerPlayersOfKind(kind), &slots);
+  NameMatchPlayers(setup, MatchSetupOfKind(kind), ComputerPlayersOfKind(kind), &slots);
 
   // The room's map; 65535 asks the world for one of the match maps (drawn
   // alike on every client).

@@ -60,7 +60,7 @@ COwnControlHost& ProgramOwnControlHost() {
 void COwnControlHost::ReadFrame(SOwnControlFrame& f) {
   f.controlType = g_pGameDataManager ? g_pGameDataManager->GetOption(0) : 0;
   const CChatPanel* chat = MatchChat();
-  f.chatActive = chat && chat->IsInputActive();
+  f.chatActive = chat && chat->IsVisible() && chat->IsInputActive();
   const CInMatchPanels* panels = g_pMatchPresentation ? g_pMatchPresentation->Panels() : nullptr;
   f.optionShown = f.optionActive = panels && panels->IsShown(kOptionPanel);
   BREL_Point p;
@@ -121,9 +121,11 @@ bool PickGroundPoint(const BrelCamera* camera, float fx, float fy, BrelPhyMap* g
 }
 
 bool COwnControlHost::PickGroundAtCursor(int32_t /*x*/, int32_t /*y*/, BrelVec3& out) {
-  // The ray goes through the window pixel, not the GUI's scaled one.
+  // The cursor in GUI pixels over the GUI's screen: the same fraction of
+  // the window as the window pixel under the pointer, whatever the
+  // window's size (the picture fills the window).
   BREL_Point p;
-  if (!BREL_GetCursorPos(&p)) return false;
+  if (!GetScaledCursorPos(&p)) return false;
   const SGuiServices& gui = GuiServices();
   const int w = gui.GetScreenWidth ? gui.GetScreenWidth() : 800;
   const int h = gui.GetScreenHeight ? gui.GetScreenHeight() : 600;

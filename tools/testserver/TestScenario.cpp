@@ -247,6 +247,8 @@ bool TestScenario::Parse(const std::string& text, std::string& error) {
       matchPeerToPeer = static_cast<uint8_t>(v);
     } else if (key == "room_ready" && args.size() == 1 && (args[0] == "on" || args[0] == "off")) {
       roomReady = args[0] == "on";
+    } else if (key == "ready_alone" && args.size() == 1 && (args[0] == "on" || args[0] == "off")) {
+      readyAlone = args[0] == "on";
     } else if (key == "frame_tick" && one(10, 1000)) {
       frameTickMs = static_cast<int>(v);
     } else {

@@ -117,6 +117,9 @@ struct TestScenario {
   // every join, leave and ready change; the match starts once every member
   // of two or more is ready (the captain's ready being its start request).
   bool roomReady = false;
+  // With room_ready: a lone member's ready starts the match too (a person
+  // playing against computer players).
+  bool readyAlone = false;
   // The whole match start and end: the set-up (kind 3) first, the start
   // (kind 4) once every member reported its loading done (command 9, each
   // answered to all as kind 8), and the result (kind 7) once every member

@@ -921,6 +921,7 @@ void CTestServer::JoinRoom(CNetSocketLink* link, Peer& peer, uint16_t room) {
 }
 
 void CTestServer::StartMatch(uint16_t room, RoomState& r) {
+  r.startAtMs = 0;  // a ready start comes before the timed one
   {
     Log("room %u: the match is set up", room);
     SendRoomData(r, Body()
@@ -972,7 +973,7 @@ bool CTestServer::OnReadyCommands(uint16_t roomKey, RoomState& r, uint8_t slot, 
       ++members;
       ready += r.ready[i];
     }
-  if ((members >= 2 || (r.made && r.limit == 1)) && ready == members) StartMatch(roomKey, r);
+  if ((members >= 2 || (r.made && r.limit == 1) || m_scenario.readyAlone) && ready == members) StartMatch(roomKey, r);
   return true;
 }
 

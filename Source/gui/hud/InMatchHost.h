@@ -59,6 +59,8 @@ class IInMatchHost {
   // The match's set-up records (the broadcast's names and career counts);
   // null without one.
   virtual const CMatchSetup* MatchSetup() const { return nullptr; }
+  // The match's computer players' records by slot; null without any.
+  virtual const MatchPlayerMap* ComputerPlayers() const { return nullptr; }
   virtual int32_t CurrentCharacterNumber() const { return 0; }
   virtual std::u16string CurrentCharacterName() const { return {}; }
   // The current character's career counter (8 goals, 9 assists).

@@ -1,3 +1,5 @@
+#include "gui/GlobalGUI.h"
+#include "gui/ChatPanel.h"
 #include "gui/hud/MatchPresentation.h"
 
 #include <cstdio>
@@ -429,6 +431,7 @@ class CMatchPresentation::CHost : public IInMatchHost {
   }
   bool FilterText(std::u16string& text) const override { return ::FilterText(text, u'*'); }
   const CMatchSetup* MatchSetup() const override { return &MatchSetupOfKind(m_mode.ModeKind()); }
+  const MatchPlayerMap* ComputerPlayers() const override { return &ComputerPlayersOfKind(m_mode.ModeKind()); }
   int32_t CurrentCharacterNumber() const override { return CharacterId(); }
   std::u16string CurrentCharacterName() const override {
     const CMatchSetup* s = MatchSetup();
@@ -537,6 +540,15 @@ void CMatchPresentation::Begin(CGameModeBase& mode) {
       m_panels->ShowNotice(ResText(stringId), 7, GuiServices().GetMessageFont(), 1);
     };
   m_input.Register();
+  // The chat in its match place: closed (its fading game view only) until
+  // Enter opens it, none over a replay.
+  if (CChatPanel* chat = g_pGlobalGUI ? g_pGlobalGUI->GetChatPanel() : nullptr) {
+    m_chatPlacement = chat->Placement();
+    m_chatShown = chat->IsVisible();
+    chat->SetPlacement(CChatPanel::PLACE_MATCH);
+    chat->ClearOutput();
+    g_pGlobalGUI->ShowPanel(0, !mode.IsPlayback());
+  }
   for (int t = 0; t < 2; ++t) m_score[t] = mode.World().Flow().score[t];
   m_selfItems = m_host->SelfItems();
   UpdatePlayers();
@@ -639,6 +651,13 @@ void CMatchPresentation::End() {
   m_lagFrames.fill(0);
   m_lagShown = false;
   m_panels.reset();
+  // The chat goes back to the screen the match came from as it was there.
+  if (CChatPanel* chat = m_chatPlacement >= 0 && g_pGlobalGUI ? g_pGlobalGUI->GetChatPanel() : nullptr) {
+    chat->ClearOutput();
+    chat->SetPlacement(m_chatPlacement);
+    g_pGlobalGUI->ShowPanel(0, m_chatShown);
+  }
+  m_chatPlacement = -1;
   if (m_mode) m_mode->SetReplayPrompt(nullptr);
   m_replayPrompt.reset();
   m_host.reset();

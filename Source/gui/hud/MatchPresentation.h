@@ -180,4 +180,7 @@ class CMatchPresentation : public BREL_CTask, public CSingleton<CMatchPresentati
   std::string m_pitchCollision;  // its collision map (the ball's shadow)
   CGameMap* m_pMapNode = nullptr;  // the shown map's node (the tree owns it)
   bool m_ownInterfaceGroup = false, m_ownMapGroup = false;
+  // The chat panel's place and visibility before the match (-1: none kept).
+  int m_chatPlacement = -1;
+  bool m_chatShown = false;
 };

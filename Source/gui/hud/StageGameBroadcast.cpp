@@ -118,17 +118,23 @@ size_t CStageGameBroadcast::AddGoalBroadcast(int32_t goals, int32_t assists, int
   r.goals = r.scorerTotal = goals;
   r.assists = r.assisterTotal = assists;
   r.ownGoal = ownGoal;
-  if (const CMatchSetup* s = m_panels.Host().MatchSetup()) {
-    auto scorer = s->players.find(scorerSlot);
-    if (scorer != s->players.end()) {
-      r.scorer = scorer->second.character.Name();
-      r.scorerTotal = goals + scorer->second.character.Counter(3);
-    }
-    auto assister = s->players.find(assisterSlot);
-    if (assister != s->players.end()) {
-      r.assister = assister->second.character.Name();
-      r.assisterTotal = assists + assister->second.character.Counter(4);
-    }
+  // People's records, then the computer players'.
+  const CMatchSetup* s = m_panels.Host().MatchSetup();
+  const MatchPlayerMap* computers = m_panels.Host().ComputerPlayers();
+  const auto find = [&](int32_t slot) -> const SMatchPlayerInfo* {
+    if (s)
+      if (auto it = s->players.find(slot); it != s->players.end()) return &it->second;
+    if (computers)
+      if (auto it = computers->find(slot); it != computers->end()) return &it->second;
+    return nullptr;
+  };
+  if (const SMatchPlayerInfo* scorer = find(scorerSlot)) {
+    r.scorer = scorer->character.Name();
+    r.scorerTotal = goals + scorer->character.Counter(3);
+  }
+  if (const SMatchPlayerInfo* assister = find(assisterSlot)) {
+    r.assister = assister->character.Name();
+    r.assisterTotal = assists + assister->character.Counter(4);
   }
   BREL_Print("goal broadcast: %s%s, goals %d (total %d), assist %s, assists %d (total %d)\n",
              yb::Utf16ToUtf8(r.scorer).c_str(), ownGoal ? " (own goal)" : "", r.goals, r.scorerTotal,

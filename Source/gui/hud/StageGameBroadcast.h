@@ -17,7 +17,8 @@ class CInMatchPanels;
 
 struct SGoalBroadcast {
   int32_t goals = 0, assists = 0, scorerTotal = 0, assisterTotal = 0;
-  std::u16string scorer = u"can't find player", assister = u"can't find player";
+  // A slot without a record (no assist) shows no name.
+  std::u16string scorer, assister;
   bool ownGoal = false;
 };
 

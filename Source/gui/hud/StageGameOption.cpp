@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "Engine/app/BrelOutput.h"
+#include "gui/GUISystem.h"
 #include "gui/GuiServices.h"
 #include "gui/StageLogon.h"
 #include "gui/hud/InMatchPanels.h"
@@ -41,7 +42,9 @@ CStageGameOption::CStageGameOption(CInMatchPanels& panels)
       m_fnNo(this, &CStageGameOption::OnMsgNo),
       m_fnScroll(this, &CStageGameOption::OnScroll),
       m_fnDefaultMsg(this, &CStageGameOption::OnDefaultMessage),
-      m_fnSaveMsg(this, &CStageGameOption::OnSaveMessages) {
+      m_fnSaveMsg(this, &CStageGameOption::OnSaveMessages),
+      m_fnImeOn(this, &CStageGameOption::OnImeOn),
+      m_fnImeOff(this, &CStageGameOption::OnImeOff) {
   RegisterHandler("OnMouseClickMainMenu", &m_fnMain);
   RegisterHandler("OnMouseClickConfirm", &m_fnConfirm);
   RegisterHandler("OnMouseClickCancel", &m_fnCancel);
@@ -54,6 +57,22 @@ CStageGameOption::CStageGameOption(CInMatchPanels& panels)
   RegisterHandler("OnSmallBlueScrollbarPosChanged", &m_fnScroll);
   RegisterHandler("DefaultMessage", &m_fnDefaultMsg);
   RegisterHandler("ConfirmMessage", &m_fnSaveMsg);
+  RegisterHandler("IMEOn", &m_fnImeOn);
+  RegisterHandler("IMEOff", &m_fnImeOff);
+}
+
+bool CStageGameOption::OnImeOn(const BRELGUI::CEventArgs& e) {
+  const auto* a = dynamic_cast<const BRELGUIX::CWidgetEventArgs*>(&e);
+  if (g_pGUISystem && a) {
+    CWidget w(a->GetWidgetName());
+    g_pGUISystem->SetImeActive(true, &w);
+  }
+  return true;
+}
+
+bool CStageGameOption::OnImeOff(const BRELGUI::CEventArgs&) {
+  if (g_pGUISystem) g_pGUISystem->SetImeActive(false, nullptr);
+  return true;
 }
 
 const char* CStageGameOption::GetLayoutFile() {

@@ -48,10 +48,14 @@ class CStageGameOption : public CStage {
   bool OnScroll(const BRELGUI::CEventArgs& a);
   bool OnDefaultMessage(const BRELGUI::CEventArgs& a);
   bool OnSaveMessages(const BRELGUI::CEventArgs& a);
+  // The quick-chat boxes' typing: the input method on while one has the
+  // click, off again (as on the options screen).
+  bool OnImeOn(const BRELGUI::CEventArgs& a);
+  bool OnImeOff(const BRELGUI::CEventArgs& a);
 
   CInMatchPanels& m_panels;
   CMemberEventFunctor<CStageGameOption> m_fnMain, m_fnConfirm, m_fnCancel, m_fnDefault, m_fnCheck, m_fnType, m_fnYes,
-      m_fnNo, m_fnScroll, m_fnDefaultMsg, m_fnSaveMsg;
+      m_fnNo, m_fnScroll, m_fnDefaultMsg, m_fnSaveMsg, m_fnImeOn, m_fnImeOff;
   int m_page = -1;
   int32_t m_control = 0, m_shadow = 0, m_bgm = 0, m_se = 0, m_aa = 0;
   bool m_toon = false;

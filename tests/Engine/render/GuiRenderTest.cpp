@@ -78,6 +78,28 @@ TEST_F(GuiRenderTest, WidgetsAppearWhereTheLayoutPutsThemWithTheirText) {
   EXPECT_EQ(CountDark(img, 42, 102, 238, 122, 90), 0);
 }
 
+TEST_F(GuiRenderTest, TheGuiIsScaledToTheWindowAndThePointerFollows) {
+  // A GUI laid out on half the window's size fills the window: a window
+  // pixel is half a GUI pixel, for the picture and for the pointer.
+  BRELGUI::CGuiSystem::Get().SetDisplaySize(160, 120);
+  BRELGUI::CWindow* button = Add("Brel/FacButton", "login", 20, 75, 60, 15);
+  button->SetText(u"Go");
+  front.Render();
+  EXPECT_FLOAT_EQ(BRELGUIX::GetCurrentPixelFactor(), 0.5f);
+  yb::render::Image img = Frame();
+  const Px face = At(img, 45, 155), right = At(img, 150, 170), outside = At(img, 30, 140);
+  EXPECT_GT(face.r + face.b, 300);
+  EXPECT_GT(right.r + right.b, 300);
+  EXPECT_LT(outside.r + outside.g + outside.b, 30);
+  BREL_UEvent e;
+  e.kind = BREL_EVT_MOUSE_MOVE;
+  e.x = 150;
+  e.y = 170;
+  BRELGUIX::InjectEvent(e);
+  EXPECT_EQ(BRELGUI::CGuiSystem::Get().GetWindowAt(75.0f, 85.0f), button);
+  EXPECT_EQ(BRELGUI::CGuiSystem::Get().GetHoverWindow(), button);
+}
+
 TEST_F(GuiRenderTest, AButtonWithoutPictureOrTextShowsOnlyItsEdgeOverWhatLiesUnder) {
   BRELGUI::CWindow* label = Add("Brel/FacStaticText", "row_text", 20, 20, 200, 30);
   label->SetText(u"Row one");

@@ -40,6 +40,13 @@ TEST_F(PresentedMatch, SceneCamerasQueriesAndCharacters) {
   EXPECT_EQ(self->Id(), 2);
   Step(10);
   EXPECT_EQ(p->Cameras()->Current()->GetTargetState(), 1);  // it follows the own player
+  // ... where the own character stands: the view is centred on him.
+  const auto* own = dynamic_cast<const CCharacter*>(self);
+  ASSERT_NE(own, nullptr);
+  Step(60);
+  const BrelVec3 d = p->Cameras()->Current()->m_vPivot - own->Position();
+  EXPECT_LT(d.Length(), 0.5f);
+  EXPECT_GT(own->Position().Length(), 1.0f);  // not the pitch's centre
 }
 
 TEST_F(PresentedMatch, GoalCameraThroughAGoalAndItsShots) {
@@ -257,8 +264,12 @@ TEST(ModePresentationHash, PresentedAndBareClientsStepAlike) {
     p->AfterConfirmedFrame();
     p->Scene()->Update(1.0f / 30.0f, false, true);
     if (p->Cameras()->CurrentKind() == kCamAnimation) {
-      const BrelVec3 at = p->Cameras()->Current()->GetMatrix().GetTranslation();
+      // The matrix the picture is drawn through, not only the local one.
+      const BrelMat4& view = p->Cameras()->Current()->GetWorldMatrix();
+      const BrelVec3 at = view.GetTranslation();
       flew = flew || at.y > 9.0f;  // high over the pitch on its way round
+      // Looking down at the pitch, never level with it or up into the sky.
+      if (f > 1) EXPECT_LT(view.Row(2).y, -0.3f) << "frame " << f;
     }
     ASSERT_EQ(shown.World().Hash(), bare.World().Hash()) << "frame " << f;
   }

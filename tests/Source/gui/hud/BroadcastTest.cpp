@@ -66,7 +66,7 @@ TEST_F(Broadcast, GoalsQueueAndASecondGoalPushesTheFirstOut) {
   Frames(1);
   EXPECT_EQ(B()->State(CStageGameBroadcast::kRight), 0);
   EXPECT_EQ(GuiQuery::GetTextW("gui_player_rt"), u"P0");
-  EXPECT_EQ(GuiQuery::GetTextW("gui_player_rb"), u"can't find player");
+  EXPECT_EQ(GuiQuery::GetTextW("gui_player_rb"), u"");  // no record for slot 5: no name
   EXPECT_EQ(GuiQuery::GetProperty("gui_numbig_rt", "Image"), "set:broadcast_04 image:numbig_1");
   EXPECT_EQ(GuiQuery::GetProperty("gui_numsmall_rt_0", "Image"), "set:broadcast_04 image:numsmall_1");
   EXPECT_EQ(GuiQuery::GetProperty("gui_numsmall_rt_1", "Image"), "set:broadcast_04 image:numsmall_4");
