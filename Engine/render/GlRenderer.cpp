@@ -400,7 +400,10 @@ void GlRenderer::Collect(BrelHierarchy& h, bool toon, Collected& out) const {
       out.cameras.push_back({cam, toonHere});
       continue;
     }
-    if (const auto* m = dynamic_cast<const BrelModelNode*>(c)) out.models.push_back({m, m, toonHere});
+    if (auto* m = dynamic_cast<BrelModelNode*>(c)) {
+      m->RefreshBones();  // a stepped figure's bones are posed for the drawing
+      out.models.push_back({m, m, toonHere});
+    }
     if (const auto* e = dynamic_cast<const BrelEffectNode*>(c)) out.effects.push_back(e);
     // A node that shows another's model at its own place.
     if (const BrelNode* n = c->AsNode())
