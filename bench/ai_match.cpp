@@ -26,7 +26,7 @@ SMatchSimOptions Options(int32_t fps = static_cast<int32_t>(kFps)) {
   ParsePlayers("1:0,2:0,3:0,4:1,5:1,6:1", o.players);
   o.matchSeconds = 300;
   o.fps = fps;
-  o.hashEvery = 0;  // the state is still hashed every frame
+  o.hashEvery = 0;  // hashed only where the match may end
   return o;
 }
 

@@ -3,7 +3,8 @@
 // frame (stadium, six players, the ball), each also as a ratio to an
 // empty frame measured beside it. And a check that rendering leaves the
 // match alone: a headless match gives the same state hash before and after
-// hundreds of rendered frames in the same process.
+// hundreds of rendered frames in the same process. And the renderer's own
+// heap allocations on a warm match frame (the scene's update not counted).
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -16,6 +17,7 @@
 #include "Engine/scene/BrelModelNode.h"
 #include "Engine/scene/BrelScene.h"
 #include "MatchSim.h"
+#include "bench/AllocCounter.h"
 
 namespace {
 
@@ -131,6 +133,28 @@ void BM_EmptyFrame(benchmark::State& state) { Run(state, Empty); }
 void BM_LoginScreenFrame(benchmark::State& state) { Run(state, Login); }
 void BM_MatchFrameSixPlayers(benchmark::State& state) { Run(state, SceneFrame); }
 
+void BM_MatchFrameAllocations(benchmark::State& state) {
+  if (!Front()) {
+    state.SkipWithError("no display for a GL 3.3 window");
+    return;
+  }
+  yb::render::GlRenderer& r = Front()->Renderer();
+  for (int i = 0; i < 3; ++i) SceneFrame(r);  // first uses outside the count
+  glFinish();
+  uint64_t allocs = 0, frames = 0;
+  for (auto _ : state) {
+    Match().scene.Update(1.0f / 60, true, true);
+    const uint64_t before = bench_alloc::Count();
+    r.BeginFrame(kW, kH, {0, 0, 0, 1});
+    r.DrawScene(Match().scene);
+    r.EndFrame();
+    allocs += bench_alloc::Count() - before;
+    ++frames;
+    glFinish();
+  }
+  state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames ? frames : 1);
+}
+
 uint64_t MatchHash() {
   SMatchSimOptions o;
   o.seed = 7;
@@ -164,4 +188,5 @@ void BM_RenderingLeavesTheMatchHash(benchmark::State& state) {
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoginScreenFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MatchFrameSixPlayers)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MatchFrameAllocations)->Iterations(200);
 BENCHMARK(BM_RenderingLeavesTheMatchHash)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -1,9 +1,10 @@
 // Replay save and load of a 10-minute match: six players, 60 game frames a
 // second (36,000 frames), each player sending a control record on every
 // third frame and now and then a special action or an item, as a busy live
-// match does. Build: the four sections compressed into the file's bytes;
-// save: the same plus writing the file; load: reading and checking the file
-// and rebuilding the store (memory and disk).
+// match does. Record: the match's recording (its command records deflate
+// as they come); build: the file's bytes right after the recording ended,
+// the moment a player saves; save: the same plus writing the file; load:
+// reading and checking the file and rebuilding the store (memory and disk).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -70,11 +71,22 @@ const std::vector<uint8_t>& FileBytes() {
 
 std::filesystem::path BenchPath() { return std::filesystem::temp_directory_path() / "yb_bench_replay.kjp"; }
 
+void BM_ReplayRecord(benchmark::State& state) {
+  CReplay r;
+  for (auto _ : state) Record(r);
+  state.counters["ns_per_frame"] =
+      benchmark::Counter(static_cast<double>(kFrames), benchmark::Counter::kIsIterationInvariantRate |
+                                                           benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ReplayRecord)->Unit(benchmark::kMillisecond);
+
 void BM_ReplayBuild(benchmark::State& state) {
   CReplay r;
-  Record(r);
   std::vector<uint8_t> bytes;
   for (auto _ : state) {
+    state.PauseTiming();
+    Record(r);
+    state.ResumeTiming();
     r.BuildFile(When(), bytes);
     benchmark::DoNotOptimize(bytes.data());
   }

@@ -80,7 +80,24 @@ bool BREL_CXmlElem::IsValid() const { return m_node != nullptr; }
 
 const char* BREL_CXmlElem::operator[](const char* attribute) const {
   if (!m_node || !attribute) return "";
-  return NodeOf(m_node).attribute(attribute).as_string("");
+  // The tables read an element's columns in file order: the search starts
+  // after the last one found (on this element) and wraps around, so a row
+  // costs one compare a column instead of one per column before it. (A name
+  // twice on one element is not XML; which of the two it gives then depends
+  // on the order of the look-ups, the same on every machine.)
+  const pugi::xml_node node = NodeOf(m_node);
+  const pugi::xml_attribute from = m_hintNode == m_node && m_hint != nullptr
+                                       ? pugi::xml_attribute(static_cast<pugi::xml_attribute_struct*>(m_hint))
+                                       : node.first_attribute();
+  pugi::xml_attribute found;
+  for (pugi::xml_attribute a = from; a && !found; a = a.next_attribute())
+    if (std::strcmp(a.name(), attribute) == 0) found = a;
+  for (pugi::xml_attribute a = node.first_attribute(); !found && a && a != from; a = a.next_attribute())
+    if (std::strcmp(a.name(), attribute) == 0) found = a;
+  if (!found) return "";
+  m_hintNode = m_node;
+  m_hint = found.next_attribute().internal_object();
+  return found.as_string("");
 }
 
 bool BREL_CXmlElem::HasAttr(const char* attribute) const {
@@ -188,6 +205,7 @@ bool BREL_CXmlElemList::GetElem(int index, BREL_CXmlElem& out) const {
   if (index < 0 || index >= GetElemNum()) return false;
   out.m_doc = m_doc;
   out.m_node = m_nodes[static_cast<size_t>(index)];
+  out.m_hint = out.m_hintNode = nullptr;
   return true;
 }
 
@@ -198,6 +216,7 @@ bool BREL_CXmlElemList::GetElem(const char* name, BREL_CXmlElem& out) const {
     if (std::strcmp(NodeOf(n).name(), name) == 0) {
       out.m_doc = m_doc;
       out.m_node = n;
+      out.m_hint = out.m_hintNode = nullptr;
       return true;
     }
   }

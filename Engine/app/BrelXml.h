@@ -40,6 +40,11 @@ class BREL_CXmlElem {
   friend class BREL_CXmlElemList;
   std::shared_ptr<BrelXmlDoc> m_doc;
   void* m_node = nullptr;  // pugi::xml_node_struct*
+  // Where the next attribute look-up starts (pugi::xml_attribute_struct*),
+  // valid while m_hintNode is m_node (cleared whenever a list hands the
+  // element another node).
+  mutable void* m_hint = nullptr;
+  mutable void* m_hintNode = nullptr;
 };
 
 class BREL_CXmlElemList {

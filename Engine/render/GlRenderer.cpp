@@ -290,11 +290,19 @@ unsigned GlRenderer::LoadTexture(const std::string& path) {
 }
 
 unsigned GlRenderer::TextureForMaterial(const std::string& material, const std::string& folder) {
-  const std::string name = MaterialTextureName(material);
+  // A material a shader names its texture for is looked up once; the
+  // others are their own texture's name.
+  auto named = m_materialTextures.find(material);
+  if (named == m_materialTextures.end()) {
+    std::string n = MaterialTextureName(material);
+    if (n != material) named = m_materialTextures.emplace(material, std::move(n)).first;
+  }
+  const std::string& name = named != m_materialTextures.end() ? named->second : material;
   if (BrelMovieTextureCore* movie = BrelMovieTextureCore::FindByTexture(name)) return MovieTexture(*movie);
-  const std::string key = folder + "|" + name;
-  auto it = m_textures.find(key);
+  m_textureKey.assign(folder).append(1, '|').append(name);
+  auto it = m_textures.find(m_textureKey);
   if (it != m_textures.end()) return it->second;
+  const std::string key = m_textureKey;
   std::string path;
   for (const char* ext : {"", ".dds", ".tga", ".png", ".bmp", ".jpg"}) {
     if (IsFile(name + ext)) path = name + ext;
@@ -402,12 +410,15 @@ void GlRenderer::Collect(BrelHierarchy& h, bool toon, Collected& out) const {
       out.cameras.push_back({cam, toonHere});
       continue;
     }
-    if (const auto* m = dynamic_cast<const BrelModelNode*>(c)) out.models.push_back({m, m, toonHere});
+    if (auto* m = dynamic_cast<BrelModelNode*>(c)) {
+      m->RefreshBones();  // a stepped figure's bones are posed for the drawing
+      out.models.push_back({m, m, toonHere, static_cast<uint32_t>(out.models.size())});
+    }
     if (const auto* e = dynamic_cast<const BrelEffectNode*>(c)) out.effects.push_back(e);
     // A node that shows another's model at its own place.
     if (const BrelNode* n = c->AsNode())
       if (const auto* m = dynamic_cast<const BrelModelNode*>(n->GetRenderPrototype()))
-        out.models.push_back({m, n, toonHere});
+        out.models.push_back({m, n, toonHere, static_cast<uint32_t>(out.models.size())});
     Collect(*c, toonHere, out);
   }
 }
@@ -422,7 +433,8 @@ void GlRenderer::DrawModel(const ModelDraw& draw, const float* viewProj, bool al
   const auto& bones = model->GetBones();
   // Slots past the model's bones (skeleton bones of a part drawn on its
   // own) stay with the node.
-  std::vector<BrelMat4> skin(kSkinSlots, node.GetWorldMatrix());
+  std::vector<BrelMat4>& skin = m_skin;
+  skin.assign(kSkinSlots, node.GetWorldMatrix());
   for (size_t b = 0; b < bones.size() && b + 1 < kSkinSlots; ++b) {
     const BrelNode* bn = node.GetSubNode(bones[b].name);
     skin[b + 1] = bn ? model->GetBindMatrix(static_cast<int>(b)).AffineInverse() * bn->GetWorldMatrix()
@@ -446,8 +458,16 @@ void GlRenderer::DrawModel(const ModelDraw& draw, const float* viewProj, bool al
   else
     glUniform4f(m_uFlatten, 0, 1, 0, 0);
   glUniform1i(m_uTex, 0);
-  const std::string folder =
-      std::filesystem::path(static_cast<const std::string&>(model->GetFilePath())).parent_path().string();
+  // The folder of the model's file (its textures lie there), as the path's
+  // parent without a path object per model drawn.
+  const std::string& file = model->GetFilePath();
+  size_t slash = file.find_last_of('/');
+  while (slash != std::string::npos && slash > 0 && file[slash - 1] == '/') --slash;
+  if (slash == std::string::npos)
+    m_folder.clear();
+  else
+    m_folder.assign(file, 0, slash == 0 ? 1 : slash);
+  const std::string& folder = m_folder;
   for (const auto& mesh : model->GetMeshes()) {
     if (!mesh.geometry || mesh.geometry->Empty()) continue;
     const BrelMeshGeometry& g = *mesh.geometry;
@@ -515,10 +535,14 @@ void GlRenderer::Draw3D(Collected& found, const BrelCamera* cam, bool shadows) {
     m_eye[1] = eye.y;
     m_eye[2] = eye.z;
     // Render layers first, then priority; the order of the tree within.
-    std::stable_sort(models.begin(), models.end(), [](const ModelDraw& a, const ModelDraw& b) {
+    // (std::sort with the tree order as the last key: the stable sort's
+    // buffer would be an allocation a frame.)
+    std::sort(models.begin(), models.end(), [](const ModelDraw& a, const ModelDraw& b) {
       if (a.place->GetRenderLayer() != b.place->GetRenderLayer())
         return a.place->GetRenderLayer() < b.place->GetRenderLayer();
-      return a.place->GetRenderPriority() < b.place->GetRenderPriority();
+      if (a.place->GetRenderPriority() != b.place->GetRenderPriority())
+        return a.place->GetRenderPriority() < b.place->GetRenderPriority();
+      return a.order < b.order;
     });
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -542,12 +566,18 @@ void GlRenderer::Draw3D(Collected& found, const BrelCamera* cam, bool shadows) {
       glDisable(GL_BLEND);
     }
     // See-through nodes after the solid ones, farthest first.
-    std::vector<ModelDraw> clear;
+    std::vector<ModelDraw>& clear = m_clear;
+    clear.clear();
     for (const ModelDraw& m : models)
-      if (m.model->GetColor().a < 1.0f) clear.push_back(m);
-    std::stable_sort(clear.begin(), clear.end(), [&](const ModelDraw& a, const ModelDraw& b) {
-      return (a.place->GetWorldMatrix().GetTranslation() - eye).LengthSq() >
-             (b.place->GetWorldMatrix().GetTranslation() - eye).LengthSq();
+      if (m.model->GetColor().a < 1.0f) {
+        clear.push_back(m);
+        clear.back().order = static_cast<uint32_t>(clear.size());  // the order drawn so far
+      }
+    std::sort(clear.begin(), clear.end(), [&](const ModelDraw& a, const ModelDraw& b) {
+      const float da = (a.place->GetWorldMatrix().GetTranslation() - eye).LengthSq();
+      const float db = (b.place->GetWorldMatrix().GetTranslation() - eye).LengthSq();
+      if (da != db) return da > db;
+      return a.order < b.order;
     });
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -582,7 +612,8 @@ void GlRenderer::Draw3D(Collected& found, const BrelCamera* cam, bool shadows) {
 }
 
 void GlRenderer::DrawScene(BrelScene& scene) {
-  Collected found;
+  Collected& found = m_found;
+  found.Clear();
   Collect(*scene.GetRoot(), false, found);
   std::vector<Brel2DView*>& views = found.views;
   const BrelColor& amb = scene.GetAmbientLight();
@@ -595,7 +626,9 @@ void GlRenderer::DrawScene(BrelScene& scene) {
   // What hangs under a shown camera node is seen through that camera (the
   // menus show each screen's scene through the camera that moves for it).
   for (size_t i = 0; i < found.cameras.size(); ++i) {
-    Collected under;
+    if (m_under.size() <= i) m_under.resize(i + 1);
+    Collected& under = m_under[i];
+    under.Clear();
     Collect(*found.cameras[i].camera, found.cameras[i].toon, under);
     found.cameras.insert(found.cameras.end(), under.cameras.begin(), under.cameras.end());
     views.insert(views.end(), under.views.begin(), under.views.end());

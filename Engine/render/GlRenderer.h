@@ -142,6 +142,7 @@ class GlRenderer {
     const BrelModelNode* model;
     const BrelNode* place;
     bool toon;
+    uint32_t order = 0;  // in the tree: ties of the draw order keep it
   };
   enum class Shade { kLit, kToon, kShadow };
   void DrawModel(const ModelDraw& draw, const float* viewProj, bool alphaPass, Shade shade);
@@ -166,6 +167,12 @@ class GlRenderer {
       bool toon;
     };
     std::vector<Viewer> cameras;
+    void Clear() {
+      models.clear();
+      views.clear();
+      effects.clear();
+      cameras.clear();
+    }
   };
   void Collect(BrelHierarchy& h, bool toon, Collected& out) const;
   // The collected models and effects seen through `cam` (none without one).
@@ -203,6 +210,14 @@ class GlRenderer {
   float m_clipRect[4] = {0, 0, 0, 0};
   size_t m_meshesDrawn = 0, m_quadsDrawn = 0, m_effectsDrawn = 0, m_shadowsDrawn = 0;
   float m_ambient[3] = {0.5f, 0.5f, 0.5f};
+  // Per-frame working sets, kept for their capacity: a warm frame of a
+  // scene allocates nothing in the renderer's own code.
+  Collected m_found;
+  std::vector<Collected> m_under;  // one per shown camera node
+  std::vector<ModelDraw> m_clear;  // the see-through models of a view
+  std::vector<BrelMat4> m_skin;
+  std::string m_folder, m_textureKey;
+  std::map<std::string, std::string, std::less<>> m_materialTextures;  // material: its shader's texture
 };
 
 }  // namespace yb::render

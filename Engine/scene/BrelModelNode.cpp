@@ -1,6 +1,7 @@
 #include "Engine/scene/BrelModelNode.h"
 
 #include "Engine/scene/BrelModelManager.h"
+#include "Engine/scene/BrelStack.h"
 
 BrelModelNode::BrelModelNode(const BrelString& modelName)
     : BrelModelNode(BrelModelManager::GetSingleton().GetByName(modelName)) {}
@@ -52,6 +53,13 @@ void BrelModelNode::ApplyRootMotion(const BrelVec3& motion, const BrelVec3& orig
     const BrelVec3 m = axes_ == OriginAxes::XZ ? BrelVec3(motion.x, 0.0f, motion.z) : motion;
     if (m != BrelVec3::ZERO) Translate(m);
   }
+  // The origin bone is a bone like the others: a node stepped without its
+  // bones places it when they are posed.
+  boneOrigin_ = origin;
+  if (!deferBones_ || refreshing_) PlaceOriginBone(origin);
+}
+
+void BrelModelNode::PlaceOriginBone(const BrelVec3& origin) {
   if (BrelNode* o = GetOriginNode()) {
     // A bone track on the origin bone turns it; its place follows the origin rule.
     BrelMat4 bone = IsBoneDriven(originBone_) && boneNodes_[static_cast<size_t>(originBone_)] == o ? o->GetMatrix()
@@ -96,7 +104,44 @@ void BrelModelNode::ResolveBones() {
   bonesResolved_ = true;
 }
 
+void BrelModelNode::StepWithoutBones(float dt) {
+  deferBones_ = true;
+  bonesStale_ = true;
+  boneTime_ += dt;
+  Update(dt, true, false);
+}
+
+void BrelModelNode::RefreshBones() {
+  if (!bonesStale_) return;
+  bonesStale_ = false;
+  const float dt = boneTime_;
+  boneTime_ = 0.0f;
+  refreshing_ = true;
+  BrelHierarchy::Update(dt, true, true);
+  refreshing_ = false;
+}
+
+void BrelModelNode::UpdateSelf(float dt) {
+  if (!refreshing_) {
+    BrelNode::UpdateSelf(dt);
+    return;
+  }
+  // The node itself stays as its last step left it.
+  PoseBones();
+  if (axes_ != OriginAxes::None) PlaceOriginBone(boneOrigin_);
+  BrelStack<BrelMat4A16>::Push(GetWorldMatrix());
+}
+
+void BrelModelNode::FinishSelf(float dt) {
+  if (!refreshing_) {
+    BrelNode::FinishSelf(dt);
+    return;
+  }
+  BrelStack<BrelMat4A16>::Pop();
+}
+
 void BrelModelNode::PoseBones() {
+  if (deferBones_ && !refreshing_) return;
   if (!model_) return;
   const auto& bones = model_->GetBones();
   const size_t nb = bones.size();

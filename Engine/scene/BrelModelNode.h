@@ -10,6 +10,11 @@
 // bone's bind pose); a bone no longer driven goes back to its bind pose.
 // Nodes hung under a bone follow it through the traversal. See FORMATS.md.
 //
+// Bones on demand: StepWithoutBones updates the node alone (its animations
+// advance and move it), so a node the simulation steps many times a frame
+// leaves its bones, and what hangs on them, to RefreshBones, run where they
+// are drawn; the subtree then gets the time gone since its last refresh.
+//
 // Root motion: LinkOrigin (origin bone name, "XZ" or "XYZ") makes the
 // animations' origin tracks move the node itself (see FORMATS.md); without
 // a link, or with any other axes text, the node does not move by itself.
@@ -31,11 +36,20 @@ class BrelModelNode : public BrelNode {
   OriginAxes GetOriginAxes() const { return axes_; }
   BrelNode* GetOriginNode() const;
 
+  // One update of this node alone; the bones wait for RefreshBones.
+  void StepWithoutBones(float dt);
+  // After StepWithoutBones: poses the bones for the animations as they
+  // stand and updates the subtree under this node's world matrix (nothing
+  // when it was not stepped since).
+  void RefreshBones();
+
  protected:
   BrelHierarchy* CloneSelf() const override;
   std::shared_ptr<const BrelAnimation> FindAnimationData(const BrelString& name) const override;
   void ApplyRootMotion(const BrelVec3& motion, const BrelVec3& origin, bool any) override;
   void PoseBones() override;
+  void UpdateSelf(float dt) override;
+  void FinishSelf(float dt) override;
 
  private:
   struct NoBones {};
@@ -43,6 +57,8 @@ class BrelModelNode : public BrelNode {
   void BuildFromModel();
   void ResolveBones();
   bool IsBoneDriven(int bone) const;
+  // The origin bone: turned by its track, placed by the origin rule.
+  void PlaceOriginBone(const BrelVec3& origin);
   struct BoneSum {
     BrelVec3 position;
     BrelQuat rotation;
@@ -62,4 +78,9 @@ class BrelModelNode : public BrelNode {
   BrelString originName_;
   OriginAxes axes_ = OriginAxes::None;
   BrelMat4 originBind_;
+  bool deferBones_ = false;  // stepped without its bones
+  bool bonesStale_ = false;
+  bool refreshing_ = false;
+  float boneTime_ = 0.0f;  // stepped time the subtree has not had
+  BrelVec3 boneOrigin_;     // the blended origin track of the last step
 };

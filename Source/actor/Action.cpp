@@ -31,8 +31,13 @@ CAction* CActionRegistry::Create(const std::string& name, CActionList* owner) co
   const auto it = m_entries.find(name);
   if (it == m_entries.end() || it->second.creator == nullptr) return nullptr;
   CAction* a = it->second.creator(owner);
-  if (a != nullptr) a->SetRegistry(this);
+  if (a != nullptr) a->SetRegistry(this, &it->second);
   return a;
+}
+
+ActionId CActionRegistry::Id(std::string_view name) const {
+  const auto it = m_entries.find(name);
+  return it != m_entries.end() ? &it->second : nullptr;
 }
 
 // ---- Action ----
@@ -176,9 +181,16 @@ CAction* CActionList::GetAction(int index) const {
   return m_actions[static_cast<size_t>(index)];
 }
 
-CAction* CActionList::Find(const std::string& name) const {
+CAction* CActionList::Find(std::string_view name) const {
   for (CAction* a : m_actions)
     if (name == a->GetName()) return a;
+  return nullptr;
+}
+
+CAction* CActionList::FindId(ActionId id) const {
+  if (id == nullptr) return nullptr;
+  for (CAction* a : m_actions)
+    if (a->Id() == id) return a;
   return nullptr;
 }
 

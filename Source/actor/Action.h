@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/MatchPool.h"
@@ -21,6 +22,11 @@
 class CAction;
 class CActionList;
 class CCharacter;
+
+// An action name as one registry knows it: comparing two takes one pointer
+// compare, where a name compares byte by byte. Null for a name the
+// registry does not know (no action carries it).
+using ActionId = const void*;
 
 // Name -> creator. Registration keeps the first creator of a name; names
 // are compared byte for byte ("running" and "Running" differ).
@@ -39,6 +45,9 @@ class CActionRegistry {
   // unknown name or a null creator.
   CAction* Create(const std::string& name, CActionList* owner) const;
   size_t Size() const { return m_entries.size(); }
+  // The id of a registered name (null for an unknown one): what the
+  // actions this registry creates carry, for look-ups asked every frame.
+  ActionId Id(std::string_view name) const;
 
  private:
   std::map<std::string, Entry, std::less<>> m_entries;
@@ -84,7 +93,12 @@ class CAction : public CMatchPooled {
   CActionList* List() const { return m_list; }
   CCharacter* Owner() const { return m_owner; }
   const CActionRegistry* Registry() const { return m_registry; }
-  void SetRegistry(const CActionRegistry* r) { m_registry = r; }
+  void SetRegistry(const CActionRegistry* r, ActionId id = nullptr) {
+    m_registry = r;
+    m_id = id;
+  }
+  // The id of the name the registry created it by (null otherwise).
+  ActionId Id() const { return m_id; }
   // Hands the queued follower over (the list's swap); the link is cleared.
   CAction* TakeNext() {
     CAction* n = m_next;
@@ -111,6 +125,7 @@ class CAction : public CMatchPooled {
   int32_t m_savedState = kActNew;
   float m_waitTime = 0.0f;
   const CActionRegistry* m_registry = nullptr;
+  ActionId m_id = nullptr;
   std::string m_parameter;
   CAction* m_next = nullptr;
   CAction* m_return = nullptr;  // copied into followers; nothing sets it
@@ -135,7 +150,9 @@ class CActionList {
 
   CAction* GetAction(int index) const;
   int GetCount() const { return static_cast<int>(m_actions.size()); }
-  CAction* Find(const std::string& name) const;
+  CAction* Find(std::string_view name) const;
+  // By the registry's id of the name: no byte compares (null id: none).
+  CAction* FindId(ActionId id) const;
   CAction* GetOrCreate(const std::string& name);
   void Update(float dt);
   void StopAll();

@@ -40,6 +40,7 @@ class CActorGroup : public IMatchActor {
 
   // IMatchActor
   EMatchActorKind Kind() const override { return m_kind; }
+  const CActorGroup* AsGroup() const override { return this; }
   int32_t Id() const override { return m_id; }
   void Step(CMatchWorld& world) override;
   void ResetForKickOff(CMatchWorld& world, bool withBall) override;

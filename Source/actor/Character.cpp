@@ -40,7 +40,10 @@ CCharacter::CCharacter(SActorContext& ctx, const SCharacterSetup& setup)
 
 CCharacter::~CCharacter() { ClearActions(); }
 
-void CCharacter::StepNode(float dt) { BrelModelNode::Update(dt, true, true); }
+// The figure's own node only: its animations advance and move it (root
+// motion is match state); no bone enters the state, so the bones are posed
+// where the figure is drawn.
+void CCharacter::StepNode(float dt) { StepWithoutBones(dt); }
 
 void CCharacter::UpdateWorldMatrix() {
   m_boundsFrozen = 0;

@@ -150,6 +150,7 @@ class CCharacter : public BrelModelNode, public CActionList, public IMatchActor 
   virtual void SnapToGround() = 0;
   virtual int32_t GetActorKind() const = 0;
   EMatchActorKind Kind() const override { return static_cast<EMatchActorKind>(GetActorKind()); }
+  const CCharacter* AsCharacter() const override { return this; }
 
   // The node's engine update (animations, root motion), forced: the world's
   // step is the only one that moves a character.

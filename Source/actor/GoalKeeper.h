@@ -211,5 +211,11 @@ class CGoalKeeper : public CCharacter {
   float m_animMark = 0.0f;
 };
 
+// The actor as a goalkeeper (null for any other), told by its kind.
+inline const CGoalKeeper* AsKeeper(const IMatchActor& a) {
+  const CCharacter* c = a.AsCharacter();
+  return c != nullptr && c->GetActorKind() == 3 ? static_cast<const CGoalKeeper*>(c) : nullptr;
+}
+
 // The goalkeeper family's registry.
 const CActionRegistry& KeeperActionRegistry();

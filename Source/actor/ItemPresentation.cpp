@@ -80,19 +80,42 @@ constexpr SItemMark kItemMarks[] = {
     {6008, 8009, "eff_small_hotpaste", 2.2f}, {6008, 8009, "eff_hot_paste_use", 0.0f},
 };
 
-bool IsOneOf(const std::string& name, const char* const* names, size_t n) {
+bool IsOneOf(std::string_view name, const char* const* names, size_t n) {
   for (size_t i = 0; i < n; ++i)
     if (name == names[i]) return true;
   return false;
 }
 
-bool IsDodge(const std::string& name) { return name.compare(0, 5, "Dodge") == 0; }
+bool IsDodge(std::string_view name) { return name.substr(0, 5) == "Dodge"; }
+
+// The actions asked about every step, as the players' and the keepers'
+// registries name them.
+struct SActionIds {
+  ActionId looks[std::size(kPlayerLooks)];
+  ActionId earthquake, incitant, invisible, ink, superRunning, ice, angry;
+};
+const SActionIds& Ids() {
+  static const SActionIds ids = [] {
+    const CActionRegistry& players = PlayerActionRegistry();
+    SActionIds r{};
+    for (size_t i = 0; i < std::size(kPlayerLooks); ++i) r.looks[i] = players.Id(kPlayerLooks[i].action);
+    r.earthquake = players.Id("Earthquake");
+    r.incitant = players.Id("GKIncitant");
+    r.invisible = players.Id("Invisible");
+    r.ink = players.Id("Ink");
+    r.superRunning = players.Id("SuperRunning");
+    r.ice = players.Id("Ice");
+    r.angry = KeeperActionRegistry().Id("Angry");
+    return r;
+  }();
+  return ids;
+}
 
 template <typename F>
 void ForEachMember(const CMatchWorld& world, EMatchActorKind kind, F f) {
   for (size_t i = 0; i < world.ActorCount(); ++i)
     if (world.Actor(i).Kind() == kind)
-      if (const auto* g = dynamic_cast<const CActorGroup*>(&world.Actor(i)))
+      if (const CActorGroup* g = world.Actor(i).AsGroup())
         for (int k = 0; k < g->Size(); ++k) f(*g->GetAt(k));
 }
 
@@ -132,55 +155,65 @@ CItemPresentation::~CItemPresentation() {
   m_anchor.Detach();
 }
 
-void CItemPresentation::Want(std::map<Key, BrelVec3>& want, const CCharacter& c, int32_t kind, int32_t id,
-                             const char* effect, float up) {
+void CItemPresentation::Want(const CCharacter& c, int32_t kind, int32_t id, const char* effect, float up) {
   const BrelVec3 at = c.Position();
-  want[Key{kind, id, effect}] = BrelVec3(at.x, at.y + up, at.z);
+  const Key key{kind, id, effect};
+  const BrelVec3 place(at.x, at.y + up, at.z);
+  for (auto& [k, where] : m_want)
+    if (k == key) {
+      where = place;  // the last wish for an effect places it
+      return;
+    }
+  m_want.emplace_back(key, place);
 }
 
 void CItemPresentation::AfterStep(const CMatchWorld& world) {
-  std::map<Key, BrelVec3> want;
+  const SActionIds& ids = Ids();
+  m_want.clear();
   for (size_t i = 0; i < world.ActorCount(); ++i) {
     const IMatchActor& a = world.Actor(i);
-    if (a.Kind() == EMatchActorKind::Player) {
-      const auto* p = dynamic_cast<const CPlayer*>(&a);
-      if (p == nullptr) continue;
-      for (const SActionLook& l : kPlayerLooks)
-        if (p->Find(l.action) != nullptr) Want(want, *p, 1, p->Id(), l.effect, l.up);
+    if (const CPlayer* p = AsPlayer(a)) {
+      for (size_t l = 0; l < std::size(kPlayerLooks); ++l)
+        if (p->FindId(ids.looks[l]) != nullptr) Want(*p, 1, p->Id(), kPlayerLooks[l].effect, kPlayerLooks[l].up);
       // The quake: the jump until its window opens, then the shaking ground.
-      if (p->Find("Earthquake") != nullptr)
-        Want(want, *p, 1, p->Id(), p->HasEffectFlag(0x4) ? "eff_earthquake" : "eff_jump_up", 0.0f);
-    } else if (a.Kind() == EMatchActorKind::GoalKeeper) {
-      const auto* k = dynamic_cast<const CGoalKeeper*>(&a);
-      if (k != nullptr && k->Find("Angry") != nullptr) Want(want, *k, 3, k->Team(), "palay_surprise", 3.2f);
+      if (p->FindId(ids.earthquake) != nullptr)
+        Want(*p, 1, p->Id(), p->HasEffectFlag(0x4) ? "eff_earthquake" : "eff_jump_up", 0.0f);
+    } else if (const CGoalKeeper* k = AsKeeper(a)) {
+      if (k->FindId(ids.angry) != nullptr) Want(*k, 3, k->Team(), "palay_surprise", 3.2f);
     }
   }
   // A player's incitement shows on the keeper of his own side.
   for (size_t i = 0; i < world.ActorCount(); ++i) {
-    const auto* p = dynamic_cast<const CPlayer*>(&world.Actor(i));
-    if (p == nullptr || p->Find("GKIncitant") == nullptr) continue;
+    const CPlayer* p = AsPlayer(world.Actor(i));
+    if (p == nullptr || p->FindId(ids.incitant) == nullptr) continue;
     for (size_t j = 0; j < world.ActorCount(); ++j)
-      if (const auto* k = dynamic_cast<const CGoalKeeper*>(&world.Actor(j)); k != nullptr && k->Team() == p->Team())
-        Want(want, *k, 3, k->Team(), "eff_gk_incitant", 0.0f);
+      if (const CGoalKeeper* k = AsKeeper(world.Actor(j)); k != nullptr && k->Team() == p->Team())
+        Want(*k, 3, k->Team(), "eff_gk_incitant", 0.0f);
   }
   ForEachMember(world, EMatchActorKind::ItemActor, [&](const CCharacter& c) {
     const auto* item = dynamic_cast<const CItemActor*>(&c);
     if (item != nullptr && item->Id() == kItemTypeGasTrap)
-      Want(want, c, 1000, c.GroupId(), c.Team() == 1 ? "eff_red_gas" : "eff_blue_gas", 0.0f);
+      Want(c, 1000, c.GroupId(), c.Team() == 1 ? "eff_red_gas" : "eff_blue_gas", 0.0f);
   });
+  // In the keys' order, as the effects were always made.
+  std::sort(m_want.begin(), m_want.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+  const auto wanted = [&](const Key& key) {
+    return std::binary_search(m_want.begin(), m_want.end(), std::pair<Key, BrelVec3>(key, BrelVec3()),
+                              [](const auto& x, const auto& y) { return x.first < y.first; });
+  };
   // Gone: removed; new: made; all placed where their actor stands.
   for (auto it = m_lasting.begin(); it != m_lasting.end();) {
-    if (want.count(it->first) == 0) {
+    if (!wanted(it->first)) {
       delete it->second;
       it = m_lasting.erase(it);
     } else {
       ++it;
     }
   }
-  for (const auto& [key, at] : want) {
+  for (const auto& [key, at] : m_want) {
     CThrottledEffectNode*& node = m_lasting[key];
     if (node == nullptr) {
-      node = new CThrottledEffectNode(BrelString(std::get<2>(key).c_str()), false);
+      node = new CThrottledEffectNode(BrelString(std::string(std::get<2>(key)).c_str()), false);
       node->Dependent(false);
       m_anchor.AddChild(node);
     }
@@ -206,10 +239,11 @@ void CItemPresentation::AfterStep(const CMatchWorld& world) {
 }
 
 void CItemPresentation::FollowLooks(const CMatchWorld& world) {
+  const SActionIds& ids = Ids();
   const int32_t flash = 3 * m_fps;
-  std::set<int32_t> looked;
+  m_lookedNow.clear();
   for (size_t i = 0; i < world.ActorCount(); ++i) {
-    const auto* p = dynamic_cast<const CPlayer*>(&world.Actor(i));
+    const CPlayer* p = AsPlayer(world.Actor(i));
     if (p == nullptr) continue;
     // The figure's colour and render switch are drawing state only, never
     // part of the snapshot or the hash, so the look may be written here.
@@ -217,14 +251,14 @@ void CItemPresentation::FollowLooks(const CMatchWorld& world) {
     BrelColor tint(1.0f, 1.0f, 1.0f, 1.0f);
     bool shown = true;
     bool item = true;
-    if (p->Find("Invisible") != nullptr) {
+    if (p->FindId(ids.invisible) != nullptr) {
       if (p->Team() == m_localTeam)
         tint.a = 0.5f;
       else
         shown = world.Frame() % static_cast<uint32_t>(flash) == 0;
-    } else if (p->Find("Ink") != nullptr) {
+    } else if (p->FindId(ids.ink) != nullptr) {
       tint = BrelColor(0.2f, 0.2f, 0.2f, 1.0f);
-    } else if (p->Find("SuperRunning") != nullptr) {
+    } else if (p->FindId(ids.superRunning) != nullptr) {
       const float* c = p->Color();
       tint = BrelColor(c[0], c[1], c[2], c[3]);
     } else {
@@ -233,14 +267,14 @@ void CItemPresentation::FollowLooks(const CMatchWorld& world) {
     if (item) {
       figure->BrelRenderable::SetColor(tint);
       figure->EnableRender(shown);
-      looked.insert(p->Id());
-    } else if (m_looked.count(p->Id()) != 0) {
+      m_lookedNow.push_back(p->Id());
+    } else if (std::find(m_looked.begin(), m_looked.end(), p->Id()) != m_looked.end()) {
       // The item's look is over: the figure as it was.
       figure->BrelRenderable::SetColor(BrelColor(1.0f, 1.0f, 1.0f, 1.0f));
       figure->EnableRender(true);
     }
     // The ice block stands around a frozen player, its base at his feet.
-    const bool frozen = p->Find("Ice") != nullptr;
+    const bool frozen = p->FindId(ids.ice) != nullptr;
     auto ice = m_ice.find(p->Id());
     if (frozen && ice == m_ice.end()) {
       std::unique_ptr<BrelModelNode> block(ModelOrFile("eff_ice.tsm", "./Resource/model/eff_ice/eff_ice.model", "ice"));
@@ -258,7 +292,7 @@ void CItemPresentation::FollowLooks(const CMatchWorld& world) {
       ice->second->WTranslate(p->Position());
     }
   }
-  m_looked = std::move(looked);
+  m_looked.swap(m_lookedNow);
 }
 
 void CItemPresentation::OneShot(const char* effect, const BrelVec3& at) {
@@ -266,10 +300,10 @@ void CItemPresentation::OneShot(const char* effect, const BrelVec3& at) {
   m_made.emplace_back(effect);
 }
 
-void CItemPresentation::StartSound(const CPlayer& p, const std::string& action) {
+void CItemPresentation::StartSound(const CPlayer& p, std::string_view action) {
   for (const SActionSound& s : kStartSounds) {
     if (action != s.action) continue;
-    m_sounds.push_back(action);
+    m_sounds.emplace_back(action);
     if (g_pSoundManager == nullptr) return;
     const int group = s.items ? g_pSoundManager->m_nItemGroup : g_pSoundManager->m_nSpecialGroup;
     g_pSoundManager->PlaySe3D(group, g_pSoundManager->*(p.sex == 1 ? s.male : s.female), p.Position(), false);
@@ -298,80 +332,86 @@ void CItemPresentation::BallAfterimage(const CBall& ball) {
 }
 
 void CItemPresentation::AfterConfirmedStep(const CMatchWorld& world) {
-  std::map<int32_t, SSeenPlayer> seen;
+  const SActionIds& ids = Ids();
+  const auto holds = [](const std::vector<ActionId>& actions, ActionId id) {
+    return id != nullptr && std::find(actions.begin(), actions.end(), id) != actions.end();
+  };
+  m_seen.Begin();
   for (size_t i = 0; i < world.ActorCount(); ++i) {
-    const auto* p = dynamic_cast<const CPlayer*>(&world.Actor(i));
+    const CPlayer* p = AsPlayer(world.Actor(i));
     if (p == nullptr) continue;
-    SSeenPlayer now;
-    now.body = p->BodyActionName();
-    for (int k = 0; k < p->GetCount(); ++k) now.actions.emplace_back(p->GetAction(k)->GetName());
+    const SSeenPlayer* was = m_seen.Was(p->Id());
+    SSeenPlayer& now = m_seen.Set(p->Id());
+    const CAction* body = p->Layer(0);
+    now.body = body != nullptr ? body->Id() : nullptr;
+    now.actions.clear();
+    for (int k = 0; k < p->GetCount(); ++k) now.actions.push_back(p->GetAction(k)->Id());
     now.items = p->GetItemCount();
     now.firstItem = now.items > 0 ? p->GetItemAt(0)->id : 0;
-    const auto old = m_seen.find(p->Id());
-    if (old != m_seen.end()) {
-      const SSeenPlayer& was = old->second;
-      if (now.items > was.items) {
+    if (was != nullptr) {
+      if (now.items > was->items) {
         OneShot("eff_get_an_item", p->Position());
         if (g_pSoundManager != nullptr)
           g_pSoundManager->PlaySe3D(g_pSoundManager->m_nActionGroup, g_pSoundManager->ACA_GetItem, p->Position(),
                                     false);
       }
       // The ice melts where the frozen player stood.
-      if (std::find(was.actions.begin(), was.actions.end(), "Ice") != was.actions.end() &&
-          std::find(now.actions.begin(), now.actions.end(), "Ice") == now.actions.end())
-        OneShot("eff_ice_cream_over", p->Position());
+      if (holds(was->actions, ids.ice) && !holds(now.actions, ids.ice)) OneShot("eff_ice_cream_over", p->Position());
       // The glasses leave the user's hands.
-      if (now.items < was.items && (was.firstItem == 6005 || was.firstItem == 8006))
+      if (now.items < was->items && (was->firstItem == 6005 || was->firstItem == 8006))
         OneShot("eff_use_glasses", p->Position());
-      for (const std::string& a : now.actions)
-        if (std::find(was.actions.begin(), was.actions.end(), a) == was.actions.end()) StartSound(*p, a);
-      if (now.body != was.body) {
-        if (IsDodge(now.body)) Afterimage(*p);
-        if (IsOneOf(now.body, kGoalBoxKicks, std::size(kGoalBoxKicks)) && m_goalBoxHint) m_goalBoxHint();
+      for (int k = 0; k < p->GetCount(); ++k)
+        if (const ActionId id = now.actions[static_cast<size_t>(k)]; id != nullptr && !holds(was->actions, id))
+          StartSound(*p, p->GetAction(k)->GetName());
+      if (now.body != was->body) {
+        const std::string_view name = p->BodyActionName();
+        if (IsDodge(name)) Afterimage(*p);
+        if (IsOneOf(name, kGoalBoxKicks, std::size(kGoalBoxKicks)) && m_goalBoxHint) m_goalBoxHint();
       }
     }
     // Opponents see an invisible player only as a flash every third second
     // (the frames his figure shows).
-    if (p->Team() != m_localTeam && p->Find("Invisible") != nullptr &&
+    if (p->Team() != m_localTeam && p->FindId(ids.invisible) != nullptr &&
         world.Frame() % static_cast<uint32_t>(3 * m_fps) == 0) {
       Afterimage(*p);
       if (const auto* ball = dynamic_cast<const CBall*>(world.Ball()); ball != nullptr && ball->Holder() == p)
         BallAfterimage(*ball);
     }
-    seen[p->Id()] = now;
   }
-  m_seen = std::move(seen);
+  m_seen.End();
   // A fake box that went before its time exploded.
-  std::map<int32_t, std::pair<BrelVec3, int32_t>> boxes;
+  m_fakeBoxes.Begin();
   ForEachMember(world, EMatchActorKind::ItemActor, [&](const CCharacter& c) {
     const auto* item = dynamic_cast<const CItemActor*>(&c);
     if (item != nullptr && item->Id() == kItemTypeFakeBox)
-      boxes[c.GroupId()] = {c.Position(), item->Lifetime() - item->FrameCounter()};
+      m_fakeBoxes.Set(c.GroupId()) = {c.Position(), item->Lifetime() - item->FrameCounter()};
   });
-  for (const auto& [id, was] : m_fakeBoxes)
-    if (boxes.count(id) == 0 && was.second > 1) OneShot("eff_fake_item_box_boom", was.first);
-  m_fakeBoxes = std::move(boxes);
+  for (size_t i = 0; i < m_fakeBoxes.Size(); ++i) {
+    const auto& [id, was] = m_fakeBoxes.At(i);
+    if (m_fakeBoxes.Now(id) == nullptr && was.second > 1) OneShot("eff_fake_item_box_boom", was.first);
+  }
+  m_fakeBoxes.End();
   // An item's timed effect that landed on a character since the last
   // confirmed step shows its marks there.
-  std::map<std::tuple<int32_t, int32_t, int32_t>, int> marks;
+  m_seenMarks.Begin();
   for (size_t i = 0; i < world.ActorCount(); ++i) {
-    const auto* c = dynamic_cast<const CCharacter*>(&world.Actor(i));
+    const CCharacter* c = world.Actor(i).AsCharacter();
     if (c == nullptr || (c->GetActorKind() != 1 && c->GetActorKind() != 3)) continue;
     for (const SItemMark& m : kItemMarks) {
       const auto key = std::make_tuple(c->GetActorKind(), c->Id(), m.a);
       const int now = c->CountEffects(m.a) + c->CountEffects(m.b);
-      const auto was = m_seenMarks.find(key);
-      if (now > (was != m_seenMarks.end() ? was->second : 0)) {
+      const int* was = m_seenMarks.Was(key);
+      if (now > (was != nullptr ? *was : 0)) {
         const BrelVec3 at = c->Position();
         OneShot(m.effect, BrelVec3(at.x, at.y + m.up, at.z));
       }
-      marks[key] = now;
+      m_seenMarks.Set(key) = now;
     }
   }
-  m_seenMarks = std::move(marks);
+  m_seenMarks.End();
   m_screen.AfterConfirmedStep(world);
 }
 
 bool CItemPresentation::Shows(int32_t kind, int32_t id, const std::string& effect) const {
-  return m_lasting.count(Key{kind, id, effect}) != 0;
+  return m_lasting.count(Key{kind, id, std::string_view(effect)}) != 0;
 }

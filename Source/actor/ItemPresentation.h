@@ -20,13 +20,15 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
 #include "Engine/scene/BrelModelNode.h"
+#include "actor/Action.h"
 #include "actor/ItemPresentationHud.h"
+#include "actor/SeenTable.h"
 
 class CBall;
 class CCharacter;
@@ -81,23 +83,23 @@ class CItemPresentation {
   bool ShowsIce(int32_t playerId) const { return m_ice.count(playerId) != 0; }
 
  private:
-  using Key = std::tuple<int32_t, int32_t, std::string>;  // actor kind, id, effect
+  // Actor kind, id, effect (the effect names are the tables' own texts).
+  using Key = std::tuple<int32_t, int32_t, std::string_view>;
   struct SOneShot {
     CThrottledEffectNode* node;
     int32_t frames;
   };
   struct SSeenPlayer {
-    std::string body;
-    std::vector<std::string> actions;  // every layer's
+    ActionId body = nullptr;
+    std::vector<ActionId> actions;  // every layer's
     int items = 0;
     int32_t firstItem = 0;
   };
-  void Want(std::map<Key, BrelVec3>& want, const CCharacter& c, int32_t kind, int32_t id, const char* effect,
-            float up);
+  void Want(const CCharacter& c, int32_t kind, int32_t id, const char* effect, float up);
   void OneShot(const char* effect, const BrelVec3& at);
   void Afterimage(const CCharacter& c);
   void BallAfterimage(const CBall& ball);
-  void StartSound(const CPlayer& p, const std::string& action);
+  void StartSound(const CPlayer& p, std::string_view action);
   // The players' tints and hiding, and the ice blocks, as this step leaves
   // them.
   void FollowLooks(const CMatchWorld& world);
@@ -106,16 +108,17 @@ class CItemPresentation {
   int32_t m_fps;
   int32_t m_localTeam;
   std::map<Key, CThrottledEffectNode*> m_lasting;
+  std::vector<std::pair<Key, BrelVec3>> m_want;  // this step's lasting effects, kept for its capacity
   std::vector<SOneShot> m_oneShots;
   std::vector<std::unique_ptr<CAfterimageNode>> m_afterimages;
   std::unique_ptr<BrelModelNode> m_ballModel;  // the source of the ball's afterimages, never shown
-  std::map<int32_t, SSeenPlayer> m_seen;                     // by player id
-  std::map<int32_t, std::pair<BrelVec3, int32_t>> m_fakeBoxes;  // group id: place, frames left
+  CSeenTable<int32_t, SSeenPlayer> m_seen;                         // by player id
+  CSeenTable<int32_t, std::pair<BrelVec3, int32_t>> m_fakeBoxes;  // group id: place, frames left
   std::vector<std::string> m_made;
   std::vector<std::string> m_sounds;
   std::function<void()> m_goalBoxHint;
   std::map<int32_t, std::unique_ptr<BrelModelNode>> m_ice;  // by player id
-  std::map<std::tuple<int32_t, int32_t, int32_t>, int> m_seenMarks;  // kind, id, item: timed effects
-  std::set<int32_t> m_looked;  // players whose figure an item tints or hides (by id)
+  CSeenTable<std::tuple<int32_t, int32_t, int32_t>, int> m_seenMarks;  // kind, id, item: timed effects
+  std::vector<int32_t> m_looked, m_lookedNow;  // players whose figure an item tints or hides (by id)
   CItemScreenEffects m_screen;
 };

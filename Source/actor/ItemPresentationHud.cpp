@@ -56,19 +56,21 @@ void CItemScreenEffects::SetHudRoot(BrelNode* root) {
   root->AddChild(m_anchor);
 }
 
-void CItemScreenEffects::Show(const std::string& effect, float strength, float x, float y, float z) {
-  SShown& s = m_showing[effect];
+void CItemScreenEffects::Show(std::string_view effect, float strength, float x, float y, float z) {
+  auto it = m_showing.find(effect);
+  if (it == m_showing.end()) it = m_showing.emplace(std::string(effect), SShown()).first;
+  SShown& s = it->second;
   if (s.node != nullptr) delete s.node;
   s.node = nullptr;
-  m_made.push_back(effect);
+  m_made.emplace_back(effect);
   if (m_anchor == nullptr) return;
-  s.node = new CThrottledEffectNode(BrelString(effect.c_str()), true);
+  s.node = new CThrottledEffectNode(BrelString(it->first.c_str()), true);
   s.node->SetStrength(strength);
   s.node->WTranslate(BrelVec3(x, y, z));
   m_anchor->AddChild(s.node);
 }
 
-void CItemScreenEffects::Hide(const std::string& effect) {
+void CItemScreenEffects::Hide(std::string_view effect) {
   const auto it = m_showing.find(effect);
   if (it == m_showing.end()) return;
   delete it->second.node;
@@ -83,24 +85,24 @@ void CItemScreenEffects::Sound(int handle, const char* name, const BrelVec3& at)
 void CItemScreenEffects::AfterConfirmedStep(const CMatchWorld& world) {
   const CPlayer* local = nullptr;
   const CPlayer* bigMamaUser = nullptr;
-  std::vector<const CCharacter*> carriers;  // players and keepers, in world order
-  std::map<int32_t, int32_t> firstItem;
-  std::map<int32_t, int> itemCount;
+  m_carriers.clear();
+  m_seenItems.Begin();
   for (size_t i = 0; i < world.ActorCount(); ++i) {
     const IMatchActor& a = world.Actor(i);
-    if (const auto* p = dynamic_cast<const CPlayer*>(&a)) {
-      carriers.push_back(p);
+    if (const CPlayer* p = AsPlayer(a)) {
+      m_carriers.push_back(p);
       if (p->Id() == p->Context().localPlayerId) local = p;
       const int n = p->GetItemCount();
-      itemCount[static_cast<int32_t>(p->Id())] = n;
-      firstItem[static_cast<int32_t>(p->Id())] = n > 0 ? p->GetItemAt(0)->id : 0;
+      const int32_t id = static_cast<int32_t>(p->Id());
       // The big mama's caller: his first item, 7000, was used up.
-      const auto was = m_seenItemCount.find(static_cast<int32_t>(p->Id()));
-      if (was != m_seenItemCount.end() && n < was->second && m_seenFirstItem[was->first] == 7000) bigMamaUser = p;
-    } else if (const auto* k = dynamic_cast<const CGoalKeeper*>(&a)) {
-      carriers.push_back(k);
+      const SSeenItems* was = m_seenItems.Was(id);
+      if (was != nullptr && n < was->count && was->first == 7000) bigMamaUser = p;
+      m_seenItems.Set(id) = SSeenItems{n, n > 0 ? p->GetItemAt(0)->id : 0};
+    } else if (const CGoalKeeper* k = AsKeeper(a)) {
+      m_carriers.push_back(k);
     }
   }
+  m_seenItems.End();
   const brelhud::SScreen& screen = brelhud::Screen();
 
   // The own player's screen effects, standing while their effect lasts.
@@ -114,13 +116,13 @@ void CItemScreenEffects::AfterConfirmedStep(const CMatchWorld& world) {
       {6003, 8004, kMama, 80.0f, screen.width * 0.5f, -(screen.height * 0.5f + 50.0f), 0.0f, false},
       {6005, 8006, kGlasses, 80.0f, screen.width * 0.5f, -(screen.height * 0.5f), 10.0f, true},
   };
-  std::map<std::tuple<int32_t, int32_t, int32_t>, int> seen;
+  m_seenEffects.Begin();
   for (const SRow& r : rows) {
     const int now = local != nullptr ? Effects(*local, r.a, r.b) : 0;
     const auto key = std::make_tuple(1, local != nullptr ? static_cast<int32_t>(local->Id()) : -1, r.a);
-    seen[key] = now;
-    const auto was = m_seenEffects.find(key);
-    if (now > (was != m_seenEffects.end() ? was->second : 0)) {
+    m_seenEffects.Set(key) = now;
+    const int* was = m_seenEffects.Was(key);
+    if (now > (was != nullptr ? *was : 0)) {
       if (r.glasses) Sound(g_pSoundManager != nullptr ? g_pSoundManager->ITM_Dglasses : -1, "ITM_Dglasses", local->Position());
       Show(r.effect, r.strength, r.x, r.y, r.z);
     } else if (now == 0) {
@@ -131,13 +133,13 @@ void CItemScreenEffects::AfterConfirmedStep(const CMatchWorld& world) {
   // The big mama: per new target the sound at her caller and the picture
   // for the side the own player is on; it goes when no target carries her.
   int bigMama = 0;
-  for (const CCharacter* c : carriers) {
+  for (const CCharacter* c : m_carriers) {
     const int now = c->CountEffects(7000);
     bigMama += now;
     const auto key = std::make_tuple(c->GetActorKind(), static_cast<int32_t>(c->Id()), 7000);
-    seen[key] = now;
-    const auto was = m_seenEffects.find(key);
-    if (now <= (was != m_seenEffects.end() ? was->second : 0)) continue;
+    m_seenEffects.Set(key) = now;
+    const int* was = m_seenEffects.Was(key);
+    if (now <= (was != nullptr ? *was : 0)) continue;
     const BrelVec3 at = bigMamaUser != nullptr ? bigMamaUser->Position() : c->Position();
     Sound(g_pSoundManager != nullptr ? g_pSoundManager->ITM_BigMama : -1, "ITM_BigMama", at);
     // Without a seen caller (the item came and went between two confirmed
@@ -155,21 +157,19 @@ void CItemScreenEffects::AfterConfirmedStep(const CMatchWorld& world) {
   }
 
   // A gas trap laid: its hiss where it lies.
-  std::set<int32_t> traps;
+  m_seenTraps.Begin();
   for (size_t i = 0; i < world.ActorCount(); ++i) {
     if (world.Actor(i).Kind() != EMatchActorKind::ItemActor) continue;
-    const auto* g = dynamic_cast<const CActorGroup*>(&world.Actor(i));
+    const CActorGroup* g = world.Actor(i).AsGroup();
     if (g == nullptr) continue;
     for (int k = 0; k < g->Size(); ++k) {
       const auto* item = dynamic_cast<const CItemActor*>(g->GetAt(k));
       if (item == nullptr || item->Id() != kItemTypeGasTrap) continue;
-      traps.insert(item->GroupId());
-      if (m_seenTraps.count(item->GroupId()) == 0)
+      if (m_seenTraps.Was(item->GroupId()) == nullptr)
         Sound(g_pSoundManager != nullptr ? g_pSoundManager->ITM_Gas : -1, "ITM_Gas", item->Position());
+      m_seenTraps.Set(item->GroupId()) = true;
     }
   }
-  m_seenTraps = std::move(traps);
-  m_seenEffects = std::move(seen);
-  m_seenFirstItem = std::move(firstItem);
-  m_seenItemCount = std::move(itemCount);
+  m_seenTraps.End();
+  m_seenEffects.End();
 }

@@ -9,14 +9,16 @@
 // frame never shows an effect twice, and nothing here is in the match state.
 #include <cstdint>
 #include <map>
-#include <set>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
 #include "Engine/scene/BrelNode.h"
 #include "Engine/scene/BrelVec3.h"
+#include "actor/SeenTable.h"
 
+class CCharacter;
 class CMatchWorld;
 class CThrottledEffectNode;
 
@@ -36,7 +38,7 @@ class CItemScreenEffects {
   // For the tests: the screen effects made (in order), those standing now,
   // and the item sounds asked for (in order).
   const std::vector<std::string>& Made() const { return m_made; }
-  bool Showing(const std::string& effect) const { return m_showing.count(effect) != 0; }
+  bool Showing(std::string_view effect) const { return m_showing.find(effect) != m_showing.end(); }
   const std::vector<std::string>& Sounds() const { return m_sounds; }
 
  private:
@@ -44,19 +46,23 @@ class CItemScreenEffects {
   struct SShown {
     CThrottledEffectNode* node = nullptr;  // under the anchor; null without a HUD
   };
-  void Show(const std::string& effect, float strength, float x, float y, float z);
-  void Hide(const std::string& effect);
+  void Show(std::string_view effect, float strength, float x, float y, float z);
+  void Hide(std::string_view effect);
   // An item sound at a place: the sound manager's handle, its name.
   void Sound(int handle, const char* name, const BrelVec3& at);
   void AnchorGone();
 
   CAnchor* m_anchor = nullptr;  // owned by the HUD root once attached
-  std::map<std::string, SShown> m_showing;
+  struct SSeenItems {
+    int count = 0;
+    int32_t first = 0;  // the first carried item
+  };
+  std::map<std::string, SShown, std::less<>> m_showing;
   // Timed item effects counted last confirmed step: (actor kind, id, item).
-  std::map<std::tuple<int32_t, int32_t, int32_t>, int> m_seenEffects;
-  std::set<int32_t> m_seenTraps;  // gas traps by group id
-  std::map<int32_t, int32_t> m_seenFirstItem;  // player id: first carried item
-  std::map<int32_t, int> m_seenItemCount;
+  CSeenTable<std::tuple<int32_t, int32_t, int32_t>, int> m_seenEffects;
+  CSeenTable<int32_t, bool> m_seenTraps;         // gas traps by group id
+  CSeenTable<int32_t, SSeenItems> m_seenItems;   // by player id
+  std::vector<const CCharacter*> m_carriers;     // players and keepers, in world order (kept for its capacity)
   std::vector<std::string> m_made;
   std::vector<std::string> m_sounds;
 };

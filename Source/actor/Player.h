@@ -338,3 +338,9 @@ class CPlayer : public CCharacter {
   const IAppearanceItems* m_appearanceItems = nullptr;
   std::unique_ptr<IAppearanceScene> m_appearanceScene;
 };
+
+// The actor as a player (null for any other), told by its kind.
+inline const CPlayer* AsPlayer(const IMatchActor& a) {
+  const CCharacter* c = a.AsCharacter();
+  return c != nullptr && c->GetActorKind() == 1 ? static_cast<const CPlayer*>(c) : nullptr;
+}

@@ -18,6 +18,8 @@
 #include "game/MatchInput.h"
 #include "game/MatchState.h"
 
+class CActorGroup;
+class CCharacter;
 class CMatchWorld;
 
 enum class EMatchActorKind : int32_t {
@@ -40,6 +42,11 @@ class IMatchActor {
   virtual int32_t Id() const = 0;
   // 0 or 1 for team members, -1 otherwise.
   virtual int32_t Team() const { return -1; }
+  // The actor as a character or a group of them (null when it is neither):
+  // the presentations read the world every frame, and with the kind these
+  // tell the class without a cast that searches the class tree.
+  virtual const CCharacter* AsCharacter() const { return nullptr; }
+  virtual const CActorGroup* AsGroup() const { return nullptr; }
 
   // One game frame. `world.Confirmed()` tells a confirmed step from a
   // predicted one.

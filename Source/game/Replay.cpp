@@ -104,12 +104,26 @@ void FormatDigits(const std::tm& t, char (&out)[32]) {
                 t.tm_mday % 100, t.tm_hour % 100, t.tm_min % 100, t.tm_sec % 100);
 }
 
-bool Compress(const uint8_t* data, size_t length, std::vector<uint8_t>& out) {
+// The fastest deflate: any level inflates the same, and the records of a
+// whole match must pack in milliseconds.
+constexpr int kRecordLevel = Z_BEST_SPEED;
+
+bool Compress(const uint8_t* data, size_t length, std::vector<uint8_t>& out, int level = Z_DEFAULT_COMPRESSION) {
   uLongf size = compressBound(static_cast<uLong>(length));
   out.resize(size);
-  if (compress(out.data(), &size, data, static_cast<uLong>(length)) != Z_OK) return false;
+  if (compress2(out.data(), &size, data, static_cast<uLong>(length), level) != Z_OK) return false;
   out.resize(size);
   return true;
+}
+
+void PutCommand(uint8_t* w, int32_t frame, const CCommandRecord& r) {
+  yb::StoreLE<int32_t>(w + 0, 0);
+  yb::StoreLE<int32_t>(w + 4, frame);
+  yb::StoreLE<int32_t>(w + 8, r.m_nSequence);
+  yb::StoreLE<int32_t>(w + 12, r.m_nKind);
+  yb::StoreLE<int32_t>(w + 16, r.m_nId);
+  for (int a = 0; a < 3; ++a) yb::StoreLE<float>(w + 20 + 4 * a, r.m_vPosition[a]);
+  w[32] = r.m_byFlag;
 }
 
 // A compressed section of the file; size 0 stands for an empty section.
@@ -144,6 +158,80 @@ bool SReplaySetup::operator==(const SReplaySetup& o) const {
          wordB == o.wordB && block == o.block && roomName.substr(0, 23) == o.roomName.substr(0, 23);
 }
 
+// Section 3 deflated while the match records it: the command records of
+// every frame before the newest, in frame order. A record for a frame
+// already deflated (never from a live match) breaks the stream, and the
+// save deflates the section whole as before.
+struct CReplay::SRecordStream {
+  z_stream zs{};
+  bool open = false;
+  bool broken = false;
+  bool finished = false;
+  int32_t through = INT32_MIN;  // the last frame taken
+  std::vector<uint8_t> packed;
+  // Taken records wait here for deflate: one call per frame would cost
+  // more than the packing itself.
+  std::vector<uint8_t> bytes;
+  static constexpr size_t kBatch = 64 * 1024;
+
+  SRecordStream() { open = deflateInit(&zs, kRecordLevel) == Z_OK; }
+  ~SRecordStream() {
+    if (open) deflateEnd(&zs);
+  }
+  SRecordStream(const SRecordStream&) = delete;
+  SRecordStream& operator=(const SRecordStream&) = delete;
+  bool Usable() const { return open && !broken; }
+  bool Deflate(const uint8_t* data, size_t n, int flush) {
+    zs.next_in = const_cast<Bytef*>(data);
+    zs.avail_in = static_cast<uInt>(n);
+    for (;;) {
+      if (packed.size() - zs.total_out < 4096) packed.resize(packed.size() + std::max<size_t>(packed.size() / 2, 65536));
+      zs.next_out = packed.data() + zs.total_out;
+      zs.avail_out = static_cast<uInt>(packed.size() - zs.total_out);
+      const int r = deflate(&zs, flush);
+      if (r == Z_STREAM_END) return true;
+      if (r != Z_OK && r != Z_BUF_ERROR) return false;
+      if (flush != Z_FINISH && zs.avail_in == 0 && zs.avail_out != 0) return true;
+      if (r == Z_BUF_ERROR && zs.avail_out != 0) return false;  // no progress possible
+    }
+  }
+  bool Frame(int32_t frame, const std::vector<CCommandRecord>& records) {
+    const size_t at = bytes.size();
+    bytes.resize(at + records.size() * kCommandRecordSize);
+    for (size_t i = 0; i < records.size(); ++i) PutCommand(bytes.data() + at + i * kCommandRecordSize, frame, records[i]);
+    through = frame;
+    if (bytes.size() < kBatch) return true;
+    const bool ok = Deflate(bytes.data(), bytes.size(), Z_NO_FLUSH);
+    bytes.clear();
+    return ok;
+  }
+  // The waiting records, then `rest`, and the stream's end.
+  bool Finish(const std::vector<uint8_t>& rest) {
+    bytes.insert(bytes.end(), rest.begin(), rest.end());
+    const bool ok = Deflate(bytes.data(), bytes.size(), Z_FINISH);
+    bytes.clear();
+    bytes.shrink_to_fit();
+    finished = true;
+    packed.resize(zs.total_out);
+    return ok;
+  }
+};
+
+void CReplay::StreamCommandsBefore(int32_t frame) {
+  if (!m_stream) m_stream = std::make_unique<SRecordStream>();
+  SRecordStream& st = *m_stream;
+  if (!st.Usable()) return;
+  if (st.finished || frame <= st.through) {
+    st.broken = true;
+    return;
+  }
+  for (auto it = m_commands.upper_bound(st.through); it != m_commands.end() && it->first < frame; ++it)
+    if (!st.Frame(it->first, it->second)) {
+      st.broken = true;
+      return;
+    }
+}
+
 CReplay::CReplay() : CSingleton<CReplay>(g_pReplay, this) {
   std::error_code ec;
   std::filesystem::create_directories(kFolder, ec);
@@ -164,6 +252,7 @@ int32_t CReplay::BeginRecording(bool playback) {
     m_commands.clear();
     m_items.clear();
     m_specials.clear();
+    m_stream.reset();
     m_aHeader[0] = m_aHeader[1] = 0;
     m_setup = SReplaySetup();
     m_nState = REPLAY_RECORDING;
@@ -187,17 +276,26 @@ int32_t CReplay::SetMatchSetup(const SReplaySetup& setup) {
 }
 
 int32_t CReplay::AddCommandRecord(int32_t frame, const CCommandRecord& record) {
-  if (m_nState == REPLAY_RECORDING) m_commands[frame].push_back(record);
+  if (m_nState == REPLAY_RECORDING) {
+    StreamCommandsBefore(frame);
+    m_commands[frame].push_back(record);
+  }
   return m_nState;
 }
 
 int32_t CReplay::AddItemRecord(int32_t frame, const SActionRecord& record) {
-  if (m_nState == REPLAY_RECORDING) m_items[frame].push_back(record);
+  if (m_nState == REPLAY_RECORDING) {
+    if (m_stream && m_stream->finished) m_stream->broken = true;
+    m_items[frame].push_back(record);
+  }
   return m_nState;
 }
 
 int32_t CReplay::AddSpecialActionRecord(int32_t frame, const SActionRecord& record) {
-  if (m_nState == REPLAY_RECORDING) m_specials[frame].push_back(record);
+  if (m_nState == REPLAY_RECORDING) {
+    if (m_stream && m_stream->finished) m_stream->broken = true;
+    m_specials[frame].push_back(record);
+  }
   return m_nState;
 }
 
@@ -235,8 +333,10 @@ void CReplay::RecordFrameInput(const CMatchWorld& world, const SMatchFrameInput&
       CCommandRecord r;
       r.Set(0, c.kind, c.playerId, c.point, c.flag);
       for (int a = 0; a < 3; ++a) r.m_packed[a] = c.packed[a];
+      StreamCommandsBefore(frame);
       m_commands[frame].push_back(r);
     }
+    if ((in.saCount > 0 || in.itemCount > 0) && m_stream && m_stream->finished) m_stream->broken = true;
     for (int k = 0; k < in.saCount; ++k)
       if (in.sa[k].playerId == wireId) m_specials[frame].push_back(in.sa[k]);
     for (int k = 0; k < in.itemCount; ++k)
@@ -446,18 +546,21 @@ bool CReplay::BuildFile(const std::tm& localTime, std::vector<uint8_t>& out) {
   for (auto& [frame, v] : m_items) recordBytes += v.size() * kActionRecordSize;
   for (auto& [frame, v] : m_specials) recordBytes += v.size() * kActionRecordSize;
   if (recordBytes > static_cast<size_t>(kWorkBufferSize)) return Fail("the recording is too long for a replay file");
-  std::vector<uint8_t> records(recordBytes);
+  // The commands the stream has not taken yet, then the actions.
+  SRecordStream* stream = m_stream && m_stream->Usable() ? m_stream.get() : nullptr;
+  size_t streamed = 0;
+  if (stream != nullptr && !stream->finished)
+    for (auto it = m_commands.begin(); it != m_commands.end() && it->first <= stream->through; ++it)
+      streamed += it->second.size() * kCommandRecordSize;
+  std::vector<uint8_t> records(stream != nullptr && stream->finished ? 0 : recordBytes - streamed);
   uint8_t* w = records.data();
-  for (auto& [frame, v] : m_commands) {
-    for (const CCommandRecord& r : v) {
-      yb::StoreLE<int32_t>(w + 0, 0);
-      yb::StoreLE<int32_t>(w + 4, frame);
-      yb::StoreLE<int32_t>(w + 8, r.m_nSequence);
-      yb::StoreLE<int32_t>(w + 12, r.m_nKind);
-      yb::StoreLE<int32_t>(w + 16, r.m_nId);
-      for (int a = 0; a < 3; ++a) yb::StoreLE<float>(w + 20 + 4 * a, r.m_vPosition[a]);
-      w[32] = r.m_byFlag;
-      w += kCommandRecordSize;
+  if (stream == nullptr || !stream->finished) {
+    for (auto it = stream != nullptr ? m_commands.upper_bound(stream->through) : m_commands.begin();
+         it != m_commands.end(); ++it) {
+      for (const CCommandRecord& r : it->second) {
+        PutCommand(w, it->first, r);
+        w += kCommandRecordSize;
+      }
     }
   }
   auto writeActions = [&w](const ReplayActionMap& map, int32_t tag) {
@@ -472,8 +575,10 @@ bool CReplay::BuildFile(const std::tm& localTime, std::vector<uint8_t>& out) {
       }
     }
   };
-  writeActions(m_items, 1);
-  writeActions(m_specials, 2);
+  if (stream == nullptr || !stream->finished) {
+    writeActions(m_items, 1);
+    writeActions(m_specials, 2);
+  }
 
   // Section 4: the tuning values.
   std::vector<uint8_t> tuning(SettingCache().size() * kTuningPairSize);
@@ -482,7 +587,18 @@ bool CReplay::BuildFile(const std::tm& localTime, std::vector<uint8_t>& out) {
   std::vector<uint8_t> packed[kSectionCount];
   const std::vector<uint8_t>* raw[kSectionCount] = {&names, &setup, &records, &tuning};
   for (int i = 0; i < kSectionCount; ++i) {
-    if (!Compress(raw[i]->data(), raw[i]->size(), packed[i])) return Fail("a replay section did not compress");
+    if (i == 2 && stream != nullptr) {
+      // The stream ends with what it had not taken; once ended it stands
+      // for the section until the recording changes.
+      if (!stream->finished && !stream->Finish(records)) {
+        stream->broken = true;
+        return Fail("a replay section did not compress");
+      }
+      packed[i] = stream->packed;
+      continue;
+    }
+    if (!Compress(raw[i]->data(), raw[i]->size(), packed[i], i == 2 ? kRecordLevel : Z_DEFAULT_COMPRESSION))
+      return Fail("a replay section did not compress");
   }
 
   out.assign(kHeaderSize, 0);
@@ -572,13 +688,14 @@ bool CReplay::LoadFromMemory(const uint8_t* data, size_t size) {
     pos += static_cast<size_t>(s);
   }
 
-  std::unique_ptr<uint8_t[]> work(new uint8_t[kWorkBufferSize]);
+  if (!m_work) m_work.reset(new uint8_t[kWorkBufferSize]);
+  uint8_t* const work = m_work.get();
 
   // Section 2: the match set-up.
-  const long setupLength = Inflate(sections[1], work.get());
+  const long setupLength = Inflate(sections[1], work);
   if (setupLength < 0) return Fail("the match set-up does not inflate");
   if (setupLength < SetupLength(0)) return Fail("the match set-up is too short");
-  const uint8_t* s = work.get();
+  const uint8_t* s = work;
   const int32_t n = yb::LoadLE<int32_t>(s + 24);
   if (n < 0 || n > kMaxPlayers) return Fail("the match set-up names " + std::to_string(n) + " players");
   if (setupLength != SetupLength(n)) return Fail("the match set-up's size does not match its player count");
@@ -619,11 +736,11 @@ bool CReplay::LoadFromMemory(const uint8_t* data, size_t size) {
   ReplayCommandMap commands;
   ReplayActionMap items;
   ReplayActionMap specials;
-  const long recordLength = sectionCount >= 3 ? Inflate(sections[2], work.get()) : 0;
+  const long recordLength = sectionCount >= 3 ? Inflate(sections[2], work) : 0;
   if (recordLength < 0) return Fail("the frame records do not inflate");
   for (long at = 0; at < recordLength;) {
     const long left = recordLength - at;
-    const uint8_t* r = work.get() + at;
+    const uint8_t* r = work + at;
     if (left < 8) return Fail("a frame record is cut short at byte " + std::to_string(at));
     const int32_t tag = yb::LoadLE<int32_t>(r);
     const int32_t frame = yb::LoadLE<int32_t>(r + 4);
@@ -637,7 +754,20 @@ bool CReplay::LoadFromMemory(const uint8_t* data, size_t size) {
       c.m_byFlag = r[32];
       c.m_byKind = static_cast<uint8_t>(c.m_nKind & 0xFF);
       c.m_byId = static_cast<uint8_t>(c.m_nId & 0xFF);
-      commands[frame].push_back(c);
+      // The file holds the frames in order: each new one goes at the end,
+      // sized for the frame's records that follow.
+      auto to = !commands.empty() && std::prev(commands.end())->first == frame ? std::prev(commands.end())
+                                                                                 : commands.try_emplace(commands.end(), frame);
+      if (to->second.empty()) {
+        size_t count = 1;
+        for (long next = at + kCommandRecordSize; recordLength - next >= kCommandRecordSize; next += kCommandRecordSize) {
+          const uint8_t* q = work + next;
+          if (yb::LoadLE<int32_t>(q) != 0 || yb::LoadLE<int32_t>(q + 4) != frame) break;
+          ++count;
+        }
+        to->second.reserve(count);
+      }
+      to->second.push_back(c);
       at += kCommandRecordSize;
     } else if (tag == 1 || tag == 2) {
       if (left < kActionRecordSize) return Fail("an action record is cut short at byte " + std::to_string(at));
@@ -653,7 +783,7 @@ bool CReplay::LoadFromMemory(const uint8_t* data, size_t size) {
   }
 
   // Section 4: the tuning values (applied once the whole file is good).
-  const long tuningLength = sectionCount >= 4 ? Inflate(sections[3], work.get()) : 0;
+  const long tuningLength = sectionCount >= 4 ? Inflate(sections[3], work) : 0;
   if (tuningLength < 0) return Fail("the tuning values do not inflate");
   if (tuningLength % kTuningPairSize != 0) return Fail("the tuning values end in a partial pair");
 
@@ -665,7 +795,8 @@ bool CReplay::LoadFromMemory(const uint8_t* data, size_t size) {
   m_commands = std::move(commands);
   m_items = std::move(items);
   m_specials = std::move(specials);
-  RestoreSettingValues(work.get(), static_cast<int>(tuningLength));
+  m_stream.reset();
+  RestoreSettingValues(work, static_cast<int>(tuningLength));
   m_nLoadedBuild = build;
   // The pack of that build is a data archive of the installation, named by
   // the number alone; a missing one leaves the loaded packs as they are.

@@ -5,6 +5,10 @@
 // and the tuning values as a ".kjp" file, Load reads one back for playback.
 // The file format is documented in Source/game/FORMATS.md.
 //
+// The command records go through deflate as the match records them (a
+// frame's once the next frame's come), so a save only finishes the stream:
+// a file is written in milliseconds at the moment the player asks for it.
+//
 // Replay files are untrusted input: Load checks every count, size, inflate
 // result and record length and rejects a bad file as a whole (the store is
 // left as it was) with a message in LastError().
@@ -12,6 +16,7 @@
 #include <cstdint>
 #include <ctime>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -196,7 +201,12 @@ class CReplay : public CSingleton<CReplay>, public IMatchPlaybackSource {
 
  private:
   bool Fail(std::string message);
+  // The recording's command records so far into the record stream.
+  void StreamCommandsBefore(int32_t frame);
 
+  struct SRecordStream;
+  std::unique_ptr<SRecordStream> m_stream;
+  std::unique_ptr<uint8_t[]> m_work;  // the inflate buffer, kept from one load to the next
   ReplayCommandMap m_commands;
   ReplayActionMap m_items;
   ReplayActionMap m_specials;

@@ -100,6 +100,7 @@ int CGUIInputListener::OnMouseDblClick(const BREL_UEvent& e) {
 // Menu camera
 
 CGUICamera::CGUICamera(int index) : BrelCamera("GUI_CAMERA"), m_nIndex(index) {
+  std::snprintf(m_szNodeName, sizeof m_szNodeName, "camera%d_node", index);
   const SGuiServices& svc = GuiServices();
   SetRenderState(2, static_cast<uint32_t>(svc.GetOption(4)));
   SetRenderState(3, FloatBits(0.02f));
@@ -108,9 +109,7 @@ CGUICamera::CGUICamera(int index) : BrelCamera("GUI_CAMERA"), m_nIndex(index) {
 bool CGUICamera::Update(float dt, bool force, bool recurse) {
   const bool ran = BrelCamera::Update(dt, force, recurse);
   BrelModelNode* model = g_pGUISystem ? g_pGUISystem->GetSceneModel() : nullptr;
-  char name[32];
-  std::snprintf(name, sizeof name, "camera%d_node", m_nIndex);
-  BrelNode* node = model ? model->GetSubNode(name) : nullptr;
+  BrelNode* node = model ? model->GetSubNode(m_szNodeName) : nullptr;
   if (!node) return ran;
   bool running = false;
   for (int i = 0; i < node->GetAnimationCount(); ++i) {

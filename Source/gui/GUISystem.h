@@ -89,6 +89,7 @@ class CGUICamera : public BrelCamera {
  private:
   int m_nIndex;
   bool m_bBusy = false;
+  char m_szNodeName[32];  // the scene model's node it follows, named once
 };
 
 class CGUISystem : public BREL_CState, public CSingleton<CGUISystem> {

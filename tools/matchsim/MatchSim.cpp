@@ -227,9 +227,16 @@ bool RunMatchSim(const SMatchSimOptions& o, SMatchSimResult& res) {
       p->AfterConfirmedFrame();
       if (p->Scene()) p->Scene()->Update(1.0f / static_cast<float>(o.fps), false, true);
     }
+    // The hash costs a fifth of a frame, so only the frames it is read for
+    // get one: traced, compared, and those that may be the last to run (the
+    // match returns only from its after-match step, so the final hash stays
+    // that of the last running frame).
     uint64_t hash = 0;
     const bool running = !live.returned;
-    if (running) hash = live.mode.World().Hash();
+    const bool traced = o.hashEvery > 0 && frame % static_cast<uint32_t>(o.hashEvery) == 0;
+    const bool hashed = running && (traced || (check && !check->returned && res.desyncFrame == 0) || frame == limit ||
+                                    live.mode.World().Flow().stateStep >= 3);
+    if (hashed) hash = live.mode.World().Hash();
     if (check && !check->returned) {
       if (o.predictEvery > 0 && frame % static_cast<uint32_t>(o.predictEvery) == 0) {
         check->mode.SaveMatchState();
@@ -245,13 +252,13 @@ bool RunMatchSim(const SMatchSimOptions& o, SMatchSimResult& res) {
       if (running != !check->returned && res.desyncFrame == 0) res.desyncFrame = frame;
     }
     if (running && frame == o.dumpAt) live.mode.World().Dump(res.dump);
-    if (running) {
+    if (hashed) {
       res.finalHash = hash;
       const CMatchWorld& w = live.mode.World();
       for (size_t i = 0; i < w.ActorCount(); ++i)
         if (const auto* p = dynamic_cast<const CPlayer*>(&w.Actor(i)))
           res.credits[p->Id()] = {p->Stats()[0], p->Stats()[1], p->Stats()[2]};
-      if (o.hashEvery > 0 && frame % static_cast<uint32_t>(o.hashEvery) == 0) res.trace.emplace_back(frame, hash);
+      if (traced) res.trace.emplace_back(frame, hash);
     }
   }
   if (!o.recordFile.empty()) {

@@ -202,11 +202,29 @@ uint32_t PackageChecksum(const void* data, uint32_t length) {
 
 uint32_t NetScrambleWord(uint8_t key) { return kScrambleTable[key]; }
 
-void ScramblePackage(void* data, uint32_t length, uint8_t key) {
+namespace {
+// `length` bytes from `src` to `dst` (the same place or apart), every whole
+// word XORed with the key's word, the bytes past the last one as they are.
+// Two words at a time (eight little-endian bytes hold them in order), in
+// runs of four that the compiler turns into vector instructions.
+void ScrambleInto(uint8_t* dst, const uint8_t* src, uint32_t length, uint8_t key) {
   const uint32_t word = kScrambleTable[key];
-  uint8_t* p = static_cast<uint8_t*>(data);
-  const uint32_t words = length / 4;
-  for (uint32_t i = 0; i < words; ++i, p += 4) yb::StoreLE<uint32_t>(p, yb::LoadLE<uint32_t>(p) ^ word);
+  const uint64_t pair = static_cast<uint64_t>(word) << 32 | word;
+  uint32_t left = length / 4 * 4;
+  for (; left >= 32; left -= 32, src += 32, dst += 32)
+    for (int k = 0; k < 32; k += 8) yb::StoreLE<uint64_t>(dst + k, yb::LoadLE<uint64_t>(src + k) ^ pair);
+  for (; left >= 8; left -= 8, src += 8, dst += 8) yb::StoreLE<uint64_t>(dst, yb::LoadLE<uint64_t>(src) ^ pair);
+  if (left >= 4) {
+    yb::StoreLE<uint32_t>(dst, yb::LoadLE<uint32_t>(src) ^ word);
+    src += 4;
+    dst += 4;
+  }
+  if (dst != src) std::memcpy(dst, src, length % 4);
+}
+}  // namespace
+
+void ScramblePackage(void* data, uint32_t length, uint8_t key) {
+  ScrambleInto(static_cast<uint8_t*>(data), static_cast<const uint8_t*>(data), length, key);
 }
 
 CNetPacker::CNetPacker() : key_(static_cast<uint8_t>(std::rand() % 255)) {}
@@ -239,9 +257,12 @@ void CNetPacker::PackSecure(CNetBuffer& output, const uint8_t* messages, uint32_
   pkg[4] = kNetModeSecure;
   pkg[5] = key;
   yb::StoreLE<uint16_t>(pkg + 6, sendIndex_);
-  if (length) std::memcpy(pkg + kNetPackageHeaderSize, messages, length);
-  yb::StoreLE<uint32_t>(pkg + size - 4, PackageChecksum(pkg, size - 4));
-  ScramblePackage(pkg + kNetPackageHeaderSize, length, key);
+  // The checksum runs over the header and the clear messages where they
+  // lie; the body is copied and scrambled in one pass.
+  uint32_t crc = static_cast<uint32_t>(crc32_z(0xFFFFFFFFul, pkg, kNetPackageHeaderSize));
+  if (length) crc = static_cast<uint32_t>(crc32_z(crc, messages, length));
+  yb::StoreLE<uint32_t>(pkg + size - 4, crc ^ 0xFFFFFFFFu);
+  if (length) ScrambleInto(pkg + kNetPackageHeaderSize, messages, length, key);
   output.SetSize(output.Size() + size);
   key_ = key;
   sendIndex_ = static_cast<uint16_t>(sendIndex_ + 1);

@@ -31,6 +31,34 @@ TEST(BrelXml, ChildListsElementsAndAttributes) {
   EXPECT_EQ(settings.GetElemNum(), 0);
 }
 
+// Columns read in any order (the look-up starts after the last one found,
+// on that element only): each gives its own value, an absent one "", and an
+// element reused for the next row starts over.
+TEST(BrelXml, AttributesReadInAnyOrderOnReusedElements) {
+  BREL_CXmlElemList doc;
+  ASSERT_TRUE(doc.ParseString(R"(<ROOT><Row A="1" B="2" C="3" D="4"/><Row D="8" C="7" A="5"/></ROOT>)"));
+  BREL_CXmlElemList rows;
+  ASSERT_TRUE(doc.GetChildElemList("ROOT", "Row", rows));
+  struct SCase {
+    int row;
+    std::vector<std::pair<const char*, const char*>> reads;  // in this order
+  };
+  const SCase cases[] = {
+      {0, {{"A", "1"}, {"B", "2"}, {"C", "3"}, {"D", "4"}}},
+      {0, {{"D", "4"}, {"A", "1"}, {"C", "3"}, {"C", "3"}, {"X", ""}, {"B", "2"}}},
+      {1, {{"A", "5"}, {"B", ""}, {"C", "7"}, {"D", "8"}, {"A", "5"}}},
+  };
+  BREL_CXmlElem e;
+  for (const SCase& c : cases) {
+    ASSERT_TRUE(rows.GetElem(c.row, e));
+    const BREL_CXmlElem copy = e;
+    for (const auto& [name, want] : c.reads) {
+      EXPECT_STREQ(e[name], want) << c.row << " " << name;
+      EXPECT_STREQ(copy[name], want) << c.row << " " << name;
+    }
+  }
+}
+
 TEST(BrelXml, ElementOutlivesItsList) {
   BREL_CXmlElem e;
   {

@@ -284,6 +284,63 @@ TEST_F(ReplayFile, RoundTripThroughTheDisk) {
   EXPECT_EQ(play.GetCommandRecords(10), nullptr);
 }
 
+// A long recording's command records deflate as they come (in batches, the
+// last at the save); a late record for a frame already taken falls back to
+// deflating the section whole. Either way the section holds every record in
+// frame order, a second build gives the same bytes and the file loads back.
+TEST_F(ReplayFile, RecordsDeflatedWhileRecordingMatchTheStore) {
+  for (const bool late : {false, true}) {
+    CReplay rec;
+    ASSERT_EQ(rec.BeginRecording(false), REPLAY_RECORDING);
+    rec.SetMatchSetup(MakeSetup(2));
+    for (int32_t f = 1; f <= 3000; ++f) {
+      rec.AddCommandRecord(f, Command(f, f % 2 ? 0 : 7, 11, static_cast<float>(f % 50) * 0.5f, 0));
+      if (f % 3 == 0) rec.AddCommandRecord(f, Command(f, 10, 21, -1.0f, 1));
+      if (f % 97 == 0) rec.AddSpecialActionRecord(f, SActionRecord{21, 0, 500});
+      if (late && f == 2500) rec.AddCommandRecord(100, Command(-1, 10, 21, 4.0f, 1));
+    }
+    ASSERT_EQ(rec.EndSession(), REPLAY_RECORDED);
+    std::vector<uint8_t> file, again;
+    ASSERT_TRUE(rec.BuildFile(FixedTime(), file)) << rec.LastError();
+    ASSERT_TRUE(rec.BuildFile(FixedTime(), again));
+    EXPECT_EQ(file, again) << late;
+
+    std::vector<uint8_t> want;
+    for (const auto& [frame, v] : rec.CommandMap())
+      for (const CCommandRecord& c : v) {
+        uint8_t b[kCommandRecordSize] = {};
+        yb::StoreLE<int32_t>(b + 4, frame);
+        yb::StoreLE<int32_t>(b + 8, c.m_nSequence);
+        yb::StoreLE<int32_t>(b + 12, c.m_nKind);
+        yb::StoreLE<int32_t>(b + 16, c.m_nId);
+        for (int a = 0; a < 3; ++a) yb::StoreLE<float>(b + 20 + 4 * a, c.m_vPosition[a]);
+        b[32] = c.m_byFlag;
+        want.insert(want.end(), b, b + kCommandRecordSize);
+      }
+    for (const auto& [frame, v] : rec.SpecialActionMap())
+      for (const SActionRecord& a : v) {
+        uint8_t b[kActionRecordSize] = {};
+        yb::StoreLE<int32_t>(b, 2);
+        yb::StoreLE<int32_t>(b + 4, frame);
+        b[8] = a.playerId;
+        b[9] = a.value;
+        yb::StoreLE<int32_t>(b + 10, a.id);
+        want.insert(want.end(), b, b + kActionRecordSize);
+      }
+    EXPECT_EQ(RawFile(file).sections[2], want) << late;
+
+    CReplay play;
+    ASSERT_TRUE(play.LoadFromMemory(file.data(), file.size())) << play.LastError();
+    ASSERT_EQ(play.CommandMap().size(), rec.CommandMap().size());
+    for (const auto& [frame, v] : rec.CommandMap()) {
+      const auto* got = play.GetCommandRecords(frame);
+      ASSERT_NE(got, nullptr) << frame;
+      ASSERT_EQ(got->size(), v.size()) << frame;
+      for (size_t i = 0; i < v.size(); ++i) EXPECT_TRUE(SameCommand((*got)[i], v[i])) << frame;
+    }
+  }
+}
+
 TEST_F(ReplayFile, StoreStates) {
   CReplay r;
   EXPECT_EQ(r.GetState(), REPLAY_IDLE);

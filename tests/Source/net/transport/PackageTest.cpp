@@ -73,6 +73,32 @@ TEST_F(PackageTest, ScramblingTwiceRestoresAndLeavesTheTailPlain) {
   }
 }
 
+// Every length takes the wide runs, the pairs, the last odd word and the
+// plain tail as the word-by-word definition does, in place and in a packed
+// package (copied and scrambled in one pass, checksum over the clear bytes).
+TEST_F(PackageTest, ScrambleOfEveryLengthMatchesTheWordDefinition) {
+  for (uint32_t n : {0u, 3u, 4u, 7u, 8u, 12u, 31u, 32u, 33u, 36u, 44u, 63u, 64u, 65u, 1027u}) {
+    for (int key : {0, 77, 255}) {
+      const std::vector<uint8_t> orig = Bytes(n, 9);
+      std::vector<uint8_t> want = orig, got = orig;
+      const uint32_t word = NetScrambleWord(static_cast<uint8_t>(key));
+      for (uint32_t i = 0; i + 4 <= n; i += 4) yb::StoreLE<uint32_t>(want.data() + i, yb::LoadLE<uint32_t>(want.data() + i) ^ word);
+      ScramblePackage(got.data(), n, static_cast<uint8_t>(key));
+      EXPECT_EQ(got, want) << n << " key " << key;
+    }
+    if (n < kNetMessageHeaderSize) continue;
+    std::vector<uint8_t> body = Message(kIdA, Bytes(n - kNetMessageHeaderSize, 4));
+    CNetPacker p(76);
+    CNetBuffer out;
+    p.Pack(out, body.data(), static_cast<uint32_t>(body.size()));
+    ASSERT_EQ(out.Size(), n + kNetPackageOverhead);
+    std::vector<uint8_t> clear(out.Data(), out.Data() + out.Size());
+    ScramblePackage(clear.data() + kNetPackageHeaderSize, n, 77);
+    EXPECT_EQ(std::vector<uint8_t>(clear.begin() + kNetPackageHeaderSize, clear.end() - 4), body) << n;
+    EXPECT_EQ(yb::LoadLE<uint32_t>(out.Data() + out.Size() - 4), PackageChecksum(clear.data(), out.Size() - 4)) << n;
+  }
+}
+
 TEST_F(PackageTest, PackLayoutKeyAndIndexWrap) {
   CNetPacker p(254);
   p.SetSendIndex(65535);
