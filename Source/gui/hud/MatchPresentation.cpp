@@ -27,6 +27,7 @@
 #include "gui/hud/InMatchScreens.h"
 #include "gui/hud/StageGameMessage.h"
 #include "mode/GameModeBase.h"
+#include "mode/MissionControlConfig.h"
 #include "mode/MissionMode.h"
 #include "mode/QuestMode.h"
 #include "mode/GameModePresentation.h"
@@ -402,6 +403,8 @@ class CMatchPresentation::CHost : public IInMatchHost {
   }
   void SetOption(int kind, int32_t value) override {
     if (g_pGameDataManager) g_pGameDataManager->SetOption(static_cast<uint32_t>(kind), static_cast<uint32_t>(value));
+    // A mission keeps the character's control type of its own.
+    if (kind == 0 && m_mode.ModeKind() == 3) CMissionControlConfig::SaveControlType(CharacterId(), value);
   }
   int32_t DefaultOption(const char* name) const override {
     if (!g_pGameSetting) return 0;
