@@ -608,6 +608,8 @@ void CMatchPresentation::UpdatePlayers() {
   ctx.replay = m_view->IsReplay();
   ctx.text = [](int32_t id) { return yb::Utf16ToUtf8(ResText(id)); };
   ctx.sound = m_sound;
+  // The faces follow the expression table of the game data.
+  if (g_pGameDataManager) ctx.expressions = &g_pGameDataManager->m_Expressions;
   // The looks reuse their buffers: no allocation per frame once warm.
   const CPlayer* self = SelfOf(*m_mode);
   if (self) LookOf(*self, m_selfLook);
