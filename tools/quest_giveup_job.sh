@@ -5,10 +5,4 @@
 # the menus.
 set -uo pipefail
 BUILD=${1:?usage: quest_giveup_job.sh <build folder>}
-HERE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-export YB_MAIN_JOB_SCENARIO=$HERE/testserver/scenarios/quest_job.scn
-export YB_MAIN_JOB_SCRIPT=$HERE/testserver/scenarios/quest_giveup_job.script
-export YB_MAIN_JOB_WANTS=$HERE/testserver/scenarios/quest_giveup_job.wants
-export YB_MAIN_JOB_SECONDS=${YB_MAIN_JOB_SECONDS:-240}
-export YB_MAIN_JOB_FREE_PORT=1
-exec "$HERE/main_job.sh" "$BUILD"
+exec "$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/scenario_job.sh" quest_giveup_job "$BUILD" quest_job quest_giveup_job

@@ -2,13 +2,16 @@
 # The main job's run (tools/main_job.sh) with the scenario, input script
 # and wanted console lines named <name>.scn, .script and .wants under
 # testserver/scenarios, on a free loopback port, so it may run beside
-# other jobs.
+# other jobs. A job that plays another job's scenario or input names them
+# after the build folder (<scenario name> [<script name>]).
 set -uo pipefail
-NAME=${1:?usage: scenario_job.sh <name> <build folder>}
-BUILD=${2:?usage: scenario_job.sh <name> <build folder>}
+NAME=${1:?usage: scenario_job.sh <name> <build folder> [<scenario name> [<script name>]]}
+BUILD=${2:?usage: scenario_job.sh <name> <build folder> [<scenario name> [<script name>]]}
+SCN=${3:-$NAME}
+SCRIPT=${4:-$NAME}
 HERE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-export YB_MAIN_JOB_SCENARIO=$HERE/testserver/scenarios/$NAME.scn
-export YB_MAIN_JOB_SCRIPT=$HERE/testserver/scenarios/$NAME.script
+export YB_MAIN_JOB_SCENARIO=$HERE/testserver/scenarios/$SCN.scn
+export YB_MAIN_JOB_SCRIPT=$HERE/testserver/scenarios/$SCRIPT.script
 export YB_MAIN_JOB_WANTS=$HERE/testserver/scenarios/$NAME.wants
 # A second client (<name>.second.script and .second.wants) and the test
 # server's log (<name>.server.wants) where the scenario has them.

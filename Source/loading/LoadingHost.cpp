@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "Engine/app/BrelOutput.h"
+#include "Engine/app/BrelPack.h"
 #include "Platform/TextConvert.h"
 #include "Engine/app/BrelTask.h"
 #include "data/DataTextOps.h"
@@ -217,6 +218,10 @@ void ReturnFromMode(int modeKind, int32_t endReason) {
   if (modeKind == 1) {
     if (!g_pLoadingState) return;
     const bool replay = g_pGameDataManager && g_pGameDataManager->m_bReplay;
+    // A replay of another build brought its own data pack: the default one
+    // comes back with the match left.
+    if (replay && BREL_IsLoadXmlFromPack() && g_pGameApp && !g_pGameApp->ReloadDataPack(-1))
+      BREL_Print("the default data pack could not be loaded again after the replay\n");
     int variant = 2;
     CMatchSetup& setup = MatchSetupOfKind(1);
     if (g_pGameMode && !g_pGameMode->ServerResult().empty()) {

@@ -30,6 +30,7 @@
 #include "gui/hud/InMatchScreens.h"
 #include "gui/hud/StageGameMessage.h"
 #include "mode/GameModeBase.h"
+#include "mode/MissionControlConfig.h"
 #include "mode/MissionMode.h"
 #include "mode/QuestMode.h"
 #include "mode/GameModePresentation.h"
@@ -405,6 +406,8 @@ class CMatchPresentation::CHost : public IInMatchHost {
   }
   void SetOption(int kind, int32_t value) override {
     if (g_pGameDataManager) g_pGameDataManager->SetOption(static_cast<uint32_t>(kind), static_cast<uint32_t>(value));
+    // A mission keeps the character's control type of its own.
+    if (kind == 0 && m_mode.ModeKind() == 3) CMissionControlConfig::SaveControlType(CharacterId(), value);
   }
   int32_t DefaultOption(const char* name) const override {
     if (!g_pGameSetting) return 0;
@@ -618,6 +621,8 @@ void CMatchPresentation::UpdatePlayers() {
   ctx.replay = m_view->IsReplay();
   ctx.text = [](int32_t id) { return yb::Utf16ToUtf8(ResText(id)); };
   ctx.sound = m_sound;
+  // The faces follow the expression table of the game data.
+  if (g_pGameDataManager) ctx.expressions = &g_pGameDataManager->m_Expressions;
   // The looks reuse their buffers: no allocation per frame once warm.
   const CPlayer* self = SelfOf(*m_mode);
   if (self) LookOf(*self, m_selfLook);
