@@ -16,9 +16,16 @@ void CPracticeMode::AdjustSetup(SMatchSetup& setup) {
   int32_t next = 1;
   for (int i = 1; i <= 2; ++i) {
     while (next == setup.slots[0].playerId) ++next;
-    setup.slots.push_back({next++, i % 2});
-    // The partner's position: one synchronised draw each.
+    setup.slots.push_back({next, i % 2});
+    // The partner's position: one synchronised draw each. It is his
+    // formation row on the map's start list, his entry his slot.
     m_partnerPosition[i - 1] = World().Random().Rand() % 3;
+    SMatchPlayerLook look;
+    look.playerId = next++;
+    look.slot = i;
+    look.row = m_partnerPosition[i - 1];
+    look.name = i == 1 ? u"Player1" : u"Player2";
+    setup.looks.push_back(std::move(look));
   }
 }
 

@@ -20,6 +20,7 @@
 #include "data/GameSetting.h"
 #include "game/GameCamera.h"
 #include "game/GameMap.h"
+#include "Engine/scene/BrelEffectNode.h"
 #include "game/MapInfo.h"
 #include "game/Replay.h"
 #include "game/SceneUpdater.h"
@@ -594,6 +595,13 @@ void CMatchPresentation::Frame() {
     }
     m_score[t] = w.Flow().score[t];
   }
+  if (w.Flow().phase != m_seenPhase) {
+    if (w.Flow().phase == kPhaseSecondHalf && m_seenPhase != 0) ShowSecondHalf();
+    // The first kick-off's wait shows where the own team attacks.
+    if (w.Flow().phase == kPhaseFirstHalf && m_seenPhase == 0 && !w.Flow().playInput) ShowAttackArrow("First");
+    m_seenPhase = w.Flow().phase;
+  }
+  if (m_attackArrow != nullptr && w.Flow().playInput) RemoveAttackArrow();
   if (!m_ended && m_mode->Phase() == kPhaseEnded) {
     m_ended = true;
     m_hud->Freeze();
@@ -609,6 +617,37 @@ void CMatchPresentation::Frame() {
   m_hud->Update(dt);
   m_effectRoot.Update(dt, false, true);
   m_panels->Update();
+}
+
+void CMatchPresentation::ShowSecondHalf() {
+  for (const char* name : {"eff_2nd_half", "eff_321_start"}) {
+    auto* e = new BrelEffectNode(name, true);
+    e->SetStrength(80.0f);
+    e->Translate(BrelVec3(brelhud::Screen().width * 0.5f, -brelhud::Screen().height * 0.5f, 0.0f));
+    m_hudView.AddChild(e);
+  }
+  ShowAttackArrow("Second");
+}
+
+void CMatchPresentation::ShowAttackArrow(const char* period) {
+  RemoveAttackArrow();
+  const CModePresentation* scene = m_mode ? m_mode->Presentation() : nullptr;
+  const CMapInfo* map = scene ? scene->Map() : nullptr;
+  const IMatchActor* self = m_mode ? m_mode->World().FindPlayer(m_mode->Setup().ownId) : nullptr;
+  if (map == nullptr || self == nullptr) return;
+  const AttackArrowRecord* arrow = map->GetAttackArrow(self->Team(), period);
+  if (arrow == nullptr || arrow->effect.empty()) return;
+  m_attackArrow = new BrelEffectNode(arrow->effect, false);
+  m_attackArrow->Translate(BrelVec3(arrow->offset[0], arrow->offset[1], arrow->offset[2]));
+  m_attackArrow->RotateY(arrow->yaw);
+  m_effectRoot.AddChild(m_attackArrow);
+}
+
+void CMatchPresentation::RemoveAttackArrow() {
+  if (m_attackArrow == nullptr) return;
+  if (m_attackArrow->GetParent() != nullptr) m_attackArrow->GetParent()->RemoveChild(m_attackArrow);
+  delete m_attackArrow;
+  m_attackArrow = nullptr;
 }
 
 void CMatchPresentation::UpdatePlayers() {
@@ -655,6 +694,8 @@ void CMatchPresentation::End() {
   m_noticeSeconds = -1;
   m_lagFrames.fill(0);
   m_lagShown = false;
+  RemoveAttackArrow();
+  m_seenPhase = 0;
   m_panels.reset();
   // The chat goes back to the screen the match came from as it was there.
   if (CChatPanel* chat = m_chatPlacement >= 0 && g_pGlobalGUI ? g_pGlobalGUI->GetChatPanel() : nullptr) {

@@ -89,6 +89,8 @@ class CMatchPresentation : public BREL_CTask, public CSingleton<CMatchPresentati
   IInMatchHost* Host() const;
   CResultScreenDriver& Result() { return m_result; }
   Brel2DView* HudView() { return &m_hudView; }
+  // The attack arrow standing on the pitch (null: none).
+  const BrelEffectNode* AttackArrow() const { return m_attackArrow; }
   // The effects of a mission's or a quest's result, under the HUD view.
   const CResultEffectNode& ResultEffects() const { return m_resultEffects; }
   const CPlayerPresentation* PlayerPart(int32_t id) const;
@@ -128,6 +130,11 @@ class CMatchPresentation : public BREL_CTask, public CSingleton<CMatchPresentati
   };
   void BuildPitch(CGameModeBase& mode);
   void UpdatePlayers();
+  // The second half's banner and 3-2-1 count on the HUD, the own team's
+  // attack arrow of the period on the pitch.
+  void ShowSecondHalf();
+  void ShowAttackArrow(const char* period);
+  void RemoveAttackArrow();
   void UpdateBallAndKeepers();
   // Whether the own player's carried items differ from the last seen ones
   // (which then take their place).
@@ -160,6 +167,9 @@ class CMatchPresentation : public BREL_CTask, public CSingleton<CMatchPresentati
   CInput m_input{*this};
   CResultScreenDriver m_result;
   int32_t m_score[2] = {0, 0};
+  // The period last seen and the attack arrow standing until play resumes.
+  int32_t m_seenPhase = 0;
+  class BrelEffectNode* m_attackArrow = nullptr;
   // Each player's statistic counters as last seen (CPlayer::EStat), by
   // player id.
   std::map<int32_t, std::array<int32_t, 8>> m_stats;

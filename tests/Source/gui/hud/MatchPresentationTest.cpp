@@ -26,6 +26,7 @@
 #include "mode/QuestMode.h"
 #include "Source/mode/QuestTestSource.h"
 #include "system/ChatBubbleManager.h"
+#include "Engine/scene/BrelEffectNode.h"
 #include "Engine/scene/BrelScene.h"
 
 namespace {
@@ -424,3 +425,43 @@ TEST_F(MatchPresentationTest, DrawingInTheWindowNeverChangesTheMatchHash) {
   front.Close();
 }
 
+
+// The first kick-off's wait shows the own team's attack arrow of the map
+// until play starts; the second half opens with its banner and the 3-2-1
+// count on the HUD and the arrow of the second half.
+TEST_F(MatchPresentationTest, KickOffArrowAndTheSecondHalfsEffects) {
+  SMatchSetup setup = SixPlayerSetup();
+  setup.intro = true;
+  SClient c(setup);
+  ASSERT_TRUE(c.ok);
+  ASSERT_NE(c.mode.BuildPresentation(), nullptr);  // the map's description
+  CMatchPresentation pres;
+  pres.Begin(c.mode);
+  const auto hudEffect = [&](const char* name) {
+    for (int i = 0; i < pres.HudView()->GetChildCount(); ++i)
+      if (const auto* e = dynamic_cast<const BrelEffectNode*>(pres.HudView()->GetChild(i)))
+        if (e->GetEffectName() == BrelString(name)) return true;
+    return false;
+  };
+  pres.Frame();
+  ASSERT_NE(pres.AttackArrow(), nullptr);
+  EXPECT_EQ(pres.AttackArrow()->GetEffectName(), BrelString("eff_attack_arrow"));
+  EXPECT_GT(pres.AttackArrow()->GetPosition().z, 0.0f);  // team 0 attacks +z first
+  bool arrowGone = false, banner = false, count = false, secondArrow = false;
+  for (int f = 0; f < 60 * 40 && !(banner && secondArrow); ++f) {
+    c.mode.StepFrame(nullptr, true);
+    pres.Frame();
+    arrowGone = arrowGone || pres.AttackArrow() == nullptr;
+    if (c.mode.World().Flow().phase == kPhaseSecondHalf && !banner) {
+      banner = hudEffect("eff_2nd_half");
+      count = hudEffect("eff_321_start");
+      secondArrow = pres.AttackArrow() != nullptr && pres.AttackArrow()->GetPosition().z < 0.0f;
+    }
+  }
+  EXPECT_TRUE(arrowGone);
+  EXPECT_TRUE(banner);
+  EXPECT_TRUE(count);
+  EXPECT_TRUE(secondArrow);
+  pres.End();
+  EXPECT_EQ(pres.AttackArrow(), nullptr);
+}
