@@ -19,7 +19,9 @@ BIN="$(cd "$BUILD/bin" && pwd)" || { echo "main job: no installation folder in $
 # YB_MAIN_JOB_SCENARIO and YB_MAIN_JOB_SCRIPT name another scenario and
 # input script, YB_MAIN_JOB_SECONDS another time limit (the windowed job's,
 # which draws every frame) and YB_MAIN_JOB_WANTS a file of the console
-# lines that must appear instead of the match's (one a line).
+# lines that must appear instead of the match's (one a line), and
+# YB_MAIN_JOB_PERIOD another length of each half in seconds (20) and
+# YB_MAIN_JOB_CONSOLE_COPY where the console log is kept afterwards.
 SCENARIO=${YB_MAIN_JOB_SCENARIO:-$HERE/testserver/scenarios/match_job.scn}
 SCRIPT=${YB_MAIN_JOB_SCRIPT:-$HERE/testserver/scenarios/match_job.script}
 LIMIT=${YB_MAIN_JOB_SECONDS:-170}
@@ -77,7 +79,7 @@ make_install() {
   for f in "$RES"/xml/*; do
     [ "$(basename "$f")" = setting.xml ] || ln -s "$f" "$run/Resource/xml/$(basename "$f")"
   done
-  sed -e 's/name="periodTime" value="[0-9]*"/name="periodTime" value="20"/' \
+  sed -e "s/name=\"periodTime\" value=\"[0-9]*\"/name=\"periodTime\" value=\"${YB_MAIN_JOB_PERIOD:-20}\"/" \
       -e 's/name="halfTime" value="[0-9]*"/name="halfTime" value="4"/' \
       "$RES/xml/setting.xml" > "$run/Resource/xml/setting.xml"
 }
@@ -133,13 +135,14 @@ fi
 echo "--- test server"
 cat "$WORK/server.log"
 # The console log stays in the installation folder for a look afterwards.
-cp -f "$RUN/console.html" "$BIN/console.html" 2>/dev/null
+cp -f "$RUN/console.html" "${YB_MAIN_JOB_CONSOLE_COPY:-$BIN/console.html}" 2>/dev/null
 
 CONSOLE=$(sed 's/<[^>]*>//g' "$RUN/console.html" 2>/dev/null)
 missing=()
 wants=('Logged in to' 'Normal match prepared' 'match started: mode 1' 'kick-off' 'match over'
        'match result received: valid' 'Back from the match' 'back to the room')
 if [ -n "${YB_MAIN_JOB_WANTS:-}" ]; then
+  [ -e "$YB_MAIN_JOB_WANTS" ] || { echo "main job: $YB_MAIN_JOB_WANTS is missing" >&2; exit 1; }
   mapfile -t wants < <(grep -v '^#' "$YB_MAIN_JOB_WANTS" | grep -v '^$')
 fi
 for want in "${wants[@]}"; do

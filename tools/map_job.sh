@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# A room match on one map with NPCs (the scenario map_<name>.scn names the
+# room's map and what the test character carries), played by the shipped
+# program through the main job (tools/main_job.sh) with halves of 60
+# seconds, on a free loopback port. The input is map_match.script (hands
+# off: the match follows its seed alone), or map_summon.script (the item
+# key pressed) when the scenario gives the character an item. Success:
+# every line of map_<name>.wants is in the console log: what the map's
+# NPCs and crowds did in the match.
+set -uo pipefail
+MAP=${1:?usage: map_job.sh <map name> <build folder>}
+BUILD=${2:?usage: map_job.sh <map name> <build folder>}
+HERE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+export YB_MAIN_JOB_SCENARIO=$HERE/testserver/scenarios/map_$MAP.scn
+export YB_MAIN_JOB_SCRIPT=$HERE/testserver/scenarios/map_match.script
+grep -q '^item ' "$YB_MAIN_JOB_SCENARIO" && YB_MAIN_JOB_SCRIPT=$HERE/testserver/scenarios/map_summon.script
+export YB_MAIN_JOB_WANTS=$HERE/testserver/scenarios/map_$MAP.wants
+export YB_MAIN_JOB_SECONDS=${YB_MAIN_JOB_SECONDS:-300}
+export YB_MAIN_JOB_PERIOD=${YB_MAIN_JOB_PERIOD:-60}
+export YB_MAIN_JOB_FREE_PORT=1
+export YB_MAIN_JOB_CONSOLE_COPY=${YB_MAIN_JOB_CONSOLE_COPY:-$(cd "$BUILD/bin" && pwd)/console_map_$MAP.html}
+exec "$HERE/main_job.sh" "$BUILD"
