@@ -95,7 +95,10 @@ void Draw(const Action& a, int frame, std::vector<uint8_t>& px) {
     }
     Figure(px, px0, py0, swing, shirt);
     // Speed lines behind the player.
-    for (int k = 0; k < 3; ++k) Box(px, px0 - 18.0f, py0 - 18.0f + 5.0f * k, px0 - 8.0f, py0 - 17.0f + 5.0f * k, {255, 255, 255});
+    for (int k = 0; k < 3; ++k) {
+      const float y = py0 - 18.0f + 5.0f * static_cast<float>(k);
+      Box(px, px0 - 18.0f, y, px0 - 8.0f, y + 1.0f, {255, 255, 255});
+    }
   }
   if (a.type == 13 && t > 0.75f) {
     const float r = (t - 0.75f) * 120.0f;

@@ -127,7 +127,8 @@ TEST_F(ShippedDataTest, ItemsFollowThePartNumbering) {
   M().m_apItems.ForEach([&](const SItemRecord& r) {
     const std::string who = Item(r.Index);
     if (r.Type < 0 || r.Type > kLastKind) f.Add(who + ": Type " + std::to_string(r.Type) + " is no item kind");
-    if (r.Equip & ~0xFFFu) f.Add(who + ": Equip " + std::to_string(r.Equip) + " covers no avatar slot past 11");
+    if (r.Equip & ~0xFFFu)
+      f.Add(who + ": Equip " + std::to_string(r.Equip) + " has bits beyond the twelve avatar slots");
     if (r.Type >= 0 && r.Type < kParts) {
       if (!(r.Equip & (1u << r.Type)))
         f.Add(who + ": worn in part " + std::to_string(r.Type) + " but Equip " + std::to_string(r.Equip) +
@@ -224,7 +225,8 @@ TEST_F(ShippedDataTest, ChatCommandsAndClubRightsAreTheGames) {
     present.insert(c.cmd_id);
     for (const BrelString& t : c.texts) {
       const std::string text(t);
-      if (text.empty() || text[0] != '/') f.Add("chat command " + std::to_string(c.cmd_id) + ": alias \"" + text + "\"");
+      if (text.empty() || text[0] != '/')
+        f.Add("chat command " + std::to_string(c.cmd_id) + ": alias \"" + text + "\"");
       if (alias.count(text)) f.Add("chat alias \"" + text + "\" names two commands");
       alias[text] = c.cmd_id;
     }
@@ -246,7 +248,8 @@ TEST_F(ShippedDataTest, ChatCommandsAndClubRightsAreTheGames) {
   if (!(rights(3) & kOfficerChat)) f.Add("officers (class 3) may not use the officers' chat");
   // Only the leader may not simply leave: it hands the club on first.
   for (int cls = 0; cls <= 3; ++cls)
-    if ((rights(cls) & ~rights(4) & ~(1 << 3)) != 0) f.Add("club class " + std::to_string(cls) + " holds a right the leader lacks");
+    if ((rights(cls) & ~rights(4) & ~(1 << 3)) != 0)
+      f.Add("club class " + std::to_string(cls) + " holds a right the leader lacks");
   f.Report();
 }
 
@@ -267,7 +270,8 @@ TEST_F(ShippedDataTest, LooksWearItemsOfTheirParts) {
     }
   };
   std::array<SCreateRequest, 12> defaults{};
-  if (!ReadDefaultCharacters("./Resource/xml/DefaultCharacter.xml", defaults)) f.Add("DefaultCharacter.xml does not load");
+  if (!ReadDefaultCharacters("./Resource/xml/DefaultCharacter.xml", defaults))
+    f.Add("DefaultCharacter.xml does not load");
   for (size_t i = 0; i < defaults.size(); ++i) {
     int32_t ids[kParts];
     for (int slot = 0; slot < kParts; ++slot) ids[slot] = static_cast<int32_t>(defaults[i].Part(slot));
@@ -321,7 +325,8 @@ TEST_F(ShippedDataTest, NamedRecordsAndFilesExist) {
     CMissionScriptRunner script;
     CMissionProcessSet processes;
     const std::string root = "Resource/map/mission/";
-    if (!script.Load(CMissionScriptRunner::ScriptPath(root + "script/", name))) f.Add(who + ": the script does not load");
+    if (!script.Load(CMissionScriptRunner::ScriptPath(root + "script/", name)))
+      f.Add(who + ": the script does not load");
     if (!processes.LoadProcessFile(CMissionProcessSet::ProcessPath(root + "xml/", name)) ||
         !processes.LoadCompletenessFile(CMissionProcessSet::CompletenessPath(root + "xml/", name)))
       f.Add(who + ": the processes or the completeness do not load");
@@ -405,7 +410,8 @@ TEST_F(ShippedDataTest, PicturesTheLayoutsAndScreensNameShip) {
     if (s == sets.end())
       f.Add(where + ": \"set:" + set + " image:" + image + "\": no loaded image set " + set);
     else if (!s->second.images.count(image))
-      f.Add(where + ": \"set:" + set + " image:" + image + "\": no such image in " + s->second.file.filename().string());
+      f.Add(where + ": \"set:" + set + " image:" + image + "\": no such image in " +
+            s->second.file.filename().string());
   };
   const std::regex ref(R"re(set:([A-Za-z0-9_]+) image:([A-Za-z0-9_]+)")re");
   for (const auto& e : fs::recursive_directory_iterator(Res() / "1033")) {
@@ -432,7 +438,8 @@ TEST_F(ShippedDataTest, PicturesTheLayoutsAndScreensNameShip) {
   // Cells the code names by completing a prefix: the practice goal digits.
   for (int d = 0; d <= 9; ++d) check("practice_01", std::to_string(d), "StageGamePractice.cpp");
   for (const char* p : {"mouse.png", "mouse_drag.png", "256psd01_1.png"})
-    if (!fs::exists(Res() / "interface" / "common" / p)) f.Add(std::string("no picture Resource/interface/common/") + p);
+    if (!fs::exists(Res() / "interface" / "common" / p))
+      f.Add(std::string("no picture Resource/interface/common/") + p);
   f.Report();
 }
 
