@@ -137,7 +137,8 @@ cat "$WORK/server.log"
 # The console log stays in the installation folder for a look afterwards.
 cp -f "$RUN/console.html" "${YB_MAIN_JOB_CONSOLE_COPY:-$BIN/console.html}" 2>/dev/null
 
-CONSOLE=$(sed 's/<[^>]*>//g' "$RUN/console.html" 2>/dev/null)
+# Tags stripped and the escaped characters back, as the lines were printed.
+CONSOLE=$(sed -e 's/<[^>]*>//g' -e 's/&quot;/"/g' -e "s/&#39;/'/g" -e 's/&lt;/</g' -e 's/&gt;/>/g' -e 's/&amp;/\&/g' "$RUN/console.html" 2>/dev/null)
 missing=()
 wants=('Logged in to' 'Normal match prepared' 'match started: mode 1' 'kick-off' 'match over'
        'match result received: valid' 'Back from the match' 'back to the room')

@@ -25,9 +25,14 @@ std::string SystemPath(std::string p) {
   return p;
 }
 
-// Decodes a whole file into 16-bit samples; mono when `mono` (3D sounds
-// need one channel to be placed).
-bool Decode(const std::string& path, bool mono, std::vector<short>& pcm, int& channels, int& rate) {
+float Gain(int volume, int master, int masterEx) {
+  return static_cast<float>(volume) / 255.0f * static_cast<float>(master) / 255.0f *
+         static_cast<float>(masterEx) / 255.0f;
+}
+
+}  // namespace
+
+bool BrelDecodeSoundFile(const std::string& path, bool mono, std::vector<short>& pcm, int& channels, int& rate) {
   SF_INFO info{};
   SNDFILE* f = sf_open(SystemPath(path).c_str(), SFM_READ, &info);
   if (!f) return false;
@@ -67,12 +72,6 @@ bool Decode(const std::string& path, bool mono, std::vector<short>& pcm, int& ch
   return true;
 }
 
-float Gain(int volume, int master, int masterEx) {
-  return static_cast<float>(volume) / 255.0f * static_cast<float>(master) / 255.0f *
-         static_cast<float>(masterEx) / 255.0f;
-}
-
-}  // namespace
 
 struct BrelSoundOpenAL::Voice {
   ALuint source = 0;
@@ -339,7 +338,7 @@ void BrelSoundOpenAL::Apply(const BrelSoundRecord& r) {
         alSourcei(v->source, AL_BUFFER, 0);
         if (v->buffer) alDeleteBuffers(1, &v->buffer);
         v->buffer = 0;
-        v->failed = !Decode(path, mono, pcm, channels, rate);
+        v->failed = !BrelDecodeSoundFile(path, mono, pcm, channels, rate);
         if (v->failed) {
           BREL_Print(1, "sound: cannot decode %s: %s\n", path.c_str(), sf_strerror(nullptr));
         } else {

@@ -18,6 +18,12 @@
 
 #include "Engine/app/BrelSoundService.h"
 
+// Decodes a whole sound effect file into 16-bit samples (at most two
+// channels; one when `mono`, as 3D sounds need to be placed). False for a
+// file libsndfile cannot read, or one of more than 8 channels or 16 Mi
+// samples, refused before its samples are allocated.
+bool BrelDecodeSoundFile(const std::string& path, bool mono, std::vector<short>& pcm, int& channels, int& rate);
+
 class BrelSoundOpenAL : public BrelSoundOutput {
  public:
   BrelSoundOpenAL();
