@@ -362,7 +362,10 @@ void CModePresentation::AfterStep() {
   CGameCamera* goal = m_cameras->Get(kCamGoal);
   if (f.goalInProgress && !m_goalCamera) {
     m_goalCamera = true;
-    if (goal) goal->StartGoalShake();
+    if (goal) {
+      goal->StartGoalShake();
+      if (auto* shots = dynamic_cast<CGoalCamera*>(goal)) PlaceGoalCamera(*shots);
+    }
     m_cameras->Select(kCamGoal, true, true);
   } else if (!f.goalInProgress && m_goalCamera) {
     m_goalCamera = false;
@@ -375,6 +378,34 @@ void CModePresentation::AfterStep() {
   }
   HookCurrentCamera();
   ApplyRenderSwitches();
+}
+
+void CModePresentation::PlaceGoalCamera(CGoalCamera& camera) {
+  const auto* ball = dynamic_cast<const CBall*>(m_mode->World().Ball());
+  const int32_t gate = ball ? ball->LastGoalGate() : -1;
+  const BrelVec3 at = m_map ? m_map->GetGoalGatePosition(gate) : BrelVec3();
+  const BrelVec3 dir = m_map ? m_map->GetGoalGateDirection(gate) : BrelVec3();
+  BrelVec3 shooter;
+  float yaw = 0.0f;
+  if (!ball || !PlaceOf(m_mode->World().FindPlayer(ball->LastToucherId()), shooter, yaw)) {
+    shooter = BrelVec3();
+    yaw = 0.0f;
+  }
+  // In front of the net, then behind the shooter looking at the gate, then
+  // beside the shooter.
+  const float distance[3] = {-8.0f, -10.0f, -5.0f}, pitch[3] = {0.0f, 0.2f, 0.0f};
+  float turn = yaw - 135.0f * BrelMath::M_DEG2RAD;
+  if (turn < -BrelMath::PI) turn += BrelMath::TWO_PI;
+  if (turn > BrelMath::PI) turn -= BrelMath::TWO_PI;
+  const float yaws[3] = {BrelMath::Atan2(-dir.x, -dir.z), BrelMath::Atan2(at.x - shooter.x, at.z - shooter.z), turn};
+  const BrelVec3 points[3] = {at, shooter, shooter};
+  for (int i = 0; i < 3; ++i) {
+    camera.m_aDistance[i] = distance[i];
+    camera.m_aPitch[i] = pitch[i];
+    camera.m_aHeight[i] = 1.0f;
+    camera.m_aYaw[i] = yaws[i];
+    camera.m_aPoint[i] = points[i];
+  }
 }
 
 void CModePresentation::ApplyRenderSwitches() {

@@ -118,6 +118,9 @@ class CModePresentation : public IMarkerOwner {
   // A following camera looks at a launched ball and back at the own
   // player when the ball slows down.
   void FollowBall();
+  // The goal camera's three shots on the gate the ball went into and its
+  // shooter.
+  void PlaceGoalCamera(CGoalCamera& camera);
   void HookCurrentCamera();
   // The match keys' shadow and toon switches onto the scene.
   void ApplyRenderSwitches();

@@ -58,8 +58,15 @@ TEST_F(PresentedMatch, GoalCameraThroughAGoalAndItsShots) {
   Step(1);
   EXPECT_EQ(p->Cameras()->CurrentKind(), kCamGoal);
   EXPECT_EQ(p->Scene()->GetCamera(), p->Cameras()->Get(kCamGoal));
+  // Its shots stand off the gate and the shooter, never at the pitch's
+  // centre on the ground.
+  const CGameCamera* goalCam = p->Cameras()->Get(kCamGoal);
+  Step(20);
+  const BrelMat4& view = goalCam->GetWorldMatrix();
+  EXPECT_GT(view.GetTranslation().y, 0.5f);
+  EXPECT_GT(view.GetTranslation().Length(), 3.0f);
   EXPECT_GT(p->CourseLines(), lines);  // the goal's line
-  Step(45);                            // past 1 s of the celebration
+  Step(25);                            // past 1 s of the celebration
   EXPECT_EQ(p->Cameras()->Get(kCamGoal)->GetShot(), 1);
   Step(30);
   EXPECT_EQ(p->Cameras()->Get(kCamGoal)->GetShot(), 2);
