@@ -151,6 +151,8 @@ class CCharacter : public BrelModelNode, public CActionList, public IMatchActor 
   virtual int32_t GetActorKind() const = 0;
   EMatchActorKind Kind() const override { return static_cast<EMatchActorKind>(GetActorKind()); }
   const CCharacter* AsCharacter() const override { return this; }
+  // Its actions let go of the actors they touch.
+  void ReleaseHold() override { ClearActions(); }
 
   // The node's engine update (animations, root motion), forced: the world's
   // step is the only one that moves a character.

@@ -137,6 +137,9 @@ CPlayer::CPlayer(SActorContext& ctx, const SPlayerSetup& s)
 }
 
 CPlayer::~CPlayer() {
+  // The player's actions let go through the player (a slowed target is
+  // freed), so they leave while it is still one.
+  ClearActions();
   if (m_appearanceScene && m_appearanceItems != nullptr) m_appearance.Undress(*m_appearanceItems, *m_appearanceScene);
 }
 

@@ -47,6 +47,9 @@ class IMatchActor {
   // tell the class without a cast that searches the class tree.
   virtual const CCharacter* AsCharacter() const { return nullptr; }
   virtual const CActorGroup* AsGroup() const { return nullptr; }
+  // Before the world lets its actors go: what an actor holds of another
+  // (a slowed target, a summons) is undone while every actor still stands.
+  virtual void ReleaseHold() {}
 
   // One game frame. `world.Confirmed()` tells a confirmed step from a
   // predicted one.

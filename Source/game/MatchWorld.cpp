@@ -103,7 +103,12 @@ CMatchWorld::CMatchWorld(CMatchRandom* random) : m_random(random ? random : &m_o
   m_scratch.Reserve(64 * 1024);  // a match's whole state (some 15 KB), so the hash never grows it
 }
 
-CMatchWorld::~CMatchWorld() = default;
+CMatchWorld::~CMatchWorld() { ReleaseActors(); }
+
+void CMatchWorld::ReleaseActors() {
+  for (const std::unique_ptr<IMatchActor>& a : m_actors) a->ReleaseHold();
+  m_actors.clear();
+}
 
 void CMatchWorld::SetSlots(const SMatchSlot* slots, int count) {
   if (count < 0) count = 0;
@@ -134,7 +139,7 @@ void CMatchWorld::DropRemoved() {
 
 void CMatchWorld::Reset() {
   m_removed.clear();
-  m_actors.clear();
+  ReleaseActors();
   m_tasks.Clear();
   m_flow = SMatchFlowState{};
   m_frame = 0;

@@ -158,6 +158,8 @@ class CMatchWorld {
   void Dump(std::string& out) const;
 
  private:
+  // Every actor lets go of the others, then all go.
+  void ReleaseActors();
   bool RestoreActors(CStateReader& in);
   void DropRemoved();
 
