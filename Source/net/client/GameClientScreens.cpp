@@ -13,6 +13,7 @@
 #include "gui/StageMailbox.h"
 #include "gui/StageMenu.h"
 #include "gui/StagePlayerList.h"
+#include "gui/StageRoomlist.h"
 #include "gui/StageRoom.h"
 #include "loading/LoadingState.h"
 #include "gui/StageQuest.h"
@@ -80,6 +81,10 @@ CStagePlayerList* PlayerListStage() {
 }  // namespace
 
 IStagePlayerListView* CClientCharacterScreens::PlayerList() { return PlayerListStage(); }
+
+IStageRoomlistView* CClientCharacterScreens::Roomlist() {
+  return g_pGUISystem ? dynamic_cast<CStageRoomlist*>(g_pGUISystem->GetStage(GUI_STAGE_ROOMLIST)) : nullptr;
+}
 
 std::nullptr_t CNotBuiltScreens::Report(const char* name) {
   if (m_reported.insert(name).second)
