@@ -1,5 +1,7 @@
 #include "gui/GUISystem.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 
@@ -303,10 +305,12 @@ void CGUISystem::ShowAttributeMessage(int32_t itemId, int32_t kind, int32_t firs
   }
 }
 
-void CGUISystem::AddInvite(int32_t characterId, int32_t, const std::u16string& inviter, int32_t channelNumber, int32_t,
-                           const void* roomRecord, int32_t) {
-  if (!GuiServices().IsInvitationForMe(channelNumber, characterId)) return;
-  if (auto* menu = dynamic_cast<CStageMenu*>(GetStage(GUI_STAGE_MENU))) menu->AddInvite(inviter, roomRecord);
+void CGUISystem::AddInvite(uint32_t characterId, uint32_t, const char16_t* inviter, uint32_t channelNumber, uint32_t,
+                           CNetBytes roomRecord, uint16_t) {
+  if (!GuiServices().IsInvitationForMe(static_cast<int32_t>(channelNumber), static_cast<int32_t>(characterId))) return;
+  std::array<uint8_t, CStageMenu::kInviteRecordSize> record{};
+  if (roomRecord.data) std::memcpy(record.data(), roomRecord.data, std::min<size_t>(roomRecord.size, record.size()));
+  if (auto* menu = dynamic_cast<CStageMenu*>(GetStage(GUI_STAGE_MENU))) menu->AddInvite(inviter ? inviter : u"", record.data());
 }
 
 // IME, cameras, toon, paths, links

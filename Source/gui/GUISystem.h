@@ -16,6 +16,7 @@
 #include "Engine/scene/BrelCamera.h"
 #include "Engine/scene/BrelString.h"
 #include "common/Singleton.h"
+#include "net/client/RoomScreenInterfaces.h"
 
 class BrelScene;
 class Brel2DView;
@@ -92,7 +93,7 @@ class CGUICamera : public BrelCamera {
   char m_szNodeName[32];  // the scene model's node it follows, named once
 };
 
-class CGUISystem : public BREL_CState, public CSingleton<CGUISystem> {
+class CGUISystem : public BREL_CState, public CSingleton<CGUISystem>, public IGuiInviteView {
  public:
   static constexpr int kScreenSlotCount = GUI_STAGE_COUNT;
   // BuildScene counts 0 to 101, then -1.
@@ -139,8 +140,11 @@ class CGUISystem : public BREL_CState, public CSingleton<CGUISystem> {
   void ShowSystemMessage(const char* text, const char* font);
   void ShowSystemMessageW(const std::u16string& text, const char* font);
   void ShowAttributeMessage(int32_t itemId, int32_t kind, int32_t first, int32_t second);
-  void AddInvite(int32_t characterId, int32_t, const std::u16string& inviter, int32_t channelNumber, int32_t,
-                 const void* roomRecord, int32_t);
+  // A room invitation for the menu bar when it names the local player's
+  // channel and character; a room record shorter than the menu's 80 bytes
+  // is padded with zeros.
+  void AddInvite(uint32_t characterId, uint32_t, const char16_t* inviter, uint32_t channelNumber, uint32_t,
+                 CNetBytes roomRecord, uint16_t) override;
 
   // Other services.
   void SetImeActive(bool on, const BRELGUIX::CWidget* editBox);

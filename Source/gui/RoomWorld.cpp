@@ -133,13 +133,16 @@ class CClientRoomWorld : public IRoomWorld {
   void SendPlayerState(uint16_t location) override {
     if (Client()) Client()->SendPlayerState(location);
   }
+  // A text the string table lacks comes out empty: nothing is sent or shown.
   void SendRoomChat(const std::vector<uint32_t>& recipients, const std::u16string& text) override {
-    if (!Client() || recipients.empty()) return;
+    if (!Client() || recipients.empty() || text.empty()) return;
     const std::vector<uint8_t> bytes = RoomChatBytes(text);
     Client()->SendChatToPlayers(static_cast<uint32_t>(recipients.size()), recipients.data(), bytes.data(),
                                 static_cast<uint8_t>(bytes.size()), kChatTypeSystem);
   }
-  void SystemLine(const std::u16string& text) override { ChatLine(Text(kTextSystem), text, kChatTypeSystem); }
+  void SystemLine(const std::u16string& text) override {
+    if (!text.empty()) ChatLine(Text(kTextSystem), text, kChatTypeSystem);
+  }
   void ChatLine(const std::u16string& sender, const std::u16string& text, int type) override {
     if (Client()) Client()->OnMSG_BREL_CHAT2F2C_MSG(0, sender.c_str(), text.c_str(), 0, static_cast<uint8_t>(type));
   }

@@ -1,4 +1,5 @@
 #include "gui/StageCharacter.h"
+#include "gui/StageMailbox.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -634,6 +635,9 @@ void CStageCharacter::PlaySelected() {
 }
 
 void CStageCharacter::OnMSG_SelectCharacterOK(uint32_t id) {
+  // The mail of the character chosen before goes; the new one's is asked for.
+  if (auto* mailbox = g_pGUISystem ? dynamic_cast<CStageMailbox*>(g_pGUISystem->GetStage(GUI_STAGE_MAILBOX)) : nullptr)
+    mailbox->ClearMailLists(2);
   m_pClient->SendRequestMail(1);
   m_pClient->SendGuildCommandListRequest();
   if (g_pGameDataManager) g_pGameDataManager->ResetQuestStates();

@@ -166,7 +166,9 @@ CStageClub::CStageClub(IClubClient* client) : m_pClient(client ? client : &g_pro
   Bind("MC_NewMsgConfirm", &CStageClub::MC_NewMsgConfirm);
   Bind("MC_NewMsgCancel", &CStageClub::MC_NewMsgCancel);
   Bind("MC_EditNormalMsg", &CStageClub::MC_EditNormalMsg);
-  Bind("SPC_ClubMsg", &CStageClub::SPC_ClubMsg);
+  // The message board and the editors' icon table scroll the same list row.
+  Bind("SPC_ClubMsg", &CStageClub::SPC_IconTable);
+  Bind("SPC_IconTable", &CStageClub::SPC_IconTable);
   Bind("MC_MemberListUp", &CStageClub::MC_MemberListUp);
   Bind("MC_MemberListDown", &CStageClub::MC_MemberListDown);
   Bind("MC_MemberList", &CStageClub::MC_MemberList);
@@ -1135,7 +1137,7 @@ bool CStageClub::MC_EditNormalMsg(const BRELGUI::CEventArgs& e) {
   Client().SendGuildBbsMessage(static_cast<uint32_t>(OwnClub()), 2, &empty, m_notes[index].id);
   return true;
 }
-bool CStageClub::SPC_ClubMsg(const BRELGUI::CEventArgs& e) {
+bool CStageClub::SPC_IconTable(const BRELGUI::CEventArgs& e) {
   BRELGUIX::CScrollbarWidget bar(BRELGUIX::GetWidget(e).GetName());
   m_nListPos = static_cast<int>(bar.GetScrollPosition() + 0.5f);
   bar.SetScrollPosition(static_cast<float>(m_nListPos));

@@ -273,7 +273,7 @@ class CStageClub : public CStage, public IStageClubEvents {
   bool MC_NewMsgConfirm(const BRELGUI::CEventArgs& e);
   bool MC_NewMsgCancel(const BRELGUI::CEventArgs& e);
   bool MC_EditNormalMsg(const BRELGUI::CEventArgs& e);
-  bool SPC_ClubMsg(const BRELGUI::CEventArgs& e);
+  bool SPC_IconTable(const BRELGUI::CEventArgs& e);
   bool MC_MemberListUp(const BRELGUI::CEventArgs& e);
   bool MC_MemberListDown(const BRELGUI::CEventArgs& e);
   bool MC_MemberList(const BRELGUI::CEventArgs& e);

@@ -69,9 +69,10 @@ class CStageMenu : public CStage, public IStageMenuEvents {
   static constexpr int32_t kGaugeFull = 30000;
   enum ERowState : uint32_t { kRowSlideOut = 8, kRowSlideIn = 9, kRowShown = 12, kRowHidden = 13 };
 
+  static constexpr size_t kInviteRecordSize = 80;  // the room summary the rows read
   struct SInviteEntry {
     std::u16string inviter;
-    std::array<uint8_t, 80> record{};
+    std::array<uint8_t, kInviteRecordSize> record{};
     int32_t framesLeft = kInviteFrames;
   };
 

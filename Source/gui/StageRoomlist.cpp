@@ -12,6 +12,7 @@
 #include "gui/StageLobbyHelpers.h"
 #include "gui/StageLogon.h"
 #include "data/ChannelInfo.h"
+#include "data/GameDataManager.h"
 #include "net/client/MOGLobbyLists.h"
 #include "Platform/ByteOrder.h"
 
@@ -377,6 +378,36 @@ void CStageRoomlist::Update() {
     SetWidgetVisible("gui_roomlist_create_pw_disable", !checked);
     SetWidgetVisible("gui_roomlist_create_pw_text", checked);
     if (checked) BRELGUIX::CWidget("gui_roomlist_create_pw_text").Rise();
+  }
+}
+
+void CStageRoomlist::OnMSG_GetMissionResult(uint32_t, uint16_t count, CNetBytes entries) {
+  if (g_pGUISystem) g_pGUISystem->m_nFlags &= ~0x2u;
+  // 20-byte entries, the mission id their second field; a count past the
+  // bytes sent reads only the whole entries there are.
+  const uint32_t whole = entries.data ? entries.size / 20 : 0;
+  int tutorials = 0;
+  for (uint32_t i = 0; i < count && i < whole; ++i) {
+    const uint32_t mission = yb::LoadLE<uint32_t>(entries.data + 20 * i + 4);
+    if (mission <= 25 && mission % 5 == 0) ++tutorials;
+  }
+  // Games played, the value the character screen stops its offers by.
+  constexpr size_t kGamesOffset = 116;
+  const SCharacterRecord* me = g_pGameDataManager ? g_pGameDataManager->GetCurCharacter() : nullptr;
+  m_bPracticeOffer = me && yb::LoadLE<uint32_t>(me->m_aData + kGamesOffset) == 0 && tutorials < 6;
+  BREL_Print(1, "CStageRoomlist: %d tutorial missions done, practice %s\n", tutorials, m_bPracticeOffer ? "offered" : "not offered");
+  RefreshPracticeOffer();
+}
+
+void CStageRoomlist::RefreshPracticeOffer() {
+  if (!BRELGUIX::IsExistentWidget("gui_roomlist_practice")) return;
+  SetWidgetVisible("gui_roomlist_practice", m_bPracticeOffer);
+  if (m_bPracticeOffer) BRELGUIX::CWidget("gui_roomlist_practice").Rise();
+  if (g_pGUISystem) {
+    if (m_bPracticeOffer)
+      g_pGUISystem->m_nFlags |= 0x8u;
+    else
+      g_pGUISystem->m_nFlags &= ~0x8u;
   }
 }
 

@@ -11,6 +11,7 @@
 
 #include "Engine/gui/GuiEvents.h"
 #include "gui/Stage.h"
+#include "net/client/GameScreenInterfaces.h"
 #include "net/client/RoomScreenInterfaces.h"
 
 struct SRoomListEntry {
@@ -37,7 +38,7 @@ SMapNameLines SplitMapName(const std::u16string& name);
 int PlayerCodeOfText(const std::u16string& text);
 int CoopModeOfText(const std::u16string& text);
 
-class CStageRoomlist : public CStage, public IStageRoomlistRooms {
+class CStageRoomlist : public CStage, public IStageRoomlistRooms, public IStageRoomlistView {
  public:
   static constexpr int kModes = 22;
   static constexpr int kNoLabel = 22;
@@ -60,6 +61,11 @@ class CStageRoomlist : public CStage, public IStageRoomlistRooms {
   void OnMSG_RoomPage(MOGLobbyWaitRoomPageInfo* page) override;
   void OnMSG_Room_JoinFailed(uint16_t code, uint8_t value) override;
   void OnMSG_AddRoomOK(uint32_t room) override;
+  // The character's mission results outside a mission match: the beginner
+  // practice is offered until the six tutorial missions are done, to a
+  // character that has played no game.
+  void OnMSG_GetMissionResult(uint32_t value, uint16_t count, CNetBytes entries) override;
+  bool PracticeOffered() const { return m_bPracticeOffer; }
 
   void SetupLabels(int lobbyKind);
   void RequestRoomPage(int mode, int page);
@@ -86,6 +92,8 @@ class CStageRoomlist : public CStage, public IStageRoomlistRooms {
   int m_nCreateModeIndex = 0;
   int m_nPageCountdown = 0;
   bool m_bPageRequestAllowed = true;
+  bool m_bPracticeOffer = false;
+  void RefreshPracticeOffer();
   bool m_isJoiningRoom = false;
   std::array<int32_t, kRows> m_anRowRooms{};
   bool m_bCreatePwChecked = false;

@@ -231,6 +231,8 @@ bool TestScenario::Parse(const std::string& text, std::string& error) {
       roomJoined = args[0] == "on";
     } else if (key == "quick_start" && one(0, 0xFFFF)) {
       quickStartRoom = static_cast<int>(v);
+    } else if (key == "invite" && one(0, 0xFFFF)) {
+      inviteRoom = static_cast<int>(v);
     } else if (key == "match_start" && one(0, 6)) {
       matchStart = static_cast<int>(v);
     } else if (key == "frame_clock" && args.size() == 1 && (args[0] == "on" || args[0] == "off")) {

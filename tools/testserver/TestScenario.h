@@ -81,6 +81,7 @@ struct TestScenario {
   bool lobbyJoinOk = false;
   // A quick start (0x3009) puts the client into this room (0: not answered).
   int quickStartRoom = 0;
+  int inviteRoom = 0;  // a lobby join is answered by an invitation to this room (0: none)
   // The joiner of a room is told it sits there (room data kind 6).
   bool roomJoined = false;
   // Account data and characters.

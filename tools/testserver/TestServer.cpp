@@ -401,6 +401,22 @@ void CTestServer::Accept(CNetSocketLink* link, Peer& peer) {
   SendShopList(link);
 }
 
+void CTestServer::SendInvite(CNetSocketLink* link, const Peer& peer, uint16_t channel) {
+  // The room summary the menu bar's rows read: the room at 70, one against
+  // one (code 2) at 72, map 1 at 76, the normal mode at 78.
+  std::vector<uint8_t> record(80, 0);
+  yb::StoreLE<uint16_t>(record.data() + 70, static_cast<uint16_t>(m_scenario.inviteRoom));
+  yb::StoreLE<int32_t>(record.data() + 72, 2);
+  yb::StoreLE<int16_t>(record.data() + 76, 1);
+  yb::StoreLE<uint16_t>(record.data() + 78, 1);
+  Body b;
+  b.Zeros(4).Put<int32_t>(CharacterOfPeer(peer)).Put<uint32_t>(2002).Text64(Wide("Visitor"));
+  b.Put<uint32_t>(channel).Put<uint32_t>(static_cast<uint32_t>(m_scenario.inviteRoom));
+  b.Put<uint16_t>(static_cast<uint16_t>(record.size())).Zeros(2).Raw(record);
+  Send(link, 0x1076, b.bytes);
+  Log("invitation to room %d sent on channel %u", m_scenario.inviteRoom, channel);
+}
+
 void CTestServer::OnLobbyRequest(uint16_t id, const uint8_t* body, uint32_t length, CNetSocketLink* link, Peer& peer) {
   switch (id) {
     case 0x3002: {  // enter the lobby: channels, lobbies, done, entered
@@ -451,8 +467,17 @@ void CTestServer::OnLobbyRequest(uint16_t id, const uint8_t* body, uint32_t leng
       Send(link, BREL_B2F2C_LOBBY_ROOM_ADD, Room(3, "Third room", 13, 1, false, {0xCC}).bytes);
       Send(link, BREL_B2F2C_LOBBY_ROOM_UPDATE, Room(1, "First room renamed", 11, 3, false, {}).bytes);
       if (m_scenario.lobbyJoinOk) Send(link, BREL_F2C_LOBBY_ENTER_OK, Body().Put<uint16_t>(1).bytes);
+      if (m_scenario.inviteRoom != 0) SendInvite(link, peer, length >= 2 ? yb::LoadLE<uint16_t>(body) : 1);
       return;
     }
+    case 0x3008:  // an invitation accepted: into its room, as a join would
+      if (length < 8) {
+        Log("accepted invitation of %u bytes dropped", length);
+        return;
+      }
+      Log("invitation to room %u accepted", yb::LoadLE<uint16_t>(body + 6));
+      JoinRoom(link, peer, yb::LoadLE<uint16_t>(body + 6));
+      return;
     case 0x3009:  // quick start: the scenario's room, as a join would
       if (m_scenario.quickStartRoom == 0) {
         Log("quick start not answered");

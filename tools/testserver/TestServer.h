@@ -146,6 +146,9 @@ class CTestServer {
   // The shops and the inventory (TestServerShop.cpp): the shop list after
   // the login, each shop's goods, buying, equipping, moving, splitting,
   // stacking, dropping and using owned items, and the balances.
+  // A room invitation (0x1076) from player 2002 "Visitor" to the scenario's
+  // `invite` room on the lobby channel the client joined.
+  void SendInvite(CNetSocketLink* link, const Peer& peer, uint16_t channel);
   static bool IsShopRequest(uint16_t id);
   void SendShopList(CNetSocketLink* link);
   void OnShopRequest(uint16_t id, const uint8_t* body, uint32_t length, CNetSocketLink* link, Peer& peer);

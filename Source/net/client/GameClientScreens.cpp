@@ -13,6 +13,7 @@
 #include "gui/StageMailbox.h"
 #include "gui/StageMenu.h"
 #include "gui/StagePlayerList.h"
+#include "gui/StageRoomlist.h"
 #include "gui/StageRoom.h"
 #include "loading/LoadingState.h"
 #include "gui/StageQuest.h"
@@ -81,6 +82,10 @@ CStagePlayerList* PlayerListStage() {
 }  // namespace
 
 IStagePlayerListView* CClientCharacterScreens::PlayerList() { return PlayerListStage(); }
+
+IStageRoomlistView* CClientCharacterScreens::Roomlist() {
+  return g_pGUISystem ? dynamic_cast<CStageRoomlist*>(g_pGUISystem->GetStage(GUI_STAGE_ROOMLIST)) : nullptr;
+}
 
 std::nullptr_t CNotBuiltScreens::Report(const char* name) {
   if (m_reported.insert(name).second)
@@ -279,9 +284,7 @@ ILoadingStateView* CClientRoomScreens::Loading() {
 
 void CClientRoomScreens::AddInvite(uint32_t a, uint32_t b, const char16_t* name, uint32_t c, uint32_t d,
                                    CNetBytes data, uint16_t e) {
-  if (!g_pGUISystem) return;
-  g_pGUISystem->AddInvite(static_cast<int32_t>(a), static_cast<int32_t>(b), name ? name : u"",
-                          static_cast<int32_t>(c), static_cast<int32_t>(d), data.data, e);
+  if (g_pGUISystem) g_pGUISystem->AddInvite(a, b, name, c, d, data, e);
 }
 
 // The character screen of the GUI state's slot 1 (none before the GUI state).

@@ -93,7 +93,7 @@ class CClientCharacterScreens : public ICharacterScreens {
   IStageCharacterView* Character() override;
   IStagePlayerListView* PlayerList() override;
   IStageQuestView* Quest() override;
-  IStageRoomlistView* Roomlist() override { return m_log.Report("The room list"); }
+  IStageRoomlistView* Roomlist() override;
 
  private:
   CNotBuiltScreens& m_log;

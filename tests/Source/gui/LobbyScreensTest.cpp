@@ -15,6 +15,9 @@
 #include "gui/StageLogon.h"
 #include "gui/StageRoomlist.h"
 #include "net/client/MOGLobbyLists.h"
+#include "net/client/GameClientScreens.h"
+#include "data/GameDataManager.h"
+#include "Platform/ByteOrder.h"
 
 namespace {
 
@@ -582,4 +585,38 @@ TEST_F(LobbyScreensTest, EventChannelQuickStartsThenCreatesItsRoom) {
   for (int i = 0; i < 201; ++i) roomlist->Update();
   // The name stops at its field's end (33 characters), before the role word.
   EXPECT_EQ(Sent(), "Create '" + std::string(33, 'A') + "' none 4 12 2");
+}
+
+// A mission result outside a mission match reaches the room list through
+// the program's character screens: the practice is offered to a character
+// without games until the six tutorial missions (ids 0, 5, ... 25) are done.
+TEST_F(LobbyScreensTest, MissionResultsOfferThePracticeUntilTheTutorialsAreDone) {
+  CGameDataManager data;
+  struct SForget {  // the manager registered itself; later tests must not find it
+    ~SForget() { g_pGameDataManager = nullptr; }
+  } forget;
+  data.m_Account.m_iCurCharacter = 0;
+  CNotBuiltScreens log;
+  CClientCharacterScreens screens(log);
+  IStageRoomlistView* view = screens.Roomlist();
+  ASSERT_EQ(view, roomlist);
+  auto results = [](std::initializer_list<uint32_t> missions) {
+    std::vector<uint8_t> bytes(20 * missions.size(), 0);
+    size_t i = 0;
+    for (uint32_t m : missions) yb::StoreLE<uint32_t>(bytes.data() + 20 * i++ + 4, m);
+    return bytes;
+  };
+  const auto five = results({0, 5, 10, 15, 20, 7});
+  view->OnMSG_GetMissionResult(0, 6, CNetBytes{five.data(), static_cast<uint32_t>(five.size())});
+  EXPECT_TRUE(roomlist->PracticeOffered());
+  const auto six = results({0, 5, 10, 15, 20, 25});
+  view->OnMSG_GetMissionResult(0, 6, CNetBytes{six.data(), static_cast<uint32_t>(six.size())});
+  EXPECT_FALSE(roomlist->PracticeOffered());
+  // A count past the bytes sent reads only the whole entries.
+  view->OnMSG_GetMissionResult(0, 6, CNetBytes{six.data(), 100});
+  EXPECT_TRUE(roomlist->PracticeOffered());
+  // A character that has played is offered nothing.
+  yb::StoreLE<uint32_t>(data.GetCurCharacter()->m_aData + 116, 3);
+  view->OnMSG_GetMissionResult(0, 0, CNetBytes{});
+  EXPECT_FALSE(roomlist->PracticeOffered());
 }

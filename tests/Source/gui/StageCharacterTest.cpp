@@ -13,6 +13,7 @@
 #include "data/ItemRecord.h"
 #include "gui/GuiSkin.h"
 #include "gui/StageCharacter.h"
+#include "gui/StageMailbox.h"
 
 namespace {
 
@@ -239,7 +240,13 @@ TEST_F(StageCharacterTest, PlayingSelectsOnTheServerAndBlocksInputUntilTheAnswer
   client.sent.clear();
   Press(1);  // Escape: blocked
   EXPECT_FALSE(GuiQuery::IsVisible("gui_character_msg"));
+  // The mail of a character chosen before goes with the choice.
+  auto* mailbox = dynamic_cast<CStageMailbox*>(gui->GetStage(GUI_STAGE_MAILBOX));
+  ASSERT_NE(mailbox, nullptr);
+  mailbox->OnMSG_ClubCommand(70, 501, 8, u"Bob", u"4", "2009-1-1 1:1:1", u"join us");
+  ASSERT_FALSE(mailbox->ClubMails().empty());
   screen->OnMSG_SelectCharacterOK(11);
+  EXPECT_TRUE(mailbox->ClubMails().empty());
   EXPECT_EQ(screen->ConfirmedSlot(), 0);
   EXPECT_EQ(screen->SelectOkSlot(), 0);
   EXPECT_EQ(gui->m_nCurrentStage, 2);  // the lobby opened

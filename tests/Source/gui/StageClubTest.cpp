@@ -364,6 +364,17 @@ TEST_F(StageClubTest, TheNoClubFaceCreatesAndAppliesStepByStep) {
   SetGuiServices(icons);
   club->Update();
   EXPECT_FALSE(GuiQuery::IsEnabled("gui_club_icon_table_check_03"));  // past the list
+  // The icon table's scroll bar moves the list to whole rows.
+  {
+    BRELGUIX::CScrollbarWidget bar(std::string("gui_club_icon_table_scrollbar"));
+    bar.SetDocumentSize(10.0f);
+    bar.SetPageSize(1.0f);
+    bar.SetScrollPosition(2.4f);
+    EXPECT_EQ(club->ListPosition(), 2);
+    EXPECT_EQ(bar.GetScrollPosition(), 2.0f);
+    bar.SetScrollPosition(0.0f);
+    EXPECT_EQ(club->ListPosition(), 0);
+  }
   ASSERT_TRUE(GuiQuery::Click("gui_club_icon_table_check_02"));
   EXPECT_EQ(club->CreationEmblem(), 12u << 16);
   club->Update();

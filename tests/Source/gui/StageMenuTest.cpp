@@ -3,6 +3,8 @@
 #include "Engine/gui/GuiQuery.h"
 #include "GuiStateFixture.h"
 #include "Platform/ByteOrder.h"
+#include "gui/GuiServices.h"
+#include "gui/StageLobbyScreens.h"
 #include "gui/StageMenu.h"
 
 namespace {
@@ -154,6 +156,25 @@ TEST_F(StageMenuTest, MenuButtonsTakeClicksWhileTheChatPanelIsShown) {
   ASSERT_TRUE(GuiQuery::Click("gui_menu_button_big_1"));
   for (int i = 0; i < 30; ++i) menu->Update();
   EXPECT_EQ(menu->CurrentGroup(), 2);
+}
+
+// The invitation as the program's room screens hand it on: through the GUI
+// state, only for the local character on its channel, a short room record
+// padded with zeros.
+TEST_F(StageMenuTest, TheProgramsRoomScreensDeliverInvitationsToTheMenuBar) {
+  IGuiInviteView* invites = GameRoomScreens().Invites();
+  ASSERT_NE(invites, nullptr);
+  SGuiServices s = GuiServices();
+  s.IsInvitationForMe = [](int channel, int32_t character) { return channel == 1 && character == 7001; };
+  SetGuiServices(s);
+  const auto rec = Invite(77, 4, 3, 2);
+  invites->AddInvite(7001, 2002, u"other", 2, 77, CNetBytes{rec.data(), static_cast<uint32_t>(rec.size())}, 80);
+  EXPECT_EQ(menu->InviteEntry(0), nullptr);  // another channel's
+  invites->AddInvite(7001, 2002, u"ann", 1, 77, CNetBytes{rec.data(), 72}, 72);
+  ASSERT_NE(menu->InviteEntry(0), nullptr);
+  EXPECT_EQ(menu->InviteEntry(0)->inviter, u"ann");
+  EXPECT_EQ(yb::LoadLE<uint16_t>(menu->InviteEntry(0)->record.data() + 70), 77);
+  EXPECT_EQ(yb::LoadLE<int32_t>(menu->InviteEntry(0)->record.data() + 72), 0);  // beyond the bytes sent
 }
 
 TEST_F(StageMenuTest, InvitationsFillRowsReplaceBySenderAndExpire) {
