@@ -5,6 +5,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "Engine/app/BrelOutput.h"
 #include "Engine/gui/BrelGuiX.h"
 #include "Engine/gui/GuiEvents.h"
 #include "Platform/TextConvert.h"
@@ -439,6 +440,13 @@ void CStageCloth::PaintList() {
     m_nOffset = 0;
     m_nShownOffset = 1;
     for (int i = 0; i < kTabs; ++i) ShowWidget(Numbered("gui_cloth_lab_up%d", i), m_aTabs[static_cast<size_t>(i)] == m_nPart);
+    // One line a tab shown: the item ids kept in its bag, so a log shows
+    // which pieces land under which part.
+    std::string ids;
+    if (const CharacterSlotMap* bag = PartBag(m_nShownPart))
+      for (auto it = bag->lower_bound(100); it != bag->end(); ++it)
+        if (const SInventoryItem* item = Owned(it->second)) ids += " " + std::to_string(item->GetItemId());
+    BREL_Print(1, "Wardrobe part %d:%s\n", m_nShownPart, ids.empty() ? " empty" : ids.c_str());
   }
   if (m_nOffset == m_nShownOffset) return;
   m_nShownOffset = m_nOffset;
@@ -757,12 +765,16 @@ void CStageCloth::OnGameDropItemOK(int32_t, uint32_t) {
 }
 
 void CStageCloth::OnGameEquipOK(int32_t, int32_t slot, uint32_t serial) {
+  if (const SInventoryItem* item = Owned(serial))
+    BREL_Print(1, "Wardrobe: wearing item %u in part %d\n", static_cast<unsigned>(item->GetItemId()), item->GetBag());
   if (serial == m_nWaitingToWear) m_nWaitingToWear = kNone;
   ForceList();
   m_nKey = static_cast<int16_t>(slot);
 }
 
-void CStageCloth::OnGameUnloadOK(int32_t, int32_t, int32_t slot, uint32_t) {
+void CStageCloth::OnGameUnloadOK(int32_t, int32_t, int32_t slot, uint32_t serial) {
+  if (const SInventoryItem* item = Owned(serial))
+    BREL_Print(1, "Wardrobe: took off item %u from part %d\n", static_cast<unsigned>(item->GetItemId()), item->GetBag());
   ForceList();
   m_nKey = static_cast<int16_t>(slot);
 }

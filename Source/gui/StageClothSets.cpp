@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "Engine/app/BrelOutput.h"
 #include "Engine/gui/BrelGuiX.h"
 #include "data/GameDataManager.h"
 #include "gui/GUISystem.h"
@@ -15,6 +16,7 @@
 #include "gui/StageClothFix.h"
 #include "gui/StageMailbox.h"
 #include "gui/TipsPanel.h"
+#include "net/client/InventoryHandlersMessages.h"
 
 using namespace shop;
 
@@ -193,7 +195,13 @@ void CStageCloth::Separate() {
   m_nSeparate = kNone;
 }
 
-void CStageCloth::OnMSG_SeparateSetItemOK(uint32_t, uint16_t, CNetBytes) {
+void CStageCloth::OnMSG_SeparateSetItemOK(uint32_t setSerial, uint16_t partCount, CNetBytes entries) {
+  // One line a separation: the pieces' item ids (each entry opens with its item block).
+  constexpr uint32_t kEntry = SSeparateSetItemOK::kEntrySize;
+  std::string ids;
+  for (uint32_t i = 0; i < partCount && (i + 1) * kEntry <= entries.size; ++i)
+    ids += " " + std::to_string(yb::LoadLE<uint32_t>(entries.data + i * kEntry + 4));
+  BREL_Print(1, "Wardrobe: set %u separated into items%s\n", setSerial, ids.c_str());
   ForceList();
   m_nKey = -1;
 }
@@ -475,6 +483,7 @@ void CStageCloth::Compose() {
 
 void CStageCloth::OnMSG_CombineSetItemOK(const uint8_t* block, const uint32_t*, const uint16_t*, size_t) {
   if (!block) return;
+  BREL_Print(1, "Wardrobe: combined set item %u as %u\n", yb::LoadLE<uint32_t>(block + 4), yb::LoadLE<uint32_t>(block));
   m_nCombined = yb::LoadLE<uint32_t>(block);
   m_nCombinedPart = block[14];
   ForceList();

@@ -269,7 +269,17 @@ int32_t CStageClub::OwnClass() const {
 }
 
 void CStageClub::RefreshRights() {
+  const uint32_t before = m_uRights;
   m_uRights = g_pGameDataManager ? static_cast<uint32_t>(g_pGameDataManager->m_Guild.GetDutyRight(OwnClass())) : 0;
+  if (m_uRights == before) return;
+  // The member actions the pages offer, once a change of rights.
+  static constexpr std::pair<uint32_t, const char*> kActions[] = {
+      {1, "kick"}, {2, "invite"}, {3, "leave"}, {4, "new-leader"}, {5, "promote"}, {6, "disband"}};
+  std::string offered;
+  for (const auto& [bit, name] : kActions)
+    if (m_uRights & (1u << bit)) offered += std::string(" ") + name;
+  BREL_Print(1, "Club rights of class %d: 0x%x;%s\n", static_cast<int>(OwnClass()), m_uRights,
+             offered.empty() ? " none" : offered.c_str());
 }
 
 void CStageClub::Busy(bool on) const {

@@ -397,6 +397,7 @@ void CStageCommonShop::DrawPanels() {
 
 void CStageCommonShop::DrawGrid() {
   const auto& list = CurrentList();
+  std::string shown;  // one console line a drawn grid: item, shown price, currency
   for (int i = 0; i < kCells; ++i) {
     const size_t t = static_cast<size_t>(2 * m_nDrawnRow + i);
     std::string icon;
@@ -411,6 +412,7 @@ void CStageCommonShop::DrawGrid() {
     if (!icon.empty()) {
       const SShopPriceOption& o = list[t].option;
       SetText(Numbered("common_shop_money%d_text", i), ListPrice(o));
+      shown += " " + std::to_string(g->itemId) + ":" + ListPrice(o) + "/" + std::to_string(o.currency);
       SetText(Numbered("common_shop_time%d_text", i), std::to_string(o.days));
       SetImage(Numbered("common_shop_newsale%d", i), g->mark >= 0 && g->mark < 6 ? kMarkImages[g->mark] : kNoImage);
       if (o.currency >= 0 && o.currency < 3) SetImage(Numbered("common_shop_money%d", i), kGridCurrency[o.currency]);
@@ -429,6 +431,7 @@ void CStageCommonShop::DrawGrid() {
     }
     SetImage(Numbered("common_shop_select_label%d", i), icon);
   }
+  BREL_Print(1, "Shop grid (item:price/currency):%s\n", shown.empty() ? " empty" : shown.c_str());
 }
 
 void CStageCommonShop::DrawSelection() {

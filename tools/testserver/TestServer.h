@@ -160,8 +160,9 @@ class CTestServer {
     uint16_t days = 0;
     bool opened = false;
     uint32_t mask = 0;
+    std::string contents;  // a set's member item ids, ";" between them
     static OwnedItem Of(const TestScenario::Item& i) {
-      return OwnedItem{i.serial, i.itemId, i.kind, i.position, static_cast<int16_t>(i.count), 0, i.opened, i.mask};
+      return OwnedItem{i.serial, i.itemId, i.kind, i.position, static_cast<int16_t>(i.count), 0, i.opened, i.mask, {}};
     }
   };
   struct ShopCharacter {
@@ -169,6 +170,7 @@ class CTestServer {
     int32_t starPoints = 0;
     uint16_t fullStars = 0;
     std::map<uint32_t, OwnedItem> items;
+    std::map<uint32_t, std::vector<OwnedItem>> sets;  // a combined set's pieces, for its separation
   };
   ShopCharacter& ShopStateOf(int32_t character);
   // The 144-byte block of an owned item (no attribute values).

@@ -4,6 +4,7 @@
 // character's items. The server keeps the balances: a purchase is charged
 // at the scenario's price, scaled by the shop's percentage and rounded down.
 #include <algorithm>
+#include <cstring>
 
 #include "Platform/ByteOrder.h"
 #include "TestBody.h"
@@ -16,7 +17,7 @@ constexpr uint16_t kBuyOk = 0x8003, kDropOk = 0x8005, kBuyError = 0x8006, kEquip
                    kOpenOk = 0x800e, kEquipError = 0x800f, kOpenError = 0x8011, kMoveUpdate = 0x8013,
                    kMoveError = 0x8014, kSplitOk = 0x8017, kStackOk = 0x8018, kSplitError = 0x8019,
                    kStackError = 0x801a, kUseOk = 0x804c, kUseError = 0x804d, kUseToCharOk = 0x8057,
-                   kSelfBalance = 0x80e2;
+                   kSeparateOk = 0x80db, kCombineOk = 0x80dc, kSelfBalance = 0x80e2;
 constexpr int kStackLimit = 99;
 
 // Buy errors: 0 wrong goods, 1 not enough money, 4 the bag place is taken.
@@ -27,7 +28,7 @@ constexpr int16_t kErrorType = 0, kErrorMoney = 1, kErrorPosition = 4;
 bool CTestServer::IsShopRequest(uint16_t id) {
   switch (id) {
     case 0x3018: case 0x8000: case 0x8002: case 0x8009: case 0x800a: case 0x800b: case 0x8012: case 0x8015:
-    case 0x8016: case 0x804b: case 0x8056: case 0x80e1:
+    case 0x8016: case 0x804b: case 0x8056: case 0x80d9: case 0x80da: case 0x80e1:
       return true;
     default:
       return false;
@@ -69,6 +70,10 @@ std::vector<uint8_t> CTestServer::ItemBlock(const OwnedItem& item) {
   yb::StoreLE<int16_t>(b.data() + 20, item.position);
   yb::StoreLE<uint16_t>(b.data() + 22, item.days);
   b[35] = item.opened ? 1 : 0;
+  if (!item.contents.empty()) {  // a set: a package naming its pieces
+    b[15] = 'd';
+    std::memcpy(b.data() + 37, item.contents.data(), std::min<size_t>(item.contents.size(), 99));
+  }
   return b;
 }
 
@@ -145,7 +150,7 @@ void CTestServer::OnShopRequest(uint16_t id, const uint8_t* body, uint32_t lengt
       if (position < 100 || at(goods->kind, position)) return refuse(kErrorPosition);
       *balance -= price;
       if (currency == 1) c.fullStars = static_cast<uint16_t>(fullStars);
-      OwnedItem bought{m_nextSerial++, item, goods->kind, position, 1, 0, false};
+      OwnedItem bought{m_nextSerial++, item, goods->kind, position, 1, 0, false, 0, {}};
       if (goods->kind == 15 || goods->kind == 17) bought.count = static_cast<int16_t>(std::max<uint16_t>(goods->amount, 1));
       else bought.days = goods->amount;
       c.items[bought.serial] = bought;
@@ -247,6 +252,64 @@ void CTestServer::OnShopRequest(uint16_t id, const uint8_t* body, uint32_t lengt
       Send(link, kStackOk,
            head().Put<uint32_t>(serial).Put<uint16_t>(static_cast<uint16_t>(std::max<int16_t>(left, 0))).Zeros(2)
                .Put<uint32_t>(target).Put<uint16_t>(static_cast<uint16_t>(onto->count)).Zeros(2).bytes);
+      return;
+    }
+    case 0x80da: {  // combine owned pieces, one a part, into the set at a free bag place
+      const uint32_t setId = u32(8);
+      const int16_t key = static_cast<int16_t>(u32(12));
+      std::vector<OwnedItem> pieces;
+      uint32_t serials[12] = {};
+      bool ok = key >= 100;
+      for (int part = 0; part < 12 && ok; ++part) {
+        serials[part] = u32(16 + 4 * static_cast<uint32_t>(part));
+        if (serials[part] == 0) continue;
+        const OwnedItem* piece = owned(serials[part]);
+        ok = piece && piece->kind == part && piece->position >= 100 && piece->contents.empty();
+        if (ok) pieces.push_back(*piece);
+      }
+      if (!ok || pieces.empty() || at(pieces.front().kind, key)) {
+        Log("combining set %u refused", setId);
+        return;
+      }
+      // The set is kept in its first piece's part and covers every piece's.
+      OwnedItem set{m_nextSerial++, setId, pieces.front().kind, key, 1, pieces.front().days, true, 0, {}};
+      for (const OwnedItem& piece : pieces) {
+        set.mask |= piece.mask;
+        set.contents += (set.contents.empty() ? "" : ";") + std::to_string(piece.itemId);
+        c.items.erase(piece.serial);
+      }
+      c.items[set.serial] = set;
+      c.sets[set.serial] = pieces;
+      Body body;
+      body.Zeros(4);
+      for (uint32_t serial : serials) body.Put<uint32_t>(serial);
+      Send(link, kCombineOk, body.Zeros(4).Raw(ItemBlock(set)).bytes);
+      Log("combined set %u as %u at %d", setId, set.serial, key);
+      return;
+    }
+    case 0x80d9: {  // separate a set into its pieces, each at the given free place of its part
+      const uint32_t serial = u32(8);
+      auto kept = c.sets.find(serial);
+      if (!owned(serial) || kept == c.sets.end()) {
+        Log("separating %u refused", serial);
+        return;
+      }
+      c.items.erase(serial);  // its place is free for a piece
+      Body entries;
+      for (OwnedItem piece : kept->second) {
+        piece.position = static_cast<int16_t>(u32(12 + 4 * static_cast<uint32_t>(piece.kind)));
+        if (piece.position < 100 || at(piece.kind, piece.position)) {
+          piece.position = 100;
+          while (at(piece.kind, piece.position)) ++piece.position;
+        }
+        c.items[piece.serial] = piece;
+        entries.Raw(ItemBlock(piece)).Zeros(8);
+      }
+      const auto count = static_cast<uint16_t>(kept->second.size());
+      c.sets.erase(kept);
+      Send(link, kSeparateOk,
+           Body().Zeros(4).Put<uint16_t>(count).Zeros(2).Put<uint32_t>(serial).Zeros(4).Raw(entries.bytes).bytes);
+      Log("separated %u into %u pieces", serial, count);
       return;
     }
     case 0x8002: {  // drop an item
