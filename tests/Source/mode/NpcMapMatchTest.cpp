@@ -13,6 +13,7 @@
 #include "game/MapInfo.h"
 #include "loading/MatchStart.h"
 #include "npc/MapNpcGroup.h"
+#include "Source/npc/NpcFixtures.h"
 
 namespace {
 
@@ -101,16 +102,6 @@ TEST(NpcMapMatch, RoomMatchesOnTheNpcMapsSeeTheirMapAndAgreeAcrossRollback) {
     CActorInputGenerator gen(5);
     gen.SetItems(true);
     SMatchFrameInput input;
-    for (uint32_t f = 1; f <= 1200; ++f) {
-      gen.Generate(a.mode.World(), f, input);
-      a.mode.StepFrame(&input, true);
-      if (f % 5 == 0) {
-        b.mode.SaveMatchState();
-        for (int k = 0; k < 4; ++k) b.mode.StepFrame(nullptr, false);
-        b.mode.RestoreMatchState();
-      }
-      b.mode.StepFrame(&input, true);
-      ASSERT_EQ(a.mode.World().Hash(), b.mode.World().Hash()) << "frame " << f;
-    }
+    for (uint32_t f = 1; f <= 1200; ++f) ASSERT_NO_FATAL_FAILURE(npctest::StepBoth(a, b, gen, f, input));
   }
 }

@@ -175,7 +175,8 @@ inline SMatchSetup FourPlayerSetup(int32_t mapId, uint32_t seed) {
 
 // Frame f on both clients: `b` saves, predicts four frames and restores
 // every fifth frame first. The two hashes must agree.
-inline void StepBoth(SNpcClient& a, SNpcClient& b, CActorInputGenerator& gen, uint32_t f, SMatchFrameInput& input) {
+template <class Client>
+void StepBoth(Client& a, Client& b, CActorInputGenerator& gen, uint32_t f, SMatchFrameInput& input) {
   gen.Generate(a.mode.World(), f, input);
   a.mode.StepFrame(&input, true);
   if (f % 5 == 0) {
