@@ -21,7 +21,8 @@ BIN="$(cd "$BUILD/bin" && pwd)" || { echo "main job: no installation folder in $
 # which draws every frame) and YB_MAIN_JOB_WANTS a file of the console
 # lines that must appear instead of the match's (one a line), and
 # YB_MAIN_JOB_PERIOD another length of each half in seconds (20) and
-# YB_MAIN_JOB_CONSOLE_COPY where the console log is kept afterwards.
+# YB_MAIN_JOB_CONSOLE_COPY where the console log is kept afterwards and
+# YB_MAIN_JOB_NAME the name the test server's kept log takes (main_job).
 SCENARIO=${YB_MAIN_JOB_SCENARIO:-$HERE/testserver/scenarios/match_job.scn}
 SCRIPT=${YB_MAIN_JOB_SCRIPT:-$HERE/testserver/scenarios/match_job.script}
 LIMIT=${YB_MAIN_JOB_SECONDS:-170}
@@ -132,10 +133,12 @@ if [ -n "$SECOND_PID" ]; then
   echo "--- second client"
   cat "$WORK/client2.log"
 fi
-echo "--- test server"
-cat "$WORK/server.log"
-# The console log stays in the installation folder for a look afterwards.
+# The console log and the test server's log stay in the installation folder
+# for a look afterwards (named after the job, so jobs side by side keep
+# their own); the summary below names them.
 cp -f "$RUN/console.html" "${YB_MAIN_JOB_CONSOLE_COPY:-$BIN/console.html}" 2>/dev/null
+SERVER_LOG=$BIN/${YB_MAIN_JOB_NAME:-main_job}.server.log
+cp -f "$WORK/server.log" "$SERVER_LOG" 2>/dev/null
 
 # Tags stripped and the escaped characters back, as the lines were printed.
 CONSOLE=$(sed -e 's/<[^>]*>//g' -e 's/&quot;/"/g' -e "s/&#39;/'/g" -e 's/&lt;/</g' -e 's/&gt;/>/g' -e 's/&amp;/\&/g' "$RUN/console.html" 2>/dev/null)
@@ -166,7 +169,7 @@ check_wants() {
   "second client"
 check_wants "${YB_MAIN_JOB_SERVER_WANTS:-}" "$(cat "$WORK/server.log")" "test server"
 if [ "$status" -eq 0 ] && [ ${#missing[@]} -eq 0 ] && [ -n "${YB_MAIN_JOB_WANTS:-}" ]; then
-  echo "main job: every line of $YB_MAIN_JOB_WANTS is in the console log"
+  echo "main job: every line of $YB_MAIN_JOB_WANTS is in the console log (test server's log: $SERVER_LOG)"
   exit 0
 fi
 if [ "$status" -eq 0 ] && [ ${#missing[@]} -eq 0 ]; then
@@ -175,7 +178,12 @@ if [ "$status" -eq 0 ] && [ ${#missing[@]} -eq 0 ]; then
     <<<"$CONSOLE" | sed 's/^/  /'
   # The person's input (how many presses land depends on the pacing).
   grep -E '^own control: kind' <<<"$CONSOLE" | head -n 8 | sed 's/^/  /'
+  echo "  (the console log: ${YB_MAIN_JOB_CONSOLE_COPY:-$BIN/console.html}; the test server's log: $SERVER_LOG)"
   exit 0
 fi
+# A failed run shows the end of the server's log, which is where a
+# conversation that went wrong shows first.
+echo "--- test server (last 80 lines of $SERVER_LOG)" >&2
+tail -n 80 "$WORK/server.log" >&2
 echo "main job: exit status $status; missing from the console log: ${missing[*]}" >&2
 exit 1

@@ -18,5 +18,6 @@ export YB_MAIN_JOB_WANTS=$HERE/testserver/scenarios/map_$MAP.wants
 export YB_MAIN_JOB_SECONDS=${YB_MAIN_JOB_SECONDS:-300}
 export YB_MAIN_JOB_PERIOD=${YB_MAIN_JOB_PERIOD:-60}
 export YB_MAIN_JOB_FREE_PORT=1
+export YB_MAIN_JOB_NAME=map_$MAP
 export YB_MAIN_JOB_CONSOLE_COPY=${YB_MAIN_JOB_CONSOLE_COPY:-$(cd "$BUILD/bin" && pwd)/console_map_$MAP.html}
 exec "$HERE/main_job.sh" "$BUILD"

@@ -20,4 +20,5 @@ S=$HERE/testserver/scenarios/$NAME
 [ -e "$S.server.wants" ] && export YB_MAIN_JOB_SERVER_WANTS=$S.server.wants
 export YB_MAIN_JOB_SECONDS=${YB_MAIN_JOB_SECONDS:-240}
 export YB_MAIN_JOB_FREE_PORT=1
+export YB_MAIN_JOB_NAME=$NAME
 exec "$HERE/main_job.sh" "$BUILD"

@@ -9,7 +9,7 @@
 // device (the camera is the listener); without a device it only records.
 //
 // Headless is the default: nothing opens a window unless the program is
-// started with --window or YB_WINDOW=1 (README).
+// started with --window or YB_WINDOW=1 (docs/window.md).
 #include <memory>
 #include <string>
 
