@@ -141,6 +141,29 @@ long Inflate(const SectionView& s, uint8_t* work) {
   return static_cast<long>(length);
 }
 
+// A frame map built in frame order from the nodes of the map it replaces:
+// loading one replay after another then allocates and frees almost
+// nothing. The old map keeps whatever is not reused.
+template <class Map>
+class CFrameMapBuilder {
+ public:
+  explicit CFrameMapBuilder(Map& old) : m_old(old) {}
+  typename Map::mapped_type& At(int32_t frame) {
+    if (!m_map.empty() && std::prev(m_map.end())->first == frame) return std::prev(m_map.end())->second;
+    if (m_old.empty()) return m_map.try_emplace(m_map.end(), frame)->second;
+    auto node = m_old.extract(m_old.begin());
+    node.key() = frame;
+    node.mapped().clear();
+    // A frame out of order that the map holds already keeps its list (the node goes).
+    return m_map.insert(m_map.end(), std::move(node))->second;
+  }
+  Map Take() { return std::move(m_map); }
+
+ private:
+  Map& m_old;
+  Map m_map;
+};
+
 std::filesystem::path Utf16Path(const std::u16string& name) {
   const std::string utf8 = yb::Utf16ToUtf8(name);
   return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
@@ -688,8 +711,11 @@ bool CReplay::LoadFromMemory(const uint8_t* data, size_t size) {
     pos += static_cast<size_t>(s);
   }
 
-  if (!m_work) m_work.reset(new uint8_t[kWorkBufferSize]);
+  // Two buffers: the frame records stay readable while the tuning values
+  // are checked (pages never written cost nothing).
+  if (!m_work) m_work.reset(new uint8_t[2 * static_cast<size_t>(kWorkBufferSize)]);
   uint8_t* const work = m_work.get();
+  uint8_t* const tuning = work + kWorkBufferSize;
 
   // Section 2: the match set-up.
   const long setupLength = Inflate(sections[1], work);
@@ -732,20 +758,39 @@ bool CReplay::LoadFromMemory(const uint8_t* data, size_t size) {
   std::memcpy(setup.block.data(), b + 36, kSetupBlockSize);
   setup.roomName = GetWide(b + 388, kSetupRoomNameBytes);
 
-  // Section 3: the frame records.
-  ReplayCommandMap commands;
-  ReplayActionMap items;
-  ReplayActionMap specials;
+  // Section 3: the frame records, checked whole before the store is touched.
   const long recordLength = sectionCount >= 3 ? Inflate(sections[2], work) : 0;
   if (recordLength < 0) return Fail("the frame records do not inflate");
   for (long at = 0; at < recordLength;) {
     const long left = recordLength - at;
-    const uint8_t* r = work + at;
     if (left < 8) return Fail("a frame record is cut short at byte " + std::to_string(at));
+    const int32_t tag = yb::LoadLE<int32_t>(work + at);
+    if (tag == 0) {
+      if (left < kCommandRecordSize) return Fail("a command record is cut short at byte " + std::to_string(at));
+      at += kCommandRecordSize;
+    } else if (tag == 1 || tag == 2) {
+      if (left < kActionRecordSize) return Fail("an action record is cut short at byte " + std::to_string(at));
+      at += kActionRecordSize;
+    } else {
+      return Fail("unknown frame record tag " + std::to_string(tag) + " at byte " + std::to_string(at));
+    }
+  }
+
+  // Section 4: the tuning values (applied once the whole file is good).
+  const long tuningLength = sectionCount >= 4 ? Inflate(sections[3], tuning) : 0;
+  if (tuningLength < 0) return Fail("the tuning values do not inflate");
+  if (tuningLength % kTuningPairSize != 0) return Fail("the tuning values end in a partial pair");
+
+  // The whole file is good: the maps are rebuilt from the previous
+  // replay's nodes.
+  CFrameMapBuilder<ReplayCommandMap> commands(m_commands);
+  CFrameMapBuilder<ReplayActionMap> items(m_items);
+  CFrameMapBuilder<ReplayActionMap> specials(m_specials);
+  for (long at = 0; at < recordLength;) {
+    const uint8_t* r = work + at;
     const int32_t tag = yb::LoadLE<int32_t>(r);
     const int32_t frame = yb::LoadLE<int32_t>(r + 4);
     if (tag == 0) {
-      if (left < kCommandRecordSize) return Fail("a command record is cut short at byte " + std::to_string(at));
       CCommandRecord c;
       c.m_nSequence = yb::LoadLE<int32_t>(r + 8);
       c.m_nKind = yb::LoadLE<int32_t>(r + 12);
@@ -754,49 +799,39 @@ bool CReplay::LoadFromMemory(const uint8_t* data, size_t size) {
       c.m_byFlag = r[32];
       c.m_byKind = static_cast<uint8_t>(c.m_nKind & 0xFF);
       c.m_byId = static_cast<uint8_t>(c.m_nId & 0xFF);
-      // The file holds the frames in order: each new one goes at the end,
-      // sized for the frame's records that follow.
-      auto to = !commands.empty() && std::prev(commands.end())->first == frame ? std::prev(commands.end())
-                                                                                 : commands.try_emplace(commands.end(), frame);
-      if (to->second.empty()) {
+      // Each new frame's list is sized for its records that follow.
+      std::vector<CCommandRecord>& to = commands.At(frame);
+      if (to.empty()) {
         size_t count = 1;
         for (long next = at + kCommandRecordSize; recordLength - next >= kCommandRecordSize; next += kCommandRecordSize) {
           const uint8_t* q = work + next;
           if (yb::LoadLE<int32_t>(q) != 0 || yb::LoadLE<int32_t>(q + 4) != frame) break;
           ++count;
         }
-        to->second.reserve(count);
+        to.reserve(count);
       }
-      to->second.push_back(c);
+      to.push_back(c);
       at += kCommandRecordSize;
-    } else if (tag == 1 || tag == 2) {
-      if (left < kActionRecordSize) return Fail("an action record is cut short at byte " + std::to_string(at));
+    } else {
       SActionRecord a;
       a.playerId = r[8];
       a.value = r[9];
       a.id = yb::LoadLE<int32_t>(r + 10);
-      (tag == 1 ? items : specials)[frame].push_back(a);
+      (tag == 1 ? items : specials).At(frame).push_back(a);
       at += kActionRecordSize;
-    } else {
-      return Fail("unknown frame record tag " + std::to_string(tag) + " at byte " + std::to_string(at));
     }
   }
 
-  // Section 4: the tuning values (applied once the whole file is good).
-  const long tuningLength = sectionCount >= 4 ? Inflate(sections[3], work) : 0;
-  if (tuningLength < 0) return Fail("the tuning values do not inflate");
-  if (tuningLength % kTuningPairSize != 0) return Fail("the tuning values end in a partial pair");
-
-  // The whole file is good: the store takes it over.
+  // The store takes it over.
   m_nState = REPLAY_LOADING;
   m_aHeader[0] = header0;
   m_aHeader[1] = header1;
   m_setup = std::move(setup);
-  m_commands = std::move(commands);
-  m_items = std::move(items);
-  m_specials = std::move(specials);
+  m_commands = commands.Take();
+  m_items = items.Take();
+  m_specials = specials.Take();
   m_stream.reset();
-  RestoreSettingValues(work, static_cast<int>(tuningLength));
+  RestoreSettingValues(tuning, static_cast<int>(tuningLength));
   m_nLoadedBuild = build;
   // The pack of that build is a data archive of the installation, named by
   // the number alone; a missing one leaves the loaded packs as they are.
