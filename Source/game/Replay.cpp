@@ -141,27 +141,33 @@ long Inflate(const SectionView& s, uint8_t* work) {
   return static_cast<long>(length);
 }
 
-// A frame map built in frame order from the nodes of the map it replaces:
-// loading one replay after another then allocates and frees almost
-// nothing. The old map keeps whatever is not reused.
+// A frame map rebuilt in place in frame order: a frame it holds already
+// keeps its node and list (emptied), frames the new replay lacks go, new
+// ones go in where they belong. Replays mostly have records on the same
+// frames, so loading one after another allocates and frees almost nothing.
+// A frame out of order joins the list it has by then, as a fresh map would.
 template <class Map>
-class CFrameMapBuilder {
+class CFrameMapRebuild {
  public:
-  explicit CFrameMapBuilder(Map& old) : m_old(old) {}
+  explicit CFrameMapRebuild(Map& map) : m_map(map), m_next(map.begin()), m_last(map.end()) {}
   typename Map::mapped_type& At(int32_t frame) {
-    if (!m_map.empty() && std::prev(m_map.end())->first == frame) return std::prev(m_map.end())->second;
-    if (m_old.empty()) return m_map.try_emplace(m_map.end(), frame)->second;
-    auto node = m_old.extract(m_old.begin());
-    node.key() = frame;
-    node.mapped().clear();
-    // A frame out of order that the map holds already keeps its list (the node goes).
-    return m_map.insert(m_map.end(), std::move(node))->second;
+    if (m_last != m_map.end() && m_last->first == frame) return m_last->second;
+    while (m_next != m_map.end() && m_next->first < frame) m_next = m_map.erase(m_next);
+    if (m_next != m_map.end() && m_next->first == frame) {
+      m_last = m_next++;
+      m_last->second.clear();
+    } else {
+      m_last = m_map.try_emplace(m_next, frame);
+    }
+    return m_last->second;
   }
-  Map Take() { return std::move(m_map); }
+  // The old frames past the new replay's last go.
+  void Finish() { m_map.erase(m_next, m_map.end()); }
 
  private:
-  Map& m_old;
-  Map m_map;
+  Map& m_map;
+  typename Map::iterator m_next;  // the first old frame not reached yet
+  typename Map::iterator m_last;  // the frame At gave last
 };
 
 std::filesystem::path Utf16Path(const std::u16string& name) {
@@ -781,11 +787,11 @@ bool CReplay::LoadFromMemory(const uint8_t* data, size_t size) {
   if (tuningLength < 0) return Fail("the tuning values do not inflate");
   if (tuningLength % kTuningPairSize != 0) return Fail("the tuning values end in a partial pair");
 
-  // The whole file is good: the maps are rebuilt from the previous
-  // replay's nodes.
-  CFrameMapBuilder<ReplayCommandMap> commands(m_commands);
-  CFrameMapBuilder<ReplayActionMap> items(m_items);
-  CFrameMapBuilder<ReplayActionMap> specials(m_specials);
+  // The whole file is good: the store takes it over, its maps rebuilt on
+  // the previous replay's nodes.
+  CFrameMapRebuild<ReplayCommandMap> commands(m_commands);
+  CFrameMapRebuild<ReplayActionMap> items(m_items);
+  CFrameMapRebuild<ReplayActionMap> specials(m_specials);
   for (long at = 0; at < recordLength;) {
     const uint8_t* r = work + at;
     const int32_t tag = yb::LoadLE<int32_t>(r);
@@ -822,14 +828,13 @@ bool CReplay::LoadFromMemory(const uint8_t* data, size_t size) {
     }
   }
 
-  // The store takes it over.
   m_nState = REPLAY_LOADING;
   m_aHeader[0] = header0;
   m_aHeader[1] = header1;
   m_setup = std::move(setup);
-  m_commands = commands.Take();
-  m_items = items.Take();
-  m_specials = specials.Take();
+  commands.Finish();
+  items.Finish();
+  specials.Finish();
   m_stream.reset();
   RestoreSettingValues(tuning, static_cast<int>(tuningLength));
   m_nLoadedBuild = build;
