@@ -14,6 +14,8 @@ class BrelEffectNode : public BrelNode {
   bool GetFlag() const { return flag_; }
   const BrelEffectPtr& GetEffect() const { return effect_; }
   const BrelString& GetEffectName() const { return effectName_; }
+  // Plays the effect again from its start (a node kept for reuse).
+  virtual void Restart() { time_ = 0.0f; }
 
  protected:
   void UpdateSelf(float dt) override;

@@ -11,14 +11,41 @@ CImpactPresentation::CImpactPresentation(BrelNode* parent, int32_t fps, MatchSou
   m_anchor.Dependent(false);
   if (parent) parent->AddChild(&m_anchor);
   m_live.reserve(16);
+  m_spare.reserve(64);
+  m_made.reserve(kMadeKept);
+  // The effects of the events themselves; the materials add theirs as they load.
+  for (const char* name : {"palay_surprise", "eff_punching_ball", "eff_fury_out", "eff_car_exploding"}) NameIndex(name);
 }
 
 CImpactPresentation::~CImpactPresentation() {
   m_anchor.Detach();
   for (const SLive& l : m_live) delete l.node;
+  for (BrelEffectNode* n : m_spare) delete n;
 }
 
-bool CImpactPresentation::LoadMaterials(const char* path) { return m_materials.LoadMaterials(path); }
+bool CImpactPresentation::LoadMaterials(const char* path) {
+  const bool ok = m_materials.LoadMaterials(path);
+  for (int32_t i = 0; i < m_materials.GetCount(); ++i)
+    for (const BrelString& name : m_materials.GetAt(i).ballEffects) NameIndex(name.c_str());
+  return ok;
+}
+
+uint16_t CImpactPresentation::NameIndex(const char* name) {
+  for (size_t i = 0; i < m_names.size(); ++i)
+    if (m_names[i] == name) return static_cast<uint16_t>(i);
+  m_names.emplace_back(name);
+  // Three nodes of each effect ready before the match: its first impacts
+  // allocate nothing either.
+  if (m_anchor.GetParent() != nullptr)
+    for (int i = 0; i < 3; ++i) m_spare.push_back(new CThrottledEffectNode(BrelString(name), true));
+  return static_cast<uint16_t>(m_names.size() - 1);
+}
+
+std::vector<std::string> CImpactPresentation::EffectsMade() const {
+  std::vector<std::string> out;
+  for (uint16_t i : m_made) out.push_back(m_names[i]);
+  return out;
+}
 
 void CImpactPresentation::AfterConfirmedStep(const CMatchWorld& world) {
   const CMatchEvents& events = world.Events();
@@ -29,7 +56,8 @@ void CImpactPresentation::AfterConfirmedStep(const CMatchWorld& world) {
       ++i;
       continue;
     }
-    delete m_live[i].node;
+    m_live[i].node->Detach();
+    m_spare.push_back(m_live[i].node);
     m_live[i] = m_live.back();
     m_live.pop_back();
   }
@@ -38,9 +66,20 @@ void CImpactPresentation::AfterConfirmedStep(const CMatchWorld& world) {
 
 void CImpactPresentation::Effect(const char* name, const BrelVec3& at, float yaw) {
   if (name == nullptr || name[0] == '\0') return;
-  if (m_made.size() < kMadeKept) m_made.emplace_back(name);
+  if (m_made.size() < kMadeKept) m_made.push_back(NameIndex(name));
   if (m_anchor.GetParent() == nullptr) return;
-  auto* node = new CThrottledEffectNode(BrelString(name), true);
+  BrelEffectNode* node = nullptr;
+  for (size_t i = 0; i < m_spare.size(); ++i) {
+    if (m_spare[i]->GetEffectName() != name) continue;
+    node = m_spare[i];
+    m_spare[i] = m_spare.back();
+    m_spare.pop_back();
+    node->Identity();
+    node->SetWorldMatrixCache(BrelMat4());
+    node->Restart();
+    break;
+  }
+  if (node == nullptr) node = new CThrottledEffectNode(BrelString(name), true);
   node->Translate(at);
   if (yaw != 0.0f) node->RotateY(yaw);
   m_anchor.AddChild(node);

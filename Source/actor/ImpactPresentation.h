@@ -37,7 +37,7 @@ class CImpactPresentation {
   void AfterConfirmedStep(const CMatchWorld& world);
 
   // What was played, for the tests: the first effect names in order.
-  const std::vector<std::string>& EffectsMade() const { return m_made; }
+  std::vector<std::string> EffectsMade() const;
   int LiveEffects() const { return static_cast<int>(m_live.size()); }
 
  private:
@@ -49,11 +49,17 @@ class CImpactPresentation {
     BrelEffectNode* node;
     int32_t steps;
   };
+  // The index of `name` among the names played so far (added when new).
+  uint16_t NameIndex(const char* name);
   BrelNode m_anchor{"ImpactPresentation"};
   int32_t m_fps;
   MatchSoundSink m_sound;
   CMaterialTable m_materials;
   std::vector<SLive> m_live;
-  std::vector<std::string> m_made;
+  // Effects that have run out, kept for the next of their name: a match
+  // frame with an impact then allocates nothing.
+  std::vector<BrelEffectNode*> m_spare;
+  std::vector<std::string> m_names;
+  std::vector<uint16_t> m_made;
   uint64_t m_playedStep = 0;  // the event list last played
 };

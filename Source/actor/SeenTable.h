@@ -19,13 +19,12 @@ class CSeenTable {
   }
   // The last step's value of `key`, null when it was not seen.
   const V* Was(const K& key) {
-    for (size_t n = 0; n < m_wasSize; ++n) {
-      const size_t i = (m_cursor + n) % m_wasSize;
-      if (m_was[i].first == key) {
-        m_cursor = i + 1;
-        return &m_was[i].second;
-      }
-    }
+    // The key asked again (two looks at one actor's entry) is the last found.
+    if (m_cursor > 0 && m_was[m_cursor - 1].first == key) return &m_was[m_cursor - 1].second;
+    for (size_t i = m_cursor; i < m_wasSize; ++i)
+      if (m_was[i].first == key) return Found(i);
+    for (size_t i = 0; i < m_cursor && i < m_wasSize; ++i)
+      if (m_was[i].first == key) return Found(i);
     return nullptr;
   }
   // This step's value of `key`, for the caller to fill; a key set again
@@ -53,6 +52,11 @@ class CSeenTable {
   const std::pair<K, V>& At(size_t i) const { return m_was[i]; }
 
  private:
+  const V* Found(size_t i) {
+    m_cursor = i + 1;
+    return &m_was[i].second;
+  }
+
   std::vector<std::pair<K, V>> m_was, m_now;
   size_t m_wasSize = 0, m_nowSize = 0;
   size_t m_cursor = 0;

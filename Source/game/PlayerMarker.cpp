@@ -126,6 +126,8 @@ CModelMarker::CModelMarker(IMarkerOwner* owner, BrelNode* parent, const BrelStri
   m_apBones[2] = m_apBones[1] ? m_apBones[1]->GetSubNode("Bone (3)") : nullptr;
   for (int i = 0; i < 3; ++i)
     if (m_apBones[i]) m_aBoneRest[i] = m_apBones[i]->GetMatrix();
+  // The bend of each bone, read once here rather than on a match frame.
+  for (int i = 0; i < 6; ++i) m_aBend[i] = GetSettingValue(1000 + i);
   if (parent) parent->AddChild(this);
 }
 
@@ -143,16 +145,11 @@ void CModelMarker::SetCharge(float x) {
   if (m_pAnimation) m_pAnimation->SetTime(0.0f);
   Scale(BrelVec3(1.0f, 1.0f, x));
   if (x <= 0.0001f) {
-    // Nothing charged (most frames): hidden, and the bend values are not
-    // looked up for a pose nobody sees.
+    // Nothing charged (most frames): hidden, and no pose for nobody to see.
     EnableRender(false);
     return;
   }
   // The bend of each bone from its value at no charge to the one at full.
-  if (!m_bBendRead) {
-    m_bBendRead = true;
-    for (int i = 0; i < 6; ++i) m_aBend[i] = GetSettingValue(1000 + i);
-  }
   for (int i = 0; i < 3; ++i) {
     if (!m_apBones[i]) continue;
     const float a = m_aBend[2 * i], b = m_aBend[2 * i + 1];

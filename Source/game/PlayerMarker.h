@@ -85,5 +85,4 @@ class CModelMarker : public BrelModelNode {
   BrelMat4 m_aBoneRest[3];
   // Tuning ids 1000 to 1005, read at the first charge.
   float m_aBend[6] = {0, 0, 0, 0, 0, 0};
-  bool m_bBendRead = false;
 };

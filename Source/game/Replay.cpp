@@ -141,6 +141,35 @@ long Inflate(const SectionView& s, uint8_t* work) {
   return static_cast<long>(length);
 }
 
+// A frame map rebuilt in place in frame order: a frame it holds already
+// keeps its node and list (emptied), frames the new replay lacks go, new
+// ones go in where they belong. Replays mostly have records on the same
+// frames, so loading one after another allocates and frees almost nothing.
+// A frame out of order joins the list it has by then, as a fresh map would.
+template <class Map>
+class CFrameMapRebuild {
+ public:
+  explicit CFrameMapRebuild(Map& map) : m_map(map), m_next(map.begin()), m_last(map.end()) {}
+  typename Map::mapped_type& At(int32_t frame) {
+    if (m_last != m_map.end() && m_last->first == frame) return m_last->second;
+    while (m_next != m_map.end() && m_next->first < frame) m_next = m_map.erase(m_next);
+    if (m_next != m_map.end() && m_next->first == frame) {
+      m_last = m_next++;
+      m_last->second.clear();
+    } else {
+      m_last = m_map.try_emplace(m_next, frame);
+    }
+    return m_last->second;
+  }
+  // The old frames past the new replay's last go.
+  void Finish() { m_map.erase(m_next, m_map.end()); }
+
+ private:
+  Map& m_map;
+  typename Map::iterator m_next;  // the first old frame not reached yet
+  typename Map::iterator m_last;  // the frame At gave last
+};
+
 std::filesystem::path Utf16Path(const std::u16string& name) {
   const std::string utf8 = yb::Utf16ToUtf8(name);
   return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
@@ -688,8 +717,11 @@ bool CReplay::LoadFromMemory(const uint8_t* data, size_t size) {
     pos += static_cast<size_t>(s);
   }
 
-  if (!m_work) m_work.reset(new uint8_t[kWorkBufferSize]);
+  // Two buffers: the frame records stay readable while the tuning values
+  // are checked (pages never written cost nothing).
+  if (!m_work) m_work.reset(new uint8_t[2 * static_cast<size_t>(kWorkBufferSize)]);
   uint8_t* const work = m_work.get();
+  uint8_t* const tuning = work + kWorkBufferSize;
 
   // Section 2: the match set-up.
   const long setupLength = Inflate(sections[1], work);
@@ -732,20 +764,39 @@ bool CReplay::LoadFromMemory(const uint8_t* data, size_t size) {
   std::memcpy(setup.block.data(), b + 36, kSetupBlockSize);
   setup.roomName = GetWide(b + 388, kSetupRoomNameBytes);
 
-  // Section 3: the frame records.
-  ReplayCommandMap commands;
-  ReplayActionMap items;
-  ReplayActionMap specials;
+  // Section 3: the frame records, checked whole before the store is touched.
   const long recordLength = sectionCount >= 3 ? Inflate(sections[2], work) : 0;
   if (recordLength < 0) return Fail("the frame records do not inflate");
   for (long at = 0; at < recordLength;) {
     const long left = recordLength - at;
-    const uint8_t* r = work + at;
     if (left < 8) return Fail("a frame record is cut short at byte " + std::to_string(at));
+    const int32_t tag = yb::LoadLE<int32_t>(work + at);
+    if (tag == 0) {
+      if (left < kCommandRecordSize) return Fail("a command record is cut short at byte " + std::to_string(at));
+      at += kCommandRecordSize;
+    } else if (tag == 1 || tag == 2) {
+      if (left < kActionRecordSize) return Fail("an action record is cut short at byte " + std::to_string(at));
+      at += kActionRecordSize;
+    } else {
+      return Fail("unknown frame record tag " + std::to_string(tag) + " at byte " + std::to_string(at));
+    }
+  }
+
+  // Section 4: the tuning values (applied once the whole file is good).
+  const long tuningLength = sectionCount >= 4 ? Inflate(sections[3], tuning) : 0;
+  if (tuningLength < 0) return Fail("the tuning values do not inflate");
+  if (tuningLength % kTuningPairSize != 0) return Fail("the tuning values end in a partial pair");
+
+  // The whole file is good: the store takes it over, its maps rebuilt on
+  // the previous replay's nodes.
+  CFrameMapRebuild<ReplayCommandMap> commands(m_commands);
+  CFrameMapRebuild<ReplayActionMap> items(m_items);
+  CFrameMapRebuild<ReplayActionMap> specials(m_specials);
+  for (long at = 0; at < recordLength;) {
+    const uint8_t* r = work + at;
     const int32_t tag = yb::LoadLE<int32_t>(r);
     const int32_t frame = yb::LoadLE<int32_t>(r + 4);
     if (tag == 0) {
-      if (left < kCommandRecordSize) return Fail("a command record is cut short at byte " + std::to_string(at));
       CCommandRecord c;
       c.m_nSequence = yb::LoadLE<int32_t>(r + 8);
       c.m_nKind = yb::LoadLE<int32_t>(r + 12);
@@ -754,49 +805,38 @@ bool CReplay::LoadFromMemory(const uint8_t* data, size_t size) {
       c.m_byFlag = r[32];
       c.m_byKind = static_cast<uint8_t>(c.m_nKind & 0xFF);
       c.m_byId = static_cast<uint8_t>(c.m_nId & 0xFF);
-      // The file holds the frames in order: each new one goes at the end,
-      // sized for the frame's records that follow.
-      auto to = !commands.empty() && std::prev(commands.end())->first == frame ? std::prev(commands.end())
-                                                                                 : commands.try_emplace(commands.end(), frame);
-      if (to->second.empty()) {
+      // Each new frame's list is sized for its records that follow.
+      std::vector<CCommandRecord>& to = commands.At(frame);
+      if (to.empty()) {
         size_t count = 1;
         for (long next = at + kCommandRecordSize; recordLength - next >= kCommandRecordSize; next += kCommandRecordSize) {
           const uint8_t* q = work + next;
           if (yb::LoadLE<int32_t>(q) != 0 || yb::LoadLE<int32_t>(q + 4) != frame) break;
           ++count;
         }
-        to->second.reserve(count);
+        to.reserve(count);
       }
-      to->second.push_back(c);
+      to.push_back(c);
       at += kCommandRecordSize;
-    } else if (tag == 1 || tag == 2) {
-      if (left < kActionRecordSize) return Fail("an action record is cut short at byte " + std::to_string(at));
+    } else {
       SActionRecord a;
       a.playerId = r[8];
       a.value = r[9];
       a.id = yb::LoadLE<int32_t>(r + 10);
-      (tag == 1 ? items : specials)[frame].push_back(a);
+      (tag == 1 ? items : specials).At(frame).push_back(a);
       at += kActionRecordSize;
-    } else {
-      return Fail("unknown frame record tag " + std::to_string(tag) + " at byte " + std::to_string(at));
     }
   }
 
-  // Section 4: the tuning values (applied once the whole file is good).
-  const long tuningLength = sectionCount >= 4 ? Inflate(sections[3], work) : 0;
-  if (tuningLength < 0) return Fail("the tuning values do not inflate");
-  if (tuningLength % kTuningPairSize != 0) return Fail("the tuning values end in a partial pair");
-
-  // The whole file is good: the store takes it over.
   m_nState = REPLAY_LOADING;
   m_aHeader[0] = header0;
   m_aHeader[1] = header1;
   m_setup = std::move(setup);
-  m_commands = std::move(commands);
-  m_items = std::move(items);
-  m_specials = std::move(specials);
+  commands.Finish();
+  items.Finish();
+  specials.Finish();
   m_stream.reset();
-  RestoreSettingValues(work, static_cast<int>(tuningLength));
+  RestoreSettingValues(tuning, static_cast<int>(tuningLength));
   m_nLoadedBuild = build;
   // The pack of that build is a data archive of the installation, named by
   // the number alone; a missing one leaves the loaded packs as they are.

@@ -206,7 +206,7 @@ class CReplay : public CSingleton<CReplay>, public IMatchPlaybackSource {
 
   struct SRecordStream;
   std::unique_ptr<SRecordStream> m_stream;
-  std::unique_ptr<uint8_t[]> m_work;  // the inflate buffer, kept from one load to the next
+  std::unique_ptr<uint8_t[]> m_work;  // the inflate buffers, kept from one load to the next
   ReplayCommandMap m_commands;
   ReplayActionMap m_items;
   ReplayActionMap m_specials;

@@ -19,6 +19,11 @@ class CThrottledEffectNode : public BrelEffectNode {
   CThrottledEffectNode(const BrelString& effectName, bool flag) : BrelEffectNode(effectName, flag) {}
   const char* GetRuntimeClass() const override { return "CThrottledEffectNode"; }
   bool Update(float dt, bool force, bool recurse) override;
+  void Restart() override {
+    m_nSkip = 2;
+    m_fAccum = 0.0f;
+    BrelEffectNode::Restart();
+  }
 
   int32_t GetSkipCounter() const { return m_nSkip; }
   float GetAccumulatedTime() const { return m_fAccum; }

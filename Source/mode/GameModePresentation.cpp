@@ -22,6 +22,7 @@
 #include "data/GameDataManager.h"
 #include "data/GameSetting.h"
 #include "data/MapTable.h"
+#include "game/CachedCast.h"
 #include "game/MapInfo.h"
 #include "game/MatchTasks.h"
 #include "game/MatchWorld.h"
@@ -217,7 +218,7 @@ void CModePresentation::Build(CGameModeBase& mode) {
   const bool red = own && own->Team() == 1;
   m_pMouseMarker = new CEffectMarker(this, red);
   m_worldNode->AddChild(m_pMouseMarker);
-  if (const auto* c = dynamic_cast<const CCharacter*>(own)) PlaceNodeAt(m_pMouseMarker, c->Position());
+  if (const auto* c = CachedCast<const CCharacter>(own)) PlaceNodeAt(m_pMouseMarker, c->Position());
   m_pFootEffect = new CTrackedEffectNode(&m_pFootEffect, BrelString(red ? "play_me_red02" : "play_me_blue02"), false);
   m_worldNode->AddChild(m_pFootEffect);
   m_items = std::make_unique<CItemPresentation>(m_worldNode.get(), setup.fps, own ? own->Team() : -1);
@@ -241,7 +242,7 @@ void CModePresentation::Build(CGameModeBase& mode) {
   AttachCharacters();
   // The 3D charge marker (with its flat arrow) rides on the own player.
   if (own) {
-    if (auto* node = dynamic_cast<CCharacter*>(const_cast<IMatchActor*>(own))) {
+    if (auto* node = CachedCast<CCharacter>(const_cast<IMatchActor*>(own))) {
       m_pChargeMarker = new CModelMarker(this, node, ModelNameOrFile("jiantou3D", kChargeArrowFile, "Bone (1)"),
                                          BrelString("jiantou3D"));
       m_pChargeMarker->Dependent(false);
@@ -275,10 +276,10 @@ void CModePresentation::Release() {
     std::vector<BrelHierarchy*> characters;
     for (size_t i = 0; i < m_worldNode->GetChildCount(); ++i) {
       BrelHierarchy* child = m_worldNode->GetChild(i);
-      if (dynamic_cast<IMatchActor*>(child)) characters.push_back(child);
+      if (CachedCast<IMatchActor>(child)) characters.push_back(child);
     }
     for (size_t i = 0; i < m_mode->World().ActorCount(); ++i)
-      if (auto* g = dynamic_cast<CActorGroup*>(&m_mode->World().Actor(i)); g != nullptr && g->Node().GetParent() == m_worldNode.get())
+      if (auto* g = CachedCast<CActorGroup>(&m_mode->World().Actor(i)); g != nullptr && g->Node().GetParent() == m_worldNode.get())
         characters.push_back(&g->Node());
     for (BrelHierarchy* c : characters) c->Detach();
   }
@@ -309,11 +310,11 @@ const IMatchActor* CModePresentation::OwnPlayer() const {
 void CModePresentation::AttachCharacters() {
   CMatchWorld& world = m_mode->World();
   for (size_t i = 0; i < world.ActorCount(); ++i) {
-    auto* node = dynamic_cast<CCharacter*>(&world.Actor(i));
+    auto* node = CachedCast<CCharacter>(&world.Actor(i));
     if (node && node->GetParent() == nullptr) m_worldNode->AddChild(node);
     // The map NPCs and both crowds show through their group's node (a
     // summoned NPC with it); the group keeps owning the node.
-    auto* group = dynamic_cast<CActorGroup*>(&world.Actor(i));
+    auto* group = CachedCast<CActorGroup>(&world.Actor(i));
     const auto kind = group != nullptr ? static_cast<int32_t>(group->Kind()) : 0;
     if ((kind == 5 || kind == 6 || kind == 8) && group->Node().GetParent() == nullptr) {
       group->Node().Dependent(false);
@@ -340,7 +341,7 @@ void CModePresentation::AfterStep() {
   if (m_items) m_items->AfterStep(m_mode->World());
   if (m_npcs) m_npcs->AfterStep(m_mode->World());
   if (const IMatchActor* own = OwnPlayer()) {
-    if (const auto* c = dynamic_cast<const CCharacter*>(own)) {
+    if (const auto* c = CachedCast<const CCharacter>(own)) {
       const BrelVec3 at = c->Position();
       if (m_pFootEffect) PlaceNodeAt(m_pFootEffect, at);
       // The characters' own update stays off, so the marker is updated
@@ -364,7 +365,7 @@ void CModePresentation::AfterStep() {
     m_goalCamera = true;
     if (goal) {
       goal->StartGoalShake();
-      if (auto* shots = dynamic_cast<CGoalCamera*>(goal)) PlaceGoalCamera(*shots);
+      if (auto* shots = CachedCast<CGoalCamera>(goal)) PlaceGoalCamera(*shots);
     }
     m_cameras->Select(kCamGoal, true, true);
   } else if (!f.goalInProgress && m_goalCamera) {
@@ -373,7 +374,7 @@ void CModePresentation::AfterStep() {
   }
   // The goal task counts the shots (at 1 s and 2 s of the celebration).
   if (m_goalCamera && goal) {
-    const auto* task = dynamic_cast<const CGoalTask*>(m_mode->World().Tasks().FindByName("Goal"));
+    const auto* task = CachedCast<const CGoalTask>(m_mode->World().Tasks().FindByName("Goal"));
     while (task && goal->GetShot() < task->Shots()) goal->NextShot();
   }
   HookCurrentCamera();
@@ -381,7 +382,7 @@ void CModePresentation::AfterStep() {
 }
 
 void CModePresentation::PlaceGoalCamera(CGoalCamera& camera) {
-  const auto* ball = dynamic_cast<const CBall*>(m_mode->World().Ball());
+  const auto* ball = CachedCast<const CBall>(m_mode->World().Ball());
   const int32_t gate = ball ? ball->LastGoalGate() : -1;
   const BrelVec3 at = m_map ? m_map->GetGoalGatePosition(gate) : BrelVec3();
   const BrelVec3 dir = m_map ? m_map->GetGoalGateDirection(gate) : BrelVec3();
@@ -411,7 +412,7 @@ void CModePresentation::PlaceGoalCamera(CGoalCamera& camera) {
 void CModePresentation::ApplyRenderSwitches() {
   // The normal match's F8 and F5: shadows (on until switched off) and toon
   // shading of everything on the pitch.
-  auto* normal = dynamic_cast<CGameMode*>(m_mode);
+  auto* normal = CachedCast<CGameMode>(m_mode);
   const bool shadows = normal == nullptr || !normal->Keys().ShadowsOff();
   const bool toon = normal != nullptr && normal->Keys().Toon();
   m_scene->SetShadowTechnique(shadows ? 1 : 0);
@@ -419,7 +420,7 @@ void CModePresentation::ApplyRenderSwitches() {
   if (m_npcs) m_npcs->Root().SetRenderState(BrelRenderable::RENDER_STATE_TOON, toon ? 1u : 0u);
   // The characters and the ball cast them.
   for (size_t i = 0; i < m_worldNode->GetChildCount(); ++i)
-    if (auto* c = dynamic_cast<CCharacter*>(m_worldNode->GetChild(i)))
+    if (auto* c = CachedCast<CCharacter>(m_worldNode->GetChild(i)))
       c->SetRenderState(BrelRenderable::RENDER_STATE_CAST_SHADOW, 1u);
 }
 
@@ -462,7 +463,7 @@ void CModePresentation::PlayIntro() {
 }
 
 void CModePresentation::FollowBall() {
-  const auto* ball = dynamic_cast<const CBall*>(m_mode->World().Ball());
+  const auto* ball = CachedCast<const CBall>(m_mode->World().Ball());
   CGameCamera* cam = m_cameras->Current();
   if (!ball || !cam) return;
   const BrelVec3& v = ball->Velocity();
@@ -481,7 +482,7 @@ void CModePresentation::FollowBall() {
 }
 
 void CModePresentation::FollowOwnAction() {
-  const auto* p = dynamic_cast<const CPlayer*>(OwnPlayer());
+  const auto* p = CachedCast<const CPlayer>(OwnPlayer());
   const CAction* a = p ? p->Layer(0) : nullptr;
   const char* name = a ? a->GetName() : nullptr;
   if (a == m_seenAction && name == m_seenActionName) return;
@@ -529,7 +530,7 @@ void CModePresentation::AfterConfirmedFrame() {
 // ---- The own player as its markers read it ----
 
 namespace {
-const CPlayer* AsPlayer(const IMatchActor* a) { return dynamic_cast<const CPlayer*>(a); }
+const CPlayer* AsPlayer(const IMatchActor* a) { return CachedCast<const CPlayer>(a); }
 }  // namespace
 
 float CModePresentation::GetHeading() const {

@@ -227,11 +227,10 @@ void CMapNpc::SnapToGround() {
   if (map != nullptr) {
     const BrelVec3 at = GetMatrix().GetTranslation();
     BrelPhySegment probe(BrelVec3(at.x, at.y + 10.0f, at.z), BrelVec3(at.x, at.y - 10.0f, at.z));
-    BrelTriColResBuf hits(8);
-    const int n = map->Collide(probe, hits, 8);
+    const int n = map->Collide(probe, m_groundHits, 8);
     float best = 10.0f, move = 0.0f;
     for (int i = 0; i < n; ++i) {
-      const float diff = hits.GetData(i)->point.y - at.y;
+      const float diff = m_groundHits.GetData(i)->point.y - at.y;
       const float ad = diff < 0.0f ? -diff : diff;
       if (ad < best) {
         best = ad;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Engine/scene/BrelTriColResBuf.h"
 #include "Engine/scene/BrelVec3.h"
 #include "actor/Character.h"
 
@@ -138,4 +139,5 @@ class CMapNpc : public CNpcBase {
   int32_t m_nPlaceId = 0;
   int32_t m_nGroundTick = 0;
   std::string m_dataFile;
+  BrelTriColResBuf m_groundHits{8};  // the ground probe's contacts, kept from one tick to the next
 };

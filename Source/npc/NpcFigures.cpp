@@ -10,6 +10,7 @@
 #include "actor/Appearance.h"
 #include "actor/TeamKit.h"
 #include "data/GameDataManager.h"
+#include "game/CachedCast.h"
 #include "game/ThrottledEffectNode.h"
 #include "npc/MissionNpc.h"
 #include "npc/NpcBallHolder.h"
@@ -35,8 +36,8 @@ std::string PropPath(const char* model) {
 // What the tables below go by: a mission NPC, a spectator's type, or the
 // NPC's type name.
 std::string TypeOf(const CCharacter& npc) {
-  if (dynamic_cast<const CMissionNPC*>(&npc) != nullptr) return "MissionNPC";
-  if (const auto* s = dynamic_cast<const CSpectatorBase*>(&npc)) return s->GroupName();
+  if (CachedCast<const CMissionNPC>(&npc) != nullptr) return "MissionNPC";
+  if (const auto* s = CachedCast<const CSpectatorBase>(&npc)) return s->GroupName();
   return npc.CharacterName();
 }
 
@@ -151,7 +152,7 @@ std::vector<const char*> CNpcFigures::BonesOf(const CCharacter& npc) {
   for (const STypeBones& t : TypeBones())
     if (type == t.type) bones.insert(bones.end(), t.bones.begin(), t.bones.end());
   // Where a held ball sits.
-  if (const auto* s = dynamic_cast<const CSpectatorBase*>(&npc)) {
+  if (const auto* s = CachedCast<const CSpectatorBase>(&npc)) {
     if (s->IsDog()) {
       bones.push_back("ball");
     } else {
@@ -159,7 +160,7 @@ std::vector<const char*> CNpcFigures::BonesOf(const CCharacter& npc) {
       bones.push_back("shouzhiR");
       bones.push_back("ball");
     }
-  } else if (dynamic_cast<const CNpcBallHolder*>(&npc) != nullptr) {
+  } else if (CachedCast<const CNpcBallHolder>(&npc) != nullptr) {
     bones.push_back("ball");
   }
   return bones;
@@ -183,7 +184,7 @@ void CNpcFigures::Bind(SEntry& e, const CCharacter& npc) {
     m_parent.AddChild(e.figure.get());
     e.body = e.figure.get();
     e.playing.clear();
-    const auto* s = dynamic_cast<const CSpectatorBase*>(&npc);
+    const auto* s = CachedCast<const CSpectatorBase>(&npc);
     e.waist = s != nullptr && !s->IsDog() ? e.figure->GetSubNode("shengti") : nullptr;
     if (e.waist != nullptr) e.waistBind = e.waist->GetMatrix();
     if (!HasModel(*e.figure)) Problem("NPC " + TypeOf(npc) + ": no model \"" + model + "\"");
@@ -202,7 +203,7 @@ void CNpcFigures::Animate(SEntry& e, const CCharacter& npc) {
   f.EnableRender(npc.IsRender());
   // A spectator's upper body turns toward the ball (the animations leave
   // the waist alone).
-  if (const auto* s = dynamic_cast<const CSpectatorBase*>(&npc); s != nullptr && e.waist != nullptr) {
+  if (const auto* s = CachedCast<const CSpectatorBase>(&npc); s != nullptr && e.waist != nullptr) {
     e.waist->SetMatrix(e.waistBind);
     e.waist->RotateY(s->WaistAngle());
   }
@@ -250,7 +251,7 @@ void CNpcFigures::PlaceProp(SEntry& e, const char* model, const CCharacter& npc,
 }
 
 void CNpcFigures::Dress(SEntry& e, const CCharacter& npc) {
-  const auto* m = dynamic_cast<const CMissionNPC*>(&npc);
+  const auto* m = CachedCast<const CMissionNPC>(&npc);
   if (m == nullptr) return;
   const auto& ids = m->LookIds();
   const bool any = m->PlayerBody() && std::any_of(ids.begin(), ids.end(), [](uint32_t id) { return id != 0; });
@@ -265,7 +266,7 @@ void CNpcFigures::Dress(SEntry& e, const CCharacter& npc) {
 }
 
 void CNpcFigures::Ring(SEntry& e, const CCharacter& npc) {
-  const auto* m = dynamic_cast<const CMissionNPC*>(&npc);
+  const auto* m = CachedCast<const CMissionNPC>(&npc);
   const int32_t team = m != nullptr ? m->RingTeam() : -1;
   if (team != e.ringTeam) {
     delete e.ring;
@@ -288,9 +289,9 @@ void CNpcFigures::Follow(int32_t kind, const CCharacter& npc, uint32_t step) {
   e.seen = step;
   if (e.npc != &npc || e.body == nullptr || (!e.figure && e.body != &npc)) Bind(e, npc);
   if (e.figure) Animate(e, npc);
-  if (dynamic_cast<const CMexicoChief*>(&npc) != nullptr) HangProp(e, kBoard, "biaopai");
-  if (const auto* boy = dynamic_cast<const CSlipBoy*>(&npc)) HangProp(e, kSkateboard, boy->BoardAt().c_str());
-  if (const auto* sand = dynamic_cast<const CSandMan*>(&npc)) PlaceProp(e, kSandPile, npc, sand->SandPileShown());
+  if (CachedCast<const CMexicoChief>(&npc) != nullptr) HangProp(e, kBoard, "biaopai");
+  if (const auto* boy = CachedCast<const CSlipBoy>(&npc)) HangProp(e, kSkateboard, boy->BoardAt().c_str());
+  if (const auto* sand = CachedCast<const CSandMan>(&npc)) PlaceProp(e, kSandPile, npc, sand->SandPileShown());
   Dress(e, npc);
   Ring(e, npc);
 }

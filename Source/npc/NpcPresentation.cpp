@@ -9,6 +9,7 @@
 #include "actor/Ball.h"
 #include "actor/Action.h"
 #include "actor/ActorGroup.h"
+#include "game/CachedCast.h"
 #include "game/MatchWorld.h"
 #include "Engine/scene/BrelShaderManager.h"
 #include "game/GameMap.h"
@@ -104,7 +105,7 @@ constexpr char kGate[] = "bg03_shaolinsi_door";
 
 // A map under `root` (depth first).
 const CGameMap* MapUnder(const BrelHierarchy& root) {
-  if (const auto* m = dynamic_cast<const CGameMap*>(&root)) return m;
+  if (const auto* m = CachedCast<const CGameMap>(&root)) return m;
   for (int i = 0; i < root.GetChildCount(); ++i)
     if (const CGameMap* m = MapUnder(*root.GetChild(i))) return m;
   return nullptr;
@@ -211,7 +212,7 @@ void CNpcPresentation::Label(const CCharacter& npc) {
   }
   // The bubble shows the NPC's current speech (simulation state, so a
   // rollback shows what the restored NPC says).
-  if (const auto* m = dynamic_cast<const CMissionNPC*>(&npc); m != nullptr && m->SpeechShown()) {
+  if (const auto* m = CachedCast<const CMissionNPC>(&npc); m != nullptr && m->SpeechShown()) {
     const std::string text = yb::Utf16ToUtf8(m->SpeechText());
     if (!l->speech->IsShown() || l->speech->GetText() != text) {
       l->speech->SetText(BrelString(text.c_str()), true);
@@ -252,7 +253,7 @@ void CNpcPresentation::SwingGate(bool open, const BrelVec3& at) {
 }
 
 bool CNpcPresentation::Touched(const CMatchWorld& world, int32_t kind, int32_t id) const {
-  const auto* ball = dynamic_cast<const CBall*>(world.FindActor(EMatchActorKind::Ball, 0));
+  const auto* ball = CachedCast<const CBall>(world.FindActor(EMatchActorKind::Ball, 0));
   if (ball == nullptr) return false;
   for (const auto& [k, i] : ball->ContactCandidates())
     if (k == kind && i == id) return true;
@@ -266,7 +267,7 @@ void CNpcPresentation::AfterStep(const CMatchWorld& world) {
   // The bodies and what the map NPCs carry follow every step (a rollback
   // takes them along).
   for (size_t i = 0; i < world.ActorCount(); ++i) {
-    const auto* g = dynamic_cast<const CActorGroup*>(&world.Actor(i));
+    const auto* g = CachedCast<const CActorGroup>(&world.Actor(i));
     if (g == nullptr) continue;
     const auto kind = static_cast<int32_t>(g->Kind());
     if (kind == 5 || kind == 8)
@@ -275,11 +276,11 @@ void CNpcPresentation::AfterStep(const CMatchWorld& world) {
     for (int k = 0; k < g->Size(); ++k) {
       const CCharacter& npc = *g->GetAt(k);
       m_figures->Follow(kind, npc, m_step);
-      if (dynamic_cast<const CMissionNPC*>(&npc) != nullptr) Label(npc);
+      if (CachedCast<const CMissionNPC>(&npc) != nullptr) Label(npc);
       // The gang is never shown: its glow stands at its point.
       if (npc.CharacterName() == "ShaolinGang") Carry(npc, "eff_item", BrelVec3(), nullptr);
       // The chief's board shows the picture of his last goal reaction.
-      if (const auto* chief = dynamic_cast<const CMexicoChief*>(&npc);
+      if (const auto* chief = CachedCast<const CMexicoChief>(&npc);
           chief != nullptr && !chief->BoardPicture().empty() && chief->BoardPicture() != m_boardPicture) {
         m_boardPicture = chief->BoardPicture();
         if (BrelSharedPtr<BrelShader> shader = BrelShaderManager::GetSingleton().GetByName("goal/goal", BrelString()))
@@ -291,7 +292,7 @@ void CNpcPresentation::AfterStep(const CMatchWorld& world) {
       if (a == nullptr) continue;
       for (const SStateEffect& e : kStateEffects)
         if (std::strcmp(a->GetName(), e.state) == 0) Carry(npc, e.effect, BrelVec3(e.x, e.y, e.z), e.bone);
-      if (const auto* p = dynamic_cast<const CPassers*>(&npc);
+      if (const auto* p = CachedCast<const CPassers>(&npc);
           p != nullptr && p->Leading() && std::strcmp(a->GetName(), "PassersWalk") == 0)
         Carry(npc, "eff_npcrun", BrelVec3(), "Origin");
     }
@@ -316,10 +317,10 @@ void CNpcPresentation::AfterStep(const CMatchWorld& world) {
   }
   const CCharacter* chased = nullptr;
   for (size_t i = 0; i < world.ActorCount() && chased == nullptr; ++i) {
-    const auto* g = dynamic_cast<const CActorGroup*>(&world.Actor(i));
+    const auto* g = CachedCast<const CActorGroup>(&world.Actor(i));
     if (g == nullptr || g->Kind() != EMatchActorKind::Spectators) continue;
     for (int k = 0; k < g->Size() && chased == nullptr; ++k) {
-      const auto* s = dynamic_cast<const CSpectatorBase*>(g->GetAt(k));
+      const auto* s = CachedCast<const CSpectatorBase>(g->GetAt(k));
       const CAction* a = s != nullptr && s->IsDog() ? s->GetAction(0) : nullptr;
       if (a != nullptr && std::strcmp(a->GetName(), "Run") == 0) chased = s->TargetActor();
     }
@@ -357,14 +358,14 @@ void CNpcPresentation::AfterConfirmedStep(const CMatchWorld& world) {
     m_oneShots.erase(m_oneShots.begin() + static_cast<std::ptrdiff_t>(i));
   }
   for (size_t i = 0; i < world.ActorCount(); ++i) {
-    const auto* g = dynamic_cast<const CActorGroup*>(&world.Actor(i));
+    const auto* g = CachedCast<const CActorGroup>(&world.Actor(i));
     if (g == nullptr) continue;
     const auto kind = static_cast<int32_t>(g->Kind());
     if (kind == 6)
       for (int k = 0; k < g->Size(); ++k) MapNpc(*g->GetAt(k), m_seen[{kind, g->GetAt(k)->GroupId()}]);
     if (kind != 5 && kind != 8 && kind != 6) continue;
     for (int k = 0; k < g->Size(); ++k) {
-      const auto* n = dynamic_cast<const CNpcBase*>(g->GetAt(k));
+      const auto* n = CachedCast<const CNpcBase>(g->GetAt(k));
       if (n == nullptr) continue;
       SSeen& seen = m_seen[{kind, n->GroupId()}];
       // Newly on the ball's contact list: the ball hit him this step.
@@ -373,12 +374,12 @@ void CNpcPresentation::AfterConfirmedStep(const CMatchWorld& world) {
       // The close-range hit that throws a box takes the NPC's drop arm.
       if (hit && seen.armed && !n->Armed())
         OneShot("play_hit_npc", n->Position() + BrelVec3(0.0f, n->GroupName() == "Dog" ? 0.5f : 1.0f, 0.0f));
-      else if (const auto* s = dynamic_cast<const CSpectatorBase*>(n); hit && s != nullptr && !s->IsDog())
+      else if (const auto* s = CachedCast<const CSpectatorBase>(n); hit && s != nullptr && !s->IsDog())
         if (const STypeSounds* t = SoundsOf(s->GroupName()))
           Sound(t->hitName, SpectatorGroup(), Handle(t->hitSe), s->Position(), false);
       seen.touched = touched;
       seen.armed = n->Armed();
-      if (const auto* s = dynamic_cast<const CSpectatorBase*>(n)) Spectator(*s, seen);
+      if (const auto* s = CachedCast<const CSpectatorBase>(n)) Spectator(*s, seen);
     }
   }
 }
@@ -450,12 +451,12 @@ void CNpcPresentation::MapNpc(const CCharacter& npc, SSeen& seen) {
     g_pSoundManager->MoveSe3D(NpcGroup(), it->second, p.x, p.y, p.z);
   }
   // The leading passer's crowd sets off with a shout as every leg starts.
-  if (const auto* p = dynamic_cast<const CPassers*>(&npc);
+  if (const auto* p = CachedCast<const CPassers>(&npc);
       p != nullptr && p->Leading() && state != seen.state && state == "PassersWalk")
     Sound("SPT_Crowd", SpectatorGroup(), Handle(&CSoundManager::SPT_Crowd), npc.Position(), false);
   // The chief monk's gate swings open with a summons and shut when he goes
   // home.
-  if (const auto* monk = dynamic_cast<const CChiefMonk*>(&npc)) {
+  if (const auto* monk = CachedCast<const CChiefMonk>(&npc)) {
     const int8_t open = monk->GateOpen() ? 1 : 0;
     if (seen.gate >= 0 && open != seen.gate) SwingGate(open != 0, monk->HomePosition());
     seen.gate = open;

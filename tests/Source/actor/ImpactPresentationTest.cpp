@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "BallPitch.h"
+#include "Engine/scene/BrelEffectNode.h"
 
 namespace {
 
@@ -108,6 +109,29 @@ TEST_F(BallPitch, CarExplosionShowsAndSoundsOnce) {
   EXPECT_EQ(sounds.heard, std::vector<std::string>{"ACA_CarExplosion"});
   EXPECT_EQ(impacts.EffectsMade(), std::vector<std::string>{"eff_car_exploding"});
   EXPECT_EQ(impacts.LiveEffects(), 1);
+  // Two seconds on the first has run out; the next explosion shows from
+  // its start at its own place, alone under the anchor.
+  root.Update(0.5f, true, true);
+  for (int i = 0; i < 120; ++i) {
+    world.Events().Begin(true);
+    impacts.AfterConfirmedStep(world);
+  }
+  EXPECT_EQ(impacts.LiveEffects(), 0);
+  world.Events().Begin(true);
+  e.at = BrelVec3(-12.0f, 0.0f, 3.0f);
+  world.Events().Add(e);
+  impacts.AfterConfirmedStep(world);
+  EXPECT_EQ(impacts.LiveEffects(), 1);
+  auto* anchor = static_cast<BrelNode*>(root.GetChild("ImpactPresentation"));
+  ASSERT_NE(anchor, nullptr);
+  ASSERT_EQ(anchor->GetChildCount(), 1);
+  auto* shown = dynamic_cast<BrelEffectNode*>(anchor->GetChild(0));
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->GetEffectName(), "eff_car_exploding");
+  EXPECT_EQ(shown->GetRunTime(), 0.0f);
+  EXPECT_EQ(shown->GetPosition(), e.at);
+  root.Update(0.25f, true, true);
+  EXPECT_EQ(shown->GetWorldPosition(), e.at);
 }
 
 }  // namespace

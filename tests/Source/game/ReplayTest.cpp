@@ -500,6 +500,71 @@ TEST_F(ReplayFile, RejectsDamagedFiles) {
   EXPECT_FALSE(r.Load((dir / "missing.kjp").string()));
 }
 
+// A store that played one replay loads the next into the same maps: each
+// load gives what a fresh store gives, whichever frames the two share,
+// with frames out of order in the file joining their frame's list.
+TEST_F(ReplayFile, LoadAfterLoadGivesWhatAFreshStoreGives) {
+  const std::vector<uint8_t> a = GoodFile();
+  RawFile raw(a);
+  std::vector<uint8_t>& rec = raw.sections[2];
+  rec.clear();
+  auto command = [&rec](int32_t frame, int32_t seq, int32_t id) {
+    uint8_t r[33] = {};
+    yb::StoreLE<int32_t>(r + 4, frame);
+    yb::StoreLE<int32_t>(r + 8, seq);
+    yb::StoreLE<int32_t>(r + 12, 7);
+    yb::StoreLE<int32_t>(r + 16, id);
+    yb::StoreLE<float>(r + 20, 0.5f * static_cast<float>(seq));
+    r[32] = static_cast<uint8_t>(seq & 1);
+    rec.insert(rec.end(), r, r + sizeof r);
+  };
+  auto action = [&rec](int32_t tag, int32_t frame, uint8_t player, int32_t id) {
+    uint8_t r[14] = {};
+    yb::StoreLE<int32_t>(r, tag);
+    yb::StoreLE<int32_t>(r + 4, frame);
+    r[8] = player;
+    yb::StoreLE<int32_t>(r + 10, id);
+    rec.insert(rec.end(), r, r + sizeof r);
+  };
+  command(2, 1, 11);
+  command(10, 2, 21);
+  command(10, 3, 11);
+  action(1, 8, 11, 40001);
+  command(7, 4, 21);  // out of order
+  command(10, 5, 11);  // back to a frame already listed
+  action(1, 3, 21, 40002);
+  command(20, 6, 11);
+  action(2, 30, 11, 501);
+  const std::vector<uint8_t> b = raw.Assemble();
+
+  using Flat = std::vector<std::tuple<int, int32_t, int32_t, int32_t, int32_t, float, int>>;
+  auto flatten = [](const CReplay& r) {
+    Flat out;
+    for (const auto& [frame, list] : r.CommandMap())
+      for (const CCommandRecord& c : list)
+        out.emplace_back(0, frame, c.m_nSequence, c.m_nKind, c.m_nId, c.m_vPosition[0], c.m_byFlag);
+    for (int kind = 1; kind <= 2; ++kind)
+      for (const auto& [frame, list] : kind == 1 ? r.ItemMap() : r.SpecialActionMap())
+        for (const SActionRecord& x : list) out.emplace_back(kind, frame, x.playerId, x.value, x.id, 0.0f, 0);
+    return out;
+  };
+  auto fresh = [&](const std::vector<uint8_t>& file) {
+    CReplay r;
+    EXPECT_TRUE(r.LoadFromMemory(file.data(), file.size())) << r.LastError();
+    return flatten(r);
+  };
+  const Flat freshA = fresh(a), freshB = fresh(b);
+  EXPECT_EQ(freshB.size(), 9u);
+  CReplay store;
+  const std::vector<uint8_t>* order[] = {&a, &b, &b, &a};
+  for (const std::vector<uint8_t>* file : order) {
+    ASSERT_TRUE(store.LoadFromMemory(file->data(), file->size())) << store.LastError();
+    EXPECT_EQ(flatten(store), file == &a ? freshA : freshB);
+  }
+  ASSERT_EQ(store.CommandMap().size(), 2u);
+  EXPECT_EQ(store.CommandMap().at(10).size(), 2u);
+}
+
 // Random damage anywhere in a file, repeated: each damaged file either
 // loads whole or is refused with a message, never read out of bounds.
 TEST_F(ReplayFile, RandomDamageIsLoadedOrRefused) {
