@@ -69,6 +69,39 @@ constexpr SUIntRange UIntRange(std::string_view name) {
   return {0, UINT32_MAX};
 }
 
+// The real values' ranges, in the file's units (gravity in m/s², angles in
+// degrees, before they are converted). Those that time something (the
+// action delays are frames, the cool time seconds) or size it (fury, the red
+// zone's share of a half, distances, speeds, powers) keep a range that holds
+// every sensible value; the rest stay within +-1e6, so that no value is
+// infinite, not a number or too large for the counts made of it. A value
+// outside is refused with a line and the value held before stays.
+struct SRealRange {
+  float min;
+  float max;
+};
+constexpr bool StartsWith(std::string_view name, std::string_view head) { return name.substr(0, head.size()) == head; }
+constexpr SRealRange RealRange(std::string_view name) {
+  if (name == "gravity") return {0, 10000};
+  if (name == "redZoneRatio") return {0, 1};
+  if (StartsWith(name, "Task")) return {0, 3600};  // frames
+  if (name == "PlayerCoolTime") return {0, 60};    // seconds
+  if (StartsWith(name, "fury")) return {0, 100000};
+  if (name == "kickYAngleA" || name == "kickYAngleB") return {-180, 180};
+  if (name == "AZoneAngle" || name == "cameraPitch" || name == "cameraTopPitch" || name == "cameraTopYaw")
+    return {-3600, 3600};  // degrees, ten turns either way
+  if (StartsWith(name, "camera")) return {-1000, 1000};
+  if (StartsWith(name, "AZone") || name == "NearDistance" || name == "FarDistance" || name == "Line" ||
+      name == "PassAreaLimit")
+    return {0, 1000};
+  if (StartsWith(name, "Player") || name == "ExpenseSpeed" || name == "BallSpeedCamera" ||
+      name == "BallSpeedLimit" || name == "ballWeight" || name == "airFriction" || StartsWith(name, "KickPower") ||
+      name == "PassPowerLimit" || name == "resistence" || name == "mResistence" || name == "rResistence")
+    return {0, 1000};
+  if (name == "StealBallMissRate" || name == "PushMissRate" || name == "WeakKickLimit") return {0, 1};
+  return {-1e6f, 1e6f};
+}
+
 CGameSetting& Target(CParameterObject& o) { return static_cast<CGameSetting&>(o); }
 const CGameSetting& Target(const CParameterObject& o) { return static_cast<const CGameSetting&>(o); }
 
@@ -107,9 +140,14 @@ enum class RealConv { kNone, kGravity, kAngle };
 template <float CGameSetting::*F, RealConv Conv, bool NoZero>
 class RealCmd final : public CParamCommand {
  public:
-  explicit constexpr RealCmd(const char* name) : m_name(name) {}
+  explicit constexpr RealCmd(const char* name) : m_name(name), m_range(RealRange(name)) {}
   void Set(CParameterObject& t, const std::string& v) const override {
     float value = BrelStringConverter::ToFloat(v);
+    if (!(value >= m_range.min && value <= m_range.max)) {  // not a number fails too
+      BREL_Print(1, "setting.xml: %s = %s outside %g..%g refused, %s keeps %s\n", m_name, v.c_str(),
+                 static_cast<double>(m_range.min), static_cast<double>(m_range.max), m_name, Get(t).c_str());
+      return;
+    }
     if constexpr (Conv == RealConv::kGravity) {
       value = value * kGravityFactor;
     } else if constexpr (Conv == RealConv::kAngle) {
@@ -125,6 +163,7 @@ class RealCmd final : public CParamCommand {
 
  private:
   const char* m_name;
+  SRealRange m_range;
 };
 
 template <bool CGameSetting::*F>
@@ -333,6 +372,24 @@ int CGameSetting::ParameterCount() { return kParamCount; }
 
 const char* CGameSetting::ParameterName(int index) {
   return index >= 0 && index < kParamCount ? kParams[index].name : nullptr;
+}
+
+bool CGameSetting::InRealRange(std::string_view name, float value, float& min, float& max) {
+  auto same = [](std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+      if ((a[i] | 0x20) != (b[i] | 0x20)) return false;
+    return true;
+  };
+  for (const SParamEntry& p : kParams) {
+    if (!same(name, p.name)) continue;
+    const SRealRange r = RealRange(p.name);
+    min = r.min;
+    max = r.max;
+    return value >= r.min && value <= r.max;
+  }
+  min = max = 0;
+  return false;
 }
 
 bool CGameSetting::IsMapParameter(const std::string& name) {

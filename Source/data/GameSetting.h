@@ -6,6 +6,7 @@
 // the fields directly through SETTINGS. Main thread only.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "Engine/scene/BrelString.h"
 #include "common/Singleton.h"
@@ -46,6 +47,11 @@ class CGameSetting : public CParameterObject, public CSingleton<CGameSetting> {
   static int ParameterCount();
   static const char* ParameterName(int index);
   static bool IsMapParameter(const std::string& name);
+  // Whether a real value, in the file's units, lies in the range its
+  // parameter keeps (the name compared without case, as the maps' tuning
+  // files spell it); writes the range to min and max. Unknown names and
+  // values that are not numbers are out of range.
+  static bool InRealRange(std::string_view name, float value, float& min, float& max);
 
   // Identity
   BrelString version;

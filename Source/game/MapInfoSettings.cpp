@@ -84,25 +84,37 @@ void CMapInfo::LoadSettings(const char* path) {
   }
   CGameSetting* settings = m_setup.settings;
 
+  auto keep = [&](int i) {
+    if (settings == nullptr) {
+      m_settingValues[i] = 0.0f;
+    } else if (kKeys[i].field == nullptr) {
+      m_settingValues[i] = static_cast<float>(settings->cameraTopDuration);
+    } else {
+      m_settingValues[i] = settings->*kKeys[i].field;
+    }
+  };
   for (int i = 0; i < kSettingCount; ++i) {
     BREL_CXmlElem e;
     if (!children.GetElem(kKeys[i].key, e) || !e.HasAttr("value")) {
       // Every tuning file should hold all keys; a missing one keeps the
       // value the game settings have instead of turning it into 0.
       BREL_Print("map tuning file %s lacks %s\n", path != nullptr ? path : "", kKeys[i].key);
-      if (settings == nullptr) {
-        m_settingValues[i] = 0.0f;
-      } else if (kKeys[i].field == nullptr) {
-        m_settingValues[i] = static_cast<float>(settings->cameraTopDuration);
-      } else {
-        m_settingValues[i] = settings->*kKeys[i].field;
-      }
+      keep(i);
       continue;
     }
     // The engine's converter, in the "C" locale; out-of-range numbers read
     // as 0, since a tuning value must stay finite.
     float v = BrelStringConverter::ToFloat(e["value"]);
     if (!std::isfinite(v)) v = 0.0f;
+    // A real value outside the range setting.xml keeps is refused the same
+    // way, and the game settings' value stays.
+    float min = 0, max = 0;
+    if (kKeys[i].field != nullptr && !CGameSetting::InRealRange(kKeys[i].key, v, min, max)) {
+      BREL_Print("map tuning file %s: %s = %s outside %g..%g refused\n", path != nullptr ? path : "", kKeys[i].key,
+                 e["value"], static_cast<double>(min), static_cast<double>(max));
+      keep(i);
+      continue;
+    }
     if (i == kGravity) v = v * 0.00027777778f;
     m_settingValues[i] = v;
   }

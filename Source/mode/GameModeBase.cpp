@@ -109,7 +109,10 @@ bool CGameModeBase::CreateWorld(const SMatchSetup& setup, IMatchWorldBuilder& bu
     m_setup.mapId = m_setup.mapList.empty()
                         ? 0
                         : m_setup.mapList[static_cast<size_t>(r) % m_setup.mapList.size()];
+    BREL_Print("match map %d drawn from %zu match maps\n", m_setup.mapId, m_setup.mapList.size());
+    if (m_setup.itemsOfDrawnMap) m_setup.items = m_setup.itemsOfDrawnMap(m_setup.mapId);
   }
+  m_setup.itemsOfDrawnMap = nullptr;
   builder.Build(m_world, m_setup);
   // Both binding sets until the control type picks one (the mission turns
   // its axes its own way).

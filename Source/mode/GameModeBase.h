@@ -60,6 +60,10 @@ struct SMatchSetup {
   float redZoneRatio = 0.1f;
   // Match items and special actions (off unless the room asks for them).
   SMatchItemSetup items;
+  // For a random map: the items as the drawn map gives them (its drop list,
+  // dropper and filter), read once the world has drawn the map and before
+  // it is built; called once, then dropped.
+  std::function<SMatchItemSetup(int32_t mapId)> itemsOfDrawnMap;
   // The players' match records (none: the builder's own order and kit).
   std::vector<SMatchPlayerLook> looks;
 

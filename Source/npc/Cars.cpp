@@ -94,15 +94,13 @@ bool CCar::HitPlayers() {
 }
 
 void CCar::UpdateCar(float dt) {
-  const bool running = m_ctx.Running();
-  if (running) {
-    UpdateWorldMatrix();
-    HitPlayers();
-  }
+  // While the match is not running the car does nothing: its travel holds.
+  if (!m_ctx.Running()) return;
+  UpdateWorldMatrix();
+  HitPlayers();
+  // The travel animation of the car's model moves it forward along its own
+  // axis (the root motion of its origin track, from the match's NPC group).
   StepNode(dt);
-  if (!running) return;
-  // The model's own travel: forward along the car's axis.
-  Translate(BrelVec3(0.0f, 0.0f, kDrivePace));
   FollowRoute();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The car tasks and their cars. A task sends a car every two to seven
-// seconds for the whole match; a car drives by itself (its model's travel),
+// seconds for the whole match; a car drives by itself (its model's travel
+// animation, "bg01_bus.anim" and the others in the NPC resource group),
 // and the first player whose box it touches falls over with no fury left
 // while the car explodes. On the river map ("CarTask_HR") the cars keep to
 // the road's collision surface and leave when it ends; on the second car
@@ -29,7 +30,6 @@ enum class ECarRoute : int32_t { River = 0, RouteA = 1, RouteB = 2 };
 
 class CCar : public CNpcBase {
  public:
-  static constexpr float kDrivePace = 0.25f;  // units a step (the model's travel)
   static constexpr int32_t kIdBase = 0x10000;
 
   CCar(CMapNpcGroup& owner, int32_t model, ECarRoute route);

@@ -266,15 +266,24 @@ bool CNetMatchSessionHooks::BeginMatch() {
   // The match's items, specials and ultimates from the shared match records
   // of its mode, people named by their room slots' ids as the world names
   // them.
-  setup.items = ModeMatchItems(kind, MatchSetupOfKind(kind), ComputerPlayersOfKind(kind), &slots);
   setup.looks = MatchPlayerLooks(MatchSetupOfKind(kind), ComputerPlayersOfKind(kind), &slots);
   NameMatchPlayers(setup, MatchSetupOfKind(kind), ComputerPlayersOfKind(kind), &slots);
 
   // The room's map; 65535 asks the world for one of the match maps (drawn
-  // alike on every client).
+  // alike on every client), whose drop list, dropper and filter the items
+  // then read: the world draws it before it is built.
   const int32_t roomMap = MatchSetupOfKind(kind).mapId;
   setup.mapId = roomMap == 0xFFFF ? -1 : roomMap;
-  if (setup.mapId == -1) setup.mapList = g_pGameDataManager->m_aMapLists[1];
+  if (setup.mapId == -1) {
+    setup.mapList = g_pGameDataManager->m_aMapLists[1];
+    setup.itemsOfDrawnMap = [kind, &slots](int32_t mapId) {
+      CMatchSetup room = MatchSetupOfKind(kind);
+      room.mapId = mapId;
+      return ModeMatchItems(kind, room, ComputerPlayersOfKind(kind), &slots);
+    };
+  } else {
+    setup.items = ModeMatchItems(kind, MatchSetupOfKind(kind), ComputerPlayersOfKind(kind), &slots);
+  }
   setup.ownId = static_cast<int32_t>(m_pClient->GetLocalPlayerId());
   setup.fps = Fps();
   setup.seed = m_pClient->MatchRandom().GetSeed();

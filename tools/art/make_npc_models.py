@@ -15,8 +15,10 @@ figure has the bones the presentation hangs things on:
   "wake" (its stern).
 
 Bones are placed in bind space (metres, y up, facing +z); meshes are boxes
-rigid to their bones, textured by small solid BMPs beside the models. Run
-from the repository root:
+rigid to their bones, textured by small solid BMPs beside the models. Each
+car's travel (root motion, match state) is a library of its own in
+Resource/character/npc, where the match's NPC group finds it. Run from the
+repository root:
     python3 tools/art/make_npc_models.py
 """
 import os
@@ -148,6 +150,10 @@ CARS = [
     ("bg01_santana", (40, 90, 200), 4.0, 2.1, 1.8),
 ]
 BOATS = [("Nhj07_ship", (230, 230, 240)), ("npc_tour_ship", (200, 60, 60))]
+# A car's travel in units a second (a quarter of a unit a step at 60 steps
+# a second), and where the match finds it.
+CAR_PACE = 15
+TRAVEL_FOLDER = os.path.join(ROOT, "character", "npc")
 
 # The figures' motions (30 frames a second, bone poses only, no root
 # motion: a figure follows its NPC's place). Each NPC animation name plays
@@ -359,6 +365,16 @@ def write_car(name, rgb, length, width, height):
     bmp(os.path.join(FOLDER, mats[0] + ".bmp"), 4, 4, solid(rgb))
 
 
+def write_car_travel(name):
+    """The car's travel in the folder the match's NPC resource group reads
+    (Resource/character/npc), as a library named after the car's model: a
+    loop of one second whose origin track drives CAR_PACE forward, so root
+    motion carries the car's node, which has no model of its own."""
+    lines = ["ybanim 1", "# The travel of the car %s: %s units a second forward." % (name, fmt(CAR_PACE)),
+             "anim %s 30 1" % name, "key 0 0 0 0", "key 30 0 0 %s" % fmt(CAR_PACE), "end"]
+    write(os.path.join(TRAVEL_FOLDER, name + ".anim"), lines)
+
+
 def write_boat(name, rgb):
     m = Mesh()
     m.box(0, (-1.2, -0.3, -3.0), (1.2, 0.6, 3.0), rigid("Origin"))
@@ -407,6 +423,7 @@ if __name__ == "__main__":
     write_dog()
     for c in CARS:
         write_car(*c)
+        write_car_travel(c[0])
     for b in BOATS:
         write_boat(*b)
     write_props()

@@ -127,6 +127,20 @@ TEST_F(GameSettingTest, ParameterCommands) {
       {"fps", "241", "25"},
       {"singleVersionPlayerNumber", "7", "6"},
       {"cameraTopDuration", "4294967295", "2500"},
+      // So do the real values, and nothing infinite or not a number passes.
+      {"redZoneRatio", "1.5", "0.1"},
+      {"redZoneRatio", "1", "1"},
+      {"TaskKickDelay", "1e9", "24"},
+      {"TaskKickDelay", "-1", "24"},
+      {"TaskKickDelay", "3600", "3600"},
+      {"PlayerCoolTime", "61", "1"},
+      {"furyMax", "nan", "750.5"},
+      {"furyMax", "-5", "750.5"},
+      {"AverageSP", "inf", "400"},
+      {"AverageSP", "1e30", "400"},
+      {"gravity", "-9.8", "0.00272222"},
+      {"AZoneAngle", "1e7", "-1"},
+      {"GKMoveSpdLower", "-50", "-50"},
   };
   for (const Case& c : cases) {
     EXPECT_TRUE(s.SetParameter(c.name, c.value)) << c.name;

@@ -345,6 +345,13 @@ TEST_F(MapInfoFiles, TuningOverwritesTheGameSettings) {
   map.LoadSettings("map/none/setting.xml");
   EXPECT_FLOAT_EQ(settings->gravity, 2.0f);
   EXPECT_EQ(settings->cameraTopDuration, 110u);
+
+  // A value outside the range setting.xml keeps is refused the same way.
+  map.LoadSettings("map/fix/xml/setting_bad.xml");
+  EXPECT_FLOAT_EQ(settings->gravity, 2.0f);
+  EXPECT_FLOAT_EQ(settings->kickYAngleA, 131.0f);
+  EXPECT_FLOAT_EQ(settings->PlayerLowSpeed, 122.0f);
+  EXPECT_FLOAT_EQ(settings->cameraDistance, -40.0f);
   g_pGameSetting = saved;
 }
 

@@ -264,11 +264,22 @@ TEST(MatchWorldBuildTest, RandomMapKeepsTheDrawCount) {
     SMatchSetup s = BaseSetup();
     s.mapId = -1;
     if (!empty) s.mapList = {3, 5, 9};
+    // The items are read for the drawn map, once, before the world is built.
+    std::vector<int32_t> readFor;
+    s.itemsOfDrawnMap = [&readFor](int32_t map) {
+      readFor.push_back(map);
+      SMatchItemSetup items;
+      items.dropList = {map};
+      return items;
+    };
     CGameModeBase a(1), b(1);
     CStandInBuilder ba, bb;
     ASSERT_TRUE(a.CreateWorld(s, ba));
     ASSERT_TRUE(b.CreateWorld(s, bb));
     EXPECT_EQ(a.Setup().mapId, b.Setup().mapId);
+    EXPECT_EQ(readFor, std::vector<int32_t>(2, a.Setup().mapId));
+    EXPECT_EQ(a.Setup().items.dropList, std::vector<int32_t>{a.Setup().mapId});
+    EXPECT_FALSE(a.Setup().itemsOfDrawnMap);
     CMatchRandom r;
     r.SetSeed(s.seed);
     const int32_t draw = r.Rand();

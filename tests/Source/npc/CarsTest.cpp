@@ -9,6 +9,7 @@
 
 #include "NpcFixtures.h"
 #include "actor/Player.h"
+#include "game/MatchResourceGroups.h"
 #include "npc/Cars.h"
 #include "npc/MapNpcGroup.h"
 
@@ -33,9 +34,24 @@ BrelSharedPtr<BrelPhyMap> Road(bool doubled) {
   return map;
 }
 
+// The match's resource groups as the world builder installs them for the
+// river map: its NPC group holds the cars' travel animations, which move
+// them.
+class CarTasks : public InSource {
+ protected:
+  void SetUp() override {
+    InSource::SetUp();
+    CMatchResourceGroups::LoadResourceGroups(*SampleMap("./Resource/map/river/"), "./Resource/1033");
+  }
+  void TearDown() override {
+    CMatchResourceGroups::UnloadResourceGroups();
+    InSource::TearDown();
+  }
+};
+
 // Per car three draws (model, start or route, next delay); the first car
 // comes on update fps x delay, the next fps x (new delay) later.
-TEST(CarTasks, CarsComeEveryTwoToSevenSeconds) {
+TEST_F(CarTasks, CarsComeEveryTwoToSevenSeconds) {
   for (const char* name : {"CarTask_HR", "CarTask_SH"}) {
     for (uint32_t seed : {1u, 77u, 4242u}) {
       SNpcPitch pitch(seed);
@@ -69,7 +85,7 @@ TEST(CarTasks, CarsComeEveryTwoToSevenSeconds) {
 
 // The river car sticks to the road and leaves where it ends; two road
 // surfaces under it, or no road at all, remove it at once.
-TEST(CarTasks, RiverCarsKeepToTheRoad) {
+TEST_F(CarTasks, RiverCarsKeepToTheRoad) {
   struct Case {
     const char* what;
     bool road, doubled;
@@ -104,7 +120,7 @@ TEST(CarTasks, RiverCarsKeepToTheRoad) {
   }
 }
 
-TEST(CarTasks, SecondMapRoutesCurveRampAndEnd) {
+TEST_F(CarTasks, SecondMapRoutesCurveRampAndEnd) {
   for (ECarRoute route : {ECarRoute::RouteA, ECarRoute::RouteB}) {
     SNpcPitch pitch(3);
     CMapNpcGroup group(pitch.ctx);
@@ -137,11 +153,23 @@ TEST(CarTasks, SecondMapRoutesCurveRampAndEnd) {
   const BrelVec3 at = car.Position();
   for (int i = 0; i < 10; ++i) car.Step(pitch.world);
   EXPECT_EQ(car.Position().z, at.z);
+  // Running, it travels as its model's animation drives it: 15 units in a
+  // second of steps, whatever the model (route A starts south along -z, on
+  // the flat).
+  pitch.world.Flow().worldRun = 1;
+  for (int model = 0; model < kCarModelCount; ++model) {
+    CCarSH driven(group, model, ECarRoute::RouteA, true);
+    const BrelVec3 from = driven.Position();
+    for (int i = 0; i < 60; ++i) driven.Step(pitch.world);
+    driven.UpdateWorldMatrix();
+    EXPECT_NEAR(from.z - driven.Position().z, 15.0f, 1e-3f) << CarModel(model).model;
+    EXPECT_EQ(driven.Position().x, from.x) << CarModel(model).model;
+  }
 }
 
 // The first player of the player map in the car's box falls with no fury
 // left and the car explodes; an immune player is driven through.
-TEST(CarTasks, CarKnocksOverTheFirstPlayerItTouches) {
+TEST_F(CarTasks, CarKnocksOverTheFirstPlayerItTouches) {
   struct Case {
     const char* what;
     bool firstImmune;
@@ -186,7 +214,7 @@ TEST(CarTasks, CarKnocksOverTheFirstPlayerItTouches) {
 
 // Cars that left during the steps after a save come back with the restore,
 // and cars that came go: the same bytes again.
-TEST(CarTasks, RestoreBringsBackTheCarsOfTheSave) {
+TEST_F(CarTasks, RestoreBringsBackTheCarsOfTheSave) {
   SNpcPitch pitch(11);
   pitch.ctx.collision = Road(false);
   CMapNpcGroup group(pitch.ctx);
