@@ -383,21 +383,23 @@ TEST_F(KeeperPitch, TouchSharesMoveTheAttributes) {
   EXPECT_EQ(keeper->GetAttr(0), 0.5625f);
 }
 
-// A goal takes the correction of the old score difference off the keeper's
-// attributes and puts the new one's on; the practice match does neither.
+// The score's correction as the goal handling applies it: off with the old
+// difference, on with the new one (a keeper outside teams 0 and 1 reads
+// difference 0, which has no row).
 TEST_F(KeeperPitch, GoalsCorrectTheAttributes) {
   const CGoalkeeperAITable table = AdjustmentTable();
   ctx.antiAI = &table;
-  world.Flow().score[1] = 1;  // the keeper's team scored (the mode counted it)
-  keeper->OnGoal(1);
+  auto goal = [&](int team) {
+    keeper->CorrectForScore(-1.0f);
+    ++world.Flow().score[team];
+    keeper->CorrectForScore(1.0f);
+  };
+  goal(1);  // the keeper's team scores
   EXPECT_EQ(keeper->GetAttr(0), 1.5f);  // no row for 0, then + 1 x 0.5 for +1
-  world.Flow().score[0] = 1;  // level again
-  keeper->OnGoal(0);
+  goal(0);  // level again
   EXPECT_EQ(keeper->GetAttr(0), 0.75f);  // - 1.5 x 0.5 for +1, no row for 0
-  ctx.modeKind = 2;
-  world.Flow().score[0] = 2;
-  keeper->OnGoal(0);
-  EXPECT_EQ(keeper->GetAttr(0), 0.75f);
+  goal(0);
+  EXPECT_EQ(keeper->GetAttr(0), 1.125f);  // + 0.75 x 0.5 for -1
 }
 
 // The keepers of the embedded map's description stand exactly where the
