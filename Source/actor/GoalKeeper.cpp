@@ -301,6 +301,10 @@ void CGoalKeeper::Reset() {
   m_prevPosition = m_position;
   m_passTargetId = -1;
   if (CBall* ball = Ball(); ball != nullptr && ball->Holder() == this) ReleaseBall(0.0f);
+  // The kick-off resets the ball before the keepers: a keeper that had it
+  // no longer holds it, and would otherwise never take another in a dive
+  // (and throw from empty hands once one ends).
+  m_holdState = 0;
   CCharacter::Reset();
 }
 

@@ -451,6 +451,26 @@ TEST(KeeperPlacementTest, FromTheMapDescription) {
 
 // Item effects change only the keeper's seven attributes, by base x rate,
 // and come off again; the caller's record of a removal is left alone.
+// The kick-off resets the ball before the keepers: a keeper that held it
+// holds nothing afterwards, and its next dive takes the ball.
+TEST_F(KeeperPitch, ResetAfterTheBallEmptiesTheKeepersHands) {
+  ball->Reset(nullptr);
+  ball->PlaceAt(keeper->Position() + BrelVec3(0.0f, 1.0f, -0.3f));
+  keeper->StartCatch(0);
+  ASSERT_EQ(ball->Holder(), keeper);
+  ASSERT_EQ(keeper->HoldState(), 1);
+  ball->ResetBall(-1);
+  keeper->Reset();
+  EXPECT_EQ(keeper->HoldState(), 0);
+  EXPECT_EQ(ball->Holder(), nullptr);
+  Steps(1);
+  ball->PlaceAt(keeper->Position() + BrelVec3(0.0f, 0.3f, -0.5f));
+  keeper->StartJumpCatch(0);
+  for (int i = 0; i < 5 && ball->Holder() != keeper; ++i) Steps(1);
+  EXPECT_EQ(ball->Holder(), keeper);
+  EXPECT_EQ(keeper->HoldState(), 1);
+}
+
 TEST_F(KeeperPitch, ItemEffectsOnTheSevenAttributes) {
   SItemEffectRecord e;
   e.id = 6010;
