@@ -1015,6 +1015,14 @@ int CMatchPresentation::CInput::OnMouseDragEnd(const BREL_UEvent& e) { return Pa
 int CMatchPresentation::CInput::OnMouseWheelRoll(const BREL_UEvent& e) {
   return Panels() ? Panels()->OnMouseWheelRoll(e) : 1;
 }
+int CMatchPresentation::CInput::OnMouseMove(const BREL_UEvent& e) {
+  // The pointer at the screen's edge scrolls the view (never in the goal view).
+  CModePresentation* scene = m_owner.m_mode != nullptr ? m_owner.m_mode->Presentation() : nullptr;
+  if (scene != nullptr)
+    scene->ScrollByPointer(e.x, e.y, static_cast<int32_t>(brelhud::Screen().width),
+                           static_cast<int32_t>(brelhud::Screen().height));
+  return 1;
+}
 int CMatchPresentation::CInput::OnMouseClick(const BREL_UEvent& e) {
   if (g_pGlobalGUI && g_pGlobalGUI->OnMouseClick(e) == 0) return 0;
   return Panels() ? Panels()->OnMouseClick(e) : 1;

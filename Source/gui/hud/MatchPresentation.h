@@ -126,6 +126,7 @@ class CMatchPresentation : public BREL_CTask, public CSingleton<CMatchPresentati
     int OnMouseDragMove(const BREL_UEvent& e) override;
     int OnMouseDragEnd(const BREL_UEvent& e) override;
     int OnMouseWheelRoll(const BREL_UEvent& e) override;
+    int OnMouseMove(const BREL_UEvent& e) override;
     int OnMouseClick(const BREL_UEvent& e) override;
 
    private:
