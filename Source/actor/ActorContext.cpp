@@ -1,6 +1,5 @@
 #include "actor/ActorContext.h"
 
-#include "data/GameDataManager.h"
 #include "data/GameSetting.h"
 #include "game/MatchWorld.h"
 
@@ -33,11 +32,6 @@ uint32_t SActorContext::Frame() const { return world != nullptr ? world->Frame()
 int32_t SActorContext::Phase() const { return world != nullptr ? world->Flow().phase : 1; }
 bool SActorContext::GoalFlag() const { return world != nullptr && world->Flow().goalInProgress != 0; }
 bool SActorContext::Running() const { return world == nullptr || world->Flow().worldRun != 0; }
-
-const CGoalkeeperAITable* SActorContext::AntiAITable() const {
-  if (antiAI != nullptr) return antiAI;
-  return g_pGameDataManager != nullptr ? &g_pGameDataManager->m_mapAntiAI : nullptr;
-}
 
 int32_t SActorContext::ScoreDifference(int32_t team) const {
   if (world == nullptr || team < 0 || team > 1) return 0;

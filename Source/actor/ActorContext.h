@@ -95,7 +95,7 @@ struct SActorContext {
   bool debugLog = false;  // the match debug-log switch
   const CMapInfo* mapInfo = nullptr;  // its item filter (null: none)
   bool itemsForbidden = false;        // a room without match items
-  // The goalkeepers' AI table (null: the game data's, when loaded).
+  // The goalkeepers' AI table (null: the game data's).
   const CGoalkeeperAITable* antiAI = nullptr;
   CMatchItems* items = nullptr;       // match items and specials (null: none in play)
   IMissionTargets* mission = nullptr;  // the mission mode's (kind 3 only)
@@ -112,7 +112,6 @@ struct SActorContext {
   int32_t Phase() const;    // 2 half time, 3 second half, 4 ended
   bool GoalFlag() const;
   bool Running() const;     // the match-running flag
-  const CGoalkeeperAITable* AntiAITable() const;
   // Goals of `team` less the other team's (0 for a team other than 0, 1).
   int32_t ScoreDifference(int32_t team) const;
   // Set from kick-off to the end of play: the computer players' label flag.

@@ -85,6 +85,11 @@ SBallSetup SBallSetup::FromMap(const CMapInfo& map) {
   return s;
 }
 
+CBall::~CBall() {
+  // Walls and blocks that outlive the ball find it gone.
+  if (m_ctx.ball == this) m_ctx.ball = nullptr;
+}
+
 CBall::CBall(SActorContext& ctx, const SBallSetup& setup)
     : m_ctx(ctx), m_tuning(setup.tuning), m_gates(setup.gates), m_materials(setup.materials) {
   m_default.name = "Default";
@@ -495,7 +500,11 @@ void CBall::UpdateCollisionGeom() {
   m_segment.Set(m_sim - m_velocity, m_sim);
 }
 
-void CBall::AddContactPlayer(CCharacter& c) { m_candidates.emplace_back(c.GetActorKind(), c.Id()); }
+void CBall::AddContactPlayer(CCharacter& c) {
+  // Item actors' ids are their types: a wall is told apart by its group id.
+  const int32_t kind = c.GetActorKind();
+  m_candidates.emplace_back(kind, kind == 1001 ? c.GroupId() : c.Id());
+}
 
 // ---- Snapshot ----
 

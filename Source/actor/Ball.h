@@ -25,6 +25,50 @@
 
 class CMapInfo;
 class CMapNpcGroup;
+class CBall;
+
+// A shape that stands in the free ball's way besides the map and the
+// characters: the defence wall and the ice block. It registers itself with
+// the ball while it stands (the ball's lists hold no state: a restored wall
+// or block registers again) and leaves in its destructor. The ball tests the
+// path of each step against its box; the entry point and the face's outward
+// normal become a contact like any other, bounced with the default material.
+class CBallObstacle {
+ public:
+  enum EKind { kWall, kIce };
+  CBallObstacle(SActorContext& ctx, EKind kind) : m_ctx(ctx), m_kind(kind) {}
+  ~CBallObstacle() { Leave(); }
+  CBallObstacle(const CBallObstacle&) = delete;
+  CBallObstacle& operator=(const CBallObstacle&) = delete;
+
+  // Builds the box (full sizes) once; placed by Place.
+  void MakeBox(float x, float y, float z);
+  void Place(const BrelMat4& m);
+  bool HasBox() const { return static_cast<bool>(m_box); }
+  BrelPhyBaseGeom& Box() { return *m_box; }
+  // Joins the ball's list of its kind (once) or leaves it.
+  void Join();
+  void Leave();
+  // The wall's character (a wall is also a contact candidate by its group id).
+  void SetActor(const CCharacter* c) { m_actor = c; }
+  const CCharacter* Actor() const { return m_actor; }
+  EKind Kind() const { return m_kind; }
+
+  // The segment against the box: every result (the last wins) gives the
+  // point and the normal out of the box. False without a result.
+  bool TestSegment(const BrelVec3& from, const BrelVec3& to);
+  const BrelVec3& ResultPoint() const { return m_point; }
+  const BrelVec3& ResultNormal() const { return m_normal; }
+
+ private:
+  SActorContext& m_ctx;
+  EKind m_kind;
+  const CCharacter* m_actor = nullptr;
+  CBall* m_joined = nullptr;
+  BrelSharedPtr<BrelPhyBaseGeom> m_box;
+  BrelTriColResBuf m_results{8};
+  BrelVec3 m_point, m_normal;
+};
 
 // One goal of the map: the gate's position, the direction it faces (into
 // the pitch) and the team that defends it in each half.
@@ -92,6 +136,7 @@ class CBall : public IMatchActor, public IActorBall {
   };
 
   CBall(SActorContext& ctx, const SBallSetup& setup);
+  ~CBall() override;
 
   // ---- IMatchActor ----
   EMatchActorKind Kind() const override { return EMatchActorKind::Ball; }
@@ -148,6 +193,11 @@ class CBall : public IMatchActor, public IActorBall {
   void AddContact(const SContact& c);
   void ResolveContacts();
   void Bounce(const BrelVec3& n, float spring, float friction);
+  // The walls and ice blocks standing now, in the order they joined.
+  void AddObstacle(CBallObstacle& o);
+  void RemoveObstacle(const CBallObstacle& o);
+  const std::vector<CBallObstacle*>& Walls() const { return m_walls; }
+  const std::vector<CBallObstacle*>& IceBlocks() const { return m_ice; }
 
   // ---- Goal check (after every step) ----
   // Outcome of the last check that reached the trigger test: -1 none, 0 a
@@ -197,6 +247,8 @@ class CBall : public IMatchActor, public IActorBall {
   void PlaceNode(const BrelVec3& p) { m_node = p; }
   void Notify(int32_t outcome);
   void UpdateCollisionGeom();
+  // A wall or block hit on the path: its point and normal as a contact.
+  void AddObstacleContact(const CBallObstacle& o, BrelVec3& to, bool moveCentre);
 
   SActorContext& m_ctx;
   SBallTuning m_tuning;
@@ -236,6 +288,7 @@ class CBall : public IMatchActor, public IActorBall {
   // Contact candidates by actor kind and id, tested in the next pass.
   std::vector<std::pair<int32_t, int32_t>> m_candidates;
   std::function<void(int32_t)> m_goalNotify;
+  std::vector<CBallObstacle*> m_walls, m_ice;  // not state: their owners join again on a restore
   CMapNpcGroup* m_npcs = nullptr;  // this step's map NPC group (null: none)
 
   // Scratch (rebuilt every pass, never state).

@@ -2,6 +2,7 @@
 // possession when a player reaches it.
 #include "Engine/app/BrelOutput.h"
 #include "Engine/scene/BrelMath.h"
+#include "Engine/scene/BrelPhyGeomCreator.h"
 #include "actor/Ball.h"
 #include "actor/GoalKeeper.h"
 #include "actor/Player.h"
@@ -75,6 +76,17 @@ bool CBall::ActorPass(const BrelVec3& from, BrelVec3& to) {
       const CNpcBase* n = m_npcs != nullptr ? m_npcs->NpcById(id) : nullptr;
       if (n != nullptr) hit = n->IntersectBallPath(from, to, t);
       a = n;
+    } else if (kind == 1001) {
+      // A wall names itself by its group id.
+      for (CBallObstacle* w : m_walls) {
+        if (w->Actor() == nullptr || w->Actor()->GroupId() != id) continue;
+        if (w->TestSegment(from, to)) {
+          AddObstacleContact(*w, to, false);
+          any = true;
+        }
+        break;
+      }
+      continue;
     } else {
       if (m_ctx.debugLog) BREL_Print("No Type!\n");
       continue;
@@ -91,7 +103,83 @@ bool CBall::ActorPass(const BrelVec3& from, BrelVec3& to) {
     any = true;
   }
   m_candidates.clear();
+  for (std::vector<CBallObstacle*>* list : {&m_walls, &m_ice}) {
+    for (CBallObstacle* o : *list) {
+      if (!o->TestSegment(from, to)) continue;
+      AddObstacleContact(*o, to, true);
+      any = true;
+    }
+  }
   return any;
+}
+
+void CBall::AddObstacleContact(const CBallObstacle& o, BrelVec3& to, bool moveCentre) {
+  SContact c;
+  c.point = o.ResultPoint();
+  c.normal = o.ResultNormal();
+  c.depth = m_radius;
+  PlaceNode(c.point);
+  if (moveCentre) m_sim = c.point;
+  to = c.point;
+  AddContact(c);
+}
+
+void CBall::AddObstacle(CBallObstacle& o) {
+  std::vector<CBallObstacle*>& list = o.Kind() == CBallObstacle::kWall ? m_walls : m_ice;
+  for (const CBallObstacle* q : list)
+    if (q == &o) return;
+  list.push_back(&o);
+}
+
+void CBall::RemoveObstacle(const CBallObstacle& o) {
+  for (std::vector<CBallObstacle*>* list : {&m_walls, &m_ice})
+    std::erase(*list, &o);
+}
+
+// ---- Obstacles ----
+
+void CBallObstacle::MakeBox(float x, float y, float z) {
+  if (!m_box) m_box = BrelPhyGeomCreator::CreateBox(x, y, z, 0);
+}
+
+void CBallObstacle::Place(const BrelMat4& m) {
+  if (m_box) m_box->SetMatrix(m);
+}
+
+void CBallObstacle::Join() {
+  auto* ball = dynamic_cast<CBall*>(m_ctx.ball);
+  if (ball == nullptr || !m_box) return;
+  if (m_joined != nullptr && m_joined != ball) Leave();
+  ball->AddObstacle(*this);
+  m_joined = ball;
+}
+
+void CBallObstacle::Leave() {
+  // A ball that went first took itself out of the context.
+  if (m_joined != nullptr && m_ctx.ball == m_joined) m_joined->RemoveObstacle(*this);
+  m_joined = nullptr;
+}
+
+bool CBallObstacle::TestSegment(const BrelVec3& from, const BrelVec3& to) {
+  if (!m_box) return false;
+  m_results.Clear();
+  const BrelPhySegment path(from, to);
+  const int n = BrelPhyBaseGeom::Collide(path, *m_box, m_results);
+  for (int i = 0; i < n; ++i) {
+    const BrelTriColData& r = *m_results.GetData(i);
+    if (m_ctx.debugLog) {
+      BREL_Print("test data frame:%d\nsegment:(%3.1f,%3.1f,%3.1f)->(%3.1f,%3.1f,%3.1f)\n", static_cast<int>(m_ctx.Frame()),
+                 static_cast<double>(from.x), static_cast<double>(from.y), static_cast<double>(from.z),
+                 static_cast<double>(to.x), static_cast<double>(to.y), static_cast<double>(to.z));
+      BREL_Print("collide normal:(%3.1f,%3.1f,%3.1f)\n", static_cast<double>(r.normal.x),
+                 static_cast<double>(r.normal.y), static_cast<double>(r.normal.z));
+      BREL_Print("collide position:(%3.1f,%3.1f,%3.1f)\n", static_cast<double>(r.point.x),
+                 static_cast<double>(r.point.y), static_cast<double>(r.point.z));
+    }
+    m_normal = -r.normal;
+    m_point = r.point;
+  }
+  return n > 0;
 }
 
 bool CBall::OverlapPass(int32_t mask) {

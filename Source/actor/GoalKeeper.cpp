@@ -12,6 +12,7 @@
 #include "actor/ActorState.h"
 #include "actor/Ball.h"
 #include "actor/Player.h"
+#include "data/GameDataManager.h"
 #include "data/GameSetting.h"
 #include "game/MapInfo.h"
 #include "game/MatchWorld.h"
@@ -300,22 +301,16 @@ void CGoalKeeper::Reset() {
   m_prevPosition = m_position;
   m_passTargetId = -1;
   if (CBall* ball = Ball(); ball != nullptr && ball->Holder() == this) ReleaseBall(0.0f);
+  // The kick-off resets the ball before the keepers: a keeper that had it
+  // no longer holds it, and would otherwise never take another in a dive
+  // (and throw from empty hands once one ends).
+  m_holdState = 0;
   CCharacter::Reset();
 }
 
 void CGoalKeeper::ResetForKickOff(CMatchWorld& /*world*/, bool /*withBall*/) { Reset(); }
 
 void CGoalKeeper::OnGoal(int32_t scoringTeam) {
-  // The mode has counted the goal already: the correction of the old score
-  // difference comes off, the new one's goes on (normal and quest matches).
-  if ((m_ctx.modeKind == 1 || m_ctx.modeKind == 4) && m_ctx.world != nullptr) {
-    const int32_t now = m_ctx.ScoreDifference(m_team);
-    int32_t before = now;
-    if ((m_team == 0 || m_team == 1) && (scoringTeam == 0 || scoringTeam == 1))
-      before = scoringTeam == m_team ? now - 1 : now + 1;
-    ApplyGoalsShare(before, -1.0f);
-    ApplyGoalsShare(now, 1.0f);
-  }
   if (scoringTeam == m_team) return;
   if (CAction* a = GetAction(0))
     if (CAction* next = a->ActionQuitNext("Goal")) next->SetParameter(std::to_string(scoringTeam));
@@ -500,10 +495,14 @@ int32_t CGoalKeeper::SaveChance(int list, int32_t table, int32_t adjust) const {
 
 SAntiAIParams CGoalKeeper::AntiAIRow(int set, int32_t key) const {
   SAntiAIParams row{};
-  if (const CGoalkeeperAITable* t = m_ctx.AntiAITable()) {
+  if (const CGoalkeeperAITable* t = m_ctx.antiAI) {
     if (set == 0) t->GetRealVuge(m_attrModifyIndex, key, &row);
     if (set == 1) t->GetControl(m_attrModifyIndex, key, &row);
     if (set == 2) t->GetGoals(m_attrModifyIndex, key, &row);
+  } else if (const CGameDataManager* d = g_pGameDataManager) {
+    if (set == 0) d->GetAntiAIRealVuge(m_attrModifyIndex, key, &row);
+    if (set == 1) d->GetAntiAIControl(m_attrModifyIndex, key, &row);
+    if (set == 2) d->GetAntiAIGoals(m_attrModifyIndex, key, &row);
   }
   return row;
 }

@@ -153,7 +153,8 @@ class CGoalKeeper : public CCharacter {
   int32_t AttrModifyIndex() const { return m_attrModifyIndex; }
   int32_t AILevel() const { return m_level; }
   // The keeper's row of a set of the table (0 "RealVuge", 1 "AI", 2
-  // "Goals") for `key`; all zeros when the table, entry or key is missing.
+  // "Goals") for `key`, from the game data (a test's own table when the
+  // context names one); all zeros when the table, entry or key is missing.
   SAntiAIParams AntiAIRow(int set, int32_t key) const;
   // A toucher's share of the seven save chances: attribute j += sign x
   // attribute j x the row's factor j (the row of a person's level band, or
@@ -161,6 +162,11 @@ class CGoalKeeper : public CCharacter {
   void ApplyToucherShare(const CPlayer& toucher, float sign);
   // The same with the "Goals" row of a score difference.
   void ApplyGoalsShare(int32_t difference, float sign);
+  // The score's correction of the seven attributes (the "Goals" row of the
+  // keeper's team's current score difference, 0 outside teams 0 and 1):
+  // the goal handling of the normal and quest matches takes it off before
+  // it counts a goal and puts it on again after.
+  void CorrectForScore(float sign) { ApplyGoalsShare(m_ctx.ScoreDifference(m_team), sign); }
   // What the table adds to the catch (or punch) chance of a save decision
   // at speed bucket `bucket`, from the ball's last toucher and the score.
   int32_t AntiAIAdjustment(int bucket, bool punch) const;

@@ -87,7 +87,7 @@ class CIA_Player_Ink : public CItemAction {
 
 class CIA_Player_Ice : public CItemAction {
  public:
-  using CItemAction::CItemAction;
+  explicit CIA_Player_Ice(CActionList* owner) : CItemAction(owner), m_block(P().Context(), CBallObstacle::kIce) {}
   const char* GetName() const override { return "Ice"; }
   void Enter() override {
     CPlayer& p = P();
@@ -103,19 +103,27 @@ class CIA_Player_Ice : public CItemAction {
     float seconds = id != 0 ? KickTuning(id) : 0.0f;
     if (id != 0 && !(seconds > 0.0f)) seconds = id == 900 ? 5.0f : id == 901 ? 4.0f : 3.0f;
     m_lifetime = static_cast<int32_t>(seconds) * p.Context().settings.fps;
+    StandBlock();
   }
   void Update(float) override {
     --m_lifetime;
     if (PushOthers()) SwitchAction("Breathing");
   }
+  // The block around the frozen player, in the ball's way.
+  void StandBlock() {
+    m_block.MakeBox(1.9f, 1.9f, 1.9f);
+    PlaceBlock();
+    m_block.Join();
+  }
+  void PlaceBlock() {
+    BrelMat4 at;
+    at.SetTranslation(P().Position() + BrelVec3(0.0f, 1.4f, 0.0f));
+    m_block.Place(at);
+  }
   bool PushOthers() {
     if (m_lifetime < 1) return true;
     CPlayer& p = P();
-    BrelMat4 at;
-    at.SetTranslation(p.Position() + BrelVec3(0.0f, 1.4f, 0.0f));
-    if (!m_box) m_box = BrelPhyGeomCreator::CreateBox(1.9f, 1.9f, 1.9f, 0);
-    m_box->SetMatrix(at);
-    BounceBallOffBox(p.Context(), at.GetTranslation(), 0.0f, BrelVec3(0.95f, 0.95f, 0.95f));
+    PlaceBlock();
     BrelPhySphere sphere(0.5f);
     BrelTriColResBuf contacts(8);
     for (const auto& [id, other] : p.Context().players) {
@@ -124,7 +132,7 @@ class CIA_Player_Ice : public CItemAction {
       s.SetTranslation(other->Position() + BrelVec3(0.0f, 0.5f, 0.0f));
       sphere.SetMatrix(s);
       contacts.Clear();
-      const int n = BrelPhyBaseGeom::Collide(sphere, *m_box, contacts);
+      const int n = BrelPhyBaseGeom::Collide(sphere, m_block.Box(), contacts);
       if (n <= 0) continue;
       for (int i = 0; i < n; ++i) {
         const BrelTriColData* c = contacts.GetData(i);
@@ -145,6 +153,7 @@ class CIA_Player_Ice : public CItemAction {
     ResumeLayer(1);
     p.SetBodyPhysics(true);
     p.TakeEffect(m_item, nullptr);
+    m_block.Leave();
   }
 
  protected:
@@ -155,11 +164,12 @@ class CIA_Player_Ice : public CItemAction {
   void RestoreFields(CStateReader& in) override {
     CItemAction::RestoreFields(in);
     RestoreAll(in, m_lifetime);
+    if (m_lifetime >= 1) StandBlock();
   }
 
  private:
   int32_t m_lifetime = 0;
-  BrelSharedPtr<BrelPhyBaseGeom> m_box;
+  CBallObstacle m_block;
 };
 
 class CIA_Player_Magnet : public CItemAction {

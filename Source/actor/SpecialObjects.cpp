@@ -17,46 +17,6 @@ BrelMat4 TranslationOf(const BrelVec3& p) {
 
 }  // namespace
 
-bool BounceBallOffBox(SActorContext& ctx, const BrelVec3& centre, float yaw, const BrelVec3& half) {
-  auto* ball = dynamic_cast<CBall*>(ctx.ball);
-  if (ball == nullptr || ball->Holder() != nullptr) return false;
-  const float s = BrelMath::Sin(yaw), c = BrelMath::Cos(yaw);
-  const BrelVec3 ax(c, 0.0f, -s), az(s, 0.0f, c);  // the box's own x and z
-  const BrelVec3 d = ball->SimPosition() - centre;
-  const float local[3] = {d.x * ax.x + d.z * ax.z, d.y, d.x * az.x + d.z * az.z};
-  const float h[3] = {half.x, half.y, half.z};
-  float q[3];
-  for (int i = 0; i < 3; ++i) q[i] = local[i] < -h[i] ? -h[i] : local[i] > h[i] ? h[i] : local[i];
-  const float off[3] = {local[0] - q[0], local[1] - q[1], local[2] - q[2]};
-  const float d2 = off[0] * off[0] + off[1] * off[1] + off[2] * off[2];
-  const float r = ball->Radius();
-  if (d2 >= r * r) return false;
-  float n[3] = {0.0f, 0.0f, 0.0f};
-  float depth = 0.0f;
-  if (d2 > 0.0f) {
-    const float inv = BrelMath::FastInvSqrt(d2);
-    for (int i = 0; i < 3; ++i) n[i] = off[i] * inv;
-    depth = r - d2 * inv;
-  } else {
-    // The centre inside: out through the nearest face.
-    int axis = 0;
-    float least = h[0] - (local[0] < 0.0f ? -local[0] : local[0]);
-    for (int i = 1; i < 3; ++i) {
-      const float gap = h[i] - (local[i] < 0.0f ? -local[i] : local[i]);
-      if (gap < least) least = gap, axis = i;
-    }
-    n[axis] = local[axis] < 0.0f ? -1.0f : 1.0f;
-    depth = least + r;
-  }
-  const BrelVec3 normal = ax * n[0] + BrelVec3(0.0f, n[1], 0.0f) + az * n[2];
-  BrelVec3 v = ball->Velocity();
-  const float vn = v.x * normal.x + v.y * normal.y + v.z * normal.z;
-  if (vn < 0.0f) v = (v - normal * (2.0f * vn)) * 0.6f;
-  ball->PlaceAt(ball->SimPosition() + normal * depth);
-  ball->SetVelocity(v);
-  return true;
-}
-
 // ---- Flying word ----
 
 CShoutWord::CShoutWord(SActorContext& ctx, int32_t team)
@@ -107,19 +67,33 @@ bool CShoutWord::HitsMap() {
 // ---- Defence wall ----
 
 CDefenseWall::CDefenseWall(SActorContext& ctx, const CPlayer* owner)
-    : CItemActor(ctx, kItemTypeWall, "wall", -1, ctx.settings.fps * 3 * 2, true, 0) {
+    : CItemActor(ctx, kItemTypeWall, "wall", -1, ctx.settings.fps * 3 * 2, true, 0),
+      m_shape(ctx, CBallObstacle::kWall) {
   SetOwner(owner);
+  m_shape.SetActor(this);
 }
 
 void CDefenseWall::PlaceShape() {
   BrelMat4 m = GetMatrix();
   m.SetTranslation(m.GetTranslation() + BrelVec3(0.0f, 1.95f, 0.0f));
-  m_box->SetMatrix(m);
+  m_shape.Place(m);
+}
+
+void CDefenseWall::MakeShape() {
+  m_shape.MakeBox(6.5f, 3.9f, 2.6f);
+  PlaceShape();
+  m_shape.Join();
 }
 
 void CDefenseWall::Setup() {
-  m_box = BrelPhyGeomCreator::CreateBox(6.5f, 3.9f, 2.6f, 0);
-  PlaceShape();
+  MakeShape();
+  if (m_ctx.debugLog) {
+    const BrelMat4& m = m_shape.Box().GetMatrix();
+    BREL_Print("WALL MATRIX:(W,X,Y,Z)\n");
+    for (int r = 0; r < 4; ++r)
+      BREL_Print("%f,%f,%f,%f\n", static_cast<double>(m.m[r][0]), static_cast<double>(m.m[r][1]),
+                 static_cast<double>(m.m[r][2]), static_cast<double>(m.m[r][3]));
+  }
   ++m_setUp;
 }
 
@@ -127,22 +101,22 @@ void CDefenseWall::UpdateItem(float dt) {
   if (m_ctx.Running()) {
     UpdateWorldMatrix();
     if (m_setUp) {
+      PlaceShape();
       PushPlayers();
-      BounceBallOffBox(m_ctx, m_position + BrelVec3(0.0f, 1.95f, 0.0f), m_yaw, BrelVec3(3.25f, 1.95f, 1.3f));
     }
   }
   CountLifetime(dt);
 }
 
 void CDefenseWall::PushPlayers() {
-  if (!m_box) return;
+  if (!m_shape.HasBox()) return;
   const CCharacter* owner = OwnerCharacter();
   BrelPhySphere sphere(0.5f);
   for (const auto& [id, player] : m_ctx.players) {
     if (player == nullptr || player == owner) continue;
     sphere.SetMatrix(TranslationOf(player->Position() + BrelVec3(0.0f, 0.5f, 0.0f)));
     m_contacts.Clear();
-    const int n = BrelPhyBaseGeom::Collide(sphere, *m_box, m_contacts);
+    const int n = BrelPhyBaseGeom::Collide(sphere, m_shape.Box(), m_contacts);
     for (int i = 0; i < n; ++i) {
       const BrelTriColData* c = m_contacts.GetData(i);
       if (c->depth < 0.0f || c->depth > 0.5f) return;
@@ -158,9 +132,6 @@ void CDefenseWall::SaveItem(CStateWriter& out) const { out.I32(m_setUp); }
 
 bool CDefenseWall::RestoreItem(CStateReader& in) {
   m_setUp = in.I32();
-  if (m_setUp && !m_box) {
-    m_box = BrelPhyGeomCreator::CreateBox(6.5f, 3.9f, 2.6f, 0);
-  }
-  if (m_box) PlaceShape();
+  if (m_setUp) MakeShape();
   return in.Ok();
 }

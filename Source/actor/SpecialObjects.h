@@ -2,18 +2,14 @@
 // The objects that special actions leave on the pitch: the flying word of
 // the shout (fells the first opponent it meets, ends on the map or when
 // its flight is over) and the defence wall (pushes every player but its
-// owner out of its box). Both are item actors of the item group.
+// owner out of its box and stands in the free ball's way). Both are item
+// actors of the item group.
 #include <cstdint>
 
 #include "Engine/scene/BrelPhyBaseGeom.h"
 #include "Engine/scene/BrelTriColResBuf.h"
+#include "actor/Ball.h"
 #include "actor/ItemActors.h"
-
-// The free ball against an upright box (centre, yaw, half sizes): pushed
-// out of it and bounced with 0.6 of its speed along the face's normal.
-// True when it touched. The wall and the ice block stand in the ball's way
-// this way.
-bool BounceBallOffBox(SActorContext& ctx, const BrelVec3& centre, float yaw, const BrelVec3& half);
 
 class CShoutWord : public CItemActor {
  public:
@@ -51,7 +47,8 @@ class CDefenseWall : public CItemActor {
 
  private:
   void PlaceShape();
-  BrelSharedPtr<BrelPhyBaseGeom> m_box;
+  void MakeShape();
+  CBallObstacle m_shape;
   BrelTriColResBuf m_contacts{8};
   int32_t m_setUp = 0;
 };

@@ -8,6 +8,7 @@
 #include "Ai/AIManager.h"
 #include "actor/Ball.h"
 #include "actor/Character.h"
+#include "actor/GoalKeeper.h"
 #include "actor/Player.h"
 #include "game/ActorQueries.h"
 #include "game/MatchResourceGroups.h"
@@ -459,11 +460,22 @@ void CGameModeBase::OnGoal(int32_t gateTeam) {
   StartTask(std::make_unique<CGoalTask>(), 5 * m_setup.fps);
   f.kickOffTeam = gateTeam;
   const int32_t scoring = gateTeam == 0 ? 1 : 0;
+  // The keepers' difficulty follows the score in the normal and quest
+  // matches: the old difference's correction comes off, the new one's on.
+  const bool scoreCorrection = m_kind == 1 || m_kind == 4;
+  if (scoreCorrection) CorrectKeepersForScore(-1.0f);
   if (f.score[scoring] < 99) ++f.score[scoring];
+  if (scoreCorrection) CorrectKeepersForScore(1.0f);
   f.lastGoalTeam = scoring;
   ++f.goals;
   CreditGoal(scoring);
   for (size_t i = 0; i < m_world.ActorCount(); ++i) m_world.Actor(i).OnGoal(scoring);
+}
+
+void CGameModeBase::CorrectKeepersForScore(float sign) {
+  ForEachOfKind(m_world, EMatchActorKind::GoalKeeper, [sign](IMatchActor& a) {
+    if (auto* k = dynamic_cast<CGoalKeeper*>(&a)) k->CorrectForScore(sign);
+  });
 }
 
 void CGameModeBase::CreditGoal(int32_t scoring) {

@@ -180,6 +180,8 @@ class CGameModeBase : public IMatchFlow, public IMatchSnapshot {
   // The goal's statistics: the scorer's goal (or own goal), the passer's
   // assist, the scoring team's pass combo; the conceding team's fury.
   void CreditGoal(int32_t scoringTeam);
+  // Every keeper's score correction off (-1) or on (+1).
+  void CorrectKeepersForScore(float sign);
   static constexpr float kGoalFury = 180.0f;
   bool IsTimedMatch() const override { return m_setup.matchFrames > 0; }
 

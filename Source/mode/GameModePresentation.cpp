@@ -332,6 +332,11 @@ const BrelNode* CModePresentation::TargetMarker() const { return m_pMouseMarker;
 void CModePresentation::AfterStep() {
   if (!m_mode) return;
   AttachCharacters();
+  if (m_scrollEndSteps >= 0 && --m_scrollEndSteps < 0 && m_cameras->CurrentKind() == kCamScroll) {
+    m_cameras->Select(m_scrollReturnKind >= 0 ? m_scrollReturnKind : kCamTeamSide, true, true);
+    HookCurrentCamera();
+    Course("camera: back from the scroll camera");
+  }
   // The movement axes follow the shown camera (the follow camera reports
   // its own view as it turns).
   if (m_cameras->CurrentKind() != m_seenCameraKind) {
@@ -444,6 +449,72 @@ bool CModePresentation::SelectCamera(int32_t kind) {
   m_cameras->Select(kind, true, true);
   HookCurrentCamera();
   return true;
+}
+
+int CModePresentation::ScreenEdgeDirection(int32_t px, int32_t py, int32_t width, int32_t height) {
+  const uint32_t x = static_cast<uint32_t>(px), y = static_cast<uint32_t>(py);
+  const uint32_t w = static_cast<uint32_t>(width), h = static_cast<uint32_t>(height), m = 150;
+  if (x > w - 2 && m < y && y < h - m) return 0;
+  if (y < 2 && x < m) return 5;
+  if (x < 2) {
+    if (y < m) return 5;
+    if (m < y && y < h - m) return 1;
+  }
+  if ((y < 2 && x > w - m) || (x > w - 2 && y < m)) return 4;
+  if (y > h - 2 && m < x && x < w - m) return 2;
+  if ((x < 2 && y > h - m) || (y > h - 2 && x < m)) return 7;
+  if (y < 2 && m < x && x < 650) return 3;
+  if ((x > w - 2 && y > h - m) || (y > h - 2 && x > w - m)) return 6;
+  return 8;
+}
+
+BrelVec3 CModePresentation::EdgeDrift(int d) const {
+  BrelVec3 e[4] = {BrelVec3(0.0f, 0.0f, -0.5f), BrelVec3(0.0f, 0.0f, 0.5f), BrelVec3(-0.5f, 0.0f, 0.0f),
+                   BrelVec3(0.5f, 0.0f, 0.0f)};
+  const int32_t kind = m_cameras->CurrentKind() == kCamScroll ? m_scrollReturnKind : m_cameras->CurrentKind();
+  if (const CInputMap* in = m_mode->InputMap(); in != nullptr && (kind == kCamTeamSide || kind == kCamTracking)) {
+    const BrelVec3 right(in->m_rightAxis[0], in->m_rightAxis[1], in->m_rightAxis[2]);
+    const BrelVec3 up(in->m_upAxis[0], in->m_upAxis[1], in->m_upAxis[2]);
+    e[0] = right * 0.2f;
+    e[1] = right * -0.2f;
+    e[2] = up * -0.2f;
+    e[3] = up * 0.2f;
+  }
+  switch (d) {
+    case 4: return e[0] + e[3];
+    case 5: return e[1] + e[3];
+    case 6: return e[0] + e[2];
+    case 7: return e[1] + e[2];
+    default: return d >= 0 && d < 4 ? e[d] : BrelVec3();
+  }
+}
+
+void CModePresentation::ScrollByPointer(int32_t x, int32_t y, int32_t width, int32_t height) {
+  if (!m_mode || !m_cameras || m_cameras->Current() == nullptr) return;
+  const int32_t kind = m_cameras->CurrentKind();
+  auto* scroll = dynamic_cast<CScrollCamera*>(m_cameras->Get(kCamScroll));
+  if (scroll == nullptr || (kind != kCamTeamSide && kind != kCamTracking && kind != kCamScroll)) return;
+  const int d = ScreenEdgeDirection(x, y, width, height);
+  if (d != 8) {
+    m_scrollEndSteps = -1;
+    if (kind == kCamScroll) {
+      scroll->m_vVelocity = EdgeDrift(d);
+      return;
+    }
+    m_scrollReturnKind = kind;
+    BrelVec3 at;
+    float yaw = 0.0f;
+    if (const IMatchActor* own = OwnPlayer()) PlaceOf(own, at, yaw);
+    scroll->StartAt(at);
+    scroll->m_vVelocity = EdgeDrift(d);
+    if (const CInputMap* in = m_mode->InputMap()) scroll->m_fYawValue = in->m_fViewYaw;
+    m_cameras->Select(kCamScroll, true, true);
+    HookCurrentCamera();
+    Course("camera: the scroll camera takes over at the screen's edge %d", d);
+  } else if (kind == kCamScroll) {
+    scroll->m_vVelocity = BrelVec3();
+    if (m_scrollEndSteps < 0) m_scrollEndSteps = (m_mode->Setup().fps * 600 + 999) / 1000;
+  }
 }
 
 void CModePresentation::PlayIntro() {

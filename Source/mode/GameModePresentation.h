@@ -74,6 +74,14 @@ class CModePresentation : public IMarkerOwner {
   // choice): the old kind is remembered and the new camera glides on from
   // the old one's view. False for an empty slot.
   bool SelectCamera(int32_t kind);
+  // Screen-edge scrolling, from the pointer's moves: at an edge of the
+  // screen (`width` x `height` pixels) the scroll camera takes over from
+  // the team-side or tracking view and drifts that way; off the edges it
+  // stops, and 600 ms later (counted in game steps) the view returns.
+  void ScrollByPointer(int32_t x, int32_t y, int32_t width, int32_t height);
+  // The edge under the pointer: 0 right, 1 left, 2 bottom, 3 top, 4 top
+  // right, 5 top left, 6 bottom right, 7 bottom left, 8 none.
+  static int ScreenEdgeDirection(int32_t x, int32_t y, int32_t width, int32_t height);
   // Where the presentation's sounds go (the sound manager unless set).
   void SetSoundSink(MatchSoundSink sink) { m_sound = std::move(sink); }
 
@@ -124,6 +132,9 @@ class CModePresentation : public IMarkerOwner {
   void HookCurrentCamera();
   // The match keys' shadow and toon switches onto the scene.
   void ApplyRenderSwitches();
+  // The eight drifts of the edges along the movement axes (the built-in
+  // ones off the team-side and tracking views).
+  BrelVec3 EdgeDrift(int direction) const;
   void Course(const char* format, ...);
 
   CGameModeBase* m_mode = nullptr;
@@ -147,6 +158,8 @@ class CModePresentation : public IMarkerOwner {
   int32_t m_seenResult = -1;
   bool m_goalCamera = false;
   int32_t m_seenCameraKind = -1;
+  int32_t m_scrollReturnKind = -1;  // the view the scroll camera took over from
+  int32_t m_scrollEndSteps = -1;    // steps until that view returns (-1: not counting)
   int m_courseLines = 0;
   // The own player's body action last seen (by address and name).
   const CAction* m_seenAction = nullptr;

@@ -48,6 +48,12 @@ class CPracticeMode : public CGameModeBase, public CSingleton<CPracticeMode>, pu
   void OnActiveChanged(bool active) override { m_bActive = active ? 1 : 0; }
 
  private:
+  // Mixed into the match seed for the partners' looks, so their draws are
+  // not the match's first ones.
+  static constexpr uint32_t kDressSeedMix = 0x9E3779B9u;
+  // A partner's sex (1 or 2) and the six worn parts of that sex's costume,
+  // one of six tops: two draws.
+  static void DressPartner(CMatchRandom& dress, SMatchPlayerLook& look);
   CAIWorldBuilder m_builder{2};
   int32_t m_partnerPosition[2] = {0, 0};
   std::function<uint8_t(int code)> m_trigger;  // keyboard trigger buffer

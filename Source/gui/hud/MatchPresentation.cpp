@@ -22,6 +22,7 @@
 #include "game/GameMap.h"
 #include "Engine/scene/BrelEffectNode.h"
 #include "game/MapInfo.h"
+#include "game/MatchTasks.h"
 #include "game/Replay.h"
 #include "game/SceneUpdater.h"
 #include "gui/GUISystem.h"
@@ -602,6 +603,7 @@ void CMatchPresentation::Frame() {
     m_seenPhase = w.Flow().phase;
   }
   if (m_attackArrow != nullptr && w.Flow().playInput) RemoveAttackArrow();
+  UpdateCombo();
   if (!m_ended && m_mode->Phase() == kPhaseEnded) {
     m_ended = true;
     m_hud->Freeze();
@@ -650,6 +652,48 @@ void CMatchPresentation::RemoveAttackArrow() {
   m_attackArrow = nullptr;
 }
 
+void CMatchPresentation::UpdateCombo() {
+  const auto* main = static_cast<const CMainGameTask*>(m_mode->World().Tasks().FindByKind(ETaskKind::Main));
+  const SComboPass combo = main != nullptr ? main->Combo() : SComboPass{};
+  const BrelVec3 corner(brelhud::Screen().width - 85.0f, -110.0f, 0.0f);
+  const auto effect = [&](const char* name, bool oneShot) {
+    auto* e = new BrelEffectNode(name, oneShot);
+    e->SetStrength(50.0f);
+    e->Translate(corner);
+    m_hudView.AddChild(e);
+    return e;
+  };
+  if (combo.count != m_comboSeen) {
+    RemoveComboNumber();
+    if (combo.count > m_comboSeen) {
+      effect("eff_combo", true);
+      const CGameCamera* camera = CurrentCamera();
+      if (m_sound && !m_view->IsReplay())
+        m_sound("action", "ACA_PassCombo", camera != nullptr ? camera->GetWorldPosition() : BrelVec3());
+    }
+    if (combo.count > 0) {
+      char name[24];
+      std::snprintf(name, sizeof name, "eff_combo_%d", combo.count);
+      m_comboNumber = effect(name, false);
+      if (m_comboLabel == nullptr) m_comboLabel = effect("eff_combo02", false);
+    }
+    if (m_comboLabel != nullptr) m_comboLabel->EnableRender(combo.count > 0);
+    m_comboSeen = combo.count;
+  }
+  if (combo.count > 0) {
+    const float a = combo.Alpha();
+    for (BrelEffectNode* e : {m_comboNumber, m_comboLabel})
+      if (e != nullptr) e->SetColor(1.0f, 1.0f, 1.0f, a);
+  }
+}
+
+void CMatchPresentation::RemoveComboNumber() {
+  if (m_comboNumber == nullptr) return;
+  if (m_comboNumber->GetParent() != nullptr) m_comboNumber->GetParent()->RemoveChild(m_comboNumber);
+  delete m_comboNumber;
+  m_comboNumber = nullptr;
+}
+
 void CMatchPresentation::UpdatePlayers() {
   const CMatchWorld& w = m_mode->World();
   SPresentationContext ctx;
@@ -695,6 +739,9 @@ void CMatchPresentation::End() {
   m_lagFrames.fill(0);
   m_lagShown = false;
   RemoveAttackArrow();
+  RemoveComboNumber();
+  m_comboLabel = nullptr;  // goes with the HUD view's nodes below
+  m_comboSeen = 0;
   m_seenPhase = 0;
   m_panels.reset();
   // The chat goes back to the screen the match came from as it was there.
@@ -967,6 +1014,14 @@ int CMatchPresentation::CInput::OnMouseDragMove(const BREL_UEvent& e) { return P
 int CMatchPresentation::CInput::OnMouseDragEnd(const BREL_UEvent& e) { return Panels() ? Panels()->OnMouseDragEnd(e) : 1; }
 int CMatchPresentation::CInput::OnMouseWheelRoll(const BREL_UEvent& e) {
   return Panels() ? Panels()->OnMouseWheelRoll(e) : 1;
+}
+int CMatchPresentation::CInput::OnMouseMove(const BREL_UEvent& e) {
+  // The pointer at the screen's edge scrolls the view (never in the goal view).
+  CModePresentation* scene = m_owner.m_mode != nullptr ? m_owner.m_mode->Presentation() : nullptr;
+  if (scene != nullptr)
+    scene->ScrollByPointer(e.x, e.y, static_cast<int32_t>(brelhud::Screen().width),
+                           static_cast<int32_t>(brelhud::Screen().height));
+  return 1;
 }
 int CMatchPresentation::CInput::OnMouseClick(const BREL_UEvent& e) {
   if (g_pGlobalGUI && g_pGlobalGUI->OnMouseClick(e) == 0) return 0;

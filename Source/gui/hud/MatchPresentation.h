@@ -91,6 +91,10 @@ class CMatchPresentation : public BREL_CTask, public CSingleton<CMatchPresentati
   Brel2DView* HudView() { return &m_hudView; }
   // The attack arrow standing on the pitch (null: none).
   const BrelEffectNode* AttackArrow() const { return m_attackArrow; }
+  // The pass combo's label and the number of its count in the HUD corner
+  // (null before the first combo; the number null while none counts).
+  const BrelEffectNode* ComboLabel() const { return m_comboLabel; }
+  const BrelEffectNode* ComboNumber() const { return m_comboNumber; }
   // The effects of a mission's or a quest's result, under the HUD view.
   const CResultEffectNode& ResultEffects() const { return m_resultEffects; }
   const CPlayerPresentation* PlayerPart(int32_t id) const;
@@ -122,6 +126,7 @@ class CMatchPresentation : public BREL_CTask, public CSingleton<CMatchPresentati
     int OnMouseDragMove(const BREL_UEvent& e) override;
     int OnMouseDragEnd(const BREL_UEvent& e) override;
     int OnMouseWheelRoll(const BREL_UEvent& e) override;
+    int OnMouseMove(const BREL_UEvent& e) override;
     int OnMouseClick(const BREL_UEvent& e) override;
 
    private:
@@ -135,6 +140,11 @@ class CMatchPresentation : public BREL_CTask, public CSingleton<CMatchPresentati
   void ShowSecondHalf();
   void ShowAttackArrow(const char* period);
   void RemoveAttackArrow();
+  // The main task's pass combo: at each new pass a burst, the combo sound
+  // and the count's number beside the label; both fade out over the last
+  // two of the combo's seven seconds and go when it ends.
+  void UpdateCombo();
+  void RemoveComboNumber();
   void UpdateBallAndKeepers();
   // Whether the own player's carried items differ from the last seen ones
   // (which then take their place).
@@ -170,6 +180,9 @@ class CMatchPresentation : public BREL_CTask, public CSingleton<CMatchPresentati
   // The period last seen and the attack arrow standing until play resumes.
   int32_t m_seenPhase = 0;
   class BrelEffectNode* m_attackArrow = nullptr;
+  class BrelEffectNode* m_comboLabel = nullptr;   // the HUD view owns both
+  class BrelEffectNode* m_comboNumber = nullptr;
+  int32_t m_comboSeen = 0;
   // Each player's statistic counters as last seen (CPlayer::EStat), by
   // player id.
   std::map<int32_t, std::array<int32_t, 8>> m_stats;

@@ -383,21 +383,23 @@ TEST_F(KeeperPitch, TouchSharesMoveTheAttributes) {
   EXPECT_EQ(keeper->GetAttr(0), 0.5625f);
 }
 
-// A goal takes the correction of the old score difference off the keeper's
-// attributes and puts the new one's on; the practice match does neither.
+// The score's correction as the goal handling applies it: off with the old
+// difference, on with the new one (a keeper outside teams 0 and 1 reads
+// difference 0, which has no row).
 TEST_F(KeeperPitch, GoalsCorrectTheAttributes) {
   const CGoalkeeperAITable table = AdjustmentTable();
   ctx.antiAI = &table;
-  world.Flow().score[1] = 1;  // the keeper's team scored (the mode counted it)
-  keeper->OnGoal(1);
+  auto goal = [&](int team) {
+    keeper->CorrectForScore(-1.0f);
+    ++world.Flow().score[team];
+    keeper->CorrectForScore(1.0f);
+  };
+  goal(1);  // the keeper's team scores
   EXPECT_EQ(keeper->GetAttr(0), 1.5f);  // no row for 0, then + 1 x 0.5 for +1
-  world.Flow().score[0] = 1;  // level again
-  keeper->OnGoal(0);
+  goal(0);  // level again
   EXPECT_EQ(keeper->GetAttr(0), 0.75f);  // - 1.5 x 0.5 for +1, no row for 0
-  ctx.modeKind = 2;
-  world.Flow().score[0] = 2;
-  keeper->OnGoal(0);
-  EXPECT_EQ(keeper->GetAttr(0), 0.75f);
+  goal(0);
+  EXPECT_EQ(keeper->GetAttr(0), 1.125f);  // + 0.75 x 0.5 for -1
 }
 
 // The keepers of the embedded map's description stand exactly where the
@@ -449,6 +451,26 @@ TEST(KeeperPlacementTest, FromTheMapDescription) {
 
 // Item effects change only the keeper's seven attributes, by base x rate,
 // and come off again; the caller's record of a removal is left alone.
+// The kick-off resets the ball before the keepers: a keeper that held it
+// holds nothing afterwards, and its next dive takes the ball.
+TEST_F(KeeperPitch, ResetAfterTheBallEmptiesTheKeepersHands) {
+  ball->Reset(nullptr);
+  ball->PlaceAt(keeper->Position() + BrelVec3(0.0f, 1.0f, -0.3f));
+  keeper->StartCatch(0);
+  ASSERT_EQ(ball->Holder(), keeper);
+  ASSERT_EQ(keeper->HoldState(), 1);
+  ball->ResetBall(-1);
+  keeper->Reset();
+  EXPECT_EQ(keeper->HoldState(), 0);
+  EXPECT_EQ(ball->Holder(), nullptr);
+  Steps(1);
+  ball->PlaceAt(keeper->Position() + BrelVec3(0.0f, 0.3f, -0.5f));
+  keeper->StartJumpCatch(0);
+  for (int i = 0; i < 5 && ball->Holder() != keeper; ++i) Steps(1);
+  EXPECT_EQ(ball->Holder(), keeper);
+  EXPECT_EQ(keeper->HoldState(), 1);
+}
+
 TEST_F(KeeperPitch, ItemEffectsOnTheSevenAttributes) {
   SItemEffectRecord e;
   e.id = 6010;

@@ -355,28 +355,49 @@ TEST_F(Specials, UltimatesNeedAFullBar) {
 namespace {
 
 TEST_F(Specials, WallAndIceStandInTheBallsWay) {
-  struct Row {
-    const char* what;
-    BrelVec3 at, velocity;
-    bool hit;
-  };
-  // An upright box of half sizes 1 at (0, 1, 5), turned by a quarter.
-  const Row rows[] = {
-      {"rolling into the face", {0.0f, 0.2f, 3.85f}, {0.0f, 0.0f, 0.3f}, true},
-      {"short of it", {0.0f, 0.2f, 3.7f}, {0.0f, 0.0f, 0.3f}, false},
-      {"over it", {0.0f, 2.3f, 5.0f}, {0.0f, 0.0f, 0.3f}, false},
-  };
-  for (const Row& r : rows) {
+  // The ball flies at the face of what stands at the origin from +z (a
+  // step's path is tested after the step): back off it with the default
+  // material, outside it; over it, on through. Where it is once it turned.
+  auto fly = [this](float height) {
     ball->Reset(nullptr);
-    ball->PlaceAt(r.at);
-    ball->SetVelocity(r.velocity);
-    const bool hit = BounceBallOffBox(ctx, BrelVec3(0.0f, 1.0f, 5.0f), BrelMath::HALF_PI, BrelVec3(1.0f, 1.0f, 1.0f));
-    EXPECT_EQ(hit, r.hit) << r.what;
-    if (!r.hit) continue;
-    // Out of the box and back with 0.6 of the speed.
-    EXPECT_LE(ball->SimPosition().z, 4.0f - ball->Radius() + 1e-4f) << r.what;
-    EXPECT_NEAR(ball->Velocity().z, -0.18f, 1e-5f) << r.what;
-  }
+    ball->PlaceAt(BrelVec3(0.0f, height, 3.0f));
+    ball->SetVelocity(BrelVec3(0.0f, 0.0f, -0.3f));
+    for (int i = 0; i < 12 && ball->Velocity().z < 0.0f; ++i) Steps(1);
+    return ball->SimPosition().z;
+  };
+  CPlayer* p = Player(1, 0, 0.0f, 0.0f);
+  p->SetFury(1000.0f);
+  p->UseSpecialAction(3004);
+  Steps(2);
+  ASSERT_EQ(ball->Walls().size(), 1u);
+  // The wall is 2.6 deep: its face at z = 1.3.
+  EXPECT_GE(fly(1.0f), 1.3f);
+  EXPECT_GT(ball->Velocity().z, 0.0f);
+  EXPECT_LT(ball->Velocity().z, 0.3f);
+  const CStateWriter standing = Save();
+  EXPECT_LT(fly(4.5f), 0.0f);
+  Steps(200);
+  EXPECT_TRUE(ball->Walls().empty());
+  // A restored wall stands in the ball's way again.
+  ASSERT_TRUE(Restore(standing));
+  ASSERT_EQ(ball->Walls().size(), 1u);
+  EXPECT_GE(fly(1.0f), 1.3f);
+  Steps(200);
+  ASSERT_TRUE(ball->Walls().empty());
+
+  // The ice block (1.9 a side, its centre 1.4 over the frozen player's
+  // feet) stands while he is frozen.
+  CPlayer* user = Player(2, 1, 5.0f, 5.0f);
+  Setting(6010, 9, 1, 120, 0.0f);
+  user->AddItem(SCarriedItem{6010, 3});
+  ASSERT_EQ(user->ApplyItemEffect(6010), 0);
+  Steps(2);
+  ASSERT_NE(p->Find("Ice"), nullptr);
+  ASSERT_EQ(ball->IceBlocks().size(), 1u);
+  EXPECT_GE(fly(1.2f), 0.95f);
+  EXPECT_GT(ball->Velocity().z, 0.0f);
+  for (int i = 0; i < 600 && p->Find("Ice") != nullptr; ++i) Steps(1);
+  EXPECT_TRUE(ball->IceBlocks().empty());
 }
 
 }  // namespace

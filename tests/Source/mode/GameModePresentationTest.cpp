@@ -287,3 +287,48 @@ TEST(ModePresentationHash, PresentedAndBareClientsStepAlike) {
 }
 
 }  // namespace
+
+namespace {
+
+// The pointer at the screen's edges: each edge and corner, and the middle.
+TEST(ModeCameras, ScreenEdgeDirections) {
+  struct Row {
+    int32_t x, y, d;
+  };
+  const Row rows[] = {{799, 300, 0}, {0, 300, 1}, {400, 599, 2}, {400, 0, 3}, {799, 0, 4}, {0, 0, 5},
+                      {799, 599, 6}, {0, 599, 7}, {400, 300, 8}, {649, 0, 3}, {651, 0, 4}};
+  for (const Row& r : rows)
+    EXPECT_EQ(CModePresentation::ScreenEdgeDirection(r.x, r.y, 800, 600), r.d) << r.x << "," << r.y;
+  // The top edge ends at 650 whatever the width: on a wider screen the
+  // stretch up to the top-right corner is no edge.
+  EXPECT_EQ(CModePresentation::ScreenEdgeDirection(700, 0, 1024, 768), 8);
+}
+
+// At an edge the scroll camera takes over and drifts, held near the own
+// player; off the edges the view returns 600 ms later.
+TEST_F(PresentedMatch, ScreenEdgeScrollsTheView) {
+  Step(300);  // intro and kick-off
+  ASSERT_EQ(p->Cameras()->CurrentKind(), kCamTeamSide);
+  const int lines = p->CourseLines();
+  p->ScrollByPointer(799, 300, 800, 600);
+  ASSERT_EQ(p->Cameras()->CurrentKind(), kCamScroll);
+  EXPECT_GT(p->CourseLines(), lines);
+  auto* scroll = dynamic_cast<CScrollCamera*>(p->Cameras()->Get(kCamScroll));
+  ASSERT_NE(scroll, nullptr);
+  const BrelVec3 start = scroll->m_vScrolled;
+  EXPECT_GT(scroll->m_vVelocity.Length(), 0.0f);
+  Step(30);
+  const BrelVec3 moved = scroll->m_vScrolled - start;
+  EXPECT_GT(moved.Length(), 1.0f);
+  EXPECT_LE(std::abs(moved.x), 8.5f);
+  EXPECT_LE(std::abs(moved.z), 5.5f);
+  p->ScrollByPointer(400, 300, 800, 600);
+  EXPECT_EQ(scroll->m_vVelocity.Length(), 0.0f);
+  const int wait = (mode.Setup().fps * 600 + 999) / 1000;
+  Step(wait - 1);
+  EXPECT_EQ(p->Cameras()->CurrentKind(), kCamScroll);
+  Step(2);
+  EXPECT_EQ(p->Cameras()->CurrentKind(), kCamTeamSide);
+}
+
+}  // namespace

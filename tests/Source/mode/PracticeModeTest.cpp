@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "Ai/AIManager.h"
@@ -238,4 +239,55 @@ TEST(PracticeModeTest, RandomItemsAreRefusedOutsidePractice) {
   EXPECT_EQ(p->ApplyItemEffect(kItemRecordRandomItems), 3);
   EXPECT_EQ(p->GetItemCount(), 0);
   EXPECT_EQ(mode.World().Random().GetSeed(), seed);
+}
+
+// The partners' sex and costume come from the match seed on a generator of
+// their own: the same seed dresses them alike in every run, the costume
+// follows the sex, and the match's synchronised draws do not move.
+TEST(PracticeModeTest, PartnersDressedFromTheMatchSeed) {
+  std::filesystem::current_path(YB_SOURCE_DIR);
+  struct Dressed {
+    int32_t sex[2];
+    int32_t top[2];
+    uint32_t random;
+  };
+  auto build = [](uint32_t seed) {
+    CPracticeMode mode;
+    SMatchSetup s;
+    s.slots = {{1, 0}};
+    s.seed = seed;
+    s.matchFrames = 600;
+    mode.EnterMatch();
+    EXPECT_TRUE(mode.CreateWorld(s, *mode.WorldBuilder()));
+    Dressed d{};
+    for (int i = 0; i < 2; ++i) {
+      const SMatchPlayerLook* look = mode.Setup().FindLook(mode.World().Slot(i + 1).playerId);
+      EXPECT_NE(look, nullptr);
+      if (look == nullptr) continue;
+      d.sex[i] = look->sex;
+      d.top[i] = look->parts[1];
+      const bool male = look->sex == 1;
+      EXPECT_EQ(look->parts[0], male ? 10000 : 15000);
+      EXPECT_EQ(look->parts[1] / 1000, male ? 50 : 51);
+      EXPECT_LT(look->parts[1] % 1000, 6);
+      EXPECT_EQ(look->parts[5], 60000);
+      EXPECT_EQ(look->parts[6], 0);
+      const auto* p = dynamic_cast<const CPlayer*>(mode.World().FindPlayer(mode.World().Slot(i + 1).playerId));
+      EXPECT_TRUE(p != nullptr && p->sex == look->sex);
+    }
+    d.random = mode.World().Random().GetSeed();
+    return d;
+  };
+  std::set<int32_t> sexes;
+  for (uint32_t seed = 1; seed <= 12; ++seed) {
+    const Dressed a = build(seed), b = build(seed);
+    EXPECT_EQ(a.sex[0], b.sex[0]);
+    EXPECT_EQ(a.sex[1], b.sex[1]);
+    EXPECT_EQ(a.top[0], b.top[0]);
+    EXPECT_EQ(a.top[1], b.top[1]);
+    EXPECT_EQ(a.random, b.random);
+    sexes.insert(a.sex[0]);
+    sexes.insert(a.sex[1]);
+  }
+  EXPECT_EQ(sexes, (std::set<int32_t>{1, 2}));
 }

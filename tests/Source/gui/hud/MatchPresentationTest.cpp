@@ -20,6 +20,7 @@
 #include "gui/hud/MatchPresentation.h"
 #include "gui/hud/StageGameItem.h"
 #include "game/GameCamera.h"
+#include "game/MatchTasks.h"
 #include "mode/GameModeBase.h"
 #include "mode/GameModePresentation.h"
 #include "mode/MissionMode.h"
@@ -464,4 +465,45 @@ TEST_F(MatchPresentationTest, KickOffArrowAndTheSecondHalfsEffects) {
   EXPECT_TRUE(secondArrow);
   pres.End();
   EXPECT_EQ(pres.AttackArrow(), nullptr);
+}
+
+// Each pass of a combo bursts and shows the count's number beside the
+// label with the combo sound; the pair fades over the combo's last two
+// seconds and goes when it ends.
+TEST_F(MatchPresentationTest, PassComboShowsItsCount) {
+  SClient c(SixPlayerSetup());
+  ASSERT_TRUE(c.ok);
+  CMatchPresentation pres;
+  std::vector<std::string> sounds;
+  pres.SetSoundSink([&](const char*, const char* name, const BrelVec3&) { sounds.emplace_back(name); });
+  pres.Begin(c.mode);
+  auto* main = static_cast<CMainGameTask*>(c.mode.World().Tasks().FindByKind(ETaskKind::Main));
+  ASSERT_NE(main, nullptr);
+  pres.Frame();
+  EXPECT_EQ(pres.ComboNumber(), nullptr);
+  for (int pass = 1; pass <= 2; ++pass) {
+    main->OnPass(true);
+    c.mode.StepFrame(nullptr, true);
+    pres.Frame();
+    ASSERT_NE(pres.ComboNumber(), nullptr) << pass;
+    EXPECT_EQ(pres.ComboNumber()->GetEffectName(), BrelString(("eff_combo_" + std::to_string(pass)).c_str()));
+  }
+  ASSERT_NE(pres.ComboLabel(), nullptr);
+  EXPECT_TRUE(pres.ComboLabel()->IsRender());
+  EXPECT_EQ(std::count(sounds.begin(), sounds.end(), std::string("ACA_PassCombo")), 2);
+  // 6 s after the last pass: half faded; past 7 s: gone.
+  for (int f = 0; f < 6 * 60; ++f) {
+    c.mode.StepFrame(nullptr, true);
+    pres.Frame();
+  }
+  ASSERT_NE(pres.ComboNumber(), nullptr);
+  EXPECT_NEAR(pres.ComboNumber()->GetColor().a, 0.5f, 0.02f);
+  for (int f = 0; f < 70; ++f) {
+    c.mode.StepFrame(nullptr, true);
+    pres.Frame();
+  }
+  EXPECT_EQ(pres.ComboNumber(), nullptr);
+  EXPECT_FALSE(pres.ComboLabel()->IsRender());
+  pres.End();
+  EXPECT_EQ(pres.ComboLabel(), nullptr);
 }
