@@ -44,25 +44,34 @@ void CResultScreenDriver::Open(CLoadingState& state) {
   for (const auto& [key, p] : setup.players)
     if (p.character.CharacterNumber() == in.localCharacter && p.playerId >= 0 && p.playerId < 6)
       m_experience = p.character.Experience() + block.experience[p.playerId];
+  // The screen is the whole GUI while it runs: the match's panels go with
+  // the match (and what hangs under them), the menus come back after it.
   BRELGUIX::CWidget root(kRoot);
   if (!root.IsValid()) {
     root = BRELGUIX::CWidget("DefaultWindow", kRoot);
     m_ownRoot = true;
-    if (BRELGUI::CWindow* top = BRELGUI::CGuiSystem::Get().GetRoot())
-      BRELGUIX::CWidget(top).AddChild(root);
-    else
-      root.SetRoot();
   }
+  root.SetRoot();
   m_screen = std::make_unique<CStageResult>(*this, in);
   m_screen->LoadLayout(true, kRoot);
   m_screen->Init();
-  // The podium is seen through the menus' first camera, like a menu
-  // screen's scene; without the menus, straight in the current scene.
+  // The podium is seen as a menu screen's scene is, through a camera where
+  // the menus' first camera stands, in the scene drawn now (the loading
+  // state's; the menus' own is not drawn until they come back).
   if (BrelNode* podium = m_screen->GetScenePart(0).root) {
-    if (g_pGUISystem && g_pGUISystem->GetCamera(0))
+    BrelScene* scene = g_pGameSystem ? g_pGameSystem->m_pCurrentScene : nullptr;
+    if (scene != nullptr) {
+      m_camera = std::make_unique<BrelCamera>(BrelString("result_camera"));
+      m_camera->Dependent(false);
+      if (g_pGUISystem && g_pGUISystem->GetCamera(0)) m_camera->SetMatrix(g_pGUISystem->GetCamera(0)->GetMatrix());
+      m_camera->AddChild(podium);
+      scene->AddChild(m_camera.get());
+      m_scene = scene;
+      m_sceneCamera = scene->GetCamera();
+      scene->SetCamera(m_camera.get());
+    } else if (g_pGUISystem && g_pGUISystem->GetCamera(0)) {
       g_pGUISystem->GetCamera(0)->AddChild(podium);
-    else if (g_pGameSystem && g_pGameSystem->m_pCurrentScene)
-      g_pGameSystem->m_pCurrentScene->AddChild(podium);
+    }
   }
   m_screen->SetState(0);
   m_screen->Show(true, true);
@@ -81,6 +90,13 @@ void CResultScreenDriver::Close() {
     if (BrelNode* podium = m_screen->GetScenePart(0).root) podium->Detach();
     m_screen.reset();
   }
+  if (m_camera) {
+    if (m_scene && m_scene->GetCamera() == m_camera.get()) m_scene->SetCamera(m_sceneCamera);
+    m_camera->Detach();
+    m_camera.reset();
+  }
+  m_scene = nullptr;
+  m_sceneCamera = nullptr;
   if (m_ownRoot) {
     if (BRELGUI::CWindow* w = BRELGUIX::CWidget(kRoot).GetWindow()) {
       if (BRELGUI::CGuiSystem::Get().GetRoot() == w) BRELGUI::CGuiSystem::Get().SetRoot(nullptr);

@@ -50,6 +50,7 @@ TEST(ResultDriver, RunsThroughTheLoadingStatesScript) {
     p.slot = slot;
     p.playerId = slot;
     p.character.SetInt(0, 500 + slot);
+    p.character.bytes[SMatchCharacterBlock::kNameOffset] = static_cast<uint8_t>('A' + slot);
   }
   setup.result[0] = 1;
   setup.result[2] = 2;  // blue goals
@@ -67,6 +68,16 @@ TEST(ResultDriver, RunsThroughTheLoadingStatesScript) {
   while (!state.IsFinished() && frames < 20000) {
     host.counter += 50;
     app.RunFrames(1);
+    if (!opened && driver.Screen() != nullptr) {
+      // A name plate over each player's figure, in the podium scene.
+      for (int slot = 0; slot < 6; ++slot) {
+        const CPlayerNamePlate* plate = driver.Screen()->Plate(slot);
+        ASSERT_EQ(plate != nullptr, slot == 1 || slot == 4) << slot;
+        if (plate == nullptr) continue;
+        EXPECT_EQ(plate->NameText()->GetText(), BrelString(std::string(1, static_cast<char>('A' + slot))));
+        EXPECT_NE(plate->Root()->GetParent(), nullptr);
+      }
+    }
     opened = opened || driver.Screen() != nullptr;
     ++frames;
   }
