@@ -56,14 +56,18 @@ void CResultScreenDriver::Open(CLoadingState& state) {
   m_screen->LoadLayout(true, kRoot);
   m_screen->Init();
   // The podium is seen as a menu screen's scene is, through a camera where
-  // the menus' first camera stands, in the scene drawn now (the loading
-  // state's; the menus' own is not drawn until they come back).
+  // the menus' first camera rests, in the scene drawn now (the loading
+  // state's; the menus and their cameras come back after the screen).
   if (BrelNode* podium = m_screen->GetScenePart(0).root) {
     BrelScene* scene = g_pGameSystem ? g_pGameSystem->m_pCurrentScene : nullptr;
     if (scene != nullptr) {
+      // The menus' first camera at rest (their scene's "camera0_node"),
+      // with its lens: the podium's places are given from there.
       m_camera = std::make_unique<BrelCamera>(BrelString("result_camera"));
       m_camera->Dependent(false);
-      if (g_pGUISystem && g_pGUISystem->GetCamera(0)) m_camera->SetMatrix(g_pGUISystem->GetCamera(0)->GetMatrix());
+      m_camera->SetMatrix(BrelMat4::Translation(BrelVec3(0.0f, 1.5f, -8.0f)));
+      m_camera->SetAspect(4.0f / 3.0f);
+      m_camera->SetFov(40.0f);
       m_camera->AddChild(podium);
       scene->AddChild(m_camera.get());
       m_scene = scene;
