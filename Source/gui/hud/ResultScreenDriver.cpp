@@ -2,9 +2,11 @@
 
 #include "Engine/app/BrelOutput.h"
 #include "Engine/gui/GuiSystem.h"
+#include "Engine/scene/BrelResourceGroupManager.h"
 #include "Engine/scene/BrelScene.h"
 #include "data/GameDataManager.h"
 #include "gui/GUISystem.h"
+#include "gui/GuiServices.h"
 #include "loading/LoadingHost.h"
 #include "net/client/GameClient.h"
 #include "net/client/ItemBlock.h"
@@ -15,6 +17,10 @@
 
 namespace {
 constexpr const char* kRoot = "gui_result_root";
+// The podium's models and animations: the menus' files, whose own group
+// comes back only with the menus the loading state builds behind the
+// screen.
+constexpr const char* kGroup = "gui_result_group";
 }
 
 CResultScreenDriver::CResultScreenDriver() = default;
@@ -52,6 +58,14 @@ void CResultScreenDriver::Open(CLoadingState& state) {
     m_ownRoot = true;
   }
   root.SetRoot();
+  BrelResourceGroupManager& groups = BrelResourceGroupManager::GetSingleton();
+  if (!groups.IsExistsResourceGroup(kGroup)) {
+    groups.CreateResourceGroup(kGroup);
+    groups.AddResourceLocation("./Resource/gui/", "FileSystem", kGroup, true);
+    groups.AddResourceLocation(GuiServices().GetResourceRoot() + "/gui/", "FileSystem", kGroup, true);
+    groups.LoadResourceGroup(kGroup);
+    m_ownGroup = true;
+  }
   m_screen = std::make_unique<CStageResult>(*this, in);
   m_screen->LoadLayout(true, kRoot);
   m_screen->Init();
@@ -101,6 +115,11 @@ void CResultScreenDriver::Close() {
   }
   m_scene = nullptr;
   m_sceneCamera = nullptr;
+  if (m_ownGroup) {
+    BrelResourceGroupManager& groups = BrelResourceGroupManager::GetSingleton();
+    if (groups.IsExistsResourceGroup(kGroup)) groups.DestroyResourceGroup(kGroup);
+    m_ownGroup = false;
+  }
   if (m_ownRoot) {
     if (BRELGUI::CWindow* w = BRELGUIX::CWidget(kRoot).GetWindow()) {
       if (BRELGUI::CGuiSystem::Get().GetRoot() == w) BRELGUI::CGuiSystem::Get().SetRoot(nullptr);

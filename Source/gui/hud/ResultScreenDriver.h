@@ -41,4 +41,5 @@ class CResultScreenDriver : public ILoadingResultScreen, public IResultHost {
   BrelCamera* m_sceneCamera = nullptr;
   int32_t m_experience = 0;
   bool m_ownRoot = false;
+  bool m_ownGroup = false;
 };

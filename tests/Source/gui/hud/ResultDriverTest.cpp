@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "Engine/app/BrelOutput.h"
 #include "Engine/app/EngineTestApp.h"
 #include "Engine/gui/GuiQuery.h"
 #include "Engine/gui/GuiSystem.h"
@@ -51,9 +52,16 @@ TEST(ResultDriver, RunsThroughTheLoadingStatesScript) {
     p.playerId = slot;
     p.character.SetInt(0, 500 + slot);
     p.character.bytes[SMatchCharacterBlock::kNameOffset] = static_cast<uint8_t>('A' + slot);
+    p.character.SetInt(SMatchCharacterBlock::kSexOffset, slot == 1 ? 1 : 2);
   }
   setup.result[0] = 1;
   setup.result[2] = 2;  // blue goals
+  // The podium's figures find their animations without the menus' files
+  // (the menus come back only after the screen).
+  std::vector<std::string> missing;
+  BREL_SetPrintCapture([&](int, const std::string& line) {
+    if (line.find("no animation") != std::string::npos) missing.push_back(line);
+  });
   TestApp app;
   CClockHost host;
   CLoadingState state;
@@ -81,7 +89,9 @@ TEST(ResultDriver, RunsThroughTheLoadingStatesScript) {
     opened = opened || driver.Screen() != nullptr;
     ++frames;
   }
+  BREL_SetPrintCapture(nullptr);
   EXPECT_TRUE(opened);
+  EXPECT_TRUE(missing.empty()) << missing.front();
   EXPECT_GT(frames, 6 * 90);  // the holds and slides of the screen's codes
   EXPECT_TRUE(state.IsFinished());
   EXPECT_EQ(driver.Screen(), nullptr);  // closed at the exit
