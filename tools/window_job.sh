@@ -5,7 +5,7 @@
 # Print Screen every few seconds. Success: the main job's checks pass,
 # the first pictures (three of the character screen, three of the shop) all
 # show something and so do most of the others (imagecheck; loading
-# screens and fades are plain).
+# screens and fades are plain), every picture of the result screen too.
 #   tools/window_job.sh <build folder>
 set -uo pipefail
 BUILD=${1:?usage: window_job.sh <build folder>}
@@ -38,6 +38,18 @@ MENU_SHOTS=6
 menus=0
 for f in "${shots[@]:0:$MENU_SHOTS}"; do "$BIN/imagecheck" "$f" >/dev/null && menus=$((menus + 1)); done
 echo "window job: $menus of $MENU_SHOTS character screen and shop pictures show something"
+# The result screen's pictures (taken between its opening, which names the
+# score the server sent, and the loading state's end) show it, not a plain
+# colour.
+score=$(sed 's/<[^>]*>//g' "$BIN/console.html" | sed -n 's/^result screen: [0-9]* players, \(goals [0-9]*:[0-9]*\)$/\1/p' | head -1)
+results=0 resultShown=0
+while read -r f; do
+  results=$((results + 1))
+  "$BIN/imagecheck" "$f" >/dev/null && resultShown=$((resultShown + 1))
+done < <(sed 's/<[^>]*>//g' "$BIN/console.html" |
+  sed -n '/^result screen: /,/^Loading state: loading type 3 done/s/^screenshot: \(.*\.jpg\)$/\1/p')
+echo "window job: the result screen (${score:-no score}): $resultShown of $results pictures show it"
+[ "$results" -gt 0 ] && [ "$resultShown" -eq "$results" ] || status=1
 # Keep the pictures beside the installation for a look afterwards.
 mkdir -p "$BIN/window_job" && cp -f "${shots[@]}" "$BIN/window_job/"
 [ "$status" -eq 0 ] && [ $((2 * shown)) -gt ${#shots[@]} ] && [ "$menus" -eq "$MENU_SHOTS" ]

@@ -414,6 +414,10 @@ void CStageRoomlist::RefreshPracticeOffer() {
 void CStageRoomlist::ResumeCB() {
   m_nPageCountdown = 0;
   m_bPageRequestAllowed = true;
+  // Back from a room's match: the menus were built anew with this screen's
+  // widgets shown; the room stands in front, so they stay hidden as the
+  // join left them.
+  if (g_pGUISystem && g_pGUISystem->m_nCurrentStage == GUI_STAGE_ROOM) SetWidgetChildrenVisible("gui_roomlist", false);
 }
 
 void CStageRoomlist::RequestRoomPage(int mode, int page) {

@@ -538,6 +538,65 @@ TEST(TestServerLobbyPath, ALoneClientsMatchStartsLateAndTicksWithoutCommands) {
   c.Connection()->Close();
 }
 
+// The result after the match carries the goals the members' counted
+// events told: a goal counts for the scorer's side (even slots side 0), an
+// own goal for the other, a copy of the same event (the same scorer and
+// frame, as another member sends it) once; the computer players on the
+// empty seats get the rows after the members'.
+TEST(TestServerLobbyPath, TheResultCarriesTheReportedGoals) {
+  ASSERT_TRUE(std::filesystem::exists(kServer)) << kServer << " is not built";
+  ServerProcess server;
+  ASSERT_TRUE(server.Start(std::string(kScenario) +
+                           "match_start 1\nframe_clock on\nframe_tick 20\nmatch_seed 7\nmatch_result on\n"));
+  LobbyClient c;
+  ASSERT_TRUE(c.LogIn(server.port, u"tester", u"letmein")) << server.Log();
+  c.SendJoinRoom(11, nullptr);
+  ASSERT_TRUE(c.PollUntil([&] { return c.roomCommands.size() >= 3; }, 5000)) << server.Log();
+  auto event = [&](uint8_t command, uint32_t scorer, int32_t value, uint16_t frame) {
+    uint8_t d[14] = {command, 14};
+    yb::StoreLE<uint32_t>(d + 2, scorer);
+    yb::StoreLE<int32_t>(d + 6, value);
+    yb::StoreLE<uint32_t>(d + 10, frame);  // kind 0 in the high half
+    c.SendRoomData(d, sizeof d);
+  };
+  constexpr uint32_t kComputer = 0x7E000000;
+  event(22, 4242, 1, 100);           // the member in slot 0: side 0
+  event(23, kComputer + 1, 1, 200);  // the computer in slot 1: side 1
+  event(22, kComputer + 1, 1, 200);  // the same goal again
+  event(23, kComputer + 2, 0, 300);  // an own goal of slot 2: side 1
+  uint8_t assist[14] = {23, 14};
+  yb::StoreLE<uint32_t>(assist + 2, kComputer + 3);
+  yb::StoreLE<int32_t>(assist + 6, 1);
+  yb::StoreLE<uint32_t>(assist + 10, 1u << 16 | 310);  // kind 1: no goal
+  c.SendRoomData(assist, sizeof assist);
+  const uint8_t end[] = {10, 2};
+  c.SendRoomData(end, sizeof end);
+  const std::vector<uint8_t>* result = nullptr;
+  ASSERT_TRUE(c.PollUntil(
+      [&] {
+        for (const auto& p : c.roomCommands)
+          if (p.size() == 354 && p[0] == 7) result = &p;
+        return result != nullptr;
+      },
+      5000))
+      << server.Log();
+  const uint8_t* b = result->data() + 2;
+  EXPECT_EQ(b[0], 1);
+  EXPECT_EQ(yb::LoadLE<int16_t>(b + 2), 1);
+  EXPECT_EQ(yb::LoadLE<int16_t>(b + 4), 2);
+  const int32_t ids[6] = {4242, int32_t(kComputer + 1), int32_t(kComputer + 2), int32_t(kComputer + 3),
+                          int32_t(kComputer + 4), int32_t(kComputer + 5)};
+  const int16_t goals[6] = {1, 1, 0, 0, 0, 0};
+  const uint8_t outcome[6] = {2, 0, 2, 0, 2, 0};  // side 1 won
+  for (int row = 0; row < 6; ++row) {
+    EXPECT_EQ(yb::LoadLE<int32_t>(b + 16 + 4 * row), ids[row]) << row;
+    EXPECT_EQ(yb::LoadLE<int16_t>(b + 40 + 2 * row), goals[row]) << row;
+    EXPECT_EQ(b[338 + row], outcome[row]) << row;
+  }
+  EXPECT_NE(server.Log().find("the result goes out (goals 1:2)"), std::string::npos) << server.Log();
+  c.Connection()->Close();
+}
+
 // The single-player room: the client makes a room for one with its
 // settings block (map, game type), gets the room information with that
 // block before the join completes (kind 6), readies, and the lone member's

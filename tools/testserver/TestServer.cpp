@@ -958,6 +958,7 @@ void CTestServer::StartMatch(uint16_t room, RoomState& r) {
     r.loaded.fill(false);
     r.ended.fill(false);
     r.resultPending = false;
+    r.goals.clear();
     if (m_scenario.matchLoading)
       r.loading = true;  // the start waits for every member's loading done
     else
@@ -1035,6 +1036,68 @@ void CTestServer::CheckRoomProgress(uint16_t key, RoomState& r) {
   }
 }
 
+// The 352-byte match result: its first byte marks it valid; the goals of
+// each side (even slots play for side 0) and one row per player, the room's
+// members under their slots and the computer players the client seats in
+// the empty slots (ids 0x7E000000 + slot) in the rows after them.
+std::vector<uint8_t> CTestServer::MatchResultBlock(const RoomState& r) const {
+  constexpr int32_t kComputerIdBase = 0x7E000000;
+  std::vector<uint8_t> result(352, 0);
+  result[0] = 1;
+  std::array<int32_t, 6> rowIds{};
+  std::array<int, 6> slotOfRow{};
+  int rows = 0;
+  for (size_t i = 0; i < r.slots.size(); ++i)
+    if (r.slots[i]) {
+      auto peer = m_peers.find(r.slots[i]);
+      rowIds[i] = peer != m_peers.end() ? static_cast<int32_t>(peer->second.player) : 0;
+      slotOfRow[i] = static_cast<int>(i);
+      ++rows;
+    }
+  const int humans = rows;
+  std::array<int, 6> rowOfSlot{};
+  rowOfSlot.fill(-1);
+  for (int i = 0; i < 6; ++i)
+    if (r.slots[i]) rowOfSlot[i] = i;
+  // The members' rows are their slots; the computer players follow.
+  rows = humans;
+  for (int i = 0; i < r.limit && i < 6 && rows < 6; ++i)
+    if (!r.slots[i]) {
+      // A row not taken by a member.
+      while (rows < 6 && r.slots[rows]) ++rows;
+      if (rows >= 6) break;
+      rowIds[rows] = kComputerIdBase + i;
+      slotOfRow[rows] = i;
+      rowOfSlot[i] = rows;
+      ++rows;
+    }
+  std::array<int16_t, 2> side{};
+  std::array<int16_t, 6> rowGoals{};
+  for (const auto& [key, own] : r.goals) {
+    const int32_t scorer = key.first;
+    int slot = -1;
+    if (scorer >= kComputerIdBase && scorer < kComputerIdBase + 6) slot = scorer - kComputerIdBase;
+    for (int i = 0; i < 6 && slot < 0; ++i)
+      if (r.slots[i] && rowIds[i] == scorer) slot = i;
+    if (slot < 0) continue;
+    const int team = slot % 2;
+    ++side[own ? 1 - team : team];
+    if (!own && rowOfSlot[slot] >= 0) ++rowGoals[rowOfSlot[slot]];
+  }
+  yb::StoreLE<int16_t>(result.data() + 2, side[0]);
+  yb::StoreLE<int16_t>(result.data() + 4, side[1]);
+  for (int row = 0; row < 6; ++row) {
+    yb::StoreLE<int32_t>(result.data() + 16 + 4 * row, row < humans || rowIds[row] >= kComputerIdBase ? rowIds[row] : 0);
+    yb::StoreLE<int16_t>(result.data() + 40 + 2 * row, rowGoals[row]);
+  }
+  // The outcome of each row, as the podium reads it: 0 won, 1 a draw, 2 lost.
+  for (int row = 0; row < 6; ++row) {
+    const int team = slotOfRow[row] % 2;
+    result[338 + row] = side[0] == side[1] ? 1 : side[team] > side[1 - team] ? 0 : 2;
+  }
+  return result;
+}
+
 void CTestServer::SendRoomData(const RoomState& room, const std::vector<uint8_t>& payload) {
   const std::vector<uint8_t> body = Body().Zeros(4).Raw(payload).bytes;
   for (CNetSocketLink* member : room.slots)
@@ -1064,6 +1127,15 @@ void CTestServer::OnRoomCommands(CNetSocketLink*, Peer& peer, const uint8_t* bod
     }
     end = end || body[at] == 10;
     loaded = loaded || body[at] == 9;
+    if ((body[at] == 22 || body[at] == 23) && size == 14 && it->second.running) {
+      // A counted match event {player, value, frame | kind << 16}: kind 0
+      // is a goal (value 0 an own goal).
+      const int32_t scorer = yb::LoadLE<int32_t>(body + at + 2);
+      const int32_t value = yb::LoadLE<int32_t>(body + at + 6);
+      const uint32_t frameKind = yb::LoadLE<uint32_t>(body + at + 10);
+      if ((frameKind >> 16) == 0)
+        it->second.goals.emplace(std::make_pair(scorer, static_cast<uint16_t>(frameKind & 0xFFFF)), value == 0);
+    }
     at += size;
   }
   RoomState& r = it->second;
@@ -1141,9 +1213,9 @@ void CTestServer::TickMatches() {
         // The result record: its first byte marks it valid; the members
         // stay in the room for the next match.
         r.resultPending = false;
-        std::vector<uint8_t> result(352, 0);
-        result[0] = 1;
-        Log("room %u: the result goes out; back to the room", key);
+        const std::vector<uint8_t> result = MatchResultBlock(r);
+        Log("room %u: the result goes out (goals %d:%d); back to the room", key, yb::LoadLE<int16_t>(result.data() + 2),
+            yb::LoadLE<int16_t>(result.data() + 4));
         SendRoomData(r, Body().Put<uint8_t>(7).Zeros(1).Raw(result).bytes);
       }
     }

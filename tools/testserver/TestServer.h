@@ -83,6 +83,10 @@ class CTestServer {
     bool resultPending = false;
     std::array<bool, 6> loaded{};
     std::array<bool, 6> ended{};
+    // The goals the members' statistics (room commands 22 and 23, kind 0)
+    // told, by scorer and frame so that every member's copy counts once;
+    // the result block carries their sums.
+    std::map<std::pair<int32_t, uint16_t>, bool> goals;  // (scorer, frame) -> own goal
     // A room the client made (0x3006): its name, member limit and the
     // settings block it gave, told back in the room information. A room
     // for one starts once its lone member is ready.
@@ -121,6 +125,7 @@ class CTestServer {
   // Takes the client out of its room and tells the others (the leaver too
   // when it asked).
   void LeaveRoom(CNetSocketLink* link, Peer& peer, bool answer);
+  std::vector<uint8_t> MatchResultBlock(const RoomState& r) const;
   void SendRoomData(const RoomState& room, const std::vector<uint8_t>& payload);
   // room_ready: the seat table to every member, and ready / unready outside
   // a match (true when the commands were taken).

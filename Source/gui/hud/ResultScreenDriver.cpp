@@ -2,9 +2,11 @@
 
 #include "Engine/app/BrelOutput.h"
 #include "Engine/gui/GuiSystem.h"
+#include "Engine/scene/BrelResourceGroupManager.h"
 #include "Engine/scene/BrelScene.h"
 #include "data/GameDataManager.h"
 #include "gui/GUISystem.h"
+#include "gui/GuiServices.h"
 #include "loading/LoadingHost.h"
 #include "net/client/GameClient.h"
 #include "net/client/ItemBlock.h"
@@ -15,6 +17,10 @@
 
 namespace {
 constexpr const char* kRoot = "gui_result_root";
+// The podium's models and animations: the menus' files, whose own group
+// comes back only with the menus the loading state builds behind the
+// screen.
+constexpr const char* kGroup = "gui_result_group";
 }
 
 CResultScreenDriver::CResultScreenDriver() = default;
@@ -44,25 +50,46 @@ void CResultScreenDriver::Open(CLoadingState& state) {
   for (const auto& [key, p] : setup.players)
     if (p.character.CharacterNumber() == in.localCharacter && p.playerId >= 0 && p.playerId < 6)
       m_experience = p.character.Experience() + block.experience[p.playerId];
+  // The screen is the whole GUI while it runs: the match's panels go with
+  // the match (and what hangs under them), the menus come back after it.
   BRELGUIX::CWidget root(kRoot);
   if (!root.IsValid()) {
     root = BRELGUIX::CWidget("DefaultWindow", kRoot);
     m_ownRoot = true;
-    if (BRELGUI::CWindow* top = BRELGUI::CGuiSystem::Get().GetRoot())
-      BRELGUIX::CWidget(top).AddChild(root);
-    else
-      root.SetRoot();
+  }
+  root.SetRoot();
+  BrelResourceGroupManager& groups = BrelResourceGroupManager::GetSingleton();
+  if (!groups.IsExistsResourceGroup(kGroup)) {
+    groups.CreateResourceGroup(kGroup);
+    groups.AddResourceLocation("./Resource/gui/", "FileSystem", kGroup, true);
+    groups.AddResourceLocation(GuiServices().GetResourceRoot() + "/gui/", "FileSystem", kGroup, true);
+    groups.LoadResourceGroup(kGroup);
+    m_ownGroup = true;
   }
   m_screen = std::make_unique<CStageResult>(*this, in);
   m_screen->LoadLayout(true, kRoot);
   m_screen->Init();
-  // The podium is seen through the menus' first camera, like a menu
-  // screen's scene; without the menus, straight in the current scene.
+  // The podium is seen as a menu screen's scene is, through a camera where
+  // the menus' first camera rests, in the scene drawn now (the loading
+  // state's; the menus and their cameras come back after the screen).
   if (BrelNode* podium = m_screen->GetScenePart(0).root) {
-    if (g_pGUISystem && g_pGUISystem->GetCamera(0))
+    BrelScene* scene = g_pGameSystem ? g_pGameSystem->m_pCurrentScene : nullptr;
+    if (scene != nullptr) {
+      // The menus' first camera at rest (their scene's "camera0_node"),
+      // with its lens: the podium's places are given from there.
+      m_camera = std::make_unique<BrelCamera>(BrelString("result_camera"));
+      m_camera->Dependent(false);
+      m_camera->SetMatrix(BrelMat4::Translation(BrelVec3(0.0f, 1.5f, -8.0f)));
+      m_camera->SetAspect(4.0f / 3.0f);
+      m_camera->SetFov(40.0f);
+      m_camera->AddChild(podium);
+      scene->AddChild(m_camera.get());
+      m_scene = scene;
+      m_sceneCamera = scene->GetCamera();
+      scene->SetCamera(m_camera.get());
+    } else if (g_pGUISystem && g_pGUISystem->GetCamera(0)) {
       g_pGUISystem->GetCamera(0)->AddChild(podium);
-    else if (g_pGameSystem && g_pGameSystem->m_pCurrentScene)
-      g_pGameSystem->m_pCurrentScene->AddChild(podium);
+    }
   }
   m_screen->SetState(0);
   m_screen->Show(true, true);
@@ -80,6 +107,18 @@ void CResultScreenDriver::Close() {
     // Taken back so the screen frees its scene with itself.
     if (BrelNode* podium = m_screen->GetScenePart(0).root) podium->Detach();
     m_screen.reset();
+  }
+  if (m_camera) {
+    if (m_scene && m_scene->GetCamera() == m_camera.get()) m_scene->SetCamera(m_sceneCamera);
+    m_camera->Detach();
+    m_camera.reset();
+  }
+  m_scene = nullptr;
+  m_sceneCamera = nullptr;
+  if (m_ownGroup) {
+    BrelResourceGroupManager& groups = BrelResourceGroupManager::GetSingleton();
+    if (groups.IsExistsResourceGroup(kGroup)) groups.DestroyResourceGroup(kGroup);
+    m_ownGroup = false;
   }
   if (m_ownRoot) {
     if (BRELGUI::CWindow* w = BRELGUIX::CWidget(kRoot).GetWindow()) {

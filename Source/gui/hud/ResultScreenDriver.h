@@ -6,6 +6,9 @@
 // the bonus table of the game data.
 #include <memory>
 
+class BrelScene;
+
+#include "Engine/scene/BrelCamera.h"
 #include "gui/hud/StageResult.h"
 #include "loading/LoadingState.h"
 
@@ -31,6 +34,12 @@ class CResultScreenDriver : public ILoadingResultScreen, public IResultHost {
  private:
   CLoadingState* m_state = nullptr;
   std::unique_ptr<CStageResult> m_screen;
+  // The podium's camera in the scene drawn while the screen runs, and the
+  // camera that scene had before.
+  std::unique_ptr<BrelCamera> m_camera;
+  BrelScene* m_scene = nullptr;
+  BrelCamera* m_sceneCamera = nullptr;
   int32_t m_experience = 0;
   bool m_ownRoot = false;
+  bool m_ownGroup = false;
 };

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "Engine/app/BrelOutput.h"
+#include "Platform/TextConvert.h"
 #include "game/ThrottledEffectNode.h"
 #include "gui/GuiServices.h"
 
@@ -178,6 +179,7 @@ void CStageResult::SetState(int state) {
   for (int slot = 0; slot < 6; ++slot) {
     m_podium[slot] = SPodiumSlot();
     m_figures[slot].reset();
+    m_plates[slot].reset();
   }
   for (const auto& [key, r] : m_inputs.setup->players) {
     if (r.slot < 0 || r.slot > 5 || !r.present) continue;
@@ -190,6 +192,17 @@ void CStageResult::SetState(int state) {
     for (int i = 0; i < 12; ++i) parts[i] = static_cast<uint32_t>(r.character.Part(i));
     m_figures[r.slot].reset(CGuiCharacter::Create(nullptr, parts, &m_anims));
     if (m_figures[r.slot]) m_figures[r.slot]->Dependent(false);
+    // The name plate: blue for side 0, red for side 1; the role's cell and
+    // the rank icon with the three emblems, as in the room.
+    static constexpr float kBlue[4] = {0.0f, 0.0f, 1.0f, 1.0f}, kRed[4] = {1.0f, 0.0f, 0.0f, 1.0f};
+    const std::string font = GuiServices().GetMessageFont ? GuiServices().GetMessageFont() : std::string("times_12");
+    auto plate = std::make_unique<CPlayerNamePlate>(BrelString(yb::Utf16ToUtf8(r.character.Name())),
+                                                    r.slot % 2 == 0 ? kBlue : kRed, 14.0f, font.c_str());
+    const bool eventChannel = m_inputs.channelId == 6;
+    if (r.position >= 0 && r.position <= 2) plate->SetChatState(r.position, eventChannel);
+    plate->SetItemIcons({static_cast<uint32_t>(r.rankIcon), static_cast<uint32_t>(r.emblemIds[0]),
+                         static_cast<uint32_t>(r.emblemIds[1]), static_cast<uint32_t>(r.emblemIds[2])});
+    m_plates[r.slot] = std::move(plate);
   }
   ApplyPodium();
 }
@@ -206,6 +219,11 @@ void CStageResult::ApplyPodium() {
     std::snprintf(node, sizeof node, "player%d_room_node", s);
     BrelNode* parent = scene ? scene->GetSubNode(p.forward ? "player_result_node" : node) : nullptr;
     if (parent && f->GetParent() != parent) parent->AddChild(f);
+    if (CPlayerNamePlate* plate = m_plates[s].get()) {
+      std::snprintf(node, sizeof node, "player%d_name_node", s);
+      BrelNode* holder = scene ? scene->GetSubNode(p.forward ? "name_result_node" : node) : nullptr;
+      if (holder && plate->Root()->GetParent() != holder) holder->AddChild(plate->Root());
+    }
   }
   PlaceEffects();
 }
@@ -214,6 +232,7 @@ void CStageResult::OnClose() {
   for (int s = 0; s < 6; ++s) {
     m_podium[s] = SPodiumSlot();
     m_figures[s].reset();
+    m_plates[s].reset();
   }
   m_effects.clear();
   DeleteEffects();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "gui/GuiCharacter.h"
+#include "gui/PlayerNamePlate.h"
 #include "gui/Stage.h"
 #include "gui/hud/ResultData.h"
 
@@ -64,6 +65,8 @@ class CStageResult : public CStage {
   const SPodiumSlot& Podium(int slot) const { return m_podium[static_cast<size_t>(slot & 7) % 6]; }
   // The menu character standing on a slot (null: none built).
   const CGuiCharacter* Figure(int slot) const { return slot >= 0 && slot < 6 ? m_figures[slot].get() : nullptr; }
+  // The name plate over a slot's figure (null: none).
+  const CPlayerNamePlate* Plate(int slot) const { return slot >= 0 && slot < 6 ? m_plates[slot].get() : nullptr; }
   // The effects of the last celebration ("eff_lihua", "eff_Position_Bonus").
   const std::vector<std::string>& Effects() const { return m_effects; }
   // Where they hang in the podium scene (null: not placed).
@@ -106,6 +109,7 @@ class CStageResult : public CStage {
   std::vector<SAnimEntry> m_anims;
   SPodiumSlot m_podium[6];
   std::unique_ptr<CGuiCharacter> m_figures[6];
+  std::unique_ptr<CPlayerNamePlate> m_plates[6];
   std::vector<std::string> m_effects;
   std::vector<std::string> m_placedEffects;
   CTrackedEffectNode* m_pCelebration = nullptr;  // "eff_lihua" under "player_result_node"

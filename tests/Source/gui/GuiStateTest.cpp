@@ -295,6 +295,32 @@ TEST_F(GuiStateTest, RebuildAfterAMatchKeepsSlotFlags) {
   EXPECT_EQ(GuiQuery::GetParentName("gui_global_root"), "gui_root");
 }
 
+// Back from a room's match the menus are built anew: the room stands in
+// front and the room list behind it stays hidden as the join left it.
+TEST_F(GuiStateTest, BackFromARoomsMatchOnlyTheRoomIsDrawn) {
+  gui->SetStageFlag(0, false);
+  gui->OpenStage(GUI_STAGE_ROOMLIST, 0);
+  gui->OpenStage(GUI_STAGE_ROOM, 0);
+  SetWidgetChildrenVisible("gui_roomlist", false);  // as the join does
+  auto shownChildren = [] {
+    BRELGUIX::CWidget list("gui_roomlist");
+    int shown = 0;
+    for (size_t i = 0; i < list.GetChildCount(); ++i) shown += list.GetChild(i).IsVisible() ? 1 : 0;
+    return std::make_pair(shown, static_cast<int>(list.GetChildCount()));
+  };
+  ASSERT_GT(shownChildren().second, 0);
+  EXPECT_EQ(shownChildren().first, 0);
+  gui->NextStep();
+  gui->ShutCB();
+  svc.modeKind = 1;
+  gui->ExitCB();
+  while (gui->BuildScene() != -1) {
+  }
+  gui->EntryCB();
+  EXPECT_EQ(gui->m_nCurrentStage, GUI_STAGE_ROOM);
+  EXPECT_EQ(shownChildren().first, 0);
+}
+
 TEST_F(GuiStateTest, EnteringAfterAReplayOpensTheReplayScreen) {
   gui->m_nFlags = 0x1FFFF;
   svc.replay = true;

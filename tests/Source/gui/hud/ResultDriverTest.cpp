@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "Engine/app/BrelOutput.h"
 #include "Engine/app/EngineTestApp.h"
 #include "Engine/gui/GuiQuery.h"
 #include "Engine/gui/GuiSystem.h"
@@ -50,9 +51,17 @@ TEST(ResultDriver, RunsThroughTheLoadingStatesScript) {
     p.slot = slot;
     p.playerId = slot;
     p.character.SetInt(0, 500 + slot);
+    p.character.bytes[SMatchCharacterBlock::kNameOffset] = static_cast<uint8_t>('A' + slot);
+    p.character.SetInt(SMatchCharacterBlock::kSexOffset, slot == 1 ? 1 : 2);
   }
   setup.result[0] = 1;
   setup.result[2] = 2;  // blue goals
+  // The podium's figures find their animations without the menus' files
+  // (the menus come back only after the screen).
+  std::vector<std::string> missing;
+  BREL_SetPrintCapture([&](int, const std::string& line) {
+    if (line.find("no animation") != std::string::npos) missing.push_back(line);
+  });
   TestApp app;
   CClockHost host;
   CLoadingState state;
@@ -67,10 +76,22 @@ TEST(ResultDriver, RunsThroughTheLoadingStatesScript) {
   while (!state.IsFinished() && frames < 20000) {
     host.counter += 50;
     app.RunFrames(1);
+    if (!opened && driver.Screen() != nullptr) {
+      // A name plate over each player's figure, in the podium scene.
+      for (int slot = 0; slot < 6; ++slot) {
+        const CPlayerNamePlate* plate = driver.Screen()->Plate(slot);
+        ASSERT_EQ(plate != nullptr, slot == 1 || slot == 4) << slot;
+        if (plate == nullptr) continue;
+        EXPECT_EQ(plate->NameText()->GetText(), BrelString(std::string(1, static_cast<char>('A' + slot))));
+        EXPECT_NE(plate->Root()->GetParent(), nullptr);
+      }
+    }
     opened = opened || driver.Screen() != nullptr;
     ++frames;
   }
+  BREL_SetPrintCapture(nullptr);
   EXPECT_TRUE(opened);
+  EXPECT_TRUE(missing.empty()) << missing.front();
   EXPECT_GT(frames, 6 * 90);  // the holds and slides of the screen's codes
   EXPECT_TRUE(state.IsFinished());
   EXPECT_EQ(driver.Screen(), nullptr);  // closed at the exit
