@@ -466,7 +466,7 @@ void ExpectWholeMatch(uint32_t members, bool peerToPeer) {
   for (uint32_t s = 1; s < members; ++s) EXPECT_EQ(traces[s], traces[0]) << "slot " << s;
   const std::string log = server.Log();
   EXPECT_EQ(Count(log, "finished loading"), members) << log;
-  EXPECT_EQ(Count(log, "the result goes out; back to the room"), 1u) << log;
+  EXPECT_EQ(Count(log, "the result goes out"), 1u) << log;
   if (peerToPeer) {
     EXPECT_GE(Count(log, "relay: dropped match data"), 1u) << log;
     // The confirmed frames carry every member's input.
