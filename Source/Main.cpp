@@ -44,10 +44,12 @@ int main(int argc, char** argv) {
   static BrelScriptedInputSource script;
   BrelInputSource* scripted = nullptr;
   if (const char* path = std::getenv("YB_INPUT_SCRIPT"); path && *path) {
-    if (script.LoadFile(path))
+    if (script.LoadFile(path)) {
       scripted = &script;
-    else
+      script.WatchPrints();
+    } else {
       std::fprintf(stderr, "yardball: input script %s refused: %s\n", path, script.GetError().c_str());
+    }
   }
   StartupOptions startup;
   startup.loginDialog = [scripted](StartupRecord& record) {

@@ -23,6 +23,7 @@ std::string g_logFontFace;
 int g_fontType = 0;
 std::function<int(const BrelMessageBoxRecord&)> g_boxCapture;
 std::function<void(int, const std::string&)> g_printCapture;
+std::function<void(const std::string&)> g_printWatch;
 std::function<int64_t()> g_clock;
 bool g_echo = false;
 
@@ -194,12 +195,15 @@ bool AdmitLocked(std::string_view form) {
 
 void WriteLine(int level, const std::string& text, std::string_view form) {
   std::function<void(int, const std::string&)> capture;
+  std::function<void(const std::string&)> watch;
   {
     std::lock_guard<std::mutex> lk(g_lock);
     if ((g_log || g_echo) && AdmitLocked(form)) EmitLocked(level, text);
     capture = g_printCapture;
+    watch = g_printWatch;
   }
   if (capture) capture(level, text);
+  if (watch) watch(text);
 }
 }  // namespace
 
@@ -284,6 +288,7 @@ int BREL_ShowMessageBox(const std::string& text, const std::string& caption, uns
   // same flood rule as every other line.
   const std::string line = "[message box] " + caption + ": " + text;
   std::function<void(int, const std::string&)> printCapture;
+  std::function<void(const std::string&)> watch;
   {
     std::lock_guard<std::mutex> lk(g_lock);
     if (AdmitLocked("[message box] " + caption)) {
@@ -291,8 +296,10 @@ int BREL_ShowMessageBox(const std::string& text, const std::string& caption, uns
       EmitLocked(0, line);
     }
     printCapture = g_printCapture;
+    watch = g_printWatch;
   }
   if (printCapture) printCapture(0, line);
+  if (watch) watch(line);
   return BREL_DefaultMessageBoxButton(flags);
 }
 
@@ -333,6 +340,11 @@ void BREL_SetMessageBoxCapture(std::function<int(const BrelMessageBoxRecord&)> c
 void BREL_SetPrintCapture(std::function<void(int, const std::string&)> capture) {
   std::lock_guard<std::mutex> lk(g_lock);
   g_printCapture = std::move(capture);
+}
+
+void BREL_SetPrintWatch(std::function<void(const std::string&)> watch) {
+  std::lock_guard<std::mutex> lk(g_lock);
+  g_printWatch = std::move(watch);
 }
 
 void BREL_SetPrintEcho(bool on) {

@@ -86,3 +86,7 @@ void BREL_SetPrintEcho(bool on);
 
 // Tests: every printed line also goes to the capture.
 void BREL_SetPrintCapture(std::function<void(int level, const std::string& line)> capture);
+
+// Every printed line (of the permitted levels) also goes to the watch,
+// from whichever thread printed it: a scripted input waits for lines.
+void BREL_SetPrintWatch(std::function<void(const std::string& line)> watch);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "Engine/app/BrelOutput.h"
 #include "Engine/app/BrelPack.h"
 #include "Platform/TextConvert.h"
 #include "Platform/TextEscape.h"
@@ -28,6 +29,8 @@ bool BrelScriptedInputSource::LoadFile(const char* path) {
   if (!path || !BrelReadDataFile(path, data)) {
     m_events.clear();
     m_quitFrames.clear();
+    m_marks.clear();
+    m_watchFrom = -1;
     m_error = std::string("cannot read input script ") + (path ? path : "(null)");
     return false;
   }
@@ -35,9 +38,17 @@ bool BrelScriptedInputSource::LoadFile(const char* path) {
 }
 
 bool BrelScriptedInputSource::LoadText(const std::string& text) {
-  std::multimap<int64_t, BrelInputEvent> events;
-  std::vector<int64_t> quits;
+  std::multimap<int64_t, BrelInputEvent> firstEvents;
+  std::vector<int64_t> firstQuits;
+  std::vector<SMark> marks;
+  // The lines go to the last mark read, before any to the timed ones.
+  auto events = [&]() -> std::multimap<int64_t, BrelInputEvent>& {
+    return marks.empty() ? firstEvents : marks.back().events;
+  };
+  auto quits = [&]() -> std::vector<int64_t>& { return marks.empty() ? firstQuits : marks.back().quits; };
   m_error.clear();
+  m_watching = -1;
+  m_seen = -1;
   std::istringstream in(text);
   std::string line;
   int lineNo = 0;
@@ -45,6 +56,8 @@ bool BrelScriptedInputSource::LoadText(const std::string& text) {
     m_error = "input script line " + std::to_string(lineNo) + ": " + why;
     m_events.clear();
     m_quitFrames.clear();
+    m_marks.clear();
+    m_watchFrom = -1;
     return false;
   };
   while (std::getline(in, line)) {
@@ -59,25 +72,30 @@ bool BrelScriptedInputSource::LoadText(const std::string& text) {
     if (!ParseInt(frameText, 0, (1LL << 40), frame)) return fail("bad frame number");
     std::vector<std::string> args;
     std::string a;
-    // "text" and "press" take the rest of the line.
-    if (verb == "text" || verb == "press") {
+    // "text", "press" and "mark" take the rest of the line.
+    if (verb == "text" || verb == "press" || verb == "mark") {
       std::string rest;
       std::getline(ls, rest);
       size_t b = rest.find_first_not_of(" \t");
       rest = b == std::string::npos ? "" : rest.substr(b);
       while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t')) rest.pop_back();
       if (rest.empty()) return fail(verb + " needs an argument");
-      if (verb == "press") {
+      if (verb == "mark") {
+        SMark m;
+        m.text = rest;
+        m.frame = frame;
+        marks.push_back(std::move(m));
+      } else if (verb == "press") {
         BrelInputEvent e;
         e.kind = BREL_EVT_CONTROL_PRESS;
         e.text = rest;
-        events.emplace(frame, e);
+        events().emplace(frame, e);
       } else {
         for (char16_t c : yb::Utf8ToUtf16(UnescapeScriptText(rest))) {
           BrelInputEvent e;
           e.kind = BREL_EVT_CHAR;
           e.ch = c;
-          events.emplace(frame, e);
+          events().emplace(frame, e);
         }
       }
       continue;
@@ -99,10 +117,10 @@ bool BrelScriptedInputSource::LoadText(const std::string& text) {
     // and, a frame later, its release.
     auto pressRelease = [&](const char* upVerb, const char* bothVerb, BREL_EventKind down, BREL_EventKind up) {
       e.kind = verb == upVerb ? up : down;
-      events.emplace(frame, e);
+      events().emplace(frame, e);
       if (verb == bothVerb) {
         e.kind = up;
-        events.emplace(frame + 1, e);
+        events().emplace(frame + 1, e);
       }
     };
     if (verb == "key_down" || verb == "key_up" || verb == "key") {
@@ -114,7 +132,7 @@ bool BrelScriptedInputSource::LoadText(const std::string& text) {
       e.kind = BREL_EVT_MOUSE_MOVE;
       e.x = static_cast<int32_t>(v[0]);
       e.y = static_cast<int32_t>(v[1]);
-      events.emplace(frame, e);
+      events().emplace(frame, e);
     } else if (verb == "mouse_down" || verb == "mouse_up" || verb == "click") {
       if (!need(3) || !nums({{0, 7}, {-kCoord, kCoord}, {-kCoord, kCoord}}))
         return fail("expected: " + verb + " <button 0..7> <x> <y>");
@@ -129,7 +147,7 @@ bool BrelScriptedInputSource::LoadText(const std::string& text) {
       e.wheel = static_cast<int32_t>(v[0]);
       e.x = static_cast<int32_t>(v[1]);
       e.y = static_cast<int32_t>(v[2]);
-      events.emplace(frame, e);
+      events().emplace(frame, e);
     } else if (verb == "joy_down" || verb == "joy_up") {
       if (!need(1) || !nums({{0, 175}})) return fail("expected: " + verb + " <button 0..175>");
       e.code = static_cast<uint8_t>(v[0]);
@@ -139,21 +157,59 @@ bool BrelScriptedInputSource::LoadText(const std::string& text) {
       e.kind = BREL_EVT_JOY_AXIS;
       e.code = static_cast<uint8_t>(v[0]);
       e.x = static_cast<int32_t>(v[1]);
-      events.emplace(frame, e);
+      events().emplace(frame, e);
     } else if (verb == "quit") {
       if (!need(0)) return fail("quit takes no argument");
-      quits.push_back(frame);
+      quits().push_back(frame);
     } else {
       return fail("unknown event \"" + verb + "\"");
     }
   }
-  m_events = std::move(events);
-  m_quitFrames = std::move(quits);
+  m_events = std::move(firstEvents);
+  m_quitFrames = std::move(firstQuits);
+  m_marks = std::move(marks);
+  m_nextMark = 0;
+  m_watchFrom = m_marks.empty() ? -1 : m_marks.front().frame;
   m_polledUpTo = -1;
   return true;
 }
 
+BrelScriptedInputSource::~BrelScriptedInputSource() {
+  if (m_watchingPrints) BREL_SetPrintWatch(nullptr);
+}
+
+void BrelScriptedInputSource::WatchPrints() {
+  m_watchingPrints = true;
+  BREL_SetPrintWatch([this](const std::string& line) { OnPrinted(line); });
+}
+
+void BrelScriptedInputSource::OnPrinted(const std::string& line) {
+  const int w = m_watching.load();
+  if (w < 0 || static_cast<size_t>(w) >= m_marks.size()) return;
+  if (line.find(m_marks[static_cast<size_t>(w)].text) == std::string::npos) return;
+  int expected = w;
+  if (m_watching.compare_exchange_strong(expected, -1)) m_seen = w;
+}
+
+void BrelScriptedInputSource::ReachMark(size_t index, int64_t frame) {
+  SMark& m = m_marks[index];
+  // Not the mark's text: the line would meet a later mark of the same text.
+  BREL_Print("input script: mark %zu seen, its lines count from frame %lld\n", index + 1,
+             static_cast<long long>(frame));
+  for (const auto& [at, e] : m.events) m_events.emplace(frame + at, e);
+  for (int64_t q : m.quits) m_quitFrames.push_back(frame + q);
+  m.events.clear();
+  m.quits.clear();
+  m_nextMark = index + 1;
+  m_watchFrom = m_nextMark < m_marks.size() ? frame + m_marks[m_nextMark].frame : -1;
+}
+
 void BrelScriptedInputSource::Poll(int64_t frame, std::vector<BrelInputEvent>& out) {
+  if (m_watchFrom >= 0 && frame >= m_watchFrom) {
+    m_watchFrom = -1;
+    m_watching = static_cast<int>(m_nextMark);
+  }
+  if (const int seen = m_seen.exchange(-1); seen >= 0) ReachMark(static_cast<size_t>(seen), frame);
   auto range = m_events.equal_range(frame);
   for (auto it = range.first; it != range.second; ++it) out.push_back(it->second);
   if (frame > m_polledUpTo) m_polledUpTo = frame;
@@ -165,7 +221,7 @@ int64_t BrelScriptedInputSource::LastFrame() const {
   return last;
 }
 
-bool BrelScriptedInputSource::Finished() const { return m_polledUpTo >= LastFrame(); }
+bool BrelScriptedInputSource::Finished() const { return m_nextMark >= m_marks.size() && m_polledUpTo >= LastFrame(); }
 
 bool BrelScriptedInputSource::WantsQuit(int64_t frame) const {
   return std::find(m_quitFrames.begin(), m_quitFrames.end(), frame) != m_quitFrames.end();

@@ -22,9 +22,19 @@
 //                                      \\ and \s (a blank)
 //   <frame> press <control id>         a control press (a dialog button)
 //   <frame> quit                       asks the application to quit
+//   <frame> mark <text>                waits, from that frame on, for a
+//                                      printed line holding the text (the
+//                                      rest of the line); the frames of
+//                                      the lines after it count from the
+//                                      frame the line was seen on
 // Frames are counted from 0 and need not be in order; events of one frame
-// keep their file order. A bad line is reported with its number and the
-// whole script is refused.
+// keep their file order. A mark's frame counts from the mark before it
+// (the first one's from 0), and the next mark waits only once the one
+// before was seen. Marks need the printed lines (OnPrinted, from any
+// thread): a run's moments that come after loading of varying length, such
+// as a match's kick-off, are then met on the same game frame. A bad line is
+// reported with its number and the whole script is refused.
+#include <atomic>
 #include <map>
 #include <string>
 #include <vector>
@@ -41,12 +51,37 @@ class BrelScriptedInputSource : public BrelInputSource {
   bool Finished() const override;
   bool WantsQuit(int64_t frame) const override;
 
-  int64_t LastFrame() const;  // -1 when empty
+  BrelScriptedInputSource() = default;
+  BrelScriptedInputSource(const BrelScriptedInputSource&) = delete;
+  BrelScriptedInputSource& operator=(const BrelScriptedInputSource&) = delete;
+  ~BrelScriptedInputSource() override;
+
+  // A printed line: the mark being waited for is seen when it holds its text.
+  void OnPrinted(const std::string& line);
+  // Every printed line from now on comes to OnPrinted (until destroyed).
+  void WatchPrints();
+
+  int64_t LastFrame() const;  // -1 when empty (the seen marks' lines counted)
   size_t EventCount() const;
 
  private:
+  struct SMark {
+    std::string text;
+    int64_t frame = 0;  // from the mark before
+    std::multimap<int64_t, BrelInputEvent> events;
+    std::vector<int64_t> quits;
+  };
+  // The mark `index` seen on `frame`: its lines join the timed ones.
+  void ReachMark(size_t index, int64_t frame);
+
   std::multimap<int64_t, BrelInputEvent> m_events;
   std::vector<int64_t> m_quitFrames;
   int64_t m_polledUpTo = -1;
   std::string m_error;
+  std::vector<SMark> m_marks;
+  size_t m_nextMark = 0;        // the first mark not yet seen
+  int64_t m_watchFrom = -1;     // when the next mark's wait begins (-1: none)
+  std::atomic<int> m_watching{-1};  // the mark whose line is waited for
+  std::atomic<int> m_seen{-1};      // a mark seen, not yet reached
+  bool m_watchingPrints = false;
 };

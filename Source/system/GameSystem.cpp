@@ -156,6 +156,8 @@ void CGameSystem::Start(CNetSession* session) {
   m_fGameRateStep = kGameRateStep;
   m_pSession = session;
   if (m_pSession) {
+    // The in-match session's messages draw their records from the pool.
+    m_pSession->SetRecordPool(&m_recordPool);
     m_pSession->Attach();
     m_pSession->EnableChannels(false);
   }

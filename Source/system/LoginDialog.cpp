@@ -984,6 +984,8 @@ BrelScriptedInputSource* ScriptFromEnvironment() {
     return nullptr;
   }
   loaded = true;
+  // The script's marks wait for the console's lines.
+  script.WatchPrints();
   return &script;
 }
 

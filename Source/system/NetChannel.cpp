@@ -1,5 +1,6 @@
 #include "system/NetChannel.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "Engine/app/BrelOutput.h"
@@ -23,9 +24,11 @@ class CShortRecord : public BREL_CSerialObject {
 }  // namespace
 
 template <typename Message>
-bool TNetChannel<Message>::CreatePool(int capacity) {
+bool TNetChannel<Message>::CreatePool(int capacity, ListnPool* records) {
   if (!m_pool.empty() || capacity <= 0) return false;
+  m_records = records;
   m_pool.resize(static_cast<size_t>(capacity));
+  m_nodes.assign(static_cast<size_t>(capacity), nullptr);
   m_ring.resize(static_cast<size_t>(capacity));
   m_free.reserve(static_cast<size_t>(capacity));
   for (int i = capacity - 1; i >= 0; --i) m_free.push_back(i);
@@ -34,11 +37,12 @@ bool TNetChannel<Message>::CreatePool(int capacity) {
 
 template <typename Message>
 Message* TNetChannel<Message>::Take(int32_t frameIndex, uint8_t flag) {
-  if (m_free.empty()) return nullptr;
+  if (m_free.empty() || (m_records != nullptr && m_records->FreeList().Empty())) return nullptr;
   const int32_t index = m_free.back();
   m_free.pop_back();
   Message& m = m_pool[static_cast<size_t>(index)];
   m = Message();
+  if (m_records != nullptr) m_nodes[static_cast<size_t>(index)] = m_records->Alloc(&m);
   m.poolIndex = index;
   m.flag = flag;
   m.frameIndex = frameIndex;
@@ -51,11 +55,19 @@ template <typename Message>
 void TNetChannel<Message>::Undo(size_t taken) {
   // Takes back the last `taken` messages queued.
   for (size_t i = 0; i < taken; ++i) {
-    const int32_t index = m_ring[(m_head + m_count - 1) % m_ring.size()];
-    m_pool[static_cast<size_t>(index)].poolIndex = -1;
-    m_free.push_back(index);
+    Release(m_ring[(m_head + m_count - 1) % m_ring.size()]);
     --m_count;
   }
+}
+
+template <typename Message>
+void TNetChannel<Message>::Release(int32_t index) {
+  m_pool[static_cast<size_t>(index)].poolIndex = -1;
+  if (ListnNode*& node = m_nodes[static_cast<size_t>(index)]) {
+    m_records->Free(node);
+    node = nullptr;
+  }
+  m_free.push_back(index);
 }
 
 template <>
@@ -83,8 +95,10 @@ bool TNetChannel<Message>::Receive(const uint8_t* data, uint32_t size, int32_t f
     BREL_Print("Channel %d: malformed batch of %u bytes dropped\n", ChannelId(), size);
     return false;
   }
-  if (static_cast<size_t>(n) > m_free.size()) {
-    BREL_Print("Channel %d: batch of %d records dropped, %zu free\n", ChannelId(), n, m_free.size());
+  const size_t room = m_records != nullptr ? std::min(m_free.size(), static_cast<size_t>(m_records->FreeList().Count()))
+                                            : m_free.size();
+  if (static_cast<size_t>(n) > room) {
+    BREL_Print("Channel %d: batch of %d records dropped, %zu free\n", ChannelId(), n, room);
     return false;
   }
   for (int i = 0; i < n; ++i) {
@@ -103,9 +117,7 @@ bool TNetChannel<Message>::Receive(const uint8_t* data, uint32_t size, int32_t f
 template <typename Message>
 void TNetChannel<Message>::PopFront() {
   if (m_count == 0) return;
-  const int32_t index = m_ring[m_head];
-  m_pool[static_cast<size_t>(index)].poolIndex = -1;
-  m_free.push_back(index);
+  Release(m_ring[m_head]);
   m_head = (m_head + 1) % m_ring.size();
   --m_count;
 }

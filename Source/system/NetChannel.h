@@ -5,11 +5,14 @@
 // 8-byte records of theirs; a message without data is a frame marker. The
 // pools are fixed at creation, so nothing is allocated per command; a batch
 // that does not parse, or for which the pool has no room, is dropped whole
-// (logged), never half-queued.
+// (logged), never half-queued. Given the game system's record pool, every
+// queued message also holds one of its records while it waits, so the
+// pool's high-water mark counts the match's commands.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
+#include "common/ListnPool.h"
 #include "common/Singleton.h"
 #include "net/lockstep/CommandRecord.h"
 
@@ -40,7 +43,8 @@ class CNetChannel {
 
   int ChannelId() const { return m_nChannelId; }
   // Fixes the pool; false when it exists already or the capacity is 0.
-  virtual bool CreatePool(int capacity) = 0;
+  // records (optional) is the pool each queued message draws a record from.
+  virtual bool CreatePool(int capacity, ListnPool* records = nullptr) = 0;
   // One received batch (a serializer stream) at the given frame index, or a
   // frame marker without data. False when dropped.
   virtual bool Receive(const uint8_t* data, uint32_t size, int32_t frameIndex) = 0;
@@ -61,7 +65,7 @@ class TNetChannel : public CNetChannel {
  public:
   using CNetChannel::CNetChannel;
 
-  bool CreatePool(int capacity) override;
+  bool CreatePool(int capacity, ListnPool* records = nullptr) override;
   bool Receive(const uint8_t* data, uint32_t size, int32_t frameIndex) override;
   void PopFront() override;
   bool IsEmpty() const override { return m_count == 0; }
@@ -79,7 +83,12 @@ class TNetChannel : public CNetChannel {
   // Reads record i of the batch into the message.
   bool ReadRecord(const uint8_t* data, uint32_t size, int i, Message& m);
 
+  // Returns message `index` and its record.
+  void Release(int32_t index);
+
   std::vector<Message> m_pool;
+  ListnPool* m_records = nullptr;
+  std::vector<ListnNode*> m_nodes;  // each message's record while queued
   std::vector<int32_t> m_free;
   std::vector<int32_t> m_ring;
   size_t m_head = 0;

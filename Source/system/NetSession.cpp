@@ -33,7 +33,7 @@ void CNetSession::Attach() {
   CNetChannel* channels[3] = {g_pNetChannelA, g_pNetChannelB, g_pNetChannelC};
   const int sizes[3] = {CNetChannelA::kPoolSize, CNetChannelB::kPoolSize, CNetChannelC::kPoolSize};
   for (int i = 0; i < 3; ++i) {
-    if (channels[i] && channels[i]->Capacity() == 0) channels[i]->CreatePool(sizes[i]);
+    if (channels[i] && channels[i]->Capacity() == 0) channels[i]->CreatePool(sizes[i], m_pRecords);
     m_links[i].m_pChannel = channels[i];
   }
   if (m_pRoomStream)

@@ -13,6 +13,7 @@
 
 class CNetChannel;
 class CMatchComm;
+class ListnPool;
 
 // Told about every command a channel link receives.
 class INetChannelListener {
@@ -57,9 +58,12 @@ class CNetSession {
   CNetSession(const CNetSession&) = delete;
   CNetSession& operator=(const CNetSession&) = delete;
 
-  // Creates the channel pools, binds links 0-2 to the channels and hands
-  // the four links to the room-command stream's handler table.
+  // Creates the channel pools (their messages drawing on the record pool,
+  // when one is set), binds links 0-2 to the channels and hands the four
+  // links to the room-command stream's handler table.
   virtual void Attach();
+  // The game system's record pool, set before Attach.
+  void SetRecordPool(ListnPool* records) { m_pRecords = records; }
   virtual void Detach() {}
   virtual void Poll() = 0;
   virtual void Stop() {}
@@ -88,6 +92,7 @@ class CNetSession {
   CNetChannelLink m_links[kSlots];
   bool m_bAttached = false;
   CRoomCommandStream* m_pRoomStream = nullptr;
+  ListnPool* m_pRecords = nullptr;
   void* m_pFrameTickListener = nullptr;
   void* m_pConfirmListener = nullptr;
 };

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Engine/app/BrelInput.h"
+#include "Engine/app/BrelOutput.h"
 #include "Engine/app/BrelScriptedInput.h"
 #include "EngineTestApp.h"
 #include "Platform/TextConvert.h"
@@ -206,7 +207,7 @@ TEST(BrelScriptedInput, BadLinesAreRefusedWithTheirNumber) {
       "x key_down 1",      "1 key_down",         "1 key_down 256",  "1 mouse_down 8 0 0",
       "1 fly 3",           "1 text",             "1 press   ",      "1 joy_down 176",
       "1 wheel 1 2",       "-1 key_down 1",      "1 quit now",      "1 mouse_move 1 2 3",
-      "1 joy_axis 2 0",    "1 joy_axis 0 40000", "1 joy_axis 0",
+      "1 joy_axis 2 0",    "1 joy_axis 0 40000", "1 joy_axis 0",      "1 mark   ",
   };
   for (const char* line : bad) {
     BrelScriptedInputSource s;
@@ -216,6 +217,47 @@ TEST(BrelScriptedInput, BadLinesAreRefusedWithTheirNumber) {
   }
   BrelScriptedInputSource s;
   EXPECT_FALSE(s.LoadFile("no/such/script.txt"));
+}
+
+// A mark's lines count from the poll after its line was printed; a line
+// printed before the mark's wait began, or before the mark ahead of it was
+// seen, does not count.
+TEST(BrelScriptedInput, MarksTimeTheirLinesFromTheLineSeen) {
+  BrelScriptedInputSource s;
+  ASSERT_TRUE(s.LoadText("0 key 1\n5 mark kick-off\n2 key 2\n0 quit\n3 mark second half\n1 key 3\n"))
+      << s.GetError();
+  const std::vector<std::pair<int64_t, std::string>> printed = {
+      {1, "second half"}, {3, "kick-off (First)"}, {7, "match 273: kick-off (First)"}, {9, "second half"},
+      {12, "match 1080: second half"}, {13, "kick-off (First)"}};
+  std::vector<std::pair<int64_t, int>> keys;
+  std::vector<int64_t> quits;
+  for (int64_t frame = 0; frame < 20; ++frame) {
+    if (frame == 12) EXPECT_FALSE(s.Finished());
+    std::vector<BrelInputEvent> out;
+    s.Poll(frame, out);
+    for (const BrelInputEvent& e : out)
+      if (e.kind == BREL_EVT_KEY_DOWN) keys.emplace_back(frame, e.code);
+    if (s.WantsQuit(frame)) quits.push_back(frame);
+    for (const auto& [at, line] : printed)
+      if (at == frame) s.OnPrinted(line);
+  }
+  EXPECT_EQ(keys, (std::vector<std::pair<int64_t, int>>{{0, 1}, {10, 2}, {14, 3}}));
+  EXPECT_EQ(quits, std::vector<int64_t>{8});
+  EXPECT_TRUE(s.Finished());
+}
+
+// The program hands the script every printed line through the print watch.
+TEST(BrelScriptedInput, AMarkSeesPrintedLines) {
+  BrelScriptedInputSource s;
+  ASSERT_TRUE(s.LoadText("0 mark kick-off (First)\n1 key 7\n"));
+  s.WatchPrints();
+  std::vector<BrelInputEvent> out;
+  s.Poll(0, out);
+  BREL_Print("match %u: %s\n", 273u, "kick-off (First)");
+  s.Poll(1, out);
+  s.Poll(2, out);
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0].code, 7);
 }
 
 TEST(BrelInput, SmallRegisteredBuffersAreNotOverrun) {

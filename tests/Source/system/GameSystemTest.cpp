@@ -18,6 +18,7 @@
 #include "net/lockstep/MatchComm.h"
 #include "Engine/app/BrelWindow.h"
 #include "system/GameWindowHooks.h"
+#include "system/NetChannel.h"
 #include "system/NetMatchSession.h"
 #include "system/RenderRateState.h"
 #include "TempInstall.h"
@@ -182,6 +183,20 @@ TEST_F(GameSystemTest, FrameRateControlSwitch) {
   system->SetFrameRateControl(false);
   g_pRenderRateState->Terminate(true);
   EXPECT_FALSE(g_pRenderRateState->IsScheduled());
+}
+
+// The system's start hands its record pool to the session's channels.
+TEST_F(GameSystemTest, StartHandsTheRecordPoolToTheSessionsChannels) {
+  CNetChannelA channel;
+  CNetMatchSession session;
+  system->Start(&session);
+  ASSERT_EQ(channel.Capacity(), CNetChannelA::kPoolSize);
+  ASSERT_TRUE(channel.Receive(nullptr, 0, 1));
+  EXPECT_EQ(system->m_recordPool.UsedCount(), 1);
+  channel.PopFront();
+  EXPECT_EQ(system->m_recordPool.UsedCount(), 0);
+  g_pNetMatchSession = nullptr;
+  g_pNetChannelA = nullptr;
 }
 
 TEST_F(GameSystemTest, OutsideAMatchEachNetworkPollPostsOneFrame) {

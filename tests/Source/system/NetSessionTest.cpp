@@ -184,6 +184,32 @@ TEST_F(NetSessionTest, EnabledLinksQueueRecordsWithFrameMarkers) {
   EXPECT_EQ(a->Count(), 2999u);
 }
 
+// With a record pool set, each queued message holds one of its records:
+// popping gives it back, and a batch the record pool has no room for is
+// dropped whole although the channel has room.
+TEST_F(NetSessionTest, QueuedMessagesHoldRecordsOfTheRecordPool) {
+  std::vector<ListnNode> storage(3);
+  ListnPool records;
+  ASSERT_TRUE(records.Create(storage.data(), 3));
+  CNetMatchSession s;
+  s.SetRecordPool(&records);
+  s.Attach();
+  const std::vector<uint8_t> two = Batch(2);
+  ASSERT_TRUE(a->Receive(two.data(), static_cast<uint32_t>(two.size()), 1));
+  EXPECT_EQ(records.UsedCount(), 2);
+  EXPECT_EQ(records.UsedList().Head()->userPtr, a->At(0));
+  EXPECT_FALSE(a->Receive(two.data(), static_cast<uint32_t>(two.size()), 1));
+  EXPECT_EQ(a->Count(), 2u);
+  EXPECT_EQ(records.UsedCount(), 2);
+  a->PopFront();
+  EXPECT_EQ(records.UsedCount(), 1);
+  EXPECT_TRUE(a->Receive(nullptr, 0, 2));  // a frame marker takes one too
+  EXPECT_EQ(records.UsedCount(), 2);
+  a->Clear();
+  EXPECT_EQ(records.UsedCount(), 0);
+  EXPECT_EQ(records.HighWaterMark(), 2);
+}
+
 struct StepHost : IFramePacingHost {
   std::string trace;
   void OnSyncBegin() override { trace += 'B'; }
