@@ -1,6 +1,9 @@
 #include "mode/MissionActors.h"
 
+#include <string_view>
+
 #include "Engine/scene/BrelMath.h"
+#include "actor/Action.h"
 #include "actor/Ball.h"
 #include "actor/Player.h"
 #include "game/MatchState.h"
@@ -43,6 +46,7 @@ CMissionFigure::CMissionFigure(CMissionMode& mode, std::string scriptName, bool 
 bool CMissionFigure::LoadScript(const std::string& path) {
   m_flow.ResetStacks();
   m_moving = 0;
+  m_charging = 0;
   if (m_script.Load(path)) return true;
   m_script.Clear();
   return false;
@@ -52,12 +56,14 @@ void CMissionFigure::ClearScript() {
   m_script.Clear();
   m_flow.ResetStacks();
   m_moving = 0;
+  m_charging = 0;
 }
 
 void CMissionFigure::ResetToStart() {
   m_moving = 0;
+  m_charging = 0;
   m_goalOver = 0;
-  m_animSpeed = 1.0f;
+  SetAnimationSpeed(1.0f);
   Place(m_start, m_startYaw);
 }
 
@@ -74,13 +80,16 @@ void CMissionFigure::Place(const BrelVec3& p, float yaw) {
 }
 
 void CMissionFigure::Step(int32_t fps) {
-  if (m_moving) {
+  if (m_body) {
+    StepCharge();
+  } else if (m_moving) {
+    // A bodiless figure walks by itself.
     const BrelVec3 here = Position();
     const BrelVec3 d(m_target.x - here.x, 0.0f, m_target.z - here.z);
     const float dist = BrelMath::Sqrt(d.x * d.x + d.z * d.z);
     const float step = kWalkSpeed * (m_animSpeed > 0.0f ? m_animSpeed : 1.0f) / static_cast<float>(fps);
     if (dist <= step) {
-      Place({m_target.x, here.y, m_target.z}, m_body ? m_body->Yaw() : m_yaw);
+      Place({m_target.x, here.y, m_target.z}, m_yaw);
       m_moving = 0;
     } else {
       const float k = step / dist;
@@ -89,6 +98,18 @@ void CMissionFigure::Step(int32_t fps) {
     }
   }
   RunPlayerScriptStep(*this);
+}
+
+void CMissionFigure::StepCharge() {
+  if (!m_charging) return;
+  if (!(m_chargePower > 0.0f)) {
+    m_charging = 0;
+    return;
+  }
+  if (m_chargePower > m_body->kickPower) return;
+  m_charging = 0;
+  const float p[3] = {m_chargeTarget.x, m_chargeTarget.y, m_chargeTarget.z};
+  m_body->ChoosePassDirection(p, 1);
 }
 
 // ---- IScriptCharacter ----
@@ -101,6 +122,18 @@ int32_t CMissionFigure::ScriptHoldState() const {
 BrelString CMissionFigure::ScriptBodyAction() const {
   if (m_body && m_body->BodyActionName()) return m_body->BodyActionName();
   return m_moving ? "Walk" : "Breathing";
+}
+
+bool CMissionFigure::ReadyForCommand() const {
+  if (!m_body) return !m_moving;
+  // Idle or running: a kick, a pass or a fall holds the script.
+  const std::string_view action = m_body->BodyActionName();
+  return (action == "Breathing" && !m_body->HasEffectFlag(0x20)) || action == "Running";
+}
+
+void CMissionFigure::SetAnimationSpeed(float speed) {
+  m_animSpeed = speed;
+  if (m_body) m_body->SetAnimSpeed(speed);
 }
 
 bool CMissionFigure::ScriptGoalScored() const { return m_mode.World().Flow().goalInProgress != 0; }
@@ -176,24 +209,52 @@ void CMissionFigure::MoveActor(const BrelString& name, const BrelVec3& point) {
 }
 
 void CMissionFigure::MoveToPosition(const BrelVec3& point) {
+  if (m_body) {
+    const float p[3] = {point.x, point.y, point.z};
+    m_body->MoveToPosition(p, 0);
+    return;
+  }
   m_target = point;
   m_moving = 1;
 }
 
 void CMissionFigure::ShootAt(const BrelVec3& point) {
-  CBall* ball = m_mode.Ball();
-  if (ball && m_body && ball->HolderId() == m_body->Id()) ball->KickTowards(point);
+  if (!m_body) return;
+  const float p[3] = {point.x, point.y, point.z};
+  m_body->ShootAt(p, 1);
 }
 
+void CMissionFigure::PowerPass(const BrelVec3& point, float power) {
+  if (!m_body) return;
+  m_body->StartKickCharge(nullptr, 0);
+  m_charging = 1;
+  m_chargeTarget = point;
+  m_chargePower = power;
+}
+
+void CMissionFigure::PassBall(const BrelVec3& target) {
+  if (!m_body) return;
+  const float p[3] = {target.x, target.y, target.z};
+  m_body->PassBall(p, 0);
+}
+
+// The aimed kick at the opposing goal.
 void CMissionFigure::AutoShoot() {
-  // At the gate the figure faces.
-  const BrelVec3 p = Position();
-  ShootAt({p.x + BrelMath::Sin(m_body ? m_body->Yaw() : m_yaw) * 10.0f, p.y,
-           p.z + BrelMath::Cos(m_body ? m_body->Yaw() : m_yaw) * 10.0f});
+  if (m_body) m_body->DoKick(nullptr, 0);
 }
 
 void CMissionFigure::HoldBall() {
-  if (CBall* ball = m_mode.Ball(); ball && m_body) ball->ResetBall(m_body->Id());
+  CBall* ball = m_mode.Ball();
+  if (!ball || !m_body) return;
+  // Whoever holds it goes back to his start; the ball rests at this
+  // player's feet and he takes it.
+  if (CCharacter* holder = ball->Holder()) {
+    const int32_t kind = holder->GetActorKind();
+    if (kind == 1 || kind == 3 || kind == 6) holder->Reset();
+  }
+  ball->Reset(m_body);
+  if (CAction* control = m_body->Layer(1); control && std::string_view(control->GetName()) == "Cool")
+    control->ActionQuitNext("GetBall");
 }
 
 float CMissionFigure::YawDegrees() const { return (m_body ? m_body->Yaw() : m_yaw) * (180.0f / BrelMath::PI); }
@@ -228,15 +289,24 @@ void CMissionFigure::ReportBallHit() {
   m_mode.OnActorHit(id >= CMissionMode::kProcessPlayerBase ? id - CMissionMode::kProcessPlayerBase : 0, 2);
 }
 
-void CMissionFigure::UseItem(int32_t itemId) { m_mode.OnMissionEvent(kMissionEventItemUse, {1, itemId}); }
+void CMissionFigure::UseItem(int32_t itemId) {
+  if (m_body) m_body->ApplyItemEffect(itemId);
+  m_mode.OnMissionEvent(kMissionEventItemUse, {1, itemId});
+}
 
 void CMissionFigure::UseSpecialAction(int32_t actionId) {
+  if (m_body) m_body->UseSpecialAction(actionId);
   m_mode.OnMissionEvent(kMissionEventAction, {1, actionId});
+}
+
+void CMissionFigure::UseUltimateAction() {
+  if (m_body) m_body->UseUltimateAction();
 }
 
 void CMissionFigure::ResetForScript() {
   m_talkId = -1;
-  m_animSpeed = 1.0f;
+  SetAnimationSpeed(1.0f);
+  m_charging = 0;
   ClearScript();
 }
 
@@ -245,9 +315,11 @@ void CMissionFigure::ResetForScript() {
 void CMissionFigure::Save(CStateWriter& out) const {
   m_script.Save(out);
   m_flow.Save(out);
-  const float body[] = {m_position.x, m_position.y, m_position.z, m_yaw, m_target.x, m_target.y, m_target.z,
-                        m_animSpeed};
+  const float body[] = {m_position.x,     m_position.y,     m_position.z,     m_yaw,        m_target.x,
+                        m_target.y,       m_target.z,       m_animSpeed,      m_chargeTarget.x, m_chargeTarget.y,
+                        m_chargeTarget.z, m_chargePower};
   for (float v : body) out.F32(v);
+  out.U8(m_charging);
   out.U8(m_moving);
   out.U8(m_goalOver);
   out.I32(m_talkId);
@@ -255,9 +327,11 @@ void CMissionFigure::Save(CStateWriter& out) const {
 
 bool CMissionFigure::Restore(CStateReader& in) {
   if (!m_script.Restore(in) || !m_flow.Restore(in)) return false;
-  float* body[] = {&m_position.x, &m_position.y, &m_position.z, &m_yaw, &m_target.x, &m_target.y, &m_target.z,
-                   &m_animSpeed};
+  float* body[] = {&m_position.x,     &m_position.y,     &m_position.z,     &m_yaw,        &m_target.x,
+                   &m_target.y,       &m_target.z,       &m_animSpeed,      &m_chargeTarget.x, &m_chargeTarget.y,
+                   &m_chargeTarget.z, &m_chargePower};
   for (float* v : body) *v = in.F32();
+  m_charging = in.U8();
   m_moving = in.U8();
   m_goalOver = in.U8();
   m_talkId = in.I32();

@@ -1,8 +1,10 @@
 #pragma once
 // The players of a mission that run actor command scripts (the self
-// player and a process's scripted players; the real CPlayer is the body:
-// placing and walking move the player, ball commands act on the real
-// ball). The coach and the mission NPCs are map NPCs of their own. Each keeps its script and its IF / WHILE
+// player and a process's scripted players). The real CPlayer is the body:
+// its script commands go through the player's own control handlers, so a
+// scripted player runs, kicks, passes and uses items by the rules of a
+// controlled one, and takes its next command only while idle or running.
+// The coach and the mission NPCs are map NPCs of their own. Each keeps its script and its IF / WHILE
 // state; all of them live in one match actor that steps their scripts once
 // a frame and saves scripts and bodies with the match state.
 #include <cstdint>
@@ -55,8 +57,8 @@ class CMissionFigure : public IScriptPlayer {
 
   // ---- IScriptPlayer ----
   SScriptFlow& Flow() override { return m_flow; }
-  bool ReadyForCommand() const override { return !m_moving; }
-  void SetAnimationSpeed(float speed) override { m_animSpeed = speed; }
+  bool ReadyForCommand() const override;
+  void SetAnimationSpeed(float speed) override;
   int32_t ActorKind(const BrelString& name) const override;
   bool ActorPosition(const BrelString& name, BrelVec3& position) const override;
   void ResetActor(const BrelString& name) override;
@@ -65,8 +67,8 @@ class CMissionFigure : public IScriptPlayer {
   void ApplyAppearance(const uint32_t (&)[12]) override {}
   void MoveToPosition(const BrelVec3& point) override;
   void ShootAt(const BrelVec3& point) override;
-  void PowerPass(const BrelVec3& point, float) override { ShootAt(point); }
-  void PassBall(const BrelVec3& target) override { ShootAt(target); }
+  void PowerPass(const BrelVec3& point, float power) override;
+  void PassBall(const BrelVec3& target) override;
   void AutoShoot() override;
   void HoldBall() override;
   float YawDegrees() const override;
@@ -79,7 +81,7 @@ class CMissionFigure : public IScriptPlayer {
   void ReportBallHit() override;
   void UseItem(int32_t itemId) override;
   void UseSpecialAction(int32_t actionId) override;
-  void UseUltimateAction() override {}
+  void UseUltimateAction() override;
   void ResetForScript() override;
 
  private:
@@ -97,6 +99,12 @@ class CMissionFigure : public IScriptPlayer {
   uint8_t m_goalOver = 0;
   float m_animSpeed = 1.0f;
   int32_t m_talkId = -1;
+  // POWERPASS: the charge runs until the body's kick power reaches the
+  // power given, then the pass leaves towards the point.
+  uint8_t m_charging = 0;
+  BrelVec3 m_chargeTarget;
+  float m_chargePower = 0.0f;
+  void StepCharge();
 };
 
 // The actor kind of the scripted characters in the match snapshot.

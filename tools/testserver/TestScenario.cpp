@@ -191,6 +191,12 @@ bool TestScenario::Parse(const std::string& text, std::string& error) {
       coins = static_cast<int32_t>(v);
     } else if (key == "level_up_price" && one(0, 0xFFFF)) {
       levelUpPrice = static_cast<uint16_t>(v);
+    } else if (key == "mission_state") {
+      long long id = 0, medal = 0, result = 0;
+      if (args.size() != 3 || !ToInt(args[0], 0, 68, id) || !ToInt(args[1], 0, 2, medal) ||
+          !ToInt(args[2], 1, 0xFFFFFF, result))
+        return fail("expected: mission_state MISSION MEDAL RESULT");
+      missionStates[static_cast<int32_t>(id)] = MissionState{static_cast<uint8_t>(medal), static_cast<float>(result)};
     } else if (key == "last_slot" && one(0, 2)) {
       lastSlot = static_cast<uint8_t>(v);
     } else if (key == "level_table" && !args.empty()) {

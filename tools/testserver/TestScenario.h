@@ -91,6 +91,13 @@ struct TestScenario {
   std::map<int32_t, std::vector<Item>> items;  // by character id
   int32_t coins = 0;
   uint16_t levelUpPrice = 1;  // full stars a level-up costs
+  // Missions the characters have played: the medal (0 gold, 1 silver,
+  // 2 bronze) and the own result, by mission id.
+  struct MissionState {
+    uint8_t medal = 2;
+    float result = 0.0f;
+  };
+  std::map<int32_t, MissionState> missionStates;
   uint8_t lastSlot = 0;
   std::vector<Goods> goods;
   std::vector<Usable> usables;

@@ -3,9 +3,9 @@
 // the scenario's price, the balance the shop keeps) and the self comment,
 // which has no reply and is only kept and logged; the character screen's
 // name check, refused for the names the scenario's characters use. Missions
-// and quests: the character's mission states (0x8065, 0x8067) and a
-// mission's server best (0x8068) are answered with no entries (0x8069,
-// 0x806a: nothing played yet); a mission result (0x806b) is logged. The
+// and quests: the character's mission states (0x8065, 0x8067) are answered
+// with the scenario's played missions (0x8069, none by default) and a
+// mission's server best (0x8068) with no entries (0x806a); a mission result (0x806b) is logged. The
 // quest records (0x807a) are answered with the account's coins and the
 // character's wins (0x807b, no free quests or double rewards); a quest won
 // (0x807c) counts one win, a failed one (0x8080) none; every end (won,
@@ -88,8 +88,27 @@ bool CTestServer::OnProfileRequest(uint16_t id, const uint8_t* body, uint32_t le
       return true;
     }
     const uint32_t asked = yb::LoadLE<uint32_t>(body + 4);
-    Log("mission %s for %u: none", id == 0x8068 ? "record" : "states", asked);
-    Send(link, id == 0x8068 ? kMissionRecord : kMissionResults, Body().Zeros(4).Put<uint32_t>(asked).Zeros(4).bytes);
+    const auto& states = m_scenario.missionStates;
+    if (id == 0x8068 || states.empty()) {
+      Log("mission %s for %u: none", id == 0x8068 ? "record" : "states", asked);
+      Send(link, id == 0x8068 ? kMissionRecord : kMissionResults, Body().Zeros(4).Put<uint32_t>(asked).Zeros(4).bytes);
+      return true;
+    }
+    // Each played mission: id, result, and the bronze, silver and gold
+    // flags of its medal.
+    Body answer;
+    answer.Zeros(4).Put<uint32_t>(asked).Put<uint16_t>(static_cast<uint16_t>(states.size())).Zeros(2);
+    for (const auto& [mission, state] : states)
+      answer.Zeros(4)
+          .Put<int32_t>(mission)
+          .Zeros(4)
+          .Put<float>(state.result)
+          .Put<uint8_t>(state.medal == 2 ? 1 : 0)
+          .Put<uint8_t>(state.medal == 1 ? 1 : 0)
+          .Put<uint8_t>(state.medal == 0 ? 1 : 0)
+          .Zeros(1);
+    Log("mission states for %u: %zu", asked, states.size());
+    Send(link, kMissionResults, answer.bytes);
     return true;
   }
   if (id == 0x806b) {

@@ -250,8 +250,8 @@ TEST(MissionTableTest, EmbeddedSampleTables) {
   const SMissionInfo* shooting = t.GetMissionById(1);
   EXPECT_EQ(shooting->StageIDs, (std::vector<int32_t>{3, 7, 12}));
   EXPECT_EQ(shooting->Time, 9000);
-  EXPECT_EQ(shooting->ResultType, 1);
-  EXPECT_FLOAT_EQ(t.GetMissionById(10)->Silver, 20.25f);
+  EXPECT_EQ(shooting->ResultType, 0);  // against the clock
+  EXPECT_FLOAT_EQ(t.GetMissionById(10)->Bronze, 3050.0f);
   EXPECT_EQ(t.GetPositionOfMission(5), 5);
   EXPECT_EQ(t.CollectLinkedMissionIds(), (std::vector<int32_t>{0, 1, 5, 10}));
 }

@@ -15,6 +15,7 @@
 #include "Engine/scene/BrelHud.h"
 #include "Engine/scene/BrelModel.h"
 #include "Platform/ByteOrder.h"
+#include "actor/Action.h"
 #include "actor/Ball.h"
 #include "actor/ItemActors.h"
 #include "actor/ItemSystem.h"
@@ -434,7 +435,7 @@ TEST_F(SampleMission, ItsOwnScriptsPlayItToGold) {
   EXPECT_EQ(mode->Scoring().FailTotal(), 0);
   RunToEnd();
   EXPECT_TRUE(mode->Succeeded());
-  EXPECT_EQ(mode->Run().outcome.medal, 0);  // well within 15 s
+  EXPECT_EQ(mode->Run().outcome.medal, 0);  // within 35 s
   EXPECT_NE(std::find_if(client.sent.begin(), client.sent.end(),
                          [](const std::string& s) { return s.rfind("result 0 ", 0) == 0; }),
             client.sent.end());
@@ -450,6 +451,8 @@ TEST_F(SampleMission, TheBallAsksTheModeForItsGoalTargets) {
   EXPECT_EQ(mode->World().Tasks().FindByKind(ETaskKind::Goal), nullptr);
   ASSERT_TRUE(mode->StartMission(0));
   RunToProcess(true);  // the self player's own run touches the ball
+  for (int i = 0; i < 600 && mode->Ball()->LastToucherId() < 0; ++i) Frames(1);  // the self player's run takes it
+  ASSERT_GE(mode->Ball()->LastToucherId(), 0);
   ASSERT_NE(mode->SelfPlayer(), nullptr);  // the ball's and the players' context
   EXPECT_EQ(mode->SelfPlayer()->Context().mission, static_cast<IMissionTargets*>(mode.get()));
   EXPECT_EQ(mode->TargetLayer(), -1);  // the sample's process has no goal layer
@@ -463,8 +466,6 @@ TEST_F(SampleMission, TheBallAsksTheModeForItsGoalTargets) {
   // A goal's kicker and passer stay with the mission (in its snapshot) for
   // the scripts' ball conditions.
   EXPECT_EQ(targets.GoalToucherId(false), -1);
-  for (int i = 0; i < 600 && mode->Ball()->LastToucherId() < 0; ++i) Frames(1);  // the self player's run
-  ASSERT_GE(mode->Ball()->LastToucherId(), 0);
   CStateWriter before;
   mode->World().Save(before);
   mode->OnGoal(1);
@@ -612,7 +613,9 @@ TEST_F(SampleMission, ProcessPlayersAndKeepersComeAndGo) {
       "<MissionProcess><ProcessComplete ID=\"0\" SuccessPriority=\"1\" ActorType=\"2\" CollisionObjectType=\"1\" "
       "CollisionScore=\"10\" CollisionObjects=\"99\"/></MissionProcess>");
   std::ofstream(root + "script/Cast Drill/mate_guide_0.xml")
-      << "<scripts><script command=\"MOVE\" parameter=\"-3 0 -1\"/><script command=\"END\"/></scripts>";
+      << "<scripts><script command=\"MOVE\" parameter=\"-3 0 -1\"/><script command=\"WAIT\"/>"
+         "<script command=\"WHILE\" parameter=\"ACTION==Running\"/><script command=\"ENDWHILE\"/>"
+         "<script command=\"END\"/></scripts>";
   EXPECT_EQ(mode->Keeper(0), nullptr);  // at rest no goalkeeper stands
   EXPECT_EQ(mode->Keeper(1), nullptr);
   const size_t actorsAtRest = mode->World().ActorCount();
@@ -647,10 +650,11 @@ TEST_F(SampleMission, ProcessPlayersAndKeepersComeAndGo) {
   ASSERT_EQ(mode->ProcessState(), kProcessRunning);
   ASSERT_NE(mode->Figures()->Find("mate"), nullptr);
   EXPECT_EQ(mode->Figures()->Find("mate")->Body(), mate);
-  EXPECT_NEAR(mate->Position().z, -1.0f, 1e-3f);
+  // It runs there as a player does: it stops within a step of the point.
+  EXPECT_NEAR(mate->Position().z, -1.0f, 0.9f);
   BrelVec3 at;  // the scripts find it by its script name
   ASSERT_TRUE(mode->ActorPosition("mate", at));
-  EXPECT_NEAR(at.z, -1.0f, 1e-3f);
+  EXPECT_FLOAT_EQ(at.z, mate->Position().z);
 
   // Back to a saved frame, the same frames again: the same hashes.
   CStateWriter saved;
@@ -912,4 +916,23 @@ TEST(MissionItemEvents, ABoxPickedUpAndTheLentItemUsedReachTheProcess) {
   in.slots[0].itemCount = 1;
   mode.StepFrame(&in, true);
   EXPECT_EQ(mode.Scoring().GetEventScore(kMissionEventItemUse, 6001), 1);
+}
+// The other shipped missions through their own scripts: the self player
+// and the scripted team mate run, pass and shoot through the players' own
+// actions, and the goal on the map's target wins a medal.
+TEST_F(SampleMission, ShippedMissionsAreWonByTheirOwnScripts) {
+  for (const int32_t id : {1, 5, 10}) {
+    SCOPED_TRACE(id);
+    ASSERT_TRUE(mode->StartMission(id));
+    RunToProcess(true);
+    const int32_t limit = mode->GetMissionRecord().Time / 100 * mode->Fps();
+    int frames = 0;
+    for (; frames < limit && mode->ProcessState() == kProcessRunning; ++frames) Frames(1);
+    EXPECT_EQ(mode->ProcessState(), kProcessSucceededState);
+    EXPECT_EQ(mode->Run().goals[0] + mode->Run().goals[1], 1);
+    RunToEnd();
+    EXPECT_TRUE(mode->Succeeded());  // with a medal
+    mode->StopMission();
+    Frames(1);
+  }
 }
