@@ -184,10 +184,11 @@ TEST_F(EmbeddedMap, GroundTriggersAndMaterials) {
   sphere->SetPosition(BrelVec3(0, 1, -20));
   EXPECT_TRUE(Names(1, *sphere, out).empty());
 
-  // A shot through the goal mouth crosses the "hit" trigger, one past the
-  // post a "miss" trigger, one over the crossbar a "miss".
+  // A shot through the goal mouth crosses the "hit" trigger and that gate's
+  // mission target "hit_1", one past the post a "miss" trigger, one over the
+  // crossbar a "miss".
   auto shot = BrelPhyGeomCreator::CreateSegment(BrelVec3(0.5f, 1, -19.5f), BrelVec3(0.5f, 1, -20.5f));
-  EXPECT_EQ(Names(4, *shot, out), (std::vector<std::string>{"hit"}));
+  EXPECT_EQ(Names(4, *shot, out), (std::vector<std::string>{"hit", "hit_1"}));
   auto wide = BrelPhyGeomCreator::CreateSegment(BrelVec3(2.6f, 1, 19.6f), BrelVec3(2.6f, 1, 20.4f));
   EXPECT_EQ(Names(4, *wide, out), (std::vector<std::string>{"miss"}));
   auto high = BrelPhyGeomCreator::CreateSegment(BrelVec3(0, 3, -19.5f), BrelVec3(0, 3, -20.5f));

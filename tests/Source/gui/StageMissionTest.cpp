@@ -121,7 +121,7 @@ TEST_F(StageMissionTest, ListAfterTheResultsThenThePanelAndTheStartButton) {
   screen->ShowMissionPanel(true);
   EXPECT_TRUE(Shown("gui_mission_mission"));
   EXPECT_FALSE(Shown("gui_mission_list"));
-  EXPECT_EQ(GuiQuery::GetText("gui_mission_mission_goal_text2"), "Pass the gates within 15 s");
+  EXPECT_EQ(GuiQuery::GetText("gui_mission_mission_goal_text2"), "Pass the gates within 35 s");
   EXPECT_EQ(GuiQuery::GetText("gui_mission_mission_rewald_text0"), "200 star points");
   EXPECT_EQ(GuiQuery::GetText("gui_mission_mission_best_text"), "Not Complete");
   EXPECT_EQ(GuiQuery::GetProperty("gui_mission_mission_rewald0", "Image"), "set:mission_09 image:part");
@@ -254,7 +254,7 @@ TEST_F(StageMissionTest, TimeScoresWrapEachHour) {
     const char* text;
   } cases[] = {{6507, "01:05.07"}, {370000, "01:40.00"}, {0, ""}, {-6507, "01:05.07"}};
   for (const Case& c : cases) EXPECT_EQ(screen->FormatScore(c.value, 0), c.text) << c.value;
-  EXPECT_EQ(screen->FormatScore(12, 1), "Unknow");  // result type 1 has no text
+  EXPECT_EQ(screen->FormatScore(12, 1), "00:00.12");  // the second mission is timed as well
   EXPECT_EQ(screen->FormatScore(12, 3), "");        // no mission there
 }
 
