@@ -179,6 +179,7 @@ void CGuiSystem::Forget(CWindow* w) {
   if (m_root == w) m_root = nullptr;
   if (m_hover == w) m_hover = nullptr;
   if (m_focus == w) m_focus = nullptr;
+  if (m_popup == w) m_popup = nullptr;
   for (CWindow*& p : m_pressed) {
     if (p == w) p = nullptr;
   }
@@ -241,7 +242,11 @@ CWindow* CGuiSystem::HitTest(CWindow* w, float x, float y, bool parentHit) const
   return inside && !w->IsMousePassThrough() ? w : nullptr;
 }
 
-CWindow* CGuiSystem::GetWindowAt(float x, float y) const { return m_root ? HitTest(m_root, x, y, true) : nullptr; }
+CWindow* CGuiSystem::GetWindowAt(float x, float y) const {
+  if (m_popup && m_popup->IsVisible())
+    if (CWindow* hit = HitTest(m_popup, x, y, true)) return hit;
+  return m_root ? HitTest(m_root, x, y, true) : nullptr;
+}
 
 BRELGUIX::CWidgetEventArgs CGuiSystem::MouseArgs(CWindow* w, int button) const {
   BRELGUIX::CWidgetEventArgs a(w);
@@ -397,7 +402,7 @@ const std::vector<const CWindow*>& CGuiSystem::CollectDrawList() const {
   while (!m_drawStack.empty()) {
     const CWindow* w = m_drawStack.back();
     m_drawStack.pop_back();
-    if (!w->IsVisibleSelf()) continue;
+    if (!w->IsVisibleSelf() || w == m_popup) continue;
     m_drawOrder.push_back({GetLayerForRenderGroup(w->GetRenderGroup()), m_drawOrder.size(), w});
     const auto& ch = w->GetChildren();
     for (auto it = ch.rbegin(); it != ch.rend(); ++it) m_drawStack.push_back(*it);
@@ -407,6 +412,19 @@ const std::vector<const CWindow*>& CGuiSystem::CollectDrawList() const {
   std::sort(m_drawOrder.begin(), m_drawOrder.end(), [](const DrawItem& a, const DrawItem& b) {
     return a.layer != b.layer ? a.layer < b.layer : a.position < b.position;
   });
+  // The open pop-up last, on the top layer.
+  if (m_popup && m_popup->IsVisible()) {
+    const int top = m_drawOrder.empty() ? GetLayerForRenderGroup(m_popup->GetRenderGroup()) : m_drawOrder.back().layer;
+    m_drawStack.push_back(m_popup);
+    while (!m_drawStack.empty()) {
+      const CWindow* w = m_drawStack.back();
+      m_drawStack.pop_back();
+      if (!w->IsVisibleSelf()) continue;
+      m_drawOrder.push_back({top, m_drawOrder.size(), w});
+      const auto& ch = w->GetChildren();
+      for (auto it = ch.rbegin(); it != ch.rend(); ++it) m_drawStack.push_back(*it);
+    }
+  }
   for (const DrawItem& d : m_drawOrder) m_drawList.push_back(d.window);
   return m_drawList;
 }

@@ -74,6 +74,11 @@ class CGuiSystem {
   CWindow* GetHoverWindow() const { return m_hover; }
   CWindow* GetFocusWindow() const { return m_focus; }
   void SetFocusWindow(CWindow* w);
+  // The open pop-up (a combo box's drop list): hit and drawn above every
+  // other window, whatever the z-order of the windows around its owner
+  // (stage widgets do not change their order). Null closes it.
+  void SetPopup(CWindow* popup) { m_popup = popup; }
+  CWindow* GetPopup() const { return m_popup; }
 
   // Time for the widgets (caret blink, auto repeat); nothing else runs here.
   void Update(float seconds) { m_time += seconds; }
@@ -109,6 +114,7 @@ class CGuiSystem {
   CWindow* m_root = nullptr;
   CWindow* m_hover = nullptr;
   CWindow* m_focus = nullptr;
+  CWindow* m_popup = nullptr;
   CWindow* m_pressed[3] = {nullptr, nullptr, nullptr};
   BRELGUIX::SGuiPoint m_mouse;
   float m_displayW = 800.0f;

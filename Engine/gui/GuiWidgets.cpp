@@ -366,6 +366,11 @@ void CComboboxWindow::ShowDropList(bool on) {
   if (!m_list) return;
   m_list->SetVisible(on);
   if (on) m_list->MoveToFront();
+  CGuiSystem& sys = CGuiSystem::Get();
+  if (on)
+    sys.SetPopup(m_list);
+  else if (sys.GetPopup() == m_list)
+    sys.SetPopup(nullptr);
 }
 
 bool CComboboxWindow::OnClicked(BRELGUIX::CWidgetEventArgs& args) {

@@ -166,8 +166,9 @@ void CStageClub::OnMSG_GuildCancelMailOK(uint32_t) {
   m_bRefresh = true;
 }
 
-void CStageClub::OnMSG_GuildInviteMailOK(uint32_t) {
+void CStageClub::OnMSG_GuildInviteMailOK(uint32_t mail) {
   Busy(false);
+  BREL_Print(1, "Club invitation sent (mail %u)\n", mail);
   community::Message(6128);
 }
 
@@ -276,6 +277,7 @@ void CStageClub::OnMSG_GuildResignOK(uint32_t, uint32_t oldLeader, uint32_t newL
 void CStageClub::OnMSG_GuildChangeMemberRankOK(uint32_t, uint32_t character, uint16_t cls) {
   if (!m_bAccepted) return;
   Busy(false);
+  BREL_Print(1, "Club member %u is now of class %u\n", character, static_cast<unsigned>(cls));
   SetClassEverywhere(static_cast<int32_t>(character), cls);
   RefreshRights();
   m_bRefresh = true;

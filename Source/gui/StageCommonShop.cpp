@@ -802,6 +802,9 @@ void CStageCommonShop::OnBuyItemOK(int32_t, uint32_t currency, uint32_t, int32_t
                                    const ItemBlockBytes* record, const int32_t*, size_t) {
   const uint32_t boughtId = record ? yb::LoadLE<uint32_t>(record->data() + 4) : 0;
   const uint32_t serial = record ? yb::LoadLE<uint32_t>(record->data()) : 0;
+  // The server's balance of the paid currency replaces the local one before
+  // the next purchase is charged, so that charge is kept.
+  if (currency < 3) m_aBalance[currency] = static_cast<int32_t>(balance);
   bool sent = false;
   for (int i = 0; i < kBasket && !sent; ++i) {
     uint32_t& e = m_basket[static_cast<size_t>(i)];
@@ -814,8 +817,6 @@ void CStageCommonShop::OnBuyItemOK(int32_t, uint32_t currency, uint32_t, int32_t
     SendPurchase(i);
     sent = true;
   }
-  // The server's balance of the paid currency replaces the local one.
-  if (currency < 3) m_aBalance[currency] = static_cast<int32_t>(balance);
   if (sent) return;
   m_bBusy = false;
   if (g_pGUISystem) g_pGUISystem->m_nFlags &= ~kGuiWait;
@@ -853,8 +854,10 @@ void CStageCommonShop::OnBuyItemError(int32_t, uint32_t itemId, uint32_t error) 
   if (sent) return;
   m_bBusy = false;
   if (g_pGUISystem) g_pGUISystem->m_nFlags &= ~kGuiWait;
-  // Refused purchases were given back, so the triple holds what the server said.
-  for (int c = 0; c < 3; ++c) StoreBalance(c, m_aBalance[c]);
+  // A sequence that ends refused writes no balance back: the balance request
+  // of a basket (or the next opening) brings the server's.
+  BREL_Print("Shop balances after the purchases: star points %d, full stars %d, coins %d\n", m_aBalance[0],
+             m_aBalance[1], m_aBalance[2]);
   if (m_nBuyMode == 2) {
     m_bResultList = true;
     m_nResultRow = 0;

@@ -188,6 +188,14 @@ TEST_F(ShopLoopbackTest, BuyWearFindAndUseWithTheServersBalances) {
   ASSERT_TRUE(GuiQuery::Click("lottery_take")) << GuiQuery::HitAtCentre("lottery_take");
   lottery->Update();
   EXPECT_EQ(lottery->DrumState(), CStageLottery::kIdle);
+  // A second draw asks for the same place (the first free one of the
+  // lottery's own bag), where the first card lies in the card bag: the
+  // second card takes the card bag's next place.
+  g_pGameClient->SendBuyItem(4, 0, 100, 0, 1);
+  ASSERT_TRUE(Until([&] { return Log().find("bought 8506 for 100 (currency 2, balance 0) as") != std::string::npos; }))
+      << Log();
+  EXPECT_NE(Log().find(" at 101"), std::string::npos) << Log();
+  EXPECT_EQ(Log().find("refused: error 4"), std::string::npos) << Log();
 }
 
 // The training screen's level-up is charged by the server in full stars

@@ -214,6 +214,7 @@ class CTestServer {
   std::vector<Mail> m_mails;
   uint32_t m_nextMail = 1;
   std::map<int32_t, std::vector<Note>> m_boards;
+  std::map<int32_t, uint8_t> m_clubClasses;  // a member's class once a leader changed it
   uint32_t m_nextNote = 1;
   std::vector<uint8_t> PeerAddresses(uint32_t player, bool joinForm) const;
   Peer* FindPlayer(uint32_t player);

@@ -1,6 +1,7 @@
 // The test server's community relay (scenario line `community on`): chat
 // lines, whispers, friend requests, mail with gifts and the clubs' pages
-// (information, members, message board) between the clients logged in.
+// (information, members, message board, a leader's invitations and new
+// classes) between the clients logged in.
 // Everything lives in memory for the server's run.
 #include <algorithm>
 #include <set>
@@ -17,7 +18,8 @@ namespace {
 
 // The game messages the relay answers with.
 constexpr uint16_t kSendMailOk = 0x8062, kSendMailError = 0x8063, kRecvItemOk = 0x803e, kClubInfo = 0x80cd,
-                   kClubMembers = 0x80ca, kClubBoard = 0x80c0, kClubError = 0x80d7;
+                   kClubMembers = 0x80ca, kClubBoard = 0x80c0, kClubError = 0x80d7, kClubInviteOk = 0x80b3,
+                   kClubRankOk = 0x80bf;
 
 std::u16string TextAt(const uint8_t* body, uint32_t length, uint32_t at, uint32_t maxChars) {
   std::u16string s;
@@ -76,6 +78,7 @@ CNetSocketLink* CTestServer::LinkOfCharacter(int32_t character) {
 }
 
 uint8_t CTestServer::ClubClassOf(int32_t character) const {
+  if (auto it = m_clubClasses.find(character); it != m_clubClasses.end()) return it->second;
   for (const auto& [id, club] : m_scenario.clubs)
     if (club.leader == character) return 4;
   return 0;
@@ -332,6 +335,43 @@ bool CTestServer::OnCommunityRequest(uint16_t id, const uint8_t* body, uint32_t 
       for (auto& [other, p] : m_peers)
         if (p.loggedIn && !p.dead && p.role == Role::FrontEnd && m_scenario.CharacterOf(CharacterOfPeer(p)).club == club)
           SendClubBoard(other, club, n);
+      return true;
+    }
+    case 0x8097: {  // a leader's invitation by name: mailed to a character of no club
+      const int32_t club = static_cast<int32_t>(U32At(body, length, 4));
+      const int32_t invited = CharacterByName(TextAt(body, length, 12, 32));
+      if (invited == -1 || m_scenario.CharacterOf(invited).club != -1 || ClubClassOf(me) != 4 ||
+          m_scenario.CharacterOf(me).club != club) {
+        Send(link, kClubError, Body().Zeros(4).Put<uint32_t>(1).bytes);
+        return true;
+      }
+      Mail m;
+      m.id = m_nextMail++;
+      m.sender = me;
+      m.senderName = NameOf(me);
+      m.receiver = invited;
+      m.text = u"An invitation to the club " + yb::Utf8ToUtf16(m_scenario.clubs[club].name) + u".";
+      m_mails.push_back(m);
+      Log("club %d invites %d (mail %u)", club, invited, m.id);
+      Send(link, kClubInviteOk, Body().Zeros(4).Put<uint32_t>(m.id).bytes);
+      if (CNetSocketLink* target = LinkOfCharacter(invited))
+        Send(target, BREL_S2C_NEW_MAIL, Body().Zeros(4).Put<int32_t>(invited).bytes);
+      return true;
+    }
+    case 0x80a0: {  // a member's new class by name, set by the leader: told to every member on line
+      const int32_t club = static_cast<int32_t>(U32At(body, length, 4));
+      const int32_t member = CharacterByName(TextAt(body, length, 12, 32));
+      const uint16_t cls = length >= 78 ? yb::LoadLE<uint16_t>(body + 76) : 0xffff;
+      if (member == -1 || member == me || m_scenario.CharacterOf(member).club != club || ClubClassOf(me) != 4 ||
+          m_scenario.CharacterOf(me).club != club || (cls != 0 && cls != 1 && cls != 3)) {
+        Send(link, kClubError, Body().Zeros(4).Put<uint32_t>(1).bytes);
+        return true;
+      }
+      m_clubClasses[member] = static_cast<uint8_t>(cls);
+      Log("club %d member %d now of class %u", club, member, cls);
+      for (auto& [other, p] : m_peers)
+        if (p.loggedIn && !p.dead && p.role == Role::FrontEnd && m_scenario.CharacterOf(CharacterOfPeer(p)).club == club)
+          Send(other, kClubRankOk, Body().Put<int32_t>(club).Put<int32_t>(member).Put<uint16_t>(cls).Zeros(2).bytes);
       return true;
     }
     default:

@@ -147,10 +147,17 @@ void CTestServer::OnShopRequest(uint16_t id, const uint8_t* body, uint32_t lengt
       int32_t fullStars = c.fullStars;
       if (currency == 1) balance = &fullStars;
       if (!balance || *balance < price) return refuse(kErrorMoney);
-      if (position < 100 || at(goods->kind, position)) return refuse(kErrorPosition);
+      // The lottery asks with a place of its own bag map (the client does not
+      // know the prize): the prize takes its bag's first free place from 100
+      // when that one is not free there.
+      int16_t place = position;
+      if (draw && (place < 100 || at(goods->kind, place)))
+        for (place = 100; at(goods->kind, place); ++place) {
+        }
+      if (place < 100 || at(goods->kind, place)) return refuse(kErrorPosition);
       *balance -= price;
       if (currency == 1) c.fullStars = static_cast<uint16_t>(fullStars);
-      OwnedItem bought{m_nextSerial++, item, goods->kind, position, 1, 0, false, 0, {}};
+      OwnedItem bought{m_nextSerial++, item, goods->kind, place, 1, 0, false, 0, {}};
       if (goods->kind == 15 || goods->kind == 17) bought.count = static_cast<int16_t>(std::max<uint16_t>(goods->amount, 1));
       else bought.days = goods->amount;
       c.items[bought.serial] = bought;
@@ -158,7 +165,7 @@ void CTestServer::OnShopRequest(uint16_t id, const uint8_t* body, uint32_t lengt
            head().Put<int8_t>(static_cast<int8_t>(currency)).Zeros(1).Put<uint16_t>(0).Put<uint32_t>(static_cast<uint32_t>(*balance))
                .Raw(ItemBlock(bought)).bytes);
       Log("bought %u for %d (currency %u, balance %d) as %u at %d", item, price, currency, *balance, bought.serial,
-          position);
+          place);
       return;
     }
     case 0x800b: {  // open a package: the item starts counting

@@ -240,6 +240,31 @@ TEST_F(GuiTest, CheckListComboAndScrollbar) {
   EXPECT_FLOAT_EQ(bar.GetScrollPosition(), 0.0f);
 }
 
+// A screen's widgets keep their order, so a combo box's drop list lies
+// under the later siblings it overlaps (a text box below the receiver box):
+// while open it is still the window hit and the last drawn.
+TEST_F(GuiTest, AnOpenDropListIsAboveTheSiblingsItOverlaps) {
+  CWidget panel = Make("DefaultWindow", "panel", root, 0, 0, 1, 1);
+  BRELGUIX::CComboboxWidget combo(Make("Brel/FacCombobox", "receiver", panel, 0.1f, 0.1f, 0.3f, 0.05f).GetWindow());
+  CWidget text = Make("Brel/FacMultiLineEditbox", "text", panel, 0.1f, 0.14f, 0.6f, 0.3f);
+  for (BRELGUI::CWindow* w : {combo.GetWindow(), text.GetWindow()}) w->SetZOrderingEnabled(false);
+  combo.AddItem("Keeper");
+  GuiQuery::Click("receiver");
+  auto* list = static_cast<BRELGUI::CListboxWindow*>(GuiQuery::FindWidget("receiver__auto_droplist__"));
+  ASSERT_TRUE(list && list->IsVisible());
+  const BRELGUI::SRect r = list->GetTextArea();
+  ASSERT_TRUE(text.GetWindow()->GetAbsRect().Contains(r.x + 5.0f, r.y + 2.0f));
+  EXPECT_EQ(BRELGUI::CGuiSystem::Get().GetWindowAt(r.x + 5.0f, r.y + 2.0f), list);
+  EXPECT_EQ(BRELGUI::CGuiSystem::Get().CollectDrawList().back(), list);
+  BRELGUIX::InjectMousePosition(r.x + 5.0f, r.y + 2.0f);
+  BRELGUIX::InjectMouseButtonDown(0);
+  BRELGUIX::InjectMouseButtonUp(0);
+  EXPECT_EQ(combo.GetText(), "Keeper");
+  EXPECT_FALSE(list->IsVisible());
+  // Closed, the text box under that point is hit again.
+  EXPECT_EQ(BRELGUI::CGuiSystem::Get().GetWindowAt(r.x + 5.0f, r.y + 2.0f), text.GetWindow());
+}
+
 TEST_F(GuiTest, AHandlerMayDestroyTheWidgetItFiredOn) {
   struct S {
     int calls = 0;

@@ -180,6 +180,33 @@ TEST_F(StageCommonShopTest, ABasketBuysInTurnAndTheBalancesFollowTheServer) {
   EXPECT_TRUE(client.Take().empty());
 }
 
+// Both items in coins, the second refused for want of them: the first's
+// price is kept, the refused one's is not, and the sequence that ends
+// refused writes no balance back (the balance request brings the server's).
+TEST_F(StageCommonShopTest, ABasketWhoseLastItemIsRefusedKeepsOnlyThePaidPrice) {
+  AddItem(1301, 3, 8, {{2, "500/30"}});
+  AddItem(1401, 4, 16, {{2, "600/30"}});
+  screen->OnShopInfo(Record(1, {{1301, 100, 3}, {1401, 100, 3}}));
+  data->m_Account.m_Record.SetCoins(1000);
+  OpenShop();
+  screen->Update();
+  screen->TryOn(1301);
+  screen->TryOn(1401);
+  screen->FillBasket();
+  screen->Update();
+  ASSERT_TRUE(GuiQuery::Click("common_shop_shoplist_yes"));
+  EXPECT_EQ(client.Take(), (std::vector<std::string>{"buy 1 1301 100 2 30"}));
+  ItemBlockBytes a = Block(500, 1301, 3);
+  screen->OnBuyItemOK(7001, 2, 0, 0, 500, &a, nullptr, 0);
+  EXPECT_EQ(client.Take(), (std::vector<std::string>{"buy 1 1401 100 2 30"}));
+  EXPECT_EQ(screen->ShownBalance(2), -100);  // the second is charged until its answer
+  screen->OnBuyItemError(7001, 1401, 1);
+  EXPECT_EQ(client.Take(), (std::vector<std::string>{"balance 7001"}));
+  EXPECT_FALSE(screen->Busy());
+  EXPECT_EQ(screen->ShownBalance(2), 500);
+  EXPECT_EQ(data->m_Account.m_Record.GetCoins(), 1000);
+}
+
 TEST_F(StageCommonShopTest, ASingleBuyAsksFirstAndAGiftNeedsAnExchangeableItem) {
   SItemRecord& top = AddItem(1201, 2, 4, {{0, "1500/7"}});
   screen->OnShopInfo(Record(1, {{1201, 100, 3}}));
