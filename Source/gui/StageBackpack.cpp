@@ -1130,6 +1130,7 @@ bool CStageBackpack::UseTicket(int, uint32_t kind, uint32_t serial, bool ask) {
     item->m_aBlock[36] = 1;
   }
   AddActiveTicket(kind);
+  BREL_Print("backpack: ticket %u in use\n", kind);
   ShowMessageById(1349);
   return true;
 }

@@ -735,6 +735,8 @@ void CStageRoom::LeaveRoom() {
   }
   SetState(1);
   if (IsEventChannel()) SetWidgetVisible("gui_room_event", true);
+  // The room list waits in its leaving state for this move's end.
+  if (g_pGUISystem) g_pGUISystem->PlayCameraAnimation(0, "camera_list_room", true);
 }
 
 // ---- Readiness and start ----

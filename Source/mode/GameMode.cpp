@@ -40,8 +40,10 @@ void CGameMode::OnMatchResult(const uint8_t* result, uint32_t length) {
   BREL_Print("match result received: %s\n", result[0] ? "valid" : "none");
   // A normal end offers to save the replay to a player holding the replay
   // ticket, except in event channels.
-  if (result[0] != 0 && World().Flow().result == kResultNormal && !IsPlayback() && HoldsReplayTicket())
+  if (result[0] != 0 && World().Flow().result == kResultNormal && !IsPlayback() && HoldsReplayTicket()) {
     SetReplayOffer(true);
+    BREL_Print("the replay may be saved (replay ticket held)\n");
+  }
   RequestSelfCharacterData();
 }
 

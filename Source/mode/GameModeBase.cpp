@@ -111,6 +111,7 @@ bool CGameModeBase::CreateWorld(const SMatchSetup& setup, IMatchWorldBuilder& bu
                         ? 0
                         : m_setup.mapList[static_cast<size_t>(r) % m_setup.mapList.size()];
     BREL_Print("match map %d drawn from %zu match maps\n", m_setup.mapId, m_setup.mapList.size());
+    m_setup.mapDrawn = true;
     if (m_setup.itemsOfDrawnMap) m_setup.items = m_setup.itemsOfDrawnMap(m_setup.mapId);
   }
   m_setup.itemsOfDrawnMap = nullptr;
@@ -138,10 +139,14 @@ CReplay* CGameModeBase::Replay() const { return m_pReplay ? m_pReplay : g_pRepla
 
 void CGameModeBase::LinkScene() {
   if (CReplay* replay = Replay()) {
-    replay->OnSceneLinked(m_world, ReplaySetupFromSlots(m_setup.ownId, m_setup.mapId, m_setup.slots.data(),
-                                                        static_cast<int>(m_setup.slots.size()), m_setup.matchFrames,
-                                                        m_setup.intro, m_setup.halfTime, m_setup.countdown,
-                                                        m_setup.singlePeriod));
+    SReplaySetup recorded = ReplaySetupFromSlots(m_setup.ownId, m_setup.mapId, m_setup.slots.data(),
+                                                 static_cast<int>(m_setup.slots.size()), m_setup.matchFrames,
+                                                 m_setup.intro, m_setup.halfTime, m_setup.countdown,
+                                                 m_setup.singlePeriod);
+    // The room asked for a random map: its playback draws it again, so the
+    // generator makes the match's own draws.
+    if (m_setup.mapDrawn) recorded.savedMapId = 0xFFFF;
+    replay->OnSceneLinked(m_world, recorded);
     // A loaded replay feeds the frames.
     if (replay->IsPlayback() && m_playback == nullptr) m_playback = replay;
   }

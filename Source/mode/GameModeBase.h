@@ -45,6 +45,7 @@ struct SMatchPlayerLook {
 struct SMatchSetup {
   int32_t ownId = 0;
   int32_t mapId = 0;  // -1: a random map from mapList
+  bool mapDrawn = false;  // the world drew mapId from mapList
   std::vector<int32_t> mapList;
   std::vector<SMatchSlot> slots;
   int32_t fps = 60;

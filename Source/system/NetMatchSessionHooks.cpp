@@ -3,9 +3,11 @@
 #include "Engine/app/BrelApp.h"
 #include "Engine/app/BrelOutput.h"
 #include "Engine/scene/BrelScene.h"
+#include "Platform/ByteOrder.h"
 #include "data/GameDataManager.h"
 #include "data/GameSetting.h"
 #include "game/GameMap.h"
+#include "game/Replay.h"
 #include "game/MatchSound.h"
 #include "gui/ChatPanel.h"
 #include "gui/CoopGuide.h"
@@ -129,8 +131,31 @@ void CNetMatchSessionHooks::RunMatchTasks(bool confirmed) {
   if (confirmed)
     if (CModePresentation* p = mode->Presentation()) p->AfterConfirmedFrame();
   const CMatchWorld& w = mode->World();
-  if (confirmed && m_hashLogFrames && w.Frame() % m_hashLogFrames == 0 && mode->MatchActive())
-    BREL_Print("match frame %u hash %016llx\n", w.Frame(), static_cast<unsigned long long>(w.Hash()));
+  if (!confirmed || !mode->MatchActive()) return;
+  const uint64_t hash = w.Hash();
+  if (m_hashLogFrames && w.Frame() % m_hashLogFrames == 0)
+    BREL_Print("match frame %u hash %016llx\n", w.Frame(), static_cast<unsigned long long>(hash));
+  TraceFrame(w, hash);
+}
+
+// One digest over the hashes of every confirmed frame up to the end of the
+// match, so the console shows whether a replay's playback went through the
+// very states of the match it recorded (what follows the end differs: the
+// live match waits for the replay question).
+void CNetMatchSessionHooks::TraceFrame(const CMatchWorld& w, uint64_t hash) {
+  const bool ended = w.Flow().phase == kPhaseEnded;
+  if (w.Frame() < m_trace.lastFrame || (m_trace.done && !ended)) m_trace = STrace{};
+  m_trace.lastFrame = w.Frame();
+  if (m_trace.done) return;
+  uint8_t link[16];
+  yb::StoreLE<uint64_t>(link, m_trace.digest);
+  yb::StoreLE<uint64_t>(link + 8, hash);
+  m_trace.digest = HashBytes(link, sizeof link);
+  ++m_trace.frames;
+  if (!ended) return;
+  m_trace.done = true;
+  BREL_Print("match trace: %u frames to frame %u, digest %016llx\n", m_trace.frames, w.Frame(),
+             static_cast<unsigned long long>(m_trace.digest));
 }
 
 void CNetMatchSessionHooks::CheckConnectionEvents() {
@@ -232,6 +257,15 @@ void CNetMatchSessionHooks::CChannelListener::OnChannelCommand(int player, const
   if (CGameModeBase* mode = owner->RunningMode()) mode->OnChannelData(player, channel, data, size);
 }
 
+namespace {
+bool SameSlots(const std::vector<SMatchSlot>& a, const std::vector<SMatchSlot>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i].playerId != b[i].playerId || a[i].team != b[i].team) return false;
+  return true;
+}
+}  // namespace
+
 bool CNetMatchSessionHooks::BeginMatch() {
   if (m_pClient == nullptr || g_pGameDataManager == nullptr) return false;
   int kind = static_cast<int>(g_pGameDataManager->m_eGameModeKind);
@@ -242,49 +276,72 @@ bool CNetMatchSessionHooks::BeginMatch() {
   CGameModeBase* mode = GameModeByKind(kind);
   if (mode == nullptr || mode->MatchActive()) return false;
 
-  // The room's players, numbered as the lockstep manager numbers them (by
-  // seat, or by room slot in rule category 6): world slot i is manager
-  // slot i, so a channel's player index names its world slot. Empty
-  // places up to the last player stay in the table without a player.
-  int32_t ids[CRoomHandlers::kPlayers];
+  // A replay brings its own players (the recorded match's slots, computer
+  // players among them) and plays without the room.
+  const CReplay* replay = IsReplay() && g_pReplay && g_pReplay->IsPlayback() ? g_pReplay : nullptr;
   CSampleRoomSlots slots(*m_pClient);
-  CRoomHandlers::CollectMatchPlayers(slots, m_ruleCode, ids);
+  const IRoomSlotSource* worldIds = replay ? nullptr : &slots;
   SMatchSetup setup;
-  uint32_t count = 0;
-  for (int i = 0; i < CRoomHandlers::kPlayers; ++i)
-    if (ids[i] >= 0) count = static_cast<uint32_t>(i) + 1;
-  if (count == 0) {
-    BREL_Print("BeginMatch: the room holds no players\n");
-    return false;
+  uint32_t people = 0;
+  if (replay) {
+    if (!SlotsFromReplay(replay->GetMatchSetup(), setup.slots)) {
+      BREL_Print("BeginMatch: the replay's players do not make a match\n");
+      return false;
+    }
+    people = static_cast<uint32_t>(setup.slots.size());
+  } else {
+    // The room's players, numbered as the lockstep manager numbers them (by
+    // seat, or by room slot in rule category 6): world slot i is manager
+    // slot i, so a channel's player index names its world slot. Empty
+    // places up to the last player stay in the table without a player.
+    int32_t ids[CRoomHandlers::kPlayers];
+    CRoomHandlers::CollectMatchPlayers(slots, m_ruleCode, ids);
+    for (int i = 0; i < CRoomHandlers::kPlayers; ++i)
+      if (ids[i] >= 0) people = static_cast<uint32_t>(i) + 1;
+    if (people == 0) {
+      BREL_Print("BeginMatch: the room holds no players\n");
+      return false;
+    }
+    for (uint32_t i = 0; i < people; ++i)
+      // Places 0 to 2 play for team 0, 3 to 5 for team 1.
+      setup.slots.push_back({ids[i], i < CRoomHandlers::kPlayers / 2 ? 0 : 1});
+    m_pClient->RoomHandlers().SetMatchPlayersFromRoom(slots, m_ruleCode, people);
+    mode->AddComputerSlots(setup);
   }
-  for (uint32_t i = 0; i < count; ++i)
-    // Places 0 to 2 play for team 0, 3 to 5 for team 1.
-    setup.slots.push_back({ids[i], i < CRoomHandlers::kPlayers / 2 ? 0 : 1});
-  m_pClient->RoomHandlers().SetMatchPlayersFromRoom(slots, m_ruleCode, count);
-  const uint32_t people = count;
-  mode->AddComputerSlots(setup);
   // The match's items, specials and ultimates from the shared match records
   // of its mode, people named by their room slots' ids as the world names
-  // them.
-  setup.looks = MatchPlayerLooks(MatchSetupOfKind(kind), ComputerPlayersOfKind(kind), &slots);
-  NameMatchPlayers(setup, MatchSetupOfKind(kind), ComputerPlayersOfKind(kind), &slots);
+  // them. A file stores only the slots: the replay of the match this run
+  // last played takes that match's items, looks and names; another one
+  // takes the records as they stand.
+  const bool lastMatch = replay && SameSlots(m_lastLiveSetup.slots, setup.slots);
+  if (lastMatch) {
+    setup.looks = m_lastLiveSetup.looks;
+    setup.names = m_lastLiveSetup.names;
+  } else {
+    setup.looks = MatchPlayerLooks(MatchSetupOfKind(kind), ComputerPlayersOfKind(kind), worldIds);
+    NameMatchPlayers(setup, MatchSetupOfKind(kind), ComputerPlayersOfKind(kind), worldIds);
+  }
 
   // The room's map; 65535 asks the world for one of the match maps (drawn
   // alike on every client), whose drop list, dropper and filter the items
-  // then read: the world draws it before it is built.
-  const int32_t roomMap = MatchSetupOfKind(kind).mapId;
+  // then read: the world draws it before it is built. A replay of a drawn
+  // map draws it again, so its generator makes the same draws as the match.
+  const int32_t roomMap = replay ? (replay->GetMatchSetup().savedMapId == 0xFFFF ? 0xFFFF : replay->GetMatchSetup().mapId)
+                                 : MatchSetupOfKind(kind).mapId;
   setup.mapId = roomMap == 0xFFFF ? -1 : roomMap;
-  if (setup.mapId == -1) {
-    setup.mapList = g_pGameDataManager->m_aMapLists[1];
-    setup.itemsOfDrawnMap = [kind, &slots](int32_t mapId) {
+  if (setup.mapId == -1) setup.mapList = g_pGameDataManager->m_aMapLists[1];
+  if (lastMatch) {
+    setup.items = m_lastLiveSetup.items;  // as the match resolved them, after its draw
+  } else if (setup.mapId == -1) {
+    setup.itemsOfDrawnMap = [kind, worldIds](int32_t mapId) {
       CMatchSetup room = MatchSetupOfKind(kind);
       room.mapId = mapId;
-      return ModeMatchItems(kind, room, ComputerPlayersOfKind(kind), &slots);
+      return ModeMatchItems(kind, room, ComputerPlayersOfKind(kind), worldIds);
     };
   } else {
-    setup.items = ModeMatchItems(kind, MatchSetupOfKind(kind), ComputerPlayersOfKind(kind), &slots);
+    setup.items = ModeMatchItems(kind, MatchSetupOfKind(kind), ComputerPlayersOfKind(kind), worldIds);
   }
-  setup.ownId = static_cast<int32_t>(m_pClient->GetLocalPlayerId());
+  setup.ownId = replay ? replay->GetMatchSetup().ownKey : static_cast<int32_t>(m_pClient->GetLocalPlayerId());
   setup.fps = Fps();
   setup.seed = m_pClient->MatchRandom().GetSeed();
   if (g_pGameSetting) {
@@ -300,6 +357,15 @@ bool CNetMatchSessionHooks::BeginMatch() {
     setup.halfTime = setup.countdown = true;
   }
   setup.intro = true;
+  if (replay) {
+    // The recorded match's length and flow.
+    const SReplaySetup& r = replay->GetMatchSetup();
+    if (r.matchLength > 0) setup.matchFrames = r.matchLength;
+    setup.intro = r.intro != 0;
+    setup.halfTime = r.halfTime != 0;
+    setup.countdown = r.countdown != 0;
+    setup.singlePeriod = r.singlePeriod != 0;
+  }
 
   m_seenKicked = m_pClient->m_bKickedOut;
   m_seenExited = m_pClient->m_bRoomExited;
@@ -315,6 +381,9 @@ bool CNetMatchSessionHooks::BeginMatch() {
   mode->EnterMatch();
   IMatchWorldBuilder* own = mode->WorldBuilder();
   if (!mode->CreateWorld(setup, own ? *own : m_builder)) return false;
+  // Kept as the world took it: the drawn map's items resolved, and no hook
+  // into this call's room slots.
+  if (!replay) m_lastLiveSetup = mode->Setup();
   // The map NPCs' statistics go to the room (a replay sends nothing).
   m_npcEvents.SetClient(IsReplay() ? nullptr : m_pClient);
   for (size_t i = 0; i < mode->World().ActorCount(); ++i)

@@ -103,6 +103,15 @@ class CNetMatchSessionHooks : public IMatchLinkGame, public ISceneStepHost, publ
     void OnChannelCommand(int player, const uint8_t* data, uint8_t size) override;
   };
   void UpdateCurrentScene();
+  void TraceFrame(const CMatchWorld& w, uint64_t hash);
+  struct STrace {
+    uint64_t digest = 0;
+    uint32_t frames = 0;
+    uint32_t lastFrame = 0;
+    bool done = false;
+  };
+  STrace m_trace;
+  SMatchSetup m_lastLiveSetup;  // the last live match's, for its replay
 
   CGameClient* m_pClient = nullptr;
   BrelScene* m_pMatchScene = nullptr;  // the running match's (its presentation owns it)

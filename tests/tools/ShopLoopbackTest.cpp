@@ -244,3 +244,49 @@ TEST_F(ShopLoopbackTest, LevelUpsAreChargedInFullStarsAndTheSelfCommentReachesTh
   EXPECT_TRUE(Until([&] { return Log().find("self comment of character 7001: 15 characters") != std::string::npos; }))
       << Log();
 }
+
+// The replay ticket used from the backpack: the server confirms it, the
+// local record lists it among the running tickets at once, and the
+// character block the server sends afterwards lists it too (the match's
+// save question reads that block), while a second use is refused before
+// anything is sent.
+TEST_F(ShopLoopbackTest, AUsedReplayTicketStaysInTheServersCharacterBlock) {
+  ASSERT_TRUE(server.Start(std::string(kScenario) + "item 7001 501 9008 16 100\nusable 9008\n"));
+  auto* backpack = dynamic_cast<CStageBackpack*>(gui->GetStage(GUI_STAGE_BACKPACK));
+  ASSERT_TRUE(backpack && Menu());
+  g_pGameClient->Connect("127.0.0.1", server.port, 0, 3, 0, 0.7f);
+  g_pGameClient->Login(u"tester", u"letmein", nullptr);
+  ASSERT_TRUE(Until([] { return g_pGameClient->IsLoggedIn(); })) << Log();
+  g_pGameClient->SendMsg3016(7001);
+  ASSERT_TRUE(Until([&] { return Me().m_mapInventory.count(501) != 0; })) << Log();
+  const auto ticketHeld = [&] {
+    for (int i = 0; i < F::kSkillCount; ++i)
+      if (F::Skill(Me(), i) == 9008) return true;
+    return false;
+  };
+  ASSERT_FALSE(ticketHeld());
+
+  gui->OpenStage(GUI_STAGE_MENU, 0);
+  gui->m_nFlags |= 1u << 21;
+  ASSERT_TRUE(MenuClick("gui_menu_button_big_1", "gui_menu_button1_4"));  // the equipment group's backpack
+  ASSERT_EQ(backpack->CurrentTab(), 1);  // the tickets, the only bag with an item
+  ASSERT_EQ(backpack->SelectedKey(), 100);
+  ASSERT_TRUE(GuiQuery::Click("backpack_use")) << GuiQuery::HitAtCentre("backpack_use");
+  ASSERT_TRUE(Until([&] { return ticketHeld() && g_pGameClient->m_nPendingRequests == 0; })) << Log();
+  EXPECT_NE(Log().find("used 501 (item 9008): star points 100000, ticket active"), std::string::npos) << Log();
+
+  // The block from the server replaces the record and keeps the ticket.
+  for (int i = 0; i < F::kSkillCount; ++i) F::SetSkill(Me(), i, 0);
+  g_pGameClient->m_bCharacterDataReceived = 0;
+  g_pGameClient->SendRequest3015(7001);
+  ASSERT_TRUE(Until([&] { return g_pGameClient->m_bCharacterDataReceived != 0; })) << Log();
+  EXPECT_TRUE(ticketHeld());
+
+  // Used again: the running ticket refuses it here.
+  const size_t uses = testserver::Count(Log(), "received 0x804b");
+  gui->SetStageFlag(GUI_STAGE_MESSAGE, false);
+  gui->RefreshStages();
+  ASSERT_TRUE(GuiQuery::Click("backpack_use"));
+  Until([] { return false; }, 200);
+  EXPECT_EQ(testserver::Count(Log(), "received 0x804b"), uses);
+}

@@ -603,6 +603,9 @@ std::vector<uint8_t> CTestServer::CharacterBlock(int32_t id) const {
   put32(1056, static_cast<uint32_t>(c.club));
   b[1044] = c.sex;
   b[1080] = ClubClassOf(id);
+  if (auto shop = m_shopCharacters.find(id); shop != m_shopCharacters.end())
+    for (size_t i = 0; i < shop->second.tickets.size(); ++i)
+      yb::StoreLE<uint16_t>(b.data() + 958 + 2 * i, shop->second.tickets[i]);
   return b;
 }
 

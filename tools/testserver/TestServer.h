@@ -176,6 +176,9 @@ class CTestServer {
     uint16_t fullStars = 0;
     std::map<uint32_t, OwnedItem> items;
     std::map<uint32_t, std::vector<OwnedItem>> sets;  // a combined set's pieces, for its separation
+    // The tickets and bonus cards in use, in the block's 16 places at 958
+    // (0 = free); a use adds its kind once and none is ever taken out.
+    std::array<uint16_t, 16> tickets{};
   };
   ShopCharacter& ShopStateOf(int32_t character);
   // The 144-byte block of an owned item (no attribute values).

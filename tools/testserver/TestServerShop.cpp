@@ -342,6 +342,12 @@ void CTestServer::OnShopRequest(uint16_t id, const uint8_t* body, uint32_t lengt
       }
       c.starPoints += usable->starPoints;
       const uint32_t itemId = item->itemId;
+      // Tickets and star-point bonus cards run from now on: the character
+      // block lists them among its 16 ticket places.
+      const bool ticket = (itemId >= 9000 && itemId <= 9011 && itemId != 9006);
+      if (ticket && std::find(c.tickets.begin(), c.tickets.end(), itemId) == c.tickets.end())
+        if (auto free = std::find(c.tickets.begin(), c.tickets.end(), 0); free != c.tickets.end())
+          *free = static_cast<uint16_t>(itemId);
       if (item->kind == 16) {
         item->opened = true;
       } else if (--item->count <= 0) {
@@ -349,7 +355,7 @@ void CTestServer::OnShopRequest(uint16_t id, const uint8_t* body, uint32_t lengt
       }
       if (id == 0x804b) Send(link, kUseOk, head().Put<uint32_t>(serial).bytes);
       else Send(link, kUseToCharOk, head().Put<uint32_t>(target).Put<uint32_t>(serial).bytes);
-      Log("used %u (item %u): star points %d", serial, itemId, c.starPoints);
+      Log("used %u (item %u): star points %d%s", serial, itemId, c.starPoints, ticket ? ", ticket active" : "");
       return;
     }
     default:
