@@ -552,11 +552,12 @@ TEST(TestServerLobbyPath, TheResultCarriesTheReportedGoals) {
   ASSERT_TRUE(c.LogIn(server.port, u"tester", u"letmein")) << server.Log();
   c.SendJoinRoom(11, nullptr);
   ASSERT_TRUE(c.PollUntil([&] { return c.roomCommands.size() >= 3; }, 5000)) << server.Log();
-  auto event = [&](uint8_t command, uint32_t scorer, int32_t value, uint16_t frame) {
+  // The event's kind in the high half of its frame word (0: a goal).
+  auto event = [&](uint8_t command, uint32_t scorer, int32_t value, uint32_t kindAndFrame) {
     uint8_t d[14] = {command, 14};
     yb::StoreLE<uint32_t>(d + 2, scorer);
     yb::StoreLE<int32_t>(d + 6, value);
-    yb::StoreLE<uint32_t>(d + 10, frame);  // kind 0 in the high half
+    yb::StoreLE<uint32_t>(d + 10, kindAndFrame);
     c.SendRoomData(d, sizeof d);
   };
   constexpr uint32_t kComputer = 0x7E000000;
@@ -564,11 +565,7 @@ TEST(TestServerLobbyPath, TheResultCarriesTheReportedGoals) {
   event(23, kComputer + 1, 1, 200);  // the computer in slot 1: side 1
   event(22, kComputer + 1, 1, 200);  // the same goal again
   event(23, kComputer + 2, 0, 300);  // an own goal of slot 2: side 1
-  uint8_t assist[14] = {23, 14};
-  yb::StoreLE<uint32_t>(assist + 2, kComputer + 3);
-  yb::StoreLE<int32_t>(assist + 6, 1);
-  yb::StoreLE<uint32_t>(assist + 10, 1u << 16 | 310);  // kind 1: no goal
-  c.SendRoomData(assist, sizeof assist);
+  event(23, kComputer + 3, 1, 1u << 16 | 310);  // kind 1, an assist: no goal
   const uint8_t end[] = {10, 2};
   c.SendRoomData(end, sizeof end);
   const std::vector<uint8_t>* result = nullptr;
