@@ -332,6 +332,7 @@ void GlRenderer::BeginFrame(int width, int height, const Rgba& clear) {
   m_shadowsDrawn = 0;
   m_additive = false;
   m_commands.clear();
+  m_labelBoxes.clear();
   m_layer = 0;
   m_clip = false;
   PrepareSampledFrame(width, height);
@@ -403,6 +404,14 @@ void GlRenderer::Collect(BrelHierarchy& h, bool toon, Collected& out) const {
     if (r && !r->isVisible()) continue;
     if (auto* v = dynamic_cast<Brel2DView*>(c)) {
       out.views.push_back(v);
+      continue;
+    }
+    if (dynamic_cast<const Brel2DEntity*>(c) != nullptr) {
+      // A 2D piece outside any 2D view hangs under a 3D node (a name
+      // plate): the node is its anchor on screen.
+      if (BrelNode* anchor = h.AsNode();
+          anchor && std::find(out.anchors.begin(), out.anchors.end(), anchor) == out.anchors.end())
+        out.anchors.push_back(anchor);
       continue;
     }
     const bool toonHere = toon || (r && r->GetRenderState(BrelRenderable::RENDER_STATE_TOON) != 0);
@@ -609,6 +618,7 @@ void GlRenderer::Draw3D(Collected& found, const BrelCamera* cam, bool shadows) {
     Flush();
     m_commands = std::move(kept);
   }
+  if (cam && !found.anchors.empty()) DrawAnchored2D(found.anchors, *cam);
 }
 
 void GlRenderer::DrawScene(BrelScene& scene) {
@@ -750,63 +760,199 @@ void GlRenderer::Draw2DView(Brel2DView& view) {
   std::stable_sort(items.begin(), items.end(), [](const Item2D& a, const Item2D& b) { return a.layer < b.layer; });
   // The game lays its 2D views out on its screen size (the HUD's), which
   // the frame stretches to whatever the window's size is, as the GUI does.
-  const float w = brelhud::Screen().width > 0 ? brelhud::Screen().width : static_cast<float>(m_width);
-  const float h = brelhud::Screen().height > 0 ? brelhud::Screen().height : static_cast<float>(m_height);
-  const float kx = static_cast<float>(m_width) / w, ky = static_cast<float>(m_height) / h;
+  struct ViewPlace {
+    float w, h, kx, ky;
+  } vp;
+  vp.w = brelhud::Screen().width > 0 ? brelhud::Screen().width : static_cast<float>(m_width);
+  vp.h = brelhud::Screen().height > 0 ? brelhud::Screen().height : static_cast<float>(m_height);
+  vp.kx = static_cast<float>(m_width) / vp.w;
+  vp.ky = static_cast<float>(m_height) / vp.h;
+  const Place2D place = [](const void* context, const Item2D& it, float x, float y, float u, float v) {
+    const ViewPlace& c = *static_cast<const ViewPlace*>(context);
+    const BrelVec2 anchor = it.entity ? Anchor(it.entity->GetAlignment(), c.w, c.h) : BrelVec2(0, 0);
+    const BrelVec3 p = it.world.TransformPoint(BrelVec3(x, y, 0.0f));
+    return Vertex2D{(anchor.x + p.x) * c.kx, -(anchor.y + p.y) * c.ky, u, v};
+  };
   for (const Item2D& it : items) {
     SetLayer(it.layer);
-    if (it.effect) {
-      // Strength is the glow's radius in the view's units.
-      const BrelVec3 p = it.world.GetTranslation();
-      const float units = it.effect->GetStrength() > 1.0f ? it.effect->GetStrength() : 40.0f;
-      const float scale = it.world.Row(0).Length();
-      DrawEffect(*it.effect, p.x * kx, -p.y * ky, units * (scale > 0.0f ? scale : 1.0f) * kx);
-      continue;
-    }
-    const Brel2DEntity* e = it.entity;
-    const BrelColor& c = e->GetColor();
-    const Rgba color{c.r, c.g, c.b, c.a};
-    const BrelVec2 anchor = Anchor(e->GetAlignment(), w, h);
-    // A point of the entity's plane to window pixels.
-    const auto place = [&](float x, float y, float u, float v) {
-      const BrelVec3 p = it.world.TransformPoint(BrelVec3(x, y, 0.0f));
-      return Vertex2D{(anchor.x + p.x) * kx, -(anchor.y + p.y) * ky, u, v};
-    };
-    if (const auto* s = dynamic_cast<const Brel2DString*>(e)) {
-      BRELGUI::CFont* font = BRELGUI::CFontManager::Get().GetFont(s->GetFont());
-      const float scale = it.world.Row(1).Length();
-      const Vertex2D at = place(0, 0, 0, 0);
-      if (font && scale > 0.0f)
-        DrawText(font->GetFile(), s->GetSize().y * scale * ky, at.x, at.y, yb::Utf8ToUtf16(s->GetText()), color);
-      continue;
-    }
-    unsigned tex = e->GetTexture().empty() ? 0 : TextureForMaterial(e->GetTexture(), "");
-    if (!tex && !e->GetShader().empty()) tex = TextureForMaterial(e->GetShader(), "");
-    // A picture whose file is missing or does not decode is left out: a
-    // white box in its place would hide what lies under it.
-    if (!tex && (!e->GetTexture().empty() || !e->GetShader().empty())) continue;
-    if (const auto* r = dynamic_cast<const Brel2DRect*>(e)) {
-      const BrelVec4 xy = r->GetXY(), uv = r->GetUV();
-      // The empty texture cell hides a rectangle that stays in the tree.
-      if (uv.x == 0 && uv.y == 0 && uv.z == 0 && uv.w == 0) continue;
-      const Vertex2D q[4] = {place(xy.x, xy.y, uv.x, uv.y), place(xy.z, xy.y, uv.z, uv.y),
-                             place(xy.z, xy.w, uv.z, uv.w), place(xy.x, xy.w, uv.x, uv.w)};
-      DrawFan(q, 4, color, tex);
-    } else if (e->GetPrimitiveType() == kPrimitiveTriangleFan) {
-      const auto& pos = e->GetPositions();
-      const auto& uvs = e->GetTextureCoords(0);
-      const size_t n = std::min<size_t>(pos.size(), static_cast<size_t>(std::max(e->GetPrimitiveCount(), 0)) + 2);
-      if (n < 3) continue;
-      std::vector<Vertex2D> fan;
-      fan.reserve(n);
-      for (size_t k = 0; k < n; ++k) {
-        const BrelVec2 t = k < uvs.size() ? uvs[k] : BrelVec2(0, 0);
-        fan.push_back(place(pos[k].x, pos[k].y, t.x, t.y));
-      }
-      DrawFan(fan.data(), static_cast<int>(fan.size()), color, tex);
-    }
+    DrawItem2D(it, place, &vp, vp.kx, vp.ky, nullptr);
   }
   SetLayer(0);
+}
+
+BrelVec2 GlRenderer::PlaceLabelBox(std::array<float, 4> b) {
+  const float width = static_cast<float>(m_width), height = static_cast<float>(m_height);
+  BrelVec2 off(0, 0);
+  const auto move = [&](float dx, float dy) {
+    off.x += dx;
+    off.y += dy;
+    b[0] += dx;
+    b[2] += dx;
+    b[1] += dy;
+    b[3] += dy;
+  };
+  // Inside the window (the left and top edges win for a box wider or
+  // taller than it).
+  if (b[2] > width) move(width - b[2], 0);
+  if (b[0] < 0) move(-b[0], 0);
+  if (b[3] > height) move(0, height - b[3]);
+  if (b[1] < 0) move(0, -b[1]);
+  // Off the boxes placed before: above the one it meets, or below it when
+  // above leaves the window. A few steps settle a crowd.
+  for (int step = 0; step < 8; ++step) {
+    const std::array<float, 4>* hit = nullptr;
+    for (const auto& o : m_labelBoxes)
+      if (b[0] < o[2] && o[0] < b[2] && b[1] < o[3] && o[1] < b[3]) {
+        hit = &o;
+        break;
+      }
+    if (!hit) break;
+    if ((*hit)[1] - (b[3] - b[1]) - 1.0f >= 0.0f)
+      move(0, (*hit)[1] - 1.0f - b[3]);
+    else
+      move(0, (*hit)[3] + 1.0f - b[1]);
+  }
+  m_labelBoxes.push_back(b);
+  return off;
+}
+
+void GlRenderer::DrawItem2D(const Item2D& it, Place2D place, const void* context, float unitX, float unitY,
+                            float* placed) {
+  const auto cover = [placed](const Vertex2D& p) {
+    placed[0] = std::min(placed[0], p.x);
+    placed[1] = std::min(placed[1], p.y);
+    placed[2] = std::max(placed[2], p.x);
+    placed[3] = std::max(placed[3], p.y);
+  };
+  if (it.effect) {
+    if (placed) return;
+    // Strength is the glow's radius in the view's units.
+    const Vertex2D at = place(context, it, 0, 0, 0, 0);
+    const float units = it.effect->GetStrength() > 1.0f ? it.effect->GetStrength() : 40.0f;
+    const float scale = it.world.Row(0).Length();
+    DrawEffect(*it.effect, at.x, at.y, units * (scale > 0.0f ? scale : 1.0f) * unitX);
+    return;
+  }
+  const Brel2DEntity* e = it.entity;
+  const BrelColor& c = e->GetColor();
+  const Rgba color{c.r, c.g, c.b, c.a};
+  if (const auto* s = dynamic_cast<const Brel2DString*>(e)) {
+    BRELGUI::CFont* font = BRELGUI::CFontManager::Get().GetFont(s->GetFont());
+    const float scale = it.world.Row(1).Length();
+    Vertex2D at = place(context, it, 0, 0, 0, 0);
+    if (!font || scale <= 0.0f || s->GetText().empty()) return;
+    const float size = s->GetSize().y * scale * unitY;
+    const std::u16string text = yb::Utf8ToUtf16(s->GetText());
+    const float w = TextWidth(font->GetFile(), size, text);
+    if (placed) {
+      cover(at);
+      cover(Vertex2D{at.x + w, at.y + size, 0, 0});
+      return;
+    }
+    // A label that follows a figure stays whole on screen and clear of
+    // the labels drawn before it.
+    const auto* label = dynamic_cast<const CHudText*>(s);
+    if (label && label->Target() && !m_anchoring) {
+      const BrelVec2 off = PlaceLabelBox({at.x, at.y, at.x + w, at.y + size});
+      at.x += off.x;
+      at.y += off.y;
+    }
+    DrawText(font->GetFile(), size, at.x, at.y, text, color);
+    return;
+  }
+  unsigned tex = e->GetTexture().empty() ? 0 : TextureForMaterial(e->GetTexture(), "");
+  if (!tex && !e->GetShader().empty()) tex = TextureForMaterial(e->GetShader(), "");
+  // A picture whose file is missing or does not decode is left out: a
+  // white box in its place would hide what lies under it.
+  if (!tex && (!e->GetTexture().empty() || !e->GetShader().empty())) return;
+  if (const auto* r = dynamic_cast<const Brel2DRect*>(e)) {
+    const BrelVec4 xy = r->GetXY(), uv = r->GetUV();
+    // The empty texture cell hides a rectangle that stays in the tree.
+    if (uv.x == 0 && uv.y == 0 && uv.z == 0 && uv.w == 0) return;
+    const Vertex2D q[4] = {place(context, it, xy.x, xy.y, uv.x, uv.y), place(context, it, xy.z, xy.y, uv.z, uv.y),
+                           place(context, it, xy.z, xy.w, uv.z, uv.w), place(context, it, xy.x, xy.w, uv.x, uv.w)};
+    if (placed) {
+      for (const Vertex2D& p : q) cover(p);
+      return;
+    }
+    DrawFan(q, 4, color, tex);
+  } else if (e->GetPrimitiveType() == kPrimitiveTriangleFan) {
+    const auto& pos = e->GetPositions();
+    const auto& uvs = e->GetTextureCoords(0);
+    const size_t n = std::min<size_t>(pos.size(), static_cast<size_t>(std::max(e->GetPrimitiveCount(), 0)) + 2);
+    if (n < 3) return;
+    std::vector<Vertex2D> fan;
+    fan.reserve(n);
+    for (size_t k = 0; k < n; ++k) {
+      const BrelVec2 t = k < uvs.size() ? uvs[k] : BrelVec2(0, 0);
+      fan.push_back(place(context, it, pos[k].x, pos[k].y, t.x, t.y));
+    }
+    if (placed) {
+      for (const Vertex2D& p : fan) cover(p);
+      return;
+    }
+    DrawFan(fan.data(), static_cast<int>(fan.size()), color, tex);
+  }
+}
+
+void GlRenderer::DrawAnchored2D(const std::vector<BrelNode*>& anchors, const BrelCamera& cam) {
+  const BrelMat4 vp = cam.GetViewProjection();
+  BrelVec3 up = cam.GetWorldMatrix().Row(1);
+  if (const float l = up.Length(); l > 0.0f) up = up * (1.0f / l);
+  const auto toPixel = [&](const BrelVec3& p, float& x, float& y) {
+    const BrelVec4 c = vp.Transform(BrelVec4(p, 1.0f));
+    if (c.w <= 0.0f) return false;
+    x = (c.x / c.w * 0.5f + 0.5f) * static_cast<float>(m_width);
+    y = (0.5f - c.y / c.w * 0.5f) * static_cast<float>(m_height);
+    return true;
+  };
+  // An anchor's units to pixels: its projected point, its scale at the
+  // depth it stands, and the offset that keeps the group on screen.
+  struct AnchorPlace {
+    float x = 0, y = 0, k = 0, dx = 0, dy = 0;
+  } ap;
+  const Place2D place = [](const void* context, const Item2D& it, float x, float y, float u, float v) {
+    const AnchorPlace& c = *static_cast<const AnchorPlace*>(context);
+    const BrelVec3 q = it.world.TransformPoint(BrelVec3(x, y, 0.0f));
+    return Vertex2D{c.x + q.x * c.k + c.dx, c.y - q.y * c.k + c.dy, u, v};
+  };
+  std::vector<Command> kept = TakeCommands();
+  std::vector<Item2D> items;
+  m_anchoring = true;
+  for (BrelNode* anchor : anchors) {
+    items.clear();
+    for (int i = 0; i < anchor->GetChildCount(); ++i) {
+      auto* e = dynamic_cast<Brel2DEntity*>(anchor->GetChild(i));
+      if (!e || !e->isVisible()) continue;
+      e->RenderBegin();
+      const int layer = e->GetRenderLayer() != 0 ? e->GetRenderLayer() : anchor->GetRenderLayer();
+      items.push_back({e, e->GetMatrix(), layer});
+      Collect2D(*e, e->GetMatrix(), layer, items);
+      e->RenderEnd();
+    }
+    const BrelMat4& world = anchor->GetWorldMatrix();
+    const BrelVec3 at = world.GetTranslation();
+    float ux = 0, uy = 0;
+    if (items.empty() || !toPixel(at, ap.x, ap.y) || !toPixel(at + up, ux, uy)) continue;
+    ap.k = world.Row(0).Length() * std::hypot(ux - ap.x, uy - ap.y);
+    ap.dx = ap.dy = 0;
+    if (ap.k <= 0.0f) continue;
+    float box[4] = {1e30f, 1e30f, -1e30f, -1e30f};
+    for (const Item2D& it : items) DrawItem2D(it, place, &ap, ap.k, ap.k, box);
+    if (box[0] > box[2]) continue;
+    const BrelVec2 off = PlaceLabelBox({box[0], box[1], box[2], box[3]});
+    ap.dx = off.x;
+    ap.dy = off.y;
+    std::stable_sort(items.begin(), items.end(), [](const Item2D& a, const Item2D& b) { return a.layer < b.layer; });
+    for (const Item2D& it : items) {
+      SetLayer(it.layer);
+      DrawItem2D(it, place, &ap, ap.k, ap.k, nullptr);
+    }
+  }
+  m_anchoring = false;
+  SetLayer(0);
+  Flush();
+  m_commands = std::move(kept);
 }
 
 void GlRenderer::DrawRect(float x, float y, float w, float h, const Rgba& c, unsigned texture, float u0, float v0,

@@ -15,6 +15,7 @@
 // decoded from DDS, TGA, PNG, BMP and JPEG files (ImageFile.h); a mesh whose texture
 // cannot be found or decoded draws white, tinted by the node's colour; a 2D
 // rect with such a picture is left out.
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -24,6 +25,7 @@
 #include "Engine/render/GlyphAtlas.h"
 #include "Engine/scene/BrelMat4.h"
 #include "Engine/scene/BrelString.h"
+#include "Engine/scene/BrelVec2.h"
 
 class BrelScene;
 class BrelCamera;
@@ -157,10 +159,30 @@ class GlRenderer {
   };
   void Draw2DView(Brel2DView& view);
   void Collect2D(BrelHierarchy& h, const BrelMat4& parentWorld, int parentLayer, std::vector<Item2D>& out);
+  // A 2D entity's point (its own plane) to window pixels.
+  using Place2D = Vertex2D (*)(const void* context, const Item2D& item, float x, float y, float u, float v);
+  // Draws one collected 2D entity; `unitX` and `unitY` turn its units into
+  // pixels (glow radii, text sizes). `placed` (when given) takes the pixel box the
+  // entity covers instead of drawing it.
+  void DrawItem2D(const Item2D& item, Place2D place, const void* context, float unitX, float unitY, float* placed);
+  // The 2D pieces hung under 3D nodes (name plates): each group under one
+  // node faces the screen at that node's projected point, at the size its
+  // world units have there, kept inside the window and off the groups
+  // placed before it.
+  void DrawAnchored2D(const std::vector<BrelNode*>& anchors, const BrelCamera& cam);
+  bool m_anchoring = false;  // inside DrawAnchored2D
+  // Pixel boxes (x0, y0, x1, y1) of the name labels and plates drawn this
+  // frame, which later ones keep clear of.
+  std::vector<std::array<float, 4>> m_labelBoxes;
+  // Moves the box (x0, y0, x1, y1) inside the window and then off the
+  // boxes placed before (up, else down); returns the offset and records it.
+  BrelVec2 PlaceLabelBox(std::array<float, 4> box);
   struct Collected {
     std::vector<ModelDraw> models;
     std::vector<Brel2DView*> views;
     std::vector<const BrelEffectNode*> effects;
+    // 3D nodes with 2D pieces hung under them.
+    std::vector<BrelNode*> anchors;
     // Shown camera nodes met on the way: their trees are collected apart.
     struct Viewer {
       BrelCamera* camera;
@@ -171,6 +193,7 @@ class GlRenderer {
       models.clear();
       views.clear();
       effects.clear();
+      anchors.clear();
       cameras.clear();
     }
   };

@@ -204,6 +204,53 @@ TEST_F(HudRenderTest, WithoutACurrentCameraMarkersProjectThroughTheFramesCamera)
   scene.SetCamera(nullptr);
 }
 
+// Name plates: 2D pieces hung under a 3D node, not in any 2D view.
+TEST_F(HudRenderTest, PlatesUnder3DNodesFaceTheScreenStayOnItAndKeepApart) {
+  BrelCamera camera;
+  LookAtPitch(camera);
+  scene.SetCamera(&camera);
+  // A plate node at `at` with a square of 0.4 m (40 units scaled 0.01).
+  const auto plate = [&](const BrelVec3& at, const BrelColor& c) {
+    auto* node = new BrelNode(BrelString("name_node"));
+    node->SetPosition(at);
+    scene.AddChild(node);
+    Rect(node, 0, -20, 20, 20, -20, c)->Scale(0.01f);
+    return node;
+  };
+  const auto count = [&](const yb::render::Image& img, int x0, int x1, int r, int g, int b) {
+    int n = 0;
+    for (int y = 0; y < kH; ++y)
+      for (int x = x0; x < x1; ++x) n += Is(At(img, x, y), r, g, b);
+    return n;
+  };
+  plate(BrelVec3(0, 1.5f, 0), BrelColor(1, 0, 0, 1));
+  scene.Update(0, true, true);
+  yb::render::Image img = Frame();
+  // At the projected point (the centre), the size 0.4 m has at 10 m.
+  EXPECT_TRUE(Is(At(img, kW / 2, kH / 2), 255, 0, 0));
+  const int alone = count(img, 0, kW, 255, 0, 0);
+  EXPECT_GT(alone, 80);
+  EXPECT_LT(alone, 300);
+  // A second plate at the same point keeps clear of the first: both whole
+  // (a square at another sub-pixel place covers a few pixels fewer).
+  plate(BrelVec3(0, 1.5f, 0), BrelColor(0, 1, 0, 1));
+  // Plates far to either side stand at the window's edges, whole.
+  plate(BrelVec3(30, 1.5f, 0), BrelColor(0, 0, 1, 1));
+  plate(BrelVec3(-30, 1.5f, 0), BrelColor(0, 0, 1, 1));
+  scene.Update(0, true, true);
+  img = Frame();
+  EXPECT_EQ(count(img, 0, kW, 255, 0, 0), alone);
+  EXPECT_GE(count(img, 0, kW, 0, 255, 0), alone * 9 / 10);
+  EXPECT_GE(count(img, 0, kW / 4, 0, 0, 255), alone * 9 / 10);
+  EXPECT_GE(count(img, kW - kW / 4, kW, 0, 0, 255), alone * 9 / 10);
+  // Behind the camera nothing shows (and nothing breaks).
+  plate(BrelVec3(0, 1.5f, -20), BrelColor(1, 1, 0, 1));
+  scene.Update(0, true, true);
+  img = Frame();
+  EXPECT_EQ(count(img, 0, kW, 255, 255, 0), 0);
+  scene.SetCamera(nullptr);
+}
+
 }  // namespace
 
 namespace {
