@@ -98,7 +98,7 @@ BrelAnimationController* BrelNode::CreateAnimation(const BrelString& name) {
   std::shared_ptr<const BrelAnimation> data = FindAnimationData(name);
   if (!data) {
     static std::set<BrelString, BrelStringLess> reported;
-    if (reported.insert(name).second) BREL_Print("BrelNode: no animation \"%s\"; using an empty one\n", name.c_str());
+    if (ReportsMissingAnimation() && reported.insert(name).second) BREL_Print("BrelNode: no animation \"%s\"; using an empty one\n", name.c_str());
     data = std::make_shared<BrelAnimation>(name, 0.0f, false);
   }
   // Room for a character's usual set, so its first animations of a match

@@ -98,6 +98,10 @@ class BrelNode : public BrelRenderable {
   // Finds animation data for CreateAnimation; model nodes look in their
   // model first.
   virtual std::shared_ptr<const BrelAnimation> FindAnimationData(const BrelString& name) const;
+  // Whether a name FindAnimationData does not know is worth a console line;
+  // a model node without a model (a match's simulated body, drawn by a
+  // figure of its own) has no animations to find.
+  virtual bool ReportsMissingAnimation() const { return true; }
   // Root motion of one update (the blended motion of the controllers) and
   // the blended origin position; model nodes apply it.
   virtual void ApplyRootMotion(const BrelVec3& motion, const BrelVec3& origin, bool any);

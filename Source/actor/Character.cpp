@@ -68,7 +68,9 @@ void CCharacter::PlayAnimation(const std::string& name, bool loop, float fade) {
     // motion) and are reset in place when their animation plays again, so
     // animation changes allocate nothing once each was met.
     m_controller->FadeOut(fade, false);
-  } else if (!m_animName.empty() || name != m_animName) {
+  } else if (!m_animName.empty()) {
+    // A fresh character has no controller yet: its first animation is no
+    // fault. Only a named animation without its controller is.
     BREL_Print("\n*******************************************\n");
     BREL_Print("\nError:\n");
     BREL_Print("NULL POINTER ACCESS TO ANIMCTRL.\n");

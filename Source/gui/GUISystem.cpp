@@ -677,7 +677,6 @@ void CGUISystem::BuildStage(int slot) {
 
 int CGUISystem::BuildScene() {
   ++m_nLoadStep;
-  BREL_Print("m_nLoadStep=%d\n", m_nLoadStep);
   const int step = m_nLoadStep;
   if (step == 0) {
     if (m_pScene || m_pRootWidget) {
@@ -713,6 +712,9 @@ int CGUISystem::BuildScene() {
   } else if (step == 60) {
     NoticeBoard().Build(std::string(CNoticeBoard::kFolder) + "TempBoard.xml", GuiServices().GetMessageFont());
   } else if (step >= kLastLoadStep) {
+    // One line for the whole build: a line a step would be one a frame
+    // through the logo.
+    BREL_Print("GUI scene built in %d steps\n", step);
     m_nLoadStep = -1;
     return -1;
   }

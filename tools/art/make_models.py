@@ -267,6 +267,9 @@ def charge_arrow():
              "bone %s %s 0 0 0.4" % (bones[2], bones[1]),
              "mesh %s arrow mat_arrow" % bones[0]]
     lines += m.lines()
+    # The marker plays an animation of the model's name; the bend is its
+    # own, so the animation drives no bone.
+    lines += ["anim jiantou3D 1 0", "end"]
     with open(os.path.join(folder, "jiantou3D.model"), "w") as f:
         f.write("\n".join(lines) + "\n")
     bmp(os.path.join(folder, "mat_arrow.bmp"), 4, 4, solid((255, 190, 40)))
