@@ -714,7 +714,7 @@ int CGUISystem::BuildScene() {
   } else if (step >= kLastLoadStep) {
     // One line for the whole build: a line a step would be one a frame
     // through the logo.
-    BREL_Print("GUI scene built in %d steps\n", step);
+    BREL_Print("menus built in %d loading steps\n", step);
     m_nLoadStep = -1;
     return -1;
   }

@@ -255,7 +255,7 @@ TEST_F(GuiStateTest, StagedBuildStepsAndEnd) {
   ASSERT_EQ(got.size(), 102u);
   for (int i = 0; i < 101; ++i) EXPECT_EQ(got[i], i);
   EXPECT_EQ(got[101], -1);
-  EXPECT_TRUE(Logged("GUI scene built in 101 steps"));
+  EXPECT_TRUE(Logged("menus built in 101 loading steps"));
   EXPECT_FALSE(Logged("m_nLoadStep"));
   EXPECT_TRUE(BRELGUIX::IsExistentScheme("Scheme_gui_0"));
   EXPECT_TRUE(BRELGUIX::IsExistentScheme("Scheme_gui_25"));
