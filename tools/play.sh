@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Play by hand: the loopback test server with the scenario play.scn (the
-# account "tester", password "letmein", a lobby and a room for six whose
+# account "tester", password "letmein", a lobby and a room for one person whose
 # start begins a normal match against computer players at the game's real
 # speed) on the port server.cfg names, and the client in its window.
 #   tools/play.sh [build folder]     (build/release by default)

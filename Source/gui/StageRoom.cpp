@@ -900,11 +900,15 @@ void CStageRoom::OnMSG_GameStart(uint32_t value) {
   m_pWorld->SetGameModeKind(1);
   m_bKickOutPending = 0;
   m_pWorld->ClearMatchFlags();
-  m_pWorld->PrepareMatch(m, m_RoomInfo.userLimit);
+  // The seats of the match: the room's user limit, except that a room for
+  // one person is a match against computer players on every other seat
+  // (with a single seat it would be one player on an empty pitch).
+  const int seats = m_RoomInfo.userLimit == 1 ? kPositions : m_RoomInfo.userLimit;
+  m_pWorld->PrepareMatch(m, seats);
   m_pWorld->HandOverToMatch();
   m_bInMatch = 1;
   // Team size: players per team less one (1 v 1 is 0).
-  const uint32_t teamSize = static_cast<uint32_t>(std::max(0, (m_RoomInfo.userLimit + 1) / 2 - 1));
+  const uint32_t teamSize = static_cast<uint32_t>(std::max(0, (seats + 1) / 2 - 1));
   m_pWorld->SetMatchPlayers(teamSize, m.peers);
 }
 
