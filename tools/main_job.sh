@@ -22,6 +22,8 @@ BIN="$(cd "$BUILD/bin" && pwd)" || { echo "main job: no installation folder in $
 # lines that must appear instead of the match's (one a line), and
 # YB_MAIN_JOB_PERIOD another length of each half in seconds (20) and
 # YB_MAIN_JOB_CONSOLE_COPY where the console log is kept afterwards and
+# YB_MAIN_JOB_WORK_NOTE a file that takes the run's folder (whose
+# install/console.html grows as the client prints) and
 # YB_MAIN_JOB_NAME the name the test server's kept log takes (main_job).
 SCENARIO=${YB_MAIN_JOB_SCENARIO:-$HERE/testserver/scenarios/match_job.scn}
 SCRIPT=${YB_MAIN_JOB_SCRIPT:-$HERE/testserver/scenarios/match_job.script}
@@ -50,6 +52,7 @@ fi
 # The run's folder sits beside the installation, so its copy of the
 # programs can be hard links.
 WORK=$(mktemp -d "$BIN/../main_job.XXXXXX")
+[ -n "${YB_MAIN_JOB_WORK_NOTE:-}" ] && echo "$WORK" > "$YB_MAIN_JOB_WORK_NOTE"
 SERVER_PID=
 cleanup() {
   if [ -n "$SERVER_PID" ]; then kill "$SERVER_PID" 2>/dev/null; wait "$SERVER_PID" 2>/dev/null; fi
