@@ -42,14 +42,29 @@ echo "window job: $menus of $MENU_SHOTS character screen and shop pictures show 
 # score the server sent, and the loading state's end) show it, not a plain
 # colour.
 score=$(sed 's/<[^>]*>//g' "$BIN/console.html" | sed -n 's/^result screen: [0-9]* players, \(goals [0-9]*:[0-9]*\)$/\1/p' | head -1)
-results=0 resultShown=0
+# A podium player's name plate is drawn in its side's colour (blue for the
+# first slot): its text's pixels show the plate, and a picture taken
+# before the panels come in shows the screen by its plate.
+results=0 resultShown=0 plates=0
 while read -r f; do
   results=$((results + 1))
-  "$BIN/imagecheck" "$f" >/dev/null && resultShown=$((resultShown + 1))
+  plate=0
+  "$BIN/imagecheck" --colour 0 0 255 60 40 "$f" >/dev/null && plate=1 && plates=$((plates + 1))
+  { "$BIN/imagecheck" "$f" >/dev/null || [ "$plate" -eq 1 ]; } && resultShown=$((resultShown + 1))
 done < <(sed 's/<[^>]*>//g' "$BIN/console.html" |
   sed -n '/^result screen: /,/^Loading state: loading type 3 done/s/^screenshot: \(.*\.jpg\)$/\1/p')
 echo "window job: the result screen (${score:-no score}): $resultShown of $results pictures show it"
-[ "$results" -gt 0 ] && [ "$resultShown" -eq "$results" ] || status=1
+echo "window job: the result screen's name plate shows in $plates of $results pictures"
+[ "$results" -gt 0 ] && [ "$resultShown" -eq "$results" ] && [ "$plates" -gt 0 ] || status=1
+# Lines a normal run must not print: the animation switch's error block,
+# the GUI build's per-step count, missing animations.
+noise=$(sed 's/<[^>]*>//g; s/&quot;/"/g' "$BIN/console.html" |
+  grep -E 'NULL POINTER ACCESS TO ANIMCTRL|m_nLoadStep|no animation "' | sort | uniq -c)
+if [ -n "$noise" ]; then
+  echo "window job: the console shows lines a normal run must not print:" >&2
+  echo "$noise" >&2
+  status=1
+fi
 # Keep the pictures beside the installation for a look afterwards.
 mkdir -p "$BIN/window_job" && cp -f "${shots[@]}" "$BIN/window_job/"
 [ "$status" -eq 0 ] && [ $((2 * shown)) -gt ${#shots[@]} ] && [ "$menus" -eq "$MENU_SHOTS" ]

@@ -2,22 +2,73 @@
 // many distinct colours it holds (channels in steps of 16) and the share
 // of its most common colour; exit status 1 when one cannot be read or is
 // blank (fewer than 24 colours, or one colour over 95% of it).
+// imagecheck --colour R G B TOLERANCE MINIMUM <picture>...: counts the
+// pixels of each picture within TOLERANCE of the colour on every channel
+// (drawn text of a known colour); exit status 1 when one cannot be read or
+// holds fewer than MINIMUM of them.
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 
 #include "Engine/render/ImageFile.h"
 
+namespace {
+
+bool Load(const char* path, yb::render::Image& img) {
+  std::string error;
+  if (!yb::render::LoadImageFile(path, img, error) || img.width <= 0 || img.height <= 0) {
+    std::printf("%s: not read: %s\n", path, error.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool Number(const char* text, long lo, long hi, long& out) {
+  char* end = nullptr;
+  out = std::strtol(text, &end, 10);
+  return end != text && *end == '\0' && out >= lo && out <= hi;
+}
+
+int CountColour(int argc, char** argv) {
+  long v[5];
+  for (int k = 0; k < 5; ++k)
+    if (argc < 8 || !Number(argv[2 + k], 0, k < 4 ? 255 : 100000000, v[k])) {
+      std::fprintf(stderr, "usage: imagecheck --colour R G B TOLERANCE MINIMUM <picture>...\n");
+      return 2;
+    }
+  int status = 0;
+  for (int i = 7; i < argc; ++i) {
+    yb::render::Image img;
+    if (!Load(argv[i], img)) {
+      status = 1;
+      continue;
+    }
+    long n = 0;
+    for (size_t p = 0; p + 3 < img.rgba.size(); p += 4) {
+      bool near = true;
+      for (int c = 0; c < 3; ++c) near = near && std::labs(static_cast<long>(img.rgba[p + c]) - v[c]) <= v[3];
+      n += near;
+    }
+    const bool enough = n >= v[4];
+    std::printf("%s: %ld pixels near (%ld, %ld, %ld)%s\n", argv[i], n, v[0], v[1], v[2], enough ? "" : ", too few");
+    if (!enough) status = 1;
+  }
+  return status;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (argc >= 2 && std::strcmp(argv[1], "--colour") == 0) return CountColour(argc, argv);
   if (argc < 2) {
-    std::fprintf(stderr, "usage: imagecheck <picture>...\n");
+    std::fprintf(stderr, "usage: imagecheck <picture>...\n       imagecheck --colour R G B TOLERANCE MINIMUM <picture>...\n");
     return 2;
   }
   int status = 0;
   for (int i = 1; i < argc; ++i) {
     yb::render::Image img;
-    std::string error;
-    if (!yb::render::LoadImageFile(argv[i], img, error) || img.width <= 0 || img.height <= 0) {
-      std::printf("%s: not read: %s\n", argv[i], error.c_str());
+    if (!Load(argv[i], img)) {
       status = 1;
       continue;
     }
