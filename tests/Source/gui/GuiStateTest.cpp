@@ -1,5 +1,6 @@
 #include "GuiStateFixture.h"
 
+#include <cmath>
 #include <set>
 
 #include "Engine/gui/GuiQuery.h"
@@ -8,6 +9,7 @@
 #include "gui/ChatPanel.h"
 #include "gui/EmptyStage.h"
 #include "gui/StageMenu.h"
+#include "gui/StageRoomlist.h"
 #include "gui/TipsPanel.h"
 
 TEST_F(GuiStateTest, ThirtySlotsHoldTheirScreensAndEmptyOnesSaySo) {
@@ -33,7 +35,7 @@ TEST_F(GuiStateTest, ThirtySlotsHoldTheirScreensAndEmptyOnesSaySo) {
   // The global panels hang below the GUI root, above every screen's tree.
   EXPECT_EQ(GuiQuery::GetParentName("gui_global_root"), "gui_root");
   EXPECT_TRUE(GuiQuery::Exists("gui_chat_input_hide"));
-  EXPECT_TRUE(GuiQuery::Exists("gui_tips_box"));
+  EXPECT_TRUE(GuiQuery::Exists("gui_tips_root"));
   // First entry: only the login screen is open.
   EXPECT_TRUE(gui->m_bActive);
   EXPECT_TRUE(gui->IsStageVisible(0));
@@ -422,4 +424,43 @@ TEST_F(GuiStateTest, LinksOpenOnlyForHttpAndHttps) {
   EXPECT_FALSE(gui->OpenLink("file:///etc/passwd"));
   EXPECT_FALSE(gui->OpenLink("javascript:alert(1)"));
   EXPECT_TRUE(Logged("Link refused"));
+}
+
+// The room tip: the row's room of the room list, on a background of nine
+// pieces that fit the measured text; no room on the row hides the box.
+TEST_F(GuiStateTest, RoomTipShowsTheRowsRoomOnPiecesSizedToItsText) {
+  SGuiServices s = GuiServices();
+  s.GetResString = [](int id) { return id == 2102 ? std::u16string(u"Extreme") : std::u16string(); };
+  SetGuiServices(s);
+  auto* list = dynamic_cast<CStageRoomlist*>(gui->GetStage(GUI_STAGE_ROOMLIST));
+  ASSERT_NE(list, nullptr);
+  list->m_nRoomMode = 0;
+  SRoomListEntry room;
+  room.name = u"Den";
+  room.serial = 7;
+  room.mode = 3;
+  list->m_aRoomMaps[0][7] = room;
+  CTipsPanel* tips = global->GetTipsPanel();
+  tips->SetTip(10, 400, 300);
+  for (int i = 0; i < 16; ++i) global->Update();
+  ASSERT_TRUE(GuiQuery::IsVisible("gui_tips_root"));
+  EXPECT_EQ(GuiQuery::GetText("gui_tips_text"), "[Den]\n[][Extreme]");
+  EXPECT_TRUE(Logged("tip 10: [Den] | [][Extreme]"));
+  const BRELGUIX::SGuiPoint text = BRELGUIX::CWidget("gui_tips_text").GetAbsSize();
+  const float spacing = BRELGUIX::CWidget("gui_tips_text").GetLineSpacing();
+  EXPECT_FLOAT_EQ(text.y, 2 * spacing + 0.5f);  // the two lines, none broken again
+  const float w = std::floor(text.x - 20.0f), h = std::floor(text.y);
+  const BRELGUIX::SGuiPoint root = BRELGUIX::CWidget("gui_tips_root").GetAbsPosition();
+  const BRELGUIX::SGuiPoint centre = BRELGUIX::CWidget("gui_tips_bg_5").GetAbsSize();
+  const BRELGUIX::SGuiPoint corner = BRELGUIX::CWidget("gui_tips_bg_9").GetAbsPosition();
+  EXPECT_FLOAT_EQ(centre.x, w);
+  EXPECT_FLOAT_EQ(centre.y, h);
+  EXPECT_FLOAT_EQ(corner.x - root.x, 6 + w);
+  EXPECT_FLOAT_EQ(corner.y - root.y, 6 + h);
+  // Above and left of the cursor.
+  EXPECT_FLOAT_EQ(root.x, 400 - (text.x - 20.0f) - 12);
+  // Row 1 holds no room: the box hides instead of showing nothing.
+  tips->SetTip(11, 400, 300);
+  for (int i = 0; i < 16; ++i) global->Update();
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_tips_root"));
 }
