@@ -412,11 +412,16 @@ TEST_F(GuiStateTest, GlobalPanelsShowHideAndChatInput) {
   // Tips: shown 15 updates after SetTip, while the panel is shown.
   global->ShowPanel(1, true);
   CTipsPanel* tips = global->GetTipsPanel();
-  tips->SetTip(12, 100, 100);
-  for (int i = 0; i < 15; ++i) global->Update();
+  tips->SetTip(16, 100, 100);
+  for (int i = 0; i < 14; ++i) global->Update();
   EXPECT_FALSE(tips->IsTipShown());
   global->Update();
   EXPECT_TRUE(tips->IsTipShown());
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_tips_root"));
+  // A move hides it until 15 updates after the move.
+  tips->MoveTip(120, 100);
+  global->Update();
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_tips_root"));
 }
 
 TEST_F(GuiStateTest, LinksOpenOnlyForHttpAndHttps) {
