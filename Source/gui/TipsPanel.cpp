@@ -208,11 +208,15 @@ bool TipText(int id, std::u16string& text) {
   return true;
 }
 
-// A console line for a shown tip (its lines joined by " | ").
-void LogTip(const char* what, const std::u16string& text) {
+// A console line for a shown tip: its lines joined by " | ", then where
+// its box is drawn.
+void LogTip(const char* what, const std::u16string& text, const char* box) {
   std::string t = yb::Utf16ToUtf8(text);
   for (size_t at = t.find('\n'); at != std::string::npos; at = t.find('\n', at)) t.replace(at, 1, " | ");
-  BREL_Print("%s: %s\n", what, t.c_str());
+  BRELGUIX::CWidget root(box);
+  const BRELGUIX::SGuiPoint at = root.GetAbsPosition(), size = root.GetAbsSize();
+  BREL_Print("%s: %s (box %d,%d %dx%d)\n", what, t.c_str(), static_cast<int>(at.x), static_cast<int>(at.y),
+             static_cast<int>(size.x), static_cast<int>(size.y));
 }
 
 }  // namespace
@@ -338,7 +342,7 @@ void CTipsPanel::RefreshTip() {
   root.SetAbsPosition(x, y);
   root.SetRenderGroup(1);
   BRELGUIX::CWidget("gui_tips2_root").SetVisible(false);
-  LogTip(("tip " + std::to_string(m_nTipId)).c_str(), text);
+  LogTip(("tip " + std::to_string(m_nTipId)).c_str(), text, "gui_tips_root");
 }
 
 // ---- The item box ----
@@ -369,7 +373,7 @@ void CTipsPanel::ShowTips2(const std::u16string& title, const std::u16string& te
   root.SetVisible(true);
   BRELGUIX::CWidget("gui_tips_root").SetVisible(false);
   m_fTips2Height = h;
-  LogTip("item tip", title + u"\n" + text);
+  LogTip("item tip", title + u"\n" + text, "gui_tips2_root");
 }
 
 bool CTipsPanel::ShowItemTips(uint32_t itemKey, int category, int x, int y, int hint) {
