@@ -469,3 +469,28 @@ TEST_F(GuiStateTest, RoomTipShowsTheRowsRoomOnPiecesSizedToItsText) {
   for (int i = 0; i < 16; ++i) global->Update();
   EXPECT_FALSE(GuiQuery::IsVisible("gui_tips_root"));
 }
+
+// The item box grows with its text: the middle pieces by the text's line
+// spacings, the bottom pieces below them; box 1 hides.
+TEST_F(GuiStateTest, ItemBoxPiecesFollowTheTextsLines) {
+  SGuiServices s = GuiServices();
+  s.GetScreenWidth = [] { return 800; };
+  SetGuiServices(s);
+  CTipsPanel* tips = global->GetTipsPanel();
+  tips->ShowTips2(u"Title", u"one\ntwo\nthree", 530, 300, true);
+  ASSERT_TRUE(GuiQuery::IsVisible("gui_tips2_root"));
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_tips_root"));
+  const float h = 3 * BRELGUIX::CWidget("gui_tips2_text").GetLineSpacing() + 0.5f;
+  const BRELGUIX::SGuiPoint root = BRELGUIX::CWidget("gui_tips2_root").GetAbsPosition();
+  EXPECT_FLOAT_EQ(root.x, 530 - 274);  // at the right edge it opens to the left
+  EXPECT_FLOAT_EQ(root.y, 300 - (h + 36));
+  EXPECT_FLOAT_EQ(BRELGUIX::CWidget("gui_tips2_text").GetAbsSize().y, h);
+  for (const char* middle : {"gui_tips2_bg_4", "gui_tips2_bg_5", "gui_tips2_bg_6"})
+    EXPECT_FLOAT_EQ(BRELGUIX::CWidget(middle).GetAbsSize().y, h + 22) << middle;
+  for (const char* bottom : {"gui_tips2_bg_7", "gui_tips2_bg_8", "gui_tips2_bg_9"})
+    EXPECT_FLOAT_EQ(BRELGUIX::CWidget(bottom).GetAbsPosition().y - root.y, h + 28) << bottom;
+  EXPECT_FLOAT_EQ(BRELGUIX::CWidget("gui_tips2_bg_9").GetAbsPosition().x - root.x, 234);  // keeps its x
+  EXPECT_TRUE(Logged("item tip: Title | one | two | three (box 256,"));
+  tips->HideTips2Box();
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_tips2_root"));
+}
