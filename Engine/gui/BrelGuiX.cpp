@@ -1,5 +1,7 @@
 #include "Engine/gui/BrelGuiX.h"
 
+#include <algorithm>
+
 #include "Engine/app/BrelPack.h"
 #include "Engine/gui/GuiFont.h"
 #include "Engine/gui/GuiSystem.h"
@@ -199,6 +201,18 @@ std::string CWidget::GetFont() const {
 float CWidget::GetTextExtent() const {
   auto* w = GetWindow();
   return w ? w->GetTextExtent() : 0.0f;
+}
+float CWidget::GetLineSpacing() const {
+  auto* w = GetWindow();
+  const BRELGUI::CFont* f = w ? w->GetFont() : nullptr;
+  return f ? f->GetLineSpacing() : 0.0f;
+}
+size_t CWidget::GetTextLineCount() const {
+  auto* w = GetWindow();
+  if (!w || w->GetText().empty()) return 0;
+  const BRELGUI::CFont* f = w->GetFont();
+  if (!f) return 1 + static_cast<size_t>(std::count(w->GetText().begin(), w->GetText().end(), u'\n'));
+  return f->BreakLines(w->GetText(), w->GetTextArea().w).size();
 }
 
 void CWidget::SetProperty(const char* name, const char* value) {

@@ -129,6 +129,11 @@ class CWidget {
   std::string GetFont() const;
   // Width in pixels of the widget's text in its font (widest line).
   float GetTextExtent() const;
+  // Pixels from one line of the widget's font to the next.
+  float GetLineSpacing() const;
+  // The lines the widget's text takes in its text area: broken at line
+  // breaks and, as it is drawn, at the area's width.
+  size_t GetTextLineCount() const;
 
   void SetProperty(const char* name, const char* value);
   std::string GetProperty(const char* name) const;

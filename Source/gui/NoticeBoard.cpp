@@ -97,10 +97,15 @@ void CNoticeBoard::Build(const std::string& path, const std::string& font) {
       s->SetText(LineBreaks(e.context));
       s->Font(font);
       s->Size(e.fontSize, e.fontSize, -1);
+      // Linked texts blue, the others black.
+      if (e.HasLink())
+        s->SetColor(0, 0, 1, 1);
+      else
+        s->SetColor(0, 0, 0, 1);
       s->Translate(e.x, -e.y, 0);
       m_pNode->AddChild(s);
     }
-    if (!e.link.empty()) m_links.emplace(static_cast<int>(m_links.size()), SBoardLink{e.lx, e.ly, e.lw, e.lh, e.link});
+    if (e.HasLink()) m_links.emplace(static_cast<int>(m_links.size()), SBoardLink{e.lx, e.ly, e.lw, e.lh, e.link});
   }
   if (!ok) {
     // A faulty file shows nothing, and nothing invisible stays clickable.

@@ -16,8 +16,11 @@ struct SBoardElement {
   float x = 0, y = 0, w = 0, h = 0;
   float lx = 0, ly = 0, lw = 0, lh = 0;
   float fontSize = 0;
-  std::string context;
-  std::string link;  // empty: no link (also when the attribute is left out)
+  // An attribute left out reads as "0", as if written so: a left-out link
+  // is the link "0" (the opener refuses it), and only an empty one is none.
+  std::string context = "0";
+  std::string link = "0";
+  bool HasLink() const { return !link.empty(); }
 };
 
 // The elements of the text in order; false at the first malformed element

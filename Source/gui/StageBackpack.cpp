@@ -1161,6 +1161,17 @@ bool CStageBackpack::OnItemSelectLeave(const BRELGUI::CEventArgs&) {
 }
 bool CStageBackpack::OnItemSelectEnter(const BRELGUI::CEventArgs& e) {
   m_strHovered = WidgetNameOf(e);
+  // The item tip of the cell's item: the tab's item type, and on the first
+  // tab the carry slots' (below 100) and the bag cells' right-click hints.
+  const int32_t key = static_cast<int32_t>(UserData(m_strHovered));
+  const CharacterSlotMap* bag = CurBag();
+  const auto it = bag ? bag->find(key) : CharacterSlotMap::const_iterator{};
+  CTipsPanel* tips = g_pGlobalGUI ? g_pGlobalGUI->GetTipsPanel() : nullptr;
+  if (!bag || it == bag->end() || !tips) return true;
+  float x = 0, y = 0;
+  MouseOf(e, x, y);
+  const int hint = m_nTab != 0 ? 0 : key < 100 ? 2 : 5;
+  tips->ShowItemTips(it->second, m_nTab + 15, static_cast<int>(x), static_cast<int>(y), hint);
   return true;
 }
 bool CStageBackpack::OnItemSelectMove(const BRELGUI::CEventArgs& e) {

@@ -2,6 +2,7 @@
 // the server are in StageClubResults.cpp.
 #include "gui/StageClub.h"
 
+#include <cstdio>
 #include <algorithm>
 
 #include "Engine/app/BrelOutput.h"
@@ -169,6 +170,8 @@ CStageClub::CStageClub(IClubClient* client) : m_pClient(client ? client : &g_pro
   // The message board and the editors' icon table scroll the same list row.
   Bind("SPC_ClubMsg", &CStageClub::SPC_IconTable);
   Bind("SPC_IconTable", &CStageClub::SPC_IconTable);
+  Bind("SPC_Help", &CStageClub::SPC_Help);
+  Bind("SPC_ClubCommonInfo", &CStageClub::SPC_ClubCommonInfo);
   Bind("MC_MemberListUp", &CStageClub::MC_MemberListUp);
   Bind("MC_MemberListDown", &CStageClub::MC_MemberListDown);
   Bind("MC_MemberList", &CStageClub::MC_MemberList);
@@ -415,12 +418,16 @@ void CStageClub::Enter() {
     RefreshRights();
     m_selected = SClubMemberInfo{};
     yb::StoreLE<int32_t>(m_selected.raw.data(), -1);
+    m_nInfoScroll = 0;
+    m_nInfoScrollShown = 1;
     SortMembers(0);
     LoadShownUniform();
   } else {
     m_nPage = PAGE_NOCLUB;
   }
   m_nPageShown = 111;
+  m_bHelp = false;
+  m_bHelpShown = true;
   m_nConfirm = 10;
   m_nConfirmShown = 0;
   CWidget root("gui_club");
@@ -448,6 +455,20 @@ void CStageClub::Enter() {
     CWidget(Name("gui_coop_club_right_power_plus%d", i)).SetUserData(static_cast<uint32_t>(i));
     CWidget(Name("gui_coop_club_right_power_minus%d", i)).SetUserData(static_cast<uint32_t>(i));
   }
+  // The help window: its heading, the column titles (the rights, then the
+  // classes Leader, Officer, Normal and In Prison) and a scroll bar over the
+  // 17 rights, 9 rows a page.
+  BRELGUIX::CMultiLineEditboxWidget("gui_club_help_explain_text").SetReadOnly(true);
+  CWidget("gui_club_help_explain_text").SetTextW(community::Text(6121, {}));
+  static const int kHelpTitles[] = {6100, 6105, 6104, 6101, 6102};
+  for (int k = 1; k <= 5; ++k) CWidget(Name("gui_club_help_explain_title_%02d", k)).SetTextW(community::Text(kHelpTitles[k - 1], {}));
+  BRELGUIX::CScrollbarWidget help("gui_club_help_explain_scrollbar");
+  help.SetPageSize(9.0f);
+  help.SetStepSize(9.0f);
+  help.SetDocumentSize(17.0f);
+  help.SetVisible(true);
+  CWidget("gui_club_help_root").SetRenderGroup(0);
+  CWidget("gui_club_help_root").SetZOrderingEnabled(true);
   static const int kFunctions[] = {0, 1, 2, 4, 5, 6, 7};
   for (int k = 1; k <= 7; ++k) CWidget(Name("gui_club_memberlist_fuction_%02d", k)).SetUserData(static_cast<uint32_t>(kFunctions[k - 1]));
   if (m_bHasClub) {
@@ -514,7 +535,7 @@ void CStageClub::Update() {
   if (editor) PaintIconTable();
   CWidget("gui_club_join_club_msg_root").SetVisible(m_bJoinDialog);
   CWidget("gui_club_change_club_explain_root").SetVisible(m_bDescriptionEditor);
-  CWidget("gui_club_help_root").SetVisible(m_bHelp);
+  PaintHelp();
   if (!m_bHasClub && m_nPageShown == PAGE_JOIN) PaintClubList("gui_club_join_club_list_%02d_name");
   if (m_bHasClub && OwnClub() != -1 && m_nPageShown == PAGE_CLUB_LIST) PaintClubList("gui_club_club_list_%02d_name");
   if (m_bHasClub && OwnClub() != -1) {
@@ -633,8 +654,54 @@ void CStageClub::PaintLeftPanel() {
       community::Text(6405, {static_cast<int64_t>(points)}),
       community::Text(6406, {static_cast<int64_t>(info.MemberCount()), static_cast<int64_t>(info.MaxMembers())}),
       community::Text(6407, {static_cast<int64_t>(yb::LoadLE<uint32_t>(info.base.data() + 184))})};
-  for (int w = 0; w < 8; ++w) CWidget(Name("gui_club_club_common_info_line%d", w)).SetTextW(lines[w]);
-  CWidget("gui_club_club_common_info_lvup").SetVisible((m_uRights & (1u << 13)) != 0);
+  // The lines from the information scroll on; the level-up button beside
+  // the upgrade cost's line, wherever it is shown, for a class that may upgrade.
+  m_nInfoScrollShown = m_nInfoScroll;
+  CWidget("gui_club_club_common_scrollbar").SetVisible(false);
+  CWidget lvup("gui_club_club_common_info_lvup");
+  lvup.SetVisible(false);
+  for (int w = 0; w < 8; ++w) {
+    const int line = w + m_nInfoScrollShown;
+    CWidget widget(Name("gui_club_club_common_info_line%d", w));
+    widget.SetTextW(line >= 0 && line <= 7 ? lines[line] : std::u16string());
+    if (line == 2 && (m_uRights & (1u << 13)) != 0) {
+      lvup.SetVisible(true);
+      const BRELGUIX::SGuiPoint at = widget.GetAbsPosition();
+      const BRELGUIX::SGuiPoint parent = lvup.GetParent().GetAbsPosition();
+      lvup.SetAbsPosition(254.0f, at.y - parent.y - 2.0f);
+    }
+  }
+}
+
+void CStageClub::PaintHelp() {
+  if (m_bHelp != m_bHelpShown) {
+    m_bHelpShown = m_bHelp;
+    CWidget root("gui_club_help_root");
+    root.SetVisible(m_bHelpShown);
+    if (!m_bHelpShown) return;
+    // Above the club pages, which would otherwise take its clicks.
+    root.Rise();
+    m_nHelpScroll = 0;
+    m_nHelpScrollShown = -1;
+  }
+  if (!m_bHelpShown || m_nHelpScroll == m_nHelpScrollShown) return;
+  m_nHelpScrollShown = m_nHelpScroll;
+  BRELGUIX::CScrollbarWidget bar("gui_club_help_explain_scrollbar");
+  if (bar.IsVisible()) bar.SetScrollPosition(static_cast<float>(m_nHelpScrollShown));
+  static const int32_t kClasses[] = {4, 3, 0, 1};
+  for (int r = 0; r < 9; ++r) {
+    const int right = m_nHelpScrollShown + r;
+    CWidget(Name("gui_club_help_explain_text_%02d", r + 1)).SetTextW(community::Text(kRightText + right, {}));
+    for (int c = 1; c <= 4; ++c) {
+      const uint32_t mask =
+          g_pGameDataManager ? static_cast<uint32_t>(g_pGameDataManager->m_Guild.GetDutyRight(kClasses[c - 1])) : 0;
+      const bool held = right >= 0 && right < 32 && (mask & (1u << right)) != 0;
+      char yes[48];
+      std::snprintf(yes, sizeof yes, "gui_club_help_explain_yes%d_%02d", c, r + 1);
+      CWidget(yes).SetVisible(held);
+    }
+  }
+  BREL_Print("club help: rights %d to %d\n", m_nHelpScrollShown, m_nHelpScrollShown + 8);
 }
 
 void CStageClub::PaintBoard() {
@@ -1151,6 +1218,18 @@ bool CStageClub::SPC_IconTable(const BRELGUI::CEventArgs& e) {
   BRELGUIX::CScrollbarWidget bar(BRELGUIX::GetWidget(e).GetName());
   m_nListPos = static_cast<int>(bar.GetScrollPosition() + 0.5f);
   bar.SetScrollPosition(static_cast<float>(m_nListPos));
+  return true;
+}
+bool CStageClub::SPC_Help(const BRELGUI::CEventArgs& e) {
+  BRELGUIX::CScrollbarWidget bar(BRELGUIX::GetWidget(e).GetName());
+  m_nHelpScroll = static_cast<int>(bar.GetScrollPosition() + 0.5f);
+  bar.SetScrollPosition(static_cast<float>(m_nHelpScroll));
+  return true;
+}
+bool CStageClub::SPC_ClubCommonInfo(const BRELGUI::CEventArgs& e) {
+  BRELGUIX::CScrollbarWidget bar(BRELGUIX::GetWidget(e).GetName());
+  m_nInfoScroll = static_cast<int>(bar.GetScrollPosition() + 0.5f);
+  bar.SetScrollPosition(static_cast<float>(m_nInfoScroll));
   return true;
 }
 bool CStageClub::MC_MemberListUp(const BRELGUI::CEventArgs& e) {

@@ -123,6 +123,7 @@ class CStageClub : public CStage, public IStageClubEvents {
  public:
   static constexpr int kRowsPerPage = 8;
   static constexpr int kBoardRows = 3;
+  static constexpr int kRightText = 6200;  // the name of right n is text 6200 + n
   static constexpr int kUniformSlots = 24;
   static constexpr uint32_t kBusyBit = 2;
   static constexpr size_t kOnlineLookOffset = 168;  // the member's look in the on-line player record
@@ -246,6 +247,9 @@ class CStageClub : public CStage, public IStageClubEvents {
   void CloseRoutine();
   void SwitchPage();
   void PaintLeftPanel();
+  // The help window: the rights of the four classes, nine rows from the
+  // help scroll on.
+  void PaintHelp();
   void PaintBoard();
   void PaintMembers();
   void PaintConfirm();
@@ -274,6 +278,8 @@ class CStageClub : public CStage, public IStageClubEvents {
   bool MC_NewMsgCancel(const BRELGUI::CEventArgs& e);
   bool MC_EditNormalMsg(const BRELGUI::CEventArgs& e);
   bool SPC_IconTable(const BRELGUI::CEventArgs& e);
+  bool SPC_Help(const BRELGUI::CEventArgs& e);
+  bool SPC_ClubCommonInfo(const BRELGUI::CEventArgs& e);
   bool MC_MemberListUp(const BRELGUI::CEventArgs& e);
   bool MC_MemberListDown(const BRELGUI::CEventArgs& e);
   bool MC_MemberList(const BRELGUI::CEventArgs& e);
@@ -362,6 +368,9 @@ class CStageClub : public CStage, public IStageClubEvents {
   uint32_t m_uCreateEmblem = 0, m_uEditedEmblem = 0;
   int m_nClubSort = 0;
   bool m_bInfoAllowed = false, m_bJoinDialog = false, m_bDescriptionEditor = false, m_bHelp = false;
+  bool m_bHelpShown = true;
+  int m_nHelpScroll = 0, m_nHelpScrollShown = -1;
+  int m_nInfoScroll = 0, m_nInfoScrollShown = 1;
   int32_t m_nTryOn = 0;
   std::array<int32_t, kUniformSlots> m_shownUniform{};
   int m_nUniformSexShown = 0;  // the sex the members' view last dressed the model in

@@ -1,5 +1,8 @@
 #include "gui/StageRoomlist.h"
 
+#include "gui/GlobalGUI.h"
+#include "gui/TipsPanel.h"
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -11,6 +14,7 @@
 #include "gui/StageLobbyClient.h"
 #include "gui/StageLobbyHelpers.h"
 #include "gui/StageLogon.h"
+#include "gui/TipsPanel.h"
 #include "data/ChannelInfo.h"
 #include "data/GameDataManager.h"
 #include "net/client/MOGLobbyLists.h"
@@ -132,6 +136,9 @@ CStageRoomlist::CStageRoomlist() {
       {"MC_pw_enter", &CStageRoomlist::MC_pw_enter},
       {"MC_pw_cancel", &CStageRoomlist::MC_pw_cancel},
       {"MBU_back", &CStageRoomlist::MBU_back},
+      {"TipsEnter", &CStageRoomlist::TipsEnter},
+      {"TipsLeave", &CStageRoomlist::TipsLeave},
+      {"TipsMove", &CStageRoomlist::TipsMove},
   };
   m_functors.reserve(std::size(handlers));
   for (const auto& [name, handler] : handlers) {
@@ -927,3 +934,27 @@ bool CStageRoomlist::MBU_back(const BRELGUI::CEventArgs& a) {
 }
 
 bool CStageRoomlist::Nothing(const BRELGUI::CEventArgs&) { return true; }
+
+// The widget's tip (the high half of its user data) at the pointer.
+bool CStageRoomlist::TipsEnter(const BRELGUI::CEventArgs& a) {
+  const auto* w = dynamic_cast<const BRELGUIX::CWidgetEventArgs*>(&a);
+  CTipsPanel* tips = g_pGlobalGUI ? g_pGlobalGUI->GetTipsPanel() : nullptr;
+  if (w && tips) {
+    const BRELGUIX::SGuiPoint p = w->GetMousePosition();
+    tips->SetTip(static_cast<int>(w->GetUserData() >> 16), static_cast<int>(p.x), static_cast<int>(p.y));
+  }
+  return true;
+}
+bool CStageRoomlist::TipsLeave(const BRELGUI::CEventArgs&) {
+  if (CTipsPanel* tips = g_pGlobalGUI ? g_pGlobalGUI->GetTipsPanel() : nullptr) tips->ClearTip();
+  return true;
+}
+bool CStageRoomlist::TipsMove(const BRELGUI::CEventArgs& a) {
+  const auto* w = dynamic_cast<const BRELGUIX::CWidgetEventArgs*>(&a);
+  CTipsPanel* tips = g_pGlobalGUI ? g_pGlobalGUI->GetTipsPanel() : nullptr;
+  if (w && tips) {
+    const BRELGUIX::SGuiPoint p = w->GetMousePosition();
+    tips->MoveTip(static_cast<int>(p.x), static_cast<int>(p.y));
+  }
+  return true;
+}

@@ -121,6 +121,9 @@ class CStageRoomlist : public CStage, public IStageRoomlistRooms, public IStageR
   bool MC_pw_cancel(const BRELGUI::CEventArgs& a);
   bool MBU_back(const BRELGUI::CEventArgs& a);
   bool Nothing(const BRELGUI::CEventArgs& a);
+  bool TipsEnter(const BRELGUI::CEventArgs& a);
+  bool TipsLeave(const BRELGUI::CEventArgs& a);
+  bool TipsMove(const BRELGUI::CEventArgs& a);
   // Choosing a known room: full, password box or join.
   void ChooseRoom(const SRoomListEntry& room);
   void StepCreateMode(int direction);

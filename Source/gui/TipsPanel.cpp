@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <ctime>
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
 #include <map>
 
@@ -10,7 +11,16 @@
 #include "data/ItemRecord.h"
 #include "net/client/ItemBlock.h"
 
+#include "Engine/app/BrelOutput.h"
 #include "data/GameDataManager.h"
+#include "gui/ChatPanel.h"
+#include "gui/GlobalGUI.h"
+#include "gui/StageFriendList.h"
+#include "gui/StageLobby.h"
+#include "gui/StageRoomlist.h"
+#include "gui/hud/MatchPresentation.h"
+#include "mode/GameModeBase.h"
+#include "mode/ModeRegistry.h"
 #include "gui/GUISystem.h"
 #include "gui/GuiServices.h"
 #include "gui/ShopCommon.h"
@@ -80,6 +90,86 @@ void AddHint(std::u16string& text, int hint) {
 // The tooltip texts are the table's texts from 20000 on.
 constexpr int kTipTextBase = 20000;
 
+constexpr int kChannelGroupText = 1006;
+
+std::u16string Ascii(const char* s) { return yb::Utf8ToUtf16(s); }
+
+// "[room]\n[map][mode]" of the room in a row of the room list's page.
+bool RoomTip(int row, std::u16string& text) {
+  auto* list = g_pGUISystem ? dynamic_cast<CStageRoomlist*>(g_pGUISystem->GetStage(GUI_STAGE_ROOMLIST)) : nullptr;
+  const SRoomListEntry* room = list ? list->GetRoomOfRow(row) : nullptr;
+  if (!room) return false;
+  std::u16string map;
+  if (g_pGameDataManager) {
+    auto it = g_pGameDataManager->m_mapMaps.find(room->mapId);
+    if (it != g_pGameDataManager->m_mapMaps.end()) map = yb::Utf8ToUtf16(it->second.Name.c_str());
+  }
+  text = u"[" + room->name + u"]\n[" + map + u"][" + TableText(RoomModeText(room->mode)) + u"]";
+  return true;
+}
+
+// "group - number - name" of a channel.
+std::u16string ChannelText(const CChannelInfo& c) {
+  char number[16];
+  std::snprintf(number, sizeof number, "%03d", c.m_iListNumber);
+  // Kinds 1 to 5 have a group name after the kind 0 text; the event kind none.
+  const int kind = static_cast<int>(c.GetId());
+  const std::u16string group = kind <= 5 ? TableText(kChannelGroupText + kind) : u"";
+  return group + u" - " + Ascii(number) + u" - " + c.GetName();
+}
+
+// The channel of the friend on a row of the friend list.
+bool FriendTip(int row, std::u16string& text) {
+  if (!g_pGUISystem) return false;
+  auto* friends = dynamic_cast<CStageFriendList*>(g_pGUISystem->GetStage(GUI_STAGE_FRIENDLIST));
+  auto* lobby = dynamic_cast<CStageLobby*>(g_pGUISystem->GetStage(GUI_STAGE_LOBBY));
+  uint32_t channel = 0;
+  if (!friends || !lobby || !friends->GetRowFriendLocation(row, channel)) return false;
+  const CChannelInfo* c = lobby->FindChannel(channel);
+  if (!c) return false;
+  text = ChannelText(*c);
+  return true;
+}
+
+// A table text with its first "%d" filled and "%%" made "%".
+std::u16string Filled(const std::u16string& format, long long n) {
+  std::u16string f = format;
+  const size_t at = f.find(u"%d");
+  if (at != std::u16string::npos) f.replace(at, 2, Ascii(std::to_string(n).c_str()));
+  for (size_t p = f.find(u"%%"); p != std::u16string::npos; p = f.find(u"%%", p + 1)) f.erase(p, 1);
+  return f;
+}
+std::u16string FilledText(const std::u16string& format, const std::u16string& s) {
+  std::u16string f = format;
+  const size_t at = f.find(u"%s");
+  if (at != std::u16string::npos) f.replace(at, 2, s);
+  return f;
+}
+
+// The running match's tips: time left, fury, camera focus and mode.
+bool MatchTip(int id, std::u16string& text) {
+  CGameModeBase* mode = g_pGameDataManager ? GameModeByKind(g_pGameDataManager->m_eGameModeKind) : nullptr;
+  if (!mode || !mode->MatchActive()) return false;
+  CModeHudView view(*mode);
+  if (id == 82) {
+    const int32_t left = std::max<int32_t>(mode->World().Clock(), 0);
+    text = Filled(TableText(20082), std::min<int32_t>(left / std::max<int32_t>(view.Fps(), 1), 999));
+  } else if (id == 89) {
+    text = Filled(TableText(20089), static_cast<int32_t>(view.SelfFury()) / 10);
+  } else if (id == 90) {
+    const int32_t target = view.CameraTargetState();
+    const std::u16string focus = view.CameraAutoFocus() ? TableText(50)
+                                 : target == 1          ? TableText(52)
+                                 : target == 2          ? TableText(51)
+                                                        : TableText(50);
+    text = FilledText(TableText(20090), focus);
+  } else {
+    const int32_t kind = view.CameraKind();
+    text = FilledText(TableText(20091), kind == 0 ? TableText(54) : kind == 1 ? TableText(55) : TableText(53));
+  }
+  return true;
+}
+
 // The text of a simple tooltip id; false when the box shows nothing.
 bool TipText(int id, std::u16string& text) {
   if (id == 81) return false;
@@ -87,6 +177,20 @@ bool TipText(int id, std::u16string& text) {
     text.clear();
     return true;
   }
+  if (id >= 10 && id <= 15) return RoomTip(id - 10, text);
+  if (id >= 40 && id <= 69) {
+    const int n = g_pGlobalGUI && g_pGlobalGUI->GetChatPanel() ? g_pGlobalGUI->GetChatPanel()->GetHoverEmotionNumber() : -1;
+    if (n < 0) return false;
+    text = Ascii(("#" + std::to_string(n)).c_str());
+    return true;
+  }
+  if (id == 82 || id == 89 || id == 90 || id == 91) return MatchTip(id, text);
+  if (id == 172) {
+    if (!g_pGameDataManager) return false;
+    text = ChannelText(g_pGameDataManager->m_Account.m_CurChannel);
+    return true;
+  }
+  if (id >= 173 && id <= 180) return FriendTip(id - 173, text);
   if (id == 0) {
     const SCharacterRecord* c = g_pGameDataManager ? g_pGameDataManager->GetCurCharacter() : nullptr;
     const int32_t points = c ? yb::LoadLE<int32_t>(c->m_aData + 104) : 0;
@@ -104,6 +208,17 @@ bool TipText(int id, std::u16string& text) {
   return true;
 }
 
+// A console line for a shown tip: its lines joined by " | ", then where
+// its box is drawn.
+void LogTip(const char* what, const std::u16string& text, const char* box) {
+  std::string t = yb::Utf16ToUtf8(text);
+  for (size_t at = t.find('\n'); at != std::string::npos; at = t.find('\n', at)) t.replace(at, 1, " | ");
+  BRELGUIX::CWidget root(box);
+  const BRELGUIX::SGuiPoint at = root.GetAbsPosition(), size = root.GetAbsSize();
+  BREL_Print("%s: %s (box %d,%d %dx%d)\n", what, t.c_str(), static_cast<int>(at.x), static_cast<int>(at.y),
+             static_cast<int>(size.x), static_cast<int>(size.y));
+}
+
 }  // namespace
 
 CTipsPanel::CTipsPanel() = default;
@@ -114,58 +229,120 @@ const char* CTipsPanel::GetLayoutFile() {
   return m_strPath.c_str();
 }
 
+void CTipsPanel::OnLoaded() {
+  // Box 2 in pixels: 240 wide, a fixed top row of pieces, a middle row that
+  // grows with the text and a bottom row that moves under it.
+  const struct {
+    const char* name;
+    float x, y, w, h;
+  } box2[] = {{"gui_tips2_root", 0, 0, 240, 50},   {"gui_tips2_bg_1", 0, 0, 6, 6},
+              {"gui_tips2_bg_2", 6, 0, 228, 6},    {"gui_tips2_bg_3", 234, 0, 6, 6},
+              {"gui_tips2_bg_4", 0, 6, 6, 38},     {"gui_tips2_bg_5", 6, 6, 228, 38},
+              {"gui_tips2_bg_6", 234, 6, 6, 38},   {"gui_tips2_bg_7", 0, 44, 6, 6},
+              {"gui_tips2_bg_8", 6, 44, 228, 6},   {"gui_tips2_bg_9", 234, 44, 6, 6},
+              {"gui_tips2_title", 8, 6, 224, 20},  {"gui_tips2_text", 8, 28, 224, 16}};
+  for (const auto& p : box2) {
+    BRELGUIX::CWidget w(p.name);
+    w.SetAbsPosition(p.x, p.y);
+    w.SetAbsSize(p.w, p.h);
+  }
+  SetVisible(true);
+}
+
+void CTipsPanel::OnShow() {
+  // Showing the panel shows every box root: box 1 goes back to what the
+  // countdown says, box 2 waits for its next caller.
+  m_bShown = m_nDelay != 0;
+  RefreshTip();
+  HideTips2Box();
+}
+
 void CTipsPanel::SetTip(int id, int x, int y) {
   m_nTipId = id;
   m_nX = x;
   m_nY = y;
   m_nDelay = kShowDelay;
-  m_bShown = false;
 }
 
 void CTipsPanel::MoveTip(int x, int y) {
-  if (m_nTipId < 0) return;
   m_nX = x;
   m_nY = y;
   m_nDelay = kShowDelay;
-  m_bShown = false;
 }
 
-void CTipsPanel::ClearTip() {
-  m_nDelay = -1;
-  m_bShown = false;
-  BRELGUIX::CWidget("gui_tips_box").SetVisible(false);
-}
+void CTipsPanel::ClearTip() { m_nDelay = -1; }
 
 void CTipsPanel::ShowTips() {
-  m_bShown = false;
-  BRELGUIX::CWidget("gui_tips_box").SetVisible(false);
+  ClearTip();
+  RefreshTip();
   HideTips2Box();
+}
+
+float CTipsPanel::ScreenWidth() {
+  const int w = GuiServices().GetScreenWidth ? GuiServices().GetScreenWidth() : 0;
+  return static_cast<float>(w > 0 ? w : 800);
 }
 
 void CTipsPanel::PlaceTips2Box(int x, int y) {
   BRELGUIX::CWidget root("gui_tips2_root");
   if (!root.IsVisible()) return;
-  const float W = static_cast<float>(GuiServices().GetScreenWidth() > 0 ? GuiServices().GetScreenWidth() : 800);
-  root.SetAbsPosition(Tips2X(static_cast<float>(x), W, true), Tips2Y(static_cast<float>(y), m_fTips2Height));
+  root.SetAbsPosition(Tips2X(static_cast<float>(x), ScreenWidth(), true), Tips2Y(static_cast<float>(y), m_fTips2Height));
 }
 
 void CTipsPanel::Update() {
-  if (m_nDelay < 0) return;
-  if (m_nDelay > 0) {
-    --m_nDelay;
+  if (m_nDelay > 0) --m_nDelay;
+  RefreshTip();
+}
+
+void CTipsPanel::RefreshTip() {
+  const bool shown = m_nDelay == 0;
+  if (shown == m_bShown) return;
+  m_bShown = shown;
+  BRELGUIX::CWidget root("gui_tips_root");
+  root.SetVisible(shown);
+  if (!shown) return;
+  std::u16string text;
+  if (!TipText(m_nTipId, text)) {
+    root.SetVisible(false);
     return;
   }
-  m_nDelay = -1;
-  std::u16string text;
-  m_bShown = TipText(m_nTipId, text);
-  BRELGUIX::CWidget box("gui_tips_box");
-  box.SetVisible(m_bShown);
-  if (!m_bShown) return;
-  BRELGUIX::CWidget("gui_tips_text").SetTextW(text);
-  const BRELGUIX::SGuiPoint size = box.GetAbsSize();
+  // As wide as the widest line measured in the chat's hidden edit box.
+  BRELGUIX::CWidget measure("gui_chat_input_hide");
+  const std::u16string kept = measure.GetTextW();
+  float widest = 0.0f;
+  for (size_t from = 0;;) {
+    const size_t nl = text.find(u'\n', from);
+    measure.SetTextW(text.substr(from, nl == std::u16string::npos ? std::u16string::npos : nl - from));
+    widest = std::max(widest, measure.GetTextExtent());
+    if (nl == std::u16string::npos) break;
+    from = nl + 1;
+  }
+  measure.SetTextW(kept);
+  const float W = widest + 0.5f;
+  // Wide enough that no line breaks again: only the text's own line breaks count.
+  BRELGUIX::CWidget body("gui_tips_text");
+  body.SetAbsSize(W + 20.0f, 1.0f);
+  body.SetTextW(text);
+  const float H = body.GetLineSpacing() * static_cast<float>(body.GetTextLineCount()) + 0.5f;
+  body.SetAbsSize(W + 20.0f, H);
+  body.SetAbsPosition(6.0f, 6.0f);
+  const float w = std::floor(W), h = std::floor(H);
+  const float pieces[9][4] = {{0, 0, 6, 6},     {6, 0, w, 6},     {6 + w, 0, 6, 6},
+                              {0, 6, 6, h},     {6, 6, w, h},     {6 + w, 6, 6, h},
+                              {0, 6 + h, 6, 6}, {6, 6 + h, w, 6}, {6 + w, 6 + h, 6, 6}};
+  for (int i = 0; i < 9; ++i) {
+    BRELGUIX::CWidget piece("gui_tips_bg_" + std::to_string(i + 1));
+    piece.SetAbsPosition(pieces[i][0], pieces[i][1]);
+    piece.SetAbsSize(pieces[i][2], pieces[i][3]);
+  }
+  root.SetAbsSize(w + 12.0f, h + 12.0f);
+  root.SetAbsPosition(0.0f, 0.0f);
   float x = 0, y = 0;
-  PlaceTipBox(static_cast<float>(m_nX), static_cast<float>(m_nY), size.x, size.y, x, y);
-  box.SetAbsPosition(x, y);
+  PlaceTipBox(static_cast<float>(m_nX), static_cast<float>(m_nY), W, H, x, y);
+  root.SetAbsPosition(x, y);
+  root.SetRenderGroup(1);
+  BRELGUIX::CWidget("gui_tips2_root").SetVisible(false);
+  LogTip(("tip " + std::to_string(m_nTipId)).c_str(), text, "gui_tips_root");
 }
 
 // ---- The item box ----
@@ -176,20 +353,27 @@ void CTipsPanel::ShowTips2(const std::u16string& title, const std::u16string& te
     root.SetVisible(false);
     return;
   }
+  root.SetAbsPosition(0.0f, 0.0f);
   BRELGUIX::CWidget("gui_tips2_title").SetTextW(title);
   BRELGUIX::CWidget body("gui_tips2_text");
   body.SetTextW(text);
-  // The text's height: one line spacing of its font per line.
-  size_t lines = 1;
-  for (char16_t c : text) lines += c == u'\n';
-  const float h = 16.0f * static_cast<float>(lines) + 0.5f;
-  const BRELGUIX::SGuiPoint size = body.GetAbsSize();
-  body.SetAbsSize(size.x, h);
-  const float W = static_cast<float>(GuiServices().GetScreenWidth() > 0 ? GuiServices().GetScreenWidth() : 800);
-  root.SetAbsPosition(Tips2X(static_cast<float>(x), W, false), Tips2Y(static_cast<float>(y), h));
+  // The text's height: its font's line spacing for each line it takes at its width.
+  const float h = body.GetLineSpacing() * static_cast<float>(body.GetTextLineCount()) + 0.5f;
+  body.SetAbsSize(body.GetAbsSize().x, h);
+  for (int i = 4; i <= 9; ++i) {
+    BRELGUIX::CWidget piece("gui_tips2_bg_" + std::to_string(i));
+    if (i <= 6)
+      piece.SetAbsSize(piece.GetAbsSize().x, h + 22.0f);
+    else
+      piece.SetAbsPosition(piece.GetAbsPosition().x - root.GetAbsPosition().x, h + 28.0f);
+  }
+  root.SetAbsSize(root.GetAbsSize().x, h + 34.0f);
+  root.SetAbsPosition(Tips2X(static_cast<float>(x), ScreenWidth(), false), Tips2Y(static_cast<float>(y), h));
+  root.SetRenderGroup(1);
   root.SetVisible(true);
-  BRELGUIX::CWidget("gui_tips_box").SetVisible(false);
+  BRELGUIX::CWidget("gui_tips_root").SetVisible(false);
   m_fTips2Height = h;
+  LogTip("item tip", title + u"\n" + text, "gui_tips2_root");
 }
 
 bool CTipsPanel::ShowItemTips(uint32_t itemKey, int category, int x, int y, int hint) {

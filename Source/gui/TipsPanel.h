@@ -18,11 +18,17 @@ class CTipsPanel : public CGlobalPanel {
   const char* GetLayoutFile() override;
   const char* GetName() override { return "gui_tips"; }
   void Update() override;
+  // Shows the panel; both boxes start hidden.
+  void OnLoaded() override;
+  void OnShow() override;
 
   void SetTip(int id, int x, int y);
   void MoveTip(int x, int y);
   void ClearTip();
   void ShowTips();
+  // Box 1 follows the countdown: shown at 0 with the text of the tip id,
+  // sized to it and placed beside the cursor; hidden otherwise.
+  void RefreshTip();
   void PlaceTips2Box(int x, int y);
   // The item box: a title and a text beside the cursor (box 1 hides).
   void ShowTips2(const std::u16string& title, const std::u16string& text, int x, int y, bool show);
@@ -48,10 +54,11 @@ class CTipsPanel : public CGlobalPanel {
   bool IsTipShown() const { return m_bShown; }
 
  private:
+  static float ScreenWidth();
   int m_nDelay = -1;
   int m_nTipId = -1;
   int m_nX = 0;
   int m_nY = 0;
-  bool m_bShown = false;
+  bool m_bShown = true;  // so the first RefreshTip hides box 1
   float m_fTips2Height = 0.0f;
 };

@@ -34,3 +34,13 @@ std::string DurationText(const SItemDuration& d, double nowSeconds) {
   const int64_t used = static_cast<int64_t>(std::floor((nowSeconds - d.startSeconds) / 86400.0));
   return std::to_string(static_cast<int64_t>(d.days) - used) + "/" + total;
 }
+
+int RoomModeText(int mode) {
+  switch (mode) {
+    case 2: return 2101;
+    case 3: return 2102;
+    case 5: return 2104;
+    case 6: return 2112;
+    default: return mode >= 15 && mode <= 20 ? 2118 : 2100;
+  }
+}

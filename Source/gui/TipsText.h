@@ -22,3 +22,7 @@ struct SItemDuration {
   double startSeconds = 0;  // 0: no start date
 };
 std::string DurationText(const SItemDuration& d, double nowSeconds);
+// The text id of a room mode's name in the room tooltip: 2101 item,
+// 2102 extreme, 2104 practice hard, 2112 friendly, 2118 the co-op modes 15
+// to 20, 2100 any other.
+int RoomModeText(int mode);

@@ -6,6 +6,9 @@
 // pixels of each picture within TOLERANCE of the colour on every channel
 // (drawn text of a known colour); exit status 1 when one cannot be read or
 // holds fewer than MINIMUM of them.
+// imagecheck --dark X Y W H <picture>: the share of dark pixels (every
+// channel below 40) in that rectangle; exit status 1 below 60%, as where a
+// dark panel is missing.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -57,12 +60,39 @@ int CountColour(int argc, char** argv) {
   return status;
 }
 
+int DarkShare(int argc, char** argv) {
+  long r[4];
+  for (int k = 0; k < 4; ++k)
+    if (argc != 7 || !Number(argv[2 + k], 0, 100000, r[k])) {
+      std::fprintf(stderr, "usage: imagecheck --dark <x> <y> <w> <h> <picture>\n");
+      return 2;
+    }
+  const int x0 = static_cast<int>(r[0]), y0 = static_cast<int>(r[1]), w = static_cast<int>(r[2]), h = static_cast<int>(r[3]);
+  yb::render::Image img;
+  if (!Load(argv[6], img)) return 1;
+  if (w <= 0 || h <= 0 || x0 + w > img.width || y0 + h > img.height) {
+    std::printf("%s: rectangle outside the picture\n", argv[6]);
+    return 1;
+  }
+  size_t dark = 0;
+  for (int y = y0; y < y0 + h; ++y)
+    for (int x = x0; x < x0 + w; ++x) {
+      const size_t p = (static_cast<size_t>(y) * static_cast<size_t>(img.width) + static_cast<size_t>(x)) * 4;
+      dark += img.rgba[p] < 40 && img.rgba[p + 1] < 40 && img.rgba[p + 2] < 40;
+    }
+  const double share = static_cast<double>(dark) / (static_cast<double>(w) * h);
+  std::printf("%s: %d,%d %dx%d %.1f%% dark\n", argv[6], x0, y0, w, h, share * 100.0);
+  return share >= 0.6 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc >= 2 && std::strcmp(argv[1], "--colour") == 0) return CountColour(argc, argv);
+  if (argc >= 2 && std::strcmp(argv[1], "--dark") == 0) return DarkShare(argc, argv);
   if (argc < 2) {
-    std::fprintf(stderr, "usage: imagecheck <picture>...\n       imagecheck --colour R G B TOLERANCE MINIMUM <picture>...\n");
+    std::fprintf(stderr, "usage: imagecheck <picture>...\n       imagecheck --colour R G B TOLERANCE MINIMUM <picture>...\n"
+                 "       imagecheck --dark <x> <y> <w> <h> <picture>\n");
     return 2;
   }
   int status = 0;

@@ -496,7 +496,7 @@ void CTestServer::OnLobbyRequest(uint16_t id, const uint8_t* body, uint32_t leng
           .Put<uint8_t>(1)
           .Zeros(2);
       rooms.Raw(
-          Room(static_cast<uint8_t>(page * 10 + 1), "Page room", static_cast<uint16_t>(100 + page), 1, true, {0x01})
+          Room(static_cast<uint8_t>(page * 10 + 1), "Page room", static_cast<uint16_t>(100 + page), 1, true, {0x02, 0x00, 0x02, 0x00})
               .bytes);
       Send(link, BREL_B2F2C_ROOMPAGE, rooms.bytes);
       return;

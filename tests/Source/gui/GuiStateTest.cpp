@@ -1,5 +1,6 @@
 #include "GuiStateFixture.h"
 
+#include <cmath>
 #include <set>
 
 #include "Engine/gui/GuiQuery.h"
@@ -8,6 +9,7 @@
 #include "gui/ChatPanel.h"
 #include "gui/EmptyStage.h"
 #include "gui/StageMenu.h"
+#include "gui/StageRoomlist.h"
 #include "gui/TipsPanel.h"
 
 TEST_F(GuiStateTest, ThirtySlotsHoldTheirScreensAndEmptyOnesSaySo) {
@@ -33,7 +35,7 @@ TEST_F(GuiStateTest, ThirtySlotsHoldTheirScreensAndEmptyOnesSaySo) {
   // The global panels hang below the GUI root, above every screen's tree.
   EXPECT_EQ(GuiQuery::GetParentName("gui_global_root"), "gui_root");
   EXPECT_TRUE(GuiQuery::Exists("gui_chat_input_hide"));
-  EXPECT_TRUE(GuiQuery::Exists("gui_tips_box"));
+  EXPECT_TRUE(GuiQuery::Exists("gui_tips_root"));
   // First entry: only the login screen is open.
   EXPECT_TRUE(gui->m_bActive);
   EXPECT_TRUE(gui->IsStageVisible(0));
@@ -411,11 +413,16 @@ TEST_F(GuiStateTest, GlobalPanelsShowHideAndChatInput) {
   // Tips: shown 15 updates after SetTip, while the panel is shown.
   global->ShowPanel(1, true);
   CTipsPanel* tips = global->GetTipsPanel();
-  tips->SetTip(12, 100, 100);
-  for (int i = 0; i < 15; ++i) global->Update();
+  tips->SetTip(16, 100, 100);
+  for (int i = 0; i < 14; ++i) global->Update();
   EXPECT_FALSE(tips->IsTipShown());
   global->Update();
   EXPECT_TRUE(tips->IsTipShown());
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_tips_root"));
+  // A move hides it until 15 updates after the move.
+  tips->MoveTip(120, 100);
+  global->Update();
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_tips_root"));
 }
 
 TEST_F(GuiStateTest, LinksOpenOnlyForHttpAndHttps) {
@@ -423,4 +430,68 @@ TEST_F(GuiStateTest, LinksOpenOnlyForHttpAndHttps) {
   EXPECT_FALSE(gui->OpenLink("file:///etc/passwd"));
   EXPECT_FALSE(gui->OpenLink("javascript:alert(1)"));
   EXPECT_TRUE(Logged("Link refused"));
+}
+
+// The room tip: the row's room of the room list, on a background of nine
+// pieces that fit the measured text; no room on the row hides the box.
+TEST_F(GuiStateTest, RoomTipShowsTheRowsRoomOnPiecesSizedToItsText) {
+  SGuiServices s = GuiServices();
+  s.GetResString = [](int id) { return id == 2102 ? std::u16string(u"Extreme") : std::u16string(); };
+  SetGuiServices(s);
+  auto* list = dynamic_cast<CStageRoomlist*>(gui->GetStage(GUI_STAGE_ROOMLIST));
+  ASSERT_NE(list, nullptr);
+  list->m_nRoomMode = 0;
+  SRoomListEntry room;
+  room.name = u"Den";
+  room.serial = 7;
+  room.mode = 3;
+  list->m_aRoomMaps[0][7] = room;
+  CTipsPanel* tips = global->GetTipsPanel();
+  tips->SetTip(10, 400, 300);
+  for (int i = 0; i < 16; ++i) global->Update();
+  ASSERT_TRUE(GuiQuery::IsVisible("gui_tips_root"));
+  EXPECT_EQ(GuiQuery::GetText("gui_tips_text"), "[Den]\n[][Extreme]");
+  EXPECT_TRUE(Logged("tip 10: [Den] | [][Extreme]"));
+  const BRELGUIX::SGuiPoint text = BRELGUIX::CWidget("gui_tips_text").GetAbsSize();
+  const float spacing = BRELGUIX::CWidget("gui_tips_text").GetLineSpacing();
+  EXPECT_FLOAT_EQ(text.y, 2 * spacing + 0.5f);  // the two lines, none broken again
+  const float w = std::floor(text.x - 20.0f), h = std::floor(text.y);
+  const BRELGUIX::SGuiPoint root = BRELGUIX::CWidget("gui_tips_root").GetAbsPosition();
+  const BRELGUIX::SGuiPoint centre = BRELGUIX::CWidget("gui_tips_bg_5").GetAbsSize();
+  const BRELGUIX::SGuiPoint corner = BRELGUIX::CWidget("gui_tips_bg_9").GetAbsPosition();
+  EXPECT_FLOAT_EQ(centre.x, w);
+  EXPECT_FLOAT_EQ(centre.y, h);
+  EXPECT_FLOAT_EQ(corner.x - root.x, 6 + w);
+  EXPECT_FLOAT_EQ(corner.y - root.y, 6 + h);
+  // Above and left of the cursor.
+  EXPECT_FLOAT_EQ(root.x, 400 - (text.x - 20.0f) - 12);
+  // Row 1 holds no room: the box hides instead of showing nothing.
+  tips->SetTip(11, 400, 300);
+  for (int i = 0; i < 16; ++i) global->Update();
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_tips_root"));
+}
+
+// The item box grows with its text: the middle pieces by the text's line
+// spacings, the bottom pieces below them; box 1 hides.
+TEST_F(GuiStateTest, ItemBoxPiecesFollowTheTextsLines) {
+  SGuiServices s = GuiServices();
+  s.GetScreenWidth = [] { return 800; };
+  SetGuiServices(s);
+  CTipsPanel* tips = global->GetTipsPanel();
+  tips->ShowTips2(u"Title", u"one\ntwo\nthree", 530, 300, true);
+  ASSERT_TRUE(GuiQuery::IsVisible("gui_tips2_root"));
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_tips_root"));
+  const float h = 3 * BRELGUIX::CWidget("gui_tips2_text").GetLineSpacing() + 0.5f;
+  const BRELGUIX::SGuiPoint root = BRELGUIX::CWidget("gui_tips2_root").GetAbsPosition();
+  EXPECT_FLOAT_EQ(root.x, 530 - 274);  // at the right edge it opens to the left
+  EXPECT_FLOAT_EQ(root.y, 300 - (h + 36));
+  EXPECT_FLOAT_EQ(BRELGUIX::CWidget("gui_tips2_text").GetAbsSize().y, h);
+  for (const char* middle : {"gui_tips2_bg_4", "gui_tips2_bg_5", "gui_tips2_bg_6"})
+    EXPECT_FLOAT_EQ(BRELGUIX::CWidget(middle).GetAbsSize().y, h + 22) << middle;
+  for (const char* bottom : {"gui_tips2_bg_7", "gui_tips2_bg_8", "gui_tips2_bg_9"})
+    EXPECT_FLOAT_EQ(BRELGUIX::CWidget(bottom).GetAbsPosition().y - root.y, h + 28) << bottom;
+  EXPECT_FLOAT_EQ(BRELGUIX::CWidget("gui_tips2_bg_9").GetAbsPosition().x - root.x, 234);  // keeps its x
+  EXPECT_TRUE(Logged("item tip: Title | one | two | three (box 256,"));
+  tips->HideTips2Box();
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_tips2_root"));
 }

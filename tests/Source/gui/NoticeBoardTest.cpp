@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "Engine/scene/Brel2DEntity.h"
 #include "Engine/scene/BrelNode.h"
 #include "gui/NoticeBoard.h"
 
@@ -19,7 +20,8 @@ TEST(NoticeBoard, ParsesElementsAndStopsAtTheFirstFault) {
   EXPECT_FLOAT_EQ(out[0].y, 20.0f);
   EXPECT_EQ(out[0].link, "https://a.example/");
   EXPECT_FLOAT_EQ(out[1].w, 5.5f);
-  EXPECT_EQ(out[1].link, "");  // left out: no link
+  EXPECT_EQ(out[1].link, "0");  // left out: read as "0", which is a link
+  EXPECT_TRUE(out[1].HasLink());
   out.clear();
   EXPECT_FALSE(ParseBoardText("<Data type='1'  x='1'/>", out));  // two blanks: a name starting with a blank
   EXPECT_FALSE(ParseBoardText("<Data colour='1'/>", out));
@@ -62,6 +64,18 @@ TEST_F(NoticeBoardFile, RegionsBelongToTheirBuildAndClicksIncludeTheEdges) {
   board.Build(path, "font");
   EXPECT_TRUE(board.Links().empty());
   EXPECT_FALSE(board.IsShown());
+  // Linked texts are blue, the others black; a left-out link still counts.
+  Write("<Data type='1' context='a' link='https://a.example/'/><Data type='1' context='b' link=''/>"
+        "<Data type='1' context='c' lx='1' lw='2'/>");
+  board.Build(path, "font");
+  ASSERT_EQ(board.Node()->GetChildCount(), 3);
+  const BrelColor blue(0, 0, 1, 1), black(0, 0, 0, 1);
+  EXPECT_EQ(dynamic_cast<Brel2DEntity&>(*board.Node()->GetChild(0)).GetColor(), blue);
+  EXPECT_EQ(dynamic_cast<Brel2DEntity&>(*board.Node()->GetChild(1)).GetColor(), black);
+  EXPECT_EQ(dynamic_cast<Brel2DEntity&>(*board.Node()->GetChild(2)).GetColor(), blue);
+  ASSERT_EQ(board.Links().size(), 2u);
+  EXPECT_EQ(board.Links().at(1).link, "0");
+  EXPECT_FLOAT_EQ(board.Links().at(1).lw, 2.0f);
   BrelNode parent("screen");
   board.Attach(&parent);
   EXPECT_TRUE(board.IsShown());

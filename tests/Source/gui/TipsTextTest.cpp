@@ -33,6 +33,12 @@ TEST(TipsText, ItemBoxEdges) {
   EXPECT_FLOAT_EQ(Tips2Y(80, 50), 114);
 }
 
+TEST(TipsText, RoomModeNames) {
+  const std::pair<int, int> rows[] = {{0, 2100}, {1, 2100}, {2, 2101}, {3, 2102}, {4, 2100}, {5, 2104},
+                                      {6, 2112}, {14, 2100}, {15, 2118}, {20, 2118}, {21, 2100}};
+  for (const auto& [mode, text] : rows) EXPECT_EQ(RoomModeText(mode), text) << mode;
+}
+
 TEST(TipsText, Durations) {
   const double day = 86400.0, now = 100 * day;
   EXPECT_EQ(DurationText({30, false, true, now - 3 * day - 10}, now), "27/30");

@@ -90,6 +90,7 @@ void CoopGuideIds(std::vector<int>& panelTitles, std::vector<int>& panelTexts, s
 // group, groups 0 and 1) and the star-point line.
 std::vector<int> TipNumbers() {
   std::vector<int> tips = {0, 72, 73, 74, 75, 76, 77, 78, 79, 80, 81, 83, 84, 93, 211};
+  for (int mode : {0, 1, 2, 3, 6, 15}) tips.push_back(181 + mode);  // the room list's labels
   for (int t = 16; t <= 69; ++t) tips.push_back(t);
   for (int row = 0; row < 7; ++row)
     for (int group = 0; group < 2; ++group) tips.push_back(137 + 5 * row + group);
@@ -172,6 +173,8 @@ std::map<std::pair<std::string, std::string>, std::vector<int>> ComputedLookups(
   std::vector<int> tipTexts;
   for (int tip : TipNumbers()) tipTexts.push_back(20000 + tip);
   known[{"gui/TipsPanel.cpp", "kTipTextBase + id"}] = tipTexts;
+  known[{"gui/TipsPanel.cpp", "RoomModeText(room->mode)"}] = {2100, 2101, 2102, 2104, 2112, 2118};
+  known[{"gui/TipsPanel.cpp", "kChannelGroupText + kind"}] = {1006, 1007, 1008, 1009, 1010, 1011};
   // The item tooltip's lines.
   known[{"gui/TipsPanel.cpp", "rec.HasBall ? 635 : 634"}] = {634, 635};
   known[{"gui/TipsPanel.cpp", "kCurrencyNameText + p.PAYMENT"}] = {645, 646, 647};

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# The tips job (tools/testserver/scenarios/tips.*) in the game window (an X
+# server of xvfb-run when no display is set, else SDL's offscreen driver),
+# with Print Screen pressed while each tip shows. Success: the tips job's
+# console lines, and in the picture taken after each tip line the middle of
+# the box it names ("(box X,Y WxH)") is the tip's dark background.
+#   tools/tips_window_job.sh <build folder>
+set -uo pipefail
+BUILD=${1:?usage: tips_window_job.sh <build folder>}
+HERE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+BIN="$(cd "$BUILD/bin" && pwd)" || { echo "tips window job: no installation folder in $BUILD" >&2; exit 1; }
+[ -x "$BIN/imagecheck" ] || { echo "tips window job: $BIN/imagecheck is missing" >&2; exit 1; }
+DOCS=$(mktemp -d)
+trap 'rm -rf "$DOCS"' EXIT
+# A sanitized build's leak check: the desktop bus library keeps a buffer
+# for the process's life.
+printf 'leak:libdbus-1\n' > "$DOCS/lsan.supp"
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$DOCS/lsan.supp}
+S=$HERE/testserver/scenarios
+export YB_WINDOW=1 XDG_DOCUMENTS_DIR=$DOCS YB_MAIN_JOB_SCENARIO=$S/tips.scn YB_MAIN_JOB_SCRIPT=$S/tips_window.script
+export YB_MAIN_JOB_WANTS=$S/tips.wants YB_MAIN_JOB_SECONDS=${YB_MAIN_JOB_SECONDS:-300}
+export YB_MAIN_JOB_FREE_PORT=1 YB_MAIN_JOB_NAME=tips_window YB_MAIN_JOB_CONSOLE_COPY=$BIN/tips_window.console.html
+if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
+  xvfb-run -a -s "-screen 0 1024x768x24" "$HERE/main_job.sh" "$BUILD"
+else
+  [ -n "${DISPLAY:-}" ] || export SDL_VIDEODRIVER=offscreen
+  "$HERE/main_job.sh" "$BUILD"
+fi
+status=$?
+# Each tip line, then the first picture saved after it: the box's middle
+# third (inside its frame, between the text lines' glyphs) must be dark.
+checked=0
+while read -r x y w h file; do
+  checked=$((checked + 1))
+  "$BIN/imagecheck" --dark $((x + w / 3)) $((y + h / 3)) $((w / 3)) $((h / 3)) "$file" || status=1
+done < <(sed 's/<[^>]*>//g' "$BIN/tips_window.console.html" | awk '
+  /^(tip 10|item tip): .*\(box [0-9]+,[0-9]+ [0-9]+x[0-9]+\)$/ {
+    match($0, /\(box [0-9]+,[0-9]+ [0-9]+x[0-9]+\)$/); b = substr($0, RSTART + 5, RLENGTH - 6)
+    gsub(/[,x]/, " ", b); pending = b; next }
+  /^screenshot: / && pending != "" { print pending, substr($0, 13); pending = "" }')
+echo "tips window job: $checked tip pictures checked"
+[ "$checked" -ge 2 ] || status=1
+exit "$status"
