@@ -132,6 +132,7 @@ CStageRoomlist::CStageRoomlist() {
       {"MC_pw_enter", &CStageRoomlist::MC_pw_enter},
       {"MC_pw_cancel", &CStageRoomlist::MC_pw_cancel},
       {"MBU_back", &CStageRoomlist::MBU_back},
+      {"MBU_invite", &CStageRoomlist::MBU_invite},
   };
   m_functors.reserve(std::size(handlers));
   for (const auto& [name, handler] : handlers) {
@@ -923,6 +924,11 @@ bool CStageRoomlist::MBU_back(const BRELGUI::CEventArgs& a) {
     g_pGUISystem->SetStageFlag(GUI_STAGE_MENU, false);
     g_pGUISystem->RefreshStages();
   }
+  return true;
+}
+
+bool CStageRoomlist::MBU_invite(const BRELGUI::CEventArgs&) {
+  if (g_pGUISystem) g_pGUISystem->OpenStage(GUI_STAGE_PLAYERLIST, 0);
   return true;
 }
 

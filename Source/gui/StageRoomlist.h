@@ -120,6 +120,9 @@ class CStageRoomlist : public CStage, public IStageRoomlistRooms, public IStageR
   bool MC_pw_enter(const BRELGUI::CEventArgs& a);
   bool MC_pw_cancel(const BRELGUI::CEventArgs& a);
   bool MBU_back(const BRELGUI::CEventArgs& a);
+  // The channel's user list: the player list in its plain mode (no invite
+  // from here, there is no room to invite to).
+  bool MBU_invite(const BRELGUI::CEventArgs& a);
   bool Nothing(const BRELGUI::CEventArgs& a);
   // Choosing a known room: full, password box or join.
   void ChooseRoom(const SRoomListEntry& room);
