@@ -726,10 +726,12 @@ void CStageRoom::DeferKickOut(uint16_t room) {
   BREL_Print("CStageRoom::OnMSG_Room_KickOut\n");
   m_bKickOutPending = 1;
   m_nKickOutRoomId = room;
+  m_nGroundInfoAnim = 0;
 }
 
 void CStageRoom::OnMSG_Room_KickOut(uint16_t room) {
-  if (!GuiActive()) {
+  // A GUI state that is not running or is shutting down leaves on its return.
+  if (!GuiActive() || g_pGUISystem->CheckStep() >= 3) {
     DeferKickOut(room);
     return;
   }

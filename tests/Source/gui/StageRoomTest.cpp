@@ -485,6 +485,12 @@ TEST_F(RoomTest, LeavingAndADeferredKickOut) {
   gui->m_bActive = true;
   EXPECT_TRUE(room->IsKickOutPending());
   EXPECT_TRUE(room->GetRoomInfo().valid);
+  // So does a GUI state on its way out (step 3).
+  EnterAsCaptain(2);
+  while (gui->CheckStep() < 3) gui->NextStep();
+  room->OnMSG_Room_KickOut(7);
+  EXPECT_TRUE(room->IsKickOutPending());
+  EXPECT_TRUE(room->GetRoomInfo().valid);
 }
 
 TEST_F(RoomTest, LeavingClosesThePopupsOverTheRoomOnly) {
