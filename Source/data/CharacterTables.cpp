@@ -55,6 +55,19 @@ bool LoadChars(const std::string& path, std::map<int32_t, SCharInfo>& out) {
   });
 }
 
+bool LoadDefaultLooks(const std::string& path, DefaultLooks& out) {
+  static const char* const kParts[12] = {"hair",           "face",          "upper",          "lower",
+                                         "shoes",          "pr",            "accessory_face", "accessory_body",
+                                         "accessory_hand", "accessory_arm", "accessory_foot", "accessory_back"};
+  bool taken[2] = {false, false};
+  return yb::ForEachXmlEntry(path, "DefaultCharacter", "Character", [&](const BREL_CXmlElem& e) {
+    const int sex = TextToInt(e["sex"]);
+    if ((sex != 1 && sex != 2) || taken[sex - 1]) return;
+    taken[sex - 1] = true;
+    for (int p = 0; p < 12; ++p) out[static_cast<size_t>(sex - 1)][static_cast<size_t>(p)] = TextToUInt(e[kParts[p]]);
+  });
+}
+
 bool LoadSuperStars(const std::string& path, std::map<int32_t, SSuperStar>& out) {
   // A file that does not parse keeps what was loaded before.
   BREL_CXmlElemList doc;

@@ -3,6 +3,7 @@
 // trainable attributes and the body values per level, the profile texts of
 // the selectable characters, and the super-star presets.
 #include <cstdint>
+#include <array>
 #include <map>
 #include <string>
 
@@ -53,5 +54,12 @@ struct SSuperStar {
 bool LoadLevelup(const std::string& path, SLevelupTable& out);
 // Keyed assignment by "Index".
 bool LoadChars(const std::string& path, std::map<int32_t, SCharInfo>& out);
+// The twelve look parts (hair, face, upper, lower, shoes, pr and the six
+// accessories) of the first default character of each sex: [0] boy (sex
+// 1), [1] girl (sex 2), from the creation's DefaultCharacter.xml. A sex
+// without a character there keeps its look. False when the file does not
+// parse.
+using DefaultLooks = std::array<std::array<uint32_t, 12>, 2>;
+bool LoadDefaultLooks(const std::string& path, DefaultLooks& out);
 // Emptied first, then keyed by position counted from 1.
 bool LoadSuperStars(const std::string& path, std::map<int32_t, SSuperStar>& out);

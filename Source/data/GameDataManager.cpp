@@ -59,6 +59,7 @@ void CGameDataManager::LoadAll() {
   LoadActionItemSettingInfo();
   LoadAchieveTips();
   LoadChars();
+  LoadDefaultLooks();
   LoadSuperStars();
   LoadQuestList();
   LoadAIList();
@@ -99,6 +100,10 @@ void CGameDataManager::LoadActionItemSettingInfo() {
 }
 void CGameDataManager::LoadAchieveTips() { ::LoadAchieveTips(ResolvePath(kAchieveTipsFile), m_mapAchieveTips); }
 void CGameDataManager::LoadChars() { ::LoadChars(ResolvePath(kCharFile), m_mapChars); }
+void CGameDataManager::LoadDefaultLooks() {
+  if (!::LoadDefaultLooks(ResolvePath(kDefaultCharacterFile), m_aDefaultLooks))
+    BREL_Print(1, "Game data: %s not read; no default looks for the shop\n", kDefaultCharacterFile);
+}
 void CGameDataManager::LoadSuperStars() { ::LoadSuperStars(ResolvePath(kSuperStarFile), m_mapSuperStars); }
 bool CGameDataManager::LoadQuestList() { return m_mapQuestList.Load(ResolvePath(kQuestListFile)); }
 bool CGameDataManager::LoadAIList() { return ::LoadAIList(ResolvePath(kAIListFile), m_mapAIList); }

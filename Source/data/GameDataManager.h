@@ -65,6 +65,7 @@ class CGameDataManager : public CSingleton<CGameDataManager> {
   static constexpr const char* kCreateClubFile = "./Resource/xml/CreateClubData.xml";
   static constexpr const char* kChatCmdFile = "%s/Export/ChatCmd.xml";
   static constexpr const char* kBonusSetGroupFile = "%s/Export/BonusSetGroup.xml";
+  static constexpr const char* kDefaultCharacterFile = "./Resource/xml/DefaultCharacter.xml";
   static constexpr const char* kModelGroup = "Model";
 
   // Loads from the working directory, as the game does.
@@ -93,6 +94,7 @@ class CGameDataManager : public CSingleton<CGameDataManager> {
   void LoadActionItemSettingInfo();
   void LoadAchieveTips();
   void LoadChars();
+  void LoadDefaultLooks();
   void LoadSuperStars();
   bool LoadQuestList();
   bool LoadAIList();
@@ -183,6 +185,8 @@ class CGameDataManager : public CSingleton<CGameDataManager> {
   MapLists m_aMapLists;
   std::map<int32_t, SAchieveTip> m_mapAchieveTips;
   std::map<int32_t, SCharInfo> m_mapChars;
+  // What the item shop dresses a figure of the other sex in.
+  DefaultLooks m_aDefaultLooks{};
   CGrowArray<SExpression> m_Expressions{16};
   RenderOptionMap m_mapRenderOptions;
   CQuestList m_mapQuestList;

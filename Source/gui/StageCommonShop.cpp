@@ -374,6 +374,8 @@ void CStageCommonShop::Update() {
     Rebuild3DScene();
     ShowWidget("common_shop_B", m_nShownSex == 1);
     ShowWidget("common_shop_G", m_nShownSex == 0);
+    BREL_Print("item shop: the %s shown in %s look %u %u %u %u %u\n", m_nShownSex == 1 ? "girl" : "boy",
+               m_nShownSex == m_nOwnSex ? "the own" : "the default", m_look[0], m_look[1], m_look[2], m_look[3], m_look[4]);
   }
   DrawTrySlots();
   if (m_nTab != m_nDrawnTab) {
@@ -614,11 +616,11 @@ void CStageCommonShop::BuildWornSet() {
     auto it = serial ? r->m_mapInventory.find(serial) : r->m_mapInventory.end();
     own[static_cast<size_t>(k)] = it != r->m_mapInventory.end() ? it->second.GetItemId() : CharacterFields::BaseLook(*r, k);
   }
-  // The other sex wears its default look.
-  static const uint32_t kDefault[2][12] = {{10000, 50000, 20000, 30000, 40000, 60000, 76010, 78010, 75010, 0, 79010, 0},
-                                           {15000, 51000, 25000, 35000, 45000, 60000, 76010, 78010, 75010, 0, 79010, 0}};
-  for (int k = 0; k < 12; ++k)
-    m_worn[static_cast<size_t>(1 - m_nOwnSex)][static_cast<size_t>(k)] = kDefault[1 - m_nOwnSex][k];
+  // The other sex wears the data's default look of that sex.
+  auto& other = m_worn[static_cast<size_t>(1 - m_nOwnSex)];
+  other.fill(0);
+  if (g_pGameDataManager)
+    for (size_t k = 0; k < 12; ++k) other[k] = g_pGameDataManager->m_aDefaultLooks[static_cast<size_t>(1 - m_nOwnSex)][k];
 }
 
 void CStageCommonShop::RebuildLook() {

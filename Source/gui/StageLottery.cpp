@@ -431,6 +431,7 @@ void CStageLottery::ShowResult() {
   if (m_nDrum != kFailed) m_nDrum = kShown;
   SetPrizeShown(true);
   m_bBusy = false;
+  BREL_Print("lottery: the draw shows item %d\n", static_cast<int>(m_nWon));
 }
 
 void CStageLottery::Take() {

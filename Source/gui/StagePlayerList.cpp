@@ -139,6 +139,7 @@ void CStagePlayerList::SetState(int state) {
     stage_model::Delete(m_pInfoModel);
     m_nInviteMode = state;
     m_nMode = 0;
+    BREL_Print("player list: opened %s\n", state != 0 ? "to invite into the room" : "as the channel's user list");
   }
   PaintList();
   PaintInfoPanel();

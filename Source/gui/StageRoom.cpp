@@ -21,6 +21,7 @@
 #include "gui/GuiCharacter.h"
 #include "gui/GlobalGUI.h"
 #include "gui/GuiServices.h"
+#include "gui/StageMailbox.h"
 
 namespace {
 
@@ -308,8 +309,21 @@ void CStageRoom::ShutCB() {
   CalPing();
 }
 
+namespace {
+BrelNode* MenuCameraNode() {
+  return g_pGUISystem && g_pGUISystem->GetSceneModel() ? g_pGUISystem->GetSceneModel()->GetSubNode("camera0_node")
+                                                       : nullptr;
+}
+}  // namespace
+
 void CStageRoom::SuspendCB() {
   if (GuiServices().GetGameModeKind() != 1) return;
+  if (BrelNode* camera = MenuCameraNode()) {
+    const BrelMat4& m = camera->GetMatrix();
+    static_assert(sizeof m_matSavedCamera == sizeof(BrelMat4), "a camera matrix is 16 floats");
+    std::memcpy(m_matSavedCamera, &m, sizeof m_matSavedCamera);
+    m_bCameraSaved = 1;
+  }
   EnableAutoReady(false);
 }
 
@@ -319,6 +333,14 @@ void CStageRoom::ResumeCB() {
   if (GuiServices().GetGameModeKind() == 1 && !GuiServices().GetReplayFlag() && m_bInMatch) {
     m_bInMatch = 0;
     if (g_pGUISystem) g_pGUISystem->OpenStage(kSlot, 3);
+    BrelNode* camera = MenuCameraNode();
+    if (m_bCameraSaved && camera) {
+      BrelMat4 m;
+      std::memcpy(&m, m_matSavedCamera, sizeof m_matSavedCamera);
+      camera->SetMatrix(m);
+      BREL_Print("room: the menu camera is back where the match found it\n");
+    }
+    m_bCameraSaved = 0;
     UpdateRoomScene(-1);
     RefreshCreateSettings();
     InitPlayerNumCombo();
@@ -704,15 +726,34 @@ void CStageRoom::DeferKickOut(uint16_t room) {
   BREL_Print("CStageRoom::OnMSG_Room_KickOut\n");
   m_bKickOutPending = 1;
   m_nKickOutRoomId = room;
+  m_nGroundInfoAnim = 0;
 }
 
 void CStageRoom::OnMSG_Room_KickOut(uint16_t room) {
-  if (!GuiActive()) {
+  // A GUI state that is not running or is shutting down leaves on its return.
+  if (!GuiActive() || g_pGUISystem->CheckStep() >= 3) {
     DeferKickOut(room);
     return;
   }
   if (!m_RoomInfo.valid || room != m_RoomInfo.roomId) return;
   LeaveRoom();
+}
+
+void CStageRoom::ClosePopups() {
+  if (!g_pGUISystem) return;
+  // The status screen, the room's costume, skill and item pop-ups, the
+  // mailbox, the attribute message and the player list belong to the room.
+  static constexpr int kPopups[] = {GUI_STAGE_STATUS,  GUI_STAGE_ROOM_CLOTH,        GUI_STAGE_ROOM_SKILL,
+                                    GUI_STAGE_ROOM_ITEM, GUI_STAGE_MAILBOX, GUI_STAGE_MESSAGE_ATTRIBUTE,
+                                    GUI_STAGE_PLAYERLIST};
+  for (int slot : kPopups) {
+    if (!(g_pGUISystem->m_nFlags & CGUISystem::StageFlagBit(slot))) continue;
+    if (slot == GUI_STAGE_MAILBOX) {
+      if (auto* mailbox = dynamic_cast<CStageMailbox*>(g_pGUISystem->GetStage(slot))) mailbox->CloseMailbox();
+    }
+    g_pGUISystem->SetStageFlag(slot, false);
+    BREL_Print("room left: pop-up %s closed\n", CGUISystem::StageLayoutName(slot));
+  }
 }
 
 void CStageRoom::LeaveRoom() {
@@ -723,6 +764,8 @@ void CStageRoom::LeaveRoom() {
   UpdateRoomScene(-1);
   m_pWorld->ResetRoomSlots();
   SetWidgetChildrenVisible("gui_room", false);
+  if (g_pGlobalGUI) g_pGlobalGUI->ShowPanel(0, false);
+  ClosePopups();
   ResetRoomInfo();
   m_vPendingAiChanges.clear();
   m_PeerLatency.clear();

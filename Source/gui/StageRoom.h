@@ -258,6 +258,8 @@ class CStageRoom : public CStage, public IStageRoomView, public IStageRoomEvents
   void RefreshGameInfo();
   void InitPlayerNumCombo();
   void LeaveRoom();
+  // Closes the pop-ups open over the room (by their flag bits).
+  void ClosePopups();
   static SAiEntry ReadAiEntry(const uint8_t* p);
   // Clears the computer player's old place and puts it at the entry's.
   void ReplaceAi(const SAiEntry& e);
@@ -333,6 +335,9 @@ class CStageRoom : public CStage, public IStageRoomView, public IStageRoomEvents
   int32_t m_nCardTargetIndex = -1;
   int m_nReadyCount = 0;
   SRoomMatchSetup m_MatchSetup;
+  // The menus' camera where the match found it, put back on the return.
+  float m_matSavedCamera[16] = {};
+  uint8_t m_bCameraSaved = 0;
 };
 
 // The room screen's peer readiness, for the loading state's gauge: false

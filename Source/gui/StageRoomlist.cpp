@@ -11,6 +11,8 @@
 #include "gui/ChatPanel.h"
 #include "gui/GlobalGUI.h"
 #include "gui/GuiServices.h"
+#include "gui/ShopCommon.h"
+#include "gui/StageModel.h"
 #include "gui/StageLobbyClient.h"
 #include "gui/StageLobbyHelpers.h"
 #include "gui/StageLogon.h"
@@ -19,6 +21,9 @@
 #include "data/GameDataManager.h"
 #include "net/client/MOGLobbyLists.h"
 #include "Platform/ByteOrder.h"
+#include "Platform/ProfileFile.h"
+#include "Platform/TextConvert.h"
+#include "Engine/scene/BrelStringConverter.h"
 
 namespace {
 using namespace lobby_screens;
@@ -139,6 +144,9 @@ CStageRoomlist::CStageRoomlist() {
       {"TipsEnter", &CStageRoomlist::TipsEnter},
       {"TipsLeave", &CStageRoomlist::TipsLeave},
       {"TipsMove", &CStageRoomlist::TipsMove},
+      {"MBU_invite", &CStageRoomlist::MBU_invite},
+      {"MC_practice_yes", &CStageRoomlist::MC_practice_yes},
+      {"MC_practice_no", &CStageRoomlist::MC_practice_no},
   };
   m_functors.reserve(std::size(handlers));
   for (const auto& [name, handler] : handlers) {
@@ -172,6 +180,24 @@ void CStageRoomlist::Init() {
     BRELGUIX::CWidget(Name("gui_roomlist_list_room%d_mapframe", i)).SetUserData(static_cast<uint32_t>(10 + i) << 16);
   BRELGUIX::CWidget("gui_roomlist_list_lobby_tips").SetUserData(172u << 16);
 }
+
+void CStageRoomlist::RefreshPlayerModel() {
+  if (!g_pGUISystem || !g_pGUISystem->m_bActive) {
+    stage_model::Delete(m_pPlayerModel);
+    return;
+  }
+  const SCharacterRecord* me = shop::Character();
+  if (!me) return;  // an empty slot changes nothing
+  const bool fresh = m_pPlayerModel == nullptr;
+  m_pPlayerModel = stage_model::BuildBeside(*this, m_pPlayerModel, me, "player_roomlist_node");
+  if (fresh && m_pPlayerModel) BREL_Print("room list: the own character stands beside the list\n");
+}
+
+void CStageRoomlist::Rebuild3DScene() {
+  if (g_pGUISystem && g_pGUISystem->m_bActive) RefreshPlayerModel();
+}
+
+void CStageRoomlist::OnClose() { stage_model::Delete(m_pPlayerModel); }
 
 void CStageRoomlist::ClearRoomMaps() {
   for (auto& m : m_aRoomMaps) m.clear();
@@ -217,6 +243,7 @@ void CStageRoomlist::SetState(int state) {
   CChatPanel::Place(CChatPanel::PLACE_ROOMLIST, false);
   BREL_Print(1, "CStageRoomlist:SetState %d\n", state);
   CStage::SetState(state);
+  if (state == 0 || (state >= 2 && state <= 8) || (state >= 11 && state <= 16) || state == 20) RefreshPlayerModel();
   const bool event = LobbyKind() == kEventKind;
   auto eventPicture = [event] {
     if (!event) return;
@@ -930,6 +957,44 @@ bool CStageRoomlist::MBU_back(const BRELGUI::CEventArgs& a) {
     g_pGUISystem->SetStageFlag(GUI_STAGE_MENU, false);
     g_pGUISystem->RefreshStages();
   }
+  return true;
+}
+
+bool CStageRoomlist::MBU_invite(const BRELGUI::CEventArgs&) {
+  if (g_pGUISystem) g_pGUISystem->OpenStage(GUI_STAGE_PLAYERLIST, 0);
+  return true;
+}
+
+bool CStageRoomlist::MC_practice_no(const BRELGUI::CEventArgs&) {
+  m_bPracticeOffer = false;
+  RefreshPracticeOffer();
+  BREL_Print("room list: the practice declined\n");
+  return true;
+}
+
+bool CStageRoomlist::MC_practice_yes(const BRELGUI::CEventArgs&) {
+  if (!g_pGUISystem) return true;
+  CGUISystem& gui = *g_pGUISystem;
+  gui.m_nPreviousStage = gui.m_nCurrentStage;
+  gui.m_nCurrentStage = gui.m_nReturnStage;
+  m_bPracticeOffer = false;
+  RefreshPracticeOffer();
+  // The character is offered the practice no more.
+  const SCharacterRecord* me = g_pGameDataManager ? g_pGameDataManager->GetCurCharacter() : nullptr;
+  const SGuiServices& svc = GuiServices();
+  if (me && svc.GetAppDataFolder && !svc.GetAppDataFolder().empty()) {
+    const std::string key = std::to_string(me->GetCharacterId());
+    if (yb::WritePrivateProfileString("ShowInfo", key, BrelStringConverter::ToString(false),
+                                      yb::Utf16ToUtf8(gui.GetInfoIniPath())))
+      BREL_Print("room list: the practice accepted; info.ini ShowInfo %s=%s\n", key.c_str(),
+                 BrelStringConverter::ToString(false).c_str());
+    else
+      BREL_Print(1, "room list: could not write the practice answer of %s into info.ini\n", key.c_str());
+  }
+  if (svc.SetGameModeKind) svc.SetGameModeKind(3);
+  gui.SuspendStages();
+  gui.NextStep();
+  gui.NextStep();
   return true;
 }
 

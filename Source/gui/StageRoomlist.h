@@ -38,6 +38,8 @@ SMapNameLines SplitMapName(const std::u16string& name);
 int PlayerCodeOfText(const std::u16string& text);
 int CoopModeOfText(const std::u16string& text);
 
+class CGuiCharacter;
+
 class CStageRoomlist : public CStage, public IStageRoomlistRooms, public IStageRoomlistView {
  public:
   static constexpr int kModes = 22;
@@ -53,6 +55,8 @@ class CStageRoomlist : public CStage, public IStageRoomlistRooms, public IStageR
   void Init() override;
   void Update() override;
   void ResumeCB() override;
+  void OnClose() override;
+  void Rebuild3DScene() override;
   const char* GetName() override { return "gui_roomlist"; }
   const char* GetLayoutFile() override;
   const char* GetSceneFile() override { return "Resource\\gui\\3d\\scn_roomlist.xml"; }
@@ -66,6 +70,7 @@ class CStageRoomlist : public CStage, public IStageRoomlistRooms, public IStageR
   // character that has played no game.
   void OnMSG_GetMissionResult(uint32_t value, uint16_t count, CNetBytes entries) override;
   bool PracticeOffered() const { return m_bPracticeOffer; }
+  const CGuiCharacter* PlayerModel() const { return m_pPlayerModel; }
 
   void SetupLabels(int lobbyKind);
   void RequestRoomPage(int mode, int page);
@@ -93,6 +98,9 @@ class CStageRoomlist : public CStage, public IStageRoomlistRooms, public IStageR
   int m_nPageCountdown = 0;
   bool m_bPageRequestAllowed = true;
   bool m_bPracticeOffer = false;
+  // The own character in its idle cycle beside the list (null: none).
+  CGuiCharacter* m_pPlayerModel = nullptr;
+  void RefreshPlayerModel();
   void RefreshPracticeOffer();
   bool m_isJoiningRoom = false;
   std::array<int32_t, kRows> m_anRowRooms{};
@@ -120,6 +128,13 @@ class CStageRoomlist : public CStage, public IStageRoomlistRooms, public IStageR
   bool MC_pw_enter(const BRELGUI::CEventArgs& a);
   bool MC_pw_cancel(const BRELGUI::CEventArgs& a);
   bool MBU_back(const BRELGUI::CEventArgs& a);
+  // The channel's user list: the player list in its plain mode (no invite
+  // from here, there is no room to invite to).
+  bool MBU_invite(const BRELGUI::CEventArgs& a);
+  // The beginner offer: no hides it; yes remembers the answer in info.ini
+  // and hands over to the single-player room's missions.
+  bool MC_practice_yes(const BRELGUI::CEventArgs& a);
+  bool MC_practice_no(const BRELGUI::CEventArgs& a);
   bool Nothing(const BRELGUI::CEventArgs& a);
   bool TipsEnter(const BRELGUI::CEventArgs& a);
   bool TipsLeave(const BRELGUI::CEventArgs& a);

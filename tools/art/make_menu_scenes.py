@@ -267,10 +267,15 @@ def scenes():
     s.bone("star_out_node", root, (0, 0.6, 6))
     s.bone("star_in_node", root, (0, 0.6, 6))
     s.write(GUI3D)
-    for name, comment in (("scn_login", "The login screen's stage."), ("scn_roomlist", "The room list's stage.")):
-        s = Scene(name, 0, [comment])
-        s.stage(s.bone(name.replace("scn_", "") + "_root"))
-        s.write(GUI3D)
+    s = Scene("scn_login", 0, ["The login screen's stage."])
+    s.stage(s.bone("login_root"))
+    s.write(GUI3D)
+    # The own figure stands right of the room list's panel, in its idle cycle.
+    s = Scene("scn_roomlist", 0, ["The room list's stage: the own figure's place beside the list."])
+    root = s.bone("roomlist_root")
+    s.stage(root)
+    figure_place(s, "player_roomlist_node", s.bone("roomlist_list_node", root), 1.9, 5)
+    s.write(GUI3D)
 
 
 def menu_figure():

@@ -231,6 +231,8 @@ bool TestScenario::Parse(const std::string& text, std::string& error) {
       matchResult = args[0] == "on";
     } else if (key == "match_start_value" && one(0, 0xFFFFFFFFll)) {
       matchStartValue = static_cast<uint32_t>(v);
+    } else if (key == "beginner_results" && args.size() == 1 && (args[0] == "on" || args[0] == "off")) {
+      beginnerResults = args[0] == "on";
     } else if (key == "lobby_join_ok" && args.size() == 1 && (args[0] == "on" || args[0] == "off")) {
       lobbyJoinOk = args[0] == "on";
     } else if (key == "room_joined" && args.size() == 1 && (args[0] == "on" || args[0] == "off")) {

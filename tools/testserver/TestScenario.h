@@ -79,6 +79,10 @@ struct TestScenario {
   bool lobby = true;
   // The join of a lobby is confirmed (0x200d) after its lists.
   bool lobbyJoinOk = false;
+  // After the second room page a client asks for (the list is shown by
+  // then): the character's mission results (none played), as a server
+  // sends them outside a mission.
+  bool beginnerResults = false;
   // A quick start (0x3009) puts the client into this room (0: not answered).
   int quickStartRoom = 0;
   int inviteRoom = 0;  // a lobby join is answered by an invitation to this room (0: none)

@@ -499,6 +499,13 @@ void CTestServer::OnLobbyRequest(uint16_t id, const uint8_t* body, uint32_t leng
           Room(static_cast<uint8_t>(page * 10 + 1), "Page room", static_cast<uint16_t>(100 + page), 1, true, {0x02, 0x00, 0x02, 0x00})
               .bytes);
       Send(link, BREL_B2F2C_ROOMPAGE, rooms.bytes);
+      // The second page: the first one is asked for while the list still
+      // flies in, and its arrival hides any offer.
+      if (m_scenario.beginnerResults && ++peer.roomPages == 2) {
+        // 0x8069 with no results: a beginner who played no mission.
+        Send(link, 0x8069, Body().Zeros(4).Put<uint32_t>(static_cast<uint32_t>(std::max(peer.character, 0))).Zeros(4).bytes);
+        Log("mission results for %d: none played", peer.character);
+      }
       return;
     }
     case 0x3006:  // make a room and sit in it

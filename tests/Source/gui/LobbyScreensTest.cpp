@@ -13,6 +13,7 @@
 #include "gui/StageLobby.h"
 #include "gui/StageLobbyClient.h"
 #include "gui/StageLogon.h"
+#include "gui/GuiCharacter.h"
 #include "gui/StageRoomlist.h"
 #include "net/client/MOGLobbyLists.h"
 #include "net/client/GameClientScreens.h"
@@ -619,4 +620,53 @@ TEST_F(LobbyScreensTest, MissionResultsOfferThePracticeUntilTheTutorialsAreDone)
   yb::StoreLE<uint32_t>(data.GetCurCharacter()->m_aData + 116, 3);
   view->OnMSG_GetMissionResult(0, 0, CNetBytes{});
   EXPECT_FALSE(roomlist->PracticeOffered());
+}
+
+TEST_F(LobbyScreensTest, TheRoomListShowsTheOwnCharacterWhileTheGuiIsActive) {
+  CGameDataManager data;
+  struct SForget {
+    ~SForget() { g_pGameDataManager = nullptr; }
+  } forget;
+  // No character chosen: no figure.
+  gui->OpenStage(GUI_STAGE_ROOMLIST, 20);
+  EXPECT_EQ(roomlist->PlayerModel(), nullptr);
+  data.m_Account.m_iCurCharacter = 0;
+  gui->OpenStage(GUI_STAGE_ROOMLIST, 20);
+  const CGuiCharacter* model = roomlist->PlayerModel();
+  ASSERT_NE(model, nullptr);
+  ASSERT_NE(model->GetParent(), nullptr);
+  EXPECT_EQ(std::string(model->GetParent()->GetName().c_str()), "roomlist_list_node");
+  // Re-entering rebuilds the figure in its place; an inactive GUI state drops it.
+  gui->OpenStage(GUI_STAGE_ROOMLIST, 2);
+  ASSERT_NE(roomlist->PlayerModel(), nullptr);
+  EXPECT_EQ(std::string(roomlist->PlayerModel()->GetParent()->GetName().c_str()), "roomlist_list_node");
+  gui->m_bActive = false;
+  roomlist->SetState(20);
+  gui->m_bActive = true;
+  EXPECT_EQ(roomlist->PlayerModel(), nullptr);
+}
+
+TEST_F(LobbyScreensTest, ThePracticeOfferIsDeclinedOrTakenIntoTheMissions) {
+  CGameDataManager data;
+  struct SForget {
+    ~SForget() { g_pGameDataManager = nullptr; }
+  } forget;
+  data.m_Account.m_iCurCharacter = 0;
+  gui->OpenStage(GUI_STAGE_ROOMLIST, 20);
+  roomlist->OnMSG_GetMissionResult(0, 0, CNetBytes{});
+  ASSERT_TRUE(roomlist->PracticeOffered());
+  EXPECT_NE(gui->m_nFlags & 0x8u, 0u);
+  ASSERT_TRUE(GuiQuery::Click("gui_roomlist_practice_no"));
+  EXPECT_FALSE(roomlist->PracticeOffered());
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_roomlist_practice"));
+  EXPECT_EQ(gui->m_nFlags & 0x8u, 0u);
+  EXPECT_EQ(svc.modeKind, 0);
+  // Yes: a mission from the room list, which the GUI returns to.
+  roomlist->OnMSG_GetMissionResult(0, 0, CNetBytes{});
+  const int step = gui->CheckStep();
+  ASSERT_TRUE(GuiQuery::Click("gui_roomlist_practice_yes"));
+  EXPECT_FALSE(roomlist->PracticeOffered());
+  EXPECT_EQ(svc.modeKind, 3);
+  EXPECT_EQ(gui->m_nPreviousStage, GUI_STAGE_ROOMLIST);
+  EXPECT_EQ(gui->CheckStep(), step + 2);
 }

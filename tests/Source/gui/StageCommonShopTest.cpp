@@ -119,6 +119,25 @@ TEST_F(StageCommonShopTest, TryingOnKeepsEveryItemWhereAllItsSlotsShowIt) {
   EXPECT_EQ(screen->TrySet()[3], 1301u);
 }
 
+TEST_F(StageCommonShopTest, TheOtherSexWearsTheShippedDefaultLook) {
+  data->LoadDefaultLooks();
+  OpenShop();
+  screen->Update();
+  ASSERT_TRUE(GuiQuery::Click("common_shop_G"));
+  screen->Update();
+  EXPECT_EQ(screen->ShownSex(), 1);
+  // The first girl of Resource/xml/DefaultCharacter.xml.
+  EXPECT_EQ(screen->Look(), (std::array<uint32_t, 12>{1102, 1801, 1201, 1301, 1402, 0, 0, 0, 0, 0, 0, 0}));
+  // A girl in the shop sees the first boy on the switch.
+  shop::CharacterFields::SetSex(Me(), 2);
+  gui->OpenStage(7, 3);
+  screen->Update();
+  ASSERT_TRUE(GuiQuery::Click("common_shop_B"));
+  screen->Update();
+  EXPECT_EQ(screen->ShownSex(), 0);
+  EXPECT_EQ(screen->Look(), (std::array<uint32_t, 12>{1101, 1801, 1201, 1301, 1402, 0, 0, 0, 0, 0, 0, 0}));
+}
+
 TEST_F(StageCommonShopTest, ABasketBuysInTurnAndTheBalancesFollowTheServer) {
   AddItem(1201, 2, 4, {{0, "1500/7"}});
   AddItem(1301, 3, 8, {{2, "300/30"}});

@@ -485,6 +485,51 @@ TEST_F(RoomTest, LeavingAndADeferredKickOut) {
   gui->m_bActive = true;
   EXPECT_TRUE(room->IsKickOutPending());
   EXPECT_TRUE(room->GetRoomInfo().valid);
+  // So does a GUI state on its way out (step 3).
+  EnterAsCaptain(2);
+  while (gui->CheckStep() < 3) gui->NextStep();
+  room->OnMSG_Room_KickOut(7);
+  EXPECT_TRUE(room->IsKickOutPending());
+  EXPECT_TRUE(room->GetRoomInfo().valid);
+}
+
+TEST_F(RoomTest, LeavingClosesThePopupsOverTheRoomOnly) {
+  EnterAsCaptain(2);
+  // The item pop-up, the mailbox and the player list over the room; the
+  // friend list is not the room's and stays.
+  for (int slot : {GUI_STAGE_ROOM_ITEM, GUI_STAGE_MAILBOX, GUI_STAGE_PLAYERLIST, GUI_STAGE_FRIENDLIST})
+    gui->OpenStage(slot, slot == GUI_STAGE_PLAYERLIST ? 1 : 0);
+  ASSERT_TRUE(gui->IsStageVisible(GUI_STAGE_ROOM_ITEM));
+  room->OnMSG_Room_KickOut(7);
+  for (int slot : {GUI_STAGE_ROOM_ITEM, GUI_STAGE_MAILBOX, GUI_STAGE_PLAYERLIST}) {
+    EXPECT_FALSE(gui->IsStageVisible(slot)) << slot;
+    EXPECT_EQ(gui->m_nFlags & CGUISystem::StageFlagBit(slot), 0u) << slot;
+  }
+  EXPECT_TRUE(gui->IsStageVisible(GUI_STAGE_FRIENDLIST));
+  EXPECT_NE(gui->m_nFlags & CGUISystem::StageFlagBit(GUI_STAGE_FRIENDLIST), 0u);
+}
+
+TEST_F(RoomTest, TheMenuCameraComesBackAfterARoomMatchOnly) {
+  BrelNode* camera = gui->GetSceneModel() ? gui->GetSceneModel()->GetSubNode("camera0_node") : nullptr;
+  ASSERT_NE(camera, nullptr);
+  EnterAsCaptain(2);
+  BrelMat4 atStart = camera->GetMatrix();
+  atStart.m[3][0] = 12.5f;
+  camera->SetMatrix(atStart);
+  svc.modeKind = 1;
+  room->OnMSG_GameStart(1);
+  gui->SuspendStages();
+  BrelMat4 moved = atStart;
+  moved.m[3][0] = -40.0f;
+  camera->SetMatrix(moved);
+  room->ResumeCB();
+  EXPECT_EQ(camera->GetMatrix().m[3][0], 12.5f);
+  // A mission's suspend saves nothing: the room's resume leaves the camera.
+  svc.modeKind = 3;
+  gui->SuspendStages();
+  camera->SetMatrix(moved);
+  room->ResumeCB();
+  EXPECT_EQ(camera->GetMatrix().m[3][0], -40.0f);
 }
 
 TEST_F(RoomTest, GameInfoPanelAppliesTheCaptainsEdits) {
