@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "DataTestSupport.h"
+#include "Engine/scene/BrelAnimationManager.h"
 #include "data/DataServices.h"
 #include "data/GameDataManager.h"
 #include "data/GameSetting.h"
@@ -453,6 +454,27 @@ TEST_F(ShippedDataTest, PicturesTheLayoutsAndScreensNameShip) {
     for (const char* p : {"loading_bg.png", "loading_front.png"})
       if (!fs::exists(Res() / "1033" / "loading" / folder / p))
         f.Add("no picture Resource/1033/loading/" + folder + "/" + p);
+  f.Report();
+}
+
+// Animations the screens build their names for: the creation arrows'
+// moves before each default figure and from one to the next.
+TEST_F(ShippedDataTest, AnimationsTheScreensNameShip) {
+  Findings f;
+  auto check = [&](const std::string& name) {
+    const fs::path file = Res() / "gui" / "3d" / (name + ".anim");
+    const std::string text = ReadAll(file);
+    BrelString error;
+    auto lib = BrelAnimationLibrary::Parse(BrelString(name), BrelString(), text, BrelString(file.string()), error);
+    if (text.empty())
+      f.Add("no animation file Resource/gui/3d/" + name + ".anim");
+    else if (!lib || !lib->Find(name) || lib->Find(name)->GetLength() <= 0.0f)
+      f.Add("Resource/gui/3d/" + name + ".anim holds no moving animation \"" + name + "\" " + std::string(error));
+  };
+  for (int i = 0; i < 12; ++i) {
+    check("arrow" + std::to_string(i) + "_make");
+    if (i < 11) check("arrow" + std::to_string(i) + "_arrow" + std::to_string(i + 1) + "_make");
+  }
   f.Report();
 }
 
