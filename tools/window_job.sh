@@ -4,8 +4,8 @@
 # display is set, else SDL's offscreen driver), its input script pressing
 # Print Screen every few seconds. Success: the main job's checks pass,
 # the first pictures (three of the character screen, three of the shop) all
-# show something and so do most of the others (imagecheck; loading
-# screens and fades are plain), every picture of the result screen too.
+# show something and so do most of the others (imagecheck; fades are
+# plain), every picture of the loading screen and the result screen too.
 #   tools/window_job.sh <build folder>
 set -uo pipefail
 BUILD=${1:?usage: window_job.sh <build folder>}
@@ -50,6 +50,16 @@ done < <(sed 's/<[^>]*>//g' "$BIN/console.html" |
   sed -n '/^result screen: /,/^Loading state: loading type 3 done/s/^screenshot: \(.*\.jpg\)$/\1/p')
 echo "window job: the result screen (${score:-no score}): $resultShown of $results pictures show it"
 [ "$results" -gt 0 ] && [ "$resultShown" -eq "$results" ] || status=1
+# The match's loading screen (its pictures, gauge and player list) shows
+# in every picture taken while it is up.
+loads=0 loadShown=0
+while read -r f; do
+  loads=$((loads + 1))
+  "$BIN/imagecheck" "$f" >/dev/null && loadShown=$((loadShown + 1))
+done < <(sed 's/<[^>]*>//g' "$BIN/console.html" |
+  sed -n '/^loading screen: shown for loading type 1$/,/^Loading state: loading type 1 done/s/^screenshot: \(.*\.jpg\)$/\1/p')
+echo "window job: the loading screen: $loadShown of $loads pictures show it"
+[ "$loads" -gt 0 ] && [ "$loadShown" -eq "$loads" ] || status=1
 # Keep the pictures beside the installation for a look afterwards.
 mkdir -p "$BIN/window_job" && cp -f "${shots[@]}" "$BIN/window_job/"
 [ "$status" -eq 0 ] && [ $((2 * shown)) -gt ${#shots[@]} ] && [ "$menus" -eq "$MENU_SHOTS" ]
