@@ -111,10 +111,12 @@ void CLoadingState::EntryCB() {
   m_nGuiProgress = 0;
   m_nScroll = 0;
   BuildScene(false);
-  if (m_pScene)
+  if (m_pScene) {
     m_pScene->Show(m_nLoadingType);
-  else if (m_pHost)
+    m_pScene->Draw(m_screen);
+  } else if (m_pHost) {
     m_pHost->EnterScene();
+  }
   if (m_nLoadingType == 3 && m_pResultScreen) m_pResultScreen->Open(*this);
   BREL_Print(1, "Loading state: loading type %d\n", m_nLoadingType);
 }

@@ -196,7 +196,10 @@ void CLoadingScreen::Show(int loadingType) {
   GuiServices().SetScene(m_scene);
   BRELGUIX::SetupBrel2DView(m_view);
   BRELGUIX::CWidget(kRoot).SetRoot();
-  if (m_stage) m_stage->Show(true, true);
+  if (m_stage) {
+    m_stage->Show(true, true);
+    m_stage->SetState(loadingType == 1 ? 0 : 1);
+  }
   BREL_SetBackgroundColor("test", 0.0f, 0.58f, 0.96f, 1.0f);
   BRELGUIX::SetImeActive(false);
   m_gaugeStep = -1;
