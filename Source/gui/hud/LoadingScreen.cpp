@@ -109,7 +109,7 @@ void CLoadingScreen::Build(int loadingType) {
     BuildNormal(loadingType, root);
   groups.LoadResourceGroup(kGroup);
   BREL_Print("loading screen: built for loading type %d, pictures %s\n", loadingType,
-             m_folder.empty() ? "of the result" : m_folder.c_str());
+             m_folder.empty() ? "of the result" : PictureFolder().c_str());
 }
 
 void CLoadingScreen::BuildNormal(int loadingType, const std::string& root) {
@@ -119,8 +119,10 @@ void CLoadingScreen::BuildNormal(int loadingType, const std::string& root) {
   m_folder = ChoosePictureFolder(root);
   groups.AddResourceLocation(m_folder, "FileSystem", kGroup, false);
   const float W = ScreenW(), H = ScreenH();
+  // The pictures by their folder's path: every folder names its pictures
+  // alike, and a texture is kept by its name once drawn.
   Brel2DRect* bg = Rect("loading_bg", m_view);
-  bg->SetTexture("loading_bg.png");
+  bg->SetTexture(BrelString(m_folder + "loading_bg.png"));
   bg->SetXY(0.0f, 0.0f, W, -H);
   bg->SetUV(0.0f, 0.0f, 1.0f, 0.75f);
   m_cover = Rect("LoadingCover", m_view);
@@ -129,7 +131,7 @@ void CLoadingScreen::BuildNormal(int loadingType, const std::string& root) {
   m_cover->SetColor(0.0f, 0.0f, 0.0f, 0.5f);
   m_cover->SetRenderLayer(800);
   Brel2DRect* front = Rect("loading_front", m_view);
-  front->SetTexture("loading_front.png");
+  front->SetTexture(BrelString(m_folder + "loading_front.png"));
   front->SetUV(0.109375f, 0.18164063f, 0.890625f, 0.8300781f);
   if (loadingType == 1)
     front->SetXY(26.0f, -72.0f, 538.0f, -501.0f);

@@ -51,6 +51,10 @@ TEST(LoadingScreen, DrawsANormalMatchsLoadFromTheShippedPictures) {
   TestApp app;
   CLoadHost host;
   CLoadingState state;
+  // The state's global goes with it (the program's lives for the run).
+  struct SForget {
+    ~SForget() { g_pLoadingState = nullptr; }
+  } forget;
   CLoadingScreen screen;
   state.SetHost(&host);
   state.SetScene(&screen);
