@@ -38,16 +38,16 @@ MENU_SHOTS=6
 menus=0
 for f in "${shots[@]:0:$MENU_SHOTS}"; do "$BIN/imagecheck" "$f" >/dev/null && menus=$((menus + 1)); done
 echo "window job: $menus of $MENU_SHOTS character screen and shop pictures show something"
-# The result screen's pictures (taken between its opening, which names the
-# score the server sent, and the loading state's end) show it, not a plain
-# colour.
+# The result screen's pictures (taken between the end of its opening fade
+# and the loading state's end; its opening names the score the server
+# sent) show it, not a plain colour.
 score=$(sed 's/<[^>]*>//g' "$BIN/console.html" | sed -n 's/^result screen: [0-9]* players, \(goals [0-9]*:[0-9]*\)$/\1/p' | head -1)
 results=0 resultShown=0
 while read -r f; do
   results=$((results + 1))
   "$BIN/imagecheck" "$f" >/dev/null && resultShown=$((resultShown + 1))
 done < <(sed 's/<[^>]*>//g' "$BIN/console.html" |
-  sed -n '/^result screen: /,/^Loading state: loading type 3 done/s/^screenshot: \(.*\.jpg\)$/\1/p')
+  sed -n "/^Loading state: the cover over the result screen is off/,/^Loading state: loading type 3 done/s/^screenshot: \(.*\.jpg\)$/\1/p")
 echo "window job: the result screen (${score:-no score}): $resultShown of $results pictures show it"
 [ "$results" -gt 0 ] && [ "$resultShown" -eq "$results" ] || status=1
 # The match's loading screen (its pictures, gauge and player list) shows

@@ -273,6 +273,7 @@ void CLoadingState::UpdateResult() {
       if (m_screen.coverAlpha <= 0.0f) {
         m_screen.coverShown = false;
         m_screen.coverAlpha = 0.0f;
+        BREL_Print("Loading state: the cover over the result screen is off\n");
         NextScriptStep();
       }
       break;
