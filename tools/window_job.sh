@@ -4,8 +4,8 @@
 # display is set, else SDL's offscreen driver), its input script pressing
 # Print Screen every few seconds. Success: the main job's checks pass,
 # the first pictures (three of the character screen, three of the shop) all
-# show something and so do most of the others (imagecheck; loading
-# screens and fades are plain), every picture of the result screen too.
+# show something and so do most of the others (imagecheck; fades are
+# plain), every picture of the loading screen and the result screen too.
 #   tools/window_job.sh <build folder>
 set -uo pipefail
 BUILD=${1:?usage: window_job.sh <build folder>}
@@ -38,9 +38,9 @@ MENU_SHOTS=6
 menus=0
 for f in "${shots[@]:0:$MENU_SHOTS}"; do "$BIN/imagecheck" "$f" >/dev/null && menus=$((menus + 1)); done
 echo "window job: $menus of $MENU_SHOTS character screen and shop pictures show something"
-# The result screen's pictures (taken between its opening, which names the
-# score the server sent, and the loading state's end) show it, not a plain
-# colour.
+# The result screen's pictures (taken between the end of its opening fade
+# and the loading state's end; its opening names the score the server
+# sent) show it, not a plain colour.
 score=$(sed 's/<[^>]*>//g' "$BIN/console.html" | sed -n 's/^result screen: [0-9]* players, \(goals [0-9]*:[0-9]*\)$/\1/p' | head -1)
 # A podium player's name plate is drawn in its side's colour (blue for the
 # first slot): its text's pixels show the plate, and a picture taken
@@ -52,7 +52,7 @@ while read -r f; do
   "$BIN/imagecheck" --colour 0 0 255 60 40 "$f" >/dev/null && plate=1 && plates=$((plates + 1))
   { "$BIN/imagecheck" "$f" >/dev/null || [ "$plate" -eq 1 ]; } && resultShown=$((resultShown + 1))
 done < <(sed 's/<[^>]*>//g' "$BIN/console.html" |
-  sed -n '/^result screen: /,/^Loading state: loading type 3 done/s/^screenshot: \(.*\.jpg\)$/\1/p')
+  sed -n "/^Loading state: the cover over the result screen is off/,/^Loading state: loading type 3 done/s/^screenshot: \(.*\.jpg\)$/\1/p")
 echo "window job: the result screen (${score:-no score}): $resultShown of $results pictures show it"
 echo "window job: the result screen's name plate shows in $plates of $results pictures"
 [ "$results" -gt 0 ] && [ "$resultShown" -eq "$results" ] && [ "$plates" -gt 0 ] || status=1
@@ -65,6 +65,16 @@ if [ -n "$noise" ]; then
   echo "$noise" >&2
   status=1
 fi
+# The match's loading screen (its pictures, gauge and player list) shows
+# in every picture taken while it is up.
+loads=0 loadShown=0
+while read -r f; do
+  loads=$((loads + 1))
+  "$BIN/imagecheck" "$f" >/dev/null && loadShown=$((loadShown + 1))
+done < <(sed 's/<[^>]*>//g' "$BIN/console.html" |
+  sed -n '/^loading screen: shown for loading type 1$/,/^Loading state: loading type 1 done/s/^screenshot: \(.*\.jpg\)$/\1/p')
+echo "window job: the loading screen: $loadShown of $loads pictures show it"
+[ "$loads" -gt 0 ] && [ "$loadShown" -eq "$loads" ] || status=1
 # Keep the pictures beside the installation for a look afterwards.
 mkdir -p "$BIN/window_job" && cp -f "${shots[@]}" "$BIN/window_job/"
 [ "$status" -eq 0 ] && [ $((2 * shown)) -gt ${#shots[@]} ] && [ "$menus" -eq "$MENU_SHOTS" ]

@@ -9,6 +9,7 @@
 #include "Engine/app/BrelOutput.h"
 #include "Engine/app/BrelXml.h"
 #include "Engine/gui/GuiEvents.h"
+#include "Engine/scene/BrelAnimationController.h"
 #include "Engine/scene/BrelNode.h"
 #include "Engine/scene/BrelStringConverter.h"
 #include "Platform/ProfileFile.h"
@@ -891,11 +892,28 @@ void CStageCharacter::RefreshMakeArrows() {
   ShowNodeChild("arrow_make_r_node", "arrow_make_r_gray", i == 11);
 }
 
+void CStageCharacter::PlayMakeArrows(const std::string& name, bool forward) {
+  for (int part = 0; part < kScenePartCount; ++part) {
+    BrelNode* root = GetScenePart(part).root;
+    BrelNode* n = root ? root->GetSubNode("make_character_node") : nullptr;
+    if (n == nullptr) continue;
+    n->RemoveAllAnimations();
+    BrelAnimationController* c = n->CreateAnimation(BrelString(name));
+    if (forward)
+      c->Play(0.0f)->Speed(0.5f);
+    else
+      c->Play(c->GetTimeMax())->Speed(-0.5f);
+    BREL_Print("character screen: the creation arrows play %s %s\n", name.c_str(), forward ? "forward" : "backward");
+    return;
+  }
+}
+
 void CStageCharacter::StartMake() {
   m_iMakeIndex = 6;
   RefreshDefaultModels();
   SetState(8);
   Camera(Fmt("camera_default%d_player%d", 6, CurrentSlot()), false);
+  PlayMakeArrows(Fmt("arrow%d_make", 6), false);
   RefreshMakeArrows();
 }
 
@@ -908,6 +926,7 @@ void CStageCharacter::MoveDefault(int step) {
   RefreshDefaultModels();
   const int lo = std::min(from, to);
   Camera(Fmt("camera_default%d_default%d", lo, lo + 1), step > 0);
+  PlayMakeArrows(Fmt("arrow%d_arrow%d_make", lo, lo + 1), step > 0);
 }
 
 void CStageCharacter::ChooseDefault() {

@@ -192,6 +192,9 @@ class CStageCharacter : public CStage, public IStageCharacterView, public IStage
   void FillPanel(int slot);
   void RefreshDefaultModels();
   void RefreshMakeArrows();
+  // The creation arrows' move on "make_character_node" (forward from its
+  // start at half speed, else back from its end).
+  void PlayMakeArrows(const std::string& name, bool forward);
   void ShowTips();
   void Message(int stringId);
   void MessageCode(int code);

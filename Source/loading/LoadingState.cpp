@@ -64,6 +64,7 @@ void CLoadingState::BuildScene(bool prepare) {
       m_screen.coverAlpha = 0.5f;
     }
     m_bSceneBuilt = true;
+    if (m_pScene) m_pScene->Build(m_nLoadingType);
     return;
   }
   if (!m_bSceneBuilt) BuildScene(true);
@@ -110,7 +111,12 @@ void CLoadingState::EntryCB() {
   m_nGuiProgress = 0;
   m_nScroll = 0;
   BuildScene(false);
-  if (m_pHost) m_pHost->EnterScene();
+  if (m_pScene) {
+    m_pScene->Show(m_nLoadingType);
+    m_pScene->Draw(m_screen);
+  } else if (m_pHost) {
+    m_pHost->EnterScene();
+  }
   if (m_nLoadingType == 3 && m_pResultScreen) m_pResultScreen->Open(*this);
   BREL_Print(1, "Loading state: loading type %d\n", m_nLoadingType);
 }
@@ -135,6 +141,7 @@ void CLoadingState::MainCB() {
       }
       break;
   }
+  if (m_pScene && m_bOpen) m_pScene->Draw(m_screen);
 }
 
 void CLoadingState::UpdateModeLoad() {
@@ -266,6 +273,7 @@ void CLoadingState::UpdateResult() {
       if (m_screen.coverAlpha <= 0.0f) {
         m_screen.coverShown = false;
         m_screen.coverAlpha = 0.0f;
+        BREL_Print("Loading state: the cover over the result screen is off\n");
         NextScriptStep();
       }
       break;
@@ -315,9 +323,10 @@ void CLoadingState::ExitCB() {
   m_screen = SLoadingScreenModel();
   const int type = m_nLoadingType;
   if (type == 3 && m_pResultScreen) m_pResultScreen->Close();
+  if (m_pScene) m_pScene->Release();
   BREL_Print(1, "Loading state: loading type %d done\n", type);
   if (m_pHost == nullptr) return;
-  m_pHost->LeaveScene();
+  if (!m_pScene) m_pHost->LeaveScene();
   const int kind = ModeKindOfType(type);
   if (kind != 0) {
     // A mode that cannot start leaves no state running: back to the menus.

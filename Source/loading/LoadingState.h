@@ -94,6 +94,24 @@ struct SLoadingScreenModel {
   float cloudU[2] = {};
 };
 
+// The loading screen as drawn: the scene, its pictures, the screen's widgets,
+// the gauge, the cover and the result's clouds and model. The GUI side
+// installs it; without one the state keeps only its model and an empty
+// scene.
+class ILoadingScene {
+ public:
+  virtual ~ILoadingScene() = default;
+  // BuildScene(true): everything for the loading type (an earlier build
+  // is released first).
+  virtual void Build(int loadingType) = 0;
+  // Entry: the scene current, its root the GUI root.
+  virtual void Show(int loadingType) = 0;
+  // Every frame after the state's own work: the model drawn.
+  virtual void Draw(const SLoadingScreenModel& screen) = 0;
+  // Exit: everything built goes.
+  virtual void Release() = 0;
+};
+
 class CLoadingState : public BREL_CState, public CSingleton<CLoadingState>, public ILoadingStateView {
  public:
   static constexpr int kLoadingText = 3800;  // "Loading. . ."
@@ -110,6 +128,8 @@ class CLoadingState : public BREL_CState, public CSingleton<CLoadingState>, publ
   ILoadingHost* Host() const { return m_pHost; }
   // The result screen (null: the codes it would run just wait). Not owned.
   void SetResultScreen(ILoadingResultScreen* screen) { m_pResultScreen = screen; }
+  // The drawn loading screen (null: none). Not owned.
+  void SetScene(ILoadingScene* scene) { m_pScene = scene; }
 
   // What the GUI state names as next: 8 (a replay) sets loading type 8;
   // -1 leaves the type that the room screen set.
@@ -171,6 +191,7 @@ class CLoadingState : public BREL_CState, public CSingleton<CLoadingState>, publ
 
   ILoadingHost* m_pHost = nullptr;
   ILoadingResultScreen* m_pResultScreen = nullptr;
+  ILoadingScene* m_pScene = nullptr;
   std::unique_ptr<ILoadingHost> m_upDefaultHost;
   int m_nNextState = 0;
   int m_nLoadingType = 0;

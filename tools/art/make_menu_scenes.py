@@ -343,6 +343,24 @@ def camera_moves():
     return moves
 
 
+def arrow_moves():
+    """The creation arrows follow the chosen default figure, each move a file
+    of its own name in Resource/gui/3d (the screen plays them on the scene's
+    "make_character_node"): "arrow<i>_make" holds the node before figure i,
+    "arrow<i>_arrow<i+1>_make" carries it from figure i to the next, as long
+    as the camera's move (the figures stand 2 apart, figure 6 at the node's
+    rest place)."""
+    def write(name, x0, x1):
+        text = ["ybanim 1", "anim %s %d 0" % (name, CAMERA_FRAMES), "track make_character_node",
+                "pose 0 %s 0 0" % fmt(x0), "pose %d %s 0 0" % (CAMERA_FRAMES, fmt(x1)), "end"]
+        with open(os.path.join(ROOT, "gui", "3d", name + ".anim"), "w") as f:
+            f.write("\n".join(text) + "\n")
+    for i in range(12):
+        write("arrow%d_make" % i, 2.0 * (i - 6), 2.0 * (i - 6))
+        if i < 11:
+            write("arrow%d_arrow%d_make" % (i, i + 1), 2.0 * (i - 6), 2.0 * (i - 5))
+
+
 def cameras():
     places = camera_places()
     out = ["ybanim 1"]
@@ -406,4 +424,5 @@ if __name__ == "__main__":
     room()
     scenes()
     cameras()
+    arrow_moves()
     items()

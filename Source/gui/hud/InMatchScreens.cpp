@@ -1,5 +1,7 @@
 #include "gui/hud/InMatchScreens.h"
 
+#include "Engine/app/BrelOutput.h"
+
 #include "gui/hud/InMatchPanels.h"
 #include "gui/hud/StageCamcorder.h"
 #include "gui/hud/StageGameBroadcast.h"
@@ -84,6 +86,7 @@ void ShowInMatchTutorial(CInMatchPanels& panels, bool on) {
     if (auto* sa = dynamic_cast<CStageGameSA*>(panels.Get(CInMatchPanels::kSpecialBar))) sa->CloseSAWindow();
     panels.Show(CInMatchPanels::kTutorial, true);
     panels.Host().SetWorldInput(false);
+    BREL_Print("tutorial book opened\n");
   } else {
     if (CStage* t = panels.Get(CInMatchPanels::kTutorial)) t->OnClose();
     panels.Show(CInMatchPanels::kTutorial, false);

@@ -481,14 +481,20 @@ CMatchPresentation::CMatchPresentation()
     n->Dependent(false);
   m_resultEffects.Dependent(false);
   // The result screen after a normal match.
-  if (g_pLoadingState) g_pLoadingState->SetResultScreen(&m_result);
+  if (g_pLoadingState) {
+    g_pLoadingState->SetResultScreen(&m_result);
+    g_pLoadingState->SetScene(&m_loading);
+  }
   // Every game frame, after the mode's own step.
   BREL_ScheduleTaskS(BREL_TASK_FRAME, this, 100, 0, 1, nullptr);
 }
 
 CMatchPresentation::~CMatchPresentation() {
   End();
-  if (g_pLoadingState) g_pLoadingState->SetResultScreen(nullptr);
+  if (g_pLoadingState) {
+    g_pLoadingState->SetResultScreen(nullptr);
+    g_pLoadingState->SetScene(nullptr);
+  }
   if (g_pMatchPresentation == this) g_pMatchPresentation = nullptr;
 }
 

@@ -17,6 +17,7 @@
 #include "actor/PlayerPresentation.h"
 #include "common/Singleton.h"
 #include "gui/hud/InMatchPanels.h"
+#include "gui/hud/LoadingScreen.h"
 #include "gui/hud/MatchHud.h"
 #include "gui/hud/ResultEffectNode.h"
 #include "gui/hud/ResultScreenDriver.h"
@@ -176,6 +177,8 @@ class CMatchPresentation : public BREL_CTask, public CSingleton<CMatchPresentati
   std::map<int32_t, const void*> m_seenBody;
   CInput m_input{*this};
   CResultScreenDriver m_result;
+  // The loading screen the loading state draws.
+  CLoadingScreen m_loading;
   int32_t m_score[2] = {0, 0};
   // The period last seen and the attack arrow standing until play resumes.
   int32_t m_seenPhase = 0;

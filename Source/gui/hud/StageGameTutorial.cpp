@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "Engine/app/BrelOutput.h"
+
 #include "gui/GuiServices.h"
 #include "gui/StageLogon.h"
 #include "gui/hud/InMatchPanels.h"
@@ -53,6 +55,15 @@ const char* CStageGameTutorial::GetLayoutFile() {
   m_strPath = GuiServices().GetResourceRoot() + "/gamegui/Practise/gui_layout_game_tutorial.xml";
   return m_strPath.c_str();
 }
+
+namespace {
+// The spread now shown and its two pictures, as a console line.
+void PrintSpread(int left) {
+  const std::string l = CWidget(std::string(CStageGameTutorial::PageWidget(left)) + "_picture").GetProperty("Image");
+  const std::string r = CWidget(std::string(CStageGameTutorial::PageWidget(left + 1)) + "_picture").GetProperty("Image");
+  BREL_Print("tutorial book: pages %d and %d, \"%s\" and \"%s\"\n", left, left + 1, l.c_str(), r.c_str());
+}
+}  // namespace
 
 void CStageGameTutorial::SetState(int state) {
   CStage::SetState(state);
@@ -173,6 +184,7 @@ void CStageGameTutorial::StepFlip() {
     CWidget(kCorners[3]).SetVisible(m_page != kLastSpread);
     m_flipping = false;
     m_frame = 0;
+    PrintSpread(m_page);
   }
 }
 

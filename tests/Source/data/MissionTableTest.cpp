@@ -243,8 +243,10 @@ TEST(MissionTableTest, EmbeddedSampleTables) {
   t.SetDataRoot(std::string(YB_RESOURCE_DIR) + "/1033");
   EXPECT_TRUE(t.LoadMissionLinks());
   EXPECT_TRUE(t.LoadMissionInfo());
-  EXPECT_EQ(t.GetMissionCount(), 4);
+  EXPECT_EQ(t.GetMissionCount(), 8);
   EXPECT_EQ(t.GetMissionAt(0, 0)->Name, "Dribble Basics");
+  // The whole basic group ships: its last row opens the advance group.
+  EXPECT_EQ(t.GetMissionAt(6, 0)->MissionID, 30);
   EXPECT_EQ(t.GetMissionAt(1, 0)->MissionID, 5);  // ids are list indexes
   EXPECT_FALSE(t.GetMissionAt(1, 1)->NameDiffers(NullMissionInfo));  // B2 is empty
   const SMissionInfo* shooting = t.GetMissionById(1);
@@ -253,7 +255,7 @@ TEST(MissionTableTest, EmbeddedSampleTables) {
   EXPECT_EQ(shooting->ResultType, 0);  // against the clock
   EXPECT_FLOAT_EQ(t.GetMissionById(10)->Bronze, 3050.0f);
   EXPECT_EQ(t.GetPositionOfMission(5), 5);
-  EXPECT_EQ(t.CollectLinkedMissionIds(), (std::vector<int32_t>{0, 1, 5, 10}));
+  EXPECT_EQ(t.CollectLinkedMissionIds(), (std::vector<int32_t>{0, 1, 5, 10, 15, 20, 25, 30}));
 }
 
 }  // namespace

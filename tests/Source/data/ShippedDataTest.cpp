@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "DataTestSupport.h"
+#include "Engine/scene/BrelAnimationManager.h"
 #include "data/DataServices.h"
 #include "data/GameDataManager.h"
 #include "data/GameSetting.h"
@@ -382,7 +383,8 @@ TEST_F(ShippedDataTest, PicturesTheLayoutsAndScreensNameShip) {
   const std::regex root(R"re(<ImageSet\s+Name="([^"]+)"\s+Imagefile="([^"]+)")re");
   const std::regex cell(R"re(<Image\s+Name="([^"]+)")re");
   std::vector<fs::path> schemes = {Res() / "1033" / "GlobalGUI" / "GlobalGUI_scheme.xml",
-                                   Res() / "xml" / "GUI_scheme_sys.xml"};
+                                   Res() / "xml" / "GUI_scheme_sys.xml",
+                                   Res() / "1033" / "loading" / "common" / "GUI_scheme_loading_normal.xml"};
   for (int i = 0; i <= 25; ++i) schemes.push_back(Res() / "1033" / "gui" / ("GUI_scheme" + std::to_string(i) + ".xml"));
   for (const fs::path& scheme : schemes) {
     if (!fs::exists(scheme)) {
@@ -440,6 +442,39 @@ TEST_F(ShippedDataTest, PicturesTheLayoutsAndScreensNameShip) {
   for (const char* p : {"mouse.png", "mouse_drag.png", "256psd01_1.png"})
     if (!fs::exists(Res() / "interface" / "common" / p))
       f.Add(std::string("no picture Resource/interface/common/") + p);
+  // The loading screen's gauge cell, and the background and front picture
+  // of every folder the loading state may draw: by the control type and a
+  // draw of 3, by a draw of 14, and the cooperative one.
+  check("loading_03", "loading1", "LoadingScreen.cpp");
+  std::vector<std::string> folders = {"cooperate_0"};
+  for (int i = 0; i < 14; ++i) folders.push_back(std::to_string(i));
+  for (int control = 0; control <= 2; ++control)
+    for (int k = 0; k < 3; ++k) folders.push_back(std::to_string(control) + "_" + std::to_string(k));
+  for (const std::string& folder : folders)
+    for (const char* p : {"loading_bg.png", "loading_front.png"})
+      if (!fs::exists(Res() / "1033" / "loading" / folder / p))
+        f.Add("no picture Resource/1033/loading/" + folder + "/" + p);
+  f.Report();
+}
+
+// Animations the screens build their names for: the creation arrows'
+// moves before each default figure and from one to the next.
+TEST_F(ShippedDataTest, AnimationsTheScreensNameShip) {
+  Findings f;
+  auto check = [&](const std::string& name) {
+    const fs::path file = Res() / "gui" / "3d" / (name + ".anim");
+    const std::string text = ReadAll(file);
+    BrelString error;
+    auto lib = BrelAnimationLibrary::Parse(BrelString(name), BrelString(), text, BrelString(file.string()), error);
+    if (text.empty())
+      f.Add("no animation file Resource/gui/3d/" + name + ".anim");
+    else if (!lib || !lib->Find(name) || lib->Find(name)->GetLength() <= 0.0f)
+      f.Add("Resource/gui/3d/" + name + ".anim holds no moving animation \"" + name + "\" " + std::string(error));
+  };
+  for (int i = 0; i < 12; ++i) {
+    check("arrow" + std::to_string(i) + "_make");
+    if (i < 11) check("arrow" + std::to_string(i) + "_arrow" + std::to_string(i + 1) + "_make");
+  }
   f.Report();
 }
 

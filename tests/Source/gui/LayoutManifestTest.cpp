@@ -16,11 +16,14 @@
 
 
 TEST(LayoutManifest, EveryLayoutBuildsWithTheNamesItsManifestLists) {
-  const std::filesystem::path dir = std::filesystem::path(YB_RESOURCE_DIR) / "1033" / "gui";
+  const std::filesystem::path local = std::filesystem::path(YB_RESOURCE_DIR) / "1033";
   int layouts = 0;
   std::vector<std::string> problems;
   BREL_SetPrintCapture([&](int, const std::string& l) { problems.push_back(l); });
-  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+  std::vector<std::filesystem::directory_entry> entries;
+  for (const auto& dir : {local / "gui", local / "loading" / "common", local / "loading" / "Result"})
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) entries.push_back(entry);
+  for (const auto& entry : entries) {
     const std::string file = entry.path().filename().string();
     if (file.rfind("gui_layout_", 0) != 0 || entry.path().extension() != ".xml") continue;
     ++layouts;
@@ -46,6 +49,6 @@ TEST(LayoutManifest, EveryLayoutBuildsWithTheNamesItsManifestLists) {
   }
   BREL_SetPrintCapture(nullptr);
   BRELGUI::CGuiSystem::Get().Reset();
-  EXPECT_EQ(layouts, 30);
+  EXPECT_EQ(layouts, 32);
   EXPECT_TRUE(problems.empty()) << problems.front();
 }

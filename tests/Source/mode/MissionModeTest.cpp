@@ -792,7 +792,7 @@ TEST(MissionTwoClients, NpcsAgreeAcrossRollback) {
   CMissionMode a, b;
   for (CMissionMode* m : {&a, &b}) {
     ASSERT_TRUE(EnterMissionWorld(*m, m == &a ? clientA : clientB, 11));
-    WriteOneProcessMission(*m, root, "Pass Drill", 20,
+    WriteOneProcessMission(*m, root, "Pass Drill", 21,
                            "<ProcessInfo><Process ID=\"0\" TimeEnable=\"1\" StatType=\"100\" BallPos=\"0 0 -7\" "
                            "CoachPos=\"3 0 -8\"><NPC ID=\"3\" Name=\"Pupil\" Model=\"Nmg01\" Group=\"Girl\" "
                            "Position=\"-2 0 -4\" ScriptFile=\"pupil\" Guider=\"TRUE\" Score=\"1\"/></Process>"
@@ -810,8 +810,8 @@ TEST(MissionTwoClients, NpcsAgreeAcrossRollback) {
   std::ofstream(root + "script/Pass Drill/pupil_0.xml")
       << "<scripts>" + line("HOLDBALL", "") + line("THROW2POS", "0 0 -2") + line("MOVE", "0 0 -3") +
              line("ADDSCORE", "BALL") + line("END", "") + "</scripts>";
-  ASSERT_TRUE(a.StartMission(20));
-  ASSERT_TRUE(b.StartMission(20));
+  ASSERT_TRUE(a.StartMission(21));
+  ASSERT_TRUE(b.StartMission(21));
   int running = 0;
   for (uint32_t f = 1; f <= 420; ++f) {
     a.StepFrame(nullptr, true);
