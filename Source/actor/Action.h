@@ -137,7 +137,9 @@ class CAction : public CMatchPooled {
 // action is replaced in its own slot by its follower.
 class CActionList {
  public:
-  CActionList() = default;
+  // Room for a character's usual actions and the one a reset starts
+  // while the stopped ones are still held.
+  CActionList() { m_actions.reserve(8); }
   virtual ~CActionList();
   CActionList(const CActionList&) = delete;
   CActionList& operator=(const CActionList&) = delete;
