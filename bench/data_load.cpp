@@ -1,8 +1,11 @@
 // The whole start-up load of the embedded data set: the settings dictionary
 // with setting.xml, then the data manager with every table and the option
-// file (written back when the manager goes).
+// file (written back when the manager goes). Beside it the floor: pugixml's
+// own read and parse of the same table files.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+
+#include <pugixml.hpp>
 
 #include <filesystem>
 #include <string>
@@ -56,5 +59,34 @@ void BM_LoadSettingsOnly(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LoadSettingsOnly)->Unit(benchmark::kMicrosecond);
+
+// The files the settings and the data manager read (the option file aside).
+const char* const kTableFiles[] = {
+    "xml/setting.xml", "xml/expression.xml", "xml/ItemDropRatioTypes.xml", "xml/ItemAutoDropRatioTypes.xml",
+    "1033/Export/ItemInfo.xml", "1033/Export/ItemPriceInfo.xml", "1033/maps.xml", "1033/Export/Bonus.xml",
+    "1033/Export/Levelup_C.xml", "xml/Export/ActionItemSettingInfo.xml", "1033/Export/AchieveTips.xml",
+    "1033/Export/Char.xml", "1033/Export/SuperStar.xml", "1033/QuestList.xml", "1033/Export/AI_List.xml",
+    "xml/Quest/AI_Attribute.xml", "xml/Quest/AI_Avatar.xml", "xml/Quest/AI_Item.xml",
+    "xml/Quest/Player_Attribute.xml", "xml/Quest/Player_Avatar.xml", "xml/Quest/Player_Item.xml",
+    "xml/Quest/Player_Skill.xml", "xml/Quest/Player_Function.xml", "xml/Quest/Objectives.xml",
+    "xml/Quest/AI_Emblem.xml", "goalkeeper/xml/AntiAI.xml", "xml/BonusStarPoint.xml", "xml/CreateClubData.xml",
+    "1033/Export/GUILD_Avatar.xml", "1033/Export/GUILD_Duty.xml", "1033/Export/GUILD_Level.xml",
+    "1033/Export/GUILD_Power.xml", "1033/Export/ChatCmd.xml", "1033/Export/BonusSetGroup.xml",
+    "xml/Export/ItemSet.xml", "xml/Export/SetCombine.xml",
+};
+
+void BM_PugixmlReadOfTheTables(benchmark::State& state) {
+  const std::string root = YB_RESOURCE_DIR;
+  for (auto _ : state) {
+    for (const char* f : kTableFiles) {
+      pugi::xml_document doc;
+      const pugi::xml_parse_result r = doc.load_file((root + "/" + f).c_str());
+      if (!r) state.SkipWithError(f);
+      benchmark::DoNotOptimize(doc.first_child());
+    }
+  }
+  state.counters["files"] = static_cast<double>(std::size(kTableFiles));
+}
+BENCHMARK(BM_PugixmlReadOfTheTables)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -50,6 +50,9 @@ class BrelHierarchy {
   }
   BrelHierarchy* GetParent() const { return parent_; }
   int GetChildCount() const { return static_cast<int>(children_.size()); }
+  // Room for `count` children, so nodes that take children during a match
+  // (cameras, effect anchors) do not grow the list then.
+  void ReserveChildren(size_t count) { children_.reserve(count); }
   BrelHierarchy* GetChild(int index) const;
   BrelHierarchy* GetChild(std::string_view name) const;  // direct child
   // First descendant of that name, depth first in child order (the node

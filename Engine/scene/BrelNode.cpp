@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <map>
 #include <set>
 
 #include "Engine/app/BrelOutput.h"
@@ -88,6 +89,28 @@ std::unique_ptr<BrelAnimationController> TakeSpare() {
 }
 }  // namespace
 
+namespace {
+// One empty animation for each missing name, reported once: every node
+// that asks for it later shares it.
+std::shared_ptr<const BrelAnimation> EmptyAnimation(const BrelString& name, bool report) {
+  static std::mutex lock;
+  static std::map<BrelString, std::pair<std::shared_ptr<const BrelAnimation>, bool>, BrelStringLess> empties;
+  std::lock_guard<std::mutex> g(lock);
+  auto [it, added] = empties.try_emplace(name);
+  if (added) it->second.first = std::make_shared<BrelAnimation>(name, 0.0f, false);
+  // Said once a name, and only by a node that would draw it.
+  if (report && !it->second.second) {
+    it->second.second = true;
+    BREL_Print("BrelNode: no animation \"%s\"; using an empty one\n", name.c_str());
+  }
+  return it->second.first;
+}
+}  // namespace
+
+void BrelNode::PrepareAnimation(const BrelString& name) const {
+  if (GetAnimation(name) == nullptr && !FindAnimationData(name)) EmptyAnimation(name, ReportsMissingAnimation());
+}
+
 BrelAnimationController* BrelNode::CreateAnimation(const BrelString& name) {
   if (BrelAnimationController* c = GetAnimation(name)) {
     // Reinit keeps the bone list's memory for the next pose.
@@ -96,11 +119,7 @@ BrelAnimationController* BrelNode::CreateAnimation(const BrelString& name) {
     return c;
   }
   std::shared_ptr<const BrelAnimation> data = FindAnimationData(name);
-  if (!data) {
-    static std::set<BrelString, BrelStringLess> reported;
-    if (ReportsMissingAnimation() && reported.insert(name).second) BREL_Print("BrelNode: no animation \"%s\"; using an empty one\n", name.c_str());
-    data = std::make_shared<BrelAnimation>(name, 0.0f, false);
-  }
+  if (!data) data = EmptyAnimation(name, ReportsMissingAnimation());
   // Room for a character's usual set, so its first animations of a match
   // do not grow the list.
   if (controllers_.capacity() < 32) controllers_.reserve(32);

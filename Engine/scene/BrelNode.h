@@ -71,6 +71,9 @@ class BrelNode : public BrelRenderable {
   // that controller back, reset (time 0, weight 1, not playing).
   BrelAnimationController* CreateAnimation(const BrelString& name);
   BrelAnimationController* GetAnimation(std::string_view name) const;
+  // Looks the animation up now (a missing one is reported and its empty
+  // stand-in made), so that its first play later only takes a controller.
+  void PrepareAnimation(const BrelString& name) const;
   int GetAnimationCount() const { return static_cast<int>(controllers_.size()); }
   BrelAnimationController* GetAnimationAt(int index) const;
   void RemoveAnimation(BrelAnimationController* c);

@@ -88,6 +88,11 @@ void CAction::Resume() {
   m_waitTime = 0.0f;
 }
 
+void CAction::SetParameter(std::string_view p) {
+  if (p.size() > m_parameter.capacity() && m_list != nullptr) m_list->LendParameterText(m_parameter);
+  m_parameter.assign(p.data(), p.size());
+}
+
 CAction* CAction::SetNextAction(const std::string& name) {
   if (m_next != nullptr) {
     m_next->DeleteNextChain();
@@ -206,7 +211,18 @@ void CActionList::RemoveAt(size_t i) {
   CAction* s = m_actions[i];
   m_actions.erase(m_actions.begin() + static_cast<std::ptrdiff_t>(i));
   s->DeleteNextChain();
-  delete s;
+  Drop(s);
+}
+
+void CActionList::LendParameterText(std::string& text) {
+  if (m_spareText.capacity() > text.capacity()) text.swap(m_spareText);
+}
+
+void CActionList::Drop(CAction* a) {
+  std::string kept;
+  a->SwapParameterText(kept);
+  if (kept.capacity() > m_spareText.capacity()) m_spareText.swap(kept);
+  delete a;
 }
 
 void CActionList::Update(float dt) {
@@ -225,7 +241,7 @@ void CActionList::Update(float dt) {
         // The follower takes the slot and runs in this same update.
         m_actions[i] = next;
         s->TakeNext();
-        delete s;
+        Drop(s);
         continue;
       }
       // Another slot holds the follower's name: both go.

@@ -86,8 +86,9 @@ class CAction : public CMatchPooled {
   int32_t GetSavedState() const { return m_savedState; }
   float GetWaitTime() const { return m_waitTime; }
   const std::string& Parameter() const { return m_parameter; }
-  void SetParameter(const std::string& p) { m_parameter = p; }
-  void SetParameter(const char* p) { m_parameter.assign(p); }  // no string made on the way
+  void SetParameter(std::string_view p);  // no string made on the way
+  // Trades the parameter's storage (the list's kept text).
+  void SwapParameterText(std::string& other) { m_parameter.swap(other); }
   int32_t Argument() const { return m_argument; }
   void SetArgument(int32_t a) { m_argument = a; }
   CActionList* List() const { return m_list; }
@@ -137,7 +138,12 @@ class CAction : public CMatchPooled {
 // action is replaced in its own slot by its follower.
 class CActionList {
  public:
-  CActionList() = default;
+  // Room for a character's usual actions and the one a reset starts
+  // while the stopped ones are still held.
+  CActionList() {
+    m_actions.reserve(8);
+    m_spareText.reserve(kSpareText);
+  }
   virtual ~CActionList();
   CActionList(const CActionList&) = delete;
   CActionList& operator=(const CActionList&) = delete;
@@ -157,13 +163,22 @@ class CActionList {
   void Update(float dt);
   void StopAll();
   void ClearActions();
+  // A text parameter longer than its action's own room takes the list's
+  // kept storage; an action that goes leaves its storage here when it is
+  // the larger. A keeper's throw target (three numbers) is set on a fresh
+  // action every release: this way it allocates nothing.
+  void LendParameterText(std::string& text);
 
   void SaveActions(CStateWriter& out) const;
   bool RestoreActions(CStateReader& in);
 
  private:
   void RemoveAt(size_t i);
+  // Deletes an action the list let go of, keeping its parameter's storage.
+  void Drop(CAction* a);
+  static constexpr size_t kSpareText = 48;
   std::vector<CAction*> m_actions;  // owned
+  std::string m_spareText;
   const CActionRegistry* m_registry = nullptr;
   CCharacter* m_listOwner = nullptr;
 };

@@ -10,7 +10,8 @@ CImpactPresentation::CImpactPresentation(BrelNode* parent, int32_t fps, MatchSou
     : m_fps(fps > 0 ? fps : 60), m_sound(std::move(sound)), m_materials(materialSound) {
   m_anchor.Dependent(false);
   if (parent) parent->AddChild(&m_anchor);
-  m_live.reserve(16);
+  m_live.reserve(kLiveKept);
+  m_anchor.ReserveChildren(kLiveKept);
   m_spare.reserve(64);
   m_made.reserve(kMadeKept);
   // The effects of the events themselves; the materials add theirs as they load.
@@ -79,7 +80,26 @@ void CImpactPresentation::Effect(const char* name, const BrelVec3& at, float yaw
     node->Restart();
     break;
   }
-  if (node == nullptr) node = new CThrottledEffectNode(BrelString(name), true);
+  if (node == nullptr) {
+    // All of that effect are showing: its oldest starts over here (a
+    // burst of impacts shows as many as were made ready, and a long
+    // match makes no more).
+    size_t oldest = m_live.size();
+    for (size_t i = 0; i < m_live.size(); ++i)
+      if (m_live[i].node->GetEffectName() == name && (oldest == m_live.size() || m_live[i].steps < m_live[oldest].steps))
+        oldest = i;
+    if (oldest == m_live.size()) {
+      node = new CThrottledEffectNode(BrelString(name), true);  // a name not made ready
+    } else {
+      node = m_live[oldest].node;
+      node->Detach();
+      m_live[oldest] = m_live.back();
+      m_live.pop_back();
+      node->Identity();
+      node->SetWorldMatrixCache(BrelMat4());
+      node->Restart();
+    }
+  }
   node->Translate(at);
   if (yaw != 0.0f) node->RotateY(yaw);
   m_anchor.AddChild(node);

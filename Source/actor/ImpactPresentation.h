@@ -45,6 +45,7 @@ class CImpactPresentation {
   void Effect(const char* name, const BrelVec3& at, float yaw);
 
   static constexpr size_t kMadeKept = 256;
+  static constexpr size_t kLiveKept = 64;  // room for the effects showing at once
   struct SLive {
     BrelEffectNode* node;
     int32_t steps;

@@ -395,6 +395,9 @@ void CGameCameraSet::Put(std::unique_ptr<CGameCamera> camera) {
   camera->Dependent(false);  // the set owns its cameras, whatever parent they hang under
   camera->EnableUpdate(false);
   camera->EnableRender(false);
+  // A switch hands the current camera's children (the world, the
+  // listener) to the next one: room for them now, not at the first switch.
+  camera->ReserveChildren(8);
   const int32_t kind = camera->GetKind();
   m_slots[static_cast<size_t>(kind)] = std::move(camera);
 }

@@ -521,6 +521,11 @@ bool CSpectatorBase::AddAction(const SSpectatorAction& a) {
   return true;
 }
 
+void CSpectatorBase::PrepareAnimations() const {
+  for (const SSpectatorAction& a : m_actions)
+    for (const std::string& n : a.animations) PrepareAnimation(BrelString(n));
+}
+
 int32_t CSpectatorBase::ParseActionKind(const std::string& text) {
   static const char* const kNames[] = {"NOACTION", "MOVING", "EYECATCH", "CHEERING", "BOO", "BORING"};
   for (int32_t i = 0; i < 6; ++i)
@@ -853,6 +858,7 @@ void CSpectatorGroup::Load(const std::string& path) {
     BREL_CXmlElemList drops;
     list.GetChildElemList(i, "ItemDrop", drops);
     s->LoadDropTable(drops);
+    s->PrepareAnimations();
     // A figure without a seat would stand on the pitch: it stays out.
     if (s->SeatIndex() >= 0) Attach(std::move(s));
   });
@@ -940,6 +946,7 @@ void CCommonSpectatorGroup::Load(const std::string& path) {
       const int32_t number = BrelStringConverter::ToInt(ge["Group"]);
       yb::ForEachXmlChildAt(groups, g, "ACTION", [&](const BREL_CXmlElem& a) { AddActions(*s, a, number, 1); });
     }
+    s->PrepareAnimations();
     Attach(std::move(s));
   });
 }

@@ -48,6 +48,8 @@ class CSpectatorBase : public CMapNpc {
   bool AddAction(const SSpectatorAction& a);
   static int32_t ParseActionKind(const std::string& text);
   const std::vector<SSpectatorAction>& Actions() const { return m_actions; }
+  // Its actions' animations looked up once it has them all.
+  void PrepareAnimations() const;
   virtual void DoRandomAction();
   virtual void PickTarget() = 0;
   void StartMove(const std::string& animation);

@@ -134,4 +134,39 @@ TEST_F(BallPitch, CarExplosionShowsAndSoundsOnce) {
   EXPECT_EQ(shown->GetWorldPosition(), e.at);
 }
 
+// More explosions at once than nodes were made ready for that effect: the
+// oldest showing starts over at the newest place, so a burst never makes
+// nodes during the match and every impact still shows where it happened.
+TEST_F(BallPitch, EffectBurstReusesTheOldestShowing) {
+  SHeard sounds;
+  BrelNode root("root");
+  CImpactPresentation impacts(&root, 60, sounds.Sink(), &sounds);
+  auto* anchor = static_cast<BrelNode*>(root.GetChild("ImpactPresentation"));
+  ASSERT_NE(anchor, nullptr);
+  std::vector<BrelHierarchy*> firstNodes;
+  for (int i = 0; i < 5; ++i) {
+    world.Events().Begin(true);
+    SMatchEvent e;
+    e.kind = EMatchEvent::kCarExplosion;
+    e.at = BrelVec3(static_cast<float>(i), 0.0f, 0.0f);
+    world.Events().Add(e);
+    impacts.AfterConfirmedStep(world);
+    if (i < 3) firstNodes.push_back(anchor->GetChild(anchor->GetChildCount() - 1));
+  }
+  EXPECT_EQ(impacts.EffectsMade().size(), 5u);
+  ASSERT_EQ(impacts.LiveEffects(), 3);
+  ASSERT_EQ(anchor->GetChildCount(), 3);
+  // The first two explosions' nodes show the fourth and fifth; the third's
+  // still shows its own.
+  std::vector<float> xs;
+  for (int i = 0; i < anchor->GetChildCount(); ++i) {
+    auto* n = dynamic_cast<BrelEffectNode*>(anchor->GetChild(i));
+    ASSERT_NE(n, nullptr);
+    EXPECT_NE(std::find(firstNodes.begin(), firstNodes.end(), n), firstNodes.end());
+    xs.push_back(n->GetPosition().x);
+  }
+  std::sort(xs.begin(), xs.end());
+  EXPECT_EQ(xs, (std::vector<float>{2.0f, 3.0f, 4.0f}));
+}
+
 }  // namespace
