@@ -362,14 +362,12 @@ void CReplay::RecordFrameInput(const CMatchWorld& world, const SMatchFrameInput&
       CCommandRecord r;
       r.Set(0, c.kind, c.playerId, c.point, c.flag);
       for (int a = 0; a < 3; ++a) r.m_packed[a] = c.packed[a];
-      StreamCommandsBefore(frame);
-      m_commands[frame].push_back(r);
+      AddCommandRecord(frame, r);
     }
-    if ((in.saCount > 0 || in.itemCount > 0) && m_stream && m_stream->finished) m_stream->broken = true;
     for (int k = 0; k < in.saCount; ++k)
-      if (in.sa[k].playerId == wireId) m_specials[frame].push_back(in.sa[k]);
+      if (in.sa[k].playerId == wireId) AddSpecialActionRecord(frame, in.sa[k]);
     for (int k = 0; k < in.itemCount; ++k)
-      if (in.item[k].playerId == wireId) m_items[frame].push_back(in.item[k]);
+      if (in.item[k].playerId == wireId) AddItemRecord(frame, in.item[k]);
   }
 }
 

@@ -247,7 +247,7 @@ void CNetMatchSessionHooks::UpdateScene() {
   CGameModeBase* mode = RunningMode();
   if (mode == nullptr) return;
   UpdateCurrentScene();
-  if (m_bWorldUpdate) {
+  if (m_bStepPass) {
     mode->StepScene();
     if (CModePresentation* p = mode->Presentation()) p->AfterStep();
   }
