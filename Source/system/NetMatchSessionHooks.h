@@ -114,7 +114,6 @@ class CNetMatchSessionHooks : public IMatchLinkGame, public ISceneStepHost, publ
     bool done = false;
   };
   STrace m_trace;
-  SMatchSetup m_lastLiveSetup;  // the last live match's, for its replay
 
   CGameClient* m_pClient = nullptr;
   BrelScene* m_pMatchScene = nullptr;  // the running match's (its presentation owns it)
