@@ -538,8 +538,20 @@ void CGameModeBase::OnGoal(int32_t gateTeam) {
 }
 
 void CGameModeBase::CorrectKeepersForScore(float sign) {
-  ForEachOfKind(m_world, EMatchActorKind::GoalKeeper, [sign](IMatchActor& a) {
-    if (auto* k = dynamic_cast<CGoalKeeper*>(&a)) k->CorrectForScore(sign);
+  const SMatchFlowState& f = m_world.Flow();
+  ForEachOfKind(m_world, EMatchActorKind::GoalKeeper, [sign, &f](IMatchActor& a) {
+    auto* k = dynamic_cast<CGoalKeeper*>(&a);
+    if (k == nullptr) return;
+    const float before = k->GetAttr(0);
+    k->CorrectForScore(sign);
+    // The new score's correction, as the keeper plays on with it: the
+    // goals row's save chances and the share it puts on his move speed.
+    if (sign > 0.0f) {
+      const int32_t team = k->Team() == 1 ? 1 : 0;
+      const SAntiAIParams row = k->AntiAIRow(2, f.score[team] - f.score[1 - team]);
+      BREL_Print("score correction: team %d keeper at %d:%d, catch %+d, punch %+d, move speed %.4f -> %.4f\n", team,
+                 f.score[team], f.score[1 - team], row.Catch, row.Punch, before, k->GetAttr(0));
+    }
   });
 }
 
