@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # A replay from the match's question to the browser's playback
 # (replay_job.scn, .script and .wants): the character uses the replay
-# ticket in the backpack, plays the goal job's normal match, answers yes
+# ticket in the backpack, plays the goal job's normal match (running,
+# shooting and kicking through the first half), answers yes
 # to the save question at its end, leaves the room, picks the saved file
 # in the replay browser and plays it. Besides the wanted console lines,
 # the playback's trace (the digest over every frame's state hash to the
-# end of the match) must equal the live match's.
+# end of the match) must equal the live match's: the playback went
+# through the person's commands.
 set -uo pipefail
 BUILD=${1:?usage: replay_job.sh <build folder>}
 HERE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"

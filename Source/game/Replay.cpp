@@ -362,14 +362,12 @@ void CReplay::RecordFrameInput(const CMatchWorld& world, const SMatchFrameInput&
       CCommandRecord r;
       r.Set(0, c.kind, c.playerId, c.point, c.flag);
       for (int a = 0; a < 3; ++a) r.m_packed[a] = c.packed[a];
-      StreamCommandsBefore(frame);
-      m_commands[frame].push_back(r);
+      AddCommandRecord(frame, r);
     }
-    if ((in.saCount > 0 || in.itemCount > 0) && m_stream && m_stream->finished) m_stream->broken = true;
     for (int k = 0; k < in.saCount; ++k)
-      if (in.sa[k].playerId == wireId) m_specials[frame].push_back(in.sa[k]);
+      if (in.sa[k].playerId == wireId) AddSpecialActionRecord(frame, in.sa[k]);
     for (int k = 0; k < in.itemCount; ++k)
-      if (in.item[k].playerId == wireId) m_items[frame].push_back(in.item[k]);
+      if (in.item[k].playerId == wireId) AddItemRecord(frame, in.item[k]);
   }
 }
 
@@ -461,17 +459,70 @@ bool CReplay::ReadFrame(uint32_t frame, SMatchFrameInput& out) {
   return PlaybackFrameInput(m_playbackSlots.data(), static_cast<int>(m_playbackSlots.size()), frame, out);
 }
 
+void PackMatchPlayerRecord(const SMatchPlayerInfo& p, int32_t worldSlot, uint8_t* out) {
+  std::memset(out, 0, kPlayerRecordSize);
+  out[0] = p.present;
+  yb::StoreLE<int32_t>(out + 4, p.team);
+  yb::StoreLE<int32_t>(out + 8, p.slot);
+  yb::StoreLE<int32_t>(out + 12, p.playerId);
+  yb::StoreLE<int32_t>(out + 16, p.position);
+  out[20] = p.attackZoneOn;
+  out[21] = p.attackZoneOnInitial;
+  yb::StoreLE<float>(out + 24, p.attackZoneHeight);
+  yb::StoreLE<int32_t>(out + 28, p.reserved0[0]);
+  yb::StoreLE<int32_t>(out + 32, p.reserved0[1]);
+  yb::StoreLE<float>(out + 36, p.attackZoneAngle);
+  std::memcpy(out + 40, p.character.bytes, kMatchCharacterBlockSize);
+  yb::StoreLE<int32_t>(out + 504, p.rankIcon);
+  for (int k = 0; k < 3; ++k) yb::StoreLE<int32_t>(out + 508 + 4 * k, p.emblemIds[k]);
+  yb::StoreLE<int32_t>(out + 520, p.itemSlots);
+  for (int k = 1; k < 4; ++k) yb::StoreLE<int32_t>(out + kRecordWorldSlotOffset + 4 * k, p.reserved1[k]);
+  yb::StoreLE<int32_t>(out + kRecordWorldSlotOffset, worldSlot);
+  out[540] = p.computer;
+  out[541] = p.specialFlag;
+  yb::StoreLE<int32_t>(out + 544, p.specialCount);
+  yb::StoreLE<int32_t>(out + 548, p.specialActionId);
+}
+
+SMatchPlayerInfo UnpackMatchPlayerRecord(const uint8_t* in) {
+  SMatchPlayerInfo p;
+  p.present = in[0];
+  p.team = yb::LoadLE<int32_t>(in + 4);
+  p.slot = yb::LoadLE<int32_t>(in + 8);
+  p.playerId = yb::LoadLE<int32_t>(in + 12);
+  p.position = yb::LoadLE<int32_t>(in + 16);
+  p.attackZoneOn = in[20];
+  p.attackZoneOnInitial = in[21];
+  p.attackZoneHeight = yb::LoadLE<float>(in + 24);
+  p.reserved0[0] = yb::LoadLE<int32_t>(in + 28);
+  p.reserved0[1] = yb::LoadLE<int32_t>(in + 32);
+  p.attackZoneAngle = yb::LoadLE<float>(in + 36);
+  std::memcpy(p.character.bytes, in + 40, kMatchCharacterBlockSize);
+  p.rankIcon = yb::LoadLE<int32_t>(in + 504);
+  for (int k = 0; k < 3; ++k) p.emblemIds[k] = yb::LoadLE<int32_t>(in + 508 + 4 * k);
+  p.itemSlots = yb::LoadLE<int32_t>(in + 520);
+  for (int k = 1; k < 4; ++k) p.reserved1[k] = yb::LoadLE<int32_t>(in + kRecordWorldSlotOffset + 4 * k);
+  p.computer = in[540];
+  p.specialFlag = in[541];
+  p.specialCount = yb::LoadLE<int32_t>(in + 544);
+  p.specialActionId = yb::LoadLE<int32_t>(in + 548);
+  return p;
+}
+
 SReplaySetup ReplaySetupFromSlots(int32_t ownId, int32_t mapId, const SMatchSlot* slots, int count,
-                                  int32_t matchFrames, bool intro, bool halfTime, bool countdown, bool singlePeriod) {
+                                  int32_t matchFrames, bool intro, bool halfTime, bool countdown, bool singlePeriod,
+                                  const SMatchPlayerInfo* records) {
   SReplaySetup s;
   s.ownKey = ownId;
   s.mapId = s.savedMapId = mapId;
   for (int i = 0; i < count; ++i) {
     SReplayPlayer p;
     p.key = slots[i].playerId;
-    yb::StoreLE<int32_t>(p.record.data(), slots[i].playerId);
-    yb::StoreLE<int32_t>(p.record.data() + 4, slots[i].team);
-    yb::StoreLE<int32_t>(p.record.data() + 8, i);
+    SMatchPlayerInfo record = records ? records[i] : SMatchPlayerInfo{};
+    if (!records) record.playerId = slots[i].playerId;
+    record.team = slots[i].team;
+    PackMatchPlayerRecord(record, i, p.record.data());
+    p.name = record.character.Name();
     s.players.push_back(p);
   }
   s.roomType = 1;
@@ -488,9 +539,9 @@ bool SlotsFromReplay(const SReplaySetup& setup, std::vector<SMatchSlot>& out) {
   out.assign(setup.players.size(), SMatchSlot{});
   std::vector<bool> taken(setup.players.size(), false);
   for (const SReplayPlayer& p : setup.players) {
-    const int32_t index = yb::LoadLE<int32_t>(p.record.data() + 8);
+    const int32_t index = yb::LoadLE<int32_t>(p.record.data() + kRecordWorldSlotOffset);
     SMatchSlot slot;
-    slot.playerId = yb::LoadLE<int32_t>(p.record.data());
+    slot.playerId = p.key;
     slot.team = yb::LoadLE<int32_t>(p.record.data() + 4);
     if (slot.team != 0 && slot.team != 1) return false;
     if (index < 0 || static_cast<size_t>(index) >= out.size() || taken[static_cast<size_t>(index)]) return false;

@@ -22,6 +22,7 @@
 
 #include "common/Singleton.h"
 #include "game/MatchInput.h"
+#include "game/MatchRecord.h"
 #include "game/MatchWorld.h"
 #include "net/lockstep/CommandRecord.h"
 
@@ -107,13 +108,25 @@ struct SReplaySetup {
   bool operator==(const SReplaySetup& o) const;
 };
 
-// The set-up of a match given by its slots, as the file stores it: each
-// player's record holds its player id (word 0), team (word 1) and slot
-// index (word 2), the rest of the 560 bytes zero. SlotsFromReplay reads the
-// slots back in slot order; false when a team is not 0 or 1 or the slot
-// indexes are not 0 to n-1 once each.
+// A match record as the file stores it (560 bytes, little-endian): present
+// (byte) at 0, team 4, slot 8, player id 12, position 16, the attack-zone
+// bytes 20 and 21, its height 24 and angle 36 (float), the character block
+// 40 to 503, rank icon 504, emblem ids 508, item slots 520, four words from
+// 524, computer (byte) 540, special flag (byte) 541, special count 544 and
+// action id 548; the rest zero. The first of the four words, which a room's
+// record leaves 0, holds the player's world slot index.
+constexpr int32_t kRecordWorldSlotOffset = 524;
+void PackMatchPlayerRecord(const SMatchPlayerInfo& player, int32_t worldSlot, uint8_t* out);
+SMatchPlayerInfo UnpackMatchPlayerRecord(const uint8_t* in);
+
+// The set-up of a match given by its slots, as the file stores it: slot
+// i's player under its world id, his record `records[i]` (null: a default
+// record) with the slot's team and index. SlotsFromReplay reads the slots
+// back in slot order; false when a team is not 0 or 1 or the slot indexes
+// are not 0 to n-1 once each.
 SReplaySetup ReplaySetupFromSlots(int32_t ownId, int32_t mapId, const SMatchSlot* slots, int count,
-                                  int32_t matchFrames, bool intro, bool halfTime, bool countdown, bool singlePeriod);
+                                  int32_t matchFrames, bool intro, bool halfTime, bool countdown, bool singlePeriod,
+                                  const SMatchPlayerInfo* records = nullptr);
 bool SlotsFromReplay(const SReplaySetup& setup, std::vector<SMatchSlot>& out);
 
 using ReplayCommandMap = std::map<int32_t, std::vector<CCommandRecord>>;

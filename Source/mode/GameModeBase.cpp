@@ -1,10 +1,13 @@
 #include "mode/GameModeBase.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "mode/GameModePresentation.h"
 
 #include "Engine/app/BrelOutput.h"
+#include "Platform/ByteOrder.h"
+#include "Platform/TextConvert.h"
 #include "Ai/AIManager.h"
 #include "actor/Ball.h"
 #include "actor/Character.h"
@@ -13,6 +16,7 @@
 #include "game/ActorQueries.h"
 #include "game/MatchResourceGroups.h"
 #include "game/MatchTasks.h"
+#include "game/MatchRecord.h"
 #include "game/Replay.h"
 #include "game/SceneUpdater.h"
 #include "npc/MapNpcGroup.h"
@@ -137,12 +141,68 @@ void CGameModeBase::UpdateInputAxes() {
 
 CReplay* CGameModeBase::Replay() const { return m_pReplay ? m_pReplay : g_pReplay; }
 
+std::vector<SMatchPlayerInfo> MatchRecordsOfSlots(const SMatchSetup& setup) {
+  std::vector<SMatchPlayerInfo> out;
+  for (size_t i = 0; i < setup.slots.size(); ++i) {
+    const int32_t id = setup.slots[i].playerId;
+    SMatchPlayerInfo r;
+    r.playerId = id;
+    r.team = setup.slots[i].team;
+    r.slot = static_cast<int32_t>(i);
+    SMatchCharacterBlock& c = r.character;
+    std::u16string name;
+    if (const SMatchPlayerLook* look = setup.FindLook(id)) {
+      r.slot = look->slot;
+      r.position = look->row;
+      c.SetInt(SMatchCharacterBlock::kSexOffset, look->sex);
+      for (int k = 0; k < 12; ++k) c.SetInt(SMatchCharacterBlock::kPartsOffset + 4 * static_cast<size_t>(k), look->parts[k]);
+      name = look->name;
+    }
+    if (const auto it = setup.names.find(id); it != setup.names.end()) name = yb::Utf8ToUtf16(it->second);
+    const size_t chars = std::min(name.size(), SMatchCharacterBlock::kNameChars - 1);
+    for (size_t k = 0; k < chars; ++k)
+      yb::StoreLE<uint16_t>(c.bytes + SMatchCharacterBlock::kNameOffset + 2 * k, name[k]);
+    if (const SMatchPlayerItems* items = setup.items.Find(id)) {
+      c.SetInt(SMatchCharacterBlock::kUltimateOffset, items->ultimateId);
+      for (int k = 0; k < 3; ++k)
+        c.SetInt(SMatchCharacterBlock::kMatchItemsOffset + 4 * static_cast<size_t>(k), items->items[k]);
+    }
+    out.push_back(r);
+  }
+  return out;
+}
+
+void ApplyReplayRecords(const SReplaySetup& replay, SMatchSetup& setup) {
+  setup.looks.clear();
+  setup.names.clear();
+  setup.items.players.clear();
+  for (const SReplayPlayer& p : replay.players) {
+    const SMatchPlayerInfo r = UnpackMatchPlayerRecord(p.record.data());
+    SMatchPlayerLook look;
+    look.playerId = p.key;
+    look.slot = r.slot;
+    look.row = r.position;
+    look.sex = r.character.Sex();
+    for (int k = 0; k < 12; ++k) look.parts[k] = r.character.Part(k);
+    look.name = r.character.Name();
+    if (!look.name.empty()) setup.names[p.key] = yb::Utf16ToUtf8(look.name);
+    setup.looks.push_back(std::move(look));
+    SMatchPlayerItems items;
+    items.playerId = p.key;
+    items.ultimateId = r.character.UltimateAction();
+    for (int k = 0; k < 3; ++k) items.items[k] = r.character.MatchItem(k);
+    setup.items.players.push_back(items);
+  }
+}
+
 void CGameModeBase::LinkScene() {
   if (CReplay* replay = Replay()) {
+    const std::vector<SMatchPlayerInfo> records = MatchRecordsOfSlots(m_setup);
     SReplaySetup recorded = ReplaySetupFromSlots(m_setup.ownId, m_setup.mapId, m_setup.slots.data(),
                                                  static_cast<int>(m_setup.slots.size()), m_setup.matchFrames,
                                                  m_setup.intro, m_setup.halfTime, m_setup.countdown,
-                                                 m_setup.singlePeriod);
+                                                 m_setup.singlePeriod, records.data());
+    recorded.ruleValue = m_setup.ruleIndex;
     // The room asked for a random map: its playback draws it again, so the
     // generator makes the match's own draws.
     if (m_setup.mapDrawn) recorded.savedMapId = 0xFFFF;
@@ -478,8 +538,20 @@ void CGameModeBase::OnGoal(int32_t gateTeam) {
 }
 
 void CGameModeBase::CorrectKeepersForScore(float sign) {
-  ForEachOfKind(m_world, EMatchActorKind::GoalKeeper, [sign](IMatchActor& a) {
-    if (auto* k = dynamic_cast<CGoalKeeper*>(&a)) k->CorrectForScore(sign);
+  const SMatchFlowState& f = m_world.Flow();
+  ForEachOfKind(m_world, EMatchActorKind::GoalKeeper, [sign, &f](IMatchActor& a) {
+    auto* k = dynamic_cast<CGoalKeeper*>(&a);
+    if (k == nullptr) return;
+    const float before = k->GetAttr(0);
+    k->CorrectForScore(sign);
+    // The new score's correction, as the keeper plays on with it: the
+    // goals row's save chances and the share it puts on his move speed.
+    if (sign > 0.0f) {
+      const int32_t team = k->Team() == 1 ? 1 : 0;
+      const SAntiAIParams row = k->AntiAIRow(2, f.score[team] - f.score[1 - team]);
+      BREL_Print("score correction: team %d keeper at %d:%d, catch %+d, punch %+d, move speed %.4f -> %.4f\n", team,
+                 f.score[team], f.score[1 - team], row.Catch, row.Punch, before, k->GetAttr(0));
+    }
   });
 }
 

@@ -76,7 +76,19 @@ struct SMatchSetup {
   // The characters' names (UTF-8) by player id, for their labels; a player
   // missing here is "player<id>".
   std::map<int32_t, std::string> names;
+  // The room's game type index (a replay keeps it as the room's rule value).
+  int32_t ruleIndex = 0;
 };
+
+struct SMatchPlayerInfo;
+struct SReplaySetup;
+// Slot i's match record as a replay keeps it: the slot's player, his
+// start entry, row, sex, worn parts and name as the world was dressed, and
+// his ultimate action and carried items.
+std::vector<SMatchPlayerInfo> MatchRecordsOfSlots(const SMatchSetup& setup);
+// The other way for a playback: each player's look, name and match items
+// from the replay's records, whatever the records of this run hold.
+void ApplyReplayRecords(const SReplaySetup& replay, SMatchSetup& setup);
 
 // Where an actor stands and faces (false for one without a place): the
 // match's characters and ball, stand-ins through their view.

@@ -247,7 +247,7 @@ void CNetMatchSessionHooks::UpdateScene() {
   CGameModeBase* mode = RunningMode();
   if (mode == nullptr) return;
   UpdateCurrentScene();
-  if (m_bWorldUpdate) {
+  if (m_bStepPass) {
     mode->StepScene();
     if (CModePresentation* p = mode->Presentation()) p->AfterStep();
   }
@@ -256,15 +256,6 @@ void CNetMatchSessionHooks::UpdateScene() {
 void CNetMatchSessionHooks::CChannelListener::OnChannelCommand(int player, const uint8_t* data, uint8_t size) {
   if (CGameModeBase* mode = owner->RunningMode()) mode->OnChannelData(player, channel, data, size);
 }
-
-namespace {
-bool SameSlots(const std::vector<SMatchSlot>& a, const std::vector<SMatchSlot>& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (a[i].playerId != b[i].playerId || a[i].team != b[i].team) return false;
-  return true;
-}
-}  // namespace
 
 bool CNetMatchSessionHooks::BeginMatch() {
   if (m_pClient == nullptr || g_pGameDataManager == nullptr) return false;
@@ -310,13 +301,14 @@ bool CNetMatchSessionHooks::BeginMatch() {
   }
   // The match's items, specials and ultimates from the shared match records
   // of its mode, people named by their room slots' ids as the world names
-  // them. A file stores only the slots: the replay of the match this run
-  // last played takes that match's items, looks and names; another one
-  // takes the records as they stand.
-  const bool lastMatch = replay && SameSlots(m_lastLiveSetup.slots, setup.slots);
-  if (lastMatch) {
-    setup.looks = m_lastLiveSetup.looks;
-    setup.names = m_lastLiveSetup.names;
+  // them. A replay's players wear, are named and carry what its file's
+  // records hold, whatever this run's records say; its room's rule and
+  // map are the file's too.
+  SMatchSetup recorded;
+  if (replay) {
+    ApplyReplayRecords(replay->GetMatchSetup(), recorded);
+    setup.looks = recorded.looks;
+    setup.names = recorded.names;
   } else {
     setup.looks = MatchPlayerLooks(MatchSetupOfKind(kind), ComputerPlayersOfKind(kind), worldIds);
     NameMatchPlayers(setup, MatchSetupOfKind(kind), ComputerPlayersOfKind(kind), worldIds);
@@ -330,16 +322,25 @@ bool CNetMatchSessionHooks::BeginMatch() {
                                  : MatchSetupOfKind(kind).mapId;
   setup.mapId = roomMap == 0xFFFF ? -1 : roomMap;
   if (setup.mapId == -1) setup.mapList = g_pGameDataManager->m_aMapLists[1];
-  if (lastMatch) {
-    setup.items = m_lastLiveSetup.items;  // as the match resolved them, after its draw
-  } else if (setup.mapId == -1) {
-    setup.itemsOfDrawnMap = [kind, worldIds](int32_t mapId) {
-      CMatchSetup room = MatchSetupOfKind(kind);
-      room.mapId = mapId;
-      return ModeMatchItems(kind, room, ComputerPlayersOfKind(kind), worldIds);
+  CMatchSetup room = MatchSetupOfKind(kind);
+  if (replay) {
+    room.mapId = roomMap;
+    room.gameType = replay->GetMatchSetup().ruleValue;
+  }
+  setup.ruleIndex = room.gameType;
+  const std::vector<SMatchPlayerItems> recordedItems = recorded.items.players;
+  const bool fromFile = replay != nullptr;
+  if (setup.mapId == -1) {
+    setup.itemsOfDrawnMap = [kind, worldIds, room, recordedItems, fromFile](int32_t mapId) {
+      CMatchSetup drawn = room;
+      drawn.mapId = mapId;
+      SMatchItemSetup items = ModeMatchItems(kind, drawn, ComputerPlayersOfKind(kind), worldIds);
+      if (fromFile) items.players = recordedItems;
+      return items;
     };
   } else {
-    setup.items = ModeMatchItems(kind, MatchSetupOfKind(kind), ComputerPlayersOfKind(kind), worldIds);
+    setup.items = ModeMatchItems(kind, room, ComputerPlayersOfKind(kind), worldIds);
+    if (fromFile) setup.items.players = recordedItems;
   }
   setup.ownId = replay ? replay->GetMatchSetup().ownKey : static_cast<int32_t>(m_pClient->GetLocalPlayerId());
   setup.fps = Fps();
@@ -381,9 +382,6 @@ bool CNetMatchSessionHooks::BeginMatch() {
   mode->EnterMatch();
   IMatchWorldBuilder* own = mode->WorldBuilder();
   if (!mode->CreateWorld(setup, own ? *own : m_builder)) return false;
-  // Kept as the world took it: the drawn map's items resolved, and no hook
-  // into this call's room slots.
-  if (!replay) m_lastLiveSetup = mode->Setup();
   // The map NPCs' statistics go to the room (a replay sends nothing).
   m_npcEvents.SetClient(IsReplay() ? nullptr : m_pClient);
   for (size_t i = 0; i < mode->World().ActorCount(); ++i)

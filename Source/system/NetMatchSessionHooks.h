@@ -70,8 +70,11 @@ class CNetMatchSessionHooks : public IMatchLinkGame, public ISceneStepHost, publ
 
   // ---- ISceneStepHost (playback passes) ----
   void EnableGuiUpdate(bool) override {}
-  void EnableEffectUpdate(bool) override {}
-  void EnableWorldUpdate(bool on) override { m_bWorldUpdate = on; }
+  // A game step pass steps the match; the world's freeze (a goal's pause)
+  // is the mode's own, whose frozen frames count as they do live, so the
+  // playback reads each frame's records under the live frame number.
+  void EnableEffectUpdate(bool on) override { m_bStepPass = on; }
+  void EnableWorldUpdate(bool) override {}
   void AdvanceFrameCounter() override;
   void UpdateScene() override;
   void SyncFrame() override { ModeSyncFrame(); }
@@ -111,7 +114,6 @@ class CNetMatchSessionHooks : public IMatchLinkGame, public ISceneStepHost, publ
     bool done = false;
   };
   STrace m_trace;
-  SMatchSetup m_lastLiveSetup;  // the last live match's, for its replay
 
   CGameClient* m_pClient = nullptr;
   BrelScene* m_pMatchScene = nullptr;  // the running match's (its presentation owns it)
@@ -124,7 +126,7 @@ class CNetMatchSessionHooks : public IMatchLinkGame, public ISceneStepHost, publ
   // The event flags as they stood when the match began.
   uint8_t m_seenKicked = 0, m_seenExited = 0, m_seenDisconnected = 0, m_seenMemberLeft = 0;
   uint8_t m_bPeersReady = 0;
-  bool m_bWorldUpdate = true;
+  bool m_bStepPass = true;
   bool m_bMatchStarted = false;
   bool m_keysInstalled = false;
 };

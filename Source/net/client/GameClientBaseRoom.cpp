@@ -70,10 +70,16 @@ void CGameClientBase::RunPacedPoll() {
   // scene step and the network tasks.
   UpdateNetwork();
   if (!m_bGameReady) return;
+  // A replay plays outside any server match: its frames go through the
+  // scene updater (speed, pause), and each step's records are read after
+  // it, as the game step of a match does.
+  const bool replay = m_pLinkGame->IsReplay();
+  if (replay && m_pLinkGame->SceneUpdaterStep() != 0) return;
   m_pLinkGame->SetFpuMode();
   ++m_nFrameIndex;
   m_pLinkGame->StepScene();
   m_pLinkGame->UpdateTasks(true);
+  if (replay) m_pLinkGame->ModeSyncFrame();
 }
 
 void CGameClientBase::OnMSG_BREL_G2B2F2C_ROOM_JOIN_OK(uint16_t room) {

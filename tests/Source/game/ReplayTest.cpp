@@ -816,3 +816,78 @@ TEST(ReplayPlayback, GameModeMatchPlaysBackFromItsFile) {
   EXPECT_EQ(play.result, liveResult);
   EXPECT_EQ(store.GetState(), REPLAY_IDLE);
 }
+
+// A replay from another session plays with the players of its own file:
+// each player's look, name, ultimate action and carried items travel in
+// his match record, and the room's game type in the rule value.
+TEST(ReplayPlayback, TheFileCarriesEachPlayersLookNameAndItems) {
+  SMatchSetup setup;
+  setup.ownId = 3;
+  setup.mapId = 1;
+  setup.slots = {{3, 0}, {8, 1}, {20, 1}};
+  setup.fps = 30;
+  setup.matchFrames = 60 * 30;
+  setup.seed = 7;
+  setup.ruleIndex = 4;
+  SMatchPlayerLook a;
+  a.playerId = 3;
+  a.slot = 2;
+  a.row = 0;
+  a.sex = 1;
+  for (int k = 0; k < 12; ++k) a.parts[k] = 10000 + k;
+  a.name = u"Striker";
+  SMatchPlayerLook b = a;
+  b.playerId = 8;
+  b.slot = 5;
+  b.row = 2;
+  b.sex = 0;
+  b.parts[3] = 35003;
+  b.name = u"Keeper";
+  setup.looks = {a, b};  // player 20 has no look: a default record
+  setup.names = {{3, "Striker"}, {8, "Keeper"}};
+  setup.items.players = {{3, 5001, {7001, 0, 7003}}, {20, 5003, {0, 7002, 0}}};
+
+  std::vector<uint8_t> file;
+  {
+    CReplay store;
+    ModeRun live(store);
+    live.mode.EnterMatch();
+    ASSERT_TRUE(live.mode.CreateWorld(setup, live.builder));
+    live.mode.LinkScene();
+    live.mode.ExitMatch();
+    ASSERT_EQ(store.GetState(), REPLAY_RECORDED);
+    ASSERT_TRUE(store.BuildFile(std::tm{}, file)) << store.LastError();
+  }
+  CReplay other;
+  ASSERT_TRUE(other.LoadFromMemory(file.data(), file.size())) << other.LastError();
+  const SReplaySetup& saved = other.GetMatchSetup();
+  EXPECT_EQ(saved.ruleValue, 4);
+  std::vector<SMatchSlot> slots;
+  ASSERT_TRUE(SlotsFromReplay(saved, slots));
+  ASSERT_EQ(slots.size(), setup.slots.size());
+  for (size_t i = 0; i < slots.size(); ++i) {
+    EXPECT_EQ(slots[i].playerId, setup.slots[i].playerId) << i;
+    EXPECT_EQ(slots[i].team, setup.slots[i].team) << i;
+  }
+  SMatchSetup again;
+  ApplyReplayRecords(saved, again);
+  for (const SMatchPlayerLook& want : setup.looks) {
+    const SMatchPlayerLook* got = again.FindLook(want.playerId);
+    ASSERT_NE(got, nullptr) << want.playerId;
+    EXPECT_EQ(got->slot, want.slot);
+    EXPECT_EQ(got->row, want.row);
+    EXPECT_EQ(got->sex, want.sex);
+    EXPECT_TRUE(std::equal(std::begin(got->parts), std::end(got->parts), std::begin(want.parts)));
+    EXPECT_EQ(got->name, want.name);
+  }
+  EXPECT_EQ(again.names, setup.names);
+  for (const SMatchPlayerItems& want : setup.items.players) {
+    const SMatchPlayerItems* got = again.items.Find(want.playerId);
+    ASSERT_NE(got, nullptr) << want.playerId;
+    EXPECT_EQ(got->ultimateId, want.ultimateId);
+    EXPECT_TRUE(std::equal(std::begin(got->items), std::end(got->items), std::begin(want.items)));
+  }
+  const SMatchPlayerItems* none = again.items.Find(8);
+  ASSERT_NE(none, nullptr);
+  EXPECT_EQ(none->ultimateId, 0);
+}

@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "data/GameDataManager.h"
+#include <ctime>
+
+#include "game/Replay.h"
 #include "game/SceneUpdater.h"
 #include "mode/GameMode.h"
 #include "net/client/GameClient.h"
@@ -84,6 +87,77 @@ TEST_F(MatchHooksTest, PlaybackStepsThroughTheFrameStepper) {
   updater->Pause();
   client->OnSceneUpdate();
   EXPECT_EQ(World().Frame(), 4u);
+}
+
+// The program's playback runs outside any server match: each poll is the
+// scene updater's step, which reads the frame's records after it. A match
+// recorded through the lockstep step with the own player's records (and a
+// goal, whose frozen frames still count) plays back to the same hash on
+// every frame.
+TEST(MatchPlaybackTest, PollsOutsideAServerMatchPlayTheRecordedCommands) {
+  auto data = std::make_unique<CGameDataManager>();
+  data->m_eGameModeKind = static_cast<GameModeKind>(1);
+  auto client = std::make_unique<CGameClient>();
+  auto mode = std::make_unique<CGameMode>();
+  auto updater = std::make_unique<CSceneUpdater>();
+  CReplay store;
+  CNetMatchSessionHooks hooks;
+  hooks.Install(client.get());
+  CStandInBuilder builder;
+  SMatchSetup s;
+  s.ownId = 1;
+  s.slots = {{1, 0}, {2, 1}};
+  s.matchFrames = 60 * 60;
+  s.seed = 9;
+  constexpr uint32_t kFrames = 900, kGoalFrame = 500;
+  const auto begin = [&] {
+    mode->SetRandom(&client->MatchRandom());
+    mode->SetSceneUpdater(updater.get());
+    mode->EnterMatch();
+    ASSERT_TRUE(mode->CreateWorld(s, builder));
+    mode->LinkScene();
+  };
+  client->m_bGameReady = 1;
+  client->m_nMatchLinkMode = 1;
+
+  begin();
+  std::vector<uint64_t> live;
+  for (uint32_t i = 0; i < kFrames; ++i) {
+    const uint32_t frame = mode->World().Frame();
+    if (frame == kGoalFrame) mode->OnGoal(0);
+    if (frame >= 200 && frame % 40 == 0) {
+      SMatchCommand c;
+      c.kind = kCmdRunTo;
+      c.playerId = 1;
+      const float to[3] = {static_cast<float>(frame % 7) - 3.0f, 0.0f, static_cast<float>(frame % 5) - 2.0f};
+      c.SetPoint(to);
+      uint8_t bytes[64];
+      const size_t n = EncodeControlBatch(&c, 1, bytes, sizeof bytes);
+      ASSERT_TRUE(mode->OnChannelData(0, matchinput::kControl, bytes, n));
+    }
+    client->OnSceneUpdate();
+    live.push_back(mode->World().Hash());
+  }
+  mode->ExitMatch();
+  ASSERT_EQ(store.GetState(), REPLAY_RECORDED);
+  ASSERT_GE(store.CommandMap().size(), 10u);
+  std::vector<uint8_t> file;
+  ASSERT_TRUE(store.BuildFile(std::tm{}, file)) << store.LastError();
+  ASSERT_TRUE(store.LoadFromMemory(file.data(), file.size())) << store.LastError();
+
+  data->m_bReplay = 1;
+  ASSERT_TRUE(SlotsFromReplay(store.GetMatchSetup(), s.slots));
+  begin();
+  ASSERT_TRUE(mode->IsPlayback());
+  for (uint32_t i = 0; i < kFrames; ++i) {
+    if (mode->World().Frame() == kGoalFrame) mode->OnGoal(0);
+    client->RunPacedPoll();
+    ASSERT_EQ(mode->World().Hash(), live[i]) << "poll " << i;
+  }
+  EXPECT_EQ(hooks.PlaybackFrames(), kFrames);
+  mode->ExitMatch();
+  g_pGameClient = nullptr;
+  g_pGameDataManager = nullptr;
 }
 
 TEST_F(MatchHooksTest, NoModeRunningNoWorldStep) {

@@ -457,6 +457,15 @@ class CRecordingLinkGame : public IMatchLinkGame {
   void RaiseFrameRate() override { m_log.Add("Game", "RaiseFrameRate"); }
   void LowerFrameRate() override { m_log.Add("Game", "LowerFrameRate"); }
   void ResetFrameRate() override { m_log.Add("Game", "ResetFrameRate"); }
+  bool IsReplay() override { return replay; }
+  int SceneUpdaterStep() override {
+    m_log.Add("Game", "SceneUpdaterStep");
+    return updaterResult;
+  }
+  void ModeSyncFrame() override { m_log.Add("Game", "ModeSyncFrame"); }
+
+  bool replay = false;
+  int updaterResult = 0;  // what the scene updater's step returns
 
  private:
   CGameCallLog& m_log;
@@ -643,6 +652,24 @@ TEST(GameClientBaseTest, PacingStepsPostFramesByTheClientsLinkMode) {
     f.client.m_nFrameIndex = 5;
     f.client.RunPacedPoll();
     EXPECT_EQ(f.Out(), (std::vector<std::string>{"Game.StepScene()", "Game.UpdateTasks(1)"}));
+    EXPECT_EQ(f.client.m_nFrameIndex, 6);
+  }
+  {
+    // A replay plays with no server match running: without its records
+    // read after each step the playback would run without the person's
+    // commands.
+    SCOPED_TRACE("a replay's poll: the scene updater's step, or an idle updater's step and the frame's records");
+    RoomFx f;
+    f.game.replay = true;
+    f.game.updaterResult = 1;  // running: the updater made the passes
+    f.client.m_nFrameIndex = 5;
+    f.client.RunPacedPoll();
+    EXPECT_EQ(f.Out(), std::vector<std::string>{"Game.SceneUpdaterStep()"});
+    EXPECT_EQ(f.client.m_nFrameIndex, 5);
+    f.game.updaterResult = 0;
+    f.client.RunPacedPoll();
+    EXPECT_EQ(f.Out(), (std::vector<std::string>{"Game.SceneUpdaterStep()", "Game.StepScene()", "Game.UpdateTasks(1)",
+                                                 "Game.ModeSyncFrame()"}));
     EXPECT_EQ(f.client.m_nFrameIndex, 6);
   }
   {
