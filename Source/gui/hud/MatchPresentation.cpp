@@ -817,6 +817,10 @@ int32_t CMatchPresentation::SlotOfPlayer(int32_t playerId) const {
   if (playerId < 0 || m_host == nullptr || m_host->MatchSetup() == nullptr) return -1;
   for (const auto& [slot, p] : m_host->MatchSetup()->players)
     if (p.playerId == playerId) return slot;
+  // The computer players in the empty seats have their own records.
+  if (const MatchPlayerMap* computers = m_host->ComputerPlayers())
+    for (const auto& [slot, p] : *computers)
+      if (p.playerId == playerId) return slot;
   return -1;
 }
 
