@@ -379,6 +379,9 @@ bool CNetMatchSessionHooks::BeginMatch() {
     BREL_Print("match ended with reason %d; the game end goes to the server\n", result);
     if (m_pClient) m_pClient->RoomCommandStream().SendGameEnd();
   };
+  // The frame pacing of the match's link: the render-rate control runs
+  // in a peer-to-peer match only.
+  if (!replay) m_pClient->RoomHandlers().EnterMatchLink();
   mode->EnterMatch();
   IMatchWorldBuilder* own = mode->WorldBuilder();
   if (!mode->CreateWorld(setup, own ? *own : m_builder)) return false;
