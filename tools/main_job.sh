@@ -152,11 +152,15 @@ if [ -n "${YB_MAIN_JOB_WANTS:-}" ]; then
   [ -e "$YB_MAIN_JOB_WANTS" ] || { echo "main job: $YB_MAIN_JOB_WANTS is missing" >&2; exit 1; }
   mapfile -t wants < <(grep -v '^#' "$YB_MAIN_JOB_WANTS" | grep -v '^$')
 fi
+# A wanted line starting with "!" must not appear (here, in a second
+# client's wanted lines and in YB_MAIN_JOB_SERVER_WANTS, the test server's
+# log).
 for want in "${wants[@]}"; do
-  grep -q -- "$want" <<<"$CONSOLE" || missing+=("$want")
+  case "$want" in
+    '!'*) grep -q -- "${want#!}" <<<"$CONSOLE" && missing+=("must not show: ${want#!}") ;;
+    *) grep -q -- "$want" <<<"$CONSOLE" || missing+=("$want") ;;
+  esac
 done
-# A second client's wanted lines; there and in YB_MAIN_JOB_SERVER_WANTS (the
-# test server's log) a line starting with "!" must not appear.
 check_wants() {
   local file=$1 text=$2 label=$3 line
   [ -n "$file" ] || return 0

@@ -162,6 +162,9 @@ void SetComputerSeatsFromMap(CGameMode& mode, const MatchPlayerMap& computers) {
     SAISeat s;
     s.playerId = p.playerId;
     s.attrIndex = p.character.AttributeIndex();
+    // The side of the computer's room slot, as its record and the server's
+    // result count it (not the world's smaller side).
+    s.team = p.team == 1 ? 1 : 0;
     const int32_t config = p.character.CharacterNumber();
     if (config > 0) s.configId = config;
     seats.push_back(s);

@@ -421,6 +421,11 @@ void CGameModeBase::UpdateOwnControl() {
     return;
   }
   const SOwnControlFrame frame = OwnControlFrame();
+  if (frame.ownHoldsBall != m_ownHeldBall) {
+    m_ownHeldBall = frame.ownHoldsBall;
+    BREL_Print("own control: own player %s the ball, frame %u, at (%.2f, %.2f)\n", m_ownHeldBall ? "has" : "lost",
+               m_world.Frame(), frame.ownPos.x, frame.ownPos.z);
+  }
   const auto queue = [this, &frame](const SMatchCommand& c) {
     if (!QueueOwnCommand(c)) return false;
     // The held-movement updates come every few frames: not logged.

@@ -345,6 +345,9 @@ class CGameModeBase : public IMatchFlow, public IMatchSnapshot {
   bool m_hasPending = false;
   SSlotInput m_own;
   COwnControl m_control;
+  // Whether the own player held the ball at the last control frame (for the
+  // console only, not match state).
+  bool m_ownHeldBall = false;
   CInputLatch m_latch;
   IOwnControlHost* m_pControlHost = nullptr;
   IMatchPlaybackSource* m_playback = nullptr;

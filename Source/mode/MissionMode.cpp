@@ -6,6 +6,7 @@
 #include "Engine/app/BrelOutput.h"
 #include "Ai/AIManager.h"
 #include "Engine/scene/BrelNode.h"
+#include "actor/ActorGroup.h"
 #include "actor/Appearance.h"
 #include "actor/Ball.h"
 #include "actor/ItemSystem.h"
@@ -67,9 +68,9 @@ class CMissionActor : public IMatchActor {
     out.I32(r.goals[1]);
     const SMissionTasks& t = r.tasks;
     out.U8(t.missionOn);
-    out.U8(t.missionPaused);
+    out.I32(t.missionState);
+    out.I32(t.missionSaved);
     out.I32(t.missionLeft);
-    out.I32(t.successDelay);
     out.U8(t.timeOn);
     out.U8(t.timePaused);
     out.I32(t.timeTotal);
@@ -101,9 +102,9 @@ class CMissionActor : public IMatchActor {
     r.goals[1] = in.I32();
     SMissionTasks& t = r.tasks;
     t.missionOn = in.U8();
-    t.missionPaused = in.U8();
+    t.missionState = in.I32();
+    t.missionSaved = in.I32();
     t.missionLeft = in.I32();
-    t.successDelay = in.I32();
     t.timeOn = in.U8();
     t.timePaused = in.U8();
     t.timeTotal = in.I32();
@@ -431,6 +432,54 @@ void CMissionMode::StepMission() {
   if (onFrame) onFrame();
 }
 
+// What the mission task asks of the mode.
+class CMissionMode::CTaskHost : public IMissionTaskHost {
+ public:
+  explicit CTaskHost(CMissionMode& mode) : m_mode(mode) {}
+  void RemoveExpiredItemActors() override {
+    CMatchWorld& w = m_mode.m_world;
+    for (size_t i = 0; i < w.ActorCount(); ++i)
+      if (auto* items = dynamic_cast<CItemGroup*>(&w.Actor(i))) items->RemoveActors();
+  }
+  int EvaluateProcess() override { return m_mode.EvaluateProcess(); }
+  const SMissionInfo* GetMissionRecord() override {
+    m_record = m_mode.GetMissionRecord();
+    return &m_record;
+  }
+  bool HasCurrentProcessRule() override { return m_mode.CurrentRule() != nullptr; }
+  void SettleProcessScore() override { m_mode.SettleProcessScore(); }
+  void JumpToScriptCommand(int command) override { m_mode.JumpToScriptCommand(command); }
+  bool HasTimeCountTask() override { return m_mode.m_run.tasks.timeOn != 0; }
+  void PauseTimeCount() override { m_mode.PauseTimeCount(true); }
+  void ResumeTimeCount() override { m_mode.PauseTimeCount(false); }
+  bool IsTimedProcess() override { return m_mode.m_run.timeCount != 0; }
+  void SetProcessOver() override { m_mode.m_runner.SetProcessOver(); }
+  // The result sender sends nothing for a run whose flag is clear.
+  void ClearResultReport() override { m_mode.m_run.outcome.succeeded = 0; }
+  int32_t GetCurrentProcessId() override { return m_mode.m_runner.ProcessIndex(); }
+  uint32_t GetFrameRate() override { return static_cast<uint32_t>(m_mode.Fps()); }
+
+ private:
+  CMissionMode& m_mode;
+  SMissionInfo m_record;
+};
+
+template <typename F>
+void CMissionMode::WithMissionTask(F&& f) {
+  SMissionTasks& t = m_run.tasks;
+  CTaskHost host(*this);
+  CMissionTask task(host);
+  task.m_nState = t.missionState;
+  task.m_nSavedState = t.missionSaved;
+  task.m_nCountdown = t.missionLeft;
+  f(task);
+  t.missionState = task.m_nState;
+  t.missionSaved = task.m_nSavedState;
+  t.missionLeft = task.m_nCountdown;
+  // A finished task leaves the task list.
+  if (task.m_nState == CMissionTask::kFinished) t.missionOn = 0;
+}
+
 void CMissionMode::StepTasks() {
   SMissionTasks& t = m_run.tasks;
   const int32_t fps = Fps();
@@ -439,40 +488,7 @@ void CMissionMode::StepTasks() {
     ++t.timeCounted;
     m_run.elapsed = static_cast<int32_t>(static_cast<int64_t>(t.timeCounted) * 100 / fps);
   }
-  if (t.missionOn && !t.missionPaused) {
-    const SMissionInfo record = GetMissionRecord();
-    switch (EvaluateProcess()) {
-      case kProcessSucceeded:
-        // Held a moment with the clock stopped, so the last hit shows.
-        if (t.successDelay < static_cast<int32_t>(0.4f * static_cast<float>(fps))) {
-          ++t.successDelay;
-          PauseTimeCount(true);
-        } else {
-          m_runner.SetProcessOver();
-          t.successDelay = 0;
-          if (m_run.timeCount) PauseTimeCount(false);
-        }
-        break;
-      case kProcessFailed:
-        m_run.outcome.succeeded = 0;
-        JumpToScriptCommand(kMissionProcessesEnd);
-        t.missionOn = 0;
-        break;
-      default:
-        if (!m_run.timeCount) break;
-        if (t.missionLeft > 0) --t.missionLeft;
-        if (t.missionLeft == 0 && !record.IsNullMission()) {
-          const CMissionCompleteness* rule = CurrentRule();
-          if (rule && rule->successPriority == 0)
-            SettleProcessScore();
-          else if (!(m_run.resultType == 1 && m_runner.ProcessIndex() != 0))
-            m_run.outcome.succeeded = 0;
-          JumpToScriptCommand(kMissionProcessesEnd);
-          t.missionOn = 0;
-        }
-        break;
-    }
-  }
+  if (t.missionOn) WithMissionTask([](CMissionTask& task) { task.Update(0.0f); });
   if (t.resultOn) {
     ++t.resultCounted;
     if (t.resultCounted >= 5 * fps) m_run.resultReady = 1;
@@ -486,9 +502,14 @@ void CMissionMode::StepTasks() {
 void CMissionMode::CreateMissionTasks(int32_t frames) {
   SMissionTasks& t = m_run.tasks;
   t.missionOn = 1;
-  t.missionPaused = 1;
-  t.missionLeft = frames > INT32_MAX - 2 ? INT32_MAX : frames + 2;
-  t.successDelay = 0;
+  // Started with its countdown and paused at once; the process's run
+  // resumes it.
+  t.missionState = CMissionTask::kPaused;
+  t.missionSaved = -1;
+  WithMissionTask([frames](CMissionTask& task) {
+    task.Start(frames > INT32_MAX - 2 ? INT32_MAX : frames + 2);
+    task.Pause();
+  });
   t.timeOn = 1;
   t.timePaused = 1;
   t.timeTotal = frames;
@@ -497,7 +518,7 @@ void CMissionMode::CreateMissionTasks(int32_t frames) {
 
 bool CMissionMode::PauseMissionTask(bool pause) {
   if (!m_run.tasks.missionOn) return false;
-  m_run.tasks.missionPaused = pause ? 1 : 0;
+  WithMissionTask([pause](CMissionTask& task) { pause ? task.Pause() : task.Resume(); });
   return true;
 }
 

@@ -21,6 +21,7 @@
 #include "actor/Player.h"
 #include "common/Singleton.h"
 #include "data/MissionTable.h"
+#include "data/MissionTask.h"
 #include "game/ScriptActorScript.h"
 #include "mode/GameModeBase.h"
 #include "mode/MissionProcess.h"
@@ -69,10 +70,13 @@ IMissionClient& DefaultMissionClient();
 // The timed parts of a mission, stepped by the mission actor and saved with
 // the match.
 struct SMissionTasks {
-  // "MissionTask": the process timer and the verdict of each frame.
-  uint8_t missionOn = 0, missionPaused = 0;
+  // "MissionTask" (CMissionTask's run state, saved state and countdown):
+  // the process timer and the verdict of each frame. Its success delay is
+  // the task's program-wide counter: the mission steps on confirmed frames
+  // only, so no rollback replays it.
+  uint8_t missionOn = 0;
+  int32_t missionState = 0, missionSaved = -1;
   int32_t missionLeft = 0;
-  int32_t successDelay = 0;  // frames the success has been held (per task)
   // "TimeCountTask": the time display, counting up while not paused.
   uint8_t timeOn = 0, timePaused = 0;
   int32_t timeTotal = 0, timeCounted = 0;
@@ -321,6 +325,11 @@ class CMissionMode : public CGameModeBase,
   // The mission's frame: tasks, then one script line.
   void StepMission();
   void StepTasks();
+  // Runs `f` on the mission task as the run's fields hold it and keeps
+  // what it changed.
+  template <typename F>
+  void WithMissionTask(F&& f);
+  class CTaskHost;
   void RefreshCounter(int32_t kind);
   const CMissionCompleteness* CurrentRule() const;
   bool LoadMap(const SMatchSetup& setup);

@@ -4,6 +4,7 @@
 #include "Engine/app/BrelOutput.h"
 #include "Engine/scene/BrelScene.h"
 #include "Platform/ByteOrder.h"
+#include "actor/Player.h"
 #include "data/GameDataManager.h"
 #include "data/GameSetting.h"
 #include "game/GameMap.h"
@@ -379,6 +380,9 @@ bool CNetMatchSessionHooks::BeginMatch() {
     BREL_Print("match ended with reason %d; the game end goes to the server\n", result);
     if (m_pClient) m_pClient->RoomCommandStream().SendGameEnd();
   };
+  // The frame pacing of the match's link: the render-rate control runs
+  // in a peer-to-peer match only.
+  if (!replay) m_pClient->RoomHandlers().EnterMatchLink();
   mode->EnterMatch();
   IMatchWorldBuilder* own = mode->WorldBuilder();
   if (!mode->CreateWorld(setup, own ? *own : m_builder)) return false;
@@ -386,6 +390,12 @@ bool CNetMatchSessionHooks::BeginMatch() {
   m_npcEvents.SetClient(IsReplay() ? nullptr : m_pClient);
   for (size_t i = 0; i < mode->World().ActorCount(); ++i)
     if (auto* npcs = dynamic_cast<CMapNpcGroup*>(&mode->World().Actor(i))) npcs->SetEventSink(&m_npcEvents);
+  // The room match's players report to the room; the quest and mission
+  // modes keep the sinks they gave their players.
+  m_playerEvents.SetClient(IsReplay() ? nullptr : m_pClient);
+  if (mode->ModeKind() == 1)
+    for (size_t i = 0; i < mode->World().ActorCount(); ++i)
+      if (auto* p = dynamic_cast<CPlayer*>(&mode->World().Actor(i))) p->SetEventSink(&m_playerEvents);
   // The match's scene, cameras, markers and actor queries; the scene is
   // the current one while the match runs.
   if (CModePresentation* p = mode->BuildPresentation()) {
@@ -419,6 +429,19 @@ void CNpcEventSender::SendStatistic(int roomCommand, const SStatRecord& record) 
     m_pClient->RoomCommandStream().SendNpcEvent(words);
   BREL_Print("NPC statistic sent as room command %d: kind %u, value %d, frame %u\n", roomCommand == 23 ? 23 : 22,
              static_cast<unsigned>(record.kind), record.value, static_cast<unsigned>(record.frame));
+}
+
+void CPlayerEventSender::SendStatistic(int roomCommand, const SStatRecord& record) {
+  if (m_pClient == nullptr) return;
+  const uint32_t words[3] = {static_cast<uint32_t>(record.statId), static_cast<uint32_t>(record.value),
+                             static_cast<uint32_t>(record.frame) | static_cast<uint32_t>(record.kind) << 16};
+  if (roomCommand == 23)
+    m_pClient->RoomCommandStream().SendRoomCommand23(words);
+  else
+    m_pClient->RoomCommandStream().SendNpcEvent(words);
+  BREL_Print("player statistic sent as room command %d: player %d, kind %u, value %d, frame %u\n",
+             roomCommand == 23 ? 23 : 22, record.statId, static_cast<unsigned>(record.kind), record.value,
+             static_cast<unsigned>(record.frame));
 }
 
 void CNetMatchSessionHooks::OnMatchReturned(int32_t result) {

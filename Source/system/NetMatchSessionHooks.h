@@ -42,6 +42,19 @@ class CNpcEventSender : public IPlayerEventSink {
   CGameClient* m_pClient = nullptr;
 };
 
+// Where the players' counted match events go in a room match: each record
+// to the room, command 23 for a computer player and 22 for the others (the
+// server totals the goals of the result from them).
+class CPlayerEventSender : public IPlayerEventSink {
+ public:
+  void SetClient(CGameClient* client) { m_pClient = client; }
+  void SendStatistic(int roomCommand, const SStatRecord& record) override;
+  void MatchEvent(int32_t, bool) override {}
+
+ private:
+  CGameClient* m_pClient = nullptr;
+};
+
 class CNetMatchSessionHooks : public IMatchLinkGame, public ISceneStepHost, public IMatchTaskRunner {
  public:
   CNetMatchSessionHooks();
@@ -119,6 +132,7 @@ class CNetMatchSessionHooks : public IMatchLinkGame, public ISceneStepHost, publ
   BrelScene* m_pMatchScene = nullptr;  // the running match's (its presentation owns it)
   CProgramWorldBuilder m_builder;
   CNpcEventSender m_npcEvents;
+  CPlayerEventSender m_playerEvents;
   CChannelListener m_listeners[3];
   uint32_t m_ruleCode = 0;
   uint32_t m_nPlaybackFrames = 0;

@@ -219,6 +219,10 @@ bool TestScenario::Parse(const std::string& text, std::string& error) {
       relayDelayMs = static_cast<int>(v);
     } else if (key == "relay_drop_every" && one(0, 1000000)) {
       relayDropEvery = static_cast<int>(v);
+    } else if (key == "relay_stall" && args.size() == 2 && ToInt(args[0], 1, 0xFFFFFFFFll, v)) {
+      relayStallPlayer = static_cast<uint32_t>(v);
+      if (!ToInt(args[1], 1, 1000000, v)) return fail("malformed \"relay_stall\"");
+      relayStallAfter = static_cast<int>(v);
     } else if (key == "relay_dup_every" && one(0, 1000000)) {
       relayDupEvery = static_cast<int>(v);
     } else if (key == "relay_reorder_every" && one(0, 1000000)) {

@@ -113,6 +113,10 @@ struct TestScenario {
   int relayDelayMs = 0;
   int relayDropEvery = 0;  // 0: none; N: every N-th relayed message is dropped
   int relayDupEvery = 0;      // every N-th relayed message goes out twice
+  // From the N-th relayed message on (0: never) nothing of player
+  // relayStallPlayer's match data is relayed: his peers wait for his frames.
+  int relayStallAfter = 0;
+  uint32_t relayStallPlayer = 0;
   int relayReorderEvery = 0;  // every N-th relayed message is held back behind the next one to its addressee
   int relayJitterMs = 0;      // each relayed message waits a further 0 to N ms (a seeded draw)
   // A server-paced match: when this many clients sit in a room (0: never),

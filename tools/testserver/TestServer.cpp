@@ -1292,6 +1292,12 @@ void CTestServer::RelayMatchData(CNetSocketLink* link, Peer& peer, const uint8_t
     return;
   }
   ++m_relayed;
+  if (m_scenario.relayStallAfter > 0 && sender == m_scenario.relayStallPlayer &&
+      m_relayed >= static_cast<uint64_t>(m_scenario.relayStallAfter)) {
+    if (!m_stallLogged) Log("relay: player %u stalls from match data %llu on", sender, static_cast<unsigned long long>(m_relayed));
+    m_stallLogged = true;
+    return;
+  }
   if (m_scenario.relayDropEvery > 0 && m_relayed % static_cast<uint64_t>(m_scenario.relayDropEvery) == 0) {
     Log("relay: dropped match data %llu from %u to %u", static_cast<unsigned long long>(m_relayed), sender, addressee);
     return;

@@ -244,6 +244,7 @@ class CTestServer {
   std::map<uint32_t, UdpSeen> m_udpSeen;
   std::set<uint32_t> m_issuedPlayers;  // player ids the login server handed out
   uint32_t m_nextPlayer = 0;
+  bool m_stallLogged = false;    // the scenario's stall was logged
   uint64_t m_relayed = 0;        // relay requests seen, for the scenario's drops
   uint32_t m_jitterState = 1;    // the jitter's generator (seeded from match_seed)
   // Reordered messages waiting for the next one to their addressee (sent

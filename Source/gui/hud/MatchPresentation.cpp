@@ -823,6 +823,10 @@ int32_t CMatchPresentation::SlotOfPlayer(int32_t playerId) const {
   if (playerId < 0 || m_host == nullptr || m_host->MatchSetup() == nullptr) return -1;
   for (const auto& [slot, p] : m_host->MatchSetup()->players)
     if (p.playerId == playerId) return slot;
+  // The computer players in the empty seats have their own records.
+  if (const MatchPlayerMap* computers = m_host->ComputerPlayers())
+    for (const auto& [slot, p] : *computers)
+      if (p.playerId == playerId) return slot;
   return -1;
 }
 
@@ -857,6 +861,10 @@ void CMatchPresentation::UpdateLagNotice() {
   const bool byId = ((m_view->GameTypeCode() >> 4) & 0xF) == 6;
   std::u16string text;
   for (size_t slot = 0; slot < m_lagFrames.size() && static_cast<int32_t>(slot) < setup.PlayerCount(); ++slot) {
+    // The own input never waits on the network: once the others are
+    // dropped the match runs each own frame as it is stored, so the own
+    // slot would read as missing between two of them.
+    if (slot == g_pMatchComm->LocalIndex()) continue;
     m_lagFrames[slot] = frames[slot] == -1 ? m_lagFrames[slot] + 1 : 0;
     if (m_lagFrames[slot] <= 45) continue;
     for (const auto& [key, p] : setup.players)

@@ -292,6 +292,7 @@ void CRoomHandlers::EnterMatchLink() {
       m_s.match->SetFrameRateControl(false);
       break;
   }
+  BREL_Print("match link %d: frame-rate control %s\n", LinkMode(), LinkMode() == 2 ? "on" : "off");
 }
 
 int CRoomHandlers::LinkMatchScene(uint32_t ruleCode, bool playback) {

@@ -813,14 +813,24 @@ TEST(MissionTwoClients, NpcsAgreeAcrossRollback) {
   ASSERT_TRUE(a.StartMission(21));
   ASSERT_TRUE(b.StartMission(21));
   int running = 0;
+  // Each client is a program of its own: the mission task's program-wide
+  // success delay is swapped in for the client that steps.
+  int32_t delayA = 0, delayB = 0;
+  const auto as = [](int32_t& delay, auto&& step) {
+    CMissionTask::SetSuccessDelayCounter(delay);
+    step();
+    delay = CMissionTask::SuccessDelayCounter();
+  };
   for (uint32_t f = 1; f <= 420; ++f) {
-    a.StepFrame(nullptr, true);
-    if (f % 5 == 0) {
-      b.SaveMatchState();
-      for (int k = 0; k < 4; ++k) b.StepFrame(nullptr, false);
-      b.RestoreMatchState();
-    }
-    b.StepFrame(nullptr, true);
+    as(delayA, [&] { a.StepFrame(nullptr, true); });
+    as(delayB, [&] {
+      if (f % 5 == 0) {
+        b.SaveMatchState();
+        for (int k = 0; k < 4; ++k) b.StepFrame(nullptr, false);
+        b.RestoreMatchState();
+      }
+      b.StepFrame(nullptr, true);
+    });
     ASSERT_EQ(a.World().Hash(), b.World().Hash()) << "frame " << f;
     running += a.ProcessState() == kProcessRunning;
   }
