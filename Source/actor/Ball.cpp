@@ -10,7 +10,7 @@
 #include "game/MatchWorld.h"
 #include "game/MaterialTable.h"
 #include "npc/MapNpcGroup.h"
-#include "system/SettingTable.h"
+#include "data/SettingTable.h"
 
 float BallLength(const BrelVec3& v) {
   const float d = v.Dot(v);

@@ -7,10 +7,10 @@
 #include "data/GameSetting.h"
 #include "net/client/GameClient.h"
 #include "net/lockstep/MatchComm.h"
-#include "system/GameApp.h"
+#include "data/AppResources.h"
 #include "system/GameSystem.h"
 #include "system/RenderRateState.h"
-#include "system/SoundManager.h"
+#include "game/SoundManager.h"
 
 std::u16string BuiltInGuiText(int id) {
   switch (id) {
@@ -26,17 +26,17 @@ namespace {
 SGuiServices BuiltIns() {
   SGuiServices s;
   s.GetResString = [](int id) {
-    if (g_pGameApp) {
+    if (AppResources()) {
       const char16_t* t = GetResString(id);
       if (t && *t) return std::u16string(t);
     }
     return BuiltInGuiText(id);
   };
   s.GetResourceRoot = []() -> std::string {
-    const char* root = g_pGameApp ? GetResourceRoot() : nullptr;
+    const char* root = AppResources() ? GetResourceRoot() : nullptr;
     return root && *root ? std::string(root) : std::string("./Resource/1033");
   };
-  s.GetAppDataFolder = [] { return g_pGameApp ? GetAppDataFolder() : std::u16string(); };
+  s.GetAppDataFolder = [] { return AppResources() ? GetAppDataFolder() : std::u16string(); };
   s.GetMessageFont = []() -> std::string {
     if (g_pGameSetting && g_pGameSetting->fontName[3][0]) return g_pGameSetting->fontName[3];
     return "times_12";

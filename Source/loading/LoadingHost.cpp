@@ -17,7 +17,7 @@
 #include "mode/GameMode.h"
 #include "net/client/GameClient.h"
 #include "Engine/scene/BrelScene.h"
-#include "system/GameApp.h"
+#include "data/AppResources.h"
 #include "system/GameSystem.h"
 #include "system/NetMatchSession.h"
 
@@ -220,7 +220,7 @@ void ReturnFromMode(int modeKind, int32_t endReason) {
     const bool replay = g_pGameDataManager && g_pGameDataManager->m_bReplay;
     // A replay of another build brought its own data pack: the default one
     // comes back with the match left.
-    if (replay && BREL_IsLoadXmlFromPack() && g_pGameApp && !g_pGameApp->ReloadDataPack(-1))
+    if (replay && BREL_IsLoadXmlFromPack() && AppResources() && !AppResources()->ReloadDataPack(-1))
       BREL_Print("the default data pack could not be loaded again after the replay\n");
     int variant = 2;
     CMatchSetup& setup = MatchSetupOfKind(1);

@@ -11,9 +11,9 @@
 #include "net/client/GameClient.h"
 #include "net/client/ItemBlock.h"
 #include "Platform/ByteOrder.h"
-#include "system/GameApp.h"
+#include "data/AppResources.h"
 #include "system/GameSystem.h"
-#include "system/SoundManager.h"
+#include "game/SoundManager.h"
 
 namespace {
 constexpr const char* kRoot = "gui_result_root";
@@ -137,7 +137,7 @@ void CResultScreenDriver::NextScriptStep() {
 }
 
 std::u16string CResultScreenDriver::Text(int32_t id) const {
-  const char16_t* t = g_pGameApp ? GetResString(id) : nullptr;
+  const char16_t* t = AppResources() ? GetResString(id) : nullptr;
   return t ? std::u16string(t) : std::u16string();
 }
 

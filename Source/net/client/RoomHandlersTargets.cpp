@@ -8,7 +8,7 @@
 #include "Platform/FileVersion.h"
 #include "Platform/TextConvert.h"
 #include "net/lockstep/MatchComm.h"
-#include "system/GameApp.h"
+#include "data/AppResources.h"
 #include "system/GameSystem.h"
 #include "system/NetSession.h"
 #include "system/RenderRateState.h"

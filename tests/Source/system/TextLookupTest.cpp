@@ -9,7 +9,7 @@
 #include "Platform/TextConvert.h"
 #include "data/GameSetting.h"
 #include "system/GameApp.h"
-#include "system/SettingTable.h"
+#include "data/SettingTable.h"
 #include "TempInstall.h"
 
 namespace {
