@@ -18,7 +18,7 @@
 #include "net/client/GameClient.h"
 #include "Engine/scene/BrelScene.h"
 #include "data/AppResources.h"
-#include "system/GameSystem.h"
+#include "common/SystemHooks.h"
 #include "system/NetMatchSession.h"
 
 CStateScene::CStateScene() = default;
@@ -26,12 +26,13 @@ CStateScene::~CStateScene() { Leave(); }
 
 void CStateScene::Enter() {
   if (!m_scene) m_scene = std::make_unique<BrelScene>();
-  if (g_pGameSystem) g_pGameSystem->SetScene(m_scene.get());
+  if (ISystemHooks* hooks = SystemHooks()) hooks->SetScene(m_scene.get());
 }
 
 void CStateScene::Leave() {
   if (!m_scene) return;
-  if (g_pGameSystem && g_pGameSystem->m_pCurrentScene == m_scene.get()) g_pGameSystem->SetScene(nullptr);
+  ISystemHooks* hooks = SystemHooks();
+  if (hooks && hooks->CurrentScene() == m_scene.get()) hooks->SetScene(nullptr);
   m_scene.reset();
 }
 

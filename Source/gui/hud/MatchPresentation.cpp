@@ -44,7 +44,7 @@
 #include "net/lockstep/MatchComm.h"
 #include "data/SettingTable.h"
 #include "data/AppResources.h"
-#include "system/GameSystem.h"
+#include "common/SystemHooks.h"
 #include "data/ItemResources.h"
 #include "system/ChatBubbleManager.h"
 #include "system/Screenshot.h"
@@ -513,8 +513,7 @@ void CMatchPresentation::Begin(CGameModeBase& mode) {
     brelhud::Screen().height = SETTINGS.screenHeight > 0 ? static_cast<float>(SETTINGS.screenHeight) : 600.0f;
     if (SETTINGS.fontName[0][0]) brelhud::Screen().font = SETTINGS.fontName[0];
   }
-  if (g_pGameSystem && g_pGameSystem->m_pCurrentScene) {
-    BrelScene* scene = g_pGameSystem->m_pCurrentScene;
+  if (BrelScene* scene = SystemHooks() ? SystemHooks()->CurrentScene() : nullptr) {
     scene->AddChild(&m_effectRoot);
     scene->AddChild(&m_firstView);
     scene->AddChild(&m_hudView);
@@ -938,8 +937,8 @@ void CMatchPresentation::UpdateBallAndKeepers() {
     ctx.modeKind = m_mode->ModeKind();
     ctx.modeState = m_view->ModeState();
     ctx.local = self ? &local : nullptr;
-    ctx.shadowTechnique = g_pGameSystem && g_pGameSystem->m_pCurrentScene
-                              ? static_cast<int32_t>(g_pGameSystem->m_pCurrentScene->GetShadowTechnique())
+    ctx.shadowTechnique = SystemHooks() && SystemHooks()->CurrentScene()
+                              ? static_cast<int32_t>(SystemHooks()->CurrentScene()->GetShadowTechnique())
                               : 0;
     SBallLook look = LookOf(*b, w);
     // A ball an NPC or spectator holds is drawn at its figure's "ball"

@@ -12,7 +12,7 @@
 #include "net/client/ItemBlock.h"
 #include "Platform/ByteOrder.h"
 #include "data/AppResources.h"
-#include "system/GameSystem.h"
+#include "common/SystemHooks.h"
 #include "game/SoundManager.h"
 
 namespace {
@@ -73,7 +73,7 @@ void CResultScreenDriver::Open(CLoadingState& state) {
   // the menus' first camera rests, in the scene drawn now (the loading
   // state's; the menus and their cameras come back after the screen).
   if (BrelNode* podium = m_screen->GetScenePart(0).root) {
-    BrelScene* scene = g_pGameSystem ? g_pGameSystem->m_pCurrentScene : nullptr;
+    BrelScene* scene = SystemHooks() ? SystemHooks()->CurrentScene() : nullptr;
     if (scene != nullptr) {
       // The menus' first camera at rest (their scene's "camera0_node"),
       // with its lens: the podium's places are given from there.
