@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "AllocCounter.h"
-#include "actor/ActorWorldBuilder.h"
+#include "mode/ActorWorldBuilder.h"
 #include "game/MatchWorld.h"
 #include "mode/GameModeBase.h"
 

@@ -7,7 +7,7 @@
 
 #include <filesystem>
 
-#include "Ai/AIWorldBuilder.h"
+#include "mode/AIWorldBuilder.h"
 #include "MatchSim.h"
 #include "bench/AllocCounter.h"
 #include "mode/GameModeBase.h"

@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "AllocCounter.h"
-#include "actor/ActorWorldBuilder.h"
+#include "mode/ActorWorldBuilder.h"
 #include "actor/Ball.h"
 #include "game/MatchWorld.h"
 

@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "Engine/gui/GuiSystem.h"
-#include "actor/ActorWorldBuilder.h"
+#include "mode/ActorWorldBuilder.h"
 #include "bench/AllocCounter.h"
 #include "gui/hud/MatchPresentation.h"
 #include "mode/GameModeBase.h"

@@ -9,10 +9,10 @@
 
 #include <filesystem>
 
-#include "Ai/AIWorldBuilder.h"
+#include "mode/AIWorldBuilder.h"
 #include "Engine/scene/BrelScene.h"
 #include "MatchSim.h"
-#include "actor/ActorWorldBuilder.h"
+#include "mode/ActorWorldBuilder.h"
 #include "bench/AllocCounter.h"
 #include "mode/GameModeBase.h"
 #include "mode/GameModePresentation.h"

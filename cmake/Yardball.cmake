@@ -28,14 +28,17 @@ if(YB_TSAN OR YB_SANITIZE)
 endif()
 
 set(YB_SOURCE_LIBS "" CACHE INTERNAL "")
+set(YB_ALONE_LIBS "" CACHE INTERNAL "")
 
-# yb_library(<target> [LINK <libs...>] [SOURCE])
+# yb_library(<target> [LINK <libs...>] [SOURCE [ALONE]])
 # Builds every .cpp of the calling folder (recursively) into one static
 # library. SOURCE marks a library of Source/, which sees the Source/ include
 # root and is linked into the final programs as one group, because the
-# subsystems of the client call each other both ways.
+# subsystems of the client still call each other both ways. ALONE marks one
+# that calls nothing above it: it links after the group, on its own, so a
+# call upward from it shows as a link error.
 function(yb_library target)
-  cmake_parse_arguments(ARG "SOURCE" "" "LINK" ${ARGN})
+  cmake_parse_arguments(ARG "SOURCE;ALONE" "" "LINK" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(srcs)
     add_library(${target} STATIC ${srcs})
@@ -48,14 +51,19 @@ function(yb_library target)
   target_include_directories(${target} ${scope} ${PROJECT_SOURCE_DIR})
   if(ARG_SOURCE)
     target_include_directories(${target} ${scope} ${PROJECT_SOURCE_DIR}/Source)
-    set(YB_SOURCE_LIBS ${YB_SOURCE_LIBS} ${target} CACHE INTERNAL "")
+    if(ARG_ALONE)
+      set(YB_ALONE_LIBS ${YB_ALONE_LIBS} ${target} CACHE INTERNAL "")
+    else()
+      set(YB_SOURCE_LIBS ${YB_SOURCE_LIBS} ${target} CACHE INTERNAL "")
+    endif()
   endif()
   if(ARG_LINK)
     target_link_libraries(${target} ${scope} ${ARG_LINK})
   endif()
 endfunction()
 
-# yb_client: every Source/ library linked as one group, plus the layers below.
+# yb_client: the Source/ libraries of the group linked as one group, then
+# those that link alone (their LINK lists order them), then the layers below.
 function(yb_finish_source_group)
   add_library(yb_client INTERFACE)
   set(group "")
@@ -70,6 +78,9 @@ function(yb_finish_source_group)
   if(group)
     list(JOIN group "," joined)
     target_link_libraries(yb_client INTERFACE "$<LINK_GROUP:RESCAN,${joined}>")
+  endif()
+  if(YB_ALONE_LIBS)
+    target_link_libraries(yb_client INTERFACE ${YB_ALONE_LIBS})
   endif()
   target_include_directories(yb_client INTERFACE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/Source)
   target_link_libraries(yb_client INTERFACE yb_engine_gui yb_engine_scene yb_engine_app yb_platform)

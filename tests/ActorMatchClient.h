@@ -1,7 +1,7 @@
 #pragma once
 // One client's normal-mode match over the real actors: what the two-client
 // lockstep tests run side by side.
-#include "actor/ActorWorldBuilder.h"
+#include "mode/ActorWorldBuilder.h"
 #include "mode/GameModeBase.h"
 
 struct SActorMatchClient {

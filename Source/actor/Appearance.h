@@ -9,7 +9,7 @@
 // table or without a record, a token missing from a dressing text, a
 // missing bone or sub-hierarchy each leave that slot or part empty; the
 // model groups given back are exactly those whose load succeeded.
-#include "gui/GuiSkin.h"  // SkinToneTexture: one set of skin-texture rules
+#include "actor/FigureSkin.h"  // SkinToneTexture: one set of skin-texture rules
 #include <array>
 #include <cstdint>
 #include <memory>

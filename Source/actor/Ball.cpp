@@ -9,8 +9,9 @@
 #include "game/MapInfo.h"
 #include "game/MatchWorld.h"
 #include "game/MaterialTable.h"
-#include "npc/MapNpcGroup.h"
-#include "system/SettingTable.h"
+#include "actor/ActorGroup.h"
+#include "actor/BallNpcs.h"
+#include "data/SettingTable.h"
 
 float BallLength(const BrelVec3& v) {
   const float d = v.Dot(v);
@@ -154,7 +155,9 @@ void CBall::Update(float dt) {
   if (!m_ctx.Running()) return;
   // The map's NPCs hear from the ball every update (the group of this
   // world, looked up once a step).
-  m_npcs = MapNpcGroupOf(m_ctx);
+  m_npcs = m_ctx.world != nullptr
+               ? dynamic_cast<IBallNpcs*>(m_ctx.world->FindActor(EMatchActorKind::MapNpcs, 0))
+               : nullptr;
   if (m_npcs != nullptr) m_npcs->NotifyNpcs(-1);
   m_prevWorld = m_world;
   m_world = m_node;

@@ -24,7 +24,7 @@
 #include "game/MatchActor.h"
 
 class CMapInfo;
-class CMapNpcGroup;
+class IBallNpcs;
 class CBall;
 
 // A shape that stands in the free ball's way besides the map and the
@@ -289,7 +289,7 @@ class CBall : public IMatchActor, public IActorBall {
   std::vector<std::pair<int32_t, int32_t>> m_candidates;
   std::function<void(int32_t)> m_goalNotify;
   std::vector<CBallObstacle*> m_walls, m_ice;  // not state: their owners join again on a restore
-  CMapNpcGroup* m_npcs = nullptr;  // this step's map NPC group (null: none)
+  IBallNpcs* m_npcs = nullptr;  // this step's map NPC group (null: none)
 
   // Scratch (rebuilt every pass, never state).
   std::vector<SContact> m_contacts;

@@ -7,8 +7,7 @@
 #include "actor/GoalKeeper.h"
 #include "actor/Player.h"
 #include "game/MatchWorld.h"
-#include "npc/MapNpcGroup.h"
-#include "npc/NpcBase.h"
+#include "actor/BallNpcs.h"
 
 void CBall::CheckCollisions(int32_t mask) {
   UpdateCollisionGeom();
@@ -73,9 +72,8 @@ bool CBall::ActorPass(const BrelVec3& from, BrelVec3& to) {
       if (k != nullptr) hit = k->IntersectBallPath(from, to, t);
       a = k;
     } else if (kind == 5 || kind == 6) {
-      const CNpcBase* n = m_npcs != nullptr ? m_npcs->NpcById(id) : nullptr;
-      if (n != nullptr) hit = n->IntersectBallPath(from, to, t);
-      a = n;
+      a = m_npcs != nullptr ? m_npcs->NpcOnBallPath(id, from, to, t) : nullptr;
+      hit = a != nullptr;
     } else if (kind == 1001) {
       // A wall names itself by its group id.
       for (CBallObstacle* w : m_walls) {

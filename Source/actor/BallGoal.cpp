@@ -10,7 +10,7 @@
 #include "actor/Player.h"
 #include "game/MatchTask.h"
 #include "game/MatchWorld.h"
-#include "npc/MapNpcGroup.h"
+#include "actor/BallNpcs.h"
 
 namespace {
 

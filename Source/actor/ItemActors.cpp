@@ -15,8 +15,6 @@
 #include "common/XmlEntries.h"
 #include "game/MapInfo.h"
 #include "game/MatchWorld.h"
-#include "npc/MapNpcGroup.h"
-#include "npc/NpcBase.h"
 
 namespace {
 
@@ -186,8 +184,7 @@ void CItemBox::UpdateItem(float dt) {
   CountLifetime(dt);
   // A summon box nobody took lets the training monk drop again.
   if (kept && !Keep() && m_used == 0 && m_itemId == 7001)
-    if (CMapNpcGroup* npcs = MatchNpcGroup(m_ctx))
-      if (auto* monk = dynamic_cast<CNpcBase*>(npcs->FindByName("TraningMonk"))) monk->SetArmed(true);
+    if (auto* npcs = dynamic_cast<IItemNpcGroup*>(MatchNpcGroup(m_ctx))) npcs->ArmNpc("TraningMonk");
 }
 
 void CItemBox::IntegrateMotion() {

@@ -5,8 +5,7 @@
 #include "actor/Action.h"
 #include "actor/GoalKeeper.h"
 #include "game/MatchWorld.h"
-#include "npc/MapNpcGroup.h"
-#include "npc/Spectators.h"
+#include "actor/ActorGroup.h"
 
 namespace {
 
@@ -27,9 +26,7 @@ void AddNamed(const CActorGroup* g, const char* name, std::vector<CCharacter*>& 
 
 }  // namespace
 
-CMapNpcGroup* MatchNpcGroup(const SActorContext& ctx) {
-  return dynamic_cast<CMapNpcGroup*>(GroupOfKind(ctx, EMatchActorKind::MapNpcs));
-}
+CActorGroup* MatchNpcGroup(const SActorContext& ctx) { return GroupOfKind(ctx, EMatchActorKind::MapNpcs); }
 
 CActorGroup* MatchSpectatorGroup(const SActorContext& ctx) { return GroupOfKind(ctx, EMatchActorKind::Spectators); }
 
@@ -49,7 +46,7 @@ bool CollectNpcTargets(const SActorContext& ctx, int32_t kind, std::vector<CChar
 bool RunToTargetActor(CCharacter& npc, CCharacter& target, int32_t itemId) {
   // A spectator (the crowd's dog) chases through its own states; a walk,
   // attack or wait under way keeps going.
-  if (auto* s = dynamic_cast<CSpectatorBase*>(&npc)) return s->RunToTargetActor(&target, itemId);
+  if (auto* s = dynamic_cast<IItemChaser*>(&npc)) return s->RunToTargetActor(&target, itemId);
   CAction* run = npc.GetOrCreate("Run");
   if (run == nullptr) return false;
   char text[32];
@@ -59,7 +56,7 @@ bool RunToTargetActor(CCharacter& npc, CCharacter& target, int32_t itemId) {
 }
 
 bool SummonItemNpc(SActorContext& ctx, int32_t summonId, const CCharacter& user) {
-  CMapNpcGroup* npcs = MatchNpcGroup(ctx);
+  auto* npcs = dynamic_cast<IItemNpcGroup*>(MatchNpcGroup(ctx));
   if (npcs == nullptr) return false;
   if (summonId == 7001) return npcs->SummonNpc("ChiefMonk", BrelVec3(0.0f, 0.0f, 0.0f), 0.0f, user.Id(), 7001);
   if (summonId != 7000 || (user.Team() != 0 && user.Team() != 1) || ctx.world == nullptr) return false;

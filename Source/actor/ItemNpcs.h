@@ -2,17 +2,38 @@
 // What match items do to the map NPCs and spectators: the targets they
 // pick there, the chase after a player (6004/8005) and the summons of
 // BigMama (7000) and ChiefMonk (7001). All through the groups' public
-// interface; a match without a map NPC or spectator group skips the step.
+// interface and the two below, which the map NPC group and the spectators
+// implement; a match without a map NPC or spectator group skips the step.
 #include <cstdint>
+#include <string>
 #include <vector>
+
+#include "Engine/scene/BrelVec3.h"
 
 class CActorGroup;
 class CCharacter;
-class CMapNpcGroup;
 struct SActorContext;
 
+// The map NPC group's side of the items.
+class IItemNpcGroup {
+ public:
+  virtual ~IItemNpcGroup() = default;
+  // Places the first member of that type; false when there is none.
+  virtual bool SummonNpc(const std::string& typeName, const BrelVec3& position, float yaw, int32_t targetId,
+                         int32_t id) = 0;
+  // The named NPC may drop its item again (nothing without one).
+  virtual void ArmNpc(const char* name) = 0;
+};
+
+// An NPC that chases a player through its own states (a spectator).
+class IItemChaser {
+ public:
+  virtual ~IItemChaser() = default;
+  virtual bool RunToTargetActor(CCharacter* actor, int32_t value) = 0;
+};
+
 // The match's map NPC group and spectator group (null: none).
-CMapNpcGroup* MatchNpcGroup(const SActorContext& ctx);
+CActorGroup* MatchNpcGroup(const SActorContext& ctx);
 CActorGroup* MatchSpectatorGroup(const SActorContext& ctx);
 
 // The targets of the NPC target kinds: 100 every spectator, 101 the

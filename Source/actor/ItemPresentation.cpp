@@ -11,7 +11,7 @@
 #include "actor/PlayerPresentation.h"
 #include "game/MatchWorld.h"
 #include "game/ThrottledEffectNode.h"
-#include "system/SoundManager.h"
+#include "game/SoundManager.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "actor/Player.h"
 #include "game/MatchWorld.h"
 #include "game/ThrottledEffectNode.h"
-#include "system/SoundManager.h"
+#include "game/SoundManager.h"
 
 // The HUD node the screen effects hang under: the HUD deletes its children
 // when a match's HUD goes, so the anchor tells its owner.

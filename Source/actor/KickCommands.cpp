@@ -15,7 +15,7 @@
 #include "actor/Player.h"
 #include "data/GameSetting.h"
 #include "game/MatchWorld.h"
-#include "system/SettingTable.h"
+#include "data/SettingTable.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "Engine/app/BrelXml.h"
 #include "common/XmlEntries.h"
 #include "data/GameDataManager.h"
-#include "system/ItemResources.h"
+#include "data/ItemResources.h"
 
 namespace {
 

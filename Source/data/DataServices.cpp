@@ -1,6 +1,6 @@
 #include "data/DataServices.h"
 
-#include "system/GameApp.h"
+#include "data/AppResources.h"
 
 namespace {
 
@@ -12,11 +12,11 @@ SDataServices BuiltIns() {
   SDataServices s;
   // The application object's string table once it exists.
   s.GetResString = [](int id) {
-    if (g_pGameApp) return std::u16string(GetResString(id));
+    if (AppResources()) return std::u16string(GetResString(id));
     return BuiltInDataText(id);
   };
   s.GetResourceRoot = [] {
-    const char* root = g_pGameApp ? GetResourceRoot() : nullptr;
+    const char* root = AppResources() ? GetResourceRoot() : nullptr;
     return std::string(root && *root ? root : "./Resource/1033");
   };
   s.GetLevelByExp = &BuiltInLevel;

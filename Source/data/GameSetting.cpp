@@ -8,7 +8,7 @@
 #include "Engine/scene/BrelMath.h"
 #include "Engine/scene/BrelStringConverter.h"
 #include "data/DataText.h"
-#include "system/GameApp.h"
+#include "data/AppResources.h"
 
 CGameSetting* g_pGameSetting = nullptr;
 
@@ -34,7 +34,7 @@ float CosDegrees(float degrees) { return BrelMath::Cos(degrees * BrelMath::M_DEG
 constexpr float kGravityFactor = 0.00027777778f;  // nearest float to 1/3600
 
 std::string BuiltInResText(int id) {
-  if (g_pGameApp) return GetResStringA(id);  // copied at once: the buffer is shared
+  if (AppResources()) return GetResStringA(id);  // copied at once: the buffer is shared
   switch (id) {
     case 21: return "times.ttf";
     case 22: return "times_%d";

@@ -3,7 +3,7 @@
 #include "Engine/scene/BrelMath.h"
 #include "Platform/TextConvert.h"
 #include "game/MatchWorld.h"
-#include "system/GameApp.h"
+#include "data/AppResources.h"
 
 const IMatchActorView* ViewOf(const IMatchActor* actor) { return dynamic_cast<const IMatchActorView*>(actor); }
 const IMatchActorGroup* GroupOf(const IMatchActor* actor) { return dynamic_cast<const IMatchActorGroup*>(actor); }
@@ -52,7 +52,7 @@ bool ParseNumber(const std::string& text, int& out) {
 
 std::string CActorQueries::Text(int id) const {
   if (m_text) return m_text(id);
-  if (!g_pGameApp) return {};
+  if (!AppResources()) return {};
   const char16_t* t = GetResString(id);
   return t ? yb::Utf16ToUtf8(t) : std::string();
 }

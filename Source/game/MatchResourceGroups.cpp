@@ -2,7 +2,7 @@
 
 #include "Engine/scene/BrelResourceGroupManager.h"
 #include "game/MapInfo.h"
-#include "system/SoundManager.h"
+#include "game/SoundManager.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <iterator>
 
-#include "system/SoundManager.h"
+#include "game/SoundManager.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "Engine/app/BrelOutput.h"
 #include "Engine/app/BrelXml.h"
 #include "game/MapXmlRead.h"
-#include "system/SoundManager.h"
+#include "game/SoundManager.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "data/GameDataManager.h"
 #include "data/GameSetting.h"
 #include "game/GameCamera.h"
-#include "system/SettingTable.h"
+#include "data/SettingTable.h"
 
 namespace {
 

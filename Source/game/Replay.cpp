@@ -16,8 +16,8 @@
 #include "Platform/TextConvert.h"
 #include "data/GameDataManager.h"
 #include "game/MatchWorld.h"
-#include "system/GameApp.h"
-#include "system/SettingTable.h"
+#include "data/AppResources.h"
+#include "data/SettingTable.h"
 
 CReplay* g_pReplay = nullptr;
 
@@ -91,7 +91,7 @@ std::string ModeText(int32_t roomType) {
   else if (roomType == 3) id = 2102, fallback = "Extreme";
   else if (roomType == 6) id = 2112, fallback = "Friendly";
   else if (roomType >= 16 && roomType <= 20) id = 2118, fallback = "Co-op";
-  if (id != 0 && g_pGameApp) {
+  if (id != 0 && AppResources()) {
     const char16_t* text = GetResString(id);
     if (text && text[0]) return yb::Utf16ToUtf8(text);
   }
@@ -891,7 +891,7 @@ bool CReplay::LoadFromMemory(const uint8_t* data, size_t size) {
   m_nLoadedBuild = build;
   // The pack of that build is a data archive of the installation, named by
   // the number alone; a missing one leaves the loaded packs as they are.
-  if (BREL_IsLoadXmlFromPack() && g_pGameApp && !g_pGameApp->ReloadDataPack(build))
+  if (BREL_IsLoadXmlFromPack() && AppResources() && !AppResources()->ReloadDataPack(build))
     BREL_Print("Replay: the data pack of build %d is not installed; the current data stays\n", build);
   m_lastError.clear();
   m_nState = REPLAY_PLAYING;

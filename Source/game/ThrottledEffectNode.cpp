@@ -1,14 +1,14 @@
 #include "game/ThrottledEffectNode.h"
 
-#include "system/GameApp.h"
+#include "data/AppResources.h"
 
 namespace {
 bool g_above1450 = true;
 bool g_above1900 = true;
 }  // namespace
 
-bool processortier::Above1900() { return g_pGameApp ? g_pGameApp->m_bCpuAbove1900 != 0 : g_above1900; }
-bool processortier::Above1450() { return g_pGameApp ? g_pGameApp->m_bCpuAbove1450 != 0 : g_above1450; }
+bool processortier::Above1900() { return AppResources() ? AppResources()->CpuAbove1900() : g_above1900; }
+bool processortier::Above1450() { return AppResources() ? AppResources()->CpuAbove1450() : g_above1450; }
 
 void processortier::SetFallback(bool above1450, bool above1900) {
   g_above1450 = above1450;

@@ -13,9 +13,9 @@
 #include "mode/GameMode.h"
 #include "mode/GameModePresentation.h"
 #include "net/client/GameClient.h"
-#include "system/GameApp.h"
+#include "data/AppResources.h"
 #include "system/MouseCursor.h"
-#include "system/WordFilter.h"
+#include "data/WordFilter.h"
 
 namespace {
 
@@ -57,7 +57,7 @@ class CProgramChatServices : public IChatPanelServices {
   int CurrentScreen() override { return g_pGUISystem ? g_pGUISystem->m_nCurrentStage : -1; }
   bool ModeRunning() override { return g_pGameMode && g_pGameMode->m_bActive; }
   int FrameRate() override { return g_pGameSetting ? static_cast<int>(SETTINGS.fps) : 30; }
-  int LanguageCode() override { return g_pGameApp ? GetLanguageCode() : 1033; }
+  int LanguageCode() override { return AppResources() ? GetLanguageCode() : 1033; }
   bool Filter(std::u16string& text) override { return FilterText(text, u'*'); }
   std::array<uint32_t, 6> RoomSlotIds() override {
     int32_t ids[6] = {};

@@ -17,8 +17,8 @@
 #include "gui/StageMailbox.h"
 #include "gui/StageRoom.h"
 #include "net/client/GameClient.h"
-#include "system/GameApp.h"
-#include "system/WordFilter.h"
+#include "data/AppResources.h"
+#include "data/WordFilter.h"
 
 namespace {
 

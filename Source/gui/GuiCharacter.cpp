@@ -9,7 +9,7 @@
 #include "Engine/scene/BrelModelManager.h"
 #include "Engine/scene/BrelStringConverter.h"
 #include "data/GameDataManager.h"
-#include "system/ItemResources.h"
+#include "data/ItemResources.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 
 #include "Engine/scene/BrelModelNode.h"
 #include "Engine/scene/BrelShader.h"
-#include "gui/GuiSkin.h"
+#include "actor/FigureSkin.h"
 #include "gui/Stage.h"
 
 class BrelAnimationController;

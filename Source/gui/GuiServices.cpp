@@ -7,10 +7,9 @@
 #include "data/GameSetting.h"
 #include "net/client/GameClient.h"
 #include "net/lockstep/MatchComm.h"
-#include "system/GameApp.h"
-#include "system/GameSystem.h"
-#include "system/RenderRateState.h"
-#include "system/SoundManager.h"
+#include "data/AppResources.h"
+#include "common/SystemHooks.h"
+#include "game/SoundManager.h"
 
 std::u16string BuiltInGuiText(int id) {
   switch (id) {
@@ -26,17 +25,17 @@ namespace {
 SGuiServices BuiltIns() {
   SGuiServices s;
   s.GetResString = [](int id) {
-    if (g_pGameApp) {
+    if (AppResources()) {
       const char16_t* t = GetResString(id);
       if (t && *t) return std::u16string(t);
     }
     return BuiltInGuiText(id);
   };
   s.GetResourceRoot = []() -> std::string {
-    const char* root = g_pGameApp ? GetResourceRoot() : nullptr;
+    const char* root = AppResources() ? GetResourceRoot() : nullptr;
     return root && *root ? std::string(root) : std::string("./Resource/1033");
   };
-  s.GetAppDataFolder = [] { return g_pGameApp ? GetAppDataFolder() : std::u16string(); };
+  s.GetAppDataFolder = [] { return AppResources() ? GetAppDataFolder() : std::u16string(); };
   s.GetMessageFont = []() -> std::string {
     if (g_pGameSetting && g_pGameSetting->fontName[3][0]) return g_pGameSetting->fontName[3];
     return "times_12";
@@ -59,33 +58,38 @@ SGuiServices BuiltIns() {
   s.ClearPendingNetEvents = [] {};
   s.IsInvitationForMe = [](int, int32_t) { return false; };
   s.SetFrameRateControl = [](bool on) {
-    if (g_pGameSystem) g_pGameSystem->SetFrameRateControl(on);
+    if (ISystemHooks* hooks = SystemHooks()) hooks->SetFrameRateControl(on);
   };
   s.SetRenderRateTarget = [](float rate) {
-    if (g_pRenderRateState) g_pRenderRateState->m_fTargetGameRate = rate;
+    if (ISystemHooks* hooks = SystemHooks()) hooks->SetRenderRateTarget(rate);
   };
   s.SetScene = [](BrelScene* scene) {
-    if (g_pGameSystem && scene) g_pGameSystem->SetScene(scene);
+    ISystemHooks* hooks = SystemHooks();
+    if (hooks && scene) hooks->SetScene(scene);
   };
   s.ForgetScene = [](BrelScene* scene) {
-    if (g_pGameSystem && scene) g_pGameSystem->ForgetScene(scene);
+    ISystemHooks* hooks = SystemHooks();
+    if (hooks && scene) hooks->ForgetScene(scene);
   };
   s.AttachCursor = [](BrelNode*) {};
   s.DetachCursor = [] {};
   s.OpenDebugWindows = [] {
-    if (g_pGameSystem) g_pGameSystem->OpenDebugWindows();
+    if (ISystemHooks* hooks = SystemHooks()) hooks->OpenDebugWindows();
   };
   s.CloseDebugWindows = [] {
-    if (g_pGameSystem) g_pGameSystem->CloseDebugWindows();
+    if (ISystemHooks* hooks = SystemHooks()) hooks->CloseDebugWindows();
   };
   s.SetupImeWindows = [] {
-    if (g_pGameSystem) g_pGameSystem->SetupImeWindows();
+    if (ISystemHooks* hooks = SystemHooks()) hooks->SetupImeWindows();
   };
   s.CloseImeWindows = [] {
-    if (g_pGameSystem) g_pGameSystem->CloseImeWindows();
+    if (ISystemHooks* hooks = SystemHooks()) hooks->CloseImeWindows();
   };
   s.GetKeyTrigger = [](int code) -> uint8_t {
-    return g_pGameSystem && code >= 0 && code < 256 ? g_pGameSystem->m_keyboardTrigger[code] : 0;
+    const ISystemHooks* hooks = SystemHooks();
+    if (!hooks) return 0;
+    const SRawInput keys = hooks->RawInput(ISystemHooks::kKeyboard);
+    return code >= 0 && static_cast<uint32_t>(code) < keys.size ? keys.trigger[code] : 0;
   };
   s.PlayBgmByName = [](const char* name) {
     if (g_pSoundManager) g_pSoundManager->PlayBgmByName(name ? name : "");

@@ -15,7 +15,6 @@
 #include "gui/WidgetArgs.h"
 #include "net/client/GameClient.h"
 #include "net/client/ItemBlock.h"
-#include "system/GameSystem.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "gui/StageClub.h"
 #include "net/client/GameClient.h"
 #include "net/client/GameClientFlags.h"
-#include "system/GameApp.h"
+#include "data/AppResources.h"
 #include "system/MachineId.h"
 #include "system/MouseCursor.h"
 #include "system/NoticeTicker.h"

@@ -14,7 +14,7 @@
 #include "gui/ShopCommon.h"
 #include "gui/TipsPanel.h"
 #include "net/client/GameClient.h"
-#include "system/ItemResources.h"
+#include "data/ItemResources.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "gui/GuiServices.h"
 #include "net/client/GameClient.h"
 #include "system/MouseCursor.h"
-#include "system/WordFilter.h"
+#include "data/WordFilter.h"
 
 using BRELGUIX::CWidget;
 

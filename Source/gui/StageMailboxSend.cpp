@@ -14,7 +14,7 @@
 #include "gui/StageEmblem.h"
 #include "net/client/OwnedItemRules.h"
 #include "Platform/TextConvert.h"
-#include "system/WordFilter.h"
+#include "data/WordFilter.h"
 
 using BRELGUIX::CWidget;
 using community::Button;

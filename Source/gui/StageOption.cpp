@@ -9,8 +9,8 @@
 #include "gui/ShortMessages.h"
 #include "gui/WidgetArgs.h"
 #include "net/client/GameClient.h"
-#include "system/SoundManager.h"
-#include "system/WordFilter.h"
+#include "game/SoundManager.h"
+#include "data/WordFilter.h"
 
 namespace {
 

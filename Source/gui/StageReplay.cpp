@@ -17,7 +17,7 @@
 #include "gui/GUISystem.h"
 #include "gui/GuiServices.h"
 #include "gui/WidgetArgs.h"
-#include "system/WordFilter.h"
+#include "data/WordFilter.h"
 
 namespace {
 

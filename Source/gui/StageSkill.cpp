@@ -21,7 +21,6 @@
 #include "gui/StageModel.h"
 #include "gui/TipsPanel.h"
 #include "gui/WidgetArgs.h"
-#include "system/GameSystem.h"
 
 namespace {
 

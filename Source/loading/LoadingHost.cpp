@@ -17,8 +17,8 @@
 #include "mode/GameMode.h"
 #include "net/client/GameClient.h"
 #include "Engine/scene/BrelScene.h"
-#include "system/GameApp.h"
-#include "system/GameSystem.h"
+#include "data/AppResources.h"
+#include "common/SystemHooks.h"
 #include "system/NetMatchSession.h"
 
 CStateScene::CStateScene() = default;
@@ -26,12 +26,13 @@ CStateScene::~CStateScene() { Leave(); }
 
 void CStateScene::Enter() {
   if (!m_scene) m_scene = std::make_unique<BrelScene>();
-  if (g_pGameSystem) g_pGameSystem->SetScene(m_scene.get());
+  if (ISystemHooks* hooks = SystemHooks()) hooks->SetScene(m_scene.get());
 }
 
 void CStateScene::Leave() {
   if (!m_scene) return;
-  if (g_pGameSystem && g_pGameSystem->m_pCurrentScene == m_scene.get()) g_pGameSystem->SetScene(nullptr);
+  ISystemHooks* hooks = SystemHooks();
+  if (hooks && hooks->CurrentScene() == m_scene.get()) hooks->SetScene(nullptr);
   m_scene.reset();
 }
 
@@ -223,7 +224,7 @@ void ReturnFromMode(int modeKind, int32_t endReason) {
     const bool replay = g_pGameDataManager && g_pGameDataManager->m_bReplay;
     // A replay of another build brought its own data pack: the default one
     // comes back with the match left.
-    if (replay && BREL_IsLoadXmlFromPack() && g_pGameApp && !g_pGameApp->ReloadDataPack(-1))
+    if (replay && BREL_IsLoadXmlFromPack() && AppResources() && !AppResources()->ReloadDataPack(-1))
       BREL_Print("the default data pack could not be loaded again after the replay\n");
     int variant = 2;
     CMatchSetup& setup = MatchSetupOfKind(1);

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "Ai/AIWorldBuilder.h"
+#include "mode/AIWorldBuilder.h"
 #include "common/Singleton.h"
 #include "game/MatchRecord.h"
 #include "mode/GameModeBase.h"

@@ -20,7 +20,7 @@
 #include "game/Replay.h"
 #include "game/SceneUpdater.h"
 #include "npc/MapNpcGroup.h"
-#include "system/FpuMode.h"
+#include "common/FpuMode.h"
 
 namespace {
 

@@ -28,7 +28,7 @@
 #include "npc/MapNpcGroup.h"
 #include "npc/MissionNpc.h"
 #include "Platform/TextConvert.h"
-#include "system/GameApp.h"
+#include "data/AppResources.h"
 
 CMissionMode* g_pMissionMode = nullptr;
 

@@ -16,7 +16,7 @@
 #include <memory>
 #include <string>
 
-#include "Ai/AIWorldBuilder.h"
+#include "mode/AIWorldBuilder.h"
 #include "actor/GoalKeeper.h"
 #include "actor/Player.h"
 #include "common/Singleton.h"

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "Ai/AIWorldBuilder.h"
+#include "mode/AIWorldBuilder.h"
 #include "common/Singleton.h"
 #include "mode/GameModeBase.h"
 #include "net/client/GameScreenInterfaces.h"

@@ -10,7 +10,7 @@
 #include <functional>
 #include <string>
 
-#include "Ai/AIWorldBuilder.h"
+#include "mode/AIWorldBuilder.h"
 #include "actor/Player.h"
 #include "common/Singleton.h"
 #include "data/QuestList.h"

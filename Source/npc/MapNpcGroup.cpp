@@ -204,6 +204,16 @@ CNpcBase* CMapNpcGroup::NpcById(int32_t id) const {
   return nullptr;
 }
 
+const CCharacter* CMapNpcGroup::NpcOnBallPath(int32_t id, const BrelVec3& from, const BrelVec3& to,
+                                               float& t) const {
+  const CNpcBase* n = NpcById(id);
+  return n != nullptr && n->IntersectBallPath(from, to, t) ? n : nullptr;
+}
+
+void CMapNpcGroup::ArmNpc(const char* name) {
+  if (auto* npc = dynamic_cast<CNpcBase*>(FindByName(name))) npc->SetArmed(true);
+}
+
 CMapNpcGroup* MapNpcGroupOf(const SActorContext& ctx) {
   if (ctx.world == nullptr) return nullptr;
   return dynamic_cast<CMapNpcGroup*>(ctx.world->FindActor(EMatchActorKind::MapNpcs, 0));

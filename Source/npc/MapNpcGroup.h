@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "actor/ActorGroup.h"
+#include "actor/BallNpcs.h"
+#include "actor/ItemNpcs.h"
 #include "game/MapInfo.h"
 
 class CMapNpc;
@@ -99,7 +101,7 @@ class CStringMap {
   std::unordered_map<std::string, int> m_index;
 };
 
-class CMapNpcGroup : public CActorGroup {
+class CMapNpcGroup : public CActorGroup, public IBallNpcs, public IItemNpcGroup {
  public:
   explicit CMapNpcGroup(SActorContext& ctx, const char* nodeName = "MapNPCRoot");
   ~CMapNpcGroup() override;
@@ -110,12 +112,14 @@ class CMapNpcGroup : public CActorGroup {
   void CreateCarTasks(const std::vector<BrelString>& names);
   void StartCarTasks();
   int CarTaskCount() const { return static_cast<int>(m_carTasks.size()); }
-  void NotifyNpcs(int32_t code);
+  void NotifyNpcs(int32_t code) override;
   // Places the first member of that type; false when there is none.
-  bool SummonNpc(const std::string& typeName, const BrelVec3& position, float yaw, int32_t targetId, int32_t id);
+  bool SummonNpc(const std::string& typeName, const BrelVec3& position, float yaw, int32_t targetId,
+                 int32_t id) override;
+  void ArmNpc(const char* name) override;
 
   const std::string& SurfaceName() const { return m_surface; }
-  void SetSurfaceName(const std::string& s) { m_surface = s; }
+  void SetSurfaceName(const std::string& s) override { m_surface = s; }
   int32_t GoalState() const { return m_goalState; }
   SActorContext& Context() const { return m_ctx; }
   void SetEventSink(IPlayerEventSink* s) { m_sink = s; }
@@ -141,6 +145,7 @@ class CMapNpcGroup : public CActorGroup {
   void ReleaseSeat(int32_t seat);
   // A member by its actor id (what the ball's contact list holds).
   CNpcBase* NpcById(int32_t id) const;
+  const CCharacter* NpcOnBallPath(int32_t id, const BrelVec3& from, const BrelVec3& to, float& t) const override;
   CCarTaskBase* CarTaskAt(int i) const { return m_carTasks[static_cast<size_t>(i)].get(); }
 
   // The passers' shared masks: per match, so two worlds never share them.

@@ -15,7 +15,7 @@
 #include "npc/MapNpcActions.h"
 #include "npc/MapNpcGroup.h"
 #include "npc/NpcReactions.h"
-#include "system/GameApp.h"
+#include "data/AppResources.h"
 
 namespace {
 constexpr uint32_t kMissionNpcMagic = 0x4D4E5043u ^ 0x00AA0000u;

@@ -18,7 +18,7 @@
 #include "npc/SandMan.h"
 #include "npc/SlipBoy.h"
 #include "npc/Spectators.h"
-#include "system/ItemResources.h"
+#include "data/ItemResources.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "npc/Spectators.h"
 #include "npc/TempleMonks.h"
 #include "Platform/TextConvert.h"
-#include "system/SoundManager.h"
+#include "game/SoundManager.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "actor/ActorGroup.h"
+#include "actor/ItemNpcs.h"
 #include "npc/NpcBase.h"
 #include "npc/NpcReactions.h"
 
@@ -34,7 +35,7 @@ struct SSpectatorSetup {
   bool dropsEnabled = false;
 };
 
-class CSpectatorBase : public CMapNpc {
+class CSpectatorBase : public CMapNpc, public IItemChaser {
  public:
   // Control state codes.
   enum : int32_t { kIdle = 0, kWalking = 1, kPlaying = 2, kTurning = 6, kAttacking = 8, kWaiting = 9,
@@ -58,7 +59,7 @@ class CSpectatorBase : public CMapNpc {
   void CatchBall();
   void ThrowBallTo(int32_t type);
   void ReleaseBallTowards(const BrelVec3& point);
-  bool RunToTargetActor(CCharacter* actor, int32_t value);
+  bool RunToTargetActor(CCharacter* actor, int32_t value) override;
   // Back to the idle state of its kind.
   void ToIdle(CAction& from);
 

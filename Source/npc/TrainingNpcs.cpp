@@ -3,7 +3,7 @@
 #include "Platform/TextConvert.h"
 #include "game/MatchWorld.h"
 #include "npc/MapNpcGroup.h"
-#include "system/GameApp.h"
+#include "data/AppResources.h"
 
 namespace {
 constexpr uint32_t kCoachMagic = 0x43434F41u;  // "COAC"

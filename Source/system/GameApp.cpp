@@ -22,7 +22,7 @@
 #include "system/EmbeddedEnglishTable.h"
 #include "system/GameSystem.h"
 #include "system/RenderTask.h"
-#include "system/SettingTable.h"
+#include "data/SettingTable.h"
 
 CGameApp* g_pGameApp = nullptr;
 
@@ -47,6 +47,7 @@ int ReadCpuClockMHz() {
 
 CGameApp::CGameApp() {
   g_pGameApp = this;
+  SetAppResources(this);
   m_executable.LoadText(EmbeddedEnglishTable());
   if (!m_language.LoadFile(kLanguageLibrary)) {
     m_bLanguageFromExe = true;
@@ -71,6 +72,7 @@ CGameApp::~CGameApp() {
   m_tuning.Clear();
   CGameSetting::SetResTextSource(nullptr);
   if (g_pGameApp == this) g_pGameApp = nullptr;
+  if (AppResources() == this) SetAppResources(nullptr);
 }
 
 int CGameApp::OnEntry(BREL_UEvent* event) {
@@ -193,14 +195,4 @@ const std::u16string& CGameApp::GetAppDataFolder() {
 
 int CGameApp::LoadTuningStringA(int id, char* buffer, int size) const {
   return m_tuning.LoadStringA(id, buffer, size);
-}
-
-const char16_t* GetResString(int id) { return g_pGameApp ? g_pGameApp->GetResString(id) : u""; }
-const char* GetResStringA(int id) { return g_pGameApp ? g_pGameApp->GetResStringA(id) : ""; }
-int GetLanguageCode() { return g_pGameApp ? g_pGameApp->GetLanguageCode() : 0; }
-const char* GetResourceRoot() { return g_pGameApp ? g_pGameApp->GetResourceRoot() : ""; }
-const char* GetPackedResourcePath() { return g_pGameApp ? g_pGameApp->GetPackedResourcePath() : ""; }
-const std::u16string& GetAppDataFolder() {
-  static const std::u16string empty;
-  return g_pGameApp ? g_pGameApp->GetAppDataFolder() : empty;
 }

@@ -16,6 +16,7 @@
 #include "system/LogoState.h"
 #include "Engine/app/BrelTask.h"
 #include "Platform/ResourceLibrary.h"
+#include "data/AppResources.h"
 #include "system/TaskProfiler.h"
 
 // Prints the background task profiler's statistics each time it runs; the
@@ -33,7 +34,7 @@ class CGameApp;
 class BrelHierarchy;
 extern CGameApp* g_pGameApp;
 
-class CGameApp : public BREL_CApp {
+class CGameApp : public BREL_CApp, public IAppResources {
  public:
   static constexpr int kTextBufferSize = 1024;
   static constexpr const char* kLanguageLibrary = "Resource\\language\\Lang_english.dll";
@@ -49,24 +50,24 @@ class CGameApp : public BREL_CApp {
   int OnQuit(BREL_UEvent* event) override;
   void FrameRoutine() override;
 
-  bool ReloadDataPack(int build);
+  bool ReloadDataPack(int build) override;
 
   // Texts, paths and the tuning library.
-  const char16_t* GetResString(int id);
-  const char* GetResStringA(int id);
-  int GetLanguageCode();
-  const char* GetResourceRoot();
-  const char* GetPackedResourcePath();
+  const char16_t* GetResString(int id) override;
+  const char* GetResStringA(int id) override;
+  int GetLanguageCode() override;
+  const char* GetResourceRoot() override;
+  const char* GetPackedResourcePath() override;
   bool HasResourceFolder();
-  const std::u16string& GetAppDataFolder();
-  // The tuning library's text of an id into a buffer; its length, 0 when
-  // the library has none.
-  int LoadTuningStringA(int id, char* buffer, int size) const;
+  const std::u16string& GetAppDataFolder() override;
+  int LoadTuningStringA(int id, char* buffer, int size) const override;
+  bool CpuAbove1900() const override { return m_bCpuAbove1900 != 0; }
+  bool CpuAbove1450() const override { return m_bCpuAbove1450 != 0; }
   char* NarrowBuffer() { return m_szNarrow; }
 
   bool LoadWordFilter();
   bool UnloadWordFilter();
-  const std::vector<std::u16string>& WordList(int list) const { return m_wordLists[list - 1]; }
+  const std::vector<std::u16string>& WordList(int list) const override { return m_wordLists[list - 1]; }
 
   bool LanguageFromExecutable() const { return m_bLanguageFromExe; }
 
@@ -106,14 +107,6 @@ class CGameApp : public BREL_CApp {
   std::vector<std::u16string> m_wordLists[4];
   std::function<void()> m_guiRender;
 };
-
-// The string lookups through the application object (empty without one).
-const char16_t* GetResString(int id);
-const char* GetResStringA(int id);
-int GetLanguageCode();
-const char* GetResourceRoot();
-const char* GetPackedResourcePath();
-const std::u16string& GetAppDataFolder();
 
 // The CPU clock in MHz from the system's processor description; -1 unknown.
 int ReadCpuClockMHz();

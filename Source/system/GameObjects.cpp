@@ -32,7 +32,7 @@
 #include "system/NetChannel.h"
 #include "system/NetLocalSession.h"
 #include "system/NetMatchSession.h"
-#include "system/SoundManager.h"
+#include "game/SoundManager.h"
 
 namespace {
 

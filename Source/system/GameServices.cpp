@@ -16,11 +16,11 @@
 #include "loading/SingleRoom.h"
 #include "net/client/GameClient.h"
 #include "system/GameWindowHooks.h"
-#include "system/ItemResources.h"
+#include "data/ItemResources.h"
 #include "system/MouseCursor.h"
 #include "system/MouseCursorNoticeView.h"
-#include "system/SettingTable.h"
-#include "system/SoundManager.h"
+#include "data/SettingTable.h"
+#include "game/SoundManager.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "net/client/GameClient.h"
 #include "net/lockstep/MatchComm.h"
 #include "system/AdvertisementSystem.h"
-#include "system/FpuMode.h"
+#include "common/FpuMode.h"
 #include "system/GameApp.h"
 #include "system/GameObjects.h"
 #include "system/GameWindowHooks.h"

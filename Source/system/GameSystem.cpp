@@ -124,9 +124,28 @@ CGameSystem::CGameSystem() : BREL_CFrameRoutine(0, "Unknown"), CSingleton<CGameS
   m_pOwnScene->SetAmbientLight(BrelColor(1, 1, 1, 1));
   m_nMailbox = BREL_ApplyEventMailbox(2);
   new CRenderRateState();
+  SetSystemHooks(this);
+}
+
+SRawInput CGameSystem::RawInput(InputDevice device) const {
+  switch (device) {
+    case kMouse: return {m_mouseState, m_mouseTrigger, sizeof m_mouseState};
+    case kKeyboard: return {m_keyboardState, m_keyboardTrigger, sizeof m_keyboardState};
+    case kJoystick: return {m_joystickState, m_joystickTrigger, sizeof m_joystickState};
+  }
+  return {};
+}
+
+void CGameSystem::SetRenderRateTarget(float rate) {
+  if (g_pRenderRateState) g_pRenderRateState->m_fTargetGameRate = rate;
+}
+
+void CGameSystem::RegisterMatchChannels(CMatchComm* comm) {
+  if (m_pSession) m_pSession->RegisterChannels(comm);
 }
 
 CGameSystem::~CGameSystem() {
+  if (SystemHooks() == this) SetSystemHooks(nullptr);
   delete g_pRenderRateState;
   g_pRenderRateState = nullptr;
   if (m_nMailbox != -1) BREL_FreeEventMailbox(m_nMailbox);

@@ -12,6 +12,7 @@
 #include "Engine/app/BrelSerialize.h"
 #include "common/ListnPool.h"
 #include "common/Singleton.h"
+#include "common/SystemHooks.h"
 
 class BrelScene;
 class CNetSession;
@@ -25,7 +26,7 @@ struct BREL_Point;
 // truncated); the engine's success flag.
 bool GetScaledCursorPos(BREL_Point* point);
 
-class CGameSystem : public BREL_CFrameRoutine, public CSingleton<CGameSystem> {
+class CGameSystem : public BREL_CFrameRoutine, public CSingleton<CGameSystem>, public ISystemHooks {
  public:
   static constexpr int kRecordCount = 102400;
   // Game frames one update may count; one more waiting event means the
@@ -45,21 +46,26 @@ class CGameSystem : public BREL_CFrameRoutine, public CSingleton<CGameSystem> {
   int FrameUpdate();
   void ProcessMailbox();
   // One game frame per call (count is the client's frame-confirmed flag).
-  void PostGameFrames(int count);
+  void PostGameFrames(int count) override;
 
-  void RaiseFrameRate();
-  void LowerFrameRate();
-  void ResetFrameRate();
+  void RaiseFrameRate() override;
+  void LowerFrameRate() override;
+  void ResetFrameRate() override;
   void UpdateFPS();
-  void SetFrameRateControl(bool on);
-  void SetScene(BrelScene* scene);
+  void SetFrameRateControl(bool on) override;
+  void SetRenderRateTarget(float rate) override;
+  void SetScene(BrelScene* scene) override;
   // Called before `scene` is deleted: it stops being the current scene.
-  void ForgetScene(BrelScene* scene);
+  void ForgetScene(BrelScene* scene) override;
+  BrelScene* CurrentScene() const override { return m_pCurrentScene; }
 
-  void OpenDebugWindows();
-  void CloseDebugWindows();
-  void SetupImeWindows();
-  void CloseImeWindows();
+  void OpenDebugWindows() override;
+  void CloseDebugWindows() override;
+  void SetupImeWindows() override;
+  void CloseImeWindows() override;
+
+  SRawInput RawInput(InputDevice device) const override;
+  void RegisterMatchChannels(CMatchComm* comm) override;
 
   // The serializer of match code and the in-match session.
   BREL_CSerializeX m_serializer;

@@ -24,11 +24,11 @@
 #include "net/client/RoomHandlers.h"
 #include "net/lockstep/MatchComm.h"
 #include "npc/MapNpcGroup.h"
-#include "system/FpuMode.h"
+#include "common/FpuMode.h"
 #include "system/GameApp.h"
 #include "system/GameSystem.h"
 #include "system/OwnControlHost.h"
-#include "system/SoundManager.h"
+#include "game/SoundManager.h"
 
 namespace {
 

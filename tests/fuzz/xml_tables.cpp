@@ -16,7 +16,7 @@
 #include "data/GameSetting.h"
 #include "data/MissionTable.h"
 #include "system/MouseCursor.h"
-#include "system/SoundManager.h"
+#include "game/SoundManager.h"
 
 namespace {
 

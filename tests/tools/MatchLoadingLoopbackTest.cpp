@@ -33,7 +33,7 @@
 
 #include "Engine/app/EngineTestApp.h"
 #include "Source/net/client/MOGClientSampleRecorder.h"
-#include "actor/ActorWorldBuilder.h"
+#include "mode/ActorWorldBuilder.h"
 #include "game/MatchRecord.h"
 #include "game/Replay.h"
 #include "loading/LoadingHost.h"

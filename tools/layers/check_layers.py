@@ -5,6 +5,11 @@ The libraries of Source/ stand in one order (lowest first); a file may
 include its own folder's headers and those of folders below it. Prints each
 include that points up and a count per pair of folders; exits 1 when there
 is one (0 with --report).
+
+With --allowed FILE the includes listed there ("Source/<file> includes
+<header>", one a line, # for comments) are tolerated while they last: it
+exits 1 on an upward include not on the list and on a listed one that no
+longer exists, so the list can only shrink.
 """
 import os
 import re
@@ -35,9 +40,11 @@ def rank(name):
 def main(argv):
     root = argv[1] if len(argv) > 1 and not argv[1].startswith("-") else "."
     report_only = "--report" in argv
+    allowed_path = argv[argv.index("--allowed") + 1] if "--allowed" in argv else None
     src = os.path.join(root, "Source")
     pairs = Counter()
     lines = []
+    found = set()
     for dirpath, _, files in os.walk(src):
         for f in sorted(files):
             if not f.endswith((".h", ".hpp", ".cpp", ".inc")):
@@ -60,12 +67,27 @@ def main(argv):
                     if rank(target) > rank(own):
                         pairs[(own, target)] += 1
                         lines.append(f"Source/{rel}:{n}: {own} includes {inc} ({target} is above)")
+                        found.add(f"Source/{rel} includes {inc}")
     for l in lines:
         print(l)
     for (a, b), c in sorted(pairs.items(), key=lambda kv: -kv[1]):
         print(f"{a} -> {b}: {c}")
     print(f"{len(lines)} include(s) point up a layer")
+    if allowed_path is not None:
+        return check_allowed(allowed_path, found)
     return 0 if report_only or not lines else 1
+
+
+def check_allowed(path, found):
+    with open(path, encoding="utf-8") as fh:
+        allowed = {l.strip() for l in fh if l.strip() and not l.lstrip().startswith("#")}
+    new = sorted(found - allowed)
+    gone = sorted(allowed - found)
+    for l in new:
+        print(f"not allowed: {l}")
+    for l in gone:
+        print(f"listed but gone (remove it from {path}): {l}")
+    return 1 if new or gone else 0
 
 
 if __name__ == "__main__":

@@ -5,10 +5,10 @@
 #include <iterator>
 #include <sstream>
 
-#include "Ai/AIWorldBuilder.h"
+#include "mode/AIWorldBuilder.h"
 #include "Engine/scene/BrelScene.h"
 #include "mode/GameModePresentation.h"
-#include "actor/ActorWorldBuilder.h"
+#include "mode/ActorWorldBuilder.h"
 #include "actor/Player.h"
 #include "game/MatchDesync.h"
 #include "mode/GameModeBase.h"

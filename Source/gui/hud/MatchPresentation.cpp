@@ -42,14 +42,14 @@
 #include "net/client/GameClient.h"
 #include "net/client/GameRuleTable.h"
 #include "net/lockstep/MatchComm.h"
-#include "system/SettingTable.h"
-#include "system/GameApp.h"
-#include "system/GameSystem.h"
-#include "system/ItemResources.h"
+#include "data/SettingTable.h"
+#include "data/AppResources.h"
+#include "common/SystemHooks.h"
+#include "data/ItemResources.h"
 #include "system/ChatBubbleManager.h"
 #include "system/Screenshot.h"
-#include "system/SoundManager.h"
-#include "system/WordFilter.h"
+#include "game/SoundManager.h"
+#include "data/WordFilter.h"
 #include "Platform/ProfileFile.h"
 #include "Platform/TextConvert.h"
 #include "gui/ShortMessages.h"
@@ -76,7 +76,7 @@ float SettingFuryMax() { return g_pGameSetting ? SETTINGS.GetFuryMax() : 1000.0f
 // By value: every call gets its own copy, so two texts of one format never
 // share a buffer.
 std::u16string ResText(int32_t id) {
-  const char16_t* t = g_pGameApp ? GetResString(id) : nullptr;
+  const char16_t* t = AppResources() ? GetResString(id) : nullptr;
   return t ? std::u16string(t) : std::u16string();
 }
 }  // namespace
@@ -185,7 +185,7 @@ std::vector<SHudGoal> CModeHudView::MapGoals() const {
   return out;
 }
 
-float CModeHudView::SettingValue(int32_t id) const { return g_pGameApp ? GetSettingValue(id) : 0.0f; }
+float CModeHudView::SettingValue(int32_t id) const { return AppResources() ? GetSettingValue(id) : 0.0f; }
 
 // ------------------------------------------------------ in-match services
 
@@ -519,8 +519,7 @@ void CMatchPresentation::Begin(CGameModeBase& mode) {
     brelhud::Screen().height = SETTINGS.screenHeight > 0 ? static_cast<float>(SETTINGS.screenHeight) : 600.0f;
     if (SETTINGS.fontName[0][0]) brelhud::Screen().font = SETTINGS.fontName[0];
   }
-  if (g_pGameSystem && g_pGameSystem->m_pCurrentScene) {
-    BrelScene* scene = g_pGameSystem->m_pCurrentScene;
+  if (BrelScene* scene = SystemHooks() ? SystemHooks()->CurrentScene() : nullptr) {
     scene->AddChild(&m_effectRoot);
     scene->AddChild(&m_firstView);
     scene->AddChild(&m_hudView);
@@ -952,8 +951,8 @@ void CMatchPresentation::UpdateBallAndKeepers() {
     ctx.modeKind = m_mode->ModeKind();
     ctx.modeState = m_view->ModeState();
     ctx.local = self ? &local : nullptr;
-    ctx.shadowTechnique = g_pGameSystem && g_pGameSystem->m_pCurrentScene
-                              ? static_cast<int32_t>(g_pGameSystem->m_pCurrentScene->GetShadowTechnique())
+    ctx.shadowTechnique = SystemHooks() && SystemHooks()->CurrentScene()
+                              ? static_cast<int32_t>(SystemHooks()->CurrentScene()->GetShadowTechnique())
                               : 0;
     SBallLook look = LookOf(*b, w);
     // A ball an NPC or spectator holds is drawn at its figure's "ball"

@@ -11,9 +11,9 @@
 #include "net/client/GameClient.h"
 #include "net/client/ItemBlock.h"
 #include "Platform/ByteOrder.h"
-#include "system/GameApp.h"
-#include "system/GameSystem.h"
-#include "system/SoundManager.h"
+#include "data/AppResources.h"
+#include "common/SystemHooks.h"
+#include "game/SoundManager.h"
 
 namespace {
 constexpr const char* kRoot = "gui_result_root";
@@ -73,7 +73,7 @@ void CResultScreenDriver::Open(CLoadingState& state) {
   // the menus' first camera rests, in the scene drawn now (the loading
   // state's; the menus and their cameras come back after the screen).
   if (BrelNode* podium = m_screen->GetScenePart(0).root) {
-    BrelScene* scene = g_pGameSystem ? g_pGameSystem->m_pCurrentScene : nullptr;
+    BrelScene* scene = SystemHooks() ? SystemHooks()->CurrentScene() : nullptr;
     if (scene != nullptr) {
       // The menus' first camera at rest (their scene's "camera0_node"),
       // with its lens: the podium's places are given from there.
@@ -137,7 +137,7 @@ void CResultScreenDriver::NextScriptStep() {
 }
 
 std::u16string CResultScreenDriver::Text(int32_t id) const {
-  const char16_t* t = g_pGameApp ? GetResString(id) : nullptr;
+  const char16_t* t = AppResources() ? GetResString(id) : nullptr;
   return t ? std::u16string(t) : std::u16string();
 }
 

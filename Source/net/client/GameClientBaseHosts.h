@@ -2,7 +2,7 @@
 // The game client's hosts of the room-command stream, the frame pacer and
 // the default game side of the match link (private to the client's files).
 #include "net/client/GameClientBase.h"
-#include "system/GameSystem.h"
+#include "common/SystemHooks.h"
 
 // The room events of the room data go back to the client's own handlers, so
 // a test or a derived client sees them as it sees decoded messages.
@@ -54,19 +54,19 @@ class CGameClientBase::CDefaultLinkGame : public IMatchLinkGame {
  public:
   explicit CDefaultLinkGame(CGameClientBase& client) : m_client(client) {}
   void PostGameFrames(int kind) override {
-    if (g_pGameSystem) g_pGameSystem->PostGameFrames(kind);
+    if (ISystemHooks* hooks = SystemHooks()) hooks->PostGameFrames(kind);
   }
   void StepScene() override {}
   // The network tasks are the client's own list.
   void UpdateTasks(bool confirmed) override { m_client.UpdateTasks(confirmed); }
   void RaiseFrameRate() override {
-    if (g_pGameSystem) g_pGameSystem->RaiseFrameRate();
+    if (ISystemHooks* hooks = SystemHooks()) hooks->RaiseFrameRate();
   }
   void LowerFrameRate() override {
-    if (g_pGameSystem) g_pGameSystem->LowerFrameRate();
+    if (ISystemHooks* hooks = SystemHooks()) hooks->LowerFrameRate();
   }
   void ResetFrameRate() override {
-    if (g_pGameSystem) g_pGameSystem->ResetFrameRate();
+    if (ISystemHooks* hooks = SystemHooks()) hooks->ResetFrameRate();
   }
 
  private:

@@ -8,10 +8,8 @@
 #include "Platform/FileVersion.h"
 #include "Platform/TextConvert.h"
 #include "net/lockstep/MatchComm.h"
-#include "system/GameApp.h"
-#include "system/GameSystem.h"
-#include "system/NetSession.h"
-#include "system/RenderRateState.h"
+#include "data/AppResources.h"
+#include "common/SystemHooks.h"
 
 CMatchComm* CGameMatchStartTargets::Comm() const { return m_pComm ? m_pComm : g_pMatchComm; }
 
@@ -27,7 +25,8 @@ int CGameMatchStartTargets::SetMatchPlayers(uint32_t count, const int32_t* ids) 
 
 void CGameMatchStartTargets::RegisterChannels() {
   CMatchComm* comm = Comm();
-  if (comm && g_pGameSystem && g_pGameSystem->m_pSession) g_pGameSystem->m_pSession->RegisterChannels(comm);
+  ISystemHooks* hooks = SystemHooks();
+  if (comm && hooks) hooks->RegisterMatchChannels(comm);
 }
 
 int CGameMatchStartTargets::StartMatchComm(uint32_t ruleCategory, int playback) {
@@ -49,11 +48,11 @@ void CGameMatchStartTargets::StopMatchComm() {
 }
 
 void CGameMatchStartTargets::SetFrameRateControl(bool on) {
-  if (g_pGameSystem) g_pGameSystem->SetFrameRateControl(on);
+  if (ISystemHooks* hooks = SystemHooks()) hooks->SetFrameRateControl(on);
 }
 
 void CGameMatchStartTargets::SetRenderRateTarget(float fps) {
-  if (g_pRenderRateState) g_pRenderRateState->m_fTargetGameRate = fps;
+  if (ISystemHooks* hooks = SystemHooks()) hooks->SetRenderRateTarget(fps);
 }
 
 std::u16string CGameMatchStartTargets::ResString(int id) {

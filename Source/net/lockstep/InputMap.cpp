@@ -1,14 +1,18 @@
 #include "net/lockstep/InputMap.h"
 
 #include "Engine/scene/BrelMath.h"
-#include "system/GameSystem.h"
+#include "common/SystemHooks.h"
 
 SInputBuffers SInputBuffers::FromGameSystem() {
   SInputBuffers b;
-  if (CGameSystem* s = g_pGameSystem) {
-    b.mouse = {s->m_mouseState, s->m_mouseTrigger, sizeof s->m_mouseState};
-    b.keyboard = {s->m_keyboardState, s->m_keyboardTrigger, sizeof s->m_keyboardState};
-    b.joystick = {s->m_joystickState, s->m_joystickTrigger, sizeof s->m_joystickState};
+  if (const ISystemHooks* s = SystemHooks()) {
+    const auto device = [s](ISystemHooks::InputDevice d) {
+      const SRawInput in = s->RawInput(d);
+      return SInputDevice{in.state, in.trigger, in.size};
+    };
+    b.mouse = device(ISystemHooks::kMouse);
+    b.keyboard = device(ISystemHooks::kKeyboard);
+    b.joystick = device(ISystemHooks::kJoystick);
   }
   return b;
 }

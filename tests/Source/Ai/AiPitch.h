@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "Ai/AIManager.h"
-#include "Ai/AIWorldBuilder.h"
+#include "mode/AIWorldBuilder.h"
 #include "actor/Ball.h"
 #include "actor/Player.h"
 #include "game/MatchWorld.h"

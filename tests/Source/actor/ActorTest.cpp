@@ -11,7 +11,7 @@
 #include "Engine/scene/BrelMath.h"
 #include "Engine/scene/BrelModelManager.h"
 #include "Engine/scene/BrelResourceGroupManager.h"
-#include "actor/ActorWorldBuilder.h"
+#include "mode/ActorWorldBuilder.h"
 #include "Source/actor/MiniBall.h"
 #include "actor/Player.h"
 #include "actor/PlayerActions.h"

@@ -17,7 +17,7 @@
 
 #include "actor/ActorGroup.h"
 #include "GoldenTrace.h"
-#include "actor/ActorWorldBuilder.h"
+#include "mode/ActorWorldBuilder.h"
 #include "actor/Player.h"
 #include "game/MatchWorld.h"
 

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "actor/ActorGroup.h"
-#include "actor/ActorWorldBuilder.h"
+#include "mode/ActorWorldBuilder.h"
 #include "actor/Ball.h"
 #include "actor/Player.h"
 #include "game/MatchWorld.h"

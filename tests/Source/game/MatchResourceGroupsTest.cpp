@@ -8,7 +8,7 @@
 #include "Engine/app/BrelSoundService.h"
 #include "game/MapInfo.h"
 #include "game/MaterialTable.h"
-#include "system/SoundManager.h"
+#include "game/SoundManager.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "Engine/scene/BrelMath.h"
 #include "Platform/ByteOrder.h"
 #include "game/GameCamera.h"
-#include "system/SettingTable.h"
+#include "data/SettingTable.h"
 
 namespace {
 

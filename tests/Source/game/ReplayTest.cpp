@@ -13,7 +13,7 @@
 #include "MatchSim.h"
 #include "mode/GameModeBase.h"
 #include "standin/StandInActors.h"
-#include "system/SettingTable.h"
+#include "data/SettingTable.h"
 
 // Global, so that the comparisons of gtest and std find it.
 bool operator==(const SActionRecord& a, const SActionRecord& b) {

@@ -9,7 +9,7 @@
 #include "Platform/ByteOrder.h"
 #include "actor/Ball.h"
 
-#include "actor/ActorWorldBuilder.h"
+#include "mode/ActorWorldBuilder.h"
 #include "actor/Player.h"
 #include "data/GameDataManager.h"
 #include "hud/FakeInMatchHost.h"

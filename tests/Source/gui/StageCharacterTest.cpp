@@ -11,7 +11,7 @@
 #include "Platform/ByteOrder.h"
 #include "data/AccountData.h"
 #include "data/ItemRecord.h"
-#include "gui/GuiSkin.h"
+#include "actor/FigureSkin.h"
 #include "gui/StageCharacter.h"
 #include "gui/StageMailbox.h"
 

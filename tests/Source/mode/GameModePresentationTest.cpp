@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "Engine/scene/BrelScene.h"
-#include "actor/ActorWorldBuilder.h"
+#include "mode/ActorWorldBuilder.h"
 #include "actor/Ball.h"
 #include "actor/Character.h"
 #include "actor/Player.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "actor/ActorWorldBuilder.h"
+#include "mode/ActorWorldBuilder.h"
 #include "mode/GameModeBase.h"
 #include "mode/GameModePresentation.h"
 #include "system/Screenshot.h"

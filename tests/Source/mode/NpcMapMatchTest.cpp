@@ -8,7 +8,7 @@
 
 #include <filesystem>
 
-#include "Ai/AIWorldBuilder.h"
+#include "mode/AIWorldBuilder.h"
 #include "actor/Player.h"
 #include "game/MapInfo.h"
 #include "loading/MatchStart.h"

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "actor/ActorWorldBuilder.h"
+#include "mode/ActorWorldBuilder.h"
 #include "actor/Ball.h"
 #include "actor/Player.h"
 #include "mode/GameModeBase.h"

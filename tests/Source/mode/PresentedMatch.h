@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "Engine/scene/BrelScene.h"
-#include "actor/ActorWorldBuilder.h"
+#include "mode/ActorWorldBuilder.h"
 #include "actor/Character.h"
 #include "mode/GameModeBase.h"
 #include "mode/GameModePresentation.h"

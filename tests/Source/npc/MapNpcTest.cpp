@@ -10,7 +10,7 @@
 #include <set>
 #include <string>
 
-#include "actor/ActorWorldBuilder.h"
+#include "mode/ActorWorldBuilder.h"
 #include "game/MapInfo.h"
 #include "game/MatchWorld.h"
 #include "actor/ItemSystem.h"

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "Engine/scene/BrelMath.h"
-#include "actor/ActorWorldBuilder.h"
+#include "mode/ActorWorldBuilder.h"
 #include "actor/ItemSystem.h"
 #include "actor/Player.h"
 #include "game/MapInfo.h"

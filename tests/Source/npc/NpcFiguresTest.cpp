@@ -14,7 +14,7 @@
 #include "NpcFixtures.h"
 #include "NpcTestKit.h"
 #include "Engine/scene/BrelMath.h"
-#include "actor/ActorWorldBuilder.h"
+#include "mode/ActorWorldBuilder.h"
 #include "actor/Appearance.h"
 #include "actor/ActorGroup.h"
 #include "data/ItemRecord.h"

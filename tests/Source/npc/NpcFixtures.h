@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "actor/ActorGroup.h"
-#include "actor/ActorWorldBuilder.h"
+#include "mode/ActorWorldBuilder.h"
 #include "actor/ItemSystem.h"
 #include "actor/Player.h"
 #include "game/MapInfo.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "NpcFixtures.h"
-#include "actor/ActorWorldBuilder.h"
+#include "mode/ActorWorldBuilder.h"
 #include "actor/Ball.h"
 #include "actor/GoalKeeper.h"
 #include "data/MapTable.h"

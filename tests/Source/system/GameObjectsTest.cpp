@@ -12,7 +12,7 @@
 #include "data/GameSetting.h"
 #include "system/GameSystem.h"
 #include "system/NetMatchSession.h"
-#include "system/SoundManager.h"
+#include "game/SoundManager.h"
 #include "TempInstall.h"
 
 namespace {

@@ -29,7 +29,7 @@
 #include "loading/SingleRoom.h"
 #include "net/client/GameClient.h"
 #include "system/MouseCursor.h"
-#include "system/SoundManager.h"
+#include "game/SoundManager.h"
 #include "TempInstall.h"
 
 namespace {

@@ -15,6 +15,7 @@
 #include "Engine/app/BrelSound.h"
 #include "data/GameSetting.h"
 #include "net/client/GameClient.h"
+#include "net/lockstep/InputMap.h"
 #include "net/lockstep/MatchComm.h"
 #include "Engine/app/BrelWindow.h"
 #include "system/GameWindowHooks.h"
@@ -183,6 +184,20 @@ TEST_F(GameSystemTest, FrameRateControlSwitch) {
   system->SetFrameRateControl(false);
   g_pRenderRateState->Terminate(true);
   EXPECT_FALSE(g_pRenderRateState->IsScheduled());
+}
+
+// The layers below reach the game system's input and render rate through
+// the hooks it installs, and nothing once it is gone.
+TEST_F(GameSystemTest, HooksFollowTheSystemsLife) {
+  ASSERT_EQ(SystemHooks(), system.get());
+  const SInputBuffers in = SInputBuffers::FromGameSystem();
+  EXPECT_EQ(in.keyboard.trigger, system->m_keyboardTrigger);
+  EXPECT_EQ(in.mouse.size, sizeof system->m_mouseState);
+  SystemHooks()->SetRenderRateTarget(17.0f);
+  EXPECT_EQ(g_pRenderRateState->m_fTargetGameRate, 17.0f);
+  system.reset();
+  EXPECT_EQ(SystemHooks(), nullptr);
+  EXPECT_EQ(SInputBuffers::FromGameSystem().keyboard.trigger, nullptr);
 }
 
 // The system's start hands its record pool to the session's channels.

@@ -1,5 +1,5 @@
 // Reference-counted item icon schemes and model groups.
-#include "system/ItemResources.h"
+#include "data/ItemResources.h"
 
 #include <gtest/gtest.h>
 

@@ -26,7 +26,7 @@
 #include "system/GameObjects.h"
 #include "system/GameSystem.h"
 #include "system/MouseCursor.h"
-#include "system/SoundManager.h"
+#include "game/SoundManager.h"
 #include "TempInstall.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "DecimalCommaLocale.h"
 #include "Engine/scene/BrelMath.h"
 #include "system/GameApp.h"
-#include "system/SettingTable.h"
+#include "data/SettingTable.h"
 #include "TempInstall.h"
 
 TEST(SettingTableTest, ValuesReadTheSameInADecimalCommaLocale) {

@@ -9,7 +9,7 @@
 #include "Platform/TextConvert.h"
 #include "data/GameSetting.h"
 #include "system/GameApp.h"
-#include "system/SettingTable.h"
+#include "data/SettingTable.h"
 #include "TempInstall.h"
 
 namespace {
@@ -36,6 +36,19 @@ TEST_F(TextLookupTest, TextsComeFromTheLanguageLibraryThenTheBuiltInTable) {
   EXPECT_STREQ(GetResStringA(105), "you must start game by launch.exe");
   EXPECT_STREQ(GetResStringA(9999), "");
   EXPECT_EQ(yb::Utf16ToUtf8(GetResString(9999)), "");
+}
+
+// The layers below read the texts through the application while it exists,
+// and find none once it is gone (no dangling application).
+TEST_F(TextLookupTest, LookupsFollowTheApplicationsLife) {
+  install.AddDefaultData();
+  Build();
+  EXPECT_EQ(AppResources(), app.get());
+  EXPECT_STREQ(GetResStringA(105), "you must start game by launch.exe");
+  app.reset();
+  EXPECT_EQ(AppResources(), nullptr);
+  EXPECT_STREQ(GetResStringA(105), "");
+  EXPECT_EQ(GetLanguageCode(), 0);
 }
 
 TEST_F(TextLookupTest, MissingLanguageLibraryFallsBackToBuiltInEnglish) {

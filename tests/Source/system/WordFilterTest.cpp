@@ -1,6 +1,6 @@
 // The chat word filter: pattern replacement over tables of texts, list order
 // and the shipped pattern lists.
-#include "system/WordFilter.h"
+#include "data/WordFilter.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "system/GameApp.h"
-#include "system/RegReplace.h"
+#include "data/RegReplace.h"
 #include "TempInstall.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <filesystem>
 
 #include "FakeInMatchHost.h"
-#include "actor/ActorWorldBuilder.h"
+#include "mode/ActorWorldBuilder.h"
 #include "game/Replay.h"
 #include "gui/hud/MatchPresentation.h"
 #include "gui/hud/StageCamcorder.h"

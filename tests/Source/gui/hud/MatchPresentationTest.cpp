@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "actor/ActorWorldBuilder.h"
+#include "mode/ActorWorldBuilder.h"
 #include "actor/GoalKeeper.h"
 #include "actor/Player.h"
 #include "gui/hud/MatchPresentation.h"

@@ -1,4 +1,4 @@
-#include "system/SoundManager.h"
+#include "game/SoundManager.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 // The sound manager over the recorded headless sound service: what is
 // registered in which group, what plays at which volume, and the music.
-#include "system/SoundManager.h"
+#include "game/SoundManager.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include "Engine/app/BrelOutput.h"
 #include "Engine/app/BrelSound.h"
 #include "Engine/app/BrelSoundService.h"
-#include "TempInstall.h"
+#include "Source/system/TempInstall.h"
 
 namespace {
 

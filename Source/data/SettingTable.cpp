@@ -1,4 +1,4 @@
-#include "system/SettingTable.h"
+#include "data/SettingTable.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -7,7 +7,7 @@
 #include "Engine/app/BrelOutput.h"
 #include "Engine/scene/BrelStringConverter.h"
 #include "Platform/ByteOrder.h"
-#include "system/GameApp.h"
+#include "data/AppResources.h"
 
 namespace {
 
@@ -43,9 +43,9 @@ void LoadSettingTable() {
 float GetSettingValue(int id) {
   const auto it = g_cache.find(id);
   if (it != g_cache.end()) return it->second;
-  if (g_pGameApp) {
-    char* buffer = g_pGameApp->NarrowBuffer();
-    if (g_pGameApp->LoadTuningStringA(id, buffer, CGameApp::kTextBufferSize) > 0)
+  if (const IAppResources* app = AppResources()) {
+    char buffer[1024] = {};
+    if (app->LoadTuningStringA(id, buffer, sizeof buffer) > 0)
       return BrelStringConverter::ToFloat(buffer);  // "C" locale, whatever the process's
   }
   const std::string text = "Error Configuration Type [#" + std::to_string(id) + "].";

@@ -1,6 +1,6 @@
 #pragma once
 // Tuning values of the kick and ball physics: read from the tuning library
-// (Settings.dll) by id and cached at start-up. Replays store the cache as a
+// (Settings.dll) of the installed application by id and cached at start-up. Replays store the cache as a
 // block of 8-byte entries {int32 id, float32 value} in ascending id order,
 // so that a replay plays with the values it was recorded with.
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "gui/GuiSkin.h"
+#include "actor/FigureSkin.h"
 
 #include <cstdio>
 #include <cstdlib>

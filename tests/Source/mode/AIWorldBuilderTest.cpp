@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "Ai/AIManager.h"
-#include "Ai/AIWorldBuilder.h"
+#include "mode/AIWorldBuilder.h"
 #include "actor/Player.h"
 #include "game/MatchWorld.h"
 

@@ -1,4 +1,4 @@
-#include "system/FpuMode.h"
+#include "common/FpuMode.h"
 
 #include <gtest/gtest.h>
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "actor/ActorWorldBuilder.h"
+#include "mode/ActorWorldBuilder.h"
 
 class CAIManager;
 

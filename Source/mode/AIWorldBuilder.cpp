@@ -1,4 +1,4 @@
-#include "Ai/AIWorldBuilder.h"
+#include "mode/AIWorldBuilder.h"
 
 #include "Ai/AIManager.h"
 #include "Engine/app/BrelOutput.h"

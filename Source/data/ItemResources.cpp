@@ -1,10 +1,10 @@
-#include "system/ItemResources.h"
+#include "data/ItemResources.h"
 
 #include "Engine/app/BrelOutput.h"
 #include "Engine/gui/BrelGuiX.h"
 #include "Engine/scene/BrelResourceGroupManager.h"
+#include "data/AppResources.h"
 #include "data/GameDataManager.h"
-#include "system/GameApp.h"
 
 std::string CItemResources::SchemeKey(const SItemRecord& item) { return item.Icon + "_scheme.xml"; }
 

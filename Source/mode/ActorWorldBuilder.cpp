@@ -1,4 +1,4 @@
-#include "actor/ActorWorldBuilder.h"
+#include "mode/ActorWorldBuilder.h"
 
 #include <fstream>
 #include <iterator>

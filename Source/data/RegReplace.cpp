@@ -1,4 +1,4 @@
-#include "system/RegReplace.h"
+#include "data/RegReplace.h"
 
 #include <map>
 #include <memory>

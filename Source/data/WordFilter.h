@@ -3,9 +3,9 @@
 // filtered before they are sent or stored. Every match of a forbidden-word
 // pattern is overwritten with the replacement character (callers pass '*')
 // and the caller learns whether anything matched. The pattern lists are
-// the application object's, loaded from "RegFilter.dll" (see
-// CGameApp::LoadWordFilter); without an application object, or with the
-// library missing, every text passes unchanged.
+// the installed application's (data/AppResources.h), loaded from
+// "RegFilter.dll"; without an application, or with the library missing,
+// every text passes unchanged.
 #include <cstddef>
 #include <string>
 #include <vector>
