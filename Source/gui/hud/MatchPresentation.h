@@ -176,9 +176,10 @@ class CMatchPresentation : public BREL_CTask, public CSingleton<CMatchPresentati
   // Each field player's body action as last seen (the keepers' shoves).
   std::map<int32_t, const void*> m_seenBody;
   CInput m_input{*this};
-  CResultScreenDriver m_result;
-  // The loading screen the loading state draws.
+  // The loading screen the loading state draws. Declared before the result
+  // screen, which stands in its scene: the result is taken down first.
   CLoadingScreen m_loading;
+  CResultScreenDriver m_result;
   int32_t m_score[2] = {0, 0};
   // The period last seen and the attack arrow standing until play resumes.
   int32_t m_seenPhase = 0;
