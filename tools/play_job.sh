@@ -19,6 +19,7 @@ trap 'rm -rf "$DOCS"' EXIT
 printf 'leak:libdbus-1\n' > "$DOCS/lsan.supp"
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$DOCS/lsan.supp}
 export YB_WINDOW=1 XDG_DOCUMENTS_DIR=$DOCS YB_MAIN_JOB_SECONDS=${YB_MAIN_JOB_SECONDS:-300}
+export YB_MAIN_JOB_CONSOLE_COPY=$BIN/play.console.html
 if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
   xvfb-run -a -s "-screen 0 1024x768x24" "$HERE/scenario_job.sh" play "$BUILD"
 else
@@ -27,7 +28,7 @@ else
 fi
 status=$?
 # The own player goes where the pointer clicked.
-moved=$("$HERE/moved_toward_clicks.sh" "$BIN/console.html")
+moved=$("$HERE/moved_toward_clicks.sh" "$YB_MAIN_JOB_CONSOLE_COPY")
 echo "play job: the own player went toward $moved of the clicked points"
 [ "$moved" -ge 2 ] || status=1
 shots=("$DOCS"/VORA/*.jpg)

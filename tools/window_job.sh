@@ -20,6 +20,9 @@ printf 'leak:libdbus-1\n' > "$DOCS/lsan.supp"
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$DOCS/lsan.supp}
 export YB_WINDOW=1 XDG_DOCUMENTS_DIR=$DOCS YB_MAIN_JOB_SCRIPT=$HERE/testserver/scenarios/match_job_window.script
 export YB_MAIN_JOB_SECONDS=${YB_MAIN_JOB_SECONDS:-400}
+# Its own port and console copy, so it can run beside the other jobs.
+export YB_MAIN_JOB_FREE_PORT=1 YB_MAIN_JOB_NAME=window YB_MAIN_JOB_CONSOLE_COPY=$BIN/window.console.html
+CONSOLE=$YB_MAIN_JOB_CONSOLE_COPY
 if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
   xvfb-run -a -s "-screen 0 1024x768x24" "$HERE/main_job.sh" "$BUILD"
 else
@@ -41,7 +44,7 @@ echo "window job: $menus of $MENU_SHOTS character screen and shop pictures show 
 # The result screen's pictures (taken between the end of its opening fade
 # and the loading state's end; its opening names the score the server
 # sent) show it, not a plain colour.
-score=$(sed 's/<[^>]*>//g' "$BIN/console.html" | sed -n 's/^result screen: [0-9]* players, \(goals [0-9]*:[0-9]*\)$/\1/p' | head -1)
+score=$(sed 's/<[^>]*>//g' "$CONSOLE" | sed -n 's/^result screen: [0-9]* players, \(goals [0-9]*:[0-9]*\)$/\1/p' | head -1)
 # A podium player's name plate is drawn in its side's colour (blue for the
 # first slot): its text's pixels show the plate, and a picture taken
 # before the panels come in shows the screen by its plate.
@@ -51,14 +54,14 @@ while read -r f; do
   plate=0
   "$BIN/imagecheck" --colour 0 0 255 60 40 "$f" >/dev/null && plate=1 && plates=$((plates + 1))
   { "$BIN/imagecheck" "$f" >/dev/null || [ "$plate" -eq 1 ]; } && resultShown=$((resultShown + 1))
-done < <(sed 's/<[^>]*>//g' "$BIN/console.html" |
+done < <(sed 's/<[^>]*>//g' "$CONSOLE" |
   sed -n "/^Loading state: the cover over the result screen is off/,/^Loading state: loading type 3 done/s/^screenshot: \(.*\.jpg\)$/\1/p")
 echo "window job: the result screen (${score:-no score}): $resultShown of $results pictures show it"
 echo "window job: the result screen's name plate shows in $plates of $results pictures"
 [ "$results" -gt 0 ] && [ "$resultShown" -eq "$results" ] && [ "$plates" -gt 0 ] || status=1
 # Lines a normal run must not print: the animation switch's error block,
 # the GUI build's per-step count, missing animations.
-noise=$(sed 's/<[^>]*>//g; s/&quot;/"/g' "$BIN/console.html" |
+noise=$(sed 's/<[^>]*>//g; s/&quot;/"/g' "$CONSOLE" |
   grep -E 'NULL POINTER ACCESS TO ANIMCTRL|m_nLoadStep|no animation "' | sort | uniq -c)
 if [ -n "$noise" ]; then
   echo "window job: the console shows lines a normal run must not print:" >&2
@@ -71,7 +74,7 @@ loads=0 loadShown=0
 while read -r f; do
   loads=$((loads + 1))
   "$BIN/imagecheck" "$f" >/dev/null && loadShown=$((loadShown + 1))
-done < <(sed 's/<[^>]*>//g' "$BIN/console.html" |
+done < <(sed 's/<[^>]*>//g' "$CONSOLE" |
   sed -n '/^loading screen: shown for loading type 1$/,/^Loading state: loading type 1 done/s/^screenshot: \(.*\.jpg\)$/\1/p')
 echo "window job: the loading screen: $loadShown of $loads pictures show it"
 [ "$loads" -gt 0 ] && [ "$loadShown" -eq "$loads" ] || status=1
