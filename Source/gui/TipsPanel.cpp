@@ -18,7 +18,6 @@
 #include "gui/StageFriendList.h"
 #include "gui/StageLobby.h"
 #include "gui/StageRoomlist.h"
-#include "gui/hud/MatchPresentation.h"
 #include "mode/GameModeBase.h"
 #include "mode/ModeRegistry.h"
 #include "gui/GUISystem.h"
@@ -146,25 +145,28 @@ std::u16string FilledText(const std::u16string& format, const std::u16string& s)
   return f;
 }
 
+CTipsPanel::MatchTipReader g_matchTipReader = nullptr;
+
 // The running match's tips: time left, fury, camera focus and mode.
 bool MatchTip(int id, std::u16string& text) {
   CGameModeBase* mode = g_pGameDataManager ? GameModeByKind(g_pGameDataManager->m_eGameModeKind) : nullptr;
-  if (!mode || !mode->MatchActive()) return false;
-  CModeHudView view(*mode);
+  if (!mode || !mode->MatchActive() || !g_matchTipReader) return false;
+  SMatchTipValues view;
+  g_matchTipReader(*mode, view);
   if (id == 82) {
     const int32_t left = std::max<int32_t>(mode->World().Clock(), 0);
-    text = Filled(TableText(20082), std::min<int32_t>(left / std::max<int32_t>(view.Fps(), 1), 999));
+    text = Filled(TableText(20082), std::min<int32_t>(left / std::max<int32_t>(view.fps, 1), 999));
   } else if (id == 89) {
-    text = Filled(TableText(20089), static_cast<int32_t>(view.SelfFury()) / 10);
+    text = Filled(TableText(20089), static_cast<int32_t>(view.selfFury) / 10);
   } else if (id == 90) {
-    const int32_t target = view.CameraTargetState();
-    const std::u16string focus = view.CameraAutoFocus() ? TableText(50)
-                                 : target == 1          ? TableText(52)
-                                 : target == 2          ? TableText(51)
-                                                        : TableText(50);
+    const int32_t target = view.cameraTarget;
+    const std::u16string focus = view.cameraAutoFocus ? TableText(50)
+                                 : target == 1         ? TableText(52)
+                                 : target == 2         ? TableText(51)
+                                                       : TableText(50);
     text = FilledText(TableText(20090), focus);
   } else {
-    const int32_t kind = view.CameraKind();
+    const int32_t kind = view.cameraKind;
     text = FilledText(TableText(20091), kind == 0 ? TableText(54) : kind == 1 ? TableText(55) : TableText(53));
   }
   return true;
@@ -220,6 +222,8 @@ void LogTip(const char* what, const std::u16string& text, const char* box) {
 }
 
 }  // namespace
+
+void CTipsPanel::SetMatchTipReader(MatchTipReader reader) { g_matchTipReader = reader; }
 
 CTipsPanel::CTipsPanel() = default;
 CTipsPanel::~CTipsPanel() = default;

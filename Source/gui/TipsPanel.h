@@ -9,9 +9,25 @@
 
 struct SShopGoods;
 
+class CGameModeBase;
+
+// What the match tips show of a running mode, read by the HUD, which knows
+// how the match is seen (its camera and the own player's fury).
+struct SMatchTipValues {
+  int32_t fps = 30;
+  float selfFury = 0.0f;
+  bool cameraAutoFocus = false;
+  int32_t cameraTarget = 0;
+  int32_t cameraKind = 0;
+};
+
 class CTipsPanel : public CGlobalPanel {
  public:
   static constexpr int kShowDelay = 15;
+  // Installed by the match presentation while it exists; without it the
+  // match tips show nothing.
+  using MatchTipReader = void (*)(CGameModeBase& mode, SMatchTipValues& out);
+  static void SetMatchTipReader(MatchTipReader reader);
 
   CTipsPanel();
   ~CTipsPanel() override;

@@ -2,6 +2,8 @@
 #include "gui/ChatPanel.h"
 #include "gui/hud/MatchPresentation.h"
 
+#include "gui/TipsPanel.h"
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -475,6 +477,18 @@ class CMatchPresentation::CHost : public IInMatchHost {
 
 // -------------------------------------------------------------- director
 
+namespace {
+// The match tips' reading of a mode, as the HUD sees it.
+void ReadMatchTips(CGameModeBase& mode, SMatchTipValues& out) {
+  const CModeHudView view(mode);
+  out.fps = view.Fps();
+  out.selfFury = view.SelfFury();
+  out.cameraAutoFocus = view.CameraAutoFocus();
+  out.cameraTarget = view.CameraTargetState();
+  out.cameraKind = view.CameraKind();
+}
+}  // namespace
+
 CMatchPresentation::CMatchPresentation()
     : BREL_CTask(0, "CMatchPresentation"), CSingleton<CMatchPresentation>(g_pMatchPresentation, this) {
   for (BrelNode* n : {static_cast<BrelNode*>(&m_hudView), static_cast<BrelNode*>(&m_firstView), &m_effectRoot})
@@ -485,11 +499,13 @@ CMatchPresentation::CMatchPresentation()
     g_pLoadingState->SetResultScreen(&m_result);
     g_pLoadingState->SetScene(&m_loading);
   }
+  CTipsPanel::SetMatchTipReader(&ReadMatchTips);
   // Every game frame, after the mode's own step.
   BREL_ScheduleTaskS(BREL_TASK_FRAME, this, 100, 0, 1, nullptr);
 }
 
 CMatchPresentation::~CMatchPresentation() {
+  CTipsPanel::SetMatchTipReader(nullptr);
   End();
   if (g_pLoadingState) {
     g_pLoadingState->SetResultScreen(nullptr);
