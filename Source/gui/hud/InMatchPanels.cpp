@@ -60,6 +60,9 @@ void CInMatchPanels::Show(int slot, bool visible) {
 void CInMatchPanels::Update() {
   for (SSlot& s : m_slots)
     if (s.stage && s.visible && s.active) s.stage->Update();
+  // The global panels hang under the match's root: their chat and tip
+  // count down here, as the menus' GUI system does for them outside.
+  if (m_globalAttached && g_pGlobalGUI) g_pGlobalGUI->Update();
 }
 
 void CInMatchPanels::Close() {
@@ -153,3 +156,29 @@ void CInMatchPanels::CloseNotice(int purpose) {
   Show(kMessage, false);
   m_noticeUp = false;
 }
+
+namespace inmatch_tips {
+namespace {
+CTipsPanel* Tips() { return g_pGlobalGUI ? g_pGlobalGUI->GetTipsPanel() : nullptr; }
+}  // namespace
+
+void Enter(const BRELGUI::CEventArgs& a) {
+  const auto* w = dynamic_cast<const BRELGUIX::CWidgetEventArgs*>(&a);
+  CTipsPanel* tips = Tips();
+  if (!w || !tips || w->GetUserData() <= 0xFFFFu) return;
+  const BRELGUIX::SGuiPoint p = w->GetMousePosition();
+  tips->SetTip(static_cast<int>(w->GetUserData() >> 16), static_cast<int>(p.x), static_cast<int>(p.y));
+}
+
+void Leave() {
+  if (CTipsPanel* tips = Tips()) tips->ClearTip();
+}
+
+void Move(const BRELGUI::CEventArgs& a) {
+  const auto* w = dynamic_cast<const BRELGUIX::CWidgetEventArgs*>(&a);
+  CTipsPanel* tips = Tips();
+  if (!w || !tips) return;
+  const BRELGUIX::SGuiPoint p = w->GetMousePosition();
+  tips->MoveTip(static_cast<int>(p.x), static_cast<int>(p.y));
+}
+}  // namespace inmatch_tips

@@ -78,3 +78,11 @@ class CInMatchPanels {
   bool m_ownRoot = false;
   bool m_noticeUp = false;
 };
+
+// The tooltip panel's tip of an in-match widget: its user data's high half
+// is the tip id (none when the user data is 0xFFFF or less).
+namespace inmatch_tips {
+void Enter(const BRELGUI::CEventArgs& a);
+void Leave();
+void Move(const BRELGUI::CEventArgs& a);
+}  // namespace inmatch_tips

@@ -26,11 +26,15 @@ CStageGameItem::CStageGameItem(CInMatchPanels& panels)
       m_fnEnter(this, &CStageGameItem::OnMouseEnter),
       m_fnLeave(this, &CStageGameItem::OnMouseLeave),
       m_fnClick(this, &CStageGameItem::OnClickBarButton),
-      m_fnTips(this, &CStageGameItem::OnTips) {
+      m_fnTips(this, &CStageGameItem::OnTips),
+      m_fnTipsLeave(this, &CStageGameItem::OnTipsLeave),
+      m_fnTipsMove(this, &CStageGameItem::OnTipsMove) {
   RegisterHandler("OnMouseEnter", &m_fnEnter);
   RegisterHandler("OnMouseLeave", &m_fnLeave);
   RegisterHandler("OnMouseClickBarButton", &m_fnClick);
   RegisterHandler("TipsEnter", &m_fnTips);
+  RegisterHandler("TipsLeave", &m_fnTipsLeave);
+  RegisterHandler("TipsMove", &m_fnTipsMove);
 }
 
 CStageGameItem::~CStageGameItem() { ReleaseIcons(); }
@@ -175,12 +179,15 @@ bool CStageGameItem::OnMouseEnter(const BRELGUI::CEventArgs& a) {
   m_panels.Host().SetWorldInput(false);
   const auto* w = Args(a);
   m_hover = w ? w->GetWidgetName() : std::string();
+  inmatch_tips::Enter(a);
   return true;
 }
 
-bool CStageGameItem::OnMouseLeave(const BRELGUI::CEventArgs&) {
+bool CStageGameItem::OnMouseLeave(const BRELGUI::CEventArgs& a) {
   m_panels.Host().SetWorldInput(true);
   m_hover.clear();
+  const auto* w = Args(a);
+  if (w && w->GetUserData() > 0xFFFFu) inmatch_tips::Leave();
   return true;
 }
 
@@ -189,4 +196,15 @@ bool CStageGameItem::OnClickBarButton(const BRELGUI::CEventArgs& a) {
   return true;
 }
 
-bool CStageGameItem::OnTips(const BRELGUI::CEventArgs&) { return true; }
+bool CStageGameItem::OnTips(const BRELGUI::CEventArgs& a) {
+  inmatch_tips::Enter(a);
+  return true;
+}
+bool CStageGameItem::OnTipsLeave(const BRELGUI::CEventArgs&) {
+  inmatch_tips::Leave();
+  return true;
+}
+bool CStageGameItem::OnTipsMove(const BRELGUI::CEventArgs& a) {
+  inmatch_tips::Move(a);
+  return true;
+}

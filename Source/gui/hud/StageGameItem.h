@@ -45,8 +45,10 @@ class CStageGameItem : public CStage {
   bool OnMouseLeave(const BRELGUI::CEventArgs& a);
   bool OnClickBarButton(const BRELGUI::CEventArgs& a);
   bool OnTips(const BRELGUI::CEventArgs& a);
+  bool OnTipsLeave(const BRELGUI::CEventArgs& a);
+  bool OnTipsMove(const BRELGUI::CEventArgs& a);
   CInMatchPanels& m_panels;
-  CMemberEventFunctor<CStageGameItem> m_fnEnter, m_fnLeave, m_fnClick, m_fnTips;
+  CMemberEventFunctor<CStageGameItem> m_fnEnter, m_fnLeave, m_fnClick, m_fnTips, m_fnTipsLeave, m_fnTipsMove;
   std::string m_hover;
   std::vector<uint16_t> m_icons;
   bool m_dirty = true;

@@ -45,7 +45,10 @@ CStageGameSA::CStageGameSA(CInMatchPanels& panels)
       m_fnOpen(this, &CStageGameSA::OnMouseClickOpen),
       m_fnScroll(this, &CStageGameSA::OnMouseScrollBar),
       m_fnInputOff(this, &CStageGameSA::OnWorldInputOff),
-      m_fnInputOn(this, &CStageGameSA::OnWorldInputOn) {
+      m_fnInputOn(this, &CStageGameSA::OnWorldInputOn),
+      m_fnTipsEnter(this, &CStageGameSA::OnTipsEnter),
+      m_fnTipsLeave(this, &CStageGameSA::OnTipsLeave),
+      m_fnTipsMove(this, &CStageGameSA::OnTipsMove) {
   RegisterHandler("OnMouseEnter", &m_fnEnter);
   RegisterHandler("OnMouseLeave", &m_fnLeave);
   RegisterHandler("OnMouseEnterIcon", &m_fnEnterIcon);
@@ -58,6 +61,9 @@ CStageGameSA::CStageGameSA(CInMatchPanels& panels)
   RegisterHandler("OnMouseScrollBar", &m_fnScroll);
   RegisterHandler("OnMouseEnterScrollBar", &m_fnInputOff);
   RegisterHandler("OnMouseLeaveScrollBar", &m_fnInputOn);
+  RegisterHandler("TipsEnter", &m_fnTipsEnter);
+  RegisterHandler("TipsLeave", &m_fnTipsLeave);
+  RegisterHandler("TipsMove", &m_fnTipsMove);
 }
 
 CStageGameSA::~CStageGameSA() { ReleaseIcons(); }
@@ -110,6 +116,9 @@ void CStageGameSA::SetState(int state) {
   }
   CWidget("game_tips_clock").SetUserData(82u * 65536u);
   CWidget("game_tips_power").SetUserData(84u * 65536u);
+  for (int i = 0; i < 3; ++i) CWidget(N("game_sa_barcheckbox%d", i)).SetUserData(static_cast<uint32_t>(85 + i) * 65536u);
+  CWidget("game_sa_opensawnd").SetUserData(88u * 65536u);
+  CWidget("game_sa_barcheckbox3").SetUserData(92u * 65536u);
   BRELGUIX::CScrollbarWidget bar("game_sa_scrollbar");
   bar.SetDocumentSize(1);
   bar.SetPageSize(3);
@@ -552,6 +561,7 @@ int CStageGameSA::OnMouseDragEnd(const BREL_UEvent& e) {
 // ---------------------------------------------------------------- events
 
 bool CStageGameSA::OnMouseEnter(const BRELGUI::CEventArgs& a) {
+  inmatch_tips::Enter(a);
   m_panels.Host().SetWorldInput(false);
   const auto* w = Args(a);
   m_hover = w ? w->GetWidgetName() : std::string();
@@ -663,5 +673,18 @@ bool CStageGameSA::OnWorldInputOff(const BRELGUI::CEventArgs&) {
 
 bool CStageGameSA::OnWorldInputOn(const BRELGUI::CEventArgs&) {
   m_panels.Host().SetWorldInput(true);
+  return true;
+}
+
+bool CStageGameSA::OnTipsEnter(const BRELGUI::CEventArgs& a) {
+  inmatch_tips::Enter(a);
+  return true;
+}
+bool CStageGameSA::OnTipsLeave(const BRELGUI::CEventArgs&) {
+  inmatch_tips::Leave();
+  return true;
+}
+bool CStageGameSA::OnTipsMove(const BRELGUI::CEventArgs& a) {
+  inmatch_tips::Move(a);
   return true;
 }

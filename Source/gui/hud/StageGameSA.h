@@ -101,10 +101,13 @@ class CStageGameSA : public CStage, public IItemEventScreen {
   bool OnMouseScrollBar(const BRELGUI::CEventArgs& a);
   bool OnWorldInputOff(const BRELGUI::CEventArgs& a);
   bool OnWorldInputOn(const BRELGUI::CEventArgs& a);
+  bool OnTipsEnter(const BRELGUI::CEventArgs& a);
+  bool OnTipsLeave(const BRELGUI::CEventArgs& a);
+  bool OnTipsMove(const BRELGUI::CEventArgs& a);
 
   CInMatchPanels& m_panels;
   CMemberEventFunctor<CStageGameSA> m_fnEnter, m_fnLeave, m_fnEnterIcon, m_fnLeaveIcon, m_fnClickIcon, m_fnClose,
-      m_fnBarButton, m_fnOpen, m_fnScroll, m_fnInputOff, m_fnInputOn;
+      m_fnBarButton, m_fnOpen, m_fnScroll, m_fnInputOff, m_fnInputOn, m_fnTipsEnter, m_fnTipsLeave, m_fnTipsMove;
   std::vector<uint16_t> m_icons;
   std::string m_iconHover, m_hover;
   bool m_ready = true;
