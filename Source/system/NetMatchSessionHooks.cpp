@@ -419,7 +419,7 @@ bool CNetMatchSessionHooks::BeginMatch() {
   return true;
 }
 
-void CNpcEventSender::SendStatistic(int roomCommand, const SStatRecord& record) {
+void CRoomStatisticSender::SendStatistic(int roomCommand, const SStatRecord& record) {
   if (m_pClient == nullptr) return;
   const uint32_t words[3] = {static_cast<uint32_t>(record.statId), static_cast<uint32_t>(record.value),
                              static_cast<uint32_t>(record.frame) | static_cast<uint32_t>(record.kind) << 16};
@@ -427,21 +427,13 @@ void CNpcEventSender::SendStatistic(int roomCommand, const SStatRecord& record) 
     m_pClient->RoomCommandStream().SendRoomCommand23(words);
   else
     m_pClient->RoomCommandStream().SendNpcEvent(words);
-  BREL_Print("NPC statistic sent as room command %d: kind %u, value %d, frame %u\n", roomCommand == 23 ? 23 : 22,
-             static_cast<unsigned>(record.kind), record.value, static_cast<unsigned>(record.frame));
-}
-
-void CPlayerEventSender::SendStatistic(int roomCommand, const SStatRecord& record) {
-  if (m_pClient == nullptr) return;
-  const uint32_t words[3] = {static_cast<uint32_t>(record.statId), static_cast<uint32_t>(record.value),
-                             static_cast<uint32_t>(record.frame) | static_cast<uint32_t>(record.kind) << 16};
-  if (roomCommand == 23)
-    m_pClient->RoomCommandStream().SendRoomCommand23(words);
+  const int sent = roomCommand == 23 ? 23 : 22;
+  if (m_from == EFrom::kNpcs)
+    BREL_Print("NPC statistic sent as room command %d: kind %u, value %d, frame %u\n", sent,
+               static_cast<unsigned>(record.kind), record.value, static_cast<unsigned>(record.frame));
   else
-    m_pClient->RoomCommandStream().SendNpcEvent(words);
-  BREL_Print("player statistic sent as room command %d: player %d, kind %u, value %d, frame %u\n",
-             roomCommand == 23 ? 23 : 22, record.statId, static_cast<unsigned>(record.kind), record.value,
-             static_cast<unsigned>(record.frame));
+    BREL_Print("player statistic sent as room command %d: player %d, kind %u, value %d, frame %u\n", sent,
+               record.statId, static_cast<unsigned>(record.kind), record.value, static_cast<unsigned>(record.frame));
 }
 
 void CNetMatchSessionHooks::OnMatchReturned(int32_t result) {

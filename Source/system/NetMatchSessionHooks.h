@@ -30,28 +30,20 @@ class CProgramWorldBuilder : public IMatchWorldBuilder {
   void Build(CMatchWorld& /*world*/, const SMatchSetup& /*setup*/) override {}
 };
 
-// Where the map NPCs' statistics go: to the room as its command (22 for
-// NPC events), each one logged.
-class CNpcEventSender : public IPlayerEventSink {
+// Where a room match's statistics go: each record to the room as its
+// command (22, or 23 for a computer player; the server totals the goals of
+// the result from them), each one logged. One sender serves the map NPCs,
+// another the players.
+class CRoomStatisticSender : public IPlayerEventSink {
  public:
+  enum class EFrom { kNpcs, kPlayers };
+  explicit CRoomStatisticSender(EFrom from) : m_from(from) {}
   void SetClient(CGameClient* client) { m_pClient = client; }
   void SendStatistic(int roomCommand, const SStatRecord& record) override;
   void MatchEvent(int32_t, bool) override {}
 
  private:
-  CGameClient* m_pClient = nullptr;
-};
-
-// Where the players' counted match events go in a room match: each record
-// to the room, command 23 for a computer player and 22 for the others (the
-// server totals the goals of the result from them).
-class CPlayerEventSender : public IPlayerEventSink {
- public:
-  void SetClient(CGameClient* client) { m_pClient = client; }
-  void SendStatistic(int roomCommand, const SStatRecord& record) override;
-  void MatchEvent(int32_t, bool) override {}
-
- private:
+  EFrom m_from;
   CGameClient* m_pClient = nullptr;
 };
 
@@ -131,8 +123,8 @@ class CNetMatchSessionHooks : public IMatchLinkGame, public ISceneStepHost, publ
   CGameClient* m_pClient = nullptr;
   BrelScene* m_pMatchScene = nullptr;  // the running match's (its presentation owns it)
   CProgramWorldBuilder m_builder;
-  CNpcEventSender m_npcEvents;
-  CPlayerEventSender m_playerEvents;
+  CRoomStatisticSender m_npcEvents{CRoomStatisticSender::EFrom::kNpcs};
+  CRoomStatisticSender m_playerEvents{CRoomStatisticSender::EFrom::kPlayers};
   CChannelListener m_listeners[3];
   uint32_t m_ruleCode = 0;
   uint32_t m_nPlaybackFrames = 0;
