@@ -28,6 +28,15 @@
 namespace yb::render {
 namespace {
 
+// A world point's pixel on a window of that size; false behind the camera.
+bool ToPixel(const BrelMat4& vp, const BrelVec3& p, int width, int height, float& x, float& y) {
+  const BrelVec4 c = vp.Transform(BrelVec4(p, 1.0f));
+  if (c.w <= 0.0f) return false;
+  x = (c.x / c.w * 0.5f + 0.5f) * static_cast<float>(width);
+  y = (0.5f - c.y / c.w * 0.5f) * static_cast<float>(height);
+  return true;
+}
+
 // The direction the scene's one light shines in (down and slanted).
 constexpr float kLight[3] = {0.3f, -0.8f, 0.5f};
 
@@ -599,13 +608,7 @@ void GlRenderer::Draw3D(Collected& found, const BrelCamera* cam, bool shadows) {
   if (cam && !found.effects.empty()) {
     const BrelMat4 vp = cam->GetViewProjection();
     const BrelVec3 up = cam->GetWorldMatrix().Row(1);
-    const auto toPixel = [&](const BrelVec3& p, float& x, float& y) {
-      const BrelVec4 c = vp.Transform(BrelVec4(p, 1.0f));
-      if (c.w <= 0.0f) return false;
-      x = (c.x / c.w * 0.5f + 0.5f) * static_cast<float>(m_width);
-      y = (0.5f - c.y / c.w * 0.5f) * static_cast<float>(m_height);
-      return true;
-    };
+    const auto toPixel = [&](const BrelVec3& p, float& x, float& y) { return ToPixel(vp, p, m_width, m_height, x, y); };
     std::vector<Command> kept = TakeCommands();
     for (const BrelEffectNode* e : found.effects) {
       const BrelVec3 at = e->GetWorldMatrix().GetTranslation();
@@ -899,13 +902,7 @@ void GlRenderer::DrawAnchored2D(const std::vector<BrelNode*>& anchors, const Bre
   const BrelMat4 vp = cam.GetViewProjection();
   BrelVec3 up = cam.GetWorldMatrix().Row(1);
   if (const float l = up.Length(); l > 0.0f) up = up * (1.0f / l);
-  const auto toPixel = [&](const BrelVec3& p, float& x, float& y) {
-    const BrelVec4 c = vp.Transform(BrelVec4(p, 1.0f));
-    if (c.w <= 0.0f) return false;
-    x = (c.x / c.w * 0.5f + 0.5f) * static_cast<float>(m_width);
-    y = (0.5f - c.y / c.w * 0.5f) * static_cast<float>(m_height);
-    return true;
-  };
+  const auto toPixel = [&](const BrelVec3& p, float& x, float& y) { return ToPixel(vp, p, m_width, m_height, x, y); };
   // An anchor's units to pixels: its projected point, its scale at the
   // depth it stands, and the offset that keeps the group on screen.
   struct AnchorPlace {
