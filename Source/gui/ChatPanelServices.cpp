@@ -9,7 +9,6 @@
 #include "gui/StageMailbox.h"
 #include "gui/StageRoom.h"
 #include "gui/FrontClient.h"
-#include "gui/hud/MatchPresentation.h"
 #include "mode/GameMode.h"
 #include "mode/GameModePresentation.h"
 #include "net/client/GameClient.h"
@@ -122,7 +121,7 @@ class CProgramChatServices : public IChatPanelServices {
     FrontClient()->SendRoomInvite(id);
   }
   void ShowMatchBubble(uint32_t senderId, const std::u16string& text) override {
-    if (g_pMatchPresentation) g_pMatchPresentation->AddChatBubble(static_cast<int32_t>(senderId), text);
+    if (IMatchChatBubbles* bubbles = MatchChatBubbles()) bubbles->ShowChatBubble(static_cast<int32_t>(senderId), text);
   }
 
  private:
@@ -130,6 +129,13 @@ class CProgramChatServices : public IChatPanelServices {
 };
 
 }  // namespace
+
+namespace {
+IMatchChatBubbles* g_matchChatBubbles = nullptr;
+}  // namespace
+
+void SetMatchChatBubbles(IMatchChatBubbles* bubbles) { g_matchChatBubbles = bubbles; }
+IMatchChatBubbles* MatchChatBubbles() { return g_matchChatBubbles; }
 
 IChatPanelServices& ProgramChatServices() {
   static CProgramChatServices services;

@@ -6,3 +6,13 @@
 #include "gui/ChatPanel.h"
 
 IChatPanelServices& ProgramChatServices();
+
+// Where a chat line of a running match shows as a bubble over its sender:
+// the match presentation sets itself for its life (null: no bubble).
+class IMatchChatBubbles {
+ public:
+  virtual ~IMatchChatBubbles() = default;
+  virtual void ShowChatBubble(int32_t playerId, const std::u16string& text) = 0;
+};
+void SetMatchChatBubbles(IMatchChatBubbles* bubbles);
+IMatchChatBubbles* MatchChatBubbles();

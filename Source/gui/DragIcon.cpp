@@ -5,7 +5,7 @@
 #include "Engine/scene/Brel2DRect.h"
 #include "Engine/scene/Brel2DView.h"
 #include "gui/GUISystem.h"
-#include "system/GameSystem.h"
+#include "gui/ScaledCursor.h"
 
 CDragIcon::CDragIcon(const char* name) : m_pRect(new Brel2DRect(name)) {
   m_pRect->SetColor(1.0f, 1.0f, 1.0f, 0.7f);

@@ -23,7 +23,7 @@
 #include "net/client/GameClient.h"
 #include "net/client/GameClientFlags.h"
 #include "data/AppResources.h"
-#include "system/MachineId.h"
+#include "common/MachineId.h"
 #include "system/MouseCursor.h"
 #include "system/NoticeTicker.h"
 

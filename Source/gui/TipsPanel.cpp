@@ -156,6 +156,7 @@ bool MatchTip(int id, std::u16string& text) {
   if (id == 82) {
     const int32_t left = std::max<int32_t>(mode->World().Clock(), 0);
     text = Filled(TableText(20082), std::min<int32_t>(left / std::max<int32_t>(view.fps, 1), 999));
+    if (view.frameRateMode == 2) text += u".";
   } else if (id == 89) {
     text = Filled(TableText(20089), static_cast<int32_t>(view.selfFury) / 10);
   } else if (id == 90) {

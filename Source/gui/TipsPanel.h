@@ -19,6 +19,7 @@ struct SMatchTipValues {
   bool cameraAutoFocus = false;
   int32_t cameraTarget = 0;
   int32_t cameraKind = 0;
+  int32_t frameRateMode = 0;  // the match link's: 2 marks the clock's tip
 };
 
 class CTipsPanel : public CGlobalPanel {

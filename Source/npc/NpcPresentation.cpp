@@ -15,7 +15,6 @@
 #include "game/GameMap.h"
 #include "game/MapObjects.h"
 #include "game/ThrottledEffectNode.h"
-#include "gui/hud/MatchPresentation.h"
 #include "npc/MexicoChief.h"
 #include "npc/MissionNpc.h"
 #include "npc/NpcFigures.h"
@@ -260,10 +259,17 @@ bool CNpcPresentation::Touched(const CMatchWorld& world, int32_t kind, int32_t i
   return false;
 }
 
+namespace {
+BrelNode* g_npcHudParent = nullptr;
+}  // namespace
+
+void SetNpcHudParent(BrelNode* parent) { g_npcHudParent = parent; }
+BrelNode* NpcHudParent() { return g_npcHudParent; }
+
 void CNpcPresentation::AfterStep(const CMatchWorld& world) {
   ++m_step;
-  if (!m_ownHudRoot && m_2dRoot.GetParent() == nullptr && g_pMatchPresentation != nullptr)
-    g_pMatchPresentation->HudView()->AddChild(&m_2dRoot);
+  if (!m_ownHudRoot && m_2dRoot.GetParent() == nullptr && g_npcHudParent != nullptr)
+    g_npcHudParent->AddChild(&m_2dRoot);
   // The bodies and what the map NPCs carry follow every step (a rollback
   // takes them along).
   for (size_t i = 0; i < world.ActorCount(); ++i) {

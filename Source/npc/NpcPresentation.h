@@ -33,6 +33,12 @@ class CSpeechBubble;
 class CThrottledEffectNode;
 class CNpcFigures;
 
+// The match HUD's view the mission NPCs' labels hang under when the
+// presentation has no HUD root of its own: the match presentation sets it
+// for its life (null: the labels wait unattached).
+void SetNpcHudParent(BrelNode* parent);
+BrelNode* NpcHudParent();
+
 class CNpcPresentation {
  public:
   // `parent`: the node the figures and effects hang under (the scene root

@@ -24,7 +24,7 @@
 #include "mode/QuestMode.h"
 #include "net/lockstep/MatchComm.h"
 #include "system/AssertHandler.h"
-#include "system/ChatBubbleManager.h"
+#include "gui/hud/ChatBubbleManager.h"
 #include "system/GameApp.h"
 #include "system/GameServices.h"
 #include "system/GameSystem.h"

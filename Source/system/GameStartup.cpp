@@ -25,6 +25,7 @@
 #include "system/AdvertisementSystem.h"
 #include "common/FpuMode.h"
 #include "system/GameApp.h"
+#include "system/GameClientScreens.h"
 #include "system/GameObjects.h"
 #include "system/GameWindowHooks.h"
 #include "system/LoginDialog.h"
@@ -233,7 +234,9 @@ int RunStartup(const StartupOptions& options, const char* commandLine) {
                         yb::GetFileVersionBuild(), yb::GetFileVersionRevision());
   std::snprintf(g_title, sizeof g_title, "%s", title.c_str());
 
-  // 10.-11. The network objects the login step needs, and its record.
+  // 10.-11. The network objects the login step needs, and its record. Every
+  // game client from here on reaches the program's screens and login dialog.
+  InstallGameClientScreens();
   new CGameClient();
   new CMatchComm();
   StartupRecord record;

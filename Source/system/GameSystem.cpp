@@ -87,15 +87,6 @@ class CGameSystem::GuiRenderer : public BREL_CGUIRenderer {
   void Render() override {}
 };
 
-bool GetScaledCursorPos(BREL_Point* point) {
-  if (!point) return false;
-  const bool ok = BREL_GetCursorPos(point);
-  const float factor = BRELGUIX::GetCurrentPixelFactor();
-  point->x = static_cast<int32_t>(static_cast<float>(point->x) * factor);
-  point->y = static_cast<int32_t>(static_cast<float>(point->y) * factor);
-  return ok;
-}
-
 CGameSystem::CGameSystem() : BREL_CFrameRoutine(0, "Unknown"), CSingleton<CGameSystem>(g_pGameSystem, this) {
   m_records = std::make_unique<ListnNode[]>(kRecordCount);
   m_recordPool.Create(m_records.get(), kRecordCount);

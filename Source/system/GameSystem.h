@@ -21,11 +21,6 @@ class CRenderRateState;
 
 extern CGameSystem* g_pGameSystem;
 
-struct BREL_Point;
-// The cursor in GUI pixels (window pixels times the GUI's pixel factor,
-// truncated); the engine's success flag.
-bool GetScaledCursorPos(BREL_Point* point);
-
 class CGameSystem : public BREL_CFrameRoutine, public CSingleton<CGameSystem>, public ISystemHooks {
  public:
   static constexpr int kRecordCount = 102400;

@@ -11,7 +11,7 @@
 #include "game/Replay.h"
 #include "game/MatchSound.h"
 #include "gui/ChatPanel.h"
-#include "gui/CoopGuide.h"
+#include "gui/hud/CoopGuide.h"
 #include "gui/GlobalGUI.h"
 #include "gui/hud/MatchPresentation.h"
 #include "loading/LoadingHost.h"
@@ -309,10 +309,8 @@ bool CNetMatchSessionHooks::BeginMatch() {
   if (replay) {
     ApplyReplayRecords(replay->GetMatchSetup(), recorded);
     setup.looks = recorded.looks;
-    setup.names = recorded.names;
   } else {
     setup.looks = MatchPlayerLooks(MatchSetupOfKind(kind), ComputerPlayersOfKind(kind), worldIds);
-    NameMatchPlayers(setup, MatchSetupOfKind(kind), ComputerPlayersOfKind(kind), worldIds);
   }
 
   // The room's map; 65535 asks the world for one of the match maps (drawn

@@ -12,6 +12,7 @@
 #include "data/GameDataManager.h"
 #include "game/ActorQueries.h"
 #include "game/MatchSound.h"
+#include "gui/ScaledCursor.h"
 #include "gui/ChatPanel.h"
 #include "gui/GlobalGUI.h"
 #include "gui/GuiServices.h"

@@ -2,6 +2,7 @@
 
 #include "FuzzSupport.h"
 #include "net/lockstep/MatchComm.h"
+#include "system/GameClientScreens.h"
 
 namespace fuzz {
 
@@ -14,6 +15,7 @@ CGameClient& Client() {
     comm->SetManualTick(true);
     comm->SetSettingFile("no-such-T_Setting.ini");
     // The real client registers its callbacks and becomes every handler.
+    InstallGameClientScreens();
     return new CGameClient();
   }();
   return *client;

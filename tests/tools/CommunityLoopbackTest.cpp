@@ -22,6 +22,7 @@
 #include "gui/StageFriendList.h"
 #include "gui/StageMailbox.h"
 #include "net/client/GameClient.h"
+#include "system/GameClientScreens.h"
 #include "net/lockstep/MatchComm.h"
 #include "tools/TestServerProcess.h"
 
@@ -56,6 +57,7 @@ class CommunityLoopbackTest : public CommunityTest {
     ASSERT_TRUE(std::filesystem::exists(kServer)) << kServer << " is not built";
     CommunityTest::SetUp();
     comm = new CMatchComm();
+    InstallGameClientScreens();
     new CGameClient();
     comm->Init(g_pGameClient);
     g_pGameClient->m_bGameReady = 1;

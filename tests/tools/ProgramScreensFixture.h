@@ -11,6 +11,7 @@
 #include "Source/gui/GuiStateFixture.h"
 #include "data/GameDataManager.h"
 #include "net/client/GameClient.h"
+#include "system/GameClientScreens.h"
 #include "net/client/NetEventTask.h"
 #include "tools/TestServerProcess.h"
 
@@ -24,6 +25,7 @@ class ProgramScreensTest : public GuiStateTest {
   }
   // The game client, once the test has set the account up.
   void StartClient() {
+    InstallGameClientScreens();
     new CGameClient();
     g_pGameClient->SetAccountData(&data->m_Account, data, nullptr);
     g_pGameClient->m_bGameReady = 1;

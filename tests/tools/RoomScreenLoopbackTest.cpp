@@ -22,6 +22,7 @@
 #include "gui/StageRoom.h"
 #include "loading/LoadingHost.h"
 #include "net/client/GameClient.h"
+#include "system/GameClientScreens.h"
 #include "net/lockstep/MatchComm.h"
 #include "net/transport/NetConnection.h"
 #include "tools/TestServerProcess.h"
@@ -88,6 +89,7 @@ class RoomScreenLoopbackTest : public GuiStateTest {
     data->m_Account.m_iCurCharacter = 0;
     yb::StoreLE<int32_t>(data->m_Account.m_aCharacters[0].m_aData, 7001);
     comm = new CMatchComm();
+    InstallGameClientScreens();
     new CGameClient();
     comm->Init(g_pGameClient);
     g_pGameClient->m_bGameReady = 1;

@@ -26,6 +26,7 @@
 #include "Platform/TextConvert.h"
 #include "Source/system/TempInstall.h"
 #include "net/client/GameClient.h"
+#include "system/GameClientScreens.h"
 #include "net/lockstep/MatchComm.h"
 #include "net/transport/NetDebug.h"
 #include "system/GameApp.h"
@@ -84,6 +85,7 @@ class TestServerLoginTest : public ::testing::Test {
     NetSetFatalExit([](int status) { ADD_FAILURE() << "fatal socket failure, exit " << status; });
     app = std::make_unique<CGameApp>();
     comm = new CMatchComm();
+    InstallGameClientScreens();
     new CGameClient();
     comm->Init(g_pGameClient);
     record.m_pfnLoginRequest = &OnLoginRequest;

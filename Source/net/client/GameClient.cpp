@@ -3,38 +3,29 @@
 #include "Engine/app/BrelClock.h"
 #include "Engine/app/BrelOutput.h"
 #include "Platform/TextConvert.h"
-#include "net/lockstep/MatchLinkHosts.h"
-#include "net/client/GameClientScreens.h"
+#include "net/client/MatchLinkHosts.h"
 #include "net/client/NetEventTask.h"
 #include "net/client/RoomHandlersTargets.h"
-#include "system/LoginDialog.h"
 
 CGameClient* g_pGameClient = nullptr;
 
+namespace {
+GameClientViewsBuilder g_viewsBuilder = nullptr;
+}  // namespace
+
+void SetGameClientViewsBuilder(GameClientViewsBuilder builder) { g_viewsBuilder = builder; }
+
 CGameClient::CGameClient() : CSingleton<CGameClient>(g_pGameClient, this) {
-  SetLoginDialog(&m_loginDialogReports);
   // One host for the client's life: each match's bind hands the same one to
   // the lockstep manager, over this client's peer routes and scene update.
   m_upMatchCommHost =
       std::make_unique<CMatchCommClientHost>(this, &Routes(), [this] { OnSceneUpdate(); });
   m_upMatchStart = std::make_unique<CGameMatchStartTargets>(this, nullptr, m_upMatchCommHost.get());
   SetMatchStartTargets(m_upMatchStart.get());
-  // The GUI state, chat panel, modes and rooms of the running program,
-  // looked up when a reply arrives.
-  m_upScreens = std::make_unique<SGameClientScreens>();
-  SetGuiStateView(&m_upScreens->gui);
-  SetChatPanel(&m_upScreens->gui);
-  SetGameWorld(&m_upScreens->world);
-  SetCharacterScreens(&m_upScreens->characters);
-  SetEventTargets(&m_upScreens->events);
-  SetRoomScreens(&m_upScreens->rooms);
+  // The login dialog, GUI state, chat panel, modes and rooms of the running
+  // program, looked up when a reply arrives.
+  if (g_viewsBuilder) m_upViews = g_viewsBuilder(*this);
 }
-
-void CGameClient::CLoginDialogReports::ReportLoginStatus(int status, int code, int extra) {
-  ::ReportLoginStatus(status, code, extra);
-}
-
-void CGameClient::CLoginDialogReports::ReportLoginProgress(int position) { ::ReportLoginProgress(position); }
 
 CGameClient::~CGameClient() = default;
 

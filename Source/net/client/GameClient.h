@@ -4,9 +4,11 @@
 // carries the login through to the login dialog (accepted, queued, refused,
 // lost connection, failed socket) and keeps a lost connection's flags. It
 // installs the match-start targets (the process's lockstep manager, bound
-// with this client and a host over the peer routes) and what its handlers
-// reach in the running program (GameClientScreens.h), and polls through the
-// base's frame pacer.
+// with this client and a host over the peer routes) and polls through the
+// base's frame pacer. What its handlers reach in the running program (the
+// screens, modes, rooms and the login dialog) lives above the network
+// client: the program installs a builder of those views at start-up
+// (system/GameClientScreens.h), and each client built after it gets its own.
 #include <cstdint>
 #include <string>
 
@@ -19,7 +21,18 @@ class CNetEventTask;
 class CGameClient;
 class CGameMatchStartTargets;
 class CMatchCommClientHost;
-struct SGameClientScreens;
+
+// The views one game client's handlers reach in the running program, owned
+// by the client for its life.
+class IGameClientViews {
+ public:
+  virtual ~IGameClientViews() = default;
+};
+// Builds those views for a new client and sets them on it. Without one (a
+// client of a test or tool without the program's screens) the handlers
+// change only the client's own state.
+using GameClientViewsBuilder = std::unique_ptr<IGameClientViews> (*)(CGameClient& client);
+void SetGameClientViewsBuilder(GameClientViewsBuilder builder);
 
 // The current client; its constructor sets it.
 extern CGameClient* g_pGameClient;
@@ -61,16 +74,9 @@ class CGameClient : public CGameClientBase, public CSingleton<CGameClient> {
   int m_nPollCount = 0;
 
  private:
-  // The login dialog's two report functions, for the base's login handlers.
-  class CLoginDialogReports : public ILoginDialogReport {
-   public:
-    void ReportLoginStatus(int status, int code, int extra) override;
-    void ReportLoginProgress(int position) override;
-  };
-  CLoginDialogReports m_loginDialogReports;
   std::unique_ptr<CMatchCommClientHost> m_upMatchCommHost;
   std::unique_ptr<CGameMatchStartTargets> m_upMatchStart;
-  std::unique_ptr<SGameClientScreens> m_upScreens;
+  std::unique_ptr<IGameClientViews> m_upViews;
   std::string m_serverText;
   bool m_bLoginAnnounced = false;
 };

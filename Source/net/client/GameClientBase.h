@@ -48,7 +48,6 @@
 
 class BrelString;
 class CGameDataManager;
-class CGameTask;
 class CMatchTaskList;
 class CGuildTables;
 class CNetEventTask;
@@ -136,19 +135,12 @@ class CGameClientBase : public MOGClientSample, public SGameClientFlags, public 
   // ---- The network task list: the match-flow tasks ----
   // The tasks live in the running match world's task list (so a rollback
   // snapshot saves and rebuilds them); the game mode binds it for the
-  // world's life. Without a bound list there is no match: a task added
-  // then is refused (null) and the other calls do nothing.
+  // world's life and runs its passes. Without a bound list there is no
+  // match and a pass does nothing.
   void BindTaskList(CMatchTaskList* list, IMatchTaskRunner* runner);
-  // Hands the task to the list; the task's pointer, or null when refused.
-  CGameTask* AddTask(std::unique_ptr<CGameTask> task);
-  // Drops every task.
-  void ClearTasks();
   // One pass of the bound list's update (running and finishing tasks once,
   // dead ones removed). With false only logs that tasks were skipped.
   void UpdateTasks(bool confirmed);
-  // The first task of that name (case-sensitive), null when none.
-  CGameTask* FindTask(const std::string& name) const;
-  size_t TaskCount() const;
 
   // Seconds of the server's clock: the time the front end sent at login
   // plus the whole seconds since on the client's counter; without a login

@@ -5,24 +5,10 @@
 
 #include "Engine/app/BrelOutput.h"
 #include "net/client/GameClientBase.h"
-#include "game/MatchTask.h"
 
 void CGameClientBase::BindTaskList(CMatchTaskList* list, IMatchTaskRunner* runner) {
   m_pTaskList = list;
   m_pTaskRunner = list ? runner : nullptr;
-}
-
-CGameTask* CGameClientBase::AddTask(std::unique_ptr<CGameTask> task) {
-  if (!task) return nullptr;
-  if (!m_pTaskList) {
-    BREL_Print("task %.*s refused: no match is running\n", static_cast<int>(task->Name().size()), task->Name().data());
-    return nullptr;
-  }
-  return m_pTaskList->Add(std::move(task));
-}
-
-void CGameClientBase::ClearTasks() {
-  if (m_pTaskList) m_pTaskList->Clear();
 }
 
 void CGameClientBase::UpdateTasks(bool confirmed) {
@@ -32,12 +18,6 @@ void CGameClientBase::UpdateTasks(bool confirmed) {
   }
   if (m_pTaskRunner) m_pTaskRunner->RunMatchTasks(true);
 }
-
-CGameTask* CGameClientBase::FindTask(const std::string& name) const {
-  return m_pTaskList ? m_pTaskList->FindByName(name) : nullptr;
-}
-
-size_t CGameClientBase::TaskCount() const { return m_pTaskList ? m_pTaskList->Count() : 0; }
 
 int64_t CGameClientBase::GetServerTime64() const {
   int64_t counter = 0;

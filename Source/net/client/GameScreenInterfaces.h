@@ -3,7 +3,7 @@
 // the game modes and the login dialog: the deferred item results of the
 // event task, the login and connection-loss reports and the character,
 // player-list, mission and quest replies. The screens and modes implement
-// these; until they are built the program's views (GameClientScreens.h)
+// these; until they are built the program's views (system/GameClientScreens.h)
 // hand out none and say so once. A pointer handed out is null
 // when the object does not exist.
 #include <cstddef>

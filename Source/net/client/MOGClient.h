@@ -30,6 +30,7 @@
 
 #include "net/client/BrelClientHandlers.h"
 #include "net/client/MOGLobbyLists.h"
+#include "net/lockstep/PeerRoutes.h"
 #include "net/transport/NetMessage.h"
 #include "net/transport/SockAddr.h"
 
@@ -44,19 +45,6 @@ struct MOGConnectRecord {
   uint16_t port = 0;
   uint16_t version = 0;     // the protocol version (9930)
   uint16_t helloValue = 0;  // the second hello value (0 in this client)
-};
-
-// One player of the current room as the peer code keeps it.
-struct MOGPeerInfo {
-  uint32_t playerId = 0;
-  int32_t route = 0;  // 0 unknown, 1 local, 2 internet, 3 relayed
-  int32_t probeStep = 0;
-  int64_t deadline = 0;
-  CSockAddr localAddress;
-  CSockAddr internetAddress;
-  int32_t ping = -1;
-  int32_t pingSequence = 0;
-  uint8_t direct = 0;
 };
 
 class MOGClient : public BrelClientHandlers {

@@ -5,7 +5,7 @@
 // lockstep pieces a match start and end touch (the communication manager,
 // the in-match session's channels, the game system's frame-rate control and
 // the render-rate target). Screens and states implement these; until they
-// are built the program's views (GameClientScreens.h) hand out none. A
+// are built the program's views (system/GameClientScreens.h) hand out none. A
 // pointer handed out is null when the object does not exist.
 //
 // Arguments are the decoded message fields, passed on unchanged; records and

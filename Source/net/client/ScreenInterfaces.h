@@ -1,7 +1,7 @@
 #pragma once
 // What the item, shop and money handlers of the game client call on the GUI
 // state and its screens. The screens implement these; until a screen is
-// built the program's GUI view (GameClientScreens.h) hands out none.
+// built the program's GUI view (system/GameClientScreens.h) hands out none.
 // Pointers handed out are null when the object does not exist.
 #include <array>
 #include <cstddef>

@@ -2,7 +2,7 @@
 // What the chat, notice, friend, mail and club handlers call on the
 // community screens, the mouse cursor's notice bar and its ticker. The
 // screens implement these; until one is built the program's GUI view
-// (GameClientScreens.h) hands out none. Arguments are passed on as the
+// (system/GameClientScreens.h) hands out none. Arguments are passed on as the
 // messages carry them.
 #include <cstdint>
 #include <string>

@@ -8,7 +8,7 @@
 // of their commands. Main thread only.
 #include <cstdint>
 
-#include "game/MatchRandom.h"
+#include "common/MatchRandom.h"
 
 class CMatchRandom : public IMatchRandom {
  public:

@@ -23,8 +23,20 @@
 #include <memory>
 #include <vector>
 
-#include "net/client/MOGClient.h"
 #include "net/transport/SockAddr.h"
+
+// One player of the current room as the peer code keeps it.
+struct MOGPeerInfo {
+  uint32_t playerId = 0;
+  int32_t route = 0;  // 0 unknown, 1 local, 2 internet, 3 relayed
+  int32_t probeStep = 0;
+  int64_t deadline = 0;
+  CSockAddr localAddress;
+  CSockAddr internetAddress;
+  int32_t ping = -1;
+  int32_t pingSequence = 0;
+  uint8_t direct = 0;
+};
 
 class IPeerRouteHost {
  public:

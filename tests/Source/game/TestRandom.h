@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <deque>
 
-#include "game/MatchRandom.h"
+#include "common/MatchRandom.h"
 
 class SeededRandom : public IMatchRandom {
  public:

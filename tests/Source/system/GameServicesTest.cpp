@@ -23,7 +23,7 @@
 #include "gui/ChatPanel.h"
 #include "gui/GUISystem.h"
 #include "gui/GlobalGUI.h"
-#include "net/client/GameClientScreens.h"
+#include "system/GameClientScreens.h"
 #include "gui/StageClub.h"
 #include "loading/LoadingState.h"
 #include "loading/SingleRoom.h"
@@ -60,6 +60,10 @@ Bytes LE32(std::initializer_list<uint32_t> values) {
 }
 
 struct GameServicesTest : ::testing::Test {
+  // The program's views, installed before the client is built.
+  struct ScreensInstalled {
+    ScreensInstalled() { InstallGameClientScreens(); }
+  } screens;
   SentClient client;
   void SetUp() override {
     client.SetLocalPlayerId(0x11223344);

@@ -224,7 +224,7 @@ TEST(MatchStartTest, GameStartBeginsTheWorldFromTheRoom) {
     EXPECT_EQ(comm->PlayerCount(), 4u);
     EXPECT_EQ(comm->PlayerId(3), 22);
     EXPECT_GT(w.Clock(), 0);
-    EXPECT_NE(client->FindTask("Game"), nullptr);  // the client sees the world's tasks
+    EXPECT_NE(w.Tasks().FindByName("Game"), nullptr);  // the world runs its match-flow task
     g_pNetMatchSession = nullptr;
   }
   comm.reset();

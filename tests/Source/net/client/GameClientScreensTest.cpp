@@ -2,7 +2,7 @@
 // state: server texts on the GUI state's message box and the chat panel,
 // the wait bits, invitations' routing, and the screens not built yet
 // reported once each. Payloads go in through the registered callbacks.
-#include "net/client/GameClientScreens.h"
+#include "system/GameClientScreens.h"
 
 #include <gtest/gtest.h>
 
@@ -44,6 +44,7 @@ class GameClientScreensTest : public GuiStateTest {
       }
     };
     SetGuiServices(s);
+    InstallGameClientScreens();
     client = new CGameClient();
     client->m_bGameReady = 1;
     gui->m_bActive = true;
@@ -51,6 +52,11 @@ class GameClientScreensTest : public GuiStateTest {
   void TearDown() override {
     delete client;
     g_pGameClient = nullptr;
+    // The modes the tests build on the stack leave their global pointers set.
+    g_pGameMode = nullptr;
+    g_pMissionMode = nullptr;
+    g_pQuestMode = nullptr;
+    g_pPracticeMode = nullptr;
     GuiStateTest::TearDown();
   }
   int Count(const std::string& part) const {
@@ -138,8 +144,9 @@ TEST_F(GameClientScreensTest, TheBalanceReachesTheAccountThroughTheMenuBar) {
 namespace {
 
 TEST_F(GameClientScreensTest, TheSelfBalanceReachesTheMenuBarAndTheAccount) {
-  CGameDataManager& mgr = invtest::EmbeddedData::Get();
+  // Read before the shared tables are first built: building them sets the pointer.
   CGameDataManager* const current = g_pGameDataManager;
+  CGameDataManager& mgr = invtest::EmbeddedData::Get();
   const SAccountData saved = mgr.m_Account;
   g_pGameDataManager = &mgr;
   mgr.m_Account.m_iCurCharacter = 0;
@@ -234,8 +241,9 @@ TEST_F(GameClientScreensTest, ThePracticeAndTheRunningMatchTakeTheirReplies) {
   EXPECT_EQ(practice.NoticeId(), 230);
   practice.ExitMatch();
   EXPECT_EQ(Count("The practice mode is not built yet"), 0);
-  CGameDataManager& mgr = invtest::EmbeddedData::Get();
+  // Read before the shared tables are first built: building them sets the pointer.
   CGameDataManager* const current = g_pGameDataManager;
+  CGameDataManager& mgr = invtest::EmbeddedData::Get();
   g_pGameDataManager = &mgr;
   const GameModeKind kind = mgr.m_eGameModeKind;
   mgr.m_eGameModeKind = static_cast<GameModeKind>(kModeNormal);

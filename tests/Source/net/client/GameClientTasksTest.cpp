@@ -35,33 +35,12 @@ class CCountingRunner : public IMatchTaskRunner {
   void RunMatchTasks(bool confirmed) override { passes.push_back(confirmed); }
 };
 
-std::unique_ptr<CGameTask> Task(const char* name) {
-  return std::make_unique<CGameTask>(ETaskKind::Wait, 0, name);
-}
-
-TEST(GameClientTasks, WithoutAMatchTasksAreRefusedAndPassesDoNothing) {
-  CTestClient client;
-  LogCapture capture;
-  EXPECT_EQ(client.AddTask(Task("clock")), nullptr);
-  EXPECT_TRUE(capture.Has("task clock refused: no match is running"));
-  EXPECT_EQ(client.TaskCount(), 0u);
-  EXPECT_EQ(client.FindTask("clock"), nullptr);
-  client.UpdateTasks(true);
-  client.ClearTasks();
-}
-
-TEST(GameClientTasks, TheBoundListHoldsTheTasksAndTheModeRunsThePasses) {
+TEST(GameClientTasks, TheBoundListsModeRunsThePassesAndWithoutAMatchTheyDoNothing) {
   CTestClient client;
   CMatchTaskList list;
   CCountingRunner runner;
+  client.UpdateTasks(true);
   client.BindTaskList(&list, &runner);
-  CGameTask* clock = client.AddTask(Task("clock"));
-  ASSERT_NE(clock, nullptr);
-  client.AddTask(Task("goal"));
-  EXPECT_EQ(list.Count(), 2u);
-  EXPECT_EQ(client.FindTask("clock"), clock);
-  EXPECT_EQ(client.FindTask("Clock"), nullptr);  // names are case-sensitive
-
   client.UpdateTasks(true);
   {
     // Unconfirmed steps run no task and only say so.
@@ -70,14 +49,10 @@ TEST(GameClientTasks, TheBoundListHoldsTheTasksAndTheModeRunsThePasses) {
     EXPECT_TRUE(capture.Has("false logic,Task Skip"));
   }
   EXPECT_EQ(runner.passes, (std::vector<bool>{true}));
-
-  client.ClearTasks();
-  EXPECT_EQ(list.Count(), 0u);
-  // Unbound when the world goes: the list is no longer reached.
+  // Unbound when the world goes: the mode is no longer asked.
   client.BindTaskList(nullptr, &runner);
   client.UpdateTasks(true);
   EXPECT_EQ(runner.passes.size(), 1u);
-  EXPECT_EQ(client.AddTask(Task("late")), nullptr);
 }
 
 TEST(GameClientTasks, ServerTimeRunsOnTheCounterFromTheFrontEndsHello) {

@@ -4,6 +4,7 @@
 
 #include "Engine/app/BrelOutput.h"
 #include "net/client/GameClient.h"
+#include "system/GameClientScreens.h"
 #include "system/LoginDialog.h"
 
 namespace {
@@ -12,6 +13,7 @@ int Nothing(void*) { return 0; }
 
 TEST(LoginGameClient, EveryLoginPhaseFailureEndsTheWaitDialog) {
   BREL_SetMessageBoxCapture([](const BrelMessageBoxRecord&) { return 1; });
+  InstallGameClientScreens();
   CGameClient client;
   StartupRecord record;
   record.m_pfnPoll = &Nothing;

@@ -1,4 +1,4 @@
-#include "net/client/GameClientScreens.h"
+#include "system/GameClientScreens.h"
 
 #include "Engine/app/BrelOutput.h"
 #include "data/GameDataManager.h"
@@ -23,6 +23,7 @@
 #include "mode/PracticeMode.h"
 #include "mode/QuestMode.h"
 #include "net/client/InventoryHandlers.h"
+#include "system/LoginDialog.h"
 
 namespace {
 
@@ -321,3 +322,27 @@ IStageClothEvents* CClientGuiView::Cloth() {
   return SlotScreen<IStageClothEvents>(m_log, GUI_STAGE_CLOTH, "The wardrobe");
 }
 IStageMenuEvents* CClientGuiView::Menu() { return SlotScreen<IStageMenuEvents>(m_log, GUI_STAGE_MENU, "The main menu bar"); }
+
+void CClientLoginDialogReports::ReportLoginStatus(int status, int code, int extra) {
+  ::ReportLoginStatus(status, code, extra);
+}
+
+void CClientLoginDialogReports::ReportLoginProgress(int position) { ::ReportLoginProgress(position); }
+
+namespace {
+
+std::unique_ptr<IGameClientViews> BuildGameClientScreens(CGameClient& client) {
+  auto views = std::make_unique<SGameClientScreens>();
+  client.SetLoginDialog(&views->loginDialog);
+  client.SetGuiStateView(&views->gui);
+  client.SetChatPanel(&views->gui);
+  client.SetGameWorld(&views->world);
+  client.SetCharacterScreens(&views->characters);
+  client.SetEventTargets(&views->events);
+  client.SetRoomScreens(&views->rooms);
+  return views;
+}
+
+}  // namespace
+
+void InstallGameClientScreens() { SetGameClientViewsBuilder(&BuildGameClientScreens); }

@@ -1,6 +1,6 @@
 #pragma once
 // The match's synchronised random generator as the map loader sees it. The
-// generator itself lives with the network client; loading a map only draws
+// generator itself lives with the lockstep code; loading a map only draws
 // from it, in a fixed order that every client of the match repeats.
 #include <cstdint>
 

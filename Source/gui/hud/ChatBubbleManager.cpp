@@ -1,4 +1,4 @@
-#include "system/ChatBubbleManager.h"
+#include "gui/hud/ChatBubbleManager.h"
 
 #include <algorithm>
 

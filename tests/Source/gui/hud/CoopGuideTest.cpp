@@ -1,7 +1,7 @@
 // The coop guide in a co-op normal match: installed in panel 4 once, only
 // for a co-op match that is not a replay, and fed by the players'
 // statistics as they rise (a pass starts the label guide, which speaks).
-#include "gui/CoopGuide.h"
+#include "gui/hud/CoopGuide.h"
 
 #include <filesystem>
 #include <fstream>
@@ -12,7 +12,7 @@
 #include "mode/ActorWorldBuilder.h"
 #include "actor/Player.h"
 #include "data/GameDataManager.h"
-#include "hud/FakeInMatchHost.h"
+#include "FakeInMatchHost.h"
 #include "mode/GameModeBase.h"
 
 namespace {

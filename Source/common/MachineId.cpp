@@ -1,4 +1,4 @@
-#include "system/MachineId.h"
+#include "common/MachineId.h"
 
 #include <cstdio>
 #include <cstring>

@@ -16,6 +16,7 @@
 #include <set>
 #include <string>
 
+#include "net/client/GameClient.h"
 #include "net/client/GameScreenInterfaces.h"
 #include "net/client/RoomScreenInterfaces.h"
 #include "net/client/ScreenInterfaces.h"
@@ -140,12 +141,24 @@ class CClientRoomScreens : public IRoomScreens, public IGuiInviteView {
   CNotBuiltScreens& m_log;
 };
 
-// All of them, as the game client installs them.
-struct SGameClientScreens {
+// The login dialog's two report functions, for the client's login handlers.
+class CClientLoginDialogReports : public ILoginDialogReport {
+ public:
+  void ReportLoginStatus(int status, int code, int extra) override;
+  void ReportLoginProgress(int position) override;
+};
+
+// All of them, as each game client holds them.
+struct SGameClientScreens : IGameClientViews {
   CNotBuiltScreens log;
   CClientGuiView gui{log};
   CClientWorldView world{log};
   CClientCharacterScreens characters{log};
   CClientEventTargets events{log};
   CClientRoomScreens rooms{log};
+  CClientLoginDialogReports loginDialog;
 };
+
+// Builds the views above for every game client made after it; the program's
+// start-up calls it before its first client.
+void InstallGameClientScreens();

@@ -1,4 +1,4 @@
-#include "system/ChatBubble.h"
+#include "gui/hud/ChatBubble.h"
 
 #include <algorithm>
 

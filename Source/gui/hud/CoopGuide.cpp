@@ -1,4 +1,4 @@
-#include "gui/CoopGuide.h"
+#include "gui/hud/CoopGuide.h"
 
 #include <cstdlib>
 

@@ -1,6 +1,6 @@
 // Chat balloons: geometry from the measured text, following the anchor by
 // projection, lifetime and purging.
-#include "system/ChatBubbleManager.h"
+#include "gui/hud/ChatBubbleManager.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +16,7 @@ namespace {
 
 struct ChatBubbleTest : ::testing::Test {
   std::unique_ptr<CGameSetting> setting;
+  CGameSetting* previousSetting = nullptr;  // another test's, given back after
   std::unique_ptr<CChatBubbleManager> manager;
   std::unique_ptr<Brel2DView> layer;
   std::unique_ptr<BrelCamera> camera;
@@ -23,6 +24,7 @@ struct ChatBubbleTest : ::testing::Test {
 
   void SetUp() override {
     BRELGUI::CGuiSystem::Get().Reset();
+    previousSetting = g_pGameSetting;
     setting = std::make_unique<CGameSetting>();
     SETTINGS.screenWidth = 800;
     SETTINGS.screenHeight = 600;
@@ -41,7 +43,7 @@ struct ChatBubbleTest : ::testing::Test {
     manager.reset();
     g_pChatBubbleManager = nullptr;
     setting.reset();
-    g_pGameSetting = nullptr;
+    g_pGameSetting = previousSetting;
     BRELGUI::CGuiSystem::Get().Reset();
   }
   void PlaceAnchor(float x, float y, float z) {

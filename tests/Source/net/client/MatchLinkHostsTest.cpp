@@ -1,4 +1,4 @@
-#include "net/lockstep/MatchLinkHosts.h"
+#include "net/client/MatchLinkHosts.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/Singleton.h"
-#include "system/ChatBubble.h"
+#include "gui/hud/ChatBubble.h"
 
 class BrelHierarchy;
 class BrelNode;
