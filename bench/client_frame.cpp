@@ -21,6 +21,7 @@
 #include "Engine/gui/GuiSystem.h"
 #include "gui/GUISystem.h"
 #include "net/client/GameClient.h"
+#include "system/GameClientScreens.h"
 #include "net/lockstep/MatchComm.h"
 #include "system/GameApp.h"
 #include "system/GameObjects.h"
@@ -67,6 +68,7 @@ struct Client {
       return;
     }
     app = new CGameApp();
+    InstallGameClientScreens();
     new CGameClient();
     new CMatchComm();
     // The login step as the dialog runs it: the request, then polls until

@@ -1,5 +1,10 @@
 #include "Engine/app/BrelPack.h"
 
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -22,19 +27,41 @@ std::mutex g_lock;
 bool g_loadFromPack = false;
 std::vector<std::shared_ptr<Pack>> g_packs;  // highest precedence first
 
+// The whole of a regular file at a native path: 0, or the reason it could
+// not be opened or read. Opened without blocking and checked on its
+// descriptor: a folder, a device or a pipe is refused, never waited on.
+int ReadOpened(const std::string& native, std::string& out) {
+  const int fd = ::open(native.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return errno;
+  struct stat st{};
+  int error = ::fstat(fd, &st) != 0 ? errno : S_ISREG(st.st_mode) ? 0 : EINVAL;
+  if (error == 0) {
+    // One read of the size the file has; a file that grows meanwhile is
+    // read to its end all the same.
+    out.resize(static_cast<size_t>(st.st_size) + 1);
+    size_t got = 0;
+    for (;;) {
+      if (got == out.size()) out.resize(out.size() * 2);
+      const ssize_t n = ::read(fd, out.data() + got, out.size() - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) error = errno;
+      if (n <= 0) break;
+      got += static_cast<size_t>(n);
+    }
+    out.resize(error == 0 ? got : 0);
+  }
+  ::close(fd);
+  return error;
+}
+
 bool ReadWhole(const std::string& path, std::string& out) {
-  // Only regular files: a folder (a data file naming ".") or a device would
-  // throw or never end.
+  // The exact spelling first; the case-blind search of the folders only
+  // when that names nothing.
+  const std::string exact = yb::ToNativePath(path);
+  const int error = ReadOpened(exact, out);
+  if (error != ENOENT && error != ENOTDIR) return error == 0;
   const std::string native = yb::FindNativePath(path);
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(native, ec)) return false;
-  std::ifstream f(native, std::ios::binary);
-  if (!f) return false;
-  std::ostringstream text;
-  text << f.rdbuf();
-  if (f.bad()) return false;
-  out = std::move(text).str();
-  return true;
+  return native != exact && ReadOpened(native, out) == 0;
 }
 
 bool ParsePack(const std::string& data, Pack& pack, std::string& why) {

@@ -2,6 +2,7 @@
 
 #include <pugixml.hpp>
 
+#include <atomic>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -11,10 +12,32 @@
 #include "Platform/PlatformPath.h"
 
 struct BrelXmlDoc {
+  BrelXmlDoc() : serial(g_nextSerial.fetch_add(1) + 1) {}
+  // Tells a node of this document from one at the same address in a
+  // document made after it.
+  const uint64_t serial;
+  std::string text;  // the file's bytes, parsed in place
   pugi::xml_document doc;
+
+ private:
+  static inline std::atomic<uint64_t> g_nextSerial{0};
 };
 
 namespace {
+// The attributes of the element this thread read last, in file order: a
+// table's row looks up its columns in one array instead of making library
+// calls and a compare for every attribute it passes.
+struct SAttrCache {
+  struct SAttr {
+    const char* name;
+    const char* value;
+  };
+  uint64_t doc = 0;
+  const void* node = nullptr;
+  std::vector<SAttr> attrs;
+};
+thread_local SAttrCache t_attrs;
+
 pugi::xml_node NodeOf(void* p) { return pugi::xml_node(static_cast<pugi::xml_node_struct*>(p)); }
 void* Raw(const pugi::xml_node& n) { return n.internal_object(); }
 
@@ -79,25 +102,32 @@ BREL_CXmlElem& BREL_CXmlElem::operator=(const BREL_CXmlElem&) = default;
 bool BREL_CXmlElem::IsValid() const { return m_node != nullptr; }
 
 const char* BREL_CXmlElem::operator[](const char* attribute) const {
-  if (!m_node || !attribute) return "";
+  if (!m_node || !m_doc || !attribute) return "";
+  SAttrCache& cache = t_attrs;
+  if (cache.node != m_node || cache.doc != m_doc->serial) {
+    cache.attrs.clear();
+    for (pugi::xml_attribute a = NodeOf(m_node).first_attribute(); a; a = a.next_attribute())
+      cache.attrs.push_back({a.name(), a.as_string("")});
+    cache.node = m_node;
+    cache.doc = m_doc->serial;
+  }
   // The tables read an element's columns in file order: the search starts
   // after the last one found (on this element) and wraps around, so a row
   // costs one compare a column instead of one per column before it. (A name
   // twice on one element is not XML; which of the two it gives then depends
   // on the order of the look-ups, the same on every machine.)
-  const pugi::xml_node node = NodeOf(m_node);
-  const pugi::xml_attribute from = m_hintNode == m_node && m_hint != nullptr
-                                       ? pugi::xml_attribute(static_cast<pugi::xml_attribute_struct*>(m_hint))
-                                       : node.first_attribute();
-  pugi::xml_attribute found;
-  for (pugi::xml_attribute a = from; a && !found; a = a.next_attribute())
-    if (std::strcmp(a.name(), attribute) == 0) found = a;
-  for (pugi::xml_attribute a = node.first_attribute(); !found && a && a != from; a = a.next_attribute())
-    if (std::strcmp(a.name(), attribute) == 0) found = a;
-  if (!found) return "";
-  m_hintNode = m_node;
-  m_hint = found.next_attribute().internal_object();
-  return found.as_string("");
+  const size_t n = cache.attrs.size();
+  const size_t from = m_hintNode == m_node && m_hint < n ? m_hint : 0;
+  for (size_t k = 0; k < n; ++k) {
+    const size_t i = from + k < n ? from + k : from + k - n;
+    const SAttrCache::SAttr& a = cache.attrs[i];
+    if (a.name[0] == attribute[0] && std::strcmp(a.name, attribute) == 0) {
+      m_hintNode = m_node;
+      m_hint = i + 1;
+      return a.value;
+    }
+  }
+  return "";
 }
 
 bool BREL_CXmlElem::HasAttr(const char* attribute) const {
@@ -125,13 +155,21 @@ void BREL_CXmlElemList::Clear() {
   m_nodes.clear();
 }
 
-bool BREL_CXmlElemList::ParseString(const char* text, size_t length) { return Parse(text, length, "XML text"); }
+bool BREL_CXmlElemList::ParseString(const char* text, size_t length) {
+  return Parse(text, length, nullptr, "XML text");
+}
 
-bool BREL_CXmlElemList::Parse(const char* text, size_t length, const char* source) {
+bool BREL_CXmlElemList::Parse(const char* text, size_t length, std::string* own, const char* source) {
   Clear();
   m_error.clear();
   auto doc = std::make_shared<BrelXmlDoc>();
-  pugi::xml_parse_result r = doc->doc.load_buffer(text, length, pugi::parse_default, pugi::encoding_auto);
+  pugi::xml_parse_result r;
+  if (own) {
+    doc->text = std::move(*own);
+    r = doc->doc.load_buffer_inplace(doc->text.data(), doc->text.size(), pugi::parse_default, pugi::encoding_auto);
+  } else {
+    r = doc->doc.load_buffer(text, length, pugi::parse_default, pugi::encoding_auto);
+  }
   if (!r) {
     m_error = std::string(r.description()) + " at offset " + std::to_string(r.offset);
     return false;
@@ -162,7 +200,7 @@ bool BREL_CXmlElemList::ParseFile(const char* path) {
     m_error = std::string("cannot read ") + (path ? path : "(null)");
     return false;
   }
-  if (!Parse(data.data(), data.size(), path)) {
+  if (!Parse(nullptr, 0, &data, path)) {
     m_error = std::string(path) + ": " + m_error;
     return false;
   }
@@ -205,7 +243,8 @@ bool BREL_CXmlElemList::GetElem(int index, BREL_CXmlElem& out) const {
   if (index < 0 || index >= GetElemNum()) return false;
   out.m_doc = m_doc;
   out.m_node = m_nodes[static_cast<size_t>(index)];
-  out.m_hint = out.m_hintNode = nullptr;
+  out.m_hint = 0;
+  out.m_hintNode = nullptr;
   return true;
 }
 
@@ -216,7 +255,8 @@ bool BREL_CXmlElemList::GetElem(const char* name, BREL_CXmlElem& out) const {
     if (std::strcmp(NodeOf(n).name(), name) == 0) {
       out.m_doc = m_doc;
       out.m_node = n;
-      out.m_hint = out.m_hintNode = nullptr;
+      out.m_hint = 0;
+      out.m_hintNode = nullptr;
       return true;
     }
   }

@@ -40,10 +40,10 @@ class BREL_CXmlElem {
   friend class BREL_CXmlElemList;
   std::shared_ptr<BrelXmlDoc> m_doc;
   void* m_node = nullptr;  // pugi::xml_node_struct*
-  // Where the next attribute look-up starts (pugi::xml_attribute_struct*),
-  // valid while m_hintNode is m_node (cleared whenever a list hands the
-  // element another node).
-  mutable void* m_hint = nullptr;
+  // Where the next attribute look-up starts (the attribute's place in file
+  // order), valid while m_hintNode is m_node (cleared whenever a list hands
+  // the element another node).
+  mutable size_t m_hint = 0;
   mutable void* m_hintNode = nullptr;
 };
 
@@ -77,7 +77,8 @@ class BREL_CXmlElemList {
   void Clear();
 
  private:
-  bool Parse(const char* text, size_t length, const char* source);
+  // `own`: the text's storage, which the document takes over and parses in place.
+  bool Parse(const char* text, size_t length, std::string* own, const char* source);
 
   std::shared_ptr<BrelXmlDoc> m_doc;
   std::vector<void*> m_nodes;  // pugi::xml_node_struct*

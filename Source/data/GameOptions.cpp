@@ -1,6 +1,7 @@
 #include "data/GameOptions.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "Platform/ByteOrder.h"
 #include "Platform/PlatformPath.h"
@@ -55,10 +56,19 @@ void GameOptions::Load(const std::string& path, const SOptionDefaults& d, Render
 }
 
 bool GameOptions::Save(const std::string& path) const {
-  FILE* f = std::fopen(yb::ToNativePath(path).c_str(), "wb");
-  if (!f) return false;
+  const std::string native = yb::ToNativePath(path);
   unsigned char bytes[kFileSize];
   for (int i = 0; i < COUNT; ++i) yb::StoreLE<int32_t>(bytes + 4 * i, entries[i]);
+  // A file that holds these bytes already stays as it is: truncating and
+  // rewriting it costs the file system far more than reading it.
+  if (FILE* old = std::fopen(native.c_str(), "rb")) {
+    unsigned char was[kFileSize + 1];
+    const size_t n = std::fread(was, 1, sizeof was, old);
+    std::fclose(old);
+    if (n == kFileSize && std::memcmp(was, bytes, kFileSize) == 0) return true;
+  }
+  FILE* f = std::fopen(native.c_str(), "wb");
+  if (!f) return false;
   const bool ok = std::fwrite(bytes, 1, kFileSize, f) == kFileSize;
   return std::fclose(f) == 0 && ok;
 }

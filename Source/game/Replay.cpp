@@ -3,12 +3,15 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <system_error>
+#include <thread>
 
 #include "Engine/app/BrelOutput.h"
 #include "Engine/app/BrelPack.h"
@@ -202,6 +205,11 @@ struct CReplay::SRecordStream {
   // more than the packing itself.
   std::vector<uint8_t> bytes;
   static constexpr size_t kBatch = 64 * 1024;
+  // Every kPiece bytes of records the dictionary restarts (a full flush),
+  // so that a load can inflate the pieces side by side; the section stays
+  // one ordinary zlib stream.
+  static constexpr size_t kPiece = 2 * kBatch;
+  size_t sinceRestart = 0;
 
   SRecordStream() { open = deflateInit(&zs, kRecordLevel) == Z_OK; }
   ~SRecordStream() {
@@ -230,7 +238,10 @@ struct CReplay::SRecordStream {
     for (size_t i = 0; i < records.size(); ++i) PutCommand(bytes.data() + at + i * kCommandRecordSize, frame, records[i]);
     through = frame;
     if (bytes.size() < kBatch) return true;
-    const bool ok = Deflate(bytes.data(), bytes.size(), Z_NO_FLUSH);
+    sinceRestart += bytes.size();
+    const bool restart = sinceRestart >= kPiece;
+    if (restart) sinceRestart = 0;
+    const bool ok = Deflate(bytes.data(), bytes.size(), restart ? Z_FULL_FLUSH : Z_NO_FLUSH);
     bytes.clear();
     return ok;
   }
@@ -245,6 +256,147 @@ struct CReplay::SRecordStream {
     return ok;
   }
 };
+
+// The frame records of a file whose stream restarts its dictionary, each
+// piece (up to and with the empty stored block of a full flush) inflated on
+// its own and checked to end on a block boundary, so that the pieces give
+// exactly what one pass gives. Any doubt (a stream that does not restart,
+// a marker that is not one, damage) leaves the verdict to the single pass.
+struct CReplay::SRecordPieces {
+  struct SPiece {
+    const uint8_t* in = nullptr;
+    size_t inSize = 0;
+    std::unique_ptr<uint8_t[]> out;  // kept from one load to the next
+    size_t capacity = 0;
+    size_t outSize = 0;
+    uLong check = 1;      // the Adler-32 of the piece's bytes
+    uint32_t trailer = 0; // the last piece: the stream's check value
+    bool ok = false;
+  };
+  std::vector<SPiece> pieces;
+  size_t count = 0;
+  static constexpr int kMaxThreads = 8;
+
+  // The pieces of `data`; false when the stream has no restart.
+  bool Split(const uint8_t* data, uint32_t size) {
+    static constexpr uint8_t kMarker[4] = {0x00, 0x00, 0xFF, 0xFF};
+    count = 0;
+    const uint8_t* start = data;
+    const uint8_t* const end = data + size;
+    // Found by its first 0xFF: memchr runs far ahead of a general search.
+    for (const uint8_t* at = data + 4; end - at >= 2;) {
+      const void* hit = std::memchr(at, 0xFF, static_cast<size_t>(end - at - 1));
+      if (hit == nullptr) break;
+      const uint8_t* const ff = static_cast<const uint8_t*>(hit);
+      if (ff[1] != 0xFF || std::memcmp(ff - 2, kMarker, sizeof kMarker) != 0) {
+        at = ff + 1;
+        continue;
+      }
+      const uint8_t* const next = ff + 2;
+      Add(start, next);
+      start = next;
+      at = next + 2;
+    }
+    if (count == 0) return false;
+    Add(start, end);
+    return true;
+  }
+  void Add(const uint8_t* from, const uint8_t* to) {
+    if (pieces.size() <= count) pieces.emplace_back();
+    pieces[count].in = from;
+    pieces[count].inSize = static_cast<size_t>(to - from);
+    ++count;
+  }
+
+  // The first piece carries the zlib header, the last the stream's end and
+  // its check value; every other ends where a block ends, nothing pending.
+  static void Inflate(SPiece& p, bool first, bool last) {
+    p.ok = false;
+    p.outSize = 0;
+    z_stream zs{};
+    if (inflateInit2(&zs, first ? MAX_WBITS : -MAX_WBITS) != Z_OK) return;
+    zs.next_in = const_cast<Bytef*>(p.in);
+    zs.avail_in = static_cast<uInt>(p.inSize);
+    int r = Z_OK;
+    for (;;) {
+      if (p.capacity - p.outSize < 4096) {
+        if (p.capacity >= static_cast<size_t>(kWorkBufferSize)) break;  // more than a section holds
+        const size_t grown = std::min<size_t>(kWorkBufferSize, std::max(2 * p.capacity, 4 * p.inSize + 65536));
+        std::unique_ptr<uint8_t[]> bigger(new uint8_t[grown]);
+        if (p.outSize != 0) std::memcpy(bigger.get(), p.out.get(), p.outSize);
+        p.out = std::move(bigger);
+        p.capacity = grown;
+      }
+      zs.next_out = p.out.get() + p.outSize;
+      zs.avail_out = static_cast<uInt>(p.capacity - p.outSize);
+      r = inflate(&zs, Z_NO_FLUSH);
+      p.outSize = p.capacity - zs.avail_out;
+      if (r == Z_STREAM_END || (r != Z_OK && r != Z_BUF_ERROR)) break;
+      if (zs.avail_in == 0 && zs.avail_out != 0) break;
+    }
+    if (last) {
+      // Raw inflate leaves the four check bytes (big-endian) unread.
+      if (r == Z_STREAM_END && zs.avail_in >= 4) {
+        const uint8_t* t = zs.next_in;
+        p.trailer = static_cast<uint32_t>(t[0]) << 24 | static_cast<uint32_t>(t[1]) << 16 |
+                    static_cast<uint32_t>(t[2]) << 8 | t[3];
+        p.ok = true;
+      }
+    } else {
+      // 128: between blocks; no unused bits, not the last block, no copy pending.
+      p.ok = r != Z_STREAM_END && zs.avail_in == 0 && zs.avail_out != 0 && zs.data_type == 128;
+    }
+    inflateEnd(&zs);
+    if (p.ok) p.check = adler32(1L, p.out.get(), static_cast<uInt>(p.outSize));
+  }
+
+  // The records joined into `work`: their length, or -1 for the single pass to decide.
+  long Run(uint8_t* work) {
+    std::atomic<size_t> next{0};
+    auto worker = [this, &next] {
+      for (size_t i; (i = next.fetch_add(1)) < count;) Inflate(pieces[i], i == 0, i + 1 == count);
+    };
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const size_t helpers = std::min<size_t>({count, cores, kMaxThreads}) - 1;
+    std::thread threads[kMaxThreads];
+    for (size_t t = 0; t < helpers; ++t) {
+      try {
+        threads[t] = std::thread(worker);
+      } catch (const std::system_error&) {
+        break;  // no thread to spare: this one does the rest
+      }
+    }
+    worker();
+    for (std::thread& t : threads)
+      if (t.joinable()) t.join();
+    size_t total = 0;
+    uLong check = 1;
+    for (size_t i = 0; i < count; ++i) {
+      const SPiece& p = pieces[i];
+      if (!p.ok || p.outSize > static_cast<size_t>(kWorkBufferSize) - total) return -1;
+      check = adler32_combine(check, p.check, static_cast<z_off_t>(p.outSize));
+      total += p.outSize;
+    }
+    if (check != pieces[count - 1].trailer) return -1;
+    size_t at = 0;
+    for (size_t i = 0; i < count; ++i) {
+      if (pieces[i].outSize != 0) std::memcpy(work + at, pieces[i].out.get(), pieces[i].outSize);
+      at += pieces[i].outSize;
+    }
+    return static_cast<long>(total);
+  }
+};
+
+long CReplay::InflateRecords(const uint8_t* data, uint32_t size, uint8_t* work) {
+  if (size > 2) {
+    if (!m_pieces) m_pieces = std::make_unique<SRecordPieces>();
+    if (m_pieces->Split(data, size)) {
+      const long length = m_pieces->Run(work);
+      if (length >= 0) return length;
+    }
+  }
+  return Inflate(SectionView{data, size}, work);
+}
 
 void CReplay::StreamCommandsBefore(int32_t frame) {
   if (!m_stream) m_stream = std::make_unique<SRecordStream>();
@@ -535,16 +687,43 @@ SReplaySetup ReplaySetupFromSlots(int32_t ownId, int32_t mapId, const SMatchSlot
   return s;
 }
 
+namespace {
+
+// The record of a file saved before the world slot was kept at 524: the
+// player's id in the first word, team and world slot at 4 and 8, nothing
+// at 524. Only a match of two or more players tells it apart (a new file
+// numbers its slots 0 to n-1 there).
+bool IsOldRecordLayout(const SReplaySetup& setup) {
+  if (setup.players.size() < 2) return false;
+  for (const SReplayPlayer& p : setup.players)
+    if (yb::LoadLE<int32_t>(p.record.data() + kRecordWorldSlotOffset) != 0 ||
+        yb::LoadLE<int32_t>(p.record.data()) != p.key)
+      return false;
+  return true;
+}
+
+}  // namespace
+
 bool SlotsFromReplay(const SReplaySetup& setup, std::vector<SMatchSlot>& out) {
   out.assign(setup.players.size(), SMatchSlot{});
   std::vector<bool> taken(setup.players.size(), false);
+  const bool old = IsOldRecordLayout(setup);
+  if (old) BREL_Print("Replay: a file without world slots at offset 524: each slot from the old record's word at 8\n");
+  const int32_t at = old ? 8 : kRecordWorldSlotOffset;
   for (const SReplayPlayer& p : setup.players) {
-    const int32_t index = yb::LoadLE<int32_t>(p.record.data() + kRecordWorldSlotOffset);
+    const int32_t index = yb::LoadLE<int32_t>(p.record.data() + at);
     SMatchSlot slot;
     slot.playerId = p.key;
     slot.team = yb::LoadLE<int32_t>(p.record.data() + 4);
-    if (slot.team != 0 && slot.team != 1) return false;
-    if (index < 0 || static_cast<size_t>(index) >= out.size() || taken[static_cast<size_t>(index)]) return false;
+    if (slot.team != 0 && slot.team != 1) {
+      BREL_Print("Replay: player %d plays for team %d\n", p.key, slot.team);
+      return false;
+    }
+    if (index < 0 || static_cast<size_t>(index) >= out.size() || taken[static_cast<size_t>(index)]) {
+      BREL_Print("Replay: player %d names world slot %d, not one of 0 to %zu once each\n", p.key, index,
+                 out.size() - 1);
+      return false;
+    }
     taken[static_cast<size_t>(index)] = true;
     out[static_cast<size_t>(index)] = slot;
   }
@@ -816,7 +995,7 @@ bool CReplay::LoadFromMemory(const uint8_t* data, size_t size) {
   setup.roomName = GetWide(b + 388, kSetupRoomNameBytes);
 
   // Section 3: the frame records, checked whole before the store is touched.
-  const long recordLength = sectionCount >= 3 ? Inflate(sections[2], work) : 0;
+  const long recordLength = sectionCount >= 3 ? InflateRecords(sections[2].data, sections[2].size, work) : 0;
   if (recordLength < 0) return Fail("the frame records do not inflate");
   for (long at = 0; at < recordLength;) {
     const long left = recordLength - at;
@@ -843,12 +1022,15 @@ bool CReplay::LoadFromMemory(const uint8_t* data, size_t size) {
   CFrameMapRebuild<ReplayCommandMap> commands(m_commands);
   CFrameMapRebuild<ReplayActionMap> items(m_items);
   CFrameMapRebuild<ReplayActionMap> specials(m_specials);
+  // One record refilled for every command: a fresh one each time costs a
+  // clearing of the whole object, and the fields the loop leaves alone
+  // stay as constructed.
+  CCommandRecord c;
   for (long at = 0; at < recordLength;) {
     const uint8_t* r = work + at;
     const int32_t tag = yb::LoadLE<int32_t>(r);
     const int32_t frame = yb::LoadLE<int32_t>(r + 4);
     if (tag == 0) {
-      CCommandRecord c;
       c.m_nSequence = yb::LoadLE<int32_t>(r + 8);
       c.m_nKind = yb::LoadLE<int32_t>(r + 12);
       c.m_nId = yb::LoadLE<int32_t>(r + 16);

@@ -122,8 +122,11 @@ SMatchPlayerInfo UnpackMatchPlayerRecord(const uint8_t* in);
 // The set-up of a match given by its slots, as the file stores it: slot
 // i's player under its world id, his record `records[i]` (null: a default
 // record) with the slot's team and index. SlotsFromReplay reads the slots
-// back in slot order; false when a team is not 0 or 1 or the slot indexes
-// are not 0 to n-1 once each.
+// back in slot order; false (with a console line) when a team is not 0 or
+// 1 or the slot indexes are not 0 to n-1 once each. A file saved before
+// the world slot had its word (0 there for every player) kept the old
+// record: player id at 0, team 4, world slot 8; its slots are read from
+// there, with a console line.
 SReplaySetup ReplaySetupFromSlots(int32_t ownId, int32_t mapId, const SMatchSlot* slots, int count,
                                   int32_t matchFrames, bool intro, bool halfTime, bool countdown, bool singlePeriod,
                                   const SMatchPlayerInfo* records = nullptr);
@@ -220,6 +223,10 @@ class CReplay : public CSingleton<CReplay>, public IMatchPlaybackSource {
   struct SRecordStream;
   std::unique_ptr<SRecordStream> m_stream;
   std::unique_ptr<uint8_t[]> m_work;  // the inflate buffers, kept from one load to the next
+  // Inflates the frame records into `work`: the length, or -1.
+  long InflateRecords(const uint8_t* data, uint32_t size, uint8_t* work);
+  struct SRecordPieces;
+  std::unique_ptr<SRecordPieces> m_pieces;  // kept from one load to the next
   ReplayCommandMap m_commands;
   ReplayActionMap m_items;
   ReplayActionMap m_specials;

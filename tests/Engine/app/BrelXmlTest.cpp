@@ -59,6 +59,33 @@ TEST(BrelXml, AttributesReadInAnyOrderOnReusedElements) {
   }
 }
 
+// Elements of different documents read in turn, and a document parsed
+// where a freed one was: each element gives its own document's values.
+TEST(BrelXml, AttributesComeFromTheElementsOwnDocument) {
+  auto first = [](const char* text, BREL_CXmlElemList& doc, BREL_CXmlElem& e) {
+    BREL_CXmlElemList rows;
+    ASSERT_TRUE(doc.ParseString(text));
+    ASSERT_TRUE(doc.GetChildElemList("R", "Row", rows));
+    ASSERT_TRUE(rows.GetElem(0, e));
+  };
+  BREL_CXmlElemList a, b;
+  BREL_CXmlElem ea, eb;
+  first(R"(<R><Row v="a1" w="a2"/></R>)", a, ea);
+  first(R"(<R><Row v="b1"/></R>)", b, eb);
+  EXPECT_STREQ(ea["v"], "a1");
+  EXPECT_STREQ(eb["v"], "b1");
+  EXPECT_STREQ(eb["w"], "");
+  EXPECT_STREQ(ea["w"], "a2");
+  for (int round = 0; round < 20; ++round) {
+    const std::string v = "c" + std::to_string(round);
+    BREL_CXmlElemList c;
+    BREL_CXmlElem ec;
+    first(("<R><Row v=\"" + v + "\"/></R>").c_str(), c, ec);
+    EXPECT_EQ(ec["v"], v);
+    EXPECT_STREQ(ec["w"], "");
+  }
+}
+
 TEST(BrelXml, ElementOutlivesItsList) {
   BREL_CXmlElem e;
   {

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "DataTestSupport.h"
@@ -145,6 +149,42 @@ TEST(GameOptions, ManagerReadsAtStartAndWritesAtExit) {
   back.Load(dir.File("KJPOption.dat"), SOptionDefaults(), render);
   const int32_t expected[6] = {1, 2, 4, 7, 2, 1};
   for (int i = 0; i < 6; ++i) EXPECT_EQ(back.entries[i], expected[i]) << i;
+}
+
+// A file that holds the options already is left alone; one that differs in
+// a byte or in length is written anew.
+TEST(GameOptions, SaveRewritesOnlyAFileThatDiffers) {
+  ScratchDir dir;
+  const std::string path = dir.File("KJPOption.dat");
+  GameOptions o;
+  o.entries[2] = 7;
+  ASSERT_TRUE(o.Save(path));
+  std::string want;
+  {
+    std::ifstream f(path, std::ios::binary);
+    want.assign(std::istreambuf_iterator<char>(f), {});
+  }
+  ASSERT_EQ(want.size(), 24u);
+  const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24);
+  struct Case {
+    const char* what;
+    std::string before;
+    bool rewritten;
+  };
+  const Case cases[] = {
+      {"the same bytes", want, false},
+      {"one byte differs", want.substr(0, 23) + char(want[23] ^ 1), true},
+      {"a byte longer", want + 'x', true},
+      {"a byte shorter", want.substr(0, 23), true},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << c.before;
+    std::filesystem::last_write_time(path, old);
+    ASSERT_TRUE(o.Save(path)) << c.what;
+    std::ifstream f(path, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(f), {}), want) << c.what;
+    EXPECT_EQ(std::filesystem::last_write_time(path) != old, c.rewritten) << c.what;
+  }
 }
 
 TEST(GameOptions, UnwritableFileIsIgnored) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -122,10 +123,11 @@ struct RawFile {
       pos += static_cast<size_t>(s);
     }
   }
-  std::vector<uint8_t> Assemble() const {
+  // `records`: the frame records' section as it stands in the file, instead of deflated here.
+  std::vector<uint8_t> Assemble(const std::vector<uint8_t>* records = nullptr) const {
     std::vector<uint8_t> out = header;
     for (int i = 0; i < 4; ++i) {
-      const std::vector<uint8_t> c = Deflate(sections[i]);
+      const std::vector<uint8_t> c = i == 2 && records ? *records : Deflate(sections[i]);
       yb::StoreLE<int32_t>(out.data() + 42 + 4 * i, static_cast<int32_t>(c.size()));
       out.insert(out.end(), c.begin(), c.end());
     }
@@ -285,15 +287,16 @@ TEST_F(ReplayFile, RoundTripThroughTheDisk) {
 }
 
 // A long recording's command records deflate as they come (in batches, the
-// last at the save); a late record for a frame already taken falls back to
-// deflating the section whole. Either way the section holds every record in
-// frame order, a second build gives the same bytes and the file loads back.
+// last at the save, the dictionary restarting now and then); a late record
+// for a frame already taken falls back to deflating the section whole.
+// Either way the section holds every record in frame order, a second build
+// gives the same bytes and the file loads back.
 TEST_F(ReplayFile, RecordsDeflatedWhileRecordingMatchTheStore) {
   for (const bool late : {false, true}) {
     CReplay rec;
     ASSERT_EQ(rec.BeginRecording(false), REPLAY_RECORDING);
     rec.SetMatchSetup(MakeSetup(2));
-    for (int32_t f = 1; f <= 3000; ++f) {
+    for (int32_t f = 1; f <= 8000; ++f) {
       rec.AddCommandRecord(f, Command(f, f % 2 ? 0 : 7, 11, static_cast<float>(f % 50) * 0.5f, 0));
       if (f % 3 == 0) rec.AddCommandRecord(f, Command(f, 10, 21, -1.0f, 1));
       if (f % 97 == 0) rec.AddSpecialActionRecord(f, SActionRecord{21, 0, 500});
@@ -328,6 +331,13 @@ TEST_F(ReplayFile, RecordsDeflatedWhileRecordingMatchTheStore) {
         want.insert(want.end(), b, b + kActionRecordSize);
       }
     EXPECT_EQ(RawFile(file).sections[2], want) << late;
+    // The live stream restarts (the empty stored block of a full flush).
+    static constexpr uint8_t kRestart[4] = {0x00, 0x00, 0xFF, 0xFF};
+    const size_t recordsAt = kHeaderSize + static_cast<size_t>(yb::LoadLE<int32_t>(file.data() + 42)) +
+                             static_cast<size_t>(yb::LoadLE<int32_t>(file.data() + 46));
+    const auto recordsEnd = file.begin() + static_cast<std::ptrdiff_t>(recordsAt + yb::LoadLE<int32_t>(file.data() + 50));
+    if (!late)
+      EXPECT_NE(std::search(file.begin() + static_cast<std::ptrdiff_t>(recordsAt), recordsEnd, kRestart, kRestart + 4), recordsEnd);
 
     CReplay play;
     ASSERT_TRUE(play.LoadFromMemory(file.data(), file.size())) << play.LastError();
@@ -563,6 +573,91 @@ TEST_F(ReplayFile, LoadAfterLoadGivesWhatAFreshStoreGives) {
   }
   ASSERT_EQ(store.CommandMap().size(), 2u);
   EXPECT_EQ(store.CommandMap().at(10).size(), 2u);
+}
+
+// `raw` deflated as one zlib stream with a flush of kind `flush` after every `every` bytes.
+std::vector<uint8_t> DeflateFlushing(const std::vector<uint8_t>& raw, size_t every, int flush) {
+  z_stream zs{};
+  EXPECT_EQ(deflateInit(&zs, Z_BEST_SPEED), Z_OK);
+  std::vector<uint8_t> out(compressBound(static_cast<uLong>(raw.size())) + 16 * (raw.size() / every + 1));
+  zs.next_out = out.data();
+  zs.avail_out = static_cast<uInt>(out.size());
+  for (size_t at = 0; at < raw.size(); at += every) {
+    const size_t n = std::min(every, raw.size() - at);
+    zs.next_in = const_cast<Bytef*>(raw.data() + at);
+    zs.avail_in = static_cast<uInt>(n);
+    EXPECT_NE(deflate(&zs, at + n == raw.size() ? Z_FINISH : flush), Z_STREAM_ERROR);
+  }
+  out.resize(zs.total_out);
+  deflateEnd(&zs);
+  return out;
+}
+
+// A record stream that restarts its dictionary loads in pieces; whatever
+// the stream (restarts, flushes that keep the dictionary, damage in a
+// later piece, a wrong check value, too much data) the verdict and the
+// store are those of one pass over the whole stream.
+TEST_F(ReplayFile, RecordStreamInPiecesLoadsAsOnePass) {
+  RawFile raw(GoodFile());
+  std::vector<uint8_t>& rec = raw.sections[2];
+  rec.clear();
+  for (int32_t i = 0; i < 12000; ++i) {  // about 400 KB
+    uint8_t r[33] = {};
+    yb::StoreLE<int32_t>(r + 4, i / 2);
+    yb::StoreLE<int32_t>(r + 8, i);
+    yb::StoreLE<int32_t>(r + 12, i % 3 ? 0 : 7);
+    yb::StoreLE<int32_t>(r + 16, 11 + 10 * (i % 2));
+    yb::StoreLE<float>(r + 20, static_cast<float>((i * 7919) % 8000) * 0.01f);
+    r[32] = static_cast<uint8_t>(i & 1);
+    rec.insert(rec.end(), r, r + sizeof r);
+  }
+  const std::vector<uint8_t> onePass = raw.Assemble();
+  CReplay want;
+  ASSERT_TRUE(want.LoadFromMemory(onePass.data(), onePass.size())) << want.LastError();
+  ASSERT_EQ(want.CommandMap().size(), 6000u);
+
+  using Bytes = std::vector<uint8_t>;
+  const Bytes restarts = DeflateFlushing(rec, 64 * 1024, Z_FULL_FLUSH);
+  const size_t second = [&] {  // the start of the second piece
+    static constexpr uint8_t kMarker[4] = {0x00, 0x00, 0xFF, 0xFF};
+    return static_cast<size_t>(std::search(restarts.begin(), restarts.end(), kMarker, kMarker + 4) - restarts.begin()) + 4;
+  }();
+  ASSERT_LT(second, restarts.size() / 2);
+  struct Case {
+    const char* what;
+    Bytes records;
+    bool loads;
+  };
+  Bytes laterDamage = restarts, wrongCheck = restarts;
+  laterDamage[second + (restarts.size() - second) / 2] ^= 0x5A;
+  wrongCheck.back() ^= 0x01;
+  RawFile huge = raw;
+  huge.sections[2].assign(kWorkBufferSize + 33, 0);
+  const Case cases[] = {
+      {"restarts every 64 KiB", restarts, true},
+      {"flushes that keep the dictionary", DeflateFlushing(rec, 64 * 1024, Z_SYNC_FLUSH), true},
+      {"a later piece damaged", laterDamage, false},
+      {"a wrong check value", wrongCheck, false},
+      {"pieces past 16 MiB in all", DeflateFlushing(huge.sections[2], 1 << 20, Z_FULL_FLUSH), false},
+  };
+  for (const Case& c : cases) {
+    const Bytes file = raw.Assemble(&c.records);
+    CReplay r;
+    Record(r);
+    ASSERT_EQ(r.LoadFromMemory(file.data(), file.size()), c.loads) << c.what << ": " << r.LastError();
+    if (!c.loads) {
+      EXPECT_EQ(r.LastError(), "the frame records do not inflate") << c.what;
+      EXPECT_EQ(r.CommandMap().size(), 2u) << c.what;  // the recording stays
+      continue;
+    }
+    ASSERT_EQ(r.CommandMap().size(), want.CommandMap().size()) << c.what;
+    for (const auto& [frame, v] : want.CommandMap()) {
+      const auto* got = r.GetCommandRecords(frame);
+      ASSERT_NE(got, nullptr) << c.what << " " << frame;
+      ASSERT_EQ(got->size(), v.size()) << c.what << " " << frame;
+      for (size_t i = 0; i < v.size(); ++i) EXPECT_TRUE(SameCommand((*got)[i], v[i])) << c.what << " " << frame;
+    }
+  }
 }
 
 // Random damage anywhere in a file, repeated: each damaged file either
@@ -844,7 +939,6 @@ TEST(ReplayPlayback, TheFileCarriesEachPlayersLookNameAndItems) {
   b.parts[3] = 35003;
   b.name = u"Keeper";
   setup.looks = {a, b};  // player 20 has no look: a default record
-  setup.names = {{3, "Striker"}, {8, "Keeper"}};
   setup.items.players = {{3, 5001, {7001, 0, 7003}}, {20, 5003, {0, 7002, 0}}};
 
   std::vector<uint8_t> file;
@@ -880,7 +974,9 @@ TEST(ReplayPlayback, TheFileCarriesEachPlayersLookNameAndItems) {
     EXPECT_TRUE(std::equal(std::begin(got->parts), std::end(got->parts), std::begin(want.parts)));
     EXPECT_EQ(got->name, want.name);
   }
-  EXPECT_EQ(again.names, setup.names);
+  EXPECT_EQ(again.LabelName(3), "Striker");
+  EXPECT_EQ(again.LabelName(8), "Keeper");
+  EXPECT_EQ(again.LabelName(20), "player20");
   for (const SMatchPlayerItems& want : setup.items.players) {
     const SMatchPlayerItems* got = again.items.Find(want.playerId);
     ASSERT_NE(got, nullptr) << want.playerId;
@@ -890,4 +986,59 @@ TEST(ReplayPlayback, TheFileCarriesEachPlayersLookNameAndItems) {
   const SMatchPlayerItems* none = again.items.Find(8);
   ASSERT_NE(none, nullptr);
   EXPECT_EQ(none->ultimateId, 0);
+}
+
+// Files saved before each record kept its world slot at 524 hold 0 there
+// for every player; their records had the player's id in the first word,
+// the team at 4 and the world slot at 8. Such a file plays from those
+// words; a file that is neither layout is refused.
+TEST(ReplayPlayback, OldFilesTakeTheirSlotsFromTheOldRecordWord) {
+  struct Case {
+    const char* what;
+    int32_t firstWords[3];  // a negative value: the player's key
+    int32_t slotWords[3];
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"old layout", {-1, -1, -1}, {2, 0, 1}, true},
+      {"old layout, a slot named twice", {-1, -1, -1}, {0, 0, 1}, false},
+      {"old layout, a slot out of range", {-1, -1, -1}, {0, 3, 1}, false},
+      {"524 empty, first words not the keys", {1, 1, 1}, {2, 0, 1}, false},
+  };
+  // World slots 0, 1, 2 hold the players 42, 7 and 19 (the writer stores
+  // them by ascending key, not in slot order).
+  const int32_t keys[3] = {7, 19, 42};
+  const int32_t teams[3] = {1, 0, 0};
+  for (const Case& c : cases) {
+    SReplaySetup setup;
+    setup.ownKey = 42;
+    setup.mapId = setup.savedMapId = 1;
+    setup.roomType = 1;
+    for (int i = 0; i < 3; ++i) {
+      SReplayPlayer p;
+      p.key = keys[i];
+      p.record.fill(0);
+      yb::StoreLE<int32_t>(p.record.data(), c.firstWords[i] < 0 ? keys[i] : c.firstWords[i]);
+      yb::StoreLE<int32_t>(p.record.data() + 4, teams[i]);
+      yb::StoreLE<int32_t>(p.record.data() + 8, c.slotWords[i]);
+      setup.players.push_back(p);
+    }
+    CReplay writer;
+    ASSERT_EQ(writer.BeginRecording(false), REPLAY_RECORDING);
+    writer.SetMatchSetup(setup);
+    writer.EndSession();
+    std::vector<uint8_t> file;
+    ASSERT_TRUE(writer.BuildFile(std::tm{}, file)) << writer.LastError();
+    CReplay reader;
+    ASSERT_TRUE(reader.LoadFromMemory(file.data(), file.size())) << reader.LastError();
+    std::vector<SMatchSlot> slots;
+    ASSERT_EQ(SlotsFromReplay(reader.GetMatchSetup(), slots), c.accepted) << c.what;
+    if (!c.accepted) continue;
+    ASSERT_EQ(slots.size(), 3u);
+    EXPECT_EQ(slots[0].playerId, 19);
+    EXPECT_EQ(slots[1].playerId, 42);
+    EXPECT_EQ(slots[2].playerId, 7);
+    EXPECT_EQ(slots[0].team, 0);
+    EXPECT_EQ(slots[2].team, 1);
+  }
 }
