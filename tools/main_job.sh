@@ -154,13 +154,26 @@ if [ -n "${YB_MAIN_JOB_WANTS:-}" ]; then
 fi
 # A wanted line starting with "!" must not appear (here, in a second
 # client's wanted lines and in YB_MAIN_JOB_SERVER_WANTS, the test server's
-# log).
+# log); one starting with "!>" must not appear after the first line that
+# shows the wanted line before it.
+last=
 for want in "${wants[@]}"; do
   case "$want" in
+    '!>'*)
+      at=$(grep -n -m1 -- "$last" <<<"$CONSOLE" | cut -d: -f1)
+      [ -n "$last" ] && [ -n "$at" ] && tail -n +"$at" <<<"$CONSOLE" | grep -q -- "${want#!>}" &&
+        missing+=("must not show after $last: ${want#!>}") ;;
     '!'*) grep -q -- "${want#!}" <<<"$CONSOLE" && missing+=("must not show: ${want#!}") ;;
-    *) grep -q -- "$want" <<<"$CONSOLE" || missing+=("$want") ;;
+    *) grep -q -- "$want" <<<"$CONSOLE" || missing+=("$want"); last=$want ;;
   esac
 done
+# Lines no run may print, whatever the job: a missing animation's empty
+# stand-in, a layout binding an event to no handler, a screen or reply
+# that is not built yet.
+while IFS= read -r line; do
+  missing+=("must not show: $line")
+done < <(grep -E 'no animation ".*"; using an empty one|which the screen does not handle|is not built yet' <<<"$CONSOLE" |
+  sort -u | head -n 20)
 check_wants() {
   local file=$1 text=$2 label=$3 line
   [ -n "$file" ] || return 0

@@ -52,7 +52,14 @@ class CBallObstacle {
   // The wall's character (a wall is also a contact candidate by its group id).
   void SetActor(const CCharacter* c) { m_actor = c; }
   const CCharacter* Actor() const { return m_actor; }
+  // The player behind it (the frozen one in an ice block; a wall names
+  // its user through its character), for the console.
+  void SetOwner(const CCharacter* c) { m_owner = c; }
+  const CCharacter* Owner() const;
   EKind Kind() const { return m_kind; }
+  // A confirmed touch of the ball in `frame`: true when it starts a
+  // contact (no touch in the frame before), so each contact is told once.
+  bool NoteTouch(uint32_t frame);
 
   // The segment against the box: every result (the last wins) gives the
   // point and the normal out of the box. False without a result.
@@ -64,7 +71,11 @@ class CBallObstacle {
   SActorContext& m_ctx;
   EKind m_kind;
   const CCharacter* m_actor = nullptr;
+  const CCharacter* m_owner = nullptr;
   CBall* m_joined = nullptr;
+  // Only the console's: not state, moved by confirmed steps alone.
+  bool m_touched = false;
+  uint32_t m_touchFrame = 0;
   BrelSharedPtr<BrelPhyBaseGeom> m_box;
   BrelTriColResBuf m_results{8};
   BrelVec3 m_point, m_normal;
@@ -248,7 +259,10 @@ class CBall : public IMatchActor, public IActorBall {
   void Notify(int32_t outcome);
   void UpdateCollisionGeom();
   // A wall or block hit on the path: its point and normal as a contact.
-  void AddObstacleContact(const CBallObstacle& o, BrelVec3& to, bool moveCentre);
+  void AddObstacleContact(CBallObstacle& o, BrelVec3& to, bool moveCentre);
+  // The console's line of each obstacle contact begun in this pass, after
+  // its bounce (`before`: the velocity that met it).
+  void TellObstacleHits(const BrelVec3& before, const char* material);
 
   SActorContext& m_ctx;
   SBallTuning m_tuning;
@@ -290,6 +304,10 @@ class CBall : public IMatchActor, public IActorBall {
   std::function<void(int32_t)> m_goalNotify;
   std::vector<CBallObstacle*> m_walls, m_ice;  // not state: their owners join again on a restore
   IBallNpcs* m_npcs = nullptr;  // this step's map NPC group (null: none)
+  // Obstacles whose contact began in this confirmed pass (never state).
+  static constexpr int kToldHits = 4;
+  const CBallObstacle* m_toldHits[kToldHits] = {};
+  int m_toldCount = 0;
 
   // Scratch (rebuilt every pass, never state).
   std::vector<SContact> m_contacts;

@@ -5,6 +5,7 @@
 #include "Engine/scene/BrelPhyGeomCreator.h"
 #include "actor/Ball.h"
 #include "actor/GoalKeeper.h"
+#include "actor/ItemActors.h"
 #include "actor/Player.h"
 #include "game/MatchWorld.h"
 #include "actor/BallNpcs.h"
@@ -111,7 +112,13 @@ bool CBall::ActorPass(const BrelVec3& from, BrelVec3& to) {
   return any;
 }
 
-void CBall::AddObstacleContact(const CBallObstacle& o, BrelVec3& to, bool moveCentre) {
+void CBall::AddObstacleContact(CBallObstacle& o, BrelVec3& to, bool moveCentre) {
+  // Told from confirmed steps only: a predicted step may be undone.
+  if ((m_ctx.world == nullptr || m_ctx.world->Confirmed()) && o.NoteTouch(m_ctx.Frame())) {
+    bool listed = false;
+    for (int i = 0; i < m_toldCount; ++i) listed = listed || m_toldHits[i] == &o;
+    if (!listed && m_toldCount < kToldHits) m_toldHits[m_toldCount++] = &o;
+  }
   SContact c;
   c.point = o.ResultPoint();
   c.normal = o.ResultNormal();
@@ -142,6 +149,19 @@ void CBallObstacle::MakeBox(float x, float y, float z) {
 
 void CBallObstacle::Place(const BrelMat4& m) {
   if (m_box) m_box->SetMatrix(m);
+}
+
+const CCharacter* CBallObstacle::Owner() const {
+  if (m_owner != nullptr) return m_owner;
+  const auto* item = dynamic_cast<const CItemActor*>(m_actor);
+  return item != nullptr ? item->OwnerCharacter() : nullptr;
+}
+
+bool CBallObstacle::NoteTouch(uint32_t frame) {
+  const bool starts = !m_touched || (frame != m_touchFrame && frame != m_touchFrame + 1);
+  m_touched = true;
+  m_touchFrame = frame;
+  return starts;
 }
 
 void CBallObstacle::Join() {
@@ -214,6 +234,7 @@ void CBall::AddContact(const SContact& c) {
 
 void CBall::ResolveContacts() {
   if (m_contacts.empty()) return;
+  const BrelVec3 before = m_velocity;
   // The impact's sound and effects are the presentation's: noted here,
   // played by it (the first contact's surface sounds, the material shows).
   SMatchEvent impact;
@@ -245,9 +266,23 @@ void CBall::ResolveContacts() {
     m_ctx.world->Events().Add(impact);
   }
   const float len2 = sum.Dot(sum);
-  if (len2 == 0.0f) return;
-  const BrelVec3 n = sum * BrelMath::FastInvSqrt(len2);
-  Bounce(n, material->spring, material->friction);
+  if (len2 != 0.0f) Bounce(sum * BrelMath::FastInvSqrt(len2), material->spring, material->friction);
+  if (m_toldCount > 0) TellObstacleHits(before, material->name.c_str());
+}
+
+void CBall::TellObstacleHits(const BrelVec3& before, const char* material) {
+  for (int i = 0; i < m_toldCount; ++i) {
+    const CBallObstacle& o = *m_toldHits[i];
+    const CCharacter* owner = o.Owner();
+    const BrelVec3 p = o.ResultPoint();
+    BREL_Print("ball hit %s of %s at (%.2f, %.2f, %.2f): speed %.3f -> %.3f, material %s (frame %u)\n",
+               o.Kind() == CBallObstacle::kWall ? "wall" : "ice block",
+               owner != nullptr ? owner->CharacterName().c_str() : "nobody", static_cast<double>(p.x),
+               static_cast<double>(p.y), static_cast<double>(p.z), static_cast<double>(BallLength(before) * 60.0f),
+               static_cast<double>(GetSpeed() * 60.0f), material[0] != '\0' ? material : "Default",
+               static_cast<unsigned>(m_ctx.Frame()));
+  }
+  m_toldCount = 0;
 }
 
 void CBall::Bounce(const BrelVec3& n, float e, float mu) {

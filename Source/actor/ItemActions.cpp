@@ -87,7 +87,9 @@ class CIA_Player_Ink : public CItemAction {
 
 class CIA_Player_Ice : public CItemAction {
  public:
-  explicit CIA_Player_Ice(CActionList* owner) : CItemAction(owner), m_block(P().Context(), CBallObstacle::kIce) {}
+  explicit CIA_Player_Ice(CActionList* owner) : CItemAction(owner), m_block(P().Context(), CBallObstacle::kIce) {
+    m_block.SetOwner(&P());
+  }
   const char* GetName() const override { return "Ice"; }
   void Enter() override {
     CPlayer& p = P();
@@ -115,9 +117,11 @@ class CIA_Player_Ice : public CItemAction {
     PlaceBlock();
     m_block.Join();
   }
+  // The box stands on the frozen player's feet, where the block is drawn
+  // (a box raised off the ground let a rolling ball pass under it).
   void PlaceBlock() {
     BrelMat4 at;
-    at.SetTranslation(P().Position() + BrelVec3(0.0f, 1.4f, 0.0f));
+    at.SetTranslation(P().Position() + BrelVec3(0.0f, 1.0f, 0.0f));
     m_block.Place(at);
   }
   bool PushOthers() {

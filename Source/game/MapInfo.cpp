@@ -10,7 +10,7 @@
 #include "common/XmlEntries.h"
 #include "data/MapTable.h"
 #include "game/MapXmlRead.h"
-#include "game/MatchRandom.h"
+#include "common/MatchRandom.h"
 #include "game/TextSearch.h"
 #include "net/client/GameRuleTable.h"
 

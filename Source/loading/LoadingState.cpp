@@ -278,6 +278,7 @@ void CLoadingState::UpdateResult() {
       }
       break;
     case 28:
+      if (!m_screen.coverShown) BREL_Print("Loading state: the cover closes over the result screen\n");
       m_screen.coverAlpha += 1.0f / 30.0f;
       if (m_screen.coverAlpha >= 1.0f) {
         m_screen.coverAlpha = 1.0f;

@@ -1,7 +1,6 @@
 #include "loading/MatchStart.h"
 
 #include "Engine/app/BrelOutput.h"
-#include "Platform/TextConvert.h"
 #include "data/MapTable.h"
 #include "game/MapInfo.h"
 #include "net/client/GameRuleTable.h"
@@ -29,7 +28,6 @@ SMatchSetup ToWorldSetup(const CMatchSetup& setup, const MatchPlayerMap& compute
   w.redZoneRatio = timing.redZoneRatio;
   w.items = RoomMatchItems(setup, computers);
   w.looks = MatchPlayerLooks(setup, computers);
-  NameMatchPlayers(w, setup, computers);
   return w;
 }
 
@@ -57,20 +55,6 @@ std::vector<SMatchPlayerLook> MatchPlayerLooks(const CMatchSetup& setup, const M
   }
   for (const auto& [slot, p] : computers) add(p, p.playerId);
   return out;
-}
-
-void NameMatchPlayers(SMatchSetup& world, const CMatchSetup& setup, const MatchPlayerMap& computers,
-                      const IRoomSlotSource* worldIds) {
-  for (const MatchPlayerMap* players : {&setup.players, &computers})
-    for (const auto& [slot, p] : *players) {
-      const std::u16string name = p.character.Name();
-      if (name.empty()) continue;
-      int32_t id = p.playerId;
-      if (const RoomSlotInfo* s = worldIds && players == &setup.players ? worldIds->GetRoomSlot(slot) : nullptr;
-          s != nullptr && s->occupied)
-        id = static_cast<int32_t>(s->playerId);
-      world.names[id] = yb::Utf16ToUtf8(name);
-    }
 }
 
 SMatchItemSetup RoomMatchItems(const CMatchSetup& setup, const MatchPlayerMap& computers,

@@ -26,12 +26,8 @@ struct SMatchTiming {
 // computer-player map, by slot, teams as the records give them; a map id
 // of 65535 (a random map) becomes the world's random-map request; the
 // intro follows the set-up's intro flag; the match items are the room's
-// (RoomMatchItems).
-// The records' character names (a computer player's "Computer <n>") as
-// the set-up's names of the players' labels; with `worldIds` the people by
-// the ids their room slots give them (as RoomMatchItems).
-void NameMatchPlayers(SMatchSetup& world, const CMatchSetup& setup, const MatchPlayerMap& computers,
-                      const IRoomSlotSource* worldIds = nullptr);
+// (RoomMatchItems); each player's look and label name are his record's
+// (MatchPlayerLooks).
 SMatchSetup ToWorldSetup(const CMatchSetup& setup, const MatchPlayerMap& computers, int32_t ownId, uint32_t seed,
                          const SMatchTiming& timing);
 

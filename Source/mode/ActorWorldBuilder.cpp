@@ -70,8 +70,7 @@ void CActorWorldBuilder::Build(CMatchWorld& world, const SMatchSetup& setup) {
     p.id = static_cast<uint32_t>(s.playerId);
     p.statId = s.playerId;
     p.team = s.team == 1 ? 1 : 0;
-    const auto named = setup.names.find(s.playerId);
-    p.name = named != setup.names.end() ? named->second : "player" + std::to_string(s.playerId);
+    p.name = setup.LabelName(s.playerId);
     const int32_t k = order[p.team]++;
     // Three across, rows further back; team 0 in z < 0 facing +z.
     const float x = static_cast<float>(k % 3 - 1) * 4.0f;
@@ -186,8 +185,21 @@ void CActorWorldBuilder::Dress(CPlayer& player, const SMatchPlayerLook* look, in
     m_kits.Load();
   }
   static constexpr int32_t kNone[12] = {};
-  player.ApplyAppearance(m_kits.Dress(look != nullptr ? look->parts : kNone, team), GameDataAppearanceItems(),
-                         MakeShellAppearanceScene(player));
+  const AppearanceSlots worn = m_kits.Dress(look != nullptr ? look->parts : kNone, team);
+  player.ApplyAppearance(worn, GameDataAppearanceItems(), MakeShellAppearanceScene(player));
+  // What he wears, and how much of it the item table knows.
+  std::string ids;
+  int named = 0, known = 0;
+  for (uint32_t id : worn) {
+    ids += ids.empty() ? "" : " ";
+    ids += std::to_string(id);
+    if (id == 0) continue;
+    ++named;
+    if (GameDataAppearanceItems().Find(id) != nullptr) ++known;
+  }
+  BREL_Print("player %s dressed: sex %d, team %d kit, wears %s (%d of %d in the item table)\n",
+             player.CharacterName().c_str(), static_cast<int>(player.sex), static_cast<int>(team), ids.c_str(), known,
+             named);
 }
 
 CMapInfo* CActorWorldBuilder::EmbeddedMap(int32_t mapId) {

@@ -141,6 +141,11 @@ void CGameModeBase::UpdateInputAxes() {
 
 CReplay* CGameModeBase::Replay() const { return m_pReplay ? m_pReplay : g_pReplay; }
 
+std::string SMatchSetup::LabelName(int32_t playerId) const {
+  const SMatchPlayerLook* look = FindLook(playerId);
+  return look != nullptr && !look->name.empty() ? yb::Utf16ToUtf8(look->name) : "player" + std::to_string(playerId);
+}
+
 std::vector<SMatchPlayerInfo> MatchRecordsOfSlots(const SMatchSetup& setup) {
   std::vector<SMatchPlayerInfo> out;
   for (size_t i = 0; i < setup.slots.size(); ++i) {
@@ -158,7 +163,6 @@ std::vector<SMatchPlayerInfo> MatchRecordsOfSlots(const SMatchSetup& setup) {
       for (int k = 0; k < 12; ++k) c.SetInt(SMatchCharacterBlock::kPartsOffset + 4 * static_cast<size_t>(k), look->parts[k]);
       name = look->name;
     }
-    if (const auto it = setup.names.find(id); it != setup.names.end()) name = yb::Utf8ToUtf16(it->second);
     const size_t chars = std::min(name.size(), SMatchCharacterBlock::kNameChars - 1);
     for (size_t k = 0; k < chars; ++k)
       yb::StoreLE<uint16_t>(c.bytes + SMatchCharacterBlock::kNameOffset + 2 * k, name[k]);
@@ -174,7 +178,6 @@ std::vector<SMatchPlayerInfo> MatchRecordsOfSlots(const SMatchSetup& setup) {
 
 void ApplyReplayRecords(const SReplaySetup& replay, SMatchSetup& setup) {
   setup.looks.clear();
-  setup.names.clear();
   setup.items.players.clear();
   for (const SReplayPlayer& p : replay.players) {
     const SMatchPlayerInfo r = UnpackMatchPlayerRecord(p.record.data());
@@ -185,7 +188,6 @@ void ApplyReplayRecords(const SReplaySetup& replay, SMatchSetup& setup) {
     look.sex = r.character.Sex();
     for (int k = 0; k < 12; ++k) look.parts[k] = r.character.Part(k);
     look.name = r.character.Name();
-    if (!look.name.empty()) setup.names[p.key] = yb::Utf16ToUtf8(look.name);
     setup.looks.push_back(std::move(look));
     SMatchPlayerItems items;
     items.playerId = p.key;
@@ -619,6 +621,9 @@ void CGameModeBase::StartHalfTime() {
 
 void CGameModeBase::ResetForKickOff() {
   SMatchFlowState& f = m_world.Flow();
+  // A match ended during the break (a player gone, a lost connection)
+  // gets no second half: the start fade's reset and its kick-off stay out.
+  if (f.phase == kPhaseEnded) return;
   // The computer players' field halves change first.
   for (size_t i = 0; i < m_world.ActorCount(); ++i)
     if (m_world.Actor(i).Kind() == kAIManagerKind) m_world.Actor(i).ResetForKickOff(m_world, false);
@@ -630,6 +635,11 @@ void CGameModeBase::ResetForKickOff() {
     if (IsGroup(m_world.Actor(i).Kind())) m_world.Actor(i).ResetForKickOff(m_world, false);
   FinishTask(ETaskKind::TimeCount);
   EnablePlayInput();
+}
+
+void CGameModeBase::OnKickOffWaitEnd() {
+  // The 3-2-1 wait outlives an end that came during it: no kick-off then.
+  if (m_world.Flow().phase != kPhaseEnded) EnablePlayInput();
 }
 
 void CGameModeBase::StartSecondHalf() {

@@ -22,6 +22,8 @@
 #include "game/MatchWorld.h"
 #include "net/lockstep/FrameConfirmSwitch.h"
 #include "mode/OwnControl.h"
+
+class BrelNode;
 #include "mode/OwnControlInput.h"
 #include "mode/ResultEffects.h"
 #include "net/lockstep/InputMap.h"
@@ -73,9 +75,9 @@ struct SMatchSetup {
       if (l.playerId == playerId) return &l;
     return nullptr;
   }
-  // The characters' names (UTF-8) by player id, for their labels; a player
-  // missing here is "player<id>".
-  std::map<int32_t, std::string> names;
+  // A player's label: his look's name (UTF-8), "player<id>" for a player
+  // without a look or whose look has no name.
+  std::string LabelName(int32_t playerId) const;
   // The room's game type index (a replay keeps it as the room's rule value).
   int32_t ruleIndex = 0;
 };
@@ -177,6 +179,10 @@ class CGameModeBase : public IMatchFlow, public IMatchSnapshot {
   int ModeKind() const override { return m_kind; }
   // Whether the ball is in sight (a mission process may play without it).
   virtual bool BallShown() const { return true; }
+  // The map scene the mode builds and keeps itself (a mission's), which the
+  // presentation shows under its scene without owning it; null: the
+  // presentation shows the match map's own.
+  virtual BrelNode* OwnMapScene() const { return nullptr; }
   void FreezeWorld() override;
   void UnfreezeWorld() override;
   void SetActionPermissions(bool on) override;
@@ -187,7 +193,7 @@ class CGameModeBase : public IMatchFlow, public IMatchSnapshot {
   void ShowPeriodCountdown(int32_t frames) override;
   void CreateHalfTimeFade(int32_t frames, const char* name, int32_t endFlag) override;
   int32_t EndGame(int32_t result) override;
-  void OnKickOffWaitEnd() override { EnablePlayInput(); }
+  void OnKickOffWaitEnd() override;
   void StartKickOff() override;
   void OnGoal(int32_t gateTeam) override;
   // The goal's statistics: the scorer's goal (or own goal), the passer's

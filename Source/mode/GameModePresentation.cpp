@@ -240,6 +240,12 @@ void CModePresentation::Build(CGameModeBase& mode) {
     if (m_cameras && m_cameras->Current()) m_cameras->Current()->SetTarget(npc ? npc : OwnPlayer(), false);
   });
   AttachCharacters();
+  // A mission's map (pitch, flags, targets) is the mode's, built with its
+  // world: shown at the scene's root, only detached when the scene goes.
+  if (BrelNode* map = mode.OwnMapScene(); map != nullptr && map->GetParent() == nullptr) {
+    map->Dependent(false);
+    m_scene->AddChild(map);
+  }
   // The 3D charge marker (with its flat arrow) rides on the own player.
   if (own) {
     if (auto* node = CachedCast<CCharacter>(const_cast<IMatchActor*>(own))) {

@@ -16,7 +16,7 @@
 #include "game/GameCamera.h"
 #include "game/GameMap.h"
 #include "game/MapInfo.h"
-#include "game/MatchRandom.h"
+#include "common/MatchRandom.h"
 #include "game/MatchResourceGroups.h"
 #include "game/MatchWorld.h"
 #include "game/ScriptActor.h"
@@ -400,6 +400,13 @@ bool CMissionMode::ResumeProcess() {
   PauseMissionTask(false);
   if (m_run.timeCount) PauseTimeCount(false);
   return true;
+}
+
+bool CMissionMode::OptionsMayOpen() const {
+  if (m_world.Tasks().FindByKind(ETaskKind::Goal) != nullptr) return false;
+  const int32_t state = m_runner.ProcessState();
+  return state == 0 ||
+         (state == kProcessRunning && m_runner.Running() && m_processes.Process(m_runner.ProcessIndex()) != nullptr);
 }
 
 void CMissionMode::NextScriptStep() {

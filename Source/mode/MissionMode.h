@@ -137,6 +137,9 @@ class CMissionMode : public CGameModeBase,
   void RestartMission();
   bool PauseProcess();
   bool ResumeProcess();
+  // Esc opens the in-match options with no process, or while a process
+  // runs its script; never in a goal's pause.
+  bool OptionsMayOpen() const;
   void NextScriptStep();
   void JumpToScriptCommand(int32_t code) { m_runner.JumpToCommand(code); }
   // The record of the current mission (the default record for 69).
@@ -224,6 +227,7 @@ class CMissionMode : public CGameModeBase,
   CPlayer* SelfPlayer() const;
   CBall* Ball() const;
   bool BallShown() const override { return m_run.ballHidden == 0; }
+  BrelNode* OwnMapScene() const override { return m_mapRoot.get(); }
   // Called with every result value sent (tests and the screen).
   std::function<void(const SMissionOutcome&)> onResultSent;
 

@@ -385,8 +385,8 @@ TEST_F(Specials, WallAndIceStandInTheBallsWay) {
   Steps(200);
   ASSERT_TRUE(ball->Walls().empty());
 
-  // The ice block (1.9 a side, its centre 1.4 over the frozen player's
-  // feet) stands while he is frozen.
+  // The ice block (1.9 a side, from the frozen player's feet up as it is
+  // drawn) stands while he is frozen: a rolling ball meets it too.
   CPlayer* user = Player(2, 1, 5.0f, 5.0f);
   Setting(6010, 9, 1, 120, 0.0f);
   user->AddItem(SCarriedItem{6010, 3});
@@ -395,6 +395,8 @@ TEST_F(Specials, WallAndIceStandInTheBallsWay) {
   ASSERT_NE(p->Find("Ice"), nullptr);
   ASSERT_EQ(ball->IceBlocks().size(), 1u);
   EXPECT_GE(fly(1.2f), 0.95f);
+  EXPECT_GT(ball->Velocity().z, 0.0f);
+  EXPECT_GE(fly(0.2f), 0.95f);
   EXPECT_GT(ball->Velocity().z, 0.0f);
   for (int i = 0; i < 600 && p->Find("Ice") != nullptr; ++i) Steps(1);
   EXPECT_TRUE(ball->IceBlocks().empty());

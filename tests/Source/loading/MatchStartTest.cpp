@@ -84,25 +84,24 @@ TEST(MatchStart, WorldSetUpTakesEveryPlayerBySlot) {
   EXPECT_EQ(w.slots[1].team, 1);
   EXPECT_EQ(w.slots[2].playerId, 40);
   // Each label's name: the record's character, a computer player's too.
-  EXPECT_EQ(w.names.size(), 0u);  // nameless records
+  EXPECT_EQ(w.LabelName(10), "player10");  // nameless records
   const auto name = [](SMatchPlayerInfo& p, const char* n) {
     for (size_t i = 0; n[i]; ++i) p.character.bytes[SMatchCharacterBlock::kNameOffset + 2 * i] = static_cast<uint8_t>(n[i]);
   };
   name(setup.Player(0), "Ann");
   name(computers[1], "Computer 2");
   const SMatchSetup named = ToWorldSetup(setup, computers, 10, 77, timing);
-  ASSERT_EQ(named.names.count(10), 1u);
-  EXPECT_EQ(named.names.at(10), "Ann");
-  EXPECT_EQ(named.names.at(9001), "Computer 2");
-  EXPECT_EQ(named.names.count(40), 0u);
+  EXPECT_EQ(named.LabelName(10), "Ann");
+  EXPECT_EQ(named.LabelName(9001), "Computer 2");
+  EXPECT_EQ(named.LabelName(40), "player40");
   // By the room slots' ids, as the world numbers the people.
   Slots room;
   room.slots[0].occupied = 1;
   room.slots[0].playerId = 4242;
   SMatchSetup byRoom;
-  NameMatchPlayers(byRoom, setup, computers, &room);
-  EXPECT_EQ(byRoom.names.at(4242), "Ann");
-  EXPECT_EQ(byRoom.names.at(9001), "Computer 2");
+  byRoom.looks = MatchPlayerLooks(setup, computers, &room);
+  EXPECT_EQ(byRoom.LabelName(4242), "Ann");
+  EXPECT_EQ(byRoom.LabelName(9001), "Computer 2");
   setup.mapId = 7;
   setup.introFlags = 0x100;  // only the first byte is the intro flag
   const SMatchSetup v = ToWorldSetup(setup, {}, 10, 77, SMatchTiming{});

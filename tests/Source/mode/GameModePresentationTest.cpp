@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Engine/app/BrelOutput.h"
 #include "Engine/scene/BrelScene.h"
 #include "mode/ActorWorldBuilder.h"
 #include "actor/Ball.h"
@@ -330,5 +331,50 @@ TEST_F(PresentedMatch, ScreenEdgeScrollsTheView) {
   Step(2);
   EXPECT_EQ(p->Cameras()->CurrentKind(), kCamTeamSide);
 }
+
+// A match that ends before its second half (here the other player left)
+// plays none of it: neither the break's start fade nor the 3-2-1 wait
+// brings a kick-off after the end, for as long as the end is held.
+struct EarlyEnd : PresentedMatch, ::testing::WithParamInterface<int> {
+  void SetUp() override {
+    setup.halfTime = GetParam() == 1;
+    PresentedMatch::SetUp();
+  }
+};
+
+TEST_P(EarlyEnd, NoKickOffAfterTheEnd) {
+  std::string log;
+  BREL_SetPrintCapture([&log](int, const std::string& l) { log += l; });
+  const auto stepUntil = [&](auto cond) {
+    for (int i = 0; i < 4000 && !cond(); ++i) Step(1);
+    return cond();
+  };
+  switch (GetParam()) {
+    case 0:  // the first kick-off's wait
+      Step(10);
+      break;
+    case 1:  // the break
+      ASSERT_TRUE(stepUntil([&] { return mode.Phase() == kPhaseHalfTime; }));
+      break;
+    case 2:  // the second half's wait
+      ASSERT_TRUE(stepUntil([&] { return mode.Phase() == kPhaseSecondHalf; }));
+      Step(10);
+      break;
+  }
+  ASSERT_EQ(mode.World().Flow().playInput, 0);
+  const std::string period = mode.World().Flow().period;
+  mode.SetExitBlocked(true);  // the presentation goes with the exit
+  log.clear();
+  mode.OnPeerLeft();
+  Step(mode.Setup().fps * 20);
+  BREL_SetPrintCapture(nullptr);
+  EXPECT_EQ(mode.Result(), kResultPeerLeft);
+  EXPECT_EQ(mode.World().Flow().playInput, 0);
+  EXPECT_EQ(mode.World().Flow().period, period);
+  EXPECT_EQ(log.find("kick-off"), std::string::npos) << log;
+  EXPECT_NE(log.find("match over (reason 2)"), std::string::npos) << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, EarlyEnd, ::testing::Values(0, 1, 2));
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "Engine/render/ImageFile.h"
 #include "Engine/scene/BrelHud.h"
 #include "Engine/scene/BrelModel.h"
+#include "Engine/scene/BrelScene.h"
 #include "Platform/ByteOrder.h"
 #include "actor/Action.h"
 #include "actor/Ball.h"
@@ -25,6 +26,7 @@
 #include "game/ScriptActorSet.h"
 #include "mode/MissionActors.h"
 #include "mode/MissionControlConfig.h"
+#include "mode/GameModePresentation.h"
 #include "mode/MissionResults.h"
 #include "npc/MapNpcGroup.h"
 #include "npc/MissionNpc.h"
@@ -336,6 +338,32 @@ TEST_F(SampleMission, RefusedIndexesChangeNothing) {
   EXPECT_EQ(mode->Run().missionIndex, CMissionMode::kDefaultMission);
   EXPECT_TRUE(mode->GetMissionRecord().IsNullMission());
   EXPECT_TRUE(mode->Runner().Lines().empty());
+}
+
+// Esc's options: with no process and while a process runs, not in the
+// guide or the countdown; opening them pauses the process (the time and
+// the script stand), closing them resumes it.
+TEST_F(SampleMission, TheOptionsOpenAtRestOrInARunningProcessAndPauseIt) {
+  EXPECT_TRUE(mode->OptionsMayOpen());
+  ASSERT_TRUE(mode->StartMission(0));
+  for (int i = 0; i < 600 && mode->ProcessState() != kProcessGuide; ++i) Frames(1);
+  ASSERT_EQ(mode->ProcessState(), kProcessGuide);
+  EXPECT_FALSE(mode->OptionsMayOpen());
+  EXPECT_FALSE(mode->PauseProcess());
+  for (int i = 0; i < 600 && mode->ProcessState() != kProcessCountdown; ++i) Frames(1);
+  EXPECT_FALSE(mode->OptionsMayOpen());
+  RunToProcess();
+  EXPECT_TRUE(mode->OptionsMayOpen());
+  ASSERT_TRUE(mode->PauseProcess());
+  EXPECT_FALSE(mode->OptionsMayOpen());  // Esc then only closes them
+  EXPECT_FALSE(mode->Runner().Running());
+  const int32_t line = mode->Runner().Line();
+  Frames(30);
+  EXPECT_EQ(mode->Runner().Line(), line);
+  EXPECT_FALSE(mode->PauseProcess());
+  ASSERT_TRUE(mode->ResumeProcess());
+  EXPECT_TRUE(mode->Runner().Running());
+  EXPECT_FALSE(mode->ResumeProcess());
 }
 
 TEST_F(SampleMission, TheCoachGuidesBeforeTheCountdown) {
@@ -945,4 +973,34 @@ TEST_F(SampleMission, ShippedMissionsAreWonByTheirOwnScripts) {
     mode->StopMission();
     Frames(1);
   }
+}
+
+// The mission's own map (pitch, flags) shows under the presentation's
+// scene, which only borrows it: the scene's update while the mission plays
+// leaves the hash trace of a mission without a screen, and the map and its
+// flags outlive the presentation.
+TEST(MissionPresentationTest, TheMapShowsUnderTheSceneWithoutChangingThePlay) {
+  CRecordingMissionClient c1, c2;
+  CMissionMode shown, bare;
+  ASSERT_TRUE(EnterMissionWorld(shown, c1, 3));
+  ASSERT_TRUE(EnterMissionWorld(bare, c2, 3));
+  CModePresentation* p = shown.BuildPresentation();
+  ASSERT_NE(p, nullptr);
+  BrelNode* map = shown.OwnMapScene();
+  ASSERT_NE(map, nullptr);
+  EXPECT_EQ(map->GetParent(), p->Scene()->GetRoot());
+  EXPECT_GT(map->GetChildCount(), 0u);
+  ASSERT_TRUE(shown.StartMission(0));
+  ASSERT_TRUE(bare.StartMission(0));
+  for (int f = 0; f < 900; ++f) {
+    shown.StepFrame(nullptr, true);
+    bare.StepFrame(nullptr, true);
+    p->AfterStep();
+    p->Scene()->Update(1.0f / 30.0f, false, true);
+    ASSERT_EQ(shown.World().Hash(), bare.World().Hash()) << "frame " << f;
+  }
+  shown.ReleasePresentation();
+  EXPECT_EQ(map->GetParent(), nullptr);
+  ASSERT_NE(shown.Objects(), nullptr);
+  EXPECT_NE(shown.Objects()->Find("flag0"), nullptr);
 }
