@@ -8,24 +8,13 @@
 set -uo pipefail
 BUILD=${1:?usage: tips_window_job.sh <build folder>}
 HERE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-BIN="$(cd "$BUILD/bin" && pwd)" || { echo "tips window job: no installation folder in $BUILD" >&2; exit 1; }
-[ -x "$BIN/imagecheck" ] || { echo "tips window job: $BIN/imagecheck is missing" >&2; exit 1; }
-DOCS=$(mktemp -d)
-trap 'rm -rf "$DOCS"' EXIT
-# A sanitized build's leak check: the desktop bus library keeps a buffer
-# for the process's life.
-printf 'leak:libdbus-1\n' > "$DOCS/lsan.supp"
-export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$DOCS/lsan.supp}
+JOB="tips window job"
+. "$HERE/window_job_common.sh"
 S=$HERE/testserver/scenarios
-export YB_WINDOW=1 XDG_DOCUMENTS_DIR=$DOCS YB_MAIN_JOB_SCENARIO=$S/tips.scn YB_MAIN_JOB_SCRIPT=$S/tips_window.script
+export YB_MAIN_JOB_SCENARIO=$S/tips.scn YB_MAIN_JOB_SCRIPT=$S/tips_window.script
 export YB_MAIN_JOB_WANTS=$S/tips.wants YB_MAIN_JOB_SECONDS=${YB_MAIN_JOB_SECONDS:-300}
 export YB_MAIN_JOB_FREE_PORT=1 YB_MAIN_JOB_NAME=tips_window YB_MAIN_JOB_CONSOLE_COPY=$BIN/tips_window.console.html
-if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
-  xvfb-run -a -s "-screen 0 1024x768x24" "$HERE/main_job.sh" "$BUILD"
-else
-  [ -n "${DISPLAY:-}" ] || export SDL_VIDEODRIVER=offscreen
-  "$HERE/main_job.sh" "$BUILD"
-fi
+run_in_window
 status=$?
 # Each tip line, then the first picture saved after it: the box's middle
 # third (inside its frame, between the text lines' glyphs) must be dark.

@@ -5,30 +5,22 @@
 # Print Screen every few seconds. Success: the main job's checks pass,
 # the first pictures (three of the character screen, three of the shop) all
 # show something and so do most of the others (imagecheck; fades are
-# plain), every picture of the loading screen and the result screen too.
+# plain), every picture of the loading screen and the result screen too,
+# the loading screen's cover while it loads, the result's earth, clouds and
+# opaque board, the menu bar shows its labels and the hovered button's rim,
+# and back in the room no co-op bubble shows.
 #   tools/window_job.sh <build folder>
 set -uo pipefail
 BUILD=${1:?usage: window_job.sh <build folder>}
 HERE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-BIN="$(cd "$BUILD/bin" && pwd)" || { echo "window job: no installation folder in $BUILD" >&2; exit 1; }
-[ -x "$BIN/imagecheck" ] || { echo "window job: $BIN/imagecheck is missing" >&2; exit 1; }
-DOCS=$(mktemp -d)
-trap 'rm -rf "$DOCS"' EXIT
-# A sanitized build's leak check: the desktop bus library keeps a buffer
-# for the process's life.
-printf 'leak:libdbus-1\n' > "$DOCS/lsan.supp"
-export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$DOCS/lsan.supp}
-export YB_WINDOW=1 XDG_DOCUMENTS_DIR=$DOCS YB_MAIN_JOB_SCRIPT=$HERE/testserver/scenarios/match_job_window.script
+JOB="window job"
+. "$HERE/window_job_common.sh"
+export YB_MAIN_JOB_SCRIPT=$HERE/testserver/scenarios/match_job_window.script
 export YB_MAIN_JOB_SECONDS=${YB_MAIN_JOB_SECONDS:-400}
 # Its own port and console copy, so it can run beside the other jobs.
 export YB_MAIN_JOB_FREE_PORT=1 YB_MAIN_JOB_NAME=window YB_MAIN_JOB_CONSOLE_COPY=$BIN/window.console.html
 CONSOLE=$YB_MAIN_JOB_CONSOLE_COPY
-if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
-  xvfb-run -a -s "-screen 0 1024x768x24" "$HERE/main_job.sh" "$BUILD"
-else
-  [ -n "${DISPLAY:-}" ] || export SDL_VIDEODRIVER=offscreen
-  "$HERE/main_job.sh" "$BUILD"
-fi
+run_in_window
 status=$?
 shots=("$DOCS"/VORA/*.jpg)
 [ -e "${shots[0]}" ] || { echo "window job: no screenshot was saved" >&2; exit 1; }
@@ -41,24 +33,52 @@ MENU_SHOTS=6
 menus=0
 for f in "${shots[@]:0:$MENU_SHOTS}"; do "$BIN/imagecheck" "$f" >/dev/null && menus=$((menus + 1)); done
 echo "window job: $menus of $MENU_SHOTS character screen and shop pictures show something"
+# The menu bar in the first shop picture (the shop's row shown, the
+# pointer still on the "Shop" group button it clicked): the buttons'
+# white labels along the bar, the hovered button's gold rim.
+bar=0
+"$BIN/imagecheck" --colour 255 255 255 60 150 --box 0 0 880 30 "${shots[3]}" &&
+  "$BIN/imagecheck" --colour 250 200 40 70 30 --box 176 0 88 34 "${shots[3]}" && bar=1
+echo "window job: the menu bar's labels and hover rim show: $bar"
 # The result screen's pictures (taken between the end of its opening fade
-# and the loading state's end; its opening names the score the server
+# and the start of its closing one; its opening names the score the server
 # sent) show it, not a plain colour.
 score=$(sed 's/<[^>]*>//g' "$CONSOLE" | sed -n 's/^result screen: [0-9]* players, \(goals [0-9]*:[0-9]*\)$/\1/p' | head -1)
 # A podium player's name plate is drawn in its side's colour (blue for the
-# first slot): its text's pixels show the plate, and a picture taken
+# first slot): its text's pixels show the plate (the clouds behind the
+# see-through panel soften its edges in the JPEG), and a picture taken
 # before the panels come in shows the screen by its plate.
-results=0 resultShown=0 plates=0
+# Behind the panels the result's scene shows: the turning earth at the
+# bottom middle (not the clear sky colour), the clouds in the sky left of
+# the panel (near white). The closing fade may darken the last pictures.
+# Once its boards slide in they are opaque and light (not the see-through
+# blank over the sky): the left part of the board, right of the middle.
+results=0 resultShown=0 plates=0 earths=0 clouds=0 boards=0
 while read -r f; do
   results=$((results + 1))
+  "$BIN/imagecheck" --near 790 100 150 400 224 230 241 20 60 "$f" >/dev/null && boards=$((boards + 1))
   plate=0
-  "$BIN/imagecheck" --colour 0 0 255 60 40 "$f" >/dev/null && plate=1 && plates=$((plates + 1))
+  "$BIN/imagecheck" --colour 0 0 255 80 40 "$f" >/dev/null && plate=1 && plates=$((plates + 1))
   { "$BIN/imagecheck" "$f" >/dev/null || [ "$plate" -eq 1 ]; } && resultShown=$((resultShown + 1))
+  "$BIN/imagecheck" --away 400 600 460 160 0 148 245 30 90 "$f" >/dev/null && earths=$((earths + 1))
+  "$BIN/imagecheck" --near 0 140 230 360 245 245 250 40 3 "$f" >/dev/null && clouds=$((clouds + 1))
 done < <(sed 's/<[^>]*>//g' "$CONSOLE" |
-  sed -n "/^Loading state: the cover over the result screen is off/,/^Loading state: loading type 3 done/s/^screenshot: \(.*\.jpg\)$/\1/p")
+  sed -n "/^Loading state: the cover over the result screen is off/,/^Loading state: the cover closes over the result screen/s/^screenshot: \(.*\.jpg\)$/\1/p")
 echo "window job: the result screen (${score:-no score}): $resultShown of $results pictures show it"
 echo "window job: the result screen's name plate shows in $plates of $results pictures"
-[ "$results" -gt 0 ] && [ "$resultShown" -eq "$results" ] && [ "$plates" -gt 0 ] || status=1
+echo "window job: the result screen's earth shows in $earths and its clouds in $clouds of $results pictures"
+echo "window job: the result screen's opaque board shows in $boards of $results pictures"
+[ "$results" -gt 0 ] && [ "$resultShown" -eq "$results" ] && [ "$plates" -gt 0 ] && [ "$boards" -gt 0 ] || status=1
+# Back in the room the co-op bubbles (white boxes over the places) wait
+# for their cue.
+rooms=0 roomClear=0
+while read -r f; do
+  rooms=$((rooms + 1))
+  "$BIN/imagecheck" --away 67 120 275 67 255 255 255 40 70 "$f" >/dev/null && roomClear=$((roomClear + 1))
+done < <(sed 's/<[^>]*>//g' "$CONSOLE" | sed -n '/back to the room (seat/,$s/^screenshot: \(.*\.jpg\)$/\1/p')
+echo "window job: the room's bubble places are clear in $roomClear of $rooms pictures"
+[ "$rooms" -gt 0 ] && [ "$roomClear" -eq "$rooms" ] || status=1
+[ $((2 * earths)) -gt "$results" ] && [ $((2 * clouds)) -gt "$results" ] || status=1
 # Lines a normal run must not print: the animation switch's error block,
 # the GUI build's per-step count, missing animations.
 noise=$(sed 's/<[^>]*>//g; s/&quot;/"/g' "$CONSOLE" |
@@ -78,6 +98,17 @@ done < <(sed 's/<[^>]*>//g' "$CONSOLE" |
   sed -n '/^loading screen: shown for loading type 1$/,/^Loading state: loading type 1 done/s/^screenshot: \(.*\.jpg\)$/\1/p')
 echo "window job: the loading screen: $loadShown of $loads pictures show it"
 [ "$loads" -gt 0 ] && [ "$loadShown" -eq "$loads" ] || status=1
+# Until it waits for the others, its half-black cover dims the background
+# (the top band, where only the background picture lies): no channel
+# above half.
+covers=0 covered=0
+while read -r f; do
+  covers=$((covers + 1))
+  "$BIN/imagecheck" --near 0 0 1024 80 64 64 64 68 98 "$f" >/dev/null && covered=$((covered + 1))
+done < <(sed 's/<[^>]*>//g' "$CONSOLE" |
+  sed -n '/^loading screen: shown for loading type 1$/,/^loading screen: waiting for the other players$/s/^screenshot: \(.*\.jpg\)$/\1/p')
+echo "window job: the loading screen's cover dims $covered of $covers pictures taken while it loads"
+[ "$covers" -gt 0 ] && [ "$covered" -eq "$covers" ] || status=1
 # Keep the pictures beside the installation for a look afterwards.
 mkdir -p "$BIN/window_job" && cp -f "${shots[@]}" "$BIN/window_job/"
-[ "$status" -eq 0 ] && [ $((2 * shown)) -gt ${#shots[@]} ] && [ "$menus" -eq "$MENU_SHOTS" ]
+[ "$status" -eq 0 ] && [ $((2 * shown)) -gt ${#shots[@]} ] && [ "$menus" -eq "$MENU_SHOTS" ] && [ "$bar" -eq 1 ]

@@ -2,7 +2,8 @@
 # A person's match driven by real X input events: under xvfb-run, xdotool
 # types the login form and clicks through the character screen, the lobby,
 # the room list and the room (its start) into a normal match against
-# computer players (the test server's play.scn), then clicks on the pitch.
+# computer players (the test server's play.scn), then clicks on the pitch
+# and rests the pointer on the window's right edge (the scroll camera).
 # Each step waits for the console line of the screen it needs and clicks
 # again while that line has not come. The input script (xinput.script)
 # only quits, a minute after the kick-off. Success: the console shows every
@@ -36,7 +37,7 @@ JOB=$!
 console() {
   [ -s "$DOCS/work" ] || return 0
   # The client opens its console log once the login is done.
-  sed 's/<[^>]*>//g; s/&quot;/"/g' "$(cat "$DOCS/work")/install/console.html" 2>/dev/null
+  sed "s/<[^>]*>//g; s/&quot;/\"/g; s/&#39;/'/g" "$(cat "$DOCS/work")/install/console.html" 2>/dev/null
 }
 seen() { console | grep -qF -- "$1"; }
 # The client's window and its size (it may change with the window record).
@@ -96,6 +97,14 @@ drive() {
     click $p
     sleep 1.5
   done
+  # The pointer at the window's right edge scrolls the view; back in the
+  # middle, the view returns to the camera it left.
+  find_window || return 1
+  xdotool mousemove --window "$WIN" $((WW - 1)) $((WH / 2))
+  step "camera: the scroll camera takes over at the screen's edge 0" 10 || return 1
+  sleep 1
+  xdotool mousemove --window "$WIN" $((WW / 2)) $((WH / 2))
+  step "camera: back from the scroll camera" 10 || return 1
 }
 drive
 driven=$?

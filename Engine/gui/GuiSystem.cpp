@@ -108,6 +108,7 @@ void CGuiSystem::RegisterStandardTypes() {
     return std::make_unique<CListboxWindow>(type, name);
   });
   RegisterType("Brel/FacCombobox", Make<CComboboxWindow>());
+  RegisterType("Brel/FacThumb", Make<CThumbWindow>());
 }
 
 void CGuiSystem::RegisterType(const std::string& type, Creator creator) { m_types[type] = std::move(creator); }
@@ -164,6 +165,12 @@ CWindow* CGuiSystem::CreateWindow(const std::string& type, const std::string& na
       if (h) h->SetArea({0.0f, 0.0f}, {1.0f, -16.0f}, {1.0f, 0.0f}, {0.0f, 16.0f});
       break;
     }
+    case EWindowKind::Scrollbar:
+      if (CWindow* thumb = CreateWindow("Brel/FacThumb", n + "__auto_thumb__")) {
+        raw->AddChild(thumb);
+        static_cast<CScrollbarWindow*>(raw)->PlaceThumb();
+      }
+      break;
     case EWindowKind::Combobox: {
       CWindow* list = CreateWindow("Brel/FacListbox", n + "__auto_droplist__");
       if (list) static_cast<CComboboxWindow*>(raw)->AttachDropList(static_cast<CListboxWindow*>(list));
@@ -283,6 +290,11 @@ void CGuiSystem::UpdateHover() {
 bool CGuiSystem::InjectMousePosition(float x, float y) {
   CDispatchScope scope;
   m_mouse = {x, y};
+  // A widget pressed with the left button follows the pointer (a thumb).
+  if (CWindow* held = m_pressed[0]; IsAlive(held)) {
+    BRELGUIX::CWidgetEventArgs d = MouseArgs(held, 0);
+    held->OnMouseDrag(d);
+  }
   UpdateHover();
   CWindow* target = m_hover;
   if (!IsAlive(target)) return false;

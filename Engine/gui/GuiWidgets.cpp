@@ -71,19 +71,54 @@ float CScrollbarWindow::GetMaxScrollPosition() const { return std::max(0.0f, m_d
 void CScrollbarWindow::SetDocumentSize(float v) {
   m_doc = std::max(0.0f, v);
   SetScrollPosition(m_pos);
+  PlaceThumb();
 }
 
 void CScrollbarWindow::SetPageSize(float v) {
   m_page = std::max(0.0f, v);
   SetScrollPosition(m_pos);
+  PlaceThumb();
 }
 
 void CScrollbarWindow::SetScrollPosition(float v) {
   const float clamped = std::clamp(v, 0.0f, GetMaxScrollPosition());
   if (clamped == m_pos) return;
   m_pos = clamped;
+  PlaceThumb();
   BRELGUIX::CWidgetEventArgs a(this);
   FireEvent("ScrollPosChanged", a);
+}
+
+float CScrollbarWindow::GetThumbRatio() const {
+  if (m_thumbRatio > 0.0f) return std::min(m_thumbRatio, 1.0f);
+  return std::clamp(m_doc > 0.0f ? m_page / m_doc : 1.0f, 0.1f, 1.0f);
+}
+
+float CScrollbarWindow::ThumbStart() const {
+  const float max = GetMaxScrollPosition();
+  return max > 0.0f ? m_pos / max * (1.0f - GetThumbRatio()) : 0.0f;
+}
+
+CThumbWindow* CScrollbarWindow::Thumb() const {
+  CWindow* w = CGuiSystem::Get().GetWindow(GetName() + "__auto_thumb__");
+  return w && w->GetParent() == this ? static_cast<CThumbWindow*>(w) : nullptr;
+}
+
+void CScrollbarWindow::PlaceThumb() {
+  CThumbWindow* t = Thumb();
+  if (!t) return;
+  const float start = ThumbStart(), len = GetThumbRatio();
+  if (m_vertical)
+    t->SetArea({0.0f, 0.0f}, {start, 0.0f}, {1.0f, 0.0f}, {len, 0.0f});
+  else
+    t->SetArea({start, 0.0f}, {0.0f, 0.0f}, {len, 0.0f}, {1.0f, 0.0f});
+}
+
+void CScrollbarWindow::DragThumbTo(float along) {
+  const SRect r = GetAbsRect();
+  const float free = (m_vertical ? r.h : r.w) * (1.0f - GetThumbRatio());
+  if (free <= 0.0f) return;
+  SetScrollPosition(std::clamp(along / free, 0.0f, 1.0f) * GetMaxScrollPosition());
 }
 
 bool CScrollbarWindow::OnWheel(BRELGUIX::CWidgetEventArgs& args) {
@@ -96,9 +131,40 @@ bool CScrollbarWindow::OnClicked(BRELGUIX::CWidgetEventArgs& args) {
   // A click before or after the thumb moves by one page.
   const SRect r = GetAbsRect();
   const float along = m_vertical ? (args.position.y - r.y) / std::max(1.0f, r.h) : (args.position.x - r.x) / std::max(1.0f, r.w);
-  const float thumb = m_doc > 0.0f ? m_pos / m_doc : 0.0f;
   const float page = m_page > 0.0f ? m_page : m_step;
-  SetScrollPosition(along < thumb ? m_pos - page : m_pos + page);
+  SetScrollPosition(along < ThumbStart() ? m_pos - page : m_pos + page);
+  return true;
+}
+
+bool CThumbWindow::OnMouseDown(BRELGUIX::CWidgetEventArgs& args) {
+  CButtonWindow::OnMouseDown(args);
+  if (args.button != 0 || m_tracking) return args.button == 0;
+  CWindow* bar = GetParent();
+  if (!bar || bar->GetKind() != EWindowKind::Scrollbar) return true;
+  const SRect r = GetAbsRect();
+  const bool vertical = static_cast<CScrollbarWindow*>(bar)->IsVertical();
+  m_grab = vertical ? args.position.y - r.y : args.position.x - r.x;
+  m_tracking = true;
+  BRELGUIX::CWidgetEventArgs a(this);
+  FireEvent("ThumbTrackStarted", a);
+  return true;
+}
+
+bool CThumbWindow::OnMouseDrag(BRELGUIX::CWidgetEventArgs& args) {
+  CWindow* bar = GetParent();
+  if (!m_tracking || !bar || bar->GetKind() != EWindowKind::Scrollbar) return false;
+  auto* sb = static_cast<CScrollbarWindow*>(bar);
+  const SRect r = sb->GetAbsRect();
+  sb->DragThumbTo((sb->IsVertical() ? args.position.y - r.y : args.position.x - r.x) - m_grab);
+  return true;
+}
+
+bool CThumbWindow::OnMouseUp(BRELGUIX::CWidgetEventArgs& args) {
+  CButtonWindow::OnMouseUp(args);
+  if (args.button != 0 || !m_tracking) return args.button == 0;
+  m_tracking = false;
+  BRELGUIX::CWidgetEventArgs a(this);
+  FireEvent("ThumbTrackEnded", a);
   return true;
 }
 
@@ -107,7 +173,15 @@ bool CScrollbarWindow::SetKindProperty(const std::string& name, const std::strin
   else if (name == "PageSize") SetPageSize(ToFloat(value));
   else if (name == "StepSize") SetStepSize(ToFloat(value));
   else if (name == "ScrollPosition") SetScrollPosition(ToFloat(value));
-  else return false;
+  else if (name == (m_vertical ? "ThumbHeightRatio" : "ThumbWidthRatio")) {
+    m_thumbRatio = std::max(0.0f, ToFloat(value));
+    PlaceThumb();
+    return false;  // kept as given, read back as set
+  } else if (name == "NormalThumbImage" || name == "HoverThumbImage" || name == "PushedThumbImage") {
+    // The thumb draws as a button with the bar's thumb pictures.
+    if (CThumbWindow* t = Thumb()) t->SetProperty(name.substr(0, name.size() - 10) + "Image", value);
+    return false;
+  } else return false;
   return true;
 }
 

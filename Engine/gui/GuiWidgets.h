@@ -55,6 +55,23 @@ class CCheckboxWindow : public CWindow {
   bool m_selected = false;
 };
 
+// A scroll bar's thumb ("<bar>__auto_thumb__"). Pressed with the left
+// button it follows the pointer along its bar until the release, and fires
+// "ThumbTrackStarted" and "ThumbTrackEnded" on itself.
+class CThumbWindow : public CButtonWindow {
+ public:
+  CThumbWindow(std::string type, std::string name) : CButtonWindow(std::move(type), std::move(name)) {}
+  bool OnMouseDown(BRELGUIX::CWidgetEventArgs& args) override;
+  bool OnMouseUp(BRELGUIX::CWidgetEventArgs& args) override;
+  bool OnMouseDrag(BRELGUIX::CWidgetEventArgs& args) override;
+  // A click on the thumb does not page its bar.
+  bool OnClicked(BRELGUIX::CWidgetEventArgs& args) override { return args.button == 0; }
+
+ private:
+  bool m_tracking = false;
+  float m_grab = 0.0f;  // pixels from the thumb's start to the pointer at the press
+};
+
 class CScrollbarWindow : public CWindow {
  public:
   CScrollbarWindow(std::string type, std::string name, bool vertical)
@@ -70,6 +87,14 @@ class CScrollbarWindow : public CWindow {
   void SetScrollPosition(float v);
   float GetScrollPosition() const { return m_pos; }
   float GetMaxScrollPosition() const;
+  // The thumb's length as a share of the bar: "ThumbHeightRatio" (vertical)
+  // or "ThumbWidthRatio" (horizontal) when set, else page / document but
+  // never below a tenth.
+  float GetThumbRatio() const;
+  // Puts the thumb where the position says (called on every change).
+  void PlaceThumb();
+  // Moves the position so the thumb starts `along` pixels from the bar's start.
+  void DragThumbTo(float along);
   bool OnWheel(BRELGUIX::CWidgetEventArgs& args) override;
   bool OnClicked(BRELGUIX::CWidgetEventArgs& args) override;
 
@@ -78,7 +103,12 @@ class CScrollbarWindow : public CWindow {
   bool GetKindProperty(const std::string& name, std::string& value) const override;
 
  private:
+  CThumbWindow* Thumb() const;
+  // The thumb's start as a share of the bar.
+  float ThumbStart() const;
+
   bool m_vertical;
+  float m_thumbRatio = 0.0f;  // 0: from page and document
   float m_doc = 1.0f;
   float m_page = 0.0f;
   float m_step = 1.0f;

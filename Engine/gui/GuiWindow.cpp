@@ -263,6 +263,7 @@ bool CWindow::OnClicked(BRELGUIX::CWidgetEventArgs&) { return false; }
 bool CWindow::OnKeyDown(BRELGUIX::CWidgetEventArgs&) { return false; }
 bool CWindow::OnCharacter(BRELGUIX::CWidgetEventArgs&) { return false; }
 bool CWindow::OnWheel(BRELGUIX::CWidgetEventArgs&) { return false; }
+bool CWindow::OnMouseDrag(BRELGUIX::CWidgetEventArgs&) { return false; }
 
 }  // namespace BRELGUI
 

@@ -147,6 +147,9 @@ class CWindow {
   virtual bool OnKeyDown(BRELGUIX::CWidgetEventArgs& args);
   virtual bool OnCharacter(BRELGUIX::CWidgetEventArgs& args);
   virtual bool OnWheel(BRELGUIX::CWidgetEventArgs& args);
+  // The pointer moved while the left button is held since a press on this
+  // widget (wherever the pointer is now).
+  virtual bool OnMouseDrag(BRELGUIX::CWidgetEventArgs& args);
   // Whether the widget takes key focus when clicked.
   virtual bool TakesKeyFocus() const { return false; }
 

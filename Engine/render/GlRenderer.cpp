@@ -10,6 +10,7 @@
 #include "Engine/gui/GuiFont.h"
 #include "Engine/render/BrelMovie.h"
 #include "Engine/render/HungParts.h"
+#include "Engine/render/ShaderPasses.h"
 #include "Engine/render/ImageFile.h"
 #include "Engine/scene/Brel2DRect.h"
 #include "Engine/scene/Brel2DString.h"
@@ -635,17 +636,16 @@ void GlRenderer::DrawScene(BrelScene& scene) {
   m_ambient[2] = amb.b;
   const BrelCamera* cam = SceneCamera(scene);
   const bool shadows = scene.GetShadowTechnique() != 0;
-  Draw3D(found, cam, shadows);
   // What hangs under a shown camera node is seen through that camera (the
   // menus show each screen's scene through the camera that moves for it).
-  for (size_t i = 0; i < found.cameras.size(); ++i) {
+  size_t underCount = 0;
+  for (size_t i = 0; i < found.cameras.size(); ++i, ++underCount) {
     if (m_under.size() <= i) m_under.resize(i + 1);
     Collected& under = m_under[i];
     under.Clear();
     Collect(*found.cameras[i].camera, found.cameras[i].toon, under);
     found.cameras.insert(found.cameras.end(), under.cameras.begin(), under.cameras.end());
     views.insert(views.end(), under.views.begin(), under.views.end());
-    Draw3D(under, found.cameras[i].camera, shadows);
   }
   std::stable_sort(views.begin(), views.end(), [](const Brel2DView* a, const Brel2DView* b) {
     return a->GetRenderLayer() < b->GetRenderLayer();
@@ -654,7 +654,16 @@ void GlRenderer::DrawScene(BrelScene& scene) {
   // run, that is the camera the frame is seen through.
   BrelCamera* const current = BrelCamera::GetCurrent();
   if (!current && cam) BrelCamera::SetCurrent(const_cast<BrelCamera*>(cam));
-  for (Brel2DView* v : views) Draw2DView(*v);
+  if (m_viewItems.size() < views.size()) m_viewItems.resize(views.size());
+  for (size_t i = 0; i < views.size(); ++i) Collect2DView(*views[i], m_viewItems[i]);
+  // The backdrops (the sky's clouds) lie behind every 3D node.
+  std::vector<Command> kept = TakeCommands();
+  for (size_t i = 0; i < views.size(); ++i) Draw2DItems(m_viewItems[i], true);
+  Flush();
+  m_commands = std::move(kept);
+  Draw3D(found, cam, shadows);
+  for (size_t i = 0; i < underCount; ++i) Draw3D(m_under[i], found.cameras[i].camera, shadows);
+  for (size_t i = 0; i < views.size(); ++i) Draw2DItems(m_viewItems[i], false);
   if (!current) BrelCamera::SetCurrent(nullptr);
 }
 
@@ -756,11 +765,19 @@ void GlRenderer::Collect2D(BrelHierarchy& h, const BrelMat4& parentWorld, int pa
   }
 }
 
-void GlRenderer::Draw2DView(Brel2DView& view) {
-  // 2D units: x right, y up with the top edge at 0; window pixels are y down.
-  std::vector<Item2D> items;
+void GlRenderer::Collect2DView(Brel2DView& view, std::vector<Item2D>& items) {
+  items.clear();
   Collect2D(view, view.GetMatrix(), view.GetRenderLayer(), items);
   std::stable_sort(items.begin(), items.end(), [](const Item2D& a, const Item2D& b) { return a.layer < b.layer; });
+}
+
+bool GlRenderer::IsBackdrop(const Item2D& it) {
+  return it.entity && it.entity->GetTexture().empty() && !it.entity->GetShader().empty() &&
+         LookOfShader(it.entity->GetShader()).pass == ShaderPass::kBackdrop;
+}
+
+void GlRenderer::Draw2DItems(const std::vector<Item2D>& items, bool backdrops) {
+  // 2D units: x right, y up with the top edge at 0; window pixels are y down.
   // The game lays its 2D views out on its screen size (the HUD's), which
   // the frame stretches to whatever the window's size is, as the GUI does.
   struct ViewPlace {
@@ -777,6 +794,7 @@ void GlRenderer::Draw2DView(Brel2DView& view) {
     return Vertex2D{(anchor.x + p.x) * c.kx, -(anchor.y + p.y) * c.ky, u, v};
   };
   for (const Item2D& it : items) {
+    if (IsBackdrop(it) != backdrops) continue;
     SetLayer(it.layer);
     DrawItem2D(it, place, &vp, vp.kx, vp.ky, nullptr);
   }
@@ -800,20 +818,35 @@ BrelVec2 GlRenderer::PlaceLabelBox(std::array<float, 4> b) {
   if (b[0] < 0) move(-b[0], 0);
   if (b[3] > height) move(0, height - b[3]);
   if (b[1] < 0) move(0, -b[1]);
-  // Off the boxes placed before: above the one it meets, or below it when
-  // above leaves the window. A few steps settle a crowd.
-  for (int step = 0; step < 8; ++step) {
-    const std::array<float, 4>* hit = nullptr;
+  // Off the boxes placed before by at least kLabelGap: at the nearest
+  // height (above on a tie) that keeps clear of every one of them and
+  // inside the window; a crowd that leaves no such height takes the
+  // nearest clear one beyond the window's edge, then its own place.
+  const float h = b[3] - b[1];
+  const auto clearAt = [&](float top) {
     for (const auto& o : m_labelBoxes)
-      if (b[0] < o[2] && o[0] < b[2] && b[1] < o[3] && o[1] < b[3]) {
-        hit = &o;
-        break;
-      }
-    if (!hit) break;
-    if ((*hit)[1] - (b[3] - b[1]) - 1.0f >= 0.0f)
-      move(0, (*hit)[1] - 1.0f - b[3]);
-    else
-      move(0, (*hit)[3] + 1.0f - b[1]);
+      if (b[0] < o[2] + kLabelGap && o[0] < b[2] + kLabelGap && top < o[3] + kLabelGap && o[1] < top + h + kLabelGap)
+        return false;
+    return true;
+  };
+  if (!clearAt(b[1])) {
+    float best = b[1], bestInside = b[1];
+    bool found = false, foundInside = false;
+    const auto nearer = [&](float top, float than) {
+      const float d = std::fabs(top - b[1]), e = std::fabs(than - b[1]);
+      return d < e || (d == e && top < than);
+    };
+    const auto consider = [&](float top) {
+      if (!clearAt(top)) return;
+      if (!found || nearer(top, best)) best = top, found = true;
+      if (top >= 0.0f && top + h <= height && (!foundInside || nearer(top, bestInside)))
+        bestInside = top, foundInside = true;
+    };
+    for (const auto& o : m_labelBoxes) {
+      consider(o[1] - kLabelGap - h);
+      consider(o[3] + kLabelGap);
+    }
+    if (foundInside || found) move(0, (foundInside ? bestInside : best) - b[1]);
   }
   m_labelBoxes.push_back(b);
   return off;
@@ -864,10 +897,19 @@ void GlRenderer::DrawItem2D(const Item2D& it, Place2D place, const void* context
     return;
   }
   unsigned tex = e->GetTexture().empty() ? 0 : TextureForMaterial(e->GetTexture(), "");
-  if (!tex && !e->GetShader().empty()) tex = TextureForMaterial(e->GetShader(), "");
+  bool fill = false;
+  if (!tex && !e->GetShader().empty()) {
+    tex = TextureForMaterial(e->GetShader(), "");
+    // A shader without a texture of its own: one of the renderer's passes.
+    if (!tex && e->GetTexture().empty()) {
+      const ShaderLook look = LookOfShader(e->GetShader());
+      fill = look.pass == ShaderPass::kFill;
+      if (!look.texture.empty()) tex = TextureForMaterial(look.texture, "");
+    }
+  }
   // A picture whose file is missing or does not decode is left out: a
   // white box in its place would hide what lies under it.
-  if (!tex && (!e->GetTexture().empty() || !e->GetShader().empty())) return;
+  if (!tex && !fill && (!e->GetTexture().empty() || !e->GetShader().empty())) return;
   if (const auto* r = dynamic_cast<const Brel2DRect*>(e)) {
     const BrelVec4 xy = r->GetXY(), uv = r->GetUV();
     // The empty texture cell hides a rectangle that stays in the tree.

@@ -157,7 +157,12 @@ class GlRenderer {
     int layer;
     const BrelEffectNode* effect = nullptr;
   };
-  void Draw2DView(Brel2DView& view);
+  // A 2D view's pieces in drawing order (by render layer, tree order within).
+  void Collect2DView(Brel2DView& view, std::vector<Item2D>& items);
+  // The backdrops only (drawn before the 3D nodes), or everything else.
+  void Draw2DItems(const std::vector<Item2D>& items, bool backdrops);
+  static bool IsBackdrop(const Item2D& item);
+  std::vector<std::vector<Item2D>> m_viewItems;
   void Collect2D(BrelHierarchy& h, const BrelMat4& parentWorld, int parentLayer, std::vector<Item2D>& out);
   // A 2D entity's point (its own plane) to window pixels.
   using Place2D = Vertex2D (*)(const void* context, const Item2D& item, float x, float y, float u, float v);
@@ -175,8 +180,12 @@ class GlRenderer {
   // frame, which later ones keep clear of.
   std::vector<std::array<float, 4>> m_labelBoxes;
   // Moves the box (x0, y0, x1, y1) inside the window and then off the
-  // boxes placed before (up, else down); returns the offset and records it.
+  // boxes placed before, at least kLabelGap pixels from each (to the
+  // nearest such height); returns the offset and records it.
   BrelVec2 PlaceLabelBox(std::array<float, 4> box);
+  // Pixels between two labels or plates: glyphs reach a little past their
+  // box, so boxes that only just miss each other still look joined.
+  static constexpr float kLabelGap = 3.0f;
   struct Collected {
     std::vector<ModelDraw> models;
     std::vector<Brel2DView*> views;

@@ -17,6 +17,7 @@
 #include "gui/LocalizedFormat.h"
 #include "gui/StageModel.h"
 #include "gui/StageStatus.h"
+#include "gui/TipsPanel.h"
 #include "net/client/GameClient.h"
 
 using BRELGUIX::CWidget;
@@ -126,9 +127,9 @@ CStageFriendList::CStageFriendList(IFriendListClient* client)
   Bind("MC_friendmode", &CStageFriendList::Ignore);
   Bind("IMEOn", &CStageFriendList::IMEOn);
   Bind("IMEOff", &CStageFriendList::IMEOff);
-  Bind("TipsEnter", &CStageFriendList::Ignore);
-  Bind("TipsLeave", &CStageFriendList::Ignore);
-  Bind("TipsMove", &CStageFriendList::Ignore);
+  Bind("TipsEnter", &CStageFriendList::TipsEnter);
+  Bind("TipsLeave", &CStageFriendList::TipsLeave);
+  Bind("TipsMove", &CStageFriendList::TipsMove);
 }
 
 CStageFriendList::~CStageFriendList() {
@@ -783,6 +784,27 @@ void CStageFriendList::Close() {
 int32_t CStageFriendList::RowPlayer(const BRELGUI::CEventArgs& e) const {
   const uint32_t row = Data(e);
   return row < static_cast<uint32_t>(kRows) ? static_cast<int32_t>(m_aRowPlayers[row]) : -1;
+}
+
+// A row's tip tells where its friend is (kinds 173 to 180, one a row).
+bool CStageFriendList::TipsEnter(const BRELGUI::CEventArgs& e) {
+  const uint32_t row = Data(e);
+  CTipsPanel* tips = g_pGlobalGUI ? g_pGlobalGUI->GetTipsPanel() : nullptr;
+  if (!tips || row >= static_cast<uint32_t>(kRows)) return true;
+  const BRELGUIX::SGuiPoint p = static_cast<const BRELGUIX::CWidgetEventArgs&>(e).GetMousePosition();
+  tips->SetTip(173 + static_cast<int>(row), static_cast<int>(p.x), static_cast<int>(p.y));
+  return true;
+}
+bool CStageFriendList::TipsLeave(const BRELGUI::CEventArgs&) {
+  if (CTipsPanel* tips = g_pGlobalGUI ? g_pGlobalGUI->GetTipsPanel() : nullptr) tips->ClearTip();
+  return true;
+}
+bool CStageFriendList::TipsMove(const BRELGUI::CEventArgs& e) {
+  if (CTipsPanel* tips = g_pGlobalGUI ? g_pGlobalGUI->GetTipsPanel() : nullptr) {
+    const BRELGUIX::SGuiPoint p = static_cast<const BRELGUIX::CWidgetEventArgs&>(e).GetMousePosition();
+    tips->MoveTip(static_cast<int>(p.x), static_cast<int>(p.y));
+  }
+  return true;
 }
 
 bool CStageFriendList::MBU_exit(const BRELGUI::CEventArgs& e) {

@@ -187,6 +187,9 @@ class CStageFriendList : public CStage, public IStageFriendListEvents {
   bool MC_option_btn(const BRELGUI::CEventArgs& e);
   bool MC_option_ok(const BRELGUI::CEventArgs& e);
   bool Ignore(const BRELGUI::CEventArgs&) { return true; }
+  bool TipsEnter(const BRELGUI::CEventArgs& e);
+  bool TipsLeave(const BRELGUI::CEventArgs& e);
+  bool TipsMove(const BRELGUI::CEventArgs& e);
   bool IMEOn(const BRELGUI::CEventArgs& e);
   bool IMEOff(const BRELGUI::CEventArgs& e);
 

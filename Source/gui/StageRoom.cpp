@@ -253,6 +253,10 @@ void CStageRoom::SetState(int state) {
     SetWidgetChildrenVisible("gui_room", true);
     SetWidgetVisible("gui_room_pi", false);
     SetWidgetVisible("gui_room_gi", false);
+    // The co-op bubbles and the create markers show only on their own cue
+    // (a greeting, a pointer over an empty place), not with the screen.
+    RefreshCoopSlots(-1, false);
+    ShowCoopCreateMarker(-1, false);
     m_bGameInfoOpen = 0;
     if (g_pGUISystem) g_pGUISystem->m_nFlags |= 1u << 25;
     CChatPanel::Place(CChatPanel::PLACE_ROOM, true);

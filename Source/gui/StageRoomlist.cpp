@@ -3,10 +3,13 @@
 #include "gui/GlobalGUI.h"
 #include "gui/TipsPanel.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
 #include "Engine/app/BrelOutput.h"
+#include "Engine/scene/BrelAnimationController.h"
+#include "Engine/scene/BrelNode.h"
 #include "gui/GUISystem.h"
 #include "gui/ChatPanel.h"
 #include "gui/GlobalGUI.h"
@@ -322,6 +325,7 @@ void CStageRoomlist::SetState(int state) {
       SetWidgetVisible("gui_roomlist_create_pw_disable", true);
       SetWidgetVisible("gui_roomlist_create_pw_text", false);
       if (g_pGUISystem) g_pGUISystem->m_nFlags &= ~(0x200000u | 0x1000000u | 0x4000000u | 0x8000000u);
+      m_nMapSwitchState = 0;
       RefreshCreateMap();
       RefreshCreateMode();
       break;
@@ -405,6 +409,7 @@ void CStageRoomlist::Update() {
       --m_nEventCountdown;
     }
   }
+  StepMapCarousel();
   BRELGUIX::CCheckboxWidget pw("gui_roomlist_create_pw");
   const bool checked = pw.IsSelected();
   if (checked != m_bCreatePwChecked) {
@@ -845,15 +850,28 @@ void CStageRoomlist::RefreshCreateMode() {
   if (type != m_nMapListType) {
     m_nMapListType = type;
     const std::vector<int> maps = CreateMapList();
-    m_nMapListPos = 0;
-    m_nCreateMap = maps.empty() ? -1 : maps.front();
-    for (size_t i = 0; i < maps.size(); ++i)
-      if (maps[i] == m_nCreateMap) m_nMapListPos = static_cast<int>(i);
-    RefreshCreateMap();
+    const auto kept = std::find(maps.begin(), maps.end(), m_nCreateMap);
+    if (kept != maps.end()) {
+      m_nMapListPos = static_cast<int>(kept - maps.begin());
+    } else {
+      // The chosen ground is not one of this mode's: the first slides in.
+      m_nMapListPos = 0;
+      m_nCreateMap = maps.empty() ? -1 : maps.front();
+      m_nMapSwitchState = 1;
+      SlideCreatePreview("roomlist_creat_l_mid", false);
+      RefreshCreateMap();
+    }
   }
 }
 
 void CStageRoomlist::RefreshCreateMap() {
+  if (m_nMapSwitchState != 0) {
+    // Sliding: nothing is chosen or left until the new ground stands.
+    for (const char* w : {"gui_roomlist_create_map_right", "gui_roomlist_create_map_left", "gui_roomlist_create_create",
+                          "gui_roomlist_create_random", "gui_roomlist_create_back"})
+      BRELGUIX::CWidget(w).SetEnabled(false);
+    return;
+  }
   // Without a ground to offer nothing can be created: the panel offers only
   // the way back.
   const bool noMaps = CreateMapList().empty();
@@ -893,12 +911,56 @@ bool CStageRoomlist::MC_create_mode_right(const BRELGUI::CEventArgs& a) {
 
 void CStageRoomlist::StepCreateMap(int direction) {
   const std::vector<int> maps = CreateMapList();
-  if (maps.empty()) return;
+  if (maps.empty() || m_nMapSwitchState != 0) return;
   m_nMapListType = CreateMode() == 15 ? 4 : 0;
   const int n = static_cast<int>(maps.size());
   m_nMapListPos = ((m_nMapListPos + direction) % n + n) % n;
   m_nCreateMap = maps[static_cast<size_t>(m_nMapListPos)];
+  // Left: the shown ground goes back to the left; right: it goes on to the right.
+  m_nMapSwitchState = direction < 0 ? 1 : 3;
+  if (direction < 0)
+    SlideCreatePreview("roomlist_creat_l_mid", false);
+  else
+    SlideCreatePreview("roomlist_creat_mid_r", true);
   RefreshCreateMap();
+}
+
+void CStageRoomlist::SlideCreatePreview(const char* move, bool forward) {
+  BrelNode* n = stage_model::FindSceneNode(*this, "roomlist_create_node");
+  if (!n) return;
+  n->RemoveAllAnimations();
+  BrelAnimationController* c = n->CreateAnimation(BrelString(move));
+  if (forward)
+    c->Play(0.0f)->Speed(0.5f);
+  else
+    c->Play(c->GetTimeMax())->Speed(-0.5f);
+  BREL_Print("room list: the ground preview slides %s %s\n", move, forward ? "forward" : "backward");
+}
+
+void CStageRoomlist::StepMapCarousel() {
+  if (m_nMapSwitchState == 0) return;
+  BrelNode* n = stage_model::FindSceneNode(*this, "roomlist_create_node");
+  // Without the stage's node there is nothing to wait for.
+  if (n && !n->AreAllAnimationsStopped()) return;
+  switch (m_nMapSwitchState) {
+    case 1:
+      m_nMapSwitchState = 2;
+      SlideCreatePreview("roomlist_creat_mid_r", false);
+      if (n) return;
+      [[fallthrough]];
+    case 3:
+      if (m_nMapSwitchState == 3) {
+        m_nMapSwitchState = 4;
+        SlideCreatePreview("roomlist_creat_l_mid", true);
+        if (n) return;
+      }
+      [[fallthrough]];
+    default:
+      m_nMapSwitchState = 0;
+      RefreshCreateMap();
+      BREL_Print("room list: the ground preview shows map %d\n", m_nCreateMap);
+      break;
+  }
 }
 
 bool CStageRoomlist::MC_create_map_left(const BRELGUI::CEventArgs& a) {
@@ -912,9 +974,11 @@ bool CStageRoomlist::MC_create_map_right(const BRELGUI::CEventArgs& a) {
 }
 
 bool CStageRoomlist::MC_random(const BRELGUI::CEventArgs& a) {
-  if (!IsLeftButton(a) || CreateMapList().empty()) return true;
+  if (!IsLeftButton(a) || CreateMapList().empty() || m_nMapSwitchState != 0) return true;
   m_nCreateMap = -1;
   m_nMapListType = 1;
+  m_nMapSwitchState = 3;
+  SlideCreatePreview("roomlist_creat_mid_r", true);
   RefreshCreateMap();
   return true;
 }

@@ -94,6 +94,7 @@ class CStageRoomlist : public CStage, public IStageRoomlistRooms, public IStageR
   int m_nCreateMap = -1;
   int m_nMapListType = 0;
   int m_nMapListPos = 0;
+  int m_nMapSwitchState = 0;  // 0 still; 1, 2 sliding left; 3, 4 sliding right
   int m_nCreateModeIndex = 0;
   int m_nPageCountdown = 0;
   bool m_bPageRequestAllowed = true;
@@ -143,6 +144,11 @@ class CStageRoomlist : public CStage, public IStageRoomlistRooms, public IStageR
   void ChooseRoom(const SRoomListEntry& room);
   void StepCreateMode(int direction);
   void StepCreateMap(int direction);
+  // The create panel's ground slides out and the next one in: one of its
+  // two moves on "roomlist_create_node", forward from the start or back
+  // from the end; the carousel state steps on once it stops.
+  void SlideCreatePreview(const char* move, bool forward);
+  void StepMapCarousel();
   std::vector<int> CreateMapList() const;
   int CreateMode() const;
   void ClearRoomMaps();

@@ -120,7 +120,26 @@ def lottery_ball():
     m = Mesh()
     m.sphere(0, (0, 0, 0), 0.5, [("ball_spin", 1.0)], rings=10, segs=16)
     write_model(os.path.join(GUI3D, "lottery_ball.model"), ["The lottery's rolling ball."],
-                bones=[("ball_spin", None, (0, 0, 0), 0)], meshes=[("ball_spin", "ball", ["lottery_ball"], m)])
+                bones=[("ball_spin", None, (0, 0, 0), 0)], meshes=[("ball_spin", "ball", ["lottery_ball"], m)],
+                extra=["anims lottery_ball.anim"])
+    # The draw's four moves (frames as the screen times them): the ball
+    # drops in turning, spins in place, rolls to a stop, and the last
+    # flourish. Quarter turns, since poses blend the shorter way round.
+    def spin(name, frames, turns, y0=0.0):
+        out = ["anim %s %d 0" % (name, frames), "track ball_spin"]
+        steps = max(1, int(turns * 4))
+        for k in range(steps + 1):
+            t = frames * k / steps
+            y = y0 * (1 - k / steps)
+            out.append("pose %s 0 %s 0 %s 0 0" % (fmt(t), fmt(y), fmt(90 * k % 360)))
+        return out + ["end"]
+    anim = ["ybanim 1"]
+    anim += spin("lottery_ball_sta", 20, 1, 1.0)
+    anim += spin("lottery_ball_mid", 40, 2)
+    anim += spin("lottery_ball_end", 25, 0.75)
+    anim += spin("lottery_ball_fin", 30, 1)
+    with open(os.path.join(GUI3D, "lottery_ball.anim"), "w") as f:
+        f.write("\n".join(anim) + "\n")
     bmp(os.path.join(GUI3D, "lottery_ball.bmp"), 16, 16,
         lambda x, y: (240, 60, 60, 255) if (x // 4 + y // 4) % 2 else (250, 250, 250, 255))
 
@@ -150,10 +169,10 @@ class Scene:
         self.piece(root + "_floor", root, "mdl_floor.tsm", (0, FLOOR_Y, 0))
         self.piece(root + "_backdrop", root, "mdl_backdrop.tsm", (0, FLOOR_Y, depth + 2))
 
-    def write(self, folder):
+    def write(self, folder, extra=()):
         model = "Resource/gui/3d/%s.tsm" % self.name
         write_model(os.path.join(GUI3D, self.name + ".tsm"), self.comment, bones=self.bones,
-                    meshes=[(parent, name, ["none"], None) for name, parent, _m in self.pieces])
+                    meshes=[(parent, name, ["none"], None) for name, parent, _m in self.pieces], extra=extra)
         lines = [HEADER.rstrip("\n"), "<!-- %s -->" % " ".join(self.comment), "<Scene>",
                  "\t<Camera type=\"%d\" name=\"%s\">" % (self.camera, model)]
         for name, _parent, _pos, _yaw in self.bones:
@@ -275,7 +294,12 @@ def scenes():
     root = s.bone("roomlist_root")
     s.stage(root)
     figure_place(s, "player_roomlist_node", s.bone("roomlist_list_node", root), 1.9, 5)
-    s.write(GUI3D)
+    # The create panel's ground preview: bones of the model only (the
+    # scene lists no node for them), moved by the panel's two slides.
+    s.write(GUI3D, extra=["# The create panel's ground preview: the node its two slides move.",
+                          "bone roomlist_create_node roomlist_root 0 0 0",
+                          "bone map_create_node roomlist_create_node 0 -1 4",
+                          "bone land_create_node roomlist_create_node 0 -1.6 4"])
 
 
 def menu_figure():
@@ -327,7 +351,8 @@ def camera_moves():
              ("camera_userlist", 2, "list", "userlist"), ("camera_star", 1, "list", "star"),
              ("camera_list_shop", 0, "list", "shop"), ("camera_list_create", 0, "list", "create"),
              ("camera_create_room", 0, "create", "room"), ("camera_login", 0, "login", "list"),
-             ("camera_room", 0, "list", "room"), ("camera0_test", 0, "list", "list")]
+             ("camera_room", 0, "list", "room"), ("camera_list_room", 0, "room", "list"),
+             ("camera0_test", 0, "list", "list")]
     for p in range(3):
         player = "player%d" % p
         moves += [("camera_player%d_list" % p, 0, player, "list"), ("camera_character_%02d" % p, 0, "list", player),

@@ -423,11 +423,77 @@ def cross(cv, x, y, w, h, c):
         cv.rect(ox + n - 1 - k - t // 2, oy + k, ox + n - 1 - k + t - t // 2, oy + k + 1, c)
 
 
+# The menu bar's button faces, drawn at their widgets' size: the group
+# buttons (menu_02), a group's row (menu_03) and the bar's right-hand and
+# room-row buttons (menu_04). Their labels are the buttons' texts; the
+# three small buttons say what they do by their icons.
+MENU_FACES = {"menu_02": (40, 130, 90, 255), "menu_03": (45, 90, 170, 255), "menu_04": (150, 95, 40, 255)}
+MENU_STATES = ("normal", "hover", "pushed", "off")
+
+
+def envelope(cv, x, y, w, h, c):
+    """A letter: its sheet and the flap's two edges."""
+    x0, y0, x1, y1 = x + w // 5, y + h // 4, x + w - w // 5, y + h - h // 4
+    cv.rect(x0, y0, x1, y1, c)
+    for k in range(x1 - x0):
+        t = abs(k - (x1 - x0) / 2) / ((x1 - x0) / 2)
+        yy = y0 + int((1 - t) * (y1 - y0) * 0.55)
+        cv.rect(x0 + k, yy, x0 + k + 1, yy + 1, (60, 60, 80, 255))
+
+
+def menu_face(cv, set_name, image, x, y, w, h):
+    """A button face in its state (the image's last word): hover lighter
+    with a gold rim, pushed darker and sunk, off grey; the small buttons'
+    icons over it. False for another image of the set."""
+    kind, _, state = image.rpartition("_")
+    if state not in MENU_STATES or not kind:
+        return False
+    base = MENU_FACES[set_name]
+    if state == "off":
+        cv.vgrad(x, y, x + w, y + h, (120, 120, 125, 255), (90, 90, 95, 255))
+        cv.frame(x, y, x + w, y + h, (60, 60, 65, 255))
+        return True
+    light = tuple(min(255, v + (110 if state == "hover" else 60)) for v in base[:3]) + (255,)
+    dark = tuple(max(0, v - (70 if state == "pushed" else 30)) for v in base[:3]) + (255,)
+    if state == "pushed":
+        light, dark = dark, light
+    cv.vgrad(x, y, x + w, y + h, light, dark)
+    if state == "hover":
+        cv.frame(x, y, x + w, y + h, GOLD, 2)
+    else:
+        cv.frame(x, y, x + w, y + h, (20, 20, 30, 255))
+    if state == "pushed" and w > 6 and h > 6:
+        cv.frame(x + 1, y + 1, x + w - 1, y + h - 1, (0, 0, 0, 160))
+    ox = 1 if state == "pushed" else 0
+    cx, cy, r = x + w / 2 + ox, y + h / 2 + ox, min(w, h) / 2 - 3
+    if kind == "options":  # a gear
+        for k in range(8):
+            a = k * math.pi / 4
+            cv.disc(cx + r * 0.8 * math.cos(a), cy + r * 0.8 * math.sin(a), r * 0.25, WHITE)
+        cv.disc(cx, cy, r * 0.7, WHITE)
+        cv.disc(cx, cy, r * 0.3, dark)
+    elif kind == "gm":  # a letter to the game masters
+        envelope(cv, x + ox, y + ox, w, h, WHITE)
+    elif kind == "charge":  # a coin
+        cv.disc(cx, cy, r, GOLD)
+        cv.ring(cx, cy, r * 0.7, max(1, r / 6), (180, 130, 20, 255))
+    return True
+
+
 def picture(cv, set_name, image, x, y, w, h, base):
     """A recognisable picture for the image's name, over its panel; False
     when the name asks for none (the plain panel and its digits stay)."""
     low = image.lower()
     cx, cy, r = x + w / 2, y + h / 2, min(w, h) / 2 - 2
+    if set_name in MENU_FACES and menu_face(cv, set_name, low, x, y, w, h):
+        return True
+    if set_name == "panel_01":
+        # The backgrounds of panels that cover what lies behind them (the
+        # status and quest screens, the quest confirmation, the room's
+        # information and role panels): light, opaque, framed, for dark text.
+        cv.vgrad(x, y, x + w, y + h, (236, 240, 248, 255), (212, 220, 234, 255))
+        cv.frame(x, y, x + w, y + h, (50, 70, 110, 255), 2)
+        return True
     if set_name == "tutorial_01":  # a book page: paper with a rim
         cv.rect(x, y, x + w, y + h, (250, 244, 225, 255))
         cv.frame(x, y, x + w, y + h, (150, 120, 80, 255), 2)
@@ -444,6 +510,34 @@ def picture(cv, set_name, image, x, y, w, h, base):
         elif "item" in low or "npc" in low:
             cv.disc(x + w * 0.8, y + h * 0.3, h * 0.1, (250, 200, 40, 255))
         return True
+    if set_name == "tutorial_03":  # the book's backdrop, page corners and turn hints
+        clear = (0, 0, 0, 0)
+        for yy in range(y, y + h):
+            cv.px[(yy * cv.w + x) * 4:(yy * cv.w + x + w) * 4] = bytes(clear) * w
+        if low == "mask":  # dims the match behind the book
+            for yy in range(y, y + h):
+                cv.px[(yy * cv.w + x) * 4:(yy * cv.w + x + w) * 4] = bytes((10, 15, 30, 150)) * w
+            return True
+        if low.startswith("corner_"):
+            # A turned-up corner at the page's outer bottom edge; the two
+            # blink phases differ in size and brightness.
+            big = low.endswith("02")
+            k = 1.0 if big else 0.65
+            paper = (255, 250, 230, 255) if big else (235, 225, 200, 255)
+            fold = (150, 120, 80, 255)
+            if "_left_" in low:
+                tri = [(x, y + h - h * k), (x + w * k, y + h), (x, y + h)]
+            else:
+                tri = [(x + w, y + h - h * k), (x + w - w * k, y + h), (x + w, y + h)]
+            polygon(cv, tri, paper)
+            polygon(cv, [tri[0], tri[1], (tri[0][0] + (tri[1][0] - tri[0][0]) * 0.5, tri[0][1] + (tri[1][1] - tri[0][1]) * 0.5 + 1)], fold)
+            return True
+        if low.startswith("hint_"):  # an arrow pointing the way the page turns
+            if low == "hint_back":
+                polygon(cv, [(x + w - 1, y + 1), (x + w - 1, y + h - 1), (x + 1, y + h / 2)], GOLD)
+            else:
+                polygon(cv, [(x + 1, y + 1), (x + 1, y + h - 1), (x + w - 1, y + h / 2)], GOLD)
+            return True
     if w < 10 or h < 10:
         if "slot" in low:
             cv.rect(x + 1, y + 1, x + w - 1, y + h - 1, (20, 20, 30, 255))
@@ -551,7 +645,16 @@ def picture(cv, set_name, image, x, y, w, h, base):
 def image_sets():
     gui = os.path.join(LOCAL, "gui")
     made = []
+    # Sets shipped in another folder with their own scheme (the loading
+    # screen's, by make_loading_pictures.py) are not drawn a second time.
+    elsewhere = set()
+    for path in glob.glob(os.path.join(LOCAL, "**", "imageset_*.xml"), recursive=True):
+        if os.path.dirname(os.path.abspath(path)) != os.path.abspath(gui):
+            with open(path, encoding="utf-8") as f:
+                elsewhere.update(re.findall(r'<ImageSet Name="([^"]+)"', f.read()))
     for name, images in sorted(layout_images().items()):
+        if name in elsewhere:
+            continue
         own = os.path.join(gui, "imageset_%s.xml" % name)
         if os.path.exists(own):
             with open(own) as f:
@@ -566,6 +669,9 @@ def image_sets():
         for image, (w, h) in sorted(images.items()):
             cw = max(8, min(64, int(w) // 2 or 16))
             ch = max(8, min(64, int(h) // 2 or 16))
+            if name in MENU_FACES and image.rpartition("_")[2] in MENU_STATES:
+                # Small buttons with icons: drawn at their own size.
+                cw, ch = max(8, min(64, int(round(w)))), max(8, min(64, int(round(h))))
             if x + cw > width:
                 x, y, row = 0, y + row, 0
             cells.append((image, x, y, cw, ch))

@@ -50,6 +50,11 @@ class IInMatchHost {
 
   // ---- The mode ----
   virtual void SetWorldInput(bool on) { (void)on; }
+  // Whether Esc may open the in-match options now (a mission allows it
+  // only with no process or while one runs), and that they opened or
+  // closed (a mission's running process pauses while they show).
+  virtual bool OptionsMayOpen() const { return true; }
+  virtual void OptionsShown(bool shown) { (void)shown; }
   virtual void EndGame(int32_t code) { (void)code; }
   virtual void ProceedAfterEnd() {}
   virtual void SaveReplay() {}

@@ -1,5 +1,6 @@
 #include "gui/hud/InMatchPanels.h"
 
+#include "Engine/app/BrelOutput.h"
 #include "Engine/gui/GuiSystem.h"
 #include "gui/ChatPanel.h"
 #include "gui/GlobalGUI.h"
@@ -99,16 +100,25 @@ int CInMatchPanels::Walk(F call) {
 }
 
 int CInMatchPanels::OnKeyboardKeyUp(const BREL_UEvent& e) {
-  if (Walk([&](CStage& s) { return s.OnKeyboardKeyUp(e); }) == 0) return 0;
-  // Esc opens the options; from their main menu it closes them again.
-  if (e.code == 1 && m_slots[kOptions].stage) {
-    if (!m_slots[kOptions].visible) {
-      Show(kOptions, true);
-      m_host.SetWorldInput(false);
-    } else if (InMatchOptionsMainVisible(*m_slots[kOptions].stage)) {
+  // Esc from the options' main menu closes them; the open screen consumes
+  // every key release, so this comes before the walk (a page stays open).
+  SSlot& options = m_slots[kOptions];
+  if (e.code == 1 && options.stage && options.visible) {
+    if (InMatchOptionsMainVisible(*options.stage)) {
       Show(kOptions, false);
       m_host.SetWorldInput(true);
+      m_host.OptionsShown(false);
+      BREL_Print("in-match options: closed by Esc\n");
     }
+    return 0;
+  }
+  if (Walk([&](CStage& s) { return s.OnKeyboardKeyUp(e); }) == 0) return 0;
+  // Esc opens the options where the mode allows it.
+  if (e.code == 1 && options.stage) {
+    if (!m_host.OptionsMayOpen()) return 1;
+    Show(kOptions, true);
+    m_host.SetWorldInput(false);
+    m_host.OptionsShown(true);
     return 0;
   }
   return 1;

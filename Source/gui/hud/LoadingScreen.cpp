@@ -9,7 +9,10 @@
 #include "Engine/gui/GuiSystem.h"
 #include "Engine/scene/Brel2DRect.h"
 #include "Engine/scene/Brel2DView.h"
+#include "Engine/scene/BrelAnimationController.h"
 #include "Engine/scene/BrelCamera.h"
+#include "Engine/scene/BrelMeshGeometry.h"
+#include "Engine/scene/BrelModel.h"
 #include "Engine/scene/BrelModelNode.h"
 #include "Engine/scene/BrelResourceGroupManager.h"
 #include "Engine/scene/BrelScene.h"
@@ -173,8 +176,25 @@ void CLoadingScreen::BuildResult(const std::string& root) {
     m_scene->AddChild(m_cameras[i]);
   }
   m_model = new BrelModelNode(BrelString("scene.tsm"));
-  if (BrelNode* earth = m_model->GetSubNode("earth")) earth->CreateAnimation("earth")->Loop(true)->Play(0.0f);
+  float turn = 0.0f;
+  if (BrelNode* earth = m_model->GetSubNode("earth")) {
+    BrelAnimationController* c = earth->CreateAnimation("earth");
+    c->Loop(true)->Play(0.0f);
+    turn = c->GetTimeMax();
+  }
   m_cameras[0]->AddChild(m_model);
+  // What the model draws of the earth: a missing or empty scene leaves the
+  // screen without it.
+  size_t vertices = 0;
+  if (const BrelModelPtr& model = m_model->GetModel()) {
+    const int bone = model->FindBone("earth");
+    for (const auto& m : model->GetMeshes())
+      if (bone >= 0 && m.bone == bone && m.geometry) vertices += m.geometry->vertices.size();
+  }
+  if (vertices > 0)
+    BREL_Print("loading screen: the result's earth: %zu vertices, turning in %.0f frames\n", vertices, turn);
+  else
+    BREL_Print(1, "loading screen: the result's scene \"scene.tsm\" draws no earth\n");
   for (int i = 0; i < 2; ++i) {
     char name[16];
     std::snprintf(name, sizeof name, "gui/cloud%d", i);

@@ -48,7 +48,7 @@
 #include "data/AppResources.h"
 #include "common/SystemHooks.h"
 #include "data/ItemResources.h"
-#include "system/ChatBubbleManager.h"
+#include "gui/hud/ChatBubbleManager.h"
 #include "system/Screenshot.h"
 #include "game/SoundManager.h"
 #include "data/WordFilter.h"
@@ -259,6 +259,16 @@ class CMatchPresentation::CHost : public IInMatchHost {
   std::u16string Text(int32_t id) const override { return ResText(id); }
   std::string Font() const override { return GuiServices().GetMessageFont(); }
   void SetWorldInput(bool on) override { m_owner.m_worldInput = on; }
+  bool OptionsMayOpen() const override {
+    const auto* mission = dynamic_cast<const CMissionMode*>(&m_mode);
+    return mission == nullptr || mission->OptionsMayOpen();
+  }
+  void OptionsShown(bool shown) override {
+    auto* mission = dynamic_cast<CMissionMode*>(&m_mode);
+    if (mission == nullptr) return;
+    if (shown ? mission->PauseProcess() : mission->ResumeProcess())
+      BREL_Print("mission: the process %s with the in-match options\n", shown ? "pauses" : "resumes");
+  }
   void EndGame(int32_t code) override { m_mode.EndGame(code); }
   void ProceedAfterEnd() override { m_mode.AdvanceToExit(); }
   void EndQuest() override {
@@ -486,6 +496,7 @@ void ReadMatchTips(CGameModeBase& mode, SMatchTipValues& out) {
   out.cameraAutoFocus = view.CameraAutoFocus();
   out.cameraTarget = view.CameraTargetState();
   out.cameraKind = view.CameraKind();
+  out.frameRateMode = g_pGameClient ? g_pGameClient->m_nMatchLinkMode : 0;
 }
 }  // namespace
 
@@ -493,6 +504,8 @@ CMatchPresentation::CMatchPresentation()
     : BREL_CTask(0, "CMatchPresentation"), CSingleton<CMatchPresentation>(g_pMatchPresentation, this) {
   for (BrelNode* n : {static_cast<BrelNode*>(&m_hudView), static_cast<BrelNode*>(&m_firstView), &m_effectRoot})
     n->Dependent(false);
+  SetNpcHudParent(&m_hudView);
+  SetMatchChatBubbles(this);
   m_resultEffects.Dependent(false);
   // The result screen after a normal match.
   if (g_pLoadingState) {
@@ -505,6 +518,8 @@ CMatchPresentation::CMatchPresentation()
 }
 
 CMatchPresentation::~CMatchPresentation() {
+  if (NpcHudParent() == &m_hudView) SetNpcHudParent(nullptr);
+  if (MatchChatBubbles() == this) SetMatchChatBubbles(nullptr);
   CTipsPanel::SetMatchTipReader(nullptr);
   End();
   if (g_pLoadingState) {

@@ -16,6 +16,7 @@
 #include "actor/KeeperPresentation.h"
 #include "actor/PlayerPresentation.h"
 #include "common/Singleton.h"
+#include "gui/ChatPanelServices.h"
 #include "gui/hud/InMatchPanels.h"
 #include "gui/hud/LoadingScreen.h"
 #include "gui/hud/MatchHud.h"
@@ -71,7 +72,7 @@ class CModeHudView : public IHudMatchView {
   bool m_hasBall = false;
 };
 
-class CMatchPresentation : public BREL_CTask, public CSingleton<CMatchPresentation> {
+class CMatchPresentation : public BREL_CTask, public CSingleton<CMatchPresentation>, public IMatchChatBubbles {
  public:
   CMatchPresentation();
   ~CMatchPresentation() override;
@@ -102,6 +103,8 @@ class CMatchPresentation : public BREL_CTask, public CSingleton<CMatchPresentati
   // An in-match chat line in a balloon over the player's character, in
   // the HUD view; null when no match runs or no player has that id.
   CChatBubble* AddChatBubble(int32_t playerId, const std::u16string& text);
+  // A chat line of the match over its sender (the chat panel's bubbles).
+  void ShowChatBubble(int32_t playerId, const std::u16string& text) override { AddChatBubble(playerId, text); }
   const CKeeperPresentation* KeeperPart(int32_t id) const;
   const CBallPresentation* BallPart() const { return m_ball.get(); }
   // The shown map's node (its collision is what the cursor picks on); null

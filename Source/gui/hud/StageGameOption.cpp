@@ -1,7 +1,11 @@
 #include "gui/hud/StageGameOption.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "Engine/app/BrelOutput.h"
 #include "gui/GUISystem.h"
@@ -44,7 +48,9 @@ CStageGameOption::CStageGameOption(CInMatchPanels& panels)
       m_fnDefaultMsg(this, &CStageGameOption::OnDefaultMessage),
       m_fnSaveMsg(this, &CStageGameOption::OnSaveMessages),
       m_fnImeOn(this, &CStageGameOption::OnImeOn),
-      m_fnImeOff(this, &CStageGameOption::OnImeOff) {
+      m_fnImeOff(this, &CStageGameOption::OnImeOff),
+      m_fnTypeEnter(this, &CStageGameOption::OnOptionTypeEnter),
+      m_fnTypeLeave(this, &CStageGameOption::OnOptionTypeLeave) {
   RegisterHandler("OnMouseClickMainMenu", &m_fnMain);
   RegisterHandler("OnMouseClickConfirm", &m_fnConfirm);
   RegisterHandler("OnMouseClickCancel", &m_fnCancel);
@@ -52,6 +58,8 @@ CStageGameOption::CStageGameOption(CInMatchPanels& panels)
   RegisterHandler("OnMouseClickDefault", &m_fnDefault);
   RegisterHandler("OnMouseClickCheckBox", &m_fnCheck);
   RegisterHandler("OnMouseClickOptionType", &m_fnType);
+  RegisterHandler("OnMouseEnterOptionType", &m_fnTypeEnter);
+  RegisterHandler("OnMouseLeaveOptionType", &m_fnTypeLeave);
   RegisterHandler("OnMouseClickMsgBoxYes", &m_fnYes);
   RegisterHandler("OnMouseClickMsgBoxNo", &m_fnNo);
   RegisterHandler("OnSmallBlueScrollbarPosChanged", &m_fnScroll);
@@ -145,9 +153,20 @@ void CStageGameOption::SetState(int state) {
   CWidget("game_option_msgbox_hidelayer").SetVisible(false);
   // Quitting from here is for missions only.
   CWidget("game_option_main_optiontype4_button").SetEnabled(m_panels.Host().ModeKind() == 3);
+  // The menu as it opens: its shown buttons' labels, top to bottom.
+  std::vector<std::pair<float, std::string>> shown;
+  for (int i = 0; i <= 6; ++i) {
+    CWidget b(N("game_option_main_optiontype%d_button", i));
+    if (b.IsValid() && b.GetProperty("Visible") == "True") shown.emplace_back(b.GetPosition().y, b.GetText());
+  }
+  std::stable_sort(shown.begin(), shown.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::string labels;
+  for (const auto& [y, text] : shown) labels += (labels.empty() ? "" : " | ") + (text.empty() ? "(no label)" : text);
+  BREL_Print("in-match options: the main menu shows %s\n", labels.c_str());
 }
 
 void CStageGameOption::OpenPage(int page) {
+  m_hover.clear();
   m_page = page;
   CWidget("game_option_main").SetVisible(false);
   ShowPage(true);
@@ -276,6 +295,7 @@ bool CStageGameOption::OnMainMenu(const BRELGUI::CEventArgs& a) {
     case 5:
       m_panels.Show(CInMatchPanels::kOptions, false);
       m_panels.Host().SetWorldInput(true);
+      m_panels.Host().OptionsShown(false);
       break;
     case 6:
       LoadShortMessages();
@@ -339,6 +359,19 @@ bool CStageGameOption::OnOptionType(const BRELGUI::CEventArgs& a) {
   if (m_page != 0) return false;
   SetValue(0, static_cast<int32_t>(UserData(a)));
   RefreshWidgets();
+  return true;
+}
+
+bool CStageGameOption::OnOptionTypeEnter(const BRELGUI::CEventArgs& a) {
+  const auto* w = dynamic_cast<const BRELGUIX::CWidgetEventArgs*>(&a);
+  m_hover = w ? w->GetWidgetName() : std::string();
+  BREL_Print("%s Enter....\n", m_hover.c_str());
+  return true;
+}
+
+bool CStageGameOption::OnOptionTypeLeave(const BRELGUI::CEventArgs&) {
+  BREL_Print("%s Leave____\n", m_hover.c_str());
+  m_hover.clear();
   return true;
 }
 

@@ -43,6 +43,8 @@ class CStageGameOption : public CStage {
   bool OnDefault(const BRELGUI::CEventArgs& a);
   bool OnCheckBox(const BRELGUI::CEventArgs& a);
   bool OnOptionType(const BRELGUI::CEventArgs& a);
+  bool OnOptionTypeEnter(const BRELGUI::CEventArgs& a);
+  bool OnOptionTypeLeave(const BRELGUI::CEventArgs& a);
   bool OnMsgYes(const BRELGUI::CEventArgs& a);
   bool OnMsgNo(const BRELGUI::CEventArgs& a);
   bool OnScroll(const BRELGUI::CEventArgs& a);
@@ -55,7 +57,9 @@ class CStageGameOption : public CStage {
 
   CInMatchPanels& m_panels;
   CMemberEventFunctor<CStageGameOption> m_fnMain, m_fnConfirm, m_fnCancel, m_fnDefault, m_fnCheck, m_fnType, m_fnYes,
-      m_fnNo, m_fnScroll, m_fnDefaultMsg, m_fnSaveMsg, m_fnImeOn, m_fnImeOff;
+      m_fnNo, m_fnScroll, m_fnDefaultMsg, m_fnSaveMsg, m_fnImeOn, m_fnImeOff, m_fnTypeEnter, m_fnTypeLeave;
+  // The control choice under the pointer, as the menus' options screen keeps it.
+  std::string m_hover;
   int m_page = -1;
   int32_t m_control = 0, m_shadow = 0, m_bgm = 0, m_se = 0, m_aa = 0;
   bool m_toon = false;

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "Engine/app/BrelOutput.h"
+#include "Engine/gui/GuiWindow.h"
 #include "gui/GuiServices.h"
 #include "gui/StageLogon.h"
 #include "gui/hud/InMatchPanels.h"
@@ -116,6 +117,9 @@ void CStageGameSA::SetState(int state) {
   }
   CWidget("game_tips_clock").SetUserData(82u * 65536u);
   CWidget("game_tips_power").SetUserData(84u * 65536u);
+  for (int i = 0; i < 4; ++i) CWidget(N("game_tips_fury_%d", i)).SetUserData(89u * 65536u);
+  CWidget("game_tips_focal").SetUserData(90u * 65536u);
+  CWidget("game_tips_camera").SetUserData(91u * 65536u);
   for (int i = 0; i < 3; ++i) CWidget(N("game_sa_barcheckbox%d", i)).SetUserData(static_cast<uint32_t>(85 + i) * 65536u);
   CWidget("game_sa_opensawnd").SetUserData(88u * 65536u);
   CWidget("game_sa_barcheckbox3").SetUserData(92u * 65536u);
@@ -124,6 +128,13 @@ void CStageGameSA::SetState(int state) {
   bar.SetPageSize(3);
   bar.SetStepSize(1);
   m_docRows = 1.0f;
+  // The thumb lies over the bar: the world keeps off the pointer there too
+  // (subscribed once, though the bar is reset each time it shows).
+  if (BRELGUI::CWindow* thumb = CWidget("game_sa_scrollbar__auto_thumb__").GetWindow();
+      thumb && !thumb->IsSubscribed("MouseEnter")) {
+    thumb->SubscribeEvent("MouseEnter", &m_fnInputOff);
+    thumb->SubscribeEvent("MouseLeave", &m_fnInputOn);
+  }
   for (const char* w : {"game_sa_tooltip", "game_sa_window"}) {
     CWidget(w).SetEnabled(false);
     CWidget(w).SetVisible(false);

@@ -240,6 +240,69 @@ TEST_F(GuiTest, CheckListComboAndScrollbar) {
   EXPECT_FLOAT_EQ(bar.GetScrollPosition(), 0.0f);
 }
 
+// The thumb follows the pointer from its press to its release, also off
+// the bar, and tells its listeners when the track starts and ends.
+TEST_F(GuiTest, ScrollThumbDragsBetweenPressAndRelease) {
+  struct S {
+    std::vector<std::string> events;
+    BRELGUIX::CScrollbarWidget* bar = nullptr;
+    bool Start(const BRELGUI::CEventArgs&) { return events.emplace_back("start"), true; }
+    bool End(const BRELGUI::CEventArgs&) { return events.emplace_back("end"), true; }
+    bool Moved(const BRELGUI::CEventArgs&) {
+      char buf[32];
+      std::snprintf(buf, sizeof buf, "pos %g", static_cast<double>(bar->GetScrollPosition()));
+      return events.emplace_back(buf), true;
+    }
+  } s;
+  CMemberEventFunctor<S> start(&s, &S::Start), end(&s, &S::End), moved(&s, &S::Moved);
+  // 720..760 x 60..360: a 300-pixel track, a fifth of it the thumb.
+  BRELGUIX::CScrollbarWidget bar(Make("Brel/FacVScrollbarBigBlue", "bar", root, 0.9f, 0.1f, 0.05f, 0.5f).GetWindow());
+  s.bar = &bar;
+  bar.SetDocumentSize(10.0f);
+  bar.SetPageSize(2.0f);
+  bar.SubscribeEvent("ScrollPosChanged", moved);
+  CWidget thumb("bar__auto_thumb__");
+  ASSERT_TRUE(thumb.GetWindow() && thumb.GetWindow()->GetParent() == bar.GetWindow());
+  thumb.SubscribeEvent("ThumbTrackStarted", start);
+  thumb.SubscribeEvent("ThumbTrackEnded", end);
+  EXPECT_EQ(BRELGUI::CGuiSystem::Get().GetWindowAt(740.0f, 90.0f), thumb.GetWindow());
+
+  BRELGUIX::InjectMousePosition(740.0f, 90.0f);  // 30 pixels into the thumb
+  BRELGUIX::InjectMouseButtonDown(0);
+  BRELGUIX::InjectMousePosition(100.0f, 210.0f);  // half the free track, off the bar
+  EXPECT_FLOAT_EQ(bar.GetScrollPosition(), 4.0f);
+  EXPECT_EQ(BRELGUI::CGuiSystem::Get().GetWindowAt(740.0f, 210.0f), thumb.GetWindow());
+  BRELGUIX::InjectMousePosition(740.0f, 900.0f);  // past the end
+  EXPECT_FLOAT_EQ(bar.GetScrollPosition(), 8.0f);
+  BRELGUIX::InjectMousePosition(740.0f, 150.0f);
+  BRELGUIX::InjectMouseButtonUp(0);
+  BRELGUIX::InjectMousePosition(740.0f, 330.0f);  // released: no longer follows
+  EXPECT_FLOAT_EQ(bar.GetScrollPosition(), 2.0f);
+  EXPECT_EQ(s.events, (std::vector<std::string>{"start", "pos 4", "pos 8", "pos 2", "end"}));
+
+  // A click on the thumb leaves the position; before or after it pages.
+  auto clickAt = [](float x, float y) {
+    BRELGUIX::InjectMousePosition(x, y);
+    BRELGUIX::InjectMouseButtonDown(0);
+    BRELGUIX::InjectMouseButtonUp(0);
+  };
+  EXPECT_TRUE(GuiQuery::Click("bar__auto_thumb__"));
+  EXPECT_FLOAT_EQ(bar.GetScrollPosition(), 2.0f);
+  clickAt(740.0f, 350.0f);
+  EXPECT_FLOAT_EQ(bar.GetScrollPosition(), 4.0f);
+  clickAt(740.0f, 62.0f);
+  EXPECT_FLOAT_EQ(bar.GetScrollPosition(), 2.0f);
+
+  // A fixed thumb length: a twentieth of the track, so 285 free pixels.
+  bar.GetWindow()->SetProperty("ThumbHeightRatio", "0.05");
+  bar.SetScrollPosition(0.0f);
+  BRELGUIX::InjectMousePosition(740.0f, 61.0f);
+  BRELGUIX::InjectMouseButtonDown(0);
+  BRELGUIX::InjectMousePosition(740.0f, 61.0f + 285.0f / 2.0f);
+  BRELGUIX::InjectMouseButtonUp(0);
+  EXPECT_FLOAT_EQ(bar.GetScrollPosition(), 4.0f);
+}
+
 // A screen's widgets keep their order, so a combo box's drop list lies
 // under the later siblings it overlaps (a text box below the receiver box):
 // while open it is still the window hit and the last drawn.

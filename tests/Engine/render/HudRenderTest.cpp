@@ -1,7 +1,9 @@
 // The HUD's 2D views read back: anchors, transforms down the tree, fans,
 // empty cells, inherited render layers and bubbles at their target's head
 // point.
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "Engine/scene/Brel2DView.h"
 #include "Engine/scene/BrelBubble.h"
@@ -248,6 +250,81 @@ TEST_F(HudRenderTest, PlatesUnder3DNodesFaceTheScreenStayOnItAndKeepApart) {
   scene.Update(0, true, true);
   img = Frame();
   EXPECT_EQ(count(img, 0, kW, 255, 255, 0), 0);
+  scene.SetCamera(nullptr);
+}
+
+// Crowds of plates: each keeps whole and at least two blank pixels from
+// every other, however tightly their points stack.
+TEST_F(HudRenderTest, CrowdedPlatesKeepAGapBetweenThem) {
+  BrelCamera camera;
+  LookAtPitch(camera);
+  scene.SetCamera(&camera);
+  const BrelColor colours[] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 0, 1}, {1, 0, 1, 1}, {0, 1, 1, 1}};
+  const int rgb[][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}, {255, 0, 255}, {0, 255, 255}};
+  struct Box {
+    int x0 = kW, y0 = kH, x1 = -1, y1 = -1, n = 0;
+  };
+  const auto boxOf = [&](const yb::render::Image& img, const int* c) {
+    Box b;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x)
+        if (Is(At(img, x, y), c[0], c[1], c[2])) {
+          b.x0 = std::min(b.x0, x), b.y0 = std::min(b.y0, y), b.x1 = std::max(b.x1, x), b.y1 = std::max(b.y1, y);
+          ++b.n;
+        }
+    return b;
+  };
+  // Plates of 0.4 m (about 14 pixels at 10 m) at the given points, in order.
+  const auto show = [&](const std::vector<BrelVec3>& points) {
+    std::vector<BrelNode*> nodes;
+    for (size_t i = 0; i < points.size(); ++i) {
+      auto* node = new BrelNode(BrelString("name_node"));
+      node->SetPosition(points[i]);
+      scene.AddChild(node);
+      Rect(node, 0, -20, 20, 20, -20, colours[i])->Scale(0.01f);
+      nodes.push_back(node);
+    }
+    scene.Update(0, true, true);
+    yb::render::Image img = Frame();
+    for (BrelNode* n : nodes) {
+      n->Detach();
+      delete n;
+    }
+    return img;
+  };
+  const Box alone = boxOf(show({BrelVec3(0, 1.5f, 0)}), rgb[0]);
+  ASSERT_GT(alone.n, 80);
+  struct Case {
+    const char* what;
+    std::vector<BrelVec3> points;
+  };
+  const Case cases[] = {
+      {"five at one point", {{0, 1.5f, 0}, {0, 1.5f, 0}, {0, 1.5f, 0}, {0, 1.5f, 0}, {0, 1.5f, 0}}},
+      {"steps smaller than a plate", {{0, 1.5f, 0}, {0, 1.55f, 0}, {0, 1.6f, 0}, {0, 1.65f, 0}, {0, 1.7f, 0}}},
+      {"pushed down from the top edge", {{0, 6, 0}, {0, 6, 0}, {0.1f, 6, 0}, {0, 5.9f, 0}}},
+      {"side by side, just touching", {{0, 1.5f, 0}, {0.4f, 1.5f, 0}, {-0.4f, 1.5f, 0}, {0.8f, 1.52f, 0}}},
+      {"a narrow slot between two", {{0, 1.5f, 0}, {0, 1.95f, 0}, {0, 1.7f, 0}, {0.05f, 1.6f, 0}}},
+      {"six up against the bottom edge", {{0, -1.6f, 0}, {0, -1.6f, 0}, {0, -1.6f, 0}, {0, -1.6f, 0}, {0, -1.6f, 0},
+                                          {0, -1.6f, 0}}},
+  };
+  for (const Case& c : cases) {
+    const yb::render::Image img = show(c.points);
+    std::vector<Box> boxes;
+    for (size_t i = 0; i < c.points.size(); ++i) {
+      boxes.push_back(boxOf(img, rgb[i]));
+      // Whole: as wide and tall as a lone plate, but for the pixel a
+      // sub-pixel place can take off each side.
+      const Box& b = boxes.back();
+      EXPECT_TRUE(b.x1 - b.x0 >= alone.x1 - alone.x0 - 1 && b.y1 - b.y0 >= alone.y1 - alone.y0 - 1)
+          << c.what << ": plate " << i << " not whole, " << b.x0 << "," << b.y0 << "-" << b.x1 << "," << b.y1;
+    }
+    for (size_t i = 0; i < boxes.size(); ++i)
+      for (size_t j = 0; j < i; ++j) {
+        const Box &a = boxes[i], &b = boxes[j];
+        const int apart = std::max(std::max(a.x0 - b.x1, b.x0 - a.x1), std::max(a.y0 - b.y1, b.y0 - a.y1)) - 1;
+        EXPECT_GE(apart, 2) << c.what << ": plates " << j << " and " << i << " " << apart << " pixels apart";
+      }
+  }
   scene.SetCamera(nullptr);
 }
 

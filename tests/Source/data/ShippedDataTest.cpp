@@ -20,6 +20,8 @@
 
 #include "DataTestSupport.h"
 #include "Engine/scene/BrelAnimationManager.h"
+#include "Engine/scene/BrelMeshGeometry.h"
+#include "Engine/scene/BrelModel.h"
 #include "data/DataServices.h"
 #include "data/GameDataManager.h"
 #include "data/GameSetting.h"
@@ -457,8 +459,66 @@ TEST_F(ShippedDataTest, PicturesTheLayoutsAndScreensNameShip) {
   f.Report();
 }
 
-// Animations the screens build their names for: the creation arrows'
-// moves before each default figure and from one to the next.
+// Widgets the screens show as pictures of their own: the default image
+// ("set:Default image:image", a plain panel) there leaves them blank. The
+// tutorial book's backdrop, its blinking page corners and its turn hints.
+TEST_F(ShippedDataTest, WidgetsShownAsPicturesHaveTheirOwn) {
+  Findings f;
+  struct Wanted {
+    const char* layout;
+    std::vector<std::string> widgets;
+  };
+  const std::vector<Wanted> wanted = {
+      {"gamegui/Practise/gui_layout_game_tutorial.xml",
+       {"tutorial_bg_mask", "tutorial_pageleft_nor01", "tutorial_pageleft_nor02", "tutorial_pageright_nor01",
+        "tutorial_pageright_nor02", "tutorial_back0", "tutorial_back1", "tutorial_back2", "tutorial_next0",
+        "tutorial_next1", "tutorial_next2"}},
+  };
+  for (const Wanted& w : wanted) {
+    const std::string text = ReadAll(Res() / "1033" / w.layout);
+    if (text.empty()) {
+      f.Add(std::string("no layout ") + w.layout);
+      continue;
+    }
+    for (const std::string& name : w.widgets) {
+      // The control's own properties: up to its closing tag.
+      const size_t at = text.find("name=\"" + name + "\"");
+      const size_t end = at == std::string::npos ? at : text.find("</control>", at);
+      std::smatch m;
+      const std::string own = at == std::string::npos ? std::string() : text.substr(at, end - at);
+      if (at == std::string::npos)
+        f.Add(std::string(w.layout) + ": no widget " + name);
+      else if (!std::regex_search(own, m, std::regex(R"re(<property name="Image" value="([^"]*)")re")))
+        f.Add(std::string(w.layout) + ": " + name + " has no picture");
+      else if (m[1].str() == "set:Default image:image")
+        f.Add(std::string(w.layout) + ": " + name + " shows the default image");
+    }
+  }
+  f.Report();
+}
+
+// The match's hover areas that carry the special-action bar's tips (the
+// clock, the power and fury gauges, the camera's focus and mode) are in
+// its layout and reach the bar's enter handler, which shows the tip.
+TEST_F(ShippedDataTest, MatchTipWidgetsShipInTheBarLayout) {
+  Findings f;
+  const std::string text = ReadAll(Res() / "1033" / "gamegui" / "Common" / "gui_layout_game_sa.xml");
+  std::vector<std::string> names = {"game_tips_clock", "game_tips_power", "game_tips_focal", "game_tips_camera"};
+  for (int i = 0; i < 4; ++i) names.push_back("game_tips_fury_" + std::to_string(i));
+  for (const std::string& n : names) {
+    const size_t at = text.find("name=\"" + n + "\"");
+    const size_t end = at == std::string::npos ? at : text.find("</control>", at);
+    if (at == std::string::npos)
+      f.Add("gui_layout_game_sa.xml: no widget " + n);
+    else if (text.substr(at, end - at).find("function=\"OnMouseEnter\"") == std::string::npos)
+      f.Add("gui_layout_game_sa.xml: " + n + " does not enter OnMouseEnter");
+  }
+  f.Report();
+}
+
+// Animations the screens build their names for: the create panel's
+// slides, the creation arrows' moves before each default figure and from
+// one to the next.
 TEST_F(ShippedDataTest, AnimationsTheScreensNameShip) {
   Findings f;
   auto check = [&](const std::string& name) {
@@ -471,9 +531,67 @@ TEST_F(ShippedDataTest, AnimationsTheScreensNameShip) {
     else if (!lib || !lib->Find(name) || lib->Find(name)->GetLength() <= 0.0f)
       f.Add("Resource/gui/3d/" + name + ".anim holds no moving animation \"" + name + "\" " + std::string(error));
   };
+  // The room list's create panel slides its ground preview with two moves.
+  for (const char* slide : {"roomlist_creat_l_mid", "roomlist_creat_mid_r"}) check(slide);
   for (int i = 0; i < 12; ++i) {
     check("arrow" + std::to_string(i) + "_make");
     if (i < 11) check("arrow" + std::to_string(i) + "_arrow" + std::to_string(i + 1) + "_make");
+  }
+  // The menu cameras' moves the screens play by name (the room's way back
+  // to the list among them), in the menus' camera file.
+  const fs::path cameras = Res() / "gui" / "menu_cameras.anim";
+  BrelString error;
+  auto lib = BrelAnimationLibrary::Parse(BrelString("menu_cameras"), BrelString(), ReadAll(cameras),
+                                         BrelString(cameras.string()), error);
+  if (!lib) f.Add("Resource/gui/menu_cameras.anim does not load: " + std::string(error));
+  for (const char* move : {"camera_create_room", "camera_friendlist", "camera_list_create", "camera_list_room",
+                           "camera_list_shop", "camera_login", "camera_room", "camera_show", "camera_star",
+                           "camera_userlist"})
+    if (lib && (!lib->Find(move) || lib->Find(move)->GetLength() <= 0.0f))
+      f.Add(std::string("Resource/gui/menu_cameras.anim has no camera move \"") + move + "\"");
+  f.Report();
+}
+
+// The menus' and the result loading screen's background scene, one model
+// in the menus' folder and the result's (a name is loaded once while its
+// group lives, so either copy serves both): the menu camera nodes with
+// their moves and a drawn "earth" that its own animation turns, the
+// earth's texture beside it, and the pictures of the two cloud shaders.
+TEST_F(ShippedDataTest, TheBackgroundSceneShipsForTheMenusAndTheResult) {
+  Findings f;
+  for (const char* folder : {"gui", "loading"}) {
+    const fs::path dir = Res() / folder;
+    const std::string at = std::string("Resource/") + folder + "/";
+    const fs::path file = dir / "scene.tsm";
+    const std::string text = ReadAll(file);
+    BrelString error;
+    auto model = BrelModel::Parse(BrelString("scene.tsm"), BrelString(), text, BrelString(file.string()), error);
+    if (!model) {
+      f.Add(at + "scene.tsm does not load: " + std::string(error));
+      continue;
+    }
+    for (const char* bone : {"camera0_node", "camera1_node", "camera2_node", "earth"})
+      if (model->FindBone(bone) < 0) f.Add(at + "scene.tsm has no node \"" + bone + "\"");
+    const int earth = model->FindBone("earth");
+    bool drawn = false;
+    for (const auto& m : model->GetMeshes()) {
+      if (m.bone != earth || !m.geometry || m.geometry->vertices.empty()) continue;
+      drawn = true;
+      for (const BrelString& material : m.materials)
+        if (!fs::exists(dir / (std::string(material) + ".png")))
+          f.Add("no texture " + at + std::string(material) + ".png of the earth");
+    }
+    if (!drawn) f.Add(at + "scene.tsm draws no earth");
+    auto turn = model->FindAnimation("earth");
+    bool tracked = false;
+    if (turn)
+      for (const auto& t : turn->GetTracks()) tracked = tracked || (t.bone == "earth" && t.keys.size() > 1);
+    if (!turn || turn->GetLength() <= 0.0f || !tracked)
+      f.Add(at + "scene.tsm has no animation \"earth\" that moves the earth");
+    auto move = model->FindAnimation("camera_star");
+    if (!move || move->GetLength() <= 0.0f) f.Add(at + "scene.tsm does not load the menu cameras' moves");
+    for (const char* p : {"cloud0.png", "cloud1.png"})
+      if (!fs::exists(dir / p)) f.Add("no picture " + at + p + " of its cloud shader");
   }
   f.Report();
 }

@@ -16,7 +16,7 @@
 #include "gui/GuiCharacter.h"
 #include "gui/StageRoomlist.h"
 #include "net/client/MOGLobbyLists.h"
-#include "net/client/GameClientScreens.h"
+#include "system/GameClientScreens.h"
 #include "data/GameDataManager.h"
 #include "Platform/ByteOrder.h"
 
@@ -533,7 +533,22 @@ TEST_F(LobbyScreensTest, CreatePanelSendsTheChosenRoom) {
   }
   ASSERT_TRUE(GuiQuery::Click("gui_roomlist_create_mode_left"));  // friendly
   BRELGUIX::CWidget("gui_roomlist_create_player_friend").SetTextW(u" 3 v 2");
+  // The ground slides out to the right and the next one in from the left;
+  // nothing can be chosen or sent until it stands.
   ASSERT_TRUE(GuiQuery::Click("gui_roomlist_create_map_right"));
+  EXPECT_TRUE(Logged("room list: the ground preview slides roomlist_creat_mid_r forward"));
+  for (const char* w : {"gui_roomlist_create_create", "gui_roomlist_create_map_left", "gui_roomlist_create_back"})
+    EXPECT_FALSE(GuiQuery::IsEnabled(w)) << w;
+  GuiQuery::Click("gui_roomlist_create_map_right");  // a second step waits for the first
+  EXPECT_EQ(roomlist->m_nCreateMap, 5);
+  for (int i = 0; i < 400 && roomlist->m_nMapSwitchState != 0; ++i) {
+    StepScene();
+    gui->GetScene()->Update(1.0f / 60.0f, false, true);
+  }
+  EXPECT_EQ(roomlist->m_nMapSwitchState, 0);
+  EXPECT_TRUE(Logged("room list: the ground preview slides roomlist_creat_l_mid forward"));
+  EXPECT_TRUE(Logged("room list: the ground preview shows map 5"));
+  EXPECT_TRUE(GuiQuery::IsEnabled("gui_roomlist_create_create"));
   BRELGUIX::CWidget("gui_roomlist_create_name_text").SetTextW(u"Mine");
   ASSERT_TRUE(GuiQuery::Click("gui_roomlist_create_create"));
   EXPECT_EQ(Sent(), "Create 'Mine' none 5 5 6");

@@ -5,9 +5,15 @@
 
 #include "../../Engine/render/RenderFixture.h"
 #include "Engine/gui/GuiQuery.h"
+#include "Engine/gui/GuiScheme.h"
+#include "Engine/render/ImageFile.h"
 #include "data/ChannelInfo.h"
 #include "gui/StageLobby.h"
 #include "net/client/MOGLobbyLists.h"
+
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -80,6 +86,45 @@ TEST_F(ScreenRenderTest, TheLobbyShowsItsChannelRowsAndTabsWhereTheLayoutPutsThe
   // The first kind tab (0.02, 0.12 of the frame: 92.8, 117.6; 96 x 28.8)
   // shows its edge around the cover it carries.
   EXPECT_GT(CountUnlike(img, 92, 117, 190, 119, outside), 60);
+}
+
+// Panels that cover what lies behind them (the status and quest screens,
+// the quest confirmation, the room's game-information, player-information
+// and role panels, the result screen's boards) are drawn from pictures
+// without a see-through pixel; the room's co-op pointer zones over its
+// characters draw nothing.
+TEST_F(GuiStateTest, CoveringPanelsAreOpaque) {
+  std::vector<std::pair<std::string, std::string>> refs;  // {what, image ref}
+  for (const char* name : {"gui_status_bg", "gui_quest_bg", "gui_quest_msg_bg", "gui_room_gi", "gui_room_pi",
+                           "gui_room_role"}) {
+    ASSERT_TRUE(GuiQuery::Exists(name)) << name;
+    refs.emplace_back(name, GuiQuery::GetProperty(name, "Image"));
+  }
+  // The result screen's boards (ResultScreen.TheBoardsAreDrawnFromTheOpaquePanels
+  // shows its layout names these).
+  for (const char* image : {"result_bg", "rank_bg", "level_bg", "best_bg"})
+    refs.emplace_back("result", std::string("set:panel_01 image:") + image);
+  for (const auto& [name, ref] : refs) {
+    std::string set, image;
+    BRELGUI::SImageRect r;
+    ASSERT_TRUE(BRELGUI::CSchemeManager::ParseImageRef(ref, set, image) &&
+                BRELGUI::CSchemeManager::Get().GetImage(set, image, r))
+        << name << ": \"" << ref << "\"";
+    const BRELGUI::SImageset* s = BRELGUI::CSchemeManager::Get().GetImageset(set);
+    ASSERT_NE(s, nullptr);
+    yb::render::Image img;
+    std::string error;
+    std::string folder = s->folder.empty() ? std::string("Resource/gui") : s->folder;
+    if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    ASSERT_TRUE(yb::render::LoadImageFile(folder + "/" + s->imageFile, img, error)) << error;
+    int clear = 0;
+    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.h) && y < img.height; ++y)
+      for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.w) && x < img.width; ++x)
+        clear += img.rgba[(static_cast<size_t>(y) * static_cast<size_t>(img.width) + static_cast<size_t>(x)) * 4 + 3] < 255;
+    EXPECT_EQ(clear, 0) << name << ": \"" << ref << "\" has see-through pixels";
+  }
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(GuiQuery::GetProperty("gui_room_coop_empty" + std::to_string(i), "Image"), "") << i;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "gui/StageLottery.h"
 #include "gui/TipsPanel.h"
 #include "Engine/scene/Brel2DRect.h"
+#include "Engine/scene/BrelScene.h"
 
 namespace {
 
@@ -173,8 +174,13 @@ class StageLotteryTest : public ShopScreenTest {
     SetGuiServices(s);
     g_rolling.clear();
   }
+  // The screen's frames with the scene's, which run the ball's own
+  // animations (one animation frame each).
   void Frames(int n) {
-    for (int i = 0; i < n; ++i) screen->Update();
+    for (int i = 0; i < n; ++i) {
+      screen->Update();
+      gui->GetScene()->Update(1.0f / 30.0f, false, true);
+    }
   }
   CStageLottery* screen = nullptr;
 };

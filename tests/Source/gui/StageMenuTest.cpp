@@ -1,6 +1,11 @@
 // The main menu bar: opening menu ids, the balance digits, the group slide,
 // invitations and the star gauge's numbers, with a recorded client.
+#include <cstdio>
+#include <set>
+
 #include "Engine/gui/GuiQuery.h"
+#include "Engine/gui/GuiScheme.h"
+#include "Engine/gui/GuiWindow.h"
 #include "GuiStateFixture.h"
 #include "Platform/ByteOrder.h"
 #include "gui/GuiServices.h"
@@ -143,6 +148,61 @@ TEST_F(StageMenuTest, ClickingAButtonOpensItsMenuId) {
   EXPECT_EQ(menu->m_nWardrobeTab, 31);
   ASSERT_TRUE(GuiQuery::Click("gui_menu_button1_3"));
   EXPECT_EQ(menu->m_nWardrobeTab, 32);
+}
+
+// The shipped bar's buttons say what they do: a label (the group switches
+// that of their group's big button, none twice in a row) or, for the three
+// small ones, an icon; each working button has its hover and pushed faces
+// in a loaded image set; a button without a target (menu id 30) has no
+// label, and only buttons with a tooltip number ask for a tip.
+TEST_F(StageMenuTest, EveryBarButtonShowsWhatItDoesInEachState) {
+  const auto window = [](const std::string& n) { return GuiQuery::FindWidget(n); };
+  const auto Name = [](const char* f, int k) {
+    char b[64];
+    std::snprintf(b, sizeof b, f, k);
+    return std::string(b);
+  };
+  const auto label = [&](const std::string& n) { return window(n) ? window(n)->GetText() : std::u16string(); };
+  const auto resolves = [](const std::string& ref) {
+    std::string set, image;
+    BRELGUI::SImageRect r;
+    return BRELGUI::CSchemeManager::ParseImageRef(ref, set, image) &&
+           BRELGUI::CSchemeManager::Get().GetImage(set, image, r);
+  };
+  std::vector<std::vector<std::string>> rows;
+  for (int g = 0; g < 3; ++g) {
+    rows.emplace_back();
+    for (int i = 0; i < 7; ++i) rows.back().push_back(Name("gui_menu_button%d_", g) + std::to_string(i));
+    for (int i = 0; i < 2; ++i) rows.back().push_back(Name("gui_menu_button%d_sp", g) + std::to_string(i));
+  }
+  rows.push_back({"gui_menu_button_big_0", "gui_menu_button_big_1", "gui_menu_button_big_2"});
+  rows.push_back({"gui_menu_button0", "gui_menu_button1", "gui_menu_button2"});
+  rows.push_back({"gui_menu_button_sp_0", "gui_menu_button_sp_1", "gui_menu_button_sp_2", "gui_menu_button_sp_3",
+                  "gui_menu_button_sp_4"});
+  const std::set<std::string> icons = {"gui_menu_button0", "gui_menu_button1", "gui_menu_button2"};
+  for (const auto& row : rows) {
+    std::set<std::u16string> labels;
+    for (const std::string& n : row) {
+      BRELGUI::CWindow* w = window(n);
+      ASSERT_NE(w, nullptr) << n;
+      const uint32_t id = w->GetUserData() & 0xFFFF, tip = w->GetUserData() >> 16;
+      EXPECT_EQ(w->IsSubscribed("MouseEnter"), tip != 0) << n << ": tooltip " << tip;
+      if (id == 30) {
+        EXPECT_TRUE(w->GetText().empty()) << n << " opens nothing";
+        continue;
+      }
+      const std::string normal = GuiQuery::GetProperty(n, "NormalImage"), hover = GuiQuery::GetProperty(n, "HoverImage"),
+                        pushed = GuiQuery::GetProperty(n, "PushedImage");
+      for (const std::string& ref : {normal, hover, pushed}) EXPECT_TRUE(resolves(ref)) << n << ": \"" << ref << "\"";
+      EXPECT_TRUE(normal != hover && hover != pushed && normal != pushed) << n;
+      if (icons.count(n)) continue;
+      EXPECT_FALSE(w->GetText().empty()) << n << " has no label";
+      EXPECT_TRUE(labels.insert(w->GetText()).second) << n << " repeats a label of its row";
+      // A group switch reads as its group's big button.
+      if (w->IsSubscribed("MouseButtonUp") && n.find("_sp") != std::string::npos && n.find("button_sp") == std::string::npos)
+        EXPECT_EQ(w->GetText(), label(Name("gui_menu_button_big_%d", static_cast<int>(id) - 1))) << n;
+    }
+  }
 }
 
 // The chat panel shows its direct children, its hidden width-measuring

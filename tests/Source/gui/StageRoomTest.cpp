@@ -87,6 +87,16 @@ TEST_F(RoomTest, TheProgramsClientHandsOutTheRealRoomScreen) {
 // Each screen gives the chat panel its own placement: the room's sends to
 // the room's members, the room list's to the channel; a club visit does
 // not stick to the list's.
+// The screen shows its pieces when its camera arrives, but not the co-op
+// bubbles over the places nor the create markers over the empty ones: they
+// wait for their own cue.
+TEST_F(RoomTest, TheScreenOpensWithoutTheCoopBubblesAndMarkers) {
+  EnterAsCaptain();
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_room_main"));
+  for (int i = 0; i < 6; ++i) EXPECT_FALSE(GuiQuery::IsVisible("gui_room_coop" + std::to_string(i))) << i;
+  for (int i = 1; i <= 4; ++i) EXPECT_FALSE(GuiQuery::IsVisible("gui_room_create_coop" + std::to_string(i))) << i;
+}
+
 TEST_F(RoomTest, TheRoomAndTheRoomListPlaceTheChatPanel) {
   CChatPanel* chat = global->GetChatPanel();
   ASSERT_NE(chat, nullptr);

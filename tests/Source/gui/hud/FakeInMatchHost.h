@@ -20,6 +20,8 @@ struct CFakeInMatchHost : IInMatchHost {
   int32_t gameType = 0;
   std::vector<std::string> calls;
   bool worldInput = true;
+  bool optionsMayOpen = true;
+  std::vector<bool> optionsShown;  // each OptionsShown call
   // Items.
   bool self = true;
   int32_t itemLimit = 3;
@@ -56,6 +58,8 @@ struct CFakeInMatchHost : IInMatchHost {
     return t;
   }
   void SetWorldInput(bool on) override { worldInput = on; }
+  bool OptionsMayOpen() const override { return optionsMayOpen; }
+  void OptionsShown(bool shown) override { optionsShown.push_back(shown); }
   void EndGame(int32_t code) override { Note("end " + std::to_string(code)); }
   void ProceedAfterEnd() override { Note("proceed"); }
   void SaveReplay() override { Note("save replay"); }

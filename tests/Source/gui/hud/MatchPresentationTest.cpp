@@ -26,7 +26,7 @@
 #include "mode/MissionMode.h"
 #include "mode/QuestMode.h"
 #include "Source/mode/QuestTestSource.h"
-#include "system/ChatBubbleManager.h"
+#include "gui/hud/ChatBubbleManager.h"
 #include "Engine/scene/BrelEffectNode.h"
 #include "Engine/scene/BrelScene.h"
 

@@ -66,9 +66,21 @@ TEST_F(InMatchTest, OptionsOpenWithEscAndCloseFromTheMainMenuOnly) {
   EXPECT_TRUE(GuiQuery::Click("game_option_optiontype2_cancel"));
   // Key events are the screen's while it shows: the bar below sees none.
   EXPECT_EQ(p.OnKeyboardKeyDown(Key(BREL_EVT_KEY_DOWN, 44)), 0);
+  // From the main menu Esc closes it again.
+  EXPECT_EQ(p.OnKeyboardKeyUp(Key(BREL_EVT_KEY_UP, 1)), 0);
+  EXPECT_FALSE(p.IsShown(CInMatchPanels::kOptions));
+  EXPECT_TRUE(host.worldInput);
+  p.OnKeyboardKeyUp(Key(BREL_EVT_KEY_UP, 1));
+  ASSERT_TRUE(p.IsShown(CInMatchPanels::kOptions));
   EXPECT_TRUE(GuiQuery::Click("game_option_main_optiontype5_button"));
   EXPECT_FALSE(p.IsShown(CInMatchPanels::kOptions));
   EXPECT_TRUE(host.worldInput);
+  // The mode hears each opening and closing (a mission pauses its
+  // process), and where it refuses (a mission's guide) Esc opens nothing.
+  EXPECT_EQ(host.optionsShown, (std::vector<bool>{true, false, true, false}));
+  host.optionsMayOpen = false;
+  EXPECT_EQ(p.OnKeyboardKeyUp(Key(BREL_EVT_KEY_UP, 1)), 1);
+  EXPECT_FALSE(p.IsShown(CInMatchPanels::kOptions));
 }
 
 TEST_F(InMatchTest, OptionsSoundPageMuteAndConfirm) {

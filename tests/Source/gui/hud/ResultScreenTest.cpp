@@ -180,6 +180,19 @@ TEST_F(ResultScreen, StarPointSplit) {
   EXPECT_EQ(z.rest, 300);
 }
 
+// The boards slide in over the podium: drawn from the opaque panel set
+// (GuiStateTest.CoveringPanelsAreOpaque checks its cells have no see-through
+// pixel), not the see-through blank.
+TEST_F(ResultScreen, TheBoardsAreDrawnFromTheOpaquePanels) {
+  auto st = Open(Inputs());
+  const std::pair<const char*, const char*> boards[] = {
+      {"gui_result_result", "result_bg"}, {"gui_result_rank", "rank_bg"},     {"gui_result_level", "level_bg"},
+      {"gui_result_best_a", "best_bg"},   {"gui_result_best_h", "best_bg"},   {"gui_result_best_d", "best_bg"},
+      {"gui_result_best_p", "best_bg"}};
+  for (const auto& [name, image] : boards)
+    EXPECT_EQ(GuiQuery::GetProperty(name, "Image"), std::string("set:panel_01 image:") + image) << name;
+}
+
 TEST_F(ResultScreen, InitFillsTheBoards) {
   auto st = Open(Inputs());
   EXPECT_EQ(GuiQuery::GetText("gui_result_best_a_1st"), "P0");

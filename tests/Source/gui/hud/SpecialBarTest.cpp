@@ -212,6 +212,15 @@ TEST_F(SpecialBar, ScrollDocumentAndIconReferences) {
   EXPECT_EQ(host.refs[1101], 12);
   panels->OnKeyboardKeyUp(Key(BREL_EVT_KEY_UP, 15));
   EXPECT_TRUE(GuiQuery::IsVisible("game_sa_scrollbar"));
+  // Over the bar's thumb the world gets no pointer input, as over the bar.
+  BRELGUI::CWindow* thumb = GuiQuery::FindWidget("game_sa_scrollbar__auto_thumb__");
+  ASSERT_TRUE(thumb);
+  const BRELGUI::SRect r = thumb->GetAbsRect();
+  BRELGUIX::InjectMousePosition(r.x + r.w / 2, r.y + r.h / 2);
+  EXPECT_EQ(BRELGUI::CGuiSystem::Get().GetHoverWindow(), thumb);
+  EXPECT_FALSE(host.worldInput);
+  BRELGUIX::InjectMousePosition(1.0f, 300.0f);
+  EXPECT_TRUE(host.worldInput);
   panels->Close();
   EXPECT_TRUE(host.refs.empty());
 }

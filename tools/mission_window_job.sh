@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# The mission job in the game window (an X server of xvfb-run when no
+# display is set, else SDL's offscreen driver): the first basic mission
+# from the mission screen, with Print Screen pressed on its pitch and on
+# its open Esc menu (tools/testserver/scenarios/mission_window.*).
+# Success: the console lines of mission_window.wants; the pictures taken
+# on the pitch show something and the pitch's green over a good part of
+# the screen (imagecheck --colour); the picture of the open menu shows its
+# labels' dark text on the menu's buttons (imagecheck --colour --box).
+#   tools/mission_window_job.sh <build folder>
+set -uo pipefail
+BUILD=${1:?usage: mission_window_job.sh <build folder>}
+HERE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+JOB="mission window job"
+. "$HERE/window_job_common.sh"
+S=$HERE/testserver/scenarios
+export YB_MAIN_JOB_SCENARIO=$S/mission_job.scn YB_MAIN_JOB_SCRIPT=$S/mission_window.script
+export YB_MAIN_JOB_WANTS=$S/mission_window.wants YB_MAIN_JOB_SECONDS=${YB_MAIN_JOB_SECONDS:-300}
+export YB_MAIN_JOB_FREE_PORT=1 YB_MAIN_JOB_NAME=mission_window YB_MAIN_JOB_CONSOLE_COPY=$BIN/mission_window.console.html
+CONSOLE=$YB_MAIN_JOB_CONSOLE_COPY
+run_in_window
+status=$?
+# The pictures in the order the script takes them: two on the pitch, the
+# open menu, the pitch again once it closed.
+mapfile -t shots < <(sed 's/<[^>]*>//g' "$CONSOLE" | sed -n 's/^screenshot: \(.*\.jpg\)$/\1/p')
+if [ "${#shots[@]}" -lt 4 ]; then
+  echo "mission window job: ${#shots[@]} of 4 pictures were saved" >&2
+  exit 1
+fi
+# A picture's size, from imagecheck's first line ("<file>: WxH, ...").
+size() { "$BIN/imagecheck" "$1" | sed -n 's/^.*: \([0-9]*\)x\([0-9]*\),.*$/\1 \2/p'; }
+for f in "${shots[0]}" "${shots[1]}" "${shots[3]}"; do
+  read -r w h < <(size "$f")
+  # The pitch's grass: at least a fortieth of the picture (a mission
+  # drawn as one colour shows none).
+  "$BIN/imagecheck" "$f" >/dev/null && "$BIN/imagecheck" --colour 50 150 50 60 $((w * h / 40)) "$f" || status=1
+done
+# The open menu (its main panel in the middle of the 800 x 600 GUI, drawn
+# scaled to the window): each of its six shown buttons holds its label's
+# dark text, which an unlabelled button (a plain box) does not.
+read -r w h < <(size "${shots[2]}")
+labelled=0
+for y in 138 185 232 278 325 372; do
+  "$BIN/imagecheck" --colour 0 0 0 60 $((w * h / 24000)) --box $((w * 310 / 800)) $((h * (y + 4) / 600)) \
+    $((w * 180 / 800)) $((h * 32 / 600)) "${shots[2]}" >/dev/null && labelled=$((labelled + 1))
+done
+echo "mission window job: $labelled of 6 buttons of the open menu show a label"
+[ "$labelled" -eq 6 ] || status=1
+mkdir -p "$BIN/mission_window_job" && cp -f "${shots[@]}" "$BIN/mission_window_job/"
+exit "$status"
