@@ -56,6 +56,33 @@ TEST(LauncherTest, PassesArgumentsWithoutAShell) {
   EXPECT_FALSE(SemaphoreExists(name));
 }
 
+// Launchers side by side under one name (jobs run in parallel): the first
+// to end leaves the name to the other's client, the last removes it.
+TEST(LauncherTest, TheLastOfTwoLaunchersRemovesTheName) {
+  const std::string name = UniqueName() + "_pair";
+  const std::string path = "/dev/shm/sem." + name;
+  auto start = [](std::vector<std::string> args) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      std::vector<char*> argv;
+      for (auto& a : args) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      execv(argv[0], argv.data());
+      _exit(126);
+    }
+    return pid;
+  };
+  const pid_t first = start({kLauncher, "--semaphore", name, "/bin/sh", "-c", "sleep 0.2; exit 0"});
+  const pid_t second = start({kLauncher, "--semaphore", name, "/bin/sh", "-c",
+                              "sleep 0.8; test -e " + path + " && exit 7; exit 3"});
+  int a = 0, b = 0;
+  waitpid(first, &a, 0);
+  waitpid(second, &b, 0);
+  EXPECT_EQ(WIFEXITED(a) ? WEXITSTATUS(a) : -1, 0);
+  EXPECT_EQ(WIFEXITED(b) ? WEXITSTATUS(b) : -1, 7);
+  EXPECT_FALSE(SemaphoreExists(name));
+}
+
 TEST(LauncherTest, MissingClientFailsAndCleansUp) {
   const std::string name = UniqueName() + "_missing";
   EXPECT_EQ(RunProgram({kLauncher, "--semaphore", name, "/nonexistent/client"}), 127);
