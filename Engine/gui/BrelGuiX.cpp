@@ -331,6 +331,20 @@ size_t CMultiLineEditboxWidget::GetLineCount() const {
   auto* w = As<BRELGUI::CMultiLineEditboxWindow>();
   return w ? w->GetLineCount() : 0;
 }
+void CMultiLineEditboxWidget::SetCaretIndex(size_t index) {
+  if (auto* w = As<BRELGUI::CMultiLineEditboxWindow>()) w->SetCaretIndex(index);
+}
+void CMultiLineEditboxWidget::SetCaretKeptVisible(bool on) {
+  if (auto* w = As<BRELGUI::CMultiLineEditboxWindow>()) w->SetCaretKeptVisible(on);
+}
+bool CMultiLineEditboxWidget::IsCaretKeptVisible() const {
+  auto* w = As<BRELGUI::CMultiLineEditboxWindow>();
+  return w && w->IsCaretKeptVisible();
+}
+size_t CMultiLineEditboxWidget::GetFirstVisibleLine() const {
+  auto* w = As<BRELGUI::CMultiLineEditboxWindow>();
+  return w ? w->GetFirstVisibleLine() : 0;
+}
 std::u16string CMultiLineEditboxWidget::GetLine(size_t index) const {
   auto* w = As<BRELGUI::CMultiLineEditboxWindow>();
   if (!w) return {};

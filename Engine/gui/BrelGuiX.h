@@ -188,6 +188,11 @@ class CMultiLineEditboxWidget : public CWidget {
   bool IsReadOnly() const;
   size_t GetLineCount() const;
   std::u16string GetLine(size_t index) const;
+  void SetCaretIndex(size_t index);
+  // Off: new text no longer scrolls the caret's line into view.
+  void SetCaretKeptVisible(bool on);
+  bool IsCaretKeptVisible() const;
+  size_t GetFirstVisibleLine() const;
 };
 
 class CScrollbarWidget : public CWidget {

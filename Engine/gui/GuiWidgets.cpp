@@ -201,7 +201,10 @@ void CEditboxWindow::SetMaxTextLength(size_t n) {
   if (GetText().size() > n) SetText(GetText().substr(0, n));
 }
 
-void CEditboxWindow::SetCaretIndex(size_t i) { m_caret = std::min(i, GetText().size()); }
+void CEditboxWindow::SetCaretIndex(size_t i) {
+  m_caret = std::min(i, GetText().size());
+  OnCaretMoved();
+}
 
 void CEditboxWindow::OnTextSet() { m_caret = std::min(m_caret, GetText().size()); }
 
@@ -326,9 +329,82 @@ size_t CMultiLineEditboxWindow::GetVisibleLineCount() const {
   return static_cast<size_t>(std::floor(GetTextArea().h / f->GetLineSpacing()));
 }
 
-bool CMultiLineEditboxWindow::OnWheel(BRELGUIX::CWidgetEventArgs& args) {
+CScrollbarWindow* CMultiLineEditboxWindow::VBar() const {
   CWindow* bar = CGuiSystem::Get().GetWindow(GetName() + "__auto_vscrollbar__");
-  if (bar && bar->GetKind() == EWindowKind::Scrollbar) return bar->OnWheel(args);
+  return bar && bar->GetParent() == this && bar->GetKind() == EWindowKind::Scrollbar
+             ? static_cast<CScrollbarWindow*>(bar)
+             : nullptr;
+}
+
+SRect CMultiLineEditboxWindow::GetTextArea() const {
+  SRect r = CEditboxWindow::GetTextArea();
+  if (const CScrollbarWindow* bar = VBar(); bar && bar->IsVisibleSelf())
+    r.w = std::max(0.0f, r.w - bar->GetAbsRect().w);
+  return r;
+}
+
+size_t CMultiLineEditboxWindow::GetCaretLine() const {
+  const CFont* f = GetFont();
+  if (!f) return 0;
+  const size_t caret = std::min(GetCaretIndex(), GetText().size());
+  // The lines of the text before the caret end on the caret's line.
+  const size_t n = f->BreakLines(GetText().substr(0, caret), GetTextArea().w).size();
+  return n > 0 ? n - 1 : 0;
+}
+
+size_t CMultiLineEditboxWindow::GetFirstVisibleLine() const {
+  const CScrollbarWindow* bar = VBar();
+  return bar ? static_cast<size_t>(std::max(0.0f, bar->GetScrollPosition())) : 0;
+}
+
+// Turned on again, the lines stay until the next change brings the caret in.
+void CMultiLineEditboxWindow::SetCaretKeptVisible(bool on) { m_keepCaret = on; }
+
+void CMultiLineEditboxWindow::UpdateScroll() {
+  CScrollbarWindow* bar = VBar();
+  if (!bar || m_updating) return;
+  m_updating = true;
+  const size_t shown = GetVisibleLineCount();
+  // Broken at the full width first; lines that overflow are broken again
+  // beside the bar.
+  bar->SetVisible(false);
+  size_t lines = GetLineCount();
+  if (shown > 0 && lines > shown) {
+    bar->SetVisible(true);
+    lines = GetLineCount();
+  }
+  bar->SetStepSize(1.0f);
+  bar->SetDocumentSize(static_cast<float>(lines));
+  bar->SetPageSize(static_cast<float>(shown));
+  if (m_keepCaret && shown > 0) {
+    const size_t line = GetCaretLine(), top = GetFirstVisibleLine();
+    if (line < top)
+      bar->SetScrollPosition(static_cast<float>(line));
+    else if (line >= top + shown)
+      bar->SetScrollPosition(static_cast<float>(line + 1 - shown));
+  }
+  m_updating = false;
+}
+
+void CMultiLineEditboxWindow::OnTextSet() {
+  CEditboxWindow::OnTextSet();
+  UpdateScroll();
+}
+
+bool CMultiLineEditboxWindow::OnKeyDown(BRELGUIX::CWidgetEventArgs& args) {
+  const bool used = CEditboxWindow::OnKeyDown(args);
+  if (used) UpdateScroll();
+  return used;
+}
+
+bool CMultiLineEditboxWindow::OnCharacter(BRELGUIX::CWidgetEventArgs& args) {
+  const bool used = CEditboxWindow::OnCharacter(args);
+  if (used) UpdateScroll();
+  return used;
+}
+
+bool CMultiLineEditboxWindow::OnWheel(BRELGUIX::CWidgetEventArgs& args) {
+  if (CScrollbarWindow* bar = VBar()) return bar->OnWheel(args);
   return false;
 }
 

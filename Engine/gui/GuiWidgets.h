@@ -143,6 +143,8 @@ class CEditboxWindow : public CWindow {
   bool SetKindProperty(const std::string& name, const std::string& value) override;
   bool GetKindProperty(const std::string& name, std::string& value) const override;
   virtual bool IsMultiLine() const { return false; }
+  // After SetCaretIndex.
+  virtual void OnCaretMoved() {}
 
  private:
   bool m_readOnly = false;
@@ -152,7 +154,11 @@ class CEditboxWindow : public CWindow {
   size_t m_caret = 0;
 };
 
-// Lines are broken to the text area's width with the widget's font.
+// Lines are broken to the text area's width with the widget's font. The
+// automatic vertical bar ("<box>__auto_vscrollbar__") scrolls them: its
+// document is the line count, its page the lines that fit, its position
+// the first line shown; it is shown only while the lines overflow (and the
+// text area then leaves its width free).
 class CMultiLineEditboxWindow : public CEditboxWindow {
  public:
   CMultiLineEditboxWindow(std::string type, std::string name)
@@ -161,10 +167,31 @@ class CMultiLineEditboxWindow : public CEditboxWindow {
   size_t GetLineCount() const { return GetFormattedLines().size(); }
   // Lines that fit the text area's height.
   size_t GetVisibleLineCount() const;
+  // The line the caret stands on.
+  size_t GetCaretLine() const;
+  // The first line shown (the bar's position).
+  size_t GetFirstVisibleLine() const;
+  // On (the default): a change of the text or of the caret scrolls the
+  // caret's line into view. Off, the lines stay where they are; turned on
+  // again, they stay until the next change.
+  void SetCaretKeptVisible(bool on);
+  bool IsCaretKeptVisible() const { return m_keepCaret; }
+  // Fits the bar to the lines (after a text, caret or size change).
+  void UpdateScroll();
+  SRect GetTextArea() const override;
   bool OnWheel(BRELGUIX::CWidgetEventArgs& args) override;
+  bool OnKeyDown(BRELGUIX::CWidgetEventArgs& args) override;
+  bool OnCharacter(BRELGUIX::CWidgetEventArgs& args) override;
 
  protected:
   bool IsMultiLine() const override { return true; }
+  void OnTextSet() override;
+  void OnCaretMoved() override { UpdateScroll(); }
+
+ private:
+  CScrollbarWindow* VBar() const;
+  bool m_keepCaret = true;
+  bool m_updating = false;
 };
 
 struct SListItem {

@@ -107,9 +107,11 @@ void GlGuiRenderer::DrawWindow(const BRELGUI::CWindow& w, const BRELGUI::SRect& 
       else
         m_r.SetClip(x + 1, y + 1, ww - 2, hh - 2);
       if (w.GetKind() == EWindowKind::MultiLineEditbox) {
+        const auto& m = static_cast<const BRELGUI::CMultiLineEditboxWindow&>(w);
+        const std::vector<std::u16string> lines = m.GetFormattedLines();
         float ly = y + 2;
-        for (const auto& line : static_cast<const BRELGUI::CMultiLineEditboxWindow&>(w).GetFormattedLines()) {
-          Text(w, line, x + 3, ly, text);
+        for (size_t i = m.GetFirstVisibleLine(); i < lines.size() && ly < y + hh; ++i) {
+          Text(w, lines[i], x + 3, ly, text);
           ly += lineH;
         }
       } else {

@@ -8,6 +8,7 @@
 
 #include "Engine/app/BrelOutput.h"
 #include "Engine/gui/GuiEvents.h"
+#include "Engine/gui/GuiSystem.h"
 #include "data/AccountData.h"
 #include "gui/ChatPanelServices.h"
 #include "gui/CommunityText.h"
@@ -62,6 +63,10 @@ CChatPanel::CChatPanel() {
   Bind("TipsEnter", &CChatPanel::OnTipsEnter);
   Bind("TipsLeave", &CChatPanel::OnTipsLeave);
   Bind("TipsMove", &CChatPanel::OnTipsMove);
+  m_pThumbStarted = new CMemberEventFunctor<CChatPanel>(this, &CChatPanel::OnThumbTrackStarted);
+  m_pThumbEnded = new CMemberEventFunctor<CChatPanel>(this, &CChatPanel::OnThumbTrackEnded);
+  m_functors.push_back(m_pThumbStarted);
+  m_functors.push_back(m_pThumbEnded);
   m_partners.assign(kPartners, std::u16string());
 }
 
@@ -97,6 +102,11 @@ void CChatPanel::OnLoaded() {
   BRELGUIX::CEditboxWidget("gui_chat_friend_name").SetMaxTextLen(31);
   for (const char* v : kViews) BRELGUIX::CMultiLineEditboxWidget(v).SetReadOnly(true);
   BRELGUIX::CMultiLineEditboxWidget(kGameView).SetReadOnly(true);
+  for (const char* v : kViews) {
+    CWidget thumb(std::string(v) + "__auto_vscrollbar____auto_thumb__");
+    thumb.SubscribeEvent("ThumbTrackStarted", *m_pThumbStarted);
+    thumb.SubscribeEvent("ThumbTrackEnded", *m_pThumbEnded);
+  }
   const uint32_t optionBits[] = {0x02, 0x08, 0x10, 0x04};
   for (int k = 1; k <= 4; ++k) CWidget(Name("gui_chat_option_check%d", k)).SetUserData(optionBits[k - 1]);
   for (int k = 1; k <= 30; ++k)
@@ -340,8 +350,14 @@ void CChatPanel::UpdateWhisper() {
     m_aApplied[1] = m_bWhisperBar;
     CWidget("gui_chat_whisper").SetVisible(m_bWhisperBar);
     if (!m_bWhisperBar) m_bPartnerList = false;
-    const float h = (m_bWhisperBar ? 148.0f : 163.0f) / 600.0f;
-    for (const char* v : kViews) CWidget(v).SetSize(0.3925f, h);
+    // Sizes of the 800 x 600 screen: the views lie inside the chat frame,
+    // so they are given in the display's pixels.
+    const BRELGUI::CGuiSystem& gs = BRELGUI::CGuiSystem::Get();
+    const float h = (m_bWhisperBar ? 148.0f : 163.0f) / 600.0f * gs.GetDisplayHeight();
+    for (const char* v : kViews) {
+      CWidget(v).SetAbsSize(0.3925f * gs.GetDisplayWidth(), h);
+      CaretToEnd(v);
+    }
   }
   if (m_bWhisperBar) {
     BRELGUIX::CListboxWidget list("gui_chat_friend_list");
@@ -408,6 +424,40 @@ void CChatPanel::UpdateTabs() {
       CWidget(Name("gui_chat_club_biglab%d", k)).SetVisible(Name("gui_chat_club_biglab%d", k) == clubBig);
   }
   for (const char* v : kViews) CWidget(v).SetVisible(std::string(v) == view);
+  CaretToEnd(view);
+}
+
+void CChatPanel::CaretToEnd(const char* view) {
+  BRELGUIX::CMultiLineEditboxWidget(view).SetCaretIndex(CWidget(view).GetTextW().size());
+}
+
+namespace {
+
+// The view a thumb of one of the views' bars belongs to.
+std::string ViewOfThumb(const BRELGUI::CEventArgs& e) {
+  const std::string name = BRELGUIX::GetWidget(e).GetName();
+  const size_t at = name.find("__auto_vscrollbar__");
+  return at == std::string::npos ? name : name.substr(0, at);
+}
+
+}  // namespace
+
+bool CChatPanel::OnThumbTrackStarted(const BRELGUI::CEventArgs& e) {
+  for (const char* v : kViews) BRELGUIX::CMultiLineEditboxWidget(v).SetCaretKeptVisible(false);
+  const std::string view = m_strHeldView = ViewOfThumb(e);
+  BREL_Print("chat: %s held from line %zu while its thumb is dragged\n", view.c_str(),
+             BRELGUIX::CMultiLineEditboxWidget(view.c_str()).GetFirstVisibleLine());
+  return true;
+}
+
+bool CChatPanel::OnThumbTrackEnded(const BRELGUI::CEventArgs& e) {
+  for (const char* v : kViews) BRELGUIX::CMultiLineEditboxWidget(v).SetCaretKeptVisible(true);
+  const std::string view = ViewOfThumb(e);
+  m_strHeldView.clear();
+  BREL_Print("chat: %s thumb released at line %zu of %zu\n", view.c_str(),
+             BRELGUIX::CMultiLineEditboxWidget(view.c_str()).GetFirstVisibleLine(),
+             BRELGUIX::CMultiLineEditboxWidget(view.c_str()).GetLineCount());
+  return true;
 }
 
 void CChatPanel::UpdateEmotion() {

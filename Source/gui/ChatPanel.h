@@ -126,6 +126,8 @@ class CChatPanel : public CGlobalPanel {
   void ClearOutput();
   void ResetLists();
   void SetPlacement(int placement) { m_nPlacement = placement; }
+  // The next update raises the visible input (the room and the room list on Enter).
+  void RequestFocus() { m_bInputActive2 = true; }
   // The screen that shows or hides the global chat panel gives its
   // placement first (shown, the panel resets to it); nothing without the
   // global GUI.
@@ -230,9 +232,16 @@ class CChatPanel : public CGlobalPanel {
   bool OnTipsEnter(const BRELGUI::CEventArgs& e);
   bool OnTipsLeave(const BRELGUI::CEventArgs& e);
   bool OnTipsMove(const BRELGUI::CEventArgs& e);
+  // A view's thumb dragged: no view follows new lines until its release.
+  bool OnThumbTrackStarted(const BRELGUI::CEventArgs& e);
+  bool OnThumbTrackEnded(const BRELGUI::CEventArgs& e);
+  static void CaretToEnd(const char* view);
 
   IChatPanelServices* m_pServices = nullptr;
   std::vector<BRELGUI::CEventFunctor*> m_functors;
+  BRELGUI::CEventFunctor* m_pThumbStarted = nullptr;
+  BRELGUI::CEventFunctor* m_pThumbEnded = nullptr;
+  std::string m_strHeldView;  // the view whose thumb is dragged
 
   // Wanted and applied widget state.
   bool m_bChannelList = false, m_bWhisperBar = false, m_bPartnerList = false, m_bOptions = false;

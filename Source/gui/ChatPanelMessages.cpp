@@ -87,6 +87,11 @@ void CChatPanel::AppendToView(const std::string& view, uint32_t colour, const st
   std::snprintf(colourText, sizeof colourText, "%08X", colour);
   w.SetProperty("TextColor", colourText);
   w.SetTextW(all);
+  // The caret after the newest line: the view follows it unless held.
+  BRELGUIX::CMultiLineEditboxWidget box(view.c_str());
+  box.SetCaretIndex(all.size());
+  if (view == m_strHeldView)
+    BREL_Print("chat: a new line leaves %s at line %zu\n", view.c_str(), box.GetFirstVisibleLine());
 }
 
 void CChatPanel::AppendWarning(int stringId, bool allViews) {

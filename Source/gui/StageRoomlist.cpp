@@ -681,6 +681,10 @@ bool CStageRoomlist::MC_pw_cancel(const BRELGUI::CEventArgs& a) {
 
 int CStageRoomlist::OnKeyboardKeyUp(const BREL_UEvent& e) {
   const bool enter = e.code == kKeyEnter || e.code == kKeyPadEnter;
+  // Enter in the list brings the typing back to the chat's input (a click
+  // elsewhere took it), unless the room number box has it.
+  if (enter && GetState() == 20 && !m_bPracticeOffer && !BRELGUIX::CWidget("gui_roomlist_list_edt_ground").IsActive())
+    if (CChatPanel* chat = g_pGlobalGUI ? g_pGlobalGUI->GetChatPanel() : nullptr) chat->RequestFocus();
   if (enter && GetState() == 22 && m_nSelectedRoom != 0) JoinRoom();
   return 1;
 }

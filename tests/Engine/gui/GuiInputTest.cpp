@@ -177,6 +177,58 @@ TEST_F(GuiTest, TextFittingAndMultiLineBreaking) {
   EXPECT_FLOAT_EQ(m.GetTextExtent(), font->GetTextExtent(u"abcdef"));
 }
 
+// A multi-line box's bar appears once its lines overflow and scrolls them:
+// a text or caret change brings the caret's line into view unless that is
+// turned off; the wheel scrolls either way.
+TEST_F(GuiTest, MultiLineBoxScrollsToItsCaret) {
+  BRELGUIX::CMultiLineEditboxWidget m(Make("Brel/FacMultiLineEditbox", "m", root, 0, 0, 0, 0).GetWindow());
+  m.SetFont("DejaVuSans_12");
+  auto* w = static_cast<BRELGUI::CMultiLineEditboxWindow*>(GuiQuery::FindWidget("m"));
+  BRELGUI::CFont* font = w->GetFont();
+  ASSERT_TRUE(font && font->GetLineSpacing() > 0.0f);
+  m.SetAbsPosition(100.0f, 100.0f);
+  m.SetAbsSize(200.0f, font->GetLineSpacing() * 3.5f);
+  ASSERT_EQ(w->GetVisibleLineCount(), 3u);
+  auto lines = [](int n) {
+    std::string t;
+    for (int i = 1; i <= n; ++i) t += (i > 1 ? "\n" : "") + std::to_string(i);
+    return t;
+  };
+  CWidget bar("m__auto_vscrollbar__");
+  auto* sb = static_cast<BRELGUI::CScrollbarWindow*>(bar.GetWindow());
+  m.SetText(lines(3).c_str());
+  EXPECT_FALSE(bar.IsVisible());
+  m.SetText(lines(10).c_str());
+  m.SetCaretIndex(m.GetText().size());
+  EXPECT_TRUE(bar.IsVisible());
+  EXPECT_FLOAT_EQ(sb->GetDocumentSize(), 10.0f);
+  EXPECT_FLOAT_EQ(sb->GetPageSize(), 3.0f);
+  EXPECT_EQ(m.GetFirstVisibleLine(), 7u);
+  // The text area leaves the bar's width free.
+  EXPECT_FLOAT_EQ(w->GetTextArea().w, 200.0f - sb->GetAbsRect().w);
+  m.SetCaretIndex(0);
+  EXPECT_EQ(m.GetFirstVisibleLine(), 0u);
+
+  m.SetCaretIndex(m.GetText().size());
+  m.SetCaretKeptVisible(false);
+  m.SetText(lines(12).c_str());
+  m.SetCaretIndex(m.GetText().size());
+  EXPECT_EQ(m.GetFirstVisibleLine(), 7u);
+  EXPECT_FLOAT_EQ(sb->GetDocumentSize(), 12.0f);
+  BRELGUIX::InjectMousePosition(150.0f, 110.0f);
+  BRELGUIX::InjectMouseWheelChange(1.0f);
+  EXPECT_EQ(m.GetFirstVisibleLine(), 6u);
+  m.SetCaretKeptVisible(true);
+  EXPECT_EQ(m.GetFirstVisibleLine(), 6u);
+  m.SetText(lines(13).c_str());
+  m.SetCaretIndex(m.GetText().size());
+  EXPECT_EQ(m.GetFirstVisibleLine(), 10u);
+  // Fitting again, the bar goes and the first line shows.
+  m.SetText(lines(2).c_str());
+  EXPECT_FALSE(bar.IsVisible());
+  EXPECT_EQ(m.GetFirstVisibleLine(), 0u);
+}
+
 TEST_F(GuiTest, CheckListComboAndScrollbar) {
   struct S {
     int changes = 0;

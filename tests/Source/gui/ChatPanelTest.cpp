@@ -6,6 +6,7 @@
 #include <map>
 
 #include "Engine/gui/GuiQuery.h"
+#include "Engine/gui/GuiWidgets.h"
 #include "Platform/TextConvert.h"
 #include "Source/gui/CommunityFixture.h"
 #include "data/ChatClubTables.h"
@@ -351,4 +352,39 @@ TEST_F(ChatPanelTest, InMatchLinesGoOverTheSenderOnlyWhileTheMatchRuns) {
   ASSERT_EQ(svc.sent.size(), 1u);
   EXPECT_EQ(svc.sent.front(), "bubble 5 2");  // the unformatted text
   EXPECT_EQ(LastLine(), "[Ann]:>gg");
+}
+
+// The views follow their newest line; while one view's thumb is dragged
+// none of the six follows, so a line arriving meanwhile leaves the dragged
+// view where the pointer put it; after the release new lines are followed
+// again.
+TEST_F(ChatPanelTest, AViewsThumbHoldsTheViewsWhileDragged) {
+  BRELGUIX::CMultiLineEditboxWidget all("gui_chat_output");
+  for (int i = 0; i < 30; ++i) chat->AddMessage(0, u"S", u"line", 4, 1, 0);
+  auto* box = static_cast<BRELGUI::CMultiLineEditboxWindow*>(GuiQuery::FindWidget("gui_chat_output"));
+  ASSERT_TRUE(box);
+  const size_t shown = box->GetVisibleLineCount();
+  ASSERT_GT(shown, 0u);
+  ASSERT_GT(all.GetLineCount(), shown);
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_chat_output__auto_vscrollbar__"));
+  const size_t bottom = all.GetLineCount() - shown;
+  EXPECT_EQ(all.GetFirstVisibleLine(), bottom);
+
+  float x, y;
+  ASSERT_TRUE(GuiQuery::GetCentre("gui_chat_output__auto_vscrollbar____auto_thumb__", x, y));
+  BRELGUIX::InjectMousePosition(x, y);
+  BRELGUIX::InjectMouseButtonDown(0);
+  for (const char* v : {"gui_chat_output", "gui_chat_output_n", "gui_chat_output_w", "gui_chat_output_t",
+                        "gui_chat_output_c", "gui_chat_output_co"})
+    EXPECT_FALSE(BRELGUIX::CMultiLineEditboxWidget(v).IsCaretKeptVisible()) << v;
+  BRELGUIX::InjectMousePosition(x, y - 400.0f);  // to the top
+  EXPECT_EQ(all.GetFirstVisibleLine(), 0u);
+  chat->AddMessage(0, u"S", u"new", 3, 1, 0);
+  EXPECT_EQ(all.GetFirstVisibleLine(), 0u);
+  EXPECT_TRUE(Logged("chat: a new line leaves gui_chat_output at line 0"));
+  BRELGUIX::InjectMouseButtonUp(0);
+  EXPECT_TRUE(all.IsCaretKeptVisible());
+  EXPECT_EQ(all.GetFirstVisibleLine(), 0u);  // the release alone moves nothing
+  chat->AddMessage(0, u"S", u"newer", 5, 1, 0);
+  EXPECT_EQ(all.GetFirstVisibleLine(), all.GetLineCount() - shown);
 }

@@ -10,6 +10,7 @@
 #include "Engine/app/BrelOutput.h"
 #include "Engine/gui/GuiQuery.h"
 #include "data/ChannelInfo.h"
+#include "gui/ChatPanel.h"
 #include "gui/StageLobby.h"
 #include "gui/StageLobbyClient.h"
 #include "gui/StageLogon.h"
@@ -514,6 +515,28 @@ TEST_F(LobbyScreensTest, QuickStartAndTheJoinedNotificationOpenTheRoom) {
   EXPECT_FALSE(roomlist->m_isJoiningRoom);
   EXPECT_FALSE(gui->m_nFlags & 0x2u);
   EXPECT_FALSE(GuiQuery::IsVisible("gui_roomlist_list"));
+}
+
+// Enter released in the list brings the typing back to the chat's input,
+// but not while the room number box has the keyboard or in another state.
+TEST_F(LobbyScreensTest, EnterInTheListRequestsTheChatsInput) {
+  OpenList();
+  CChatPanel* chat = global->GetChatPanel();
+  ASSERT_TRUE(chat);
+  struct Case {
+    bool groundBox;
+    int state;
+    bool wanted;
+  };
+  for (const Case& c : {Case{false, 20, true}, Case{true, 20, false}, Case{false, 22, false}}) {
+    chat->m_bInputActive2 = false;
+    roomlist->CStage::SetState(c.state);
+    BRELGUIX::CWidget ground("gui_roomlist_list_edt_ground");
+    if (c.groundBox) ground.Activate();
+    else BRELGUIX::CWidget("gui_chat_output").Activate();
+    roomlist->OnKeyboardKeyUp(Key(BREL_EVT_KEY_UP, 28));
+    EXPECT_EQ(chat->m_bInputActive2, c.wanted) << c.groundBox << " " << c.state;
+  }
 }
 
 // ---- Room list: creation ----
