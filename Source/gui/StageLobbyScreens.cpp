@@ -114,6 +114,11 @@ class CGameLobbyScreenClient : public ILobbyScreenClient {
     auto it = g_pGameDataManager->m_mapMaps.find(mapId);
     return it == g_pGameDataManager->m_mapMaps.end() ? std::string() : std::string(it->second.Icon.c_str());
   }
+  std::string MapCreatePreview(int mapId) const override {
+    if (!g_pGameDataManager) return {};
+    auto it = g_pGameDataManager->m_mapMaps.find(mapId);
+    return it == g_pGameDataManager->m_mapMaps.end() ? std::string() : std::string(it->second.PreViewCreate.c_str());
+  }
   int FrameIndex() const override { return g_pGameClient ? g_pGameClient->m_nFrameIndex : 0; }
   int TuningFps() const override { return g_pGameSetting && g_pGameSetting->fps ? static_cast<int>(g_pGameSetting->fps) : 60; }
 

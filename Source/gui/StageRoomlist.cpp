@@ -10,6 +10,8 @@
 #include "Engine/app/BrelOutput.h"
 #include "Engine/scene/BrelAnimationController.h"
 #include "Engine/scene/BrelNode.h"
+#include "Engine/scene/BrelResourceGroupManager.h"
+#include "gui/GuiCharacter.h"
 #include "gui/GUISystem.h"
 #include "gui/ChatPanel.h"
 #include "gui/GlobalGUI.h"
@@ -200,7 +202,10 @@ void CStageRoomlist::Rebuild3DScene() {
   if (g_pGUISystem && g_pGUISystem->m_bActive) RefreshPlayerModel();
 }
 
-void CStageRoomlist::OnClose() { stage_model::Delete(m_pPlayerModel); }
+void CStageRoomlist::OnClose() {
+  stage_model::Delete(m_pPlayerModel);
+  LoadCreatePreview(true);
+}
 
 void CStageRoomlist::ClearRoomMaps() {
   for (auto& m : m_aRoomMaps) m.clear();
@@ -237,6 +242,8 @@ void CStageRoomlist::SetupLabels(int lobbyKind) {
     label.SetVisible(mode != kNoLabel);
     label.SetUserData(static_cast<uint32_t>(mode) | (static_cast<uint32_t>(181 + mode) << 16));
   }
+  // The preview models hang in the scene: dropped, not just let go of.
+  LoadCreatePreview(true);
   m_isJoiningRoom = false;
 }
 
@@ -270,6 +277,10 @@ void CStageRoomlist::SetState(int state) {
       eventPicture();
       break;
     case 10:
+      if (GuiActive()) {
+        ShowSceneNode("roomlist_create_node", false);
+        ShowSceneNode("roomlist_list_node", true);
+      }
       SetWidgetChildrenVisible("gui_roomlist", false);
       eventPicture();
       m_nPageCountdown = 0;
@@ -285,9 +296,11 @@ void CStageRoomlist::SetState(int state) {
         m_nMapListType = m_anLabels[0] == 15 ? 4 : 0;
         const std::vector<int> maps = CreateMapList();
         m_nCreateMap = maps.empty() ? -1 : maps.front();
+        LoadCreatePreview(false);
       }
       break;
     case 19:
+      LoadCreatePreview(true);
       break;
     case 20: {
       if (!event) {
@@ -307,6 +320,10 @@ void CStageRoomlist::SetState(int state) {
       }
       SetupLabels(LobbyKind());
       m_nSelectedRoom = m_nTypedRoom = 0;
+      if (GuiActive()) {
+        ShowSceneNode("roomlist_list_node", true);
+        ShowSceneNode("roomlist_create_node", false);
+      }
       RefreshRoomList();
       if (g_pGUISystem) g_pGUISystem->m_nFlags |= 0x200000u | 0x4000000u | 0x8000000u;
       SetWidgetVisible("gui_roomlist_practice", false);
@@ -316,6 +333,7 @@ void CStageRoomlist::SetState(int state) {
       SetWidgetVisible("gui_roomlist", true);
       SetWidgetVisible("gui_roomlist_create", true);
       SetWidgetVisible("gui_roomlist_list", false);
+      ShowSceneNode("roomlist_create_node", true);
       BRELGUIX::CCheckboxWidget("gui_roomlist_create_pw").SetSelected(false);
       BRELGUIX::CEditboxWidget name("gui_roomlist_create_name_text");
       name.SetTextW(GuiServices().GetResString(2150 + std::rand() % 5));
@@ -362,8 +380,11 @@ void CStageRoomlist::OnCameraAnimaionOver(int camera) {
     g_pGUISystem->RefreshStages();
     SetState(20);
   } else if (state == 17) {
+    ShowSceneNode("roomlist_list_node", false);
     g_pGUISystem->OpenStage(GUI_STAGE_ROOMLIST, 21);
   } else if (state == 18) {
+    ShowSceneNode("roomlist_create_node", false);
+    LoadCreatePreview(true);
     g_pGUISystem->OpenStage(GUI_STAGE_ROOMLIST, 20);
   } else if (state >= 2 && state <= 16) {
     SetState(20);
@@ -809,6 +830,7 @@ bool CStageRoomlist::MC_new(const BRELGUI::CEventArgs& a) {
   if (!IsLeftButton(a)) return true;
   SetState(17);
   if (g_pGUISystem) g_pGUISystem->PlayCameraAnimation(0, "camera_list_create", true);
+  ShowSceneNode("roomlist_create_node", true);
   return true;
 }
 
@@ -816,6 +838,7 @@ bool CStageRoomlist::MC_create_back(const BRELGUI::CEventArgs& a) {
   if (!IsLeftButton(a)) return true;
   SetState(18);
   if (g_pGUISystem) g_pGUISystem->PlayCameraAnimation(0, "camera_list_create", false);
+  ShowSceneNode("roomlist_list_node", true);
   return true;
 }
 
@@ -949,12 +972,14 @@ void CStageRoomlist::StepMapCarousel() {
   switch (m_nMapSwitchState) {
     case 1:
       m_nMapSwitchState = 2;
+      LoadCreatePreview(false);
       SlideCreatePreview("roomlist_creat_mid_r", false);
       if (n) return;
       [[fallthrough]];
     case 3:
       if (m_nMapSwitchState == 3) {
         m_nMapSwitchState = 4;
+        LoadCreatePreview(false);
         SlideCreatePreview("roomlist_creat_l_mid", true);
         if (n) return;
       }
@@ -965,6 +990,45 @@ void CStageRoomlist::StepMapCarousel() {
       BREL_Print("room list: the ground preview shows map %d\n", m_nCreateMap);
       break;
   }
+}
+
+void CStageRoomlist::ShowSceneNode(const char* node, bool on) {
+  if (BrelNode* n = stage_model::FindSceneNode(*this, node)) {
+    n->EnableRender(on);
+    n->EnableUpdate(on);
+  }
+}
+
+void CStageRoomlist::LoadCreatePreview(bool removeOnly) {
+  static constexpr const char* kGroup = "map_preview_create";
+  for (CGuiCharacter*& m : m_apCreatePreview) stage_model::Delete(m);
+  BrelResourceGroupManager& groups = BrelResourceGroupManager::GetSingleton();
+  if (groups.IsExistsResourceGroup(kGroup)) groups.DestroyResourceGroup(kGroup);
+  if (removeOnly) return;
+  ILobbyScreenClient* c = LobbyScreenClient();
+  // The random ground (-1) and a map without a preview folder show none.
+  const std::string folder = c && m_nCreateMap >= 0 ? c->MapCreatePreview(m_nCreateMap) : std::string();
+  if (folder.empty()) return;
+  groups.CreateResourceGroup(kGroup);
+  groups.AddResourceLocation(folder, "FileSystem", kGroup);
+  groups.LoadResourceGroup(kGroup);
+  BrelNode* root = stage_model::FindSceneNode(*this, "roomlist_create_node");
+  static const struct {
+    const char* model;
+    const char* place;
+  } kParts[2] = {{"map.tsm", "map_create_node"}, {"land_map.tsm", "land_create_node"}};
+  int shown = 0;
+  for (size_t i = 0; i < 2; ++i) {
+    auto* m = new CGuiCharacter(BrelString(kParts[i].model));
+    if (root) root->AddChild(m);
+    // The place is a child of the same node: its own matrix puts the model there.
+    if (BrelNode* at = stage_model::FindSceneNode(*this, kParts[i].place)) m->SetMatrix(at->GetMatrix());
+    m->SetRenderState(2, 0);
+    m_apCreatePreview[i] = m;
+    if (m->GetModel() && !m->GetModel()->IsEmptyObject()) ++shown;
+  }
+  BREL_Print("room list: the ground preview of map %d stands (%d of map.tsm, land_map.tsm from %s)\n", m_nCreateMap,
+             shown, folder.c_str());
 }
 
 bool CStageRoomlist::MC_create_map_left(const BRELGUI::CEventArgs& a) {

@@ -71,6 +71,7 @@ class CStageRoomlist : public CStage, public IStageRoomlistRooms, public IStageR
   void OnMSG_GetMissionResult(uint32_t value, uint16_t count, CNetBytes entries) override;
   bool PracticeOffered() const { return m_bPracticeOffer; }
   const CGuiCharacter* PlayerModel() const { return m_pPlayerModel; }
+  const CGuiCharacter* CreatePreview(int i) const { return m_apCreatePreview[static_cast<size_t>(i)]; }
 
   void SetupLabels(int lobbyKind);
   void RequestRoomPage(int mode, int page);
@@ -101,6 +102,8 @@ class CStageRoomlist : public CStage, public IStageRoomlistRooms, public IStageR
   bool m_bPracticeOffer = false;
   // The own character in its idle cycle beside the list (null: none).
   CGuiCharacter* m_pPlayerModel = nullptr;
+  // The create panel's ground preview: the pitch and the land under it.
+  std::array<CGuiCharacter*, 2> m_apCreatePreview{};
   void RefreshPlayerModel();
   void RefreshPracticeOffer();
   bool m_isJoiningRoom = false;
@@ -149,6 +152,11 @@ class CStageRoomlist : public CStage, public IStageRoomlistRooms, public IStageR
   // from the end; the carousel state steps on once it stops.
   void SlideCreatePreview(const char* move, bool forward);
   void StepMapCarousel();
+  // Drops the ground preview (models and their resource group); unless
+  // only removing, loads the chosen map's from its preview folder.
+  void LoadCreatePreview(bool removeOnly);
+  // Renders and updates one of the scene's two views, or neither.
+  void ShowSceneNode(const char* node, bool on);
   std::vector<int> CreateMapList() const;
   int CreateMode() const;
   void ClearRoomMaps();

@@ -409,6 +409,75 @@ def cameras():
             f.write("\n".join(lines) + "\n")
 
 
+# ---- The create panel's ground previews ----
+
+# Per map id: the pitch's two grass stripes and the land around it.
+GROUNDS = {1: ((60, 150, 60), (50, 135, 50), (150, 60, 50)),     # brick streets
+           2: ((210, 190, 130), (195, 175, 115), (235, 215, 160)),  # beach sand
+           3: ((70, 140, 70), (60, 125, 60), (130, 125, 115)),    # temple stone
+           4: ((55, 145, 75), (45, 130, 65), (70, 70, 80)),       # city asphalt
+           5: ((80, 165, 80), (70, 150, 70), (90, 120, 70)),      # practice lawn
+           6: ((60, 140, 70), (50, 125, 60), (60, 90, 150)),      # river bank
+           7: ((205, 180, 120), (190, 165, 105), (120, 120, 130)),  # beach street
+           8: ((65, 150, 80), (55, 135, 70), (140, 95, 60)),      # wooden decks
+           9: ((70, 155, 65), (60, 140, 55), (200, 180, 140)),    # arena sandstone
+           10: ((75, 160, 70), (65, 145, 60), (130, 95, 60))}     # training dirt
+DEFAULT_GROUND = ((70, 150, 70), (60, 135, 60), (110, 110, 110))
+
+
+def preview_folders():
+    """(map id, folder) of every map of the map table with a create preview."""
+    import xml.etree.ElementTree as ET
+    out = []
+    for m in ET.parse(os.path.join(ROOT, "1033", "maps.xml")).getroot().iter("Map"):
+        folder = m.get("PreViewCreate", "")
+        if not folder or not folder.startswith("./Resource/"):
+            continue
+        out.append((int(m.get("Id")), os.path.join(ROOT, folder[len("./Resource/"):].strip("/"))))
+    return out
+
+
+def create_previews():
+    """Each map's two preview models: "map.tsm", the pitch with its lines,
+    raised towards the viewer, and "land_map.tsm", the ground it lies on;
+    both are placed by the room list scene's map_create_node and
+    land_create_node (0.6 apart), so the pitch lies on the land's top."""
+    def tilt(p):
+        x, y, z = p
+        return (x, y + 0.4 * z, z)
+
+    for map_id, folder in preview_folders():
+        os.makedirs(folder, exist_ok=True)
+        grass, grass2, land = GROUNDS.get(map_id, DEFAULT_GROUND)
+        pitch_tex, land_tex = "create_pitch_%02d" % map_id, "create_land_%02d" % map_id
+        pitch = Mesh()
+        pitch.quad(0, [tilt(c) for c in [(-1.3, 0.02, -0.85), (1.3, 0.02, -0.85), (1.3, 0.02, 0.85),
+                                          (-1.3, 0.02, 0.85)]],
+                   (0, 1, 0), [(0, 1), (1, 1), (1, 0), (0, 0)], [[]] * 4)
+        write_model(os.path.join(folder, "map.tsm"), ["The create panel's preview of map %d: its pitch." % map_id],
+                    meshes=[("-", "pitch", [pitch_tex], pitch)])
+        ground = Mesh()
+        lo, hi = (-1.7, -0.5, -1.15), (1.7, 0.6, 1.15)
+        ground.box(0, lo, hi, rigid_root)
+        ground.verts = [(tilt(p), n, uv, w) for p, n, uv, w in ground.verts]
+        write_model(os.path.join(folder, "land_map.tsm"), ["The create panel's preview of map %d: the land." % map_id],
+                    meshes=[("-", "land", [land_tex], ground)])
+
+        def pitch_pixel(x, y, grass=grass, grass2=grass2):
+            # 64 x 40: stripes, the touch lines, the half-way line and circle,
+            # and the two goal areas.
+            line = (x in (1, 62) or y in (1, 38) or x == 32 or
+                    (abs(((x - 32) ** 2 + (y - 20) ** 2) ** 0.5 - 6) < 0.6) or
+                    (x in (8, 55) and 12 <= y <= 28) or (y in (12, 28) and (x <= 8 or x >= 55)))
+            if line:
+                return (245, 245, 245, 255)
+            return (grass if (x // 8) % 2 else grass2) + (255,)
+        bmp(os.path.join(folder, pitch_tex + ".bmp"), 64, 40, pitch_pixel)
+        bmp(os.path.join(folder, land_tex + ".bmp"), 16, 16,
+            lambda x, y, land=land: tuple(max(0, c - 12) for c in land) + (255,) if (x // 4 + y // 4) % 2
+            else land + (255,))
+
+
 # ---- Item previews ----
 
 def dds(path, w, h, rgb):
@@ -450,4 +519,5 @@ if __name__ == "__main__":
     scenes()
     cameras()
     arrow_moves()
+    create_previews()
     items()

@@ -3,10 +3,14 @@
 // server replies through the screens' handlers, and a recorded client.
 #include <algorithm>
 #include <cstring>
+#include <map>
 
 #include "GuiStateFixture.h"
 
 #include "Engine/scene/BrelScene.h"
+#include "Engine/scene/BrelNode.h"
+#include "Engine/scene/BrelResourceGroupManager.h"
+#include "gui/StageModel.h"
 #include "Engine/app/BrelOutput.h"
 #include "Engine/gui/GuiQuery.h"
 #include "data/ChannelInfo.h"
@@ -67,6 +71,11 @@ class CRecordingLobbyClient : public ILobbyScreenClient {
   CChannelInfo& CurrentChannel() override { return channel; }
   std::vector<int> MapList(int type) const override { return type == 4 ? coopMaps : maps; }
   std::string MapIcon(int id) const override { return "set:map image:" + std::to_string(id); }
+  std::string MapCreatePreview(int id) const override {
+    auto it = previews.find(id);
+    return it == previews.end() ? std::string() : it->second;
+  }
+  std::map<int, std::string> previews;
   int FrameIndex() const override { return 0; }
   int TuningFps() const override { return 2; }
 
@@ -580,6 +589,62 @@ TEST_F(LobbyScreensTest, CreatePanelSendsTheChosenRoom) {
   BRELGUIX::CWidget("gui_roomlist_create_pw_text").SetTextW(u"pw");
   ASSERT_TRUE(GuiQuery::Click("gui_roomlist_create_create"));
   EXPECT_EQ(Sent(), "Create 'Mine' 'pw' 5 5 6");
+}
+
+// The create panel's ground: the chosen map's pitch and land from its
+// preview folder (the shipped one) under the create node, which renders
+// only while the panel is on; a map without a folder shows none; leaving
+// the panel drops the models and their resource group.
+TEST_F(LobbyScreensTest, CreatePanelShowsTheChosenGroundsPreview) {
+  client.previews = {{3, "./Resource/preview/create_03/"}};
+  OpenList();
+  BrelNode* create = stage_model::FindSceneNode(*roomlist, "roomlist_create_node");
+  BrelNode* list = stage_model::FindSceneNode(*roomlist, "roomlist_list_node");
+  ASSERT_TRUE(create && list);
+  EXPECT_FALSE(create->IsRender());
+  EXPECT_TRUE(list->IsRender());
+  auto groupExists = [] { return BrelResourceGroupManager::GetSingleton().IsExistsResourceGroup("map_preview_create"); };
+  auto previewShown = [&] {
+    for (int i = 0; i < 2; ++i) {
+      const CGuiCharacter* m = roomlist->CreatePreview(i);
+      if (!m || m->GetParent() != create || !m->GetModel() || m->GetModel()->IsEmptyObject()) return false;
+    }
+    return true;
+  };
+  ASSERT_TRUE(GuiQuery::Click("gui_roomlist_list_new"));
+  EXPECT_TRUE(create->IsRender());
+  EXPECT_TRUE(previewShown());
+  EXPECT_EQ(roomlist->CreatePreview(0)->GetModelName(), BrelString("map.tsm"));
+  EXPECT_EQ(roomlist->CreatePreview(1)->GetModelName(), BrelString("land_map.tsm"));
+  EXPECT_TRUE(Logged("room list: the ground preview of map 3 stands (2 of map.tsm, land_map.tsm"));
+  StepUntilCameraArrives();
+  EXPECT_EQ(roomlist->GetState(), 21);
+  EXPECT_FALSE(list->IsRender());
+  EXPECT_TRUE(create->IsRender());
+
+  auto slide = [&](const char* arrow) {
+    ASSERT_TRUE(GuiQuery::Click(arrow));
+    for (int i = 0; i < 400 && roomlist->m_nMapSwitchState != 0; ++i) {
+      StepScene();
+      gui->GetScene()->Update(1.0f / 60.0f, false, true);
+    }
+    ASSERT_EQ(roomlist->m_nMapSwitchState, 0);
+  };
+  slide("gui_roomlist_create_map_right");  // map 5: no folder
+  EXPECT_EQ(roomlist->m_nCreateMap, 5);
+  EXPECT_FALSE(roomlist->CreatePreview(0) || roomlist->CreatePreview(1));
+  EXPECT_FALSE(groupExists());
+  slide("gui_roomlist_create_map_left");
+  EXPECT_EQ(roomlist->m_nCreateMap, 3);
+  EXPECT_TRUE(previewShown());
+
+  ASSERT_TRUE(GuiQuery::Click("gui_roomlist_create_back"));
+  EXPECT_TRUE(list->IsRender());
+  StepUntilCameraArrives();
+  EXPECT_EQ(roomlist->GetState(), 20);
+  EXPECT_FALSE(create->IsRender());
+  EXPECT_FALSE(roomlist->CreatePreview(0) || roomlist->CreatePreview(1));
+  EXPECT_FALSE(groupExists());
 }
 
 TEST_F(LobbyScreensTest, CreateWithoutGroundsIsDisabled) {
