@@ -375,7 +375,8 @@ void CMultiLineEditboxWindow::UpdateScroll() {
   }
   bar->SetStepSize(1.0f);
   bar->SetDocumentSize(static_cast<float>(lines));
-  bar->SetPageSize(static_cast<float>(shown));
+  // Without a line height nothing scrolls.
+  bar->SetPageSize(static_cast<float>(shown > 0 ? shown : lines));
   if (m_keepCaret && shown > 0) {
     const size_t line = GetCaretLine(), top = GetFirstVisibleLine();
     if (line < top)

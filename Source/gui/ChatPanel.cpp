@@ -71,6 +71,15 @@ CChatPanel::CChatPanel() {
 }
 
 CChatPanel::~CChatPanel() {
+  // The thumbs may outlive the panel: they let go of its handlers first.
+  for (const char* v : kViews) {
+    const std::string thumb = std::string(v) + "__auto_vscrollbar____auto_thumb__";
+    if (!Exists(thumb.c_str())) continue;
+    if (BRELGUI::CWindow* w = CWidget(thumb).GetWindow()) {
+      w->UnsubscribeAll(m_pThumbStarted);
+      w->UnsubscribeAll(m_pThumbEnded);
+    }
+  }
   for (SChatLine* l : m_yelling) delete l;
   for (SChatLine* l : m_yellingQueue) delete l;
   for (BRELGUI::CEventFunctor* f : m_functors) delete f;
