@@ -88,6 +88,25 @@ TEST_F(ScreenRenderTest, TheLobbyShowsItsChannelRowsAndTabsWhereTheLayoutPutsThe
   EXPECT_GT(CountUnlike(img, 92, 117, 190, 119, outside), 60);
 }
 
+// The chat panel shows its direct children, its width-measuring edit box
+// among them: lying over the menu bar's strip, it draws nothing there.
+TEST_F(ScreenRenderTest, TheChatPanelsMeasuringBoxLaysNoFieldOverTheMenuBar) {
+  auto whites = [](const yb::render::Image& img) {
+    int n = 0;
+    for (int y = 0; y < 30; ++y)
+      for (int x = 0; x < 800; ++x) {
+        const Px p = At(img, x, y);
+        n += p.r > 230 && p.g > 230 && p.b > 230;
+      }
+    return n;
+  };
+  const int before = whites(Frame());
+  global->ShowPanel(0, true);
+  ASSERT_TRUE(GuiQuery::IsVisible("gui_chat_input_hide"));
+  BRELGUIX::CWidget("gui_chat_input_hide").SetText("a measured line");
+  EXPECT_LT(whites(Frame()) - before, 200);
+}
+
 // Panels that cover what lies behind them (the status and quest screens,
 // the quest confirmation, the room's game-information, player-information
 // and role panels, the result screen's boards) are drawn from pictures
