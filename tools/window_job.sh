@@ -7,8 +7,9 @@
 # show something and so do most of the others (imagecheck; fades are
 # plain), every picture of the loading screen and the result screen too,
 # the loading screen's cover while it loads, the result's earth, clouds and
-# opaque board, the menu bar shows its labels and the hovered button's rim,
-# and back in the room no co-op bubble shows.
+# opaque board and star ring, the menu bar shows its labels and the
+# hovered button's rim, and back in the room no co-op bubble shows, nothing
+# covers the menu bar's strip and the main buttons show their faces.
 #   tools/window_job.sh <build folder>
 set -uo pipefail
 BUILD=${1:?usage: window_job.sh <build folder>}
@@ -53,7 +54,7 @@ score=$(sed 's/<[^>]*>//g' "$CONSOLE" | sed -n 's/^result screen: [0-9]* players
 # the panel (near white). The closing fade may darken the last pictures.
 # Once its boards slide in they are opaque and light (not the see-through
 # blank over the sky): the left part of the board, right of the middle.
-results=0 resultShown=0 plates=0 earths=0 clouds=0 boards=0
+results=0 resultShown=0 plates=0 earths=0 clouds=0 boards=0 rings=0
 while read -r f; do
   results=$((results + 1))
   "$BIN/imagecheck" --near 790 100 150 400 224 230 241 20 60 "$f" >/dev/null && boards=$((boards + 1))
@@ -62,12 +63,19 @@ while read -r f; do
   { "$BIN/imagecheck" "$f" >/dev/null || [ "$plate" -eq 1 ]; } && resultShown=$((resultShown + 1))
   "$BIN/imagecheck" --away 400 600 460 160 0 148 245 30 90 "$f" >/dev/null && earths=$((earths + 1))
   "$BIN/imagecheck" --near 0 140 230 360 245 245 250 40 3 "$f" >/dev/null && clouds=$((clouds + 1))
+  # The star ring in the bottom right corner: its dark track and its star,
+  # gold or (before any point) grey.
+  "$BIN/imagecheck" --colour 30 40 80 30 1000 --box 900 652 93 93 "$f" >/dev/null &&
+    { "$BIN/imagecheck" --colour 250 200 40 50 300 --box 900 652 93 93 "$f" >/dev/null ||
+      "$BIN/imagecheck" --colour 200 200 210 30 300 --box 900 652 93 93 "$f" >/dev/null; } && rings=$((rings + 1))
 done < <(sed 's/<[^>]*>//g' "$CONSOLE" |
   sed -n "/^Loading state: the cover over the result screen is off/,/^Loading state: the cover closes over the result screen/s/^screenshot: \(.*\.jpg\)$/\1/p")
 echo "window job: the result screen (${score:-no score}): $resultShown of $results pictures show it"
 echo "window job: the result screen's name plate shows in $plates of $results pictures"
 echo "window job: the result screen's earth shows in $earths and its clouds in $clouds of $results pictures"
 echo "window job: the result screen's opaque board shows in $boards of $results pictures"
+echo "window job: the result screen's star ring shows in $rings of $results pictures"
+[ "$rings" -gt 0 ] || status=1
 [ "$results" -gt 0 ] && [ "$resultShown" -eq "$results" ] && [ "$plates" -gt 0 ] && [ "$boards" -gt 0 ] || status=1
 # Back in the room the co-op bubbles (white boxes over the places) wait
 # for their cue.
@@ -78,6 +86,20 @@ while read -r f; do
 done < <(sed 's/<[^>]*>//g' "$CONSOLE" | sed -n '/back to the room (seat/,$s/^screenshot: \(.*\.jpg\)$/\1/p')
 echo "window job: the room's bubble places are clear in $roomClear of $rooms pictures"
 [ "$rooms" -gt 0 ] && [ "$roomClear" -eq "$rooms" ] || status=1
+# Back in the room the menu bar's strip is not covered by a white box
+# (most of it off white), and the room's main buttons show their faces:
+# the settings button blue, the exit button red, the start button (grey
+# while the room is not full) its white label.
+roomBars=0 roomButtons=0
+while read -r f; do
+  "$BIN/imagecheck" --away 0 0 1024 36 255 255 255 40 70 "$f" >/dev/null && roomBars=$((roomBars + 1))
+  "$BIN/imagecheck" --colour 45 90 170 50 300 --box 20 657 123 55 "$f" >/dev/null &&
+    "$BIN/imagecheck" --colour 170 50 40 50 300 --box 881 657 123 55 "$f" >/dev/null &&
+    "$BIN/imagecheck" --colour 255 255 255 50 20 --box 717 657 143 55 "$f" >/dev/null &&
+    roomButtons=$((roomButtons + 1))
+done < <(sed 's/<[^>]*>//g' "$CONSOLE" | sed -n '/back to the room (seat/,$s/^screenshot: \(.*\.jpg\)$/\1/p')
+echo "window job: the room's menu bar strip is uncovered in $roomBars and its main buttons show in $roomButtons of $rooms pictures"
+[ "$roomBars" -eq "$rooms" ] && [ "$roomButtons" -eq "$rooms" ] || status=1
 [ $((2 * earths)) -gt "$results" ] && [ $((2 * clouds)) -gt "$results" ] || status=1
 # Lines a normal run must not print: the animation switch's error block,
 # the GUI build's per-step count, missing animations.

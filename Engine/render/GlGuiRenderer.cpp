@@ -25,6 +25,14 @@ bool ParseColour(const std::string& v, Rgba& out) {
   return true;
 }
 
+// An "Alpha" of 0 on the window or one of its parents: nothing of it shows
+// (a measuring box the layout keeps on screen, say).
+bool Transparent(const BRELGUI::CWindow& w) {
+  for (const BRELGUI::CWindow* p = &w; p; p = p->GetParent())
+    if (p->HasProperty("Alpha") && std::strtof(p->GetProperty("Alpha").c_str(), nullptr) <= 0.0f) return true;
+  return false;
+}
+
 }  // namespace
 
 void GlGuiRenderer::BeginFrame() {
@@ -68,7 +76,7 @@ void GlGuiRenderer::DrawWindow(const BRELGUI::CWindow& w, const BRELGUI::SRect& 
   using BRELGUI::EWindowKind;
   m_r.SetLayer(layer);
   const float x = gr.x * m_scale, y = gr.y * m_scale, ww = gr.w * m_scale, hh = gr.h * m_scale;
-  if (ww <= 0 || hh <= 0) return;
+  if (ww <= 0 || hh <= 0 || Transparent(w)) return;
   Rgba text = w.IsEnabled() ? kText : kDisabledText;
   for (const char* prop : {"TextColour", "NormalTextColor", "TextColor"})
     if (w.HasProperty(prop)) ParseColour(w.GetProperty(prop), text);
@@ -80,7 +88,9 @@ void GlGuiRenderer::DrawWindow(const BRELGUI::CWindow& w, const BRELGUI::SRect& 
     case EWindowKind::Button: {
       const auto& b = static_cast<const BRELGUI::CButtonWindow&>(w);
       const bool hover = BRELGUI::CGuiSystem::Get().GetHoverWindow() == &w;
-      const char* look = b.IsPushed() ? "PushedImage" : (hover ? "HoverImage" : "NormalImage");
+      const char* look = !w.IsEnabled() && w.HasProperty("DisabledImage")
+                             ? "DisabledImage"
+                             : (b.IsPushed() ? "PushedImage" : (hover ? "HoverImage" : "NormalImage"));
       bool drawn = imaged || (w.HasProperty(look) && DrawImage(w.GetProperty(look), x, y, ww, hh)) ||
                    (w.HasProperty("NormalImage") && DrawImage(w.GetProperty("NormalImage"), x, y, ww, hh));
       if (!drawn && w.GetText().empty()) {
@@ -129,6 +139,21 @@ void GlGuiRenderer::DrawWindow(const BRELGUI::CWindow& w, const BRELGUI::SRect& 
     }
     case EWindowKind::Checkbox: {
       const auto& c = static_cast<const BRELGUI::CCheckboxWindow&>(w);
+      if (!imaged && w.HasProperty("NormalImage")) {
+        // A check button with faces: pushed while checked, its label in
+        // the middle.
+        const bool hover = BRELGUI::CGuiSystem::Get().GetHoverWindow() == &w;
+        const char* look = !w.IsEnabled() && w.HasProperty("DisabledImage")
+                               ? "DisabledImage"
+                               : (c.IsSelected() ? "PushedImage" : (hover ? "HoverImage" : "NormalImage"));
+        if (!w.HasProperty(look) || !DrawImage(w.GetProperty(look), x, y, ww, hh))
+          DrawImage(w.GetProperty("NormalImage"), x, y, ww, hh);
+        if (font) {
+          const float tw = m_r.TextWidth(font->GetFile(), PixelSize(font->GetPointSize()) * m_scale, w.GetText());
+          Text(w, w.GetText(), x + (ww - tw) / 2, y + (hh - lineH) / 2, text);
+        }
+        break;
+      }
       const float box = std::min(hh, 14.0f * m_scale);
       const float by = y + (hh - box) / 2;
       DrawField(m_r, x, by, box, box, kBorder, false);

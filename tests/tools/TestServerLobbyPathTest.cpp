@@ -138,7 +138,8 @@ constexpr const char* kScenario =
     "characters 7001 -1 7003\n"
     "character 7001 name Striker exp 1200 games 10 wins 6 stars 500 fullstars 2 manner 47\n"
     "item 7001 90001 1201 2 100\nitem 7001 90002 1301 4 3 1 8\n"
-    "coins 250\nlast_slot 2\nlevel_table 0 100 300\nclub_list on\n";
+    "coins 250\nlast_slot 2\nlevel_table 0 100 300\nclub_list on\n"
+    "club 501 7001 Lions 2101 2102\nclub 502 7003 Wolves\n";
 
 TEST(TestServerLobbyPath, LoginToTheLobbyLists) {
   ASSERT_TRUE(std::filesystem::exists(kServer)) << kServer << " is not built";
@@ -153,13 +154,16 @@ TEST(TestServerLobbyPath, LoginToTheLobbyLists) {
   ASSERT_TRUE(c.PollUntil([&] { return c.Called("OnLevelTableLoaded(3)"); })) << server.Log();
   EXPECT_TRUE(c.Called("OnMSG_BREL_F2C_LOGINOK()"));
   EXPECT_TRUE(c.Called("OnMSG_BREL_S2C_VUGELIST(3,0,100,300)"));
-  // With the club list, the two lists the login screen waits for.
-  const bool clubList = c.PollUntil([&] {
+  // With the club list, the two lists the login screen waits for: one
+  // 188-byte row, the club given an emblem.
+  std::string clubList;
+  c.PollUntil([&] {
     for (const std::string& call : c.calls)
-      if (call.rfind("OnMSG_BREL_S2C_GUILDLST(0,", 0) == 0) return true;
-    return false;
+      if (call.rfind("OnMSG_BREL_S2C_GUILDLST(", 0) == 0) clubList = call;
+    return !clubList.empty();
   });
-  EXPECT_TRUE(clubList) << server.Log();
+  EXPECT_EQ(clubList.rfind("OnMSG_BREL_S2C_GUILDLST(1,", 0), 0u) << clubList << server.Log();
+  EXPECT_NE(clubList.find("+188)"), std::string::npos) << clubList;
   EXPECT_EQ(c.GetLevelByExp(1200), 3);
   c.SendMsg3014();
   ASSERT_TRUE(c.PollUntil([&] { return !c.account.empty(); })) << server.Log();

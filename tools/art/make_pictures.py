@@ -314,12 +314,25 @@ def layout_images():
     for s, names in COMPLETED.items():
         for n in names:
             sets.setdefault(s, {}).setdefault(n, (48.0, 64.0))
+    for (s, prefix), size in CELL_SIZES.items():
+        for n in sets.get(s, {}):
+            if n.startswith(prefix):
+                sets[s][n] = size
     return sets
 
 
 # Cells the code names by completing a prefix at run time ("set:S image:" +
 # a number), which no literal shows whole.
-COMPLETED = {"practice_01": [str(d) for d in range(10)]}  # the practice goal digits
+COMPLETED = {"practice_01": [str(d) for d in range(10)],  # the practice goal digits
+             # The room's role labels: each role, chosen or not, grey while ready.
+             "room_01": [r + s for r in ("attacker", "helper", "defender") for s in ("_normal", "_down")],
+             "room_10": [r + s + "_gray" for r in ("attacker", "helper", "defender") for s in ("_normal", "_down")]}
+
+
+# Sizes (twice the cell) of pictures no widget sizes: the role labels over
+# their buttons, the star ring's frames.
+CELL_SIZES = {("room_01", "attacker"): (128.0, 36.0), ("room_01", "helper"): (128.0, 36.0),
+              ("room_01", "defender"): (128.0, 36.0), ("room_10", ""): (128.0, 36.0), ("result_10", "ring"): (128.0, 128.0)}
 
 
 def colour_of(name):
@@ -427,7 +440,10 @@ def cross(cv, x, y, w, h, c):
 # buttons (menu_02), a group's row (menu_03) and the bar's right-hand and
 # room-row buttons (menu_04). Their labels are the buttons' texts; the
 # three small buttons say what they do by their icons.
-MENU_FACES = {"menu_02": (40, 130, 90, 255), "menu_03": (45, 90, 170, 255), "menu_04": (150, 95, 40, 255)}
+MENU_FACES = {"menu_02": (40, 130, 90, 255), "menu_03": (45, 90, 170, 255), "menu_04": (150, 95, 40, 255),
+              # The room's main buttons: ready and start green, leaving red,
+              # the others blue; their labels are the buttons' texts.
+              "room_03": {"go": (40, 150, 70, 255), "exit": (170, 50, 40, 255), "": (45, 90, 170, 255)}}
 MENU_STATES = ("normal", "hover", "pushed", "off")
 
 
@@ -449,6 +465,8 @@ def menu_face(cv, set_name, image, x, y, w, h):
     if state not in MENU_STATES or not kind:
         return False
     base = MENU_FACES[set_name]
+    if isinstance(base, dict):
+        base = base.get(kind, base[""])
     if state == "off":
         cv.vgrad(x, y, x + w, y + h, (120, 120, 125, 255), (90, 90, 95, 255))
         cv.frame(x, y, x + w, y + h, (60, 60, 65, 255))
@@ -480,12 +498,62 @@ def menu_face(cv, set_name, image, x, y, w, h):
     return True
 
 
+def role_label(cv, image, x, y, w, h):
+    """A role's label: a ball on goal (attacker), a passed ball (helper) or
+    a shield (defender) on its plate; the chosen role lighter with a gold
+    rim, everything grey while the player is ready."""
+    role, chosen, grey = image.split("_")[0], "_down" in image, image.endswith("_gray")
+    plate = {"attacker": (200, 70, 50, 255), "helper": (60, 160, 80, 255), "defender": (50, 90, 190, 255)}[role]
+    if grey:
+        plate = (120, 120, 125, 255)
+    if chosen:
+        plate = tuple(min(255, v + 50) for v in plate[:3]) + (255,)
+    cv.vgrad(x, y, x + w, y + h, tuple(min(255, v + 40) for v in plate[:3]) + (255,), plate)
+    cv.frame(x, y, x + w, y + h, GOLD if chosen else (20, 20, 30, 255), 2 if chosen else 1)
+    ink = (225, 225, 225, 255) if grey else WHITE
+    cx, cy, r = x + w / 2, y + h / 2, min(w, h) / 2 - 2
+    if role == "attacker":  # the goal's frame and a ball flying into it
+        cv.frame(int(cx), int(cy - r), int(cx + r * 1.6), int(cy + r), ink, 1)
+        ball_icon(cv, cx - r * 0.6, cy + r * 0.2, r * 0.6)
+    elif role == "helper":  # a ball and the arrow of its pass
+        ball_icon(cv, cx - r, cy, r * 0.6)
+        cv.rect(int(cx - r * 0.3), int(cy) - 1, int(cx + r), int(cy) + 1, ink)
+        polygon(cv, [(cx + r, cy - r * 0.5), (cx + r * 1.6, cy), (cx + r, cy + r * 0.5)], ink)
+    else:  # a shield
+        polygon(cv, [(cx - r * 0.8, cy - r * 0.8), (cx + r * 0.8, cy - r * 0.8), (cx + r * 0.8, cy),
+                     (cx, cy + r), (cx - r * 0.8, cy)], ink)
+
+
+def star_ring(cv, k, x, y, w, h):
+    """Frame k of the star ring: a dark track, its first k twentieths lit
+    gold clockwise from the top, a star in the middle; see-through around."""
+    for yy in range(y, y + h):
+        cv.px[(yy * cv.w + x) * 4:(yy * cv.w + x + w) * 4] = bytes(4) * w
+    cx, cy = x + w / 2, y + h / 2
+    r = min(w, h) / 2 - 1
+    t = max(2.0, r / 4)
+    for yy in range(y, y + h):
+        for xx in range(x, x + w):
+            dx, dy = xx + 0.5 - cx, yy + 0.5 - cy
+            d = math.hypot(dx, dy)
+            if r - t <= d <= r:
+                turn = (math.atan2(dx, -dy) / (2 * math.pi)) % 1.0
+                cv.put(xx, yy, GOLD if turn * 20 < k else (30, 40, 80, 220))
+    star(cv, cx, cy, r - t - 2, GOLD if k else (200, 200, 210, 255))
+
+
 def picture(cv, set_name, image, x, y, w, h, base):
     """A recognisable picture for the image's name, over its panel; False
     when the name asks for none (the plain panel and its digits stay)."""
     low = image.lower()
     cx, cy, r = x + w / 2, y + h / 2, min(w, h) / 2 - 2
     if set_name in MENU_FACES and menu_face(cv, set_name, low, x, y, w, h):
+        return True
+    if set_name in ("room_01", "room_10") and low.startswith(("attacker_", "helper_", "defender_")):
+        role_label(cv, low, x, y, w, h)
+        return True
+    if set_name == "result_10" and low.startswith("ring"):
+        star_ring(cv, int(low[4:]), x, y, w, h)
         return True
     if set_name == "panel_01":
         # The backgrounds of panels that cover what lies behind them (the

@@ -149,6 +149,10 @@ struct TestScenario {
   struct Club {
     int32_t leader = -1;  // character id
     std::string name;     // UTF-8
+    // Front emblem item id in the high 16 bits, back in the low; a club
+    // given one is a row of the club list (club_list on).
+    uint32_t emblem = 0;
+    bool listed = false;
   };
   std::map<int32_t, Club> clubs;
   std::string name;  // the scenario file's name, for the log

@@ -263,7 +263,12 @@ void CTestServer::OnTcp(uint16_t id, const uint8_t* body, uint32_t length, CNetS
       return;
     default:
       if (!peer.loggedIn || peer.account < 0) return;
-      if (id == 0x3012) {
+      if (id == 0x80ae && m_scenario.clubListOn &&
+          std::any_of(m_scenario.clubs.begin(), m_scenario.clubs.end(), [](const auto& c) { return c.second.listed; })) {
+        // The login screen's request: a list with rows goes out again to
+        // the screens, which take it once they are built.
+        Log("club list of %u rows sent", SendClubList(link));
+      } else if (id == 0x3012) {
         RelayMatchData(link, peer, body, length);
       } else if (id == 0x3014 || id == 0x3015 || id == 0x3016) {
         OnCharacterRequest(id, body, length, link, peer);
@@ -394,11 +399,28 @@ void CTestServer::Accept(CNetSocketLink* link, Peer& peer) {
     Send(link, 0x8091, levels.bytes);
   }
   // With the level table, the second of the lists the login screen waits for.
-  if (m_scenario.clubListOn) Send(link, 0x80cc, Body().Zeros(4).Put<uint32_t>(0).bytes);
+  if (m_scenario.clubListOn) SendClubList(link);
   if (m_scenario.udp != TestScenario::Udp::Off)
     Send(link, BREL_F2C_START_UDPLOGIN, Body().Narrow("127.0.0.1", 16).Put<uint16_t>(m_udpPort).Zeros(2).bytes);
   if (m_scenario.closeAfterMs >= 0) peer.closeAtMs = NowMs() + m_scenario.closeAfterMs;
   SendShopList(link);
+}
+
+uint32_t CTestServer::SendClubList(CNetSocketLink* link) {
+  // The clubs given an emblem, one 188-byte row each: id, name, leader,
+  // emblem, points and coins, then level, members and member limit.
+  Body rows;
+  uint32_t count = 0;
+  for (const auto& [id, club] : m_scenario.clubs) {
+    if (!club.listed) continue;
+    uint16_t members = 0;
+    for (const auto& [character, values] : m_scenario.characterValues) members += values.club == id ? 1 : 0;
+    rows.Put<int32_t>(id).Text64(yb::Utf8ToUtf16(club.name)).Put<int32_t>(club.leader).Put<uint32_t>(club.emblem);
+    rows.Zeros(180 - 76).Put<uint16_t>(1).Put<uint16_t>(members).Put<uint16_t>(50).Zeros(2);
+    ++count;
+  }
+  Send(link, 0x80cc, Body().Zeros(4).Put<uint32_t>(count).Raw(rows.bytes).bytes);
+  return count;
 }
 
 void CTestServer::SendInvite(CNetSocketLink* link, const Peer& peer, uint16_t channel) {

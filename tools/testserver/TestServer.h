@@ -157,6 +157,8 @@ class CTestServer {
   void SendInvite(CNetSocketLink* link, const Peer& peer, uint16_t channel);
   static bool IsShopRequest(uint16_t id);
   void SendShopList(CNetSocketLink* link);
+  // The club list (0x80cc) of the clubs given an emblem; their number.
+  uint32_t SendClubList(CNetSocketLink* link);
   void OnShopRequest(uint16_t id, const uint8_t* body, uint32_t length, CNetSocketLink* link, Peer& peer);
   struct OwnedItem {
     uint32_t serial = 0, itemId = 0;

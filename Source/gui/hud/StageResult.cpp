@@ -166,6 +166,7 @@ void CStageResult::Init() {
   // Star points: the ring starts where the points before the match put it.
   m_before = m.before;
   m_ringTime = m_ringTarget = m_ringLength * static_cast<float>(m_before % 30000) / 30000.0f;
+  ShowRing();
   if (m_inputs.replay || event) {
     Visible("gui_result_star_ring", false);
   } else {
@@ -386,11 +387,27 @@ bool CStageResult::StepRing() {
   const float gap = m_ringTarget > m_ringTime ? m_ringTarget - m_ringTime : m_ringTime - m_ringTarget;
   if (gap < 5.0f) {
     m_ringTime = m_ringTarget;
+    ShowRing();
     return true;
   }
   m_ringTime += 1.0f;
   if (m_ringTime > m_ringLength) m_ringTime -= m_ringLength;
+  ShowRing();
   return false;
+}
+
+int CStageResult::RingFrame() const {
+  const float lap = m_ringLength > 0.0f ? m_ringTime / m_ringLength : 0.0f;
+  const int frame = static_cast<int>(lap * static_cast<float>(kRingFrames - 1) + 0.5f);
+  return frame < 0 ? 0 : frame > kRingFrames - 1 ? kRingFrames - 1 : frame;
+}
+
+// The ring's picture: the share of the lap the ring time has wound.
+void CStageResult::ShowRing() {
+  const int frame = RingFrame();
+  if (frame == m_ringFrame) return;
+  m_ringFrame = frame;
+  Image("gui_result_star_ring", F("set:result_10 image:ring%02d", frame));
 }
 
 void CStageResult::AddStars(int32_t n) {

@@ -76,6 +76,9 @@ class CStageResult : public CStage {
   int32_t ExperienceShown() const { return m_expShown; }
   bool LevelUp() const { return m_levelUp; }
   float RingTarget() const { return m_ringTarget; }
+  // The ring's picture: frame 0 empty to the last one a full lap.
+  static constexpr int kRingFrames = 21;
+  int RingFrame() const;
 
  private:
   void RunCode(int code, bool first);
@@ -85,6 +88,7 @@ class CStageResult : public CStage {
   bool StepSlide();
   bool StepBadges();
   bool StepRing();
+  void ShowRing();
   void StarBadge(int32_t value);
   void StatusBadge(int icon, int32_t value);
   void SpBadges(int32_t a, const char* aImage, int32_t b, const char* bImage);
@@ -132,4 +136,5 @@ class CStageResult : public CStage {
   // Star ring (animation time units; the length is one lap).
   float m_ringLength = 30000.0f;
   float m_ringTime = 0.0f, m_ringTarget = 0.0f;
+  int m_ringFrame = -1;
 };

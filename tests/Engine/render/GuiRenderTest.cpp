@@ -130,6 +130,23 @@ TEST_F(GuiRenderTest, HiddenWidgetsAndHiddenParentsAreNotDrawn) {
   img = Frame();
   p = At(img, 90, 60);
   EXPECT_GT(p.r + p.g + p.b, 400);
+  // A shown window with an alpha of 0 (a measuring box) draws neither its
+  // white field, its text nor its children; any other alpha draws.
+  BRELGUI::CWindow* measure = Add("Brel/FacEditbox", "measure", 160, 40, 140, 60);
+  measure->SetText(u"WWWW");
+  BRELGUI::CWindow* inner = BRELGUI::CGuiSystem::Get().CreateWindow("Brel/FacButton", "measure_inner");
+  measure->AddChild(inner);
+  inner->SetAbsPosition(240, 50);
+  inner->SetAbsSize(50, 30);
+  inner->SetText(u"In");
+  for (const char* alpha : {"0", "0.0", "1"}) {
+    measure->SetProperty("Alpha", alpha);
+    img = Frame();
+    const bool shown = std::string(alpha) == "1";
+    const Px field = At(img, 170, 90), child = At(img, 242, 52);
+    EXPECT_EQ(field.r + field.g + field.b > 600, shown) << alpha;
+    EXPECT_EQ(child.r + child.g + child.b > 300, shown) << alpha;
+  }
 }
 
 TEST_F(GuiRenderTest, ACheckedBoxShowsItsMarkAndPushedButtonsChangeFace) {
@@ -183,6 +200,27 @@ TEST_F(GuiRenderTest, SchemeImagesDrawTheirPartOfTheDecodedPicture) {
   img = Frame();
   EXPECT_GT(At(img, 50, 140).g, 200);
   EXPECT_LT(At(img, 50, 140).r, 60);
+  BRELGUI::CGuiSystem::Get().InjectMouseButtonUp(0);
+  BRELGUI::CGuiSystem::Get().InjectMousePosition(300, 230);
+  // A disabled button shows its disabled picture; without one, its normal.
+  pick->SetProperty("DisabledImage", "set:parts image:green");
+  pick->SetEnabled(false);
+  img = Frame();
+  EXPECT_GT(At(img, 50, 140).g, 200);
+  EXPECT_LT(At(img, 50, 140).r, 60);
+  // A check button with faces: the normal one, the pushed one while
+  // checked, its label over either; not the plain box.
+  auto* ready = static_cast<BRELGUI::CCheckboxWindow*>(Add("Brel/FacCheckButton", "ready", 120, 120, 80, 40));
+  ready->SetProperty("NormalImage", "set:parts image:red");
+  ready->SetProperty("PushedImage", "set:parts image:green");
+  img = Frame();
+  EXPECT_GT(At(img, 195, 125).r, 200);
+  EXPECT_GT(At(img, 125, 140).r, 200);  // where the plain box would be white
+  EXPECT_LT(At(img, 125, 140).g, 60);
+  ready->SetSelected(true);
+  img = Frame();
+  EXPECT_GT(At(img, 195, 125).g, 200);
+  EXPECT_LT(At(img, 195, 125).r, 60);
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
 }

@@ -9,8 +9,10 @@
 #include "Engine/render/ImageFile.h"
 #include "data/ChannelInfo.h"
 #include "gui/StageLobby.h"
+#include "gui/hud/StageResult.h"
 #include "net/client/MOGLobbyLists.h"
 
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -86,6 +88,58 @@ TEST_F(ScreenRenderTest, TheLobbyShowsItsChannelRowsAndTabsWhereTheLayoutPutsThe
   // The first kind tab (0.02, 0.12 of the frame: 92.8, 117.6; 96 x 28.8)
   // shows its edge around the cover it carries.
   EXPECT_GT(CountUnlike(img, 92, 117, 190, 119, outside), 60);
+}
+
+// The chat panel shows its direct children, its width-measuring edit box
+// among them: lying over the menu bar's strip, it draws nothing there.
+TEST_F(ScreenRenderTest, TheChatPanelsMeasuringBoxLaysNoFieldOverTheMenuBar) {
+  auto whites = [](const yb::render::Image& img) {
+    int n = 0;
+    for (int y = 0; y < 30; ++y)
+      for (int x = 0; x < 800; ++x) {
+        const Px p = At(img, x, y);
+        n += p.r > 230 && p.g > 230 && p.b > 230;
+      }
+    return n;
+  };
+  const int before = whites(Frame());
+  global->ShowPanel(0, true);
+  ASSERT_TRUE(GuiQuery::IsVisible("gui_chat_input_hide"));
+  BRELGUIX::CWidget("gui_chat_input_hide").SetText("a measured line");
+  EXPECT_LT(whites(Frame()) - before, 200);
+}
+
+// What the room's main buttons, its role labels and the result's star ring
+// name is in the shipped image sets: each main button its label and its
+// four faces.
+TEST_F(GuiStateTest, TheRoomsButtonsAndTheStarRingHaveTheirPictures) {
+  std::vector<std::string> refs;
+  for (const char* name : {"gui_room_main_ready", "gui_room_main_start", "gui_room_main_change", "gui_room_main_exit",
+                           "gui_room_main_info", "gui_room_main_invite", "gui_room_main_changestars"}) {
+    ASSERT_TRUE(GuiQuery::Exists(name)) << name;
+    EXPECT_FALSE(GuiQuery::GetText(name).empty()) << name;
+    for (const char* face : {"NormalImage", "HoverImage", "PushedImage", "DisabledImage"}) {
+      refs.push_back(GuiQuery::GetProperty(name, face));
+      EXPECT_FALSE(refs.back().empty()) << name << " " << face;
+    }
+  }
+  for (const char* role : {"attacker", "helper", "defender"})
+    for (const char* state : {"_normal", "_down"}) {
+      refs.push_back(std::string("set:room_01 image:") + role + state);
+      refs.push_back(std::string("set:room_10 image:") + role + state + "_gray");
+    }
+  for (int k = 0; k < CStageResult::kRingFrames; ++k) {
+    char ref[40];
+    std::snprintf(ref, sizeof ref, "set:result_10 image:ring%02d", k);
+    refs.push_back(ref);
+  }
+  for (const std::string& ref : refs) {
+    std::string set, image;
+    BRELGUI::SImageRect r;
+    EXPECT_TRUE(BRELGUI::CSchemeManager::ParseImageRef(ref, set, image) &&
+                BRELGUI::CSchemeManager::Get().GetImage(set, image, r))
+        << ref;
+  }
 }
 
 // Panels that cover what lies behind them (the status and quest screens,

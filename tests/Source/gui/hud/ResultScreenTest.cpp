@@ -290,6 +290,33 @@ TEST_F(ResultScreen, ScriptCodesRunToTheEnd) {
   EXPECT_GT(frames, 6 * 90);
 }
 
+// The star ring shows how much of its lap (30000 star points) the points
+// before the match wound, and winds on as the shares go in.
+TEST_F(ResultScreen, TheStarRingShowsTheLapItHasWound) {
+  const struct {
+    int32_t before;
+    const char* image;
+  } cases[] = {{0, "ring00"}, {1000, "ring01"}, {15000, "ring10"}, {29999, "ring20"}, {30000, "ring00"},
+               {14000, "ring09"}};
+  for (const auto& c : cases) {
+    SResultInputs in = Inputs();
+    in.starPointsNow = c.before + 300;  // the match's 300 points on top
+    auto st = Open(in);
+    EXPECT_EQ(GuiQuery::GetProperty("gui_result_star_ring", "Image"), std::string("set:result_10 image:") + c.image)
+        << c.before;
+    EXPECT_TRUE(GuiQuery::IsVisible("gui_result_star_ring"));
+    if (c.before != 14000) continue;
+    // 14000 + 300 passes the next twentieth of the lap.
+    for (int code : {1, 4, 5, 6, 8, 9, 10, 12, 14, 15, 17, 18, 19, 22}) {
+      host.code = code;
+      const int before = host.steps;
+      for (int guard = 0; host.steps == before && guard < 2000; ++guard) st->Update();
+    }
+    EXPECT_EQ(st->StarPointsBefore(), 14300);
+    EXPECT_EQ(GuiQuery::GetProperty("gui_result_star_ring", "Image"), "set:result_10 image:ring10");
+  }
+}
+
 TEST_F(ResultScreen, ReplayAndEventChannel) {
   SResultInputs in = Inputs();
   in.channelId = 6;
