@@ -1,5 +1,6 @@
 #include "game/Replay.h"
 
+#include <sched.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -172,6 +173,15 @@ class CFrameMapRebuild {
   typename Map::iterator m_next;  // the first old frame not reached yet
   typename Map::iterator m_last;  // the frame At gave last
 };
+
+// The processors this process may run on: threads past them would only
+// take turns with the loading thread.
+size_t UsableCores() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+  return std::max(1u, std::thread::hardware_concurrency());
+}
 
 // The frame records read into maps rebuilt in place, as their bytes come:
 // Take reads every whole record before `end` and keeps a record cut by
@@ -457,8 +467,7 @@ struct CReplay::SRecordPieces {
       while (inflateNext()) {
       }
     };
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const size_t helpers = std::min<size_t>({count, cores, kMaxThreads}) - 1;
+    const size_t helpers = std::min<size_t>({count, UsableCores(), kMaxThreads}) - 1;
     std::thread threads[kMaxThreads];
     for (size_t t = 0; t < helpers; ++t) {
       try {
