@@ -42,11 +42,15 @@ int ReadOpened(const std::string& native, std::string& out) {
     size_t got = 0;
     for (;;) {
       if (got == out.size()) out.resize(out.size() * 2);
-      const ssize_t n = ::read(fd, out.data() + got, out.size() - got);
+      const size_t want = out.size() - got;
+      const ssize_t n = ::read(fd, out.data() + got, want);
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) error = errno;
       if (n <= 0) break;
       got += static_cast<size_t>(n);
+      // All the bytes the file had, and no more there (the buffer asked one
+      // past them): no second call just to hear that it ends.
+      if (got == static_cast<size_t>(st.st_size) && static_cast<size_t>(n) < want) break;
     }
     out.resize(error == 0 ? got : 0);
   }

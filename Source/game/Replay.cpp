@@ -1,5 +1,6 @@
 #include "game/Replay.h"
 
+#include <sched.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -171,6 +172,97 @@ class CFrameMapRebuild {
   Map& m_map;
   typename Map::iterator m_next;  // the first old frame not reached yet
   typename Map::iterator m_last;  // the frame At gave last
+};
+
+// The processors this process may run on: threads past them would only
+// take turns with the loading thread.
+size_t UsableCores() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
+// The frame records read into maps rebuilt in place, as their bytes come:
+// Take reads every whole record before `end` and keeps a record cut by
+// `end` for the next call; Finish, at the section's end, refuses one left
+// cut short. The first fault (Error) stops the reading.
+class CRecordReader {
+ public:
+  CRecordReader(ReplayCommandMap& commands, ReplayActionMap& items, ReplayActionMap& specials)
+      : m_commands(commands), m_items(items), m_specials(specials) {}
+
+  void Take(const uint8_t* work, long end) {
+    while (m_error.empty()) {
+      const long left = end - m_at;
+      if (left < 8) return;
+      const uint8_t* r = work + m_at;
+      const int32_t tag = yb::LoadLE<int32_t>(r);
+      const int32_t frame = yb::LoadLE<int32_t>(r + 4);
+      if (tag == 0) {
+        if (left < kCommandRecordSize) return;
+        m_c.m_nSequence = yb::LoadLE<int32_t>(r + 8);
+        m_c.m_nKind = yb::LoadLE<int32_t>(r + 12);
+        m_c.m_nId = yb::LoadLE<int32_t>(r + 16);
+        for (int a = 0; a < 3; ++a) m_c.m_vPosition[a] = yb::LoadLE<float>(r + 20 + 4 * a);
+        m_c.m_byFlag = r[32];
+        m_c.m_byKind = static_cast<uint8_t>(m_c.m_nKind & 0xFF);
+        m_c.m_byId = static_cast<uint8_t>(m_c.m_nId & 0xFF);
+        // Each new frame's list is sized for its records that follow (as
+        // far as the bytes reach).
+        std::vector<CCommandRecord>& to = m_commands.At(frame);
+        if (to.empty()) {
+          size_t count = 1;
+          for (long next = m_at + kCommandRecordSize; end - next >= kCommandRecordSize; next += kCommandRecordSize) {
+            const uint8_t* q = work + next;
+            if (yb::LoadLE<int32_t>(q) != 0 || yb::LoadLE<int32_t>(q + 4) != frame) break;
+            ++count;
+          }
+          to.reserve(count);
+        }
+        to.push_back(m_c);
+        m_at += kCommandRecordSize;
+      } else if (tag == 1 || tag == 2) {
+        if (left < kActionRecordSize) return;
+        SActionRecord a;
+        a.playerId = r[8];
+        a.value = r[9];
+        a.id = yb::LoadLE<int32_t>(r + 10);
+        (tag == 1 ? m_items : m_specials).At(frame).push_back(a);
+        m_at += kActionRecordSize;
+      } else {
+        m_error = "unknown frame record tag " + std::to_string(tag) + " at byte " + std::to_string(m_at);
+      }
+    }
+  }
+
+  // False, with Error, when a record is bad or the section ends inside one.
+  bool Finish(const uint8_t* work, long end) {
+    Take(work, end);
+    if (m_error.empty() && m_at < end) {
+      const long left = end - m_at;
+      const int32_t tag = left >= 8 ? yb::LoadLE<int32_t>(work + m_at) : -1;
+      m_error = std::string(left < 8 ? "a frame record" : tag == 0 ? "a command record" : "an action record") +
+                " is cut short at byte " + std::to_string(m_at);
+    }
+    if (!m_error.empty()) return false;
+    m_commands.Finish();
+    m_items.Finish();
+    m_specials.Finish();
+    return true;
+  }
+  const std::string& Error() const { return m_error; }
+
+ private:
+  CFrameMapRebuild<ReplayCommandMap> m_commands;
+  CFrameMapRebuild<ReplayActionMap> m_items;
+  CFrameMapRebuild<ReplayActionMap> m_specials;
+  // One record refilled for every command: a fresh one each time costs a
+  // clearing of the whole object, and the fields the loop leaves alone
+  // stay as constructed.
+  CCommandRecord m_c;
+  long m_at = 0;
+  std::string m_error;
 };
 
 std::filesystem::path Utf16Path(const std::u16string& name) {
@@ -350,14 +442,32 @@ struct CReplay::SRecordPieces {
     if (p.ok) p.check = adler32(1L, p.out.get(), static_cast<uInt>(p.outSize));
   }
 
-  // The records joined into `work`: their length, or -1 for the single pass to decide.
-  long Run(uint8_t* work) {
+  // The records joined into `work` in file order: their length, or -1 for
+  // the single pass to decide. `take(end)` hears each time the joined bytes
+  // grow to `end`, while the later pieces still inflate, so that the caller
+  // reads the records beside the inflating. The caller's thread inflates
+  // too whenever the next piece in order is not there yet.
+  template <class Take>
+  long Run(uint8_t* work, Take&& take) {
+    if (doneCapacity < count) {
+      done.reset(new std::atomic<uint8_t>[count]);
+      doneCapacity = count;
+    }
+    for (size_t i = 0; i < count; ++i) done[i].store(0, std::memory_order_relaxed);
     std::atomic<size_t> next{0};
-    auto worker = [this, &next] {
-      for (size_t i; (i = next.fetch_add(1)) < count;) Inflate(pieces[i], i == 0, i + 1 == count);
+    auto inflateNext = [this, &next] {
+      const size_t i = next.fetch_add(1);
+      if (i >= count) return false;
+      Inflate(pieces[i], i == 0, i + 1 == count);
+      done[i].store(1, std::memory_order_release);
+      done[i].notify_one();
+      return true;
     };
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const size_t helpers = std::min<size_t>({count, cores, kMaxThreads}) - 1;
+    auto worker = [&inflateNext] {
+      while (inflateNext()) {
+      }
+    };
+    const size_t helpers = std::min<size_t>({count, UsableCores(), kMaxThreads}) - 1;
     std::thread threads[kMaxThreads];
     for (size_t t = 0; t < helpers; ++t) {
       try {
@@ -366,37 +476,32 @@ struct CReplay::SRecordPieces {
         break;  // no thread to spare: this one does the rest
       }
     }
-    worker();
-    for (std::thread& t : threads)
-      if (t.joinable()) t.join();
     size_t total = 0;
     uLong check = 1;
-    for (size_t i = 0; i < count; ++i) {
-      const SPiece& p = pieces[i];
-      if (!p.ok || p.outSize > static_cast<size_t>(kWorkBufferSize) - total) return -1;
+    bool good = true;
+    for (size_t k = 0; k < count; ++k) {
+      while (done[k].load(std::memory_order_acquire) == 0) {
+        if (!inflateNext()) done[k].wait(0, std::memory_order_acquire);
+      }
+      const SPiece& p = pieces[k];
+      if (!good || !p.ok || p.outSize > static_cast<size_t>(kWorkBufferSize) - total) {
+        good = false;
+        continue;  // the helpers still finish their pieces before the join
+      }
+      if (p.outSize != 0) std::memcpy(work + total, p.out.get(), p.outSize);
       check = adler32_combine(check, p.check, static_cast<z_off_t>(p.outSize));
       total += p.outSize;
+      take(total);
     }
-    if (check != pieces[count - 1].trailer) return -1;
-    size_t at = 0;
-    for (size_t i = 0; i < count; ++i) {
-      if (pieces[i].outSize != 0) std::memcpy(work + at, pieces[i].out.get(), pieces[i].outSize);
-      at += pieces[i].outSize;
-    }
+    for (std::thread& t : threads)
+      if (t.joinable()) t.join();
+    if (!good || check != pieces[count - 1].trailer) return -1;
     return static_cast<long>(total);
   }
+  std::unique_ptr<std::atomic<uint8_t>[]> done;  // a piece's bytes are ready
+  size_t doneCapacity = 0;
 };
 
-long CReplay::InflateRecords(const uint8_t* data, uint32_t size, uint8_t* work) {
-  if (size > 2) {
-    if (!m_pieces) m_pieces = std::make_unique<SRecordPieces>();
-    if (m_pieces->Split(data, size)) {
-      const long length = m_pieces->Run(work);
-      if (length >= 0) return length;
-    }
-  }
-  return Inflate(SectionView{data, size}, work);
-}
 
 void CReplay::StreamCommandsBefore(int32_t frame) {
   if (!m_stream) m_stream = std::make_unique<SRecordStream>();
@@ -994,80 +1099,53 @@ bool CReplay::LoadFromMemory(const uint8_t* data, size_t size) {
   std::memcpy(setup.block.data(), b + 36, kSetupBlockSize);
   setup.roomName = GetWide(b + 388, kSetupRoomNameBytes);
 
-  // Section 3: the frame records, checked whole before the store is touched.
-  const long recordLength = sectionCount >= 3 ? InflateRecords(sections[2].data, sections[2].size, work) : 0;
-  if (recordLength < 0) return Fail("the frame records do not inflate");
-  for (long at = 0; at < recordLength;) {
-    const long left = recordLength - at;
-    if (left < 8) return Fail("a frame record is cut short at byte " + std::to_string(at));
-    const int32_t tag = yb::LoadLE<int32_t>(work + at);
-    if (tag == 0) {
-      if (left < kCommandRecordSize) return Fail("a command record is cut short at byte " + std::to_string(at));
-      at += kCommandRecordSize;
-    } else if (tag == 1 || tag == 2) {
-      if (left < kActionRecordSize) return Fail("an action record is cut short at byte " + std::to_string(at));
-      at += kActionRecordSize;
-    } else {
-      return Fail("unknown frame record tag " + std::to_string(tag) + " at byte " + std::to_string(at));
+  // Section 3: the frame records, read into the spare maps (rebuilt on the
+  // nodes of the replay before the last) while the pieces still inflate;
+  // the store takes them only once the whole file is good. A stream that
+  // does not restart its dictionary, or any doubt about the pieces, is
+  // read again from one single pass.
+  long recordLength = 0;
+  std::string recordError;
+  if (sectionCount >= 3) {
+    bool read = false;
+    const SectionView& records = sections[2];
+    if (records.size > 2) {
+      if (!m_pieces) m_pieces = std::make_unique<SRecordPieces>();
+      if (m_pieces->Split(records.data, records.size)) {
+        CRecordReader reader(m_spareCommands, m_spareItems, m_spareSpecials);
+        recordLength = m_pieces->Run(work, [&](size_t end) { reader.Take(work, static_cast<long>(end)); });
+        if (recordLength >= 0) {
+          read = true;
+          if (!reader.Finish(work, recordLength)) recordError = reader.Error();
+        }
+      }
     }
+    if (!read) {
+      recordLength = Inflate(records, work);
+      if (recordLength < 0) return Fail("the frame records do not inflate");
+      CRecordReader reader(m_spareCommands, m_spareItems, m_spareSpecials);
+      if (!reader.Finish(work, recordLength)) recordError = reader.Error();
+    }
+  } else {
+    CRecordReader reader(m_spareCommands, m_spareItems, m_spareSpecials);
+    reader.Finish(work, 0);
   }
+  if (!recordError.empty()) return Fail(recordError);
 
   // Section 4: the tuning values (applied once the whole file is good).
   const long tuningLength = sectionCount >= 4 ? Inflate(sections[3], tuning) : 0;
   if (tuningLength < 0) return Fail("the tuning values do not inflate");
   if (tuningLength % kTuningPairSize != 0) return Fail("the tuning values end in a partial pair");
 
-  // The whole file is good: the store takes it over, its maps rebuilt on
-  // the previous replay's nodes.
-  CFrameMapRebuild<ReplayCommandMap> commands(m_commands);
-  CFrameMapRebuild<ReplayActionMap> items(m_items);
-  CFrameMapRebuild<ReplayActionMap> specials(m_specials);
-  // One record refilled for every command: a fresh one each time costs a
-  // clearing of the whole object, and the fields the loop leaves alone
-  // stay as constructed.
-  CCommandRecord c;
-  for (long at = 0; at < recordLength;) {
-    const uint8_t* r = work + at;
-    const int32_t tag = yb::LoadLE<int32_t>(r);
-    const int32_t frame = yb::LoadLE<int32_t>(r + 4);
-    if (tag == 0) {
-      c.m_nSequence = yb::LoadLE<int32_t>(r + 8);
-      c.m_nKind = yb::LoadLE<int32_t>(r + 12);
-      c.m_nId = yb::LoadLE<int32_t>(r + 16);
-      for (int a = 0; a < 3; ++a) c.m_vPosition[a] = yb::LoadLE<float>(r + 20 + 4 * a);
-      c.m_byFlag = r[32];
-      c.m_byKind = static_cast<uint8_t>(c.m_nKind & 0xFF);
-      c.m_byId = static_cast<uint8_t>(c.m_nId & 0xFF);
-      // Each new frame's list is sized for its records that follow.
-      std::vector<CCommandRecord>& to = commands.At(frame);
-      if (to.empty()) {
-        size_t count = 1;
-        for (long next = at + kCommandRecordSize; recordLength - next >= kCommandRecordSize; next += kCommandRecordSize) {
-          const uint8_t* q = work + next;
-          if (yb::LoadLE<int32_t>(q) != 0 || yb::LoadLE<int32_t>(q + 4) != frame) break;
-          ++count;
-        }
-        to.reserve(count);
-      }
-      to.push_back(c);
-      at += kCommandRecordSize;
-    } else {
-      SActionRecord a;
-      a.playerId = r[8];
-      a.value = r[9];
-      a.id = yb::LoadLE<int32_t>(r + 10);
-      (tag == 1 ? items : specials).At(frame).push_back(a);
-      at += kActionRecordSize;
-    }
-  }
-
+  // The whole file is good: the store takes it over, and keeps the maps it
+  // had for the next load to rebuild on.
+  m_commands.swap(m_spareCommands);
+  m_items.swap(m_spareItems);
+  m_specials.swap(m_spareSpecials);
   m_nState = REPLAY_LOADING;
   m_aHeader[0] = header0;
   m_aHeader[1] = header1;
   m_setup = std::move(setup);
-  commands.Finish();
-  items.Finish();
-  specials.Finish();
   m_stream.reset();
   RestoreSettingValues(tuning, static_cast<int>(tuningLength));
   m_nLoadedBuild = build;

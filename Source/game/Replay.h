@@ -223,13 +223,16 @@ class CReplay : public CSingleton<CReplay>, public IMatchPlaybackSource {
   struct SRecordStream;
   std::unique_ptr<SRecordStream> m_stream;
   std::unique_ptr<uint8_t[]> m_work;  // the inflate buffers, kept from one load to the next
-  // Inflates the frame records into `work`: the length, or -1.
-  long InflateRecords(const uint8_t* data, uint32_t size, uint8_t* work);
   struct SRecordPieces;
   std::unique_ptr<SRecordPieces> m_pieces;  // kept from one load to the next
   ReplayCommandMap m_commands;
   ReplayActionMap m_items;
   ReplayActionMap m_specials;
+  // What a load reads the frame records into before the store takes them:
+  // the replay loaded before, whose nodes the next load reuses.
+  ReplayCommandMap m_spareCommands;
+  ReplayActionMap m_spareItems;
+  ReplayActionMap m_spareSpecials;
   int32_t m_aHeader[2] = {0, 0};
   int32_t m_nState = REPLAY_IDLE;
   SReplaySetup m_setup;

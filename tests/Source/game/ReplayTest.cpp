@@ -626,28 +626,44 @@ TEST_F(ReplayFile, RecordStreamInPiecesLoadsAsOnePass) {
   struct Case {
     const char* what;
     Bytes records;
-    bool loads;
+    const char* error;  // null: loads
   };
   Bytes laterDamage = restarts, wrongCheck = restarts;
   laterDamage[second + (restarts.size() - second) / 2] ^= 0x5A;
   wrongCheck.back() ^= 0x01;
   RawFile huge = raw;
   huge.sections[2].assign(kWorkBufferSize + 33, 0);
+  // Faults in the records themselves, found while later pieces inflate: the
+  // verdict is still the one pass's, a stream fault before a record fault.
+  Bytes badTag = rec, cutShort = rec;
+  yb::StoreLE<int32_t>(badTag.data() + 33 * 9000, 9);
+  cutShort.resize(cutShort.size() - 5);
+  Bytes badTagThenDamage = DeflateFlushing(badTag, 64 * 1024, Z_FULL_FLUSH);
+  badTagThenDamage[badTagThenDamage.size() - 40] ^= 0x5A;
+  const std::string badTagError = "unknown frame record tag 9 at byte " + std::to_string(33 * 9000);
+  const std::string cutError = "a command record is cut short at byte " + std::to_string(33 * 11999);
+  const char* const kInflate = "the frame records do not inflate";
   const Case cases[] = {
-      {"restarts every 64 KiB", restarts, true},
-      {"flushes that keep the dictionary", DeflateFlushing(rec, 64 * 1024, Z_SYNC_FLUSH), true},
-      {"a later piece damaged", laterDamage, false},
-      {"a wrong check value", wrongCheck, false},
-      {"pieces past 16 MiB in all", DeflateFlushing(huge.sections[2], 1 << 20, Z_FULL_FLUSH), false},
+      {"restarts every 64 KiB", restarts, nullptr},
+      {"flushes that keep the dictionary", DeflateFlushing(rec, 64 * 1024, Z_SYNC_FLUSH), nullptr},
+      {"a later piece damaged", laterDamage, kInflate},
+      {"a wrong check value", wrongCheck, kInflate},
+      {"pieces past 16 MiB in all", DeflateFlushing(huge.sections[2], 1 << 20, Z_FULL_FLUSH), kInflate},
+      {"a later piece's record tag unknown", DeflateFlushing(badTag, 64 * 1024, Z_FULL_FLUSH), badTagError.c_str()},
+      {"the last record cut short", DeflateFlushing(cutShort, 64 * 1024, Z_FULL_FLUSH), cutError.c_str()},
+      {"a bad tag, then a damaged piece", badTagThenDamage, kInflate},
   };
   for (const Case& c : cases) {
     const Bytes file = raw.Assemble(&c.records);
     CReplay r;
     Record(r);
-    ASSERT_EQ(r.LoadFromMemory(file.data(), file.size()), c.loads) << c.what << ": " << r.LastError();
-    if (!c.loads) {
-      EXPECT_EQ(r.LastError(), "the frame records do not inflate") << c.what;
+    ASSERT_EQ(r.LoadFromMemory(file.data(), file.size()), c.error == nullptr) << c.what << ": " << r.LastError();
+    if (c.error) {
+      EXPECT_EQ(r.LastError(), c.error) << c.what;
       EXPECT_EQ(r.CommandMap().size(), 2u) << c.what;  // the recording stays
+      // What the refused file left half read is no part of the next load.
+      ASSERT_TRUE(r.LoadFromMemory(onePass.data(), onePass.size())) << c.what << ": " << r.LastError();
+      EXPECT_EQ(r.CommandMap().size(), want.CommandMap().size()) << c.what;
       continue;
     }
     ASSERT_EQ(r.CommandMap().size(), want.CommandMap().size()) << c.what;
