@@ -111,6 +111,15 @@ void BrelModelNode::StepWithoutBones(float dt) {
   Update(dt, true, false);
 }
 
+bool BrelModelNode::Update(float dt, bool force, bool recurse) {
+  if (!bonesOnDemand_ || refreshing_ || !recurse) return BrelNode::Update(dt, force, recurse);
+  if (!IsUpdate() && !force) return false;
+  deferBones_ = true;
+  bonesStale_ = true;
+  boneTime_ += dt;
+  return BrelNode::Update(dt, force, false);
+}
+
 void BrelModelNode::RefreshBones() {
   if (!bonesStale_) return;
   bonesStale_ = false;

@@ -14,6 +14,9 @@
 // advance and move it), so a node the simulation steps many times a frame
 // leaves its bones, and what hangs on them, to RefreshBones, run where they
 // are drawn; the subtree then gets the time gone since its last refresh.
+// DeferBones(true) makes the scene's own traversal step the node that way
+// too (a figure the presentation only shows): whoever reads its bones
+// calls RefreshBones first, as the renderer does.
 //
 // Root motion: LinkOrigin (origin bone name, "XZ" or "XYZ") makes the
 // animations' origin tracks move the node itself (see FORMATS.md); without
@@ -42,6 +45,9 @@ class BrelModelNode : public BrelNode {
   // stand and updates the subtree under this node's world matrix (nothing
   // when it was not stepped since).
   void RefreshBones();
+  void DeferBones(bool on) { bonesOnDemand_ = on; }
+  bool IsDeferringBones() const { return bonesOnDemand_; }
+  bool Update(float dt, bool force, bool recurse) override;
 
  protected:
   BrelHierarchy* CloneSelf() const override;
@@ -80,6 +86,7 @@ class BrelModelNode : public BrelNode {
   OriginAxes axes_ = OriginAxes::None;
   BrelMat4 originBind_;
   bool deferBones_ = false;  // stepped without its bones
+  bool bonesOnDemand_ = false;  // the traversal steps it without its bones
   bool bonesStale_ = false;
   bool refreshing_ = false;
   float boneTime_ = 0.0f;  // stepped time the subtree has not had

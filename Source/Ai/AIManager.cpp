@@ -567,8 +567,8 @@ void ForEachItemBox(const CMatchWorld& world, F&& f) {
   for (size_t i = 0; i < world.ActorCount(); ++i) {
     const IMatchActor& a = world.Actor(i);
     if (a.Kind() == EMatchActorKind::ItemBox) {
-      if (const auto* c = dynamic_cast<const CCharacter*>(&a)) f(*c);
-    } else if (const auto* g = dynamic_cast<const CActorGroup*>(&a)) {
+      if (const CCharacter* c = a.AsCharacter()) f(*c);
+    } else if (const CActorGroup* g = a.AsGroup()) {
       for (int k = 0; k < g->Size(); ++k)
         if (const CCharacter* c = g->GetAt(k); c->Kind() == EMatchActorKind::ItemBox && c->Keep()) f(*c);
     }

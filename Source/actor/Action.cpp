@@ -192,13 +192,6 @@ CAction* CActionList::Find(std::string_view name) const {
   return nullptr;
 }
 
-CAction* CActionList::FindId(ActionId id) const {
-  if (id == nullptr) return nullptr;
-  for (CAction* a : m_actions)
-    if (a->Id() == id) return a;
-  return nullptr;
-}
-
 CAction* CActionList::GetOrCreate(const std::string& name) {
   if (CAction* a = Find(name)) return a;
   if (m_registry == nullptr) return nullptr;

@@ -158,7 +158,13 @@ class CActionList {
   int GetCount() const { return static_cast<int>(m_actions.size()); }
   CAction* Find(std::string_view name) const;
   // By the registry's id of the name: no byte compares (null id: none).
-  CAction* FindId(ActionId id) const;
+  // Inline: the presentation asks a score of these of every player a frame.
+  CAction* FindId(ActionId id) const {
+    if (id == nullptr) return nullptr;
+    for (CAction* a : m_actions)
+      if (a->Id() == id) return a;
+    return nullptr;
+  }
   CAction* GetOrCreate(const std::string& name);
   void Update(float dt);
   void StopAll();

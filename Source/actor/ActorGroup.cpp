@@ -132,13 +132,14 @@ CCharacter* FindWorldCharacter(const CMatchWorld& world, int32_t kind, int32_t i
   for (int pass = 0; pass < 2; ++pass) {
     for (size_t i = 0; i < world.ActorCount(); ++i) {
       IMatchActor& a = world.Actor(i);
-      if (auto* g = dynamic_cast<CActorGroup*>(&a)) {
+      // The actors say what they are (no class-tree walk per actor).
+      if (auto* g = const_cast<CActorGroup*>(a.AsGroup())) {
         if ((static_cast<int32_t>(g->Kind()) == kind) != (pass == 0)) continue;
         for (int k = 0; k < g->Size(); ++k) {
           CCharacter* c = g->GetAt(k);
           if (c->GetActorKind() == kind && c->Id() == id) return c;
         }
-      } else if (auto* c = dynamic_cast<CCharacter*>(&a);
+      } else if (auto* c = const_cast<CCharacter*>(a.AsCharacter());
                  pass == 0 && c != nullptr && c->GetActorKind() == kind && c->Id() == id) {
         return c;
       }

@@ -397,6 +397,9 @@ void CItemPresentation::AfterConfirmedStep(const CMatchWorld& world) {
   for (size_t i = 0; i < world.ActorCount(); ++i) {
     const CCharacter* c = world.Actor(i).AsCharacter();
     if (c == nullptr || (c->GetActorKind() != 1 && c->GetActorKind() != 3)) continue;
+    // A count of none is kept as no entry (Was answers null, read as 0), so
+    // a character without timed effects costs no look-up.
+    if (c->EffectCount() == 0) continue;
     for (const SItemMark& m : kItemMarks) {
       const auto key = std::make_tuple(c->GetActorKind(), c->Id(), m.a);
       const int now = c->CountEffects(m.a) + c->CountEffects(m.b);
@@ -405,7 +408,7 @@ void CItemPresentation::AfterConfirmedStep(const CMatchWorld& world) {
         const BrelVec3 at = c->Position();
         OneShot(m.effect, BrelVec3(at.x, at.y + m.up, at.z));
       }
-      m_seenMarks.Set(key) = now;
+      if (now != 0) m_seenMarks.Set(key) = now;
     }
   }
   m_seenMarks.End();

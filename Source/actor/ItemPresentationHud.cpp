@@ -5,6 +5,7 @@
 #include "actor/GoalKeeper.h"
 #include "actor/ItemActors.h"
 #include "actor/Player.h"
+#include "game/CachedCast.h"
 #include "game/MatchWorld.h"
 #include "game/ThrottledEffectNode.h"
 #include "game/SoundManager.h"
@@ -119,14 +120,17 @@ void CItemScreenEffects::AfterConfirmedStep(const CMatchWorld& world) {
   m_seenEffects.Begin();
   for (const SRow& r : rows) {
     const int now = local != nullptr ? Effects(*local, r.a, r.b) : 0;
+    // A count of none is kept as no entry (Was answers null, read as 0).
+    if (now == 0) {
+      Hide(r.effect);
+      continue;
+    }
     const auto key = std::make_tuple(1, local != nullptr ? static_cast<int32_t>(local->Id()) : -1, r.a);
     m_seenEffects.Set(key) = now;
     const int* was = m_seenEffects.Was(key);
     if (now > (was != nullptr ? *was : 0)) {
       if (r.glasses) Sound(g_pSoundManager != nullptr ? g_pSoundManager->ITM_Dglasses : -1, "ITM_Dglasses", local->Position());
       Show(r.effect, r.strength, r.x, r.y, r.z);
-    } else if (now == 0) {
-      Hide(r.effect);
     }
   }
 
@@ -136,6 +140,7 @@ void CItemScreenEffects::AfterConfirmedStep(const CMatchWorld& world) {
   for (const CCharacter* c : m_carriers) {
     const int now = c->CountEffects(7000);
     bigMama += now;
+    if (now == 0) continue;
     const auto key = std::make_tuple(c->GetActorKind(), static_cast<int32_t>(c->Id()), 7000);
     m_seenEffects.Set(key) = now;
     const int* was = m_seenEffects.Was(key);
@@ -163,7 +168,7 @@ void CItemScreenEffects::AfterConfirmedStep(const CMatchWorld& world) {
     const CActorGroup* g = world.Actor(i).AsGroup();
     if (g == nullptr) continue;
     for (int k = 0; k < g->Size(); ++k) {
-      const auto* item = dynamic_cast<const CItemActor*>(g->GetAt(k));
+      const auto* item = CachedCast<const CItemActor>(g->GetAt(k));
       if (item == nullptr || item->Id() != kItemTypeGasTrap) continue;
       if (m_seenTraps.Was(item->GroupId()) == nullptr)
         Sound(g_pSoundManager != nullptr ? g_pSoundManager->ITM_Gas : -1, "ITM_Gas", item->Position());

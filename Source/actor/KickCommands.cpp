@@ -71,7 +71,7 @@ const CCharacter* FindGoalKeeper(const SActorContext& ctx, int32_t team) {
   if (ctx.world == nullptr) return nullptr;
   for (size_t i = 0; i < ctx.world->ActorCount(); ++i) {
     IMatchActor& a = ctx.world->Actor(i);
-    if (a.Kind() == EMatchActorKind::GoalKeeper && a.Team() == team) return dynamic_cast<const CCharacter*>(&a);
+    if (a.Kind() == EMatchActorKind::GoalKeeper && a.Team() == team) return a.AsCharacter();
   }
   return nullptr;
 }
@@ -449,7 +449,7 @@ void CPlayer::ResolveBodyContacts() {
   for (size_t i = 0; i < m_ctx.world->ActorCount(); ++i) {
     IMatchActor& a = m_ctx.world->Actor(i);
     if (a.Kind() != EMatchActorKind::GoalKeeper) continue;
-    const auto* k = dynamic_cast<const CCharacter*>(&a);
+    const CCharacter* k = a.AsCharacter();
     if (k == nullptr) continue;
     const float kx = m_position.x - k->Position().x, kz = m_position.z - k->Position().z;
     if (kx * kx + kz * kz < mark * mark) unmarked = designatedReceiver;

@@ -17,9 +17,27 @@ To* CachedCast(From* p) {
     std::ptrdiff_t offset = 0;
     bool is = false;
   };
-  static thread_local SMemo memo[32];
+  // Four slots probed from the type's own: two types whose slots meet
+  // would otherwise evict each other on every call, each then paying the
+  // full cast again.
+  constexpr unsigned kSlots = 32, kProbe = 4;
+  static thread_local SMemo memo[kSlots];
   const std::type_info& type = typeid(*p);
-  SMemo& m = memo[(reinterpret_cast<std::uintptr_t>(&type) * 0x9E3779B97F4A7C15ull) >> 59];
+  const unsigned home = static_cast<unsigned>((reinterpret_cast<std::uintptr_t>(&type) * 0x9E3779B97F4A7C15ull) >> 59);
+  SMemo* slot = nullptr;
+  for (unsigned i = 0; i < kProbe; ++i) {
+    SMemo& m = memo[(home + i) % kSlots];
+    if (m.type == &type) {
+      slot = &m;
+      break;
+    }
+    if (m.type == nullptr) {
+      slot = &m;
+      break;
+    }
+  }
+  if (slot == nullptr) slot = &memo[home];
+  SMemo& m = *slot;
   if (m.type != &type) {
     To* to = dynamic_cast<To*>(p);
     m.type = &type;

@@ -316,11 +316,12 @@ const IMatchActor* CModePresentation::OwnPlayer() const {
 void CModePresentation::AttachCharacters() {
   CMatchWorld& world = m_mode->World();
   for (size_t i = 0; i < world.ActorCount(); ++i) {
-    auto* node = CachedCast<CCharacter>(&world.Actor(i));
+    // Every actor, every step: asked of the actor, not by a cast.
+    auto* node = const_cast<CCharacter*>(world.Actor(i).AsCharacter());
     if (node && node->GetParent() == nullptr) m_worldNode->AddChild(node);
     // The map NPCs and both crowds show through their group's node (a
     // summoned NPC with it); the group keeps owning the node.
-    auto* group = CachedCast<CActorGroup>(&world.Actor(i));
+    auto* group = const_cast<CActorGroup*>(world.Actor(i).AsGroup());
     const auto kind = group != nullptr ? static_cast<int32_t>(group->Kind()) : 0;
     if ((kind == 5 || kind == 6 || kind == 8) && group->Node().GetParent() == nullptr) {
       group->Node().Dependent(false);

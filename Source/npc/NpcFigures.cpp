@@ -181,9 +181,13 @@ void CNpcFigures::Bind(SEntry& e, const CCharacter& npc) {
   } else if (!e.figure) {
     e.figure = std::make_unique<BrelModelNode>(BrelString(FigurePath(model)));
     e.figure->Dependent(false);
+    // Only shown: its bones are posed where drawn or read (Bone, HeldBallAt).
+    e.figure->DeferBones(true);
     m_parent.AddChild(e.figure.get());
     e.body = e.figure.get();
     e.playing.clear();
+    e.lacking.clear();
+    e.placed = e.waistPlaced = false;
     const auto* s = CachedCast<const CSpectatorBase>(&npc);
     e.waist = s != nullptr && !s->IsDog() ? e.figure->GetSubNode("shengti") : nullptr;
     if (e.waist != nullptr) e.waistBind = e.waist->GetMatrix();
@@ -197,22 +201,43 @@ void CNpcFigures::Bind(SEntry& e, const CCharacter& npc) {
 
 void CNpcFigures::Animate(SEntry& e, const CCharacter& npc) {
   BrelModelNode& f = *e.figure;
-  f.Identity();
-  f.Translate(npc.Position());
-  f.RotateY(npc.Yaw());
+  // Placed again only when the NPC moved or turned, or something else
+  // moved the node (most stand still most steps).
+  const BrelVec3 at = npc.Position();
+  const float yaw = npc.Yaw();
+  if (!e.placed || at != e.placedAt || yaw != e.placedYaw || !(f.GetMatrix() == e.placedMatrix)) {
+    f.Identity();
+    f.Translate(at);
+    f.RotateY(yaw);
+    e.placed = true;
+    e.placedAt = at;
+    e.placedYaw = yaw;
+    e.placedMatrix = f.GetMatrix();
+  }
   f.EnableRender(npc.IsRender());
   // A spectator's upper body turns toward the ball (the animations leave
   // the waist alone).
   if (const auto* s = CachedCast<const CSpectatorBase>(&npc); s != nullptr && e.waist != nullptr) {
-    e.waist->SetMatrix(e.waistBind);
-    e.waist->RotateY(s->WaistAngle());
+    const float turn = s->WaistAngle();
+    if (!e.waistPlaced || turn != e.waistTurn || !(e.waist->GetMatrix() == e.waistMatrix)) {
+      e.waist->SetMatrix(e.waistBind);
+      e.waist->RotateY(turn);
+      e.waistPlaced = true;
+      e.waistTurn = turn;
+      e.waistMatrix = e.waist->GetMatrix();
+    }
   }
   // The NPC's own animation when the figure has it, else a walk while it
   // moves and an idle sway.
   const BrelVec3 d = npc.Position() - e.last;
   e.last = npc.Position();
-  std::string want = npc.AnimationName();
-  if (want.empty() || !f.GetModel()->FindAnimation(want)) want = d.x * d.x + d.z * d.z > 1e-6f ? "npc_walk" : "npc_idle";
+  // Asked every step: the steady cases (its own animation playing, or one
+  // the figure lacks) look nothing up.
+  const std::string& own = npc.AnimationName();
+  if (!own.empty() && own == e.playing) return;
+  std::string_view want = own;
+  if (!own.empty() && own != e.lacking && !f.GetModel()->FindAnimation(own)) e.lacking = own;
+  if (own.empty() || own == e.lacking) want = d.x * d.x + d.z * d.z > 1e-6f ? "npc_walk" : "npc_idle";
   if (want == e.playing || !f.GetModel()->FindAnimation(want)) return;
   if (BrelAnimationController* old = e.playing.empty() ? nullptr : f.GetAnimation(BrelString(e.playing)))
     old->FadeOut(5.0f, false);
@@ -314,8 +339,10 @@ BrelNode* CNpcFigures::Body(int32_t kind, int32_t groupId) const {
 }
 
 BrelHierarchy* CNpcFigures::Bone(int32_t kind, int32_t groupId, const char* bone) const {
-  BrelNode* body = Body(kind, groupId);
-  return body != nullptr ? body->GetSubHierarchy(bone) : nullptr;
+  const auto it = m_entries.find({kind, groupId});
+  if (it == m_entries.end() || it->second->body == nullptr) return nullptr;
+  if (it->second->figure) it->second->figure->RefreshBones();
+  return it->second->body->GetSubHierarchy(bone);
 }
 
 const BrelNode* CNpcFigures::Prop(int32_t kind, int32_t groupId, const char* model) const {
@@ -328,6 +355,7 @@ const BrelNode* CNpcFigures::Prop(int32_t kind, int32_t groupId, const char* mod
 bool CNpcFigures::HeldBallAt(const CCharacter& holder, BrelVec3& at) const {
   for (const auto& [key, e] : m_entries) {
     if (e->npc != &holder || e->body == nullptr) continue;
+    if (e->figure) e->figure->RefreshBones();
     const BrelHierarchy* bone = e->body->GetSubHierarchy("ball");
     if (bone == nullptr) return false;
     // The bone's place in its body as posed now, put where the NPC stands

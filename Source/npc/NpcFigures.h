@@ -47,14 +47,15 @@ class CNpcFigures {
   // The node whose bones carry an NPC's things (its figure or its own
   // node); null when not followed.
   BrelNode* Body(int32_t kind, int32_t groupId) const;
-  // That body's bone (null: none).
+  // That body's bone (null: none), a figure's bones posed for its
+  // animations as they stand (the scene's traversal leaves them to readers).
   BrelHierarchy* Bone(int32_t kind, int32_t groupId, const char* bone) const;
   // A prop node by its model name ("Nme_goal", "Nhj06_slipboard",
   // "bg02_moxige_shadui"); null: none.
   const BrelNode* Prop(int32_t kind, int32_t groupId, const char* model) const;
   // Where a ball held by `holder` is drawn: its body's "ball" bone in the
   // match's world (false, `at` untouched: not followed, or no such bone).
-  // The simulated ball stays where it is.
+  // The simulated ball stays where it is. Poses a figure's bones first.
   bool HeldBallAt(const CCharacter& holder, BrelVec3& at) const;
   // The item models hung on a mission NPC now, and its team ring.
   const std::vector<BrelHierarchy*>* Hung(int32_t kind, int32_t groupId) const;
@@ -74,9 +75,15 @@ class CNpcFigures {
     std::unique_ptr<BrelModelNode> figure;  // null: the NPC's own node
     BrelModelNode* body = nullptr;
     std::string playing;
+    std::string lacking;  // the NPC's last animation the figure lacks
     BrelVec3 last;
     BrelNode* waist = nullptr;  // a spectator's "shengti" and its bind pose
     BrelMat4 waistBind;
+    // The figure's and the waist's last placing, from what and to what.
+    bool placed = false, waistPlaced = false;
+    BrelVec3 placedAt;
+    float placedYaw = 0.0f, waistTurn = 0.0f;
+    BrelMat4 placedMatrix, waistMatrix;
     std::map<std::string, std::unique_ptr<BrelModelNode>> props;
     std::unique_ptr<SDressing> dressing;
     CThrottledEffectNode* ring = nullptr;

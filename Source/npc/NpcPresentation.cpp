@@ -252,7 +252,10 @@ void CNpcPresentation::SwingGate(bool open, const BrelVec3& at) {
 }
 
 bool CNpcPresentation::Touched(const CMatchWorld& world, int32_t kind, int32_t id) const {
-  const auto* ball = CachedCast<const CBall>(world.FindActor(EMatchActorKind::Ball, 0));
+  return Touched(CachedCast<const CBall>(world.FindActor(EMatchActorKind::Ball, 0)), kind, id);
+}
+
+bool CNpcPresentation::Touched(const CBall* ball, int32_t kind, int32_t id) {
   if (ball == nullptr) return false;
   for (const auto& [k, i] : ball->ContactCandidates())
     if (k == kind && i == id) return true;
@@ -273,7 +276,7 @@ void CNpcPresentation::AfterStep(const CMatchWorld& world) {
   // The bodies and what the map NPCs carry follow every step (a rollback
   // takes them along).
   for (size_t i = 0; i < world.ActorCount(); ++i) {
-    const auto* g = CachedCast<const CActorGroup>(&world.Actor(i));
+    const auto* g = world.Actor(i).AsGroup();
     if (g == nullptr) continue;
     const auto kind = static_cast<int32_t>(g->Kind());
     if (kind == 5 || kind == 8)
@@ -323,7 +326,7 @@ void CNpcPresentation::AfterStep(const CMatchWorld& world) {
   }
   const CCharacter* chased = nullptr;
   for (size_t i = 0; i < world.ActorCount() && chased == nullptr; ++i) {
-    const auto* g = CachedCast<const CActorGroup>(&world.Actor(i));
+    const auto* g = world.Actor(i).AsGroup();
     if (g == nullptr || g->Kind() != EMatchActorKind::Spectators) continue;
     for (int k = 0; k < g->Size() && chased == nullptr; ++k) {
       const auto* s = CachedCast<const CSpectatorBase>(g->GetAt(k));
@@ -363,8 +366,9 @@ void CNpcPresentation::AfterConfirmedStep(const CMatchWorld& world) {
     delete m_oneShots[i].node;
     m_oneShots.erase(m_oneShots.begin() + static_cast<std::ptrdiff_t>(i));
   }
+  const auto* ball = CachedCast<const CBall>(world.FindActor(EMatchActorKind::Ball, 0));
   for (size_t i = 0; i < world.ActorCount(); ++i) {
-    const auto* g = CachedCast<const CActorGroup>(&world.Actor(i));
+    const auto* g = world.Actor(i).AsGroup();
     if (g == nullptr) continue;
     const auto kind = static_cast<int32_t>(g->Kind());
     if (kind == 6)
@@ -375,7 +379,7 @@ void CNpcPresentation::AfterConfirmedStep(const CMatchWorld& world) {
       if (n == nullptr) continue;
       SSeen& seen = m_seen[{kind, n->GroupId()}];
       // Newly on the ball's contact list: the ball hit him this step.
-      const bool touched = Touched(world, n->GetActorKind(), n->Id());
+      const bool touched = Touched(ball, n->GetActorKind(), n->Id());
       const bool hit = touched && !seen.touched;
       // The close-range hit that throws a box takes the NPC's drop arm.
       if (hit && seen.armed && !n->Armed())
@@ -392,17 +396,20 @@ void CNpcPresentation::AfterConfirmedStep(const CMatchWorld& world) {
 
 void CNpcPresentation::Spectator(const CSpectatorBase& s, SSeen& seen) {
   const CAction* a = s.GetAction(0);
-  const std::string state = a != nullptr ? a->GetName() : "";
+  // Asked of every spectator each step: the state by view, the group's
+  // sounds only when one is due.
+  const std::string_view state = a != nullptr ? std::string_view(a->GetName()) : std::string_view();
   const bool entered = state != seen.state;
   const float before = entered ? 0.0f : seen.timer;
   const float now = s.Timer();
   const int32_t hold = s.HoldFlag();
   if (!s.IsDog()) {
-    if (const STypeSounds* t = SoundsOf(s.GroupName())) {
-      if (entered && state == "CatchBall") Sound(t->catchName, SpectatorGroup(), Handle(t->catchSe), s.Position(), false);
-      // The throw frame lets go of the ball.
-      if (seen.hold == 1 && hold == 0 && (state == "ThrowBall" || seen.state == "ThrowBall"))
-        Sound(t->throwName, SpectatorGroup(), Handle(t->throwSe), s.Position(), false);
+    const bool caught = entered && state == "CatchBall";
+    // The throw frame lets go of the ball.
+    const bool thrown = seen.hold == 1 && hold == 0 && (state == "ThrowBall" || seen.state == "ThrowBall");
+    if (const STypeSounds* t = caught || thrown ? SoundsOf(s.GroupName()) : nullptr) {
+      if (caught) Sound(t->catchName, SpectatorGroup(), Handle(t->catchSe), s.Position(), false);
+      if (thrown) Sound(t->throwName, SpectatorGroup(), Handle(t->throwSe), s.Position(), false);
     }
   } else {
     const BrelVec3 origin;
@@ -423,7 +430,7 @@ void CNpcPresentation::Spectator(const CSpectatorBase& s, SSeen& seen) {
       if (Crossed(before, now, 47.0f)) OneShot("eff_dog_hitting", s.Position() + BrelVec3(0.0f, 0.5f, 0.0f));
     }
   }
-  seen.state = state;
+  if (entered) seen.state.assign(state);
   seen.timer = now;
   seen.hold = hold;
 }

@@ -25,6 +25,7 @@
 
 #include "Engine/scene/BrelNode.h"
 
+class CBall;
 class CCharacter;
 class CMatchWorld;
 class CSpectatorBase;
@@ -111,6 +112,7 @@ class CNpcPresentation {
   void SwingGate(bool open, const BrelVec3& at);
   BrelNode* FindMapNode(const char* name) const;
   bool Touched(const CMatchWorld& world, int32_t kind, int32_t id) const;
+  static bool Touched(const CBall* ball, int32_t kind, int32_t id);
 
   BrelNode m_anchor{"NpcPresentation"};
   BrelNode m_2dRoot{"NpcHud"};

@@ -488,38 +488,50 @@ TEST(BrelAnimationTest, BonesFollowTheirTracksAndCarryWhatHangsOnThem) {
   w.Step(2);  // no stale bone is touched (ASan would say)
 }
 
-// A node stepped without its bones (a match figure) moves as a fully
-// updated one does; its bones and what hangs on them keep their last pose
-// until RefreshBones, which gives the very pose and world matrices the full
+// A node stepped without its bones (a match figure, or a shown figure the
+// scene's traversal steps with DeferBones) moves as a fully updated one
+// does; its bones and what hangs on them keep their last pose until
+// RefreshBones, which gives the very pose and world matrices the full
 // update gives.
 TEST(BrelAnimationTest, BonesOnDemandMatchTheFullUpdate) {
-  World full, stepped;
-  for (World* w : {&full, &stepped}) {
-    auto* carried = new BrelNode("carried");
-    carried->Translate(0, 0.2f, 0);
-    w->node->GetSubNode("ball")->AddChild(carried);
-    w->node->CreateAnimation("run")->Play(0);
-    w->node->CreateAnimation("kick")->Play(0);
-  }
-  const BrelMat4 topBind = stepped.node->GetSubNode("top")->GetMatrix();
-  for (int n = 1; n <= 30; ++n) {
-    full.Step(1);
-    stepped.node->StepWithoutBones(kDt);
-    EXPECT_EQ(stepped.node->GetWorldMatrix(), full.node->GetWorldMatrix()) << n;  // root motion as before
-    if (n == 1) EXPECT_EQ(stepped.node->GetSubNode("top")->GetMatrix(), topBind);  // not posed yet
-    if (n % 7 != 0) continue;
-    stepped.node->RefreshBones();
-    for (const char* bone : {"Origin", "top", "head", "ball", "carried"}) {
-      EXPECT_EQ(stepped.node->GetSubNode(bone)->GetMatrix(), full.node->GetSubNode(bone)->GetMatrix()) << bone << n;
-      EXPECT_EQ(stepped.node->GetSubNode(bone)->GetWorldMatrix(), full.node->GetSubNode(bone)->GetWorldMatrix())
-          << bone << n;
+  for (const bool bySceneTraversal : {false, true}) {
+    SCOPED_TRACE(bySceneTraversal ? "scene traversal" : "step without bones");
+    World full, stepped;
+    for (World* w : {&full, &stepped}) {
+      auto* carried = new BrelNode("carried");
+      carried->Translate(0, 0.2f, 0);
+      w->node->GetSubNode("ball")->AddChild(carried);
+      w->node->CreateAnimation("run")->Play(0);
+      w->node->CreateAnimation("kick")->Play(0);
     }
+    stepped.node->DeferBones(bySceneTraversal);
+    const BrelMat4 topBind = stepped.node->GetSubNode("top")->GetMatrix();
+    const BrelMat4 carriedWorld = stepped.node->GetSubNode("carried")->GetWorldMatrix();
+    for (int n = 1; n <= 30; ++n) {
+      full.Step(1);
+      if (bySceneTraversal)
+        stepped.Step(1);
+      else
+        stepped.node->StepWithoutBones(kDt);
+      EXPECT_EQ(stepped.node->GetWorldMatrix(), full.node->GetWorldMatrix()) << n;  // root motion as before
+      if (n == 1) {
+        EXPECT_EQ(stepped.node->GetSubNode("top")->GetMatrix(), topBind);  // not posed yet
+        EXPECT_EQ(stepped.node->GetSubNode("carried")->GetWorldMatrix(), carriedWorld);  // nor placed
+      }
+      if (n % 7 != 0) continue;
+      stepped.node->RefreshBones();
+      for (const char* bone : {"Origin", "top", "head", "ball", "carried"}) {
+        EXPECT_EQ(stepped.node->GetSubNode(bone)->GetMatrix(), full.node->GetSubNode(bone)->GetMatrix()) << bone << n;
+        EXPECT_EQ(stepped.node->GetSubNode(bone)->GetWorldMatrix(), full.node->GetSubNode(bone)->GetWorldMatrix())
+            << bone << n;
+      }
+    }
+    // Nothing stepped since: a second refresh changes nothing.
+    stepped.node->RefreshBones();
+    const BrelMat4 was = stepped.node->GetSubNode("carried")->GetWorldMatrix();
+    stepped.node->RefreshBones();
+    EXPECT_EQ(stepped.node->GetSubNode("carried")->GetWorldMatrix(), was);
   }
-  // Nothing stepped since: a second refresh changes nothing.
-  stepped.node->RefreshBones();
-  const BrelMat4 was = stepped.node->GetSubNode("carried")->GetWorldMatrix();
-  stepped.node->RefreshBones();
-  EXPECT_EQ(stepped.node->GetSubNode("carried")->GetWorldMatrix(), was);
 }
 
 // An animation played on a bone node itself (a menu camera node) moves

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "game/CachedCast.h"
@@ -27,6 +28,11 @@ struct SMany : SBoth {
   int many = N;
 };
 
+template <int... N>
+void PushMany(std::vector<std::unique_ptr<SBase>>& out, std::integer_sequence<int, N...>) {
+  (out.push_back(std::make_unique<SMany<N + 1>>()), ...);
+}
+
 template <class To, class From>
 void ExpectSame(From* p) {
   EXPECT_EQ(CachedCast<To>(p), dynamic_cast<To*>(p));
@@ -37,15 +43,7 @@ TEST(CachedCast, AnswersAsDynamicCast) {
   for (int round = 0; round < 3; ++round) {
     objects.push_back(std::make_unique<SBoth>());
     objects.push_back(std::make_unique<SPlain>());
-    objects.push_back(std::make_unique<SMany<1>>());
-    objects.push_back(std::make_unique<SMany<2>>());
-    objects.push_back(std::make_unique<SMany<3>>());
-    objects.push_back(std::make_unique<SMany<4>>());
-    objects.push_back(std::make_unique<SMany<5>>());
-    objects.push_back(std::make_unique<SMany<6>>());
-    objects.push_back(std::make_unique<SMany<7>>());
-    objects.push_back(std::make_unique<SMany<8>>());
-    objects.push_back(std::make_unique<SMany<9>>());
+    PushMany(objects, std::make_integer_sequence<int, 40>());  // more types than the memo's 32 places
   }
   for (int pass = 0; pass < 2; ++pass)
     for (const auto& o : objects) {
