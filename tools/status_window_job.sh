@@ -43,12 +43,13 @@ light() { "$BIN/imagecheck" --near $(box "$@") 250 225 145 40 80 "$f" >/dev/null
 failed=()
 check() { local what=$1; shift; "$@" || failed+=("$what"); }
 # The status screen's two panels: the ground right of the ability rows'
-# foot, the name, and the statistics' first row's caption (its letters
-# right of where a value would start).
+# foot, the name, the rank emblem's name and the statistics' first row's
+# caption (its letters right of where a value would start).
 for f in "${shots[0]}" "${shots[1]}"; do
   read -r w h < <(size "$f")
   check "status ground ($f)" ground 440 340 320 150
   check "status name ($f)" text 39 40 230 26
+  check "status rank name ($f)" text 93 136 92 21
   check "status statistics caption ($f)" dark 12 50 310 20 22
 done
 # The quest selection: the ground above the group levels, the first row's
