@@ -430,6 +430,7 @@ void CStageQuest::ShowBox(const std::u16string& text, int kind) {
   Text("gui_quest_message_text", text);
   m_boxShown = true;
   Visible("gui_quest_msg", true);
+  BREL_Print("quest selection: the confirmation box asks (kind %d)\n", kind);
 }
 
 void CStageQuest::HideBox() {

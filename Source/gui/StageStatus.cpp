@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Engine/app/BrelOutput.h"
 #include "Engine/scene/BrelNode.h"
 #include "data/AccountData.h"
 #include "data/DataTextOps.h"
@@ -259,6 +260,7 @@ void CStageStatus::PaintPanels() {
   CWidget("gui_button_quest").SetVisible(!room);
   CWidget("gui_button_quest_bg").SetVisible(!room);
   ApplyMode();
+  BREL_Print("status screen: %s panel shown\n", m_bComplex ? "complex" : "simple");
 }
 
 void CStageStatus::PaintStatistics(const uint8_t* d) {
@@ -433,7 +435,9 @@ void CStageStatus::OnClose() {
 }
 
 bool CStageStatus::OnModeChange(const BRELGUI::CEventArgs& e) {
-  if (Left(e)) m_bComplex = UserData(e) != 0;
+  if (!Left(e)) return true;
+  m_bComplex = UserData(e) != 0;
+  BREL_Print("status screen: %s panel chosen\n", m_bComplex ? "complex" : "simple");
   return true;
 }
 

@@ -170,11 +170,11 @@ void CSingleRoom::OnGameRoomSelfJoinOK(uint32_t /*room*/) {
   m_pHost->SendReady();
 }
 
-void CSingleRoom::OnGamePlayerAfterJoinRoom(int32_t playerId) {
+void CSingleRoom::OnGamePlayerAfterJoinRoom(int32_t slot) {
   BREL_Print("CSingleRoom::OnGamePlayerAfterJoinRoom\n");
   if (!m_bActive || m_pHost == nullptr) return;
   SSingleRoomNetSlot net;
-  if (!m_pHost->NetSlotOfPlayer(playerId, net) || !net.occupied) return;
+  if (!m_pHost->NetSlot(slot, net) || !net.occupied) return;
   m_own.occupied = 1;
   if (!net.hasBlock || !m_own.character.Assign(net.block, net.blockSize)) m_own.character.Clear();
   m_own.networkId = static_cast<int32_t>(net.networkId);

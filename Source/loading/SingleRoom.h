@@ -50,7 +50,9 @@ class ISingleRoomHost {
   // player left) that are set.
   virtual int RoomFlagsSet() = 0;
   virtual void ResetRoomSlots() = 0;
-  virtual bool NetSlotOfPlayer(int32_t playerId, SSingleRoomNetSlot& out) = 0;
+  // The network room slot of that index (0..5) as the room's member
+  // messages filled it; false outside the slots.
+  virtual bool NetSlot(int32_t slot, SSingleRoomNetSlot& out) = 0;
   virtual int32_t LocalTeam() = 0;
   virtual uint8_t SlotByteOfTeam(uint8_t teamByte) = 0;
   // Level of an experience and the rank icon of a level.
@@ -104,7 +106,8 @@ class CSingleRoom : public BREL_CState, public CSingleton<CSingleRoom>, public I
   void OnMSG_Room_JoinFailed(uint16_t code, uint8_t value) override;
   void OnMSG_Room_DataInfo(const SBrelRoomInfo* info) override;
   void OnGameRoomSelfJoinOK(uint32_t room) override;
-  void OnGamePlayerAfterJoinRoom(int32_t playerId) override;
+  // The room's member messages name the member by its room slot.
+  void OnGamePlayerAfterJoinRoom(int32_t slot) override;
   void OnMSG_Room_ExitOK(uint16_t record) override;
   void OnGameInit(uint32_t value) override;
 

@@ -41,22 +41,19 @@ class CProgramSingleRoomHost : public ISingleRoomHost {
   void ResetRoomSlots() override {
     if (g_pGameClient) g_pGameClient->ResetRoomSlots();
   }
-  bool NetSlotOfPlayer(int32_t playerId, SSingleRoomNetSlot& out) override {
-    if (!g_pGameClient) return false;
-    for (int i = 0; i < MOGClientSample::kSlots; ++i) {
-      const RoomSlotInfo* s = g_pGameClient->GetRoomSlot(i);
-      if (s == nullptr || static_cast<int32_t>(s->playerId) != playerId) continue;
-      out.occupied = s->occupied != 0;
-      out.hasBlock = s->hasLook != 0;
-      out.block = s->block;
-      out.blockSize = RoomSlotInfo::kBlockSize;
-      out.networkId = s->playerId;
-      out.slotByte = static_cast<int8_t>(s->slotIndex);
-      out.stateByte = s->captain;
-      out.teamByte = s->seat < 0 ? 0xFF : static_cast<uint8_t>(s->seat);
-      return true;
-    }
-    return false;
+  bool NetSlot(int32_t slot, SSingleRoomNetSlot& out) override {
+    if (!g_pGameClient || slot < 0 || slot >= MOGClientSample::kSlots) return false;
+    const RoomSlotInfo* s = g_pGameClient->GetRoomSlot(slot);
+    if (s == nullptr) return false;
+    out.occupied = s->occupied != 0;
+    out.hasBlock = s->hasLook != 0;
+    out.block = s->block;
+    out.blockSize = RoomSlotInfo::kBlockSize;
+    out.networkId = s->playerId;
+    out.slotByte = static_cast<int8_t>(s->slotIndex);
+    out.stateByte = s->captain;
+    out.teamByte = s->seat < 0 ? 0xFF : static_cast<uint8_t>(s->seat);
+    return true;
   }
   int32_t LocalTeam() override {
     if (!g_pGameClient) return -1;

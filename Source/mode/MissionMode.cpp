@@ -402,6 +402,11 @@ bool CMissionMode::ResumeProcess() {
   return true;
 }
 
+void CMissionMode::HideOptionsPanel() {
+  ResumeProcess();
+  if (hideOptions) hideOptions();
+}
+
 bool CMissionMode::OptionsMayOpen() const {
   if (m_world.Tasks().FindByKind(ETaskKind::Goal) != nullptr) return false;
   const int32_t state = m_runner.ProcessState();

@@ -230,6 +230,10 @@ class CMissionMode : public CGameModeBase,
   BrelNode* OwnMapScene() const override { return m_mapRoot.get(); }
   // Called with every result value sent (tests and the screen).
   std::function<void(const SMissionOutcome&)> onResultSent;
+  // The in-match options as the screen shows them: whether they are up,
+  // and closing them (only from their main menu; match input comes back).
+  std::function<bool()> optionsShown;
+  std::function<void()> hideOptions;
 
   // ---- IMatchFlow ----
   void OnGoal(int32_t gateTeam) override;
@@ -258,8 +262,10 @@ class CMissionMode : public CGameModeBase,
   void ShowProcessHud(bool on) override;
   void StopActorScripts() override;
   bool AreScriptsFinished() const override;
-  bool OptionsPanelShown() const override { return false; }
-  void HideOptionsPanel() override {}
+  bool OptionsPanelShown() const override { return optionsShown && optionsShown(); }
+  // The process's end closes the options it ran under: the process resumes
+  // (when it stands) and the options close from their main menu.
+  void HideOptionsPanel() override;
   bool SetupProcess(int32_t processIndex) override;
   void LoadActorScripts(const BrelString& mission, int32_t processIndex, bool guide) override;
   void StartObjectScripts(int32_t processIndex) override;

@@ -555,6 +555,11 @@ def picture(cv, set_name, image, x, y, w, h, base):
     if set_name == "result_10" and low.startswith("ring"):
         star_ring(cv, int(low[4:]), x, y, w, h)
         return True
+    if set_name == "panel_01" and "select" in low:
+        # A selected row on a light panel: pale gold under its dark text.
+        cv.vgrad(x, y, x + w, y + h, (255, 236, 170, 255), (246, 214, 120, 255))
+        cv.frame(x, y, x + w, y + h, (190, 140, 30, 255), 2)
+        return True
     if set_name == "panel_01":
         # The backgrounds of panels that cover what lies behind them (the
         # status and quest screens, the quest confirmation, the room's

@@ -99,14 +99,20 @@ int CInMatchPanels::Walk(F call) {
   return 1;
 }
 
+bool CInMatchPanels::CloseOptions() {
+  SSlot& options = m_slots[kOptions];
+  if (!options.stage || !options.visible || !InMatchOptionsMainVisible(*options.stage)) return false;
+  Show(kOptions, false);
+  m_host.SetWorldInput(true);
+  return true;
+}
+
 int CInMatchPanels::OnKeyboardKeyUp(const BREL_UEvent& e) {
   // Esc from the options' main menu closes them; the open screen consumes
   // every key release, so this comes before the walk (a page stays open).
   SSlot& options = m_slots[kOptions];
   if (e.code == 1 && options.stage && options.visible) {
-    if (InMatchOptionsMainVisible(*options.stage)) {
-      Show(kOptions, false);
-      m_host.SetWorldInput(true);
+    if (CloseOptions()) {
       m_host.OptionsShown(false);
       BREL_Print("in-match options: closed by Esc\n");
     }

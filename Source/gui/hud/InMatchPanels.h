@@ -39,6 +39,9 @@ class CInMatchPanels {
   CStage* Get(int slot) const { return slot >= 0 && slot < kSlots ? m_slots[slot].stage.get() : nullptr; }
   void Show(int slot, bool visible);
   bool IsShown(int slot) const { return slot >= 0 && slot < kSlots && m_slots[slot].visible; }
+  // Closes the shown options from their main menu (a page keeps them
+  // open), match input back on; false when nothing closed.
+  bool CloseOptions();
   // Every visible and active panel's Update.
   void Update();
   void Close();

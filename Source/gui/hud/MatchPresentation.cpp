@@ -580,6 +580,13 @@ void CMatchPresentation::Begin(CGameModeBase& mode) {
       BREL_Print("quest give-up asked (string %d)\n", stringId);
       m_panels->ShowNotice(ResText(stringId), 7, GuiServices().GetMessageFont(), 1);
     };
+  // A mission's process that ends under the options closes them.
+  if (auto* mission = dynamic_cast<CMissionMode*>(&mode)) {
+    mission->optionsShown = [this] { return m_panels && m_panels->IsShown(CInMatchPanels::kOptions); };
+    mission->hideOptions = [this] {
+      if (m_panels && m_panels->CloseOptions()) BREL_Print("in-match options: closed as the process ends\n");
+    };
+  }
   m_input.Register();
   // The chat in its match place: closed (its fading game view only) until
   // Enter opens it, none over a replay.
@@ -770,6 +777,10 @@ void CMatchPresentation::End() {
   m_lastScorer = m_lastAssister = -1;
   m_lastOwnGoal = false;
   if (auto* quest = dynamic_cast<CQuestMode*>(m_mode)) quest->onGiveUpQuestion = nullptr;
+  if (auto* mission = dynamic_cast<CMissionMode*>(m_mode)) {
+    mission->optionsShown = nullptr;
+    mission->hideOptions = nullptr;
+  }
   m_noticeShown = 0;
   m_noticeSeconds = -1;
   m_lagFrames.fill(0);

@@ -29,8 +29,8 @@ class FakeSingleRoomHost : public ISingleRoomHost {
   void ClearMatchRunning() override {}
   int RoomFlagsSet() override { return flags; }
   void ResetRoomSlots() override { log.push_back("reset slots"); }
-  bool NetSlotOfPlayer(int32_t id, SSingleRoomNetSlot& out) override {
-    if (id != 77) return false;
+  bool NetSlot(int32_t index, SSingleRoomNetSlot& out) override {
+    if (index != 0) return false;
     out = slot;
     return true;
   }
@@ -96,9 +96,9 @@ TEST_F(SingleRoomFixture, PracticeJoinsItsRoomAndStartsTheLoading) {
   host.slot.block = host.block;
   host.slot.blockSize = sizeof host.block;
   host.slot.slotByte = -3;
-  room.OnGamePlayerAfterJoinRoom(76);  // not in the room
+  room.OnGamePlayerAfterJoinRoom(6);  // no such room slot
   EXPECT_FALSE(room.RoomRecord().playerJoined);
-  room.OnGamePlayerAfterJoinRoom(77);
+  room.OnGamePlayerAfterJoinRoom(0);
   EXPECT_TRUE(room.RoomRecord().playerJoined);
   EXPECT_EQ(room.OwnSlot().playerId, -3);
   EXPECT_EQ(room.OwnSlot().itemSlots, 3);

@@ -366,6 +366,36 @@ TEST_F(SampleMission, TheOptionsOpenAtRestOrInARunningProcessAndPauseIt) {
   EXPECT_FALSE(mode->ResumeProcess());
 }
 
+// The options opened at rest pause nothing; when the process then ends
+// under them, its end closes them once. With the options closed the end
+// asks nothing.
+TEST_F(SampleMission, TheProcessEndClosesTheOptionsItRanUnder) {
+  for (const bool shownAtEnd : {true, false}) {
+    SCOPED_TRACE(shownAtEnd);
+    bool shown = shownAtEnd;
+    int closes = 0;
+    mode->optionsShown = [&] { return shown; };
+    mode->hideOptions = [&] {
+      ++closes;
+      shown = false;
+    };
+    ASSERT_TRUE(mode->StartMission(0));
+    RunToProcess();
+    for (const char* f : {"flag0", "flag1", "flag2"}) BallThrough(f);
+    EXPECT_EQ(closes, 0);  // not before the process ends
+    mode->OnMissionEvent(102, {1, 6001});
+    Frames(1);
+    ASSERT_EQ(mode->ProcessState(), kProcessSucceededState);
+    Frames(mode->Fps());  // the success shows for 0.4 s before the process is over
+    EXPECT_EQ(closes, shownAtEnd ? 1 : 0);
+    EXPECT_FALSE(shown);
+    EXPECT_TRUE(mode->Runner().Running());  // the script goes on to the result
+    RunToEnd();
+    EXPECT_EQ(closes, shownAtEnd ? 1 : 0);
+    mode->StopMission();
+  }
+}
+
 TEST_F(SampleMission, TheCoachGuidesBeforeTheCountdown) {
   std::vector<int32_t> talks;
   mode->onTalk = [&](int32_t id) { talks.push_back(id); };

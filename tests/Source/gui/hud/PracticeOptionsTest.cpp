@@ -83,6 +83,25 @@ TEST_F(InMatchTest, OptionsOpenWithEscAndCloseFromTheMainMenuOnly) {
   EXPECT_FALSE(p.IsShown(CInMatchPanels::kOptions));
 }
 
+// Closing from code (a mission's process that ends under them) follows
+// Esc: from the main menu only, match input back, and the mode is not told
+// (it resumed its process itself).
+TEST_F(InMatchTest, OptionsCloseFromCodeOnlyFromTheMainMenu) {
+  CInMatchPanels& p = Build();
+  EXPECT_FALSE(p.CloseOptions());  // not shown
+  p.OnKeyboardKeyUp(Key(BREL_EVT_KEY_UP, 1));
+  ASSERT_TRUE(p.IsShown(CInMatchPanels::kOptions));
+  EXPECT_TRUE(GuiQuery::Click("game_option_main_optiontype1_button"));
+  EXPECT_FALSE(p.CloseOptions());  // a page open: it stays
+  EXPECT_TRUE(p.IsShown(CInMatchPanels::kOptions));
+  EXPECT_FALSE(host.worldInput);
+  EXPECT_TRUE(GuiQuery::Click("game_option_optiontype1_cancel"));
+  EXPECT_TRUE(p.CloseOptions());
+  EXPECT_FALSE(p.IsShown(CInMatchPanels::kOptions));
+  EXPECT_TRUE(host.worldInput);
+  EXPECT_EQ(host.optionsShown, (std::vector<bool>{true}));
+}
+
 TEST_F(InMatchTest, OptionsSoundPageMuteAndConfirm) {
   host.options = {{2, 5}, {3, 12}};  // SE above 9 falls back to the default
   CInMatchPanels& p = Build();

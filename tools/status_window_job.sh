@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# The status and quest screens in the game window (an X server of xvfb-run
+# when no display is set, else SDL's offscreen driver): the quest job's way
+# to the status screen, with Print Screen pressed on its simple and complex
+# panels, on the quest selection and on its confirmation box
+# (tools/testserver/scenarios/status_window.*). Success: the console lines
+# of status_window.wants, and in each picture the screen's panel is opaque
+# (its light ground, not the sky behind it, over a strip free of widgets)
+# and its texts show as dark glyphs inside their boxes.
+#   tools/status_window_job.sh <build folder>
+set -uo pipefail
+BUILD=${1:?usage: status_window_job.sh <build folder>}
+HERE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+JOB="status window job"
+. "$HERE/window_job_common.sh"
+S=$HERE/testserver/scenarios
+export YB_MAIN_JOB_SCENARIO=$S/quest_job.scn YB_MAIN_JOB_SCRIPT=$S/status_window.script
+export YB_MAIN_JOB_WANTS=$S/status_window.wants YB_MAIN_JOB_SECONDS=${YB_MAIN_JOB_SECONDS:-300}
+export YB_MAIN_JOB_FREE_PORT=1 YB_MAIN_JOB_NAME=status_window YB_MAIN_JOB_CONSOLE_COPY=$BIN/status_window.console.html
+CONSOLE=$YB_MAIN_JOB_CONSOLE_COPY
+run_in_window
+status=$?
+mapfile -t shots < <(sed 's/<[^>]*>//g' "$CONSOLE" | sed -n 's/^screenshot: \(.*\.jpg\)$/\1/p')
+mkdir -p "$BIN/status_window_job" && [ "${#shots[@]}" -gt 0 ] && cp -f "${shots[@]}" "$BIN/status_window_job/"
+if [ "${#shots[@]}" -lt 4 ]; then
+  echo "status window job: ${#shots[@]} of 4 pictures were saved" >&2
+  exit 1
+fi
+# A picture's size, from imagecheck's first line ("<file>: WxH, ...").
+size() { "$BIN/imagecheck" "$1" | sed -n 's/^.*: \([0-9]*\)x\([0-9]*\),.*$/\1 \2/p'; }
+# A rectangle of the 800 x 600 GUI in a picture's pixels.
+box() { echo $(($1 * w / 800)) $(($2 * h / 600)) $(($3 * w / 800)) $(($4 * h / 600)); }
+# The panels' light ground (the generated panel pictures' gradient) over
+# most of a rectangle no widget covers: drawn opaque, not the sky behind.
+ground() { "$BIN/imagecheck" --near $(box "$@") 224 230 241 22 90 "$f" >/dev/null; }
+# Dark text inside a text's box: at least a few glyph pixels (none: next
+# to none, where a wrapped line would fall).
+dark() { "$BIN/imagecheck" --colour 0 0 0 70 "$1" --box $(box "$2" "$3" "$4" "$5") "$f" >/dev/null; }
+text() { dark $((w * h / 16000)) "$@"; }
+none() { ! dark 10 "$@"; }
+# A selected row's pale gold highlight (not a dark bar under dark text).
+light() { "$BIN/imagecheck" --near $(box "$@") 250 225 145 40 80 "$f" >/dev/null; }
+failed=()
+check() { local what=$1; shift; "$@" || failed+=("$what"); }
+# The status screen's two panels: the ground right of the ability rows'
+# foot, the name, the rank emblem's name and the statistics' first row's
+# caption (its letters right of where a value would start).
+for f in "${shots[0]}" "${shots[1]}"; do
+  read -r w h < <(size "$f")
+  check "status ground ($f)" ground 440 340 320 150
+  check "status name ($f)" text 39 40 230 26
+  check "status rank name ($f)" text 93 136 92 21
+  check "status statistics caption ($f)" dark 12 50 310 20 22
+done
+# The quest selection: the ground above the group levels, the first row's
+# name, its price "None" on one line (nothing dark in the row's lower part
+# under the price) and the groups' captions left of their points.
+f=${shots[2]}
+read -r w h < <(size "$f")
+check "quest ground" ground 536 96 200 72
+check "quest row name" text 64 92 150 22
+check "quest price" text 410 92 50 20
+check "quest price on one line" none 410 114 50 14
+check "quest group caption" dark 12 528 200 60 18
+# The confirmation box: opaque between its text and its buttons, its text
+# dark; the selected row's name dark on its light highlight.
+f=${shots[3]}
+read -r w h < <(size "$f")
+check "confirmation ground" ground 262 282 276 24
+check "confirmation text" text 259 228 282 40
+check "selected row name" text 64 92 150 22
+check "selected row light" light 150 96 50 30
+for what in "${failed[@]}"; do echo "status window job: the picture check failed: $what" >&2; done
+[ "${#failed[@]}" -eq 0 ] && echo "status window job: the panels are opaque and their texts show" || status=1
+exit "$status"
