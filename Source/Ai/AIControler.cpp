@@ -110,8 +110,11 @@ void CAIControler::PassToPoint(SAIPoint p) {
 
 void CAIControler::PassToPlayer(const CPlayer* r) {
   if (r == nullptr) return;
-  const auto id = static_cast<float>(static_cast<uint32_t>(r->Id()));
-  Issue(kCmdPassToPlayer, id, id, id, 1);
+  // The record names the receiver by his match index, as every record does.
+  const int32_t index = m_player.Context().PlayerIndex(static_cast<uint32_t>(r->Id()));
+  if (index < 0) return;
+  const auto x = static_cast<float>(index);
+  Issue(kCmdPassToPlayer, x, x, x, 1);
 }
 
 void CAIControler::Dash(SAIPoint p) {

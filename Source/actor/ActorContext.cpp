@@ -1,5 +1,7 @@
 #include "actor/ActorContext.h"
 
+#include <iterator>
+
 #include "data/GameSetting.h"
 #include "game/MatchWorld.h"
 
@@ -24,6 +26,18 @@ BrelPhyMap* SActorContext::PhyMap(int32_t mask) const {
   if (!collision) return nullptr;
   collision->SetCollideLayer(mask);
   return collision.get();
+}
+
+int32_t SActorContext::PlayerIndex(uint32_t id) const {
+  const auto it = players.find(id);
+  if (it == players.end()) return -1;
+  const auto rank = std::distance(players.begin(), it);
+  return rank <= matchindex::kMax ? static_cast<int32_t>(rank) : -1;
+}
+
+CPlayer* SActorContext::PlayerAtIndex(int32_t index) const {
+  if (index < 0 || index > matchindex::kMax || static_cast<size_t>(index) >= players.size()) return nullptr;
+  return std::next(players.begin(), index)->second;
 }
 
 int32_t SActorContext::Rand() const { return world != nullptr ? world->Random().Rand() : 0; }

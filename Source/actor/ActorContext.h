@@ -91,6 +91,10 @@ struct SActorContext {
   BrelSharedPtr<BrelPhyMap> collision;
   IActorBall* ball = nullptr;
   std::map<uint32_t, CPlayer*> players;  // by ascending id
+  // A player's match index, his place in `players` (matchindex,
+  // MatchInput.h), -1 for none; the player of an index, null for none.
+  int32_t PlayerIndex(uint32_t id) const;
+  CPlayer* PlayerAtIndex(int32_t index) const;
   SActorSettings settings;
   bool debugLog = false;  // the match debug-log switch
   const CMapInfo* mapInfo = nullptr;  // its item filter (null: none)

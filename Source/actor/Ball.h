@@ -189,6 +189,7 @@ class CBall : public IMatchActor, public IActorBall {
   // by the ball itself).
   void SetCarrier(const CCharacter* c);
   void SetChosenReceiver(int32_t playerId) { m_chosenReceiverId = playerId; }
+  int32_t ChosenReceiverId() const { return m_chosenReceiverId; }
   void SetDisabled(bool d) { m_disabled = d ? 1 : 0; }
   // Puts the ball's centre (and its node) at `p`, at rest where it was.
   void PlaceAt(const BrelVec3& p);

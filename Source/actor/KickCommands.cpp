@@ -174,10 +174,11 @@ void CPlayer::PassBall(const float* p, uint8_t flag) {
   if (!QuestAllows(3)) return;
   CPlayer* receiver = nullptr;
   if (flag) {
-    const auto id = static_cast<int32_t>(p[0] + 0.5f);
-    const auto it = m_ctx.players.find(static_cast<uint32_t>(id));
-    if (id < 0 || it == m_ctx.players.end()) return;
-    receiver = it->second;
+    receiver = m_ctx.PlayerAtIndex(matchindex::FromCoordinate(p[0]));
+    if (receiver == nullptr) {
+      RefuseIndex("pass", p[0]);
+      return;
+    }
   }
   if (BallCarried()) {
     kickPower = 0.0f;
@@ -208,16 +209,30 @@ void CPlayer::PassBall(const float* p, uint8_t flag) {
 
 void CPlayer::PassToActor(const float* p, uint8_t) {
   if (!QuestAllows(3)) return;
-  const auto id = static_cast<int32_t>(p[0] + 0.5f);
-  const auto it = m_ctx.players.find(static_cast<uint32_t>(id));
-  if (id < 0 || it == m_ctx.players.end()) return;
-  CPlayer* mate = it->second;
-  const IActorBall* ball = m_ctx.ball;
-  if (mate == this || mate->Team() != Team() || ball == nullptr || ball->Holder() != mate || !mate->IsComputer())
+  CPlayer* mate = m_ctx.PlayerAtIndex(matchindex::FromCoordinate(p[0]));
+  if (mate == nullptr) {
+    RefuseIndex("call for the ball", p[0]);
     return;
-  const float me = static_cast<float>(Id());
+  }
+  const IActorBall* ball = m_ctx.ball;
+  if (mate == this || mate->Team() != Team() || ball == nullptr || ball->Holder() != mate ||
+      !mate->ControlledByComputer())
+    return;
+  const int32_t own = m_ctx.PlayerIndex(m_id);
+  if (own < 0) return;
+  if (m_ctx.world == nullptr || m_ctx.world->Confirmed())
+    BREL_Print("pass on call: %s to %s\n", mate->GetDisplayName().c_str(), GetDisplayName().c_str());
+  const auto me = static_cast<float>(own);
   const float point[3] = {me, me, me};
   mate->PassBall(point, 1);
+}
+
+void CPlayer::RefuseIndex(const char* what, float x) const {
+  // A negative index names nobody (a call while nobody holds the ball).
+  if (x < 0.0f) return;
+  if (m_ctx.world == nullptr || m_ctx.world->Confirmed())
+    BREL_Print("%s of player %s refused: no player at match index %g\n", what, GetDisplayName().c_str(),
+               static_cast<double>(x));
 }
 
 void CPlayer::DoKick(const float*, uint8_t) {

@@ -150,6 +150,9 @@ class CPlayer : public CCharacter {
   void ShootAt(const float* p, uint8_t flag);
   void PassBall(const float* p, uint8_t flag);
   void PassToActor(const float* p, uint8_t flag);
+  // The match index x names no player: a record from a peer or a stale
+  // one; logged on confirmed steps.
+  void RefuseIndex(const char* what, float x) const;
   struct SKickResult {
     float power = 0.0f;
     float angle = 0.0f;  // radians
@@ -262,6 +265,11 @@ class CPlayer : public CCharacter {
   int32_t sex = 1;
   float FrontCone() const { return m_slotWords[4]; }
   bool IsComputer() const { return m_computer != 0; }
+  // Driven by a computer-player controller: the computer flag of its set-up
+  // (what the statistics and the keepers read) or a controller the match
+  // attached (a room's computer seats).
+  bool ControlledByComputer() const { return m_computer != 0 || m_aiControlled != 0; }
+  void SetAiControlled(bool on) { m_aiControlled = on ? 1 : 0; }
   int32_t UltimateId() const { return m_ultimateId; }
   int32_t Level() const { return m_level; }
 
@@ -312,6 +320,7 @@ class CPlayer : public CCharacter {
   SPlayerSetup::SPlacement m_placements[3];
   int32_t m_attackSide = 0;
   uint8_t m_computer = 0;
+  uint8_t m_aiControlled = 0;  // set once at the build, never changes in a match
   int32_t m_level = 1;
   int32_t m_configId = 1001;
   int32_t m_experience = 0;

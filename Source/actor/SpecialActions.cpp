@@ -502,7 +502,8 @@ void CPlayer::TeamPass() {
   // The pass is this player's own, made here in the simulation: every
   // client passes for the player who used the special.
   if (best >= -1.0f) {
-    const float target[3] = {static_cast<float>(bestId), static_cast<float>(bestId), static_cast<float>(bestId)};
+    const auto index = static_cast<float>(m_ctx.PlayerIndex(static_cast<uint32_t>(bestId)));
+    const float target[3] = {index, index, index};
     PassBall(target, 1);
   } else {
     const float target[3] = {m_position.x + 5.0f * f.x, m_position.y, m_position.z + 5.0f * f.z};

@@ -217,3 +217,10 @@ size_t EncodeActionList(const SActionRecord* records, int count, uint8_t* out, s
   }
   return size;
 }
+
+int32_t matchindex::FromCoordinate(float x) {
+  const float v = x + 0.5f;
+  // Not `v < 0`: a NaN fails every comparison and is refused too.
+  if (!(v >= 0.0f) || v >= static_cast<float>(kMax + 1)) return -1;
+  return static_cast<int32_t>(v);
+}

@@ -36,6 +36,20 @@ enum ECommandKind : uint8_t {
 };
 bool IsIssuedCommandKind(int kind);
 
+// A player named inside a record's point (the receiver of a pass, the
+// holder asked for the ball) travels as his match index: his rank by
+// ascending id (as unsigned) among the match's players, the key order of
+// the match's player map, the same on every client. The
+// ids themselves (persons' server ids, computer players' 0x7E0000NN) fit
+// neither the packed coordinate's +-100 nor a float's 24-bit mantissa.
+// The index is carried in all three coordinates.
+namespace matchindex {
+constexpr int32_t kMax = 99;  // the last index a packed coordinate carries
+// The index a record's coordinate names, -1 for none (negative, NaN or
+// beyond kMax): truncated after + 0.5 like every number the point carries.
+int32_t FromCoordinate(float x);
+}  // namespace matchindex
+
 // One control record as the world sees it: the wire's 8-bit kind and id,
 // the packed point (and its unpacked floats, computed one way everywhere).
 struct SMatchCommand {

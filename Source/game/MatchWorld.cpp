@@ -159,6 +159,22 @@ IMatchActor* CMatchWorld::Ball() const {
   return nullptr;
 }
 
+int32_t CMatchWorld::PlayerIndex(int32_t playerId) const {
+  if (FindPlayer(playerId) == nullptr) return -1;
+  int32_t rank = 0;
+  for (const auto& a : m_actors)
+    if (a->Kind() == EMatchActorKind::Player && static_cast<uint32_t>(a->Id()) < static_cast<uint32_t>(playerId))
+      ++rank;
+  return rank <= matchindex::kMax ? rank : -1;
+}
+
+IMatchActor* CMatchWorld::PlayerAtIndex(int32_t index) const {
+  if (index < 0 || index > matchindex::kMax) return nullptr;
+  for (const auto& a : m_actors)
+    if (a->Kind() == EMatchActorKind::Player && PlayerIndex(a->Id()) == index) return a.get();
+  return nullptr;
+}
+
 int CMatchWorld::ApplyInput(const SMatchFrameInput& input) {
   int rejected = 0;
   for (int s = 0; s < m_slotCount; ++s) {

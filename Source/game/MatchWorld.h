@@ -116,6 +116,10 @@ class CMatchWorld {
   IMatchActor* FindActor(EMatchActorKind kind, int32_t id) const;
   IMatchActor* FindPlayer(int32_t playerId) const { return FindActor(EMatchActorKind::Player, playerId); }
   IMatchActor* Ball() const;
+  // A player's match index (matchindex, MatchInput.h) over the world's
+  // players, -1 for none; and the player of an index, null for none.
+  int32_t PlayerIndex(int32_t playerId) const;
+  IMatchActor* PlayerAtIndex(int32_t index) const;
 
   // ---- Running ----
   // Hands a confirmed frame's records to their players; the count of

@@ -76,6 +76,7 @@ void CAIWorldBuilder::Build(CMatchWorld& world, const SMatchSetup& setup) {
       if (c.seat.playerId == s.playerId) chosen = &c;
     CAIControler* ctl = m_manager->AddTeamPlayer(s.team, player, chosen != nullptr, m_gameType);
     if (ctl == nullptr) continue;
+    player.SetAiControlled(true);
     if (chosen->attr.use == 1)
       for (int i = 0; i < 12; ++i) player.SetAttributeBase(i, chosen->attr.value[i]);
     ctl->LoadConfig(chosen->seat.configId, m_root);

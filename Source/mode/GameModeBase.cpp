@@ -403,12 +403,13 @@ SOwnControlFrame CGameModeBase::OwnControlFrame() const {
   f.ownId = m_setup.ownId;
   f.ballHolderId = HolderOf(m_world.Ball());
   f.ownHoldsBall = f.ballHolderId >= 0 && f.ballHolderId == f.ownId;
+  f.ballHolderIndex = f.ballHolderId >= 0 ? m_world.PlayerIndex(f.ballHolderId) : -1;
   for (size_t i = 0; i < m_world.ActorCount(); ++i) {
     const IMatchActor& p = m_world.Actor(i);
     if (p.Kind() != EMatchActorKind::Player || &p == own || p.Team() != own->Team()) continue;
     BrelVec3 pos;
     float yaw = 0.0f;
-    if (PlaceOf(&p, pos, yaw)) f.teammates.push_back({p.Id(), pos});
+    if (PlaceOf(&p, pos, yaw)) f.teammates.push_back({p.Id(), pos, m_world.PlayerIndex(p.Id())});
   }
   return f;
 }
@@ -427,6 +428,20 @@ void CGameModeBase::UpdateOwnControl() {
     m_ownHeldBall = frame.ownHoldsBall;
     BREL_Print("own control: own player %s the ball, frame %u, at (%.2f, %.2f)\n", m_ownHeldBall ? "has" : "lost",
                m_world.Frame(), frame.ownPos.x, frame.ownPos.z);
+  }
+  // A team mate holding the ball is whom the call for the ball asks.
+  int32_t mate = -1;
+  if (!frame.ownHoldsBall)
+    for (const SOwnControlFrame::SMate& m : frame.teammates)
+      if (m.id == frame.ballHolderId) mate = m.id;
+  if (mate != m_mateHolderId) {
+    if (m_mateHolderId >= 0)
+      BREL_Print("own control: team mate %s lost the ball, frame %u\n", m_setup.LabelName(m_mateHolderId).c_str(),
+                 m_world.Frame());
+    m_mateHolderId = mate;
+    if (mate >= 0)
+      BREL_Print("own control: team mate %s has the ball (match index %d), frame %u\n", m_setup.LabelName(mate).c_str(),
+                 frame.ballHolderIndex, m_world.Frame());
   }
   const auto queue = [this, &frame](const SMatchCommand& c) {
     if (!QueueOwnCommand(c)) return false;

@@ -354,6 +354,7 @@ class CGameModeBase : public IMatchFlow, public IMatchSnapshot {
   // Whether the own player held the ball at the last control frame (for the
   // console only, not match state).
   bool m_ownHeldBall = false;
+  int32_t m_mateHolderId = -1;  // the own team mate holding the ball (-1: none)
   CInputLatch m_latch;
   IOwnControlHost* m_pControlHost = nullptr;
   IMatchPlaybackSource* m_playback = nullptr;

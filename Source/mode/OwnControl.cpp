@@ -105,27 +105,28 @@ void COwnControl::HandlePassKey() {
   if (f.ownHoldsBall && m_gate->CanAccept(kCmdPassToPlayer)) {
     const BrelVec3 facing = Facing(f.ownYaw);
     float best = -2.0f;
-    int32_t bestId = -1;
+    int32_t bestIndex = -1;
     for (const SOwnControlFrame::SMate& m : f.teammates) {
+      if (m.index < 0) continue;
       const BrelVec3 d = m.pos - f.ownPos;
       const float len2 = d.Dot(d);
       const float dot = len2 > 0.0f ? facing.Dot(d) * BrelMath::FastInvSqrt(len2) : 0.0f;
       if (dot > best) {
         best = dot;
-        bestId = m.id;
+        bestIndex = m.index;
       }
     }
-    if (bestId >= 0) {
-      const float id = static_cast<float>(bestId);
-      const BrelVec3 p(id, id, id);
+    if (bestIndex >= 0) {
+      const auto index = static_cast<float>(bestIndex);
+      const BrelVec3 p(index, index, index);
       Record(kCmdPassToPlayer, &p, 1);
     } else {
       const BrelVec3 p = f.ownPos + facing * 5.0f;
       Record(kCmdPassToPlayer, &p, 0);
     }
   } else if (!f.ownHoldsBall && m_gate->CanAccept(kCmdCallBall)) {
-    const float id = static_cast<float>(f.ballHolderId);
-    const BrelVec3 p(id, id, id);
+    const auto index = static_cast<float>(f.ballHolderIndex);
+    const BrelVec3 p(index, index, index);
     Record(kCmdCallBall, &p, 1);
   }
 }

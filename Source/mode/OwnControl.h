@@ -56,9 +56,13 @@ struct SOwnControlFrame {
   float ownYaw = 0.0f;
   bool ownHoldsBall = false;
   int32_t ballHolderId = -1;
+  // The holder's match index (matchindex, MatchInput.h): what the call for
+  // the ball names; -1 with no holder.
+  int32_t ballHolderIndex = -1;
   struct SMate {
     int32_t id;
     BrelVec3 pos;
+    int32_t index = -1;  // match index, what a pass to him names
   };
   std::vector<SMate> teammates;  // the own team without the own player
 };

@@ -180,11 +180,12 @@ TEST(AIControlerTest, InactiveWaitsAndCommands) {
   EXPECT_EQ(c.commandCount, n);
   EXPECT_EQ(pitch.Seed(), s2);
 
-  // A pass to a player carries the receiver's id.
+  // A pass to a player carries the receiver's match index (ids 1 to 6:
+  // player 5 is index 4).
   c.PassToPlayer(&pitch.P(5));
   EXPECT_EQ(c.lastKind, kCmdPassToPlayer);
-  EXPECT_FLOAT_EQ(c.lastPoint[0], 5.0f);
-  EXPECT_FLOAT_EQ(c.lastPoint[2], 5.0f);
+  EXPECT_FLOAT_EQ(c.lastPoint[0], 4.0f);
+  EXPECT_FLOAT_EQ(c.lastPoint[2], 4.0f);
   c.PassToPlayer(nullptr);
   EXPECT_EQ(c.commandCount, n + 1);
 }

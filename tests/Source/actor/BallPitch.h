@@ -85,9 +85,11 @@ class BallPitch : public ::testing::Test {
     world.Reset();
   }
 
-  CPlayer* AddPlayer(uint32_t id, int team, float x, float z, float yaw = 0.0f, const char* model = "fixture") {
+  CPlayer* AddPlayer(uint32_t id, int team, float x, float z, float yaw = 0.0f, const char* model = "fixture",
+                     bool computer = false) {
     SPlayerSetup s;
     s.id = id;
+    s.computer = computer;
     s.team = team;
     s.model = model;
     s.startYaw = yaw;

@@ -74,17 +74,69 @@ TEST_F(KickPitch, PassAimsAlongOrAtThePoint) {
   const float far[3] = {1.6f, 0.0f, 0.0f};
   p->PassBall(far, 0);
   EXPECT_EQ(p->targetX, 1.6f);
-  // To a teammate by id: his position, and the ball remembers him.
-  CPlayer* mate = AddPlayer(2, 0, 3, 4);
-  const float byId[3] = {2.0f, 0.0f, 0.0f};
-  p->PassBall(byId, 1);
+  // To a teammate by match index (ids 1 and 0x7E000003: index 1): his
+  // position, and the ball remembers him.
+  CPlayer* mate = AddPlayer(0x7E000003, 0, 3, 4);
+  const float byIndex[3] = {1.0f, 1.0f, 1.0f};
+  p->PassBall(byIndex, 1);
   EXPECT_EQ(p->targetX, mate->Position().x);
   EXPECT_EQ(p->targetZ, mate->Position().z);
-  // An unknown id does nothing.
-  p->targetX = 7.0f;
-  const float nobody[3] = {9.0f, 0.0f, 0.0f};
-  p->PassBall(nobody, 1);
-  EXPECT_EQ(p->targetX, 7.0f);
+  EXPECT_EQ(ball->ChosenReceiverId(), mate->Id());
+  // An index that names nobody does nothing.
+  for (float nobody : {2.0f, -1.0f, 250.0f}) {
+    p->targetX = 7.0f;
+    const float point[3] = {nobody, nobody, nobody};
+    p->PassBall(point, 1);
+    EXPECT_EQ(p->targetX, 7.0f) << nobody;
+  }
+}
+
+TEST_F(KickPitch, CallForTheBallMakesAComputerMateHoldingItPass) {
+  // Server-sized ids: persons 4242 and 4243, computer players 0x7E0000NN.
+  CPlayer* caller = AddPlayer(4242, 0, 0, -6);
+  CPlayer* person = AddPlayer(4243, 0, 4, -6);
+  CPlayer* computer = AddPlayer(0x7E000002, 0, 0, 0, 0.0f, "fixture", true);
+  CPlayer* opponent = AddPlayer(0x7E000001, 1, 5, 5, 0.0f, "fixture", true);
+  // A room's computer seat: a controller drives him, his set-up says person.
+  CPlayer* seat = AddPlayer(0x7E000004, 0, -4, 0);
+  seat->SetAiControlled(true);
+  struct Row {
+    const char* what;
+    CPlayer* holder;
+    CPlayer* named;  // null: an index past the players
+    bool passes;
+  };
+  const Row rows[] = {
+      {"a computer mate holding the ball", computer, computer, true},
+      {"a mate a computer seat drives, holding the ball", seat, seat, true},
+      {"a person mate (he passes himself)", person, person, false},
+      {"a computer opponent", opponent, opponent, false},
+      {"a computer mate without the ball", opponent, computer, false},
+      {"an index past the players", computer, nullptr, false},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    ball->Reset(nullptr);
+    GiveBall(*r.holder);
+    r.holder->kickOrigin = 0;
+    ball->SetChosenReceiver(-1);
+    // The record as every client reads it back: the holder's index packed
+    // into the point.
+    const int32_t index = r.named ? world.PlayerIndex(r.named->Id()) : 5;
+    ASSERT_EQ(index, r.named ? ctx.PlayerIndex(static_cast<uint32_t>(r.named->Id())) : 5);
+    SMatchCommand c;
+    const float x = static_cast<float>(index);
+    const float point[3] = {x, x, x};
+    c.SetPoint(point);
+    caller->PassToActor(c.point, 1);
+    EXPECT_EQ(r.holder->kickOrigin == 11, r.passes);
+    EXPECT_EQ(ball->ChosenReceiverId(), r.passes ? caller->Id() : -1);
+    if (r.passes) {
+      EXPECT_EQ(r.holder->targetX, caller->Position().x);
+      EXPECT_EQ(r.holder->targetZ, caller->Position().z);
+    }
+    if (CAction* a = r.holder->Layer(0)) a->DeleteNextChain();
+  }
 }
 
 TEST_F(KickPitch, KickButtonDrawsAFixedCount) {
@@ -221,7 +273,7 @@ TEST_F(KickPitch, PassToATeammateSteersAndArrives) {
   CPlayer* mate = AddPlayer(2, 0, 1.5f, 8, 0.0f, "kick_fixture");
   Steps(1);
   GiveBall(*p);
-  p->AddControl(Cmd(11, 2.0f, 0, 1));
+  p->AddControl(Cmd(11, 1.0f, 0, 1));  // the mate's match index
   bool steering = false;
   for (int i = 0; i < 60 && !steering; ++i) {
     Steps(1);
@@ -241,7 +293,7 @@ TEST_F(KickPitch, ASteeredPassGoingStraightUpKeepsItsFlight) {
   AddPlayer(2, 0, 1.5f, 8, 0.0f, "kick_fixture");
   Steps(1);
   GiveBall(*p);
-  p->AddControl(Cmd(11, 2.0f, 0, 1));
+  p->AddControl(Cmd(11, 1.0f, 0, 1));
   for (int i = 0; i < 60 && ball->PassSteering() != 1; ++i) Steps(1);
   ASSERT_EQ(ball->PassSteering(), 1);
   // No flat speed: there is no heading to turn, and nothing may become NaN.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -175,6 +176,51 @@ TEST(MatchSnapshotTest, ActorsCreatedOrRemovedAfterTheSave) {
   EXPECT_NE(a.w().FindActor(EMatchActorKind::ItemActor, 42), nullptr);
   EXPECT_EQ(a.w().FindActor(EMatchActorKind::ItemActor, 43), nullptr);
   EXPECT_EQ(SaveOf(a.w()), bytes);
+}
+
+// Players named inside a record's point travel as their rank by id, the
+// same on every client whatever order the slots list them in; a
+// coordinate that names nobody is refused.
+TEST(MatchInputTest, PlayersInAPointAreNamedByTheirMatchIndex) {
+  SMatchSetup s;
+  s.slots = {{0x7E000001, 0}, {4243, 1}, {4242, 0}, {0x7E000000, 1}};
+  s.matchFrames = 60 * 60;
+  CGameModeBase mode{1};
+  CStandInBuilder builder;
+  mode.EnterMatch();
+  mode.CreateWorld(s, builder);
+  const CMatchWorld& w = mode.World();
+  const int32_t byRank[] = {4242, 4243, 0x7E000000, 0x7E000001};
+  for (int32_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(w.PlayerIndex(byRank[i]), i);
+    // What the record carries comes back, packed and unpacked, as the index.
+    SMatchCommand c;
+    const auto x = static_cast<float>(i);
+    const float p[3] = {x, x, x};
+    c.SetPoint(p);
+    const IMatchActor* named = w.PlayerAtIndex(matchindex::FromCoordinate(c.point[0]));
+    ASSERT_NE(named, nullptr);
+    EXPECT_EQ(named->Id(), byRank[i]);
+  }
+  EXPECT_EQ(w.PlayerIndex(999), -1);
+  for (int32_t none : {-1, 4, matchindex::kMax + 1}) EXPECT_EQ(w.PlayerAtIndex(none), nullptr) << none;
+  struct Row {
+    float x;
+    int32_t index;
+  };
+  const Row rows[] = {
+      {0.0f, 0},   {-0.4f, 0},  {2.6f, 3},    {98.9989f, 99}, {99.9999f, -1},
+      {-1.0f, -1}, {-0.5f, 0},  {-0.51f, -1}, {1e9f, -1},     {std::nanf(""), -1},
+  };
+  for (const Row& r : rows) EXPECT_EQ(matchindex::FromCoordinate(r.x), r.index) << r.x;
+  // Every index up to the last survives the packing.
+  for (int32_t i = 0; i <= matchindex::kMax; ++i) {
+    SMatchCommand c;
+    const auto x = static_cast<float>(i);
+    const float p[3] = {x, x, x};
+    c.SetPoint(p);
+    EXPECT_EQ(matchindex::FromCoordinate(c.point[0]), i);
+  }
 }
 
 TEST(MatchInputTest, ChannelBatchesDecodeAndBadOnesAreDroppedWhole) {

@@ -56,6 +56,14 @@ TEST(AIWorldBuilderTest, SeatsRegistrationAndMissingAttributeIndex) {
   const auto* six = dynamic_cast<const CPlayer*>(world.FindPlayer(6));
   ASSERT_NE(six, nullptr);
   EXPECT_FLOAT_EQ(six->Attribute(3).base, 7.0f);
+  // The seats with a controller are driven by the computer (the call for the
+  // ball asks them), without the computer flag the statistics read.
+  for (int32_t id : {1, 2, 6}) {
+    const auto* p = dynamic_cast<const CPlayer*>(world.FindPlayer(id));
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->ControlledByComputer(), id != 1) << id;
+    EXPECT_FALSE(p->IsComputer()) << id;
+  }
   // The second, misspelled map read left the shipped map without regions.
   EXPECT_TRUE(m.MapInfo().regions.empty());
   EXPECT_FLOAT_EQ(m.MapInfo().shootLT.z, 16.0f);

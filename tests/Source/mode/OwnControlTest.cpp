@@ -165,7 +165,7 @@ TEST(OwnControlTest, InputSituationsGiveTheirRecords) {
     SControlRig rig(c.type);
     rig.frame.ownHoldsBall = c.holdsBall;
     rig.frame.ballHolderId = c.holdsBall ? 1 : 4;
-    rig.frame.teammates = {{2, BrelVec3(0.0f, 0.0f, 8.0f)}, {3, BrelVec3(0.0f, 0.0f, -8.0f)}};
+    rig.frame.teammates = {{2, BrelVec3(0.0f, 0.0f, 8.0f), 1}, {3, BrelVec3(0.0f, 0.0f, -8.0f), 2}};
     for (const Frame& f : c.frames) rig.Run(f);
     EXPECT_EQ(Describe(rig.records), c.expected);
     for (const SMatchCommand& r : rig.records) EXPECT_EQ(r.playerId, 1);
@@ -197,13 +197,18 @@ TEST(OwnControlTest, PointsFollowTheCursorTheAxesAndThePlayers) {
     EXPECT_NEAR(rig.records[2].point[0], 17.0f, 1e-2f);
     EXPECT_NEAR(rig.records[2].point[2], -14.0f, 1e-2f);
   }
-  {  // The pass goes to the teammate the own player faces (yaw 0: +z).
+  {  // The pass goes to the teammate the own player faces (yaw 0: +z),
+     // named by his match index: ids this large do not fit the point. A
+     // mate without an index (none in the record's range) is never named.
     SControlRig rig(0);
     rig.frame.ownHoldsBall = true;
-    rig.frame.teammates = {{3, BrelVec3(0.0f, 0.0f, -8.0f)}, {2, BrelVec3(1.0f, 0.0f, 8.0f)}};
+    rig.frame.teammates = {{0x7E000003, BrelVec3(0.0f, 0.0f, -8.0f), 4},
+                           {4242, BrelVec3(1.0f, 0.0f, 8.0f), 2},
+                           {4243, BrelVec3(0.0f, 0.0f, 9.0f), -1}};
     rig.Run({"k56-"});
     ASSERT_EQ(rig.records.size(), 1u);
-    EXPECT_NEAR(rig.records[0].point[1], 2.0f, 1e-2f);
+    EXPECT_EQ(rig.records[0].flag, 1);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(matchindex::FromCoordinate(rig.records[0].point[i]), 2);
     // Alone: straight ahead, five units, flag 0 (after the lock runs out).
     rig.frame.teammates.clear();
     rig.Idle(CCommandState::LockFrames() + 1);
@@ -211,6 +216,16 @@ TEST(OwnControlTest, PointsFollowTheCursorTheAxesAndThePlayers) {
     ASSERT_EQ(rig.records.size(), 2u);
     EXPECT_EQ(rig.records[1].flag, 0);
     EXPECT_NEAR(rig.records[1].point[2], 5.0f, 1e-2f);
+  }
+  {  // The call names the ball's holder by his match index.
+    SControlRig rig(0);
+    rig.frame.ballHolderId = 0x7E000005;
+    rig.frame.ballHolderIndex = 5;
+    rig.Run({"k56-"});
+    ASSERT_EQ(rig.records.size(), 1u);
+    EXPECT_EQ(rig.records[0].kind, kCmdCallBall);
+    EXPECT_EQ(rig.records[0].flag, 1);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(matchindex::FromCoordinate(rig.records[0].point[i]), 5);
   }
 }
 
