@@ -28,17 +28,15 @@ if(YB_TSAN OR YB_SANITIZE)
 endif()
 
 set(YB_SOURCE_LIBS "" CACHE INTERNAL "")
-set(YB_ALONE_LIBS "" CACHE INTERNAL "")
 
-# yb_library(<target> [LINK <libs...>] [SOURCE [ALONE]])
+# yb_library(<target> [LINK <libs...>] [SOURCE])
 # Builds every .cpp of the calling folder (recursively) into one static
 # library. SOURCE marks a library of Source/, which sees the Source/ include
-# root and is linked into the final programs as one group, because the
-# subsystems of the client still call each other both ways. ALONE marks one
-# that calls nothing above it: it links after the group, on its own, so a
-# call upward from it shows as a link error.
+# root and becomes part of the client (yb_client). Each links with only the
+# libraries below it (its LINK list), never in a group, so a call upward
+# shows as a link error.
 function(yb_library target)
-  cmake_parse_arguments(ARG "SOURCE;ALONE" "" "LINK" ${ARGN})
+  cmake_parse_arguments(ARG "SOURCE" "" "LINK" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(srcs)
     add_library(${target} STATIC ${srcs})
@@ -51,37 +49,18 @@ function(yb_library target)
   target_include_directories(${target} ${scope} ${PROJECT_SOURCE_DIR})
   if(ARG_SOURCE)
     target_include_directories(${target} ${scope} ${PROJECT_SOURCE_DIR}/Source)
-    if(ARG_ALONE)
-      set(YB_ALONE_LIBS ${YB_ALONE_LIBS} ${target} CACHE INTERNAL "")
-    else()
-      set(YB_SOURCE_LIBS ${YB_SOURCE_LIBS} ${target} CACHE INTERNAL "")
-    endif()
+    set(YB_SOURCE_LIBS ${YB_SOURCE_LIBS} ${target} CACHE INTERNAL "")
   endif()
   if(ARG_LINK)
     target_link_libraries(${target} ${scope} ${ARG_LINK})
   endif()
 endfunction()
 
-# yb_client: the Source/ libraries of the group linked as one group, then
-# those that link alone (their LINK lists order them), then the layers below.
-function(yb_finish_source_group)
+# yb_client: every Source/ library (their LINK lists order them on the link
+# line), then the layers below.
+function(yb_finish_client)
   add_library(yb_client INTERFACE)
-  set(group "")
-  foreach(lib ${YB_SOURCE_LIBS})
-    get_target_property(type ${lib} TYPE)
-    if(type STREQUAL "STATIC_LIBRARY")
-      list(APPEND group ${lib})
-    else()
-      target_link_libraries(yb_client INTERFACE ${lib})
-    endif()
-  endforeach()
-  if(group)
-    list(JOIN group "," joined)
-    target_link_libraries(yb_client INTERFACE "$<LINK_GROUP:RESCAN,${joined}>")
-  endif()
-  if(YB_ALONE_LIBS)
-    target_link_libraries(yb_client INTERFACE ${YB_ALONE_LIBS})
-  endif()
+  target_link_libraries(yb_client INTERFACE ${YB_SOURCE_LIBS})
   target_include_directories(yb_client INTERFACE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/Source)
   target_link_libraries(yb_client INTERFACE yb_engine_gui yb_engine_scene yb_engine_app yb_platform)
 endfunction()

@@ -13,7 +13,6 @@
 #include "mode/GameModePresentation.h"
 #include "net/client/GameClient.h"
 #include "data/AppResources.h"
-#include "system/MouseCursor.h"
 #include "data/WordFilter.h"
 
 namespace {
@@ -45,14 +44,8 @@ class CProgramChatServices : public IChatPanelServices {
   const std::vector<SChatCmd>* Commands() override {
     return g_pGameDataManager ? &g_pGameDataManager->m_vecChatCmds : nullptr;
   }
-  int* Cooldown() override {
-    CNoticeTicker* t = Ticker();
-    return t ? &t->m_nChatCountdown : nullptr;
-  }
-  int* Ban(int kind) override {
-    CNoticeTicker* t = Ticker();
-    return t && kind >= 0 && kind < CNoticeTicker::kChatBanKinds ? &t->m_nChatBanCountdown[kind] : nullptr;
-  }
+  int* Cooldown() override { return GuiServices().ChatCountdown(); }
+  int* Ban(int kind) override { return GuiServices().ChatBanCountdown(kind); }
   int CurrentScreen() override { return g_pGUISystem ? g_pGUISystem->m_nCurrentStage : -1; }
   bool ModeRunning() override { return g_pGameMode && g_pGameMode->m_bActive; }
   int FrameRate() override { return g_pGameSetting ? static_cast<int>(SETTINGS.fps) : 30; }
@@ -123,9 +116,6 @@ class CProgramChatServices : public IChatPanelServices {
   void ShowMatchBubble(uint32_t senderId, const std::u16string& text) override {
     if (IMatchChatBubbles* bubbles = MatchChatBubbles()) bubbles->ShowChatBubble(static_cast<int32_t>(senderId), text);
   }
-
- private:
-  static CNoticeTicker* Ticker() { return g_pMouseCursor ? g_pMouseCursor->Ticker() : nullptr; }
 };
 
 }  // namespace

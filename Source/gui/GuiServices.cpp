@@ -134,6 +134,10 @@ SGuiServices BuiltIns() {
     BREL_Print(1, "Single-player room (mode %d) not scheduled: no single-room link\n", mode);
   };
   s.ClearReplayMatchSetup = [] {};
+  s.ChatCountdown = []() -> int* { return nullptr; };
+  s.MailCountdown = []() -> int* { return nullptr; };
+  s.ChatBanCountdown = [](int) -> int* { return nullptr; };
+  s.TakeScreenshot = [] { BREL_Print(1, "Screenshot not taken: no application link\n"); };
   s.QuitApplication = [] {
     BREL_SetSeVolAllEx(0);
     BREL_SetBgmVolAllEx(0);
@@ -201,6 +205,10 @@ void SetGuiServices(const SGuiServices& in) {
   Take(s.ScheduleLoadingState, in.ScheduleLoadingState);
   Take(s.ScheduleSingleRoom, in.ScheduleSingleRoom);
   Take(s.ClearReplayMatchSetup, in.ClearReplayMatchSetup);
+  Take(s.ChatCountdown, in.ChatCountdown);
+  Take(s.MailCountdown, in.MailCountdown);
+  Take(s.ChatBanCountdown, in.ChatBanCountdown);
+  Take(s.TakeScreenshot, in.TakeScreenshot);
   Take(s.QuitApplication, in.QuitApplication);
 }
 

@@ -2,10 +2,11 @@
 // What the GUI framework needs of other subsystems, as plain calls: texts
 // and paths, the network client (whereabouts reports, the disconnection
 // flag), the game system and sound, the data manager's mode and replay
-// flags, and the states a match is handed to. Start-up installs the real
-// ones; until then (and in tests) built-ins answer: the English texts the
-// framework shows, "./Resource/1033", the data manager's own fields where
-// it exists, and no-ops that log what they would have done.
+// flags, the application's frame countdowns and screenshot, and the states
+// a match is handed to. Start-up installs the real ones; until then (and in
+// tests) built-ins answer: the English texts the framework shows,
+// "./Resource/1033", the data manager's own fields where it exists, no
+// countdowns, and no-ops that log what they would have done.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -80,6 +81,15 @@ struct SGuiServices {
   std::function<void(int nextCode, bool buildScene)> ScheduleLoadingState;
   std::function<void(int mode)> ScheduleSingleRoom;
   std::function<void()> ClearReplayMatchSetup;
+
+  // The application's frame countdowns, run down every frame while they
+  // exist: the chat's, the game-master mail's and a chat ban's of a kind
+  // (0 to 3). Null while there are none, and for any other kind.
+  std::function<int*()> ChatCountdown;
+  std::function<int*()> MailCountdown;
+  std::function<int*(int kind)> ChatBanCountdown;
+  // The player's screenshot (Print Screen, the replay camcorder).
+  std::function<void()> TakeScreenshot;
 
   // Quitting from a confirmed system message: mute, stop the match link, quit.
   std::function<void()> QuitApplication;

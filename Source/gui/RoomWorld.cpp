@@ -18,9 +18,9 @@
 #include "gui/GuiServices.h"
 #include "gui/StageRoom.h"
 #include "loading/LoadingHost.h"
+#include "loading/LoadingLinks.h"
 #include "net/client/GameClient.h"
 #include "net/lockstep/MatchComm.h"
-#include "system/NetMatchSession.h"
 
 namespace {
 
@@ -262,7 +262,7 @@ class CClientRoomWorld : public IRoomWorld {
       if (!a.character.Assign(p.look.data(), p.look.size())) a.character.Clear();
       a.emblemIds[0] = static_cast<int32_t>(p.icons[0]);
     }
-    if (g_pNetMatchSession) g_pNetMatchSession->Hooks().SetRuleCode(m.mode);
+    if (IMatchSessionLink* session = LoadingLinks().session) session->SetRuleCode(m.mode);
     PrepareNormalMatch(room, &computers);
   }
   void HandOverToMatch() override {

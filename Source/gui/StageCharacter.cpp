@@ -24,8 +24,6 @@
 #include "net/client/GameClientFlags.h"
 #include "data/AppResources.h"
 #include "common/MachineId.h"
-#include "system/MouseCursor.h"
-#include "system/NoticeTicker.h"
 
 namespace {
 
@@ -119,8 +117,7 @@ class CProgramCharacterClient : public ICharacterScreenClient {
     if (GuiServices().QuitApplication) GuiServices().QuitApplication();
   }
   void SetChatBanCountdown(int kind, int32_t frames) override {
-    CNoticeTicker* t = g_pMouseCursor ? g_pMouseCursor->Ticker() : nullptr;
-    if (t && kind >= 0 && kind < CNoticeTicker::kChatBanKinds) t->m_nChatBanCountdown[kind] = frames;
+    if (int* countdown = GuiServices().ChatBanCountdown(kind)) *countdown = frames;
   }
   bool ReadShowInfo(int32_t id, bool fallback) override {
     if (!HasInfoFile()) return fallback;

@@ -5,7 +5,6 @@
 #include "gui/GUISystem.h"
 #include "gui/GuiServices.h"
 #include "net/client/GameClient.h"
-#include "system/MouseCursor.h"
 #include "data/WordFilter.h"
 
 using BRELGUIX::CWidget;
@@ -35,8 +34,7 @@ const char* CStageGMMail::GetLayoutFile() {
 
 int* CStageGMMail::Cooldown() const {
   if (m_services.cooldown) return m_services.cooldown;
-  CNoticeTicker* t = g_pMouseCursor ? g_pMouseCursor->Ticker() : nullptr;
-  return t ? &t->m_nMailCountdown : nullptr;
+  return GuiServices().MailCountdown();
 }
 
 void CStageGMMail::Init() {

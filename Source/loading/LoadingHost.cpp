@@ -5,12 +5,10 @@
 #include "Engine/app/BrelOutput.h"
 #include "Engine/app/BrelPack.h"
 #include "Platform/TextConvert.h"
-#include "Engine/app/BrelTask.h"
 #include "data/DataTextOps.h"
 #include "data/GameDataManager.h"
 #include "data/GameSetting.h"
-#include "gui/GUISystem.h"
-#include "gui/StageRoom.h"
+#include "loading/LoadingLinks.h"
 #include "loading/LoadingState.h"
 #include "loading/MatchStart.h"
 #include "loading/SingleRoom.h"
@@ -19,7 +17,6 @@
 #include "Engine/scene/BrelScene.h"
 #include "data/AppResources.h"
 #include "common/SystemHooks.h"
-#include "system/NetMatchSession.h"
 
 CStateScene::CStateScene() = default;
 CStateScene::~CStateScene() { Leave(); }
@@ -59,7 +56,10 @@ class CProgramLoadingHost : public ILoadingHost {
     if (m_step == 0) MatchSetupOfKind(modeKind).introFlags |= 1;
     return m_step++;
   }
-  int GuiBuildStep() override { return g_pGUISystem ? g_pGUISystem->BuildScene() : -1; }
+  int GuiBuildStep() override {
+    ILoadingScreens* screens = LoadingLinks().screens;
+    return screens ? screens->BuildStep() : -1;
+  }
   int ModeKind() override { return g_pGameDataManager ? static_cast<int>(g_pGameDataManager->m_eGameModeKind) : 0; }
   uint32_t OnlineTimeCounter() override {
     return g_pGameClient ? static_cast<uint32_t>(g_pGameClient->m_nOnlineFrames) : 0xFFFFFFFFu;
@@ -67,7 +67,10 @@ class CProgramLoadingHost : public ILoadingHost {
   int32_t Fps() override { return g_pGameSetting && SETTINGS.fps > 0 ? static_cast<int32_t>(SETTINGS.fps) : 60; }
   // The room screen's peer latency check (false outside a peer-to-peer
   // room, which the server reads as a room without the check).
-  bool PeerLatencyReady() override { return RoomPeerLatencyReady(); }
+  bool PeerLatencyReady() override {
+    ILoadingScreens* screens = LoadingLinks().screens;
+    return screens && screens->PeerLatencyReady();
+  }
   void SendLoadingProgress(int32_t onlineSeconds, uint8_t ready) override {
     if (g_pGameClient) g_pGameClient->RoomCommandStream().SendLoadingProgress(static_cast<uint32_t>(onlineSeconds), ready);
   }
@@ -78,26 +81,23 @@ class CProgramLoadingHost : public ILoadingHost {
   bool StartMode(int modeKind) override {
     BREL_Print("Loading state: starting game mode %d\n", modeKind);
     m_step = 0;
-    if (!g_pNetMatchSession) return false;
-    CNetMatchSessionHooks& hooks = g_pNetMatchSession->Hooks();
-    // The session may have begun it already in this frame's poll.
-    if (!hooks.MatchStarted() && !hooks.BeginMatch()) return false;
+    IMatchSessionLink* session = LoadingLinks().session;
+    CGameModeBase* mode = nullptr;
+    if (!session || !session->BeginMatch(mode)) return false;
     // The menus were left for this match: its end comes back here.
-    if (CGameModeBase* mode = hooks.RunningMode()) ChainModeReturn(*mode, modeKind);
+    if (mode) ChainModeReturn(*mode, modeKind);
     return true;
   }
   // The result screen is not built: its codes pass at once, so the result
   // script's waits and GUI build still run and the menus come back.
   bool RunResultCode(int /*code*/) override { return true; }
   void StartGui(bool coverOn) override {
-    if (!g_pGUISystem) return;
+    ILoadingScreens* screens = LoadingLinks().screens;
+    if (!screens || !screens->StartMenus(coverOn)) return;
     if (g_pGameClient && g_pGameClient->GetLocalSeat() >= 0)
       BREL_Print("Loading state: back to the menus, back to the room (seat %d)\n", g_pGameClient->GetLocalSeat());
     else
       BREL_Print("Loading state: back to the menus\n");
-    g_pGUISystem->StartCoverFade(coverOn);
-    g_pGUISystem->ResetStep();
-    BREL_ScheduleTaskS(2, g_pGUISystem, 0, 0, 1, nullptr);
   }
   int64_t Counter() override {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())

@@ -1,7 +1,8 @@
 #pragma once
 // The program's side of the loading state and the single-player room: the
-// running game client, the GUI state, the game data, the settings, the
-// in-match session and the match set-ups of the four modes.
+// running game client, the game data, the settings, the match set-ups of
+// the four modes, and the menus and the in-match session through the
+// links start-up installs (loading/LoadingLinks.h).
 #include <memory>
 
 #include "game/MatchRecord.h"

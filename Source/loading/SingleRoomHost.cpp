@@ -2,8 +2,8 @@
 
 #include "data/DataTextOps.h"
 #include "data/GameDataManager.h"
-#include "gui/StageQuest.h"
 #include "loading/LoadingHost.h"
+#include "loading/LoadingLinks.h"
 #include "loading/LoadingState.h"
 #include "loading/SingleRoom.h"
 #include "mode/QuestMode.h"
@@ -77,7 +77,8 @@ class CProgramSingleRoomHost : public ISingleRoomHost {
     // The quest screen's selection; the quest mode takes the quest for the
     // match (a quest it refuses makes no room).
     int32_t questId = -1;
-    if (!SelectedQuestRoom(questId, mapId, gameTypeIndex)) return false;
+    ILoadingScreens* screens = LoadingLinks().screens;
+    if (!screens || !screens->SelectedQuestRoom(questId, mapId, gameTypeIndex)) return false;
     return g_pQuestMode && g_pQuestMode->InitQuestGame(questId);
   }
   int ModeKind() override { return g_pGameDataManager ? static_cast<int>(g_pGameDataManager->m_eGameModeKind) : 0; }

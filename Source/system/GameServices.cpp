@@ -19,6 +19,8 @@
 #include "data/ItemResources.h"
 #include "system/MouseCursor.h"
 #include "system/MouseCursorNoticeView.h"
+#include "system/GameLoadingLinks.h"
+#include "system/Screenshot.h"
 #include "data/SettingTable.h"
 #include "game/SoundManager.h"
 
@@ -27,6 +29,8 @@ namespace {
 const SItemRecord* ItemRecord(int32_t itemId) {
   return g_pGameDataManager ? g_pGameDataManager->m_apItems.Get(itemId) : nullptr;
 }
+
+CNoticeTicker* CursorTicker() { return g_pMouseCursor ? g_pMouseCursor->Ticker() : nullptr; }
 
 const CStageClub* ClubScreen() {
   return g_pGUISystem ? dynamic_cast<const CStageClub*>(g_pGUISystem->GetStage(GUI_STAGE_CLUB)) : nullptr;
@@ -61,6 +65,19 @@ SGuiServices MakeGameGuiServices() {
   s.DetachCursor = [] {
     if (g_pMouseCursor) g_pMouseCursor->DetachFromScene();
   };
+  s.ChatCountdown = []() -> int* {
+    CNoticeTicker* t = CursorTicker();
+    return t ? &t->m_nChatCountdown : nullptr;
+  };
+  s.MailCountdown = []() -> int* {
+    CNoticeTicker* t = CursorTicker();
+    return t ? &t->m_nMailCountdown : nullptr;
+  };
+  s.ChatBanCountdown = [](int kind) -> int* {
+    CNoticeTicker* t = CursorTicker();
+    return t && kind >= 0 && kind < CNoticeTicker::kChatBanKinds ? &t->m_nChatBanCountdown[kind] : nullptr;
+  };
+  s.TakeScreenshot = [] { ::TakeScreenshot(); };
   s.PlaySystemSound = [](const char* path) {
     if (g_pSoundManager) g_pSoundManager->PlaySystemSe(path);
   };
@@ -140,6 +157,7 @@ SDataServices MakeGameDataServices() {
 
 void InstallGameServices() {
   SetGuiServices(MakeGameGuiServices());
+  InstallGameLoadingLinks();
   SetDataServices(MakeGameDataServices());
   CMissionTable::SetStateRequestSender([](int32_t characterId, const std::vector<int32_t>& ids) {
     if (!g_pGameClient) return;

@@ -49,7 +49,6 @@
 #include "common/SystemHooks.h"
 #include "data/ItemResources.h"
 #include "gui/hud/ChatBubbleManager.h"
-#include "system/Screenshot.h"
 #include "game/SoundManager.h"
 #include "data/WordFilter.h"
 #include "Platform/ProfileFile.h"
@@ -413,7 +412,7 @@ class CMatchPresentation::CHost : public IInMatchHost {
   // The broadcast panels' notice: the system group's broadcast sound.
   void PlayNoticeSound() override { m_owner.m_sound("system", "SYS_Boardcast", BrelVec3()); }
   int32_t ReplayLength() const override { return m_mode.World().Plan().matchFrames; }
-  void TakeScreenshot(const char*) override { ::TakeScreenshot(); }
+  void TakeScreenshot(const char*) override { GuiServices().TakeScreenshot(); }
 
   int32_t GetOption(int kind) const override {
     return g_pGameDataManager ? g_pGameDataManager->GetOption(kind) : 0;

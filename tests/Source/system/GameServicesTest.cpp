@@ -1,7 +1,8 @@
 // The services the program installs, against the real objects: a game
 // client whose requests are taken from its send queue, the data manager's
 // tables, the GUI state's club screen, the mouse cursor, the sound
-// manager and the loading and single-player states.
+// manager, the loading and single-player states and the links they reach
+// the menus and the match session by.
 #include "system/GameServices.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 
 #include "Engine/app/BrelOutput.h"
 #include "Engine/app/BrelSoundService.h"
+#include "Engine/app/BrelTask.h"
 #include "Engine/gui/BrelGuiX.h"
 #include "Engine/gui/GuiScheme.h"
 #include "Engine/gui/GuiSystem.h"
@@ -28,7 +30,9 @@
 #include "loading/LoadingState.h"
 #include "loading/SingleRoom.h"
 #include "net/client/GameClient.h"
+#include "system/GameLoadingLinks.h"
 #include "system/MouseCursor.h"
+#include "system/NetMatchSession.h"
 #include "game/SoundManager.h"
 #include "TempInstall.h"
 
@@ -72,6 +76,7 @@ struct GameServicesTest : ::testing::Test {
   void TearDown() override {
     ResetGuiServices();
     ResetDataServices();
+    SetLoadingLinks({});
     CMissionTable::SetStateRequestSender(nullptr);
     g_pGameClient = nullptr;
   }
@@ -254,6 +259,16 @@ TEST_F(GameServicesTest, CursorSoundAndStatesOfTheProgram) {
   EXPECT_EQ(cursor.CursorImage()->GetParent(), &view);
   s.DetachCursor();
   EXPECT_EQ(cursor.Ticker()->GetParent(), nullptr);
+  // The chat panel's, the mail pop-up's and the chat bans' countdowns are
+  // the cursor's ticker's; a ban kind outside 0 to 3 has none.
+  CNoticeTicker& ticker = *cursor.Ticker();
+  EXPECT_EQ(s.ChatCountdown(), &ticker.m_nChatCountdown);
+  EXPECT_EQ(s.MailCountdown(), &ticker.m_nMailCountdown);
+  const struct {
+    int kind;
+    int* countdown;
+  } bans[] = {{-1, nullptr}, {0, &ticker.m_nChatBanCountdown[0]}, {3, &ticker.m_nChatBanCountdown[3]}, {4, nullptr}};
+  for (const auto& b : bans) EXPECT_EQ(s.ChatBanCountdown(b.kind), b.countdown) << "kind " << b.kind;
 
   CSoundManager sound(0);
   sound.Init();
@@ -275,9 +290,50 @@ TEST_F(GameServicesTest, CursorSoundAndStatesOfTheProgram) {
   EXPECT_EQ(room.Step(), 1);
   EXPECT_EQ(room.Mode(), 3);
   g_pMouseCursor = nullptr;
+  EXPECT_EQ(s.ChatCountdown(), nullptr);
+  EXPECT_EQ(s.ChatBanCountdown(0), nullptr);
   g_pSoundManager = nullptr;
   g_pLoadingState = nullptr;
   g_pSingleRoom = nullptr;
+}
+
+TEST_F(GameServicesTest, TheLoadingStatesReachTheMenusAndTheSessionThroughTheirLinks) {
+  const SLoadingLinks& links = LoadingLinks();
+  ASSERT_EQ(links.screens, &GameLoadingScreens());
+  ASSERT_EQ(links.session, &GameMatchSessionLink());
+  ILoadingScreens& screens = *links.screens;
+  // Neither the menus nor the session exist: nothing is built, started,
+  // checked or selected, and no match begins.
+  EXPECT_EQ(screens.BuildStep(), -1);
+  EXPECT_FALSE(screens.StartMenus(true));
+  EXPECT_FALSE(screens.PeerLatencyReady());
+  int32_t quest = -1;
+  uint16_t map = 0, type = 0;
+  EXPECT_FALSE(screens.SelectedQuestRoom(quest, map, type));
+  CGameModeBase* running = nullptr;
+  EXPECT_FALSE(links.session->BeginMatch(running));
+  links.session->SetRuleCode(0x5001);
+  {
+    // A session whose client has no data manager (so no mode) begins none.
+    CNetMatchSession session;
+    EXPECT_FALSE(links.session->BeginMatch(running));
+    EXPECT_EQ(running, nullptr);
+    g_pNetMatchSession = nullptr;
+  }
+
+  // The way back to the menus: the cover fades in or out, and the GUI state
+  // is scheduled as a frame task.
+  ASSERT_EQ(chdir(YB_SOURCE_DIR), 0);
+  CGUISystem gui;
+  const int frameTasks = BREL_GetScheduledTaskCount(2);
+  EXPECT_TRUE(screens.StartMenus(true));
+  EXPECT_TRUE(gui.IsFading());
+  EXPECT_EQ(BREL_GetScheduledTaskCount(2), frameTasks + 1);
+  EXPECT_FALSE(screens.PeerLatencyReady());  // the room screen is not in a peer-to-peer room
+  BREL_TerminateFrameTask(-1);
+  g_pGUISystem = nullptr;
+  BRELGUI::CGuiSystem::Get().Reset();
+  BrelResourceGroupManager::GetSingleton().Reset();
 }
 
 }  // namespace
