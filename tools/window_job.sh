@@ -88,12 +88,13 @@ echo "window job: the room's bubble places are clear in $roomClear of $rooms pic
 [ "$rooms" -gt 0 ] && [ "$roomClear" -eq "$rooms" ] || status=1
 # Back in the room the menu bar's strip is not covered by a white box
 # (most of it off white), and the room's main buttons show their faces:
-# the settings button blue, the exit button red, the start button (grey
+# the settings button (under the move button, clear of the chat panel)
+# blue, the exit button red, the start button (grey
 # while the room is not full) its white label.
 roomBars=0 roomButtons=0
 while read -r f; do
   "$BIN/imagecheck" --away 0 0 1024 36 255 255 255 40 70 "$f" >/dev/null && roomBars=$((roomBars + 1))
-  "$BIN/imagecheck" --colour 45 90 170 50 300 --box 20 657 123 55 "$f" >/dev/null &&
+  "$BIN/imagecheck" --colour 45 90 170 50 300 --box 578 718 123 40 "$f" >/dev/null &&
     "$BIN/imagecheck" --colour 170 50 40 50 300 --box 881 657 123 55 "$f" >/dev/null &&
     "$BIN/imagecheck" --colour 255 255 255 50 20 --box 717 657 143 55 "$f" >/dev/null &&
     roomButtons=$((roomButtons + 1))
