@@ -342,6 +342,7 @@ void GlRenderer::BeginFrame(int width, int height, const Rgba& clear) {
   m_shadowsDrawn = 0;
   m_additive = false;
   m_commands.clear();
+  m_passCount = 0;
   m_labelBoxes.clear();
   m_layer = 0;
   m_clip = false;
@@ -406,7 +407,7 @@ const BrelCamera* GlRenderer::SceneCamera(const BrelScene& scene) {
   return scene.GetRoot() ? FirstCamera(*scene.GetRoot()) : nullptr;
 }
 
-void GlRenderer::Collect(BrelHierarchy& h, bool toon, Collected& out) const {
+void GlRenderer::Collect(BrelHierarchy& h, bool toon, int layer, Collected& out) const {
   for (int i = 0; i < h.GetChildCount(); ++i) {
     BrelHierarchy* c = h.GetChild(i);
     if (!c) continue;
@@ -425,20 +426,21 @@ void GlRenderer::Collect(BrelHierarchy& h, bool toon, Collected& out) const {
       continue;
     }
     const bool toonHere = toon || (r && r->GetRenderState(BrelRenderable::RENDER_STATE_TOON) != 0);
+    const int layerHere = r && r->GetRenderLayer() != 0 ? r->GetRenderLayer() : layer;
     if (auto* cam = dynamic_cast<BrelCamera*>(c)) {
-      out.cameras.push_back({cam, toonHere});
+      out.cameras.push_back({cam, toonHere, layerHere});
       continue;
     }
     if (auto* m = dynamic_cast<BrelModelNode*>(c)) {
       m->RefreshBones();  // a stepped figure's bones are posed for the drawing
-      out.models.push_back({m, m, toonHere, static_cast<uint32_t>(out.models.size())});
+      out.models.push_back({m, m, toonHere, static_cast<uint32_t>(out.models.size()), layerHere});
     }
     if (const auto* e = dynamic_cast<const BrelEffectNode*>(c)) out.effects.push_back(e);
     // A node that shows another's model at its own place.
     if (const BrelNode* n = c->AsNode())
       if (const auto* m = dynamic_cast<const BrelModelNode*>(n->GetRenderPrototype()))
-        out.models.push_back({m, n, toonHere, static_cast<uint32_t>(out.models.size())});
-    Collect(*c, toonHere, out);
+        out.models.push_back({m, n, toonHere, static_cast<uint32_t>(out.models.size()), layerHere});
+    Collect(*c, toonHere, layerHere, out);
   }
 }
 
@@ -545,65 +547,92 @@ void GlRenderer::DrawGeometry(const BrelMeshGeometry& g, const std::vector<BrelS
   }
 }
 
+void GlRenderer::DrawModels(std::vector<ModelDraw>& models, const BrelMat4& vp, const BrelVec3& eye, bool shadows) {
+  m_eye[0] = eye.x;
+  m_eye[1] = eye.y;
+  m_eye[2] = eye.z;
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  for (const ModelDraw& m : models) DrawModel(m, &vp.m[0][0], false, m.toon ? Shade::kToon : Shade::kLit);
+  // Cast shadows: each caster squashed onto the ground along the light.
+  // All of it lies in one plane, so with a strict depth test a texel is
+  // darkened once however many triangles cover it.
+  if (shadows) {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-2.0f, -2.0f);
+    for (const ModelDraw& m : models)
+      if (m.place->GetRenderState(BrelRenderable::RENDER_STATE_CAST_SHADOW) != 0) DrawModel(m, &vp.m[0][0], false, Shade::kShadow);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+  }
+  // See-through nodes after the solid ones, farthest first.
+  std::vector<ModelDraw>& clear = m_clear;
+  clear.clear();
+  for (const ModelDraw& m : models)
+    if (m.model->GetColor().a < 1.0f) {
+      clear.push_back(m);
+      clear.back().order = static_cast<uint32_t>(clear.size());  // the order drawn so far
+    }
+  std::sort(clear.begin(), clear.end(), [&](const ModelDraw& a, const ModelDraw& b) {
+    const float da = (a.place->GetWorldMatrix().GetTranslation() - eye).LengthSq();
+    const float db = (b.place->GetWorldMatrix().GetTranslation() - eye).LengthSq();
+    if (da != db) return da > db;
+    return a.order < b.order;
+  });
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  for (const ModelDraw& m : clear) DrawModel(m, &vp.m[0][0], true, m.toon ? Shade::kToon : Shade::kLit);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_DEPTH_TEST);
+}
+
+void GlRenderer::DrawPass(Pass3D& pass) {
+  // The 2D pieces under it wrote no depth; what the scene's own pass left
+  // there (a stage hidden under a panel) must not cut into it.
+  glDisable(GL_SCISSOR_TEST);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  DrawModels(pass.models, pass.viewProj, pass.eye, false);
+}
+
 void GlRenderer::Draw3D(Collected& found, const BrelCamera* cam, bool shadows) {
   std::vector<ModelDraw>& models = found.models;
   if (cam && !models.empty()) {
-    BrelMat4 vp = cam->GetViewProjection();
+    const BrelMat4 vp = cam->GetViewProjection();
     const BrelVec3 eye = cam->GetWorldPosition();
-    m_eye[0] = eye.x;
-    m_eye[1] = eye.y;
-    m_eye[2] = eye.z;
     // Render layers first, then priority; the order of the tree within.
     // (std::sort with the tree order as the last key: the stable sort's
     // buffer would be an allocation a frame.)
     std::sort(models.begin(), models.end(), [](const ModelDraw& a, const ModelDraw& b) {
-      if (a.place->GetRenderLayer() != b.place->GetRenderLayer())
-        return a.place->GetRenderLayer() < b.place->GetRenderLayer();
+      if (a.layer != b.layer) return a.layer < b.layer;
       if (a.place->GetRenderPriority() != b.place->GetRenderPriority())
         return a.place->GetRenderPriority() < b.place->GetRenderPriority();
       return a.order < b.order;
     });
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_BLEND);
-    glDepthMask(GL_TRUE);
-    for (const ModelDraw& m : models) DrawModel(m, &vp.m[0][0], false, m.toon ? Shade::kToon : Shade::kLit);
-    // Cast shadows: each caster squashed onto the ground along the light.
-    // All of it lies in one plane, so with a strict depth test a texel is
-    // darkened once however many triangles cover it.
-    if (shadows) {
-      glEnable(GL_BLEND);
-      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-      glDepthFunc(GL_LESS);
-      glEnable(GL_POLYGON_OFFSET_FILL);
-      glPolygonOffset(-2.0f, -2.0f);
-      for (const ModelDraw& m : models)
-        if (m.place->GetRenderState(BrelRenderable::RENDER_STATE_CAST_SHADOW) != 0) DrawModel(m, &vp.m[0][0], false, Shade::kShadow);
-      glDisable(GL_POLYGON_OFFSET_FILL);
-      glDepthFunc(GL_LEQUAL);
-      glDisable(GL_BLEND);
+    // Layer 0 now; each other layer waits for its turn among the 2D draws.
+    auto rest = std::find_if(models.begin(), models.end(), [](const ModelDraw& m) { return m.layer != 0; });
+    for (auto it = rest; it != models.end();) {
+      auto end = std::find_if(it, models.end(), [&](const ModelDraw& m) { return m.layer != it->layer; });
+      if (m_passes.size() <= m_passCount) m_passes.resize(m_passCount + 1);
+      Pass3D& pass = m_passes[m_passCount++];
+      pass.viewProj = vp;
+      pass.eye = eye;
+      pass.models.assign(it, end);
+      Command cmd;
+      cmd.layer = it->layer;
+      cmd.pass3D = m_passCount;
+      m_commands.push_back(std::move(cmd));
+      it = end;
     }
-    // See-through nodes after the solid ones, farthest first.
-    std::vector<ModelDraw>& clear = m_clear;
-    clear.clear();
-    for (const ModelDraw& m : models)
-      if (m.model->GetColor().a < 1.0f) {
-        clear.push_back(m);
-        clear.back().order = static_cast<uint32_t>(clear.size());  // the order drawn so far
-      }
-    std::sort(clear.begin(), clear.end(), [&](const ModelDraw& a, const ModelDraw& b) {
-      const float da = (a.place->GetWorldMatrix().GetTranslation() - eye).LengthSq();
-      const float db = (b.place->GetWorldMatrix().GetTranslation() - eye).LengthSq();
-      if (da != db) return da > db;
-      return a.order < b.order;
-    });
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    for (const ModelDraw& m : clear) DrawModel(m, &vp.m[0][0], true, m.toon ? Shade::kToon : Shade::kLit);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_DEPTH_TEST);
+    models.erase(rest, models.end());
+    if (!models.empty()) DrawModels(models, vp, eye, shadows);
   }
   // The scene's effects glow over its models, under its 2D views.
   if (cam && !found.effects.empty()) {
@@ -628,7 +657,7 @@ void GlRenderer::Draw3D(Collected& found, const BrelCamera* cam, bool shadows) {
 void GlRenderer::DrawScene(BrelScene& scene) {
   Collected& found = m_found;
   found.Clear();
-  Collect(*scene.GetRoot(), false, found);
+  Collect(*scene.GetRoot(), false, 0, found);
   std::vector<Brel2DView*>& views = found.views;
   const BrelColor& amb = scene.GetAmbientLight();
   m_ambient[0] = amb.r;
@@ -643,7 +672,7 @@ void GlRenderer::DrawScene(BrelScene& scene) {
     if (m_under.size() <= i) m_under.resize(i + 1);
     Collected& under = m_under[i];
     under.Clear();
-    Collect(*found.cameras[i].camera, found.cameras[i].toon, under);
+    Collect(*found.cameras[i].camera, found.cameras[i].toon, found.cameras[i].layer, under);
     found.cameras.insert(found.cameras.end(), under.cameras.begin(), under.cameras.end());
     views.insert(views.end(), under.views.begin(), under.views.end());
   }
@@ -1003,7 +1032,8 @@ void GlRenderer::DrawRect(float x, float y, float w, float h, const Rgba& c, uns
 void GlRenderer::DrawFan(const Vertex2D* points, int count, const Rgba& c, unsigned texture) {
   if (count < 3) return;
   const unsigned tex = texture ? texture : m_white;
-  if (m_commands.empty() || m_commands.back().texture != tex || m_commands.back().layer != m_layer ||
+  if (m_commands.empty() || m_commands.back().pass3D != 0 || m_commands.back().texture != tex ||
+      m_commands.back().layer != m_layer ||
       m_commands.back().clip != m_clip || m_commands.back().additive != m_additive ||
       (m_clip && !std::equal(m_clipRect, m_clipRect + 4, m_commands.back().clipRect))) {
     Command cmd;
@@ -1086,16 +1116,27 @@ void GlRenderer::Flush() {
   if (m_commands.empty()) return;
   std::stable_sort(m_commands.begin(), m_commands.end(),
                    [](const Command& a, const Command& b) { return a.layer < b.layer; });
-  glDisable(GL_DEPTH_TEST);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glUseProgram(m_quadProgram);
-  glUniform2f(m_uScreen, static_cast<float>(m_width > 0 ? m_width : 1), static_cast<float>(m_height > 0 ? m_height : 1));
-  glUniform1i(m_uQuadTex, 0);
-  glActiveTexture(GL_TEXTURE0);
-  glBindVertexArray(m_quadVao);
-  glBindBuffer(GL_ARRAY_BUFFER, m_quadVbo);
+  const auto quadState = [&] {
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(m_quadProgram);
+    glUniform2f(m_uScreen, static_cast<float>(m_width > 0 ? m_width : 1),
+                static_cast<float>(m_height > 0 ? m_height : 1));
+    glUniform1i(m_uQuadTex, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(m_quadVao);
+    glBindBuffer(GL_ARRAY_BUFFER, m_quadVbo);
+  };
+  quadState();
   for (const Command& c : m_commands) {
+    if (c.pass3D != 0) {
+      if (c.pass3D <= m_passCount) {
+        DrawPass(m_passes[c.pass3D - 1]);
+        quadState();
+      }
+      continue;
+    }
     if (c.clip) {
       glEnable(GL_SCISSOR_TEST);
       glScissor(static_cast<GLint>(c.clipRect[0]), static_cast<GLint>(static_cast<float>(m_height) - (c.clipRect[1] + c.clipRect[3])),

@@ -26,6 +26,7 @@
 #include "Engine/scene/BrelMat4.h"
 #include "Engine/scene/BrelString.h"
 #include "Engine/scene/BrelVec2.h"
+#include "Engine/scene/BrelVec3.h"
 
 class BrelScene;
 class BrelCamera;
@@ -65,7 +66,9 @@ class GlRenderer {
   int GetSamples() const { return m_msSamples; }
   // Draws the scene's 3D nodes through its camera (SceneCamera), those
   // under a shown camera node through that camera, then its 2D views
-  // (whose nodes' render hooks run). Counts drawn meshes.
+  // (whose nodes' render hooks run). Counts drawn meshes. Models on a
+  // render layer other than 0 are queued with the 2D draws and drawn at the
+  // next Flush (or EndFrame) in their layer's turn.
   void DrawScene(BrelScene& scene);
   // The camera a scene is seen through: its own, else the current camera,
   // else the first shown camera node in its tree (a match's game camera);
@@ -109,6 +112,8 @@ class GlRenderer {
     bool additive = false;
     float clipRect[4] = {0, 0, 0, 0};
     std::vector<float> vertices;  // x, y, u, v, r, g, b, a per vertex
+    // Not 0: instead of quads, the queued 3D models of pass pass3D - 1.
+    size_t pass3D = 0;
   };
   std::vector<Command> TakeCommands();
   void AddCommands(const std::vector<Command>& commands);
@@ -145,7 +150,21 @@ class GlRenderer {
     const BrelNode* place;
     bool toon;
     uint32_t order = 0;  // in the tree: ties of the draw order keep it
+    int layer = 0;       // its own render layer, else its parent's
   };
+  // Models of one render layer seen through one camera, drawn when the
+  // frame's 2D draws reach that layer.
+  struct Pass3D {
+    BrelMat4 viewProj;
+    BrelVec3 eye;
+    std::vector<ModelDraw> models;
+  };
+  std::vector<Pass3D> m_passes;
+  size_t m_passCount = 0;  // passes queued this frame (m_passes keeps its capacity)
+  // Solid models (and their shadows), then the see-through ones, farthest
+  // first; the depth test on.
+  void DrawModels(std::vector<ModelDraw>& models, const BrelMat4& vp, const BrelVec3& eye, bool shadows);
+  void DrawPass(Pass3D& pass);
   enum class Shade { kLit, kToon, kShadow };
   void DrawModel(const ModelDraw& draw, const float* viewProj, bool alphaPass, Shade shade);
   void DrawHungParts(const BrelModelNode& node, Shade shade);
@@ -196,6 +215,7 @@ class GlRenderer {
     struct Viewer {
       BrelCamera* camera;
       bool toon;
+      int layer;
     };
     std::vector<Viewer> cameras;
     void Clear() {
@@ -206,7 +226,7 @@ class GlRenderer {
       cameras.clear();
     }
   };
-  void Collect(BrelHierarchy& h, bool toon, Collected& out) const;
+  void Collect(BrelHierarchy& h, bool toon, int layer, Collected& out) const;
   // The collected models and effects seen through `cam` (none without one).
   void Draw3D(Collected& found, const BrelCamera* cam, bool shadows);
   MeshBuffers& Buffers(const void* geometry);

@@ -344,3 +344,45 @@ TEST_F(SceneRenderTest, ASleeveWeightedToTheArmLeavesWithTheArmsBone) {
   EXPECT_TRUE(lit(At(after, mx, my))) << moved.x << " " << moved.y;
 }
 }  // namespace
+
+// A model on a render layer above 0 is drawn in the 2D draws' layer order:
+// over an opaque panel of a lower layer (a menu figure over its screen),
+// under one of a higher layer; on layer 0 it stays under every panel. Its
+// parts take its layer, and the scene's hidden depth does not cut into it.
+TEST_F(SceneRenderTest, AModelOnARenderLayerIsDrawnInItsTurnAmongThePanels) {
+  Frame();  // the camera placed
+  int x = 0, y = 0;
+  Project(BrelVec3(0, 1.3f, 0), x, y);
+  const auto frameWithPanel = [&](int panelLayer) {
+    camera.Update(0, true, true);
+    scene.Update(1.0f / 60.0f, true, true);
+    yb::render::GlRenderer& r = front.Renderer();
+    r.BeginFrame(320, 240, yb::render::Rgba{0, 0, 0, 1});
+    r.DrawScene(scene);
+    r.SetLayer(panelLayer);
+    r.DrawRect(0, 0, 320, 240, yb::render::Rgba{0.1f, 0.2f, 0.9f, 1});
+    r.SetLayer(0);
+    r.EndFrame();
+    yb::render::Image img;
+    EXPECT_TRUE(front.Window().ReadPixels(img.rgba, img.width, img.height));
+    return img;
+  };
+  const auto bluish = [](const Px& p) { return p.b > p.r + 100 && p.b > p.g + 100; };
+  EXPECT_TRUE(bluish(At(frameWithPanel(820), x, y)));  // layer 0: under the panel
+  // The player's parent carries the layer; a wall in front of him on layer
+  // 0, hidden under the panel, leaves him whole.
+  player->Detach();
+  auto* holder = new BrelNode(BrelString("figure_holder"));
+  holder->AddChild(player);
+  scene.AddChild(holder);
+  auto* wall = new BrelModelNode(BrelString(kPlayer));
+  wall->SetPosition(BrelVec3(0, 2.6f, -3));  // on the line from the eye to his chest
+  wall->SetColor(0, 1, 0, 1);                // a green body, not his red shirt
+  scene.AddChild(wall);
+  EXPECT_FALSE(Reddish(At(Frame(), x, y)));  // the wall hides him in the scene
+  holder->SetRenderLayer(825);
+  const yb::render::Image over = frameWithPanel(820);
+  EXPECT_TRUE(Reddish(At(over, x, y))) << At(over, x, y).r << " " << At(over, x, y).g << " " << At(over, x, y).b;
+  EXPECT_TRUE(bluish(At(over, 5, 5)));  // the panel round him
+  EXPECT_TRUE(bluish(At(frameWithPanel(830), x, y)));  // a higher panel covers him
+}
