@@ -6,7 +6,8 @@
 # (tools/testserver/scenarios/status_window.*). Success: the console lines
 # of status_window.wants, and in each picture the screen's panel is opaque
 # (its light ground, not the sky behind it, over a strip free of widgets)
-# and its texts show as dark glyphs inside their boxes.
+# and its texts show as dark glyphs inside their boxes; the status screen's
+# figure and charts show over its panel.
 #   tools/status_window_job.sh <build folder>
 set -uo pipefail
 BUILD=${1:?usage: status_window_job.sh <build folder>}
@@ -45,9 +46,16 @@ check() { local what=$1; shift; "$@" || failed+=("$what"); }
 # The status screen's two panels: the ground right of the ability rows'
 # foot, the name, the rank emblem's name and the statistics' first row's
 # caption (its letters right of where a value would start).
+# Over the panel: the own figure (its red shirt) left of the grade bar, and
+# the two charts at the lower right, the famous player's blue round the
+# character's gold middle (the test character's groups are all at level 0).
+over() { local what=$1; shift; "$BIN/imagecheck" --colour "$@" "$f" >/dev/null || failed+=("$what ($f)"); }
 for f in "${shots[0]}" "${shots[1]}"; do
   read -r w h < <(size "$f")
-  check "status ground ($f)" ground 440 340 320 150
+  check "status ground ($f)" ground 540 430 160 70
+  over "status figure" 205 35 35 45 $((w * h / 2000)) --box $(box 460 360 60 50)
+  over "status star chart" 150 185 232 30 $((w * h / 2400)) --box $(box 725 400 50 80)
+  over "status own chart" 245 215 120 40 $((w * h / 48000)) --box $(box 766 429 20 20)
   check "status name ($f)" text 39 40 230 26
   check "status rank name ($f)" text 93 136 92 21
   check "status statistics caption ($f)" dark 12 50 310 20 22
@@ -71,5 +79,5 @@ check "confirmation text" text 259 228 282 40
 check "selected row name" text 64 92 150 22
 check "selected row light" light 150 96 50 30
 for what in "${failed[@]}"; do echo "status window job: the picture check failed: $what" >&2; done
-[ "${#failed[@]}" -eq 0 ] && echo "status window job: the panels are opaque and their texts show" || status=1
+[ "${#failed[@]}" -eq 0 ] && echo "status window job: the panels are opaque, their texts, the figure and the charts show" || status=1
 exit "$status"

@@ -278,7 +278,16 @@ def scenes():
                            "the lottery ball's place."], "player_shop_node", x=1.9, extra=shop_extra)
     single("scn_friendlist", 2, ["The friend list: the chosen player's figure."], "friendlist_player_node", x=1.4)
     single("scn_userlist", 2, ["The player list: the chosen player's figure."], "uerlist_player_node", x=1.4)
-    single("scn_status", 0, ["The status screen: the own figure."], "status_player_node", x=-1.4)
+    # The status screen's panel covers the whole window; its figure is drawn
+    # over the panel (its render layer) in the free place left of the grade
+    # bar, under the ability groups (around GUI pixel 488, 335 to 500 from
+    # the list's camera place): farther off and lower than the others.
+    s = Scene("scn_status", 0, ["The status screen: the own figure."])
+    root = s.bone("status_root")
+    s.stage(root)
+    s.bone("status_player_node", root, (0.96, -2.18, 9), 180)
+    s.piece("status_player_pedestal", root, "mdl_pedestal.tsm", (0.96, -2.18, 9))
+    s.write(GUI3D)
     single("scn_club", 0, ["The club screen: the member or uniform figure."], "player_shop_node", x=1.4)
 
     s = Scene("scn_star", 1, ["The main menu's star: where it flies in and out."])
