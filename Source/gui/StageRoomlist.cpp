@@ -333,6 +333,10 @@ void CStageRoomlist::SetState(int state) {
       SetWidgetVisible("gui_roomlist", true);
       SetWidgetVisible("gui_roomlist_create", true);
       SetWidgetVisible("gui_roomlist_list", false);
+      // The list's ground lies under the whole panel: the ground preview
+      // shows through the panel's window only with it out of the way
+      // (the list's state shows it again).
+      SetWidgetVisible("gui_roomlist_bg", false);
       ShowSceneNode("roomlist_create_node", true);
       BRELGUIX::CCheckboxWidget("gui_roomlist_create_pw").SetSelected(false);
       BRELGUIX::CEditboxWidget name("gui_roomlist_create_name_text");

@@ -299,16 +299,22 @@ def scenes():
     s.stage(s.bone("login_root"))
     s.write(GUI3D)
     # The own figure stands right of the room list's panel, in its idle cycle.
+    # The stage belongs to the list's view, which the create panel turns off:
+    # the ground preview stands before the sky.
     s = Scene("scn_roomlist", 0, ["The room list's stage: the own figure's place beside the list."])
     root = s.bone("roomlist_root")
-    s.stage(root)
-    figure_place(s, "player_roomlist_node", s.bone("roomlist_list_node", root), 1.9, 5)
-    # The create panel's ground preview: bones of the model only (the
-    # scene lists no node for them), moved by the panel's two slides.
-    s.write(GUI3D, extra=["# The create panel's ground preview: the node its two slides move.",
-                          "bone roomlist_create_node roomlist_root 0 0 0",
-                          "bone map_create_node roomlist_create_node 0 -1 4",
-                          "bone land_create_node roomlist_create_node 0 -1.6 4"])
+    listed = s.bone("roomlist_list_node", root)
+    s.stage(listed)
+    figure_place(s, "player_roomlist_node", listed, 1.9, 5)
+    # The create panel's ground preview: the node its two slides move and
+    # the places of its two models, listed so their transforms are kept
+    # (a node the scene does not list stands at its parent's place). From
+    # the camera's create place the preview shows in the panel's window at
+    # the lower right (its pitch around GUI pixel 600, 405).
+    create = s.bone("roomlist_create_node", root)
+    s.bone("map_create_node", create, (4.05, -2.55, 20.4))
+    s.bone("land_create_node", create, (4.05, -3.15, 20.4))
+    s.write(GUI3D)
 
 
 def menu_figure():
