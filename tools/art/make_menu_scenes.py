@@ -280,13 +280,14 @@ def scenes():
     single("scn_userlist", 2, ["The player list: the chosen player's figure."], "uerlist_player_node", x=1.4)
     # The status screen's panel covers the whole window; its figure is drawn
     # over the panel (its render layer) in the free place left of the grade
-    # bar, under the ability groups (around GUI pixel 488, 335 to 500 from
-    # the list's camera place): farther off and lower than the others.
+    # bar, under the ability groups (around GUI pixel 488, 322 to 470 from
+    # the list's camera place, its feet still above the buttons from the
+    # room's): farther off and lower than the others.
     s = Scene("scn_status", 0, ["The status screen: the own figure."])
     root = s.bone("status_root")
     s.stage(root)
-    s.bone("status_player_node", root, (0.96, -2.18, 9), 180)
-    s.piece("status_player_pedestal", root, "mdl_pedestal.tsm", (0.96, -2.18, 9))
+    s.bone("status_player_node", root, (1.07, -2.06, 10), 180)
+    s.piece("status_player_pedestal", root, "mdl_pedestal.tsm", (1.07, -2.06, 10))
     s.write(GUI3D)
     single("scn_club", 0, ["The club screen: the member or uniform figure."], "player_shop_node", x=1.4)
 
