@@ -8,10 +8,12 @@
 #include "Engine/gui/GuiScheme.h"
 #include "Engine/render/ImageFile.h"
 #include "data/ChannelInfo.h"
+#include "data/MapTable.h"
 #include "gui/StageLobby.h"
 #include "gui/hud/StageResult.h"
 #include "net/client/MOGLobbyLists.h"
 
+#include <map>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -179,6 +181,24 @@ TEST_F(GuiStateTest, CoveringPanelsAreOpaque) {
   }
   for (int i = 0; i < 4; ++i)
     EXPECT_EQ(GuiQuery::GetProperty("gui_room_coop_empty" + std::to_string(i), "Image"), "") << i;
+}
+
+// The shipped map table names its maps' pictures (the create panel's and
+// the room's "Image", the room list rows' "Icon") as references into a
+// shipped image set, each with its picture.
+TEST_F(GuiStateTest, EveryMapsPictureAndIconIsInAShippedImageSet) {
+  std::map<int32_t, SMapEntry> maps;
+  MapLists lists;
+  ASSERT_TRUE(LoadMaps("Resource/1033/maps.xml", maps, lists));
+  ASSERT_FALSE(maps.empty());
+  for (const auto& [id, m] : maps)
+    for (const std::string ref : {std::string(m.Image.c_str()), std::string(m.Icon.c_str())}) {
+      std::string set, image;
+      BRELGUI::SImageRect r;
+      EXPECT_TRUE(BRELGUI::CSchemeManager::ParseImageRef(ref, set, image) &&
+                  BRELGUI::CSchemeManager::Get().GetImage(set, image, r) && r.w >= 32 && r.h >= 20)
+          << "map " << id << ": \"" << ref << "\"";
+    }
 }
 
 }  // namespace
