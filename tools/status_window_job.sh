@@ -6,7 +6,8 @@
 # (tools/testserver/scenarios/status_window.*). Success: the console lines
 # of status_window.wants, and in each picture the screen's panel is opaque
 # (its light ground, not the sky behind it, over a strip free of widgets)
-# and its texts show as dark glyphs inside their boxes.
+# and its texts show as dark glyphs inside their boxes; the menu bar's
+# buttons show dimmed over the status screen.
 #   tools/status_window_job.sh <build folder>
 set -uo pipefail
 BUILD=${1:?usage: status_window_job.sh <build folder>}
@@ -45,8 +46,14 @@ check() { local what=$1; shift; "$@" || failed+=("$what"); }
 # The status screen's two panels: the ground right of the ability rows'
 # foot, the name, the rank emblem's name and the statistics' first row's
 # caption (its letters right of where a value would start).
+# The menu bar over the status screen: its buttons dimmed under the cover's
+# veil, not hidden by it (the "Player" group button's green face, the
+# "Status" button's blue one).
+bar() { "$BIN/imagecheck" --near $(box "$1" "$2" "$3" "$4") "$5" "$6" "$7" 35 "$8" "$f" >/dev/null; }
 for f in "${shots[0]}" "${shots[1]}"; do
   read -r w h < <(size "$f")
+  check "menu bar's group button under the veil ($f)" bar 20 6 50 16 35 90 70 60
+  check "menu bar's status button under the veil ($f)" bar 230 5 36 18 35 60 110 30
   check "status ground ($f)" ground 440 340 320 150
   check "status name ($f)" text 39 40 230 26
   check "status rank name ($f)" text 93 136 92 21

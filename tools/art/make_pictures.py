@@ -547,6 +547,13 @@ def picture(cv, set_name, image, x, y, w, h, base):
     when the name asks for none (the plain panel and its digits stay)."""
     low = image.lower()
     cx, cy, r = x + w / 2, y + h / 2, min(w, h) / 2 - 2
+    if set_name == "menu_02" and low == "cover":
+        # The menu bar's cover while a screen covers the front end: a
+        # veil that dims the buttons it keeps from being pressed, not a
+        # plate that hides them.
+        for yy in range(y, y + h):
+            cv.px[(yy * cv.w + x) * 4:(yy * cv.w + x + w) * 4] = bytes((10, 15, 30, 110)) * w
+        return True
     if set_name in MENU_FACES and menu_face(cv, set_name, low, x, y, w, h):
         return True
     if set_name in ("room_01", "room_10") and low.startswith(("attacker_", "helper_", "defender_")):

@@ -201,4 +201,32 @@ TEST_F(GuiStateTest, EveryMapsPictureAndIconIsInAShippedImageSet) {
     }
 }
 
+// The menu bar's cover, shown while a screen covers the front end, dims the
+// buttons under it: every pixel of its picture lets them through, none is
+// clear.
+TEST_F(GuiStateTest, TheMenuBarsCoverIsAVeil) {
+  const std::string ref = GuiQuery::GetProperty("gui_menu_button_cover", "Image");
+  std::string set, image;
+  BRELGUI::SImageRect r;
+  ASSERT_TRUE(BRELGUI::CSchemeManager::ParseImageRef(ref, set, image) &&
+              BRELGUI::CSchemeManager::Get().GetImage(set, image, r))
+      << ref;
+  const BRELGUI::SImageset* s = BRELGUI::CSchemeManager::Get().GetImageset(set);
+  ASSERT_NE(s, nullptr);
+  yb::render::Image img;
+  std::string error;
+  std::string folder = s->folder.empty() ? std::string("Resource/gui") : s->folder;
+  if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  ASSERT_TRUE(yb::render::LoadImageFile(folder + "/" + s->imageFile, img, error)) << error;
+  int opaque = 0, clear = 0;
+  for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.h); ++y)
+    for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.w); ++x) {
+      const uint8_t a = img.rgba[(static_cast<size_t>(y) * static_cast<size_t>(img.width) + static_cast<size_t>(x)) * 4 + 3];
+      opaque += a > 160;
+      clear += a == 0;
+    }
+  EXPECT_EQ(opaque, 0);
+  EXPECT_EQ(clear, 0);
+}
+
 }  // namespace
