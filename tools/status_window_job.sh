@@ -7,7 +7,8 @@
 # of status_window.wants, and in each picture the screen's panel is opaque
 # (its light ground, not the sky behind it, over a strip free of widgets)
 # and its texts show as dark glyphs inside their boxes; the menu bar's
-# buttons show dimmed over the status screen.
+# buttons show dimmed over the status screen; the quest selection's group
+# tabs show their pictures.
 #   tools/status_window_job.sh <build folder>
 set -uo pipefail
 BUILD=${1:?usage: status_window_job.sh <build folder>}
@@ -69,6 +70,9 @@ check "quest row name" text 64 92 150 22
 check "quest price" text 410 92 50 20
 check "quest price on one line" none 410 114 50 14
 check "quest group caption" dark 12 528 200 60 18
+# The group tabs at the top right: the heart's red on the first.
+tab() { "$BIN/imagecheck" --near $(box 545 57 14 12) 210 40 60 50 40 "$f" >/dev/null; }
+check "quest heart tab" tab
 # The confirmation box: opaque between its text and its buttons, its text
 # dark; the selected row's name dark on its light highlight.
 f=${shots[3]}
