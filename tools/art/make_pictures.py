@@ -336,7 +336,9 @@ COMPLETED = {"practice_01": [str(d) for d in range(10)],  # the practice goal di
 CELL_SIZES = {("room_01", "attacker"): (128.0, 36.0), ("room_01", "helper"): (128.0, 36.0),
               ("room_01", "defender"): (128.0, 36.0), ("room_10", ""): (128.0, 36.0), ("result_10", "ring"): (128.0, 128.0),
               # The quest screen's group tabs, drawn at their widgets' size.
-              ("quest_02", "group_"): (86.0, 54.0)}
+              ("quest_02", "group_"): (86.0, 54.0),
+              # The quest rows' round grade marks.
+              ("status_08", ""): (48.0, 48.0)}
 
 
 def colour_of(name):
@@ -558,7 +560,7 @@ def quest_mark(cv, name, x, y, w, h):
     cv.disc(cx, cy, r, c)
     cv.ring(cx, cy, r, max(1, r / 8), (30, 30, 40, 255))
     text = "N" if name == "img_new" else name.upper()
-    letters(cv, text, int(cx - r * 0.6), int(cy - r * 0.6), int(r * 1.2), int(r * 1.2), WHITE, MARK_LETTERS)
+    letters(cv, text, int(cx - r * 0.8), int(cy - r * 0.8), int(r * 1.6) + 1, int(r * 1.6) + 1, WHITE, MARK_LETTERS)
 
 
 def group_icon(cv, group, x, y, w, h):
