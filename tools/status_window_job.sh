@@ -7,7 +7,9 @@
 # of status_window.wants, and in each picture the screen's panel is opaque
 # (its light ground, not the sky behind it, over a strip free of widgets)
 # and its texts show as dark glyphs inside their boxes; the status screen's
-# figure and charts show over its panel.
+# figure and charts show over its panel; the menu bar's buttons show dimmed
+# over the status screen; the quest selection's group tabs show their
+# pictures.
 #   tools/status_window_job.sh <build folder>
 set -uo pipefail
 BUILD=${1:?usage: status_window_job.sh <build folder>}
@@ -49,13 +51,19 @@ check() { local what=$1; shift; "$@" || failed+=("$what"); }
 # Over the panel: the own figure (its red shirt) left of the grade bar, and
 # the two charts at the lower right, the famous player's blue round the
 # character's gold middle (the test character's groups are all at level 0).
+# The menu bar over the status screen: its buttons dimmed under the cover's
+# veil, not hidden by it (the "Player" group button's green face, the
+# "Status" button's blue one).
 over() { local what=$1; shift; "$BIN/imagecheck" --colour "$@" "$f" >/dev/null || failed+=("$what ($f)"); }
+bar() { "$BIN/imagecheck" --near $(box "$1" "$2" "$3" "$4") "$5" "$6" "$7" 35 "$8" "$f" >/dev/null; }
 for f in "${shots[0]}" "${shots[1]}"; do
   read -r w h < <(size "$f")
   check "status ground ($f)" ground 540 430 160 70
   over "status figure" 205 35 35 45 $((w * h / 2000)) --box $(box 460 360 60 50)
   over "status star chart" 150 185 232 30 $((w * h / 2400)) --box $(box 725 400 50 80)
   over "status own chart" 245 215 120 40 $((w * h / 48000)) --box $(box 766 429 20 20)
+  check "menu bar's group button under the veil ($f)" bar 20 6 50 16 35 90 70 60
+  check "menu bar's status button under the veil ($f)" bar 230 5 36 18 35 60 110 30
   check "status name ($f)" text 39 40 230 26
   check "status rank name ($f)" text 93 136 92 21
   check "status statistics caption ($f)" dark 12 50 310 20 22
@@ -70,6 +78,9 @@ check "quest row name" text 64 92 150 22
 check "quest price" text 410 92 50 20
 check "quest price on one line" none 410 114 50 14
 check "quest group caption" dark 12 528 200 60 18
+# The group tabs at the top right: the heart's red on the first.
+tab() { "$BIN/imagecheck" --near $(box 545 57 14 12) 210 40 60 50 40 "$f" >/dev/null; }
+check "quest heart tab" tab
 # The confirmation box: opaque between its text and its buttons, its text
 # dark; the selected row's name dark on its light highlight.
 f=${shots[3]}

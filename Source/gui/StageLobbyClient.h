@@ -53,6 +53,9 @@ class ILobbyScreenClient {
   // The map ids of a map-list type (0 normal, 4 co-op).
   virtual std::vector<int> MapList(int type) const = 0;
   virtual std::string MapIcon(int mapId) const = 0;
+  // The create panel's picture of a map (an image reference) and its title.
+  virtual std::string MapImage(int /*mapId*/) const { return {}; }
+  virtual std::string MapTitle(int /*mapId*/) const { return {}; }
   // The folder of the create panel's 3D preview of a map ("" for none).
   virtual std::string MapCreatePreview(int /*mapId*/) const { return {}; }
   virtual int FrameIndex() const = 0;

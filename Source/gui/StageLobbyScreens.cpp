@@ -114,6 +114,14 @@ class CGameLobbyScreenClient : public ILobbyScreenClient {
     auto it = g_pGameDataManager->m_mapMaps.find(mapId);
     return it == g_pGameDataManager->m_mapMaps.end() ? std::string() : std::string(it->second.Icon.c_str());
   }
+  std::string MapImage(int mapId) const override {
+    const SMapEntry* m = Map(mapId);
+    return m ? std::string(m->Image.c_str()) : std::string();
+  }
+  std::string MapTitle(int mapId) const override {
+    const SMapEntry* m = Map(mapId);
+    return m ? std::string(m->Name.c_str()) : std::string();
+  }
   std::string MapCreatePreview(int mapId) const override {
     if (!g_pGameDataManager) return {};
     auto it = g_pGameDataManager->m_mapMaps.find(mapId);
@@ -123,6 +131,11 @@ class CGameLobbyScreenClient : public ILobbyScreenClient {
   int TuningFps() const override { return g_pGameSetting && g_pGameSetting->fps ? static_cast<int>(g_pGameSetting->fps) : 60; }
 
  private:
+  static const SMapEntry* Map(int mapId) {
+    if (!g_pGameDataManager) return nullptr;
+    auto it = g_pGameDataManager->m_mapMaps.find(mapId);
+    return it == g_pGameDataManager->m_mapMaps.end() ? nullptr : &it->second;
+  }
   static const SCharacterRecord* Me() { return g_pGameDataManager ? g_pGameDataManager->GetCurCharacter() : nullptr; }
 };
 

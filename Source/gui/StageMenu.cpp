@@ -521,9 +521,15 @@ void CStageMenu::VisibilityStep() {
     }
     if (changed & kModalBits) {
       const bool covered = (flags & kModalBits) != 0;
+      const bool wasCovered = (m_nLastFlags & kModalBits) != 0 && m_nLastFlags != 0xFFFFFFFFu;
       CWidget("gui_menu_button_cover").SetVisible(covered);
       CWidget("gui_menu_anime_cover").SetVisible(covered);
       m_bKeyboard = !covered;
+      // The cover dims the buttons and keeps them from being pressed; they
+      // stay on the bar.
+      if (covered && !wasCovered && (flags & (1u << 21)))
+        BREL_Print("menu bar: covered, its buttons %s under the veil\n",
+                   CWidget("gui_menu_button").IsVisible() ? "shown" : "hidden");
     }
     m_nLastFlags = flags;
   }

@@ -37,6 +37,7 @@ constexpr int kKeyPadEnter = 156;
 constexpr int kEventKind = 6;
 constexpr int kCoopKind = 2;
 constexpr uint32_t kFlagWaiting = 0x2;
+constexpr const char* kEmptyImage = "set:Default image:image";
 
 void SetModeKind(int kind) {
   if (GuiServices().SetGameModeKind) GuiServices().SetGameModeKind(kind);
@@ -912,6 +913,14 @@ void CStageRoomlist::RefreshCreateMap() {
   BRELGUIX::CWidget("gui_roomlist_create_random").SetEnabled(!noMaps && m_nMapListType != 1);
   BRELGUIX::CWidget("gui_roomlist_create_back").SetEnabled(true);
   SetWidgetVisible("gui_roomlist_mapname", !noMaps);
+  // The random ground has no entry: its picture and title are empty.
+  ILobbyScreenClient* c = LobbyScreenClient();
+  const std::string image = c && m_nCreateMap >= 0 ? c->MapImage(m_nCreateMap) : std::string();
+  const std::string title = c && m_nCreateMap >= 0 ? c->MapTitle(m_nCreateMap) : std::string();
+  BRELGUIX::CWidget("gui_roomlist_create_map").SetProperty("Image", image.empty() ? kEmptyImage : image.c_str());
+  BRELGUIX::CWidget("gui_roomlist_create_maptital_text").SetText(title.c_str());
+  BREL_Print("room list: the create panel shows map %d (picture \"%s\", title \"%s\")\n", m_nCreateMap, image.c_str(),
+             title.c_str());
   const SMapNameLines lines = SplitMapName(GuiServices().GetResString(m_nCreateMap < 0 ? 8999 : 9000 + m_nCreateMap));
   BRELGUIX::CWidget("gui_roomlist_gi_mapname_1").SetTextW(lines.single);
   BRELGUIX::CWidget("gui_roomlist_gi_mapname_2_0").SetTextW(lines.first);

@@ -326,13 +326,19 @@ def layout_images():
 COMPLETED = {"practice_01": [str(d) for d in range(10)],  # the practice goal digits
              # The room's role labels: each role, chosen or not, grey while ready.
              "room_01": [r + s for r in ("attacker", "helper", "defender") for s in ("_normal", "_down")],
-             "room_10": [r + s + "_gray" for r in ("attacker", "helper", "defender") for s in ("_normal", "_down")]}
+             "room_10": [r + s + "_gray" for r in ("attacker", "helper", "defender") for s in ("_normal", "_down")],
+             # The quest rows' difficulty grades, level 1 to 5.
+             "status_08": ["d", "c", "b", "a", "s"]}
 
 
-# Sizes (twice the cell) of pictures no widget sizes: the role labels over
-# their buttons, the star ring's frames.
+# Sizes (twice the cell) of pictures no widget sizes (the role labels over
+# their buttons, the star ring's frames) or that are drawn finer.
 CELL_SIZES = {("room_01", "attacker"): (128.0, 36.0), ("room_01", "helper"): (128.0, 36.0),
-              ("room_01", "defender"): (128.0, 36.0), ("room_10", ""): (128.0, 36.0), ("result_10", "ring"): (128.0, 128.0)}
+              ("room_01", "defender"): (128.0, 36.0), ("room_10", ""): (128.0, 36.0), ("result_10", "ring"): (128.0, 128.0),
+              # The quest screen's group tabs, drawn at their widgets' size.
+              ("quest_02", "group_"): (86.0, 54.0),
+              # The quest rows' round grade marks.
+              ("status_08", ""): (48.0, 48.0)}
 
 
 def colour_of(name):
@@ -354,14 +360,15 @@ LETTERS = {
 }
 
 
-def letters(cv, text, x0, y0, w, h, c):
+def letters(cv, text, x0, y0, w, h, c, glyphs=None):
     """The text's letters side by side, filling the box."""
+    glyphs = glyphs or LETTERS
     n = len(text)
     px = max(1, min(w // (6 * n), h // 8))
     x = x0 + (w - px * (6 * n - 1)) // 2
     y = y0 + (h - px * 7) // 2
     for ch in text:
-        for r, row in enumerate(LETTERS.get(ch, [])):
+        for r, row in enumerate(glyphs.get(ch, [])):
             for k, bit in enumerate(row):
                 if bit == "1":
                     cv.rect(x + k * px, y + r * px, x + (k + 1) * px, y + (r + 1) * px, c)
@@ -524,6 +531,66 @@ def role_label(cv, image, x, y, w, h):
                      (cx, cy + r), (cx - r * 0.8, cy)], ink)
 
 
+# The quest rows' marks: grade letters and the new mark's letter.
+MARK_LETTERS = {
+    "A": LETTERS["A"], "C": LETTERS["C"],
+    "B": ["11110", "10001", "10001", "11110", "10001", "10001", "11110"],
+    "D": ["11110", "10001", "10001", "10001", "10001", "10001", "11110"],
+    "S": ["01111", "10000", "10000", "01110", "00001", "00001", "11110"],
+    "N": ["10001", "11001", "10101", "10101", "10011", "10001", "10001"],
+}
+GRADE_COLOURS = {"s": (230, 180, 30, 255), "a": (200, 50, 50, 255), "b": (220, 120, 40, 255),
+                 "c": (50, 110, 200, 255), "d": (110, 110, 120, 255)}
+
+
+def quest_mark(cv, name, x, y, w, h):
+    """A quest row's mark, see-through round it: its difficulty grade's
+    letter on a coloured disc, the new mark's "N" on green, the hot mark's
+    flame."""
+    for yy in range(y, y + h):
+        cv.px[(yy * cv.w + x) * 4:(yy * cv.w + x + w) * 4] = bytes(4) * w
+    cx, cy, r = x + w / 2, y + h / 2, min(w, h) / 2 - 1
+    if name == "img_hot":
+        polygon(cv, [(cx, cy - r), (cx + r * 0.8, cy + r * 0.3), (cx + r * 0.5, cy + r * 0.9),
+                     (cx - r * 0.5, cy + r * 0.9), (cx - r * 0.8, cy + r * 0.3)], (230, 80, 30, 255))
+        polygon(cv, [(cx, cy - r * 0.2), (cx + r * 0.4, cy + r * 0.5), (cx, cy + r * 0.85),
+                     (cx - r * 0.4, cy + r * 0.5)], (250, 210, 60, 255))
+        return
+    c = (40, 160, 70, 255) if name == "img_new" else GRADE_COLOURS[name]
+    cv.disc(cx, cy, r, c)
+    cv.ring(cx, cy, r, max(1, r / 8), (30, 30, 40, 255))
+    text = "N" if name == "img_new" else name.upper()
+    letters(cv, text, int(cx - r * 0.8), int(cy - r * 0.8), int(r * 1.6) + 1, int(r * 1.6) + 1, WHITE, MARK_LETTERS)
+
+
+def group_icon(cv, group, x, y, w, h):
+    """The quest screen's tabs of the four attribute groups on a light
+    plate: a heart, a brain (two lobes), a running leg, a foot on a ball."""
+    cv.vgrad(x, y, x + w, y + h, (250, 246, 236, 255), (226, 220, 204, 255))
+    cv.frame(x, y, x + w, y + h, (50, 70, 110, 255), 2)
+    cx, cy, r = x + w / 2, y + h / 2, min(w, h) / 2 - 3
+    if group == "heart":
+        red = (210, 40, 60, 255)
+        cv.disc(cx - r * 0.45, cy - r * 0.2, r * 0.5, red)
+        cv.disc(cx + r * 0.45, cy - r * 0.2, r * 0.5, red)
+        polygon(cv, [(cx - r * 0.93, cy - r * 0.05), (cx + r * 0.93, cy - r * 0.05), (cx, cy + r * 0.9)], red)
+    elif group == "brain":
+        pink = (225, 120, 160, 255)
+        cv.disc(cx - r * 0.4, cy, r * 0.62, pink)
+        cv.disc(cx + r * 0.4, cy, r * 0.62, pink)
+        cv.rect(int(cx), int(cy - r * 0.6), int(cx) + 1, int(cy + r * 0.6), (120, 40, 80, 255))
+    elif group == "leg":
+        blue = (50, 90, 190, 255)
+        polygon(cv, [(cx - r * 0.2, cy - r), (cx + r * 0.25, cy - r), (cx + r * 0.05, cy + r * 0.1),
+                     (cx - r * 0.4, cy + r * 0.1)], blue)
+        polygon(cv, [(cx - r * 0.4, cy + r * 0.1), (cx + r * 0.05, cy + r * 0.1), (cx - r * 0.1, cy + r * 0.95),
+                     (cx - r * 0.55, cy + r * 0.95)], blue)
+    else:
+        ball_icon(cv, cx + r * 0.35, cy + r * 0.3, r * 0.55)
+        polygon(cv, [(cx - r * 0.9, cy - r * 0.2), (cx - r * 0.1, cy - r * 0.2), (cx + r * 0.1, cy + r * 0.5),
+                     (cx - r * 0.9, cy + r * 0.5)], (150, 90, 40, 255))
+
+
 def star_ring(cv, k, x, y, w, h):
     """Frame k of the star ring: a dark track, its first k twentieths lit
     gold clockwise from the top, a star in the middle; see-through around."""
@@ -547,7 +614,20 @@ def picture(cv, set_name, image, x, y, w, h, base):
     when the name asks for none (the plain panel and its digits stay)."""
     low = image.lower()
     cx, cy, r = x + w / 2, y + h / 2, min(w, h) / 2 - 2
+    if set_name == "menu_02" and low == "cover":
+        # The menu bar's cover while a screen covers the front end: a
+        # veil that dims the buttons it keeps from being pressed, not a
+        # plate that hides them.
+        for yy in range(y, y + h):
+            cv.px[(yy * cv.w + x) * 4:(yy * cv.w + x + w) * 4] = bytes((10, 15, 30, 110)) * w
+        return True
     if set_name in MENU_FACES and menu_face(cv, set_name, low, x, y, w, h):
+        return True
+    if (set_name == "status_08" and low in GRADE_COLOURS) or (set_name == "quest_08" and low in ("img_new", "img_hot")):
+        quest_mark(cv, low, x, y, w, h)
+        return True
+    if set_name == "quest_02" and low.startswith("group_"):
+        group_icon(cv, low[len("group_"):], x, y, w, h)
         return True
     if set_name in ("room_01", "room_10") and low.startswith(("attacker_", "helper_", "defender_")):
         role_label(cv, low, x, y, w, h)

@@ -71,6 +71,8 @@ class CRecordingLobbyClient : public ILobbyScreenClient {
   CChannelInfo& CurrentChannel() override { return channel; }
   std::vector<int> MapList(int type) const override { return type == 4 ? coopMaps : maps; }
   std::string MapIcon(int id) const override { return "set:map image:" + std::to_string(id); }
+  std::string MapImage(int id) const override { return "set:map image:big" + std::to_string(id); }
+  std::string MapTitle(int id) const override { return "Ground " + std::to_string(id); }
   std::string MapCreatePreview(int id) const override {
     auto it = previews.find(id);
     return it == previews.end() ? std::string() : it->second;
@@ -580,6 +582,9 @@ TEST_F(LobbyScreensTest, CreatePanelSendsTheChosenRoom) {
   EXPECT_EQ(roomlist->m_nMapSwitchState, 0);
   EXPECT_TRUE(Logged("room list: the ground preview slides roomlist_creat_l_mid forward"));
   EXPECT_TRUE(Logged("room list: the ground preview shows map 5"));
+  // The standing ground's picture and title are the map's.
+  EXPECT_EQ(GuiQuery::GetProperty("gui_roomlist_create_map", "Image"), "set:map image:big5");
+  EXPECT_EQ(GuiQuery::GetText("gui_roomlist_create_maptital_text"), "Ground 5");
   EXPECT_TRUE(GuiQuery::IsEnabled("gui_roomlist_create_create"));
   BRELGUIX::CWidget("gui_roomlist_create_name_text").SetTextW(u"Mine");
   ASSERT_TRUE(GuiQuery::Click("gui_roomlist_create_create"));
@@ -589,6 +594,15 @@ TEST_F(LobbyScreensTest, CreatePanelSendsTheChosenRoom) {
   BRELGUIX::CWidget("gui_roomlist_create_pw_text").SetTextW(u"pw");
   ASSERT_TRUE(GuiQuery::Click("gui_roomlist_create_create"));
   EXPECT_EQ(Sent(), "Create 'Mine' 'pw' 5 5 6");
+  // The random ground has neither picture nor title.
+  ASSERT_TRUE(GuiQuery::Click("gui_roomlist_create_random"));
+  for (int i = 0; i < 400 && roomlist->m_nMapSwitchState != 0; ++i) {
+    StepScene();
+    gui->GetScene()->Update(1.0f / 60.0f, false, true);
+  }
+  EXPECT_EQ(roomlist->m_nCreateMap, -1);
+  EXPECT_EQ(GuiQuery::GetProperty("gui_roomlist_create_map", "Image"), "set:Default image:image");
+  EXPECT_EQ(GuiQuery::GetText("gui_roomlist_create_maptital_text"), "");
 }
 
 // The create panel's ground: the chosen map's pitch and land from its

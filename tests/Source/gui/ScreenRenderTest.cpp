@@ -8,10 +8,12 @@
 #include "Engine/gui/GuiScheme.h"
 #include "Engine/render/ImageFile.h"
 #include "data/ChannelInfo.h"
+#include "data/MapTable.h"
 #include "gui/StageLobby.h"
 #include "gui/hud/StageResult.h"
 #include "net/client/MOGLobbyLists.h"
 
+#include <map>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -179,6 +181,52 @@ TEST_F(GuiStateTest, CoveringPanelsAreOpaque) {
   }
   for (int i = 0; i < 4; ++i)
     EXPECT_EQ(GuiQuery::GetProperty("gui_room_coop_empty" + std::to_string(i), "Image"), "") << i;
+}
+
+// The shipped map table names its maps' pictures (the create panel's and
+// the room's "Image", the room list rows' "Icon") as references into a
+// shipped image set, each with its picture.
+TEST_F(GuiStateTest, EveryMapsPictureAndIconIsInAShippedImageSet) {
+  std::map<int32_t, SMapEntry> maps;
+  MapLists lists;
+  ASSERT_TRUE(LoadMaps("Resource/1033/maps.xml", maps, lists));
+  ASSERT_FALSE(maps.empty());
+  for (const auto& [id, m] : maps)
+    for (const std::string ref : {std::string(m.Image.c_str()), std::string(m.Icon.c_str())}) {
+      std::string set, image;
+      BRELGUI::SImageRect r;
+      EXPECT_TRUE(BRELGUI::CSchemeManager::ParseImageRef(ref, set, image) &&
+                  BRELGUI::CSchemeManager::Get().GetImage(set, image, r) && r.w >= 32 && r.h >= 20)
+          << "map " << id << ": \"" << ref << "\"";
+    }
+}
+
+// The menu bar's cover, shown while a screen covers the front end, dims the
+// buttons under it: every pixel of its picture lets them through, none is
+// clear.
+TEST_F(GuiStateTest, TheMenuBarsCoverIsAVeil) {
+  const std::string ref = GuiQuery::GetProperty("gui_menu_button_cover", "Image");
+  std::string set, image;
+  BRELGUI::SImageRect r;
+  ASSERT_TRUE(BRELGUI::CSchemeManager::ParseImageRef(ref, set, image) &&
+              BRELGUI::CSchemeManager::Get().GetImage(set, image, r))
+      << ref;
+  const BRELGUI::SImageset* s = BRELGUI::CSchemeManager::Get().GetImageset(set);
+  ASSERT_NE(s, nullptr);
+  yb::render::Image img;
+  std::string error;
+  std::string folder = s->folder.empty() ? std::string("Resource/gui") : s->folder;
+  if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  ASSERT_TRUE(yb::render::LoadImageFile(folder + "/" + s->imageFile, img, error)) << error;
+  int opaque = 0, clear = 0;
+  for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.h); ++y)
+    for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.w); ++x) {
+      const uint8_t a = img.rgba[(static_cast<size_t>(y) * static_cast<size_t>(img.width) + static_cast<size_t>(x)) * 4 + 3];
+      opaque += a > 160;
+      clear += a == 0;
+    }
+  EXPECT_EQ(opaque, 0);
+  EXPECT_EQ(clear, 0);
 }
 
 }  // namespace

@@ -127,6 +127,18 @@ TEST_F(StageQuestTest, RowsByCategoryAndTheRecordAnswer) {
   EXPECT_TRUE(GuiQuery::IsVisible("gui_quest_doublereward"));
 }
 
+// The group tabs at the top right carry their group as user data: a click
+// on one picks that group's quests, as its check box does.
+TEST_F(StageQuestTest, TheGroupTabsPickTheirCategory) {
+  BRELGUI::CGuiSystem::Get().SetRoot(GuiQuery::FindWidget("gui_root"));  // clicks are hit-tested from it
+  ASSERT_TRUE(GuiQuery::Click("gui_quest_03")) << GuiQuery::HitAtCentre("gui_quest_03");  // leg: quest 3 only
+  EXPECT_EQ(screen->Selected(), 3);
+  EXPECT_EQ(GuiQuery::GetText("gui_quest_name0"), "No Hands, No Items");
+  ASSERT_TRUE(GuiQuery::Click("gui_quest_04"));  // foot: none
+  EXPECT_EQ(screen->Selected(), -1);
+  EXPECT_EQ(GuiQuery::GetText("gui_quest_name0"), "");
+}
+
 TEST_F(StageQuestTest, PaidQuestConfirmationChain) {
   CQuestInfo& g = list.Find(1)->m_aGrades[0];
   g.m_nPriceType = 0;  // full stars
