@@ -243,9 +243,13 @@ bool BREL_CXmlElemList::GetChildElemList(int index, const char* childName, BREL_
 }
 
 bool BREL_CXmlElemList::GetElem(int index, BREL_CXmlElem& out) const {
-  out = BREL_CXmlElem();
-  if (index < 0 || index >= GetElemNum()) return false;
-  out.m_doc = m_doc;
+  if (index < 0 || index >= GetElemNum()) {
+    out = BREL_CXmlElem();
+    return false;
+  }
+  // An element reused for the rows of one list keeps its share of the
+  // document: no count changes hands (two atomic operations a row).
+  if (out.m_doc != m_doc) out.m_doc = m_doc;
   out.m_node = m_nodes[static_cast<size_t>(index)];
   out.m_hint = nullptr;
   return true;
