@@ -7,7 +7,8 @@
 namespace yb::data {
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+// ' ' and the five control characters '\t', '\n', '\v', '\f', '\r' (9 to 13).
+bool IsBlank(char c) { return c == ' ' || static_cast<unsigned char>(c - '\t') <= '\r' - '\t'; }
 
 std::string_view TrimLeft(std::string_view t) {
   size_t i = 0;
