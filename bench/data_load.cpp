@@ -1,8 +1,10 @@
 // The whole start-up load of the embedded data set: the settings dictionary
 // with setting.xml, then the data manager with every table and the option
-// file (written back when the manager goes). Beside it the floor: pugixml's
-// own read and parse of the same table files.
+// file (written back when the manager goes), both reading from the working
+// folder as the program does. Beside it the floor: pugixml's own read and
+// parse of the same table files by the same paths.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <stdlib.h>
 
 #include <pugixml.hpp>
@@ -14,6 +16,12 @@
 #include "data/GameSetting.h"
 
 namespace {
+
+// Every iteration frees all it made. Left to itself the C library hands the
+// heap's top back to the kernel and faults it in again on the next
+// iteration, as often or as rarely as the heap's layout happens to make it;
+// neither side's figure should depend on that, so the heap is kept.
+const int g_keepHeap = mallopt(M_TRIM_THRESHOLD, 256 << 20);
 
 struct Scratch {
   Scratch() {
@@ -37,7 +45,7 @@ void BM_LoadEmbeddedData(benchmark::State& state) {
   size_t items = 0;
   for (auto _ : state) {
     new CGameSetting();
-    auto* m = new CGameDataManager(dir.path);
+    auto* m = new CGameDataManager();
     items = m->m_apItems.Count();
     benchmark::DoNotOptimize(m);
     delete m;
@@ -65,7 +73,7 @@ const char* const kTableFiles[] = {
     "xml/setting.xml", "xml/expression.xml", "xml/ItemDropRatioTypes.xml", "xml/ItemAutoDropRatioTypes.xml",
     "1033/Export/ItemInfo.xml", "1033/Export/ItemPriceInfo.xml", "1033/maps.xml", "1033/Export/Bonus.xml",
     "1033/Export/Levelup_C.xml", "xml/Export/ActionItemSettingInfo.xml", "1033/Export/AchieveTips.xml",
-    "1033/Export/Char.xml", "1033/Export/SuperStar.xml", "1033/QuestList.xml", "1033/Export/AI_List.xml",
+    "1033/Export/Char.xml", "xml/DefaultCharacter.xml", "1033/Export/SuperStar.xml", "1033/QuestList.xml", "1033/Export/AI_List.xml",
     "xml/Quest/AI_Attribute.xml", "xml/Quest/AI_Avatar.xml", "xml/Quest/AI_Item.xml",
     "xml/Quest/Player_Attribute.xml", "xml/Quest/Player_Avatar.xml", "xml/Quest/Player_Item.xml",
     "xml/Quest/Player_Skill.xml", "xml/Quest/Player_Function.xml", "xml/Quest/Objectives.xml",
@@ -76,11 +84,11 @@ const char* const kTableFiles[] = {
 };
 
 void BM_PugixmlReadOfTheTables(benchmark::State& state) {
-  const std::string root = YB_RESOURCE_DIR;
+  Scratch dir;
   for (auto _ : state) {
     for (const char* f : kTableFiles) {
       pugi::xml_document doc;
-      const pugi::xml_parse_result r = doc.load_file((root + "/" + f).c_str());
+      const pugi::xml_parse_result r = doc.load_file((std::string("Resource/") + f).c_str());
       if (!r) state.SkipWithError(f);
       benchmark::DoNotOptimize(doc.first_child());
     }

@@ -2,44 +2,45 @@
 
 #include <pugixml.hpp>
 
-#include <atomic>
+#include <bit>
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <type_traits>
 
 #include "Engine/app/BrelOutput.h"
 #include "Engine/app/BrelPack.h"
 #include "Platform/PlatformPath.h"
 
 struct BrelXmlDoc {
-  BrelXmlDoc() : serial(g_nextSerial.fetch_add(1) + 1) {}
-  // Tells a node of this document from one at the same address in a
-  // document made after it.
-  const uint64_t serial;
   std::string text;  // the file's bytes, parsed in place
   pugi::xml_document doc;
-
- private:
-  static inline std::atomic<uint64_t> g_nextSerial{0};
 };
 
 namespace {
-// The attributes of the element this thread read last, in file order: a
-// table's row looks up its columns in one array instead of making library
-// calls and a compare for every attribute it passes.
-struct SAttrCache {
-  struct SAttr {
-    const char* name;
-    const char* value;
-  };
-  uint64_t doc = 0;
-  const void* node = nullptr;
-  std::vector<SAttr> attrs;
-};
-thread_local SAttrCache t_attrs;
+// The library's handles are its pointers and nothing else: the hot paths
+// keep and test them without a library call each time.
+static_assert(sizeof(pugi::xml_node) == sizeof(void*) && std::is_trivially_copyable_v<pugi::xml_node>);
+static_assert(sizeof(pugi::xml_attribute) == sizeof(void*) && std::is_trivially_copyable_v<pugi::xml_attribute>);
+pugi::xml_node NodeOf(void* p) { return std::bit_cast<pugi::xml_node>(p); }
+void* Raw(pugi::xml_node n) { return std::bit_cast<void*>(n); }
+pugi::xml_attribute AttrOf(void* p) { return std::bit_cast<pugi::xml_attribute>(p); }
+void* RawAttr(pugi::xml_attribute a) { return std::bit_cast<void*>(a); }
+void* NextAttr(void* a) { return RawAttr(AttrOf(a).next_attribute()); }
 
-pugi::xml_node NodeOf(void* p) { return pugi::xml_node(static_cast<pugi::xml_node_struct*>(p)); }
-void* Raw(const pugi::xml_node& n) { return n.internal_object(); }
+bool SameName(const char* a, const char* b) { return a[0] == b[0] && std::strcmp(a, b) == 0; }
+
+// The attribute of `node` named `name`, searched from `from` (the first one
+// when null) to the last and then from the first up to `from`.
+void* FindAttr(void* node, void* from, const char* name) {
+  void* a = from ? from : RawAttr(NodeOf(node).first_attribute());
+  for (; a; a = NextAttr(a))
+    if (SameName(AttrOf(a).name(), name)) return a;
+  if (!from) return nullptr;
+  for (a = RawAttr(NodeOf(node).first_attribute()); a && a != from; a = NextAttr(a))
+    if (SameName(AttrOf(a).name(), name)) return a;
+  return nullptr;
+}
 
 // The next element after `n` in document order below `top`, or none: the
 // walk climbs back through the parents, so it needs no stack however deep
@@ -86,11 +87,14 @@ size_t ElementDepth(pugi::xml_node top) {
 }
 
 void CollectChildren(pugi::xml_node parent, const char* childName, std::vector<void*>& out) {
-  for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling()) {
-    if (c.type() != pugi::node_element) continue;
-    if (childName && *childName && std::strcmp(c.name(), childName) != 0) continue;
-    out.push_back(Raw(c));
+  if (childName && *childName) {
+    // Only elements have names in a document parsed as Parse does (no
+    // declarations or processing instructions are kept).
+    for (pugi::xml_node c = parent.child(childName); Raw(c); c = c.next_sibling(childName)) out.push_back(Raw(c));
+    return;
   }
+  for (pugi::xml_node c = parent.first_child(); Raw(c); c = c.next_sibling())
+    if (c.type() == pugi::node_element) out.push_back(Raw(c));
 }
 }  // namespace
 
@@ -102,36 +106,24 @@ BREL_CXmlElem& BREL_CXmlElem::operator=(const BREL_CXmlElem&) = default;
 bool BREL_CXmlElem::IsValid() const { return m_node != nullptr; }
 
 const char* BREL_CXmlElem::operator[](const char* attribute) const {
-  if (!m_node || !m_doc || !attribute) return "";
-  SAttrCache& cache = t_attrs;
-  if (cache.node != m_node || cache.doc != m_doc->serial) {
-    cache.attrs.clear();
-    for (pugi::xml_attribute a = NodeOf(m_node).first_attribute(); a; a = a.next_attribute())
-      cache.attrs.push_back({a.name(), a.as_string("")});
-    cache.node = m_node;
-    cache.doc = m_doc->serial;
-  }
+  if (!m_node || !attribute) return "";
   // The tables read an element's columns in file order: the search starts
-  // after the last one found (on this element) and wraps around, so a row
-  // costs one compare a column instead of one per column before it. (A name
-  // twice on one element is not XML; which of the two it gives then depends
-  // on the order of the look-ups, the same on every machine.)
-  const size_t n = cache.attrs.size();
-  const size_t from = m_hintNode == m_node && m_hint < n ? m_hint : 0;
-  for (size_t k = 0; k < n; ++k) {
-    const size_t i = from + k < n ? from + k : from + k - n;
-    const SAttrCache::SAttr& a = cache.attrs[i];
-    if (a.name[0] == attribute[0] && std::strcmp(a.name, attribute) == 0) {
-      m_hintNode = m_node;
-      m_hint = i + 1;
-      return a.value;
-    }
-  }
-  return "";
+  // at the one after the last found and wraps around, so a row costs one
+  // compare a column instead of one per column before it. (A name twice on
+  // one element is not XML; which of the two it gives then depends on the
+  // order of the look-ups, the same on every machine.)
+  void* a = m_hint && SameName(AttrOf(m_hint).name(), attribute) ? m_hint : FindAttr(m_node, m_hint, attribute);
+  if (!a) return "";
+  m_hint = NextAttr(a);
+  return AttrOf(a).value();
 }
 
 bool BREL_CXmlElem::HasAttr(const char* attribute) const {
-  return m_node && attribute && NodeOf(m_node).attribute(attribute);
+  if (!m_node || !attribute) return false;
+  void* a = FindAttr(m_node, m_hint, attribute);
+  // The read that usually follows finds it first.
+  if (a) m_hint = a;
+  return a != nullptr;
 }
 
 const char* BREL_CXmlElem::GetName() const { return m_node ? NodeOf(m_node).name() : ""; }
@@ -164,8 +156,20 @@ bool BREL_CXmlElemList::Parse(const char* text, size_t length, std::string* own,
   m_error.clear();
   auto doc = std::make_shared<BrelXmlDoc>();
   pugi::xml_parse_result r;
+  if (own) doc->text = std::move(*own);
+  const char* const bytes = own ? doc->text.data() : text;
+  const size_t size = own ? doc->text.size() : length;
+  // Every level of nesting takes a start tag, and every start tag a '<' byte
+  // in any encoding the parser reads: a text with no more of them than the
+  // limit cannot nest past it, so the walk below is only made for the others.
+  size_t tags = 0;
+  for (const char* p = bytes; p && tags <= kBrelXmlMaxDepth; ++tags) {
+    p = static_cast<const char*>(std::memchr(p, '<', static_cast<size_t>(bytes + size - p)));
+    if (!p) break;
+    ++p;
+  }
+  const bool mayNestTooDeep = tags > kBrelXmlMaxDepth;
   if (own) {
-    doc->text = std::move(*own);
     r = doc->doc.load_buffer_inplace(doc->text.data(), doc->text.size(), pugi::parse_default, pugi::encoding_auto);
   } else {
     r = doc->doc.load_buffer(text, length, pugi::parse_default, pugi::encoding_auto);
@@ -176,7 +180,7 @@ bool BREL_CXmlElemList::Parse(const char* text, size_t length, std::string* own,
   }
   // The parser itself keeps no stack per level; the limit keeps every
   // reader above it (layouts, tables, map files) to sane documents.
-  const size_t depth = ElementDepth(doc->doc);
+  const size_t depth = mayNestTooDeep ? ElementDepth(doc->doc) : 0;
   if (depth > kBrelXmlMaxDepth) {
     m_error = "elements nested " + std::to_string(depth) + " deep, more than the " +
               std::to_string(kBrelXmlMaxDepth) + " levels a data file may have";
@@ -239,12 +243,15 @@ bool BREL_CXmlElemList::GetChildElemList(int index, const char* childName, BREL_
 }
 
 bool BREL_CXmlElemList::GetElem(int index, BREL_CXmlElem& out) const {
-  out = BREL_CXmlElem();
-  if (index < 0 || index >= GetElemNum()) return false;
-  out.m_doc = m_doc;
+  if (index < 0 || index >= GetElemNum()) {
+    out = BREL_CXmlElem();
+    return false;
+  }
+  // An element reused for the rows of one list keeps its share of the
+  // document: no count changes hands (two atomic operations a row).
+  if (out.m_doc != m_doc) out.m_doc = m_doc;
   out.m_node = m_nodes[static_cast<size_t>(index)];
-  out.m_hint = 0;
-  out.m_hintNode = nullptr;
+  out.m_hint = nullptr;
   return true;
 }
 
@@ -255,8 +262,7 @@ bool BREL_CXmlElemList::GetElem(const char* name, BREL_CXmlElem& out) const {
     if (std::strcmp(NodeOf(n).name(), name) == 0) {
       out.m_doc = m_doc;
       out.m_node = n;
-      out.m_hint = 0;
-      out.m_hintNode = nullptr;
+      out.m_hint = nullptr;
       return true;
     }
   }

@@ -40,11 +40,9 @@ class BREL_CXmlElem {
   friend class BREL_CXmlElemList;
   std::shared_ptr<BrelXmlDoc> m_doc;
   void* m_node = nullptr;  // pugi::xml_node_struct*
-  // Where the next attribute look-up starts (the attribute's place in file
-  // order), valid while m_hintNode is m_node (cleared whenever a list hands
-  // the element another node).
-  mutable size_t m_hint = 0;
-  mutable void* m_hintNode = nullptr;
+  // The attribute of m_node where the next look-up starts (null: the first);
+  // cleared whenever a list hands the element another node.
+  mutable void* m_hint = nullptr;  // pugi::xml_attribute_struct*
 };
 
 class BREL_CXmlElemList {

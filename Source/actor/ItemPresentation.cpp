@@ -9,6 +9,7 @@
 #include "actor/ItemActors.h"
 #include "actor/Player.h"
 #include "actor/PlayerPresentation.h"
+#include "game/CachedCast.h"
 #include "game/MatchWorld.h"
 #include "game/ThrottledEffectNode.h"
 #include "game/SoundManager.h"
@@ -111,12 +112,30 @@ const SActionIds& Ids() {
   return ids;
 }
 
-template <typename F>
-void ForEachMember(const CMatchWorld& world, EMatchActorKind kind, F f) {
-  for (size_t i = 0; i < world.ActorCount(); ++i)
-    if (world.Actor(i).Kind() == kind)
-      if (const CActorGroup* g = world.Actor(i).AsGroup())
-        for (int k = 0; k < g->Size(); ++k) f(*g->GetAt(k));
+// Bits of the player actions asked about each step (the looks, then these).
+enum : uint32_t {
+  kEarthquakeBit = 1u << std::size(kPlayerLooks),
+  kIncitantBit = kEarthquakeBit << 1,
+  kInvisibleBit = kEarthquakeBit << 2,
+  kInkBit = kEarthquakeBit << 3,
+  kSuperRunningBit = kEarthquakeBit << 4,
+  kIceBit = kEarthquakeBit << 5,
+};
+
+// Which of them the player runs, from one walk over his actions (a look-up
+// each would walk them a dozen times).
+uint32_t HeldBits(const CPlayer& p, const SActionIds& ids) {
+  const ActionId asked[] = {ids.earthquake, ids.incitant, ids.invisible, ids.ink, ids.superRunning, ids.ice};
+  uint32_t bits = 0;
+  for (int k = 0; k < p.GetCount(); ++k) {
+    const ActionId id = p.GetAction(k)->Id();
+    if (id == nullptr) continue;  // never one of the registry's ids
+    for (size_t l = 0; l < std::size(kPlayerLooks); ++l)
+      if (id == ids.looks[l]) bits |= 1u << l;
+    for (size_t l = 0; l < std::size(asked); ++l)
+      if (id == asked[l]) bits |= kEarthquakeBit << l;
+  }
+  return bits;
 }
 
 }  // namespace
@@ -167,34 +186,54 @@ void CItemPresentation::Want(const CCharacter& c, int32_t kind, int32_t id, cons
   m_want.emplace_back(key, place);
 }
 
+void CItemPresentation::CollectRoster(const CMatchWorld& world, bool held) {
+  const SActionIds& ids = Ids();
+  m_roster.clear();
+  m_itemMembers.clear();
+  for (size_t i = 0; i < world.ActorCount(); ++i) {
+    const IMatchActor& a = world.Actor(i);
+    if (a.Kind() == EMatchActorKind::ItemActor)
+      if (const CActorGroup* g = a.AsGroup())
+        for (int k = 0; k < g->Size(); ++k) m_itemMembers.push_back(g->GetAt(k));
+    const CCharacter* c = a.AsCharacter();
+    if (c == nullptr) continue;
+    const int32_t kind = c->GetActorKind();
+    if (kind == 1) {
+      const auto* p = static_cast<const CPlayer*>(c);
+      m_roster.push_back({p, nullptr, held ? HeldBits(*p, ids) : 0});
+    } else if (kind == 3) {
+      m_roster.push_back({nullptr, static_cast<const CGoalKeeper*>(c), 0});
+    }
+  }
+}
+
 void CItemPresentation::AfterStep(const CMatchWorld& world) {
   const SActionIds& ids = Ids();
   m_want.clear();
-  for (size_t i = 0; i < world.ActorCount(); ++i) {
-    const IMatchActor& a = world.Actor(i);
-    if (const CPlayer* p = AsPlayer(a)) {
+  // FollowLooks reads the roster too: this step changes nothing of the world.
+  CollectRoster(world, true);
+  for (const SRosterEntry& r : m_roster) {
+    if (const CPlayer* p = r.player) {
       for (size_t l = 0; l < std::size(kPlayerLooks); ++l)
-        if (p->FindId(ids.looks[l]) != nullptr) Want(*p, 1, p->Id(), kPlayerLooks[l].effect, kPlayerLooks[l].up);
+        if (r.held & (1u << l)) Want(*p, 1, p->Id(), kPlayerLooks[l].effect, kPlayerLooks[l].up);
       // The quake: the jump until its window opens, then the shaking ground.
-      if (p->FindId(ids.earthquake) != nullptr)
-        Want(*p, 1, p->Id(), p->HasEffectFlag(0x4) ? "eff_earthquake" : "eff_jump_up", 0.0f);
-    } else if (const CGoalKeeper* k = AsKeeper(a)) {
-      if (k->FindId(ids.angry) != nullptr) Want(*k, 3, k->Team(), "palay_surprise", 3.2f);
+      if (r.held & kEarthquakeBit) Want(*p, 1, p->Id(), p->HasEffectFlag(0x4) ? "eff_earthquake" : "eff_jump_up", 0.0f);
+    } else if (r.keeper->FindId(ids.angry) != nullptr) {
+      Want(*r.keeper, 3, r.keeper->Team(), "palay_surprise", 3.2f);
     }
   }
   // A player's incitement shows on the keeper of his own side.
-  for (size_t i = 0; i < world.ActorCount(); ++i) {
-    const CPlayer* p = AsPlayer(world.Actor(i));
-    if (p == nullptr || p->FindId(ids.incitant) == nullptr) continue;
-    for (size_t j = 0; j < world.ActorCount(); ++j)
-      if (const CGoalKeeper* k = AsKeeper(world.Actor(j)); k != nullptr && k->Team() == p->Team())
-        Want(*k, 3, k->Team(), "eff_gk_incitant", 0.0f);
+  for (const SRosterEntry& r : m_roster) {
+    if (r.player == nullptr || !(r.held & kIncitantBit)) continue;
+    for (const SRosterEntry& k : m_roster)
+      if (k.keeper != nullptr && k.keeper->Team() == r.player->Team())
+        Want(*k.keeper, 3, k.keeper->Team(), "eff_gk_incitant", 0.0f);
   }
-  ForEachMember(world, EMatchActorKind::ItemActor, [&](const CCharacter& c) {
-    const auto* item = dynamic_cast<const CItemActor*>(&c);
+  for (const CCharacter* c : m_itemMembers) {
+    const auto* item = CachedCast<const CItemActor>(c);
     if (item != nullptr && item->Id() == kItemTypeGasTrap)
-      Want(c, 1000, c.GroupId(), c.Team() == 1 ? "eff_red_gas" : "eff_blue_gas", 0.0f);
-  });
+      Want(*c, 1000, c->GroupId(), c->Team() == 1 ? "eff_red_gas" : "eff_blue_gas", 0.0f);
+  }
   // In the keys' order, as the effects were always made.
   std::sort(m_want.begin(), m_want.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
   const auto wanted = [&](const Key& key) {
@@ -239,11 +278,10 @@ void CItemPresentation::AfterStep(const CMatchWorld& world) {
 }
 
 void CItemPresentation::FollowLooks(const CMatchWorld& world) {
-  const SActionIds& ids = Ids();
   const int32_t flash = 3 * m_fps;
   m_lookedNow.clear();
-  for (size_t i = 0; i < world.ActorCount(); ++i) {
-    const CPlayer* p = AsPlayer(world.Actor(i));
+  for (const SRosterEntry& r : m_roster) {
+    const CPlayer* p = r.player;
     if (p == nullptr) continue;
     // The figure's colour and render switch are drawing state only, never
     // part of the snapshot or the hash, so the look may be written here.
@@ -251,14 +289,14 @@ void CItemPresentation::FollowLooks(const CMatchWorld& world) {
     BrelColor tint(1.0f, 1.0f, 1.0f, 1.0f);
     bool shown = true;
     bool item = true;
-    if (p->FindId(ids.invisible) != nullptr) {
+    if (r.held & kInvisibleBit) {
       if (p->Team() == m_localTeam)
         tint.a = 0.5f;
       else
         shown = world.Frame() % static_cast<uint32_t>(flash) == 0;
-    } else if (p->FindId(ids.ink) != nullptr) {
+    } else if (r.held & kInkBit) {
       tint = BrelColor(0.2f, 0.2f, 0.2f, 1.0f);
-    } else if (p->FindId(ids.superRunning) != nullptr) {
+    } else if (r.held & kSuperRunningBit) {
       const float* c = p->Color();
       tint = BrelColor(c[0], c[1], c[2], c[3]);
     } else {
@@ -274,7 +312,7 @@ void CItemPresentation::FollowLooks(const CMatchWorld& world) {
       figure->EnableRender(true);
     }
     // The ice block stands around a frozen player, its base at his feet.
-    const bool frozen = p->FindId(ids.ice) != nullptr;
+    const bool frozen = (r.held & kIceBit) != 0;
     auto ice = m_ice.find(p->Id());
     if (frozen && ice == m_ice.end()) {
       std::unique_ptr<BrelModelNode> block(ModelOrFile("eff_ice.tsm", "./Resource/model/eff_ice/eff_ice.model", "ice"));
@@ -336,9 +374,12 @@ void CItemPresentation::AfterConfirmedStep(const CMatchWorld& world) {
   const auto holds = [](const std::vector<ActionId>& actions, ActionId id) {
     return id != nullptr && std::find(actions.begin(), actions.end(), id) != actions.end();
   };
+  // Nothing below changes the world: one walk over its actors serves every
+  // loop.
+  CollectRoster(world, false);
   m_seen.Begin();
-  for (size_t i = 0; i < world.ActorCount(); ++i) {
-    const CPlayer* p = AsPlayer(world.Actor(i));
+  for (const SRosterEntry& r : m_roster) {
+    const CPlayer* p = r.player;
     if (p == nullptr) continue;
     const SSeenPlayer* was = m_seen.Was(p->Id());
     SSeenPlayer& now = m_seen.Set(p->Id());
@@ -381,11 +422,11 @@ void CItemPresentation::AfterConfirmedStep(const CMatchWorld& world) {
   m_seen.End();
   // A fake box that went before its time exploded.
   m_fakeBoxes.Begin();
-  ForEachMember(world, EMatchActorKind::ItemActor, [&](const CCharacter& c) {
-    const auto* item = dynamic_cast<const CItemActor*>(&c);
+  for (const CCharacter* c : m_itemMembers) {
+    const auto* item = CachedCast<const CItemActor>(c);
     if (item != nullptr && item->Id() == kItemTypeFakeBox)
-      m_fakeBoxes.Set(c.GroupId()) = {c.Position(), item->Lifetime() - item->FrameCounter()};
-  });
+      m_fakeBoxes.Set(c->GroupId()) = {c->Position(), item->Lifetime() - item->FrameCounter()};
+  }
   for (size_t i = 0; i < m_fakeBoxes.Size(); ++i) {
     const auto& [id, was] = m_fakeBoxes.At(i);
     if (m_fakeBoxes.Now(id) == nullptr && was.second > 1) OneShot("eff_fake_item_box_boom", was.first);
@@ -394,9 +435,8 @@ void CItemPresentation::AfterConfirmedStep(const CMatchWorld& world) {
   // An item's timed effect that landed on a character since the last
   // confirmed step shows its marks there.
   m_seenMarks.Begin();
-  for (size_t i = 0; i < world.ActorCount(); ++i) {
-    const CCharacter* c = world.Actor(i).AsCharacter();
-    if (c == nullptr || (c->GetActorKind() != 1 && c->GetActorKind() != 3)) continue;
+  for (const SRosterEntry& r : m_roster) {
+    const CCharacter* c = r.player != nullptr ? static_cast<const CCharacter*>(r.player) : r.keeper;
     // A count of none is kept as no entry (Was answers null, read as 0), so
     // a character without timed effects costs no look-up.
     if (c->EffectCount() == 0) continue;

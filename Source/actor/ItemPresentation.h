@@ -32,6 +32,7 @@
 
 class CBall;
 class CCharacter;
+class CGoalKeeper;
 class CMatchWorld;
 class CPlayer;
 class CThrottledEffectNode;
@@ -95,6 +96,15 @@ class CItemPresentation {
     int items = 0;
     int32_t firstItem = 0;
   };
+  // A player (with the bits of the actions asked about) or a keeper.
+  struct SRosterEntry {
+    const CPlayer* player;
+    const CGoalKeeper* keeper;
+    uint32_t held;
+  };
+  // The players and keepers in the world's order (`held`: with the bits of
+  // the player actions asked about) and the members of its item groups.
+  void CollectRoster(const CMatchWorld& world, bool held);
   void Want(const CCharacter& c, int32_t kind, int32_t id, const char* effect, float up);
   void OneShot(const char* effect, const BrelVec3& at);
   void Afterimage(const CCharacter& c);
@@ -120,5 +130,7 @@ class CItemPresentation {
   std::map<int32_t, std::unique_ptr<BrelModelNode>> m_ice;  // by player id
   CSeenTable<std::tuple<int32_t, int32_t, int32_t>, int> m_seenMarks;  // kind, id, item: timed effects
   std::vector<int32_t> m_looked, m_lookedNow;  // players whose figure an item tints or hides (by id)
+  std::vector<SRosterEntry> m_roster;           // this step's, kept for its capacity
+  std::vector<const CCharacter*> m_itemMembers;  // likewise
   CItemScreenEffects m_screen;
 };

@@ -16,8 +16,8 @@ namespace yb {
 namespace xml_detail {
 template <typename Read>
 void ReadEach(const BREL_CXmlElemList& entries, Read& read) {
+  BREL_CXmlElem e;  // one for every entry: it keeps its share of the document
   for (int i = 0; i < entries.GetElemNum(); ++i) {
-    BREL_CXmlElem e;
     entries.GetElem(i, e);
     if constexpr (std::is_invocable_v<Read&, const BREL_CXmlElem&>) {
       read(static_cast<const BREL_CXmlElem&>(e));

@@ -1,5 +1,8 @@
 #include "data/ActionItemSetting.h"
 
+#include <array>
+#include <string>
+
 #include "Engine/app/BrelOutput.h"
 #include "Engine/app/BrelXml.h"
 #include "common/XmlEntries.h"
@@ -9,7 +12,19 @@ using yb::data::TextToFloat;
 using yb::data::TextToInt;
 
 namespace {
-std::string Numbered(const char* name, int k) { return std::string(name) + char('0' + k); }
+// An effect's columns, numbered 0 to 2 in the file; their names made once.
+enum EColumn { kUserTargetType, kEffectedAmount, kTime, kFury, kAttribute, kCatch, kPunch, kMiss, kColumnCount };
+const char* Column(EColumn c, int k) {
+  static const auto names = [] {
+    const char* const bases[kColumnCount] = {"UserTargetType", "EffectedAmount", "Time", "Fury",
+                                             "Attribute",      "Catch",          "Punch", "Miss"};
+    std::array<std::array<std::string, 3>, kColumnCount> n;
+    for (int b = 0; b < kColumnCount; ++b)
+      for (int j = 0; j < 3; ++j) n[b][j] = std::string(bases[b]) + char('0' + j);
+    return n;
+  }();
+  return names[c][k].c_str();
+}
 }  // namespace
 
 void ParseActionItemAttributes(const std::string& text, CGrowArray<SActionItemAttribute>& out, const char* where) {
@@ -44,17 +59,17 @@ bool LoadActionItemSettings(const std::string& path, uint32_t fps, ActionItemSet
     for (int k = 0; k < 3; ++k) {
       SActionItemEffect& fx = s.Effects[k];
       // An effect the entry does not name stays absent (-1).
-      const std::string target = Numbered("UserTargetType", k);
-      if (e.HasAttr(target.c_str())) fx.UserTargetType = TextToInt(e[target.c_str()]);
-      fx.EffectedAmount = TextToInt(e[Numbered("EffectedAmount", k).c_str()]);
-      const int32_t time = TextToInt(e[Numbered("Time", k).c_str()]);
+      const char* const target = Column(kUserTargetType, k);
+      if (e.HasAttr(target)) fx.UserTargetType = TextToInt(e[target]);
+      fx.EffectedAmount = TextToInt(e[Column(kEffectedAmount, k)]);
+      const int32_t time = TextToInt(e[Column(kTime, k)]);
       fx.Time = time == -1 ? -1 : static_cast<int32_t>(int64_t(time) * int64_t(fps));
-      fx.Fury = TextToFloat(e[Numbered("Fury", k).c_str()]);
-      ParseActionItemAttributes(e[Numbered("Attribute", k).c_str()], fx.Attributes, where.c_str());
+      fx.Fury = TextToFloat(e[Column(kFury, k)]);
+      ParseActionItemAttributes(e[Column(kAttribute, k)], fx.Attributes, where.c_str());
       if (SActionItemEffect::IsGoalkeeperTarget(fx.UserTargetType)) {
-        fx.Catch = TextToInt(e[Numbered("Catch", k).c_str()]);
-        fx.Punch = TextToInt(e[Numbered("Punch", k).c_str()]);
-        fx.Miss = TextToInt(e[Numbered("Miss", k).c_str()]);
+        fx.Catch = TextToInt(e[Column(kCatch, k)]);
+        fx.Punch = TextToInt(e[Column(kPunch, k)]);
+        fx.Miss = TextToInt(e[Column(kMiss, k)]);
       }
     }
     out.emplace(s.Index, std::move(s));

@@ -1,5 +1,7 @@
 #include "data/BonusTables.h"
 
+#include <array>
+
 #include "Engine/app/BrelXml.h"
 #include "common/XmlEntries.h"
 #include "data/DataText.h"
@@ -31,7 +33,12 @@ bool LoadBonusStarPoint(const std::string& path, std::map<int32_t, SBonusStarPoi
   out.clear();
   return yb::ForEachXmlEntry(path, "BonusStarPoint", "StarPoint", [&](const BREL_CXmlElem& e) {
     SBonusStarPoint s;
-    for (int v = 0; v < SBonusStarPoint::kValueCount; ++v) s.values[v] = TextToInt(e[SBonusStarPoint::AttributeName(v).c_str()]);
+    static const auto names = [] {
+      std::array<std::string, SBonusStarPoint::kValueCount> n;
+      for (int v = 0; v < SBonusStarPoint::kValueCount; ++v) n[v] = SBonusStarPoint::AttributeName(v);
+      return n;
+    }();
+    for (int v = 0; v < SBonusStarPoint::kValueCount; ++v) s.values[v] = TextToInt(e[names[v].c_str()]);
     out[TextToInt(e["mode"])] = s;
   });
 }

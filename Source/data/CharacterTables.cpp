@@ -1,5 +1,7 @@
 #include "data/CharacterTables.h"
 
+#include <cstring>
+
 #include "Engine/app/BrelOutput.h"
 #include "Engine/app/BrelXml.h"
 #include "common/XmlEntries.h"
@@ -23,17 +25,17 @@ bool LoadLevelup(const std::string& path, SLevelupTable& out) {
       return;
     }
     for (int a = 0; a < SLevelupTable::kAttributeCount; ++a) {
-      const std::string text = e[SLevelupTable::kAttributeNames[a]];
-      const size_t sep = text.find(';');
-      if (sep == std::string::npos) {
-        if (!text.empty())
+      const char* const text = e[SLevelupTable::kAttributeNames[a]];
+      const char* const sep = std::strchr(text, ';');
+      if (sep == nullptr) {
+        if (*text != '\0')
           BREL_Print(1, "%s: Level %d %s \"%s\" has no ';', skipped", path.c_str(), n,
-                     SLevelupTable::kAttributeNames[a], text.c_str());
+                     SLevelupTable::kAttributeNames[a], text);
         continue;
       }
       SLevelupEntry& entry = out.attributes[a][n];
-      entry.first = TextToUInt(std::string_view(text).substr(0, sep));
-      entry.second = TextToUInt(std::string_view(text).substr(sep + 1));
+      entry.first = TextToUInt(std::string_view(text, static_cast<size_t>(sep - text)));
+      entry.second = TextToUInt(sep + 1);
     }
     out.heart[n] = TextToInt(e["heart"]);
     out.brain[n] = TextToInt(e["brain"]);

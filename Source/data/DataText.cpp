@@ -7,7 +7,8 @@
 namespace yb::data {
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+// ' ' and the five control characters '\t', '\n', '\v', '\f', '\r' (9 to 13).
+bool IsBlank(char c) { return c == ' ' || static_cast<unsigned char>(c - '\t') <= '\r' - '\t'; }
 
 std::string_view TrimLeft(std::string_view t) {
   size_t i = 0;
@@ -23,23 +24,52 @@ std::string_view Trim(std::string_view t) {
 
 // Sign and magnitude of the leading integer; false when no digit follows.
 bool LeadingInteger(std::string_view text, bool& negative, uint64_t& magnitude, size_t* used) {
-  std::string_view t = TrimLeft(text);
-  size_t skipped = text.size() - t.size();
-  size_t i = 0;
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  while (p < end && IsBlank(*p)) ++p;
   negative = false;
-  if (i < t.size() && (t[i] == '+' || t[i] == '-')) {
-    negative = t[i] == '-';
-    ++i;
+  if (p < end && (*p == '+' || *p == '-')) {
+    negative = *p == '-';
+    ++p;
   }
-  size_t digits = i;
+  const char* const digits = p;
   magnitude = 0;
   constexpr uint64_t kCap = uint64_t(1) << 40;  // far beyond any 32-bit value
-  while (i < t.size() && t[i] >= '0' && t[i] <= '9') {
-    if (magnitude < kCap) magnitude = magnitude * 10 + uint64_t(t[i] - '0');
-    ++i;
+  while (p < end && *p >= '0' && *p <= '9') {
+    if (magnitude < kCap) magnitude = magnitude * 10 + uint64_t(*p - '0');
+    ++p;
   }
-  if (used) *used = skipped + i;
-  return i > digits;
+  if (used) *used = static_cast<size_t>(p - text.data());
+  return p > digits;
+}
+
+// LeadingInteger on text that ends at its terminator, which is neither a
+// blank, a sign nor a digit, so the scan stops there as at a view's end.
+bool LeadingInteger(const char* t, bool& negative, uint64_t& magnitude) {
+  while (IsBlank(*t)) ++t;
+  negative = false;
+  if (*t == '+' || *t == '-') {
+    negative = *t == '-';
+    ++t;
+  }
+  const char* const digits = t;
+  magnitude = 0;
+  constexpr uint64_t kCap = uint64_t(1) << 40;
+  while (*t >= '0' && *t <= '9') {
+    if (magnitude < kCap) magnitude = magnitude * 10 + uint64_t(*t - '0');
+    ++t;
+  }
+  return t > digits;
+}
+
+int32_t SaturatedInt(bool negative, uint64_t m) {
+  if (negative) return m >= uint64_t(1) << 31 ? std::numeric_limits<int32_t>::min() : -int32_t(m);
+  return m > uint64_t(std::numeric_limits<int32_t>::max()) ? std::numeric_limits<int32_t>::max() : int32_t(m);
+}
+
+uint32_t SaturatedUInt(bool negative, uint64_t m) {
+  if (negative) return 0;
+  return m > std::numeric_limits<uint32_t>::max() ? std::numeric_limits<uint32_t>::max() : uint32_t(m);
 }
 
 // Leading floating number in the C locale's syntax; false when none.
@@ -79,16 +109,25 @@ bool LeadingDouble(std::string_view text, double& out, size_t* used) {
 int32_t TextToInt(std::string_view text) {
   bool negative;
   uint64_t m;
-  if (!LeadingInteger(text, negative, m, nullptr)) return 0;
-  if (negative) return m >= uint64_t(1) << 31 ? std::numeric_limits<int32_t>::min() : -int32_t(m);
-  return m > uint64_t(std::numeric_limits<int32_t>::max()) ? std::numeric_limits<int32_t>::max() : int32_t(m);
+  return LeadingInteger(text, negative, m, nullptr) ? SaturatedInt(negative, m) : 0;
 }
 
 uint32_t TextToUInt(std::string_view text) {
   bool negative;
   uint64_t m;
-  if (!LeadingInteger(text, negative, m, nullptr) || negative) return 0;
-  return m > std::numeric_limits<uint32_t>::max() ? std::numeric_limits<uint32_t>::max() : uint32_t(m);
+  return LeadingInteger(text, negative, m, nullptr) ? SaturatedUInt(negative, m) : 0;
+}
+
+int32_t TextToInt(const char* text) {
+  bool negative;
+  uint64_t m;
+  return text && LeadingInteger(text, negative, m) ? SaturatedInt(negative, m) : 0;
+}
+
+uint32_t TextToUInt(const char* text) {
+  bool negative;
+  uint64_t m;
+  return text && LeadingInteger(text, negative, m) ? SaturatedUInt(negative, m) : 0;
 }
 
 double TextToDouble(std::string_view text) {

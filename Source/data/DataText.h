@@ -14,12 +14,17 @@ namespace yb::data {
 int32_t TextToInt(std::string_view text);
 // A negative number gives 0.
 uint32_t TextToUInt(std::string_view text);
+// The same for text that ends at its terminator (a table's attribute), read
+// without measuring it first; null reads as "".
+int32_t TextToInt(const char* text);
+uint32_t TextToUInt(const char* text);
 float TextToFloat(std::string_view text);
 double TextToDouble(std::string_view text);
 // "true", "yes", "on" (any case) and any non-zero number are true.
 bool TextToBool(std::string_view text);
 // The table flag convention: a number, 0 false, any other value true.
 inline bool TextToFlag(std::string_view text) { return TextToInt(text) != 0; }
+inline bool TextToFlag(const char* text) { return TextToInt(text) != 0; }
 
 // Strict forms: true only when the whole text (blanks around allowed) is one
 // number of the target type; `out` is left alone otherwise.

@@ -59,6 +59,32 @@ TEST(BrelXml, AttributesReadInAnyOrderOnReusedElements) {
   }
 }
 
+// A presence check between reads: it answers from the same search and
+// leaves the next read of that name, and the reads after it, as they were.
+TEST(BrelXml, PresenceChecksBetweenReads) {
+  BREL_CXmlElemList doc;
+  ASSERT_TRUE(doc.ParseString(R"(<ROOT><Row A="1" B="" C="3"/><Row/></ROOT>)"));
+  BREL_CXmlElemList rows;
+  ASSERT_TRUE(doc.GetChildElemList("ROOT", "Row", rows));
+  BREL_CXmlElem e;
+  ASSERT_TRUE(rows.GetElem(0, e));
+  EXPECT_TRUE(e.HasAttr("B"));  // present though empty
+  EXPECT_STREQ(e["B"], "");
+  EXPECT_STREQ(e["C"], "3");
+  EXPECT_FALSE(e.HasAttr("X"));
+  EXPECT_STREQ(e["A"], "1");
+  EXPECT_TRUE(e.HasAttr("C"));
+  EXPECT_TRUE(e.HasAttr("A"));
+  EXPECT_STREQ(e["C"], "3");
+  EXPECT_STREQ(e["A"], "1");
+  EXPECT_STREQ(e["B"], "");
+  ASSERT_TRUE(rows.GetElem(1, e));
+  EXPECT_FALSE(e.HasAttr("A"));
+  EXPECT_STREQ(e["A"], "");
+  EXPECT_FALSE(BREL_CXmlElem().HasAttr("A"));
+  EXPECT_STREQ(BREL_CXmlElem()["A"], "");
+}
+
 // Elements of different documents read in turn, and a document parsed
 // where a freed one was: each element gives its own document's values.
 TEST(BrelXml, AttributesComeFromTheElementsOwnDocument) {

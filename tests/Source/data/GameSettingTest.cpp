@@ -266,6 +266,20 @@ TEST(DataText, Conversions) {
   EXPECT_EQ(TextToInt("-99999999999"), -2147483647 - 1);
   EXPECT_EQ(TextToUInt("4294967295"), 4294967295u);
   EXPECT_EQ(TextToUInt("-1"), 0u);
+  // A table's attribute text is read up to its terminator, by the same rules
+  // as a view of it.
+  for (const char* t : {"", " \t\n\r\f\v12", "+", "-", "-0", "+7x", "007", "2147483647", "2147483648", "-2147483648",
+                        "-2147483649", "4294967296", "99999999999999999999999", "1 2", "x1", "\v-3"}) {
+    SCOPED_TRACE(t);
+    EXPECT_EQ(TextToInt(t), TextToInt(std::string_view(t)));
+    EXPECT_EQ(TextToUInt(t), TextToUInt(std::string_view(t)));
+    EXPECT_EQ(TextToFlag(t), TextToFlag(std::string_view(t)));
+  }
+  EXPECT_EQ(TextToInt(static_cast<const char*>(nullptr)), 0);
+  EXPECT_EQ(TextToUInt(static_cast<const char*>(nullptr)), 0u);
+  // A view ends where it says, not at a terminator.
+  EXPECT_EQ(TextToInt(std::string_view("123", 2)), 12);
+  EXPECT_EQ(TextToUInt(std::string_view("-5", 1)), 0u);
   EXPECT_FLOAT_EQ(TextToFloat("1.5e2x"), 150.0f);
   EXPECT_FLOAT_EQ(TextToFloat("-.5"), -0.5f);
   EXPECT_FLOAT_EQ(TextToFloat("1,5"), 1.0f);  // the C locale's point only
