@@ -279,7 +279,7 @@ bool SReplaySetup::operator==(const SReplaySetup& o) const {
          roomType == o.roomType && ruleValue == o.ruleValue && matchLength == o.matchLength &&
          setupWord == o.setupWord && intro == o.intro && countdown == o.countdown && singlePeriod == o.singlePeriod &&
          ruleParam == o.ruleParam && timedMatch == o.timedMatch && halfTime == o.halfTime && wordA == o.wordA &&
-         wordB == o.wordB && block == o.block && roomName.substr(0, 23) == o.roomName.substr(0, 23);
+         recordNaming == o.recordNaming && block == o.block && roomName.substr(0, 23) == o.roomName.substr(0, 23);
 }
 
 // Section 3 deflated while the match records it: the command records of
@@ -557,7 +557,11 @@ int32_t CReplay::GetHeaderValue(int32_t index) const {
 }
 
 int32_t CReplay::SetMatchSetup(const SReplaySetup& setup) {
-  if (m_nState == REPLAY_RECORDING) m_setup = setup;
+  if (m_nState == REPLAY_RECORDING) {
+    m_setup = setup;
+    // What the recorder writes, whatever the caller's set-up says.
+    m_setup.recordNaming = kRecordsByKey;
+  }
   return m_nState;
 }
 
@@ -611,20 +615,26 @@ void CReplay::RecordFrameInput(const CMatchWorld& world, const SMatchFrameInput&
     const SSlotInput& in = input.slots[s];
     if (in.Empty()) continue;
     const int32_t playerId = world.Slot(s).playerId;
-    if (!world.FindPlayer(playerId)) continue;
+    const int32_t index = world.PlayerIndex(playerId);
+    if (index < 0) continue;
     const auto wireId = static_cast<uint8_t>(playerId & 0xFF);
     for (int k = 0; k < in.controlCount; ++k) {
       const SMatchCommand& c = in.control[k];
       if (c.playerId != wireId || !IsIssuedCommandKind(c.kind)) continue;
       CCommandRecord r;
-      r.Set(0, c.kind, c.playerId, c.point, c.flag);
+      r.Set(0, c.kind, playerId, c.point, c.flag);
       for (int a = 0; a < 3; ++a) r.m_packed[a] = c.packed[a];
       AddCommandRecord(frame, r);
     }
+    // The record's byte holds the player's match index, not his id.
+    const auto named = [index](SActionRecord r) {
+      r.playerId = static_cast<uint8_t>(index);
+      return r;
+    };
     for (int k = 0; k < in.saCount; ++k)
-      if (in.sa[k].playerId == wireId) AddSpecialActionRecord(frame, in.sa[k]);
+      if (in.sa[k].playerId == wireId) AddSpecialActionRecord(frame, named(in.sa[k]));
     for (int k = 0; k < in.itemCount; ++k)
-      if (in.item[k].playerId == wireId) AddItemRecord(frame, in.item[k]);
+      if (in.item[k].playerId == wireId) AddItemRecord(frame, named(in.item[k]));
   }
 }
 
@@ -640,34 +650,48 @@ int16_t RepackCoordinate(float point) {
   return static_cast<int16_t>(std::lround(v));
 }
 
-int SlotOf(const int32_t* slotPlayerIds, int slotCount, uint8_t wireId) {
-  for (int s = 0; s < slotCount && s < matchinput::kMaxSlots; ++s)
-    if (static_cast<uint8_t>(slotPlayerIds[s] & 0xFF) == wireId) return s;
-  return -1;
+// A player's match index among the given ids: his rank by id as unsigned.
+int32_t RankAmong(const int32_t* ids, int count, int32_t id) {
+  int32_t rank = 0;
+  for (int k = 0; k < count; ++k)
+    if (static_cast<uint32_t>(ids[k]) < static_cast<uint32_t>(id)) ++rank;
+  return rank <= matchindex::kMax ? rank : -1;
 }
 }  // namespace
 
 bool CReplay::PlaybackFrameInput(const CMatchWorld& world, uint32_t frame, SMatchFrameInput& out) const {
-  int32_t ids[matchinput::kMaxSlots];
+  SPlaybackSlot slots[matchinput::kMaxSlots];
   const int n = world.SlotCount() < matchinput::kMaxSlots ? world.SlotCount() : matchinput::kMaxSlots;
-  for (int s = 0; s < n; ++s) ids[s] = world.Slot(s).playerId;
-  return PlaybackFrameInput(ids, n, frame, out);
+  for (int s = 0; s < n; ++s) slots[s] = {world.Slot(s).playerId, world.PlayerIndex(world.Slot(s).playerId)};
+  return Playback(slots, n, frame, out);
 }
 
 bool CReplay::PlaybackFrameInput(const int32_t* slotPlayerIds, int slotCount, uint32_t frame,
                                  SMatchFrameInput& out) const {
+  SPlaybackSlot slots[matchinput::kMaxSlots];
+  const int n = slotCount < matchinput::kMaxSlots ? slotCount : matchinput::kMaxSlots;
+  for (int s = 0; s < n; ++s) slots[s] = {slotPlayerIds[s], RankAmong(slotPlayerIds, n, slotPlayerIds[s])};
+  return Playback(slots, n, frame, out);
+}
+
+bool CReplay::Playback(const SPlaybackSlot* slots, int slotCount, uint32_t frame, SMatchFrameInput& out) const {
   out.Clear();
   out.frame = frame;
   if (m_nState != REPLAY_PLAYING) return false;
   const auto key = static_cast<int32_t>(frame);
+  const auto slotOf = [&](auto same) {
+    for (int s = 0; s < slotCount; ++s)
+      if (same(slots[s])) return s;
+    return -1;
+  };
   bool any = false;
   if (const auto* v = GetCommandRecords(key)) {
     for (const CCommandRecord& r : *v) {
-      const int s = SlotOf(slotPlayerIds, slotCount, static_cast<uint8_t>(r.m_nId & 0xFF));
+      const int s = slotOf([&r](const SPlaybackSlot& p) { return p.playerId == r.m_nId; });
       if (s < 0 || out.slots[s].controlCount >= matchinput::kMaxRecords) continue;
       SMatchCommand& c = out.slots[s].control[out.slots[s].controlCount++];
       c.kind = static_cast<uint8_t>(r.m_nKind & 0xFF);
-      c.playerId = static_cast<uint8_t>(r.m_nId & 0xFF);
+      c.playerId = static_cast<uint8_t>(slots[s].playerId & 0xFF);
       c.flag = r.m_byFlag;
       c.SetPacked(RepackCoordinate(r.m_vPosition[0]), RepackCoordinate(r.m_vPosition[1]),
                   RepackCoordinate(r.m_vPosition[2]));
@@ -677,12 +701,14 @@ bool CReplay::PlaybackFrameInput(const int32_t* slotPlayerIds, int slotCount, ui
   auto take = [&](const std::vector<SActionRecord>* v, bool special) {
     if (!v) return;
     for (const SActionRecord& r : *v) {
-      const int s = SlotOf(slotPlayerIds, slotCount, r.playerId);
+      const int s = slotOf([&r](const SPlaybackSlot& p) { return p.index >= 0 && p.index == r.playerId; });
       if (s < 0) continue;
       SSlotInput& in = out.slots[s];
       uint8_t& count = special ? in.saCount : in.itemCount;
       if (count >= matchinput::kMaxRecords) continue;
-      (special ? in.sa : in.item)[count++] = r;
+      SActionRecord& to = (special ? in.sa : in.item)[count++];
+      to = r;
+      to.playerId = static_cast<uint8_t>(slots[s].playerId & 0xFF);
       any = true;
     }
   };
@@ -705,7 +731,8 @@ void CReplay::OnSceneLinked(CMatchWorld& world, const SReplaySetup& setup) {
   if (IsPlayback()) {
     world.Random().SetSeed(static_cast<uint32_t>(m_aHeader[1]));
     m_playbackSlots.clear();
-    for (int s = 0; s < world.SlotCount(); ++s) m_playbackSlots.push_back(world.Slot(s).playerId);
+    for (int s = 0; s < world.SlotCount(); ++s)
+      m_playbackSlots.push_back({world.Slot(s).playerId, world.PlayerIndex(world.Slot(s).playerId)});
     return;
   }
   SetHeaderValue(1, static_cast<int32_t>(world.Random().GetSeed()));
@@ -713,7 +740,8 @@ void CReplay::OnSceneLinked(CMatchWorld& world, const SReplaySetup& setup) {
 }
 
 bool CReplay::ReadFrame(uint32_t frame, SMatchFrameInput& out) {
-  return PlaybackFrameInput(m_playbackSlots.data(), static_cast<int>(m_playbackSlots.size()), frame, out);
+  const int n = static_cast<int>(std::min<size_t>(m_playbackSlots.size(), matchinput::kMaxSlots));
+  return Playback(m_playbackSlots.data(), n, frame, out);
 }
 
 void PackMatchPlayerRecord(const SMatchPlayerInfo& p, int32_t worldSlot, uint8_t* out) {
@@ -804,6 +832,104 @@ bool IsOldRecordLayout(const SReplaySetup& setup) {
     if (yb::LoadLE<int32_t>(p.record.data() + kRecordWorldSlotOffset) != 0 ||
         yb::LoadLE<int32_t>(p.record.data()) != p.key)
       return false;
+  return true;
+}
+
+}  // namespace
+
+namespace {
+
+// The frame records of a file whose records name their players by the low
+// byte of their ids (kRecordsByLowByte), turned into the current form: a
+// command record by the player's key, an item use or a special action by
+// his match index, the named player of a pass (kind 11, flag 1) or a call
+// for the ball (kind 14) by his match index. A record whose byte names no
+// player is dropped (playback never handed it to anyone); a byte two
+// players share cannot tell whose record it is, and the file is refused.
+bool ReadLowByteRecords(const SReplaySetup& setup, ReplayCommandMap& commands, ReplayActionMap& items,
+                        ReplayActionMap& specials, std::string& error) {
+  struct SPlayer {
+    int32_t key;
+    int32_t index;
+  };
+  std::vector<SPlayer> players;
+  bool idsInPoints = false;  // a key a point could carry (the point tops out at 100)
+  for (const SReplayPlayer& p : setup.players) {
+    int32_t rank = 0;
+    for (const SReplayPlayer& o : setup.players)
+      if (static_cast<uint32_t>(o.key) < static_cast<uint32_t>(p.key)) ++rank;
+    players.push_back({p.key, rank});
+    if (p.key >= 0 && p.key <= matchindex::kMax) idsInPoints = true;
+  }
+  const auto byByte = [&](int32_t byte, const SPlayer*& found) {
+    found = nullptr;
+    for (const SPlayer& p : players) {
+      if ((p.key & 0xFF) != (byte & 0xFF)) continue;
+      if (found) {
+        error = "the frame records name players by the low byte of their ids, which players " +
+                std::to_string(found->key) + " and " + std::to_string(p.key) +
+                " share: the file cannot tell whose records are whose";
+        return false;
+      }
+      found = &p;
+    }
+    return true;
+  };
+  // The index a point naming a player by his id names him by now. Without
+  // a key a point could carry, the point already held an index (files
+  // saved between the two changes) or ~100, which names nobody either way.
+  const auto pointIndex = [&](float x) {
+    if (x >= 0.0f) {
+      const auto id = static_cast<int32_t>(x + 0.5f);
+      for (const SPlayer& p : players)
+        if (p.key == id) return p.index;
+    }
+    if (!idsInPoints) {
+      const int32_t index = matchindex::FromCoordinate(x);
+      if (index >= 0 && static_cast<size_t>(index) < players.size()) return index;
+    }
+    return -1;
+  };
+  for (auto it = commands.begin(); it != commands.end();) {
+    std::vector<CCommandRecord>& v = it->second;
+    size_t kept = 0;
+    for (size_t k = 0; k < v.size(); ++k) {
+      CCommandRecord r = v[k];
+      const SPlayer* p = nullptr;
+      if (!byByte(r.m_nId, p)) return false;
+      if (p == nullptr) continue;
+      r.m_nId = p->key;
+      r.m_byId = static_cast<uint8_t>(p->key & 0xFF);
+      if ((r.m_nKind == kCmdPassToPlayer && r.m_byFlag == 1) || r.m_nKind == kCmdCallBall) {
+        const auto x = static_cast<float>(pointIndex(r.m_vPosition[0]));
+        const float point[3] = {x, x, x};
+        SMatchCommand c;
+        c.SetPoint(point);
+        for (int a = 0; a < 3; ++a) {
+          r.m_vPosition[a] = c.point[a];
+          r.m_packed[a] = c.packed[a];
+        }
+      }
+      v[kept++] = r;
+    }
+    v.resize(kept);
+    it = v.empty() ? commands.erase(it) : std::next(it);
+  }
+  for (ReplayActionMap* map : {&items, &specials}) {
+    for (auto it = map->begin(); it != map->end();) {
+      std::vector<SActionRecord>& v = it->second;
+      size_t kept = 0;
+      for (size_t k = 0; k < v.size(); ++k) {
+        const SPlayer* p = nullptr;
+        if (!byByte(v[k].playerId, p)) return false;
+        if (p == nullptr) continue;
+        v[kept] = v[k];
+        v[kept++].playerId = static_cast<uint8_t>(p->index);
+      }
+      v.resize(kept);
+      it = v.empty() ? map->erase(it) : std::next(it);
+    }
+  }
   return true;
 }
 
@@ -900,7 +1026,7 @@ bool CReplay::BuildFile(const std::tm& localTime, std::vector<uint8_t>& out) {
   yb::StoreLE<int32_t>(b + 23, m_setup.timedMatch);
   b[27] = m_setup.halfTime;
   yb::StoreLE<int32_t>(b + 28, m_setup.wordA);
-  yb::StoreLE<int32_t>(b + 32, m_setup.wordB);
+  yb::StoreLE<int32_t>(b + 32, m_setup.recordNaming);
   std::memcpy(b + 36, m_setup.block.data(), kSetupBlockSize);
   PutWide(b + 388, kSetupRoomNameBytes, m_setup.roomName);
 
@@ -1095,7 +1221,10 @@ bool CReplay::LoadFromMemory(const uint8_t* data, size_t size) {
   setup.timedMatch = yb::LoadLE<int32_t>(b + 23);
   setup.halfTime = b[27];
   setup.wordA = yb::LoadLE<int32_t>(b + 28);
-  setup.wordB = yb::LoadLE<int32_t>(b + 32);
+  setup.recordNaming = yb::LoadLE<int32_t>(b + 32);
+  if (setup.recordNaming != kRecordsByLowByte && setup.recordNaming != kRecordsByKey)
+    return Fail("the frame records name their players in a form this client does not know (" +
+                std::to_string(setup.recordNaming) + ")");
   std::memcpy(setup.block.data(), b + 36, kSetupBlockSize);
   setup.roomName = GetWide(b + 388, kSetupRoomNameBytes);
 
@@ -1131,6 +1260,13 @@ bool CReplay::LoadFromMemory(const uint8_t* data, size_t size) {
     reader.Finish(work, 0);
   }
   if (!recordError.empty()) return Fail(recordError);
+  if (setup.recordNaming == kRecordsByLowByte) {
+    if (!ReadLowByteRecords(setup, m_spareCommands, m_spareItems, m_spareSpecials, recordError))
+      return Fail(recordError);
+    BREL_Print("Replay: a file whose records name their players by the low byte of their ids: read by the "
+               "players of its set-up\n");
+    setup.recordNaming = kRecordsByKey;
+  }
 
   // Section 4: the tuning values (applied once the whole file is good).
   const long tuningLength = sectionCount >= 4 ? Inflate(sections[3], tuning) : 0;

@@ -53,6 +53,18 @@ constexpr const char* kVersionText = "1.5.3.0";
 constexpr const char* kFolder = "./Replay/";
 constexpr const char* kResourceFolder = "./Resource/Replay/";
 
+// How the frame records name their players (set-up word B at b + 32).
+// kRecordsByLowByte, in files saved before the word was kept: every record
+// by the low byte of the player's id, and a pass to a player or a call for
+// the ball (kinds 11 and 14) by the named player's id in its point.
+// kRecordsByKey: a command record by the player's key (his id), an item use
+// or a special action by his match index (its byte holds no id), kinds 11
+// and 14 by the named player's match index in the point. Load turns an
+// older file's records into the current form, or refuses the file when
+// its players share the low byte of their ids.
+constexpr int32_t kRecordsByLowByte = 0;
+constexpr int32_t kRecordsByKey = 1;
+
 // Length of section 2 before compression for n players.
 constexpr int32_t SetupLength(int32_t players) { return kSetupPlayersOffset + kPlayerSlotSize * players + kSetupTailSize; }
 // "1V1" ... "3V3" by the number of players in the match ("1V1" for 0 to 2).
@@ -98,7 +110,9 @@ struct SReplaySetup {
   int32_t timedMatch = 0;
   uint8_t halfTime = 0;
   int32_t wordA = 0;
-  int32_t wordB = 0;
+  // Set-up word B: how the frame records name their players (always the
+  // current form in memory; a recording is saved in it).
+  int32_t recordNaming = replayfile::kRecordsByKey;
   std::array<uint8_t, replayfile::kSetupBlockSize> block{};
   std::u16string roomName;  // 23 characters in the set-up, 492 in the names block
   // Not read back by Load:
@@ -171,9 +185,14 @@ class CReplay : public CSingleton<CReplay>, public IMatchPlaybackSource {
   // records of a confirmed frame that the world accepts: those of the
   // player its slot controls, with command kinds the input layer issues;
   // the rest would be dropped live and must not reach a player in playback.
+  // A command record keeps the player's id as its key, an item use or a
+  // special action his match index (replayfile::kRecordsByKey).
   // PlaybackFrameInput fills a frame's input from the store (playback
   // only; false when nothing is recorded for that frame): each record goes
-  // to the slot that controls its player, in recording order.
+  // to the slot that controls the player it names, in recording order, with
+  // the wire's id byte that slot's records carry live. The second form
+  // takes the match index of each slot's player as its rank by id among
+  // the slots' players.
   void RecordFrameInput(const CMatchWorld& world, const SMatchFrameInput& input);
   bool PlaybackFrameInput(const CMatchWorld& world, uint32_t frame, SMatchFrameInput& out) const;
   bool PlaybackFrameInput(const int32_t* slotPlayerIds, int slotCount, uint32_t frame, SMatchFrameInput& out) const;
@@ -239,5 +258,10 @@ class CReplay : public CSingleton<CReplay>, public IMatchPlaybackSource {
   int32_t m_nLoadedBuild = -1;
   std::string m_lastError;
   std::u16string m_lastFileName;
-  std::vector<int32_t> m_playbackSlots;  // the player id of each slot
+  struct SPlaybackSlot {
+    int32_t playerId;
+    int32_t index;  // his match index
+  };
+  std::vector<SPlaybackSlot> m_playbackSlots;  // in slot order
+  bool Playback(const SPlaybackSlot* slots, int slotCount, uint32_t frame, SMatchFrameInput& out) const;
 };

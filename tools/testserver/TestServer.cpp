@@ -647,7 +647,9 @@ std::vector<uint8_t> CTestServer::OnlineInfo(const Peer& peer, int32_t character
   }
   const TestScenario::Character c = m_scenario.CharacterOf(character);
   auto put32 = [&](size_t at, uint32_t v) { yb::StoreLE<uint32_t>(b.data() + at, v); };
-  put32(0, peer.player);
+  // The block's first word is the character number: the client finds its
+  // own player's row and statistics by it.
+  put32(0, static_cast<uint32_t>(character));
   const std::u16string name = Wide(c.name.c_str());
   for (size_t i = 0; i < name.size() && i < 32; ++i) yb::StoreLE<char16_t>(b.data() + 4 + 2 * i, name[i]);
   std::memcpy(b.data() + 132, "2000-01-01", 10);

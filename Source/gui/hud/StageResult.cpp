@@ -130,6 +130,8 @@ void CStageResult::Init() {
     const int32_t mine[7] = {me.goals, me.assists, me.passes, me.steals, me.pushes, me.specials, me.items};
     static const char* kMine[7] = {"goal", "assist", "pass", "steal", "push", "sa", "item"};
     for (int k = 0; k < 7; ++k) Text(std::string("gui_result_rank_") + kMine[k], mine[k]);
+    BREL_Print("result screen: own row %s: goals %d, assists %d, passes %d\n", yb::Utf16ToUtf8(me.name).c_str(),
+               me.goals, me.assists, me.passes);
     const int g = me.grade;
     char image[48];
     std::snprintf(image, sizeof image, "set:result_%02d image:%c", g == 4 ? 6 : 5, "sabcd"[g >= 0 && g <= 4 ? g : 4]);

@@ -214,6 +214,7 @@ TEST_F(ReplayFile, GoldenLayout) {
   EXPECT_EQ(yb::LoadLE<int32_t>(s.data() + b + 19), -1);
   EXPECT_EQ(yb::LoadLE<int32_t>(s.data() + b + 23), 1);
   EXPECT_EQ(s[b + 27], 1);
+  EXPECT_EQ(yb::LoadLE<int32_t>(s.data() + b + 32), kRecordsByKey);  // how the records name players
   EXPECT_EQ(s[b + 36], 9);
   EXPECT_EQ(s[b + 36 + 351], 8);
   EXPECT_EQ(wideAt(s, b + 388), u"Friday kick-about");
@@ -752,42 +753,67 @@ class StandInPlayer : public IMatchActor {
   uint32_t m_special = 0, m_luck = 0;
 };
 
-void BuildWorld(CMatchWorld& world, uint32_t seed) {
+// World slots and what a player's records carry for them: the wire's id
+// byte (the low byte of the id) and the match index (rank by id).
+struct Players {
+  std::vector<SMatchSlot> slots;
+  uint8_t Wire(int s) const { return static_cast<uint8_t>(slots[static_cast<size_t>(s)].playerId & 0xFF); }
+  int32_t IdOfIndex(int32_t index) const {
+    std::vector<uint32_t> ids;
+    for (const SMatchSlot& s : slots) ids.push_back(static_cast<uint32_t>(s.playerId));
+    std::sort(ids.begin(), ids.end());
+    return static_cast<int32_t>(ids[static_cast<size_t>(index)]);
+  }
+};
+
+// 300 goes on the wire as 44.
+const Players kPlayers{{{5, 0}, {9, 1}, {300, 1}}};
+
+void BuildWorld(CMatchWorld& world, uint32_t seed, const Players& players = kPlayers) {
   world.Reset();
-  const SMatchSlot slots[3] = {{5, 0}, {9, 1}, {300, 1}};  // 300 goes on the wire as 44
-  world.SetSlots(slots, 3);
-  for (const SMatchSlot& s : slots) world.AddActor(std::make_unique<StandInPlayer>(s.playerId, s.team));
+  world.SetSlots(players.slots.data(), static_cast<int>(players.slots.size()));
+  for (const SMatchSlot& s : players.slots) world.AddActor(std::make_unique<StandInPlayer>(s.playerId, s.team));
   world.Random().SetSeed(seed);
 }
 
-// A frame's input as peers might send it: moves, shots, special actions and
-// items, plus records the world refuses (another player's id, a kind the
-// input layer never issues).
-SMatchFrameInput MakeInput(uint32_t frame, uint32_t& noise) {
+// A frame's input as peers might send it: moves, shots, passes to a player
+// and calls for the ball (naming one of `named`, match indexes, or nobody),
+// special actions and items, plus records the world refuses (another
+// player's id, a kind the input layer never issues).
+SMatchFrameInput MakeInput(uint32_t frame, uint32_t& noise, const Players& players = kPlayers,
+                           const std::vector<int32_t>& named = {0, 1, 2}) {
   auto next = [&noise] { return (noise = noise * 1103515245u + 12345u) >> 16; };
   SMatchFrameInput in;
   in.frame = frame;
-  const uint8_t wire[3] = {5, 9, 44};
-  for (int s = 0; s < 3; ++s) {
+  const int n = static_cast<int>(players.slots.size());
+  for (int s = 0; s < n; ++s) {
     SSlotInput& slot = in.slots[s];
+    const uint8_t wire = players.Wire(s);
     if (next() % 3 == 0) continue;
-    const int n = 1 + static_cast<int>(next() % 2);
-    for (int k = 0; k < n; ++k) {
+    const int count = 1 + static_cast<int>(next() % 2);
+    for (int k = 0; k < count; ++k) {
       SMatchCommand& c = slot.control[slot.controlCount++];
-      const uint8_t kinds[4] = {kCmdRunTo, kCmdMoveTo, kCmdShoot, kCmdStop};
-      c.kind = kinds[next() % 4];
-      c.playerId = wire[s];
+      const uint8_t kinds[6] = {kCmdRunTo, kCmdMoveTo, kCmdShoot, kCmdStop, kCmdPassToPlayer, kCmdCallBall};
+      c.kind = kinds[next() % 6];
+      c.playerId = wire;
       c.flag = static_cast<uint8_t>(next() % 2);
+      if (c.kind == kCmdCallBall || (c.kind == kCmdPassToPlayer && c.flag == 1)) {
+        const size_t pick = next() % (named.size() + 1);
+        const auto x = static_cast<float>(pick < named.size() ? named[pick] : -1);
+        const float p[3] = {x, x, x};
+        c.SetPoint(p);
+        continue;
+      }
       const float p[3] = {static_cast<float>(next() % 4000) / 37.0f - 50.0f, 0.0f,
                           static_cast<float>(next() % 4000) / 41.0f - 45.0f};
       c.SetPoint(p);
     }
-    if (next() % 5 == 0) slot.sa[slot.saCount++] = SActionRecord{wire[s], static_cast<uint8_t>(next() % 3), 500};
-    if (next() % 7 == 0) slot.item[slot.itemCount++] = SActionRecord{wire[s], 1, static_cast<int32_t>(40000 + next() % 9)};
+    if (next() % 5 == 0) slot.sa[slot.saCount++] = SActionRecord{wire, static_cast<uint8_t>(next() % 3), 500};
+    if (next() % 7 == 0) slot.item[slot.itemCount++] = SActionRecord{wire, 1, static_cast<int32_t>(40000 + next() % 9)};
     if (next() % 11 == 0) {
       SMatchCommand& bad = slot.control[slot.controlCount++];
       bad = slot.control[0];
-      bad.playerId = wire[(s + 1) % 3];
+      bad.playerId = players.Wire((s + 1) % n);
     }
     if (next() % 13 == 0) {
       SMatchCommand& bad = slot.control[slot.controlCount++];
@@ -798,43 +824,146 @@ SMatchFrameInput MakeInput(uint32_t frame, uint32_t& noise) {
   return in;
 }
 
-}  // namespace
+// A live run of the stand-in world through the recorder: its file and the
+// hash after every frame.
+struct LiveRun {
+  std::vector<uint8_t> file;
+  std::vector<uint64_t> trace;
+  int rejected = 0;
+};
 
-TEST(ReplayPlayback, RecordedReplayReproducesTheLiveHashTrace) {
-  constexpr uint32_t kFrames = 1800;
-  constexpr uint32_t kSeed = 0xC0FFEEu;
+LiveRun RecordLive(const Players& players, uint32_t frames, const std::vector<int32_t>& named = {0, 1, 2}) {
+  LiveRun run;
   CReplay store;
   CMatchWorld live;
-  BuildWorld(live, kSeed);
-  ASSERT_EQ(store.BeginRecording(false), REPLAY_RECORDING);
+  BuildWorld(live, 0xC0FFEEu, players);
+  EXPECT_EQ(store.BeginRecording(false), REPLAY_RECORDING);
   store.SetHeaderValue(0, static_cast<int32_t>(live.Random().GetSeed()));
-  store.SetMatchSetup(MakeSetup(3));
-  std::vector<uint64_t> trace;
+  store.SetMatchSetup(ReplaySetupFromSlots(players.slots[0].playerId, 1, players.slots.data(),
+                                           static_cast<int>(players.slots.size()), 0, false, false, false, false));
   uint32_t noise = 7;
-  int rejectedLive = 0;
-  for (uint32_t f = 0; f < kFrames; ++f) {
-    const SMatchFrameInput in = MakeInput(live.Frame(), noise);
-    rejectedLive += live.ApplyInput(in);
+  for (uint32_t f = 0; f < frames; ++f) {
+    const SMatchFrameInput in = MakeInput(live.Frame(), noise, players, named);
+    run.rejected += live.ApplyInput(in);
     store.RecordFrameInput(live, in);
     live.StepActors();
-    trace.push_back(live.Hash());
+    run.trace.push_back(live.Hash());
   }
-  ASSERT_GT(rejectedLive, 0);  // the refused records were there
   store.EndSession();
-  std::vector<uint8_t> file;
-  ASSERT_TRUE(store.BuildFile(FixedTime(), file));
+  EXPECT_TRUE(store.BuildFile(FixedTime(), run.file)) << store.LastError();
+  return run;
+}
 
-  CReplay player;
-  ASSERT_TRUE(player.LoadFromMemory(file.data(), file.size())) << player.LastError();
+// Plays a loaded file on a fresh stand-in world: the first frame whose
+// hash differs from the trace, or -1.
+int64_t FirstDifference(CReplay& player, const Players& players, const std::vector<uint64_t>& trace) {
   CMatchWorld replayed;
-  BuildWorld(replayed, static_cast<uint32_t>(player.GetHeaderValue(0)));
+  BuildWorld(replayed, static_cast<uint32_t>(player.GetHeaderValue(0)), players);
   SMatchFrameInput in;
-  for (uint32_t f = 0; f < kFrames; ++f) {
+  for (uint32_t f = 0; f < trace.size(); ++f) {
     player.PlaybackFrameInput(replayed, replayed.Frame(), in);
-    ASSERT_EQ(replayed.ApplyInput(in), 0) << "frame " << f;
+    if (replayed.ApplyInput(in) != 0) return f;
     replayed.StepActors();
-    ASSERT_EQ(replayed.Hash(), trace[f]) << "frame " << f;
+    if (replayed.Hash() != trace[f]) return f;
   }
+  return -1;
+}
+
+}  // namespace
+
+// Every record reaches the player it names, also when two players' ids
+// share their low byte (the wire's id byte): 261 and 5 both go as 5.
+TEST(ReplayPlayback, RecordedReplayReproducesTheLiveHashTrace) {
+  const Players cases[] = {kPlayers, {{{5, 0}, {261, 1}, {9, 1}}}, {{{4242, 0}, {0x7E000001, 1}, {4243, 1}}}};
+  for (const Players& players : cases) {
+    SCOPED_TRACE(players.slots[1].playerId);
+    const LiveRun live = RecordLive(players, 1800);
+    ASSERT_GT(live.rejected, 0);  // the refused records were there
+    CReplay player;
+    ASSERT_TRUE(player.LoadFromMemory(live.file.data(), live.file.size())) << player.LastError();
+    EXPECT_EQ(FirstDifference(player, players, live.trace), -1);
+  }
+}
+
+namespace {
+
+// The file as the recorder wrote it before its records named players by
+// key and match index: set-up word B 0, every record's player by the low
+// byte of his id and, with `idsInPoints`, the named player of a pass or a
+// call for the ball by his id (else by his match index, as files saved
+// between the two changes did).
+std::vector<uint8_t> AsLowByteFile(const std::vector<uint8_t>& file, const Players& players, bool idsInPoints) {
+  RawFile raw(file);
+  std::vector<uint8_t>& s = raw.sections[1];
+  const size_t b = s.size() - kSetupTailSize;
+  yb::StoreLE<int32_t>(s.data() + b + 32, kRecordsByLowByte);
+  std::vector<uint8_t>& r = raw.sections[2];
+  for (size_t at = 0; at < r.size();) {
+    uint8_t* q = r.data() + at;
+    if (yb::LoadLE<int32_t>(q) == 0) {
+      yb::StoreLE<int32_t>(q + 16, yb::LoadLE<int32_t>(q + 16) & 0xFF);
+      const int32_t kind = yb::LoadLE<int32_t>(q + 12);
+      const int32_t index = matchindex::FromCoordinate(yb::LoadLE<float>(q + 20));
+      if (idsInPoints && index >= 0 && (kind == kCmdCallBall || (kind == kCmdPassToPlayer && q[32] == 1))) {
+        const auto id = static_cast<float>(players.IdOfIndex(index));
+        const float p[3] = {id, id, id};
+        SMatchCommand c;
+        c.SetPoint(p);
+        for (int a = 0; a < 3; ++a) yb::StoreLE<float>(q + 20 + 4 * a, c.point[a]);
+      }
+      at += kCommandRecordSize;
+    } else {
+      q[8] = static_cast<uint8_t>(players.IdOfIndex(q[8]) & 0xFF);
+      at += kActionRecordSize;
+    }
+  }
+  return raw.Assemble();
+}
+
+}  // namespace
+
+// Files saved before the records named players by key and match index
+// still hand each record to its player, and a pass or a call for the ball
+// names the player it named live; a file whose players share the low byte
+// of their ids is refused, as it cannot tell whose records are whose.
+TEST(ReplayPlayback, OlderFilesNameTheirPlayersAsTheyWereRecorded) {
+  struct Case {
+    const char* what;
+    Players players;
+    std::vector<int32_t> named;  // the match indexes the points name
+    bool idsInPoints;
+    bool accepted;
+  };
+  const Case cases[] = {
+      // Ids in points: only ids below 100 fit one (300 came out as ~100, nobody).
+      {"small ids, ids in the points", kPlayers, {0, 1}, true, true},
+      {"server ids, indexes in the points", {{{4242, 0}, {0x7E000001, 1}, {4243, 1}}}, {0, 1, 2}, false, true},
+      {"two ids with one low byte", {{{5, 0}, {261, 1}, {9, 1}}}, {0, 2}, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const LiveRun live = RecordLive(c.players, 1200, c.named);
+    const std::vector<uint8_t> old = AsLowByteFile(live.file, c.players, c.idsInPoints);
+    ASSERT_NE(old, live.file);
+    CReplay player;
+    ASSERT_EQ(player.LoadFromMemory(old.data(), old.size()), c.accepted) << player.LastError();
+    if (!c.accepted) {
+      EXPECT_NE(player.LastError().find("261"), std::string::npos) << player.LastError();
+      EXPECT_NE(player.LastError().find("cannot tell whose records are whose"), std::string::npos);
+      EXPECT_EQ(player.GetState(), REPLAY_IDLE);
+      continue;
+    }
+    EXPECT_EQ(player.GetMatchSetup().recordNaming, kRecordsByKey);
+    EXPECT_EQ(FirstDifference(player, c.players, live.trace), -1);
+  }
+  // A set-up word B no client wrote is refused.
+  const LiveRun live = RecordLive(kPlayers, 10);
+  RawFile raw(live.file);
+  yb::StoreLE<int32_t>(raw.sections[1].data() + raw.sections[1].size() - kSetupTailSize + 32, 2);
+  const std::vector<uint8_t> odd = raw.Assemble();
+  CReplay player;
+  EXPECT_FALSE(player.LoadFromMemory(odd.data(), odd.size()));
+  EXPECT_NE(player.LastError().find("form this client does not know (2)"), std::string::npos) << player.LastError();
 }
 
 namespace {
