@@ -49,8 +49,11 @@ check() { local what=$1; shift; "$@" || failed+=("$what"); }
 # foot, the name, the rank emblem's name and the statistics' first row's
 # caption (its letters right of where a value would start).
 # Over the panel: the own figure (its red shirt) left of the grade bar, and
-# the two charts at the lower right, the famous player's blue round the
-# character's gold middle (the test character's groups are all at level 0).
+# the two charts centred at (376, 139) in the gap between the emblems and
+# the ability rows (anchored at the view's top-left corner: at its centre
+# they reached past the panel's right edge), the famous player's blue round
+# the character's gold middle (the test character's groups are all at
+# level 0).
 # The menu bar over the status screen: its buttons dimmed under the cover's
 # veil, not hidden by it (the "Player" group button's green face, the
 # "Status" button's blue one).
@@ -60,20 +63,26 @@ for f in "${shots[0]}" "${shots[1]}"; do
   read -r w h < <(size "$f")
   check "status ground ($f)" ground 540 430 160 70
   over "status figure" 205 35 35 45 $((w * h / 2000)) --box $(box 460 360 60 50)
-  over "status star chart" 150 185 232 30 $((w * h / 2400)) --box $(box 725 400 50 80)
-  over "status own chart" 245 215 120 40 $((w * h / 48000)) --box $(box 766 429 20 20)
+  over "status star chart" 150 185 232 30 $((w * h / 2400)) --box $(box 325 100 50 80)
+  over "status own chart" 245 215 120 40 $((w * h / 48000)) --box $(box 366 129 20 20)
   check "menu bar's group button under the veil ($f)" bar 20 6 50 16 35 90 70 60
   check "menu bar's status button under the veil ($f)" bar 230 5 36 18 35 60 110 30
   check "status name ($f)" text 39 40 230 26
   check "status rank name ($f)" text 93 136 92 21
   check "status statistics caption ($f)" dark 12 50 310 20 22
 done
-# The quest selection: the ground above the group levels, the first row's
+# The quest selection: the ground left of the charts above the group levels,
+# the charts there (the star's blue, the own gold middle at (644, 133)), the
+# star's name and the free quests' caption below them, the first row's
 # name, its price "None" on one line (nothing dark in the row's lower part
 # under the price) and the groups' captions left of their points.
 f=${shots[2]}
 read -r w h < <(size "$f")
-check "quest ground" ground 536 96 200 72
+check "quest ground" ground 532 96 50 72
+over "quest star chart" 150 185 232 30 $((w * h / 2400)) --box $(box 593 93 50 80)
+over "quest own chart" 245 215 120 40 $((w * h / 48000)) --box $(box 634 123 20 20)
+check "quest star name" text 528 390 160 30
+check "quest free quests caption" text 528 459 112 24
 check "quest row name" text 64 92 150 22
 check "quest price" text 410 92 50 20
 check "quest price on one line" none 410 114 50 14

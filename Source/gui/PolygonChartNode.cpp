@@ -4,7 +4,9 @@
 
 namespace {
 constexpr int kTriangleFan = 5;
-constexpr int kAlignCentre = 4;
+// Anchored at the view's top-left corner: the screens translate the chart's
+// centre to a GUI pixel (x right, y up from the top edge).
+constexpr int kAlignTopLeft = 0;
 }  // namespace
 
 CPolygonChartNode::CPolygonChartNode(float* values, uint32_t size, const char* name, const char* texture,
@@ -53,7 +55,7 @@ void CPolygonChartNode::BuildEntity() {
   m_pEntity->SetPrimitiveCount(static_cast<int>(m_nAxes) - 2);
   m_pEntity->SetPositions(m_positions);
   m_pEntity->SetTextureCoords(0, m_uv);
-  m_pEntity->SetAlignment(kAlignCentre);
+  m_pEntity->SetAlignment(kAlignTopLeft);
   m_pEntity->SetRenderLayer(GetRenderLayer());
   m_pEntity->SetColor(GetColor());
   AddChild(m_pEntity);

@@ -174,7 +174,11 @@ void CStageQuest::DropCharts() {
 namespace {
 
 constexpr uint32_t kChartSize = 110;
-constexpr float kChartX = 173.0f, kChartY = -126.0f;
+// The chart's centre in the free space of the right column, between the
+// group tabs and the heart row: at (173, -126) it would lie on the quest
+// list (and, anchored at the view's centre, on the star's name and the free
+// quests' count).
+constexpr float kChartX = 644.0f, kChartY = -133.0f;
 
 // A chart of the screen's: rebuilt with new values, or made and hung
 // under the screen's 2D root.

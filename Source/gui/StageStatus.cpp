@@ -33,6 +33,8 @@ constexpr uint32_t kStatusBit = 0x20;
 constexpr int kTextProhibited = 2500;
 constexpr int kMaxLevel = 50;
 constexpr int kChartSize = 110;
+// The chart's centre from the view's top-left corner: the gap between the
+// emblems and the ability rows.
 constexpr float kChartX = 376.0f, kChartY = -139.0f;
 constexpr float kPxX = 0.00125f;
 

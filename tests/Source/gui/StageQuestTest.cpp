@@ -249,8 +249,8 @@ TEST_F(StageQuestTest, ChartsOfTheCharacterAndTheSuperStar) {
   EXPECT_EQ(own->GetRenderLayer(), 825);
   EXPECT_EQ(star->GetRenderLayer(), 824);
   EXPECT_FLOAT_EQ(star->GetColor().a, 0.5f);
-  EXPECT_FLOAT_EQ(own->GetPosition().x, 173.0f);
-  EXPECT_FLOAT_EQ(own->GetPosition().y, -126.0f);
+  EXPECT_FLOAT_EQ(own->GetPosition().x, 644.0f);
+  EXPECT_FLOAT_EQ(own->GetPosition().y, -133.0f);
   EXPECT_EQ(GuiQuery::GetText("gui_quest_star"), "Ace");
   const BrelVec3 ace = star->Positions()[0];
   // Change: the next star, then back to the first past the last.
