@@ -155,7 +155,9 @@ TEST(TestServerLobbyPath, LoginToTheLobbyLists) {
   EXPECT_TRUE(c.Called("OnMSG_BREL_F2C_LOGINOK()"));
   EXPECT_TRUE(c.Called("OnMSG_BREL_S2C_VUGELIST(3,0,100,300)"));
   // With the club list, the two lists the login screen waits for: one
-  // 188-byte row, the club given an emblem.
+  // 188-byte row, the club given an emblem, as the answer to the login
+  // screen's request and only then.
+  c.SendMsg80AE();
   std::string clubList;
   c.PollUntil([&] {
     for (const std::string& call : c.calls)
@@ -243,6 +245,10 @@ TEST(TestServerLobbyPath, LoginToTheLobbyLists) {
   EXPECT_EQ(c.GetPeers().count(4242), 1u);
 
   const std::string log = server.Log();
+  // A second club list would hold the login screen's count of two lists.
+  EXPECT_EQ(std::count_if(c.calls.begin(), c.calls.end(),
+                          [](const std::string& call) { return call.rfind("OnMSG_BREL_S2C_GUILDLST(", 0) == 0; }),
+            1);
   EXPECT_NE(log.find("character 9999 is not of account \"tester\""), std::string::npos) << log;
   EXPECT_EQ(log.find("letmein"), std::string::npos);
   c.Connection()->Close();

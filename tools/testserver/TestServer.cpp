@@ -263,10 +263,11 @@ void CTestServer::OnTcp(uint16_t id, const uint8_t* body, uint32_t length, CNetS
       return;
     default:
       if (!peer.loggedIn || peer.account < 0) return;
-      if (id == 0x80ae && m_scenario.clubListOn &&
-          std::any_of(m_scenario.clubs.begin(), m_scenario.clubs.end(), [](const auto& c) { return c.second.listed; })) {
-        // The login screen's request: a list with rows goes out again to
-        // the screens, which take it once they are built.
+      if (id == 0x80ae && m_scenario.clubListOn && HasListedClubs()) {
+        // The login screen's request: a list with rows goes to the screens,
+        // which take it once they are built. It is the only list with rows:
+        // the login screen waits for exactly two lists, this and the level
+        // table, and a second club list would hold it for ever.
         Log("club list of %u rows sent", SendClubList(link));
       } else if (id == 0x3012) {
         RelayMatchData(link, peer, body, length);
@@ -398,12 +399,17 @@ void CTestServer::Accept(CNetSocketLink* link, Peer& peer) {
     for (int32_t v : m_scenario.levelTable) levels.Put<int32_t>(v);
     Send(link, 0x8091, levels.bytes);
   }
-  // With the level table, the second of the lists the login screen waits for.
-  if (m_scenario.clubListOn) SendClubList(link);
+  // With the level table, the second of the lists the login screen waits
+  // for; a list with rows waits for the login screen's request.
+  if (m_scenario.clubListOn && !HasListedClubs()) SendClubList(link);
   if (m_scenario.udp != TestScenario::Udp::Off)
     Send(link, BREL_F2C_START_UDPLOGIN, Body().Narrow("127.0.0.1", 16).Put<uint16_t>(m_udpPort).Zeros(2).bytes);
   if (m_scenario.closeAfterMs >= 0) peer.closeAtMs = NowMs() + m_scenario.closeAfterMs;
   SendShopList(link);
+}
+
+bool CTestServer::HasListedClubs() const {
+  return std::any_of(m_scenario.clubs.begin(), m_scenario.clubs.end(), [](const auto& c) { return c.second.listed; });
 }
 
 uint32_t CTestServer::SendClubList(CNetSocketLink* link) {

@@ -158,6 +158,7 @@ class CTestServer {
   static bool IsShopRequest(uint16_t id);
   void SendShopList(CNetSocketLink* link);
   // The club list (0x80cc) of the clubs given an emblem; their number.
+  bool HasListedClubs() const;
   uint32_t SendClubList(CNetSocketLink* link);
   void OnShopRequest(uint16_t id, const uint8_t* body, uint32_t length, CNetSocketLink* link, Peer& peer);
   struct OwnedItem {
