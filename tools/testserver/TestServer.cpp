@@ -627,7 +627,8 @@ std::vector<uint8_t> CTestServer::CharacterBlock(int32_t id) const {
   const std::u16string name = Wide(c.name.c_str());
   for (size_t i = 0; i < name.size() && i < 32; ++i) yb::StoreLE<char16_t>(b.data() + 4 + 2 * i, name[i]);
   std::memcpy(b.data() + 68, "2000-01-01", 10);  // birthday, narrow text
-  put32(104, static_cast<uint32_t>(c.starPoints));
+  const auto gained = m_starPointsGained.find(id);
+  put32(104, static_cast<uint32_t>(c.starPoints + (gained != m_starPointsGained.end() ? gained->second : 0)));
   yb::StoreLE<uint16_t>(b.data() + 110, c.fullStars);
   put32(116, c.games);
   put32(120, c.wins);
@@ -653,7 +654,9 @@ std::vector<uint8_t> CTestServer::OnlineInfo(const Peer& peer, int32_t character
   }
   const TestScenario::Character c = m_scenario.CharacterOf(character);
   auto put32 = [&](size_t at, uint32_t v) { yb::StoreLE<uint32_t>(b.data() + at, v); };
-  put32(0, peer.player);
+  // The block opens with the character's number, by which the client finds
+  // its own player in room and match records.
+  put32(0, static_cast<uint32_t>(character));
   const std::u16string name = Wide(c.name.c_str());
   for (size_t i = 0; i < name.size() && i < 32; ++i) yb::StoreLE<char16_t>(b.data() + 4 + 2 * i, name[i]);
   std::memcpy(b.data() + 132, "2000-01-01", 10);
@@ -1128,10 +1131,13 @@ std::vector<uint8_t> CTestServer::MatchResultBlock(const RoomState& r) const {
     yb::StoreLE<int32_t>(result.data() + 16 + 4 * row, row < humans || rowIds[row] >= kComputerIdBase ? rowIds[row] : 0);
     yb::StoreLE<int16_t>(result.data() + 40 + 2 * row, rowGoals[row]);
   }
-  // The outcome of each row, as the podium reads it: 0 won, 1 a draw, 2 lost.
+  // The outcome of each row, as the podium reads it: 0 won, 1 a draw, 2 lost;
+  // a member's star points gained by it (the computer players gain none).
   for (int row = 0; row < 6; ++row) {
     const int team = slotOfRow[row] % 2;
-    result[338 + row] = side[0] == side[1] ? 1 : side[team] > side[1 - team] ? 0 : 2;
+    const uint8_t outcome = side[0] == side[1] ? 1 : side[team] > side[1 - team] ? 0 : 2;
+    result[338 + row] = outcome;
+    if (r.slots[static_cast<size_t>(row)]) yb::StoreLE<int32_t>(result.data() + 64 + 4 * row, kStarPointsGained[outcome]);
   }
   return result;
 }
@@ -1252,6 +1258,11 @@ void CTestServer::TickMatches() {
         // stay in the room for the next match.
         r.resultPending = false;
         const std::vector<uint8_t> result = MatchResultBlock(r);
+        // The members' characters keep what the match gave them: the record
+        // they ask for on the way back carries it.
+        for (size_t row = 0; row < r.slots.size(); ++row)
+          if (auto member = m_peers.find(r.slots[row]); r.slots[row] && member != m_peers.end())
+            m_starPointsGained[member->second.character] += yb::LoadLE<int32_t>(result.data() + 64 + 4 * row);
         Log("room %u: the result goes out (goals %d:%d); back to the room", key, yb::LoadLE<int16_t>(result.data() + 2),
             yb::LoadLE<int16_t>(result.data() + 4));
         SendRoomData(r, Body().Put<uint8_t>(7).Zeros(1).Raw(result).bytes);
