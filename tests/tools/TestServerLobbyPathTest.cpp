@@ -155,7 +155,9 @@ TEST(TestServerLobbyPath, LoginToTheLobbyLists) {
   EXPECT_TRUE(c.Called("OnMSG_BREL_F2C_LOGINOK()"));
   EXPECT_TRUE(c.Called("OnMSG_BREL_S2C_VUGELIST(3,0,100,300)"));
   // With the club list, the two lists the login screen waits for: one
-  // 188-byte row, the club given an emblem.
+  // 188-byte row, the club given an emblem, as the answer to the login
+  // screen's request and only then.
+  c.SendMsg80AE();
   std::string clubList;
   c.PollUntil([&] {
     for (const std::string& call : c.calls)
@@ -239,9 +241,14 @@ TEST(TestServerLobbyPath, LoginToTheLobbyLists) {
   EXPECT_EQ(self->characterId, 7001u);
   EXPECT_EQ(self->captain, 1);
   EXPECT_EQ(self->hasLook, 1);
+  EXPECT_EQ(yb::LoadLE<uint32_t>(self->block), 7001u);  // the block opens with the character number
   EXPECT_EQ(Text64(self->block + 4), "Striker");
   EXPECT_EQ(c.GetPeers().count(4242), 1u);
 
+  // A second club list would hold the login screen's count of two lists.
+  EXPECT_EQ(std::count_if(c.calls.begin(), c.calls.end(),
+                          [](const std::string& call) { return call.rfind("OnMSG_BREL_S2C_GUILDLST(", 0) == 0; }),
+            1);
   const std::string log = server.Log();
   EXPECT_NE(log.find("character 9999 is not of account \"tester\""), std::string::npos) << log;
   EXPECT_EQ(log.find("letmein"), std::string::npos);
@@ -593,8 +600,15 @@ TEST(TestServerLobbyPath, TheResultCarriesTheReportedGoals) {
     EXPECT_EQ(yb::LoadLE<int32_t>(b + 16 + 4 * row), ids[row]) << row;
     EXPECT_EQ(yb::LoadLE<int16_t>(b + 40 + 2 * row), goals[row]) << row;
     EXPECT_EQ(b[338 + row], outcome[row]) << row;
+    // Star points gained: the member's loss gives 150, the computers none.
+    EXPECT_EQ(yb::LoadLE<int32_t>(b + 64 + 4 * row), row == 0 ? 150 : 0) << row;
   }
   EXPECT_NE(server.Log().find("the result goes out (goals 1:2)"), std::string::npos) << server.Log();
+  // The record asked for on the way back carries them.
+  c.characters.clear();
+  c.SendRequest3015(7001);
+  ASSERT_TRUE(c.PollUntil([&] { return c.characters.count(7001) != 0; })) << server.Log();
+  EXPECT_EQ(yb::LoadLE<int32_t>(c.characters[7001].data() + 104), 500 + 150);
   c.Connection()->Close();
 }
 

@@ -102,6 +102,7 @@ def piece_models():
     ring.box(0, (-0.45, 0.0, -0.45), (0.45, 0.03, 0.45), rigid_root)
     write_model(os.path.join(GUI3D, "mdl_ring.tsm"), ["The mark under the own figure in the room."],
                 meshes=[("-", "ring", ["menu_ring"], ring)])
+    seat_marks()
     tex = [("menu_floor", lambda x, y: (70, 90, 120, 255) if (x // 4 + y // 4) % 2 else (80, 100, 135, 255)),
            ("menu_backdrop", lambda x, y: (30 + y * 3, 50 + y * 3, 90 + y * 4, 255)),
            ("menu_pedestal", solid((200, 200, 210))),
@@ -114,6 +115,127 @@ def piece_models():
            ("menu_ring", solid((250, 220, 60)))]
     for name, pixel in tex:
         bmp(os.path.join(GUI3D, name + ".bmp"), 16, 16, pixel)
+
+
+# ---- The room's seat marks ----
+
+# 5 x 7 letters of the marks' words.
+SEAT_LETTERS = {
+    "A": ["01110", "10001", "10001", "11111", "10001", "10001", "10001"],
+    "B": ["11110", "10001", "10001", "11110", "10001", "10001", "11110"],
+    "C": ["01111", "10000", "10000", "10000", "10000", "10000", "01111"],
+    "D": ["11110", "10001", "10001", "10001", "10001", "10001", "11110"],
+    "E": ["11111", "10000", "10000", "11110", "10000", "10000", "11111"],
+    "I": ["01110", "00100", "00100", "00100", "00100", "00100", "01110"],
+    "N": ["10001", "11001", "10101", "10011", "10001", "10001", "10001"],
+    "O": ["01110", "10001", "10001", "10001", "10001", "10001", "01110"],
+    "P": ["11110", "10001", "10001", "11110", "10000", "10000", "10000"],
+    "R": ["11110", "10001", "10001", "11110", "10100", "10010", "10001"],
+    "S": ["01111", "10000", "10000", "01110", "00001", "00001", "11110"],
+    "T": ["11111", "00100", "00100", "00100", "00100", "00100", "00100"],
+    "U": ["10001", "10001", "10001", "10001", "10001", "10001", "01110"],
+    "Y": ["10001", "10001", "01010", "00100", "00100", "00100", "00100"],
+}
+
+
+def word_plate(text, w, h, ground, ink, rim):
+    """A plate of w x h texels with the word across it, as rows of pixels."""
+    px = [[ground] * w for _ in range(h)]
+    for y in range(h):
+        for x in range(w):
+            if x < 2 or y < 2 or x >= w - 2 or y >= h - 2:
+                px[y][x] = rim
+    n = len(text)
+    size = max(1, min((w - 8) // (6 * n - 1), (h - 8) // 7))
+    x0 = (w - size * (6 * n - 1)) // 2
+    y0 = (h - size * 7) // 2
+    for i, ch in enumerate(text):
+        for r, row in enumerate(SEAT_LETTERS[ch]):
+            for k, bit in enumerate(row):
+                if bit != "1":
+                    continue
+                for yy in range(y0 + r * size, y0 + (r + 1) * size):
+                    for xx in range(x0 + (6 * i + k) * size, x0 + (6 * i + k + 1) * size):
+                        px[yy][xx] = ink
+    return lambda x, y: px[y][x]
+
+
+def arrow_plate(w, h, ground, ink, rim):
+    """A plate with an arrow pointing down at the figure under it."""
+    def pixel(x, y):
+        if x < 2 or y < 2 or x >= w - 2 or y >= h - 2:
+            return rim
+        u, v = (x + 0.5) / w, (y + 0.5) / h
+        if 0.38 <= u <= 0.62 and 0.12 <= v <= 0.5:
+            return ink
+        if 0.5 <= v <= 0.9 and abs(u - 0.5) <= 0.34 * (0.9 - v) / 0.4:
+            return ink
+        return ground
+    return pixel
+
+
+def recruit_plate(w, h, ground, ink, rim):
+    """A free place: a figure's outline and a plus, the word under it."""
+    word = word_plate("OPEN", w, h // 4, ground, ink, ground)
+    def pixel(x, y):
+        if x < 2 or y < 2 or x >= w - 2 or y >= h - 2:
+            return rim
+        if y >= h - h // 4 - 2:
+            return word(x, min(h // 4 - 1, y - (h - h // 4 - 2)))
+        u, v = (x + 0.5) / w, (y + 0.5) / (h * 0.75)
+        d = ((u - 0.5) ** 2 + ((v - 0.25) * 0.75) ** 2) ** 0.5
+        if 0.1 <= d <= 0.15:
+            return ink
+        if 0.45 <= v <= 0.95 and abs(abs(u - 0.5) - (0.16 + (v - 0.45) * 0.4)) < 0.04:
+            return ink
+        if (abs(u - 0.5) < 0.04 and 0.5 <= v <= 0.85) or (abs(v - 0.675) < 0.04 * 0.75 * w / h and
+                                                         abs(u - 0.5) < 0.14):
+            return GOLD_MARK
+        return ground
+    return pixel
+
+
+GOLD_MARK = (250, 200, 40, 255)
+
+
+def sign(mesh, x0, y0, x1, y1, z=-0.35):
+    """An upright plate facing the viewer, its picture the right way up."""
+    mesh.quad(0, [(x0, y0, z), (x1, y0, z), (x1, y1, z), (x0, y1, z)], (0, 0, -1),
+              [(0, 1), (1, 1), (1, 0), (0, 0)], [[]] * 4)
+
+
+def seat_marks():
+    """The pictures of a room place's states, each on a plate over or in
+    front of the place: ready (green, over the name plate), the captain's
+    mark (gold), the own player's arrow (over the others), the free place
+    (an outline waiting for a player) and the busy mark."""
+    marks = [
+        ("mdl_ready", "menu_mark_ready", "A member who is ready.", (-0.55, 2.45, 0.55, 2.8),
+         word_plate("READY", 64, 20, (40, 150, 70, 255), (255, 255, 255, 255), (20, 80, 35, 255))),
+        ("mdl_captain", "menu_mark_captain", "The room's captain.", (-0.7, 2.45, 0.7, 2.8),
+         word_plate("CAPTAIN", 80, 20, GOLD_MARK, (60, 40, 10, 255), (150, 100, 20, 255))),
+        ("mdl_own", "menu_mark_own", "The own player's place.", (-0.22, 2.85, 0.22, 3.3),
+         arrow_plate(32, 32, (20, 30, 70, 255), GOLD_MARK, (250, 240, 180, 255))),
+        ("mdl_busy", "menu_mark_busy", "A place being taken.", (-0.5, 0.8, 0.5, 1.15),
+         word_plate("BUSY", 64, 20, (120, 120, 130, 255), (255, 255, 255, 255), (60, 60, 70, 255))),
+    ]
+    for name, mat, what, (x0, y0, x1, y1), pixel in marks:
+        m = Mesh()
+        sign(m, x0, y0, x1, y1)
+        write_model(os.path.join(GUI3D, name + ".tsm"), [what + " A plate facing the viewer."],
+                    meshes=[("-", "mark", [mat], m)])
+    # The free place: its pad, and an outline waiting for a player.
+    pad = Mesh()
+    pad.box(0, (-0.5, 0.0, -0.5), (0.5, 0.04, 0.5), rigid_root)
+    sign(pad, -0.45, 0.1, 0.45, 1.9, -0.1)
+    write_model(os.path.join(GUI3D, "mdl_recruit.tsm"), ["A free place in the room: its pad and its picture."],
+                meshes=[("-", "recruit", ["menu_mark_recruit"], pad)], box=((-0.5, 0, -0.5), (0.5, 2, 0.5)))
+    pictures = [("menu_mark_ready", 64, 20, marks[0][4]), ("menu_mark_captain", 80, 20, marks[1][4]),
+                ("menu_mark_own", 32, 32, marks[2][4]), ("menu_mark_busy", 64, 20, marks[3][4]),
+                ("menu_mark_recruit", 48, 96, recruit_plate(48, 96, (30, 50, 90, 255), (200, 220, 255, 255),
+                                                            (150, 170, 200, 255)))]
+    for mat, w, h, pixel in pictures:
+        bmp(os.path.join(GUI3D, mat + ".bmp"), w, h, pixel)
 
 
 def lottery_ball():
@@ -242,9 +364,13 @@ def room():
             name = fmt_name % n
             s.bone(name, root, (x, 0, z), 180 if fmt_name.startswith("player%d_room") else 0)
             if fmt_name.startswith("recruit"):
-                s.piece("recruit", name, "mdl_empty.tsm")
+                s.piece("recruit", name, "mdl_recruit.tsm")
             if fmt_name.endswith("ring_node"):
                 s.piece("ring%d" % n, name, "mdl_ring.tsm")
+            for mark, model in (("ready", "mdl_ready"), ("busy", "mdl_busy"), ("huwan", "mdl_captain"),
+                                ("arrow", "mdl_own")):
+                if "%s%%d" % mark in fmt_name or "_%s_" % mark in fmt_name:
+                    s.piece("%s_mark%d" % (mark, n), name, model + ".tsm")
         s.bone("player%d_name_node" % n, root, (x, 2.1, z))
     for i in range(2):
         s.bone("goalkeeper%d_node" % i, root, (-4.0 if i == 0 else 4.0, 0, 5), 180)

@@ -924,7 +924,72 @@ PART_SHAPES = {
 }
 
 
+# A club's emblem is its front symbol laid over its back shape: the two
+# pictures are see-through around what they draw, so the symbol stands
+# on the shape wherever the two are drawn one over the other.
+CLUB_SYMBOLS = {"02201": "star", "02202": "ball", "02203": "crown", "02204": "bolt", "02205": "wings",
+                "02206": "arrow"}
+CLUB_SHAPES = {"02301": ("shield", (40, 90, 200, 255)), "02302": ("circle", (200, 50, 40, 255)),
+               "02303": ("diamond", (40, 150, 70, 255)), "02304": ("square", (120, 60, 170, 255)),
+               "02305": ("pennant", (230, 130, 30, 255)), "02306": ("hexagon", (30, 140, 160, 255))}
+
+
+def club_symbol(kind):
+    cv = Canvas(64, 64)
+    ink, edge = GOLD, (60, 40, 10, 255)
+    if kind == "star":
+        star(cv, 32, 34, 20, edge)
+        star(cv, 32, 34, 16, ink)
+    elif kind == "ball":
+        ball_icon(cv, 32, 32, 15)
+    elif kind == "crown":
+        pts = [(16, 44), (16, 22), (24, 32), (32, 18), (40, 32), (48, 22), (48, 44)]
+        polygon(cv, pts, ink)
+        cv.rect(16, 44, 48, 48, edge)
+    elif kind == "bolt":
+        polygon(cv, [(36, 12), (20, 36), (30, 36), (26, 54), (44, 28), (34, 28), (40, 12)], ink)
+    elif kind == "wings":
+        polygon(cv, [(31, 24), (12, 18), (16, 30), (12, 34), (20, 40), (31, 38)], WHITE)
+        polygon(cv, [(33, 24), (52, 18), (48, 30), (52, 34), (44, 40), (33, 38)], WHITE)
+        cv.disc(32, 30, 5, ink)
+    else:  # an arrow pointing up
+        polygon(cv, [(32, 12), (48, 30), (38, 30), (38, 52), (26, 52), (26, 30), (16, 30)], WHITE)
+    return cv
+
+
+def club_shape(kind, colour):
+    cv = Canvas(64, 64)
+    rim = tuple(max(0, v - 70) for v in colour[:3]) + (255,)
+    if kind == "shield":
+        outer = [(8, 6), (56, 6), (56, 32), (32, 60), (8, 32)]
+        inner = [(12, 10), (52, 10), (52, 31), (32, 55), (12, 31)]
+    elif kind == "circle":
+        cv.disc(32, 32, 27, rim)
+        cv.disc(32, 32, 23, colour)
+        return cv
+    elif kind == "diamond":
+        outer = [(32, 2), (62, 32), (32, 62), (2, 32)]
+        inner = [(32, 8), (56, 32), (32, 56), (8, 32)]
+    elif kind == "square":
+        cv.rect(6, 6, 58, 58, rim)
+        cv.rect(10, 10, 54, 54, colour)
+        return cv
+    elif kind == "pennant":
+        outer = [(6, 6), (58, 6), (58, 40), (32, 60), (6, 40)]
+        inner = [(10, 10), (54, 10), (54, 38), (32, 55), (10, 38)]
+    else:
+        outer = [(32 + 29 * math.cos(math.pi / 3 * k), 32 + 29 * math.sin(math.pi / 3 * k)) for k in range(6)]
+        inner = [(32 + 24 * math.cos(math.pi / 3 * k), 32 + 24 * math.sin(math.pi / 3 * k)) for k in range(6)]
+    polygon(cv, outer, rim)
+    polygon(cv, inner, colour)
+    return cv
+
+
 def item_icon(kind, name):
+    if name in CLUB_SYMBOLS:
+        return club_symbol(CLUB_SYMBOLS[name])
+    if name in CLUB_SHAPES:
+        return club_shape(*CLUB_SHAPES[name])
     cv = Canvas(64, 64)
     base = colour_of(name)
     cv.panel(2, 2, 62, 62, base)

@@ -263,10 +263,11 @@ void CTestServer::OnTcp(uint16_t id, const uint8_t* body, uint32_t length, CNetS
       return;
     default:
       if (!peer.loggedIn || peer.account < 0) return;
-      if (id == 0x80ae && m_scenario.clubListOn &&
-          std::any_of(m_scenario.clubs.begin(), m_scenario.clubs.end(), [](const auto& c) { return c.second.listed; })) {
-        // The login screen's request: a list with rows goes out again to
-        // the screens, which take it once they are built.
+      if (id == 0x80ae && m_scenario.clubListOn && HasListedClubs()) {
+        // The login screen's request: a list with rows goes to the screens,
+        // which take it once they are built. It is the only list with rows:
+        // the login screen waits for exactly two lists, this and the level
+        // table, and a second club list would hold it for ever.
         Log("club list of %u rows sent", SendClubList(link));
       } else if (id == 0x3012) {
         RelayMatchData(link, peer, body, length);
@@ -398,12 +399,17 @@ void CTestServer::Accept(CNetSocketLink* link, Peer& peer) {
     for (int32_t v : m_scenario.levelTable) levels.Put<int32_t>(v);
     Send(link, 0x8091, levels.bytes);
   }
-  // With the level table, the second of the lists the login screen waits for.
-  if (m_scenario.clubListOn) SendClubList(link);
+  // With the level table, the second of the lists the login screen waits
+  // for; a list with rows waits for the login screen's request.
+  if (m_scenario.clubListOn && !HasListedClubs()) SendClubList(link);
   if (m_scenario.udp != TestScenario::Udp::Off)
     Send(link, BREL_F2C_START_UDPLOGIN, Body().Narrow("127.0.0.1", 16).Put<uint16_t>(m_udpPort).Zeros(2).bytes);
   if (m_scenario.closeAfterMs >= 0) peer.closeAtMs = NowMs() + m_scenario.closeAfterMs;
   SendShopList(link);
+}
+
+bool CTestServer::HasListedClubs() const {
+  return std::any_of(m_scenario.clubs.begin(), m_scenario.clubs.end(), [](const auto& c) { return c.second.listed; });
 }
 
 uint32_t CTestServer::SendClubList(CNetSocketLink* link) {
@@ -621,7 +627,8 @@ std::vector<uint8_t> CTestServer::CharacterBlock(int32_t id) const {
   const std::u16string name = Wide(c.name.c_str());
   for (size_t i = 0; i < name.size() && i < 32; ++i) yb::StoreLE<char16_t>(b.data() + 4 + 2 * i, name[i]);
   std::memcpy(b.data() + 68, "2000-01-01", 10);  // birthday, narrow text
-  put32(104, static_cast<uint32_t>(c.starPoints));
+  const auto gained = m_starPointsGained.find(id);
+  put32(104, static_cast<uint32_t>(c.starPoints + (gained != m_starPointsGained.end() ? gained->second : 0)));
   yb::StoreLE<uint16_t>(b.data() + 110, c.fullStars);
   put32(116, c.games);
   put32(120, c.wins);
@@ -1124,10 +1131,13 @@ std::vector<uint8_t> CTestServer::MatchResultBlock(const RoomState& r) const {
     yb::StoreLE<int32_t>(result.data() + 16 + 4 * row, row < humans || rowIds[row] >= kComputerIdBase ? rowIds[row] : 0);
     yb::StoreLE<int16_t>(result.data() + 40 + 2 * row, rowGoals[row]);
   }
-  // The outcome of each row, as the podium reads it: 0 won, 1 a draw, 2 lost.
+  // The outcome of each row, as the podium reads it: 0 won, 1 a draw, 2 lost;
+  // a member's star points gained by it (the computer players gain none).
   for (int row = 0; row < 6; ++row) {
     const int team = slotOfRow[row] % 2;
-    result[338 + row] = side[0] == side[1] ? 1 : side[team] > side[1 - team] ? 0 : 2;
+    const uint8_t outcome = side[0] == side[1] ? 1 : side[team] > side[1 - team] ? 0 : 2;
+    result[338 + row] = outcome;
+    if (r.slots[static_cast<size_t>(row)]) yb::StoreLE<int32_t>(result.data() + 64 + 4 * row, kStarPointsGained[outcome]);
   }
   return result;
 }
@@ -1248,6 +1258,11 @@ void CTestServer::TickMatches() {
         // stay in the room for the next match.
         r.resultPending = false;
         const std::vector<uint8_t> result = MatchResultBlock(r);
+        // The members' characters keep what the match gave them: the record
+        // they ask for on the way back carries it.
+        for (size_t row = 0; row < r.slots.size(); ++row)
+          if (auto member = m_peers.find(r.slots[row]); r.slots[row] && member != m_peers.end())
+            m_starPointsGained[member->second.character] += yb::LoadLE<int32_t>(result.data() + 64 + 4 * row);
         Log("room %u: the result goes out (goals %d:%d); back to the room", key, yb::LoadLE<int16_t>(result.data() + 2),
             yb::LoadLE<int16_t>(result.data() + 4));
         SendRoomData(r, Body().Put<uint8_t>(7).Zeros(1).Raw(result).bytes);

@@ -158,6 +158,9 @@ class CTestServer {
   static bool IsShopRequest(uint16_t id);
   void SendShopList(CNetSocketLink* link);
   // The club list (0x80cc) of the clubs given an emblem; their number.
+  // Star points a member gains by a match: won, a draw, lost.
+  static constexpr int32_t kStarPointsGained[3] = {600, 300, 150};
+  bool HasListedClubs() const;
   uint32_t SendClubList(CNetSocketLink* link);
   void OnShopRequest(uint16_t id, const uint8_t* body, uint32_t length, CNetSocketLink* link, Peer& peer);
   struct OwnedItem {
@@ -221,6 +224,7 @@ class CTestServer {
   uint32_t m_nextMail = 1;
   std::map<int32_t, std::vector<Note>> m_boards;
   std::map<int32_t, uint8_t> m_clubClasses;  // a member's class once a leader changed it
+  std::map<int32_t, int32_t> m_starPointsGained;  // by character: what its matches gave
   uint32_t m_nextNote = 1;
   std::vector<uint8_t> PeerAddresses(uint32_t player, bool joinForm) const;
   Peer* FindPlayer(uint32_t player);

@@ -279,7 +279,7 @@ bool CTestServer::OnCommunityRequest(uint16_t id, const uint8_t* body, uint32_t 
           if (c != -1 && m_scenario.CharacterOf(c).club == club) ++members;
       Body base;
       base.Put<int32_t>(club).Text64(yb::Utf8ToUtf16(it->second.name)).Zeros(4).Text64(NameOf(it->second.leader));
-      base.Put<uint32_t>(120).Put<uint32_t>(5000).Put<uint32_t>(0).Put<uint16_t>(1);
+      base.Put<uint32_t>(120).Put<uint32_t>(5000).Put<uint32_t>(it->second.emblem).Put<uint16_t>(1);
       base.Zeros(304 - base.bytes.size());
       Body limits;
       limits.Put<uint16_t>(members).Put<uint16_t>(10).Put<uint16_t>(20).Zeros(22);

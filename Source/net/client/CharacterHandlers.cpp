@@ -32,7 +32,8 @@ void CCharacterHandlers::OnAccountData(CNetBytes record, uint32_t value) {
 
 void CCharacterHandlers::OnCharacterData(uint32_t a, uint16_t b, CNetBytes data, uint32_t c) {
   if (m_s.flags) m_s.flags->m_bCharacterDataReceived = 1;
-  if (IStageCharacterView* s = Character()) s->OnMSG_CharacterData(a, b, data, c);
+  IStageCharacterView* s = m_s.screens ? m_s.screens->CharacterRecords() : nullptr;
+  if (s) s->OnMSG_CharacterData(a, b, data, c);
 }
 
 void CCharacterHandlers::OnCheckNewNameResult(const char16_t* name, uint8_t result) {

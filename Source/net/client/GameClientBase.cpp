@@ -57,6 +57,7 @@ class CGameClientBase::CCharacterScreensGate : public ICharacterScreens {
   ICharacterScreens* m_pScreens = nullptr;
 
   IStageCharacterView* Character() override { return Open() ? m_pScreens->Character() : nullptr; }
+  IStageCharacterView* CharacterRecords() override { return m_pScreens ? m_pScreens->CharacterRecords() : nullptr; }
   IStagePlayerListView* PlayerList() override { return Open() ? m_pScreens->PlayerList() : nullptr; }
   IStageQuestView* Quest() override { return Open() ? m_pScreens->Quest() : nullptr; }
   IStageRoomlistView* Roomlist() override { return Open() ? m_pScreens->Roomlist() : nullptr; }

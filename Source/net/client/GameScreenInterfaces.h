@@ -205,6 +205,10 @@ class ICharacterScreens {
  public:
   virtual ~ICharacterScreens() = default;
   virtual IStageCharacterView* Character() = 0;
+  // The character screen as the keeper of the account's character records:
+  // a record refreshed while a match runs (the game modes wait for it on
+  // their way back) must reach them, though the screen shows nothing then.
+  virtual IStageCharacterView* CharacterRecords() { return Character(); }
   virtual IStagePlayerListView* PlayerList() = 0;
   virtual IStageQuestView* Quest() = 0;
   virtual IStageRoomlistView* Roomlist() = 0;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -176,7 +177,21 @@ TEST_F(EmbeddedDataTest, EveryTableLoadsAndAgrees) {
   EXPECT_EQ(m.m_vecChatCmds.size(), 9u);
   EXPECT_EQ(m.m_vecChatCmds[2].cmd_id, 3);
   EXPECT_EQ(m.m_vecChatCmds[2].texts, std::vector<BrelString>({"/w", "/whisper"}));
-  EXPECT_EQ(m.m_mapClubCreateData.at(3).size(), 5u);
+  // The club emblem's front symbols (list 6) and back shapes (list 7) are
+  // emblems of the item table with icons named by their numbers, as the
+  // screens that show them by number ("set:%05d") need.
+  for (int list : {6, 7}) {
+    ASSERT_EQ(m.m_mapClubCreateData.count(list), 1u) << list;
+    EXPECT_EQ(m.m_mapClubCreateData.at(list).size(), 6u) << list;
+    for (int32_t id : m.m_mapClubCreateData.at(list)) {
+      const SItemRecord* item = m.GetItem(id);
+      ASSERT_NE(item, nullptr) << id;
+      EXPECT_EQ(item->Type, 12) << id;
+      char number[8];
+      std::snprintf(number, sizeof number, "%05d", id);
+      EXPECT_EQ(std::string(item->Icon.c_str()), number) << id;
+    }
+  }
   EXPECT_FALSE(m.m_mapAntiAI.m_mapAntiAI.empty());
   EXPECT_FALSE(m.m_Guild.m_mapGuildDuty.empty());
   EXPECT_EQ(m.m_ItemSets.m_mapItemSet.count(1901), 1u);
