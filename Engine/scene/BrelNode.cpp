@@ -165,8 +165,12 @@ namespace {
 // their order) and hands each to `retire`.
 template <typename Gone, typename Retire>
 void TakeOut(std::vector<std::unique_ptr<BrelAnimationController>>& list, Gone gone, Retire retire) {
-  size_t kept = 0;
-  for (size_t i = 0; i < list.size(); ++i) {
+  // Most calls take nothing (every node, every update): look before moving.
+  size_t i = 0;
+  while (i < list.size() && !gone(*list[i])) ++i;
+  if (i == list.size()) return;
+  size_t kept = i;
+  for (; i < list.size(); ++i) {
     if (gone(*list[i])) {
       retire(list[i]);
     } else {
