@@ -15,7 +15,7 @@
 #include "mode/ActorWorldBuilder.h"
 #include "bench/AllocCounter.h"
 #include "mode/GameModeBase.h"
-#include "mode/GameModePresentation.h"
+#include "present/GameModePresentation.h"
 
 namespace {
 
@@ -91,7 +91,10 @@ void BM_NormalMatchFrameAllocations(benchmark::State& state) {
   auto start = [&] {
     mode.EnterMatch();
     mode.CreateWorld(setup, builder);
-    if (presentation) mode.BuildPresentation();
+    if (presentation) {
+      InstallModePresentation();
+      mode.BuildPresentation();
+    }
     mode.LinkScene();
     frame = 0;
     for (int i = 0; i < 1200; ++i) step();

@@ -2,7 +2,7 @@
 
 #include "Engine/app/BrelOutput.h"
 #include "Engine/scene/BrelResourceGroupManager.h"
-#include "gui/ChatPanel.h"
+#include "gui/community/ChatPanel.h"
 #include "gui/GuiServices.h"
 #include "gui/TipsPanel.h"
 

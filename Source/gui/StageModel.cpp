@@ -3,7 +3,7 @@
 #include "Engine/scene/BrelNode.h"
 #include "Platform/ByteOrder.h"
 #include "data/AccountData.h"
-#include "gui/CharacterProfile.h"
+#include "gui/front/CharacterProfile.h"
 #include "gui/GUISystem.h"
 #include "gui/GuiCharacter.h"
 

@@ -13,17 +13,17 @@
 
 #include "Engine/app/BrelOutput.h"
 #include "data/GameDataManager.h"
-#include "gui/ChatPanel.h"
+#include "gui/community/ChatPanel.h"
 #include "gui/GlobalGUI.h"
-#include "gui/StageFriendList.h"
-#include "gui/StageLobby.h"
-#include "gui/StageRoomlist.h"
+#include "gui/community/StageFriendList.h"
+#include "gui/front/StageLobby.h"
+#include "gui/room/StageRoomlist.h"
 #include "mode/GameModeBase.h"
 #include "mode/ModeRegistry.h"
 #include "gui/GUISystem.h"
 #include "gui/GuiServices.h"
-#include "gui/ShopCommon.h"
-#include "gui/StageCommonShop.h"
+#include "gui/shop/ShopCommon.h"
+#include "gui/shop/StageCommonShop.h"
 #include "gui/TipsText.h"
 
 namespace {

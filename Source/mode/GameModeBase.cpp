@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "mode/GameModePresentation.h"
+#include "mode/PresentationView.h"
 
 #include "Engine/app/BrelOutput.h"
 #include "Platform/ByteOrder.h"
@@ -242,9 +242,11 @@ void CGameModeBase::ExitMatch() {
 }
 
 CModePresentation* CGameModeBase::BuildPresentation() {
-  if (!m_presentation) m_presentation = std::make_unique<CModePresentation>();
+  // The maker the presentation installed; none: a headless mode.
+  if (!m_presentation) m_presentation = MakeModePresentation();
+  if (!m_presentation) return nullptr;
   m_presentation->Build(*this);
-  return m_presentation.get();
+  return Presentation();
 }
 
 void CGameModeBase::ReleasePresentation() {

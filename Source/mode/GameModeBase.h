@@ -26,6 +26,7 @@
 class BrelNode;
 #include "mode/OwnControlInput.h"
 #include "mode/ResultEffects.h"
+#include "mode/PresentationView.h"
 #include "net/lockstep/InputMap.h"
 
 class CModePresentation;
@@ -134,7 +135,9 @@ class CGameModeBase : public IMatchFlow, public IMatchSnapshot {
   // released when the mode exits. Null when none was built.
   CModePresentation* BuildPresentation();
   void ReleasePresentation();
-  CModePresentation* Presentation() const { return m_presentation.get(); }
+  CModePresentation* Presentation() const { return m_presentation ? m_presentation->Shown() : nullptr; }
+  // What the modes themselves reach of it (cameras, the world node).
+  IModePresentation* PresentationView() const { return m_presentation.get(); }
   // The computer players the mode adds after the room's people (world
   // slots after the lockstep's players, so no channel names them).
   virtual void AddComputerSlots(SMatchSetup& /*setup*/) const {}
@@ -360,7 +363,7 @@ class CGameModeBase : public IMatchFlow, public IMatchSnapshot {
   IMatchPlaybackSource* m_playback = nullptr;
   uint8_t m_sendBuffer[1024] = {};
   CReplay* m_pReplay = nullptr;
-  std::unique_ptr<CModePresentation> m_presentation;
+  std::unique_ptr<IModePresentation> m_presentation;
   std::vector<SResultEffect> m_resultEffects;
   const char* m_resultSound = nullptr;
   uint32_t m_resultShows = 0;

@@ -2,7 +2,8 @@
 
 #include "Engine/app/BrelOutput.h"
 #include "mode/GameModeBase.h"
-#include "mode/GameModePresentation.h"
+#include "game/GameCamera.h"
+#include "mode/PresentationView.h"
 
 void CMatchKeys::Reset() {
   m_topLeft = 0;
@@ -10,7 +11,7 @@ void CMatchKeys::Reset() {
 }
 
 void CMatchKeys::Update(CGameModeBase& mode) {
-  CModePresentation* p = mode.Presentation();
+  IModePresentation* p = mode.PresentationView();
   CGameCameraSet* cams = p ? p->Cameras() : nullptr;
   // The top view's time runs out: back to the camera it replaced.
   if (m_topLeft > 0 && --m_topLeft == 0 && cams && cams->CurrentKind() == kCamTop) p->SelectCamera(cams->KeptKind());
@@ -42,17 +43,17 @@ void CMatchKeys::Update(CGameModeBase& mode) {
 void CMatchKeys::CheckModelDumpKeys(CGameModeBase& mode) {
   if (Trig(kScanPrintScreen) != kKeyTrigReleased || !m_svc.held || !m_svc.dumpModel) return;
   if (!m_svc.held(kScanLeftCtrl) || !m_svc.held(kScanRightCtrl)) return;
-  const CModePresentation* p = mode.Presentation();
+  const IModePresentation* p = mode.PresentationView();
   if (p && p->WorldNode()) m_svc.dumpModel(p->WorldNode());
 }
 
 void CMatchKeys::CameraSwitchSound(CGameModeBase& mode) {
-  const CGameCamera* c = mode.Presentation()->Cameras()->Current();
+  const CGameCamera* c = mode.PresentationView()->Cameras()->Current();
   if (m_svc.sound && c) m_svc.sound("system", "ACA_CameraChange", c->GetMatrix().GetTranslation());
 }
 
 void CMatchKeys::NextCamera(CGameModeBase& mode) {
-  CModePresentation* p = mode.Presentation();
+  IModePresentation* p = mode.PresentationView();
   CameraSwitchSound(mode);
   switch (p->Cameras()->CurrentKind()) {
     case kCamTeamSide: p->SelectCamera(kCamTracking); break;
@@ -63,7 +64,7 @@ void CMatchKeys::NextCamera(CGameModeBase& mode) {
 }
 
 void CMatchKeys::Focus(CGameModeBase& mode) {
-  CGameCamera* c = mode.Presentation()->Cameras()->Current();
+  CGameCamera* c = mode.PresentationView()->Cameras()->Current();
   if (c == nullptr) return;
   if (c->IsAutoFocus()) {
     c->SetAutoFocus(false);
@@ -76,7 +77,7 @@ void CMatchKeys::Focus(CGameModeBase& mode) {
 }
 
 void CMatchKeys::TopView(CGameModeBase& mode) {
-  CModePresentation* p = mode.Presentation();
+  IModePresentation* p = mode.PresentationView();
   CGameCameraSet* cams = p->Cameras();
   if (cams->CurrentKind() == kCamTop) {
     m_topLeft = 0;

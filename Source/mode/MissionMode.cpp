@@ -22,7 +22,8 @@
 #include "game/ScriptActor.h"
 #include "game/ScriptActorSet.h"
 #include "mode/MissionActors.h"
-#include "mode/GameModePresentation.h"
+#include "game/GameCamera.h"
+#include "mode/PresentationView.h"
 #include "mode/MissionResults.h"
 #include "npc/Cars.h"
 #include "npc/MapNpcGroup.h"
@@ -898,7 +899,7 @@ void CMissionMode::SelectCamera(int32_t kind) {
 // The scene's cameras are presentation: the mission's own kinds join them
 // the first time it shows, and the current one follows the mission's.
 void CMissionMode::ApplyCamera() {
-  CModePresentation* shown = Presentation();
+  IModePresentation* shown = PresentationView();
   CGameCameraSet* cameras = shown ? shown->Cameras() : nullptr;
   if (!cameras) return;
   if (cameras != m_cameraSet) {

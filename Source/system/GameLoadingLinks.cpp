@@ -2,8 +2,8 @@
 
 #include "Engine/app/BrelTask.h"
 #include "gui/GUISystem.h"
-#include "gui/StageQuest.h"
-#include "gui/StageRoom.h"
+#include "gui/front/StageQuest.h"
+#include "gui/room/StageRoom.h"
 #include "system/NetMatchSession.h"
 
 namespace {

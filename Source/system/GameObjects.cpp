@@ -17,8 +17,9 @@
 #include "loading/LoadingState.h"
 #include "loading/SingleRoom.h"
 #include "mode/GameMode.h"
-#include "gui/StageMission.h"
-#include "gui/StageQuestPanels.h"
+#include "present/GameModePresentation.h"
+#include "gui/hud/StageMission.h"
+#include "gui/hud/StageQuestPanels.h"
 #include "mode/MissionMode.h"
 #include "mode/PracticeMode.h"
 #include "mode/QuestMode.h"
@@ -103,6 +104,8 @@ void CreateGameObjects() {
   Build<CGUISystem>("CGUISystem");
   Build<CLoadingState>("CLoadingState");
   Build<CSingleRoom>("CSingleRoom");
+  // The modes' scenes, cameras and effects come from the layer above them.
+  InstallModePresentation();
   Build<CGameMode>("CGameMode");
   Build<CPracticeMode>("CPracticeMode");
   Build<CMissionMode>("CMissionMode");

@@ -14,7 +14,7 @@
 #include "data/GameDataManager.h"
 #include "gui/GUISystem.h"
 #include "gui/GlobalGUI.h"
-#include "gui/StageClub.h"
+#include "gui/community/StageClub.h"
 
 namespace {
 

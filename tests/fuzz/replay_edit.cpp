@@ -12,7 +12,7 @@
 #include "FuzzSupport.h"
 #include "gui/GUISystem.h"
 #include "gui/GlobalGUI.h"
-#include "gui/StageReplay.h"
+#include "gui/front/StageReplay.h"
 
 namespace {
 

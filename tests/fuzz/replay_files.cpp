@@ -8,7 +8,7 @@
 
 #include "FuzzSupport.h"
 #include "game/Replay.h"
-#include "gui/StageReplay.h"
+#include "gui/front/StageReplay.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::Quiet();

@@ -8,7 +8,7 @@
 
 #include "FuzzSupport.h"
 #include "data/GameOptions.h"
-#include "gui/NoticeBoard.h"
+#include "gui/front/NoticeBoard.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::Quiet();

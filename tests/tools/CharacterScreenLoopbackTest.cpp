@@ -6,10 +6,10 @@
 // its jersey; the emblem screen drops the duplicate badge before it shows and
 // wears the other badge. Every wait is bounded.
 #include "Engine/gui/GuiQuery.h"
-#include "gui/StageCharacter.h"
-#include "gui/StageCloth.h"
-#include "gui/StageClub.h"
-#include "gui/StageEmblem.h"
+#include "gui/front/StageCharacter.h"
+#include "gui/front/StageCloth.h"
+#include "gui/community/StageClub.h"
+#include "gui/front/StageEmblem.h"
 #include "tools/ProgramScreensFixture.h"
 
 namespace {

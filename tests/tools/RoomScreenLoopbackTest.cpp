@@ -19,7 +19,7 @@
 #include "Source/gui/GuiStateFixture.h"
 #include "Source/net/client/MOGClientSampleRecorder.h"
 #include "data/GameDataManager.h"
-#include "gui/StageRoom.h"
+#include "gui/room/StageRoom.h"
 #include "loading/LoadingHost.h"
 #include "net/client/GameClient.h"
 #include "system/GameClientScreens.h"

@@ -8,13 +8,13 @@
 // Every wait is bounded.
 #include "Engine/gui/GuiQuery.h"
 #include "data/GameDataManager.h"
-#include "gui/CharacterProfile.h"
-#include "gui/ShopCommon.h"
-#include "gui/StageBackpack.h"
-#include "gui/StageCommonShop.h"
-#include "gui/StageItemStore.h"
-#include "gui/StageLottery.h"
-#include "gui/StageMenu.h"
+#include "gui/front/CharacterProfile.h"
+#include "gui/shop/ShopCommon.h"
+#include "gui/shop/StageBackpack.h"
+#include "gui/shop/StageCommonShop.h"
+#include "gui/shop/StageItemStore.h"
+#include "gui/shop/StageLottery.h"
+#include "gui/front/StageMenu.h"
 #include "tools/ProgramScreensFixture.h"
 
 namespace {

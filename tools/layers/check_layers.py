@@ -18,7 +18,7 @@ from collections import Counter
 
 # Lowest first. A sub-folder not named here takes its top folder's place.
 ORDER = ["common", "data", "net/transport", "net/lockstep", "net/client", "net",
-         "game", "actor", "npc", "Ai", "mode", "loading", "gui", "gui/hud", "system"]
+         "game", "actor", "npc", "Ai", "mode", "present", "loading", "gui", "gui/hud", "system"]
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 
 

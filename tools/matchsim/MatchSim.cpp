@@ -7,7 +7,7 @@
 
 #include "mode/AIWorldBuilder.h"
 #include "Engine/scene/BrelScene.h"
-#include "mode/GameModePresentation.h"
+#include "present/GameModePresentation.h"
 #include "mode/ActorWorldBuilder.h"
 #include "actor/Player.h"
 #include "game/MatchDesync.h"
@@ -185,7 +185,10 @@ bool RunMatchSim(const SMatchSimOptions& o, SMatchSimResult& res) {
       res.error = "the world could not be built";
       return false;
     }
-    if (o.presentation && w == &live) w->mode.BuildPresentation();
+    if (o.presentation && w == &live) {
+      InstallModePresentation();
+      w->mode.BuildPresentation();
+    }
     w->mode.LinkScene();
   }
   CMatchInputGenerator gen(o.seed * 2654435761u + 17u);

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "gui/StageGameGuide.h"
+#include "gui/hud/StageGameGuide.h"
 
 class CGameModeBase;
 class CInMatchPanels;

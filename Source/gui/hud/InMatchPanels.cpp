@@ -2,7 +2,7 @@
 
 #include "Engine/app/BrelOutput.h"
 #include "Engine/gui/GuiSystem.h"
-#include "gui/ChatPanel.h"
+#include "gui/community/ChatPanel.h"
 #include "gui/GlobalGUI.h"
 #include "gui/TipsPanel.h"
 #include "gui/hud/InMatchScreens.h"

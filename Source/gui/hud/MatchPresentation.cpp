@@ -1,5 +1,5 @@
 #include "gui/GlobalGUI.h"
-#include "gui/ChatPanel.h"
+#include "gui/community/ChatPanel.h"
 #include "gui/hud/MatchPresentation.h"
 
 #include "gui/TipsPanel.h"
@@ -16,7 +16,7 @@
 #include "actor/Action.h"
 #include "actor/Ball.h"
 #include "actor/GoalKeeper.h"
-#include "actor/ItemPresentation.h"
+#include "present/ItemPresentation.h"
 #include "actor/Player.h"
 #include "data/GameDataManager.h"
 #include "data/GameSetting.h"
@@ -37,9 +37,9 @@
 #include "mode/MissionControlConfig.h"
 #include "mode/MissionMode.h"
 #include "mode/QuestMode.h"
-#include "mode/GameModePresentation.h"
-#include "npc/NpcFigures.h"
-#include "npc/NpcPresentation.h"
+#include "present/GameModePresentation.h"
+#include "present/NpcFigures.h"
+#include "present/NpcPresentation.h"
 #include "mode/ModeRegistry.h"
 #include "net/client/GameClient.h"
 #include "net/client/GameRuleTable.h"
@@ -53,7 +53,7 @@
 #include "data/WordFilter.h"
 #include "Platform/ProfileFile.h"
 #include "Platform/TextConvert.h"
-#include "gui/ShortMessages.h"
+#include "gui/community/ShortMessages.h"
 
 CMatchPresentation* g_pMatchPresentation = nullptr;
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "gui/Stage.h"
-#include "gui/StageLogon.h"
+#include "gui/front/StageLogon.h"
 
 class CInMatchPanels;
 

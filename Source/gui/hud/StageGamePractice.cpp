@@ -1,7 +1,7 @@
 #include "gui/hud/StageGamePractice.h"
 
 #include "gui/GuiServices.h"
-#include "gui/StageLogon.h"
+#include "gui/front/StageLogon.h"
 #include "gui/hud/InMatchPanels.h"
 
 namespace {

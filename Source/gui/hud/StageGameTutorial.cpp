@@ -5,7 +5,7 @@
 #include "Engine/app/BrelOutput.h"
 
 #include "gui/GuiServices.h"
-#include "gui/StageLogon.h"
+#include "gui/front/StageLogon.h"
 #include "gui/hud/InMatchPanels.h"
 
 namespace {

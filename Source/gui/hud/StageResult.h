@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "gui/GuiCharacter.h"
-#include "gui/PlayerNamePlate.h"
+#include "gui/room/PlayerNamePlate.h"
 #include "gui/Stage.h"
 #include "gui/hud/ResultData.h"
 

@@ -10,7 +10,7 @@
 
 #include "Engine/scene/BrelResourceGroupManager.h"
 #include "actor/Ball.h"
-#include "actor/ImpactPresentation.h"
+#include "present/ImpactPresentation.h"
 #include "actor/Player.h"
 #include "game/MatchTask.h"
 #include "game/MatchWorld.h"

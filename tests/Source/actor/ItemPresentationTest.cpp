@@ -9,10 +9,10 @@
 #include <string>
 
 #include "ItemPitch.h"
-#include "actor/BallPresentation.h"
+#include "present/BallPresentation.h"
 #include "actor/GoalKeeper.h"
-#include "actor/ItemPresentation.h"
-#include "actor/PlayerPresentation.h"
+#include "present/ItemPresentation.h"
+#include "present/PlayerPresentation.h"
 
 namespace {
 

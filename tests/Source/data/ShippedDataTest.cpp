@@ -27,7 +27,7 @@
 #include "data/GameSetting.h"
 #include "actor/ActorScript.h"
 #include "data/MissionTable.h"
-#include "gui/StageCharacter.h"
+#include "gui/front/StageCharacter.h"
 #include "mode/MissionProcess.h"
 #include "mode/MissionScript.h"
 

@@ -13,15 +13,15 @@
 #include <string>
 #include <vector>
 
-#include "CommunityFixture.h"
+#include "Source/gui/community/CommunityFixture.h"
 #include "Engine/app/BrelOutput.h"
 #include "Engine/render/HungParts.h"
 #include "Engine/scene/BrelEntity.h"
 #include "Engine/scene/BrelMeshGeometry.h"
 #include "Engine/scene/BrelResourceGroupManager.h"
 #include "gui/GuiPrevRoot.h"
-#include "gui/RoomScene.h"
-#include "gui/StageCharacter.h"
+#include "gui/room/RoomScene.h"
+#include "gui/front/StageCharacter.h"
 #include "gui/StageModel.h"
 #include "gui/hud/StageResult.h"
 

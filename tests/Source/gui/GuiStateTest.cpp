@@ -6,10 +6,10 @@
 #include "Engine/gui/GuiQuery.h"
 #include "Engine/scene/Brel2DRect.h"
 #include "Engine/scene/BrelScene.h"
-#include "gui/ChatPanel.h"
+#include "gui/community/ChatPanel.h"
 #include "gui/EmptyStage.h"
-#include "gui/StageMenu.h"
-#include "gui/StageRoomlist.h"
+#include "gui/front/StageMenu.h"
+#include "gui/room/StageRoomlist.h"
 #include "gui/TipsPanel.h"
 
 TEST_F(GuiStateTest, ThirtySlotsHoldTheirScreensAndEmptyOnesSaySo) {

@@ -16,7 +16,7 @@
 #include "gui/FigureView.h"
 #include "gui/GuiCharacter.h"
 #include "gui/GuiPrevRoot.h"
-#include "gui/ShopCommon.h"
+#include "gui/shop/ShopCommon.h"
 #include "gui/StageModel.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "Engine/render/ImageFile.h"
 #include "data/ChannelInfo.h"
 #include "data/MapTable.h"
-#include "gui/StageLobby.h"
+#include "gui/front/StageLobby.h"
 #include "gui/hud/StageResult.h"
 #include "net/client/MOGLobbyLists.h"
 

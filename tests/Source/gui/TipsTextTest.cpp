@@ -123,7 +123,7 @@ TEST_F(ItemTipsTest, EquipmentStateDurationAndTheOpenHint) {
 
 }  // namespace
 
-#include "gui/StageCommonShop.h"
+#include "gui/shop/StageCommonShop.h"
 
 namespace {
 

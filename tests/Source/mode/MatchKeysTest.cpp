@@ -13,7 +13,7 @@
 
 #include "mode/ActorWorldBuilder.h"
 #include "mode/GameModeBase.h"
-#include "mode/GameModePresentation.h"
+#include "present/GameModePresentation.h"
 #include "system/Screenshot.h"
 #include "PresentedMatch.h"
 

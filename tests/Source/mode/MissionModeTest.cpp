@@ -26,7 +26,7 @@
 #include "game/ScriptActorSet.h"
 #include "mode/MissionActors.h"
 #include "mode/MissionControlConfig.h"
-#include "mode/GameModePresentation.h"
+#include "present/GameModePresentation.h"
 #include "mode/MissionResults.h"
 #include "npc/MapNpcGroup.h"
 #include "npc/MissionNpc.h"

@@ -9,7 +9,7 @@
 #include "mode/ActorWorldBuilder.h"
 #include "actor/Character.h"
 #include "mode/GameModeBase.h"
-#include "mode/GameModePresentation.h"
+#include "present/GameModePresentation.h"
 
 struct PresentedMatch : ::testing::Test {
   void SetUp() override {

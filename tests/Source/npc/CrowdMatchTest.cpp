@@ -14,10 +14,10 @@
 #include "actor/GoalKeeper.h"
 #include "data/DataServices.h"
 #include "gui/hud/MatchPresentation.h"
-#include "mode/GameModePresentation.h"
+#include "present/GameModePresentation.h"
 #include "npc/NpcBase.h"
-#include "npc/NpcFigures.h"
-#include "npc/NpcPresentation.h"
+#include "present/NpcFigures.h"
+#include "present/NpcPresentation.h"
 #include "npc/SlipBoy.h"
 #include "npc/Spectators.h"
 

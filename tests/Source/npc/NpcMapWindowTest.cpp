@@ -19,9 +19,9 @@
 #include "Engine/scene/BrelScene.h"
 #include "game/GameCamera.h"
 #include "gui/hud/MatchPresentation.h"
-#include "mode/GameModePresentation.h"
-#include "npc/NpcFigures.h"
-#include "npc/NpcPresentation.h"
+#include "present/GameModePresentation.h"
+#include "present/NpcFigures.h"
+#include "present/NpcPresentation.h"
 
 using namespace npctest;
 

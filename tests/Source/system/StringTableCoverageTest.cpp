@@ -112,44 +112,44 @@ std::map<std::pair<std::string, std::string>, std::vector<int>> ComputedLookups(
   std::vector<int> notices;
   for (int a = 0; a < CQuestList::kActionCount; ++a) notices.push_back(CQuestList::kFirstActionNotice + a);
   known[{"data/GameDataManager.cpp", "CQuestList::kFirstActionNotice + action"}] = notices;
-  known[{"gui/StageLobby.cpp", "look.header"}] = {1002, 1003, 1004, 1005, 1006};  // the kinds' header texts
+  known[{"gui/front/StageLobby.cpp", "look.header"}] = {1002, 1003, 1004, 1005, 1006};  // the kinds' header texts
   std::vector<int> hints;
   for (int mode : {1, 2, 3, 6, 15})
     for (int i = 1; i <= 3; ++i) hints.push_back(2501 + 3 * mode + i - 1);
-  known[{"gui/StageRoomlist.cpp", "2501 + 3 * mode + i - 1"}] = hints;  // the create panel's hints
-  known[{"gui/StageRoomlist.cpp", "t->name"}] = {2100, 2101, 2102, 2112, 2118};  // the mode names
-  known[{"gui/StageRoomlist.cpp", "t->text"}] = {2114, 2115, 2116, 2117, 2119};  // the mode descriptions
+  known[{"gui/room/StageRoomlist.cpp", "2501 + 3 * mode + i - 1"}] = hints;  // the create panel's hints
+  known[{"gui/room/StageRoomlist.cpp", "t->name"}] = {2100, 2101, 2102, 2112, 2118};  // the mode names
+  known[{"gui/room/StageRoomlist.cpp", "t->text"}] = {2114, 2115, 2116, 2117, 2119};  // the mode descriptions
   std::vector<int> grounds = maps;
   grounds.push_back(8999);
-  known[{"gui/StageRoomlist.cpp", "m_nCreateMap < 0 ? 8999 : 9000 + m_nCreateMap"}] = grounds;
-  known[{"gui/ShortMessages.cpp", "3700 + key"}] = {3701, 3702, 3703, 3704, 3705, 3706, 3707, 3708, 3709};
-  known[{"gui/StageSkill.cpp", "m_nTab == 0 ? 1361 : 1362"}] = {1361, 1362};  // the tabs' hints
-  known[{"gui/StageMenu.cpp", "kModeText[mode]"}] = {2100, 2101, 2102, 2104, 2112};  // invitation modes
-  known[{"gui/StageRoomlist.cpp", "2150 + std::rand() % 5"}] = {2150, 2151, 2152, 2153, 2154};  // new room names
+  known[{"gui/room/StageRoomlist.cpp", "m_nCreateMap < 0 ? 8999 : 9000 + m_nCreateMap"}] = grounds;
+  known[{"gui/community/ShortMessages.cpp", "3700 + key"}] = {3701, 3702, 3703, 3704, 3705, 3706, 3707, 3708, 3709};
+  known[{"gui/room/StageSkill.cpp", "m_nTab == 0 ? 1361 : 1362"}] = {1361, 1362};  // the tabs' hints
+  known[{"gui/front/StageMenu.cpp", "kModeText[mode]"}] = {2100, 2101, 2102, 2104, 2112};  // invitation modes
+  known[{"gui/room/StageRoomlist.cpp", "2150 + std::rand() % 5"}] = {2150, 2151, 2152, 2153, 2154};  // new room names
   // The quest objectives by counter index, and the quest result's cost text.
   std::vector<int> objectiveTexts;
   for (int i = 0; i < 25; ++i) objectiveTexts.push_back(40000 + i);
-  known[{"gui/StageQuestPanels.cpp", "40000 + index"}] = objectiveTexts;
-  known[{"gui/StageQuestPanels.cpp", "price == -2 ? 5011 : 5000"}] = {5000, 5011};
+  known[{"gui/hud/StageQuestPanels.cpp", "40000 + index"}] = objectiveTexts;
+  known[{"gui/hud/StageQuestPanels.cpp", "price == -2 ? 5011 : 5000"}] = {5000, 5011};
   // The quest selection's refusals and cost texts.
-  known[{"gui/StageQuest.cpp", "price == -2 ? 5011 : 5000"}] = {5000, 5011};
-  known[{"gui/StageQuest.cpp", "grade.m_nPriceType == 0 ? 5001 : 5002"}] = {5001, 5002};
-  known[{"gui/StageQuest.cpp", "grade.m_nPriceType == 0 ? 5009 : 5008"}] = {5008, 5009};
+  known[{"gui/front/StageQuest.cpp", "price == -2 ? 5011 : 5000"}] = {5000, 5011};
+  known[{"gui/front/StageQuest.cpp", "grade.m_nPriceType == 0 ? 5001 : 5002"}] = {5001, 5002};
+  known[{"gui/front/StageQuest.cpp", "grade.m_nPriceType == 0 ? 5009 : 5008"}] = {5008, 5009};
   // The coop guide's texts come from its tables.
   std::vector<int> titles, panelTexts, labelTexts;
   CoopGuideIds(titles, panelTexts, labelTexts);
-  known[{"gui/StageGameGuide.cpp", "g.Title"}] = titles;
-  known[{"gui/StageGameGuide.cpp", "g.Content[0]"}] = panelTexts;
-  known[{"gui/StageGameGuide.cpp", "g.Content[m_step]"}] = panelTexts;
-  known[{"gui/StageGameGuide.cpp", "std::atoi(l.Content[m_step].c_str())"}] = labelTexts;
+  known[{"gui/hud/StageGameGuide.cpp", "g.Title"}] = titles;
+  known[{"gui/hud/StageGameGuide.cpp", "g.Content[0]"}] = panelTexts;
+  known[{"gui/hud/StageGameGuide.cpp", "g.Content[m_step]"}] = panelTexts;
+  known[{"gui/hud/StageGameGuide.cpp", "std::atoi(l.Content[m_step].c_str())"}] = labelTexts;
   // The mission descriptions by mission id.
-  known[{"gui/StageMission.cpp", "kDescriptionIds[record.MissionID]"}] = {19001, 19002, 19003, 19004, 19005, 19006,
+  known[{"gui/hud/StageMission.cpp", "kDescriptionIds[record.MissionID]"}] = {19001, 19002, 19003, 19004, 19005, 19006,
                                                                           19007, 19008, 19009, 19010, 19011, 19012,
                                                                           19013, 19014, 19018, 19019, 19025};
   // The achievement hints: the ids of the sample achievement table.
-  known[{"gui/StageAchievement.cpp", "id + kTextBase"}] = {30000, 30001, 30002, 30003, 30004, 30005, 30006, 30007};
-  known[{"gui/StageLevelUp.cpp", "kTextGroupFirst + m_nSelected"}] = {2401, 2402, 2403, 2404};  // the groups
-  known[{"gui/StagePlayerList.cpp", "entry.first"}] = {2106, 2109, 2110, 2111, 2113};  // the info panel's counts
+  known[{"gui/front/StageAchievement.cpp", "id + kTextBase"}] = {30000, 30001, 30002, 30003, 30004, 30005, 30006, 30007};
+  known[{"gui/front/StageLevelUp.cpp", "kTextGroupFirst + m_nSelected"}] = {2401, 2402, 2403, 2404};  // the groups
+  known[{"gui/front/StagePlayerList.cpp", "entry.first"}] = {2106, 2109, 2110, 2111, 2113};  // the info panel's counts
   // The coach's tips.
   std::vector<int> tips;
   for (int id = 2061; id <= 2075; ++id) tips.push_back(id);
@@ -182,8 +182,8 @@ std::map<std::pair<std::string, std::string>, std::vector<int>> ComputedLookups(
   known[{"gui/TipsPanel.cpp", "state"}] = {661, 662, 664};
   known[{"gui/TipsPanel.cpp", "block.Expired() ? 664 : block.Active() ? 663 : 661"}] = {661, 663, 664};
   // Message boxes given a ready text.
-  known[{"gui/ShopCommon.cpp", "text"}] = {};
-  known[{"gui/StageQuest.cpp", "t"}] = {};
+  known[{"gui/shop/ShopCommon.cpp", "text"}] = {};
+  known[{"gui/front/StageQuest.cpp", "t"}] = {};
   return known;
 }
 

@@ -22,7 +22,7 @@
 #include "game/GameCamera.h"
 #include "game/MatchTasks.h"
 #include "mode/GameModeBase.h"
-#include "mode/GameModePresentation.h"
+#include "present/GameModePresentation.h"
 #include "mode/MissionMode.h"
 #include "mode/QuestMode.h"
 #include "Source/mode/QuestTestSource.h"

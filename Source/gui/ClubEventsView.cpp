@@ -1,8 +1,0 @@
-#include "gui/ClubEventsView.h"
-
-#include "gui/GUISystem.h"
-#include "gui/StageClub.h"
-
-IStageClubEvents* ClubEventsView() {
-  return g_pGUISystem ? dynamic_cast<CStageClub*>(g_pGUISystem->GetStage(GUI_STAGE_CLUB)) : nullptr;
-}

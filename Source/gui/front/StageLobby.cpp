@@ -1,0 +1,511 @@
+#include "gui/front/StageLobby.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "Engine/app/BrelOutput.h"
+#include "Platform/ByteOrder.h"
+#include "gui/community/ChatPanel.h"
+#include "gui/GUISystem.h"
+#include "gui/GlobalGUI.h"
+#include "gui/GuiServices.h"
+#include "gui/front/StageLobbyClient.h"
+#include "gui/front/StageLobbyHelpers.h"
+#include "gui/front/StageLogon.h"
+#include "gui/front/StageMenu.h"
+#include "net/client/MOGLobbyLists.h"
+
+namespace {
+using namespace lobby_screens;
+constexpr int kKeyEnter = 28;
+constexpr int kKeyPadEnter = 156;
+constexpr int kKeyUp = 200;
+constexpr int kKeyDown = 208;
+constexpr int kTextFull = 401;
+
+struct SKindLook {
+  int header;
+  const char* title;
+};
+const SKindLook kLooks[6] = {{1002, "set:lobby_02 image:title_0"}, {1003, "set:lobby_02 image:title_1"},
+                             {1004, "set:lobby_04 image:title_2"}, {1005, "set:lobby_04 image:title_3"},
+                             {1006, "set:lobby_05 image:title_4"}, {0, nullptr}};
+
+std::u16string WithLineBreaks(std::u16string text) {
+  std::u16string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == u'\\' && i + 1 < text.size() && text[i + 1] == u'n') {
+      out += u'\n';
+      ++i;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::u16string WireText(CNetBytes bytes) {
+  std::u16string s;
+  for (uint32_t i = 0; i + 1 < bytes.size && bytes.data; i += 2) {
+    const char16_t c = yb::LoadLE<uint16_t>(bytes.data + i);
+    if (!c) break;
+    s += c;
+  }
+  return s;
+}
+
+CStageLobby::CStageLobby()
+    : m_fnJoin(this, &CStageLobby::MBU_join),
+      m_fnItem(this, &CStageLobby::MBU_item),
+      m_fnItemDbl(this, &CStageLobby::MDC_item),
+      m_fnType(this, &CStageLobby::MBU_type),
+      m_fnCancel(this, &CStageLobby::MBU_cancel),
+      m_fnMsgOk(this, &CStageLobby::MBU_msg_ok),
+      m_fnLeft(this, &CStageLobby::MBU_left),
+      m_fnRight(this, &CStageLobby::MBU_right) {
+  RegisterHandler("MBU_join", &m_fnJoin);
+  RegisterHandler("MBU_item", &m_fnItem);
+  RegisterHandler("MDC_item", &m_fnItemDbl);
+  RegisterHandler("MBU_type", &m_fnType);
+  RegisterHandler("MBU_cancel", &m_fnCancel);
+  RegisterHandler("MBU_msg_ok", &m_fnMsgOk);
+  RegisterHandler("MBU_left", &m_fnLeft);
+  RegisterHandler("MBU_right", &m_fnRight);
+}
+
+const char* CStageLobby::GetLayoutFile() {
+  m_strPath = GuiServices().GetResourceRoot() + "/gui/gui_layout_lobby.xml";
+  return m_strPath.c_str();
+}
+
+void CStageLobby::LevelRange(int kind, int& lower, int& upper) {
+  static const int kRange[kKinds][2] = {{0, 0}, {1, 50}, {1, 3}, {3, 16}, {16, 36}, {36, 50}, {1, 50}};
+  lower = kind >= 0 && kind < kKinds ? kRange[kind][0] : 0;
+  upper = kind >= 0 && kind < kKinds ? kRange[kind][1] : 0;
+}
+
+int CStageLobby::LoadLight(uint16_t players, uint16_t capacity) {
+  if (capacity < 11) return 10;
+  const int l = players * 10 / (capacity - 10) + 1;
+  return l < 10 ? l : 10;
+}
+
+void CStageLobby::Init() {
+  CStage::Init();
+  for (int i = 0; i < 6; ++i) {
+    const int kind = i + 1;
+    BRELGUIX::CWidget tab(Name("gui_lobby_lab%d", i));
+    tab.SetVisible(true);
+    tab.SetUserData(static_cast<uint32_t>(kind));
+    tab.SetProperty("NormalImage", Name("set:lobby_04 image:%d_normal", i).c_str());
+    tab.SetProperty("HoverImage", Name("set:lobby_04 image:%d_on", i).c_str());
+    tab.SetProperty("PushedImage", Name("set:lobby_04 image:%d_on", i).c_str());
+    BRELGUIX::CWidget cover(Name("gui_lobby_lab%d_cover", i));
+    cover.SetVisible(true);
+    cover.SetUserData(static_cast<uint32_t>(kind));
+    cover.SetProperty("Image", Name("set:lobby_05 image:%d", i).c_str());
+  }
+  m_iLobbyKind = 0;
+  BRELGUIX::CMultiLineEditboxWidget("gui_lobby_event_info").SetReadOnly(true);
+  BRELGUIX::CMultiLineEditboxWidget("gui_lobby_event_rule").SetReadOnly(true);
+}
+
+void CStageLobby::HighlightFirst() {
+  const auto& map = m_aChannels[m_iLobbyKind];
+  m_iHighlighted = map.empty() ? -1 : static_cast<int64_t>(map.begin()->first);
+}
+
+void CStageLobby::HighlightPageFirst() {
+  const auto& map = m_aChannels[m_iLobbyKind];
+  auto it = map.begin();
+  for (int i = 0; i < m_iPageOffset && it != map.end(); ++i) ++it;
+  m_iHighlighted = it == map.end() ? -1 : static_cast<int64_t>(it->first);
+}
+
+void CStageLobby::SetState(int state) {
+  BREL_Print(1, "CStageLobby::SetState %d\n", state);
+  CStage::SetState(state);
+  ILobbyScreenClient* c = LobbyScreenClient();
+  if (c) c->SendEnterLobby();
+  m_iPlayerLevel = c ? c->PlayerLevel() : 1;
+  const int level = m_iPlayerLevel;
+  m_iLobbyKind = level <= 2 ? 2 : level <= 15 ? 3 : level <= 35 ? 4 : 5;
+  if (m_aChannels[m_iLobbyKind].empty()) m_iLobbyKind = 1;
+  HighlightFirst();
+  BRELGUIX::CWidget("gui_lobby").Rise();
+  m_iPageOffset = 0;
+  m_bJoinPending = false;
+  RefreshList();
+}
+
+void CStageLobby::OnMSG_LobbyList(MOGGameChannelInfo* channels) {
+  for (auto& m : m_aChannels) m.clear();
+  ILobbyScreenClient* c = LobbyScreenClient();
+  if (channels && channels->GetCount() > 0) {
+    auto entry = channels->channels.find(0);
+    if (entry != channels->channels.end()) {
+      for (const auto& [key, rec] : entry->second.lobbies) {
+        (void)key;
+        CChannelInfo info;
+        info.m_uId = rec.m_uId;
+        info.m_strName = rec.m_strName;
+        info.m_wPlayerCount = rec.m_wPlayerCount;
+        info.m_wCapacity = rec.m_wCapacity;
+        info.m_uChannelNumber = rec.m_uChannelNumber;
+        // A kind outside 0..6 has no map: the record is logged and left out.
+        if (info.m_uId >= kKinds) {
+          BREL_Print(1, "Lobby: channel %u has kind %u, left out\n", info.m_uChannelNumber, info.m_uId);
+          continue;
+        }
+        m_aChannels[info.m_uId][info.m_uChannelNumber] = info;
+        if (c) {
+          c->SendLobbyEventRequest(static_cast<uint16_t>(info.m_uChannelNumber));
+          if (info.m_uId == kEventKind) c->SendLobbyEventRequest2(static_cast<uint16_t>(info.m_uChannelNumber));
+        }
+      }
+    }
+  }
+  if (g_pGUISystem && g_pGUISystem->m_bActive) RefreshList();
+}
+
+void CStageLobby::RefreshList() {
+  if (!g_pGUISystem || !g_pGUISystem->m_bActive) return;
+  const bool event = m_iLobbyKind == kEventKind;
+  SetWidgetVisible("gui_lobby_event", event);
+  auto& map = m_aChannels[m_iLobbyKind];
+  auto it = map.begin();
+  for (int i = 0; i < m_iPageOffset && it != map.end(); ++i) ++it;
+  for (int row = 0; row < kRows; ++row) {
+    if (it == map.end()) {
+      SetWidgetVisible(Name("gui_lobby_list_%d", row), false);
+      if (event && m_iHighlighted < 0) {
+        BRELGUIX::CWidget("gui_lobby_event_name").SetTextW(GuiServices().GetResString(1013));
+        BRELGUIX::CWidget("gui_lobby_event_info").SetTextW(GuiServices().GetResString(1014));
+        BRELGUIX::CWidget("gui_lobby_event_rule").SetTextW(u"");
+      }
+      continue;
+    }
+    CChannelInfo& ch = it->second;
+    ++it;
+    SetWidgetVisible(Name("gui_lobby_list_%d", row), true);
+    const int light = LoadLight(ch.m_wPlayerCount, ch.m_wCapacity);
+    ch.m_iListNumber = m_iPageOffset + row + 1;
+    char number[16];
+    snprintf(number, sizeof number, "%03d    ", ch.m_iListNumber);
+    BRELGUIX::CWidget(Name("gui_lobby_room%d_text", row)).SetTextW(Ascii(number) + ch.m_strName.c_str());
+    BRELGUIX::CWidget status(Name("gui_lobby_status%d", row));
+    status.SetVisible(true);
+    status.SetProperty("Image", Name("set:lobby_02 image:light_%02d", light).c_str());
+    const bool highlighted = static_cast<int64_t>(ch.m_uChannelNumber) == m_iHighlighted;
+    SetWidgetVisible(Name("gui_lobby_select%d_bg", row), highlighted);
+    BRELGUIX::CWidget comment(Name("gui_lobby_comment%d", row));
+    if (event) {
+      comment.SetVisible(false);
+      if (highlighted) {
+        BRELGUIX::CWidget("gui_lobby_event_name").SetTextW(ch.m_strName.c_str());
+        BRELGUIX::CWidget("gui_lobby_event_info").SetTextW(ch.m_strEventRule.c_str());
+        BRELGUIX::CWidget("gui_lobby_event_rule").SetTextW(ch.m_strJoinRule.c_str());
+      }
+    } else if (ch.m_fStarRate >= 2.0f) {
+      comment.SetVisible(true);
+      comment.SetProperty("Image", "set:lobby_03 image:mod_double");
+    } else {
+      comment.SetVisible(highlighted);
+      comment.SetProperty("Image", light <= 6   ? "set:lobby_03 image:mod_good"
+                                   : light <= 8 ? "set:lobby_03 image:mod_busy"
+                                                : "set:lobby_03 image:mod_full");
+    }
+    BRELGUIX::CWidget(Name("gui_lobby_select%d", row)).SetUserData(ch.m_uChannelNumber);
+  }
+  for (int i = 0; i < 6; ++i) {
+    BRELGUIX::CWidget cover(Name("gui_lobby_lab%d_cover", i));
+    cover.SetVisible(static_cast<int>(BRELGUIX::CWidget(Name("gui_lobby_lab%d", i)).GetUserData()) == m_iLobbyKind);
+  }
+  RefreshHeader();
+  const int count = static_cast<int>(map.size());
+  BRELGUIX::CWidget left("gui_lobby_arrow_l"), right("gui_lobby_arrow_r");
+  left.SetVisible(count > kRows);
+  right.SetVisible(count > kRows);
+  if (count > kRows) {
+    left.SetEnabled(m_iPageOffset > 7);
+    right.SetEnabled(m_iPageOffset < count - kRows);
+  }
+}
+
+void CStageLobby::RefreshHeader() {
+  if (m_iLobbyKind >= 1 && m_iLobbyKind <= 5) {
+    const SKindLook& look = kLooks[m_iLobbyKind - 1];
+    BRELGUIX::CWidget("gui_lobby_info_text").SetTextW(GuiServices().GetResString(look.header));
+    BRELGUIX::CWidget("gui_lobby_title").SetProperty("Image", look.title);
+  }
+  int lower = 0, upper = 0;
+  LevelRange(m_iLobbyKind, lower, upper);
+  // String 1000 takes two numbers; the table's text is expanded here so a
+  // table text never decides what is read.
+  std::u16string format = GuiServices().GetResString(1000);
+  std::u16string text;
+  int n = 0;
+  for (size_t i = 0; i < format.size(); ++i) {
+    if (format[i] == u'%' && i + 1 < format.size() && format[i + 1] == u'd' && n < 2) {
+      text += Ascii(std::to_string(n++ == 0 ? lower : upper));
+      ++i;
+    } else {
+      text += format[i];
+    }
+  }
+  BRELGUIX::CWidget("gui_lobby_emblem_text").SetTextW(text);
+  BRELGUIX::CWidget("gui_lobby_emblem_text_on").SetTextW(text);
+  BRELGUIX::CWidget("gui_lobby_join")
+      .SetEnabled(lower <= m_iPlayerLevel && m_iPlayerLevel <= upper && m_iHighlighted >= 0 && !m_bJoinPending);
+}
+
+void CStageLobby::SetEnabledButtons(bool on) {
+  BRELGUIX::CWidget("gui_lobby_join").SetEnabled(on);
+  BRELGUIX::CWidget("gui_lobby_cancel").SetEnabled(on);
+}
+
+void CStageLobby::ShowLimitMessage() { Message(m_iLobbyKind == kEventKind ? 1012 : 1001); }
+
+void CStageLobby::JoinSelected() {
+  if (m_bJoinPending || m_iHighlighted < 0) return;
+  int lower = 0, upper = 0;
+  LevelRange(m_iLobbyKind, lower, upper);
+  if (m_iPlayerLevel < lower || m_iPlayerLevel > upper) {
+    ShowLimitMessage();
+    return;
+  }
+  auto& map = m_aChannels[m_iLobbyKind];
+  auto it = map.find(static_cast<uint32_t>(m_iHighlighted));
+  if (it == map.end()) return;
+  ILobbyScreenClient* c = LobbyScreenClient();
+  const CChannelInfo& ch = it->second;
+  const bool room = ch.m_wPlayerCount + 10 < ch.m_wCapacity;
+  if (room || (c && c->LobbyPrivileged())) {
+    if (room && GuiServices().SetGameModeKind) GuiServices().SetGameModeKind(1);
+    m_uPendingChannel = ch.m_uChannelNumber;
+    BREL_Print(1, "CStageLobby: joining channel %u\n", ch.m_uChannelNumber);
+    if (c) c->SendJoinLobby(static_cast<uint16_t>(ch.m_uChannelNumber));
+    m_bJoinPending = true;
+    SetEnabledButtons(false);
+    return;
+  }
+  m_iHighlighted = -1;
+  Message(kTextFull);
+}
+
+void CStageLobby::OnMSG_JoinLobbyOK() {
+  // Only the answer to a join sent from here moves on to the room list.
+  if (!m_bJoinPending) {
+    BREL_Print(1, "Lobby: a join confirmation without a join sent, ignored\n");
+    return;
+  }
+  m_bJoinPending = false;
+  if (g_pGUISystem && g_pGUISystem->m_bNewAchievement) {
+    if (auto* menu = dynamic_cast<CStageMenu*>(g_pGUISystem->GetStage(GUI_STAGE_MENU))) menu->m_nAchieveState = 15;
+    g_pGUISystem->m_bNewAchievement = 0;
+  }
+  ILobbyScreenClient* c = LobbyScreenClient();
+  if (!m_bEntered) {
+    if (c) c->SendMsg3042();
+    m_bEntered = true;
+  }
+  if (c) {
+    // The channel asked for, by the number kept with the join: a number the
+    // list no longer holds gets a default record of that number and kind.
+    auto& map = m_aChannels[m_iLobbyKind];
+    auto it = map.find(m_uPendingChannel);
+    if (it == map.end()) {
+      CChannelInfo rec;
+      rec.m_uId = static_cast<uint32_t>(m_iLobbyKind);
+      rec.m_uChannelNumber = m_uPendingChannel;
+      it = map.emplace(m_uPendingChannel, rec).first;
+    }
+    c->CurrentChannel() = it->second;
+  }
+  if (g_pGUISystem) {
+    g_pGUISystem->m_nInviteSerial = -1;
+    BREL_Print(1, "---SetInviteSerial%d\n", -1);
+  }
+  SetEnabledButtons(true);
+  // A channel joined starts the chat afresh: views, history and partners.
+  if (CChatPanel* chat = g_pGlobalGUI ? g_pGlobalGUI->GetChatPanel() : nullptr) {
+    chat->ClearOutput();
+    chat->ResetLists();
+  }
+  if (!g_pGUISystem) return;
+  if (m_iLobbyKind != kEventKind) {
+    g_pGUISystem->SetStageFlag(GUI_STAGE_MENU, true);
+    g_pGUISystem->OpenStage(GUI_STAGE_MENU, 0);
+  }
+  g_pGUISystem->OpenStage(GUI_STAGE_CHARACTER, 3);
+  g_pGUISystem->SetStageFlag(GUI_STAGE_LOBBY, false);
+  g_pGUISystem->OpenStage(GUI_STAGE_ROOMLIST, 0);
+  char anim[48];
+  snprintf(anim, sizeof anim, "camera_player%d_list", c ? c->CurrentCharacter() : 0);
+  g_pGUISystem->PlayCameraAnimation(0, anim, true);
+  g_pGUISystem->PlayCameraAnimation(1, "camera_star", true);
+}
+
+void CStageLobby::OnMSG_JoinLobbyFailed(uint8_t code) {
+  m_bJoinPending = false;
+  SetEnabledButtons(true);
+  switch (code) {
+    case 0: Message(401); break;
+    case 1: Message(402); break;
+    case 3: Message(403); break;
+    case 2: ShowLimitMessage(); break;
+    default:
+      ErrorCodeMessage(code);
+  }
+  if (m_aChannels[m_iLobbyKind].empty()) m_iLobbyKind = 1;
+  HighlightFirst();
+}
+
+void CStageLobby::OnMSG_LeaveLobby() {
+  if (ILobbyScreenClient* c = LobbyScreenClient()) c->SendEnterLobby();
+  if (!g_pGUISystem) return;
+  g_pGUISystem->OpenStage(GUI_STAGE_ROOMLIST, 1);
+  g_pGUISystem->SetStageFlag(GUI_STAGE_MENU, false);
+  g_pGUISystem->m_nFlags &= ~0x1FF00000u;
+  g_pGUISystem->OpenStage(GUI_STAGE_CHARACTER, 1);
+  g_pGUISystem->RefreshStages();
+}
+
+void CStageLobby::SetChannelValue(uint16_t channel, uint32_t value) {
+  float rate;
+  std::memcpy(&rate, &value, sizeof rate);
+  for (auto& map : m_aChannels) {
+    auto it = map.find(channel);
+    if (it != map.end()) it->second.m_fStarRate = rate;
+  }
+  if (ILobbyScreenClient* c = LobbyScreenClient())
+    if (c->CurrentChannel().m_uChannelNumber == channel) c->CurrentChannel().m_fStarRate = rate;
+}
+
+CChannelInfo* CStageLobby::EventChannel(uint16_t channel) {
+  auto it = m_aChannels[kEventKind].find(channel);
+  return it == m_aChannels[kEventKind].end() ? nullptr : &it->second;
+}
+
+void CStageLobby::SetChannelStatus(uint16_t channel, CNetBytes status) {
+  // The block is taken only whole: a shorter one would leave stale bytes
+  // under the mode, map and room name that the room list reads.
+  if (status.size < CChannelInfo::kEventRoomDataSize || !status.data) {
+    BREL_Print(1, "Lobby: event room data of channel %u has %u bytes, not %zu: ignored\n", channel, status.size,
+               CChannelInfo::kEventRoomDataSize);
+    return;
+  }
+  if (CChannelInfo* ch = EventChannel(channel)) std::memcpy(ch->m_EventRoomData, status.data, CChannelInfo::kEventRoomDataSize);
+}
+
+void CStageLobby::OnMSG_LobbyEventLobbyInfo(uint16_t channel, CNetBytes text) {
+  if (CChannelInfo* ch = EventChannel(channel)) ch->m_strLobbyInfo = WireText(text).c_str();
+}
+
+void CStageLobby::OnMSG_LobbyEventEventRule(uint16_t channel, CNetBytes text) {
+  if (CChannelInfo* ch = EventChannel(channel)) ch->m_strEventRule = WithLineBreaks(WireText(text)).c_str();
+}
+
+void CStageLobby::OnMSG_LobbyEventJoinRule(uint16_t channel, CNetBytes text) {
+  if (CChannelInfo* ch = EventChannel(channel)) ch->m_strJoinRule = WithLineBreaks(WireText(text)).c_str();
+}
+
+const CChannelInfo* CStageLobby::FindChannel(uint32_t channelNumber) const {
+  for (const auto& map : m_aChannels) {
+    auto it = map.find(channelNumber);
+    if (it != map.end()) return &it->second;
+  }
+  return nullptr;
+}
+
+int CStageLobby::OnKeyboardKeyUp(const BREL_UEvent& e) {
+  const int key = e.code;
+  if (key == kKeyEnter || key == kKeyPadEnter) {
+    if (BRELGUIX::CWidget("gui_lobby_join").IsEnabled()) JoinSelected();
+  } else if (key == kKeyUp || key == kKeyDown) {
+    int row = -1;
+    for (int r = 0; r < kRows && row < 0; ++r)
+      if (BRELGUIX::CWidget(Name("gui_lobby_select%d_bg", r)).IsVisible()) row = r;
+    if (row >= 0) {
+      const int target = key == kKeyUp ? (row > 0 ? row - 1 : 0) : (row < kRows - 1 ? row + 1 : kRows - 1);
+      const auto& map = m_aChannels[m_iLobbyKind];
+      const int index = m_iPageOffset + target;
+      if (!map.empty()) {
+        auto it = map.begin();
+        if (index >= static_cast<int>(map.size())) {
+          it = std::prev(map.end());
+        } else {
+          std::advance(it, index);
+        }
+        m_iHighlighted = it->first;
+      }
+      RefreshList();
+    }
+  }
+  return 0;
+}
+
+bool CStageLobby::MBU_join(const BRELGUI::CEventArgs& a) {
+  if (!IsLeftButton(a)) return true;
+  JoinSelected();
+  RefreshList();
+  return true;
+}
+
+bool CStageLobby::MBU_item(const BRELGUI::CEventArgs& a) {
+  if (!IsLeftButton(a) || m_bJoinPending) return true;
+  m_iHighlighted = WidgetData(a);
+  RefreshList();
+  return true;
+}
+
+bool CStageLobby::MDC_item(const BRELGUI::CEventArgs& a) {
+  if (!IsLeftButton(a) || m_bJoinPending) return true;
+  m_iHighlighted = WidgetData(a);
+  JoinSelected();
+  RefreshList();
+  return true;
+}
+
+bool CStageLobby::MBU_type(const BRELGUI::CEventArgs& a) {
+  if (!IsLeftButton(a) || m_bJoinPending) return true;
+  const uint32_t kind = WidgetData(a);
+  if (kind >= kKinds) return true;
+  m_iLobbyKind = static_cast<int>(kind);
+  HighlightFirst();
+  m_iPageOffset = 0;
+  RefreshList();
+  return true;
+}
+
+bool CStageLobby::MBU_cancel(const BRELGUI::CEventArgs& a) {
+  if (!IsLeftButton(a)) return true;
+  m_iHighlighted = -1;
+  if (g_pGUISystem) {
+    g_pGUISystem->SetStageFlag(GUI_STAGE_LOBBY, false);
+    g_pGUISystem->RefreshStages();
+  }
+  return true;
+}
+
+bool CStageLobby::MBU_msg_ok(const BRELGUI::CEventArgs&) { return true; }
+
+bool CStageLobby::MBU_left(const BRELGUI::CEventArgs& a) {
+  if (!IsLeftButton(a) || m_iPageOffset < kRows) return true;
+  m_iPageOffset -= kRows;
+  HighlightPageFirst();
+  RefreshList();
+  return true;
+}
+
+bool CStageLobby::MBU_right(const BRELGUI::CEventArgs& a) {
+  if (!IsLeftButton(a)) return true;
+  if (m_iPageOffset < static_cast<int>(m_aChannels[m_iLobbyKind].size()) - kRows) {
+    m_iPageOffset += kRows;
+    HighlightPageFirst();
+    RefreshList();
+  }
+  return true;
+}

@@ -1,0 +1,227 @@
+#include "gui/room/RoomScene.h"
+
+#include <cstdio>
+
+#include "Engine/scene/BrelNode.h"
+#include "Platform/TextConvert.h"
+#include "gui/FigureView.h"
+#include "gui/GuiCharacter.h"
+#include "gui/GuiServices.h"
+
+namespace {
+
+constexpr const char* kPositionNodes[] = {"player%d_room_node",  "player%d_name_node", "ready%d_room_node",
+                                          "busy%d_room_node",    "recruit%d_room_node", "player%d_huwan_node",
+                                          "player%d_arrow_node", "player%d_ring_node"};
+constexpr const char* kModelNode = "player%d_model";
+constexpr const char* kPlateNode = "player%d_plate";
+
+std::string Name(const char* format, int n) {
+  char text[64];
+  std::snprintf(text, sizeof text, format, n);
+  return text;
+}
+
+// Name plate colours by team (position parity) and readiness.
+void PlateColour(int position, bool ready, float (&c)[4]) {
+  const float dark = 135.0f / 255.0f;
+  const bool team1 = position % 2 != 0;
+  const float v = ready ? dark : 1.0f;
+  c[0] = team1 ? v : 0.0f;
+  c[1] = 0.0f;
+  c[2] = team1 ? 0.0f : v;
+  c[3] = 1.0f;
+}
+
+std::string PlateFont() {
+  return GuiServices().GetMessageFont ? GuiServices().GetMessageFont() : std::string("times_12");
+}
+
+}  // namespace
+
+// The room characters' animations: rests cycling into a wait, the ready
+// poses, and the captain's own rest.
+const std::vector<SAnimEntry>& RoomAnimations() {
+  static const std::vector<SAnimEntry> kAnims = {
+      {0, "rest_w03", 1},  {1, "rest_w03", 2},  {2, "rest_w03", 3},  {3, "rest_w03", 4},  {4, "waiting", 0},
+      {6, "ready_w", 6},   {10, "rest_w", 11},  {11, "rest_w", 12},  {12, "rest_w", 13},  {13, "rest_w", 14},
+      {14, "rest_w", 15},  {15, "waiting", 10}, {16, "ready_b", 16}, {20, "rest_w02", 21}, {21, "rest_w02", 22},
+      {22, "rest_w02", 23}, {23, "rest_w02", 24}, {24, "rest_w02", 25}, {25, "rest_w02", 26}, {26, "waiting", 20}};
+  return kAnims;
+}
+
+CRoomScene::~CRoomScene() {
+  for (int n = 0; n < kPositions; ++n) DestroyFigure(n);
+}
+
+void CRoomScene::DestroyFigure(int n) {
+  CGuiCharacter*& figure = m_figures[static_cast<size_t>(n)];
+  if (!figure) return;
+  if (figure->GetParent()) figure->GetParent()->RemoveChild(figure);
+  delete figure;
+  figure = nullptr;
+}
+
+int32_t SRoomNamePlate::PingCell() const {
+  if (ping == 0) return -1;
+  if (ping < 0) return 0;
+  if (ping < 60) return 1;
+  if (ping < 120) return 2;
+  if (ping < 180) return 3;
+  return 4;
+}
+
+BrelNode* CRoomScene::BuildTree() {
+  auto* root = new BrelNode(BrelString("scn_room"));
+  auto* room = new BrelNode(BrelString("room_node"));
+  root->AddChild(room);
+  for (int n = 0; n < kPositions; ++n)
+    for (const char* format : kPositionNodes) {
+      // Team 0 on the left, team 1 on the right, front to back.
+      auto* node = new BrelNode(BrelString(Name(format, n)));
+      node->SetMatrix(BrelMat4::Translation(BrelVec3(n % 2 == 0 ? -2.0f : 2.0f, 0.0f, 2.0f * static_cast<float>(n / 2))));
+      if (format == kPositionNodes[4])
+        node->AddChild(figure_view::MakePickNode("recruit", BrelVec3(-0.5f, 0.0f, -0.5f), BrelVec3(0.5f, 2.0f, 0.5f)));
+      const bool mark = format != kPositionNodes[0] && format != kPositionNodes[1];
+      if (mark) {
+        node->EnableRender(false);
+        node->EnableUpdate(false);
+      }
+      room->AddChild(node);
+    }
+  for (int i = 0; i < 2; ++i) room->AddChild(new BrelNode(BrelString(Name("goalkeeper%d_node", i))));
+  // The team signs: a click on the other team's asks to change sides.
+  for (int i = 0; i < 2; ++i) {
+    BrelNode* sign = figure_view::MakePickNode(Name("room_paizi%d", i).c_str(), BrelVec3(-0.5f, 2.5f, -0.1f),
+                                               BrelVec3(0.5f, 3.0f, 0.1f));
+    sign->SetMatrix(BrelMat4::Translation(BrelVec3(i == 0 ? -2.0f : 2.0f, 0.0f, -1.0f)));
+    room->AddChild(sign);
+  }
+  for (const char* side : {"l", "m", "r"}) {
+    auto* holder = new BrelNode(BrelString(std::string(side) + "_node"));
+    holder->AddChild(new BrelNode(BrelString(std::string("land_") + side + "_node")));
+    if (side[0] != 'm') holder->AddChild(new BrelNode(BrelString(std::string("map_") + side + "_node")));
+    room->AddChild(holder);
+  }
+  return root;
+}
+
+BrelNode* CRoomScene::Node(BrelNode* root, const char* format, int n) {
+  return root ? root->GetSubNode(Name(format, n)) : nullptr;
+}
+
+bool CRoomScene::IsShown(BrelNode* root, const char* format, int n) {
+  const BrelNode* node = Node(root, format, n);
+  return node && node->IsRender() && node->IsUpdate();
+}
+
+void CRoomScene::Show(BrelNode* root, const char* format, int n, bool on) {
+  if (BrelNode* node = Node(root, format, n)) {
+    node->EnableUpdate(on);
+    node->EnableRender(on);
+  }
+}
+
+void CRoomScene::DrawMember(BrelNode* root, int n, const SRoomSceneMember& m, bool eventChannel) {
+  if (n < 0 || n >= kPositions) return;
+  // Character: a fresh model takes the place of the old one (keeping its
+  // animation when it had one running).
+  SRoomModel& model = m_models[n];
+  model.present = true;
+  model.appearance = m.appearance;
+  CGuiCharacter*& figure = m_figures[static_cast<size_t>(n)];
+  // A new figure of the look; an older one hands over its animations.
+  CGuiCharacter* older = figure;
+  figure = CGuiCharacter::Create(older, m.appearance.data(), older ? nullptr : &RoomAnimations());
+  if (figure) {
+    figure->Rename(BrelString(Name(kModelNode, n)));
+    if (BrelNode* holder = Node(root, "player%d_room_node", n)) {
+      if (figure->GetParent() != holder) {
+        if (figure->GetParent()) figure->GetParent()->RemoveChild(figure);
+        holder->AddChild(figure);
+      }
+    }
+    figure->EnableUpdate(true);
+    figure->EnableRender(true);
+  }
+  // Pose by sex: the captain outside event channels waits in his own pose.
+  const bool captainPose = m.captain && !eventChannel;
+  if (m.sex == 1 || m.sex == 2) {
+    if (captainPose) {
+      model.animation = 20;
+      model.shaderFrame = 7;
+    } else if (m.ready) {
+      model.animation = m.sex == 1 ? 16 : 6;
+      model.shaderFrame = 7;
+    } else {
+      model.animation = m.sex == 1 ? 10 : 0;
+      model.shaderFrame = 0;
+    }
+  } else {
+    model.animation = -1;
+  }
+  if (figure && model.animation >= 0) {
+    figure->PlayAnimationById(model.animation);
+    figure->SetShaderFrame(model.shaderFrame);
+  }
+  Show(root, "ready%d_room_node", n, !captainPose && m.ready);
+  // Name plate, made anew.
+  BrelNode* plateHolder = Node(root, "player%d_name_node", n);
+  m_apPlates[static_cast<size_t>(n)].reset();
+  SRoomNamePlate& plate = m_plates[n];
+  plate = SRoomNamePlate();
+  plate.present = true;
+  plate.name = yb::Utf16ToUtf8(m.name);
+  PlateColour(n, m.ready, plate.colour);
+  if (!eventChannel) {
+    plate.roleCell = m.role >= 0 && m.role <= 2 ? m.role : -1;
+    plate.icons = m.icons;
+    plate.ping = m.ai ? 0 : m.ping;
+  }
+  auto& drawn = m_apPlates[static_cast<size_t>(n)];
+  drawn = std::make_unique<CPlayerNamePlate>(BrelString(plate.name), plate.colour, plate.size, PlateFont().c_str());
+  drawn->Root()->Rename(BrelString(Name(kPlateNode, n)));
+  if (!eventChannel) {
+    if (plate.roleCell >= 0) drawn->SetChatState(plate.roleCell, false);
+    drawn->SetItemIcons(plate.icons);
+    drawn->SetPing(plate.ping);
+  }
+  if (plateHolder) plateHolder->AddChild(drawn->Root());
+  if (!eventChannel) {
+    Show(root, "player%d_huwan_node", n, m.captain);
+    Show(root, "player%d_arrow_node", n, m.local && !m.captain);
+  }
+  Show(root, "player%d_ring_node", n, m.local);
+  Show(root, "busy%d_room_node", n, false);
+  Show(root, "recruit%d_room_node", n, false);
+}
+
+void CRoomScene::DrawEmpty(BrelNode* root, int n, bool recruit) {
+  if (n < 0 || n >= kPositions) return;
+  // The model stays for the next member at this position, hidden.
+  if (CGuiCharacter* figure = m_figures[static_cast<size_t>(n)]) {
+    figure->EnableUpdate(false);
+    figure->EnableRender(false);
+  }
+  m_apPlates[static_cast<size_t>(n)].reset();
+  m_plates[n] = SRoomNamePlate();
+  for (const char* mark : {"player%d_huwan_node", "player%d_arrow_node", "player%d_ring_node", "ready%d_room_node",
+                           "busy%d_room_node"})
+    Show(root, mark, n, false);
+  Show(root, "recruit%d_room_node", n, recruit);
+}
+
+void CRoomScene::SetPing(BrelNode*, int n, int32_t ping) {
+  if (n < 0 || n >= kPositions || !m_plates[n].present) return;
+  m_plates[n].ping = ping;
+  if (auto& drawn = m_apPlates[static_cast<size_t>(n)]) drawn->SetPing(ping);
+}
+
+void CRoomScene::Clear(BrelNode*) {
+  for (int n = 0; n < kPositions; ++n) {
+    m_apPlates[static_cast<size_t>(n)].reset();
+    DestroyFigure(n);
+    m_plates[n] = SRoomNamePlate();
+    m_models[n] = SRoomModel();
+  }
+}

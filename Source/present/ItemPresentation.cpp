@@ -1,0 +1,460 @@
+#include "present/ItemPresentation.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "actor/ActorGroup.h"
+#include "actor/Ball.h"
+#include "actor/GoalKeeper.h"
+#include "actor/ItemActors.h"
+#include "actor/Player.h"
+#include "present/PlayerPresentation.h"
+#include "game/CachedCast.h"
+#include "game/MatchWorld.h"
+#include "game/ThrottledEffectNode.h"
+#include "game/SoundManager.h"
+
+namespace {
+
+// The lasting effect of a running player action.
+struct SActionLook {
+  const char* action;
+  const char* effect;
+  float up;
+};
+constexpr SActionLook kPlayerLooks[] = {
+    {"SuperRunning", "player_running_plus", 0.0f}, {"Might", "eff_mighty", 0.0f},
+    {"Ink", "eff_black_ink01", 0.0f},              {"Magnet", "eff_magnet", 0.0f},
+    {"ALLDanceAction", "eff_dance", 0.0f},         {"ALLDancePose", "eff_dance", 0.0f},
+    {"LookHere", "eff_lookhere", 0.0f},
+    {"Ice", "eff_ice_cream", 0.0f},                {"TornadoKick", "eff_tornado_big", 0.0f},
+    {"UltraRush", "eff_dash_05003", 0.0f},         {"Gravity", "eff_gravity", 0.0f},
+    {"WallDefense", "eff_wall_defense", 0.0f},
+};
+
+// Body actions that ask the follow camera for the goal-box view.
+constexpr const char* kGoalBoxKicks[] = {"LoopKick", "SuddenKick", "HeadKick", "ThroughPassKick",
+                                         "SignPass", "SuperKick",  "TornadoKick"};
+
+// The sound an action makes when it starts: the male and the female file of
+// a special-action pair (the same slot twice when there is one), in the
+// special-action group unless `items` names the item group.
+using Se = int CSoundManager::*;
+struct SActionSound {
+  const char* action;
+  Se male;
+  Se female;
+  bool items;
+};
+constexpr SActionSound kStartSounds[] = {
+    {"SuperRunning", &CSoundManager::SAB_General, &CSoundManager::SAG_General, false},
+    {"LoopKick", &CSoundManager::SAB_General, &CSoundManager::SAG_General, false},
+    {"SuddenKick", &CSoundManager::SAB_General, &CSoundManager::SAG_General, false},
+    {"HeadKick", &CSoundManager::SAB_General, &CSoundManager::SAG_General, false},
+    {"HeadHolding", &CSoundManager::SAB_HeadTravel, &CSoundManager::SAG_HeadTravel, false},
+    {"PassSign", &CSoundManager::SAB_PassSign, &CSoundManager::SAG_PassSign, false},
+    {"Dance", &CSoundManager::SAB_Dance, &CSoundManager::SAG_Dance, false},
+    {"Earthquake", &CSoundManager::SAB_EarthQuake, &CSoundManager::SAG_EarthQuake, false},
+    {"DodgeRight", &CSoundManager::SAB_Dodge, &CSoundManager::SAG_Dodge, false},
+    {"DodgeLeft", &CSoundManager::SAB_Dodge, &CSoundManager::SAG_Dodge, false},
+    {"DodgeRandom", &CSoundManager::SAB_Dodge, &CSoundManager::SAG_Dodge, false},
+    {"WallDefense", &CSoundManager::SAB_WallDefense, &CSoundManager::SAG_WallDefense, false},
+    {"Shout", &CSoundManager::SAB_Lion, &CSoundManager::SAG_Lion, false},
+    {"OverHead", &CSoundManager::sab_overhead, &CSoundManager::sag_overhead, false},
+    {"SuperKick", &CSoundManager::UAA_HawkKick, &CSoundManager::UAA_HawkKick, false},
+    {"TornadoKick", &CSoundManager::UAA_TornadoKick, &CSoundManager::UAA_TornadoKick, false},
+    {"ALLDance", &CSoundManager::saa_alldance, &CSoundManager::saa_alldance, false},
+    {"Ink", &CSoundManager::ITM_BlackInk, &CSoundManager::ITM_BlackInk, true},
+    {"Ice", &CSoundManager::ITM_IceCream, &CSoundManager::ITM_IceCream, true},
+};
+
+// What an item shows on each target when its timed effect lands there:
+// the pair of ids, the effect, its height above the target.
+struct SItemMark {
+  int32_t a, b;
+  const char* effect;
+  float up;
+};
+constexpr SItemMark kItemMarks[] = {
+    {6000, 8001, "eff_big_hotpaste", 2.2f},   {6000, 8001, "eff_hot_paste_use", 0.0f},
+    {6002, 8003, "eff_shit", 1.85f},          {6005, 8006, "eff_eat_glasses", 0.0f},
+    {6008, 8009, "eff_small_hotpaste", 2.2f}, {6008, 8009, "eff_hot_paste_use", 0.0f},
+};
+
+bool IsOneOf(std::string_view name, const char* const* names, size_t n) {
+  for (size_t i = 0; i < n; ++i)
+    if (name == names[i]) return true;
+  return false;
+}
+
+bool IsDodge(std::string_view name) { return name.substr(0, 5) == "Dodge"; }
+
+// The actions asked about every step, as the players' and the keepers'
+// registries name them.
+struct SActionIds {
+  ActionId looks[std::size(kPlayerLooks)];
+  ActionId earthquake, incitant, invisible, ink, superRunning, ice, angry;
+};
+const SActionIds& Ids() {
+  static const SActionIds ids = [] {
+    const CActionRegistry& players = PlayerActionRegistry();
+    SActionIds r{};
+    for (size_t i = 0; i < std::size(kPlayerLooks); ++i) r.looks[i] = players.Id(kPlayerLooks[i].action);
+    r.earthquake = players.Id("Earthquake");
+    r.incitant = players.Id("GKIncitant");
+    r.invisible = players.Id("Invisible");
+    r.ink = players.Id("Ink");
+    r.superRunning = players.Id("SuperRunning");
+    r.ice = players.Id("Ice");
+    r.angry = KeeperActionRegistry().Id("Angry");
+    return r;
+  }();
+  return ids;
+}
+
+// Bits of the player actions asked about each step (the looks, then these).
+enum : uint32_t {
+  kEarthquakeBit = 1u << std::size(kPlayerLooks),
+  kIncitantBit = kEarthquakeBit << 1,
+  kInvisibleBit = kEarthquakeBit << 2,
+  kInkBit = kEarthquakeBit << 3,
+  kSuperRunningBit = kEarthquakeBit << 4,
+  kIceBit = kEarthquakeBit << 5,
+};
+
+// Which of them the player runs, from one walk over his actions (a look-up
+// each would walk them a dozen times).
+uint32_t HeldBits(const CPlayer& p, const SActionIds& ids) {
+  const ActionId asked[] = {ids.earthquake, ids.incitant, ids.invisible, ids.ink, ids.superRunning, ids.ice};
+  uint32_t bits = 0;
+  for (int k = 0; k < p.GetCount(); ++k) {
+    const ActionId id = p.GetAction(k)->Id();
+    if (id == nullptr) continue;  // never one of the registry's ids
+    for (size_t l = 0; l < std::size(kPlayerLooks); ++l)
+      if (id == ids.looks[l]) bits |= 1u << l;
+    for (size_t l = 0; l < std::size(asked); ++l)
+      if (id == asked[l]) bits |= kEarthquakeBit << l;
+  }
+  return bits;
+}
+
+}  // namespace
+
+CAfterimageNode::CAfterimageNode(const BrelModelNode& source, float r, float g, float b, float alpha, int32_t frames)
+    : BrelModelNode(source.GetModel()),
+      m_r(r),
+      m_g(g),
+      m_b(b),
+      m_alpha(alpha),
+      m_step(alpha / static_cast<float>(frames > 0 ? frames : 1)) {
+  Rename(BrelString("Afterimage"));
+  SetMatrix(source.GetWorldMatrix());
+  SetColor(r, g, b, alpha);
+}
+
+bool CAfterimageNode::Fade() {
+  m_alpha -= m_step;
+  if (m_alpha < 0.0f) return false;
+  SetColor(m_r, m_g, m_b, m_alpha);
+  return true;
+}
+
+CItemPresentation::CItemPresentation(BrelNode* parent, int32_t fps, int32_t localTeam)
+    : m_fps(fps > 0 ? fps : 60), m_localTeam(localTeam) {
+  if (parent != nullptr) parent->AddChild(&m_anchor);
+  // The anchor is this object's member, never its parent's to delete.
+  m_anchor.Dependent(false);
+}
+
+CItemPresentation::~CItemPresentation() {
+  m_ice.clear();
+  for (auto& [key, node] : m_lasting) delete node;
+  for (SOneShot& s : m_oneShots) delete s.node;
+  m_afterimages.clear();
+  m_anchor.Detach();
+}
+
+void CItemPresentation::Want(const CCharacter& c, int32_t kind, int32_t id, const char* effect, float up) {
+  const BrelVec3 at = c.Position();
+  const Key key{kind, id, effect};
+  const BrelVec3 place(at.x, at.y + up, at.z);
+  for (auto& [k, where] : m_want)
+    if (k == key) {
+      where = place;  // the last wish for an effect places it
+      return;
+    }
+  m_want.emplace_back(key, place);
+}
+
+void CItemPresentation::CollectRoster(const CMatchWorld& world, bool held) {
+  const SActionIds& ids = Ids();
+  m_roster.clear();
+  m_itemMembers.clear();
+  for (size_t i = 0; i < world.ActorCount(); ++i) {
+    const IMatchActor& a = world.Actor(i);
+    if (a.Kind() == EMatchActorKind::ItemActor)
+      if (const CActorGroup* g = a.AsGroup())
+        for (int k = 0; k < g->Size(); ++k) m_itemMembers.push_back(g->GetAt(k));
+    const CCharacter* c = a.AsCharacter();
+    if (c == nullptr) continue;
+    const int32_t kind = c->GetActorKind();
+    if (kind == 1) {
+      const auto* p = static_cast<const CPlayer*>(c);
+      m_roster.push_back({p, nullptr, held ? HeldBits(*p, ids) : 0});
+    } else if (kind == 3) {
+      m_roster.push_back({nullptr, static_cast<const CGoalKeeper*>(c), 0});
+    }
+  }
+}
+
+void CItemPresentation::AfterStep(const CMatchWorld& world) {
+  const SActionIds& ids = Ids();
+  m_want.clear();
+  // FollowLooks reads the roster too: this step changes nothing of the world.
+  CollectRoster(world, true);
+  for (const SRosterEntry& r : m_roster) {
+    if (const CPlayer* p = r.player) {
+      for (size_t l = 0; l < std::size(kPlayerLooks); ++l)
+        if (r.held & (1u << l)) Want(*p, 1, p->Id(), kPlayerLooks[l].effect, kPlayerLooks[l].up);
+      // The quake: the jump until its window opens, then the shaking ground.
+      if (r.held & kEarthquakeBit) Want(*p, 1, p->Id(), p->HasEffectFlag(0x4) ? "eff_earthquake" : "eff_jump_up", 0.0f);
+    } else if (r.keeper->FindId(ids.angry) != nullptr) {
+      Want(*r.keeper, 3, r.keeper->Team(), "palay_surprise", 3.2f);
+    }
+  }
+  // A player's incitement shows on the keeper of his own side.
+  for (const SRosterEntry& r : m_roster) {
+    if (r.player == nullptr || !(r.held & kIncitantBit)) continue;
+    for (const SRosterEntry& k : m_roster)
+      if (k.keeper != nullptr && k.keeper->Team() == r.player->Team())
+        Want(*k.keeper, 3, k.keeper->Team(), "eff_gk_incitant", 0.0f);
+  }
+  for (const CCharacter* c : m_itemMembers) {
+    const auto* item = CachedCast<const CItemActor>(c);
+    if (item != nullptr && item->Id() == kItemTypeGasTrap)
+      Want(*c, 1000, c->GroupId(), c->Team() == 1 ? "eff_red_gas" : "eff_blue_gas", 0.0f);
+  }
+  // In the keys' order, as the effects were always made.
+  std::sort(m_want.begin(), m_want.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+  const auto wanted = [&](const Key& key) {
+    return std::binary_search(m_want.begin(), m_want.end(), std::pair<Key, BrelVec3>(key, BrelVec3()),
+                              [](const auto& x, const auto& y) { return x.first < y.first; });
+  };
+  // Gone: removed; new: made; all placed where their actor stands.
+  for (auto it = m_lasting.begin(); it != m_lasting.end();) {
+    if (!wanted(it->first)) {
+      delete it->second;
+      it = m_lasting.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (const auto& [key, at] : m_want) {
+    CThrottledEffectNode*& node = m_lasting[key];
+    if (node == nullptr) {
+      node = new CThrottledEffectNode(BrelString(std::string(std::get<2>(key)).c_str()), false);
+      node->Dependent(false);
+      m_anchor.AddChild(node);
+    }
+    node->Identity();
+    node->WTranslate(at);
+  }
+  FollowLooks(world);
+  // One-shots and afterimages run out by their own count.
+  for (size_t i = 0; i < m_oneShots.size();) {
+    if (--m_oneShots[i].frames < 0) {
+      delete m_oneShots[i].node;
+      m_oneShots.erase(m_oneShots.begin() + static_cast<std::ptrdiff_t>(i));
+    } else {
+      ++i;
+    }
+  }
+  for (size_t i = 0; i < m_afterimages.size();) {
+    if (!m_afterimages[i]->Fade())
+      m_afterimages.erase(m_afterimages.begin() + static_cast<std::ptrdiff_t>(i));
+    else
+      ++i;
+  }
+}
+
+void CItemPresentation::FollowLooks(const CMatchWorld& world) {
+  const int32_t flash = 3 * m_fps;
+  m_lookedNow.clear();
+  for (const SRosterEntry& r : m_roster) {
+    const CPlayer* p = r.player;
+    if (p == nullptr) continue;
+    // The figure's colour and render switch are drawing state only, never
+    // part of the snapshot or the hash, so the look may be written here.
+    auto* figure = const_cast<CPlayer*>(p);
+    BrelColor tint(1.0f, 1.0f, 1.0f, 1.0f);
+    bool shown = true;
+    bool item = true;
+    if (r.held & kInvisibleBit) {
+      if (p->Team() == m_localTeam)
+        tint.a = 0.5f;
+      else
+        shown = world.Frame() % static_cast<uint32_t>(flash) == 0;
+    } else if (r.held & kInkBit) {
+      tint = BrelColor(0.2f, 0.2f, 0.2f, 1.0f);
+    } else if (r.held & kSuperRunningBit) {
+      const float* c = p->Color();
+      tint = BrelColor(c[0], c[1], c[2], c[3]);
+    } else {
+      item = false;
+    }
+    if (item) {
+      figure->BrelRenderable::SetColor(tint);
+      figure->EnableRender(shown);
+      m_lookedNow.push_back(p->Id());
+    } else if (std::find(m_looked.begin(), m_looked.end(), p->Id()) != m_looked.end()) {
+      // The item's look is over: the figure as it was.
+      figure->BrelRenderable::SetColor(BrelColor(1.0f, 1.0f, 1.0f, 1.0f));
+      figure->EnableRender(true);
+    }
+    // The ice block stands around a frozen player, its base at his feet.
+    const bool frozen = (r.held & kIceBit) != 0;
+    auto ice = m_ice.find(p->Id());
+    if (frozen && ice == m_ice.end()) {
+      std::unique_ptr<BrelModelNode> block(ModelOrFile("eff_ice.tsm", "./Resource/model/eff_ice/eff_ice.model", "ice"));
+      block->Dependent(false);
+      block->SetColor(0.8f, 0.95f, 1.0f, 0.6f);
+      block->SetRenderState(2, 0);  // no cartoon outline on the ice
+      m_anchor.AddChild(block.get());
+      ice = m_ice.emplace(p->Id(), std::move(block)).first;
+    } else if (!frozen && ice != m_ice.end()) {
+      m_ice.erase(ice);
+      continue;
+    }
+    if (frozen) {
+      ice->second->Identity();
+      ice->second->WTranslate(p->Position());
+    }
+  }
+  m_looked.swap(m_lookedNow);
+}
+
+void CItemPresentation::OneShot(const char* effect, const BrelVec3& at) {
+  m_oneShots.push_back(SOneShot{PlaceOwnedEffect(m_anchor, effect, at), 2 * m_fps});
+  m_made.emplace_back(effect);
+}
+
+void CItemPresentation::StartSound(const CPlayer& p, std::string_view action) {
+  for (const SActionSound& s : kStartSounds) {
+    if (action != s.action) continue;
+    m_sounds.emplace_back(action);
+    if (g_pSoundManager == nullptr) return;
+    const int group = s.items ? g_pSoundManager->m_nItemGroup : g_pSoundManager->m_nSpecialGroup;
+    g_pSoundManager->PlaySe3D(group, g_pSoundManager->*(p.sex == 1 ? s.male : s.female), p.Position(), false);
+    return;
+  }
+}
+
+void CItemPresentation::Afterimage(const CCharacter& c) {
+  auto node = std::make_unique<CAfterimageNode>(c, 1.0f, 1.0f, 1.0f, 1.0f, 2 * m_fps);
+  node->Dependent(false);
+  m_anchor.AddChild(node.get());
+  m_afterimages.push_back(std::move(node));
+}
+
+void CItemPresentation::BallAfterimage(const CBall& ball) {
+  // The ball's model stands where the ball presentation puts it: its
+  // centre one radius above the model's origin.
+  if (!m_ballModel) m_ballModel.reset(ModelOrFile("ball", "./Resource/character/ball/ball.model", "ball"));
+  m_ballModel->Identity();
+  m_ballModel->Translate(ball.SimPosition() - BrelVec3(0.0f, ball.Radius(), 0.0f));
+  m_ballModel->SetWorldMatrixCache(m_ballModel->GetMatrix());
+  auto node = std::make_unique<CAfterimageNode>(*m_ballModel, 1.0f, 1.0f, 1.0f, 1.0f, 2 * m_fps);
+  node->Dependent(false);
+  m_anchor.AddChild(node.get());
+  m_afterimages.push_back(std::move(node));
+}
+
+void CItemPresentation::AfterConfirmedStep(const CMatchWorld& world) {
+  const SActionIds& ids = Ids();
+  const auto holds = [](const std::vector<ActionId>& actions, ActionId id) {
+    return id != nullptr && std::find(actions.begin(), actions.end(), id) != actions.end();
+  };
+  // Nothing below changes the world: one walk over its actors serves every
+  // loop.
+  CollectRoster(world, false);
+  m_seen.Begin();
+  for (const SRosterEntry& r : m_roster) {
+    const CPlayer* p = r.player;
+    if (p == nullptr) continue;
+    const SSeenPlayer* was = m_seen.Was(p->Id());
+    SSeenPlayer& now = m_seen.Set(p->Id());
+    const CAction* body = p->Layer(0);
+    now.body = body != nullptr ? body->Id() : nullptr;
+    now.actions.clear();
+    for (int k = 0; k < p->GetCount(); ++k) now.actions.push_back(p->GetAction(k)->Id());
+    now.items = p->GetItemCount();
+    now.firstItem = now.items > 0 ? p->GetItemAt(0)->id : 0;
+    if (was != nullptr) {
+      if (now.items > was->items) {
+        OneShot("eff_get_an_item", p->Position());
+        if (g_pSoundManager != nullptr)
+          g_pSoundManager->PlaySe3D(g_pSoundManager->m_nActionGroup, g_pSoundManager->ACA_GetItem, p->Position(),
+                                    false);
+      }
+      // The ice melts where the frozen player stood.
+      if (holds(was->actions, ids.ice) && !holds(now.actions, ids.ice)) OneShot("eff_ice_cream_over", p->Position());
+      // The glasses leave the user's hands.
+      if (now.items < was->items && (was->firstItem == 6005 || was->firstItem == 8006))
+        OneShot("eff_use_glasses", p->Position());
+      for (int k = 0; k < p->GetCount(); ++k)
+        if (const ActionId id = now.actions[static_cast<size_t>(k)]; id != nullptr && !holds(was->actions, id))
+          StartSound(*p, p->GetAction(k)->GetName());
+      if (now.body != was->body) {
+        const std::string_view name = p->BodyActionName();
+        if (IsDodge(name)) Afterimage(*p);
+        if (IsOneOf(name, kGoalBoxKicks, std::size(kGoalBoxKicks)) && m_goalBoxHint) m_goalBoxHint();
+      }
+    }
+    // Opponents see an invisible player only as a flash every third second
+    // (the frames his figure shows).
+    if (p->Team() != m_localTeam && p->FindId(ids.invisible) != nullptr &&
+        world.Frame() % static_cast<uint32_t>(3 * m_fps) == 0) {
+      Afterimage(*p);
+      if (const auto* ball = dynamic_cast<const CBall*>(world.Ball()); ball != nullptr && ball->Holder() == p)
+        BallAfterimage(*ball);
+    }
+  }
+  m_seen.End();
+  // A fake box that went before its time exploded.
+  m_fakeBoxes.Begin();
+  for (const CCharacter* c : m_itemMembers) {
+    const auto* item = CachedCast<const CItemActor>(c);
+    if (item != nullptr && item->Id() == kItemTypeFakeBox)
+      m_fakeBoxes.Set(c->GroupId()) = {c->Position(), item->Lifetime() - item->FrameCounter()};
+  }
+  for (size_t i = 0; i < m_fakeBoxes.Size(); ++i) {
+    const auto& [id, was] = m_fakeBoxes.At(i);
+    if (m_fakeBoxes.Now(id) == nullptr && was.second > 1) OneShot("eff_fake_item_box_boom", was.first);
+  }
+  m_fakeBoxes.End();
+  // An item's timed effect that landed on a character since the last
+  // confirmed step shows its marks there.
+  m_seenMarks.Begin();
+  for (const SRosterEntry& r : m_roster) {
+    const CCharacter* c = r.player != nullptr ? static_cast<const CCharacter*>(r.player) : r.keeper;
+    // A count of none is kept as no entry (Was answers null, read as 0), so
+    // a character without timed effects costs no look-up.
+    if (c->EffectCount() == 0) continue;
+    for (const SItemMark& m : kItemMarks) {
+      const auto key = std::make_tuple(c->GetActorKind(), c->Id(), m.a);
+      const int now = c->CountEffects(m.a) + c->CountEffects(m.b);
+      const int* was = m_seenMarks.Was(key);
+      if (now > (was != nullptr ? *was : 0)) {
+        const BrelVec3 at = c->Position();
+        OneShot(m.effect, BrelVec3(at.x, at.y + m.up, at.z));
+      }
+      if (now != 0) m_seenMarks.Set(key) = now;
+    }
+  }
+  m_seenMarks.End();
+  m_screen.AfterConfirmedStep(world);
+}
+
+bool CItemPresentation::Shows(int32_t kind, int32_t id, const std::string& effect) const {
+  return m_lasting.count(Key{kind, id, std::string_view(effect)}) != 0;
+}

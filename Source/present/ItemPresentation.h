@@ -1,0 +1,136 @@
+#pragma once
+// What match items and special actions show: the lasting effects of the
+// running specials, item actions and item actors (a dancer's lights, the
+// ink, the gas of a trap, the angered keeper's surprise), the one-shot
+// effects of pick-ups and the fake box, the afterimages a dodge or an
+// invisible opponent (and the ball he holds) leaves, the start sounds of
+// specials and item actions, the goal-box camera hint of the kicking
+// specials, the players' item looks (the ink's dark tint, the invisible
+// player half seen by his side and hidden from the other but for a flash
+// every third second, the sprinter's colours), the ice block around a
+// frozen player, and the screen effects and sounds items bring to the own
+// player (the HUD part).
+//
+// Presentation only: everything is read from the world after a step and
+// kept under the presentation's own node, so the match state, its hash
+// and its snapshot never see it. The lasting effects follow the state of
+// each step (a rollback takes them along); the one-shots come from
+// confirmed frames only, so a predicted frame never shows one twice.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+#include "Engine/scene/BrelModelNode.h"
+#include "actor/Action.h"
+#include "present/ItemPresentationHud.h"
+#include "actor/SeenTable.h"
+
+class CBall;
+class CCharacter;
+class CGoalKeeper;
+class CMatchWorld;
+class CPlayer;
+class CThrottledEffectNode;
+
+// A fading copy of a model node where the model stood: its alpha falls by
+// alpha / frames each update; below 0 it is done.
+class CAfterimageNode : public BrelModelNode {
+ public:
+  CAfterimageNode(const BrelModelNode& source, float r, float g, float b, float alpha, int32_t frames);
+  const char* GetRuntimeClass() const override { return "CAfterimageNode"; }
+  // One update; false once the alpha fell below 0.
+  bool Fade();
+  float Alpha() const { return m_alpha; }
+
+ private:
+  float m_r, m_g, m_b, m_alpha, m_step;
+};
+
+class CItemPresentation {
+ public:
+  // `parent`: the node the effects hang under (the match's world node).
+  CItemPresentation(BrelNode* parent, int32_t fps, int32_t localTeam);
+  ~CItemPresentation();
+  CItemPresentation(const CItemPresentation&) = delete;
+  CItemPresentation& operator=(const CItemPresentation&) = delete;
+
+  // The follow camera's goal-box view, asked for when a kicking special
+  // starts (the caller knows whether the follow camera is current).
+  void SetGoalBoxHint(std::function<void()> f) { m_goalBoxHint = std::move(f); }
+  // The HUD node the item screen effects hang under.
+  void SetHudRoot(BrelNode* root) { m_screen.SetHudRoot(root); }
+
+  // After each step: the lasting effects follow what runs now.
+  void AfterStep(const CMatchWorld& world);
+  // After each confirmed step: one-shots, afterimages, sounds and camera
+  // hints.
+  void AfterConfirmedStep(const CMatchWorld& world);
+
+  // What is shown, for the tests: a lasting effect on an actor (kind, id).
+  bool Shows(int32_t kind, int32_t id, const std::string& effect) const;
+  int LastingCount() const { return static_cast<int>(m_lasting.size()); }
+  const std::vector<std::string>& OneShotsMade() const { return m_made; }
+  int AfterimageCount() const { return static_cast<int>(m_afterimages.size()); }
+  const CAfterimageNode* AfterimageAt(int i) const { return m_afterimages[static_cast<size_t>(i)].get(); }
+  // The actions whose start sound was asked for, in order.
+  const std::vector<std::string>& StartSounds() const { return m_sounds; }
+  const CItemScreenEffects& Screen() const { return m_screen; }
+  // Whether the ice block stands around a player.
+  bool ShowsIce(int32_t playerId) const { return m_ice.count(playerId) != 0; }
+
+ private:
+  // Actor kind, id, effect (the effect names are the tables' own texts).
+  using Key = std::tuple<int32_t, int32_t, std::string_view>;
+  struct SOneShot {
+    CThrottledEffectNode* node;
+    int32_t frames;
+  };
+  struct SSeenPlayer {
+    ActionId body = nullptr;
+    std::vector<ActionId> actions;  // every layer's
+    int items = 0;
+    int32_t firstItem = 0;
+  };
+  // A player (with the bits of the actions asked about) or a keeper.
+  struct SRosterEntry {
+    const CPlayer* player;
+    const CGoalKeeper* keeper;
+    uint32_t held;
+  };
+  // The players and keepers in the world's order (`held`: with the bits of
+  // the player actions asked about) and the members of its item groups.
+  void CollectRoster(const CMatchWorld& world, bool held);
+  void Want(const CCharacter& c, int32_t kind, int32_t id, const char* effect, float up);
+  void OneShot(const char* effect, const BrelVec3& at);
+  void Afterimage(const CCharacter& c);
+  void BallAfterimage(const CBall& ball);
+  void StartSound(const CPlayer& p, std::string_view action);
+  // The players' tints and hiding, and the ice blocks, as this step leaves
+  // them.
+  void FollowLooks(const CMatchWorld& world);
+
+  BrelNode m_anchor{"ItemPresentation"};
+  int32_t m_fps;
+  int32_t m_localTeam;
+  std::map<Key, CThrottledEffectNode*> m_lasting;
+  std::vector<std::pair<Key, BrelVec3>> m_want;  // this step's lasting effects, kept for its capacity
+  std::vector<SOneShot> m_oneShots;
+  std::vector<std::unique_ptr<CAfterimageNode>> m_afterimages;
+  std::unique_ptr<BrelModelNode> m_ballModel;  // the source of the ball's afterimages, never shown
+  CSeenTable<int32_t, SSeenPlayer> m_seen;                         // by player id
+  CSeenTable<int32_t, std::pair<BrelVec3, int32_t>> m_fakeBoxes;  // group id: place, frames left
+  std::vector<std::string> m_made;
+  std::vector<std::string> m_sounds;
+  std::function<void()> m_goalBoxHint;
+  std::map<int32_t, std::unique_ptr<BrelModelNode>> m_ice;  // by player id
+  CSeenTable<std::tuple<int32_t, int32_t, int32_t>, int> m_seenMarks;  // kind, id, item: timed effects
+  std::vector<int32_t> m_looked, m_lookedNow;  // players whose figure an item tints or hides (by id)
+  std::vector<SRosterEntry> m_roster;           // this step's, kept for its capacity
+  std::vector<const CCharacter*> m_itemMembers;  // likewise
+  CItemScreenEffects m_screen;
+};

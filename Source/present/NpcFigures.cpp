@@ -1,0 +1,384 @@
+#include "present/NpcFigures.h"
+
+#include <algorithm>
+#include <set>
+
+#include "Engine/app/BrelOutput.h"
+#include "Engine/scene/BrelAnimationController.h"
+#include "Engine/scene/BrelEffect.h"
+#include "Engine/scene/BrelModelManager.h"
+#include "actor/Appearance.h"
+#include "actor/TeamKit.h"
+#include "data/GameDataManager.h"
+#include "game/CachedCast.h"
+#include "game/ThrottledEffectNode.h"
+#include "npc/MissionNpc.h"
+#include "npc/NpcBallHolder.h"
+#include "npc/MexicoChief.h"
+#include "npc/SandMan.h"
+#include "npc/SlipBoy.h"
+#include "npc/Spectators.h"
+#include "data/ItemResources.h"
+
+namespace {
+
+constexpr char kFigureFolder[] = "./Resource/model/npc/";
+constexpr char kBoard[] = "Nme_goal";
+constexpr char kSkateboard[] = "Nhj06_slipboard";
+constexpr char kSandPile[] = "bg02_moxige_shadui";
+
+// Where each prop's file lies.
+std::string PropPath(const char* model) {
+  if (std::string(model) == kBoard) return "./Resource/map/beach/model/Nme_goal.model";
+  return std::string(kFigureFolder) + model + ".model";
+}
+
+// What the tables below go by: a mission NPC, a spectator's type, or the
+// NPC's type name.
+std::string TypeOf(const CCharacter& npc) {
+  if (CachedCast<const CMissionNPC>(&npc) != nullptr) return "MissionNPC";
+  if (const auto* s = CachedCast<const CSpectatorBase>(&npc)) return s->GroupName();
+  return npc.CharacterName();
+}
+
+// The bones a type's effects and props go on, beyond "Origin" (the
+// effects' table in the presentation names the same bones).
+struct STypeBones {
+  const char* type;
+  std::vector<const char*> bones;
+};
+const std::vector<STypeBones>& TypeBones() {
+  static const std::vector<STypeBones> table = {
+      {"MexicoChief", {"biaopai"}},
+      {"SlipBoy", {"slip_board", "slip_boards"}},
+      {"TourShip", {"wake"}},
+      {"Couple", {"head"}},
+      {"SleepMonk", {"head"}},
+      {"DefenceMonk", {"Bip01_R_Foot"}},
+      {"MissionNPC", {"top", "head", "item", "shouzhiR7", "shangbiL", "shoesL", "shoesR"}},
+  };
+  return table;
+}
+
+bool ShellLoad(const SItemRecord& item) { return LoadStageModelGroup(item); }
+bool ShellUnload(const SItemRecord& item) { return UnloadStageModelGroup(item); }
+
+bool HasModel(const BrelModelNode& n) { return n.GetModel() && !n.GetModel()->IsEmptyObject(); }
+
+}  // namespace
+
+// A mission NPC's item models: what dressing hung is recorded so that a
+// new look (or a restore to an earlier one) takes exactly it off again.
+struct CNpcFigures::SDressing : public IAppearanceScene {
+  SDressing(BrelModelNode& body, const IAppearanceItems& items, GroupFn load, GroupFn unload)
+      : body(body), items(items), load(load), unload(unload), skins(body, nullptr, nullptr, nullptr) {}
+  ~SDressing() override {
+    look.Undress(items, *this);
+    for (BrelHierarchy* h : hung) delete h;
+  }
+  bool LoadModelGroup(const SItemRecord& item) override { return load != nullptr && load(item); }
+  bool UnloadModelGroup(const SItemRecord& item) override { return unload != nullptr && unload(item); }
+  bool Hang(const BrelHierarchy* source, const char* bone, bool noRenderState2) {
+    BrelHierarchy* at = body.GetSubHierarchy(bone);
+    if (at == nullptr || source == nullptr) return false;
+    BrelHierarchy* copy = source->DuplicateHierarchies();
+    if (copy == nullptr) return false;
+    if (noRenderState2)
+      if (BrelNode* n = copy->AsNode()) n->SetRenderState(2, 0);
+    // Ours, never the NPC's to delete: a rebuilt NPC leaves them detached.
+    copy->Dependent(false);
+    hung.push_back(copy);
+    return at->AddChild(copy);
+  }
+  bool HangModel(const std::string& model, const char* bone, bool noRenderState2) override {
+    const BrelModelPtr m = BrelModelManager::GetSingleton().GetByName(BrelString(model));
+    return m && Hang(m->GetRoot(), bone, noRenderState2);
+  }
+  bool HangHalves(const std::string& model) override {
+    const BrelModelPtr m = BrelModelManager::GetSingleton().GetByName(BrelString(model));
+    if (!m || m->GetRoot() == nullptr) return false;
+    const bool left = Hang(m->GetRoot()->GetChild(0), "shoesL", false);
+    const bool right = Hang(m->GetRoot()->GetChild(1), "shoesR", false);
+    return left || right;
+  }
+  bool HangEffect(const std::string& effect, const char* bone) override {
+    const BrelEffectPtr e = BrelEffectManager::GetSingleton().GetByName(BrelString(effect));
+    return e && Hang(e->GetRoot(), bone, false);
+  }
+  int CloneMesh(const std::string& sub) override { return skins.CloneMesh(sub); }
+  int CloneShader(int mesh, const std::string& name, const char* skin) override {
+    return skins.CloneShader(mesh, name, skin);
+  }
+  void SetTexture(int shader, const std::string& texture) override { skins.SetTexture(shader, texture); }
+  void SetAnimTextures(int shader, const std::string& texture, int frames) override {
+    skins.SetAnimTextures(shader, texture, frames);
+  }
+  void RemoveSourceSkin(const char* skin) override { skins.RemoveSourceSkin(skin); }
+  // Every hung model still under the NPC (a rebuilt NPC drops them).
+  bool Attached() const {
+    return std::all_of(hung.begin(), hung.end(), [](const BrelHierarchy* h) { return h->GetParent() != nullptr; });
+  }
+
+  BrelModelNode& body;
+  const IAppearanceItems& items;
+  GroupFn load, unload;
+  CSceneAppearance skins;
+  CAppearance look;
+  std::array<uint32_t, 12> ids{};
+  std::vector<BrelHierarchy*> hung;
+};
+
+CNpcFigures::CNpcFigures(BrelNode& parent)
+    : m_parent(parent), m_items(&GameDataAppearanceItems()), m_load(&ShellLoad), m_unload(&ShellUnload) {}
+
+CNpcFigures::~CNpcFigures() {
+  for (auto& [key, e] : m_entries) {
+    e->dressing.reset();
+    delete e->ring;
+  }
+}
+
+void CNpcFigures::SetItems(const IAppearanceItems* items, GroupFn load, GroupFn unload) {
+  m_items = items != nullptr ? items : &GameDataAppearanceItems();
+  m_load = load;
+  m_unload = unload;
+}
+
+std::string CNpcFigures::FigurePath(const std::string& model) { return std::string(kFigureFolder) + model + ".model"; }
+
+std::vector<const char*> CNpcFigures::BonesOf(const CCharacter& npc) {
+  std::vector<const char*> bones = {"Origin"};
+  const std::string type = TypeOf(npc);
+  for (const STypeBones& t : TypeBones())
+    if (type == t.type) bones.insert(bones.end(), t.bones.begin(), t.bones.end());
+  // Where a held ball sits.
+  if (const auto* s = CachedCast<const CSpectatorBase>(&npc)) {
+    if (s->IsDog()) {
+      bones.push_back("ball");
+    } else {
+      bones.push_back("shengti");
+      bones.push_back("shouzhiR");
+      bones.push_back("ball");
+    }
+  } else if (CachedCast<const CNpcBallHolder>(&npc) != nullptr) {
+    bones.push_back("ball");
+  }
+  return bones;
+}
+
+void CNpcFigures::Problem(std::string line) {
+  if (std::find(m_problems.begin(), m_problems.end(), line) != m_problems.end()) return;
+  BREL_Print("%s\n", line.c_str());
+  m_problems.push_back(std::move(line));
+}
+
+void CNpcFigures::Bind(SEntry& e, const CCharacter& npc) {
+  e.npc = &npc;
+  const std::string model = npc.GetModelName().c_str();
+  if (HasModel(npc)) {
+    e.figure.reset();
+    e.body = const_cast<CCharacter*>(&npc);
+  } else if (!e.figure) {
+    e.figure = std::make_unique<BrelModelNode>(BrelString(FigurePath(model)));
+    e.figure->Dependent(false);
+    // Only shown: its bones are posed where drawn or read (Bone, HeldBallAt).
+    e.figure->DeferBones(true);
+    m_parent.AddChild(e.figure.get());
+    e.body = e.figure.get();
+    e.playing.clear();
+    e.lacking.clear();
+    e.placed = e.waistPlaced = false;
+    const auto* s = CachedCast<const CSpectatorBase>(&npc);
+    e.waist = s != nullptr && !s->IsDog() ? e.figure->GetSubNode("shengti") : nullptr;
+    if (e.waist != nullptr) e.waistBind = e.waist->GetMatrix();
+    if (!HasModel(*e.figure)) Problem("NPC " + TypeOf(npc) + ": no model \"" + model + "\"");
+  }
+  if (!HasModel(*e.body)) return;
+  for (const char* bone : BonesOf(npc))
+    if (e.body->GetSubHierarchy(bone) == nullptr)
+      Problem("NPC " + TypeOf(npc) + ": model \"" + model + "\" has no bone \"" + bone + "\"");
+}
+
+void CNpcFigures::Animate(SEntry& e, const CCharacter& npc) {
+  BrelModelNode& f = *e.figure;
+  // Placed again only when the NPC moved or turned, or something else
+  // moved the node (most stand still most steps).
+  const BrelVec3 at = npc.Position();
+  const float yaw = npc.Yaw();
+  if (!e.placed || at != e.placedAt || yaw != e.placedYaw || !(f.GetMatrix() == e.placedMatrix)) {
+    f.Identity();
+    f.Translate(at);
+    f.RotateY(yaw);
+    e.placed = true;
+    e.placedAt = at;
+    e.placedYaw = yaw;
+    e.placedMatrix = f.GetMatrix();
+  }
+  f.EnableRender(npc.IsRender());
+  // A spectator's upper body turns toward the ball (the animations leave
+  // the waist alone).
+  if (const auto* s = CachedCast<const CSpectatorBase>(&npc); s != nullptr && e.waist != nullptr) {
+    const float turn = s->WaistAngle();
+    if (!e.waistPlaced || turn != e.waistTurn || !(e.waist->GetMatrix() == e.waistMatrix)) {
+      e.waist->SetMatrix(e.waistBind);
+      e.waist->RotateY(turn);
+      e.waistPlaced = true;
+      e.waistTurn = turn;
+      e.waistMatrix = e.waist->GetMatrix();
+    }
+  }
+  // The NPC's own animation when the figure has it, else a walk while it
+  // moves and an idle sway.
+  const BrelVec3 d = npc.Position() - e.last;
+  e.last = npc.Position();
+  // Asked every step: the steady cases (its own animation playing, or one
+  // the figure lacks) look nothing up.
+  const std::string& own = npc.AnimationName();
+  if (!own.empty() && own == e.playing) return;
+  std::string_view want = own;
+  if (!own.empty() && own != e.lacking && !f.GetModel()->FindAnimation(own)) e.lacking = own;
+  if (own.empty() || own == e.lacking) want = d.x * d.x + d.z * d.z > 1e-6f ? "npc_walk" : "npc_idle";
+  if (want == e.playing || !f.GetModel()->FindAnimation(want)) return;
+  if (BrelAnimationController* old = e.playing.empty() ? nullptr : f.GetAnimation(BrelString(e.playing)))
+    old->FadeOut(5.0f, false);
+  BrelAnimationController* c = f.GetAnimation(BrelString(want));
+  if (c == nullptr) c = f.CreateAnimation(BrelString(want));
+  if (c != nullptr) c->Weight(0.0f)->Loop(true)->FadeIn(5.0f, false)->Play(0.0f);
+  e.playing = want;
+}
+
+void CNpcFigures::HangProp(SEntry& e, const char* model, const char* bone) {
+  std::unique_ptr<BrelModelNode>& p = e.props[model];
+  if (!p) {
+    p = std::make_unique<BrelModelNode>(BrelString(PropPath(model)));
+    p->Dependent(false);
+    if (!HasModel(*p)) Problem(std::string("NPC prop: no model \"") + model + "\"");
+  }
+  BrelHierarchy* at = e.body->GetSubHierarchy(bone);
+  if (at == nullptr || p->GetParent() == at) return;
+  p->Detach();
+  at->AddChild(p.get());
+}
+
+void CNpcFigures::PlaceProp(SEntry& e, const char* model, const CCharacter& npc, bool shown) {
+  std::unique_ptr<BrelModelNode>& p = e.props[model];
+  if (!p) {
+    p = std::make_unique<BrelModelNode>(BrelString(PropPath(model)));
+    p->Dependent(false);
+    m_parent.AddChild(p.get());
+    if (!HasModel(*p)) Problem(std::string("NPC prop: no model \"") + model + "\"");
+  }
+  p->Identity();
+  p->Translate(npc.Position());
+  p->RotateY(npc.Yaw());
+  p->EnableRender(shown);
+  p->EnableUpdate(shown);
+}
+
+void CNpcFigures::Dress(SEntry& e, const CCharacter& npc) {
+  const auto* m = CachedCast<const CMissionNPC>(&npc);
+  if (m == nullptr) return;
+  const auto& ids = m->LookIds();
+  const bool any = m->PlayerBody() && std::any_of(ids.begin(), ids.end(), [](uint32_t id) { return id != 0; });
+  if (e.dressing && (&e.dressing->body != e.body || e.dressing->ids != ids || !any || !e.dressing->Attached()))
+    e.dressing.reset();
+  if (!any || e.dressing || m_items == nullptr) return;
+  e.dressing = std::make_unique<SDressing>(*e.body, *m_items, m_load, m_unload);
+  e.dressing->ids = ids;
+  AppearanceSlots slots{};
+  std::copy(ids.begin(), ids.end(), slots.begin());
+  e.dressing->look.Dress(slots, *m_items, *e.dressing, false);
+}
+
+void CNpcFigures::Ring(SEntry& e, const CCharacter& npc) {
+  const auto* m = CachedCast<const CMissionNPC>(&npc);
+  const int32_t team = m != nullptr ? m->RingTeam() : -1;
+  if (team != e.ringTeam) {
+    delete e.ring;
+    e.ring = nullptr;
+    e.ringTeam = team;
+    if (team == 0 || team == 1)
+      e.ring = PlaceOwnedEffect(m_parent, team == 0 ? "play_teammate_blue" : "play_teammate_red", BrelVec3());
+  }
+  if (e.ring == nullptr) return;
+  // On the ground under the feet, not turning with the figure.
+  e.ring->SetPosition(npc.Position() + BrelVec3(0.0f, 0.01f, 0.0f));
+  e.ring->EnableRender(npc.IsRender());
+  e.ring->EnableUpdate(npc.IsRender());
+}
+
+void CNpcFigures::Follow(int32_t kind, const CCharacter& npc, uint32_t step) {
+  std::unique_ptr<SEntry>& slot = m_entries[{kind, npc.GroupId()}];
+  if (!slot) slot = std::make_unique<SEntry>();
+  SEntry& e = *slot;
+  e.seen = step;
+  if (e.npc != &npc || e.body == nullptr || (!e.figure && e.body != &npc)) Bind(e, npc);
+  if (e.figure) Animate(e, npc);
+  if (CachedCast<const CMexicoChief>(&npc) != nullptr) HangProp(e, kBoard, "biaopai");
+  if (const auto* boy = CachedCast<const CSlipBoy>(&npc)) HangProp(e, kSkateboard, boy->BoardAt().c_str());
+  if (const auto* sand = CachedCast<const CSandMan>(&npc)) PlaceProp(e, kSandPile, npc, sand->SandPileShown());
+  Dress(e, npc);
+  Ring(e, npc);
+}
+
+void CNpcFigures::Sweep(uint32_t step) {
+  for (auto it = m_entries.begin(); it != m_entries.end();) {
+    if (it->second->seen == step) {
+      ++it;
+      continue;
+    }
+    it->second->dressing.reset();
+    delete it->second->ring;
+    it = m_entries.erase(it);
+  }
+}
+
+BrelNode* CNpcFigures::Body(int32_t kind, int32_t groupId) const {
+  const auto it = m_entries.find({kind, groupId});
+  return it != m_entries.end() ? it->second->body : nullptr;
+}
+
+BrelHierarchy* CNpcFigures::Bone(int32_t kind, int32_t groupId, const char* bone) const {
+  const auto it = m_entries.find({kind, groupId});
+  if (it == m_entries.end() || it->second->body == nullptr) return nullptr;
+  if (it->second->figure) it->second->figure->RefreshBones();
+  return it->second->body->GetSubHierarchy(bone);
+}
+
+const BrelNode* CNpcFigures::Prop(int32_t kind, int32_t groupId, const char* model) const {
+  const auto it = m_entries.find({kind, groupId});
+  if (it == m_entries.end()) return nullptr;
+  const auto p = it->second->props.find(model);
+  return p != it->second->props.end() ? p->second.get() : nullptr;
+}
+
+bool CNpcFigures::HeldBallAt(const CCharacter& holder, BrelVec3& at) const {
+  for (const auto& [key, e] : m_entries) {
+    if (e->npc != &holder || e->body == nullptr) continue;
+    if (e->figure) e->figure->RefreshBones();
+    const BrelHierarchy* bone = e->body->GetSubHierarchy("ball");
+    if (bone == nullptr) return false;
+    // The bone's place in its body as posed now, put where the NPC stands
+    // and turned as it faces (a mission NPC's own node hangs in its group,
+    // not under the figures' parent).
+    BrelMat4 m;
+    for (const BrelHierarchy* h = bone; h != nullptr && h != e->body; h = h->GetParent())
+      if (const BrelNode* n = h->AsNode()) m = m * n->GetMatrix();
+    BrelNode stand;
+    stand.Translate(holder.Position());
+    stand.RotateY(holder.Yaw());
+    at = stand.GetMatrix().TransformPoint(m.GetTranslation());
+    return true;
+  }
+  return false;
+}
+
+const std::vector<BrelHierarchy*>* CNpcFigures::Hung(int32_t kind, int32_t groupId) const {
+  const auto it = m_entries.find({kind, groupId});
+  return it != m_entries.end() && it->second->dressing ? &it->second->dressing->hung : nullptr;
+}
+
+const CThrottledEffectNode* CNpcFigures::Ring(int32_t kind, int32_t groupId) const {
+  const auto it = m_entries.find({kind, groupId});
+  return it != m_entries.end() ? it->second->ring : nullptr;
+}

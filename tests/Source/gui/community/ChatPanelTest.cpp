@@ -1,0 +1,390 @@
+// The chat panel as the program builds it: its layout and widgets, typed
+// texts through commands, checks and sends (recorded), and received lines
+// formatted and routed to the views.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "Engine/gui/GuiQuery.h"
+#include "Engine/gui/GuiWidgets.h"
+#include "Platform/TextConvert.h"
+#include "Source/gui/community/CommunityFixture.h"
+#include "data/ChatClubTables.h"
+#include "gui/community/ChatPanel.h"
+
+namespace {
+
+using BRELGUIX::CWidget;
+
+class CRecordingChatServices : public IChatPanelServices {
+ public:
+  uint32_t ChannelNumber() override { return channel; }
+  uint32_t ChannelId() override { return 1; }
+  SCharacterRecord* Character() override { return g_pGameDataManager ? g_pGameDataManager->GetCurCharacter() : nullptr; }
+  uint32_t ClassRights(int32_t cls) override { return cls == 3 ? 0x10000u : 0u; }
+  const std::vector<SChatCmd>* Commands() override { return &commands; }
+  int* Cooldown() override { return &cooldown; }
+  int* Ban(int kind) override { return &bans[kind]; }
+  int CurrentScreen() override { return screen; }
+  bool ModeRunning() override { return running; }
+  bool running = false;
+  int FrameRate() override { return 30; }
+  int LanguageCode() override { return 1033; }
+  bool Filter(std::u16string&) override { return true; }
+  std::array<uint32_t, 6> RoomSlotIds() override { return room; }
+  std::array<uint32_t, 6> MatchPlayerIds() override { return room; }
+  void SendChatToPlayers(uint32_t n, const uint32_t* ids, const std::u16string& text, uint8_t bytes,
+                         uint8_t type) override {
+    std::string s = "players " + std::to_string(type) + " [";
+    for (uint32_t i = 0; i < n; ++i) s += (i ? "," : "") + std::to_string(ids[i]);
+    Note(s + "] " + yb::Utf16ToUtf8(text) + " " + std::to_string(bytes));
+  }
+  void SendChatType1(uint16_t ch, const std::u16string& text, uint8_t bytes) override {
+    Note("normal " + std::to_string(ch) + " " + yb::Utf16ToUtf8(text) + " " + std::to_string(bytes));
+  }
+  void SendWhisper(const std::u16string& name, const std::u16string& text, uint8_t) override {
+    Note("whisper " + yb::Utf16ToUtf8(name) + " " + yb::Utf16ToUtf8(text));
+  }
+  void SendClubChat(uint32_t club, const std::u16string& text, uint8_t) override {
+    Note("club " + std::to_string(club) + " " + yb::Utf16ToUtf8(text));
+  }
+  void SendChatType5(uint32_t club, const std::u16string& text, uint8_t) override {
+    Note("official " + std::to_string(club) + " " + yb::Utf16ToUtf8(text));
+  }
+  void SendChatType6(uint16_t ch, const std::u16string& text, uint8_t) override {
+    Note("yell " + std::to_string(ch) + " " + yb::Utf16ToUtf8(text));
+  }
+  void SendUseItem(uint32_t serial) override { Note("use " + std::to_string(serial)); }
+  void SendGuildQuit(uint32_t club) override { Note("quit " + std::to_string(club)); }
+  void SendGuildDisband(uint32_t club) override { Note("disband " + std::to_string(club)); }
+  void SendMoneyRequest(int32_t v) override { Note("money " + std::to_string(v)); }
+  void SetWaitBits(uint32_t bits) override { Note("wait " + std::to_string(bits)); }
+  int32_t CacheReceiverId(const std::u16string& name, int32_t id) override {
+    if (id == 0) return names.count(name) ? names[name] : 0;
+    names[name] = id;
+    return -1;
+  }
+  void RequestAddFriend(uint32_t id) override { Note("friend " + std::to_string(id)); }
+  void RequestAddEnemy(uint32_t id) override { Note("block " + std::to_string(id)); }
+  void OpenMailTo(const std::u16string& name, uint32_t id) override {
+    Note("mail " + yb::Utf16ToUtf8(name) + " " + std::to_string(id));
+  }
+  void InviteToRoom(uint32_t id) override { Note("invite " + std::to_string(id)); }
+  void ShowMatchBubble(uint32_t id, const std::u16string& text) override {
+    Note("bubble " + std::to_string(id) + " " + std::to_string(text.size()));
+  }
+
+  void Note(const std::string& s) { sent.push_back(s); }
+  std::vector<std::string> sent;
+  std::vector<SChatCmd> commands;
+  std::map<std::u16string, int32_t> names;
+  std::array<uint32_t, 6> room{};
+  int cooldown = 0;
+  int bans[4] = {};
+  uint32_t channel = 3;
+  int screen = GUI_STAGE_ROOMLIST;
+};
+
+std::u16string HistText(int i) { return u"t" + yb::Utf8ToUtf16(std::to_string(i)); }
+
+SChatCmd Cmd(int id, std::initializer_list<const char*> aliases) {
+  SChatCmd c;
+  c.cmd_id = id;
+  for (const char* a : aliases) c.texts.emplace_back(a);
+  return c;
+}
+
+class ChatPanelTest : public CommunityTest {
+ protected:
+  void SetUp() override {
+    CommunityTest::SetUp();
+    chat = global->GetChatPanel();
+    svc.commands = {Cmd(1, {"/n"}), Cmd(2, {"/t"}), Cmd(3, {"/w"}), Cmd(4, {"/c"}), Cmd(5, {"/o"}),
+                    Cmd(6, {"/y"}), Cmd(100, {"/leave"}), Cmd(101, {"/disband"}), Cmd(4981, {"/money"})};
+    chat->SetServices(&svc);
+    chat->SetPlacement(CChatPanel::PLACE_ROOMLIST);
+    global->ShowPanel(0, true);
+  }
+  void TearDown() override {
+    chat->SetServices(nullptr);
+    CommunityTest::TearDown();
+  }
+  // Types a text into the visible input and presses the send button.
+  bool Send(const std::u16string& text) {
+    CWidget(CWidget("gui_chat_input").IsVisible() ? "gui_chat_input" : "gui_chat_yelling_input").SetTextW(text);
+    svc.cooldown = 0;
+    return GuiQuery::Click("gui_chat_button_send");
+  }
+  std::string LastLine(const std::string& view = "gui_chat_output") const {
+    const auto& lines = chat->ViewLines(view);
+    return lines.empty() ? std::string() : yb::Utf16ToUtf8(lines.back().text);
+  }
+  std::string Sent() const { return svc.sent.empty() ? std::string() : svc.sent.front(); }
+
+  CChatPanel* chat = nullptr;
+  CRecordingChatServices svc;
+};
+
+}  // namespace
+
+TEST_F(ChatPanelTest, TypedTextsBecomeCommandsOrMessages) {
+  struct Case {
+    const char16_t* typed;
+    std::string sent;     // the last request ("" none)
+    int channelAfter;     // the panel's channel afterwards
+    bool inputEmptied;
+  };
+  const Case cases[] = {
+      {u"hello", "normal 3 hello 12", 1, true},
+      {u"/w", "", 3, true},                                  // channel command alone: switches
+      {u"/w Keeper hi there", "whisper Keeper hi there", 1, true},  // once on the whisper channel
+      {u"/wKeeper", "normal 3 /wKeeper 18", 1, true},           // no space: plain text
+      {u"/t", "", 1, true},                                     // team is no button in the room list
+      {u"/leave", "quit 4294967295", 1, true},
+      {u"/money 12", "money -12", 1, true},
+      {u"/leave now", "normal 3 /leave now 22", 1, true},      // not a command with more text
+  };
+  for (const Case& c : cases) {
+    chat->Reset();
+    svc.sent.clear();
+    ASSERT_TRUE(Send(c.typed));
+    EXPECT_EQ(Sent(), c.sent) << yb::Utf16ToUtf8(c.typed);
+    EXPECT_EQ(chat->Channel(), c.channelAfter) << yb::Utf16ToUtf8(c.typed);
+    EXPECT_EQ(CWidget("gui_chat_input").GetTextW().empty(), c.inputEmptied) << yb::Utf16ToUtf8(c.typed);
+  }
+  // The team refusal is a system line.
+  chat->Reset();
+  Send(u"/t");
+  EXPECT_EQ(LastLine(), "(System):>" + yb::Utf16ToUtf8(Text(1168)));
+}
+
+TEST_F(ChatPanelTest, EmotionCodesAreReplacedBeforeTheCommandSearch) {
+  std::u16string text;
+  EXPECT_EQ(chat->ParseCommand(u"#26 #2 #27", text), 0);
+  EXPECT_EQ(text, std::u16string(u"\uE01A \uE002 \uE0027"));
+  // An alias holding a code never matches once the code is replaced.
+  svc.commands.push_back(Cmd(1, {"#5"}));
+  EXPECT_EQ(chat->ParseCommand(u"#5", text), 0);
+  // The alias keeps the wide text of what follows it.
+  EXPECT_EQ(chat->ParseCommand(u"/n \u4F60\u597D", text), 1001);
+  EXPECT_EQ(text, std::u16string(u"\u4F60\u597D"));
+}
+
+TEST_F(ChatPanelTest, RefusalsCooldownsBansAndLongTexts) {
+  // A running cooldown: nothing sent, the text stays, the refusal is shown.
+  CWidget("gui_chat_input").SetTextW(u"hi");
+  svc.cooldown = 5;
+  GuiQuery::Click("gui_chat_button_send");
+  EXPECT_TRUE(svc.sent.empty());
+  EXPECT_EQ(CWidget("gui_chat_input").GetTextW(), u"hi");
+  EXPECT_EQ(LastLine(), yb::Utf16ToUtf8(Text(1121)).substr(0, Text(1121).size() - 1));
+  // A ban on normal chat.
+  svc.cooldown = 0;
+  svc.bans[2] = 30;
+  EXPECT_EQ(chat->SendChat(1, u"x", 4, {}), CChatPanel::BANNED);
+  svc.bans[2] = 0;
+  // 128 characters or more are refused whole at the input, never wrapped.
+  const std::u16string longText(128, u'a');
+  Send(longText);
+  EXPECT_TRUE(svc.sent.empty());
+  EXPECT_EQ(CWidget("gui_chat_input").GetTextW(), longText);
+  Send(std::u16string(127, u'a'));
+  EXPECT_EQ(svc.sent.size(), 1u);
+  // Club lines without a club answer locally.
+  svc.cooldown = 0;
+  EXPECT_EQ(chat->SendChat(4, u"x", 4, {}), CChatPanel::SENT);
+  EXPECT_EQ(LastLine("gui_chat_output_c"), yb::Utf16ToUtf8(Text(6126)).substr(0, Text(6126).size() - 1));
+  EXPECT_EQ(svc.sent.size(), 1u);
+}
+
+TEST_F(ChatPanelTest, TeamChatGoesToTheSendersParity) {
+  svc.room = {7001, 8001, 0, 8002, 8003, 8004};
+  EXPECT_EQ(chat->SendChat(2, u"go", 6, svc.room), CChatPanel::SENT);
+  EXPECT_EQ(Sent(), "players 2 [7001,8003] go 6");
+  // The match's quick chat hands its players as a list.
+  svc.sent.clear();
+  svc.cooldown = 0;
+  const std::vector<int32_t> players = {7001, 0, 8002};
+  EXPECT_EQ(chat->SendChat(11, u"gg", 6, &players), CChatPanel::SENT);
+  EXPECT_EQ(Sent(), "players 11 [7001,8002] gg 6");
+  EXPECT_EQ(svc.cooldown, 30);
+}
+
+TEST_F(ChatPanelTest, YellingUsesACardAndTheLastOneSaysSo) {
+  Own(90, CChatPanel::kYellingCard, 1);
+  chat->Reset();
+  EXPECT_EQ(chat->SendChat(6, u"loud", 10, {}), CChatPanel::SENT);
+  EXPECT_EQ(svc.sent, (std::vector<std::string>{"yell 3 loud", "use 90"}));
+  EXPECT_EQ(Me().m_mapInventory.count(90), 0u);
+  EXPECT_EQ(LastLine(), "(System):>" + yb::Utf16ToUtf8(Text(1167)));
+  svc.sent.clear();
+  svc.cooldown = 0;
+  chat->SendChat(6, u"again", 12, {});
+  EXPECT_TRUE(svc.sent.empty());
+  EXPECT_EQ(LastLine(), "(System):>" + yb::Utf16ToUtf8(Text(1165)));
+}
+
+TEST_F(ChatPanelTest, ReceivedLinesAreFormattedFilteredAndRouted) {
+  struct Case {
+    int type, extra;
+    std::string line;  // "" dropped
+    const char* view;  // the channel view that gets it
+  };
+  const Case cases[] = {
+      {1, 0, "[Ann]:>hi", "gui_chat_output_n"},
+      {1, 3, "[Ann]:>hi", "gui_chat_output_n"},
+      {1, 4, "", nullptr},  // another channel
+      {2, 0, "(T)[Ann]:>hi", "gui_chat_output_t"},
+      {4, 77, "", nullptr},  // another club
+      {7, 0, "(System):>hi", nullptr},
+      {8, 0, "(GM)[Ann]:>hi", "gui_chat_output_w"},
+      {10, 0, "[Ann]:>hi", "gui_chat_output_co"},
+  };
+  for (const Case& c : cases) {
+    const size_t before = chat->ViewLines("gui_chat_output").size();
+    chat->AddMessage(5, u"Ann", u"hi", 2, c.type, c.extra);
+    if (c.line.empty()) {
+      EXPECT_EQ(chat->ViewLines("gui_chat_output").size(), before) << c.type;
+      continue;
+    }
+    EXPECT_EQ(LastLine(), c.line) << c.type;
+    EXPECT_EQ(LastLine("gui_chat_game_output"), c.line) << c.type;
+    if (c.view) EXPECT_EQ(LastLine(c.view), c.line) << c.type;
+  }
+  // A sender is cached for the mailbox whatever happens to the line.
+  EXPECT_EQ(svc.names[u"Ann"], 5);
+  // A whisper records the partner even when the options hide whispers.
+  chat->AddMessage(6, u"Bob", u"psst", 4, 3, 0);
+  EXPECT_EQ(chat->Partners()[0], u"Bob");
+  EXPECT_EQ(LastLine("gui_chat_output_w"), "From[Bob]:>psst");
+  // A view keeps 100 lines.
+  for (int i = 0; i < 120; ++i) chat->AddMessage(0, u"S", u"x", 1, 1, 0);
+  EXPECT_EQ(chat->ViewLines("gui_chat_output_n").size(), 100u);
+  EXPECT_EQ(chat->ViewLines("gui_chat_game_output").size(), 10u);
+}
+
+TEST_F(ChatPanelTest, YellingBarShowsTwoLinesAndQueuesTheRest) {
+  chat->AddMessage(5, u"A", u"one", 3, 6, 0);  // extra 0: another channel
+  EXPECT_EQ(chat->YellingSlot(0), nullptr);
+  for (const char16_t* t : {u"one", u"two", u"three"}) chat->AddMessage(5, u"A", t, 3, 6, 3);
+  ASSERT_NE(chat->YellingSlot(1), nullptr);
+  EXPECT_EQ(chat->YellingQueued(), 1u);
+  for (int i = 0; i < 90; ++i) chat->Update();
+  ASSERT_NE(chat->YellingSlot(0), nullptr);
+  EXPECT_EQ(chat->YellingSlot(0)->text, u"[A]:>two");
+  EXPECT_EQ(chat->YellingSlot(1)->text, u"[A]:>three");
+  EXPECT_EQ(chat->YellingQueued(), 0u);
+}
+
+TEST_F(ChatPanelTest, HistoryPartnersAndPlacements) {
+  for (int i = 0; i < 22; ++i) chat->AddHistory(HistText(i));
+  chat->AddHistory(HistText(21));  // the same text twice: once
+  EXPECT_EQ(chat->History().size(), 20u);
+  EXPECT_EQ(chat->History().front(), HistText(2));
+  for (const char16_t* n : {u"a", u"b", u"c", u"d", u"e", u"f", u"b"}) chat->AddRecentPartner(n);
+  EXPECT_EQ(chat->Partners(), (std::vector<std::u16string>{u"b", u"c", u"d", u"e", u"f"}));
+  // Placement 2 (match): four channel buttons, three functions, no tabs, no yelling in "all".
+  chat->SetPlacement(CChatPanel::PLACE_MATCH);
+  chat->Reset();
+  EXPECT_EQ(chat->TabFilter(), 0);
+  EXPECT_EQ(chat->OptionsMask(), 0xFFBFu);
+  EXPECT_FALSE(chat->IsChatOpen());
+  EXPECT_EQ(chat->FunctionButton(0), 7);
+  EXPECT_EQ(chat->FunctionButton(3), 0);
+  EXPECT_EQ(chat->ChannelButton(4), 0);
+  // Showing again resets the channel but keeps history and partners.
+  chat->SetPlacement(CChatPanel::PLACE_CLUB);
+  chat->Reset();
+  EXPECT_EQ(chat->Channel(), 1);
+  EXPECT_EQ(chat->History().size(), 20u);
+  EXPECT_EQ(chat->ChannelButton(3), 5);
+}
+
+TEST_F(ChatPanelTest, ARightClickOnANameOffersThePlayerFunctions) {
+  chat->AddMessage(5, u"Ann", u"hello", 5, 1, 0);
+  float x = 0, y = 0;
+  ASSERT_TRUE(GuiQuery::GetCentre("gui_chat_output", x, y));
+  const auto pos = CWidget("gui_chat_output").GetAbsPosition();
+  const auto size = CWidget("gui_chat_output").GetAbsSize();
+  // The one line fills the view: a point over its "[Ann]".
+  EXPECT_EQ(chat->OnMouseClick(Mouse(BREL_EVT_MOUSE_CLICK, 1, static_cast<int>(pos.x + 2), static_cast<int>(pos.y + size.y / 2))), 0);
+  EXPECT_TRUE(chat->IsFunctionListShown());
+  EXPECT_EQ(chat->PickedPlayer(), 5u);
+  chat->Update();
+  ASSERT_TRUE(GuiQuery::Click("gui_chat_function_5"));  // 1 "add" in this placement
+  EXPECT_EQ(svc.sent.back(), "friend 5");
+  ASSERT_TRUE(GuiQuery::Click("gui_chat_button_send"));
+  // A left click, a name the cache lacks or the own name: nothing.
+  EXPECT_EQ(chat->OnMouseClick(Mouse(BREL_EVT_MOUSE_CLICK, 0, static_cast<int>(x), static_cast<int>(y))), 1);
+  chat->AddMessage(0, u"Ghost", u"boo", 3, 1, 0);
+  EXPECT_FALSE(chat->OpenFunctionList("gui_chat_output", pos.x + 2, pos.y + size.y - 2));
+}
+
+TEST_F(ChatPanelTest, EnterSendsAndTheArrowsWalkTheHistory) {
+  CWidget input("gui_chat_input");
+  ASSERT_TRUE(GuiQuery::Type("gui_chat_input", u"first"));
+  EXPECT_EQ(chat->OnKeyboardKeyUp(Key(BREL_EVT_KEY_UP, 28)), 0);  // consumed while the input is active
+  EXPECT_EQ(Sent(), "normal 3 first 12");
+  svc.cooldown = 0;
+  input.SetTextW(u"second");
+  chat->OnKeyboardKeyUp(Key(BREL_EVT_KEY_UP, 156));
+  EXPECT_EQ(svc.sent.size(), 2u);
+  EXPECT_TRUE(input.GetTextW().empty());
+  for (const char16_t* expected : {u"second", u"first", u"first"}) {
+    chat->OnKeyboardKeyUp(Key(BREL_EVT_KEY_UP, 200));
+    EXPECT_EQ(input.GetTextW(), expected);
+  }
+  chat->OnKeyboardKeyUp(Key(BREL_EVT_KEY_UP, 208));
+  EXPECT_EQ(input.GetTextW(), u"second");
+  chat->OnKeyboardKeyUp(Key(BREL_EVT_KEY_UP, 208));
+  EXPECT_TRUE(input.GetTextW().empty());  // past the newest: the empty tail
+  // Escape leaves the input: the next key is not the panel's.
+  chat->OnKeyboardKeyUp(Key(BREL_EVT_KEY_UP, 1));
+  EXPECT_EQ(chat->OnKeyboardKeyUp(Key(BREL_EVT_KEY_UP, 30)), 1);
+}
+
+TEST_F(ChatPanelTest, InMatchLinesGoOverTheSenderOnlyWhileTheMatchRuns) {
+  chat->AddMessage(5, u"Ann", u"gg", 2, 11, 0);
+  EXPECT_TRUE(svc.sent.empty());
+  EXPECT_EQ(LastLine(), "[Ann]:>gg");  // then a normal line
+  svc.running = true;
+  chat->AddMessage(5, u"Ann", u"gg", 2, 11, 0);
+  ASSERT_EQ(svc.sent.size(), 1u);
+  EXPECT_EQ(svc.sent.front(), "bubble 5 2");  // the unformatted text
+  EXPECT_EQ(LastLine(), "[Ann]:>gg");
+}
+
+// The views follow their newest line; while one view's thumb is dragged
+// none of the six follows, so a line arriving meanwhile leaves the dragged
+// view where the pointer put it; after the release new lines are followed
+// again.
+TEST_F(ChatPanelTest, AViewsThumbHoldsTheViewsWhileDragged) {
+  BRELGUIX::CMultiLineEditboxWidget all("gui_chat_output");
+  for (int i = 0; i < 30; ++i) chat->AddMessage(0, u"S", u"line", 4, 1, 0);
+  auto* box = static_cast<BRELGUI::CMultiLineEditboxWindow*>(GuiQuery::FindWidget("gui_chat_output"));
+  ASSERT_TRUE(box);
+  const size_t shown = box->GetVisibleLineCount();
+  ASSERT_GT(shown, 0u);
+  ASSERT_GT(all.GetLineCount(), shown);
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_chat_output__auto_vscrollbar__"));
+  const size_t bottom = all.GetLineCount() - shown;
+  EXPECT_EQ(all.GetFirstVisibleLine(), bottom);
+
+  float x, y;
+  ASSERT_TRUE(GuiQuery::GetCentre("gui_chat_output__auto_vscrollbar____auto_thumb__", x, y));
+  BRELGUIX::InjectMousePosition(x, y);
+  BRELGUIX::InjectMouseButtonDown(0);
+  for (const char* v : {"gui_chat_output", "gui_chat_output_n", "gui_chat_output_w", "gui_chat_output_t",
+                        "gui_chat_output_c", "gui_chat_output_co"})
+    EXPECT_FALSE(BRELGUIX::CMultiLineEditboxWidget(v).IsCaretKeptVisible()) << v;
+  BRELGUIX::InjectMousePosition(x, y - 400.0f);  // to the top
+  EXPECT_EQ(all.GetFirstVisibleLine(), 0u);
+  chat->AddMessage(0, u"S", u"new", 3, 1, 0);
+  EXPECT_EQ(all.GetFirstVisibleLine(), 0u);
+  EXPECT_TRUE(Logged("chat: a new line leaves gui_chat_output at line 0"));
+  BRELGUIX::InjectMouseButtonUp(0);
+  EXPECT_TRUE(all.IsCaretKeptVisible());
+  EXPECT_EQ(all.GetFirstVisibleLine(), 0u);  // the release alone moves nothing
+  chat->AddMessage(0, u"S", u"newer", 5, 1, 0);
+  EXPECT_EQ(all.GetFirstVisibleLine(), all.GetLineCount() - shown);
+}

@@ -1,0 +1,548 @@
+// The club screen against a recorded client: records kept from the
+// results (within what each message holds), the board, the member list
+// page, the bounded attribute levels, uniform slots and level-up request.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "Engine/gui/GuiQuery.h"
+#include "Platform/TextConvert.h"
+#include "Source/gui/community/CommunityFixture.h"
+#include "gui/GuiCharacter.h"
+#include "gui/community/StageClub.h"
+
+namespace {
+
+class CRecordingClubClient : public IClubClient {
+ public:
+  void SendGuildInfoQuery(uint32_t c) override { Note("info " + std::to_string(c)); }
+  void SendGuildMemberListQuery(uint32_t c) override { Note("members " + std::to_string(c)); }
+  void SendRequestOnlinePlayerData(uint32_t c) override { Note("card " + std::to_string(c)); }
+  void SendGuildBbsMessage(uint32_t club, uint8_t kind, const std::u16string* text, uint32_t id) override {
+    Note("board " + std::to_string(club) + " " + std::to_string(kind) + " '" + (text ? yb::Utf16ToUtf8(*text) : "") +
+         "' " + std::to_string(id));
+  }
+  void SendGuildScreen(uint32_t club, bool open) override { Note((open ? "open " : "close ") + std::to_string(club)); }
+  void SendGuildChangeMemberClass(uint32_t club, const std::u16string& name, uint16_t cls) override {
+    Note("class " + std::to_string(club) + " " + yb::Utf16ToUtf8(name) + " " + std::to_string(cls));
+  }
+  void SendGuildKickMember(uint32_t club, uint32_t c) override { Note("kick " + std::to_string(club) + " " + std::to_string(c)); }
+  void SendGuildQuit(uint32_t club) override { Note("quit " + std::to_string(club)); }
+  void SendGuildChangeLeader(uint32_t club, const std::u16string& n) override {
+    Note("leader " + std::to_string(club) + " " + yb::Utf16ToUtf8(n));
+  }
+  void SendGuildDisband(uint32_t club, bool cancel) override { Note((cancel ? "keep " : "disband ") + std::to_string(club)); }
+  void SendGuildInvite(uint32_t club, const std::u16string& n) override {
+    Note("invite " + std::to_string(club) + " " + yb::Utf16ToUtf8(n));
+  }
+  void SendGuildLevelUp(uint32_t club, uint16_t count, const uint32_t* serials) override {
+    std::string s = "levelup " + std::to_string(club) + " " + std::to_string(count);
+    for (uint16_t i = 0; i < count; ++i) s += " " + std::to_string(static_cast<int32_t>(serials[i]));
+    Note(s);
+  }
+  void SendGuildClothBuy(uint32_t club, uint8_t slot, uint32_t item) override {
+    Note("cloth " + std::to_string(club) + " " + std::to_string(slot) + " " + std::to_string(item));
+  }
+  void SendRequest3015(uint32_t c) override { Note("character " + std::to_string(c)); }
+  void SendGuildCreate(uint32_t serial, const std::u16string& name, const std::array<int32_t, 24>& uniform,
+                       uint32_t emblem, const std::u16string& comment) override {
+    Note("create " + std::to_string(serial) + " " + yb::Utf16ToUtf8(name) + " " + std::to_string(uniform[2]) + " " +
+         std::to_string(emblem) + " " + yb::Utf16ToUtf8(comment));
+  }
+  void SendGuildJoin(uint32_t club, const std::u16string& letter) override {
+    Note("apply " + std::to_string(club) + " " + yb::Utf16ToUtf8(letter));
+  }
+  void SendGuildCancelJoin(uint32_t mail) override { Note("withdraw " + std::to_string(mail)); }
+  void SendGuildInfoChange(uint32_t club, uint32_t emblem, const std::u16string* comment) override {
+    Note("change " + std::to_string(club) + " " + std::to_string(emblem) + (comment ? " " + yb::Utf16ToUtf8(*comment) : ""));
+  }
+  void SendGuildPowerChange(uint32_t club, uint32_t mask, const std::array<uint8_t, 8>& levels, bool personal) override {
+    Note(std::string(personal ? "bonus " : "power ") + std::to_string(club) + " " + std::to_string(mask) + " " +
+         std::to_string(levels[0]));
+  }
+  void SendGuildClothEquip(uint8_t wear) override { Note("wear " + std::to_string(wear)); }
+  void Note(const std::string& s) { sent.push_back(s); }
+  std::vector<std::string> sent;
+};
+
+std::vector<uint8_t> Member(int32_t id, int32_t club, int32_t cls, const std::u16string& name, bool online) {
+  std::vector<uint8_t> r(160, 0);
+  yb::StoreLE<int32_t>(r.data(), id);
+  yb::StoreLE<int32_t>(r.data() + 4, club);
+  yb::StoreLE<int32_t>(r.data() + 8, cls);
+  for (size_t i = 0; i < name.size(); ++i) yb::StoreLE<char16_t>(r.data() + 12 + 2 * i, name[i]);
+  r[153] = online ? 1 : 0;
+  return r;
+}
+
+class StageClubTest : public CommunityTest {
+ protected:
+  void SetUp() override {
+    CommunityTest::SetUp();
+    club = dynamic_cast<CStageClub*>(gui->GetStage(GUI_STAGE_CLUB));
+    ASSERT_NE(club, nullptr);
+    club->SetClient(&client);
+    Character(7001, u"Striker", 501, 4);
+    club->AcceptResults(true);
+    data->m_Guild.m_mapGuildDuty[4] = 0x3FFFF;
+  }
+  void TearDown() override {
+    club->SetClient(nullptr);
+    CommunityTest::TearDown();
+  }
+  // The club's information: attribute levels 2 and maxima 4.
+  void Info() {
+    std::vector<uint8_t> base(304, 0), limits(28, 0);
+    yb::StoreLE<int32_t>(base.data(), 501);
+    const std::u16string name = u"Lions";
+    for (size_t i = 0; i < name.size(); ++i) yb::StoreLE<char16_t>(base.data() + 4 + 2 * i, name[i]);
+    yb::StoreLE<uint16_t>(base.data() + 148, 1);
+    for (int i = 0; i < 8; ++i) base[296 + static_cast<size_t>(i)] = 2, limits[20 + static_cast<size_t>(i)] = 4;
+    club->OnMSG_GuildInfo(501, CNetBytes{base.data(), 304}, CNetBytes{limits.data(), 28}, 0, nullptr);
+  }
+  void Members(uint16_t count, size_t present) {
+    std::vector<uint8_t> all;
+    const std::u16string names[] = {u"Striker", u"Keeper", u"Wing"};
+    for (size_t i = 0; i < present; ++i) {
+      const auto r = Member(7001 + static_cast<int32_t>(i), 501, i == 0 ? 4 : 0, names[i % 3], i != 2);
+      all.insert(all.end(), r.begin(), r.end());
+    }
+    club->OnMSG_GuildMemberList(501, count, CNetBytes{all.data(), static_cast<uint32_t>(all.size())});
+  }
+  void Board(uint32_t id, uint8_t kind, uint8_t op, double date, const char16_t* text, uint32_t clubId = 501) {
+    std::vector<uint8_t> author(64, 0);
+    author[0] = 'A';
+    club->OnMSG_GuildBbsMsg(clubId, date, CNetBytes{author.data(), 64}, id, kind, op, text);
+  }
+
+  CStageClub* club = nullptr;
+  CRecordingClubClient client;
+};
+
+}  // namespace
+
+TEST_F(StageClubTest, ListsAndMembersKeepOnlyTheRecordsTheirBytesHold) {
+  // Club list rows: 3 announced, 2 whole present.
+  std::vector<uint8_t> rows(2 * 188 + 50, 0);
+  yb::StoreLE<int32_t>(rows.data(), 501);
+  rows[4] = 'L';
+  yb::StoreLE<int32_t>(rows.data() + 72, 0x00050006);
+  yb::StoreLE<int32_t>(rows.data() + 188, 777);
+  club->OnMSG_GuildList(3, CNetBytes{rows.data(), static_cast<uint32_t>(rows.size())});
+  EXPECT_EQ(club->AllClubs().size(), 2u);
+  EXPECT_EQ(club->GetClubName(501), u"L");
+  EXPECT_EQ(club->GetClubEmblem(501), 0x00050006);
+  EXPECT_EQ(club->GetClubName(-1), u"");
+  EXPECT_EQ(club->GetClubEmblem(12345), 0);
+  // Members: 300 announced, 2 present; another club's list is ignored.
+  Members(300, 2);
+  EXPECT_EQ(club->Members().size(), 2u);
+  std::vector<uint8_t> other = Member(9, 600, 0, u"X", true);
+  club->OnMSG_GuildMemberList(600, 1, CNetBytes{other.data(), 160});
+  EXPECT_EQ(club->Members().size(), 2u);
+  // Before the player enters the game results are dropped.
+  club->AcceptResults(false);
+  Members(3, 3);
+  EXPECT_EQ(club->Members().size(), 2u);
+}
+
+TEST_F(StageClubTest, TheBoardKeepsOnePlacardAndTheNotesNewestFirst) {
+  Board(1, 0, 0, 100.0, u"old");
+  Board(2, 0, 0, 300.0, u"new");
+  Board(3, 0, 0, 200.0, u"middle");
+  Board(9, 1, 0, 50.0, u"placard one");
+  Board(8, 1, 0, 60.0, u"placard two");  // another id still replaces it
+  Board(4, 0, 0, 400.0, u"elsewhere", 600);
+  ASSERT_EQ(club->Notes().size(), 3u);
+  EXPECT_EQ(club->Notes()[0].text, u"new");
+  EXPECT_EQ(club->Notes()[2].text, u"old");
+  ASSERT_EQ(club->Placard().size(), 1u);
+  EXPECT_EQ(club->Placard()[0].text, u"placard two");
+  Board(3, 0, 2, 0, u"");  // deleted
+  Board(77, 0, 1, 0, u"");  // an id no note has: nothing
+  EXPECT_EQ(club->Notes().size(), 2u);
+  // Painted on the board page, three rows from the first.
+  Info();
+  gui->OpenStage(GUI_STAGE_CLUB, 3);
+  EXPECT_EQ(client.sent.front(), "open 501");
+  club->Update();
+  EXPECT_EQ(GuiQuery::GetTextW("gui_club_club_right_msg_normal0_msg").find(u"A     "), 0u);
+  EXPECT_NE(GuiQuery::GetTextW("gui_club_club_right_msg_normal1_msg").find(u"old"), std::u16string::npos);
+  EXPECT_TRUE(GuiQuery::GetTextW("gui_club_club_right_msg_normal2_msg").empty());
+  EXPECT_EQ(GuiQuery::GetTextW("gui_club_club_right_msg_topmsg0"), u"placard two");
+  EXPECT_EQ(GuiQuery::GetTextW("gui_club_name"), u"Lions");
+  // Writing a note sends it with kind 11; deleting a note sends its id.
+  ASSERT_TRUE(GuiQuery::Click("gui_club_club_right_msg_add"));
+  club->Update();
+  BRELGUIX::CWidget("gui_club_club_right_msg_newmsg_edit").SetTextW(u"line\nbreak");
+  ASSERT_TRUE(GuiQuery::Click("gui_club_club_right_msg_newmsg_ok"));
+  EXPECT_EQ(client.sent.back(), "board 501 11 'line break' 0");
+  club->Update();
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_club_club_right_msg_newmsg_root"));
+  ASSERT_TRUE(GuiQuery::Click("gui_club_club_right_msg_normal1_x"));
+  EXPECT_EQ(client.sent.back(), "board 501 2 '' 1");
+}
+
+TEST_F(StageClubTest, TheMemberListPageAndItsFunctions) {
+  Info();
+  Members(3, 3);
+  gui->OpenStage(GUI_STAGE_CLUB, 3);
+  ASSERT_TRUE(GuiQuery::Click("gui_club_club_right_lab1"));
+  club->Update();
+  EXPECT_EQ(club->PageShown(), CStageClub::PAGE_MEMBERS);
+  EXPECT_EQ(GuiQuery::GetTextW("gui_club_memberlist_01_name"), u"Striker");
+  EXPECT_EQ(GuiQuery::GetProperty("gui_club_memberlist_01_name", "TextColor"), "FFFF8400");  // the player himself
+  EXPECT_EQ(GuiQuery::GetProperty("gui_club_memberlist_03_name", "TextColor"), "FF959595");  // off line
+  EXPECT_EQ(GuiQuery::GetText("gui_club_memberlist_page_number"), "1/1");
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_club_memberlist_04_select"));
+  // A right click on another member opens the functions; promote sends the new class.
+  ASSERT_TRUE(GuiQuery::Click("gui_club_memberlist_02_select", 1));
+  club->Update();
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_club_club_right_memberlist_function_root"));
+  ASSERT_TRUE(GuiQuery::Click("gui_club_memberlist_fuction_05"));
+  EXPECT_EQ(client.sent.back(), "class 501 Keeper 3");
+  EXPECT_EQ(gui->m_nFlags & CStageClub::kBusyBit, CStageClub::kBusyBit);
+  club->OnMSG_GuildChangeMemberRankOK(0, 7002, 3);
+  EXPECT_EQ(club->Members()[1].Class(), 3);
+  EXPECT_EQ(gui->m_nFlags & CStageClub::kBusyBit, 0u);
+  // A double click on an on-line member asks for the card; its answer shows the page.
+  ASSERT_TRUE(GuiQuery::Click("gui_club_memberlist_02_select"));
+  club->OnMSG_OnlinePlayerData(0, 0, CNetBytes{});
+  EXPECT_EQ(club->PageRequested(), CStageClub::PAGE_MEMBERS);
+  std::vector<uint8_t> online(464, 0);
+  yb::StoreLE<int32_t>(online.data(), 7002);
+  club->OnMSG_OnlinePlayerData(1, 7002, CNetBytes{online.data(), 464});
+  club->Update();
+  EXPECT_EQ(club->PageShown(), CStageClub::PAGE_MEMBER_INFO);
+  EXPECT_EQ(GuiQuery::GetTextW("gui_club_club_right_memberinfo_name"), u"Keeper");
+  EXPECT_EQ(GuiQuery::GetText("gui_club_club_right_memberinfo_winrate"), "0.0%");
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_club_club_right_memberinfo_rankup"));
+  EXPECT_FALSE(GuiQuery::IsEnabled("gui_club_club_right_memberinfo_rankup"));  // an officer goes no higher here
+  ASSERT_TRUE(GuiQuery::Click("gui_club_club_right_memberinfo_close"));
+  club->Update();
+  EXPECT_EQ(club->PageShown(), CStageClub::PAGE_MEMBERS);
+  // An error shows its text; a member leaving is taken out of the list.
+  club->OnMSG_GuildErr(20);
+  EXPECT_EQ(GuiQuery::GetTextW("gui_message_text"), Text(6620));
+  club->OnMSG_GuildExitOK(501, 7003, 0);
+  EXPECT_EQ(club->Members().size(), 2u);
+}
+
+TEST_F(StageClubTest, AttributeLevelsUniformSlotsAndTheLevelUpRequestStayInBounds) {
+  Info();
+  gui->OpenStage(GUI_STAGE_CLUB, 3);
+  // Personal levels move within 0 and the club's level (2).
+  club->RequestPage(CStageClub::PAGE_ATTRIBUTES);
+  club->Update();
+  for (int i = 0; i < 5; ++i) club->MovePower(0, +1);
+  club->MovePower(1, -1);
+  EXPECT_EQ(club->PersonalLevels()[0], 2);
+  EXPECT_EQ(club->PersonalLevels()[1], 0);
+  // Club levels move within what the club holds (2) and the maximum (4).
+  club->RequestPage(CStageClub::PAGE_CLUB_ATTRIBUTES);
+  club->Update();
+  club->MovePower(3, -1);
+  EXPECT_EQ(club->ClubLevels()[3], 2);
+  for (int i = 0; i < 5; ++i) club->MovePower(3, +1);
+  EXPECT_EQ(club->ClubLevels()[3], 4);
+  club->MovePower(8, +1);  // no such attribute
+  // Painted: the bars, the buttons by the bounds, and the price of the levels raised.
+  SGuildLevelInfo level;
+  level.PropMax.fill(4);
+  data->m_Guild.m_mapGuildLevel[1] = level;
+  data->m_Guild.m_mapGuildPower[3].C = {{3, 100}, {4, 200}};
+  data->m_Guild.m_mapGuildPower[0].P = {{2, 300}};
+  club->MovePower(3, 0);
+  club->Update();
+  EXPECT_FALSE(GuiQuery::IsEnabled("gui_coop_club_right_power_plus3"));
+  EXPECT_TRUE(GuiQuery::IsEnabled("gui_coop_club_right_power_minus3"));
+  EXPECT_FALSE(GuiQuery::IsEnabled("gui_coop_club_right_power_minus2"));  // not below the stored level
+  EXPECT_EQ(GuiQuery::GetText("gui_club_club_right_power_exp3_lv"), "LV.4");
+  EXPECT_EQ(GuiQuery::GetTextW("gui_coop_club_right_power_leaderstrong_text_price0"), u"Club coins cost: 300");
+  ASSERT_TRUE(GuiQuery::Click("gui_club_club_right_power_ok"));
+  EXPECT_EQ(client.sent.back(), "power 501 8 2");  // only attribute 3 differs
+  club->RequestPage(CStageClub::PAGE_ATTRIBUTES_ALL);
+  club->Update();
+  club->MovePower(0, +1);
+  club->MovePower(0, +1);
+  club->Update();
+  EXPECT_EQ(GuiQuery::GetTextW("gui_coop_club_right_power_player_text_price1"), u"Club coins cost: 300");
+  EXPECT_FALSE(GuiQuery::IsEnabled("gui_coop_club_right_power_plus0"));
+  ASSERT_TRUE(GuiQuery::Click("gui_club_club_right_power_buy"));
+  EXPECT_EQ(client.sent.back(), "bonus 501 1 2");
+  // A uniform slot outside the 24 of both uniforms is ignored.
+  club->OnMSG_EquipOK(501, 4100, 7001, 23);
+  club->OnMSG_EquipOK(501, 4200, 7001, 24);
+  club->OnMSG_EquipOK(501, 4300, 7001, 0xFF);
+  EXPECT_EQ(club->ClubInfos().at(501).Uniform(2, 11), 4100);
+  EXPECT_EQ(club->EditedUniform()[23], 4100);
+  for (int s = 0; s < 23; ++s) EXPECT_EQ(club->EditedUniform()[static_cast<size_t>(s)], 0) << s;
+  // The uniform editor: the girls' tab, the pr slot, the buy of that place (0 to 23).
+  club->OnMSG_EquipOK(501, 4200, 7001, 17);
+  club->RequestPage(CStageClub::PAGE_UNIFORM_EDIT);
+  club->Update();
+  ASSERT_TRUE(GuiQuery::Click("gui_club_club_right_cloth_leader_girl"));
+  club->Update();
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_club_club_right_cloth_leader_girl"));
+  ASSERT_TRUE(GuiQuery::Click("gui_club_club_right_cloth_leader_pr"));
+  ASSERT_TRUE(GuiQuery::Click("gui_club_club_right_cloth_leader_try"));
+  club->Update();
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_club_club_right_cloth_leader_view_msg_root"));
+  ASSERT_TRUE(GuiQuery::Click("gui_club_club_right_cloth_leader_view_ok"));
+  ASSERT_TRUE(GuiQuery::Click("gui_club_club_right_cloth_leader_buy"));
+  EXPECT_EQ(client.sent.back(), "cloth 501 17 4200");
+  // The level-up request carries as many serials as its count says.
+  SGuildLevelInfo free;
+  free.ReqItem = -1;
+  data->m_Guild.m_mapGuildLevel[1] = free;
+  club->LevelUp();
+  EXPECT_EQ(client.sent.back(), "levelup 501 1 -1");
+  SGuildLevelInfo withItem;
+  withItem.ReqItem = 8600;
+  withItem.ReqItemCount = 3;
+  data->m_Guild.m_mapGuildLevel[1] = withItem;
+  Own(66, 8600, 2);
+  client.sent.clear();
+  club->LevelUp();
+  EXPECT_TRUE(client.sent.empty());  // not enough of the item
+  EXPECT_EQ(GuiQuery::GetTextW("gui_message_text"), Text(6627));
+  Own(67, 8600, 3);
+  club->LevelUp();
+  EXPECT_EQ(client.sent.back(), "levelup 501 1 67");
+  // Too few members or coins: said, nothing sent.
+  withItem.ReqNum = 5;
+  data->m_Guild.m_mapGuildLevel[1] = withItem;
+  client.sent.clear();
+  club->LevelUp();
+  EXPECT_TRUE(client.sent.empty());
+  EXPECT_EQ(GuiQuery::GetTextW("gui_message_text"), Text(6629));
+}
+
+TEST_F(StageClubTest, TheNoClubFaceCreatesAndAppliesStepByStep) {
+  Character(7001, u"Striker", -1);
+  Own(40, 8518, 1);
+  gui->OpenStage(GUI_STAGE_CLUB, 3);
+  EXPECT_EQ(club->PageShown(), CStageClub::PAGE_NOCLUB);
+  ASSERT_TRUE(GuiQuery::Click("gui_club_noclub_create"));
+  club->Update();
+  EXPECT_EQ(club->PageShown(), 1);
+  // Step 1 needs a name of two characters and a comment of twenty.
+  struct Step {
+    const char16_t* name;
+    const char16_t* comment;
+    int message;  // 0: on to step 2
+  };
+  const Step steps[] = {{u"L", u"a comment long enough here", 6500},
+                        {u"Lions", u"too short", 6501},
+                        {u"Lions", u"a comment long enough here", 0}};
+  for (const Step& st : steps) {
+    gui->SetStageFlag(GUI_STAGE_MESSAGE, false);
+    gui->RefreshStages();
+    BRELGUIX::CWidget("gui_club_create_club_nametext").SetTextW(st.name);
+    BRELGUIX::CWidget("gui_club_create_club_explaintext").SetTextW(st.comment);
+    ASSERT_TRUE(GuiQuery::Click("gui_club_create_club_button_next"));
+    club->Update();
+    if (st.message) {
+      EXPECT_EQ(club->PageShown(), 1) << st.message;
+      EXPECT_EQ(GuiQuery::GetTextW("gui_message_text"), Text(st.message));
+    }
+  }
+  EXPECT_EQ(club->PageShown(), 2);
+  // Step 2 needs both emblem halves, chosen in the icon table from the creation data.
+  club->CreatePageNext();
+  EXPECT_EQ(GuiQuery::GetTextW("gui_message_text"), Text(6502));
+  EXPECT_EQ(club->PageRequested(), 2);
+  gui->SetStageFlag(GUI_STAGE_MESSAGE, false);
+  gui->RefreshStages();
+  data->m_mapClubCreateData[6] = {11, 12};
+  data->m_mapClubCreateData[7] = {21};
+  SGuiServices icons;
+  icons.LoadItemIcon = [](int32_t id, std::string& set) {
+    set = "e" + std::to_string(id);
+    return true;
+  };
+  SetGuiServices(icons);
+  club->Update();
+  EXPECT_FALSE(GuiQuery::IsEnabled("gui_club_icon_table_check_03"));  // past the list
+  // The icon table's scroll bar moves the list to whole rows.
+  {
+    BRELGUIX::CScrollbarWidget bar(std::string("gui_club_icon_table_scrollbar"));
+    bar.SetDocumentSize(10.0f);
+    bar.SetPageSize(1.0f);
+    bar.SetScrollPosition(2.4f);
+    EXPECT_EQ(club->ListPosition(), 2);
+    EXPECT_EQ(bar.GetScrollPosition(), 2.0f);
+    bar.SetScrollPosition(0.0f);
+    EXPECT_EQ(club->ListPosition(), 0);
+  }
+  ASSERT_TRUE(GuiQuery::Click("gui_club_icon_table_check_02"));
+  EXPECT_EQ(club->CreationEmblem(), 12u << 16);
+  club->Update();
+  EXPECT_EQ(GuiQuery::GetProperty("gui_club_icon_table_side_02", "Image"), "set:actioncoach_07 image:select");
+  // The emblem in progress shows twice; the back half is still none.
+  for (const char* w : {"gui_club_create_club_right_emblem_up_icon_front", "gui_club_create_club_right_emblem_up_icon_final_front"})
+    EXPECT_EQ(GuiQuery::GetProperty(w, "Image"), "set:e12 image:e12") << w;
+  for (const char* w : {"gui_club_create_club_right_emblem_up_icon_back", "gui_club_create_club_right_emblem_up_icon_final_back"})
+    EXPECT_EQ(GuiQuery::GetProperty(w, "Image"), "set:Default image:image") << w;
+  // Finishing sends the card, the name, the uniform, the emblem and the comment.
+  gui->SetStageFlag(GUI_STAGE_MESSAGE, false);
+  gui->RefreshStages();
+  ASSERT_TRUE(GuiQuery::Click("gui_club_create_club_button_finish"));
+  EXPECT_EQ(client.sent.back(), "create 40 Lions 0 786432 a comment long enough here");
+  // The join page lists every club; a search keeps the matching names.
+  std::vector<uint8_t> rows(2 * 188, 0);
+  yb::StoreLE<int32_t>(rows.data(), 501);
+  for (int i = 0; i < 5; ++i) yb::StoreLE<char16_t>(rows.data() + 4 + 2 * i, u"Lions"[i]);
+  yb::StoreLE<int32_t>(rows.data() + 188, 502);
+  for (int i = 0; i < 5; ++i) yb::StoreLE<char16_t>(rows.data() + 192 + 2 * i, u"Bears"[i]);
+  club->OnMSG_GuildList(2, CNetBytes{rows.data(), static_cast<uint32_t>(rows.size())});
+  club->RequestPage(CStageClub::PAGE_JOIN);
+  club->SearchClubs(u"");
+  club->Update();
+  EXPECT_EQ(GuiQuery::GetTextW("gui_club_join_club_list_02_name"), u"Bears");
+  BRELGUIX::CWidget("gui_club_club_list_search").SetTextW(u"ear");
+  ASSERT_TRUE(GuiQuery::Click("gui_club_club_list_search_button"));
+  ASSERT_EQ(club->ShownClubs().size(), 1u);
+  club->SortClubs(4);
+  // A double click asks for the club's information; the letter goes with the application.
+  club->Update();
+  ASSERT_TRUE(GuiQuery::Click("gui_club_join_club_list_01_select"));
+  EXPECT_EQ(club->SelectedRow(), 0);
+  Info();
+  club->FindClubInfo(501);
+  // The information pop-up opens only once the player asked for it.
+  club->Update();
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_club_club_info_root"));
+  club->SetApplication(501, 9);
+  ASSERT_TRUE(GuiQuery::Click("gui_club_join_club_info_button"));
+  club->Update();
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_club_club_info_root"));
+  EXPECT_EQ(GuiQuery::GetTextW("gui_club_club_info_info0_0"), u"Club Name: Lions");
+  ASSERT_TRUE(GuiQuery::Click("gui_club_club_info_return"));
+  club->Update();
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_club_club_info_root"));
+  club->FindClubInfo(501);
+  ASSERT_TRUE(GuiQuery::Click("gui_club_join_club_info_join"));
+  club->Update();
+  BRELGUIX::CWidget("gui_club_join_club_msg_info").SetTextW(u"let me in");
+  ASSERT_TRUE(GuiQuery::Click("gui_club_join_club_msg_ok"));
+  EXPECT_EQ(client.sent.back(), "apply 501 let me in");
+}
+
+// The screen's two figures: the player at the shop node, the uniform model
+// hidden until a page dresses it (the members' view in the club's uniform
+// over the default one, the member information in the member's look),
+// hidden again by every page switch and both gone when the screen closes.
+TEST_F(StageClubTest, TheFiguresFollowThePages) {
+  CLookResolver looks;
+  SetFigureResources(&looks);
+  for (size_t i = 0; i < 12; ++i) yb::StoreLE<uint32_t>(Me().m_aData + 220 + 4 * i, 3000 + static_cast<uint32_t>(i));
+  Me().m_aData[164] = 2;  // a girl: the members' view opens on the girls' uniform
+  for (int i = 0; i < 12; ++i) data->m_Guild.m_aGuildAvatar[1][i] = 5000 + i;
+  BrelNode* shopNode = GiveSceneNode(*club, "player_shop_node");
+  Info();
+  Members(3, 3);
+  club->OnMSG_EquipOK(501, 4100, 7001, 12 + 2);
+  gui->OpenStage(GUI_STAGE_CLUB, 3);
+  CGuiCharacter* player = club->PlayerModel();
+  ASSERT_NE(player, nullptr);
+  EXPECT_EQ(player->GetParent(), shopNode->GetParent());
+  EXPECT_EQ(player->GetParts()[0], 3000u);
+  ASSERT_NE(club->UniformModel(), nullptr);
+  EXPECT_FALSE(club->UniformModel()->IsRender());
+  EXPECT_EQ(club->UniformModel()->GetParent(), club->GetRootNode());
+
+  club->RequestPage(CStageClub::PAGE_UNIFORM);
+  club->Update();
+  CGuiCharacter* uniform = club->UniformModel();
+  ASSERT_NE(uniform, nullptr);
+  EXPECT_TRUE(uniform->IsRender());
+  EXPECT_EQ(uniform->GetRenderLayer(), 810);
+  EXPECT_EQ(uniform->GetParts()[2], 4100u) << "the club's own item";
+  EXPECT_EQ(uniform->GetParts()[3], 5003u) << "the default where the club has none";
+  // A change of the own club's uniform dresses the shown model again.
+  club->OnMSG_EquipOK(501, 4200, 7001, 12 + 3);
+  club->Update();
+  ASSERT_NE(club->UniformModel(), nullptr);
+  EXPECT_EQ(club->UniformModel()->GetParts()[3], 4200u);
+
+  club->RequestPage(CStageClub::PAGE_BOARD);
+  club->Update();
+  ASSERT_NE(club->UniformModel(), nullptr);
+  EXPECT_FALSE(club->UniformModel()->IsRender());
+
+  club->SelectMember(1);
+  std::vector<uint8_t> online(464, 0);
+  yb::StoreLE<int32_t>(online.data(), 7002);
+  for (size_t i = 0; i < 12; ++i) yb::StoreLE<uint32_t>(online.data() + 168 + 4 * i, 6000 + static_cast<uint32_t>(i));
+  club->OnMSG_OnlinePlayerData(1, 7002, CNetBytes{online.data(), 464});
+  club->Update();
+  ASSERT_EQ(club->PageShown(), CStageClub::PAGE_MEMBER_INFO);
+  ASSERT_NE(club->UniformModel(), nullptr);
+  EXPECT_TRUE(club->UniformModel()->IsRender());
+  EXPECT_EQ(club->UniformModel()->GetParts()[0], 6000u);
+
+  club->SetState(4);
+  EXPECT_EQ(club->PlayerModel(), nullptr);
+  EXPECT_EQ(club->UniformModel(), nullptr);
+  SetFigureResources(nullptr);
+}
+
+// The screen holds the club's member list once it arrived; before that (or
+// for another club) it asks the server and has none to give.
+TEST_F(StageClubTest, TheClubsMembersAreAskedForUntilTheyArrive) {
+  EXPECT_EQ(club->GetClubMembers(501), nullptr);
+  EXPECT_EQ(club->GetClubMembers(-1), nullptr);
+  EXPECT_EQ(client.sent, std::vector<std::string>{"members 501"});
+  Members(3, 3);
+  const std::vector<SClubMemberInfo>* members = club->GetClubMembers(501);
+  ASSERT_NE(members, nullptr);
+  EXPECT_EQ(members->size(), 3u);
+  EXPECT_EQ(club->GetClubMembers(600), nullptr);
+  EXPECT_EQ(client.sent, (std::vector<std::string>{"members 501", "members 600"}));
+}
+
+// Every icon set the editors, the emblem preview and the uniform labels load
+// is released when another item takes its place and when the screen closes.
+TEST_F(StageClubTest, IconSetsAreReleasedWhenReplacedAndOnClose) {
+  std::map<int32_t, int> loads;
+  SGuiServices s;
+  s.LoadItemIcon = [&loads](int32_t id, std::string& set) {
+    ++loads[id];
+    set = std::to_string(id);
+    return true;
+  };
+  s.UnloadItemIcon = [&loads](int32_t id) { --loads[id]; };
+  SetGuiServices(s);
+  data->m_mapClubCreateData[6] = {11, 12};
+  data->m_mapClubCreateData[7] = {21};
+  Info();
+  Members(3, 3);
+  club->OnMSG_EquipOK(501, 4100, 7001, 2);
+  gui->OpenStage(GUI_STAGE_CLUB, 3);
+  club->RequestPage(CStageClub::PAGE_EMBLEM);
+  club->Update();
+  ASSERT_TRUE(GuiQuery::Click("gui_club_icon_table_check_02"));
+  club->Update();
+  ASSERT_EQ(GuiQuery::GetProperty("gui_club_club_right_emblem_up_label_front", "Image"), "set:12 image:12");
+  EXPECT_EQ(loads[12], 2) << "its cell and the preview";
+  ASSERT_TRUE(GuiQuery::Click("gui_club_icon_table_check_01"));
+  club->Update();
+  EXPECT_EQ(loads[12], 1) << "the preview's older front half is released";
+  EXPECT_EQ(loads[11], 2);
+  const std::map<int32_t, int> shown = loads;
+  for (int frame = 0; frame < 3; ++frame) club->Update();
+  EXPECT_EQ(loads, shown) << "nothing is loaded again while nothing changed";
+  club->RequestPage(CStageClub::PAGE_UNIFORM);
+  club->Update();
+  ASSERT_EQ(GuiQuery::GetProperty("gui_club_club_right_cloth_member_cloth_label0", "Image"), "set:4100 image:4100");
+  club->SetState(4);
+  for (const auto& [id, n] : loads) EXPECT_EQ(n, 0) << id;
+  // The screen's own close releases what a reopened screen loaded.
+  gui->OpenStage(GUI_STAGE_CLUB, 3);
+  club->RequestPage(CStageClub::PAGE_UNIFORM);
+  club->Update();
+  EXPECT_EQ(loads[4100], 1);
+  club->OnClose();
+  for (const auto& [id, n] : loads) EXPECT_EQ(n, 0) << id;
+}

@@ -1,0 +1,424 @@
+// The wardrobe: opening by mode, the list and info views, right-click and
+// drag operations, results, the fix, separate and combine panels, with a
+// recorded client and the data manager's current character.
+#include <algorithm>
+
+#include "Engine/gui/GuiQuery.h"
+#include "Source/gui/shop/ShopTestSupport.h"
+#include "gui/front/StageCloth.h"
+#include "gui/community/StageMailbox.h"
+
+namespace {
+
+constexpr uint32_t kNone = 0xFFFFFFFFu;
+constexpr int64_t kNow = 1700000000;
+
+struct CClothRecorder : IClothClient {
+  std::vector<std::string> sent;
+  int32_t starPoints = 0;
+  static std::string S(int64_t v) { return std::to_string(v); }
+  void SendEquip(uint16_t part, uint32_t serial) override { sent.push_back("equip " + S(part) + " " + S(serial)); }
+  void SendUnload(uint16_t part, uint16_t key) override { sent.push_back("unload " + S(part) + " " + S(key)); }
+  void SendOpen(uint32_t serial) override { sent.push_back("open " + S(serial)); }
+  void SendDrop(uint32_t serial) override { sent.push_back("drop " + S(serial)); }
+  void SendMove(uint32_t serial, uint16_t key) override { sent.push_back("move " + S(serial) + " " + S(key)); }
+  void SendFix(uint32_t serial, uint8_t currency, float factor, uint16_t days) override {
+    char f[16];
+    std::snprintf(f, sizeof f, "%.1f", factor);
+    sent.push_back("fix " + S(serial) + " " + S(currency) + " " + f + " " + S(days));
+  }
+  void SendSeparateSet(uint32_t serial, const ClothParts& keys) override {
+    std::string s = "separate " + S(serial);
+    for (uint32_t k : keys) s += " " + S(k);
+    sent.push_back(s);
+  }
+  void SendCombineSet(uint32_t setId, uint32_t key, const ClothParts& serials) override {
+    std::string s = "combine " + S(setId) + " " + S(key);
+    for (uint32_t k : serials) s += " " + S(k);
+    sent.push_back(s);
+  }
+  int32_t StarPoints() const override { return starPoints; }
+  int64_t ServerSeconds() const override { return kNow; }
+};
+
+double OleDaysAgo(double days) { return static_cast<double>(kNow) / 86400.0 + 25569.0 - days; }
+
+class StageClothTest : public ShopScreenTest {
+ protected:
+  void SetUp() override {
+    ShopScreenTest::SetUp();
+    g_pGameDataManager = data;
+    screen = dynamic_cast<CStageCloth*>(gui->GetStage(GUI_STAGE_CLOTH));
+    ASSERT_NE(screen, nullptr);
+    screen->SetServices(&rec, nullptr);
+    screen->SetMode(31);
+  }
+  void TearDown() override {
+    screen->SetServices(nullptr, nullptr);
+    screen->SetMode(0);
+    ShopScreenTest::TearDown();
+  }
+  // An owned piece: opened unless told, worn when the key is below 100.
+  SInventoryItem& Piece(uint32_t serial, uint32_t itemId, uint8_t part, int32_t key, bool opened = true) {
+    Own(serial, itemId, part, key);
+    SInventoryItem& item = Me().m_mapInventory[serial];
+    item.m_aBlock[35] = opened ? 1 : 0;
+    if (key < 100) yb::StoreLE<uint32_t>(Me().m_aData + 268 + 4 * static_cast<size_t>(key), serial);
+    return item;
+  }
+  void Bonus(uint16_t id, int32_t index, int32_t type, int32_t plus) { data->m_mapBonus[id] = SBonusInfo{index, type, plus, ""}; }
+  void Open(int mode = 31) {
+    screen->SetMode(mode);
+    gui->OpenStage(GUI_STAGE_CLOTH, 3);
+    screen->Update();
+    rec.sent.clear();
+  }
+  std::vector<std::string> Sent() {
+    std::vector<std::string> out;
+    out.swap(rec.sent);
+    return out;
+  }
+
+  CClothRecorder rec;
+  CStageCloth* screen = nullptr;
+};
+
+TEST_F(StageClothTest, OpeningChoosesTabsByModeAndPreselectsTheFirstListItem) {
+  struct Case {
+    int mode;
+    std::vector<std::pair<int, int>> items;  // part, key
+    int part, key;
+    bool tab4;
+  };
+  const Case cases[] = {
+      {31, {}, 0, -1, true},
+      {31, {{2, 104}, {2, 101}, {1, 3}}, 2, 101, true},
+      {32, {}, 6, -1, false},
+      {32, {{10, 100}}, 10, 100, false},
+  };
+  uint32_t serial = 1;
+  for (const Case& c : cases) {
+    for (auto& bag : Me().m_aContainers[0]) bag.clear();
+    for (auto [part, key] : c.items) {
+      AddItem(1000 + part, part);
+      Piece(serial++, static_cast<uint32_t>(1000 + part), static_cast<uint8_t>(part), key);
+    }
+    Open(c.mode);
+    EXPECT_EQ(screen->CurrentPart(), c.part) << c.mode;
+    EXPECT_EQ(screen->SelectedKey(), c.key) << c.mode;
+    EXPECT_EQ(GuiQuery::IsVisible("gui_cloth_lab_empty4"), c.tab4);
+    EXPECT_EQ(GuiQuery::IsVisible("gui_cloth_say_select5"), c.tab4);
+    EXPECT_EQ(screen->TabPart(3), c.mode == 32 ? 10 : 3);
+    screen->SetState(4);
+  }
+}
+
+TEST_F(StageClothTest, ListRowsScrollBarAndOffsetClamp) {
+  struct Case {
+    int32_t largest;
+    int rows;
+  } const cases[] = {{0, 3}, {2, 3}, {104, 3}, {109, 3}, {114, 4}, {119, 5}};
+  for (const Case& c : cases) EXPECT_EQ(CStageCloth::ListRows(c.largest), c.rows) << c.largest;
+  AddItem(1002, 2);
+  Piece(1, 1002, 2, 114);
+  Piece(2, 1002, 2, 2);
+  Open();
+  EXPECT_EQ(screen->Rows(), 4);
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_cloth_scroll_big"));
+  // An offset of 10 on four rows is held to the last page.
+  BRELGUIX::CScrollbarWidget bar{"gui_cloth_scroll_big"};
+  bar.SetScrollPosition(2);
+  screen->FindHandler("SPC_OnBigBlue")->operator()(BRELGUI::CEventArgs());
+  screen->Update();
+  EXPECT_EQ(screen->ListOffset(), 5);
+}
+
+TEST_F(StageClothTest, InfoPanelTimeTextMarksAndButtons) {
+  AddItem(1002, 2);
+  Bonus(1, 25, 3, 2);
+  Bonus(2, 41, 4, 1);
+  struct Case {
+    uint16_t days;
+    bool opened, wornOut;
+    double ago;
+    std::vector<uint16_t> bonuses;
+    std::string time, mark, status;
+    bool wear, fix, open;
+  };
+  const Case cases[] = {
+      {30, true, false, 10.5, {}, "20/30", "set:Default image:image", "set:change_cloth_08 image:normal", true, false, false},
+      {30, true, true, 12, {}, "0/30", "set:Default image:image", "set:change_cloth_08 image:wornout", false, true, false},
+      {0, true, false, 0, {1, 2}, "-/-", "set:change_cloth_10 image:very", "set:change_cloth_11 image:very", true, false, false},
+      {7, false, false, 0, {}, "-/-", "set:Default image:image", "set:change_cloth_08 image:wrapped", false, false, true},
+  };
+  for (const Case& c : cases) {
+    SInventoryItem& item = Piece(1, 1002, 2, 100, c.opened);
+    yb::StoreLE<uint16_t>(item.m_aBlock + 22, c.days);
+    item.m_aBlock[32] = c.wornOut;
+    yb::StoreLE<double>(item.m_aBlock + 24, c.ago > 0 ? OleDaysAgo(c.ago) : 0.0);
+    item.m_setAttributes = std::set<uint16_t>(c.bonuses.begin(), c.bonuses.end());
+    Open();
+    EXPECT_EQ(GuiQuery::GetText("gui_cloth_time_text"), c.time);
+    EXPECT_EQ(GuiQuery::GetProperty("gui_cloth_rate0", "Image"), c.mark);
+    EXPECT_EQ(GuiQuery::GetProperty("gui_cloth_object_status", "Image"), c.status);
+    EXPECT_EQ(GuiQuery::IsVisible("gui_cloth_Wear"), c.wear);
+    EXPECT_EQ(GuiQuery::IsVisible("gui_cloth_Fix"), c.fix);
+    EXPECT_EQ(GuiQuery::IsVisible("gui_cloth_Open"), c.open);
+    // The selected piece turns on the wardrobe's turntable until it closes.
+    EXPECT_EQ(screen->Preview().Item(), 1002u);
+    screen->SetState(4);
+    EXPECT_EQ(screen->Preview().Item(), 0u);
+    EXPECT_EQ(screen->Preview().Root().GetParent(), nullptr);
+  }
+  // Two attributes: the first in box 1, the second in box 2.
+  EXPECT_EQ(GuiQuery::GetProperty("gui_cloth_sx_01", "Image"), "set:change_cloth_14 image:020");
+  EXPECT_EQ(GuiQuery::GetProperty("gui_cloth_sx_02", "Image"), "set:change_cloth_14 image:040");
+}
+
+TEST_F(StageClothTest, RightButtonActsOnTheCellBySexRulesAndState) {
+  AddItem(2001, 2, 0, {}, 2);  // girls only
+  AddItem(2002, 2);            // either sex
+  AddItem(2003, 3);
+  Piece(1, 2001, 2, 100, false);
+  Piece(2, 2002, 2, 101);
+  Piece(3, 2002, 2, 102).m_aBlock[32] = 1;  // worn out
+  Piece(4, 2003, 3, 3);                     // worn lower body
+  Piece(5, 2003, 3, 100);
+  Open();
+  screen->PressCell(100, 1);
+  EXPECT_TRUE(Sent().empty());
+  EXPECT_EQ(screen->LastMessage(), 1412);
+  screen->PressCell(101, 1);
+  EXPECT_EQ(Sent(), std::vector<std::string>{"equip 2 2"});
+  screen->PressCell(102, 1);
+  EXPECT_EQ(screen->FixSerial(), 3u);
+  screen->PressCell(3, 1);
+  EXPECT_EQ(Sent(), std::vector<std::string>{"unload 3 101"});
+  // The left button only selects.
+  screen->PressCell(100, 0);
+  EXPECT_TRUE(Sent().empty());
+}
+
+TEST_F(StageClothTest, DragAndDropBetweenListAndWornSlot) {
+  AddItem(2002, 2);
+  AddItem(2003, 3);
+  Piece(1, 2002, 2, 100);
+  Piece(2, 2002, 2, 2);
+  Piece(3, 2002, 2, 101);
+  Piece(4, 2003, 3, 100);
+  Open();
+  ASSERT_EQ(screen->CurrentPart(), 2);
+  struct Case {
+    const char* from;
+    const char* to;
+    std::vector<std::string> sent;
+  } const cases[] = {
+      {"gui_cloth_select0", "gui_cloth_select4", {"move 1 104"}},
+      {"gui_cloth_select0", "gui_cloth_select1", {"move 1 101"}},
+      {"gui_cloth_say_select2", "gui_cloth_select5", {"unload 2 105"}},
+      {"gui_cloth_say_select2", "gui_cloth_select1", {"equip 2 3"}},
+      {"gui_cloth_select0", "gui_cloth_say_select3", {}},  // another part's worn slot
+      {"gui_cloth_select0", "gui_cloth_say_select2", {"equip 2 1"}},
+  };
+  for (const Case& c : cases) {
+    screen->EnterCell(c.from, BRELGUIX::CWidget(c.from).GetUserData(), 0, 0);
+    screen->StartDrag(0, 0);
+    ASSERT_TRUE(screen->IsDragging()) << c.from;
+    screen->EnterCell(c.to, BRELGUIX::CWidget(c.to).GetUserData(), 0, 0);
+    screen->EndDrag();
+    EXPECT_EQ(Sent(), c.sent) << c.from << " -> " << c.to;
+    EXPECT_FALSE(screen->IsDragging());
+  }
+  // A press during a drag cancels it.
+  screen->EnterCell("gui_cloth_select0", 100, 0, 0);
+  screen->StartDrag(0, 0);
+  screen->PressCell(101, 0);
+  EXPECT_FALSE(screen->IsDragging());
+}
+
+TEST_F(StageClothTest, ResultsMoveTheSelectionAndResetTakesOffTheShownParts) {
+  AddItem(3000, 0);
+  AddItem(3004, 4);
+  AddItem(3002, 2);
+  Piece(1, 3000, 0, 0);
+  Piece(2, 3004, 4, 4);
+  Piece(3, 3002, 2, 100);
+  Open();
+  screen->OnGameEquipOK(7001, 2, 3);
+  EXPECT_EQ(screen->SelectedKey(), 2);
+  screen->OnGameUnloadOK(7001, 101, 4, 2);
+  EXPECT_EQ(screen->SelectedKey(), 4);
+  screen->OnGameMoveItemUpdate(7001, 100, 0, 103, 3);
+  EXPECT_EQ(screen->SelectedKey(), 103);
+  screen->FindHandler("MC_OnReset")->operator()(BRELGUI::CEventArgs());
+  EXPECT_EQ(Sent(), (std::vector<std::string>{"unload 0 100", "unload 4 100"}));
+}
+
+TEST_F(StageClothTest, FixPanelPricesByAttributeRowAndConfirm) {
+  SItemRecord& item = AddItem(4002, 2);
+  SItemPrice price;
+  price.PAYMENT = 2;
+  price.PRICE = "100/7;250/30";
+  item.Prices[1].push_back(price);
+  Bonus(9, 10, 0, 5);
+  struct Case {
+    std::set<uint16_t> bonuses;
+    std::vector<std::pair<int32_t, int32_t>> prices;
+    std::string shown;
+  } const cases[] = {
+      {{}, {{7, 50}, {30, 125}}, "50"},
+      {{9}, {{7, 1000}, {30, 2500}}, "1000"},
+  };
+  for (const Case& c : cases) {
+    SInventoryItem& owned = Piece(1, 4002, 2, 100);
+    owned.m_aBlock[32] = 1;
+    owned.m_setAttributes = c.bonuses;
+    Open();
+    screen->PressCell(100, 1);
+    screen->Update();
+    EXPECT_EQ(screen->FixPrices(), c.prices);
+    EXPECT_EQ(screen->FixDays(), 7);
+    EXPECT_EQ(GuiQuery::GetText("gui_cloth_fix_price"), c.shown);
+    EXPECT_TRUE(GuiQuery::IsVisible("gui_cloth_fix"));
+    screen->SetState(4);
+  }
+  Open();
+  screen->PressCell(100, 1);
+  screen->Update();
+  BRELGUIX::CWidget("gui_cloth_fix_day_combox").SetText("30 days");
+  screen->FindHandler("CSC_OnComboBox")->operator()(BRELGUI::CEventArgs());
+  screen->Update();
+  EXPECT_EQ(GuiQuery::GetText("gui_cloth_fix_price"), "2500");
+  BREL_UEvent enter{};
+  enter.code = 28;
+  screen->OnKeyboardKeyUp(enter);
+  EXPECT_EQ(Sent(), std::vector<std::string>{"fix 1 2 10.0 30"});
+  EXPECT_EQ(screen->FixSerial(), kNone);
+  // An item without fix prices closes the panel at once.
+  AddItem(4003, 2);
+  Piece(2, 4003, 2, 101).m_aBlock[32] = 1;
+  screen->PressCell(101, 1);
+  screen->Update();
+  EXPECT_EQ(screen->FixSerial(), kNone);
+}
+
+TEST_F(StageClothTest, SeparatePanelListsMembersOnceAndSendsFreeKeys) {
+  AddItem(5000, 2);
+  for (uint32_t id : {1201u, 1202u, 1203u}) AddItem(id, 3);
+  SInventoryItem& set = Piece(1, 5000, 2, 100);
+  set.SetKindLetter('d');
+  set.SetContents("1201;1202;1201;0;1203");
+  yb::StoreLE<uint16_t>(set.m_aBlock + 22, 30);
+  yb::StoreLE<double>(set.m_aBlock + 24, OleDaysAgo(12));
+  AddItem(5001, 2);
+  Piece(2, 5001, 2, 101);
+  Open();
+  screen->FindHandler("MC_OnSaparate")->operator()(BRELGUI::CEventArgs());
+  screen->Update();
+  EXPECT_EQ(screen->Members(), (std::vector<int32_t>{1201, 1202, 1203}));
+  EXPECT_EQ(screen->RemainingDays(), 18);
+  EXPECT_EQ(GuiQuery::GetText("gui_cloth_saparate_time_text01"), "18");
+  EXPECT_EQ(GuiQuery::GetText("gui_cloth_saparate_name_text03"), "Item1203");
+  EXPECT_EQ(GuiQuery::GetText("gui_cloth_saparate_name_text04"), "");
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_cloth_saparate_scroll"));
+  screen->Separate();
+  EXPECT_EQ(Sent(), std::vector<std::string>{"separate 1 100 100 102 100 100 100 100 100 100 100 100 100"});
+  EXPECT_EQ(screen->SeparateSerial(), kNone);
+}
+
+TEST_F(StageClothTest, CombinePanelSlotsCandidatesAndCompose) {
+  SItemRecord& setItem = AddItem(9000, 2);
+  setItem.ReqSex = 2;
+  AddItem(9100, 2);
+  AddItem(9101, 3);
+  AddItem(9102, 4);
+  data->m_ItemSets.m_mapSetCombine[9000] = SSetCombineInfo{0x1C, {9100, 9101, 9102}};
+  shop::CharacterFields::SetSex(Me(), 2);
+  Piece(1, 9100, 2, 100);
+  Piece(2, 9101, 3, 100);
+  Piece(3, 9101, 3, 101);
+  Piece(4, 9102, 4, 100);
+  Piece(5, 9102, 4, 4);                     // worn: no candidate
+  Piece(6, 9100, 2, 101, false);            // wrapped: no candidate
+  Piece(7, 9100, 2, 102).m_aBlock[32] = 1;  // worn out: no candidate
+  Open();
+  screen->FindHandler("MC_OnCombine")->operator()(BRELGUI::CEventArgs());
+  screen->Update();
+  EXPECT_EQ(screen->SetListSex(), 1);
+  // Only the girls' list holds the girls' set.
+  auto listed = [&](int sex) {
+    const auto& l = screen->SetList(sex);
+    return std::find(l.begin(), l.end(), 9000) != l.end();
+  };
+  EXPECT_TRUE(listed(1));
+  EXPECT_FALSE(listed(0));
+  data->m_ItemSets.m_mapSetCombine = {{9000, SSetCombineInfo{0x1C, {9100, 9101, 9102}}}};
+  screen->SetState(4);
+  Open();
+  screen->FindHandler("MC_OnCombine")->operator()(BRELGUI::CEventArgs());
+  screen->Update();
+  EXPECT_EQ(GuiQuery::GetTextW("gui_cloth_combine_r_itemlist_item_r_text0"), u"#1418");
+  ASSERT_TRUE(GuiQuery::Click("gui_cloth_combine_r_itemlist_empty0"));
+  screen->Update();
+  const ClothParts& slots = screen->SetSlots();
+  for (int i = 0; i < 12; ++i) EXPECT_EQ(slots[static_cast<size_t>(i)], i >= 2 && i <= 4 ? 0u : kNone) << i;
+  std::vector<uint32_t> candidates;
+  for (const auto& c : screen->Candidates()) candidates.push_back(c.GetObjectId());
+  EXPECT_EQ(candidates, (std::vector<uint32_t>{1, 2, 3, 4}));
+  EXPECT_FALSE(GuiQuery::IsEnabled("gui_cloth_combine_l_coordslot_compose"));
+  // Right-clicking candidates fills their parts' slots; right-clicking a slot empties it.
+  for (int cell : {0, 2, 3}) screen->ClickSetItem(cell, 1);
+  screen->Update();
+  EXPECT_EQ(screen->SetSlots()[3], 3u);
+  EXPECT_TRUE(GuiQuery::IsEnabled("gui_cloth_combine_l_coordslot_compose"));
+  screen->ClickSetSlot(3, 1);
+  screen->Update();
+  EXPECT_FALSE(GuiQuery::IsEnabled("gui_cloth_combine_l_coordslot_compose"));
+  screen->ClickSetItem(1, 1);
+  screen->Update();
+  screen->Compose();
+  EXPECT_EQ(Sent(), std::vector<std::string>{"combine 9000 103 0 0 1 2 4 0 0 0 0 0 0 0"});
+  EXPECT_EQ(screen->SelectedSet(), -1);
+  // The answer opens the set-get panel; wearing opens the set, then wears it.
+  ItemBlockBytes block = Block(20, 9000, 2);
+  Piece(20, 9000, 2, 103, false);
+  screen->OnMSG_CombineSetItemOK(block.data(), nullptr, nullptr, 0);
+  screen->Update();
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_cloth_combine_setget"));
+  screen->FindHandler("MC_OnSetWear")->operator()(BRELGUI::CEventArgs());
+  screen->OnGameOpenPackageOK(7001, 20);
+  screen->OnGameEquipOK(7001, 2, 20);
+  EXPECT_EQ(Sent(), (std::vector<std::string>{"open 20", "equip 2 20"}));
+  EXPECT_EQ(screen->WaitingToWear(), kNone);
+}
+
+TEST_F(StageClothTest, GiftNeedsAStarPieceAndAWrappedItem) {
+  AddItem(6002, 2);
+  Piece(1, 6002, 2, 100, false);
+  Piece(2, 6002, 2, 101, true);
+  struct Case {
+    int32_t points;
+    int key;
+    int message;
+    bool mailbox;
+  } const cases[] = {{-1, 100, 2722, false}, {0, 101, 2723, false}, {0, 100, 0, true}};
+  for (const Case& c : cases) {
+    Open();
+    rec.starPoints = c.points;
+    screen->PressCell(static_cast<uint32_t>(c.key), 0);
+    screen->FindHandler("MC_OnGift")->operator()(BRELGUI::CEventArgs());
+    EXPECT_EQ(screen->LastMessage(), c.message) << c.points << " " << c.key;
+    EXPECT_EQ(gui->IsStageVisible(GUI_STAGE_MAILBOX), c.mailbox);
+    if (!c.mailbox) screen->SetState(4);
+  }
+  // The gift went: the wardrobe's list no longer shows it after its next update.
+  EXPECT_EQ(GuiQuery::GetProperty("gui_cloth_wrap0", "Image"), "set:change_cloth_10 image:wrap");
+  auto* mail = dynamic_cast<CStageMailbox*>(gui->GetStage(GUI_STAGE_MAILBOX));
+  ASSERT_NE(mail, nullptr);
+  mail->OnMSG_SendItemOK(0, 0);
+  EXPECT_EQ(Me().m_mapInventory.count(1), 0u);
+  screen->Update();
+  EXPECT_EQ(GuiQuery::GetProperty("gui_cloth_wrap0", "Image"), "set:Default image:image");
+}
+
+}  // namespace

@@ -1,0 +1,300 @@
+// The main menu bar: opening menu ids, the balance digits, the group slide,
+// invitations and the star gauge's numbers, with a recorded client.
+#include <cstdio>
+#include <set>
+
+#include "Engine/gui/GuiQuery.h"
+#include "Engine/gui/GuiScheme.h"
+#include "Engine/gui/GuiWindow.h"
+#include "Source/gui/GuiStateFixture.h"
+#include "Platform/ByteOrder.h"
+#include "gui/GuiServices.h"
+#include "gui/front/StageLobbyScreens.h"
+#include "gui/front/StageMenu.h"
+
+namespace {
+
+struct CMenuRecorder : IMenuClient {
+  SBalance balance;
+  bool character = true;
+  uint32_t privacy = 0;
+  std::map<std::u16string, int> relations;
+  float rate = 1.0f;
+  std::vector<std::string> sent;
+
+  bool Balance(SBalance& out) const override {
+    out = balance;
+    return character;
+  }
+  void ApplySelfBalance(int32_t c, int32_t s, int32_t f) override {
+    if (c != -1) balance.coins = c;
+    if (s != -1) balance.starPoints = s;
+    if (f != -1) balance.fullStars = static_cast<uint16_t>(f);
+  }
+  uint32_t PrivacyFlags() const override { return privacy; }
+  int RelationByName(const std::u16string& n) const override {
+    auto it = relations.find(n);
+    return it == relations.end() ? 0 : it->second;
+  }
+  float StarPointRate() const override { return rate; }
+  std::string MapName(int16_t id) const override { return "map " + std::to_string(id); }
+  void SendAcceptInvite(uint16_t serial) override { sent.push_back("accept " + std::to_string(serial)); }
+  void SendUnreadyIfReady() override { sent.push_back("unready"); }
+};
+
+std::array<uint8_t, 80> Invite(uint16_t serial, int32_t size, int16_t map, uint16_t mode) {
+  std::array<uint8_t, 80> r{};
+  yb::StoreLE<uint16_t>(r.data() + 70, serial);
+  yb::StoreLE<int32_t>(r.data() + 72, size);
+  yb::StoreLE<int16_t>(r.data() + 76, map);
+  yb::StoreLE<uint16_t>(r.data() + 78, mode);
+  return r;
+}
+
+class StageMenuTest : public GuiStateTest {
+ protected:
+  void SetUp() override {
+    GuiStateTest::SetUp();
+    SetMenuClient(&client);
+    menu = dynamic_cast<CStageMenu*>(gui->GetStage(GUI_STAGE_MENU));
+    ASSERT_NE(menu, nullptr);
+    gui->OpenStage(GUI_STAGE_MENU, 0);
+  }
+  void TearDown() override {
+    SetMenuClient(nullptr);
+    GuiStateTest::TearDown();
+  }
+  std::string Digit(const char* prefix, int d) {
+    return GuiQuery::GetProperty(std::string(prefix) + std::to_string(d), "Image");
+  }
+  CMenuRecorder client;
+  CStageMenu* menu = nullptr;
+};
+
+TEST_F(StageMenuTest, BalanceDigitsLeaveLeadingZerosBlankAndClampTheirRange) {
+  struct Case {
+    int32_t coins;
+    uint16_t empty;
+    std::vector<std::string> coinDigits;  // units first
+    std::string emptyUnits, emptyTens;
+  };
+  const std::string blank = "set:Default image:image";
+  const Case cases[] = {
+      {123, 0, {"set:menu_01 image:3", "set:menu_01 image:2", "set:menu_01 image:1", blank}, "set:menu_01 image:0", blank},
+      {0, 1, {"set:menu_01 image:0", blank}, "set:menu_01 image:0", blank},
+      {150000000, 10001, {"set:menu_01 image:9", "set:menu_01 image:9"}, "set:menu_01 image:9", "set:menu_01 image:9"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.coins);
+    client.balance.coins = c.coins;
+    client.balance.emptyStars = c.empty;
+    menu->Update();
+    for (size_t d = 0; d < c.coinDigits.size(); ++d) EXPECT_EQ(Digit("gui_menu_money_", static_cast<int>(d + 1)), c.coinDigits[d]);
+    EXPECT_EQ(Digit("gui_menu_empty_", 1), c.emptyUnits);
+    EXPECT_EQ(Digit("gui_menu_empty_", 2), c.emptyTens);
+  }
+  EXPECT_EQ(Digit("gui_menu_money_", 8), "set:menu_01 image:9");
+}
+
+TEST_F(StageMenuTest, SelfBalanceReplacesOnlyTheValuesItCarries) {
+  client.balance = {5, 6, 7, 8};
+  menu->OnMSG_SelfBalance(0xFFFFFFFFu, 900, 0xFFFFFFFFu);
+  EXPECT_EQ(client.balance.coins, 5);
+  EXPECT_EQ(client.balance.starPoints, 900);
+  EXPECT_EQ(client.balance.fullStars, 7);
+}
+
+TEST_F(StageMenuTest, MenuIdsOpenTheirTargets) {
+  gui->OpenStage(GUI_STAGE_LOBBY, 0);
+  ASSERT_EQ(gui->m_nCurrentStage, GUI_STAGE_LOBBY);
+  // Out of range: the "opened soon" message and nothing else.
+  menu->OpenStage(41);
+  EXPECT_TRUE(gui->IsStageVisible(GUI_STAGE_MESSAGE));
+  EXPECT_EQ(gui->m_nCurrentStage, GUI_STAGE_LOBBY);
+  gui->SetStageFlag(GUI_STAGE_MESSAGE, false);
+  // The shop kind ids: kind stored, the common shop replaces the lobby.
+  menu->OpenStage(35);
+  EXPECT_EQ(gui->m_nShopKind, 35);
+  EXPECT_TRUE(gui->IsStageVisible(GUI_STAGE_COMMON_SHOP));
+  EXPECT_FALSE(gui->IsStageVisible(GUI_STAGE_LOBBY));
+  // Practice: whereabouts 3, mode kind 2, the GUI state leaves.
+  menu->OpenStage(40);
+  EXPECT_EQ(svc.modeKind, 2);
+  ASSERT_FALSE(svc.whereabouts.empty());
+  EXPECT_EQ(svc.whereabouts.back(), 3);
+  EXPECT_EQ(gui->m_nPreviousStage, GUI_STAGE_COMMON_SHOP);
+  EXPECT_EQ(gui->m_nCurrentStage, 40);
+}
+
+TEST_F(StageMenuTest, PopupsOverTheRoomWithdrawReadinessFirst) {
+  gui->OpenStage(GUI_STAGE_ROOM, 0);
+  gui->m_nCurrentStage = GUI_STAGE_ROOM;
+  menu->OpenStage(37);
+  EXPECT_EQ(gui->m_nShopKind, 37);
+  EXPECT_TRUE(gui->IsStageVisible(GUI_STAGE_ROOM_CLOTH));
+  EXPECT_TRUE(gui->IsStageVisible(GUI_STAGE_ROOM));
+  EXPECT_EQ(client.sent, std::vector<std::string>{"unready"});
+}
+
+TEST_F(StageMenuTest, ClickingAButtonOpensItsMenuId) {
+  gui->OpenStage(GUI_STAGE_LOBBY, 0);
+  gui->m_nFlags |= 1u << 21;  // the buttons shown
+  menu->Update();
+  // Group 2 (equipment) slides in; its wardrobe button with tab 32.
+  ASSERT_TRUE(GuiQuery::Click("gui_menu_button_big_1"));
+  for (int i = 0; i < 30; ++i) menu->Update();
+  EXPECT_EQ(menu->CurrentGroup(), 2);
+  EXPECT_TRUE(gui->IsStageVisible(GUI_STAGE_CLOTH));
+  EXPECT_EQ(menu->m_nWardrobeTab, 31);
+  ASSERT_TRUE(GuiQuery::Click("gui_menu_button1_3"));
+  EXPECT_EQ(menu->m_nWardrobeTab, 32);
+}
+
+// The shipped bar's buttons say what they do: a label (the group switches
+// that of their group's big button, none twice in a row) or, for the three
+// small ones, an icon; each working button has its hover and pushed faces
+// in a loaded image set; a button without a target (menu id 30) has no
+// label, and only buttons with a tooltip number ask for a tip.
+TEST_F(StageMenuTest, EveryBarButtonShowsWhatItDoesInEachState) {
+  const auto window = [](const std::string& n) { return GuiQuery::FindWidget(n); };
+  const auto Name = [](const char* f, int k) {
+    char b[64];
+    std::snprintf(b, sizeof b, f, k);
+    return std::string(b);
+  };
+  const auto label = [&](const std::string& n) { return window(n) ? window(n)->GetText() : std::u16string(); };
+  const auto resolves = [](const std::string& ref) {
+    std::string set, image;
+    BRELGUI::SImageRect r;
+    return BRELGUI::CSchemeManager::ParseImageRef(ref, set, image) &&
+           BRELGUI::CSchemeManager::Get().GetImage(set, image, r);
+  };
+  std::vector<std::vector<std::string>> rows;
+  for (int g = 0; g < 3; ++g) {
+    rows.emplace_back();
+    for (int i = 0; i < 7; ++i) rows.back().push_back(Name("gui_menu_button%d_", g) + std::to_string(i));
+    for (int i = 0; i < 2; ++i) rows.back().push_back(Name("gui_menu_button%d_sp", g) + std::to_string(i));
+  }
+  rows.push_back({"gui_menu_button_big_0", "gui_menu_button_big_1", "gui_menu_button_big_2"});
+  rows.push_back({"gui_menu_button0", "gui_menu_button1", "gui_menu_button2"});
+  rows.push_back({"gui_menu_button_sp_0", "gui_menu_button_sp_1", "gui_menu_button_sp_2", "gui_menu_button_sp_3",
+                  "gui_menu_button_sp_4"});
+  const std::set<std::string> icons = {"gui_menu_button0", "gui_menu_button1", "gui_menu_button2"};
+  for (const auto& row : rows) {
+    std::set<std::u16string> labels;
+    for (const std::string& n : row) {
+      BRELGUI::CWindow* w = window(n);
+      ASSERT_NE(w, nullptr) << n;
+      const uint32_t id = w->GetUserData() & 0xFFFF, tip = w->GetUserData() >> 16;
+      EXPECT_EQ(w->IsSubscribed("MouseEnter"), tip != 0) << n << ": tooltip " << tip;
+      if (id == 30) {
+        EXPECT_TRUE(w->GetText().empty()) << n << " opens nothing";
+        continue;
+      }
+      const std::string normal = GuiQuery::GetProperty(n, "NormalImage"), hover = GuiQuery::GetProperty(n, "HoverImage"),
+                        pushed = GuiQuery::GetProperty(n, "PushedImage");
+      for (const std::string& ref : {normal, hover, pushed}) EXPECT_TRUE(resolves(ref)) << n << ": \"" << ref << "\"";
+      EXPECT_TRUE(normal != hover && hover != pushed && normal != pushed) << n;
+      if (icons.count(n)) continue;
+      EXPECT_FALSE(w->GetText().empty()) << n << " has no label";
+      EXPECT_TRUE(labels.insert(w->GetText()).second) << n << " repeats a label of its row";
+      // A group switch reads as its group's big button.
+      if (w->IsSubscribed("MouseButtonUp") && n.find("_sp") != std::string::npos && n.find("button_sp") == std::string::npos)
+        EXPECT_EQ(w->GetText(), label(Name("gui_menu_button_big_%d", static_cast<int>(id) - 1))) << n;
+    }
+  }
+}
+
+// The chat panel shows its direct children, its hidden width-measuring
+// edit box among them; lying over the menu bar it must not catch the clicks.
+TEST_F(StageMenuTest, MenuButtonsTakeClicksWhileTheChatPanelIsShown) {
+  gui->OpenStage(GUI_STAGE_LOBBY, 0);
+  gui->m_nFlags |= 1u << 21;
+  menu->Update();
+  global->ShowPanel(0, true);
+  ASSERT_TRUE(GuiQuery::IsVisible("gui_chat_input_hide"));
+  ASSERT_TRUE(GuiQuery::Click("gui_menu_button_big_1"));
+  for (int i = 0; i < 30; ++i) menu->Update();
+  EXPECT_EQ(menu->CurrentGroup(), 2);
+}
+
+// The invitation as the program's room screens hand it on: through the GUI
+// state, only for the local character on its channel, a short room record
+// padded with zeros.
+TEST_F(StageMenuTest, TheProgramsRoomScreensDeliverInvitationsToTheMenuBar) {
+  IGuiInviteView* invites = GameRoomScreens().Invites();
+  ASSERT_NE(invites, nullptr);
+  SGuiServices s = GuiServices();
+  s.IsInvitationForMe = [](int channel, int32_t character) { return channel == 1 && character == 7001; };
+  SetGuiServices(s);
+  const auto rec = Invite(77, 4, 3, 2);
+  invites->AddInvite(7001, 2002, u"other", 2, 77, CNetBytes{rec.data(), static_cast<uint32_t>(rec.size())}, 80);
+  EXPECT_EQ(menu->InviteEntry(0), nullptr);  // another channel's
+  invites->AddInvite(7001, 2002, u"ann", 1, 77, CNetBytes{rec.data(), 72}, 72);
+  ASSERT_NE(menu->InviteEntry(0), nullptr);
+  EXPECT_EQ(menu->InviteEntry(0)->inviter, u"ann");
+  EXPECT_EQ(yb::LoadLE<uint16_t>(menu->InviteEntry(0)->record.data() + 70), 77);
+  EXPECT_EQ(yb::LoadLE<int32_t>(menu->InviteEntry(0)->record.data() + 72), 0);  // beyond the bytes sent
+}
+
+TEST_F(StageMenuTest, InvitationsFillRowsReplaceBySenderAndExpire) {
+  const auto rec = Invite(77, 4, 3, 2);
+  ASSERT_TRUE(menu->AddInvite(u"ann", rec.data()));
+  EXPECT_EQ(menu->InviteState(0), CStageMenu::kRowSlideIn);
+  EXPECT_EQ(GuiQuery::GetTextW("gui_playerlist_invite_name0"), u"ann (15)");
+  EXPECT_EQ(GuiQuery::GetText("gui_playerlist_invite_vs0"), " 2 v 2");
+  EXPECT_EQ(GuiQuery::GetText("gui_playerlist_invite_ground0"), "map 3");
+  // The same sender replaces the record in place.
+  const auto again = Invite(78, 6, 9, 6);
+  ASSERT_TRUE(menu->AddInvite(u"ann", again.data()));
+  EXPECT_EQ(yb::LoadLE<uint16_t>(menu->InviteEntry(0)->record.data() + 70), 78);
+  EXPECT_EQ(GuiQuery::GetText("gui_playerlist_invite_vs0"), " 2 v 2");  // not repainted
+  EXPECT_TRUE(menu->AddInvite(u"bob", rec.data()));
+  EXPECT_TRUE(menu->AddInvite(u"cid", rec.data()));
+  EXPECT_FALSE(menu->AddInvite(u"dan", rec.data()));  // three rows busy
+  // Refusal bits: strangers out, friends in; blocked always out.
+  menu->SetState(0);
+  client.privacy = 0x20;
+  client.relations[u"pal"] = 1;
+  client.relations[u"foe"] = 2;
+  EXPECT_FALSE(menu->AddInvite(u"eve", rec.data()));
+  EXPECT_FALSE(menu->AddInvite(u"foe", rec.data()));
+  EXPECT_TRUE(menu->AddInvite(u"pal", rec.data()));
+  // 450 frames, then the row slides out and is freed 14 frames later.
+  for (int i = 0; i < 449; ++i) menu->Update();
+  EXPECT_EQ(menu->InviteState(0), CStageMenu::kRowShown);
+  menu->Update();
+  EXPECT_EQ(menu->InviteState(0), CStageMenu::kRowSlideOut);
+  EXPECT_FALSE(menu->AddInvite(u"gus", rec.data()) && menu->InviteEntry(0) && menu->InviteEntry(0)->inviter == u"gus");
+  for (int i = 0; i < 14; ++i) menu->Update();
+  EXPECT_EQ(menu->InviteState(0), CStageMenu::kRowHidden);
+  EXPECT_EQ(menu->InviteEntry(0), nullptr);
+}
+
+TEST_F(StageMenuTest, AcceptingSendsTheRoomSerialAndSlidesOut) {
+  const auto rec = Invite(321, 2, 1, 1);
+  gui->m_nFlags |= 1u << 26;
+  menu->Update();
+  ASSERT_TRUE(menu->AddInvite(u"ann", rec.data()));
+  for (int i = 0; i < 15; ++i) menu->Update();
+  ASSERT_EQ(menu->InviteState(0), CStageMenu::kRowShown);
+  ASSERT_TRUE(GuiQuery::Click("gui_playerlist_invite_enter0"));
+  EXPECT_EQ(client.sent, std::vector<std::string>{"accept 321"});
+  EXPECT_EQ(gui->m_nInviteSerial, 321);
+  EXPECT_EQ(svc.modeKind, 1);
+  EXPECT_EQ(menu->InviteState(0), CStageMenu::kRowSlideOut);
+}
+
+TEST_F(StageMenuTest, EscapeOpensOptionsOnlyWithButtonsShownAndNothingCovering) {
+  BREL_UEvent esc{};
+  esc.code = 1;
+  gui->m_nFlags = 1u << 21;
+  menu->Update();
+  EXPECT_EQ(menu->OnKeyboardKeyUp(esc), 0);
+  EXPECT_TRUE(gui->IsStageVisible(GUI_STAGE_OPTION));  // sets its own covering bit
+  menu->Update();
+  EXPECT_FALSE(menu->KeyboardEnabled());
+  EXPECT_EQ(menu->OnKeyboardKeyUp(esc), 1);
+}
+
+}  // namespace

@@ -1,0 +1,171 @@
+// The options screen's pages against a recorded option block, and the
+// quick-chat texts in their INI file.
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include "Engine/gui/GuiQuery.h"
+#include "Source/gui/GuiStateFixture.h"
+#include "Platform/ProfileFile.h"
+#include "gui/community/ShortMessages.h"
+#include "gui/front/StageOption.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct COptionRecorder : IOptionClient {
+  int options[6] = {0, 1, 7, 6, 2, 1};
+  int defaults[6] = {1, 0, 5, 4, 2, 0};
+  std::vector<std::string> calls;
+  int Option(int i) const override { return options[i]; }
+  int DefaultOption(int i) const override { return defaults[i]; }
+  void StoreOption(int i, int v) override {
+    options[i] = v;
+    calls.push_back("store " + std::to_string(i) + "=" + std::to_string(v));
+  }
+  void SetVolumes(int m, int e) override { calls.push_back("volumes " + std::to_string(m) + " " + std::to_string(e)); }
+  bool FilterText(std::u16string& t) override {
+    const size_t p = t.find(u"bad");
+    if (p == std::u16string::npos) return true;
+    t.replace(p, 3, u"***");
+    return false;
+  }
+  void LeaveToCharacterSelection() override { calls.push_back("leave"); }
+  void Quit() override { calls.push_back("quit"); }
+};
+
+class StageOptionTest : public GuiStateTest {
+ protected:
+  void SetUp() override {
+    GuiStateTest::SetUp();
+    SetOptionClient(&client);
+    dir = fs::temp_directory_path() / ("yb_option_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    SGuiServices s = GuiServices();
+    const std::string folder = dir.string();
+    s.GetAppDataFolder = [folder] { return std::u16string(folder.begin(), folder.end()); };
+    s.GetResString = [](int id) -> std::u16string {
+      static const std::map<int, std::u16string> kTexts = {
+          {0, u"//short message.ini"}, {2500, u"Your input has prohibited words."},
+          {3701, u"Pass!"}, {3702, u"Shoot!"}, {3703, u"Nice!"}, {3704, u"Thanks!"}, {3705, u"Sorry!"},
+          {3706, u"Watch out!"}, {3707, u"Defense!"}, {3708, u"Offence!"}, {3709, u"Cheer up!"}};
+      auto it = kTexts.find(id);
+      return it == kTexts.end() ? u"" : it->second;
+    };
+    SetGuiServices(s);
+    gui->OpenOptionStage();
+    option = dynamic_cast<CStageOption*>(gui->GetStage(GUI_STAGE_OPTION));
+    ASSERT_NE(option, nullptr);
+  }
+  void TearDown() override {
+    SetOptionClient(nullptr);
+    GuiStateTest::TearDown();
+    fs::remove_all(dir);
+  }
+  void OpenPage(int page) { ASSERT_TRUE(GuiQuery::Click("gui_option_main_optiontype" + std::to_string(page) + "_button")); }
+  COptionRecorder client;
+  fs::path dir;
+  CStageOption* option = nullptr;
+};
+
+TEST_F(StageOptionTest, UnmutingRestoresTheSettingsVolumeNotTheEarlierOne) {
+  OpenPage(2);
+  EXPECT_EQ(option->PendingMusic(), 7);
+  ASSERT_TRUE(GuiQuery::Click("gui_option_optiontype2_bgmmute"));
+  EXPECT_EQ(option->PendingMusic(), 0);
+  ASSERT_TRUE(GuiQuery::Click("gui_option_optiontype2_confirm"));
+  EXPECT_EQ(client.calls, (std::vector<std::string>{"store 2=0", "store 3=6", "volumes 0 6"}));
+  OpenPage(2);
+  EXPECT_TRUE(BRELGUIX::CCheckboxWidget("gui_option_optiontype2_bgmmute").IsSelected());
+  ASSERT_TRUE(GuiQuery::Click("gui_option_optiontype2_bgmmute"));
+  EXPECT_EQ(option->PendingMusic(), 5);  // BGMSound's default, not 7
+}
+
+TEST_F(StageOptionTest, DefaultThenCancelChangesNothing) {
+  OpenPage(2);
+  ASSERT_TRUE(GuiQuery::Click("gui_option_optiontype2_default"));
+  EXPECT_EQ(option->PendingMusic(), 5);
+  EXPECT_EQ(option->PendingEffects(), 4);
+  ASSERT_TRUE(GuiQuery::Click("gui_option_optiontype2_cancel"));
+  EXPECT_TRUE(client.calls.empty());
+  EXPECT_EQ(option->Page(), CStageOption::kNone);
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_option_main"));
+}
+
+TEST_F(StageOptionTest, GraphicsPageStoresShadowAntialiasingAndTheToonSwitch) {
+  OpenPage(1);
+  BRELGUIX::CScrollbarWidget("gui_option_optiontype1_scrollbar").SetScrollPosition(3.0f);
+  EXPECT_EQ(option->PendingAntialiasing(), 3);
+  ASSERT_TRUE(GuiQuery::Click("gui_option_optiontype1_shadow_v"));
+  EXPECT_FALSE(option->PendingShadow());
+  ASSERT_TRUE(GuiQuery::Click("gui_option_optiontype1_confirm"));
+  EXPECT_EQ(client.calls, (std::vector<std::string>{"store 1=0", "store 5=3"}));
+  EXPECT_NE(std::find(svc.calls.begin(), svc.calls.end(), "option 4=2"), svc.calls.end());  // the toon switch
+  // A control type beyond the two boxes falls back to the default.
+  client.options[0] = 7;
+  OpenPage(0);
+  EXPECT_EQ(option->PendingControl(), 1);
+}
+
+TEST_F(StageOptionTest, KeysCloseOnlyFromTheMainMenuAndTheBoxOpensOnce) {
+  BREL_UEvent esc{};
+  esc.code = 1;
+  OpenPage(0);
+  EXPECT_EQ(option->OnKeyboardKeyUp(esc), 0);
+  EXPECT_TRUE(gui->IsStageVisible(GUI_STAGE_OPTION));
+  ASSERT_TRUE(GuiQuery::Click("gui_option_optiontype0_cancel"));
+  // Quit asks first; a second box cannot open over it.
+  ASSERT_TRUE(GuiQuery::Click("gui_option_main_optiontype4_button"));
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_option_msgbox_yes"));
+  option->ShowMsgBox(u"other", "", 1, -1);
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_option_msgbox_yes"));
+  ASSERT_TRUE(GuiQuery::Click("gui_option_msgbox_yes"));
+  EXPECT_EQ(client.calls, std::vector<std::string>{"quit"});
+  EXPECT_EQ(option->OnKeyboardKeyUp(esc), 0);
+  EXPECT_FALSE(gui->IsStageVisible(GUI_STAGE_OPTION));
+}
+
+TEST_F(StageOptionTest, QuickChatTextsLoadWithDefaultsAndSaveAllOrNothing) {
+  OpenPage(6);
+  EXPECT_EQ(GuiQuery::GetTextW("gui_option_shortmsg_text0"), u"Pass!");
+  EXPECT_EQ(GuiQuery::GetTextW("gui_option_shortmsg_text8"), u"Cheer up!");
+  BRELGUIX::CWidget("gui_option_shortmsg_text4").SetTextW(u"a bad word");
+  EXPECT_FALSE(option->ConfirmMessage());
+  EXPECT_EQ(GuiQuery::GetTextW("gui_option_shortmsg_text4"), u"a *** word");
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_option_msgbox_ok"));
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_option_msgbox_yes"));
+  EXPECT_FALSE(fs::exists(short_messages::FilePath()));
+  ASSERT_TRUE(GuiQuery::Click("gui_option_msgbox_ok"));
+  BRELGUIX::CWidget("gui_option_shortmsg_text4").SetTextW(u"Go go!");
+  ASSERT_TRUE(option->ConfirmMessage());
+  for (int k = 1; k <= 9; ++k)
+    EXPECT_NE(yb::GetProfileValue("Short Message", std::to_string(k), "-", short_messages::FilePath()), "-") << k;
+  EXPECT_EQ(short_messages::Read(5), u"Go go!");
+  // A hand-written 13-character text shows the default when edited.
+  ASSERT_TRUE(yb::WritePrivateProfileString("Short Message", "3", "1234567890123", short_messages::FilePath()));
+  EXPECT_EQ(short_messages::Read(3), u"1234567890123");
+  EXPECT_EQ(short_messages::LoadForEditing()[2], u"Nice!");
+}
+
+TEST(ProfileFileWrite, KeepsOtherLinesAndReplacesTheKeyCaseInsensitively) {
+  const fs::path p = fs::temp_directory_path() / ("yb_profile_" + std::to_string(::getpid()) + ".ini");
+  {
+    std::ofstream f(p);
+    f << "; comment\n[Other]\nA=1\n[Short Message]\n1 = old\n2=two\n[Last]\nZ=9\n";
+  }
+  ASSERT_TRUE(yb::WritePrivateProfileString("short message", "1", "new", p.string()));
+  ASSERT_TRUE(yb::WritePrivateProfileString("Short Message", "3", "three", p.string()));
+  ASSERT_TRUE(yb::WritePrivateProfileString("Fresh", "k", "v", p.string()));
+  EXPECT_EQ(yb::GetProfileValue("Short Message", "1", "", p.string()), "new");
+  EXPECT_EQ(yb::GetProfileValue("Short Message", "2", "", p.string()), "two");
+  EXPECT_EQ(yb::GetProfileValue("Short Message", "3", "", p.string()), "three");
+  EXPECT_EQ(yb::GetProfileValue("Other", "A", "", p.string()), "1");
+  EXPECT_EQ(yb::GetProfileValue("Last", "Z", "", p.string()), "9");
+  EXPECT_EQ(yb::GetProfileValue("Fresh", "k", "", p.string()), "v");
+  fs::remove(p);
+}
+
+}  // namespace

@@ -1,0 +1,145 @@
+// The player list: server pages, friend pages, row clicks and the info panel.
+#include "Engine/gui/GuiQuery.h"
+#include "FrontClientRecorder.h"
+#include "gui/front/StagePlayerList.h"
+
+namespace {
+
+std::vector<uint8_t> PageRecords(const std::vector<std::tuple<uint32_t, uint32_t, std::u16string>>& rows) {
+  std::vector<uint8_t> out;
+  for (const auto& [key, id, name] : rows) {
+    uint8_t r[CStagePlayerList::kPageRecordSize] = {};
+    yb::StoreLE<uint32_t>(r, key);
+    yb::StoreLE<uint32_t>(r + 4, id);
+    for (size_t i = 0; i < name.size() && i < 31; ++i) yb::StoreLE<uint16_t>(r + 8 + 2 * i, name[i]);
+    r[72] = 1;
+    out.insert(out.end(), r, r + sizeof r);
+  }
+  return out;
+}
+
+class StagePlayerListTest : public FrontScreenTest {
+ protected:
+  void SetUp() override {
+    FrontScreenTest::SetUp();
+    texts = {{2106, u"%d"}, {2107, u"%5.2f%%"}, {2108, u"0%%"}, {2109, u"%d"}, {2110, u"%d"},
+             {2111, u"%d"}, {2113, u"%d"}, {1101, u"This function will be opened soon."}};
+    client.Put32(0, 5);
+    screen = dynamic_cast<CStagePlayerList*>(gui->GetStage(GUI_STAGE_PLAYERLIST));
+    ASSERT_NE(screen, nullptr);
+    gui->OpenStage(GUI_STAGE_PLAYERLIST, 0);
+  }
+  void Page(uint16_t channel, uint8_t count, const std::vector<uint8_t>& bytes, uint8_t pages = 3, uint8_t index = 0) {
+    screen->OnMSG_PlayerPage(channel, pages, index, count, CNetBytes{bytes.data(), static_cast<uint32_t>(bytes.size())});
+  }
+  CStagePlayerList* screen = nullptr;
+};
+
+TEST_F(StagePlayerListTest, PagesShowTenLowestKeysAndOnlyOneRequestIsOut) {
+  screen->Update();
+  screen->Update();
+  EXPECT_EQ(client.sent, (std::vector<std::string>{"page 0"}));
+  std::vector<std::tuple<uint32_t, uint32_t, std::u16string>> rows;
+  for (uint32_t k = 12; k >= 1; --k) rows.emplace_back(k, 100 + k, u"p" + std::u16string(1, u'a' + k));
+  rows.emplace_back(3, 5, u"me");  // the same key later: replaces, and it is the current character
+  Page(client.channel, static_cast<uint8_t>(rows.size()), PageRecords(rows));
+  EXPECT_EQ(screen->Page().size(), 12u);
+  screen->Update();
+  EXPECT_EQ(client.sent.size(), 1u);  // no new page asked for without paging
+  EXPECT_EQ(GuiQuery::GetText("gui_playerlist_list_name2"), "me");
+  EXPECT_EQ(GuiQuery::GetProperty("gui_playerlist_list_name2", "TextColor"), "FF000CFF");
+  EXPECT_EQ(GuiQuery::GetProperty("gui_playerlist_list_name0", "TextColor"), "FF000000");
+  EXPECT_EQ(GuiQuery::GetText("gui_playerlist_list_name9"), "pk");  // key 10
+  EXPECT_EQ(BRELGUIX::CWidget("gui_playerlist_list_btn9").GetUserData(), 10u);
+  // A left click asks for a player's data, never for one's own.
+  ASSERT_TRUE(GuiQuery::Click("gui_playerlist_list_btn2"));
+  ASSERT_TRUE(GuiQuery::Click("gui_playerlist_list_btn0"));
+  EXPECT_EQ(client.sent.back(), "data 1 101");
+  EXPECT_EQ(client.sent.size(), 2u);
+  // Paging asks again; a reply for another channel only reopens the gate.
+  ASSERT_TRUE(GuiQuery::Click("gui_playerlist_list_arrow_r"));
+  screen->Update();
+  EXPECT_EQ(client.sent.back(), "page 1");
+  Page(client.channel + 1, 1, PageRecords({{50, 50, u"x"}}));
+  EXPECT_EQ(screen->Page().size(), 12u);
+  // A message shorter than its count: only whole records are read.
+  std::vector<uint8_t> cut = PageRecords({{60, 60, u"y"}, {61, 61, u"z"}});
+  cut.resize(cut.size() - 10);
+  Page(client.channel, 2, cut);
+  EXPECT_EQ(screen->Page().size(), 1u);
+}
+
+TEST_F(StagePlayerListTest, FriendPagesCountByTensAndOfflineFriendsAreNotAsked) {
+  for (uint32_t i = 0; i < 25; ++i) {
+    SFriendRow f;
+    f.id = 200 + i;
+    f.name = u"f";
+    f.isFriend = true;
+    f.online = i != 0;
+    f.channel = client.channel;
+    client.friends.push_back(f);
+  }
+  client.friends.push_back({999, u"enemy", false});
+  ASSERT_TRUE(GuiQuery::Click("gui_playerlist_label_all2"));
+  std::vector<std::string> labels;
+  for (int i = 0; i < 3; ++i) {
+    screen->Update();
+    labels.push_back(GuiQuery::GetText("gui_playerlist_list_page"));
+    if (i < 2) ASSERT_TRUE(GuiQuery::Click("gui_playerlist_list_arrow_r"));
+  }
+  EXPECT_EQ(labels, (std::vector<std::string>{"1 / 3", "2 / 3", "3 / 3"}));
+  EXPECT_FALSE(GuiQuery::IsEnabled("gui_playerlist_list_arrow_r"));
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_playerlist_list_item5"));
+  // The offline friend comes last (pass 5): row 4 of the third page.
+  EXPECT_EQ(BRELGUIX::CWidget("gui_playerlist_list_btn4").GetUserData(), 200u);
+  EXPECT_EQ(GuiQuery::GetProperty("gui_playerlist_list_name4", "TextColor"), "FFA0A0A0");
+  client.sent.clear();
+  ASSERT_TRUE(GuiQuery::Click("gui_playerlist_list_btn4"));
+  EXPECT_TRUE(client.sent.empty());
+  ASSERT_TRUE(GuiQuery::Click("gui_playerlist_list_btn3"));
+  EXPECT_EQ(client.sent, (std::vector<std::string>{"online 224"}));
+  // A right click opens the row's menu; outside invite mode the disabled
+  // follow button stands in for the invitation.
+  ASSERT_TRUE(GuiQuery::Click("gui_playerlist_list_btn3", 1));
+  screen->Update();
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_playerlist_list_menu3"));
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_playerlist_list_menu_follow3"));
+  EXPECT_FALSE(GuiQuery::IsEnabled("gui_playerlist_list_menu_follow3"));
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_playerlist_list_menu_invite3"));
+  ASSERT_TRUE(GuiQuery::Click("gui_playerlist_list_menu_del3"));
+  EXPECT_EQ(client.sent.back(), "del 224");
+}
+
+TEST_F(StagePlayerListTest, PlayerDataOpensTheInfoPanelAndKeysClose) {
+  std::vector<uint8_t> block(CStagePlayerList::kInfoSize, 0);
+  yb::StoreLE<uint32_t>(block.data(), 77);
+  yb::StoreLE<uint16_t>(block.data() + 4, u'K');
+  yb::StoreLE<uint32_t>(block.data() + 344, 12);
+  screen->OnMSG_PlayerData(0, 0, CNetBytes{block.data(), static_cast<uint32_t>(block.size())});
+  EXPECT_FALSE(screen->InfoShown());
+  screen->OnMSG_PlayerData(1, 0, CNetBytes{block.data(), 100});  // short: ignored
+  EXPECT_FALSE(screen->InfoShown());
+  screen->OnMSG_PlayerData(1, 0, CNetBytes{block.data(), static_cast<uint32_t>(block.size())});
+  screen->Update();
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_playerlist_player"));
+  EXPECT_EQ(GuiQuery::GetText("gui_playerlist_player_name"), "K");
+  EXPECT_EQ(GuiQuery::GetText("gui_playerlist_player_goal"), "12");
+  EXPECT_EQ(GuiQuery::GetText("gui_playerlist_player_rate"), "0%");
+  yb::StoreLE<uint32_t>(block.data() + 332, 3);
+  yb::StoreLE<uint32_t>(block.data() + 336, 1);
+  screen->OnMSG_PlayerData(1, 0, CNetBytes{block.data(), static_cast<uint32_t>(block.size())});
+  screen->Update();
+  EXPECT_EQ(GuiQuery::GetText("gui_playerlist_player_rate"), "33.30%");
+  ASSERT_TRUE(GuiQuery::Click("gui_playerlist_player_close"));
+  screen->Update();
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_playerlist_player"));
+  BREL_UEvent key{};
+  key.code = 30;
+  EXPECT_EQ(screen->OnKeyboardKeyUp(key), 0);  // swallowed
+  EXPECT_TRUE(gui->IsStageVisible(GUI_STAGE_PLAYERLIST));
+  key.code = 1;
+  screen->OnKeyboardKeyUp(key);
+  EXPECT_FALSE(gui->IsStageVisible(GUI_STAGE_PLAYERLIST));
+}
+
+}  // namespace

@@ -1,0 +1,332 @@
+// The quest selection screen over the sample quest list: categories and
+// list order, the rows, the quest record answer, the start's confirmation
+// chain with its refusals, and the group bars.
+#include "gui/front/StageQuest.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <memory>
+
+#include "Engine/gui/GuiQuery.h"
+#include "Engine/gui/GuiSystem.h"
+#include "Platform/ByteOrder.h"
+#include "data/AccountData.h"
+#include "data/CharacterTables.h"
+#include "data/QuestList.h"
+#include "gui/GuiServices.h"
+#include "gui/hud/StageQuestPanels.h"
+#include "mode/QuestMode.h"
+#include "Source/mode/QuestTestSource.h"
+#include "gui/front/CharacterProfile.h"
+#include "gui/front/PolygonChartNode.h"
+
+namespace {
+
+// Item attribute 7: kind 2 (+4); 8: kind 1 (+2); 9: a kind past the table.
+bool ItemAttributes(int32_t id, int32_t& kind, int32_t& value) {
+  if (id < 7 || id > 9) return false;
+  kind = id == 7 ? 2 : id == 8 ? 1 : 11;
+  value = id == 7 ? 4 : 2;
+  return true;
+}
+
+class StageQuestTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(chdir(YB_SOURCE_DIR), 0);
+    BRELGUI::CGuiSystem::Get().Reset();
+    SGuiServices g = GuiServices();
+    g.GetResString = [](int id) -> std::u16string {
+      if (id == 5004) return u"Welcome";
+      if (id == 5000) return u"None";
+      if (id == 5011) return u"Free";
+      if (id == 5007) return u"Double %d?";
+      return u"text";
+    };
+    SetGuiServices(g);
+    BRELGUIX::CWidget root("DefaultWindow", "gui_root");
+    ASSERT_TRUE(list.Load(CQuestList::PathUnder(std::string(YB_RESOURCE_DIR) + "/1033")));
+    yb::StoreLE<int32_t>(character.m_aData, 42);
+    for (int i = 0; i < 4; ++i) levels.heart[i] = levels.brain[i] = levels.leg[i] = levels.foot[i] = 100;
+    SQuestScreenServices s;
+    s.quests = [this] { return &list; };
+    s.character = [this] { return &character; };
+    s.coins = [this] { return coins; };
+    s.setCoins = [this](int32_t c) { coins = c; };
+    s.levels = [this] { return &levels; };
+    s.requestRecord = [this](int32_t id) { log.push_back("807a " + std::to_string(id)); };
+    s.showMessage = [this](const std::u16string& t) { log.push_back("message " + std::string(t.begin(), t.end())); };
+    s.leaveForQuest = [this] { log.push_back("start"); };
+    s.superStars = [this] { return &stars; };
+    s.itemAttribute = ItemAttributes;
+    stars[1] = {"Ace", 10, 20, 15, 25};
+    stars[2] = {"Wall", 25, 10, 5, 5};
+    screen = std::make_unique<CStageQuest>(s);
+    screen->LoadLayout(true, "gui_root");
+    screen->Init();
+    screen->Show(true, true);
+    screen->SetState(0);
+  }
+  void TearDown() override {
+    screen.reset();
+    ResetGuiServices();
+    BRELGUI::CGuiSystem::Get().Reset();
+  }
+  void SetLevel(int group, uint8_t level) {
+    static const int kIndex[4] = {2, 1, 6, 5};
+    character.m_aData[895 + kIndex[group]] = level;
+  }
+
+  CQuestList list;
+  std::map<int32_t, SSuperStar> stars;
+  SCharacterRecord character;
+  SLevelupTable levels;
+  int32_t coins = 0;
+  std::vector<std::string> log;
+  std::unique_ptr<CStageQuest> screen;
+};
+
+TEST_F(StageQuestTest, RowsByCategoryAndTheRecordAnswer) {
+  EXPECT_EQ(log, (std::vector<std::string>{"807a 42"}));  // asked at every showing
+  EXPECT_EQ(screen->QuestCount(), 4);
+  EXPECT_EQ(GuiQuery::GetText("gui_quest_name0"), "First Touch");
+  EXPECT_EQ(GuiQuery::GetText("gui_playtimes0"), "-");
+  EXPECT_EQ(GuiQuery::GetText("gui_cost0_price"), "None");
+  EXPECT_EQ(GuiQuery::GetProperty("gui_quest_new0", "Image"), "set:quest_08 image:img_new");
+  EXPECT_EQ(GuiQuery::GetText("gui_description"), "Welcome");  // nothing selected
+  EXPECT_FALSE(GuiQuery::IsEnabled("gui_button_start"));
+  EXPECT_EQ(GuiQuery::GetText("gui_quest_name3"), "Hold the Lead");  // hot, after the new ones
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_questselect4_btn"));
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_quest_bar"));  // fewer than seven
+
+  screen->SetCategory(2);  // the quests of type 2: quest 3, selected as the first
+  EXPECT_EQ(screen->Selected(), 3);
+  EXPECT_EQ(GuiQuery::GetText("gui_quest_name0"), "No Hands, No Items");
+  EXPECT_EQ(GuiQuery::GetText("gui_quest_name1"), "");
+  EXPECT_TRUE(GuiQuery::IsEnabled("gui_button_start"));
+  screen->SetCategory(3);  // none
+  EXPECT_EQ(screen->Selected(), -1);
+  EXPECT_EQ(GuiQuery::GetText("gui_description"), "Welcome");
+
+  // The answer: wins of quest 1 and 3, balance, free quests, double rewards.
+  screen->SetCategory(4);
+  uint8_t records[2 * 20] = {};
+  yb::StoreLE<int32_t>(records + 4, 1);
+  yb::StoreLE<int32_t>(records + 12, 3);
+  yb::StoreLE<int32_t>(records + 24, 3);
+  yb::StoreLE<int32_t>(records + 32, 9);
+  screen->OnMSG_QuestWins(7, 500, 1, 2, 2, CNetBytes{records, sizeof records});  // another character
+  EXPECT_EQ(coins, 0);
+  screen->OnMSG_QuestWins(42, 500, 1, 2, 5, CNetBytes{records, sizeof records});  // 5 claimed, 2 held
+  EXPECT_EQ(coins, 500);
+  EXPECT_EQ(list.Find(1)->m_nState, 3);
+  EXPECT_EQ(list.Find(3)->m_nState, 9);
+  EXPECT_EQ(GuiQuery::GetText("gui_playtimes0"), "3");
+  EXPECT_EQ(GuiQuery::GetText("gui_quest_freequest"), "1");
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_quest_doublereward"));
+}
+
+// The group tabs at the top right carry their group as user data: a click
+// on one picks that group's quests, as its check box does.
+TEST_F(StageQuestTest, TheGroupTabsPickTheirCategory) {
+  BRELGUI::CGuiSystem::Get().SetRoot(GuiQuery::FindWidget("gui_root"));  // clicks are hit-tested from it
+  ASSERT_TRUE(GuiQuery::Click("gui_quest_03")) << GuiQuery::HitAtCentre("gui_quest_03");  // leg: quest 3 only
+  EXPECT_EQ(screen->Selected(), 3);
+  EXPECT_EQ(GuiQuery::GetText("gui_quest_name0"), "No Hands, No Items");
+  ASSERT_TRUE(GuiQuery::Click("gui_quest_04"));  // foot: none
+  EXPECT_EQ(screen->Selected(), -1);
+  EXPECT_EQ(GuiQuery::GetText("gui_quest_name0"), "");
+}
+
+TEST_F(StageQuestTest, PaidQuestConfirmationChain) {
+  CQuestInfo& g = list.Find(1)->m_aGrades[0];
+  g.m_nPriceType = 0;  // full stars
+  g.m_nPrice = 5;
+  screen->SelectQuest(1);
+  yb::StoreLE<uint16_t>(character.m_aData + 110, 5);  // enough full stars
+  uint8_t none[1] = {};
+  screen->OnMSG_QuestWins(42, 0, 0, 2, 0, CNetBytes{none, 0});  // no free quests, two doubles
+  screen->TryStartQuest();
+  EXPECT_EQ(screen->Box(), CStageQuest::kPriceBox);
+  screen->ConfirmYes();
+  EXPECT_EQ(screen->Box(), CStageQuest::kDoubleBox);
+  EXPECT_EQ(GuiQuery::GetText("gui_quest_message_text"), "Double 2?");
+  SetLevel(1, 10);  // quest 1 trains the brain: already at the top
+  screen->ConfirmYes();
+  EXPECT_EQ(screen->Box(), CStageQuest::kMaxBox);
+  screen->ConfirmYes();
+  EXPECT_EQ(screen->Box(), CStageQuest::kNoBox);
+  EXPECT_EQ(log.back(), "start");
+}
+
+TEST_F(StageQuestTest, RefusalsSendNothing) {
+  CQuestInfo& g = list.Find(1)->m_aGrades[0];
+  g.m_nPriceType = 1;  // coins
+  g.m_nPrice = 100;
+  screen->SelectQuest(1);
+  coins = 99;
+  screen->TryStartQuest();
+  ASSERT_EQ(screen->Box(), CStageQuest::kPriceBox);
+  screen->ConfirmYes();
+  EXPECT_EQ(screen->Box(), CStageQuest::kNoBox);
+  EXPECT_EQ(log.back(), "message text");  // not enough coins
+  // Outside the attribute limits (quest 2 wants 10 to 100 in every group).
+  screen->SelectQuest(2);
+  log.clear();
+  screen->TryStartQuest();
+  EXPECT_EQ(log, (std::vector<std::string>{"message text"}));
+  EXPECT_EQ(screen->Box(), CStageQuest::kNoBox);
+  // A quest the list never drew cannot start.
+  list.Find(3)->m_nProgress = 0;
+  screen->ScrollTo(2);  // rows from the third quest: it is drawn again
+  EXPECT_EQ(list.Find(3)->m_nProgress, 1);
+}
+
+// The chart axes (brain, leg, foot, heart) from the group levels and the
+// bonus kinds of items, skills and the club bonus.
+TEST(QuestChartTest, AxesFromLevelsItemsSkillsAndClub) {
+  using namespace profile;
+  struct Case {
+    const char* what;
+    std::function<void(SCharacterRecord&)> set;
+    float brain, leg, foot, heart;
+  } cases[] = {
+      {"levels only", [](SCharacterRecord&) {}, 8 / 30.f, 9 / 30.f, 10 / 30.f, 7 / 30.f},
+      {"an item worn twice counts once",
+       [](SCharacterRecord& c) {
+         yb::StoreLE<uint32_t>(c.m_aData + kEquipped, 500);
+         yb::StoreLE<uint32_t>(c.m_aData + kEquipped + 4 * 5, 500);
+         c.m_mapInventory[500].m_setAttributes = {7, 8, 9, 40};
+       },
+       9 / 30.f, 9 / 30.f, 10 / 30.f, 9 / 30.f},
+      {"skills",
+       [](SCharacterRecord& c) {
+         yb::StoreLE<uint16_t>(c.m_aData + kSkills, 9002);
+         yb::StoreLE<uint16_t>(c.m_aData + kSkills + 30, 9005);
+       },
+       11 / 30.f, 9 / 30.f, 13 / 30.f, 7 / 30.f},
+      {"club bonus",
+       [](SCharacterRecord& c) {
+         yb::StoreLE<int32_t>(c.m_aData + kClubId, 3);
+         yb::StoreLE<double>(c.m_aData + kClubBonusExpiry, 45000.0);
+         for (size_t i = 0; i < 8; ++i) c.m_aData[kClubBonus + i] = static_cast<uint8_t>(2 * (i + 1));
+       },
+       (8 + 6 + 0.5f * 2) / 30.f, 9 / 30.f + 0.5f * (12 + 10) / 30.f, 10 / 30.f + 0.5f * (14 + 16) / 30.f,
+       7 / 30.f + 0.5f * (2 + 4) / 30.f},
+      {"an expired club bonus",
+       [](SCharacterRecord& c) {
+         yb::StoreLE<int32_t>(c.m_aData + kClubId, 3);
+         yb::StoreLE<double>(c.m_aData + kClubBonusExpiry, 1.0);
+         c.m_aData[kClubBonus] = 9;
+       },
+       8 / 30.f, 9 / 30.f, 10 / 30.f, 7 / 30.f},
+  };
+  for (const Case& c : cases) {
+    SCharacterRecord r;
+    yb::StoreLE<int32_t>(r.m_aData + kClubId, -1);
+    r.m_aData[kAttributes + 2] = 2;  // heart
+    r.m_aData[kAttributes + 1] = 3;  // brain
+    r.m_aData[kAttributes + 6] = 4;  // leg
+    r.m_aData[kAttributes + 5] = 5;  // foot
+    c.set(r);
+    float v[4];
+    QuestChartValues(r, ItemAttributes, v);
+    SCOPED_TRACE(c.what);
+    EXPECT_FLOAT_EQ(v[0], c.brain);
+    EXPECT_FLOAT_EQ(v[1], c.leg);
+    EXPECT_FLOAT_EQ(v[2], c.foot);
+    EXPECT_FLOAT_EQ(v[3], c.heart);
+  }
+}
+
+TEST_F(StageQuestTest, ChartsOfTheCharacterAndTheSuperStar) {
+  const CPolygonChartNode* own = screen->OwnChart();
+  const CPolygonChartNode* star = screen->StarChart();
+  ASSERT_NE(own, nullptr);
+  ASSERT_NE(star, nullptr);
+  EXPECT_EQ(own->GetParent(), screen->GetRootNode());
+  EXPECT_EQ(own->GetRenderLayer(), 825);
+  EXPECT_EQ(star->GetRenderLayer(), 824);
+  EXPECT_FLOAT_EQ(star->GetColor().a, 0.5f);
+  EXPECT_FLOAT_EQ(own->GetPosition().x, 644.0f);
+  EXPECT_FLOAT_EQ(own->GetPosition().y, -133.0f);
+  EXPECT_EQ(GuiQuery::GetText("gui_quest_star"), "Ace");
+  const BrelVec3 ace = star->Positions()[0];
+  // Change: the next star, then back to the first past the last.
+  screen->NextSuperStar();
+  screen->Update();
+  EXPECT_EQ(GuiQuery::GetText("gui_quest_star"), "Wall");
+  EXPECT_EQ(screen->StarChart(), star);  // the same node, rebuilt
+  EXPECT_NE(star->Positions()[0].y, ace.y);
+  screen->NextSuperStar();
+  screen->Update();
+  EXPECT_EQ(screen->StarIndex(), 1);
+  EXPECT_EQ(GuiQuery::GetText("gui_quest_star"), "Ace");
+  // Closing takes both charts; the next showing draws them again.
+  const size_t children = screen->GetRootNode()->GetChildCount();
+  screen->OnClose();
+  EXPECT_EQ(screen->OwnChart(), nullptr);
+  EXPECT_EQ(screen->StarChart(), nullptr);
+  EXPECT_EQ(screen->GetRootNode()->GetChildCount(), children - 2);
+  screen->SetState(1);
+  EXPECT_NE(screen->OwnChart(), nullptr);
+  EXPECT_NE(screen->StarChart(), nullptr);
+}
+
+struct CSilentQuestClient : IQuestClient {
+  std::vector<std::string> sent;
+  int32_t CurrentCharacterId() override { return 42; }
+  int32_t OnlineFrames() override { return -1; }
+  void SendQuestStart(int32_t, int32_t q) override { sent.push_back("807e " + std::to_string(q)); }
+  void SendQuestUpdate(int32_t, int32_t q, int32_t) override { sent.push_back("807c " + std::to_string(q)); }
+  void SendQuestFailed(int32_t, int32_t q) override { sent.push_back("8080 " + std::to_string(q)); }
+  void SendQuestGiveUp(int32_t, int32_t q) override { sent.push_back("8081 " + std::to_string(q)); }
+};
+
+TEST_F(StageQuestTest, FromTheSelectionToTheResultScreen) {
+  std::map<std::string, SQuestObjectives> objectives;
+  ASSERT_TRUE(LoadQuestObjectives(std::string(YB_RESOURCE_DIR) + "/xml/Quest/Objectives.xml", objectives));
+  CSilentQuestClient client;
+  CQuestMode mode;
+  mode.SetClient(&client);
+  mode.SetSource(ListSource(list, objectives));
+  InstallQuestPanels();
+  list.Find(1)->m_nGameTime = 1;
+  // The start leaves the menus; the single-player room's game start sets
+  // the quest up and the match runs.
+  bool started = false;
+  SQuestScreenServices s;
+  s.quests = [this] { return &list; };
+  s.character = [this] { return &character; };
+  s.leaveForQuest = [&] { started = mode.InitQuestGame(1); };
+  CStageQuest selection(s);
+  selection.SetState(0);
+  selection.SelectQuest(1);
+  selection.TryStartQuest();  // a price of 0 full stars is still asked for
+  EXPECT_EQ(selection.Box(), CStageQuest::kPriceBox);
+  selection.ConfirmYes();
+  ASSERT_TRUE(started);
+  SMatchSetup setup;
+  setup.slots = {{1, 0}};
+  setup.ownId = 1;
+  mode.EnterMatch();
+  ASSERT_TRUE(mode.CreateWorld(setup, *mode.WorldBuilder()));
+  mode.LinkScene();
+  mode.MatchEvent(1, true);  // the own side scores
+  for (int i = 0; i < 200 && mode.Phase() != kPhaseEnded; ++i) mode.StepFrame(nullptr, true);
+  ASSERT_EQ(mode.Phase(), kPhaseEnded);
+  for (int i = 0; i < 60 * 20 && !mode.ResultScreenShown(); ++i) mode.StepFrame(nullptr, true);
+  EXPECT_EQ(client.sent, (std::vector<std::string>{"807e 1", "807c 1"}));
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_questresult_success_bg"));
+  EXPECT_EQ(GuiQuery::GetText("gui_questresult_object_sum"), "1/1");
+  UninstallQuestPanels();
+}
+
+TEST(StageQuestBarTest, EmptyWithoutANeed) {
+  EXPECT_EQ(CStageQuest::BarWidth(50, 0), 0.0f);
+  EXPECT_FLOAT_EQ(CStageQuest::BarWidth(50, 100), 103 * 0.00125f);
+  EXPECT_FLOAT_EQ(CStageQuest::BarWidth(500, 100), 206 * 0.00125f);  // never past full
+}
+
+}  // namespace

@@ -1,0 +1,247 @@
+// The replay browser over folders of replays written by the recorder, with
+// damaged and foreign files among them.
+#include <unistd.h>
+#include <zlib.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "Engine/gui/GuiQuery.h"
+#include "Source/gui/GuiStateFixture.h"
+#include "Platform/ByteOrder.h"
+#include "game/Replay.h"
+#include "gui/front/StageReplay.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct CBrowserClient : IReplayBrowserClient {
+  std::u16string me = u"Striker";
+  bool ticket = false;
+  std::vector<std::string> loaded;
+  std::u16string CharacterName() const override { return me; }
+  bool HasReplayTicket() const override { return ticket; }
+  std::string MapName(int32_t id) const override { return "map " + std::to_string(id); }
+  std::string MapImage(int32_t) const override { return "set:Default image:image"; }
+  bool FilterText(std::u16string& text) override {
+    bool clean = true;
+    for (size_t p; (p = text.find(u"bad")) != std::u16string::npos;) {
+      text.replace(p, 3, u"***");
+      clean = false;
+    }
+    return clean;
+  }
+  bool LoadReplay(const std::string& path) override {
+    loaded.push_back(fs::path(path).filename().string());
+    return true;
+  }
+};
+
+std::vector<uint8_t> ReadFile(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(f), {});
+}
+
+void WriteFile(const fs::path& p, const std::vector<uint8_t>& bytes) {
+  std::ofstream f(p, std::ios::binary);
+  f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A replay the recorder writes, at a given minute of a fixed day.
+std::vector<uint8_t> Recorded(int minute, const std::u16string& recorder, int players) {
+  CReplay r;
+  EXPECT_EQ(r.BeginRecording(false), REPLAY_RECORDING);
+  SReplaySetup s;
+  for (int i = 0; i < players; ++i) {
+    SReplayPlayer p;
+    p.key = i + 1;
+    p.name = u"P" + std::u16string(1, static_cast<char16_t>(u'a' + i));
+    s.players.push_back(p);
+  }
+  s.roomType = 2;
+  s.roomName = u"Room " + std::u16string(1, static_cast<char16_t>(u'A' + minute));
+  s.recorderName = recorder;
+  s.mapName = u"Harbour";
+  r.SetMatchSetup(s);
+  r.AddCommandRecord(10, CCommandRecord());
+  EXPECT_EQ(r.EndSession(), REPLAY_RECORDED);
+  std::tm t{};
+  t.tm_year = 126;
+  t.tm_mon = 11;
+  t.tm_mday = 29;
+  t.tm_hour = 3;
+  t.tm_min = minute;
+  std::vector<uint8_t> bytes;
+  EXPECT_TRUE(r.BuildFile(t, bytes));
+  return bytes;
+}
+
+class StageReplayTest : public GuiStateTest {
+ protected:
+  void SetUp() override {
+    GuiStateTest::SetUp();
+    SetReplayBrowserClient(&client);
+    root = fs::temp_directory_path() / ("yb_browser_" + std::to_string(::getpid()));
+    fs::create_directories(root / "mine");
+    fs::create_directories(root / "official");
+    browser = dynamic_cast<CStageReplay*>(gui->GetStage(GUI_STAGE_REPLAY));
+    ASSERT_NE(browser, nullptr);
+    browser->SetFolders((root / "mine").string() + "/", (root / "official").string() + "/");
+  }
+  void TearDown() override {
+    browser->CloseBrowser();
+    SetReplayBrowserClient(nullptr);
+    GuiStateTest::TearDown();
+    fs::remove_all(root);
+  }
+  void Open() {
+    gui->OpenStage(GUI_STAGE_REPLAY, 0);
+    for (int i = 0; i < 20 && browser->Phase() == 0; ++i) browser->Update();
+    ASSERT_EQ(browser->Phase(), 1);
+    browser->Update();
+  }
+  CBrowserClient client;
+  fs::path root;
+  CStageReplay* browser = nullptr;
+};
+
+TEST_F(StageReplayTest, EmptyFoldersShowOnePageAndNothingToPlay) {
+  Open();
+  EXPECT_EQ(browser->PageCount(), 1);
+  EXPECT_EQ(GuiQuery::GetText("gui_replay_page_text"), "1/1");
+  EXPECT_FALSE(GuiQuery::IsEnabled("gui_replay_pageup"));
+  EXPECT_FALSE(GuiQuery::IsEnabled("gui_replay_pagedown"));
+  EXPECT_FALSE(GuiQuery::IsEnabled("gui_replay_play"));
+  browser->PlayReplay();  // without a selection: nothing
+  browser->DeleteReplay();
+  EXPECT_TRUE(client.loaded.empty());
+}
+
+TEST_F(StageReplayTest, OnlyFilesOfTheProgramsVersionLineAreListed) {
+  struct Case {
+    const char* version;
+    bool listed;
+  } cases[] = {{"1.5.3.0", true}, {"1.5.3.7", true}, {"1.5.2.0", false}, {"1.5.30.0", false}, {"15300", false}};
+  const std::vector<uint8_t> good = Recorded(1, u"Striker", 2);
+  int i = 0;
+  for (const Case& c : cases) {
+    std::vector<uint8_t> bytes = good;
+    std::memset(bytes.data(), 0, 16);
+    std::memcpy(bytes.data(), c.version, std::strlen(c.version));
+    WriteFile(root / "mine" / ("v" + std::to_string(i++) + ".kjp"), bytes);
+  }
+  WriteFile(root / "mine" / "short.kjp", std::vector<uint8_t>(good.begin(), good.begin() + 20));
+  WriteFile(root / "mine" / "other.txt", good);
+  Open();
+  std::vector<std::string> names;
+  for (const auto& e : browser->Entries(0)) names.push_back(e.fileName);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"v0.kjp", "v1.kjp"}));
+}
+
+TEST_F(StageReplayTest, SevenReplaysMakeTwoPagesAndDeletingTheLastReturnsToOne) {
+  for (int m = 0; m < 7; ++m) WriteFile(root / "mine" / ("r" + std::to_string(m) + ".kjp"), Recorded(m, u"Striker", 2));
+  Open();
+  EXPECT_EQ(browser->PageCount(), 2);
+  ASSERT_TRUE(GuiQuery::Click("gui_replay_date"));  // newest first
+  EXPECT_EQ(browser->SortState(0), 0);
+  browser->Update();
+  ASSERT_TRUE(GuiQuery::Click("gui_replay_pagedown"));
+  browser->Update();
+  EXPECT_EQ(GuiQuery::GetText("gui_replay_page_text"), "2/2");
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_replay_player_0"));
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_replay_player_1"));
+  EXPECT_EQ(GuiQuery::GetText("gui_replay_player_0_time"), "2026-12-29 03:00:00");  // the oldest, last
+  browser->SetSelection(0);
+  browser->DeleteReplay();
+  browser->Update();
+  EXPECT_EQ(GuiQuery::GetText("gui_replay_page_text"), "1/1");
+  EXPECT_FALSE(fs::exists(root / "mine" / "r0.kjp"));
+}
+
+TEST_F(StageReplayTest, TheSortButtonsCycleThroughTheirStates) {
+  WriteFile(root / "mine" / "a.kjp", Recorded(1, u"Striker", 2));
+  Open();
+  ASSERT_TRUE(GuiQuery::Click("gui_replay_date"));  // plain -> descending
+  browser->Update();
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_replay_date_down"));
+  ASSERT_TRUE(GuiQuery::Click("gui_replay_date_down"));  // -> ascending
+  browser->Update();
+  EXPECT_EQ(browser->SortState(0), 1);
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_replay_date_up"));
+  ASSERT_TRUE(GuiQuery::Click("gui_replay_date_up"));  // -> descending
+  browser->Update();
+  EXPECT_EQ(browser->SortState(0), 0);
+  EXPECT_EQ(browser->SortState(1), -1);
+}
+
+TEST_F(StageReplayTest, OwnReplaysAreColouredAndRenamingRewritesOnlyTheNames) {
+  WriteFile(root / "mine" / "mine.kjp", Recorded(1, u"Striker", 2));
+  WriteFile(root / "mine" / "theirs.kjp", Recorded(2, u"Keeper", 3));
+  Open();
+  browser->Sort(1);  // date ascending: mine first
+  browser->Update();
+  EXPECT_EQ(GuiQuery::GetProperty("gui_replay_player_0_name", "TextColor"), "FF4C62C2");
+  EXPECT_EQ(GuiQuery::GetProperty("gui_replay_player_1_name", "TextColor"), "FF000000");
+  EXPECT_EQ(GuiQuery::GetTextW("gui_replay_player_1_mode"), GuiServices().GetResString(2101) + u" (2V1)");
+  EXPECT_EQ(GuiQuery::GetTextW("gui_replay_player_0_name"), u"Room B");
+  const std::vector<uint8_t> before = ReadFile(root / "mine" / "mine.kjp");
+
+  // An empty name, then a prohibited word: nothing is written.
+  browser->SetSelection(0);
+  browser->Update();
+  BRELGUIX::CWidget name("gui_replay_player_edit_name"), text("gui_replay_player_edit_text");
+  name.SetTextW(u"");
+  EXPECT_FALSE(browser->ApplyEdit());
+  name.SetTextW(u"a bad game");
+  text.SetTextW(u"fine");
+  EXPECT_FALSE(browser->ApplyEdit());
+  EXPECT_EQ(name.GetTextW(), u"a *** game");
+  EXPECT_EQ(ReadFile(root / "mine" / "mine.kjp"), before);
+
+  name.SetTextW(u"Cup final");
+  text.SetTextW(u"Two goals in the last minute.");
+  ASSERT_TRUE(browser->ApplyEdit());
+  const std::vector<uint8_t> after = ReadFile(root / "mine" / "mine.kjp");
+  // The header but the first size, and every section after the first, are unchanged.
+  EXPECT_TRUE(std::equal(before.begin(), before.begin() + 42, after.begin()));
+  const int32_t oldFirst = yb::LoadLE<int32_t>(before.data() + 42), newFirst = yb::LoadLE<int32_t>(after.data() + 42);
+  EXPECT_TRUE(std::equal(before.begin() + 46, before.begin() + 58, after.begin() + 46));
+  EXPECT_TRUE(std::equal(before.begin() + 58 + oldFirst, before.end(), after.begin() + 58 + newFirst,
+                         after.end()));
+  std::FILE* f = std::fopen((root / "mine" / "mine.kjp").c_str(), "rb");
+  CStageReplay::NamesRecord names{};
+  ASSERT_TRUE(CStageReplay::ReadNames(f, names));
+  std::fclose(f);
+  EXPECT_EQ(CStageReplay::NameAt(names, CStageReplay::kNameOffset), u"Cup final");
+  EXPECT_EQ(CStageReplay::NameAt(names, CStageReplay::kCommentOffset, 402), u"Two goals in the last minute.");
+  CReplay check;
+  EXPECT_TRUE(check.Load((root / "mine" / "mine.kjp").string())) << check.LastError();
+  EXPECT_FALSE(fs::exists(root / "mine" / "mine.kjp.part"));
+}
+
+TEST_F(StageReplayTest, DamagedSectionsShowEmptyRowsAndPlayingHandsTheFileOver) {
+  std::vector<uint8_t> bad = Recorded(1, u"Striker", 2);
+  yb::StoreLE<int32_t>(bad.data() + 42, 0x7FFFFFF0);  // a first section past the end
+  WriteFile(root / "mine" / "bad.kjp", bad);
+  WriteFile(root / "official" / "cup.kjp", Recorded(2, u"League", 6));
+  Open();
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_replay_player_0"));
+  EXPECT_EQ(GuiQuery::GetTextW("gui_replay_player_0_name"), u"");
+  // Official replays need the ticket.
+  ASSERT_TRUE(GuiQuery::Click("gui_replay_label_officialmovie"));
+  browser->Update();
+  ASSERT_EQ(browser->Tab(), 1);
+  browser->SetSelection(0);
+  browser->PlayReplay();
+  EXPECT_TRUE(gui->IsStageVisible(GUI_STAGE_MESSAGE));
+  EXPECT_TRUE(client.loaded.empty());
+  client.ticket = true;
+  browser->PlayReplay();
+  EXPECT_EQ(client.loaded, std::vector<std::string>{"cup.kjp"});
+  EXPECT_TRUE(svc.replay);
+  EXPECT_EQ(svc.modeKind, 1);
+}
+
+}  // namespace

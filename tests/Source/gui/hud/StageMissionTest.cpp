@@ -1,0 +1,261 @@
+// The mission screen over the mission mode: the list after the results
+// arrive, the mission panel's texts, a start by its button, the sample
+// mission played to the result panel and to the failed panel, and the
+// score, grade and reward-text rules the panels share.
+#include "gui/hud/StageMission.h"
+
+#include <memory>
+
+#include "Engine/gui/GuiQuery.h"
+#include "Source/gui/GuiStateFixture.h"
+#include "Platform/ByteOrder.h"
+#include "game/ScriptActorSet.h"
+#include "mode/MissionControlConfig.h"
+#include "mode/MissionMode.h"
+#include "net/transport/NetBodyReader.h"
+
+namespace {
+
+struct CRecordingClient : IMissionClient {
+  std::vector<std::string> sent;
+  int32_t CurrentCharacterId() override { return 42; }
+  uint32_t LocalPlayerId() override { return 1; }
+  int32_t OnlineFrames() override { return -1; }
+  void SendMissionResult(const uint8_t (&)[20]) override { sent.push_back("806b"); }
+  void RequestMissionResults(int32_t) override { sent.push_back("8065"); }
+  void RequestMissionRecord(int32_t id) override { sent.push_back("8068 " + std::to_string(id)); }
+};
+
+class StageMissionTest : public GuiStateTest {
+ protected:
+  void SetUp() override {
+    GuiStateTest::SetUp();
+    UseTextsAndMatchRoot({{1347, u"quit?"}, {1348, u"Not Complete"}, {1365, u"finish first"}, {4100, u"Welcome"}});
+    CMissionControlConfig::SetIniPathForTest(testing::TempDir() + "stage_mission_control.ini");
+    mode = std::make_unique<CMissionMode>();
+    mode->SetClient(&client);
+    screen = std::make_unique<CStageMission>(*mode);
+    screen->AttachTo(*mode);
+    SMatchSetup setup;
+    setup.slots = {{1, 0}};
+    setup.ownId = 1;
+    setup.mapId = 1;
+    setup.seed = 3;
+    mode->EnterMatch();
+    ASSERT_TRUE(mode->CreateWorld(setup, *mode->WorldBuilder()));
+    mode->LinkScene();
+    Frame();
+    ASSERT_TRUE(screen->Opened());
+  }
+  void TearDown() override {
+    CMissionControlConfig::SetIniPathForTest("");
+    screen.reset();
+    mode.reset();
+    GuiStateTest::TearDown();
+  }
+  void Frame(int n = 1) {
+    for (int i = 0; i < n; ++i) mode->StepFrame(nullptr, true);
+  }
+  // The server's reply to 0x8065: no mission has a result yet.
+  void ResultsArrive() {
+    uint8_t none[1] = {};
+    mode->ApplyMissionResults(0, 0, CNetBytes{none, 0});
+  }
+  void BallThrough(const char* flag) {
+    const BrelVec3 p = mode->Objects()->Find(flag)->Position();
+    for (int i = 0; i < 3; ++i) {
+      mode->MoveBall({p.x, p.y + 0.5f, p.z});
+      Frame();
+    }
+    mode->MoveBall({0.0f, 0.2f, -7.0f});
+    Frame(2);
+  }
+  void RunTo(int state, int limit = 900) {
+    for (int i = 0; i < limit && mode->ProcessState() != state; ++i) Frame();
+    ASSERT_EQ(mode->ProcessState(), state);
+  }
+  bool Shown(const char* panel) {
+    BRELGUIX::CWidget w(panel);
+    return w.GetChildCount() > 0 && w.GetChild(0).IsVisible();
+  }
+
+  CRecordingClient client;
+  std::unique_ptr<CMissionMode> mode;
+  std::unique_ptr<CStageMission> screen;
+};
+
+// In a match the menus' root is gone and the HUD root may come after the
+// first mission frame: the screen loaded without a parent joins it then.
+TEST_F(StageMissionTest, ScreenWithoutItsParentJoinsTheHudRootWhenItAppears) {
+  screen->AttachTo(*mode, "gui_no_such_root");
+  BRELGUIX::CWidget self("gui_mission");
+  const BRELGUIX::CWidget menus = self.GetParent();
+  BRELGUIX::CWidget(menus).RemoveChild(self);
+  Frame();
+  EXPECT_EQ(GuiQuery::GetParentName("gui_mission"), "");
+  BRELGUIX::CWidget hud("DefaultWindow", "gui_hud_root");
+  Frame();
+  EXPECT_EQ(GuiQuery::GetParentName("gui_mission"), "gui_hud_root");
+  hud.RemoveChild(self);
+  BRELGUIX::CWidget(menus).AddChild(self);
+  hud.Destroy();
+}
+
+TEST_F(StageMissionTest, ListAfterTheResultsThenThePanelAndTheStartButton) {
+  EXPECT_FALSE(screen->Panels() & CStageMission::kList);  // nothing before the results
+  ResultsArrive();
+  Frame();
+  ASSERT_TRUE(screen->Panels() & CStageMission::kList);
+  EXPECT_TRUE(Shown("gui_mission_list"));
+  EXPECT_EQ(screen->LastControlState(), 1);
+  // A1 open and selected; A2 (advance row 0) waits for basic row 6.
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_mission_list_basic_select0"));
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_mission_list_advance_select0"));
+  EXPECT_EQ(GuiQuery::GetProperty("gui_mission_list_basic_select0", "Image"), "set:mission_02 image:select_s");
+  EXPECT_EQ(GuiQuery::GetProperty("gui_mission_list_basic_icon0", "Image"), "set:mission_02 image:icon_0");
+  EXPECT_EQ(GuiQuery::GetProperty("gui_mission_list_basic_mod0", "Image"), "set:mission_09 image:move1_y");
+  EXPECT_EQ(GuiQuery::GetProperty("gui_mission_list_advance_mod0", "Image"), "set:mission_09 image:move2_g");
+  EXPECT_EQ(GuiQuery::GetText("gui_mission_list_finish_text"), "finish first");
+  EXPECT_EQ(GuiQuery::GetText("gui_mission_list_pai0_text"), "x 0");
+
+  screen->ShowMissionPanel(true);
+  EXPECT_TRUE(Shown("gui_mission_mission"));
+  EXPECT_FALSE(Shown("gui_mission_list"));
+  EXPECT_EQ(GuiQuery::GetText("gui_mission_mission_goal_text2"), "Pass the gates within 35 s");
+  EXPECT_EQ(GuiQuery::GetText("gui_mission_mission_rewald_text0"), "200 star points");
+  EXPECT_EQ(GuiQuery::GetText("gui_mission_mission_best_text"), "Not Complete");
+  EXPECT_EQ(GuiQuery::GetProperty("gui_mission_mission_rewald0", "Image"), "set:mission_09 image:part");
+  EXPECT_NE(std::find(client.sent.begin(), client.sent.end(), "8068 0"), client.sent.end());
+
+  // The server best arrives for mission 0.
+  uint8_t record[76] = {};
+  yb::StoreLE<uint32_t>(record + 4, 0x44BB8000u);  // 1500.0: gold
+  yb::StoreLE<uint16_t>(record + 8, u'K');
+  mode->ApplyMissionRecords(0, 1, CNetBytes{record, sizeof record});
+  EXPECT_EQ(GuiQuery::GetText("gui_mission_mission_serverbest_text"), "00:15.00");
+  EXPECT_EQ(GuiQuery::GetText("gui_mission_mission_name_text"), "K");
+  EXPECT_EQ(screen->Best(0).m_nMedal, 0);
+
+  ASSERT_TRUE(GuiQuery::Click("gui_mission_mission_start"));
+  EXPECT_EQ(mode->Run().missionIndex, 0);
+  EXPECT_FALSE(Shown("gui_mission_mission"));
+  RunTo(kProcessGuide);
+  EXPECT_EQ(screen->LastControlState(), 4);
+  for (int i = 0; i < 30 && !screen->TalkOpen(); ++i) Frame();
+  EXPECT_TRUE(screen->TalkOpen());  // the coach speaks
+  EXPECT_EQ(GuiQuery::GetText("gui_mission_say_text"), "Welcome");
+  BREL_UEvent space;
+  space.code = 0x39;
+  screen->OnKeyboardKeyUp(space);  // the space bar closes the talk box
+  EXPECT_FALSE(screen->TalkOpen());
+  EXPECT_EQ(GuiQuery::GetText("gui_mission_say_text"), "");
+}
+
+TEST_F(StageMissionTest, SampleMissionToTheResultPanel) {
+  ResultsArrive();
+  Frame();
+  ASSERT_TRUE(screen->StartSelected(-1));
+  RunTo(kProcessRunning);
+  EXPECT_EQ(screen->LastControlState(), 6);
+  EXPECT_EQ(screen->ControlMask(), 11);  // pause, stop, guide; skip hidden
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_mission_ctrl_skip"));
+  for (const char* f : {"flag0", "flag1", "flag2"}) BallThrough(f);
+  mode->OnMissionEvent(102, {1, 6001});
+  RunTo(kProcessResult);
+  EXPECT_EQ(screen->LastControlState(), 9);
+  EXPECT_FALSE(screen->Panels() & CStageMission::kResult);  // waits for the result task
+  for (int i = 0; i < 400 && !(screen->Panels() & CStageMission::kResult); ++i) Frame();
+  ASSERT_TRUE(screen->Panels() & CStageMission::kResult);
+  EXPECT_TRUE(Shown("gui_mission_result"));
+  EXPECT_EQ(screen->LastControlState(), 10);
+  EXPECT_EQ(GuiQuery::GetProperty("gui_mission_result_pai", "Image"), "set:mission_01 image:pai_g_s");
+  EXPECT_EQ(GuiQuery::GetText("gui_mission_result_rewald_text"), "800 star points");  // first medal: rewarded
+  const std::string result = GuiQuery::GetText("gui_mission_result_text");
+  EXPECT_EQ(result.size(), 8u);
+  EXPECT_EQ(GuiQuery::GetText("gui_mission_result_best_text"), result);  // the first best
+  EXPECT_EQ(mode->Table().GetMissionById(0)->Medal, 0);
+  EXPECT_EQ(mode->Table().GetMissionById(0)->StateReceived, 1);
+}
+
+TEST_F(StageMissionTest, BallInTheNetShowsTheFailedPanel) {
+  ResultsArrive();
+  Frame();
+  ASSERT_TRUE(screen->StartSelected(0));  // the one-hand button
+  EXPECT_EQ(mode->ControlType(), 0);
+  RunTo(kProcessRunning);
+  mode->OnGoal(1);
+  for (int i = 0; i < 1500 && !(screen->Panels() & CStageMission::kFailed); ++i) Frame();
+  ASSERT_TRUE(screen->Panels() & CStageMission::kFailed);
+  EXPECT_TRUE(Shown("gui_mission_failed"));
+  EXPECT_EQ(screen->LastControlState(), 11);
+  EXPECT_FALSE(screen->Panels() & CStageMission::kResult);
+}
+
+TEST_F(StageMissionTest, PauseStopAndTheQuitQuestion) {
+  ResultsArrive();
+  Frame();
+  screen->StartSelected(-1);
+  EXPECT_FALSE(mode->PauseProcess());  // not before the process runs
+  RunTo(kProcessRunning);
+  ASSERT_TRUE(GuiQuery::Click("gui_mission_ctrl_stop"));
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_mission_message_yes"));
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_mission_message_confirm"));
+  EXPECT_EQ(GuiQuery::GetText("gui_mission_message_text"), "quit?");
+  EXPECT_FALSE(mode->Runner().Running());  // paused behind the question
+  ASSERT_TRUE(GuiQuery::Click("gui_mission_message_yes"));
+  EXPECT_EQ(mode->ProcessState(), 0);
+  EXPECT_TRUE(screen->Panels() & CStageMission::kList);
+  EXPECT_EQ(screen->LastControlState(), 8);
+}
+
+TEST_F(StageMissionTest, AGuiRebuiltBetweenMatchesGetsTheScreenAgain) {
+  ASSERT_TRUE(GuiQuery::Exists("gui_mission"));
+  BRELGUIX::CWidget("gui_mission").Destroy();  // the GUI went with the last match
+  ASSERT_FALSE(GuiQuery::Exists("gui_mission"));
+  Frame();
+  EXPECT_TRUE(GuiQuery::Exists("gui_mission_list_basic_select0"));
+  ResultsArrive();
+  Frame();
+  EXPECT_TRUE(screen->Panels() & CStageMission::kList);
+}
+
+TEST(StageMissionRulesTest, ScoresGradesAndRewardTexts) {
+  SMissionInfo m;
+  m.Name = "t";
+  struct Grade {
+    int32_t type;
+    float value;
+    int32_t grade;
+  } grades[] = {{1, 30, 0}, {1, 60, 2}, {1, 0, -1}, {2, 59, 1}, {2, -59, 1}};
+  for (const Grade& g : grades) {
+    m.Type = g.type;
+    m.Gold = g.type == 1 ? 30 : 60;
+    m.Silver = 45;
+    m.Bronze = g.type == 1 ? 60 : 30;
+    EXPECT_EQ(CStageMission::GradeScore(m, g.value), g.grade) << g.value;
+  }
+  struct Scale {
+    const char* text;
+    int divisor;
+    const char* out;
+  } scales[] = {{"100 coins", 2, "50 coins"}, {"100 coins", 0, "0 coins"}, {"get 7 stars", 1, "get 7 stars"},
+                {"no number", 2, "no number"}};
+  for (const Scale& s : scales) EXPECT_EQ(CStageMission::ScaleRewardText(s.text, s.divisor), s.out) << s.text;
+  EXPECT_EQ(CStageMission::RewardDivisor(1), 2);
+  EXPECT_EQ(CStageMission::RewardDivisor(2), 0);
+  EXPECT_EQ(CStageMission::RewardDivisor(0), 1);
+  EXPECT_EQ(CStageMission::MedalImage(3, true), "set:Default image:image");
+  EXPECT_EQ(CStageMission::ModeImage(6, 1, true), "set:mission_09 image:challenge2_b");
+}
+
+TEST_F(StageMissionTest, TimeScoresWrapEachHour) {
+  struct Case {
+    float value;
+    const char* text;
+  } cases[] = {{6507, "01:05.07"}, {370000, "01:40.00"}, {0, ""}, {-6507, "01:05.07"}};
+  for (const Case& c : cases) EXPECT_EQ(screen->FormatScore(c.value, 0), c.text) << c.value;
+  EXPECT_EQ(screen->FormatScore(12, 1), "00:00.12");  // the second mission is timed as well
+  EXPECT_EQ(screen->FormatScore(12, 3), "");        // no mission there
+}
+
+}  // namespace

@@ -1,0 +1,165 @@
+// The quest mode's panels over a headless quest: the objectives list with
+// its status texts and colours, the give-up question, and the result
+// screen after a won and a given-up quest.
+#include "gui/hud/StageQuestPanels.h"
+
+#include <filesystem>
+#include <memory>
+
+#include "Engine/gui/GuiQuery.h"
+#include "Source/gui/GuiStateFixture.h"
+#include "Platform/ByteOrder.h"
+#include "data/AccountData.h"
+#include "data/CharacterTables.h"
+#include "mode/QuestMode.h"
+#include "Source/mode/QuestTestSource.h"
+
+namespace {
+
+TEST(QuestObjectiveStatusTest, ByOperator) {
+  using S = CStageQuestObjects;
+  struct Case {
+    int32_t op, v, t;
+    S::EStatus status;
+  } cases[] = {
+      {4, 2, 3, S::kInProgress}, {4, 3, 3, S::kDone},       {4, 4, 3, S::kFailed}, {0, 3, 3, S::kInProgress},
+      {0, 4, 3, S::kDone},       {1, 3, 3, S::kDone},       {2, 0, 1, S::kInProgress}, {2, 1, 1, S::kFailed},
+      {3, 1, 1, S::kInProgress}, {3, 2, 1, S::kFailed},     {5, 9, 1, S::kNoStatus},
+  };
+  for (const Case& c : cases) EXPECT_EQ(S::StatusOf(c.op, c.v, c.t), c.status) << c.op << " " << c.v;
+}
+
+class StageQuestPanelsTest : public GuiStateTest {
+ protected:
+  void SetUp() override {
+    GuiStateTest::SetUp();
+    UseTextsAndMatchRoot({{40000, u"Win the game."}, {40002, u"Pass %d times."}, {45000, u"Done"},
+                          {45001, u"Failed"}, {45002, u"Try Again!"}, {5000, u"None"}});
+    ASSERT_TRUE(list.Load(CQuestList::PathUnder(std::string(YB_RESOURCE_DIR) + "/1033")));
+    ASSERT_TRUE(LoadQuestObjectives(std::string(YB_RESOURCE_DIR) + "/xml/Quest/Objectives.xml", objectives));
+    mode = std::make_unique<CQuestMode>();
+    mode->SetClient(&client);
+    mode->SetSource(ListSource(list, objectives));
+    InstallQuestPanels();
+  }
+  void TearDown() override {
+    UninstallQuestPanels();
+    mode.reset();
+    GuiStateTest::TearDown();
+  }
+  void Start(int32_t questId) {
+    ASSERT_TRUE(mode->InitQuestGame(questId));
+    SMatchSetup s;
+    s.slots = {{1, 0}};
+    s.ownId = 1;
+    s.seed = 4;
+    mode->EnterMatch();
+    ASSERT_TRUE(mode->CreateWorld(s, *mode->WorldBuilder()));
+    mode->LinkScene();
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n && mode->Phase() != kPhaseEnded; ++i) mode->StepFrame(nullptr, true);
+  }
+  // Frames of the result phase until the result screen's time (bounded).
+  void ToResultScreen() {
+    for (int i = 0; i < 60 * 20 && !mode->ResultScreenShown(); ++i) mode->StepFrame(nullptr, true);
+    ASSERT_TRUE(mode->ResultScreenShown());
+  }
+
+  CQuestList list;
+  std::map<std::string, SQuestObjectives> objectives;
+  CQuietQuestClient client;
+  std::unique_ptr<CQuestMode> mode;
+};
+
+TEST_F(StageQuestPanelsTest, ObjectivesShowProgressAndStatus) {
+  Start(3);  // "win" and "pass fewer than 1 time"
+  Frames(2);
+  EXPECT_EQ(GuiQuery::GetText("gui_quest_objects_text_0"), "- Win the game.");
+  EXPECT_EQ(GuiQuery::GetText("gui_quest_objects_text_1"), "- Pass 1 times. (0/1)");
+  EXPECT_EQ(GuiQuery::GetProperty("gui_quest_objects_text_1", "TextColor"), "FF000000");
+  mode->MatchEvent(2, true);
+  Frames(1);
+  EXPECT_EQ(GuiQuery::GetText("gui_quest_objects_text_1"), "- Pass 1 times. (Failed)");
+  EXPECT_EQ(GuiQuery::GetProperty("gui_quest_objects_text_1", "TextColor"), "FFFF0000");
+  EXPECT_EQ(GuiQuery::GetText("gui_quest_objects_text_2"), "");
+}
+
+TEST_F(StageQuestPanelsTest, WonQuestShowsTheResultScreen) {
+  list.Find(1)->m_nGameTime = 1;
+  Start(1);
+  mode->MatchEvent(1, true);
+  Frames(200);
+  ASSERT_EQ(mode->Phase(), kPhaseEnded);
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_quest_objects"));  // hidden at the end
+  ToResultScreen();
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_questresult_success_bg"));
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_questresult_failed_bg"));
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_quest_objects"));  // hidden at the end
+  EXPECT_EQ(GuiQuery::GetText("gui_questresult_info_name"), "First Touch");
+  EXPECT_EQ(GuiQuery::GetProperty("gui_questresult_info_difficulty", "Image"), "set:questsucceed_05 image:d");
+  EXPECT_EQ(GuiQuery::GetText("gui_questresult_info_reward"), "100 star points");  // grade 0: no wins yet
+  EXPECT_EQ(GuiQuery::GetText("gui_questresult_info_cost_value"), "None");
+  EXPECT_EQ(GuiQuery::GetText("gui_questresult_info_times"), "-");
+  EXPECT_EQ(GuiQuery::GetText("gui_questresult_object_sum"), "1/1");
+  EXPECT_EQ(GuiQuery::GetText("gui_questresult_object_01"), "Win the game.");
+  EXPECT_EQ(GuiQuery::GetProperty("gui_questresult_object_yes_01", "Image"), "set:questsucceed_07 image:yes");
+  // 100: the digits 1, 0, 0 in widgets 1, 2, 3; widget 0 hidden.
+  EXPECT_EQ(GuiQuery::GetProperty("gui_questresult_success_reward_num_1", "Image"), "set:questsucceed_05 image:1");
+  EXPECT_EQ(GuiQuery::GetProperty("gui_questresult_success_reward_num_3", "Image"), "set:questsucceed_05 image:0");
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_questresult_success_reward_num_0"));
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_questresult_failed_halfway"));
+}
+
+TEST_F(StageQuestPanelsTest, TheRewardBarGrowsLevelByLevel) {
+  UninstallQuestPanels();  // a result screen of its own, over a character
+  SCharacterRecord character;
+  SLevelupTable levels;
+  levels.brain[3] = 100;
+  levels.brain[4] = 200;
+  character.m_aData[896] = 3;  // brain level 3 with 90 points before the quest
+  yb::StoreLE<int32_t>(character.m_aData + 912, 90);
+  CStageQuestResult result(*mode, {[&] { return &character; }, [&] { return &levels; }});
+  result.LoadLayout(true, "gui_root");
+  result.Init();
+  Start(1);  // its grade 0 rewards the brain (bonus type 1)
+  mode->MatchEvent(1, true);
+  character.m_aData[896] = 4;  // after the quest: level 4, 10 points
+  yb::StoreLE<int32_t>(character.m_aData + 912, 10);
+  result.Reset();
+  ASSERT_TRUE(result.Succeeded());
+  EXPECT_EQ(result.RewardKind(), 1);
+  EXPECT_TRUE(result.Animating());
+  // Filling steps the bar, and so does drawing the rows: 90, then 93.
+  EXPECT_EQ(GuiQuery::GetText("gui_questresult_success_reward_9999"), "93/100");
+  for (int i = 0; i < 100 && result.Animating(); ++i) result.ShowObjectives();
+  EXPECT_FALSE(result.Animating());
+  EXPECT_EQ(result.ShownLevel(), 4);
+  EXPECT_EQ(result.ShownProgress(), 10);
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_questresult_success_levelup"));
+  EXPECT_EQ(GuiQuery::GetText("gui_questresult_success_reward_lv1"), "4");
+  // A level the table has no need for: the bar jumps and stays empty.
+  levels.brain[4] = 0;
+  character.m_aData[896] = 5;
+  result.Reset();
+  for (int i = 0; i < 5 && result.Animating(); ++i) result.ShowObjectives();
+  EXPECT_FALSE(result.Animating());
+}
+
+TEST_F(StageQuestPanelsTest, GivingUpShowsTheFailedHalf) {
+  list.Find(2)->m_nBlue = 0;
+  list.Find(2)->m_nRed = 0;
+  Start(2);
+  Frames(2);
+  std::vector<int32_t> asked;
+  mode->onGiveUpQuestion = [&](int32_t id) { asked.push_back(id); };
+  ASSERT_TRUE(GuiQuery::Click("gui_quest_objects_abort"));
+  EXPECT_EQ(asked, (std::vector<int32_t>{45006}));  // grade 0 of quest 2 costs nothing
+  mode->EndQuest();  // confirmed in the message box
+  ToResultScreen();
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_questresult_failed_bg"));
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_questresult_failed_halfway"));
+  EXPECT_EQ(GuiQuery::GetText("gui_questresult_failed_reward"), "Try Again!");
+}
+
+}  // namespace

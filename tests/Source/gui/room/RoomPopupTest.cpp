@@ -1,0 +1,318 @@
+// The room's costume, item and skill pop-ups: paging, the request chains
+// of each gesture and the result events, with a recorded client and a
+// character record of the test's own.
+#include <map>
+
+#include "Engine/gui/GuiQuery.h"
+#include "Source/gui/GuiStateFixture.h"
+#include "Platform/ByteOrder.h"
+#include "data/AccountData.h"
+#include "data/ItemRecord.h"
+#include "gui/room/StageRoomCloth.h"
+#include "gui/room/StageRoomItem.h"
+#include "gui/room/StageRoomSkill.h"
+
+namespace {
+
+struct CPopupRecorder : IRoomPopupClient {
+  SCharacterRecord record;
+  std::map<uint32_t, SItemRecord> items;
+  int8_t sex = 1;
+  int team = 1;
+  int level = 20;
+  int slots = 3;
+  int32_t pending = 0;
+  std::vector<std::string> sent;
+  std::vector<int> messages;
+
+  SCharacterRecord* Record() override { return &record; }
+  int8_t Sex() const override { return sex; }
+  int LocalSlotTeam() const override { return team; }
+  int Level() const override { return level; }
+  int ItemSlotCount() const override { return slots; }
+  const SItemRecord* Item(uint32_t index) const override {
+    auto it = items.find(index);
+    return it == items.end() ? nullptr : &it->second;
+  }
+  int32_t BonusPlus(uint16_t bonus) const override { return bonus % 10; }
+  bool LoadIcon(uint32_t index, std::string& icon) override {
+    icon = "icon" + std::to_string(index);
+    return items.count(index) != 0;
+  }
+  void ReleaseIcons() override {}
+  void ShowMessage(int id) override { messages.push_back(id); }
+  int32_t PendingItemRequests() const override { return pending; }
+  void EnableRoomAutoReady() override { sent.push_back("auto-ready"); }
+  void SendEquip(int16_t p, uint32_t item) override { Add("equip", p, item); }
+  void SendUnload(int16_t worn, int16_t bag) override { Add("unload", worn, bag); }
+  void SendOpenPackage(uint32_t item) override { sent.push_back("open " + std::to_string(item)); }
+  void SendMove(uint32_t item, int16_t p) override { Add("move", item, p); }
+  void SendSeparate(uint32_t item, int16_t p, int16_t n) override {
+    sent.push_back("separate " + std::to_string(item) + " " + std::to_string(p) + " " + std::to_string(n));
+  }
+  void SendStackUp(uint32_t a, uint32_t b) override { Add("stack", a, b); }
+  void Add(const char* what, int64_t a, int64_t b) {
+    sent.push_back(std::string(what) + " " + std::to_string(a) + " " + std::to_string(b));
+  }
+
+  // An owned object of an item-table id in a category at a key.
+  void Put(int category, int key, uint32_t object, uint32_t index, int16_t count = 1, uint32_t mask = 0,
+           bool opened = true, char letter = 'a') {
+    uint8_t block[144] = {};
+    yb::StoreLE<uint32_t>(block, object);
+    yb::StoreLE<uint32_t>(block + 4, index);
+    yb::StoreLE<int16_t>(block + 12, count);
+    block[14] = static_cast<uint8_t>(category);
+    block[15] = static_cast<uint8_t>(letter);
+    yb::StoreLE<uint32_t>(block + 16, mask);
+    yb::StoreLE<int16_t>(block + 20, static_cast<int16_t>(key));
+    block[35] = opened ? 1 : 0;
+    record.m_mapInventory[object] = SInventoryItem(block, nullptr, 0);
+    record.m_aContainers[0][static_cast<size_t>(category)][key] = object;
+    if (key < 20) yb::StoreLE<uint32_t>(record.m_aData + 268 + 4 * key, object);
+    SItemRecord& r = items[index];
+    r.Index = static_cast<int32_t>(index);
+    r.Type = category;
+    r.Icon = ("icon" + std::to_string(index)).c_str();
+  }
+};
+
+class RoomPopupTest : public GuiStateTest {
+ protected:
+  void SetUp() override {
+    GuiStateTest::SetUp();
+    SetRoomPopupClient(&client);
+  }
+  void TearDown() override {
+    SetRoomPopupClient(nullptr);
+    GuiStateTest::TearDown();
+  }
+  template <typename T>
+  T* Open(int slot, int shopKind = 0) {
+    gui->m_nShopKind = shopKind;
+    gui->OpenStage(slot, -1);
+    return dynamic_cast<T*>(gui->GetStage(slot));
+  }
+  // Hovers a widget: the pointer moves onto its centre.
+  bool Hover(const std::string& name) {
+    float x = 0, y = 0;
+    if (!GuiQuery::GetCentre(name, x, y)) return false;
+    BRELGUIX::InjectMousePosition(x, y);
+    return true;
+  }
+  void DragFromTo(CStage* s, const std::string& from, const std::string& to) {
+    BREL_UEvent e{};
+    BRELGUIX::InjectMousePosition(1.0f, 1.0f);
+    ASSERT_TRUE(Hover(from));
+    s->OnMouseDragStart(e);
+    if (!to.empty()) ASSERT_TRUE(Hover(to));
+    else BRELGUIX::InjectMousePosition(1.0f, 1.0f);
+    s->OnMouseDragEnd(e);
+  }
+  CPopupRecorder client;
+};
+
+TEST(RoomPopupRows, AFullLastRowAddsAnEmptyOne) {
+  struct Case {
+    int maxKey, width, rows;
+  } cases[] = {{114, 5, 4}, {113, 5, 3}, {111, 4, 4}, {110, 4, 3}, {129, 5, 7}, {128, 5, 6}, {99, 5, 3}, {0, 4, 3}};
+  for (const Case& c : cases) EXPECT_EQ(CRoomPopup::RowsFor(c.maxKey, c.width), c.rows) << c.maxKey;
+}
+
+TEST_F(RoomPopupTest, CostumeKindPicksTheTabAndTheRoot) {
+  auto* cloth = Open<CStageRoomCloth>(GUI_STAGE_ROOM_CLOTH, 37);
+  ASSERT_NE(cloth, nullptr);
+  EXPECT_EQ(cloth->Tab(), 6);
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_room_cloth_root_accesory"));
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_room_cloth_root_cloth"));
+  // An odd team (red) sits at the left edge.
+  EXPECT_EQ(GuiQuery::GetProperty("gui_room_cloth_bg01", "Image"), "set:room_cloth_01 image:red_bg01");
+  Open<CStageRoomCloth>(GUI_STAGE_ROOM_CLOTH, 36);
+  EXPECT_EQ(cloth->Tab(), 0);
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_room_cloth_root_cloth"));
+}
+
+TEST_F(RoomPopupTest, CostumeScrollingPastTheLastPagePullsBack) {
+  for (int k = 100; k <= 114; ++k) client.Put(2, k, 1000 + k, 20000 + k);
+  auto* cloth = Open<CStageRoomCloth>(GUI_STAGE_ROOM_CLOTH, 36);
+  GuiQuery::Click("gui_room_cloth_lab2");
+  cloth->Update();
+  EXPECT_EQ(cloth->RowCount(), 4);
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_room_cloth_scroll_big"));
+  BRELGUIX::CScrollbarWidget("gui_room_cloth_scroll_big").SetScrollPosition(3.0f);
+  cloth->Update();
+  EXPECT_EQ(cloth->FirstKey(), 105);
+  EXPECT_EQ(cloth->WantFirstKey(), 105);
+}
+
+TEST_F(RoomPopupTest, ASetItemKeptInItsPartShowsTheSetMark) {
+  client.Put(2, 100, 8, 20300, 1, (1u << 2) | (1u << 3) | (1u << 4));  // a kit, the set marker on
+  client.items[20300].SubType = 100;
+  client.Put(2, 101, 9, 20301);  // a plain jersey: no mark
+  auto* cloth = Open<CStageRoomCloth>(GUI_STAGE_ROOM_CLOTH, 36);
+  GuiQuery::Click("gui_room_cloth_lab2");
+  cloth->Update();
+  EXPECT_EQ(GuiQuery::GetProperty("gui_room_cloth_rate0", "Image"), "set:change_cloth_13 image:set");
+  EXPECT_EQ(GuiQuery::GetProperty("gui_room_cloth_rate1", "Image"), "set:Default image:image");
+}
+
+TEST_F(RoomPopupTest, RightClickingACoveredPartUnloadsTheSuitFromItsOwnPart) {
+  client.Put(2, 2, 7, 20100, 1, (1u << 2) | (1u << 3));  // a suit over upper and lower
+  for (int k = 100; k <= 116; ++k) client.Put(2, k, 500 + k, 20200 + k);  // first free key 117
+  yb::StoreLE<uint32_t>(client.record.m_aData + 268 + 4 * 3, 7);
+  auto* cloth = Open<CStageRoomCloth>(GUI_STAGE_ROOM_CLOTH, 36);
+  ASSERT_TRUE(GuiQuery::Click("gui_room_cloth_say_select3", 1));
+  EXPECT_EQ(client.sent, std::vector<std::string>{"unload 2 117"});
+  EXPECT_EQ(cloth->WantFirstKey(), 115);
+  cloth->Update();
+  EXPECT_EQ(cloth->Tab(), 2);
+  EXPECT_EQ(cloth->Selected(), 117);
+}
+
+TEST_F(RoomPopupTest, CostumeSexRulesAndTakeEverythingOff) {
+  client.Put(0, 0, 1, 30000);
+  client.Put(1, 1, 2, 30001);
+  client.Put(4, 4, 3, 30004);
+  client.Put(0, 100, 10, 31000, 1, 1, false);  // an unopened package for girls
+  client.items[31000].ReqSex = 2;
+  client.Put(0, 101, 11, 31001);
+  client.items[31001].ReqSex = 2;
+  client.Put(0, 102, 12, 31002);  // either sex
+  Open<CStageRoomCloth>(GUI_STAGE_ROOM_CLOTH, 36);
+  ASSERT_TRUE(GuiQuery::Click("gui_room_cloth_select0", 1));
+  ASSERT_TRUE(GuiQuery::Click("gui_room_cloth_select1", 1));
+  ASSERT_TRUE(GuiQuery::Click("gui_room_cloth_select2", 1));
+  EXPECT_EQ(client.messages, (std::vector<int>{1412, 1400}));
+  EXPECT_EQ(client.sent, std::vector<std::string>{"equip 0 12"});
+  client.sent.clear();
+  ASSERT_TRUE(GuiQuery::Click("gui_room_cloth_rest"));
+  EXPECT_EQ(client.sent, (std::vector<std::string>{"unload 0 103", "unload 1 100", "unload 4 100"}));
+}
+
+TEST_F(RoomPopupTest, CostumeDropRules) {
+  client.Put(3, 100, 20, 32000);
+  auto* cloth = Open<CStageRoomCloth>(GUI_STAGE_ROOM_CLOTH, 36);
+  GuiQuery::Click("gui_room_cloth_lab3");
+  cloth->Update();
+  DragFromTo(cloth, "gui_room_cloth_select0", "gui_room_cloth_say_select5");  // not the shown part
+  EXPECT_TRUE(client.sent.empty());
+  DragFromTo(cloth, "gui_room_cloth_select0", "gui_room_cloth_select0");  // onto itself
+  EXPECT_EQ(client.sent, std::vector<std::string>{"move 20 100"});
+  DragFromTo(cloth, "gui_room_cloth_select1", "gui_room_cloth_select2");  // from an empty cell
+  DragFromTo(cloth, "gui_room_cloth_select0", "");                        // onto nothing
+  EXPECT_EQ(client.sent.size(), 1u);
+  EXPECT_FALSE(cloth->IsDragging());
+}
+
+TEST_F(RoomPopupTest, ItemSlotsArePackedOnOpening) {
+  client.Put(15, 18, 1, 40000);
+  client.Put(15, 19, 2, 40001);
+  Open<CStageRoomItem>(GUI_STAGE_ROOM_ITEM);
+  EXPECT_EQ(client.sent, (std::vector<std::string>{"move 1 17", "move 2 18"}));
+  client.sent.clear();
+  client.record = SCharacterRecord();
+  client.Put(15, 17, 3, 40002);
+  client.Put(15, 19, 4, 40003);
+  Open<CStageRoomItem>(GUI_STAGE_ROOM_ITEM);
+  EXPECT_TRUE(client.sent.empty());
+}
+
+TEST_F(RoomPopupTest, EquippingFromAStackSplitsFirstAndEquipsTheNewPiece) {
+  client.Put(15, 17, 1, 40000);
+  client.Put(15, 100, 5, 41000, 5);
+  auto* item = Open<CStageRoomItem>(GUI_STAGE_ROOM_ITEM);
+  ASSERT_TRUE(GuiQuery::Click("gui_room_item_select0", 1));
+  EXPECT_EQ(client.sent, std::vector<std::string>{"separate 5 101 1"});
+  EXPECT_EQ(item->PendingEquipSlot(), 18);
+  ItemBlockBytes piece{};
+  yb::StoreLE<uint32_t>(piece.data(), 66);
+  item->OnGameSeparateItemOK(0, 5, 4, &piece, nullptr, 0);
+  EXPECT_EQ(client.sent.back(), "equip 18 66");
+  EXPECT_EQ(item->PendingEquipSlot(), -1);
+  // Every slot taken: a single piece goes to 17; the same item there: nothing.
+  client.sent.clear();
+  client.Put(15, 18, 2, 40001);
+  client.Put(15, 19, 3, 40002);
+  client.Put(15, 101, 6, 42000);
+  client.Put(15, 102, 7, 40000);
+  item->OnGameEquipOK(0, 17, 0);
+  item->Update();
+  ASSERT_TRUE(GuiQuery::Click("gui_room_item_select1", 1));
+  ASSERT_TRUE(GuiQuery::Click("gui_room_item_select2", 1));
+  EXPECT_EQ(client.sent, std::vector<std::string>{"equip 17 6"});
+}
+
+TEST_F(RoomPopupTest, UnloadingAnItemPacksTheSlotsAndMergesIntoItsStack) {
+  client.Put(15, 17, 1, 40000);
+  client.Put(15, 18, 2, 40001);
+  client.Put(15, 19, 3, 40002);
+  auto* item = Open<CStageRoomItem>(GUI_STAGE_ROOM_ITEM);
+  item->OnGameUnloadOK(0, 100, 17, 1);
+  EXPECT_EQ(client.sent, (std::vector<std::string>{"move 2 17", "move 3 18"}));
+  // An equipped piece dropped onto a stack of its kind (98): unload, then stack up.
+  client.sent.clear();
+  client.record = SCharacterRecord();
+  client.Put(15, 17, 1, 40000);
+  for (int k = 100; k <= 115; ++k) client.Put(15, k, 200 + k, 43000 + k);
+  client.Put(15, 110, 9, 40000, 98);
+  Open<CStageRoomItem>(GUI_STAGE_ROOM_ITEM);
+  BRELGUIX::CScrollbarWidget("gui_room_item_scroll_big").SetScrollPosition(1.0f);
+  item->Update();
+  ASSERT_EQ(item->FirstKey(), 105);
+  DragFromTo(item, "gui_room_item_say_select0", "gui_room_item_select5");  // key 110
+  EXPECT_EQ(client.sent, std::vector<std::string>{"unload 17 116"});
+  EXPECT_EQ(item->MergeKey(), 110);
+  client.Put(15, 116, 1, 40000);
+  item->OnGameUnloadOK(0, 116, 17, 1);
+  EXPECT_EQ(client.sent.back(), "stack 1 9");
+  EXPECT_EQ(item->MergeKey(), -1);
+}
+
+TEST(RoomItemDigits, StackCountsShowTwoDigits) {
+  struct Case {
+    int16_t count;
+    const char* tens;
+    const char* units;
+  } cases[] = {{123, "set:backpack_10 image:2", "set:backpack_10 image:3"},
+               {7, "set:Default image:image", "set:backpack_10 image:7"},
+               {99, "set:backpack_10 image:9", "set:backpack_10 image:9"},
+               {200, "set:Default image:image", "set:backpack_10 image:0"}};
+  for (const Case& c : cases) {
+    std::string tens, units;
+    CStageRoomItem::StackDigits(c.count, tens, units);
+    EXPECT_EQ(tens, c.tens) << c.count;
+    EXPECT_EQ(units, c.units) << c.count;
+  }
+}
+
+TEST_F(RoomPopupTest, SkillsGoToTheFirstFreeSpecialSlotOrWhereTheyAreDropped) {
+  for (int p = 14; p <= 16; ++p) client.Put(14, p, static_cast<uint32_t>(p), 50000 + p);
+  client.Put(14, 100, 30, 51000);
+  auto* skill = Open<CStageRoomSkill>(GUI_STAGE_ROOM_SKILL);
+  ASSERT_EQ(skill->Tab(), 14);
+  ASSERT_TRUE(GuiQuery::Click("gui_room_skill_select0", 1));
+  EXPECT_EQ(client.sent, std::vector<std::string>{"equip 14 30"});
+  client.sent.clear();
+  DragFromTo(skill, "gui_room_skill_select0", "gui_room_skill_say_select0");  // onto the ultimate slot
+  EXPECT_EQ(client.sent, std::vector<std::string>{"equip 13 30"});
+  // The ultimate tab: right-clicking an empty special slot does nothing.
+  client.sent.clear();
+  ASSERT_TRUE(GuiQuery::Click("gui_room_skill_lab1"));
+  skill->Update();
+  EXPECT_EQ(skill->Tab(), 13);
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_room_skill_root_sa"));
+}
+
+TEST_F(RoomPopupTest, ResultsRedrawSelectAndCloseBackToTheRoom) {
+  client.Put(14, 100, 30, 51000);
+  auto* skill = Open<CStageRoomSkill>(GUI_STAGE_ROOM_SKILL);
+  skill->OnGameMoveItemUpdate(0, 100, 30, 0x10065, 30);  // 16-bit position 101
+  EXPECT_EQ(skill->Selected(), 101);
+  skill->OnGameEquipError(0, 14, 30);
+  EXPECT_TRUE(Logged("Room skill equip error!"));
+  ASSERT_TRUE(GuiQuery::Click("gui_room_skill_close"));
+  EXPECT_EQ(client.sent, std::vector<std::string>{"auto-ready"});
+  EXPECT_FALSE(gui->IsStageVisible(GUI_STAGE_ROOM_SKILL));
+}
+
+}  // namespace

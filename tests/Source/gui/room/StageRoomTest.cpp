@@ -1,0 +1,832 @@
+// The room screen driven as the program drives it: the network client's
+// room notifications reach it as its room view, the player's clicks reach
+// it through the layout's widgets, and what it asks of the client is
+// recorded by a room world stand-in.
+#include "Engine/gui/GuiQuery.h"
+#include "Engine/scene/BrelNode.h"
+#include "Source/gui/GuiStateFixture.h"
+#include "RecordingRoomWorld.h"
+#include "gui/community/ChatPanel.h"
+#include "gui/GuiCharacter.h"
+#include "gui/room/PlayerNamePlate.h"
+#include "gui/room/StageRoom.h"
+
+namespace {
+
+class RoomTest : public GuiStateTest {
+ protected:
+  void SetUp() override {
+    GuiStateTest::SetUp();
+    room = dynamic_cast<CStageRoom*>(gui->GetStage(4));
+    ASSERT_NE(room, nullptr);
+    room->SetWorld(&w);
+    w.localSlot = 0;
+    w.localPlayer = 100;
+    w.character = 1000;
+  }
+  void TearDown() override {
+    room->SetWorld(nullptr);
+    GuiStateTest::TearDown();
+  }
+  // The room info as the client decodes ROOMINFO; the settings block is
+  // `block` bytes of {map id, mode}.
+  void Info(uint16_t id, const std::u16string& name, uint8_t limit, int16_t map, uint16_t mode, uint32_t block = 4) {
+    SBrelRoomInfo info;
+    for (size_t i = 0; i < name.size() && i < 32; ++i) info.name[i] = name[i];
+    info.f46 = id;
+    info.f48 = limit;
+    yb::StoreLE<int16_t>(settings, map);
+    yb::StoreLE<uint16_t>(settings + 2, mode);
+    info.data = CNetBytes{settings, block};
+    room->OnMSG_RoomInfo(&info);
+  }
+  // Enters room 7 (mode 1, limit 2) as its captain at position 0.
+  void EnterAsCaptain(uint8_t limit = 2, uint16_t mode = 1) {
+    gui->OpenStage(4, 0);
+    gui->OpenStage(4, 3);
+    Info(7, u"Room", limit, 3, mode);
+    w.Seat(0, 0, 100, 1000, u"Me", 2).captain = 1;
+    room->OnRoomMemberJoin(0);
+  }
+  void Join(int slot, int seat, uint32_t player, const std::u16string& name, uint8_t sex = 1) {
+    w.Seat(slot, seat, player, 1000 + player, name, sex);
+    room->OnRoomMemberJoin(slot);
+  }
+  BrelNode* Scene() { return room->GetScenePart(0).root; }
+
+  CRecordingRoomWorld w;
+  CStageRoom* room = nullptr;
+  uint8_t settings[4] = {};
+};
+
+}  // namespace
+
+TEST_F(RoomTest, TheProgramsClientHandsOutTheRealRoomScreen) {
+  EXPECT_TRUE(GuiQuery::Exists("gui_room_main_ready"));
+  EXPECT_NE(room->FindHandler("MC_ready"), nullptr);
+  EXPECT_STREQ(room->GetName(), "gui_room");
+  // Entering sends the role read from role.ini and re-arms the start guard.
+  w.storedRole = 2;
+  gui->OpenStage(4, 0);
+  EXPECT_EQ(w.Take(), (std::vector<std::string>{"rearm", "role 2"}));
+  EXPECT_EQ(room->GetRole(), 2u);
+  // In an event channel the role is the channel's.
+  w.lobbyKind = 6;
+  gui->OpenStage(4, 0);
+  EXPECT_EQ(w.Take().back(), "role 2");
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_room_role_button_helper"));
+  // Enter opens the chat line only in the room itself, outside event channels.
+  room->OnKeyboardKeyUp(Key(BREL_EVT_KEY_UP, 28));
+  EXPECT_FALSE(global->GetChatPanel()->m_bInputPending);
+  w.lobbyKind = 1;
+  gui->OpenStage(4, 3);
+  EXPECT_EQ(room->OnKeyboardKeyUp(Key(BREL_EVT_KEY_UP, 28)), 1);
+  EXPECT_TRUE(global->GetChatPanel()->m_bInputPending);
+}
+
+// Each screen gives the chat panel its own placement: the room's sends to
+// the room's members, the room list's to the channel; a club visit does
+// not stick to the list's.
+// The screen shows its pieces when its camera arrives, but not the co-op
+// bubbles over the places nor the create markers over the empty ones: they
+// wait for their own cue.
+TEST_F(RoomTest, TheScreenOpensWithoutTheCoopBubblesAndMarkers) {
+  EnterAsCaptain();
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_room_main"));
+  for (int i = 0; i < 6; ++i) EXPECT_FALSE(GuiQuery::IsVisible("gui_room_coop" + std::to_string(i))) << i;
+  for (int i = 1; i <= 4; ++i) EXPECT_FALSE(GuiQuery::IsVisible("gui_room_create_coop" + std::to_string(i))) << i;
+}
+
+TEST_F(RoomTest, TheRoomAndTheRoomListPlaceTheChatPanel) {
+  CChatPanel* chat = global->GetChatPanel();
+  ASSERT_NE(chat, nullptr);
+  EnterAsCaptain();
+  EXPECT_EQ(chat->Placement(), CChatPanel::PLACE_ROOM);
+  EXPECT_TRUE(chat->IsVisible());
+  gui->OpenStage(4, 0);  // the camera flies in: hidden until the room shows
+  EXPECT_FALSE(chat->IsVisible());
+  chat->SetPlacement(CChatPanel::PLACE_CLUB);
+  gui->OpenStage(3, 20);
+  EXPECT_EQ(chat->Placement(), CChatPanel::PLACE_ROOMLIST);
+  EXPECT_TRUE(chat->IsVisible());
+}
+
+TEST_F(RoomTest, MembersComeAndGoAndTheCaptainChanges) {
+  EnterAsCaptain(4);
+  Join(1, 1, 200, u"Bob");
+  Join(2, -1, 300, u"Cat");  // no position yet: only the line
+  EXPECT_EQ(w.lines, (std::vector<std::string>{"Me entered.", "Bob entered.", "Cat entered."}));
+  EXPECT_TRUE(room->GetSlot(1).occupied);
+  EXPECT_FALSE(room->GetSlot(2).occupied);
+  EXPECT_EQ(room->GetRoomInfo().memberCount, 2);
+  // Latency entries for the others only, never for the own character.
+  EXPECT_EQ(room->GetPeerLatency().count(1000), 0u);
+  EXPECT_EQ(room->GetPeerLatency().count(1200), 1u);
+  EXPECT_EQ(room->GetPeerLatency().count(1300), 1u);
+  // The position update that follows fills the seat.
+  w.seats[2].slot = 2;
+  w.slots[2].seat = 2;
+  room->OnRoomPositionChanged(2);
+  EXPECT_EQ(room->GetSlot(2).Name(), u"Cat");
+  EXPECT_EQ(room->GetRoomInfo().memberCount, 3);
+  int32_t ids[6] = {0, 0, 0, 0, 0, 0};
+  room->GetSlotMemberIds(ids);
+  EXPECT_EQ(ids[0], 1000);
+  EXPECT_EQ(ids[1], 1200);
+  EXPECT_EQ(ids[3], 0);
+  EXPECT_EQ(room->FormatTitle(), u"[7]Room[Normal][3/4]");
+  // Bob leaves: his seat empties, his latency entry goes, no line.
+  w.lines.clear();
+  room->OnRoomMemberLeft(1);
+  w.Unseat(1);
+  EXPECT_FALSE(room->GetSlot(1).occupied);
+  EXPECT_EQ(room->GetPeerLatency().count(1200), 0u);
+  EXPECT_TRUE(w.lines.empty());
+  EXPECT_EQ(room->GetRoomInfo().memberCount, 2);
+  // The captain moves from Me to Cat: exactly one captain.
+  w.slots[0].captain = 0;
+  w.slots[2].captain = 1;
+  room->OnCaptainChanged(2);
+  int captains = 0;
+  for (int p = 0; p < 6; ++p) captains += room->GetSlot(p).captain;
+  EXPECT_EQ(captains, 1);
+  EXPECT_TRUE(room->GetSlot(2).captain);
+  EXPECT_EQ(w.lines.back(), "Cat changes to be the captain.");
+  // Notifications for an empty slot change nothing.
+  room->OnRoomMemberJoin(5);
+  room->OnRoomMemberLeft(5);
+  EXPECT_EQ(room->GetRoomInfo().memberCount, 2);
+}
+
+TEST_F(RoomTest, RoomInfoTakesWhatTheSettingsBlockHolds) {
+  gui->OpenStage(4, 3);
+  Info(9, u"Short", 6, 12, 2, 2);  // only the map id arrived
+  EXPECT_TRUE(room->GetRoomInfo().valid);
+  EXPECT_EQ(room->GetRoomInfo().mapId, 12);
+  EXPECT_EQ(room->GetRoomInfo().mode, 0);
+  Info(9, u"None", 6, 12, 2, 0);
+  EXPECT_EQ(room->GetRoomInfo().mapId, 0);
+  Info(9, u"Full", 6, 12, 2, 4);
+  EXPECT_EQ(room->GetRoomInfo().mode, 2);
+  // A room-data update with only the mode changed: a mode line, no ground line.
+  yb::StoreLE<int16_t>(settings, 12);
+  yb::StoreLE<uint16_t>(settings + 2, 3);
+  room->OnMSG_SlotChange(9, CNetBytes{settings, 4});
+  EXPECT_EQ(w.lines, (std::vector<std::string>{"Captain changed game mode."}));
+  EXPECT_EQ(room->GetRoomInfo().mode, 3);
+  // Another room's update is ignored; a short block keeps the mode.
+  room->OnMSG_SlotChange(8, CNetBytes{settings, 4});
+  yb::StoreLE<int16_t>(settings, 13);
+  room->OnMSG_SlotChange(9, CNetBytes{settings, 3});
+  EXPECT_EQ(room->GetRoomInfo().mapId, 13);
+  EXPECT_EQ(room->GetRoomInfo().mode, 3);
+  EXPECT_EQ(w.lines.back(), "Captain changed ground.");
+}
+
+TEST_F(RoomTest, TheTitleIsBoundedAndCountsComputerPlayers) {
+  gui->OpenStage(4, 3);
+  Info(3, u"", 2, 1, 17);
+  EXPECT_EQ(room->FormatTitle(), u"[3][Co-op][2/4]");
+  Info(3, std::u16string(32, u'x'), 2, 1, 1);
+  EXPECT_EQ(room->FormatTitle(), u"[3]" + std::u16string(32, u'x') + u"[Normal][0/2]");
+  // A string table with an overlong mode text cannot run the title on.
+  EXPECT_LE(room->FormatTitle().size(), static_cast<size_t>(CStageRoom::kTitleMaxChars));
+  room->Update();
+  EXPECT_EQ(GuiQuery::GetText("gui_room_title").substr(0, 3), "[3]");
+}
+
+TEST_F(RoomTest, ReadyStartAndTheGameStart) {
+  EnterAsCaptain(2);
+  w.Take();
+  // Alone in a room of two: the start button stays off.
+  EXPECT_FALSE(GuiQuery::IsEnabled("gui_room_main_start"));
+  Join(1, 1, 200, u"Bob");
+  EXPECT_FALSE(GuiQuery::IsEnabled("gui_room_main_start"));
+  // Bob is ready: full room, every other member ready.
+  w.seats[1].ready = 1;
+  room->OnRoomPositionChanged(1);
+  EXPECT_EQ(room->GetReadyCount(), 1);
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_room_main_start"));
+  EXPECT_TRUE(GuiQuery::IsEnabled("gui_room_main_start"));
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_room_main_ready"));
+  // The right button does nothing; the left one asks to start.
+  EXPECT_TRUE(GuiQuery::Click("gui_room_main_start", 1));
+  EXPECT_TRUE(w.Take().empty());
+  EXPECT_TRUE(GuiQuery::Click("gui_room_main_start"));
+  EXPECT_EQ(w.Take(), (std::vector<std::string>{"ready"}));
+  EXPECT_FALSE(GuiQuery::IsEnabled("gui_room_main_start"));
+  // The server starts the match.
+  w.peerToPeer = true;
+  room->OnMSG_GameStart(77);
+  const SRoomMatchSetup& m = room->GetMatchSetup();
+  EXPECT_EQ(m.startValue, 77u);
+  EXPECT_EQ(m.mapId, 3);
+  ASSERT_EQ(m.humans.size(), 2u);
+  EXPECT_EQ(m.humans.at(0).team, 0);
+  EXPECT_EQ(m.humans.at(1).team, 1);
+  EXPECT_EQ(m.humans.at(1).id, 1u);  // a human goes by client slot
+  EXPECT_EQ(m.peers[0], 100);
+  EXPECT_EQ(m.peers[1], 200);
+  EXPECT_EQ(m.peers[2], -1);
+  EXPECT_EQ(w.modeKind, 1);
+  EXPECT_FALSE(w.coop);
+  EXPECT_TRUE(room->IsInMatch());
+  EXPECT_EQ(w.Take(), (std::vector<std::string>{"state 3", "start when peers ready", "write role 1000=1",
+                                                "clear flags", "hand over", "players 0 100 200 -1 -1 -1 -1"}));
+}
+
+TEST_F(RoomTest, AMemberReadiesByButtonAndByItself) {
+  gui->OpenStage(4, 0);
+  gui->OpenStage(4, 3);
+  Info(7, u"Room", 4, 3, 1);
+  w.Seat(1, 0, 200, 1200, u"Cap").captain = 1;
+  room->OnRoomMemberJoin(1);
+  w.localSlot = 0;
+  w.Seat(0, 1, 100, 1000, u"Me");
+  room->OnRoomMemberJoin(0);
+  w.Take();
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_room_main_ready"));
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_room_main_start"));
+  EXPECT_TRUE(GuiQuery::Click("gui_room_main_ready"));
+  EXPECT_EQ(w.Take(), (std::vector<std::string>{"ready"}));
+  EXPECT_FALSE(GuiQuery::IsEnabled("gui_room_main_change"));
+  w.seats[1].ready = 1;
+  EXPECT_TRUE(GuiQuery::Click("gui_room_main_ready"));
+  EXPECT_EQ(w.Take(), (std::vector<std::string>{"unready"}));
+  w.seats[1].ready = 0;
+  // The change button asks for the own client slot.
+  EXPECT_TRUE(GuiQuery::Click("gui_room_main_change"));
+  EXPECT_EQ(w.Take(), (std::vector<std::string>{"change 0"}));
+  // Auto-ready: exactly one ready, 450 updates after the fly-in.
+  room->SetState(0);
+  room->OnCameraAnimaionOver(0);
+  w.Take();
+  int at = -1;
+  for (int frame = 1; frame <= 460; ++frame) {
+    room->Update();
+    for (const std::string& s : w.Take())
+      if (s == "ready") {
+        EXPECT_EQ(at, -1);
+        at = frame;
+      }
+  }
+  EXPECT_EQ(at, 451);
+  EXPECT_FALSE(GuiQuery::IsEnabled("gui_room_main_change"));
+}
+
+TEST_F(RoomTest, TheCaptainsCountdownIsAnnouncedToTheRoom) {
+  EnterAsCaptain(2);
+  Join(1, 1, 200, u"Bob");
+  w.seats[1].ready = 1;
+  room->OnRoomPositionChanged(1);
+  room->EnableAutoReady(true);
+  w.Take();
+  std::vector<std::string> chats;
+  for (int frame = 0; frame < 460; ++frame) {
+    room->Update();
+    for (const std::string& s : w.Take())
+      if (s.rfind("chat", 0) == 0) chats.push_back(s);
+  }
+  ASSERT_EQ(chats.size(), 5u);  // 5 .. 1; at 0 the start goes out instead
+  EXPECT_EQ(chats[0], "chat 2 Game starts in 5 seconds.");
+  EXPECT_EQ(chats[4], "chat 2 Game starts in 1 seconds.");
+  // The wire form keeps at most 126 characters and their terminator.
+  EXPECT_EQ(RoomChatBytes(std::u16string(300, u'a')).size(), 254u);
+  EXPECT_EQ(RoomChatBytes(u"ab").size(), 6u);
+}
+
+TEST_F(RoomTest, ComputerPlayersTakeTheirCoopPositions) {
+  EnterAsCaptain(2, 16);
+  SAIListInfo entry;
+  entry.Name = "Robot";
+  entry.Commet = std::string(80, 'c');  // longer than its field
+  entry.Position = 2;
+  w.aiList[5] = entry;
+  w.avatar.Sex = 2;
+  w.emblem.value[0] = 44;
+  w.Take();
+  uint8_t list[16] = {};
+  yb::StoreLE<uint32_t>(list, 900);
+  yb::StoreLE<uint16_t>(list + 4, 5);
+  yb::StoreLE<uint16_t>(list + 6, 2);  // AI position 2: room position 1 in mode 16
+  yb::StoreLE<uint32_t>(list + 8, 901);
+  yb::StoreLE<uint16_t>(list + 12, 5);
+  yb::StoreLE<uint16_t>(list + 14, 0);  // a cell the layout refuses
+  room->OnAIInfo(2, 16, CNetBytes{list, 16});
+  EXPECT_TRUE(room->GetSlot(1).ai);
+  EXPECT_EQ(room->GetSlot(1).playerId, 900u);
+  EXPECT_EQ(room->GetSlot(1).Name(), u"Robot");
+  EXPECT_EQ(room->GetSlot(1).icons[0], 44u);
+  EXPECT_EQ(room->GetSlot(1).role, 2);
+  EXPECT_TRUE(Logged("SetAiInfo Error:-1"));
+  // The comment was cut within its field: the look block's next field is untouched.
+  EXPECT_EQ(yb::LoadLE<uint16_t>(w.lastAi.bytes + 16 + 68 + 62), 0u);
+  EXPECT_EQ(w.lastAi.bytes[16 + 164], 2);
+  EXPECT_EQ(yb::LoadLE<uint32_t>(w.lastAi.bytes + 16 + 168), 15000u);
+  // Computer players are no members and no latency entries.
+  EXPECT_EQ(room->GetRoomInfo().memberCount, 1);
+  EXPECT_EQ(room->GetPeerLatency().count(900), 0u);
+  EXPECT_EQ(room->FormatTitle(), u"[7]Room[Co-op][2/3]");
+  // A list with an unchosen entry: the captain draws and asks for it.
+  w.aiList[7] = entry;
+  w.Take();
+  yb::StoreLE<uint16_t>(list + 4, 0);
+  room->OnAIInfo(1, 16, CNetBytes{list, 8});
+  std::vector<std::string> sent = w.Take();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_TRUE(sent[0] == "ai change 7 900 5 2" || sent[0] == "ai change 7 900 7 2") << sent[0];
+  EXPECT_EQ(room->GetPendingAiChanges(), (std::vector<uint32_t>{900}));
+  EXPECT_FALSE(GuiQuery::IsEnabled("gui_room_main_start"));
+  // The confirmation clears it and places the computer player.
+  yb::StoreLE<uint16_t>(list + 4, 7);
+  room->OnAIUpdate(CNetBytes{list, 8});
+  EXPECT_TRUE(room->GetPendingAiChanges().empty());
+  EXPECT_TRUE(room->GetSlot(1).ai);
+  // An empty pool requests nothing.
+  w.aiList.clear();
+  w.Take();
+  room->RequestAIChange({{901, 0, 2}}, 16);
+  EXPECT_TRUE(w.Take().empty());
+  EXPECT_TRUE(room->GetPendingAiChanges().empty());
+  // It leaves.
+  room->OnAILeft(900);
+  EXPECT_FALSE(room->GetSlot(1).occupied);
+  // A truncated list reads only its whole entries.
+  room->OnAIInfo(5, 16, CNetBytes{list, 12});
+  EXPECT_TRUE(Logged("5 entries announced, 1 present"));
+}
+
+TEST_F(RoomTest, Mode17DrawsMatchingIndicesForTheSecondComputerPlayer) {
+  EnterAsCaptain(2, 17);
+  SAIListInfo entry;
+  w.aiList = {{7, entry}, {107, entry}, {8, entry}};
+  std::srand(1);
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    w.Take();
+    room->RequestAIChange({{1, 0, 2}, {2, 0, 3}}, 17);
+    const std::vector<std::string> sent = w.Take();
+    ASSERT_EQ(sent.size(), 2u);
+    if (sent[0] == "ai change 7 1 7 2") {
+      EXPECT_EQ(sent[1], "ai change 7 2 107 3");
+      return;
+    }
+  }
+  ADD_FAILURE() << "the first draw never took 7";
+}
+
+TEST_F(RoomTest, PeerLatencyIsAveragedPerMember) {
+  EnterAsCaptain(2);
+  Join(1, 1, 200, u"Bob");
+  const auto ping = [&] { return room->GetPeerLatency().at(1200).ping; };
+  // Measured at once, then every 10 passes.
+  const int raws[] = {80, 100, 120};
+  const int expect[] = {80, 90, 100};
+  for (int i = 0; i < 3; ++i) {
+    w.pings[200] = raws[i];
+    room->CalPing();
+    EXPECT_EQ(ping(), expect[i]);
+    for (int k = 0; k < 9; ++k) room->CalPing();
+  }
+  EXPECT_EQ(room->GetScene().Plate(1).ping, 100);
+  EXPECT_EQ(room->GetScene().Plate(1).PingCell(), 2);
+  EXPECT_TRUE(room->IsP2PLatencyReady());
+  w.pings.erase(200);  // unknown to the client: -3
+  room->CalPing();
+  EXPECT_EQ(ping(), -3);
+  EXPECT_FALSE(room->IsP2PLatencyReady());
+  EXPECT_EQ(room->GetScene().Plate(1).PingCell(), 0);
+  for (int k = 0; k < 9; ++k) room->CalPing();
+  w.pings[200] = 50;
+  room->CalPing();
+  EXPECT_EQ(ping(), 50);
+  EXPECT_EQ(room->GetPeerLatency().at(1200).samples, 4);
+  // Without peer-to-peer the room is never ready.
+  w.peerToPeer = false;
+  EXPECT_FALSE(room->IsP2PLatencyReady());
+  w.peerToPeer = true;
+}
+
+TEST_F(RoomTest, ASilentPeerFailsAfterItsGrace) {
+  EnterAsCaptain(2);
+  Join(1, 1, 200, u"Bob");
+  int measurements = 0;
+  for (int pass = 0; pass < 1000 && !room->IsPeerFailed(); ++pass) {
+    measurements += pass % 10 == 0;
+    room->CalPing();
+  }
+  EXPECT_TRUE(room->IsPeerFailed());
+  EXPECT_EQ(measurements, 16);  // 15 of grace, then the failure
+  EXPECT_EQ(room->GetPeerLatency().at(1200).ping, -3);
+  // The shut hook then moves the GUI state on instead of measuring.
+  const int step = gui->CheckStep();
+  room->ShutCB();
+  EXPECT_EQ(gui->CheckStep(), step + 1);
+  // The game start clears the failure.
+  room->OnMSG_GameStart(0);
+  EXPECT_FALSE(room->IsPeerFailed());
+}
+
+TEST_F(RoomTest, AnOtherMemberNeverMeasuredKeepsTheRoomNotReady) {
+  EnterAsCaptain(2);
+  EXPECT_TRUE(room->IsP2PLatencyReady());  // nobody else
+  Join(1, 1, 200, u"Bob");
+  EXPECT_FALSE(room->IsP2PLatencyReady());
+}
+
+TEST_F(RoomTest, TheSceneShowsPosesPlatesAndMarks) {
+  EnterAsCaptain(4);
+  Join(2, 2, 300, u"Eve", 2);
+  w.seats[2].ready = 1;
+  room->OnRoomPositionChanged(2);
+  BrelNode* root = Scene();
+  ASSERT_NE(root, nullptr);
+  // A ready member of sex 2 at an even position.
+  EXPECT_EQ(room->GetScene().Model(2).animation, 6);
+  EXPECT_EQ(room->GetScene().Model(2).shaderFrame, 7);
+  EXPECT_FLOAT_EQ(room->GetScene().Plate(2).colour[2], 135.0f / 255.0f);
+  EXPECT_FLOAT_EQ(room->GetScene().Plate(2).colour[0], 0.0f);
+  EXPECT_TRUE(CRoomScene::IsShown(root, "ready%d_room_node", 2));
+  EXPECT_EQ(room->GetScene().Plate(2).name, "Eve");
+  ASSERT_NE(CRoomScene::Node(root, "player%d_room_node", 2), nullptr);
+  EXPECT_NE(CRoomScene::Node(root, "player%d_room_node", 2)->GetSubNode("player2_model"), nullptr);
+  // The figure plays the pose; a redraw keeps the figure's place and pose.
+  ASSERT_NE(room->GetScene().Figure(2), nullptr);
+  EXPECT_EQ(room->GetScene().Figure(2)->CurrentAnimationId(), 6);
+  EXPECT_EQ(room->GetScene().Figure(2)->GetShaderFrame(), 7);
+  room->OnRoomPositionChanged(2);
+  EXPECT_EQ(room->GetScene().Figure(2)->GetParent(), CRoomScene::Node(root, "player%d_room_node", 2));
+  // The local captain: captain mark and ring, no arrow, captain pose.
+  EXPECT_TRUE(CRoomScene::IsShown(root, "player%d_huwan_node", 0));
+  EXPECT_TRUE(CRoomScene::IsShown(root, "player%d_ring_node", 0));
+  EXPECT_FALSE(CRoomScene::IsShown(root, "player%d_arrow_node", 0));
+  EXPECT_EQ(room->GetScene().Model(0).animation, 20);
+  // Free places below the user limit.
+  EXPECT_TRUE(CRoomScene::IsShown(root, "recruit%d_room_node", 3));
+  EXPECT_FALSE(CRoomScene::IsShown(root, "recruit%d_room_node", 4));
+  // Mode 17, limit 4: only positions 0 and 2 are free places.
+  Info(7, u"Room", 4, 3, 17);
+  room->OnRoomMemberLeft(0);
+  room->OnRoomMemberLeft(2);
+  for (int p = 0; p < 6; ++p) w.Unseat(p);
+  for (int p = 0; p < 6; ++p)
+    EXPECT_EQ(CRoomScene::IsShown(root, "recruit%d_room_node", p), p == 0 || p == 2) << p;
+  // An emptied position keeps its hidden model and loses its plate.
+  EXPECT_FALSE(room->GetScene().Plate(2).present);
+  BrelNode* model = CRoomScene::Node(root, "player%d_room_node", 2)->GetSubNode("player2_model");
+  ASSERT_NE(model, nullptr);
+  EXPECT_FALSE(model->IsRender());
+}
+
+TEST_F(RoomTest, LeavingAndADeferredKickOut) {
+  EnterAsCaptain(2);
+  EXPECT_TRUE(GuiQuery::Click("gui_room_main_exit"));
+  EXPECT_EQ(w.Take().back(), "leave");
+  room->OnMSG_Room_KickOut(8);  // another room: ignored
+  EXPECT_TRUE(room->GetRoomInfo().valid);
+  room->OnMSG_Room_KickOut(7);
+  EXPECT_FALSE(room->GetRoomInfo().valid);
+  EXPECT_EQ(room->GetState(), 1);
+  EXPECT_TRUE(gui->IsStageVisible(3));
+  EXPECT_FALSE(room->GetSlot(0).occupied);
+  // While the GUI state is not active the leave waits for the return.
+  EnterAsCaptain(2);
+  gui->m_bActive = false;
+  room->OnMSG_Room_KickOut(7);
+  gui->m_bActive = true;
+  EXPECT_TRUE(room->IsKickOutPending());
+  EXPECT_TRUE(room->GetRoomInfo().valid);
+  // So does a GUI state on its way out (step 3).
+  EnterAsCaptain(2);
+  while (gui->CheckStep() < 3) gui->NextStep();
+  room->OnMSG_Room_KickOut(7);
+  EXPECT_TRUE(room->IsKickOutPending());
+  EXPECT_TRUE(room->GetRoomInfo().valid);
+}
+
+TEST_F(RoomTest, LeavingClosesThePopupsOverTheRoomOnly) {
+  EnterAsCaptain(2);
+  // The item pop-up, the mailbox and the player list over the room; the
+  // friend list is not the room's and stays.
+  for (int slot : {GUI_STAGE_ROOM_ITEM, GUI_STAGE_MAILBOX, GUI_STAGE_PLAYERLIST, GUI_STAGE_FRIENDLIST})
+    gui->OpenStage(slot, slot == GUI_STAGE_PLAYERLIST ? 1 : 0);
+  ASSERT_TRUE(gui->IsStageVisible(GUI_STAGE_ROOM_ITEM));
+  room->OnMSG_Room_KickOut(7);
+  for (int slot : {GUI_STAGE_ROOM_ITEM, GUI_STAGE_MAILBOX, GUI_STAGE_PLAYERLIST}) {
+    EXPECT_FALSE(gui->IsStageVisible(slot)) << slot;
+    EXPECT_EQ(gui->m_nFlags & CGUISystem::StageFlagBit(slot), 0u) << slot;
+  }
+  EXPECT_TRUE(gui->IsStageVisible(GUI_STAGE_FRIENDLIST));
+  EXPECT_NE(gui->m_nFlags & CGUISystem::StageFlagBit(GUI_STAGE_FRIENDLIST), 0u);
+}
+
+TEST_F(RoomTest, TheMenuCameraComesBackAfterARoomMatchOnly) {
+  BrelNode* camera = gui->GetSceneModel() ? gui->GetSceneModel()->GetSubNode("camera0_node") : nullptr;
+  ASSERT_NE(camera, nullptr);
+  EnterAsCaptain(2);
+  BrelMat4 atStart = camera->GetMatrix();
+  atStart.m[3][0] = 12.5f;
+  camera->SetMatrix(atStart);
+  svc.modeKind = 1;
+  room->OnMSG_GameStart(1);
+  gui->SuspendStages();
+  BrelMat4 moved = atStart;
+  moved.m[3][0] = -40.0f;
+  camera->SetMatrix(moved);
+  room->ResumeCB();
+  EXPECT_EQ(camera->GetMatrix().m[3][0], 12.5f);
+  // A mission's suspend saves nothing: the room's resume leaves the camera.
+  svc.modeKind = 3;
+  gui->SuspendStages();
+  camera->SetMatrix(moved);
+  room->ResumeCB();
+  EXPECT_EQ(camera->GetMatrix().m[3][0], -40.0f);
+}
+
+TEST_F(RoomTest, GameInfoPanelAppliesTheCaptainsEdits) {
+  EnterAsCaptain(2, 15);
+  w.Take();
+  EXPECT_TRUE(GuiQuery::Click("gui_room_main_info"));
+  EXPECT_TRUE(room->IsGameInfoOpen());
+  EXPECT_FALSE(room->IsAutoReady());
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_room_gi_master"));
+  // Mode 15 is no co-op mode: a new map keeps mode and limit.
+  EXPECT_TRUE(GuiQuery::Click("gui_room_gi_map_random"));
+  EXPECT_TRUE(GuiQuery::Click("gui_room_gi_change"));
+  // Without the password box checked the password is cleared.
+  EXPECT_EQ(w.Take(), (std::vector<std::string>{"settings -1 15", "password "}));
+  EXPECT_FALSE(room->IsGameInfoOpen());
+  EXPECT_TRUE(room->IsAutoReady());
+  // A co-op room: the mode follows the limit.
+  Info(7, u"Room", 3, 3, 16);
+  GuiQuery::Click("gui_room_main_info");
+  BRELGUIX::CWidget("gui_room_gi_map_player_coop").SetTextW(u" 2 v 2");
+  GuiQuery::Click("gui_room_gi_change");
+  EXPECT_EQ(w.Take(), (std::vector<std::string>{"settings 3 17", "limit 2", "password "}));
+  // Modes step among 1, 2 and 3.
+  Info(7, u"Room", 2, 3, 1);
+  GuiQuery::Click("gui_room_main_info");
+  GuiQuery::Click("gui_room_gi_mode_l");
+  EXPECT_EQ(room->GetEditRoomInfo().mode, 3);
+  GuiQuery::Click("gui_room_gi_mode_r");
+  EXPECT_EQ(room->GetEditRoomInfo().mode, 1);
+  EXPECT_TRUE(GuiQuery::Click("gui_room_gi_close"));
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_room_gi"));
+}
+
+TEST_F(RoomTest, RoleButtonsAndThePlayerInfoPanel) {
+  EnterAsCaptain(2);
+  Join(1, 1, 200, u"Bob");
+  w.Take();
+  BRELGUIX::InjectEvent(Mouse(BREL_EVT_MOUSE_BTN_DOWN, 0, 0, 0));
+  float x = 0, y = 0;
+  ASSERT_TRUE(GuiQuery::GetCentre("gui_room_role_button_attacker", x, y));
+  BRELGUIX::InjectEvent(Mouse(BREL_EVT_MOUSE_BTN_DOWN, 0, static_cast<int>(x), static_cast<int>(y)));
+  BRELGUIX::InjectEvent(Mouse(BREL_EVT_MOUSE_BTN_UP, 0, static_cast<int>(x), static_cast<int>(y)));
+  EXPECT_EQ(room->GetRole(), 0u);
+  EXPECT_EQ(w.Take(), (std::vector<std::string>{"role 0"}));
+  room->OpenPlayerInfo(1);
+  EXPECT_EQ(GuiQuery::GetText("gui_room_pi_name"), "Bob");
+  EXPECT_TRUE(GuiQuery::IsEnabled("gui_room_pi_kickout"));
+  // Bob leaves while shown: the panel closes.
+  room->OnRoomMemberLeft(1);
+  EXPECT_EQ(room->GetInfoPanelPlayer(), -1);
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_room_pi"));
+  Join(1, 1, 200, u"Bob");
+  room->OpenPlayerInfo(1);
+  EXPECT_TRUE(GuiQuery::Click("gui_room_pi_kickout"));
+  EXPECT_EQ(w.Take().back(), "kick 1");
+}
+
+TEST_F(RoomTest, GameInfoSendsNameAndPasswordAndWalksTheMapList) {
+  w.maps = {3, 5, 8};
+  EnterAsCaptain(2);
+  w.Take();
+  struct Case {
+    std::u16string name;
+    bool checked;
+    std::u16string password;
+    std::vector<std::string> sent;
+  } const cases[] = {
+      {u"Room", true, u"", {}},  // checked and empty: no password command
+      {u"Room", true, u"abc", {"password abc"}},
+      {u"Fast games", false, u"abc", {"name Fast games", "password "}},
+  };
+  for (const Case& c : cases) {
+    GuiQuery::Click("gui_room_main_info");
+    BRELGUIX::CWidget("gui_room_gi_master_name_text").SetTextW(c.name);
+    BRELGUIX::CCheckboxWidget("gui_room_gi_master_pw").SetSelected(c.checked);
+    BRELGUIX::CWidget("gui_room_gi_master_pw_text").SetTextW(c.password);
+    ASSERT_TRUE(GuiQuery::Click("gui_room_gi_change"));
+    EXPECT_EQ(w.Take(), c.sent) << std::string(c.name.begin(), c.name.end());
+  }
+  // The arrows wrap around the list; from the random map the right one takes the first.
+  GuiQuery::Click("gui_room_main_info");
+  struct Step {
+    const char* button;
+    int16_t map;
+  } const steps[] = {{"gui_room_gi_map_r", 5}, {"gui_room_gi_map_r", 8}, {"gui_room_gi_map_r", 3},
+                     {"gui_room_gi_map_l", 8}, {"gui_room_gi_map_random", -1}, {"gui_room_gi_map_r", 3}};
+  for (const Step& s : steps) {
+    ASSERT_TRUE(GuiQuery::Click(s.button)) << s.button;
+    EXPECT_EQ(room->GetEditRoomInfo().mapId, s.map) << s.button;
+  }
+  EXPECT_EQ(GuiQuery::GetProperty("gui_room_gi_map_map", "Image"), "set:maps image:3");
+}
+
+TEST_F(RoomTest, RoleCardFollowsThePointerAndAReadyPlayerKeepsHisRole) {
+  EnterAsCaptain(2);
+  w.Take();
+  room->FindHandler("ME_defender")->operator()(BRELGUI::CEventArgs());
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_room_role"));
+  EXPECT_EQ(GuiQuery::GetProperty("gui_room_role_title", "Image"), "set:room_01 image:tital_2");
+  room->FindHandler("ML_defender")->operator()(BRELGUI::CEventArgs());
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_room_role"));
+  w.seats[0].ready = 1;
+  ASSERT_TRUE(GuiQuery::Click("gui_room_role_button_helper"));
+  EXPECT_TRUE(w.Take().empty());
+}
+
+TEST_F(RoomTest, ItemCardsOnTheShownPlayer) {
+  EnterAsCaptain(2);
+  Join(1, 1, 200, u"Bob");
+  w.Take();
+  auto card = [&](uint32_t serial, uint32_t itemId, int32_t key, int16_t count) {
+    uint8_t b[144] = {};
+    yb::StoreLE<uint32_t>(b, serial);
+    yb::StoreLE<uint32_t>(b + 4, itemId);
+    yb::StoreLE<int16_t>(b + 12, count);
+    w.record.m_mapInventory[serial] = SInventoryItem(b, nullptr, 0);
+    w.record.m_aContainers[0][17][key] = serial;
+  };
+  card(51, 8505, 100, 2);  // two red cards
+  card(52, 8506, 101, 1);
+  room->OpenPlayerInfo(1);
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_room_pi_red"));
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_room_pi_yellow"));
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_room_pi_green"));
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_room_pi_whisper"));
+  room->UseCard(8505);
+  EXPECT_EQ(w.Take(), std::vector<std::string>{"use 51"});
+  room->OnMSG_UseItemOK(0, 51);
+  EXPECT_EQ(w.Take(), std::vector<std::string>{"kick 1"});
+  EXPECT_EQ(w.record.m_mapInventory.at(51).GetCount(), 1);
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_room_pi_red"));
+  room->UseCard(8506);
+  EXPECT_EQ(w.Take(), std::vector<std::string>{"use 52 on 1200"});
+  room->OnMSG_UseItemToCharOK(0, 0, 52);
+  EXPECT_EQ(w.record.m_mapInventory.count(52), 0u);
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_room_pi_yellow"));
+  ASSERT_TRUE(GuiQuery::Click("gui_room_pi_whisper"));
+  EXPECT_EQ(w.Take(), std::vector<std::string>{"whisper Bob"});
+  // One's own entry: no cards, no whisper; a card on oneself is refused.
+  room->OpenPlayerInfo(0);
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_room_pi_red"));
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_room_pi_whisper"));
+  room->UseCard(8505);
+  EXPECT_TRUE(w.Take().empty());
+}
+
+TEST_F(RoomTest, AGroundChangeClosesSwapsThePreviewAndOpens) {
+  EnterAsCaptain(2);
+  EXPECT_EQ(room->CountPreviewNodes(), 0);  // map 3 has no preview
+  room->EnableAutoReady(true);
+  uint8_t block[4];
+  yb::StoreLE<int16_t>(block, 8);
+  yb::StoreLE<uint16_t>(block + 2, 1);
+  room->OnMSG_SlotChange(7, CNetBytes{block, 4});
+  EXPECT_EQ(room->GetGroundInfoAnim(), 1);
+  EXPECT_FALSE(room->IsAutoReady());
+  // A second change while the first one runs starts nothing new.
+  yb::StoreLE<int16_t>(block, 3);
+  room->OnMSG_SlotChange(7, CNetBytes{block, 4});
+  yb::StoreLE<int16_t>(block, 8);
+  room->OnMSG_SlotChange(7, CNetBytes{block, 4});
+  EXPECT_EQ(room->GetGroundInfoAnim(), 1);
+  room->Update();
+  EXPECT_EQ(room->GetGroundInfoAnim(), 2);
+  EXPECT_EQ(room->CountPreviewNodes(), 5);
+  room->Update();
+  EXPECT_EQ(room->GetGroundInfoAnim(), 0);
+  EXPECT_TRUE(room->IsAutoReady());
+  room->OnClose();
+  EXPECT_EQ(room->CountPreviewNodes(), 0);
+}
+
+TEST_F(RoomTest, ClicksIntoTheSceneMoveToAFreePlaceOrChangeSides) {
+  EnterAsCaptain(6);
+  Join(1, 1, 200, u"Bob");
+  w.Take();
+  auto clickAt = [&](float x, float y, float z, uint8_t button = 0) {
+    gui->GetCamera(0)->SetWorldMatrixCache(BrelMat4::Translation(BrelVec3(x, y, z - 10.0f)));
+    BREL_UEvent e = Mouse(BREL_EVT_MOUSE_CLICK, button, 0, 0);
+    const float f = BRELGUIX::GetCurrentPixelFactor();
+    e.x = static_cast<int32_t>(400.0f / f);
+    e.y = static_cast<int32_t>(300.0f / f);
+    room->OnMouseClick(e);
+  };
+  // Aim where the scene puts its places.
+  auto place = [&](const char* name) {
+    const BrelNode* n = room->GetScenePart(0).root->GetSubNode(name);
+    return n ? n->ComputeWorldMatrix().GetTranslation() : BrelVec3(0.0f, -100.0f, 0.0f);
+  };
+  const BrelVec3 free3 = place("recruit3_room_node"), sign = place("room_paizi1");
+  // The right column holds positions 1, 3 and 5: the first free one is 3.
+  clickAt(free3.x, free3.y + 1.0f, free3.z);
+  EXPECT_EQ(w.Take(), std::vector<std::string>{"move to 3 1"});
+  // The other team's sign asks to change sides.
+  clickAt(sign.x, sign.y + 2.75f, sign.z);
+  EXPECT_EQ(w.Take(), std::vector<std::string>{"change 0"});
+  // Nothing while the game-info panel is open, nor with the right button on a free place.
+  GuiQuery::Click("gui_room_main_info");
+  w.Take();
+  clickAt(free3.x, free3.y + 1.0f, free3.z);
+  GuiQuery::Click("gui_room_gi_close");
+  clickAt(free3.x, free3.y + 1.0f, free3.z, 1);
+  EXPECT_TRUE(w.Take().empty());
+}
+
+TEST_F(RoomTest, CoopSpeechBubblesComeAndGo) {
+  w.aiList.clear();
+  EnterAsCaptain(2, 16);
+  Join(1, 1, 200, u"Bob");
+  w.lines.clear();
+  // Frame rate 2: a bubble stays 10 updates, the next comes 30 after it goes.
+  EXPECT_TRUE(room->RefreshCoopSlots(1, true));
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_room_coop1"));
+  ASSERT_EQ(w.lines.size(), 1u);
+  EXPECT_EQ(w.lines[0].rfind("Bob (1): ", 0), 0u);
+  for (int i = 0; i < 11; ++i) room->Update();
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_room_coop1"));
+  for (int i = 0; i < 28; ++i) room->Update();
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_room_coop1"));
+  room->Update();
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_room_coop1"));
+  // No bubble for an empty position; none outside the co-op modes.
+  EXPECT_FALSE(room->RefreshCoopSlots(4, true));
+  Info(7, u"Room", 2, 3, 1);
+  for (int i = 0; i < 60; ++i) room->Update();
+  EXPECT_EQ(w.lines.size(), 2u);
+}
+
+TEST(PlayerNamePlate, PingCellsTextAndChatState) {
+  const float colour[4] = {0, 0, 1, 1};
+  CPlayerNamePlate plate("Ann", colour, 14.0f, "times_12");
+  EXPECT_EQ(plate.NameText()->GetText(), "Ann");
+  struct Case {
+    int32_t ping;
+    float left;  // in 1/256 of the texture, 0 for nothing shown
+    std::string text;
+  } const cases[] = {{-3, 41, ""}, {60, 1, "60"}, {61, 11, "61"}, {0, 0, "61"}, {180, 21, "180"}, {181, 31, "181"}};
+  for (const Case& c : cases) {
+    plate.SetPing(c.ping);
+    EXPECT_FLOAT_EQ(plate.PingIcon()->GetUV().x * 256.0f, c.left) << c.ping;
+    EXPECT_EQ(plate.PingText()->GetText(), c.text) << c.ping;
+  }
+  EXPECT_EQ(plate.ChatIcon(), nullptr);
+  plate.SetChatState(1, false);
+  ASSERT_NE(plate.ChatIcon(), nullptr);
+  EXPECT_FLOAT_EQ(plate.ChatIcon()->GetUV().x * 256.0f, 150.0f);
+  const Brel2DRect* before = plate.ChatIcon();
+  plate.SetChatState(1, false);  // the same state changes nothing
+  plate.SetChatState(2, true);   // nor does an event channel
+  EXPECT_EQ(plate.ChatIcon(), before);
+}
+
+TEST_F(RoomTest, TwoGoalkeepersStandInTheMapsKitsUntilTheScreenCloses) {
+  EnterAsCaptain(2);
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_NE(room->GetGoalkeeper(i), nullptr) << i;
+    EXPECT_EQ(room->GetGoalkeeper(i)->GetParent(), CRoomScene::Node(Scene(), "goalkeeper%d_node", i));
+    EXPECT_EQ(room->GetGoalkeeper(i)->CurrentAnimationId(), 0);
+  }
+  EXPECT_TRUE(BrelResourceGroupManager::GetSingleton().IsExistsResourceGroup("GoalKeeper"));
+  room->OnClose();
+  EXPECT_EQ(room->GetGoalkeeper(0), nullptr);
+  EXPECT_FALSE(BrelResourceGroupManager::GetSingleton().IsExistsResourceGroup("GoalKeeper"));
+}
+
+TEST_F(RoomTest, RoleLabelsAndTeamClubs) {
+  EnterAsCaptain(6);
+  w.seats[0].role = 2;
+  room->OnRoomPositionChanged(0);
+  EXPECT_EQ(GuiQuery::GetProperty("gui_room_role_label_defender", "Image"), "set:room_01 image:defender_down");
+  EXPECT_EQ(GuiQuery::GetProperty("gui_room_role_label_attacker", "Image"), "set:room_01 image:attacker_normal");
+  w.seats[0].ready = 1;
+  room->OnRoomPositionChanged(0);
+  EXPECT_EQ(GuiQuery::GetProperty("gui_room_role_label_defender", "Image"), "set:room_10 image:defender_down_gray");
+  // Clubs by the look block's club id: one club shows, mixed or clubless does not.
+  auto club = [&](int slot, int32_t id) { yb::StoreLE<int32_t>(w.slots[slot].block + 424, id); };
+  club(0, 7);
+  Join(1, 1, 200, u"Bob");
+  club(1, 7);
+  Join(2, 2, 300, u"Cy");
+  club(2, 7);
+  Join(3, 3, 400, u"Di");
+  club(3, -1);
+  for (int s = 0; s < 4; ++s) room->OnRoomMemberUpdate(s);
+  EXPECT_EQ(room->TeamClub(0), 7);   // positions 0 and 2
+  EXPECT_EQ(room->TeamClub(1), -2);  // 1 in club 7, 3 in none
+  EXPECT_EQ(GuiQuery::GetTextW("gui_room_main_club_l_name"), u"Club 7");
+  EXPECT_EQ(GuiQuery::GetTextW("gui_room_main_club_r_name"), u"");
+  EXPECT_EQ(GuiQuery::GetProperty("gui_room_main_club_r_emblem0", "Image"), "set:Default image:image");
+}

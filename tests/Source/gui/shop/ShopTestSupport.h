@@ -1,0 +1,127 @@
+#pragma once
+// What the shop screens' tests share: a recorded item client, a data
+// manager with a few items and prices, and the current character.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Source/gui/GuiStateFixture.h"
+#include "Platform/ByteOrder.h"
+#include "data/GameDataManager.h"
+#include "gui/shop/ShopCommon.h"
+#include "net/client/ScreenInterfaces.h"
+
+struct CShopRecorder : IShopClient {
+  std::vector<std::string> sent;
+  int32_t pending = 0;
+  void Note(const std::string& s) { sent.push_back(s); }
+  static std::string S(int64_t v) { return std::to_string(v); }
+  void SendBuyItem(uint16_t shop, uint32_t item, uint16_t key, uint8_t currency, uint16_t amount) override {
+    Note("buy " + S(shop) + " " + S(item) + " " + S(key) + " " + S(currency) + " " + S(amount));
+  }
+  void SendDropItem(uint32_t serial) override { Note("drop " + S(serial)); }
+  void SendEquipItem(uint16_t key, uint32_t serial) override { Note("equip " + S(key) + " " + S(serial)); }
+  void SendUnloadItem(uint16_t slot, uint16_t key) override { Note("unload " + S(slot) + " " + S(key)); }
+  void SendOpenPackage(uint32_t serial) override { Note("open " + S(serial)); }
+  void SendMoveItem(uint32_t serial, uint16_t key) override { Note("move " + S(serial) + " " + S(key)); }
+  void SendSeparateItem(uint32_t serial, uint16_t key, uint16_t count) override {
+    Note("split " + S(serial) + " " + S(key) + " " + S(count));
+  }
+  void SendStackUpItem(uint32_t serial, uint32_t target) override { Note("stack " + S(serial) + " " + S(target)); }
+  void SendUseItem(uint32_t serial) override { Note("use " + S(serial)); }
+  void SendUseItemToChar(uint32_t serial, uint32_t character) override { Note("usechar " + S(serial) + " " + S(character)); }
+  void SendGetCharIdByName(const std::u16string& name) override { Note("charid " + std::string(name.begin(), name.end())); }
+  void SendRequestBalance(uint32_t character) override { Note("balance " + S(character)); }
+  int32_t PendingRequests() const override { return pending; }
+  std::map<uint32_t, SShopRecord> records;  // what the server sent before the screen opened
+  const std::map<uint32_t, SShopRecord>& ShopRecords() const override { return records; }
+  std::vector<std::string> Take() {
+    std::vector<std::string> out;
+    out.swap(sent);
+    return out;
+  }
+};
+
+class ShopScreenTest : public GuiStateTest {
+ protected:
+  void SetUp() override {
+    GuiStateTest::SetUp();
+    data = new CGameDataManager();
+    data->m_Account.m_iCurCharacter = 0;
+    yb::StoreLE<int32_t>(Me().m_aData, 7001);
+    shop::CharacterFields::SetSex(Me(), 1);
+    SGuiServices s;
+    // Texts are "#id" except the formats the tests fill.
+    s.GetResString = [](int id) -> std::u16string {
+      switch (id) {
+        case 1304: return u" days";
+        case 1337: return u"You deccreased %s manner point by 5";
+        case 1366: return u"Your %s attribute increased %d experience.";
+        case 1367: return u"Congratulations! Your %s attribute upgraded to Lv %d.";
+        case 1368: return u"You %s attribute already reached the maximum.";
+        case 1370: return u"heart";
+        case 1311: return u"%d star point are needed to learn this. Do you want to learn it?";
+        default: break;
+      }
+      const std::string t = "#" + std::to_string(id);
+      return std::u16string(t.begin(), t.end());
+    };
+    s.LoadItemIcon = [this](int32_t id, std::string& icon) {
+      ++iconLoads[id];
+      icon = "icon" + std::to_string(id);
+      return true;
+    };
+    s.UnloadItemIcon = [this](int32_t id) { --iconLoads[id]; };
+    SetGuiServices(s);
+  }
+  void TearDown() override {
+    delete data;
+    g_pGameDataManager = nullptr;
+    GuiStateTest::TearDown();
+  }
+  SCharacterRecord& Me() { return data->m_Account.m_aCharacters[0]; }
+  // An item of the table; prices are "PAYMENT:PRICE" elements of VIP 0.
+  SItemRecord& AddItem(int32_t id, int32_t type, uint16_t equip = 0, const std::vector<std::pair<int, std::string>>& prices = {},
+                       int32_t reqSex = 0) {
+    auto r = std::make_unique<SItemRecord>();
+    r->Index = id;
+    r->Name = ("Item" + std::to_string(id)).c_str();
+    r->Type = type;
+    r->Equip = equip;
+    r->ReqSex = reqSex;
+    r->CanExchange = true;
+    r->Icon = ("icon" + std::to_string(id)).c_str();
+    for (const auto& [payment, text] : prices) {
+      SItemPrice p;
+      p.PAYMENT = payment;
+      p.PRICE = text.c_str();
+      r->Prices[0].push_back(p);
+    }
+    SItemRecord& ref = *r;
+    data->m_apItems.Put(std::move(r));
+    return ref;
+  }
+  // An owned item at a bag key of its type.
+  void Own(uint32_t serial, uint32_t itemId, uint8_t type, int32_t key, int16_t count = 1) {
+    SInventoryItem item;
+    item.SetObjectId(serial);
+    item.SetItemId(itemId);
+    item.SetBag(type);
+    item.SetCount(count);
+    item.SetPosition(static_cast<uint16_t>(key));
+    Me().m_mapInventory[serial] = item;
+    Me().m_aContainers[0][type][key] = serial;
+  }
+  static ItemBlockBytes Block(uint32_t serial, uint32_t itemId, uint8_t type) {
+    ItemBlockBytes b{};
+    yb::StoreLE<uint32_t>(b.data(), serial);
+    yb::StoreLE<uint32_t>(b.data() + 4, itemId);
+    b[14] = type;
+    return b;
+  }
+
+  CGameDataManager* data = nullptr;
+  CShopRecorder client;
+  std::map<int32_t, int> iconLoads;
+};

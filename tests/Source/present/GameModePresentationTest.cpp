@@ -1,0 +1,380 @@
+// The mode's presentation of a running match: the scene with the current
+// camera and the characters under the world node, the actor queries of the
+// running match, the goal camera through a goal and its shots, and a
+// release that leaves the world's characters alone.
+#include "present/GameModePresentation.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Engine/app/BrelOutput.h"
+#include "Engine/scene/BrelScene.h"
+#include "mode/ActorWorldBuilder.h"
+#include "actor/Ball.h"
+#include "actor/Character.h"
+#include "actor/Player.h"
+#include "game/MapInfo.h"
+#include "mode/GameModeBase.h"
+#include "Source/mode/PresentedMatch.h"
+
+namespace {
+
+
+TEST_F(PresentedMatch, SceneCamerasQueriesAndCharacters) {
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(mode.Presentation(), p);
+  ASSERT_NE(p->Scene(), nullptr);
+  EXPECT_EQ(p->Cameras()->CurrentKind(), kCamTeamSide);
+  EXPECT_EQ(p->Scene()->GetCamera(), p->Cameras()->Current());
+  EXPECT_EQ(p->Cameras()->Current()->GetParent(), p->Scene()->GetRoot());
+  EXPECT_EQ(p->WorldNode()->GetParent(), p->Cameras()->Current());
+  EXPECT_EQ(Characters(), 6);  // four players, two keepers
+  ASSERT_NE(p->Map(), nullptr);  // the embedded map, for the cameras
+  EXPECT_STREQ(p->Map()->m_goalEffect.c_str(), "eff_goal_net");
+  ASSERT_EQ(RunningActorQueries(), p->Queries());
+  const IMatchActor* self = RunningActorQueries()->GetSelfPlayer();
+  ASSERT_NE(self, nullptr);
+  EXPECT_EQ(self->Id(), 2);
+  Step(10);
+  EXPECT_EQ(p->Cameras()->Current()->GetTargetState(), 1);  // it follows the own player
+  // ... where the own character stands: the view is centred on him.
+  const auto* own = dynamic_cast<const CCharacter*>(self);
+  ASSERT_NE(own, nullptr);
+  Step(60);
+  const BrelVec3 d = p->Cameras()->Current()->m_vPivot - own->Position();
+  EXPECT_LT(d.Length(), 0.5f);
+  EXPECT_GT(own->Position().Length(), 1.0f);  // not the pitch's centre
+}
+
+TEST_F(PresentedMatch, GoalCameraThroughAGoalAndItsShots) {
+  std::vector<std::string> sounds;
+  p->SetSoundSink([&](const char* g, const char* n, const BrelVec3&) { sounds.push_back(std::string(g) + "/" + n); });
+  Step(300);  // intro and kick-off
+  const int lines = p->CourseLines();
+  mode.OnGoal(1);
+  Step(1);
+  EXPECT_EQ(p->Cameras()->CurrentKind(), kCamGoal);
+  EXPECT_EQ(p->Scene()->GetCamera(), p->Cameras()->Get(kCamGoal));
+  // Its shots stand off the gate and the shooter, never at the pitch's
+  // centre on the ground.
+  const CGameCamera* goalCam = p->Cameras()->Get(kCamGoal);
+  Step(20);
+  const BrelMat4& view = goalCam->GetWorldMatrix();
+  EXPECT_GT(view.GetTranslation().y, 0.5f);
+  EXPECT_GT(view.GetTranslation().Length(), 3.0f);
+  EXPECT_GT(p->CourseLines(), lines);  // the goal's line
+  Step(25);                            // past 1 s of the celebration
+  EXPECT_EQ(p->Cameras()->Get(kCamGoal)->GetShot(), 1);
+  Step(30);
+  EXPECT_EQ(p->Cameras()->Get(kCamGoal)->GetShot(), 2);
+  EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "system/ACA_BulletCam"), 2);  // one per shot
+  Step(5 * 30);  // the celebration is over
+  EXPECT_EQ(p->Cameras()->CurrentKind(), kCamTeamSide);
+  // Only the current camera hangs in the scene.
+  int inScene = 0;
+  for (int k = 0; k < kCamSlots; ++k)
+    if (CGameCamera* c = p->Cameras()->Get(k)) inScene += c->GetParent() == p->Scene()->GetRoot();
+  EXPECT_EQ(inScene, 1);
+}
+
+TEST_F(PresentedMatch, ReleaseLeavesTheWorldsCharacters) {
+  Step(5);
+  mode.ReleasePresentation();
+  EXPECT_FALSE(p->Built());
+  EXPECT_EQ(RunningActorQueries(), nullptr);
+  EXPECT_EQ(p->Scene(), nullptr);
+  size_t characters = 0;
+  for (size_t i = 0; i < mode.World().ActorCount(); ++i)
+    if (auto* c = dynamic_cast<CCharacter*>(&mode.World().Actor(i))) {
+      ++characters;
+      EXPECT_EQ(c->GetParent(), nullptr);
+    }
+  EXPECT_EQ(characters, 6u);
+  mode.StepFrame(&input, true);  // the world runs on without it
+  // Built again for the same world, and then the world goes first.
+  p = mode.BuildPresentation();
+  EXPECT_EQ(Characters(), 6);
+  mode.ReleaseWorld();
+  EXPECT_EQ(Characters(), 0);
+  mode.ReleasePresentation();
+}
+
+TEST(ModeCameras, ActionEntriesZoomTheFollowCamera) {
+  SCameraZooms z;
+  z.normal = -25.0f;
+  z.in1 = -10.0f;
+  z.in2 = -15.0f;
+  struct Case {
+    const char* action;
+    int modeKind;
+    bool zoom;
+    float distance;
+    bool pick;
+  };
+  const Case cases[] = {
+      {"Breathing", 1, true, -10.0f, false}, {"Breathing", 3, true, -10.0f, false},  // in every mode
+      {"Running", 1, true, -25.0f, false},   {"Running", 3, false, 0.0f, false},     // not in missions
+      {"Win", 4, true, -10.0f, false},       {"Win", 3, false, 0.0f, false},
+      {"Loss", 3, true, -10.0f, false},      {"Push", 3, true, -15.0f, false},
+      {"Missed", 1, true, -15.0f, true},     {"Pushed", 2, true, -15.0f, true},
+      {"Pushed", 3, false, 0.0f, false},     {"KickBall", 1, true, -10.0f, true},
+      {"FrontPass", 1, true, -10.0f, true},  {"RightPass", 4, true, -10.0f, true},
+      {"FallOver", 1, false, 0.0f, true},    {"BackPass", 3, false, 0.0f, false},
+      {"LoopKick", 1, false, 0.0f, true},    {"ThroughPassKick", 2, false, 0.0f, true},
+      {"Rush", 1, false, 0.0f, false},       {"", 1, false, 0.0f, false},
+  };
+  for (const Case& c : cases) {
+    const SActionCamera a = ActionCameraFor(c.action, c.modeKind, z);
+    EXPECT_EQ(a.zoom, c.zoom) << c.action << " " << c.modeKind;
+    if (c.zoom) EXPECT_EQ(a.distance, c.distance) << c.action;
+    EXPECT_EQ(a.pickGoalBox, c.pick) << c.action << " " << c.modeKind;
+  }
+  EXPECT_FALSE(ActionCameraFor(nullptr, 1, z).zoom);
+}
+
+TEST_F(PresentedMatch, OwnActionZoomsAndTheChosenCameraIsCurrent) {
+  CGameCamera* follow = p->Cameras()->Get(kCamFollow);
+  ASSERT_NE(follow, nullptr);
+  follow->SetZoomDistance(-20.0f);
+  Step(2);
+  EXPECT_EQ(follow->GetZoomDistance(), -10.0f);  // the own player breathes: cameraZoomIn1
+  // The camcorder's and the camera keys' choice: current in the scene,
+  // the old kind kept, the world node carried over.
+  ASSERT_TRUE(p->SelectCamera(kCamTop));
+  EXPECT_EQ(p->Cameras()->CurrentKind(), kCamTop);
+  EXPECT_EQ(p->Cameras()->KeptKind(), kCamTeamSide);
+  EXPECT_EQ(p->Scene()->GetCamera(), p->Cameras()->Get(kCamTop));
+  EXPECT_EQ(p->WorldNode()->GetParent(), p->Cameras()->Get(kCamTop));
+  EXPECT_EQ(p->Cameras()->Get(kCamTeamSide)->GetParent(), nullptr);
+  EXPECT_FALSE(p->SelectCamera(9));  // no camera in that slot
+  EXPECT_FALSE(p->SelectCamera(kCamNone));
+  EXPECT_EQ(p->Cameras()->CurrentKind(), kCamTop);
+}
+
+// The movement axes turn with the shown camera: the side (tracking) view
+// moves along the pitch's width, the team side by team and half, the top
+// view keeps what was there, the follow camera takes its own view's axes.
+TEST_F(PresentedMatch, TheMovementAxesTurnWithTheShownCamera) {
+  const CInputMap* map = mode.InputMap();
+  ASSERT_NE(map, nullptr);
+  struct Case {
+    int32_t kind;
+    int32_t mode;
+    float right[3], up[3];
+  } cases[] = {
+      {kCamTracking, 1, {16, 0, 0}, {0, 0, 16}},
+      {kCamTop, kCamTop, {16, 0, 0}, {0, 0, 16}},  // kept
+      {kCamTeamSide, 0, {0, 0, -16}, {16, 0, 0}},  // own team 0, first half
+      {kCamFollow, 0, {0, 0, -16}, {16, 0, 0}},    // its first view: the team side's
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(p->SelectCamera(c.kind));
+    Step(2);
+    EXPECT_EQ(map->m_nAxisMode, c.mode) << c.kind;
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_NEAR(map->m_rightAxis[i], c.right[i], 1e-4f) << c.kind << " right " << i;
+      EXPECT_NEAR(map->m_upAxis[i], c.up[i], 1e-4f) << c.kind << " up " << i;
+    }
+  }
+  // The follow camera's side view.
+  p->Cameras()->Get(kCamFollow)->SetView(1);
+  Step(2);
+  EXPECT_EQ(map->m_nAxisMode, 1);
+}
+
+TEST_F(PresentedMatch, FollowingCameraLooksAtALaunchedBallUntilItSlows) {
+  Step(2);
+  auto* ball = dynamic_cast<CBall*>(mode.World().Ball());
+  ASSERT_NE(ball, nullptr);
+  CGameCamera* cam = p->Cameras()->Current();
+  struct Case {
+    bool autoFocus;
+    BrelVec3 dir;
+    float speed;
+    int32_t target;  // 1 the own player, 2 the ball
+  };
+  const Case cases[] = {{false, BrelVec3(0, 0, 1), 0.5f, 1},  // not following: stays on the player
+                        {true, BrelVec3(1, 0, 0), 0.5f, 2},   // a new kick: the ball
+                        {true, BrelVec3(1, 0, 0), 0.3f, 2},   // flying on
+                        {true, BrelVec3(1, 0, 0), 0.015f, 1}, // slowed down: the player again
+                        {true, BrelVec3(0, 0, -1), 0.01f, 1}}; // too slow to be a launch
+  for (const Case& c : cases) {
+    cam->SetAutoFocus(c.autoFocus);
+    ball->SetKickDirection(c.dir);
+    ball->SetVelocity(c.dir * c.speed);
+    p->AfterStep();
+    EXPECT_EQ(cam->GetTargetState(), c.target) << c.autoFocus << " " << c.speed;
+  }
+}
+
+TEST_F(PresentedMatch, ChargeMarkerRidesOnTheOwnPlayer) {
+  CModelMarker* marker = p->ChargeMarker();
+  ASSERT_NE(marker, nullptr);
+  const IMatchActor* own = mode.World().FindPlayer(2);
+  EXPECT_EQ(marker->GetParent(), dynamic_cast<const CCharacter*>(own));
+  EXPECT_EQ(marker->GetArrow()->GetParent(), marker->GetParent());
+  Step(3);
+  EXPECT_FALSE(marker->IsRender());  // nothing charged
+  auto* node = dynamic_cast<const CCharacter*>(own);
+  const int children = node->GetChildCount();
+  mode.ReleasePresentation();  // takes both off the player, which stays
+  EXPECT_EQ(node->GetChildCount(), children - 2);
+  for (int i = 0; i < node->GetChildCount(); ++i) {
+    EXPECT_EQ(dynamic_cast<CModelMarker*>(node->GetChild(i)), nullptr);
+    EXPECT_EQ(dynamic_cast<CArrowMarker*>(node->GetChild(i)), nullptr);
+  }
+}
+
+// Two clients of one match, one of them presented (intro fly-over, markers,
+// cameras on live, predicted and rolled-back frames): the same hash trace.
+TEST(ModePresentationHash, PresentedAndBareClientsStepAlike) {
+  std::filesystem::current_path(YB_SOURCE_DIR);  // the embedded map's fly-over
+  SMatchSetup setup;
+  setup.ownId = 1;
+  setup.fps = 30;
+  setup.matchFrames = 60 * 30;
+  setup.seed = 11;
+  setup.intro = true;
+  for (int i = 0; i < 6; ++i) setup.slots.push_back(SMatchSlot{i + 1, i < 3 ? 0 : 1});
+  CActorWorldBuilder b1, b2;
+  CGameModeBase shown{1}, bare{1};
+  for (CGameModeBase* m : {&shown, &bare}) m->EnterMatch();
+  ASSERT_TRUE(shown.CreateWorld(setup, b1));
+  ASSERT_TRUE(bare.CreateWorld(setup, b2));
+  CModePresentation* p = shown.BuildPresentation();
+  std::vector<std::string> sounds;
+  p->SetSoundSink([&](const char*, const char* n, const BrelVec3&) { sounds.push_back(n); });
+  for (CGameModeBase* m : {&shown, &bare}) m->LinkScene();
+  // The intro flies the animation camera along the map's path first.
+  EXPECT_EQ(p->Cameras()->CurrentKind(), kCamAnimation);
+  ASSERT_NE(p->CameraAnimationNode()->GetSubNode("camera"), nullptr);
+
+  CActorInputGenerator gen(3);
+  SMatchFrameInput input;
+  bool flew = false;
+  for (uint32_t f = 1; f <= 400; ++f) {
+    gen.Generate(shown.World(), f, input);
+    shown.StepFrame(&input, true);
+    bare.StepFrame(&input, true);
+    if (f % 7 == 0) {
+      shown.SaveMatchState();
+      for (int k = 0; k < 3; ++k) {
+        shown.StepFrame(nullptr, false);
+        p->AfterStep();
+      }
+      shown.RestoreMatchState();
+    }
+    p->AfterStep();
+    p->AfterConfirmedFrame();
+    p->Scene()->Update(1.0f / 30.0f, false, true);
+    if (p->Cameras()->CurrentKind() == kCamAnimation) {
+      // The matrix the picture is drawn through, not only the local one.
+      const BrelMat4& view = p->Cameras()->Current()->GetWorldMatrix();
+      const BrelVec3 at = view.GetTranslation();
+      flew = flew || at.y > 9.0f;  // high over the pitch on its way round
+      // Looking down at the pitch, never level with it or up into the sky.
+      if (f > 1) EXPECT_LT(view.Row(2).y, -0.3f) << "frame " << f;
+    }
+    ASSERT_EQ(shown.World().Hash(), bare.World().Hash()) << "frame " << f;
+  }
+  EXPECT_TRUE(flew);
+  // 135 animation frames at 0.75 speed: the team-side view after 6 s.
+  EXPECT_EQ(p->Cameras()->CurrentKind(), kCamTeamSide);
+  shown.ReleasePresentation();
+}
+
+}  // namespace
+
+namespace {
+
+// The pointer at the screen's edges: each edge and corner, and the middle.
+TEST(ModeCameras, ScreenEdgeDirections) {
+  struct Row {
+    int32_t x, y, d;
+  };
+  const Row rows[] = {{799, 300, 0}, {0, 300, 1}, {400, 599, 2}, {400, 0, 3}, {799, 0, 4}, {0, 0, 5},
+                      {799, 599, 6}, {0, 599, 7}, {400, 300, 8}, {649, 0, 3}, {651, 0, 4}};
+  for (const Row& r : rows)
+    EXPECT_EQ(CModePresentation::ScreenEdgeDirection(r.x, r.y, 800, 600), r.d) << r.x << "," << r.y;
+  // The top edge ends at 650 whatever the width: on a wider screen the
+  // stretch up to the top-right corner is no edge.
+  EXPECT_EQ(CModePresentation::ScreenEdgeDirection(700, 0, 1024, 768), 8);
+}
+
+// At an edge the scroll camera takes over and drifts, held near the own
+// player; off the edges the view returns 600 ms later.
+TEST_F(PresentedMatch, ScreenEdgeScrollsTheView) {
+  Step(300);  // intro and kick-off
+  ASSERT_EQ(p->Cameras()->CurrentKind(), kCamTeamSide);
+  const int lines = p->CourseLines();
+  p->ScrollByPointer(799, 300, 800, 600);
+  ASSERT_EQ(p->Cameras()->CurrentKind(), kCamScroll);
+  EXPECT_GT(p->CourseLines(), lines);
+  auto* scroll = dynamic_cast<CScrollCamera*>(p->Cameras()->Get(kCamScroll));
+  ASSERT_NE(scroll, nullptr);
+  const BrelVec3 start = scroll->m_vScrolled;
+  EXPECT_GT(scroll->m_vVelocity.Length(), 0.0f);
+  Step(30);
+  const BrelVec3 moved = scroll->m_vScrolled - start;
+  EXPECT_GT(moved.Length(), 1.0f);
+  EXPECT_LE(std::abs(moved.x), 8.5f);
+  EXPECT_LE(std::abs(moved.z), 5.5f);
+  p->ScrollByPointer(400, 300, 800, 600);
+  EXPECT_EQ(scroll->m_vVelocity.Length(), 0.0f);
+  const int wait = (mode.Setup().fps * 600 + 999) / 1000;
+  Step(wait - 1);
+  EXPECT_EQ(p->Cameras()->CurrentKind(), kCamScroll);
+  Step(2);
+  EXPECT_EQ(p->Cameras()->CurrentKind(), kCamTeamSide);
+}
+
+// A match that ends before its second half (here the other player left)
+// plays none of it: neither the break's start fade nor the 3-2-1 wait
+// brings a kick-off after the end, for as long as the end is held.
+struct EarlyEnd : PresentedMatch, ::testing::WithParamInterface<int> {
+  void SetUp() override {
+    setup.halfTime = GetParam() == 1;
+    PresentedMatch::SetUp();
+  }
+};
+
+TEST_P(EarlyEnd, NoKickOffAfterTheEnd) {
+  std::string log;
+  BREL_SetPrintCapture([&log](int, const std::string& l) { log += l; });
+  const auto stepUntil = [&](auto cond) {
+    for (int i = 0; i < 4000 && !cond(); ++i) Step(1);
+    return cond();
+  };
+  switch (GetParam()) {
+    case 0:  // the first kick-off's wait
+      Step(10);
+      break;
+    case 1:  // the break
+      ASSERT_TRUE(stepUntil([&] { return mode.Phase() == kPhaseHalfTime; }));
+      break;
+    case 2:  // the second half's wait
+      ASSERT_TRUE(stepUntil([&] { return mode.Phase() == kPhaseSecondHalf; }));
+      Step(10);
+      break;
+  }
+  ASSERT_EQ(mode.World().Flow().playInput, 0);
+  const std::string period = mode.World().Flow().period;
+  mode.SetExitBlocked(true);  // the presentation goes with the exit
+  log.clear();
+  mode.OnPeerLeft();
+  Step(mode.Setup().fps * 20);
+  BREL_SetPrintCapture(nullptr);
+  EXPECT_EQ(mode.Result(), kResultPeerLeft);
+  EXPECT_EQ(mode.World().Flow().playInput, 0);
+  EXPECT_EQ(mode.World().Flow().period, period);
+  EXPECT_EQ(log.find("kick-off"), std::string::npos) << log;
+  EXPECT_NE(log.find("match over (reason 2)"), std::string::npos) << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, EarlyEnd, ::testing::Values(0, 1, 2));
+
+}  // namespace

@@ -1,0 +1,310 @@
+// What the map NPCs and crowds show beyond their sounds: the state the
+// types create on their marker hook, the effects they carry, the hit
+// flash and a spectator's hit call, and the mission NPCs' name labels;
+// none of it moves the match hash.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "Engine/scene/BrelHud.h"
+#include "Engine/scene/BrelMath.h"
+#include "Source/npc/NpcFixtures.h"
+#include "actor/Ball.h"
+#include "game/ThrottledEffectNode.h"
+#include "Engine/scene/BrelModelNode.h"
+#include "Engine/scene/BrelShaderManager.h"
+#include "Engine/scene/BrelBubble.h"
+#include "Platform/TextConvert.h"
+#include "actor/ActorScript.h"
+#include "npc/BicycleRider.h"
+#include "npc/MissionNpc.h"
+#include "npc/MexicoChief.h"
+#include "npc/NpcBase.h"
+#include "present/NpcFigures.h"
+#include "present/NpcPresentation.h"
+#include "npc/Passers.h"
+#include "npc/Spectators.h"
+#include "npc/TempleMonks.h"
+
+using namespace npctest;
+
+namespace {
+
+constexpr int32_t kRiverMap = 6;
+
+bool Has(const std::vector<std::string>& v, const char* what) {
+  return std::find(v.begin(), v.end(), what) != v.end();
+}
+
+const CActorGroup* Group(SNpcClient& c, int32_t kind) {
+  return dynamic_cast<const CActorGroup*>(c.mode.World().FindActor(static_cast<EMatchActorKind>(kind), 0));
+}
+
+TEST_F(InSource, MarkerHookReturnsEachTypesStandingState) {
+  SNpcClient c(FourPlayerSetup(kRiverMap, 5));
+  ASSERT_TRUE(c.ok);
+  struct SCase {
+    int32_t group;  // actor kind of the group
+    const char* name;
+    const char* state;  // null: the hook creates nothing
+  };
+  const SCase cases[] = {
+      {6, "BackAunt", "BackAuntActive"}, {6, "BicycleRider", "BicycleRiderMove"}, {6, "Couple", "CoupleSitdown"},
+      {6, "SlipBoy", "SlipBoySlip"},     {6, "TourShip", "TourShipMove"},         {5, "riverboy", "RotateWaist"},
+      {6, "BigMama", nullptr},
+  };
+  for (const SCase& k : cases) {
+    const CActorGroup* g = Group(c, k.group);
+    ASSERT_NE(g, nullptr) << k.name;
+    auto* npc = dynamic_cast<CNpcBase*>(g->FindByName(k.name));
+    ASSERT_NE(npc, nullptr) << k.name;
+    CAction* a = npc->AttachMarkersToHud();
+    if (k.state == nullptr) {
+      EXPECT_EQ(a, nullptr) << k.name;
+      continue;
+    }
+    ASSERT_NE(a, nullptr) << k.name;
+    EXPECT_STREQ(a->GetName(), k.state);
+    // Created when needed: a second call hands back the same state.
+    EXPECT_EQ(npc->AttachMarkersToHud(), a) << k.name;
+  }
+  // The rider's hook also sets him riding forward.
+  auto* rider = dynamic_cast<CBicycleRider*>(c.Npcs()->FindByName("BicycleRider"));
+  ASSERT_NE(rider, nullptr);
+  rider->AttachMarkersToHud();
+  EXPECT_EQ(rider->Direction(), 1);
+}
+
+// The boat carries its wake 1.5 behind it every step, and a summoned
+// BigMama her entrance effect until she hides again; the hash is the same
+// with and without the presentation.
+TEST_F(InSource, CarriedEffectsFollowTheirNpcsAndStates) {
+  SNpcClient a(FourPlayerSetup(kRiverMap, 31)), b(FourPlayerSetup(kRiverMap, 31));
+  ASSERT_TRUE(a.ok && b.ok);
+  BrelNode view("view");
+  CNpcPresentation shown(&view, 60);
+  const CCharacter* ship = a.Npcs()->FindByName("TourShip");
+  CCharacter* mama = a.Npcs()->FindByName("BigMama");
+  ASSERT_TRUE(ship != nullptr && mama != nullptr);
+  for (SNpcClient* c : {&a, &b}) {
+    const IMatchActor* keeper = c->mode.World().FindActor(EMatchActorKind::GoalKeeper, 1);
+    ASSERT_NE(keeper, nullptr);
+    const auto* k = dynamic_cast<const CCharacter*>(keeper);
+    ASSERT_TRUE(c->Npcs()->SummonNpc("BigMama", k->Position() - BrelVec3(0.0f, 0.0f, 4.0f), 0.0f, k->Id(), 7000));
+  }
+  bool carried = false, dropped = false;
+  for (int f = 0; f < 1500 && !dropped; ++f) {
+    a.mode.StepFrame(nullptr, true);
+    b.mode.StepFrame(nullptr, true);
+    shown.AfterStep(a.mode.World());
+    shown.AfterConfirmedStep(a.mode.World());
+    ASSERT_EQ(a.mode.World().Hash(), b.mode.World().Hash()) << "frame " << f;
+    // The wake rides the stern bone of the boat's figure, which follows
+    // the boat.
+    const CThrottledEffectNode* wake = shown.CarriedEffect(ship->GroupId(), "eff_river_water");
+    ASSERT_NE(wake, nullptr) << "frame " << f;
+    const BrelHierarchy* stern = shown.Figures().Bone(6, ship->GroupId(), "wake");
+    ASSERT_NE(stern, nullptr);
+    EXPECT_EQ(wake->GetParent(), stern);
+    const BrelNode* figure = shown.Figures().Body(6, ship->GroupId());
+    EXPECT_NEAR((figure->GetPosition() - ship->Position()).Length(), 0.0f, 1e-3f) << "frame " << f;
+    const bool has = shown.CarriedEffect(mama->GroupId(), "eff_bigmama_01") != nullptr;
+    carried = carried || has;
+    dropped = carried && !has;
+  }
+  EXPECT_TRUE(carried);
+  EXPECT_TRUE(dropped);
+}
+
+// The leading passer carries the running crowd while he walks and shouts
+// as each leg starts; the one who follows carries nothing.
+TEST_F(InSource, LeadingPasserCarriesTheCrowd) {
+  std::unique_ptr<CMapInfo> map = SampleMap();
+  SNpcClient c(FourPlayerSetup(1, 9), map.get());
+  ASSERT_TRUE(c.ok);
+  BrelNode view("view");
+  CNpcPresentation shown(&view, 60);
+  std::vector<const CPassers*> passers;
+  for (int k = 0; k < c.Npcs()->Size(); ++k)
+    if (const auto* p = dynamic_cast<const CPassers*>(c.Npcs()->GetAt(k))) passers.push_back(p);
+  ASSERT_EQ(passers.size(), 2u);
+  bool carried = false;
+  for (int f = 0; f < 1500 && !carried; ++f) {
+    c.mode.StepFrame(nullptr, true);
+    shown.AfterStep(c.mode.World());
+    shown.AfterConfirmedStep(c.mode.World());
+    for (const CPassers* p : passers) {
+      const bool has = shown.CarriedEffect(p->GroupId(), "eff_npcrun") != nullptr;
+      EXPECT_EQ(has, p->Leading() && StateOf(*p) == "PassersWalk") << "frame " << f;
+      carried = carried || has;
+    }
+  }
+  EXPECT_TRUE(carried);
+  EXPECT_TRUE(Has(shown.Sounds(), "SPT_Crowd"));
+}
+
+// A human spectator the ball bounces off calls out once per touch; the
+// close-range hit that takes an NPC's drop arm flashes over him, lower
+// over a dog.
+TEST_F(InSource, HitCallsAndHitFlashes) {
+  SNpcClient c(FourPlayerSetup(kRiverMap, 7));
+  ASSERT_TRUE(c.ok);
+  BrelNode view("view");
+  CNpcPresentation shown(&view, 60);
+  const CActorGroup* crowd = Group(c, 5);
+  ASSERT_NE(crowd, nullptr);
+  auto* boy = dynamic_cast<CSpectatorBase*>(crowd->FindByName("riverboy"));
+  auto* dog = dynamic_cast<CSpectatorBase*>(crowd->FindByName("WangWang"));
+  ASSERT_TRUE(boy != nullptr && dog != nullptr);
+  CBall* ball = c.builder.Ball();
+  shown.AfterConfirmedStep(c.mode.World());
+  boy->TouchBall();
+  shown.AfterConfirmedStep(c.mode.World());
+  shown.AfterConfirmedStep(c.mode.World());  // still listed: no second call
+  dog->TouchBall();  // a dog has no call
+  shown.AfterConfirmedStep(c.mode.World());
+  EXPECT_EQ(std::count(shown.Sounds().begin(), shown.Sounds().end(), "SPT_BoyHit"), 1);
+  EXPECT_TRUE(shown.OneShotsMade().empty());
+
+  // The ball's next free pass takes the contacts off the list.
+  ball->SetCarrier(nullptr);
+  c.mode.StepFrame(nullptr, true);
+  ASSERT_TRUE(ball->ContactCandidates().empty());
+  dog->SetArmed(true);
+  shown.AfterConfirmedStep(c.mode.World());  // sees him armed, off the list
+  ball->AddContactPlayer(*dog);
+  dog->SetArmed(false);
+  shown.AfterConfirmedStep(c.mode.World());
+  EXPECT_EQ(shown.OneShotsMade(), std::vector<std::string>{"play_hit_npc"});
+  EXPECT_FALSE(Has(shown.Sounds(), "SPT_DogHit"));
+}
+
+// A mission NPC in the map NPC group wears a blue name label over its
+// place, under the HUD root; it goes with the NPC.
+TEST_F(InSource, MissionNpcsWearNameLabels) {
+  SNpcClient c(FourPlayerSetup(kRiverMap, 3));
+  ASSERT_TRUE(c.ok);
+  MapNpcRecord r;
+  r.name = "MissionNPC";
+  r.model = "npc_coach";
+  const int before = c.Npcs()->Size();
+  c.Npcs()->CreateNpcs({r});
+  ASSERT_EQ(c.Npcs()->Size(), before + 1);
+  CCharacter* npc = c.Npcs()->GetAt(before);
+  BrelNode view("view"), hud("hud");
+  CNpcPresentation shown(&view, 60);
+  shown.SetHudRoot(&hud);
+  shown.AfterStep(c.mode.World());
+  const CHudText* label = shown.LabelOf(npc->GroupId());
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(std::string(label->GetText().c_str()), npc->CharacterName());
+  EXPECT_EQ(label->GetRenderLayer(), 790);
+  ASSERT_NE(label->Target(), nullptr);
+  EXPECT_NEAR((label->Target()->GetPosition() - npc->Position()).Length(), 0.0f, 1e-4f);
+  // TALK without the panel speaks in its speech bubble; an empty TALK hides it.
+  const CSpeechBubble* speech = shown.SpeechOf(npc->GroupId());
+  ASSERT_NE(speech, nullptr);
+  EXPECT_FALSE(speech->IsShown());
+  auto* mission = dynamic_cast<CMissionNPC*>(npc);
+  ASSERT_NE(mission, nullptr);
+  SActorCommand talk;
+  talk.command = kActTalk;
+  talk.text = BrelWString(u"4000");
+  mission->ExecuteCommand(talk);
+  shown.AfterStep(c.mode.World());
+  EXPECT_TRUE(speech->IsShown());
+  EXPECT_EQ(std::string(speech->GetText().c_str()), yb::Utf16ToUtf8(mission->SpeechText()));
+  EXPECT_EQ(speech->GetRenderLayer(), 790);
+  mission->ExecuteCommand(SActorCommand{kActTalk});
+  shown.AfterStep(c.mode.World());
+  EXPECT_FALSE(speech->IsShown());
+  // EFFECT shows its screen effect from a confirmed step (a predicted one
+  // shows nothing); the next one takes its place, an empty one only clears.
+  SActorCommand effect;
+  effect.command = kActEffect;
+  for (const char16_t* name : {u"eff_star", u"eff_ring"}) {
+    effect.text = BrelWString(name);
+    c.mode.World().Events().Begin(false);
+    mission->ExecuteCommand(effect);
+    shown.AfterConfirmedStep(c.mode.World());
+    EXPECT_EQ(shown.ScriptEffect() != nullptr, name != std::u16string(u"eff_star"));
+    c.mode.World().Events().Begin(true);
+    mission->ExecuteCommand(effect);
+    shown.AfterConfirmedStep(c.mode.World());
+    ASSERT_NE(shown.ScriptEffect(), nullptr);
+    // Under the HUD root.
+    ASSERT_NE(shown.ScriptEffect()->GetParent(), nullptr);
+    EXPECT_EQ(static_cast<const void*>(shown.ScriptEffect()->GetParent()->GetParent()), static_cast<const void*>(&hud));
+    EXPECT_EQ(shown.OneShotsMade().back(), yb::Utf16ToUtf8(name));
+  }
+  c.mode.World().Events().Begin(true);
+  mission->ExecuteCommand(SActorCommand{kActEffect});
+  shown.AfterConfirmedStep(c.mode.World());
+  EXPECT_EQ(shown.ScriptEffect(), nullptr);
+  // No label over the other NPCs.
+  EXPECT_EQ(shown.LabelOf(c.Npcs()->FindByName("BackAunt")->GroupId()), nullptr);
+  const int32_t id = npc->GroupId();
+  npc->SetKeep(false);
+  c.Npcs()->RemoveActors();
+  ASSERT_EQ(c.Npcs()->Size(), before);
+  shown.AfterStep(c.mode.World());
+  EXPECT_EQ(shown.LabelOf(id), nullptr);
+}
+
+// The chief monk's summons swings the temple gate open (its own
+// animation, forward, with the opening sound); his going home swings it
+// shut from where it stands.
+TEST_F(InSource, TempleGateSwingsWithTheChiefMonk) {
+  SNpcClient c(FourPlayerSetup(3, 11));  // the temple map
+  auto* monk = c.ok ? dynamic_cast<CChiefMonk*>(c.Npcs()->FindByName("ChiefMonk")) : nullptr;
+  ASSERT_NE(monk, nullptr);
+  BrelModelNode gate(BrelString("./Resource/map/temple/model/bg03_shaolinsi_door.model"));
+  ASSERT_NE(gate.GetSubNode("hinge_l"), nullptr);
+  BrelNode view("view");
+  CNpcPresentation shown(&view, 60);
+  shown.SetMapNodeFinder([&gate](const char* name) -> BrelNode* {
+    return std::string(name) == "bg03_shaolinsi_door" ? &gate : nullptr;
+  });
+  shown.AfterConfirmedStep(c.mode.World());
+  EXPECT_EQ(gate.GetAnimation("bg03_shaolinsi_door"), nullptr);  // shut from the start: nothing plays
+  ASSERT_TRUE(c.Npcs()->SummonNpc("ChiefMonk", BrelVec3(), 0.0f, 1, 7001));
+  c.mode.StepFrame(nullptr, true);
+  shown.AfterConfirmedStep(c.mode.World());
+  const BrelAnimationController* swing = gate.GetAnimation("bg03_shaolinsi_door");
+  ASSERT_NE(swing, nullptr);
+  EXPECT_TRUE(swing->IsPlaying());
+  EXPECT_FLOAT_EQ(swing->GetSpeed(), 1.0f);
+  EXPECT_FALSE(swing->IsLoop());
+  for (int i = 0; i < 30; ++i) gate.Update(1.0f / 60.0f, true, true);
+  const float opened = swing->GetTime();
+  EXPECT_GT(opened, 0.0f);
+  monk->GoHome();
+  shown.AfterConfirmedStep(c.mode.World());
+  EXPECT_FLOAT_EQ(swing->GetSpeed(), -1.0f);
+  EXPECT_FLOAT_EQ(swing->GetTime(), opened);
+  EXPECT_EQ(shown.Sounds(), (std::vector<std::string>{"ACA_OpenGate", "ACA_CloseGate"}));
+}
+
+// The goal board's shader shows the picture of the chief's last reaction.
+TEST_F(InSource, GoalBoardShaderShowsTheChiefsPicture) {
+  SNpcClient c(FourPlayerSetup(2, 13));  // the beach map
+  auto* chief = c.ok ? dynamic_cast<CMexicoChief*>(c.Npcs()->FindByName("MexicoChief")) : nullptr;
+  ASSERT_NE(chief, nullptr);
+  EXPECT_EQ(std::string(chief->BoardNode().GetName().c_str()), "Nme_goal");
+  BrelNode view("view");
+  CNpcPresentation shown(&view, 60);
+  const auto texture = [] {
+    BrelSharedPtr<BrelShader> shader = BrelShaderManager::GetSingleton().GetByName("goal/goal", BrelString());
+    return std::string(shader->GetBestTechnique()->GetPass(0)->GetTextureStage(0)->GetTextureName().c_str());
+  };
+  for (const char* picture : {"goal1.jpg", "goal0.jpg"}) {
+    chief->SetBoardPicture(picture);
+    shown.AfterStep(c.mode.World());
+    EXPECT_EQ(shown.BoardPicture(), picture);
+    EXPECT_EQ(texture(), picture);
+  }
+}
+
+}  // namespace
