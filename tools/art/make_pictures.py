@@ -640,6 +640,23 @@ def picture(cv, set_name, image, x, y, w, h, base):
         cv.vgrad(x, y, x + w, y + h, (255, 236, 170, 255), (246, 214, 120, 255))
         cv.frame(x, y, x + w, y + h, (190, 140, 30, 255), 2)
         return True
+    if set_name == "playerlist_04":
+        # The player list: its list and info panels cover the room list
+        # behind them (light, opaque, framed, for dark text); the tabs are
+        # plain faces under their labels (the selected one gold), and a
+        # selected or hovered row is pale gold.
+        if low in ("bg", "info_bg"):
+            cv.vgrad(x, y, x + w, y + h, (236, 240, 248, 255), (212, 220, 234, 255))
+            cv.frame(x, y, x + w, y + h, (50, 70, 110, 255), 2)
+        elif low.startswith("row_"):
+            cv.vgrad(x, y, x + w, y + h, (255, 236, 170, 255), (246, 214, 120, 255))
+        elif low == "playerlist_bg09":
+            cv.vgrad(x, y, x + w, y + h, (255, 232, 150, 255), (230, 190, 80, 255))
+            cv.frame(x, y, x + w, y + h, (150, 110, 30, 255), 2)
+        else:
+            cv.vgrad(x, y, x + w, y + h, (200, 212, 236, 255), (160, 178, 214, 255))
+            cv.frame(x, y, x + w, y + h, (60, 80, 130, 255), 2)
+        return True
     if set_name == "panel_01":
         # The backgrounds of panels that cover what lies behind them (the
         # status and quest screens, the quest confirmation, the room's

@@ -192,6 +192,7 @@ void CStagePlayerList::OnMSG_PlayerData(uint8_t success, uint32_t, CNetBytes blo
   std::memcpy(m_info.data(), block.data, kInfoSize);
   m_bInfoShown = true;
   m_bInfoRebuild = true;
+  BREL_Print("player list: information of character %u shown\n", yb::LoadLE<uint32_t>(m_info.data()));
 }
 
 void CStagePlayerList::PaintList() {
@@ -208,7 +209,9 @@ void CStagePlayerList::PaintUsers() {
   for (int r = 0; r < kRows; ++r) {
     CWidget item(Name("gui_playerlist_list_item%d", r));
     if (it == m_page.end()) {
+      // The row's menu hangs off the panel, not the row: hide it too.
       item.SetVisible(false);
+      CWidget(Name("gui_playerlist_list_menu%d", r)).SetVisible(false);
       continue;
     }
     const uint32_t key = it->first;
@@ -273,6 +276,7 @@ void CStagePlayerList::PaintFriends() {
     CWidget item(Name("gui_playerlist_list_item%d", r));
     if (at >= order.size()) {
       item.SetVisible(false);
+      CWidget(Name("gui_playerlist_list_menu%d", r)).SetVisible(false);
       continue;
     }
     const SFriendRow& f = *order[at];

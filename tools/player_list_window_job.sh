@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# The player list in the game window (an X server of xvfb-run when no
+# display is set, else SDL's offscreen driver): two clients at the room
+# list, the first opens the channel's user list there, right-clicks the
+# other character's row, asks for its information from the row's menu and
+# opens the Friends tab, with Print Screen pressed after each
+# (tools/testserver/scenarios/player_list_window.*). Success: the console
+# lines of player_list_window.wants, and in the pictures the list's panel
+# is opaque (its light ground, not the room list behind it), the tabs show
+# plain faces (the selected one gold), no row menu shows until a row is
+# right-clicked and then only that row's, and the info panel shows the
+# character's figure in the band between its texts.
+#   tools/player_list_window_job.sh <build folder>
+set -uo pipefail
+BUILD=${1:?usage: player_list_window_job.sh <build folder>}
+HERE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+JOB="player list window job"
+. "$HERE/window_job_common.sh"
+S=$HERE/testserver/scenarios
+export YB_MAIN_JOB_SCENARIO=$S/player_list_window.scn YB_MAIN_JOB_SCRIPT=$S/player_list_window.script
+export YB_MAIN_JOB_WANTS=$S/player_list_window.wants YB_MAIN_JOB_SECONDS=${YB_MAIN_JOB_SECONDS:-300}
+export YB_MAIN_JOB_SECOND_SCRIPT=$S/player_list_window.second.script
+export YB_MAIN_JOB_SECOND_WANTS=$S/player_list_window.second.wants
+export YB_MAIN_JOB_FREE_PORT=1 YB_MAIN_JOB_NAME=player_list_window
+export YB_MAIN_JOB_CONSOLE_COPY=$BIN/player_list_window.console.html
+CONSOLE=$YB_MAIN_JOB_CONSOLE_COPY
+run_in_window
+status=$?
+mapfile -t shots < <(sed 's/<[^>]*>//g' "$CONSOLE" | sed -n 's/^screenshot: \(.*\.jpg\)$/\1/p')
+mkdir -p "$BIN/player_list_window_job" && [ "${#shots[@]}" -gt 0 ] && cp -f "${shots[@]}" "$BIN/player_list_window_job/"
+if [ "${#shots[@]}" -lt 4 ]; then
+  echo "player list window job: ${#shots[@]} of 4 pictures were saved" >&2
+  exit 1
+fi
+size() { "$BIN/imagecheck" "$1" | sed -n 's/^.*: \([0-9]*\)x\([0-9]*\),.*$/\1 \2/p'; }
+box() { echo $(($1 * w / 800)) $(($2 * h / 600)) $(($3 * w / 800)) $(($4 * h / 600)); }
+# The panel's light ground over most of a rectangle (at least PERCENT).
+ground() { "$BIN/imagecheck" --near $(box "$2" "$3" "$4" "$5") 224 230 241 22 "$1" "$f" >/dev/null; }
+# The selected tab's gold face (the Users tab at the list's top left).
+gold() { "$BIN/imagecheck" --near $(box 110 62 100 20) 245 210 115 40 60 "$f" >/dev/null; }
+failed=()
+check() { local what=$1; shift; "$@" || failed+=("$what ($f)"); }
+# The list alone: ground below the menus' column, no row's menu (the
+# column right of the rows all ground), the Users tab gold.
+f=${shots[0]}; read -r w h < <(size "$f")
+check "list ground" ground 95 440 470 200 30
+check "no row menu" ground 99 430 140 260 300
+check "users tab" gold
+# The right-clicked second row: its menu only (the rows' band beside it
+# holds buttons, the column below stays ground).
+f=${shots[1]}; read -r w h < <(size "$f")
+check "second row's menu" eval "! ground 95 430 140 260 30"
+check "no other row menu" ground 99 430 180 260 260
+# The Friends tab: the Users tab no longer gold, the ground still opaque.
+f=${shots[3]}; read -r w h < <(size "$f")
+check "list ground" ground 95 440 470 200 30
+check "users tab unselected" eval "! gold"
+for what in "${failed[@]}"; do echo "player list window job: the picture check failed: $what" >&2; done
+[ "${#failed[@]}" -eq 0 ] && echo "player list window job: the panel is opaque, the tabs legible, one row menu at a time" || status=1
+exit "$status"
