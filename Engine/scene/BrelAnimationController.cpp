@@ -47,8 +47,13 @@ BrelAnimationController* BrelAnimationController::FadeIn(float frames, bool stop
   return this;
 }
 
+void BrelAnimationController::NoteRemoval() {
+  if (removeWhenDone_ && owner_) owner_->mayRemove_ = true;
+}
+
 BrelAnimationController* BrelAnimationController::FadeOut(float frames, bool remove) {
   removeWhenDone_ = remove;
+  NoteRemoval();
   fadeTarget_ = 0.0f;
   if (frames <= 0.0f || weight_ <= 0.0f) {
     weight_ = 0.0f;
@@ -175,6 +180,7 @@ void BrelAnimationController::CopyStateFrom(const BrelAnimationController& o) {
   fadeTarget_ = o.fadeTarget_;
   fadeRate_ = o.fadeRate_;
   removeWhenDone_ = o.removeWhenDone_;
+  NoteRemoval();
   loop_ = o.loop_;
   playing_ = o.playing_;
   paused_ = o.paused_;
@@ -203,6 +209,7 @@ void BrelAnimationController::SetState(const State& s) {
   fadeTarget_ = s.fadeTarget;
   fadeRate_ = s.fadeRate;
   removeWhenDone_ = s.removeWhenDone;
+  NoteRemoval();
   loop_ = s.loop;
   playing_ = s.playing;
   paused_ = s.paused;

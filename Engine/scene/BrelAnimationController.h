@@ -72,6 +72,8 @@ class BrelAnimationController {
   // storage is kept.
   void Reinit(std::shared_ptr<const BrelAnimation> animation);
   BrelNode* owner_ = nullptr;
+  // Tells the owner that this controller may be taken out after a fade.
+  void NoteRemoval();
   // The model bone of each of the animation's tracks (-1: not in the
   // model), worked out for the model `bonesOf_` by the model node.
   const void* bonesOf_ = nullptr;

@@ -116,6 +116,7 @@ BrelAnimationController* BrelNode::CreateAnimation(const BrelString& name) {
     // Reinit keeps the bone list's memory for the next pose.
     c->Reinit(c->GetAnimation());
     c->owner_ = this;
+    c->NoteRemoval();
     return c;
   }
   std::shared_ptr<const BrelAnimation> data = FindAnimationData(name);
@@ -131,6 +132,7 @@ BrelAnimationController* BrelNode::CreateAnimation(const BrelString& name) {
   }
   controllers_.push_back(std::move(c));
   controllers_.back()->owner_ = this;
+  controllers_.back()->NoteRemoval();
   return controllers_.back().get();
 }
 
@@ -165,8 +167,12 @@ namespace {
 // their order) and hands each to `retire`.
 template <typename Gone, typename Retire>
 void TakeOut(std::vector<std::unique_ptr<BrelAnimationController>>& list, Gone gone, Retire retire) {
-  size_t kept = 0;
-  for (size_t i = 0; i < list.size(); ++i) {
+  // Most calls take nothing (every node, every update): look before moving.
+  size_t i = 0;
+  while (i < list.size() && !gone(*list[i])) ++i;
+  if (i == list.size()) return;
+  size_t kept = i;
+  for (; i < list.size(); ++i) {
     if (gone(*list[i])) {
       retire(list[i]);
     } else {
@@ -269,8 +275,11 @@ void BrelNode::FinishSelf(float) {
     BrelStack<BrelMat4A16>::Pop();
     pushed_ = false;
   }
+  if (!mayRemove_) return;
   TakeOut(controllers_, [](const BrelAnimationController& c) { return c.IsRemovePending(); },
           [this](std::unique_ptr<BrelAnimationController>& p) { Retire(p); });
+  mayRemove_ = std::any_of(controllers_.begin(), controllers_.end(),
+                           [](const auto& c) { return c->removeWhenDone_; });
 }
 
 void BrelNode::CopyNodeTo(BrelNode* dst) const {
@@ -290,6 +299,7 @@ void BrelNode::CopyNodeTo(BrelNode* dst) const {
     if (!c) c = std::make_unique<BrelAnimationController>(src->GetAnimation());
     c->CopyStateFrom(*src);
     c->owner_ = dst;
+    c->NoteRemoval();
     next.push_back(std::move(c));
   }
   dst->controllers_ = std::move(next);

@@ -123,4 +123,8 @@ class BrelNode : public BrelRenderable {
   // matches follow one another, without allocating.
   static void Retire(std::unique_ptr<BrelAnimationController>& c);
   bool pushed_ = false;
+  // Whether a controller was marked to go once faded out: FinishSelf only
+  // looks for the finished ones then (most nodes, most updates, have none).
+  bool mayRemove_ = false;
+  friend class BrelAnimationController;
 };

@@ -185,6 +185,49 @@ TEST(BrelAnimationTest, FadesCrossAndRemoveTheOldController) {
 // A removed controller is used again by a later CreateAnimation (of any
 // node): it starts exactly as a new one would, and its bone poses match a
 // node that never reused one.
+// A controller marked to go once faded out goes however the mark came: a
+// fade-out, a restored state, a copied node, or a reused controller.
+TEST(BrelAnimationTest, MarkedControllersGoByEveryPath) {
+  {
+    World w;
+    BrelAnimationController* a = w.node->CreateAnimation("run");
+    a->Play(0);
+    w.Step(2);
+    BrelAnimationController::State s = a->GetState();
+    s.removeWhenDone = true;
+    s.weight = 0.0f;
+    s.fadeRate = 0.0f;
+    a->SetState(s);
+    w.Step(1);
+    EXPECT_EQ(w.node->GetAnimationCount(), 0);
+  }
+  {
+    World src, dst;
+    src.node->CreateAnimation("kick")->Play(0);
+    src.node->CreateAnimation("run")->Play(0)->FadeOut(4.0f, true);
+    src.node->CopyNodeTo(dst.node);
+    ASSERT_EQ(dst.node->GetAnimationCount(), 2);
+    dst.Step(10);
+    EXPECT_EQ(dst.node->GetAnimationCount(), 1);
+    EXPECT_EQ(dst.node->GetAnimation("run"), nullptr);
+  }
+  {
+    // Steps while nothing is marked leave the rest alone; a mark made later
+    // still counts.
+    World w;
+    w.node->CreateAnimation("kick")->Play(0);
+    w.node->CreateAnimation("run")->Play(0);
+    w.Step(5);
+    EXPECT_EQ(w.node->GetAnimationCount(), 2);
+    w.node->GetAnimation("kick")->FadeOut(2.0f, true);
+    w.Step(5);
+    EXPECT_EQ(w.node->GetAnimationCount(), 1);
+    w.node->GetAnimation("run")->FadeOut(0.0f, true);
+    w.Step(1);
+    EXPECT_EQ(w.node->GetAnimationCount(), 0);
+  }
+}
+
 TEST(BrelAnimationTest, ReusedControllersStartAsNewOnes) {
   World w, fresh;
   BrelAnimationController* a = w.node->CreateAnimation("run");
