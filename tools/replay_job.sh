@@ -13,7 +13,7 @@ BUILD=${1:?usage: replay_job.sh <build folder>}
 HERE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 CONSOLE=$(mktemp)
 trap 'rm -f "$CONSOLE"' EXIT
-export YB_MAIN_JOB_CONSOLE_COPY=$CONSOLE YB_MAIN_JOB_SECONDS=${YB_MAIN_JOB_SECONDS:-300}
+export YB_MAIN_JOB_CONSOLE_COPY=$CONSOLE YB_MAIN_JOB_SECONDS=${YB_MAIN_JOB_SECONDS:-340}
 "$HERE/scenario_job.sh" replay_job "$BUILD"
 status=$?
 [ "$status" -eq 0 ] || exit "$status"
