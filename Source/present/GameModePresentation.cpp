@@ -280,7 +280,7 @@ void CModePresentation::Release() {
   // The characters belong to the world: out of the tree before it goes.
   if (m_worldNode) {
     std::vector<BrelHierarchy*> characters;
-    for (size_t i = 0; i < m_worldNode->GetChildCount(); ++i) {
+    for (int i = 0; i < m_worldNode->GetChildCount(); ++i) {
       BrelHierarchy* child = m_worldNode->GetChild(i);
       if (CachedCast<IMatchActor>(child)) characters.push_back(child);
     }
@@ -431,7 +431,7 @@ void CModePresentation::ApplyRenderSwitches() {
   m_worldNode->SetRenderState(BrelRenderable::RENDER_STATE_TOON, toon ? 1u : 0u);
   if (m_npcs) m_npcs->Root().SetRenderState(BrelRenderable::RENDER_STATE_TOON, toon ? 1u : 0u);
   // The characters and the ball cast them.
-  for (size_t i = 0; i < m_worldNode->GetChildCount(); ++i)
+  for (int i = 0; i < m_worldNode->GetChildCount(); ++i)
     if (auto* c = CachedCast<CCharacter>(m_worldNode->GetChild(i)))
       c->SetRenderState(BrelRenderable::RENDER_STATE_CAST_SHADOW, 1u);
 }

@@ -131,5 +131,6 @@ void CImpactPresentation::Play(const SMatchEvent& e) {
       if (m_sound) m_sound("action", "ACA_CarExplosion", e.at);
       Effect("eff_car_exploding", e.at, 0.0f);
       break;
+    case EMatchEvent::kScriptEffect: break;  // the NPC figures show it
   }
 }

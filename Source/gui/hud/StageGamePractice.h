@@ -15,7 +15,7 @@ class CStageGamePractice : public CStage {
   const char* GetLayoutFile() override;
   void Init() override;
   void SetState(int state) override;
-  int OnKeyboardKeyUp(const BREL_UEvent& e) override { return m_question ? 0 : 1; }
+  int OnKeyboardKeyUp(const BREL_UEvent&) override { return m_question ? 0 : 1; }
   void AddGoal();
   void ShowGoalCount();
   void ShowStopMessage(bool visible);
