@@ -232,7 +232,7 @@ TEST(BrelScriptedInput, MarksTimeTheirLinesFromTheLineSeen) {
   std::vector<std::pair<int64_t, int>> keys;
   std::vector<int64_t> quits;
   for (int64_t frame = 0; frame < 20; ++frame) {
-    if (frame == 12) EXPECT_FALSE(s.Finished());
+    if (frame == 12) { EXPECT_FALSE(s.Finished()); }
     std::vector<BrelInputEvent> out;
     s.Poll(frame, out);
     for (const BrelInputEvent& e : out)

@@ -249,7 +249,7 @@ TEST(BallMissionTargetTest, TriggerNames) {
   for (const Row& r : rows) {
     std::string t;
     EXPECT_EQ(CBall::MissionTarget(r.name, r.x, t), r.target) << r.name;
-    if (r.target) EXPECT_EQ(t, r.reported) << r.name;
+    if (r.target) { EXPECT_EQ(t, r.reported) << r.name; }
   }
 }
 
@@ -291,7 +291,7 @@ TEST_F(BallPitch, MissionTargetsInTheGoalMouth) {
     Frames(90);
     EXPECT_EQ(flow.goals, r.reported != nullptr ? 1 : 0) << r.x << " " << r.layer;
     ASSERT_EQ(mission.hits.size(), r.reported != nullptr ? 1u : 0u) << r.x << " " << r.layer;
-    if (r.reported != nullptr) EXPECT_EQ(mission.hits[0], r.reported);
+    if (r.reported != nullptr) { EXPECT_EQ(mission.hits[0], r.reported); }
   }
   ctx.mission = nullptr;
 }

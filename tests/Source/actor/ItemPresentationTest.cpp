@@ -172,7 +172,7 @@ TEST_F(ItemLooks, ScreenEffectsLastTheItemsDurationAndShowOnce) {
   CItemPresentation look(&root, 60, 1);
   BrelNode hud{"HUD"};
   look.SetHudRoot(&hud);
-  CPlayer* self = Player(1, 1, 0.0f, 0.0f);
+  Player(1, 1, 0.0f, 0.0f);  // the local player, on the other side
   CPlayer* foe = Player(2, 0, 0.0f, 4.0f);
   ctx.localPlayerId = 1;
   Setting(6005, 4, 1, 30, 0.0f);  // glasses on the other side, half a second

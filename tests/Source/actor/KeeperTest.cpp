@@ -178,7 +178,7 @@ TEST_F(KeeperPitch, BallPathTestUsesTheBodySlab) {
     float t = 2.0f;
     EXPECT_EQ(keeper->IntersectBallPath(BrelVec3(k.x - 2.0f, r.y0, k.z), BrelVec3(k.x + 2.0f, r.y1, k.z), t), r.hit)
         << r.y0;
-    if (r.hit) EXPECT_LT(t, 1.0f);
+    if (r.hit) { EXPECT_LT(t, 1.0f); }
   }
 }
 

@@ -65,7 +65,7 @@ TEST_F(EmbeddedDataTest, EveryTableLoadsAndAgrees) {
       const SItemRecord* r = m.GetItem(id);
       ASSERT_NE(r, nullptr) << id;
       EXPECT_EQ(r->Type, k.type) << id;
-      if (k.type == 14) EXPECT_LT(r->Fury, 0.0f) << id;
+      if (k.type == 14) { EXPECT_LT(r->Fury, 0.0f) << id; }
     }
   EXPECT_EQ(m.GetItem(1901)->Type, 2);  // a set kept in the upper-body bag, marked by its SubType
   EXPECT_EQ(m.GetItem(1901)->SubType, 100);

@@ -110,7 +110,7 @@ TEST(ScriptActorCommandTest, IfElseEndIfWithSkipDepth) {
   for (int i = 0; i < 7; ++i) {
     b.Frame();
     depth.push_back(b.object.Script().SkipDepth());
-    if (i == 4) EXPECT_TRUE(b.object.Renders());  // the first HIDE was skipped
+    if (i == 4) { EXPECT_TRUE(b.object.Renders()); }  // the first HIDE was skipped
   }
   EXPECT_EQ(depth, (std::vector<int>{0, 1, 1, 0, 0, 0, 0}));
   EXPECT_FALSE(b.object.Renders());  // the ELSE branch ran

@@ -92,7 +92,7 @@ TEST(PlayerMarker, ModelMarkerShowsModelOrArrow) {
     owner.action2 = c.action2;
     marker->Update(0.0f, false, true);
     EXPECT_EQ(marker->IsRender(), c.model) << c.power << " " << c.hold << " " << c.action2;
-    if (c.power > 0.0f) EXPECT_EQ(arrow->IsRender(), c.flat);
+    if (c.power > 0.0f) { EXPECT_EQ(arrow->IsRender(), c.flat); }
   }
   marker->SetCharge(0.00005f);
   EXPECT_FALSE(marker->IsRender());

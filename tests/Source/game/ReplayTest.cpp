@@ -337,8 +337,9 @@ TEST_F(ReplayFile, RecordsDeflatedWhileRecordingMatchTheStore) {
     const size_t recordsAt = kHeaderSize + static_cast<size_t>(yb::LoadLE<int32_t>(file.data() + 42)) +
                              static_cast<size_t>(yb::LoadLE<int32_t>(file.data() + 46));
     const auto recordsEnd = file.begin() + static_cast<std::ptrdiff_t>(recordsAt + yb::LoadLE<int32_t>(file.data() + 50));
-    if (!late)
+    if (!late) {
       EXPECT_NE(std::search(file.begin() + static_cast<std::ptrdiff_t>(recordsAt), recordsEnd, kRestart, kRestart + 4), recordsEnd);
+    }
 
     CReplay play;
     ASSERT_TRUE(play.LoadFromMemory(file.data(), file.size())) << play.LastError();

@@ -145,8 +145,9 @@ TEST_F(FigurePartsDrawTest, EveryMoveTheMenuScreensAskForShipsAndPlaysOnADressed
                                "Bip01_L_Hand", "Bip01_R_Foot", "Bip01_L_Foot"};
   for (const std::string& name : names) {
     SCOPED_TRACE(name);
-    if (!ownModel.count(name))
+    if (!ownModel.count(name)) {
       EXPECT_TRUE(std::filesystem::exists("./Resource/gui/3d/" + name + ".anim"));
+    }
     const std::vector<SAnimEntry> one = {{0, name, 0}};
     std::unique_ptr<CGuiCharacter> figure(CGuiCharacter::Create(nullptr, look, &one));
     ASSERT_NE(figure, nullptr);

@@ -192,7 +192,7 @@ TEST_F(GuiStateTest, EveryMapsPictureAndIconIsInAShippedImageSet) {
   ASSERT_TRUE(LoadMaps("Resource/1033/maps.xml", maps, lists));
   ASSERT_FALSE(maps.empty());
   for (const auto& [id, m] : maps)
-    for (const std::string ref : {std::string(m.Image.c_str()), std::string(m.Icon.c_str())}) {
+    for (const std::string& ref : {std::string(m.Image.c_str()), std::string(m.Icon.c_str())}) {
       std::string set, image;
       BRELGUI::SImageRect r;
       EXPECT_TRUE(BRELGUI::CSchemeManager::ParseImageRef(ref, set, image) &&

@@ -104,7 +104,7 @@ TEST_F(LoadingFixture, MatchStartTypesLoadTheirModeAndWaitForEveryone) {
     for (int i = 0; i < 15 && !state.IsFinished(); ++i) {
       app.RunFrames(1);
       progress.push_back(state.LoadProgress());
-      if (state.LoadProgress() == 11) EXPECT_FLOAT_EQ(state.Screen().gauge, 1.0f);
+      if (state.LoadProgress() == 11) { EXPECT_FLOAT_EQ(state.Screen().gauge, 1.0f); }
     }
     EXPECT_EQ(host.lastKind, c.kind);
     // The first frame is the entry; then one step a frame.
@@ -123,7 +123,7 @@ TEST_F(LoadingFixture, MatchStartTypesLoadTheirModeAndWaitForEveryone) {
     if (!c.endsItself) {
       app.RunFrames(5);
       EXPECT_FALSE(state.IsFinished());  // waits for everyone
-      if (c.type == 1 || c.type == 4 || c.type == 10) EXPECT_TRUE(state.Screen().waitingCaption);
+      if (c.type == 1 || c.type == 4 || c.type == 10) { EXPECT_TRUE(state.Screen().waitingCaption); }
       state.AdvanceTwoSteps();
     }
     EXPECT_GT(RunUntilEnd(3), 0);

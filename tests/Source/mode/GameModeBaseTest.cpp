@@ -207,7 +207,7 @@ TEST(MatchFlowTest, EndAndReturnForEveryReason) {
       EXPECT_TRUE(m.returned);
     } else {
       EXPECT_EQ(frames, c.framesToReturn);
-      if (c.notice) EXPECT_EQ(m.mode.NoticeId(), c.notice);
+      if (c.notice) { EXPECT_EQ(m.mode.NoticeId(), c.notice); }
     }
     EXPECT_EQ(m.result, c.result);
     EXPECT_FALSE(m.mode.MatchActive());
@@ -362,7 +362,7 @@ TEST(MatchDeterminismTest, TwoWorldsAndRollbackAgreeEveryFrame) {
     }
     EXPECT_TRUE(a.returned);
     EXPECT_TRUE(b.returned);
-    if (predict == 30) EXPECT_TRUE(itemsDuringPrediction);
+    if (predict == 30) { EXPECT_TRUE(itemsDuringPrediction); }
   }
 }
 

@@ -63,7 +63,7 @@ TEST(PracticeModeTest, ThreePlayersOnThePracticePitch) {
     ASSERT_NE(player, nullptr);
     const float depth = 3.0f + 6.0f * static_cast<float>(mode.PartnerPosition(i - 1));
     EXPECT_NEAR(player->StartPosition().z, w.Slot(i).team == 0 ? -depth : depth, 1e-4f) << i;
-    if (i == 1) EXPECT_NEAR(player->StartPosition().x, 0.0f, 1e-4f);
+    if (i == 1) { EXPECT_NEAR(player->StartPosition().x, 0.0f, 1e-4f); }
   }
   // The partners' positions are synchronised draws: at least two were made.
   CMatchRandom r;
@@ -207,7 +207,7 @@ TEST(PracticeModeTest, TheRKeyDrawsTheSameItemsOnEveryClient) {
     a->StepFrame(frame == 200 ? &in : nullptr, true);
     b->StepFrame(frame == 200 ? &in : nullptr, true);
     ASSERT_EQ(a->World().Hash(), b->World().Hash()) << "frame " << frame;
-    if (frame == 240) ASSERT_EQ(Carried(*a).size(), 2u);
+    if (frame == 240) { ASSERT_EQ(Carried(*a).size(), 2u); }
     if (frame == 260) {
       ASSERT_EQ(sent.size(), 1u);
       EXPECT_EQ(sent[0].first, matchinput::kItem);

@@ -34,7 +34,7 @@ struct PresentedMatch : ::testing::Test {
   }
   int Characters() const {
     int n = 0;
-    for (size_t i = 0; i < p->WorldNode()->GetChildCount(); ++i)
+    for (int i = 0; i < p->WorldNode()->GetChildCount(); ++i)
       n += dynamic_cast<CCharacter*>(p->WorldNode()->GetChild(i)) != nullptr;
     return n;
   }

@@ -392,7 +392,7 @@ TEST_F(QuestMatch, TheResultPhaseWaitsForTheRefreshAfterTheEnd) {
       }
       if (frames == c.answerAt - 10) quiet.questRecords = true;  // the character record is still out
       if (frames == c.answerAt) quiet.characterData = true;
-      if (frames < 40) EXPECT_LE(mode.World().Flow().afterMatchCounter, 1) << "frame " << frames;
+      if (frames < 40) { EXPECT_LE(mode.World().Flow().afterMatchCounter, 1) << "frame " << frames; }
       mode.StepFrame(nullptr, true);
       if (screenAt < 0 && mode.ResultScreenShown()) screenAt = frames;
     }

@@ -130,7 +130,7 @@ TEST(ModeCameras, ActionEntriesZoomTheFollowCamera) {
   for (const Case& c : cases) {
     const SActionCamera a = ActionCameraFor(c.action, c.modeKind, z);
     EXPECT_EQ(a.zoom, c.zoom) << c.action << " " << c.modeKind;
-    if (c.zoom) EXPECT_EQ(a.distance, c.distance) << c.action;
+    if (c.zoom) { EXPECT_EQ(a.distance, c.distance) << c.action; }
     EXPECT_EQ(a.pickGoalBox, c.pick) << c.action << " " << c.modeKind;
   }
   EXPECT_FALSE(ActionCameraFor(nullptr, 1, z).zoom);
@@ -277,7 +277,7 @@ TEST(ModePresentationHash, PresentedAndBareClientsStepAlike) {
       const BrelVec3 at = view.GetTranslation();
       flew = flew || at.y > 9.0f;  // high over the pitch on its way round
       // Looking down at the pitch, never level with it or up into the sky.
-      if (f > 1) EXPECT_LT(view.Row(2).y, -0.3f) << "frame " << f;
+      if (f > 1) { EXPECT_LT(view.Row(2).y, -0.3f) << "frame " << f; }
     }
     ASSERT_EQ(shown.World().Hash(), bare.World().Hash()) << "frame " << f;
   }

@@ -48,7 +48,7 @@ TEST(KeeperPresentation, ShoveLeavesTheTeamsKnockDownEffect) {
     const SShovedLook p{1, BrelVec3(0, 0, c.z), c.action};
     EXPECT_EQ(k.OfferShoved(Keeper(1, 0, 18), p, c.team, &effects), c.effects) << c.action << " " << c.z;
     ASSERT_EQ(effects.GetChildCount(), c.effects ? 1 : 0);
-    if (c.effects) EXPECT_STREQ(static_cast<BrelEffectNode*>(effects.GetChild(0))->GetEffectName().c_str(), c.name);
+    if (c.effects) { EXPECT_STREQ(static_cast<BrelEffectNode*>(effects.GetChild(0))->GetEffectName().c_str(), c.name); }
   }
   // The mission mode hands no effect root: nothing is placed.
   EXPECT_FALSE(k.OfferShoved(Keeper(1, 0, 18), SShovedLook{1, BrelVec3(0, 0, 16.2f), "Pushed"}, 0, nullptr));

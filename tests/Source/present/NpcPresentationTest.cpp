@@ -217,7 +217,7 @@ TEST_F(InSource, MissionNpcsWearNameLabels) {
   EXPECT_TRUE(speech->IsShown());
   EXPECT_EQ(std::string(speech->GetText().c_str()), yb::Utf16ToUtf8(mission->SpeechText()));
   EXPECT_EQ(speech->GetRenderLayer(), 790);
-  mission->ExecuteCommand(SActorCommand{kActTalk});
+  mission->ExecuteCommand(SActorCommand{kActTalk, {}});
   shown.AfterStep(c.mode.World());
   EXPECT_FALSE(speech->IsShown());
   // EFFECT shows its screen effect from a confirmed step (a predicted one
@@ -240,7 +240,7 @@ TEST_F(InSource, MissionNpcsWearNameLabels) {
     EXPECT_EQ(shown.OneShotsMade().back(), yb::Utf16ToUtf8(name));
   }
   c.mode.World().Events().Begin(true);
-  mission->ExecuteCommand(SActorCommand{kActEffect});
+  mission->ExecuteCommand(SActorCommand{kActEffect, {}});
   shown.AfterConfirmedStep(c.mode.World());
   EXPECT_EQ(shown.ScriptEffect(), nullptr);
   // No label over the other NPCs.

@@ -249,7 +249,7 @@ TEST_F(ChatPanelTest, ReceivedLinesAreFormattedFilteredAndRouted) {
     }
     EXPECT_EQ(LastLine(), c.line) << c.type;
     EXPECT_EQ(LastLine("gui_chat_game_output"), c.line) << c.type;
-    if (c.view) EXPECT_EQ(LastLine(c.view), c.line) << c.type;
+    if (c.view) { EXPECT_EQ(LastLine(c.view), c.line) << c.type; }
   }
   // A sender is cached for the mailbox whatever happens to the line.
   EXPECT_EQ(svc.names[u"Ann"], 5);

@@ -220,7 +220,7 @@ TEST_F(StageEmblemTest, ThePanelShowsTheSelectedEmblemAndTheIconsAreReleased) {
     EXPECT_EQ(GuiQuery::IsVisible("emblem_Remove"), p.remove) << p.cell;
     EXPECT_EQ(GuiQuery::GetProperty(Numbered(p.cell), "Image"),
               p.use || p.remove ? "set:change_cloth_10 image:select" : "set:change_cloth_10 image:side");
-    if (p.use || p.remove) EXPECT_EQ(GuiQuery::GetText("emblem_name_text"), p.name) << p.cell;
+    if (p.use || p.remove) { EXPECT_EQ(GuiQuery::GetText("emblem_name_text"), p.name) << p.cell; }
   }
   // The catalogue: 600 and 601 owned, 602 locked.
   screen->SetRequestedTab(1);

@@ -199,8 +199,9 @@ TEST_F(StageMenuTest, EveryBarButtonShowsWhatItDoesInEachState) {
       EXPECT_FALSE(w->GetText().empty()) << n << " has no label";
       EXPECT_TRUE(labels.insert(w->GetText()).second) << n << " repeats a label of its row";
       // A group switch reads as its group's big button.
-      if (w->IsSubscribed("MouseButtonUp") && n.find("_sp") != std::string::npos && n.find("button_sp") == std::string::npos)
+      if (w->IsSubscribed("MouseButtonUp") && n.find("_sp") != std::string::npos && n.find("button_sp") == std::string::npos) {
         EXPECT_EQ(w->GetText(), label(Name("gui_menu_button_big_%d", static_cast<int>(id) - 1))) << n;
+      }
     }
   }
 }

@@ -85,7 +85,7 @@ TEST_F(StagePlayerListTest, FriendPagesCountByTensAndOfflineFriendsAreNotAsked) 
   for (int i = 0; i < 3; ++i) {
     screen->Update();
     labels.push_back(GuiQuery::GetText("gui_playerlist_list_page"));
-    if (i < 2) ASSERT_TRUE(GuiQuery::Click("gui_playerlist_list_arrow_r"));
+    if (i < 2) { ASSERT_TRUE(GuiQuery::Click("gui_playerlist_list_arrow_r")); }
   }
   EXPECT_EQ(labels, (std::vector<std::string>{"1 / 3", "2 / 3", "3 / 3"}));
   EXPECT_FALSE(GuiQuery::IsEnabled("gui_playerlist_list_arrow_r"));

@@ -49,8 +49,8 @@ TEST(MatchHud, CompositionByModeKindAndReplay) {
     EXPECT_EQ(hud.Camera() != nullptr, c.kick);
     EXPECT_NE(hud.Pointer(), nullptr);
     EXPECT_NE(hud.Hint(), nullptr);
-    if (c.clock) EXPECT_EQ(hud.Clock()->GetParent(), &v.first);
-    if (c.fury) EXPECT_EQ(hud.Fury()->GetParent(), hud.Node());
+    if (c.clock) { EXPECT_EQ(hud.Clock()->GetParent(), &v.first); }
+    if (c.fury) { EXPECT_EQ(hud.Fury()->GetParent(), hud.Node()); }
   }
 }
 

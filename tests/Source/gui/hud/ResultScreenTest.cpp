@@ -233,7 +233,7 @@ TEST_F(ResultScreen, ThePodiumSceneHoldsTheNodesTheFiguresStandOn) {
     const BrelNode* spot = podium->GetSubNode(room);
     ASSERT_NE(spot, nullptr) << room;
     EXPECT_NE(podium->GetSubNode("player" + std::to_string(s) + "_name_node"), nullptr);
-    if (const CGuiCharacter* f = st->Figure(s)) EXPECT_EQ(f->GetParent(), spot) << room;
+    if (const CGuiCharacter* f = st->Figure(s)) { EXPECT_EQ(f->GetParent(), spot) << room; }
     EXPECT_EQ(st->Figure(s) != nullptr, st->Podium(s).present) << room;
   }
   // Blue (even slots) stand left of red, facing the menus' camera.
@@ -274,7 +274,7 @@ TEST_F(ResultScreen, ScriptCodesRunToTheEnd) {
           EXPECT_EQ(f->GetShaderFrame(), 7);
         }
       }
-      if (code == 9 && guard == 1) EXPECT_EQ(st->CelebrationEffect(), nullptr);  // looking up again: gone
+      if (code == 9 && guard == 1) { EXPECT_EQ(st->CelebrationEffect(), nullptr); }  // looking up again: gone
       if (code == 17 && guard == 1) {
         EXPECT_EQ(st->Effects(), std::vector<std::string>{"eff_lihua"});
         EXPECT_NE(st->CelebrationEffect(), nullptr);

@@ -54,7 +54,7 @@ TEST_F(Tutorial, HintsPointTheWayThereIsAndCloseRestoresTheFlip) {
   CStageGameTutorial* b = Book();
   for (int i = 0; i < 400; ++i) {
     panels->Update();
-    if (!b->Hint().empty()) EXPECT_EQ(b->Hint().rfind("tutorial_next", 0), 0u) << b->Hint();
+    if (!b->Hint().empty()) { EXPECT_EQ(b->Hint().rfind("tutorial_next", 0), 0u) << b->Hint(); }
   }
   const BRELGUIX::SGuiPoint before = BRELGUIX::CWidget(CStageGameTutorial::PageWidget(1)).GetAbsSize();
   b->NextPage();
