@@ -186,7 +186,7 @@ void TakeOut(std::vector<std::unique_ptr<BrelAnimationController>>& list, Gone g
 
 void BrelNode::RemoveAnimation(BrelAnimationController* c) {
   TakeOut(controllers_, [c](const BrelAnimationController& p) { return &p == c; },
-          [this](std::unique_ptr<BrelAnimationController>& p) { Retire(p); });
+          [](std::unique_ptr<BrelAnimationController>& p) { Retire(p); });
 }
 
 void BrelNode::RemoveAllAnimations() {
@@ -277,7 +277,7 @@ void BrelNode::FinishSelf(float) {
   }
   if (!mayRemove_) return;
   TakeOut(controllers_, [](const BrelAnimationController& c) { return c.IsRemovePending(); },
-          [this](std::unique_ptr<BrelAnimationController>& p) { Retire(p); });
+          [](std::unique_ptr<BrelAnimationController>& p) { Retire(p); });
   mayRemove_ = std::any_of(controllers_.begin(), controllers_.end(),
                            [](const auto& c) { return c->removeWhenDone_; });
 }

@@ -79,6 +79,7 @@ class CGoalKeeper : public CCharacter {
   bool LoadConfigText(const std::string& xml);
 
   // ---- Frame ----
+  using BrelModelNode::Update;  // the scene graph's update stays reachable
   void Update(float dt);
   void SnapToGround() override;
   void Reset() override;

@@ -453,7 +453,9 @@ class CSA_Player_Gravity : public CSpecialAction {
   void RestoreFields(CStateReader& in) override { RestoreAll(in, m_target, m_elapsed); }
 
  private:
-  void Release() {
+  // Also the action list's release when it is cleared: the slowed player
+  // recovers.
+  void Release() override {
     if (m_target < 0) return;
     const auto it = P().Context().players.find(static_cast<uint32_t>(m_target));
     if (it != P().Context().players.end() && it->second != nullptr) it->second->TakeEffect(3006, nullptr);

@@ -327,7 +327,7 @@ class CMonk_Throw : public CMapNpcCountingAction {
     }
     const float t = NpcAnimationTime(m, ++m_steps);
     if (!m_thrown && NpcPassed(m.AnimTime(), t, kThrowFrame)) {
-      Release(m);
+      LetGo(m);
       m_thrown = 1;
     } else if (m_thrown && NpcOnceStopped(m, m_steps, kHeadlessOnce)) {
       Next(m);
@@ -358,7 +358,7 @@ class CMonk_Throw : public CMapNpcCountingAction {
       ActionQuitNext("DefenceMonkStand");
     }
   }
-  void Release(Monk& m) {
+  void LetGo(Monk& m) {
     IActorBall* ball = m.Context().ball;
     m.LetGoForThrow();
     if (ball == nullptr) return;

@@ -35,6 +35,7 @@ class CChiefMonk : public CMapNpc {
   const BrelVec3& HomePosition() const { return m_homePosition; }
   CPlayer* Player(int32_t id) const;
   void GiveEffect(CCharacter& to) const;
+  using CMapNpc::TakeEffect;
   void TakeEffect(CCharacter& from) const;
   void GoHome();
 
@@ -64,6 +65,7 @@ class CDefenceMonk : public CNpcBallHolder {
   const std::vector<SNpcSeat>& Path() const { return m_path; }
   const SNpcSeat& CurrentPoint() const { return m_curPoint; }
   int32_t PointIndex() const { return m_nPointIndex; }
+  using CNpcBallHolder::Step;
   int32_t Step() const { return m_nStep; }
   void SetStep(int32_t s) { m_nStep = s; }
   const std::vector<std::string>& Materials() const { return m_materials; }

@@ -23,6 +23,7 @@ class CStageMessageAttribute : public CStage {
   const char* GetLayoutFile() override;
 
   // Kind 1 queues one attribute, kind 2 two; any other kind changes nothing.
+  using CStage::Show;
   void Show(int32_t itemId, int32_t kind, int32_t firstAttribute, int32_t secondAttribute);
   // Confirms the shown announcement: the next one, or the screen closes.
   void Next();

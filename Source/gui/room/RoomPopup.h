@@ -133,6 +133,7 @@ class CRoomPopup : public CStage, public IItemEventScreen {
   // Handlers shared by the three members.
   bool OnMouseEnter(const BRELGUI::CEventArgs& e);
   bool OnMouseLeave(const BRELGUI::CEventArgs& e);
+  using CStage::OnMouseMove;
   bool OnMouseMove(const BRELGUI::CEventArgs& e);
   bool OnLabChange(const BRELGUI::CEventArgs& e);
   bool OnStageClose(const BRELGUI::CEventArgs& e);

@@ -17,7 +17,6 @@ using namespace npctest;
 
 namespace {
 
-constexpr float kDt = 1.0f / 60.0f;
 
 // A road on collide layer 8 along z (x from 30 to 37), level at y = 1.2
 // from z = 70 to z = -170; `doubled` lays a second road 0.5 above it
