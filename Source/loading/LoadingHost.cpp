@@ -241,7 +241,8 @@ void ReturnFromMode(int modeKind, int32_t endReason) {
       // left counts in every person's career counters (the result screen
       // and the menus show them).
       if (r[0] != 0 && (endReason == kResultNormal || endReason == kResultPeerLeft)) {
-        CountMatchInRecords(setup.players, setup.result, g_pGameMode->ResultStats());
+        CountMatchInRecords(setup.players, setup.result,
+                            StatsOfRecords(g_pGameMode->ResultStats(), g_pGameMode->Setup().looks, setup.players));
         for (const auto& [slot, p] : setup.players)
           if (p.playerId >= 0 && p.playerId < kMatchRoomSlots && !p.computer)
             BREL_Print("career counters of %s: matches %d, wins %d, goals %d, assists %d\n",

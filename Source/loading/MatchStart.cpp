@@ -94,6 +94,20 @@ SMatchItemSetup ModeMatchItems(int modeKind, const CMatchSetup& setup, const Mat
   return items;
 }
 
+std::vector<SMatchPlayerStats> StatsOfRecords(const std::vector<SMatchPlayerStats>& stats,
+                                              const std::vector<SMatchPlayerLook>& looks,
+                                              const MatchPlayerMap& players) {
+  std::vector<SMatchPlayerStats> out = stats;
+  for (SMatchPlayerStats& s : out) {
+    for (const SMatchPlayerLook& l : looks) {
+      if (l.playerId != s.playerId) continue;
+      if (const auto it = players.find(l.slot); it != players.end()) s.playerId = it->second.playerId;
+      break;
+    }
+  }
+  return out;
+}
+
 int NormalMatchExitType(const CMatchSetup& setup, int32_t endReason, bool replay, int& variant) {
   variant = 2;
   const uint16_t code = GameRuleCode(setup.gameType);

@@ -53,6 +53,14 @@ SMatchItemSetup ModeMatchItems(int modeKind, const CMatchSetup& setup, const Mat
 std::vector<SMatchPlayerLook> MatchPlayerLooks(const CMatchSetup& setup, const MatchPlayerMap& computers,
                                                const IRoomSlotSource* worldIds = nullptr);
 
+// The world's counts of a match named as the match records name their
+// players: a person plays under his room slot's id (his look's), while his
+// record and the result's row name him by his row; a player whose look
+// names no record keeps his id (a computer player's record has the world's).
+std::vector<SMatchPlayerStats> StatsOfRecords(const std::vector<SMatchPlayerStats>& stats,
+                                              const std::vector<SMatchPlayerLook>& looks,
+                                              const MatchPlayerMap& players);
+
 // The loading type after a normal match: 2 without a result screen (game
 // type with low bits 5, a replay, or neither a normal end nor a valid
 // result), else 3 with the result variant 1 (normal end, more than two

@@ -860,7 +860,12 @@ void CMatchPresentation::BuildPitch(CGameModeBase& mode) {
 }
 
 int32_t CMatchPresentation::SlotOfPlayer(int32_t playerId) const {
-  if (playerId < 0 || m_host == nullptr || m_host->MatchSetup() == nullptr) return -1;
+  if (playerId < 0) return -1;
+  // A person plays under his room slot's id, not his record's: his look
+  // names the slot.
+  const SMatchPlayerLook* look = m_mode != nullptr ? m_mode->Setup().FindLook(playerId) : nullptr;
+  if (look != nullptr) return look->slot;
+  if (m_host == nullptr || m_host->MatchSetup() == nullptr) return -1;
   for (const auto& [slot, p] : m_host->MatchSetup()->players)
     if (p.playerId == playerId) return slot;
   // The computer players in the empty seats have their own records.

@@ -143,3 +143,29 @@ TEST(MatchStart, TheWayBackAfterANormalMatch) {
 }
 
 }  // namespace
+
+// The world counts a person under his room slot's id (his look's), his
+// record and result row name him by his row: the counts follow the look to
+// the record. A computer player's id is the same in both; an id no look
+// names, or a look without a record, stays as it was.
+TEST(MatchStart, TheWorldsCountsGoToTheRecordsIds) {
+  MatchPlayerMap players;
+  players[0].playerId = 0;  // the person in room slot 0
+  players[1].playerId = 0x7E000001;  // a computer player
+  std::vector<SMatchPlayerLook> looks(3);
+  looks[0].playerId = 4242;
+  looks[0].slot = 0;
+  looks[1].playerId = 0x7E000001;
+  looks[1].slot = 1;
+  looks[2].playerId = 4243;
+  looks[2].slot = 4;  // no record in slot 4
+  const std::vector<SMatchPlayerStats> stats = {{4242, 1, 0}, {0x7E000001, 2, 1}, {4243, 3, 3}, {99, 4, 4}};
+  const std::vector<SMatchPlayerStats> named = StatsOfRecords(stats, looks, players);
+  ASSERT_EQ(named.size(), stats.size());
+  const int32_t wantIds[] = {0, 0x7E000001, 4243, 99};
+  for (size_t i = 0; i < named.size(); ++i) {
+    EXPECT_EQ(named[i].playerId, wantIds[i]) << i;
+    EXPECT_EQ(named[i].goals, stats[i].goals) << i;
+    EXPECT_EQ(named[i].assists, stats[i].assists) << i;
+  }
+}
