@@ -383,6 +383,34 @@ def room():
     s.write(GUI3D)
 
 
+# The menu cameras' view (GUISystem): 40 degrees high, 4:3, looking along +z
+# from their place; the menus' figures stand about this tall.
+FOV_TAN = 0.36397023  # tan(20 degrees)
+FIGURE_HEIGHT = 1.8
+
+
+def band_place(camera, cx, top, bottom):
+    """Where a figure's feet go (relative to a scene root at REST) so that,
+    seen from the camera place, it stands centred on GUI column cx of the
+    800 x 600 layout, its head at row top and its feet at row bottom."""
+    dz = 300.0 * FIGURE_HEIGHT / ((bottom - top) * FOV_TAN)
+    dy = (300.0 - bottom) * dz * FOV_TAN / 300.0
+    dx = (cx - 400.0) * dz * FOV_TAN * (4.0 / 3.0) / 400.0
+    world = (camera[0] + dx, camera[1] + dy, camera[2] + dz)
+    return tuple(round(w - r, 2) for w, r in zip(world, REST))
+
+
+def panel_figure(name, comment, root_name, place, camera, band):
+    """A list's info figure drawn over its panel (render layer 825) in the
+    free band the panel's texts leave it; no pedestal, it stands in the
+    panel, not on the stage."""
+    s = Scene(name, 2, comment)
+    root = s.bone(root_name)
+    s.stage(root)
+    s.bone(place, root, band_place(camera_places()[camera], *band), 180)
+    s.write(GUI3D)
+
+
 def single(name, camera, comment, place, x=-1.0, extra=None):
     s = Scene(name, camera, comment)
     root = s.bone(name.replace("scn_", "") + "_root")
@@ -402,8 +430,14 @@ def scenes():
     single("scn_shop", 2, ["The shop scene of the shop, backpack, wardrobe, store, coach, lottery,",
                            "skill, emblem and level-up screens: the figure, the item turntable and",
                            "the lottery ball's place."], "player_shop_node", x=1.9, extra=shop_extra)
-    single("scn_friendlist", 2, ["The friend list: the chosen player's figure."], "friendlist_player_node", x=1.4)
-    single("scn_userlist", 2, ["The player list: the chosen player's figure."], "uerlist_player_node", x=1.4)
+    # The friend list's info panel (528-784 x 60-420) keeps its right column
+    # from the birthday row down to the level row for the figure.
+    panel_figure("scn_friendlist", ["The friend list: the chosen player's figure."], "friendlist_root",
+                 "friendlist_player_node", "friendlist", (722, 148, 330))
+    # The player list's info panel (440-704 x 90-510) leaves the band between
+    # its comment (to row 208) and its statistics (from row 321).
+    panel_figure("scn_userlist", ["The player list: the chosen player's figure."], "userlist_root",
+                 "uerlist_player_node", "userlist", (572, 214, 316))
     # The status screen's panel covers the whole window; its figure is drawn
     # over the panel (its render layer) in the free place left of the grade
     # bar, under the ability groups (around GUI pixel 488, 322 to 470 from
