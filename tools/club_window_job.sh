@@ -50,12 +50,13 @@ emblem "character screen" 558 68 28 35
 f=${shots[1]}
 read -r w h < <(size "$f")
 emblem "room" 182 43 40 40
-# The places' marks: the captain's gold plate over the own place, and a
-# free place's picture (its dark ground, not the backdrop's blue, and the
-# gold plus beside the waiting figure's outline).
-check "captain's mark" colour 250 200 40 50 300 80 190 170 50
-check "free place's ground" colour 30 50 90 15 1500 570 295 110 210
-check "free place's plus" colour 250 200 40 50 100 570 295 110 210
+# The places' marks: the captain's gold plate over the own place (left of
+# the middle), and the next place's picture right of the middle (its dark
+# ground, not the backdrop's blue, and the gold plus beside the waiting
+# figure's outline).
+check "captain's mark" colour 250 200 40 50 300 265 155 125 45
+check "free place's ground" colour 30 50 90 15 1500 440 245 65 125
+check "free place's plus" colour 250 200 40 50 100 440 245 65 125
 for what in "${failed[@]}"; do echo "club window job: the picture check failed: $what" >&2; done
 [ "${#failed[@]}" -eq 0 ] && echo "club window job: the club's emblem and the places' marks show" || status=1
 exit "$status"

@@ -9,7 +9,8 @@
 # is opaque (its light ground, not the room list behind it), the tabs show
 # plain faces (the selected one gold), no row menu shows until a row is
 # right-clicked and then only that row's, and the info panel shows the
-# character's figure in the band between its texts.
+# character's figure in the band between its comment and its statistics
+# (y 208 to 321 of the 800 x 600 layout), its texts legible round it.
 #   tools/player_list_window_job.sh <build folder>
 set -uo pipefail
 BUILD=${1:?usage: player_list_window_job.sh <build folder>}
@@ -51,10 +52,25 @@ check "users tab" gold
 f=${shots[1]}; read -r w h < <(size "$f")
 check "second row's menu" eval "! ground 95 430 140 260 30"
 check "no other row menu" ground 99 430 180 260 260
+# The other character's information: the figure stands in the band
+# between the comment row and the statistics (the panel's ground above
+# and below it in its column, the figure inside), and the texts round it
+# keep their dark letters: the name, the rank's name, the birthday and
+# both statistics rows.
+f=${shots[2]}; read -r w h < <(size "$f")
+dark() { "$BIN/imagecheck" --colour 0 0 0 70 $((w * h / 16000)) --box $(box "$@") "$f" >/dev/null; }
+check "figure in its band" eval "! ground 80 545 214 55 100"
+check "nothing of the figure over the comment" ground 97 545 180 55 27
+check "nothing of the figure over the statistics" ground 97 545 322 55 24
+check "info name" dark 450 98 150 24
+check "info rank name" dark 450 128 150 20
+check "info birthday" dark 515 152 150 22
+check "info statistics" dark 450 322 200 20
+check "info second statistics" dark 450 356 200 20
 # The Friends tab: the Users tab no longer gold, the ground still opaque.
 f=${shots[3]}; read -r w h < <(size "$f")
 check "list ground" ground 95 440 470 200 30
 check "users tab unselected" eval "! gold"
 for what in "${failed[@]}"; do echo "player list window job: the picture check failed: $what" >&2; done
-[ "${#failed[@]}" -eq 0 ] && echo "player list window job: the panel is opaque, the tabs legible, one row menu at a time" || status=1
+[ "${#failed[@]}" -eq 0 ] && echo "player list window job: the panel is opaque, the tabs legible, one row menu at a time, the figure in its band" || status=1
 exit "$status"

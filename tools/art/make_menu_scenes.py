@@ -75,6 +75,18 @@ def piece_models():
               [[]] * 4)
     write_model(os.path.join(GUI3D, "mdl_backdrop.tsm"), ["The wall behind a menu scene."],
                 meshes=[("-", "backdrop", ["menu_backdrop"], back)])
+    # The room's stage: its camera stands farther off, so its floor reaches
+    # the window's foot and its wall the window's sides and top.
+    floor = Mesh()
+    floor.quad(0, [(-11, 0, -4), (11, 0, -4), (11, 0, 14), (-11, 0, 14)], up, [(0, 9), (11, 9), (11, 0), (0, 0)],
+               [[]] * 4)
+    write_model(os.path.join(GUI3D, "mdl_room_floor.tsm"), ["The room's stage floor."],
+                meshes=[("-", "floor", ["menu_floor"], floor)])
+    back = Mesh()
+    back.quad(0, [(-11, 0, 0), (11, 0, 0), (11, 10, 0), (-11, 10, 0)], (0, 0, -1), [(0, 1), (1, 1), (1, 0), (0, 0)],
+              [[]] * 4)
+    write_model(os.path.join(GUI3D, "mdl_room_backdrop.tsm"), ["The wall behind the room."],
+                meshes=[("-", "backdrop", ["menu_backdrop"], back)])
     ped = Mesh()
     ped.box(0, (-0.55, -0.12, -0.55), (0.55, 0.0, 0.55), rigid_root)
     write_model(os.path.join(GUI3D, "mdl_pedestal.tsm"), ["The low stand a figure stands on."],
@@ -348,17 +360,28 @@ def character():
     s.write(LOCAL3D)
 
 
+# The room's places stand in one row across (seen from the room's camera
+# place every figure and the plates over it keep a column of their own):
+# each team's three from the middle out, the left team (even positions) on
+# the left, a gap between the teams where the goalkeepers wait behind.
+ROOM_PLACE_X = (0.95, 2.25, 3.55)
+
+
+def room_place_x(n):
+    x = ROOM_PLACE_X[n // 2]
+    return -x if n % 2 == 0 else x
+
+
 def room():
-    # Member places on the floor below the eye, the left team on the left.
     s = Scene("scn_room", 0, ["The room: six member places (even ones the left team), their plates and",
                               "marks, the two goalkeepers, the team signs and the three map places."])
     top = s.bone("room_root", None, (0, FLOOR_Y, 8))
     root = s.bone("room_node", top)
-    s.piece("room_floor", root, "mdl_floor.tsm", (0, 0, -4))
-    s.piece("room_backdrop", root, "mdl_backdrop.tsm", (0, 0, 10))
+    s.piece("room_floor", root, "mdl_room_floor.tsm", (0, 0, -4))
+    s.piece("room_backdrop", root, "mdl_room_backdrop.tsm", (0, 0, 10))
     for n in range(6):
-        x = -2.0 if n % 2 == 0 else 2.0
-        z = 2.0 * (n // 2)
+        x = room_place_x(n)
+        z = 0.0
         for fmt_name in ("player%d_room_node", "ready%d_room_node", "busy%d_room_node", "recruit%d_room_node",
                          "player%d_huwan_node", "player%d_arrow_node", "player%d_ring_node"):
             name = fmt_name % n
@@ -373,13 +396,44 @@ def room():
                     s.piece("%s_mark%d" % (mark, n), name, model + ".tsm")
         s.bone("player%d_name_node" % n, root, (x, 2.1, z))
     for i in range(2):
-        s.bone("goalkeeper%d_node" % i, root, (-4.0 if i == 0 else 4.0, 0, 5), 180)
-        s.piece("room_paizi%d" % i, root, "mdl_sign%d.tsm" % i, (-2.0 if i == 0 else 2.0, 0, -1.0))
+        side = -1 if i == 0 else 1
+        s.bone("goalkeeper%d_node" % i, root, (0.45 * side, 0, 3), 180)
+        # The team's sign over its middle place, its board above the plates
+        # (its post behind the figure).
+        s.piece("room_paizi%d" % i, root, "mdl_sign%d.tsm" % i, (ROOM_PLACE_X[1] * side, 0.9, 0.5))
     for side, x in (("l", -4.0), ("m", 0.0), ("r", 4.0)):
         holder = s.bone(side + "_node", root, (x, 0.5, 8))
         s.bone("land_%s_node" % side, holder)
         if side != "m":
             s.bone("map_%s_node" % side, holder)
+    s.write(GUI3D)
+
+
+# The menu cameras' view (GUISystem): 40 degrees high, 4:3, looking along +z
+# from their place; the menus' figures stand about this tall.
+FOV_TAN = 0.36397023  # tan(20 degrees)
+FIGURE_HEIGHT = 1.8
+
+
+def band_place(camera, cx, top, bottom):
+    """Where a figure's feet go (relative to a scene root at REST) so that,
+    seen from the camera place, it stands centred on GUI column cx of the
+    800 x 600 layout, its head at row top and its feet at row bottom."""
+    dz = 300.0 * FIGURE_HEIGHT / ((bottom - top) * FOV_TAN)
+    dy = (300.0 - bottom) * dz * FOV_TAN / 300.0
+    dx = (cx - 400.0) * dz * FOV_TAN * (4.0 / 3.0) / 400.0
+    world = (camera[0] + dx, camera[1] + dy, camera[2] + dz)
+    return tuple(round(w - r, 2) for w, r in zip(world, REST))
+
+
+def panel_figure(name, comment, root_name, place, camera, band):
+    """A list's info figure drawn over its panel (render layer 825) in the
+    free band the panel's texts leave it; no pedestal, it stands in the
+    panel, not on the stage."""
+    s = Scene(name, 2, comment)
+    root = s.bone(root_name)
+    s.stage(root)
+    s.bone(place, root, band_place(camera_places()[camera], *band), 180)
     s.write(GUI3D)
 
 
@@ -402,8 +456,14 @@ def scenes():
     single("scn_shop", 2, ["The shop scene of the shop, backpack, wardrobe, store, coach, lottery,",
                            "skill, emblem and level-up screens: the figure, the item turntable and",
                            "the lottery ball's place."], "player_shop_node", x=1.9, extra=shop_extra)
-    single("scn_friendlist", 2, ["The friend list: the chosen player's figure."], "friendlist_player_node", x=1.4)
-    single("scn_userlist", 2, ["The player list: the chosen player's figure."], "uerlist_player_node", x=1.4)
+    # The friend list's info panel (528-784 x 60-420) keeps its right column
+    # from the birthday row down to the level row for the figure.
+    panel_figure("scn_friendlist", ["The friend list: the chosen player's figure."], "friendlist_root",
+                 "friendlist_player_node", "friendlist", (722, 148, 330))
+    # The player list's info panel (440-704 x 90-510) leaves the band between
+    # its comment (to row 208) and its statistics (from row 321).
+    panel_figure("scn_userlist", ["The player list: the chosen player's figure."], "userlist_root",
+                 "uerlist_player_node", "userlist", (572, 214, 316))
     # The status screen's panel covers the whole window; its figure is drawn
     # over the panel (its render layer) in the free place left of the grade
     # bar, under the ability groups (around GUI pixel 488, 322 to 470 from
@@ -471,9 +531,12 @@ CAMERA_FRAMES = 15  # half speed: one second per move
 
 
 def camera_places():
-    """Where each named view puts its camera node (its rest place REST is scene.tsm's bind)."""
+    """Where each named view puts its camera node (its rest place REST is scene.tsm's bind).
+    From "room" the room's row of places fills the window between the club
+    names' line (their team signs' boards below it, about row 90) and the
+    chat panel's top (their feet about row 385)."""
     places = {"list": (0, 1.5, -8), "login": (0, 1.7, -8.6), "mid": (0, 1.6, -8.4),
-              "create": (-0.8, 1.5, -7.6), "room": (0, 1.8, -7.4), "shop": (0.6, 1.4, -7.2),
+              "create": (-0.8, 1.5, -7.6), "room": (0, 1.0, -10.7), "shop": (0.6, 1.4, -7.2),
               "star": (0, 1.5, -7.8), "show": (0.4, 1.4, -7.4), "friendlist": (0.5, 1.5, -7.6),
               "userlist": (0.5, 1.5, -7.6), "select": (0, 1.5, -8.2)}
     # Close in front of a slot's figure, of a default figure in the row

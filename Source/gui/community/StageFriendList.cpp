@@ -715,6 +715,7 @@ void CStageFriendList::RefreshPlayerInfo() {
     uint32_t look[12];
     for (size_t j = 0; j < 12; ++j) look[j] = yb::LoadLE<uint32_t>(p + kLookOffset + 4 * j);
     m_pFigure = stage_model::BuildLookUnder(*this, m_pFigure, look, "friendlist_player_node", 825, &m_idle);
+    BREL_Print("friend list: information of character %u shown\n", yb::LoadLE<uint32_t>(p));
   }
   m_bInfoRebuild = false;
   // The club's emblem (front in the high half, back in the low) and name;

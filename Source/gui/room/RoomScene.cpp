@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "Engine/app/BrelOutput.h"
 #include "Engine/scene/BrelNode.h"
 #include "Platform/TextConvert.h"
 #include "gui/FigureView.h"
@@ -164,7 +165,10 @@ void CRoomScene::DrawMember(BrelNode* root, int n, const SRoomSceneMember& m, bo
     figure->PlayAnimationById(model.animation);
     figure->SetShaderFrame(model.shaderFrame);
   }
-  Show(root, "ready%d_room_node", n, !captainPose && m.ready);
+  const bool readyMark = !captainPose && m.ready;
+  if (readyMark && !IsShown(root, "ready%d_room_node", n) && Node(root, "ready%d_room_node", n))
+    BREL_Print("room: place %d shows the READY plate (%s)\n", n, yb::Utf16ToUtf8(m.name).c_str());
+  Show(root, "ready%d_room_node", n, readyMark);
   // Name plate, made anew.
   BrelNode* plateHolder = Node(root, "player%d_name_node", n);
   m_apPlates[static_cast<size_t>(n)].reset();

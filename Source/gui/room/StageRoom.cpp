@@ -235,6 +235,7 @@ void CStageRoom::SetState(int state) {
     for (const char* w : {"gui_room_event", "gui_room_pi", "gui_room_gi"}) SetWidgetVisible(w, false);
     m_nGroundInfoAnim = 0;
     m_bKickOutPending = 0;
+    m_bRoleHover = 0;
     m_pWorld->ReArmGameStart();
     m_nPlayerNumRefresh = -1;
     m_bInMatch = 0;
@@ -257,6 +258,8 @@ void CStageRoom::SetState(int state) {
     // (a greeting, a pointer over an empty place), not with the screen.
     RefreshCoopSlots(-1, false);
     ShowCoopCreateMarker(-1, false);
+    // The role card shows only while the pointer rests on a role button.
+    RefreshRolePanel();
     m_bGameInfoOpen = 0;
     if (g_pGUISystem) g_pGUISystem->m_nFlags |= 1u << 25;
     CChatPanel::Place(CChatPanel::PLACE_ROOM, true);
@@ -271,6 +274,11 @@ void CStageRoom::OnCameraAnimaionOver(int camera) {
     EnableAutoReady(true);
     m_nAutoReadyCountdown = kAutoReadyFrames;
     if (g_pGUISystem) {
+      // The room list hands over (its create preview goes) and is no longer
+      // shown: left open, every later room redraw would hide "gui_room",
+      // the title and the buttons with it.
+      g_pGUISystem->OpenStage(GUI_STAGE_ROOMLIST, 19);
+      g_pGUISystem->SetStageFlag(GUI_STAGE_ROOMLIST, false);
       g_pGUISystem->OpenStage(kSlot, 3);
       g_pGUISystem->RefreshStages();
     } else {

@@ -11,6 +11,8 @@
 #include "Engine/scene/BrelResourceGroupManager.h"
 #include "Engine/scene/BrelScene.h"
 #include "Engine/scene/BrelShaderManager.h"
+#include "Engine/gui/GuiQuery.h"
+#include "Engine/gui/GuiWindow.h"
 #include "GuiStateFixture.h"
 #include "data/ItemRecord.h"
 #include "gui/FigureView.h"
@@ -229,6 +231,68 @@ TEST_F(MenuSceneTest, ACameraMoveChangesWhereTheSceneShows) {
   for (int i = 0; i < 400 && (i < 2 || cam->IsBusy()); ++i) frame();
   frame();
   EXPECT_NEAR(shownX(), before, 1e-4f);
+}
+
+// The lists' info figures, seen through their camera once the list's move
+// has ended, stand inside their info panel and clear of every text of it
+// (a figure 1.8 high and 0.8 wide at its node, the texts' whole boxes).
+TEST_F(MenuSceneTest, ListFiguresStandClearOfTheirInfoTexts) {
+  struct Row {
+    int slot;
+    const char* node;
+    const char* panel;
+    std::vector<std::string> texts;
+  };
+  const auto texts = [](const char* prefix, std::initializer_list<const char*> names) {
+    std::vector<std::string> out;
+    for (const char* n : names) out.push_back(std::string(prefix) + n);
+    return out;
+  };
+  const Row rows[] = {
+      {GUI_STAGE_PLAYERLIST, "uerlist_player_node", "gui_playerlist_player",
+       texts("gui_playerlist_player_", {"name", "level", "birthday", "selfcomment", "all", "win", "rate", "goal",
+                                         "assist", "disconnect", "club_name"})},
+      {GUI_STAGE_FRIENDLIST, "friendlist_player_node", "gui_friendlist_player",
+       texts("gui_friendlist_player_", {"name", "selfcomment", "birthday", "goal", "assist", "disconnect", "win",
+                                         "all", "rate", "club_name", "level"})},
+  };
+  CGUICamera* cam = gui->GetCamera(2);
+  ASSERT_NE(cam, nullptr);
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.node);
+    gui->OpenStage(r.slot, 0);
+    for (int i = 0; i < 400 && (i < 2 || cam->IsBusy()); ++i) {
+      gui->MainCB();
+      gui->GetScene()->Update(1.0f / 60.0f, false, true);
+    }
+    BrelNode* at = stage_model::FindSceneNode(*gui->GetStage(r.slot), r.node);
+    ASSERT_NE(at, nullptr);
+    const BrelVec3 feet = at->ComputeWorldMatrix().GetTranslation();
+    const auto shown = [&](const BrelVec3& p, float& x, float& y) {
+      const BrelVec4 v = cam->GetViewProjection().Transform(BrelVec4(p, 1.0f));
+      x = (v.x / v.w * 0.5f + 0.5f) * 800.0f;
+      y = (0.5f - v.y / v.w * 0.5f) * 600.0f;
+    };
+    float left, bottom, right, top;
+    shown(feet + BrelVec3(-0.4f, 0.0f, 0.0f), left, bottom);
+    shown(feet + BrelVec3(0.4f, 1.8f, 0.0f), right, top);
+    const BRELGUI::SRect figure{left, top, right - left, bottom - top};
+    ASSERT_NE(GuiQuery::FindWidget(r.panel), nullptr);
+    const BRELGUI::SRect panel = GuiQuery::FindWidget(r.panel)->GetAbsRect();
+    EXPECT_GE(figure.x, panel.x);
+    EXPECT_GE(figure.y, panel.y);
+    EXPECT_LE(figure.x + figure.w, panel.x + panel.w);
+    EXPECT_LE(figure.y + figure.h, panel.y + panel.h);
+    EXPECT_GT(figure.h, 80.0f) << "a figure one can see";
+    for (const std::string& t : r.texts) {
+      ASSERT_NE(GuiQuery::FindWidget(t), nullptr) << t;
+      const BRELGUI::SRect b = GuiQuery::FindWidget(t)->GetAbsRect();
+      const bool apart = b.x + b.w <= figure.x || figure.x + figure.w <= b.x || b.y + b.h <= figure.y ||
+                         figure.y + figure.h <= b.y;
+      EXPECT_TRUE(apart) << t << " at " << b.x << "," << b.y << " " << b.w << "x" << b.h << "; the figure at "
+                         << figure.x << "," << figure.y << " " << figure.w << "x" << figure.h;
+    }
+  }
 }
 
 // A scene file of its own: a figure (type 3) and a model with animations

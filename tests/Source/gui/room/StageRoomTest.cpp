@@ -10,6 +10,7 @@
 #include "gui/GuiCharacter.h"
 #include "gui/room/PlayerNamePlate.h"
 #include "gui/room/StageRoom.h"
+#include "gui/room/StageRoomlist.h"
 
 namespace {
 
@@ -475,6 +476,32 @@ TEST_F(RoomTest, TheSceneShowsPosesPlatesAndMarks) {
   BrelNode* model = CRoomScene::Node(root, "player%d_room_node", 2)->GetSubNode("player2_model");
   ASSERT_NE(model, nullptr);
   EXPECT_FALSE(model->IsRender());
+}
+
+// Into the room as the room list sends a player there: once the fly-in has
+// ended the list is no longer shown, so the redraws of members joining and
+// getting ready keep the room's root widget, its title and its buttons.
+TEST_F(RoomTest, TheRoomStaysShownAsMembersGetReadyAfterTheListHandsOver) {
+  auto* list = dynamic_cast<CStageRoomlist*>(gui->GetStage(GUI_STAGE_ROOMLIST));
+  ASSERT_NE(list, nullptr);
+  gui->OpenStage(GUI_STAGE_ROOMLIST, 20);
+  list->OnMSG_AddRoomOK(7);
+  EXPECT_EQ(room->GetState(), 0);
+  gui->OnCameraAnimaionOver(0);
+  EXPECT_EQ(room->GetState(), 3);
+  EXPECT_FALSE(gui->IsStageVisible(GUI_STAGE_ROOMLIST));
+  Info(7, u"Room", 6, 3, 1);
+  w.Seat(0, 0, 100, 1000, u"Me", 2).captain = 1;
+  room->OnRoomMemberJoin(0);
+  Join(1, 1, 200, u"Bob");
+  w.seats[1].ready = 1;
+  room->OnRoomPositionChanged(1);
+  EXPECT_TRUE(CRoomScene::IsShown(Scene(), "ready%d_room_node", 1));
+  for (const char* widget : {"gui_room", "gui_room_title", "gui_room_main_start", "gui_room_main_exit",
+                             "gui_room_main_change", "gui_room_player_num_tital"})
+    EXPECT_TRUE(GuiQuery::IsVisible(widget)) << widget;
+  // The role card waits for the pointer on a role button.
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_room_role"));
 }
 
 TEST_F(RoomTest, LeavingAndADeferredKickOut) {

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# The friend list in the game window (an X server of xvfb-run when no
+# display is set, else SDL's offscreen driver): two clients at the room
+# list; the first adds the other's character as a friend by name and
+# left-clicks his row, which shows his information with his figure,
+# pictured (tools/testserver/scenarios/friend_list_window.*). Success: the
+# console lines of friend_list_window.wants, and in the picture the
+# figure stands in the info panel's right column (x 671 to 771, y 125 to
+# 339 of the 800 x 600 layout), where it covers no text: the texts beside
+# it and above it keep their dark letters on the panel's light ground.
+#   tools/friend_list_window_job.sh <build folder>
+set -uo pipefail
+BUILD=${1:?usage: friend_list_window_job.sh <build folder>}
+HERE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+JOB="friend list window job"
+. "$HERE/window_job_common.sh"
+S=$HERE/testserver/scenarios
+export YB_MAIN_JOB_SCENARIO=$S/friend_list_window.scn YB_MAIN_JOB_SCRIPT=$S/friend_list_window.script
+export YB_MAIN_JOB_WANTS=$S/friend_list_window.wants YB_MAIN_JOB_SECONDS=${YB_MAIN_JOB_SECONDS:-300}
+export YB_MAIN_JOB_SECOND_SCRIPT=$S/friend_list_window.second.script
+export YB_MAIN_JOB_SECOND_WANTS=$S/friend_list_window.second.wants
+export YB_MAIN_JOB_FREE_PORT=1 YB_MAIN_JOB_NAME=friend_list_window
+export YB_MAIN_JOB_CONSOLE_COPY=$BIN/friend_list_window.console.html
+CONSOLE=$YB_MAIN_JOB_CONSOLE_COPY
+run_in_window
+status=$?
+mapfile -t shots < <(sed 's/<[^>]*>//g' "$CONSOLE" | sed -n 's/^screenshot: \(.*\.jpg\)$/\1/p')
+mkdir -p "$BIN/friend_list_window_job" && [ "${#shots[@]}" -gt 0 ] && cp -f "${shots[@]}" "$BIN/friend_list_window_job/"
+if [ "${#shots[@]}" -lt 1 ]; then
+  echo "friend list window job: no picture was saved" >&2
+  exit 1
+fi
+size() { "$BIN/imagecheck" "$1" | sed -n 's/^.*: \([0-9]*\)x\([0-9]*\),.*$/\1 \2/p'; }
+box() { echo $(($1 * w / 800)) $(($2 * h / 600)) $(($3 * w / 800)) $(($4 * h / 600)); }
+# The panel's light ground over at least PERCENT of a rectangle.
+ground() { "$BIN/imagecheck" --near $(box "$2" "$3" "$4" "$5") 224 230 241 22 "$1" "$f" >/dev/null; }
+# Dark letters inside a text's box.
+dark() { "$BIN/imagecheck" --colour 0 0 0 70 $((w * h / 16000)) --box $(box "$@") "$f" >/dev/null; }
+failed=()
+check() { local what=$1; shift; "$@" || failed+=("$what ($f)"); }
+f=${shots[0]}; read -r w h < <(size "$f")
+# The figure inside its column, the ground above it (under the comment)
+# and between the texts' column and it.
+check "figure in its column" eval "! ground 85 680 150 82 185"
+check "nothing of the figure over the comment" ground 97 680 100 82 22
+check "nothing of the figure over the texts' column" ground 97 660 125 10 214
+# The texts: the name and the comment above, the birthday and the
+# statistics in the left column beside the figure.
+check "name" dark 536 70 120 24
+check "birthday" dark 536 125 130 24
+check "statistics" dark 536 150 60 135
+check "win rate" dark 536 287 80 24
+for what in "${failed[@]}"; do echo "friend list window job: the picture check failed: $what" >&2; done
+[ "${#failed[@]}" -eq 0 ] && echo "friend list window job: the figure stands clear of the info panel's texts" || status=1
+exit "$status"
