@@ -72,15 +72,22 @@ int32_t SRoomNamePlate::PingCell() const {
   return 4;
 }
 
+namespace {
+// The places' distances from the middle, nearest first.
+constexpr float kRowX[3] = {0.95f, 2.25f, 3.55f};
+}  // namespace
+
 BrelNode* CRoomScene::BuildTree() {
   auto* root = new BrelNode(BrelString("scn_room"));
   auto* room = new BrelNode(BrelString("room_node"));
   root->AddChild(room);
   for (int n = 0; n < kPositions; ++n)
     for (const char* format : kPositionNodes) {
-      // Team 0 on the left, team 1 on the right, front to back.
+      // One row across as the shipped scene stands them: team 0 on the
+      // left, team 1 on the right, each team's three from the middle out.
       auto* node = new BrelNode(BrelString(Name(format, n)));
-      node->SetMatrix(BrelMat4::Translation(BrelVec3(n % 2 == 0 ? -2.0f : 2.0f, 0.0f, 2.0f * static_cast<float>(n / 2))));
+      const float x = kRowX[n / 2];
+      node->SetMatrix(BrelMat4::Translation(BrelVec3(n % 2 == 0 ? -x : x, 0.0f, 0.0f)));
       if (format == kPositionNodes[4])
         node->AddChild(figure_view::MakePickNode("recruit", BrelVec3(-0.5f, 0.0f, -0.5f), BrelVec3(0.5f, 2.0f, 0.5f)));
       const bool mark = format != kPositionNodes[0] && format != kPositionNodes[1];
@@ -90,12 +97,17 @@ BrelNode* CRoomScene::BuildTree() {
       }
       room->AddChild(node);
     }
-  for (int i = 0; i < 2; ++i) room->AddChild(new BrelNode(BrelString(Name("goalkeeper%d_node", i))));
+  // The goalkeepers wait behind the gap between the teams.
+  for (int i = 0; i < 2; ++i) {
+    auto* keeper = new BrelNode(BrelString(Name("goalkeeper%d_node", i)));
+    keeper->SetMatrix(BrelMat4::Translation(BrelVec3(i == 0 ? -0.45f : 0.45f, 0.0f, 3.0f)));
+    room->AddChild(keeper);
+  }
   // The team signs: a click on the other team's asks to change sides.
   for (int i = 0; i < 2; ++i) {
     BrelNode* sign = figure_view::MakePickNode(Name("room_paizi%d", i).c_str(), BrelVec3(-0.5f, 2.5f, -0.1f),
                                                BrelVec3(0.5f, 3.0f, 0.1f));
-    sign->SetMatrix(BrelMat4::Translation(BrelVec3(i == 0 ? -2.0f : 2.0f, 0.0f, -1.0f)));
+    sign->SetMatrix(BrelMat4::Translation(BrelVec3(i == 0 ? -kRowX[1] : kRowX[1], 0.9f, 0.5f)));
     room->AddChild(sign);
   }
   for (const char* side : {"l", "m", "r"}) {

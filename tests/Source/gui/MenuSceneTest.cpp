@@ -20,6 +20,7 @@
 #include "gui/GuiPrevRoot.h"
 #include "gui/shop/ShopCommon.h"
 #include "gui/StageModel.h"
+#include "gui/room/RoomScene.h"
 
 namespace {
 
@@ -151,6 +152,30 @@ TEST_F(MenuSceneTest, FiguresStandAtTheirNodes) {
   EXPECT_EQ(s->GetParent(), at->GetParent());
   EXPECT_EQ(s->GetMatrix().GetTranslation(), at->GetMatrix().GetTranslation());
   stage_model::Delete(s);
+}
+
+// Without its scene file the room builds its own tree: its places, keepers
+// and team signs stand where the shipped scene stands them.
+TEST_F(MenuSceneTest, TheRoomsOwnTreeStandsItsPlacesAsTheShippedScene) {
+  BrelNode* shipped = gui->GetStage(GUI_STAGE_ROOM)->GetScenePart(0).root;
+  ASSERT_NE(shipped, nullptr);
+  std::unique_ptr<BrelNode> own(CRoomScene::BuildTree());
+  std::vector<std::string> names;
+  for (int n = 0; n < 6; ++n) names.push_back("player" + std::to_string(n) + "_room_node");
+  for (const char* name : {"goalkeeper0_node", "goalkeeper1_node", "room_paizi0", "room_paizi1"}) names.push_back(name);
+  shipped->Update(0.0f, true, true);
+  own->Update(0.0f, true, true);
+  // Seen from the room's node: the shipped scene sets it on the floor.
+  auto at = [](BrelNode* root, const std::string& name) {
+    const BrelNode* n = root->GetSubNode(name);
+    const BrelNode* room = root->GetSubNode("room_node");
+    EXPECT_NE(n, nullptr) << name;
+    return n && room ? n->GetWorldMatrix().GetTranslation() - room->GetWorldMatrix().GetTranslation() : BrelVec3();
+  };
+  for (const std::string& name : names) {
+    const BrelVec3 d = at(shipped, name) - at(own.get(), name);
+    EXPECT_LT(d.x * d.x + d.y * d.y + d.z * d.z, 1e-6f) << name;
+  }
 }
 
 TEST_F(MenuSceneTest, ShopScreensTurnTheSelectedItemBesideTheirTurntableNode) {
