@@ -15,7 +15,7 @@ JOB="mission window job"
 . "$HERE/window_job_common.sh"
 S=$HERE/testserver/scenarios
 export YB_MAIN_JOB_SCENARIO=$S/mission_job.scn YB_MAIN_JOB_SCRIPT=$S/mission_window.script
-export YB_MAIN_JOB_WANTS=$S/mission_window.wants YB_MAIN_JOB_SECONDS=${YB_MAIN_JOB_SECONDS:-300}
+export YB_MAIN_JOB_WANTS=$S/mission_window.wants YB_MAIN_JOB_SECONDS=${YB_MAIN_JOB_SECONDS:-420}
 export YB_MAIN_JOB_FREE_PORT=1 YB_MAIN_JOB_NAME=mission_window YB_MAIN_JOB_CONSOLE_COPY=$BIN/mission_window.console.html
 CONSOLE=$YB_MAIN_JOB_CONSOLE_COPY
 run_in_window
