@@ -7,7 +7,10 @@
 # console lines of friend_list_window.wants, and in the picture the
 # figure stands in the info panel's right column (x 671 to 771, y 125 to
 # 339 of the 800 x 600 layout), where it covers no text: the texts beside
-# it and above it keep their dark letters on the panel's light ground.
+# it and above it keep their dark letters on the panel's light ground; the
+# friend's row shows his name in dark letters on that ground, and the tabs,
+# the page arrows, the buttons under the list and at the info panel's foot
+# carry their labels.
 #   tools/friend_list_window_job.sh <build folder>
 set -uo pipefail
 BUILD=${1:?usage: friend_list_window_job.sh <build folder>}
@@ -50,6 +53,24 @@ check "name" dark 536 70 120 24
 check "birthday" dark 536 125 130 24
 check "statistics" dark 536 150 60 135
 check "win rate" dark 536 287 80 24
+# The friend's row: dark letters on the light ground, no tip over it.
+check "row's name" dark 114 107 120 30
+check "row's name on the ground" ground 85 114 107 120 30
+# Labels: dark letters inside a button, its edge left out (a blank face
+# has none); grey ones on a disabled button (the arrows of a single page,
+# Add with an empty name), whose thin "<" and ">" leave few such pixels.
+inner() { box $(($1 + 4)) $(($2 + 4)) $(($3 - 8)) $(($4 - 8)); }
+label() { "$BIN/imagecheck" --colour 0 0 0 70 8 --box $(inner "$@") "$f" >/dev/null; }
+greyed() { "$BIN/imagecheck" --colour 128 128 135 35 3 --box $(inner "$@") "$f" >/dev/null; }
+check "Friends tab" label 89 65 88 29
+check "Blocked tab" label 185 65 88 29
+check "Close" label 458 65 53 29
+check "page arrow left" greyed 212 439 35 29
+check "page arrow right" greyed 353 439 35 29
+check "Add" greyed 318 482 88 38
+check "Options" label 414 482 88 38
+check "Comment" label 541 384 102 29
+check "info panel's Close" label 669 384 102 29
 for what in "${failed[@]}"; do echo "friend list window job: the picture check failed: $what" >&2; done
-[ "${#failed[@]}" -eq 0 ] && echo "friend list window job: the figure stands clear of the info panel's texts" || status=1
+[ "${#failed[@]}" -eq 0 ] && echo "friend list window job: the figure stands clear of the info panel's texts; the row's name and the buttons' labels show" || status=1
 exit "$status"

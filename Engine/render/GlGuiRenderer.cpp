@@ -100,8 +100,10 @@ void GlGuiRenderer::DrawWindow(const BRELGUI::CWindow& w, const BRELGUI::SRect& 
         drawn = true;
       }
       if (!drawn) {
-        m_r.DrawRect(x, y, ww, hh, b.IsPushed() ? kFacePushed : kFace);
-        m_r.DrawFrame(x, y, ww, hh, 1, kBorder);
+        // A labelled button without pictures still answers the pointer:
+        // lighter with a blue edge under it, darker while held.
+        m_r.DrawRect(x, y, ww, hh, b.IsPushed() ? kFacePushed : (hover && w.IsEnabled() ? kFaceHover : kFace));
+        m_r.DrawFrame(x, y, ww, hh, 1, hover && w.IsEnabled() && !b.IsPushed() ? kSelection : kBorder);
       }
       if (font) {
         const float tw = m_r.TextWidth(font->GetFile(), PixelSize(font->GetPointSize()) * m_scale, w.GetText());

@@ -9,6 +9,7 @@ inline constexpr Rgba kPanel{0.90f, 0.91f, 0.93f, 1};
 inline constexpr Rgba kCaption{0.16f, 0.28f, 0.55f, 1};
 inline constexpr Rgba kFace{0.82f, 0.84f, 0.88f, 1};
 inline constexpr Rgba kFacePushed{0.62f, 0.66f, 0.74f, 1};
+inline constexpr Rgba kFaceHover{0.90f, 0.93f, 1.00f, 1};
 inline constexpr Rgba kBorder{0.20f, 0.24f, 0.32f, 1};
 inline constexpr Rgba kSelection{0.25f, 0.45f, 0.85f, 1};
 inline constexpr Rgba kField{1, 1, 1, 1};

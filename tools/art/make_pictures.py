@@ -657,6 +657,16 @@ def picture(cv, set_name, image, x, y, w, h, base):
             cv.vgrad(x, y, x + w, y + h, (200, 212, 236, 255), (160, 178, 214, 255))
             cv.frame(x, y, x + w, y + h, (60, 80, 130, 255), 2)
         return True
+    if set_name == "friendlist_04":
+        # The friend list's two tabs are plain faces under their labels;
+        # the one of the list shown (friends bg09, blocked bg12) is gold.
+        if low in ("friendlist_bg09", "friendlist_bg12"):
+            cv.vgrad(x, y, x + w, y + h, (255, 232, 150, 255), (230, 190, 80, 255))
+            cv.frame(x, y, x + w, y + h, (150, 110, 30, 255), 2)
+        else:
+            cv.vgrad(x, y, x + w, y + h, (200, 212, 236, 255), (160, 178, 214, 255))
+            cv.frame(x, y, x + w, y + h, (60, 80, 130, 255), 2)
+        return True
     if set_name == "panel_01":
         # The backgrounds of panels that cover what lies behind them (the
         # status and quest screens, the quest confirmation, the room's

@@ -599,6 +599,10 @@ void CStageFriendList::RefreshAll() {
 void CStageFriendList::RefreshList() {
   CWidget("gui_friendlist_list_bg").SetVisible(m_bFriendsShown);
   CWidget("gui_friendlist_block_bg").SetVisible(!m_bFriendsShown);
+  CWidget("gui_friendlist_label_all1")
+      .SetProperty("Image", m_bFriendsShown ? "set:friendlist_04 image:friendlist_bg09" : "set:friendlist_04 image:friendlist_bg10");
+  CWidget("gui_friendlist_label_all2")
+      .SetProperty("Image", m_bFriendsShown ? "set:friendlist_04 image:friendlist_bg11" : "set:friendlist_04 image:friendlist_bg12");
   const auto list = DisplayOrder(m_bFriendsShown);
   const uint32_t channel = CurrentChannel();
   const SCharacterRecord* me = Me();

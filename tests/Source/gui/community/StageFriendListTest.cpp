@@ -319,3 +319,30 @@ TEST_F(StageFriendListTest, TheProgramsFrontClientUsesTheRealFriendListChatAndMa
   front->SetWhisperTarget(u"Keeper");
   EXPECT_EQ(GuiQuery::GetTextW("gui_chat_friend_name"), u"Keeper");  // the whisper line's partner
 }
+
+// The tabs: the shown list's face is the lit one, the other plain; every
+// button a person presses carries its label from the shipped layout.
+TEST_F(StageFriendListTest, TabsFollowTheShownListAndButtonsCarryLabels) {
+  Befriend(1, u"Keeper", true);
+  gui->OpenStage(GUI_STAGE_FRIENDLIST, 2);
+  friends->Update();
+  EXPECT_EQ(GuiQuery::GetProperty("gui_friendlist_label_all1", "Image"), "set:friendlist_04 image:friendlist_bg09");
+  EXPECT_EQ(GuiQuery::GetProperty("gui_friendlist_label_all2", "Image"), "set:friendlist_04 image:friendlist_bg11");
+  GuiQuery::Click("gui_friendlist_label_all2");
+  friends->Update();
+  EXPECT_EQ(GuiQuery::GetProperty("gui_friendlist_label_all1", "Image"), "set:friendlist_04 image:friendlist_bg10");
+  EXPECT_EQ(GuiQuery::GetProperty("gui_friendlist_label_all2", "Image"), "set:friendlist_04 image:friendlist_bg12");
+  for (const char* b :
+       {"gui_friendlist_label_all1", "gui_friendlist_label_all2", "gui_friendlist_exit", "gui_friendlist_list_arrow_l",
+        "gui_friendlist_list_arrow_r", "gui_friendlist_register", "gui_friendlist_list_option",
+        "gui_friendlist_list_menu_info7", "gui_friendlist_list_menu_whisper0", "gui_friendlist_list_menu_join0",
+        "gui_friendlist_list_menu_invite0", "gui_friendlist_list_menu_memo0", "gui_friendlist_list_menu_block0",
+        "gui_friendlist_list_menu_delete0", "gui_friendlist_list_block_info0", "gui_friendlist_list_block_friend0",
+        "gui_friendlist_list_block_release7", "gui_friendlist_player_comment_edit", "gui_friendlist_player_close",
+        "gui_friendlist_comment_change", "gui_friendlist_comment_cancel", "gui_friendlist_option_ok",
+        "gui_friendlist_option_close", "gui_friendlist_msg_yes", "gui_friendlist_msg_no"})
+    EXPECT_FALSE(GuiQuery::GetText(b).empty()) << b;
+  // The panels that lie over the room list are opaque pictures.
+  for (const char* p : {"gui_friendlist_option", "gui_friendlist_comment_msg", "gui_friendlist_msg"})
+    EXPECT_EQ(GuiQuery::GetProperty(p, "Image").rfind("set:panel_01 image:", 0), 0u) << p;
+}
