@@ -71,6 +71,18 @@ check "Add" greyed 318 482 88 38
 check "Options" label 414 482 88 38
 check "Comment" label 541 384 102 29
 check "info panel's Close" label 669 384 102 29
+# The privacy panel (Options): each check mark's text beside it.
+if [ "${#shots[@]}" -lt 2 ]; then
+  failed+=("no picture of the privacy panel")
+else
+  f=${shots[1]}; read -r w h < <(size "$f")
+  row=0
+  for y in 78 132 186 240 294; do
+    check "privacy row $row's text" dark 579 "$y" 200 36
+    row=$((row + 1))
+  done
+  check "privacy panel's OK" label 554 366 90 36
+fi
 for what in "${failed[@]}"; do echo "friend list window job: the picture check failed: $what" >&2; done
-[ "${#failed[@]}" -eq 0 ] && echo "friend list window job: the figure stands clear of the info panel's texts; the row's name and the buttons' labels show" || status=1
+[ "${#failed[@]}" -eq 0 ] && echo "friend list window job: the figure stands clear of the info panel's texts; the row's name, the buttons' labels and the privacy marks' texts show" || status=1
 exit "$status"

@@ -342,6 +342,11 @@ TEST_F(StageFriendListTest, TabsFollowTheShownListAndButtonsCarryLabels) {
         "gui_friendlist_comment_change", "gui_friendlist_comment_cancel", "gui_friendlist_option_ok",
         "gui_friendlist_option_close", "gui_friendlist_msg_yes", "gui_friendlist_msg_no"})
     EXPECT_FALSE(GuiQuery::GetText(b).empty()) << b;
+  // Each privacy check mark says what it refuses.
+  for (int i = 0; i < 5; ++i) {
+    const std::string label = "gui_friendlist_option_label" + std::to_string(i);
+    EXPECT_FALSE(GuiQuery::GetText(label.c_str()).empty()) << label;
+  }
   // The panels that lie over the room list are opaque pictures.
   for (const char* p : {"gui_friendlist_option", "gui_friendlist_comment_msg", "gui_friendlist_msg"})
     EXPECT_EQ(GuiQuery::GetProperty(p, "Image").rfind("set:panel_01 image:", 0), 0u) << p;
