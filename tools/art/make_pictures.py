@@ -355,6 +355,7 @@ LETTERS = {
     "H": ["10001", "10001", "10001", "11111", "10001", "10001", "10001"],
     "L": ["10000", "10000", "10000", "10000", "10000", "10000", "11111"],
     "R": ["11110", "10001", "10001", "11110", "10100", "10010", "10001"],
+    "S": ["01111", "10000", "10000", "01110", "00001", "00001", "11110"],
     "T": ["11111", "00100", "00100", "00100", "00100", "00100", "00100"],
     "V": ["10001", "10001", "10001", "10001", "01010", "01010", "00100"],
 }
@@ -609,6 +610,32 @@ def star_ring(cv, k, x, y, w, h):
     star(cv, cx, cy, r - t - 2, GOLD if k else (200, 200, 210, 255))
 
 
+# The lists' row marks: a round badge each, on a clear ground. Sex by a
+# figure on blue or pink; where an online player is by a letter (Lobby,
+# Shop, Room, another Channel) or the ball (in a match); offline grey.
+PRESENCE_BADGES = {"boy": (50, 100, 200, 255), "girl": (220, 80, 140, 255), "friend": None,
+                   "lobby": (40, 150, 70, 255), "shop": (220, 130, 30, 255), "ground": (45, 90, 170, 255),
+                   "game": (30, 120, 50, 255), "offline": (120, 120, 125, 255), "others": (120, 70, 170, 255)}
+PRESENCE_LETTERS = {"lobby": "L", "shop": "S", "ground": "R", "others": "C"}
+
+
+def presence_badge(cv, name, x, y, w, h):
+    for yy in range(y, y + h):
+        cv.px[(yy * cv.w + x) * 4:(yy * cv.w + x + w) * 4] = bytes((0, 0, 0, 0)) * w
+    cx, cy, r = x + w / 2, y + h / 2, min(w, h) / 2 - 1
+    if name == "friend":
+        star(cv, cx, cy, r, GOLD)
+        return
+    cv.disc(cx, cy, r, PRESENCE_BADGES[name])
+    cv.ring(cx, cy, r, 1.5, (20, 25, 40, 255))
+    if name in ("boy", "girl"):
+        person(cv, cx, y + h * 0.18, h * 0.7, WHITE)
+    elif name == "game":
+        ball_icon(cv, cx, cy, r * 0.55)
+    elif name in PRESENCE_LETTERS:
+        letters(cv, PRESENCE_LETTERS[name], x + w // 4, y + h // 4, w // 2, h // 2, WHITE)
+
+
 def picture(cv, set_name, image, x, y, w, h, base):
     """A recognisable picture for the image's name, over its panel; False
     when the name asks for none (the plain panel and its digits stay)."""
@@ -656,6 +683,9 @@ def picture(cv, set_name, image, x, y, w, h, base):
         else:
             cv.vgrad(x, y, x + w, y + h, (200, 212, 236, 255), (160, 178, 214, 255))
             cv.frame(x, y, x + w, y + h, (60, 80, 130, 255), 2)
+        return True
+    if set_name in ("playerlist_07", "friendlist_08") and low in PRESENCE_BADGES:
+        presence_badge(cv, low, x, y, w, h)
         return True
     if set_name == "friendlist_04":
         # The friend list's two tabs are plain faces under their labels;
