@@ -63,15 +63,6 @@ void CRoomScene::DestroyFigure(int n) {
   figure = nullptr;
 }
 
-int32_t SRoomNamePlate::PingCell() const {
-  if (ping == 0) return -1;
-  if (ping < 0) return 0;
-  if (ping < 60) return 1;
-  if (ping < 120) return 2;
-  if (ping < 180) return 3;
-  return 4;
-}
-
 namespace {
 // The places' distances from the middle, nearest first.
 constexpr float kRowX[3] = {0.95f, 2.25f, 3.55f};

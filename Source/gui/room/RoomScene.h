@@ -44,9 +44,6 @@ struct SRoomNamePlate {
   int32_t roleCell = -1;  // -1: no role icon (event channels)
   std::array<uint32_t, 4> icons{};
   int32_t ping = 0;
-  // The ping icon's cell: -1 hidden (ping 0), 0 missing value, 1-4 by the
-  // 60/120/180 thresholds.
-  int32_t PingCell() const;
 };
 
 // The character at a position.

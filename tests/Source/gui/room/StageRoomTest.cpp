@@ -389,13 +389,11 @@ TEST_F(RoomTest, PeerLatencyIsAveragedPerMember) {
     for (int k = 0; k < 9; ++k) room->CalPing();
   }
   EXPECT_EQ(room->GetScene().Plate(1).ping, 100);
-  EXPECT_EQ(room->GetScene().Plate(1).PingCell(), 2);
   EXPECT_TRUE(room->IsP2PLatencyReady());
   w.pings.erase(200);  // unknown to the client: -3
   room->CalPing();
   EXPECT_EQ(ping(), -3);
   EXPECT_FALSE(room->IsP2PLatencyReady());
-  EXPECT_EQ(room->GetScene().Plate(1).PingCell(), 0);
   for (int k = 0; k < 9; ++k) room->CalPing();
   w.pings[200] = 50;
   room->CalPing();
