@@ -619,6 +619,16 @@ PRESENCE_BADGES = {"boy": (50, 100, 200, 255), "girl": (220, 80, 140, 255), "fri
 PRESENCE_LETTERS = {"lobby": "L", "shop": "S", "ground": "R", "others": "C"}
 
 
+def tab_face(cv, x, y, w, h, selected):
+    """A list tab's plain face under its label: gold when its list shows."""
+    if selected:
+        cv.vgrad(x, y, x + w, y + h, (255, 232, 150, 255), (230, 190, 80, 255))
+        cv.frame(x, y, x + w, y + h, (150, 110, 30, 255), 2)
+    else:
+        cv.vgrad(x, y, x + w, y + h, (200, 212, 236, 255), (160, 178, 214, 255))
+        cv.frame(x, y, x + w, y + h, (60, 80, 130, 255), 2)
+
+
 def presence_badge(cv, name, x, y, w, h):
     for yy in range(y, y + h):
         cv.px[(yy * cv.w + x) * 4:(yy * cv.w + x + w) * 4] = bytes((0, 0, 0, 0)) * w
@@ -677,12 +687,8 @@ def picture(cv, set_name, image, x, y, w, h, base):
             cv.frame(x, y, x + w, y + h, (50, 70, 110, 255), 2)
         elif low.startswith("row_"):
             cv.vgrad(x, y, x + w, y + h, (255, 236, 170, 255), (246, 214, 120, 255))
-        elif low == "playerlist_bg09":
-            cv.vgrad(x, y, x + w, y + h, (255, 232, 150, 255), (230, 190, 80, 255))
-            cv.frame(x, y, x + w, y + h, (150, 110, 30, 255), 2)
         else:
-            cv.vgrad(x, y, x + w, y + h, (200, 212, 236, 255), (160, 178, 214, 255))
-            cv.frame(x, y, x + w, y + h, (60, 80, 130, 255), 2)
+            tab_face(cv, x, y, w, h, low == "playerlist_bg09")
         return True
     if set_name in ("playerlist_07", "friendlist_08") and low in PRESENCE_BADGES:
         presence_badge(cv, low, x, y, w, h)
@@ -690,12 +696,7 @@ def picture(cv, set_name, image, x, y, w, h, base):
     if set_name == "friendlist_04":
         # The friend list's two tabs are plain faces under their labels;
         # the one of the list shown (friends bg09, blocked bg12) is gold.
-        if low in ("friendlist_bg09", "friendlist_bg12"):
-            cv.vgrad(x, y, x + w, y + h, (255, 232, 150, 255), (230, 190, 80, 255))
-            cv.frame(x, y, x + w, y + h, (150, 110, 30, 255), 2)
-        else:
-            cv.vgrad(x, y, x + w, y + h, (200, 212, 236, 255), (160, 178, 214, 255))
-            cv.frame(x, y, x + w, y + h, (60, 80, 130, 255), 2)
+        tab_face(cv, x, y, w, h, low in ("friendlist_bg09", "friendlist_bg12"))
         return True
     if set_name == "panel_01":
         # The backgrounds of panels that cover what lies behind them (the
