@@ -16,7 +16,11 @@ CGameClient& Client() {
     comm->SetSettingFile("no-such-T_Setting.ini");
     // The real client registers its callbacks and becomes every handler.
     InstallGameClientScreens();
-    return new CGameClient();
+    CGameClient* c = new CGameClient();
+    // A UDP login binds a port the system picks: a client beside the
+    // harness keeps the game's own.
+    c->SetUdpPort(0);
+    return c;
   }();
   return *client;
 }

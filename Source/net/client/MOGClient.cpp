@@ -1,8 +1,10 @@
 #include "net/client/MOGClient.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "Engine/app/BrelClock.h"
@@ -87,6 +89,17 @@ MOGClient::MOGClient() {
   m_bUdpMode = 0;
   m_routes->ClearPeers();
   m_routes->SetPeerState(0);
+  // YB_UDP_PORT moves the first UDP port tried (clients of one machine, a
+  // port the machine keeps for something else).
+  if (const char* text = std::getenv("YB_UDP_PORT"); text && *text) {
+    unsigned port = 0;
+    const auto [end, ec] = std::from_chars(text, text + std::strlen(text), port);
+    if (ec == std::errc() && *end == '\0' && port <= 0xFFFF)
+      SetUdpPort(static_cast<uint16_t>(port));
+    else
+      BREL_Print("net: YB_UDP_PORT \"%s\" is no port: UDP port %u is tried first\n", text,
+                 static_cast<unsigned>(m_nUdpPort));
+  }
 }
 
 void MOGClient::SetLocalPlayerId(uint32_t id) {
@@ -154,6 +167,7 @@ void MOGClient::CloseConnection() {
   m_bLoggedIn = 0;
   m_bLoginWaiting = 0;
   m_bUdpMode = 0;
+  m_nBoundUdpPort = 0;
   m_bRelayMode = 0;
   m_routes->ClearPeers();
   m_udpLoginCount = 0;
@@ -405,10 +419,45 @@ void MOGClient::OnStartUdpLogin(const uint8_t* body, uint32_t length) {
   if (!(r.BytesAt(0, 16, hostBytes) && r.ReadAt(0x10, port))) return;
   m_bUdpMode = 1;
   m_udpServer = CSockAddr(NarrowField(hostBytes.data, 16), port);
-  if (Connection()) Connection()->OpenUdp(m_nUdpPort);
   m_udpLoginCount = 0;
   m_nextUdpLogin = 0;
+  if (!OpenUdpPort()) {
+    // No direct route can be offered: the matches of this session are
+    // relayed, and start without waiting for routes.
+    m_routes->SetPeerState(4);
+    OnUdpLoginFailed();
+    return;
+  }
   m_routes->SetPeerState(0);
+}
+
+bool MOGClient::OpenUdpPort() {
+  m_nBoundUdpPort = 0;
+  CNetConnection* c = Connection();
+  if (!c) return false;
+  const uint32_t tries = m_nUdpPort == 0 ? 1 : kUdpPortTries;
+  for (uint32_t i = 0; i < tries && m_nUdpPort + i <= 0xFFFF; ++i) {
+    const uint16_t port = static_cast<uint16_t>(m_nUdpPort + i);
+    CNetUdpLink* link = c->OpenUdp(port);
+    if (link && link->IsBound()) {
+      m_nBoundUdpPort = link->BoundPort();
+      if (i > 0)
+        m_udpPortNote = "net: UDP port " + std::to_string(m_nUdpPort) +
+                        " is taken: the direct routes use port " + std::to_string(m_nBoundUdpPort);
+      return true;
+    }
+  }
+  c->CloseUdp();
+  m_udpPortNote = "net: UDP ports " + std::to_string(m_nUdpPort) + " to " +
+                  std::to_string(std::min(0xFFFFu, m_nUdpPort + tries - 1)) +
+                  " are taken: no direct routes, matches go through the server";
+  return false;
+}
+
+std::string MOGClient::TakeUdpPortNote() {
+  std::string note;
+  note.swap(m_udpPortNote);
+  return note;
 }
 
 void MOGClient::OnUdpLoginAcknowledged() {
@@ -468,7 +517,7 @@ void MOGClient::SendUdpLogin(int64_t now, int64_t frequency) {
   CNetMessage m(kMsgUdpLogin);
   m.AppendLE<uint32_t>(m_localPlayerId);
   m.Append(address, sizeof address);
-  m.AppendLE<uint16_t>(m_nUdpPort);
+  m.AppendLE<uint16_t>(m_nBoundUdpPort);
   m.AppendLE<uint16_t>(0);
   if (Connection()) Connection()->SendUdp(m_udpServer, m);
 }

@@ -49,12 +49,21 @@ struct MOGConnectRecord {
 
 class MOGClient : public BrelClientHandlers {
  public:
-  // Tests only: several clients on one machine each bind their own UDP port
-  // instead of the game's fixed one.
+  // The first UDP port the UDP login tries (kUdpPort; 0 lets the system
+  // pick one). A taken port is survived: the next kUdpPortTries - 1 ports
+  // are tried, so several clients on one machine each get their own, and
+  // when all are taken the session goes on without direct routes (every
+  // match through the server's relay). The console says which.
   void SetUdpPort(uint16_t port) { m_nUdpPort = port; }
-  uint16_t GetUdpPort() const { return m_nUdpPort; }
+  // The port the UDP login bound and reports (0 while none is bound).
+  uint16_t GetBoundUdpPort() const { return m_nBoundUdpPort; }
+  // The console line of a taken port, once (empty when none is due): the
+  // UDP login starts during the login, before the game's console log runs,
+  // so the game prints it when it runs.
+  std::string TakeUdpPortNote();
   static constexpr uint16_t kProtocolVersion = 9930;
   static constexpr uint16_t kUdpPort = 1977;
+  static constexpr uint16_t kUdpPortTries = 16;
   static constexpr int32_t kNoRoundTrip = 65535;
   static constexpr uint32_t kUdpLoginLimit = 31;
   // Characters that fit the 0x3001 areas (64, 256 and 256 bytes).
@@ -287,6 +296,9 @@ class MOGClient : public BrelClientHandlers {
   MOGGameLobbyPlayerInfoList m_lobbyPlayers;
   MOGGameRoomPlayerList m_roomPlayers;
   uint16_t m_nUdpPort = kUdpPort;
+  uint16_t m_nBoundUdpPort = 0;
+  std::string m_udpPortNote;
+  bool OpenUdpPort();
 
   // The link's bounds (see the header comment).
   void StartLoginStep();
