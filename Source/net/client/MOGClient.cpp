@@ -147,9 +147,11 @@ void MOGClient::Login(const char16_t* account, const char16_t* password, const c
   CNetConnection* c = Connection();
   if (!c) return;
   c->SetAddress(m_loginAddress, m_loginPort);
-  if (c->Open())
-    StartLoginStep();
-  else
+  if (c->Open()) {
+    m_loginStage = kLoginConnecting;
+    m_loginStartTime = ReadCounter();
+    StartLoginStep(kLoginConnecting);
+  } else
     OnConnectFailed(c->GetLastError());
   Wipe(m_account);
   ClearSecret();
@@ -220,18 +222,40 @@ void MOGClient::UpdateNetwork() {
   }
 }
 
-void MOGClient::StartLoginStep() {
+void MOGClient::StartLoginStep(LoginStage stage) {
   m_bLoginWaiting = 1;
-  m_loginStepTime = ReadCounter();
+  // Only a step further on gives new time: a re-sent hello or a repeated
+  // front-end address is no progress, and the whole login keeps its bound.
+  if (stage == kLoginConnecting || stage > m_loginStage) {
+    m_loginStage = stage;
+    m_loginStepTime = ReadCounter();
+  }
 }
 
 void MOGClient::CheckLinkBounds(CNetConnection& c, int64_t now) {
   const int64_t ms = (m_frequency > 0 ? m_frequency : kCounterFrequency) / 1000;
   const int64_t pingSpan = static_cast<int64_t>(m_pingInterval) * 1000 * ms;
   if (m_lastBoundsCheck && now - m_lastBoundsCheck > 2 * pingSpan) {
+    m_loginStartTime += now - m_lastBoundsCheck;
     m_loginStepTime = m_lastHeardTime = m_partialSince = now;
   }
   m_lastBoundsCheck = now;
+  // The login's bounds hold with or without a link (a front-end address
+  // after the relay hand-over closes the link and opens none).
+  if (m_bLoginWaiting && !m_bLoggedIn) {
+    const bool stepOver = now - m_loginStepTime > kLoginStepTimeoutMs * ms;
+    if (stepOver || now - m_loginStartTime > kLoginTimeoutMs * ms) {
+      if (stepOver)
+        BREL_Print("net: the login got no answer within %d s: connection closed\n",
+                   static_cast<int>(kLoginStepTimeoutMs / 1000));
+      else
+        BREL_Print("net: the login did not end within %d s: connection closed\n",
+                   static_cast<int>(kLoginTimeoutMs / 1000));
+      m_bLoginWaiting = 0;
+      c.Abandon(3);
+      return;
+    }
+  }
   if (!c.GetTcpLink()) {
     m_bPartialHeld = 0;
     return;
@@ -252,13 +276,6 @@ void MOGClient::CheckLinkBounds(CNetConnection& c, int64_t now) {
                static_cast<int>(kPackageTimeoutMs / 1000));
     m_bPartialHeld = 0;
     c.Abandon(2);
-    return;
-  }
-  if (m_bLoginWaiting && !m_bLoggedIn && now - m_loginStepTime > kLoginStepTimeoutMs * ms) {
-    BREL_Print("net: the login got no answer within %d s: connection closed\n",
-               static_cast<int>(kLoginStepTimeoutMs / 1000));
-    m_bLoginWaiting = 0;
-    c.Abandon(3);
     return;
   }
   if (m_bLoggedIn && now - m_lastHeardTime > kSilencePings * pingSpan) {
@@ -304,7 +321,7 @@ void MOGClient::OnPingReply(const uint8_t* body, uint32_t length) {
 // ---- Login sequence ----
 
 void MOGClient::OnLoginServerHello(CNetSocketLink* link) {
-  StartLoginStep();
+  StartLoginStep(kLoginServerHello);
   CNetMessage m(kMsgHelloAnswer);
   m.AppendLE<uint16_t>(m_version);
   m.AppendLE<uint16_t>(m_helloValue);
@@ -324,7 +341,7 @@ void MOGClient::OnFrontEndAddress(const uint8_t* body, uint32_t length) {
   CNetConnection* c = Connection();
   if (!c) return;
   c->Close();
-  StartLoginStep();
+  StartLoginStep(kLoginFrontEndAddress);
   if (!m_bRelayMode) {
     c->SetServerAddress(host, port);
   } else if (m_bRelayDone) {
@@ -341,7 +358,7 @@ void MOGClient::OnFrontEndHello(CNetSocketLink* link, const uint8_t* body, uint3
   CNetBodyReader r(body, length, "BREL_F2C_HELLO");
   uint64_t serverTime = 0;
   if (!r.ReadAt(0, serverTime)) return;
-  StartLoginStep();
+  StartLoginStep(kLoginFrontEndHello);
   m_serverTime = serverTime;
   m_serverTimeCounter = ReadCounter();
   uint8_t area[580] = {};
@@ -390,7 +407,9 @@ void MOGClient::OnLoginQueued(int16_t position) {
 
 void MOGClient::OnRelayPort(CNetSocketLink* link) {
   if (!link) return;
-  if (m_bLoginWaiting) StartLoginStep();
+  // Each of the two hand-over steps is progress (a third message is
+  // ignored, and the whole login keeps its bound).
+  if (m_bLoginWaiting && !(m_bRelayMode && m_bRelayDone)) m_loginStepTime = ReadCounter();
   if (!m_bRelayMode) {
     m_bRelayMode = 1;
     m_bRelayDone = 0;

@@ -18,7 +18,9 @@
 // Bounds: no wait on the servers lasts for good. A login step (the connect,
 // each hello, the front end's answer to the credentials) that gets no
 // answer within kLoginStepTimeoutMs fails the login as a failed connection
-// attempt; a package whose start has arrived and whose rest has not within
+// attempt; only a step further on starts a step's time again (a re-sent
+// hello or a repeated front-end address does not), and the whole login
+// ends within kLoginTimeoutMs whatever the servers send; a package whose start has arrived and whose rest has not within
 // kPackageTimeoutMs, and, once logged in, a front end that sends nothing for
 // kSilencePings ping intervals, break the link (the disconnect notice). A
 // main loop that did not poll for longer than two ping intervals (a match
@@ -132,6 +134,8 @@ class MOGClient : public BrelClientHandlers {
   void OnPingReply(const uint8_t* body, uint32_t length);
 
   static constexpr int64_t kLoginStepTimeoutMs = 20000;
+  // The whole login, from the connect to the front end's answer.
+  static constexpr int64_t kLoginTimeoutMs = 60000;
   static constexpr int64_t kPackageTimeoutMs = 15000;
   static constexpr int64_t kSilencePings = 6;
 
@@ -301,7 +305,11 @@ class MOGClient : public BrelClientHandlers {
   bool OpenUdpPort();
 
   // The link's bounds (see the header comment).
-  void StartLoginStep();
+  // The login's steps in their order (see StartLoginStep).
+  enum LoginStage { kLoginConnecting, kLoginServerHello, kLoginFrontEndAddress, kLoginFrontEndHello };
+  void StartLoginStep(LoginStage stage);
+  LoginStage m_loginStage = kLoginConnecting;
+  int64_t m_loginStartTime = 0;
   void CheckLinkBounds(CNetConnection& c, int64_t now);
   uint8_t m_bLoginWaiting = 0;
   int64_t m_loginStepTime = 0;
