@@ -221,10 +221,15 @@ void CActionList::Drop(CAction* a) {
 void CActionList::Update(float dt) {
   size_t n = m_actions.size();
   size_t i = 0;
+  // Followers that end at once and name a follower again (a data file's
+  // actions can) would take a slot round for good within one update: after
+  // kMaxFollowersPerUpdate the slot's next follower waits for the next one.
+  uint32_t followers = 0;
   while (i < n) {
     CAction* s = m_actions[i];
     if (s->Process(dt) != kActDone) {
       ++i;
+      followers = 0;
       continue;
     }
     CAction* next = s->GetNextAction();
@@ -235,6 +240,10 @@ void CActionList::Update(float dt) {
         m_actions[i] = next;
         s->TakeNext();
         Drop(s);
+        if (++followers >= kMaxFollowersPerUpdate) {
+          ++i;
+          followers = 0;
+        }
         continue;
       }
       // Another slot holds the follower's name: both go.

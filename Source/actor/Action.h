@@ -138,6 +138,8 @@ class CAction : public CMatchPooled {
 // action is replaced in its own slot by its follower.
 class CActionList {
  public:
+  // Followers one slot takes within one update at most.
+  static constexpr uint32_t kMaxFollowersPerUpdate = 64;
   // Room for a character's usual actions and the one a reset starts
   // while the stopped ones are still held.
   CActionList() {

@@ -22,6 +22,18 @@ std::string_view Trim(std::string_view t) {
   return t;
 }
 
+// Whether t is the lower-case word, in any case.
+bool IsWord(std::string_view t, const char* word) {
+  const size_t n = std::char_traits<char>::length(word);
+  if (t.size() != n) return false;
+  for (size_t i = 0; i < n; ++i) {
+    char c = t[i];
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    if (c != word[i]) return false;
+  }
+  return true;
+}
+
 // Sign and magnitude of the leading integer; false when no digit follows.
 bool LeadingInteger(std::string_view text, bool& negative, uint64_t& magnitude, size_t* used) {
   const char* p = text.data();
@@ -154,16 +166,7 @@ float TextToFloat(std::string_view text) {
 
 bool TextToBool(std::string_view text) {
   std::string_view t = Trim(text);
-  auto eq = [&](const char* word) {
-    size_t n = std::char_traits<char>::length(word);
-    if (t.size() != n) return false;
-    for (size_t i = 0; i < n; ++i) {
-      char c = t[i];
-      if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-      if (c != word[i]) return false;
-    }
-    return true;
-  };
+  auto eq = [&](const char* word) { return IsWord(t, word); };
   if (eq("true") || eq("yes") || eq("on")) return true;
   return TextToDouble(t) != 0.0;
 }
@@ -177,6 +180,31 @@ bool ParseInt(std::string_view text, int32_t& out) {
   if (negative ? m > (uint64_t(1) << 31) : m > uint64_t(std::numeric_limits<int32_t>::max())) return false;
   out = negative ? int32_t(-int64_t(m)) : int32_t(m);
   return true;
+}
+
+bool ParseUInt(std::string_view text, uint32_t& out) {
+  std::string_view t = Trim(text);
+  bool negative;
+  uint64_t m;
+  size_t used = 0;
+  if (!LeadingInteger(t, negative, m, &used) || used != t.size() || negative) return false;
+  if (m > std::numeric_limits<uint32_t>::max()) return false;
+  out = uint32_t(m);
+  return true;
+}
+
+bool ParseBool(std::string_view text, bool& out) {
+  const std::string_view t = Trim(text);
+  auto eq = [&](const char* word) { return IsWord(t, word); };
+  if (eq("true") || eq("yes") || eq("1")) {
+    out = true;
+    return true;
+  }
+  if (eq("false") || eq("no") || eq("0")) {
+    out = false;
+    return true;
+  }
+  return false;
 }
 
 bool ParseFloat(std::string_view text, float& out) {

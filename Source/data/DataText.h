@@ -29,7 +29,11 @@ inline bool TextToFlag(const char* text) { return TextToInt(text) != 0; }
 // Strict forms: true only when the whole text (blanks around allowed) is one
 // number of the target type; `out` is left alone otherwise.
 bool ParseInt(std::string_view text, int32_t& out);
+// No sign but '+': a negative number is no unsigned one.
+bool ParseUInt(std::string_view text, uint32_t& out);
 bool ParseFloat(std::string_view text, float& out);
+// "true", "yes" or "1" and "false", "no" or "0", in any case.
+bool ParseBool(std::string_view text, bool& out);
 
 std::string UIntToText(uint32_t value);
 std::string IntToText(int32_t value);

@@ -20,11 +20,14 @@ using yb::data::UIntToText;
 
 // Tuning values are read by the engine's converter, in the "C" locale
 // whatever locale the process runs in, so every client reads the same bits.
-// A negative count reads as 0 instead of wrapping round to a huge one.
-uint32_t CountFromText(const std::string& v) {
-  const size_t at = v.find_first_not_of(" \t\r\n\v\f");
-  if (at != std::string::npos && v[at] == '-') return 0;
-  return BrelStringConverter::ToUInt(v);
+// Each value must be one number of its kind, the whole text (blanks around
+// it allowed): a negative or hexadecimal count, a count with a fraction or
+// an exponent, a numeric prefix with more after it, a real that is no
+// decimal number, a flag other than true/yes/1 or false/no/0 are refused
+// with a line and the value held before stays.
+void LogNotOfKind(const char* name, const std::string& v, const char* kind, const std::string& kept) {
+  BREL_Print(1, "setting.xml: %s = \"%s\" is not %s, refused; %s keeps %s\n", name, v.c_str(), kind, name,
+             kept.c_str());
 }
 
 // The stored cosine of an angle in degrees, from the project's own cosine
@@ -121,7 +124,11 @@ class UIntCmd final : public CParamCommand {
  public:
   explicit constexpr UIntCmd(const char* name) : m_name(name) {}
   void Set(CParameterObject& t, const std::string& v) const override {
-    const uint32_t value = CountFromText(v);
+    uint32_t value = 0;
+    if (!yb::data::ParseUInt(v, value)) {
+      LogNotOfKind(m_name, v, "a whole number of 0 or more", Get(t));
+      return;
+    }
     if (value < Min || value > Max) {
       BREL_Print(1, "setting.xml: %s = %u outside %u..%u refused, %s keeps %u\n", m_name, value, Min, Max, m_name,
                  Target(t).*F);
@@ -142,6 +149,11 @@ class RealCmd final : public CParamCommand {
  public:
   explicit constexpr RealCmd(const char* name) : m_name(name), m_range(RealRange(name)) {}
   void Set(CParameterObject& t, const std::string& v) const override {
+    float checked = 0.0f;
+    if (!yb::data::ParseFloat(v, checked)) {
+      LogNotOfKind(m_name, v, "a decimal number", Get(t));
+      return;
+    }
     float value = BrelStringConverter::ToFloat(v);
     if (!(value >= m_range.min && value <= m_range.max)) {  // not a number fails too
       BREL_Print(1, "setting.xml: %s = %s outside %g..%g refused, %s keeps %s\n", m_name, v.c_str(),
@@ -169,8 +181,19 @@ class RealCmd final : public CParamCommand {
 template <bool CGameSetting::*F>
 class FlagCmd final : public CParamCommand {
  public:
-  void Set(CParameterObject& t, const std::string& v) const override { Target(t).*F = BrelStringConverter::ToBool(v); }
+  explicit constexpr FlagCmd(const char* name) : m_name(name) {}
+  void Set(CParameterObject& t, const std::string& v) const override {
+    bool value = false;
+    if (!yb::data::ParseBool(v, value)) {
+      LogNotOfKind(m_name, v, "true or false", Get(t));
+      return;
+    }
+    Target(t).*F = value;
+  }
   std::string Get(const CParameterObject& t) const override { return BoolToText(Target(t).*F); }
+
+ private:
+  const char* m_name;
 };
 
 // One static command per parameter.
@@ -181,7 +204,7 @@ class FlagCmd final : public CParamCommand {
   const RealCmd<&CGameSetting::field, RealConv::kNone, RefusesZero(name)> g_cmd_##field{name};
 #define YB_CMD_GRAVITY(field, name) const RealCmd<&CGameSetting::field, RealConv::kGravity, false> g_cmd_##field{name};
 #define YB_CMD_ANGLE(field, name) const RealCmd<&CGameSetting::field, RealConv::kAngle, false> g_cmd_##field{name};
-#define YB_CMD_FLAG(field, name) const FlagCmd<&CGameSetting::field> g_cmd_##field;
+#define YB_CMD_FLAG(field, name) const FlagCmd<&CGameSetting::field> g_cmd_##field{name};
 #define YB_SETTING(kind, field, name, code, map) YB_CMD_##kind(field, name)
 #include "data/GameSettingParams.inc"
 #undef YB_SETTING

@@ -14,6 +14,7 @@
 #include "data/GameDataManager.h"
 #include "gui/GUISystem.h"
 #include "gui/GlobalGUI.h"
+#include "gui/community/ChatPanel.h"
 #include "gui/community/StageClub.h"
 
 namespace {
@@ -55,6 +56,11 @@ void Build() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Build();
   if (size == 0) return 0;
+  // The chat views start empty: each input's lines alone are laid out (a
+  // view of a hundred long lines from earlier inputs was most of an
+  // input's time), and a finding replays from its input alone.
+  if (g_pGlobalGUI)
+    if (CChatPanel* chat = g_pGlobalGUI->GetChatPanel()) chat->ClearOutput();
   fuzz::DeliverTcp(kIds[data[0] % std::size(kIds)], data + 1, size - 1);
   // The screens paint what the message left them.
   if (g_pGUISystem)

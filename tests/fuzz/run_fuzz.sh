@@ -11,7 +11,7 @@ BUILD=$ROOT/build/fuzz
 HARNESSES=(tcp_unpack udp_unpack decoders game_messages community_messages client_connection match_packets
   xml_tables gui_files map_files data_pack input_script profile_file settings_store resource_library
   scene_model scene_animation scene_collision event_script actor_script mission_files npc_files
-  replay_files replay_edit pictures fonts movies sound_files login_setup shell_files)
+  replay_files replay_edit pictures fonts movies sound_files login_setup shell_files match_files)
 CORES=$(nproc 2>/dev/null || echo 4)
 JOBS=${YB_FUZZ_JOBS:-$(( CORES / 2 ))}
 [ "$JOBS" -gt 4 ] && JOBS=4

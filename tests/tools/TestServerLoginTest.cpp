@@ -254,6 +254,7 @@ class RecordingClient : public CGameClient {
   void OnServerPing(int32_t ms) override { pings.push_back(ms); }
   void OnUdpLoginOK() override { events.push_back("udp ok"); }
   void OnUdpLoginFailed() override { events.push_back("udp failed"); }
+  void OnPeersReady() override { events.push_back("peers ready"); }
   void OnMSG_BREL_F2C_CHANNEL_INFOUPDATE_OK(MOGGameChannelInfo*) override { events.push_back("channels"); }
   void OnMSG_BREL_F2C_LOBBY_ENTER_OK() override { events.push_back("entered"); }
   void OnMSG_BREL_B2F2C_LOBBY_PLAYERLIST(MOGGameLobbyPlayerInfoList* l) override {
@@ -422,6 +423,77 @@ TEST_F(DirectLoginTest, UdpLoginIsAcknowledgedOrGivenUpAfterThirtyOneAttempts) {
   EXPECT_EQ(c->GetPeerState(), 4u);
   PollUntil([&] { return Count(server.Log(), "received UDP 0x1000") >= 31; }, 1000);
   EXPECT_EQ(Count(server.Log(), "received UDP 0x1000"), 31u);
+}
+
+// Holds UDP ports of 127.0.0.1 (a client beside this one) until destroyed.
+struct HeldUdpPorts {
+  std::vector<int> sockets;
+  uint16_t first = 0;
+  // `count` consecutive ports, the first one free a moment ago.
+  explicit HeldUdpPorts(uint16_t count) {
+    for (int attempt = 0; attempt < 50 && sockets.size() < count; ++attempt) {
+      Release();
+      first = FreeUdpPort();
+      for (uint16_t i = 0; i < count && first != 0 && first + i <= 0xFFFF; ++i) {
+        const int s = ::socket(AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(static_cast<uint16_t>(first + i));
+        if (s < 0 || ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+          if (s >= 0) ::close(s);
+          break;
+        }
+        sockets.push_back(s);
+      }
+    }
+  }
+  ~HeldUdpPorts() { Release(); }
+  void Release() {
+    for (int s : sockets) ::close(s);
+    sockets.clear();
+  }
+};
+
+// A port that something else holds is a failure to survive, never the
+// program's end: the next port serves, and with every port tried taken the
+// session goes on without direct routes (its matches through the relay).
+TEST_F(DirectLoginTest, ATakenUdpPortIsReportedAndSurvived) {
+  std::vector<std::string> lines;
+  BREL_SetPrintCapture([&](int, const std::string& line) { lines.push_back(line); });
+  {
+    HeldUdpPorts held(1);
+    ASSERT_EQ(held.sockets.size(), 1u);
+    RecordingClient* c = LogIn("result accept\nudp ack", held.first);
+    ASSERT_TRUE(PollUntil([&] { return Has(c, "udp ok"); })) << server.Log();
+    const uint16_t bound = c->GetBoundUdpPort();
+    EXPECT_GT(bound, held.first);
+    EXPECT_LT(bound, held.first + MOGClient::kUdpPortTries);
+    // The UDP login names the port it came from, for the peers' lists.
+    EXPECT_NE(server.Log().find("from 127.0.0.1:" + std::to_string(bound)), std::string::npos) << server.Log();
+    EXPECT_EQ(c->GetPeerState(), 1u);
+    server.Stop();
+  }
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                          [](const std::string& l) { return l.find("is taken: the direct routes use port") != std::string::npos; }));
+  lines.clear();
+  {
+    HeldUdpPorts held(MOGClient::kUdpPortTries);
+    ASSERT_EQ(held.sockets.size(), MOGClient::kUdpPortTries);
+    RecordingClient* c = LogIn("result accept\nudp ack", held.first);
+    ASSERT_TRUE(PollUntil([&] { return Has(c, "udp failed"); })) << server.Log();
+    EXPECT_EQ(c->GetPeerState(), 4u);
+    EXPECT_EQ(c->GetBoundUdpPort(), 0);
+    EXPECT_EQ(Count(server.Log(), "received UDP 0x1000"), 0u);
+    // Still logged in, and a match starts at once, relayed.
+    EXPECT_TRUE(c->IsLoggedIn());
+    c->StartGameWhenPeersReady();
+    EXPECT_TRUE(Has(c, "peers ready"));
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+      return l.find("are taken: no direct routes, matches go through the server") != std::string::npos;
+    }));
+  }
+  BREL_SetPrintCapture(nullptr);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "Engine/app/BrelOutput.h"
 #include "Engine/app/BrelXml.h"
 #include "Platform/TextConvert.h"
+#include "data/DataText.h"
 #include "gui/GuiServices.h"
 #include "gui/hud/InMatchPanels.h"
 
@@ -19,7 +20,8 @@ const char* const kRightWidgets[5] = {"game_broadcast_right_top", "game_broadcas
 constexpr const char* kTop = "game_broadcast_left_top";
 constexpr const char* kBottom = "game_broadcast_left_bottom";
 constexpr const char* kNoticePanel = "game_broadcast_middel_bottom";
-int32_t Int(const BREL_CXmlElem& e, const char* a) { return std::atoi(e[a]); }
+// Saturating: a huge number in the file is no undefined conversion.
+int32_t Int(const BREL_CXmlElem& e, const char* a) { return yb::data::TextToInt(e[a]); }
 bool NoAchievements(int32_t type) { return type == 8 || type == 9 || type == 10; }
 }  // namespace
 
@@ -44,20 +46,23 @@ void CStageGameBroadcast::LoadAchievements() {
   const CMatchSetup* setup = m_panels.Host().MatchSetup();
   const int32_t type = GameType();
   if (NoAchievements(type)) return;
-  const std::string root = GuiServices().GetResourceRoot();
+  int32_t players = setup ? setup->PlayerCount() : 0;
+  players -= type == 16 ? 1 : (type == 17 || type == 18) ? 2 : 0;
+  m_achieveTables.Load(GuiServices().GetResourceRoot(), setup != nullptr, setup ? setup->mapId : 0, type, players);
+}
+
+void SAchievementTables::Load(const std::string& root, bool hasMap, int32_t mapId, int32_t type, int32_t players) {
   BREL_CXmlElemList doc;
   if (doc.ParseFile((root + "/Export/AchieveBasic.xml").c_str())) {
     BREL_CXmlElemList rows;
     doc.GetChildElemList("AchieveBasic", "AchieveBasic", rows);
-    int32_t players = setup ? setup->PlayerCount() : 0;
-    players -= type == 16 ? 1 : (type == 17 || type == 18) ? 2 : 0;
     for (int i = 0; i < rows.GetElemNum(); ++i) {
       BREL_CXmlElem e;
       if (!rows.GetElem(i, e)) continue;
       const int32_t kind = Int(e, "type");
       if (kind < 0 || kind > 5) continue;
       const int32_t map = Int(e, "map_id"), mode = Int(e, "game_mode"), vs = Int(e, "vs_mode");
-      if (map != 0 && (!setup || map != setup->mapId)) continue;
+      if (map != 0 && (!hasMap || map != mapId)) continue;
       if (mode != 0 && mode != type) continue;
       if (vs != 0 && vs + 1 != players) continue;
       SAchievement a;
@@ -82,16 +87,16 @@ void CStageGameBroadcast::LoadAchievements() {
         case 4: a.background = "set:broadcast_12 image:bg_0"; break;
         default: a.background = "set:broadcast_13 image:bg_0"; break;
       }
-      m_tables[kind].emplace(Int(e, "id"), a);  // the first of an id stays
+      byKind[kind].emplace(Int(e, "id"), a);  // the first of an id stays
     }
   }
-  BREL_CXmlElemList bonus;
-  if (bonus.ParseFile((root + "/Export/AchieveBonus.xml").c_str())) {
+  BREL_CXmlElemList bonusDoc;
+  if (bonusDoc.ParseFile((root + "/Export/AchieveBonus.xml").c_str())) {
     BREL_CXmlElemList rows;
-    bonus.GetChildElemList("AchieveBonus", "AchieveBonus", rows);
+    bonusDoc.GetChildElemList("AchieveBonus", "AchieveBonus", rows);
     for (int i = 0; i < rows.GetElemNum(); ++i) {
       BREL_CXmlElem e;
-      if (rows.GetElem(i, e)) m_bonus.emplace(Int(e, "id"), Int(e, "type"));
+      if (rows.GetElem(i, e)) bonus.emplace(Int(e, "id"), Int(e, "type"));
     }
   }
 }
@@ -101,7 +106,7 @@ void CStageGameBroadcast::SetState(int state) {
   m_goals.clear();
   m_achievements.clear();
   m_notices.clear();
-  for (auto& t : m_tables) t.clear();
+  for (auto& t : m_achieveTables.byKind) t.clear();
   LoadAchievements();
   m_pairPending = false;
   m_leftOrder = true;
@@ -147,7 +152,7 @@ void CStageGameBroadcast::OnPlayerStat(int kind, int32_t n, int32_t characterId)
   IInMatchHost& h = m_panels.Host();
   if (characterId != h.CurrentCharacterNumber() || kind < 0 || kind > 5) return;
   static constexpr int kTable[6] = {0, 1, 2, 4, 3, 5};
-  const auto& table = m_tables[kTable[kind]];
+  const auto& table = m_achieveTables.byKind[kTable[kind]];
   int32_t ids[2] = {0, 0};
   int found = 0;
   if (kind <= 1) {
@@ -174,7 +179,7 @@ void CStageGameBroadcast::OnPlayerStat(int kind, int32_t n, int32_t characterId)
 }
 
 const SAchievement* CStageGameBroadcast::FindAchievement(int32_t id) const {
-  for (const auto& t : m_tables) {
+  for (const auto& t : m_achieveTables.byKind) {
     auto it = t.find(id);
     if (it != t.end()) return &it->second;
   }
@@ -241,8 +246,8 @@ void CStageGameBroadcast::ShowAchievement(bool top, int32_t id) {
   }
   CWidget(panel).SetVisible(true);
   for (int32_t b : a->bonus) {
-    auto it = b != 0 ? m_bonus.find(b) : m_bonus.end();
-    if (it != m_bonus.end()) m_notices.push_back(it->second);
+    auto it = b != 0 ? m_achieveTables.bonus.find(b) : m_achieveTables.bonus.end();
+    if (it != m_achieveTables.bonus.end()) m_notices.push_back(it->second);
   }
   CWidget("gui_player_" + suffix).SetTextW(m_panels.Host().CurrentCharacterName());
   CWidget("gui_bg_" + suffix).SetProperty("Image", a->background.c_str());

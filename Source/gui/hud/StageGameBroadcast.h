@@ -31,6 +31,17 @@ struct SAchievement {
   int32_t bonus[5] = {};
 };
 
+// The achievements of a match from root + "/Export/AchieveBasic.xml" (the
+// rows that apply to the map, the game type and the players counted for
+// it, by kind 0..5 and id, the first of an id kept; a row of a map other
+// than 0 needs the match's map) and the bonus types of
+// "/Export/AchieveBonus.xml" by id. A file that does not parse adds nothing.
+struct SAchievementTables {
+  std::map<int32_t, SAchievement> byKind[6];
+  std::map<int32_t, int32_t> bonus;
+  void Load(const std::string& root, bool hasMap, int32_t mapId, int32_t gameType, int32_t players);
+};
+
 class CStageGameBroadcast : public CStage {
  public:
   enum EMachine { kRight = 0, kLeftTop = 1, kLeftBottom = 2, kLeftPair = 3, kNotice = 4 };
@@ -50,7 +61,7 @@ class CStageGameBroadcast : public CStage {
   size_t QueuedGoals() const { return m_goals.size(); }
   size_t QueuedAchievements() const { return m_achievements.size(); }
   size_t QueuedNotices() const { return m_notices.size(); }
-  size_t TableSize(int type) const { return m_tables[type].size(); }
+  size_t TableSize(int type) const { return m_achieveTables.byKind[type].size(); }
   // The digits of a number in a style (0 big, 1 small, 2 normal).
   void SetNumber(const std::string& suffix, int32_t value, int style);
 
@@ -72,8 +83,7 @@ class CStageGameBroadcast : public CStage {
   std::deque<SGoalBroadcast> m_goals;
   std::deque<std::pair<int32_t, int32_t>> m_achievements;
   std::deque<int32_t> m_notices;
-  std::map<int32_t, SAchievement> m_tables[6];
-  std::map<int32_t, int32_t> m_bonus;
+  SAchievementTables m_achieveTables;
   int m_state[5] = {5, 5, 5, 5, 5};
   int32_t m_countdown[4] = {};  // right, left top (and the pair), left bottom, notice
   bool m_pairPending = false, m_leftOrder = true, m_enabled = true;

@@ -62,6 +62,9 @@ int CGameClient::SyncFrame() {
     BREL_Print("Logged in to %s as \"%s\", player id %u\n", m_serverText.c_str(),
                yb::Utf16ToUtf8(GetAccount()).c_str(), GetLocalPlayerId());
   }
+  if (m_bGameReady) {
+    if (const std::string note = TakeUdpPortNote(); !note.empty()) BREL_Print("%s\n", note.c_str());
+  }
   return 0;
 }
 

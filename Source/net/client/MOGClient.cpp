@@ -1,8 +1,10 @@
 #include "net/client/MOGClient.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "Engine/app/BrelClock.h"
@@ -87,6 +89,17 @@ MOGClient::MOGClient() {
   m_bUdpMode = 0;
   m_routes->ClearPeers();
   m_routes->SetPeerState(0);
+  // YB_UDP_PORT moves the first UDP port tried (clients of one machine, a
+  // port the machine keeps for something else).
+  if (const char* text = std::getenv("YB_UDP_PORT"); text && *text) {
+    unsigned port = 0;
+    const auto [end, ec] = std::from_chars(text, text + std::strlen(text), port);
+    if (ec == std::errc() && *end == '\0' && port <= 0xFFFF)
+      SetUdpPort(static_cast<uint16_t>(port));
+    else
+      BREL_Print("net: YB_UDP_PORT \"%s\" is no port: UDP port %u is tried first\n", text,
+                 static_cast<unsigned>(m_nUdpPort));
+  }
 }
 
 void MOGClient::SetLocalPlayerId(uint32_t id) {
@@ -134,9 +147,11 @@ void MOGClient::Login(const char16_t* account, const char16_t* password, const c
   CNetConnection* c = Connection();
   if (!c) return;
   c->SetAddress(m_loginAddress, m_loginPort);
-  if (c->Open())
-    StartLoginStep();
-  else
+  if (c->Open()) {
+    m_loginStage = kLoginConnecting;
+    m_loginStartTime = ReadCounter();
+    StartLoginStep(kLoginConnecting);
+  } else
     OnConnectFailed(c->GetLastError());
   Wipe(m_account);
   ClearSecret();
@@ -154,6 +169,7 @@ void MOGClient::CloseConnection() {
   m_bLoggedIn = 0;
   m_bLoginWaiting = 0;
   m_bUdpMode = 0;
+  m_nBoundUdpPort = 0;
   m_bRelayMode = 0;
   m_routes->ClearPeers();
   m_udpLoginCount = 0;
@@ -206,18 +222,40 @@ void MOGClient::UpdateNetwork() {
   }
 }
 
-void MOGClient::StartLoginStep() {
+void MOGClient::StartLoginStep(LoginStage stage) {
   m_bLoginWaiting = 1;
-  m_loginStepTime = ReadCounter();
+  // Only a step further on gives new time: a re-sent hello or a repeated
+  // front-end address is no progress, and the whole login keeps its bound.
+  if (stage == kLoginConnecting || stage > m_loginStage) {
+    m_loginStage = stage;
+    m_loginStepTime = ReadCounter();
+  }
 }
 
 void MOGClient::CheckLinkBounds(CNetConnection& c, int64_t now) {
   const int64_t ms = (m_frequency > 0 ? m_frequency : kCounterFrequency) / 1000;
   const int64_t pingSpan = static_cast<int64_t>(m_pingInterval) * 1000 * ms;
   if (m_lastBoundsCheck && now - m_lastBoundsCheck > 2 * pingSpan) {
+    m_loginStartTime += now - m_lastBoundsCheck;
     m_loginStepTime = m_lastHeardTime = m_partialSince = now;
   }
   m_lastBoundsCheck = now;
+  // The login's bounds hold with or without a link (a front-end address
+  // after the relay hand-over closes the link and opens none).
+  if (m_bLoginWaiting && !m_bLoggedIn) {
+    const bool stepOver = now - m_loginStepTime > kLoginStepTimeoutMs * ms;
+    if (stepOver || now - m_loginStartTime > kLoginTimeoutMs * ms) {
+      if (stepOver)
+        BREL_Print("net: the login got no answer within %d s: connection closed\n",
+                   static_cast<int>(kLoginStepTimeoutMs / 1000));
+      else
+        BREL_Print("net: the login did not end within %d s: connection closed\n",
+                   static_cast<int>(kLoginTimeoutMs / 1000));
+      m_bLoginWaiting = 0;
+      c.Abandon(3);
+      return;
+    }
+  }
   if (!c.GetTcpLink()) {
     m_bPartialHeld = 0;
     return;
@@ -238,13 +276,6 @@ void MOGClient::CheckLinkBounds(CNetConnection& c, int64_t now) {
                static_cast<int>(kPackageTimeoutMs / 1000));
     m_bPartialHeld = 0;
     c.Abandon(2);
-    return;
-  }
-  if (m_bLoginWaiting && !m_bLoggedIn && now - m_loginStepTime > kLoginStepTimeoutMs * ms) {
-    BREL_Print("net: the login got no answer within %d s: connection closed\n",
-               static_cast<int>(kLoginStepTimeoutMs / 1000));
-    m_bLoginWaiting = 0;
-    c.Abandon(3);
     return;
   }
   if (m_bLoggedIn && now - m_lastHeardTime > kSilencePings * pingSpan) {
@@ -290,7 +321,7 @@ void MOGClient::OnPingReply(const uint8_t* body, uint32_t length) {
 // ---- Login sequence ----
 
 void MOGClient::OnLoginServerHello(CNetSocketLink* link) {
-  StartLoginStep();
+  StartLoginStep(kLoginServerHello);
   CNetMessage m(kMsgHelloAnswer);
   m.AppendLE<uint16_t>(m_version);
   m.AppendLE<uint16_t>(m_helloValue);
@@ -310,7 +341,7 @@ void MOGClient::OnFrontEndAddress(const uint8_t* body, uint32_t length) {
   CNetConnection* c = Connection();
   if (!c) return;
   c->Close();
-  StartLoginStep();
+  StartLoginStep(kLoginFrontEndAddress);
   if (!m_bRelayMode) {
     c->SetServerAddress(host, port);
   } else if (m_bRelayDone) {
@@ -327,7 +358,7 @@ void MOGClient::OnFrontEndHello(CNetSocketLink* link, const uint8_t* body, uint3
   CNetBodyReader r(body, length, "BREL_F2C_HELLO");
   uint64_t serverTime = 0;
   if (!r.ReadAt(0, serverTime)) return;
-  StartLoginStep();
+  StartLoginStep(kLoginFrontEndHello);
   m_serverTime = serverTime;
   m_serverTimeCounter = ReadCounter();
   uint8_t area[580] = {};
@@ -376,7 +407,9 @@ void MOGClient::OnLoginQueued(int16_t position) {
 
 void MOGClient::OnRelayPort(CNetSocketLink* link) {
   if (!link) return;
-  if (m_bLoginWaiting) StartLoginStep();
+  // Each of the two hand-over steps is progress (a third message is
+  // ignored, and the whole login keeps its bound).
+  if (m_bLoginWaiting && !(m_bRelayMode && m_bRelayDone)) m_loginStepTime = ReadCounter();
   if (!m_bRelayMode) {
     m_bRelayMode = 1;
     m_bRelayDone = 0;
@@ -405,10 +438,45 @@ void MOGClient::OnStartUdpLogin(const uint8_t* body, uint32_t length) {
   if (!(r.BytesAt(0, 16, hostBytes) && r.ReadAt(0x10, port))) return;
   m_bUdpMode = 1;
   m_udpServer = CSockAddr(NarrowField(hostBytes.data, 16), port);
-  if (Connection()) Connection()->OpenUdp(m_nUdpPort);
   m_udpLoginCount = 0;
   m_nextUdpLogin = 0;
+  if (!OpenUdpPort()) {
+    // No direct route can be offered: the matches of this session are
+    // relayed, and start without waiting for routes.
+    m_routes->SetPeerState(4);
+    OnUdpLoginFailed();
+    return;
+  }
   m_routes->SetPeerState(0);
+}
+
+bool MOGClient::OpenUdpPort() {
+  m_nBoundUdpPort = 0;
+  CNetConnection* c = Connection();
+  if (!c) return false;
+  const uint32_t tries = m_nUdpPort == 0 ? 1 : kUdpPortTries;
+  for (uint32_t i = 0; i < tries && m_nUdpPort + i <= 0xFFFF; ++i) {
+    const uint16_t port = static_cast<uint16_t>(m_nUdpPort + i);
+    CNetUdpLink* link = c->OpenUdp(port);
+    if (link && link->IsBound()) {
+      m_nBoundUdpPort = link->BoundPort();
+      if (i > 0)
+        m_udpPortNote = "net: UDP port " + std::to_string(m_nUdpPort) +
+                        " is taken: the direct routes use port " + std::to_string(m_nBoundUdpPort);
+      return true;
+    }
+  }
+  c->CloseUdp();
+  m_udpPortNote = "net: UDP ports " + std::to_string(m_nUdpPort) + " to " +
+                  std::to_string(std::min(0xFFFFu, m_nUdpPort + tries - 1)) +
+                  " are taken: no direct routes, matches go through the server";
+  return false;
+}
+
+std::string MOGClient::TakeUdpPortNote() {
+  std::string note;
+  note.swap(m_udpPortNote);
+  return note;
 }
 
 void MOGClient::OnUdpLoginAcknowledged() {
@@ -468,7 +536,7 @@ void MOGClient::SendUdpLogin(int64_t now, int64_t frequency) {
   CNetMessage m(kMsgUdpLogin);
   m.AppendLE<uint32_t>(m_localPlayerId);
   m.Append(address, sizeof address);
-  m.AppendLE<uint16_t>(m_nUdpPort);
+  m.AppendLE<uint16_t>(m_nBoundUdpPort);
   m.AppendLE<uint16_t>(0);
   if (Connection()) Connection()->SendUdp(m_udpServer, m);
 }

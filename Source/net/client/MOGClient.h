@@ -18,7 +18,9 @@
 // Bounds: no wait on the servers lasts for good. A login step (the connect,
 // each hello, the front end's answer to the credentials) that gets no
 // answer within kLoginStepTimeoutMs fails the login as a failed connection
-// attempt; a package whose start has arrived and whose rest has not within
+// attempt; only a step further on starts a step's time again (a re-sent
+// hello or a repeated front-end address does not), and the whole login
+// ends within kLoginTimeoutMs whatever the servers send; a package whose start has arrived and whose rest has not within
 // kPackageTimeoutMs, and, once logged in, a front end that sends nothing for
 // kSilencePings ping intervals, break the link (the disconnect notice). A
 // main loop that did not poll for longer than two ping intervals (a match
@@ -49,12 +51,21 @@ struct MOGConnectRecord {
 
 class MOGClient : public BrelClientHandlers {
  public:
-  // Tests only: several clients on one machine each bind their own UDP port
-  // instead of the game's fixed one.
+  // The first UDP port the UDP login tries (kUdpPort; 0 lets the system
+  // pick one). A taken port is survived: the next kUdpPortTries - 1 ports
+  // are tried, so several clients on one machine each get their own, and
+  // when all are taken the session goes on without direct routes (every
+  // match through the server's relay). The console says which.
   void SetUdpPort(uint16_t port) { m_nUdpPort = port; }
-  uint16_t GetUdpPort() const { return m_nUdpPort; }
+  // The port the UDP login bound and reports (0 while none is bound).
+  uint16_t GetBoundUdpPort() const { return m_nBoundUdpPort; }
+  // The console line of a taken port, once (empty when none is due): the
+  // UDP login starts during the login, before the game's console log runs,
+  // so the game prints it when it runs.
+  std::string TakeUdpPortNote();
   static constexpr uint16_t kProtocolVersion = 9930;
   static constexpr uint16_t kUdpPort = 1977;
+  static constexpr uint16_t kUdpPortTries = 16;
   static constexpr int32_t kNoRoundTrip = 65535;
   static constexpr uint32_t kUdpLoginLimit = 31;
   // Characters that fit the 0x3001 areas (64, 256 and 256 bytes).
@@ -123,6 +134,8 @@ class MOGClient : public BrelClientHandlers {
   void OnPingReply(const uint8_t* body, uint32_t length);
 
   static constexpr int64_t kLoginStepTimeoutMs = 20000;
+  // The whole login, from the connect to the front end's answer.
+  static constexpr int64_t kLoginTimeoutMs = 60000;
   static constexpr int64_t kPackageTimeoutMs = 15000;
   static constexpr int64_t kSilencePings = 6;
 
@@ -287,9 +300,16 @@ class MOGClient : public BrelClientHandlers {
   MOGGameLobbyPlayerInfoList m_lobbyPlayers;
   MOGGameRoomPlayerList m_roomPlayers;
   uint16_t m_nUdpPort = kUdpPort;
+  uint16_t m_nBoundUdpPort = 0;
+  std::string m_udpPortNote;
+  bool OpenUdpPort();
 
   // The link's bounds (see the header comment).
-  void StartLoginStep();
+  // The login's steps in their order (see StartLoginStep).
+  enum LoginStage { kLoginConnecting, kLoginServerHello, kLoginFrontEndAddress, kLoginFrontEndHello };
+  void StartLoginStep(LoginStage stage);
+  LoginStage m_loginStage = kLoginConnecting;
+  int64_t m_loginStartTime = 0;
   void CheckLinkBounds(CNetConnection& c, int64_t now);
   uint8_t m_bLoginWaiting = 0;
   int64_t m_loginStepTime = 0;

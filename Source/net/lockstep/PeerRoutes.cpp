@@ -147,6 +147,7 @@ void CPeerRoutes::ProbePeers(int64_t now, int64_t frequency) {
           p.probeStep = 3;
           p.route = kRouteRelay;
           p.ping = kPingRelayed;
+          BREL_Print("peer route to player %u: relayed (no direct route offered)\n", id);
         }
         break;
       case 1:
@@ -165,6 +166,7 @@ void CPeerRoutes::ProbePeers(int64_t now, int64_t frequency) {
           p.probeStep = 3;
           p.route = kRouteRelay;
           p.ping = kPingRelayed;
+          BREL_Print("peer route to player %u: relayed (no answer to the probes)\n", id);
         }
         break;
       default: p.ping = kPingRelayed; break;
@@ -230,12 +232,16 @@ void CPeerRoutes::OnPeerUdp(const CSockAddr& from, uint16_t messageId, const uin
       if (p->route == kRouteUnknown) {
         p->route = kRouteLocal;
         p->deadline = 0;
+        BREL_Print("peer route to player %u: direct, local address %s\n", p->playerId,
+                   p->localAddress.GetText().c_str());
       }
       break;
     case kMsgInternetProbeOK:
       if (p->route == kRouteUnknown) {
         p->route = kRouteInternet;
         p->deadline = 0;
+        BREL_Print("peer route to player %u: direct, internet address %s\n", p->playerId,
+                   p->internetAddress.GetText().c_str());
       }
       break;
     case kMsgPing: {

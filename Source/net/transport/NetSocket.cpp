@@ -118,7 +118,8 @@ void CNetUdpSocket::Open() {
   CNetUdpPoller::Ensure();
   if (!manager_) return;
   socket_ = manager_->CreateUdpSocket(this);
-  if (socket_ && Bind()) ArmReceive();
+  bound_ = socket_ && Bind();
+  if (bound_) ArmReceive();
 }
 
 CNetUdpSocket::~CNetUdpSocket() {

@@ -111,6 +111,8 @@ class CNetUdpSocket : public CNetSocket {
   CNetUdpEventSource& Events() { return events_; }
   // The port the socket is bound to (useful after binding port 0).
   uint16_t BoundPort() const;
+  // Whether the bind of the construction succeeded (a taken port does not).
+  bool IsBound() const { return bound_; }
   // The socket whose datagram is being delivered; cleared if it is destroyed
   // meanwhile.
   static CNetUdpSocket*& CurrentReceiver();
@@ -119,4 +121,5 @@ class CNetUdpSocket : public CNetSocket {
   void Open();
   std::vector<uint8_t> area_;
   CNetUdpEventSource events_;
+  bool bound_ = false;
 };

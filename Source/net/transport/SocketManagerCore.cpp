@@ -165,7 +165,10 @@ bool CSocketManagerCore::Bind(CSocketContext* ctx, const WinSockAddr& addr) {
     NetDebugLine(NetBindText(code));
     return false;
   }
-  AddTcpError(ctx, kNetErrAddress, NetBindText(code));
+  // A UDP port that is taken is the owner's to survive (it reads the
+  // result): the record only gives the console its line. A TCP bind failure
+  // stays fatal.
+  AddError(ctx->udp, ctx, kNetErrAddress, NetBindText(code));
   return false;
 }
 

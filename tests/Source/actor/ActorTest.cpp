@@ -93,6 +93,35 @@ TEST_F(ActionFramework, FollowersSwapInPlaceOrVanish) {
   EXPECT_EQ(list.GetCount(), 0);
 }
 
+// An action that ends on its first update and names a follower of its own
+// kind, as a data file's actions can: one update runs a bounded number of
+// them in the slot, the rest wait for the next update, the other slots run.
+int g_loops = 0;
+class CLoopAction : public CAction {
+ public:
+  using CAction::CAction;
+  const char* GetName() const override { return "Loop"; }
+  void Update(float) override {
+    ++g_loops;
+    ActionQuitNext("Loop");
+  }
+};
+CAction* MakeLoop(CActionList* o) { return new CLoopAction(o); }
+
+TEST_F(ActionFramework, FollowersThatEndAtOnceAreBoundedPerUpdate) {
+  reg.Register("Loop", &MakeLoop);
+  list.GetOrCreate("Loop");
+  list.GetOrCreate("B");
+  g_loops = 0;
+  list.Update(kStep);
+  EXPECT_EQ(g_loops, static_cast<int>(CActionList::kMaxFollowersPerUpdate));
+  ASSERT_EQ(list.GetCount(), 2);
+  EXPECT_STREQ(list.GetAction(0)->GetName(), "Loop");
+  EXPECT_EQ(g_log.lines, (std::vector<std::string>{"enter B", "update B"}));
+  list.Update(kStep);
+  EXPECT_EQ(g_loops, 2 * static_cast<int>(CActionList::kMaxFollowersPerUpdate));
+}
+
 TEST_F(ActionFramework, WaitEndAndQuitRules) {
   CAction* a = list.GetOrCreate("A");
   a->Process(kStep);

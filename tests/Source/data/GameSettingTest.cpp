@@ -7,8 +7,10 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "DecimalCommaLocale.h"
+#include "Engine/app/BrelOutput.h"
 #include "Engine/scene/BrelMath.h"
 #include "Engine/scene/BrelStringConverter.h"
 #include "data/DataText.h"
@@ -98,13 +100,23 @@ TEST_F(GameSettingTest, BrokenFileKeepsDefaults) {
   EXPECT_EQ(s.fps, 60u);
 }
 
+// A parameter, the value text set and what reading the parameter back gives.
+struct SetCase {
+  const char* name;
+  const char* value;
+  const char* readBack;
+};
+
+void ExpectReadBack(CGameSetting& s, const SetCase& c) {
+  EXPECT_TRUE(s.SetParameter(c.name, c.value)) << c.name;
+  std::string text;
+  ASSERT_TRUE(s.GetParameter(c.name, text)) << c.name;
+  EXPECT_EQ(text, c.readBack) << c.name << " = \"" << c.value << "\"";
+}
+
 TEST_F(GameSettingTest, ParameterCommands) {
   CGameSetting& s = Build();
-  struct Case {
-    const char* name;
-    const char* value;
-    const char* readBack;
-  } cases[] = {
+  const SetCase cases[] = {
       {"gravity", "9.8", "0.00272222"},
       {"AZoneAngle", "0", "1"},
       {"AZoneAngle", "180", "-1"},
@@ -113,10 +125,10 @@ TEST_F(GameSettingTest, ParameterCommands) {
       {"fps", "nonsense", "25"},
       {"AzoneEnable", "0", "false"},
       {"AzoneEnable", "TRUE", "true"},
-      {"cameraTopDuration", "2500.7", "2500"},
+      {"cameraTopDuration", "2500", "2500"},
       {"furyMax", " 750.5 ", "750.5"},
       {"1vs1TSPRatio", "0.25", "0.25"},
-      {"ControlType", "-3", "0"},
+      {"ControlType", "2", "2"},
       // Counts and times that size or time something keep their range.
       {"halfTime", "100000000", "20"},
       {"halfTime", "600", "600"},
@@ -142,17 +154,59 @@ TEST_F(GameSettingTest, ParameterCommands) {
       {"AZoneAngle", "1e7", "-1"},
       {"GKMoveSpdLower", "-50", "-50"},
   };
-  for (const Case& c : cases) {
-    EXPECT_TRUE(s.SetParameter(c.name, c.value)) << c.name;
-    std::string text;
-    ASSERT_TRUE(s.GetParameter(c.name, text)) << c.name;
-    EXPECT_EQ(text, c.readBack) << c.name << " = " << c.value;
-  }
+  for (const SetCase& c : cases) ExpectReadBack(s, c);
   EXPECT_FLOAT_EQ(s._1vs1TSPRatio, 0.25f);
   EXPECT_FALSE(s.SetParameter("furyRushCost", "1"));  // fields without a parameter
   EXPECT_FALSE(s.SetParameter("screenWidth", "1"));
   EXPECT_FALSE(s.SetParameter("FPS", "1"));  // names are exact
   EXPECT_EQ(s.fps, 25u);
+}
+
+// A value that is not one number of its parameter's kind (the whole text,
+// blanks around it allowed) is refused with a console line naming it, and
+// the value held before stays; the same text of the right kind is taken.
+TEST_F(GameSettingTest, AValueNotOfItsKindIsRefusedWithALine) {
+  CGameSetting& s = Build();
+  std::vector<std::string> lines;
+  BREL_SetPrintCapture([&](int, const std::string& line) { lines.push_back(line); });
+  const SetCase refused[] = {
+      {"fps", "-5", "60"},
+      {"fps", "30fps", "60"},
+      {"fps", "", "60"},
+      {"fps", "+", "60"},
+      {"periodNumber", "0x7fffffff", "2"},
+      {"periodNumber", "2.5", "2"},
+      {"fadeTime", "1e308", "3"},
+      {"fadeTime", "4294967296", "3"},
+      {"cameraTopDuration", "nan", "5000"},
+      {"cameraTopDuration", "2500.7", "5000"},
+      {"ControlType", "-3", "0"},
+      {"NearDistance", "0.75m", "0.6"},
+      {"NearDistance", "0x1p-1", "0.6"},
+      {"NearDistance", "1,5", "0.6"},
+      {"NearDistance", "", "0.6"},
+      {"NearDistance", "- 1", "0.6"},
+      {"AzoneEnable", "maybe", "true"},
+      {"AzoneEnable", "2", "true"},
+  };
+  for (const SetCase& c : refused) {
+    lines.clear();
+    ExpectReadBack(s, c);
+    ASSERT_EQ(lines.size(), 1u) << c.name << " = \"" << c.value << "\"";
+    EXPECT_NE(lines[0].find(std::string("setting.xml: ") + c.name + " = \"" + c.value + "\""), std::string::npos)
+        << lines[0];
+    EXPECT_NE(lines[0].find(std::string("refused; ") + c.name + " keeps " + c.readBack), std::string::npos)
+        << lines[0];
+  }
+  // Blanks around a number, a '+' and an exponent on a real are numbers of
+  // their kind; each is taken without a line.
+  const SetCase taken[] = {
+      {"fps", " 30 ", "30"}, {"fps", "+45", "45"}, {"NearDistance", "7.5e-1", "0.75"}, {"AzoneEnable", "No", "false"},
+  };
+  lines.clear();
+  for (const SetCase& c : taken) ExpectReadBack(s, c);
+  EXPECT_TRUE(lines.empty()) << lines[0];
+  BREL_SetPrintCapture(nullptr);
 }
 
 TEST_F(GameSettingTest, TuningTextReadsTheSameInADecimalCommaLocale) {
@@ -161,8 +215,10 @@ TEST_F(GameSettingTest, TuningTextReadsTheSameInADecimalCommaLocale) {
   CGameSetting& s = Build();
   ASSERT_TRUE(s.SetParameter("furyMax", "750.5"));
   EXPECT_EQ(s.furyMax, 750.5f);
-  ASSERT_TRUE(s.SetParameter("NearDistance", "0,75"));  // a comma ends the number
-  EXPECT_EQ(s.NearDistance, 0.0f);
+  ASSERT_TRUE(s.SetParameter("NearDistance", "0,75"));  // no decimal number: refused
+  EXPECT_EQ(s.NearDistance, 0.6f);
+  ASSERT_TRUE(s.SetParameter("NearDistance", "0.75"));
+  EXPECT_EQ(s.NearDistance, 0.75f);
   ASSERT_TRUE(s.SetParameter("AZoneAngle", "60.0"));
   EXPECT_EQ(BrelMath::Bits(s.AZoneAngle), BrelMath::Bits(BrelMath::Cos(60.0f * BrelMath::M_DEG2RAD)));
   std::string text;
@@ -248,7 +304,14 @@ TEST_F(GameSettingTest, FontNamesFromTheStringTable) {
 
 TEST_F(GameSettingTest, EmbeddedSettingFile) {
   CGameSetting& s = Build();
+  // Every shipped value is a number of its kind inside its range.
+  std::vector<std::string> lines;
+  BREL_SetPrintCapture([&](int, const std::string& line) {
+    if (line.find("setting.xml:") != std::string::npos) lines.push_back(line);
+  });
   s.LoadSettingXml((std::string(YB_RESOURCE_DIR) + "/xml/setting.xml").c_str());
+  BREL_SetPrintCapture(nullptr);
+  EXPECT_TRUE(lines.empty()) << lines.front();
   EXPECT_EQ(s.fps, 30u);
   EXPECT_NEAR(s.gravity, 0.0027222224f, 1e-9);
   EXPECT_NEAR(s.AZoneAngle, 0.0f, 1e-6);

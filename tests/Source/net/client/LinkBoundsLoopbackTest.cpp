@@ -110,6 +110,79 @@ TEST_F(LinkBoundsTest, ALoginServerThatNeverAnswersFailsTheLoginAtItsBound) {
   EXPECT_EQ(client.events.size(), 1u);
 }
 
+// A hostile login: what the server sends, second by second, and when the
+// login must have failed at the latest. A step's time starts again only
+// when the login gets further; the whole login has its own bound.
+struct HostileLogin {
+  const char* name;
+  // Seconds of the engine clock at which the server sends: 'h' the login
+  // server's hello, 'f' the front-end address (back to this server), 'F'
+  // the front end's hello, 'r' the relay hand-over's port.
+  std::vector<std::pair<int, char>> sends;
+  int failsBy;  // seconds
+};
+
+TEST_F(LinkBoundsTest, AHostileLoginEndsWithinItsBound) {
+  const std::vector<HostileLogin> cases = {
+      {"a login server re-sending its hello every 15 s", {{0, 'h'}, {15, 'h'}, {30, 'h'}, {45, 'h'}, {60, 'h'}}, 20},
+      {"a front end re-sending its hello every 15 s",
+       {{0, 'h'}, {1, 'f'}, {2, 'F'}, {17, 'F'}, {32, 'F'}, {47, 'F'}, {62, 'F'}},
+       22},
+      {"front-end addresses sending the client round in a loop",
+       {{0, 'h'}, {2, 'f'}, {4, 'h'}, {6, 'f'}, {8, 'h'}, {10, 'f'}, {12, 'h'}, {14, 'f'}, {16, 'h'}, {18, 'f'},
+        {20, 'h'}, {22, 'f'}, {24, 'h'}, {26, 'f'}},
+       22},
+      // Every message a step further, each just inside its step's time:
+      // the relay's two hand-over steps, then a front-end address that
+      // (after the hand-over) closes the link and opens none.
+      {"a login that keeps going further, slowly", {{0, 'h'}, {19, 'r'}, {38, 'r'}, {57, 'f'}}, 60},
+  };
+  for (const HostileLogin& c : cases) {
+    SCOPED_TRACE(c.name);
+    client.events.clear();
+    links.clear();
+    Connect();
+    int failedAt = -1;
+    for (int second = 0; second <= 150 && failedAt < 0; ++second) {
+      for (const auto& [at, what] : c.sends) {
+        if (at != second || links.empty()) continue;
+        CNetSocketLink* link = links.back().get();
+        const size_t before = links.size();
+        CNetMessage m(what == 'h' ? 0x2000 : what == 'f' ? 0x2003 : what == 'F' ? 0x2004 : 0x2048);
+        if (what == 'f') {
+          uint8_t body[24] = "127.0.0.1";
+          yb::StoreLE<uint16_t>(body + 0x10, listen.BoundPort());
+          yb::StoreLE<uint32_t>(body + 0x14, 4242);
+          m.Append(body, sizeof body);
+        } else if (what == 'F') {
+          m.AppendZeros(8);
+        }
+        const uint32_t delivered = client.Connection()->GetReceivedPackageCount();
+        const bool relayDone = client.IsRelayDone();
+        link->QueueMessage(m);
+        link->Flush();
+        if (what == 'f' && !relayDone) {
+          // The client connects anew (to this server).
+          UpdateUntil([&] { return links.size() > before; });
+        } else if (what != 'f') {
+          // Taken (and answered in the same poll); after the relay's
+          // answer both ends count their packages from 1 again.
+          UpdateUntil([&] { return client.Connection()->GetReceivedPackageCount() > delivered; });
+          if (what == 'r') link->Packer().ResetIndices();
+        }
+      }
+      Advance(1000);
+      if (!client.events.empty()) failedAt = second + 1;
+    }
+    EXPECT_EQ(client.events, std::vector<std::string>{"error"});
+    EXPECT_GT(failedAt, 0) << "still waiting after 150 s";
+    EXPECT_LE(failedAt, c.failsBy + 1);
+    EXPECT_GE(failedAt, c.failsBy) << "the login failed before its bound";
+    client.CloseConnection();
+    NetPollAll();
+  }
+}
+
 TEST_F(LinkBoundsTest, APackageStartedAndNeverFinishedBreaksTheLink) {
   Connect();
   // A package header that announces 200 bytes, then a trickle of one byte

@@ -470,28 +470,62 @@ TEST(Connection, UdpLinksExchangeDatagrams) {
   EXPECT_FALSE(conn.SendUdp(CSockAddr("127.0.0.1", bPort), m));
 }
 
-TEST(Connection, FatalSocketFailureEndsWithNonZeroStatus) {
-  int raw = ::socket(AF_INET, SOCK_DGRAM, 0);
+// A socket of `type` bound to a free port of 127.0.0.1 (a listening one for
+// TCP); its port in `port`.
+int HoldPort(int type, uint16_t& port) {
+  int raw = ::socket(AF_INET, type, 0);
   sockaddr_in sa{};
   sa.sin_family = AF_INET;
   sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(::bind(raw, reinterpret_cast<sockaddr*>(&sa), sizeof sa), 0);
+  EXPECT_EQ(::bind(raw, reinterpret_cast<sockaddr*>(&sa), sizeof sa), 0);
+  if (type == SOCK_STREAM) {
+    EXPECT_EQ(::listen(raw, 1), 0);
+  }
   socklen_t len = sizeof sa;
   ::getsockname(raw, reinterpret_cast<sockaddr*>(&sa), &len);
+  port = ntohs(sa.sin_port);
+  return raw;
+}
+
+// A failed bind (code 3) of a TCP socket ends the process after the box; a
+// UDP port that is taken is the UDP link's owner's to survive: one console
+// line, no box, no end, and the link says it is not bound.
+TEST(Connection, AFailedTcpBindEndsTheProcessATakenUdpPortDoesNot) {
   std::vector<int> exits;
   std::vector<BrelMessageBoxRecord> boxes;
+  std::vector<std::string> lines;
   NetSetFatalExit([&](int s) { exits.push_back(s); });
+  NetSetLineCapture([&](NetLineKind, const std::string& l) { lines.push_back(l); });
   BREL_SetMessageBoxCapture([&](const BrelMessageBoxRecord& r) {
     boxes.push_back(r);
     return BREL_IDOK;
   });
+  uint16_t udpPort = 0, tcpPort = 0;
+  const int udp = HoldPort(SOCK_DGRAM, udpPort);
+  const int tcp = HoldPort(SOCK_STREAM, tcpPort);
   {
     CNetConnection conn;
-    conn.OpenUdpAt("127.0.0.1", ntohs(sa.sin_port));  // the port is in use
+    CNetUdpLink* link = conn.OpenUdpAt("127.0.0.1", udpPort);
+    ASSERT_NE(link, nullptr);
+    EXPECT_FALSE(link->IsBound());
     conn.Poll();
+    EXPECT_TRUE(exits.empty());
+    EXPECT_TRUE(boxes.empty());
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("udp error:"), std::string::npos);
+    EXPECT_NE(lines[0].find("already bound"), std::string::npos);
+    EXPECT_TRUE(conn.OpenUdp(0)->IsBound());
+
+    CSocketManager* manager = GetSocketManager();
+    CSocketContext* ctx = manager->CreateTcpSocket(nullptr);
+    EXPECT_FALSE(manager->Bind(ctx, yb::net::MakeAddr(127, 0, 0, 1, tcpPort)));
+    conn.Poll();
+    manager->CloseSocket(ctx, 0);
   }
-  ::close(raw);
+  ::close(udp);
+  ::close(tcp);
   NetSetFatalExit(nullptr);
+  NetSetLineCapture(nullptr);
   BREL_SetMessageBoxCapture(nullptr);
   ASSERT_EQ(exits.size(), 1u);
   EXPECT_NE(exits[0], 0);
