@@ -20,6 +20,8 @@
 //   ExitCB at its next run.
 // - NextStep never goes past step 4; it may be called from outside the step
 //   callbacks too (a listener), and then takes effect at the next run.
+// - PriorStep goes back one step, never below step 1 (step 0 runs only at
+//   activation) and never out of step 4 once it ran.
 // - A state scheduled with its step at 1 to 4 (not reset) goes on from that
 //   step after Initial; step 0 runs only when the step is 0.
 #include "Engine/app/BrelTask.h"
@@ -37,6 +39,7 @@ class BREL_CState : public BREL_CTask {
   virtual void ExitCB() {}
 
   void NextStep();
+  void PriorStep();
   int CheckStep() const { return m_step; }
   void ResetStep();
   // True once step 4 ran (until ResetStep).

@@ -268,6 +268,10 @@ void BREL_CState::NextStep() {
   if (m_step < 4) ++m_step;
 }
 
+void BREL_CState::PriorStep() {
+  if (m_step > 1 && !m_finished) --m_step;
+}
+
 void BREL_CState::ResetStep() {
   m_step = 0;
   m_finished = false;

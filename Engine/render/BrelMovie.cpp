@@ -11,6 +11,7 @@
 #include <set>
 #include <thread>
 
+#include "Engine/app/BrelAssert.h"
 #include "Engine/app/BrelOutput.h"
 #include "Engine/app/BrelSoundService.h"
 #include "Engine/scene/BrelShaderManager.h"
@@ -24,6 +25,13 @@ void FreeAs(void*& handle, void (*Free)(T**)) {
   T* p = static_cast<T*>(handle);
   Free(&p);
   handle = nullptr;
+}
+
+// A movie that cannot be loaded is an engine assertion: the installed
+// handler reports it (the game's ends the process); without one it is only
+// logged and the load fails.
+void MovieAssert(const char* expression, const std::string& description, unsigned line) {
+  BrelAssert::Fail(expression, description.c_str(), "BrelMovieTextureCore", "BrelMovieTextureCore::Load", line);
 }
 
 int PowerOfTwo(int v) {
@@ -123,33 +131,36 @@ bool BrelMovieTextureCore::Load(const std::string& name) {
   av_log_set_level(AV_LOG_ERROR);  // failures are reported here, not by the library's chatter
   AVFormatContext* fmt = nullptr;
   if (avformat_open_input(&fmt, name.c_str(), nullptr, nullptr) != 0) {
-    BREL_Print(1, "BrelMovieTextureCore::Load: Can't open resource named '%s'\n", name.c_str());
+    MovieAssert("open", "Can't open resource named '" + name + "'", __LINE__);
     return false;
   }
-  auto fail = [&](const char* why) {
-    BREL_Print(1, "BrelMovieTextureCore::Load: %s (%s)\n", why, name.c_str());
+  auto fail = [&](const char* expression, const char* why, unsigned line) {
+    MovieAssert(expression, std::string(why) + " (" + name + ")", line);
     avformat_close_input(&fmt);
     return false;
   };
-  if (avformat_find_stream_info(fmt, nullptr) < 0) return fail("no stream information");
+  if (avformat_find_stream_info(fmt, nullptr) < 0) return fail("stream info", "Fail to Init MediaStream!\n", __LINE__);
   const AVCodec* decoder = nullptr;
   const int index = av_find_best_stream(fmt, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
-  if (index < 0 || !decoder) return fail("no video stream");
+  if (index < 0 || !decoder) return fail("video stream", "Fail to Add Video MediaStream!\n", __LINE__);
   AVStream* st = fmt->streams[index];
   AVCodecContext* cc = avcodec_alloc_context3(decoder);
   if (!cc || avcodec_parameters_to_context(cc, st->codecpar) < 0 || avcodec_open2(cc, decoder, nullptr) < 0) {
     avcodec_free_context(&cc);
-    return fail("cannot open the video decoder");
+    return fail("video decoder", "Fail to Get Video Media Stream Interface!\n", __LINE__);
   }
   if (cc->width <= 0 || cc->height <= 0) {
     avcodec_free_context(&cc);
-    return fail("Invalid Movie size");
+    return fail("width > 0 && height > 0", "Invalid Movie size", __LINE__);
   }
   // The texture is the size's powers of two: a header's size beyond the
-  // picture limits is refused before the frame buffers are made.
+  // picture limits is refused before the frame buffers are made. A bad
+  // file, not a broken installation: logged, the load fails.
   if (!yb::render::ImageSizeAllowed(PowerOfTwo(cc->width), PowerOfTwo(cc->height))) {
     avcodec_free_context(&cc);
-    return fail("the movie's size is larger than a picture may be");
+    BREL_Print(1, "BrelMovieTextureCore::Load: the movie's size is larger than a picture may be (%s)\n", name.c_str());
+    avformat_close_input(&fmt);
+    return false;
   }
   std::lock_guard<std::mutex> l(m_lock);
   m_format = fmt;

@@ -6,6 +6,7 @@
 #include "Engine/scene/BrelStringUtil.h"
 #include "game/EventScript.h"
 #include "game/MatchState.h"
+#include "data/DataTextOps.h"
 
 namespace {
 
@@ -44,10 +45,7 @@ const SCommandName* FindCommand(std::string_view name) {
   return nullptr;
 }
 
-BrelWString NoSpaces(BrelWString s) {
-  std::erase(s, u' ');
-  return s;
-}
+BrelWString NoSpaces(const BrelWString& s) { return RemoveWideChar(s, u' '); }
 
 // Pieces of `text` between occurrences of `sep`, empty pieces skipped.
 std::vector<BrelWString> SplitAt(const BrelWString& text, std::u16string_view sep) {
@@ -371,8 +369,8 @@ bool Term(const BrelWString& term, IScriptCharacter& ch) {
     return (kind == 1 || kind == 6) && ch.ScriptBodyAction() == b.ToString();
   }
   if (a == u"POSITION") {
+    if (CountWideTokens(b, u";") != 3) return false;
     const auto xyz = SplitAt(b, u";");
-    if (xyz.size() != 3) return false;
     const BrelVec3 p = ch.ScriptPosition();
     const float dx = p.x - BrelStringConverter::ToFloat(xyz[0].ToString());
     const float dy = p.y - BrelStringConverter::ToFloat(xyz[1].ToString());

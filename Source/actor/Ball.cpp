@@ -12,6 +12,7 @@
 #include "actor/ActorGroup.h"
 #include "actor/BallNpcs.h"
 #include "data/SettingTable.h"
+#include "data/DataTextOps.h"
 
 float BallLength(const BrelVec3& v) {
   const float d = v.Dot(v);
@@ -132,8 +133,7 @@ int32_t CBall::GateTeam(size_t i) const {
 }
 
 const SBallMaterial& CBall::MaterialOf(const std::string& surface, bool* known) const {
-  const size_t slash = surface.rfind('/');
-  const std::string name = slash == std::string::npos ? surface : surface.substr(slash + 1);
+  const BrelString name = GetStringAfterLast(surface, '/');
   for (const SBallMaterial& m : m_materials) {
     if (m.name == name) {
       if (known) *known = true;

@@ -233,7 +233,15 @@ bool CItemBox::TryPickUp(CPlayer& player) {
   player.SendEvent(9, m_itemId);
   if (!player.AddItem(SCarriedItem{m_itemId, 3})) return false;
   Finish(1);
+  Tell("picked up by", &player);
   return true;
+}
+
+void CItemBox::Tell(const char* what, const CCharacter* who) const {
+  // Before the first step (the boxes of the start) nothing is predicted.
+  if (m_ctx.world != nullptr && !m_ctx.world->Confirmed() && m_ctx.Frame() != 0) return;
+  BREL_Print("item box %d %s%s%s (frame %u)\n", m_itemId, what, who != nullptr ? " " : "",
+             who != nullptr ? who->CharacterName().c_str() : "", static_cast<unsigned>(m_ctx.Frame()));
 }
 
 void CItemBox::SnapToGround() {
@@ -389,6 +397,7 @@ void CTransport::SpawnItemBox() {
   CItemBox* raw = box.get();
   group->Attach(std::move(box));
   AddSpawnedId(raw->GroupId());
+  raw->Tell("from the item dropper", nullptr);
   m_next = kStepNone;
 }
 

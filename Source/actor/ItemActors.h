@@ -90,6 +90,10 @@ class CItemBox : public CItemActor {
   void Bounce(const BrelVec3& n);
   void PlaceAt(const BrelVec3& p);
   void SetCollide(bool on) { m_collide = on ? 1 : 0; }
+  // A console line about the box ("dropped before", "picked up by" a
+  // character, or "from the item dropper" without one), from confirmed
+  // steps and the world's build only: a predicted step may be undone.
+  void Tell(const char* what, const CCharacter* who) const;
 
  protected:
   void SaveItem(CStateWriter& out) const override;

@@ -301,5 +301,6 @@ bool DropRandomItemBox(CPlayer& p) {
   items->Group()->Attach(std::move(box));
   raw->SnapToGround();
   raw->UpdateWorldMatrix();
+  raw->Tell("dropped before", &p);
   return true;
 }

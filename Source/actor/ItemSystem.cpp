@@ -6,6 +6,8 @@
 #include "actor/ActorContext.h"
 #include "actor/ItemActors.h"
 #include "actor/SpecialObjects.h"
+#include "data/DataServices.h"
+#include "data/GameDataManager.h"
 #include "data/GameSetting.h"
 #include "data/ItemTable.h"
 
@@ -29,16 +31,29 @@ SSpecialSettings SSpecialSettings::Current() {
 void CMatchItems::Load(const SMatchItemSetup& setup, int32_t fps) {
   m_setup = setup;
   m_tuning = SSpecialSettings::Current();
-  const std::string root = setup.dataRoot.empty() ? std::string(".") : setup.dataRoot;
   m_settings.clear();
-  if (!LoadActionItemSettings(root + "/Resource/xml/Export/ActionItemSettingInfo.xml",
+  m_records.clear();
+  const auto take = [this](const CItemTable& table) {
+    table.ForEach([&](const SItemRecord& r) { m_records[r.Index] = SMatchItemRecord{r.Fury, r.HasBall}; });
+  };
+  // The game's tables, as the data manager loaded them at start-up.
+  if (g_pGameDataManager != nullptr) {
+    m_settings = g_pGameDataManager->m_mapActionItemSettings;
+    take(g_pGameDataManager->m_apItems);
+    if (m_settings.empty()) BREL_Print("match items: the data manager holds no action-item settings\n");
+    return;
+  }
+  // Headless tools have no data manager: the same files under the set-up's
+  // folder, the item table under the localized data root.
+  const std::string root = setup.dataRoot.empty() ? std::string(".") : setup.dataRoot;
+  if (!LoadActionItemSettings(root + "/" + CGameDataManager::kActionItemFile,
                               static_cast<uint32_t>(fps > 0 ? fps : 60), m_settings))
     BREL_Print("match items: no action-item settings under %s\n", root.c_str());
+  std::string itemFile = CGameDataManager::kItemInfoFile;
+  itemFile.replace(itemFile.find("%s"), 2, DataServices().GetResourceRoot());
   CItemTable table;
-  if (!table.LoadItemInfo(root + "/Resource/1033/Export/ItemInfo.xml"))
-    BREL_Print("match items: no item table under %s\n", root.c_str());
-  m_records.clear();
-  table.ForEach([&](const SItemRecord& r) { m_records[r.Index] = SMatchItemRecord{r.Fury, r.HasBall}; });
+  if (!table.LoadItemInfo(root + "/" + itemFile)) BREL_Print("match items: no item table under %s\n", root.c_str());
+  take(table);
 }
 
 const SActionItemSetting* CMatchItems::Setting(int32_t id) const {

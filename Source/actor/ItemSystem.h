@@ -42,8 +42,8 @@ struct SSpecialSettings {
 
 class CMatchItems {
  public:
-  // Reads "Resource/1033/Export/ItemInfo.xml" and
-  // "Resource/xml/Export/ActionItemSettingInfo.xml" under `setup.dataRoot`.
+  // The action-item settings and item records of the data manager; without
+  // one (headless tools) the same table files under `setup.dataRoot`.
   void Load(const SMatchItemSetup& setup, int32_t fps);
   // For tests and callers that hold the tables already.
   void SetSetting(const SActionItemSetting& s) { m_settings[s.Index] = s; }

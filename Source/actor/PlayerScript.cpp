@@ -5,6 +5,7 @@
 #include "Engine/scene/BrelMath.h"
 #include "Engine/scene/BrelStringConverter.h"
 #include "Engine/scene/BrelStringUtil.h"
+#include "data/DataTextOps.h"
 
 namespace {
 
@@ -150,11 +151,9 @@ void ExecutePlayerCommand(IScriptPlayer& p, const SActorCommand& c) {
       if (p.ActorPosition(text, pos)) p.MoveToPosition(pos);
       return;
     case kActEnum: {
-      const auto items = BrelStringUtil::Split(text, ",");
+      const auto items = BrelStringUtil::Split(RemoveWideChar(c.text, u' ').ToString(), ",");
       for (size_t i = 0; i < items.size(); ++i) {
-        BrelString item = items[i];
-        std::erase(item, ' ');
-        const auto kv = BrelStringUtil::Split(item, "=");
+        const auto kv = BrelStringUtil::Split(items[i], "=");
         if (kv.empty()) continue;
         const int32_t value = kv.size() > 1 ? BrelStringConverter::ToInt(kv[1]) : static_cast<int32_t>(i);
         p.Script().AddEnumValue(kv[0].ToWString(), value);

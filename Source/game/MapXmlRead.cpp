@@ -5,6 +5,7 @@
 
 #include "Engine/scene/BrelMath.h"
 #include "Engine/scene/BrelStringConverter.h"
+#include "data/DataTextOps.h"
 
 namespace mapxml {
 
@@ -60,18 +61,8 @@ double AtoF(const char* text) {
 }
 
 std::vector<BrelString> SplitPieces(const std::string& text, char separator) {
-  std::vector<BrelString> pieces;
-  std::string current;
-  for (char c : text) {
-    if (c == separator) {
-      pieces.emplace_back(current);
-      current.clear();
-    } else {
-      current.push_back(c);
-    }
-  }
-  if (!current.empty()) pieces.emplace_back(current);
-  return pieces;
+  const CTextArray pieces = SplitTextArray(text, separator);
+  return std::vector<BrelString>(pieces.begin(), pieces.end());
 }
 
 }  // namespace mapxml

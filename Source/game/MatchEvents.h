@@ -20,7 +20,7 @@ enum class EMatchEvent : uint8_t {
   kKeeperPunch,   // at: the ball where the keeper punched it
   kKeeperRelease,  // at: the keeper where it threw or kicked the ball out
   kCarExplosion,   // at: the car where it ran into a player (actorId)
-  kScriptEffect    // name: a mission NPC's screen effect (empty: only the shown one goes)
+  kScriptEffect    // name: a script's screen effect; the mode's effect roots are emptied first (empty: only that)
 };
 
 struct SMatchEvent {

@@ -28,7 +28,8 @@ struct SMatchItemSetup {
   // The item dropper's rule file and position text ("" rule: no dropper).
   std::string dropperRule;
   std::string dropperPosition = "0 0 0";
-  // Where the item and action-item tables are read from.
+  // Where the item and action-item tables are read from when no data
+  // manager holds them (headless tools).
   std::string dataRoot = ".";
   std::vector<SMatchPlayerItems> players;
 

@@ -4,6 +4,7 @@
 #include "Engine/app/BrelXml.h"
 #include "game/MapXmlRead.h"
 #include "game/SoundManager.h"
+#include "data/DataTextOps.h"
 
 namespace {
 
@@ -22,10 +23,7 @@ class CSoundManagerMaterialSound : public IMaterialSound {
   }
 };
 
-BrelString FilePart(const BrelString& name) {
-  const size_t slash = name.rfind('/');
-  return slash == BrelString::npos ? name : BrelString(name.substr(slash + 1));
-}
+BrelString FilePart(const BrelString& name) { return GetStringAfterLast(name, '/'); }
 
 // An empty sound text gives no sound: empty path, id -1.
 void ReadSound(const char* text, IMaterialSound* sound, BrelString& path, int32_t& id) {

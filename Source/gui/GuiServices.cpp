@@ -1,5 +1,7 @@
 #include "gui/GuiServices.h"
 
+#include <ctime>
+
 #include "Engine/app/BrelApp.h"
 #include "Engine/app/BrelOutput.h"
 #include "Engine/app/BrelSound.h"
@@ -53,6 +55,9 @@ SGuiServices BuiltIns() {
     g_pGameClient->m_bDisconnected = 0;
     g_pGameClient->m_nDisconnectKind = 0;
     return true;
+  };
+  s.GetServerTime = [] {
+    return g_pGameClient ? g_pGameClient->GetServerTime64() : static_cast<int64_t>(std::time(nullptr));
   };
   s.IsRequestPending = [] { return false; };
   s.ClearPendingNetEvents = [] {};
@@ -171,6 +176,7 @@ void SetGuiServices(const SGuiServices& in) {
   Take(s.GetScreenHeight, in.GetScreenHeight);
   Take(s.SendPlayerState, in.SendPlayerState);
   Take(s.TakeDisconnection, in.TakeDisconnection);
+  Take(s.GetServerTime, in.GetServerTime);
   Take(s.IsRequestPending, in.IsRequestPending);
   Take(s.ClearPendingNetEvents, in.ClearPendingNetEvents);
   Take(s.IsInvitationForMe, in.IsInvitationForMe);

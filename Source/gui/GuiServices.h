@@ -28,6 +28,9 @@ struct SGuiServices {
   // request-pending word.
   std::function<void(int state)> SendPlayerState;
   std::function<bool(int& kind)> TakeDisconnection;
+  // The server's clock in seconds (the local clock before a login): the
+  // remaining days of rented items count on it.
+  std::function<int64_t()> GetServerTime;
   std::function<bool()> IsRequestPending;
   std::function<void()> ClearPendingNetEvents;
   // The current channel number and character id, for invitations.

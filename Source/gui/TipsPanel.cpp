@@ -1,7 +1,6 @@
 #include "gui/TipsPanel.h"
 
 #include <cstdio>
-#include <ctime>
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
@@ -387,7 +386,7 @@ bool CTipsPanel::ShowItemTips(uint32_t itemKey, int category, int x, int y, int 
   if (!r || it == r->m_mapInventory.end()) return false;
   const SItemRecord* rec = g_pGameDataManager->GetItem(static_cast<int32_t>(it->second.GetItemId()));
   if (!rec) return false;
-  const std::u16string text = ItemTipsText(itemKey, category, hint, static_cast<double>(std::time(nullptr)));
+  const std::u16string text = ItemTipsText(itemKey, category, hint, static_cast<double>(GuiServices().GetServerTime()));
   ShowTips2(yb::Utf8ToUtf16(rec->Name.c_str()), text, x, y, true);
   return true;
 }

@@ -1,11 +1,15 @@
 #include "mode/MissionActors.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string_view>
 
 #include "Engine/scene/BrelMath.h"
 #include "actor/Action.h"
 #include "actor/Ball.h"
 #include "actor/Player.h"
+#include "actor/TeamKit.h"
+#include "data/GameDataManager.h"
 #include "game/MatchState.h"
 #include "game/MatchWorld.h"
 #include "mode/MissionMode.h"
@@ -279,6 +283,28 @@ void CMissionFigure::OnTalkStop() { m_script.Stop(); }
 
 void CMissionFigure::AddItem(int32_t itemId, int32_t count) {
   if (m_body) m_body->AddItem(SCarriedItem{itemId, count});
+}
+
+void CMissionFigure::ApplyAppearance(const uint32_t (&ids)[12]) {
+  // Without the game data's items there is nothing to dress (headless runs).
+  if (!m_body || g_pGameDataManager == nullptr) return;
+  AppearanceSlots slots{};
+  std::copy(std::begin(ids), std::end(ids), slots.begin());
+  m_body->ApplyAppearance(slots, GameDataAppearanceItems(), MakeShellAppearanceScene(*m_body));
+}
+
+void CMissionFigure::ScreenEffect(const BrelString& name) {
+  // Shown by the presentation from the confirmed step: the mode's effect
+  // roots are emptied, then the named effect (if any) shows.
+  SMatchEvent e;
+  e.kind = EMatchEvent::kScriptEffect;
+  e.actorId = m_body ? static_cast<int32_t>(m_body->Id()) : -1;
+  e.SetName(name.c_str());
+  m_mode.World().Events().Add(e);
+}
+
+void CMissionFigure::AddDropItem(int32_t itemId) {
+  if (m_body) m_body->AddDropItem(itemId);
 }
 
 void CMissionFigure::ReportBallHit() {

@@ -64,7 +64,7 @@ class CMissionFigure : public IScriptPlayer {
   void ResetActor(const BrelString& name) override;
   void PlaceActor(const BrelString& name, const BrelVec3& position, float yaw) override;
   void MoveActor(const BrelString& name, const BrelVec3& point) override;
-  void ApplyAppearance(const uint32_t (&)[12]) override {}
+  void ApplyAppearance(const uint32_t (&ids)[12]) override;
   void MoveToPosition(const BrelVec3& point) override;
   void ShootAt(const BrelVec3& point) override;
   void PowerPass(const BrelVec3& point, float power) override;
@@ -75,8 +75,8 @@ class CMissionFigure : public IScriptPlayer {
   std::vector<BrelVec3> TeammatePositions() const override;
   void Talk(int32_t textId, bool window) override;
   void OnTalkStop() override;
-  void ScreenEffect(const BrelString&) override {}
-  void AddDropItem(int32_t) override {}
+  void ScreenEffect(const BrelString& name) override;
+  void AddDropItem(int32_t itemId) override;
   void AddItem(int32_t itemId, int32_t count) override;
   void ReportBallHit() override;
   void UseItem(int32_t itemId) override;

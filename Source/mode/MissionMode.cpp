@@ -941,6 +941,14 @@ bool CMissionMode::FollowActor(const BrelWString& name, bool) {
   return ActorPosition(name.ToString(), p);
 }
 
+void CMissionMode::ClearEffectRoots() {
+  // The presentation empties the effect roots from the confirmed step (an
+  // EFFECT without a name).
+  SMatchEvent e;
+  e.kind = EMatchEvent::kScriptEffect;
+  m_world.Events().Add(e);
+}
+
 void CMissionMode::SaveSelfPose() {
   if (CPlayer* self = SelfPlayer()) {
     m_run.selfPose[0] = self->Position().x;

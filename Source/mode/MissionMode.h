@@ -274,7 +274,7 @@ class CMissionMode : public CGameModeBase,
   void SaveSelfPose() override;
   void RestoreSelfPose() override;
   void HideScoreCounter() override { m_counterShown = false; }
-  void ClearEffectRoots() override {}
+  void ClearEffectRoots() override;
   void CalculateResult() override;
   void SendMissionResult() override;
   void ShowResult() override;

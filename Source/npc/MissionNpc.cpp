@@ -16,6 +16,7 @@
 #include "npc/MapNpcGroup.h"
 #include "npc/NpcReactions.h"
 #include "data/AppResources.h"
+#include "data/DataTextOps.h"
 
 namespace {
 constexpr uint32_t kMissionNpcMagic = 0x4D4E5043u ^ 0x00AA0000u;
@@ -531,9 +532,7 @@ void CMissionNPC::ExecuteCommand(const SActorCommand& c) {
       }
       return;
     case kActEnum: {
-      std::string all = text;
-      std::erase(all, ' ');
-      const auto items = BrelStringUtil::Split(BrelString(all), ",");
+      const auto items = BrelStringUtil::Split(RemoveWideChar(c.text, u' ').ToString(), ",");
       for (size_t i = 0; i < items.size(); ++i) {
         const auto kv = BrelStringUtil::Split(items[i], "=");
         if (kv.empty()) continue;

@@ -12,13 +12,11 @@
 #include "npc/NpcBase.h"
 #include "npc/Spectators.h"
 #include "game/MatchWorld.h"
+#include "data/DataTextOps.h"
 
 namespace {
 
-std::string AfterSlash(const std::string& s) {
-  const size_t slash = s.rfind('/');
-  return slash == std::string::npos ? s : s.substr(slash + 1);
-}
+std::string AfterSlash(const std::string& s) { return GetStringAfterLast(s, '/'); }
 
 // Material files are map data, the same for every match that reads them;
 // what a match changes lives in its NPCs.

@@ -12,6 +12,7 @@
 #include "common/XmlEntries.h"
 #include "npc/MapNpcActions.h"
 #include "npc/MapNpcGroup.h"
+#include "data/GameDataManager.h"
 
 namespace {
 constexpr uint32_t kChiefMonkMagic = 0x43464D4Bu;  // "CFMK"
@@ -758,8 +759,9 @@ bool CDefenceMonk::LoadXml(const std::string& path) {
   }
   BREL_CXmlElemList mats;
   BREL_CXmlElem m;
+  m_materials.clear();
   if (doc.GetChildElemList("DefenceMonk", "Material", mats) && mats.GetElem(0, m))
-    m_materials = CTraningMonk::SplitNames(m["Value"], '|');
+    for (const BrelString& name : CGameDataManager::SplitString(m["Value"], '|')) m_materials.push_back(name);
   return true;
 }
 

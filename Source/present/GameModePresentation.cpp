@@ -584,6 +584,13 @@ void CModePresentation::Course(const char* format, ...) {
 
 void CModePresentation::AfterConfirmedFrame() {
   if (!m_mode) return;
+  // A script's EFFECT empties the mode's effect roots first (the NPC
+  // presentation then clears its own and shows the named effect).
+  for (const SMatchEvent& e : m_mode->World().Events()) {
+    if (!m_mode->World().Events().Confirmed() || e.kind != EMatchEvent::kScriptEffect) continue;
+    if (m_items) m_items->ClearOneShots();
+    if (m_impacts) m_impacts->ClearOneShots();
+  }
   if (m_items) m_items->AfterConfirmedStep(m_mode->World());
   if (m_impacts) m_impacts->AfterConfirmedStep(m_mode->World());
   if (m_npcs) m_npcs->AfterConfirmedStep(m_mode->World());

@@ -48,6 +48,14 @@ std::vector<std::string> CImpactPresentation::EffectsMade() const {
   return out;
 }
 
+void CImpactPresentation::ClearOneShots() {
+  for (const SLive& l : m_live) {
+    l.node->Detach();
+    m_spare.push_back(l.node);
+  }
+  m_live.clear();
+}
+
 void CImpactPresentation::AfterConfirmedStep(const CMatchWorld& world) {
   const CMatchEvents& events = world.Events();
   if (!events.Confirmed() || events.Step() == m_playedStep) return;

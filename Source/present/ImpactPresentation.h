@@ -35,6 +35,9 @@ class CImpactPresentation {
   // After each confirmed step: plays what the step noted; effects placed
   // earlier go once they have run two seconds of steps.
   void AfterConfirmedStep(const CMatchWorld& world);
+  // The mode's effect roots emptied (a script's EFFECT): the effects
+  // showing go (kept for reuse).
+  void ClearOneShots();
 
   // What was played, for the tests: the first effect names in order.
   std::vector<std::string> EffectsMade() const;

@@ -369,6 +369,11 @@ void CItemPresentation::BallAfterimage(const CBall& ball) {
   m_afterimages.push_back(std::move(node));
 }
 
+void CItemPresentation::ClearOneShots() {
+  for (SOneShot& s : m_oneShots) delete s.node;
+  m_oneShots.clear();
+}
+
 void CItemPresentation::AfterConfirmedStep(const CMatchWorld& world) {
   const SActionIds& ids = Ids();
   const auto holds = [](const std::vector<ActionId>& actions, ActionId id) {

@@ -70,6 +70,9 @@ class CItemPresentation {
   // After each confirmed step: one-shots, afterimages, sounds and camera
   // hints.
   void AfterConfirmedStep(const CMatchWorld& world);
+  // The mode's effect roots emptied (a script's EFFECT): the one-shots
+  // showing go; the lasting effects follow the actors and stay.
+  void ClearOneShots();
 
   // What is shown, for the tests: a lasting effect on an actor (kind, id).
   bool Shows(int32_t kind, int32_t id, const std::string& effect) const;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "Engine/app/BrelOutput.h"
 #include "Engine/scene/BrelAnimationController.h"
 #include "Engine/scene/BrelBubble.h"
 #include "Engine/scene/BrelHud.h"
@@ -347,9 +348,14 @@ void CNpcPresentation::AfterConfirmedStep(const CMatchWorld& world) {
   if (world.Events().Confirmed())
     for (const SMatchEvent& e : world.Events()) {
       if (e.kind != EMatchEvent::kScriptEffect) continue;
+      // The mode's effect roots are emptied: the one-shots and the script
+      // effect shown before.
       delete m_scriptEffect;
       m_scriptEffect = nullptr;
+      for (const SOneShot& s : m_oneShots) delete s.node;
+      m_oneShots.clear();
       if (e.name[0] == '\0') continue;
+      BREL_Print("script effect %s shown (frame %u)\n", e.name, static_cast<unsigned>(world.Frame()));
       // Strength 100, right of the screen's centre.
       const brelhud::SScreen& screen = brelhud::Screen();
       m_scriptEffect = new CThrottledEffectNode(BrelString(e.name), true);

@@ -258,6 +258,8 @@ bool TestScenario::Parse(const std::string& text, std::string& error) {
       roomSize = static_cast<int>(v);
     } else if (key == "room_map" && one(0, 0xFFFF)) {
       roomMap = static_cast<int>(v);
+    } else if (key == "room_mode" && one(0, 21)) {
+      roomMode = static_cast<int>(v);
     } else if (key == "match_seed" && one(0, 0xFFFFFFFFll)) {
       matchSeed = static_cast<uint32_t>(v);
     } else if (key == "match_p2p" && one(0, 1)) {

@@ -126,6 +126,7 @@ struct TestScenario {
   int matchStartDelayMs = 0;  // the start waits this long after the N-th join
   int roomSize = 2;           // the user limit of the room info (room_ready)
   int roomMap = 1;            // the map id of the room info's settings
+  int roomMode = 0;           // its mode, the game type index (0: a rule without items)
   uint32_t matchSeed = 1;
   uint8_t matchPeerToPeer = 0;
   int frameTickMs = 100;

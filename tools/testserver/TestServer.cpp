@@ -882,10 +882,14 @@ void CTestServer::CreateRoom(CNetSocketLink* link, Peer& peer, const uint8_t* bo
 }
 
 // The room information: name, number, size and the settings block (a room
-// the server keeps itself: map 1, normal mode).
+// the server keeps itself: the scenario's map and mode).
 void CTestServer::SendRoomInfo(CNetSocketLink* link, uint16_t key, const RoomState& room) {
   const std::vector<uint8_t> settings =
-      room.made ? room.settings : Body().Put<int16_t>(static_cast<int16_t>(m_scenario.roomMap)).Put<uint16_t>(1).bytes;
+      room.made ? room.settings
+                : Body()
+                      .Put<int16_t>(static_cast<int16_t>(m_scenario.roomMap))
+                      .Put<uint16_t>(static_cast<uint16_t>(m_scenario.roomMode))
+                      .bytes;
   Send(link, BREL_G2B2F2C_ROOM_ROOMINFO,
        Body()
            .Zeros(4)

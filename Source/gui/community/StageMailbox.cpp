@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "Engine/app/BrelAssert.h"
 #include "Engine/app/BrelOutput.h"
 #include "Engine/gui/GuiEvents.h"
 #include "Platform/ByteOrder.h"
@@ -236,7 +237,9 @@ uint32_t CStageMailbox::DateKey(const std::string& date) {
 
 std::vector<SMailInfo>& CStageMailbox::ActiveMails() {
   if (m_nListMode == 1) return m_clubs;
-  if (m_nListMode != 0) BREL_Print("ASSERT(Unknown mailstype) Function:CStageMailbox::ActiveMails\n");
+  if (m_nListMode != 0)
+    BrelAssert::Fail("m_nListMode == 0 || m_nListMode == 1", "Unknown mailstype", "StageMailbox",
+                     "CStageMailbox::ActiveMails", static_cast<unsigned>(__LINE__));
   return m_players;
 }
 

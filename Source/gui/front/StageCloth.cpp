@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 
 #include "Engine/app/BrelOutput.h"
 #include "Engine/gui/BrelGuiX.h"
@@ -14,6 +13,7 @@
 #include "gui/GlobalGUI.h"
 #include "gui/GuiCharacter.h"
 #include "gui/GuiPrevRoot.h"
+#include "gui/GuiServices.h"
 #include "gui/shop/ShopCommon.h"
 #include "gui/community/StageMailbox.h"
 #include "gui/front/StageMenu.h"
@@ -64,9 +64,7 @@ class CProgramClothClient : public IClothClient {
     const SCharacterRecord* r = Character();
     return r ? CharacterFields::StarPoints(*r) : 0;
   }
-  int64_t ServerSeconds() const override {
-    return g_pGameClient ? g_pGameClient->GetServerTime64() : static_cast<int64_t>(std::time(nullptr));
-  }
+  int64_t ServerSeconds() const override { return GuiServices().GetServerTime(); }
 
  private:
   static bool Mark(int32_t bit) {

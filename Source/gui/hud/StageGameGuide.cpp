@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "Engine/app/BrelOutput.h"
 #include "Engine/gui/BrelGuiX.h"
+#include "Platform/TextConvert.h"
 #include "gui/StageWidgets.h"
 #include "gui/GuiServices.h"
 
@@ -33,6 +35,9 @@ void CStageGameGuide::SetState(int state) {
 void CStageGameGuide::Init() {
   CStage::Init();
   m_tables.Load(m_folder, [this](int k) { return m_host.Statistic(k); });
+  BREL_Print("coop guide: %zu rules, %zu panels, %zu middle guides, %zu labels, %zu half-time guides from %s\n",
+             m_tables.rules.size(), m_tables.panels.size(), m_tables.middles.size(), m_tables.labels.size(),
+             m_tables.half.size(), m_folder.c_str());
   Visible("gui_coop_right_guide", false);
   Visible("gui_coop_middle_guide", false);
   ShowControlLabel();
@@ -109,6 +114,7 @@ void CStageGameGuide::ShowPanel(int32_t id) {
   m_frame = 1;
   m_step = 0;
   BRELGUIX::CWidget("gui_coop_tital").SetTextW(Res(g.Title));
+  BREL_Print("coop guide: panel %d \"%s\" shown\n", id, yb::Utf16ToUtf8(Res(g.Title)).c_str());
   Image("gui_coop_bg_0", g.Color);
   BRELGUIX::CWidget("gui_coop_text").SetTextW(Res(g.Content[0]));
   Image("gui_coop_pic", g.Pic[0]);
@@ -139,6 +145,7 @@ void CStageGameGuide::ShowMiddle(int32_t id) {
   if (it == m_tables.middles.end()) return EndGuide();
   m_frame = 1;
   m_step = 0;
+  BREL_Print("coop guide: middle guide %d shown\n", id);
   Image("gui_coop_middle_text_bg", it->second.TextPic);
   Image("gui_coop_middle_pic", it->second.Pic);
   Visible("gui_coop_middle_guide", true);
@@ -178,6 +185,7 @@ void CStageGameGuide::PresentLabelStep() {
   }
   m_anim = nullptr;
   std::u16string t = Res(std::atoi(l.Content[m_step].c_str()));
+  BREL_Print("coop guide: label %d says \"%s\"\n", m_guide, yb::Utf16ToUtf8(t).c_str());
   m_host.Say(t, l.Delay[m_step]);
 }
 

@@ -244,13 +244,7 @@ class CClientRoomWorld : public IRoomWorld {
   }
   void SetGameModeKind(int kind) override { GuiServices().SetGameModeKind(kind); }
   void PrepareMatch(const SRoomMatchSetup& m, int seats) override {
-    SNormalMatchRoom room;
-    room.mapId = static_cast<uint16_t>(m.mapId);
-    room.roomNumber = m.roomId;
-    room.name = m.roomName;
-    room.startValue = static_cast<int32_t>(m.startValue);
-    room.channelKind = static_cast<int32_t>(m.lobbyKind);
-    room.seats = seats;
+    const SNormalMatchRoom room = NormalMatchRoomOf(m, seats);
     SRoomAiSlot computers[kMatchRoomSlots];
     for (const auto& [position, p] : m.computers) {
       if (position < 0 || position >= kMatchRoomSlots) continue;
@@ -282,6 +276,20 @@ std::vector<uint8_t> RoomChatBytes(const std::u16string& text) {
   std::vector<uint8_t> bytes((cut.size() + 1) * 2, 0);
   for (size_t i = 0; i < cut.size(); ++i) yb::StoreLE<uint16_t>(bytes.data() + 2 * i, cut[i]);
   return bytes;
+}
+
+SNormalMatchRoom NormalMatchRoomOf(const SRoomMatchSetup& m, int seats) {
+  SNormalMatchRoom room;
+  room.mapId = static_cast<uint16_t>(m.mapId);
+  room.roomNumber = m.roomId;
+  room.name = m.roomName;
+  // The room's mode is the match's game type: its rule decides the items
+  // (drops, the dropper, forbidden), the result and the co-op layouts.
+  room.gameTypeIndex = m.mode;
+  room.startValue = static_cast<int32_t>(m.startValue);
+  room.channelKind = static_cast<int32_t>(m.lobbyKind);
+  room.seats = seats;
+  return room;
 }
 
 IRoomWorld& ProgramRoomWorld() {

@@ -118,6 +118,11 @@ class IRoomWorld {
 // cut to the 126 characters whose byte count still fits the one-byte length.
 std::vector<uint8_t> RoomChatBytes(const std::u16string& text);
 
+// The normal match's room record from the room's game start: map, room,
+// name, mode (the game type index), start value, lobby kind and seats.
+struct SNormalMatchRoom;
+SNormalMatchRoom NormalMatchRoomOf(const struct SRoomMatchSetup& setup, int seats);
+
 // The program's room world: the game client, the data manager, the GUI
 // state and the communication manager, each through its global pointer
 // (a missing one answers empty and sends nothing).

@@ -792,6 +792,8 @@ void CStageRoom::LeaveRoom() {
   if (IsEventChannel()) SetWidgetVisible("gui_room_event", true);
   // The room list waits in its leaving state for this move's end.
   if (g_pGUISystem) g_pGUISystem->PlayCameraAnimation(0, "camera_list_room", true);
+  // A GUI state already shutting down for a match stays in the menus.
+  if (g_pGUISystem && g_pGUISystem->CheckStep() == 3) g_pGUISystem->PriorStep();
 }
 
 // ---- Readiness and start ----
@@ -1020,6 +1022,10 @@ void CStageRoom::CalPing() {
     for (int p = 0; p < kPositions; ++p) {
       SRoomSlot& s = m_aSlots[p];
       if (s.occupied && !s.ai && s.CharacterId() == characterId) {
+        // Each measurement of the member spends one of its grace, so a peer
+        // that never answers is found failed instead of holding the loading
+        // state forever.
+        if (s.peerGrace > 0) --s.peerGrace;
         const int32_t raw = m_pWorld->PeerPing(s.playerId);
         if (raw >= 1) {
           entry.ping = entry.ping <= 0 ? raw : (raw + entry.ping * entry.samples) / (entry.samples + 1);
@@ -1028,13 +1034,11 @@ void CStageRoom::CalPing() {
           entry.ping = raw;
           if (s.peerGrace == 0) m_bPeerFailed = 1;
         }
-        // The grace runs down with each measurement of the member, so a
-        // peer that never answers ends as failed instead of holding the
-        // loading state forever.
-        if (s.peerGrace > 0) --s.peerGrace;
         if (!event) m_scene.SetPing(root, p, entry.ping);
         BREL_Print("CalPing:Player[%d]P2PLatency:%03d,Ping:%03d\n", p, raw, entry.ping);
       }
+      // A grace that ran out is spent: the member is judged once.
+      if (s.peerGrace == 0) s.peerGrace = -1;
     }
     entry.countdown = 10;
     --entry.countdown;

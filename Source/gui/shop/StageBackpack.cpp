@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <ctime>
 
 #include "Engine/app/BrelOutput.h"
 #include "Engine/gui/BrelGuiX.h"
@@ -465,7 +464,7 @@ void CStageBackpack::ShowItemInfo(int kind) {
     const int state = TicketState(*item);
     ShowWidget("gui_backpack_item", false);
     ShowWidget("gui_backpack_ticket", true);
-    const int64_t now = g_pGameClient ? g_pGameClient->GetServerTime64() : static_cast<int64_t>(std::time(nullptr));
+    const int64_t now = GuiServices().GetServerTime();
     SetText("backpack_ticket_time_text", FormatDuration(*item, now));
     ShowWidget("backpack_ticket_time", true);
     ShowWidget("backpack_ticket_number", false);

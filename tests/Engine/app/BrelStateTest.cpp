@@ -130,6 +130,30 @@ TEST(BrelState, NextStepStopsAtFourAndResetRewinds) {
   EXPECT_EQ(trace, (std::vector<std::string>{"init", "s0", "s1", "s2", "s3", "s4", "final"}));
 }
 
+TEST(BrelState, PriorStepGoesBackOneStepButNotToEntryNorOutOfTheEnd) {
+  std::vector<std::string> trace;
+  TraceState state(trace);
+  state.waitRuns[3] = -1;  // the shut step waits
+  TestApp app;
+  BREL_ScheduleTaskS(BREL_TASK_FRAME, &state, 0, 0, 1, nullptr);
+  app.RunFrames(6);
+  ASSERT_EQ(state.CheckStep(), 3);
+  state.PriorStep();  // the shut is called off: the main step runs again
+  EXPECT_EQ(state.CheckStep(), 2);
+  trace.clear();
+  app.RunFrames(1);
+  EXPECT_EQ(trace, (std::vector<std::string>{"s2"}));
+  state.PriorStep();
+  state.PriorStep();
+  state.PriorStep();
+  EXPECT_EQ(state.CheckStep(), 1);  // step 0 runs only at activation
+  state.waitRuns[3] = 0;
+  app.RunFrames(8);
+  ASSERT_EQ(trace.back(), "final");
+  state.PriorStep();  // a finished state stays finished
+  EXPECT_EQ(state.CheckStep(), 4);
+}
+
 TEST(BrelState, StateScheduledWithoutResetGoesOnFromItsStep) {
   std::vector<std::string> trace;
   TraceState state(trace);

@@ -1,6 +1,9 @@
 // The tooltip numbers: star-point share, box placement, durations.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "gui/TipsText.h"
 
 namespace {
@@ -50,6 +53,7 @@ TEST(TipsText, Durations) {
 
 }  // namespace
 
+#include "Engine/app/BrelOutput.h"
 #include "Platform/ByteOrder.h"
 #include "Source/net/client/InventoryTestSupport.h"
 #include "gui/GuiServices.h"
@@ -119,6 +123,29 @@ TEST_F(ItemTipsTest, EquipmentStateDurationAndTheOpenHint) {
   EXPECT_NE(wrapped.find(u"Item State:Wrapped"), std::u16string::npos);
   EXPECT_NE(CTipsPanel::ItemTipsText(3, 3, 1, now).find(u"Duration: 0/30"), std::u16string::npos);
   EXPECT_TRUE(CTipsPanel::ItemTipsText(99, 3, 1, now).empty());  // not owned
+}
+
+// The shown box counts the days on the server's clock, not the PC's: a
+// rental started three days before the server's time, with the PC's clock
+// years away.
+TEST_F(ItemTipsTest, TheShownBoxCountsRentalDaysOnTheServersClock) {
+  const int64_t day = 86400, server = 4'000'000'000;  // 2096
+  const double started = 25569.0 + static_cast<double>(server - 3 * day - 3600) / static_cast<double>(day);
+  Own(1, 1202, true, false, 30, started);
+  SGuiServices s;
+  s.GetResString = [](int id) -> std::u16string { return id == 642 ? u"Duration: %s" : u""; };
+  s.GetServerTime = [&] { return server; };
+  SetGuiServices(s);
+  std::vector<std::string> lines;
+  BREL_SetPrintCapture([&](int, const std::string& line) { lines.push_back(line); });
+  CTipsPanel panel;
+  const bool shown = panel.ShowItemTips(1, 3, 10, 10, 1);
+  BREL_SetPrintCapture(nullptr);
+  ASSERT_TRUE(shown);
+  bool found = false;
+  for (const std::string& l : lines)
+    found = found || (l.find("item tip") != std::string::npos && l.find("Duration: 27/30") != std::string::npos);
+  EXPECT_TRUE(found);
 }
 
 }  // namespace

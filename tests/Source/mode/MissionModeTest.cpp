@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "Ai/AIManager.h"
 #include "Engine/render/ImageFile.h"
@@ -21,6 +22,7 @@
 #include "actor/ItemActors.h"
 #include "actor/ItemSystem.h"
 #include "actor/Player.h"
+#include "data/GameDataManager.h"
 #include "game/ScriptActor.h"
 #include "loading/MatchStart.h"
 #include "game/ScriptActorSet.h"
@@ -763,16 +765,28 @@ TEST_F(SampleMission, ProcessPlayersAndKeepersComeAndGo) {
 
 // A scripted process player that reaches the ball counts as the ball's hit
 // of that player: its record's score towards the rule.
-TEST_F(SampleMission, ScriptedPlayerReachingTheBallScores) {
-  const std::string root = testing::TempDir() + "hit_mission/";
-  WriteOneProcessMission(*mode, root, "Hit Drill", 6,
+// A one-process mission whose scripted team-mate "mate" runs `script`.
+void WriteScriptedMateMission(CMissionMode& mode, const std::string& root, const std::string& name,
+                              const std::string& script) {
+  WriteOneProcessMission(mode, root, name, 6,
                          "<ProcessInfo><Process ID=\"0\" TimeEnable=\"1\" StatType=\"100\" BallPos=\"0 0 -2\">"
                          "<AIPlayer ID=\"1\" Position=\"2 0 -2\" ScriptFile=\"mate\" Team=\"0\" Score=\"3\"/>"
                          "</Process></ProcessInfo>",
                          "<MissionProcess><ProcessComplete ID=\"0\" SuccessPriority=\"1\" ActorType=\"2\" "
                          "CollisionObjectType=\"4\" CollisionScore=\"3\" CollisionObjects=\"1\"/></MissionProcess>");
-  std::ofstream(root + "script/Hit Drill/mate_0.xml")
-      << "<scripts><script command=\"ADDSCORE\" parameter=\"BALL\"/><script command=\"END\"/></scripts>";
+  std::ofstream(root + "script/" + name + "/mate_0.xml") << "<scripts>" << script << "</scripts>";
+}
+
+// The body of that mission's "mate" (null without one).
+const CPlayer* MateBody(const CMissionMode& mode) {
+  const CMissionFigure* mate = mode.Figures() != nullptr ? mode.Figures()->Find("mate") : nullptr;
+  return mate != nullptr ? mate->Body() : nullptr;
+}
+
+TEST_F(SampleMission, ScriptedPlayerReachingTheBallScores) {
+  const std::string root = testing::TempDir() + "hit_mission/";
+  WriteScriptedMateMission(*mode, root, "Hit Drill",
+                           "<script command=\"ADDSCORE\" parameter=\"BALL\"/><script command=\"END\"/>");
   ASSERT_TRUE(mode->StartMission(6));
   RunToProcess();
   for (int i = 0; i < 30 && mode->ProcessState() == kProcessRunning; ++i) Frames(1);
@@ -780,6 +794,57 @@ TEST_F(SampleMission, ScriptedPlayerReachingTheBallScores) {
   RunToEnd();
   EXPECT_TRUE(mode->Succeeded());
   std::filesystem::remove_all(root);
+}
+
+// A scripted process player's drop pool and screen effect: ADDDROPITEMS
+// fills its body's pool, EFFECT asks the presentation (through the step's
+// events) to empty the effect roots and show the named effect.
+TEST_F(SampleMission, ScriptedPlayerAddsDropItemsAndShowsItsEffect) {
+  const std::string root = testing::TempDir() + "effect_mission/";
+  WriteScriptedMateMission(*mode, root, "Effect Drill",
+                           "<script command=\"ADDDROPITEMS\" parameter=\"6001 6002\"/>"
+                           "<script command=\"EFFECT\" parameter=\"eff_gate_pass\"/><script command=\"END\"/>");
+  ASSERT_TRUE(mode->StartMission(6));
+  RunToProcess();
+  std::vector<std::string> effects;
+  for (int i = 0; i < 30 && mode->ProcessState() == kProcessRunning; ++i) {
+    Frames(1);
+    for (const SMatchEvent& e : mode->World().Events())
+      if (e.kind == EMatchEvent::kScriptEffect) effects.emplace_back(e.name);
+  }
+  const CPlayer* mate = MateBody(*mode);
+  ASSERT_NE(mate, nullptr);
+  EXPECT_EQ(mate->GetDropPoolSize(), 2);
+  EXPECT_EQ(effects, (std::vector<std::string>{"eff_gate_pass"}));
+  std::filesystem::remove_all(root);
+}
+
+// SETUP dresses a scripted process player's body in the twelve ids, with
+// the game data's items.
+TEST_F(SampleMission, ScriptedPlayerSetupDressesItsBody) {
+  CGameDataManager* previous = g_pGameDataManager;
+  char tmpl[] = "/tmp/yb_mission_setup_XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  const std::string data = tmpl;
+  std::filesystem::create_directory_symlink(YB_RESOURCE_DIR, data + "/Resource");
+  auto manager = std::make_unique<CGameDataManager>(data);
+  const std::string root = testing::TempDir() + "setup_mission/";
+  WriteScriptedMateMission(*mode, root, "Setup Drill",
+                           "<script command=\"SETUP\" parameter=\"1102 1802 1202 1302 1401 0 0 0 0 0 0 0\"/>"
+                           "<script command=\"END\"/>");
+  ASSERT_TRUE(mode->StartMission(6));
+  RunToProcess();
+  Frames(5);
+  const CPlayer* mate = MateBody(*mode);
+  ASSERT_NE(mate, nullptr);
+  // Not the team kit's look (hair 1101, face 1801, the team's shirt).
+  EXPECT_EQ(mate->Appearance().Slots()[0], 1102u);
+  EXPECT_EQ(mate->Appearance().Slots()[1], 1802u);
+  EXPECT_EQ(mate->Appearance().Slots()[4], 1401u);
+  manager.reset();
+  g_pGameDataManager = previous;
+  std::filesystem::remove_all(root);
+  std::filesystem::remove_all(data);
 }
 
 // The figures of the mission NPCs (the coach and two pupils) carry the

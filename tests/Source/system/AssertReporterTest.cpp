@@ -2,10 +2,15 @@
 // the end of the process.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "Engine/app/BrelOutput.h"
+#include "Engine/render/BrelMovie.h"
 #include "Platform/UrlOpener.h"
+#include "data/ItemTable.h"
 #include "system/AssertDialog.h"
 #include "system/AssertHandler.h"
 
@@ -78,7 +83,48 @@ TEST(AssertReporterDeathTest, ReportEndsTheProcessWithMinusOne) {
   // The engine's own assertions reach the same reporter.
   EXPECT_EXIT(BREL_ASSERT(sizeof(int) == 0, "engine invariant"), ::testing::ExitedWithCode(255),
               "BOX\\[Hint\\] HINT:.*engine invariant");
+  // A movie the engine cannot load is one of them.
+  EXPECT_EXIT(
+      {
+        BrelMovieTextureCore core;
+        core.Load("/nonexistent/clip.mpeg");
+      },
+      ::testing::ExitedWithCode(255),
+      "BOX\\[Hint\\] HINT:.*Can't open resource named '/nonexistent/clip.mpeg'.*File:BrelMovieTextureCore"
+      ".*Function:BrelMovieTextureCore::Load");
   BREL_SetMessageBoxCapture(nullptr);
+}
+
+// Without the game's handler a movie that does not load is only logged
+// and the load fails (tools and tests).
+TEST(AssertReporter, WithoutAHandlerAMissingMovieIsLoggedAndNotLoaded) {
+  BrelAssert* saved = BrelAssert::Installed();
+  BrelAssert::Install(nullptr);
+  std::vector<std::string> log;
+  BREL_SetPrintCapture([&](int, const std::string& line) { log.push_back(line); });
+  BrelMovieTextureCore core;
+  EXPECT_FALSE(core.Load("/nonexistent/clip.mpeg"));
+  BREL_SetPrintCapture(nullptr);
+  BrelAssert::Install(saved);
+  bool logged = false;
+  for (const std::string& l : log) logged = logged || l.find("Can't open resource named") != std::string::npos;
+  EXPECT_TRUE(logged);
+}
+
+// With the reporter installed a missing clip ends the game: every special
+// and ultimate action of the shipped item table has its movie.
+TEST(AssertReporter, EveryShippedSkillHasItsMovie) {
+  CItemTable table;
+  ASSERT_TRUE(table.LoadItemInfo(std::string(YB_RESOURCE_DIR) + "/1033/Export/ItemInfo.xml"));
+  int skills = 0;
+  table.ForEach([&](const SItemRecord& r) {
+    if (r.Type != 13 && r.Type != 14) return;
+    ++skills;
+    char name[32];
+    std::snprintf(name, sizeof name, "/movie/%05d.mpeg", r.Index);
+    EXPECT_TRUE(std::filesystem::exists(std::string(YB_RESOURCE_DIR) + name)) << name;
+  });
+  EXPECT_GT(skills, 0);
 }
 
 }  // namespace

@@ -414,15 +414,33 @@ TEST_F(RoomTest, ASilentPeerFailsAfterItsGrace) {
     room->CalPing();
   }
   EXPECT_TRUE(room->IsPeerFailed());
-  EXPECT_EQ(measurements, 16);  // 15 of grace, then the failure
+  EXPECT_EQ(measurements, 15);  // the measurement that spends the last grace fails
   EXPECT_EQ(room->GetPeerLatency().at(1200).ping, -3);
+  // The spent grace becomes -1, at every position whose grace ran out.
+  EXPECT_EQ(room->GetSlot(1).peerGrace, -1);
+  EXPECT_EQ(room->GetSlot(0).peerGrace, 15);  // the own position is never measured
   // The shut hook then moves the GUI state on instead of measuring.
   const int step = gui->CheckStep();
   room->ShutCB();
   EXPECT_EQ(gui->CheckStep(), step + 1);
-  // The game start clears the failure.
+  // The game start clears the failure, and a member is judged only once.
   room->OnMSG_GameStart(0);
   EXPECT_FALSE(room->IsPeerFailed());
+  for (int pass = 0; pass < 200; ++pass) room->CalPing();
+  EXPECT_FALSE(room->IsPeerFailed());
+}
+
+TEST_F(RoomTest, APeerThatAnswersWhenItsGraceRunsOutNeverFails) {
+  EnterAsCaptain(2);
+  Join(1, 1, 200, u"Bob");
+  // Silent for 14 measurements, reached at the 15th, silent again later.
+  for (int m = 0; m < 30; ++m) {
+    if (m == 14) w.pings[200] = 70;
+    if (m == 15) w.pings.erase(200);
+    for (int k = 0; k < 10; ++k) room->CalPing();
+    EXPECT_FALSE(room->IsPeerFailed()) << "measurement " << m + 1;
+  }
+  EXPECT_EQ(room->GetSlot(1).peerGrace, -1);
 }
 
 TEST_F(RoomTest, AnOtherMemberNeverMeasuredKeepsTheRoomNotReady) {
