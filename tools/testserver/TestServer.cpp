@@ -1137,7 +1137,13 @@ std::vector<uint8_t> CTestServer::MatchResultBlock(const RoomState& r) const {
     const int team = slotOfRow[row] % 2;
     const uint8_t outcome = side[0] == side[1] ? 1 : side[team] > side[1 - team] ? 0 : 2;
     result[338 + row] = outcome;
-    if (r.slots[static_cast<size_t>(row)]) yb::StoreLE<int32_t>(result.data() + 64 + 4 * row, kStarPointsGained[outcome]);
+    if (!r.slots[static_cast<size_t>(row)]) continue;
+    // The gain and the pieces it is made of: two thirds for the match
+    // played (part 2), the rest for the ranking (part 1).
+    const int32_t gained = kStarPointsGained[outcome];
+    yb::StoreLE<int32_t>(result.data() + 64 + 4 * row, gained);
+    yb::StoreLE<int32_t>(result.data() + 196 + 4 * row, gained * 2 / 3);
+    yb::StoreLE<int32_t>(result.data() + 172 + 4 * row, gained - gained * 2 / 3);
   }
   return result;
 }
