@@ -17,16 +17,6 @@ JOB="practice window job"
 . "$HERE/xinput_common.sh"
 start_client practice_window tutorial_book
 
-# Print Screen; waits for the picture's console line (the Nth).
-picture() {
-  xdotool key Print
-  local t=0
-  until [ "$(console | grep -c '^screenshot: ')" -ge "$1" ]; do
-    [ "$t" -ge 60 ] && { echo "$JOB: picture $1 was not saved" >&2; return 1; }
-    sleep 0.5
-    t=$((t + 1))
-  done
-}
 drive() {
   log_in || return 1
   step "room list: the own character stands beside the list" 60 || return 1
@@ -48,29 +38,19 @@ drive() {
 }
 drive_client
 status=$?
-mapfile -t shots < <(sed 's/<[^>]*>//g' "$YB_MAIN_JOB_CONSOLE_COPY" | sed -n 's/^screenshot: \(.*\.jpg\)$/\1/p')
-if [ "${#shots[@]}" -lt 2 ]; then
-  echo "$JOB: ${#shots[@]} of 2 pictures were saved" >&2
-  exit 1
-fi
-size() { "$BIN/imagecheck" "$1" | sed -n 's/^.*: \([0-9]*\)x\([0-9]*\),.*$/\1 \2/p'; }
-read -r w h < <(size "${shots[0]}")
-# The pitch's grass: at least a fortieth of the picture.
-"$BIN/imagecheck" --colour 50 150 50 60 $((w * h / 40)) "${shots[0]}" >/dev/null || {
-  echo "$JOB: no pitch in ${shots[0]}" >&2
-  status=1
-}
+saved_pictures 2 || exit 1
+shows_pitch "${SHOTS[0]}" || status=1
 # The question's picture: each button (Stop, Yes, No; boxes of the 800 x
 # 600 layout) holds its label's dark text.
-read -r w h < <(size "${shots[1]}")
+read -r w h < <(picture_size "${SHOTS[1]}")
 box() { echo $((w * $1 / 800)) $((h * $2 / 600)) $((w * $3 / 800)) $((h * $4 / 600)); }
 labelled=0
 for b in "650 20 50 30" "282 322 92 24" "426 322 92 24"; do
   # shellcheck disable=SC2046,SC2086
-  "$BIN/imagecheck" --colour 0 0 0 60 $((w * h / 24000)) --box $(box $b) "${shots[1]}" >/dev/null &&
+  "$BIN/imagecheck" --colour 0 0 0 60 $((w * h / 24000)) --box $(box $b) "${SHOTS[1]}" >/dev/null &&
     labelled=$((labelled + 1))
 done
 echo "$JOB: $labelled of 3 buttons show a label"
 [ "$labelled" -eq 3 ] || status=1
-mkdir -p "$BIN/practice_window_job" && cp -f "${shots[@]}" "$BIN/practice_window_job/"
+mkdir -p "$BIN/practice_window_job" && cp -f "${SHOTS[@]}" "$BIN/practice_window_job/"
 exit "$status"

@@ -6,8 +6,9 @@
 # go there) and exports the main job's console copy
 # ($BIN/<name>_job.console.html). Functions: start_client <name> <scenario>
 # [<script>] (runs tools/scenario_job.sh in the background; CLIENT its
-# process), console, seen, find_window, click, step, log_in, drive_client (the
-# job's drive function, then the client's end).
+# process), console, seen, find_window, click, step, picture, log_in,
+# drive_client (the job's drive function, then the client's end) and the
+# picture checks saved_pictures, picture_size and shows_pitch.
 BIN="$(cd "$BUILD/bin" && pwd)" || { echo "$JOB: no installation folder in $BUILD" >&2; exit 1; }
 for tool in xvfb-run xdotool; do
   command -v "$tool" >/dev/null || { echo "$JOB: $tool is missing" >&2; exit 1; }
@@ -76,6 +77,30 @@ step() {
     t=$((t + 1))
   done
   echo "$JOB: $want"
+}
+# Print Screen; waits for the picture's console line (the Nth).
+picture() {
+  xdotool key Print
+  local t=0
+  until [ "$(console | grep -c '^screenshot: ')" -ge "$1" ]; do
+    [ "$t" -ge 60 ] && { echo "$JOB: picture $1 was not saved" >&2; return 1; }
+    sleep 0.5
+    t=$((t + 1))
+  done
+}
+# The pictures the client saved, in order, into the array SHOTS; fails
+# when fewer than $1 were saved.
+saved_pictures() {
+  mapfile -t SHOTS < <(sed 's/<[^>]*>//g' "$YB_MAIN_JOB_CONSOLE_COPY" | sed -n 's/^screenshot: \(.*\.jpg\)$/\1/p')
+  [ "${#SHOTS[@]}" -ge "$1" ] || { echo "$JOB: ${#SHOTS[@]} of $1 pictures were saved" >&2; return 1; }
+}
+# A picture's width and height, from imagecheck's first line.
+picture_size() { "$BIN/imagecheck" "$1" | sed -n 's/^.*: \([0-9]*\)x\([0-9]*\),.*$/\1 \2/p'; }
+# The pitch's grass over at least a fortieth of a picture.
+shows_pitch() {
+  local w h
+  read -r w h < <(picture_size "$1")
+  "$BIN/imagecheck" --colour 50 150 50 60 $((w * h / 40)) "$1" >/dev/null || { echo "$JOB: no pitch in $1" >&2; return 1; }
 }
 # The login form typed in (before the console log is opened: once the
 # window is up, the account field has the focus), then the character
