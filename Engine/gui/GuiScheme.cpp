@@ -52,7 +52,9 @@ bool CSchemeManager::LoadImageset(const std::string& file, const std::string& fo
   bool found = m_memFiles.count(file) && ReadFile(file, text);
   if (!found && !folder.empty() && BrelReadDataFile((folder + file).c_str(), text)) {
     found = true;
-    foundIn = folder;
+    // The set's picture lies beside the set's file, which a scheme may
+    // name in another folder ("../gui/imageset_x.xml").
+    foundIn = FolderOf(folder + file);
   }
   if (!found && BrelReadDataFile(file.c_str(), text)) {
     found = true;

@@ -1,5 +1,7 @@
 #include "Engine/scene/BrelBubble.h"
 
+#include <algorithm>
+
 CTextBubble::CTextBubble(const BrelNode* target, const BrelString& text, const BrelColor& colour, float fontSize,
                          float alpha, float offX, float offY, float offZ, float scale)
     : m_pText(new Brel2DString()), m_pTarget(target), m_offset(offX, offY, offZ), m_fScale(scale) {
@@ -53,9 +55,23 @@ bool CTextBubble::Update(float dt, bool force, bool recurse) {
 void CTextBubble::RenderBegin() {
   if (m_pTarget == nullptr) return;
   const BrelVec2 s = brelhud::HeadPointOnScreen(*m_pTarget);
+  float x = s.x - 30.0f + m_offset.x;
+  float y = s.y + 50.0f + m_offset.y;
+  // A bubble over a character near the screen's edge would be cut off:
+  // while its target's head is on screen the picture is pushed back inside
+  // (right and bottom edges first, so a picture larger than the screen
+  // keeps its top left corner in view). A target far behind the camera
+  // stays off screen.
+  const float w = brelhud::Screen().width, h = brelhud::Screen().height;
+  if (s.x >= 0.0f && s.x <= w && s.y <= 0.0f && s.y >= -h) {
+    const BrelVec4 r = GetXY();  // left, top, right, bottom (y up)
+    x -= std::max(0.0f, x + r.z * m_fScale - w);
+    x += std::max(0.0f, -(x + r.x * m_fScale));
+    y += std::max(0.0f, -h - (y + r.w * m_fScale));
+    y -= std::max(0.0f, y + r.y * m_fScale);
+  }
   Identity();
-  Translate(s.x - 30.0f, s.y + 50.0f, 0.0f);
-  Translate(m_offset);
+  Translate(x, y, m_offset.z);
   Scale(m_fScale);
 }
 

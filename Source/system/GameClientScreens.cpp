@@ -20,6 +20,7 @@
 #include "loading/SingleRoom.h"
 #include "mode/GameMode.h"
 #include "mode/MissionMode.h"
+#include "mode/ModeRegistry.h"
 #include "mode/PracticeMode.h"
 #include "mode/QuestMode.h"
 #include "net/client/InventoryHandlers.h"
@@ -51,24 +52,6 @@ void ClearGuiWaitBits(int bits) {
 }
 
 int ModeKind() { return g_pGameDataManager ? static_cast<int>(g_pGameDataManager->m_eGameModeKind) : 0; }
-
-bool ModeRunning(int kind) {
-  switch (kind) {
-    case kModeNormal: return g_pGameMode && g_pGameMode->m_bActive;
-    case kModePractice: return g_pPracticeMode && g_pPracticeMode->m_bActive;
-    case kModeMission: return g_pMissionMode && g_pMissionMode->m_bActive;
-    case kModeQuest: return g_pQuestMode && g_pQuestMode->m_bActive;
-    default: return false;
-  }
-}
-
-// A running mode cannot take a reply yet: the modes are not built.
-std::nullptr_t RunningModeNotBuilt(CNotBuiltScreens& log, int kind) {
-  if (!ModeRunning(kind)) return nullptr;
-  static const char* const kNames[] = {"", "The normal match mode", "The practice mode", "The mission mode",
-                                       "The quest mode"};
-  return log.Report(kNames[kind]);
-}
 
 // The GUI state's room screen (slot 4), when it exists.
 CStageRoom* RoomStage() {
@@ -143,11 +126,11 @@ bool CClientWorldView::IsGuiActive() const { return GuiActive(); }
 int CClientWorldView::CurrentModeKind() const { return ModeKind(); }
 
 IGameModeView* CClientWorldView::RunningMode(int kind) {
-  if (kind == kModeNormal && ModeRunning(kind)) return g_pGameMode;
-  if (kind == kModeMission && ModeRunning(kind)) return g_pMissionMode;
-  if (kind == kModeQuest && ModeRunning(kind)) return g_pQuestMode;
-  if (kind == kModePractice && ModeRunning(kind)) return g_pPracticeMode;
-  return RunningModeNotBuilt(m_log, kind);
+  if (kind == kModeNormal && GameModeRunning(kind)) return g_pGameMode;
+  if (kind == kModeMission && GameModeRunning(kind)) return g_pMissionMode;
+  if (kind == kModeQuest && GameModeRunning(kind)) return g_pQuestMode;
+  if (kind == kModePractice && GameModeRunning(kind)) return g_pPracticeMode;
+  return nullptr;
 }
 
 // The quest screen of slot 18, when the GUI system exists.
@@ -248,11 +231,11 @@ class CRunningModeItemEvents : public IItemEventScreen {
 
 IItemEventScreen* CClientEventTargets::RunningMode() {
   static CRunningModeItemEvents events;
-  return ModeRunning(ModeKind()) ? &events : nullptr;
+  return GameModeRunning(ModeKind()) ? &events : nullptr;
 }
 
 IItemEventScreen* CClientEventTargets::RunningModeBar() {
-  if (!ModeRunning(ModeKind())) return nullptr;
+  if (!GameModeRunning(ModeKind())) return nullptr;
   // The running match's in-match panel 0 takes the item replies.
   if (g_pMatchPresentation && g_pMatchPresentation->Panels())
     if (auto* bar = dynamic_cast<IItemEventScreen*>(g_pMatchPresentation->Panels()->Get(CInMatchPanels::kSpecialBar)))
@@ -269,8 +252,7 @@ int CClientRoomScreens::CurrentModeKind() const { return ModeKind(); }
 bool CClientRoomScreens::SingleRoomBusy() const { return g_pSingleRoom && g_pSingleRoom->m_bRequestInProgress; }
 
 IRoomModeView* CClientRoomScreens::RunningMode(int kind) {
-  if (kind == kModeNormal && ModeRunning(kind)) return g_pGameMode;
-  return RunningModeNotBuilt(m_log, kind);
+  return RunningRoomMode(kind);
 }
 
 IStageRoomView* CClientRoomScreens::Room() { return RoomStage(); }

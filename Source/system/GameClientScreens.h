@@ -69,7 +69,6 @@ class CClientGuiView : public IGuiStateView, public IChatPanelView {
 // messages of the login, connection-loss and character handlers.
 class CClientWorldView : public IGameClientWorld {
  public:
-  explicit CClientWorldView(CNotBuiltScreens& log) : m_log(log) {}
   bool IsGuiActive() const override;
   int CurrentModeKind() const override;
   IGameModeView* RunningMode(int kind) override;
@@ -83,9 +82,6 @@ class CClientWorldView : public IGameClientWorld {
   void ShowSystemMessage(const char* text) override;
   // The client reports to its own login dialog.
   ILoginDialogReport* LoginDialog() override { return nullptr; }
-
- private:
-  CNotBuiltScreens& m_log;
 };
 
 class CClientCharacterScreens : public ICharacterScreens {
@@ -152,7 +148,7 @@ class CClientLoginDialogReports : public ILoginDialogReport {
 struct SGameClientScreens : IGameClientViews {
   CNotBuiltScreens log;
   CClientGuiView gui{log};
-  CClientWorldView world{log};
+  CClientWorldView world;
   CClientCharacterScreens characters{log};
   CClientEventTargets events{log};
   CClientRoomScreens rooms{log};

@@ -237,6 +237,27 @@ def stadium():
     bmp(os.path.join(folder, "mat_net.bmp"), 8, 8, lambda x, y: (230, 230, 230, 255) if x == 0 or y == 0 else (0, 0, 0, 0))
 
 
+def map_props():
+    """The default map's placed objects. The corner flag ("default_flag",
+    the map's flags that the missions' gates are): a white pole on the bone
+    "pole" and a bright cloth on the bone "cloth" at its top, which the
+    flag's wave turns."""
+    folder = os.path.join(ROOT, "map", "default", "model")
+    cloth = Mesh()
+    cloth.box(0, (0.03, 0.95, -0.02), (0.6, 1.45, 0.02), rigid("cloth"))
+    pole = Mesh()
+    pole.box(0, (-0.035, 0, -0.035), (0.035, 1.5, 0.035), rigid("pole"))
+    write_models(os.path.join(folder, "default_flag.model"), [cloth, pole])
+    bmp(os.path.join(folder, "mat_flag.bmp"), 4, 4, solid((250, 120, 20)))
+    # The advertising board beside the pitch ("default_board"): a panel 6
+    # wide and 1 high, white with a blue band.
+    board = Mesh()
+    board.box(0, (-3, 0, -0.1), (3, 1, 0.1), rigid("board"))
+    write_models(os.path.join(folder, "default_board.model"), [board])
+    bmp(os.path.join(folder, "mat_board.bmp"), 16, 8,
+        lambda x, y: (40, 90, 200, 255) if 3 <= y <= 4 else (240, 240, 240, 255))
+
+
 def charge_arrow():
     """The charge marker's 3D arrow ("jiantou3D"): a shaft on a chain of three
     bones along +z that the marker bends as the kick charges, and a head on
@@ -279,4 +300,5 @@ if __name__ == "__main__":
     players()
     ball()
     stadium()
+    map_props()
     charge_arrow()

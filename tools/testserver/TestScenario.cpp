@@ -98,6 +98,8 @@ bool TestScenario::Parse(const std::string& text, std::string& error) {
       closeAfterMs = static_cast<int>(v);
     } else if (key == "match_close_after" && one(1, 1000000)) {
       closeAfterFrames = static_cast<int>(v);
+    } else if (key == "match_kick_after" && one(1, 1000000)) {
+      kickAfterFrames = static_cast<int>(v);
     } else if (key == "udp" && args.size() == 1 && (args[0] == "off" || args[0] == "ack" || args[0] == "silent")) {
       udp = args[0] == "off" ? Udp::Off : args[0] == "ack" ? Udp::Ack : Udp::Silent;
     } else if (key == "lobby" && args.size() == 1 && (args[0] == "on" || args[0] == "off")) {

@@ -75,6 +75,7 @@ struct TestScenario {
   int pingDelayMs = 0;
   int closeAfterMs = -1;  // -1: never
   int closeAfterFrames = -1;  // -1: never; N: the members' links close after N bundles of a match
+  int kickAfterFrames = -1;  // -1: never; N: the members are kicked out of the room after N bundles of a match
   Udp udp = Udp::Off;
   bool lobby = true;
   // The join of a lobby is confirmed (0x200d) after its lists.

@@ -1141,7 +1141,13 @@ std::vector<uint8_t> CTestServer::MatchResultBlock(const RoomState& r) const {
     const int team = slotOfRow[row] % 2;
     const uint8_t outcome = side[0] == side[1] ? 1 : side[team] > side[1 - team] ? 0 : 2;
     result[338 + row] = outcome;
-    if (r.slots[static_cast<size_t>(row)]) yb::StoreLE<int32_t>(result.data() + 64 + 4 * row, kStarPointsGained[outcome]);
+    if (!r.slots[static_cast<size_t>(row)]) continue;
+    // The gain and the pieces it is made of: two thirds for the match
+    // played (part 2), the rest for the ranking (part 1).
+    const int32_t gained = kStarPointsGained[outcome];
+    yb::StoreLE<int32_t>(result.data() + 64 + 4 * row, gained);
+    yb::StoreLE<int32_t>(result.data() + 196 + 4 * row, gained * 2 / 3);
+    yb::StoreLE<int32_t>(result.data() + 172 + 4 * row, gained - gained * 2 / 3);
   }
   return result;
 }
@@ -1215,6 +1221,7 @@ void CTestServer::OnRoomCommands(CNetSocketLink*, Peer& peer, const uint8_t* bod
 // per member, then each group as a 16-bit length and its commands.
 void CTestServer::TickMatches() {
   const int64_t now = NowMs();
+  std::vector<CNetSocketLink*> kicked;
   for (auto& [key, r] : m_rooms) {
     if (r.startAtMs != 0 && now >= r.startAtMs) {
       r.startAtMs = 0;
@@ -1254,6 +1261,14 @@ void CTestServer::TickMatches() {
         if (member != nullptr)
           if (auto peer = m_peers.find(member); peer != m_peers.end()) peer->second.closeAtMs = now;
     }
+    if (any && r.bundles == m_scenario.kickAfterFrames) {
+      // The server removes every member in the middle of the match: the
+      // match stops here, without a result.
+      Log("room %u: kicking the members out after %d frame bundles", key, r.bundles);
+      r.running = false;
+      for (CNetSocketLink* member : r.slots)
+        if (member != nullptr) kicked.push_back(member);
+    }
     if (r.endAfterTick) {
       r.running = false;
       r.endAfterTick = false;
@@ -1272,6 +1287,12 @@ void CTestServer::TickMatches() {
         SendRoomData(r, Body().Put<uint8_t>(7).Zeros(1).Raw(result).bytes);
       }
     }
+  }
+  for (CNetSocketLink* member : kicked) {
+    auto peer = m_peers.find(member);
+    if (peer == m_peers.end()) continue;
+    Send(member, BREL_G2B2F2C_ROOM_KICKOUT, Body().Zeros(4).Put<uint16_t>(peer->second.room).Zeros(2).bytes);
+    LeaveRoom(member, peer->second, false);
   }
 }
 

@@ -9,7 +9,7 @@
 #include "gui/front/StageLogon.h"
 #include "gui/room/StageRoomlist.h"
 #include "loading/LoadingState.h"
-#include "mode/GameMode.h"
+#include "mode/ModeRegistry.h"
 #include "loading/SingleRoom.h"
 #include "net/client/GameClient.h"
 
@@ -151,10 +151,8 @@ class CGameRoomScreens : public IRoomScreens {
     return g_pGameDataManager ? static_cast<int>(g_pGameDataManager->m_eGameModeKind) : 0;
   }
   bool SingleRoomBusy() const override { return g_pSingleRoom && g_pSingleRoom->m_bRequestInProgress != 0; }
-  // The normal match mode while it runs (the result, kicks, leavers).
-  IRoomModeView* RunningMode(int kind) override {
-    return kind == 1 && g_pGameMode && g_pGameMode->m_bActive ? g_pGameMode : nullptr;
-  }
+  // The mode of the kind while it runs (the result, kicks, leavers).
+  IRoomModeView* RunningMode(int kind) override { return RunningRoomMode(kind); }
   IStageLogonRoomView* Logon() override { return Slot<CStageLogon>(GUI_STAGE_LOGIN); }
   IStageLobbyView* Lobby() override { return Slot<CStageLobby>(GUI_STAGE_LOBBY); }
   IStageRoomlistRooms* Roomlist() override { return Slot<CStageRoomlist>(GUI_STAGE_ROOMLIST); }

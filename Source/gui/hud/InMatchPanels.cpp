@@ -4,6 +4,7 @@
 #include "Engine/gui/GuiSystem.h"
 #include "gui/community/ChatPanel.h"
 #include "gui/GlobalGUI.h"
+#include "gui/GuiServices.h"
 #include "gui/TipsPanel.h"
 #include "gui/hud/InMatchScreens.h"
 #include "gui/hud/StageGameMessage.h"
@@ -12,8 +13,32 @@ CInMatchPanels::CInMatchPanels(IInMatchHost& host) : m_host(host) {}
 
 CInMatchPanels::~CInMatchPanels() { Close(); }
 
+namespace {
+
+// The in-match screens' pictures: each mode's scheme (file and scheme
+// name), loaded with its screens; the menus' schemes go with the menus.
+struct SModeScheme {
+  const char* file;
+  const char* name;
+};
+SModeScheme ModeScheme(int kind) {
+  switch (kind) {
+    case 1: return {"/gamegui/GUI_Game_scheme.xml", "Game_Scheme"};
+    case 2: return {"/gamegui/GUI_Practise_scheme.xml", "Practise_Scheme"};
+    case 3: return {"/gamegui/GUI_Mission_scheme.xml", "Mission_Common_Scheme"};
+    case 4: return {"/gamegui/GUI_Quest_scheme.xml", "Quest_Scheme"};
+    default: return {nullptr, nullptr};
+  }
+}
+
+}  // namespace
+
 void CInMatchPanels::Build() {
   BRELGUI::CGuiSystem& gs = BRELGUI::CGuiSystem::Get();
+  const SModeScheme scheme = ModeScheme(m_host.ModeKind());
+  m_schemeName.clear();
+  if (scheme.file && BRELGUIX::LoadScheme((GuiServices().GetResourceRoot() + scheme.file).c_str()))
+    m_schemeName = scheme.name;
   BRELGUIX::CWidget root(m_rootName);
   if (!root.IsValid()) {
     root = BRELGUIX::CWidget("DefaultWindow", m_rootName.c_str());
@@ -72,6 +97,8 @@ void CInMatchPanels::Close() {
     s.stage.reset();
     s.visible = s.active = false;
   }
+  if (!m_schemeName.empty()) BRELGUIX::UnloadScheme(m_schemeName.c_str());
+  m_schemeName.clear();
   m_noticeUp = false;
   if (m_globalAttached && g_pGlobalGUI) {
     if (CTipsPanel* tips = g_pGlobalGUI->GetTipsPanel()) tips->ClearTip();

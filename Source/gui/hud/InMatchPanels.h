@@ -79,6 +79,7 @@ class CInMatchPanels {
   std::string m_rootName = "gui_hud_root";
   bool m_globalAttached = false;  // the global GUI root hangs under the root
   bool m_ownRoot = false;
+  std::string m_schemeName;  // the mode's in-match scheme while it is loaded
   bool m_noticeUp = false;
 };
 

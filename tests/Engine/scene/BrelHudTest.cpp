@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "Engine/app/BrelOutput.h"
@@ -164,6 +165,44 @@ TEST(BrelBubble, TextAppendsOffsetsAddUpAndHideEmpties) {
   bubble.SetTextOffset(20, 65);
   EXPECT_FLOAT_EQ(bubble.TextNode()->GetPosition().x, 48);
   EXPECT_FLOAT_EQ(bubble.TextNode()->GetPosition().y, 170);
+}
+
+// A speech bubble (the mission NPC's geometry: 20 to 280 across, 110 up
+// to 40 down) sits 30 px left of and 50 px above its target's head point,
+// pushed back inside the 800 x 600 screen when that would cut it off; a
+// target far behind the camera keeps it off screen.
+TEST(BrelBubble, SpeechBubbleStaysInsideTheScreenWhileItsTargetIsOnIt) {
+  Stage st;
+  CSpeechBubble bubble("CoachSay_bg.png", &st.target, "", BrelColor(0, 0, 0, 1), 20, 1.0f);
+  bubble.SetXY(20, 110, 280, -40);
+  const struct {
+    float x, y;  // the target's place (head point 1.5 above it)
+    bool pushedX, pushedY;
+  } cases[] = {
+      {0, -1.5f, false, false},   // the middle: where the head point puts it
+      {12, -1.5f, true, false},   // near the right edge
+      {-13, -1.5f, false, false}, // near the left edge: the picture starts 20 px right of its place
+      {0, 8, false, true},        // near the top
+      {0, -11, false, false},     // near the bottom: it stands above the head point
+      {12, 8, true, true},        // a corner
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.x * 100 + c.y);
+    st.Place(c.x, c.y, 10);
+    const BrelVec2 head = brelhud::HeadPointOnScreen(st.target);
+    ASSERT_TRUE(head.x >= 0 && head.x <= 800 && head.y <= 0 && head.y >= -600);
+    bubble.RenderBegin();
+    const BrelVec3 at = bubble.GetPosition();
+    EXPECT_GE(at.x + 20, -1e-3);
+    EXPECT_LE(at.x + 280, 800 + 1e-3);
+    EXPECT_LE(at.y + 110, 1e-3);
+    EXPECT_GE(at.y - 40, -600 - 1e-3);
+    EXPECT_EQ(std::abs(at.x - (head.x - 30)) > 1e-3f, c.pushedX);
+    EXPECT_EQ(std::abs(at.y - (head.y + 50)) > 1e-3f, c.pushedY);
+  }
+  st.Place(0.001f, -1.5f, -1e-6f);
+  bubble.RenderBegin();
+  EXPECT_FLOAT_EQ(bubble.GetPosition().x, 1970.0f);
 }
 
 TEST(BrelBubble, MarkersSitAtTheHeadPointPlusOffsetScaled) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Engine/scene/BrelMath.h"
+#include "Engine/scene/BrelMeshGeometry.h"
 #include "Engine/scene/BrelModelManager.h"
 #include "Engine/scene/BrelModelNode.h"
 #include "Engine/scene/BrelPhyGeomCreator.h"
@@ -103,6 +104,20 @@ TEST_F(EmbeddedMap, LoadsDescriptionSceneAndCollision) {
   EXPECT_FALSE(m_gameMap->GetResourceNode()->IsRender());
   ASSERT_NE(m_gameMap->FindNodeByName("corner_flag"), nullptr);
   EXPECT_EQ(m_gameMap->FindNodeByName(""), nullptr);
+
+  // Every model a placed object shows has triangles to draw (the flags
+  // the missions' gates are must be seen).
+  BrelNode* prototypes = m_gameMap->GetResourceNode();
+  for (int i = 0; i < prototypes->GetChildCount(); ++i) {
+    const auto* model = dynamic_cast<const CMapModelObject*>(prototypes->GetChild(i));
+    if (model == nullptr) continue;
+    SCOPED_TRACE(model->GetName());
+    ASSERT_TRUE(model->GetModel());
+    size_t indices = 0;
+    for (const auto& mesh : model->GetModel()->GetMeshes())
+      if (mesh.geometry) indices += mesh.geometry->indices.size();
+    EXPECT_GT(indices, 0u);
+  }
 
   auto* flag = dynamic_cast<CScriptActor*>(m_gameMap->FindObject("flag3"));
   ASSERT_NE(flag, nullptr);

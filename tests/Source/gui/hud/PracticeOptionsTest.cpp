@@ -1,3 +1,6 @@
+#include <filesystem>
+
+#include "Engine/gui/GuiScheme.h"
 #include "FakeInMatchHost.h"
 #include "gui/hud/InMatchScreens.h"
 #include "gui/hud/StageGameOption.h"
@@ -180,4 +183,32 @@ TEST_F(InMatchTest, OptionsQuickChatTextsAndForbiddenWords) {
   EXPECT_EQ(h.file.size(), 9u);
   EXPECT_EQ(h.file[4], u"so ***");
   EXPECT_TRUE(Options(*panels)->IsMainVisible());
+}
+
+// Each mode's in-match screens bring their pictures (the menus' schemes
+// are gone while a match runs): the shipped scheme of the mode loads with
+// the screens, its sets' pictures beside the sets' files under gui/, and
+// goes with them.
+TEST_F(InMatchTest, EachModesScreensLoadTheirPicturesAndReleaseThem) {
+  const struct {
+    int kind;
+    const char* scheme;
+    const char* set;  // one of the mode's own picture sets
+  } cases[] = {{1, "Game_Scheme", "option_01"},
+               {2, "Practise_Scheme", "practice_01"},
+               {3, "Mission_Common_Scheme", "mission_01"},
+               {4, "Quest_Scheme", "questsucceed_05"}};
+  BRELGUI::CSchemeManager& schemes = BRELGUI::CSchemeManager::Get();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    host.kind = c.kind;
+    Build();
+    EXPECT_TRUE(schemes.IsSchemePresent(c.scheme));
+    const BRELGUI::SImageset* set = schemes.GetImageset(c.set);
+    ASSERT_NE(set, nullptr);
+    EXPECT_TRUE(std::filesystem::exists(set->folder + set->imageFile)) << set->folder << set->imageFile;
+    panels.reset();
+    EXPECT_FALSE(schemes.IsSchemePresent(c.scheme));
+    EXPECT_EQ(schemes.GetImageset(c.set), nullptr);
+  }
 }

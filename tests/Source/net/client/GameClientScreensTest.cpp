@@ -196,8 +196,7 @@ TEST_F(GameClientScreensTest, TheQuestAndMissionModesTakeTheirReplies) {
   CGameMode normal;
   quest.SetClient(&quests);
   quest.m_nQuestId = 4;
-  CNotBuiltScreens screens;
-  CClientWorldView world(screens);
+  CClientWorldView world;
   EXPECT_EQ(world.RunningMode(kModeQuest), nullptr);
   EXPECT_EQ(world.RunningMode(kModeMission), nullptr);
   EXPECT_EQ(world.RunningMode(kModeNormal), nullptr);
@@ -230,7 +229,7 @@ TEST_F(GameClientScreensTest, ThePracticeAndTheRunningMatchTakeTheirReplies) {
   CPracticeMode practice;
   CGameMode normal;
   CNotBuiltScreens screens;
-  CClientWorldView world(screens);
+  CClientWorldView world;
   CClientEventTargets targets(screens);
   EXPECT_EQ(world.RunningMode(kModePractice), nullptr);
   EXPECT_EQ(targets.RunningMode(), nullptr);
@@ -251,6 +250,41 @@ TEST_F(GameClientScreensTest, ThePracticeAndTheRunningMatchTakeTheirReplies) {
   EXPECT_NE(targets.RunningMode(), nullptr);
   normal.ExitMatch();
   EXPECT_EQ(targets.RunningMode(), nullptr);
+  mgr.m_eGameModeKind = kind;
+  g_pGameDataManager = current;
+}
+
+// A kick-out from the server (0x2020) during a practice, a mission or a
+// quest ends that mode with reason 3, as it ends the normal match; the
+// mode's exit then takes the single-player room back to the menus.
+TEST_F(GameClientScreensTest, AKickOutEndsEveryRunningMode) {
+  CPracticeMode practice;
+  CMissionMode mission;
+  CQuestMode quest;
+  CGameMode normal;
+  CGameDataManager* const current = g_pGameDataManager;
+  CGameDataManager& mgr = invtest::EmbeddedData::Get();
+  g_pGameDataManager = &mgr;
+  const GameModeKind kind = mgr.m_eGameModeKind;
+  const struct {
+    int kind;
+    CGameModeBase* mode;
+  } cases[] = {{kModePractice, &practice}, {kModeMission, &mission}, {kModeQuest, &quest}, {kModeNormal, &normal}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    mgr.m_eGameModeKind = static_cast<GameModeKind>(c.kind);
+    c.mode->EnterMatch();
+    client->m_bKickedOut = 0;
+    Deliver(0x2020, Payload().At<uint16_t>(4, 1000));
+    EXPECT_EQ(c.mode->Result(), kResultKicked);
+    EXPECT_EQ(client->m_bKickedOut, 1);
+    c.mode->ExitMatch();
+  }
+  // A kick-out with no mode running only marks the client.
+  client->m_bKickedOut = 0;
+  Deliver(0x2020, Payload().At<uint16_t>(4, 1000));
+  EXPECT_EQ(client->m_bKickedOut, 1);
+  EXPECT_EQ(Count("mode is not built yet"), 0);
   mgr.m_eGameModeKind = kind;
   g_pGameDataManager = current;
 }

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# The first basic mission by real X input events: under xvfb-run, xdotool
+# logs in, opens the mission mode from the menu bar (its first group
+# button, then the mission button), picks "Dribble Basics" on the mission
+# list, opens its panel and starts it, presses Print Screen on the pitch
+# and on the result panel once the mission is won, and leaves through the
+# result panel's button back to the menus (the mission job's scenario,
+# tools/testserver/scenarios/mission_xinput.*). Success: the console lines
+# of mission_xinput.wants (the gold medal among them); the picture on the
+# pitch shows the pitch's green and the corner flags' orange (the gates).
+#   tools/mission_xinput_job.sh <build folder>
+set -uo pipefail
+BUILD=${1:?usage: mission_xinput_job.sh <build folder>}
+HERE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+JOB="mission xinput job"
+export YB_MAIN_JOB_SECONDS=${YB_MAIN_JOB_SECONDS:-360}
+. "$HERE/xinput_common.sh"
+start_client mission_xinput mission_job
+
+drive() {
+  log_in || return 1
+  step "room list: the own character stands beside the list" 60 || return 1
+  # The menu bar's first group button; once its group has slid in, its
+  # mission button.
+  click 44 13
+  sleep 2
+  step "Loading state: starting game mode 3" 120 295 13 || return 1
+  step "mission states received" 60 || return 1
+  sleep 3
+  click 248 131   # the first basic mission on the list
+  sleep 1
+  click 506 510   # its panel
+  sleep 1
+  step 'mission 0 "Dribble Basics" started' 30 485 491 || return 1   # the panel's start
+  sleep 4
+  find_window && xdotool mousemove --window "$WIN" $((WW / 2)) $((WH * 3 / 4))
+  picture 1 || return 1
+  step "mission result panel:" 240 || return 1
+  sleep 2
+  picture 2 || return 1
+  step "Loading state: back to the menus" 120 628 510 || return 1   # the result panel's button, then the list's exit
+}
+drive_client
+status=$?
+saved_pictures 2 || exit 1
+# The pitch's grass, and the gates' orange flag cloths (a few pixels each
+# at the far corners).
+shows_pitch "${SHOTS[0]}" || status=1
+"$BIN/imagecheck" --colour 250 120 20 50 8 "${SHOTS[0]}" >/dev/null || {
+  echo "$JOB: no flag in ${SHOTS[0]}" >&2
+  status=1
+}
+mkdir -p "$BIN/mission_xinput_job" && cp -f "${SHOTS[@]}" "$BIN/mission_xinput_job/"
+exit "$status"

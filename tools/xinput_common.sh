@@ -1,0 +1,123 @@
+# The real-input jobs' shared part, sourced after BUILD, HERE and JOB (the
+# job's name in its messages) are set: under an X server of its own
+# (xvfb-run, the script runs itself again there) the scenario job runs in
+# the game window while xdotool gives the person's input. Sets BIN and
+# DOCS (the run's documents folder, removed at exit; the client's pictures
+# go there) and exports the main job's console copy
+# ($BIN/<name>_job.console.html). Functions: start_client <name> <scenario>
+# [<script>] (runs tools/scenario_job.sh in the background; CLIENT its
+# process), console, seen, find_window, click, step, picture, log_in,
+# drive_client (the job's drive function, then the client's end) and the
+# picture checks saved_pictures, picture_size and shows_pitch.
+BIN="$(cd "$BUILD/bin" && pwd)" || { echo "$JOB: no installation folder in $BUILD" >&2; exit 1; }
+for tool in xvfb-run xdotool; do
+  command -v "$tool" >/dev/null || { echo "$JOB: $tool is missing" >&2; exit 1; }
+done
+# An X server of its own, so the events reach only this client.
+if [ -z "${YB_XINPUT_DISPLAY:-}" ]; then
+  exec xvfb-run -a -s "-screen 0 1024x768x24" env YB_XINPUT_DISPLAY=1 "$0" "$@"
+fi
+DOCS=$(mktemp -d)
+CLIENT=
+cleanup() {
+  [ -n "$CLIENT" ] && kill "$CLIENT" 2>/dev/null
+  rm -rf "$DOCS"
+}
+trap cleanup EXIT
+printf 'leak:libdbus-1\n' > "$DOCS/lsan.supp"
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$DOCS/lsan.supp}
+export YB_WINDOW=1 XDG_DOCUMENTS_DIR=$DOCS YB_MAIN_JOB_SECONDS=${YB_MAIN_JOB_SECONDS:-300}
+export YB_MAIN_JOB_WORK_NOTE=$DOCS/work
+
+start_client() {
+  export YB_MAIN_JOB_CONSOLE_COPY=$BIN/$1_job.console.html
+  "$HERE/scenario_job.sh" "$1" "$BUILD" "$2" "${3:-$1}" &
+  CLIENT=$!
+}
+# Runs the job's drive function, then waits for the client's end: 1 when
+# either failed.
+drive_client() {
+  drive
+  local driven=$?
+  wait "$CLIENT"
+  local status=$?
+  CLIENT=
+  [ "$driven" -eq 0 ] || status=1
+  return "$status"
+}
+console() {
+  [ -s "$DOCS/work" ] || return 0
+  # The client opens its console log once the login is done.
+  sed "s/<[^>]*>//g; s/&quot;/\"/g; s/&#39;/'/g" "$(cat "$DOCS/work")/install/console.html" 2>/dev/null
+}
+seen() { console | grep -qF -- "$1"; }
+# The client's window and its size (it may change with the window record).
+WIN= WW=1024 WH=768
+find_window() {
+  WIN=$(xdotool search --onlyvisible --classname yardball 2>/dev/null | head -1)
+  [ -n "$WIN" ] || WIN=$(xdotool search --onlyvisible --name . 2>/dev/null | head -1)
+  [ -n "$WIN" ] || return 1
+  eval "$(xdotool getwindowgeometry --shell "$WIN" | grep -E '^(WIDTH|HEIGHT)=')"
+  WW=$WIDTH WH=$HEIGHT
+}
+# A left click at a point of the GUI's 800 x 600 layout.
+click() {
+  find_window || return 1
+  xdotool mousemove --window "$WIN" $(($1 * WW / 800)) $(($2 * WH / 600)) sleep 0.1 mousedown 1 sleep 0.1 mouseup 1
+}
+# Waits up to $2 seconds for a console line; with a point, clicks there
+# every few seconds until the line comes.
+step() {
+  local want=$1 limit=$2 x=${3:-} y=${4:-} t=0
+  while ! seen "$want"; do
+    kill -0 "$CLIENT" 2>/dev/null || { echo "$JOB: the client ended before \"$want\"" >&2; return 1; }
+    [ "$t" -ge "$((limit * 2))" ] && { echo "$JOB: no \"$want\" after $limit s" >&2; return 1; }
+    [ -n "$x" ] && [ $((t % 6)) -eq 0 ] && click "$x" "$y"
+    sleep 0.5
+    t=$((t + 1))
+  done
+  echo "$JOB: $want"
+}
+# Print Screen; waits for the picture's console line (the Nth).
+picture() {
+  xdotool key Print
+  local t=0
+  until [ "$(console | grep -c '^screenshot: ')" -ge "$1" ]; do
+    [ "$t" -ge 60 ] && { echo "$JOB: picture $1 was not saved" >&2; return 1; }
+    sleep 0.5
+    t=$((t + 1))
+  done
+}
+# The pictures the client saved, in order, into the array SHOTS; fails
+# when fewer than $1 were saved.
+saved_pictures() {
+  mapfile -t SHOTS < <(sed 's/<[^>]*>//g' "$YB_MAIN_JOB_CONSOLE_COPY" | sed -n 's/^screenshot: \(.*\.jpg\)$/\1/p')
+  [ "${#SHOTS[@]}" -ge "$1" ] || { echo "$JOB: ${#SHOTS[@]} of $1 pictures were saved" >&2; return 1; }
+}
+# A picture's width and height, from imagecheck's first line.
+picture_size() { "$BIN/imagecheck" "$1" | sed -n 's/^.*: \([0-9]*\)x\([0-9]*\),.*$/\1 \2/p'; }
+# The pitch's grass over at least a fortieth of a picture.
+shows_pitch() {
+  local w h
+  read -r w h < <(picture_size "$1")
+  "$BIN/imagecheck" --colour 50 150 50 60 $((w * h / 40)) "$1" >/dev/null || { echo "$JOB: no pitch in $1" >&2; return 1; }
+}
+# The login form typed in (before the console log is opened: once the
+# window is up, the account field has the focus), then the character
+# screen's play and the lobby's join, up to the room list.
+log_in() {
+  for _ in $(seq 1 240); do find_window && break; sleep 0.5; done
+  [ -n "$WIN" ] || { echo "$JOB: no window" >&2; return 1; }
+  sleep 3
+  # Without a window manager the keys go to the window under the pointer;
+  # they go as the X server's own input (XTEST), not as sent events.
+  xdotool mousemove --window "$WIN" $((WW / 2)) $((WH / 2)) &&
+    xdotool type --delay 50 tester && xdotool key Tab && xdotool type --delay 50 letmein && xdotool key Return
+  step "Logged in to" 60 || return 1
+  step "Character On.state 4" 60 || return 1
+  sleep 2
+  step "CStageLobby::SetState 0" 60 569 377 || return 1   # the character screen's play
+  sleep 2
+  step "CStageRoomlist:SetState 20" 60 480 487 || return 1   # the lobby's join
+  sleep 2
+}
