@@ -133,6 +133,7 @@ void CStageCommonShop::OnShopInfo(const SShopRecord& record) {
   BREL_Print("In Shop No %d.\n", shop);
   const SCharacterRecord* r = Character();
   const int vip = r ? CharacterFields::Vip(*r) : 0;
+  m_builtFrom[record.shopId] = SBuiltFrom{record.entries, vip};
   // A later record replaces the shop's lists and prices.
   for (auto& byCategory : m_lists[static_cast<size_t>(shop)])
     for (auto& list : byCategory) list.clear();
@@ -283,7 +284,12 @@ void CStageCommonShop::PrepareWidgets() {
 }
 
 void CStageCommonShop::Open() {
-  TakeShopRecords(*m_pClient, {1, 2, 7}, [this](const SShopRecord& r) { OnShopInfo(r); });
+  const SCharacterRecord* character = Character();
+  const int vip = character ? CharacterFields::Vip(*character) : 0;
+  TakeShopRecords(*m_pClient, {1, 2, 7}, [this, vip](const SShopRecord& r) {
+    auto built = m_builtFrom.find(r.shopId);
+    if (built == m_builtFrom.end() || built->second.vip != vip || built->second.goods != r.entries) OnShopInfo(r);
+  });
   ReadBalances();
   FillPriceOptions();
   const int selector = g_pGUISystem ? g_pGUISystem->m_nShopKind : 0;
