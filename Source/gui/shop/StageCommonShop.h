@@ -215,6 +215,9 @@ class CStageCommonShop : public CShopStage<CStageCommonShop>, public IItemEventS
   struct SPurchase {
     SShopPriceOption option;
     int32_t shopKind = 0;
+    // Its charge is still in the local balance: a server balance of its
+    // currency that came after the request replaced it.
+    bool charged = false;
   };
   std::array<SPurchase, kBasket> m_purchases{};
   std::array<uint32_t, kBasket> m_bought{};

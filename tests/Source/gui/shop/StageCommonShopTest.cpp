@@ -242,7 +242,9 @@ TEST_F(StageCommonShopTest, ABasketWhoseLastItemIsRefusedKeepsOnlyThePaidPrice) 
   ItemBlockBytes a = Block(500, 1301, 3);
   screen->OnBuyItemOK(7001, 2, 0, 0, 500, &a, nullptr, 0);
   EXPECT_EQ(client.Take(), (std::vector<std::string>{"buy 1 1401 100 2 30"}));
-  EXPECT_EQ(screen->ShownBalance(2), -100);  // the second is charged until its answer
+  // The second was charged when it went out; the server's balance of the
+  // first, taken after, replaces that charge, so its refusal gives none back.
+  EXPECT_EQ(screen->ShownBalance(2), 500);
   screen->OnBuyItemError(7001, 1401, 1);
   EXPECT_EQ(client.Take(), (std::vector<std::string>{"balance 7001"}));
   EXPECT_FALSE(screen->Busy());
