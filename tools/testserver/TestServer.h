@@ -187,6 +187,14 @@ class CTestServer {
     std::array<uint16_t, 16> tickets{};
   };
   ShopCharacter& ShopStateOf(int32_t character);
+  // The price the shipped item price table gives for buying an item in a
+  // currency and amount (days or units) at the shop's percentage, as the
+  // client's shops read it (VIP 0, the buying elements, the first option of
+  // that amount; rounded down); false when the table offers no such option.
+  bool TablePrice(uint32_t item, uint8_t currency, uint16_t amount, uint8_t percent, int32_t& price);
+  // A lottery draw's price: the first of the draw kinds 60010, 60020, ...
+  // the table prices, its first element's last pair (price and amount).
+  bool DrawPrice(uint8_t& currency, uint16_t& amount, int32_t& price);
   // The 144-byte block of an owned item (no attribute values).
   static std::vector<uint8_t> ItemBlock(const OwnedItem& item);
   // The 464-byte block other players see of a client (its character).
