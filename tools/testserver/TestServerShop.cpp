@@ -6,6 +6,7 @@
 // scaled by the shop's percentage and rounded down.
 #include <algorithm>
 #include <cstring>
+#include <ctime>
 
 #include "Platform/ByteOrder.h"
 #include "Platform/ExeDirectory.h"
@@ -20,7 +21,8 @@ constexpr uint16_t kBuyOk = 0x8003, kDropOk = 0x8005, kBuyError = 0x8006, kEquip
                    kOpenOk = 0x800e, kEquipError = 0x800f, kOpenError = 0x8011, kMoveUpdate = 0x8013,
                    kMoveError = 0x8014, kSplitOk = 0x8017, kStackOk = 0x8018, kSplitError = 0x8019,
                    kStackError = 0x801a, kUseOk = 0x804c, kUseError = 0x804d, kUseToCharOk = 0x8057,
-                   kSeparateOk = 0x80db, kCombineOk = 0x80dc, kSelfBalance = 0x80e2;
+                   kSeparateOk = 0x80db, kCombineOk = 0x80dc, kSelfBalance = 0x80e2, kFixOk = 0x8034,
+                   kFixError = 0x8035;
 constexpr int kStackLimit = 99;
 
 // Buy errors: 0 wrong goods, 1 not enough money, 4 the bag place is taken.
@@ -62,7 +64,7 @@ std::vector<std::pair<uint32_t, uint32_t>> PricePairs(const std::string& text) {
 
 bool CTestServer::IsShopRequest(uint16_t id) {
   switch (id) {
-    case 0x3018: case 0x8000: case 0x8002: case 0x8009: case 0x800a: case 0x800b: case 0x8012: case 0x8015:
+    case 0x3018: case 0x8000: case 0x8002: case 0x8033: case 0x8009: case 0x800a: case 0x800b: case 0x8012: case 0x8015:
     case 0x8016: case 0x804b: case 0x8056: case 0x80d9: case 0x80da: case 0x80e1:
       return true;
     default:
@@ -110,6 +112,21 @@ bool CTestServer::DrawPrice(uint8_t& currency, uint16_t& amount, int32_t& price)
   return false;
 }
 
+bool CTestServer::FixPrice(uint32_t item, uint8_t currency, uint16_t days, int32_t& price) {
+  const SItemRecord* r = ShippedItems().Get(static_cast<int32_t>(item));
+  if (!r || r->Prices.size() < 2 || r->Prices[1].empty()) return false;
+  const SItemPrice& p = r->Prices[1].front();
+  if (p.PAYMENT != currency) return false;
+  // The fix panel's factors of attribute row 0 by currency kind.
+  static constexpr float kFactor[4] = {1.0f, 1.0f, 0.5f, 0.0f};
+  for (const auto& [amountPrice, amountDays] : PricePairs(p.PRICE))
+    if (amountDays == days) {
+      price = static_cast<int32_t>(static_cast<float>(amountPrice) * kFactor[currency < 4 ? currency : 3]);
+      return true;
+    }
+  return false;
+}
+
 CTestServer::ShopCharacter& CTestServer::ShopStateOf(int32_t character) {
   ShopCharacter& c = m_shopCharacters[character];
   if (c.loaded) return c;
@@ -133,6 +150,8 @@ std::vector<uint8_t> CTestServer::ItemBlock(const OwnedItem& item) {
   yb::StoreLE<uint32_t>(b.data() + 16, item.mask);
   yb::StoreLE<int16_t>(b.data() + 20, item.position);
   yb::StoreLE<uint16_t>(b.data() + 22, item.days);
+  yb::StoreLE<double>(b.data() + 24, item.date);
+  b[32] = item.wornOut ? 1 : 0;
   b[35] = item.opened ? 1 : 0;
   if (!item.contents.empty()) {  // a set: a package naming its pieces
     b[15] = 'd';
@@ -240,6 +259,38 @@ void CTestServer::OnShopRequest(uint16_t id, const uint8_t* body, uint32_t lengt
                .Raw(ItemBlock(bought)).bytes);
       Log("bought %u for %d (currency %u, balance %d) as %u at %d", item, price, currency, *balance, bought.serial,
           place);
+      return;
+    }
+    case 0x8033: {  // fix a worn-out item: serial, price factor, days, currency
+      const uint32_t serial = u32(8);
+      const uint16_t days = u16(16);
+      const uint8_t currency = length > 18 ? body[18] : 0;
+      OwnedItem* item = owned(serial);
+      auto refuse = [&](int16_t error, const char* why) {
+        Send(link, kFixError, head().Put<uint32_t>(serial).Put<int16_t>(error).Zeros(2).bytes);
+        Log("fix of %u refused: %s", serial, why);
+      };
+      int32_t price = 0;
+      if (!item || !item->wornOut) return refuse(kErrorType, "not a worn-out item of the character");
+      // The server prices the fix itself from the table; the factor the
+      // client sends is not taken on trust.
+      if (!FixPrice(item->itemId, currency, days, price)) return refuse(kErrorType, "no such fix price in the table");
+      int32_t fullStars = c.fullStars;
+      int32_t* balance = currency == 2 ? &coins : currency == 0 ? &c.starPoints : currency == 1 ? &fullStars : nullptr;
+      if (!balance || *balance < price) return refuse(kErrorMoney, "not enough money");
+      *balance -= price;
+      if (currency == 1) c.fullStars = static_cast<uint16_t>(fullStars);
+      item->wornOut = false;
+      item->opened = true;
+      item->days = days;
+      // Today, as an OLE automation date (days since 30 December 1899).
+      item->date = static_cast<double>(std::time(nullptr)) / 86400.0 + 25569.0;
+      Send(link, kFixOk,
+           head().Put<uint32_t>(serial).Put<uint16_t>(static_cast<uint16_t>(price)).Zeros(2)
+               .Put<uint32_t>(static_cast<uint32_t>(*balance)).Put<uint16_t>(days).Put<uint8_t>(currency).Zeros(1)
+               .Put<double>(item->date).bytes);
+      Log("fixed %u (item %u) for %u days at %d (currency %u, balance %d)", serial, item->itemId, days, price, currency,
+          *balance);
       return;
     }
     case 0x800b: {  // open a package: the item starts counting
