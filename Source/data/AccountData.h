@@ -43,6 +43,9 @@ struct SCharacterRecord {
   int32_t m_iState = -2;  // -2 before the account data, -1 empty, 0 requested
   uint8_t m_bFlag = 0;
   int32_t m_aValues[6] = {};
+  // Where the character screen keeps the rank item and the unlocked carry
+  // slots (2, 3 above level 14) that the backpack opens.
+  static constexpr int kRankItemValue = 0, kCarrySlotsValue = 5;
   std::map<uint32_t, SInventoryItem> m_mapInventory;  // object id -> owned item
   std::array<CharacterSlotMap, kContainerCount> m_aContainers[3];
   // The four emblem slots the profile screens show: 0 the rank emblem (the

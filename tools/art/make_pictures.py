@@ -324,6 +324,7 @@ def layout_images():
 # Cells the code names by completing a prefix at run time ("set:S image:" +
 # a number), which no literal shows whole.
 COMPLETED = {"practice_01": [str(d) for d in range(10)],  # the practice goal digits
+             "menu_01": [str(d) for d in range(10)],  # the menu bar's coin and full-star figures
              # The room's role labels: each role, chosen or not, grey while ready.
              "room_01": [r + s for r in ("attacker", "helper", "defender") for s in ("_normal", "_down")],
              "room_10": [r + s + "_gray" for r in ("attacker", "helper", "defender") for s in ("_normal", "_down")],
@@ -339,6 +340,8 @@ CELL_SIZES = {("room_01", "attacker"): (128.0, 36.0), ("room_01", "helper"): (12
               ("quest_02", "group_"): (86.0, 54.0),
               # The quest rows' round grade marks.
               ("status_08", ""): (48.0, 48.0)}
+# The menu bar's figures, one digit a widget of 16 x 24.
+CELL_SIZES.update({("menu_01", str(d)): (32.0, 48.0) for d in range(10)})
 
 
 def colour_of(name):
@@ -659,6 +662,15 @@ def picture(cv, set_name, image, x, y, w, h, base):
             cv.px[(yy * cv.w + x) * 4:(yy * cv.w + x + w) * 4] = bytes((10, 15, 30, 110)) * w
         return True
     if set_name in MENU_FACES and menu_face(cv, set_name, low, x, y, w, h):
+        return True
+    if set_name == "menu_01" and low.isdigit():
+        # A figure of the menu bar's balance: a light digit on a dark rim,
+        # on a clear ground so the bar shows between the digits.
+        for yy in range(y, y + h):
+            cv.px[(yy * cv.w + x) * 4:(yy * cv.w + x + w) * 4] = bytes((0, 0, 0, 0)) * w
+        for dx, dy in ((-1, 0), (1, 0), (0, -1), (0, 1)):
+            cv.digit(low, x + 3 + dx, y + 3 + dy, w - 6, h - 6, (20, 25, 40, 255))
+        cv.digit(low, x + 3, y + 3, w - 6, h - 6, (255, 236, 160, 255))
         return True
     if (set_name == "status_08" and low in GRADE_COLOURS) or (set_name == "quest_08" and low in ("img_new", "img_hot")):
         quest_mark(cv, low, x, y, w, h)

@@ -125,6 +125,14 @@ bool TestScenario::Parse(const std::string& text, std::string& error) {
       goods.push_back(Goods{static_cast<uint16_t>(n[0]), static_cast<uint32_t>(n[1]), static_cast<uint8_t>(n[2]),
                             static_cast<uint8_t>(n[3]), static_cast<uint32_t>(n[4]), static_cast<uint16_t>(n[5]),
                             static_cast<uint8_t>(n[6]), static_cast<uint8_t>(n[7])});
+    } else if (key == "worn_out") {
+      long long serial = 0;
+      if (args.size() != 1 || !ToInt(args[0], 1, 0xFFFFFFFFll, serial)) return fail("expected: worn_out SERIAL");
+      bool found = false;
+      for (auto& [character, owned] : items)
+        for (Item& i : owned)
+          if (i.serial == serial) found = i.wornOut = true;
+      if (!found) return fail("worn_out names no item line before it");
     } else if (key == "usable") {
       long long id = 0, stars = 0;
       if (args.empty() || args.size() > 2 || !ToInt(args[0], 1, 100000, id) ||

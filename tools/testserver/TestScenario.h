@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,7 @@ struct TestScenario {
     uint16_t count = 1;
     uint32_t mask = 0;
     bool opened = true;  // its counting has begun (a worn item's has)
+    bool wornOut = false;  // its days have run out: worn out until fixed
   };
 
   // One way to buy an item in a shop: its price for an amount (days or

@@ -172,8 +172,12 @@ class CTestServer {
     bool opened = false;
     uint32_t mask = 0;
     std::string contents;  // a set's member item ids, ";" between them
+    bool wornOut = false;  // its days have run out
+    double date = 0.0;     // when its days began (OLE automation date)
+    // A worn-out item's seven days ran out long ago.
     static OwnedItem Of(const TestScenario::Item& i) {
-      return OwnedItem{i.serial, i.itemId, i.kind, i.position, static_cast<int16_t>(i.count), 0, i.opened, i.mask, {}};
+      return OwnedItem{i.serial,  i.itemId, i.kind, i.position, static_cast<int16_t>(i.count), static_cast<uint16_t>(i.wornOut ? 7 : 0),
+                       i.opened,  i.mask,   {},     i.wornOut,  0.0};
     }
   };
   struct ShopCharacter {
@@ -187,6 +191,18 @@ class CTestServer {
     std::array<uint16_t, 16> tickets{};
   };
   ShopCharacter& ShopStateOf(int32_t character);
+  // The price the shipped item price table gives for buying an item in a
+  // currency and amount (days or units) at the shop's percentage, as the
+  // client's shops read it (VIP 0, the buying elements, the first option of
+  // that amount; rounded down); false when the table offers no such option.
+  bool TablePrice(uint32_t item, uint8_t currency, uint16_t amount, uint8_t percent, int32_t& price);
+  // A lottery draw's price: the first of the draw kinds 60010, 60020, ...
+  // the table prices, its first element's last pair (price and amount).
+  bool DrawPrice(uint8_t& currency, uint16_t& amount, int32_t& price);
+  // A worn-out item's fix price for the days in a currency: the table's
+  // first fix element (VIP 0, ACTION 1) for that currency, by the fix
+  // panel's factor of an item without attributes; false when none.
+  bool FixPrice(uint32_t item, uint8_t currency, uint16_t days, int32_t& price);
   // The 144-byte block of an owned item (no attribute values).
   static std::vector<uint8_t> ItemBlock(const OwnedItem& item);
   // The 464-byte block other players see of a client (its character).

@@ -2,11 +2,15 @@
 // each shop's goods, and the item requests of the client's shop and
 // inventory screens, answered from the scenario's goods and each
 // character's items. The server keeps the balances: a purchase is charged
-// at the scenario's price, scaled by the shop's percentage and rounded down.
+// at the shipped item price table's price (the one the client shows),
+// scaled by the shop's percentage and rounded down.
 #include <algorithm>
 #include <cstring>
+#include <ctime>
 
 #include "Platform/ByteOrder.h"
+#include "Platform/ExeDirectory.h"
+#include "Source/data/ItemTable.h"
 #include "TestBody.h"
 #include "TestServer.h"
 
@@ -17,17 +21,50 @@ constexpr uint16_t kBuyOk = 0x8003, kDropOk = 0x8005, kBuyError = 0x8006, kEquip
                    kOpenOk = 0x800e, kEquipError = 0x800f, kOpenError = 0x8011, kMoveUpdate = 0x8013,
                    kMoveError = 0x8014, kSplitOk = 0x8017, kStackOk = 0x8018, kSplitError = 0x8019,
                    kStackError = 0x801a, kUseOk = 0x804c, kUseError = 0x804d, kUseToCharOk = 0x8057,
-                   kSeparateOk = 0x80db, kCombineOk = 0x80dc, kSelfBalance = 0x80e2;
+                   kSeparateOk = 0x80db, kCombineOk = 0x80dc, kSelfBalance = 0x80e2, kFixOk = 0x8034,
+                   kFixError = 0x8035;
 constexpr int kStackLimit = 99;
 
 // Buy errors: 0 wrong goods, 1 not enough money, 4 the bag place is taken.
 constexpr int16_t kErrorType = 0, kErrorMoney = 1, kErrorPosition = 4;
 
+// The shipped item table with its prices, beside the executable as the
+// client's data is (read once).
+const CItemTable& ShippedItems() {
+  static const CItemTable table = [] {
+    CItemTable t;
+    char dir[260] = {};
+    yb::GetExeDirectory(dir, sizeof dir);
+    const std::string root = std::string(dir) + "/Resource/1033/Export/";
+    if (!t.LoadItemInfo(root + "ItemInfo.xml") || !t.LoadItemPriceInfo(root + "ItemPriceInfo.xml"))
+      std::fprintf(stderr, "testserver: the item price table under %s does not read\n", root.c_str());
+    return t;
+  }();
+  return table;
+}
+
+// The (price, amount) pairs of a PRICE text.
+std::vector<std::pair<uint32_t, uint32_t>> PricePairs(const std::string& text) {
+  std::vector<uint32_t> n;
+  std::string token;
+  for (char ch : text + ";") {
+    if (ch == '/' || ch == ';' || ch == '\n' || ch == '\r') {
+      if (!token.empty()) n.push_back(static_cast<uint32_t>(std::strtoul(token.c_str(), nullptr, 10)));
+      token.clear();
+    } else {
+      token.push_back(ch);
+    }
+  }
+  std::vector<std::pair<uint32_t, uint32_t>> out;
+  for (size_t i = 0; i + 1 < n.size(); i += 2) out.emplace_back(n[i], n[i + 1]);
+  return out;
+}
+
 }  // namespace
 
 bool CTestServer::IsShopRequest(uint16_t id) {
   switch (id) {
-    case 0x3018: case 0x8000: case 0x8002: case 0x8009: case 0x800a: case 0x800b: case 0x8012: case 0x8015:
+    case 0x3018: case 0x8000: case 0x8002: case 0x8033: case 0x8009: case 0x800a: case 0x800b: case 0x8012: case 0x8015:
     case 0x8016: case 0x804b: case 0x8056: case 0x80d9: case 0x80da: case 0x80e1:
       return true;
     default:
@@ -44,6 +81,50 @@ void CTestServer::SendShopList(CNetSocketLink* link) {
   b.Zeros(4).Put<uint32_t>(static_cast<uint32_t>(shops.size()));
   for (uint16_t s : shops) b.Put<uint16_t>(s);
   Send(link, kShopList, b.bytes);
+}
+
+bool CTestServer::TablePrice(uint32_t item, uint8_t currency, uint16_t amount, uint8_t percent, int32_t& price) {
+  const SItemRecord* r = ShippedItems().Get(static_cast<int32_t>(item));
+  if (!r || r->Prices.empty()) return false;
+  for (const SItemPrice& p : r->Prices[0])
+    if (p.PAYMENT == currency)
+      for (const auto& [amountPrice, days] : PricePairs(p.PRICE))
+        if (days == amount) {
+          const uint32_t product = amountPrice * percent;
+          price = static_cast<int32_t>((product - product % 100) / 100);
+          return true;
+        }
+  return false;
+}
+
+bool CTestServer::DrawPrice(uint8_t& currency, uint16_t& amount, int32_t& price) {
+  for (int32_t kind = 60010; kind < CItemTable::kSlotCount; kind += 10) {
+    const SItemRecord* r = ShippedItems().Get(kind);
+    if (!r || r->Prices.empty() || r->Prices[0].empty()) continue;
+    const SItemPrice& p = r->Prices[0].front();
+    const auto pairs = PricePairs(p.PRICE);
+    if (pairs.empty()) return false;
+    currency = static_cast<uint8_t>(p.PAYMENT);
+    price = static_cast<int32_t>(pairs.back().first);
+    amount = static_cast<uint16_t>(pairs.back().second);
+    return true;
+  }
+  return false;
+}
+
+bool CTestServer::FixPrice(uint32_t item, uint8_t currency, uint16_t days, int32_t& price) {
+  const SItemRecord* r = ShippedItems().Get(static_cast<int32_t>(item));
+  if (!r || r->Prices.size() < 2 || r->Prices[1].empty()) return false;
+  const SItemPrice& p = r->Prices[1].front();
+  if (p.PAYMENT != currency) return false;
+  // The fix panel's factors of attribute row 0 by currency kind.
+  static constexpr float kFactor[4] = {1.0f, 1.0f, 0.5f, 0.0f};
+  for (const auto& [amountPrice, amountDays] : PricePairs(p.PRICE))
+    if (amountDays == days) {
+      price = static_cast<int32_t>(static_cast<float>(amountPrice) * kFactor[currency < 4 ? currency : 3]);
+      return true;
+    }
+  return false;
 }
 
 CTestServer::ShopCharacter& CTestServer::ShopStateOf(int32_t character) {
@@ -69,6 +150,8 @@ std::vector<uint8_t> CTestServer::ItemBlock(const OwnedItem& item) {
   yb::StoreLE<uint32_t>(b.data() + 16, item.mask);
   yb::StoreLE<int16_t>(b.data() + 20, item.position);
   yb::StoreLE<uint16_t>(b.data() + 22, item.days);
+  yb::StoreLE<double>(b.data() + 24, item.date);
+  b[32] = item.wornOut ? 1 : 0;
   b[35] = item.opened ? 1 : 0;
   if (!item.contents.empty()) {  // a set: a package naming its pieces
     b[15] = 'd';
@@ -130,7 +213,7 @@ void CTestServer::OnShopRequest(uint16_t id, const uint8_t* body, uint32_t lengt
       const bool draw = shop == 4 && item == 0;
       const TestScenario::Goods* goods = nullptr;
       for (const auto& g : m_scenario.goods)
-        if (g.shop == shop && (draw || (g.itemId == item && g.currency == currency && g.amount == amount))) {
+        if (g.shop == shop && (draw || g.itemId == item)) {
           goods = &g;
           break;
         }
@@ -139,10 +222,18 @@ void CTestServer::OnShopRequest(uint16_t id, const uint8_t* body, uint32_t lengt
         Log("buy of %u refused: error %d", item, error);
       };
       if (!goods) return refuse(kErrorType);
+      // The price the table gives the asked currency and amount (a draw's
+      // is the draw kind's), not one of the scenario's own.
+      int32_t price = 0;
+      uint16_t paid = amount;
+      if (draw ? !DrawPrice(currency, paid, price) : !TablePrice(item, currency, amount, goods->percent, price)) {
+        Log("buy of %u: the item price table offers no amount %u in currency %u", item, amount, currency);
+        return refuse(kErrorType);
+      }
       item = goods->itemId;
-      currency = goods->currency;
-      const uint64_t product = static_cast<uint64_t>(goods->price) * goods->percent;
-      const int32_t price = static_cast<int32_t>(product / 100);
+      if (!draw && goods->currency == currency && goods->amount == amount &&
+          static_cast<int32_t>(static_cast<uint64_t>(goods->price) * goods->percent / 100) != price)
+        Log("goods %u: the scenario's price %u is not the table's", item, goods->price);
       int32_t* balance = currency == 2 ? &coins : currency == 0 ? &c.starPoints : nullptr;
       int32_t fullStars = c.fullStars;
       if (currency == 1) balance = &fullStars;
@@ -158,14 +249,48 @@ void CTestServer::OnShopRequest(uint16_t id, const uint8_t* body, uint32_t lengt
       *balance -= price;
       if (currency == 1) c.fullStars = static_cast<uint16_t>(fullStars);
       OwnedItem bought{m_nextSerial++, item, goods->kind, place, 1, 0, false, 0, {}};
-      if (goods->kind == 15 || goods->kind == 17) bought.count = static_cast<int16_t>(std::max<uint16_t>(goods->amount, 1));
-      else bought.days = goods->amount;
+      // Days or units as asked; a draw's prize as its goods line gives.
+      const uint16_t units = draw ? goods->amount : amount;
+      if (goods->kind == 15 || goods->kind == 17) bought.count = static_cast<int16_t>(std::max<uint16_t>(units, 1));
+      else bought.days = units;
       c.items[bought.serial] = bought;
       Send(link, kBuyOk,
            head().Put<int8_t>(static_cast<int8_t>(currency)).Zeros(1).Put<uint16_t>(0).Put<uint32_t>(static_cast<uint32_t>(*balance))
                .Raw(ItemBlock(bought)).bytes);
       Log("bought %u for %d (currency %u, balance %d) as %u at %d", item, price, currency, *balance, bought.serial,
           place);
+      return;
+    }
+    case 0x8033: {  // fix a worn-out item: serial, price factor, days, currency
+      const uint32_t serial = u32(8);
+      const uint16_t days = u16(16);
+      const uint8_t currency = length > 18 ? body[18] : 0;
+      OwnedItem* item = owned(serial);
+      auto refuse = [&](int16_t error, const char* why) {
+        Send(link, kFixError, head().Put<uint32_t>(serial).Put<int16_t>(error).Zeros(2).bytes);
+        Log("fix of %u refused: %s", serial, why);
+      };
+      int32_t price = 0;
+      if (!item || !item->wornOut) return refuse(kErrorType, "not a worn-out item of the character");
+      // The server prices the fix itself from the table; the factor the
+      // client sends is not taken on trust.
+      if (!FixPrice(item->itemId, currency, days, price)) return refuse(kErrorType, "no such fix price in the table");
+      int32_t fullStars = c.fullStars;
+      int32_t* balance = currency == 2 ? &coins : currency == 0 ? &c.starPoints : currency == 1 ? &fullStars : nullptr;
+      if (!balance || *balance < price) return refuse(kErrorMoney, "not enough money");
+      *balance -= price;
+      if (currency == 1) c.fullStars = static_cast<uint16_t>(fullStars);
+      item->wornOut = false;
+      item->opened = true;
+      item->days = days;
+      // Today, as an OLE automation date (days since 30 December 1899).
+      item->date = static_cast<double>(std::time(nullptr)) / 86400.0 + 25569.0;
+      Send(link, kFixOk,
+           head().Put<uint32_t>(serial).Put<uint16_t>(static_cast<uint16_t>(price)).Zeros(2)
+               .Put<uint32_t>(static_cast<uint32_t>(*balance)).Put<uint16_t>(days).Put<uint8_t>(currency).Zeros(1)
+               .Put<double>(item->date).bytes);
+      Log("fixed %u (item %u) for %u days at %d (currency %u, balance %d)", serial, item->itemId, days, price, currency,
+          *balance);
       return;
     }
     case 0x800b: {  // open a package: the item starts counting

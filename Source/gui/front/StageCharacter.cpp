@@ -821,8 +821,8 @@ void CStageCharacter::FillPanel(int c) {
   const int32_t exp = yb::LoadLE<int32_t>(r.m_aData + 216);
   int32_t rank[2] = {0, 2};
   CGameDataManager::GetRankIconByExp(exp, rank);
-  r.m_aValues[0] = rank[0];
-  r.m_aValues[1] = rank[1];
+  r.m_aValues[SCharacterRecord::kRankItemValue] = rank[0];
+  r.m_aValues[SCharacterRecord::kCarrySlotsValue] = rank[1];
   int32_t values[4] = {rank[0], 0, 0, 0};
   if (m_abItemsComplete[c] && g_pGameDataManager)
     for (int j = 1; j <= 3; ++j) values[j] = g_pGameDataManager->GetPlayerInfoValue(j);

@@ -94,7 +94,14 @@ void CStageCloth::PaintFix() {
       static constexpr const char* kCurrency[3] = {"set:shop_07 image:icon_part", "set:shop_07 image:icon_star",
                                                    "set:shop_07 image:icon_coin"};
       SetImage("gui_cloth_fix_type", m_nFixCurrency >= 0 && m_nFixCurrency < 3 ? kCurrency[m_nFixCurrency] : kNoImage);
-      if (m_nFixCurrency == -1) m_nFix = kNone;
+      if (m_nFixCurrency == -1) {
+        BREL_Print("Wardrobe: item %u has no fix price; the fix panel closes\n", m_nFix);
+        m_nFix = kNone;
+      } else {
+        BREL_Print("Wardrobe: fix panel for item %u (%d): %d days first at %d, %zu choices, currency %d\n", m_nFix,
+                   rec ? rec->Index : 0, m_nFixDays, m_fixPrices.empty() ? 0 : m_fixPrices.front().second,
+                   m_fixPrices.size(), m_nFixCurrency);
+      }
     }
   }
   if (m_nFixDays != m_nShownFixDays) {
@@ -112,8 +119,10 @@ void CStageCloth::ConfirmFix() {
   m_nFix = kNone;
 }
 
-void CStageCloth::OnGameFixItemOK(int32_t character, uint32_t, uint32_t currency, uint32_t, int32_t, uint32_t balance,
-                                  double) {
+void CStageCloth::OnGameFixItemOK(int32_t character, uint32_t serial, uint32_t currency, uint32_t days, int32_t price,
+                                  uint32_t balance, double) {
+  BREL_Print("Wardrobe: item %u fixed for %u days at %d (currency %u, balance %u)\n", serial, days, price, currency,
+             balance);
   ForceList();
   m_nShownKey = -1;
   const SCharacterRecord* r = Record();

@@ -10,6 +10,7 @@
 #include "gui/GUISystem.h"
 #include "gui/GlobalGUI.h"
 #include "gui/GuiServices.h"
+#include "gui/shop/ShopCommon.h"
 #include "gui/room/StageRoom.h"
 #include "gui/TipsPanel.h"
 #include "gui/WidgetArgs.h"
@@ -58,7 +59,7 @@ class CProgramPopupClient : public IRoomPopupClient {
   bool LoadIcon(uint32_t index, std::string& icon) override {
     return GuiServices().LoadItemIcon(static_cast<int32_t>(index), icon);
   }
-  void ReleaseIcons() override { GuiServices().ReleaseItemIconSchemes(); }
+  void ReleaseIcons(std::vector<uint32_t>& items) override { shop::ReleaseIcons(items); }
   void ShowMessage(int id) override {
     if (g_pGUISystem) g_pGUISystem->ShowMessageW(GuiServices().GetResString(id), GuiServices().GetMessageFont().c_str());
   }
@@ -236,7 +237,7 @@ void CRoomPopup::Update() {
     RefreshBag();
   }
   if (m_bRedrawWorn) {
-    m_vecWornIcons.clear();
+    Client().ReleaseIcons(m_vecWornIcons);
     RefreshWorn();
     m_bRedrawWorn = false;
   }
@@ -244,7 +245,7 @@ void CRoomPopup::Update() {
 }
 
 void CRoomPopup::RefreshBag() {
-  m_vecBagIcons.clear();
+  Client().ReleaseIcons(m_vecBagIcons);
   m_nMaxKey = 0;
   if (const auto* map = Category(m_nTab)) {
     for (const auto& [key, id] : *map)
@@ -346,9 +347,8 @@ void CRoomPopup::Close() {
     g_pGUISystem->SetStageFlag(m_member.slot, false);
     g_pGUISystem->RefreshStages();
   }
-  m_vecBagIcons.clear();
-  m_vecWornIcons.clear();
-  Client().ReleaseIcons();
+  Client().ReleaseIcons(m_vecBagIcons);
+  Client().ReleaseIcons(m_vecWornIcons);
 }
 
 void CRoomPopup::OnClose() {

@@ -36,7 +36,9 @@ class IRoomPopupClient {
   virtual int32_t BonusPlus(uint16_t bonusId) const = 0;
   // Loads the item's icon image set; false when it has none or it fails.
   virtual bool LoadIcon(uint32_t index, std::string& icon) = 0;
-  virtual void ReleaseIcons() = 0;
+  // Drops one icon reference of each listed item (as many as were loaded)
+  // and empties the list; the icons other screens hold stay.
+  virtual void ReleaseIcons(std::vector<uint32_t>& items) = 0;
   virtual void ShowMessage(int stringId) = 0;
   virtual int32_t PendingItemRequests() const = 0;  // the client's outstanding request bits
   virtual void EnableRoomAutoReady() = 0;

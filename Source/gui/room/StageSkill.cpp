@@ -220,8 +220,7 @@ void CStageSkill::UpdateScrollbar() {
 }
 
 void CStageSkill::ReleaseIcons() {
-  m_vecIcons.clear();
-  Client().ReleaseIcons();
+  Client().ReleaseIcons(m_vecIcons);
 }
 
 void CStageSkill::RefreshGrid() {
@@ -235,7 +234,7 @@ void CStageSkill::RefreshGrid() {
     const SItemRecord* rec = Client().Item(index);
     std::string set;
     if (index == 0 || index > kMaxItemIndex || !rec || !Client().LoadIcon(index, set)) return kDefaultImage;
-    m_vecIcons.push_back(static_cast<uint16_t>(index));
+    m_vecIcons.push_back(index);
     BREL_Print("[2DRefList Num]=%d\n", static_cast<int>(m_vecIcons.size()));
     const int number = std::atoi(rec->Icon.c_str());
     char text[64];

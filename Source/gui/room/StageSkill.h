@@ -88,7 +88,7 @@ class CStageSkill : public CStage, public IItemEventScreen {
 
   CMemberEventFunctor<CStageSkill> m_fnDone, m_fnTab, m_fnIcon, m_fnEnter, m_fnLeave, m_fnMove, m_fnEquip, m_fnRemove,
       m_fnScroll;
-  std::vector<uint16_t> m_vecIcons;
+  std::vector<uint32_t> m_vecIcons;
   CDragIcon m_dragIcon{"SkillDragIcon"};
   Brel2DRect* m_pGrayFrame = nullptr;
   CGuiCharacter* m_pGuiChar = nullptr;

@@ -187,12 +187,11 @@ void CStageBackpack::SetupScreen() {
   m_nExchange = kExchangeNone;
   m_nMoveSource = m_nMoveTarget = -1;
   m_bDragging = false;
-  int carry = 2;
-  if (const SCharacterRecord* r = Record()) {
-    const uint32_t stored = static_cast<uint32_t>(r->m_aValues[5]);
-    if (stored) carry = static_cast<int>(std::min<uint32_t>(stored, 3));
-    else if (g_pGameClient) carry = g_pGameClient->GetLevelByExp(F::Experience(*r)) > 14 ? 3 : 2;
-  }
+  // The count the character screen keeps for the character, compared
+  // unsigned: above 3 opens all three, 0 none.
+  int carry = 0;
+  if (const SCharacterRecord* r = Record())
+    carry = static_cast<int>(std::min<uint32_t>(static_cast<uint32_t>(r->m_aValues[SCharacterRecord::kCarrySlotsValue]), 3));
   m_nCarryOpen = carry;
   for (int t = 0; t < kTabs; ++t) {
     m_aRow[t] = 0;

@@ -133,6 +133,7 @@ void CStageCommonShop::OnShopInfo(const SShopRecord& record) {
   BREL_Print("In Shop No %d.\n", shop);
   const SCharacterRecord* r = Character();
   const int vip = r ? CharacterFields::Vip(*r) : 0;
+  m_builtFrom[record.shopId] = SBuiltFrom{record.entries, vip};
   // A later record replaces the shop's lists and prices.
   for (auto& byCategory : m_lists[static_cast<size_t>(shop)])
     for (auto& list : byCategory) list.clear();
@@ -283,7 +284,12 @@ void CStageCommonShop::PrepareWidgets() {
 }
 
 void CStageCommonShop::Open() {
-  TakeShopRecords(*m_pClient, {1, 2, 7}, [this](const SShopRecord& r) { OnShopInfo(r); });
+  const SCharacterRecord* character = Character();
+  const int vip = character ? CharacterFields::Vip(*character) : 0;
+  TakeShopRecords(*m_pClient, {1, 2, 7}, [this, vip](const SShopRecord& r) {
+    auto built = m_builtFrom.find(r.shopId);
+    if (built == m_builtFrom.end() || built->second.vip != vip || built->second.goods != r.entries) OnShopInfo(r);
+  });
   ReadBalances();
   FillPriceOptions();
   const int selector = g_pGUISystem ? g_pGUISystem->m_nShopKind : 0;
@@ -745,11 +751,12 @@ void CStageCommonShop::ConfirmBuy() {
 void CStageCommonShop::SendPurchase(int i) {
   const uint32_t itemId = m_basket[static_cast<size_t>(i)] & kIdMask;
   const SItemRecord* item = Item(itemId);
-  const SPurchase& p = m_purchases[static_cast<size_t>(i)];
+  SPurchase& p = m_purchases[static_cast<size_t>(i)];
   const int key = FirstFreeKey(Bag(Character(), item ? item->Type : -1));
   m_pClient->SendBuyItem(static_cast<uint16_t>(p.shopKind), itemId, static_cast<uint16_t>(key),
                          static_cast<uint8_t>(p.option.currency), static_cast<uint16_t>(p.option.days));
-  if (p.option.currency >= 0 && p.option.currency < 3) m_aBalance[p.option.currency] -= static_cast<int32_t>(p.option.price);
+  p.charged = p.option.currency >= 0 && p.option.currency < 3;
+  if (p.charged) m_aBalance[p.option.currency] -= static_cast<int32_t>(p.option.price);
   BREL_Print("Buy item now!ItemID:%d;Player cash:%d;Item price:%d\n", static_cast<int>(itemId),
              p.option.currency >= 0 && p.option.currency < 3 ? m_aBalance[p.option.currency] : 0,
              static_cast<int>(p.option.price));
@@ -804,9 +811,6 @@ void CStageCommonShop::OnBuyItemOK(int32_t, uint32_t currency, uint32_t, int32_t
                                    const ItemBlockBytes* record, const int32_t*, size_t) {
   const uint32_t boughtId = record ? yb::LoadLE<uint32_t>(record->data() + 4) : 0;
   const uint32_t serial = record ? yb::LoadLE<uint32_t>(record->data()) : 0;
-  // The server's balance of the paid currency replaces the local one before
-  // the next purchase is charged, so that charge is kept.
-  if (currency < 3) m_aBalance[currency] = static_cast<int32_t>(balance);
   bool sent = false;
   for (int i = 0; i < kBasket && !sent; ++i) {
     uint32_t& e = m_basket[static_cast<size_t>(i)];
@@ -818,6 +822,14 @@ void CStageCommonShop::OnBuyItemOK(int32_t, uint32_t currency, uint32_t, int32_t
     }
     SendPurchase(i);
     sent = true;
+  }
+  // The server's balance of the paid currency, after the next purchase was
+  // charged: it replaces that charge too, which a refusal then gives back
+  // no more.
+  if (currency < 3) {
+    m_aBalance[currency] = static_cast<int32_t>(balance);
+    for (SPurchase& p : m_purchases)
+      if (p.option.currency == static_cast<int32_t>(currency)) p.charged = false;
   }
   if (sent) return;
   m_bBusy = false;
@@ -843,10 +855,12 @@ void CStageCommonShop::OnBuyItemError(int32_t, uint32_t itemId, uint32_t error) 
     if (!e || (e & (kBought | kFailed))) continue;
     if ((e & kIdMask) == itemId) {
       e |= kFailed;
-      // The charge taken for a refused purchase is given back: the balance
-      // follows the server's answers only.
-      const SPurchase& p = m_purchases[static_cast<size_t>(i)];
-      if (p.option.currency >= 0 && p.option.currency < 3) m_aBalance[p.option.currency] += static_cast<int32_t>(p.option.price);
+      // The charge taken for a refused purchase is given back while the
+      // local balance still holds it: the balance follows the server's
+      // answers only.
+      SPurchase& p = m_purchases[static_cast<size_t>(i)];
+      if (p.charged) m_aBalance[p.option.currency] += static_cast<int32_t>(p.option.price);
+      p.charged = false;
       continue;
     }
     SendPurchase(i);

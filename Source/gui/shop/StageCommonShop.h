@@ -197,6 +197,15 @@ class CStageCommonShop : public CShopStage<CStageCommonShop>, public IItemEventS
   int m_nOwnSex = 0, m_nShownSex = 0, m_nDrawnSex = -1;
   std::array<std::array<std::array<std::vector<SShopListEntry>, 2>, kCategories>, kShops> m_lists;
   std::array<std::map<uint32_t, SShopGoods>, kShops> m_prices;
+  // What each shop id's lists were built from (its goods and the VIP level
+  // priced), so that an opening takes only a kept record the screen has not
+  // built yet: building again would leave every price 0 when the shop opens
+  // from one of its own areas, where the price options are not filled.
+  struct SBuiltFrom {
+    std::map<uint32_t, SShopEntry> goods;
+    int vip = -1;
+  };
+  std::map<uint32_t, SBuiltFrom> m_builtFrom;
   int m_nRow = 0, m_nDrawnRow = -1;
   uint32_t m_nSelected = 0, m_nDrawnSelected = 0xFFFFFFFFu;
   std::array<uint32_t, 12> m_try{}, m_drawnTry{};
@@ -206,6 +215,9 @@ class CStageCommonShop : public CShopStage<CStageCommonShop>, public IItemEventS
   struct SPurchase {
     SShopPriceOption option;
     int32_t shopKind = 0;
+    // Its charge is still in the local balance: a server balance of its
+    // currency that came after the request replaced it.
+    bool charged = false;
   };
   std::array<SPurchase, kBasket> m_purchases{};
   std::array<uint32_t, kBasket> m_bought{};

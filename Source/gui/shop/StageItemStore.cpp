@@ -248,7 +248,7 @@ void CStageItemStore::ShowFirstFilledTab() {
 }
 
 void CStageItemStore::RefreshPage() {
-  m_bWaiting = m_bGift = false;
+  m_bWaiting = m_bGift = m_bGiftSent = false;
   m_preview.SetShown(false);
   for (int t = 0; t < kTabs; ++t) {
     SetUserData(kTab[t].button, static_cast<uint32_t>(t));
@@ -380,8 +380,9 @@ void CStageItemStore::AskBuy() {
 }
 
 bool CStageItemStore::AskGift() {
-  // Refused while a purchase is awaited, as buying is.
-  if (m_bWaiting || m_aSelectedItem[m_nTab] == -1) return true;
+  // Asked even while a purchase is awaited; its answer is the box's buy,
+  // which waits for that reply.
+  if (m_aSelectedItem[m_nTab] == -1) return true;
   const SItemRecord* item = Item(static_cast<uint32_t>(m_aSelectedItem[m_nTab]));
   if (item && !item->CanExchange) {
     ShowGuiMessage(Text(2728));
@@ -407,6 +408,7 @@ void CStageItemStore::Buy() {
                          static_cast<uint8_t>(m_nPendingCurrency), amount);
   if (g_pGUISystem) g_pGUISystem->m_nFlags |= kGuiWait;
   m_bWaiting = true;
+  m_bGiftSent = m_bGift;
 }
 
 void CStageItemStore::RequestBalance() {
@@ -417,18 +419,18 @@ void CStageItemStore::OnBuyResult(int32_t, uint32_t currency, uint32_t, int32_t,
                                   const ItemBlockBytes* record, const int32_t*, size_t) {
   m_bWaiting = false;
   StoreBalance(static_cast<int>(currency), static_cast<int32_t>(balance));
-  if (m_bGift) {
-    OfferGift(record ? yb::LoadLE<uint32_t>(record->data()) : 0u);
-    m_bGift = false;
-  } else {
-    ShowMessage(Text(1300), 1);
-  }
+  // What the answered purchase was decides: a gift asked while it was in
+  // flight does not send the player's own purchase away.
+  const bool gift = m_bGiftSent;
+  m_bGift = m_bGiftSent = false;
+  if (gift) OfferGift(record ? yb::LoadLE<uint32_t>(record->data()) : 0u);
+  else ShowMessage(Text(1300), 1);
   if (g_pGUISystem) g_pGUISystem->m_nFlags &= ~kGuiWait;
   RequestBalance();
 }
 
 void CStageItemStore::OnBuyError(int32_t, uint32_t, uint32_t error) {
-  m_bWaiting = m_bGift = false;
+  m_bWaiting = m_bGift = m_bGiftSent = false;
   if (error == 1) {
     const int id = m_nPendingCurrency == 0 ? 1315 : m_nPendingCurrency == 1 ? 1307 : m_nPendingCurrency == 2 ? 1301 : 0;
     ShowMessage(id ? Text(id) : std::u16string(), 1);

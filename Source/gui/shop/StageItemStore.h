@@ -119,5 +119,6 @@ class CStageItemStore : public CShopStage<CStageItemStore>, public IItemEventScr
   std::vector<SPriceOption> m_options;
   int m_nPendingCurrency = 0;
   bool m_bWaiting = false, m_bGift = false;
+  bool m_bGiftSent = false;  // the purchase in flight is a gift
   std::array<std::vector<SItemStoreGoods>, kTabs> m_lists;
 };

@@ -55,6 +55,7 @@ struct SShopEntry {
   uint32_t key = 0;
   uint8_t a = 0;
   uint8_t b = 0;
+  bool operator==(const SShopEntry&) const = default;
 };
 struct SShopRecord {
   uint32_t shopId = 0;

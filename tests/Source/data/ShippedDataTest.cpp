@@ -217,6 +217,25 @@ TEST_F(ShippedDataTest, PricesAreInTheShopsCurrencies) {
   f.Report();
 }
 
+// A garment sold for a number of days wears out when they run out: the
+// wardrobe's fix panel needs its fix price (VIP 0, ACTION 1) to renew it.
+TEST_F(ShippedDataTest, EveryGarmentThatWearsOutHasAFixPrice) {
+  Findings f;
+  const std::regex option(R"((\d+)/(\d+))");
+  M().m_apItems.ForEach([&](const SItemRecord& r) {
+    if (r.Type < 0 || r.Type >= kParts || r.Prices.size() < 2) return;
+    bool limited = false;
+    for (const SItemPrice& p : r.Prices[0]) {
+      const std::string text(p.PRICE);
+      for (std::sregex_iterator m(text.begin(), text.end(), option), end; m != end; ++m)
+        if (std::atol((*m)[2].str().c_str()) > 0) limited = true;
+    }
+    const bool priced = !r.Prices[1].empty() && std::regex_search(std::string(r.Prices[1].front().PRICE), option);
+    if (limited && !priced) f.Add(Item(r.Index) + " is sold for days but has no fix price");
+  });
+  f.Report();
+}
+
 // The chat commands the chat panel acts on, and the club classes' rights.
 TEST_F(ShippedDataTest, ChatCommandsAndClubRightsAreTheGames) {
   Findings f;

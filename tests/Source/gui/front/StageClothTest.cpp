@@ -294,6 +294,13 @@ TEST_F(StageClothTest, FixPanelPricesByAttributeRowAndConfirm) {
   screen->OnKeyboardKeyUp(enter);
   EXPECT_EQ(Sent(), std::vector<std::string>{"fix 1 2 10.0 30"});
   EXPECT_EQ(screen->FixSerial(), kNone);
+  // Its OK button sends as Enter does.
+  screen->Update();
+  screen->PressCell(100, 1);
+  screen->Update();
+  ASSERT_TRUE(GuiQuery::Click("gui_cloth_fix_confirm"));
+  EXPECT_EQ(Sent(), std::vector<std::string>{"fix 1 2 10.0 7"});
+  EXPECT_EQ(screen->FixSerial(), kNone);
   // An item without fix prices closes the panel at once.
   AddItem(4003, 2);
   Piece(2, 4003, 2, 101).m_aBlock[32] = 1;

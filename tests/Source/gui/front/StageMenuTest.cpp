@@ -94,6 +94,15 @@ TEST_F(StageMenuTest, BalanceDigitsLeaveLeadingZerosBlankAndClampTheirRange) {
     EXPECT_EQ(Digit("gui_menu_empty_", 2), c.emptyTens);
   }
   EXPECT_EQ(Digit("gui_menu_money_", 8), "set:menu_01 image:9");
+  // Every figure the bar paints is a picture of the shipped image sets.
+  for (int d = 0; d <= 9; ++d) {
+    std::string set, image;
+    BRELGUI::SImageRect r;
+    const std::string ref = "set:menu_01 image:" + std::to_string(d);
+    EXPECT_TRUE(BRELGUI::CSchemeManager::ParseImageRef(ref, set, image) &&
+                BRELGUI::CSchemeManager::Get().GetImage(set, image, r) && r.w > 0)
+        << ref;
+  }
 }
 
 TEST_F(StageMenuTest, SelfBalanceReplacesOnlyTheValuesItCarries) {

@@ -37,9 +37,21 @@ struct CPopupRecorder : IRoomPopupClient {
   int32_t BonusPlus(uint16_t bonus) const override { return bonus % 10; }
   bool LoadIcon(uint32_t index, std::string& icon) override {
     icon = "icon" + std::to_string(index);
-    return items.count(index) != 0;
+    if (!items.count(index)) return false;
+    ++held[index];
+    return true;
   }
-  void ReleaseIcons() override {}
+  void ReleaseIcons(std::vector<uint32_t>& loaded) override {
+    for (uint32_t index : loaded) --held[index];
+    loaded.clear();
+  }
+  // Icon references held by item: loads less releases.
+  std::map<uint32_t, int> held;
+  int Held() const {
+    int n = 0;
+    for (const auto& [index, count] : held) n += count;
+    return n;
+  }
   void ShowMessage(int id) override { messages.push_back(id); }
   int32_t PendingItemRequests() const override { return pending; }
   void EnableRoomAutoReady() override { sent.push_back("auto-ready"); }
@@ -143,6 +155,29 @@ TEST_F(RoomPopupTest, CostumeScrollingPastTheLastPagePullsBack) {
   cloth->Update();
   EXPECT_EQ(cloth->FirstKey(), 105);
   EXPECT_EQ(cloth->WantFirstKey(), 105);
+}
+
+// Each redraw drops the icon references of the icons it replaces and the
+// close drops the rest, one each: what another screen holds is left alone.
+TEST_F(RoomPopupTest, IconReferencesAreDroppedOnceEachByRedrawsAndTheClose) {
+  for (int k = 100; k <= 104; ++k) client.Put(2, k, 1000 + k, 20000 + k);
+  client.held[99999] = 1;  // another screen's icon
+  auto* cloth = Open<CStageRoomCloth>(GUI_STAGE_ROOM_CLOTH, 36);
+  GuiQuery::Click("gui_room_cloth_lab2");
+  cloth->Update();
+  const int shown = client.Held();
+  EXPECT_GT(shown, 1);
+  for (int redraw = 0; redraw < 3; ++redraw) {
+    GuiQuery::Click(redraw % 2 ? "gui_room_cloth_lab2" : "gui_room_cloth_lab1");
+    cloth->Update();
+  }
+  GuiQuery::Click("gui_room_cloth_lab2");
+  cloth->Update();
+  EXPECT_EQ(client.Held(), shown);
+  ASSERT_TRUE(GuiQuery::Click("gui_room_cloth_close"));
+  EXPECT_EQ(client.Held(), 1);
+  for (const auto& [index, count] : client.held) EXPECT_GE(count, 0) << index;
+  EXPECT_EQ(client.held[99999], 1);
 }
 
 TEST_F(RoomPopupTest, ASetItemKeptInItsPartShowsTheSetMark) {

@@ -29,7 +29,7 @@ struct CSkillClient : IRoomPopupClient {
     icon = std::to_string(index);
     return true;
   }
-  void ReleaseIcons() override {}
+  void ReleaseIcons(std::vector<uint32_t>& loaded) override { loaded.clear(); }
   void ShowMessage(int) override {}
   int32_t PendingItemRequests() const override { return 0; }
   void EnableRoomAutoReady() override {}

@@ -22,7 +22,7 @@ class StageBackpackTest : public ShopScreenTest {
     screen->SetClient(&client);
     data->m_Account.m_Record.SetCharacterId(0, 7001);
     data->m_Account.m_Record.SetCharacterId(1, 7002);
-    Me().m_aValues[5] = 3;  // three carry slots
+    Me().m_aValues[SCharacterRecord::kCarrySlotsValue] = 3;  // three carry slots
     AddItem(6001, 15);
     AddItem(6002, 15);
   }
@@ -76,6 +76,24 @@ TEST_F(StageBackpackTest, BagKeyLookupsAndTheScrollRows) {
   EXPECT_EQ(screen->FindStackTarget(4), 102);
   EXPECT_EQ(screen->FindStackTarget(6), -1);
   EXPECT_EQ(screen->FirstFreeCarrySlot(), 17);
+}
+
+// The carry cells open by the character's own count (unsigned, at most
+// three); a count of 0 opens none, whatever the character's level.
+TEST_F(StageBackpackTest, TheCarryCellsOpenByTheCharactersCount) {
+  const struct {
+    int32_t count;
+    int open;
+  } cases[] = {{0, 0}, {2, 2}, {3, 3}, {7, 3}, {-1, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.count);
+    Me().m_aValues[SCharacterRecord::kCarrySlotsValue] = c.count;
+    Open();
+    screen->SelectTab(0);
+    for (int j = 0; j < 3; ++j)
+      EXPECT_EQ(GuiQuery::IsEnabled("backpack_say_item_select" + std::to_string(j)), j < c.open) << j;
+    gui->OpenStage(11, 4);
+  }
 }
 
 TEST_F(StageBackpackTest, OneUnitOfAStackGoesIntoACarrySlotBySplittingThenEquipping) {
@@ -320,7 +338,7 @@ TEST_F(StageBackpackTest, DropsSendTheRequestTheirTargetAsksFor) {
     SCOPED_TRACE(std::string(c.from) + " -> " + c.to);
     Me() = SCharacterRecord();
     yb::StoreLE<int32_t>(Me().m_aData, 7001);
-    Me().m_aValues[5] = 3;
+    Me().m_aValues[SCharacterRecord::kCarrySlotsValue] = 3;
     Own(1, 6001, 15, 100, 3);
     Own(2, 6001, 15, 101, 4);
     Own(4, 6002, 15, 103, 1);

@@ -51,6 +51,30 @@ TEST_F(StageCommonShopTest, OpeningTakesTheShopRecordsKeptBeforeTheScreenExisted
   EXPECT_EQ(Ids(0, 2, 0), (std::vector<uint32_t>{1240}));
 }
 
+// The menu bar's areas open the item shop again from itself (its price
+// options are then not filled): the lists built from the kept records stay,
+// and with them every price, in each area and back.
+TEST_F(StageCommonShopTest, MovingBetweenTheShopsAreasKeepsEveryPrice) {
+  AddItem(1230, 2, 4, {{0, "1200/7"}});
+  AddItem(1240, 2, 4, {{2, "500/30"}});
+  AddItem(1250, 2, 4, {{0, "900/7"}});
+  client.records[1] = Record(1, {{1230, 80, 3}});
+  client.records[2] = Record(2, {{1240, 100, 3}});
+  client.records[7] = Record(7, {{1250, 100, 3}});
+  gui->OpenStage(GUI_STAGE_ROOMLIST, 0);
+  auto price = [&](int shop) {
+    const auto& list = screen->List(shop, 2, 0);
+    return list.empty() ? -1 : static_cast<int>(list.front().option.price);
+  };
+  for (int selector : {33, 34, 35, 33}) {
+    SCOPED_TRACE(selector);
+    OpenShop(selector);
+    EXPECT_EQ(price(0), 960);
+    EXPECT_EQ(price(1), 500);
+    EXPECT_EQ(price(2), 900);
+  }
+}
+
 TEST_F(StageCommonShopTest, GoodsListsGroupColourFamiliesByMarkAndALaterRecordReplacesThem) {
   AddItem(1230, 2, 4, {{0, "1200/7;3000/30"}});
   AddItem(1231, 2, 4);
@@ -218,7 +242,9 @@ TEST_F(StageCommonShopTest, ABasketWhoseLastItemIsRefusedKeepsOnlyThePaidPrice) 
   ItemBlockBytes a = Block(500, 1301, 3);
   screen->OnBuyItemOK(7001, 2, 0, 0, 500, &a, nullptr, 0);
   EXPECT_EQ(client.Take(), (std::vector<std::string>{"buy 1 1401 100 2 30"}));
-  EXPECT_EQ(screen->ShownBalance(2), -100);  // the second is charged until its answer
+  // The second was charged when it went out; the server's balance of the
+  // first, taken after, replaces that charge, so its refusal gives none back.
+  EXPECT_EQ(screen->ShownBalance(2), 500);
   screen->OnBuyItemError(7001, 1401, 1);
   EXPECT_EQ(client.Take(), (std::vector<std::string>{"balance 7001"}));
   EXPECT_FALSE(screen->Busy());

@@ -91,16 +91,38 @@ TEST_F(StageItemStoreTest, BuyingSendsTheChosenAmountAndTheResultStoresTheBalanc
   EXPECT_EQ(client.Take(), (std::vector<std::string>{"buy 3 9300 102 1 30"}));
   EXPECT_TRUE(screen->Waiting());
   EXPECT_EQ(gui->m_nShopKind, 3);
-  // A purchase in flight refuses another question, and a gift too.
+  // A purchase in flight refuses another buy question; a gift is asked, but
+  // its box's buy waits, and the answer of the purchase in flight (not a
+  // gift) ends with the thanks, not the mailbox.
   screen->AskBuy();
   EXPECT_TRUE(screen->AskGift());
-  EXPECT_FALSE(screen->Gift());
+  EXPECT_TRUE(screen->Gift());
+  EXPECT_EQ(GuiQuery::GetTextW("itemstore_message_text"), shop::Text(613));
+  screen->Buy();
+  EXPECT_TRUE(client.Take().empty());
   ItemBlockBytes b = Block(44, 9300, 16);
   screen->OnBuyResult(7001, 1, 0, 0, 70000, &b, nullptr, 0);
+  EXPECT_FALSE(screen->Gift());
+  EXPECT_FALSE(gui->IsStageVisible(26));
   EXPECT_EQ(F::FullStars(Me()), 4464);  // the low 16 bits
   EXPECT_FALSE(screen->Waiting());
   EXPECT_EQ(client.Take(), (std::vector<std::string>{"balance 7001"}));
   EXPECT_EQ(GuiQuery::GetTextW("itemstore_message_text"), shop::Text(1300));
+}
+
+// A gift is a purchase for the own bag, then the mailbox's send page with it.
+TEST_F(StageItemStoreTest, AGiftsPurchaseOpensTheMailboxWithTheBoughtItem) {
+  AddItem(9300, 16, 0, {{1, "2/7"}});
+  screen->OnShopList(Record({{9300, 100, 3}}));
+  gui->OpenStage(10, 3);
+  ASSERT_TRUE(screen->AskGift());
+  ASSERT_TRUE(GuiQuery::Click("itemstore_message_buy"));
+  EXPECT_EQ(client.Take().size(), 1u);
+  Own(44, 9300, 16, 100);
+  ItemBlockBytes b = Block(44, 9300, 16);
+  screen->OnBuyResult(7001, 1, 0, 0, 7, &b, nullptr, 0);
+  EXPECT_TRUE(gui->IsStageVisible(26));
+  EXPECT_FALSE(screen->Gift());
 }
 
 TEST_F(StageItemStoreTest, BuyErrorsNameTheirReason) {
