@@ -830,7 +830,7 @@ void GlRenderer::Draw2DItems(const std::vector<Item2D>& items, bool backdrops) {
   SetLayer(0);
 }
 
-BrelVec2 GlRenderer::PlaceLabelBox(std::array<float, 4> b) {
+BrelVec2 GlRenderer::PlaceLabelBox(std::array<float, 4> b, bool keepInside) {
   const float width = static_cast<float>(m_width), height = static_cast<float>(m_height);
   BrelVec2 off(0, 0);
   const auto move = [&](float dx, float dy) {
@@ -841,12 +841,16 @@ BrelVec2 GlRenderer::PlaceLabelBox(std::array<float, 4> b) {
     b[1] += dy;
     b[3] += dy;
   };
-  // Inside the window (the left and top edges win for a box wider or
-  // taller than it).
-  if (b[2] > width) move(width - b[2], 0);
-  if (b[0] < 0) move(-b[0], 0);
-  if (b[3] > height) move(0, height - b[3]);
-  if (b[1] < 0) move(0, -b[1]);
+  // A plate stays whole inside the window (the left and top edges win for
+  // a box wider or taller than it); a figure's label keeps to its figure,
+  // cut by the edge it stands at (pushed along it, the labels of figures
+  // near an edge would pile up there).
+  if (keepInside) {
+    if (b[2] > width) move(width - b[2], 0);
+    if (b[0] < 0) move(-b[0], 0);
+    if (b[3] > height) move(0, height - b[3]);
+    if (b[1] < 0) move(0, -b[1]);
+  }
   // Off the boxes placed before by at least kLabelGap: at the nearest
   // height (above on a tie) that keeps clear of every one of them and
   // inside the window; a crowd that leaves no such height takes the
@@ -914,11 +918,12 @@ void GlRenderer::DrawItem2D(const Item2D& it, Place2D place, const void* context
       cover(Vertex2D{at.x + w, at.y + size, 0, 0});
       return;
     }
-    // A label that follows a figure stays whole on screen and clear of
-    // the labels drawn before it.
+    // A label that follows a figure shows only while the figure is on
+    // screen, clear of the labels drawn before it.
     const auto* label = dynamic_cast<const CHudText*>(s);
     if (label && label->Target() && !m_anchoring) {
-      const BrelVec2 off = PlaceLabelBox({at.x, at.y, at.x + w, at.y + size});
+      if (!label->HeadOnScreen()) return;
+      const BrelVec2 off = PlaceLabelBox({at.x, at.y, at.x + w, at.y + size}, false);
       at.x += off.x;
       at.y += off.y;
     }
@@ -1008,7 +1013,7 @@ void GlRenderer::DrawAnchored2D(const std::vector<BrelNode*>& anchors, const Bre
     float box[4] = {1e30f, 1e30f, -1e30f, -1e30f};
     for (const Item2D& it : items) DrawItem2D(it, place, &ap, ap.k, ap.k, box);
     if (box[0] > box[2]) continue;
-    const BrelVec2 off = PlaceLabelBox({box[0], box[1], box[2], box[3]});
+    const BrelVec2 off = PlaceLabelBox({box[0], box[1], box[2], box[3]}, true);
     ap.dx = off.x;
     ap.dy = off.y;
     std::stable_sort(items.begin(), items.end(), [](const Item2D& a, const Item2D& b) { return a.layer < b.layer; });

@@ -198,10 +198,10 @@ class GlRenderer {
   // Pixel boxes (x0, y0, x1, y1) of the name labels and plates drawn this
   // frame, which later ones keep clear of.
   std::vector<std::array<float, 4>> m_labelBoxes;
-  // Moves the box (x0, y0, x1, y1) inside the window and then off the
-  // boxes placed before, at least kLabelGap pixels from each (to the
-  // nearest such height); returns the offset and records it.
-  BrelVec2 PlaceLabelBox(std::array<float, 4> box);
+  // Moves the box (x0, y0, x1, y1) inside the window when asked (plates)
+  // and then off the boxes placed before, at least kLabelGap pixels from
+  // each (to the nearest such height); returns the offset and records it.
+  BrelVec2 PlaceLabelBox(std::array<float, 4> box, bool keepInside);
   // Pixels between two labels or plates: glyphs reach a little past their
   // box, so boxes that only just miss each other still look joined.
   static constexpr float kLabelGap = 3.0f;

@@ -503,6 +503,11 @@ CMatchPresentation::CMatchPresentation()
     : BREL_CTask(0, "CMatchPresentation"), CSingleton<CMatchPresentation>(g_pMatchPresentation, this) {
   for (BrelNode* n : {static_cast<BrelNode*>(&m_hudView), static_cast<BrelNode*>(&m_firstView), &m_effectRoot})
     n->Dependent(false);
+  // The HUD's pieces (counters, clock, gauges, plates, screen effects)
+  // over the labels, bubbles and icons the figures hang on the HUD view
+  // (their own layer 790): a name never covers the clock or the score.
+  m_hudView.SetRenderLayer(kHudLayer);
+  m_firstView.SetRenderLayer(kHudLayer);
   SetNpcHudParent(&m_hudView);
   SetMatchChatBubbles(this);
   m_resultEffects.Dependent(false);

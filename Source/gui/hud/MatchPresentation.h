@@ -163,6 +163,9 @@ class CMatchPresentation : public BREL_CTask, public CSingleton<CMatchPresentati
   void UpdateLagNotice();
   int32_t SlotOfPlayer(int32_t playerId) const;
 
+  // The render layer of the HUD's two views: over the figures' labels
+  // (790), under the ball pointer (810) and the GUI's widgets (820).
+  static constexpr int kHudLayer = 800;
   CGameModeBase* m_mode = nullptr;
   Brel2DView m_hudView{"HUD_VIEW"};
   Brel2DView m_firstView{"HUD_FIRST_VIEW"};
