@@ -186,6 +186,31 @@ std::vector<SHudGoal> CModeHudView::MapGoals() const {
   return out;
 }
 
+void CModeHudView::MiniMapMarks(std::vector<SHudMark>& out) const {
+  out.clear();
+  const CMatchWorld& w = m_mode.World();
+  const int32_t own = m_mode.Setup().ownId;
+  for (size_t i = 0; i < w.ActorCount(); ++i) {
+    const IMatchActor& a = w.Actor(i);
+    const auto* c = a.AsCharacter();
+    if (c == nullptr || (c->GetActorKind() != 1 && c->GetActorKind() != 3)) continue;
+    // A figure an item hides from this client is not given away here.
+    if (!c->IsRender() && c->GetActorKind() == 1 && static_cast<const CPlayer*>(c)->Find("Invisible") != nullptr)
+      continue;
+    out.push_back({c->Position(), a.Team() == 1 ? 1 : 0, c->GetActorKind() == 1 && a.Id() == own});
+  }
+  if (const CBall* b = m_mode.BallShown() ? BallOf(m_mode) : nullptr) out.push_back({b->SimPosition(), -1, false});
+}
+
+BrelVec3 CModeHudView::ViewRight() const {
+  // The movement axes follow the shown camera: its right on the ground.
+  const CInputMap* in = m_mode.InputMap();
+  if (in == nullptr) return BrelVec3(1.0f, 0.0f, 0.0f);
+  BrelVec3 r(in->m_rightAxis[0], 0.0f, in->m_rightAxis[2]);
+  const float l = r.Length();
+  return l > 0.0f ? r * (1.0f / l) : BrelVec3(1.0f, 0.0f, 0.0f);
+}
+
 float CModeHudView::SettingValue(int32_t id) const { return AppResources() ? GetSettingValue(id) : 0.0f; }
 
 // ------------------------------------------------------ in-match services
