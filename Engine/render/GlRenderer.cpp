@@ -444,11 +444,20 @@ void GlRenderer::Collect(BrelHierarchy& h, bool toon, int layer, Collected& out)
   }
 }
 
+BrelColor GlRenderer::DrawTint(const ModelDraw& draw) {
+  // A node that shows another's model tints it with its own colour too (a
+  // map object the camera fades in front of its target).
+  const BrelColor& c = draw.model->GetColor();
+  if (draw.place == draw.model) return c;
+  const BrelColor& p = draw.place->GetColor();
+  return BrelColor(c.r * p.r, c.g * p.g, c.b * p.b, c.a * p.a);
+}
+
 void GlRenderer::DrawModel(const ModelDraw& draw, const float* viewProj, bool alphaPass, Shade shade) {
   const BrelModelNode& node = *draw.model;
   const BrelModelPtr& model = node.GetModel();
   if (!model) return;
-  const BrelColor& tint = node.GetColor();
+  const BrelColor tint = DrawTint(draw);
   if (shade != Shade::kShadow && (tint.a < 1.0f) != alphaPass) return;
   // Slot 0 the node itself, slot b + 1 bone b: bind pose to its pose now.
   const auto& bones = model->GetBones();
@@ -576,7 +585,7 @@ void GlRenderer::DrawModels(std::vector<ModelDraw>& models, const BrelMat4& vp, 
   std::vector<ModelDraw>& clear = m_clear;
   clear.clear();
   for (const ModelDraw& m : models)
-    if (m.model->GetColor().a < 1.0f) {
+    if (DrawTint(m).a < 1.0f) {
       clear.push_back(m);
       clear.back().order = static_cast<uint32_t>(clear.size());  // the order drawn so far
     }

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "Engine/render/GlyphAtlas.h"
+#include "Engine/scene/BrelColor.h"
 #include "Engine/scene/BrelMat4.h"
 #include "Engine/scene/BrelString.h"
 #include "Engine/scene/BrelVec2.h"
@@ -166,6 +167,8 @@ class GlRenderer {
   void DrawModels(std::vector<ModelDraw>& models, const BrelMat4& vp, const BrelVec3& eye, bool shadows);
   void DrawPass(Pass3D& pass);
   enum class Shade { kLit, kToon, kShadow };
+  // The colour a model is drawn with: its node's, times the placing node's.
+  static BrelColor DrawTint(const ModelDraw& draw);
   void DrawModel(const ModelDraw& draw, const float* viewProj, bool alphaPass, Shade shade);
   void DrawHungParts(const BrelModelNode& node, Shade shade);
   void DrawGeometry(const BrelMeshGeometry& g, const std::vector<BrelString>& materials, const std::string& folder);

@@ -833,6 +833,9 @@ void CMatchPresentation::End() {
   m_hud.reset();
   m_view.reset();
   m_resultEffects.Clear();
+  // The map goes with the effect root: out of the cameras' lists first.
+  if (m_pMapNode != nullptr)
+    ForEachFadingCamera(*m_mode, [this](CGameCamera& camera) { m_pMapNode->RemoveOccludersFrom(camera); });
   // The HUD's nodes go with the views; the views stay for the next match.
   for (BrelNode* v : {static_cast<BrelNode*>(&m_hudView), static_cast<BrelNode*>(&m_firstView), &m_effectRoot}) {
     v->Detach();
@@ -887,6 +890,19 @@ void CMatchPresentation::BuildPitch(CGameModeBase& mode) {
   // The tree owns the map node (torn down with the effect root).
   m_pMapNode = new CGameMap(map->m_templateName.c_str(), map->m_collisionName.c_str(), map->m_sceneInfo);
   m_effectRoot.AddChild(m_pMapNode);
+  // The stands and the other Transparent objects fade while they hide the
+  // view of the team-side, tracking, follow and scroll cameras.
+  ForEachFadingCamera(mode, [this](CGameCamera& camera) { m_pMapNode->AddOccludersTo(camera); });
+  BREL_Print("match presentation: %zu objects of map %d fade in front of the cameras\n",
+             m_pMapNode->GetTransparentActors().size(), mode.Setup().mapId);
+}
+
+void CMatchPresentation::ForEachFadingCamera(CGameModeBase& mode, const std::function<void(CGameCamera&)>& each) {
+  CModePresentation* scene = mode.Presentation();
+  CGameCameraSet* cameras = scene != nullptr ? scene->Cameras() : nullptr;
+  if (cameras == nullptr) return;
+  for (int32_t kind : {kCamTeamSide, kCamTracking, kCamFollow, kCamScroll})
+    if (CGameCamera* camera = cameras->Get(kind)) each(*camera);
 }
 
 int32_t CMatchPresentation::SlotOfPlayer(int32_t playerId) const {

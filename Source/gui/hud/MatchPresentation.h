@@ -7,6 +7,7 @@
 // the world; nothing it does is part of the simulation.
 #include <array>
 #include <map>
+#include <functional>
 #include <memory>
 
 #include "Engine/app/BrelEvent.h"
@@ -25,6 +26,7 @@
 #include "game/MatchSound.h"
 
 class CChatBubble;
+class CGameCamera;
 class CGameMap;
 class CGameModeBase;
 class CMatchPresentation;
@@ -164,6 +166,15 @@ class CMatchPresentation : public BREL_CTask, public CSingleton<CMatchPresentati
   // for more than 45 frames is named in the lag notice (purpose 0).
   void UpdateLagNotice();
   int32_t SlotOfPlayer(int32_t playerId) const;
+  // What the match's flow shows on the screen: the first kick-off's half
+  // and count effects, the fade covers of half time and of the end, the
+  // period countdown's digits, the half-time rest effect and the result's
+  // effect of a normal match.
+  void UpdateFlowShow();
+  BrelEffectNode* ScreenEffect(const char* name, float strength, bool oneShot);
+  // The mode's cameras that fade the map's objects in their way (the
+  // team-side, tracking, follow and scroll cameras that exist).
+  static void ForEachFadingCamera(CGameModeBase& mode, const std::function<void(CGameCamera&)>& each);
 
   // The render layer of the HUD's two views: over the figures' labels
   // (790), under the ball pointer (810) and the GUI's widgets (820).
@@ -214,6 +225,12 @@ class CMatchPresentation : public BREL_CTask, public CSingleton<CMatchPresentati
   std::string m_pitchFolder;     // the map folder whose scene is shown
   std::string m_pitchCollision;  // its collision map (the ball's shadow)
   CGameMap* m_pMapNode = nullptr;  // the shown map's node (the tree owns it)
+  // The flow's screen pieces (children of the HUD view, freed with it).
+  Brel2DRect* m_fadeCover = nullptr;
+  Brel2DRect* m_countDigits[2] = {nullptr, nullptr};  // units, tens
+  BrelEffectNode* m_restEffect = nullptr;
+  bool m_firstKickShown = false;
+  bool m_resultShown = false;
   bool m_ownInterfaceGroup = false, m_ownMapGroup = false;
   // The chat panel's place and visibility before the match (-1: none kept).
   int m_chatPlacement = -1;
