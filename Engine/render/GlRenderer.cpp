@@ -655,7 +655,7 @@ void GlRenderer::Draw3D(Collected& found, const BrelCamera* cam, bool shadows) {
       const float size = 0.5f * std::clamp(e->GetStrength(), 0.5f, 2.0f);
       float x = 0, y = 0, ex = 0, ey = 0;
       if (!toPixel(at, x, y) || !toPixel(at + up * size, ex, ey)) continue;
-      DrawEffect(*e, x, y, std::max(2.0f, std::hypot(ex - x, ey - y)));
+      DrawEffect(*e, x, y, std::max(2.0f, std::hypot(ex - x, ey - y)), false);
     }
     Flush();
     m_commands = std::move(kept);
@@ -740,7 +740,28 @@ EffectLook LookOf(const std::string& name) {
 
 }  // namespace
 
-void GlRenderer::DrawEffect(const BrelEffectNode& effect, float x, float y, float radius) {
+namespace {
+
+const char16_t* EffectBanner(const std::string& name, float seconds) {
+  // The match's screen announcements: the effect's own words across it.
+  static const struct {
+    const char* name;
+    const char16_t* text;
+  } kBanners[] = {
+      {"eff_goal", u"GOAL!"},          {"eff_1st_half", u"1st Half"},         {"eff_2nd_half", u"2nd Half"},
+      {"eff_half_time_rest", u"Half Time"}, {"eff_you_team_win", u"You Win!"}, {"eff_your_team_lose", u"You Lose"},
+      {"eff_your_team_draw", u"Draw"},  {"eff_reset", u"Ball Reset"},
+  };
+  for (const auto& b : kBanners)
+    if (name == b.name) return b.text;
+  // The kick-off's count: a number a second, then the start.
+  if (name == "eff_321_start") return seconds < 1.0f ? u"3" : seconds < 2.0f ? u"2" : seconds < 3.0f ? u"1" : nullptr;
+  return nullptr;
+}
+
+}  // namespace
+
+void GlRenderer::DrawEffect(const BrelEffectNode& effect, float x, float y, float radius, bool banner) {
   const EffectLook look = LookOf(static_cast<const std::string&>(effect.GetEffectName()));
   const float t = effect.GetRunTime();
   // One-shot effects fade out over their first three seconds.
@@ -770,6 +791,17 @@ void GlRenderer::DrawEffect(const BrelEffectNode& effect, float x, float y, floa
     }
   }
   SetAdditive(wasAdditive);
+  // A screen effect that announces something shows its words over the glow
+  // (a dark shadow under them), centred where it stands.
+  const char16_t* words = banner ? EffectBanner(effect.GetEffectName(), t) : nullptr;
+  if (BRELGUI::CFont* font = words ? BRELGUI::CFontManager::Get().GetFont(brelhud::Screen().font) : nullptr) {
+    const std::u16string text(words);
+    const float size = std::max(24.0f, std::min(radius * 0.6f, 72.0f));
+    const float w = TextWidth(font->GetFile(), size, text);
+    const float a = std::min(1.0f, alpha * 1.3f);
+    DrawText(font->GetFile(), size, x - w * 0.5f + 2.0f, y - size * 0.5f + 2.0f, text, Rgba{0, 0, 0, a * 0.8f});
+    DrawText(font->GetFile(), size, x - w * 0.5f, y - size * 0.5f, text, Rgba{1.0f, 0.95f, 0.6f, a});
+  }
   ++m_effectsDrawn;
 }
 
@@ -908,7 +940,7 @@ void GlRenderer::DrawItem2D(const Item2D& it, Place2D place, const void* context
     const Vertex2D at = place(context, it, 0, 0, 0, 0);
     const float units = it.effect->GetStrength() > 1.0f ? it.effect->GetStrength() : 40.0f;
     const float scale = it.world.Row(0).Length();
-    DrawEffect(*it.effect, at.x, at.y, units * (scale > 0.0f ? scale : 1.0f) * unitX);
+    DrawEffect(*it.effect, at.x, at.y, units * (scale > 0.0f ? scale : 1.0f) * unitX, true);
     return;
   }
   const Brel2DEntity* e = it.entity;

@@ -102,7 +102,9 @@ class GlRenderer {
   // covering what lies under them.
   void SetAdditive(bool on) { m_additive = on; }
   // An effect node's glow (and sparks) at a window pixel, radius in pixels.
-  void DrawEffect(const BrelEffectNode& effect, float x, float y, float radius);
+  // `banner`: a screen effect (in a 2D view) also shows the words of an
+  // announcement effect (a goal, the halves, the result, the count).
+  void DrawEffect(const BrelEffectNode& effect, float x, float y, float radius, bool banner);
 
   // Pending 2D draws. The GUI is drawn into a list during the frame's GUI
   // pass and replayed over the scene at the frame's end.

@@ -252,6 +252,18 @@ def hud_sheets():
             cv.rect(x0 + 8, 246 + j, x0 + 14 - j, 247 + j, c)
     cv.save(os.path.join(out, "gui_chatting_01.png"))
 
+    # The period countdown's digits: digit k in column k mod 5, row k / 5
+    # of 39 x 41 cells from row 105 (38 x 40 each), the two separators
+    # at (195, 105) and (195, 146).
+    cv = Canvas(256, 256)
+    for d in range(10):
+        x0, y0 = 39 * (d % 5), 105 + 41 * (d // 5)
+        cv.digit(str(d), x0 + 7, y0 + 4, 24, 32, (20, 20, 30, 200))
+        cv.digit(str(d), x0 + 5, y0 + 2, 24, 32, GOLD)
+    cv.digit(".", 200, 107, 24, 32, GOLD)
+    cv.digit(":", 200, 148, 24, 32, GOLD)
+    cv.save(os.path.join(out, "combo_0_9.png"))
+
     # The mission counter's glyphs.
     cv = Canvas(256, 256)
     digit_grid(cv, GOLD)

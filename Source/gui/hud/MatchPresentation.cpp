@@ -4,8 +4,10 @@
 
 #include "gui/TipsPanel.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "Engine/app/BrelApp.h"
 #include "Engine/app/BrelOutput.h"
@@ -33,6 +35,7 @@
 #include "loading/LoadingHost.h"
 #include "gui/hud/InMatchScreens.h"
 #include "gui/hud/StageGameMessage.h"
+#include "mode/GameMode.h"
 #include "mode/GameModeBase.h"
 #include "mode/MissionControlConfig.h"
 #include "mode/MissionMode.h"
@@ -617,6 +620,7 @@ void CMatchPresentation::Begin(CGameModeBase& mode) {
     };
   }
   m_input.Register();
+  if (auto* normal = dynamic_cast<CGameMode*>(&mode)) normal->onMatchResult = [this] { ShowMatchResult(); };
   // The chat in its match place: closed (its fading game view only) until
   // Enter opens it, none over a replay.
   if (CChatPanel* chat = g_pGlobalGUI ? g_pGlobalGUI->GetChatPanel() : nullptr) {
@@ -675,6 +679,7 @@ void CMatchPresentation::Frame() {
     m_seenPhase = w.Flow().phase;
   }
   if (m_attackArrow != nullptr && w.Flow().playInput) RemoveAttackArrow();
+  UpdateFlowShow();
   UpdateCombo();
   if (!m_ended && m_mode->Phase() == kPhaseEnded) {
     m_ended = true;
@@ -691,6 +696,93 @@ void CMatchPresentation::Frame() {
   m_hud->Update(dt);
   m_effectRoot.Update(dt, false, true);
   m_panels->Update();
+}
+
+BrelEffectNode* CMatchPresentation::ScreenEffect(const char* name, float strength, bool oneShot) {
+  auto* e = new BrelEffectNode(name, oneShot);
+  e->SetStrength(strength);
+  e->Translate(BrelVec3(brelhud::Screen().width * 0.5f, -brelhud::Screen().height * 0.5f, 0.0f));
+  m_hudView.AddChild(e);
+  return e;
+}
+
+void CMatchPresentation::UpdateFlowShow() {
+  const CMatchWorld& w = m_mode->World();
+  const CMatchTaskList& tasks = w.Tasks();
+  const bool replay = m_view->IsReplay();
+  // The first kick-off: the half's effect, then the count while the wait runs.
+  if (!m_firstKickShown && w.Flow().phase == kPhaseFirstHalf && tasks.FindByKind(ETaskKind::Wait) != nullptr) {
+    m_firstKickShown = true;
+    ScreenEffect("eff_1st_half", 80.0f, true);
+    ScreenEffect("eff_321_start", 80.0f, true);
+  }
+  // The fade covers: half time's there and back, the end's to black.
+  float alpha = 0.0f;
+  for (ETaskKind kind : {ETaskKind::HalfTimeFade, ETaskKind::ResultFade})
+    if (const auto* fade = dynamic_cast<const CFadeTask*>(tasks.FindByKind(kind)))
+      alpha = std::max(alpha, fade->Alpha());
+  if (alpha > 0.0f && m_fadeCover == nullptr) {
+    m_fadeCover = new Brel2DRect("FadeCover");
+    m_fadeCover->SetShader("common/fade_in_out");
+    m_fadeCover->SetXY(0.0f, 0.0f, brelhud::Screen().width, -brelhud::Screen().height);
+    m_fadeCover->SetRenderLayer(850);
+    m_hudView.AddChild(m_fadeCover);
+  }
+  if (m_fadeCover != nullptr) {
+    m_fadeCover->SetColor(0.0f, 0.0f, 0.0f, std::min(alpha, 1.0f));
+    m_fadeCover->EnableRender(alpha > 0.0f);
+  }
+  // Half time's rest, once its first fade has gone.
+  const bool resting = w.Flow().phase == kPhaseHalfTime && tasks.FindByName("HalfTimeStartFade") == nullptr;
+  if (resting && m_restEffect == nullptr) m_restEffect = ScreenEffect("eff_half_time_rest", 50.0f, false);
+  if (!resting && m_restEffect != nullptr) {
+    m_hudView.RemoveChild(m_restEffect);
+    delete m_restEffect;
+    m_restEffect = nullptr;
+  }
+  // The period countdown's seconds ("combo_0_9.png": digit k in column k
+  // mod 5, row k / 5 of 39 x 41 cells from row 105), units right of tens.
+  const auto* count = dynamic_cast<const CTimeCountTask*>(tasks.FindByKind(ETaskKind::TimeCount));
+  const bool counting = count != nullptr && count->Status() != kTaskInactive && !replay;
+  if (counting && m_countDigits[0] == nullptr)
+    for (int i = 0; i < 2; ++i) {
+      m_countDigits[i] = new Brel2DRect("PeriodCount");
+      m_countDigits[i]->SetTexture("combo_0_9.png");
+      const float x = 12.0f + (i == 0 ? 39.0f : 0.0f);
+      m_countDigits[i]->SetXY(x, -133.0f, x + 38.0f, -173.0f);
+      m_hudView.AddChild(m_countDigits[i]);
+    }
+  if (m_countDigits[0] != nullptr) {
+    const int32_t seconds = counting ? count->Minutes() * 60 + count->Seconds() : 0;
+    for (int i = 0; i < 2; ++i) {
+      const int32_t digit = i == 0 ? seconds % 10 : (seconds / 10) % 10;
+      const bool shown = counting && (i == 0 || seconds >= 10);
+      const float col = static_cast<float>(digit % 5), row = static_cast<float>(digit / 5);
+      brelhud::SetCell(*m_countDigits[i], shown ? brelhud::SCell{39 * col, 105 + 41 * row, 39 * col + 38, 145 + 41 * row}
+                                                : brelhud::kEmptyCell);
+    }
+  }
+}
+
+void CMatchPresentation::ShowMatchResult() {
+  // The end of a normal match, once the server's result is in: the own
+  // record's outcome (0 won, 1 lost, 2 drawn; the score decides for a row
+  // it does not give).
+  if (m_mode == nullptr || m_resultShown || m_view->IsReplay() || m_mode->World().Flow().result != kResultNormal) return;
+  const auto* normal = dynamic_cast<const CGameMode*>(m_mode);
+  if (normal == nullptr || normal->ServerResult().size() <= 343 || normal->ServerResult()[0] == 0) return;
+  m_resultShown = true;
+  const SMatchFlowState& f = m_mode->World().Flow();
+  const int32_t own = m_mode->Setup().ownId;
+  int outcome = own >= 0 && own < 6 ? static_cast<int8_t>(normal->ServerResult()[338 + static_cast<size_t>(own)]) : -1;
+  if (outcome < 0 || outcome > 2) {
+    const CPlayer* self = SelfOf(*m_mode);
+    const int team = self ? self->Team() & 1 : 0;
+    outcome = f.score[team] > f.score[team ^ 1] ? 0 : f.score[team] < f.score[team ^ 1] ? 1 : 2;
+  }
+  static const char* const kEffects[3] = {"eff_you_team_win", "eff_your_team_lose", "eff_your_team_draw"};
+  ScreenEffect(kEffects[outcome], 80.0f, false);
+  BREL_Print("match presentation: the result shows: %s\n", kEffects[outcome]);
 }
 
 void CMatchPresentation::ShowSecondHalf() {
@@ -806,6 +898,7 @@ void CMatchPresentation::End() {
   m_lastScorer = m_lastAssister = -1;
   m_lastOwnGoal = false;
   if (auto* quest = dynamic_cast<CQuestMode*>(m_mode)) quest->onGiveUpQuestion = nullptr;
+  if (auto* normal = dynamic_cast<CGameMode*>(m_mode)) normal->onMatchResult = nullptr;
   if (auto* mission = dynamic_cast<CMissionMode*>(m_mode)) {
     mission->optionsShown = nullptr;
     mission->hideOptions = nullptr;
@@ -819,6 +912,11 @@ void CMatchPresentation::End() {
   m_comboLabel = nullptr;  // goes with the HUD view's nodes below
   m_comboSeen = 0;
   m_seenPhase = 0;
+  // The flow's pieces go with the HUD view's nodes below.
+  m_fadeCover = nullptr;
+  m_countDigits[0] = m_countDigits[1] = nullptr;
+  m_restEffect = nullptr;
+  m_firstKickShown = m_resultShown = false;
   m_panels.reset();
   // The chat goes back to the screen the match came from as it was there.
   if (CChatPanel* chat = m_chatPlacement >= 0 && g_pGlobalGUI ? g_pGlobalGUI->GetChatPanel() : nullptr) {

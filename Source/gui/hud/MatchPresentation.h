@@ -168,9 +168,11 @@ class CMatchPresentation : public BREL_CTask, public CSingleton<CMatchPresentati
   int32_t SlotOfPlayer(int32_t playerId) const;
   // What the match's flow shows on the screen: the first kick-off's half
   // and count effects, the fade covers of half time and of the end, the
-  // period countdown's digits, the half-time rest effect and the result's
-  // effect of a normal match.
+  // period countdown's digits and the half-time rest effect.
   void UpdateFlowShow();
+  // The own side's result effect, when the server's result of a normal
+  // match comes.
+  void ShowMatchResult();
   BrelEffectNode* ScreenEffect(const char* name, float strength, bool oneShot);
   // The mode's cameras that fade the map's objects in their way (the
   // team-side, tracking, follow and scroll cameras that exist).
