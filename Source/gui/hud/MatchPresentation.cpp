@@ -621,6 +621,9 @@ void CMatchPresentation::Begin(CGameModeBase& mode) {
   }
   m_input.Register();
   if (auto* normal = dynamic_cast<CGameMode*>(&mode)) normal->onMatchResult = [this] { ShowMatchResult(); };
+  // The drawn cursor over the match, on top of its HUD (the views' release
+  // at the end only detaches it: the cursor's nodes are its own).
+  if (GuiServices().AttachCursor) GuiServices().AttachCursor(&m_hudView);
   // The chat in its match place: closed (its fading game view only) until
   // Enter opens it, none over a replay.
   if (CChatPanel* chat = g_pGlobalGUI ? g_pGlobalGUI->GetChatPanel() : nullptr) {
