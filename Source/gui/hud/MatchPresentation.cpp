@@ -1191,6 +1191,47 @@ void CMatchPresentation::UpdateBallAndKeepers() {
 
 IInMatchHost* CMatchPresentation::Host() const { return m_host.get(); }
 
+void CMatchPresentation::NoteView() const {
+  const BrelCamera* camera = BrelCamera::GetCurrent();
+  if (m_mode == nullptr || camera == nullptr) return;
+  const BrelMat4 vp = camera->GetViewProjection();
+  std::string line = "match view:";
+  // A point's place in the view (0..1 from the top left); false behind
+  // the camera or outside the picture.
+  const auto place = [&](const BrelVec3& at, float& x, float& y) {
+    const BrelVec4 c = vp.Transform(BrelVec4(at.x, at.y, at.z, 1.0f));
+    x = c.w > 0.0f ? (c.x / c.w + 1.0f) * 0.5f : -1.0f;
+    y = c.w > 0.0f ? (1.0f - c.y / c.w) * 0.5f : -1.0f;
+    return c.w > 0.0f && x >= 0.0f && x <= 1.0f && y >= 0.0f && y <= 1.0f;
+  };
+  char part[128];
+  const auto put = [&](const char* what, const BrelVec3& at) {
+    float x = 0.0f, y = 0.0f;
+    const bool in = place(at, x, y);
+    std::snprintf(part, sizeof part, " %s %.3f %.3f %s;", what, x, y, in ? "in" : "out");
+    line += part;
+  };
+  const CMatchWorld& w = m_mode->World();
+  if (const CPlayer* self = SelfOf(*m_mode)) put("own", self->Position() + BrelVec3(0.0f, 1.0f, 0.0f));
+  if (const CBall* b = m_mode->BallShown() ? BallOf(*m_mode) : nullptr) {
+    put("ball", b->SimPosition());
+    // Off the view, the pointer at the screen's edge shows where it is.
+    if (m_hud && m_hud->Pointer() && m_hud->Pointer()->IsRender()) line.insert(line.size() - 1, " pointer");
+  }
+  // Each field player: his body's middle and his head point (where his
+  // name label hangs from).
+  for (size_t i = 0; i < w.ActorCount(); ++i)
+    if (const auto* p = dynamic_cast<const CPlayer*>(&w.Actor(i))) {
+      float bx = 0.0f, by = 0.0f, hx = 0.0f, hy = 0.0f;
+      const bool in = place(p->Position() + BrelVec3(0.0f, 1.0f, 0.0f), bx, by);
+      const bool headIn = place(p->Position() + BrelVec3(0.0f, 1.5f, 0.0f), hx, hy);
+      std::snprintf(part, sizeof part, " figure %d %d %.3f %.3f %.3f %.3f %s;", p->Id(), p->Team(), bx, by, hx, hy,
+                    in && headIn ? "in" : "out");
+      line += part;
+    }
+  BREL_Print("%s\n", line.c_str());
+}
+
 const CKeeperPresentation* CMatchPresentation::KeeperPart(int32_t id) const {
   auto it = m_keepers.find(id);
   return it == m_keepers.end() ? nullptr : it->second.get();

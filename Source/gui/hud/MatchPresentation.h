@@ -93,6 +93,12 @@ class CMatchPresentation : public BREL_CTask, public CSingleton<CMatchPresentati
   CInMatchPanels* Panels() const { return m_panels.get(); }
   // The services the in-match screens use (null between matches).
   IInMatchHost* Host() const;
+  // A console line of what the shown match's view holds (a picture's
+  // record): the own player, the ball and each field player with his team,
+  // as the fractions of the view their points lie at and whether they are
+  // in it ("match view: own 0.512 0.431 in; ball ...; figure 3 1 <body x
+  // y> <head x y> in; ...").
+  void NoteView() const;
   CResultScreenDriver& Result() { return m_result; }
   Brel2DView* HudView() { return &m_hudView; }
   // The attack arrow standing on the pitch (null: none).
