@@ -6,7 +6,8 @@
 # go there) and exports the main job's console copy
 # ($BIN/<name>_job.console.html). Functions: start_client <name> <scenario>
 # [<script>] (runs tools/scenario_job.sh in the background; CLIENT its
-# process), console, seen, find_window, click, step, picture, log_in,
+# process), console, seen, find_window, point, click, step, picture, log_in,
+# into_room,
 # drive_client (the job's drive function, then the client's end) and the
 # picture checks saved_pictures, picture_size and shows_pitch.
 BIN="$(cd "$BUILD/bin" && pwd)" || { echo "$JOB: no installation folder in $BUILD" >&2; exit 1; }
@@ -60,11 +61,13 @@ find_window() {
   eval "$(xdotool getwindowgeometry --shell "$WIN" | grep -E '^(WIDTH|HEIGHT)=')"
   WW=$WIDTH WH=$HEIGHT
 }
-# A left click at a point of the GUI's 800 x 600 layout.
-click() {
+# The pointer to a point of the GUI's 800 x 600 layout.
+point() {
   find_window || return 1
-  xdotool mousemove --window "$WIN" $(($1 * WW / 800)) $(($2 * WH / 600)) sleep 0.1 mousedown 1 sleep 0.1 mouseup 1
+  xdotool mousemove --window "$WIN" $(($1 * WW / 800)) $(($2 * WH / 600))
 }
+# A left click there.
+click() { point "$1" "$2" && xdotool sleep 0.1 mousedown 1 sleep 0.1 mouseup 1; }
 # Waits up to $2 seconds for a console line; with a point, clicks there
 # every few seconds until the line comes.
 step() {
@@ -120,4 +123,9 @@ log_in() {
   sleep 2
   step "CStageRoomlist:SetState 20" 60 480 487 || return 1   # the lobby's join
   sleep 2
+}
+# The login, then the room list's quick start into a room.
+into_room() {
+  log_in || return 1
+  step "CStageRoom:SetState 3" 60 594 484 || return 1   # the room list's quick start
 }

@@ -57,8 +57,39 @@ struct Buffer {
   void Clear() const {
     if (data) std::memset(data, 0, size);
   }
+  uint8_t Get(size_t index) const { return data && index < size ? data[index] : 0; }
 };
 Buffer g_keyState, g_keyTrigger, g_mouseState, g_mouseTrigger, g_joyState, g_joyTrigger;
+// A key or button that went down and up within one pump keeps its down
+// edge in the buffers for that frame and shows its release the next one
+// (a quick tap between two frames would otherwise leave only the release).
+struct PendingReleases {
+  uint8_t code[256] = {};
+  // The release of this frame, or marks it for the next frame when the
+  // code went down in this one.
+  void Release(const Buffer& state, const Buffer& trigger, size_t c) {
+    if (c >= sizeof code) return;
+    if (trigger.Get(c) == 2) {
+      code[c] = 1;
+      return;
+    }
+    state.Set(c, 0);
+    trigger.Set(c, 1);
+  }
+  void Down(size_t c) {
+    if (c < sizeof code) code[c] = 0;
+  }
+  // At the start of a pump: the releases held back from the last one.
+  void Apply(const Buffer& state, const Buffer& trigger) {
+    for (size_t c = 0; c < sizeof code; ++c)
+      if (code[c]) {
+        code[c] = 0;
+        state.Set(c, 0);
+        trigger.Set(c, 1);
+      }
+  }
+};
+PendingReleases g_keyRelease, g_mouseRelease, g_joyRelease;
 BrelInputSource* g_source = nullptr;
 BREL_Point g_cursor;
 uint8_t g_keysDown[256] = {};
@@ -334,6 +365,7 @@ void ResetEvents() {
   g_joyAxisSeen = false;
   g_joyDirection = 0;
   std::memset(g_buttonsDown, 0, sizeof g_buttonsDown);
+  g_keyRelease = g_mouseRelease = g_joyRelease = PendingReleases{};
   for (Press& p : g_press) p = Press{};
   std::lock_guard<std::mutex> lk(g_mailLock);
   g_mailboxes.clear();
@@ -415,6 +447,9 @@ void BREL_PumpInput(int64_t frame) {
   g_keyTrigger.Clear();
   g_mouseTrigger.Clear();
   g_joyTrigger.Clear();
+  g_keyRelease.Apply(g_keyState, g_keyTrigger);
+  g_mouseRelease.Apply(g_mouseState, g_mouseTrigger);
+  g_joyRelease.Apply(g_joyState, g_joyTrigger);
   BrelScratchPool<BrelInputEvent>::Lease inLease(Scratch<BrelInputEvent>());
   std::vector<BrelInputEvent>& in = *inLease;
   if (g_source) g_source->Poll(frame, in);
@@ -432,14 +467,14 @@ void BREL_PumpInput(int64_t frame) {
       case BREL_EVT_KEY_DOWN:
         e.device = 0;
         g_keysDown[ie.code] = 1;
+        g_keyRelease.Down(ie.code);
         g_keyState.Set(ie.code, 0x80);
         g_keyTrigger.Set(ie.code, 2);
         break;
       case BREL_EVT_KEY_UP:
         e.device = 0;
         g_keysDown[ie.code] = 0;
-        g_keyState.Set(ie.code, 0);
-        g_keyTrigger.Set(ie.code, 1);
+        g_keyRelease.Release(g_keyState, g_keyTrigger, ie.code);
         break;
       case BREL_EVT_CHAR:
         e.device = 0;
@@ -450,8 +485,13 @@ void BREL_PumpInput(int64_t frame) {
         e.device = 2;
         bool down = ie.kind == BREL_EVT_JOY_KEY_DOWN;
         if (ie.code < BREL_JOYSTICK_BUFFER_SIZE) {
-          g_joyState.Set(ie.code, down ? 0x80 : 0);
-          g_joyTrigger.Set(ie.code, down ? 2 : 1);
+          if (down) {
+            g_joyRelease.Down(ie.code);
+            g_joyState.Set(ie.code, 0x80);
+            g_joyTrigger.Set(ie.code, 2);
+          } else {
+            g_joyRelease.Release(g_joyState, g_joyTrigger, ie.code);
+          }
         }
         break;
       }
@@ -479,14 +519,14 @@ void BREL_PumpInput(int64_t frame) {
     bool clicks = g_clickGroup != nullptr;
     if (ie.kind == BREL_EVT_MOUSE_BTN_DOWN && ie.code < 8) {
       g_buttonsDown[ie.code] = true;
+      g_mouseRelease.Down(ie.code);
       g_mouseState.Set(ie.code, 0x80);
       g_mouseTrigger.Set(ie.code, 2);
       g_press[ie.code] = Press{true, false, ie.x, ie.y, ie.x, ie.y};
       out.push_back(e);
     } else if (ie.kind == BREL_EVT_MOUSE_BTN_UP && ie.code < 8) {
       g_buttonsDown[ie.code] = false;
-      g_mouseState.Set(ie.code, 0);
-      g_mouseTrigger.Set(ie.code, 1);
+      g_mouseRelease.Release(g_mouseState, g_mouseTrigger, ie.code);
       Press p = g_press[ie.code];
       g_press[ie.code] = Press{};
       out.push_back(e);

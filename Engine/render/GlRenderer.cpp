@@ -444,11 +444,20 @@ void GlRenderer::Collect(BrelHierarchy& h, bool toon, int layer, Collected& out)
   }
 }
 
+BrelColor GlRenderer::DrawTint(const ModelDraw& draw) {
+  // A node that shows another's model tints it with its own colour too (a
+  // map object the camera fades in front of its target).
+  const BrelColor& c = draw.model->GetColor();
+  if (draw.place == draw.model) return c;
+  const BrelColor& p = draw.place->GetColor();
+  return BrelColor(c.r * p.r, c.g * p.g, c.b * p.b, c.a * p.a);
+}
+
 void GlRenderer::DrawModel(const ModelDraw& draw, const float* viewProj, bool alphaPass, Shade shade) {
   const BrelModelNode& node = *draw.model;
   const BrelModelPtr& model = node.GetModel();
   if (!model) return;
-  const BrelColor& tint = node.GetColor();
+  const BrelColor tint = DrawTint(draw);
   if (shade != Shade::kShadow && (tint.a < 1.0f) != alphaPass) return;
   // Slot 0 the node itself, slot b + 1 bone b: bind pose to its pose now.
   const auto& bones = model->GetBones();
@@ -576,7 +585,7 @@ void GlRenderer::DrawModels(std::vector<ModelDraw>& models, const BrelMat4& vp, 
   std::vector<ModelDraw>& clear = m_clear;
   clear.clear();
   for (const ModelDraw& m : models)
-    if (m.model->GetColor().a < 1.0f) {
+    if (DrawTint(m).a < 1.0f) {
       clear.push_back(m);
       clear.back().order = static_cast<uint32_t>(clear.size());  // the order drawn so far
     }
@@ -646,7 +655,7 @@ void GlRenderer::Draw3D(Collected& found, const BrelCamera* cam, bool shadows) {
       const float size = 0.5f * std::clamp(e->GetStrength(), 0.5f, 2.0f);
       float x = 0, y = 0, ex = 0, ey = 0;
       if (!toPixel(at, x, y) || !toPixel(at + up * size, ex, ey)) continue;
-      DrawEffect(*e, x, y, std::max(2.0f, std::hypot(ex - x, ey - y)));
+      DrawEffect(*e, x, y, std::max(2.0f, std::hypot(ex - x, ey - y)), false);
     }
     Flush();
     m_commands = std::move(kept);
@@ -731,7 +740,28 @@ EffectLook LookOf(const std::string& name) {
 
 }  // namespace
 
-void GlRenderer::DrawEffect(const BrelEffectNode& effect, float x, float y, float radius) {
+namespace {
+
+const char16_t* EffectBanner(const std::string& name, float seconds) {
+  // The match's screen announcements: the effect's own words across it.
+  static const struct {
+    const char* name;
+    const char16_t* text;
+  } kBanners[] = {
+      {"eff_goal", u"GOAL!"},          {"eff_1st_half", u"1st Half"},         {"eff_2nd_half", u"2nd Half"},
+      {"eff_half_time_rest", u"Half Time"}, {"eff_you_team_win", u"You Win!"}, {"eff_your_team_lose", u"You Lose"},
+      {"eff_your_team_draw", u"Draw"},  {"eff_reset", u"Ball Reset"},
+  };
+  for (const auto& b : kBanners)
+    if (name == b.name) return b.text;
+  // The kick-off's count: a number a second, then the start.
+  if (name == "eff_321_start") return seconds < 1.0f ? u"3" : seconds < 2.0f ? u"2" : seconds < 3.0f ? u"1" : nullptr;
+  return nullptr;
+}
+
+}  // namespace
+
+void GlRenderer::DrawEffect(const BrelEffectNode& effect, float x, float y, float radius, bool banner) {
   const EffectLook look = LookOf(static_cast<const std::string&>(effect.GetEffectName()));
   const float t = effect.GetRunTime();
   // One-shot effects fade out over their first three seconds.
@@ -761,6 +791,17 @@ void GlRenderer::DrawEffect(const BrelEffectNode& effect, float x, float y, floa
     }
   }
   SetAdditive(wasAdditive);
+  // A screen effect that announces something shows its words over the glow
+  // (a dark shadow under them), centred where it stands.
+  const char16_t* words = banner ? EffectBanner(effect.GetEffectName(), t) : nullptr;
+  if (BRELGUI::CFont* font = words ? BRELGUI::CFontManager::Get().GetFont(brelhud::Screen().font) : nullptr) {
+    const std::u16string text(words);
+    const float size = std::max(24.0f, std::min(radius * 0.6f, 72.0f));
+    const float w = TextWidth(font->GetFile(), size, text);
+    const float a = std::min(1.0f, alpha * 1.3f);
+    DrawText(font->GetFile(), size, x - w * 0.5f + 2.0f, y - size * 0.5f + 2.0f, text, Rgba{0, 0, 0, a * 0.8f});
+    DrawText(font->GetFile(), size, x - w * 0.5f, y - size * 0.5f, text, Rgba{1.0f, 0.95f, 0.6f, a});
+  }
   ++m_effectsDrawn;
 }
 
@@ -830,7 +871,7 @@ void GlRenderer::Draw2DItems(const std::vector<Item2D>& items, bool backdrops) {
   SetLayer(0);
 }
 
-BrelVec2 GlRenderer::PlaceLabelBox(std::array<float, 4> b) {
+BrelVec2 GlRenderer::PlaceLabelBox(std::array<float, 4> b, bool keepInside) {
   const float width = static_cast<float>(m_width), height = static_cast<float>(m_height);
   BrelVec2 off(0, 0);
   const auto move = [&](float dx, float dy) {
@@ -841,12 +882,16 @@ BrelVec2 GlRenderer::PlaceLabelBox(std::array<float, 4> b) {
     b[1] += dy;
     b[3] += dy;
   };
-  // Inside the window (the left and top edges win for a box wider or
-  // taller than it).
-  if (b[2] > width) move(width - b[2], 0);
-  if (b[0] < 0) move(-b[0], 0);
-  if (b[3] > height) move(0, height - b[3]);
-  if (b[1] < 0) move(0, -b[1]);
+  // A plate stays whole inside the window (the left and top edges win for
+  // a box wider or taller than it); a figure's label keeps to its figure,
+  // cut by the edge it stands at (pushed along it, the labels of figures
+  // near an edge would pile up there).
+  if (keepInside) {
+    if (b[2] > width) move(width - b[2], 0);
+    if (b[0] < 0) move(-b[0], 0);
+    if (b[3] > height) move(0, height - b[3]);
+    if (b[1] < 0) move(0, -b[1]);
+  }
   // Off the boxes placed before by at least kLabelGap: at the nearest
   // height (above on a tie) that keeps clear of every one of them and
   // inside the window; a crowd that leaves no such height takes the
@@ -895,7 +940,7 @@ void GlRenderer::DrawItem2D(const Item2D& it, Place2D place, const void* context
     const Vertex2D at = place(context, it, 0, 0, 0, 0);
     const float units = it.effect->GetStrength() > 1.0f ? it.effect->GetStrength() : 40.0f;
     const float scale = it.world.Row(0).Length();
-    DrawEffect(*it.effect, at.x, at.y, units * (scale > 0.0f ? scale : 1.0f) * unitX);
+    DrawEffect(*it.effect, at.x, at.y, units * (scale > 0.0f ? scale : 1.0f) * unitX, true);
     return;
   }
   const Brel2DEntity* e = it.entity;
@@ -914,11 +959,12 @@ void GlRenderer::DrawItem2D(const Item2D& it, Place2D place, const void* context
       cover(Vertex2D{at.x + w, at.y + size, 0, 0});
       return;
     }
-    // A label that follows a figure stays whole on screen and clear of
-    // the labels drawn before it.
+    // A label that follows a figure shows only while the figure is on
+    // screen, clear of the labels drawn before it.
     const auto* label = dynamic_cast<const CHudText*>(s);
     if (label && label->Target() && !m_anchoring) {
-      const BrelVec2 off = PlaceLabelBox({at.x, at.y, at.x + w, at.y + size});
+      if (!label->HeadOnScreen()) return;
+      const BrelVec2 off = PlaceLabelBox({at.x, at.y, at.x + w, at.y + size}, false);
       at.x += off.x;
       at.y += off.y;
     }
@@ -1008,7 +1054,7 @@ void GlRenderer::DrawAnchored2D(const std::vector<BrelNode*>& anchors, const Bre
     float box[4] = {1e30f, 1e30f, -1e30f, -1e30f};
     for (const Item2D& it : items) DrawItem2D(it, place, &ap, ap.k, ap.k, box);
     if (box[0] > box[2]) continue;
-    const BrelVec2 off = PlaceLabelBox({box[0], box[1], box[2], box[3]});
+    const BrelVec2 off = PlaceLabelBox({box[0], box[1], box[2], box[3]}, true);
     ap.dx = off.x;
     ap.dy = off.y;
     std::stable_sort(items.begin(), items.end(), [](const Item2D& a, const Item2D& b) { return a.layer < b.layer; });

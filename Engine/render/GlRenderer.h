@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "Engine/render/GlyphAtlas.h"
+#include "Engine/scene/BrelColor.h"
 #include "Engine/scene/BrelMat4.h"
 #include "Engine/scene/BrelString.h"
 #include "Engine/scene/BrelVec2.h"
@@ -101,7 +102,9 @@ class GlRenderer {
   // covering what lies under them.
   void SetAdditive(bool on) { m_additive = on; }
   // An effect node's glow (and sparks) at a window pixel, radius in pixels.
-  void DrawEffect(const BrelEffectNode& effect, float x, float y, float radius);
+  // `banner`: a screen effect (in a 2D view) also shows the words of an
+  // announcement effect (a goal, the halves, the result, the count).
+  void DrawEffect(const BrelEffectNode& effect, float x, float y, float radius, bool banner);
 
   // Pending 2D draws. The GUI is drawn into a list during the frame's GUI
   // pass and replayed over the scene at the frame's end.
@@ -166,6 +169,8 @@ class GlRenderer {
   void DrawModels(std::vector<ModelDraw>& models, const BrelMat4& vp, const BrelVec3& eye, bool shadows);
   void DrawPass(Pass3D& pass);
   enum class Shade { kLit, kToon, kShadow };
+  // The colour a model is drawn with: its node's, times the placing node's.
+  static BrelColor DrawTint(const ModelDraw& draw);
   void DrawModel(const ModelDraw& draw, const float* viewProj, bool alphaPass, Shade shade);
   void DrawHungParts(const BrelModelNode& node, Shade shade);
   void DrawGeometry(const BrelMeshGeometry& g, const std::vector<BrelString>& materials, const std::string& folder);
@@ -198,10 +203,10 @@ class GlRenderer {
   // Pixel boxes (x0, y0, x1, y1) of the name labels and plates drawn this
   // frame, which later ones keep clear of.
   std::vector<std::array<float, 4>> m_labelBoxes;
-  // Moves the box (x0, y0, x1, y1) inside the window and then off the
-  // boxes placed before, at least kLabelGap pixels from each (to the
-  // nearest such height); returns the offset and records it.
-  BrelVec2 PlaceLabelBox(std::array<float, 4> box);
+  // Moves the box (x0, y0, x1, y1) inside the window when asked (plates)
+  // and then off the boxes placed before, at least kLabelGap pixels from
+  // each (to the nearest such height); returns the offset and records it.
+  BrelVec2 PlaceLabelBox(std::array<float, 4> box, bool keepInside);
   // Pixels between two labels or plates: glyphs reach a little past their
   // box, so boxes that only just miss each other still look joined.
   static constexpr float kLabelGap = 3.0f;

@@ -89,8 +89,12 @@ CHudText::CHudText(const BrelNode* target, const BrelString& text, const BrelCol
 }
 
 void CHudText::RenderBegin() {
+  m_bHeadOnScreen = false;
   if (m_pTarget == nullptr) return;
-  const BrelVec2 s = brelhud::HeadPointOnScreen(*m_pTarget);
+  const BrelVec4 p = m_pTarget->ProjectVector(BrelVec4(0.0f, 1.5f, 0.0f, 1.0f));
+  const BrelVec2 s = brelhud::NdcToScreen(p.x, p.y, brelhud::Screen().width, brelhud::Screen().height);
+  m_bHeadOnScreen = p.w > 0.0f && s.x >= 0.0f && s.x <= brelhud::Screen().width && s.y <= 0.0f &&
+                    s.y >= -brelhud::Screen().height;
   Identity();
   Translate(s.x - 30.0f, s.y + 40.0f, 0.0f);
 }

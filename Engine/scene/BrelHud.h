@@ -98,9 +98,14 @@ class CHudText : public Brel2DString {
   void SetTarget(const BrelNode* target) { m_pTarget = target; }
   const BrelNode* Target() const { return m_pTarget; }
   void RenderBegin() override;
+  // Whether the last RenderBegin found the head point in front of the
+  // camera and inside the screen: a label is shown only for a figure on
+  // screen (one off it shows none, rather than a name at the edge).
+  bool HeadOnScreen() const { return m_bHeadOnScreen; }
 
  private:
   const BrelNode* m_pTarget;
+  bool m_bHeadOnScreen = false;
 };
 
 // A row of 30 x 30 digit cells under a parent; cells are kept between texts

@@ -4,6 +4,7 @@
 #include "Engine/scene/BrelModelManager.h"
 #include "Engine/scene/BrelModelNode.h"
 #include "Engine/scene/BrelPhyResource.h"
+#include "game/GameCamera.h"
 #include "game/MapObjects.h"
 #include "game/ScriptActor.h"
 
@@ -95,6 +96,28 @@ CGameMap::~CGameMap() {
   // when an earlier one detaches.
   while (!m_ownedObjects.empty()) m_ownedObjects.pop_back();
   m_phyMap.reset();
+}
+
+void CGameMap::AddOccludersTo(CGameCamera& camera) const {
+  for (CScriptActor* a : m_transparent) {
+    SCameraOccluder o;
+    o.node = a;
+    // An object without a box of its own has none to stand in the way with.
+    if (!a->GetLocalBounds(true, o.box.min, o.box.max)) continue;
+    camera.Occluders().push_back(o);
+  }
+}
+
+void CGameMap::RemoveOccludersFrom(CGameCamera& camera) const {
+  std::vector<SCameraOccluder>& list = camera.Occluders();
+  for (size_t i = list.size(); i-- > 0;)
+    for (const CScriptActor* a : m_transparent)
+      if (list[i].node == a) {
+        // Seen again without the fade, in case the camera outlives the map.
+        list[i].node->SetColor(1.0f, 1.0f, 1.0f, 1.0f);
+        list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+        break;
+      }
 }
 
 void CGameMap::LoadPhyMap(const char* collisionName) {

@@ -17,6 +17,8 @@ class CMapEffectObject;
 class CMapModelObject;
 class CScriptActor;
 
+class CGameCamera;
+
 class CGameMap : public BrelNode {
  public:
   CGameMap(const char* templateName, const char* collisionName, const SceneInfo& scene);
@@ -37,6 +39,11 @@ class CGameMap : public BrelNode {
   // Script actors whose scene node is Transparent: the game mode hands them
   // to the occluder lists of its cameras.
   const std::vector<CScriptActor*>& GetTransparentActors() const { return m_transparent; }
+  // Appends every Transparent object with its box to the camera's
+  // occluder list (the camera fades those between it and its target);
+  // RemoveOccludersFrom takes this map's objects out again.
+  void AddOccludersTo(CGameCamera& camera) const;
+  void RemoveOccludersFrom(CGameCamera& camera) const;
   bool HasModelPrototypeEntry(const char* name) const { return m_models.count(name) != 0; }
   bool HasEffectPrototypeEntry(const char* name) const { return m_effects.count(name) != 0; }
 

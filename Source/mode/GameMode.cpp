@@ -45,6 +45,7 @@ void CGameMode::OnMatchResult(const uint8_t* result, uint32_t length) {
     BREL_Print("the replay may be saved (replay ticket held)\n");
   }
   RequestSelfCharacterData();
+  if (onMatchResult) onMatchResult();
 }
 
 bool CGameMode::HoldsReplayTicket() {

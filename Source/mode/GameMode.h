@@ -6,6 +6,7 @@
 // handlers reach it while it runs: kicked out, a member left, the server's
 // result of the match.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "mode/AIWorldBuilder.h"
@@ -48,6 +49,9 @@ class CGameMode : public CGameModeBase, public CSingleton<CGameMode>, public IRo
   // The result of the last match (empty: none came) and the two teams'
   // goals as the match stood when it came.
   const std::vector<uint8_t>& ServerResult() const { return m_result; }
+  // Called once a result is kept (the screen shows the own side's result;
+  // no game frame may run after the end to show it by).
+  std::function<void()> onMatchResult;
   int32_t ResultScore(int team) const { return m_resultScore[team & 1]; }
   // Every field player's goals and assists as the match stood when the
   // result came (the records' career counters count them).

@@ -6,6 +6,9 @@
 #include "Engine/app/BrelInput.h"
 #include "Engine/app/BrelXml.h"
 #include "Engine/gui/BrelGuiX.h"
+#include "Engine/gui/GuiSystem.h"
+#include "Engine/scene/BrelHud.h"
+#include "Engine/scene/BrelResourceGroupManager.h"
 #include "data/GameSetting.h"
 #include "system/GameApp.h"
 
@@ -44,8 +47,21 @@ T* Owned(T* node) {
 
 }  // namespace
 
+namespace {
+// The folder of the cursor's and the notice bar's pictures, a group of its
+// own: the menus have no match interface group to find them in.
+constexpr const char* kPictureGroup = "MouseCursor";
+constexpr const char* kPictureFolder = "./Resource/interface/common";
+}  // namespace
+
 CMouseCursor::CMouseCursor(const char* configFile)
     : BREL_COnBasicEvent(0, "Unknown"), CSingleton<CMouseCursor>(g_pMouseCursor, this) {
+  BrelResourceGroupManager& groups = BrelResourceGroupManager::GetSingleton();
+  if (!groups.IsExistsResourceGroup(kPictureGroup)) {
+    groups.CreateResourceGroup(kPictureGroup);
+    groups.AddResourceLocation(kPictureFolder, "FileSystem", kPictureGroup, false);
+    groups.LoadResourceGroup(kPictureGroup);
+  }
   m_pCursor = Owned(new CCursorRect(*this, "mouse"));
   m_pCursor->SetRenderLayer(kCursorLayer);
   m_pCursor->Translate(0.0f, 0.0f, -0.1f);
@@ -102,9 +118,14 @@ bool CMouseCursor::LoadConfig(const char* file) {
 
 void CMouseCursor::SetState(int index, int mouseX, int mouseY) {
   if (index < 0 || index >= kStateCount) return;
+  // Window pixels to GUI pixels (the pixel factor), then to the units of
+  // the 2D layer the cursor hangs on, which is laid out on the screen size
+  // (the GUI's display size when the screen is bigger or smaller).
   const float factor = BRELGUIX::GetCurrentPixelFactor();
-  const int px = static_cast<int>(static_cast<float>(mouseX) * factor);
-  const int py = static_cast<int>(static_cast<float>(mouseY) * factor);
+  const float display = BRELGUI::CGuiSystem::Get().GetDisplayWidth();
+  const float toLayer = display > 0.0f ? brelhud::Screen().width / display : 1.0f;
+  const int px = static_cast<int>(static_cast<float>(mouseX) * factor * toLayer);
+  const int py = static_cast<int>(static_cast<float>(mouseY) * factor * toLayer);
   m_nState = index;
   const SCursorState& s = m_states[index];
   m_pCursor->SetUV(s.u1, s.v1, s.u2, s.v2);

@@ -9,6 +9,7 @@
 #include "Engine/scene/BrelModelWriter.h"
 #include "Engine/scene/BrelResourceGroupManager.h"
 #include "Engine/scene/BrelTextureManager.h"
+#include "gui/hud/MatchPresentation.h"
 #include "system/GameApp.h"
 #include "system/MouseCursor.h"
 
@@ -74,7 +75,10 @@ std::string TakeScreenshot() {
   const std::string documents = DocumentsFolder();
   if (documents.empty() || !g_pGameApp) return {};
   const std::string base = GetResStringA(43);
-  return TakeScreenshotIn(documents + "/" + base, base, g_pGameApp->m_bScreenshotGroupReady);
+  std::string path = TakeScreenshotIn(documents + "/" + base, base, g_pGameApp->m_bScreenshotGroupReady);
+  // A picture of a match: where its figures and the ball stood in it.
+  if (!path.empty() && g_pMatchPresentation) g_pMatchPresentation->NoteView();
+  return path;
 }
 
 std::string DumpNodeModelIn(const std::string& folder, const BrelHierarchy* node, unsigned char& groupReady) {

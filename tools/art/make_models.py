@@ -198,12 +198,16 @@ def stadium():
     line(-12.55, -20.0, -12.45, 20.0)        # touchlines
     line(12.45, -20.0, 12.55, 20.0)
     line(-0.3, -0.3, 0.3, 0.3)               # centre spot
-    stands = Mesh()
-    ws = rigid("stands")
-    for lo, hi in (((-16, 0, -25), (-13.2, 3, 25)), ((13.2, 0, -25), (16, 3, 25)),
-                   ((-13.2, 0, -25), (13.2, 3, -22.2)), ((-13.2, 0, 22.2), (13.2, 3, 25))):
-        stands.box(0, lo, hi, ws, uv_scale=4)
-        stands.box(1, (lo[0], 3, lo[2]), (hi[0], 3.4, hi[2]), ws, uv_scale=4)
+    # The stands, each a model of its own about its template place (the
+    # scene's objects, which the cameras fade when they hide the view):
+    # the sides along the touchlines, the ends behind the goals.
+    ws = rigid("stand")
+    for name, lo, hi in (("default_stand_side", (-1.4, 0, -25), (1.4, 3, 25)),
+                         ("default_stand_end", (-13.2, 0, -1.4), (13.2, 3, 1.4))):
+        stand = Mesh()
+        stand.box(0, lo, hi, ws, uv_scale=4)
+        stand.box(1, (lo[0], 3, lo[2]), (hi[0], 3.4, hi[2]), ws, uv_scale=4)
+        write_models(os.path.join(folder, name + ".model"), [stand])
     goals = []
     for bone, flip in (("goal0", False), ("goal1", True)):
         g = Mesh()
@@ -228,7 +232,7 @@ def stadium():
         for quad in net:
             g.quad(1, [place(p) for p in quad], (0, 0, 1), [(0, 4), (4, 4), (4, 0), (0, 0)], [wg(None)] * 4)
         goals.append(g)
-    write_models(os.path.join(folder, "default_stadium.model"), [pitch, stands] + goals)
+    write_models(os.path.join(folder, "default_stadium.model"), [pitch] + goals)
     bmp(os.path.join(folder, "mat_grass.bmp"), 16, 16, lambda x, y: (40, 140, 50, 255) if y < 8 else (50, 160, 60, 255))
     bmp(os.path.join(folder, "mat_lines.bmp"), 4, 4, solid((250, 250, 250)))
     bmp(os.path.join(folder, "mat_stands.bmp"), 8, 8, solid((110, 110, 120)))

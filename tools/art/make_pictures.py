@@ -145,11 +145,35 @@ def digit_grid(cv, colour, plate=None):
 
 
 def corner_plates(cv, colour):
-    """The corner frame around the fury gauge: see-through inside."""
+    """The corner plate: the wing (cell 0,143-94,254) and the main plate
+    (0,0-177,142) that holds the fury gauge, the camera marks and, in its
+    upper left (8,8-128,79), the minimap's pitch; a white dot (232,232-
+    242,242) and a white ring (242,242-256,256) that the minimap tints."""
+    dark = tuple(v // 4 for v in colour[:3])
     for x0, y0, x1, y1 in ((0, 143, 94, 254), (0, 0, 177, 142)):
-        cv.rect(x0, y0, x1, y1, colour[:3] + (50,))
-        cv.frame(x0, y0, x1, y1, colour, 4)
-        cv.frame(x0 + 4, y0 + 4, x1 - 4, y1 - 4, WHITE, 1)
+        cv.vgrad(x0, y0, x1, y1, dark + (235,), tuple(v // 7 for v in colour[:3]) + (235,))
+        cv.frame(x0, y0, x1, y1, colour, 3)
+    # The wing's stripes in the team's colour.
+    for k in range(4):
+        cv.rect(10, 160 + 22 * k, 84, 168 + 22 * k, colour[:3] + (120,))
+    # The pitch: grass in bands, the side and goal lines, the halfway
+    # line, the centre circle, the goal areas and the goals.
+    px0, py0, px1, py1 = 8, 8, 128, 79
+    for k in range(6):
+        band = (34, 120, 44, 255) if k % 2 == 0 else (40, 136, 52, 255)
+        cv.rect(px0 + 20 * k, py0, px0 + 20 * (k + 1), py1, band)
+    line = (235, 240, 235, 255)
+    cv.frame(px0 + 2, py0 + 2, px1 - 2, py1 - 2, line, 1)
+    mx = (px0 + px1) // 2
+    cv.rect(mx, py0 + 2, mx + 1, py1 - 2, line)
+    cv.ring(mx + 0.5, (py0 + py1) / 2, 9, 1, line)
+    my = (py0 + py1) // 2
+    for gx0, gx1 in ((px0 + 2, px0 + 14), (px1 - 14, px1 - 2)):
+        cv.frame(gx0, my - 14, gx1, my + 14, line, 1)
+    cv.rect(px0, my - 6, px0 + 2, my + 6, WHITE)
+    cv.rect(px1 - 2, my - 6, px1, my + 6, WHITE)
+    cv.disc(237, 237, 4.6, WHITE)
+    cv.ring(249, 249, 6.6, 2, WHITE)
 
 
 def hud_sheets():
@@ -176,9 +200,10 @@ def hud_sheets():
 
     # Fury gauge, corner plate (red team), camera and look-at marks.
     cv = Canvas(256, 256)
+    # The plates first: the fury fill's cells overlap the main plate's.
+    corner_plates(cv, RED)
     cv.panel(93, 187, 179, 231, (40, 40, 50, 220))
     cv.vgrad(93, 123, 179, 187, (255, 230, 60, 255), (240, 80, 20, 255))
-    corner_plates(cv, RED)
     for x0, c in ((178, GOLD), (188, WHITE), (198, (120, 220, 255, 255))):
         cv.disc(x0 + 4.5, 39.5, 4.5, c)
     for y0, c in ((0, (255, 120, 120, 255)), (36, (120, 160, 255, 255)), (72, GOLD)):
@@ -226,6 +251,18 @@ def hud_sheets():
         for j in range(6):
             cv.rect(x0 + 8, 246 + j, x0 + 14 - j, 247 + j, c)
     cv.save(os.path.join(out, "gui_chatting_01.png"))
+
+    # The period countdown's digits: digit k in column k mod 5, row k / 5
+    # of 39 x 41 cells from row 105 (38 x 40 each), the two separators
+    # at (195, 105) and (195, 146).
+    cv = Canvas(256, 256)
+    for d in range(10):
+        x0, y0 = 39 * (d % 5), 105 + 41 * (d // 5)
+        cv.digit(str(d), x0 + 7, y0 + 4, 24, 32, (20, 20, 30, 200))
+        cv.digit(str(d), x0 + 5, y0 + 2, 24, 32, GOLD)
+    cv.digit(".", 200, 107, 24, 32, GOLD)
+    cv.digit(":", 200, 148, 24, 32, GOLD)
+    cv.save(os.path.join(out, "combo_0_9.png"))
 
     # The mission counter's glyphs.
     cv = Canvas(256, 256)

@@ -391,6 +391,92 @@ bool CBallPointer::Update(float dt, bool force, bool recurse) {
   return Brel2DRect::Update(dt, force, recurse);
 }
 
+// ---------------------------------------------------------------- minimap
+
+namespace {
+const BrelColor kTeamColour[2] = {BrelColor(0.16f, 0.35f, 0.86f, 1.0f), BrelColor(0.86f, 0.2f, 0.16f, 1.0f)};
+const BrelColor kBallColour(1.0f, 1.0f, 1.0f, 1.0f);
+// Half the dots' sides in pixels: players, the local player's ring, the ball.
+constexpr float kDotHalf = 4.0f, kRingHalf = 6.5f, kBallHalf = 3.0f;
+}  // namespace
+
+CMiniMap::CMiniMap(const BrelString& texture, int alignment, const IHudMatchView* view)
+    : CHudBase("minimap"), m_view(view), m_texture(texture), m_alignment(alignment) {
+  // Six players, two keepers and the ball without growing.
+  m_dots.reserve(16);
+  m_marks.reserve(16);
+  m_ring = Piece(this, "minimap_self", texture, alignment, 0.0f);
+  SetCell(*m_ring, brelhud::kEmptyCell);
+}
+
+void CMiniMap::Frame() {
+  m_framed = false;
+  const std::vector<SHudGoal> goals = m_view ? m_view->MapGoals() : std::vector<SHudGoal>();
+  if (goals.size() < 2) return;
+  BrelVec3 along = goals[1].position - goals[0].position;
+  along.y = 0.0f;
+  const float length = along.Length();
+  if (length <= 0.0f) return;
+  along = along * (1.0f / length);
+  // The pitch runs a tenth past each goal line; its width keeps the drawn
+  // pitch's proportions.
+  m_halfLength = length * 0.55f;
+  m_halfWidth = m_halfLength * (kPitch[1] - kPitch[3]) / (kPitch[2] - kPitch[0]);
+  m_centre = (goals[0].position + goals[1].position) * 0.5f;
+  BrelVec3 across(along.z, 0.0f, -along.x);
+  // The goal on the screen's right stays on the minimap's right.
+  const BrelVec3 right = m_view->ViewRight();
+  if (along.x * right.x + along.z * right.z < 0.0f) along = along * -1.0f;
+  // Across: the far side of the pitch (away from the camera) up.
+  const BrelVec3 up(-right.z, 0.0f, right.x);
+  if (across.x * up.x + across.z * up.z < 0.0f) across = across * -1.0f;
+  m_along = along;
+  m_across = across;
+  m_framed = true;
+}
+
+bool CMiniMap::Place(const BrelVec3& at, float& x, float& y) const {
+  if (!m_framed) return false;
+  const BrelVec3 d = at - m_centre;
+  float u = (d.x * m_along.x + d.z * m_along.z) / m_halfLength;
+  float v = (d.x * m_across.x + d.z * m_across.z) / m_halfWidth;
+  u = u < -1.0f ? -1.0f : u > 1.0f ? 1.0f : u;
+  v = v < -1.0f ? -1.0f : v > 1.0f ? 1.0f : v;
+  x = (kPitch[0] + kPitch[2]) * 0.5f + u * (kPitch[2] - kPitch[0]) * 0.5f;
+  y = (kPitch[1] + kPitch[3]) * 0.5f + v * (kPitch[1] - kPitch[3]) * 0.5f;
+  return true;
+}
+
+bool CMiniMap::Update(float dt, bool force, bool recurse) {
+  if (!IsUpdate() && !force) return false;
+  Frame();
+  if (m_view) m_view->MiniMapMarks(m_marks);
+  else m_marks.clear();
+  int32_t shown = 0;
+  bool ringShown = false;
+  for (const SHudMark& m : m_marks) {
+    float x = 0.0f, y = 0.0f;
+    if (!Place(m.position, x, y)) break;
+    if (static_cast<size_t>(shown) == m_dots.size())
+      m_dots.push_back(Piece(this, "minimap_dot", m_texture, m_alignment, 0.0f));
+    Brel2DRect* dot = m_dots[static_cast<size_t>(shown++)];
+    const float h = m.team < 0 ? kBallHalf : kDotHalf;
+    dot->SetXY(x - h, y + h, x + h, y - h);
+    SetCell(*dot, kDotCell);
+    dot->SetColor(m.team < 0 ? kBallColour : kTeamColour[m.team == 1 ? 1 : 0]);
+    dot->EnableRender(true);
+    if (m.self) {
+      m_ring->SetXY(x - kRingHalf, y + kRingHalf, x + kRingHalf, y - kRingHalf);
+      SetCell(*m_ring, kRingCell);
+      ringShown = true;
+    }
+  }
+  for (size_t i = static_cast<size_t>(shown); i < m_dots.size(); ++i) m_dots[i]->EnableRender(false);
+  if (!ringShown) SetCell(*m_ring, brelhud::kEmptyCell);
+  m_shown = shown;
+  return CHudBase::Update(dt, force, recurse);
+}
+
 // ---------------------------------------------------------- shooting hint
 
 CShootingHint::CShootingHint(BrelHierarchy* parent, const BrelString& effect, const IHudMatchView* view)

@@ -149,6 +149,45 @@ class CBallPointer : public Brel2DRect {
   float m_rotation = 0.0f;
 };
 
+// The minimap on the corner plate: the pitch drawn in the plate's picture
+// (its cell kPitchCell, on the screen at kPitch), a dot for every field
+// player and keeper in his team's colour (the local player's ringed in
+// white) and one for the ball, laid along the line of the goals and kept
+// the way round the view shows the pitch.
+class CMiniMap : public CHudBase {
+ public:
+  // The pitch's rectangle on the screen (bottom-right anchored, y up) and
+  // its cell in the plate's picture, the dot's and the ring's cells.
+  static constexpr float kPitch[4] = {-172, 137, -52, 66};
+  static constexpr brelhud::SCell kPitchCell{8, 8, 128, 79};
+  static constexpr brelhud::SCell kDotCell{232, 232, 242, 242};
+  static constexpr brelhud::SCell kRingCell{242, 242, 256, 256};
+  CMiniMap(const BrelString& texture, int alignment, const IHudMatchView* view);
+  const char* GetRuntimeClass() const override { return "CMiniMap"; }
+  bool Update(float dt, bool force, bool recurse) override;
+  // Where a point of the pitch lies on the minimap (false without goals).
+  bool Place(const BrelVec3& at, float& x, float& y) const;
+  // The dots shown now: mark i is dot i (the local player's ring apart).
+  int32_t DotsShown() const { return m_shown; }
+  Brel2DRect* Dot(int32_t i) const { return i >= 0 && i < static_cast<int32_t>(m_dots.size()) ? m_dots[static_cast<size_t>(i)] : nullptr; }
+  Brel2DRect* Ring() const { return m_ring; }
+
+ private:
+  void Frame();
+  const IHudMatchView* m_view;
+  BrelString m_texture;
+  int m_alignment;
+  std::vector<Brel2DRect*> m_dots;  // children, kept between frames
+  Brel2DRect* m_ring = nullptr;
+  std::vector<SHudMark> m_marks;
+  int32_t m_shown = 0;
+  // The pitch frame: its centre, the goals' line and across it (unit
+  // vectors, already turned the way the view shows them), half extents.
+  bool m_framed = false;
+  BrelVec3 m_centre, m_along, m_across;
+  float m_halfLength = 0.0f, m_halfWidth = 0.0f;
+};
+
 // The coach's hint that the local player stands where a shot may score.
 class CShootingHint : public CThrottledEffectNode {
  public:

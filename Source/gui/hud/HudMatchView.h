@@ -27,6 +27,13 @@ struct SHudCounter {
   bool operator==(const SHudCounter&) const = default;
 };
 
+// A figure or the ball as the minimap shows it.
+struct SHudMark {
+  BrelVec3 position;
+  int32_t team = -1;  // 0 or 1; -1 the ball
+  bool self = false;  // the local player
+};
+
 class IHudMatchView {
  public:
   virtual ~IHudMatchView() = default;
@@ -86,6 +93,11 @@ class IHudMatchView {
 
   // ---- Map ----
   virtual std::vector<SHudGoal> MapGoals() const { return {}; }
+  // Every field player and keeper, then the ball (none without it).
+  virtual void MiniMapMarks(std::vector<SHudMark>& out) const { out.clear(); }
+  // The view's right on the ground (a unit vector): the minimap keeps the
+  // screen's left and right.
+  virtual BrelVec3 ViewRight() const { return BrelVec3(1.0f, 0.0f, 0.0f); }
   // A tuning value by id (the shooting hint's 1101 to 1104).
   virtual float SettingValue(int32_t id) const {
     (void)id;

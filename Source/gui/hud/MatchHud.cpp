@@ -35,6 +35,9 @@ CMatchHud::CMatchHud(Brel2DView* hudView, Brel2DView* firstView, const IHudMatch
       brelhud::SetCell(*b, {0, 0, 177, 142});
       m_corner->AddElement(a);
       m_corner->AddElement(b);
+      // The minimap in the plate's pitch, over the plate's picture.
+      m_minimap = new CMiniMap(tex, brelhud::kBottomRight, view);
+      m_corner->AddElement(m_minimap);
     }
     m_kick = new CKickGauge(hudView, "KickGauge.png", team == 1 ? 1 : 0, brelhud::kBottomCentre, view);
     m_camera = new CCameraTypeIndicator("256psd02.png", brelhud::kBottomRight, 0.0f, view);

@@ -35,6 +35,7 @@ class CMatchHud {
   CMatchClock* Clock() const { return m_clock; }
   CFuryBar* Fury() const { return m_fury; }
   CHudNode* CornerPlate() const { return m_corner; }
+  CMiniMap* MiniMap() const { return m_minimap; }
   CKickGauge* Kick() const { return m_kick; }
   CCameraTypeIndicator* Camera() const { return m_camera; }
   CBallPointer* Pointer() const { return m_pointer; }
@@ -53,6 +54,7 @@ class CMatchHud {
   CMatchClock* m_clock = nullptr;
   CFuryBar* m_fury = nullptr;
   CHudNode* m_corner = nullptr;
+  CMiniMap* m_minimap = nullptr;
   CKickGauge* m_kick = nullptr;
   CCameraTypeIndicator* m_camera = nullptr;
   CBallPointer* m_pointer = nullptr;

@@ -4,8 +4,10 @@
 
 #include "gui/TipsPanel.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "Engine/app/BrelApp.h"
 #include "Engine/app/BrelOutput.h"
@@ -33,6 +35,7 @@
 #include "loading/LoadingHost.h"
 #include "gui/hud/InMatchScreens.h"
 #include "gui/hud/StageGameMessage.h"
+#include "mode/GameMode.h"
 #include "mode/GameModeBase.h"
 #include "mode/MissionControlConfig.h"
 #include "mode/MissionMode.h"
@@ -184,6 +187,31 @@ std::vector<SHudGoal> CModeHudView::MapGoals() const {
     for (size_t i = 0; i < b->Gates().size(); ++i)
       out.push_back({b->Gates()[i].position, b->Gates()[i].direction, b->GateTeam(i)});
   return out;
+}
+
+void CModeHudView::MiniMapMarks(std::vector<SHudMark>& out) const {
+  out.clear();
+  const CMatchWorld& w = m_mode.World();
+  const int32_t own = m_mode.Setup().ownId;
+  for (size_t i = 0; i < w.ActorCount(); ++i) {
+    const IMatchActor& a = w.Actor(i);
+    const auto* c = a.AsCharacter();
+    if (c == nullptr || (c->GetActorKind() != 1 && c->GetActorKind() != 3)) continue;
+    // A figure an item hides from this client is not given away here.
+    if (!c->IsRender() && c->GetActorKind() == 1 && static_cast<const CPlayer*>(c)->Find("Invisible") != nullptr)
+      continue;
+    out.push_back({c->Position(), a.Team() == 1 ? 1 : 0, c->GetActorKind() == 1 && a.Id() == own});
+  }
+  if (const CBall* b = m_mode.BallShown() ? BallOf(m_mode) : nullptr) out.push_back({b->SimPosition(), -1, false});
+}
+
+BrelVec3 CModeHudView::ViewRight() const {
+  // The movement axes follow the shown camera: its right on the ground.
+  const CInputMap* in = m_mode.InputMap();
+  if (in == nullptr) return BrelVec3(1.0f, 0.0f, 0.0f);
+  BrelVec3 r(in->m_rightAxis[0], 0.0f, in->m_rightAxis[2]);
+  const float l = r.Length();
+  return l > 0.0f ? r * (1.0f / l) : BrelVec3(1.0f, 0.0f, 0.0f);
 }
 
 float CModeHudView::SettingValue(int32_t id) const { return AppResources() ? GetSettingValue(id) : 0.0f; }
@@ -503,6 +531,11 @@ CMatchPresentation::CMatchPresentation()
     : BREL_CTask(0, "CMatchPresentation"), CSingleton<CMatchPresentation>(g_pMatchPresentation, this) {
   for (BrelNode* n : {static_cast<BrelNode*>(&m_hudView), static_cast<BrelNode*>(&m_firstView), &m_effectRoot})
     n->Dependent(false);
+  // The HUD's pieces (counters, clock, gauges, plates, screen effects)
+  // over the labels, bubbles and icons the figures hang on the HUD view
+  // (their own layer 790): a name never covers the clock or the score.
+  m_hudView.SetRenderLayer(kHudLayer);
+  m_firstView.SetRenderLayer(kHudLayer);
   SetNpcHudParent(&m_hudView);
   SetMatchChatBubbles(this);
   m_resultEffects.Dependent(false);
@@ -587,6 +620,10 @@ void CMatchPresentation::Begin(CGameModeBase& mode) {
     };
   }
   m_input.Register();
+  if (auto* normal = dynamic_cast<CGameMode*>(&mode)) normal->onMatchResult = [this] { ShowMatchResult(); };
+  // The drawn cursor over the match, on top of its HUD (the views' release
+  // at the end only detaches it: the cursor's nodes are its own).
+  if (GuiServices().AttachCursor) GuiServices().AttachCursor(&m_hudView);
   // The chat in its match place: closed (its fading game view only) until
   // Enter opens it, none over a replay.
   if (CChatPanel* chat = g_pGlobalGUI ? g_pGlobalGUI->GetChatPanel() : nullptr) {
@@ -645,6 +682,7 @@ void CMatchPresentation::Frame() {
     m_seenPhase = w.Flow().phase;
   }
   if (m_attackArrow != nullptr && w.Flow().playInput) RemoveAttackArrow();
+  UpdateFlowShow();
   UpdateCombo();
   if (!m_ended && m_mode->Phase() == kPhaseEnded) {
     m_ended = true;
@@ -661,6 +699,93 @@ void CMatchPresentation::Frame() {
   m_hud->Update(dt);
   m_effectRoot.Update(dt, false, true);
   m_panels->Update();
+}
+
+BrelEffectNode* CMatchPresentation::ScreenEffect(const char* name, float strength, bool oneShot) {
+  auto* e = new BrelEffectNode(name, oneShot);
+  e->SetStrength(strength);
+  e->Translate(BrelVec3(brelhud::Screen().width * 0.5f, -brelhud::Screen().height * 0.5f, 0.0f));
+  m_hudView.AddChild(e);
+  return e;
+}
+
+void CMatchPresentation::UpdateFlowShow() {
+  const CMatchWorld& w = m_mode->World();
+  const CMatchTaskList& tasks = w.Tasks();
+  const bool replay = m_view->IsReplay();
+  // The first kick-off: the half's effect, then the count while the wait runs.
+  if (!m_firstKickShown && w.Flow().phase == kPhaseFirstHalf && tasks.FindByKind(ETaskKind::Wait) != nullptr) {
+    m_firstKickShown = true;
+    ScreenEffect("eff_1st_half", 80.0f, true);
+    ScreenEffect("eff_321_start", 80.0f, true);
+  }
+  // The fade covers: half time's there and back, the end's to black.
+  float alpha = 0.0f;
+  for (ETaskKind kind : {ETaskKind::HalfTimeFade, ETaskKind::ResultFade})
+    if (const auto* fade = dynamic_cast<const CFadeTask*>(tasks.FindByKind(kind)))
+      alpha = std::max(alpha, fade->Alpha());
+  if (alpha > 0.0f && m_fadeCover == nullptr) {
+    m_fadeCover = new Brel2DRect("FadeCover");
+    m_fadeCover->SetShader("common/fade_in_out");
+    m_fadeCover->SetXY(0.0f, 0.0f, brelhud::Screen().width, -brelhud::Screen().height);
+    m_fadeCover->SetRenderLayer(850);
+    m_hudView.AddChild(m_fadeCover);
+  }
+  if (m_fadeCover != nullptr) {
+    m_fadeCover->SetColor(0.0f, 0.0f, 0.0f, std::min(alpha, 1.0f));
+    m_fadeCover->EnableRender(alpha > 0.0f);
+  }
+  // Half time's rest, once its first fade has gone.
+  const bool resting = w.Flow().phase == kPhaseHalfTime && tasks.FindByName("HalfTimeStartFade") == nullptr;
+  if (resting && m_restEffect == nullptr) m_restEffect = ScreenEffect("eff_half_time_rest", 50.0f, false);
+  if (!resting && m_restEffect != nullptr) {
+    m_hudView.RemoveChild(m_restEffect);
+    delete m_restEffect;
+    m_restEffect = nullptr;
+  }
+  // The period countdown's seconds ("combo_0_9.png": digit k in column k
+  // mod 5, row k / 5 of 39 x 41 cells from row 105), units right of tens.
+  const auto* count = dynamic_cast<const CTimeCountTask*>(tasks.FindByKind(ETaskKind::TimeCount));
+  const bool counting = count != nullptr && count->Status() != kTaskInactive && !replay;
+  if (counting && m_countDigits[0] == nullptr)
+    for (int i = 0; i < 2; ++i) {
+      m_countDigits[i] = new Brel2DRect("PeriodCount");
+      m_countDigits[i]->SetTexture("combo_0_9.png");
+      const float x = 12.0f + (i == 0 ? 39.0f : 0.0f);
+      m_countDigits[i]->SetXY(x, -133.0f, x + 38.0f, -173.0f);
+      m_hudView.AddChild(m_countDigits[i]);
+    }
+  if (m_countDigits[0] != nullptr) {
+    const int32_t seconds = counting ? count->Minutes() * 60 + count->Seconds() : 0;
+    for (int i = 0; i < 2; ++i) {
+      const int32_t digit = i == 0 ? seconds % 10 : (seconds / 10) % 10;
+      const bool shown = counting && (i == 0 || seconds >= 10);
+      const float col = static_cast<float>(digit % 5), row = static_cast<float>(digit / 5);
+      brelhud::SetCell(*m_countDigits[i], shown ? brelhud::SCell{39 * col, 105 + 41 * row, 39 * col + 38, 145 + 41 * row}
+                                                : brelhud::kEmptyCell);
+    }
+  }
+}
+
+void CMatchPresentation::ShowMatchResult() {
+  // The end of a normal match, once the server's result is in: the own
+  // record's outcome (0 won, 1 lost, 2 drawn; the score decides for a row
+  // it does not give).
+  if (m_mode == nullptr || m_resultShown || m_view->IsReplay() || m_mode->World().Flow().result != kResultNormal) return;
+  const auto* normal = dynamic_cast<const CGameMode*>(m_mode);
+  if (normal == nullptr || normal->ServerResult().size() <= 343 || normal->ServerResult()[0] == 0) return;
+  m_resultShown = true;
+  const SMatchFlowState& f = m_mode->World().Flow();
+  const int32_t own = m_mode->Setup().ownId;
+  int outcome = own >= 0 && own < 6 ? static_cast<int8_t>(normal->ServerResult()[338 + static_cast<size_t>(own)]) : -1;
+  if (outcome < 0 || outcome > 2) {
+    const CPlayer* self = SelfOf(*m_mode);
+    const int team = self ? self->Team() & 1 : 0;
+    outcome = f.score[team] > f.score[team ^ 1] ? 0 : f.score[team] < f.score[team ^ 1] ? 1 : 2;
+  }
+  static const char* const kEffects[3] = {"eff_you_team_win", "eff_your_team_lose", "eff_your_team_draw"};
+  ScreenEffect(kEffects[outcome], 80.0f, false);
+  BREL_Print("match presentation: the result shows: %s\n", kEffects[outcome]);
 }
 
 void CMatchPresentation::ShowSecondHalf() {
@@ -776,6 +901,7 @@ void CMatchPresentation::End() {
   m_lastScorer = m_lastAssister = -1;
   m_lastOwnGoal = false;
   if (auto* quest = dynamic_cast<CQuestMode*>(m_mode)) quest->onGiveUpQuestion = nullptr;
+  if (auto* normal = dynamic_cast<CGameMode*>(m_mode)) normal->onMatchResult = nullptr;
   if (auto* mission = dynamic_cast<CMissionMode*>(m_mode)) {
     mission->optionsShown = nullptr;
     mission->hideOptions = nullptr;
@@ -789,6 +915,11 @@ void CMatchPresentation::End() {
   m_comboLabel = nullptr;  // goes with the HUD view's nodes below
   m_comboSeen = 0;
   m_seenPhase = 0;
+  // The flow's pieces go with the HUD view's nodes below.
+  m_fadeCover = nullptr;
+  m_countDigits[0] = m_countDigits[1] = nullptr;
+  m_restEffect = nullptr;
+  m_firstKickShown = m_resultShown = false;
   m_panels.reset();
   // The chat goes back to the screen the match came from as it was there.
   if (CChatPanel* chat = m_chatPlacement >= 0 && g_pGlobalGUI ? g_pGlobalGUI->GetChatPanel() : nullptr) {
@@ -803,6 +934,9 @@ void CMatchPresentation::End() {
   m_hud.reset();
   m_view.reset();
   m_resultEffects.Clear();
+  // The map goes with the effect root: out of the cameras' lists first.
+  if (m_pMapNode != nullptr)
+    ForEachFadingCamera(*m_mode, [this](CGameCamera& camera) { m_pMapNode->RemoveOccludersFrom(camera); });
   // The HUD's nodes go with the views; the views stay for the next match.
   for (BrelNode* v : {static_cast<BrelNode*>(&m_hudView), static_cast<BrelNode*>(&m_firstView), &m_effectRoot}) {
     v->Detach();
@@ -857,6 +991,19 @@ void CMatchPresentation::BuildPitch(CGameModeBase& mode) {
   // The tree owns the map node (torn down with the effect root).
   m_pMapNode = new CGameMap(map->m_templateName.c_str(), map->m_collisionName.c_str(), map->m_sceneInfo);
   m_effectRoot.AddChild(m_pMapNode);
+  // The stands and the other Transparent objects fade while they hide the
+  // view of the team-side, tracking, follow and scroll cameras.
+  ForEachFadingCamera(mode, [this](CGameCamera& camera) { m_pMapNode->AddOccludersTo(camera); });
+  BREL_Print("match presentation: %zu objects of map %d fade in front of the cameras\n",
+             m_pMapNode->GetTransparentActors().size(), mode.Setup().mapId);
+}
+
+void CMatchPresentation::ForEachFadingCamera(CGameModeBase& mode, const std::function<void(CGameCamera&)>& each) {
+  CModePresentation* scene = mode.Presentation();
+  CGameCameraSet* cameras = scene != nullptr ? scene->Cameras() : nullptr;
+  if (cameras == nullptr) return;
+  for (int32_t kind : {kCamTeamSide, kCamTracking, kCamFollow, kCamScroll})
+    if (CGameCamera* camera = cameras->Get(kind)) each(*camera);
 }
 
 int32_t CMatchPresentation::SlotOfPlayer(int32_t playerId) const {
@@ -1043,6 +1190,47 @@ void CMatchPresentation::UpdateBallAndKeepers() {
 }
 
 IInMatchHost* CMatchPresentation::Host() const { return m_host.get(); }
+
+void CMatchPresentation::NoteView() const {
+  const BrelCamera* camera = BrelCamera::GetCurrent();
+  if (m_mode == nullptr || camera == nullptr) return;
+  const BrelMat4 vp = camera->GetViewProjection();
+  std::string line = "match view:";
+  // A point's place in the view (0..1 from the top left); false behind
+  // the camera or outside the picture.
+  const auto place = [&](const BrelVec3& at, float& x, float& y) {
+    const BrelVec4 c = vp.Transform(BrelVec4(at.x, at.y, at.z, 1.0f));
+    x = c.w > 0.0f ? (c.x / c.w + 1.0f) * 0.5f : -1.0f;
+    y = c.w > 0.0f ? (1.0f - c.y / c.w) * 0.5f : -1.0f;
+    return c.w > 0.0f && x >= 0.0f && x <= 1.0f && y >= 0.0f && y <= 1.0f;
+  };
+  char part[128];
+  const auto put = [&](const char* what, const BrelVec3& at) {
+    float x = 0.0f, y = 0.0f;
+    const bool in = place(at, x, y);
+    std::snprintf(part, sizeof part, " %s %.3f %.3f %s;", what, x, y, in ? "in" : "out");
+    line += part;
+  };
+  const CMatchWorld& w = m_mode->World();
+  if (const CPlayer* self = SelfOf(*m_mode)) put("own", self->Position() + BrelVec3(0.0f, 1.0f, 0.0f));
+  if (const CBall* b = m_mode->BallShown() ? BallOf(*m_mode) : nullptr) {
+    put("ball", b->SimPosition());
+    // Off the view, the pointer at the screen's edge shows where it is.
+    if (m_hud && m_hud->Pointer() && m_hud->Pointer()->IsRender()) line.insert(line.size() - 1, " pointer");
+  }
+  // Each field player: his body's middle and his head point (where his
+  // name label hangs from).
+  for (size_t i = 0; i < w.ActorCount(); ++i)
+    if (const auto* p = dynamic_cast<const CPlayer*>(&w.Actor(i))) {
+      float bx = 0.0f, by = 0.0f, hx = 0.0f, hy = 0.0f;
+      const bool in = place(p->Position() + BrelVec3(0.0f, 1.0f, 0.0f), bx, by);
+      const bool headIn = place(p->Position() + BrelVec3(0.0f, 1.5f, 0.0f), hx, hy);
+      std::snprintf(part, sizeof part, " figure %d %d %.3f %.3f %.3f %.3f %s;", p->Id(), p->Team(), bx, by, hx, hy,
+                    in && headIn ? "in" : "out");
+      line += part;
+    }
+  BREL_Print("%s\n", line.c_str());
+}
 
 const CKeeperPresentation* CMatchPresentation::KeeperPart(int32_t id) const {
   auto it = m_keepers.find(id);

@@ -7,6 +7,7 @@
 // the world; nothing it does is part of the simulation.
 #include <array>
 #include <map>
+#include <functional>
 #include <memory>
 
 #include "Engine/app/BrelEvent.h"
@@ -25,6 +26,7 @@
 #include "game/MatchSound.h"
 
 class CChatBubble;
+class CGameCamera;
 class CGameMap;
 class CGameModeBase;
 class CMatchPresentation;
@@ -63,6 +65,8 @@ class CModeHudView : public IHudMatchView {
   int32_t CameraTargetState() const override;
   int32_t GameTypeCode() const override;
   std::vector<SHudGoal> MapGoals() const override;
+  void MiniMapMarks(std::vector<SHudMark>& out) const override;
+  BrelVec3 ViewRight() const override;
   float SettingValue(int32_t id) const override;
   bool MissionCounter(SHudCounter& out) const override;
 
@@ -89,6 +93,12 @@ class CMatchPresentation : public BREL_CTask, public CSingleton<CMatchPresentati
   CInMatchPanels* Panels() const { return m_panels.get(); }
   // The services the in-match screens use (null between matches).
   IInMatchHost* Host() const;
+  // A console line of what the shown match's view holds (a picture's
+  // record): the own player, the ball and each field player with his team,
+  // as the fractions of the view their points lie at and whether they are
+  // in it ("match view: own 0.512 0.431 in; ball ...; figure 3 1 <body x
+  // y> <head x y> in; ...").
+  void NoteView() const;
   CResultScreenDriver& Result() { return m_result; }
   Brel2DView* HudView() { return &m_hudView; }
   // The attack arrow standing on the pitch (null: none).
@@ -162,7 +172,21 @@ class CMatchPresentation : public BREL_CTask, public CSingleton<CMatchPresentati
   // for more than 45 frames is named in the lag notice (purpose 0).
   void UpdateLagNotice();
   int32_t SlotOfPlayer(int32_t playerId) const;
+  // What the match's flow shows on the screen: the first kick-off's half
+  // and count effects, the fade covers of half time and of the end, the
+  // period countdown's digits and the half-time rest effect.
+  void UpdateFlowShow();
+  // The own side's result effect, when the server's result of a normal
+  // match comes.
+  void ShowMatchResult();
+  BrelEffectNode* ScreenEffect(const char* name, float strength, bool oneShot);
+  // The mode's cameras that fade the map's objects in their way (the
+  // team-side, tracking, follow and scroll cameras that exist).
+  static void ForEachFadingCamera(CGameModeBase& mode, const std::function<void(CGameCamera&)>& each);
 
+  // The render layer of the HUD's two views: over the figures' labels
+  // (790), under the ball pointer (810) and the GUI's widgets (820).
+  static constexpr int kHudLayer = 800;
   CGameModeBase* m_mode = nullptr;
   Brel2DView m_hudView{"HUD_VIEW"};
   Brel2DView m_firstView{"HUD_FIRST_VIEW"};
@@ -209,6 +233,12 @@ class CMatchPresentation : public BREL_CTask, public CSingleton<CMatchPresentati
   std::string m_pitchFolder;     // the map folder whose scene is shown
   std::string m_pitchCollision;  // its collision map (the ball's shadow)
   CGameMap* m_pMapNode = nullptr;  // the shown map's node (the tree owns it)
+  // The flow's screen pieces (children of the HUD view, freed with it).
+  Brel2DRect* m_fadeCover = nullptr;
+  Brel2DRect* m_countDigits[2] = {nullptr, nullptr};  // units, tens
+  BrelEffectNode* m_restEffect = nullptr;
+  bool m_firstKickShown = false;
+  bool m_resultShown = false;
   bool m_ownInterfaceGroup = false, m_ownMapGroup = false;
   // The chat panel's place and visibility before the match (-1: none kept).
   int m_chatPlacement = -1;

@@ -83,6 +83,41 @@ TEST_F(InputFixture, BuffersHoldStateAndOneFrameTriggers) {
   }
 }
 
+// A tap (down and up between two frames, as a quick key press or click
+// arrives): the frame shows it pressed with its down edge, the next one its
+// release; the events still come both at once.
+TEST_F(InputFixture, ATapWithinOneFrameKeepsItsPressForThatFrame) {
+  ASSERT_TRUE(Load("1 key_down 57\n1 key_up 57\n1 mouse_down 0 5 6\n1 mouse_up 0 5 6\n1 joy_down 3\n1 joy_up 3\n"
+                   "3 key_down 57\n3 key_up 57\n"));
+  struct Row {
+    int frame;
+    uint8_t state, trigger;  // the same for the key, the button and the pad key
+  };
+  const Row rows[] = {{0, 0, 0}, {1, 0x80, 2}, {2, 0, 1}, {3, 0x80, 2}, {4, 0, 1}, {5, 0, 0}};
+  for (const Row& r : rows) {
+    recorder.seen.clear();
+    app.RunFrames(1);
+    SCOPED_TRACE(r.frame);
+    EXPECT_EQ(keyState[57], r.state);
+    EXPECT_EQ(keyTrigger[57], r.trigger);
+    if (r.frame <= 2) {
+      EXPECT_EQ(mouseState[0], r.state);
+      EXPECT_EQ(mouseTrigger[0], r.trigger);
+      EXPECT_EQ(joyState[3], r.state);
+      EXPECT_EQ(joyTrigger[3], r.trigger);
+    }
+    if (r.frame == 1) {
+      int downs = 0, ups = 0;
+      for (const Recorder::Seen& s : recorder.seen) {
+        downs += s.kind == BREL_EVT_KEY_DOWN;
+        ups += s.kind == BREL_EVT_KEY_UP;
+      }
+      EXPECT_EQ(downs, 1);
+      EXPECT_EQ(ups, 1);
+    }
+  }
+}
+
 TEST_F(InputFixture, BasicEventsCarryCodeAndClientPoint) {
   BREL_CClickGrp clicks;
   clicks.Setup(1, 1);

@@ -186,6 +186,64 @@ TEST_F(HudRenderTest, BubblesFollowTheirTargetsHeadPointAndHideWhenHidden) {
   EXPECT_TRUE(Is(At(img, static_cast<int>(std::lround(moved.x - 27.5f)), my), 255, 255, 0));
 }
 
+// A figure's name label shows only while the figure is on screen: no name
+// for one beside, behind or far off the view (none piled at an edge), and
+// one whose head stands near an edge is cut by it, not pushed inside.
+TEST_F(HudRenderTest, NameLabelsShowOnlyForFiguresOnScreen) {
+  BrelCamera camera;
+  LookAtPitch(camera);
+  BrelCamera::SetCurrent(&camera);
+  const auto red = [&](const yb::render::Image& img, int x0, int x1) {
+    int n = 0;
+    for (int y = 0; y < kH; ++y)
+      for (int x = std::max(x0, 0); x < std::min(x1, kW); ++x) n += Is(At(img, x, y), 255, 0, 0);
+    return n;
+  };
+  struct Case {
+    const char* what;
+    BrelVec3 at;
+    bool drawn;
+  };
+  const Case cases[] = {
+      {"in the middle", BrelVec3(0, 0, 0), true},
+      {"far to the right", BrelVec3(30, 0, 0), false},
+      {"far to the left", BrelVec3(-30, 0, 0), false},
+      {"behind the camera", BrelVec3(0, 0, -20), false},
+  };
+  for (const Case& c : cases) {
+    BrelNode target(BrelString("player"));
+    target.SetPosition(c.at);
+    target.Update(0, true, true);
+    auto* label = new CHudText(&target, BrelString("Striker"), BrelColor(1, 0, 0, 1), 20);
+    view->AddChild(label);
+    const yb::render::Image img = Frame();
+    EXPECT_EQ(red(img, 0, kW) > 0, c.drawn) << c.what;
+    if (c.drawn) {
+      // 30 px left of the head point, its glyphs to the right of that.
+      const BrelVec2 head = brelhud::HeadPointOnScreen(target);
+      EXPECT_GT(red(img, static_cast<int>(head.x) - 34, static_cast<int>(head.x) + 80), 0) << c.what;
+    }
+    view->RemoveChild(label);
+    delete label;
+  }
+  // Head just inside the right edge: the label starts there and runs off
+  // the window; nothing of it is drawn far left of its head.
+  BrelNode edge(BrelString("player"));
+  float x = 0.0f;
+  for (; x < 20.0f; x += 0.05f) {
+    edge.SetPosition(BrelVec3(x, 0, 0));
+    edge.Update(0, true, true);
+    if (brelhud::HeadPointOnScreen(edge).x > kW - 12) break;
+  }
+  auto* label = new CHudText(&edge, BrelString("Striker"), BrelColor(1, 0, 0, 1), 20);
+  view->AddChild(label);
+  const yb::render::Image img = Frame();
+  const int head = static_cast<int>(brelhud::HeadPointOnScreen(edge).x);
+  ASSERT_LT(head, kW);
+  EXPECT_GT(red(img, head - 34, kW), 0);
+  EXPECT_EQ(red(img, 0, head - 40), 0);
+}
+
 TEST_F(HudRenderTest, WithoutACurrentCameraMarkersProjectThroughTheFramesCamera) {
   BrelCamera camera;
   LookAtPitch(camera);

@@ -64,7 +64,7 @@ TEST_F(SceneRenderTest, PitchAndPlayerAppearAtTheirProjectedPositions) {
   ASSERT_TRUE(player->GetModel());
   ASSERT_FALSE(player->GetModel()->GetMeshes().empty());
   yb::render::Image img = Frame();
-  EXPECT_EQ(front.Renderer().GetMeshesDrawn(), 6u);  // pitch, stands, two goals, body, face
+  EXPECT_EQ(front.Renderer().GetMeshesDrawn(), 5u);  // pitch, two goals, body, face (the stands are map objects)
   int x = 0, y = 0;
   // Grass well away from the player and the lines.
   Project(BrelVec3(6, 0, 5), x, y);
@@ -96,7 +96,7 @@ TEST_F(SceneRenderTest, TheMeshFollowsTheNodeAndItsBones) {
 TEST_F(SceneRenderTest, AHiddenNodeIsNotDrawn) {
   player->EnableRender(false);
   Frame();
-  EXPECT_EQ(front.Renderer().GetMeshesDrawn(), 4u);
+  EXPECT_EQ(front.Renderer().GetMeshesDrawn(), 3u);
 }
 
 // A node that shows a hidden prototype's model at its own place (a map's
@@ -122,6 +122,15 @@ TEST_F(SceneRenderTest, AnInstanceDrawsItsPrototypesModelAtItsOwnPlace) {
   EXPECT_TRUE(Reddish(At(img, x, y)));
   Project(BrelVec3(-5, 1.3f, 5), x, y);
   EXPECT_FALSE(Reddish(At(img, x, y)));  // the prototype itself stays hidden
+  // The instance's own colour tints what it shows: faded (a map object a
+  // camera fades in front of its target), the grass behind shows through.
+  Project(BrelVec3(5, 1.3f, 5), x, y);
+  const Px solid = At(img, x, y);
+  at->SetColor(1.0f, 1.0f, 1.0f, 0.2f);
+  img = Frame();
+  const Px faded = At(img, x, y);
+  EXPECT_LT(faded.r, solid.r - 60);
+  EXPECT_FALSE(Reddish(faded));
 }
 
 // A match hangs its game camera into its scene and names it nowhere else:
@@ -138,7 +147,7 @@ TEST_F(SceneRenderTest, ASceneWithoutANamedCameraIsSeenThroughItsCameraNode) {
   EXPECT_EQ(yb::render::GlRenderer::SceneCamera(scene), game);
   game->Update(0, true, true);
   yb::render::Image img = Frame();
-  EXPECT_EQ(front.Renderer().GetMeshesDrawn(), 6u);
+  EXPECT_EQ(front.Renderer().GetMeshesDrawn(), 5u);
   int x = 0, y = 0;
   Project(BrelVec3(0, 1.3f, 0), x, y);  // the same view as the fixture's camera
   EXPECT_TRUE(Reddish(At(img, x, y)));
@@ -260,7 +269,7 @@ TEST_F(SceneRenderTest, ToonAndShadowSwitchesChangeThePicture) {
   scene.SetShadowTechnique(1);
   const yb::render::Image shadowed = Frame();
   EXPECT_GT(front.Renderer().GetShadowsDrawn(), 0u);
-  EXPECT_EQ(front.Renderer().GetMeshesDrawn(), 6u);
+  EXPECT_EQ(front.Renderer().GetMeshesDrawn(), 5u);
   // The light slants to +x and +z: the chest's shadow falls on the grass there.
   const float k = 1.3f / 0.8f;
   Project(BrelVec3(0.3f * k, 0, 0.5f * k), x, y);
@@ -283,7 +292,7 @@ TEST_F(SceneRenderTest, APartTreeHungOnABoneIsDrawnThere) {
   top->AddChild(shirt->GetRoot()->DuplicateHierarchies());
   player->SetPosition(BrelVec3(3, 0, 2));
   yb::render::Image img = Frame();
-  EXPECT_EQ(front.Renderer().GetMeshesDrawn(), 7u);  // the shirt besides the six
+  EXPECT_EQ(front.Renderer().GetMeshesDrawn(), 6u);  // the shirt besides the five
   int x = 0, y = 0;
   Project(BrelVec3(3, 1.3f, 2), x, y);
   // No shirt texture lies beside the model: plain white, lit, over the red body.
@@ -302,7 +311,7 @@ TEST_F(SceneRenderTest, AnNpcFigureIsDrawnInItsOwnColours) {
   scene.AddChild(chief);
   player->EnableRender(false);
   yb::render::Image img = Frame();
-  EXPECT_EQ(front.Renderer().GetMeshesDrawn(), 5u);  // the stadium's four and the figure
+  EXPECT_EQ(front.Renderer().GetMeshesDrawn(), 4u);  // the stadium's three and the figure
   int x = 0, y = 0;
   Project(BrelVec3(-3, 1.45f, 2), x, y);
   const Px p = At(img, x, y);

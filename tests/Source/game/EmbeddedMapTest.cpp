@@ -2,6 +2,8 @@
 // formations, trigger and ground contacts, root motion.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "InSourceDir.h"
 #include <unistd.h>
 
@@ -21,8 +23,12 @@
 #include "game/MapInfo.h"
 #include "game/MapObjects.h"
 #include "game/MatchResourceGroups.h"
+#include "game/GameCamera.h"
+#include "game/MatchWorld.h"
 #include "game/MaterialTable.h"
+#include "game/ThrottledEffectNode.h"
 #include "game/ScriptActor.h"
+#include "Source/game/StandInFigure.h"
 #include "Source/game/TestRandom.h"
 
 namespace {
@@ -100,7 +106,21 @@ TEST_F(EmbeddedMap, LoadsDescriptionSceneAndCollision) {
   ASSERT_NE(stadium, nullptr);
   ASSERT_NE(stadium->GetSubNode("ground"), nullptr);
   EXPECT_EQ(stadium->GetSubNode("ground")->GetRenderState(4), 1u);
-  EXPECT_EQ(stadium->GetSubNode("stands")->GetRenderState(4), 0u);
+  // The stands are objects of their own, Transparent with their boxes:
+  // the cameras fade them (and the board) when they hide the view.
+  EXPECT_EQ(stadium->GetSubNode("stands"), nullptr);
+  ASSERT_EQ(m_gameMap->GetTransparentActors().size(), 5u);
+  for (const char* name : {"stand0", "stand1", "stand2", "stand3", "board0"}) {
+    auto* stand = dynamic_cast<CScriptActor*>(m_gameMap->FindObject(name));
+    ASSERT_NE(stand, nullptr) << name;
+    BrelVec3 lo, hi;
+    EXPECT_TRUE(stand->GetLocalBounds(true, lo, hi)) << name;
+    EXPECT_NE(std::find(m_gameMap->GetTransparentActors().begin(), m_gameMap->GetTransparentActors().end(), stand),
+              m_gameMap->GetTransparentActors().end())
+        << name;
+  }
+  auto* near = dynamic_cast<CScriptActor*>(m_gameMap->FindObject("stand0"));
+  EXPECT_NEAR(near->GetPosition().x, -14.6f, 1e-5f);
   EXPECT_FALSE(m_gameMap->GetResourceNode()->IsRender());
   ASSERT_NE(m_gameMap->FindNodeByName("corner_flag"), nullptr);
   EXPECT_EQ(m_gameMap->FindNodeByName(""), nullptr);
@@ -130,7 +150,7 @@ TEST_F(EmbeddedMap, LoadsDescriptionSceneAndCollision) {
   ASSERT_NE(area, nullptr);
   EXPECT_EQ(area->GetParent(), m_gameMap);
   EXPECT_NE(area->GetPrototype(), nullptr);
-  EXPECT_EQ(m_gameMap->GetTransparentActors().size(), 1u);  // the board
+  EXPECT_EQ(m_gameMap->GetTransparentActors().size(), 5u);  // the four stands and the board
 
   // The flag prototype's animation loops; an update moves the world caches.
   m_world->Update(kStep, false, true);
@@ -247,3 +267,47 @@ TEST_F(EmbeddedMap, CharacterModelsAndRootMotion) {
   EXPECT_TRUE(kick->IsStop());
   EXPECT_NEAR(kicker.GetPosition().z, 0.4f, 1e-5f);
 }
+
+namespace {
+
+// The team-side camera on the embedded map: a stand between it and the own
+// player fades (it would hide him), the stands out of the way stay solid,
+// and once the map is taken off the list the camera fades nothing of it.
+TEST_F(EmbeddedMap, TheStandInFrontOfTheOwnPlayerFades) {
+  CMatchWorld world;
+  auto* own = static_cast<StandInFigure*>(world.AddActor(std::make_unique<StandInFigure>(EMatchActorKind::Player, 7, 0, BrelVec3{})));
+  CWorldCameraHost host;
+  host.world = &world;
+  host.ownId = 7;
+  CTeamSideCamera camera(&host);
+  camera.SetActive(true);
+  camera.SetTarget(own, false);
+  m_gameMap->AddOccludersTo(camera);
+  ASSERT_EQ(camera.Occluders().size(), 5u);
+  m_world->Update(0.0f, true, true);
+  processortier::SetFallback(true, true);
+  // Where the camera stands, seen from the centre spot.
+  const auto settle = [&] {
+    for (int i = 0; i < 200; ++i) camera.Update(0.0f, false, true);
+  };
+  settle();
+  const float side = camera.GetWorldPosition().x > 0.0f ? 1.0f : -1.0f;
+  const auto alpha = [&](const char* name) { return dynamic_cast<CScriptActor*>(m_gameMap->FindObject(name))->GetColor().a; };
+  const char* nearStand = side > 0.0f ? "stand1" : "stand0";
+  const char* farStand = side > 0.0f ? "stand0" : "stand1";
+  // At the centre spot nothing is in the way.
+  for (const char* name : {"stand0", "stand1", "stand2", "stand3"}) EXPECT_FLOAT_EQ(alpha(name), 1.0f) << name;
+  // Near the camera's touchline the stand there hides him: it fades.
+  own->at = BrelVec3(10.0f * side, 0.0f, 4.0f);
+  settle();
+  EXPECT_FLOAT_EQ(alpha(nearStand), 0.2f);
+  for (const char* name : {farStand, "stand2", "stand3"}) EXPECT_FLOAT_EQ(alpha(name), 1.0f) << name;
+  // Off the list the stands are solid again and stay so.
+  m_gameMap->RemoveOccludersFrom(camera);
+  EXPECT_TRUE(camera.Occluders().empty());
+  EXPECT_FLOAT_EQ(alpha(nearStand), 1.0f);
+  settle();
+  EXPECT_FLOAT_EQ(alpha(nearStand), 1.0f);
+}
+
+}  // namespace

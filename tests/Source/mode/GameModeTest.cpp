@@ -184,7 +184,7 @@ TEST(GameMode, PlayersWearTheirRecordsLookInTheirTeamsKit) {
       std::array<int32_t, 12> parts;
     };
     const Seat seats[] = {
-        {0, 1, 0, {1101, 1802, 1202, 1302, 1401, 0, 0, 0, 0, 0, 0, 0}},  // the away colours bought
+        {0, 1, 0, {1101, 1802, 1201, 1301, 1401, 0, 0, 0, 0, 0, 0, 0}},  // the away (red) colours bought
         {3, 2, 1, {1101, 1801, 1701, 1701, 1402, 0, 0, 0, 0, 0, 0, 0}},  // a tracksuit
         {4, 3, 1, {}},                                                     // no character
     };
@@ -205,9 +205,10 @@ TEST(GameMode, PlayersWearTheirRecordsLookInTheirTeamsKit) {
       return p != nullptr ? p->Appearance().Slots() : AppearanceSlots{};
     };
     using S = AppearanceSlots;
-    EXPECT_EQ(slots(1), (S{1101, 1802, 1201, 1301, 1401, 0, 0, 0, 0, 0, 0, 0}));
-    EXPECT_EQ(slots(2), (S{1101, 1801, 1202, 1302, 1402, 0, 0, 0, 0, 0, 0, 0}));
-    EXPECT_EQ(slots(3), (S{1101, 1801, 1202, 1302, 1402, 0, 0, 0, 0, 0, 0, 0}));
+    // Team 0 in the blue home kit, team 1 in the red away kit.
+    EXPECT_EQ(slots(1), (S{1101, 1802, 1202, 1302, 1401, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(slots(2), (S{1101, 1801, 1201, 1301, 1402, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(slots(3), (S{1101, 1801, 1201, 1301, 1402, 0, 0, 0, 0, 0, 0, 0}));
     // The jersey and the shorts hang under the body's "top" bone.
     auto* home = dynamic_cast<CPlayer*>(mode.World().FindPlayer(1));
     ASSERT_NE(home, nullptr);

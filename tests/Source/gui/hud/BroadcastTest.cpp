@@ -1,5 +1,6 @@
 #include <cstring>
 
+#include "Engine/gui/GuiQuery.h"
 #include "FakeInMatchHost.h"
 #include "gui/hud/StageGameBroadcast.h"
 
@@ -83,6 +84,26 @@ TEST_F(Broadcast, GoalsQueueAndASecondGoalPushesTheFirstOut) {
   EXPECT_FALSE(GuiQuery::IsVisible("game_broadcast_right_top"));
   EXPECT_FALSE(GuiQuery::IsVisible("game_broadcast_right_bottom"));
   EXPECT_EQ(host.sounds, 2);
+}
+
+// Where the goal panel stands: idle just past the screen's right edge,
+// shown in the screen's right part, and back past the edge once it left.
+TEST_F(Broadcast, TheGoalPanelSlidesInFromTheRightEdgeAndOutAgain) {
+  const auto centreX = [] {
+    float x = 0.0f, y = 0.0f;
+    EXPECT_TRUE(GuiQuery::GetCentre("game_broadcast_right_top_common", x, y));
+    return x;
+  };
+  const float width = 800.0f;
+  EXPECT_GT(centreX(), width);  // idle: off the screen
+  B()->AddGoalBroadcast(1, 0, 0, 5, false);
+  Frames(20);
+  ASSERT_EQ(B()->State(CStageGameBroadcast::kRight), 2);
+  EXPECT_GT(centreX(), width * 0.6f);
+  EXPECT_LT(centreX(), width);
+  Frames(90 + 20);
+  EXPECT_EQ(B()->State(CStageGameBroadcast::kRight), 5);
+  EXPECT_GT(centreX(), width);
 }
 
 TEST_F(Broadcast, LocalAchievementsPairsAndNotices) {

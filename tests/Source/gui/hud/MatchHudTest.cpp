@@ -122,6 +122,61 @@ TEST(MatchHud, CornerPlateTextureFollowsTheTeam) {
   }
 }
 
+// The minimap on the corner plate: one dot per figure in his team's colour
+// and one for the ball, placed along the goals' line the way the view shows
+// the pitch, the local player ringed, dots past the pitch kept on its edge.
+TEST(MatchHud, MiniMapShowsEveryFigureAndTheBallWhereTheViewHasThem) {
+  Views v;
+  CFakeHudView m;
+  m.mapGoals = {{BrelVec3(0, 0, -20), BrelVec3(0, 0, 1), 0}, {BrelVec3(0, 0, 20), BrelVec3(0, 0, -1), 1}};
+  m.marks = {{BrelVec3(0, 0, -10), 0, true}, {BrelVec3(3, 0, 10), 1, false}, {BrelVec3(0, 0, 0), -1, false},
+             {BrelVec3(0, 0, 60), 1, false}};
+  // The team-side view of team 0: the screen's right is +z on the pitch.
+  m.viewRight = BrelVec3(0, 0, 1);
+  CMatchHud hud(&v.hud, &v.first, &m);
+  CMiniMap* map = hud.MiniMap();
+  ASSERT_NE(map, nullptr);
+  EXPECT_EQ(map->GetParent(), hud.CornerPlate());
+  hud.Update(1.0f / 60);
+  ASSERT_EQ(map->DotsShown(), 4);
+  const auto centre = [](const Brel2DRect* r) {
+    const BrelVec4 xy = r->GetXY();
+    return BrelVec2((xy.x + xy.z) * 0.5f, (xy.y + xy.w) * 0.5f);
+  };
+  const float midX = (CMiniMap::kPitch[0] + CMiniMap::kPitch[2]) * 0.5f;
+  const float midY = (CMiniMap::kPitch[1] + CMiniMap::kPitch[3]) * 0.5f;
+  // Own player in his own half (left), the opponent right, the ball at the
+  // centre spot, the far one on the pitch's right edge.
+  EXPECT_LT(centre(map->Dot(0)).x, midX);
+  EXPECT_GT(centre(map->Dot(1)).x, midX);
+  EXPECT_NEAR(centre(map->Dot(2)).x, midX, 0.01f);
+  EXPECT_NEAR(centre(map->Dot(2)).y, midY, 0.01f);
+  EXPECT_NEAR(centre(map->Dot(3)).x, CMiniMap::kPitch[2], 0.01f);
+  // Colours: blue, red, white.
+  EXPECT_GT(map->Dot(0)->GetColor().b, map->Dot(0)->GetColor().r);
+  EXPECT_GT(map->Dot(1)->GetColor().r, map->Dot(1)->GetColor().b);
+  EXPECT_EQ(map->Dot(2)->GetColor().g, 1.0f);
+  // The ring round the own player.
+  EXPECT_EQ(Cell(*map->Ring()), "242,242,256,256");
+  EXPECT_NEAR(centre(map->Ring()).x, centre(map->Dot(0)).x, 0.01f);
+  // The other team's view turns the pitch round: the own half goes right.
+  m.viewRight = BrelVec3(0, 0, -1);
+  hud.Update(1.0f / 60);
+  EXPECT_GT(centre(map->Dot(0)).x, midX);
+  EXPECT_LT(centre(map->Dot(1)).x, midX);
+  // Fewer marks: the spare dots hide, no ring without the own player.
+  m.marks = {{BrelVec3(0, 0, 0), -1, false}};
+  hud.Update(1.0f / 60);
+  EXPECT_EQ(map->DotsShown(), 1);
+  EXPECT_TRUE(map->Dot(0)->IsRender());
+  EXPECT_FALSE(map->Dot(1)->IsRender());
+  EXPECT_EQ(Cell(*map->Ring()), "0,0,0,0");
+  // Without goals the minimap shows nothing.
+  m.mapGoals.clear();
+  hud.Update(1.0f / 60);
+  EXPECT_EQ(map->DotsShown(), 0);
+}
+
 TEST(MatchHud, CounterDigitsMoveAtTenAndStopAt99) {
   Views v;
   CFakeHudView m;

@@ -467,6 +467,67 @@ TEST_F(MatchPresentationTest, KickOffArrowAndTheSecondHalfsEffects) {
   EXPECT_EQ(pres.AttackArrow(), nullptr);
 }
 
+// The match's flow on the screen: the first kick-off's half and count
+// effects, half time's cover fading to black and back, its rest effect and
+// the period count's digits while the break runs, all gone by the second
+// half's play.
+TEST_F(MatchPresentationTest, HalfTimeFadesRestsAndCountsOnTheScreen) {
+  SMatchSetup setup = SixPlayerSetup();
+  setup.intro = true;
+  setup.halfTime = true;
+  SClient c(setup);
+  ASSERT_TRUE(c.ok);
+  ASSERT_NE(c.mode.BuildPresentation(), nullptr);
+  CMatchPresentation pres;
+  pres.Begin(c.mode);
+  const auto hudEffect = [&](const char* name) {
+    for (int i = 0; i < pres.HudView()->GetChildCount(); ++i)
+      if (const auto* e = dynamic_cast<const BrelEffectNode*>(pres.HudView()->GetChild(i)))
+        if (e->GetEffectName() == BrelString(name)) return true;
+    return false;
+  };
+  const auto cover = [&]() -> float {
+    for (int i = 0; i < pres.HudView()->GetChildCount(); ++i)
+      if (const auto* r = dynamic_cast<const Brel2DRect*>(pres.HudView()->GetChild(i)))
+        if (r->GetName() == BrelString("FadeCover")) return r->IsRender() ? r->GetColor().a : 0.0f;
+    return 0.0f;
+  };
+  const auto digitsShown = [&]() {
+    int n = 0;
+    for (int i = 0; i < pres.HudView()->GetChildCount(); ++i)
+      if (const auto* r = dynamic_cast<const Brel2DRect*>(pres.HudView()->GetChild(i)))
+        if (r->GetName() == BrelString("PeriodCount") && !brelhud::GetCell(*r).IsEmpty()) ++n;
+    return n;
+  };
+  bool firstHalf = false, firstCount = false, rest = false, digits = false;
+  float darkest = 0.0f;
+  for (int f = 0; f < 60 * 40 && c.mode.World().Flow().phase != kPhaseSecondHalf; ++f) {
+    c.mode.StepFrame(nullptr, true);
+    pres.Frame();
+    firstHalf = firstHalf || hudEffect("eff_1st_half");
+    firstCount = firstCount || hudEffect("eff_321_start");
+    if (c.mode.World().Flow().phase == kPhaseHalfTime) {
+      darkest = std::max(darkest, cover());
+      rest = rest || hudEffect("eff_half_time_rest");
+      digits = digits || digitsShown() > 0;
+    }
+  }
+  EXPECT_TRUE(firstHalf);
+  EXPECT_TRUE(firstCount);
+  EXPECT_GE(darkest, 0.99f);
+  EXPECT_TRUE(rest);
+  EXPECT_TRUE(digits);
+  ASSERT_EQ(c.mode.World().Flow().phase, kPhaseSecondHalf);
+  // Into the second half's play: the rest effect goes, the screen clears.
+  for (int f = 0; f < 60 * 8 && !c.mode.World().Flow().playInput; ++f) {
+    c.mode.StepFrame(nullptr, true);
+    pres.Frame();
+  }
+  EXPECT_FALSE(hudEffect("eff_half_time_rest"));
+  EXPECT_LT(cover(), 0.01f);
+  pres.End();
+}
+
 // Each pass of a combo bursts and shows the count's number beside the
 // label with the combo sound; the pair fades over the combo's last two
 // seconds and goes when it ends.

@@ -1,0 +1,172 @@
+#!/usr/bin/env bash
+# A normal match as a person sees it, driven by real X input events (the
+# way of tools/xinput_job.sh): under its own xvfb-run, xdotool logs in and
+# clicks into the room and its start; in the match it clicks on the pitch,
+# presses Space, a quick-chat key, and presses Print Screen every two
+# seconds through the first half, half time, the second half and the end,
+# until the client is back in the room. Each picture's console record
+# ("match view: ...", where the own player, the ball and each field player
+# stood in it) says where to look.
+# Success: the console shows every line of match_window.wants; the own
+# player is in four fifths of the match pictures and the ball, or the
+# pointer at the screen's edge that shows where it is, in nine tenths; the
+# labels and kits checked show each team's colour (team 0 blue, team 1
+# red) far more than the other's; every Space press kicked while play was
+# on; the cursor picture shows in the room picture. The pictures stay in
+# build/<kind>/bin/match_window_job/.
+#   tools/match_window_job.sh <build folder>
+set -uo pipefail
+BUILD=${1:?usage: match_window_job.sh <build folder>}
+HERE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+JOB="match window job"
+BIN="$(cd "$BUILD/bin" && pwd)" || { echo "$JOB: no installation folder in $BUILD" >&2; exit 1; }
+for tool in xvfb-run xdotool; do
+  command -v "$tool" >/dev/null || { echo "$JOB: $tool is missing" >&2; exit 1; }
+done
+[ -x "$BIN/imagecheck" ] || { echo "$JOB: $BIN/imagecheck is missing" >&2; exit 1; }
+# An X server of its own, so the events reach only this client.
+if [ -z "${YB_XINPUT_DISPLAY:-}" ]; then
+  exec xvfb-run -a -s "-screen 0 1024x768x24" env YB_XINPUT_DISPLAY=1 "$0" "$@"
+fi
+export YB_MAIN_JOB_SECONDS=${YB_MAIN_JOB_SECONDS:-400}
+. "$HERE/xinput_common.sh"
+start_client match_window play match_window
+CONSOLE=$BIN/match_window_job.console.html
+picture() { xdotool key Print; }
+
+drive() {
+  into_room || return 1
+  point 400 300 && sleep 0.5 && picture   # the cursor over the room
+  sleep 2
+  step "match started" 60 616 535 || return 1   # the room's start
+  step "kick-off (First)" 120 || return 1
+  picture
+  # The first half: runs to points round the middle, two Space taps after
+  # each, a quick-chat key, a picture every two seconds.
+  local n=0
+  for p in "560 300" "240 300" "400 200" "400 420" "560 420" "240 200"; do
+    # shellcheck disable=SC2086
+    click $p
+    sleep 0.5
+    xdotool key space
+    sleep 0.4
+    xdotool key space
+    picture
+    n=$((n + 1))
+    [ "$n" -eq 2 ] && xdotool key 1 && sleep 0.5 && picture
+    sleep 1
+  done
+  # Half time, the second half and the end: a picture every two seconds
+  # until the client is back in the room.
+  local t=0
+  while ! seen "back to the room (seat"; do
+    kill -0 "$CLIENT" 2>/dev/null || break
+    [ "$t" -ge 150 ] && { echo "$JOB: not back in the room" >&2; return 1; }
+    [ $((t % 3)) -eq 0 ] && click 400 300
+    picture
+    sleep 2
+    t=$((t + 1))
+  done
+  picture
+}
+drive_client
+status=$?
+shots=("$DOCS"/VORA/*.jpg)
+[ -e "${shots[0]}" ] || { echo "$JOB: no picture was saved" >&2; exit 1; }
+mkdir -p "$BIN/match_window_job" && rm -f "$BIN/match_window_job"/*.jpg && cp -f "${shots[@]}" "$BIN/match_window_job/"
+echo "$JOB: ${#shots[@]} pictures in $BIN/match_window_job"
+plain() { sed "s/<[^>]*>//g; s/&quot;/\"/g; s/&#39;/'/g" "$CONSOLE"; }
+# The pixels of a picture near a colour inside a box (clipped to it).
+near() {
+  local r=$1 g=$2 b=$3 tol=$4 x=$5 y=$6 w=$7 h=$8 f=$9
+  [ "$x" -lt 0 ] && { w=$((w + x)); x=0; }
+  [ "$y" -lt 0 ] && { h=$((h + y)); y=0; }
+  [ $((x + w)) -gt "$PW" ] && w=$((PW - x))
+  [ $((y + h)) -gt "$PH" ] && h=$((PH - y))
+  [ "$w" -gt 0 ] && [ "$h" -gt 0 ] || { echo 0; return; }
+  "$BIN/imagecheck" --colour "$r" "$g" "$b" "$tol" 0 --box "$x" "$y" "$w" "$h" "$f" | sed -n 's/.*: \([0-9]*\) pixels near.*/\1/p'
+}
+# The pictures' size (the window's).
+read -r PW PH < <("$BIN/imagecheck" "${shots[1]}" | sed -n 's/.*: \([0-9]*\) *x *\([0-9]*\).*/\1 \2/p' | head -1)
+PW=${PW:-800} PH=${PH:-600}
+# Each match picture and its record: the own player and the ball in view,
+# each field player's label (pure blue or red text above his head) and kit
+# (his team's dark blue or red at his body), for those with nobody else
+# near enough to bring his own colours into the boxes.
+pics=0 ownIn=0 ballIn=0 ballFound=0 labels=0 labelsRight=0 kits=0 kitsRight=0
+while IFS='|' read -r file view; do
+  file=$BIN/match_window_job/$(basename "$file")
+  [ -e "$file" ] || continue
+  pics=$((pics + 1))
+  [[ $view == *" own "*" in;"* ]] && [[ $(sed 's/.* own [-0-9.]* [-0-9.]* \([a-z]*\);.*/\1/' <<<"$view") == in ]] && ownIn=$((ownIn + 1))
+  ball=$(sed -n 's/.* ball [-0-9.]* [-0-9.]* \([a-z ]*\);.*/\1/p' <<<"$view")
+  [ "$ball" = in ] && ballIn=$((ballIn + 1))
+  [ "$ball" = in ] || [ "$ball" = "out pointer" ] && ballFound=$((ballFound + 1))
+  mapfile -t figs < <(grep -o 'figure [0-9]* [01] [-0-9.]* [-0-9.]* [-0-9.]* [-0-9.]* in' <<<"$view")
+  for fig in "${figs[@]}"; do
+    read -r _ id team bx by hx hy _ <<<"$fig"
+    clear=1
+    for other in "${figs[@]}"; do
+      read -r _ oid _ ox oy _ _ _ <<<"$other"
+      [ "$oid" = "$id" ] && continue
+      # Nobody else's label or body where this label and body are.
+      awk -v a="$bx" -v b="$by" -v c="$ox" -v d="$oy" 'BEGIN { dx = a - c; dy = b - d
+        exit !((dx < 0 ? -dx : dx) < 0.18 && (dy < 0 ? -dy : dy) < 0.12) }' && clear=0
+    done
+    [ "$clear" -eq 1 ] || continue
+    read -r X Y LX LY < <(awk -v a="$bx" -v b="$by" -v c="$hx" -v d="$hy" -v w="$PW" -v h="$PH" \
+      'BEGIN { printf "%d %d %d %d\n", a * w, b * h, c * w, d * h }')
+    own=(0 0 255) other=(255 0 0) ownKit=(30 50 110) otherKit=(110 30 25)
+    [ "$team" = 1 ] && own=(255 0 0) other=(0 0 255) ownKit=(110 30 25) otherKit=(30 50 110)
+    # The label's line: its top 40 px over the head point, 20 high, from
+    # 30 left of it; not where the counters' band (the top 82 rows) is.
+    mine=0 theirs=0
+    if [ $((LY - 44)) -ge $((82 * PH / 600)) ]; then
+      mine=$(near "${own[@]}" 90 $((LX - 34)) $((LY - 44)) 110 28 "$file")
+      theirs=$(near "${other[@]}" 90 $((LX - 34)) $((LY - 44)) 110 28 "$file")
+    fi
+    if [ "${mine:-0}" -ge 6 ] || [ "${theirs:-0}" -ge 6 ]; then
+      labels=$((labels + 1))
+      if [ "${mine:-0}" -gt $((2 * ${theirs:-0})) ]; then
+        labelsRight=$((labelsRight + 1))
+      else
+        echo "$JOB: $(basename "$file"): the label of figure $id (team $team) shows the other team's colour" >&2
+      fi
+    fi
+    mine=$(near "${ownKit[@]}" 40 $((X - 7)) $((Y - 10)) 14 20 "$file")
+    theirs=$(near "${otherKit[@]}" 40 $((X - 7)) $((Y - 10)) 14 20 "$file")
+    if [ $((${mine:-0} + ${theirs:-0})) -ge 6 ]; then
+      kits=$((kits + 1))
+      [ "${mine:-0}" -gt "${theirs:-0}" ] && kitsRight=$((kitsRight + 1))
+    fi
+  done
+done < <(plain | awk '/^screenshot: /{ f = $2; next } /^match view:/{ if (f != "") print f "|" $0; f = "" }')
+echo "$JOB: the own player is in $ownIn and the ball in $ballIn of $pics match pictures, the ball or its edge pointer in $ballFound"
+echo "$JOB: $labelsRight of $labels labels and $kitsRight of $kits kits checked show their team's colour"
+[ "$pics" -gt 10 ] && [ $((5 * ownIn)) -ge $((4 * pics)) ] && [ $((10 * ballFound)) -ge $((9 * pics)) ] || status=1
+[ "$labels" -gt 5 ] && [ "$labelsRight" -eq "$labels" ] || status=1
+[ "$kits" -gt 5 ] && [ $((10 * kitsRight)) -ge $((9 * kits)) ] || status=1
+# The Space taps kick: the two taps after each of the first half's runs
+# (those more than two seconds before half time, which takes play away)
+# against the kicks recorded in those runs. A tap landing between two
+# frames kicked only now and then before.
+read -r taps kicks < <(plain | awk '
+  /^own control: kind 0 at/ { match($0, /frame [0-9]+/); f = substr($0, RSTART + 6, RLENGTH - 6); run[++n] = f }
+  /^own control: kind 12 at/ { match($0, /frame [0-9]+/); k[++m] = substr($0, RSTART + 6, RLENGTH - 6) }
+  /^match [0-9]*: half time/ { split($2, a, ":"); half = a[1] + 0; exit }
+  END {
+    for (i = 1; i <= n; ++i) if (run[i] + 0 < half - 60) { t += 2; for (j = 1; j <= m; ++j)
+      if (k[j] + 0 > run[i] + 0 && (i == n || k[j] + 0 < run[i + 1] + 0)) c++ }
+    print t + 0, c + 0
+  }')
+echo "$JOB: $kicks kicks for the $taps Space taps of the first half's runs"
+[ "$taps" -ge 6 ] && [ $((5 * kicks)) -ge $((4 * taps)) ] || status=1
+# The quick-chat key: its line comes back and shows.
+lines=$(plain | grep -c "chat line of type 1: \[Striker\]")
+[ "${lines:-0}" -gt 0 ] || { echo "$JOB: the quick chat's line did not come" >&2; status=1; }
+# The drawn cursor in the room picture, the pointer at (400, 300) of the
+# layout: its white arrow with the dark rim there.
+cursor=$(near 255 255 255 30 $((400 * PW / 800)) $((300 * PH / 600)) 24 30 "${shots[0]}")
+echo "$JOB: the cursor shows $cursor white pixels under the pointer in the room"
+[ "${cursor:-0}" -ge 20 ] || status=1
+exit "$status"
