@@ -329,6 +329,9 @@ COMPLETED = {"practice_01": [str(d) for d in range(10)],  # the practice goal di
              "room_10": [r + s + "_gray" for r in ("attacker", "helper", "defender") for s in ("_normal", "_down")],
              # The quest rows' difficulty grades, level 1 to 5.
              "status_08": ["d", "c", "b", "a", "s"],
+             # The club creation's step titles, the current step's and the others'.
+             "club_10": ["step%d_title_%s" % (k, h) for k in range(1, 5) for h in "ab"],
+             "club_11": ["step%d_title_%s" % (k, h) for k in range(1, 5) for h in "ab"],
              # The chat's emotion faces: the emotion window's cells 1 to 27
              # (and the face a chat line draws for each emotion code).
              "face_all": ["%03d_0" % k for k in range(28)]}

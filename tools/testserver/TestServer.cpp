@@ -422,7 +422,7 @@ uint32_t CTestServer::SendClubList(CNetSocketLink* link) {
     uint16_t members = 0;
     for (const auto& [character, values] : m_scenario.characterValues) members += values.club == id ? 1 : 0;
     rows.Put<int32_t>(id).Text64(yb::Utf8ToUtf16(club.name)).Put<int32_t>(club.leader).Put<uint32_t>(club.emblem);
-    rows.Zeros(180 - 76).Put<uint16_t>(1).Put<uint16_t>(members).Put<uint16_t>(50).Zeros(2);
+    rows.Put<uint32_t>(club.points).Zeros(180 - 80).Put<uint16_t>(1).Put<uint16_t>(members).Put<uint16_t>(50).Zeros(2);
     ++count;
   }
   Send(link, 0x80cc, Body().Zeros(4).Put<uint32_t>(count).Raw(rows.bytes).bytes);

@@ -65,6 +65,9 @@ void CStageClub::SortClubs(int key) {
   if (key <= 0 || key > 8) return;
   const bool up = key % 2 == 1;
   const int column = (key + 1) / 2;
+  // A sorted list shows again from its first page, no row selected.
+  m_nListPos = 1, m_nListPosShown = 0;
+  m_nSelectedRow = -1, m_nSelectedRowShown = -2;
   std::stable_sort(m_shownClubs.begin(), m_shownClubs.end(), [&](const SClubListRow& a, const SClubListRow& b) {
     const SClubListRow& x = up ? a : b;
     const SClubListRow& y = up ? b : a;
