@@ -621,6 +621,7 @@ void CStageClub::Update() {
 }
 
 void CStageClub::SwitchPage() {
+  BREL_Print("club screen: page %d\n", m_nPageShown);
   m_aIconCells.fill(-1);
   static const char* const kRoots[] = {"gui_club_club_right_msg_root",        "gui_club_club_right_clublist_root",
                                        "gui_club_club_right_memberlist_root", "gui_club_club_right_memberinfo_root",

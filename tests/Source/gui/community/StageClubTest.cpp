@@ -379,13 +379,23 @@ TEST_F(StageClubTest, TheNoClubFaceCreatesAndAppliesStepByStep) {
   }
   ASSERT_TRUE(GuiQuery::Click("gui_club_icon_table_check_02"));
   EXPECT_EQ(club->CreationEmblem(), 12u << 16);
+  // The shape tab switches the table to the back shapes (list 7) and marks
+  // itself; its choice fills the low half.
+  ASSERT_TRUE(GuiQuery::Click("gui_club_create_club_right_emblem_back"));
+  club->Update();
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_club_create_club_right_emblem_back_b"));
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_club_create_club_right_emblem_front_b"));
+  ASSERT_TRUE(GuiQuery::Click("gui_club_icon_table_check_01"));
+  EXPECT_EQ(club->CreationEmblem(), 12u << 16 | 21u);
+  ASSERT_TRUE(GuiQuery::Click("gui_club_create_club_right_emblem_front"));
+  club->Update();
   club->Update();
   EXPECT_EQ(GuiQuery::GetProperty("gui_club_icon_table_side_02", "Image"), "set:actioncoach_07 image:select");
-  // The emblem in progress shows twice; the back half is still none.
+  // The emblem in progress shows twice: the symbol over the shape.
   for (const char* w : {"gui_club_create_club_right_emblem_up_icon_front", "gui_club_create_club_right_emblem_up_icon_final_front"})
     EXPECT_EQ(GuiQuery::GetProperty(w, "Image"), "set:e12 image:e12") << w;
   for (const char* w : {"gui_club_create_club_right_emblem_up_icon_back", "gui_club_create_club_right_emblem_up_icon_final_back"})
-    EXPECT_EQ(GuiQuery::GetProperty(w, "Image"), "set:Default image:image") << w;
+    EXPECT_EQ(GuiQuery::GetProperty(w, "Image"), "set:e21 image:e21") << w;
   // Finishing (step 4's button) sends the card, the name, the uniform, the
   // emblem and the comment.
   gui->SetStageFlag(GUI_STAGE_MESSAGE, false);
@@ -396,7 +406,7 @@ TEST_F(StageClubTest, TheNoClubFaceCreatesAndAppliesStepByStep) {
   EXPECT_NE(summary.find(u"Club Name: Lions"), std::u16string::npos);
   EXPECT_NE(summary.find(u"Club Comment: a comment long enough here"), std::u16string::npos);
   ASSERT_TRUE(GuiQuery::Click("gui_club_create_club_button_finish"));
-  EXPECT_EQ(client.sent.back(), "create 40 Lions 0 786432 a comment long enough here");
+  EXPECT_EQ(client.sent.back(), "create 40 Lions 0 786453 a comment long enough here");
   // The join page lists every club; a search keeps the matching names.
   std::vector<uint8_t> rows(2 * 188, 0);
   yb::StoreLE<int32_t>(rows.data(), 501);
