@@ -20,43 +20,27 @@ export YB_MAIN_JOB_FREE_PORT=1 YB_MAIN_JOB_NAME=club_window YB_MAIN_JOB_CONSOLE_
 CONSOLE=$YB_MAIN_JOB_CONSOLE_COPY
 run_in_window
 status=$?
-mapfile -t shots < <(sed 's/<[^>]*>//g' "$CONSOLE" | sed -n 's/^screenshot: \(.*\.jpg\)$/\1/p')
-mkdir -p "$BIN/club_window_job" && [ "${#shots[@]}" -gt 0 ] && cp -f "${shots[@]}" "$BIN/club_window_job/"
+collect_shots "$CONSOLE" club_window
 if [ "${#shots[@]}" -lt 2 ]; then
   echo "club window job: ${#shots[@]} of 2 pictures were saved" >&2
   exit 1
 fi
-# A picture's size, from imagecheck's first line ("<file>: WxH, ...").
-size() { "$BIN/imagecheck" "$1" | sed -n 's/^.*: \([0-9]*\)x\([0-9]*\),.*$/\1 \2/p'; }
-# A rectangle of the 800 x 600 GUI in a picture's pixels.
-box() { echo $(($1 * w / 800)) $(($2 * h / 600)) $(($3 * w / 800)) $(($4 * h / 600)); }
-# At least N pixels within a tolerance of a colour inside a rectangle of
-# the GUI.
-colour() {
-  local r=$1 g=$2 b=$3 t=$4 n=$5
-  shift 5
-  "$BIN/imagecheck" --colour "$r" "$g" "$b" "$t" "$n" --box $(box "$@") "$f" >/dev/null
-}
-failed=()
-check() { local what=$1; shift; "$@" || failed+=("$what"); }
 # The club emblem: the blue shield behind, the gold star over it.
 emblem() {
-  check "$1 emblem's shape" colour 40 90 200 50 20 "${@:2}"
-  check "$1 emblem's symbol" colour 250 200 40 50 10 "${@:2}"
+  check "$1 emblem's shape" gui_colour 40 90 200 50 20 "${@:2}"
+  check "$1 emblem's symbol" gui_colour 250 200 40 50 10 "${@:2}"
 }
-f=${shots[0]}
-read -r w h < <(size "$f")
+use_picture "${shots[0]}"
 emblem "character screen" 558 68 28 35
-f=${shots[1]}
-read -r w h < <(size "$f")
+use_picture "${shots[1]}"
 emblem "room" 182 43 40 40
 # The places' marks: the captain's gold plate over the own place (left of
 # the middle), and the next place's picture right of the middle (its dark
 # ground, not the backdrop's blue, and the gold plus beside the waiting
 # figure's outline).
-check "captain's mark" colour 250 200 40 50 300 265 155 125 45
-check "free place's ground" colour 30 50 90 15 1500 440 245 65 125
-check "free place's plus" colour 250 200 40 50 100 440 245 65 125
+check "captain's mark" gui_colour 250 200 40 50 300 265 155 125 45
+check "free place's ground" gui_colour 30 50 90 15 1500 440 245 65 125
+check "free place's plus" gui_colour 250 200 40 50 100 440 245 65 125
 for what in "${failed[@]}"; do echo "club window job: the picture check failed: $what" >&2; done
 [ "${#failed[@]}" -eq 0 ] && echo "club window job: the club's emblem and the places' marks show" || status=1
 exit "$status"

@@ -22,3 +22,30 @@ run_in_window() {
     "$HERE/main_job.sh" "$BUILD"
   fi
 }
+
+# The pictures the console of a run names ("screenshot: <file>.jpg"), in
+# order, into the array `shots`, copied beside the installation into
+# <name>_job for a look afterwards.
+collect_shots() {
+  local console=$1 name=$2
+  mapfile -t shots < <(sed 's/<[^>]*>//g' "$console" | sed -n 's/^screenshot: \(.*\.jpg\)$/\1/p')
+  mkdir -p "$BIN/${name}_job" && [ "${#shots[@]}" -gt 0 ] && cp -f "${shots[@]}" "$BIN/${name}_job/"
+  return 0
+}
+# The picture checked next (`f`) with its size (`w`, `h`).
+use_picture() {
+  f=$1
+  read -r w h < <("$BIN/imagecheck" "$f" | sed -n 's/^.*: \([0-9]*\)x\([0-9]*\),.*$/\1 \2/p')
+}
+# A rectangle of the 800 x 600 GUI in the picture's pixels.
+gui_box() { echo $(($1 * w / 800)) $(($2 * h / 600)) $(($3 * w / 800)) $(($4 * h / 600)); }
+# At least N pixels within a tolerance of a colour inside a rectangle of
+# the GUI: gui_colour R G B TOLERANCE N X Y W H.
+gui_colour() {
+  local r=$1 g=$2 b=$3 t=$4 n=$5
+  shift 5
+  "$BIN/imagecheck" --colour "$r" "$g" "$b" "$t" "$n" --box $(gui_box "$@") "$f" >/dev/null
+}
+# check WHAT COMMAND...: a failed command's WHAT joins `failed`.
+failed=()
+check() { local what=$1; shift; "$@" || failed+=("$what"); }

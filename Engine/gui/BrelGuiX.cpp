@@ -331,6 +331,9 @@ size_t CMultiLineEditboxWidget::GetLineCount() const {
   auto* w = As<BRELGUI::CMultiLineEditboxWindow>();
   return w ? w->GetLineCount() : 0;
 }
+void CMultiLineEditboxWidget::SetColouredText(const std::u16string& text, std::vector<uint32_t> paragraphColours) {
+  if (auto* w = As<BRELGUI::CMultiLineEditboxWindow>()) w->SetColouredText(text, std::move(paragraphColours));
+}
 void CMultiLineEditboxWidget::SetCaretIndex(size_t index) {
   if (auto* w = As<BRELGUI::CMultiLineEditboxWindow>()) w->SetCaretIndex(index);
 }

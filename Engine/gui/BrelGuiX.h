@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "Engine/app/BrelEvent.h"
 #include "Engine/gui/GuiEvents.h"
@@ -188,6 +189,8 @@ class CMultiLineEditboxWidget : public CWidget {
   bool IsReadOnly() const;
   size_t GetLineCount() const;
   std::u16string GetLine(size_t index) const;
+  // The text with a colour (ARGB) for each of its paragraphs.
+  void SetColouredText(const std::u16string& text, std::vector<uint32_t> paragraphColours);
   void SetCaretIndex(size_t index);
   // Off: new text no longer scrolls the caret's line into view.
   void SetCaretKeptVisible(bool on);

@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -85,8 +86,44 @@ CFont::~CFont() {
   if (m_face) FT_Done_Face(static_cast<FT_Face>(m_face));
 }
 
+namespace {
+struct SInlinePictures {
+  char16_t first = 0;
+  int count = 0;
+  std::string format;
+  int offset = 0;
+};
+SInlinePictures& InlinePictures() {
+  static SInlinePictures p;
+  return p;
+}
+}  // namespace
+
+void CInlinePictures::Set(char16_t first, int count, std::string format, int offset) {
+  InlinePictures() = SInlinePictures{first, count < 0 ? 0 : count, std::move(format), offset};
+}
+
+void CInlinePictures::Clear() { InlinePictures() = SInlinePictures{}; }
+
+bool CInlinePictures::IsPicture(char16_t c) {
+  const SInlinePictures& p = InlinePictures();
+  return p.count > 0 && c >= p.first && static_cast<int>(c - p.first) < p.count;
+}
+
+bool CInlinePictures::Picture(char16_t c, std::string& ref) {
+  if (!IsPicture(c)) return false;
+  const SInlinePictures& p = InlinePictures();
+  // The format holds one integer conversion at most (checked where it is
+  // set by the format's own users); snprintf bounds the text.
+  char buf[128];
+  std::snprintf(buf, sizeof buf, p.format.c_str(), static_cast<int>(c - p.first) + p.offset);
+  ref = buf;
+  return true;
+}
+
 float CFont::GetCharAdvance(char16_t c) const {
   if (!m_face || c == u'\n' || c == u'\r') return 0.0f;
+  if (CInlinePictures::IsPicture(c)) return m_lineSpacing;
   auto it = m_advances.find(c);
   if (it != m_advances.end()) return it->second;
   FT_Face face = static_cast<FT_Face>(m_face);
@@ -115,9 +152,11 @@ size_t CFont::GetCharAtPixel(const std::u16string& text, float x) const {
   return text.size();
 }
 
-std::vector<std::u16string> CFont::BreakLines(const std::u16string& text, float width) const {
+std::vector<std::u16string> CFont::BreakLines(const std::u16string& text, float width,
+                                              std::vector<size_t>* paragraphs) const {
   std::vector<std::u16string> lines;
-  size_t start = 0;
+  if (paragraphs) paragraphs->clear();
+  size_t start = 0, paragraph = 0;
   while (true) {
     const size_t nl = text.find(u'\n', start);
     std::u16string para = text.substr(start, nl == std::u16string::npos ? std::u16string::npos : nl - start);
@@ -165,8 +204,10 @@ std::vector<std::u16string> CFont::BreakLines(const std::u16string& text, float 
       i = j < para.size() ? j + 1 : j;
     }
     if (!line.empty() || !emitted) lines.push_back(line);
+    if (paragraphs) paragraphs->resize(lines.size(), paragraph);
     if (nl == std::u16string::npos) break;
     start = nl + 1;
+    ++paragraph;
   }
   return lines;
 }

@@ -33,8 +33,11 @@ class CFont {
   // Index of the character under pixel x of a line (text.size() past the end).
   size_t GetCharAtPixel(const std::u16string& text, float x) const;
   // Splits text into lines no wider than `width`: at line breaks, then at
-  // blanks, and inside a word only when the word alone is too wide.
-  std::vector<std::u16string> BreakLines(const std::u16string& text, float width) const;
+  // blanks, and inside a word only when the word alone is too wide. With
+  // `paragraphs`, each line's paragraph (the text between line breaks, from
+  // 0) is listed beside it.
+  std::vector<std::u16string> BreakLines(const std::u16string& text, float width,
+                                         std::vector<size_t>* paragraphs = nullptr) const;
 
  private:
   std::string m_name;
@@ -44,6 +47,20 @@ class CFont {
   float m_lineSpacing = 0.0f;
   float m_height = 0.0f;
   mutable std::unordered_map<char16_t, float> m_advances;
+};
+
+// Characters that stand for pictures in running text (a face among the
+// words of a chat line): a range of private-use characters, each drawn as
+// the scheme image the format names with (character - first + offset). A
+// picture takes a square of the line's height.
+class CInlinePictures {
+ public:
+  static void Set(char16_t first, int count, std::string format, int offset);
+  static void Clear();
+  // The image reference ("set:S image:I") of a picture character; false
+  // for any other character.
+  static bool Picture(char16_t c, std::string& ref);
+  static bool IsPicture(char16_t c);
 };
 
 // Every font by name. A font the schemes did not declare is made from its

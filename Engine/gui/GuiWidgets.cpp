@@ -317,10 +317,18 @@ bool CEditboxWindow::GetKindProperty(const std::string& name, std::string& value
 
 // Multi-line edit boxes
 
-std::vector<std::u16string> CMultiLineEditboxWindow::GetFormattedLines() const {
+std::vector<std::u16string> CMultiLineEditboxWindow::GetFormattedLines(std::vector<size_t>* paragraphs) const {
   const CFont* f = GetFont();
-  if (!f) return {GetText()};
-  return f->BreakLines(GetText(), GetTextArea().w);
+  if (!f) {
+    if (paragraphs) paragraphs->assign(1, 0);
+    return {GetText()};
+  }
+  return f->BreakLines(GetText(), GetTextArea().w, paragraphs);
+}
+
+void CMultiLineEditboxWindow::SetColouredText(const std::u16string& text, std::vector<uint32_t> paragraphColours) {
+  SetText(text);
+  m_paragraphColours = std::move(paragraphColours);
 }
 
 size_t CMultiLineEditboxWindow::GetVisibleLineCount() const {
@@ -388,6 +396,7 @@ void CMultiLineEditboxWindow::UpdateScroll() {
 }
 
 void CMultiLineEditboxWindow::OnTextSet() {
+  m_paragraphColours.clear();
   CEditboxWindow::OnTextSet();
   UpdateScroll();
 }

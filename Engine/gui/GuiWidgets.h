@@ -163,8 +163,17 @@ class CMultiLineEditboxWindow : public CEditboxWindow {
  public:
   CMultiLineEditboxWindow(std::string type, std::string name)
       : CEditboxWindow(std::move(type), std::move(name), EWindowKind::MultiLineEditbox) {}
-  std::vector<std::u16string> GetFormattedLines() const;
+  // With `paragraphs`, each line's paragraph (text between line breaks).
+  std::vector<std::u16string> GetFormattedLines(std::vector<size_t>* paragraphs = nullptr) const;
   size_t GetLineCount() const { return GetFormattedLines().size(); }
+  // A text whose paragraphs keep their own colours (ARGB; a paragraph past
+  // the list, or of colour 0, takes the box's text colour). Setting the
+  // text any other way drops the colours.
+  void SetColouredText(const std::u16string& text, std::vector<uint32_t> paragraphColours);
+  // The colour of a paragraph; 0 when it has none of its own.
+  uint32_t GetParagraphColour(size_t paragraph) const {
+    return paragraph < m_paragraphColours.size() ? m_paragraphColours[paragraph] : 0;
+  }
   // Lines that fit the text area's height.
   size_t GetVisibleLineCount() const;
   // The line the caret stands on.
@@ -192,6 +201,7 @@ class CMultiLineEditboxWindow : public CEditboxWindow {
   CScrollbarWindow* VBar() const;
   bool m_keepCaret = true;
   bool m_updating = false;
+  std::vector<uint32_t> m_paragraphColours;
 };
 
 struct SListItem {

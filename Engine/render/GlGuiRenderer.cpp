@@ -1,5 +1,6 @@
 #include "Engine/render/GlGuiRenderer.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "Engine/gui/GuiFont.h"
@@ -12,6 +13,11 @@ namespace {
 
 using namespace palette;
 
+Rgba ArgbColour(unsigned long c) {
+  return {static_cast<float>((c >> 16) & 255) / 255.0f, static_cast<float>((c >> 8) & 255) / 255.0f,
+          static_cast<float>(c & 255) / 255.0f, static_cast<float>((c >> 24) & 255) / 255.0f};
+}
+
 // "tl:FFRRGGBB ..." or "FFRRGGBB": the first colour of a GUI colour property.
 bool ParseColour(const std::string& v, Rgba& out) {
   size_t p = v.find(':');
@@ -20,8 +26,7 @@ bool ParseColour(const std::string& v, Rgba& out) {
   char* end = nullptr;
   const unsigned long c = std::strtoul(hex.c_str(), &end, 16);
   if (!end || *end) return false;
-  out = {static_cast<float>((c >> 16) & 255) / 255.0f, static_cast<float>((c >> 8) & 255) / 255.0f,
-         static_cast<float>(c & 255) / 255.0f, static_cast<float>((c >> 24) & 255) / 255.0f};
+  out = ArgbColour(c);
   return true;
 }
 
@@ -69,7 +74,30 @@ bool GlGuiRenderer::DrawImage(const std::string& ref, float x, float y, float w,
 void GlGuiRenderer::Text(const BRELGUI::CWindow& w, const std::u16string& text, float x, float y, const Rgba& color) {
   BRELGUI::CFont* font = w.GetFont();
   if (!font || text.empty()) return;
-  m_r.DrawText(font->GetFile(), PixelSize(font->GetPointSize()) * m_scale, x, y, text, color);
+  const float px = PixelSize(font->GetPointSize()) * m_scale;
+  if (std::none_of(text.begin(), text.end(), BRELGUI::CInlinePictures::IsPicture)) {
+    m_r.DrawText(font->GetFile(), px, x, y, text, color);
+    return;
+  }
+  // Picture characters (faces in a chat line) are drawn as their images,
+  // a square of the line's height each; the words between them as text.
+  const float side = font->GetLineSpacing() * m_scale;
+  size_t from = 0;
+  float cx = x;
+  for (size_t i = 0; i <= text.size(); ++i) {
+    std::string ref;
+    if (i < text.size() && !BRELGUI::CInlinePictures::Picture(text[i], ref)) continue;
+    if (i > from) {
+      const std::u16string run = text.substr(from, i - from);
+      m_r.DrawText(font->GetFile(), px, cx, y, run, color);
+      cx += m_r.TextWidth(font->GetFile(), px, run);
+    }
+    if (i < text.size()) {
+      DrawImage(ref, cx, y, side, side);
+      cx += side;
+    }
+    from = i + 1;
+  }
 }
 
 void GlGuiRenderer::DrawWindow(const BRELGUI::CWindow& w, const BRELGUI::SRect& gr, int layer) {
@@ -120,10 +148,15 @@ void GlGuiRenderer::DrawWindow(const BRELGUI::CWindow& w, const BRELGUI::SRect& 
         m_r.SetClip(x + 1, y + 1, ww - 2, hh - 2);
       if (w.GetKind() == EWindowKind::MultiLineEditbox) {
         const auto& m = static_cast<const BRELGUI::CMultiLineEditboxWindow&>(w);
-        const std::vector<std::u16string> lines = m.GetFormattedLines();
+        std::vector<size_t> paragraphs;
+        const std::vector<std::u16string> lines = m.GetFormattedLines(&paragraphs);
         float ly = y + 2;
         for (size_t i = m.GetFirstVisibleLine(); i < lines.size() && ly < y + hh; ++i) {
-          Text(w, lines[i], x + 3, ly, text);
+          // Each paragraph in its own colour where the box gives one.
+          Rgba lineColour = text;
+          if (const uint32_t c = m.GetParagraphColour(i < paragraphs.size() ? paragraphs[i] : 0); c != 0)
+            lineColour = ArgbColour(c);
+          Text(w, lines[i], x + 3, ly, lineColour);
           ly += lineH;
         }
       } else {

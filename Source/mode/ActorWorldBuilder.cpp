@@ -111,8 +111,8 @@ void CActorWorldBuilder::Build(CMatchWorld& world, const SMatchSetup& setup) {
     // What NPCs say goes to the chat panel as a local line, from confirmed
     // steps only (a predicted step that is replayed says nothing twice).
     CMatchWorld* w = &world;
-    npcs->SetSay([w](const std::u16string& speaker, const std::u16string& text) {
-      if (w->Confirmed() && !text.empty()) DataServices().ShowChatLine(speaker, text, 0);
+    npcs->SetSay([w](const std::u16string& speaker, const std::u16string& text, int kind) {
+      if (w->Confirmed() && !text.empty()) DataServices().ShowChatLine(speaker, text, kind);
     });
     npcs->CreateNpcs(map->m_mapNpcs);
     npcs->CreateCarTasks(map->m_mapTaskNames);

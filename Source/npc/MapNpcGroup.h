@@ -125,11 +125,14 @@ class CMapNpcGroup : public CActorGroup, public IBallNpcs, public IItemNpcGroup 
   void SetEventSink(IPlayerEventSink* s) { m_sink = s; }
   IPlayerEventSink* EventSink() const { return m_sink; }
 
-  // Lines the NPCs say go to the chat (speaker, text); none when unset.
-  using SayFn = std::function<void(const std::u16string& speaker, const std::u16string& text)>;
+  // Lines the NPCs say go to the chat (speaker, text, the chat line's
+  // kind); none when unset. A scripted NPC speaks normal lines, the coach
+  // lines without a prefix.
+  enum ESayKind { SAY_NORMAL = 1, SAY_PLAIN = 10 };
+  using SayFn = std::function<void(const std::u16string& speaker, const std::u16string& text, int kind)>;
   void SetSay(SayFn f) { m_say = std::move(f); }
-  void Say(const std::u16string& speaker, const std::u16string& text) const {
-    if (m_say) m_say(speaker, text);
+  void Say(const std::u16string& speaker, const std::u16string& text, int kind = SAY_NORMAL) const {
+    if (m_say) m_say(speaker, text, kind);
   }
 
   // The map the group was built from (its spectator seats and item filter;

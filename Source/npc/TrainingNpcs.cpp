@@ -42,7 +42,7 @@ void CCoach::Say(int32_t stringId) {
   // A predicted step must not say a line twice; an empty text says nothing.
   const bool confirmed = m_ctx.world == nullptr || m_ctx.world->Confirmed();
   if (text == nullptr || *text == 0 || group == nullptr || !confirmed) return;
-  group->Say(yb::Utf8ToUtf16(GetDisplayName()), std::u16string(text));
+  group->Say(yb::Utf8ToUtf16(GetDisplayName()), std::u16string(text), CMapNpcGroup::SAY_PLAIN);
 }
 
 void CCoach::UpdateNpc(float dt) {

@@ -210,6 +210,14 @@ def armband(model):
     return [p]
 
 
+def badge(model):
+    # A patch on the shirt's chest, over the torso's front; like the back
+    # item it is not skinned by the figure: its material is its texture.
+    p = Part("top", [numbered(model)])
+    p.box(0, (-0.1, 0.3, 0.135), (0.1, 0.48, 0.16))
+    return [p]
+
+
 def backpack(model):
     # Not skinned by the figure: the material is the numbered texture itself.
     p = Part("item", [numbered(model)])
@@ -228,9 +236,9 @@ def numbered(model):
 # Shapes by model; a model not listed is made by the kind of its Equip mask.
 SHAPES = {"1_hair_02": hair(True), "2_top_02": top(0.1), "2_bottom_02": bottom(-0.52),
           "2_shoes_02": shoes(True), "1_suit_01": suit}
-BY_MASK = {1: hair(False), 4: top(0.33), 8: bottom(-0.45), 12: suit, 16: shoes(False), 64: glasses,
+BY_MASK = {1: hair(False), 4: top(0.33), 8: bottom(-0.45), 12: suit, 16: shoes(False), 32: badge, 64: glasses,
            256: gloves, 512: armband, 1024: anklets, 2048: backpack}
-COLOURS = {1: (90, 55, 25), 4: (200, 40, 40), 8: (240, 240, 240), 12: (40, 140, 70), 16: (30, 30, 30),
+COLOURS = {1: (90, 55, 25), 4: (200, 40, 40), 8: (240, 240, 240), 12: (40, 140, 70), 16: (30, 30, 30), 32: (250, 200, 40),
            64: (30, 60, 90), 256: (230, 230, 230), 512: (240, 200, 20), 1024: (250, 120, 20), 2048: (60, 90, 160)}
 
 # The preview's templates for the part's roles (skin roles become its body).

@@ -366,7 +366,13 @@ COMPLETED = {"practice_01": [str(d) for d in range(10)],  # the practice goal di
              "room_01": [r + s for r in ("attacker", "helper", "defender") for s in ("_normal", "_down")],
              "room_10": [r + s + "_gray" for r in ("attacker", "helper", "defender") for s in ("_normal", "_down")],
              # The quest rows' difficulty grades, level 1 to 5.
-             "status_08": ["d", "c", "b", "a", "s"]}
+             "status_08": ["d", "c", "b", "a", "s"],
+             # The club creation's step titles, the current step's and the others'.
+             "club_10": ["step%d_title_%s" % (k, h) for k in range(1, 5) for h in "ab"],
+             "club_11": ["step%d_title_%s" % (k, h) for k in range(1, 5) for h in "ab"],
+             # The chat's emotion faces: the emotion window's cells 1 to 27
+             # (and the face a chat line draws for each emotion code).
+             "face_all": ["%03d_0" % k for k in range(28)]}
 
 
 # Sizes (twice the cell) of pictures no widget sizes (the role labels over
@@ -376,7 +382,9 @@ CELL_SIZES = {("room_01", "attacker"): (128.0, 36.0), ("room_01", "helper"): (12
               # The quest screen's group tabs, drawn at their widgets' size.
               ("quest_02", "group_"): (86.0, 54.0),
               # The quest rows' round grade marks.
-              ("status_08", ""): (48.0, 48.0)}
+              ("status_08", ""): (48.0, 48.0),
+              # The emotion faces, 32 x 32 each.
+              ("face_all", ""): (64.0, 64.0)}
 # The menu bar's figures, one digit a widget of 16 x 24.
 CELL_SIZES.update({("menu_01", str(d)): (32.0, 48.0) for d in range(10)})
 
@@ -686,11 +694,59 @@ def presence_badge(cv, name, x, y, w, h):
         letters(cv, PRESENCE_LETTERS[name], x + w // 4, y + h // 4, w // 2, h // 2, WHITE)
 
 
+def emotion_face(cv, n, x, y, w, h):
+    """Emotion face n: a round face whose eyes, brows, mouth and cheeks
+    differ from one emotion to the next, on a clear ground."""
+    for yy in range(y, y + h):
+        cv.px[(yy * cv.w + x) * 4:(yy * cv.w + x + w) * 4] = bytes(4 * w)
+    cx, cy, r = x + w / 2, y + h / 2, min(w, h) / 2 - 1
+    skins = [(255, 214, 60, 255), (255, 170, 60, 255), (250, 120, 110, 255), (140, 200, 255, 255)]
+    skin = skins[(n // 7) % len(skins)]
+    ink = (60, 30, 10, 255)
+    cv.disc(cx, cy, r, (120, 70, 10, 255))
+    cv.disc(cx, cy, r - 1.2, skin)
+    eye_y, ex = cy - r * 0.25, r * 0.38
+    kind = n % 7
+    for side in (-1, 1):
+        px = cx + side * ex
+        if kind == 1 and side == 1:
+            cv.rect(int(px - 2), int(eye_y), int(px + 3), int(eye_y + 1), ink)  # a wink
+        elif kind == 4:
+            cv.rect(int(px - 2), int(eye_y - 1), int(px + 2), int(eye_y + 1), ink)  # shut, sleepy
+        else:
+            cv.disc(px, eye_y, 1.6 + (kind == 3) * 1.0, ink)
+        if kind == 5:  # angry brows
+            for k in range(4):
+                cv.put(int(px - side * (2 - k)), int(eye_y - 4 + k * 0.5), ink)
+    mouth_y = cy + r * 0.35
+    if kind in (0, 1):  # smile
+        for k in range(-5, 6):
+            cv.rect(int(cx + k), int(mouth_y + 2 - (k * k) / 12.5), int(cx + k + 1), int(mouth_y + 3 - (k * k) / 12.5), ink)
+    elif kind in (2, 5):  # frown
+        for k in range(-5, 6):
+            cv.rect(int(cx + k), int(mouth_y - 1 + (k * k) / 12.5), int(cx + k + 1), int(mouth_y + (k * k) / 12.5), ink)
+    elif kind == 3:  # surprise
+        cv.disc(cx, mouth_y + 1, 2.5, ink)
+    elif kind == 4:  # flat
+        cv.rect(int(cx - 4), int(mouth_y), int(cx + 4), int(mouth_y + 1), ink)
+    else:  # laughing, open
+        cv.rect(int(cx - 5), int(mouth_y - 1), int(cx + 5), int(mouth_y + 3), ink)
+        cv.rect(int(cx - 4), int(mouth_y + 1), int(cx + 4), int(mouth_y + 3), (200, 40, 40, 255))
+    if n % 3 == 2:  # blushing cheeks
+        for side in (-1, 1):
+            cv.disc(cx + side * r * 0.6, cy + r * 0.15, 2.0, (240, 90, 90, 200))
+    if n >= 21:  # the later faces wear a mark above the head
+        cv.disc(cx + r * 0.55, y + 4, 2.5, (255, 255, 255, 255))
+
+
 def picture(cv, set_name, image, x, y, w, h, base):
     """A recognisable picture for the image's name, over its panel; False
     when the name asks for none (the plain panel and its digits stay)."""
     low = image.lower()
     cx, cy, r = x + w / 2, y + h / 2, min(w, h) / 2 - 2
+    if set_name == "face_all" and re.match(r"^\d{3}_0$", low):
+        emotion_face(cv, int(low[:3]), x, y, w, h)
+        return True
     if set_name == "menu_02" and low == "cover":
         # The menu bar's cover while a screen covers the front end: a
         # veil that dims the buttons it keeps from being pressed, not a

@@ -193,13 +193,15 @@ bool TestScenario::Parse(const std::string& text, std::string& error) {
     } else if (key == "community" && args.size() == 1 && (args[0] == "on" || args[0] == "off")) {
       community = args[0] == "on";
     } else if (key == "club") {
-      long long id = 0, leader = 0, front = 0, back = 0;
-      if ((args.size() != 3 && args.size() != 5) || !ToInt(args[0], 1, 0x7FFFFFFF, id) ||
+      long long id = 0, leader = 0, front = 0, back = 0, points = 0;
+      if ((args.size() != 3 && args.size() != 5 && args.size() != 6) || !ToInt(args[0], 1, 0x7FFFFFFF, id) ||
           !ToInt(args[1], 1, 0x7FFFFFFF, leader) ||
-          (args.size() == 5 && (!ToInt(args[3], 0, 0xFFFF, front) || !ToInt(args[4], 0, 0xFFFF, back))))
-        return fail("expected: club ID LEADER NAME [FRONT BACK]");
+          (args.size() >= 5 && (!ToInt(args[3], 0, 0xFFFF, front) || !ToInt(args[4], 0, 0xFFFF, back))) ||
+          (args.size() == 6 && !ToInt(args[5], 0, 0x7FFFFFFF, points)))
+        return fail("expected: club ID LEADER NAME [FRONT BACK [POINTS]]");
       clubs[static_cast<int32_t>(id)] = Club{static_cast<int32_t>(leader), args[2],
-                                             static_cast<uint32_t>(front << 16 | back), args.size() == 5};
+                                             static_cast<uint32_t>(front << 16 | back), args.size() >= 5,
+                                             static_cast<uint32_t>(points)};
     } else if (key == "coins" && one(-0x80000000ll, 0x7FFFFFFF)) {
       coins = static_cast<int32_t>(v);
     } else if (key == "level_up_price" && one(0, 0xFFFF)) {

@@ -157,6 +157,7 @@ struct TestScenario {
     // given one is a row of the club list (club_list on).
     uint32_t emblem = 0;
     bool listed = false;
+    uint32_t points = 0;  // the club points its list row shows
   };
   std::map<int32_t, Club> clubs;
   std::string name;  // the scenario file's name, for the log

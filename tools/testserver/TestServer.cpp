@@ -75,8 +75,8 @@ const std::vector<uint16_t>& TestServerRequestIds() {
       0x8090, 0x80ae, 0x8073, 0x8074, 0x8041, 0x804e, 0x80ac,
       // The shop and inventory requests.
       0x8000, 0x8002, 0x8033, 0x8009, 0x800a, 0x800b, 0x8012, 0x8015, 0x8016, 0x804b, 0x8056, 0x80d9, 0x80da, 0x80e1,
-      // The club pages of the community relay.
-      0x80a1, 0x80a2, 0x80a3, 0x80ad, 0x80af, 0x8097, 0x80a0,
+      // The club pages of the community relay (and a creation, logged).
+      0x80a1, 0x80a2, 0x80a3, 0x80ad, 0x80af, 0x8097, 0x80a0, 0x8093,
       // The quest record the client asks for when it is back from a match.
       0x807a,
       // The level-up and the self comment of the status screens, the
@@ -422,7 +422,7 @@ uint32_t CTestServer::SendClubList(CNetSocketLink* link) {
     uint16_t members = 0;
     for (const auto& [character, values] : m_scenario.characterValues) members += values.club == id ? 1 : 0;
     rows.Put<int32_t>(id).Text64(yb::Utf8ToUtf16(club.name)).Put<int32_t>(club.leader).Put<uint32_t>(club.emblem);
-    rows.Zeros(180 - 76).Put<uint16_t>(1).Put<uint16_t>(members).Put<uint16_t>(50).Zeros(2);
+    rows.Put<uint32_t>(club.points).Zeros(180 - 80).Put<uint16_t>(1).Put<uint16_t>(members).Put<uint16_t>(50).Zeros(2);
     ++count;
   }
   Send(link, 0x80cc, Body().Zeros(4).Put<uint32_t>(count).Raw(rows.bytes).bytes);

@@ -321,6 +321,15 @@ bool CTestServer::OnCommunityRequest(uint16_t id, const uint8_t* body, uint32_t 
     }
     case 0x80a2:
       return true;
+    case 0x8093: {  // a club's creation: its emblem and the uniform of each sex, logged
+      if (length < 176) return true;
+      const uint32_t emblem = U32At(body, length, 8);
+      auto item = [&](int sex, int slot) { return static_cast<int32_t>(U32At(body, length, 16 + 4 * (12 * sex + slot))); };
+      Log("club creation by %d: \"%s\", emblem front %u back %u, boys %d %d %d, girls %d %d %d", me,
+          yb::Utf16ToUtf8(TextAt(body, length, 112, 31)).c_str(), emblem >> 16, emblem & 0xFFFF, item(0, 2),
+          item(0, 3), item(0, 5), item(1, 2), item(1, 3), item(1, 5));
+      return true;
+    }
     case 0x80a3: {  // a board message to every member on line
       const int32_t club = static_cast<int32_t>(U32At(body, length, 4));
       if (length < 24 || m_scenario.CharacterOf(me).club != club) return true;

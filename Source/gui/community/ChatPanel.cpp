@@ -8,6 +8,7 @@
 
 #include "Engine/app/BrelOutput.h"
 #include "Engine/gui/GuiEvents.h"
+#include "Engine/gui/GuiFont.h"
 #include "Engine/gui/GuiSystem.h"
 #include "data/AccountData.h"
 #include "gui/community/ChatPanelServices.h"
@@ -111,6 +112,9 @@ void CChatPanel::OnLoaded() {
   BRELGUIX::CEditboxWidget("gui_chat_friend_name").SetMaxTextLen(31);
   for (const char* v : kViews) BRELGUIX::CMultiLineEditboxWidget(v).SetReadOnly(true);
   BRELGUIX::CMultiLineEditboxWidget(kGameView).SetReadOnly(true);
+  // An emotion code stands in the text as U+E000 + n; it is drawn as the
+  // face of the emotion window's cell n + 1 wherever text shows it.
+  BRELGUI::CInlinePictures::Set(kEmotionBase, kEmotions, "set:face_all image:%03d_0", 1);
   for (const char* v : kViews) {
     CWidget thumb(std::string(v) + "__auto_vscrollbar____auto_thumb__");
     thumb.SubscribeEvent("ThumbTrackStarted", *m_pThumbStarted);
@@ -503,9 +507,7 @@ void CChatPanel::FadeGameView() {
   auto erase = [&] {
     if (lines.empty()) return;
     lines.pop_front();
-    std::u16string all;
-    for (const SViewLine& l : lines) all += l.text + u"\n";
-    CWidget(kGameView).SetTextW(all);
+    ShowView(kGameView);
   };
   if (Exists("gui_chat_game_output__auto_vscrollbar__") &&
       CWidget("gui_chat_game_output__auto_vscrollbar__").IsVisible())

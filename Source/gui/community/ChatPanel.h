@@ -83,6 +83,7 @@ class CChatPanel : public CGlobalPanel {
   static constexpr int kHistory = 20;
   static constexpr int kPartners = 5;
   static constexpr int kEmotions = 27;
+  static constexpr char16_t kEmotionBase = 0xE000;  // the character of emotion 0
   static constexpr int kYellingCard = 8504;
   static constexpr uint32_t kOfficialRight = 0x10000;
   static constexpr uint32_t kWarningColour = 0xFFFC7100;
@@ -193,6 +194,9 @@ class CChatPanel : public CGlobalPanel {
   IChatPanelServices& S() const;
 
   void AppendToView(const std::string& view, uint32_t colour, const std::u16string& line);
+  // Puts a view's kept lines into its widget, each in its own colour;
+  // returns the length of the text.
+  size_t ShowView(const std::string& view);
   void AppendWarning(int stringId, bool allViews);
   void CloseLists();
   bool IsChannelButton(int channel) const;

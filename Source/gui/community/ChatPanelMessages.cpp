@@ -80,18 +80,25 @@ void CChatPanel::AppendToView(const std::string& view, uint32_t colour, const st
   lines.push_back(SViewLine{colour, text});
   const size_t limit = view == kGameView ? kGameViewLines : kViewLines;
   while (lines.size() > limit) lines.pop_front();
-  std::u16string all;
-  for (const SViewLine& l : lines) all += l.text + u"\n";
-  CWidget w(view);
-  char colourText[16];
-  std::snprintf(colourText, sizeof colourText, "%08X", colour);
-  w.SetProperty("TextColor", colourText);
-  w.SetTextW(all);
+  const size_t length = ShowView(view);
   // The caret after the newest line: the view follows it unless held.
   BRELGUIX::CMultiLineEditboxWidget box(view.c_str());
-  box.SetCaretIndex(all.size());
+  box.SetCaretIndex(length);
   if (view == m_strHeldView)
     BREL_Print("chat: a new line leaves %s at line %zu\n", view.c_str(), box.GetFirstVisibleLine());
+}
+
+size_t CChatPanel::ShowView(const std::string& view) {
+  const std::deque<SViewLine>& lines = m_views[view];
+  std::u16string all;
+  std::vector<uint32_t> colours;
+  colours.reserve(lines.size());
+  for (const SViewLine& l : lines) {
+    all += l.text + u"\n";
+    colours.push_back(l.colour);
+  }
+  BRELGUIX::CMultiLineEditboxWidget(view.c_str()).SetColouredText(all, std::move(colours));
+  return all.size();
 }
 
 void CChatPanel::AppendWarning(int stringId, bool allViews) {
@@ -387,7 +394,9 @@ bool CChatPanel::FormatLine(const std::u16string& name, const std::u16string& te
     return true;
   }
   line.clear();
-  if (type != 1 && type != 6 && type != 10) line += u"(" + community::Text(1199 + type) + u")";
+  // Type 0's label would be string 1199, the emotion code's format, not a
+  // label: its lines (from outside the type table) show none.
+  if (type != 0 && type != 1 && type != 6 && type != 10) line += u"(" + community::Text(1199 + type) + u")";
   if (type != 7 && type != 12) line += u"[" + name + u"]";
   line += u":>" + text;
   return true;

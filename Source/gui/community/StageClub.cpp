@@ -236,8 +236,8 @@ CStageClub::CStageClub(IClubClient* client) : m_pClient(client ? client : &g_pro
   Bind("MC_ClothViewOK", &CStageClub::MC_ClothViewOK);
   Bind("MC_Help", &CStageClub::MC_Help);
   Bind("MC_HelpClose", &CStageClub::MC_HelpClose);
-  Bind("IMEOn", &CStageClub::Ignore);
-  Bind("IMEOff", &CStageClub::Ignore);
+  Bind("IMEOn", &CStageClub::IMEOn);
+  Bind("IMEOff", &CStageClub::IMEOff);
 }
 
 CStageClub::~CStageClub() {
@@ -360,11 +360,14 @@ void CStageClub::SortMembers(int key) {
     }
   };
   std::stable_sort(m_members.begin(), m_members.end(), less);
+  m_nListPos = 1, m_nListPosShown = 0;
+  m_nSelectedRow = -1, m_nSelectedRowShown = -2;
 }
 
 void CStageClub::SetApplication(int32_t club, uint32_t mail) {
   m_nAppliedClub = club;
   m_uApplicationMail = mail;
+  m_bRefresh = true;
 }
 
 void CStageClub::SelectMember(size_t index) {
@@ -408,6 +411,69 @@ void CStageClub::OnCameraAnimaionOver(int camera) {
   }
 }
 
+// The texts, user data and pictures the screen's set-up gives its widgets
+// at every entry: both faces' titles, column headers with their sort keys,
+// the editors' tabs and the pages' static texts.
+void CStageClub::SetUpTexts() {
+  auto text = [](const char* widget, int id) { CWidget(widget).SetTextW(community::Text(id)); };
+  auto both = [&](const char* format, int id) {
+    for (int k = 0; k < 2; ++k) CWidget(Name(format, k)).SetTextW(community::Text(id));
+  };
+  static const char* const kClubColumns[] = {"gui_club_club_list_level", "gui_club_club_list_clubname",
+                                             "gui_club_club_list_point", "gui_club_club_list_number"};
+  static const char* const kMemberColumns[] = {"gui_club_memberlist_level", "gui_club_memberlist_playername",
+                                               "gui_club_memberlist_rank", "gui_club_memberlist_point"};
+  for (int k = 0; k < 4; ++k) {
+    CWidget(kClubColumns[k]).SetUserData(static_cast<uint32_t>(2 * k + 1));
+    CWidget(kMemberColumns[k]).SetUserData(static_cast<uint32_t>(2 * k + 1));
+    CWidget(Name("gui_club_club_list_tital%d", k + 1)).SetTextW(community::Text(6050 + k));
+  }
+  for (int k = 0; k <= 4; ++k) {
+    CWidget(Name("gui_club_memberlist_tital%d", k)).SetTextW(community::Text(6070 + k));
+    CWidget(Name("gui_club_memberlist_tital%d_shadow", k)).SetTextW(community::Text(6070 + k));
+  }
+  both("gui_club_join_club_msg_title_%d", 6020);
+  both("gui_club_change_club_explain_title_%d", 6106);
+  both("gui_club_club_right_msg_top_tital%d", 6117);
+  both("gui_club_club_right_msg_normal_tital%d", 6118);
+  both("gui_club_club_right_cloth_member_text%d", 6107);
+  text("gui_club_club_right_cloth_member_show_text", 6108);
+  both("gui_club_club_right_cloth_leader_view_msg_title_%d", 6110);
+  text("gui_club_club_right_cloth_leader_explain_text", 6135);
+  both("gui_club_club_right_power_player_emblem_tital%d", 6111);
+  for (int k = 0; k < 2; ++k) {
+    BRELGUIX::CMultiLineEditboxWidget box(Name("gui_club_club_right_power_leaderstrong_emblem_text%d", k).c_str());
+    box.SetReadOnly(true);
+    box.SetTextW(community::Text(6112));
+  }
+  CWidget("gui_club_club_right_emblem_text").SetTextW(community::Text(6122, {static_cast<int64_t>(kEmblemChangePrice)}));
+  text("gui_club_club_right_emblem_explain_text", 6136);
+  CWidget("gui_club_club_right_emblem_lab0").SetUserData(0);
+  CWidget("gui_club_club_right_emblem_lab1").SetUserData(1);
+  for (int i = 0; i < 8; ++i) CWidget(Name("gui_club_club_right_power_exp%d_text", i)).SetTextW(community::Text(6300 + i));
+  // The no-club face: its greeting, the steps' texts and hints, the
+  // editors' tabs (emblem side, uniform sex and slot) and the join help.
+  text("gui_club_noclub_tital_text", 6009);
+  for (int step = 1; step <= 4; ++step) CWidget(Name("gui_club_create_club_steptext%d", step)).SetTextW(community::Text(6004 + step));
+  text("gui_club_create_club_nameinfo_text", 6137);
+  text("gui_club_create_club_explaininfo_text", 6138);
+  text("gui_club_join_club_help", 6021);
+  const std::pair<const char*, uint32_t> kCreateData[] = {
+      {"gui_club_create_club_right_emblem_front", 0}, {"gui_club_create_club_right_emblem_back", 1},
+      {"gui_club_create_club_cloth_boy", 1},          {"gui_club_create_club_cloth_girl", 2},
+      {"gui_club_create_club_cloth_upper", 2},        {"gui_club_create_club_cloth_pants", 3},
+      {"gui_club_create_club_cloth_pr", 5}};
+  for (const auto& [widget, data] : kCreateData) CWidget(widget).SetUserData(data);
+  // The backgrounds: the club face's, or the no-club face's grey ones.
+  static const char* const kBackgrounds[][3] = {
+      {"gui_club_bg_yezi_l", "set:club_01 image:yezi_l", "set:club_01 image:yezi_l_gray"},
+      {"gui_club_bg_yezi_m", "set:club_01 image:yezi_m", "set:club_02 image:yezi_m_gray"},
+      {"gui_club_bg_yezi_r", "set:club_02 image:yezi_r", "set:club_02 image:yezi_r_gray"},
+      {"gui_club_bg_logo_l", "set:club_03 image:logo_l", "set:club_04 image:logo_l_gray"},
+      {"gui_club_bg_logo_r", "set:club_03 image:logo_r", "set:club_04 image:logo_r_gray"}};
+  for (const auto& bg : kBackgrounds) CWidget(bg[0]).SetProperty("Image", m_bHasClub ? bg[1] : bg[2]);
+}
+
 void CStageClub::Enter() {
   m_bActive = true;
   const int32_t club = OwnClub();
@@ -441,8 +507,9 @@ void CStageClub::Enter() {
     CWidget(Name("gui_club_club_right_lab%d", k)).SetUserData(kTabs[k]);
   }
   for (int r = 1; r <= kRowsPerPage; ++r)
-    for (const char* row : {"gui_club_memberlist_%02d_select", "gui_club_club_list_%02d_select", "gui_club_join_club_list_%02d_select"})
+    for (const char* row : {"gui_club_memberlist_%02d_select", "gui_club_club_list_%02d_select"})
       CWidget(Name(row, r)).SetUserData(static_cast<uint32_t>(r));
+  SetUpTexts();
   for (int r = 0; r < kBoardRows; ++r) CWidget(Name("gui_club_club_right_msg_normal%d_x", r)).SetUserData(static_cast<uint32_t>(r));
   const std::pair<const char*, uint32_t> kUniformData[] = {
       {"gui_club_club_right_cloth_leader_back", 107}, {"gui_club_club_right_cloth_member_changecloth", 108},
@@ -469,8 +536,12 @@ void CStageClub::Enter() {
   help.SetVisible(true);
   CWidget("gui_club_help_root").SetRenderGroup(0);
   CWidget("gui_club_help_root").SetZOrderingEnabled(true);
-  static const int kFunctions[] = {0, 1, 2, 4, 5, 6, 7};
-  for (int k = 1; k <= 7; ++k) CWidget(Name("gui_club_memberlist_fuction_%02d", k)).SetUserData(static_cast<uint32_t>(kFunctions[k - 1]));
+  static const int kFunctions[] = {0, 1, 2, 4, 5, 6, 7, -1};
+  for (int k = 1; k <= 8; ++k) {
+    if (k <= 7) CWidget(Name("gui_club_memberlist_fuction_%02d", k)).SetUserData(static_cast<uint32_t>(kFunctions[k - 1]));
+    CWidget(Name("gui_club_memberlist_fuction_text_%02d", k))
+        .SetTextW(community::Text(kFunctions[k - 1] < 0 ? 6079 : 6080 + kFunctions[k - 1]));
+  }
   if (m_bHasClub) {
     CWidget("gui_club_name").SetTextW(m_infos[club].Name());
     if (CChatPanel* chat = g_pGlobalGUI ? g_pGlobalGUI->GetChatPanel() : nullptr) {
@@ -536,8 +607,8 @@ void CStageClub::Update() {
   CWidget("gui_club_join_club_msg_root").SetVisible(m_bJoinDialog);
   CWidget("gui_club_change_club_explain_root").SetVisible(m_bDescriptionEditor);
   PaintHelp();
-  if (!m_bHasClub && m_nPageShown == PAGE_JOIN) PaintClubList("gui_club_join_club_list_%02d_name");
-  if (m_bHasClub && OwnClub() != -1 && m_nPageShown == PAGE_CLUB_LIST) PaintClubList("gui_club_club_list_%02d_name");
+  PaintClubList();
+  if (!m_bHasClub && m_nPageShown == PAGE_JOIN) PaintJoinStatus();
   if (m_bHasClub && OwnClub() != -1) {
     PaintLeftPanel();
     if (m_nPageShown == PAGE_BOARD) PaintBoard();
@@ -550,6 +621,7 @@ void CStageClub::Update() {
 }
 
 void CStageClub::SwitchPage() {
+  BREL_Print("club screen: page %d\n", m_nPageShown);
   m_aIconCells.fill(-1);
   static const char* const kRoots[] = {"gui_club_club_right_msg_root",        "gui_club_club_right_clublist_root",
                                        "gui_club_club_right_memberlist_root", "gui_club_club_right_memberinfo_root",
@@ -562,9 +634,30 @@ void CStageClub::SwitchPage() {
   CWidget("gui_club_noclub_main_root").SetVisible(m_nPageShown == PAGE_NOCLUB);
   CWidget("gui_club_create_club_root").SetVisible(m_nPageShown >= 1 && m_nPageShown <= 4);
   CWidget("gui_club_join_club_root").SetVisible(m_nPageShown == PAGE_JOIN);
+  CWidget("gui_club_join_club_left_root").SetVisible(m_nPageShown == PAGE_JOIN);
+  CWidget("gui_club_join_club_right_root").SetVisible(m_nPageShown == PAGE_JOIN);
+  CWidget("gui_club_bg_right_root").SetVisible(true);
   for (int step = 1; step <= 4; ++step)
     CWidget(community::Name("gui_club_create_club_steptext%d", step)).SetVisible(step == m_nPageShown);
-  if (m_nPageShown == PAGE_JOIN) m_nListPos = 1, m_nListPosShown = 0;
+  // The list of all clubs: the join page's left half, the club list tab's
+  // page; either shows all clubs in received order from page 1.
+  const bool list = m_nPageShown == PAGE_JOIN || m_nPageShown == PAGE_CLUB_LIST;
+  m_bClubList = list;
+  CWidget listRoot("gui_club_club_list_root");
+  listRoot.SetVisible(list);
+  if (list) {
+    m_shownClubs = m_allClubs;
+    m_nListPos = 1, m_nListPosShown = -2;
+    m_nSelectedRow = -1, m_nSelectedRowShown = -2;
+    m_bRefresh = true;
+    // One list for both pages: it lies in the page that shows it.
+    CWidget(m_nPageShown == PAGE_JOIN ? "gui_club_join_club_list_root" : "gui_club_club_right_clublist_root").AddChild(listRoot);
+    listRoot.SetPosition(0.0f, 0.0f);
+    listRoot.SetSize(1.0f, m_nPageShown == PAGE_JOIN ? 1.0f : 0.9f);
+    CWidget("gui_club_club_list_search").SetTextW(u"");
+  }
+  if (m_nPageShown >= 1 && m_nPageShown <= 4) SetUpCreationStep(m_nPageShown);
+  m_nIconKindShown = -1;
   // The editors start on their first tab, at the icon table's first row.
   if (m_nPageShown == 2 || m_nPageShown == PAGE_EMBLEM) m_nIconKind = 0, m_nListPos = 0;
   if (m_nPageShown == 3 || m_nPageShown == PAGE_UNIFORM_EDIT) m_nSexTab = 1, m_nIconKind = 2, m_nListPos = 0;
@@ -577,6 +670,9 @@ void CStageClub::SwitchPage() {
   switch (m_nPageShown) {
     case PAGE_BOARD:
       root = kRoots[0], tab = 0;
+      CWidget("gui_club_club_right_msg_add").SetEnabled((m_uRights & (1u << 7)) != 0);
+      CWidget("gui_club_club_right_msg_edit").SetEnabled((m_uRights & (1u << 9)) != 0);
+      CWidget("gui_club_club_right_msg_normal_root").SetEnabled((m_uRights & (1u << 8)) != 0);
       m_nEditor = 0, m_nEditorShown = 1;
       m_nListPos = 0, m_nListPosShown = 1;
       break;
@@ -599,6 +695,8 @@ void CStageClub::SwitchPage() {
         for (size_t i = 0; i < 8; ++i) m_personal[i] = me->m_aData[1082 + i];
       for (size_t i = 0; i < 8; ++i) m_clubLevels[i] = info.Attribute(static_cast<int>(i));
       m_uEditedEmblem = info.Emblem();
+      PaintEmblem("power", m_uEditedEmblem, "gui_club_club_right_power_player_emblem_label2",
+                  "gui_club_club_right_power_player_emblem_label1");
       m_bRefresh = true;
       break;
     }
@@ -619,7 +717,7 @@ void CStageClub::SwitchPage() {
       break;
     case PAGE_CLUB_LIST:
       root = kRoots[1], tab = 4;
-      m_shownClubs = m_allClubs;
+      CWidget("gui_club_clublist_change").SetVisible((m_uRights & (1u << 14)) != 0);
       break;
     case PAGE_SIXTH: tab = 5; break;
     default: break;
@@ -631,8 +729,22 @@ void CStageClub::SwitchPage() {
   }
 }
 
+// A packed emblem in two widgets: the front icon over the back one.
+void CStageClub::PaintEmblem(const std::string& place, uint32_t packed, const char* front, const char* back) {
+  CWidget(front).SetProperty("Image", HoldIcon(place + "_front", static_cast<int32_t>(packed >> 16)).c_str());
+  CWidget(back).SetProperty("Image", HoldIcon(place + "_back", static_cast<int32_t>(packed & 0xFFFF)).c_str());
+}
+
 void CStageClub::PaintLeftPanel() {
   const CClubInfo& info = InfoEntry(OwnClub());
+  if (m_nInfoScroll != m_nInfoScrollShown || m_bRefresh) {
+    PaintEmblem("own", info.Emblem(), "gui_club_emblem_0", "gui_club_emblem_1");
+    const std::string shown = CWidget("gui_club_emblem_0").GetProperty("Image") + " over " + CWidget("gui_club_emblem_1").GetProperty("Image");
+    if (shown != m_strEmblemShown) {
+      m_strEmblemShown = shown;
+      BREL_Print("club: the own club's emblem shows %s\n", shown.c_str());
+    }
+  }
   CWidget("gui_club_name").SetTextW(info.Name());
   CWidget("gui_club_name_shadow").SetTextW(info.Name());
   std::u16string rank;
@@ -773,15 +885,31 @@ void CStageClub::PaintMembers() {
         w.SetTextW(texts[k]);
         w.SetProperty("TextColor", colour);
       }
+      // The level column names the member's rank icon item; the emblem
+      // column shows its picture.
+      const int32_t rank = m ? RankItem(m->Experience()) : 0;
+      const SItemRecord* item = rank != 0 && g_pGameDataManager ? g_pGameDataManager->GetItem(rank) : nullptr;
+      CWidget lv(Name("gui_club_memberlist_%02d_lv", row));
+      lv.SetText(item ? item->Name.c_str() : "");
+      lv.SetProperty("TextColor", colour);
+      CWidget(Name("gui_club_memberlist_%02d_emblem", row)).SetProperty("Image", HoldIcon(Name("member%d", row), rank).c_str());
     }
+    for (int n = 0; n <= 4; ++n)
+      CWidget(Name("gui_club_memberlist_tital_arrow%d", n)).SetVisible(n > 0 && (m_nMemberSort == 2 * n - 1 || m_nMemberSort == 2 * n));
+    std::string rows;
+    for (int row = 1; row <= kRowsPerPage; ++row) {
+      const std::string name = CWidget(Name("gui_club_memberlist_%02d_name", row)).GetText();
+      if (!name.empty())
+        rows += (rows.empty() ? "" : ", ") + name + " (" + CWidget(Name("gui_club_memberlist_%02d_lv", row)).GetText() + ", " +
+                CWidget(Name("gui_club_memberlist_%02d_rank", row)).GetText() + ", " +
+                CWidget(Name("gui_club_memberlist_%02d_point", row)).GetText() + ")";
+    }
+    BREL_Print("club members, sort key %d: %s\n", m_nMemberSort, rows.c_str());
   }
   if (m_nSelectedRow != m_nSelectedRowShown || m_bRefresh) {
     m_nSelectedRowShown = m_nSelectedRow;
-    for (int k = 0; k < kRowsPerPage; ++k) {
-      const bool lit = (m_nListPosShown - 1) * 8 + k == m_nSelectedRowShown;
-      CWidget(Name("gui_club_memberlist_line%d_bg0", k))
-          .SetProperty("Image", lit ? "set:club_03 image:line_select_bg0" : "set:club_03 image:line_bg0");
-    }
+    for (int k = 0; k < kRowsPerPage; ++k)
+      HighlightLine(Name("gui_club_memberlist_line%d_bg", k), (m_nListPosShown - 1) * 8 + k == m_nSelectedRowShown);
   }
   if (m_nFunctionMenu != m_nFunctionMenuShown) {
     m_nFunctionMenuShown = m_nFunctionMenu;
@@ -804,13 +932,112 @@ void CStageClub::PaintMembers() {
   }
 }
 
-void CStageClub::PaintClubList(const char* rowName) {
-  if (m_nListPos == m_nListPosShown && !m_bRefresh) return;
-  m_nListPosShown = m_nListPos;
-  for (int row = 1; row <= kRowsPerPage; ++row) {
-    const size_t i = static_cast<size_t>((m_nListPosShown - 1) * kRowsPerPage + row - 1);
-    CWidget(community::Name(rowName, row)).SetTextW(i < m_shownClubs.size() ? m_shownClubs[i].name : u"");
+void CStageClub::SetUpCreationStep(int step) {
+  static const char* const kRight[] = {"gui_club_create_club_right_main", "gui_club_create_club_right_emblem",
+                                       "gui_club_create_club_right_cloth", "gui_club_create_club_right_over"};
+  CWidget("gui_club_create_left_root").SetVisible(true);
+  CWidget("gui_club_create_right_root").SetVisible(true);
+  for (int k = 1; k <= 4; ++k) {
+    CWidget(kRight[k - 1]).SetVisible(k == step);
+    for (const char* half : {"a", "b"}) {
+      const std::string part = Name("step%d_title_", k) + half;
+      CWidget("gui_club_create_" + part).SetProperty("Image", ((k == step ? "set:club_10 image:" : "set:club_11 image:") + part).c_str());
+    }
   }
+  CWidget("gui_club_create_club_button_next_01").SetVisible(step == 1);
+  CWidget("gui_club_create_club_button_back").SetVisible(step == 2 || step == 3);
+  CWidget("gui_club_create_club_button_next").SetVisible(step == 2 || step == 3);
+  CWidget("gui_club_create_club_button_back_01").SetVisible(step == 4);
+  CWidget("gui_club_create_club_button_finish").SetVisible(step == 4);
+  if (step == 3) m_nSexTab = 1, m_nSexTabShown = 0;
+  if (step == 4)
+    CWidget("gui_club_create_club_info_text")
+        .SetTextW(community::Text(6504, {CWidget("gui_club_create_club_nametext").GetTextW(),
+                                         CWidget("gui_club_create_club_explaintext").GetTextW()}));
+}
+
+// The list of all clubs, eight rows a page: paging, the rows' level name,
+// points, members and emblem, the sort arrows and the selected row.
+void CStageClub::PaintClubList() {
+  if (!m_bClubList) return;
+  const int pages = m_shownClubs.empty() ? 1 : (static_cast<int>(m_shownClubs.size()) + 7) / 8;
+  if (m_nListPos != m_nListPosShown || m_bRefresh) {
+    m_nListPosShown = m_nListPos;
+    m_bRefresh = true;
+    CWidget("gui_club_club_list_back_button").SetEnabled(static_cast<unsigned>(m_nListPosShown) > 1u);
+    CWidget("gui_club_club_list_next_button").SetEnabled(static_cast<unsigned>(m_nListPosShown) < static_cast<unsigned>(pages));
+    CWidget("gui_club_club_list_page_number").SetText((std::to_string(m_nListPosShown) + "/" + std::to_string(pages)).c_str());
+    for (int row = 1; row <= kRowsPerPage; ++row) {
+      const int64_t i = static_cast<int64_t>(m_nListPosShown - 1) * kRowsPerPage + row - 1;
+      const SClubListRow* club = i >= 0 && static_cast<size_t>(i) < m_shownClubs.size() ? &m_shownClubs[static_cast<size_t>(i)] : nullptr;
+      CWidget(Name("gui_club_club_list_%02d_select", row)).SetVisible(club != nullptr);
+      CWidget(Name("gui_club_club_list_%02d_lv", row)).SetTextW(club ? LevelName(club->level) : u"");
+      CWidget(Name("gui_club_club_list_%02d_name", row)).SetTextW(club ? club->name : u"");
+      CWidget(Name("gui_club_club_list_%02d_pt", row)).SetTextW(club ? community::Widen(std::to_string(club->points)) : u"");
+      CWidget(Name("gui_club_club_list_%02d_num", row))
+          .SetTextW(club ? community::Widen(std::to_string(club->members) + "/" + std::to_string(club->maxMembers)) : u"");
+      const uint32_t emblem = club ? static_cast<uint32_t>(club->emblem) : 0;
+      CWidget(Name("gui_club_club_list_%02d_emblem_front", row))
+          .SetProperty("Image", HoldIcon(Name("list%d_front", row), static_cast<int32_t>(emblem >> 16)).c_str());
+      CWidget(Name("gui_club_club_list_%02d_emblem_back", row))
+          .SetProperty("Image", HoldIcon(Name("list%d_back", row), static_cast<int32_t>(emblem & 0xFFFF)).c_str());
+    }
+    for (int n = 1; n <= 4; ++n)
+      CWidget(Name("gui_club_club_list_tital_arrow%d", n)).SetVisible(m_nClubSort == 2 * n - 1 || m_nClubSort == 2 * n);
+    std::string rows;
+    for (int row = 1; row <= kRowsPerPage; ++row) {
+      const std::string name = CWidget(Name("gui_club_club_list_%02d_name", row)).GetText();
+      const std::string points = CWidget(Name("gui_club_club_list_%02d_pt", row)).GetText();
+      if (!name.empty()) rows += (rows.empty() ? "" : ", ") + name + " " + points;
+    }
+    BREL_Print("club list: page %d/%d, sort key %d: %s\n", m_nListPosShown, pages, m_nClubSort, rows.c_str());
+  }
+  if (m_nSelectedRow != m_nSelectedRowShown || m_bRefresh) {
+    m_nSelectedRowShown = m_nSelectedRow;
+    for (int k = 0; k < kRowsPerPage; ++k)
+      HighlightLine(Name("gui_club_club_list_line_%02d_bg", k), (m_nListPosShown - 1) * 8 + k == m_nSelectedRowShown);
+  }
+}
+
+// The join page's application status: the club applied to (by its first
+// row in all clubs), the buttons that fit it and the list or the club's
+// information.
+void CStageClub::PaintJoinStatus() {
+  CWidget("gui_club_join_club_list_root").SetVisible(m_bClubList);
+  CWidget("gui_club_join_club_info_root").SetVisible(m_nInfoClub != -1);
+  if (!m_bRefresh) return;
+  const bool applied = m_nAppliedClub != -1;
+  std::u16string status;
+  if (!applied)
+    status = community::Text(6022);
+  else if (const SClubListRow* row = Row(m_allClubs, m_nAppliedClub))
+    status = community::Text(6023, {row->name});
+  CWidget("gui_club_join_club_check").SetTextW(status);
+  CWidget("gui_club_join_club_info_button").SetEnabled(applied);
+  CWidget("gui_club_join_club_cancel_button").SetEnabled(applied);
+  CWidget("gui_club_join_club_info_join").SetEnabled(!applied);
+}
+
+void CStageClub::HighlightLine(const std::string& prefix, bool lit) {
+  static const char* const kLit[] = {"set:club_03 image:line_select_bg0", "set:club_03 image:line_select_bg1",
+                                     "set:club_03 image:line_select_bg2"};
+  static const char* const kPlain[] = {"set:club_03 image:line_bg0", "set:club_03 image:line_bg1", "set:club_03 image:line_bg2"};
+  for (int p = 0; p < 3; ++p) CWidget(prefix + std::to_string(p)).SetProperty("Image", lit ? kLit[p] : kPlain[p]);
+}
+
+std::u16string CStageClub::LevelName(int level) const {
+  std::u16string name;
+  if (!g_pGameDataManager) return name;
+  auto it = g_pGameDataManager->m_Guild.m_mapGuildLevel.find(level);
+  if (it != g_pGameDataManager->m_Guild.m_mapGuildLevel.end()) name = it->second.Name;
+  return name;
+}
+
+// The rank icon item of a member's experience (0: none).
+int32_t CStageClub::RankItem(uint32_t exp) {
+  int32_t rank[2] = {0, 2};
+  CGameDataManager::GetRankIconByExp(exp, rank);
+  return rank[0] > 0 ? rank[0] : 0;
 }
 
 void CStageClub::PaintMemberInfo() {
@@ -851,6 +1078,22 @@ void CStageClub::PaintMemberInfo() {
   ShowUniformModel(look);
   auto number = [](int64_t v) { return community::Widen(std::to_string(v)); };
   CWidget("gui_club_club_right_memberinfo_name").SetTextW(card->second.member.Nickname());
+  CWidget("gui_club_club_right_memberinfo_name_shadow").SetTextW(card->second.member.Nickname());
+  // The card's pictures: the rank icon of the member's level (and its
+  // name), the club's emblem, empty slots;
+  // the sex and the friend mark.
+  const int32_t rank = RankItem(yb::LoadLE<uint32_t>(online + kOnlineExpOffset));
+  const SItemRecord* rankItem = rank != 0 && g_pGameDataManager ? g_pGameDataManager->GetItem(rank) : nullptr;
+  CWidget("gui_club_club_right_memberinfo_emblem0").SetProperty("Image", HoldIcon("card0", rank).c_str());
+  CWidget("gui_club_club_right_memberinfo_level").SetText(rankItem ? rankItem->Name.c_str() : "");
+  // The record names no emblem item of the member's own: the slot shows none.
+  CWidget("gui_club_club_right_memberinfo_emblem1").SetProperty("Image", "set:Default image:image");
+  PaintEmblem("card2", InfoEntry(card->second.member.ClubId()).Emblem(), "gui_club_club_right_memberinfo_emblem2_0",
+              "gui_club_club_right_memberinfo_emblem2_1");
+  CWidget("gui_club_club_right_memberinfo_emblem3").SetProperty("Image", "set:Default image:image");
+  CWidget("gui_club_club_right_memberinfo_sex")
+      .SetProperty("Image", online[kOnlineSexOffset] == 1 ? "set:playerlist_07 image:boy" : "set:playerlist_07 image:girl");
+  CWidget("gui_club_club_right_memberinfo_friend").SetProperty("Image", "set:Default image:image");
   CWidget("gui_club_club_right_memberinfo_rank").SetTextW(community::Text(6101 + cls));
   CWidget("gui_club_club_right_memberinfo_gpt").SetTextW(number(yb::LoadLE<int32_t>(m + 124)));
   CWidget("gui_club_club_right_memberinfo_bpt").SetTextW(number(yb::LoadLE<uint32_t>(m + 128)));
@@ -875,6 +1118,8 @@ void CStageClub::PaintClubInfo() {
   auto it = m_infos.find(m_nInfoClub);
   const bool shown = m_bInfoAllowed && m_nInfoClub != -1 && it != m_infos.end();
   CWidget("gui_club_club_info_root").SetVisible(shown);
+  // The pop-up lies over the list, which shows again once it closes.
+  CWidget("gui_club_club_list_root").SetVisible(m_bClubList && !shown);
   if (!shown) return;
   const CClubInfo& info = it->second;
   std::u16string rank;
@@ -883,11 +1128,14 @@ void CStageClub::PaintClubInfo() {
     if (level != g_pGameDataManager->m_Guild.m_mapGuildLevel.end()) rank = level->second.Name;
   }
   CWidget("gui_club_club_info_name").SetTextW(info.Name());
+  CWidget("gui_club_club_info_name_shadow").SetTextW(info.Name());
   CWidget("gui_club_club_info_explain").SetTextW(info.comment);
+  PaintEmblem("info", info.Emblem(), "gui_club_club_info_emblem0", "gui_club_club_info_emblem1");
   const std::u16string values[] = {info.Name(), rank, community::Widen(std::to_string(info.Points())),
                                    community::Widen(std::to_string(info.MemberCount())), info.Leader()};
   for (int i = 0; i < 5; ++i)
-    CWidget(Name("gui_club_club_info_info%d_0", i)).SetTextW(community::Text(6060 + i, {values[i]}));
+    for (int copy = 0; copy < 2; ++copy)
+      CWidget(Name("gui_club_club_info_info%d_", i) + std::to_string(copy)).SetTextW(community::Text(6060 + i, {values[i]}));
 }
 
 void CStageClub::PaintAttributes() {
@@ -965,7 +1213,16 @@ void CStageClub::PaintIconTable() {
     const int slotIndex = m_nIconKind == 2 ? 0 : m_nIconKind == 3 ? 1 : m_nIconKind == 5 ? 2 : -1;
     if (slotIndex >= 0) list = slotIndex + (m_nSexTab == 2 ? 3 : 0);
   }
+  PaintEditorTabs();
   if (emblem && m_bRefresh) PaintEmblemPreview(packed);
+  if (m_nPageShown == 3 && m_bRefresh) {
+    static const char* const kIcons[] = {"gui_club_create_club_cloth_upper_icon", "gui_club_create_club_cloth_pants_icon",
+                                         "gui_club_create_club_cloth_pr_icon"};
+    const int slots[] = {2, 3, 5};
+    for (int i = 0; i < 3; ++i)
+      CWidget(kIcons[i]).SetProperty(
+          "Image", HoldIcon(Name("create%d", i), m_createUniform[static_cast<size_t>((m_nSexTab - 1) * 12 + slots[i])]).c_str());
+  }
   if (m_nPageShown == PAGE_EMBLEM)
     CWidget("gui_club_club_right_emblem_change").SetEnabled(InfoEntry(OwnClub()).Coins() >= kEmblemChangePrice);
   const int row = std::max(0, m_nListPos);
@@ -995,6 +1252,26 @@ void CStageClub::PaintIconTable() {
     check.SetUserData(static_cast<uint32_t>(c));
     check.SetEnabled(id != 0);
   }
+}
+
+// The editors' tabs: the emblem side chosen, or the uniform's sex (the
+// button of the other sex shows) and slot.
+void CStageClub::PaintEditorTabs() {
+  if (m_nIconKind == m_nIconKindShown && m_nSexTab == m_nSexTabShown) return;
+  m_nIconKindShown = m_nIconKind;
+  m_nSexTabShown = m_nSexTab;
+  if (m_nPageShown == 2 || m_nPageShown == PAGE_EMBLEM) {
+    const bool create = m_nPageShown == 2;
+    CWidget(create ? "gui_club_create_club_right_emblem_front_b" : "gui_club_club_right_emblem_lab0_b").SetVisible(m_nIconKind == 0);
+    CWidget(create ? "gui_club_create_club_right_emblem_back_b" : "gui_club_club_right_emblem_lab1_b").SetVisible(m_nIconKind == 1);
+    return;
+  }
+  const std::string prefix = m_nPageShown == 3 ? "gui_club_create_club_cloth_" : "gui_club_club_right_cloth_leader_";
+  CWidget(prefix + "boy").SetVisible(m_nSexTab != 1);
+  CWidget(prefix + "girl").SetVisible(m_nSexTab != 2);
+  CWidget(prefix + "upper_b").SetVisible(m_nIconKind == 2);
+  CWidget(prefix + "pants_b").SetVisible(m_nIconKind == 3);
+  CWidget(prefix + "pr_b").SetVisible(m_nIconKind == 5);
 }
 
 // The emblem in progress, twice (the working icons and the finished look):

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "gui/Stage.h"
+#include "gui/community/CommunityText.h"
 #include "net/client/ScreenInterfacesCommunity.h"
 
 struct SCharacterRecord;
@@ -127,6 +128,8 @@ class CStageClub : public CStage, public IStageClubEvents {
   static constexpr int kUniformSlots = 24;
   static constexpr uint32_t kBusyBit = 2;
   static constexpr size_t kOnlineLookOffset = 168;  // the member's look in the on-line player record
+  static constexpr size_t kOnlineSexOffset = 164;
+  static constexpr size_t kOnlineExpOffset = 340;
   enum EPage { PAGE_NOCLUB = 0, PAGE_JOIN = 5, PAGE_BOARD = 100, PAGE_MEMBERS = 101, PAGE_MEMBER_INFO = 102,
                PAGE_ATTRIBUTES = 103, PAGE_ATTRIBUTES_ALL = 104, PAGE_CLUB_ATTRIBUTES = 105, PAGE_EMBLEM = 106,
                PAGE_UNIFORM = 107, PAGE_UNIFORM_EDIT = 108, PAGE_CLUB_LIST = 109, PAGE_SIXTH = 110 };
@@ -243,6 +246,7 @@ class CStageClub : public CStage, public IStageClubEvents {
   CClubInfo& InfoEntry(int32_t club);
   SClubListRow* Row(std::vector<SClubListRow>& list, int32_t club);
   void Enter();
+  void SetUpTexts();
   void Leave();
   void CloseRoutine();
   void SwitchPage();
@@ -258,8 +262,16 @@ class CStageClub : public CStage, public IStageClubEvents {
   void PaintAttributes();
   void PaintIconTable();
   void PaintUniform();
-  void PaintClubList(const char* rowName);
+  void PaintClubList();
+  void SetUpCreationStep(int step);
+  void PaintJoinStatus();
+  // A list line's three background pieces (prefix + 0, 1, 2), lit or plain.
+  static void HighlightLine(const std::string& prefix, bool lit);
+  std::u16string LevelName(int level) const;
+  static int32_t RankItem(uint32_t exp);
   void PaintEmblemPreview(uint32_t packed);
+  void PaintEditorTabs();
+  void PaintEmblem(const std::string& place, uint32_t packed, const char* front, const char* back);
   // The picture for an item's icon in one place (a cell, a preview half, a
   // uniform label): the place's icon set is held until another item replaces
   // it or the screen closes.
@@ -341,6 +353,8 @@ class CStageClub : public CStage, public IStageClubEvents {
   bool MC_Help(const BRELGUI::CEventArgs& e);
   bool MC_HelpClose(const BRELGUI::CEventArgs& e);
   bool Ignore(const BRELGUI::CEventArgs&) { return true; }
+  bool IMEOn(const BRELGUI::CEventArgs& e) { return community::ImeOn(e); }
+  bool IMEOff(const BRELGUI::CEventArgs& e) { return community::ImeOff(e); }
 
   IClubClient* m_pClient;
   std::vector<BRELGUI::CEventFunctor*> m_functors;
@@ -358,6 +372,9 @@ class CStageClub : public CStage, public IStageClubEvents {
   int m_nFunctionMenu = -1, m_nFunctionMenuShown = 0;
   int m_nMemberSort = 0;
   int m_nSexTab = 1, m_nIconKind = 2;
+  int m_nSexTabShown = 0, m_nIconKindShown = -1;  // the editors' tabs last marked
+  bool m_bClubList = false;
+  std::string m_strEmblemShown;  // the own emblem's pictures last painted  // the list of all clubs shows (join page, club list tab)
   int32_t m_nAppliedClub = -1;
   uint32_t m_uApplicationMail = 0;
   uint32_t m_uRights = 0;

@@ -5,6 +5,7 @@
 // state or sends it to the server with the busy bit set.
 #include <algorithm>
 
+#include "Engine/app/BrelOutput.h"
 #include "Engine/gui/GuiEvents.h"
 #include "data/GameDataManager.h"
 #include "gui/community/CommunityText.h"
@@ -65,6 +66,9 @@ void CStageClub::SortClubs(int key) {
   if (key <= 0 || key > 8) return;
   const bool up = key % 2 == 1;
   const int column = (key + 1) / 2;
+  // A sorted list shows again from its first page, no row selected.
+  m_nListPos = 1, m_nListPosShown = 0;
+  m_nSelectedRow = -1, m_nSelectedRowShown = -2;
   std::stable_sort(m_shownClubs.begin(), m_shownClubs.end(), [&](const SClubListRow& a, const SClubListRow& b) {
     const SClubListRow& x = up ? a : b;
     const SClubListRow& y = up ? b : a;
@@ -123,6 +127,7 @@ bool CStageClub::MC_CreateEnd(const BRELGUI::CEventArgs& e) {
       }
   Client().SendGuildCreate(serial, CWidget("gui_club_create_club_nametext").GetTextW().substr(0, 31), m_createUniform,
                            m_uCreateEmblem, CWidget("gui_club_create_club_explaintext").GetTextW().substr(0, 200));
+  BREL_Print("club creation sent with card %u: emblem 0x%08x\n", serial, m_uCreateEmblem);
   Busy(true);
   return true;
 }
@@ -154,6 +159,7 @@ bool CStageClub::MC_IconTable(const BRELGUI::CEventArgs& e) {
   if (m_nPageShown == 3 && uniformPlace) m_createUniform[static_cast<size_t>(place)] = static_cast<int32_t>(v);
   if (m_nPageShown == PAGE_EMBLEM) half(m_uEditedEmblem);
   if (m_nPageShown == PAGE_UNIFORM_EDIT && uniformPlace) m_editedUniform[static_cast<size_t>(place)] = static_cast<int32_t>(v);
+  BREL_Print("club editor: page %d, sex %d, kind %d: item %u chosen\n", m_nPageShown, m_nSexTab, m_nIconKind, v);
   m_bRefresh = true;
   return true;
 }

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "Engine/gui/BrelGuiX.h"
+#include "Engine/gui/GuiFont.h"
 #include "Engine/gui/GuiScheme.h"
 #include "Engine/gui/GuiSystem.h"
 #include "Engine/gui/GuiWidgets.h"
@@ -221,6 +222,66 @@ TEST_F(GuiRenderTest, SchemeImagesDrawTheirPartOfTheDecodedPicture) {
   img = Frame();
   EXPECT_GT(At(img, 195, 125).g, 200);
   EXPECT_LT(At(img, 195, 125).r, 60);
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+}
+
+
+// A chat view's lines each in the colour they came with, and a picture
+// character among the words drawn as its scheme image.
+TEST_F(GuiRenderTest, MultiLineBoxLinesKeepTheirColoursAndPictureCharactersShowTheirImages) {
+  auto* box = static_cast<BRELGUI::CMultiLineEditboxWindow*>(Add("Brel/FacMultiLineEditbox", "view", 10, 10, 300, 120));
+  box->SetColouredText(u"MMMMMMMM\nMMMMMMMM\nMMMMMMMM\n", {0xFFFF0000, 0xFF0000FF, 0});
+  const float lineH = box->GetFont()->GetLineSpacing();
+  auto count = [&](const yb::render::Image& img, int line, auto pick) {
+    int n = 0;
+    for (int y = 12 + static_cast<int>(line * lineH); y < 12 + static_cast<int>((line + 1) * lineH); ++y)
+      for (int x = 13; x < 150; ++x) n += pick(At(img, x, y)) ? 1 : 0;
+    return n;
+  };
+  auto red = [](const Px& p) { return p.r > 150 && p.g < 90 && p.b < 90; };
+  auto blue = [](const Px& p) { return p.b > 150 && p.r < 90 && p.g < 90; };
+  auto dark = [](const Px& p) { return p.r + p.g + p.b < 200; };
+  yb::render::Image img = Frame();
+  EXPECT_GT(count(img, 0, red), 20);
+  EXPECT_EQ(count(img, 0, blue), 0);
+  EXPECT_GT(count(img, 1, blue), 20);
+  EXPECT_EQ(count(img, 1, red), 0);
+  EXPECT_GT(count(img, 2, dark), 20);  // no colour of its own: the box's
+  EXPECT_EQ(count(img, 2, red) + count(img, 2, blue), 0);
+  // A plain text drops the colours.
+  box->SetText(u"MMMMMMMM\n");
+  img = Frame();
+  EXPECT_EQ(count(img, 0, red), 0);
+  EXPECT_GT(count(img, 0, dark), 20);
+
+  // U+E000 + n stands for image "f<n + 1>" of a one-colour picture.
+  const auto dir = std::filesystem::temp_directory_path() / ("yb_gui_inline_" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string tga = (dir / "faces.tga").string();
+  {
+    std::vector<uint8_t> v = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 0, 4, 0, 32, 8};
+    for (int i = 0; i < 16; ++i) v.insert(v.end(), {0, 255, 0, 255});
+    std::ofstream(tga, std::ios::binary).write(reinterpret_cast<const char*>(v.data()), static_cast<std::streamsize>(v.size()));
+  }
+  BRELGUI::CSchemeManager::Get().SetMemoryFile(
+      "imageset_faces.xml", "<ImageSet Name=\"faces\" Imagefile=\"" + tga +
+                                "\"><Image Name=\"f1\" XPos=\"0\" YPos=\"0\" Width=\"4\" Height=\"4\"/></ImageSet>");
+  BRELGUI::CSchemeManager::Get().SetMemoryFile(
+      "faces_scheme.xml", "<GUIScheme Name=\"faces\"><ImageSet Name=\"faces\" Filename=\"imageset_faces.xml\"/></GUIScheme>");
+  ASSERT_TRUE(BRELGUI::CSchemeManager::Get().LoadScheme("faces_scheme.xml"));
+  BRELGUI::CInlinePictures::Set(0xE000, 3, "set:faces image:f%d", 1);
+  box->SetText(std::u16string(u"MM") + char16_t(0xE000) + u"MM");
+  img = Frame();
+  BRELGUI::CInlinePictures::Clear();
+  const float mm = box->GetFont()->GetTextExtent(u"MM");
+  const Px face = At(img, 13 + static_cast<int>(mm + lineH / 2), 12 + static_cast<int>(lineH / 2));
+  EXPECT_GT(face.g, 200);
+  EXPECT_LT(face.r + face.b, 60);
+  // The picture takes a square of the line's height in the line's width.
+  BRELGUI::CInlinePictures::Set(0xE000, 3, "set:faces image:f%d", 1);
+  EXPECT_FLOAT_EQ(box->GetFont()->GetTextExtent(std::u16string(1, char16_t(0xE001))), lineH);
+  BRELGUI::CInlinePictures::Clear();
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
 }

@@ -238,10 +238,11 @@ namespace {
 // steps only: a predicted step that is replayed says nothing twice.
 TEST_F(InSource, NpcLinesReachTheChatFromConfirmedStepsOnly) {
   std::vector<std::u16string> lines;
+  std::vector<int> kinds;
   SDataServices services;
-  services.ShowChatLine = [&lines](const std::u16string& sender, const std::u16string& text, int kind) {
-    EXPECT_EQ(kind, 0);
+  services.ShowChatLine = [&](const std::u16string& sender, const std::u16string& text, int kind) {
     lines.push_back(sender + u": " + text);
+    kinds.push_back(kind);
   };
   SetDataServices(services);
   SNpcClient c(FourPlayerSetup(kRiverMap, 37));
@@ -249,7 +250,7 @@ TEST_F(InSource, NpcLinesReachTheChatFromConfirmedStepsOnly) {
   CMapNpcGroup* npcs = c.Npcs();
   ASSERT_NE(npcs, nullptr);
   c.mode.StepFrame(nullptr, true);
-  npcs->Say(u"Coach", u"keep passing");
+  npcs->Say(u"Coach", u"keep passing", CMapNpcGroup::SAY_PLAIN);
   npcs->Say(u"Coach", u"");
   c.mode.SaveMatchState();
   c.mode.StepFrame(nullptr, false);
@@ -258,7 +259,10 @@ TEST_F(InSource, NpcLinesReachTheChatFromConfirmedStepsOnly) {
   c.mode.StepFrame(nullptr, true);
   npcs->Say(u"Coach", u"again");
   ResetDataServices();
+  // The kind goes with the line: the coach's lines take no prefix, the
+  // scripted NPCs' are normal lines.
   EXPECT_EQ(lines, (std::vector<std::u16string>{u"Coach: keep passing", u"Coach: again"}));
+  EXPECT_EQ(kinds, (std::vector<int>{CMapNpcGroup::SAY_PLAIN, CMapNpcGroup::SAY_NORMAL}));
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ class MissionNpc : public ::testing::Test {
     ctx.ball = &ball;
     ctx.modeKind = 3;
     group = std::make_unique<CMapNpcGroup>(ctx);
-    group->SetSay([this](const std::u16string&, const std::u16string& text) { said.push_back(text); });
+    group->SetSay([this](const std::u16string&, const std::u16string& text, int) { said.push_back(text); });
     MapNpcRecord r;
     r.name = "MissionNPC";
     r.model = "npc_coach";

@@ -239,6 +239,7 @@ TEST_F(ChatPanelTest, ReceivedLinesAreFormattedFilteredAndRouted) {
       {7, 0, "(System):>hi", nullptr},
       {8, 0, "(GM)[Ann]:>hi", "gui_chat_output_w"},
       {10, 0, "[Ann]:>hi", "gui_chat_output_co"},
+      {0, 0, "[Ann]:>hi", "gui_chat_output_t"},  // no label: 1199 is the emotion code's format
   };
   for (const Case& c : cases) {
     const size_t before = chat->ViewLines("gui_chat_output").size();
@@ -250,6 +251,23 @@ TEST_F(ChatPanelTest, ReceivedLinesAreFormattedFilteredAndRouted) {
     EXPECT_EQ(LastLine(), c.line) << c.type;
     EXPECT_EQ(LastLine("gui_chat_game_output"), c.line) << c.type;
     if (c.view) { EXPECT_EQ(LastLine(c.view), c.line) << c.type; }
+  }
+  // Each line keeps its own colour in the view's widget: a GM line recolours
+  // nothing before it.
+  {
+    auto* box = static_cast<BRELGUI::CMultiLineEditboxWindow*>(GuiQuery::FindWidget("gui_chat_output"));
+    ASSERT_NE(box, nullptr);
+    const auto& lines = chat->ViewLines("gui_chat_output");
+    ASSERT_GE(lines.size(), 4u);
+    std::vector<uint32_t> kept, shown;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      kept.push_back(lines[i].colour);
+      shown.push_back(box->GetParagraphColour(i));
+    }
+    EXPECT_EQ(shown, kept);
+    EXPECT_EQ(kept[0], 0xFF000000u);  // normal
+    EXPECT_EQ(kept[2], 0xFF000CFFu);  // team
+    EXPECT_EQ(kept[4], 0xFFFF5A00u);  // GM
   }
   // A sender is cached for the mailbox whatever happens to the line.
   EXPECT_EQ(svc.names[u"Ann"], 5);

@@ -340,7 +340,9 @@ TEST_F(StageClubTest, TheNoClubFaceCreatesAndAppliesStepByStep) {
     gui->RefreshStages();
     BRELGUIX::CWidget("gui_club_create_club_nametext").SetTextW(st.name);
     BRELGUIX::CWidget("gui_club_create_club_explaintext").SetTextW(st.comment);
-    ASSERT_TRUE(GuiQuery::Click("gui_club_create_club_button_next"));
+    // Step 1 has its own next button (no back beside it).
+    EXPECT_FALSE(GuiQuery::IsVisible("gui_club_create_club_button_next"));
+    ASSERT_TRUE(GuiQuery::Click("gui_club_create_club_button_next_01"));
     club->Update();
     if (st.message) {
       EXPECT_EQ(club->PageShown(), 1) << st.message;
@@ -377,18 +379,34 @@ TEST_F(StageClubTest, TheNoClubFaceCreatesAndAppliesStepByStep) {
   }
   ASSERT_TRUE(GuiQuery::Click("gui_club_icon_table_check_02"));
   EXPECT_EQ(club->CreationEmblem(), 12u << 16);
+  // The shape tab switches the table to the back shapes (list 7) and marks
+  // itself; its choice fills the low half.
+  ASSERT_TRUE(GuiQuery::Click("gui_club_create_club_right_emblem_back"));
+  club->Update();
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_club_create_club_right_emblem_back_b"));
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_club_create_club_right_emblem_front_b"));
+  ASSERT_TRUE(GuiQuery::Click("gui_club_icon_table_check_01"));
+  EXPECT_EQ(club->CreationEmblem(), 12u << 16 | 21u);
+  ASSERT_TRUE(GuiQuery::Click("gui_club_create_club_right_emblem_front"));
+  club->Update();
   club->Update();
   EXPECT_EQ(GuiQuery::GetProperty("gui_club_icon_table_side_02", "Image"), "set:actioncoach_07 image:select");
-  // The emblem in progress shows twice; the back half is still none.
+  // The emblem in progress shows twice: the symbol over the shape.
   for (const char* w : {"gui_club_create_club_right_emblem_up_icon_front", "gui_club_create_club_right_emblem_up_icon_final_front"})
     EXPECT_EQ(GuiQuery::GetProperty(w, "Image"), "set:e12 image:e12") << w;
   for (const char* w : {"gui_club_create_club_right_emblem_up_icon_back", "gui_club_create_club_right_emblem_up_icon_final_back"})
-    EXPECT_EQ(GuiQuery::GetProperty(w, "Image"), "set:Default image:image") << w;
-  // Finishing sends the card, the name, the uniform, the emblem and the comment.
+    EXPECT_EQ(GuiQuery::GetProperty(w, "Image"), "set:e21 image:e21") << w;
+  // Finishing (step 4's button) sends the card, the name, the uniform, the
+  // emblem and the comment.
   gui->SetStageFlag(GUI_STAGE_MESSAGE, false);
   gui->RefreshStages();
+  club->RequestPage(4);
+  club->Update();
+  const std::u16string summary = GuiQuery::GetTextW("gui_club_create_club_info_text");
+  EXPECT_NE(summary.find(u"Club Name: Lions"), std::u16string::npos);
+  EXPECT_NE(summary.find(u"Club Comment: a comment long enough here"), std::u16string::npos);
   ASSERT_TRUE(GuiQuery::Click("gui_club_create_club_button_finish"));
-  EXPECT_EQ(client.sent.back(), "create 40 Lions 0 786432 a comment long enough here");
+  EXPECT_EQ(client.sent.back(), "create 40 Lions 0 786453 a comment long enough here");
   // The join page lists every club; a search keeps the matching names.
   std::vector<uint8_t> rows(2 * 188, 0);
   yb::StoreLE<int32_t>(rows.data(), 501);
@@ -399,14 +417,14 @@ TEST_F(StageClubTest, TheNoClubFaceCreatesAndAppliesStepByStep) {
   club->RequestPage(CStageClub::PAGE_JOIN);
   club->SearchClubs(u"");
   club->Update();
-  EXPECT_EQ(GuiQuery::GetTextW("gui_club_join_club_list_02_name"), u"Bears");
+  EXPECT_EQ(GuiQuery::GetTextW("gui_club_club_list_02_name"), u"Bears");
   BRELGUIX::CWidget("gui_club_club_list_search").SetTextW(u"ear");
   ASSERT_TRUE(GuiQuery::Click("gui_club_club_list_search_button"));
   ASSERT_EQ(club->ShownClubs().size(), 1u);
   club->SortClubs(4);
   // A double click asks for the club's information; the letter goes with the application.
   club->Update();
-  ASSERT_TRUE(GuiQuery::Click("gui_club_join_club_list_01_select"));
+  ASSERT_TRUE(GuiQuery::Click("gui_club_club_list_01_select"));
   EXPECT_EQ(club->SelectedRow(), 0);
   Info();
   club->FindClubInfo(501);
@@ -414,6 +432,11 @@ TEST_F(StageClubTest, TheNoClubFaceCreatesAndAppliesStepByStep) {
   club->Update();
   EXPECT_FALSE(GuiQuery::IsVisible("gui_club_club_info_root"));
   club->SetApplication(501, 9);
+  club->Update();
+  // The status names the club applied to; only its information and the
+  // cancel are offered.
+  EXPECT_EQ(GuiQuery::GetTextW("gui_club_join_club_check"), u"Your status of application: Apply to club [Lions]");
+  EXPECT_FALSE(GuiQuery::IsEnabled("gui_club_join_club_info_join"));
   ASSERT_TRUE(GuiQuery::Click("gui_club_join_club_info_button"));
   club->Update();
   EXPECT_TRUE(GuiQuery::IsVisible("gui_club_club_info_root"));
@@ -421,7 +444,11 @@ TEST_F(StageClubTest, TheNoClubFaceCreatesAndAppliesStepByStep) {
   ASSERT_TRUE(GuiQuery::Click("gui_club_club_info_return"));
   club->Update();
   EXPECT_FALSE(GuiQuery::IsVisible("gui_club_club_info_root"));
+  // Without an application the club's own join button is offered.
+  club->SetApplication(-1, 0);
   club->FindClubInfo(501);
+  club->Update();
+  EXPECT_EQ(GuiQuery::GetTextW("gui_club_join_club_check"), u"Your status of application: None");
   ASSERT_TRUE(GuiQuery::Click("gui_club_join_club_info_join"));
   club->Update();
   BRELGUIX::CWidget("gui_club_join_club_msg_info").SetTextW(u"let me in");
@@ -545,4 +572,89 @@ TEST_F(StageClubTest, IconSetsAreReleasedWhenReplacedAndOnClose) {
   EXPECT_EQ(loads[4100], 1);
   club->OnClose();
   for (const auto& [id, n] : loads) EXPECT_EQ(n, 0) << id;
+}
+
+// The club list tab: eight rows a page with their level, points, members
+// and emblem, paged by its buttons, sorted by its headers (the arrow on the
+// sorted column), the selected row lit.
+TEST_F(StageClubTest, TheClubListPagesSortsAndLightsTheSelectedRow) {
+  SGuiServices icons;
+  icons.LoadItemIcon = [](int32_t id, std::string& set) {
+    set = "e" + std::to_string(id);
+    return true;
+  };
+  SetGuiServices(icons);
+  data->m_Guild.m_mapGuildLevel[1].Name = u"Rank.1";
+  const int n = 10;
+  std::vector<uint8_t> rows(n * 188, 0);
+  for (int i = 0; i < n; ++i) {
+    uint8_t* r = rows.data() + 188 * i;
+    yb::StoreLE<int32_t>(r, 501 + i);
+    yb::StoreLE<char16_t>(r + 4, static_cast<char16_t>(u'A' + i));
+    yb::StoreLE<uint32_t>(r + 72, static_cast<uint32_t>((2201 + i % 6) << 16 | (2301 + i % 6)));
+    yb::StoreLE<uint32_t>(r + 76, static_cast<uint32_t>((i * 7) % 10 * 100));  // points 0, 700, 400, ...
+    yb::StoreLE<uint16_t>(r + 180, 1);
+    yb::StoreLE<uint16_t>(r + 182, static_cast<uint16_t>(i + 1));
+    yb::StoreLE<uint16_t>(r + 184, 50);
+  }
+  club->OnMSG_GuildList(n, CNetBytes{rows.data(), static_cast<uint32_t>(rows.size())});
+  Info();
+  std::vector<uint8_t> comment(2, 0);
+  club->OnMSG_BaseInfoOK(501, 2201u << 16 | 2301u, 0, 0, CNetBytes{comment.data(), 2});
+  gui->SetStageFlag(GUI_STAGE_MESSAGE, false);  // "Club information updated."
+  gui->RefreshStages();
+  gui->OpenStage(GUI_STAGE_CLUB, 3);
+  ASSERT_TRUE(GuiQuery::Click("gui_club_club_right_lab4"));
+  club->Update();
+  EXPECT_EQ(club->PageShown(), CStageClub::PAGE_CLUB_LIST);
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_club_club_list_root"));
+  EXPECT_EQ(GuiQuery::GetText("gui_club_club_list_page_number"), "1/2");
+  EXPECT_FALSE(GuiQuery::IsEnabled("gui_club_club_list_back_button"));
+  EXPECT_TRUE(GuiQuery::IsEnabled("gui_club_club_list_next_button"));
+  EXPECT_EQ(GuiQuery::GetText("gui_club_club_list_02_lv"), "Rank.1");
+  EXPECT_EQ(GuiQuery::GetText("gui_club_club_list_02_pt"), "700");
+  EXPECT_EQ(GuiQuery::GetText("gui_club_club_list_02_num"), "2/50");
+  EXPECT_EQ(GuiQuery::GetProperty("gui_club_club_list_02_emblem_front", "Image"), "set:e2202 image:e2202");
+  EXPECT_EQ(GuiQuery::GetProperty("gui_club_club_list_02_emblem_back", "Image"), "set:e2302 image:e2302");
+  // The second page: the ninth and tenth clubs, the other rows empty.
+  ASSERT_TRUE(GuiQuery::Click("gui_club_club_list_next_button"));
+  club->Update();
+  EXPECT_EQ(GuiQuery::GetText("gui_club_club_list_page_number"), "2/2");
+  EXPECT_EQ(GuiQuery::GetText("gui_club_club_list_01_name"), "I");
+  EXPECT_EQ(GuiQuery::GetText("gui_club_club_list_02_name"), "J");
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_club_club_list_03_select"));
+  EXPECT_EQ(GuiQuery::GetProperty("gui_club_club_list_03_emblem_front", "Image"), "set:Default image:image");
+  EXPECT_FALSE(GuiQuery::IsEnabled("gui_club_club_list_next_button"));
+  // Each header sorts its column, up then down; the list starts again at
+  // page 1 and the arrow marks the column.
+  struct Sort {
+    const char* header;
+    int key;
+    const char* first;
+    int arrow;
+  };
+  const Sort sorts[] = {{"gui_club_club_list_point", 5, "A", 3},
+                        {"gui_club_club_list_point", 6, "H", 3},
+                        {"gui_club_club_list_number", 7, "A", 4},
+                        {"gui_club_club_list_clubname", 3, "A", 2},
+                        {"gui_club_club_list_clubname", 4, "J", 2}};
+  for (const Sort& s : sorts) {
+    ASSERT_TRUE(GuiQuery::Click(s.header)) << s.key;
+    club->Update();
+    EXPECT_EQ(club->ClubSortKey(), s.key);
+    EXPECT_EQ(GuiQuery::GetText("gui_club_club_list_page_number"), "1/2") << s.key;
+    EXPECT_EQ(GuiQuery::GetText("gui_club_club_list_01_name"), s.first) << s.key;
+    for (int a = 1; a <= 4; ++a)
+      EXPECT_EQ(GuiQuery::IsVisible("gui_club_club_list_tital_arrow" + std::to_string(a)), a == s.arrow) << s.key << " " << a;
+  }
+  // A click selects a row: its line is lit, the others plain.
+  ASSERT_TRUE(GuiQuery::Click("gui_club_club_list_03_select"));
+  club->Update();
+  EXPECT_EQ(club->SelectedRow(), 2);
+  EXPECT_EQ(GuiQuery::GetProperty("gui_club_club_list_line_02_bg1", "Image"), "set:club_03 image:line_select_bg1");
+  EXPECT_EQ(GuiQuery::GetProperty("gui_club_club_list_line_01_bg1", "Image"), "set:club_03 image:line_bg1");
+  // The own club's emblem on the information panel.
+  EXPECT_EQ(GuiQuery::GetProperty("gui_club_emblem_0", "Image"), "set:e2201 image:e2201");
+  EXPECT_EQ(GuiQuery::GetProperty("gui_club_emblem_1", "Image"), "set:e2301 image:e2301");
+  EXPECT_EQ(GuiQuery::GetText("gui_club_memberlist_tital4"), "Player Points");
 }

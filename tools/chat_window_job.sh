@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# The chat in the game window (an X server of xvfb-run when no display is
+# set, else SDL's offscreen driver), pictured
+# (tools/testserver/scenarios/chat_window.*): the room list's chat view
+# after a channel line with an emotion face, a whisper to oneself and the
+# refused team channel; then the training ground's match until the coach has
+# given his first tip. Success: the console lines of chat_window.wants (the
+# coach's line without a label), no line of the coach with "(#"; in the
+# picture the chat view holds the normal line's black, the whisper's pink,
+# the system line's blue and the face's yellow.
+#   tools/chat_window_job.sh <build folder>
+set -uo pipefail
+BUILD=${1:?usage: chat_window_job.sh <build folder>}
+HERE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+JOB="chat window job"
+. "$HERE/window_job_common.sh"
+S=$HERE/testserver/scenarios
+export YB_MAIN_JOB_SCENARIO=$S/chat_window.scn YB_MAIN_JOB_SCRIPT=$S/chat_window.script
+export YB_MAIN_JOB_WANTS=$S/chat_window.wants YB_MAIN_JOB_SECONDS=${YB_MAIN_JOB_SECONDS:-300}
+export YB_MAIN_JOB_PERIOD=${YB_MAIN_JOB_PERIOD:-60}
+export YB_MAIN_JOB_FREE_PORT=1 YB_MAIN_JOB_NAME=chat_window YB_MAIN_JOB_CONSOLE_COPY=$BIN/chat_window.console.html
+CONSOLE=$YB_MAIN_JOB_CONSOLE_COPY
+run_in_window
+status=$?
+collect_shots "$CONSOLE" chat_window
+if [ "${#shots[@]}" -lt 1 ]; then
+  echo "chat window job: no picture was saved" >&2
+  exit 1
+fi
+if sed 's/<[^>]*>//g' "$CONSOLE" | grep -q '^chat line of type [0-9]*: (#'; then
+  echo "chat window job: a chat line is labelled with an emotion code" >&2
+  status=1
+fi
+# The room list's chat view (its "all" view, 7,393 323x141 of the GUI).
+use_picture "${shots[0]}"
+check "normal line's black" gui_colour 0 0 0 40 40 7 393 323 141
+check "whisper's pink" gui_colour 228 0 225 70 40 7 393 323 141
+check "system line's blue" gui_colour 0 12 255 70 40 7 393 323 141
+check "emotion face's yellow" gui_colour 255 214 60 50 20 7 393 323 141
+for what in "${failed[@]}"; do echo "chat window job: the picture check failed: $what" >&2; done
+[ "${#failed[@]}" -eq 0 ] || status=1
+[ "${#failed[@]}" -eq 0 ] && echo "chat window job: the chat view shows each line in its colour and the face"
+exit "$status"
