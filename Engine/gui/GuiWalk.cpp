@@ -112,11 +112,10 @@ SWalkResult WalkScreen(const ImageLookFn& look) {
     if (!hidden) clicks.push_back(i);
   }
   result.clickable = static_cast<int>(clicks.size());
-  for (size_t ci = 0; ci < clicks.size(); ++ci) {
-    const CWindow& w = *shown[clicks[ci]];
+  // Its label: its own text or sign, or a text or a sign drawn mostly
+  // inside it (a child's, a row's under a hot spot).
+  auto labelledAt = [&](const CWindow& w) {
     const SRect r = w.GetAbsRect();
-    // Its label: its own text or sign, or a text or a sign drawn mostly
-    // inside it (a child's, a row's under a hot spot).
     bool labelled = HasText(w) || sign(w);
     for (size_t k = 0; k < shown.size() && !labelled; ++k) {
       const CWindow& d = *shown[k];
@@ -125,7 +124,35 @@ SWalkResult WalkScreen(const ImageLookFn& look) {
       if (Area(dr) <= 0 || Area(Intersect(dr, r)) < 0.5f * Area(dr)) continue;
       labelled = HasText(d) || sign(d);
     }
-    if (!labelled) result.findings.push_back({SWalkFinding::EKind::Unlabelled, w.GetName(), {}, r, {}});
+    return labelled;
+  };
+  std::vector<char> labels(clicks.size());
+  for (size_t ci = 0; ci < clicks.size(); ++ci) labels[ci] = labelledAt(*shown[clicks[ci]]);
+  // An empty cell of a grid (four or more clickable siblings of one size,
+  // named alike but for their number) says what it holds by holding
+  // nothing, once another cell of it shows its content.
+  auto stem = [](const std::string& n) { return n.substr(0, n.find_last_not_of("0123456789") + 1); };
+  auto emptyCell = [&](size_t ci) {
+    const CWindow& w = *shown[clicks[ci]];
+    const SRect r = w.GetAbsRect();
+    int cells = 0;
+    bool shows = false;
+    for (size_t cj = 0; cj < clicks.size(); ++cj) {
+      const CWindow& o = *shown[clicks[cj]];
+      const SRect orr = o.GetAbsRect();
+      if (o.GetParent() != w.GetParent() || stem(o.GetName()) != stem(w.GetName()) ||
+          std::abs(orr.w - r.w) > 0.5f || std::abs(orr.h - r.h) > 0.5f)
+        continue;
+      ++cells;
+      shows = shows || labels[cj];
+    }
+    return cells >= 4 && shows && stem(w.GetName()) != w.GetName();
+  };
+  for (size_t ci = 0; ci < clicks.size(); ++ci) {
+    const CWindow& w = *shown[clicks[ci]];
+    const SRect r = w.GetAbsRect();
+    if (!labels[ci] && !emptyCell(ci))
+      result.findings.push_back({SWalkFinding::EKind::Unlabelled, w.GetName(), {}, r, {}});
     // A click at its middle must reach it: a widget that takes the pointer
     // there (a picture with a tip, say) covers it.
     const CWindow* hit = HitAtMiddle(w);

@@ -108,6 +108,24 @@ TEST_F(GuiTest, WalkFindsOverlapsAndButtonsPastTheWindow) {
   EXPECT_EQ(f.size(), want.size()) << testing::PrintToString(f);
 }
 
+TEST_F(GuiTest, WalkTakesAGridsEmptyCellsForEmpty) {
+  // Five cells of a bag, the first holding an item (its icon a sign): the
+  // empty ones hold nothing to name. A grid of empty cells only says nothing.
+  for (bool holds : {true, false}) {
+    SCOPED_TRACE(holds ? "one cell holds an item" : "every cell empty");
+    BRELGUI::CGuiSystem::Get().Reset();
+    root = CWidget("DefaultWindow", "test_root");
+    root.SetRoot();
+    CWidget bag = Make("Brel/FacStaticImage", "bag", root, 0, 0, 1, 1);
+    bag.SetProperty("Image", "set:t image:board");
+    for (int i = 0; i < 5; ++i) {
+      CWidget cell = Make("Brel/FacButton", ("cell" + std::to_string(i)).c_str(), bag, 0.1f * i, 0.1f, 0.08f, 0.08f);
+      if (holds && i == 0) cell.SetProperty("NormalImage", "set:t image:sign");
+    }
+    EXPECT_EQ(Findings().size(), holds ? 0u : 5u);
+  }
+}
+
 TEST_F(GuiTest, WalkLeavesButtonsUnderAModalLayerOut) {
   SNoop noop;
   CMemberEventFunctor<SNoop> on(&noop, &SNoop::On);
