@@ -182,17 +182,23 @@ SWalkResult WalkScreen(const ImageLookFn& look) {
     const std::string g = Ground(p);
     const SRect r = p.GetAbsRect();
     if (Clickable(p) || Area(r) < minPanel) continue;
-    int clickables = 0, texts = 0;
+    int clickables = 0, texts = 0, reads = 0;
     for (size_t k = i + 1; k < shown.size(); ++k) {
       if (!p.IsAncestorOf(shown[k])) continue;
-      clickables += Clickable(*shown[k]);
-      texts += HasText(*shown[k]);
+      const CWindow& c = *shown[k];
+      clickables += Clickable(c);
+      texts += HasText(c);
+      // What a person reads or types in: a text beside the buttons, a field.
+      reads += (!Clickable(c) && HasText(c)) || c.GetKind() == EWindowKind::Editbox ||
+               c.GetKind() == EWindowKind::MultiLineEditbox || c.GetKind() == EWindowKind::Listbox;
     }
     // The empty image is a layout box, which draws nothing by design; a
-    // box without any picture that holds a screen's worth of buttons and
-    // is not the whole display is a panel without a ground.
-    const bool groundless = (g.empty() || g == kEmptyImage) && p.GetKind() == EWindowKind::Default &&
-                            clickables >= 3 && Area(r) < 0.9f * dw * dh;
+    // box without any picture that holds buttons and something to read or
+    // type in, and is not the whole display, is a panel without a ground
+    // (a bar of buttons alone needs none).
+    const bool groundless = (g.empty() || g == kEmptyImage) &&
+                            (p.GetKind() == EWindowKind::Default || p.GetKind() == EWindowKind::StaticImage) &&
+                            clickables >= 2 && reads >= 1 && Area(r) < 0.9f * dw * dh;
     if ((g.empty() || g == kEmptyImage) && !groundless) continue;
     if (clickables + texts == 0) continue;
     ++result.panels;

@@ -169,7 +169,15 @@ TEST_F(GuiTest, WalkFindsSeeThroughPanels) {
       CWidget b = Make("Brel/FacButton", ("b" + std::to_string(i)).c_str(), panel, 0.1f + 0.3f * i, 0.4f, 0.25f, 0.2f);
       b.SetText("OK");
     }
+    Make("Brel/FacEditbox", "field", panel, 0.1f, 0.1f, 0.8f, 0.2f);
     const std::vector<std::string> f = Findings();
     EXPECT_EQ(f, c.seeThrough ? std::vector<std::string>{"see-through panel"} : std::vector<std::string>{});
   }
+  // A bar of buttons alone needs no ground of its own.
+  BRELGUI::CGuiSystem::Get().Reset();
+  root = CWidget("DefaultWindow", "test_root");
+  root.SetRoot();
+  CWidget bar = Make("DefaultWindow", "bar", root, 0, 0, 0.9f, 0.2f);
+  for (int i = 0; i < 4; ++i) Make("Brel/FacButton", ("m" + std::to_string(i)).c_str(), bar, 0.2f * i, 0, 0.15f, 1).SetText("M");
+  EXPECT_EQ(Findings(), std::vector<std::string>{});
 }
