@@ -52,7 +52,9 @@ bool CSchemeManager::LoadImageset(const std::string& file, const std::string& fo
   bool found = m_memFiles.count(file) && ReadFile(file, text);
   if (!found && !folder.empty() && BrelReadDataFile((folder + file).c_str(), text)) {
     found = true;
-    foundIn = folder;
+    // The set's own folder (a file name with a folder part names another
+    // one than the scheme's): its picture lies beside it.
+    foundIn = FolderOf(folder + file);
   }
   if (!found && BrelReadDataFile(file.c_str(), text)) {
     found = true;
