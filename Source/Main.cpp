@@ -11,6 +11,7 @@
 #include "Engine/app/BrelOutput.h"
 #include "Engine/app/BrelScriptedInput.h"
 #include "Engine/render/WindowFrontEnd.h"
+#include "ScreenWalk.h"
 #include "WindowedLogin.h"
 #include "system/GameStartup.h"
 #include "system/GameWindowHooks.h"
@@ -51,6 +52,9 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "yardball: input script %s refused: %s\n", path, script.GetError().c_str());
     }
   }
+  // The screen walk's commands, for an input script's control presses.
+  static CScreenWalkCommands walk(window);
+  walk.Register();
   StartupOptions startup;
   startup.loginDialog = [scripted](StartupRecord& record) {
     CWindowLoginFrontEnd frontEnd(window, scripted);

@@ -21,15 +21,15 @@ CONSOLE=$YB_MAIN_JOB_CONSOLE_COPY
 run_in_window
 status=$?
 # The pictures in the order the script takes them: two on the pitch, the
-# open menu, the pitch again once it closed.
+# open menu, its Graphics page, the pitch again once it closed.
 mapfile -t shots < <(sed 's/<[^>]*>//g' "$CONSOLE" | sed -n 's/^screenshot: \(.*\.jpg\)$/\1/p')
-if [ "${#shots[@]}" -lt 4 ]; then
-  echo "mission window job: ${#shots[@]} of 4 pictures were saved" >&2
+if [ "${#shots[@]}" -lt 5 ]; then
+  echo "mission window job: ${#shots[@]} of 5 pictures were saved" >&2
   exit 1
 fi
 # A picture's size, from imagecheck's first line ("<file>: WxH, ...").
 size() { "$BIN/imagecheck" "$1" | sed -n 's/^.*: \([0-9]*\)x\([0-9]*\),.*$/\1 \2/p'; }
-for f in "${shots[0]}" "${shots[1]}" "${shots[3]}"; do
+for f in "${shots[0]}" "${shots[1]}" "${shots[4]}"; do
   read -r w h < <(size "$f")
   # The pitch's grass: at least a fortieth of the picture (a mission
   # drawn as one colour shows none).
@@ -46,5 +46,14 @@ for y in 138 185 232 278 325 372; do
 done
 echo "mission window job: $labelled of 6 buttons of the open menu show a label"
 [ "$labelled" -eq 6 ] || status=1
+# The Graphics page (at 200, 120, 400 x 360 of the GUI) on its opaque light
+# ground: the pitch does not show through the free band under its scroll
+# bar.
+read -r w h < <(size "${shots[3]}")
+if ! "$BIN/imagecheck" --near $((w * 260 / 800)) $((h * 310 / 600)) $((w * 280 / 800)) $((h * 80 / 600)) \
+    224 230 242 30 90 "${shots[3]}" >/dev/null; then
+  echo "mission window job: the in-match options' Graphics page lets the match show through" >&2
+  status=1
+fi
 mkdir -p "$BIN/mission_window_job" && cp -f "${shots[@]}" "$BIN/mission_window_job/"
 exit "$status"

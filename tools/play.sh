@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Play by hand: the loopback test server with the scenario play.scn (the
-# account "tester", password "letmein", a lobby and a room for one person whose
-# start begins a normal match against computer players at the game's real
-# speed) on the port server.cfg names, and the client in its window.
+# Play by hand: the loopback test server with the scenario world.scn (the
+# account "tester", password "letmein", two characters, owned clothes,
+# tickets and an action, goods in the shops, a club with a second member,
+# missions played, a lobby and a room for one person whose start begins a
+# normal match against computer players at the game's real speed) on the
+# port server.cfg names, for as long as the client runs, and the client in
+# its window.
 #   tools/play.sh [build folder]     (build/release by default)
 # Without a display the window opens under xvfb-run when it is installed.
 set -uo pipefail
@@ -22,8 +25,9 @@ mkdir -p "$WINDIR/Fonts"
 [ -e "$WINDIR/Fonts/times.ttf" ] || ln -sf "$FONT" "$WINDIR/Fonts/times.ttf"
 
 LOG=$(mktemp -d)
-(cd "$LOG" && exec "$BIN/testserver" --scenario "$HERE/testserver/scenarios/play.scn" --port "$PORT" \
-  --port-file "$LOG/port" --log "$LOG/server.log") &
+# A day: the server outlasts any session (it ends with this script).
+(cd "$LOG" && exec "$BIN/testserver" --scenario "$HERE/testserver/scenarios/world.scn" --port "$PORT" \
+  --port-file "$LOG/port" --log "$LOG/server.log" --duration-ms 86400000) &
 SERVER_PID=$!
 trap 'kill "$SERVER_PID" 2>/dev/null; wait "$SERVER_PID" 2>/dev/null; rm -rf "$LOG"' EXIT
 for _ in $(seq 1 100); do

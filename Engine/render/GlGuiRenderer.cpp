@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "Engine/gui/GuiFont.h"
 #include "Engine/gui/GuiScheme.h"
@@ -52,14 +53,77 @@ void GlGuiRenderer::EndFrame() {
   m_commands = m_r.TakeCommands();
 }
 
-bool GlGuiRenderer::DrawImage(const std::string& ref, float x, float y, float w, float h) {
+namespace {
+// The scheme image's set and cell, and the folder its picture lies in.
+const BRELGUI::SImageset* FindCell(const std::string& ref, BRELGUI::SImageRect& r, std::string& folder) {
   std::string setName, imageName;
-  if (!BRELGUI::CSchemeManager::ParseImageRef(ref, setName, imageName)) return false;
+  if (!BRELGUI::CSchemeManager::ParseImageRef(ref, setName, imageName)) return nullptr;
   const BRELGUI::SImageset* set = BRELGUI::CSchemeManager::Get().GetImageset(setName);
-  BRELGUI::SImageRect r;
-  if (!set || !BRELGUI::CSchemeManager::Get().GetImage(setName, imageName, r)) return false;
-  std::string folder = set->folder.empty() ? std::string("Resource/gui") : set->folder;
+  if (!set || !BRELGUI::CSchemeManager::Get().GetImage(setName, imageName, r)) return nullptr;
+  folder = set->folder.empty() ? std::string("Resource/gui") : set->folder;
   if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  return set;
+}
+}  // namespace
+
+bool GlGuiRenderer::ImageCell(const std::string& ref, std::string& path, BRELGUI::SImageRect& cell) {
+  std::string folder;
+  const BRELGUI::SImageset* set = FindCell(ref, cell, folder);
+  if (!set) return false;
+  path = GlRenderer::TexturePath(set->imageFile, folder);
+  return !path.empty();
+}
+
+BRELGUI::SImageLook GlGuiRenderer::LookOf(const std::string& ref) {
+  BRELGUI::SImageLook look;
+  std::string path;
+  BRELGUI::SImageRect cell;
+  if (!ImageCell(ref, path, cell)) return look;
+  auto it = m_pictures.find(path);
+  if (it == m_pictures.end()) {
+    Image image;
+    std::string error;
+    if (!LoadImageFile(path, image, error)) image = Image{};
+    it = m_pictures.emplace(path, std::move(image)).first;
+  }
+  const Image& im = it->second;
+  const int x0 = std::max(0, static_cast<int>(cell.x)), y0 = std::max(0, static_cast<int>(cell.y));
+  const int x1 = std::min(im.width, static_cast<int>(cell.x + cell.w)), y1 = std::min(im.height, static_cast<int>(cell.y + cell.h));
+  if (x1 <= x0 || y1 <= y0) return look;
+  look.known = true;
+  auto px = [&](int x, int y) { return &im.rgba[(static_cast<size_t>(y) * im.width + x) * 4]; };
+  size_t opaque = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) opaque += px(x, y)[3] >= 240;
+  look.opaqueShare = static_cast<float>(opaque) / static_cast<float>((x1 - x0) * (y1 - y0));
+  // A sign: inner pixels (a sixth in from each edge, past the frame) far
+  // from their row's middle colour; a plain face's gradient runs down its
+  // rows and leaves none.
+  const int ix0 = x0 + (x1 - x0) / 6, ix1 = x1 - (x1 - x0) / 6, iy0 = y0 + (y1 - y0) / 6, iy1 = y1 - (y1 - y0) / 6;
+  if (ix1 <= ix0 || iy1 <= iy0) return look;
+  size_t standing = 0;
+  std::vector<int> row;
+  for (int y = iy0; y < iy1; ++y) {
+    // Each pixel's colour over black as its alpha lets it show.
+    row.clear();
+    for (int x = ix0; x < ix1; ++x) {
+      const uint8_t* p = px(x, y);
+      row.push_back((p[0] * 2 + p[1] * 3 + p[2]) * p[3] / 255 / 6);
+    }
+    std::vector<int> sorted = row;
+    std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
+    const int mid = sorted[sorted.size() / 2];
+    for (int v : row) standing += std::abs(v - mid) > 48;
+  }
+  look.signShare = static_cast<float>(standing) / static_cast<float>((ix1 - ix0) * (iy1 - iy0));
+  return look;
+}
+
+bool GlGuiRenderer::DrawImage(const std::string& ref, float x, float y, float w, float h) {
+  BRELGUI::SImageRect r;
+  std::string folder;
+  const BRELGUI::SImageset* set = FindCell(ref, r, folder);
+  if (!set) return false;
   const unsigned tex = m_r.TextureForMaterial(set->imageFile, folder);
   int tw = 0, th = 0;
   if (!tex || !m_r.GetTextureSize(tex, tw, th) || tw <= 0 || th <= 0) return false;

@@ -299,6 +299,18 @@ unsigned GlRenderer::LoadTexture(const std::string& path) {
   return t;
 }
 
+std::string GlRenderer::TexturePath(const std::string& name, const std::string& folder) {
+  for (const char* ext : {"", ".dds", ".tga", ".png", ".bmp", ".jpg"}) {
+    if (IsFile(name + ext)) return name + ext;
+    if (!folder.empty() && IsFile(folder + "/" + name + ext)) return folder + "/" + name + ext;
+  }
+  BrelString found, group;
+  for (const char* ext : {".dds", ".tga", ".png", ".bmp", ".jpg"})
+    if (BrelResourceGroupManager::GetSingleton().FindResourceFile(BrelString(name), BrelString(), ext, found, group))
+      return found;
+  return std::string();
+}
+
 unsigned GlRenderer::TextureForMaterial(const std::string& material, const std::string& folder) {
   // A material a shader names its texture for is looked up once; the
   // others are their own texture's name.
@@ -313,21 +325,7 @@ unsigned GlRenderer::TextureForMaterial(const std::string& material, const std::
   auto it = m_textures.find(m_textureKey);
   if (it != m_textures.end()) return it->second;
   const std::string key = m_textureKey;
-  std::string path;
-  for (const char* ext : {"", ".dds", ".tga", ".png", ".bmp", ".jpg"}) {
-    if (IsFile(name + ext)) path = name + ext;
-    if (path.empty() && !folder.empty() && IsFile(folder + "/" + name + ext)) path = folder + "/" + name + ext;
-    if (!path.empty()) break;
-  }
-  if (path.empty()) {
-    BrelString found, group;
-    for (const char* ext : {".dds", ".tga", ".png", ".bmp", ".jpg"})
-      if (BrelResourceGroupManager::GetSingleton().FindResourceFile(BrelString(name), BrelString(), ext, found,
-                                                                     group)) {
-        path = found;
-        break;
-      }
-  }
+  const std::string path = TexturePath(name, folder);
   const unsigned t = path.empty() ? 0 : LoadTexture(path);
   m_textures[key] = t;
   return t;

@@ -130,6 +130,10 @@ class GlRenderer {
   // The texture a material name stands for (its shader's first stage, or a
   // file of that name beside `folder`); 0 for plain colour.
   unsigned TextureForMaterial(const std::string& material, const std::string& folder);
+  // The file a texture name stands for, as TextureForMaterial finds it
+  // (beside the program, beside `folder`, then in the resource groups); ""
+  // when there is none.
+  static std::string TexturePath(const std::string& name, const std::string& folder);
 
   // The GL texture of a movie, updated when it uploaded a new frame.
   unsigned MovieTexture(BrelMovieTextureCore& movie);

@@ -47,6 +47,7 @@ class WindowFrontEnd : public BREL_CGUIRenderer {
 
   GameWindow& Window() { return m_window; }
   GlRenderer& Renderer() { return *m_renderer; }
+  GlGuiRenderer& GuiRenderer() { return *m_gui; }
   WindowInputSource& Input() { return m_input; }
   int64_t GetFrameCount() const { return m_frames; }
 

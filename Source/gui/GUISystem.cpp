@@ -212,6 +212,7 @@ void CGUISystem::OpenStage(int index, int argument) {
   m_nFlags |= StageFlagBit(index);
   if (s.pStage) s.pStage->SetState(argument);
   RefreshStages();
+  BREL_Print("GUI: screen %d opened (state %d)\n", index, argument);
 }
 
 void CGUISystem::SetStageFlag(int index, bool on) {

@@ -31,6 +31,12 @@ const SKindLook kLooks[6] = {{1002, "set:lobby_02 image:title_0"}, {1003, "set:l
                              {1004, "set:lobby_04 image:title_2"}, {1005, "set:lobby_04 image:title_3"},
                              {1006, "set:lobby_05 image:title_4"}, {0, nullptr}};
 
+// A lobby kind's name: the kinds' names of the other screens, the event
+// kind last.
+std::u16string KindName(int kind) {
+  return kind >= 1 && kind <= 5 ? GuiServices().GetResString(1006 + kind) : std::u16string(u"EVENT");
+}
+
 std::u16string WithLineBreaks(std::u16string text) {
   std::u16string out;
   for (size_t i = 0; i < text.size(); ++i) {
@@ -102,10 +108,14 @@ void CStageLobby::Init() {
     tab.SetProperty("NormalImage", Name("set:lobby_04 image:%d_normal", i).c_str());
     tab.SetProperty("HoverImage", Name("set:lobby_04 image:%d_on", i).c_str());
     tab.SetProperty("PushedImage", Name("set:lobby_04 image:%d_on", i).c_str());
+    // The tab says its kind: the kinds' names of the other screens, the
+    // event kind last.
+    tab.SetTextW(KindName(kind));
     BRELGUIX::CWidget cover(Name("gui_lobby_lab%d_cover", i));
     cover.SetVisible(true);
     cover.SetUserData(static_cast<uint32_t>(kind));
     cover.SetProperty("Image", Name("set:lobby_05 image:%d", i).c_str());
+    cover.SetTextW(KindName(kind));  // the chosen tab's face covers the tab's own text
   }
   m_iLobbyKind = 0;
   BRELGUIX::CMultiLineEditboxWidget("gui_lobby_event_info").SetReadOnly(true);
@@ -239,6 +249,7 @@ void CStageLobby::RefreshHeader() {
     const SKindLook& look = kLooks[m_iLobbyKind - 1];
     BRELGUIX::CWidget("gui_lobby_info_text").SetTextW(GuiServices().GetResString(look.header));
     BRELGUIX::CWidget("gui_lobby_title").SetProperty("Image", look.title);
+    BRELGUIX::CWidget("gui_lobby_title").SetTextW(KindName(m_iLobbyKind) + u" channels");
   }
   int lower = 0, upper = 0;
   LevelRange(m_iLobbyKind, lower, upper);

@@ -210,7 +210,12 @@ void CStageMenu::Init() {
   static const uint32_t kRows[3][7] = {
       {17, 38, 40, 15, 19, 20, 30}, {6, 12, 31, 32, 11, 30, 30}, {9, 33, 34, 35, 8, 10, 39}};
   for (int g = 0; g < 3; ++g)
-    for (int i = 0; i < 7; ++i) set(Name("gui_menu_button%d_", g) + std::to_string(i), kRows[g][i], 0);
+    for (int i = 0; i < 7; ++i) {
+      set(Name("gui_menu_button%d_", g) + std::to_string(i), kRows[g][i], 0);
+      // A row's place that opens nothing (30) shows its grey face and takes
+      // no click.
+      if (kRows[g][i] == 30) CWidget(Name("gui_menu_button%d_", g) + std::to_string(i)).SetEnabled(false);
+    }
   static const uint32_t kRoomRow[5] = {17, 36, 22, 23, 37};
   for (int i = 0; i < 5; ++i) set(Name("gui_menu_button_sp_%d", i), kRoomRow[i], 0);
   set("gui_menu_empty_bigstar", 0, 0);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Engine/app/BrelOutput.h"
+#include "Engine/gui/GuiScheme.h"
 #include "gui/GUISystem.h"
 #include "gui/GuiServices.h"
 #include "gui/front/StageLogon.h"
@@ -90,6 +91,10 @@ const char* CStageGameOption::GetLayoutFile() {
 
 void CStageGameOption::Init() {
   CStage::Init();
+  // The menus' schemes are put away for the match: the pictures of the
+  // options' pages and buttons come with a scheme of their own then.
+  if (!BRELGUI::CSchemeManager::Get().GetImageset("panel_01"))
+    BRELGUIX::LoadScheme((GuiServices().GetResourceRoot() + "/gamegui/Common/GUI_scheme_game_option.xml").c_str());
   CWidget(GetName()).SetProperty("BasePoint", "5");
 }
 

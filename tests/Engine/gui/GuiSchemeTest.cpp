@@ -76,3 +76,15 @@ TEST(GuiImageRef, Parse) {
   EXPECT_FALSE(BRELGUI::CSchemeManager::ParseImageRef("image:only", set, image));
   EXPECT_FALSE(BRELGUI::CSchemeManager::ParseImageRef("", set, image));
 }
+
+TEST_F(GuiTest, ASetNamedWithAFolderPartHasItsPictureInThatFolder) {
+  // A scheme of another folder borrows a set: the set's picture lies
+  // beside the set's file, not beside the scheme.
+  const std::string dir = std::string(YB_TEST_DATA_DIR) + "/";
+  ASSERT_TRUE(BRELGUIX::LoadScheme((dir + "elsewhere/scheme_beside.xml").c_str()));
+  const BRELGUI::SImageset* set = BRELGUI::CSchemeManager::Get().GetImageset("test_set");
+  ASSERT_NE(set, nullptr);
+  EXPECT_EQ(set->folder, dir + "elsewhere/../");
+  BRELGUI::SImageRect r;
+  EXPECT_TRUE(BRELGUIX::GetTexture("test_set", "button_normal", r));
+}

@@ -1,0 +1,50 @@
+#pragma once
+// The screen walk's look at what the GUI draws now: the clickable widgets a
+// person sees that say nothing (no text and no picture showing a sign),
+// those that overlap another clickable widget or reach past the display
+// area, and the panels whose ground lets what lies behind show through.
+// Pictures are judged by their pixels, which the caller reads (the GUI
+// itself never decodes an image).
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Engine/gui/GuiWindow.h"
+
+namespace BRELGUI {
+
+// What a scheme image ("set:S image:I") shows, as its pixels tell.
+struct SImageLook {
+  bool known = false;        // the image was found and decoded
+  float opaqueShare = 0.0f;  // pixels of alpha 240 and more, of all its pixels
+  float signShare = 0.0f;    // inner pixels that stand out of their row's ground
+};
+using ImageLookFn = std::function<SImageLook(const std::string& imageRef)>;
+
+struct SWalkFinding {
+  enum class EKind { Unlabelled, Overlap, PastWindow, SeeThrough };
+  EKind kind = EKind::Unlabelled;
+  std::string widget;
+  std::string other;  // the other widget of an overlap
+  SRect rect;
+  std::string detail;
+};
+
+struct SWalkResult {
+  int clickable = 0;
+  int panels = 0;
+  std::vector<SWalkFinding> findings;
+};
+
+// A picture shows a sign (an arrow, a letter, a symbol) when this share of
+// its inner pixels stands out of its ground.
+constexpr float kSignShare = 0.03f;
+// A panel's ground is opaque when this share of its pixels is.
+constexpr float kOpaqueShare = 0.9f;
+
+// Walks the windows the GUI system would draw now.
+SWalkResult WalkScreen(const ImageLookFn& look);
+// One line of a finding, for the console ("unlabelled gui_x at (x, y) w x h").
+std::string DescribeFinding(const SWalkFinding& f);
+
+}  // namespace BRELGUI

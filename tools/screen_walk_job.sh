@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# The screen walk in the game window (an X server of xvfb-run when no
+# display is set, else SDL's offscreen driver): screen_walk.script opens
+# every screen of the menus on world.scn and lists, for each, the visible
+# clickable widgets without a label or a sign, those overlapping another
+# one or reaching past the window and the panels drawn see-through
+# ("screen walk <screen>: ..."), with a picture of each screen. The
+# findings, without their places, go to
+# build/<kind>/bin/screen_walk_job/findings.txt beside the pictures.
+# Success: every screen walked (screen_walk.wants) and the findings are
+# those screen_walk.findings still lists: a new one fails, and so does a
+# listed one that is gone (its line goes with the mend).
+#   tools/screen_walk_job.sh <build folder>
+set -uo pipefail
+BUILD=${1:?usage: screen_walk_job.sh <build folder>}
+HERE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+JOB="screen walk job"
+. "$HERE/window_job_common.sh"
+S=$HERE/testserver/scenarios
+export YB_MAIN_JOB_SCENARIO=$S/world.scn YB_MAIN_JOB_SCRIPT=$S/screen_walk.script
+export YB_MAIN_JOB_WANTS=$S/screen_walk.wants YB_MAIN_JOB_SECONDS=${YB_MAIN_JOB_SECONDS:-420}
+export YB_MAIN_JOB_FREE_PORT=1 YB_MAIN_JOB_NAME=screen_walk
+export YB_MAIN_JOB_CONSOLE_COPY=$BIN/screen_walk.console.html
+CONSOLE=$YB_MAIN_JOB_CONSOLE_COPY
+run_in_window
+status=$?
+OUT=$BIN/screen_walk_job
+rm -rf "$OUT" && mkdir -p "$OUT"
+mapfile -t shots < <(sed 's/<[^>]*>//g' "$CONSOLE" | sed -n 's/^screenshot: \(.*\.jpg\)$/\1/p')
+# Each screen's picture under its number and name, in the walk's order.
+mapfile -t names < <(sed 's/<[^>]*>//g' "$CONSOLE" | sed -n 's/^screen walk \([^:]*\): [0-9]* clickable widgets.*$/\1/p')
+for i in "${!shots[@]}"; do
+  name=${names[$i]:-extra}
+  cp -f "${shots[$i]}" "$OUT/$(printf '%02d' $((i + 1)))_${name// /_}.jpg"
+done
+# Each finding without its place (the rectangle moves with any layout
+# change; what is found where does not).
+sed 's/<[^>]*>//g; s/&quot;/"/g; s/&amp;/\&/g' "$CONSOLE" |
+  sed -n 's/^\(screen walk [^:]*: \(unlabelled\|overlap\|past the window\|see-through\) .*\) at ([-0-9]*, [-0-9]*) [0-9]* x [0-9]*.*$/\1/p' |
+  sort -u > "$OUT/findings.txt"
+walked=$(sed 's/<[^>]*>//g' "$CONSOLE" | grep -c '^screen walk [^:]*: [0-9]* clickable widgets')
+echo "screen walk job: $walked screens walked, $(wc -l < "$OUT/findings.txt") findings, ${#shots[@]} pictures in $OUT"
+grep -v '^#' "$S/screen_walk.findings" | grep -v '^$' | sort -u > "$DOCS/listed.txt"
+new=$(comm -13 "$DOCS/listed.txt" "$OUT/findings.txt")
+gone=$(comm -23 "$DOCS/listed.txt" "$OUT/findings.txt")
+if [ -n "$new" ]; then
+  echo "screen walk job: findings screen_walk.findings does not list:" >&2
+  echo "$new" >&2
+  status=1
+fi
+if [ -n "$gone" ]; then
+  echo "screen walk job: listed findings that are gone (remove their lines from screen_walk.findings):" >&2
+  echo "$gone" >&2
+  status=1
+fi
+[ "${#shots[@]}" -ge "$walked" ] || { echo "screen walk job: $walked screens but ${#shots[@]} pictures" >&2; status=1; }
+exit "$status"
