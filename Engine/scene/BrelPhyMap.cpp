@@ -177,18 +177,29 @@ void BrelPhyMap::Candidates(float minX, float minZ, float maxX, float maxZ, std:
   std::sort(out.begin(), out.end());
 }
 
-bool BrelPhyMap::Contact(const BrelPhyBaseGeom& shape, const Triangle& t, BrelTriColData& c) const {
+bool BrelPhyMap::Contact(const BrelPhyBaseGeom& shape, const Triangle& t, BrelTriColData& c, bool& overFace) const {
+  overFace = false;
   switch (shape.GetType()) {
     case BrelPhyBaseGeom::Type::Sphere: {
       const float r = static_cast<const BrelPhySphere&>(shape).GetRadius();
       const BrelVec3 center = shape.GetPosition();
-      const BrelVec3 q = ClosestOnTriangle(center, t.v[0], t.v[1], t.v[2]);
+      const BrelVec3 q = ClosestOnTriangle(center, t.v[0], t.v[1], t.v[2], &overFace);
       const BrelVec3 d = q - center;
       const float d2 = d.LengthSq();
       if (d2 >= r * r) return false;
       const float dist = BrelMath::Sqrt(d2);
       c.point = q;
       c.normal = dist > 0.0f ? d * (1.0f / dist) : -t.normal;
+      // Over the face the push is the plane's own normal, not one rounded
+      // from the closest point: a ball at rest on a flat floor gets no
+      // sideways push, however small. A centre over an edge (a seam) agrees
+      // with the plane to rounding: that contact is the face's too, so the
+      // two triangles of a seam give one and the same normal.
+      const float along = d.Dot(t.normal);
+      if (dist > 0.0f && (overFace || BrelMath::Abs(along) >= dist * 0.999999f)) {
+        overFace = true;
+        c.normal = along > 0.0f ? t.normal : -t.normal;
+      }
       c.depth = r - dist;
       return true;
     }
@@ -290,22 +301,56 @@ int BrelPhyMap::Collide(const BrelPhyBaseGeom& shape, BrelTriColResBuf& out, int
     }
   }
   Candidates(mnx, mnz, mxx, mxz, scratch_);
-  for (int i : scratch_) {
-    const Triangle& t = tris_[static_cast<size_t>(i)];
-    if ((t.layers & mask_) == 0) continue;
-    BrelTriColData c;
-    if (!Contact(shape, t, c)) continue;
-    const Object& o = objects_[static_cast<size_t>(t.object)];
-    c.triangle = i;
-    c.layers = t.layers;
-    c.name = o.name;
-    c.material = o.material;
+  const bool sphere = shape.GetType() == BrelPhyBaseGeom::Type::Sphere;
+  sphereHits_.clear();
+  const auto push = [&](const BrelTriColData& c) {
+    const Triangle& t = tris_[static_cast<size_t>(c.triangle)];
     BrelBoxColDataDbg dbg;
     dbg.v[0] = t.v[0];
     dbg.v[1] = t.v[1];
     dbg.v[2] = t.v[2];
     out.Push(c, &dbg);
-    if (out.GetCount() >= limit) break;
+    return out.GetCount() < limit;
+  };
+  for (int i : scratch_) {
+    const Triangle& t = tris_[static_cast<size_t>(i)];
+    if ((t.layers & mask_) == 0) continue;
+    BrelTriColData c;
+    bool overFace = false;
+    if (!Contact(shape, t, c, overFace)) continue;
+    const Object& o = objects_[static_cast<size_t>(t.object)];
+    c.triangle = i;
+    c.layers = t.layers;
+    c.name = o.name;
+    c.material = o.material;
+    if (sphere) {
+      // Kept back until every triangle is in: a later face may cover it.
+      sphereHits_.push_back({std::move(c), overFace, false});
+      continue;
+    }
+    if (!push(c)) break;
+  }
+  if (sphere) {
+    DropContactsInFacePlanes();
+    for (const SphereHit& h : sphereHits_)
+      if (!h.dropped && !push(h.c)) break;
   }
   return out.GetCount();
+}
+
+void BrelPhyMap::DropContactsInFacePlanes() {
+  // Far enough for the rounding of an edge point computed on another
+  // triangle, near enough that a real step or kerb is never taken for one.
+  static constexpr float kInPlane = 1e-4f;
+  for (SphereHit& x : sphereHits_) {
+    if (x.overFace) continue;
+    for (const SphereHit& f : sphereHits_) {
+      if (!f.overFace) continue;
+      const BrelVec3& n = tris_[static_cast<size_t>(f.c.triangle)].normal;
+      if (BrelMath::Abs((x.c.point - f.c.point).Dot(n)) <= kInPlane) {
+        x.dropped = true;
+        break;
+      }
+    }
+  }
 }

@@ -51,7 +51,13 @@ class BrelPhyMap {
 
  private:
   void Candidates(float minX, float minZ, float maxX, float maxZ, std::vector<int>& out);
-  bool Contact(const BrelPhyBaseGeom& shape, const Triangle& t, BrelTriColData& c) const;
+  // `overFace`: a sphere's centre lies over the triangle's inside (the
+  // contact is its face's, not an edge's or corner's).
+  bool Contact(const BrelPhyBaseGeom& shape, const Triangle& t, BrelTriColData& c, bool& overFace) const;
+  // A sphere's edge and corner contacts lying in the plane of one of its
+  // face contacts go: the face's push covers them (a ball on a flat floor
+  // beside the seam of two triangles is not pushed sideways).
+  void DropContactsInFacePlanes();
 
   std::vector<Triangle> tris_;
   std::vector<Object> objects_;
@@ -64,4 +70,10 @@ class BrelPhyMap {
   std::vector<uint32_t> stamp_;
   uint32_t stampNow_ = 0;
   std::vector<int> scratch_;
+  struct SphereHit {
+    BrelTriColData c;
+    bool overFace = false;
+    bool dropped = false;
+  };
+  std::vector<SphereHit> sphereHits_;
 };

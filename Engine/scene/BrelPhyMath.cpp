@@ -4,7 +4,9 @@
 
 namespace brelphy {
 
-BrelVec3 ClosestOnTriangle(const BrelVec3& p, const BrelVec3& a, const BrelVec3& b, const BrelVec3& c) {
+BrelVec3 ClosestOnTriangle(const BrelVec3& p, const BrelVec3& a, const BrelVec3& b, const BrelVec3& c,
+                           bool* inside) {
+  if (inside != nullptr) *inside = false;
   const BrelVec3 ab = b - a, ac = c - a, ap = p - a;
   const float d1 = ab.Dot(ap), d2 = ac.Dot(ap);
   if (d1 <= 0.0f && d2 <= 0.0f) return a;
@@ -22,6 +24,7 @@ BrelVec3 ClosestOnTriangle(const BrelVec3& p, const BrelVec3& a, const BrelVec3&
   if (va <= 0.0f && (d4 - d3) >= 0.0f && (d5 - d6) >= 0.0f) return b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
   const float denom = 1.0f / (va + vb + vc);
   const float v = vb * denom, w = vc * denom;
+  if (inside != nullptr) *inside = true;
   return a + ab * v + ac * w;
 }
 

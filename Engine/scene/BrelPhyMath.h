@@ -5,8 +5,11 @@
 
 namespace brelphy {
 
-// The point of triangle (a, b, c) nearest to p.
-BrelVec3 ClosestOnTriangle(const BrelVec3& p, const BrelVec3& a, const BrelVec3& b, const BrelVec3& c);
+// The point of triangle (a, b, c) nearest to p; `inside` (when given) tells
+// whether p lies over the triangle's inside (strictly within its edges), so
+// that the point is p's foot on its plane rather than on an edge or corner.
+BrelVec3 ClosestOnTriangle(const BrelVec3& p, const BrelVec3& a, const BrelVec3& b, const BrelVec3& c,
+                           bool* inside = nullptr);
 // Two-sided segment p -> q against triangle; t in [0, 1] of the crossing.
 bool SegmentTriangle(const BrelVec3& p, const BrelVec3& q, const BrelVec3& a, const BrelVec3& b, const BrelVec3& c,
                      float& t);

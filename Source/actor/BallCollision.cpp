@@ -219,9 +219,11 @@ bool CBall::OverlapPass(int32_t mask) {
 
 void CBall::AddContact(const SContact& c) {
   if (c.normal.Dot(m_velocity) > 0.0f) return;
-  // One surface gives one contact: two triangles of a flat floor meet the
-  // sphere at the same normal but for the last bits of their closest
-  // points (a ball on their shared edge would be pushed out twice).
+  // One surface gives one contact: two triangles that meet the sphere on
+  // their shared edge agree on the normal but for the last bits of their
+  // closest points (the ball would be pushed out twice). A flat floor's
+  // edge contacts beside its face contact never get here (the map query
+  // leaves them out).
   static constexpr float kSameNormal = 0.999999f;
   for (SContact& q : m_contacts) {
     if (q.normal.Dot(c.normal) >= kSameNormal) {

@@ -8,6 +8,7 @@
 #include "data/DataTextOps.h"
 #include "data/GameDataManager.h"
 #include "data/GameSetting.h"
+#include "game/MatchResourceGroups.h"
 #include "loading/LoadingLinks.h"
 #include "loading/LoadingState.h"
 #include "loading/MatchStart.h"
@@ -41,10 +42,20 @@ MatchPlayerMap g_computers[kModeKinds];
 
 int KindIndex(int kind) { return kind >= 1 && kind <= 4 ? kind : 1; }
 
-// The modes' own scene loads (map, actors, screens) come with the map and
-// character work; their twelve steps here pace the gauge and set the
-// intro flag, and the world itself is built when the match starts.
+// The mode's scene load in its twelve steps, one a frame under the gauge:
+// 0 the match's world (set-up, map, collision, actors; its builder makes
+// the match's resource groups from the map), 1 to 10 those groups loaded
+// one by one, 11 the match's scene (cameras, figures, markers). The match
+// starts from them at the hand-over.
 constexpr int kSceneSteps = 12;
+constexpr const char* kStepGroups[kSceneSteps][2] = {
+    {},                          // 0: the world
+    {},                          // 1: the groups, made with the world
+    {"Map"},          {"Player"}, {"Ball"},   {"NPC"},    {"GoalKeeper"}, {"Indicator"}, {"Effect"},
+    {"Interface", "CommonGUI"},  // 9: the HUD's pictures
+    {"Item"},
+    {},                          // 11: the scene
+};
 
 class CProgramLoadingHost : public ILoadingHost {
  public:
@@ -53,8 +64,23 @@ class CProgramLoadingHost : public ILoadingHost {
       m_step = 0;
       return -1;
     }
-    if (m_step == 0) MatchSetupOfKind(modeKind).introFlags |= 1;
-    return m_step++;
+    const int step = m_step++;
+    IMatchSessionLink* session = LoadingLinks().session;
+    if (step == 0) {
+      MatchSetupOfKind(modeKind).introFlags |= 1;
+      if (session == nullptr || !session->BuildMatchWorld()) {
+        // Nothing to load on: the load ends, and the hand-over sends the
+        // person back to the menus.
+        BREL_Print("Loading state: the match's world could not be built, the load ends\n");
+        m_step = kSceneSteps;
+      }
+    } else if (step == kSceneSteps - 1) {
+      if (session != nullptr) session->BuildMatchScene();
+    } else {
+      for (const char* group : kStepGroups[step])
+        if (group != nullptr) CMatchResourceGroups::LoadResourceGroup(BrelString(group), true);
+    }
+    return step;
   }
   int GuiBuildStep() override {
     ILoadingScreens* screens = LoadingLinks().screens;
@@ -72,7 +98,10 @@ class CProgramLoadingHost : public ILoadingHost {
     return screens && screens->PeerLatencyReady();
   }
   void SendLoadingProgress(int32_t onlineSeconds, uint8_t ready) override {
-    if (g_pGameClient) g_pGameClient->RoomCommandStream().SendLoadingProgress(static_cast<uint32_t>(onlineSeconds), ready);
+    if (!g_pGameClient) return;
+    g_pGameClient->RoomCommandStream().SendLoadingProgress(static_cast<uint32_t>(onlineSeconds), ready);
+    BREL_Print("Loading state: loading done sent (room command 9, online time %d s, ready %u)\n", onlineSeconds,
+               static_cast<unsigned>(ready));
   }
   int RoomFlagsSet() override { return ClientRoomFlagsSet(); }
   void ResetFrameIndex() override {

@@ -31,8 +31,14 @@ class IMatchSessionLink {
   virtual ~IMatchSessionLink() = default;
   // The rule code of the room's game, for the match that begins next.
   virtual void SetRuleCode(uint32_t code) = 0;
-  // Begins the room's match unless this frame's poll began it already;
-  // false when it cannot. `running` is the mode then running (null: none).
+  // The load's work on the match about to start, while the loading screen
+  // shows: its world (set-up, map, actors), then its scene (cameras,
+  // figures, markers). False when it cannot be built (or runs already).
+  virtual bool BuildMatchWorld() = 0;
+  virtual bool BuildMatchScene() = 0;
+  // Begins the room's match (building what the load did not) unless this
+  // frame's poll began it already; false when it cannot. `running` is the
+  // mode then running (null: none).
   virtual bool BeginMatch(CGameModeBase*& running) = 0;
 };
 

@@ -27,7 +27,15 @@ void CAIWorldBuilder::Build(CMatchWorld& world, const SMatchSetup& setup) {
   auto manager = std::make_unique<CAIManager>(m_actors.Context());
   m_manager = manager.get();
   world.AddActor(std::move(manager));
-  m_manager->LoadAIMapInfoXml("AIConfig.xml", setup.mapId, m_root);
+  m_mapRecordFallback = !m_manager->LoadAIMapInfoXml("AIConfig.xml", setup.mapId, m_root);
+  if (m_mapRecordFallback) {
+    // A map without its record plays on the default pitch's zones (the
+    // same on every client), never on whatever zones came before.
+    const bool found = setup.mapId != kFallbackMapRecord &&
+                       m_manager->LoadAIMapInfoXml("AIConfig.xml", kFallbackMapRecord, m_root);
+    BREL_Print("computer players: AIConfig.xml has no map record for map %d; %s\n", setup.mapId,
+               found ? "the default pitch's (map 0) is used" : "no default record either, no shoot zone");
+  }
   m_manager->Reset();
 
   // Computer seats: a missing attribute index leaves the seat empty (with

@@ -54,6 +54,10 @@ class CAIWorldBuilder : public IMatchWorldBuilder {
   CActorWorldBuilder& Actors() { return m_actors; }
   // Seats skipped by the last build for a missing attribute index.
   const std::vector<int32_t>& Skipped() const { return m_skipped; }
+  // The last build's map had no record of its own in "AIConfig.xml" and
+  // took the default pitch's (map 0, logged).
+  static constexpr int32_t kFallbackMapRecord = 0;
+  bool MapRecordFallback() const { return m_mapRecordFallback; }
 
  private:
   int m_modeKind;
@@ -65,4 +69,5 @@ class CAIWorldBuilder : public IMatchWorldBuilder {
   AttributeLookup m_lookup;
   CAIManager* m_manager = nullptr;
   std::vector<int32_t> m_skipped;
+  bool m_mapRecordFallback = false;
 };

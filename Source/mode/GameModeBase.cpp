@@ -81,6 +81,7 @@ void CGameModeBase::EnterMatch() {
 
 bool CGameModeBase::CreateWorld(const SMatchSetup& setup, IMatchWorldBuilder& builder) {
   if (setup.slots.empty() || setup.fps <= 0) return false;
+  m_worldBuilt = false;
   m_setup = setup;
   // The lockstep simulation relies on the same float mode everywhere.
   FpuLoadMode(kFpuMode);
@@ -124,6 +125,7 @@ bool CGameModeBase::CreateWorld(const SMatchSetup& setup, IMatchWorldBuilder& bu
   // its axes its own way).
   m_inputMap = std::make_unique<CInputMap>(m_kind == 3 ? 11 : 0);
   UpdateInputAxes();
+  m_worldBuilt = true;
   return true;
 }
 
@@ -259,6 +261,7 @@ void CGameModeBase::ReleaseWorld() {
     replay->EndSession();
   }
   m_world.Reset();
+  m_worldBuilt = false;
   // The groups the world's builder registered from the map go with it
   // (the mission mode keeps its own with its map).
   if (m_kind != 3) CMatchResourceGroups::UnloadResourceGroups();

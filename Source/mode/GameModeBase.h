@@ -296,6 +296,9 @@ class CGameModeBase : public IMatchFlow, public IMatchSnapshot {
   const SMatchSetup& Setup() const { return m_setup; }
   int32_t StateStep() const { return m_world.Flow().stateStep; }
   bool MatchActive() const { return m_active; }
+  // A world was built (the loading state builds it before the match is
+  // entered) and not released yet.
+  bool WorldBuilt() const { return m_worldBuilt; }
   int32_t Phase() const { return m_world.Flow().phase; }
   int32_t Result() const { return m_world.Flow().result; }
   // The snapshot's bytes (tests and the benchmark).
@@ -341,6 +344,7 @@ class CGameModeBase : public IMatchFlow, public IMatchSnapshot {
   CStateWriter m_snapshot;
   bool m_snapshotValid = false;
   bool m_active = false;
+  bool m_worldBuilt = false;
   bool m_exitBlocked = false;
   std::function<bool()> m_characterReceived;
   int32_t m_characterWaitLeft = 0;

@@ -16,7 +16,9 @@ int32_t CharacterId() {
   return c ? c->GetCharacterId() : 0;
 }
 
-int32_t OnlineFrameCount() { return g_pGameClient ? static_cast<int32_t>(g_pGameClient->m_nFrameIndex) : -1; }
+// The account's online time as the login gave it (-1: none given), not the
+// match's frame index.
+int32_t OnlineFrameCount() { return g_pGameClient ? g_pGameClient->m_nOnlineFrames : -1; }
 
 class CGameMissionClient : public IMissionClient {
  public:

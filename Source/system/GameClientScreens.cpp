@@ -138,9 +138,10 @@ IStageQuestView* CClientCharacterScreens::Quest() {
   return g_pGUISystem ? dynamic_cast<CStageQuest*>(g_pGUISystem->GetStage(18)) : nullptr;
 }
 
-// The mission replies go to the mission mode once it has entered its match.
+// The mission replies go to the mission mode once its world is built: it
+// asks for the mission states while the loading state builds it.
 IMissionModeView* CClientWorldView::RunningMissionMode() {
-  return g_pMissionMode && g_pMissionMode->MatchActive() ? g_pMissionMode : nullptr;
+  return g_pMissionMode && (g_pMissionMode->MatchActive() || g_pMissionMode->WorldBuilt()) ? g_pMissionMode : nullptr;
 }
 
 // The paid quest end's refresh asks the quest mode whether it runs or not.

@@ -29,6 +29,8 @@ class CGameMatchSessionLink : public IMatchSessionLink {
   void SetRuleCode(uint32_t code) override {
     if (g_pNetMatchSession) g_pNetMatchSession->Hooks().SetRuleCode(code);
   }
+  bool BuildMatchWorld() override { return g_pNetMatchSession && g_pNetMatchSession->Hooks().PrepareMatchWorld(); }
+  bool BuildMatchScene() override { return g_pNetMatchSession && g_pNetMatchSession->Hooks().PrepareMatchScene(); }
   bool BeginMatch(CGameModeBase*& running) override {
     running = nullptr;
     if (!g_pNetMatchSession) return false;

@@ -2,6 +2,7 @@
 
 #include "Engine/app/BrelApp.h"
 #include "Engine/app/BrelOutput.h"
+#include "Engine/scene/BrelCamera.h"
 #include "Engine/scene/BrelScene.h"
 #include "Platform/ByteOrder.h"
 #include "actor/Player.h"
@@ -259,7 +260,17 @@ void CNetMatchSessionHooks::CChannelListener::OnChannelCommand(int player, const
 }
 
 bool CNetMatchSessionHooks::BeginMatch() {
-  if (m_pClient == nullptr || g_pGameDataManager == nullptr) return false;
+  if (m_bMatchStarted) return false;
+  if (m_pPrepared == nullptr && !PrepareMatchWorld()) return false;
+  // A start that came before the load's last step: the scene is built now.
+  if (!m_bScenePrepared) PrepareMatchScene();
+  return StartPreparedMatch();
+}
+
+bool CNetMatchSessionHooks::PrepareMatchWorld() {
+  m_pPrepared = nullptr;
+  m_bScenePrepared = false;
+  if (m_pClient == nullptr || g_pGameDataManager == nullptr || m_bMatchStarted) return false;
   int kind = static_cast<int>(g_pGameDataManager->m_eGameModeKind);
   if (GameModeByKind(kind) == nullptr) {
     kind = 1;
@@ -367,10 +378,6 @@ bool CNetMatchSessionHooks::BeginMatch() {
     setup.singlePeriod = r.singlePeriod != 0;
   }
 
-  m_seenKicked = m_pClient->m_bKickedOut;
-  m_seenExited = m_pClient->m_bRoomExited;
-  m_seenDisconnected = m_pClient->m_bDisconnected;
-  m_seenMemberLeft = m_pClient->m_bMemberLeft;
   mode->SetRandom(&m_pClient->MatchRandom());
   mode->SetSceneUpdater(g_pSceneUpdater);
   mode->onReturn = [this](int32_t result) { OnMatchReturned(result); };
@@ -378,12 +385,11 @@ bool CNetMatchSessionHooks::BeginMatch() {
     BREL_Print("match ended with reason %d; the game end goes to the server\n", result);
     if (m_pClient) m_pClient->RoomCommandStream().SendGameEnd();
   };
-  // The frame pacing of the match's link: the render-rate control runs
-  // in a peer-to-peer match only.
-  if (!replay) m_pClient->RoomHandlers().EnterMatchLink();
-  mode->EnterMatch();
   IMatchWorldBuilder* own = mode->WorldBuilder();
-  if (!mode->CreateWorld(setup, own ? *own : m_builder)) return false;
+  if (!mode->CreateWorld(setup, own ? *own : m_builder)) {
+    BREL_Print("match world of mode %d could not be built\n", kind);
+    return false;
+  }
   // The map NPCs' statistics go to the room (a replay sends nothing).
   m_npcEvents.SetClient(IsReplay() ? nullptr : m_pClient);
   for (size_t i = 0; i < mode->World().ActorCount(); ++i)
@@ -394,11 +400,47 @@ bool CNetMatchSessionHooks::BeginMatch() {
   if (mode->ModeKind() == 1)
     for (size_t i = 0; i < mode->World().ActorCount(); ++i)
       if (auto* p = dynamic_cast<CPlayer*>(&mode->World().Actor(i))) p->SetEventSink(&m_playerEvents);
-  // The match's scene, cameras, markers and actor queries; the scene is
-  // the current one while the match runs.
-  if (CModePresentation* p = mode->BuildPresentation()) {
-    m_pMatchScene = p->Scene();
+  m_pPrepared = mode;
+  m_nPreparedKind = kind;
+  m_nPreparedPeople = people;
+  BREL_Print("match world built while loading: mode %d, map %d, %u players, %zu actors\n", kind, mode->Setup().mapId,
+             static_cast<uint32_t>(mode->Setup().slots.size()), mode->World().ActorCount());
+  return true;
+}
+
+bool CNetMatchSessionHooks::PrepareMatchScene() {
+  if (m_pPrepared == nullptr || m_bScenePrepared || m_bMatchStarted) return false;
+  m_bScenePrepared = true;
+  // The match's scene, cameras, markers and actor queries; it becomes the
+  // current scene when the match starts (the loading screen's until then,
+  // with its camera).
+  BrelCamera* const shown = BrelCamera::GetCurrent();
+  m_pMatchScene = nullptr;
+  if (CModePresentation* p = m_pPrepared->BuildPresentation()) m_pMatchScene = p->Scene();
+  BrelCamera::SetCurrent(shown);
+  BREL_Print("match scene built while loading: mode %d\n", m_nPreparedKind);
+  return m_pMatchScene != nullptr;
+}
+
+bool CNetMatchSessionHooks::StartPreparedMatch() {
+  CGameModeBase* mode = m_pPrepared;
+  if (mode == nullptr || m_pClient == nullptr || mode->MatchActive()) return false;
+  m_pPrepared = nullptr;
+  m_bScenePrepared = false;
+  const int kind = m_nPreparedKind;
+  const uint32_t people = m_nPreparedPeople;
+  m_seenKicked = m_pClient->m_bKickedOut;
+  m_seenExited = m_pClient->m_bRoomExited;
+  m_seenDisconnected = m_pClient->m_bDisconnected;
+  m_seenMemberLeft = m_pClient->m_bMemberLeft;
+  // The frame pacing of the match's link: the render-rate control runs
+  // in a peer-to-peer match only.
+  if (!(IsReplay() && g_pReplay && g_pReplay->IsPlayback())) m_pClient->RoomHandlers().EnterMatchLink();
+  mode->EnterMatch();
+  if (m_pMatchScene != nullptr) {
     if (g_pGameSystem) g_pGameSystem->SetScene(m_pMatchScene);
+    if (CModePresentation* p = mode->Presentation(); p != nullptr && p->Cameras() != nullptr)
+      BrelCamera::SetCurrent(p->Cameras()->Current());
   }
   mode->LinkScene();
   // Task look-ups through the client (a quest asking for a task by name)

@@ -88,9 +88,15 @@ class CNetMatchSessionHooks : public IMatchLinkGame, public ISceneStepHost, publ
   // The rule code of the room's game (its top four bits pick the slot
   // order and the manager's category); the room screen sets it.
   void SetRuleCode(uint32_t code) { m_ruleCode = code; }
-  // False when no mode of the current kind is built or the room holds no
-  // players.
+  // The match is built while the loading state shows (its world, then its
+  // scene) and started at the hand-over: the mode entered, its scene
+  // current and linked, the lockstep begun. BeginMatch builds what the
+  // load has not and starts it. False when no mode of the current kind is
+  // built, the room holds no players or the match runs already.
+  bool PrepareMatchWorld();
+  bool PrepareMatchScene();
   bool BeginMatch();
+  bool MatchPrepared() const { return m_pPrepared != nullptr; }
   void OnMatchReturned(int32_t result);
   // The client's connection events that arrived since the last call end
   // the running match: kicked out, room left, disconnected, a member left
@@ -120,8 +126,15 @@ class CNetMatchSessionHooks : public IMatchLinkGame, public ISceneStepHost, publ
   };
   STrace m_trace;
 
+  bool StartPreparedMatch();
+
   CGameClient* m_pClient = nullptr;
   BrelScene* m_pMatchScene = nullptr;  // the running match's (its presentation owns it)
+  // The mode whose world the load built, not started yet.
+  CGameModeBase* m_pPrepared = nullptr;
+  int m_nPreparedKind = 0;
+  uint32_t m_nPreparedPeople = 0;
+  bool m_bScenePrepared = false;
   CProgramWorldBuilder m_builder;
   CRoomStatisticSender m_npcEvents{CRoomStatisticSender::EFrom::kNpcs};
   CRoomStatisticSender m_playerEvents{CRoomStatisticSender::EFrom::kPlayers};

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "Engine/scene/BrelMath.h"
 #include "Engine/scene/BrelPhyGeomCreator.h"
 #include "Engine/scene/BrelPhyResource.h"
@@ -193,6 +195,61 @@ TEST(BrelCollisionTest, RotatedBoxesAndBufferLimits) {
   EXPECT_EQ(map.Collide(*big, one), 1);
   EXPECT_EQ(one.GetData(1), nullptr);
   EXPECT_EQ(map.Collide(*big, buf, 0), 0);
+}
+
+TEST(BrelCollisionTest, ASphereOnAFlatFloorTakesOnlyItsFacesContact) {
+  // A floor quad cut along its diagonal (-5, -5) to (5, 5), a roof ridge
+  // along z beside it and a kerb 0.1 high: the edge a sphere meets in the
+  // plane of a face it also touches gives no contact of its own (the face's
+  // push covers it), and every face contact has the plane's exact normal.
+  BrelPhyMap map;
+  const int floor = map.AddObject("floor", 1);
+  map.AddQuad(floor, {-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5});
+  const int roof = map.AddObject("roof", 1);
+  map.AddQuad(roof, {20, -1, -5}, {25, 0, -5}, {25, 0, 5}, {20, -1, 5});
+  map.AddQuad(roof, {25, 0, -5}, {30, -1, -5}, {30, -1, 5}, {25, 0, 5});
+  const int kerb = map.AddObject("kerb", 1);
+  map.AddBox(kerb, {5, 0, -5}, {6, 0.1f, 5});
+  map.Prepare();
+  const float d = 0.03f / std::sqrt(2.0f);  // 0.03 across the diagonal
+  struct Case {
+    const char* what;
+    BrelVec3 centre;
+    int flat;  // contacts of the floor and the roof, each with a normal straight down
+    bool kerb;  // and contacts of the kerb
+  };
+  const Case cases[] = {
+      {"0.03 beside the seam", {d, 0.19f, -d}, 1, false},
+      {"0.03 beside it, other side", {-d, 0.19f, d}, 1, false},
+      {"on the seam", {0, 0.19f, 0}, 2, false},
+      {"far from the seam", {-3, 0.19f, 2}, 1, false},
+      // Over a ridge each slope touches at the ridge line: both stay.
+      {"on the ridge", {25, 0.19f, 0}, 2, false},
+      // The kerb's top edge is 0.1 above the floor's plane: a real contact
+      // (its foot at floor level is not).
+      {"against the kerb", {4.95f, 0.19f, 0}, 1, true},
+  };
+  BrelTriColResBuf buf(8);
+  for (const Case& c : cases) {
+    const int n = map.Collide(*At(BrelPhyGeomCreator::CreateSphere(0.2f), c.centre), buf);
+    int flat = 0, kerbs = 0;
+    for (int i = 0; i < n; ++i) {
+      const BrelTriColData& h = *buf.GetData(i);
+      if (h.name == "kerb") {
+        ++kerbs;
+        EXPECT_GT(h.point.y, 0.05f) << c.what;  // on the top edge
+        EXPECT_GT(h.normal.x, 0.0f) << c.what;  // toward the kerb
+        continue;
+      }
+      ++flat;
+      EXPECT_EQ(h.normal, BrelVec3(0, -1, 0)) << c.what << " contact " << i;
+    }
+    EXPECT_EQ(flat, c.flat) << c.what;
+    EXPECT_EQ(kerbs > 0, c.kerb) << c.what;
+  }
+  // A limit counts the contacts that are kept.
+  EXPECT_EQ(map.Collide(*At(BrelPhyGeomCreator::CreateSphere(0.2f), {d, 0.19f, -d}), buf, 1), 1);
+  EXPECT_EQ(buf.GetData(0)->depth, 0.2f - 0.19f);
 }
 
 TEST(BrelCollisionTest, MalformedMapsAreRefused) {

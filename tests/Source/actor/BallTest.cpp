@@ -374,3 +374,42 @@ TEST_F(BallPitch, ABallOnTheEdgeOfTwoFloorTrianglesTakesOneContact) {
   EXPECT_EQ(drop(0.0f, 0.0f), off);
   EXPECT_EQ(drop(6.5f, 11.0f), off);
 }
+
+TEST_F(BallPitch, ABallDroppedOnTheFloorStaysWhereItLiesOnTheSeams) {
+  // The pitch's quad is cut along its diagonal from (-13, -22) to (13, 22),
+  // through the kick-off spot. Beside it the neighbouring triangle's edge
+  // reaches into a ball that lands from a drop: it must not push the ball
+  // sideways (it used to roll some 0.16 away and settle there).
+  const float len = std::sqrt(26.0f * 26.0f + 44.0f * 44.0f);
+  const float ax = 26.0f / len, az = 44.0f / len;  // along the diagonal
+  const float px = az, pz = -ax;                   // across it
+  struct Row {
+    const char* name;
+    float along, across;  // from the kick-off spot
+  };
+  const Row rows[] = {
+      {"on the diagonal at the spot", 0.0f, 0.0f},
+      {"0.03 right of the spot", 0.0f, 0.03f},
+      {"0.04 right of the spot", 0.0f, 0.04f},
+      {"0.05 right of the spot", 0.0f, 0.05f},
+      {"0.03 left of the spot", 0.0f, -0.03f},
+      {"0.05 left of the spot", 0.0f, -0.05f},
+      {"0.04 right, 10 up the diagonal", 10.0f, 0.04f},
+      {"0.04 left, 17 down the diagonal", -17.0f, -0.04f},
+      {"on the diagonal 10 up", 10.0f, 0.0f},
+      {"0.15 right of the spot", 0.0f, 0.15f},
+      {"far from any seam", -3.0f, 6.0f},
+  };
+  for (const Row& r : rows) {
+    const float x = ax * r.along + px * r.across, z = az * r.along + pz * r.across;
+    ball->Reset(nullptr);
+    ball->PlaceAt(BrelVec3(x, 0.4f, z));
+    Frames(1500);  // 25 s: any drift has long shown (the idle reset is at 30 s)
+    const BrelVec3 p = ball->SimPosition();
+    EXPECT_EQ(p.x, x) << r.name;
+    EXPECT_EQ(p.z, z) << r.name;
+    EXPECT_NEAR(p.y, ball->Radius(), 0.01f) << r.name;
+    EXPECT_EQ(ball->Velocity().x, 0.0f) << r.name;
+    EXPECT_EQ(ball->Velocity().z, 0.0f) << r.name;
+  }
+}

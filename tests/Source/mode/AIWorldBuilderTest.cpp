@@ -3,6 +3,7 @@
 // seat whose attribute index is missing skipped while the build goes on.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "Ai/AIManager.h"
@@ -78,4 +79,63 @@ TEST(AIWorldBuilderTest, PracticeBuildKeepsTheRegionsAndMakesNoControllers) {
   b.Build(world, setup);
   EXPECT_EQ(b.Manager()->ControllerCount(), 0u);
   EXPECT_EQ(b.Manager()->MapInfo().regions.size(), 2u);
+}
+
+// Every map of the shipped map table has its own record in the shipped
+// "AIConfig.xml", lying on the pitch its world is built on: the map
+// rectangle within the pitch, the shoot zone within the rectangle in front
+// of the goal at z = 20, the forbidden regions around the two goals. A map
+// without a record takes the default pitch's, never the zones of another.
+TEST(AIWorldBuilderTest, EveryMapHasItsRecordOnItsPitchAndAMissingOneFallsBack) {
+  std::filesystem::current_path(YB_SOURCE_DIR);
+  const SMatchSetup six = SixPlayers();
+  for (int32_t mapId = 0; mapId <= 10; ++mapId) {
+    CMatchWorld world;
+    CAIWorldBuilder b(1, YB_SOURCE_DIR);
+    SMatchSetup setup = six;
+    setup.mapId = mapId;
+    world.SetSlots(setup.slots.data(), 6);
+    b.Build(world, setup);
+    EXPECT_FALSE(b.MapRecordFallback()) << mapId;
+    ASSERT_TRUE(b.Actors().Context().collision) << mapId;
+    const BrelAABB& pitch = b.Actors().Context().collision->GetBounds();
+    const SAIMapInfo& m = b.Manager()->MapInfo();
+    EXPECT_LT(m.mapLT.x, m.mapRB.x) << mapId;
+    EXPECT_LT(m.mapLT.z, m.mapRB.z) << mapId;
+    EXPECT_GE(m.mapLT.x, pitch.min.x) << mapId;
+    EXPECT_GE(m.mapLT.z, pitch.min.z) << mapId;
+    EXPECT_LE(m.mapRB.x, pitch.max.x) << mapId;
+    EXPECT_LE(m.mapRB.z, pitch.max.z) << mapId;
+    for (const SAIPoint& p : {m.shootLT, m.shootRB}) {
+      EXPECT_GT(p.x, m.mapLT.x) << mapId;
+      EXPECT_LT(p.x, m.mapRB.x) << mapId;
+      EXPECT_GT(p.z, 0.0f) << mapId;  // the attacking half
+      EXPECT_LT(p.z, 20.0f) << mapId;
+    }
+    EXPECT_GT(m.shootLT.x, m.shootRB.x) << mapId;  // the first corner carries the larger x and z
+    EXPECT_GT(m.shootLT.z, m.shootRB.z) << mapId;
+    // The regions (the normal match's second read empties them) guard the
+    // two goal mouths.
+    SAIMapInfo own;
+    ASSERT_TRUE(own.Load("AIConfig.xml", mapId, YB_SOURCE_DIR)) << mapId;
+    ASSERT_EQ(own.regions.size(), 2u) << mapId;
+    for (const SAIRegion& r : own.regions) {
+      EXPECT_NEAR(std::abs(r.cz), 21.75f, 0.5f) << mapId;
+      EXPECT_LT(r.left, -2.0f) << mapId;  // wider than the posts
+      EXPECT_GT(r.right, 2.0f) << mapId;
+    }
+  }
+  CMatchWorld world;
+  CAIWorldBuilder b(1, YB_SOURCE_DIR);
+  SMatchSetup setup = six;
+  setup.mapId = 42;
+  world.SetSlots(setup.slots.data(), 6);
+  b.Build(world, setup);
+  EXPECT_TRUE(b.MapRecordFallback());
+  SAIMapInfo fallback;
+  ASSERT_TRUE(fallback.Load("AIConfig.xml", 0, YB_SOURCE_DIR));
+  const SAIMapInfo& m = b.Manager()->MapInfo();
+  EXPECT_EQ(m.shootLT.z, fallback.shootLT.z);
+  EXPECT_EQ(m.shootRB.x, fallback.shootRB.x);
+  EXPECT_EQ(m.mapRB.z, fallback.mapRB.z);
 }

@@ -187,54 +187,104 @@ TEST_F(MatchHooksTest, ConnectionEventsRaisedDuringTheMatchEndIt) {
 
 #include "net/lockstep/MatchComm.h"
 #include "system/NetMatchSession.h"
+#include "Engine/scene/BrelResourceGroupManager.h"
+#include "loading/LoadingHost.h"
+#include "loading/LoadingState.h"
+#include "system/GameLoadingLinks.h"
 
 namespace {
+
+// The game client, the normal mode and the lockstep manager of a room's
+// match; Seat places the room's two players in seats 0 and 3.
+struct MatchStartTest : ::testing::Test {
+  void SetUp() override {
+    data->m_eGameModeKind = static_cast<GameModeKind>(1);
+    ASSERT_TRUE(comm->Init(client.get()));
+  }
+  void TearDown() override {
+    g_pNetMatchSession = nullptr;
+    SetLoadingLinks({});
+    comm.reset();
+    g_pMatchComm = nullptr;
+    mode.reset();
+    g_pGameMode = nullptr;
+    client.reset();
+    g_pGameClient = nullptr;
+    data.reset();
+    g_pGameDataManager = nullptr;
+  }
+  void Seat() {
+    client->RoomSlotAt(0)->occupied = 1;
+    client->RoomSlotAt(0)->playerId = 11;
+    client->RoomSlotAt(1)->occupied = 1;
+    client->RoomSlotAt(1)->playerId = 22;
+    client->SeatAt(0)->slot = 0;
+    client->SeatAt(3)->slot = 1;
+  }
+  std::unique_ptr<CGameDataManager> data = std::make_unique<CGameDataManager>();
+  std::unique_ptr<CGameClient> client = std::make_unique<CGameClient>();
+  std::unique_ptr<CGameMode> mode = std::make_unique<CGameMode>();
+  std::unique_ptr<CMatchComm> comm = std::make_unique<CMatchComm>();
+};
 
 // The program's path: the session's poll sees the game start and begins
 // the running mode's world from the room's seats; the lockstep manager
 // gets the same players.
-TEST(MatchStartTest, GameStartBeginsTheWorldFromTheRoom) {
-  auto data = std::make_unique<CGameDataManager>();
-  data->m_eGameModeKind = static_cast<GameModeKind>(1);
-  auto client = std::make_unique<CGameClient>();
-  auto mode = std::make_unique<CGameMode>();
-  auto comm = std::make_unique<CMatchComm>();
-  ASSERT_TRUE(comm->Init(client.get()));
-  client->RoomSlotAt(0)->occupied = 1;
-  client->RoomSlotAt(0)->playerId = 11;
-  client->RoomSlotAt(1)->occupied = 1;
-  client->RoomSlotAt(1)->playerId = 22;
-  client->SeatAt(0)->slot = 0;
-  client->SeatAt(3)->slot = 1;
-  {
-    CNetMatchSession session;
-    session.Poll();
-    EXPECT_FALSE(g_pGameMode->MatchActive());  // no game start yet
-    client->m_nMatchLinkMode = 1;
-    session.Poll();
-    ASSERT_TRUE(g_pGameMode->MatchActive());
-    const CMatchWorld& w = g_pGameMode->World();
-    // Seat-numbered like the manager: seats 1 and 2 are empty places.
-    ASSERT_EQ(w.SlotCount(), 4);
-    EXPECT_EQ(w.Slot(0).playerId, 11);
-    EXPECT_EQ(w.Slot(0).team, 0);
-    EXPECT_EQ(w.Slot(1).playerId, -1);
-    EXPECT_EQ(w.Slot(3).playerId, 22);
-    EXPECT_EQ(w.Slot(3).team, 1);
-    EXPECT_EQ(comm->PlayerCount(), 4u);
-    EXPECT_EQ(comm->PlayerId(3), 22);
-    EXPECT_GT(w.Clock(), 0);
-    EXPECT_NE(w.Tasks().FindByName("Game"), nullptr);  // the world runs its match-flow task
-    g_pNetMatchSession = nullptr;
-  }
-  comm.reset();
-  g_pMatchComm = nullptr;
-  mode.reset();
-  g_pGameMode = nullptr;
-  client.reset();
-  g_pGameClient = nullptr;
-  data.reset();
-  g_pGameDataManager = nullptr;
+TEST_F(MatchStartTest, GameStartBeginsTheWorldFromTheRoom) {
+  Seat();
+  CNetMatchSession session;
+  session.Poll();
+  EXPECT_FALSE(g_pGameMode->MatchActive());  // no game start yet
+  client->m_nMatchLinkMode = 1;
+  session.Poll();
+  ASSERT_TRUE(g_pGameMode->MatchActive());
+  const CMatchWorld& w = g_pGameMode->World();
+  // Seat-numbered like the manager: seats 1 and 2 are empty places.
+  ASSERT_EQ(w.SlotCount(), 4);
+  EXPECT_EQ(w.Slot(0).playerId, 11);
+  EXPECT_EQ(w.Slot(0).team, 0);
+  EXPECT_EQ(w.Slot(1).playerId, -1);
+  EXPECT_EQ(w.Slot(3).playerId, 22);
+  EXPECT_EQ(w.Slot(3).team, 1);
+  EXPECT_EQ(comm->PlayerCount(), 4u);
+  EXPECT_EQ(comm->PlayerId(3), 22);
+  EXPECT_GT(w.Clock(), 0);
+  EXPECT_NE(w.Tasks().FindByName("Game"), nullptr);  // the world runs its match-flow task
+}
+
+// The program's load: the loading state's twelve scene steps build the
+// match's world on the first (not at the hand-over) and its scene on the
+// last; the game start then starts that very world. A room without
+// players ends the load at once (the hand-over then finds no match).
+TEST_F(MatchStartTest, TheLoadBuildsTheWorldAndTheGameStartStartsIt) {
+  InstallGameLoadingLinks();
+  CNetMatchSession session;
+  std::unique_ptr<ILoadingHost> host = MakeProgramLoadingHost();
+  // No one in the room: the world cannot be built and the load ends.
+  EXPECT_EQ(host->ModeSceneStep(1), 0);
+  EXPECT_EQ(host->ModeSceneStep(1), -1);
+  EXPECT_EQ(g_pGameMode->World().SlotCount(), 0);
+
+  Seat();
+  EXPECT_EQ(host->ModeSceneStep(1), 0);
+  const CMatchWorld& w = g_pGameMode->World();
+  ASSERT_EQ(w.SlotCount(), 4);  // built while loading...
+  ASSERT_GT(w.ActorCount(), 0u);
+  const IMatchActor* first = &w.Actor(0);
+  EXPECT_FALSE(g_pGameMode->MatchActive());  // ...not started
+  EXPECT_EQ(w.Tasks().FindByName("Game"), nullptr);
+  for (int step = 1; step <= 11; ++step) EXPECT_EQ(host->ModeSceneStep(1), step);
+  EXPECT_EQ(host->ModeSceneStep(1), -1);
+  EXPECT_TRUE(BrelResourceGroupManager::GetSingleton().IsResourceGroupLoaded("Ball"));
+  EXPECT_FALSE(g_pGameMode->MatchActive());
+
+  client->m_nMatchLinkMode = 1;  // the game start
+  session.Poll();
+  ASSERT_TRUE(g_pGameMode->MatchActive());
+  ASSERT_GT(w.ActorCount(), 0u);
+  EXPECT_EQ(&w.Actor(0), first);  // the same world, not built again
+  EXPECT_NE(w.Tasks().FindByName("Game"), nullptr);
+  EXPECT_EQ(comm->PlayerId(3), 22);
 }
 
 }  // namespace
