@@ -65,6 +65,12 @@ function(yb_finish_client)
   target_link_libraries(yb_client INTERFACE yb_engine_gui yb_engine_scene yb_engine_app yb_platform)
 endfunction()
 
+# CTest slots a test that keeps a core busy takes: `./yb test` runs ctest
+# with this many slots a core, so the scenario jobs (one slot each, mostly
+# waiting on their scripts) run beside each other while the busy tests still
+# get about a core each.
+set(YB_CPU_SLOTS 3 CACHE STRING "CTest slots of a test that keeps a core busy")
+
 # yb_test_folder(<name> LINK <libs...>)
 # One GoogleTest program from every .cpp of the calling folder.
 function(yb_test_folder name)
@@ -86,5 +92,5 @@ function(yb_test_folder name)
   # a library missing) counts as skipped in CTest, not as passed, whatever
   # CMake's own default for discovered tests.
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 120 SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
+    PROPERTIES TIMEOUT 120 PROCESSORS ${YB_CPU_SLOTS} SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
 endfunction()

@@ -26,6 +26,9 @@ cmake -S "$ROOT" -B "$BUILD" -G Ninja \
   -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined,float-cast-overflow -fno-sanitize-recover=undefined,float-cast-overflow" >/dev/null
 targets=()
 for h in "${HARNESSES[@]}"; do targets+=("fuzz_$h"); done
+# Other targets of the same clang tree (./yb test builds the golden tests here).
+read -r -a extra <<<"${YB_FUZZ_EXTRA_TARGETS:-}"
+targets+=("${extra[@]}")
 cmake --build "$BUILD" --target "${targets[@]}" -j "$CORES"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
