@@ -29,6 +29,7 @@
 #include "data/MissionTable.h"
 #include "gui/front/StageCharacter.h"
 #include "mode/MissionProcess.h"
+#include "mode/PracticeMode.h"
 #include "mode/MissionScript.h"
 
 namespace fs = std::filesystem;
@@ -302,6 +303,23 @@ TEST_F(ShippedDataTest, LooksWearItemsOfTheirParts) {
   for (int sex = 0; sex < 2; ++sex) look("club uniform " + std::to_string(sex), M().m_Guild.GetAvatarRow(sex));
   for (const auto* table : {&M().m_mapQuestAIAvatar, &M().m_mapQuestPlayerAvatar})
     for (const auto& [key, avatar] : *table) look("quest avatar " + key, avatar.value);
+  // The practice partners, as the practice mode dresses them for a room's
+  // seed: both sexes and their costumes.
+  for (uint32_t seed = 1; seed <= 8; ++seed) {
+    CPracticeMode mode;
+    SMatchSetup setup;
+    setup.slots = {{1, 0}};
+    setup.seed = seed;
+    setup.matchFrames = 600;
+    mode.EnterMatch();
+    if (!mode.CreateWorld(setup, *mode.WorldBuilder())) {
+      f.Add("practice match of seed " + std::to_string(seed) + " is not built");
+      continue;
+    }
+    for (int slot = 1; slot <= 2; ++slot)
+      if (const SMatchPlayerLook* l = mode.Setup().FindLook(mode.World().Slot(slot).playerId))
+        look("practice partner " + std::to_string(slot) + " of seed " + std::to_string(seed), l->parts);
+  }
   for (const auto* table : {&M().m_mapQuestAIItem, &M().m_mapQuestPlayerItem})
     for (const auto& [key, items] : *table)
       for (int32_t id : items.value)
