@@ -100,35 +100,39 @@ CStageMission::CStageMission(CMissionMode& mode) : m_mode(mode) {
 void CStageMission::AttachTo(CMissionMode& mode, std::string parent) {
   m_parent = std::move(parent);
   mode.onFrame = [this] {
-    Open();
-    Update();
+    if (Open()) Update();
   };
   mode.onTalk = [this](int32_t id) { ShowSay(Res(id)); };
   mode.onServerBest = [this](int32_t id) { ShowServerBest(id); };
 }
 
 // The screen hangs under the given parent, else under the match's HUD
-// root; the HUD may be built after the first mission frame, so a screen
-// loaded without a parent joins the HUD root once it is there.
+// root; the HUD may be built after the first mission frame, so the screen
+// waits for one of them before its layout loads.
 const char* CStageMission::ParentName() const {
   if (BRELGUIX::CWidget(m_parent).IsValid()) return m_parent.c_str();
   if (BRELGUIX::CWidget(kHudRoot).IsValid()) return kHudRoot;
   return nullptr;
 }
 
-void CStageMission::Open() {
+bool CStageMission::Open() {
   // Once per GUI: a GUI rebuilt between matches loses the widgets.
   BRELGUIX::CWidget self(GetName());
   if (m_opened && self.IsValid()) {
     if (BRELGUI::CWindow* w = self.GetWindow(); w && !w->GetParent())
       if (const char* parent = ParentName()) BRELGUIX::CWidget(parent).AddChild(self);
-    return;
+    return true;
   }
+  // The layout loads once a parent is there, so that it is made in place
+  // and never left unattached.
+  const char* parent = ParentName();
+  if (!parent) return false;
   m_opened = true;
-  LoadLayout(true, ParentName());
+  LoadLayout(true, parent);
   Init();
   SetState(1);
   Show(true, true);
+  return true;
 }
 
 namespace {

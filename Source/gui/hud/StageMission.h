@@ -44,7 +44,7 @@ class CStageMission : public CStage {
   // the scripts' speech and the server-best replies reach it.
   void AttachTo(CMissionMode& mode, std::string parent = "gui_root");
   // The layout loaded, initialised and shown (once).
-  void Open();
+  bool Open();  // false while no parent is there to load under
   bool Opened() const { return m_opened; }
 
   const char* GetName() override { return "gui_mission"; }

@@ -369,32 +369,37 @@ std::unique_ptr<CStageQuestObjects> g_objects;
 std::unique_ptr<CStageQuestResult> g_result;
 bool g_opened = false;
 
-// The panels hang under the GUI root, else under the match's HUD root; the
-// HUD may be built after the first quest frame, so panels loaded without a
-// parent join it once it is there.
+// The panels hang under the GUI root, else under the match's HUD root.
+// The HUD may be built after the first quest frame: the layouts load only
+// once a root is there, so that they are made in place and never left
+// unattached.
 const char* PanelParent() {
   for (const char* name : {"gui_root", "gui_hud_root"})
     if (BRELGUIX::CWidget(name).IsValid()) return name;
   return nullptr;
 }
 
-void OpenPanels() {
+// False while no root is there to hang the panels under.
+bool OpenPanels() {
+  const char* parent = PanelParent();
   // Once per GUI: a GUI rebuilt between matches loses the widgets.
   if (g_opened && BRELGUIX::CWidget(g_objects->GetName()).IsValid()) {
     for (CStage* s : {static_cast<CStage*>(g_objects.get()), static_cast<CStage*>(g_result.get())}) {
       BRELGUIX::CWidget self(s->GetName());
-      if (BRELGUI::CWindow* w = self.GetWindow(); w && !w->GetParent())
-        if (const char* parent = PanelParent()) BRELGUIX::CWidget(parent).AddChild(self);
+      if (BRELGUI::CWindow* w = self.GetWindow(); w && !w->GetParent() && parent)
+        BRELGUIX::CWidget(parent).AddChild(self);
     }
-    return;
+    return true;
   }
+  if (!parent) return false;
   g_opened = true;
   for (CStage* s : {static_cast<CStage*>(g_objects.get()), static_cast<CStage*>(g_result.get())}) {
-    s->LoadLayout(true, PanelParent());
+    s->LoadLayout(true, parent);
     s->Init();
   }
   g_objects->Show(true, true);
   g_result->Show(false, false);
+  return true;
 }
 }  // namespace
 
@@ -404,17 +409,15 @@ void InstallQuestPanels() {
   g_result = std::make_unique<CStageQuestResult>(*g_pQuestMode);
   g_opened = false;
   g_pQuestMode->onFrame = [] {
-    OpenPanels();
+    if (!OpenPanels()) return;
     g_objects->Update();
     if (BRELGUIX::CWidget(g_result->GetName()).IsVisible()) g_result->ShowObjectives();
   };
   g_pQuestMode->onEnd = [] {
-    OpenPanels();
-    g_objects->Hide();
+    if (OpenPanels()) g_objects->Hide();
   };
   g_pQuestMode->onResult = [] {
-    OpenPanels();
-    g_result->Reset();
+    if (OpenPanels()) g_result->Reset();
   };
 }
 

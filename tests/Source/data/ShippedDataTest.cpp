@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "DataTestSupport.h"
+#include "Engine/app/BrelXml.h"
 #include "Engine/scene/BrelAnimationManager.h"
 #include "Engine/scene/BrelMeshGeometry.h"
 #include "Engine/scene/BrelModel.h"
@@ -634,3 +635,37 @@ TEST_F(ShippedDataTest, TheBackgroundSceneShipsForTheMenusAndTheResult) {
 }
 
 }  // namespace
+
+// Every control of a shipped layout hangs under the layout's own root
+// ("gui_" and the layout's name) or under a control made before it in the
+// same file: the loader makes them in file order and skips a control whose
+// parent does not exist yet, with all its children.
+TEST_F(ShippedDataTest, EveryLayoutControlHasAParentMadeBeforeIt) {
+  Findings f;
+  int layouts = 0;
+  for (const auto& e : fs::recursive_directory_iterator(Res())) {
+    const std::string name = e.path().filename().string();
+    if (!e.is_regular_file() || name.rfind("gui_layout_", 0) != 0 || e.path().extension() != ".xml") continue;
+    const std::string where = fs::relative(e.path(), Res()).string();
+    BREL_CXmlElemList doc;
+    BREL_CXmlElem layout;
+    if (!doc.ParseFile(e.path().string().c_str()) || !doc.GetElem("layout", layout)) {
+      f.Add(where + ": not a layout");
+      continue;
+    }
+    ++layouts;
+    std::set<std::string> made = {std::string("gui_") + layout["name"]};
+    BREL_CXmlElemList controls;
+    doc.GetChildElemList("layout", "control", controls);
+    for (int i = 0; i < controls.GetElemNum(); ++i) {
+      BREL_CXmlElem c;
+      if (!controls.GetElem(i, c)) continue;
+      const std::string control = c["name"], parent = c["parent"];
+      if (made.count(parent) == 0)
+        f.Add(where + ": control \"" + control + "\" names parent \"" + parent + "\", which is not made before it");
+      made.insert(control);
+    }
+  }
+  EXPECT_GT(layouts, 40);  // the walk found the shipped layouts
+  f.Report();
+}
