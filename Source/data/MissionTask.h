@@ -15,7 +15,9 @@ class IMissionTaskHost {
   // 0 running, 1 succeeded, 2 failed.
   virtual int EvaluateProcess() = 0;
   virtual const SMissionInfo* GetMissionRecord() = 0;
-  // Whether the current process has a completeness rule.
+  // Whether the current process is judged by a completeness rule of a
+  // non-zero success priority: its time running out then fails it, where
+  // a process of priority 0 is settled by its score instead.
   virtual bool HasCurrentProcessRule() = 0;
   virtual void SettleProcessScore() = 0;
   virtual void JumpToScriptCommand(int command) = 0;

@@ -316,6 +316,14 @@ void CMissionFigure::ReportBallHit() {
 }
 
 void CMissionFigure::UseItem(int32_t itemId) {
+  // Used as a person uses it: the first carried item, whose effect reports
+  // the use to the process itself (once, and only when it was used). A
+  // world without match items has no effect to report it: the script's use
+  // counts here then.
+  if (m_body && m_body->Context().items != nullptr) {
+    m_body->ApplyItemEffect(itemId);
+    return;
+  }
   if (m_body) m_body->ApplyItemEffect(itemId);
   m_mode.OnMissionEvent(kMissionEventItemUse, {1, itemId});
 }

@@ -346,7 +346,10 @@ void CMissionMode::RestartMission() {
 void CMissionMode::ReturnToCoach() {
   m_resultsReceived = false;
   if (m_client && m_tableLoaded) m_client->RequestMissionResults(m_client->CurrentCharacterId());
-  if (CPlayer* self = SelfPlayer()) self->Reset();
+  if (CPlayer* self = SelfPlayer()) {
+    self->Reset();
+    if (m_ownUltimate >= 0) self->SetUltimateActionId(m_ownUltimate);
+  }
   if (CBall* ball = Ball()) ball->ResetBall(-1);
   m_run.ballHidden = 1;
   m_runner.Stop();
@@ -357,6 +360,7 @@ void CMissionMode::ReturnToCoach() {
   m_run.tasks = SMissionTasks{};
   m_processes.Clear();
   m_lent.Clear();
+  m_ownUltimate = -1;
   m_scoring.BeginProcess();
   ShowProcessHud(false);
   m_counterShown = false;
@@ -459,7 +463,12 @@ class CMissionMode::CTaskHost : public IMissionTaskHost {
     m_record = m_mode.GetMissionRecord();
     return &m_record;
   }
-  bool HasCurrentProcessRule() override { return m_mode.CurrentRule() != nullptr; }
+  // A process without a rule is judged by the default one (priority 1); a
+  // rule of priority 0 plays its whole clock and is settled by its score.
+  bool HasCurrentProcessRule() override {
+    const CMissionCompleteness* rule = m_mode.CurrentRule();
+    return rule == nullptr || rule->successPriority != 0;
+  }
   void SettleProcessScore() override { m_mode.SettleProcessScore(); }
   void JumpToScriptCommand(int command) override { m_mode.JumpToScriptCommand(command); }
   bool HasTimeCountTask() override { return m_mode.m_run.tasks.timeOn != 0; }
@@ -626,6 +635,10 @@ bool CMissionMode::SetupProcess(int32_t index) {
     self->SetFury(m_loadout.furyFromAttribute ? self->GetAttribute(11) : 0.0f);
     self->ClearItems();
     for (int32_t id : m_loadout.carriedItems) self->AddItem(SCarriedItem{id, 3});
+    // The ultimate lent on V is the one the player fires in this process;
+    // a process that lends no special actions gives him his own back.
+    if (m_ownUltimate < 0) m_ownUltimate = self->GetUltimateActionId();
+    self->SetUltimateActionId(m_loadout.ultimateId >= 0 ? m_loadout.ultimateId : m_ownUltimate);
     // No kick charged from the last process, no tint left over.
     self->kickPower = 0.0f;
     self->SetColor(1.0f, 1.0f, 1.0f, 1.0f);
@@ -636,7 +649,7 @@ bool CMissionMode::SetupProcess(int32_t index) {
   m_run.ballHidden = p->ballGiven ? 0 : 1;
   if (CBall* ball = Ball()) {
     ball->ResetBall(-1);
-    if (p->ballGiven) ball->PlaceAt(p->ballPos);
+    if (p->ballGiven) PlaceProcessBall(*ball, p->ballPos);
   }
   for (const auto& [id, o] : p->objects) {
     auto* a = m_map ? dynamic_cast<CScriptActor*>(m_map->FindObject(o.name.c_str())) : nullptr;
@@ -1107,12 +1120,20 @@ void CMissionMode::ResetForKickOff() {
   PlaceForProcess();
 }
 
+// A process's ball position is a spot on the pitch: the ball rests there,
+// its centre one radius up. Placed with its centre on the ground it would
+// sink through the pitch before anyone reached it (after a goal's placing
+// the process could not go on).
+void CMissionMode::PlaceProcessBall(CBall& ball, const BrelVec3& spot) {
+  ball.PlaceAt(BrelVec3(spot.x, spot.y + ball.Radius(), spot.z));
+}
+
 void CMissionMode::PlaceForProcess() {
   const CMissionProcessInfo* p = m_processes.Process(m_runner.ProcessIndex());
   if (!p) return;
   PlaceSelf(p->playerPos, p->playerYaw);
   if (p->ballGiven)
-    if (CBall* ball = Ball()) ball->PlaceAt(p->ballPos);
+    if (CBall* ball = Ball()) PlaceProcessBall(*ball, p->ballPos);
   if (CMapNpcGroup* npcs = Npcs())
     for (int i = 0; i < npcs->Size(); ++i)
       if (auto* n = dynamic_cast<CMissionNPC*>(npcs->GetAt(i)); n && n->Id() != kCoachId) n->ResetToStart();

@@ -344,6 +344,7 @@ class CMissionMode : public CGameModeBase,
   const CMissionCompleteness* CurrentRule() const;
   bool LoadMap(const SMatchSetup& setup);
   void PlaceSelf(const BrelVec3& position, float yaw);
+  static void PlaceProcessBall(CBall& ball, const BrelVec3& spot);
   void PlaceForProcess();
   // The process's cast: its players replace the last process's, its
   // goalkeepers come on (the others leave the pitch), and the
@@ -368,6 +369,9 @@ class CMissionMode : public CGameModeBase,
   CMissionScoring m_scoring;
   SMissionRun m_run;
   SMissionLentSet m_lent;
+  // The self player's own ultimate action, kept while a process lends
+  // another on V (-1: not taken yet in this mission match).
+  int32_t m_ownUltimate = -1;
   SMissionSelfLoadout m_loadout;
   SMissionCounter m_counter;
   bool m_counterShown = false;

@@ -15,6 +15,7 @@ void BuildSelfLoadout(const CMissionProcessInfo& p, const float (&base)[12], SMi
   self.furyFromAttribute = p.play.attributes[11] != 0.0f;
   if (p.play.skillType == 1) {
     lent.specialActions = true;
+    self.ultimateId = p.play.slotV;
     const int32_t slots[4][3] = {{p.play.slotZ, kLentSpecialBag, 14},
                                  {p.play.slotX, kLentSpecialBag, 15},
                                  {p.play.slotC, kLentSpecialBag, 16},

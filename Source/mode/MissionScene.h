@@ -38,6 +38,9 @@ struct SMissionSelfLoadout {
   bool furyFromAttribute = false;  // fury := attribute 11 after the bases
   int32_t itemSlotCount = 3;
   std::vector<int32_t> carriedItems;  // each given with count 3
+  // The ultimate action lent on V while the process lends special
+  // actions (0: none); -1 when it lends none and the player keeps his own.
+  int32_t ultimateId = -1;
 };
 
 // `base`: the attribute area of the self player's character block.

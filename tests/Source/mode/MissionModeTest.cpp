@@ -1051,18 +1051,45 @@ TEST(MissionItemEvents, ABoxPickedUpAndTheLentItemUsedReachTheProcess) {
   EXPECT_EQ(mode.Scoring().GetEventScore(kMissionEventItemUse, 6001), 1);
 }
 // The other shipped missions through their own scripts: the self player
-// and the scripted team mate run, pass and shoot through the players' own
-// actions, and the goal on the map's target wins a medal.
-TEST_F(SampleMission, ShippedMissionsAreWonByTheirOwnScripts) {
-  for (const int32_t id : {1, 5, 10}) {
-    SCOPED_TRACE(id);
-    ASSERT_TRUE(mode->StartMission(id));
+// and the scripted players run, pass, push, shoot and fire the lent
+// ultimate through the players' own actions, and the goals on the map's
+// target win a medal: one goal, three in a row (each followed by the
+// kick-off's placing), or more goals than the computer opponent when the
+// clock runs out.
+// The world as the program builds it for a mission room, with the match
+// items: the lent items and the specials' uses reach the process.
+class ShippedMissions : public SampleMission {
+ protected:
+  void SetUp() override {
+    CMatchSetup records;
+    records.gameType = 5;
+    records.Player(0).playerId = 1;
+    mode = std::make_unique<CMissionMode>();
+    ASSERT_TRUE(EnterMissionWorld(*mode, client, 3, ModeMatchItems(3, records, {})));
+  }
+};
+TEST_F(ShippedMissions, EachIsWonByItsOwnScripts) {
+  struct SCase {
+    int32_t id;
+    int32_t goals;  // own goals that win it; the opponent's must stay fewer
+    bool wholeClock;  // played to the end of its clock, then settled
+  };
+  for (const SCase& c : {SCase{1, 1, false}, SCase{5, 1, false}, SCase{10, 1, false}, SCase{15, 3, false},
+                         SCase{25, 3, false}, SCase{30, 1, true}}) {
+    SCOPED_TRACE(c.id);
+    ASSERT_TRUE(mode->StartMission(c.id));
     RunToProcess(true);
     const int32_t limit = mode->GetMissionRecord().Time / 100 * mode->Fps();
     int frames = 0;
-    for (; frames < limit && mode->ProcessState() == kProcessRunning; ++frames) Frames(1);
-    EXPECT_EQ(mode->ProcessState(), kProcessSucceededState);
-    EXPECT_EQ(mode->Run().goals[0] + mode->Run().goals[1], 1);
+    for (; frames < limit + 10 && mode->ProcessState() == kProcessRunning; ++frames) Frames(1);
+    if (c.wholeClock) {
+      EXPECT_GE(frames, limit);
+      EXPECT_GE(mode->Run().goals[0], c.goals);
+      EXPECT_GT(mode->Run().goals[0], mode->Run().goals[1]);
+    } else {
+      EXPECT_EQ(mode->ProcessState(), kProcessSucceededState);
+      EXPECT_EQ(mode->Run().goals[0] + mode->Run().goals[1], c.goals);
+    }
     RunToEnd();
     EXPECT_TRUE(mode->Succeeded());  // with a medal
     mode->StopMission();
