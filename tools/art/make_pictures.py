@@ -513,6 +513,300 @@ def envelope(cv, x, y, w, h, c):
         cv.rect(x0 + k, yy, x0 + k + 1, yy + 1, (60, 60, 80, 255))
 
 
+# Key-cap labels of the tutorial's pictures beyond LETTERS (5 x 7).
+KEY_GLYPHS = dict(LETTERS, **{
+    "X": ["10001", "10001", "01010", "00100", "01010", "10001", "10001"],
+    "Z": ["11111", "00001", "00010", "00100", "01000", "10000", "11111"],
+    "E": ["11111", "10000", "10000", "11110", "10000", "10000", "11111"],
+    "N": ["10001", "11001", "10101", "10011", "10001", "10001", "10001"],
+    "P": ["11110", "10001", "10001", "11110", "10000", "10000", "10000"],
+    "O": ["01110", "10001", "10001", "10001", "10001", "10001", "01110"],
+    "K": ["10001", "10010", "10100", "11000", "10100", "10010", "10001"],
+    "G": ["01110", "10001", "10000", "10111", "10001", "10001", "01111"],
+    "F": ["11111", "10000", "10000", "11110", "10000", "10000", "10000"],
+    "U": ["10001", "10001", "10001", "10001", "10001", "10001", "01110"],
+    "Y": ["10001", "10001", "01010", "00100", "00100", "00100", "00100"],
+    "B": ["11110", "10001", "10001", "11110", "10001", "10001", "11110"],
+    "I": ["01110", "00100", "00100", "00100", "00100", "00100", "01110"],
+    "M": ["10001", "11011", "10101", "10101", "10001", "10001", "10001"],
+})
+INK = (40, 30, 20, 255)
+RED_KIT = (200, 40, 40, 255)
+BLUE_KIT = (40, 80, 200, 255)
+
+
+def arrow(cv, x0, y0, x1, y1, c, t=1.5):
+    """A straight arrow from (x0, y0) to (x1, y1) with its head at the end."""
+    dx, dy = x1 - x0, y1 - y0
+    n = math.hypot(dx, dy) or 1.0
+    ux, uy = dx / n, dy / n
+    px, py = -uy * t, ux * t
+    head = min(n * 0.4, 3.5 * t + 2)
+    bx, by = x1 - ux * head, y1 - uy * head
+    polygon(cv, [(x0 + px, y0 + py), (bx + px, by + py), (bx - px, by - py), (x0 - px, y0 - py)], c)
+    polygon(cv, [(x1, y1), (bx + px * 2.2, by + py * 2.2), (bx - px * 2.2, by - py * 2.2)], c)
+
+
+def key_cap(cv, x, y, s, label, c=INK):
+    """A keyboard key seen from above with its label."""
+    cv.rect(x, y, x + s, y + s, (210, 210, 215, 255))
+    cv.rect(x + 1, y + 1, x + s - 1, y + s - 2, (245, 245, 248, 255))
+    cv.frame(x, y, x + s, y + s, (90, 90, 100, 255))
+    if label in ("<", ">", "^", "v"):
+        m, q = s / 2, s * 0.3
+        ends = {"<": (x + s - q, y + m, x + q, y + m), ">": (x + q, y + m, x + s - q, y + m),
+                "^": (x + m, y + s - q, x + m, y + q), "v": (x + m, y + q, x + m, y + s - q)}[label]
+        arrow(cv, *ends, c, t=1)
+    else:
+        letters(cv, label, x + 2, y + 2, s - 4, s - 4, c, KEY_GLYPHS)
+
+
+def mouse(cv, x, y, w, h, button):
+    """A mouse with one button lit (0 left, 1 right)."""
+    cv.rect(x, y, x + w, y + h, (235, 235, 240, 255))
+    cv.frame(x, y, x + w, y + h, (80, 80, 90, 255))
+    cv.rect(x + w // 2, y, x + w // 2 + 1, y + h * 2 // 5, (80, 80, 90, 255))
+    cv.rect(x, y + h * 2 // 5, x + w, y + h * 2 // 5 + 1, (80, 80, 90, 255))
+    bx = x + 1 if button == 0 else x + w // 2 + 1
+    cv.rect(bx, y + 1, bx + w // 2 - 1, y + h * 2 // 5, (250, 180, 40, 255))
+
+
+def goal_frame(cv, x, y, w, h):
+    """A goal seen from the front: posts, bar and net."""
+    for k in range(1, 4):
+        cv.rect(x + k * w // 4, y, x + k * w // 4 + 1, y + h, (200, 200, 200, 255))
+    for k in range(1, 3):
+        cv.rect(x, y + k * h // 3, x + w, y + k * h // 3 + 1, (200, 200, 200, 255))
+    cv.rect(x, y, x + 2, y + h, WHITE)
+    cv.rect(x + w - 2, y, x + w, y + h, WHITE)
+    cv.rect(x, y, x + w, y + 2, WHITE)
+
+
+def item_box(cv, cx, cy, s):
+    """An item box: a gold cube with a question mark's dot."""
+    polygon(cv, [(cx - s, cy - s * 0.4), (cx, cy - s), (cx + s, cy - s * 0.4), (cx, cy + s * 0.2)], (255, 220, 90, 255))
+    polygon(cv, [(cx - s, cy - s * 0.4), (cx, cy + s * 0.2), (cx, cy + s), (cx - s, cy + s * 0.4)], (220, 170, 40, 255))
+    polygon(cv, [(cx + s, cy - s * 0.4), (cx, cy + s * 0.2), (cx, cy + s), (cx + s, cy + s * 0.4)], (190, 140, 30, 255))
+    cv.disc(cx, cy - s * 0.45, max(1, s * 0.15), (120, 60, 10, 255))
+
+
+def gauge(cv, x, y, w, h, fill):
+    """The fury gauge: a frame filled from the left."""
+    cv.rect(x, y, x + w, y + h, (40, 20, 20, 255))
+    cv.vgrad(x + 1, y + 1, x + 1 + int((w - 2) * fill), y + h - 1, (255, 210, 60, 255), (230, 60, 30, 255))
+    cv.frame(x, y, x + w, y + h, WHITE)
+
+
+def pitch(cv, x, y, w, h, view="side"):
+    """The page's ground: a side view of the pitch (grass, a line) or the pitch from above."""
+    cv.vgrad(x, y, x + w, y + h, (70, 175, 90, 255), (30, 120, 50, 255))
+    if view == "side":
+        cv.rect(x, y + h * 3 // 4, x + w, y + h * 3 // 4 + 1, WHITE)
+    else:
+        cv.frame(x + 3, y + 3, x + w - 3, y + h - 3, WHITE)
+        cv.rect(x + 3, y + h // 2, x + w - 3, y + h // 2 + 1, WHITE)
+        cv.ring(x + w / 2, y + h / 2, h / 7, 1, WHITE)
+
+
+def tutorial_page(cv, page, x, y, w, h):
+    """The picture of one page of the practice's tutorial book, each its
+    own: the controls (mouse, keys), the ball (dribble, pass, shot), the
+    fury and the ultimate, the items, the special actions, the map's
+    people, the camera and the pitch with its keepers."""
+    u = w / 64.0
+    X = lambda v: x + v * u  # noqa: E731 (page coordinates of a 64-unit page)
+    Y = lambda v: y + v * h / 64.0  # noqa: E731
+    side = "top" if page.startswith(("ground01", "camera01_left", "action01")) else "side"
+    pitch(cv, x, y, w, h, side)
+    if page == "cover01_left":  # the book's cover: a ball flying into a goal
+        goal_frame(cv, int(X(30)), int(Y(14)), int(28 * u), int(h * 22 / 64))
+        arrow(cv, X(10), Y(52), X(40), Y(28), WHITE)
+        ball_icon(cv, X(10), Y(52), 5 * u)
+    elif page == "cover01_right":  # its contents: a tile of each section
+        icons = ["mouse", "fury", "pass", "box", "special", "npc", "camera", "keeper"]
+        for k, icon in enumerate(icons):
+            cx, cy = X(14 + (k % 4) * 12), Y(18 + (k // 4) * 22)
+            cv.rect(int(cx - 5 * u), int(cy - 6 * u), int(cx + 5 * u), int(cy + 6 * u), (250, 244, 225, 255))
+            if icon == "mouse":
+                mouse(cv, int(cx - 3 * u), int(cy - 4 * u), int(6 * u), int(8 * u), 0)
+            elif icon == "fury":
+                gauge(cv, int(cx - 4 * u), int(cy - 1 * u), int(8 * u), int(3 * u), 0.7)
+            elif icon == "pass":
+                arrow(cv, cx - 4 * u, cy, cx + 4 * u, cy, BLUE_KIT, t=1)
+            elif icon == "box":
+                item_box(cv, cx, cy, 3.5 * u)
+            elif icon == "special":
+                star(cv, cx, cy, 4 * u, GOLD)
+            elif icon == "npc":
+                person(cv, cx, cy - 5 * u, 10 * u, (120, 90, 160, 255))
+            elif icon == "camera":
+                camera_icon(cv, int(cx - 5 * u), int(cy - 5 * u), int(10 * u), int(10 * u), INK)
+            else:
+                person(cv, cx, cy - 5 * u, 10 * u, (240, 200, 40, 255))
+    elif page == "control01_left":  # the left button runs the own player to the pointer
+        mouse(cv, int(X(4)), int(Y(4)), int(14 * u), int(20 * u), 0)
+        person(cv, X(22), Y(30), 22 * u, BLUE_KIT)
+        arrow(cv, X(28), Y(46), X(54), Y(46), WHITE)
+        cv.ring(X(56), Y(46), 3 * u, 1, (250, 180, 40, 255))
+    elif page == "control01_right":  # the right button shoots at the pointer; held, a pass there
+        mouse(cv, int(X(4)), int(Y(4)), int(14 * u), int(20 * u), 1)
+        goal_frame(cv, int(X(40)), int(Y(10)), int(20 * u), int(h * 18 / 64))
+        person(cv, X(22), Y(30), 22 * u, BLUE_KIT)
+        ball_icon(cv, X(30), Y(50), 3 * u)
+        arrow(cv, X(32), Y(48), X(50), Y(22), WHITE)
+    elif page == "control02_left":  # the arrow keys run the player (keyboard control)
+        s = int(12 * u)
+        key_cap(cv, int(X(26)), int(Y(6)), s, "^")
+        key_cap(cv, int(X(12)), int(Y(20)), s, "<")
+        key_cap(cv, int(X(26)), int(Y(20)), s, "v")
+        key_cap(cv, int(X(40)), int(Y(20)), s, ">")
+        person(cv, X(32), Y(38), 20 * u, BLUE_KIT)
+    elif page == "control02_right":  # Space kicks, or tackles without the ball
+        cv.rect(int(X(8)), int(Y(6)), int(X(56)), int(Y(16)), (245, 245, 248, 255))
+        cv.frame(int(X(8)), int(Y(6)), int(X(56)), int(Y(16)), (90, 90, 100, 255))
+        letters(cv, "SPACE", int(X(10)), int(Y(7)), int(44 * u), int(8 * u), INK, KEY_GLYPHS)
+        person(cv, X(20), Y(30), 22 * u, BLUE_KIT)
+        ball_icon(cv, X(30), Y(50), 3 * u)
+        arrow(cv, X(34), Y(50), X(56), Y(50), WHITE)
+    elif page == "control03_left":  # Alt passes to a team mate, or calls for the ball
+        cv.rect(int(X(4)), int(Y(4)), int(X(24)), int(Y(16)), (245, 245, 248, 255))
+        cv.frame(int(X(4)), int(Y(4)), int(X(24)), int(Y(16)), (90, 90, 100, 255))
+        letters(cv, "ALT", int(X(5)), int(Y(5)), int(18 * u), int(10 * u), INK, KEY_GLYPHS)
+        person(cv, X(14), Y(30), 22 * u, BLUE_KIT)
+        person(cv, X(50), Y(30), 22 * u, BLUE_KIT)
+        arrow(cv, X(20), Y(50), X(44), Y(50), (250, 250, 120, 255))
+        ball_icon(cv, X(20), Y(50), 3 * u)
+    elif page == "control03_right":  # Enter opens the chat; 1 to 9 the quick texts
+        cv.rect(int(X(4)), int(Y(4)), int(X(22)), int(Y(14)), (245, 245, 248, 255))
+        cv.frame(int(X(4)), int(Y(4)), int(X(22)), int(Y(14)), (90, 90, 100, 255))
+        letters(cv, "ENTER", int(X(5)), int(Y(5)), int(16 * u), int(8 * u), INK, KEY_GLYPHS)
+        cv.rect(int(X(24)), int(Y(6)), int(X(60)), int(Y(24)), WHITE)
+        polygon(cv, [(X(30), Y(24)), (X(36), Y(24)), (X(28), Y(30))], WHITE)
+        for k in range(3):
+            cv.rect(int(X(28)), int(Y(10 + 4 * k)), int(X(56 - 8 * k)), int(Y(11 + 4 * k)), INK)
+        person(cv, X(20), Y(32), 22 * u, BLUE_KIT)
+    elif page == "fury01_left":  # the fury gauge fills as the player plays
+        for k, f in enumerate((0.25, 0.55, 0.85)):
+            gauge(cv, int(X(6)), int(Y(8 + 10 * k)), int(40 * u), int(6 * u), f)
+        arrow(cv, X(50), Y(34), X(50), Y(8), (255, 210, 60, 255))
+        person(cv, X(30), Y(40), 18 * u, BLUE_KIT)
+    elif page == "fury01_right":  # full, V fires the ultimate action
+        gauge(cv, int(X(6)), int(Y(6)), int(52 * u), int(7 * u), 1.0)
+        key_cap(cv, int(X(6)), int(Y(18)), int(13 * u), "V")
+        star(cv, X(46), Y(26), 7 * u, GOLD)
+        ball_icon(cv, X(20), Y(50), 3 * u)
+        for k in range(3):
+            cv.rect(int(X(24)), int(Y(48 + 2 * k)), int(X(58)), int(Y(49 + 2 * k)), (255, 200, 60, 255))
+    elif page == "action01_left":  # a pass from above: from one team mate to the other
+        for cx, cy in ((16, 44), (44, 20)):
+            cv.disc(X(cx), Y(cy), 4 * u, BLUE_KIT)
+        cv.disc(X(40), Y(46), 4 * u, RED_KIT)
+        arrow(cv, X(19), Y(41), X(41), Y(23), (250, 250, 120, 255))
+        ball_icon(cv, X(19), Y(41), 2.5 * u)
+    elif page == "action01_right":  # a shot from above: past the keeper into the goal
+        cv.rect(int(X(26)), int(Y(3)), int(X(38)), int(Y(6)), WHITE)
+        cv.disc(X(30), Y(10), 3.5 * u, (240, 200, 40, 255))
+        cv.disc(X(36), Y(50), 4 * u, BLUE_KIT)
+        arrow(cv, X(36), Y(46), X(36), Y(5), WHITE)
+        ball_icon(cv, X(36), Y(44), 2.5 * u)
+    elif page == "action02_left":  # a tackle: a slide that wins the ball from the holder
+        person(cv, X(44), Y(24), 24 * u, RED_KIT)
+        polygon(cv, [(X(6), Y(52)), (X(30), Y(46)), (X(32), Y(50)), (X(8), Y(56))], BLUE_KIT)
+        cv.disc(X(8), Y(50), 3.5 * u, BLUE_KIT)
+        ball_icon(cv, X(38), Y(50), 3 * u)
+        arrow(cv, X(40), Y(56), X(58), Y(60), WHITE, t=1)
+    elif page == "action02_right":  # a push: the opponent falls and loses the ball
+        person(cv, X(18), Y(24), 24 * u, BLUE_KIT)
+        polygon(cv, [(X(36), Y(48)), (X(58), Y(44)), (X(60), Y(48)), (X(38), Y(52))], RED_KIT)
+        cv.disc(X(58), Y(42), 3.5 * u, RED_KIT)
+        arrow(cv, X(26), Y(34), X(40), Y(40), (250, 250, 120, 255))
+        ball_icon(cv, X(48), Y(58), 3 * u)
+    elif page == "item01_left":  # an item box on the ground, picked up by running over it
+        item_box(cv, X(44), Y(44), 7 * u)
+        person(cv, X(16), Y(26), 24 * u, BLUE_KIT)
+        arrow(cv, X(24), Y(50), X(34), Y(50), WHITE)
+    elif page == "item01_right":  # the item bar: the first carried item is used with Ctrl
+        for k in range(3):
+            cv.rect(int(X(6 + 18 * k)), int(Y(6)), int(X(20 + 18 * k)), int(Y(20)), (60, 60, 80, 255))
+            cv.frame(int(X(6 + 18 * k)), int(Y(6)), int(X(20 + 18 * k)), int(Y(20)),
+                     (250, 200, 40, 255) if k == 0 else WHITE)
+        item_box(cv, X(13), Y(13), 4 * u)
+        letters(cv, "CTRL", int(X(6)), int(Y(24)), int(24 * u), int(8 * u), WHITE, KEY_GLYPHS)
+        person(cv, X(44), Y(30), 22 * u, BLUE_KIT)
+        star(cv, X(44), Y(30), 4 * u, (120, 220, 255, 255))
+    elif page == "sp01_left":  # the special actions on Z, X and C
+        for k, label in enumerate("ZXC"):
+            key_cap(cv, int(X(6 + 19 * k)), int(Y(8)), int(14 * u), label)
+        for k in range(3):
+            star(cv, X(13 + 19 * k), Y(34), 4 * u, GOLD)
+        ball_icon(cv, X(32), Y(52), 3 * u)
+    elif page == "sp01_right":  # a dash: the player rushes ahead, streaks behind him
+        person(cv, X(40), Y(24), 26 * u, BLUE_KIT)
+        for k in range(4):
+            cv.rect(int(X(6)), int(Y(30 + 5 * k)), int(X(30 - 3 * k)), int(Y(31 + 5 * k)), WHITE)
+        key_cap(cv, int(X(4)), int(Y(4)), int(12 * u), "X")
+    elif page == "npc01_left":  # the map's people: a ball that reaches them makes them react
+        person(cv, X(44), Y(20), 28 * u, (120, 90, 160, 255))
+        ball_icon(cv, X(16), Y(50), 3 * u)
+        arrow(cv, X(18), Y(48), X(38), Y(38), WHITE)
+        star(cv, X(52), Y(18), 3 * u, (250, 250, 120, 255))
+    elif page == "npc01_right":  # some of them throw item boxes onto the pitch
+        person(cv, X(14), Y(18), 28 * u, (120, 90, 160, 255))
+        item_box(cv, X(42), Y(22), 5 * u)
+        arrow(cv, X(22), Y(24), X(36), Y(22), WHITE, t=1)
+        arrow(cv, X(42), Y(30), X(46), Y(48), WHITE, t=1)
+        person(cv, X(50), Y(34), 20 * u, BLUE_KIT)
+    elif page == "camera01_left":  # the camera follows the ball or the own player
+        camera_icon(cv, int(X(4)), int(Y(4)), int(20 * u), int(16 * u), INK)
+        polygon(cv, [(X(20), Y(12)), (X(60), Y(2)), (X(60), Y(40))], (255, 255, 255, 90))
+        ball_icon(cv, X(48), Y(22), 3 * u)
+        cv.disc(X(40), Y(50), 4 * u, BLUE_KIT)
+    elif page == "camera01_right":  # the pointer at the screen's edge scrolls the view
+        cv.frame(int(X(6)), int(Y(6)), int(X(58)), int(Y(46)), WHITE, 2)
+        arrow(cv, X(44), Y(26), X(57), Y(26), (250, 180, 40, 255))
+        arrow(cv, X(20), Y(26), X(7), Y(26), (250, 180, 40, 255))
+        polygon(cv, [(X(50), Y(14)), (X(50), Y(22)), (X(52), Y(20)), (X(54), Y(23)), (X(55), Y(22)),
+                     (X(53), Y(19)), (X(56), Y(19))], WHITE)
+        camera_icon(cv, int(X(24)), int(Y(48)), int(16 * u), int(14 * u), INK)
+    elif page == "ground01_left":  # the pitch from above: two goals, two halves
+        cv.rect(int(X(26)), int(Y(1)), int(X(38)), int(Y(4)), WHITE)
+        cv.rect(int(X(26)), int(Y(60)), int(X(38)), int(Y(63)), WHITE)
+        cv.disc(X(32), Y(44), 3 * u, BLUE_KIT)
+        cv.disc(X(32), Y(20), 3 * u, RED_KIT)
+        arrow(cv, X(10), Y(50), X(10), Y(14), (250, 250, 120, 255))
+    elif page == "ground01_right":  # each side scores in the other's goal
+        cv.rect(int(X(26)), int(Y(1)), int(X(38)), int(Y(4)), WHITE)
+        cv.rect(int(X(26)), int(Y(60)), int(X(38)), int(Y(63)), WHITE)
+        arrow(cv, X(22), Y(40), X(30), Y(6), BLUE_KIT)
+        arrow(cv, X(42), Y(24), X(34), Y(58), RED_KIT)
+        ball_icon(cv, X(32), Y(32), 2.5 * u)
+    elif page == "ground02_left":  # the keeper dives and catches
+        goal_frame(cv, int(X(4)), int(Y(10)), int(56 * u), int(h * 30 / 64))
+        polygon(cv, [(X(14), Y(30)), (X(40), Y(22)), (X(42), Y(28)), (X(16), Y(36))], (240, 200, 40, 255))
+        cv.disc(X(44), Y(22), 3 * u, (240, 200, 40, 255))
+        ball_icon(cv, X(50), Y(20), 3 * u)
+    elif page == "ground02_right":  # or punches the ball away
+        goal_frame(cv, int(X(4)), int(Y(10)), int(56 * u), int(h * 30 / 64))
+        person(cv, X(32), Y(16), 28 * u, (240, 200, 40, 255))
+        ball_icon(cv, X(46), Y(12), 3 * u)
+        arrow(cv, X(44), Y(14), X(58), Y(4), WHITE, t=1)
+    elif page == "ground03_left":  # a goal: the score goes up, both sides line up again
+        cv.rect(int(X(10)), int(Y(4)), int(X(54)), int(Y(22)), (30, 30, 40, 255))
+        cv.digit("1", int(X(14)), int(Y(6)), int(12 * u), int(14 * u), BLUE_KIT)
+        cv.digit("0", int(X(38)), int(Y(6)), int(12 * u), int(14 * u), RED_KIT)
+        cv.rect(int(X(31)), int(Y(10)), int(X(33)), int(Y(12)), WHITE)
+        cv.rect(int(X(31)), int(Y(15)), int(X(33)), int(Y(17)), WHITE)
+        person(cv, X(20), Y(34), 18 * u, BLUE_KIT)
+        person(cv, X(44), Y(34), 18 * u, RED_KIT)
+    else:  # ground03_right: the clock; the side with more goals at the end wins
+        cv.disc(X(32), Y(24), 18 * u, WHITE)
+        cv.ring(X(32), Y(24), 18 * u, 2 * u, INK)
+        arrow(cv, X(32), Y(24), X(32), Y(10), INK, t=1.2)
+        arrow(cv, X(32), Y(24), X(42), Y(28), INK, t=1.2)
+        star(cv, X(52), Y(52), 6 * u, GOLD)
+
+
+
 def menu_face(cv, set_name, image, x, y, w, h):
     """A button face in its state (the image's last word): hover lighter
     with a gold rim, pushed darker and sunk, off grey; the small buttons'
@@ -814,17 +1108,8 @@ def picture(cv, set_name, image, x, y, w, h, base):
         cv.rect(x, y, x + w, y + h, (250, 244, 225, 255))
         cv.frame(x, y, x + w, y + h, (150, 120, 80, 255), 2)
         return True
-    if set_name == "tutorial_02":  # a page's picture: the drill on a pitch
-        cv.vgrad(x, y, x + w, y + h, (60, 170, 80, 255), (30, 120, 50, 255))
-        cv.rect(x, y + h * 2 // 3, x + w, y + h * 2 // 3 + 1, WHITE)
-        person(cv, x + w * 0.35, y + h * 0.25, h * 0.6, (200, 40, 40, 255))
-        ball_icon(cv, x + w * 0.6, y + h * 0.78, max(3, h // 10))
-        if "fury" in low or "sp" in low.split("_")[0]:
-            star(cv, x + w * 0.8, y + h * 0.25, h * 0.15, GOLD)
-        elif "camera" in low:
-            camera_icon(cv, x + w * 2 // 3, y + 2, w // 3, h // 3, WHITE)
-        elif "item" in low or "npc" in low:
-            cv.disc(x + w * 0.8, y + h * 0.3, h * 0.1, (250, 200, 40, 255))
+    if set_name == "tutorial_02":  # a page's picture: what the page teaches
+        tutorial_page(cv, low, x, y, w, h)
         return True
     if set_name == "tutorial_03":  # the book's backdrop, page corners and turn hints
         clear = (0, 0, 0, 0)

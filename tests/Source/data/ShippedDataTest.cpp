@@ -20,6 +20,7 @@
 
 #include "DataTestSupport.h"
 #include "Engine/app/BrelXml.h"
+#include "Engine/render/ImageFile.h"
 #include "Engine/scene/BrelAnimationManager.h"
 #include "Engine/scene/BrelMeshGeometry.h"
 #include "Engine/scene/BrelModel.h"
@@ -667,5 +668,54 @@ TEST_F(ShippedDataTest, EveryLayoutControlHasAParentMadeBeforeIt) {
     }
   }
   EXPECT_GT(layouts, 40);  // the walk found the shipped layouts
+  f.Report();
+}
+
+// The tutorial book's 28 pages each show a picture of their own: no two
+// page pictures (the cells their "_picture" widgets name) hold the same
+// pixels, so no page repeats another's lesson.
+TEST_F(ShippedDataTest, EveryTutorialPageHasItsOwnPicture) {
+  Findings f;
+  const std::string layout = ReadAll(Res() / "1033" / "gamegui" / "Practise" / "gui_layout_game_tutorial.xml");
+  const std::regex pictureRe(
+      R"re(name="(gui_tutorial_[a-z0-9]+_(?:left|right))_picture"[^>]*>\s*<property name="Image" value="set:(\S+) image:([^"]+)")re");
+  std::map<std::string, std::string> pageOfPixels;  // a cell's pixels -> the first page showing them
+  int pages = 0;
+  for (auto it = std::sregex_iterator(layout.begin(), layout.end(), pictureRe); it != std::sregex_iterator(); ++it) {
+    const std::string page = (*it)[1], set = (*it)[2], image = (*it)[3];
+    ++pages;
+    BREL_CXmlElemList doc;
+    const std::string setFile = (Res() / "1033" / "gui" / ("imageset_" + set + ".xml")).string();
+    if (!doc.ParseFile(setFile.c_str())) {
+      f.Add(page + ": no image set " + set);
+      continue;
+    }
+    BREL_CXmlElemList cells;
+    doc.GetChildElemList("ImageSet", "Image", cells);
+    BREL_CXmlElem root, cell;
+    doc.GetElem("ImageSet", root);
+    bool found = false;
+    for (int i = 0; i < cells.GetElemNum() && !found; ++i)
+      if (cells.GetElem(i, cell) && image == cell["Name"]) found = true;
+    yb::render::Image picture;
+    std::string error;
+    if (!found || !yb::render::LoadImageFile((Res() / "1033" / "gui" / root["Imagefile"]).string(), picture, error)) {
+      f.Add(page + ": no cell " + image + " of " + set + " to look at " + error);
+      continue;
+    }
+    const int x0 = std::atoi(cell["XPos"]), y0 = std::atoi(cell["YPos"]);
+    const int w = std::atoi(cell["Width"]), h = std::atoi(cell["Height"]);
+    if (x0 < 0 || y0 < 0 || w <= 0 || h <= 0 || x0 + w > picture.width || y0 + h > picture.height) {
+      f.Add(page + ": cell " + image + " lies outside its picture");
+      continue;
+    }
+    std::string pixels;
+    for (int y = y0; y < y0 + h; ++y)
+      pixels.append(reinterpret_cast<const char*>(picture.rgba.data()) + (static_cast<size_t>(y) * picture.width + x0) * 4,
+                    static_cast<size_t>(w) * 4);
+    const auto [first, fresh] = pageOfPixels.emplace(pixels, page);
+    if (!fresh) f.Add(page + " shows the same picture as " + first->second);
+  }
+  EXPECT_EQ(pages, 28);  // every page of the book has its picture widget
   f.Report();
 }
