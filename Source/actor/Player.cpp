@@ -253,7 +253,15 @@ bool CPlayer::RunHandler(int index, const float point[3], uint8_t flag) {
 }
 
 void CPlayer::UpdateActionMask() {
-  uint32_t m = ActionMaskOf(BodyActionName());
+  const CAction* body = Layer(0);
+  const ActionId id = body != nullptr ? body->Id() : nullptr;
+  const char* name = BodyActionName();
+  if (id == nullptr || id != m_maskActionId || name != m_maskActionName) {
+    m_maskOfAction = ActionMaskOf(name);
+    m_maskActionId = id;
+    m_maskActionName = name;
+  }
+  uint32_t m = m_maskOfAction;
   if (m_effectFlags & 0x001) m |= 0x63bd;
   if (m_effectFlags & 0x002) m |= 0x20000;
   if (m_effectFlags & 0x010) m |= 0x1a3e;
