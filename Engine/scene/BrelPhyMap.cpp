@@ -113,6 +113,7 @@ void BrelPhyMap::Prepare() {
   grid_.clear();
   stamp_.assign(tris_.size(), 0u);
   scratch_.reserve(tris_.size());  // a query's candidates never need more
+  sphereHits_.reserve(32);          // a ball's or a body's contacts in a frame
   stampNow_ = 0;
   const float ex = bounds_.max.x - bounds_.min.x, ez = bounds_.max.z - bounds_.min.z;
   if (!(ex - ex == 0.0f) || !(ez - ez == 0.0f)) {

@@ -241,6 +241,9 @@ bool RunMatchSim(const SMatchSimOptions& o, SMatchSimResult& res) {
       p->AfterConfirmedFrame();
       if (p->Scene()) p->Scene()->Update(1.0f / static_cast<float>(o.fps), false, true);
     }
+    // The frame as the program plays it: the step and the presentation, not
+    // this tool's hashes, trace and check world.
+    const uint64_t allocsAfter = o.allocationCount ? o.allocationCount() : 0;
     // The hash costs a fifth of a frame, so only the frames it is read for
     // get one: traced, compared, and those that may be the last to run (the
     // match returns only from its after-match step, so the final hash stays
@@ -275,8 +278,7 @@ bool RunMatchSim(const SMatchSimOptions& o, SMatchSimResult& res) {
       if (traced) res.trace.emplace_back(frame, hash);
     }
     if (o.allocationCount) {
-      // Read before the list grows, so the list's own allocation is not counted.
-      const uint64_t made = o.allocationCount() - allocsBefore;
+      const uint64_t made = allocsAfter - allocsBefore;
       if (made > 0) {
         res.stats.allocations += made;
         ++res.stats.allocatingFrames;
