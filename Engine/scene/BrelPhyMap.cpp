@@ -113,6 +113,7 @@ void BrelPhyMap::Prepare() {
   grid_.clear();
   stamp_.assign(tris_.size(), 0u);
   scratch_.reserve(tris_.size());  // a query's candidates never need more
+  sphereHits_.reserve(32);          // a ball's or a body's contacts in a frame
   stampNow_ = 0;
   const float ex = bounds_.max.x - bounds_.min.x, ez = bounds_.max.z - bounds_.min.z;
   if (!(ex - ex == 0.0f) || !(ez - ez == 0.0f)) {
@@ -162,6 +163,47 @@ void BrelPhyMap::Candidates(float minX, float minZ, float maxX, float maxZ, std:
   };
   const int x0 = cellOf(minX, bounds_.min.x, cellsX_), x1 = cellOf(maxX, bounds_.min.x, cellsX_);
   const int z0 = cellOf(minZ, bounds_.min.z, cellsZ_), z1 = cellOf(maxZ, bounds_.min.z, cellsZ_);
+  const auto cell = [&](int x, int z) -> const std::vector<int>& {
+    return grid_[static_cast<size_t>(z) * static_cast<size_t>(cellsX_) + static_cast<size_t>(x)];
+  };
+  // Each cell's list is in ascending order without repeats: one cell is
+  // the answer as it stands, a few merge into it (the same list the stamps
+  // and the sort below give).
+  const int cells = (x1 - x0 + 1) * (z1 - z0 + 1);
+  if (cells == 1) {
+    const std::vector<int>& only = cell(x0, z0);
+    out.assign(only.begin(), only.end());
+    return;
+  }
+  constexpr int kMerged = 9;
+  if (cells <= kMerged) {
+    const int* at[kMerged];
+    const int* end[kMerged];
+    int n = 0;
+    for (int z = z0; z <= z1; ++z)
+      for (int x = x0; x <= x1; ++x) {
+        const std::vector<int>& c = cell(x, z);
+        if (c.empty()) continue;
+        at[n] = c.data();
+        end[n] = c.data() + c.size();
+        ++n;
+      }
+    while (n > 0) {
+      int least = *at[0];
+      for (int k = 1; k < n; ++k) least = std::min(least, *at[k]);
+      out.push_back(least);
+      for (int k = 0; k < n;) {
+        if (*at[k] == least && ++at[k] == end[k]) {
+          at[k] = at[n - 1];
+          end[k] = end[n - 1];
+          --n;
+        } else {
+          ++k;
+        }
+      }
+    }
+    return;
+  }
   if (++stampNow_ == 0) {
     std::fill(stamp_.begin(), stamp_.end(), 0u);
     stampNow_ = 1;

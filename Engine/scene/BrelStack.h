@@ -26,7 +26,12 @@ class BrelStack {
 
  private:
   static std::vector<T>& Storage() {
-    static std::vector<T> s;
+    // Deeper than any scene's hierarchy: a frame's traversal never grows it.
+    static std::vector<T> s = [] {
+      std::vector<T> v;
+      v.reserve(64);
+      return v;
+    }();
     return s;
   }
   static const T& Base() {

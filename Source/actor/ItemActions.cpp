@@ -129,7 +129,8 @@ class CIA_Player_Ice : public CItemAction {
     CPlayer& p = P();
     PlaceBlock();
     BrelPhySphere sphere(0.5f);
-    BrelTriColResBuf contacts(8);
+    // Scratch, cleared for every player: a buffer a frame would allocate.
+    static thread_local BrelTriColResBuf contacts(8);
     for (const auto& [id, other] : p.Context().players) {
       if (other == nullptr || other == &p) continue;
       BrelMat4 s;
@@ -146,7 +147,7 @@ class CIA_Player_Ice : public CItemAction {
         if (l2 > 0.0f) other->MoveBy(d * (BrelMath::FastInvSqrt(l2) * c->depth));
       }
       // A rushing player breaks the ice.
-      if (std::string(other->BodyActionName()) == "Rush") return true;
+      if (std::string_view(other->BodyActionName()) == "Rush") return true;
     }
     return false;
   }

@@ -35,13 +35,6 @@ float Flat(const BrelVec3& a, const BrelVec3& b) {
   return d2 > 0.0f ? d2 * BrelMath::FastInvSqrt(d2) : 0.0f;
 }
 
-std::vector<CGoalKeeper*> Keepers(const SActorContext& ctx) {
-  std::vector<CGoalKeeper*> out;
-  if (ctx.world == nullptr) return out;
-  for (size_t i = 0; i < ctx.world->ActorCount(); ++i)
-    if (auto* k = dynamic_cast<CGoalKeeper*>(&ctx.world->Actor(i))) out.push_back(k);
-  return out;
-}
 
 CPlayer* HolderPlayer(const SActorContext& ctx) {
   if (ctx.ball == nullptr) return nullptr;
@@ -83,7 +76,10 @@ CCharacter* PlaceItemActor(CPlayer& user, int32_t kind, int32_t itemId) {
 void CollectItemTargets(CPlayer& user, int32_t kind, int32_t itemId, std::vector<CCharacter*>& out) {
   SActorContext& ctx = user.Context();
   const int32_t team = user.Team();
-  std::vector<CPlayer*> players;
+  // Scratch that keeps its capacity: nothing below fills it again before
+  // its last read.
+  static thread_local std::vector<CPlayer*> players;
+  players.clear();
   for (const auto& [id, p] : ctx.players)
     if (p != nullptr) players.push_back(p);
   switch (kind) {
@@ -142,8 +138,10 @@ void CollectItemTargets(CPlayer& user, int32_t kind, int32_t itemId, std::vector
     case 201:
     case 202: {
       const int32_t own = ctx.modeKind == 2 ? 1 : team;
-      for (CGoalKeeper* k : Keepers(ctx))
-        if (kind == 200 || (kind == 201) == (k->Team() == own)) out.push_back(k);
+      if (ctx.world == nullptr) return;
+      for (size_t i = 0; i < ctx.world->ActorCount(); ++i)
+        if (auto* k = dynamic_cast<CGoalKeeper*>(&ctx.world->Actor(i)))
+          if (kind == 200 || (kind == 201) == (k->Team() == own)) out.push_back(k);
       return;
     }
     case 30000:
@@ -162,7 +160,10 @@ void CollectItemTargets(CPlayer& user, int32_t kind, int32_t itemId, std::vector
 
 CPlayer* RandomOpponentOf(CPlayer& user) {
   SActorContext& ctx = user.Context();
-  std::vector<CPlayer*> players;
+  // Scratch that keeps its capacity: nothing below fills it again before
+  // its last read.
+  static thread_local std::vector<CPlayer*> players;
+  players.clear();
   for (const auto& [id, p] : ctx.players)
     if (p != nullptr) players.push_back(p);
   const auto n = static_cast<int32_t>(players.size());
@@ -248,7 +249,10 @@ int32_t CPlayer::ApplyItemEffect(int32_t id) {
   // A peer's id is looked up before anything is read of it: no setting, no use.
   const SActionItemSetting* s = m_ctx.items != nullptr ? m_ctx.items->Setting(id) : nullptr;
   if (s == nullptr) return 3;
+  // The list keeps its capacity between uses; a use nested in this one
+  // finds it out and starts an empty one.
   std::vector<CCharacter*> targets;
+  targets.swap(m_itemTargets);
   for (int g = 0; g < 3; ++g) {
     const SActionItemEffect& e = s->Effects[g];
     if (!e.IsPresent()) continue;
@@ -271,6 +275,8 @@ int32_t CPlayer::ApplyItemEffect(int32_t id) {
       ItemOnTarget(*this, *t, id);
     }
   }
+  targets.clear();
+  m_itemTargets.swap(targets);
   if (Is(id, 6009, 8010)) StartOn(*this, "ALLDance", id, false);
   if (Is(id, 6012, 8013)) StartOn(*this, "GKIncitant", id, false);
   if (id == 7001) SummonItemNpc(m_ctx, 7001, *this);

@@ -421,9 +421,9 @@ void CPlayer::ResolveBodyContacts() {
       if (!(m_effectFlags & (1u << bit))) continue;
       if (bit == 0) {
         if (d2 > 4.0f || (o->ActionMask() & 0x2000)) continue;
-        const char* body = o->BodyActionName();
-        if (std::string(body) == "Earthquake" && !o->HasEffectFlag(0x4)) continue;
-        if (std::string(body) == "OverHead" && Holds(*o)) continue;
+        const std::string_view body = o->BodyActionName();
+        if (body == "Earthquake" && !o->HasEffectFlag(0x4)) continue;
+        if (body == "OverHead" && Holds(*o)) continue;
         if (Holds(*o)) {
           LoseBall(*o);
         } else if (o->HoldState() == 0) {
@@ -461,10 +461,8 @@ void CPlayer::ResolveBodyContacts() {
     }
   }
   if (m_ctx.world == nullptr) return;
-  for (size_t i = 0; i < m_ctx.world->ActorCount(); ++i) {
-    IMatchActor& a = m_ctx.world->Actor(i);
-    if (a.Kind() != EMatchActorKind::GoalKeeper) continue;
-    const CCharacter* k = a.AsCharacter();
+  for (IMatchActor* a : m_ctx.world->ActorsOf(EMatchActorKind::GoalKeeper)) {
+    const CCharacter* k = a->AsCharacter();
     if (k == nullptr) continue;
     const float kx = m_position.x - k->Position().x, kz = m_position.z - k->Position().z;
     if (kx * kx + kz * kz < mark * mark) unmarked = designatedReceiver;

@@ -78,6 +78,7 @@ uint32_t ActionMaskOf(const char* name) {
 CPlayer::CPlayer(SActorContext& ctx, const SPlayerSetup& s)
     : CCharacter(ctx, SCharacterSetup{s.model, "PlayerOrigin", s.team, 3, false, 0}), m_id(s.id), m_statId(s.statId) {
   SetActionRegistry(&PlayerActionRegistry());
+  ActionMaskOf(nullptr);  // the mask table is built with the first player, not on a match frame
   Rename(BrelString(s.name));
   SetName(s.name);
   for (int i = 0; i < 12; ++i) {
@@ -253,7 +254,15 @@ bool CPlayer::RunHandler(int index, const float point[3], uint8_t flag) {
 }
 
 void CPlayer::UpdateActionMask() {
-  uint32_t m = ActionMaskOf(BodyActionName());
+  const CAction* body = Layer(0);
+  const ActionId id = body != nullptr ? body->Id() : nullptr;
+  const char* name = BodyActionName();
+  if (id == nullptr || id != m_maskActionId || name != m_maskActionName) {
+    m_maskOfAction = ActionMaskOf(name);
+    m_maskActionId = id;
+    m_maskActionName = name;
+  }
+  uint32_t m = m_maskOfAction;
   if (m_effectFlags & 0x001) m |= 0x63bd;
   if (m_effectFlags & 0x002) m |= 0x20000;
   if (m_effectFlags & 0x010) m |= 0x1a3e;

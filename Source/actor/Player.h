@@ -309,6 +309,11 @@ class CPlayer : public CCharacter {
 
   uint32_t m_effectFlags = 0;
   uint32_t m_actionMask = kDefaultMask;
+  // The body action's mask as last looked up, by its registry id and name
+  // (an action the registry did not make is looked up every time).
+  ActionId m_maskActionId = nullptr;
+  const char* m_maskActionName = nullptr;
+  uint32_t m_maskOfAction = kDefaultMask;
   std::vector<SMatchCommand> m_controls;
   std::vector<SActionRecord> m_saQueue;
   std::vector<SActionRecord> m_itemQueue;
@@ -342,6 +347,8 @@ class CPlayer : public CCharacter {
   float m_color[4] = {1.0f, 1.0f, 1.0f, 1.0f};
   mutable BrelTriColResBuf m_hits{8};
   mutable BrelTriColResBuf m_hitsUpper{8};
+  // An item's targets while its effects land (scratch, kept for its capacity).
+  std::vector<CCharacter*> m_itemTargets;
 
   CAppearance m_appearance;
   const IAppearanceItems* m_appearanceItems = nullptr;

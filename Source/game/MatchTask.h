@@ -120,6 +120,9 @@ class CGameTask : public CMatchPooled {
 
 class CMatchTaskList {
  public:
+  // Room for more tasks than a match runs at once: a kick-off or a goal
+  // adds its tasks without growing the list.
+  CMatchTaskList() { m_tasks.reserve(16); }
   // The list owns the task; the return value stays valid until the task
   // dies or the list is restored or cleared.
   CGameTask* Add(std::unique_ptr<CGameTask> task);

@@ -1,5 +1,6 @@
 #include "game/MatchWorld.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -108,6 +109,7 @@ CMatchWorld::~CMatchWorld() { ReleaseActors(); }
 void CMatchWorld::ReleaseActors() {
   for (const std::unique_ptr<IMatchActor>& a : m_actors) a->ReleaseHold();
   m_actors.clear();
+  ActorsChanged();
 }
 
 void CMatchWorld::SetSlots(const SMatchSlot* slots, int count) {
@@ -119,6 +121,7 @@ void CMatchWorld::SetSlots(const SMatchSlot* slots, int count) {
 
 IMatchActor* CMatchWorld::AddActor(std::unique_ptr<IMatchActor> actor) {
   m_actors.push_back(std::move(actor));
+  ActorsChanged();
   return m_actors.back().get();
 }
 
@@ -135,6 +138,7 @@ void CMatchWorld::DropRemoved() {
     return false;
   });
   m_removed.clear();
+  ActorsChanged();
 }
 
 void CMatchWorld::Reset() {
@@ -147,31 +151,47 @@ void CMatchWorld::Reset() {
   m_events.Clear();
 }
 
+const std::vector<IMatchActor*>& CMatchWorld::ActorsOf(EMatchActorKind kind) const {
+  if (m_byKindStale) {
+    for (SKindList& l : m_byKind) l.actors.clear();
+    for (const auto& a : m_actors) {
+      if (!a) continue;  // a restore rebuilding the list
+      const EMatchActorKind k = a->Kind();
+      auto l = std::find_if(m_byKind.begin(), m_byKind.end(), [k](const SKindList& e) { return e.kind == k; });
+      if (l == m_byKind.end()) l = m_byKind.insert(m_byKind.end(), SKindList{k, {}});
+      l->actors.push_back(a.get());
+    }
+    m_byKindStale = false;
+  }
+  for (const SKindList& l : m_byKind)
+    if (l.kind == kind) return l.actors;
+  static const std::vector<IMatchActor*> kNone;
+  return kNone;
+}
+
 IMatchActor* CMatchWorld::FindActor(EMatchActorKind kind, int32_t id) const {
-  for (const auto& a : m_actors)
-    if (a->Kind() == kind && a->Id() == id) return a.get();
+  for (IMatchActor* a : ActorsOf(kind))
+    if (a->Id() == id) return a;
   return nullptr;
 }
 
 IMatchActor* CMatchWorld::Ball() const {
-  for (const auto& a : m_actors)
-    if (a->Kind() == EMatchActorKind::Ball) return a.get();
-  return nullptr;
+  const std::vector<IMatchActor*>& balls = ActorsOf(EMatchActorKind::Ball);
+  return balls.empty() ? nullptr : balls.front();
 }
 
 int32_t CMatchWorld::PlayerIndex(int32_t playerId) const {
   if (FindPlayer(playerId) == nullptr) return -1;
   int32_t rank = 0;
-  for (const auto& a : m_actors)
-    if (a->Kind() == EMatchActorKind::Player && static_cast<uint32_t>(a->Id()) < static_cast<uint32_t>(playerId))
-      ++rank;
+  for (const IMatchActor* a : ActorsOf(EMatchActorKind::Player))
+    if (static_cast<uint32_t>(a->Id()) < static_cast<uint32_t>(playerId)) ++rank;
   return rank <= matchindex::kMax ? rank : -1;
 }
 
 IMatchActor* CMatchWorld::PlayerAtIndex(int32_t index) const {
   if (index < 0 || index > matchindex::kMax) return nullptr;
-  for (const auto& a : m_actors)
-    if (a->Kind() == EMatchActorKind::Player && PlayerIndex(a->Id()) == index) return a.get();
+  for (IMatchActor* a : ActorsOf(EMatchActorKind::Player))
+    if (PlayerIndex(a->Id()) == index) return a;
   return nullptr;
 }
 
@@ -361,6 +381,7 @@ bool CMatchWorld::RestoreActors(CStateReader& in) {
   // still there, rebuild the missing ones, drop the rest.
   std::vector<std::unique_ptr<IMatchActor>> rebuilt;
   rebuilt.reserve(n);
+  ActorsChanged();
   for (uint32_t i = 0; i < n; ++i) {
     const auto kind = static_cast<EMatchActorKind>(in.I32());
     const int32_t id = in.I32();
@@ -385,10 +406,12 @@ bool CMatchWorld::RestoreActors(CStateReader& in) {
       // caller reports the failure).
       for (auto& r : rebuilt) m_actors.push_back(std::move(r));
       std::erase(m_actors, nullptr);
+      ActorsChanged();
       return false;
     }
   }
   m_actors = std::move(rebuilt);
+  ActorsChanged();
   return true;
 }
 

@@ -114,6 +114,9 @@ class CMatchWorld {
   size_t ActorCount() const { return m_actors.size(); }
   IMatchActor& Actor(size_t i) const { return *m_actors[i]; }
   IMatchActor* FindActor(EMatchActorKind kind, int32_t id) const;
+  // The actors of one kind in the world's order. The list is made again
+  // after actors come or go, so it holds until the next such change.
+  const std::vector<IMatchActor*>& ActorsOf(EMatchActorKind kind) const;
   IMatchActor* FindPlayer(int32_t playerId) const { return FindActor(EMatchActorKind::Player, playerId); }
   IMatchActor* Ball() const;
   // A player's match index (matchindex, MatchInput.h) over the world's
@@ -166,10 +169,19 @@ class CMatchWorld {
   void ReleaseActors();
   bool RestoreActors(CStateReader& in);
   void DropRemoved();
+  void ActorsChanged() { m_byKindStale = true; }
+
+  struct SKindList {
+    EMatchActorKind kind;
+    std::vector<IMatchActor*> actors;
+  };
 
   CMatchRandom m_ownRandom;
   CMatchRandom* m_random;
   std::vector<std::unique_ptr<IMatchActor>> m_actors;
+  // ActorsOf's lists, kept for their capacity (a kind not yet seen adds one).
+  mutable std::vector<SKindList> m_byKind;
+  mutable bool m_byKindStale = true;
   IMatchActorFactory* m_factory = nullptr;
   IMatchFlow* m_handler = nullptr;
   std::array<SMatchSlot, matchinput::kMaxSlots> m_slots{};

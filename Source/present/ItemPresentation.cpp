@@ -152,6 +152,16 @@ CAfterimageNode::CAfterimageNode(const BrelModelNode& source, float r, float g, 
   SetColor(r, g, b, alpha);
 }
 
+void CAfterimageNode::Restart(const BrelModelNode& source, float r, float g, float b, float alpha, int32_t frames) {
+  m_r = r;
+  m_g = g;
+  m_b = b;
+  m_alpha = alpha;
+  m_step = alpha / static_cast<float>(frames > 0 ? frames : 1);
+  SetMatrix(source.GetWorldMatrix());
+  SetColor(r, g, b, alpha);
+}
+
 bool CAfterimageNode::Fade() {
   m_alpha -= m_step;
   if (m_alpha < 0.0f) return false;
@@ -168,9 +178,12 @@ CItemPresentation::CItemPresentation(BrelNode* parent, int32_t fps, int32_t loca
 
 CItemPresentation::~CItemPresentation() {
   m_ice.clear();
+  m_spareIce.clear();
   for (auto& [key, node] : m_lasting) delete node;
   for (SOneShot& s : m_oneShots) delete s.node;
+  for (SSpareEffect& s : m_spareEffects) delete s.node;
   m_afterimages.clear();
+  m_spareAfterimages.clear();
   m_anchor.Detach();
 }
 
@@ -190,21 +203,17 @@ void CItemPresentation::CollectRoster(const CMatchWorld& world, bool held) {
   const SActionIds& ids = Ids();
   m_roster.clear();
   m_itemMembers.clear();
-  for (size_t i = 0; i < world.ActorCount(); ++i) {
-    const IMatchActor& a = world.Actor(i);
-    if (a.Kind() == EMatchActorKind::ItemActor)
-      if (const CActorGroup* g = a.AsGroup())
-        for (int k = 0; k < g->Size(); ++k) m_itemMembers.push_back(g->GetAt(k));
-    const CCharacter* c = a.AsCharacter();
-    if (c == nullptr) continue;
-    const int32_t kind = c->GetActorKind();
-    if (kind == 1) {
+  // The world's lists by kind: a character's kind is its actor kind.
+  for (const IMatchActor* a : world.ActorsOf(EMatchActorKind::ItemActor))
+    if (const CActorGroup* g = a->AsGroup())
+      for (int k = 0; k < g->Size(); ++k) m_itemMembers.push_back(g->GetAt(k));
+  for (const IMatchActor* a : world.ActorsOf(EMatchActorKind::Player))
+    if (const CCharacter* c = a->AsCharacter()) {
       const auto* p = static_cast<const CPlayer*>(c);
       m_roster.push_back({p, nullptr, held ? HeldBits(*p, ids) : 0});
-    } else if (kind == 3) {
-      m_roster.push_back({nullptr, static_cast<const CGoalKeeper*>(c), 0});
     }
-  }
+  for (const IMatchActor* a : world.ActorsOf(EMatchActorKind::GoalKeeper))
+    if (const CCharacter* c = a->AsCharacter()) m_roster.push_back({nullptr, static_cast<const CGoalKeeper*>(c), 0});
 }
 
 void CItemPresentation::AfterStep(const CMatchWorld& world) {
@@ -240,39 +249,42 @@ void CItemPresentation::AfterStep(const CMatchWorld& world) {
     return std::binary_search(m_want.begin(), m_want.end(), std::pair<Key, BrelVec3>(key, BrelVec3()),
                               [](const auto& x, const auto& y) { return x.first < y.first; });
   };
-  // Gone: removed; new: made; all placed where their actor stands.
-  for (auto it = m_lasting.begin(); it != m_lasting.end();) {
-    if (!wanted(it->first)) {
-      delete it->second;
-      it = m_lasting.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  // Gone: parked; new: made (the gone first, so a new one may take a node
+  // just parked); all placed where their actor stands. Both lists are in
+  // the keys' order.
+  for (const auto& [key, node] : m_lasting)
+    if (!wanted(key)) ParkEffect(std::get<2>(key), false, node);
+  m_lastingNext.clear();
+  size_t had = 0;
   for (const auto& [key, at] : m_want) {
-    CThrottledEffectNode*& node = m_lasting[key];
-    if (node == nullptr) {
-      node = new CThrottledEffectNode(BrelString(std::string(std::get<2>(key)).c_str()), false);
-      node->Dependent(false);
-      m_anchor.AddChild(node);
+    while (had < m_lasting.size() && m_lasting[had].first < key) ++had;
+    CThrottledEffectNode* node = nullptr;
+    if (had < m_lasting.size() && m_lasting[had].first == key) {
+      node = m_lasting[had++].second;
+      node->Identity();
+      node->WTranslate(at);
+    } else {
+      node = TakeEffect(std::get<2>(key), false, at);
     }
-    node->Identity();
-    node->WTranslate(at);
+    m_lastingNext.emplace_back(key, node);
   }
+  m_lasting.swap(m_lastingNext);
   FollowLooks(world);
   // One-shots and afterimages run out by their own count.
   for (size_t i = 0; i < m_oneShots.size();) {
     if (--m_oneShots[i].frames < 0) {
-      delete m_oneShots[i].node;
+      ParkEffect(m_oneShots[i].effect, true, m_oneShots[i].node);
       m_oneShots.erase(m_oneShots.begin() + static_cast<std::ptrdiff_t>(i));
     } else {
       ++i;
     }
   }
   for (size_t i = 0; i < m_afterimages.size();) {
-    if (!m_afterimages[i]->Fade())
+    if (!m_afterimages[i]->Fade()) {
+      m_afterimages[i]->Detach();
+      m_spareAfterimages.push_back(std::move(m_afterimages[i]));
       m_afterimages.erase(m_afterimages.begin() + static_cast<std::ptrdiff_t>(i));
-    else
+    } else
       ++i;
   }
 }
@@ -313,15 +325,25 @@ void CItemPresentation::FollowLooks(const CMatchWorld& world) {
     }
     // The ice block stands around a frozen player, its base at his feet.
     const bool frozen = (r.held & kIceBit) != 0;
-    auto ice = m_ice.find(p->Id());
+    auto ice = std::find_if(m_ice.begin(), m_ice.end(), [&](const auto& e) { return e.first == p->Id(); });
     if (frozen && ice == m_ice.end()) {
-      std::unique_ptr<BrelModelNode> block(ModelOrFile("eff_ice.tsm", "./Resource/model/eff_ice/eff_ice.model", "ice"));
-      block->Dependent(false);
-      block->SetColor(0.8f, 0.95f, 1.0f, 0.6f);
-      block->SetRenderState(2, 0);  // no cartoon outline on the ice
+      // A melted block stands again: the model is read once.
+      std::unique_ptr<BrelModelNode> block;
+      if (!m_spareIce.empty()) {
+        block = std::move(m_spareIce.back());
+        m_spareIce.pop_back();
+      } else {
+        block.reset(ModelOrFile("eff_ice.tsm", "./Resource/model/eff_ice/eff_ice.model", "ice"));
+        block->Dependent(false);
+        block->SetColor(0.8f, 0.95f, 1.0f, 0.6f);
+        block->SetRenderState(2, 0);  // no cartoon outline on the ice
+      }
       m_anchor.AddChild(block.get());
-      ice = m_ice.emplace(p->Id(), std::move(block)).first;
+      m_ice.emplace_back(p->Id(), std::move(block));
+      ice = m_ice.end() - 1;
     } else if (!frozen && ice != m_ice.end()) {
+      ice->second->Detach();
+      m_spareIce.push_back(std::move(ice->second));
       m_ice.erase(ice);
       continue;
     }
@@ -333,15 +355,50 @@ void CItemPresentation::FollowLooks(const CMatchWorld& world) {
   m_looked.swap(m_lookedNow);
 }
 
+namespace {
+// Keeps the last `cap` records.
+void Record(std::vector<std::string_view>& list, std::string_view text, size_t cap) {
+  if (list.size() >= cap) list.erase(list.begin());
+  list.push_back(text);
+}
+}  // namespace
+
 void CItemPresentation::OneShot(const char* effect, const BrelVec3& at) {
-  m_oneShots.push_back(SOneShot{PlaceOwnedEffect(m_anchor, effect, at), 2 * m_fps});
-  m_made.emplace_back(effect);
+  m_oneShots.push_back(SOneShot{TakeEffect(effect, true, at), 2 * m_fps, effect});
+  Record(m_made, effect, kRecorded);
+}
+
+CThrottledEffectNode* CItemPresentation::TakeEffect(std::string_view effect, bool oneShot, const BrelVec3& at) {
+  for (size_t i = m_spareEffects.size(); i-- > 0;) {
+    const SSpareEffect& s = m_spareEffects[i];
+    if (s.effect != effect || s.oneShot != oneShot) continue;
+    CThrottledEffectNode* node = s.node;
+    m_spareEffects.erase(m_spareEffects.begin() + static_cast<std::ptrdiff_t>(i));
+    node->Restart();
+    node->Identity();
+    node->WTranslate(at);
+    m_anchor.AddChild(node);
+    return node;
+  }
+  const std::string name(effect);
+  if (oneShot) return PlaceOwnedEffect(m_anchor, name.c_str(), at);
+  auto* node = new CThrottledEffectNode(BrelString(name.c_str()), false);
+  node->Dependent(false);
+  m_anchor.AddChild(node);
+  node->Identity();
+  node->WTranslate(at);
+  return node;
+}
+
+void CItemPresentation::ParkEffect(std::string_view effect, bool oneShot, CThrottledEffectNode* node) {
+  node->Detach();
+  m_spareEffects.push_back(SSpareEffect{effect, oneShot, node});
 }
 
 void CItemPresentation::StartSound(const CPlayer& p, std::string_view action) {
   for (const SActionSound& s : kStartSounds) {
     if (action != s.action) continue;
-    m_sounds.emplace_back(action);
+    Record(m_sounds, s.action, kRecorded);
     if (g_pSoundManager == nullptr) return;
     const int group = s.items ? g_pSoundManager->m_nItemGroup : g_pSoundManager->m_nSpecialGroup;
     g_pSoundManager->PlaySe3D(group, g_pSoundManager->*(p.sex == 1 ? s.male : s.female), p.Position(), false);
@@ -349,9 +406,23 @@ void CItemPresentation::StartSound(const CPlayer& p, std::string_view action) {
   }
 }
 
-void CItemPresentation::Afterimage(const CCharacter& c) {
-  auto node = std::make_unique<CAfterimageNode>(c, 1.0f, 1.0f, 1.0f, 1.0f, 2 * m_fps);
-  node->Dependent(false);
+void CItemPresentation::Afterimage(const CCharacter& c) { AddAfterimage(c); }
+
+void CItemPresentation::AddAfterimage(const BrelModelNode& source) {
+  // A faded copy of the same model shows again: a new one copies the
+  // model's whole hierarchy.
+  std::unique_ptr<CAfterimageNode> node;
+  for (size_t i = m_spareAfterimages.size(); i-- > 0;) {
+    if (m_spareAfterimages[i]->GetModel() != source.GetModel()) continue;
+    node = std::move(m_spareAfterimages[i]);
+    m_spareAfterimages.erase(m_spareAfterimages.begin() + static_cast<std::ptrdiff_t>(i));
+    node->Restart(source, 1.0f, 1.0f, 1.0f, 1.0f, 2 * m_fps);
+    break;
+  }
+  if (!node) {
+    node = std::make_unique<CAfterimageNode>(source, 1.0f, 1.0f, 1.0f, 1.0f, 2 * m_fps);
+    node->Dependent(false);
+  }
   m_anchor.AddChild(node.get());
   m_afterimages.push_back(std::move(node));
 }
@@ -363,14 +434,11 @@ void CItemPresentation::BallAfterimage(const CBall& ball) {
   m_ballModel->Identity();
   m_ballModel->Translate(ball.SimPosition() - BrelVec3(0.0f, ball.Radius(), 0.0f));
   m_ballModel->SetWorldMatrixCache(m_ballModel->GetMatrix());
-  auto node = std::make_unique<CAfterimageNode>(*m_ballModel, 1.0f, 1.0f, 1.0f, 1.0f, 2 * m_fps);
-  node->Dependent(false);
-  m_anchor.AddChild(node.get());
-  m_afterimages.push_back(std::move(node));
+  AddAfterimage(*m_ballModel);
 }
 
 void CItemPresentation::ClearOneShots() {
-  for (SOneShot& s : m_oneShots) delete s.node;
+  for (SOneShot& s : m_oneShots) ParkEffect(s.effect, true, s.node);
   m_oneShots.clear();
 }
 
@@ -461,5 +529,6 @@ void CItemPresentation::AfterConfirmedStep(const CMatchWorld& world) {
 }
 
 bool CItemPresentation::Shows(int32_t kind, int32_t id, const std::string& effect) const {
-  return m_lasting.count(Key{kind, id, std::string_view(effect)}) != 0;
+  const Key key{kind, id, std::string_view(effect)};
+  return std::any_of(m_lasting.begin(), m_lasting.end(), [&](const auto& e) { return e.first == key; });
 }

@@ -16,6 +16,7 @@
 // and its snapshot never see it. The lasting effects follow the state of
 // each step (a rollback takes them along); the one-shots come from
 // confirmed frames only, so a predicted frame never shows one twice.
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -43,6 +44,8 @@ class CAfterimageNode : public BrelModelNode {
  public:
   CAfterimageNode(const BrelModelNode& source, float r, float g, float b, float alpha, int32_t frames);
   const char* GetRuntimeClass() const override { return "CAfterimageNode"; }
+  // Shows it again, a fresh copy of `source`, which draws the same model.
+  void Restart(const BrelModelNode& source, float r, float g, float b, float alpha, int32_t frames);
   // One update; false once the alpha fell below 0.
   bool Fade();
   float Alpha() const { return m_alpha; }
@@ -77,14 +80,18 @@ class CItemPresentation {
   // What is shown, for the tests: a lasting effect on an actor (kind, id).
   bool Shows(int32_t kind, int32_t id, const std::string& effect) const;
   int LastingCount() const { return static_cast<int>(m_lasting.size()); }
-  const std::vector<std::string>& OneShotsMade() const { return m_made; }
+  // The last one-shots made (at most kRecorded), oldest first.
+  const std::vector<std::string_view>& OneShotsMade() const { return m_made; }
   int AfterimageCount() const { return static_cast<int>(m_afterimages.size()); }
   const CAfterimageNode* AfterimageAt(int i) const { return m_afterimages[static_cast<size_t>(i)].get(); }
-  // The actions whose start sound was asked for, in order.
-  const std::vector<std::string>& StartSounds() const { return m_sounds; }
+  // The last actions whose start sound was asked for (at most kRecorded), in order.
+  const std::vector<std::string_view>& StartSounds() const { return m_sounds; }
+  static constexpr size_t kRecorded = 64;
   const CItemScreenEffects& Screen() const { return m_screen; }
   // Whether the ice block stands around a player.
-  bool ShowsIce(int32_t playerId) const { return m_ice.count(playerId) != 0; }
+  bool ShowsIce(int32_t playerId) const {
+    return std::any_of(m_ice.begin(), m_ice.end(), [&](const auto& e) { return e.first == playerId; });
+  }
 
  private:
   // Actor kind, id, effect (the effect names are the tables' own texts).
@@ -92,6 +99,15 @@ class CItemPresentation {
   struct SOneShot {
     CThrottledEffectNode* node;
     int32_t frames;
+    std::string_view effect;
+  };
+  // An effect node that went, kept to show the same effect again: a
+  // match starts and ends the same few effects all through, and a node
+  // made afresh reads and copies the effect each time.
+  struct SSpareEffect {
+    std::string_view effect;
+    bool oneShot;
+    CThrottledEffectNode* node;
   };
   struct SSeenPlayer {
     ActionId body = nullptr;
@@ -110,6 +126,11 @@ class CItemPresentation {
   void CollectRoster(const CMatchWorld& world, bool held);
   void Want(const CCharacter& c, int32_t kind, int32_t id, const char* effect, float up);
   void OneShot(const char* effect, const BrelVec3& at);
+  // A node showing `effect` from its start under the anchor at `at`,
+  // a spare one where there is one.
+  CThrottledEffectNode* TakeEffect(std::string_view effect, bool oneShot, const BrelVec3& at);
+  void ParkEffect(std::string_view effect, bool oneShot, CThrottledEffectNode* node);
+  void AddAfterimage(const BrelModelNode& source);
   void Afterimage(const CCharacter& c);
   void BallAfterimage(const CBall& ball);
   void StartSound(const CPlayer& p, std::string_view action);
@@ -120,17 +141,21 @@ class CItemPresentation {
   BrelNode m_anchor{"ItemPresentation"};
   int32_t m_fps;
   int32_t m_localTeam;
-  std::map<Key, CThrottledEffectNode*> m_lasting;
+  std::vector<std::pair<Key, CThrottledEffectNode*>> m_lasting;  // in the keys' order
+  std::vector<std::pair<Key, CThrottledEffectNode*>> m_lastingNext;  // the step's new list, kept for its capacity
+  std::vector<SSpareEffect> m_spareEffects;
   std::vector<std::pair<Key, BrelVec3>> m_want;  // this step's lasting effects, kept for its capacity
   std::vector<SOneShot> m_oneShots;
   std::vector<std::unique_ptr<CAfterimageNode>> m_afterimages;
+  std::vector<std::unique_ptr<CAfterimageNode>> m_spareAfterimages;  // faded, kept to show again
   std::unique_ptr<BrelModelNode> m_ballModel;  // the source of the ball's afterimages, never shown
   CSeenTable<int32_t, SSeenPlayer> m_seen;                         // by player id
   CSeenTable<int32_t, std::pair<BrelVec3, int32_t>> m_fakeBoxes;  // group id: place, frames left
-  std::vector<std::string> m_made;
-  std::vector<std::string> m_sounds;
+  std::vector<std::string_view> m_made;    // the tables' own texts
+  std::vector<std::string_view> m_sounds;  // likewise
   std::function<void()> m_goalBoxHint;
-  std::map<int32_t, std::unique_ptr<BrelModelNode>> m_ice;  // by player id
+  std::vector<std::pair<int32_t, std::unique_ptr<BrelModelNode>>> m_ice;  // by player id
+  std::vector<std::unique_ptr<BrelModelNode>> m_spareIce;                 // melted, kept to stand again
   CSeenTable<std::tuple<int32_t, int32_t, int32_t>, int> m_seenMarks;  // kind, id, item: timed effects
   std::vector<int32_t> m_looked, m_lookedNow;  // players whose figure an item tints or hides (by id)
   std::vector<SRosterEntry> m_roster;           // this step's, kept for its capacity

@@ -88,9 +88,9 @@ void CItemScreenEffects::AfterConfirmedStep(const CMatchWorld& world) {
   const CPlayer* bigMamaUser = nullptr;
   m_carriers.clear();
   m_seenItems.Begin();
-  for (size_t i = 0; i < world.ActorCount(); ++i) {
-    const IMatchActor& a = world.Actor(i);
-    if (const CPlayer* p = AsPlayer(a)) {
+  // The players, then the keepers (the world's lists by kind).
+  for (const IMatchActor* a : world.ActorsOf(EMatchActorKind::Player)) {
+    if (const CPlayer* p = AsPlayer(*a)) {
       m_carriers.push_back(p);
       if (p->Id() == p->Context().localPlayerId) local = p;
       const int n = p->GetItemCount();
@@ -99,10 +99,10 @@ void CItemScreenEffects::AfterConfirmedStep(const CMatchWorld& world) {
       const SSeenItems* was = m_seenItems.Was(id);
       if (was != nullptr && n < was->count && was->first == 7000) bigMamaUser = p;
       m_seenItems.Set(id) = SSeenItems{n, n > 0 ? p->GetItemAt(0)->id : 0};
-    } else if (const CGoalKeeper* k = AsKeeper(a)) {
-      m_carriers.push_back(k);
     }
   }
+  for (const IMatchActor* a : world.ActorsOf(EMatchActorKind::GoalKeeper))
+    if (const CGoalKeeper* k = AsKeeper(*a)) m_carriers.push_back(k);
   m_seenItems.End();
   const brelhud::SScreen& screen = brelhud::Screen();
 

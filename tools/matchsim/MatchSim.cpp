@@ -1,6 +1,7 @@
 #include "MatchSim.h"
 
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -17,6 +18,14 @@
 namespace {
 constexpr uint32_t kInputMagic = 0x494D4259;  // "YBMI"
 constexpr uint32_t kInputVersion = 1;
+
+double ThreadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+constexpr size_t kListedAllocatingFrames = 16;
 
 SMatchSetup SetupOf(const SMatchSimOptions& o) {
   SMatchSetup s;
@@ -198,8 +207,10 @@ bool RunMatchSim(const SMatchSimOptions& o, SMatchSimResult& res) {
   SMatchFrameInput input;
   std::string dumpA, dumpB;
   uint32_t frame = 0;
+  const double cpuStart = ThreadCpuSeconds();
   while (!live.returned && frame < limit) {
     ++frame;
+    const uint64_t allocsBefore = o.allocationCount ? o.allocationCount() : 0;
     if (recorded.empty()) {
       if (o.computers && o.people > 0) {
         // The people's generated input; the computer players' slots get none.
@@ -230,6 +241,9 @@ bool RunMatchSim(const SMatchSimOptions& o, SMatchSimResult& res) {
       p->AfterConfirmedFrame();
       if (p->Scene()) p->Scene()->Update(1.0f / static_cast<float>(o.fps), false, true);
     }
+    // The frame as the program plays it: the step and the presentation, not
+    // this tool's hashes, trace and check world.
+    const uint64_t allocsAfter = o.allocationCount ? o.allocationCount() : 0;
     // The hash costs a fifth of a frame, so only the frames it is read for
     // get one: traced, compared, and those that may be the last to run (the
     // match returns only from its after-match step, so the final hash stays
@@ -263,7 +277,17 @@ bool RunMatchSim(const SMatchSimOptions& o, SMatchSimResult& res) {
           res.credits[p->Id()] = {p->Stats()[0], p->Stats()[1], p->Stats()[2]};
       if (traced) res.trace.emplace_back(frame, hash);
     }
+    if (o.allocationCount) {
+      const uint64_t made = allocsAfter - allocsBefore;
+      if (made > 0) {
+        res.stats.allocations += made;
+        ++res.stats.allocatingFrames;
+        if (res.stats.firstAllocating.size() < kListedAllocatingFrames)
+          res.stats.firstAllocating.emplace_back(frame, made);
+      }
+    }
   }
+  res.stats.cpuSeconds = ThreadCpuSeconds() - cpuStart;
   if (!o.recordFile.empty()) {
     std::ofstream f(o.recordFile, std::ios::binary);
     f.write(reinterpret_cast<const char*>(record.Bytes().data()), static_cast<std::streamsize>(record.Size()));
@@ -293,5 +317,22 @@ std::string FormatMatchSim(const SMatchSimResult& r) {
   std::snprintf(line, sizeof line, "result %d score %d:%d goals %d frames %u hash %016llx\n", r.result, r.score[0],
                 r.score[1], r.goals, r.frames, static_cast<unsigned long long>(r.finalHash));
   out += line;
+  return out;
+}
+
+std::string FormatMatchSimStats(const SMatchSimResult& r, int32_t fps) {
+  const double matchSeconds = fps > 0 ? static_cast<double>(r.frames) / fps : 0.0;
+  const double times = r.stats.cpuSeconds > 0 ? matchSeconds / r.stats.cpuSeconds : 0.0;
+  char line[256];
+  std::snprintf(line, sizeof line,
+                "stats frames %u cpu %.4f s us-per-frame %.2f x-real-time %.0f allocations %llu allocating-frames %u",
+                r.frames, r.stats.cpuSeconds, r.frames ? r.stats.cpuSeconds * 1e6 / r.frames : 0.0, times,
+                static_cast<unsigned long long>(r.stats.allocations), r.stats.allocatingFrames);
+  std::string out = line;
+  for (const auto& [frame, count] : r.stats.firstAllocating) {
+    std::snprintf(line, sizeof line, " %u:%llu", frame, static_cast<unsigned long long>(count));
+    out += line;
+  }
+  out += "\n";
   return out;
 }

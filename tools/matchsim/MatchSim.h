@@ -48,6 +48,19 @@ struct SMatchSimOptions {
   // Match items and specials in play (item group, dropper, random drops,
   // specials, ultimates and item uses in the generated input).
   bool items = false;
+  // Non-null: the process's heap allocations so far, read around every
+  // frame so the run can say which frames allocate (matchsim --stats).
+  uint64_t (*allocationCount)() = nullptr;
+};
+
+// What the frame loop cost: its CPU time and its heap allocations (those
+// only with `allocationCount`).
+struct SMatchSimStats {
+  double cpuSeconds = 0;
+  uint64_t allocations = 0;
+  uint32_t allocatingFrames = 0;
+  // The first few frames that allocated, with their counts.
+  std::vector<std::pair<uint32_t, uint64_t>> firstAllocating;
 };
 
 struct SMatchSimResult {
@@ -69,6 +82,7 @@ struct SMatchSimResult {
   std::string desyncReport;
   int32_t rejected = 0;
   std::string dump;
+  SMatchSimStats stats;
 };
 
 // Generated input: the slots' players chase the ball and shoot at the
@@ -89,3 +103,7 @@ bool ParsePlayers(const std::string& text, std::vector<SMatchSlot>& out);
 bool RunMatchSim(const SMatchSimOptions& options, SMatchSimResult& result);
 // The trace as matchsim prints it.
 std::string FormatMatchSim(const SMatchSimResult& result);
+// The stats line of --stats: frames, the loop's CPU time, the multiple of
+// real time at the run's frame rate, the allocations and the frames that
+// made them.
+std::string FormatMatchSimStats(const SMatchSimResult& result, int32_t fps);

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "MatchSim.h"
+// The heap counter of --stats (the replaced operator new of the benchmarks).
+#include "bench/AllocCounter.h"
 
 namespace {
 
@@ -17,7 +19,7 @@ void Usage() {
                "usage: matchsim [--mode 1-4] [--map ID] [--seed N] [--players ID:TEAM,...] [--seconds N] [--fps N]\n"
                "                [--hash-every N] [--predict N] [--predict-every N] [--input FILE] [--record FILE]\n"
                "                [--report-dir DIR] [--dump-at FRAME] [--no-intro] [--no-half-time] [--no-countdown] [--single-period]\n"
-               "                [--actors] [--computers [--people N]] [--presentation] [--items]\n");
+               "                [--actors] [--computers [--people N]] [--presentation] [--items] [--stats]\n");
 }
 
 bool ToInt(const char* text, long long lo, long long hi, long long& out) {
@@ -34,6 +36,7 @@ int main(int argc, char** argv) {
   SMatchSimOptions o;
   ParsePlayers("1:0,2:0,3:1,4:1", o.players);
   bool playersGiven = false;
+  bool stats = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     const bool hasValue = i + 1 < argc;
@@ -72,6 +75,7 @@ int main(int argc, char** argv) {
     else if (a == "--people") o.people = static_cast<int32_t>(number(0, 8));
     else if (a == "--presentation") o.presentation = true;
     else if (a == "--items") o.items = true;
+    else if (a == "--stats") stats = true;
     else {
       Usage();
       return 1;
@@ -87,10 +91,12 @@ int main(int argc, char** argv) {
                  kMatchSimDataProbe);
     return 2;
   }
+  if (stats) o.allocationCount = bench_alloc::Count;
   SMatchSimResult r;
   const bool ok = RunMatchSim(o, r);
   std::fputs(FormatMatchSim(r).c_str(), stdout);
   if (!r.dump.empty()) std::fputs(r.dump.c_str(), stdout);
+  if (stats) std::fputs(FormatMatchSimStats(r, o.fps).c_str(), stderr);
   if (!ok) {
     std::fprintf(stderr, "matchsim: %s\n", r.error.c_str());
     if (!r.desyncReport.empty()) std::fprintf(stderr, "matchsim: desync report %s\n", r.desyncReport.c_str());

@@ -197,6 +197,65 @@ TEST(BrelCollisionTest, RotatedBoxesAndBufferLimits) {
   EXPECT_EQ(map.Collide(*big, buf, 0), 0);
 }
 
+// Shapes over one cell of the map's grid and over many give the contacts a
+// walk over every triangle gives, in the same order: the same triangles in
+// a map whose grid has one cell for them all (two far-off triangles
+// stretch its bounds) are the reference.
+TEST(BrelCollisionTest, QueriesOverManyCellsFindWhatAWalkOverAllFinds) {
+  BrelPhyMap fine, coarse;
+  for (BrelPhyMap* m : {&fine, &coarse}) {
+    const int ground = m->AddObject("ground", 1);
+    const int wall = m->AddObject("wall", 2);
+    // A bumpy 40 m square of quads, and walls across it.
+    for (int x = -20; x < 20; x += 2)
+      for (int z = -20; z < 20; z += 2) {
+        const auto h = [](int a, int b) { return 0.1f * static_cast<float>((a * 7 + b * 13) % 5); };
+        const float fx = static_cast<float>(x), fz = static_cast<float>(z);
+        m->AddQuad(ground, {fx, h(x, z), fz}, {fx, h(x, z + 2), fz + 2}, {fx + 2, h(x + 2, z + 2), fz + 2},
+                   {fx + 2, h(x + 2, z), fz});
+      }
+    for (int k = -3; k <= 3; ++k)
+      m->AddBox(wall, {static_cast<float>(k * 5) - 0.2f, 0, -7.0f + k}, {static_cast<float>(k * 5) + 0.2f, 2, 3.0f + k});
+  }
+  const int far = coarse.AddObject("far", 4);
+  ASSERT_TRUE(coarse.AddTriangle(far, {-1e6f, 0, -1e6f}, {-1e6f, 0, -1e6f + 1}, {-1e6f + 1, 0, -1e6f}));
+  ASSERT_TRUE(coarse.AddTriangle(far, {1e6f, 0, 1e6f}, {1e6f, 0, 1e6f + 1}, {1e6f + 1, 0, 1e6f}));
+  fine.Prepare();
+  coarse.Prepare();
+  uint32_t seed = 12345;
+  const auto next = [&seed](float lo, float hi) {
+    seed = seed * 1664525u + 1013904223u;
+    return lo + (hi - lo) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+  };
+  int contacts = 0;
+  for (int i = 0; i < 600; ++i) {
+    const BrelVec3 at(next(-22, 22), next(-0.5f, 2.5f), next(-22, 22));
+    BrelSharedPtr<BrelPhyBaseGeom> shape;
+    switch (i % 4) {
+      case 0: shape = At(BrelPhyGeomCreator::CreateSphere(next(0.1f, 4.5f)), at); break;
+      case 1: shape = At(BrelPhyGeomCreator::CreateHorizRound(next(0.1f, 3.0f)), at); break;
+      case 2: shape = BrelPhyGeomCreator::CreateSegment(at, at + BrelVec3(next(-6, 6), next(-3, 1), next(-6, 6))); break;
+      default:
+        shape = BrelPhyGeomCreator::CreateBox(next(0.2f, 6), next(0.2f, 3), next(0.2f, 6));
+        shape->SetMatrix(BrelMat4::FromMat3(BrelMat3::RotationY(next(0, 3)), at));
+    }
+    for (const int32_t mask : {-1, 1, 2}) {
+      fine.SetCollideLayer(mask);
+      coarse.SetCollideLayer(mask);
+      BrelTriColResBuf a(64), b(64);
+      const int n = fine.Collide(*shape, a);
+      ASSERT_EQ(coarse.Collide(*shape, b), n) << "query " << i << " mask " << mask;
+      for (int k = 0; k < n; ++k) {
+        EXPECT_EQ(a.GetData(k)->triangle, b.GetData(k)->triangle) << i << " " << k;
+        EXPECT_EQ(a.GetData(k)->depth, b.GetData(k)->depth) << i << " " << k;
+        EXPECT_EQ(a.GetData(k)->normal, b.GetData(k)->normal) << i << " " << k;
+      }
+      contacts += n;
+    }
+  }
+  EXPECT_GT(contacts, 600);  // the queries do touch the ground and the walls
+}
+
 TEST(BrelCollisionTest, ASphereOnAFlatFloorTakesOnlyItsFacesContact) {
   // A floor quad cut along its diagonal (-5, -5) to (5, 5), a roof ridge
   // along z beside it and a kerb 0.1 high: the edge a sphere meets in the

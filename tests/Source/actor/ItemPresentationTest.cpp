@@ -52,6 +52,50 @@ TEST_F(ItemLooks, LastingEffectsFollowTheRunningActionsThroughARollback) {
   EXPECT_TRUE(look.Shows(1, 1, "eff_mighty"));
 }
 
+// A faded afterimage and an ended effect show again, from their start and
+// where the player stands now, on the nodes they had (the model is not
+// copied again), and nothing of the last round is left under the anchor.
+TEST_F(ItemLooks, AfterimagesAndEffectsShowAgainOnTheirNodes) {
+  CItemPresentation look(&root, 60, 0);
+  CPlayer* p = Player(1, 0, 0.0f, 0.0f);
+  Step(look);
+  const BrelHierarchy* anchor = root.GetChild("ItemPresentation");
+  ASSERT_NE(anchor, nullptr);
+  const CAfterimageNode* first = nullptr;
+  for (int round = 0; round < 2; ++round) {
+    p->SetFury(1000.0f);
+    p->UseSpecialAction(1003);  // a dodge
+    for (int i = 0; i < 10 && look.AfterimageCount() == 0; ++i) Step(look);
+    ASSERT_EQ(look.AfterimageCount(), 1) << round;
+    const CAfterimageNode* copy = look.AfterimageAt(0);
+    if (round == 0) first = copy;
+    EXPECT_EQ(copy, first) << round;
+    EXPECT_FLOAT_EQ(copy->Alpha(), 1.0f) << round;
+    const BrelVec3 at = copy->GetMatrix().GetTranslation();
+    const BrelVec3 stands = p->GetWorldMatrix().GetTranslation();
+    EXPECT_NEAR(at.x, stands.x, 1e-4f) << round;
+    EXPECT_NEAR(at.z, stands.z, 1e-4f) << round;
+    EXPECT_EQ(anchor->GetChildCount(), 1) << round;
+    Step(look, 125);
+    EXPECT_EQ(look.AfterimageCount(), 0) << round;
+    p->SetFury(1000.0f);
+    p->UseSpecialAction(1001);  // might: a lasting effect
+    Step(look, 2);
+    EXPECT_TRUE(look.Shows(1, 1, "eff_mighty")) << round;
+    const auto* effect = dynamic_cast<const BrelEffectNode*>(anchor->GetChild(anchor->GetChildCount() - 1));
+    ASSERT_NE(effect, nullptr) << round;
+    EXPECT_EQ(effect->GetEffectName(), BrelString("eff_mighty")) << round;
+    EXPECT_LT(effect->GetRunTime(), 0.1f) << round;
+    root.Update(0.5f, false, true);  // the effect plays on
+    EXPECT_GE(effect->GetRunTime(), 0.5f) << round;
+    Step(look, 200);
+    EXPECT_EQ(look.LastingCount(), 0) << round;
+    EXPECT_EQ(anchor->GetChildCount(), 0) << round;
+    p->MoveBy(BrelVec3(3.0f, 0.0f, 2.0f));
+    Step(look);
+  }
+}
+
 TEST_F(ItemLooks, OneShotsAfterimagesAndTheCameraHint) {
   CItemPresentation look(&root, 60, 0);
   int hints = 0;
@@ -72,7 +116,7 @@ TEST_F(ItemLooks, OneShotsAfterimagesAndTheCameraHint) {
   group->Attach(std::move(box));
   Step(look, 3);
   ASSERT_EQ(p->GetItemCount(), 1);
-  EXPECT_EQ(look.OneShotsMade(), std::vector<std::string>{"eff_get_an_item"});
+  EXPECT_EQ(look.OneShotsMade(), std::vector<std::string_view>{"eff_get_an_item"});
   // A loop kick asks for the goal-box view when it starts.
   ball->PlaceAt(BrelVec3(p->HoldPoint().x, 0.2f, p->HoldPoint().z));
   ball->OnPlayerTouch(*p);
@@ -82,7 +126,7 @@ TEST_F(ItemLooks, OneShotsAfterimagesAndTheCameraHint) {
   Step(look, 2);
   EXPECT_EQ(hints, 1);
   // Each start sounded once, in order.
-  EXPECT_EQ(look.StartSounds(), (std::vector<std::string>{"DodgeRight", "LoopKick"}));
+  EXPECT_EQ(look.StartSounds(), (std::vector<std::string_view>{"DodgeRight", "LoopKick"}));
 }
 
 

@@ -178,6 +178,47 @@ TEST(MatchSnapshotTest, ActorsCreatedOrRemovedAfterTheSave) {
   EXPECT_EQ(SaveOf(a.w()), bytes);
 }
 
+// The lists by kind hold what a walk over every actor finds, in the
+// world's order, after each way the actors change: one added, one
+// removed, a restore that rebuilds and one that drops, a reset.
+TEST(MatchWorldTest, ActorListsByKindFollowEveryChange) {
+  World a;
+  CMatchWorld& w = a.w();
+  const auto expectCurrent = [&w](const char* when) {
+    for (const EMatchActorKind kind :
+         {EMatchActorKind::Player, EMatchActorKind::Ball, EMatchActorKind::GoalKeeper, EMatchActorKind::Spectators,
+          EMatchActorKind::ItemDropper, EMatchActorKind::ItemActor, EMatchActorKind::ItemBox}) {
+      std::vector<IMatchActor*> walked;
+      for (size_t i = 0; i < w.ActorCount(); ++i)
+        if (w.Actor(i).Kind() == kind) walked.push_back(&w.Actor(i));
+      EXPECT_EQ(w.ActorsOf(kind), walked) << when << ", kind " << static_cast<int>(kind);
+    }
+  };
+  expectCurrent("built");
+  ASSERT_EQ(w.ActorsOf(EMatchActorKind::Player).size(), 2u);
+  EXPECT_EQ(w.Ball(), w.ActorsOf(EMatchActorKind::Ball).front());
+  const auto bytes = SaveOf(w);
+  w.AddActor(std::make_unique<CStandInItem>(42));
+  w.AddActor(std::make_unique<CStandInItem>(43));
+  expectCurrent("two added");
+  EXPECT_NE(w.FindActor(EMatchActorKind::ItemActor, 43), nullptr);
+  w.RemoveActor(w.FindActor(EMatchActorKind::ItemActor, 42));
+  expectCurrent("one removed");
+  EXPECT_EQ(w.FindActor(EMatchActorKind::ItemActor, 42), nullptr);
+  ASSERT_TRUE(w.Restore(bytes.data(), bytes.size()));
+  expectCurrent("restored without the added");
+  EXPECT_TRUE(w.ActorsOf(EMatchActorKind::ItemActor).empty());
+  w.AddActor(std::make_unique<CStandInItem>(44));
+  const auto withItem = SaveOf(w);
+  w.RemoveActor(w.FindActor(EMatchActorKind::ItemActor, 44));
+  ASSERT_TRUE(w.Restore(withItem.data(), withItem.size()));
+  expectCurrent("restored with a rebuilt one");
+  EXPECT_NE(w.FindActor(EMatchActorKind::ItemActor, 44), nullptr);
+  w.Reset();
+  expectCurrent("reset");
+  EXPECT_EQ(w.Ball(), nullptr);
+}
+
 // Players named inside a record's point travel as their rank by id, the
 // same on every client whatever order the slots list them in; a
 // coordinate that names nobody is refused.

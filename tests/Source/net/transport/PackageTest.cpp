@@ -60,6 +60,16 @@ TEST_F(PackageTest, ChecksumCheckValueAndWordPathMatchTheDefinition) {
     std::vector<uint8_t> b = Bytes(n, 3);
     EXPECT_EQ(PackageChecksum(b.data(), n), ReferenceChecksum(b.data(), n)) << n;
   }
+  // Every length around the block sizes of the folded path (16, 64) and
+  // long runs, from every start within a word.
+  std::vector<uint8_t> big = Bytes(20000, 11);
+  std::vector<uint32_t> lengths;
+  for (uint32_t n = 0; n <= 300; ++n) lengths.push_back(n);
+  for (uint32_t n : {1024u, 4103u, 16384u, 16397u, 19990u}) lengths.push_back(n);
+  for (uint32_t start = 0; start < 4; ++start)
+    for (uint32_t n : lengths)
+      ASSERT_EQ(PackageChecksum(big.data() + start, n), ReferenceChecksum(big.data() + start, n))
+          << "length " << n << " from " << start;
 }
 
 TEST_F(PackageTest, ScramblingTwiceRestoresAndLeavesTheTailPlain) {
