@@ -1,5 +1,5 @@
 // Package framing throughput: packing and unpacking 64 B, 1 KiB and 16 KiB
-// bodies beside one zlib CRC-32 pass and the package checksum over the same bytes, and the allocations
+// bodies beside one zlib CRC-32 pass over the same bytes, and the allocations
 // per package once warm (counted by the replaced global operator new).
 #include <benchmark/benchmark.h>
 #include <zlib.h>
@@ -77,13 +77,6 @@ void BM_Checksum(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * msg.size()));
 }
 
-// The package checksum (the same CRC, folded where the processor can).
-void BM_PackageChecksum(benchmark::State& state) {
-  const auto msg = MessageOf(static_cast<uint32_t>(state.range(0)));
-  for (auto _ : state) benchmark::DoNotOptimize(PackageChecksum(msg.data(), static_cast<uint32_t>(msg.size())));
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * msg.size()));
-}
-
 void BM_CopyOnly(benchmark::State& state) {
   const auto msg = MessageOf(static_cast<uint32_t>(state.range(0)));
   CNetBuffer work;
@@ -152,6 +145,5 @@ void BM_AllocationsPerPackage(benchmark::State& state) {
 BENCHMARK(BM_Pack)->Arg(64)->Arg(1024)->Arg(16384);
 BENCHMARK(BM_Unpack)->Arg(64)->Arg(1024)->Arg(16384);
 BENCHMARK(BM_Checksum)->Arg(64)->Arg(1024)->Arg(16384);
-BENCHMARK(BM_PackageChecksum)->Arg(64)->Arg(1024)->Arg(16384);
 BENCHMARK(BM_CopyOnly)->Arg(64)->Arg(1024)->Arg(16384);
 BENCHMARK(BM_AllocationsPerPackage);

@@ -2,11 +2,6 @@
 
 #include <zlib.h>
 
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#endif
-
-#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -197,100 +192,12 @@ const char* NetResultName(int result) {
   }
 }
 
-namespace {
-
-// The CRC-32 register (reflected polynomial 0xEDB88320, no complements)
-// carried over `n` bytes, one table step a byte: short runs and tails.
-const std::array<uint32_t, 256>& CrcTable() {
-  static const std::array<uint32_t, 256> table = [] {
-    std::array<uint32_t, 256> t{};
-    for (uint32_t i = 0; i < 256; ++i) {
-      uint32_t c = i;
-      for (int k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t[i] = c;
-    }
-    return t;
-  }();
-  return table;
-}
-
-uint32_t CrcBytes(uint32_t reg, const uint8_t* p, size_t n) {
-  const std::array<uint32_t, 256>& t = CrcTable();
-  for (size_t i = 0; i < n; ++i) reg = t[(reg ^ p[i]) & 0xFFu] ^ (reg >> 8);
-  return reg;
-}
-
-#if defined(__x86_64__) || defined(__i386__)
-// Folding by carry-less multiplication (four 128-bit lanes, then one, then
-// a Barrett reduction) over `n` bytes, a multiple of 16 and at least 64:
-// the register after them. The constants are the powers of x modulo the
-// polynomial that fold 512, 128 and 64 bits, the polynomial and its
-// Barrett quotient, all bit-reflected.
-#define YB_FOLD_TARGET __attribute__((target("pclmul,sse4.1")))
-YB_FOLD_TARGET inline __m128i load(const uint8_t* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); }
-// One lane folded over the next 128 bits.
-YB_FOLD_TARGET inline __m128i fold(__m128i x, __m128i k, __m128i next) {
-  return _mm_xor_si128(_mm_xor_si128(_mm_clmulepi64_si128(x, k, 0x11), _mm_clmulepi64_si128(x, k, 0x00)), next);
-}
-
-YB_FOLD_TARGET uint32_t CrcFolded(uint32_t reg, const uint8_t* p, size_t n) {
-  const __m128i k1k2 = _mm_set_epi64x(0x01c6e41596, 0x0154442bd4);
-  const __m128i k3k4 = _mm_set_epi64x(0x00ccaa009e, 0x01751997d0);
-  const __m128i k5k0 = _mm_set_epi64x(0, 0x0163cd6124);
-  const __m128i poly = _mm_set_epi64x(0x01f7011641, 0x01db710641);
-  __m128i x1 = _mm_xor_si128(load(p), _mm_cvtsi32_si128(static_cast<int>(reg)));
-  __m128i x2 = load(p + 16), x3 = load(p + 32), x4 = load(p + 48);
-  p += 64;
-  n -= 64;
-  for (; n >= 64; p += 64, n -= 64) {
-    x1 = fold(x1, k1k2, load(p));
-    x2 = fold(x2, k1k2, load(p + 16));
-    x3 = fold(x3, k1k2, load(p + 32));
-    x4 = fold(x4, k1k2, load(p + 48));
-  }
-  x1 = fold(x1, k3k4, x2);
-  x1 = fold(x1, k3k4, x3);
-  x1 = fold(x1, k3k4, x4);
-  for (; n >= 16; p += 16, n -= 16) x1 = fold(x1, k3k4, load(p));
-  // 128 bits to 64, then to 32 by Barrett.
-  const __m128i low32 = _mm_setr_epi32(~0, 0, ~0, 0);
-  __m128i x2b = _mm_clmulepi64_si128(x1, k3k4, 0x10);
-  x1 = _mm_xor_si128(_mm_srli_si128(x1, 8), x2b);
-  x2b = _mm_srli_si128(x1, 4);
-  x1 = _mm_xor_si128(_mm_clmulepi64_si128(_mm_and_si128(x1, low32), k5k0, 0x00), x2b);
-  x2b = _mm_clmulepi64_si128(_mm_and_si128(x1, low32), poly, 0x10);
-  x2b = _mm_clmulepi64_si128(_mm_and_si128(x2b, low32), poly, 0x00);
-  x1 = _mm_xor_si128(x1, x2b);
-  return static_cast<uint32_t>(_mm_extract_epi32(x1, 1));
-}
-#undef YB_FOLD_TARGET
-
-bool CanFold() {
-  static const bool can = __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse4.1");
-  return can;
-}
-#endif
-
-// The register carried over `n` bytes: folded in blocks where the
-// processor multiplies without carries, zlib's table walk otherwise.
-uint32_t CrcRegister(uint32_t reg, const uint8_t* p, size_t n) {
-#if defined(__x86_64__) || defined(__i386__)
-  if (n >= 64 && CanFold()) {
-    const size_t blocks = n & ~static_cast<size_t>(15);
-    reg = CrcFolded(reg, p, blocks);
-    return CrcBytes(reg, p + blocks, n - blocks);
-  }
-#endif
-  if (n < 16) return CrcBytes(reg, p, n);
-  // zlib's crc32 runs from the complement of the register and complements
-  // its result.
-  return static_cast<uint32_t>(crc32_z(reg ^ 0xFFFFFFFFul, p, n)) ^ 0xFFFFFFFFu;
-}
-
-}  // namespace
-
 uint32_t PackageChecksum(const void* data, uint32_t length) {
-  return CrcRegister(0, static_cast<const uint8_t*>(data), length);
+  if (length == 0) return 0;
+  // zlib's crc32 runs from a register of all ones and complements the
+  // result; fed the complement of 0 and complemented back, it is the plain
+  // register form that starts at 0.
+  return static_cast<uint32_t>(crc32_z(0xFFFFFFFFul, static_cast<const Bytef*>(data), length)) ^ 0xFFFFFFFFu;
 }
 
 uint32_t NetScrambleWord(uint8_t key) { return kScrambleTable[key]; }
@@ -352,8 +259,9 @@ void CNetPacker::PackSecure(CNetBuffer& output, const uint8_t* messages, uint32_
   yb::StoreLE<uint16_t>(pkg + 6, sendIndex_);
   // The checksum runs over the header and the clear messages where they
   // lie; the body is copied and scrambled in one pass.
-  const uint32_t crc = CrcRegister(CrcBytes(0, pkg, kNetPackageHeaderSize), messages, length);
-  yb::StoreLE<uint32_t>(pkg + size - 4, crc);
+  uint32_t crc = static_cast<uint32_t>(crc32_z(0xFFFFFFFFul, pkg, kNetPackageHeaderSize));
+  if (length) crc = static_cast<uint32_t>(crc32_z(crc, messages, length));
+  yb::StoreLE<uint32_t>(pkg + size - 4, crc ^ 0xFFFFFFFFu);
   if (length) ScrambleInto(pkg + kNetPackageHeaderSize, messages, length, key);
   output.SetSize(output.Size() + size);
   key_ = key;
