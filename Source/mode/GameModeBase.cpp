@@ -107,6 +107,7 @@ bool CGameModeBase::CreateWorld(const SMatchSetup& setup, IMatchWorldBuilder& bu
   m_characterReceived = nullptr;
   m_noticeId = 0;
   m_snapshotValid = false;
+  m_ownItemPending = false;
   if (m_setup.mapId == -1) {
     // One draw on every client whether or not there is a list, so the
     // generator stays in step; an empty list falls back to map 0.
@@ -301,6 +302,9 @@ void CGameModeBase::StepScene() {
   // predicted step run before that frame's confirmed one must not lose
   // them on this client alone.
   if (m_world.Confirmed()) {
+    // The own item record is back (applied or, outside play, dropped on
+    // every client alike): the person may use the next item.
+    if (m_hasPending && m_ownItemPending && HasOwnItemRecord(m_pending)) m_ownItemPending = false;
     if (m_hasPending) m_pending.Clear();
     m_hasPending = false;
   }
@@ -484,11 +488,24 @@ bool CGameModeBase::TriggerUltimateAction() {
 }
 
 bool CGameModeBase::TriggerUseItem(int32_t itemId, uint8_t itemField) {
-  if (!m_world.Confirmed() || !m_world.Flow().itemAllowed) return false;
+  if (!m_world.Confirmed() || !ItemUseAllowed()) return false;
   if (!QueueOwnAction(matchinput::kItem, SActionRecord{static_cast<uint8_t>(m_setup.ownId & 0xFF), itemField, itemId}))
     return false;
-  m_world.Flow().itemAllowed = 0;
+  // This client's alone until the record comes back confirmed: the match
+  // state (saved, hashed, the same on every client and in a replay) is
+  // changed by confirmed records only.
+  m_ownItemPending = true;
   return true;
+}
+
+bool CGameModeBase::ItemUseAllowed() const { return m_world.Flow().itemAllowed && !m_ownItemPending; }
+
+bool CGameModeBase::HasOwnItemRecord(const SMatchFrameInput& input) const {
+  const uint8_t own = static_cast<uint8_t>(m_setup.ownId & 0xFF);
+  for (const SSlotInput& slot : input.slots)
+    for (uint8_t i = 0; i < slot.itemCount; ++i)
+      if (slot.item[i].playerId == own) return true;
+  return false;
 }
 
 void CGameModeBase::SyncFrame() {

@@ -236,9 +236,14 @@ class CGameModeBase : public IMatchFlow, public IMatchSnapshot {
   // The same rule; queues control kind 16 with a zero point.
   bool TriggerUltimateAction();
   // Only on a confirmed step with items allowed: queues the own item record
-  // and takes item use away until the item records of a confirmed frame
-  // come back (at most one item use is queued).
+  // and takes item use away until that record comes back in a confirmed
+  // frame (at most one item use is queued). The wait is this client's own,
+  // never match state.
   bool TriggerUseItem(int32_t itemId, uint8_t itemField);
+  // Items allowed and no own use waiting (what the item bar shows; the
+  // trigger also wants a confirmed step).
+  bool ItemUseAllowed() const;
+  bool OwnItemPending() const { return m_ownItemPending; }
 
   // ---- End of match ----
   void OnKickedOut() { EndGame(kResultKicked); }
@@ -353,6 +358,9 @@ class CGameModeBase : public IMatchFlow, public IMatchSnapshot {
   SMatchFrameInput m_pending;
   bool m_hasPending = false;
   SSlotInput m_own;
+  // An own item record sent and not yet back in a confirmed frame.
+  bool m_ownItemPending = false;
+  bool HasOwnItemRecord(const SMatchFrameInput& input) const;
   COwnControl m_control;
   // Whether the own player held the ball at the last control frame (for the
   // console only, not match state).

@@ -296,7 +296,7 @@ class CMatchPresentation::CHost : public IInMatchHost {
     const CPlayer* p = SelfOf(m_mode);
     return p && p->CanUseItemBase();
   }
-  bool ItemUseAllowed() const override { return m_mode.World().Flow().itemAllowed != 0; }
+  bool ItemUseAllowed() const override { return m_mode.ItemUseAllowed(); }
   void TriggerUseItem() override {
     const std::vector<int32_t> items = SelfItems();
     if (!items.empty()) m_mode.TriggerUseItem(items.front(), 0);
