@@ -206,6 +206,9 @@ void CGameModeBase::LinkScene() {
                                                  m_setup.intro, m_setup.halfTime, m_setup.countdown,
                                                  m_setup.singlePeriod, records.data());
     recorded.ruleValue = m_setup.ruleIndex;
+    // The room type the file's header and its name's mode text give.
+    recorded.roomType = m_setup.ruleIndex;
+    recorded.roomName = m_setup.roomName;
     // The room asked for a random map: its playback draws it again, so the
     // generator makes the match's own draws.
     if (m_setup.mapDrawn) recorded.savedMapId = 0xFFFF;

@@ -70,6 +70,8 @@ struct SMatchSetup {
   std::function<SMatchItemSetup(int32_t mapId)> itemsOfDrawnMap;
   // The players' match records (none: the builder's own order and kit).
   std::vector<SMatchPlayerLook> looks;
+  // The room's name (a replay of the match keeps it).
+  std::u16string roomName;
 
   const SMatchPlayerLook* FindLook(int32_t playerId) const {
     for (const SMatchPlayerLook& l : looks)

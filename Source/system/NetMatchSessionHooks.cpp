@@ -327,6 +327,7 @@ bool CNetMatchSessionHooks::BeginMatch() {
     room.gameType = replay->GetMatchSetup().ruleValue;
   }
   setup.ruleIndex = room.gameType;
+  setup.roomName = replay ? replay->GetMatchSetup().roomName : room.roomName;
   const std::vector<SMatchPlayerItems> recordedItems = recorded.items.players;
   const bool fromFile = replay != nullptr;
   if (setup.mapId == -1) {
