@@ -276,7 +276,8 @@ class CMatchPresentation::CHost : public IInMatchHost {
   int32_t CountdownFrames() const override { return m_mode.ReplayCountdown() > 0 ? m_mode.ReplayCountdown() : 0; }
   void SaveReplay() override {
     CReplay* replay = m_mode.Replay();
-    if (replay && replay->Save(u"")) BREL_Print("match presentation: the replay is saved\n");
+    if (replay && replay->Save(u""))
+      BREL_Print("match presentation: the replay is saved as %s\n", yb::Utf16ToUtf8(replay->LastFileName()).c_str());
     else BREL_Print("match presentation: the replay could not be saved\n");
   }
   uint32_t MatchFrame() const override { return m_mode.World().Frame(); }

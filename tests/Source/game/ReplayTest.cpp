@@ -1206,7 +1206,7 @@ TEST(ReplayPlayback, LiveRecordingTakesItsNamesFromTheGameData) {
     struct Case {
       int32_t mapId;
       std::vector<int32_t> mapList;
-      int32_t ruleIndex;
+      int32_t roomType;
     };
     const Case cases[] = {{1, {}, 2}, {-1, {2}, 1}};
     for (const Case& c : cases) {
@@ -1220,7 +1220,7 @@ TEST(ReplayPlayback, LiveRecordingTakesItsNamesFromTheGameData) {
       setup.fps = 30;
       setup.matchFrames = 10 * 30;
       setup.seed = 5;
-      setup.ruleIndex = c.ruleIndex;
+      setup.roomType = c.roomType;
       setup.roomName = u"Friday kick-about";
       live.mode.EnterMatch();
       ASSERT_TRUE(live.mode.CreateWorld(setup, live.builder));
@@ -1232,10 +1232,10 @@ TEST(ReplayPlayback, LiveRecordingTakesItsNamesFromTheGameData) {
       const std::string mapName = data.m_mapMaps.at(map).Name.c_str();
       ASSERT_FALSE(mapName.empty());
       EXPECT_EQ(store.MakeFileName(FixedTime()), "./Replay/20261228_09h05m07s_" + mapName + "_1V1_" +
-                                                   (c.ruleIndex == 2 ? "Item" : "Normal") + ".kjp");
+                                                   (c.roomType == 2 ? "Item" : "Normal") + ".kjp");
       std::vector<uint8_t> file;
       ASSERT_TRUE(store.BuildFile(FixedTime(), file)) << store.LastError();
-      EXPECT_EQ(yb::LoadLE<int32_t>(file.data() + 34), c.ruleIndex);  // the header's room type
+      EXPECT_EQ(yb::LoadLE<int32_t>(file.data() + 34), c.roomType);  // the header's room type
       const RawFile raw(file);
       const std::vector<uint8_t>& names = raw.sections[0];
       ASSERT_EQ(names.size(), static_cast<size_t>(kNamesBlockSize));
