@@ -12,6 +12,7 @@
 // the settings and linked, and (peer to peer) the manager started with its
 // worker thread.
 #include <cstdint>
+#include <cstdio>
 
 #include "actor/Player.h"
 #include "game/SceneUpdater.h"
@@ -50,6 +51,9 @@ class CRoomStatisticSender : public IPlayerEventSink {
 class CNetMatchSessionHooks : public IMatchLinkGame, public ISceneStepHost, public IMatchTaskRunner {
  public:
   CNetMatchSessionHooks();
+  ~CNetMatchSessionHooks() override { CloseFrameTrace(); }
+  CNetMatchSessionHooks(const CNetMatchSessionHooks&) = delete;
+  CNetMatchSessionHooks& operator=(const CNetMatchSessionHooks&) = delete;
   // Makes these the client's match side and the frame stepper's host.
   void Install(CGameClient* client);
 
@@ -118,6 +122,9 @@ class CNetMatchSessionHooks : public IMatchLinkGame, public ISceneStepHost, publ
   };
   void UpdateCurrentScene();
   void TraceFrame(const CMatchWorld& w, uint64_t hash);
+  void OpenFrameTrace(bool playback);
+  void CloseFrameTrace();
+  std::FILE* m_traceFile = nullptr;
   struct STrace {
     uint64_t digest = 0;
     uint32_t frames = 0;
