@@ -25,6 +25,7 @@
 #include "mode/ModeRegistry.h"
 #include "mode/PracticeMode.h"
 #include "net/client/GameClient.h"
+#include "net/client/GameRuleTable.h"
 #include "net/client/RoomHandlers.h"
 #include "net/lockstep/MatchComm.h"
 #include "npc/MapNpcGroup.h"
@@ -316,6 +317,11 @@ bool CNetMatchSessionHooks::PrepareMatchWorld() {
   // A replay brings its own players (the recorded match's slots, computer
   // players among them) and plays without the room.
   const CReplay* replay = IsReplay() && g_pReplay && g_pReplay->IsPlayback() ? g_pReplay : nullptr;
+  // The game type of the room (a replay's: the file's) and its rule code,
+  // whatever mode plays it: a room's mode is an index into the rule table.
+  CMatchSetup room = MatchSetupOfKind(kind);
+  if (replay) room.gameType = replay->GetMatchSetup().ruleValue;
+  m_ruleCode = GameRuleCode(room.gameType);
   CSampleRoomSlots slots(*m_pClient);
   const IRoomSlotSource* worldIds = replay ? nullptr : &slots;
   SMatchSetup setup;
@@ -366,15 +372,11 @@ bool CNetMatchSessionHooks::PrepareMatchWorld() {
                                  : MatchSetupOfKind(kind).mapId;
   setup.mapId = roomMap == 0xFFFF ? -1 : roomMap;
   if (setup.mapId == -1) setup.mapList = g_pGameDataManager->m_aMapLists[1];
-  CMatchSetup room = MatchSetupOfKind(kind);
-  if (replay) {
-    room.mapId = roomMap;
-    room.gameType = replay->GetMatchSetup().ruleValue;
-  }
+  if (replay) room.mapId = roomMap;
   setup.ruleIndex = room.gameType;
   setup.roomName = replay ? replay->GetMatchSetup().roomName : room.roomName;
-  // The room's mode, as the room screen hands it over with the rule code.
-  setup.roomType = replay ? replay->GetMatchSetup().roomType : static_cast<int32_t>(m_ruleCode);
+  // The room type a replay names its mode by: the room's game type index.
+  setup.roomType = replay ? replay->GetMatchSetup().roomType : room.gameType;
   const std::vector<SMatchPlayerItems> recordedItems = recorded.items.players;
   const bool fromFile = replay != nullptr;
   if (setup.mapId == -1) {

@@ -89,9 +89,6 @@ class CNetMatchSessionHooks : public IMatchLinkGame, public ISceneStepHost, publ
   void SyncFrame() override { ModeSyncFrame(); }
 
   // ---- Match start and end ----
-  // The rule code of the room's game (its top four bits pick the slot
-  // order and the manager's category); the room screen sets it.
-  void SetRuleCode(uint32_t code) { m_ruleCode = code; }
   // The match is built while the loading state shows (its world, then its
   // scene) and started at the hand-over: the mode entered, its scene
   // current and linked, the lockstep begun. BeginMatch builds what the
@@ -146,6 +143,8 @@ class CNetMatchSessionHooks : public IMatchLinkGame, public ISceneStepHost, publ
   CRoomStatisticSender m_npcEvents{CRoomStatisticSender::EFrom::kNpcs};
   CRoomStatisticSender m_playerEvents{CRoomStatisticSender::EFrom::kPlayers};
   CChannelListener m_listeners[3];
+  // The rule code of the prepared match's game type (its top four bits pick
+  // the slot order and the lockstep manager's category).
   uint32_t m_ruleCode = 0;
   uint32_t m_nPlaybackFrames = 0;
   uint32_t m_hashLogFrames = 1800;

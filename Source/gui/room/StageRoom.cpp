@@ -22,6 +22,7 @@
 #include "gui/GlobalGUI.h"
 #include "gui/GuiServices.h"
 #include "gui/community/StageMailbox.h"
+#include "net/client/GameRuleTable.h"
 
 namespace {
 
@@ -920,7 +921,9 @@ void CStageRoom::AutoReadyStep() {
 void CStageRoom::OnMSG_GameStart(uint32_t value) {
   SRoomMatchSetup& m = m_MatchSetup;
   m = SRoomMatchSetup();
-  const bool bySlot = (m_RoomInfo.mode & 0xF000) == 0x6000;
+  // The room's mode is a game type index: its rule code's category 6 (the
+  // co-op games) numbers the peers by room slot, the others by position.
+  const bool bySlot = (GameRuleCode(m_RoomInfo.mode) & 0xF000) == 0x6000;
   for (int i = 0; i < kPositions; ++i) {
     const RoomSlotInfo* s = bySlot ? m_pWorld->Slot(i) : m_pWorld->SlotAtSeat(i);
     m.peers[i] = s && s->occupied ? static_cast<int32_t>(s->playerId) : -1;
