@@ -743,8 +743,10 @@ void CStageRoom::DeferKickOut(uint16_t room) {
 }
 
 void CStageRoom::OnMSG_Room_KickOut(uint16_t room) {
-  // A GUI state that is not running or is shutting down leaves on its return.
-  if (!GuiActive() || g_pGUISystem->CheckStep() >= 3) {
+  // A GUI state that is not running, or has run its way out already (step
+  // 4), leaves on its return; one handing over to a match (step 3) leaves
+  // now and stays in the menus (the leave takes it a step back).
+  if (!GuiActive() || g_pGUISystem->CheckStep() >= 4) {
     DeferKickOut(room);
     return;
   }

@@ -565,9 +565,19 @@ TEST_F(RoomTest, LeavingAndADeferredKickOut) {
   gui->m_bActive = true;
   EXPECT_TRUE(room->IsKickOutPending());
   EXPECT_TRUE(room->GetRoomInfo().valid);
-  // So does a GUI state on its way out (step 3).
+  // A GUI state handing over to a match (step 3) leaves at once and goes
+  // back a step: it stays in the menus, on the room list.
   EnterAsCaptain(2);
   while (gui->CheckStep() < 3) gui->NextStep();
+  room->OnMSG_Room_KickOut(7);
+  EXPECT_FALSE(room->IsKickOutPending());
+  EXPECT_FALSE(room->GetRoomInfo().valid);
+  EXPECT_EQ(room->GetState(), 1);
+  EXPECT_TRUE(gui->IsStageVisible(3));
+  EXPECT_EQ(gui->CheckStep(), 2);
+  // One whose way out ran (step 4) leaves on its return.
+  EnterAsCaptain(2);
+  while (gui->CheckStep() < 4) gui->NextStep();
   room->OnMSG_Room_KickOut(7);
   EXPECT_TRUE(room->IsKickOutPending());
   EXPECT_TRUE(room->GetRoomInfo().valid);
