@@ -78,6 +78,7 @@ class CItemPresentation {
   bool Shows(int32_t kind, int32_t id, const std::string& effect) const;
   int LastingCount() const { return static_cast<int>(m_lasting.size()); }
   const std::vector<std::string>& OneShotsMade() const { return m_made; }
+  int OneShotCount() const { return static_cast<int>(m_oneShots.size()); }
   int AfterimageCount() const { return static_cast<int>(m_afterimages.size()); }
   const CAfterimageNode* AfterimageAt(int i) const { return m_afterimages[static_cast<size_t>(i)].get(); }
   // The actions whose start sound was asked for, in order.
