@@ -24,7 +24,9 @@ BIN="$(cd "$BUILD/bin" && pwd)" || { echo "main job: no installation folder in $
 # YB_MAIN_JOB_CONSOLE_COPY where the console log is kept afterwards and
 # YB_MAIN_JOB_WORK_NOTE a file that takes the run's folder (whose
 # install/console.html grows as the client prints) and
-# YB_MAIN_JOB_NAME the name the test server's kept log takes (main_job).
+# YB_MAIN_JOB_NAME the name the test server's kept log takes (main_job) and
+# YB_MAIN_JOB_TRACE_COPY a path whose ".first" (and ".second", with a second
+# client) take each client's per-frame match trace (YB_MATCH_TRACE).
 SCENARIO=${YB_MAIN_JOB_SCENARIO:-$HERE/testserver/scenarios/match_job.scn}
 SCRIPT=${YB_MAIN_JOB_SCRIPT:-$HERE/testserver/scenarios/match_job.script}
 LIMIT=${YB_MAIN_JOB_SECONDS:-170}
@@ -119,6 +121,9 @@ if [ "$PORT" = 0 ]; then
   done
 fi
 
+# Each client writes its matches' per-frame hashes into its own folder.
+[ -n "${YB_MAIN_JOB_TRACE_COPY:-}" ] && export YB_MATCH_TRACE=match_trace.txt
+
 # The remembered login settings go to a folder of this run, not the user's.
 SECOND_PID=
 if [ -n "$SECOND" ]; then
@@ -140,6 +145,10 @@ fi
 # for a look afterwards (named after the job, so jobs side by side keep
 # their own); the summary below names them.
 cp -f "$RUN/console.html" "${YB_MAIN_JOB_CONSOLE_COPY:-$BIN/console.html}" 2>/dev/null
+if [ -n "${YB_MAIN_JOB_TRACE_COPY:-}" ]; then
+  cp -f "$RUN/match_trace.txt" "$YB_MAIN_JOB_TRACE_COPY.first" 2>/dev/null
+  [ -n "$SECOND" ] && cp -f "$RUN2/match_trace.txt" "$YB_MAIN_JOB_TRACE_COPY.second" 2>/dev/null
+fi
 SERVER_LOG=$BIN/${YB_MAIN_JOB_NAME:-main_job}.server.log
 cp -f "$WORK/server.log" "$SERVER_LOG" 2>/dev/null
 

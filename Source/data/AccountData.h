@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <string>
 
 #include "Platform/ByteOrder.h"
 #include "data/ChannelInfo.h"
@@ -53,6 +54,17 @@ struct SCharacterRecord {
   std::array<int32_t, 4> m_aEmblemSlots{};
 
   int32_t GetCharacterId() const { return yb::LoadLE<int32_t>(m_aData); }
+  // The character's name: UTF-16 from byte 4, at most 32 units, ended by a
+  // zero unit.
+  std::u16string GetName() const {
+    std::u16string name;
+    for (size_t i = 0; i < 32; ++i) {
+      const char16_t c = yb::LoadLE<uint16_t>(m_aData + 4 + 2 * i);
+      if (c == 0) break;
+      name += c;
+    }
+    return name;
+  }
 };
 
 struct SAccountData {

@@ -737,6 +737,16 @@ void CReplay::OnSceneLinked(CMatchWorld& world, const SReplaySetup& setup) {
   }
   SetHeaderValue(1, static_cast<int32_t>(world.Random().GetSeed()));
   SetMatchSetup(setup);
+  if (m_nState != REPLAY_RECORDING || g_pGameDataManager == nullptr) return;
+  // The names the file takes from the game data: the recording character's
+  // (the names block) and the map table's name of the match's map (the
+  // automatic file name).
+  if (m_setup.recorderName.empty())
+    if (const SCharacterRecord* r = g_pGameDataManager->GetCurCharacter()) m_setup.recorderName = r->GetName();
+  if (m_setup.mapName.empty()) {
+    const auto it = g_pGameDataManager->m_mapMaps.find(m_setup.mapId);
+    if (it != g_pGameDataManager->m_mapMaps.end()) m_setup.mapName = yb::Utf8ToUtf16(it->second.Name.c_str());
+  }
 }
 
 bool CReplay::ReadFrame(uint32_t frame, SMatchFrameInput& out) {

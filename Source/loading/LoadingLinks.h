@@ -2,10 +2,10 @@
 // What the loading state, the single-player room and the room screen's
 // hand-over need of the layers above them: the menus (their scene build,
 // the way back to them, the room's peer latency check, the quest screen's
-// selection) and the in-match session (the room's rule code, the match's
-// begin). The program's start-up installs both before the states are
-// built; without them the menus build nothing, the way back goes nowhere,
-// no quest is selected and no match begins.
+// selection) and the in-match session (the match's build and begin). The
+// program's start-up installs both before the states are built; without
+// them the menus build nothing, the way back goes nowhere, no quest is
+// selected and no match begins.
 #include <cstdint>
 
 class CGameModeBase;
@@ -29,8 +29,6 @@ class ILoadingScreens {
 class IMatchSessionLink {
  public:
   virtual ~IMatchSessionLink() = default;
-  // The rule code of the room's game, for the match that begins next.
-  virtual void SetRuleCode(uint32_t code) = 0;
   // The load's work on the match about to start, while the loading screen
   // shows: its world (set-up, map, actors), then its scene (cameras,
   // figures, markers). False when it cannot be built (or runs already).

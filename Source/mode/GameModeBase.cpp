@@ -108,6 +108,8 @@ bool CGameModeBase::CreateWorld(const SMatchSetup& setup, IMatchWorldBuilder& bu
   m_characterReceived = nullptr;
   m_noticeId = 0;
   m_snapshotValid = false;
+  m_ownItemPending = false;
+  m_pacing = SPacingCounts{};
   if (m_setup.mapId == -1) {
     // One draw on every client whether or not there is a list, so the
     // generator stays in step; an empty list falls back to map 0.
@@ -207,6 +209,9 @@ void CGameModeBase::LinkScene() {
                                                  m_setup.intro, m_setup.halfTime, m_setup.countdown,
                                                  m_setup.singlePeriod, records.data());
     recorded.ruleValue = m_setup.ruleIndex;
+    // The room type the file's header and its name's mode text give.
+    recorded.roomType = m_setup.roomType;
+    recorded.roomName = m_setup.roomName;
     // The room asked for a random map: its playback draws it again, so the
     // generator makes the match's own draws.
     if (m_setup.mapDrawn) recorded.savedMapId = 0xFFFF;
@@ -286,6 +291,7 @@ void CGameModeBase::StepFrame(const SMatchFrameInput* input, bool confirmed) {
 
 void CGameModeBase::StepScene() {
   FpuLoadMode(kFpuMode);
+  if (!m_world.Confirmed()) ++m_pacing.predictedSteps;
   // The listeners are handed out only between kick-off and half time or
   // the end; records arriving outside that are not applied.
   if (m_hasPending && m_world.Confirmed() && m_world.Flow().playInput) {
@@ -293,6 +299,7 @@ void CGameModeBase::StepScene() {
     // through the playback source).
     CReplay* replay = Replay();
     if (replay && !IsPlayback()) replay->RecordFrameInput(m_world, m_pending);
+    PrintActionRecords(m_pending);
     m_world.ApplyInput(m_pending);
     // Item records back in a confirmed frame: item use allowed again.
     SMatchFlowState& f = m_world.Flow();
@@ -304,6 +311,9 @@ void CGameModeBase::StepScene() {
   // predicted step run before that frame's confirmed one must not lose
   // them on this client alone.
   if (m_world.Confirmed()) {
+    // The own item record is back (applied or, outside play, dropped on
+    // every client alike): the person may use the next item.
+    if (m_hasPending && m_ownItemPending && HasOwnItemRecord(m_pending)) m_ownItemPending = false;
     if (m_hasPending) m_pending.Clear();
     m_hasPending = false;
   }
@@ -434,6 +444,13 @@ void CGameModeBase::UpdateOwnControl() {
     BREL_Print("own control: own player %s the ball, frame %u, at (%.2f, %.2f)\n", m_ownHeldBall ? "has" : "lost",
                m_world.Frame(), frame.ownPos.x, frame.ownPos.z);
   }
+  // The fury gauge full: the ultimate may be used (shown on the HUD).
+  const auto* self = dynamic_cast<const CPlayer*>(m_world.FindPlayer(m_setup.ownId));
+  const bool furyFull = self != nullptr && self->MaxFuryShown();
+  if (furyFull != m_ownFuryFull) {
+    m_ownFuryFull = furyFull;
+    if (furyFull) BREL_Print("own control: own player's fury full, frame %u\n", m_world.Frame());
+  }
   // A team mate holding the ball is whom the call for the ball asks.
   int32_t mate = -1;
   if (!frame.ownHoldsBall)
@@ -474,8 +491,11 @@ void CGameModeBase::UpdateOwnControl() {
 
 bool CGameModeBase::TriggerSpecialAction(int32_t actionId, uint8_t value) {
   if (!m_world.Confirmed() || !m_world.Flow().saHook) return false;
-  return QueueOwnAction(matchinput::kSpecialAction,
-                        SActionRecord{static_cast<uint8_t>(m_setup.ownId & 0xFF), value, actionId});
+  if (!QueueOwnAction(matchinput::kSpecialAction,
+                      SActionRecord{static_cast<uint8_t>(m_setup.ownId & 0xFF), value, actionId}))
+    return false;
+  BREL_Print("own control: special action %d queued, frame %u\n", actionId, m_world.Frame());
+  return true;
 }
 
 bool CGameModeBase::TriggerUltimateAction() {
@@ -483,15 +503,50 @@ bool CGameModeBase::TriggerUltimateAction() {
   SMatchCommand c;
   c.kind = kCmdUltimate;
   c.playerId = static_cast<uint8_t>(m_setup.ownId & 0xFF);
-  return QueueOwnCommand(c);
+  if (!QueueOwnCommand(c)) return false;
+  BREL_Print("own control: ultimate queued, frame %u\n", m_world.Frame());
+  return true;
 }
 
 bool CGameModeBase::TriggerUseItem(int32_t itemId, uint8_t itemField) {
-  if (!m_world.Confirmed() || !m_world.Flow().itemAllowed) return false;
+  if (!m_world.Confirmed() || !ItemUseAllowed()) return false;
   if (!QueueOwnAction(matchinput::kItem, SActionRecord{static_cast<uint8_t>(m_setup.ownId & 0xFF), itemField, itemId}))
     return false;
-  m_world.Flow().itemAllowed = 0;
+  // This client's alone until the record comes back confirmed: the match
+  // state (saved, hashed, the same on every client and in a replay) is
+  // changed by confirmed records only.
+  m_ownItemPending = true;
+  BREL_Print("own control: item %d queued, frame %u\n", itemId, m_world.Frame());
   return true;
+}
+
+// The special actions, ultimates and items of the people as a confirmed
+// frame applies them (the same lines on every client and in a replay).
+void CGameModeBase::PrintActionRecords(const SMatchFrameInput& input) const {
+  const uint32_t frame = m_world.Frame();
+  for (int s = 0; s < m_world.SlotCount(); ++s) {
+    const SSlotInput& in = input.slots[s];
+    bool ultimate = false;
+    for (int k = 0; k < in.controlCount; ++k) ultimate = ultimate || in.control[k].kind == kCmdUltimate;
+    // Named only for a frame that has such a record (the others allocate nothing).
+    if (!ultimate && in.saCount == 0 && in.itemCount == 0) continue;
+    const std::string name = m_setup.LabelName(m_world.Slot(s).playerId);
+    if (ultimate) BREL_Print("confirmed record: ultimate of %s, frame %u\n", name.c_str(), frame);
+    for (int k = 0; k < in.saCount; ++k)
+      BREL_Print("confirmed record: special action %d of %s, frame %u\n", in.sa[k].id, name.c_str(), frame);
+    for (int k = 0; k < in.itemCount; ++k)
+      BREL_Print("confirmed record: item %d of %s, frame %u\n", in.item[k].id, name.c_str(), frame);
+  }
+}
+
+bool CGameModeBase::ItemUseAllowed() const { return m_world.Flow().itemAllowed && !m_ownItemPending; }
+
+bool CGameModeBase::HasOwnItemRecord(const SMatchFrameInput& input) const {
+  const uint8_t own = static_cast<uint8_t>(m_setup.ownId & 0xFF);
+  for (const SSlotInput& slot : input.slots)
+    for (uint8_t i = 0; i < slot.itemCount; ++i)
+      if (slot.item[i].playerId == own) return true;
+  return false;
 }
 
 void CGameModeBase::SyncFrame() {
@@ -508,7 +563,10 @@ void CGameModeBase::SaveMatchState() {
 }
 
 void CGameModeBase::RestoreMatchState() {
-  if (m_snapshotValid) m_world.Restore(m_snapshot.Bytes().data(), m_snapshot.Size());
+  if (m_snapshotValid) {
+    m_world.Restore(m_snapshot.Bytes().data(), m_snapshot.Size());
+    ++m_pacing.rollbacks;
+  }
   m_snapshotValid = false;
   m_world.SetConfirmed(true);
 }

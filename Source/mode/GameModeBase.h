@@ -70,6 +70,10 @@ struct SMatchSetup {
   std::function<SMatchItemSetup(int32_t mapId)> itemsOfDrawnMap;
   // The players' match records (none: the builder's own order and kit).
   std::vector<SMatchPlayerLook> looks;
+  // The room's name and mode (1 normal, 2 item, 3 extreme, 6 friendly,
+  // 16 to 20 co-op, ...; a replay of the match keeps both).
+  std::u16string roomName;
+  int32_t roomType = 1;
 
   const SMatchPlayerLook* FindLook(int32_t playerId) const {
     for (const SMatchPlayerLook& l : looks)
@@ -177,6 +181,13 @@ class CGameModeBase : public IMatchFlow, public IMatchSnapshot {
   void SaveMatchState() override;
   void RestoreMatchState() override;
   bool HasSnapshot() const { return m_snapshotValid; }
+  // This client's steps run ahead of their frames and the rollbacks to the
+  // saved state since the world was created (not match state).
+  struct SPacingCounts {
+    uint32_t predictedSteps = 0;
+    uint32_t rollbacks = 0;
+  };
+  const SPacingCounts& PacingCounts() const { return m_pacing; }
 
   // ---- Flow (IMatchFlow) ----
   int ModeKind() const override { return m_kind; }
@@ -236,9 +247,13 @@ class CGameModeBase : public IMatchFlow, public IMatchSnapshot {
   // The same rule; queues control kind 16 with a zero point.
   bool TriggerUltimateAction();
   // Only on a confirmed step with items allowed: queues the own item record
-  // and takes item use away until the item records of a confirmed frame
-  // come back (at most one item use is queued).
+  // and takes item use away until that record comes back in a confirmed
+  // frame (at most one item use is queued). The wait is this client's own,
+  // never match state.
   bool TriggerUseItem(int32_t itemId, uint8_t itemField);
+  // Items allowed and no own use waiting (what the item bar shows; the
+  // trigger also wants a confirmed step).
+  bool ItemUseAllowed() const;
 
   // ---- End of match ----
   void OnKickedOut() { EndGame(kResultKicked); }
@@ -357,10 +372,16 @@ class CGameModeBase : public IMatchFlow, public IMatchSnapshot {
   SMatchFrameInput m_pending;
   bool m_hasPending = false;
   SSlotInput m_own;
+  // An own item record sent and not yet back in a confirmed frame.
+  bool m_ownItemPending = false;
+  bool HasOwnItemRecord(const SMatchFrameInput& input) const;
+  void PrintActionRecords(const SMatchFrameInput& input) const;
   COwnControl m_control;
   // Whether the own player held the ball at the last control frame (for the
   // console only, not match state).
   bool m_ownHeldBall = false;
+  bool m_ownFuryFull = false;
+  SPacingCounts m_pacing;
   int32_t m_mateHolderId = -1;  // the own team mate holding the ball (-1: none)
   CInputLatch m_latch;
   IOwnControlHost* m_pControlHost = nullptr;

@@ -82,6 +82,7 @@ class CItemPresentation {
   int LastingCount() const { return static_cast<int>(m_lasting.size()); }
   // The last one-shots made (at most kRecorded), oldest first.
   const std::vector<std::string_view>& OneShotsMade() const { return m_made; }
+  int OneShotCount() const { return static_cast<int>(m_oneShots.size()); }
   int AfterimageCount() const { return static_cast<int>(m_afterimages.size()); }
   const CAfterimageNode* AfterimageAt(int i) const { return m_afterimages[static_cast<size_t>(i)].get(); }
   // The last actions whose start sound was asked for (at most kRecorded), in order.

@@ -26,9 +26,6 @@ class CGameLoadingScreens : public ILoadingScreens {
 
 class CGameMatchSessionLink : public IMatchSessionLink {
  public:
-  void SetRuleCode(uint32_t code) override {
-    if (g_pNetMatchSession) g_pNetMatchSession->Hooks().SetRuleCode(code);
-  }
   bool BuildMatchWorld() override { return g_pNetMatchSession && g_pNetMatchSession->Hooks().PrepareMatchWorld(); }
   bool BuildMatchScene() override { return g_pNetMatchSession && g_pNetMatchSession->Hooks().PrepareMatchScene(); }
   bool BeginMatch(CGameModeBase*& running) override {

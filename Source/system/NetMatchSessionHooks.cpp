@@ -1,5 +1,8 @@
 #include "system/NetMatchSessionHooks.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "Engine/app/BrelApp.h"
 #include "Engine/app/BrelOutput.h"
 #include "Engine/scene/BrelCamera.h"
@@ -22,6 +25,7 @@
 #include "mode/ModeRegistry.h"
 #include "mode/PracticeMode.h"
 #include "net/client/GameClient.h"
+#include "net/client/GameRuleTable.h"
 #include "net/client/RoomHandlers.h"
 #include "net/lockstep/MatchComm.h"
 #include "npc/MapNpcGroup.h"
@@ -137,7 +141,12 @@ void CNetMatchSessionHooks::RunMatchTasks(bool confirmed) {
   const uint64_t hash = w.Hash();
   if (m_hashLogFrames && w.Frame() % m_hashLogFrames == 0)
     BREL_Print("match frame %u hash %016llx\n", w.Frame(), static_cast<unsigned long long>(hash));
+  const bool wasDone = m_trace.done;
   TraceFrame(w, hash);
+  // How this client's steps went: ahead of the frames, and rolled back.
+  if (m_trace.done && !wasDone)
+    BREL_Print("match pacing: %u steps run ahead of their frames, %u rollbacks\n", mode->PacingCounts().predictedSteps,
+               mode->PacingCounts().rollbacks);
 }
 
 // One digest over the hashes of every confirmed frame up to the end of the
@@ -154,10 +163,36 @@ void CNetMatchSessionHooks::TraceFrame(const CMatchWorld& w, uint64_t hash) {
   yb::StoreLE<uint64_t>(link + 8, hash);
   m_trace.digest = HashBytes(link, sizeof link);
   ++m_trace.frames;
+  if (m_traceFile) std::fprintf(m_traceFile, "%u %016llx\n", w.Frame(), static_cast<unsigned long long>(hash));
   if (!ended) return;
   m_trace.done = true;
   BREL_Print("match trace: %u frames to frame %u, digest %016llx\n", m_trace.frames, w.Frame(),
              static_cast<unsigned long long>(m_trace.digest));
+  if (m_traceFile) {
+    std::fprintf(m_traceFile, "end %u\n", w.Frame());
+    std::fflush(m_traceFile);
+  }
+}
+
+// YB_MATCH_TRACE names a file that takes every confirmed frame's state hash
+// of each match to its end ("<frame> <hash>" lines after a "match live" or
+// "match playback" line), so two clients' or a match's and its replay's
+// can be compared frame by frame (tools/compare_traces.sh).
+void CNetMatchSessionHooks::OpenFrameTrace(bool playback) {
+  CloseFrameTrace();
+  const char* path = std::getenv("YB_MATCH_TRACE");
+  if (path == nullptr || *path == 0) return;
+  m_traceFile = std::fopen(path, "a");
+  if (m_traceFile == nullptr) {
+    BREL_Print("match trace: cannot open %s\n", path);
+    return;
+  }
+  std::fprintf(m_traceFile, "match %s\n", playback ? "playback" : "live");
+}
+
+void CNetMatchSessionHooks::CloseFrameTrace() {
+  if (m_traceFile) std::fclose(m_traceFile);
+  m_traceFile = nullptr;
 }
 
 void CNetMatchSessionHooks::CheckConnectionEvents() {
@@ -282,6 +317,11 @@ bool CNetMatchSessionHooks::PrepareMatchWorld() {
   // A replay brings its own players (the recorded match's slots, computer
   // players among them) and plays without the room.
   const CReplay* replay = IsReplay() && g_pReplay && g_pReplay->IsPlayback() ? g_pReplay : nullptr;
+  // The game type of the room (a replay's: the file's) and its rule code,
+  // whatever mode plays it: a room's mode is an index into the rule table.
+  CMatchSetup room = MatchSetupOfKind(kind);
+  if (replay) room.gameType = replay->GetMatchSetup().ruleValue;
+  m_ruleCode = GameRuleCode(room.gameType);
   CSampleRoomSlots slots(*m_pClient);
   const IRoomSlotSource* worldIds = replay ? nullptr : &slots;
   SMatchSetup setup;
@@ -332,12 +372,11 @@ bool CNetMatchSessionHooks::PrepareMatchWorld() {
                                  : MatchSetupOfKind(kind).mapId;
   setup.mapId = roomMap == 0xFFFF ? -1 : roomMap;
   if (setup.mapId == -1) setup.mapList = g_pGameDataManager->m_aMapLists[1];
-  CMatchSetup room = MatchSetupOfKind(kind);
-  if (replay) {
-    room.mapId = roomMap;
-    room.gameType = replay->GetMatchSetup().ruleValue;
-  }
+  if (replay) room.mapId = roomMap;
   setup.ruleIndex = room.gameType;
+  setup.roomName = replay ? replay->GetMatchSetup().roomName : room.roomName;
+  // The room type a replay names its mode by: the room's game type index.
+  setup.roomType = replay ? replay->GetMatchSetup().roomType : room.gameType;
   const std::vector<SMatchPlayerItems> recordedItems = recorded.items.players;
   const bool fromFile = replay != nullptr;
   if (setup.mapId == -1) {
@@ -452,6 +491,7 @@ bool CNetMatchSessionHooks::StartPreparedMatch() {
   // Peer to peer: the lockstep manager starts with its worker thread.
   m_pClient->RoomHandlers().LinkMatchScene(m_ruleCode, IsReplay());
   m_bMatchStarted = true;
+  OpenFrameTrace(IsReplay() && g_pReplay && g_pReplay->IsPlayback());
   // As the mode set the match up (a quest adds its computer players and
   // brings its own clock).
   BREL_Print("match started: mode %d, %u players, %u computer players, %d frames\n", kind, people,
@@ -488,4 +528,5 @@ void CNetMatchSessionHooks::OnMatchReturned(int32_t result) {
   if (CNetSession* session = g_pGameSystem ? g_pGameSystem->m_pSession : nullptr)
     for (int i = 0; i < 3; ++i) session->SetChannelListener(nullptr, i);
   m_bMatchStarted = false;
+  CloseFrameTrace();
 }

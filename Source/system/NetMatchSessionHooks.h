@@ -12,6 +12,7 @@
 // the settings and linked, and (peer to peer) the manager started with its
 // worker thread.
 #include <cstdint>
+#include <cstdio>
 
 #include "actor/Player.h"
 #include "game/SceneUpdater.h"
@@ -50,6 +51,9 @@ class CRoomStatisticSender : public IPlayerEventSink {
 class CNetMatchSessionHooks : public IMatchLinkGame, public ISceneStepHost, public IMatchTaskRunner {
  public:
   CNetMatchSessionHooks();
+  ~CNetMatchSessionHooks() override { CloseFrameTrace(); }
+  CNetMatchSessionHooks(const CNetMatchSessionHooks&) = delete;
+  CNetMatchSessionHooks& operator=(const CNetMatchSessionHooks&) = delete;
   // Makes these the client's match side and the frame stepper's host.
   void Install(CGameClient* client);
 
@@ -85,9 +89,6 @@ class CNetMatchSessionHooks : public IMatchLinkGame, public ISceneStepHost, publ
   void SyncFrame() override { ModeSyncFrame(); }
 
   // ---- Match start and end ----
-  // The rule code of the room's game (its top four bits pick the slot
-  // order and the manager's category); the room screen sets it.
-  void SetRuleCode(uint32_t code) { m_ruleCode = code; }
   // The match is built while the loading state shows (its world, then its
   // scene) and started at the hand-over: the mode entered, its scene
   // current and linked, the lockstep begun. BeginMatch builds what the
@@ -118,6 +119,9 @@ class CNetMatchSessionHooks : public IMatchLinkGame, public ISceneStepHost, publ
   };
   void UpdateCurrentScene();
   void TraceFrame(const CMatchWorld& w, uint64_t hash);
+  void OpenFrameTrace(bool playback);
+  void CloseFrameTrace();
+  std::FILE* m_traceFile = nullptr;
   struct STrace {
     uint64_t digest = 0;
     uint32_t frames = 0;
@@ -139,6 +143,8 @@ class CNetMatchSessionHooks : public IMatchLinkGame, public ISceneStepHost, publ
   CRoomStatisticSender m_npcEvents{CRoomStatisticSender::EFrom::kNpcs};
   CRoomStatisticSender m_playerEvents{CRoomStatisticSender::EFrom::kPlayers};
   CChannelListener m_listeners[3];
+  // The rule code of the prepared match's game type (its top four bits pick
+  // the slot order and the lockstep manager's category).
   uint32_t m_ruleCode = 0;
   uint32_t m_nPlaybackFrames = 0;
   uint32_t m_hashLogFrames = 1800;

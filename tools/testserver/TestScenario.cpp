@@ -282,6 +282,10 @@ bool TestScenario::Parse(const std::string& text, std::string& error) {
       readyAlone = args[0] == "on";
     } else if (key == "frame_tick" && one(10, 1000)) {
       frameTickMs = static_cast<int>(v);
+    } else if (key == "frame_pause" && args.size() == 2 && ToInt(args[0], 0, 1000000, v)) {
+      framePauseEvery = static_cast<int>(v);
+      if (!ToInt(args[1], 0, 10000, v)) return fail("malformed \"frame_pause\"");
+      framePauseMs = static_cast<int>(v);
     } else {
       return fail("unknown or malformed \"" + key + "\"");
     }

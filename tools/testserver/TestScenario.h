@@ -133,6 +133,11 @@ struct TestScenario {
   uint32_t matchSeed = 1;
   uint8_t matchPeerToPeer = 0;
   int frameTickMs = 100;
+  // Every framePauseEvery-th frame bundle of a match is followed by a
+  // pause of framePauseMs before the next tick (0: none): the clients run
+  // out of frames meanwhile and step ahead of them.
+  int framePauseEvery = 0;
+  int framePauseMs = 0;
   // Seats and readiness of a room (room data kind 5, seat = slot) sent on
   // every join, leave and ready change; the match starts once every member
   // of two or more is ready (the captain's ready being its start request).

@@ -1254,6 +1254,9 @@ void CTestServer::TickMatches() {
         }
     }
     if (any) SendRoomData(r, bundle.bytes);
+    // A pause after every so many bundles: the frames come late.
+    if (any && m_scenario.framePauseEvery > 0 && (r.bundles + 1) % m_scenario.framePauseEvery == 0)
+      r.nextTickMs += m_scenario.framePauseMs;
     if (any && ++r.bundles == m_scenario.closeAfterFrames) {
       // The connection breaks in the middle of the match.
       Log("room %u: closing the members' links after %d frame bundles", key, r.bundles);

@@ -30,8 +30,6 @@ constexpr long kSizesOffset = 42;
 constexpr int32_t kMaxSections = 16;
 constexpr int kTicket = 9007;
 constexpr size_t kSkills = 958;
-constexpr size_t kCharacterNameOffset = 4;
-constexpr size_t kCharacterNameBytes = 64;
 
 using widget_args::Args;
 using widget_args::Left;
@@ -73,13 +71,7 @@ class CProgramReplayClient : public IReplayBrowserClient {
  public:
   std::u16string CharacterName() const override {
     const SCharacterRecord* r = g_pGameDataManager ? g_pGameDataManager->GetCurCharacter() : nullptr;
-    std::u16string name;
-    for (size_t i = 0; r && i + 1 < kCharacterNameBytes; i += 2) {
-      const char16_t c = yb::LoadLE<uint16_t>(r->m_aData + kCharacterNameOffset + i);
-      if (!c) break;
-      name += c;
-    }
-    return name;
+    return r ? r->GetName() : std::u16string();
   }
   bool HasReplayTicket() const override {
     const SCharacterRecord* r = g_pGameDataManager ? g_pGameDataManager->GetCurCharacter() : nullptr;

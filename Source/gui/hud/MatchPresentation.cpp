@@ -304,7 +304,8 @@ class CMatchPresentation::CHost : public IInMatchHost {
   int32_t CountdownFrames() const override { return m_mode.ReplayCountdown() > 0 ? m_mode.ReplayCountdown() : 0; }
   void SaveReplay() override {
     CReplay* replay = m_mode.Replay();
-    if (replay && replay->Save(u"")) BREL_Print("match presentation: the replay is saved\n");
+    if (replay && replay->Save(u""))
+      BREL_Print("match presentation: the replay is saved as %s\n", yb::Utf16ToUtf8(replay->LastFileName()).c_str());
     else BREL_Print("match presentation: the replay could not be saved\n");
   }
   uint32_t MatchFrame() const override { return m_mode.World().Frame(); }
@@ -324,7 +325,7 @@ class CMatchPresentation::CHost : public IInMatchHost {
     const CPlayer* p = SelfOf(m_mode);
     return p && p->CanUseItemBase();
   }
-  bool ItemUseAllowed() const override { return m_mode.World().Flow().itemAllowed != 0; }
+  bool ItemUseAllowed() const override { return m_mode.ItemUseAllowed(); }
   void TriggerUseItem() override {
     const std::vector<int32_t> items = SelfItems();
     if (!items.empty()) m_mode.TriggerUseItem(items.front(), 0);

@@ -18,7 +18,6 @@
 #include "gui/GuiServices.h"
 #include "gui/room/StageRoom.h"
 #include "loading/LoadingHost.h"
-#include "loading/LoadingLinks.h"
 #include "net/client/GameClient.h"
 #include "net/lockstep/MatchComm.h"
 
@@ -256,7 +255,6 @@ class CClientRoomWorld : public IRoomWorld {
       if (!a.character.Assign(p.look.data(), p.look.size())) a.character.Clear();
       a.emblemIds[0] = static_cast<int32_t>(p.icons[0]);
     }
-    if (IMatchSessionLink* session = LoadingLinks().session) session->SetRuleCode(m.mode);
     PrepareNormalMatch(room, &computers);
   }
   void HandOverToMatch() override {

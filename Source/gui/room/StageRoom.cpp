@@ -22,6 +22,7 @@
 #include "gui/GlobalGUI.h"
 #include "gui/GuiServices.h"
 #include "gui/community/StageMailbox.h"
+#include "net/client/GameRuleTable.h"
 
 namespace {
 
@@ -742,8 +743,10 @@ void CStageRoom::DeferKickOut(uint16_t room) {
 }
 
 void CStageRoom::OnMSG_Room_KickOut(uint16_t room) {
-  // A GUI state that is not running or is shutting down leaves on its return.
-  if (!GuiActive() || g_pGUISystem->CheckStep() >= 3) {
+  // A GUI state that is not running, or has run its way out already (step
+  // 4), leaves on its return; one handing over to a match (step 3) leaves
+  // now and stays in the menus (the leave takes it a step back).
+  if (!GuiActive() || g_pGUISystem->CheckStep() >= 4) {
     DeferKickOut(room);
     return;
   }
@@ -920,7 +923,9 @@ void CStageRoom::AutoReadyStep() {
 void CStageRoom::OnMSG_GameStart(uint32_t value) {
   SRoomMatchSetup& m = m_MatchSetup;
   m = SRoomMatchSetup();
-  const bool bySlot = (m_RoomInfo.mode & 0xF000) == 0x6000;
+  // The room's mode is a game type index: its rule code's category 6 (the
+  // co-op games) numbers the peers by room slot, the others by position.
+  const bool bySlot = (GameRuleCode(m_RoomInfo.mode) & 0xF000) == 0x6000;
   for (int i = 0; i < kPositions; ++i) {
     const RoomSlotInfo* s = bySlot ? m_pWorld->Slot(i) : m_pWorld->SlotAtSeat(i);
     m.peers[i] = s && s->occupied ? static_cast<int32_t>(s->playerId) : -1;

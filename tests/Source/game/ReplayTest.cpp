@@ -15,6 +15,7 @@
 #include "mode/GameModeBase.h"
 #include "standin/StandInActors.h"
 #include "data/SettingTable.h"
+#include "data/GameDataManager.h"
 
 // Global, so that the comparisons of gtest and std find it.
 bool operator==(const SActionRecord& a, const SActionRecord& b) {
@@ -1187,4 +1188,67 @@ TEST(ReplayPlayback, OldFilesTakeTheirSlotsFromTheOldRecordWord) {
     EXPECT_EQ(slots[0].team, 0);
     EXPECT_EQ(slots[2].team, 1);
   }
+}
+
+// A live match's recording names itself as the game data gives it: the
+// names block holds the recording character's name, the room's name and
+// the map id, and the automatic file name the map table's name of the
+// match's map (a drawn one included) with the room type's mode text.
+TEST(ReplayPlayback, LiveRecordingTakesItsNamesFromTheGameData) {
+  std::filesystem::current_path(YB_SOURCE_DIR);
+  CGameDataManager* saved = g_pGameDataManager;
+  {
+    CGameDataManager data;  // the shipped tables, as the program loads them
+    SCharacterRecord& own = data.m_Account.m_aCharacters[1];
+    const std::u16string name = u"Striker";
+    for (size_t i = 0; i < name.size(); ++i) yb::StoreLE<uint16_t>(own.m_aData + 4 + 2 * i, name[i]);
+    data.m_Account.m_iCurCharacter = 1;
+    struct Case {
+      int32_t mapId;
+      std::vector<int32_t> mapList;
+      int32_t roomType;
+    };
+    const Case cases[] = {{1, {}, 2}, {-1, {2}, 1}};
+    for (const Case& c : cases) {
+      CReplay store;
+      ModeRun live(store);
+      SMatchSetup setup;
+      setup.ownId = 3;
+      setup.mapId = c.mapId;
+      setup.mapList = c.mapList;
+      setup.slots = {{3, 0}, {8, 1}};
+      setup.fps = 30;
+      setup.matchFrames = 10 * 30;
+      setup.seed = 5;
+      setup.roomType = c.roomType;
+      setup.roomName = u"Friday kick-about";
+      live.mode.EnterMatch();
+      ASSERT_TRUE(live.mode.CreateWorld(setup, live.builder));
+      live.mode.LinkScene();
+      for (int f = 0; !live.returned && f < 5000; ++f) live.mode.StepFrame(nullptr, true);
+      ASSERT_EQ(store.GetState(), REPLAY_RECORDED);
+      const int32_t map = live.mode.Setup().mapId;
+      ASSERT_TRUE(data.m_mapMaps.count(map)) << map;
+      const std::string mapName = data.m_mapMaps.at(map).Name.c_str();
+      ASSERT_FALSE(mapName.empty());
+      EXPECT_EQ(store.MakeFileName(FixedTime()), "./Replay/20261228_09h05m07s_" + mapName + "_1V1_" +
+                                                   (c.roomType == 2 ? "Item" : "Normal") + ".kjp");
+      std::vector<uint8_t> file;
+      ASSERT_TRUE(store.BuildFile(FixedTime(), file)) << store.LastError();
+      EXPECT_EQ(yb::LoadLE<int32_t>(file.data() + 34), c.roomType);  // the header's room type
+      const RawFile raw(file);
+      const std::vector<uint8_t>& names = raw.sections[0];
+      ASSERT_EQ(names.size(), static_cast<size_t>(kNamesBlockSize));
+      const auto wide = [&](size_t at) {
+        std::u16string out;
+        for (size_t i = at; yb::LoadLE<uint16_t>(names.data() + i) != 0; i += 2)
+          out += static_cast<char16_t>(yb::LoadLE<uint16_t>(names.data() + i));
+        return out;
+      };
+      EXPECT_EQ(wide(0), u"Striker");
+      EXPECT_EQ(wide(kNamesRoomOffset), u"Friday kick-about");
+      EXPECT_EQ(yb::LoadLE<int32_t>(names.data() + kNamesMapIdOffset), map);
+    }
+  }
+  g_pGameDataManager = saved;
 }

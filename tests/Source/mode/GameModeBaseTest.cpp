@@ -496,6 +496,61 @@ TEST(MatchOwnActionsTest, TriggersNeedAConfirmedStepAndTheirPermission) {
   m.mode.RestoreMatchState();
 }
 
+// The person's own item use changes nothing of the match state until its
+// record comes back confirmed: the pressing client and another (whose
+// person is someone else) keep equal hashes through the wait, a predicted
+// step and its rollback, and the record's frame; only the pressing client
+// waits, and only for its own record.
+TEST(MatchOwnActionsTest, OwnItemUseWaitsOutsideTheMatchState) {
+  SMatchSetup other = BaseSetup();
+  other.ownId = 3;
+  Match a, b(1, other);
+  const auto toKickOff = [](Match& m) { m.RunUntil([&] { return m.mode.World().Flow().playInput != 0; }); };
+  toKickOff(a);
+  toKickOff(b);
+  ASSERT_EQ(a.mode.World().Hash(), b.mode.World().Hash());
+  const uint64_t before = a.mode.World().Hash();
+  ASSERT_TRUE(a.mode.TriggerUseItem(1001, 2));
+  EXPECT_EQ(a.mode.World().Hash(), before);
+  EXPECT_FALSE(a.mode.ItemUseAllowed());
+  EXPECT_TRUE(b.mode.ItemUseAllowed());
+  EXPECT_FALSE(a.mode.TriggerUseItem(1002, 2));
+  std::vector<uint8_t> own;
+  a.mode.SendOwnRecords([&](const uint8_t* d, uint32_t n, int ch) {
+    if (ch == matchinput::kItem) own.assign(d, d + n);
+  });
+  ASSERT_FALSE(own.empty());
+  // The record's way through the network: confirmed frames without it, and
+  // on the pressing client a predicted step rolled back.
+  for (int i = 0; i < 5; ++i) {
+    a.Step();
+    b.Step();
+    ASSERT_EQ(a.mode.World().Hash(), b.mode.World().Hash()) << "frame " << a.mode.World().Frame();
+  }
+  a.mode.SaveMatchState();
+  a.mode.StepFrame(nullptr, false);
+  a.mode.RestoreMatchState();
+  EXPECT_FALSE(a.mode.ItemUseAllowed());
+  // Another player's item record does not end the wait.
+  const SActionRecord theirs{3, 0, 1003};
+  uint8_t bytes[32];
+  const size_t n = EncodeActionList(&theirs, 1, bytes, sizeof bytes);
+  for (Match* m : {&a, &b}) {
+    ASSERT_TRUE(m->mode.OnChannelData(2, matchinput::kItem, bytes, n));
+    m->Step();
+  }
+  ASSERT_EQ(a.mode.World().Hash(), b.mode.World().Hash());
+  EXPECT_FALSE(a.mode.ItemUseAllowed());
+  // The own record confirmed on both: equal states, and the next use open.
+  for (Match* m : {&a, &b}) {
+    ASSERT_TRUE(m->mode.OnChannelData(0, matchinput::kItem, own.data(), own.size()));
+    m->Step();
+  }
+  EXPECT_EQ(a.mode.World().Hash(), b.mode.World().Hash());
+  EXPECT_TRUE(a.mode.ItemUseAllowed());
+  EXPECT_TRUE(a.mode.TriggerUseItem(1002, 2));
+}
+
 }  // namespace
 
 namespace {

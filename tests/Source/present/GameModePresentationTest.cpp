@@ -18,7 +18,10 @@
 #include "actor/Character.h"
 #include "actor/Player.h"
 #include "game/MapInfo.h"
+#include "game/MatchEvents.h"
 #include "mode/GameModeBase.h"
+#include "present/ImpactPresentation.h"
+#include "present/ItemPresentation.h"
 #include "Source/mode/PresentedMatch.h"
 
 namespace {
@@ -378,3 +381,42 @@ TEST_P(EarlyEnd, NoKickOffAfterTheEnd) {
 INSTANTIATE_TEST_SUITE_P(Moments, EarlyEnd, ::testing::Values(0, 1, 2));
 
 }  // namespace
+
+// Each script EFFECT of a confirmed step (a mission NPC's or a scripted
+// player's named effect, or the mission's bare one that only empties the
+// roots) clears the one-shots shown before it, the items' and the ball's
+// and keepers' alike; one of a predicted step (which may be stepped again)
+// clears nothing.
+TEST_F(PresentedMatch, EveryScriptEffectClearsTheMatchsOneShots) {
+  ASSERT_NE(p->Items(), nullptr);
+  ASSERT_NE(p->Impacts(), nullptr);
+  Step(2);
+  auto* player = dynamic_cast<CPlayer*>(mode.World().FindPlayer(1));
+  ASSERT_NE(player, nullptr);
+  // One step in which the actors noted `noted`.
+  const auto step = [&](bool confirmed, const std::vector<SMatchEvent>& noted) {
+    mode.StepFrame(&input, confirmed);
+    for (const SMatchEvent& e : noted) mode.World().Events().Add(e);
+    p->AfterStep();
+    p->AfterConfirmedFrame();
+  };
+  SMatchEvent punch;
+  punch.kind = EMatchEvent::kKeeperPunch;
+  for (const char* name : {"eff_gate_pass", "", "eff_gate_pass"}) {
+    SCOPED_TRACE(name);
+    // An item picked up and a keeper's punch: two one-shots.
+    ASSERT_TRUE(player->AddItem(SCarriedItem{6001, 3}));
+    step(true, {punch});
+    ASSERT_GT(p->Items()->OneShotCount(), 0);
+    ASSERT_EQ(p->Impacts()->LiveEffects(), 1);
+    SMatchEvent effect;
+    effect.kind = EMatchEvent::kScriptEffect;
+    effect.SetName(name);
+    step(false, {effect});
+    EXPECT_GT(p->Items()->OneShotCount(), 0);
+    EXPECT_EQ(p->Impacts()->LiveEffects(), 1);
+    step(true, {effect});
+    EXPECT_EQ(p->Items()->OneShotCount(), 0);
+    EXPECT_EQ(p->Impacts()->LiveEffects(), 0);
+  }
+}

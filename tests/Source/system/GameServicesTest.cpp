@@ -312,7 +312,6 @@ TEST_F(GameServicesTest, TheLoadingStatesReachTheMenusAndTheSessionThroughTheirL
   EXPECT_FALSE(screens.SelectedQuestRoom(quest, map, type));
   CGameModeBase* running = nullptr;
   EXPECT_FALSE(links.session->BeginMatch(running));
-  links.session->SetRuleCode(0x5001);
   {
     // A session whose client has no data manager (so no mode) begins none.
     CNetMatchSession session;

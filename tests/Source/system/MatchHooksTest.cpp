@@ -202,6 +202,7 @@ struct MatchStartTest : ::testing::Test {
     ASSERT_TRUE(comm->Init(client.get()));
   }
   void TearDown() override {
+    MatchSetupOfKind(1).gameType = 0;
     g_pNetMatchSession = nullptr;
     SetLoadingLinks({});
     comm.reset();
@@ -250,6 +251,27 @@ TEST_F(MatchStartTest, GameStartBeginsTheWorldFromTheRoom) {
   EXPECT_EQ(comm->PlayerId(3), 22);
   EXPECT_GT(w.Clock(), 0);
   EXPECT_NE(w.Tasks().FindByName("Game"), nullptr);  // the world runs its match-flow task
+}
+
+// The room's game type picks the numbering by its rule: a co-op room's
+// players go by room slot (the two of seats 0 and 3 are places 0 and 1),
+// in the world and in the lockstep manager alike; the game type is the
+// match's room type.
+TEST_F(MatchStartTest, ACoopRoomsPlayersGoByRoomSlot) {
+  Seat();
+  MatchSetupOfKind(1).gameType = 16;
+  CNetMatchSession session;
+  client->m_nMatchLinkMode = 1;
+  session.Poll();
+  ASSERT_TRUE(g_pGameMode->MatchActive());
+  const CMatchWorld& w = g_pGameMode->World();
+  ASSERT_GE(w.SlotCount(), 2);
+  EXPECT_EQ(w.Slot(0).playerId, 11);
+  EXPECT_EQ(w.Slot(1).playerId, 22);
+  EXPECT_EQ(comm->PlayerCount(), 2u);
+  EXPECT_EQ(comm->PlayerId(1), 22);
+  // The room type a replay of it names its mode by ("Co-op").
+  EXPECT_EQ(g_pGameMode->Setup().roomType, 16);
 }
 
 // The program's load: the loading state's twelve scene steps build the

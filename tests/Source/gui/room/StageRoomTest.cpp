@@ -236,6 +236,33 @@ TEST_F(RoomTest, ReadyStartAndTheGameStart) {
                                                 "clear flags", "hand over", "players 0 100 200 -1 -1 -1 -1"}));
 }
 
+// The room's mode is a game type index: the co-op games (rule category 6)
+// hand the lockstep manager its peers by room slot, the others by position.
+TEST_F(RoomTest, TheGameStartsPeerListFollowsTheRuleOfTheRoomsMode) {
+  const struct {
+    uint16_t mode;
+    std::vector<int32_t> peers;
+  } cases[] = {
+      {1, {100, 300, -1, 200, -1, -1}},   // normal: by position
+      {7, {100, 300, -1, 200, -1, -1}},   // rule 0x3002
+      {15, {100, 200, 300, -1, -1, -1}},  // rule 0x6000
+      {16, {100, 200, 300, -1, -1, -1}},  // co-op, rule 0x6102
+      {20, {100, 200, 300, -1, -1, -1}},  // co-op, rule 0x6502
+  };
+  for (const auto& c : cases) {
+    w = CRecordingRoomWorld();
+    w.localSlot = 0;
+    w.localPlayer = 100;
+    w.character = 1000;
+    EnterAsCaptain(6, c.mode);
+    Join(1, 3, 200, u"Bob");
+    Join(2, 1, 300, u"Cat");
+    room->OnMSG_GameStart(0);
+    const SRoomMatchSetup& m = room->GetMatchSetup();
+    EXPECT_EQ(std::vector<int32_t>(std::begin(m.peers), std::end(m.peers)), c.peers) << "mode " << c.mode;
+  }
+}
+
 TEST_F(RoomTest, AMemberReadiesByButtonAndByItself) {
   gui->OpenStage(4, 0);
   gui->OpenStage(4, 3);
@@ -538,9 +565,19 @@ TEST_F(RoomTest, LeavingAndADeferredKickOut) {
   gui->m_bActive = true;
   EXPECT_TRUE(room->IsKickOutPending());
   EXPECT_TRUE(room->GetRoomInfo().valid);
-  // So does a GUI state on its way out (step 3).
+  // A GUI state handing over to a match (step 3) leaves at once and goes
+  // back a step: it stays in the menus, on the room list.
   EnterAsCaptain(2);
   while (gui->CheckStep() < 3) gui->NextStep();
+  room->OnMSG_Room_KickOut(7);
+  EXPECT_FALSE(room->IsKickOutPending());
+  EXPECT_FALSE(room->GetRoomInfo().valid);
+  EXPECT_EQ(room->GetState(), 1);
+  EXPECT_TRUE(gui->IsStageVisible(3));
+  EXPECT_EQ(gui->CheckStep(), 2);
+  // One whose way out ran (step 4) leaves on its return.
+  EnterAsCaptain(2);
+  while (gui->CheckStep() < 4) gui->NextStep();
   room->OnMSG_Room_KickOut(7);
   EXPECT_TRUE(room->IsKickOutPending());
   EXPECT_TRUE(room->GetRoomInfo().valid);
