@@ -2,7 +2,8 @@
 # A normal match as a person sees it, driven by real X input events (the
 # way of tools/xinput_job.sh): under its own xvfb-run, xdotool logs in and
 # clicks into the room and its start; in the match it clicks on the pitch,
-# presses Space, a quick-chat key, and presses Print Screen every two
+# presses Space, a quick-chat key, types a chat line between two Enters,
+# and presses Print Screen every two
 # seconds through the first half, half time, the second half and the end,
 # until the client is back in the room. Each picture's console record
 # ("match view: ...", where the own player, the ball and each field player
@@ -12,7 +13,9 @@
 # pointer at the screen's edge that shows where it is, in nine tenths; the
 # labels and kits checked show each team's colour (team 0 blue, team 1
 # red) far more than the other's; every Space press kicked while play was
-# on; the cursor picture shows in the room picture. The pictures stay in
+# on; the typed line comes back, shown in the open chat while typed and in
+# the closed chat's game view once sent; the cursor picture shows in the
+# room picture. The pictures stay in
 # build/<kind>/bin/match_window_job/.
 #   tools/match_window_job.sh <build folder>
 set -uo pipefail
@@ -54,6 +57,17 @@ drive() {
     picture
     n=$((n + 1))
     [ "$n" -eq 2 ] && xdotool key 1 && sleep 0.5 && picture
+    # A typed line: Enter opens the chat, the second Enter sends it and
+    # closes the chat again; a picture of each.
+    if [ "$n" -eq 3 ]; then
+      sleep 1
+      CHAT_SHOT=$(console | grep -c '^screenshot: ')
+      xdotool key Return && sleep 0.6 && xdotool type --delay 60 "well played" && sleep 0.3
+      picture
+      sleep 0.8
+      xdotool key Return && sleep 1.5
+      picture
+    fi
     sleep 1
   done
   # Half time, the second half and the end: a picture every two seconds
@@ -69,6 +83,7 @@ drive() {
   done
   picture
 }
+CHAT_SHOT=
 drive_client
 status=$?
 shots=("$DOCS"/VORA/*.jpg)
@@ -164,6 +179,23 @@ echo "$JOB: $kicks kicks for the $taps Space taps of the first half's runs"
 # The quick-chat key: its line comes back and shows.
 lines=$(plain | grep -c "chat line of type 1: \[Striker\]")
 [ "${lines:-0}" -gt 0 ] || { echo "$JOB: the quick chat's line did not come" >&2; status=1; }
+# The typed line: it comes back as a normal line; while typed, the open
+# chat's white view lies over the pitch at the left, from (14, 278) to
+# (334, 438) of the layout; once sent the chat is closed and the line shows
+# in its game view there, black text over the pitch.
+plain | grep -q "^chat line of type 1: \[Striker\]:&gt;well played" || { echo "$JOB: the typed line did not come" >&2; status=1; }
+if [ -n "$CHAT_SHOT" ] && [ -e "${shots[$((CHAT_SHOT + 1))]:-}" ]; then
+  box=($((20 * PW / 800)) $((300 * PH / 600)) $((300 * PW / 800)) $((120 * PH / 600)))
+  openWhite=$(near 255 255 255 30 "${box[@]}" "${shots[$CHAT_SHOT]}")
+  closedWhite=$(near 255 255 255 30 "${box[@]}" "${shots[$((CHAT_SHOT + 1))]}")
+  text=$(near 0 0 0 70 $((14 * PW / 800)) $((280 * PH / 600)) $((120 * PW / 800)) $((18 * PH / 600)) "${shots[$((CHAT_SHOT + 1))]}")
+  echo "$JOB: the typed chat: $openWhite white pixels open, $closedWhite after the send, $text of its line's text"
+  [ "${openWhite:-0}" -ge $((box[2] * box[3] * 8 / 10)) ] && [ "${closedWhite:-0}" -lt $((box[2] * box[3] / 10)) ] &&
+    [ "${text:-0}" -ge 40 ] || { echo "$JOB: the typed chat did not show open and then closed with its line" >&2; status=1; }
+else
+  echo "$JOB: no pictures of the typed chat" >&2
+  status=1
+fi
 # The drawn cursor in the room picture, the pointer at (400, 300) of the
 # layout: its white arrow with the dark rim there.
 cursor=$(near 255 255 255 30 $((400 * PW / 800)) $((300 * PH / 600)) 24 30 "${shots[0]}")
