@@ -720,7 +720,7 @@ EffectLook LookOf(const std::string& name) {
     l.color = {0.3f, 0.6f, 1.0f, 1.0f};
   else if (Has(name, "red"))
     l.color = {1.0f, 0.3f, 0.25f, 1.0f};
-  else if (Has(name, "goal") || Has(name, "gold") || Has(name, "star"))
+  else if (Has(name, "goal") || Has(name, "gold") || Has(name, "star") || Has(name, "getball"))
     l.color = {1.0f, 0.85f, 0.3f, 1.0f};
   else if (Has(name, "green") || Has(name, "heal"))
     l.color = {0.4f, 1.0f, 0.4f, 1.0f};
