@@ -81,7 +81,9 @@ drive() {
   while ! seen "back to the room (seat"; do
     kill -0 "$CLIENT" 2>/dev/null || break
     [ "$t" -ge 150 ] && { echo "$JOB: not back in the room" >&2; return 1; }
-    if [ $((t % 3)) -eq 0 ]; then
+    # Nothing is pressed once the result came: the result screen takes the
+    # person back to the room by itself.
+    if [ -z "$RESULT_AT" ] && [ $((t % 3)) -eq 0 ]; then
       # shellcheck disable=SC2046
       click $(console | grep '^match view:' | tail -1 | sed -n 's/.* ball \([0-9.]*\) \([0-9.]*\) in;.*/\1 \2/p' |
         awk '{ printf "%d %d\n", $1 * 800, $2 * 600 } END { if (NR == 0) print "400 300" }')

@@ -198,6 +198,9 @@ void CChatPanel::Reset() {
       break;
   }
   m_bInputActive = m_bChatOpen;
+  // Showing the panel shows all its children: the next update puts the
+  // full panel or the game view back, whichever the placement wants.
+  m_bAppliedChatOpen = !m_bChatOpen;
   Relayout();
 }
 

@@ -372,6 +372,13 @@ TEST_F(ChatPanelTest, TheMatchChatsSecondEnterSendsAndStaysClosed) {
   chat->SetPlacement(CChatPanel::PLACE_MATCH);
   global->ShowPanel(0, true);
   ASSERT_FALSE(chat->IsChatOpen());
+  // Only the game view: showing the panel again does not leave the full
+  // panel (all of whose children the showing made visible) over the match.
+  EXPECT_TRUE(CWidget("gui_chat_game").IsVisible());
+  EXPECT_FALSE(CWidget("gui_chat_common").IsVisible());
+  global->ShowPanel(0, false);
+  global->ShowPanel(0, true);
+  EXPECT_FALSE(CWidget("gui_chat_common").IsVisible());
   EXPECT_TRUE(CWidget("gui_chat_game").IsVisible());
   chat->ActivateInput(true);  // the first Enter
   chat->Update();
