@@ -775,6 +775,12 @@ def picture(cv, set_name, image, x, y, w, h, base):
         for yy in range(y, y + h):
             cv.px[(yy * cv.w + x) * 4:(yy * cv.w + x + w) * 4] = bytes((10, 15, 30, 110)) * w
         return True
+    if set_name == "mission_01" and low == "bg":
+        # The mission screen's panels (list, briefing, result, question)
+        # cover the pitch behind them: light, opaque, framed, for dark text.
+        cv.vgrad(x, y, x + w, y + h, (232, 240, 250, 255), (200, 214, 234, 255))
+        cv.frame(x, y, x + w, y + h, (40, 60, 110, 255), 2)
+        return True
     if set_name == "mission_01" and re.match(r"^pai_[gsb]_[bs]$", low):
         medal(cv, low[4], x, y, w, h)
         return True
