@@ -2,7 +2,8 @@
 # A normal match as a person sees it, driven by real X input events (the
 # way of tools/xinput_job.sh): under its own xvfb-run, xdotool logs in and
 # clicks into the room and its start; in the match it clicks on the pitch,
-# presses Space, a quick-chat key, and presses Print Screen every two
+# presses Space, a quick-chat key, types a chat line between two Enters,
+# and presses Print Screen every two
 # seconds through the first half, half time, the second half and the end,
 # until the client is back in the room. Each picture's console record
 # ("match view: ...", where the own player, the ball and each field player
@@ -12,7 +13,11 @@
 # pointer at the screen's edge that shows where it is, in nine tenths; the
 # labels and kits checked show each team's colour (team 0 blue, team 1
 # red) far more than the other's; every Space press kicked while play was
-# on; the cursor picture shows in the room picture. The pictures stay in
+# on; the typed line comes back, shown in the open chat while typed and in
+# the closed chat's game view once sent; after half time the person runs
+# for the ball and a take of the ball gets a picture with its flash's gold
+# glow round the ball; the cursor picture shows in the
+# room picture. The pictures stay in
 # build/<kind>/bin/match_window_job/.
 #   tools/match_window_job.sh <build folder>
 set -uo pipefail
@@ -54,21 +59,49 @@ drive() {
     picture
     n=$((n + 1))
     [ "$n" -eq 2 ] && xdotool key 1 && sleep 0.5 && picture
+    # A typed line: Enter opens the chat, the second Enter sends it and
+    # closes the chat again; a picture of each.
+    if [ "$n" -eq 3 ]; then
+      sleep 1
+      CHAT_SHOT=$(console | grep -c '^screenshot: ')
+      xdotool key Return && sleep 0.6 && xdotool type --delay 60 "well played" && sleep 0.3
+      picture
+      sleep 0.8
+      xdotool key Return && sleep 1.5
+      picture
+    fi
     sleep 1
   done
   # Half time, the second half and the end: a picture every two seconds
   # until the client is back in the room.
   local t=0
+  # The person runs for the ball where the last picture saw it; a player
+  # who takes the ball gets a picture at once, while its flash plays.
+  local takes=0 now
   while ! seen "back to the room (seat"; do
     kill -0 "$CLIENT" 2>/dev/null || break
     [ "$t" -ge 150 ] && { echo "$JOB: not back in the room" >&2; return 1; }
-    [ $((t % 3)) -eq 0 ] && click 400 300
+    # Nothing is pressed once the result came: the result screen takes the
+    # person back to the room by itself.
+    if [ -z "$RESULT_AT" ] && [ $((t % 3)) -eq 0 ]; then
+      # shellcheck disable=SC2046
+      click $(console | grep '^match view:' | tail -1 | sed -n 's/.* ball \([0-9.]*\) \([0-9.]*\) in;.*/\1 \2/p' |
+        awk '{ printf "%d %d\n", $1 * 800, $2 * 600 } END { if (NR == 0) print "400 300" }')
+    fi
     picture
-    sleep 2
+    for _ in 1 2 3 4; do
+      sleep 0.5
+      now=$(console | grep -c '^ball taken by player')
+      [ "$now" -gt "$takes" ] && takes=$now && picture
+    done
+    [ -z "$RESULT_AT" ] && seen "match result received" && RESULT_AT=$(date +%s)
     t=$((t + 1))
   done
+  [ -n "$RESULT_AT" ] && echo "$JOB: back in the room $(($(date +%s) - RESULT_AT)) s after the match's result came"
   picture
 }
+RESULT_AT=
+CHAT_SHOT=
 drive_client
 status=$?
 shots=("$DOCS"/VORA/*.jpg)
@@ -93,11 +126,18 @@ PW=${PW:-800} PH=${PH:-600}
 # each field player's label (pure blue or red text above his head) and kit
 # (his team's dark blue or red at his body), for those with nobody else
 # near enough to bring his own colours into the boxes.
-pics=0 ownIn=0 ballIn=0 ballFound=0 labels=0 labelsRight=0 kits=0 kitsRight=0
+pics=0 ownIn=0 ballIn=0 ballFound=0 labels=0 labelsRight=0 kits=0 kitsRight=0 taken=0 takenSeen=0
 while IFS='|' read -r file view; do
   file=$BIN/match_window_job/$(basename "$file")
   [ -e "$file" ] || continue
   pics=$((pics + 1))
+  # The flash on the ball of a player who has just taken it: its gold glow
+  # round the ball.
+  if read -r TX TY < <(sed -n 's/.* taken \([0-9.]*\) \([0-9.]*\) in;.*/\1 \2/p' <<<"$view" | awk -v w="$PW" -v h="$PH" '{ printf "%d %d\n", $1 * w, $2 * h }'); then
+    taken=$((taken + 1))
+    gold=$(near 255 225 110 70 $((TX - 30)) $((TY - 30)) 60 60 "$file")
+    [ "${gold:-0}" -ge 30 ] && takenSeen=$((takenSeen + 1))
+  fi
   [[ $view == *" own "*" in;"* ]] && [[ $(sed 's/.* own [-0-9.]* [-0-9.]* \([a-z]*\);.*/\1/' <<<"$view") == in ]] && ownIn=$((ownIn + 1))
   ball=$(sed -n 's/.* ball [-0-9.]* [-0-9.]* \([a-z ]*\);.*/\1/p' <<<"$view")
   [ "$ball" = in ] && ballIn=$((ballIn + 1))
@@ -143,6 +183,8 @@ while IFS='|' read -r file view; do
 done < <(plain | awk '/^screenshot: /{ f = $2; next } /^match view:/{ if (f != "") print f "|" $0; f = "" }')
 echo "$JOB: the own player is in $ownIn and the ball in $ballIn of $pics match pictures, the ball or its edge pointer in $ballFound"
 echo "$JOB: $labelsRight of $labels labels and $kitsRight of $kits kits checked show their team's colour"
+echo "$JOB: the taken ball's flash shows in $takenSeen of the $taken pictures that have it"
+[ "$taken" -gt 0 ] && [ $((10 * takenSeen)) -ge $((9 * taken)) ] || status=1
 [ "$pics" -gt 10 ] && [ $((5 * ownIn)) -ge $((4 * pics)) ] && [ $((10 * ballFound)) -ge $((9 * pics)) ] || status=1
 [ "$labels" -gt 5 ] && [ "$labelsRight" -eq "$labels" ] || status=1
 [ "$kits" -gt 5 ] && [ $((10 * kitsRight)) -ge $((9 * kits)) ] || status=1
@@ -164,6 +206,23 @@ echo "$JOB: $kicks kicks for the $taps Space taps of the first half's runs"
 # The quick-chat key: its line comes back and shows.
 lines=$(plain | grep -c "chat line of type 1: \[Striker\]")
 [ "${lines:-0}" -gt 0 ] || { echo "$JOB: the quick chat's line did not come" >&2; status=1; }
+# The typed line: it comes back as a normal line; while typed, the open
+# chat's white view lies over the pitch at the left, from (14, 278) to
+# (334, 438) of the layout; once sent the chat is closed and the line shows
+# in its game view there, black text over the pitch.
+[ "$(plain | grep -c "^chat line of type 1: \[Striker\]:&gt;well played")" -gt 0 ] || { echo "$JOB: the typed line did not come" >&2; status=1; }
+if [ -n "$CHAT_SHOT" ] && [ -e "${shots[$((CHAT_SHOT + 1))]:-}" ]; then
+  box=($((20 * PW / 800)) $((300 * PH / 600)) $((300 * PW / 800)) $((120 * PH / 600)))
+  openWhite=$(near 255 255 255 30 "${box[@]}" "${shots[$CHAT_SHOT]}")
+  closedWhite=$(near 255 255 255 30 "${box[@]}" "${shots[$((CHAT_SHOT + 1))]}")
+  text=$(near 0 0 0 70 $((14 * PW / 800)) $((280 * PH / 600)) $((120 * PW / 800)) $((18 * PH / 600)) "${shots[$((CHAT_SHOT + 1))]}")
+  echo "$JOB: the typed chat: $openWhite white pixels open, $closedWhite after the send, $text of its line's text"
+  [ "${openWhite:-0}" -ge $((box[2] * box[3] * 8 / 10)) ] && [ "${closedWhite:-0}" -lt $((box[2] * box[3] / 10)) ] &&
+    [ "${text:-0}" -ge 40 ] || { echo "$JOB: the typed chat did not show open and then closed with its line" >&2; status=1; }
+else
+  echo "$JOB: no pictures of the typed chat" >&2
+  status=1
+fi
 # The drawn cursor in the room picture, the pointer at (400, 300) of the
 # layout: its white arrow with the dark rim there.
 cursor=$(near 255 255 255 30 $((400 * PW / 800)) $((300 * PH / 600)) 24 30 "${shots[0]}")

@@ -206,7 +206,9 @@ void GlGuiRenderer::DrawWindow(const BRELGUI::CWindow& w, const BRELGUI::SRect& 
     case EWindowKind::Editbox:
     case EWindowKind::MultiLineEditbox: {
       const auto& e = static_cast<const BRELGUI::CEditboxWindow&>(w);
-      if (!imaged)
+      // "BackgroundEnabled" False: only the text, over what lies behind.
+      const bool field = !(w.HasProperty("BackgroundEnabled") && w.GetProperty("BackgroundEnabled") == "False");
+      if (!imaged && field)
         DrawField(m_r, x, y, ww, hh, kBorder, true);
       else
         m_r.SetClip(x + 1, y + 1, ww - 2, hh - 2);

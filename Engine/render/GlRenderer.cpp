@@ -720,7 +720,7 @@ EffectLook LookOf(const std::string& name) {
     l.color = {0.3f, 0.6f, 1.0f, 1.0f};
   else if (Has(name, "red"))
     l.color = {1.0f, 0.3f, 0.25f, 1.0f};
-  else if (Has(name, "goal") || Has(name, "gold") || Has(name, "star"))
+  else if (Has(name, "goal") || Has(name, "gold") || Has(name, "star") || Has(name, "getball"))
     l.color = {1.0f, 0.85f, 0.3f, 1.0f};
   else if (Has(name, "green") || Has(name, "heal"))
     l.color = {0.4f, 1.0f, 0.4f, 1.0f};
@@ -951,10 +951,26 @@ void GlRenderer::DrawItem2D(const Item2D& it, Place2D place, const void* context
     if (!font || scale <= 0.0f || s->GetText().empty()) return;
     const float size = s->GetSize().y * scale * unitY;
     const std::u16string text = yb::Utf8ToUtf16(s->GetText());
-    const float w = TextWidth(font->GetFile(), size, text);
+    // A text with line feeds is drawn a line under the other (a bubble's
+    // wrapped speech); one without is the one line it always was.
+    const float lineStep = size * 1.15f;
+    float w = 0.0f, h = size;
+    size_t lines = 1;
+    if (text.find(u'\n') == std::u16string::npos) {
+      w = TextWidth(font->GetFile(), size, text);
+    } else {
+      for (size_t from = 0;;) {
+        const size_t end = std::min(text.find(u'\n', from), text.size());
+        w = std::max(w, TextWidth(font->GetFile(), size, text.substr(from, end - from)));
+        if (end >= text.size()) break;
+        ++lines;
+        from = end + 1;
+      }
+      h = lineStep * static_cast<float>(lines - 1) + size;
+    }
     if (placed) {
       cover(at);
-      cover(Vertex2D{at.x + w, at.y + size, 0, 0});
+      cover(Vertex2D{at.x + w, at.y + h, 0, 0});
       return;
     }
     // A label that follows a figure shows only while the figure is on
@@ -962,11 +978,20 @@ void GlRenderer::DrawItem2D(const Item2D& it, Place2D place, const void* context
     const auto* label = dynamic_cast<const CHudText*>(s);
     if (label && label->Target() && !m_anchoring) {
       if (!label->HeadOnScreen()) return;
-      const BrelVec2 off = PlaceLabelBox({at.x, at.y, at.x + w, at.y + size}, false);
+      const BrelVec2 off = PlaceLabelBox({at.x, at.y, at.x + w, at.y + h}, false);
       at.x += off.x;
       at.y += off.y;
     }
-    DrawText(font->GetFile(), size, at.x, at.y, text, color);
+    if (lines == 1) {
+      DrawText(font->GetFile(), size, at.x, at.y, text, color);
+      return;
+    }
+    float y = at.y;
+    for (size_t from = 0; from <= text.size(); y += lineStep) {
+      const size_t end = std::min(text.find(u'\n', from), text.size());
+      if (end > from) DrawText(font->GetFile(), size, at.x, y, text.substr(from, end - from), color);
+      from = end + 1;
+    }
     return;
   }
   unsigned tex = e->GetTexture().empty() ? 0 : TextureForMaterial(e->GetTexture(), "");

@@ -74,6 +74,8 @@ class IMissionTargets {
   virtual ~IMissionTargets() = default;
   virtual int32_t TargetLayer() const = 0;
   virtual int32_t BallCollisionMask() const = 0;
+  // The layers a player's wall test takes besides the walls' own.
+  virtual int32_t PlayerCollisionFlags() const { return 0; }
   virtual void OnTargetHit(const std::string& target) = 0;
   // The kicker (or passer) of the running process's last goal: the actor
   // scripts' fallback while the ball names none (-1: none).

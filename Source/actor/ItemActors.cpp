@@ -196,7 +196,8 @@ void CItemBox::IntegrateMotion() {
 }
 
 bool CItemBox::CollideWithMap() {
-  BrelPhyMap* map = m_ctx.PhyMap(-1);
+  // A mission's boxes meet the layers its ball meets (not the goal triggers).
+  BrelPhyMap* map = m_ctx.PhyMap(m_ctx.modeKind == 3 && m_ctx.mission != nullptr ? m_ctx.mission->BallCollisionMask() : -1);
   if (map == nullptr || !m_sphere) return false;
   BrelMat4 at;
   at.SetTranslation(GetMatrix().GetTranslation());

@@ -46,6 +46,7 @@ void CPlayer::ApplyVelocity() {
 
 bool CPlayer::CollideWithMap() {
   int32_t mask = kWallLayer;
+  if (m_ctx.modeKind == 3 && m_ctx.mission != nullptr) mask |= m_ctx.mission->PlayerCollisionFlags();
   BrelPhyMap* map = m_ctx.PhyMap(mask);
   if (map == nullptr || !m_lowerRing) return false;
   BrelTriColResBuf& lower = m_hits;

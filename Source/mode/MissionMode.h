@@ -157,6 +157,8 @@ class CMissionMode : public CGameModeBase,
   int32_t TargetLayer() const override;
   // 31 in mission 18, else 3: the ball's and item actors' collision layers.
   int32_t BallCollisionMask() const override { return m_run.missionIndex == 18 ? 31 : 3; }
+  // 16 in mission 18, else 0: a layer of walls only that mission's players meet.
+  int32_t PlayerCollisionFlags() const override { return m_run.missionIndex == 18 ? 16 : 0; }
   // The target a counted goal went into, hit by the ball.
   void OnTargetHit(const std::string& target) override { OnTargetHit(BrelString(target), kBallActorKind); }
   static constexpr int32_t kBallActorKind = 2;

@@ -15,6 +15,7 @@ SBallLook LookOf(const CBall& b, const CMatchWorld& world) {
   l.velocity = b.Velocity();
   l.kickDir = b.KickDirection();
   l.holderKind = b.HolderKind();
+  l.holderId = l.holderKind == 0 ? -1 : b.HolderId();
   l.radius = b.Radius();
   l.speedLimit = b.Tuning().speedLimit;
   l.disabled = b.Disabled();
@@ -49,6 +50,8 @@ const char* BallTrailFor(int32_t kickType, int32_t team) {
 
 namespace {
 float Length(const BrelVec3& v) { return BrelMath::Sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
+// A one-shot effect's life on screen.
+constexpr float kGetBallSeconds = 3.0f;
 }  // namespace
 
 CBallPresentation::CBallPresentation(BrelNode* worldParent, BrelNode* hudRoot, MatchSoundSink sound)
@@ -59,6 +62,8 @@ CBallPresentation::CBallPresentation(BrelNode* worldParent, BrelNode* hudRoot, M
   m_root.AddChild(m_model);
   m_arrow = AttachEffect(m_root, "play_ball_arrow", false);
   m_shadow = AttachEffect(m_root, "eff_ball_shadow", true);
+  m_getBall = AttachEffect(m_root, "eff_ball_getball", false);
+  m_getBall->SetStrength(2.0f);  // a glow about a metre across round the ball
 }
 
 CBallPresentation::~CBallPresentation() { m_root.Detach(); }
@@ -90,8 +95,24 @@ void CBallPresentation::Update(const SBallLook& look, const SBallContext& ctx) {
     StartTrail(BallTrailFor(look.kickType, look.kickerTeam), look.kickType);
   else if (m_trail && (!free || speed < look.speedLimit))
     EndTrail();
+  // A field player takes the ball (from a free ball, a keeper or another
+  // player): its flash plays on the ball from the start, and follows it
+  // until it has faded.
+  const bool taken = look.holderKind == 1 && (!m_seen || m_seenHolderKind != 1 || look.holderId != m_seenHolderId);
+  m_justTaken = taken;
+  if (taken) {
+    m_getBall->Restart();
+    ShowNode(m_getBall, true);
+  } else if (m_getBall->IsRender() && m_getBall->GetRunTime() > kGetBallSeconds) {
+    ShowNode(m_getBall, false);
+  }
+  if (m_getBall->IsRender()) {
+    m_getBall->Identity();
+    m_getBall->Translate(look.position);
+  }
   m_seen = true;
   m_seenHolderKind = look.holderKind;
+  m_seenHolderId = look.holderId;
   m_seenKickDir = look.kickDir;
   if (m_trail) {
     m_trail->Identity();

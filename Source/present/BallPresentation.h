@@ -1,6 +1,7 @@
 #pragma once
 // What the ball shows: its model, the direction arrow at the local player's
-// feet toward a ball more than 5 units away, the blob shadow under it, the
+// feet toward a ball more than 5 units away, the flash on it as a field
+// player takes it, the blob shadow under it, the
 // trail of a kicked ball with the blue colour pulse of the super kicks, and
 // the goal's flashes and sound. Presentation only: it reads the ball once
 // per frame and writes nothing back, so the match hash never sees it.
@@ -25,6 +26,7 @@ struct SBallLook {
   BrelVec3 kickDir;
   int32_t kickType = 0;
   int32_t holderKind = 0;  // 0 free, 1 a field player, 3 a keeper
+  int32_t holderId = -1;
   int32_t kickerTeam = -1;  // the last toucher's team when a field player
   float radius = 0.2f;
   float speedLimit = 0.04f;  // BallSpeedLimit: slower ends the trail
@@ -85,6 +87,9 @@ class CBallPresentation {
   BrelEffectNode* Arrow() const { return m_arrow; }
   BrelEffectNode* Shadow() const { return m_shadow; }
   BrelEffectNode* Trail() const { return m_trail; }
+  BrelEffectNode* GetBallMark() const { return m_getBall; }
+  // The last update's ball was just taken by a field player.
+  bool JustTaken() const { return m_justTaken; }
   const BrelColor& Colour() const { return m_colour; }
 
  private:
@@ -98,10 +103,14 @@ class CBallPresentation {
   BrelEffectNode* m_arrow = nullptr;
   BrelEffectNode* m_shadow = nullptr;
   BrelEffectNode* m_trail = nullptr;
+  // The flash on the ball as a field player takes it (kept, played again).
+  BrelEffectNode* m_getBall = nullptr;
+  bool m_justTaken = false;
   SBallColorPulse m_pulse;
   BrelColor m_colour{1, 1, 1, 1};
   // The ball as the last frame left it.
   int32_t m_seenHolderKind = 0;
+  int32_t m_seenHolderId = -1;
   BrelVec3 m_seenKickDir;
   bool m_seen = false;
   int32_t m_shadowCalls = 0;

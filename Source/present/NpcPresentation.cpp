@@ -25,6 +25,37 @@
 #include "Platform/TextConvert.h"
 #include "game/SoundManager.h"
 
+std::u16string WrapSpeech(const std::u16string& text, size_t width) {
+  std::u16string out;
+  size_t line = 0;  // characters on the line being filled
+  for (size_t from = 0; from < text.size();) {
+    if (text[from] == u'\n') {
+      out += u'\n';
+      line = 0;
+      ++from;
+      continue;
+    }
+    if (text[from] == u' ') {
+      ++from;
+      continue;
+    }
+    size_t end = from;
+    while (end < text.size() && text[end] != u' ' && text[end] != u'\n') ++end;
+    const size_t word = end - from;
+    if (line > 0 && line + 1 + word > width) {
+      out += u'\n';
+      line = 0;
+    } else if (line > 0) {
+      out += u' ';
+      ++line;
+    }
+    out.append(text, from, word);
+    line += word;
+    from = end;
+  }
+  return out;
+}
+
 namespace {
 
 using Se = int CSoundManager::*;
@@ -213,7 +244,7 @@ void CNpcPresentation::Label(const CCharacter& npc) {
   // The bubble shows the NPC's current speech (simulation state, so a
   // rollback shows what the restored NPC says).
   if (const auto* m = CachedCast<const CMissionNPC>(&npc); m != nullptr && m->SpeechShown()) {
-    const std::string text = yb::Utf16ToUtf8(m->SpeechText());
+    const std::string text = yb::Utf16ToUtf8(WrapSpeech(m->SpeechText()));
     if (!l->speech->IsShown() || l->speech->GetText() != text) {
       l->speech->SetText(BrelString(text.c_str()), true);
       l->speech->Show();

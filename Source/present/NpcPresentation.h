@@ -34,6 +34,11 @@ class CSpeechBubble;
 class CThrottledEffectNode;
 class CNpcFigures;
 
+// A mission NPC's speech broken into lines of at most `width` characters
+// at its spaces, for its bubble (a longer word keeps a line of its own; its
+// own line feeds stay).
+std::u16string WrapSpeech(const std::u16string& text, size_t width = 24);
+
 // The match HUD's view the mission NPCs' labels hang under when the
 // presentation has no HUD root of its own: the match presentation sets it
 // for its life (null: the labels wait unattached).

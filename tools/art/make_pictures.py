@@ -447,6 +447,27 @@ def star(cv, cx, cy, r, c):
     polygon(cv, pts, c)
 
 
+MEDAL_COLOURS = {"g": (236, 186, 40, 255), "s": (196, 202, 214, 255), "b": (190, 112, 48, 255)}
+
+
+def medal(cv, kind, x, y, w, h):
+    """A mission medal (gold, silver or bronze): a disc on a ribbon with a
+    star struck in it, on a clear ground."""
+    for yy in range(y, y + h):
+        cv.px[(yy * cv.w + x) * 4:(yy * cv.w + x + w) * 4] = bytes((0, 0, 0, 0)) * w
+    c = MEDAL_COLOURS[kind]
+    dark = tuple(v * 3 // 5 for v in c[:3]) + (255,)
+    # The ribbon: two bands from the top edge down to the disc.
+    polygon(cv, [(x + w * 0.2, y), (x + w * 0.42, y), (x + w * 0.62, y + h * 0.45), (x + w * 0.4, y + h * 0.45)],
+            (40, 70, 170, 255))
+    polygon(cv, [(x + w * 0.58, y), (x + w * 0.8, y), (x + w * 0.6, y + h * 0.45), (x + w * 0.38, y + h * 0.45)],
+            (200, 40, 40, 255))
+    cx, cy, r = x + w / 2, y + h * 0.62, min(w, h) * 0.36
+    cv.disc(cx, cy, r, c)
+    cv.ring(cx, cy, r, max(1, r / 6), dark)
+    star(cv, cx, cy, r * 0.6, dark)
+
+
 def ball_icon(cv, cx, cy, r):
     cv.disc(cx, cy, r, WHITE)
     cv.ring(cx, cy, r, max(1, r / 8), (30, 30, 30, 255))
@@ -1047,6 +1068,15 @@ def picture(cv, set_name, image, x, y, w, h, base):
         # plate that hides them.
         for yy in range(y, y + h):
             cv.px[(yy * cv.w + x) * 4:(yy * cv.w + x + w) * 4] = bytes((10, 15, 30, 110)) * w
+        return True
+    if set_name == "mission_01" and low == "bg":
+        # The mission screen's panels (list, briefing, result, question)
+        # cover the pitch behind them: light, opaque, framed, for dark text.
+        cv.vgrad(x, y, x + w, y + h, (232, 240, 250, 255), (200, 214, 234, 255))
+        cv.frame(x, y, x + w, y + h, (40, 60, 110, 255), 2)
+        return True
+    if set_name == "mission_01" and re.match(r"^pai_[gsb]_[bs]$", low):
+        medal(cv, low[4], x, y, w, h)
         return True
     if set_name in MENU_FACES and menu_face(cv, set_name, low, x, y, w, h):
         return True

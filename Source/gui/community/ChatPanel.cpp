@@ -173,7 +173,10 @@ void CChatPanel::Reset() {
     case PLACE_MATCH:
       m_aChannelButtons[2] = 4, m_aChannelButtons[3] = 2;
       m_aFunctionButtons = {7, 1, 2, 0, 0, 0};
-      m_nOffsetX = -302, m_nOffsetY = 279;
+      // The match keeps its left side from (6, 254) to (330, 504) for the
+      // chat (no ground pick under it): the layout's frame, at the bottom
+      // left (0, 372), and the game view over it are lifted there.
+      m_nOffsetX = 6, m_nOffsetY = -118;
       m_nTabFilter = 0;
       m_uOptions = 0xFFBF;
       m_bChatOpen = false;
@@ -195,6 +198,9 @@ void CChatPanel::Reset() {
       break;
   }
   m_bInputActive = m_bChatOpen;
+  // Showing the panel shows all its children: the next update puts the
+  // full panel or the game view back, whichever the placement wants.
+  m_bAppliedChatOpen = !m_bChatOpen;
   Relayout();
 }
 
@@ -322,7 +328,10 @@ void CChatPanel::Update() {
     CWidget("gui_chat_game").SetVisible(!m_bChatOpen);
   }
   m_bInputActive = m_bChatOpen;
-  m_bInputPending = true;
+  // Not armed again in the frame whose Enter closed the chat: a press and
+  // release that came in one frame still reads as pressed to the match,
+  // which would open it again at once.
+  m_bInputPending = m_closedFrame != S().InputFrame();
 }
 
 void CChatPanel::UpdateChannel() {
@@ -534,6 +543,7 @@ int CChatPanel::OnKeyboardKeyUp(const BREL_UEvent& e) {
   if (active.empty()) {
     if ((key == 28 || key == 156) && m_bChatOpen && m_nPlacement == PLACE_MATCH && m_bInputPending) {
       m_bChatOpen = m_bInputActive = m_bInputActive2 = m_bInputPending = false;
+      m_closedFrame = S().InputFrame();
     }
     return 1;
   }
@@ -543,8 +553,9 @@ int CChatPanel::OnKeyboardKeyUp(const BREL_UEvent& e) {
     case 156:
       if (active == "gui_chat_friend_name") {
         m_bInputActive2 = true;
-      } else if (SubmitInput() && m_nPlacement == PLACE_MATCH) {
+      } else if (SubmitInput() && m_nPlacement == PLACE_MATCH && m_bInputPending) {
         ActivateInput(false);
+        m_closedFrame = S().InputFrame();
       }
       break;
     case 200:

@@ -45,6 +45,9 @@ class IChatPanelServices {
   virtual int CurrentScreen() = 0;
   virtual bool ModeRunning() = 0;
   virtual int FrameRate() = 0;
+  // The engine frame whose input is being handled: the key events a frame
+  // dispatches and the match's read of its key buffers share it.
+  virtual long long InputFrame() = 0;
   virtual int LanguageCode() = 0;
   // Filters in place with '*'; false when a word was replaced.
   virtual bool Filter(std::u16string& text) = 0;
@@ -262,6 +265,7 @@ class CChatPanel : public CGlobalPanel {
   int m_nPage = 0, m_nAppliedPage = 1;
   int m_nHover = -1, m_nAppliedHover = 0;
   int m_nGameViewTimer = 0;
+  long long m_closedFrame = -1;  // the frame whose Enter closed the match chat
   std::u16string m_strWhisperTarget;
   std::vector<std::u16string> m_partners;
   uint32_t m_uPickedId = 0;

@@ -1,6 +1,7 @@
 #include "gui/community/ChatPanelServices.h"
 
 #include "Engine/app/BrelOutput.h"
+#include "Engine/app/BrelRate.h"
 #include "data/GameDataManager.h"
 #include "data/GameSetting.h"
 #include "gui/GUISystem.h"
@@ -49,6 +50,7 @@ class CProgramChatServices : public IChatPanelServices {
   int CurrentScreen() override { return g_pGUISystem ? g_pGUISystem->m_nCurrentStage : -1; }
   bool ModeRunning() override { return g_pGameMode && g_pGameMode->m_bActive; }
   int FrameRate() override { return g_pGameSetting ? static_cast<int>(SETTINGS.fps) : 30; }
+  long long InputFrame() override { return BREL_GetRenderFrameCount(); }
   int LanguageCode() override { return AppResources() ? GetLanguageCode() : 1033; }
   bool Filter(std::u16string& text) override { return FilterText(text, u'*'); }
   std::array<uint32_t, 6> RoomSlotIds() override {

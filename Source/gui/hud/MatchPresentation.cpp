@@ -1155,6 +1155,7 @@ void CMatchPresentation::UpdateBallAndKeepers() {
       if (const CModePresentation* scene = m_mode->Presentation(); scene != nullptr && scene->Npcs() != nullptr)
         scene->Npcs()->Figures().HeldBallAt(*h, look.position);
     m_ball->Update(look, ctx);
+    if (m_ball->JustTaken()) BREL_Print("ball taken by player %d: its flash plays\n", look.holderId);
     if (BrelModelNode* model = m_ball->Model()) model->SetRenderState(BrelRenderable::RENDER_STATE_CAST_SHADOW, 1u);
   } else {
     m_ball.reset();
@@ -1218,6 +1219,8 @@ void CMatchPresentation::NoteView() const {
     put("ball", b->SimPosition());
     // Off the view, the pointer at the screen's edge shows where it is.
     if (m_hud && m_hud->Pointer() && m_hud->Pointer()->IsRender()) line.insert(line.size() - 1, " pointer");
+    // The flash on the ball of a player who has just taken it.
+    if (m_ball && m_ball->GetBallMark()->IsRender()) put("taken", m_ball->GetBallMark()->GetWorldMatrix().GetTranslation());
   }
   // Each field player: his body's middle and his head point (where his
   // name label hangs from).

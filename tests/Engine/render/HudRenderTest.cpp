@@ -186,6 +186,39 @@ TEST_F(HudRenderTest, BubblesFollowTheirTargetsHeadPointAndHideWhenHidden) {
   EXPECT_TRUE(Is(At(img, static_cast<int>(std::lround(moved.x - 27.5f)), my), 255, 255, 0));
 }
 
+// A text with line feeds is drawn a line under the other: a two-line
+// label stands about twice as tall as the one-line one, its lines as wide.
+TEST_F(HudRenderTest, LineFeedsStartNewLines) {
+  BrelCamera camera;
+  LookAtPitch(camera);
+  BrelCamera::SetCurrent(&camera);
+  BrelNode target(BrelString("player"));
+  target.Update(0, true, true);
+  // The rows and columns the red text covers.
+  const auto extent = [&](const char* text, int& rows, int& cols) {
+    auto* label = new CHudText(&target, BrelString(text), BrelColor(1, 0, 0, 1), 20);
+    view->AddChild(label);
+    const yb::render::Image img = Frame();
+    int top = kH, bottom = -1, left = kW, right = -1;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x)
+        if (Is(At(img, x, y), 255, 0, 0)) {
+          top = std::min(top, y), bottom = std::max(bottom, y);
+          left = std::min(left, x), right = std::max(right, x);
+        }
+    rows = bottom - top + 1;
+    cols = right - left + 1;
+    view->RemoveChild(label);
+    delete label;
+  };
+  int oneRows = 0, oneCols = 0, twoRows = 0, twoCols = 0;
+  extent("Striker", oneRows, oneCols);
+  extent("Striker\nStriker", twoRows, twoCols);
+  ASSERT_GT(oneRows, 5);
+  EXPECT_GT(twoRows, oneRows * 17 / 10);
+  EXPECT_NEAR(twoCols, oneCols, 2);
+}
+
 // A figure's name label shows only while the figure is on screen: no name
 // for one beside, behind or far off the view (none piled at an edge), and
 // one whose head stands near an edge is cut by it, not pushed inside.

@@ -347,6 +347,38 @@ TEST_F(Pitch, WallPushesOutAndGroundHolds) {
   EXPECT_EQ(p->ContactCount(), 0);
 }
 
+// A mission may bring walls of its own layer that only its players meet:
+// the mission's flags join the walls' layer in the wall test, in the
+// mission mode only.
+TEST_F(Pitch, AMissionsOwnWallLayerHoldsItsPlayersOnly) {
+  struct CFlags : IMissionTargets {
+    int32_t TargetLayer() const override { return -1; }
+    int32_t BallCollisionMask() const override { return 3; }
+    int32_t PlayerCollisionFlags() const override { return flags; }
+    void OnTargetHit(const std::string&) override {}
+    int32_t flags = 0;
+  } mission;
+  const int own = map->AddObject("mission_wall", 16);
+  // A wall of layer 16 across x = -5.
+  map->AddQuad(own, BrelVec3(-5, 0, -10), BrelVec3(-5, 4, -10), BrelVec3(-5, 4, 10), BrelVec3(-5, 0, 10));
+  map->Prepare();
+  struct Case {
+    int32_t modeKind, flags;
+    bool held;
+  };
+  for (const Case& c : {Case{3, 16, true}, Case{3, 0, false}, Case{1, 16, false}}) {
+    ctx.modeKind = c.modeKind;
+    mission.flags = c.flags;
+    ctx.mission = &mission;
+    CPlayer* p = AddPlayer(static_cast<uint32_t>(10 + c.flags + c.modeKind), 0, -4.7f, 0, -BrelMath::HALF_PI);
+    Steps(4);
+    EXPECT_NEAR(p->Position().x, c.held ? -4.5f : -4.7f, 1e-3f) << c.modeKind << " " << c.flags;
+    world.Reset();
+    ctx.players.clear();
+  }
+  ctx.mission = nullptr;
+}
+
 TEST_F(Pitch, SegmentAgainstTheBody) {
   CPlayer* p = AddPlayer(1, 0, 0, 0);
   Steps(1);

@@ -214,6 +214,26 @@ TEST_F(ItemActors, MissionsNeverSpawnFromDroppers) {
   EXPECT_EQ(group->Size(), 0);
 }
 
+// A box meets every layer of the map, in a mission only the layers of the
+// mission's ball: the goal mouth's trigger plane (layer 4) stops a box in a
+// match and lets it through in a mission.
+TEST_F(ItemActors, AMissionsBoxesMeetTheLayersOfItsBall) {
+  struct CMask : IMissionTargets {
+    int32_t TargetLayer() const override { return 4; }
+    int32_t BallCollisionMask() const override { return 3; }
+    void OnTargetHit(const std::string&) override {}
+  } mission;
+  ctx.mission = &mission;
+  for (const int32_t kind : {1, 3}) {
+    ctx.modeKind = kind;
+    // In the goal mouth at z = 20, just in front of the trigger at 20.2.
+    CItemBox* box = Box(6000, BrelVec3(0.0f, 1.2f, 20.1f), true);
+    EXPECT_EQ(box->CollideWithMap(), kind == 1) << kind;
+    EXPECT_EQ(box->GetMatrix().GetTranslation().z != 20.1f, kind == 1) << kind;  // pushed off the plane
+  }
+  ctx.mission = nullptr;
+}
+
 TEST_F(ItemActors, RandomDropsFollowTheRoomRule) {
   CPlayer* p = Player(1, 0, 0.0f, 0.0f);
   p->UpdateWorldMatrix();

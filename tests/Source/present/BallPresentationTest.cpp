@@ -1,5 +1,5 @@
 // The ball's display parts: the colour pulse, the trail of a launch and
-// its end, the arrow toward a far ball, the blob shadow's ground probe and
+// its end, the arrow toward a far ball, the flash as a player takes it, the blob shadow's ground probe and
 // the goal's flashes and sound.
 #include <gtest/gtest.h>
 
@@ -124,6 +124,47 @@ TEST(BallPresentation, ArrowAtTheLocalFeetTowardAFarBall) {
     if (c.shown) {
       EXPECT_NEAR(f.ball.Arrow()->GetPosition().z, 1.2f, 1e-5);
       EXPECT_NEAR(f.ball.Arrow()->GetPosition().y, 0.05f, 1e-5);
+    }
+  }
+}
+
+// The flash on the ball plays each time a field player takes it: from a
+// free ball, from a keeper, or straight from another player (a steal); it
+// rides with the ball and leaves once faded. A keeper's catch and a holder
+// who keeps the ball start none.
+TEST(BallPresentation, FlashOnTheBallWhenAFieldPlayerTakesIt) {
+  struct Step {
+    int32_t kind, id;
+    float seconds;  // scene time before this frame
+    bool restarted, shown;
+  };
+  const Step steps[] = {
+      {0, -1, 0.0f, false, false},  // free
+      {1, 3, 0.5f, true, true},     // player 3 takes it
+      {1, 3, 1.0f, false, true},    // he keeps it: the flash plays on
+      {1, 3, 2.5f, false, false},   // faded
+      {1, 5, 0.5f, true, true},     // player 5 steals it
+      {3, 1, 0.5f, false, true},    // a keeper catches it: no new flash
+      {3, 1, 3.0f, false, false},
+      {1, 5, 0.5f, true, true},     // thrown out to player 5
+  };
+  Fixture f;
+  float z = 0.0f;
+  for (const Step& s : steps) {
+    f.world.Update(s.seconds, false, true);
+    const float before = f.ball.GetBallMark()->GetRunTime();
+    SBallLook l = Held(s.kind);
+    l.holderId = s.id;
+    l.position = BrelVec3(1.0f, 0.2f, z += 1.0f);
+    f.ball.Update(l, f.ctx);
+    BrelEffectNode* mark = f.ball.GetBallMark();
+    EXPECT_EQ(mark->IsRender(), s.shown) << s.kind << " " << s.id << " after " << before;
+    EXPECT_EQ(f.ball.JustTaken(), s.restarted) << s.id;
+    if (s.restarted) {
+      EXPECT_EQ(mark->GetRunTime(), 0.0f) << s.id;
+    }
+    if (s.shown) {
+      EXPECT_NEAR(mark->GetPosition().z, z, 1e-5);
     }
   }
 }

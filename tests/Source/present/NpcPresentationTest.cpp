@@ -308,3 +308,21 @@ TEST_F(InSource, GoalBoardShaderShowsTheChiefsPicture) {
 }
 
 }  // namespace
+
+// The coach's speech fills its bubble in lines instead of running off it.
+TEST(NpcSpeech, WrapsAtSpacesWithinTheBubblesWidth) {
+  struct Case {
+    const char16_t* text;
+    size_t width;
+    const char16_t* wrapped;
+  };
+  const Case cases[] = {
+      {u"Off you go: the flags in order, then the item.", 16, u"Off you go: the\nflags in order,\nthen the item."},
+      {u"short", 24, u"short"},
+      {u"a  b", 24, u"a b"},                                 // runs of spaces fold
+      {u"unbreakableword x", 5, u"unbreakableword\nx"},     // a long word keeps its own line
+      {u"one\ntwo three", 7, u"one\ntwo\nthree"},          // its own line feeds stay
+      {u"", 24, u""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(WrapSpeech(c.text, c.width), std::u16string(c.wrapped));
+}

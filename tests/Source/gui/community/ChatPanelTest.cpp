@@ -29,6 +29,8 @@ class CRecordingChatServices : public IChatPanelServices {
   bool ModeRunning() override { return running; }
   bool running = false;
   int FrameRate() override { return 30; }
+  long long InputFrame() override { return frame; }
+  long long frame = 0;
   int LanguageCode() override { return 1033; }
   bool Filter(std::u16string&) override { return true; }
   std::array<uint32_t, 6> RoomSlotIds() override { return room; }
@@ -359,6 +361,58 @@ TEST_F(ChatPanelTest, EnterSendsAndTheArrowsWalkTheHistory) {
   // Escape leaves the input: the next key is not the panel's.
   chat->OnKeyboardKeyUp(Key(BREL_EVT_KEY_UP, 1));
   EXPECT_EQ(chat->OnKeyboardKeyUp(Key(BREL_EVT_KEY_UP, 30)), 1);
+}
+
+// In the match the chat opens on Enter's press (the match calls
+// ActivateInput) and the second Enter's release sends the line and closes
+// it. A press and release in one frame read as pressed to the match after
+// the panel's own handling: that same press must not open the chat again.
+TEST_F(ChatPanelTest, TheMatchChatsSecondEnterSendsAndStaysClosed) {
+  svc.room = {7001, 8001, 0, 8002, 0, 0};
+  chat->SetPlacement(CChatPanel::PLACE_MATCH);
+  global->ShowPanel(0, true);
+  ASSERT_FALSE(chat->IsChatOpen());
+  // Only the game view: showing the panel again does not leave the full
+  // panel (all of whose children the showing made visible) over the match.
+  EXPECT_TRUE(CWidget("gui_chat_game").IsVisible());
+  EXPECT_FALSE(CWidget("gui_chat_common").IsVisible());
+  global->ShowPanel(0, false);
+  global->ShowPanel(0, true);
+  EXPECT_FALSE(CWidget("gui_chat_common").IsVisible());
+  EXPECT_TRUE(CWidget("gui_chat_game").IsVisible());
+  chat->ActivateInput(true);  // the first Enter
+  chat->Update();
+  chat->Update();  // the next frame raises the input
+  ASSERT_TRUE(chat->IsChatOpen());
+  EXPECT_TRUE(CWidget("gui_chat_common").IsVisible());
+  EXPECT_TRUE(CWidget("gui_chat_input").IsActive());
+  ++svc.frame;
+  ASSERT_TRUE(GuiQuery::Type("gui_chat_input", u"pass!"));
+  EXPECT_EQ(chat->OnKeyboardKeyUp(Key(BREL_EVT_KEY_UP, 28)), 0);
+  EXPECT_EQ(Sent(), "players 1 [7001,8001,8002] pass! 12");
+  EXPECT_FALSE(chat->IsChatOpen());
+  chat->Update();
+  chat->ActivateInput(true);  // the match's read of the same Enter
+  chat->Update();
+  EXPECT_FALSE(chat->IsChatOpen());
+  EXPECT_TRUE(CWidget("gui_chat_game").IsVisible());
+  EXPECT_FALSE(CWidget("gui_chat_common").IsVisible());
+  // The line shows in the closed chat's game view.
+  chat->AddMessage(7001, u"Striker", u"pass!", 5, 1, 0);
+  EXPECT_EQ(LastLine("gui_chat_game_output"), "[Striker]:>pass!");
+  // A later Enter opens it again.
+  ++svc.frame;
+  chat->Update();
+  chat->ActivateInput(true);
+  chat->Update();
+  EXPECT_TRUE(chat->IsChatOpen());
+  // Enter on an empty input closes it too, with the same guard.
+  ++svc.frame;
+  EXPECT_EQ(chat->OnKeyboardKeyUp(Key(BREL_EVT_KEY_UP, 156)), 0);
+  chat->Update();
+  chat->ActivateInput(true);
+  EXPECT_FALSE(chat->IsChatOpen());
+  EXPECT_EQ(svc.sent.size(), 1u);
 }
 
 TEST_F(ChatPanelTest, InMatchLinesGoOverTheSenderOnlyWhileTheMatchRuns) {
