@@ -668,10 +668,11 @@ std::vector<uint8_t> CTestServer::OnlineInfo(const Peer& peer, int32_t character
   put32(348, c.assists);
   put32(372, static_cast<uint32_t>(c.manner));
   put32(424, static_cast<uint32_t>(c.club));
-  // What the character wears in the action and item slots (positions 13 to
-  // 19): the shop's live state once it was loaded, else the scenario's.
+  // What the character wears on the emblem place and in the action and item
+  // slots (positions 12 to 19): the shop's live state once it was loaded,
+  // else the scenario's.
   auto wear = [&](uint32_t itemId, int16_t position) {
-    if (position >= 13 && position <= 19) put32(168 + 4 * static_cast<size_t>(position), itemId);
+    if (position >= 12 && position <= 19) put32(168 + 4 * static_cast<size_t>(position), itemId);
   };
   if (auto shop = m_shopCharacters.find(character); shop != m_shopCharacters.end() && shop->second.loaded) {
     for (const auto& [serial, item] : shop->second.items) wear(item.itemId, item.position);

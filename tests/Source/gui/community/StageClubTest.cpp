@@ -211,10 +211,20 @@ TEST_F(StageClubTest, TheMemberListPageAndItsFunctions) {
   EXPECT_EQ(club->PageRequested(), CStageClub::PAGE_MEMBERS);
   std::vector<uint8_t> online(464, 0);
   yb::StoreLE<int32_t>(online.data(), 7002);
+  // The member wears emblem item 3105 (the look's emblem place, position 12).
+  yb::StoreLE<int32_t>(online.data() + 168 + 4 * 12, 3105);
+  SGuiServices icons;
+  icons.LoadItemIcon = [](int32_t id, std::string& set) {
+    set = "e" + std::to_string(id);
+    return true;
+  };
+  SetGuiServices(icons);
   club->OnMSG_OnlinePlayerData(1, 7002, CNetBytes{online.data(), 464});
   club->Update();
   EXPECT_EQ(club->PageShown(), CStageClub::PAGE_MEMBER_INFO);
   EXPECT_EQ(GuiQuery::GetTextW("gui_club_club_right_memberinfo_name"), u"Keeper");
+  EXPECT_EQ(GuiQuery::GetProperty("gui_club_club_right_memberinfo_emblem1", "Image"), "set:e3105 image:e3105")
+      << "the member's own emblem";
   EXPECT_EQ(GuiQuery::GetText("gui_club_club_right_memberinfo_winrate"), "0.0%");
   EXPECT_TRUE(GuiQuery::IsVisible("gui_club_club_right_memberinfo_rankup"));
   EXPECT_FALSE(GuiQuery::IsEnabled("gui_club_club_right_memberinfo_rankup"));  // an officer goes no higher here
