@@ -6,6 +6,7 @@
 #include <map>
 
 #include "Engine/gui/GuiQuery.h"
+#include "Engine/gui/GuiWindow.h"
 #include "Platform/TextConvert.h"
 #include "Source/gui/community/CommunityFixture.h"
 #include "gui/GuiCharacter.h"
@@ -144,6 +145,38 @@ TEST_F(StageClubTest, ListsAndMembersKeepOnlyTheRecordsTheirBytesHold) {
   club->AcceptResults(false);
   Members(3, 3);
   EXPECT_EQ(club->Members().size(), 2u);
+}
+
+// Every emblem the screen paints is a front symbol over a back shape in two
+// widgets of one place: the front must be drawn after the back (a later
+// child of the same parent), or the shape hides the symbol.
+TEST_F(StageClubTest, EveryEmblemsSymbolIsDrawnOverItsShape) {
+  std::vector<std::pair<std::string, std::string>> pairs = {
+      {"gui_club_emblem_0", "gui_club_emblem_1"},
+      {"gui_club_club_info_emblem0", "gui_club_club_info_emblem1"},
+      {"gui_club_club_right_memberinfo_emblem2_0", "gui_club_club_right_memberinfo_emblem2_1"},
+      {"gui_club_club_right_power_player_emblem_label2", "gui_club_club_right_power_player_emblem_label1"},
+      {"gui_club_create_club_right_emblem_up_icon_front", "gui_club_create_club_right_emblem_up_icon_back"},
+      {"gui_club_create_club_right_emblem_up_icon_final_front", "gui_club_create_club_right_emblem_up_icon_final_back"},
+      {"gui_club_club_right_emblem_up_label_front", "gui_club_club_right_emblem_up_label_back"},
+      {"gui_club_club_right_emblem_up_label_final_front", "gui_club_club_right_emblem_up_label_final_back"}};
+  for (int row = 1; row <= 8; ++row) {
+    const std::string base = "gui_club_club_list_0" + std::to_string(row) + "_emblem_";
+    pairs.emplace_back(base + "front", base + "back");
+  }
+  for (const auto& [front, back] : pairs) {
+    SCOPED_TRACE(front);
+    BRELGUI::CWindow* f = GuiQuery::FindWidget(front);
+    BRELGUI::CWindow* b = GuiQuery::FindWidget(back);
+    ASSERT_TRUE(f && b);
+    ASSERT_EQ(f->GetParent(), b->GetParent());
+    size_t fi = 0, bi = 0;
+    for (size_t i = 0; i < f->GetParent()->GetChildCount(); ++i) {
+      if (f->GetParent()->GetChildAt(i) == f) fi = i;
+      if (f->GetParent()->GetChildAt(i) == b) bi = i;
+    }
+    EXPECT_GT(fi, bi) << "the front symbol is drawn before its back shape";
+  }
 }
 
 TEST_F(StageClubTest, TheBoardKeepsOnePlacardAndTheNotesNewestFirst) {
