@@ -123,6 +123,7 @@ bool CStage::LoadSceneFile(const char* path) {
       d.render = BrelStringConverter::ToBool(e["render"]);
       d.update = BrelStringConverter::ToBool(e["update"]);
       d.toon = std::strtof(e["toon"], nullptr);
+      d.layer = std::atoi(e["layer"]);
       d.name = e["name"];
       d.face = static_cast<uint32_t>(std::strtoul(e["face"], nullptr, 10));
       const auto tokens = SplitParts(e["parts"]);
@@ -195,6 +196,7 @@ void CStage::LoadSceneNodes(const BrelHierarchy* modelNode, BrelNode* parent, in
       default:
         return;  // other types make no node, nor do their descendants
     }
+    if (made && d.layer != 0) made->SetRenderLayer(d.layer);
   }
   for (int i = 0; i < modelNode->GetChildCount(); ++i) LoadSceneNodes(modelNode->GetChild(i), made, partIndex);
 }

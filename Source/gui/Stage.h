@@ -32,6 +32,7 @@ struct SStageNodeDesc {
   BrelString name;
   float toon = 0.0f;
   int type = 0;  // 1 plain node, 2 model, 3 assembled figure
+  int layer = 0;  // render layer (0: the parent's); what hangs under the node takes it too
   std::array<uint32_t, 12> parts{};
   std::vector<SAnimEntry> animations;
 };

@@ -2,8 +2,9 @@
 """Writes the moves the menu figures play by the names of the screens'
 animation lists: the idle moves ("rest_w", "rest_w02", "rest_w03",
 "waiting"), the room's ready poses, the character screen's jump and
-special poses, the menu bar's star gauge, and the result screen's heading and award poses; one library
-file each under Resource/gui/3d, found by name through the GUI's resource
+special poses and the result screen's heading and award poses; one library
+file each under Resource/gui/3d (the menu bar's star gauge comes with its
+model from make_menu_scenes.py), found by name through the GUI's resource
 group. ("breathing" comes with the figure's own model.)
 
 They move the bones of the "PlayerOrigin" skeleton: the spine breathes and
@@ -170,31 +171,7 @@ def write_keyed(name, length, loops, keys):
         f.write("\n".join(out) + "\n")
 
 
-def star_gauge():
-    """The menu bar's star gauge "08_roomlist_xingxing_in": the star turns
-    once round and rises a little over 600 frames; the bar plays it to the
-    time of the character's star points (a full gauge at its end, bursts at
-    every hundred frames on the way up). Keyed on the star's own node."""
-    bind = None
-    with open(os.path.join(GUI3D, "scn_star.tsm")) as f:
-        for line in f:
-            tok = line.split()
-            if len(tok) >= 6 and tok[0] == "bone" and tok[1] == "star_in_node":
-                bind = tuple(float(v) for v in tok[3:6])
-    length = 600
-    out = ["ybanim 1", "# The menu bar's star gauge: %d frames, the star's node turning once." % length,
-           "anim 08_roomlist_xingxing_in %d 0" % length, "track star_in_node"]
-    for k in range(7):
-        t = length * k / 6
-        x, y, z = bind
-        out.append("pose %s %s" % (fmt(t), " ".join(fmt(v) for v in (x, y + 0.05 * k, z, 0, 60 * k, 0))))
-    out.append("end")
-    with open(os.path.join(GUI3D, "08_roomlist_xingxing_in.anim"), "w") as f:
-        f.write("\n".join(out) + "\n")
-
-
 def main():
-    star_gauge()
     for name, (length, tracks) in ANIMS.items():
         write(name, length, tracks)
     for name, (length, loops, keys) in KEYED.items():

@@ -23,6 +23,7 @@ and numbered texture come from make_item_parts.py). Run from the repository
 root:
     python3 tools/art/make_menu_scenes.py
 """
+import math
 import os
 import shutil
 import struct
@@ -285,6 +286,8 @@ class Scene:
         self.name, self.camera, self.comment = name, camera, comment
         self.bones = []   # (name, parent, pos, yaw)
         self.pieces = []  # (node name, model)
+        self.models = {}  # bone name: the menu model the bone's node is (type 2)
+        self.layers = {}  # node name: its render layer (what hangs under it takes it too)
 
     def bone(self, name, parent=None, pos=(0, 0, 0), yaw=0):
         if parent is None:
@@ -309,8 +312,14 @@ class Scene:
                     meshes=[(parent, name, ["none"], None) for name, parent, _m in self.pieces], extra=extra)
         lines = [HEADER.rstrip("\n"), "<!-- %s -->" % " ".join(self.comment), "<Scene>",
                  "\t<Camera type=\"%d\" name=\"%s\">" % (self.camera, model)]
+        def layer(name):
+            return " layer=\"%d\"" % self.layers[name] if name in self.layers else ""
         for name, _parent, _pos, _yaw in self.bones:
-            lines.append("\t\t<Node type=\"1\" name=\"%s\"/>" % name)
+            if name in self.models:
+                lines.append("\t\t<Node type=\"2\" name=\"%s\" model=\"Resource/gui/3d/%s\" render=\"true\" "
+                             "update=\"true\"%s/>" % (name, self.models[name], layer(name)))
+            else:
+                lines.append("\t\t<Node type=\"1\" name=\"%s\"%s/>" % (name, layer(name)))
         seen = set()
         for name, _parent, piece in self.pieces:
             if name in seen:
@@ -477,11 +486,7 @@ def scenes():
     s.write(GUI3D)
     single("scn_club", 0, ["The club screen: the member or uniform figure."], "player_shop_node", x=1.4)
 
-    s = Scene("scn_star", 1, ["The main menu's star: where it flies in and out."])
-    root = s.bone("star_root")
-    s.bone("star_out_node", root, (0, 0.6, 6))
-    s.bone("star_in_node", root, (0, 0.6, 6))
-    s.write(GUI3D)
+    star_gauge()
     s = Scene("scn_login", 0, ["The login screen's stage."])
     s.stage(s.bone("login_root"))
     s.write(GUI3D)
@@ -502,6 +507,141 @@ def scenes():
     s.bone("map_create_node", create, (4.05, -2.55, 20.4))
     s.bone("land_create_node", create, (4.05, -3.15, 20.4))
     s.write(GUI3D)
+
+
+# ---- The menu bar's star gauge ----
+
+STAR_LENGTH = 600    # frames of "08_roomlist_xingxing_in": the time of a full gauge
+STAR_DEPTH = 30.0    # far enough that the star camera's small move shifts it under a pixel or two
+STAR_LAYER = 825     # over the menu bar's widgets (820), under the tips (830)
+STAR_BODY = 20.0     # GUI pixels from the centre to a point: the picture's own star under it
+STAR_RIM = 1.16      # the rim's outer points, a share of the body's
+STAR_INNER = 0.45    # the inner corners, a share of the points (as the bar's picture)
+
+
+def layout_rect(layout, name):
+    """The GUI pixel rectangle (x, y, w, h) of a control of a layout on the
+    800 x 600 reference; the layout's root spans it all."""
+    import xml.etree.ElementTree as ET
+    controls = {c.get("name"): c for c in ET.parse(layout).getroot().iter("control")}
+
+    def rect(n):
+        c = controls.get(n)
+        if c is None:
+            return (0.0, 0.0, 800.0, 600.0)
+        px, py, pw, ph = rect(c.get("parent"))
+        return (px + float(c.get("posX")) * pw, py + float(c.get("posY")) * ph,
+                float(c.get("sizeX")) * pw, float(c.get("sizeY")) * ph)
+    return rect(name)
+
+
+def star_points(r, angle0=90.0):
+    """The ten corners of a star of points r, counter-clockwise from the top
+    point (x right, y up)."""
+    out = []
+    for k in range(10):
+        a = math.radians(angle0 + 36.0 * k)
+        rr = r if k % 2 == 0 else r * STAR_INNER
+        out.append((rr * math.cos(a), rr * math.sin(a)))
+    return out
+
+
+def band_pieces(poly):
+    """The polygon cut along the heights of its corners into pieces, each
+    between two neighbouring heights and two of its edges: (y0, y1, the
+    left edge's x at y0 and y1, the right edge's x at y0 and y1). Filled to
+    a height, a piece below it is whole, one across it is cut there."""
+    levels = sorted(set(round(y, 9) for _x, y in poly))
+    edges = list(zip(poly, poly[1:] + poly[:1]))
+    out = []
+    for y0, y1 in zip(levels, levels[1:]):
+        mid = (y0 + y1) / 2
+        cuts = []
+        for (ax, ay), (bx, by) in edges:
+            if (ay - mid) * (by - mid) < 0:
+                def x_at(y, ax=ax, ay=ay, bx=bx, by=by):
+                    return ax + (bx - ax) * (y - ay) / (by - ay)
+                cuts.append((x_at(mid), x_at(y0), x_at(y1)))
+        cuts.sort()
+        for left, right in zip(cuts[::2], cuts[1::2]):
+            out.append((y0, y1, left[1], left[2], right[1], right[2]))
+    return out
+
+
+def star_gauge():
+    """The menu bar's star gauge (the bar's scene "scn_star", camera 1): the
+    star lies over the bar's big-star button, seen from the camera's places;
+    "star_out_node" is its frame (an empty star and a rim round it, drawn
+    after the fill and behind it, so the empty part shows where the fill is
+    not), "star_in_node" its fill, cut by height into pieces whose top
+    corners ride bones. "08_roomlist_xingxing_in" moves those bones: at
+    time t the star is filled from its lowest point to the share
+    t / STAR_LENGTH of its height, exactly inside its outline."""
+    x, y, w, h = layout_rect(os.path.join(ROOT, "1033", "gui", "gui_layout_menu.xml"), "gui_menu_empty_bigstar")
+    places = camera_places()
+    eye = tuple((a + b) / 2 for a, b in zip(places["list"], places["star"]))
+    unit = STAR_DEPTH * FOV_TAN / 300.0  # metres a GUI pixel at that depth
+    centre = (eye[0] + (x + w / 2 - 400.0) * unit, eye[1] + (300.0 - (y + h / 2)) * unit, eye[2] + STAR_DEPTH)
+    s = Scene("scn_star", 1, ["The menu bar's star gauge over its big-star button: the frame",
+                              "(star_out_node) and the fill (star_in_node) the star points' time fills."])
+    root = s.bone("star_root", None, tuple(c - r for c, r in zip(centre, REST)))
+    s.layers[root] = STAR_LAYER
+    s.models[s.bone("star_out_node", root)] = "mdl_star_frame.tsm"
+    s.models[s.bone("star_in_node", root)] = "mdl_star_fill.tsm"
+    s.write(GUI3D)
+
+    facing = (0, 0, -1)
+    body = star_points(STAR_BODY * unit)
+    rim = star_points(STAR_BODY * STAR_RIM * unit)
+    # The rim's inner edge overlaps the body's a little: no seam between them.
+    rim_in = star_points(STAR_BODY * 0.95 * unit)
+    frame = Mesh()
+    # The empty star a little behind the fill, the rim a little before it.
+    base = len(frame.verts)
+    frame.verts.append(((0, 0, 0.05), facing, (0.5, 0.5), []))
+    for px, py in body:
+        frame.verts.append(((px, py, 0.05), facing, (0.5, 0.5), []))
+    for k in range(10):
+        frame.tris.append((0, base, base + 1 + k, base + 1 + (k + 1) % 10))
+    for k in range(10):
+        a, b = rim_in[k], rim_in[(k + 1) % 10]
+        c, d = rim[(k + 1) % 10], rim[k]
+        frame.quad(1, [(a[0], a[1], -0.05), (b[0], b[1], -0.05), (c[0], c[1], -0.05), (d[0], d[1], -0.05)],
+                   facing, [(0, 0), (1, 0), (1, 1), (0, 1)], [[]] * 4)
+    write_model(os.path.join(GUI3D, "mdl_star_frame.tsm"),
+                ["The star gauge's frame: the empty star and its rim."],
+                meshes=[("-", "star_frame", ["star_empty", "star_rim"], frame)])
+
+    low, high = min(py for _x, py in body), max(py for _x, py in body)
+
+    def time_at(level):
+        return STAR_LENGTH * (level - low) / (high - low)
+    fill, bones, tracks = Mesh(), [], []
+    for n, (y0, y1, l0, l1, r0, r1) in enumerate(band_pieces(body)):
+        tl, tr = "fill%d_l" % n, "fill%d_r" % n
+        bones += [(tl, None, (l1, y1, 0), 0), (tr, None, (r1, y1, 0), 0)]
+        fill.quad(0, [(l0, y0, 0), (r0, y0, 0), (r1, y1, 0), (l1, y1, 0)], facing,
+                  [(0, 1), (1, 1), (1, 0), (0, 0)], [[], [], [(tr, 1.0)], [(tl, 1.0)]])
+        # Below the piece its top corners lie on its bottom ones; across it
+        # they climb its edges; above it they stay at its top.
+        for bone, (bx0, bx1) in ((tl, (l0, l1)), (tr, (r0, r1))):
+            keys = [(0, bx0, y0), (time_at(y0), bx0, y0), (time_at(y1), bx1, y1), (STAR_LENGTH, bx1, y1)]
+            tracks.append((bone, keys))
+    write_model(os.path.join(GUI3D, "mdl_star_fill.tsm"),
+                ["The star gauge's fill: the star in pieces by height, each piece's top",
+                 "corners on bones of their own (\"08_roomlist_xingxing_in\" moves them)."],
+                bones=bones, meshes=[("-", "star_fill", ["star_fill"], fill)])
+    out = ["ybanim 1", "# The menu bar's star gauge: at time t the star is filled to t / %d of its height."
+           % STAR_LENGTH, "anim 08_roomlist_xingxing_in %d 0" % STAR_LENGTH]
+    for bone, keys in tracks:
+        out.append("track " + bone)
+        for t, kx, ky in keys:
+            out.append("pose %s %s %s 0" % (fmt(t), fmt(kx), fmt(ky)))
+    out.append("end")
+    with open(os.path.join(GUI3D, "08_roomlist_xingxing_in.anim"), "w") as f:
+        f.write("\n".join(out) + "\n")
+    for name, rgb in (("star_empty", (48, 54, 78)), ("star_rim", (120, 78, 12)), ("star_fill", (255, 204, 40))):
+        bmp(os.path.join(GUI3D, name + ".bmp"), 4, 4, solid(rgb))
 
 
 def menu_figure():

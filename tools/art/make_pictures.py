@@ -1325,6 +1325,11 @@ def image_sets():
             if picture(cv, name, image, cx, cy, cw, ch, base):
                 continue
             digits = re.search(r"(\d+)$", image)
+            # A list row's ground ("line_bg0" to "line_bg2", lit or not) is
+            # one piece in three slices: the number names the slice, not a
+            # figure to show.
+            if digits and re.match(r"line_(select_)?bg\d$", low):
+                digits = None
             if digits and len(digits.group(1)) <= 3 and cw >= 12 and ch >= 12:
                 text = digits.group(1)
                 gw = max(4, (cw - 4) // len(text))

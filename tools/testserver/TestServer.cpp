@@ -76,7 +76,7 @@ const std::vector<uint16_t>& TestServerRequestIds() {
       // The shop and inventory requests.
       0x8000, 0x8002, 0x8033, 0x8009, 0x800a, 0x800b, 0x8012, 0x8015, 0x8016, 0x804b, 0x8056, 0x80d9, 0x80da, 0x80e1,
       // The club pages of the community relay (and a creation, logged).
-      0x80a1, 0x80a2, 0x80a3, 0x80ad, 0x80af, 0x8097, 0x80a0, 0x8093,
+      0x80a1, 0x80a2, 0x80a3, 0x80ad, 0x80af, 0x8097, 0x80a0, 0x8093, 0x8099, 0x809a, 0x809b,
       // The quest record the client asks for when it is back from a match.
       0x807a,
       // The level-up and the self comment of the status screens, the
@@ -668,10 +668,11 @@ std::vector<uint8_t> CTestServer::OnlineInfo(const Peer& peer, int32_t character
   put32(348, c.assists);
   put32(372, static_cast<uint32_t>(c.manner));
   put32(424, static_cast<uint32_t>(c.club));
-  // What the character wears in the action and item slots (positions 13 to
-  // 19): the shop's live state once it was loaded, else the scenario's.
+  // What the character wears on the emblem place and in the action and item
+  // slots (positions 12 to 19): the shop's live state once it was loaded,
+  // else the scenario's.
   auto wear = [&](uint32_t itemId, int16_t position) {
-    if (position >= 13 && position <= 19) put32(168 + 4 * static_cast<size_t>(position), itemId);
+    if (position >= 12 && position <= 19) put32(168 + 4 * static_cast<size_t>(position), itemId);
   };
   if (auto shop = m_shopCharacters.find(character); shop != m_shopCharacters.end() && shop->second.loaded) {
     for (const auto& [serial, item] : shop->second.items) wear(item.itemId, item.position);

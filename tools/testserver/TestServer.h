@@ -233,6 +233,15 @@ class CTestServer {
   int32_t CharacterByName(const std::u16string& name) const;
   CNetSocketLink* LinkOfCharacter(int32_t character);
   uint8_t ClubClassOf(int32_t character) const;
+  // A character's club: the scenario's, until an invitation or a leave
+  // here changed it (-1: none).
+  int32_t ClubOf(int32_t character) const;
+  // The character's member record (the member list's 160 bytes).
+  std::vector<uint8_t> ClubMemberRecord(int32_t character, int32_t club, int32_t points);
+  // A message to every member of the club on line, and to `also` when given.
+  void SendToClub(int32_t club, uint16_t id, const std::vector<uint8_t>& body, int32_t also = -1);
+  void SendClubCommand(CNetSocketLink* link, uint32_t command, int32_t club, int32_t player, const char16_t* type,
+                       const std::u16string& text);
   std::vector<uint8_t> FriendAdded(int32_t character);
   void SendMails(CNetSocketLink* link, int32_t character);
   void SendClubBoard(CNetSocketLink* link, int32_t club, const Note& note);
@@ -240,6 +249,14 @@ class CTestServer {
   uint32_t m_nextMail = 1;
   std::map<int32_t, std::vector<Note>> m_boards;
   std::map<int32_t, uint8_t> m_clubClasses;  // a member's class once a leader changed it
+  std::map<int32_t, int32_t> m_clubMoves;  // by character: its club once it joined or left one here
+  struct ClubCommand {
+    uint32_t id = 0;
+    int32_t club = -1;
+    int32_t from = -1;  // the inviting leader
+    int32_t to = -1;    // the invited character
+  };
+  std::vector<ClubCommand> m_clubInvitations;
   std::map<int32_t, int32_t> m_starPointsGained;  // by character: what its matches gave
   uint32_t m_nextNote = 1;
   std::vector<uint8_t> PeerAddresses(uint32_t player, bool joinForm) const;

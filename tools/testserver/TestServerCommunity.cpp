@@ -19,7 +19,8 @@ namespace {
 // The game messages the relay answers with.
 constexpr uint16_t kSendMailOk = 0x8062, kSendMailError = 0x8063, kRecvItemOk = 0x803e, kClubInfo = 0x80cd,
                    kClubMembers = 0x80ca, kClubBoard = 0x80c0, kClubError = 0x80d7, kClubInviteOk = 0x80b3,
-                   kClubRankOk = 0x80bf;
+                   kClubRankOk = 0x80bf, kClubCommand = 0x80c8, kClubCommandsEnd = 0x80c9, kClubJoinOk = 0x80b6,
+                   kClubExitOk = 0x80b8, kClubKickOk = 0x80be, kClubChat = 0x3049;
 
 std::u16string TextAt(const uint8_t* body, uint32_t length, uint32_t at, uint32_t maxChars) {
   std::u16string s;
@@ -82,6 +83,44 @@ uint8_t CTestServer::ClubClassOf(int32_t character) const {
   for (const auto& [id, club] : m_scenario.clubs)
     if (club.leader == character) return 4;
   return 0;
+}
+
+int32_t CTestServer::ClubOf(int32_t character) const {
+  if (auto it = m_clubMoves.find(character); it != m_clubMoves.end()) return it->second;
+  return m_scenario.CharacterOf(character).club;
+}
+
+std::vector<uint8_t> CTestServer::ClubMemberRecord(int32_t c, int32_t club, int32_t points) {
+  std::vector<uint8_t> r(160, 0);
+  yb::StoreLE<int32_t>(r.data(), c);
+  yb::StoreLE<int32_t>(r.data() + 4, club);
+  yb::StoreLE<int32_t>(r.data() + 8, ClubClassOf(c));
+  const std::u16string name = NameOf(c);
+  for (size_t i = 0; i < name.size() && i < 31; ++i) yb::StoreLE<char16_t>(r.data() + 12 + 2 * i, name[i]);
+  yb::StoreLE<int32_t>(r.data() + 124, points);
+  yb::StoreLE<uint32_t>(r.data() + 144, m_scenario.CharacterOf(c).experience);
+  const bool online = LinkOfCharacter(c) != nullptr;
+  yb::StoreLE<int16_t>(r.data() + 148, online ? 1 : 0);
+  r[153] = online ? 1 : 0;
+  return r;
+}
+
+void CTestServer::SendToClub(int32_t club, uint16_t id, const std::vector<uint8_t>& body, int32_t also) {
+  for (auto& [other, p] : m_peers) {
+    if (!p.loggedIn || p.dead || p.role != Role::FrontEnd) continue;
+    const int32_t c = CharacterOfPeer(p);
+    if (ClubOf(c) == club || (also != -1 && c == also)) Send(other, id, body);
+  }
+}
+
+// A club command of the mailbox's club list (type "4" an invitation), dated now.
+void CTestServer::SendClubCommand(CNetSocketLink* link, uint32_t command, int32_t club, int32_t player,
+                                  const char16_t* type, const std::u16string& text) {
+  Body b;
+  b.Zeros(4).Put<uint32_t>(command).Put<int32_t>(club).Put<int32_t>(player).Text64(NameOf(player)).Text64(type);
+  b.Put<double>(47000.5).Put<uint16_t>(static_cast<uint16_t>(text.size())).Zeros(6);
+  for (char16_t ch : text) b.Put<char16_t>(ch);
+  Send(link, kClubCommand, b.Put<uint16_t>(0).bytes);
 }
 
 // The add-friend answer for a character: its name, whether it is on line,
@@ -276,7 +315,7 @@ bool CTestServer::OnCommunityRequest(uint16_t id, const uint8_t* body, uint32_t 
       uint16_t members = 0;
       for (const TestScenario::Account& a : m_accounts)
         for (int32_t c : a.characters)
-          if (c != -1 && m_scenario.CharacterOf(c).club == club) ++members;
+          if (c != -1 && ClubOf(c) == club) ++members;
       Body base;
       base.Put<int32_t>(club).Text64(yb::Utf8ToUtf16(it->second.name)).Zeros(4).Text64(NameOf(it->second.leader));
       base.Put<uint32_t>(120).Put<uint32_t>(5000).Put<uint32_t>(it->second.emblem).Put<uint16_t>(1);
@@ -296,19 +335,8 @@ bool CTestServer::OnCommunityRequest(uint16_t id, const uint8_t* body, uint32_t 
       uint16_t count = 0;
       for (const TestScenario::Account& a : m_accounts)
         for (int32_t c : a.characters) {
-          if (c == -1 || m_scenario.CharacterOf(c).club != club) continue;
-          std::vector<uint8_t> r(160, 0);
-          yb::StoreLE<int32_t>(r.data(), c);
-          yb::StoreLE<int32_t>(r.data() + 4, club);
-          yb::StoreLE<int32_t>(r.data() + 8, ClubClassOf(c));
-          const std::u16string name = NameOf(c);
-          for (size_t i = 0; i < name.size() && i < 31; ++i) yb::StoreLE<char16_t>(r.data() + 12 + 2 * i, name[i]);
-          yb::StoreLE<int32_t>(r.data() + 124, 10 * (count + 1));
-          yb::StoreLE<uint32_t>(r.data() + 144, m_scenario.CharacterOf(c).experience);
-          const bool online = LinkOfCharacter(c) != nullptr;
-          yb::StoreLE<int16_t>(r.data() + 148, online ? 1 : 0);
-          r[153] = online ? 1 : 0;
-          records.Raw(r);
+          if (c == -1 || ClubOf(c) != club) continue;
+          records.Raw(ClubMemberRecord(c, club, 10 * (count + 1)));
           ++count;
         }
       Send(link, kClubMembers, Body().Zeros(4).Put<int32_t>(club).Put<uint16_t>(count).Zeros(2).Raw(records.bytes).bytes);
@@ -332,7 +360,7 @@ bool CTestServer::OnCommunityRequest(uint16_t id, const uint8_t* body, uint32_t 
     }
     case 0x80a3: {  // a board message to every member on line
       const int32_t club = static_cast<int32_t>(U32At(body, length, 4));
-      if (length < 24 || m_scenario.CharacterOf(me).club != club) return true;
+      if (length < 24 || ClubOf(me) != club) return true;
       const uint32_t chars = std::min<uint32_t>(U32At(body, length, 16), 1000);
       Note n;
       n.id = m_nextNote++;
@@ -342,44 +370,119 @@ bool CTestServer::OnCommunityRequest(uint16_t id, const uint8_t* body, uint32_t 
       m_boards[club].push_back(n);
       Log("club %d board message %u by %d", club, n.id, me);
       for (auto& [other, p] : m_peers)
-        if (p.loggedIn && !p.dead && p.role == Role::FrontEnd && m_scenario.CharacterOf(CharacterOfPeer(p)).club == club)
+        if (p.loggedIn && !p.dead && p.role == Role::FrontEnd && ClubOf(CharacterOfPeer(p)) == club)
           SendClubBoard(other, club, n);
       return true;
     }
     case 0x8097: {  // a leader's invitation by name: mailed to a character of no club
       const int32_t club = static_cast<int32_t>(U32At(body, length, 4));
       const int32_t invited = CharacterByName(TextAt(body, length, 12, 32));
-      if (invited == -1 || m_scenario.CharacterOf(invited).club != -1 || ClubClassOf(me) != 4 ||
-          m_scenario.CharacterOf(me).club != club) {
+      if (invited == -1 || ClubOf(invited) != -1 || ClubClassOf(me) != 4 ||
+          ClubOf(me) != club) {
         Send(link, kClubError, Body().Zeros(4).Put<uint32_t>(1).bytes);
         return true;
       }
-      Mail m;
-      m.id = m_nextMail++;
-      m.sender = me;
-      m.senderName = NameOf(me);
-      m.receiver = invited;
-      m.text = u"An invitation to the club " + yb::Utf8ToUtf16(m_scenario.clubs[club].name) + u".";
-      m_mails.push_back(m);
-      Log("club %d invites %d (mail %u)", club, invited, m.id);
-      Send(link, kClubInviteOk, Body().Zeros(4).Put<uint32_t>(m.id).bytes);
+      // The invitation is a club command of the invited character's
+      // mailbox: pushed when it is on line, listed on its command list.
+      ClubCommand command;
+      command.id = m_nextMail++;
+      command.club = club;
+      command.from = me;
+      command.to = invited;
+      m_clubInvitations.push_back(command);
+      Log("club %d invites %d (command %u)", club, invited, command.id);
+      Send(link, kClubInviteOk, Body().Zeros(4).Put<uint32_t>(command.id).bytes);
       if (CNetSocketLink* target = LinkOfCharacter(invited))
-        Send(target, BREL_S2C_NEW_MAIL, Body().Zeros(4).Put<int32_t>(invited).bytes);
+        SendClubCommand(target, command.id, club, me, u"4",
+                        u"An invitation to the club " + yb::Utf8ToUtf16(m_scenario.clubs[club].name) + u".");
+      return true;
+    }
+    case 0x80ac: {  // the club commands of the character: its invitations
+      for (const ClubCommand& c : m_clubInvitations)
+        if (c.to == me)
+          SendClubCommand(link, c.id, c.club, c.from, u"4",
+                          u"An invitation to the club " + yb::Utf8ToUtf16(m_scenario.clubs[c.club].name) + u".");
+      Send(link, kClubCommandsEnd, Body().Zeros(4).Put<int32_t>(me).bytes);
+      return true;
+    }
+    case 0x8099: {  // an invitation answered (4 accept, else decline): a new member told to the club
+      const uint32_t command = U32At(body, length, 8);
+      const uint16_t answer = length >= 20 ? yb::LoadLE<uint16_t>(body + 16) : 0;
+      auto it = std::find_if(m_clubInvitations.begin(), m_clubInvitations.end(),
+                             [&](const ClubCommand& c) { return c.id == command && c.to == me; });
+      if (it == m_clubInvitations.end() || ClubOf(me) != -1) {
+        Send(link, kClubError, Body().Zeros(4).Put<uint32_t>(it == m_clubInvitations.end() ? 14 : 5).bytes);
+        return true;
+      }
+      const int32_t club = it->club;
+      m_clubInvitations.erase(it);
+      if (answer != 4) {
+        Log("club %d invitation declined by %d", club, me);
+        return true;
+      }
+      m_clubMoves[me] = club;
+      m_clubClasses[me] = 0;
+      Log("club %d joined by %d", club, me);
+      // The new member: club, character, experience, name, class, then his
+      // presence on line.
+      Body joined;
+      joined.Put<int32_t>(club).Put<int32_t>(me).Put<uint32_t>(m_scenario.CharacterOf(me).experience).Text64(NameOf(me));
+      joined.Put<uint16_t>(0).Zeros(2).Put<double>(0.0).Put<int16_t>(1).Zeros(2);
+      SendToClub(club, kClubJoinOk, joined.bytes);
+      return true;
+    }
+    case 0x809a: {  // a member leaves its club (the leader may not): told to the club
+      const int32_t club = static_cast<int32_t>(U32At(body, length, 4));
+      if (ClubOf(me) != club || club == -1 || ClubClassOf(me) == 4) {
+        Send(link, kClubError, Body().Zeros(4).Put<uint32_t>(ClubOf(me) != club ? 4 : 43).bytes);
+        return true;
+      }
+      Log("club %d left by %d", club, me);
+      m_clubMoves[me] = -1;
+      m_clubClasses.erase(me);
+      SendToClub(club, kClubExitOk, Body().Zeros(4).Put<int32_t>(club).Put<int32_t>(me).Zeros(4).bytes, me);
+      return true;
+    }
+    case 0x809b: {  // a member kicked out by the leader or an officer: told to the club, he among them
+      const int32_t club = static_cast<int32_t>(U32At(body, length, 4));
+      const int32_t kicked = static_cast<int32_t>(U32At(body, length, 12));
+      const uint8_t cls = ClubClassOf(me);
+      if (ClubOf(me) != club || club == -1 || (cls != 4 && cls != 3) || kicked == me || ClubOf(kicked) != club ||
+          ClubClassOf(kicked) >= cls) {
+        Send(link, kClubError, Body().Zeros(4).Put<uint32_t>(20).bytes);
+        return true;
+      }
+      Log("club %d member %d kicked out by %d", club, kicked, me);
+      SendToClub(club, kClubKickOk,
+                 Body().Zeros(4).Put<int32_t>(club).Put<int32_t>(me).Put<int32_t>(kicked).Text64(NameOf(kicked)).bytes);
+      m_clubMoves[kicked] = -1;
+      m_clubClasses.erase(kicked);
+      SendToClub(club, kClubExitOk, Body().Zeros(4).Put<int32_t>(club).Put<int32_t>(kicked).Zeros(4).bytes, kicked);
+      return true;
+    }
+    case 0x3045: {  // a line to the club: to every member on line
+      const int32_t club = static_cast<int32_t>(U32At(body, length, 4));
+      if (length < 12 || club == -1 || ClubOf(me) != club) return true;
+      const std::u16string text = TextAt(body, length, 12, 127);
+      Log("club chat from %d to club %d", me, club);
+      Body b;
+      b.Zeros(4).Put<int32_t>(club).Put<int32_t>(me).Text64(NameOf(me)).Put<uint8_t>(0).Zeros(3);
+      SendToClub(club, kClubChat, Terminated(b, text).bytes);
       return true;
     }
     case 0x80a0: {  // a member's new class by name, set by the leader: told to every member on line
       const int32_t club = static_cast<int32_t>(U32At(body, length, 4));
       const int32_t member = CharacterByName(TextAt(body, length, 12, 32));
       const uint16_t cls = length >= 78 ? yb::LoadLE<uint16_t>(body + 76) : 0xffff;
-      if (member == -1 || member == me || m_scenario.CharacterOf(member).club != club || ClubClassOf(me) != 4 ||
-          m_scenario.CharacterOf(me).club != club || (cls != 0 && cls != 1 && cls != 3)) {
+      if (member == -1 || member == me || ClubOf(member) != club || ClubClassOf(me) != 4 ||
+          ClubOf(me) != club || (cls != 0 && cls != 1 && cls != 3)) {
         Send(link, kClubError, Body().Zeros(4).Put<uint32_t>(1).bytes);
         return true;
       }
       m_clubClasses[member] = static_cast<uint8_t>(cls);
       Log("club %d member %d now of class %u", club, member, cls);
       for (auto& [other, p] : m_peers)
-        if (p.loggedIn && !p.dead && p.role == Role::FrontEnd && m_scenario.CharacterOf(CharacterOfPeer(p)).club == club)
+        if (p.loggedIn && !p.dead && p.role == Role::FrontEnd && ClubOf(CharacterOfPeer(p)) == club)
           Send(other, kClubRankOk, Body().Put<int32_t>(club).Put<int32_t>(member).Put<uint16_t>(cls).Zeros(2).bytes);
       return true;
     }

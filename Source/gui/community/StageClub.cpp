@@ -8,6 +8,8 @@
 #include "Engine/app/BrelOutput.h"
 #include "Engine/gui/GuiEvents.h"
 #include "Platform/ByteOrder.h"
+#include "Platform/TextConvert.h"
+#include "data/DataTextOps.h"
 #include "data/GameDataManager.h"
 #include "gui/community/ChatPanel.h"
 #include "gui/community/CommunityText.h"
@@ -1080,14 +1082,16 @@ void CStageClub::PaintMemberInfo() {
   CWidget("gui_club_club_right_memberinfo_name").SetTextW(card->second.member.Nickname());
   CWidget("gui_club_club_right_memberinfo_name_shadow").SetTextW(card->second.member.Nickname());
   // The card's pictures: the rank icon of the member's level (and its
-  // name), the club's emblem, empty slots;
-  // the sex and the friend mark.
+  // name), the member's own emblem, the club's emblem, an empty slot; the
+  // sex and the friend mark.
   const int32_t rank = RankItem(yb::LoadLE<uint32_t>(online + kOnlineExpOffset));
   const SItemRecord* rankItem = rank != 0 && g_pGameDataManager ? g_pGameDataManager->GetItem(rank) : nullptr;
   CWidget("gui_club_club_right_memberinfo_emblem0").SetProperty("Image", HoldIcon("card0", rank).c_str());
   CWidget("gui_club_club_right_memberinfo_level").SetText(rankItem ? rankItem->Name.c_str() : "");
-  // The record names no emblem item of the member's own: the slot shows none.
-  CWidget("gui_club_club_right_memberinfo_emblem1").SetProperty("Image", "set:Default image:image");
+  const int32_t own = GetPlayerEmblemId(1, online);
+  CWidget("gui_club_club_right_memberinfo_emblem1").SetProperty("Image", HoldIcon("card1", own).c_str());
+  BREL_Print("club: member card of %s, own emblem item %d\n",
+             yb::Utf16ToUtf8(card->second.member.Nickname()).c_str(), static_cast<int>(own));
   PaintEmblem("card2", InfoEntry(card->second.member.ClubId()).Emblem(), "gui_club_club_right_memberinfo_emblem2_0",
               "gui_club_club_right_memberinfo_emblem2_1");
   CWidget("gui_club_club_right_memberinfo_emblem3").SetProperty("Image", "set:Default image:image");

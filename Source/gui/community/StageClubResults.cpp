@@ -5,6 +5,7 @@
 
 #include "Engine/app/BrelOutput.h"
 #include "Platform/ByteOrder.h"
+#include "Platform/TextConvert.h"
 #include "data/GameDataManager.h"
 #include "gui/community/CommunityText.h"
 #include "gui/GUISystem.h"
@@ -185,6 +186,7 @@ void CStageClub::OnMSG_GuildJoinOK(CNetBytes record) {
   const uint8_t* b = record.data;
   const int32_t club = yb::LoadLE<int32_t>(b), character = yb::LoadLE<int32_t>(b + 4);
   const uint16_t cls = yb::LoadLE<uint16_t>(b + 76);
+  BREL_Print(1, "Club %d: member %d joined\n", club, character);
   SCharacterRecord* me = Me();
   if (me && me->GetCharacterId() == character) {
     m_nAppliedClub = -1;
@@ -226,6 +228,7 @@ void CStageClub::OnMSG_GuildJoinOK(CNetBytes record) {
 void CStageClub::OnMSG_GuildExitOK(uint32_t club, uint32_t character, uint16_t) {
   if (!m_bAccepted) return;
   const int32_t id = static_cast<int32_t>(character);
+  BREL_Print(1, "Club %u: member %u left\n", club, character);
   if (SCharacterRecord* c = AccountCharacter(id)) ClearClub(*c);
   if (m_selected.CharacterId() == id) {
     m_selected.SetClubId(-1);
@@ -325,6 +328,8 @@ void CStageClub::OnMSG_GuildCancelEraseOK(uint32_t club) {
 void CStageClub::OnMSG_GuildEraseMemberOK(uint32_t, uint32_t kicker, uint32_t, CNetBytes nickname) {
   if (!m_bAccepted) return;
   SCharacterRecord* me = Me();
+  BREL_Print(1, "Club: %s kicked out by %u\n",
+             yb::Utf16ToUtf8(community::FieldText(nickname.data, std::min<size_t>(nickname.size, 64))).c_str(), kicker);
   if (me && me->GetCharacterId() == static_cast<int32_t>(kicker)) {
     Busy(false);
     community::Message(6132, {community::FieldText(nickname.data, std::min<size_t>(nickname.size, 64))});

@@ -316,6 +316,7 @@ void CStageMailbox::OnMSG_ClubCommand(int32_t command, int32_t club, int32_t pla
   }
   for (const SMailInfo& held : m_clubs)
     if (held.m_iMailId == command) return;
+  BREL_Print("mailbox: club command %d of type %d about club %d listed\n", command, m.m_iKind, club);
   Insert(m_clubs, std::move(m));
   if (g_pGUISystem && g_pGUISystem->m_bActive) RefreshMailList();
 }

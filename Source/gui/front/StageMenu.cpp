@@ -891,6 +891,8 @@ void CStageMenu::GaugeMove() {
     if (std::fabs(m_fGaugeTime - m_fGaugeTarget) < 5.0f) {
       m_fGaugeTime = m_fGaugeTarget;
       m_fGaugeTarget = -1.0f;
+      BREL_Print("star gauge: %d star points, at %.0f of %.0f\n", static_cast<int>(m_nGaugePoints),
+                 static_cast<double>(m_fGaugeTime), static_cast<double>(m_pGauge ? m_pGauge->GetTimeMax() : 0.0f));
     } else {
       m_fGaugeTime += m_fGaugeStep;
     }

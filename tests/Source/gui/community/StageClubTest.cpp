@@ -6,6 +6,7 @@
 #include <map>
 
 #include "Engine/gui/GuiQuery.h"
+#include "Engine/gui/GuiWindow.h"
 #include "Platform/TextConvert.h"
 #include "Source/gui/community/CommunityFixture.h"
 #include "gui/GuiCharacter.h"
@@ -146,6 +147,38 @@ TEST_F(StageClubTest, ListsAndMembersKeepOnlyTheRecordsTheirBytesHold) {
   EXPECT_EQ(club->Members().size(), 2u);
 }
 
+// Every emblem the screen paints is a front symbol over a back shape in two
+// widgets of one place: the front must be drawn after the back (a later
+// child of the same parent), or the shape hides the symbol.
+TEST_F(StageClubTest, EveryEmblemsSymbolIsDrawnOverItsShape) {
+  std::vector<std::pair<std::string, std::string>> pairs = {
+      {"gui_club_emblem_0", "gui_club_emblem_1"},
+      {"gui_club_club_info_emblem0", "gui_club_club_info_emblem1"},
+      {"gui_club_club_right_memberinfo_emblem2_0", "gui_club_club_right_memberinfo_emblem2_1"},
+      {"gui_club_club_right_power_player_emblem_label2", "gui_club_club_right_power_player_emblem_label1"},
+      {"gui_club_create_club_right_emblem_up_icon_front", "gui_club_create_club_right_emblem_up_icon_back"},
+      {"gui_club_create_club_right_emblem_up_icon_final_front", "gui_club_create_club_right_emblem_up_icon_final_back"},
+      {"gui_club_club_right_emblem_up_label_front", "gui_club_club_right_emblem_up_label_back"},
+      {"gui_club_club_right_emblem_up_label_final_front", "gui_club_club_right_emblem_up_label_final_back"}};
+  for (int row = 1; row <= 8; ++row) {
+    const std::string base = "gui_club_club_list_0" + std::to_string(row) + "_emblem_";
+    pairs.emplace_back(base + "front", base + "back");
+  }
+  for (const auto& [front, back] : pairs) {
+    SCOPED_TRACE(front);
+    BRELGUI::CWindow* f = GuiQuery::FindWidget(front);
+    BRELGUI::CWindow* b = GuiQuery::FindWidget(back);
+    ASSERT_TRUE(f && b);
+    ASSERT_EQ(f->GetParent(), b->GetParent());
+    size_t fi = 0, bi = 0;
+    for (size_t i = 0; i < f->GetParent()->GetChildCount(); ++i) {
+      if (f->GetParent()->GetChildAt(i) == f) fi = i;
+      if (f->GetParent()->GetChildAt(i) == b) bi = i;
+    }
+    EXPECT_GT(fi, bi) << "the front symbol is drawn before its back shape";
+  }
+}
+
 TEST_F(StageClubTest, TheBoardKeepsOnePlacardAndTheNotesNewestFirst) {
   Board(1, 0, 0, 100.0, u"old");
   Board(2, 0, 0, 300.0, u"new");
@@ -211,10 +244,20 @@ TEST_F(StageClubTest, TheMemberListPageAndItsFunctions) {
   EXPECT_EQ(club->PageRequested(), CStageClub::PAGE_MEMBERS);
   std::vector<uint8_t> online(464, 0);
   yb::StoreLE<int32_t>(online.data(), 7002);
+  // The member wears emblem item 3105 (the look's emblem place, position 12).
+  yb::StoreLE<int32_t>(online.data() + 168 + 4 * 12, 3105);
+  SGuiServices icons;
+  icons.LoadItemIcon = [](int32_t id, std::string& set) {
+    set = "e" + std::to_string(id);
+    return true;
+  };
+  SetGuiServices(icons);
   club->OnMSG_OnlinePlayerData(1, 7002, CNetBytes{online.data(), 464});
   club->Update();
   EXPECT_EQ(club->PageShown(), CStageClub::PAGE_MEMBER_INFO);
   EXPECT_EQ(GuiQuery::GetTextW("gui_club_club_right_memberinfo_name"), u"Keeper");
+  EXPECT_EQ(GuiQuery::GetProperty("gui_club_club_right_memberinfo_emblem1", "Image"), "set:e3105 image:e3105")
+      << "the member's own emblem";
   EXPECT_EQ(GuiQuery::GetText("gui_club_club_right_memberinfo_winrate"), "0.0%");
   EXPECT_TRUE(GuiQuery::IsVisible("gui_club_club_right_memberinfo_rankup"));
   EXPECT_FALSE(GuiQuery::IsEnabled("gui_club_club_right_memberinfo_rankup"));  // an officer goes no higher here

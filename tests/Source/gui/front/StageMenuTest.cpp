@@ -1,14 +1,22 @@
 // The main menu bar: opening menu ids, the balance digits, the group slide,
 // invitations and the star gauge's numbers, with a recorded client.
+#include <cmath>
 #include <cstdio>
 #include <set>
 
 #include "Engine/gui/GuiQuery.h"
 #include "Engine/gui/GuiScheme.h"
 #include "Engine/gui/GuiWindow.h"
+#include "Engine/scene/BrelCamera.h"
+#include "Engine/scene/BrelMeshGeometry.h"
+#include "Engine/scene/BrelModel.h"
+#include "Engine/scene/BrelModelNode.h"
+#include "Engine/scene/BrelScene.h"
+#include "Engine/scene/BrelVec2.h"
 #include "Source/gui/GuiStateFixture.h"
 #include "Platform/ByteOrder.h"
 #include "gui/GuiServices.h"
+#include "gui/StageModel.h"
 #include "gui/front/StageLobbyScreens.h"
 #include "gui/front/StageMenu.h"
 
@@ -111,6 +119,118 @@ TEST_F(StageMenuTest, SelfBalanceReplacesOnlyTheValuesItCarries) {
   EXPECT_EQ(client.balance.coins, 5);
   EXPECT_EQ(client.balance.starPoints, 900);
   EXPECT_EQ(client.balance.fullStars, 7);
+}
+
+// Where the triangles of a sub-mesh of a scene model are drawn, in GUI
+// pixels through a camera: each vertex moved by its bones as the renderer
+// skins it.
+std::vector<std::array<BrelVec2, 3>> DrawnTriangles(BrelModelNode& node, int subMesh, const BrelCamera& cam) {
+  std::vector<std::array<BrelVec2, 3>> out;
+  node.RefreshBones();
+  const BrelModel& model = *node.GetModel();
+  const BrelMat4 world = node.ComputeWorldMatrix();
+  std::vector<BrelMat4> skin(model.GetBones().size() + 1, world);
+  for (size_t b = 0; b < model.GetBones().size(); ++b) {
+    const BrelNode* bone = node.GetSubNode(model.GetBones()[b].name);
+    if (bone) skin[b + 1] = model.GetBindMatrix(static_cast<int>(b)).AffineInverse() * bone->GetMatrix() * world;
+  }
+  for (const BrelModel::MeshEntry& mesh : model.GetMeshes()) {
+    if (!mesh.geometry) continue;
+    const BrelMeshGeometry& g = *mesh.geometry;
+    for (size_t t = 0; t + 2 < g.indices.size(); t += 3) {
+      if (g.subMesh[t / 3] != subMesh) continue;
+      std::array<BrelVec2, 3> tri;
+      for (int k = 0; k < 3; ++k) {
+        const BrelVertex& v = g.vertices[g.indices[t + static_cast<size_t>(k)]];
+        BrelVec3 p(0, 0, 0);
+        for (size_t w = 0; w < 4; ++w)
+          if (v.weights[w] > 0.0f && v.bones[w] < skin.size())
+            p = p + skin[v.bones[w]].TransformPoint(BrelVec3(v.position[0], v.position[1], v.position[2])) * v.weights[w];
+        const BrelVec4 c = cam.GetViewProjection().Transform(BrelVec4(p, 1.0f));
+        tri[static_cast<size_t>(k)] = BrelVec2((c.x / c.w * 0.5f + 0.5f) * 800.0f, (0.5f - c.y / c.w * 0.5f) * 600.0f);
+      }
+      out.push_back(tri);
+    }
+  }
+  return out;
+}
+
+// The gauge's star lies over the bar's big-star button whichever place its
+// camera is at, and its fill climbs from the star's lowest point to the
+// share of a full gauge (30000) that the star points give, never outside
+// the star's outline.
+TEST_F(StageMenuTest, StarGaugeFillsTheStarOverItsButtonToTheStarPointsShare) {
+  CGUICamera* cam = gui->GetCamera(1);
+  ASSERT_NE(cam, nullptr);
+  auto* frame = dynamic_cast<BrelModelNode*>(stage_model::FindSceneNode(*menu, "star_out_node"));
+  auto* fill = dynamic_cast<BrelModelNode*>(stage_model::FindSceneNode(*menu, "star_in_node"));
+  ASSERT_TRUE(frame && fill && frame->GetModel() && fill->GetModel());
+  ASSERT_NE(GuiQuery::FindWidget("gui_menu_empty_bigstar"), nullptr);
+  const BRELGUI::SRect button = GuiQuery::FindWidget("gui_menu_empty_bigstar")->GetAbsRect();
+  const auto frameStep = [&] {
+    gui->MainCB();
+    gui->GetScene()->Update(1.0f / 60.0f, false, true);
+  };
+  struct Case {
+    int32_t points;
+    float share;  // of the star's height filled
+  };
+  const Case cases[] = {{0, 0.0f}, {7500, 0.25f}, {15000, 0.5f}, {30000, 29999.0f / 30000.0f}, {45000, 0.5f}};
+  for (bool moved : {false, true}) {
+    if (moved) {
+      // The camera's move when the bar comes back from a match.
+      gui->PlayCameraAnimation(1, "camera_star", true);
+      for (int i = 0; i < 400 && (i < 2 || cam->IsBusy()); ++i) frameStep();
+    }
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.points << (moved ? " after the camera's move" : ""));
+      client.balance.starPoints = c.points;
+      menu->SetState(0);
+      for (int i = 0; i < 400 && (i < 2 || menu->GaugeTarget() >= 0.0f); ++i) frameStep();
+      ASSERT_LT(menu->GaugeTarget(), 0.0f) << "the gauge came to rest";
+      frameStep();
+      float top = 1e9f, bottom = -1e9f, left = 1e9f, right = -1e9f;
+      const auto empty = DrawnTriangles(*frame, 0, *cam);
+      ASSERT_FALSE(empty.empty());
+      for (const auto& tri : empty)
+        for (const BrelVec2& p : tri) {
+          top = std::min(top, p.y), bottom = std::max(bottom, p.y);
+          left = std::min(left, p.x), right = std::max(right, p.x);
+        }
+      // A star one can see, inside the button (with its rim).
+      EXPECT_GE(left, button.x);
+      EXPECT_LE(right, button.x + button.w);
+      EXPECT_GE(top, button.y);
+      EXPECT_LE(bottom, button.y + button.h);
+      EXPECT_GT(bottom - top, 0.6f * button.h);
+      float fillTop = bottom, fillBottom = bottom, area = 0.0f;
+      bool first = true;
+      for (const auto& tri : DrawnTriangles(*fill, 0, *cam)) {
+        const float a =
+            std::fabs((tri[1].x - tri[0].x) * (tri[2].y - tri[0].y) - (tri[2].x - tri[0].x) * (tri[1].y - tri[0].y)) / 2;
+        if (a < 1e-3f) continue;  // a piece the fill has not reached yet
+        area += a;
+        for (const BrelVec2& p : tri) {
+          fillTop = first ? p.y : std::min(fillTop, p.y);
+          fillBottom = first ? p.y : std::max(fillBottom, p.y);
+          first = false;
+          // (The empty star lies a little behind the fill: under a pixel.)
+          EXPECT_GE(p.x, left - 1.0f);
+          EXPECT_LE(p.x, right + 1.0f);
+          EXPECT_LE(p.y, bottom + 1.0f);
+        }
+      }
+      EXPECT_NEAR((fillBottom - fillTop) / (bottom - top), c.share, 0.01f);
+      if (!first) {
+        EXPECT_NEAR(fillBottom, bottom, 1.0f) << "filled from the lowest point";
+      }
+      if (c.share == 0.0f) {
+        EXPECT_LT(area, 0.01f) << "an empty gauge draws no fill";
+      } else if (c.share > 0.9f) {
+        EXPECT_GT(area, 0.3f * (right - left) * (bottom - top)) << "a full gauge fills the star";
+      }
+    }
+  }
 }
 
 TEST_F(StageMenuTest, MenuIdsOpenTheirTargets) {
