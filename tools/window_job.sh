@@ -7,7 +7,8 @@
 # show something and so do most of the others (imagecheck; fades are
 # plain), every picture of the loading screen and the result screen too,
 # the loading screen's cover while it loads, the result's earth, clouds and
-# opaque board and star ring, the menu bar shows its labels and the
+# opaque board and star ring and the played map's preview behind the
+# podium, the menu bar shows its labels and the
 # hovered button's rim, and back in the room no co-op bubble shows, nothing
 # covers the menu bar's strip and the main buttons show their faces.
 #   tools/window_job.sh <build folder>
@@ -54,7 +55,10 @@ score=$(sed 's/<[^>]*>//g' "$CONSOLE" | sed -n 's/^result screen: [0-9]* players
 # the panel (near white). The closing fade may darken the last pictures.
 # Once its boards slide in they are opaque and light (not the see-through
 # blank over the sky): the left part of the board, right of the middle.
-results=0 resultShown=0 plates=0 earths=0 clouds=0 boards=0 rings=0
+# Behind the podium the played map's preview (the room's map 1, its
+# folder's five models): its brick houses on the left land in every
+# picture, its pitch's grass in the middle where no board covers it.
+results=0 resultShown=0 plates=0 earths=0 clouds=0 boards=0 rings=0 lands=0 pitches=0
 while read -r f; do
   results=$((results + 1))
   "$BIN/imagecheck" --near 790 100 150 400 224 230 241 20 60 "$f" >/dev/null && boards=$((boards + 1))
@@ -68,6 +72,8 @@ while read -r f; do
   "$BIN/imagecheck" --colour 30 40 80 30 1000 --box 900 652 93 93 "$f" >/dev/null &&
     { "$BIN/imagecheck" --colour 250 200 40 50 300 --box 900 652 93 93 "$f" >/dev/null ||
       "$BIN/imagecheck" --colour 200 200 210 30 300 --box 900 652 93 93 "$f" >/dev/null; } && rings=$((rings + 1))
+  "$BIN/imagecheck" --colour 170 70 50 45 1500 --box 0 350 200 130 "$f" >/dev/null && lands=$((lands + 1))
+  "$BIN/imagecheck" --colour 60 150 60 40 400 --box 380 462 260 16 "$f" >/dev/null && pitches=$((pitches + 1))
 done < <(sed 's/<[^>]*>//g' "$CONSOLE" |
   sed -n "/^Loading state: the cover over the result screen is off/,/^Loading state: the cover closes over the result screen/s/^screenshot: \(.*\.jpg\)$/\1/p")
 echo "window job: the result screen (${score:-no score}): $resultShown of $results pictures show it"
@@ -75,7 +81,10 @@ echo "window job: the result screen's name plate shows in $plates of $results pi
 echo "window job: the result screen's earth shows in $earths and its clouds in $clouds of $results pictures"
 echo "window job: the result screen's opaque board shows in $boards of $results pictures"
 echo "window job: the result screen's star ring shows in $rings of $results pictures"
-[ "$rings" -gt 0 ] || status=1
+echo "window job: the map preview's land shows in $lands and its pitch in $pitches of $results pictures"
+grep -q "result screen: map 1's preview from ./Resource/preview/preview_room_01/: 5 of 5 models" \
+  < <(sed 's/<[^>]*>//g; s/&#39;/'"'"'/g' "$CONSOLE") || { echo "window job: no map preview was built" >&2; status=1; }
+[ "$rings" -gt 0 ] && [ "$lands" -eq "$results" ] && [ "$pitches" -gt 0 ] || status=1
 [ "$results" -gt 0 ] && [ "$resultShown" -eq "$results" ] && [ "$plates" -gt 0 ] && [ "$boards" -gt 0 ] || status=1
 # Back in the room the co-op bubbles (white boxes over the places) wait
 # for their cue.
