@@ -42,6 +42,18 @@ bar=0
 "$BIN/imagecheck" --colour 255 255 255 60 150 --box 0 0 880 30 "${shots[3]}" &&
   "$BIN/imagecheck" --colour 250 200 40 70 30 --box 176 0 88 34 "${shots[3]}" && bar=1
 echo "window job: the menu bar's labels and hover rim show: $bar"
+# The notice board on the character screen: its picture (the cup's gold
+# in its gold frame) at the top left, the notice's second line under its
+# first and the linked line blue; the picture's and the linked line's
+# clicks open their pages (headless: logged, not launched).
+board=0
+"$BIN/imagecheck" --colour 250 200 40 40 300 --box 20 31 123 72 "${shots[0]}" &&
+  "$BIN/imagecheck" --colour 0 0 0 70 40 --box 156 55 240 16 "${shots[0]}" &&
+  "$BIN/imagecheck" --colour 0 0 255 80 40 --box 156 80 192 24 "${shots[0]}" && board=1
+for page in cup news; do
+  grep -q "open url (headless, not launched): https://yardball.example/$page" "$CONSOLE" || board=0
+done
+echo "window job: the notice board's picture and texts show and its two pages open: $board"
 # The result screen's pictures (taken between the end of its opening fade
 # and the start of its closing one; its opening names the score the server
 # sent) show it, not a plain colour.
@@ -143,4 +155,5 @@ echo "window job: the loading screen's cover dims $covered of $covers pictures t
 [ "$covers" -gt 0 ] && [ "$covered" -eq "$covers" ] || status=1
 # Keep the pictures beside the installation for a look afterwards.
 mkdir -p "$BIN/window_job" && cp -f "${shots[@]}" "$BIN/window_job/"
-[ "$status" -eq 0 ] && [ $((2 * shown)) -gt ${#shots[@]} ] && [ "$menus" -eq "$MENU_SHOTS" ] && [ "$bar" -eq 1 ]
+[ "$status" -eq 0 ] && [ $((2 * shown)) -gt ${#shots[@]} ] && [ "$menus" -eq "$MENU_SHOTS" ] && [ "$bar" -eq 1 ] &&
+  [ "$board" -eq 1 ]

@@ -950,11 +950,22 @@ void GlRenderer::DrawItem2D(const Item2D& it, Place2D place, const void* context
     Vertex2D at = place(context, it, 0, 0, 0, 0);
     if (!font || scale <= 0.0f || s->GetText().empty()) return;
     const float size = s->GetSize().y * scale * unitY;
-    const std::u16string text = yb::Utf8ToUtf16(s->GetText());
-    const float w = TextWidth(font->GetFile(), size, text);
+    // A line break starts the next line below (a board's or a label's text
+    // of several lines), each line at the string's left edge.
+    std::vector<std::u16string> lines(1);
+    for (char16_t ch : yb::Utf8ToUtf16(s->GetText())) {
+      if (ch == u'\n')
+        lines.emplace_back();
+      else if (ch != u'\r')
+        lines.back() += ch;
+    }
+    const float lineStep = size * 1.25f;
+    float w = 0.0f;
+    for (const std::u16string& line : lines) w = std::max(w, TextWidth(font->GetFile(), size, line));
+    const float height = size + lineStep * static_cast<float>(lines.size() - 1);
     if (placed) {
       cover(at);
-      cover(Vertex2D{at.x + w, at.y + size, 0, 0});
+      cover(Vertex2D{at.x + w, at.y + height, 0, 0});
       return;
     }
     // A label that follows a figure shows only while the figure is on
@@ -962,11 +973,12 @@ void GlRenderer::DrawItem2D(const Item2D& it, Place2D place, const void* context
     const auto* label = dynamic_cast<const CHudText*>(s);
     if (label && label->Target() && !m_anchoring) {
       if (!label->HeadOnScreen()) return;
-      const BrelVec2 off = PlaceLabelBox({at.x, at.y, at.x + w, at.y + size}, false);
+      const BrelVec2 off = PlaceLabelBox({at.x, at.y, at.x + w, at.y + height}, false);
       at.x += off.x;
       at.y += off.y;
     }
-    DrawText(font->GetFile(), size, at.x, at.y, text, color);
+    for (size_t k = 0; k < lines.size(); ++k)
+      DrawText(font->GetFile(), size, at.x, at.y + lineStep * static_cast<float>(k), lines[k], color);
     return;
   }
   unsigned tex = e->GetTexture().empty() ? 0 : TextureForMaterial(e->GetTexture(), "");
