@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "Engine/app/BrelOutput.h"
 #include "GoldenTrace.h"
 #include "MatchSim.h"
 
@@ -28,6 +29,36 @@ TEST(NpcGoldenTest, NpcMapsGiveTheGoldenTraces) {
     SMatchSimResult r;
     ASSERT_TRUE(RunMatchSim(o, r)) << r.error;
     EXPECT_EQ(FormatMatchSim(r), ReadGoldenTrace(std::string(YB_TEST_DATA_DIR) + "/" + file)) << file;
+  }
+}
+
+// The beach dancers stand by the pitch, at the touch lines: a whole match
+// of the beach map, one person and five computer players of the shipped
+// data, in which the ball comes along the west wall to the boy dancing
+// there; he walks off to a crowd seat and sits down. The same match with
+// another seed never brings the ball to them.
+TEST(NpcGoldenTest, TheBallReachesABeachDancerByThePitch) {
+  std::filesystem::current_path(YB_SOURCE_DIR);
+  const struct {
+    uint32_t seed;
+    bool seated;
+  } kCases[] = {{63, true}, {9, false}};
+  for (const auto& c : kCases) {
+    SMatchSimOptions o;
+    o.actors = true;
+    o.computers = true;
+    o.people = 1;
+    ParsePlayers("1:0,2:0,3:0,4:1,5:1,6:1", o.players);
+    o.mapId = 2;
+    o.seed = c.seed;
+    o.matchSeconds = 120;
+    std::string log;
+    BREL_SetPrintCapture([&log](int, const std::string& l) { log += l; });
+    SMatchSimResult r;
+    const bool ran = RunMatchSim(o, r);
+    BREL_SetPrintCapture(nullptr);
+    ASSERT_TRUE(ran) << r.error;
+    EXPECT_EQ(log.find("map NPC DanceGuy: the dancer is seated") != std::string::npos, c.seated) << "seed " << c.seed;
   }
 }
 
