@@ -32,24 +32,30 @@ TEST(NpcGoldenTest, NpcMapsGiveTheGoldenTraces) {
   }
 }
 
-// The beach dancers stand by the pitch, at the touch lines: a whole match
-// of the beach map, one person and five computer players of the shipped
-// data, in which the ball comes along the west wall to the boy dancing
-// there; he walks off to a crowd seat and sits down. The same match with
-// another seed never brings the ball to them.
-TEST(NpcGoldenTest, TheBallReachesABeachDancerByThePitch) {
+// Whole matches of the NPC maps, one person and five computer players of
+// the shipped data, whose seeds bring the ball to an NPC that seldom gets
+// it: the beach dancer by the touch line walks off to a crowd seat, the
+// river's cyclist and couple are hit, the temple's monk shooter catches
+// it. Another seed of the beach map never brings the ball to a dancer.
+TEST(NpcGoldenTest, SeedsWhoseBallReachesTheNpcsByThePitch) {
   std::filesystem::current_path(YB_SOURCE_DIR);
   const struct {
+    int32_t mapId;
     uint32_t seed;
-    bool seated;
-  } kCases[] = {{63, true}, {9, false}};
+    const char* line;
+    bool shown;
+  } kCases[] = {{2, 63, "map NPC DanceGuy: the dancer is seated", true},
+                {2, 9, "map NPC DanceGuy: the dancer is seated", false},
+                {6, 19, "map NPC BicycleRider: the cyclist falls, hit by the ball", true},
+                {6, 9, "map NPC Couple: the couple cry, hit by the ball", true},
+                {3, 16, "map NPC MonkShooter: the monk shooter catches the ball", true}};
   for (const auto& c : kCases) {
     SMatchSimOptions o;
     o.actors = true;
     o.computers = true;
     o.people = 1;
     ParsePlayers("1:0,2:0,3:0,4:1,5:1,6:1", o.players);
-    o.mapId = 2;
+    o.mapId = c.mapId;
     o.seed = c.seed;
     o.matchSeconds = 120;
     std::string log;
@@ -58,7 +64,7 @@ TEST(NpcGoldenTest, TheBallReachesABeachDancerByThePitch) {
     const bool ran = RunMatchSim(o, r);
     BREL_SetPrintCapture(nullptr);
     ASSERT_TRUE(ran) << r.error;
-    EXPECT_EQ(log.find("map NPC DanceGuy: the dancer is seated") != std::string::npos, c.seated) << "seed " << c.seed;
+    EXPECT_EQ(log.find(c.line) != std::string::npos, c.shown) << "map " << c.mapId << ", seed " << c.seed << ": " << c.line;
   }
 }
 
