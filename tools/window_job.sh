@@ -7,7 +7,8 @@
 # show something and so do most of the others (imagecheck; fades are
 # plain), every picture of the loading screen and the result screen too,
 # the loading screen's cover while it loads, the result's earth, clouds and
-# opaque board and star ring, the menu bar shows its labels and the
+# opaque board and star ring and the played map's preview behind the
+# podium, the menu bar shows its labels and the
 # hovered button's rim, and back in the room no co-op bubble shows, nothing
 # covers the menu bar's strip and the main buttons show their faces.
 #   tools/window_job.sh <build folder>
@@ -41,6 +42,18 @@ bar=0
 "$BIN/imagecheck" --colour 255 255 255 60 150 --box 0 0 880 30 "${shots[3]}" &&
   "$BIN/imagecheck" --colour 250 200 40 70 30 --box 176 0 88 34 "${shots[3]}" && bar=1
 echo "window job: the menu bar's labels and hover rim show: $bar"
+# The notice board on the character screen: its picture (the cup's gold
+# in its gold frame) at the top left, the notice's second line under its
+# first and the linked line blue; the picture's and the linked line's
+# clicks open their pages (headless: logged, not launched).
+board=0
+"$BIN/imagecheck" --colour 250 200 40 40 300 --box 20 31 123 72 "${shots[0]}" &&
+  "$BIN/imagecheck" --colour 0 0 0 70 40 --box 156 55 240 16 "${shots[0]}" &&
+  "$BIN/imagecheck" --colour 0 0 255 80 40 --box 156 80 192 24 "${shots[0]}" && board=1
+for page in cup news; do
+  grep -q "open url (headless, not launched): https://yardball.example/$page" "$CONSOLE" || board=0
+done
+echo "window job: the notice board's picture and texts show and its two pages open: $board"
 # The result screen's pictures (taken between the end of its opening fade
 # and the start of its closing one; its opening names the score the server
 # sent) show it, not a plain colour.
@@ -54,7 +67,10 @@ score=$(sed 's/<[^>]*>//g' "$CONSOLE" | sed -n 's/^result screen: [0-9]* players
 # the panel (near white). The closing fade may darken the last pictures.
 # Once its boards slide in they are opaque and light (not the see-through
 # blank over the sky): the left part of the board, right of the middle.
-results=0 resultShown=0 plates=0 earths=0 clouds=0 boards=0 rings=0
+# Behind the podium the played map's preview (the room's map 1, its
+# folder's five models): its brick houses on the left land in every
+# picture, its pitch's grass in the middle where no board covers it.
+results=0 resultShown=0 plates=0 earths=0 clouds=0 boards=0 rings=0 lands=0 pitches=0
 while read -r f; do
   results=$((results + 1))
   "$BIN/imagecheck" --near 790 100 150 400 224 230 241 20 60 "$f" >/dev/null && boards=$((boards + 1))
@@ -68,6 +84,8 @@ while read -r f; do
   "$BIN/imagecheck" --colour 30 40 80 30 1000 --box 900 652 93 93 "$f" >/dev/null &&
     { "$BIN/imagecheck" --colour 250 200 40 50 300 --box 900 652 93 93 "$f" >/dev/null ||
       "$BIN/imagecheck" --colour 200 200 210 30 300 --box 900 652 93 93 "$f" >/dev/null; } && rings=$((rings + 1))
+  "$BIN/imagecheck" --colour 170 70 50 45 1500 --box 0 350 200 130 "$f" >/dev/null && lands=$((lands + 1))
+  "$BIN/imagecheck" --colour 60 150 60 40 400 --box 380 462 260 16 "$f" >/dev/null && pitches=$((pitches + 1))
 done < <(sed 's/<[^>]*>//g' "$CONSOLE" |
   sed -n "/^Loading state: the cover over the result screen is off/,/^Loading state: the cover closes over the result screen/s/^screenshot: \(.*\.jpg\)$/\1/p")
 echo "window job: the result screen (${score:-no score}): $resultShown of $results pictures show it"
@@ -75,7 +93,10 @@ echo "window job: the result screen's name plate shows in $plates of $results pi
 echo "window job: the result screen's earth shows in $earths and its clouds in $clouds of $results pictures"
 echo "window job: the result screen's opaque board shows in $boards of $results pictures"
 echo "window job: the result screen's star ring shows in $rings of $results pictures"
-[ "$rings" -gt 0 ] || status=1
+echo "window job: the map preview's land shows in $lands and its pitch in $pitches of $results pictures"
+grep -q "result screen: map 1's preview from ./Resource/preview/preview_room_01/: 5 of 5 models" \
+  < <(sed 's/<[^>]*>//g; s/&#39;/'"'"'/g' "$CONSOLE") || { echo "window job: no map preview was built" >&2; status=1; }
+[ "$rings" -gt 0 ] && [ "$lands" -eq "$results" ] && [ "$pitches" -gt 0 ] || status=1
 [ "$results" -gt 0 ] && [ "$resultShown" -eq "$results" ] && [ "$plates" -gt 0 ] && [ "$boards" -gt 0 ] || status=1
 # Back in the room the co-op bubbles (white boxes over the places) wait
 # for their cue.
@@ -134,4 +155,5 @@ echo "window job: the loading screen's cover dims $covered of $covers pictures t
 [ "$covers" -gt 0 ] && [ "$covered" -eq "$covers" ] || status=1
 # Keep the pictures beside the installation for a look afterwards.
 mkdir -p "$BIN/window_job" && cp -f "${shots[@]}" "$BIN/window_job/"
-[ "$status" -eq 0 ] && [ $((2 * shown)) -gt ${#shots[@]} ] && [ "$menus" -eq "$MENU_SHOTS" ] && [ "$bar" -eq 1 ]
+[ "$status" -eq 0 ] && [ $((2 * shown)) -gt ${#shots[@]} ] && [ "$menus" -eq "$MENU_SHOTS" ] && [ "$bar" -eq 1 ] &&
+  [ "$board" -eq 1 ]

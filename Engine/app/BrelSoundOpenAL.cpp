@@ -32,6 +32,16 @@ float Gain(int volume, int master, int masterEx) {
 
 }  // namespace
 
+bool BrelSoundFileSeconds(const std::string& path, double& seconds) {
+  SF_INFO info{};
+  SNDFILE* f = sf_open(SystemPath(path).c_str(), SFM_READ, &info);
+  if (!f) return false;
+  sf_close(f);
+  if (info.frames <= 0 || info.samplerate <= 0 || info.channels <= 0) return false;
+  seconds = static_cast<double>(info.frames) / info.samplerate;
+  return true;
+}
+
 bool BrelDecodeSoundFile(const std::string& path, bool mono, std::vector<short>& pcm, int& channels, int& rate) {
   SF_INFO info{};
   SNDFILE* f = sf_open(SystemPath(path).c_str(), SFM_READ, &info);

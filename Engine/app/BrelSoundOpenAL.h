@@ -23,6 +23,9 @@
 // file libsndfile cannot read, or one of more than 8 channels or 16 Mi
 // samples, refused before its samples are allocated.
 bool BrelDecodeSoundFile(const std::string& path, bool mono, std::vector<short>& pcm, int& channels, int& rate);
+// A music file's length in seconds from its header, as the music stream
+// opens it; false when libsndfile cannot open it or it holds no samples.
+bool BrelSoundFileSeconds(const std::string& path, double& seconds);
 
 class BrelSoundOpenAL : public BrelSoundOutput {
  public:

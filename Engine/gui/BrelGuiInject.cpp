@@ -16,6 +16,21 @@ SIme& Ime() {
   return s;
 }
 
+// Whether a click on this window is the window's: a control, or a window
+// that (itself or a parent) listens to the mouse buttons. Plain layout
+// panels and pictures (a screen's full-size backdrop) let the click
+// through to what lies behind them (the scene, the notice board).
+bool TakesClicks(const BRELGUI::CWindow* w) {
+  using BRELGUI::EWindowKind;
+  for (; w != nullptr; w = w->GetParent()) {
+    const EWindowKind k = w->GetKind();
+    if (k != EWindowKind::Default && k != EWindowKind::StaticText && k != EWindowKind::StaticImage) return true;
+    for (const char* event : {"MouseButtonDown", "MouseButtonUp", "MouseClick", "MouseDoubleClick", "Clicked"})
+      if (w->IsSubscribed(event)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool InjectEvent(const BREL_UEvent& e) {
@@ -49,8 +64,8 @@ bool InjectEvent(const BREL_UEvent& e) {
       return sys.InjectMouseDoubleClick(e.code);
     case BREL_EVT_MOUSE_CLICK:
       // The click itself was made from the button's down and up; here only
-      // whether it landed on a widget.
-      return sys.GetWindowAt(x, y) != nullptr;
+      // whether it landed on a widget that takes it.
+      return TakesClicks(sys.GetWindowAt(x, y));
     default:
       return false;
   }

@@ -76,7 +76,9 @@ bool InjectChar(char16_t c);
 
 // An engine basic event (client pixels, scaled by the pixel factor here).
 // True when a widget took it: for a click (kind 13), whether the click
-// landed on a widget.
+// landed on a widget that takes clicks (a control, a dialog's frame, or a
+// window that itself or a parent listens to the mouse buttons; a plain
+// panel, picture or text lets it through).
 bool InjectEvent(const BREL_UEvent& event);
 
 // The input method: on/off and where its composition window sits. Kept

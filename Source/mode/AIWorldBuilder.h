@@ -52,6 +52,7 @@ class CAIWorldBuilder : public IMatchWorldBuilder {
 
   CAIManager* Manager() const { return m_manager; }
   CActorWorldBuilder& Actors() { return m_actors; }
+  const CMapInfo* Map() const override { return m_actors.Map(); }
   // Seats skipped by the last build for a missing attribute index.
   const std::vector<int32_t>& Skipped() const { return m_skipped; }
   // The last build's map had no record of its own in "AIConfig.xml" and

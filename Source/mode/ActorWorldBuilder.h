@@ -42,6 +42,7 @@ class CActorWorldBuilder : public IMatchWorldBuilder {
   ~CActorWorldBuilder() override;
   void Build(CMatchWorld& world, const SMatchSetup& setup) override;
   SActorContext& Context() { return m_ctx; }
+  const CMapInfo* Map() const override { return m_ctx.mapInfo; }
   CBall* Ball() const { return m_ball; }
   // The match items of the last build (null when the set-up had none).
   CMatchItems* Items() { return m_ctx.items; }

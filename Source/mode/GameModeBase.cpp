@@ -6,6 +6,7 @@
 #include "mode/PresentationView.h"
 
 #include "Engine/app/BrelOutput.h"
+#include "Engine/app/BrelSoundOpenAL.h"
 #include "Platform/ByteOrder.h"
 #include "Platform/TextConvert.h"
 #include "Ai/AIManager.h"
@@ -19,6 +20,8 @@
 #include "game/MatchRecord.h"
 #include "game/Replay.h"
 #include "game/SceneUpdater.h"
+#include "game/MapInfo.h"
+#include "game/SoundManager.h"
 #include "npc/MapNpcGroup.h"
 #include "common/FpuMode.h"
 
@@ -123,12 +126,35 @@ bool CGameModeBase::CreateWorld(const SMatchSetup& setup, IMatchWorldBuilder& bu
   }
   m_setup.itemsOfDrawnMap = nullptr;
   builder.Build(m_world, m_setup);
+  OpenMapMusic(builder.Map());
   // Both binding sets until the control type picks one (the mission turns
   // its axes its own way).
   m_inputMap = std::make_unique<CInputMap>(m_kind == 3 ? 11 : 0);
   UpdateInputAxes();
   m_worldBuilt = true;
   return true;
+}
+
+void CGameModeBase::OpenMapMusic(const CMapInfo* map) const {
+  if (g_pSoundManager == nullptr || map == nullptr) return;
+  const BrelString& name = map->m_bgmFile;
+  g_pSoundManager->PlayBgmByName(name);
+  const int bgm = g_pSoundManager->m_nCurrentBgm;
+  if (bgm < 0) {
+    BREL_Print("match music: map %d names \"%s\", which the music table lacks\n", m_setup.mapId, name.c_str());
+    return;
+  }
+  const std::string file = BREL_GetBgmInfo(bgm).path;
+  double seconds = 0;
+  if (BrelSoundFileSeconds(file, seconds))
+    BREL_Print("match music: map %d opened \"%s\" (%s, %.1f s)\n", m_setup.mapId, name.c_str(), file.c_str(), seconds);
+  else
+    BREL_Print("match music: map %d: \"%s\" is no sound file (%s)\n", m_setup.mapId, name.c_str(), file.c_str());
+}
+
+void CGameModeBase::StopMusic() {
+  if (g_pSoundManager != nullptr && g_pSoundManager->m_nCurrentBgm >= 0)
+    g_pSoundManager->StopBgm(g_pSoundManager->m_nCurrentBgm);
 }
 
 void CGameModeBase::SetInputAxisMode(int32_t mode) {
@@ -220,6 +246,7 @@ void CGameModeBase::LinkScene() {
     if (replay->IsPlayback() && m_playback == nullptr) m_playback = replay;
   }
   if (m_pSceneUpdater) m_pSceneUpdater->Start();
+  if (g_pSoundManager != nullptr && g_pSoundManager->m_nCurrentBgm >= 0) g_pSoundManager->PlayCurrentBgm(true);
   if (auto* npcs = dynamic_cast<CMapNpcGroup*>(m_world.FindActor(EMatchActorKind::MapNpcs, 0))) npcs->StartCarTasks();
   m_world.SetConfirmed(true);
   m_world.SetFrame(0);
@@ -265,6 +292,7 @@ void CGameModeBase::ReleaseWorld() {
     if (m_playback == replay) m_playback = nullptr;
     replay->EndSession();
   }
+  StopMusic();
   m_world.Reset();
   m_worldBuilt = false;
   // The groups the world's builder registered from the map go with it
@@ -774,6 +802,7 @@ int32_t CGameModeBase::EndGame(int32_t result) {
   }
   f.result = result;
   f.phase = kPhaseEnded;
+  StopMusic();
   if (m_inputMap) {
     m_inputMap->m_nHalf = 0;
     UpdateInputAxes();

@@ -29,6 +29,7 @@ class BrelNode;
 #include "mode/PresentationView.h"
 #include "net/lockstep/InputMap.h"
 
+class CMapInfo;
 class CModePresentation;
 class CReplay;
 class CSceneUpdater;
@@ -109,6 +110,8 @@ class IMatchWorldBuilder {
  public:
   virtual ~IMatchWorldBuilder() = default;
   virtual void Build(CMatchWorld& world, const SMatchSetup& setup) = 0;
+  // The description of the map the last build read (null: none).
+  virtual const CMapInfo* Map() const { return nullptr; }
 };
 
 class CGameModeBase : public IMatchFlow, public IMatchSnapshot {
@@ -343,6 +346,10 @@ class CGameModeBase : public IMatchFlow, public IMatchSnapshot {
   CGameTask* StartTask(std::unique_ptr<CGameTask> task, int32_t frames);
   void FinishTask(const char* name);
   void FinishTask(ETaskKind kind);
+  // The map's own music opened (not yet playing) as the world is made, and
+  // one console line naming it, its file and length, or what is wrong.
+  void OpenMapMusic(const CMapInfo* map) const;
+  static void StopMusic();
 
   // The input map's axes for the own player's team and the current half.
   void UpdateInputAxes();

@@ -328,6 +328,7 @@ class CMissionMode : public CGameModeBase,
     explicit CBuilder(CMissionMode& mode) : m_mode(mode) {}
     void Build(CMatchWorld& world, const SMatchSetup& setup) override;
     CAIWorldBuilder& Actors() { return m_actors; }
+    const CMapInfo* Map() const override { return m_actors.Map(); }
 
    private:
     CMissionMode& m_mode;

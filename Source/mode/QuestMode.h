@@ -170,6 +170,7 @@ class CQuestMode : public CGameModeBase,
    public:
     explicit CBuilder(CQuestMode& mode) : m_mode(mode) {}
     void Build(CMatchWorld& world, const SMatchSetup& setup) override;
+    const CMapInfo* Map() const override { return m_actors.Map(); }
 
    private:
     void ApplyLoadouts(CMatchWorld& world, const SMatchSetup& setup);

@@ -75,6 +75,7 @@ class CBackAunt_Move : public CMapNpcAction {
     if (a.IsBumpedByBall()) {
       a.Context().ball->AddContactPlayer(a);
       a.DropItem();
+      a.LogEvent("the aunt falls, hit by the ball");
       ActionQuitNext("BackAuntFall");
       return;
     }

@@ -27,6 +27,7 @@ class CBicycleRider_Move : public CMapNpcAction {
     if (r.IsBumpedByBall()) {
       r.Context().ball->AddContactPlayer(r);
       r.DropItem();
+      r.LogEvent("the cyclist falls, hit by the ball");
       ActionQuitNext("BicycleRiderHit");
       return;
     }

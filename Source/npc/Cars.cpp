@@ -86,6 +86,7 @@ bool CCar::HitPlayers() {
       m_ctx.world->Events().Add(e);
     }
     SetKeep(false);
+    LogEvent("the car runs into a player and explodes");
     if (CAction* body = player->Layer(0)) body->ActionQuitNext("FallOver");
     player->SetFury(0.0f);
     return true;

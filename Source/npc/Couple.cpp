@@ -13,6 +13,7 @@ bool Bumped(CMapNpcAction& a) {
   CCouple& c = Couple(a);
   if (!c.IsBumpedByBall()) return false;
   c.Context().ball->AddContactPlayer(c);
+  c.LogEvent("the couple cry, hit by the ball");
   a.ActionQuitNext("CoupleCry");
   return true;
 }

@@ -27,6 +27,7 @@ class CMexicoChief_Stay : public CMapNpcAction {
     CMexicoChief& c = Chief(*this);
     IActorBall* ball = c.Context().ball;
     if (ball != nullptr && BallDistance(c) <= 1.0f) {
+      c.LogEvent("the chief is angry at the ball");
       ActionQuitNext("MexicoChiefAngry");
       ball->AddContactPlayer(c);
       return;
@@ -34,6 +35,7 @@ class CMexicoChief_Stay : public CMapNpcAction {
     const int32_t goal = c.GoalState();
     if (goal == 1 || goal == 0) {
       c.ConsumeGoalState();
+      c.LogEvent(goal == 1 ? "the chief shows the goal board" : "the chief shows the no-goal board");
       ActionQuitNext(goal == 1 ? "MexicoChiefGoal" : "MexicoChiefNoGoal");
       return;
     }

@@ -199,7 +199,7 @@ CMapNpc::CMapNpc(const CNpcSpawnInfo& spawn)
   m_prevYaw = m_yaw;
 }
 
-void CMapNpc::LogEvent(const char* what) const {
+void CNpcBase::LogEvent(const char* what) const {
   if (m_ctx.world != nullptr && !m_ctx.world->Confirmed()) return;
   BREL_Print("map NPC %s: %s (frame %u)\n", CharacterName().c_str(), what, static_cast<unsigned>(m_ctx.Frame()));
 }

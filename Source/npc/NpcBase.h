@@ -45,6 +45,9 @@ class CNpcBase : public CCharacter {
   // (and return) on it; the others return null.
   virtual CAction* AttachMarkersToHud() { return nullptr; }
   virtual void OnBallEvent(int32_t code) = 0;
+  // A console line for what the NPC did ("map NPC <name>: <what>"), from
+  // confirmed steps only, so a replayed prediction logs nothing twice.
+  void LogEvent(const char* what) const;
 
   // The ball's flight from `from` to `to` against the NPC's cylinder.
   bool IntersectBallPath(const BrelVec3& from, const BrelVec3& to, float& t) const;
@@ -117,9 +120,6 @@ class CMapNpc : public CNpcBase {
 
   CMapNpcGroup* OwnerGroup() const { return m_pOwnerGroup; }
   IPlayerEventSink* EventSink() const override;
-  // A console line for what the NPC did ("<name>: <what>"), from confirmed
-  // steps only, so a replayed prediction logs nothing twice.
-  void LogEvent(const char* what) const;
   const std::string& Surface() const { return m_strSurface; }
   int32_t PlaceId() const { return m_nPlaceId; }
   // The character a summoned NPC is aimed at, by id (resolved when used).

@@ -25,6 +25,7 @@ class CSandMan_Lay : public CMapNpcAction {
     if (p == nullptr) return;
     if (CAction* body = p->Layer(0)) body->ActionQuitNext("FallOver");
     s.ShowSandPile(false);
+    s.LogEvent("the sand man trips a player");
     ActionQuitNext("SandManTrample");
   }
 };

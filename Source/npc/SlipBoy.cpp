@@ -44,6 +44,7 @@ class CSlipBoy_Slip : public CMapNpcAction {
     if (b.IsBumpedByBall() && ball->KickerId() >= 0) {
       b.Context().ball->AddContactPlayer(b);
       b.SetTargetPlayerId(ball->KickerId());
+      b.LogEvent("the skateboarder falls, hit by the ball");
       ActionQuitNext("SlipBoyFall");
       return;
     }
@@ -146,6 +147,7 @@ class CSlipBoy_Attack : public CMapNpcCountingAction {
     if (CPlayer* p = b.TargetPlayer()) {
       if (CAction* body = p->Layer(0))
         if (CAction* fall = body->ActionQuitNext("FallOver")) fall->SetParameter("jumpheight_down");
+      b.LogEvent("the skateboarder knocks the kicker down");
       p->ChangeFury(-0.5f * p->Fury(), 0);
     }
     b.PlayAnimation("Nhj06_hitplayer", false, 5.0f);

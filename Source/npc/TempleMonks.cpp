@@ -192,10 +192,12 @@ class CDefenceMonk_Rotate : public CTurningAction {
       ActionQuitNext("DefenceMonkRunning");
       return;
     }
-    if (m.Step() == 1)
+    if (m.Step() == 1) {
+      m.LogEvent("the defending monk guards the goal");
       QuitTo(*this, "DefenceMonkDefence", "60");
-    else
+    } else {
       ActionQuitNext("DefenceMonkStand");
+    }
     m.SetStep(0);
   }
 };
@@ -258,6 +260,7 @@ class CDefenceMonk_Defence : public CTimedAction {
     CBall* real = NpcRealBall(m.Context());
     if (real != nullptr) real->ClearKickState();
     ball->KickTowards(m.AheadPoint());
+    m.LogEvent("the defending monk kicks the ball away");
     const float offset = m.Context().RandFloat() - 0.5f;
     const float power = static_cast<float>(m.Context().Rand() % 60 + 40);
     ball->SetSuperDrift(power, offset, 0, nullptr);
@@ -384,7 +387,10 @@ class CMonkShooter_Stand : public CMapNpcAction {
   const char* GetName() const override { return "MonkShooterStand"; }
   void Enter() override { Npc()->PlayAnimation("noaction_P", true, 5.0f); }
   void Update(float /*dt*/) override {
-    if (FreeMovingBallNear(*Npc(), 0.7f)) ActionQuitNext("MonkShooterHoldBall");
+    if (FreeMovingBallNear(*Npc(), 0.7f)) {
+      Npc()->LogEvent("the monk shooter catches the ball");
+      ActionQuitNext("MonkShooterHoldBall");
+    }
   }
 };
 
@@ -433,6 +439,7 @@ class CTraningMonk_Stand : public CTimedAction {
     ball->AddContactPlayer(m);
     m.DropItem();
     m.SetArmed(false);
+    m.LogEvent("the training monk beats the ball");
     ActionQuitNext("TraningMonkBeat");
   }
 };

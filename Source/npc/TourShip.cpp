@@ -26,7 +26,7 @@ class CTourShip_Move : public CMapNpcAction {
   void Update(float /*dt*/) override {
     CTourShip& s = Ship(*this);
     if (m_timer-- < 10) {
-      s.DropItem();
+      if (s.DropItem()) s.LogEvent("the tour boat throws an item box");
       m_timer = s.Context().Rand() % 200 + 50;
     }
     if (s.LocationReached()) s.NextLocation();

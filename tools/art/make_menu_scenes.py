@@ -770,6 +770,20 @@ GROUNDS = {1: ((60, 150, 60), (50, 135, 50), (150, 60, 50)),     # brick streets
 DEFAULT_GROUND = ((70, 150, 70), (60, 135, 60), (110, 110, 110))
 
 
+def ground_pictures(folder, pitch_tex, land_tex, grass, grass2, land):
+    """A preview's pitch picture (64 x 40: stripes, the touch lines, the
+    half-way line and circle, and the two goal areas) and its land's
+    (16 x 16 checks)."""
+    def pitch_pixel(x, y):
+        line = (x in (1, 62) or y in (1, 38) or x == 32 or
+                (abs(((x - 32) ** 2 + (y - 20) ** 2) ** 0.5 - 6) < 0.6) or
+                (x in (8, 55) and 12 <= y <= 28) or (y in (12, 28) and (x <= 8 or x >= 55)))
+        return (245, 245, 245, 255) if line else (grass if (x // 8) % 2 else grass2) + (255,)
+    bmp(os.path.join(folder, pitch_tex + ".bmp"), 64, 40, pitch_pixel)
+    bmp(os.path.join(folder, land_tex + ".bmp"), 16, 16,
+        lambda x, y: tuple(max(0, c - 12) for c in land) + (255,) if (x // 4 + y // 4) % 2 else land + (255,))
+
+
 def preview_folders():
     """(map id, folder) of every map of the map table with a create preview."""
     import xml.etree.ElementTree as ET
@@ -807,20 +821,115 @@ def create_previews():
         ground.verts = [(tilt(p), n, uv, w) for p, n, uv, w in ground.verts]
         write_model(os.path.join(folder, "land_map.tsm"), ["The create panel's preview of map %d: the land." % map_id],
                     meshes=[("-", "land", [land_tex], ground)])
+        ground_pictures(folder, pitch_tex, land_tex, grass, grass2, land)
 
-        def pitch_pixel(x, y, grass=grass, grass2=grass2):
-            # 64 x 40: stripes, the touch lines, the half-way line and circle,
-            # and the two goal areas.
-            line = (x in (1, 62) or y in (1, 38) or x == 32 or
-                    (abs(((x - 32) ** 2 + (y - 20) ** 2) ** 0.5 - 6) < 0.6) or
-                    (x in (8, 55) and 12 <= y <= 28) or (y in (12, 28) and (x <= 8 or x >= 55)))
-            if line:
-                return (245, 245, 245, 255)
-            return (grass if (x // 8) % 2 else grass2) + (255,)
-        bmp(os.path.join(folder, pitch_tex + ".bmp"), 64, 40, pitch_pixel)
-        bmp(os.path.join(folder, land_tex + ".bmp"), 16, 16,
-            lambda x, y, land=land: tuple(max(0, c - 12) for c in land) + (255,) if (x // 4 + y // 4) % 2
-            else land + (255,))
+
+# ---- The room's and the result's map previews ----
+
+# Per map id: what stands on the two side lands (boxes (lo, hi, colour)):
+# the map's own landmarks, so the preview behind the podium tells the
+# ground that was played.
+BRICK, STONE, ROOF, PALM, LEAF, WATER, GLASS, WOOD, SAND, WHITE = (
+    (170, 70, 50), (150, 145, 135), (120, 40, 35), (125, 85, 45), (40, 150, 60), (60, 110, 200),
+    (140, 170, 200), (150, 100, 55), (225, 205, 150), (240, 240, 240))
+
+
+def tower(x, z, w, h, colour, roof=None):
+    out = [((x - w, 0, z - w), (x + w, h, z + w), colour)]
+    if roof:
+        out.append(((x - w * 1.4, h, z - w * 1.4), (x + w * 1.4, h + 0.15, z + w * 1.4), roof))
+    return out
+
+
+def palm(x, z):
+    return [((x - 0.08, 0, z - 0.08), (x + 0.08, 1.6, z + 0.08), PALM),
+            ((x - 0.5, 1.5, z - 0.5), (x + 0.5, 1.75, z + 0.5), LEAF)]
+
+
+def pagoda(x, z):
+    out = []
+    for k, w in enumerate((0.7, 0.55, 0.4)):
+        y = k * 0.7
+        out += [((x - w, y, z - w), (x + w, y + 0.5, z + w), STONE),
+                ((x - w - 0.25, y + 0.5, z - w - 0.25), (x + w + 0.25, y + 0.7, z + w + 0.25), ROOF)]
+    return out
+
+
+def water(x0, x1):
+    return [((x0, 0, -1.6), (x1, 0.05, 1.6), WATER)]
+
+
+LANDMARKS = {
+    1: (tower(-1.2, 0, 0.5, 1.8, BRICK, ROOF) + tower(0.4, 0.6, 0.4, 1.2, BRICK, ROOF),
+        tower(1.0, 0, 0.5, 2.0, BRICK, ROOF) + tower(-0.5, -0.5, 0.35, 1.0, BRICK, ROOF)),
+    2: (water(-2.0, -0.6) + palm(0.2, 0.3) + palm(-0.2, -0.8), water(0.6, 2.0) + palm(-0.3, 0.2) + palm(0.3, -0.9)),
+    3: (pagoda(-0.9, 0), pagoda(0.9, 0) + tower(-0.6, 0.8, 0.15, 0.9, STONE)),
+    4: (tower(-1.0, 0, 0.4, 3.2, GLASS) + tower(0.3, 0.5, 0.35, 2.4, GLASS),
+        tower(1.0, 0, 0.45, 3.6, GLASS) + tower(-0.3, -0.6, 0.3, 2.0, GLASS)),
+    5: ([((x, 0, -1.4), (x + 0.08, 0.6, 1.4), WHITE) for x in (-1.6, -0.8)],
+        [((x, 0, -1.4), (x + 0.08, 0.6, 1.4), WHITE) for x in (0.8, 1.6)]),
+    6: (water(-2.0, -0.4) + [((-1.6, 0.05, -0.3), (-0.6, 0.35, 0.3), WOOD)],
+        tower(0.8, 0, 0.5, 1.4, BRICK, ROOF) + [((-0.6, 0.02, -1.6), (0.2, 0.06, 1.6), STONE)]),
+    7: (tower(-1.0, 0, 0.5, 1.0, SAND, ROOF) + palm(0.3, 0.5), tower(1.0, 0.2, 0.55, 1.1, SAND, ROOF) + palm(-0.4, -0.6)),
+    8: (tower(-1.0, 0, 0.55, 1.2, WOOD, ROOF) + tower(0.2, 0.6, 0.35, 0.8, WOOD, ROOF),
+        tower(1.0, 0, 0.55, 1.3, WOOD, ROOF)),
+    9: ([((-2.0, 0, -1.5), (-1.4, 1.6, 1.5), SAND), ((-1.4, 0, 1.0), (0.0, 1.2, 1.5), SAND)],
+        [((1.4, 0, -1.5), (2.0, 1.6, 1.5), SAND), ((0.0, 0, 1.0), (1.4, 1.2, 1.5), SAND)]),
+    10: ([((x, 0, z), (x + 0.2, 0.35, z + 0.2), (240, 120, 30)) for x, z in ((-1.5, -0.5), (-0.9, 0.3), (-0.3, -0.4))],
+         tower(0.9, 0, 0.45, 0.9, WOOD, ROOF) + [((x, 0, -1.4), (x + 0.08, 0.6, 1.4), WHITE) for x in (-0.4,)]),
+}
+
+
+def room_preview_folders():
+    """(map id, folder) of every map of the map table with a room preview."""
+    import xml.etree.ElementTree as ET
+    out = []
+    for m in ET.parse(os.path.join(ROOT, "1033", "maps.xml")).getroot().iter("Map"):
+        folder = m.get("PreViewRoom", "")
+        if folder.startswith("./Resource/"):
+            out.append((int(m.get("Id")), os.path.join(ROOT, folder[len("./Resource/"):].strip("/"))))
+    return out
+
+
+def room_previews():
+    """Each map's five preview models, placed by the nodes l_node, m_node and
+    r_node of the room's and the result's scenes: "land_map_m.tsm", the
+    pitch on its land in the middle; "land_map_l.tsm" and "land_map_r.tsm",
+    the land at either side; "room_map_l.tsm" and "room_map_r.tsm", the
+    map's landmarks standing on the side lands. Each model's pictures lie
+    in its folder, named by the map id so two previews never share one."""
+    for map_id, folder in room_preview_folders():
+        os.makedirs(folder, exist_ok=True)
+        grass, grass2, land = GROUNDS.get(map_id, DEFAULT_GROUND)
+        tag = "%02d" % map_id
+        land_tex, pitch_tex = "room_land_" + tag, "room_pitch_" + tag
+        middle = Mesh()
+        middle.box(0, (-3.4, -0.6, -2.0), (3.4, 0.0, 2.0), rigid_root)
+        middle.quad(1, [(-2.9, 0.02, -1.7), (2.9, 0.02, -1.7), (2.9, 0.02, 1.7), (-2.9, 0.02, 1.7)],
+                    (0, 1, 0), [(0, 1), (1, 1), (1, 0), (0, 0)], [[]] * 4)
+        write_model(os.path.join(folder, "land_map_m.tsm"),
+                    ["The map preview of map %d behind the room and the result: the pitch on its land." % map_id],
+                    meshes=[("-", "land_m", [land_tex, pitch_tex], middle)])
+        for side, sign in (("l", -1), ("r", 1)):
+            ground = Mesh()
+            ground.box(0, (-2.2, -0.6, -1.8), (2.2, 0.0, 1.8), rigid_root)
+            write_model(os.path.join(folder, "land_map_%s.tsm" % side),
+                        ["The map preview of map %d: the land at the %s." % (map_id, "left" if sign < 0 else "right")],
+                        meshes=[("-", "land_" + side, [land_tex], ground)])
+            marks = Mesh()
+            colours = []
+            for lo, hi, colour in LANDMARKS.get(map_id, ((), ()))[0 if sign < 0 else 1]:
+                if colour not in colours:
+                    colours.append(colour)
+                marks.box(colours.index(colour), lo, hi, rigid_root)
+            names = ["room_mark_%s_%s%d" % (tag, side, i) for i in range(len(colours))]
+            write_model(os.path.join(folder, "room_map_%s.tsm" % side),
+                        ["The map preview of map %d: its landmarks on the %s land." %
+                         (map_id, "left" if sign < 0 else "right")],
+                        meshes=[("-", "marks_" + side, names, marks if colours else None)])
+            for name, colour in zip(names, colours):
+                bmp(os.path.join(folder, name + ".bmp"), 4, 4, solid(colour))
+        ground_pictures(folder, pitch_tex, land_tex, grass, grass2, land)
 
 
 # ---- Item previews ----
@@ -865,4 +974,5 @@ if __name__ == "__main__":
     cameras()
     arrow_moves()
     create_previews()
+    room_previews()
     items()

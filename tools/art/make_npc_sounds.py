@@ -25,11 +25,11 @@ def tone(seconds, f0, f1, noise=0.0, decay=4.0, seed=1):
     return out
 
 
-def write(name, samples):
+def write(name, samples, rate=RATE):
     with wave.open("Resource/sound/%s.wav" % name, "wb") as w:
         w.setnchannels(1)
         w.setsampwidth(2)
-        w.setframerate(RATE)
+        w.setframerate(rate)
         w.writeframes(b"".join(struct.pack("<h", int(max(-1.0, min(1.0, s)) * 32767)) for s in samples))
 
 

@@ -1417,6 +1417,39 @@ CLUB_SHAPES = {"02301": ("shield", (40, 90, 200, 255)), "02302": ("circle", (200
                "02305": ("pennant", (230, 130, 30, 255)), "02306": ("hexagon", (30, 140, 160, 255))}
 
 
+def notice_board_picture():
+    """The character screen's notice board picture (Resource/tempboard,
+    named by TempBoard.xml): a poster of the season's cup, a pitch under an
+    evening sky with a goal, a ball on its way in and two stars, in a gold
+    frame, 192 x 112."""
+    cv = Canvas(192, 112)
+    cv.vgrad(0, 0, 192, 70, (40, 70, 160, 255), (240, 150, 90, 255))
+    cv.vgrad(0, 70, 192, 112, (60, 150, 60, 255), (40, 110, 40, 255))
+    for x in range(0, 192, 24):
+        cv.rect(x, 70, x + 12, 112, (70, 165, 70, 255))
+    # The goal on the right: posts, bar and net.
+    cv.rect(138, 44, 142, 92, WHITE)
+    cv.rect(178, 44, 182, 92, WHITE)
+    cv.rect(138, 42, 182, 46, WHITE)
+    for x in range(144, 178, 6):
+        cv.rect(x, 46, x + 1, 92, (230, 230, 230, 160))
+    for y in range(52, 92, 6):
+        cv.rect(142, y, 178, y + 1, (230, 230, 230, 160))
+    ball_icon(cv, 118, 64, 9)
+    # The cup on the left: bowl, stem and plinth.
+    cv.disc(40, 40, 18, GOLD)
+    cv.rect(22, 22, 59, 40, (0, 0, 0, 0))
+    cv.rect(24, 26, 57, 42, GOLD)
+    cv.rect(36, 56, 45, 76, GOLD)
+    cv.rect(26, 76, 55, 86, (150, 95, 40, 255))
+    star(cv, 84, 22, 9, GOLD)
+    star(cv, 104, 34, 6, WHITE)
+    cv.frame(0, 0, 192, 112, GOLD, 3)
+    out = os.path.join(ROOT, "tempboard")
+    os.makedirs(out, exist_ok=True)
+    cv.save(os.path.join(out, "board_cup.png"))
+
+
 def club_symbol(kind):
     cv = Canvas(64, 64)
     ink, edge = GOLD, (60, 40, 10, 255)
@@ -1526,5 +1559,6 @@ if __name__ == "__main__":
     coach_speech()
     logo_pictures()
     cursor_pictures()
+    notice_board_picture()
     item_icons()
     image_sets()

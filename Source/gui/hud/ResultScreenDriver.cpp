@@ -156,6 +156,12 @@ void CResultScreenDriver::PlayMusic(const char* name) {
   g_pSoundManager->PlayCurrentBgm(true);
 }
 
+std::string CResultScreenDriver::MapPreviewFolder(int32_t mapId) const {
+  if (!g_pGameDataManager) return {};
+  auto it = g_pGameDataManager->m_mapMaps.find(mapId);
+  return it == g_pGameDataManager->m_mapMaps.end() ? std::string() : std::string(it->second.PreViewRoom);
+}
+
 void CResultScreenDriver::PlayBoardSound() {
   if (g_pSoundManager) g_pSoundManager->PlaySystemSe("Resource\\sound\\SYS_ResultBoard.wav");
 }

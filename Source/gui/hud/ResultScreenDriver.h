@@ -30,6 +30,7 @@ class CResultScreenDriver : public ILoadingResultScreen, public IResultHost {
   int32_t CharacterExperience() const override { return m_experience; }
   void PlayMusic(const char* name) override;
   void PlayBoardSound() override;
+  std::string MapPreviewFolder(int32_t mapId) const override;
 
  private:
   CLoadingState* m_state = nullptr;

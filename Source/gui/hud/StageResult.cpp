@@ -4,6 +4,8 @@
 #include <iterator>
 
 #include "Engine/app/BrelOutput.h"
+#include "Engine/scene/BrelModelNode.h"
+#include "Engine/scene/BrelResourceGroupManager.h"
 #include "Platform/TextConvert.h"
 #include "game/ThrottledEffectNode.h"
 #include "gui/GuiServices.h"
@@ -208,6 +210,56 @@ void CStageResult::SetState(int state) {
     m_plates[r.slot] = std::move(plate);
   }
   ApplyPodium();
+  BuildMapPreview(false);
+}
+
+namespace {
+constexpr const char* kPreviewGroup = "map_preview_result";
+}
+
+void CStageResult::BuildMapPreview(bool deleteOnly) {
+  for (BrelModelNode*& model : m_previews) {
+    if (model == nullptr) continue;
+    model->Detach();
+    delete model;
+    model = nullptr;
+  }
+  // The group goes whenever it is there: a group left behind would keep
+  // the last map's folder first for the next preview.
+  BrelResourceGroupManager& groups = BrelResourceGroupManager::GetSingleton();
+  if (groups.IsExistsResourceGroup(kPreviewGroup)) groups.DestroyResourceGroup(kPreviewGroup);
+  if (deleteOnly || m_inputs.setup == nullptr) return;
+  const int32_t mapId = m_inputs.setup->mapId;
+  const std::string folder = m_host.MapPreviewFolder(mapId);
+  if (folder.empty()) return;
+  groups.CreateResourceGroup(kPreviewGroup);
+  groups.AddResourceLocation(folder, "FileSystem", kPreviewGroup, true);
+  groups.LoadResourceGroup(kPreviewGroup);
+  static const struct {
+    const char* model;
+    const char* holder;
+    const char* node;
+  } kParts[kPreviewModels] = {{"land_map_l.tsm", "l_node", "land_l_node"},
+                              {"land_map_m.tsm", "m_node", "land_m_node"},
+                              {"land_map_r.tsm", "r_node", "land_r_node"},
+                              {"room_map_l.tsm", "l_node", "map_l_node"},
+                              {"room_map_r.tsm", "r_node", "map_r_node"}};
+  BrelNode* scene = GetScenePart(0).root;
+  int built = 0;
+  for (size_t i = 0; i < kPreviewModels; ++i) {
+    BrelNode* holder = scene ? scene->GetSubNode(kParts[i].holder) : nullptr;
+    BrelNode* at = holder ? holder->GetSubNode(kParts[i].node) : nullptr;
+    if (at == nullptr) continue;
+    auto* model = new BrelModelNode(BrelString(kParts[i].model));
+    // The screen frees its previews; the scene only lets them go.
+    model->Dependent(false);
+    model->SetRenderState(2, 0);
+    at->AddChild(model);
+    m_previews[i] = model;
+    ++built;
+  }
+  BREL_Print("result screen: map %d's preview from %s: %d of %d models\n", mapId, folder.c_str(), built,
+             kPreviewModels);
 }
 
 void CStageResult::ApplyPodium() {
@@ -239,11 +291,15 @@ void CStageResult::OnClose() {
   }
   m_effects.clear();
   DeleteEffects();
+  BuildMapPreview(true);
 }
 
 // The effects hang in the scene, which may outlive the screen: they go
 // first (the scene's deleting them clears the pointers).
-CStageResult::~CStageResult() { DeleteEffects(); }
+CStageResult::~CStageResult() {
+  DeleteEffects();
+  BuildMapPreview(true);
+}
 
 void CStageResult::DeleteEffects() {
   delete m_pCelebration;

@@ -5,6 +5,7 @@
 // the level-up), while the local player's star points are counted up piece
 // by piece. The loading state's script paces it: every code it does not
 // run itself comes here, and the screen reports when the code has settled.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "gui/Stage.h"
 #include "gui/hud/ResultData.h"
 
+class BrelModelNode;
 class CTrackedEffectNode;
 
 class IResultHost {
@@ -34,6 +36,8 @@ class IResultHost {
   virtual std::string RankIcon(int32_t level) const { (void)level; return {}; }
   virtual void PlayMusic(const char* name) { (void)name; }
   virtual void PlayBoardSound() {}
+  // The folder of a map's preview models ("" none).
+  virtual std::string MapPreviewFolder(int32_t mapId) const { (void)mapId; return {}; }
 };
 
 // The podium's reactions, slot by slot: the animation entry played, the
@@ -79,6 +83,16 @@ class CStageResult : public CStage {
   // The ring's picture: frame 0 empty to the last one a full lap.
   static constexpr int kRingFrames = 21;
   int RingFrame() const;
+  // The played map's preview behind the podium: the five models of its
+  // preview folder under the scene's l_node, m_node and r_node (none when
+  // the map has no folder); with `deleteOnly` the models and their
+  // resource group only go.
+  void BuildMapPreview(bool deleteOnly);
+  static constexpr int kPreviewModels = 5;
+  // The preview model built for part i (0 to 4; null: none).
+  const BrelModelNode* PreviewModel(int i) const {
+    return i >= 0 && i < kPreviewModels ? m_previews[static_cast<size_t>(i)] : nullptr;
+  }
 
  private:
   void RunCode(int code, bool first);
@@ -118,6 +132,7 @@ class CStageResult : public CStage {
   std::vector<std::string> m_placedEffects;
   CTrackedEffectNode* m_pCelebration = nullptr;  // "eff_lihua" under "player_result_node"
   CTrackedEffectNode* m_pBonus = nullptr;        // "eff_Position_Bonus" under "player_result_effect_node"
+  std::array<BrelModelNode*, kPreviewModels> m_previews{};
   uint16_t m_before = 0;
   int32_t m_expAfter = 0, m_expShown = 0;
   bool m_levelUp = false, m_expAnim = false;

@@ -430,6 +430,31 @@ TEST_F(GuiTest, EngineEventsDriveTheWidgets) {
   EXPECT_EQ(h.clicks, 1);
   click.x = click.y = 10;
   EXPECT_FALSE(BRELGUIX::InjectEvent(click));
+  // Over a plain picture (a screen's full-size backdrop) a click lands on
+  // nothing that takes it (what lies behind gets it); over a control or a
+  // window listening to the buttons, itself or by a parent, it does.
+  const struct {
+    const char* type;
+    const char* listens;  // an event the window subscribes to ("" none)
+    bool inButton;
+    bool takes;
+  } kCases[] = {{"Brel/FacStaticImage", "", false, false},         {"Brel/FacStaticImage", "MouseEnter", false, false},
+                {"Brel/FacStaticImage", "MouseButtonUp", false, true}, {"Brel/FacStaticImage", "Clicked", false, true},
+                {"DefaultWindow", "MouseClick", false, true},       {"Brel/FacStaticImage", "", true, true},
+                {"Brel/FacCheckbox", "", false, true}};
+  int n = 0;
+  for (const auto& c : kCases) {
+    const std::string name = "case" + std::to_string(n++);
+    const std::string button = name + "_button";
+    CWidget parent = c.inButton ? Make("Brel/FacButton", button.c_str(), root, 0, 0.5f, 0.4f, 0.4f) : root;
+    CWidget w = Make(c.type, name.c_str(), parent, 0.0f, c.inButton ? 0.0f : 0.5f, c.inButton ? 1.0f : 0.4f,
+                     c.inButton ? 1.0f : 0.4f);
+    if (*c.listens) w.SubscribeEvent(c.listens, clicked);
+    click.x = 100;   // GUI 50, inside the case's window
+    click.y = 1000;  // GUI 500
+    EXPECT_EQ(BRELGUIX::InjectEvent(click), c.takes) << c.type << " " << c.listens << (c.inButton ? " in a button" : "");
+    (c.inButton ? parent : w).Destroy();
+  }
   // Characters reach the focused edit box.
   Make("Brel/FacEditbox", "e", root, 0, 0, 0.25f, 0.25f);
   GuiQuery::Click("e");

@@ -29,6 +29,9 @@
 #include "data/GameSetting.h"
 #include "actor/ActorScript.h"
 #include "data/MissionTable.h"
+#include "Engine/app/BrelSoundOpenAL.h"
+#include "game/MapInfo.h"
+#include "game/SoundManager.h"
 #include "gui/front/StageCharacter.h"
 #include "mode/MissionProcess.h"
 #include "mode/PracticeMode.h"
@@ -407,6 +410,54 @@ TEST_F(ShippedDataTest, NamedRecordsAndFilesExist) {
       if (!fs::exists(Res() / "movie" / movie)) f.Add(Item(r.Index) + ": no preview Resource/movie/" + movie);
     }
   });
+  f.Report();
+}
+
+// Every map plays its own music: each description a match, a practice or a
+// mission reads (map.xml and map_2.xml to map_5.xml of the map's folder)
+// names a tune of the music table whose file opens as sound, the same tune
+// in all of one folder's files, and no two map folders share a tune.
+TEST_F(ShippedDataTest, EveryMapPlaysItsOwnMusic) {
+  Findings f;
+  CSoundManager sound(0);
+  ASSERT_TRUE(sound.LoadBgmList());
+  std::map<std::string, std::string> tuneOfFolder;
+  std::map<std::string, std::string> folderOfTune;
+  for (const auto& [id, entry] : M().m_mapMaps) {
+    const std::string folder(entry.Location);
+    if (tuneOfFolder.count(folder)) continue;
+    const std::string who = "map " + std::to_string(id) + " (" + folder + ")";
+    std::set<std::string> tunes;
+    for (int level : {0, 2, 3, 4, 5}) {
+      SMapLoadSetup load;
+      load.mapId = id;
+      load.levelKind = 6;
+      load.fixedLevel = level == 0 ? 2 : level;
+      load.gameModeKind = level == 0 ? 2 : 1;
+      load.UseMapTable(M().m_mapMaps);
+      const std::string file = level == 0 ? "map.xml" : "map_" + std::to_string(level) + ".xml";
+      if (!fs::exists(fs::path(folder) / "xml" / file)) continue;
+      const CMapInfo map(load);
+      const std::string name(map.m_bgmFile);
+      tunes.insert(name);
+      auto it = sound.BgmTable().find(map.m_bgmFile);
+      double seconds = 0;
+      if (name.empty())
+        f.Add(who + ": " + file + " names no music");
+      else if (it == sound.BgmTable().end())
+        f.Add(who + ": " + file + " names \"" + name + "\", which bgm.xml lacks");
+      else if (!BrelSoundFileSeconds(std::string(it->second.file), seconds) || seconds < 2.0)
+        f.Add(who + ": the music \"" + name + "\" (" + std::string(it->second.file) + ") is no tune");
+    }
+    if (tunes.empty()) f.Add(who + ": no description");
+    if (tunes.size() > 1) f.Add(who + ": its descriptions name " + std::to_string(tunes.size()) + " tunes");
+    const std::string tune = tunes.empty() ? std::string() : *tunes.begin();
+    tuneOfFolder[folder] = tune;
+    if (tune.empty()) continue;
+    if (auto [at, fresh] = folderOfTune.emplace(tune, folder); !fresh)
+      f.Add(who + ": plays \"" + tune + "\" as " + at->second + " does");
+  }
+  EXPECT_GE(tuneOfFolder.size(), 6u);
   f.Report();
 }
 

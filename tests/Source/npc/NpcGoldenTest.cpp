@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "Engine/app/BrelOutput.h"
 #include "GoldenTrace.h"
 #include "MatchSim.h"
 
@@ -28,6 +29,42 @@ TEST(NpcGoldenTest, NpcMapsGiveTheGoldenTraces) {
     SMatchSimResult r;
     ASSERT_TRUE(RunMatchSim(o, r)) << r.error;
     EXPECT_EQ(FormatMatchSim(r), ReadGoldenTrace(std::string(YB_TEST_DATA_DIR) + "/" + file)) << file;
+  }
+}
+
+// Whole matches of the NPC maps, one person and five computer players of
+// the shipped data, whose seeds bring the ball to an NPC that seldom gets
+// it: the beach dancer by the touch line walks off to a crowd seat, the
+// river's cyclist and couple are hit, the temple's monk shooter catches
+// it. Another seed of the beach map never brings the ball to a dancer.
+TEST(NpcGoldenTest, SeedsWhoseBallReachesTheNpcsByThePitch) {
+  std::filesystem::current_path(YB_SOURCE_DIR);
+  const struct {
+    int32_t mapId;
+    uint32_t seed;
+    const char* line;
+    bool shown;
+  } kCases[] = {{2, 63, "map NPC DanceGuy: the dancer is seated", true},
+                {2, 9, "map NPC DanceGuy: the dancer is seated", false},
+                {6, 19, "map NPC BicycleRider: the cyclist falls, hit by the ball", true},
+                {6, 9, "map NPC Couple: the couple cry, hit by the ball", true},
+                {3, 16, "map NPC MonkShooter: the monk shooter catches the ball", true}};
+  for (const auto& c : kCases) {
+    SMatchSimOptions o;
+    o.actors = true;
+    o.computers = true;
+    o.people = 1;
+    ParsePlayers("1:0,2:0,3:0,4:1,5:1,6:1", o.players);
+    o.mapId = c.mapId;
+    o.seed = c.seed;
+    o.matchSeconds = 120;
+    std::string log;
+    BREL_SetPrintCapture([&log](int, const std::string& l) { log += l; });
+    SMatchSimResult r;
+    const bool ran = RunMatchSim(o, r);
+    BREL_SetPrintCapture(nullptr);
+    ASSERT_TRUE(ran) << r.error;
+    EXPECT_EQ(log.find(c.line) != std::string::npos, c.shown) << "map " << c.mapId << ", seed " << c.seed << ": " << c.line;
   }
 }
 

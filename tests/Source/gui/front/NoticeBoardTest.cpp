@@ -1,10 +1,15 @@
 // The notice board's file form, its regions and their clicks.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
 
 #include "Engine/scene/Brel2DEntity.h"
+#include "Engine/scene/Brel2DRect.h"
+#include "Engine/scene/Brel2DString.h"
+#include "Platform/UrlOpener.h"
 #include "Engine/scene/BrelNode.h"
 #include "gui/front/NoticeBoard.h"
 
@@ -81,6 +86,49 @@ TEST_F(NoticeBoardFile, RegionsBelongToTheirBuildAndClicksIncludeTheEdges) {
   EXPECT_TRUE(board.IsShown());
   board.Detach(&parent);
   EXPECT_FALSE(board.IsShown());
+}
+
+// The shipped board: its picture drawn from the folder's file with a
+// region over it, its texts (the notice on two lines, the linked one blue)
+// and two pages to open, each reached by a click inside its region and
+// only there.
+TEST(NoticeBoard, TheShippedBoardShowsItsPictureAndOpensItsPages) {
+  ASSERT_EQ(chdir(YB_SOURCE_DIR), 0);
+  CNoticeBoard board;
+  board.Build(std::string(CNoticeBoard::kFolder) + "TempBoard.xml", "font");
+  const BrelNode* node = board.Node();
+  ASSERT_NE(node, nullptr);
+  const Brel2DRect* picture = nullptr;
+  std::vector<const Brel2DString*> texts;
+  for (int i = 0; i < node->GetChildCount(); ++i) {
+    if (const auto* r = dynamic_cast<const Brel2DRect*>(node->GetChild(i))) picture = r;
+    if (const auto* t = dynamic_cast<const Brel2DString*>(node->GetChild(i))) texts.push_back(t);
+  }
+  ASSERT_NE(picture, nullptr);
+  EXPECT_TRUE(std::ifstream(std::string(CNoticeBoard::kFolder) + std::string(picture->GetTexture())).good());
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_NE(texts[0]->GetText().find('\n'), std::string::npos);
+  EXPECT_EQ(texts[1]->GetColor(), BrelColor(0, 0, 1, 1));
+  ASSERT_EQ(board.Links().size(), 2u);
+  for (const auto& [n, l] : board.Links()) EXPECT_TRUE(yb::IsOpenableUrl(l.link)) << l.link;
+  // The picture's region is the picture.
+  const BrelVec4 xy = picture->GetXY();
+  const SBoardLink& cup = board.Links().at(0);
+  EXPECT_FLOAT_EQ(cup.lx, xy.x);
+  EXPECT_FLOAT_EQ(-cup.ly, xy.y);
+  EXPECT_FLOAT_EQ(cup.lx + cup.lw, xy.z);
+  const struct {
+    float x, y;
+    const char* opens;
+  } kClicks[] = {{64, 52, "https://yardball.example/cup"},
+                 {200, 72, "https://yardball.example/news"},
+                 {200, 40, nullptr},  // the notice itself opens nothing
+                 {500, 300, nullptr}};
+  for (const auto& c : kClicks) {
+    std::vector<std::string> opened;
+    board.Click(c.x, c.y, [&opened](const std::string& l) { opened.push_back(l); });
+    EXPECT_EQ(opened, c.opens ? std::vector<std::string>{c.opens} : std::vector<std::string>{}) << c.x << "," << c.y;
+  }
 }
 
 }  // namespace

@@ -2,12 +2,18 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <map>
+#include <set>
 
 #include "Engine/app/BrelOutput.h"
 #include "Engine/gui/GuiQuery.h"
 #include "Engine/gui/GuiSystem.h"
 #include "Platform/ByteOrder.h"
 #include "game/ThrottledEffectNode.h"
+#include "Engine/scene/BrelModel.h"
+#include "Engine/scene/BrelModelNode.h"
+#include "Engine/scene/BrelResourceGroupManager.h"
+#include "data/MapTable.h"
 #include "gui/hud/StageResult.h"
 
 namespace {
@@ -84,6 +90,11 @@ struct CFakeResultHost : IResultHost {
   int32_t LevelByExp(int32_t exp) const override { return exp / 100 + 1; }
   int32_t CharacterExperience() const override { return 250; }
   void PlayMusic(const char* name) override { music.push_back(name); }
+  std::string MapPreviewFolder(int32_t mapId) const override {
+    auto it = maps.find(mapId);
+    return it == maps.end() ? std::string() : std::string(it->second.PreViewRoom);
+  }
+  std::map<int32_t, SMapEntry> maps;
 };
 
 class ResultScreen : public ::testing::Test {
@@ -239,6 +250,52 @@ TEST_F(ResultScreen, ThePodiumSceneHoldsTheNodesTheFiguresStandOn) {
   // Blue (even slots) stand left of red, facing the menus' camera.
   EXPECT_LT(podium->GetSubNode("player0_room_node")->GetMatrix().GetTranslation().x,
             podium->GetSubNode("player1_room_node")->GetMatrix().GetTranslation().x);
+}
+
+// Behind the podium the played map's preview: its folder's five models
+// under the scene's preview nodes, drawn from the shipped map table's
+// folder of that map, each map's own; a map without a folder shows none,
+// and closing takes the models and their group away.
+TEST_F(ResultScreen, ThePlayedMapsPreviewStandsBehindThePodium) {
+  MapLists lists;
+  ASSERT_TRUE(LoadMaps("./Resource/1033/maps.xml", host.maps, lists));
+  BrelResourceGroupManager& groups = BrelResourceGroupManager::GetSingleton();
+  const struct {
+    int32_t mapId;
+    bool shown;
+  } kCases[] = {{2, true}, {3, true}, {10, true}, {4242, false}};
+  const char* const kNodes[CStageResult::kPreviewModels] = {"land_l_node", "land_m_node", "land_r_node", "map_l_node",
+                                                           "map_r_node"};
+  std::set<std::string> middles;
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.mapId);
+    setup.mapId = c.mapId;
+    auto st = Open(Inputs());
+    const BrelNode* podium = st->GetScenePart(0).root;
+    ASSERT_NE(podium, nullptr);
+    EXPECT_EQ(groups.IsExistsResourceGroup("map_preview_result"), c.shown);
+    for (int i = 0; i < CStageResult::kPreviewModels; ++i) {
+      const BrelModelNode* m = st->PreviewModel(i);
+      ASSERT_EQ(m != nullptr, c.shown) << kNodes[i];
+      if (!m) continue;
+      EXPECT_EQ(m->GetParent(), podium->GetSubNode(kNodes[i])) << kNodes[i];
+      EXPECT_EQ(m->GetRenderState(2), 0u);
+      // Read from the map's own folder, with something to draw.
+      ASSERT_TRUE(m->GetModel()) << kNodes[i];
+      const std::string path(m->GetModel()->GetFilePath());
+      EXPECT_NE(path.find("preview_room_" + std::string(c.mapId < 10 ? "0" : "") + std::to_string(c.mapId)),
+                std::string::npos)
+          << path;
+      if (i == 1) middles.insert(path);
+      size_t drawn = 0;
+      for (const auto& mesh : m->GetModel()->GetMeshes()) drawn += mesh.geometry != nullptr;
+      EXPECT_GT(drawn, 0u) << path;
+    }
+    st->OnClose();
+    for (int i = 0; i < CStageResult::kPreviewModels; ++i) EXPECT_EQ(st->PreviewModel(i), nullptr);
+    EXPECT_FALSE(groups.IsExistsResourceGroup("map_preview_result"));
+  }
+  EXPECT_EQ(middles.size(), 3u);
 }
 
 TEST_F(ResultScreen, ScriptCodesRunToTheEnd) {
