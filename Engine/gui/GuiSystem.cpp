@@ -335,10 +335,15 @@ bool CGuiSystem::InjectMouseButtonUp(int button) {
   if (!target->IsEnabled()) return true;
   BRELGUIX::CWidgetEventArgs a = MouseArgs(target, button);
   target->OnMouseUp(a);
+  const bool clicked = target == pressed;
+  // A check box turns over before its release reaches the handlers: a
+  // screen that selects its cell on the release keeps the cell selected.
+  const bool turnsFirst = clicked && target->GetKind() == EWindowKind::Checkbox;
+  BRELGUIX::CWidgetEventArgs c = MouseArgs(target, button);
+  if (turnsFirst) target->OnClicked(c);
   if (IsAlive(target)) FireMouseEvent(target, "MouseButtonUp", a);
-  if (IsAlive(target) && target == pressed) {
-    BRELGUIX::CWidgetEventArgs c = MouseArgs(target, button);
-    target->OnClicked(c);
+  if (IsAlive(target) && clicked) {
+    if (!turnsFirst) target->OnClicked(c);
     if (IsAlive(target)) FireMouseEvent(target, "MouseClick", c);
   }
   return true;

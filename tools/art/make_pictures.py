@@ -387,6 +387,58 @@ CELL_SIZES = {("room_01", "attacker"): (128.0, 36.0), ("room_01", "helper"): (12
               ("face_all", ""): (64.0, 64.0)}
 # The menu bar's figures, one digit a widget of 16 x 24.
 CELL_SIZES.update({("menu_01", str(d)): (32.0, 48.0) for d in range(10)})
+# The signs before them (coin, full star, empty-star box), drawn as signs.
+CELL_SIZES.update({("menu_01", n): (32.0, 48.0) for n in ("coin", "star", "box")})
+
+# Frames drawn over what they mark, clear in the middle so it shows through
+# (rim colour, rim width in cell pixels, the middle's faint wash or None):
+# the item shop's selected cell over its icon, price and days, the selected
+# and the plain frame of a slot over its item (try slots, wardrobe cells),
+# and the three item shops' frames round the whole screen, through which
+# the shop scene's figure shows (open at the bottom, where the menu bar's
+# figures lie).
+GOLD_RIM = (250, 200, 40, 255)
+SEE_THROUGH_FRAMES = {("shop_09", "select"): (GOLD_RIM, 3, (255, 225, 120, 45)),
+                      ("actioncoach_07", "select"): (GOLD_RIM, 3, (255, 225, 120, 45)),
+                      ("change_cloth_10", "side"): ((200, 210, 235, 230), 2, (255, 255, 255, 20)),
+                      ("kuang_temp_02", "kuang_fashionplaza_temp"): ((150, 110, 70, 255), 1, None),
+                      ("kuang_temp_02", "kuang_luxury_temp"): ((140, 90, 160, 255), 1, None),
+                      ("star_temp", "kuang_accessory_temp"): ((60, 140, 150, 255), 1, None)}
+CELL_SIZES.update({k: (128.0, 128.0) for k in SEE_THROUGH_FRAMES})
+
+# The faces of the goods grids' and bags' cells (check boxes under an
+# item's icon and texts): plain, hovered, selected, and a locked carry slot.
+SLOT_SETS = ("actioncoach_02", "itemstore_09", "backpack_10")
+SLOT_FACES = ("slot_normal", "slot_hover", "slot_select", "slot_locked")
+
+
+def see_through_frame(cv, x, y, w, h, rim, t, wash):
+    for yy in range(y, y + h):
+        cv.px[(yy * cv.w + x) * 4:(yy * cv.w + x + w) * 4] = bytes(4 * w)
+    if wash:
+        cv.rect(x + t, y + t, x + w - t, y + h - t, wash)
+        cv.frame(x, y, x + w, y + h, rim, t)
+        return
+    cv.rect(x, y, x + w, y + t, rim)
+    cv.rect(x, y, x + t, y + h, rim)
+    cv.rect(x + w - t, y, x + w, y + h, rim)
+
+
+def slot_face(cv, x, y, w, h, state):
+    """A light cell (the texts on it are dark) with a rim: blue-grey, lighter
+    when hovered, a pale gold ground in a gold rim when selected, grey and
+    hatched when locked."""
+    ground, rim, t = {"slot_normal": ((232, 236, 244, 255), (110, 125, 160, 255), 2),
+                      "slot_hover": ((240, 244, 252, 255), (90, 140, 230, 255), 2),
+                      "slot_select": ((255, 236, 170, 255), GOLD_RIM, 3),
+                      "slot_locked": ((150, 150, 158, 255), (95, 95, 105, 255), 2)}[state]
+    cv.rect(x, y, x + w, y + h, ground)
+    if state == "slot_locked":
+        for k in range(-h, w, 6):
+            for j in range(h):
+                if 0 <= k + j < w:
+                    cv.put(x + k + j, y + j, (120, 120, 128, 255))
+    cv.frame(x, y, x + w, y + h, rim, t)
 
 
 def colour_of(name):
@@ -1078,16 +1130,49 @@ def picture(cv, set_name, image, x, y, w, h, base):
     if set_name == "mission_01" and re.match(r"^pai_[gsb]_[bs]$", low):
         medal(cv, low[4], x, y, w, h)
         return True
+    if set_name == "menu_05" and re.match(r"^mail_(nor|on|down)_(on|down|normal)$", low):
+        # The menu bar's mail button: an envelope on a blue face, lighter
+        # hovered and darker pressed; the new-mail blink's "down" frames
+        # show the envelope gold.
+        _, look, blink = low.split("_")
+        base = (45, 90, 170, 255)
+        shade = {"nor": 0, "on": 50, "down": -40}[look]
+        top = tuple(max(0, min(255, v + 60 + shade)) for v in base[:3]) + (255,)
+        bottom = tuple(max(0, min(255, v - 30 + shade)) for v in base[:3]) + (255,)
+        cv.vgrad(x, y, x + w, y + h, top, bottom)
+        cv.frame(x, y, x + w, y + h, GOLD if look == "on" else (20, 20, 30, 255), 2 if look == "on" else 1)
+        # Small enough that the face shows round it in every row.
+        envelope(cv, x + w // 6, y + h // 6, w * 2 // 3, h * 2 // 3, GOLD if blink == "down" else WHITE)
+        return True
     if set_name in MENU_FACES and menu_face(cv, set_name, low, x, y, w, h):
+        return True
+    if set_name == "menu_01" and low in ("coin", "star", "box"):
+        # The signs of the menu bar's figures on a clear ground: a gold coin,
+        # a gold full star, a grey hollow star for the empty stars.
+        for yy in range(y, y + h):
+            cv.px[(yy * cv.w + x) * 4:(yy * cv.w + x + w) * 4] = bytes(4 * w)
+        r = min(w, h) / 2 - 1
+        if low == "coin":
+            cv.disc(cx, cy, r, GOLD)
+            cv.ring(cx, cy, r * 0.75, max(1, r / 6), (180, 130, 20, 255))
+        else:
+            star(cv, cx, cy, r, GOLD if low == "star" else (200, 200, 210, 255))
+            if low == "box":
+                star(cv, cx, cy, r * 0.5, (60, 65, 80, 255))
         return True
     if set_name == "menu_01" and low.isdigit():
         # A figure of the menu bar's balance: a light digit on a dark rim,
         # on a clear ground so the bar shows between the digits.
         for yy in range(y, y + h):
             cv.px[(yy * cv.w + x) * 4:(yy * cv.w + x + w) * 4] = bytes((0, 0, 0, 0)) * w
-        for dx, dy in ((-1, 0), (1, 0), (0, -1), (0, 1)):
-            cv.digit(low, x + 3 + dx, y + 3 + dy, w - 6, h - 6, (20, 25, 40, 255))
-        cv.digit(low, x + 3, y + 3, w - 6, h - 6, (255, 236, 160, 255))
+        # The glyph is inset 3/16 of the cell's width and 3/24 of its height,
+        # its bars at least 2 pixels thick, on a rim of a sixteenth: a
+        # picture reader (imagecheck --figure) finds the segments by it.
+        ix, iy, rim = round(w * 3 / 16), round(h * 3 / 24), max(1, w // 16)
+        for dx in range(-rim, rim + 1):
+            for dy in range(-rim, rim + 1):
+                cv.digit(low, x + ix + dx, y + iy + dy, w - 2 * ix, h - 2 * iy, (20, 25, 40, 255))
+        cv.digit(low, x + ix, y + iy, w - 2 * ix, h - 2 * iy, (255, 236, 160, 255))
         return True
     if (set_name == "status_08" and low in GRADE_COLOURS) or (set_name == "quest_08" and low in ("img_new", "img_hot")):
         quest_mark(cv, low, x, y, w, h)
@@ -1100,6 +1185,12 @@ def picture(cv, set_name, image, x, y, w, h, base):
         return True
     if set_name == "result_10" and low.startswith("ring"):
         star_ring(cv, int(low[4:]), x, y, w, h)
+        return True
+    if (set_name, low) in SEE_THROUGH_FRAMES:
+        see_through_frame(cv, x, y, w, h, *SEE_THROUGH_FRAMES[(set_name, low)])
+        return True
+    if set_name in SLOT_SETS and low in SLOT_FACES:
+        slot_face(cv, x, y, w, h, low)
         return True
     if set_name == "panel_01" and "select" in low:
         # A selected row on a light panel: pale gold under its dark text.

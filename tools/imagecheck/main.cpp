@@ -15,10 +15,19 @@
 // every channel (--near) or off it on some channel (--away); exit status
 // 1 when one cannot be read or the share is below PERCENT (a cover that
 // dims a picture, a model where only the clear colour would show).
+// imagecheck --figure X Y W H DIGITS R G B TOLERANCE <picture>: reads the
+// number that DIGITS seven-segment digits of that colour show side by side
+// in the rectangle, one cell each (the menu bar's figures: the glyph inset
+// 3/16 of the cell's width and 3/24 of its height, segments 2/16 and 2/24
+// thick); prints "figure N" (blank cells skipped, a cell it cannot read
+// as "?"; with YB_FIGURE_DEBUG set it prints such a cell's segments), exit
+// status 1 when one cell is unreadable or none is lit.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <string>
 
 #include "Engine/render/ImageFile.h"
 
@@ -147,6 +156,72 @@ int RegionShare(int argc, char** argv, bool near) {
   return status;
 }
 
+// Where each segment of a menu figure's glyph lies in its cell, as shares of
+// the cell: a top, b top right, c bottom right, d bottom, e bottom left,
+// f top left, g middle.
+struct SSegment {
+  float x, y;
+};
+constexpr SSegment kSegments[7] = {{0.5f, 4.0f / 24}, {0.75f, 8.0f / 24}, {0.75f, 16.0f / 24}, {0.5f, 20.0f / 24},
+                                   {0.25f, 16.0f / 24}, {0.25f, 8.0f / 24}, {0.5f, 12.0f / 24}};
+// The segments of 0 to 9, bit k for segment "abcdefg"[k].
+constexpr unsigned kDigitSegments[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
+
+int ReadFigure(int argc, char** argv) {
+  long v[9];
+  for (int k = 0; k < 9; ++k)
+    if (argc != 12 || !Number(argv[2 + k], k == 4 ? 1 : 0, k < 4 ? 100000 : k == 4 ? 16 : 255, v[k])) {
+      std::fprintf(stderr, "usage: imagecheck --figure X Y W H DIGITS R G B TOLERANCE <picture>\n");
+      return 2;
+    }
+  yb::render::Image img;
+  if (!Load(argv[11], img)) return 1;
+  if (v[2] <= 0 || v[3] <= 0 || v[0] + v[2] > img.width || v[1] + v[3] > img.height) {
+    std::printf("%s: rectangle outside the picture\n", argv[11]);
+    return 1;
+  }
+  const double cellW = static_cast<double>(v[2]) / static_cast<double>(v[4]);
+  const long reach = std::max(1L, static_cast<long>(cellW / 16.0));
+  // A segment is lit when a line across its bar meets the colour on most of
+  // three neighbouring lines (a bar a pixel or two thick, blurred by the
+  // picture's compression, keeps its colour on one row or column).
+  auto near = [&](long x, long y) {
+    if (x < 0 || y < 0 || x >= img.width || y >= img.height) return false;
+    const size_t p = (static_cast<size_t>(y) * static_cast<size_t>(img.width) + static_cast<size_t>(x)) * 4;
+    for (int c = 0; c < 3; ++c)
+      if (std::labs(static_cast<long>(img.rgba[p + c]) - v[5 + c]) > v[8]) return false;
+    return true;
+  };
+  auto lit = [&](double fx, double fy, bool across) {
+    const long cx = static_cast<long>(fx), cy = static_cast<long>(fy);
+    int lines = 0;
+    for (long k = -1; k <= 1; ++k) {
+      bool met = false;
+      for (long d = -reach - 1; d <= reach + 1 && !met; ++d) met = across ? near(cx + k, cy + d) : near(cx + d, cy + k);
+      lines += met;
+    }
+    return lines >= 2;
+  };
+  std::string figure;
+  bool readable = true;
+  for (long i = 0; i < v[4]; ++i) {
+    unsigned segments = 0;
+    for (int s = 0; s < 7; ++s)
+      if (lit(static_cast<double>(v[0]) + cellW * (static_cast<double>(i) + kSegments[s].x),
+              static_cast<double>(v[1]) + static_cast<double>(v[3]) * kSegments[s].y, s == 0 || s == 3 || s == 6))
+        segments |= 1u << s;
+    if (segments == 0) continue;
+    char d = '?';
+    for (int k = 0; k < 10; ++k)
+      if (kDigitSegments[k] == segments) d = static_cast<char>('0' + k);
+    if (d == '?' && std::getenv("YB_FIGURE_DEBUG")) std::printf("cell %ld: segments 0x%02x\n", i, segments);
+    readable = readable && d != '?';
+    figure += d;
+  }
+  std::printf("%s: figure %s\n", argv[11], figure.empty() ? "blank" : figure.c_str());
+  return readable && !figure.empty() ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -154,10 +229,12 @@ int main(int argc, char** argv) {
   if (argc >= 2 && std::strcmp(argv[1], "--dark") == 0) return DarkShare(argc, argv);
   if (argc >= 2 && std::strcmp(argv[1], "--near") == 0) return RegionShare(argc, argv, true);
   if (argc >= 2 && std::strcmp(argv[1], "--away") == 0) return RegionShare(argc, argv, false);
+  if (argc >= 2 && std::strcmp(argv[1], "--figure") == 0) return ReadFigure(argc, argv);
   if (argc < 2) {
     std::fprintf(stderr, "usage: imagecheck <picture>...\n       imagecheck --colour R G B TOLERANCE MINIMUM [--box X Y W H] <picture>...\n"
                  "       imagecheck --dark <x> <y> <w> <h> <picture>\n"
-                 "       imagecheck --near|--away X Y W H R G B TOLERANCE PERCENT <picture>...\n");
+                 "       imagecheck --near|--away X Y W H R G B TOLERANCE PERCENT <picture>...\n"
+                 "       imagecheck --figure X Y W H DIGITS R G B TOLERANCE <picture>\n");
     return 2;
   }
   int status = 0;

@@ -756,8 +756,12 @@ void CTestServer::OnCharacterRequest(uint16_t id, const uint8_t* body, uint32_t 
     Body record;
     record.Put<uint32_t>(peer.player);
     for (int32_t c : account.characters) record.Put<int32_t>(c);
-    record.Put<int32_t>(m_scenario.coins).Put<int32_t>(0).Put<uint8_t>(m_scenario.lastSlot).Zeros(3);
+    // The coins the account has now: what its purchases left of the scenario's.
+    const auto spent = m_accountCoins.find(peer.account);
+    const int32_t coins = spent != m_accountCoins.end() ? spent->second : m_scenario.coins;
+    record.Put<int32_t>(coins).Put<int32_t>(0).Put<uint8_t>(m_scenario.lastSlot).Zeros(3);
     Send(link, BREL_DB2X_ACCOUNTDATA, Body().Zeros(4).Put<uint32_t>(1).Raw(record.bytes).bytes);
+    Log("account data: coins %d", coins);
     return;
   }
   if (length < 4) {
@@ -773,6 +777,9 @@ void CTestServer::OnCharacterRequest(uint16_t id, const uint8_t* body, uint32_t 
     Send(
         link, BREL_DB2X_CHARACTERDATA,
         Body().Zeros(4).Put<uint32_t>(character).Put<uint16_t>(0).Zeros(2).Put<uint32_t>(own ? 1 : 0).Raw(block).bytes);
+    if (own)
+      Log("character data %u: star points %d, full stars %u", character, yb::LoadLE<int32_t>(block.data() + 104),
+          yb::LoadLE<uint16_t>(block.data() + 110));
   } else {  // its item list: the scenario's items, without attribute values
     Body list;
     uint32_t count = 0;

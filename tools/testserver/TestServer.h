@@ -217,7 +217,7 @@ class CTestServer {
     int32_t receiver = -1;
     std::u16string senderName;
     std::u16string text;
-    TestScenario::Item item;  // serial 0: none
+    OwnedItem item;  // serial 0: none
     bool read = false;
     bool delivered = false;
   };

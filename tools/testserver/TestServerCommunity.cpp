@@ -265,14 +265,19 @@ bool CTestServer::OnCommunityRequest(uint16_t id, const uint8_t* body, uint32_t 
       const uint16_t subjectBytes = yb::LoadLE<uint16_t>(body + 80);
       m.text = TextAt(body, length, 84u + subjectBytes, 2000);
       if (item != 0) {
-        auto& own = m_scenario.items[me];
-        auto it = std::find_if(own.begin(), own.end(), [&](const TestScenario::Item& i) { return i.serial == item; });
-        if (it == own.end()) {
+        // The gift leaves the giver's live inventory (the scenario's items
+        // and what the shops sold or handed over since).
+        auto& live = ShopStateOf(me).items;
+        auto it = live.find(item);
+        if (it == live.end()) {
           Send(link, kSendMailError, Body().Zeros(4).Put<uint32_t>(item).Put<uint32_t>(1).bytes);
           return true;
         }
-        m.item = *it;
-        own.erase(it);
+        m.item = it->second;
+        live.erase(it);
+        auto& listed = m_scenario.items[me];
+        listed.erase(std::remove_if(listed.begin(), listed.end(), [&](const TestScenario::Item& i) { return i.serial == item; }),
+                     listed.end());
       }
       Log("mail %u from %d to %d (item %u)", m.id, m.sender, m.receiver, m.item.serial);
       m_mails.push_back(m);
@@ -291,9 +296,9 @@ bool CTestServer::OnCommunityRequest(uint16_t id, const uint8_t* body, uint32_t 
         m.read = true;
         if (m.item.serial != 0 && !m.delivered) {
           m.delivered = true;
-          m_scenario.items[me].push_back(m.item);
-          Log("gift %u of mail %u handed to %d", m.item.serial, mail, me);
-          Send(link, kRecvItemOk, Body().Zeros(4).Put<uint32_t>(mail).Raw(ItemBlock(OwnedItem::Of(m.item))).bytes);
+          ShopStateOf(me).items[m.item.serial] = m.item;
+          Log("gift %u of mail %u handed to %d (item %u)", m.item.serial, mail, me, m.item.itemId);
+          Send(link, kRecvItemOk, Body().Zeros(4).Put<uint32_t>(mail).Raw(ItemBlock(m.item)).bytes);
         }
       }
       return true;

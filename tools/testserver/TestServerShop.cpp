@@ -10,6 +10,7 @@
 
 #include "Platform/ByteOrder.h"
 #include "Platform/ExeDirectory.h"
+#include "Source/data/ItemSetTable.h"
 #include "Source/data/ItemTable.h"
 #include "TestBody.h"
 #include "TestServer.h"
@@ -41,6 +42,21 @@ const CItemTable& ShippedItems() {
     return t;
   }();
   return table;
+}
+
+// The shipped item sets beside the executable (read once): a set item
+// bought whole arrives as a package naming its pieces.
+const CItemSetTable& ShippedSets() {
+  static const CItemSetTable sets = [] {
+    CItemSetTable s;
+    char dir[260] = {};
+    yb::GetExeDirectory(dir, sizeof dir);
+    const std::string path = std::string(dir) + "/Resource/xml/Export/ItemSet.xml";
+    if (!s.LoadItemSets(path, CItemSetTable::ItemFactsOf(ShippedItems())))
+      std::fprintf(stderr, "testserver: the item sets in %s do not read\n", path.c_str());
+    return s;
+  }();
+  return sets;
 }
 
 // The (price, amount) pairs of a PRICE text.
@@ -253,6 +269,13 @@ void CTestServer::OnShopRequest(uint16_t id, const uint8_t* body, uint32_t lengt
       const uint16_t units = draw ? goods->amount : amount;
       if (goods->kind == 15 || goods->kind == 17) bought.count = static_cast<int16_t>(std::max<uint16_t>(units, 1));
       else bought.days = units;
+      const SItemRecord* record = ShippedItems().Get(static_cast<int32_t>(item));
+      const auto set = ShippedSets().m_mapItemSet.find(static_cast<int32_t>(item));
+      if (record && record->SubType == CItemSetTable::kSetMarker && set != ShippedSets().m_mapItemSet.end())
+        for (const auto& [piece, bonuses] : set->second) {
+          bought.contents += (bought.contents.empty() ? "" : ";") + std::to_string(piece);
+          if (const SItemRecord* p = ShippedItems().Get(piece)) bought.mask |= p->Equip;
+        }
       c.items[bought.serial] = bought;
       Send(link, kBuyOk,
            head().Put<int8_t>(static_cast<int8_t>(currency)).Zeros(1).Put<uint16_t>(0).Put<uint32_t>(static_cast<uint32_t>(*balance))
@@ -302,6 +325,8 @@ void CTestServer::OnShopRequest(uint16_t id, const uint8_t* body, uint32_t lengt
       }
       item->opened = true;
       Send(link, kOpenOk, head().Put<uint32_t>(serial).bytes);
+      Log("opened %u (item %u%s%s)", serial, item->itemId, item->contents.empty() ? "" : ", pieces ",
+          item->contents.c_str());
       return;
     }
     case 0x8009: {  // equip into a position below 100; what was there takes the item's place

@@ -1010,6 +1010,8 @@ void CStageCommonShop::SendNextOpen() {
     }
   // Nothing left: the model wears the new equipment.
   Rebuild3DScene();
+  BREL_Print("item shop: the bought items worn, the look %u %u %u %u %u\n", m_look[0], m_look[1], m_look[2], m_look[3],
+             m_look[4]);
 }
 
 void CStageCommonShop::WearBought() {

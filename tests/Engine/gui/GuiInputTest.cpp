@@ -244,6 +244,30 @@ TEST_F(GuiTest, CheckListComboAndScrollbar) {
   GuiQuery::Click("cb");
   EXPECT_FALSE(cb.IsSelected());
   EXPECT_EQ(s.changes, 2);
+  // A screen that sets its cells' selection on the release (a grid whose
+  // pressed cell becomes the selected one) has the last word: the box has
+  // turned over before the release reaches the handler.
+  struct Sel {
+    BRELGUIX::CCheckboxWidget* box;
+    bool want = true;
+    bool seenBefore = false;
+    bool On(const BRELGUI::CEventArgs&) {
+      seenBefore = box->IsSelected();
+      box->SetSelected(want);
+      return true;
+    }
+  };
+  BRELGUIX::CCheckboxWidget cell(Make("Brel/FacCheckbox", "cell", root, 0.2f, 0, 0.1f, 0.1f).GetWindow());
+  Sel sel{&cell};
+  CMemberEventFunctor<Sel> fs(&sel, &Sel::On);
+  cell.SubscribeEvent("MouseButtonUp", fs);
+  for (bool want : {true, true, false, true}) {
+    sel.want = want;
+    const bool was = cell.IsSelected();
+    GuiQuery::Click("cell");
+    EXPECT_EQ(sel.seenBefore, !was);
+    EXPECT_EQ(cell.IsSelected(), want);
+  }
 
   BRELGUIX::CListboxWidget lb(Make("Brel/FacListbox", "lb", root, 0.5f, 0, 0.5f, 0.5f).GetWindow());
   lb.SetFont("DejaVuSans_12");

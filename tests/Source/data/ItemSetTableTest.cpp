@@ -249,11 +249,12 @@ TEST(ItemSetTableTest, EmbeddedSampleTablesAgainstTheEmbeddedItems) {
          std::string(YB_RESOURCE_DIR) + "/xml/Export/SetCombine.xml");
   BREL_SetPrintCapture(nullptr);
   EXPECT_TRUE(lines.empty());  // every member has an item record
-  ASSERT_EQ(t.m_mapItemSet.size(), 2u);
+  ASSERT_EQ(t.m_mapItemSet.size(), 3u);
   EXPECT_EQ(t.m_mapItemSet.at(1901).size(), 3u);
   EXPECT_EQ(t.m_mapItemSet.at(1902).size(), 3u);
+  EXPECT_EQ(t.m_mapItemSet.at(8801).size(), 3u);
   EXPECT_EQ(t.m_mapItemSet.at(1901).at(1401), (std::vector<int32_t>{2, 1}));
-  ASSERT_EQ(t.m_mapSetCombine.size(), 2u);
+  ASSERT_EQ(t.m_mapSetCombine.size(), 3u);
   EXPECT_EQ(t.m_mapSetCombine.at(1902).Data, (std::vector<int32_t>{1202, 1302, 1402}));
 
   // The set item covers the members' slots as the item table gives them.

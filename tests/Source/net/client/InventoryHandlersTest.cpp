@@ -42,7 +42,7 @@ struct Fx {
     c.SetEmptyStars(1);
     c.SetFullStars(4);
     // Character 7: two jerseys (one worn), a tracksuit, worn shorts, drink
-    // stacks (one in carry position 17), an emblem, a pack, a costume with
+    // stacks (one in carry position 17), an emblem, a keeper net with attributes, a costume with
     // sub-kind 100 and a set.
     Own(0, Block(100, 1201, 2), {}, true);
     Own(0, Block(101, 1202, 103, 1, 2), {4, 6});
@@ -54,7 +54,7 @@ struct Fx {
     Own(0, Block(113, 6002, 102, 1));
     Own(0, Block(114, 6001, 103, 3));
     Own(0, Block(120, 2101, 100));
-    Own(0, Block(130, 8801, 100, 1, 2), {4, 6});
+    Own(0, Block(130, 6004, 104, 1, 2), {4, 6});
     Own(0, Block(131, 1201, 105, 1, 1, 100), {9});
     Own(0, Block(140, 1901, 106));
     Own(1, Block(200, 1202, 100));
@@ -315,7 +315,7 @@ TEST(InventoryHandlersTest, RepliesAgainstTheAccount) {
        {"CGUISystem::ShowAttributeMessage(1202,2,4,6)"}, {"12@7@101"}},
       {"open a costume of sub-kind 100: dated, no message", nullptr, 0x800e, Two(7, 131),
        [](Fx& f) { EXPECT_DOUBLE_EQ(f.Item(131).Date(), kClock); }, {}, {"12@7@131"}},
-      {"open a pack of kind 18: opened only", nullptr, 0x800e, Two(7, 130),
+      {"open a match item (bag 15) with attributes: opened only", nullptr, 0x800e, Two(7, 130),
        [](Fx& f) {
          EXPECT_TRUE(f.Item(130).Opened());
          EXPECT_DOUBLE_EQ(f.Item(130).Date(), 0.0);

@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# The shops in the game window (an X server of xvfb-run when no display is
+# set, else SDL's offscreen driver): the item shop opened from the room
+# list, a purchase with coins and one with full stars, then the item store
+# and the action coach, with Print Screen after each
+# (tools/testserver/scenarios/shop_window.*). Success: the console lines of
+# shop_window.wants and the server log's of shop_window.server.wants, and
+# in the pictures: the menu bar's coin and full-star figures read from
+# their digits equal to the balances the server sent (the account's coins
+# and the character's full stars before, each purchase's new balance
+# after); on the item shop the menu bar's labels along the top, the
+# selected cell's gold frame with its item's icon and price showing inside
+# it, and the shop scene's figure (its red shirt) through the shop's frame;
+# the item store's pressed cell and the action coach's pressed slot drawn
+# selected (gold) beside a plain one.
+#   tools/shop_window_job.sh <build folder>
+set -uo pipefail
+BUILD=${1:?usage: shop_window_job.sh <build folder>}
+HERE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+JOB="shop window job"
+. "$HERE/window_job_common.sh"
+S=$HERE/testserver/scenarios
+export YB_MAIN_JOB_SCENARIO=$S/shop_window.scn YB_MAIN_JOB_SCRIPT=$S/shop_window.script
+export YB_MAIN_JOB_WANTS=$S/shop_window.wants YB_MAIN_JOB_SERVER_WANTS=$S/shop_window.server.wants
+export YB_MAIN_JOB_SECONDS=${YB_MAIN_JOB_SECONDS:-300}
+export YB_MAIN_JOB_FREE_PORT=1 YB_MAIN_JOB_NAME=shop_window YB_MAIN_JOB_CONSOLE_COPY=$BIN/shop_window.console.html
+CONSOLE=$YB_MAIN_JOB_CONSOLE_COPY
+SERVER_LOG=$BIN/shop_window.server.log
+run_in_window
+status=$?
+collect_shots "$CONSOLE" shop_window
+if [ "${#shots[@]}" -lt 5 ]; then
+  echo "shop window job: ${#shots[@]} of 5 pictures were saved" >&2
+  exit 1
+fi
+# The balances the server sent: the account's coins with the account data
+# and the character's full stars with its data block, then each purchase's.
+coins0=$(sed -n 's/^testserver: account data: coins \(-*[0-9]*\)$/\1/p' "$SERVER_LOG" | tail -1)
+stars0=$(sed -n 's/^testserver: character data 7001: .*, full stars \([0-9]*\)$/\1/p' "$SERVER_LOG" | tail -1)
+coins1=$(sed -n 's/^testserver: bought 1701 for [0-9]* (currency 2, balance \(-*[0-9]*\)).*$/\1/p' "$SERVER_LOG" | head -1)
+stars2=$(sed -n 's/^testserver: bought 1401 for [0-9]* (currency 1, balance \(-*[0-9]*\)).*$/\1/p' "$SERVER_LOG" | head -1)
+echo "shop window job: the server's balances: coins $coins0, full stars $stars0; after the coins purchase $coins1; after the full-star purchase $stars2"
+# The menu bar's figures: eight coin digits and four full-star digits of
+# 16 x 24 along the bottom edge (their light glyphs).
+figure() {
+  "$BIN/imagecheck" --figure $(gui_box "$1" 573 "$2" 24) "$3" 255 236 160 60 "$f" | sed -n 's/^.*: figure //p'
+}
+want_figures() {
+  local coins stars
+  coins=$(figure 16 128 8) stars=$(figure 268 64 4)
+  echo "shop window job: $(basename "$f"): the menu bar shows coins $coins, full stars $stars (the server's $1 and $2)"
+  [ -n "$1" ] && [ "$coins" = "$1" ] || failed+=("coin figure ($f)")
+  [ -n "$2" ] && [ "$stars" = "$2" ] || failed+=("full-star figure ($f)")
+}
+for k in 0 1 2; do
+  use_picture "${shots[$k]}"
+  case $k in
+    0) want_figures "$coins0" "$stars0" ;;
+    1) want_figures "$coins1" "$stars0" ;;
+    2) want_figures "$coins1" "$stars2" ;;
+  esac
+  # The item shop under the menu bar: the top row's white labels.
+  check "menu bar labels over the item shop ($f)" gui_colour 255 255 255 60 $((w * h / 5000)) 0 0 690 24
+  # The selected cell (the first): its gold frame, and inside it the
+  # item's icon (the garment's white outline) and its dark price figures.
+  check "selected cell's frame ($f)" gui_colour 250 200 40 60 $((w * h / 1600)) 40 78 150 95
+  check "icon inside the selected cell ($f)" gui_colour 255 255 255 40 $((w * h / 4800)) 46 84 56 50
+  check "price inside the selected cell ($f)" gui_colour 0 0 0 70 $((w * h / 48000)) 120 80 50 16
+  # The shop scene's figure through the shop's frame: its red shirt.
+  check "the figure through the shop's frame ($f)" gui_colour 205 35 35 45 $((w * h / 400)) 610 290 150 110
+done
+# The item store: the pressed first cell's pale gold ground beside the
+# second's plain light one (their bottom right corners, clear of texts).
+use_picture "${shots[3]}"
+want_figures "$coins1" "$stars2"
+near() { "$BIN/imagecheck" --near $(gui_box "$1" "$2" "$3" "$4") "$5" "$6" "$7" "$8" 60 "$f" >/dev/null; }
+check "item store's selected cell ($f)" near 150 178 35 14 255 236 170 35
+check "item store's plain cell ($f)" near 310 178 35 14 232 236 244 30
+# The action coach: the pressed first slot's gold rim, none round the
+# second, whose plain ground shows.
+use_picture "${shots[4]}"
+check "action coach's selected slot ($f)" gui_colour 250 200 40 60 $((w * h / 4000)) 40 108 76 78
+check "action coach's plain slot without a gold rim ($f)" eval '! gui_colour 250 200 40 60 20 124 112 68 70'
+check "action coach's plain slot ($f)" near 130 120 56 56 232 236 244 30
+for what in "${failed[@]}"; do echo "shop window job: the picture check failed: $what" >&2; done
+[ "${#failed[@]}" -eq 0 ] && echo "shop window job: the figures match the server's balances; the selected cells and slots, the menu bar and the figure show" || status=1
+exit "$status"
