@@ -777,8 +777,9 @@ def picture(cv, set_name, image, x, y, w, h, base):
     if set_name == "result_10" and low.startswith("ring"):
         star_ring(cv, int(low[4:]), x, y, w, h)
         return True
-    if set_name == "panel_01" and "select" in low:
-        # A selected row on a light panel: pale gold under its dark text.
+    if (set_name == "panel_01" and "select" in low) or (set_name == "lobby_02" and low == "select_bg"):
+        # A selected row on a light panel (a chosen channel too): pale gold
+        # under its dark text, unlike the plain rows beside it.
         cv.vgrad(x, y, x + w, y + h, (255, 236, 170, 255), (246, 214, 120, 255))
         cv.frame(x, y, x + w, y + h, (190, 140, 30, 255), 2)
         return True
