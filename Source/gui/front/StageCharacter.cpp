@@ -381,6 +381,7 @@ void CStageCharacter::ResumeCB() {
 }
 
 void CStageCharacter::Camera(const std::string& name, bool forward) {
+  m_bAllSlotsView = name.rfind("camera_select_mid_player", 0) == 0;
   if (g_pGUISystem) g_pGUISystem->PlayCameraAnimation(0, name.c_str(), forward);
 }
 
@@ -590,10 +591,22 @@ void CStageCharacter::Update() { ShowTips(); }
 
 // ---- Turning and playing ----
 
+bool CStageCharacter::TurnInPlace(int target) {
+  if (!m_bAllSlotsView) return false;
+  // Every slot is in sight: the chosen one is marked and its panel shown
+  // where it stands, as a move's end would (state 5, then 4).
+  m_iTargetSlot = target;
+  ShowMarker(target);
+  Account().m_iCurCharacter = target;
+  SetState(4);
+  return true;
+}
+
 void CStageCharacter::SelectNextSlot() {
   const int cur = CurrentSlot();
   if (cur < 0) return;
   const int t = (cur + 1) % 3;
+  if (TurnInPlace(t)) return;
   m_iTargetSlot = t;
   if (SlotId(t) == -1 || t == m_iConfirmedSlot) {
     Account().m_iCurCharacter = t;
@@ -607,6 +620,7 @@ void CStageCharacter::SelectPreviousSlot() {
   const int cur = CurrentSlot();
   if (cur < 0) return;
   const int t = (cur + 2) % 3;
+  if (TurnInPlace(t)) return;
   m_iTargetSlot = t;
   if (SlotId(t) == -1 || t == m_iConfirmedSlot) {
     Account().m_iCurCharacter = t;
@@ -1255,7 +1269,7 @@ void CStageCharacter::PickSlot(const BrelRay& ray) {
       continue;
     }
     const CGuiCharacter* model = m_apSlotModel[k];
-    if (!model || !figure_view::HitsFigure(ray, model, model->GetParts())) continue;
+    if (!model || !figure_view::HitsStanding(ray, model)) continue;
     if (d == 0) {
       if (play) PlaySelected();
     } else {
