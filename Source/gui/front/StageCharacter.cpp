@@ -50,6 +50,10 @@ std::string Fmt(const char* f, int a, int c) {
 
 bool Visible(const char* name) { return CWidget(name).IsVisible(); }
 void ShowWidget(const char* name, bool on) { CWidget(name).SetVisible(on); }
+// The info panel with its play and delete buttons, which stand below it.
+void ShowInfoPanel(bool on) {
+  for (const char* w : {"gui_character_info", "gui_character_info_play", "gui_character_info_delete"}) ShowWidget(w, on);
+}
 void Enable(const char* name, bool on) { CWidget(name).SetEnabled(on); }
 bool Enabled(const char* name) { return CWidget(name).IsEnabled(); }
 
@@ -811,14 +815,14 @@ void CStageCharacter::ShowCharacterInfo(int slot) {
   const int c = CurrentSlot();
   if (c < 0 || c > 2) return;
   if (SlotId(c) == -1) {
-    ShowWidget("gui_character_info", false);
+    ShowInfoPanel(false);
     ShowWidget("gui_character_create", true);
   } else if (a.m_aCharacters[c].m_iState == -1) {
-    ShowWidget("gui_character_info", false);
+    ShowInfoPanel(false);
     ShowWidget("gui_character_create", false);
   } else if (a.m_aCharacters[c].m_iState == 2) {
     FillPanel(c);
-    ShowWidget("gui_character_info", true);
+    ShowInfoPanel(true);
     ShowWidget("gui_character_msg", false);
     ShowWidget("gui_character_create", false);
   } else {

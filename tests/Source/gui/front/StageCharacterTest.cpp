@@ -729,7 +729,18 @@ TEST_F(CharacterPickTest, TheFirstViewShowsEverySlotAndAClickOnAnotherFigureChoo
                 GuiQuery::GetTextW("gui_character_info_name2") + GuiQuery::GetTextW("gui_character_info_name3"),
             u"Cid");
   EXPECT_TRUE(client.sent.empty());
-  // A second click on it plays it.
+  // Right turns in place to the empty middle slot: the creation panel
+  // replaces the info panel, its play and delete buttons go with it.
+  Press(205);
+  EXPECT_EQ(screen->GetState(), 4);
+  EXPECT_EQ(screen->CurrentSlot(), 1);
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_character_create"));
+  for (const char* w : {"gui_character_info", "gui_character_info_play", "gui_character_info_delete"})
+    EXPECT_FALSE(GuiQuery::IsVisible(w)) << w;
+  // Left back to slot 2, and a second click on its figure plays it.
+  Press(203);
+  ASSERT_EQ(screen->CurrentSlot(), 2);
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_character_info_play"));
   screen->OnMouseClick(Centre());
   EXPECT_EQ(client.sent, (std::vector<std::string>{"bonus 13", "select 13"}));
 }
