@@ -56,6 +56,8 @@ void* GetBrel2DView() { return Host().view2D; }
 void UpdateDisplayArea(int width, int height) {
   CGuiSystem::Get().SetDisplaySize(static_cast<float>(width), static_cast<float>(height));
 }
+float GetDisplayWidth() { return CGuiSystem::Get().GetDisplayWidth(); }
+float GetDisplayHeight() { return CGuiSystem::Get().GetDisplayHeight(); }
 float GetCurrentPixelFactor() { return CGuiSystem::Get().GetPixelFactor(); }
 void SetCurrentPixelFactor(float f) { CGuiSystem::Get().SetPixelFactor(f); }
 void Update(float seconds) { CGuiSystem::Get().Update(seconds); }

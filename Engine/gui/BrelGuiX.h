@@ -44,6 +44,9 @@ void CloseBrel2DView();
 void* GetBrel2DView();
 // The display area in GUI pixels; 0 keeps the current value.
 void UpdateDisplayArea(int width, int height);
+// The size the GUI is laid out on (its own pixels, whatever the window's).
+float GetDisplayWidth();
+float GetDisplayHeight();
 // GUI pixels per window pixel.
 float GetCurrentPixelFactor();
 void SetCurrentPixelFactor(float factor);

@@ -61,6 +61,12 @@ bool HitsFigure(const BrelRay& ray, const CGuiCharacter* figure, const FigurePar
   return false;
 }
 
+bool HitsStanding(const BrelRay& ray, const BrelNode* figure) {
+  if (!figure) return false;
+  const BrelAABB room(BrelVec3{-0.5f, 0.0f, -0.5f}, BrelVec3{0.5f, 2.0f, 0.5f});
+  return BrelAABB::FromTransformedAABB(room, figure->ComputeWorldMatrix()).RayIntersection(ray.origin, ray.direction);
+}
+
 BrelNode* MakePickNode(const char* name, const BrelVec3& min, const BrelVec3& max) {
   auto mesh = BrelMeshPtr(new BrelMesh(BrelString(name), {}));
   mesh->SetAABB(BrelAABB(min, max));

@@ -22,6 +22,10 @@ bool Hits(const BrelRay& ray, const BrelNode* node);
 bool HitsChild(const BrelRay& ray, const BrelNode* root, const char* holder, const char* child);
 // Whether the ray meets one of the figure's picked parts of a resolved look.
 bool HitsFigure(const BrelRay& ray, const CGuiCharacter* figure, const FigureParts& parts);
+// Whether the ray meets the room a figure stands in (a box 1 wide and deep
+// and 2 high from its feet, in its world place): the slots' figures, which
+// stand apart, are picked by it whatever look their parts give.
+bool HitsStanding(const BrelRay& ray, const BrelNode* figure);
 // A named node with a mesh box from `min` to `max` (for scenes the client
 // builds itself).
 BrelNode* MakePickNode(const char* name, const BrelVec3& min, const BrelVec3& max);

@@ -283,8 +283,10 @@ void CTipsPanel::ShowTips() {
 }
 
 float CTipsPanel::ScreenWidth() {
-  const int w = GuiServices().GetScreenWidth ? GuiServices().GetScreenWidth() : 0;
-  return static_cast<float>(w > 0 ? w : 800);
+  // The boxes stand in the GUI's own pixels: its width, not the window's
+  // (a window 1024 wide still holds an 800-wide GUI scaled up).
+  const float w = BRELGUIX::GetDisplayWidth();
+  return w > 0 ? w : 800.0f;
 }
 
 void CTipsPanel::PlaceTips2Box(int x, int y) {
@@ -342,7 +344,7 @@ void CTipsPanel::RefreshTip() {
   root.SetAbsSize(w + 12.0f, h + 12.0f);
   root.SetAbsPosition(0.0f, 0.0f);
   float x = 0, y = 0;
-  PlaceTipBox(static_cast<float>(m_nX), static_cast<float>(m_nY), W, H, x, y);
+  PlaceTipBox(static_cast<float>(m_nX), static_cast<float>(m_nY), W, H, ScreenWidth(), BRELGUIX::GetDisplayHeight(), x, y);
   root.SetAbsPosition(x, y);
   root.SetRenderGroup(1);
   BRELGUIX::CWidget("gui_tips2_root").SetVisible(false);

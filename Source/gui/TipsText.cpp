@@ -1,5 +1,6 @@
 #include "gui/TipsText.h"
 
+#include <algorithm>
 #include <cmath>
 
 float StarPointShare(int32_t points) {
@@ -7,7 +8,7 @@ float StarPointShare(int32_t points) {
   return static_cast<float>(tenths) * 0.1f;
 }
 
-void PlaceTipBox(float mx, float my, float w, float h, float& x, float& y) {
+void PlaceTipBox(float mx, float my, float w, float h, float screenW, float screenH, float& x, float& y) {
   x = mx - w - 12.0f;
   y = my - h - 12.0f;
   if (x < 0 && y < 0) {
@@ -18,6 +19,8 @@ void PlaceTipBox(float mx, float my, float w, float h, float& x, float& y) {
   } else if (y < 0) {
     y = my;
   }
+  x = std::max(0.0f, std::min(x, screenW - w - 12.0f));
+  y = std::max(0.0f, std::min(y, screenH - h - 12.0f));
 }
 
 float Tips2X(float x, float screenWidth, bool moving) {

@@ -7,9 +7,11 @@
 
 // The star-point share in tenths of a percent: floor(points x 1000 / 30000) x 0.1.
 float StarPointShare(int32_t points);
-// The simple box's corner for a box of size (w, h) at cursor (mx, my):
-// above and left of the cursor, else beside it where it would leave the screen.
-void PlaceTipBox(float mx, float my, float w, float h, float& x, float& y);
+// The simple box's corner for a text of size (w, h) at cursor (mx, my):
+// above and left of the cursor, else beside it where it would leave the
+// screen; the box (the text and 12 of rim) then kept inside the screen of
+// size (screenW, screenH).
+void PlaceTipBox(float mx, float my, float w, float h, float screenW, float screenH, float& x, float& y);
 // The item box's x when shown (edge at width - 274) and when moved (width - 304).
 float Tips2X(float x, float screenWidth, bool moving);
 // The item box's y for a text of height h.

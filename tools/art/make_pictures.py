@@ -1192,8 +1192,9 @@ def picture(cv, set_name, image, x, y, w, h, base):
     if set_name in SLOT_SETS and low in SLOT_FACES:
         slot_face(cv, x, y, w, h, low)
         return True
-    if set_name == "panel_01" and "select" in low:
-        # A selected row on a light panel: pale gold under its dark text.
+    if (set_name == "panel_01" and "select" in low) or (set_name == "lobby_02" and low == "select_bg"):
+        # A selected row on a light panel (a chosen channel too): pale gold
+        # under its dark text, unlike the plain rows beside it.
         cv.vgrad(x, y, x + w, y + h, (255, 236, 170, 255), (246, 214, 120, 255))
         cv.frame(x, y, x + w, y + h, (190, 140, 30, 255), 2)
         return True
@@ -1218,10 +1219,24 @@ def picture(cv, set_name, image, x, y, w, h, base):
         # the one of the list shown (friends bg09, blocked bg12) is gold.
         tab_face(cv, x, y, w, h, low in ("friendlist_bg09", "friendlist_bg12"))
         return True
-    if set_name == "panel_01":
+    if set_name == "replay_07" and low in ("bg", "my_bg", "official_bg"):
+        # The replay browser covers the room list under it: its ground and
+        # each list's are opaque, dark for the light rows and buttons.
+        cv.vgrad(x, y, x + w, y + h, tuple(v // 2 for v in base[:3]) + (255,), tuple(v // 3 for v in base[:3]) + (255,))
+        cv.frame(x, y, x + w, y + h, tuple(max(0, v - 90) for v in base[:3]) + (255,), 2)
+        return True
+    if set_name == "replay_07" and low in ("big0", "big1"):
+        # The shown list's tab: a gold rim round the tab's own label, which
+        # shows through the clear middle.
+        for yy in range(y, y + h):
+            cv.px[(yy * cv.w + x) * 4:(yy * cv.w + x + w) * 4] = bytes((0, 0, 0, 0)) * w
+        cv.frame(x, y, x + w, y + h, (240, 190, 60, 255), 3)
+        return True
+    if set_name == "panel_01" or (set_name == "mission_01" and low == "bg"):
         # The backgrounds of panels that cover what lies behind them (the
         # status and quest screens, the quest confirmation, the room's
-        # information and role panels): light, opaque, framed, for dark text.
+        # information and role panels, the mission screen's briefing over
+        # the pitch): light, opaque, framed, for dark text.
         cv.vgrad(x, y, x + w, y + h, (236, 240, 248, 255), (212, 220, 234, 255))
         cv.frame(x, y, x + w, y + h, (50, 70, 110, 255), 2)
         return True

@@ -50,6 +50,10 @@ std::string Fmt(const char* f, int a, int c) {
 
 bool Visible(const char* name) { return CWidget(name).IsVisible(); }
 void ShowWidget(const char* name, bool on) { CWidget(name).SetVisible(on); }
+// The info panel with its play and delete buttons, which stand below it.
+void ShowInfoPanel(bool on) {
+  for (const char* w : {"gui_character_info", "gui_character_info_play", "gui_character_info_delete"}) ShowWidget(w, on);
+}
 void Enable(const char* name, bool on) { CWidget(name).SetEnabled(on); }
 bool Enabled(const char* name) { return CWidget(name).IsEnabled(); }
 
@@ -381,6 +385,7 @@ void CStageCharacter::ResumeCB() {
 }
 
 void CStageCharacter::Camera(const std::string& name, bool forward) {
+  m_bAllSlotsView = name.rfind("camera_select_mid_player", 0) == 0;
   if (g_pGUISystem) g_pGUISystem->PlayCameraAnimation(0, name.c_str(), forward);
 }
 
@@ -590,10 +595,22 @@ void CStageCharacter::Update() { ShowTips(); }
 
 // ---- Turning and playing ----
 
+bool CStageCharacter::TurnInPlace(int target) {
+  if (!m_bAllSlotsView) return false;
+  // Every slot is in sight: the chosen one is marked and its panel shown
+  // where it stands, as a move's end would (state 5, then 4).
+  m_iTargetSlot = target;
+  ShowMarker(target);
+  Account().m_iCurCharacter = target;
+  SetState(4);
+  return true;
+}
+
 void CStageCharacter::SelectNextSlot() {
   const int cur = CurrentSlot();
   if (cur < 0) return;
   const int t = (cur + 1) % 3;
+  if (TurnInPlace(t)) return;
   m_iTargetSlot = t;
   if (SlotId(t) == -1 || t == m_iConfirmedSlot) {
     Account().m_iCurCharacter = t;
@@ -607,6 +624,7 @@ void CStageCharacter::SelectPreviousSlot() {
   const int cur = CurrentSlot();
   if (cur < 0) return;
   const int t = (cur + 2) % 3;
+  if (TurnInPlace(t)) return;
   m_iTargetSlot = t;
   if (SlotId(t) == -1 || t == m_iConfirmedSlot) {
     Account().m_iCurCharacter = t;
@@ -797,14 +815,14 @@ void CStageCharacter::ShowCharacterInfo(int slot) {
   const int c = CurrentSlot();
   if (c < 0 || c > 2) return;
   if (SlotId(c) == -1) {
-    ShowWidget("gui_character_info", false);
+    ShowInfoPanel(false);
     ShowWidget("gui_character_create", true);
   } else if (a.m_aCharacters[c].m_iState == -1) {
-    ShowWidget("gui_character_info", false);
+    ShowInfoPanel(false);
     ShowWidget("gui_character_create", false);
   } else if (a.m_aCharacters[c].m_iState == 2) {
     FillPanel(c);
-    ShowWidget("gui_character_info", true);
+    ShowInfoPanel(true);
     ShowWidget("gui_character_msg", false);
     ShowWidget("gui_character_create", false);
   } else {
@@ -1255,7 +1273,7 @@ void CStageCharacter::PickSlot(const BrelRay& ray) {
       continue;
     }
     const CGuiCharacter* model = m_apSlotModel[k];
-    if (!model || !figure_view::HitsFigure(ray, model, model->GetParts())) continue;
+    if (!model || !figure_view::HitsStanding(ray, model)) continue;
     if (d == 0) {
       if (play) PlaySelected();
     } else {

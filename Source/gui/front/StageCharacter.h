@@ -121,6 +121,7 @@ class CStageCharacter : public CStage, public IStageCharacterView, public IStage
   void OnGameAddCharItemObjectEnd(uint32_t id) override;
 
   // Operations the events and keys reach.
+  bool TurnInPlace(int target);
   void SelectNextSlot();
   void SelectPreviousSlot();
   void PlaySelected();
@@ -212,6 +213,9 @@ class CStageCharacter : public CStage, public IStageCharacterView, public IStage
   std::vector<SAnimEntry> m_AnimList;
   int m_iMakeIndex = 6;
   int m_iTargetSlot = 0;
+  // The camera stands where all three slots show (the screen's first view):
+  // a turn there picks the other slot without a camera move.
+  bool m_bAllSlotsView = false;
   int m_iConfirmedSlot = -1;
   int m_iSelectCharacterOKIndex = -1;
   int m_iPendingRequest = 0;

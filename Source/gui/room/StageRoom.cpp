@@ -244,10 +244,8 @@ void CStageRoom::SetState(int state) {
     InitPlayerNumCombo();
     const bool event = IsEventChannel();
     m_nRole = event ? m_pWorld->EventRole() : m_pWorld->ReadRole(m_pWorld->CurrentCharacterId());
-    for (const char* w : {"gui_room_role_label_attacker", "gui_room_role_label_helper",
-                          "gui_room_role_label_defender", "gui_room_role_button_attacker",
-                          "gui_room_role_button_helper", "gui_room_role_button_defender", "gui_room_main_change",
-                          "gui_room_main_info", "gui_room_main_invite"})
+    ShowRolePicker(!event);
+    for (const char* w : {"gui_room_main_change", "gui_room_main_info", "gui_room_main_invite"})
       SetWidgetVisible(w, !event);
     SetWidgetVisible("gui_room_main_event", event);
     m_pWorld->SendRole(m_nRole);
@@ -1353,15 +1351,25 @@ int CStageRoom::CoopModeOfLimit(int limit) {
   }
 }
 
+void CStageRoom::ShowRolePicker(bool on) {
+  for (const char* w : {"gui_room_role_ground", "gui_room_role_label_attacker", "gui_room_role_label_helper",
+                        "gui_room_role_label_defender", "gui_room_role_button_attacker", "gui_room_role_button_helper",
+                        "gui_room_role_button_defender"})
+    SetWidgetVisible(w, on);
+}
+
 void CStageRoom::CloseGameInfoPanel() {
   m_bGameInfoOpen = 0;
   EnableAutoReady(true);
   SetWidgetVisible("gui_room_gi", false);
+  ShowRolePicker(!IsEventChannel());
 }
 
 bool CStageRoom::MC_gi(const BRELGUI::CEventArgs& a) {
   if (!LeftButton(a)) return true;
   SetWidgetVisible("gui_room_gi", true);
+  // The settings panel covers the role picker's place: it goes while they are open.
+  ShowRolePicker(false);
   WithdrawReady();
   EnableAutoReady(false);
   RefreshCreateSettings();

@@ -271,6 +271,8 @@ class CStageRoom : public CStage, public IStageRoomView, public IStageRoomEvents
   bool MC_pi_close(const BRELGUI::CEventArgs& a);
   bool MC_change(const BRELGUI::CEventArgs& a);
   bool MC_updateAI(const BRELGUI::CEventArgs& a);
+  // The role picker's ground, labels and buttons shown or hidden together.
+  void ShowRolePicker(bool on);
   bool MC_pi_kickout(const BRELGUI::CEventArgs& a);
   bool MC_gi(const BRELGUI::CEventArgs& a);
   bool MC_gi_close(const BRELGUI::CEventArgs& a);

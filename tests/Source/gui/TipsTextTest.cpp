@@ -17,14 +17,17 @@ TEST(TipsText, StarPointShare) {
 
 TEST(TipsText, SimpleBoxGoesAboveLeftOfTheCursorUnlessItLeavesTheScreen) {
   struct Row {
-    float mx, my, x, y;
+    float mx, my, w, h, x, y;
   };
-  for (const Row& r : {Row{300, 300, 300 - 100 - 12, 300 - 40 - 12}, Row{10, 10, 42, 10}, Row{50, 300, 50, 248},
-                       Row{300, 20, 188, 20}}) {
+  // The last rows: a box (text and 12 of rim) that would reach past the
+  // right or the bottom edge of the 800 x 600 screen stops at it.
+  for (const Row& r : {Row{300, 300, 100, 40, 300 - 100 - 12, 300 - 40 - 12}, Row{10, 10, 100, 40, 42, 10},
+                       Row{50, 300, 100, 40, 50, 248}, Row{300, 20, 100, 40, 188, 20},
+                       Row{300, 300, 700, 40, 800 - 712, 248}, Row{300, 300, 100, 580, 188, 600 - 592}}) {
     float x = 0, y = 0;
-    PlaceTipBox(r.mx, r.my, 100, 40, x, y);
-    EXPECT_FLOAT_EQ(x, r.x) << r.mx << "," << r.my;
-    EXPECT_FLOAT_EQ(y, r.y) << r.mx << "," << r.my;
+    PlaceTipBox(r.mx, r.my, r.w, r.h, 800, 600, x, y);
+    EXPECT_FLOAT_EQ(x, r.x) << r.mx << "," << r.my << " " << r.w << "x" << r.h;
+    EXPECT_FLOAT_EQ(y, r.y) << r.mx << "," << r.my << " " << r.w << "x" << r.h;
   }
 }
 

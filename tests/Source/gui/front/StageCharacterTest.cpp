@@ -707,6 +707,44 @@ TEST_F(CharacterPickTest, ArrowsHighlightAndTurnPlaceholdersStartCreationFigures
   EXPECT_TRUE(client.sent.empty());
 }
 
+TEST_F(CharacterPickTest, TheFirstViewShowsEverySlotAndAClickOnAnotherFigureChoosesItThere) {
+  // Slots 0 and 2 hold characters whose figures have no part to hit (no
+  // item model), as a character without a base look has.
+  Account(11, -1, 13, 0);
+  Character(11, u"Ann", 3, 2);
+  Character(13, u"Cid", 2, 1);
+  screen->OnGameAddCharItemObjectEnd(11);
+  screen->OnGameAddCharItemObjectEnd(13);
+  screen->SetState(0);
+  screen->OnCameraAnimaionOver(0);  // the opening move's end: every slot in sight
+  ASSERT_EQ(screen->GetState(), 4);
+  ASSERT_EQ(screen->CurrentSlot(), 0);
+  client.sent.clear();
+  // Slot 2's figure, 3 to the right, at its middle: chosen at once, its panel shown.
+  Aim(3.0f, 1.0f, 0.0f);
+  screen->OnMouseClick(Centre());
+  EXPECT_EQ(screen->GetState(), 4);
+  EXPECT_EQ(screen->CurrentSlot(), 2);
+  EXPECT_EQ(GuiQuery::GetTextW("gui_character_info_name0") + GuiQuery::GetTextW("gui_character_info_name1") +
+                GuiQuery::GetTextW("gui_character_info_name2") + GuiQuery::GetTextW("gui_character_info_name3"),
+            u"Cid");
+  EXPECT_TRUE(client.sent.empty());
+  // Right turns in place to the empty middle slot: the creation panel
+  // replaces the info panel, its play and delete buttons go with it.
+  Press(205);
+  EXPECT_EQ(screen->GetState(), 4);
+  EXPECT_EQ(screen->CurrentSlot(), 1);
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_character_create"));
+  for (const char* w : {"gui_character_info", "gui_character_info_play", "gui_character_info_delete"})
+    EXPECT_FALSE(GuiQuery::IsVisible(w)) << w;
+  // Left back to slot 2, and a second click on its figure plays it.
+  Press(203);
+  ASSERT_EQ(screen->CurrentSlot(), 2);
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_character_info_play"));
+  screen->OnMouseClick(Centre());
+  EXPECT_EQ(client.sent, (std::vector<std::string>{"bonus 13", "select 13"}));
+}
+
 TEST_F(CharacterPickTest, TheCurrentEmptySlotsPlaceholderStartsCreation) {
   Account(-1, -1, -1, 1);
   screen->SetState(4);

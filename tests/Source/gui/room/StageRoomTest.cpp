@@ -76,6 +76,7 @@ TEST_F(RoomTest, TheProgramsClientHandsOutTheRealRoomScreen) {
   gui->OpenStage(4, 0);
   EXPECT_EQ(w.Take().back(), "role 2");
   EXPECT_FALSE(GuiQuery::IsVisible("gui_room_role_button_helper"));
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_room_role_ground"));  // the picker's ground goes with it
   // Enter opens the chat line only in the room itself, outside event channels.
   room->OnKeyboardKeyUp(Key(BREL_EVT_KEY_UP, 28));
   EXPECT_FALSE(global->GetChatPanel()->m_bInputPending);
@@ -645,12 +646,18 @@ TEST_F(RoomTest, GameInfoPanelAppliesTheCaptainsEdits) {
   // Modes step among 1, 2 and 3.
   Info(7, u"Room", 2, 3, 1);
   GuiQuery::Click("gui_room_main_info");
+  // The open panel covers the role picker's place: the picker goes with it
+  // and comes back when it closes.
+  for (const char* picker : {"gui_room_role_ground", "gui_room_role_button_defender"})
+    EXPECT_FALSE(GuiQuery::IsVisible(picker)) << picker;
   GuiQuery::Click("gui_room_gi_mode_l");
   EXPECT_EQ(room->GetEditRoomInfo().mode, 3);
   GuiQuery::Click("gui_room_gi_mode_r");
   EXPECT_EQ(room->GetEditRoomInfo().mode, 1);
   EXPECT_TRUE(GuiQuery::Click("gui_room_gi_close"));
   EXPECT_FALSE(GuiQuery::IsVisible("gui_room_gi"));
+  for (const char* picker : {"gui_room_role_ground", "gui_room_role_button_defender"})
+    EXPECT_TRUE(GuiQuery::IsVisible(picker)) << picker;
 }
 
 TEST_F(RoomTest, RoleButtonsAndThePlayerInfoPanel) {
