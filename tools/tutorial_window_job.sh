@@ -26,7 +26,10 @@ drive() {
   click 44 13
   sleep 2
   step "match started: mode 2" 120 343 13 || return 1
-  sleep 3
+  # The book is read in the second half: the half time's fade would dim
+  # the pages under the pictures.
+  step "kick-off (Second)" 120 || return 1
+  sleep 1
   step "tutorial book opened" 30 750 36 || return 1   # the practice screen's Tutorial
   point 400 20
   sleep 1

@@ -99,11 +99,11 @@ grep -q "result screen: map 1's preview from ./Resource/preview/preview_room_01/
 [ "$rings" -gt 0 ] && [ "$lands" -eq "$results" ] && [ "$pitches" -gt 0 ] || status=1
 [ "$results" -gt 0 ] && [ "$resultShown" -eq "$results" ] && [ "$plates" -gt 0 ] && [ "$boards" -gt 0 ] || status=1
 # Back in the room the co-op bubbles (white boxes over the places) wait
-# for their cue.
+# for their cue (looked for right of the role picker's panel).
 rooms=0 roomClear=0
 while read -r f; do
   rooms=$((rooms + 1))
-  "$BIN/imagecheck" --away 67 120 275 67 255 255 255 40 70 "$f" >/dev/null && roomClear=$((roomClear + 1))
+  "$BIN/imagecheck" --away 300 120 600 67 255 255 255 40 70 "$f" >/dev/null && roomClear=$((roomClear + 1))
 done < <(sed 's/<[^>]*>//g' "$CONSOLE" | sed -n '/back to the room (seat/,$s/^screenshot: \(.*\.jpg\)$/\1/p')
 echo "window job: the room's bubble places are clear in $roomClear of $rooms pictures"
 [ "$rooms" -gt 0 ] && [ "$roomClear" -eq "$rooms" ] || status=1
