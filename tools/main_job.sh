@@ -80,7 +80,13 @@ make_install() {
   done
   mkdir -p "$run/Resource/xml"
   for f in "$RES"/*; do
-    [ "$(basename "$f")" = xml ] || ln -s "$f" "$run/Resource/$(basename "$f")"
+    case "$(basename "$f")" in
+      xml) ;;
+      # The official replays are opened for writing and locked while the
+      # browser lists them: each run its own copy, never the shipped files.
+      Replay) cp -a "$f" "$run/Resource/Replay" ;;
+      *) ln -s "$f" "$run/Resource/$(basename "$f")" ;;
+    esac
   done
   for f in "$RES"/xml/*; do
     [ "$(basename "$f")" = setting.xml ] || ln -s "$f" "$run/Resource/xml/$(basename "$f")"

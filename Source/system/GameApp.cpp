@@ -128,20 +128,18 @@ void CGameApp::DumpNodeModel(const BrelHierarchy* node) {
 bool CGameApp::ReloadDataPack(int build) {
   const int w = g_pGameSetting ? SETTINGS.screenWidth : 800;
   const int h = g_pGameSetting ? SETTINGS.screenHeight : 600;
-  if (build < 0) {
-    BREL_UnloadAllXdbPack();
-    BREL_LoadXdbPack("data00.dll", true);
-  } else {
-    const std::string name = "data" + std::to_string(build) + ".dll";
-    if (!yb::PathExists(name)) return false;
-    BREL_UnloadAllXdbPack();
-    BREL_LoadXdbPack(name.c_str(), true);
-  }
+  const std::string name = build < 0 ? std::string("data00.dll") : "data" + std::to_string(build) + ".dll";
+  if (build >= 0 && !yb::PathExists(name)) return false;
+  BREL_UnloadAllXdbPack();
+  // The base pack may be absent: the installation's loose files answer then.
+  const bool loaded = BREL_LoadXdbPack(name.c_str(), true);
   delete g_pGameSetting;
   g_pGameSetting = nullptr;
   new CGameSetting();
   SETTINGS.screenWidth = w;
   SETTINGS.screenHeight = h;
+  BREL_Print("data pack %s %s; the game settings rebuilt (version \"%s\")\n", name.c_str(),
+             loaded ? "loaded" : "not loaded, the installation's files answer", SETTINGS.version.c_str());
   return true;
 }
 

@@ -261,6 +261,7 @@ void CStageReplay::Update() {
     if (m_apSearch[0] || m_apSearch[1]) return;
     if (g_pGUISystem) g_pGUISystem->m_nFlags &= ~kWaitAnimated;
     m_nPhase = 1;
+    BREL_Print("replay browser: %zu of my movies, %zu official movies\n", m_aLists[0].size(), m_aLists[1].size());
     SetupAfterScan();
     SortAndReset(0);
   }
@@ -680,10 +681,12 @@ void CStageReplay::PlayReplay() {
   SEntry* e = SelectedEntry();
   if (!e) return;
   if (m_nTab == 1 && !ReplayBrowserClient()->HasReplayTicket()) {
+    BREL_Print("replay browser: an official movie wants the replay ticket in use\n");
     if (g_pGUISystem) g_pGUISystem->ShowMessageW(GuiServices().GetResString(58), GuiServices().GetMessageFont().c_str());
     return;
   }
   if (!ReplayBrowserClient()->LoadReplay(m_folders[m_nTab] + e->fileName)) return;
+  BREL_Print("replay browser: playing %s%s\n", m_folders[m_nTab].c_str(), e->fileName.c_str());
   if (!g_pGUISystem) return;
   g_pGUISystem->m_nPreviousStage = g_pGUISystem->m_nCurrentStage;
   GuiServices().SetReplayFlag(true);

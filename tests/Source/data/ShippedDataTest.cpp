@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -74,6 +75,47 @@ class Findings {
   std::vector<std::string> m_lines;
   std::set<std::string> m_seen;
 };
+
+// A mission's drill as its files give it, comments and layout aside: the
+// task (its processes and their completeness rules) and the self player's
+// scripts of its processes (each file's name with its text, in name order).
+struct SMissionDrill {
+  std::string task, script;
+};
+
+std::string WithoutCommentsAndLayout(const std::string& xml) {
+  const std::string bare = std::regex_replace(xml, std::regex("<!--[\\s\\S]*?-->"), " ");
+  return std::regex_replace(std::regex_replace(bare, std::regex("\\s+"), " "), std::regex("> <"), "><");
+}
+
+SMissionDrill DrillOf(const fs::path& missions, const std::string& name) {
+  SMissionDrill d;
+  for (const char* file : {"_ProcessInfo.xml", "_CompletenessInfo.xml"})
+    d.task += WithoutCommentsAndLayout(ReadAll(missions / "xml" / name / (name + file))) + "\n";
+  std::set<std::string> own;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(missions / "script" / name, ec))
+    if (e.path().filename().string().rfind("realplayer_", 0) == 0) own.insert(e.path().filename().string());
+  for (const std::string& f : own) d.script += f + ":" + WithoutCommentsAndLayout(ReadAll(missions / "script" / name / f)) + "\n";
+  return d;
+}
+
+// Each mission that repeats the task or the self player's scripts of one
+// listed before it (missions by id: their names, the folders of their files).
+std::vector<std::string> RepeatedDrills(const fs::path& missions, const std::map<int32_t, std::string>& names) {
+  std::vector<std::string> found;
+  std::vector<std::pair<std::string, SMissionDrill>> earlier;
+  for (const auto& [id, name] : names) {
+    const std::string who = "mission " + std::to_string(id) + " \"" + name + "\"";
+    const SMissionDrill d = DrillOf(missions, name);
+    for (const auto& [other, o] : earlier) {
+      if (d.task == o.task) found.push_back(who + " repeats the task of " + other);
+      if (!d.script.empty() && d.script == o.script) found.push_back(who + " repeats the self player's scripts of " + other);
+    }
+    earlier.emplace_back(who, d);
+  }
+  return found;
+}
 
 // The manager and the mission table built over the shipped Resource/, as
 // the program builds them (working directory above "Resource").
@@ -769,4 +811,64 @@ TEST_F(ShippedDataTest, EveryTutorialPageHasItsOwnPicture) {
   }
   EXPECT_EQ(pages, 28);  // every page of the book has its picture widget
   f.Report();
+}
+
+// No shipped mission is a renamed copy of another: each its own task and
+// its own scripts for the self player.
+TEST_F(ShippedDataTest, EveryMissionHasItsOwnTaskAndScript) {
+  std::map<int32_t, std::string> names;
+  for (const auto& [id, m] : s_missions->Missions()) names.emplace(id, std::string(m.Name));
+  EXPECT_GE(names.size(), 8u);
+  Findings f;
+  for (const std::string& line : RepeatedDrills(Res() / "map" / "mission", names)) f.Add(line);
+  f.Report();
+}
+
+// The rule on a copy of "Keeper Duel" under another name, as the second
+// keeper's mission once shipped (its comments naming itself), and on
+// copies that differ from it in one part only.
+TEST_F(ShippedDataTest, ARepeatedMissionIsFoundByTheDrillRule) {
+  const fs::path shipped = Res() / "map" / "mission";
+  struct Case {
+    const char* what;
+    const char* file;  // the file of the copy to change ("" none)
+    const char* from;
+    const char* to;
+    std::vector<std::string> found;
+  };
+  const std::vector<Case> cases = {
+      {"the renamed copy", "", "", "",
+       {"mission 20 \"Copy\" repeats the task of mission 5 \"Keeper Duel\"",
+        "mission 20 \"Copy\" repeats the self player's scripts of mission 5 \"Keeper Duel\""}},
+      {"its lines laid out anew", "xml/Copy/Copy_ProcessInfo.xml", "\n           ", " ",
+       {"mission 20 \"Copy\" repeats the task of mission 5 \"Keeper Duel\"",
+        "mission 20 \"Copy\" repeats the self player's scripts of mission 5 \"Keeper Duel\""}},
+      {"a shot of its own", "script/Copy/realplayer_0.xml", "-1.6 0 21", "1.6 0 21",
+       {"mission 20 \"Copy\" repeats the task of mission 5 \"Keeper Duel\""}},
+      {"a rule of its own", "xml/Copy/Copy_CompletenessInfo.xml", "CollisionScore=\"30\"", "CollisionScore=\"60\"",
+       {"mission 20 \"Copy\" repeats the self player's scripts of mission 5 \"Keeper Duel\""}},
+  };
+  for (const Case& c : cases) {
+    ScratchDir dir;
+    const fs::path root = fs::path(dir.Path()) / "mission";
+    for (const char* kind : {"script", "xml"}) {
+      fs::create_directories(root / kind);
+      fs::copy(shipped / kind / "Keeper Duel", root / kind / "Keeper Duel");
+      fs::create_directories(root / kind / "Copy");
+      for (const auto& e : fs::directory_iterator(shipped / kind / "Keeper Duel")) {
+        std::string name = e.path().filename().string(), text = ReadAll(e.path());
+        for (std::string* t : {&name, &text})
+          for (size_t at; (at = t->find("Keeper Duel")) != std::string::npos;) t->replace(at, 11, "Copy");
+        std::ofstream(root / kind / "Copy" / name, std::ios::binary) << text;
+      }
+    }
+    if (*c.file) {
+      std::string text = ReadAll(root / c.file);
+      const size_t at = text.find(c.from);
+      ASSERT_NE(at, std::string::npos) << c.what;
+      text.replace(at, std::strlen(c.from), c.to);
+      std::ofstream(root / c.file, std::ios::binary) << text;
+    }
+    EXPECT_EQ(RepeatedDrills(root, {{5, "Keeper Duel"}, {20, "Copy"}}), c.found) << c.what;
+  }
 }

@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "Engine/app/BrelPack.h"
 #include "Platform/ByteOrder.h"
@@ -236,6 +237,43 @@ TEST_F(TextLookupTest, ReloadDataPackRebuildsTheSettingsWithTheSameScreen) {
   EXPECT_NE(SETTINGS.fps, 5u);  // rebuilt from setting.xml and the defaults
   EXPECT_EQ(SETTINGS.screenWidth, 1024);
   EXPECT_EQ(SETTINGS.screenHeight, 768);
+  delete g_pGameSetting;
+  g_pGameSetting = nullptr;
+}
+
+// The shipped pack of data build 7, as a replay of that build loads it: its
+// own game settings while it is loaded, the installation's files once the
+// base data is back (no base pack is installed: the loose files answer).
+TEST_F(TextLookupTest, ShippedPackOfBuild7SwitchesTheSettingsAndBack) {
+  install.AddDefaultData();
+  install.CopyResource("root/data7.dll", "data7.dll");
+  install.CopyResource("xml/setting.xml", "Resource/xml/setting.xml");
+  Build();
+  BREL_SetLoadXmlFromPack(true);
+  new CGameSetting();
+  SETTINGS.screenWidth = 1024;
+  SETTINGS.screenHeight = 768;
+  const unsigned fps = SETTINGS.fps;
+  const unsigned periodTime = SETTINGS.periodTime;
+  EXPECT_EQ(std::string(SETTINGS.version), "Ver 2006");
+  EXPECT_EQ(SETTINGS.cameraDistance, -20.0f);
+
+  ASSERT_TRUE(app->ReloadDataPack(7));
+  EXPECT_EQ(BrelLoadedPacks(), std::vector<std::string>{"data7.dll"});
+  EXPECT_EQ(std::string(SETTINGS.version), "Ver 2006 build 7");
+  EXPECT_EQ(SETTINGS.cameraDistance, -24.0f);
+  EXPECT_EQ(SETTINGS.cameraPitch, 30.0f);
+  EXPECT_EQ(SETTINGS.fps, fps);  // what the build kept is the base data's
+  EXPECT_EQ(SETTINGS.periodTime, periodTime);
+  EXPECT_EQ(SETTINGS.screenWidth, 1024);
+  EXPECT_EQ(SETTINGS.screenHeight, 768);
+
+  ASSERT_TRUE(app->ReloadDataPack(-1));
+  EXPECT_TRUE(BrelLoadedPacks().empty());
+  EXPECT_EQ(std::string(SETTINGS.version), "Ver 2006");
+  EXPECT_EQ(SETTINGS.cameraDistance, -20.0f);
+  EXPECT_EQ(SETTINGS.screenWidth, 1024);
+  BREL_SetLoadXmlFromPack(false);
   delete g_pGameSetting;
   g_pGameSetting = nullptr;
 }
