@@ -18,6 +18,16 @@ JOB="tutorial window job"
 . "$HERE/xinput_common.sh"
 start_client tutorial_window tutorial_book
 
+# The half time's fade dims the whole screen, the book with it: a picture
+# taken in the half time waits for the second half's kick-off.
+settled_picture() {
+  if seen ": half time" && ! seen "kick-off (Second)"; then
+    step "kick-off (Second)" 120 || return 1
+    sleep 1
+  fi
+  picture "$1"
+}
+
 drive() {
   log_in || return 1
   step "room list: the own character stands beside the list" 60 || return 1
@@ -26,22 +36,19 @@ drive() {
   click 44 13
   sleep 2
   step "match started: mode 2" 120 343 13 || return 1
-  # The book is read in the second half: the half time's fade would dim
-  # the pages under the pictures.
-  step "kick-off (Second)" 120 || return 1
-  sleep 1
+  sleep 3
   step "tutorial book opened" 30 750 36 || return 1   # the practice screen's Tutorial
   point 400 20
   sleep 1
-  picture 1 || return 1
+  settled_picture 1 || return 1
   xdotool key Right
   step "tutorial book: pages 2 and 3" 20 || return 1
   sleep 1
-  picture 2 || return 1
+  settled_picture 2 || return 1
   xdotool key Right
   step "tutorial book: pages 6 and 7" 20 || return 1
   sleep 1
-  picture 3 || return 1
+  settled_picture 3 || return 1
   click 700 74   # the book's close button
   sleep 1
   click 680 36   # the practice screen's Stop
