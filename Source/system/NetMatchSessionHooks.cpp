@@ -232,7 +232,13 @@ bool CNetMatchSessionHooks::IsReplay() { return g_pGameDataManager && g_pGameDat
 int CNetMatchSessionHooks::SceneUpdaterStep() {
   if (g_pSceneUpdater == nullptr) return 0;
   g_pSceneUpdater->SetHost(this);
-  return g_pSceneUpdater->Step();
+  const int state = g_pSceneUpdater->Step();
+  // The match's end stops the stepper, so no frame is stepped any more;
+  // the after-match phase still runs every frame, as in a live match: its
+  // wait counts down and the playback leaves for the menus by itself.
+  if (state == CSceneUpdater::kStopped)
+    if (CGameModeBase* mode = RunningMode(); mode && mode->World().Flow().stateStep == 3) mode->UpdateAfterMatch();
+  return state;
 }
 
 void CNetMatchSessionHooks::ModeSyncFrame() {

@@ -89,6 +89,34 @@ TEST_F(MatchHooksTest, PlaybackStepsThroughTheFrameStepper) {
   EXPECT_EQ(World().Frame(), 4u);
 }
 
+// The match's end stops the frame stepper, yet the after-match phase runs
+// on every frame as in a live match: its wait counts and the playback goes
+// back to the menus by itself.
+TEST_F(MatchHooksTest, PlaybackLeavesByItselfAfterTheMatchEnds) {
+  int32_t returned = 0;
+  g_pGameMode->onReturn = [&](int32_t result) { returned = result; };
+  g_pGameMode->SetSceneUpdater(updater.get());
+  data->m_bReplay = 1;
+  updater->Start();
+  updater->SetSpeed(CSceneUpdater::kEightfold);
+  const int32_t fps = g_pGameMode->Setup().fps;
+  for (int i = 0; i < 2 * 60 * 60 && World().Flow().phase != kPhaseEnded; ++i) client->OnSceneUpdate();
+  ASSERT_EQ(World().Flow().phase, kPhaseEnded);
+  ASSERT_EQ(updater->GetState(), CSceneUpdater::kStopped);
+  const uint32_t endFrame = World().Frame();
+  const int32_t wait = World().Flow().afterMatchWait;
+  ASSERT_GT(wait, 0);
+  // Within the wait: frames rendered, none stepped, still in the result.
+  for (int i = 0; i < wait * fps / 2; ++i) client->OnSceneUpdate();
+  EXPECT_EQ(World().Frame(), endFrame);
+  EXPECT_EQ(returned, 0);
+  EXPECT_GT(World().Flow().afterMatchCounter, 0);
+  for (int i = 0; i < 2 * wait * fps && returned == 0; ++i) client->OnSceneUpdate();
+  EXPECT_EQ(returned, kResultNormal);
+  EXPECT_EQ(updater->GetState(), CSceneUpdater::kIdle);
+  EXPECT_FALSE(g_pGameMode->MatchActive());
+}
+
 // The program's playback runs outside any server match: each poll is the
 // scene updater's step, which reads the frame's records after it. A match
 // recorded through the lockstep step with the own player's records (and a
