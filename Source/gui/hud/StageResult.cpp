@@ -9,6 +9,7 @@
 #include "Platform/TextConvert.h"
 #include "game/ThrottledEffectNode.h"
 #include "gui/GuiServices.h"
+#include "net/client/LevelTable.h"
 
 namespace {
 
@@ -474,10 +475,18 @@ void CStageResult::AddStars(int32_t n) {
   BREL_Print("current star point: %d -> %d\n", old, m_before);
 }
 
+bool CStageResult::TopLevel(int32_t level) const {
+  if (level >= 50) return true;
+  int32_t lo = 0, hi = 0;
+  m_host.ExpRange(level, lo, hi);
+  return hi == CLevelTable::kNoUpperBound;
+}
+
 void CStageResult::DrawExperience() {
   const auto fractional = [&](int32_t exp) {
     const int32_t level = m_host.LevelByExp(exp);
-    if (level >= 50) return 50.0f;
+    // A full gauge at the top.
+    if (TopLevel(level)) return static_cast<float>(level);
     int32_t lo = 0, hi = 0;
     m_host.ExpRange(level, lo, hi);
     // An empty range counts as the start of the level.
@@ -488,7 +497,7 @@ void CStageResult::DrawExperience() {
   int32_t lo = 0, hi = 0;
   m_host.ExpRange(level, lo, hi);
   CWidget rate("gui_result_rank_exp_rate");
-  if (level >= 50) {
+  if (TopLevel(level)) {
     rate.SetText("MAX");
   } else {
     char buf[32];

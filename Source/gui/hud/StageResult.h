@@ -109,6 +109,9 @@ class CStageResult : public CStage {
   void HideBadges();
   void AddStars(int32_t n);
   void DrawExperience();
+// Level 50, or the level table's last level (its range has no end), which
+// experience past the table stays in.
+bool TopLevel(int32_t level) const;
   // Podium reactions.
   void LookUp();
   void Outcome();

@@ -15,6 +15,7 @@
 #include "Engine/scene/BrelResourceGroupManager.h"
 #include "data/MapTable.h"
 #include "gui/hud/StageResult.h"
+#include "net/client/LevelTable.h"
 
 namespace {
 
@@ -87,14 +88,20 @@ struct CFakeResultHost : IResultHost {
   int ScriptCode() const override { return code; }
   void NextScriptStep() override { ++steps; }
   std::u16string Text(int32_t id) const override { return id == 10 ? u"None" : u""; }
-  int32_t LevelByExp(int32_t exp) const override { return exp / 100 + 1; }
-  int32_t CharacterExperience() const override { return 250; }
+  int32_t LevelByExp(int32_t exp) const override { return table ? table->GetLevelByExp(exp) : exp / 100 + 1; }
+  void ExpRange(int32_t level, int32_t& low, int32_t& high) const override {
+    if (table) table->GetExpRange(static_cast<uint16_t>(level), low, high);
+    else IResultHost::ExpRange(level, low, high);
+  }
+  int32_t CharacterExperience() const override { return experience; }
   void PlayMusic(const char* name) override { music.push_back(name); }
   std::string MapPreviewFolder(int32_t mapId) const override {
     auto it = maps.find(mapId);
     return it == maps.end() ? std::string() : std::string(it->second.PreViewRoom);
   }
   std::map<int32_t, SMapEntry> maps;
+  const CLevelTable* table = nullptr;  // the client's level table when set
+  int32_t experience = 250;
 };
 
 class ResultScreen : public ::testing::Test {
@@ -228,6 +235,33 @@ TEST_F(ResultScreen, InitFillsTheBoards) {
   EXPECT_EQ(st->Podium(0).animation, 0);
   EXPECT_EQ(st->Podium(5).animation, 10);
   EXPECT_FALSE(st->Podium(1).present);
+}
+
+// The experience line through the client's level table: inside the table
+// the level's share, past its last threshold the top ("MAX"), not the
+// distance to an open end.
+TEST_F(ResultScreen, ExperiencePastTheLevelTableShowsTheTop) {
+  CLevelTable table;
+  const int32_t thresholds[] = {0, 100, 300, 600, 1000};
+  table.Store(5, thresholds);
+  host.table = &table;
+  const struct {
+    int32_t after;  // the match gained 40
+    const char* rate;
+  } cases[] = {{640, "0/400"}, {990, "350/400"}, {1040, "MAX"}, {1200, "MAX"}, {2147483000, "MAX"}};
+  for (const auto& c : cases) {
+    host.experience = c.after;
+    auto st = Open(Inputs());
+    EXPECT_EQ(GuiQuery::GetText("gui_result_rank_exp_rate"), c.rate) << c.after;
+    // At the top the gauge is full: no remaining part is drawn.
+    if (std::string(c.rate) == "MAX") {
+      EXPECT_FALSE(GuiQuery::IsVisible("gui_result_rank_exp_mid")) << c.after;
+    }
+    st.reset();
+    BRELGUI::CGuiSystem::Get().Reset();
+    root = BRELGUIX::CWidget("DefaultWindow", "gui_hud_root");
+    root.SetRoot();
+  }
 }
 
 // The podium scene file gives the screen the nodes it hangs its figures
