@@ -187,16 +187,22 @@ void CStageResult::SetState(int state) {
     m_figures[slot].reset();
     m_plates[slot].reset();
   }
+  if (!m_kits.Loaded()) m_kits.Load();
   for (const auto& [key, r] : m_inputs.setup->players) {
     if (r.slot < 0 || r.slot > 5 || !r.present) continue;
     SPodiumSlot& p = m_podium[r.slot];
     p.present = true;
     const int32_t sex = r.character.Sex();
     p.animation = sex == 1 ? 0 : sex == 2 ? 10 : -1;
-    // The look part of the block: the twelve part ids from byte 168 on.
-    uint32_t parts[12];
-    for (int i = 0; i < 12; ++i) parts[i] = static_cast<uint32_t>(r.character.Part(i));
-    m_figures[r.slot].reset(CGuiCharacter::Create(nullptr, parts, &m_anims));
+    // The look part of the block (the twelve part ids from byte 168 on) in
+    // the kit of the player's side, as the match dressed him: even slots
+    // are team 0.
+    int32_t own[12];
+    for (int i = 0; i < 12; ++i) own[i] = r.character.Part(i);
+    p.look = m_kits.Dress(own, r.slot % 2);
+    m_figures[r.slot].reset(CGuiCharacter::Create(nullptr, p.look.data(), &m_anims));
+    BREL_Print("result screen: podium slot %d, team %d, jersey %u, shorts %u\n", r.slot, r.slot % 2,
+               p.look[kSlotUpper], p.look[kSlotLower]);
     if (m_figures[r.slot]) m_figures[r.slot]->Dependent(false);
     // The name plate: blue for side 0, red for side 1; the role's cell and
     // the rank icon with the three emblems, as in the room.

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "actor/TeamKit.h"
 #include "gui/GuiCharacter.h"
 #include "gui/room/PlayerNamePlate.h"
 #include "gui/Stage.h"
@@ -47,6 +48,7 @@ struct SPodiumSlot {
   int32_t animation = -1;
   int32_t face = 0;
   bool forward = false;  // moved under "player_result_node"
+  AppearanceSlots look{};  // the figure's twelve ids, in the side's kit
 };
 
 class CStageResult : public CStage {
@@ -130,6 +132,8 @@ bool TopLevel(int32_t level) const;
   std::vector<SAnimEntry> m_anims;
   SPodiumSlot m_podium[6];
   std::unique_ptr<CGuiCharacter> m_figures[6];
+  // The match's kits: each side stands on the podium in the kit it played in.
+  CTeamKits m_kits;
   std::unique_ptr<CPlayerNamePlate> m_plates[6];
   std::vector<std::string> m_effects;
   std::vector<std::string> m_placedEffects;

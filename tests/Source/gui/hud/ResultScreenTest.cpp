@@ -264,6 +264,33 @@ TEST_F(ResultScreen, ExperiencePastTheLevelTableShowsTheTop) {
   }
 }
 
+// Each side stands on the podium in the kit it played in: the shipped
+// kits dress the record's look as the match's builder does, team 0 (even
+// slots) in its own colours and team 1 in the other's.
+TEST_F(ResultScreen, ThePodiumDressesEachSideInItsMatchKit) {
+  CTeamKits kits;
+  ASSERT_TRUE(kits.Load());
+  auto st = Open(Inputs());
+  int shown[2] = {0, 0};
+  for (int s = 0; s < 6; ++s) {
+    if (!st->Podium(s).present) continue;
+    const SMatchCharacterBlock* record = nullptr;
+    for (const auto& [key, r] : setup.players)
+      if (r.slot == s) record = &r.character;
+    ASSERT_NE(record, nullptr) << s;
+    int32_t own[12];
+    for (int i = 0; i < 12; ++i) own[i] = record->Part(i);
+    const AppearanceSlots worn = kits.Dress(own, s % 2);
+    EXPECT_EQ(st->Podium(s).look, worn) << s;
+    EXPECT_NE(st->Figure(s), nullptr) << s;
+    ++shown[s % 2];
+  }
+  ASSERT_GT(shown[0], 0);
+  ASSERT_GT(shown[1], 0);
+  int32_t none[12] = {};
+  EXPECT_NE(kits.Dress(none, 0)[kSlotUpper], kits.Dress(none, 1)[kSlotUpper]);
+}
+
 // The podium scene file gives the screen the nodes it hangs its figures
 // and effects under; each present player's figure stands on its slot.
 TEST_F(ResultScreen, ThePodiumSceneHoldsTheNodesTheFiguresStandOn) {
