@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -157,6 +158,10 @@ TEST_F(TestServerLoginTest, FullLoginThroughTheDialog) {
   EXPECT_EQ(g_pGameClient->GetLocalPlayerId(), 4242u);
   EXPECT_EQ(g_pGameClient->GetAccount(), u"tester");
   EXPECT_TRUE(g_pGameClient->GetPassword().empty());
+  // The front end's hello set the server clock in seconds: rental days are
+  // counted from it, so it must lie within a day of the wall clock.
+  const int64_t skew = g_pGameClient->GetServerTime64() - static_cast<int64_t>(std::time(nullptr));
+  EXPECT_LT(skew < 0 ? -skew : skew, 86400) << g_pGameClient->GetServerTime64();
   const std::string log = server.Log();
   EXPECT_NE(log.find("hello answer: version 9930, value 0"), std::string::npos) << log;
   EXPECT_NE(log.find("account \"tester\", player 4242, credentials match"), std::string::npos) << log;

@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include "Platform/ByteOrder.h"
 #include "Platform/TextConvert.h"
@@ -193,7 +194,9 @@ void CTestServer::Greet(CNetSocketLink* link, Peer& peer) {
       Send(link, BREL_P2C_CONN_PORT, {});
       return;
     case Role::FrontEnd:
-      Send(link, BREL_F2C_HELLO, Body().Put<uint64_t>(0x0123456789ABCDEFull).bytes);
+      // The server clock in seconds of the wall clock: the client counts
+      // rental days from it against the local-time dates of opened items.
+      Send(link, BREL_F2C_HELLO, Body().Put<uint64_t>(static_cast<uint64_t>(std::time(nullptr))).bytes);
       return;
   }
 }

@@ -553,6 +553,7 @@ void CStageCloth::PaintInfo() {
     d.opened = IsOpened(*item);
     d.startSeconds = StartDate(*item) > 1.0 ? (StartDate(*item) - 25569.0) * 86400.0 : 0.0;
     time = DurationText(d, static_cast<double>(m_pClient->ServerSeconds()));
+    BREL_Print(1, "Wardrobe: item %u shows days %s\n", static_cast<unsigned>(item->GetItemId()), time.c_str());
     const bool opened = IsOpened(*item), wornOut = IsWornOut(*item), set = item->IsPackage();
     const int key = item->GetPosition();
     if (!opened) {

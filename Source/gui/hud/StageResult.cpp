@@ -9,6 +9,7 @@
 #include "Platform/TextConvert.h"
 #include "game/ThrottledEffectNode.h"
 #include "gui/GuiServices.h"
+#include "net/client/LevelTable.h"
 
 namespace {
 
@@ -186,16 +187,22 @@ void CStageResult::SetState(int state) {
     m_figures[slot].reset();
     m_plates[slot].reset();
   }
+  if (!m_kits.Loaded()) m_kits.Load();
   for (const auto& [key, r] : m_inputs.setup->players) {
     if (r.slot < 0 || r.slot > 5 || !r.present) continue;
     SPodiumSlot& p = m_podium[r.slot];
     p.present = true;
     const int32_t sex = r.character.Sex();
     p.animation = sex == 1 ? 0 : sex == 2 ? 10 : -1;
-    // The look part of the block: the twelve part ids from byte 168 on.
-    uint32_t parts[12];
-    for (int i = 0; i < 12; ++i) parts[i] = static_cast<uint32_t>(r.character.Part(i));
-    m_figures[r.slot].reset(CGuiCharacter::Create(nullptr, parts, &m_anims));
+    // The look part of the block (the twelve part ids from byte 168 on) in
+    // the kit of the player's side, as the match dressed him: even slots
+    // are team 0.
+    int32_t own[12];
+    for (int i = 0; i < 12; ++i) own[i] = r.character.Part(i);
+    p.look = m_kits.Dress(own, r.slot % 2);
+    m_figures[r.slot].reset(CGuiCharacter::Create(nullptr, p.look.data(), &m_anims));
+    BREL_Print("result screen: podium slot %d, team %d, jersey %u, shorts %u\n", r.slot, r.slot % 2,
+               p.look[kSlotUpper], p.look[kSlotLower]);
     if (m_figures[r.slot]) m_figures[r.slot]->Dependent(false);
     // The name plate: blue for side 0, red for side 1; the role's cell and
     // the rank icon with the three emblems, as in the room.
@@ -474,10 +481,18 @@ void CStageResult::AddStars(int32_t n) {
   BREL_Print("current star point: %d -> %d\n", old, m_before);
 }
 
+bool CStageResult::TopLevel(int32_t level) const {
+  if (level >= 50) return true;
+  int32_t lo = 0, hi = 0;
+  m_host.ExpRange(level, lo, hi);
+  return hi == CLevelTable::kNoUpperBound;
+}
+
 void CStageResult::DrawExperience() {
   const auto fractional = [&](int32_t exp) {
     const int32_t level = m_host.LevelByExp(exp);
-    if (level >= 50) return 50.0f;
+    // A full gauge at the top.
+    if (TopLevel(level)) return static_cast<float>(level);
     int32_t lo = 0, hi = 0;
     m_host.ExpRange(level, lo, hi);
     // An empty range counts as the start of the level.
@@ -488,7 +503,7 @@ void CStageResult::DrawExperience() {
   int32_t lo = 0, hi = 0;
   m_host.ExpRange(level, lo, hi);
   CWidget rate("gui_result_rank_exp_rate");
-  if (level >= 50) {
+  if (TopLevel(level)) {
     rate.SetText("MAX");
   } else {
     char buf[32];

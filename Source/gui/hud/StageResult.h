@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "actor/TeamKit.h"
 #include "gui/GuiCharacter.h"
 #include "gui/room/PlayerNamePlate.h"
 #include "gui/Stage.h"
@@ -47,6 +48,7 @@ struct SPodiumSlot {
   int32_t animation = -1;
   int32_t face = 0;
   bool forward = false;  // moved under "player_result_node"
+  AppearanceSlots look{};  // the figure's twelve ids, in the side's kit
 };
 
 class CStageResult : public CStage {
@@ -109,6 +111,9 @@ class CStageResult : public CStage {
   void HideBadges();
   void AddStars(int32_t n);
   void DrawExperience();
+// Level 50, or the level table's last level (its range has no end), which
+// experience past the table stays in.
+bool TopLevel(int32_t level) const;
   // Podium reactions.
   void LookUp();
   void Outcome();
@@ -127,6 +132,8 @@ class CStageResult : public CStage {
   std::vector<SAnimEntry> m_anims;
   SPodiumSlot m_podium[6];
   std::unique_ptr<CGuiCharacter> m_figures[6];
+  // The match's kits: each side stands on the podium in the kit it played in.
+  CTeamKits m_kits;
   std::unique_ptr<CPlayerNamePlate> m_plates[6];
   std::vector<std::string> m_effects;
   std::vector<std::string> m_placedEffects;

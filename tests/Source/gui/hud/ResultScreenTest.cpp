@@ -15,6 +15,7 @@
 #include "Engine/scene/BrelResourceGroupManager.h"
 #include "data/MapTable.h"
 #include "gui/hud/StageResult.h"
+#include "net/client/LevelTable.h"
 
 namespace {
 
@@ -87,14 +88,20 @@ struct CFakeResultHost : IResultHost {
   int ScriptCode() const override { return code; }
   void NextScriptStep() override { ++steps; }
   std::u16string Text(int32_t id) const override { return id == 10 ? u"None" : u""; }
-  int32_t LevelByExp(int32_t exp) const override { return exp / 100 + 1; }
-  int32_t CharacterExperience() const override { return 250; }
+  int32_t LevelByExp(int32_t exp) const override { return table ? table->GetLevelByExp(exp) : exp / 100 + 1; }
+  void ExpRange(int32_t level, int32_t& low, int32_t& high) const override {
+    if (table) table->GetExpRange(static_cast<uint16_t>(level), low, high);
+    else IResultHost::ExpRange(level, low, high);
+  }
+  int32_t CharacterExperience() const override { return experience; }
   void PlayMusic(const char* name) override { music.push_back(name); }
   std::string MapPreviewFolder(int32_t mapId) const override {
     auto it = maps.find(mapId);
     return it == maps.end() ? std::string() : std::string(it->second.PreViewRoom);
   }
   std::map<int32_t, SMapEntry> maps;
+  const CLevelTable* table = nullptr;  // the client's level table when set
+  int32_t experience = 250;
 };
 
 class ResultScreen : public ::testing::Test {
@@ -228,6 +235,60 @@ TEST_F(ResultScreen, InitFillsTheBoards) {
   EXPECT_EQ(st->Podium(0).animation, 0);
   EXPECT_EQ(st->Podium(5).animation, 10);
   EXPECT_FALSE(st->Podium(1).present);
+}
+
+// The experience line through the client's level table: inside the table
+// the level's share, past its last threshold the top ("MAX"), not the
+// distance to an open end.
+TEST_F(ResultScreen, ExperiencePastTheLevelTableShowsTheTop) {
+  CLevelTable table;
+  const int32_t thresholds[] = {0, 100, 300, 600, 1000};
+  table.Store(5, thresholds);
+  host.table = &table;
+  const struct {
+    int32_t after;  // the match gained 40
+    const char* rate;
+  } cases[] = {{640, "0/400"}, {990, "350/400"}, {1040, "MAX"}, {1200, "MAX"}, {2147483000, "MAX"}};
+  for (const auto& c : cases) {
+    host.experience = c.after;
+    auto st = Open(Inputs());
+    EXPECT_EQ(GuiQuery::GetText("gui_result_rank_exp_rate"), c.rate) << c.after;
+    // At the top the gauge is full: no remaining part is drawn.
+    if (std::string(c.rate) == "MAX") {
+      EXPECT_FALSE(GuiQuery::IsVisible("gui_result_rank_exp_mid")) << c.after;
+    }
+    st.reset();
+    BRELGUI::CGuiSystem::Get().Reset();
+    root = BRELGUIX::CWidget("DefaultWindow", "gui_hud_root");
+    root.SetRoot();
+  }
+}
+
+// Each side stands on the podium in the kit it played in: the shipped
+// kits dress the record's look as the match's builder does, team 0 (even
+// slots) in its own colours and team 1 in the other's.
+TEST_F(ResultScreen, ThePodiumDressesEachSideInItsMatchKit) {
+  CTeamKits kits;
+  ASSERT_TRUE(kits.Load());
+  auto st = Open(Inputs());
+  int shown[2] = {0, 0};
+  for (int s = 0; s < 6; ++s) {
+    if (!st->Podium(s).present) continue;
+    const SMatchCharacterBlock* record = nullptr;
+    for (const auto& [key, r] : setup.players)
+      if (r.slot == s) record = &r.character;
+    ASSERT_NE(record, nullptr) << s;
+    int32_t own[12];
+    for (int i = 0; i < 12; ++i) own[i] = record->Part(i);
+    const AppearanceSlots worn = kits.Dress(own, s % 2);
+    EXPECT_EQ(st->Podium(s).look, worn) << s;
+    EXPECT_NE(st->Figure(s), nullptr) << s;
+    ++shown[s % 2];
+  }
+  ASSERT_GT(shown[0], 0);
+  ASSERT_GT(shown[1], 0);
+  int32_t none[12] = {};
+  EXPECT_NE(kits.Dress(none, 0)[kSlotUpper], kits.Dress(none, 1)[kSlotUpper]);
 }
 
 // The podium scene file gives the screen the nodes it hangs its figures
