@@ -466,6 +466,9 @@ def letters(cv, text, x0, y0, w, h, c, glyphs=None):
     glyphs = glyphs or LETTERS
     n = len(text)
     px = max(1, min(w // (6 * n), h // 8))
+    if px * (6 * n - 1) > w or px * 7 > h:
+        # Drawn past its box the label runs over its neighbours or the page's edge.
+        raise ValueError("%r needs %dx%d texels, its box is %dx%d" % (text, 6 * n - 1, 7, w, h))
     x = x0 + (w - px * (6 * n - 1)) // 2
     y = y0 + (h - px * 7) // 2
     for ch in text:
@@ -750,13 +753,14 @@ def tutorial_page(cv, page, x, y, w, h):
         arrow(cv, X(20), Y(50), X(44), Y(50), (250, 250, 120, 255))
         ball_icon(cv, X(20), Y(50), 3 * u)
     elif page == "control03_right":  # Enter opens the chat; 1 to 9 the quick texts
-        cv.rect(int(X(4)), int(Y(4)), int(X(22)), int(Y(14)), (245, 245, 248, 255))
-        cv.frame(int(X(4)), int(Y(4)), int(X(22)), int(Y(14)), (90, 90, 100, 255))
-        letters(cv, "ENTER", int(X(5)), int(Y(5)), int(16 * u), int(8 * u), INK, KEY_GLYPHS)
-        cv.rect(int(X(24)), int(Y(6)), int(X(60)), int(Y(24)), WHITE)
-        polygon(cv, [(X(30), Y(24)), (X(36), Y(24)), (X(28), Y(30))], WHITE)
+        # The key wide enough for its five letters; the chat balloon below it.
+        cv.rect(int(X(4)), int(Y(4)), int(X(38)), int(Y(14)), (245, 245, 248, 255))
+        cv.frame(int(X(4)), int(Y(4)), int(X(38)), int(Y(14)), (90, 90, 100, 255))
+        letters(cv, "ENTER", int(X(5)), int(Y(5)), int(32 * u), int(8 * u), INK, KEY_GLYPHS)
+        cv.rect(int(X(28)), int(Y(18)), int(X(60)), int(Y(36)), WHITE)
+        polygon(cv, [(X(30), Y(36)), (X(36), Y(36)), (X(27), Y(42))], WHITE)
         for k in range(3):
-            cv.rect(int(X(28)), int(Y(10 + 4 * k)), int(X(56 - 8 * k)), int(Y(11 + 4 * k)), INK)
+            cv.rect(int(X(32)), int(Y(22 + 4 * k)), int(X(56 - 8 * k)), int(Y(23 + 4 * k)), INK)
         person(cv, X(20), Y(32), 22 * u, BLUE_KIT)
     elif page == "fury01_left":  # the fury gauge fills as the player plays
         for k, f in enumerate((0.25, 0.55, 0.85)):

@@ -1050,8 +1050,8 @@ void CMatchPresentation::UpdateLagNotice() {
   int32_t frames[match::kMaxPlayers] = {};
   if (g_pMatchComm == nullptr || g_pMatchComm->GetPlayerFrames(frames) == -1) return;
   const CMatchSetup& setup = MatchSetupOfKind(m_mode->ModeKind());
-  // Rules of the 0x60 family number their players by their second field.
-  const bool byId = ((m_view->GameTypeCode() >> 4) & 0xF) == 6;
+  // Co-op rules (category 6) number their players by their second field.
+  const bool byId = GameRuleCategory(static_cast<uint32_t>(m_view->GameTypeCode())) == 6;
   std::u16string text;
   for (size_t slot = 0; slot < m_lagFrames.size() && static_cast<int32_t>(slot) < setup.PlayerCount(); ++slot) {
     // The own input never waits on the network: once the others are

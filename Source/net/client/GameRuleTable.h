@@ -20,6 +20,9 @@ constexpr uint16_t FindGameTypeIndex(uint16_t code) {
   return kGameTypeCount;
 }
 
+// The rule category of a code: its top four bits (6 is the co-op family).
+constexpr uint32_t GameRuleCategory(uint32_t code) { return (code >> 12) & 0xF; }
+
 // The code of a game type index; an index outside the table reads as rule 0.
 constexpr uint16_t GameRuleCode(int32_t index) {
   return index >= 0 && index < kGameTypeCount ? GameRuleTable[index] : GameRuleTable[0];

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "net/client/GameClientFlags.h"
+#include "net/client/GameRuleTable.h"
 #include "net/client/MOGClientSample.h"
 #include "net/client/RoomScreenInterfaces.h"
 
@@ -132,7 +133,7 @@ class CRoomHandlers {
   void ExitMatchLink();
 
   // The top four bits of a 16-bit rule code.
-  static uint32_t RuleCategory(uint32_t ruleCode) { return (ruleCode >> 12) & 0xF; }
+  static uint32_t RuleCategory(uint32_t ruleCode) { return GameRuleCategory(ruleCode); }
   // Text 216 with the version parts and the suffix; a table text that does
   // not take exactly four numbers and one text falls back to the built-in
   // one. At most kTitleChars - 1 characters.

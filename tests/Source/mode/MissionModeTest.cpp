@@ -1090,7 +1090,16 @@ TEST_F(ShippedMissions, EachIsWonByItsOwnScripts) {
       EXPECT_EQ(mode->ProcessState(), kProcessSucceededState);
       EXPECT_EQ(mode->Run().goals[0] + mode->Run().goals[1], c.goals);
     }
-    RunToEnd();
+    // The mission screen puts its result panel up once the result is
+    // ready and goes back to the list when the script ends: the panel
+    // must stay long enough to be read.
+    int readyFrames = 0;
+    for (int i = 0; i < 1200 && mode->Runner().Running(); ++i) {
+      Frames(1);
+      if (mode->ResultReady()) ++readyFrames;
+    }
+    EXPECT_FALSE(mode->Runner().Running());
+    EXPECT_GE(readyFrames, 3 * mode->Fps());
     EXPECT_TRUE(mode->Succeeded());  // with a medal
     mode->StopMission();
     Frames(1);

@@ -150,7 +150,7 @@ TEST(MissionScriptRunnerTest, SampleMissionFromSetUpToEnd) {
                           "stop-scripts", "hud off", "wait 90", "hud on", "stop-scripts", "objects 0", "resume",
                           "resume-time", "process-scripts Dribble Basics 0", "release-ball", "hud on",
                           "follow REALPLAYER remember", "pause", "pause-time", "stop-scripts", "save-pose", "finish",
-                          "hide-counter", "hud off", "clear-effects", "calculate", "send", "result-task 150",
+                          "hide-counter", "hud off", "clear-effects", "calculate", "send", "result-task 300",
                           "restore-pose", "show-result", "stop-scripts"}));
 }
 

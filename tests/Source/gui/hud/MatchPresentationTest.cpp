@@ -25,6 +25,11 @@
 #include "present/GameModePresentation.h"
 #include "mode/MissionMode.h"
 #include "mode/QuestMode.h"
+#include "game/MatchRecord.h"
+#include "loading/LoadingHost.h"
+#include "net/client/GameRuleTable.h"
+#include "net/lockstep/MatchComm.h"
+#include "data/AppResources.h"
 #include "Source/mode/QuestTestSource.h"
 #include "gui/hud/ChatBubbleManager.h"
 #include "Engine/scene/BrelEffectNode.h"
@@ -567,4 +572,101 @@ TEST_F(MatchPresentationTest, PassComboShowsItsCount) {
   EXPECT_FALSE(pres.ComboLabel()->IsRender());
   pres.End();
   EXPECT_EQ(pres.ComboLabel(), nullptr);
+}
+
+namespace {
+
+// Just enough of a network client for a started match manager that never
+// receives a frame: every other slot reads as missing.
+class SilentPeers : public IMatchCommHost {
+ public:
+  void SendMatchData(const uint8_t*, uint32_t, int) override {}
+  void SendMatchDataTo(uint32_t, const uint8_t*, uint32_t) override {}
+  void OnSceneUpdate() override {}
+  uint32_t GetLocalPlayerId() override { return 1; }
+  uint32_t GetLocalIndex(uint32_t) override { return 0; }
+};
+
+// The string table's lag line (the shipped table's text 3710); every other
+// lookup answers empty.
+class LagLineTable : public IAppResources {
+ public:
+  const char16_t* GetResString(int id) override { return id == 3710 ? u"Player %s Unavailable!\n" : u""; }
+  const char* GetResStringA(int) override { return ""; }
+  int GetLanguageCode() override { return 0; }
+  const char* GetResourceRoot() override { return ""; }
+  const char* GetPackedResourcePath() override { return ""; }
+  const std::u16string& GetAppDataFolder() override { return folder_; }
+  int LoadTuningStringA(int, char*, int) const override { return 0; }
+  bool ReloadDataPack(int) override { return false; }
+  const std::vector<std::u16string>& WordList(int) const override { return words_; }
+  bool CpuAbove1900() const override { return true; }
+  bool CpuAbove1450() const override { return true; }
+
+ private:
+  std::u16string folder_;
+  std::vector<std::u16string> words_;
+};
+
+void NamePlayer(SMatchPlayerInfo& p, int32_t slot, int32_t playerId, const std::string& name) {
+  p.slot = slot;
+  p.playerId = playerId;
+  p.character.Clear();
+  for (size_t i = 0; i < name.size(); ++i)
+    p.character.bytes[SMatchCharacterBlock::kNameOffset + 2 * i] = static_cast<uint8_t>(name[i]);
+}
+
+}  // namespace
+
+// A peer whose frames stay missing past 45 frames is named in the lag
+// notice: co-op rules (top four bits 6) find it by the player id, the
+// others by the room slot.
+TEST_F(MatchPresentationTest, TheLagNoticeNamesTheSilentPeerByTheRulesField) {
+  struct Case {
+    int32_t gameType;
+    const char* named;
+    const char* notNamed;
+  };
+  // Slot 1 is silent; "Ann" has slot 0 and id 1, "Bob" slot 1 and id 0.
+  const Case cases[] = {
+      {1, "Player Bob Unavailable!", "Ann"},   // 0x1001
+      {15, "Player Ann Unavailable!", "Bob"},  // 0x6000
+      {17, "Player Ann Unavailable!", "Bob"},  // 0x6202
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.gameType);
+    BRELGUI::CGuiSystem::Get().Reset();
+    CMatchSetup& setup = MatchSetupOfKind(1);
+    setup = CMatchSetup();
+    setup.gameType = k.gameType;
+    NamePlayer(setup.Player(0), 0, 1, "Ann");
+    NamePlayer(setup.Player(1), 1, 0, "Bob");
+    LagLineTable strings;
+    SetAppResources(&strings);
+    SilentPeers host;
+    CMatchComm comm;
+    comm.SetManualTick(true);
+    comm.SetSettingFile(std::string(YB_BINARY_DIR) + "/no-such-T_Setting.ini");
+    comm.Init(nullptr, &host);
+    const int32_t ids[2] = {1, 0};
+    comm.SetPlayers(2, ids);
+    ASSERT_EQ(comm.Start(GameRuleCategory(GameRuleCode(k.gameType)), 0), CMatchComm::kOk);
+    g_pMatchComm = &comm;
+
+    SClient c(SixPlayerSetup());
+    ASSERT_TRUE(c.ok);
+    CMatchPresentation pres;
+    pres.Begin(c.mode);
+    for (int i = 0; i < 45; ++i) pres.Frame();
+    EXPECT_FALSE(GuiQuery::IsVisible("game_message_text"));  // not yet past 45
+    pres.Frame();
+    const std::string text = GuiQuery::GetText("game_message_text");
+    EXPECT_NE(text.find(k.named), std::string::npos) << text;
+    EXPECT_EQ(text.find(k.notNamed), std::string::npos) << text;
+    pres.End();
+    g_pMatchComm = nullptr;
+    comm.Stop();
+    SetAppResources(nullptr);
+    setup = CMatchSetup();
+  }
 }
