@@ -249,11 +249,12 @@ TEST(MissionTableTest, EmbeddedSampleTables) {
   EXPECT_EQ(t.GetMissionAt(6, 0)->MissionID, 30);
   EXPECT_EQ(t.GetMissionAt(1, 0)->MissionID, 5);  // ids are list indexes
   EXPECT_FALSE(t.GetMissionAt(1, 1)->NameDiffers(NullMissionInfo));  // B2 is empty
-  const SMissionInfo* shooting = t.GetMissionById(1);
-  EXPECT_EQ(shooting->StageIDs, (std::vector<int32_t>{3, 7, 12}));
-  EXPECT_EQ(shooting->Time, 9000);
-  EXPECT_EQ(shooting->ResultType, 0);  // against the clock
-  EXPECT_FLOAT_EQ(t.GetMissionById(10)->Bronze, 3050.0f);
+  const SMissionInfo* withSander = t.GetMissionById(1);
+  EXPECT_EQ(withSander->StageIDs, (std::vector<int32_t>{0, 1}));
+  EXPECT_EQ(withSander->Time, 18000);
+  EXPECT_EQ(withSander->ResultType, 0);  // against the clock
+  EXPECT_EQ(t.GetMissionById(10)->InterfaceIDs, (std::vector<int32_t>{1, 3}));
+  EXPECT_FLOAT_EQ(t.GetMissionById(10)->Bronze, 15000.0f);
   EXPECT_EQ(t.GetPositionOfMission(5), 5);
   EXPECT_EQ(t.CollectLinkedMissionIds(), (std::vector<int32_t>{0, 1, 5, 10, 15, 20, 25, 30}));
 }

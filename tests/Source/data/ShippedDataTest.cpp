@@ -824,11 +824,12 @@ TEST_F(ShippedDataTest, EveryMissionHasItsOwnTaskAndScript) {
   f.Report();
 }
 
-// The rule on a copy of "Keeper Duel" under another name, as the second
-// keeper's mission once shipped (its comments naming itself), and on
+// The rule on a copy of "Auto Shoot" under another name (its comments
+// naming itself), as a renamed copy of a mission once shipped, and on
 // copies that differ from it in one part only.
 TEST_F(ShippedDataTest, ARepeatedMissionIsFoundByTheDrillRule) {
   const fs::path shipped = Res() / "map" / "mission";
+  const char* const kOriginal = "Auto Shoot";
   struct Case {
     const char* what;
     const char* file;  // the file of the copy to change ("" none)
@@ -838,27 +839,27 @@ TEST_F(ShippedDataTest, ARepeatedMissionIsFoundByTheDrillRule) {
   };
   const std::vector<Case> cases = {
       {"the renamed copy", "", "", "",
-       {"mission 20 \"Copy\" repeats the task of mission 5 \"Keeper Duel\"",
-        "mission 20 \"Copy\" repeats the self player's scripts of mission 5 \"Keeper Duel\""}},
+       {"mission 20 \"Copy\" repeats the task of mission 5 \"Auto Shoot\"",
+        "mission 20 \"Copy\" repeats the self player's scripts of mission 5 \"Auto Shoot\""}},
       {"its lines laid out anew", "xml/Copy/Copy_ProcessInfo.xml", "\n           ", " ",
-       {"mission 20 \"Copy\" repeats the task of mission 5 \"Keeper Duel\"",
-        "mission 20 \"Copy\" repeats the self player's scripts of mission 5 \"Keeper Duel\""}},
-      {"a shot of its own", "script/Copy/realplayer_0.xml", "-1.6 0 21", "1.6 0 21",
-       {"mission 20 \"Copy\" repeats the task of mission 5 \"Keeper Duel\""}},
-      {"a rule of its own", "xml/Copy/Copy_CompletenessInfo.xml", "CollisionScore=\"30\"", "CollisionScore=\"60\"",
-       {"mission 20 \"Copy\" repeats the self player's scripts of mission 5 \"Keeper Duel\""}},
+       {"mission 20 \"Copy\" repeats the task of mission 5 \"Auto Shoot\"",
+        "mission 20 \"Copy\" repeats the self player's scripts of mission 5 \"Auto Shoot\""}},
+      {"a shot of its own", "script/Copy/realplayer_0.xml", "0 0 18.2", "0.5 0 18.2",
+       {"mission 20 \"Copy\" repeats the task of mission 5 \"Auto Shoot\""}},
+      {"a rule of its own", "xml/Copy/Copy_CompletenessInfo.xml", "CollisionScore=\"5\"", "CollisionScore=\"6\"",
+       {"mission 20 \"Copy\" repeats the self player's scripts of mission 5 \"Auto Shoot\""}},
   };
   for (const Case& c : cases) {
     ScratchDir dir;
     const fs::path root = fs::path(dir.Path()) / "mission";
     for (const char* kind : {"script", "xml"}) {
       fs::create_directories(root / kind);
-      fs::copy(shipped / kind / "Keeper Duel", root / kind / "Keeper Duel");
+      fs::copy(shipped / kind / kOriginal, root / kind / kOriginal);
       fs::create_directories(root / kind / "Copy");
-      for (const auto& e : fs::directory_iterator(shipped / kind / "Keeper Duel")) {
+      for (const auto& e : fs::directory_iterator(shipped / kind / kOriginal)) {
         std::string name = e.path().filename().string(), text = ReadAll(e.path());
         for (std::string* t : {&name, &text})
-          for (size_t at; (at = t->find("Keeper Duel")) != std::string::npos;) t->replace(at, 11, "Copy");
+          for (size_t at; (at = t->find(kOriginal)) != std::string::npos;) t->replace(at, std::strlen(kOriginal), "Copy");
         std::ofstream(root / kind / "Copy" / name, std::ios::binary) << text;
       }
     }
@@ -869,6 +870,6 @@ TEST_F(ShippedDataTest, ARepeatedMissionIsFoundByTheDrillRule) {
       text.replace(at, std::strlen(c.from), c.to);
       std::ofstream(root / c.file, std::ios::binary) << text;
     }
-    EXPECT_EQ(RepeatedDrills(root, {{5, "Keeper Duel"}, {20, "Copy"}}), c.found) << c.what;
+    EXPECT_EQ(RepeatedDrills(root, {{5, kOriginal}, {20, "Copy"}}), c.found) << c.what;
   }
 }
