@@ -358,6 +358,10 @@ def layout_images():
     return sets
 
 
+# The mission kinds of the list's rows, in row order.
+MISSION_KINDS = ("move", "shoot", "pass", "skill", "item", "defence", "challenge")
+
+
 # Cells the code names by completing a prefix at run time ("set:S image:" +
 # a number), which no literal shows whole.
 COMPLETED = {"practice_01": [str(d) for d in range(10)],  # the practice goal digits
@@ -372,7 +376,14 @@ COMPLETED = {"practice_01": [str(d) for d in range(10)],  # the practice goal di
              "club_11": ["step%d_title_%s" % (k, h) for k in range(1, 5) for h in "ab"],
              # The chat's emotion faces: the emotion window's cells 1 to 27
              # (and the face a chat line draws for each emotion code).
-             "face_all": ["%03d_0" % k for k in range(28)]}
+             "face_all": ["%03d_0" % k for k in range(28)],
+             # The mission list's row icons (grey while locked) and mission-kind
+             # labels: the seven kinds of the basic (1) and advance (2) group,
+             # not played (y), completed (b) and, advance only, locked (g).
+             "mission_02": ["icon_%d%s" % (k, g) for k in range(7) for g in ("", "_g")],
+             "mission_15": ["icon_a_%d%s" % (k, g) for k in range(7) for g in ("", "_g")],
+             "mission_09": ["%s%d_%s" % (kind, group, state) for kind in MISSION_KINDS for group in (1, 2)
+                            for state in (("y", "b") if group == 1 else ("y", "b", "g"))]}
 
 
 # Sizes (twice the cell) of pictures no widget sizes (the role labels over
@@ -384,7 +395,13 @@ CELL_SIZES = {("room_01", "attacker"): (128.0, 36.0), ("room_01", "helper"): (12
               # The quest rows' round grade marks.
               ("status_08", ""): (48.0, 48.0),
               # The emotion faces, 32 x 32 each.
-              ("face_all", ""): (64.0, 64.0)}
+              ("face_all", ""): (64.0, 64.0),
+              # The mission list's row icons, drawn 32 x 32, and its kind
+              # labels, 64 x 16 (their widgets 48 x 36 and 152 x 36).
+              ("mission_02", "icon_"): (64.0, 64.0), ("mission_15", "icon_a_"): (64.0, 64.0),
+              # The medals, 32 x 32 wherever they show (the list's counters too).
+              ("mission_01", "pai_"): (64.0, 64.0)}
+CELL_SIZES.update({("mission_09", kind): (128.0, 32.0) for kind in MISSION_KINDS})
 # The menu bar's figures, one digit a widget of 16 x 24.
 CELL_SIZES.update({("menu_01", str(d)): (32.0, 48.0) for d in range(10)})
 # The signs before them (coin, full star, empty-star box), drawn as signs.
@@ -458,6 +475,16 @@ LETTERS = {
     "S": ["01111", "10000", "10000", "01110", "00001", "00001", "11110"],
     "T": ["11111", "00100", "00100", "00100", "00100", "00100", "00100"],
     "V": ["10001", "10001", "10001", "10001", "01010", "01010", "00100"],
+    "D": ["11110", "10001", "10001", "10001", "10001", "10001", "11110"],
+    "E": ["11111", "10000", "10000", "11110", "10000", "10000", "11111"],
+    "F": ["11111", "10000", "10000", "11110", "10000", "10000", "10000"],
+    "G": ["01111", "10000", "10000", "10011", "10001", "10001", "01110"],
+    "I": ["01110", "00100", "00100", "00100", "00100", "00100", "01110"],
+    "K": ["10001", "10010", "10100", "11000", "10100", "10010", "10001"],
+    "M": ["10001", "11011", "10101", "10101", "10001", "10001", "10001"],
+    "N": ["10001", "11001", "10101", "10011", "10001", "10001", "10001"],
+    "O": ["01110", "10001", "10001", "10001", "10001", "10001", "01110"],
+    "P": ["11110", "10001", "10001", "11110", "10000", "10000", "10000"],
 }
 
 
@@ -664,6 +691,54 @@ def item_box(cv, cx, cy, s):
     polygon(cv, [(cx - s, cy - s * 0.4), (cx, cy + s * 0.2), (cx, cy + s), (cx - s, cy + s * 0.4)], (220, 170, 40, 255))
     polygon(cv, [(cx + s, cy - s * 0.4), (cx, cy + s * 0.2), (cx, cy + s), (cx + s, cy + s * 0.4)], (190, 140, 30, 255))
     cv.disc(cx, cy - s * 0.45, max(1, s * 0.15), (120, 60, 10, 255))
+
+
+def mission_icon(cv, kind, advance, locked, x, y, w, h):
+    """A mission list row's icon: what its kind trains (moving, shooting,
+    passing, a skill, items, defending, a match), on a green ground for the
+    basic group and a blue one for the advance group; grey (the advance
+    group's a bluer grey) while locked."""
+    ground = ((112, 118, 134, 255) if advance else (120, 124, 120, 255)) if locked else \
+        ((40, 80, 150, 255) if advance else (40, 130, 70, 255))
+    ink = (200, 200, 204, 255) if locked else WHITE
+    cv.panel(x, y, x + w, y + h, ground)
+    cx, cy, r = x + w / 2, y + h / 2, min(w, h) / 2 - 2
+    if kind == 0:  # move: a runner's arrow
+        arrow(cv, x + w * 0.2, cy, x + w * 0.8, cy, ink, t=max(1.5, h / 10))
+    elif kind == 1:  # shoot: a ball before a goal
+        goal_frame(cv, x + w // 2, y + h // 5, w * 2 // 5, h * 3 // 5)
+        ball_icon(cv, x + w * 0.3, y + h * 0.65, r * 0.4)
+    elif kind == 2:  # pass: two players and the ball between them
+        person(cv, x + w * 0.22, y + h * 0.3, h * 0.6, ink)
+        person(cv, x + w * 0.78, y + h * 0.3, h * 0.6, ink)
+        ball_icon(cv, cx, y + h * 0.7, r * 0.3)
+    elif kind == 3:  # a skill: a star
+        star(cv, cx, cy, r * 0.9, (255, 215, 60, 255) if not locked else ink)
+    elif kind == 4:  # items: an item box
+        item_box(cv, cx, cy, r * 0.75)
+    elif kind == 5:  # defence: a shield
+        polygon(cv, [(x + w * 0.25, y + h * 0.2), (x + w * 0.75, y + h * 0.2), (x + w * 0.75, y + h * 0.5),
+                     (cx, y + h * 0.85), (x + w * 0.25, y + h * 0.5)], ink)
+    else:  # a match: two players face to face
+        person(cv, x + w * 0.3, y + h * 0.2, h * 0.7, ink)
+        person(cv, x + w * 0.7, y + h * 0.2, h * 0.7, (230, 90, 80, 255) if not locked else ink)
+    if locked:
+        cv.rect(x + 2, y + h - 4, x + w - 2, y + h - 2, (80, 80, 86, 255))
+
+
+def mission_kind_label(cv, kind, group, state, x, y, w, h):
+    """A mission list row's kind label: the kind's name on a plate, yellow
+    while the mission is not done yet, blue once completed (with a tick),
+    grey while locked; the advance group's plates are a shade darker."""
+    ground = {"y": (230, 190, 50, 255), "b": (60, 110, 200, 255), "g": (130, 130, 136, 255)}[state]
+    if group == 2:
+        ground = tuple(v * 4 // 5 for v in ground[:3]) + (255,)
+    ink = (40, 30, 10, 255) if state == "y" else WHITE
+    cv.panel(x, y, x + w, y + h, ground)
+    tick = 7 if state == "b" else 0
+    letters(cv, kind.upper(), x + 2, y + 1, w - 4 - tick, h - 2, ink)
+    if tick:
+        check(cv, x + w - tick - 1, y + 3, tick, h - 6, ink)
 
 
 def gauge(cv, x, y, w, h, fill):
@@ -1130,6 +1205,14 @@ def picture(cv, set_name, image, x, y, w, h, base):
         # cover the pitch behind them: light, opaque, framed, for dark text.
         cv.vgrad(x, y, x + w, y + h, (232, 240, 250, 255), (200, 214, 234, 255))
         cv.frame(x, y, x + w, y + h, (40, 60, 110, 255), 2)
+        return True
+    m = re.match(r"^icon_(a_)?(\d)(_g)?$", low)
+    if set_name in ("mission_02", "mission_15") and m:
+        mission_icon(cv, int(m.group(2)), m.group(1) is not None, m.group(3) is not None, x, y, w, h)
+        return True
+    m = re.match(r"^(%s)([12])_([ybg])$" % "|".join(MISSION_KINDS), low)
+    if set_name == "mission_09" and m:
+        mission_kind_label(cv, m.group(1), int(m.group(2)), m.group(3), x, y, w, h)
         return True
     if set_name == "mission_01" and re.match(r"^pai_[gsb]_[bs]$", low):
         medal(cv, low[4], x, y, w, h)

@@ -764,6 +764,43 @@ TEST_F(ShippedDataTest, EveryLayoutControlHasAParentMadeBeforeIt) {
   f.Report();
 }
 
+// The pixels of one cell of a shipped image set of the English GUI;
+// false with what is wrong (no set file, no such cell, no picture, a cell
+// outside its picture).
+bool CellPixels(const std::string& set, const std::string& image, std::string& pixels, std::string& error) {
+  const fs::path gui = fs::path(YB_RESOURCE_DIR) / "1033" / "gui";
+  BREL_CXmlElemList doc;
+  const std::string setFile = (gui / ("imageset_" + set + ".xml")).string();
+  if (!doc.ParseFile(setFile.c_str())) {
+    error = "no image set " + set;
+    return false;
+  }
+  BREL_CXmlElemList cells;
+  doc.GetChildElemList("ImageSet", "Image", cells);
+  BREL_CXmlElem root, cell;
+  doc.GetElem("ImageSet", root);
+  bool found = false;
+  for (int i = 0; i < cells.GetElemNum() && !found; ++i)
+    if (cells.GetElem(i, cell) && image == cell["Name"]) found = true;
+  yb::render::Image picture;
+  std::string loadError;
+  if (!found || !yb::render::LoadImageFile((gui / root["Imagefile"]).string(), picture, loadError)) {
+    error = "no cell " + image + " of " + set + " to look at " + loadError;
+    return false;
+  }
+  const int x0 = std::atoi(cell["XPos"]), y0 = std::atoi(cell["YPos"]);
+  const int w = std::atoi(cell["Width"]), h = std::atoi(cell["Height"]);
+  if (x0 < 0 || y0 < 0 || w <= 0 || h <= 0 || x0 + w > picture.width || y0 + h > picture.height) {
+    error = "cell " + image + " of " + set + " lies outside its picture";
+    return false;
+  }
+  pixels.clear();
+  for (int y = y0; y < y0 + h; ++y)
+    pixels.append(reinterpret_cast<const char*>(picture.rgba.data()) + (static_cast<size_t>(y) * picture.width + x0) * 4,
+                  static_cast<size_t>(w) * 4);
+  return true;
+}
+
 // The tutorial book's 28 pages each show a picture of their own: no two
 // page pictures (the cells their "_picture" widgets name) hold the same
 // pixels, so no page repeats another's lesson.
@@ -777,39 +814,48 @@ TEST_F(ShippedDataTest, EveryTutorialPageHasItsOwnPicture) {
   for (auto it = std::sregex_iterator(layout.begin(), layout.end(), pictureRe); it != std::sregex_iterator(); ++it) {
     const std::string page = (*it)[1], set = (*it)[2], image = (*it)[3];
     ++pages;
-    BREL_CXmlElemList doc;
-    const std::string setFile = (Res() / "1033" / "gui" / ("imageset_" + set + ".xml")).string();
-    if (!doc.ParseFile(setFile.c_str())) {
-      f.Add(page + ": no image set " + set);
+    std::string pixels, error;
+    if (!CellPixels(set, image, pixels, error)) {
+      f.Add(page + ": " + error);
       continue;
     }
-    BREL_CXmlElemList cells;
-    doc.GetChildElemList("ImageSet", "Image", cells);
-    BREL_CXmlElem root, cell;
-    doc.GetElem("ImageSet", root);
-    bool found = false;
-    for (int i = 0; i < cells.GetElemNum() && !found; ++i)
-      if (cells.GetElem(i, cell) && image == cell["Name"]) found = true;
-    yb::render::Image picture;
-    std::string error;
-    if (!found || !yb::render::LoadImageFile((Res() / "1033" / "gui" / root["Imagefile"]).string(), picture, error)) {
-      f.Add(page + ": no cell " + image + " of " + set + " to look at " + error);
-      continue;
-    }
-    const int x0 = std::atoi(cell["XPos"]), y0 = std::atoi(cell["YPos"]);
-    const int w = std::atoi(cell["Width"]), h = std::atoi(cell["Height"]);
-    if (x0 < 0 || y0 < 0 || w <= 0 || h <= 0 || x0 + w > picture.width || y0 + h > picture.height) {
-      f.Add(page + ": cell " + image + " lies outside its picture");
-      continue;
-    }
-    std::string pixels;
-    for (int y = y0; y < y0 + h; ++y)
-      pixels.append(reinterpret_cast<const char*>(picture.rgba.data()) + (static_cast<size_t>(y) * picture.width + x0) * 4,
-                    static_cast<size_t>(w) * 4);
     const auto [first, fresh] = pageOfPixels.emplace(pixels, page);
     if (!fresh) f.Add(page + " shows the same picture as " + first->second);
   }
   EXPECT_EQ(pages, 28);  // every page of the book has its picture widget
+  f.Report();
+}
+
+// Every picture the mission list and panels can show for a row is in the
+// mission screen's image sets, each row's icon and kind label its own, so
+// no row of the list is drawn blank or like another: the icons (grey while
+// locked), the kind labels (not played, completed, an advance row locked),
+// the medals and the marks.
+TEST_F(ShippedDataTest, TheMissionListHasAPictureForEveryRow) {
+  Findings f;
+  const char* const kinds[] = {"move", "shoot", "pass", "skill", "item", "defence", "challenge"};
+  std::map<std::string, std::string> shownBy;  // a cell's pixels -> the first image showing them
+  auto need = [&](const std::string& set, const std::string& image, bool own) {
+    std::string pixels, error;
+    if (!CellPixels(set, image, pixels, error)) return f.Add(error);
+    const auto [first, fresh] = shownBy.emplace(pixels, set + " " + image);
+    if (own && !fresh) f.Add(set + " " + image + " shows the same picture as " + first->second);
+  };
+  for (int row = 0; row < 7; ++row)
+    for (const char* grey : {"", "_g"}) {
+      need("mission_02", "icon_" + std::to_string(row) + grey, true);
+      need("mission_15", "icon_a_" + std::to_string(row) + grey, true);
+    }
+  for (int row = 0; row < 7; ++row)
+    for (const char* kind : {"1_y", "1_b", "2_y", "2_b", "2_g"}) need("mission_09", kinds[row] + std::string(kind), true);
+  for (const char* medal : {"g", "s", "b"})
+    for (const char* size : {"_b", "_s"}) need("mission_01", std::string("pai_") + medal + size, *size == 'b');
+  need("mission_02", "select_s", false);
+  need("mission_12", "down", false);
+  // The screen's scheme loads every one of these sets.
+  const std::string scheme = ReadAll(Res() / "1033" / "gamegui" / "GUI_Mission_scheme.xml");
+  for (const char* set : {"mission_01", "mission_02", "mission_09", "mission_12", "mission_15"})
+    if (scheme.find("Name=\"" + std::string(set) + "\"") == std::string::npos) f.Add(std::string("the scheme lacks ") + set);
   f.Report();
 }
 
