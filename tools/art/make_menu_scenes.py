@@ -44,11 +44,14 @@ def rigid_root(_p):
 
 
 def write_model(path, comment, bones=(), meshes=(), box=None, extra=()):
-    """bones: (name, parent, (x, y, z), yaw); meshes: (bone, name, [materials], Mesh)."""
+    """bones: (name, parent, (x, y, z), yaw or (pitch, yaw, roll)); meshes:
+    (bone, name, [materials], Mesh)."""
     out = ["ybmodel 1"] + ["# " + c for c in comment]
     for name, parent, (x, y, z), yaw in bones:
         rec = "bone %s %s %s %s %s" % (name, parent or "-", fmt(x), fmt(y), fmt(z))
-        if yaw:
+        if isinstance(yaw, tuple):
+            rec += " %s %s %s" % tuple(fmt(a) for a in yaw)
+        elif yaw:
             rec += " 0 %s 0" % fmt(yaw)
         out.append(rec)
     for bone, name, materials, mesh in meshes:
@@ -410,8 +413,11 @@ def room():
         # The team's sign over its middle place, its board above the plates
         # (its post behind the figure).
         s.piece("room_paizi%d" % i, root, "mdl_sign%d.tsm" % i, (ROOM_PLACE_X[1] * side, 0.9, 0.5))
+    # The map's three preview places behind the members, tipped towards the
+    # room's low camera so that the pitch and the land on their tops show
+    # (level, only their front edges did).
     for side, x in (("l", -4.0), ("m", 0.0), ("r", 4.0)):
-        holder = s.bone(side + "_node", root, (x, 0.5, 8))
+        holder = s.bone(side + "_node", root, (x, 0.5, 8), (-40, 0, 0))
         s.bone("land_%s_node" % side, holder)
         if side != "m":
             s.bone("map_%s_node" % side, holder)
