@@ -143,10 +143,13 @@ while IFS='|' read -r file view; do
   [ "$ball" = in ] && ballIn=$((ballIn + 1))
   [ "$ball" = in ] || [ "$ball" = "out pointer" ] && ballFound=$((ballFound + 1))
   mapfile -t figs < <(grep -o 'figure [0-9]* [01] [-0-9.]* [-0-9.]* [-0-9.]* [-0-9.]* in' <<<"$view")
+  # Everybody, in the view or not: a figure just past the edge still
+  # hangs his label into the picture.
+  mapfile -t allFigs < <(grep -o 'figure [0-9]* [01] [-0-9.]* [-0-9.]* [-0-9.]* [-0-9.]* [a-z]*' <<<"$view")
   for fig in "${figs[@]}"; do
     read -r _ id team bx by hx hy _ <<<"$fig"
     clear=1
-    for other in "${figs[@]}"; do
+    for other in "${allFigs[@]}"; do
       read -r _ oid _ ox oy _ _ _ <<<"$other"
       [ "$oid" = "$id" ] && continue
       # Nobody else's label or body where this label and body are.
@@ -159,9 +162,12 @@ while IFS='|' read -r file view; do
     own=(0 0 255) other=(255 0 0) ownKit=(30 50 110) otherKit=(110 30 25)
     [ "$team" = 1 ] && own=(255 0 0) other=(0 0 255) ownKit=(110 30 25) otherKit=(30 50 110)
     # The label's line: its top 40 px over the head point, 20 high, from
-    # 30 left of it; not where the counters' band (the top 82 rows) is.
+    # 30 left of it; not where the counters' band (the top 82 rows) is,
+    # and only a box wholly inside the picture (a label cut by the edge
+    # shows too little of itself).
     mine=0 theirs=0
-    if [ $((LY - 44)) -ge $((82 * PH / 600)) ]; then
+    if [ $((LY - 44)) -ge $((82 * PH / 600)) ] && [ $((LX - 34)) -ge 0 ] && [ $((LX + 76)) -le "$PW" ] &&
+      [ $((LY - 16)) -le "$PH" ]; then
       mine=$(near "${own[@]}" 90 $((LX - 34)) $((LY - 44)) 110 28 "$file")
       theirs=$(near "${other[@]}" 90 $((LX - 34)) $((LY - 44)) 110 28 "$file")
     fi

@@ -7,7 +7,8 @@
 # result panel's button back to the menus (the mission job's scenario,
 # tools/testserver/scenarios/mission_xinput.*). Success: the console lines
 # of mission_xinput.wants (the gold medal among them); the picture on the
-# pitch shows the pitch's green and the corner flags' orange (the gates).
+# pitch shows the pitch's green and the corner flags' orange (the gates);
+# the result's picture is taken while the result panel shows.
 #   tools/mission_xinput_job.sh <build folder>
 set -uo pipefail
 BUILD=${1:?usage: mission_xinput_job.sh <build folder>}
@@ -35,14 +36,26 @@ drive() {
   sleep 4
   find_window && xdotool mousemove --window "$WIN" $((WW / 2)) $((WH * 3 / 4))
   picture 1 || return 1
+  # The result panel shows for its last five seconds of match frames,
+  # which a fast window runs in less: its picture is taken on its mark,
+  # and checked below to come before the list is back.
   step "mission result panel:" 240 || return 1
-  sleep 2
   picture 2 || return 1
   step "Loading state: back to the menus" 120 628 510 || return 1   # the result panel's button, then the list's exit
 }
 drive_client
 status=$?
 saved_pictures 2 || exit 1
+# The result's picture is the result's: its console line comes after the
+# result panel's and before the mission states that bring the list back
+# (the second answer after the panel: the panel asks for its mission's
+# record first, the way back to the coach for them all).
+plain_console() { sed "s/<[^>]*>//g" "$YB_MAIN_JOB_CONSOLE_COPY"; }
+plain_console | awk '/^mission result panel:/ { r = 1 } /^screenshot: / { n++; if (n == 2) { exit !(r && states < 2) } }
+  r && /^mission states received/ { states++ }' || {
+  echo "$JOB: the result's picture was taken after the list came back" >&2
+  status=1
+}
 # The pitch's grass, and the gates' orange flag cloths (a few pixels each
 # at the far corners).
 shows_pitch "${SHOTS[0]}" || status=1

@@ -152,14 +152,25 @@ void COwnControl::HandleMouse() {
   if (!m_host->PickGroundAtCursor(f.cursorX, f.cursorY, target)) return;
   if (f.chatActive && OverChatBox(f.cursorX, f.cursorY)) return;
   const SInputDevice& mouse = m_input->mouse;
-  const uint8_t left = Trig(mouse, kMouseLeft);
+  // A click on the minimap's plate is the plate's: neither its press nor
+  // its release runs, shoots or passes on the pitch under it (a run that
+  // began on the pitch still ends where its button comes up).
+  const auto pressed = [&](uint32_t button) {
+    const uint8_t t = Trig(mouse, button);
+    bool& onHud = m_hudPress[button];
+    if (t == kTrigDown) onHud = f.cursorOverHud;
+    const bool swallowed = onHud && (t == kTrigDown || t == kTrigUp);
+    if (t == kTrigUp) onHud = false;
+    return swallowed ? uint8_t{0} : t;
+  };
+  const uint8_t left = pressed(kMouseLeft);
   if (f.playControl && left != kTrigUp) {
     if (left == kTrigDown) {
       m_delayB.Restart(0);
       m_host->PlaySound("ACA_ClickGround", target);
       Record(kCmdRunTo, &target, 0);
       m_delayA.Restart(0);
-    } else if (Held(mouse, kMouseLeft)) {
+    } else if (Held(mouse, kMouseLeft) && !m_hudPress[kMouseLeft]) {
       if (!m_delayB.IsActive(0)) {
         if (!Record(kCmdKeepRunning, nullptr, 0)) Record(kCmdMoveTo, &target, 0);
         m_delayB.Restart(0);
@@ -178,7 +189,7 @@ void COwnControl::HandleMouse() {
     }
     m_host->MoveTargetMarker(target);
   }
-  const uint8_t right = Trig(mouse, kMouseRight);
+  const uint8_t right = pressed(kMouseRight);
   if (f.playControl) {
     if (right == kTrigDown) {
       m_host->PlaySound("ACA_ClickGround", target);
@@ -187,7 +198,7 @@ void COwnControl::HandleMouse() {
     } else if (right == kTrigUp) {
       if (!(m_delayA.IsActive(1) && Record(kCmdShoot, &target, 1))) Record(kCmdPassDirection, &target, 1);
       m_delayA.Expire(1);
-    } else if (Held(mouse, kMouseRight)) {
+    } else if (Held(mouse, kMouseRight) && !m_hudPress[kMouseRight]) {
       m_host->MoveAimMarker(target);
     }
   }

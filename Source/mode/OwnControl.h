@@ -49,6 +49,7 @@ struct SOwnControlFrame {
   bool optionActive = false;
   bool passKeyDisabled = false;
   int32_t cursorX = 0, cursorY = 0;  // GUI pixels
+  bool cursorOverHud = false;  // over a HUD piece that takes the click (the minimap's plate)
   // The own player (no records without one).
   bool hasOwn = false;
   int32_t ownId = -1;
@@ -142,6 +143,7 @@ class COwnControl {
   int32_t m_sequence = 0;
   bool m_bCursorOverChat = false;
   SMoveState m_keys, m_pad;
+  bool m_hudPress[2] = {false, false};  // a mouse button went down on the minimap's plate
   BrelVec3 m_stick{0.0f, 0.0f, 1.0f};
   BrelVec3 m_aim;
 

@@ -514,7 +514,10 @@ void CModePresentation::ScrollByPointer(int32_t x, int32_t y, int32_t width, int
     if (const IMatchActor* own = OwnPlayer()) PlaceOf(own, at, yaw);
     scroll->StartAt(at);
     scroll->m_vVelocity = EdgeDrift(d);
-    if (const CInputMap* in = m_mode->InputMap()) scroll->m_fYawValue = in->m_fViewYaw;
+    // The view it replaces keeps its side: the input map's view yaw names
+    // the attacking direction, the opposite side for team 0, and taking
+    // it swung the view round behind the far stand.
+    scroll->m_fYawValue = m_cameras->Current()->GetTargetYaw();
     m_cameras->Select(kCamScroll, true, true);
     HookCurrentCamera();
     Course("camera: the scroll camera takes over at the screen's edge %d", d);

@@ -69,7 +69,8 @@ void InstallMatchKeys(SMatchKeyServices& k) {
   k.activateChat = [] {
     CChatPanel* chat = g_pGlobalGUI ? g_pGlobalGUI->GetChatPanel() : nullptr;
     if (chat == nullptr || !chat->IsVisible() || chat->IsInputActive() || MatchSetupOfKind(1).channelKind == 6) return;
-    chat->ActivateInput(true);
+    const auto down = [](int code) { return g_pGameSystem && g_pGameSystem->m_keyboardState[code] != 0; };
+    chat->ActivateInput(true, down(28) || down(156));
   };
   k.dumpModel = [](const BrelHierarchy* node) {
     if (g_pGameApp) g_pGameApp->DumpNodeModel(node);

@@ -69,6 +69,10 @@ void COwnControlHost::ReadFrame(SOwnControlFrame& f) {
     f.cursorX = p.x;
     f.cursorY = p.y;
   }
+  const SGuiServices& gui = GuiServices();
+  const CMatchHud* hud = g_pMatchPresentation ? g_pMatchPresentation->Hud() : nullptr;
+  f.cursorOverHud = hud && gui.GetScreenWidth && gui.GetScreenHeight &&
+                    hud->CornerPlateHolds(f.cursorX, f.cursorY, gui.GetScreenWidth(), gui.GetScreenHeight());
 }
 
 namespace {

@@ -6,8 +6,9 @@ the repository root:
 Each picture folder the loading state may choose holds `loading_bg.png`
 (512 x 512, the top 384 rows shown over the whole screen) and
 `loading_front.png` (512 x 512, the rectangle 56..456 x 93..425 shown):
-"0/" to "13/" (a pitch at a time of day), "0_0/" to "2_2/" (the control
-types' pads and keys) and "cooperate_0/". The folder "common/" holds the
+"0/" to "13/" (a pitch at a time of day), "0_0/" to "2_2/" (each control
+type's controls: its own moves, then the keys all types share) and
+"cooperate_0/". The folder "common/" holds the
 gauge's image set `loading_03` (512 x 512: the empty gauge "loading0", the
 full one "loading1", the captions "loading_caption" and
 "waiting_caption", the player list's plate "list_back") and the scheme
@@ -19,12 +20,12 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_pictures import LETTERS, LOCAL, Canvas  # noqa: E402
+from make_pictures import KEY_GLYPHS, LOCAL, Canvas  # noqa: E402
 
 OUT = os.path.join(LOCAL, "loading")
 SIZE = 512
 
-GLYPHS = dict(LETTERS)
+GLYPHS = dict(KEY_GLYPHS)
 GLYPHS.update({
     "D": ["11110", "10001", "10001", "10001", "10001", "10001", "11110"],
     "G": ["01111", "10000", "10000", "10011", "10001", "10001", "01111"],
@@ -35,7 +36,30 @@ GLYPHS.update({
     "W": ["10001", "10001", "10001", "10101", "10101", "11011", "10001"],
     ".": ["00000", "00000", "00000", "00000", "00000", "01100", "01100"],
     " ": ["00000"] * 7,
+    "-": ["00000", "00000", "00000", "11111", "00000", "00000", "00000"],
+    ",": ["00000", "00000", "00000", "00000", "01100", "00100", "01000"],
+    "9": ["01110", "10001", "10001", "01111", "00001", "00010", "01100"],
+    "2": ["01110", "10001", "00001", "00010", "00100", "01000", "11111"],
+    "1": ["00100", "01100", "00100", "00100", "00100", "00100", "01110"],
+    "Q": ["01110", "10001", "10001", "10001", "10101", "10010", "01101"],
+    "J": ["00111", "00010", "00010", "00010", "00010", "10010", "01100"],
 })
+
+# What each control type's three loading pictures teach: the control
+# type's own movement and shooting first, then the keys every type shares.
+SHARED_KEYS = [
+    ["SPACE - KICK OR TACKLE", "ALT - PASS, OR CALL", "      FOR THE BALL", "Z, X, C - SPECIAL ACTIONS",
+     "V - ULTIMATE", "CTRL - USE AN ITEM"],
+    ["ENTER - CHAT", "1 - 9 - QUICK CHAT", "F1 - CAMERA", "F2 - CAMERA FOCUS", "HOME - TOP VIEW",
+     "ESC - OPTIONS"],
+]
+CONTROL_LESSONS = {
+    0: ("MOUSE", ["LEFT BUTTON - RUN TO", "      THE POINTER", "RIGHT BUTTON - SHOOT", "      AT THE POINTER",
+                  "HOLD RIGHT, LET GO -", "      PASS THERE"]),
+    1: ("KEYBOARD", ["ARROW KEYS - RUN", "SPACE - KICK OR TACKLE", "ESC, CONTROL - MOUSE", "      OR KEYBOARD"]),
+    2: ("JOYSTICK", ["STICK - RUN", "AIM BUTTON - SHOOT,", "      HELD - PASS", "STICK WHILE AIMING -",
+                     "      THE DIRECTION", "F9 - KEYBOARD OR PAD"]),
+}
 
 # The pitch's sky by time of day: fourteen backgrounds.
 SKIES = [
@@ -107,6 +131,23 @@ def front(tag, base):
     return cv
 
 
+def control_front(control, lesson, base):
+    """A control type's front picture: its name and the lines of one
+    lesson, in place of the silhouette."""
+    cv = Canvas(SIZE, SIZE)
+    x0, y0, x1, y1 = 56, 93, 456, 425
+    cv.panel(x0, y0, x1, y1, base + (255,), (250, 250, 250, 255))
+    cv.frame(x0 + 6, y0 + 6, x1 - 6, y1 - 6, (250, 220, 80, 255), 3)
+    name, own = CONTROL_LESSONS[control]
+    lines = own if lesson == 0 else SHARED_KEYS[lesson - 1]
+    if control == 2:  # the pad's own buttons kick; Space is the keyboard's
+        lines = [line for line in lines if not line.startswith("SPACE")]
+    text(cv, name + " CONTROL", x0 + 20, y0 + 22, 3, (250, 220, 80, 255))
+    for k, line in enumerate(lines):
+        text(cv, line, x0 + 20, y0 + 80 + 38 * k, 2, (255, 255, 255, 255))
+    return cv
+
+
 def gauge_set():
     cv = Canvas(SIZE, SIZE)
     cv.panel(0, 0, 480, 18, (40, 40, 60, 255), (200, 200, 220, 255))
@@ -131,13 +172,17 @@ def gauge_set():
 def main():
     gauge_set()
     folders = [(str(i), SKIES[i], "LOADING") for i in range(14)]
-    for control in range(3):
-        for k in range(3):
-            folders.append((f"{control}_{k}", SKIES[(control * 3 + k) % 14], "CONTROL"))
     folders.append(("cooperate_0", SKIES[4], "COOP"))
     for name, sky, tag in folders:
         background(sky).save(os.path.join(OUT, name, "loading_bg.png"))
         front(tag, mix(sky[0], (20, 20, 30), 0.5)).save(os.path.join(OUT, name, "loading_front.png"))
+    # The control type's pictures (its own folder half the time): how to
+    # play with it, for a player who has not read a manual.
+    for control in range(3):
+        for k in range(3):
+            name, sky = f"{control}_{k}", SKIES[(control * 3 + k) % 14]
+            background(sky).save(os.path.join(OUT, name, "loading_bg.png"))
+            control_front(control, k, mix(sky[0], (10, 10, 20), 0.7)).save(os.path.join(OUT, name, "loading_front.png"))
 
 
 if __name__ == "__main__":

@@ -198,6 +198,7 @@ void CChatPanel::Reset() {
       break;
   }
   m_bInputActive = m_bChatOpen;
+  m_bOpeningEnterDown = false;
   // Showing the panel shows all its children: the next update puts the
   // full panel or the game view back, whichever the placement wants.
   m_bAppliedChatOpen = !m_bChatOpen;
@@ -263,11 +264,12 @@ void CChatPanel::Place(int placement, bool shown) {
   g_pGlobalGUI->ShowPanel(0, shown);
 }
 
-void CChatPanel::ActivateInput(bool on) {
+void CChatPanel::ActivateInput(bool on, bool enterHeld) {
   if (!m_bInputPending) return;
   m_bChatOpen = m_bInputActive = on;
   m_bInputActive2 = on;
   m_bInputPending = false;
+  m_bOpeningEnterDown = on && enterHeld;
 }
 
 int CChatPanel::GetHoverEmotionNumber() const { return m_nHover < 0 ? -1 : m_nPage * 30 + m_nHover + 1; }
@@ -533,6 +535,10 @@ void CChatPanel::FadeGameView() {
 
 int CChatPanel::OnKeyboardKeyUp(const BREL_UEvent& e) {
   const int key = e.code;
+  if ((key == 28 || key == 156) && m_bOpeningEnterDown) {
+    m_bOpeningEnterDown = false;
+    return m_bChatOpen ? 0 : 1;
+  }
   std::string active;
   if (m_bChatOpen)
     for (const char* box : {"gui_chat_yelling_input", "gui_chat_input", "gui_chat_friend_name"})

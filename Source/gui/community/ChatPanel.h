@@ -123,7 +123,10 @@ class CChatPanel : public CGlobalPanel {
   void Reset();
   void Relayout();
   // Armed only: chat open and focus request := on, armed := false.
-  void ActivateInput(bool on);
+  // enterHeld: the Enter that opens it is still down; its release belongs
+  // to the opening, not to the input it opened (else it closes the chat
+  // again, or sends its still empty line).
+  void ActivateInput(bool on, bool enterHeld = false);
   bool IsInputActive() const { return m_bInputActive; }
   int GetHoverEmotionNumber() const;
   void SetWhisperTarget(const std::u16string& name);
@@ -266,6 +269,7 @@ class CChatPanel : public CGlobalPanel {
   int m_nHover = -1, m_nAppliedHover = 0;
   int m_nGameViewTimer = 0;
   long long m_closedFrame = -1;  // the frame whose Enter closed the match chat
+  bool m_bOpeningEnterDown = false;  // the release of the Enter that opened the match chat is due
   std::u16string m_strWhisperTarget;
   std::vector<std::u16string> m_partners;
   uint32_t m_uPickedId = 0;

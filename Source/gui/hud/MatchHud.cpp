@@ -103,6 +103,14 @@ void CMatchHud::EnableIndicator(int index, bool on) {
   if (n) n->EnableRender(on);
 }
 
+bool CMatchHud::CornerPlateHolds(int32_t x, int32_t y, int32_t width, int32_t height) const {
+  if (m_corner == nullptr || !m_corner->IsRender()) return false;
+  // The plate's two pieces, as built: from the bottom-right corner, the
+  // wing 274..180 left and 114..3 up, the main plate 180..3 left and 145..3 up.
+  const int32_t left = width - x, up = height - y;
+  return (left <= 274 && left >= 180 && up <= 114 && up >= 3) || (left <= 180 && left >= 3 && up <= 145 && up >= 3);
+}
+
 void CMatchHud::Freeze() { m_node->EnableUpdate(false); }
 
 int32_t CMatchHud::ScoreDifference() const {

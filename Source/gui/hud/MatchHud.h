@@ -35,6 +35,10 @@ class CMatchHud {
   CMatchClock* Clock() const { return m_clock; }
   CFuryBar* Fury() const { return m_fury; }
   CHudNode* CornerPlate() const { return m_corner; }
+  // Whether the shown corner plate (the minimap's) covers the screen point
+  // (x, y from the top left of a width x height screen): a click there is
+  // the plate's, not the pitch's under it.
+  bool CornerPlateHolds(int32_t x, int32_t y, int32_t width, int32_t height) const;
   CMiniMap* MiniMap() const { return m_minimap; }
   CKickGauge* Kick() const { return m_kick; }
   CCameraTypeIndicator* Camera() const { return m_camera; }

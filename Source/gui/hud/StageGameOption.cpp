@@ -156,13 +156,15 @@ void CStageGameOption::SetState(int state) {
   Select("game_option_optiontype1_shadow_v", false);
   CWidget("game_option_optiontype1_shadow_v").SetUserData(1);
   CWidget("game_option_msgbox_hidelayer").SetVisible(false);
-  // Quitting from here is for missions only.
-  CWidget("game_option_main_optiontype4_button").SetEnabled(m_panels.Host().ModeKind() == 3);
+  // Quitting is open in every mode: a room match or a practice offers no
+  // other way out, and the yes/no question guards it.
+  CWidget("game_option_main_optiontype4_button").SetEnabled(true);
   // The menu as it opens: its shown buttons' labels, top to bottom.
   std::vector<std::pair<float, std::string>> shown;
   for (int i = 0; i <= 6; ++i) {
     CWidget b(N("game_option_main_optiontype%d_button", i));
-    if (b.IsValid() && b.GetProperty("Visible") == "True") shown.emplace_back(b.GetPosition().y, b.GetText());
+    if (b.IsValid() && b.GetProperty("Visible") == "True")
+      shown.emplace_back(b.GetPosition().y, b.GetText() + (b.IsEnabled() ? "" : " (greyed)"));
   }
   std::stable_sort(shown.begin(), shown.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   std::string labels;
@@ -296,7 +298,10 @@ bool CStageGameOption::OnMainMenu(const BRELGUI::CEventArgs& a) {
   if (!IsLeftButton(a)) return true;
   switch (UserData(a)) {
     case 0: case 1: case 2: OpenPage(static_cast<int>(UserData(a))); break;
-    case 4: ShowMessageBox(m_panels.Host().Text(1900), 6, 1); break;
+    case 4:
+      ShowMessageBox(m_panels.Host().Text(1900), 6, 1);
+      BREL_Print("in-match options: the quit question is asked\n");
+      break;
     case 5:
       m_panels.Show(CInMatchPanels::kOptions, false);
       m_panels.Host().SetWorldInput(true);
@@ -389,7 +394,10 @@ bool CStageGameOption::OnMsgYes(const BRELGUI::CEventArgs& a) {
 }
 
 bool CStageGameOption::OnMsgNo(const BRELGUI::CEventArgs& a) {
-  if (IsLeftButton(a)) CWidget("game_option_msgbox_hidelayer").SetVisible(false);
+  if (!IsLeftButton(a)) return true;
+  CWidget layer("game_option_msgbox_hidelayer");
+  if (layer.IsVisible() && layer.GetUserData() == 1) BREL_Print("in-match options: the quit question answered No\n");
+  layer.SetVisible(false);
   return true;
 }
 

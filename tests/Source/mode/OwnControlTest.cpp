@@ -93,7 +93,12 @@ struct SControlRig {
     input.NextFrame();
     frame.playControl = true;
     frame.optionShown = frame.optionActive = false;
+    frame.cursorOverHud = false;
     for (const std::string& e : events) {
+      if (e == "hud") {
+        frame.cursorOverHud = true;
+        continue;
+      }
       if (e == "opt") {
         frame.playControl = false;
         frame.optionShown = frame.optionActive = true;
@@ -142,6 +147,12 @@ TEST(OwnControlTest, InputSituationsGiveTheirRecords) {
       {"right long", 0, true, cat(cat({{"m1+"}}, hold(11)), {{"m1-"}}), "3:1 4:1"},
       // The option panel takes movement and aiming, not the release.
       {"option panel", 0, false, {{"m0+"}, {"opt"}, {"opt", "m0-"}, {"opt", "m1+"}, {"opt", "m0+"}}, "0:0 7:1"},
+      // A click on the minimap's plate ("hud") is the plate's, both
+      // buttons; a run begun on the pitch ends over it as anywhere.
+      {"left on the minimap", 0, false, {{"hud", "m0+"}, {"hud", "m0-"}}, ""},
+      {"right on the minimap", 0, true, {{"hud", "m1+"}, {"hud", "m1-"}}, ""},
+      {"run ends over the minimap", 0, false, {{"m0+"}, {"hud", "m0-"}}, "0:0 7:1"},
+      {"the next click on the pitch", 0, false, {{"hud", "m0+"}, {"m0-"}, {"m0+"}, {"m0-"}}, "0:0 7:1"},
       // Space kicks without asking the gate, and locks it.
       {"space", 0, false, {{"k57+"}, {"m0+"}}, "12:0"},
       // Keyboard: a run, its first move and the stop on release.

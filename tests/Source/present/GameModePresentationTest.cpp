@@ -319,6 +319,8 @@ TEST_F(PresentedMatch, ScreenEdgeScrollsTheView) {
   EXPECT_GT(p->CourseLines(), lines);
   auto* scroll = dynamic_cast<CScrollCamera*>(p->Cameras()->Get(kCamScroll));
   ASSERT_NE(scroll, nullptr);
+  // It looks from the side the team-side view looked from: no swing round.
+  EXPECT_FLOAT_EQ(scroll->GetTargetYaw(), p->Cameras()->Get(kCamTeamSide)->GetTargetYaw());
   const BrelVec3 start = scroll->m_vScrolled;
   EXPECT_GT(scroll->m_vVelocity.Length(), 0.0f);
   Step(30);

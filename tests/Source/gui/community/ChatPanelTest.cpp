@@ -415,6 +415,38 @@ TEST_F(ChatPanelTest, TheMatchChatsSecondEnterSendsAndStaysClosed) {
   EXPECT_EQ(svc.sent.size(), 1u);
 }
 
+// A person's Enter is down for a few frames: its release, after the input
+// came up, neither sends the empty line nor closes the chat it opened; the
+// line typed next goes out on the second Enter. An Enter already released
+// when the match read it leaves the next release to the input.
+TEST_F(ChatPanelTest, TheReleaseOfTheEnterThatOpenedTheMatchChatKeepsItOpen) {
+  svc.room = {7001, 8001, 0, 0, 0, 0};
+  chat->SetPlacement(CChatPanel::PLACE_MATCH);
+  global->ShowPanel(0, true);
+  for (bool held : {true, false}) {
+    SCOPED_TRACE(held ? "Enter held" : "Enter released before");
+    svc.sent.clear();
+    svc.cooldown = 0;
+    ++svc.frame;
+    chat->Update();
+    chat->ActivateInput(true, held);
+    chat->Update();
+    chat->Update();
+    ASSERT_TRUE(chat->IsChatOpen());
+    ++svc.frame;
+    if (held) {
+      EXPECT_EQ(chat->OnKeyboardKeyUp(Key(BREL_EVT_KEY_UP, 28)), 0);
+      chat->Update();
+      EXPECT_TRUE(chat->IsChatOpen());
+      EXPECT_TRUE(svc.sent.empty());
+    }
+    ASSERT_TRUE(GuiQuery::Type("gui_chat_input", u"hello match"));
+    EXPECT_EQ(chat->OnKeyboardKeyUp(Key(BREL_EVT_KEY_UP, 28)), 0);
+    EXPECT_EQ(Sent(), "players 1 [7001,8001] hello match 24");
+    EXPECT_FALSE(chat->IsChatOpen());
+  }
+}
+
 TEST_F(ChatPanelTest, InMatchLinesGoOverTheSenderOnlyWhileTheMatchRuns) {
   chat->AddMessage(5, u"Ann", u"gg", 2, 11, 0);
   EXPECT_TRUE(svc.sent.empty());

@@ -122,6 +122,29 @@ TEST(MatchHud, CornerPlateTextureFollowsTheTeam) {
   }
 }
 
+// The screen points the corner plate covers (its clicks are its own): both
+// pieces on an 800 x 600 screen, their edges, the gap above the wing, the
+// rest of the screen; none while the plate is hidden or was never built.
+TEST(MatchHud, CornerPlateHoldsItsOwnScreenPoints) {
+  Views v;
+  CFakeHudView m;
+  m.kind = 1;
+  m.team = 0;
+  CMatchHud hud(&v.hud, &v.first, &m);
+  const struct {
+    int32_t x, y;
+    bool held;
+  } points[] = {{700, 500, true},  {797, 597, true},  {620, 455, true},  {526, 486, true},  {600, 550, true},
+                {526, 480, false}, {798, 550, false}, {700, 598, false}, {500, 550, false}, {400, 300, false}};
+  for (const auto& p : points) EXPECT_EQ(hud.CornerPlateHolds(p.x, p.y, 800, 600), p.held) << p.x << "," << p.y;
+  hud.EnableIndicator(CMatchHud::kCornerPlate, false);
+  EXPECT_FALSE(hud.CornerPlateHolds(700, 500, 800, 600));
+  Views v2;
+  m.team = -1;
+  CMatchHud none(&v2.hud, &v2.first, &m);
+  EXPECT_FALSE(none.CornerPlateHolds(700, 500, 800, 600));
+}
+
 // The minimap on the corner plate: one dot per figure in his team's colour
 // and one for the ball, placed along the goals' line the way the view shows
 // the pitch, the local player ringed, dots past the pitch kept on its edge.

@@ -61,7 +61,6 @@ TEST_F(InMatchTest, OptionsOpenWithEscAndCloseFromTheMainMenuOnly) {
   p.OnKeyboardKeyUp(Key(BREL_EVT_KEY_UP, 1));
   ASSERT_TRUE(p.IsShown(CInMatchPanels::kOptions));
   EXPECT_FALSE(host.worldInput);
-  EXPECT_FALSE(GuiQuery::IsEnabled("game_option_main_optiontype4_button"));  // quit: missions only
   EXPECT_TRUE(GuiQuery::Click("game_option_main_optiontype2_button"));
   EXPECT_EQ(Options(p)->Page(), 2);
   p.OnKeyboardKeyUp(Key(BREL_EVT_KEY_UP, 1));  // consumed by the screen: stays
@@ -84,6 +83,33 @@ TEST_F(InMatchTest, OptionsOpenWithEscAndCloseFromTheMainMenuOnly) {
   host.optionsMayOpen = false;
   EXPECT_EQ(p.OnKeyboardKeyUp(Key(BREL_EVT_KEY_UP, 1)), 1);
   EXPECT_FALSE(p.IsShown(CInMatchPanels::kOptions));
+}
+
+// Every mode lets the player leave through the options' quit button, and
+// only through its question: No keeps the match, Yes quits.
+TEST_F(InMatchTest, OptionsQuitAsksFirstInEveryMode) {
+  for (int kind : {1, 2, 3, 4}) {
+    SCOPED_TRACE(kind);
+    host.kind = kind;
+    CInMatchPanels& p = Build();
+    p.OnKeyboardKeyUp(Key(BREL_EVT_KEY_UP, 1));
+    ASSERT_TRUE(p.IsShown(CInMatchPanels::kOptions));
+    TakeCalls();
+    ASSERT_TRUE(GuiQuery::IsEnabled("game_option_main_optiontype4_button"));
+    ASSERT_TRUE(GuiQuery::Click("game_option_main_optiontype4_button"));
+    EXPECT_TRUE(GuiQuery::IsVisible("game_option_msgbox_hidelayer"));
+    EXPECT_EQ(GuiQuery::GetText("game_option_msgbox_text"), "#1900");
+    EXPECT_TRUE(GuiQuery::IsVisible("game_option_msgbox_yes"));
+    EXPECT_FALSE(GuiQuery::IsVisible("game_option_msgbox_ok"));
+    EXPECT_TRUE(GuiQuery::Click("game_option_msgbox_no"));
+    EXPECT_FALSE(GuiQuery::IsVisible("game_option_msgbox_hidelayer"));
+    EXPECT_TRUE(TakeCalls().empty());
+    ASSERT_TRUE(GuiQuery::Click("game_option_main_optiontype4_button"));
+    EXPECT_TRUE(GuiQuery::Click("game_option_msgbox_yes"));
+    EXPECT_EQ(TakeCalls(), V{"quit"});
+    panels.reset();
+    BRELGUI::CGuiSystem::Get().Reset();
+  }
 }
 
 // Closing from code (a mission's process that ends under them) follows
