@@ -156,9 +156,9 @@ void CStageGameOption::SetState(int state) {
   Select("game_option_optiontype1_shadow_v", false);
   CWidget("game_option_optiontype1_shadow_v").SetUserData(1);
   CWidget("game_option_msgbox_hidelayer").SetVisible(false);
-  // Quitting is open in every mode: a room match or a practice offers no
-  // other way out, and the yes/no question guards it.
-  CWidget("game_option_main_optiontype4_button").SetEnabled(true);
+  // Quitting from here is for missions only: a room match is played out
+  // by every peer together.
+  CWidget("game_option_main_optiontype4_button").SetEnabled(m_panels.Host().ModeKind() == 3);
   // The menu as it opens: its shown buttons' labels, top to bottom.
   std::vector<std::pair<float, std::string>> shown;
   for (int i = 0; i <= 6; ++i) {

@@ -85,9 +85,10 @@ TEST_F(InMatchTest, OptionsOpenWithEscAndCloseFromTheMainMenuOnly) {
   EXPECT_FALSE(p.IsShown(CInMatchPanels::kOptions));
 }
 
-// Every mode lets the player leave through the options' quit button, and
-// only through its question: No keeps the match, Yes quits.
-TEST_F(InMatchTest, OptionsQuitAsksFirstInEveryMode) {
+// A mission lets the player leave through the options' quit button, and
+// only through its question: No keeps the match, Yes quits. Every other
+// mode greys the button.
+TEST_F(InMatchTest, OptionsQuitIsAMissionsAndAsksFirst) {
   for (int kind : {1, 2, 3, 4}) {
     SCOPED_TRACE(kind);
     host.kind = kind;
@@ -95,6 +96,12 @@ TEST_F(InMatchTest, OptionsQuitAsksFirstInEveryMode) {
     p.OnKeyboardKeyUp(Key(BREL_EVT_KEY_UP, 1));
     ASSERT_TRUE(p.IsShown(CInMatchPanels::kOptions));
     TakeCalls();
+    if (kind != 3) {
+      EXPECT_FALSE(GuiQuery::IsEnabled("game_option_main_optiontype4_button"));
+      panels.reset();
+      BRELGUI::CGuiSystem::Get().Reset();
+      continue;
+    }
     ASSERT_TRUE(GuiQuery::IsEnabled("game_option_main_optiontype4_button"));
     ASSERT_TRUE(GuiQuery::Click("game_option_main_optiontype4_button"));
     EXPECT_TRUE(GuiQuery::IsVisible("game_option_msgbox_hidelayer"));
