@@ -7,7 +7,7 @@
 # ($BIN/<name>_job.console.html). Functions: start_client <name> <scenario>
 # [<script>] (runs tools/scenario_job.sh in the background; CLIENT its
 # process), console, seen, find_window, point, click, step, picture,
-# type_login, log_in,
+# type_login, log_in, into_practice,
 # into_room,
 # drive_client (the job's drive function, then the client's end) and the
 # picture checks saved_pictures, picture_size and shows_pitch.
@@ -134,6 +134,16 @@ log_in() {
   sleep 2
   step "CStageRoomlist:SetState 20" 60 480 487 || return 1   # the lobby's join
   sleep 2
+}
+# The login, then the practice from the menu bar (its first group button
+# and, once its group has slid in, its practice button), up to the pitch.
+into_practice() {
+  log_in || return 1
+  step "room list: the own character stands beside the list" 60 || return 1
+  click 44 13
+  sleep 2
+  step "match started: mode 2" 120 343 13 || return 1
+  sleep 3
 }
 # The login, then the room list's quick start into a room.
 into_room() {
