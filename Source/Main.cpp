@@ -12,6 +12,7 @@
 #include "Engine/app/BrelScriptedInput.h"
 #include "Engine/render/WindowFrontEnd.h"
 #include "ScreenWalk.h"
+#include "WindowedAssert.h"
 #include "WindowedLogin.h"
 #include "system/GameStartup.h"
 #include "system/GameWindowHooks.h"
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   GetGameWindowOps().takeScreenshot = [] { TakeScreenshot(); };
+  CAssertDialog::SetWindowRunner([](CAssertDialog& dialog) { return RunAssertDialogInWindow(window, dialog); });
   GetGameWindowOps().setAntialiasing = [](int samples) {
     window.Renderer().SetSamples(samples);
     BREL_Print("window: anti-aliasing %s\n", samples > 1 ? (std::to_string(samples) + "x").c_str() : "off");

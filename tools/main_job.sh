@@ -26,7 +26,10 @@ BIN="$(cd "$BUILD/bin" && pwd)" || { echo "main job: no installation folder in $
 # install/console.html grows as the client prints) and
 # YB_MAIN_JOB_NAME the name the test server's kept log takes (main_job) and
 # YB_MAIN_JOB_TRACE_COPY a path whose ".first" (and ".second", with a second
-# client) take each client's per-frame match trace (YB_MATCH_TRACE).
+# client) take each client's per-frame match trace (YB_MATCH_TRACE) and
+# YB_MAIN_JOB_MISSING a data file (<folder>/<file> under Resource) the
+# run's copy lacks, as in a damaged installation, and YB_MAIN_JOB_STATUS
+# the client's wanted exit status (0).
 SCENARIO=${YB_MAIN_JOB_SCENARIO:-$HERE/testserver/scenarios/match_job.scn}
 SCRIPT=${YB_MAIN_JOB_SCRIPT:-$HERE/testserver/scenarios/match_job.script}
 LIMIT=${YB_MAIN_JOB_SECONDS:-170}
@@ -88,6 +91,14 @@ make_install() {
       *) ln -s "$f" "$run/Resource/$(basename "$f")" ;;
     esac
   done
+  if [ -n "${YB_MAIN_JOB_MISSING:-}" ]; then
+    local folder=${YB_MAIN_JOB_MISSING%%/*}
+    rm -f "$run/Resource/$folder"
+    mkdir -p "$run/Resource/$folder"
+    for f in "$RES/$folder"/*; do
+      [ "$folder/$(basename "$f")" = "$YB_MAIN_JOB_MISSING" ] || ln -s "$f" "$run/Resource/$folder/$(basename "$f")"
+    done
+  fi
   for f in "$RES"/xml/*; do
     [ "$(basename "$f")" = setting.xml ] || ln -s "$f" "$run/Resource/xml/$(basename "$f")"
   done
@@ -140,6 +151,10 @@ fi
 cd "$RUN"
 XDG_CONFIG_HOME=$WORK/config YB_INPUT_SCRIPT=$SCRIPT timeout "$LIMIT" ./launcher ./yardball 2>&1 | tee "$WORK/client.log"
 status=${PIPESTATUS[0]}
+# A wanted status other than 0 (a run that ends through a failure report).
+if [ -n "${YB_MAIN_JOB_STATUS:-}" ] && [ "$YB_MAIN_JOB_STATUS" != 0 ]; then
+  if [ "$status" -eq "$YB_MAIN_JOB_STATUS" ]; then status=0; else echo "main job: exit status $status, not $YB_MAIN_JOB_STATUS" >&2; status=1; fi
+fi
 if [ -n "$SECOND_PID" ]; then
   wait "$SECOND_PID"
   status2=$?

@@ -18,14 +18,7 @@ JOB="practice window job"
 start_client practice_window tutorial_book
 
 drive() {
-  log_in || return 1
-  step "room list: the own character stands beside the list" 60 || return 1
-  # The menu bar's first group button; once its group has slid in, its
-  # practice button.
-  click 44 13
-  sleep 2
-  step "match started: mode 2" 120 343 13 || return 1
-  sleep 3
+  into_practice || return 1
   find_window && xdotool mousemove --window "$WIN" $((WW / 2)) $((WH / 2))
   picture 1 || return 1
   click 680 36   # the practice screen's Stop

@@ -29,14 +29,7 @@ settled_picture() {
 }
 
 drive() {
-  log_in || return 1
-  step "room list: the own character stands beside the list" 60 || return 1
-  # The menu bar's first group button; once its group has slid in, its
-  # practice button.
-  click 44 13
-  sleep 2
-  step "match started: mode 2" 120 343 13 || return 1
-  sleep 3
+  into_practice || return 1
   step "tutorial book opened" 30 750 36 || return 1   # the practice screen's Tutorial
   point 400 20
   sleep 1

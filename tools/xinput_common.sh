@@ -6,7 +6,8 @@
 # go there) and exports the main job's console copy
 # ($BIN/<name>_job.console.html). Functions: start_client <name> <scenario>
 # [<script>] (runs tools/scenario_job.sh in the background; CLIENT its
-# process), console, seen, find_window, point, click, step, picture, log_in,
+# process), console, seen, find_window, point, click, step, picture,
+# type_login, log_in, into_practice,
 # into_room,
 # drive_client (the job's drive function, then the client's end) and the
 # picture checks saved_pictures, picture_size and shows_pitch.
@@ -106,16 +107,26 @@ shows_pitch() {
   "$BIN/imagecheck" --colour 50 150 50 60 $((w * h / 40)) "$1" >/dev/null || { echo "$JOB: no pitch in $1" >&2; return 1; }
 }
 # The login form typed in (before the console log is opened: once the
-# window is up, the account field has the focus), then the character
-# screen's play and the lobby's join, up to the room list.
-log_in() {
+# window is up, the account field has the focus) and sent; a command given
+# runs before the Return that sends it (the pointer back in the middle).
+type_login() {
   for _ in $(seq 1 240); do find_window && break; sleep 0.5; done
   [ -n "$WIN" ] || { echo "$JOB: no window" >&2; return 1; }
   sleep 3
   # Without a window manager the keys go to the window under the pointer;
   # they go as the X server's own input (XTEST), not as sent events.
   xdotool mousemove --window "$WIN" $((WW / 2)) $((WH / 2)) &&
-    xdotool type --delay 50 tester && xdotool key Tab && xdotool type --delay 50 letmein && xdotool key Return
+    xdotool type --delay 50 tester && xdotool key Tab && xdotool type --delay 50 letmein || return 1
+  if [ "$#" -gt 0 ]; then
+    "$@" || return 1
+    xdotool mousemove --window "$WIN" $((WW / 2)) $((WH / 2))
+  fi
+  xdotool key Return
+}
+# The login, then the character screen's play and the lobby's join, up to
+# the room list.
+log_in() {
+  type_login || return 1
   step "Logged in to" 60 || return 1
   step "Character On.state 4" 60 || return 1
   sleep 2
@@ -123,6 +134,16 @@ log_in() {
   sleep 2
   step "CStageRoomlist:SetState 20" 60 480 487 || return 1   # the lobby's join
   sleep 2
+}
+# The login, then the practice from the menu bar (its first group button
+# and, once its group has slid in, its practice button), up to the pitch.
+into_practice() {
+  log_in || return 1
+  step "room list: the own character stands beside the list" 60 || return 1
+  click 44 13
+  sleep 2
+  step "match started: mode 2" 120 343 13 || return 1
+  sleep 3
 }
 # The login, then the room list's quick start into a room.
 into_room() {

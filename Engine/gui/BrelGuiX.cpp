@@ -350,12 +350,6 @@ size_t CMultiLineEditboxWidget::GetFirstVisibleLine() const {
   auto* w = As<BRELGUI::CMultiLineEditboxWindow>();
   return w ? w->GetFirstVisibleLine() : 0;
 }
-std::u16string CMultiLineEditboxWidget::GetLine(size_t index) const {
-  auto* w = As<BRELGUI::CMultiLineEditboxWindow>();
-  if (!w) return {};
-  const auto lines = w->GetFormattedLines();
-  return index < lines.size() ? lines[index] : std::u16string();
-}
 
 // Scroll bars
 

@@ -193,7 +193,6 @@ class CMultiLineEditboxWidget : public CWidget {
   void SetReadOnly(bool on);
   bool IsReadOnly() const;
   size_t GetLineCount() const;
-  std::u16string GetLine(size_t index) const;
   // The text with a colour (ARGB) for each of its paragraphs.
   void SetColouredText(const std::u16string& text, std::vector<uint32_t> paragraphColours);
   void SetCaretIndex(size_t index);

@@ -212,18 +212,6 @@ std::u16string CEditboxWindow::GetDisplayText() const {
   return m_masked ? std::u16string(GetText().size(), m_maskChar) : GetText();
 }
 
-size_t CEditboxWindow::GetFittingCharCount() const {
-  const CFont* f = GetFont();
-  const std::u16string shown = GetDisplayText();
-  if (!f) return shown.size();
-  const float width = GetTextArea().w;
-  float w = 0.0f;
-  for (size_t i = 0; i < shown.size(); ++i) {
-    w += f->GetCharAdvance(shown[i]);
-    if (w > width) return i;
-  }
-  return shown.size();
-}
 
 bool CEditboxWindow::OnMouseDown(BRELGUIX::CWidgetEventArgs& args) {
   if (args.button != 0) return false;

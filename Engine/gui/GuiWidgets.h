@@ -130,9 +130,6 @@ class CEditboxWindow : public CWindow {
   void SetCaretIndex(size_t i);
   // What is shown: the text, or as many mask characters.
   std::u16string GetDisplayText() const;
-  // How many characters of the shown text fit in the text area from the
-  // first character on (text fitting).
-  size_t GetFittingCharCount() const;
   bool TakesKeyFocus() const override { return true; }
   bool OnKeyDown(BRELGUIX::CWidgetEventArgs& args) override;
   bool OnCharacter(BRELGUIX::CWidgetEventArgs& args) override;

@@ -22,6 +22,7 @@ std::string DialogView::FontFile() {
 void DialogView::Layout(const std::vector<DialogItem>& items, int width, int height) {
   using K = DialogItem::Kind;
   m_placed.clear();
+  m_closeBox = {};
   float y = kCaptionH + kMargin;
   const float inner = kPanelW - 2 * kMargin;
   auto place = [&](const DialogItem& it, DialogRect r, int rows = 0) {
@@ -70,6 +71,55 @@ void DialogView::Layout(const std::vector<DialogItem>& items, int width, int hei
   }
 }
 
+void DialogView::LayoutAt(const std::vector<DialogItem>& items, const DialogRect& client, float fontSize) {
+  m_placed.clear();
+  m_fixedFont = fontSize;
+  m_panel = {client.x, client.y - kCaptionH, client.w, client.h + kCaptionH};
+  const float box = kCaptionH - 8;
+  m_closeBox = {m_panel.x + m_panel.w - box - 4, m_panel.y + 4, box, box};
+  for (const DialogItem& it : items)
+    m_placed.push_back({it.id, it.kind, {client.x + it.px, client.y + it.py, it.pw, it.ph}, it.enabled, 0, true});
+}
+
+std::vector<std::u16string> DialogView::WrapText(GlRenderer& r, const std::string& fontFile, float pixelSize,
+                                                 const std::u16string& text, float width) {
+  std::vector<std::u16string> lines;
+  size_t start = 0;
+  while (true) {
+    const size_t end = text.find(u'\n', start);
+    const std::u16string para = text.substr(start, end == std::u16string::npos ? std::u16string::npos : end - start);
+    std::u16string line;
+    size_t i = 0;
+    while (i < para.size()) {
+      // The next word with the blanks before it.
+      size_t j = i;
+      while (j < para.size() && para[j] == u' ') ++j;
+      while (j < para.size() && para[j] != u' ') ++j;
+      const std::u16string word = para.substr(i, j - i);
+      if (r.TextWidth(fontFile, pixelSize, line + word) <= width) {
+        line += word;
+        i = j;
+        continue;
+      }
+      if (!line.empty()) {
+        lines.push_back(line);
+        line.clear();
+        while (i < para.size() && para[i] == u' ') ++i;
+        continue;
+      }
+      // A word wider than the line: as many characters as fit (one at least).
+      size_t k = i + 1;
+      while (k < j && r.TextWidth(fontFile, pixelSize, para.substr(i, k + 1 - i)) <= width) ++k;
+      lines.push_back(para.substr(i, k - i));
+      i = k;
+    }
+    lines.push_back(line);
+    if (end == std::u16string::npos) break;
+    start = end + 1;
+  }
+  return lines;
+}
+
 bool DialogView::RectOf(int id, DialogRect& out) const {
   for (const Placed& p : m_placed)
     if (p.id == id) {
@@ -89,6 +139,7 @@ bool DialogView::RowRect(int id, int row, DialogRect& out) const {
 }
 
 std::string DialogView::Press(float x, float y) const {
+  if (m_closeBox.w > 0 && m_closeBox.Contains(x, y)) return kClosePress;
   for (const Placed& p : m_placed) {
     if (!p.enabled || p.kind == DialogItem::Kind::Static || !p.rect.Contains(x, y)) continue;
     if (p.kind == DialogItem::Kind::List) {
@@ -100,6 +151,27 @@ std::string DialogView::Press(float x, float y) const {
   return std::string();
 }
 
+void DialogView::DrawPlacedText(GlRenderer& r, const std::string& font, const Placed& p,
+                                const DialogItem& it) const {
+  const DialogRect& b = p.rect;
+  const float size = m_fixedFont, lineH = size * 1.2f;
+  const float pad = it.field ? 3.0f : 0.0f;
+  if (it.field) DrawField(r, b.x, b.y, b.w, b.h, kBorder, false);
+  r.SetClip(b.x, b.y, b.w, b.h);
+  const Rgba color = p.kind == DialogItem::Kind::Link ? kSelection : (it.enabled ? kText : kDisabledText);
+  float y = b.y + pad;
+  for (const std::u16string& line : WrapText(r, font, size, it.text, b.w - 2 * pad)) {
+    if (y >= b.y + b.h) break;
+    const float w = r.TextWidth(font, size, line);
+    const float x = it.centred ? b.x + (b.w - w) / 2 : b.x + pad;
+    r.DrawText(font, size, x, y, line, color);
+    // A link is underlined.
+    if (p.kind == DialogItem::Kind::Link) r.DrawRect(x, y + lineH - 1, w, 1, color);
+    y += lineH;
+  }
+  r.SetClip(0, 0, 0, 0);
+}
+
 void DialogView::Draw(GlRenderer& r, const std::u16string& caption, const std::vector<DialogItem>& items) const {
   using K = DialogItem::Kind;
   const std::string font = FontFile();
@@ -108,6 +180,13 @@ void DialogView::Draw(GlRenderer& r, const std::u16string& caption, const std::v
   r.DrawRect(m_panel.x, m_panel.y, m_panel.w, kCaptionH, kCaption);
   r.DrawText(font, kFontSize, m_panel.x + kMargin, m_panel.y + 4, caption, kCaptionText);
   r.DrawFrame(m_panel.x, m_panel.y, m_panel.w, m_panel.h, 1, kBorder);
+  if (m_closeBox.w > 0) {
+    const DialogRect& c = m_closeBox;
+    r.DrawRect(c.x, c.y, c.w, c.h, kFace);
+    r.DrawFrame(c.x, c.y, c.w, c.h, 1, kBorder);
+    const float tw = r.TextWidth(font, kFontSize, u"X");
+    r.DrawText(font, kFontSize, c.x + (c.w - tw) / 2, c.y + (c.h - kFontSize * 1.2f) / 2, u"X", kText);
+  }
   for (const Placed& p : m_placed) {
     const DialogItem* it = nullptr;
     for (const DialogItem& i : items)
@@ -115,8 +194,13 @@ void DialogView::Draw(GlRenderer& r, const std::u16string& caption, const std::v
     if (!it) continue;
     const DialogRect& b = p.rect;
     const Rgba text = it->enabled ? kText : kDisabledText;
+    if (p.fixed && (p.kind == K::Static || p.kind == K::Link)) {
+      DrawPlacedText(r, font, p, *it);
+      continue;
+    }
     switch (p.kind) {
       case K::Static:
+      case K::Link:
         r.DrawText(font, kFontSize, b.x, b.y + textOff, it->text, text);
         break;
       case K::Edit:

@@ -115,6 +115,13 @@ void WindowFrontEnd::FitGuiToWindow() {
 
 void WindowFrontEnd::DrawFrame() {
   if (!m_renderer) return;
+  if (m_modalDraw) {
+    m_renderer->BeginFrame(m_window.GetWidth(), m_window.GetHeight(), {0.05f, 0.08f, 0.12f, 1});
+    m_modalDraw(*m_renderer);
+    m_renderer->EndFrame();
+    ++m_frames;
+    return;
+  }
   const BrelWindowRecord& r = BREL_GetWindowRecord();
   m_renderer->BeginFrame(m_window.GetWidth(), m_window.GetHeight(),
                          Rgba{r.background[0], r.background[1], r.background[2], r.background[3]});

@@ -10,6 +10,7 @@
 //
 // Headless is the default: nothing opens a window unless the program is
 // started with --window or YB_WINDOW=1 (docs/window.md).
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -38,6 +39,9 @@ class WindowFrontEnd : public BREL_CGUIRenderer {
   void Render() override;
   // Draws one frame into the back buffer without showing it.
   void DrawFrame();
+  // While set, a frame is only this modal dialog over the window's plain
+  // ground (the game behind it stops drawing); the screenshot captures it.
+  void SetModalDraw(std::function<void(GlRenderer&)> draw) { m_modalDraw = std::move(draw); }
   // Draws the current state again and reads it back (the shown buffer's
   // pixels are gone once swapped).
   bool Capture(Image& out);
@@ -65,6 +69,7 @@ class WindowFrontEnd : public BREL_CGUIRenderer {
   WindowInputSource m_input;
   std::string m_error;
   int64_t m_frames = 0;
+  std::function<void(GlRenderer&)> m_modalDraw;
   bool m_installedInput = false;
   BrelSoundOpenAL m_sound;
 };

@@ -393,10 +393,6 @@ void CGameSetting::FormatFontNames() {
 
 int CGameSetting::ParameterCount() { return kParamCount; }
 
-const char* CGameSetting::ParameterName(int index) {
-  return index >= 0 && index < kParamCount ? kParams[index].name : nullptr;
-}
-
 bool CGameSetting::InRealRange(std::string_view name, float value, float& min, float& max) {
   auto same = [](std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;

@@ -42,10 +42,9 @@ class CGameSetting : public CParameterObject, public CSingleton<CGameSetting> {
   using ResTextFn = std::string (*)(int id);
   static void SetResTextSource(ResTextFn fn);
 
-  // The registration order, for readers that need names (a match map's own
-  // settings replace the parameters that IsMapParameter marks).
+  // The parameters registered (their names in the dictionary's definitions;
+  // a match map's own settings replace those IsMapParameter marks).
   static int ParameterCount();
-  static const char* ParameterName(int index);
   static bool IsMapParameter(const std::string& name);
   // Whether a real value, in the file's units, lies in the range its
   // parameter keeps (the name compared without case, as the maps' tuning

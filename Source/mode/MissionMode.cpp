@@ -365,6 +365,15 @@ void CMissionMode::ReturnToCoach() {
   ShowProcessHud(false);
   m_counterShown = false;
   EndTalk();
+  // The map's grid cells (columns A to G, rows 1 to 5) that a mission may
+  // have shown are hidden again, with what hangs under them.
+  if (m_map) {
+    for (char row = '1'; row <= '5'; ++row)
+      for (char column = 'A'; column <= 'G'; ++column) {
+        const char cell[3] = {column, row, 0};
+        m_map->SetSubHierarchyVisible(cell, false, false);
+      }
+  }
   if (CMissionNPC* coach = Coach()) {
     coach->ResetToStart();
     coach->ResetScriptStacks(m_scriptRoot + "coach.xml");

@@ -25,6 +25,11 @@ const char16_t* const kAdvice =
     u"your graphic card.";
 const char16_t* const kButton = u"Detail";
 
+CAssertDialog::WindowRunner& Runner() {
+  static CAssertDialog::WindowRunner runner;
+  return runner;
+}
+
 std::u16string Text(int id, const char16_t* fallback) {
   const char16_t* t = GetResString(id);
   return (t && *t) ? std::u16string(t) : std::u16string(fallback);
@@ -32,9 +37,24 @@ std::u16string Text(int id, const char16_t* fallback) {
 
 }  // namespace
 
+void CAssertDialog::SetWindowRunner(WindowRunner runner) { Runner() = std::move(runner); }
+
+SDialogRect CAssertDialog::ControlRect(int id) {
+  // The dialog template's places, in dialog units: x, y, width, height.
+  struct Place {
+    int id, x, y, w, h;
+  };
+  static constexpr Place kPlaces[] = {{kTitleId, 15, 7, 156, 10},     {kAdviceId, 17, 19, 152, 36},
+                                      {kLinkId, 17, 64, 106, 9},      {kDetailButtonId, 162, 62, 42, 15},
+                                      {kMessageId, 7, 83, 197, 91}};
+  for (const Place& p : kPlaces)
+    if (p.id == id) return {DluX(p.x), DluY(p.y), DluX(p.x + p.w), DluY(p.y + p.h)};
+  return {};
+}
+
 CAssertDialog::CAssertDialog() {
   m_rcFull = {0, 0, DluX(kDialogW), DluY(kDialogH)};
-  m_rcDetails = {DluX(7), DluY(83), DluX(7 + 197), DluY(83 + 91)};
+  m_rcDetails = ControlRect(kMessageId);
   m_rcWindow = m_rcFull;
 }
 
@@ -85,6 +105,7 @@ std::u16string CAssertDialog::BoxText() const {
 
 int CAssertDialog::DoModal() {
   OnInitDialog();
+  if (Runner()) return Runner()(*this);
   // Headless there is nobody to press the details button: the box carries
   // the details, and the player's only choice is to close it.
   BREL_ShowMessageBoxW(BoxText(), u"Hint", BREL_MB_OK | BREL_MB_ICONERROR);

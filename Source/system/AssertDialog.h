@@ -1,9 +1,11 @@
 #pragma once
 // The small modal dialog of a failed engine assertion: it asks the player
 // to update the graphics runtime and driver, links a help page and, on
-// request, shows the assertion's details. Windowed, the front end draws it
-// from this state; headless it is one message box (caption "Hint") holding
-// the title, the advice, the help address and the details.
+// request, shows the assertion's details. Windowed, the game window's
+// runner draws it from this state and hands it the clicks; headless it is
+// one message box (caption "Hint") holding the title, the advice, the help
+// address and the details.
+#include <functional>
 #include <string>
 
 struct SDialogRect {
@@ -18,6 +20,11 @@ class CAssertDialog {
   static constexpr int kTitleId = 201, kAdviceId = 203, kLinkId = 205, kDetailButtonId = 1005, kMessageId = 206;
   // Pixels the dialog loses when the details are hidden.
   static constexpr int kDetailsHeight = 148;
+
+  // Runs an opened dialog in the game window and returns the id it ends
+  // with; none headless.
+  using WindowRunner = std::function<int(CAssertDialog&)>;
+  static void SetWindowRunner(WindowRunner runner);
 
   CAssertDialog();
   void SetMessage(const std::u16string& message) { m_strMessage = message; }
@@ -41,6 +48,9 @@ class CAssertDialog {
   const SDialogRect& WindowRect() const { return m_rcWindow; }
   const SDialogRect& FullRect() const { return m_rcFull; }
   const SDialogRect& DetailsRect() const { return m_rcDetails; }
+  // A control's rectangle (one of the ids above) in pixels from the
+  // dialog's top left; empty for another id.
+  static SDialogRect ControlRect(int id);
   // What the headless box shows.
   std::u16string BoxText() const;
 

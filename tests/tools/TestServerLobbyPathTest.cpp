@@ -136,7 +136,8 @@ class LobbyClient : public gmtest::Recorder {
 constexpr const char* kScenario =
     "account tester\npassword letmein\nplayer 4242\n"
     "characters 7001 -1 7003\n"
-    "character 7001 name Striker exp 1200 games 10 wins 6 stars 500 fullstars 2 manner 47\n"
+    "character 7001 name Striker exp 1200 games 10 wins 6 stars 500 fullstars 2 manner 47 heart 10 brain 11 "
+    "leg 12 foot 13\n"
     "item 7001 90001 1201 2 100\nitem 7001 90002 1301 4 3 1 8\n"
     "coins 250\nlast_slot 2\nlevel_table 0 100 300\nclub_list on\n"
     "club 501 7001 Lions 2101 2102\nclub 502 7003 Wolves\n";
@@ -194,6 +195,12 @@ TEST(TestServerLobbyPath, LoginToTheLobbyLists) {
   EXPECT_EQ(yb::LoadLE<int32_t>(striker.data() + 192), 47);    // manner
   EXPECT_EQ(yb::LoadLE<uint32_t>(striker.data() + 216), 1200u);
   EXPECT_EQ(yb::LoadLE<int32_t>(striker.data() + 1056), -1);  // no club
+  // The attribute groups' levels where the quest screen reads them
+  // (attribute levels from 895: heart 2, brain 1, leg 6, foot 5).
+  EXPECT_EQ(striker[895 + 2], 10);
+  EXPECT_EQ(striker[895 + 1], 11);
+  EXPECT_EQ(striker[895 + 6], 12);
+  EXPECT_EQ(striker[895 + 5], 13);
   const std::vector<uint8_t>& other = c.characters[7003];
   ASSERT_EQ(other.size(), 1096u);
   EXPECT_EQ(Text64(other.data() + 4), "Char7003");

@@ -18,6 +18,15 @@ bool ToInt(const std::string& s, long long lo, long long hi, long long& out) {
   return used == s.size() && out >= lo && out <= hi;
 }
 
+// The attribute group a character value names (heart, brain, leg, foot:
+// 0 to 3), -1 for another key.
+int GroupOf(const std::string& key) {
+  static const char* const kGroups[4] = {"heart", "brain", "leg", "foot"};
+  for (int g = 0; g < 4; ++g)
+    if (key == kGroups[g]) return g;
+  return -1;
+}
+
 // Three character ids from args[at]: each -1 (empty) or a positive id.
 bool ParseIds(const std::vector<std::string>& args, size_t at, std::array<int32_t, 3>& ids) {
   if (args.size() != at + 3) return false;
@@ -171,6 +180,8 @@ bool TestScenario::Parse(const std::string& text, std::string& error) {
           c.club = static_cast<int32_t>(n);
         else if (k == "sex" && num(1, 2))
           c.sex = static_cast<uint8_t>(n);
+        else if (const int g = GroupOf(k); g >= 0 && num(0, 255))
+          c.groupLevels[static_cast<size_t>(g)] = static_cast<uint8_t>(n);
         else
           return fail("bad character value \"" + k + " " + value + "\"");
       }

@@ -31,6 +31,8 @@ struct TestScenario {
     int32_t manner = 50;
     int32_t club = -1;
     uint8_t sex = 1;
+    // The attribute groups' levels: heart, brain, leg, foot.
+    std::array<uint8_t, 4> groupLevels{};
   };
 
   // One owned item of a character's item list (its 144-byte block).

@@ -641,6 +641,10 @@ std::vector<uint8_t> CTestServer::CharacterBlock(int32_t id) const {
   put32(216, c.experience);
   put32(1056, static_cast<uint32_t>(c.club));
   b[1044] = c.sex;
+  // The thirteen attribute levels from byte 895; the groups' are those of
+  // attributes 2, 1, 6 and 5.
+  constexpr size_t kGroupLevelAt[4] = {895 + 2, 895 + 1, 895 + 6, 895 + 5};
+  for (size_t g = 0; g < 4; ++g) b[kGroupLevelAt[g]] = c.groupLevels[g];
   b[1080] = ClubClassOf(id);
   if (auto shop = m_shopCharacters.find(id); shop != m_shopCharacters.end())
     for (size_t i = 0; i < shop->second.tickets.size(); ++i)

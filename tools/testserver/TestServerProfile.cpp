@@ -151,7 +151,13 @@ bool CTestServer::OnProfileRequest(uint16_t id, const uint8_t* body, uint32_t le
       return true;
     }
     const char* what = id == 0x807e ? "started" : id == 0x807c ? "won" : id == 0x8080 ? "failed" : "given up";
-    Log("quest %d %s by character %u", quest, what, character);
+    // A won quest's last value is its time: 0 for a quest on its clock,
+    // else the online time (seconds) when its objectives were met.
+    if (id == 0x807c)
+      Log("quest %d %s by character %u, time %d", quest, what, character,
+          static_cast<int32_t>(yb::LoadLE<uint32_t>(body + 12)));
+    else
+      Log("quest %d %s by character %u", quest, what, character);
     if (id == 0x807c) ++m_questWins[static_cast<int32_t>(character)][quest];
     if (id != 0x807e)
       Send(link, kQuestPaid,

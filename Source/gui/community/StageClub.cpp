@@ -372,9 +372,9 @@ void CStageClub::SetApplication(int32_t club, uint32_t mail) {
   m_bRefresh = true;
 }
 
-void CStageClub::SelectMember(size_t index) {
-  m_nSelectedRow = static_cast<int32_t>(index);
-  if (index < m_members.size()) m_selected = m_members[index];
+void CStageClub::SelectMember(int32_t index) {
+  m_nSelectedRow = index;
+  if (index >= 0 && static_cast<size_t>(index) < m_members.size()) m_selected = m_members[static_cast<size_t>(index)];
 }
 
 // ---- Life cycle ----
@@ -1524,9 +1524,8 @@ bool CStageClub::MC_MemberListDown(const BRELGUI::CEventArgs& e) {
 bool CStageClub::MC_MemberList(const BRELGUI::CEventArgs& e) {
   const int row = static_cast<int>(Data(e));
   const int index = row + (m_nListPosShown - 1) * 8 - 1;
-  m_nSelectedRow = index;
+  SelectMember(index);
   if (index >= 0 && index < static_cast<int>(m_members.size())) {
-    m_selected = m_members[static_cast<size_t>(index)];
     const int32_t self = Me() ? Me()->GetCharacterId() : -1;
     m_nFunctionMenu = Button(e) != 0 && m_selected.CharacterId() != self ? row : -1;
   } else {

@@ -176,7 +176,9 @@ class CStageClub : public CStage, public IStageClubEvents {
   uint32_t OwnRights() const { return m_uRights; }
   int ListPosition() const { return m_nListPos; }
   const SClubMemberInfo& SelectedMember() const { return m_selected; }
-  void SelectMember(size_t index);
+  // The member row chosen (an index of the member list; outside it the
+  // selection keeps its member, the row none).
+  void SelectMember(int32_t index);
   int32_t InfoClubRequested() const { return m_nInfoClub; }
   const std::array<int32_t, kUniformSlots>& EditedUniform() const { return m_editedUniform; }
   const std::array<uint8_t, 8>& PersonalLevels() const { return m_personal; }

@@ -34,8 +34,12 @@ class DialogRenderTest : public RenderTest {
   }
   yb::render::Image Draw(const std::vector<DialogItem>& items) {
     view.Layout(items, 480, 360);
+    return Shoot(u"Login", items);
+  }
+  // The view as laid out, drawn and read back.
+  yb::render::Image Shoot(const std::u16string& caption, const std::vector<DialogItem>& items) {
     front.Renderer().BeginFrame(480, 360, {0, 0, 0, 1});
-    view.Draw(front.Renderer(), u"Login", items);
+    view.Draw(front.Renderer(), caption, items);
     front.Renderer().EndFrame();
     yb::render::Image img;
     EXPECT_TRUE(front.Window().ReadPixels(img.rgba, img.width, img.height));
@@ -83,6 +87,85 @@ TEST_F(DialogRenderTest, ClicksPressTheControlUnderThem) {
   ASSERT_TRUE(view.RectOf(2, r));
   EXPECT_EQ(view.Press(r.x + 5, r.y + 5), "");
   EXPECT_EQ(view.Press(1, 1), "");
+}
+
+// A dialog with a layout of its own: controls at their places in the
+// client area, texts wrapped inside them, a close box in the caption.
+TEST_F(DialogRenderTest, PlacedDialogWrapsItsTextsInsideTheirPlaces) {
+  auto placed = [](int id, DialogItem::Kind kind, std::u16string text, float x, float y, float w, float h) {
+    DialogItem it = DialogItem::Make(id, kind, u"", std::move(text));
+    it.px = x;
+    it.py = y;
+    it.pw = w;
+    it.ph = h;
+    return it;
+  };
+  std::vector<DialogItem> items = {
+      placed(206, DialogItem::Kind::Static, u"one two three four five six seven eight nine ten\nLine:134", 10, 10,
+             150, 120),
+      placed(205, DialogItem::Kind::Link, u"http://127.0.0.1/help", 10, 140, 150, 16),
+      placed(1005, DialogItem::Kind::Button, u"Detail", 200, 140, 60, 24)};
+  items[0].field = true;
+  const DialogRect client{100, 80, 280, 200};
+  view.LayoutAt(items, client, 12);
+  const yb::render::Image img = Shoot(u"Hint", items);
+  DialogRect r;
+  ASSERT_TRUE(view.RectOf(206, r));
+  EXPECT_EQ(r.x, 110);
+  EXPECT_EQ(r.y, 90);
+  // The caption bar stands over the client area.
+  EXPECT_EQ(view.Panel().y, client.y - (view.Panel().h - client.h));
+  // The long line wraps: text in the field's upper rows, several rows of
+  // it, and none past its right edge (the field's white there is clean).
+  EXPECT_GT(CountDark(img, 112, 92, 258, 106, 90), 20);
+  EXPECT_GT(CountDark(img, 112, 121, 258, 150, 90), 20);
+  EXPECT_EQ(CountDark(img, 262, 92, 370, 210, 90), 0);
+  // Presses: the link and the button by their ids, the close box as the
+  // close, the static text nothing.
+  EXPECT_EQ(view.Press(115, 228), "205");
+  EXPECT_EQ(view.Press(320, 230), "1005");
+  const DialogRect& c = view.CloseBox();
+  ASSERT_GT(c.w, 0);
+  EXPECT_GE(c.x + c.w, client.x + client.w - 8);
+  EXPECT_LT(c.y, client.y);
+  EXPECT_EQ(view.Press(c.x + c.w / 2, c.y + c.h / 2), yb::render::DialogView::kClosePress);
+  EXPECT_EQ(view.Press(130, 100), "");
+  // A form laid out again has no close box.
+  view.Layout(LoginItems(u"", u""), 480, 360);
+  EXPECT_EQ(view.CloseBox().w, 0);
+}
+
+TEST_F(DialogRenderTest, WrappedLinesFitTheirWidth) {
+  yb::render::GlRenderer& r = front.Renderer();
+  const std::string font = yb::render::DialogView::FontFile();
+  ASSERT_FALSE(font.empty());
+  struct Case {
+    std::u16string text;
+    float width;
+    std::vector<std::u16string> lines;
+  } cases[] = {
+      {u"", 100, {u""}},
+      {u"a\n\nb", 100, {u"a", u"", u"b"}},
+      {u"short", 400, {u"short"}},
+      // Breaks at the blank; the blank does not start the next line.
+      {u"Can't open resource named 'Resource/movie/Opening.mpg'", r.TextWidth(font, 12, u"'Resource/movie/Opening.mpg'"),
+       {u"Can't open resource named", u"'Resource/movie/Opening.mpg'"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.text.begin(), c.text.end()));
+    EXPECT_EQ(yb::render::DialogView::WrapText(r, font, 12, c.text, c.width), c.lines);
+  }
+  // A word wider than the line breaks inside it; no line is wider.
+  const std::u16string word = u"BrelMovieTextureCore::Load";
+  const float width = r.TextWidth(font, 12, word) / 2;
+  const auto lines = yb::render::DialogView::WrapText(r, font, 12, word, width);
+  ASSERT_GE(lines.size(), 2u);
+  std::u16string joined;
+  for (const std::u16string& l : lines) {
+    EXPECT_LE(r.TextWidth(font, 12, l), width);
+    joined += l;
+  }
+  EXPECT_EQ(joined, word);
 }
 
 }  // namespace

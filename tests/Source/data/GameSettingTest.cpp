@@ -278,7 +278,8 @@ TEST_F(GameSettingTest, DefinitionsInRegistrationOrder) {
   EXPECT_EQ(defs[98].name, "GKMoveSpdLower");
   for (const auto& d : defs) EXPECT_TRUE(d.description.empty());
   int maps = 0;
-  for (int i = 0; i < CGameSetting::ParameterCount(); ++i) maps += CGameSetting::IsMapParameter(CGameSetting::ParameterName(i));
+  ASSERT_EQ(static_cast<int>(defs.size()), CGameSetting::ParameterCount());
+  for (const auto& d : defs) maps += CGameSetting::IsMapParameter(d.name);
   EXPECT_EQ(maps, 38);
   EXPECT_TRUE(CGameSetting::IsMapParameter("gravity"));
   EXPECT_FALSE(CGameSetting::IsMapParameter("cameraTranY"));

@@ -432,6 +432,31 @@ TEST_F(SampleMission, TheCoachGuidesBeforeTheCountdown) {
   EXPECT_EQ(mode->ProcessState(), kProcessCountdown);
 }
 
+// Back with the coach, the map's grid cells (A1 to G5) are hidden with
+// what hangs under them, whatever a mission showed; other nodes stay.
+TEST_F(SampleMission, TheReturnToTheCoachHidesTheGridCells) {
+  BrelNode* scene = mode->OwnMapScene();
+  ASSERT_NE(scene, nullptr);
+  ASSERT_GT(scene->GetChildCount(), 0);
+  BrelNode* map = scene->GetChild(0)->AsNode();
+  ASSERT_NE(map, nullptr);
+  auto* first = new BrelNode("A1");
+  auto* last = new BrelNode("G5");
+  auto* other = new BrelNode("H6");
+  auto* mark = new BrelNode("mark");
+  last->AddChild(mark);
+  for (BrelNode* n : {first, last, other}) map->AddChild(n);
+  ASSERT_TRUE(mode->StartMission(0));
+  Frames(2);
+  mode->StopMission();
+  EXPECT_FALSE(first->IsRender());
+  EXPECT_FALSE(first->IsUpdate());
+  EXPECT_FALSE(last->IsRender());
+  EXPECT_FALSE(mark->IsRender());
+  EXPECT_FALSE(mark->IsUpdate());
+  EXPECT_TRUE(other->IsRender());
+}
+
 TEST_F(SampleMission, GatesInOrderAndTheLentItemWinGold) {
   ASSERT_TRUE(mode->StartMission(0));
   EXPECT_EQ(mode->Run().missionIndex, 0);

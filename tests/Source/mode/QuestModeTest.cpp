@@ -211,6 +211,29 @@ TEST_F(QuestMatch, UntimedQuestEndsAsSoonAsItsObjectivesAreMet) {
   EXPECT_TRUE(Sent("end"));
 }
 
+// Each shipped quest without a clock can be won as it stands: from its
+// preset score the own side's goals meet its objectives (it would never end
+// otherwise).
+TEST_F(QuestMatch, EveryShippedUntimedQuestCanBeWon) {
+  int untimed = 0;
+  for (const auto& [id, q] : list.m_mapQuestList) {
+    if (q.m_nFinishedType == 1) continue;
+    ++untimed;
+    SCOPED_TRACE(id);
+    client.sent.clear();
+    ASSERT_TRUE(Start(id));
+    mode.StepFrame(nullptr, true);
+    EXPECT_NE(mode.Phase(), kPhaseEnded);
+    for (int goals = 0; goals < 5 && mode.Phase() != kPhaseEnded; ++goals) {
+      mode.MatchEvent(1, true);
+      mode.StepFrame(nullptr, true);
+    }
+    EXPECT_EQ(mode.Phase(), kPhaseEnded);
+    EXPECT_TRUE(Sent("807c 42 " + std::to_string(id) + " 20"));
+  }
+  EXPECT_GT(untimed, 0);
+}
+
 TEST_F(QuestMatch, GivingUpFailsEvenWithObjectivesMet) {
   list.Find(2)->m_nBlue = 0;
   list.Find(2)->m_nRed = 0;

@@ -51,6 +51,65 @@ TEST(AssertReporter, DialogTextsAndDetailsLayout) {
   EXPECT_NE(dialog.BoxText().find(u"ASSERT(x)"), std::u16string::npos);
 }
 
+// In the game window the dialog runs through the window's runner, opened
+// (texts set, details hidden); headless it is the box.
+TEST(AssertReporter, TheWindowRunsTheOpenedDialog) {
+  int runs = 0;
+  bool hiddenAtFirst = false;
+  std::u16string title;
+  CAssertDialog::SetWindowRunner([&](CAssertDialog& d) {
+    ++runs;
+    title = d.Title();
+    hiddenAtFirst = !d.DetailsShown() && !d.IsMessageVisible();
+    d.OnDetailButton();
+    return 99;
+  });
+  std::vector<std::string> boxes;
+  BREL_SetMessageBoxCapture([&](const BrelMessageBoxRecord& box) {
+    boxes.push_back(box.text);
+    return 1;
+  });
+  CAssertDialog dialog;
+  dialog.SetMessage(u"ASSERT(x)");
+  EXPECT_EQ(dialog.DoModal(), 99);
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(title, u"HINT:");
+  EXPECT_TRUE(hiddenAtFirst);
+  EXPECT_TRUE(dialog.IsMessageVisible());
+  EXPECT_TRUE(boxes.empty());
+  CAssertDialog::SetWindowRunner(nullptr);
+  EXPECT_EQ(dialog.DoModal(), CAssertDialog::kResourceId);
+  EXPECT_EQ(boxes.size(), 1u);
+  BREL_SetMessageBoxCapture(nullptr);
+}
+
+// The controls' places from the dialog template (dialog units of the 8 pt
+// font); the message's place is the part that hides with the details.
+TEST(AssertReporter, ControlPlacesInPixels) {
+  struct Case {
+    int id;
+    SDialogRect rect;
+  } cases[] = {{CAssertDialog::kTitleId, {23, 11, 257, 28}},
+               {CAssertDialog::kDetailButtonId, {243, 101, 306, 125}},
+               {CAssertDialog::kMessageId, {11, 135, 306, 283}},
+               {999, {0, 0, 0, 0}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    const SDialogRect r = CAssertDialog::ControlRect(c.id);
+    EXPECT_EQ(r.left, c.rect.left);
+    EXPECT_EQ(r.top, c.rect.top);
+    EXPECT_EQ(r.right, c.rect.right);
+    EXPECT_EQ(r.bottom, c.rect.bottom);
+  }
+  CAssertDialog dialog;
+  EXPECT_EQ(dialog.DetailsRect().top, CAssertDialog::ControlRect(CAssertDialog::kMessageId).top);
+  // The button and the link stay inside the dialog cut short.
+  EXPECT_LE(CAssertDialog::ControlRect(CAssertDialog::kDetailButtonId).bottom,
+            dialog.FullRect().Height() - CAssertDialog::kDetailsHeight);
+  EXPECT_LE(CAssertDialog::ControlRect(CAssertDialog::kLinkId).bottom,
+            dialog.FullRect().Height() - CAssertDialog::kDetailsHeight);
+}
+
 TEST(AssertReporter, HelpLinkOpensOnlyAsAWebAddress) {
   yb::SetUrlLaunchEnabled(false);
   struct Case {
