@@ -31,6 +31,9 @@ struct TestScenario {
     int32_t manner = 50;
     int32_t club = -1;
     uint8_t sex = 1;
+    // The base look: an item id per display slot (0 hair ... 11 back
+    // accessory), as a creation request chose it; all 0: none sent.
+    std::array<uint32_t, 12> look{};
   };
 
   // One owned item of a character's item list (its 144-byte block).
