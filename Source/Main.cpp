@@ -16,6 +16,7 @@
 #include "WindowedLogin.h"
 #include "system/GameStartup.h"
 #include "system/GameWindowHooks.h"
+#include "system/LoginDialog.h"
 #include "system/Screenshot.h"
 
 int main(int argc, char** argv) {
@@ -36,6 +37,8 @@ int main(int argc, char** argv) {
                  window.GetError().c_str());
     return 2;
   }
+  // The login list offers the resolutions this screen holds.
+  if (int w = 0, h = 0; window.Window().ScreenSize(w, h)) CLoginDlg::SetScreenSize(w, h);
   GetGameWindowOps().takeScreenshot = [] { TakeScreenshot(); };
   CAssertDialog::SetWindowRunner([](CAssertDialog& dialog) { return RunAssertDialogInWindow(window, dialog); });
   GetGameWindowOps().setAntialiasing = [](int samples) {

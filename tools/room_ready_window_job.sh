@@ -9,7 +9,8 @@
 # green READY plate over the second member's place, the gold CAPTAIN
 # plate over the first's, and the six places framed by the room's camera
 # between the title line and the bottom panels: the four free places'
-# pictures in their columns and both team signs' boards above the plates.
+# pictures in their columns and both team signs' boards above the plates;
+# over the main buttons the reason the captain's start waits.
 #   tools/room_ready_window_job.sh <build folder>
 set -uo pipefail
 BUILD=${1:?usage: room_ready_window_job.sh <build folder>}
@@ -60,6 +61,9 @@ for f in "${shots[1]}" "${shots[2]}"; do
   for cx in 123 224 576 677; do check "free place at column $cx" colour 30 50 90 15 200 $((cx - 30)) 245 60 120; done
   check "left team's sign" colour 40 80 200 40 500 190 88 90 45
   check "right team's sign" colour 200 40 40 40 500 520 88 90 45
+  # The room of six holds two: the captain's start waits, and says why
+  # (white words over the main buttons).
+  check "start button's reason" colour 255 255 255 40 1000 264 487 520 22
 done
 for what in "${failed[@]}"; do echo "room ready window job: the picture check failed: $what" >&2; done
 [ "${#failed[@]}" -eq 0 ] && echo "room ready window job: the READY plate shows with the room's title and buttons, the six places framed" || status=1

@@ -78,6 +78,14 @@ void BREL_SetGameWinClientSize(int width, int height) {
   g_renderWin.width = width;
   g_renderWin.height = height;
 }
+void BREL_SetFullScreenSize(int width, int height) {
+  g_win.fullScreenWidth = width;
+  g_win.fullScreenHeight = height;
+  if (g_win.fullScreen) {
+    g_renderWin.width = width;
+    g_renderWin.height = height;
+  }
+}
 bool BREL_GetGameWinRect(BREL_Rect* out) {
   if (!out) return false;
   *out = BREL_Rect{g_win.left, g_win.top, g_win.left + g_win.width, g_win.top + g_win.height};

@@ -55,6 +55,8 @@ struct BrelWindowRecord {
   std::string title;
   int left = 0, top = 0, width = 0, height = 0;  // outer rectangle
   int clientWidth = 0, clientHeight = 0;
+  // The display mode a full-screen window takes (0: the init size).
+  int fullScreenWidth = 0, fullScreenHeight = 0;
   bool cursorShown = true;
   float background[4] = {0, 0, 0, 1};
   bool stdoutToDebugWin = false, stderrToDebugWin = false;
@@ -87,6 +89,9 @@ void* BREL_GetGameWindow();
 void BREL_SetGameWinTitle(const char* title);
 void BREL_SetGameWinPos(int left, int top, int width, int height);
 void BREL_SetGameWinClientSize(int width, int height);
+// The resolution the full-screen window shows at (the window record's
+// full-screen mode); a windowed game keeps its client size.
+void BREL_SetFullScreenSize(int width, int height);
 struct BREL_Rect {
   int left = 0, top = 0, right = 0, bottom = 0;
 };

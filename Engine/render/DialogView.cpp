@@ -1,5 +1,7 @@
 #include "Engine/render/DialogView.h"
 
+#include <algorithm>
+
 #include "Engine/gui/GuiFont.h"
 #include "Engine/render/Palette.h"
 
@@ -223,12 +225,19 @@ void DialogView::Draw(GlRenderer& r, const std::u16string& caption, const std::v
       }
       case K::List: {
         DrawField(r, b.x, b.y, b.w, b.h, it->focused ? kSelection : kBorder, false);
+        // Rows end flush on the widest one: a list's texts pad with leading
+        // blanks to line up in a fixed-width font (" 800 x 600" under
+        // "1024 x 768"), which a proportional one draws as a stray indent.
+        float widest = 0;
+        for (const std::u16string& item : it->items) widest = std::max(widest, r.TextWidth(font, kFontSize, item));
         for (int row = 0; row < p.rows && row < static_cast<int>(it->items.size()); ++row) {
           DialogRect rr;
           RowRect(p.id, row, rr);
           const bool sel = row == it->selection;
           if (sel) r.DrawRect(rr.x, rr.y, rr.w, rr.h, kSelection);
-          r.DrawText(font, kFontSize, rr.x + 4, rr.y + 1, it->items[static_cast<size_t>(row)], sel ? kField : text);
+          const std::u16string& item = it->items[static_cast<size_t>(row)];
+          const float x = rr.x + 4 + widest - r.TextWidth(font, kFontSize, item);
+          r.DrawText(font, kFontSize, x, rr.y + 1, item, sel ? kField : text);
         }
         break;
       }

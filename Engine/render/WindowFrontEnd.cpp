@@ -95,6 +95,10 @@ void WindowFrontEnd::FollowRecord() {
   if (!r.title.empty()) m_window.SetTitle(r.title);
   int w = r.clientWidth > 0 ? r.clientWidth : r.initWidth;
   int h = r.clientHeight > 0 ? r.clientHeight : r.initHeight;
+  if (r.fullScreen && r.fullScreenWidth > 0 && r.fullScreenHeight > 0) {
+    w = r.fullScreenWidth;
+    h = r.fullScreenHeight;
+  }
   if (w > 0 && h > 0) m_window.SetMode(w, h, r.fullScreen);
   m_window.ShowCursor(r.cursorShown);
   FitGuiToWindow();

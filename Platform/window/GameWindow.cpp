@@ -147,6 +147,16 @@ int GameWindow::GetHeight() const {
   return h;
 }
 
+bool GameWindow::ScreenSize(int& width, int& height) const {
+  if (!m_window) return false;
+  SDL_DisplayMode mode;
+  const int display = SDL_GetWindowDisplayIndex(static_cast<SDL_Window*>(m_window));
+  if (display < 0 || SDL_GetDesktopDisplayMode(display, &mode) != 0 || mode.w <= 0 || mode.h <= 0) return false;
+  width = mode.w;
+  height = mode.h;
+  return true;
+}
+
 void GameWindow::SetMode(int width, int height, bool fullScreen) {
   if (!m_window || width <= 0 || height <= 0) return;
   auto* win = static_cast<SDL_Window*>(m_window);

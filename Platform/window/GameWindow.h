@@ -42,6 +42,9 @@ class GameWindow {
   int GetHeight() const;
   void DrawableSize(int& width, int& height) const;
   bool IsFullScreen() const { return m_fullScreen; }
+  // The size of the screen the window is on (its desktop mode); false
+  // when the video system cannot tell.
+  bool ScreenSize(int& width, int& height) const;
   // Window or full-screen mode and client size; no-ops when unchanged.
   void SetMode(int width, int height, bool fullScreen);
   void SetTitle(const std::string& title);

@@ -125,6 +125,9 @@ SGuiServices BuiltIns() {
     if (g_pGameDataManager) g_pGameDataManager->ReplaceOptionBits(index, set, mask);
   };
   s.LoadSettingTable = [] {};
+  s.GetResolution = [] { return 0; };
+  s.CountResolutions = [] { return 1; };
+  s.SetResolution = [](int choice) { return choice == 0; };
   s.LoadItemIcon = [](int32_t, std::string&) { return false; };
   s.UnloadItemIcon = [](int32_t) {};
   s.ReleaseItemIconSchemes = [] {};
@@ -204,6 +207,9 @@ void SetGuiServices(const SGuiServices& in) {
   Take(s.ApplyGraphicOption, in.ApplyGraphicOption);
   Take(s.ReplaceOptionBits, in.ReplaceOptionBits);
   Take(s.LoadSettingTable, in.LoadSettingTable);
+  Take(s.GetResolution, in.GetResolution);
+  Take(s.CountResolutions, in.CountResolutions);
+  Take(s.SetResolution, in.SetResolution);
   Take(s.LoadItemIcon, in.LoadItemIcon);
   Take(s.UnloadItemIcon, in.UnloadItemIcon);
   Take(s.ReleaseItemIconSchemes, in.ReleaseItemIconSchemes);

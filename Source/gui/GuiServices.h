@@ -69,6 +69,11 @@ struct SGuiServices {
   std::function<void(int index, int value)> ApplyGraphicOption;
   std::function<void(int index, int set, int mask)> ReplaceOptionBits;
   std::function<void()> LoadSettingTable;
+  // The window's resolution as the login list's choice (0 800 x 600 ...),
+  // how many the screen offers, and a new one (false: refused).
+  std::function<int()> GetResolution;
+  std::function<int()> CountResolutions;
+  std::function<bool(int choice)> SetResolution;
   // An item's icon image set, loaded (reference-counted); false when the
   // item has none or it cannot be loaded. The icon name is the image set's.
   std::function<bool(int32_t itemId, std::string& icon)> LoadItemIcon;

@@ -15,7 +15,9 @@
 #include "loading/LoadingState.h"
 #include "loading/SingleRoom.h"
 #include "net/client/GameClient.h"
+#include "system/GameStartup.h"
 #include "system/GameWindowHooks.h"
+#include "system/LoginDialog.h"
 #include "data/ItemResources.h"
 #include "system/MouseCursor.h"
 #include "system/MouseCursorNoticeView.h"
@@ -82,6 +84,9 @@ SGuiServices MakeGameGuiServices() {
     if (g_pSoundManager) g_pSoundManager->PlaySystemSe(path);
   };
   s.LoadSettingTable = [] { LoadSettingTable(); };
+  s.GetResolution = [] { return CurrentResolutionChoice(); };
+  s.CountResolutions = [] { return CLoginDlg::OfferedResolutions(); };
+  s.SetResolution = [](int choice) { return ApplyResolutionChoice(choice); };
   s.LoadItemIcon = [](int32_t itemId, std::string& icon) {
     const SItemRecord* item = ItemRecord(itemId);
     if (!item || !LoadStageScheme(*item)) return false;

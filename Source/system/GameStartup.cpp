@@ -106,6 +106,32 @@ void ApplyWindowConfig(CGameApp& app, const StartupRecord& record, const char* c
 }  // namespace
 
 const char* GetSystemFontFolder() { return g_fontFolder; }
+
+int CurrentResolutionChoice() {
+  if (!g_pGameApp) return 0;
+  for (int i = 3; i > 0; --i) {
+    const WindowSize size = WindowSizeFromChoice(i);
+    if (g_pGameApp->m_nWindowWidth == size.width && g_pGameApp->m_nWindowHeight == size.height) return i;
+  }
+  return 0;
+}
+
+bool ApplyResolutionChoice(int choice) {
+  if (choice < 0 || choice >= CLoginDlg::OfferedResolutions() || !g_pGameApp) return false;
+  const WindowSize size = WindowSizeFromChoice(choice);
+  g_pGameApp->m_nWindowWidth = size.width;
+  g_pGameApp->m_nWindowHeight = size.height;
+  const bool fullScreen = BREL_GetWindowRecord().fullScreen;
+  if (fullScreen) {
+    BREL_SetFullScreenSize(size.width, size.height);
+  } else {
+    BREL_SetGameWinPos(0, 0, size.width, size.height);
+    BREL_SetGameWinClientSize(size.width, size.height);
+  }
+  CLoginDlg::RememberResolution(choice);
+  BREL_Print("display: resolution %d x %d, %s\n", size.width, size.height, fullScreen ? "full screen" : "windowed");
+  return true;
+}
 const char* GetWindowTitle() { return g_title; }
 
 const char* FontFileForLanguage(int languageCode) {
@@ -282,6 +308,10 @@ int RunStartup(const StartupOptions& options, const char* commandLine) {
   if (record.m_bWindowed) {
     BREL_SetGameWinPos(0, 0, app->m_nWindowWidth, app->m_nWindowHeight);
     BREL_SetGameWinClientSize(app->m_nWindowWidth, app->m_nWindowHeight);
+  } else if (BREL_GetWindowRecord().fullScreen) {
+    // Full screen shows at the chosen resolution, not at the engine's
+    // 800 x 600 start size.
+    BREL_SetFullScreenSize(app->m_nWindowWidth, app->m_nWindowHeight);
   }
   BREL_SetPrintPermitLevel(0, 10000);
   BREL_SetCursorShow(false);

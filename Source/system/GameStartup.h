@@ -43,6 +43,14 @@ const char* FontFileForLanguage(int languageCode);
 std::string FormatWindowTitle(const char* format, unsigned major, unsigned minor, unsigned build, unsigned revision);
 const char* GetWindowTitle();
 
+// The resolution in play as a choice of the login dialog's list (0 800 x
+// 600 ... 3 1600 x 1200), and a new one from the options: the application's
+// window size (a match lays out on it), the window (its client size, or the
+// full-screen mode) and the next start's preselection. Choices the screen
+// does not offer are refused (false).
+int CurrentResolutionChoice();
+bool ApplyResolutionChoice(int choice);
+
 // The login dialog's callbacks.
 int OnLoginRequest(const char16_t* account, const char16_t* password, const char16_t* extra, const char* address,
                    int port, void* context);

@@ -24,6 +24,7 @@
 #include "net/lockstep/MatchComm.h"
 #include "system/GameApp.h"
 #include "system/GameStartup.h"
+#include "system/WindowMode.h"
 
 const char* const kLoginStepStopLine =
     "yardball: start-up checks passed, network objects built; stopped at the login step (no login front end: "
@@ -269,6 +270,22 @@ void CLoginDlg::SetScreenSize(int width, int height) {
   g_screenHeight = height;
 }
 
+int CLoginDlg::OfferedResolutions() {
+  int count = 1;
+  for (int i = 1; i < 4; ++i) {
+    const WindowSize size = WindowSizeFromChoice(i);
+    if (g_screenWidth >= size.width && g_screenHeight >= size.height) count = i + 1;
+  }
+  return count;
+}
+
+void CLoginDlg::RememberResolution(int choice) {
+  yb::SettingsStore key;
+  if (!key.Create(kRegistryKey)) return;
+  key.SetDword("WindowSize", static_cast<uint32_t>(choice));
+  key.Close();
+}
+
 CLoginDlg::CLoginDlg(StartupRecord& record) : m_pRecord(&record) {
   record.m_bWindowed = 0;
   record.m_nWindowSize = 0;
@@ -463,13 +480,8 @@ bool CLoginDlg::OnInitDialog() {
   ParseCommandLine(m_pRecord->m_pszCommandLine);
   m_forgottenPage = GetResStringA(40);
   m_registrationPage = GetResStringA(41);
-  int count = 0;
-  static const int kSizes[4][2] = {{800, 600}, {1024, 768}, {1280, 960}, {1600, 1200}};
-  for (int i = 0; i < 4; ++i) {
-    if (i > 0 && !(g_screenWidth >= kSizes[i][0] && g_screenHeight >= kSizes[i][1])) continue;
-    m_controls.AddItem(kIdResolution, yb::Utf8ToUtf16(GetResStringA(5 + i)));
-    ++count;
-  }
+  const int count = OfferedResolutions();
+  for (int i = 0; i < count; ++i) m_controls.AddItem(kIdResolution, yb::Utf8ToUtf16(GetResStringA(5 + i)));
   m_controls.Select(kIdResolution, (count + 1) / 2 - 1);
   const ServerGroup& group = m_groups[m_nGroup];
   const size_t shown = std::min<size_t>(group.servers.size(), 4);

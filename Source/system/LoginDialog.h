@@ -194,6 +194,12 @@ class CLoginDlg {
   const std::string& RegistrationPage() const { return m_registrationPage; }
   // The primary screen the resolution list is offered for (headless: 1600 x 1200).
   static void SetScreenSize(int width, int height);
+  // How many of the resolutions (800 x 600 up to 1600 x 1200) that screen
+  // offers: the first always, each larger one when it fits.
+  static int OfferedResolutions();
+  // The chosen resolution (a list index) as the next start's login dialog
+  // preselects it, whatever the remember box says.
+  static void RememberResolution(int choice);
   CLoginFrontEnd* FrontEnd() const { return m_pFrontEnd; }
 
  private:

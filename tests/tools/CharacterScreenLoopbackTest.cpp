@@ -88,9 +88,20 @@ TEST_F(CharacterScreenLoopbackTest, CharactersAreShownCreatedAndDeletedAndTheirI
   // It steps forward (state 5) and the camera's end gives the main view.
   ASSERT_TRUE(Until([&] { return screen->SlotModel(1) != nullptr && screen->GetState() == 4; }))
       << screen->GetState() << " " << SlotId(1) << " " << Log();
-  EXPECT_TRUE(Has("character 5001 created for account \"tester\""));
+  EXPECT_TRUE(Has("character 5001 \"Zed\" created for account \"tester\""));
   EXPECT_EQ(SlotId(1), 5001);
   EXPECT_EQ(screen->CurrentSlot(), 1);
+  // It comes back as made: the typed name, and the chosen default figure's
+  // sex and look in its record.
+  const SCharacterRecord& made = data->m_Account.m_aCharacters[1];
+  const SCreateRequest& chosen = screen->Defaults()[static_cast<size_t>(screen->MakeIndex())];
+  EXPECT_EQ(made.GetName(), u"Zed");
+  EXPECT_EQ(made.m_aData[1044], chosen.bytes[64] == 2 ? 2 : 1);
+  for (int part = 0; part < 12; ++part) {
+    SCOPED_TRACE(part);
+    EXPECT_EQ(yb::LoadLE<uint32_t>(made.m_aData + 220 + 4 * part), chosen.Part(part));
+  }
+  EXPECT_NE(chosen.Part(2), 0u);  // the default figures wear a shirt
 
   // Deleting it with its code: the slot empties when the account data comes again.
   ASSERT_TRUE(GuiQuery::Click("gui_character_info_delete")) << GuiQuery::HitAtCentre("gui_character_info_delete");

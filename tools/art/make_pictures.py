@@ -1312,6 +1312,13 @@ def picture(cv, set_name, image, x, y, w, h, base):
         cv.vgrad(x, y, x + w, y + h, tuple(v // 2 for v in base[:3]) + (255,), tuple(v // 3 for v in base[:3]) + (255,))
         cv.frame(x, y, x + w, y + h, tuple(max(0, v - 90) for v in base[:3]) + (255,), 2)
         return True
+    if set_name == "lobby_05" and low.isdigit():
+        # The lobby's chosen kind tab: a gold rim round the tab's own label,
+        # which shows through the clear middle.
+        for yy in range(y, y + h):
+            cv.px[(yy * cv.w + x) * 4:(yy * cv.w + x + w) * 4] = bytes((0, 0, 0, 0)) * w
+        cv.frame(x, y, x + w, y + h, (240, 190, 60, 255), 3)
+        return True
     if set_name == "replay_07" and low in ("big0", "big1"):
         # The shown list's tab: a gold rim round the tab's own label, which
         # shows through the clear middle.

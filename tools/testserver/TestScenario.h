@@ -33,6 +33,9 @@ struct TestScenario {
     uint8_t sex = 1;
     // The attribute groups' levels: heart, brain, leg, foot.
     std::array<uint8_t, 4> groupLevels{};
+    // The base look: an item id per display slot (0 hair ... 11 back
+    // accessory), as a creation request chose it; all 0: none sent.
+    std::array<uint32_t, 12> look{};
   };
 
   // One owned item of a character's item list (its 144-byte block).

@@ -639,6 +639,7 @@ std::vector<uint8_t> CTestServer::CharacterBlock(int32_t id) const {
   put32(148, c.assists);
   put32(192, static_cast<uint32_t>(c.manner));
   put32(216, c.experience);
+  for (size_t i = 0; i < c.look.size(); ++i) put32(220 + 4 * i, c.look[i]);
   put32(1056, static_cast<uint32_t>(c.club));
   b[1044] = c.sex;
   // The thirteen attribute levels from byte 895; the groups' are those of
@@ -736,8 +737,25 @@ void CTestServer::OnCreateOrDeleteCharacter(uint16_t id, const uint8_t* body, ui
       Send(link, BREL_DB2F2C_CREATECHARACTER_ERROR, Body().Zeros(4).Put<int8_t>(2).bytes);
       return;
     }
+    // The request's 200-byte record after its three words: the typed
+    // name, the sex and the chosen default look, kept for the character.
+    TestScenario::Character made;
+    if (length >= 12 + 116) {
+      const uint8_t* r = body + 12;
+      std::u16string name;
+      for (size_t i = 0; i < 32; ++i) {
+        const char16_t c = yb::LoadLE<char16_t>(r + 2 * i);
+        if (!c) break;
+        name.push_back(c);
+      }
+      made.name = yb::Utf16ToUtf8(name);
+      made.sex = r[64] == 2 ? 2 : 1;
+      for (size_t i = 0; i < made.look.size(); ++i) made.look[i] = yb::LoadLE<uint32_t>(r + 68 + 4 * i);
+    }
     *slot = m_nextCharacterId++;
-    Log("character %d created for account \"%s\"", *slot, account.name.c_str());
+    m_scenario.characterValues[*slot] = made;
+    Log("character %d \"%s\" created for account \"%s\"", *slot, m_scenario.CharacterOf(*slot).name.c_str(),
+        account.name.c_str());
     Send(link, BREL_DB2F2C_CREATECHARACTER_OK, Body().Zeros(4).Put<int32_t>(*slot).bytes);
   } else {
     const uint32_t character = length >= 12 ? yb::LoadLE<uint32_t>(body + 8) : 0;

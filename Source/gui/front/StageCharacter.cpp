@@ -489,6 +489,8 @@ void CStageCharacter::SetState(int state) {
       ShowWidget("gui_character_name_show", false);
       CWidget("gui_character_name_input_text").SetTextW(m_CreateRequest.Name());
       CWidget("gui_character_name_input_text").Rise();
+      // Typing goes to the name at once, without a click into the field.
+      CWidget("gui_character_name_input_text").Activate();
       break;
     case 12:
       ShowWidget("gui_character_name_confirm", true);

@@ -114,8 +114,8 @@ void CStageLobby::Init() {
     BRELGUIX::CWidget cover(Name("gui_lobby_lab%d_cover", i));
     cover.SetVisible(true);
     cover.SetUserData(static_cast<uint32_t>(kind));
+    // The chosen tab's face rims the tab's own label, which shows through.
     cover.SetProperty("Image", Name("set:lobby_05 image:%d", i).c_str());
-    cover.SetTextW(KindName(kind));  // the chosen tab's face covers the tab's own text
   }
   m_iLobbyKind = 0;
   BRELGUIX::CMultiLineEditboxWidget("gui_lobby_event_info").SetReadOnly(true);

@@ -23,6 +23,7 @@ using widget_args::UserData;
 constexpr int kKeyEscape = 1, kKeyEnter = 28;
 constexpr int kPages = 7;
 constexpr int kBoxes = short_messages::kCount;
+constexpr int kResolutions = 4;  // 800 x 600 up to 1600 x 1200
 
 class CProgramOptionClient : public IOptionClient {
  public:
@@ -47,6 +48,9 @@ class CProgramOptionClient : public IOptionClient {
     g_pSoundManager->SetBgmVolume(music);
     g_pSoundManager->SetSeVolume(effects);
   }
+  int Resolution() const override { return GuiServices().GetResolution(); }
+  int ResolutionCount() const override { return GuiServices().CountResolutions(); }
+  void SetResolution(int choice) override { GuiServices().SetResolution(choice); }
   bool FilterText(std::u16string& text) override { return ::FilterText(text, u'*'); }
   void LeaveToCharacterSelection() override {
     if (g_pGameClient) g_pGameClient->SendLeaveToChannel();
@@ -86,6 +90,7 @@ CStageOption::CStageOption() {
       {"OnMouseClickDefault", &CStageOption::OnMouseClickDefault},
       {"OnMouseClickCheckBox", &CStageOption::OnMouseClickCheckBox},
       {"OnMouseClickOptionType", &CStageOption::OnMouseClickOptionType},
+      {"OnMouseClickResolution", &CStageOption::OnMouseClickResolution},
       {"OnMouseEnterOptionType", &CStageOption::OnMouseEnterOptionType},
       {"OnMouseLeaveOptionType", &CStageOption::OnMouseLeaveOptionType},
       {"OnMouseClickMsgBoxYes", &CStageOption::OnMouseClickMsgBoxYes},
@@ -128,6 +133,8 @@ void CStageOption::SetState(int state) {
     CWidget(Name("gui_option_optiontype%d", i)).SetVisible(false);
   }
   for (int t = 0; t < 2; ++t) CWidget(Name("gui_option_optiontype0_type%d", t)).SetUserData(static_cast<uint32_t>(t));
+  for (int r = 0; r < kResolutions; ++r)
+    CWidget(Name("gui_option_optiontype1_res%d", r)).SetUserData(static_cast<uint32_t>(r));
   for (const SBar& b : kBars) {
     BRELGUIX::CScrollbarWidget bar(b.name);
     bar.SetProperty("ThumbTrackAreaImage", "set:Default image:smallx_stick");
@@ -168,6 +175,7 @@ void CStageOption::LoadPending() {
   m_nAntialiasing = Bounded(GameOptions::ANTIALIASING, c.Option(GameOptions::ANTIALIASING));
   m_nMusic = Bounded(GameOptions::BGM_VOLUME, c.Option(GameOptions::BGM_VOLUME));
   m_nEffects = Bounded(GameOptions::SE_VOLUME, c.Option(GameOptions::SE_VOLUME));
+  m_nResolution = c.Resolution();
 }
 
 void CStageOption::ShowOptionType(bool show) {
@@ -206,6 +214,12 @@ void CStageOption::RefreshPage() {
       BREL_Print("Antialiasing_Scrollbar val=%d\n\n", m_nAntialiasing);
       BRELGUIX::CCheckboxWidget("gui_option_optiontype1_cartoon_v").SetSelected(m_nToon != 0);
       BRELGUIX::CCheckboxWidget("gui_option_optiontype1_shadow_v").SetSelected(m_nShadow != 0);
+      // Only the resolutions the screen offers show, the pending one ticked.
+      for (int r = 0; r < kResolutions; ++r) {
+        BRELGUIX::CCheckboxWidget box(Name("gui_option_optiontype1_res%d", r));
+        box.SetVisible(r < OptionClient()->ResolutionCount());
+        box.SetSelected(r == m_nResolution);
+      }
       break;
     case kSound:
       BRELGUIX::CScrollbarWidget("gui_option_optiontype2_scrollbar0").SetScrollPosition(static_cast<float>(m_nMusic));
@@ -230,6 +244,7 @@ void CStageOption::ApplySettings() {
       c.StoreOption(GameOptions::SHADOW, m_nShadow);
       if (g_pGUISystem) g_pGUISystem->SetToonRendering(m_nToon);
       c.StoreOption(GameOptions::ANTIALIASING, m_nAntialiasing);
+      if (m_nResolution != c.Resolution()) c.SetResolution(m_nResolution);
       break;
     case kSound: {
       const bool musicMuted = BRELGUIX::CCheckboxWidget("gui_option_optiontype2_bgmmute").IsSelected();
@@ -380,6 +395,14 @@ bool CStageOption::OnMouseClickCheckBox(const BRELGUI::CEventArgs& e) {
 bool CStageOption::OnMouseClickOptionType(const BRELGUI::CEventArgs& e) {
   if (!Left(e) || m_nPage != kControl) return true;
   m_nControl = Bounded(GameOptions::CONTROL_TYPE, static_cast<int>(UserData(e)));
+  RefreshPage();
+  return true;
+}
+
+bool CStageOption::OnMouseClickResolution(const BRELGUI::CEventArgs& e) {
+  if (!Left(e) || m_nPage != kGraphics) return true;
+  const int r = static_cast<int>(UserData(e));
+  if (r >= 0 && r < OptionClient()->ResolutionCount()) m_nResolution = r;
   RefreshPage();
   return true;
 }

@@ -20,6 +20,12 @@ class IOptionClient {
   virtual int DefaultOption(int index) const = 0;  // from the game settings
   virtual void StoreOption(int index, int value) = 0;  // stores and applies one option
   virtual void SetVolumes(int music, int effects) = 0;
+  // The window's resolution as a choice of the login list (0 800 x 600,
+  // 1 1024 x 768, 2 1280 x 960, 3 1600 x 1200), how many the screen offers,
+  // and a new one applied and kept for the next start.
+  virtual int Resolution() const = 0;
+  virtual int ResolutionCount() const = 0;
+  virtual void SetResolution(int choice) = 0;
   virtual bool FilterText(std::u16string& text) = 0;  // true when clean
   virtual void LeaveToCharacterSelection() = 0;
   virtual void Quit() = 0;
@@ -52,6 +58,7 @@ class CStageOption : public CStage {
   int PendingEffects() const { return m_nEffects; }
   int PendingAntialiasing() const { return m_nAntialiasing; }
   bool PendingShadow() const { return m_nShadow != 0; }
+  int PendingResolution() const { return m_nResolution; }
 
   int m_nToon = 0;  // the pending cartoon value (0 off, 2 on)
 
@@ -62,6 +69,7 @@ class CStageOption : public CStage {
   bool OnMouseClickDefault(const BRELGUI::CEventArgs& e);
   bool OnMouseClickCheckBox(const BRELGUI::CEventArgs& e);
   bool OnMouseClickOptionType(const BRELGUI::CEventArgs& e);
+  bool OnMouseClickResolution(const BRELGUI::CEventArgs& e);
   bool OnMouseEnterOptionType(const BRELGUI::CEventArgs& e);
   bool OnMouseLeaveOptionType(const BRELGUI::CEventArgs& e);
   bool OnMouseClickMsgBoxYes(const BRELGUI::CEventArgs& e);
@@ -86,5 +94,6 @@ class CStageOption : public CStage {
   int m_nMusic = 0;
   int m_nEffects = 0;
   int m_nAntialiasing = 0;
+  int m_nResolution = 0;
   std::string m_strHover;
 };

@@ -205,6 +205,12 @@ void CStagePlayerList::PaintUsers() {
   SetImage("gui_playerlist_label_all1", "set:playerlist_04 image:playerlist_bg09");
   SetImage("gui_playerlist_label_all2", "set:playerlist_04 image:playerlist_bg12");
   const uint32_t me = MyId();
+  // A list without anybody else says so instead of standing blank.
+  const bool alone = std::none_of(m_page.begin(), m_page.end(), [me](const auto& row) {
+    return yb::LoadLE<uint32_t>(row.second.data() + kCharacter) != me;
+  });
+  CWidget("gui_playerlist_list_empty_users").SetVisible(alone);
+  CWidget("gui_playerlist_list_empty_friends").SetVisible(false);
   auto it = m_page.begin();
   for (int r = 0; r < kRows; ++r) {
     CWidget item(Name("gui_playerlist_list_item%d", r));
@@ -316,6 +322,8 @@ void CStagePlayerList::PaintFriends() {
   }
   m_nFriendCount = static_cast<int>(std::count_if(all.begin(), all.end(), [](const SFriendRow& f) { return f.isFriend; }));
   const bool any = m_nFriendCount > 0;
+  CWidget("gui_playerlist_list_empty_users").SetVisible(false);
+  CWidget("gui_playerlist_list_empty_friends").SetVisible(!any);
   for (const char* w : {"gui_playerlist_list_arrow_l", "gui_playerlist_list_arrow_r", "gui_playerlist_list_page"})
     CWidget(w).SetVisible(any);
   CWidget("gui_playerlist_list_arrow_l").SetEnabled(m_nFriendOffset > 9);

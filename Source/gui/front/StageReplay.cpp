@@ -431,6 +431,9 @@ void CStageReplay::RefreshFrame() {
       CWidget(w).SetVisible(m_nTab == 1);
     m_bListRedraw = true;
   }
+  // An empty tab says so, and how a match comes to be kept.
+  for (int i = 0; i < 3; ++i) CWidget("gui_replay_my_empty" + std::to_string(i)).SetVisible(m_aLists[0].empty());
+  CWidget("gui_replay_official_empty0").SetVisible(m_aLists[1].empty());
   static const char* const kKeys[3] = {"gui_replay_date", "gui_replay_number", "gui_replay_mode"};
   for (int k = 0; k < 3; ++k) {
     CWidget(kKeys[k]).SetVisible(m_aSort[k] == -1);

@@ -245,6 +245,11 @@ void CStageGameTutorial::OnClose() {
 }
 
 int CStageGameTutorial::OnKeyboardKeyDown(const BREL_UEvent& e) {
+  // Escape closes the book, as its close button does.
+  if (e.code == 1) {
+    m_panels.Host().ShowTutorial(false);
+    return 0;
+  }
   if (e.code == 203) PrevPage(m_page != 0);
   if (e.code == 205) NextPage(m_page != kLastSpread);
   return 0;

@@ -829,6 +829,11 @@ bool CStageRoom::MC_change(const BRELGUI::CEventArgs& a) {
   return true;
 }
 
+void CStageRoom::ShowStartReason(const char* reason) {
+  for (const char* w : {"gui_room_start_wait_players", "gui_room_start_wait_ready", "gui_room_start_wait_ai"})
+    BRELGUIX::CWidget(w).SetVisible(reason != nullptr && std::strcmp(w, reason) == 0);
+}
+
 void CStageRoom::ApplyButtons() {
   if (!GuiActive()) return;
   BRELGUIX::CWidget start("gui_room_main_start"), ready("gui_room_main_ready"), change("gui_room_main_change");
@@ -851,18 +856,24 @@ void CStageRoom::ApplyButtons() {
   }
   if (m_aSlots[seat].captain) {
     start.SetVisible(true);
+    // Why a captain cannot start yet, under the button.
+    const char* reason = nullptr;
     if (!m_RoomInfo.valid) {
       start.SetEnabled(false);
     } else if (m_RoomInfo.memberCount != m_RoomInfo.userLimit || m_nReadyCount != m_RoomInfo.memberCount - 1) {
       start.SetEnabled(false);
       WithdrawReady();
+      reason = m_RoomInfo.memberCount != m_RoomInfo.userLimit ? "gui_room_start_wait_players" : "gui_room_start_wait_ready";
     } else {
       start.SetEnabled(m_vPendingAiChanges.empty());
+      if (!m_vPendingAiChanges.empty()) reason = "gui_room_start_wait_ai";
     }
+    ShowStartReason(reason);
     change.SetEnabled(true);
     ready.SetVisible(false);
     SetWidgetVisible("gui_room_player_num_tital", true);
   } else {
+    ShowStartReason(nullptr);
     start.SetVisible(false);
     ready.SetVisible(true);
     ready.SetEnabled(true);

@@ -249,6 +249,8 @@ class CStageRoom : public CStage, public IStageRoomView, public IStageRoomEvents
   void RequestReady();
   void UpdateRoomScene(int position);
   void ApplyButtons();
+  // Shows the one reason widget named (none: hides them all).
+  void ShowStartReason(const char* reason);
   void AutoReadyStep();
   void SystemText(int id, const std::u16string& name);
   void ResetRoomInfo();

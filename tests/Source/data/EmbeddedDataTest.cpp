@@ -123,7 +123,8 @@ TEST_F(EmbeddedDataTest, EveryTableLoadsAndAgrees) {
   EXPECT_EQ(m.m_Levelup.attributes[SLevelupTable::PASSPOWER][0].first, 105u);
   EXPECT_EQ(m.m_Levelup.attributes[SLevelupTable::AZONEEFF][49].second, 5u);
   EXPECT_EQ(m.m_Levelup.heart[49], 59);
-  EXPECT_EQ(m.m_mapChars.at(2).Name, "Mia");
+  EXPECT_EQ(m.m_mapChars.size(), 12u);  // a profile for each default figure
+  EXPECT_EQ(m.m_mapChars.at(1).Name, "Mia");
   EXPECT_EQ(m.m_mapSuperStars.at(2).name, "The Maestro");
   EXPECT_EQ(m.m_mapBonus.at(4).Type, 5);
   EXPECT_EQ(m.m_mapBonusStarPoints.size(), 4u);

@@ -14,9 +14,11 @@
 #include "Engine/app/BrelWindow.h"
 #include "Platform/FileVersion.h"
 #include "Platform/NamedSemaphore.h"
+#include "Platform/SettingsStore.h"
 #include "gui/GUISystem.h"
 #include "net/client/GameClient.h"
 #include "net/lockstep/MatchComm.h"
+#include "system/GameApp.h"
 #include "system/GameObjects.h"
 #include "system/LoginDialog.h"
 #include "TempInstall.h"
@@ -295,11 +297,14 @@ TEST_F(StartupTest, WindowModeAndSizeReachTheEngine) {
     std::uint32_t style;
     bool fullScreen;
     int clientWidth, clientHeight;
+    int fullScreenWidth, fullScreenHeight;  // the full-screen mode (0: the client size)
   } cases[] = {
-      {"-window", 0, 1, 0xCA0000, false, 800, 600},   // captioned, but no explicit client size
-      {"-fullscreen", 1, 2, 0, true, 1280, 960},      // the windowed box still sizes the window
-      {"", 0, -1, 0, true, 800, 600},
-      {"-window x", 1, 3, 0xCA0000, false, 1600, 1200},
+      {"-window", 0, 1, 0xCA0000, false, 800, 600, 0, 0},   // captioned, but no explicit client size
+      {"-fullscreen", 1, 2, 0, true, 1280, 960, 0, 0},      // the windowed box still sizes the window
+      {"", 0, -1, 0, true, 800, 600, 800, 600},
+      {"", 0, 1, 0, true, 800, 600, 1024, 768},             // full screen at the chosen 1024 x 768
+      {"-fullscreen", 0, 3, 0, true, 800, 600, 1600, 1200},
+      {"-window x", 1, 3, 0xCA0000, false, 1600, 1200, 0, 0},
   };
   BrelManualClock clock;
   BREL_SetClock(&clock);
@@ -323,8 +328,63 @@ TEST_F(StartupTest, WindowModeAndSizeReachTheEngine) {
     EXPECT_EQ(w.fullScreen, c.fullScreen);
     EXPECT_EQ(w.clientWidth, c.clientWidth);
     EXPECT_EQ(w.clientHeight, c.clientHeight);
+    EXPECT_EQ(w.fullScreenWidth, c.fullScreenWidth);
+    EXPECT_EQ(w.fullScreenHeight, c.fullScreenHeight);
   }
   BREL_SetClock(nullptr);
+}
+
+// A resolution chosen while the game runs (the options' graphics page):
+// the application's size that a match lays out on, the window (its
+// full-screen mode or its client size) and the next start's preselection;
+// one the screen does not offer changes nothing.
+TEST_F(StartupTest, ResolutionChosenInGameReachesTheWindowAndTheNextStart) {
+  yb::SettingsStore::SetSettingsRoot(install.Path("config"));
+  CLoginDlg::SetScreenSize(1280, 1024);  // offers 800 x 600 to 1280 x 960
+  BrelManualClock clock;
+  BREL_SetClock(&clock);
+  for (const bool windowed : {false, true}) {
+    SCOPED_TRACE(windowed ? "windowed" : "full screen");
+    TearDown();
+    CreateLauncherSemaphore();
+    BrelWindowRecord w;
+    int before = -1, refused = -1, after = -1, appWidth = 0, appHeight = 0;
+    SetObjectJournal([&](const std::string& e) {
+      if (e == "-CGameMode") {
+        before = CurrentResolutionChoice();
+        refused = ApplyResolutionChoice(3) ? 1 : 0;
+        ApplyResolutionChoice(2);
+        after = CurrentResolutionChoice();
+        appWidth = g_pGameApp->m_nWindowWidth;
+        appHeight = g_pGameApp->m_nWindowHeight;
+        w = BREL_GetWindowRecord();
+      }
+    });
+    options.loginDialog = [&](StartupRecord& r) {
+      r.m_bWindowed = windowed ? 1 : 0;
+      r.m_nWindowSize = 1;
+      return true;
+    };
+    options.frameLimit = 20;
+    EXPECT_EQ(Run(), kExitNormal);
+    SetObjectJournal(nullptr);
+    EXPECT_EQ(before, 1);
+    EXPECT_EQ(refused, 0);
+    EXPECT_EQ(after, 2);
+    EXPECT_EQ(appWidth, 1280);
+    EXPECT_EQ(appHeight, 960);
+    EXPECT_EQ(w.fullScreen, !windowed);
+    EXPECT_EQ(windowed ? w.clientWidth : w.fullScreenWidth, 1280);
+    EXPECT_EQ(windowed ? w.clientHeight : w.fullScreenHeight, 960);
+    yb::SettingsStore key;
+    uint32_t size = 0;
+    ASSERT_TRUE(key.Open(CLoginDlg::kRegistryKey));
+    EXPECT_TRUE(key.QueryDword("WindowSize", size));
+    EXPECT_EQ(size, 2u);
+  }
+  BREL_SetClock(nullptr);
+  CLoginDlg::SetScreenSize(1600, 1200);
+  yb::SettingsStore::SetSettingsRoot("");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "Source/gui/GuiStateFixture.h"
 #include "Platform/ByteOrder.h"
 #include "data/AccountData.h"
+#include "data/CharacterTables.h"
 #include "data/ItemRecord.h"
 #include "actor/FigureSkin.h"
 #include "gui/front/StageCharacter.h"
@@ -448,6 +449,8 @@ TEST_F(StageCharacterTest, CreationWalksTheDefaultsChecksTheNameAndStepsForward)
   EXPECT_EQ(screen->GetState(), 10);
   screen->OnCameraAnimaionOver(0);
   EXPECT_EQ(screen->GetState(), 11);
+  // The name field takes the typing at once.
+  EXPECT_TRUE(BRELGUIX::CWidget("gui_character_name_input_text").IsActive());
   Press(1);  // Escape in the name input does nothing
   EXPECT_EQ(screen->GetState(), 11);
   GuiQuery::Click("gui_character_name_input_random");
@@ -493,6 +496,23 @@ TEST_F(StageCharacterTest, CreationWalksTheDefaultsChecksTheNameAndStepsForward)
   screen->OnCameraAnimaionOver(0);
   EXPECT_EQ(screen->GetState(), 4);
   EXPECT_TRUE(GuiQuery::IsVisible("gui_character_info"));
+}
+
+// The shipped files: each of the twelve default figures has its profile
+// for the tips panel (entry i + 1), of the figure's own sex.
+TEST(CharacterTexts, EveryDefaultFigureHasAProfileOfItsSex) {
+  std::array<SCreateRequest, 12> defaults{};
+  const std::string root = YB_SOURCE_DIR;
+  ASSERT_TRUE(ReadDefaultCharacters((root + "/Resource/xml/DefaultCharacter.xml").c_str(), defaults));
+  std::map<int32_t, SCharInfo> profiles;
+  ASSERT_TRUE(LoadChars(root + "/Resource/1033/Export/Char.xml", profiles));
+  for (int i = 0; i < 12; ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_EQ(profiles.count(i + 1), 1u);
+    const SCharInfo& p = profiles.at(i + 1);
+    EXPECT_EQ(p.Sex, defaults[static_cast<size_t>(i)].bytes[64] == 2 ? "Girl" : "Boy");
+    for (const std::string* text : {&p.Name, &p.Hobby, &p.Dream, &p.Favorite, &p.Discribe}) EXPECT_FALSE(text->empty());
+  }
 }
 
 TEST(CharacterTexts, DefaultCharactersFile) {

@@ -33,6 +33,13 @@ struct COptionRecorder : IOptionClient {
     t.replace(p, 3, u"***");
     return false;
   }
+  int Resolution() const override { return resolution; }
+  int ResolutionCount() const override { return resolutions; }
+  void SetResolution(int r) override {
+    resolution = r;
+    calls.push_back("resolution " + std::to_string(r));
+  }
+  int resolution = 1, resolutions = 3;
   void LeaveToCharacterSelection() override { calls.push_back("leave"); }
   void Quit() override { calls.push_back("quit"); }
 };
@@ -108,6 +115,37 @@ TEST_F(StageOptionTest, GraphicsPageStoresShadowAntialiasingAndTheToonSwitch) {
   client.options[0] = 7;
   OpenPage(0);
   EXPECT_EQ(option->PendingControl(), 1);
+}
+
+// The graphics page's resolution boxes: the ones the screen offers show, the
+// one in play ticked; a click picks one (not one the screen lacks), Confirm
+// applies a change once, Cancel and an unchanged choice apply nothing.
+TEST_F(StageOptionTest, GraphicsPageChoosesAmongTheOfferedResolutions) {
+  auto res = [](int i) { return "gui_option_optiontype1_res" + std::to_string(i); };
+  OpenPage(1);
+  EXPECT_EQ(option->PendingResolution(), 1);
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(GuiQuery::IsVisible(res(i)), i < 3);
+    EXPECT_EQ(BRELGUIX::CCheckboxWidget(res(i)).IsSelected(), i == 1);
+  }
+  ASSERT_TRUE(GuiQuery::Click(res(2)));
+  EXPECT_EQ(option->PendingResolution(), 2);
+  EXPECT_TRUE(BRELGUIX::CCheckboxWidget(res(2)).IsSelected());
+  EXPECT_FALSE(BRELGUIX::CCheckboxWidget(res(1)).IsSelected());
+  ASSERT_TRUE(GuiQuery::Click("gui_option_optiontype1_cancel"));
+  EXPECT_TRUE(client.calls.empty());
+
+  OpenPage(1);
+  EXPECT_EQ(option->PendingResolution(), 1);  // the cancelled pick is gone
+  ASSERT_TRUE(GuiQuery::Click(res(0)));
+  ASSERT_TRUE(GuiQuery::Click("gui_option_optiontype1_confirm"));
+  EXPECT_EQ(client.calls, (std::vector<std::string>{"store 1=1", "store 5=1", "resolution 0"}));
+
+  client.calls.clear();
+  OpenPage(1);
+  ASSERT_TRUE(GuiQuery::Click("gui_option_optiontype1_confirm"));
+  EXPECT_EQ(client.calls, (std::vector<std::string>{"store 1=1", "store 5=1"}));
 }
 
 TEST_F(StageOptionTest, KeysCloseOnlyFromTheMainMenuAndTheBoxOpensOnce) {

@@ -35,6 +35,29 @@ class StagePlayerListTest : public FrontScreenTest {
   CStagePlayerList* screen = nullptr;
 };
 
+// A list with nobody but oneself, and a friend list without friends, say so.
+TEST_F(StagePlayerListTest, EmptyListsSaySo) {
+  screen->Update();
+  Page(client.channel, 1, PageRecords({{3, 5, u"me"}}), 1);
+  screen->Update();
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_playerlist_list_empty_users"));
+  Page(client.channel, 2, PageRecords({{3, 5, u"me"}, {4, 104, u"Bob"}}), 1);
+  screen->Update();
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_playerlist_list_empty_users"));
+  ASSERT_TRUE(GuiQuery::Click("gui_playerlist_label_all2"));
+  screen->Update();
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_playerlist_list_empty_friends"));
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_playerlist_list_empty_users"));
+  SFriendRow f;
+  f.id = 104;
+  f.name = u"Bob";
+  f.isFriend = true;
+  client.friends.push_back(f);
+  ASSERT_TRUE(GuiQuery::Click("gui_playerlist_label_all2"));
+  screen->Update();
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_playerlist_list_empty_friends"));
+}
+
 TEST_F(StagePlayerListTest, PagesShowTenLowestKeysAndOnlyOneRequestIsOut) {
   screen->Update();
   screen->Update();

@@ -116,6 +116,13 @@ TEST_F(StageReplayTest, EmptyFoldersShowOnePageAndNothingToPlay) {
   browser->PlayReplay();  // without a selection: nothing
   browser->DeleteReplay();
   EXPECT_TRUE(client.loaded.empty());
+  // The empty tabs say so; my movies also how a match comes to be kept.
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_replay_my_empty0"));
+  EXPECT_NE(GuiQuery::GetText("gui_replay_my_empty2").find("Do you want to save the replay?"), std::string::npos);
+  ASSERT_TRUE(GuiQuery::Click("gui_replay_label_officialmovie"));
+  browser->Update();
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_replay_my_empty0"));
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_replay_official_empty0"));
 }
 
 TEST_F(StageReplayTest, OnlyFilesOfTheProgramsVersionLineAreListed) {
@@ -144,6 +151,7 @@ TEST_F(StageReplayTest, SevenReplaysMakeTwoPagesAndDeletingTheLastReturnsToOne) 
   for (int m = 0; m < 7; ++m) WriteFile(root / "mine" / ("r" + std::to_string(m) + ".kjp"), Recorded(m, u"Striker", 2));
   Open();
   EXPECT_EQ(browser->PageCount(), 2);
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_replay_my_empty0"));  // a listed tab needs no hint
   ASSERT_TRUE(GuiQuery::Click("gui_replay_date"));  // newest first
   EXPECT_EQ(browser->SortState(0), 0);
   browser->Update();

@@ -68,3 +68,15 @@ TEST_F(Tutorial, HintsPointTheWayThereIsAndCloseRestoresTheFlip) {
   ShowInMatchTutorial(*panels, true);
   EXPECT_EQ(b->Page(), 0);  // the next opening starts at the cover
 }
+
+// The open book closes by Escape as by its close button; the practice
+// panel's tutorial button opens it again once it is closed.
+TEST_F(Tutorial, EscapeClosesTheOpenBook) {
+  ASSERT_NE(Book(), nullptr);
+  TakeCalls();
+  EXPECT_EQ(panels->OnKeyboardKeyDown(Key(BREL_EVT_KEY_DOWN, 1)), 0);
+  EXPECT_EQ(TakeCalls(), std::vector<std::string>{"tutorial off"});
+  ShowInMatchTutorial(*panels, false);
+  EXPECT_TRUE(GuiQuery::Click("game_practice_tutorial"));
+  EXPECT_EQ(TakeCalls(), std::vector<std::string>{"tutorial on"});
+}

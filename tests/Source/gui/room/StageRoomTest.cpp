@@ -200,16 +200,27 @@ TEST_F(RoomTest, TheTitleIsBoundedAndCountsComputerPlayers) {
 TEST_F(RoomTest, ReadyStartAndTheGameStart) {
   EnterAsCaptain(2);
   w.Take();
-  // Alone in a room of two: the start button stays off.
+  // Alone in a room of two: the start button stays off, and says why (one
+  // reason at a time).
+  auto reasons = [] {
+    std::string shown;
+    for (const char* r : {"players", "ready", "ai"})
+      if (GuiQuery::IsVisible(std::string("gui_room_start_wait_") + r)) shown += r;
+    return shown;
+  };
   EXPECT_FALSE(GuiQuery::IsEnabled("gui_room_main_start"));
+  EXPECT_EQ(reasons(), "players");
   Join(1, 1, 200, u"Bob");
+  room->OnRoomPositionChanged(1);  // Bob seated, not ready
   EXPECT_FALSE(GuiQuery::IsEnabled("gui_room_main_start"));
+  EXPECT_EQ(reasons(), "ready");
   // Bob is ready: full room, every other member ready.
   w.seats[1].ready = 1;
   room->OnRoomPositionChanged(1);
   EXPECT_EQ(room->GetReadyCount(), 1);
   EXPECT_TRUE(GuiQuery::IsVisible("gui_room_main_start"));
   EXPECT_TRUE(GuiQuery::IsEnabled("gui_room_main_start"));
+  EXPECT_EQ(reasons(), "");
   EXPECT_FALSE(GuiQuery::IsVisible("gui_room_main_ready"));
   // The right button does nothing; the left one asks to start.
   EXPECT_TRUE(GuiQuery::Click("gui_room_main_start", 1));

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# A new character made in the game window (an X server of xvfb-run when no
+# display is set, else SDL's offscreen driver): on creation.scn the
+# character screen's empty slot starts the creation, the default figure's
+# profile shows in its tips panel, the name is typed straight into the
+# field, checked, confirmed and created
+# (tools/testserver/scenarios/creation_window.*). Success: the console
+# lines of creation_window.wants, the test server's of
+# creation_window.server.wants (the typed name checked and kept), and in
+# the pictures: the tips panel opaque with its captions and profile texts;
+# the name panel opaque with its caption and the typed name in its field;
+# the confirmation's caption and name; the new character's name on its
+# info panel once it stands in its slot.
+#   tools/creation_window_job.sh <build folder>
+set -uo pipefail
+BUILD=${1:?usage: creation_window_job.sh <build folder>}
+HERE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+JOB="creation window job"
+. "$HERE/window_job_common.sh"
+S=$HERE/testserver/scenarios
+export YB_MAIN_JOB_SCENARIO=$S/creation.scn YB_MAIN_JOB_SCRIPT=$S/creation_window.script
+export YB_MAIN_JOB_WANTS=$S/creation_window.wants YB_MAIN_JOB_SERVER_WANTS=$S/creation_window.server.wants
+export YB_MAIN_JOB_SECONDS=${YB_MAIN_JOB_SECONDS:-240}
+export YB_MAIN_JOB_FREE_PORT=1 YB_MAIN_JOB_NAME=creation_window YB_MAIN_JOB_CONSOLE_COPY=$BIN/creation_window.console.html
+CONSOLE=$YB_MAIN_JOB_CONSOLE_COPY
+run_in_window
+status=$?
+collect_shots "$CONSOLE" creation_window
+if [ "${#shots[@]}" -lt 4 ]; then
+  echo "creation window job: ${#shots[@]} of 4 pictures were saved" >&2
+  exit 1
+fi
+# The panels' light ground over most of a rectangle free of widgets.
+ground() { "$BIN/imagecheck" --near $(gui_box "$@") 224 230 241 22 90 "$f" >/dev/null; }
+# Dark glyphs inside a text's box.
+text() { gui_colour 0 0 0 70 $((w * h / 16000)) "$@"; }
+# The tips panel: its ground right of a short profile text, the captions' column and
+# the values' column.
+use_picture "${shots[0]}"
+check "tips panel's ground" ground 200 112 50 24
+check "tips panel's captions" text 30 66 70 110
+check "tips panel's profile texts" text 112 66 140 110
+# The name panel: its ground right of the buttons' row, its caption and
+# the typed name in the field.
+use_picture "${shots[1]}"
+check "name panel's ground" ground 250 515 300 30
+check "name panel's caption" text 272 380 180 22
+check "typed name in the field" text 274 410 60 22
+# The confirmation: its caption and the name.
+use_picture "${shots[2]}"
+check "confirmation's caption" text 272 380 180 22
+check "confirmation's name" text 272 410 60 22
+# The new character on its info panel.
+use_picture "${shots[3]}"
+check "new character's name on the info panel" text 520 64 150 26
+for what in "${failed[@]}"; do echo "creation window job: the picture check failed: $what" >&2; done
+[ "${#failed[@]}" -eq 0 ] && echo "creation window job: the profile, the typed name and the new character show" || status=1
+exit "$status"
