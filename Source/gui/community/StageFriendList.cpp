@@ -5,6 +5,7 @@
 #include "Engine/app/BrelOutput.h"
 #include "Engine/gui/GuiEvents.h"
 #include "Platform/ByteOrder.h"
+#include "Platform/TextConvert.h"
 #include "data/GameDataManager.h"
 #include "gui/community/ChatPanel.h"
 #include "gui/community/CommunityText.h"
@@ -190,6 +191,11 @@ bool CStageFriendList::IsOwnCharacter(const std::u16string& name, uint32_t id) c
   return false;
 }
 
+void CStageFriendList::RefuseOwnCharacter(const std::string& who) {
+  BREL_Print("friend list: %s is a character of the own account, no friend\n", who.c_str());
+  Message(1515);
+}
+
 const char* CStageFriendList::GetLayoutFile() {
   m_strPath = GuiServices().GetResourceRoot() + "/gui/gui_layout_friendlist.xml";
   return m_strPath.c_str();
@@ -291,7 +297,7 @@ void CStageFriendList::RaiseConfirm() { m_bConfirm = m_bConfirmText = true; }
 void CStageFriendList::RequestAddFriend(uint32_t player, bool confirm) {
   if (m_nPending != IDLE && m_nPending != BLOCK_TO_FRIEND) return;
   if (IsOwnCharacter(u"", player)) {
-    Message(1515);
+    RefuseOwnCharacter(std::to_string(player));
     return;
   }
   const int rel = GetRelation(player);
@@ -313,7 +319,7 @@ void CStageFriendList::RequestAddFriend(uint32_t player, bool confirm) {
 void CStageFriendList::RequestAddFriendByName(const std::u16string& name, bool confirm) {
   if (m_nPending != IDLE && m_nPending != BLOCK_TO_FRIEND) return;
   if (IsOwnCharacter(name, 0)) {
-    Message(1515);
+    RefuseOwnCharacter(yb::Utf16ToUtf8(name));
     return;
   }
   for (const auto& [id, r] : m_relations) {
@@ -980,7 +986,7 @@ bool CStageFriendList::MC_register(const BRELGUI::CEventArgs& e) {
     m_nSelected = -1;
   } else if ((me && name == community::FieldText(me->m_aData + kNameAt, 64)) || IsOwnCharacter(name, 0)) {
     // Oneself, or another character of one's own account.
-    Message(1515);
+    RefuseOwnCharacter(yb::Utf16ToUtf8(name));
   } else if (m_bFriendsShown) {
     RequestAddFriendByName(name, true);
   } else {
