@@ -306,6 +306,7 @@ void CWidget::SubscribeEvent(const char* event, CEventFunctor& functor) {
 
 void CEditboxWidget::SetMaxTextLen(size_t n) {
   if (auto* w = As<BRELGUI::CEditboxWindow>()) w->SetMaxTextLength(n);
+  else if (auto* c = As<BRELGUI::CComboboxWindow>()) c->SetMaxTextLength(n);
 }
 void CEditboxWidget::SetTextMasked(bool on) {
   if (auto* w = As<BRELGUI::CEditboxWindow>()) w->SetTextMasked(on);

@@ -523,7 +523,9 @@ void CComboboxWindow::ShowDropList(bool on) {
 
 bool CComboboxWindow::OnClicked(BRELGUIX::CWidgetEventArgs& args) {
   if (args.button != 0) return false;
-  ShowDropList(!IsDropListVisible());
+  // An empty list has nothing to offer: a box one types in only takes the
+  // focus then.
+  ShowDropList(!IsDropListVisible() && GetItemCount() > 0);
   return true;
 }
 
@@ -535,6 +537,25 @@ void CComboboxWindow::OnDropListClicked(int index) {
   SetText(item->text);
   BRELGUIX::CWidgetEventArgs a(this);
   FireEvent("ListSelectionAccepted", a);
+}
+
+bool CComboboxWindow::OnCharacter(BRELGUIX::CWidgetEventArgs& args) {
+  if (m_readOnly || args.character < 0x20) return false;
+  std::u16string t = GetText();
+  if (t.size() >= m_maxLen) return true;
+  t.push_back(args.character);
+  SetText(t);
+  return true;
+}
+
+bool CComboboxWindow::OnKeyDown(BRELGUIX::CWidgetEventArgs& args) {
+  if (m_readOnly || args.scanCode != kKeyBackspace) return false;
+  std::u16string t = GetText();
+  if (!t.empty()) {
+    t.pop_back();
+    SetText(t);
+  }
+  return true;
 }
 
 bool CComboboxWindow::GetKindProperty(const std::string& name, std::string& value) const {

@@ -251,11 +251,19 @@ class CComboboxWindow : public CWindow {
   size_t GetItemCount() const;
   void SelectItem(size_t index);
   int GetSelectedIndex() const;
+  // A combo box that is not read-only is also a one-line edit box: it
+  // takes the key focus and typed text (a name typed by hand beside the
+  // names its list offers), at most its maximum length.
   void SetReadOnly(bool on) { m_readOnly = on; }
   bool IsReadOnly() const { return m_readOnly; }
+  void SetMaxTextLength(size_t n) { m_maxLen = n; }
+  size_t GetMaxTextLength() const { return m_maxLen; }
   bool IsDropListVisible() const;
   void ShowDropList(bool on);
   bool OnClicked(BRELGUIX::CWidgetEventArgs& args) override;
+  bool TakesKeyFocus() const override { return !m_readOnly; }
+  bool OnCharacter(BRELGUIX::CWidgetEventArgs& args) override;
+  bool OnKeyDown(BRELGUIX::CWidgetEventArgs& args) override;
   void OnDropListClicked(int index);
 
  protected:
@@ -264,6 +272,7 @@ class CComboboxWindow : public CWindow {
  private:
   CListboxWindow* m_list = nullptr;
   bool m_readOnly = true;
+  size_t m_maxLen = 256;
 };
 
 }  // namespace BRELGUI

@@ -176,7 +176,9 @@ void GlGuiRenderer::DrawWindow(const BRELGUI::CWindow& w, const BRELGUI::SRect& 
   const float lineH = font ? font->GetLineSpacing() * m_scale : 16.0f;
   const bool imaged = (w.HasProperty("Image") && DrawImage(w.GetProperty("Image"), x, y, ww, hh)) ||
                       (w.HasProperty("BGImage") && DrawImage(w.GetProperty("BGImage"), x, y, ww, hh));
-  switch (w.GetKind()) {
+  // A read-only combo box shows its text as a static text does.
+  const bool typed = w.GetKind() == EWindowKind::Combobox && !static_cast<const BRELGUI::CComboboxWindow&>(w).IsReadOnly();
+  switch (w.GetKind() == EWindowKind::Combobox && !typed ? EWindowKind::Default : w.GetKind()) {
     case EWindowKind::Button: {
       const auto& b = static_cast<const BRELGUI::CButtonWindow&>(w);
       const bool hover = BRELGUI::CGuiSystem::Get().GetHoverWindow() == &w;
@@ -236,6 +238,22 @@ void GlGuiRenderer::DrawWindow(const BRELGUI::CWindow& w, const BRELGUI::SRect& 
         }
       }
       m_r.SetClip(0, 0, 0, 0);
+      break;
+    }
+    case EWindowKind::Combobox: {
+      // A combo box one can type in is a field with its text, a caret
+      // while it has the focus and a drop mark for its list at the right.
+      if (!imaged) DrawField(m_r, x, y, ww, hh, kBorder, true);
+      m_r.SetClip(x + 1, y + 1, ww - 2, hh - 2);
+      Text(w, w.GetText(), x + 3, y + (hh - lineH) / 2, text);
+      if (BRELGUI::CGuiSystem::Get().GetFocusWindow() == &w && font) {
+        const float cx = x + 3 + m_r.TextWidth(font->GetFile(), PixelSize(font->GetPointSize()) * m_scale, w.GetText());
+        m_r.DrawRect(cx, y + (hh - lineH) / 2, 1, lineH, text);
+      }
+      m_r.SetClip(0, 0, 0, 0);
+      const float side = std::min(hh - 4, 12.0f * m_scale), mx = x + ww - side - 4, my = y + (hh - side / 2) / 2;
+      for (int row = 0; row < static_cast<int>(side / 2); ++row)
+        m_r.DrawRect(mx + row, my + row, side - 2 * row, 1, kBorder);
       break;
     }
     case EWindowKind::Checkbox: {

@@ -1326,6 +1326,15 @@ def picture(cv, set_name, image, x, y, w, h, base):
             cv.px[(yy * cv.w + x) * 4:(yy * cv.w + x + w) * 4] = bytes((0, 0, 0, 0)) * w
         cv.frame(x, y, x + w, y + h, (240, 190, 60, 255), 3)
         return True
+    if set_name in ("club_03", "club_04") and low.startswith("logo_"):
+        # The club screen's two grounds (its information panel and its
+        # pages) cover the scene's figure behind them: light and opaque for
+        # dark text, the no-club face's grey. No rim: a small cell stretched
+        # over a panel would blur it into a wide dark band.
+        top, bottom = ((226, 228, 232, 255), (204, 207, 214, 255)) if low.endswith("_gray") else \
+            ((236, 240, 248, 255), (212, 220, 234, 255))
+        cv.vgrad(x, y, x + w, y + h, top, bottom)
+        return True
     if set_name == "panel_01" or (set_name == "mission_01" and low == "bg"):
         # The backgrounds of panels that cover what lies behind them (the
         # status and quest screens, the quest confirmation, the room's

@@ -231,6 +231,8 @@ class CTestServer {
   int32_t CharacterOfPeer(const Peer& peer) const;
   std::u16string NameOf(int32_t character) const;
   int32_t CharacterByName(const std::u16string& name) const;
+  // Whether two characters belong to one account (a character to itself too).
+  bool SameAccount(int32_t a, int32_t b) const;
   CNetSocketLink* LinkOfCharacter(int32_t character);
   uint8_t ClubClassOf(int32_t character) const;
   // A character's club: the scenario's, until an invitation or a leave

@@ -72,6 +72,15 @@ int32_t CTestServer::CharacterByName(const std::u16string& name) const {
   return -1;
 }
 
+bool CTestServer::SameAccount(int32_t a, int32_t b) const {
+  for (const TestScenario::Account& acc : m_accounts) {
+    const bool hasA = std::find(acc.characters.begin(), acc.characters.end(), a) != acc.characters.end();
+    const bool hasB = std::find(acc.characters.begin(), acc.characters.end(), b) != acc.characters.end();
+    if (hasA || hasB) return hasA && hasB;
+  }
+  return a == b;
+}
+
 CNetSocketLink* CTestServer::LinkOfCharacter(int32_t character) {
   for (auto& [link, peer] : m_peers)
     if (peer.loggedIn && !peer.dead && peer.role == Role::FrontEnd && CharacterOfPeer(peer) == character) return link;
@@ -223,7 +232,9 @@ bool CTestServer::OnCommunityRequest(uint16_t id, const uint8_t* body, uint32_t 
     case 0x302d: {  // a friend (0x302f, 0x3030) or a block (0x302c, 0x302d) by character id or name
       const bool byId = id == 0x302f || id == 0x302c, asFriend = id == 0x302f || id == 0x3030;
       const int32_t other = byId ? static_cast<int32_t>(U32At(body, length, 8)) : CharacterByName(TextAt(body, length, 8, 32));
-      if (other == -1 || other == me) {
+      // Nobody befriends or blocks himself, nor another character of his
+      // own account.
+      if (other == -1 || SameAccount(other, me)) {
         Send(link, asFriend ? BREL_DB2CHAT2F2C_ADDFRIEND_ERROR : BREL_DB2CHAT2F2C_ADDENEMY_ERROR,
              Body().Zeros(4).Put<uint32_t>(1).bytes);
         return true;

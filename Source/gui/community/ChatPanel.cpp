@@ -184,7 +184,10 @@ void CChatPanel::Reset() {
     case PLACE_CLUB:
       m_aChannelButtons[2] = 4, m_aChannelButtons[3] = 5;
       m_aFunctionButtons = {6, 2, 7, 4, 1, 0};
-      m_nOffsetX = -280, m_nOffsetY = 313;
+      // The club screen keeps its information panel's lower part, from
+      // (8, 318) to (344, 546) under the tabs at (24, 296), for the chat:
+      // the layout's frame, at the bottom left (0, 372), is lifted there.
+      m_nOffsetX = 8, m_nOffsetY = -54;
       m_nTabFilter = 0xFFFF;
       m_uOptions = 0xFFFF;
       m_bClubLayout = true;

@@ -5,6 +5,7 @@
 #include "Engine/app/BrelOutput.h"
 #include "Engine/gui/GuiEvents.h"
 #include "Platform/ByteOrder.h"
+#include "Platform/TextConvert.h"
 #include "data/GameDataManager.h"
 #include "gui/community/ChatPanel.h"
 #include "gui/community/CommunityText.h"
@@ -179,6 +180,22 @@ SCharacterRecord* CStageFriendList::Me() const {
   return g_pGameDataManager ? g_pGameDataManager->GetCurCharacter() : nullptr;
 }
 
+bool CStageFriendList::IsOwnCharacter(const std::u16string& name, uint32_t id) const {
+  if (!g_pGameDataManager) return false;
+  // Every character of the player's own account that the character screen
+  // has loaded, the one playing and the others.
+  for (const SCharacterRecord& c : g_pGameDataManager->m_Account.m_aCharacters) {
+    if (c.m_iState < 1) continue;
+    if ((!name.empty() && c.GetName() == name) || (id != 0 && static_cast<uint32_t>(c.GetCharacterId()) == id)) return true;
+  }
+  return false;
+}
+
+void CStageFriendList::RefuseOwnCharacter(const std::string& who) {
+  BREL_Print("friend list: %s is a character of the own account, no friend\n", who.c_str());
+  Message(1515);
+}
+
 const char* CStageFriendList::GetLayoutFile() {
   m_strPath = GuiServices().GetResourceRoot() + "/gui/gui_layout_friendlist.xml";
   return m_strPath.c_str();
@@ -279,6 +296,10 @@ void CStageFriendList::RaiseConfirm() { m_bConfirm = m_bConfirmText = true; }
 
 void CStageFriendList::RequestAddFriend(uint32_t player, bool confirm) {
   if (m_nPending != IDLE && m_nPending != BLOCK_TO_FRIEND) return;
+  if (IsOwnCharacter(u"", player)) {
+    RefuseOwnCharacter(std::to_string(player));
+    return;
+  }
   const int rel = GetRelation(player);
   if (rel == NONE) {
     if (m_nPending == IDLE) m_nPending = FRIEND_SENT;
@@ -297,6 +318,10 @@ void CStageFriendList::RequestAddFriend(uint32_t player, bool confirm) {
 
 void CStageFriendList::RequestAddFriendByName(const std::u16string& name, bool confirm) {
   if (m_nPending != IDLE && m_nPending != BLOCK_TO_FRIEND) return;
+  if (IsOwnCharacter(name, 0)) {
+    RefuseOwnCharacter(yb::Utf16ToUtf8(name));
+    return;
+  }
   for (const auto& [id, r] : m_relations) {
     if (r.m_strName != name) continue;
     if (r.m_bFriend) {
@@ -959,8 +984,9 @@ bool CStageFriendList::MC_register(const BRELGUI::CEventArgs& e) {
   if (name.empty()) {
     Message(1508);
     m_nSelected = -1;
-  } else if (me && name == community::FieldText(me->m_aData + kNameAt, 64)) {
-    Message(1515);
+  } else if ((me && name == community::FieldText(me->m_aData + kNameAt, 64)) || IsOwnCharacter(name, 0)) {
+    // Oneself, or another character of one's own account.
+    RefuseOwnCharacter(yb::Utf16ToUtf8(name));
   } else if (m_bFriendsShown) {
     RequestAddFriendByName(name, true);
   } else {

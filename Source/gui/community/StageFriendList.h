@@ -144,6 +144,10 @@ class CStageFriendList : public CStage, public IStageFriendListEvents {
   void Bind(const char* key, Handler h);
   IFriendListClient& Client() const;
   SCharacterRecord* Me() const;
+  // Whether a name (or a character id) is one of the own account's
+  // characters: none of them can be a friend of another.
+  bool IsOwnCharacter(const std::u16string& name, uint32_t id) const;
+  void RefuseOwnCharacter(const std::string& who);
   void RaiseConfirm();
   void ListChanged();
   void AddManner(int delta) const;

@@ -9,6 +9,7 @@
 #include "Engine/app/BrelOutput.h"
 #include "Engine/gui/GuiEvents.h"
 #include "Platform/ByteOrder.h"
+#include "Platform/TextConvert.h"
 #include "data/GameDataManager.h"
 #include "gui/community/CommunityText.h"
 #include "gui/GUISystem.h"
@@ -200,8 +201,12 @@ void CStageMailbox::Init() {
   for (const char* w : {"gui_mailbox_readmail_text", "gui_mailbox_reciveitem_item_text", "gui_mailbox_systemmail_text",
                         "gui_mailbox_systemitem_text"})
     BRELGUIX::CMultiLineEditboxWidget(w).SetReadOnly(true);
-  BRELGUIX::CEditboxWidget("gui_mailbox_newmail_friendlist").SetMaxTextLen(24);
-  BRELGUIX::CEditboxWidget("gui_mailbox_senditem_friendlist").SetMaxTextLen(24);
+  // The receiver boxes take a name typed by hand as well as a friend's
+  // picked from their lists.
+  for (const char* w : {"gui_mailbox_newmail_friendlist", "gui_mailbox_senditem_friendlist"}) {
+    BRELGUIX::CComboboxWidget(w).SetReadOnly(false);
+    BRELGUIX::CEditboxWidget(w).SetMaxTextLen(24);
+  }
   m_nTextLimit = 2000;
   for (const char* w : {"gui_mailbox_newmail_text", "gui_mailbox_replymail_text", "gui_mailbox_senditem_item_text"})
     BRELGUIX::CEditboxWidget(w).SetMaxTextLen(static_cast<size_t>(m_nTextLimit));
@@ -479,6 +484,8 @@ void CStageMailbox::OpenMail(int32_t mailId) {
       CWidget("gui_mailbox_readmail_date").SetText(m.m_strDate.c_str());
       m_nReplyTarget = m.m_iSenderId;
       CacheReceiverId(m.m_strSender, m.m_iSenderId);
+      BREL_Print("mailbox: mail %d from %s read: %s\n", m.m_iMailId, yb::Utf16ToUtf8(m.m_strSender).c_str(),
+                 yb::Utf16ToUtf8(m.m_strText).c_str());
       SetPage(2);
       break;
     case PLAYER_GIFT:

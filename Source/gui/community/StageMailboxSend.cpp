@@ -138,7 +138,10 @@ void CStageMailbox::OnMSG_CheckReceiver(const char16_t* name, uint32_t id, uint3
 
 void CStageMailbox::OnMSG_MailBoxFull(uint32_t receiver, uint16_t capacity, uint16_t count) {
   if (count < capacity) {
-    if (m_bHasPending) Client().SendMail(receiver, m_uAttachedItem, m_strPending);
+    if (m_bHasPending) {
+      BREL_Print("mailbox: mail to %u sent (item %u)\n", receiver, m_uAttachedItem);
+      Client().SendMail(receiver, m_uAttachedItem, m_strPending);
+    }
     m_strPending.clear();
     m_bHasPending = false;
     return;

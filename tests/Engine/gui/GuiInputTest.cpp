@@ -321,6 +321,31 @@ TEST_F(GuiTest, CheckListComboAndScrollbar) {
   EXPECT_EQ(combo.GetText(), "second");
   EXPECT_FALSE(GuiQuery::IsVisible("combo__auto_droplist__"));
   EXPECT_EQ(s.changes, 3);
+  // Read-only (the default), the box takes no typing; opened for typing it
+  // takes characters up to its limit and Backspace, and keeps a picked
+  // item's text as the start of what is typed.
+  GuiQuery::Click("combo");
+  EXPECT_TRUE(GuiQuery::IsVisible("combo__auto_droplist__"));
+  EXPECT_FALSE(BRELGUIX::InjectChar(u'x'));
+  GuiQuery::Click("combo");
+  EXPECT_FALSE(GuiQuery::IsVisible("combo__auto_droplist__"));
+  EXPECT_EQ(combo.GetText(), "second");
+  combo.SetReadOnly(false);
+  BRELGUIX::CEditboxWidget("combo").SetMaxTextLen(8);
+  GuiQuery::Click("combo");
+  GuiQuery::Click("combo");
+  for (char16_t c : std::u16string(u"ary hand")) BRELGUIX::InjectChar(c);
+  EXPECT_EQ(combo.GetText(), "secondar");
+  BRELGUIX::InjectKeyDown(BRELGUI::kKeyBackspace);
+  BRELGUIX::InjectKeyDown(BRELGUI::kKeyBackspace);
+  BRELGUIX::InjectChar(u'\t');  // no control characters
+  EXPECT_EQ(combo.GetText(), "second");
+  // An empty list does not drop: a click only gives the box the focus.
+  combo.RemoveAllItems();
+  GuiQuery::Click("combo");
+  EXPECT_FALSE(GuiQuery::IsVisible("combo__auto_droplist__"));
+  EXPECT_TRUE(BRELGUIX::InjectChar(u'K'));
+  EXPECT_EQ(combo.GetText(), "K");
 
   BRELGUIX::CScrollbarWidget bar(Make("Brel/FacVScrollbarSmallBlue", "bar", root, 0.9f, 0.5f, 0.05f, 0.5f).GetWindow());
   bar.SetDocumentSize(10.0f);

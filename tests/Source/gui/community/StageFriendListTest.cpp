@@ -89,15 +89,32 @@ TEST_F(StageFriendListTest, RegisteringANameSendsOneRequestAndTheResultAddsTheFr
   friends->Update();
   EXPECT_EQ(GuiQuery::GetTextW("gui_friendlist_list_name0"), u"Keeper");
   EXPECT_TRUE(CWidget("gui_friendlist_register_text").GetTextW().empty());
-  // Registering the own name or nothing is refused with a message.
-  for (const char16_t* name : {u"Striker", u""}) {
+  // Registering the own name, another character of the own account or
+  // nothing is refused with a message, and so are the requests of other
+  // screens for that other character, by name or by id.
+  SCharacterRecord& other = data->m_Account.m_aCharacters[1];
+  yb::StoreLE<int32_t>(other.m_aData, 7002);
+  for (size_t i = 0; i < 6; ++i) yb::StoreLE<uint16_t>(other.m_aData + 4 + 2 * i, u"Rookie"[i]);
+  other.m_iState = 1;
+  for (const char16_t* name : {u"Striker", u"Rookie", u""}) {
     gui->SetStageFlag(GUI_STAGE_MESSAGE, false);
     gui->RefreshStages();
+    friends->Update();  // the last click's emptying of the box is done first
     CWidget("gui_friendlist_register_text").SetTextW(name);
     friends->Update();
     CWidget("gui_friendlist_register").SetEnabled(true);
     GuiQuery::Click("gui_friendlist_register");
     EXPECT_EQ(yb::Utf8ToUtf16(Message()), Text(*name ? 1515 : 1508));
+  }
+  for (bool byName : {true, false}) {
+    gui->SetStageFlag(GUI_STAGE_MESSAGE, false);
+    gui->RefreshStages();
+    if (byName)
+      friends->RequestAddFriendByName(u"Rookie", false);
+    else
+      friends->RequestAddFriend(7002, false);
+    EXPECT_EQ(yb::Utf8ToUtf16(Message()), Text(1515)) << byName;
+    EXPECT_EQ(friends->Pending(), CStageFriendList::IDLE);
   }
   EXPECT_EQ(client.sent.size(), 1u);
 }

@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# The club screen in the game window (an X server of xvfb-run when no
+# display is set, else SDL's offscreen driver): the leader of a club of
+# three opens it from the menu bar and Print Screen pictures its board,
+# its member list and its club list (tools/testserver/scenarios/
+# club_screen_window.*, on the club list job's scenario). Success: the
+# console lines of club_screen_window.wants, and in the pictures the pages'
+# ground opaque where the scene's figure stands behind it, the board's
+# "Club Notes" title clear of the note boxes under it, Mail, Help and Close
+# in their row under the menu bar (none of their faces over it), the
+# chat's tabs and its view inside the information panel's lower part (no
+# tabs left in the middle of the screen), and the member list's and club
+# list's column titles each on one line inside its header.
+#   tools/club_screen_window_job.sh <build folder>
+set -uo pipefail
+BUILD=${1:?usage: club_screen_window_job.sh <build folder>}
+HERE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+JOB="club screen window job"
+. "$HERE/window_job_common.sh"
+S=$HERE/testserver/scenarios
+export YB_MAIN_JOB_SCENARIO=$S/club_list.scn YB_MAIN_JOB_SCRIPT=$S/club_screen_window.script
+export YB_MAIN_JOB_WANTS=$S/club_screen_window.wants YB_MAIN_JOB_SECONDS=${YB_MAIN_JOB_SECONDS:-240}
+export YB_MAIN_JOB_FREE_PORT=1 YB_MAIN_JOB_NAME=club_screen_window
+export YB_MAIN_JOB_CONSOLE_COPY=$BIN/club_screen_window.console.html
+CONSOLE=$YB_MAIN_JOB_CONSOLE_COPY
+run_in_window
+status=$?
+collect_shots "$CONSOLE" club_screen_window
+if [ "${#shots[@]}" -lt 3 ]; then
+  echo "club screen window job: ${#shots[@]} of 3 pictures were saved" >&2
+  exit 1
+fi
+# The pages' light ground over at least PERCENT of a rectangle, and a
+# rectangle with at least PERCENT of it off the ground (something drawn).
+ground() { "$BIN/imagecheck" --near $(gui_box "${@:2}") 224 230 241 22 "$1" "$f" >/dev/null; }
+# Dark letters inside a text's box.
+dark() { gui_colour 0 0 0 70 $((w * h / 16000)) "$@"; }
+# Few of a button's light grey face in a rectangle.
+no_face() { "$BIN/imagecheck" --away $(gui_box "$@") 222 226 236 14 92 "$f" >/dev/null; }
+use_picture "${shots[0]}"
+# The board: the ground hides the figure standing behind the notes' foot
+# and between the notes and New message.
+check "board's ground under the notes" ground 96 380 482 270 10
+check "board's ground left of New message" ground 96 380 500 270 40
+check "Club Notes title" dark 376 210 100 20
+# The title's band holds none of the first note box's white.
+check "Club Notes clear of the note box" "$BIN/imagecheck" --away $(gui_box 376 210 320 20) 255 255 255 8 98 "$f"
+# Mail, Help and Close under the menu bar: their faces are not over it,
+# their labels in their own row.
+check "no button face over the menu bar" no_face 556 2 232 16
+check "Mail's label" dark 575 40 52 20
+check "Help's label" dark 647 40 52 20
+check "Close's label" dark 719 40 52 20
+# The chat in the information panel's lower part: its tabs at its top
+# right, beside no line of information (the lines end above them), its
+# view under them.
+check "chat's tabs in the panel" dark 200 297 130 16
+check "no line of information beside the chat's tabs" ground 96 16 294 170 20
+check "chat view's white" "$BIN/imagecheck" --near $(gui_box 20 345 300 140) 255 255 255 10 95 "$f"
+use_picture "${shots[1]}"
+# The member list: the ground under the rows hides the figure; each title
+# on one line (nothing of it below its header's middle line).
+check "member list's ground under the rows" ground 96 380 365 390 85
+for t in "Level 384 60" "Emblem 458 52" "Nickname 518 80" "Class 618 50" "Player_Points 680 90"; do
+  read -r name x wd <<< "$t"
+  check "member list's ${name/_/ } title" dark "$x" 97 "$wd" 14
+  check "member list's ${name/_/ } title on one line" "$BIN/imagecheck" --away $(gui_box "$x" 115 "$wd" 5) 0 0 0 70 99 "$f"
+done
+# A member's level (his rank's name) on one line of its cell.
+check "member's rank on one line" "$BIN/imagecheck" --away $(gui_box 380 146 64 5) 240 140 40 60 99 "$f"
+use_picture "${shots[2]}"
+for t in "Rank 382 80" "Club_Name 482 120" "Points 624 50" "Number 692 70"; do
+  read -r name x wd <<< "$t"
+  check "club list's ${name/_/ } title" dark "$x" 96 "$wd" 14
+  check "club list's ${name/_/ } title on one line" "$BIN/imagecheck" --away $(gui_box "$x" 112 "$wd" 5) 0 0 0 70 99 "$f"
+done
+for what in "${failed[@]}"; do echo "club screen window job: the picture check failed: $what" >&2; done
+[ "${#failed[@]}" -eq 0 ] && echo "club screen window job: the club screen's pages are opaque and legible" || status=1
+exit "$status"
