@@ -170,7 +170,11 @@ bool CAction::RestoreChain(CStateReader& in) {
 
 // ---- Action list ----
 
-CActionList::~CActionList() { ClearActions(); }
+CActionList::~CActionList() {
+  ClearActions();
+  BrelRecycleBin<std::vector<CAction*>>::Give(m_actions);
+  BrelRecycleBin<std::string>::Give(m_spareText);
+}
 
 void CActionList::ClearActions() {
   for (CAction* a : m_actions) {

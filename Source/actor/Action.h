@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "game/MatchPool.h"
+#include "Engine/scene/BrelRecycleBin.h"
 #include "game/MatchState.h"
 
 class CAction;
@@ -141,11 +142,11 @@ class CActionList {
   // Followers one slot takes within one update at most.
   static constexpr uint32_t kMaxFollowersPerUpdate = 64;
   // Room for a character's usual actions and the one a reset starts
-  // while the stopped ones are still held.
-  CActionList() {
-    m_actions.reserve(8);
-    m_spareText.reserve(kSpareText);
-  }
+  // while the stopped ones are still held. The storage is recycled: item
+  // actors come and go while a match runs.
+  CActionList()
+      : m_actions(BrelRecycleBin<std::vector<CAction*>>::Take(8)),
+        m_spareText(BrelRecycleBin<std::string>::Take(kSpareText)) {}
   virtual ~CActionList();
   CActionList(const CActionList&) = delete;
   CActionList& operator=(const CActionList&) = delete;

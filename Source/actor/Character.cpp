@@ -58,7 +58,7 @@ void CCharacter::MoveBy(const BrelVec3& d) { WTranslate(d); }
 
 void CCharacter::TurnBy(float radians) { RotateY(radians); }
 
-void CCharacter::PlayAnimation(const std::string& name, bool loop, float fade) {
+void CCharacter::PlayAnimation(std::string_view name, bool loop, float fade) {
   if (name == m_animName && m_controller != nullptr) {
     m_controller->Loop(loop)->Resume();
     return;
@@ -83,7 +83,7 @@ void CCharacter::PlayAnimation(const std::string& name, bool loop, float fade) {
     kept->SetState(BrelAnimationController::State{});
     m_controller = kept;
   } else {
-    m_controller = CreateAnimation(BrelString(name));
+    m_controller = CreateAnimation(name);
   }
   m_controller->Weight(0.0f)->Loop(loop)->FadeIn(fade, false)->Play(0.0f)->Speed(m_animSpeed);
   m_animTime = 0.0f;
