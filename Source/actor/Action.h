@@ -44,7 +44,7 @@ class CActionRegistry {
   bool Register(const char* name, Creator creator, int32_t flag = 0);
   // A new action bound to this registry and `owner`, or null for an
   // unknown name or a null creator.
-  CAction* Create(const std::string& name, CActionList* owner) const;
+  CAction* Create(std::string_view name, CActionList* owner) const;
   size_t Size() const { return m_entries.size(); }
   // The id of a registered name (null for an unknown one): what the
   // actions this registry creates carry, for look-ups asked every frame.
@@ -78,8 +78,9 @@ class CAction : public CMatchPooled {
   void Wait(float time);
   void Resume();
   CAction* GetNextAction() const { return m_next; }
-  CAction* SetNextAction(const std::string& name);
-  CAction* ActionQuitNext(const std::string& name);
+  // By name: a literal makes no string on the way.
+  CAction* SetNextAction(std::string_view name);
+  CAction* ActionQuitNext(std::string_view name);
   CAction* ActionQuitReturn();
   void DeleteNextChain();
 
@@ -168,7 +169,7 @@ class CActionList {
       if (a->Id() == id) return a;
     return nullptr;
   }
-  CAction* GetOrCreate(const std::string& name);
+  CAction* GetOrCreate(std::string_view name);
   void Update(float dt);
   void StopAll();
   void ClearActions();

@@ -25,7 +25,9 @@ bool ReadCount(CStateReader& in, uint32_t& n) {
 }  // namespace
 
 CCharacter::CCharacter(SActorContext& ctx, const SCharacterSetup& setup)
-    : BrelModelNode(BrelString(setup.model)), m_ctx(ctx) {
+    : BrelModelNode(BrelString(setup.model)),
+      m_ctx(ctx),
+      m_animName(BrelRecycleBin<std::string>::Take(kAnimNameRoom)) {
   SetListOwner(this);
   m_acceleration = BrelVec3(0.0f, -ctx.settings.gravity, 0.0f);
   m_itemLimit = setup.itemLimit;
@@ -38,7 +40,10 @@ CCharacter::CCharacter(SActorContext& ctx, const SCharacterSetup& setup)
   EnableUpdate(false);
 }
 
-CCharacter::~CCharacter() { ClearActions(); }
+CCharacter::~CCharacter() {
+  ClearActions();
+  BrelRecycleBin<std::string>::Give(m_animName);
+}
 
 // The figure's own node only: its animations advance and move it (root
 // motion is match state); no bone enters the state, so the bones are posed

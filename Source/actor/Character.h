@@ -174,6 +174,9 @@ class CCharacter : public BrelModelNode, public CActionList, public IMatchActor 
   SActorContext& m_ctx;
   BrelVec3 m_prevPosition, m_position;
   float m_prevYaw = 0.0f, m_yaw = 0.0f;
+  // Room for the longest animation name: a first long name later
+  // allocates nothing (the storage is recycled with the character).
+  static constexpr size_t kAnimNameRoom = 48;
   std::string m_animName;
   float m_animTime = 0.0f;
   float m_animSpeed = 1.0f;

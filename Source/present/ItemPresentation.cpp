@@ -184,6 +184,8 @@ CItemPresentation::CItemPresentation(BrelNode* parent, int32_t fps, int32_t loca
   m_anchor.Dependent(false);
   // The ice blocks stand ready before play: the first freeze reads no file.
   for (size_t i = 0; i < kReadyIceBlocks; ++i) m_spareIce.push_back(MakeIceBlock());
+  m_looked.reserve(matchinput::kMaxSlots);
+  m_lookedNow.reserve(matchinput::kMaxSlots);
   // So do the effects of items and actions, two of each (two players
   // under one look at once are common), one for every player of the
   // looks an item gives a whole side.
