@@ -22,21 +22,21 @@ struct SActionLook {
   const char* action;
   const char* effect;
   float up;
-  bool everyone = false;  // an item that gives every player of a side the look
 };
 constexpr SActionLook kPlayerLooks[] = {
     {"SuperRunning", "player_running_plus", 0.0f}, {"Might", "eff_mighty", 0.0f},
     {"Ink", "eff_black_ink01", 0.0f},              {"Magnet", "eff_magnet", 0.0f},
-    {"ALLDanceAction", "eff_dance", 0.0f, true},   {"ALLDancePose", "eff_dance", 0.0f, true},
+    {"ALLDanceAction", "eff_dance", 0.0f},         {"ALLDancePose", "eff_dance", 0.0f},
     {"LookHere", "eff_lookhere", 0.0f},
     {"Ice", "eff_ice_cream", 0.0f},                {"TornadoKick", "eff_tornado_big", 0.0f},
     {"UltraRush", "eff_dash_05003", 0.0f},         {"Gravity", "eff_gravity", 0.0f},
     {"WallDefense", "eff_wall_defense", 0.0f},
 };
 
-// The other lasting effects and the one-shot effects shown here.
-constexpr const char* kLastingEffects[] = {"eff_earthquake", "eff_jump_up",  "palay_surprise",
-                                           "eff_gk_incitant", "eff_red_gas", "eff_blue_gas"};
+// The other lasting effects (on players and gas traps; on keepers) and
+// the one-shot effects shown here.
+constexpr const char* kLastingEffects[] = {"eff_earthquake", "eff_jump_up", "eff_red_gas", "eff_blue_gas"};
+constexpr const char* kKeeperEffects[] = {"palay_surprise", "eff_gk_incitant"};
 constexpr const char* kOneShotEffects[] = {"eff_get_an_item", "eff_ice_cream_over", "eff_use_glasses",
                                            "eff_fake_item_box_boom"};
 
@@ -184,11 +184,11 @@ CItemPresentation::CItemPresentation(BrelNode* parent, int32_t fps, int32_t loca
   m_anchor.Dependent(false);
   // The ice blocks stand ready before play: the first freeze reads no file.
   for (size_t i = 0; i < kReadyIceBlocks; ++i) m_spareIce.push_back(MakeIceBlock());
+  m_ballModel.reset(ModelOrFile("ball", "./Resource/character/ball/ball.model", "ball"));
   m_looked.reserve(matchinput::kMaxSlots);
   m_lookedNow.reserve(matchinput::kMaxSlots);
-  // So do the effects of items and actions, two of each (two players
-  // under one look at once are common), one for every player of the
-  // looks an item gives a whole side.
+  // So do the effects of items and actions: one for every player (an item
+  // may give a whole side its look), one for each keeper.
   const auto ready = [this](const char* effect, bool oneShot, size_t count) {
     for (const SSpareEffect& s : m_spareEffects)
       if (s.effect == effect && s.oneShot == oneShot) return;
@@ -196,9 +196,10 @@ CItemPresentation::CItemPresentation(BrelNode* parent, int32_t fps, int32_t loca
     for (size_t k = 0; k < count; ++k) made[k] = TakeEffect(effect, oneShot, BrelVec3());
     for (size_t k = 0; k < count; ++k) ParkEffect(effect, oneShot, made[k]);
   };
-  for (const SActionLook& look : kPlayerLooks) ready(look.effect, false, look.everyone ? matchinput::kMaxSlots : 2);
-  for (const char* effect : kLastingEffects) ready(effect, false, 2);
-  for (const char* effect : kOneShotEffects) ready(effect, true, 2);
+  for (const SActionLook& look : kPlayerLooks) ready(look.effect, false, matchinput::kMaxSlots);
+  for (const char* effect : kLastingEffects) ready(effect, false, matchinput::kMaxSlots);
+  for (const char* effect : kKeeperEffects) ready(effect, false, 2);
+  for (const char* effect : kOneShotEffects) ready(effect, true, matchinput::kMaxSlots);
 }
 
 std::unique_ptr<BrelModelNode> CItemPresentation::MakeIceBlock() {
@@ -460,7 +461,6 @@ void CItemPresentation::AddAfterimage(const BrelModelNode& source) {
 void CItemPresentation::BallAfterimage(const CBall& ball) {
   // The ball's model stands where the ball presentation puts it: its
   // centre one radius above the model's origin.
-  if (!m_ballModel) m_ballModel.reset(ModelOrFile("ball", "./Resource/character/ball/ball.model", "ball"));
   m_ballModel->Identity();
   m_ballModel->Translate(ball.SimPosition() - BrelVec3(0.0f, ball.Radius(), 0.0f));
   m_ballModel->SetWorldMatrixCache(m_ballModel->GetMatrix());
