@@ -41,7 +41,7 @@ bool BrelModelNode::LinkOrigin(const BrelString& originNode, const BrelString& a
 
 BrelNode* BrelModelNode::GetOriginNode() const { return originName_.empty() ? nullptr : GetSubNode(originName_); }
 
-std::shared_ptr<const BrelAnimation> BrelModelNode::FindAnimationData(const BrelString& name) const {
+std::shared_ptr<const BrelAnimation> BrelModelNode::FindAnimationData(std::string_view name) const {
   if (model_)
     if (auto a = model_->FindAnimation(name)) return a;
   return BrelNode::FindAnimationData(name);

@@ -51,7 +51,7 @@ class BrelModelNode : public BrelNode {
 
  protected:
   BrelHierarchy* CloneSelf() const override;
-  std::shared_ptr<const BrelAnimation> FindAnimationData(const BrelString& name) const override;
+  std::shared_ptr<const BrelAnimation> FindAnimationData(std::string_view name) const override;
   bool ReportsMissingAnimation() const override { return model_ && !model_->IsEmptyObject(); }
   void ApplyRootMotion(const BrelVec3& motion, const BrelVec3& origin, bool any) override;
   void PoseBones() override;

@@ -52,11 +52,11 @@ BrelVec4 BrelNode::ProjectVector(const BrelVec4& v) const {
   return {clip.x * iw, clip.y * iw, clip.z * iw, clip.w};
 }
 
-std::shared_ptr<const BrelAnimation> BrelNode::FindAnimationData(const BrelString& name) const {
+std::shared_ptr<const BrelAnimation> BrelNode::FindAnimationData(std::string_view name) const {
   // Bones ask the model node above them.
   for (const BrelHierarchy* p = GetParent(); p; p = p->GetParent())
     if (const BrelNode* n = p->AsNode()) return n->FindAnimationData(name);
-  return BrelAnimationManager::GetSingleton().GetAnimation(name);
+  return BrelAnimationManager::GetSingleton().GetAnimation(BrelString(name));
 }
 
 namespace {
@@ -111,7 +111,7 @@ void BrelNode::PrepareAnimation(const BrelString& name) const {
   if (GetAnimation(name) == nullptr && !FindAnimationData(name)) EmptyAnimation(name, ReportsMissingAnimation());
 }
 
-BrelAnimationController* BrelNode::CreateAnimation(const BrelString& name) {
+BrelAnimationController* BrelNode::CreateAnimation(std::string_view name) {
   if (BrelAnimationController* c = GetAnimation(name)) {
     // Reinit keeps the bone list's memory for the next pose.
     c->Reinit(c->GetAnimation());
@@ -120,7 +120,7 @@ BrelAnimationController* BrelNode::CreateAnimation(const BrelString& name) {
     return c;
   }
   std::shared_ptr<const BrelAnimation> data = FindAnimationData(name);
-  if (!data) data = EmptyAnimation(name, ReportsMissingAnimation());
+  if (!data) data = EmptyAnimation(BrelString(name), ReportsMissingAnimation());
   // Room for a character's usual set, so its first animations of a match
   // do not grow the list.
   if (controllers_.capacity() < 32) controllers_.reserve(32);

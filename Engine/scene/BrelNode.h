@@ -69,7 +69,7 @@ class BrelNode : public BrelRenderable {
   // (never null: an unknown name gives an empty animation of length 0 and
   // logs it once). A name that already has a controller on this node gets
   // that controller back, reset (time 0, weight 1, not playing).
-  BrelAnimationController* CreateAnimation(const BrelString& name);
+  BrelAnimationController* CreateAnimation(std::string_view name);
   BrelAnimationController* GetAnimation(std::string_view name) const;
   // Looks the animation up now (a missing one is reported and its empty
   // stand-in made), so that its first play later only takes a controller.
@@ -100,7 +100,7 @@ class BrelNode : public BrelRenderable {
   void FinishSelf(float dt) override;
   // Finds animation data for CreateAnimation; model nodes look in their
   // model first.
-  virtual std::shared_ptr<const BrelAnimation> FindAnimationData(const BrelString& name) const;
+  virtual std::shared_ptr<const BrelAnimation> FindAnimationData(std::string_view name) const;
   // Whether a name FindAnimationData does not know is worth a console line;
   // a model node without a model (a match's simulated body, drawn by a
   // figure of its own) has no animations to find.

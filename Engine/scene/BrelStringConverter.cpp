@@ -84,13 +84,22 @@ BrelString Pad(std::string s, unsigned width, char fill) {
   return BrelString(std::move(s));
 }
 
-std::string FloatText(float v, unsigned precision) {
+// The text of v at `out` (room for kFloatRoom bytes); its length.
+constexpr size_t kFloatRoom = 96;
+size_t FloatChars(char* out, float v, unsigned precision) {
   if (precision == 0) precision = 1;
   if (precision > 40) precision = 40;
-  char buf[96];
-  auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, static_cast<int>(precision));
-  if (r.ec != std::errc()) return "0";
-  return std::string(buf, r.ptr);
+  auto r = std::to_chars(out, out + kFloatRoom, v, std::chars_format::general, static_cast<int>(precision));
+  if (r.ec != std::errc()) {
+    out[0] = '0';
+    return 1;
+  }
+  return static_cast<size_t>(r.ptr - out);
+}
+
+std::string FloatText(float v, unsigned precision) {
+  char buf[kFloatRoom];
+  return std::string(buf, FloatChars(buf, v, precision));
 }
 
 }  // namespace
@@ -179,8 +188,17 @@ BrelString BrelStringConverter::ToString(float value, unsigned precision, unsign
 BrelString BrelStringConverter::ToString(bool value) { return BrelString(value ? "true" : "false"); }
 
 BrelString BrelStringConverter::ToString(const BrelVec3& v, unsigned precision, unsigned width, char fill) {
-  return Pad(FloatText(v.x, precision) + " " + FloatText(v.y, precision) + " " + FloatText(v.z, precision), width,
-             fill);
+  char buf[kVec3TextRoom];
+  return Pad(std::string(buf, WriteText(buf, v, precision)), width, fill);
+}
+
+size_t BrelStringConverter::WriteText(char (&out)[kVec3TextRoom], const BrelVec3& v, unsigned precision) {
+  size_t n = FloatChars(out, v.x, precision);
+  out[n++] = ' ';
+  n += FloatChars(out + n, v.y, precision);
+  out[n++] = ' ';
+  n += FloatChars(out + n, v.z, precision);
+  return n;
 }
 
 BrelString BrelStringConverter::ToString(const BrelVec4& v, unsigned precision, unsigned width, char fill) {

@@ -43,6 +43,10 @@ class BrelStringConverter {
   }
   static BrelString ToString(bool value);
   static BrelString ToString(const BrelVec3& value, unsigned precision = 6, unsigned width = 0, char fill = ' ');
+  // ToString's text of a vector (no width) written at `out` without a
+  // string made; its length.
+  static constexpr size_t kVec3TextRoom = 3 * 96 + 2;
+  static size_t WriteText(char (&out)[kVec3TextRoom], const BrelVec3& value, unsigned precision = 6);
   static BrelString ToString(const BrelVec4& value, unsigned precision = 6, unsigned width = 0, char fill = ' ');
   static BrelString ToString(const void* pointer);
   // Keeps string literals and const char* from picking the pointer or bool

@@ -1,7 +1,21 @@
 #include "Engine/scene/BrelTriColResBuf.h"
 
-BrelTriColResBuf::BrelTriColResBuf(int capacity)
-    : data_(static_cast<size_t>(capacity > 0 ? capacity : 0)), dbg_(static_cast<size_t>(capacity > 0 ? capacity : 0)) {}
+#include "Engine/scene/BrelRecycleBin.h"
+
+// Buffers come and go with the objects a match makes while it runs: their
+// storage is recycled.
+BrelTriColResBuf::BrelTriColResBuf(int capacity) {
+  const size_t n = static_cast<size_t>(capacity > 0 ? capacity : 0);
+  data_ = BrelRecycleBin<std::vector<BrelTriColData>>::Take(n);
+  dbg_ = BrelRecycleBin<std::vector<BrelBoxColDataDbg>>::Take(n);
+  data_.resize(n);
+  dbg_.resize(n);
+}
+
+BrelTriColResBuf::~BrelTriColResBuf() {
+  BrelRecycleBin<std::vector<BrelTriColData>>::Give(data_);
+  BrelRecycleBin<std::vector<BrelBoxColDataDbg>>::Give(dbg_);
+}
 
 const BrelTriColData* BrelTriColResBuf::GetData(int index) const {
   return index >= 0 && index < count_ ? &data_[static_cast<size_t>(index)] : nullptr;

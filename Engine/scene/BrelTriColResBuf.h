@@ -7,6 +7,9 @@
 class BrelTriColResBuf {
  public:
   explicit BrelTriColResBuf(int capacity = 8);
+  ~BrelTriColResBuf();
+  BrelTriColResBuf(const BrelTriColResBuf&) = default;
+  BrelTriColResBuf& operator=(const BrelTriColResBuf&) = default;
   int GetCapacity() const { return static_cast<int>(data_.size()); }
   int GetCount() const { return count_; }
   // The contact at index, or null outside 0..count-1.

@@ -27,7 +27,7 @@ bool CActionRegistry::Register(const char* name, Creator creator, int32_t flag) 
   return true;
 }
 
-CAction* CActionRegistry::Create(const std::string& name, CActionList* owner) const {
+CAction* CActionRegistry::Create(std::string_view name, CActionList* owner) const {
   const auto it = m_entries.find(name);
   if (it == m_entries.end() || it->second.creator == nullptr) return nullptr;
   CAction* a = it->second.creator(owner);
@@ -93,7 +93,7 @@ void CAction::SetParameter(std::string_view p) {
   m_parameter.assign(p.data(), p.size());
 }
 
-CAction* CAction::SetNextAction(const std::string& name) {
+CAction* CAction::SetNextAction(std::string_view name) {
   if (m_next != nullptr) {
     m_next->DeleteNextChain();
     delete m_next;
@@ -105,7 +105,7 @@ CAction* CAction::SetNextAction(const std::string& name) {
   return m_next;
 }
 
-CAction* CAction::ActionQuitNext(const std::string& name) {
+CAction* CAction::ActionQuitNext(std::string_view name) {
   CAction* next = SetNextAction(name);
   End();
   return next;
@@ -170,7 +170,11 @@ bool CAction::RestoreChain(CStateReader& in) {
 
 // ---- Action list ----
 
-CActionList::~CActionList() { ClearActions(); }
+CActionList::~CActionList() {
+  ClearActions();
+  BrelRecycleBin<std::vector<CAction*>>::Give(m_actions);
+  BrelRecycleBin<std::string>::Give(m_spareText);
+}
 
 void CActionList::ClearActions() {
   for (CAction* a : m_actions) {
@@ -192,7 +196,7 @@ CAction* CActionList::Find(std::string_view name) const {
   return nullptr;
 }
 
-CAction* CActionList::GetOrCreate(const std::string& name) {
+CAction* CActionList::GetOrCreate(std::string_view name) {
   if (CAction* a = Find(name)) return a;
   if (m_registry == nullptr) return nullptr;
   CAction* a = m_registry->Create(name, this);

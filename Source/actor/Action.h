@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "game/MatchPool.h"
+#include "Engine/scene/BrelRecycleBin.h"
 #include "game/MatchState.h"
 
 class CAction;
@@ -43,7 +44,7 @@ class CActionRegistry {
   bool Register(const char* name, Creator creator, int32_t flag = 0);
   // A new action bound to this registry and `owner`, or null for an
   // unknown name or a null creator.
-  CAction* Create(const std::string& name, CActionList* owner) const;
+  CAction* Create(std::string_view name, CActionList* owner) const;
   size_t Size() const { return m_entries.size(); }
   // The id of a registered name (null for an unknown one): what the
   // actions this registry creates carry, for look-ups asked every frame.
@@ -77,8 +78,9 @@ class CAction : public CMatchPooled {
   void Wait(float time);
   void Resume();
   CAction* GetNextAction() const { return m_next; }
-  CAction* SetNextAction(const std::string& name);
-  CAction* ActionQuitNext(const std::string& name);
+  // By name: a literal makes no string on the way.
+  CAction* SetNextAction(std::string_view name);
+  CAction* ActionQuitNext(std::string_view name);
   CAction* ActionQuitReturn();
   void DeleteNextChain();
 
@@ -141,11 +143,11 @@ class CActionList {
   // Followers one slot takes within one update at most.
   static constexpr uint32_t kMaxFollowersPerUpdate = 64;
   // Room for a character's usual actions and the one a reset starts
-  // while the stopped ones are still held.
-  CActionList() {
-    m_actions.reserve(8);
-    m_spareText.reserve(kSpareText);
-  }
+  // while the stopped ones are still held. The storage is recycled: item
+  // actors come and go while a match runs.
+  CActionList()
+      : m_actions(BrelRecycleBin<std::vector<CAction*>>::Take(8)),
+        m_spareText(BrelRecycleBin<std::string>::Take(kSpareText)) {}
   virtual ~CActionList();
   CActionList(const CActionList&) = delete;
   CActionList& operator=(const CActionList&) = delete;
@@ -167,7 +169,7 @@ class CActionList {
       if (a->Id() == id) return a;
     return nullptr;
   }
-  CAction* GetOrCreate(const std::string& name);
+  CAction* GetOrCreate(std::string_view name);
   void Update(float dt);
   void StopAll();
   void ClearActions();

@@ -99,6 +99,9 @@ CBall::CBall(SActorContext& ctx, const SBallSetup& setup)
   // steps use them up): a couple of hundred at most in a long match.
   m_candidates.reserve(256);
   m_contacts.reserve(32);  // a step's surface contacts (the collision queries return at most 8 each)
+  // Walls and ice blocks standing at once: every player's at most.
+  m_walls.reserve(kMaxStandingObstacles);
+  m_ice.reserve(kMaxStandingObstacles);
   for (const SBallMaterial& m : m_materials)
     if (m.name == "Default") m_default = m;
   m_radius = setup.radius;

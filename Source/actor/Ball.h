@@ -303,6 +303,7 @@ class CBall : public IMatchActor, public IActorBall {
   // Contact candidates by actor kind and id, tested in the next pass.
   std::vector<std::pair<int32_t, int32_t>> m_candidates;
   std::function<void(int32_t)> m_goalNotify;
+  static constexpr size_t kMaxStandingObstacles = 16;
   std::vector<CBallObstacle*> m_walls, m_ice;  // not state: their owners join again on a restore
   IBallNpcs* m_npcs = nullptr;  // this step's map NPC group (null: none)
   // Obstacles whose contact began in this confirmed pass (never state).

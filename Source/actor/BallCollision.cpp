@@ -2,7 +2,8 @@
 // possession when a player reaches it.
 #include "Engine/app/BrelOutput.h"
 #include "Engine/scene/BrelMath.h"
-#include "Engine/scene/BrelPhyGeomCreator.h"
+#include "Engine/scene/BrelPhyBaseGeom.h"
+#include "game/MatchPool.h"
 #include "actor/Ball.h"
 #include "actor/GoalKeeper.h"
 #include "actor/ItemActors.h"
@@ -144,7 +145,7 @@ void CBall::RemoveObstacle(const CBallObstacle& o) {
 // ---- Obstacles ----
 
 void CBallObstacle::MakeBox(float x, float y, float z) {
-  if (!m_box) m_box = BrelPhyGeomCreator::CreateBox(x, y, z, 0);
+  if (!m_box) m_box = MakeMatchShared<BrelPhyBox>(BrelVec3(x, y, z));
 }
 
 void CBallObstacle::Place(const BrelMat4& m) {

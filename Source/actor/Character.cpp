@@ -25,7 +25,9 @@ bool ReadCount(CStateReader& in, uint32_t& n) {
 }  // namespace
 
 CCharacter::CCharacter(SActorContext& ctx, const SCharacterSetup& setup)
-    : BrelModelNode(BrelString(setup.model)), m_ctx(ctx) {
+    : BrelModelNode(BrelString(setup.model)),
+      m_ctx(ctx),
+      m_animName(BrelRecycleBin<std::string>::Take(kAnimNameRoom)) {
   SetListOwner(this);
   m_acceleration = BrelVec3(0.0f, -ctx.settings.gravity, 0.0f);
   m_itemLimit = setup.itemLimit;
@@ -38,7 +40,10 @@ CCharacter::CCharacter(SActorContext& ctx, const SCharacterSetup& setup)
   EnableUpdate(false);
 }
 
-CCharacter::~CCharacter() { ClearActions(); }
+CCharacter::~CCharacter() {
+  ClearActions();
+  BrelRecycleBin<std::string>::Give(m_animName);
+}
 
 // The figure's own node only: its animations advance and move it (root
 // motion is match state); no bone enters the state, so the bones are posed
@@ -58,7 +63,7 @@ void CCharacter::MoveBy(const BrelVec3& d) { WTranslate(d); }
 
 void CCharacter::TurnBy(float radians) { RotateY(radians); }
 
-void CCharacter::PlayAnimation(const std::string& name, bool loop, float fade) {
+void CCharacter::PlayAnimation(std::string_view name, bool loop, float fade) {
   if (name == m_animName && m_controller != nullptr) {
     m_controller->Loop(loop)->Resume();
     return;
@@ -83,7 +88,7 @@ void CCharacter::PlayAnimation(const std::string& name, bool loop, float fade) {
     kept->SetState(BrelAnimationController::State{});
     m_controller = kept;
   } else {
-    m_controller = CreateAnimation(BrelString(name));
+    m_controller = CreateAnimation(name);
   }
   m_controller->Weight(0.0f)->Loop(loop)->FadeIn(fade, false)->Play(0.0f)->Speed(m_animSpeed);
   m_animTime = 0.0f;

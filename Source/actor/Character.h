@@ -11,12 +11,14 @@
 // steps the simulation twice.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Engine/scene/BrelModelNode.h"
 #include "actor/Action.h"
 #include "actor/ActorContext.h"
 #include "game/MatchActor.h"
+#include "game/MatchPool.h"
 
 // One active effect: id, remaining frames (-1 unlimited), five modifiers
 // {attribute index or type (-1 none), factor or value}.
@@ -74,7 +76,7 @@ class CCharacter : public BrelModelNode, public CActionList, public IMatchActor 
 
   // Cross-fades to the named animation (a name already playing only takes
   // the loop flag and resumes).
-  void PlayAnimation(const std::string& name, bool loop, float fade);
+  void PlayAnimation(std::string_view name, bool loop, float fade);
 
   int32_t HoldState() const { return m_holdState; }
   void SetHoldState(int32_t s) { m_holdState = s; }
@@ -172,6 +174,9 @@ class CCharacter : public BrelModelNode, public CActionList, public IMatchActor 
   SActorContext& m_ctx;
   BrelVec3 m_prevPosition, m_position;
   float m_prevYaw = 0.0f, m_yaw = 0.0f;
+  // Room for the longest animation name: a first long name later
+  // allocates nothing (the storage is recycled with the character).
+  static constexpr size_t kAnimNameRoom = 48;
   std::string m_animName;
   float m_animTime = 0.0f;
   float m_animSpeed = 1.0f;
@@ -188,7 +193,9 @@ class CCharacter : public BrelModelNode, public CActionList, public IMatchActor 
   int32_t m_spareWord = 0;
   BrelVec3 m_boundsMin, m_boundsMax, m_boundsOffMin, m_boundsOffMax;
   uint8_t m_boundsFrozen = 0;
-  std::vector<SItemEffectRecord> m_effects;
+  // Item effects come and go while a match runs: their storage is the
+  // match pool's.
+  std::vector<SItemEffectRecord, SMatchPoolAllocator<SItemEffectRecord>> m_effects;
   uint8_t m_itemUseAllowed = 1;
   std::vector<SCarriedItem> m_items;
   int32_t m_itemLimit = 3;

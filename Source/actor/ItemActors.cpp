@@ -5,9 +5,13 @@
 #include "Engine/app/BrelOutput.h"
 #include "Engine/app/BrelXml.h"
 #include "Engine/scene/BrelMath.h"
-#include "Engine/scene/BrelPhyGeomCreator.h"
+#include "Engine/scene/BrelModelManager.h"
+#include "Engine/scene/BrelPhyBaseGeom.h"
+#include "game/MatchInput.h"
+#include "game/MatchPool.h"
 #include "Engine/scene/BrelStringConverter.h"
 #include "actor/ActorGroup.h"
+#include "actor/SpecialObjects.h"
 #include "actor/ActorState.h"
 #include "actor/ItemNpcs.h"
 #include "actor/ItemSystem.h"
@@ -57,6 +61,16 @@ bool GroundNear(const SActorContext& ctx, BrelTriColResBuf& hits, float x, float
 }  // namespace
 
 // ---- Item actor ----
+
+void PrepareItemActors() {
+  for (const char* m :
+       {kItemBoxModel, kBananaModel, kGasTrapModel, kFakeBoxModel, kShoutWordModel, kDefenseWallModel})
+    BrelModelManager::GetSingleton().GetByName(BrelString(m));
+  constexpr size_t kEach = matchinput::kMaxSlots;
+  for (size_t size : {sizeof(CItemBox), sizeof(CBananaObject), sizeof(CGasTrapObject), sizeof(CItemModelObject),
+                      sizeof(CShoutWord), sizeof(CDefenseWall)})
+    matchpool::Reserve(size, kEach);
+}
 
 CItemActor::CItemActor(SActorContext& ctx, int32_t type, const std::string& model, int32_t team, int32_t lifetime,
                        bool settled, int32_t itemId)
@@ -150,8 +164,8 @@ void CItemActor::Describe(std::string& out) const {
 // ---- Item box ----
 
 CItemBox::CItemBox(SActorContext& ctx, int32_t lifetime, int32_t itemId, const BrelVec3& velocity, bool settled)
-    : CItemActor(ctx, kItemTypeBox, "eff_box", -1, lifetime, settled, itemId),
-      m_sphere(BrelPhyGeomCreator::CreateSphere(kSphereRadius)) {
+    : CItemActor(ctx, kItemTypeBox, kItemBoxModel, -1, lifetime, settled, itemId),
+      m_sphere(MakeMatchShared<BrelPhySphere>(kSphereRadius)) {
   m_velocity = velocity;
   SetBoundsOffsets(BrelVec3(-0.1f, 0.0f, -0.1f), BrelVec3(0.1f, 0.3f, 0.1f));
 }
@@ -264,7 +278,7 @@ bool CItemBox::RestoreItem(CStateReader& in) {
 // ---- Banana, gas trap, fake box ----
 
 CBananaObject::CBananaObject(SActorContext& ctx, int32_t lifetime, int32_t itemId)
-    : CItemActor(ctx, kItemTypeBanana, "eff_banana", -1, lifetime, true, itemId) {
+    : CItemActor(ctx, kItemTypeBanana, kBananaModel, -1, lifetime, true, itemId) {
   SetBoundsOffsets(BrelVec3(-0.1f, 0.0f, -0.1f), BrelVec3(0.1f, 0.2f, 0.1f));
 }
 
@@ -282,7 +296,7 @@ void CBananaObject::UpdateItem(float dt) {
 }
 
 CGasTrapObject::CGasTrapObject(SActorContext& ctx, int32_t lifetime, int32_t team, int32_t trapId)
-    : CItemActor(ctx, kItemTypeGasTrap, "sanjiao_O", team, lifetime, true, trapId) {}
+    : CItemActor(ctx, kItemTypeGasTrap, kGasTrapModel, team, lifetime, true, trapId) {}
 
 void CGasTrapObject::UpdateItem(float dt) {
   if (m_ctx.Running()) {
@@ -299,7 +313,7 @@ void CGasTrapObject::UpdateItem(float dt) {
 }
 
 CItemModelObject::CItemModelObject(SActorContext& ctx, int32_t lifetime, int32_t itemId)
-    : CItemActor(ctx, kItemTypeFakeBox, "06015", -1, lifetime, true, itemId) {
+    : CItemActor(ctx, kItemTypeFakeBox, kFakeBoxModel, -1, lifetime, true, itemId) {
   SetBoundsOffsets(BrelVec3(-0.1f, 0.0f, -0.1f), BrelVec3(0.1f, 0.2f, 0.1f));
 }
 

@@ -17,6 +17,7 @@
 #include "Engine/scene/BrelPhyBaseGeom.h"
 #include "Engine/scene/BrelTriColResBuf.h"
 #include "actor/Character.h"
+#include "game/MatchPool.h"
 
 class CPlayer;
 
@@ -29,7 +30,19 @@ enum EItemActorType : int32_t {
   kItemTypeWall = 5,
 };
 
-class CItemActor : public CCharacter {
+// The models of the item actors a match makes while it runs.
+inline constexpr const char* kItemBoxModel = "eff_box";
+inline constexpr const char* kBananaModel = "eff_banana";
+inline constexpr const char* kGasTrapModel = "sanjiao_O";
+inline constexpr const char* kFakeBoxModel = "06015";
+inline constexpr const char* kShoutWordModel = "ahhh";
+inline constexpr const char* kDefenseWallModel = "wall";
+// When a match's world is built: reads those models into the model table,
+// so the first item of each kind in play reads no file, and keeps blocks
+// for as many item actors of each kind as there are players.
+void PrepareItemActors();
+
+class CItemActor : public CCharacter, public CMatchPooled {
  public:
   CItemActor(SActorContext& ctx, int32_t type, const std::string& model, int32_t team, int32_t lifetime,
              bool settled, int32_t itemId);

@@ -50,6 +50,10 @@ struct SFuryModifier {
   float rate = 0.0f;
   int32_t remaining = 0;
 };
+// By item key; modifiers come and go while a match runs: their nodes are
+// the match pool's.
+using FuryModifierMap =
+    std::map<int32_t, SFuryModifier, std::less<int32_t>, SMatchPoolAllocator<std::pair<const int32_t, SFuryModifier>>>;
 
 // The player's description: ids, team, placement, the character data's
 // attribute block (indexes 1, 3, 5 and 7 are percentages) and byte rows.
@@ -201,7 +205,7 @@ class CPlayer : public CCharacter {
   void UpdateFury(float dt);
   void AddFuryModifier(const SFuryModifier& m);
   void StepFuryModifiers();
-  const std::map<int32_t, SFuryModifier>& FuryModifiers() const { return m_furyModifiers; }
+  const FuryModifierMap& FuryModifiers() const { return m_furyModifiers; }
   bool MaxFuryShown() const { return m_maxFuryShown != 0; }
   int32_t ExpressionFrame() const { return m_expressionFrame; }
   // The string id of the emote the bubble shows, -1 none.
@@ -294,7 +298,7 @@ class CPlayer : public CCharacter {
   int32_t m_statId;
   std::array<SPlayerAttribute, 12> m_attributes{};
   float m_fury = 0.0f;
-  std::map<int32_t, SFuryModifier> m_furyModifiers;
+  FuryModifierMap m_furyModifiers;
   uint8_t m_maxFuryShown = 0;
   int32_t m_expressionFrame = 0;
   int32_t m_arrowSource = 0;

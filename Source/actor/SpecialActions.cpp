@@ -376,8 +376,10 @@ class CSA_Player_PassSign : public CSpecialAction {
         const float l2 = v.x * v.x + v.y * v.y + v.z * v.z;
         const BrelVec3 d = l2 > 0.0f ? v * BrelMath::FastInvSqrt(l2) : BrelVec3();
         if (CAction* body = holder->Layer(0))
-          if (CAction* next = body->ActionQuitNext("SignPass"))
-            next->SetParameter(BrelStringConverter::ToString(d, 6, 0, ' '));
+          if (CAction* next = body->ActionQuitNext("SignPass")) {
+            char text[BrelStringConverter::kVec3TextRoom];
+            next->SetParameter(std::string_view(text, BrelStringConverter::WriteText(text, d)));
+          }
         if (auto* ball = dynamic_cast<CBall*>(p.Context().ball)) ball->SetKickDirection(v);
       }
     }

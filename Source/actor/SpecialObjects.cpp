@@ -2,7 +2,8 @@
 
 #include "Engine/app/BrelOutput.h"
 #include "Engine/scene/BrelMath.h"
-#include "Engine/scene/BrelPhyGeomCreator.h"
+#include "Engine/scene/BrelPhyBaseGeom.h"
+#include "game/MatchPool.h"
 #include "actor/Ball.h"
 #include "actor/Player.h"
 #include "game/MatchWorld.h"
@@ -20,8 +21,8 @@ BrelMat4 TranslationOf(const BrelVec3& p) {
 // ---- Flying word ----
 
 CShoutWord::CShoutWord(SActorContext& ctx, int32_t team)
-    : CItemActor(ctx, kItemTypeShoutWord, "ahhh", team, 150, true, 0),
-      m_box(BrelPhyGeomCreator::CreateBox(3.0f, 1.0f, 3.0f, 0)) {}
+    : CItemActor(ctx, kItemTypeShoutWord, kShoutWordModel, team, 150, true, 0),
+      m_box(MakeMatchShared<BrelPhyBox>(BrelVec3(3.0f, 1.0f, 3.0f))) {}
 
 BrelVec3 CShoutWord::BoxCentre() const {
   const int32_t t = m_frameCounter < kFlightFrames ? m_frameCounter : kFlightFrames;
@@ -67,7 +68,7 @@ bool CShoutWord::HitsMap() {
 // ---- Defence wall ----
 
 CDefenseWall::CDefenseWall(SActorContext& ctx, const CPlayer* owner)
-    : CItemActor(ctx, kItemTypeWall, "wall", -1, ctx.settings.fps * 3 * 2, true, 0),
+    : CItemActor(ctx, kItemTypeWall, kDefenseWallModel, -1, ctx.settings.fps * 3 * 2, true, 0),
       m_shape(ctx, CBallObstacle::kWall) {
   SetOwner(owner);
   m_shape.SetActor(this);

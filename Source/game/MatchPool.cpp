@@ -7,12 +7,14 @@ namespace matchpool {
 namespace {
 
 constexpr std::size_t kGrain = 16;
-constexpr std::size_t kClasses = 64;  // blocks up to 1 KiB are kept; larger ones use the heap directly
-// What a match keeps ready when its world is built: every class kept,
-// enough for all players' and keepers' actions made anew at a kick-off and
-// the tasks of a goal or a half-time; most actions are small, and every
-// character holds several at once.
-constexpr std::size_t kMatchClasses = kClasses - 1;
+// Blocks up to 8 KiB are kept (the item actors a match makes while it runs
+// are the largest); larger ones use the heap directly.
+constexpr std::size_t kClasses = 512;
+// What a match keeps ready when its world is built: every class up to
+// 1 KiB, enough for all players' and keepers' actions made anew at a
+// kick-off and the tasks of a goal or a half-time; most actions are small,
+// and every character holds several at once.
+constexpr std::size_t kMatchClasses = 63;
 constexpr std::size_t kSmallClasses = 16;  // up to 256 bytes
 constexpr std::size_t kPerSmallClass = 96;
 constexpr std::size_t kPerClass = 16;

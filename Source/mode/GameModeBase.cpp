@@ -10,6 +10,7 @@
 #include "Platform/ByteOrder.h"
 #include "Platform/TextConvert.h"
 #include "Ai/AIManager.h"
+#include "actor/ItemActors.h"
 #include "actor/Ball.h"
 #include "actor/Character.h"
 #include "actor/GoalKeeper.h"
@@ -126,6 +127,8 @@ bool CGameModeBase::CreateWorld(const SMatchSetup& setup, IMatchWorldBuilder& bu
   }
   m_setup.itemsOfDrawnMap = nullptr;
   builder.Build(m_world, m_setup);
+  // After the build: it adds the folders the models are searched in.
+  PrepareItemActors();
   OpenMapMusic(builder.Map());
   // Both binding sets until the control type picks one (the mission turns
   // its axes its own way).

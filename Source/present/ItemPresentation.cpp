@@ -10,6 +10,7 @@
 #include "actor/Player.h"
 #include "present/PlayerPresentation.h"
 #include "game/CachedCast.h"
+#include "game/MatchInput.h"
 #include "game/MatchWorld.h"
 #include "game/ThrottledEffectNode.h"
 #include "game/SoundManager.h"
@@ -31,6 +32,13 @@ constexpr SActionLook kPlayerLooks[] = {
     {"UltraRush", "eff_dash_05003", 0.0f},         {"Gravity", "eff_gravity", 0.0f},
     {"WallDefense", "eff_wall_defense", 0.0f},
 };
+
+// The other lasting effects (on players and gas traps; on keepers) and
+// the one-shot effects shown here.
+constexpr const char* kLastingEffects[] = {"eff_earthquake", "eff_jump_up", "eff_red_gas", "eff_blue_gas"};
+constexpr const char* kKeeperEffects[] = {"palay_surprise", "eff_gk_incitant"};
+constexpr const char* kOneShotEffects[] = {"eff_get_an_item", "eff_ice_cream_over", "eff_use_glasses",
+                                           "eff_fake_item_box_boom"};
 
 // Body actions that ask the follow camera for the goal-box view.
 constexpr const char* kGoalBoxKicks[] = {"LoopKick", "SuddenKick", "HeadKick", "ThroughPassKick",
@@ -174,6 +182,32 @@ CItemPresentation::CItemPresentation(BrelNode* parent, int32_t fps, int32_t loca
   if (parent != nullptr) parent->AddChild(&m_anchor);
   // The anchor is this object's member, never its parent's to delete.
   m_anchor.Dependent(false);
+  // The ice blocks stand ready before play: the first freeze reads no file.
+  for (size_t i = 0; i < kReadyIceBlocks; ++i) m_spareIce.push_back(MakeIceBlock());
+  m_ballModel.reset(ModelOrFile("ball", "./Resource/character/ball/ball.model", "ball"));
+  m_looked.reserve(matchinput::kMaxSlots);
+  m_lookedNow.reserve(matchinput::kMaxSlots);
+  // So do the effects of items and actions: one for every player (an item
+  // may give a whole side its look), one for each keeper.
+  const auto ready = [this](const char* effect, bool oneShot, size_t count) {
+    for (const SSpareEffect& s : m_spareEffects)
+      if (s.effect == effect && s.oneShot == oneShot) return;
+    CThrottledEffectNode* made[matchinput::kMaxSlots];
+    for (size_t k = 0; k < count; ++k) made[k] = TakeEffect(effect, oneShot, BrelVec3());
+    for (size_t k = 0; k < count; ++k) ParkEffect(effect, oneShot, made[k]);
+  };
+  for (const SActionLook& look : kPlayerLooks) ready(look.effect, false, matchinput::kMaxSlots);
+  for (const char* effect : kLastingEffects) ready(effect, false, matchinput::kMaxSlots);
+  for (const char* effect : kKeeperEffects) ready(effect, false, 2);
+  for (const char* effect : kOneShotEffects) ready(effect, true, matchinput::kMaxSlots);
+}
+
+std::unique_ptr<BrelModelNode> CItemPresentation::MakeIceBlock() {
+  std::unique_ptr<BrelModelNode> block(ModelOrFile("eff_ice.tsm", "./Resource/model/eff_ice/eff_ice.model", "ice"));
+  block->Dependent(false);
+  block->SetColor(0.8f, 0.95f, 1.0f, 0.6f);
+  block->SetRenderState(2, 0);  // no cartoon outline on the ice
+  return block;
 }
 
 CItemPresentation::~CItemPresentation() {
@@ -333,10 +367,7 @@ void CItemPresentation::FollowLooks(const CMatchWorld& world) {
         block = std::move(m_spareIce.back());
         m_spareIce.pop_back();
       } else {
-        block.reset(ModelOrFile("eff_ice.tsm", "./Resource/model/eff_ice/eff_ice.model", "ice"));
-        block->Dependent(false);
-        block->SetColor(0.8f, 0.95f, 1.0f, 0.6f);
-        block->SetRenderState(2, 0);  // no cartoon outline on the ice
+        block = MakeIceBlock();
       }
       m_anchor.AddChild(block.get());
       m_ice.emplace_back(p->Id(), std::move(block));
@@ -430,7 +461,6 @@ void CItemPresentation::AddAfterimage(const BrelModelNode& source) {
 void CItemPresentation::BallAfterimage(const CBall& ball) {
   // The ball's model stands where the ball presentation puts it: its
   // centre one radius above the model's origin.
-  if (!m_ballModel) m_ballModel.reset(ModelOrFile("ball", "./Resource/character/ball/ball.model", "ball"));
   m_ballModel->Identity();
   m_ballModel->Translate(ball.SimPosition() - BrelVec3(0.0f, ball.Radius(), 0.0f));
   m_ballModel->SetWorldMatrixCache(m_ballModel->GetMatrix());
@@ -459,6 +489,9 @@ void CItemPresentation::AfterConfirmedStep(const CMatchWorld& world) {
     const CAction* body = p->Layer(0);
     now.body = body != nullptr ? body->Id() : nullptr;
     now.actions.clear();
+    // Room for more layers than a player holds at once, taken on his first
+    // step: a busy moment later allocates nothing.
+    if (now.actions.capacity() < kSeenActions) now.actions.reserve(kSeenActions);
     for (int k = 0; k < p->GetCount(); ++k) now.actions.push_back(p->GetAction(k)->Id());
     now.items = p->GetItemCount();
     now.firstItem = now.items > 0 ? p->GetItemAt(0)->id : 0;

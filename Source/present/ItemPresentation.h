@@ -110,6 +110,7 @@ class CItemPresentation {
     bool oneShot;
     CThrottledEffectNode* node;
   };
+  static constexpr size_t kSeenActions = 16;
   struct SSeenPlayer {
     ActionId body = nullptr;
     std::vector<ActionId> actions;  // every layer's
@@ -125,6 +126,9 @@ class CItemPresentation {
   // The players and keepers in the world's order (`held`: with the bits of
   // the player actions asked about) and the members of its item groups.
   void CollectRoster(const CMatchWorld& world, bool held);
+  // Two players frozen at once are seldom seen; a third block is read then.
+  static constexpr size_t kReadyIceBlocks = 2;
+  static std::unique_ptr<BrelModelNode> MakeIceBlock();
   void Want(const CCharacter& c, int32_t kind, int32_t id, const char* effect, float up);
   void OneShot(const char* effect, const BrelVec3& at);
   // A node showing `effect` from its start under the anchor at `at`,

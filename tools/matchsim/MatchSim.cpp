@@ -282,6 +282,7 @@ bool RunMatchSim(const SMatchSimOptions& o, SMatchSimResult& res) {
       if (made > 0) {
         res.stats.allocations += made;
         ++res.stats.allocatingFrames;
+        if (frame > static_cast<uint32_t>(setup.matchFrames / 2) && !live.returned) res.stats.lateAllocations += made;
         if (res.stats.firstAllocating.size() < kListedAllocatingFrames)
           res.stats.firstAllocating.emplace_back(frame, made);
       }
@@ -325,9 +326,11 @@ std::string FormatMatchSimStats(const SMatchSimResult& r, int32_t fps) {
   const double times = r.stats.cpuSeconds > 0 ? matchSeconds / r.stats.cpuSeconds : 0.0;
   char line[256];
   std::snprintf(line, sizeof line,
-                "stats frames %u cpu %.4f s us-per-frame %.2f x-real-time %.0f allocations %llu allocating-frames %u",
+                "stats frames %u cpu %.4f s us-per-frame %.2f x-real-time %.0f allocations %llu allocating-frames %u "
+                "late-allocations %llu",
                 r.frames, r.stats.cpuSeconds, r.frames ? r.stats.cpuSeconds * 1e6 / r.frames : 0.0, times,
-                static_cast<unsigned long long>(r.stats.allocations), r.stats.allocatingFrames);
+                static_cast<unsigned long long>(r.stats.allocations), r.stats.allocatingFrames,
+                static_cast<unsigned long long>(r.stats.lateAllocations));
   std::string out = line;
   for (const auto& [frame, count] : r.stats.firstAllocating) {
     std::snprintf(line, sizeof line, " %u:%llu", frame, static_cast<unsigned long long>(count));

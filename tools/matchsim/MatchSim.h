@@ -59,6 +59,10 @@ struct SMatchSimStats {
   double cpuSeconds = 0;
   uint64_t allocations = 0;
   uint32_t allocatingFrames = 0;
+  // Those of the frames of the match's second half while it runs (its last
+  // frame, which ends the match and lets its presentation go, not
+  // counted): a warm match makes none.
+  uint64_t lateAllocations = 0;
   // The first few frames that allocated, with their counts.
   std::vector<std::pair<uint32_t, uint64_t>> firstAllocating;
 };
