@@ -20,7 +20,9 @@ trap 'rm -f "$TRACE" "$TRACE".first "$TRACE".second "$CONSOLE"' EXIT
 # Halves of 90 seconds: the person's fury fills for the ultimate.
 export YB_MAIN_JOB_TRACE_COPY=$TRACE YB_MAIN_JOB_CONSOLE_COPY=$CONSOLE YB_MAIN_JOB_SECONDS=${YB_MAIN_JOB_SECONDS:-600} \
   YB_MAIN_JOB_PERIOD=${YB_MAIN_JOB_PERIOD:-90}
-"$HERE/scenario_job.sh" peer_actions "$BUILD" "$SCN"
+# The paced match's scripts (peer_actions_paced.script and .second.script)
+# time it in its steps: a loaded client catches up several steps a frame.
+"$HERE/scenario_job.sh" peer_actions "$BUILD" "$SCN" "$SCN"
 status=$?
 [ "$status" -eq 0 ] || exit "$status"
 console=$(sed -e 's/<[^>]*>//g' "$CONSOLE")

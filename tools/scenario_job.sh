@@ -13,10 +13,13 @@ HERE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 export YB_MAIN_JOB_SCENARIO=$HERE/testserver/scenarios/$SCN.scn
 export YB_MAIN_JOB_SCRIPT=$HERE/testserver/scenarios/$SCRIPT.script
 export YB_MAIN_JOB_WANTS=$HERE/testserver/scenarios/$NAME.wants
-# A second client (<name>.second.script and .second.wants) and the test
-# server's log (<name>.server.wants) where the scenario has them.
+# A second client (<name>.second.script and .second.wants; the named
+# script's own .second.script before the job's) and the test server's log
+# (<name>.server.wants) where the scenario has them.
 S=$HERE/testserver/scenarios/$NAME
-[ -e "$S.second.script" ] && export YB_MAIN_JOB_SECOND_SCRIPT=$S.second.script YB_MAIN_JOB_SECOND_WANTS=$S.second.wants
+SECOND_SCRIPT=$HERE/testserver/scenarios/$SCRIPT.second.script
+[ -e "$SECOND_SCRIPT" ] || SECOND_SCRIPT=$S.second.script
+[ -e "$SECOND_SCRIPT" ] && export YB_MAIN_JOB_SECOND_SCRIPT=$SECOND_SCRIPT YB_MAIN_JOB_SECOND_WANTS=$S.second.wants
 [ -e "$S.server.wants" ] && export YB_MAIN_JOB_SERVER_WANTS=$S.server.wants
 export YB_MAIN_JOB_SECONDS=${YB_MAIN_JOB_SECONDS:-240}
 export YB_MAIN_JOB_FREE_PORT=1

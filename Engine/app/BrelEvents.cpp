@@ -1,6 +1,7 @@
 // Basic-event listeners, the click group, frame routines, the input pump
 // and the mailboxes.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -387,6 +388,13 @@ bool BREL_GetCursorPos(BREL_Point* out) {
   *out = g_cursor;
   return true;
 }
+
+namespace {
+std::atomic<int64_t> g_matchSteps{0};
+}  // namespace
+
+void BREL_CountMatchStep() { g_matchSteps.fetch_add(1, std::memory_order_relaxed); }
+int64_t BREL_MatchSteps() { return g_matchSteps.load(std::memory_order_relaxed); }
 
 void BREL_SetInputSource(BrelInputSource* source) { g_source = source; }
 BrelInputSource* BREL_GetInputSource() { return g_source; }

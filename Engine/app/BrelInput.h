@@ -62,6 +62,13 @@ struct BrelInputEvent {
   std::string text;                     // BREL_EVT_CONTROL_PRESS: control id
 };
 
+// The match steps this process ran (each confirmed step of a match counts
+// once; never reset): the clock of an input script's lines after a
+// `mark_steps`, so that what a script does in a match is the same however
+// many steps a loaded client catches up in one frame.
+void BREL_CountMatchStep();
+int64_t BREL_MatchSteps();
+
 // A source of input events, polled with the number of the frame being
 // built (rendered frames of the loop from 0, or the ticks of a modal
 // dialog that polls a source itself).

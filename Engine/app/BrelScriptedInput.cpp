@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "Engine/app/BrelInput.h"
 #include "Engine/app/BrelOutput.h"
 #include "Engine/app/BrelPack.h"
 #include "Platform/TextConvert.h"
@@ -30,7 +31,9 @@ bool BrelScriptedInputSource::LoadFile(const char* path) {
     m_events.clear();
     m_quitFrames.clear();
     m_marks.clear();
-    m_watchFrom = -1;
+    m_stepEvents.clear();
+    m_stepQuits.clear();
+    m_watchFrom = m_watchFromStep = -1;
     m_error = std::string("cannot read input script ") + (path ? path : "(null)");
     return false;
   }
@@ -57,7 +60,9 @@ bool BrelScriptedInputSource::LoadText(const std::string& text) {
     m_events.clear();
     m_quitFrames.clear();
     m_marks.clear();
-    m_watchFrom = -1;
+    m_stepEvents.clear();
+    m_stepQuits.clear();
+    m_watchFrom = m_watchFromStep = -1;
     return false;
   };
   while (std::getline(in, line)) {
@@ -73,17 +78,18 @@ bool BrelScriptedInputSource::LoadText(const std::string& text) {
     std::vector<std::string> args;
     std::string a;
     // "text", "press" and "mark" take the rest of the line.
-    if (verb == "text" || verb == "press" || verb == "mark") {
+    if (verb == "text" || verb == "press" || verb == "mark" || verb == "mark_steps") {
       std::string rest;
       std::getline(ls, rest);
       size_t b = rest.find_first_not_of(" \t");
       rest = b == std::string::npos ? "" : rest.substr(b);
       while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t')) rest.pop_back();
       if (rest.empty()) return fail(verb + " needs an argument");
-      if (verb == "mark") {
+      if (verb == "mark" || verb == "mark_steps") {
         SMark m;
         m.text = rest;
         m.frame = frame;
+        m.steps = verb == "mark_steps";
         marks.push_back(std::move(m));
       } else if (verb == "press") {
         BrelInputEvent e;
@@ -168,8 +174,11 @@ bool BrelScriptedInputSource::LoadText(const std::string& text) {
   m_events = std::move(firstEvents);
   m_quitFrames = std::move(firstQuits);
   m_marks = std::move(marks);
+  m_stepEvents.clear();
+  m_stepQuits.clear();
   m_nextMark = 0;
   m_watchFrom = m_marks.empty() ? -1 : m_marks.front().frame;
+  m_watchFromStep = -1;
   m_polledUpTo = -1;
   return true;
 }
@@ -188,30 +197,52 @@ void BrelScriptedInputSource::OnPrinted(const std::string& line) {
   if (w < 0 || static_cast<size_t>(w) >= m_marks.size()) return;
   if (line.find(m_marks[static_cast<size_t>(w)].text) == std::string::npos) return;
   int expected = w;
-  if (m_watching.compare_exchange_strong(expected, -1)) m_seen = w;
+  if (m_watching.compare_exchange_strong(expected, -1)) {
+    m_seenStep = BREL_MatchSteps();
+    m_seen = w;
+  }
 }
 
-void BrelScriptedInputSource::ReachMark(size_t index, int64_t frame) {
+void BrelScriptedInputSource::ReachMark(size_t index, int64_t frame, int64_t step) {
   SMark& m = m_marks[index];
   // Not the mark's text: the line would meet a later mark of the same text.
-  BREL_Print("input script: mark %zu seen, its lines count from frame %lld\n", index + 1,
-             static_cast<long long>(frame));
-  for (const auto& [at, e] : m.events) m_events.emplace(frame + at, e);
-  for (int64_t q : m.quits) m_quitFrames.push_back(frame + q);
+  const int64_t from = m.steps ? step : frame;
+  BREL_Print("input script: mark %zu seen, its lines count from %s %lld\n", index + 1,
+             m.steps ? "match step" : "frame", static_cast<long long>(from));
+  auto& events = m.steps ? m_stepEvents : m_events;
+  auto& quits = m.steps ? m_stepQuits : m_quitFrames;
+  for (const auto& [at, e] : m.events) events.emplace(from + at, e);
+  for (int64_t q : m.quits) quits.push_back(from + q);
   m.events.clear();
   m.quits.clear();
   m_nextMark = index + 1;
-  m_watchFrom = m_nextMark < m_marks.size() ? frame + m_marks[m_nextMark].frame : -1;
+  m_watchFrom = m_watchFromStep = -1;
+  if (m_nextMark < m_marks.size()) (m.steps ? m_watchFromStep : m_watchFrom) = from + m_marks[m_nextMark].frame;
 }
 
 void BrelScriptedInputSource::Poll(int64_t frame, std::vector<BrelInputEvent>& out) {
-  if (m_watchFrom >= 0 && frame >= m_watchFrom) {
-    m_watchFrom = -1;
+  const int64_t step = BREL_MatchSteps();
+  if ((m_watchFrom >= 0 && frame >= m_watchFrom) || (m_watchFromStep >= 0 && step >= m_watchFromStep)) {
+    m_watchFrom = m_watchFromStep = -1;
     m_watching = static_cast<int>(m_nextMark);
   }
-  if (const int seen = m_seen.exchange(-1); seen >= 0) ReachMark(static_cast<size_t>(seen), frame);
+  if (const int seen = m_seen.exchange(-1); seen >= 0) ReachMark(static_cast<size_t>(seen), frame, m_seenStep.load());
   auto range = m_events.equal_range(frame);
   for (auto it = range.first; it != range.second; ++it) out.push_back(it->second);
+  // The earliest due step's lines; a quit due by step quits on this frame.
+  if (!m_stepEvents.empty() && m_stepEvents.begin()->first <= step) {
+    auto due = m_stepEvents.equal_range(m_stepEvents.begin()->first);
+    for (auto it = due.first; it != due.second; ++it) out.push_back(it->second);
+    m_stepEvents.erase(due.first, due.second);
+  }
+  for (auto it = m_stepQuits.begin(); it != m_stepQuits.end();) {
+    if (*it <= step) {
+      m_quitFrames.push_back(frame);
+      it = m_stepQuits.erase(it);
+    } else {
+      ++it;
+    }
+  }
   if (frame > m_polledUpTo) m_polledUpTo = frame;
 }
 
@@ -221,10 +252,12 @@ int64_t BrelScriptedInputSource::LastFrame() const {
   return last;
 }
 
-bool BrelScriptedInputSource::Finished() const { return m_nextMark >= m_marks.size() && m_polledUpTo >= LastFrame(); }
+bool BrelScriptedInputSource::Finished() const {
+  return m_nextMark >= m_marks.size() && m_stepEvents.empty() && m_stepQuits.empty() && m_polledUpTo >= LastFrame();
+}
 
 bool BrelScriptedInputSource::WantsQuit(int64_t frame) const {
   return std::find(m_quitFrames.begin(), m_quitFrames.end(), frame) != m_quitFrames.end();
 }
 
-size_t BrelScriptedInputSource::EventCount() const { return m_events.size(); }
+size_t BrelScriptedInputSource::EventCount() const { return m_events.size() + m_stepEvents.size(); }

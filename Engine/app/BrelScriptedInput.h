@@ -27,13 +27,20 @@
 //                                      rest of the line); the frames of
 //                                      the lines after it count from the
 //                                      frame the line was seen on
+//   <frame> mark_steps <text>          a mark whose lines count match
+//                                      steps (BREL_MatchSteps) from the
+//                                      step the line was printed on
 // Frames are counted from 0 and need not be in order; events of one frame
 // keep their file order. A mark's frame counts from the mark before it
 // (the first one's from 0), and the next mark waits only once the one
 // before was seen. Marks need the printed lines (OnPrinted, from any
 // thread): a run's moments that come after loading of varying length, such
-// as a match's kick-off, are then met on the same game frame. A bad line is
-// reported with its number and the whole script is refused.
+// as a match's kick-off, are then met on the same game frame. A loaded
+// client runs several match steps in one frame, so in a match a script times
+// its lines in steps (`mark_steps`): a poll gives the lines of one due step
+// (the earliest), so a press and its release a step or two later still come
+// on two frames. A mark's own frame counts in the clock of the mark before.
+// A bad line is reported with its number and the whole script is refused.
 #include <atomic>
 #include <map>
 #include <string>
@@ -67,15 +74,21 @@ class BrelScriptedInputSource : public BrelInputSource {
  private:
   struct SMark {
     std::string text;
-    int64_t frame = 0;  // from the mark before
+    int64_t frame = 0;  // from the mark before, in that mark's clock
+    bool steps = false;  // its lines count match steps
     std::multimap<int64_t, BrelInputEvent> events;
     std::vector<int64_t> quits;
   };
   // The mark `index` seen on `frame`: its lines join the timed ones.
-  void ReachMark(size_t index, int64_t frame);
+  void ReachMark(size_t index, int64_t frame, int64_t step);
 
   std::multimap<int64_t, BrelInputEvent> m_events;
   std::vector<int64_t> m_quitFrames;
+  // The lines of step-counted marks, by match step.
+  std::multimap<int64_t, BrelInputEvent> m_stepEvents;
+  std::vector<int64_t> m_stepQuits;
+  int64_t m_watchFromStep = -1;  // the next mark's wait, by match step
+  std::atomic<int64_t> m_seenStep{0};  // the match step a mark's line was printed on
   int64_t m_polledUpTo = -1;
   std::string m_error;
   std::vector<SMark> m_marks;

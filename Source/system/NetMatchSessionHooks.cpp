@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "Engine/app/BrelApp.h"
+#include "Engine/app/BrelInput.h"
 #include "Engine/app/BrelOutput.h"
 #include "Engine/scene/BrelCamera.h"
 #include "Engine/scene/BrelScene.h"
@@ -139,6 +140,7 @@ void CNetMatchSessionHooks::RunMatchTasks(bool confirmed) {
     if (CModePresentation* p = mode->Presentation()) p->AfterConfirmedFrame();
   const CMatchWorld& w = mode->World();
   if (!confirmed || !mode->MatchActive()) return;
+  BREL_CountMatchStep();
   const uint64_t hash = w.Hash();
   if (m_hashLogFrames && w.Frame() % m_hashLogFrames == 0)
     BREL_Print("match frame %u hash %016llx\n", w.Frame(), static_cast<unsigned long long>(hash));

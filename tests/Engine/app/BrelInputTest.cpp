@@ -281,6 +281,66 @@ TEST(BrelScriptedInput, MarksTimeTheirLinesFromTheLineSeen) {
   EXPECT_TRUE(s.Finished());
 }
 
+// After a `mark_steps` the lines count match steps from the step its line
+// was printed on, however many steps each frame runs: each key comes on the
+// first poll its step is due (a poll gives one due step, so the release of
+// a key and the next press come on frames of their own), the next mark's
+// wait and the quit by step too.
+TEST(BrelScriptedInput, StepMarksTimeTheirLinesInMatchSteps) {
+  for (int64_t perFrame : {1, 3, 7}) {
+    SCOPED_TRACE(perFrame);
+    BrelScriptedInputSource s;
+    ASSERT_TRUE(s.LoadText("0 mark_steps has the ball\n0 key 1\n30 key 2\n31 key 3\n"
+                           "40 mark fury full\n5 key 4\n0 mark_steps second half\n10 quit\n"))
+        << s.GetError();
+    const int64_t start = BREL_MatchSteps();
+    int64_t ballStep = -1, furyFrame = -1;
+    std::vector<std::pair<int, int64_t>> downs;  // key, steps run when it came
+    std::vector<int64_t> keyFrames;
+    int64_t quitStep = -1;
+    for (int64_t frame = 0; frame < 200 && quitStep < 0; ++frame) {
+      std::vector<BrelInputEvent> out;
+      s.Poll(frame, out);
+      const int64_t step = BREL_MatchSteps() - start;
+      for (const BrelInputEvent& e : out)
+        if (e.kind == BREL_EVT_KEY_DOWN) {
+          downs.emplace_back(e.code, step);
+          keyFrames.push_back(frame);
+        }
+      if (s.WantsQuit(frame)) quitStep = step;
+      // The frame's steps; the lines print on steps within it.
+      for (int64_t i = 0; i < perFrame; ++i) {
+        const int64_t now = BREL_MatchSteps() - start;
+        if (now == 10) {
+          ballStep = now;
+          s.OnPrinted("own control: own player has the ball");
+        }
+        if (now == 60 && furyFrame < 0) {
+          furyFrame = frame;
+          s.OnPrinted("own control: own player's fury full");
+        }
+        if (now == 90) s.OnPrinted("second half");
+        BREL_CountMatchStep();
+      }
+    }
+    ASSERT_EQ(downs.size(), 4u);
+    const int wanted[4] = {1, 2, 3, 4};
+    for (size_t i = 0; i < 3; ++i) {
+      EXPECT_EQ(downs[i].first, wanted[i]);
+      const int64_t due = ballStep + (i == 0 ? 0 : i == 1 ? 30 : 31);
+      EXPECT_GE(downs[i].second, due) << i;
+      EXPECT_LT(downs[i].second, due + 2 * perFrame) << i;
+    }
+    EXPECT_NE(keyFrames[1], keyFrames[2]);
+    // The fury mark counts frames: its key 5 frames after the poll that saw it.
+    EXPECT_EQ(downs[3].first, 4);
+    EXPECT_EQ(keyFrames[3], furyFrame + 1 + 5);
+    EXPECT_GE(quitStep, 90 + 10);
+    EXPECT_LT(quitStep, 90 + 10 + 2 * perFrame);
+    EXPECT_TRUE(s.Finished());
+  }
+}
+
 // The program hands the script every printed line through the print watch.
 TEST(BrelScriptedInput, AMarkSeesPrintedLines) {
   BrelScriptedInputSource s;
