@@ -47,10 +47,13 @@ CMissionFigure::CMissionFigure(CMissionMode& mode, std::string scriptName, bool 
       m_startYaw(startYaw),
       m_yaw(startYaw) {}
 
+// A goal's end belongs to the script that saw the goal: a script loaded or
+// cleared after it (the next process, the next mission) starts without it.
 bool CMissionFigure::LoadScript(const std::string& path) {
   m_flow.ResetStacks();
   m_moving = 0;
   m_charging = 0;
+  m_goalOver = 0;
   if (m_script.Load(path)) return true;
   m_script.Clear();
   return false;
@@ -61,6 +64,7 @@ void CMissionFigure::ClearScript() {
   m_flow.ResetStacks();
   m_moving = 0;
   m_charging = 0;
+  m_goalOver = 0;
 }
 
 void CMissionFigure::ResetToStart() {

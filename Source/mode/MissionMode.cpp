@@ -315,6 +315,14 @@ bool CMissionMode::StartMission(int32_t index) {
   m_run.elapsed = 0;
   m_scoring.SetSettledScore(0.0f);
   m_run.resultType = m->ResultType;
+  // The match's score and kick-off side start at nothing as in a fresh
+  // mode: the last mission's goals would stand against the score's cap
+  // and give this one's kick-off to a side.
+  SMatchFlowState& flow = m_world.Flow();
+  flow.score[0] = flow.score[1] = 0;
+  flow.goals = 0;
+  flow.lastGoalTeam = -1;
+  flow.kickOffTeam = -1;
   m_missionName = m->Name;
   for (float& v : m_run.selfPose) v = 0.0f;
   m_processes.LoadProcessFile(CMissionProcessSet::ProcessPath(m_xmlRoot, m_missionName));
