@@ -490,6 +490,7 @@ void CStageCloth::PaintWornSlots() {
   for (int k = 0; k < 12; ++k) worn[static_cast<size_t>(k)] = CharacterFields::EquippedLook(*r, k);
   if (worn == m_preview) return;
   m_preview = worn;
+  BREL_Print(1, "Wardrobe: the figure and the worn slots show%s\n", WornItemIds(*r).c_str());
   if (m_pCharacter) {
     uint32_t base[12];
     for (int k = 0; k < 12; ++k) base[k] = CharacterFields::BaseLook(*r, k);

@@ -233,6 +233,7 @@ void CStageBackpack::SetupScreen() {
 
 void CStageBackpack::BuildModel() {
   m_pCharacter = BuildCurrentCharacter(*this, m_pCharacter);
+  if (const SCharacterRecord* r = Record()) BREL_Print(1, "backpack: the figure wears%s\n", WornItemIds(*r).c_str());
   m_preview.Hang(*this, "show_node");
 }
 
