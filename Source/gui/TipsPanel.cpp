@@ -9,6 +9,7 @@
 #include "Platform/TextConvert.h"
 #include "data/ItemRecord.h"
 #include "net/client/ItemBlock.h"
+#include "net/client/OleDate.h"
 
 #include "Engine/app/BrelOutput.h"
 #include "data/GameDataManager.h"
@@ -406,7 +407,7 @@ std::u16string CTipsPanel::ItemTipsText(uint32_t itemKey, int category, int hint
   d.days = block.RenewValue();
   d.wornOut = block.Expired();
   d.opened = block.Opened();
-  d.startSeconds = block.Date() > 1.0 ? (block.Date() - 25569.0) * 86400.0 : 0.0;
+  d.startSeconds = static_cast<double>(OleDate::StartSeconds(block.Date()));
   const std::u16string duration = yb::Utf8ToUtf16(DurationText(d, now));
   std::u16string text = yb::Utf8ToUtf16(rec->Name.c_str());
   if (category >= 0 && category <= 11) {

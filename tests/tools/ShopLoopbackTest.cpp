@@ -15,6 +15,7 @@
 #include "gui/shop/StageItemStore.h"
 #include "gui/shop/StageLottery.h"
 #include "gui/front/StageMenu.h"
+#include "net/client/ItemBlock.h"
 #include "tools/ProgramScreensFixture.h"
 
 namespace {
@@ -99,6 +100,8 @@ TEST_F(ShopLoopbackTest, BuyWearFindAndUseWithTheServersBalances) {
   ASSERT_TRUE(GuiQuery::IsVisible("gui_common_shop_buy_success"));
   const uint32_t jersey = Me().m_aContainers[0][2].at(100);
   EXPECT_EQ(Me().m_mapInventory.at(jersey).GetItemId(), 1202u);
+  // Its block covers the look slots the table gives (the upper body).
+  EXPECT_EQ(CItemBlock(Me().m_mapInventory.at(jersey).m_aBlock).Mask(), 4u);
 
   // Wearing it: opened, then equipped; the model's look takes it.
   ASSERT_TRUE(GuiQuery::Click("common_shop_buy_success_wear"));

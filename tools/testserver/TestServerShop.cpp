@@ -6,12 +6,12 @@
 // scaled by the shop's percentage and rounded down.
 #include <algorithm>
 #include <cstring>
-#include <ctime>
 
 #include "Platform/ByteOrder.h"
 #include "Platform/ExeDirectory.h"
 #include "Source/data/ItemSetTable.h"
 #include "Source/data/ItemTable.h"
+#include "Source/net/client/OleDate.h"
 #include "TestBody.h"
 #include "TestServer.h"
 
@@ -270,6 +270,9 @@ void CTestServer::OnShopRequest(uint16_t id, const uint8_t* body, uint32_t lengt
       if (goods->kind == 15 || goods->kind == 17) bought.count = static_cast<int16_t>(std::max<uint16_t>(units, 1));
       else bought.days = units;
       const SItemRecord* record = ShippedItems().Get(static_cast<int32_t>(item));
+      // The bought block carries the slots the item covers, as the table
+      // gives them: a tracksuit worn covers the lower body too.
+      if (record) bought.mask = static_cast<uint32_t>(record->Equip);
       const auto set = ShippedSets().m_mapItemSet.find(static_cast<int32_t>(item));
       if (record && record->SubType == CItemSetTable::kSetMarker && set != ShippedSets().m_mapItemSet.end())
         for (const auto& [piece, bonuses] : set->second) {
@@ -306,8 +309,9 @@ void CTestServer::OnShopRequest(uint16_t id, const uint8_t* body, uint32_t lengt
       item->wornOut = false;
       item->opened = true;
       item->days = days;
-      // Today, as an OLE automation date (days since 30 December 1899).
-      item->date = static_cast<double>(std::time(nullptr)) / 86400.0 + 25569.0;
+      // Now, as an OLE automation date of local calendar time, as item
+      // start dates are kept.
+      item->date = OleDate::NowLocal();
       Send(link, kFixOk,
            head().Put<uint32_t>(serial).Put<uint16_t>(static_cast<uint16_t>(price)).Zeros(2)
                .Put<uint32_t>(static_cast<uint32_t>(*balance)).Put<uint16_t>(days).Put<uint8_t>(currency).Zeros(1)

@@ -20,6 +20,7 @@
 #include "gui/TipsPanel.h"
 #include "gui/TipsText.h"
 #include "net/client/GameClient.h"
+#include "net/client/OleDate.h"
 
 using namespace shop;
 
@@ -118,8 +119,9 @@ std::string CStageCloth::RarityMark(const SInventoryItem& item) {
 }
 
 int32_t CStageCloth::ElapsedDays(double oleDate, int64_t serverSeconds) {
-  // An OLE date counts days from 30 December 1899.
-  const int64_t start = static_cast<int64_t>((oleDate - 25569.0) * 86400.0);
+  // The start date is local calendar time; one that is no date takes no day.
+  int64_t start = 0;
+  if (!OleDate::ToLocalUnixSeconds(oleDate, start)) return 0;
   return static_cast<int32_t>((serverSeconds - start) / 86400);
 }
 
@@ -488,6 +490,7 @@ void CStageCloth::PaintWornSlots() {
   for (int k = 0; k < 12; ++k) worn[static_cast<size_t>(k)] = CharacterFields::EquippedLook(*r, k);
   if (worn == m_preview) return;
   m_preview = worn;
+  BREL_Print(1, "Wardrobe: the figure and the worn slots show%s\n", WornItemIds(*r).c_str());
   if (m_pCharacter) {
     uint32_t base[12];
     for (int k = 0; k < 12; ++k) base[k] = CharacterFields::BaseLook(*r, k);
@@ -551,7 +554,7 @@ void CStageCloth::PaintInfo() {
     d.days = item->GetDays();
     d.wornOut = IsWornOut(*item);
     d.opened = IsOpened(*item);
-    d.startSeconds = StartDate(*item) > 1.0 ? (StartDate(*item) - 25569.0) * 86400.0 : 0.0;
+    d.startSeconds = static_cast<double>(OleDate::StartSeconds(StartDate(*item)));
     time = DurationText(d, static_cast<double>(m_pClient->ServerSeconds()));
     BREL_Print(1, "Wardrobe: item %u shows days %s\n", static_cast<unsigned>(item->GetItemId()), time.c_str());
     const bool opened = IsOpened(*item), wornOut = IsWornOut(*item), set = item->IsPackage();

@@ -289,6 +289,16 @@ CGuiCharacter* BuildCurrentCharacter(CStage& stage, CGuiCharacter* older) {
   return BuildShopCharacter(stage, older, owned, base);
 }
 
+std::string WornItemIds(const SCharacterRecord& r) {
+  std::string ids;
+  for (int k = 0; k < 12; ++k) {
+    const uint32_t serial = CharacterFields::EquippedLook(r, k);
+    auto it = serial ? r.m_mapInventory.find(serial) : r.m_mapInventory.end();
+    ids += " " + std::to_string(it != r.m_mapInventory.end() ? it->second.GetItemId() : 0u);
+  }
+  return ids;
+}
+
 void OfferGift(uint32_t serial) {
   const SCharacterRecord* r = Character();
   const SInventoryItem* item = nullptr;

@@ -170,6 +170,10 @@ CGuiCharacter* BuildShopCharacter(CStage& stage, CGuiCharacter* older, const uin
 // The same in the current character's equipment and base look (the older
 // one when there is no current character).
 CGuiCharacter* BuildCurrentCharacter(CStage& stage, CGuiCharacter* older);
+// The item ids the character wears in its twelve look slots, 0 for an
+// empty slot, as " id id ..." for the console: a log shows what a figure
+// was dressed in.
+std::string WornItemIds(const SCharacterRecord& r);
 // Opens the mailbox's send-item page offering an owned item (by serial) as
 // a gift; an item the character does not own offers nothing.
 void OfferGift(uint32_t serial);

@@ -12,6 +12,7 @@
 #include "gui/TipsPanel.h"
 #include "gui/GuiServices.h"
 #include "net/client/GameClient.h"
+#include "net/client/OleDate.h"
 
 using namespace shop;
 using F = CharacterFields;
@@ -232,6 +233,7 @@ void CStageBackpack::SetupScreen() {
 
 void CStageBackpack::BuildModel() {
   m_pCharacter = BuildCurrentCharacter(*this, m_pCharacter);
+  if (const SCharacterRecord* r = Record()) BREL_Print(1, "backpack: the figure wears%s\n", WornItemIds(*r).c_str());
   m_preview.Hang(*this, "show_node");
 }
 
@@ -428,9 +430,9 @@ std::string CStageBackpack::FormatDuration(const SInventoryItem& item, int64_t s
   if (total == 0) return "-/-";
   if (item.m_aBlock[32]) return "0/" + std::to_string(total);
   const double start = yb::LoadLE<double>(item.m_aBlock + 24);
-  if (item.m_aBlock[35] && start > 1.0) {
-    // An OLE date counts days from 30 December 1899.
-    const int64_t startSeconds = static_cast<int64_t>((start - 25569.0) * 86400.0);
+  // The start date is local calendar time; one that is no date counts as
+  // not started.
+  if (const int64_t startSeconds = OleDate::StartSeconds(start); item.m_aBlock[35] && startSeconds != 0) {
     const int64_t elapsed = (serverSeconds - startSeconds) / 86400;
     return std::to_string(total - elapsed) + "/" + std::to_string(total);
   }

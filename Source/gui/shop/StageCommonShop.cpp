@@ -709,18 +709,31 @@ bool CStageCommonShop::ItemFits(uint32_t itemId) const {
   return item && (item->ReqSex == 0 || item->ReqSex == m_nOwnSex + 1);
 }
 
+std::u16string CStageCommonShop::PriceLine() const {
+  const SItemRecord* item = Item(m_nSelected);
+  SShopPriceOption o;
+  int32_t kind = 0;
+  if (!item || !FindPrice(m_nSelected, o, kind)) return u"";
+  static const char* const kCurrencyName[3] = {"star points", "full stars", "coins"};
+  const char* currency = o.currency >= 0 && o.currency < 3 ? kCurrencyName[o.currency] : "";
+  return Widen(item->Name.c_str()) + u": " + Widen(std::to_string(o.price) + " " + currency + ",") +
+         Widen(" " + std::to_string(o.days)) + Text(1304);
+}
+
 void CStageCommonShop::AskBuy(int mode) {
   if (m_nSelected == 0 || m_bBusy) return;
   const bool own = m_nShownSex == m_nOwnSex;
+  const std::u16string price = PriceLine();
+  const std::u16string second = price.empty() ? u"" : u"\n" + price;
   if (mode == 0) {
-    SetTextW("common_shop_message_text", Text(own ? 601 : m_nShop == 2 ? 621 : 602));
+    SetTextW("common_shop_message_text", Text(own ? 601 : m_nShop == 2 ? 621 : 602) + second);
   } else {
     const SItemRecord* item = Item(m_nSelected);
     if (!item || !item->CanExchange) {
       ShowGuiMessage(Text(2728));
       return;
     }
-    SetTextW("common_shop_message_text", Text(own ? (m_nShop == 2 ? 623 : 622) : (m_nShop == 2 ? 620 : 613)));
+    SetTextW("common_shop_message_text", Text(own ? (m_nShop == 2 ? 623 : 622) : (m_nShop == 2 ? 620 : 613)) + second);
   }
   m_nBuyMode = mode;
   m_bMessage = true;

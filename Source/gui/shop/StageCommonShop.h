@@ -138,6 +138,9 @@ class CStageCommonShop : public CShopStage<CStageCommonShop>, public IItemEventS
   void SendPurchase(int entry);
   void SendNextOpen();
   bool ItemFits(uint32_t itemId) const;
+  // The question's second line: the selected item's name and the price and
+  // days the info panel shows ("Tracksuit: 500 coins, 30 days").
+  std::u16string PriceLine() const;
   void DrawGrid();
   void DrawInfo();
   void DrawTrySlots();

@@ -102,6 +102,31 @@ double OleDate::NowLocal() {
   return FromCalendar(c, d) ? d : FromUnixSeconds(static_cast<int64_t>(now));
 }
 
+bool OleDate::ToLocalUnixSeconds(double date, int64_t& out) {
+  SOleCalendar c;
+  if (!ToCalendar(date, c)) return false;
+  std::tm local{};
+  local.tm_year = c.year - 1900;
+  local.tm_mon = c.month - 1;
+  local.tm_mday = c.day;
+  local.tm_hour = c.hour;
+  local.tm_min = c.minute;
+  local.tm_sec = c.second;
+  local.tm_isdst = -1;  // the zone decides whether daylight saving applies
+  const std::time_t t = std::mktime(&local);
+  // mktime answers -1 for a time it cannot give; the one real second of
+  // that value (1969-12-31 23:59:59 UTC) is no item's start.
+  if (t == static_cast<std::time_t>(-1)) return false;
+  out = static_cast<int64_t>(t);
+  return true;
+}
+
+int64_t OleDate::StartSeconds(double date) {
+  int64_t seconds = 0;
+  if (!(date > 1.0) || !ToLocalUnixSeconds(date, seconds)) return 0;
+  return seconds;
+}
+
 std::string OleDate::FormatDateTime(double date) {
   SOleCalendar c;
   if (!ToCalendar(date, c)) return "0-0-0 0:0:0";

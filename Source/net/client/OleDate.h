@@ -32,6 +32,14 @@ class OleDate {
   static double FromUnixSeconds(int64_t seconds);
   // The current local time.
   static double NowLocal();
+  // A date of local time (item start dates) to the Unix seconds of that
+  // moment: its calendar fields read in the local zone, daylight saving as
+  // the zone has it then. False (out untouched) for a value that is no
+  // calendar date or a time the zone cannot give.
+  static bool ToLocalUnixSeconds(double date, int64_t& out);
+  // The Unix seconds of an item's start date, 0 for one that has not
+  // started the count (1.0 or less, no number, no calendar date).
+  static int64_t StartSeconds(double date);
   // A date as the club command list shows it: "%d-%d-%d %d:%d:%d" (year,
   // month, day, hour, minute, second); "0-0-0 0:0:0" for a value that is no
   // date.

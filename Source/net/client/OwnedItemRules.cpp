@@ -46,10 +46,11 @@ int32_t COwnedItems::DaysRemaining(const SInventoryItem& item, int64_t nowSecond
   if (b.Expired()) return 0;
   const int32_t days = b.RenewValue();
   const double start = b.Date();
-  // A date that is no number (or 1.0 and less) has not started the count.
-  if (!b.Opened() || !(start > 1.0) || !std::isfinite(start)) return days;
-  const double startSeconds = (start - OleDate::kUnixEpoch) * OleDate::kSecondsPerDay;
-  const double elapsed = static_cast<double>(nowSeconds) - startSeconds;
+  // A date that is no number (or 1.0 and less, or no calendar date) has not
+  // started the count. The date is local calendar time.
+  int64_t startSeconds = 0;
+  if (!b.Opened() || !(start > 1.0) || !OleDate::ToLocalUnixSeconds(start, startSeconds)) return days;
+  const double elapsed = static_cast<double>(nowSeconds) - static_cast<double>(startSeconds);
   if (!(elapsed > 0.0)) return days;
   const double whole = std::floor(elapsed / static_cast<double>(kSecondsPerDay));
   if (whole >= static_cast<double>(days)) return 0;

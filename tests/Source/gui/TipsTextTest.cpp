@@ -57,6 +57,7 @@ TEST(TipsText, Durations) {
 }  // namespace
 
 #include "Engine/app/BrelOutput.h"
+#include "LocalZone.h"
 #include "Platform/ByteOrder.h"
 #include "Source/net/client/InventoryTestSupport.h"
 #include "gui/GuiServices.h"
@@ -110,6 +111,7 @@ class ItemTipsTest : public ::testing::Test {
 };
 
 TEST_F(ItemTipsTest, EquipmentStateDurationAndTheOpenHint) {
+  const LocalZone utc("UTC0");  // the start date is local calendar time
   const double day = 86400.0, now = 1.9e9;
   const double started = 25569.0 + (now - 3 * day - 3600.0) / day;  // an OLE date three days ago
   Own(1, 1202, true, false, 30, started);
@@ -128,10 +130,26 @@ TEST_F(ItemTipsTest, EquipmentStateDurationAndTheOpenHint) {
   EXPECT_TRUE(CTipsPanel::ItemTipsText(99, 3, 1, now).empty());  // not owned
 }
 
+// A start date's fields 20 hours before the server's time, read as UTC; in
+// a zone nine hours ahead the rental began 29 hours before: a day is used.
+TEST_F(ItemTipsTest, TheDurationReadsTheStartAsLocalCalendarTime) {
+  const double day = 86400.0, now = 1.9e9;
+  Own(1, 1202, true, false, 30, 25569.0 + (now - 20 * 3600.0) / day);
+  const struct {
+    const char* zone;
+    const char16_t* text;
+  } cases[] = {{"UTC0", u"Duration: 30/30"}, {"JST-9", u"Duration: 29/30"}};
+  for (const auto& c : cases) {
+    const LocalZone zone(c.zone);
+    EXPECT_NE(CTipsPanel::ItemTipsText(1, 3, 1, now).find(c.text), std::u16string::npos) << c.zone;
+  }
+}
+
 // The shown box counts the days on the server's clock, not the PC's: a
 // rental started three days before the server's time, with the PC's clock
 // years away.
 TEST_F(ItemTipsTest, TheShownBoxCountsRentalDaysOnTheServersClock) {
+  const LocalZone utc("UTC0");
   const int64_t day = 86400, server = 4'000'000'000;  // 2096
   const double started = 25569.0 + static_cast<double>(server - 3 * day - 3600) / static_cast<double>(day);
   Own(1, 1202, true, false, 30, started);

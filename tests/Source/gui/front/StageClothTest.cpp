@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "Engine/gui/GuiQuery.h"
+#include "LocalZone.h"
 #include "Source/gui/shop/ShopTestSupport.h"
 #include "gui/front/StageCloth.h"
 #include "gui/community/StageMailbox.h"
@@ -134,6 +135,7 @@ TEST_F(StageClothTest, ListRowsScrollBarAndOffsetClamp) {
 }
 
 TEST_F(StageClothTest, InfoPanelTimeTextMarksAndButtons) {
+  const LocalZone utc("UTC0");  // the start date is local calendar time
   AddItem(1002, 2);
   Bonus(1, 25, 3, 2);
   Bonus(2, 41, 4, 1);
@@ -309,7 +311,35 @@ TEST_F(StageClothTest, FixPanelPricesByAttributeRowAndConfirm) {
   EXPECT_EQ(screen->FixSerial(), kNone);
 }
 
+// A start date whose fields lie 20 hours before the server's time read as
+// UTC: nine hours ahead of UTC the rental began 29 hours before, so the
+// info panel and the separate panel count a day used.
+TEST_F(StageClothTest, TimeTextsReadTheStartAsLocalCalendarTime) {
+  AddItem(5000, 2);
+  AddItem(1201, 3);
+  SInventoryItem& set = Piece(1, 5000, 2, 100);
+  set.SetKindLetter('d');
+  set.SetContents("1201");
+  yb::StoreLE<uint16_t>(set.m_aBlock + 22, 30);
+  yb::StoreLE<double>(set.m_aBlock + 24, OleDaysAgo(20.0 / 24.0));
+  const struct {
+    const char* zone;
+    const char* time;
+    int32_t left;
+  } cases[] = {{"UTC0", "30/30", 30}, {"JST-9", "29/30", 29}};
+  for (const auto& c : cases) {
+    const LocalZone zone(c.zone);
+    Open();
+    EXPECT_EQ(GuiQuery::GetText("gui_cloth_time_text"), c.time) << c.zone;
+    screen->FindHandler("MC_OnSaparate")->operator()(BRELGUI::CEventArgs());
+    screen->Update();
+    EXPECT_EQ(screen->RemainingDays(), c.left) << c.zone;
+    screen->SetState(4);
+  }
+}
+
 TEST_F(StageClothTest, SeparatePanelListsMembersOnceAndSendsFreeKeys) {
+  const LocalZone utc("UTC0");
   AddItem(5000, 2);
   for (uint32_t id : {1201u, 1202u, 1203u}) AddItem(id, 3);
   SInventoryItem& set = Piece(1, 5000, 2, 100);

@@ -6,6 +6,7 @@
 #include "Engine/gui/BrelGuiX.h"
 #include "Engine/gui/GuiQuery.h"
 #include "Engine/scene/Brel2DRect.h"
+#include "LocalZone.h"
 #include "ShopTestSupport.h"
 #include "gui/shop/StageBackpack.h"
 
@@ -149,6 +150,7 @@ TEST_F(StageBackpackTest, ACarriedUnitReturnsOntoItsStackByUnloadingThenStacking
 }
 
 TEST_F(StageBackpackTest, CellsShowCountsAsTwoDigitsAndTicketsTheirState) {
+  const LocalZone utc("UTC0");  // the start date is local calendar time
   Own(1, 6001, 15, 100, 100);
   Own(2, 6001, 15, 101, 105);
   Own(3, 6001, 15, 102, 10);
@@ -174,6 +176,24 @@ TEST_F(StageBackpackTest, CellsShowCountsAsTwoDigitsAndTicketsTheirState) {
   EXPECT_EQ(CStageBackpack::FormatDuration(t, static_cast<int64_t>((40000.0 - 25569.0) * 86400) + 3 * 86400 + 5000), "27/30");
   t.m_aBlock[32] = 1;
   EXPECT_EQ(CStageBackpack::FormatDuration(t, 0), "0/30");
+}
+
+// The same start date, nine hours ahead of UTC, began nine hours earlier:
+// 20 hours on the server's clock after its fields read as UTC, a day is used.
+TEST(StageBackpackDuration, ReadsTheStartAsLocalCalendarTime) {
+  SInventoryItem t;
+  yb::StoreLE<uint16_t>(t.m_aBlock + 22, 30);
+  t.m_aBlock[35] = 1;
+  yb::StoreLE<double>(t.m_aBlock + 24, 40000.0);
+  const int64_t fieldsAsUtc = static_cast<int64_t>((40000.0 - 25569.0) * 86400);
+  const struct {
+    const char* zone;
+    const char* text;
+  } cases[] = {{"UTC0", "30/30"}, {"JST-9", "29/30"}, {"EST5", "30/30"}};
+  for (const auto& c : cases) {
+    const LocalZone zone(c.zone);
+    EXPECT_EQ(CStageBackpack::FormatDuration(t, fieldsAsUtc + 20 * 3600), c.text) << c.zone;
+  }
 }
 
 TEST_F(StageBackpackTest, UsingACardAsksRefusesOrSendsByItsKind) {

@@ -261,7 +261,9 @@ TEST_F(StageCommonShopTest, ASingleBuyAsksFirstAndAGiftNeedsAnExchangeableItem) 
   ASSERT_TRUE(GuiQuery::Click("common_shop_Buy"));
   screen->Update();
   EXPECT_TRUE(GuiQuery::IsVisible("gui_common_shop_msg"));
-  EXPECT_EQ(GuiQuery::GetTextW("common_shop_message_text"), shop::Text(601));
+  // The question names the item, its price and days on its second line.
+  EXPECT_EQ(GuiQuery::GetTextW("common_shop_message_text"),
+            shop::Text(601) + u"\n" + shop::Widen(top.Name.c_str()) + u": 1500 star points, 7" + shop::Text(1304));
   ASSERT_TRUE(GuiQuery::Click("common_shop_message_buy"));
   EXPECT_EQ(client.Take(), (std::vector<std::string>{"buy 1 1201 100 0 7"}));
   EXPECT_EQ(screen->ShownBalance(0), -1500);  // charged until the server answers

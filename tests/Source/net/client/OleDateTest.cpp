@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "LocalZone.h"
+
 namespace {
 
 struct DateCase {
@@ -61,6 +65,41 @@ TEST(OleDateTest, UnixSecondsAndRefusals) {
   EXPECT_DOUBLE_EQ(d, 7.0);
   EXPECT_TRUE(OleDate::FromCalendar({2024, 2, 29, 0, 0, 0}, d));
   EXPECT_GT(OleDate::NowLocal(), 45000.0);  // after 2023
+}
+
+// Item start dates are the server's local calendar time: the same date is
+// a different moment in each zone, daylight saving included.
+TEST(OleDateTest, StartDatesAreReadAsLocalCalendarTime) {
+  const struct {
+    const char* zone;
+    double date;
+    int64_t seconds;
+  } cases[] = {
+      {"UTC0", 25569.0, 0},
+      {"JST-9", 25569.0, -9 * 3600},
+      {"UTC0", 46204.5, 1782907200},                              // 2026-07-01 12:00
+      {"JST-9", 46204.5, 1782907200 - 9 * 3600},
+      {"CET-1CEST,M3.5.0,M10.5.0/3", 46204.5, 1782907200 - 2 * 3600},  // summer time
+      {"CET-1CEST,M3.5.0,M10.5.0/3", 46037.5, 1768478400 - 3600},      // 2026-01-15 12:00, winter
+  };
+  for (const auto& c : cases) {
+    const LocalZone zone(c.zone);
+    int64_t out = 7;
+    ASSERT_TRUE(OleDate::ToLocalUnixSeconds(c.date, out)) << c.zone << " " << c.date;
+    EXPECT_EQ(out, c.seconds) << c.zone << " " << c.date;
+    EXPECT_EQ(OleDate::StartSeconds(c.date), c.date > 1.0 ? c.seconds : 0) << c.zone;
+  }
+  // No start (1.0 and less), no number and no calendar date all read as
+  // not started, and the conversion leaves its answer untouched.
+  const LocalZone zone("JST-9");
+  for (double d : {1.0, 0.0, -3.0, std::nan(""), 1e9}) {
+    EXPECT_EQ(OleDate::StartSeconds(d), 0) << d;
+    int64_t out = 7;
+    if (d > 1.0) {
+      EXPECT_FALSE(OleDate::ToLocalUnixSeconds(d, out)) << d;
+    }
+    EXPECT_EQ(out, 7);
+  }
 }
 
 }  // namespace

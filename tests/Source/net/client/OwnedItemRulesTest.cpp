@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 
+#include "LocalZone.h"
 #include "net/client/ItemBlock.h"
 #include "net/client/OleDate.h"
 
@@ -61,6 +62,7 @@ TEST_F(OwnedItemRulesTest, YellingCardsAreTheSumOfTheirCounts) {
 }
 
 TEST_F(OwnedItemRulesTest, DaysRemainingCountWholeDaysSinceTheStart) {
+  const LocalZone utc("UTC0");  // the start date is local calendar time
   SInventoryItem& item = Own(1, 10, 1, 3, 100);
   CItemBlock b(item.m_aBlock);
   b.SetRenewValue(30);
@@ -89,6 +91,23 @@ TEST_F(OwnedItemRulesTest, DaysRemainingCountWholeDaysSinceTheStart) {
   b.SetDate(start);
   b.SetExpired(true);
   EXPECT_EQ(COwnedItems::DaysRemaining(item, startSeconds), 0);
+}
+
+// A rental started at 23:00 on 30 December in a zone nine hours ahead began
+// at 14:00 UTC: at 14:30 UTC the next day a whole day is used. Read as UTC,
+// the start would be nine hours later and no day used yet.
+TEST_F(OwnedItemRulesTest, DaysRemainingReadTheStartAsLocalCalendarTime) {
+  const LocalZone zone("JST-9");
+  SInventoryItem& item = Own(1, 10, 1, 3, 100);
+  CItemBlock b(item.m_aBlock);
+  b.SetRenewValue(30);
+  b.SetOpened(true);
+  double start = 0.0;
+  ASSERT_TRUE(OleDate::FromCalendar({2026, 12, 30, 23, 0, 0}, start));
+  b.SetDate(start);
+  const int64_t startUtc = 1798588800 + 14 * 3600;  // 2026-12-30 14:00 UTC
+  EXPECT_EQ(COwnedItems::DaysRemaining(item, startUtc + 86400 + 1800), 29);
+  EXPECT_EQ(COwnedItems::DaysRemaining(item, startUtc + 86399), 30);
 }
 
 TEST_F(OwnedItemRulesTest, ATicketInUseIsCountingAndActive) {

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# The tracksuit bought and worn, in the game window (an X server of
+# xvfb-run when no display is set, else SDL's offscreen driver): the
+# bought-and-worn job's scenario and road with Print Screen on the buy
+# question, the wardrobe, the backpack and the wardrobe after the backpack
+# (tools/testserver/scenarios/wear_window.script). Success: the console
+# lines of wear_bought.wants, and in the pictures: the buy question's box
+# drawn opaque between its two buttons; the tracksuit's green on the
+# figure's trousers as on its top in the wardrobe before and after the
+# backpack, and in the backpack.
+#   tools/wear_window_job.sh <build folder>
+set -uo pipefail
+BUILD=${1:?usage: wear_window_job.sh <build folder>}
+HERE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+JOB="wear window job"
+. "$HERE/window_job_common.sh"
+S=$HERE/testserver/scenarios
+export YB_MAIN_JOB_SCENARIO=$S/wear_bought.scn YB_MAIN_JOB_SCRIPT=$S/wear_window.script
+export YB_MAIN_JOB_WANTS=$S/wear_bought.wants YB_MAIN_JOB_SERVER_WANTS=$S/wear_bought.server.wants
+export YB_MAIN_JOB_SECONDS=${YB_MAIN_JOB_SECONDS:-240}
+export YB_MAIN_JOB_FREE_PORT=1 YB_MAIN_JOB_NAME=wear_window YB_MAIN_JOB_CONSOLE_COPY=$BIN/wear_window.console.html
+run_in_window
+status=$?
+collect_shots "$BIN/wear_window.console.html" wear_window
+if [ "${#shots[@]}" -lt 4 ]; then
+  echo "$JOB: ${#shots[@]} of 4 pictures were saved" >&2
+  exit 1
+fi
+# The question's box: its panel's pale grey between Yes and No.
+use_picture "${shots[0]}"
+check "the buy question's box between its buttons (${shots[0]})" gui_colour 220 225 235 25 400 388 318 24 24
+# The figure (right of the panel) in the tracksuit's green on the top and
+# on the trousers.
+for k in 1 2 3; do
+  use_picture "${shots[$k]}"
+  check "the tracksuit's top ($f)" gui_colour 40 140 70 60 400 640 320 80 60
+  check "the tracksuit's trousers ($f)" gui_colour 40 140 70 60 400 645 450 70 60
+done
+if [ "${#failed[@]}" -gt 0 ]; then
+  printf '%s: not seen: %s\n' "$JOB" "${failed[@]}" >&2
+  exit 1
+fi
+echo "$JOB: the question's box, and the tracksuit on the figure before and after the backpack, are seen"
+exit "$status"
