@@ -180,12 +180,14 @@ bool RunMatchSim(const SMatchSimOptions& o, SMatchSimResult& res) {
     record.U32(kInputVersion);
   }
 
-  const SMatchSetup setup = SetupOf(o);
+  SMatchSetup setup = SetupOf(o);
+  if (o.adjustSetup) o.adjustSetup(setup);
   SSimWorld live(o.mode, o);
   std::unique_ptr<SSimWorld> check;
   if (o.predict > 0) check = std::make_unique<SSimWorld>(o.mode, o);
   for (SSimWorld* w : {&live, check.get()}) {
     if (w == nullptr) continue;
+    if (w == &live && o.replay != nullptr) w->mode.SetReplay(o.replay);
     w->mode.EnterMatch();
     IMatchWorldBuilder& builder = o.computers ? static_cast<IMatchWorldBuilder&>(w->aiBuilder)
                                   : o.actors  ? static_cast<IMatchWorldBuilder&>(w->actorBuilder)

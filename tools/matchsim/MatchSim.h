@@ -5,12 +5,16 @@
 // the machine allows. Optionally a second world runs beside it, predicting
 // ahead and rolling back, and every frame's hashes are compared.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "game/MatchInput.h"
 #include "game/MatchWorld.h"
+
+class CReplay;
+struct SMatchSetup;
 
 struct SMatchSimOptions {
   int mode = 1;  // 1 normal, 2 practice, 3 mission, 4 quest
@@ -51,6 +55,13 @@ struct SMatchSimOptions {
   // Non-null: the process's heap allocations so far, read around every
   // frame so the run can say which frames allocate (matchsim --stats).
   uint64_t (*allocationCount)() = nullptr;
+  // Non-null: the live match records into it, as the program's match
+  // records into the process's replay store (the caller begins the
+  // recording and saves it after the return).
+  CReplay* replay = nullptr;
+  // Non-empty: changes the match set-up before the world is built (room
+  // name and type, the players' looks and names).
+  std::function<void(SMatchSetup&)> adjustSetup;
 };
 
 // What the frame loop cost: its CPU time and its heap allocations (those
