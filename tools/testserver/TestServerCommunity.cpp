@@ -297,6 +297,14 @@ bool CTestServer::OnCommunityRequest(uint16_t id, const uint8_t* body, uint32_t 
         Send(target, BREL_S2C_NEW_MAIL, Body().Zeros(4).Put<int32_t>(m.receiver).bytes);
       return true;
     }
+    case 0x3061: {  // a mail to the game masters: its subject and body, logged
+      if (length < 76) return true;
+      const uint32_t subjectBytes = yb::LoadLE<uint16_t>(body + 72), bodyBytes = yb::LoadLE<uint16_t>(body + 74);
+      const std::u16string subject = TextAt(body, length, 76, subjectBytes / 2);
+      const std::u16string text = TextAt(body, length, 76 + subjectBytes, bodyBytes / 2);
+      Log("GM mail from %d: \"%s\": %s", me, yb::Utf16ToUtf8(subject).c_str(), yb::Utf16ToUtf8(text).c_str());
+      return true;
+    }
     case 0x305c:  // the mail list
       SendMails(link, me);
       return true;
