@@ -173,8 +173,12 @@ fi
 SERVER_LOG=$BIN/${YB_MAIN_JOB_NAME:-main_job}.server.log
 cp -f "$WORK/server.log" "$SERVER_LOG" 2>/dev/null
 
-# Tags stripped and the escaped characters back, as the lines were printed.
-CONSOLE=$(sed -e 's/<[^>]*>//g' -e 's/&quot;/"/g' -e "s/&#39;/'/g" -e 's/&lt;/</g' -e 's/&gt;/>/g' -e 's/&amp;/\&/g' "$RUN/console.html" 2>/dev/null)
+# A console log's lines as they were printed: tags stripped and the escaped
+# characters back.
+console_text() {
+  sed -e 's/<[^>]*>//g' -e 's/&quot;/"/g' -e "s/&#39;/'/g" -e 's/&lt;/</g' -e 's/&gt;/>/g' -e 's/&amp;/\&/g' "$1" 2>/dev/null
+}
+CONSOLE=$(console_text "$RUN/console.html")
 missing=()
 wants=('Logged in to' 'Normal match prepared' 'match started: mode 1' 'kick-off' 'match over'
        'match result received: valid' 'Back from the match' 'back to the room')
@@ -215,8 +219,7 @@ check_wants() {
     esac
   done <"$file"
 }
-[ -n "$SECOND" ] && check_wants "${YB_MAIN_JOB_SECOND_WANTS:-}" "$(sed 's/<[^>]*>//g' "$RUN2/console.html" 2>/dev/null)" \
-  "second client"
+[ -n "$SECOND" ] && check_wants "${YB_MAIN_JOB_SECOND_WANTS:-}" "$(console_text "$RUN2/console.html")" "second client"
 check_wants "${YB_MAIN_JOB_SERVER_WANTS:-}" "$(cat "$WORK/server.log")" "test server"
 if [ "$status" -eq 0 ] && [ ${#missing[@]} -eq 0 ] && [ -n "${YB_MAIN_JOB_WANTS:-}" ]; then
   echo "main job: every line of $YB_MAIN_JOB_WANTS is in the console log (test server's log: $SERVER_LOG)"

@@ -108,6 +108,15 @@ struct Press {
 Press g_press[8];
 
 constexpr int kClickSlop = 4;
+// A press of the same button within this many frames of a click of it, on
+// the same spot, is also a double click (the list rows open on one).
+constexpr int64_t kDoubleClickFrames = 20;
+struct LastPress {
+  int64_t frame = -1;  // -1: none that a press may pair with
+  int32_t x = 0, y = 0;
+};
+LastPress g_lastPress[8];
+bool g_pairedPress[8] = {};  // the held press made a double click
 
 void SweepListeners() {
   Listeners().erase(std::remove_if(Listeners().begin(), Listeners().end(),
@@ -368,6 +377,8 @@ void ResetEvents() {
   std::memset(g_buttonsDown, 0, sizeof g_buttonsDown);
   g_keyRelease = g_mouseRelease = g_joyRelease = PendingReleases{};
   for (Press& p : g_press) p = Press{};
+  for (LastPress& p : g_lastPress) p = LastPress{};
+  std::memset(g_pairedPress, 0, sizeof g_pairedPress);
   std::lock_guard<std::mutex> lk(g_mailLock);
   g_mailboxes.clear();
 }
@@ -532,6 +543,15 @@ void BREL_PumpInput(int64_t frame) {
       g_mouseTrigger.Set(ie.code, 2);
       g_press[ie.code] = Press{true, false, ie.x, ie.y, ie.x, ie.y};
       out.push_back(e);
+      LastPress& last = g_lastPress[ie.code];
+      if (clicks && last.frame >= 0 && frame - last.frame <= kDoubleClickFrames &&
+          std::abs(ie.x - last.x) <= kClickSlop && std::abs(ie.y - last.y) <= kClickSlop) {
+        BREL_UEvent d = e;
+        d.kind = BREL_EVT_MOUSE_DBLCLICK;
+        out.push_back(d);
+        last = LastPress{};  // the pair is used up: a third press starts anew
+        g_pairedPress[ie.code] = true;
+      }
     } else if (ie.kind == BREL_EVT_MOUSE_BTN_UP && ie.code < 8) {
       g_buttonsDown[ie.code] = false;
       g_mouseRelease.Release(g_mouseState, g_mouseTrigger, ie.code);
@@ -542,7 +562,11 @@ void BREL_PumpInput(int64_t frame) {
         BREL_UEvent c = e;
         c.kind = p.dragging ? BREL_EVT_MOUSE_DRAG_END : BREL_EVT_MOUSE_CLICK;
         out.push_back(c);
+        // A click (not a drag, nor the second of a double click) may pair
+        // with the next press.
+        if (!p.dragging && !g_pairedPress[ie.code]) g_lastPress[ie.code] = LastPress{frame, p.x, p.y};
       }
+      g_pairedPress[ie.code] = false;
     } else if (ie.kind == BREL_EVT_MOUSE_MOVE) {
       out.push_back(e);
       if (clicks) {

@@ -992,8 +992,15 @@ def menu_face(cv, set_name, image, x, y, w, h):
             cv.disc(cx + r * 0.8 * math.cos(a), cy + r * 0.8 * math.sin(a), r * 0.25, WHITE)
         cv.disc(cx, cy, r * 0.7, WHITE)
         cv.disc(cx, cy, r * 0.3, dark)
-    elif kind == "gm":  # a letter to the game masters
-        envelope(cv, x + ox, y + ox, w, h, WHITE)
+    elif kind == "gm":
+        # Help from the game masters: "GM" in a speech bubble, so that it is
+        # not taken for the mailbox's envelope.
+        bx0, by0, bx1, by1 = x + ox + 3, y + ox + 2, x + ox + w - 3, y + ox + h - 6
+        cv.rect(bx0 + 1, by0, bx1 - 1, by1, WHITE)
+        cv.rect(bx0, by0 + 1, bx1, by1 - 1, WHITE)
+        for k in range(4):
+            cv.rect(bx0 + 4, by1 + k, bx0 + 8 - k, by1 + k + 1, WHITE)
+        letters(cv, "GM", bx0, by0, bx1 - bx0, by1 - by0, INK)
     elif kind == "charge":  # a coin
         cv.disc(cx, cy, r, GOLD)
         cv.ring(cx, cy, r * 0.7, max(1, r / 6), (180, 130, 20, 255))

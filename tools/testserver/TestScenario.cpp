@@ -210,9 +210,12 @@ bool TestScenario::Parse(const std::string& text, std::string& error) {
           (args.size() >= 5 && (!ToInt(args[3], 0, 0xFFFF, front) || !ToInt(args[4], 0, 0xFFFF, back))) ||
           (args.size() == 6 && !ToInt(args[5], 0, 0x7FFFFFFF, points)))
         return fail("expected: club ID LEADER NAME [FRONT BACK [POINTS]]");
-      clubs[static_cast<int32_t>(id)] = Club{static_cast<int32_t>(leader), args[2],
-                                             static_cast<uint32_t>(front << 16 | back), args.size() >= 5,
-                                             static_cast<uint32_t>(points)};
+      Club& club = clubs[static_cast<int32_t>(id)];
+      club.leader = static_cast<int32_t>(leader);
+      club.name = args[2];
+      club.emblem = static_cast<uint32_t>(front << 16 | back);
+      club.listed = args.size() >= 5;
+      club.points = static_cast<uint32_t>(points);
     } else if (key == "coins" && one(-0x80000000ll, 0x7FFFFFFF)) {
       coins = static_cast<int32_t>(v);
     } else if (key == "level_up_price" && one(0, 0xFFFF)) {

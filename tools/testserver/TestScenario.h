@@ -168,6 +168,10 @@ struct TestScenario {
     uint32_t emblem = 0;
     bool listed = false;
     uint32_t points = 0;  // the club points its list row shows
+    // A club made by a client here: the uniform of each sex (boys' 12 slots,
+    // then the girls') and the comment its request carried.
+    std::array<int32_t, 24> uniform{};
+    std::u16string comment;
   };
   std::map<int32_t, Club> clubs;
   std::string name;  // the scenario file's name, for the log

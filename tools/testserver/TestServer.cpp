@@ -76,7 +76,7 @@ const std::vector<uint16_t>& TestServerRequestIds() {
       0x8090, 0x80ae, 0x8073, 0x8074, 0x8041, 0x804e, 0x80ac,
       // The shop and inventory requests.
       0x8000, 0x8002, 0x8033, 0x8009, 0x800a, 0x800b, 0x8012, 0x8015, 0x8016, 0x804b, 0x8056, 0x80d9, 0x80da, 0x80e1,
-      // The club pages of the community relay (and a creation, logged).
+      // The club pages of the community relay and a club's creation.
       0x80a1, 0x80a2, 0x80a3, 0x80ad, 0x80af, 0x8097, 0x80a0, 0x8093, 0x8099, 0x809a, 0x809b,
       // The quest record the client asks for when it is back from a match.
       0x807a,
@@ -423,9 +423,9 @@ uint32_t CTestServer::SendClubList(CNetSocketLink* link) {
   for (const auto& [id, club] : m_scenario.clubs) {
     if (!club.listed) continue;
     uint16_t members = 0;
-    for (const auto& [character, values] : m_scenario.characterValues) members += values.club == id ? 1 : 0;
+    for (const auto& [character, values] : m_scenario.characterValues) members += ClubOf(character) == id ? 1 : 0;
     rows.Put<int32_t>(id).Text64(yb::Utf8ToUtf16(club.name)).Put<int32_t>(club.leader).Put<uint32_t>(club.emblem);
-    rows.Put<uint32_t>(club.points).Zeros(180 - 80).Put<uint16_t>(1).Put<uint16_t>(members).Put<uint16_t>(50).Zeros(2);
+    rows.Put<uint32_t>(club.points).Zeros(180 - 80).Put<uint16_t>(1).Put<uint16_t>(members).Put<uint16_t>(kClubMaxMembers).Zeros(2);
     ++count;
   }
   Send(link, 0x80cc, Body().Zeros(4).Put<uint32_t>(count).Raw(rows.bytes).bytes);
@@ -640,7 +640,7 @@ std::vector<uint8_t> CTestServer::CharacterBlock(int32_t id) const {
   put32(192, static_cast<uint32_t>(c.manner));
   put32(216, c.experience);
   for (size_t i = 0; i < c.look.size(); ++i) put32(220 + 4 * i, c.look[i]);
-  put32(1056, static_cast<uint32_t>(c.club));
+  put32(1056, static_cast<uint32_t>(ClubOf(id)));
   b[1044] = c.sex;
   // The thirteen attribute levels from byte 895; the groups' are those of
   // attributes 2, 1, 6 and 5.
@@ -675,7 +675,7 @@ std::vector<uint8_t> CTestServer::OnlineInfo(const Peer& peer, int32_t character
   put32(344, c.goals);
   put32(348, c.assists);
   put32(372, static_cast<uint32_t>(c.manner));
-  put32(424, static_cast<uint32_t>(c.club));
+  put32(424, static_cast<uint32_t>(ClubOf(character)));
   // What the character wears on the emblem place and in the action and item
   // slots (positions 12 to 19): the shop's live state once it was loaded,
   // else the scenario's.

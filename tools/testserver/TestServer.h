@@ -234,6 +234,9 @@ class CTestServer {
   // Whether two characters belong to one account (a character to itself too).
   bool SameAccount(int32_t a, int32_t b) const;
   CNetSocketLink* LinkOfCharacter(int32_t character);
+  // The member limit of a club at its first level, as its list row and
+  // information tell it.
+  static constexpr uint16_t kClubMaxMembers = 50;
   uint8_t ClubClassOf(int32_t character) const;
   // A character's club: the scenario's, until an invitation or a leave
   // here changed it (-1: none).

@@ -20,7 +20,7 @@ namespace {
 constexpr uint16_t kSendMailOk = 0x8062, kSendMailError = 0x8063, kRecvItemOk = 0x803e, kClubInfo = 0x80cd,
                    kClubMembers = 0x80ca, kClubBoard = 0x80c0, kClubError = 0x80d7, kClubInviteOk = 0x80b3,
                    kClubRankOk = 0x80bf, kClubCommand = 0x80c8, kClubCommandsEnd = 0x80c9, kClubJoinOk = 0x80b6,
-                   kClubExitOk = 0x80b8, kClubKickOk = 0x80be, kClubChat = 0x3049;
+                   kClubExitOk = 0x80b8, kClubKickOk = 0x80be, kClubChat = 0x3049, kClubCreateOk = 0x80b0;
 
 std::u16string TextAt(const uint8_t* body, uint32_t length, uint32_t at, uint32_t maxChars) {
   std::u16string s;
@@ -297,6 +297,14 @@ bool CTestServer::OnCommunityRequest(uint16_t id, const uint8_t* body, uint32_t 
         Send(target, BREL_S2C_NEW_MAIL, Body().Zeros(4).Put<int32_t>(m.receiver).bytes);
       return true;
     }
+    case 0x3061: {  // a mail to the game masters: its subject and body, logged
+      if (length < 76) return true;
+      const uint32_t subjectBytes = yb::LoadLE<uint16_t>(body + 72), bodyBytes = yb::LoadLE<uint16_t>(body + 74);
+      const std::u16string subject = TextAt(body, length, 76, subjectBytes / 2);
+      const std::u16string text = TextAt(body, length, 76 + subjectBytes, bodyBytes / 2);
+      Log("GM mail from %d: \"%s\": %s", me, yb::Utf16ToUtf8(subject).c_str(), yb::Utf16ToUtf8(text).c_str());
+      return true;
+    }
     case 0x305c:  // the mail list
       SendMails(link, me);
       return true;
@@ -335,10 +343,13 @@ bool CTestServer::OnCommunityRequest(uint16_t id, const uint8_t* body, uint32_t 
       Body base;
       base.Put<int32_t>(club).Text64(yb::Utf8ToUtf16(it->second.name)).Zeros(4).Text64(NameOf(it->second.leader));
       base.Put<uint32_t>(120).Put<uint32_t>(5000).Put<uint32_t>(it->second.emblem).Put<uint16_t>(1);
+      // The uniform of each sex at 200 (boys) and 248 (girls), the attribute levels after them.
+      base.Zeros(200 - base.bytes.size());
+      for (int32_t item : it->second.uniform) base.Put<int32_t>(item);
       base.Zeros(304 - base.bytes.size());
       Body limits;
-      limits.Put<uint16_t>(members).Put<uint16_t>(10).Put<uint16_t>(20).Zeros(22);
-      const std::u16string comment = u"A club of the test server.";
+      limits.Put<uint16_t>(members).Put<uint16_t>(10).Put<uint16_t>(kClubMaxMembers).Zeros(22);
+      const std::u16string comment = it->second.comment.empty() ? u"A club of the test server." : it->second.comment;
       Body b;
       b.Zeros(4).Raw(base.bytes).Raw(limits.bytes).Put<uint16_t>(static_cast<uint16_t>(comment.size())).Zeros(2);
       for (char16_t c : comment) b.Put<char16_t>(c);
@@ -365,13 +376,56 @@ bool CTestServer::OnCommunityRequest(uint16_t id, const uint8_t* body, uint32_t 
     }
     case 0x80a2:
       return true;
-    case 0x8093: {  // a club's creation: its emblem and the uniform of each sex, logged
-      if (length < 176) return true;
+    case 0x8093: {  // a club's creation: made from what the request carries, told to every client
+      if (length < 184) return true;
       const uint32_t emblem = U32At(body, length, 8);
+      const uint32_t serial = U32At(body, length, 4);  // the founding card's item serial
       auto item = [&](int sex, int slot) { return static_cast<int32_t>(U32At(body, length, 16 + 4 * (12 * sex + slot))); };
+      const std::u16string name = TextAt(body, length, 112, 31);
+      const uint32_t commentChars = U32At(body, length, 180);
+      const std::u16string comment = TextAt(body, length, 184, std::min<uint32_t>(commentChars, 201));
       Log("club creation by %d: \"%s\", emblem front %u back %u, boys %d %d %d, girls %d %d %d", me,
-          yb::Utf16ToUtf8(TextAt(body, length, 112, 31)).c_str(), emblem >> 16, emblem & 0xFFFF, item(0, 2),
-          item(0, 3), item(0, 5), item(1, 2), item(1, 3), item(1, 5));
+          yb::Utf16ToUtf8(name).c_str(), emblem >> 16, emblem & 0xFFFF, item(0, 2), item(0, 3), item(0, 5), item(1, 2),
+          item(1, 3), item(1, 5));
+      // The founding card must be the creator's own, and is used up.
+      ShopCharacter& shop = ShopStateOf(me);
+      auto card = shop.items.find(serial);
+      const bool hasCard = card != shop.items.end() && card->second.itemId == 8518 && card->second.count >= 1;
+      const bool taken = std::any_of(m_scenario.clubs.begin(), m_scenario.clubs.end(),
+                                     [&](const auto& c) { return yb::Utf8ToUtf16(c.second.name) == name; });
+      uint32_t refusal = 0;
+      if (ClubOf(me) != -1)
+        refusal = 5;
+      else if (!hasCard)
+        refusal = 3;
+      else if (name.size() < 2 || taken)
+        refusal = 8;
+      else if ((emblem >> 16) == 0 || (emblem & 0xFFFF) == 0)
+        refusal = 9;
+      if (refusal != 0) {
+        Log("club creation by %d refused (error %u)", me, refusal);
+        Send(link, kClubError, Body().Zeros(4).Put<uint32_t>(refusal).bytes);
+        return true;
+      }
+      if (--card->second.count <= 0) shop.items.erase(card);
+      const int32_t club = m_scenario.clubs.empty() ? 501 : std::max(501, m_scenario.clubs.rbegin()->first + 1);
+      TestScenario::Club& made = m_scenario.clubs[club];
+      made.leader = me;
+      made.name = yb::Utf16ToUtf8(name);
+      made.emblem = emblem;
+      made.listed = true;
+      for (int sex = 0; sex < 2; ++sex)
+        for (int slot = 0; slot < 12; ++slot) made.uniform[static_cast<size_t>(12 * sex + slot)] = item(sex, slot);
+      made.comment = comment;
+      m_clubMoves[me] = club;
+      m_clubClasses[me] = 4;
+      Log("club %d \"%s\" created by %d with card %u", club, made.name.c_str(), me, serial);
+      // Every client on line adds the club's row to its list of all clubs.
+      Body row;
+      row.Zeros(4).Put<int32_t>(club).Put<int32_t>(me).Zeros(4).Put<uint32_t>(emblem).Text64(name);
+      row.Zeros(4).Put<double>(0.0).Put<uint16_t>(0).Put<uint16_t>(kClubMaxMembers);
+      for (const auto& [other, p] : m_peers)
+        if (p.loggedIn && !p.dead && p.role == Role::FrontEnd) Send(other, kClubCreateOk, row.bytes);
       return true;
     }
     case 0x80a3: {  // a board message to every member on line

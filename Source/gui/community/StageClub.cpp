@@ -1135,6 +1135,12 @@ void CStageClub::PaintClubInfo() {
   CWidget("gui_club_club_info_name_shadow").SetTextW(info.Name());
   CWidget("gui_club_club_info_explain").SetTextW(info.comment);
   PaintEmblem("info", info.Emblem(), "gui_club_club_info_emblem0", "gui_club_club_info_emblem1");
+  const std::string painted = yb::Utf16ToUtf8(info.Name()) + ", emblem " + CWidget("gui_club_club_info_emblem0").GetProperty("Image") +
+                              " over " + CWidget("gui_club_club_info_emblem1").GetProperty("Image");
+  if (painted != m_strInfoShown) {
+    m_strInfoShown = painted;
+    BREL_Print("club: information of %s\n", painted.c_str());
+  }
   const std::u16string values[] = {info.Name(), rank, community::Widen(std::to_string(info.Points())),
                                    community::Widen(std::to_string(info.MemberCount())), info.Leader()};
   for (int i = 0; i < 5; ++i)
@@ -1333,6 +1339,8 @@ void CStageClub::PaintUniform() {
     uint32_t parts[12];
     for (size_t j = 0; j < 12; ++j) parts[j] = static_cast<uint32_t>(m_shownUniform[static_cast<size_t>(m_nSexTab - 1) * 12 + j]);
     ShowUniformModel(parts);
+    BREL_Print("club: the own club's uniform of sex %d: upper %d, lower %d, pr %d\n", m_nSexTab, info.Uniform(m_nSexTab, 2),
+               info.Uniform(m_nSexTab, 3), info.Uniform(m_nSexTab, 5));
   }
   if (const SCharacterRecord* me = Me())
     BRELGUIX::CCheckboxWidget("gui_club_club_right_cloth_member_show_v").SetSelected(me->m_aData[1081] != 0);

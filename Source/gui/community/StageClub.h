@@ -376,7 +376,8 @@ class CStageClub : public CStage, public IStageClubEvents {
   int m_nSexTab = 1, m_nIconKind = 2;
   int m_nSexTabShown = 0, m_nIconKindShown = -1;  // the editors' tabs last marked
   bool m_bClubList = false;
-  std::string m_strEmblemShown;  // the own emblem's pictures last painted  // the list of all clubs shows (join page, club list tab)
+  std::string m_strEmblemShown;  // the own emblem's pictures last painted
+  std::string m_strInfoShown;    // the information pop-up's club and emblem last painted
   int32_t m_nAppliedClub = -1;
   uint32_t m_uApplicationMail = 0;
   uint32_t m_uRights = 0;

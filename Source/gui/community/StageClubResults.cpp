@@ -66,6 +66,9 @@ void CStageClub::OnMSG_GuildInfo(uint32_t club, CNetBytes base, CNetBytes limits
   if (base.data) std::copy_n(base.data, std::min<size_t>(base.size, CClubInfo::kBaseSize), info.base.begin());
   if (limits.data) std::copy_n(limits.data, std::min<size_t>(limits.size, CClubInfo::kLimitsSize), info.limits.begin());
   info.comment = text ? text : u"";
+  // The own club's record may come after the entry that dressed the
+  // uniform model in the default uniform (a club just made has none cached).
+  if (static_cast<int32_t>(club) == OwnClub()) LoadShownUniform();
   m_nInfoClub = static_cast<int32_t>(club);
   m_bRefresh = true;
 }
@@ -141,6 +144,7 @@ void CStageClub::OnMSG_GuildCreateOK(uint32_t club, uint32_t creator, double, ui
   row.emblem = static_cast<int32_t>(emblem);
   row.maxMembers = maxMembers;
   m_allClubs.push_back(row);
+  BREL_Print("club: club %u \"%s\" created by %u, emblem 0x%08x\n", club, yb::Utf16ToUtf8(row.name).c_str(), creator, emblem);
   SCharacterRecord* me = Me();
   if (me && me->GetCharacterId() == static_cast<int32_t>(creator)) {
     Busy(false);

@@ -164,6 +164,24 @@ TEST_F(InputFixture, ClicksNeedTheClickGroupAndMovingMakesADrag) {
   EXPECT_EQ(recorder.seen[5].prevX, 40);
 }
 
+// A press soon after a click on the same spot is also a double click; the
+// pair is used up by it, and a late or moved press, or one after a drag,
+// makes none.
+TEST_F(InputFixture, ASecondClickSoonOnTheSameSpotIsADoubleClick) {
+  BREL_CClickGrp clicks;
+  clicks.RegisterToMouse();
+  ASSERT_TRUE(Load("0 click 0 10 10\n3 click 0 11 12\n6 click 0 10 10\n40 click 0 10 10\n43 click 0 30 10\n"
+                   "70 mouse_down 0 30 10\n71 mouse_move 60 10\n72 mouse_up 0 60 10\n73 click 0 30 10\n"));
+  app.RunFrames(76);
+  std::vector<Recorder::Seen> doubles;
+  for (const auto& seen : recorder.seen)
+    if (seen.kind == BREL_EVT_MOUSE_DBLCLICK) doubles.push_back(seen);
+  ASSERT_EQ(doubles.size(), 1u);
+  EXPECT_EQ(doubles[0].code, 0);
+  EXPECT_EQ(doubles[0].x, 11);
+  EXPECT_EQ(doubles[0].y, 12);
+}
+
 TEST_F(InputFixture, ConsumedEventStopsLaterListenersButNotBuffers) {
   Recorder second;
   second.Register();

@@ -558,6 +558,32 @@ TEST_F(StageClubTest, TheFiguresFollowThePages) {
   SetFigureResources(nullptr);
 }
 
+// A club just made has no record cached when its screen opens: the record
+// that comes afterwards dresses the members' view in the club's uniform.
+TEST_F(StageClubTest, TheOwnClubsRecordComingLateDressesTheUniformModel) {
+  CLookResolver looks;
+  SetFigureResources(&looks);
+  GiveSceneNode(*club, "player_shop_node");
+  Me().m_aData[164] = 2;
+  for (int i = 0; i < 12; ++i) data->m_Guild.m_aGuildAvatar[1][i] = 5000 + i;
+  gui->OpenStage(GUI_STAGE_CLUB, 3);
+  std::vector<uint8_t> base(304, 0), limits(28, 0);
+  yb::StoreLE<int32_t>(base.data(), 501);
+  yb::StoreLE<int32_t>(base.data() + 248 + 4 * 2, 4100);  // the girls' upper
+  club->OnMSG_GuildInfo(501, CNetBytes{base.data(), 304}, CNetBytes{limits.data(), 28}, 0, nullptr);
+  // Another club's record leaves the own uniform as it is.
+  yb::StoreLE<int32_t>(base.data(), 502);
+  yb::StoreLE<int32_t>(base.data() + 248 + 4 * 2, 4300);
+  club->OnMSG_GuildInfo(502, CNetBytes{base.data(), 304}, CNetBytes{limits.data(), 28}, 0, nullptr);
+  club->RequestPage(CStageClub::PAGE_UNIFORM);
+  club->Update();
+  ASSERT_NE(club->UniformModel(), nullptr);
+  EXPECT_EQ(club->UniformModel()->GetParts()[2], 4100u);
+  EXPECT_EQ(club->UniformModel()->GetParts()[3], 5003u);
+  club->SetState(4);
+  SetFigureResources(nullptr);
+}
+
 // The screen holds the club's member list once it arrived; before that (or
 // for another club) it asks the server and has none to give.
 TEST_F(StageClubTest, TheClubsMembersAreAskedForUntilTheyArrive) {
