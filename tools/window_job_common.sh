@@ -14,9 +14,12 @@ printf 'leak:libdbus-1\n' > "$DOCS/lsan.supp"
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$DOCS/lsan.supp}
 export YB_WINDOW=1 XDG_DOCUMENTS_DIR=$DOCS
 
+# The X server's screen is 1280 x 1024, a common desktop: the login list
+# offers three resolutions there and preselects 1024 x 768, the size the
+# jobs' pictures are checked at (on a 1024 x 768 screen it would be 800 x 600).
 run_in_window() {
   if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
-    xvfb-run -a -s "-screen 0 1024x768x24" "$HERE/main_job.sh" "$BUILD"
+    xvfb-run -a -s "-screen 0 1280x1024x24" "$HERE/main_job.sh" "$BUILD"
   else
     [ -n "${DISPLAY:-}" ] || export SDL_VIDEODRIVER=offscreen
     "$HERE/main_job.sh" "$BUILD"
