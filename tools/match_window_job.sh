@@ -31,7 +31,7 @@ done
 [ -x "$BIN/imagecheck" ] || { echo "$JOB: $BIN/imagecheck is missing" >&2; exit 1; }
 # An X server of its own, so the events reach only this client.
 if [ -z "${YB_XINPUT_DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1024x768x24" env YB_XINPUT_DISPLAY=1 "$0" "$@"
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" env YB_XINPUT_DISPLAY=1 "$0" "$@"
 fi
 export YB_MAIN_JOB_SECONDS=${YB_MAIN_JOB_SECONDS:-400}
 . "$HERE/xinput_common.sh"
