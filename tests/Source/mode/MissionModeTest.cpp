@@ -1080,7 +1080,8 @@ TEST(MissionItemEvents, ABoxPickedUpAndTheLentItemUsedReachTheProcess) {
 // ultimate through the players' own actions, and the goals on the map's
 // target win a medal: one goal, three in a row (each followed by the
 // kick-off's placing), or more goals than the computer opponent when the
-// clock runs out.
+// clock runs out; or the items of the crates on the pitch, picked up and
+// used.
 // The world as the program builds it for a mission room, with the match
 // items: the lent items and the specials' uses reach the process.
 class ShippedMissions : public SampleMission {
@@ -1098,9 +1099,10 @@ TEST_F(ShippedMissions, EachIsWonByItsOwnScripts) {
     int32_t id;
     int32_t goals;  // the goals that win it (not for a whole clock's play)
     bool wholeClock;  // played to the end of its clock, then settled
+    int32_t itemUses = -1;  // the counter's item uses of the win, for an item mission
   };
   for (const SCase& c : {SCase{1, 3, false}, SCase{5, 5, false}, SCase{10, 3, false}, SCase{15, 3, false},
-                         SCase{25, 3, false}, SCase{30, 0, true}}) {
+                         SCase{20, 0, false, 3}, SCase{25, 3, false}, SCase{30, 0, true}}) {
     SCOPED_TRACE(c.id);
     ASSERT_TRUE(mode->StartMission(c.id));
     RunToProcess(true);
@@ -1114,6 +1116,13 @@ TEST_F(ShippedMissions, EachIsWonByItsOwnScripts) {
     } else {
       EXPECT_EQ(mode->ProcessState(), kProcessSucceededState);
       EXPECT_EQ(mode->Run().goals[0] + mode->Run().goals[1], c.goals);
+    }
+    if (c.itemUses >= 0) {
+      // Each crate's item picked up and used once: the counter reads n/n.
+      EXPECT_TRUE(mode->Counter().fraction);
+      EXPECT_EQ(mode->Counter().value, c.itemUses);
+      EXPECT_EQ(mode->Counter().of, c.itemUses);
+      EXPECT_EQ(mode->Scoring().GetEventScore(kMissionEventItemUse, 0), c.itemUses);
     }
     // The mission screen puts its result panel up once the result is
     // ready and goes back to the list when the script ends: the panel
@@ -1132,6 +1141,36 @@ TEST_F(ShippedMissions, EachIsWonByItsOwnScripts) {
     mode->StopMission();
     Frames(1);
   }
+}
+
+// A mission's props hang in the map's group of its grid cell (the
+// mission's MapRootName): hidden in every match, the group of the mission
+// played shows, its crates once the process naming them is set up, and
+// back at the coach all is hidden again; another mission leaves it hidden.
+TEST_F(ShippedMissions, OnlyTheMissionOfACellShowsItsProps) {
+  BrelNode* map = mode->OwnMapScene();
+  ASSERT_NE(map, nullptr);
+  BrelNode* cell = map->GetSubNode("E1");
+  ASSERT_NE(cell, nullptr);
+  const IScriptObject* crate = mode->Objects()->Find("crate0");
+  ASSERT_NE(crate, nullptr);
+  EXPECT_FALSE(cell->IsRender());
+  EXPECT_FALSE(crate->Renders());
+  ASSERT_TRUE(mode->StartMission(5));
+  RunToProcess(true);
+  EXPECT_FALSE(cell->IsRender());
+  EXPECT_FALSE(crate->Renders());
+  mode->StopMission();
+  Frames(1);
+  ASSERT_TRUE(mode->StartMission(20));
+  EXPECT_TRUE(cell->IsRender());
+  EXPECT_FALSE(crate->Renders());
+  RunToProcess(true);
+  EXPECT_TRUE(crate->Renders());
+  mode->StopMission();
+  Frames(1);
+  EXPECT_FALSE(cell->IsRender());
+  EXPECT_FALSE(crate->Renders());
 }
 
 // The mission's own map (pitch, flags) shows under the presentation's
