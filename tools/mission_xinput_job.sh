@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # The first basic mission by real X input events: under xvfb-run, xdotool
 # logs in, opens the mission mode from the menu bar (its first group
-# button, then the mission button), picks "Dribble Basics" on the mission
+# button, then the mission button), picks "Collect Boxes" on the mission
 # list, opens its panel and starts it, presses Print Screen on the pitch
 # and on the result panel once the mission is won, and leaves through the
 # result panel's button back to the menus (the mission job's scenario,
 # tools/testserver/scenarios/mission_xinput.*). Success: the console lines
 # of mission_xinput.wants (the gold medal among them); the picture on the
-# pitch shows the pitch's green and the corner flags' orange (the gates);
+# pitch shows the pitch's green and the corner flags' orange;
 # the result's picture is taken while the result panel shows.
 #   tools/mission_xinput_job.sh <build folder>
 set -uo pipefail
@@ -32,7 +32,7 @@ drive() {
   sleep 1
   click 506 510   # its panel
   sleep 1
-  step 'mission 0 "Dribble Basics" started' 30 485 491 || return 1   # the panel's start
+  step 'mission 0 "Collect Boxes" started' 30 485 491 || return 1   # the panel's start
   sleep 4
   find_window && xdotool mousemove --window "$WIN" $((WW / 2)) $((WH * 3 / 4))
   picture 1 || return 1
@@ -56,7 +56,7 @@ plain_console | awk '/^mission result panel:/ { r = 1 } /^screenshot: / { n++; i
   echo "$JOB: the result's picture was taken after the list came back" >&2
   status=1
 }
-# The pitch's grass, and the gates' orange flag cloths (a few pixels each
+# The pitch's grass, and the corner flags' orange cloths (a few pixels each
 # at the far corners).
 shows_pitch "${SHOTS[0]}" || status=1
 "$BIN/imagecheck" --colour 250 120 20 50 8 "${SHOTS[0]}" >/dev/null || {

@@ -85,6 +85,9 @@ CGameMap::CGameMap(const char* templateName, const char* collisionName, const Sc
       m_ownedObjects.push_back(std::move(area));
     }
   }
+  // Every mode shares the map's scene; no match but a cell's mission shows
+  // that cell's props.
+  HideMissionGridCells();
 }
 
 CGameMap::~CGameMap() {
@@ -142,6 +145,14 @@ BrelNode* CGameMap::FindObject(const char* name) const {
 CMapModelObject* CGameMap::FindNodeByName(const char* name) const {
   auto it = m_models.find(std::string_view(name != nullptr ? name : ""));
   return it == m_models.end() ? nullptr : it->second;
+}
+
+void CGameMap::HideMissionGridCells() {
+  for (char row = '1'; row <= '5'; ++row)
+    for (char column = 'A'; column <= 'G'; ++column) {
+      const char cell[3] = {column, row, 0};
+      SetSubHierarchyVisible(cell, false, false);
+    }
 }
 
 void CGameMap::SetSubHierarchyVisible(const BrelString& name, bool group, bool children) {

@@ -33,6 +33,10 @@ class CGameMap : public BrelNode {
   // The model prototype of that OBJECT resource Name, or null.
   CMapModelObject* FindNodeByName(const char* name) const;
   void SetSubHierarchyVisible(const BrelString& name, bool group, bool children);
+  // Hides the groups of the missions' grid cells ("A1" to "G5", columns A
+  // to G, rows 1 to 5) with what hangs under them: a cell's props show only
+  // while the mission of that cell plays.
+  void HideMissionGridCells();
 
   int32_t GetCollisionLevel() const { return m_collisionLevel; }
   BrelNode* GetResourceNode() const { return m_resource; }

@@ -328,6 +328,9 @@ bool CMissionMode::StartMission(int32_t index) {
   m_processes.LoadProcessFile(CMissionProcessSet::ProcessPath(m_xmlRoot, m_missionName));
   m_processes.LoadCompletenessFile(CMissionProcessSet::CompletenessPath(m_xmlRoot, m_missionName));
   m_runner.Load(CMissionScriptRunner::ScriptPath(m_scriptRoot, m_missionName));
+  // The mission's own group of the map (its grid cell) shows; its props
+  // stay hidden until a process names them.
+  if (m_map && !m->MapRootName.empty()) m_map->SetSubHierarchyVisible(m->MapRootName, true, false);
   m_run.resultReady = 0;
   return true;
 }
@@ -373,15 +376,8 @@ void CMissionMode::ReturnToCoach() {
   ShowProcessHud(false);
   m_counterShown = false;
   EndTalk();
-  // The map's grid cells (columns A to G, rows 1 to 5) that a mission may
-  // have shown are hidden again, with what hangs under them.
-  if (m_map) {
-    for (char row = '1'; row <= '5'; ++row)
-      for (char column = 'A'; column <= 'G'; ++column) {
-        const char cell[3] = {column, row, 0};
-        m_map->SetSubHierarchyVisible(cell, false, false);
-      }
-  }
+  // The map's grid cells that a mission may have shown are hidden again.
+  if (m_map) m_map->HideMissionGridCells();
   if (CMissionNPC* coach = Coach()) {
     coach->ResetToStart();
     coach->ResetScriptStacks(m_scriptRoot + "coach.xml");
@@ -693,6 +689,7 @@ bool CMissionMode::SetupProcess(int32_t index) {
   m_run.goalKicker = m_run.goalPasser = -1;
   m_run.timeCount = p->timeEnabled;
   m_counterShown = p->counterVisible != 0;
+  m_counter = SMissionCounter{};  // each process's counter reads from its start
   RefreshCounter(p->counterKind);
   return true;
 }
@@ -1007,9 +1004,19 @@ void CMissionMode::RefreshCounter(int32_t kind) {
   const CMissionProcessInfo* p = m_processes.Process(m_runner.ProcessIndex());
   if (!rule || !p || p->counterKind != kind) return;
   SMissionCounter c;
-  if (m_scoring.Counter(kind, *rule, m_runner.ProcessIndex(), m_runner.ProcessCount(), m_run.goals[0],
-                        m_run.goals[1], c))
-    m_counter = c;
+  if (!m_scoring.Counter(kind, *rule, m_runner.ProcessIndex(), m_runner.ProcessCount(), m_run.goals[0],
+                         m_run.goals[1], c))
+    return;
+  const bool changed = c.fraction != m_counter.fraction || c.text != m_counter.text || c.value != m_counter.value ||
+                       c.of != m_counter.of || c.label != m_counter.label;
+  m_counter = c;
+  // What the head-up counter reads, each time it changes.
+  if (changed && m_world.Confirmed()) {
+    if (c.text)
+      BREL_Print("mission counter: %s (frame %u)\n", c.label.c_str(), static_cast<unsigned>(m_world.Frame()));
+    else if (c.fraction)
+      BREL_Print("mission counter: %d/%d (frame %u)\n", c.value, c.of, static_cast<unsigned>(m_world.Frame()));
+  }
 }
 
 void CMissionMode::OnMissionEvent(int32_t kind, SMissionEventScore e) {
@@ -1239,7 +1246,12 @@ bool CMissionMode::PlayerHoldsBall(const BrelString& name) const {
 }
 
 void CMissionMode::AddPlayerItem(const BrelString& name, int32_t itemId) {
-  if (CPlayer* self = IsSelf(name) ? SelfPlayer() : nullptr) self->AddItem(SCarriedItem{itemId, 3});
+  CPlayer* self = IsSelf(name) ? SelfPlayer() : nullptr;
+  if (!self) return;
+  self->AddItem(SCarriedItem{itemId, 3});
+  if (m_world.Confirmed())
+    BREL_Print("mission: a map object gives the self player item %d (frame %u)\n", itemId,
+               static_cast<unsigned>(m_world.Frame()));
 }
 
 bool CMissionMode::MoveBall(const BrelVec3& position) {

@@ -260,6 +260,14 @@ def map_props():
     write_models(os.path.join(folder, "default_board.model"), [board])
     bmp(os.path.join(folder, "mat_board.bmp"), 16, 8,
         lambda x, y: (40, 90, 200, 255) if 3 <= y <= 4 else (240, 240, 240, 255))
+    # The item crate a mission puts on the pitch ("default_crate", the
+    # props of a mission's grid cell): a cube 0.6 a side, wood with a dark
+    # frame round each face.
+    crate = Mesh()
+    crate.box(0, (-0.3, 0, -0.3), (0.3, 0.6, 0.3), rigid("crate"))
+    write_models(os.path.join(folder, "default_crate.model"), [crate])
+    bmp(os.path.join(folder, "mat_crate.bmp"), 8, 8,
+        lambda x, y: (90, 55, 25, 255) if x in (0, 7) or y in (0, 7) else (200, 140, 70, 255))
 
 
 def charge_arrow():

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "Engine/app/BrelOutput.h"
 #include "MatchSim.h"
 // The heap counter of --stats (the replaced operator new of the benchmarks).
 #include "bench/AllocCounter.h"
@@ -19,7 +20,7 @@ void Usage() {
                "usage: matchsim [--mode 1-4] [--map ID] [--seed N] [--players ID:TEAM,...] [--seconds N] [--fps N]\n"
                "                [--hash-every N] [--predict N] [--predict-every N] [--input FILE] [--record FILE]\n"
                "                [--report-dir DIR] [--dump-at FRAME] [--no-intro] [--no-half-time] [--no-countdown] [--single-period]\n"
-               "                [--actors] [--computers [--people N]] [--presentation] [--items] [--stats]\n");
+               "                [--actors] [--computers [--people N]] [--presentation] [--items] [--stats] [--console]\n");
 }
 
 bool ToInt(const char* text, long long lo, long long hi, long long& out) {
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
   ParsePlayers("1:0,2:0,3:1,4:1", o.players);
   bool playersGiven = false;
   bool stats = false;
+  bool console = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     const bool hasValue = i + 1 < argc;
@@ -76,6 +78,7 @@ int main(int argc, char** argv) {
     else if (a == "--presentation") o.presentation = true;
     else if (a == "--items") o.items = true;
     else if (a == "--stats") stats = true;
+    else if (a == "--console") console = true;
     else {
       Usage();
       return 1;
@@ -92,8 +95,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (stats) o.allocationCount = bench_alloc::Count;
+  // The engine console's lines (what the match's actors report) on
+  // standard error, as the program's console shows them.
+  if (console) BREL_SetPrintCapture([](int, const std::string& line) { std::fputs(line.c_str(), stderr); });
   SMatchSimResult r;
   const bool ok = RunMatchSim(o, r);
+  if (console) BREL_SetPrintCapture(nullptr);
   std::fputs(FormatMatchSim(r).c_str(), stdout);
   if (!r.dump.empty()) std::fputs(r.dump.c_str(), stdout);
   if (stats) std::fputs(FormatMatchSimStats(r, o.fps).c_str(), stderr);

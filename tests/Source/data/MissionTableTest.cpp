@@ -244,7 +244,7 @@ TEST(MissionTableTest, EmbeddedSampleTables) {
   EXPECT_TRUE(t.LoadMissionLinks());
   EXPECT_TRUE(t.LoadMissionInfo());
   EXPECT_EQ(t.GetMissionCount(), 8);
-  EXPECT_EQ(t.GetMissionAt(0, 0)->Name, "Dribble Basics");
+  EXPECT_EQ(t.GetMissionAt(0, 0)->Name, "Collect Boxes");
   // The whole basic group ships: its last row opens the advance group.
   EXPECT_EQ(t.GetMissionAt(6, 0)->MissionID, 30);
   EXPECT_EQ(t.GetMissionAt(1, 0)->MissionID, 5);  // ids are list indexes

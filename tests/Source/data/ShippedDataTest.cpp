@@ -394,8 +394,26 @@ TEST_F(ShippedDataTest, NamedRecordsAndFilesExist) {
       if (!M().GetItem(id)) f.Add("drop type " + std::to_string(type) + ": " + Item(id));
 
   // Missions: every listed mission has its script, processes and
-  // completeness, and plays on a map that ships.
+  // completeness; its MapRootName is its grid cell (its list position),
+  // and each map object a process names is a node of the mission map's
+  // scene under the node's ID (the ID its hits report), outside every cell
+  // or in the mission's own (another cell's props stay hidden while it
+  // plays).
   const fs::path mission = Res() / "map" / "mission";
+  std::map<std::string, std::pair<std::string, int>> sceneNodes;  // name: parent, ID
+  {
+    BREL_CXmlElemList doc, nodes;
+    const std::string scene = (Res() / "map" / "default" / "xml" / "scene.xml").string();
+    if (!doc.ParseFile(scene.c_str())) f.Add("the mission map's scene does not parse");
+    doc.GetChildElemList("TREE", "Node", nodes);
+    for (int i = 0; i < nodes.GetElemNum(); ++i) {
+      BREL_CXmlElem n;
+      if (nodes.GetElem(i, n)) sceneNodes[n["Name"]] = {n["Parent"], std::atoi(n["ID"])};
+    }
+  }
+  auto isCell = [](const std::string& g) {
+    return g.size() == 2 && g[0] >= 'A' && g[0] <= 'G' && g[1] >= '1' && g[1] <= '5';
+  };
   for (const auto& [id, m] : s_missions->Missions()) {
     const std::string name(m.Name);
     const std::string who = "mission " + std::to_string(id) + " \"" + name + "\"";
@@ -403,8 +421,9 @@ TEST_F(ShippedDataTest, NamedRecordsAndFilesExist) {
                               mission / "xml" / name / (name + "_ProcessInfo.xml"),
                               mission / "xml" / name / (name + "_CompletenessInfo.xml")})
       if (!fs::exists(p)) f.Add(who + ": no " + fs::relative(p, Res()).generic_string());
-    if (!fs::is_directory(Res() / "map" / std::string(m.MapRootName)))
-      f.Add(who + ": no map Resource/map/" + std::string(m.MapRootName));
+    const std::string cell(CMissionTable::MakePositionName(id / 5, id % 5));
+    if (std::string(m.MapRootName) != cell)
+      f.Add(who + ": MapRootName \"" + std::string(m.MapRootName) + "\", not its cell " + cell);
     // Through the mission mode's own readers: the script, the processes and
     // completeness, and the self player's and the coach's scripts of every
     // process, each without a logged line.
@@ -417,6 +436,17 @@ TEST_F(ShippedDataTest, NamedRecordsAndFilesExist) {
     if (!processes.LoadProcessFile(CMissionProcessSet::ProcessPath(root + "xml/", name)) ||
         !processes.LoadCompletenessFile(CMissionProcessSet::CompletenessPath(root + "xml/", name)))
       f.Add(who + ": the processes or the completeness do not load");
+    for (const auto& [pid, process] : processes.Processes())
+      for (const auto& [oid, object] : process.objects) {
+        const auto node = sceneNodes.find(std::string(object.name));
+        const std::string what = who + ": process " + std::to_string(pid) + " names " + std::string(object.name);
+        if (node == sceneNodes.end())
+          f.Add(what + ", no object of the mission map");
+        else if (isCell(node->second.first) && node->second.first != cell)
+          f.Add(what + " of cell " + node->second.first);
+        else if (node->second.second != oid)
+          f.Add(what + " as " + std::to_string(oid) + ", its node's ID is " + std::to_string(node->second.second));
+      }
     for (const auto& [pid, process] : processes.Processes()) {
       // The actions and items a process lends are actions and items.
       for (int32_t id : {process.play.slotZ, process.play.slotX, process.play.slotC, process.play.slotV}) {

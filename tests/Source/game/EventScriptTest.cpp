@@ -303,7 +303,7 @@ TEST(ScriptActorTest, ALoadReplacesEventsAndHidesKeptEffects) {
   Fixture f(Cmd("GOTOCOMMAND", "0") + Event(9, 0, "x", Cmd("SCRIPTCOMMAND_RESPONSE_EFFECT", "fx,1,2,3,90,4")));
   CScriptActorScript& s = f.object.Script();
   s.Executor().RunResponses(s.Executor().Events()[0], s, f.object, f.world);
-  ASSERT_TRUE(s.LoadFile(std::string(YB_RESOURCE_DIR) + "/map/mission/script/Dribble Basics/gate.xml", &f.world,
+  ASSERT_TRUE(s.LoadFile(std::string(YB_TEST_DATA_DIR) + "/gate.xml", &f.world,
                          &f.object));
   EXPECT_EQ(f.world.log.back(), "hide-effect 4");
   EXPECT_EQ(s.Executor().Events().size(), 2u);

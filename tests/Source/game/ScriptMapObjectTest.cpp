@@ -52,7 +52,7 @@ TEST_F(ScriptMapObject, GateScriptOnSceneNodes) {
   for (const char* name : {"flag0", "flag1"}) {
     auto* a = dynamic_cast<CScriptActor*>(map->FindObject(name));
     ASSERT_NE(a, nullptr);
-    ASSERT_TRUE(a->LoadScript(std::string(YB_RESOURCE_DIR) + "/map/mission/script/Dribble Basics/gate.xml", &world));
+    ASSERT_TRUE(a->LoadScript(std::string(YB_TEST_DATA_DIR) + "/gate.xml", &world));
     a->SetRunning(true);
     set.AddExternal(a);
     flags.push_back(a);

@@ -12,7 +12,7 @@
 
 namespace {
 
-const std::string kGate = std::string(YB_RESOURCE_DIR) + "/map/mission/script/Dribble Basics/gate.xml";
+const std::string kGate = std::string(YB_TEST_DATA_DIR) + "/gate.xml";
 
 // The match side of the scripts over the stand-ins: player 1 is the local
 // player, the ball is the stand-in ball, read live from the world.

@@ -292,8 +292,22 @@ bool EnterMissionWorld(CMissionMode& mode, IMissionClient& client, uint32_t seed
   return true;
 }
 
-// The sample mission "Dribble Basics" on the default map: the ball is put
-// through the corner-flag gates as a dribble would bring it there.
+// The tests' sample mission "Dribble Basics" (data/mission) in the list's
+// first place: the ball through the corner-flag gates in order, then the
+// lent item 6001.
+void UseSampleMission(CMissionMode& mode) {
+  const std::string root = std::string(YB_TEST_DATA_DIR) + "/mission/";
+  CMissionTable sample;
+  ASSERT_TRUE(sample.LoadMissionInfoFrom(root + "MissionInfo.xml"));
+  SMissionInfo* first = mode.Table().GetMissionById(0);
+  ASSERT_TRUE(first && sample.GetMissionById(0) && sample.GetMissionById(0)->Name == "Dribble Basics");
+  *first = *sample.GetMissionById(0);
+  mode.SetScriptRoot(root + "script/");
+  mode.SetXmlRoot(root + "xml/");
+}
+
+// The sample mission on the default map: the ball is put through the
+// corner-flag gates as a dribble would bring it there.
 class SampleMission : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -301,6 +315,7 @@ class SampleMission : public ::testing::Test {
     ASSERT_TRUE(EnterMissionWorld(*mode, client, 3));
     ASSERT_NE(mode->Objects(), nullptr);
     ASSERT_NE(mode->Objects()->Find("flag0"), nullptr);
+    UseSampleMission(*mode);
   }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) {
@@ -440,14 +455,18 @@ TEST_F(SampleMission, TheReturnToTheCoachHidesTheGridCells) {
   ASSERT_GT(scene->GetChildCount(), 0);
   BrelNode* map = scene->GetChild(0)->AsNode();
   ASSERT_NE(map, nullptr);
-  auto* first = new BrelNode("A1");
+  // The map's own group of the first cell, which the mission in that
+  // place shows while it plays.
+  BrelNode* first = map->GetSubNode("A1");
+  ASSERT_NE(first, nullptr);
   auto* last = new BrelNode("G5");
   auto* other = new BrelNode("H6");
   auto* mark = new BrelNode("mark");
   last->AddChild(mark);
-  for (BrelNode* n : {first, last, other}) map->AddChild(n);
+  for (BrelNode* n : {last, other}) map->AddChild(n);
   ASSERT_TRUE(mode->StartMission(0));
   Frames(2);
+  EXPECT_TRUE(first->IsRender());
   mode->StopMission();
   EXPECT_FALSE(first->IsRender());
   EXPECT_FALSE(first->IsUpdate());
@@ -1048,6 +1067,7 @@ TEST(MissionItemEvents, ABoxPickedUpAndTheLentItemUsedReachTheProcess) {
   CRecordingMissionClient client;
   CMissionMode mode;
   ASSERT_TRUE(EnterMissionWorld(mode, client, 3, ModeMatchItems(3, records, {})));
+  UseSampleMission(mode);
   ASSERT_TRUE(mode.StartMission(0));
   for (int i = 0; i < 600 && mode.ProcessState() != kProcessRunning; ++i) mode.StepFrame(nullptr, true);
   ASSERT_EQ(mode.ProcessState(), kProcessRunning);
@@ -1080,7 +1100,8 @@ TEST(MissionItemEvents, ABoxPickedUpAndTheLentItemUsedReachTheProcess) {
 // ultimate through the players' own actions, and the goals on the map's
 // target win a medal: one goal, three in a row (each followed by the
 // kick-off's placing), or more goals than the computer opponent when the
-// clock runs out.
+// clock runs out; or the crates on the pitch, collected, or their items
+// picked up and used.
 // The world as the program builds it for a mission room, with the match
 // items: the lent items and the specials' uses reach the process.
 class ShippedMissions : public SampleMission {
@@ -1098,9 +1119,10 @@ TEST_F(ShippedMissions, EachIsWonByItsOwnScripts) {
     int32_t id;
     int32_t goals;  // the goals that win it (not for a whole clock's play)
     bool wholeClock;  // played to the end of its clock, then settled
+    int32_t counted = -1;  // what the head-up counter reads of its n at the win (n/n)
   };
-  for (const SCase& c : {SCase{1, 3, false}, SCase{5, 5, false}, SCase{10, 3, false}, SCase{15, 3, false},
-                         SCase{25, 3, false}, SCase{30, 0, true}}) {
+  for (const SCase& c : {SCase{0, 0, false, 10}, SCase{1, 3, false}, SCase{5, 5, false}, SCase{10, 3, false},
+                         SCase{15, 3, false}, SCase{20, 0, false, 3}, SCase{25, 3, false}, SCase{30, 0, true}}) {
     SCOPED_TRACE(c.id);
     ASSERT_TRUE(mode->StartMission(c.id));
     RunToProcess(true);
@@ -1114,6 +1136,13 @@ TEST_F(ShippedMissions, EachIsWonByItsOwnScripts) {
     } else {
       EXPECT_EQ(mode->ProcessState(), kProcessSucceededState);
       EXPECT_EQ(mode->Run().goals[0] + mode->Run().goals[1], c.goals);
+    }
+    if (c.counted >= 0) {
+      // Each crate collected once, or each crate's item picked up and used
+      // once: the counter reads n/n.
+      EXPECT_TRUE(mode->Counter().fraction);
+      EXPECT_EQ(mode->Counter().value, c.counted);
+      EXPECT_EQ(mode->Counter().of, c.counted);
     }
     // The mission screen puts its result panel up once the result is
     // ready and goes back to the list when the script ends: the panel
@@ -1132,6 +1161,36 @@ TEST_F(ShippedMissions, EachIsWonByItsOwnScripts) {
     mode->StopMission();
     Frames(1);
   }
+}
+
+// A mission's props hang in the map's group of its grid cell (the
+// mission's MapRootName): hidden in every match, the group of the mission
+// played shows, its crates once the process naming them is set up, and
+// back at the coach all is hidden again; another mission leaves it hidden.
+TEST_F(ShippedMissions, OnlyTheMissionOfACellShowsItsProps) {
+  BrelNode* map = mode->OwnMapScene();
+  ASSERT_NE(map, nullptr);
+  BrelNode* cell = map->GetSubNode("E1");
+  ASSERT_NE(cell, nullptr);
+  const IScriptObject* crate = mode->Objects()->Find("crate0");
+  ASSERT_NE(crate, nullptr);
+  EXPECT_FALSE(cell->IsRender());
+  EXPECT_FALSE(crate->Renders());
+  ASSERT_TRUE(mode->StartMission(5));
+  RunToProcess(true);
+  EXPECT_FALSE(cell->IsRender());
+  EXPECT_FALSE(crate->Renders());
+  mode->StopMission();
+  Frames(1);
+  ASSERT_TRUE(mode->StartMission(20));
+  EXPECT_TRUE(cell->IsRender());
+  EXPECT_FALSE(crate->Renders());
+  RunToProcess(true);
+  EXPECT_TRUE(crate->Renders());
+  mode->StopMission();
+  Frames(1);
+  EXPECT_FALSE(cell->IsRender());
+  EXPECT_FALSE(crate->Renders());
 }
 
 // The mission's own map (pitch, flags) shows under the presentation's

@@ -13,8 +13,8 @@
 
 namespace {
 
-const std::string kScriptRoot = std::string(YB_RESOURCE_DIR) + "/map/mission/script/";
-const std::string kXmlRoot = std::string(YB_RESOURCE_DIR) + "/map/mission/xml/";
+const std::string kScriptRoot = std::string(YB_TEST_DATA_DIR) + "/mission/script/";
+const std::string kXmlRoot = std::string(YB_TEST_DATA_DIR) + "/mission/xml/";
 const std::string kMission = "Dribble Basics";
 
 // Writes down every call of the runner in order.

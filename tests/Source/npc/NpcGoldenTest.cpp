@@ -36,7 +36,8 @@ TEST(NpcGoldenTest, NpcMapsGiveTheGoldenTraces) {
 // the shipped data, whose seeds bring the ball to an NPC that seldom gets
 // it: the beach dancer by the touch line walks off to a crowd seat, the
 // river's cyclist and couple are hit, the temple's monk shooter catches
-// it. Another seed of the beach map never brings the ball to a dancer.
+// it and its training monk, on his spot by the east wall, beats it.
+// Another seed of the beach map never brings the ball to a dancer.
 TEST(NpcGoldenTest, SeedsWhoseBallReachesTheNpcsByThePitch) {
   std::filesystem::current_path(YB_SOURCE_DIR);
   const struct {
@@ -48,7 +49,8 @@ TEST(NpcGoldenTest, SeedsWhoseBallReachesTheNpcsByThePitch) {
                 {2, 9, "map NPC DanceGuy: the dancer is seated", false},
                 {6, 19, "map NPC BicycleRider: the cyclist falls, hit by the ball", true},
                 {6, 9, "map NPC Couple: the couple cry, hit by the ball", true},
-                {3, 16, "map NPC MonkShooter: the monk shooter catches the ball", true}};
+                {3, 16, "map NPC MonkShooter: the monk shooter catches the ball", true},
+                {3, 38, "map NPC TraningMonk: the training monk beats the ball", true}};
   for (const auto& c : kCases) {
     SMatchSimOptions o;
     o.actors = true;

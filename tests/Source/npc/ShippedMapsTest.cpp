@@ -122,4 +122,43 @@ TEST_F(InSource, BallReportsSurfacesAndBouncesOffNpcs) {
   EXPECT_LT(ball->Velocity().x, 0.1f);
 }
 
+// The temple's monks by the east wall stand between the touch line and the
+// wall, where a ball rolled along the wall comes within their reach; behind
+// the wall, the ball's centre stops 0.7 short of them and they never react.
+TEST_F(InSource, TempleWallMonksMeetABallAlongTheWall) {
+  struct SCase {
+    const char* npc;
+    const char* standing;
+    const char* reaction;
+  } cases[] = {{"TraningMonk", "TraningMonkStand", "TraningMonkBeat"},
+               {"MonkShooter", "MonkShooterStand", "MonkShooterHoldBall"}};
+  for (const SCase& k : cases) {
+    SCOPED_TRACE(k.npc);
+    SMatchSetup setup = FourPlayerSetup(3, 7);
+    setup.slots.resize(1);
+    SNpcClient c(setup);
+    ASSERT_TRUE(c.ok);
+    ASSERT_NE(c.Npcs(), nullptr);
+    CCharacter* monk = c.Npcs()->FindByName(k.npc);
+    ASSERT_NE(monk, nullptr);
+    CBall* ball = c.builder.Ball();
+    ASSERT_NE(ball, nullptr);
+    SMatchFrameInput none;
+    bool rolled = false;
+    bool reacted = false;
+    for (int f = 0; f < 60 * 30 && !reacted; ++f) {
+      c.mode.StepFrame(&none, true);
+      if (!rolled && c.builder.Context().Running() && StateOf(*monk) == k.standing) {
+        // From 1.5 before him, against the wall, rolling along it and into it.
+        ball->PlaceAt(BrelVec3(12.8f, 0.2f, monk->Position().z - 1.5f));
+        ball->SetVelocity(BrelVec3(0.02f, 0.0f, 0.1f));
+        rolled = true;
+      }
+      reacted = rolled && StateOf(*monk) == k.reaction;
+    }
+    EXPECT_TRUE(rolled);
+    EXPECT_TRUE(reacted);
+  }
+}
+
 }  // namespace
