@@ -9,6 +9,7 @@
 #include "Platform/TextConvert.h"
 #include "game/ThrottledEffectNode.h"
 #include "gui/GuiServices.h"
+#include "gui/front/StageLogon.h"
 #include "net/client/LevelTable.h"
 
 namespace {
@@ -45,7 +46,19 @@ const char* const kPanels[] = {"gui_result_result", "gui_result_rank",   "gui_re
 }  // namespace
 
 CStageResult::CStageResult(IResultHost& host, const SResultInputs& inputs)
-    : m_host(host), m_inputs(inputs), m_anims(AnimationTable()) {}
+    : m_host(host), m_fnContinue(this, &CStageResult::OnContinue), m_inputs(inputs), m_anims(AnimationTable()) {
+  RegisterHandler("onClickContinue", &m_fnContinue);
+}
+
+bool CStageResult::OnContinue(const BRELGUI::CEventArgs& a) {
+  if (!IsLeftButton(a) || m_continued) return true;
+  m_continued = true;
+  BREL_Print("result screen: Continue pressed\n");
+  // Pressed once: the screen does not answer a second press.
+  CWidget("gui_result_continue").SetEnabled(false);
+  m_host.Continue();
+  return true;
+}
 
 std::vector<SAnimEntry> CStageResult::AnimationTable() {
   static const struct {
@@ -83,6 +96,8 @@ const char* CStageResult::GetSceneFile() {
 void CStageResult::Init() {
   CStage::Init();
   m_levelUp = false;
+  m_continued = false;
+  CWidget("gui_result_continue").SetEnabled(true);
   m_model = BuildResultModel(m_inputs);
   const SResultModel& m = m_model;
   const std::u16string none = m_host.Text(10);
@@ -119,10 +134,15 @@ void CStageResult::Init() {
     }
   }
 
-  // Team sums and the local player's values.
+  // Team sums and the local player's values; each side's plate in the
+  // colour of the jersey it played in.
+  if (!m_kits.Loaded()) m_kits.Load();
   static const char* kSums[6] = {"assist", "pass", "steal", "push", "sa", "item"};
   for (int t = 0; t < 2; ++t) {
     const char* side = t == 0 ? "blue" : "red";
+    char argb[16];
+    std::snprintf(argb, sizeof argb, "FF%06X", static_cast<unsigned>(m_kits.Colour(t) & 0xFFFFFFu));
+    CWidget(std::string("gui_result_result_") + side + "_plate").SetProperty("BackgroundColour", argb);
     Text(std::string("gui_result_result_") + side + "_goal", Cap(m.block.goals[t], 99));
     for (int k = 0; k < 6; ++k) Text(std::string("gui_result_result_") + side + "_" + kSums[k], m.teamSum[t][k]);
     Digits((std::string("gui_result_result_") + side + "_num%d").c_str(), Cap(m.block.goals[t], 99), 2, 2, -1,
