@@ -12,7 +12,7 @@
 # player is in four fifths of the match pictures and the ball, or the
 # pointer at the screen's edge that shows where it is, in nine tenths; the
 # labels and kits checked show each team's colour (team 0 blue, team 1
-# red) far more than the other's; every Space press kicked while play was
+# red) far more than the other's, and the team counters their jerseys'; every Space press kicked while play was
 # on; the typed line comes back, shown in the open chat while typed and in
 # the closed chat's game view once sent; after half time the person runs
 # for the ball and a take of the ball gets a picture with its flash's gold
@@ -81,8 +81,12 @@ drive() {
   while ! seen "back to the room (seat"; do
     kill -0 "$CLIENT" 2>/dev/null || break
     [ "$t" -ge 150 ] && { echo "$JOB: not back in the room" >&2; return 1; }
-    # Nothing is pressed once the result came: the result screen takes the
-    # person back to the room by itself.
+    # Once the result screen has shown its first boards, its Continue
+    # button takes the person back to the room.
+    if [ -n "$RESULT_AT" ] && [ -z "$CONTINUED_AT" ] && [ "$(console | sed -n '/^Loading state: the cover over the result screen is off/,$p' | grep -c '^screenshot: ')" -ge 3 ]; then
+      click 604 555
+      CONTINUED_AT=$(date +%s)
+    fi
     if [ -z "$RESULT_AT" ] && [ $((t % 3)) -eq 0 ]; then
       # shellcheck disable=SC2046
       click $(console | grep '^match view:' | tail -1 | sed -n 's/.* ball \([0-9.]*\) \([0-9.]*\) in;.*/\1 \2/p' |
@@ -98,9 +102,11 @@ drive() {
     t=$((t + 1))
   done
   [ -n "$RESULT_AT" ] && echo "$JOB: back in the room $(($(date +%s) - RESULT_AT)) s after the match's result came"
+  [ -n "$CONTINUED_AT" ] && echo "$JOB: back in the room $(($(date +%s) - CONTINUED_AT)) s after Continue was pressed"
   picture
 }
 RESULT_AT=
+CONTINUED_AT=
 CHAT_SHOT=
 drive_client
 status=$?
@@ -187,6 +193,24 @@ while IFS='|' read -r file view; do
     fi
   done
 done < <(plain | awk '/^screenshot: /{ f = $2; next } /^match view:/{ if (f != "") print f "|" $0; f = "" }')
+# The team counters at the top, each plate in its team's jersey colour
+# (team 0 left of the middle, team 1 right of it), not the other's; a
+# picture of the half time's fade, which darkens them, shows neither.
+counters=0 countersSeen=0
+while IFS='|' read -r file _; do
+  file=$BIN/match_window_job/$(basename "$file")
+  [ -e "$file" ] || continue
+  c0=$(near 40 80 200 45 $((PW / 2 - 220)) 14 150 50 "$file")
+  c1=$(near 200 40 40 45 $((PW / 2 + 70)) 14 150 50 "$file")
+  x0=$(near 200 40 40 45 $((PW / 2 - 220)) 14 150 50 "$file")
+  x1=$(near 40 80 200 45 $((PW / 2 + 70)) 14 150 50 "$file")
+  [ $((${c0:-0} + ${c1:-0} + ${x0:-0} + ${x1:-0})) -gt 0 ] || continue
+  countersSeen=$((countersSeen + 1))
+  [ "${c0:-0}" -ge 800 ] && [ "${c1:-0}" -ge 800 ] && [ "${x0:-0}" -lt 100 ] && [ "${x1:-0}" -lt 100 ] &&
+    counters=$((counters + 1))
+done < <(plain | awk '/^screenshot: /{ f = $2; next } /^match view:/{ if (f != "") print f "|" $0; f = "" }')
+echo "$JOB: the team counters show their jerseys' colours in $counters of the $countersSeen of $pics match pictures they show in"
+[ "$counters" -eq "$countersSeen" ] && [ $((5 * countersSeen)) -ge $((4 * pics)) ] || status=1
 echo "$JOB: the own player is in $ownIn and the ball in $ballIn of $pics match pictures, the ball or its edge pointer in $ballFound"
 echo "$JOB: $labelsRight of $labels labels and $kitsRight of $kits kits checked show their team's colour"
 echo "$JOB: the taken ball's flash shows in $takenSeen of the $taken pictures that have it"
@@ -231,6 +255,33 @@ else
   echo "$JOB: no pictures of the typed chat" >&2
   status=1
 fi
+# The result screen: Continue was pressed and went on; on the pictures
+# of its result board (slid in, its left edge at 188 of the layout) each
+# side's plate shows its jersey's colour (team 0 2850C8, team 1 C82828,
+# Resource/xml/TeamKit.xml) and the rows' labels show between the columns.
+grep -q "^result screen: Continue pressed" < <(plain) &&
+  grep -q "^Loading state: the person goes on from the result screen" < <(plain) ||
+  { echo "$JOB: the result screen's Continue did not go on" >&2; status=1; }
+boards=0 platesRight=0 labelled=0
+while read -r f; do
+  f=$BIN/match_window_job/$(basename "$f")
+  [ -e "$f" ] || continue
+  sx() { echo $(($1 * PW / 800)); }
+  sy() { echo $(($1 * PH / 600)); }
+  # The pictures with team 0's plate where the board in place has it.
+  blue=$(near 40 80 200 40 "$(sx 210)" "$(sy 74)" "$(sx 240)" "$(sy 52)" "$f")
+  [ "${blue:-0}" -ge $((PW * PH / 400)) ] || continue
+  boards=$((boards + 1))
+  red=$(near 200 40 40 40 "$(sx 480)" "$(sy 74)" "$(sx 250)" "$(sy 52)" "$f")
+  wrong=$(near 40 80 200 40 "$(sx 480)" "$(sy 74)" "$(sx 250)" "$(sy 52)" "$f")
+  [ "${red:-0}" -ge $((PW * PH / 400)) ] && [ "${wrong:-0}" -lt 50 ] &&
+    platesRight=$((platesRight + 1))
+  # The labels' column (Goals to Items) between the two columns of numbers.
+  text=$(near 0 0 0 90 "$(sx 420)" "$(sy 135)" "$(sx 130)" "$(sy 200)" "$f")
+  [ "${text:-0}" -ge 150 ] && labelled=$((labelled + 1))
+done < <(plain | sed -n '/^Loading state: the cover over the result screen is off/,/^Loading state: the cover closes over the result screen/s/^screenshot: \(.*\.jpg\)$/\1/p')
+echo "$JOB: the result board shows in $boards pictures, its team plates in the kits' colours in $platesRight, its row labels in $labelled"
+[ "$boards" -gt 0 ] && [ "$platesRight" -eq "$boards" ] && [ "$labelled" -eq "$boards" ] || status=1
 # The drawn cursor in the room picture, the pointer at (400, 300) of the
 # layout: its white arrow with the dark rim there.
 cursor=$(near 255 255 255 30 $((400 * PW / 800)) $((300 * PH / 600)) 24 30 "${shots[0]}")

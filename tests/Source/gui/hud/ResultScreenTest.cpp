@@ -254,8 +254,8 @@ TEST_F(ResultScreen, TeamPlatesTakeTheKitsColoursAndContinueGoesOnOnce) {
   const std::pair<const char*, const char*> labels[] = {
       {"gui_result_result_label_goal", "Goals"},       {"gui_result_rank_label_exp", "Experience +"},
       {"gui_result_sp_label", "Star points +"},         {"gui_result_star_ring_label", "Star points"},
-      {"gui_result_status_small_label0", "Best attacker: 1st, 2nd"},
-      {"gui_result_status_small_label3", "Best player: 1st, 2nd"},
+      {"gui_result_status_small_label0", "Attacker: 1st, 2nd"},
+      {"gui_result_status_small_label3", "Player: 1st, 2nd"},
       {"gui_result_continue", "Continue"}};
   for (const auto& [widget, text] : labels) EXPECT_EQ(GuiQuery::GetText(widget), text) << widget;
   EXPECT_TRUE(GuiQuery::IsEnabled("gui_result_continue"));
