@@ -12,7 +12,7 @@
 # player is in four fifths of the match pictures and the ball, or the
 # pointer at the screen's edge that shows where it is, in nine tenths; the
 # labels and kits checked show each team's colour (team 0 blue, team 1
-# red) far more than the other's, and the team counters their jerseys'; every Space press kicked while play was
+# red; the labels the jerseys' own) far more than the other's, and the team counters their jerseys'; every Space press kicked while play was
 # on; the typed line comes back, shown in the open chat while typed and in
 # the closed chat's game view once sent; after half time the person runs
 # for the ball and a take of the ball gets a picture with its flash's gold
@@ -75,8 +75,9 @@ drive() {
   # Half time, the second half and the end: a picture every two seconds
   # until the client is back in the room.
   local t=0
-  # The person runs for the ball where the last picture saw it; a player
-  # who takes the ball gets a picture at once, while its flash plays.
+  # The person runs for the ball where the last picture saw it (or its
+  # edge pointer showed it); a player who takes the ball gets a picture at
+  # once, while its flash plays.
   local takes=0 now
   while ! seen "back to the room (seat"; do
     kill -0 "$CLIENT" 2>/dev/null || break
@@ -88,9 +89,14 @@ drive() {
       CONTINUED_AT=$(date +%s)
     fi
     if [ -z "$RESULT_AT" ] && [ $((t % 3)) -eq 0 ]; then
+      # A ball off the screen: towards it, on the way from the middle to
+      # it, inside the screen's edge.
       # shellcheck disable=SC2046
-      click $(console | grep '^match view:' | tail -1 | sed -n 's/.* ball \([0-9.]*\) \([0-9.]*\) in;.*/\1 \2/p' |
-        awk '{ printf "%d %d\n", $1 * 800, $2 * 600 } END { if (NR == 0) print "400 300" }')
+      click $(console | grep '^match view:' | tail -1 | sed -n 's/.* ball \([-0-9.]*\) \([-0-9.]*\) [a-z ]*;.*/\1 \2/p' |
+        awk '{ dx = $1 - 0.5; dy = $2 - 0.5; m = 1
+               if ((dx < 0 ? -dx : dx) / 0.44 > m) m = (dx < 0 ? -dx : dx) / 0.44
+               if ((dy < 0 ? -dy : dy) / 0.44 > m) m = (dy < 0 ? -dy : dy) / 0.44
+               printf "%d %d\n", (0.5 + dx / m) * 800, (0.5 + dy / m) * 600 } END { if (NR == 0) print "400 300" }')
     fi
     picture
     for _ in 1 2 3 4; do
@@ -129,7 +135,8 @@ near() {
 read -r PW PH < <("$BIN/imagecheck" "${shots[1]}" | sed -n 's/.*: \([0-9]*\) *x *\([0-9]*\).*/\1 \2/p' | head -1)
 PW=${PW:-800} PH=${PH:-600}
 # Each match picture and its record: the own player and the ball in view,
-# each field player's label (pure blue or red text above his head) and kit
+# each field player's label (text above his head in his jersey's colour,
+# Resource/xml/TeamKit.xml) and kit
 # (his team's dark blue or red at his body), for those with nobody else
 # near enough to bring his own colours into the boxes.
 pics=0 ownIn=0 ballIn=0 ballFound=0 labels=0 labelsRight=0 kits=0 kitsRight=0 taken=0 takenSeen=0
@@ -158,15 +165,16 @@ while IFS='|' read -r file view; do
     for other in "${allFigs[@]}"; do
       read -r _ oid _ ox oy _ _ _ <<<"$other"
       [ "$oid" = "$id" ] && continue
-      # Nobody else's label or body where this label and body are.
+      # Nobody else's label or body where this label and body are (the
+      # legs of one standing just above reach down into the label).
       awk -v a="$bx" -v b="$by" -v c="$ox" -v d="$oy" 'BEGIN { dx = a - c; dy = b - d
-        exit !((dx < 0 ? -dx : dx) < 0.18 && (dy < 0 ? -dy : dy) < 0.12) }' && clear=0
+        exit !((dx < 0 ? -dx : dx) < 0.18 && dy > -0.12 && dy < 0.17) }' && clear=0
     done
     [ "$clear" -eq 1 ] || continue
     read -r X Y LX LY < <(awk -v a="$bx" -v b="$by" -v c="$hx" -v d="$hy" -v w="$PW" -v h="$PH" \
       'BEGIN { printf "%d %d %d %d\n", a * w, b * h, c * w, d * h }')
-    own=(0 0 255) other=(255 0 0) ownKit=(30 50 110) otherKit=(110 30 25)
-    [ "$team" = 1 ] && own=(255 0 0) other=(0 0 255) ownKit=(110 30 25) otherKit=(30 50 110)
+    own=(40 80 200) other=(200 40 40) ownKit=(30 50 110) otherKit=(110 30 25)
+    [ "$team" = 1 ] && own=(200 40 40) other=(40 80 200) ownKit=(110 30 25) otherKit=(30 50 110)
     # The label's line: its top 40 px over the head point, 20 high, from
     # 30 left of it; not where the counters' band (the top 82 rows) is,
     # and only a box wholly inside the picture (a label cut by the edge

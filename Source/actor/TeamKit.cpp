@@ -56,6 +56,15 @@ bool CTeamKits::Load(const std::string& path) {
   return m_loaded;
 }
 
+const CTeamKits& ShippedTeamKits() {
+  static const CTeamKits kits = [] {
+    CTeamKits k;
+    k.Load();
+    return k;
+  }();
+  return kits;
+}
+
 uint32_t CTeamKits::Colour(int32_t team) const {
   const int t = team == 0 ? 0 : 1;
   return m_loaded && m_kits[t].coloured ? m_kits[t].colour : kDefaultColour[t];

@@ -40,6 +40,10 @@ class CTeamKits {
   bool m_loaded = false;
 };
 
+// The shipped kits, read once on first use: the colour every label and
+// plate of a team shows, so it matches the jerseys the world dresses.
+const CTeamKits& ShippedTeamKits();
+
 // The game data's item records by id (none without game data), and the
 // engine scene that dresses a character through the shell's
 // reference-counted item model groups.

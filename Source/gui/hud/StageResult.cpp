@@ -224,12 +224,15 @@ void CStageResult::SetState(int state) {
     BREL_Print("result screen: podium slot %d, team %d, jersey %u, shorts %u\n", r.slot, r.slot % 2,
                p.look[kSlotUpper], p.look[kSlotLower]);
     if (m_figures[r.slot]) m_figures[r.slot]->Dependent(false);
-    // The name plate: blue for side 0, red for side 1; the role's cell and
-    // the rank icon with the three emblems, as in the room.
-    static constexpr float kBlue[4] = {0.0f, 0.0f, 1.0f, 1.0f}, kRed[4] = {1.0f, 0.0f, 0.0f, 1.0f};
+    // The name plate in the colour of the side's jersey; the role's cell
+    // and the rank icon with the three emblems, as in the room.
+    const uint32_t jersey = m_kits.Colour(r.slot % 2);
+    const float colour[4] = {static_cast<float>((jersey >> 16) & 0xFFu) / 255.0f,
+                             static_cast<float>((jersey >> 8) & 0xFFu) / 255.0f,
+                             static_cast<float>(jersey & 0xFFu) / 255.0f, 1.0f};
     const std::string font = GuiServices().GetMessageFont ? GuiServices().GetMessageFont() : std::string("times_12");
-    auto plate = std::make_unique<CPlayerNamePlate>(BrelString(yb::Utf16ToUtf8(r.character.Name())),
-                                                    r.slot % 2 == 0 ? kBlue : kRed, 14.0f, font.c_str());
+    auto plate = std::make_unique<CPlayerNamePlate>(BrelString(yb::Utf16ToUtf8(r.character.Name())), colour, 14.0f,
+                                                    font.c_str());
     const bool eventChannel = m_inputs.channelId == 6;
     if (r.position >= 0 && r.position <= 2) plate->SetChatState(r.position, eventChannel);
     plate->SetItemIcons({static_cast<uint32_t>(r.rankIcon), static_cast<uint32_t>(r.emblemIds[0]),
