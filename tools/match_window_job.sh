@@ -12,7 +12,7 @@
 # player is in four fifths of the match pictures and the ball, or the
 # pointer at the screen's edge that shows where it is, in nine tenths; the
 # labels and kits checked show each team's colour (team 0 blue, team 1
-# red) far more than the other's; every Space press kicked while play was
+# red; the labels the jerseys' own) far more than the other's, and the team counters their jerseys'; every Space press kicked while play was
 # on; the typed line comes back, shown in the open chat while typed and in
 # the closed chat's game view once sent; after half time the person runs
 # for the ball and a take of the ball gets a picture with its flash's gold
@@ -75,18 +75,28 @@ drive() {
   # Half time, the second half and the end: a picture every two seconds
   # until the client is back in the room.
   local t=0
-  # The person runs for the ball where the last picture saw it; a player
-  # who takes the ball gets a picture at once, while its flash plays.
+  # The person runs for the ball where the last picture saw it (or its
+  # edge pointer showed it); a player who takes the ball gets a picture at
+  # once, while its flash plays.
   local takes=0 now
   while ! seen "back to the room (seat"; do
     kill -0 "$CLIENT" 2>/dev/null || break
     [ "$t" -ge 150 ] && { echo "$JOB: not back in the room" >&2; return 1; }
-    # Nothing is pressed once the result came: the result screen takes the
-    # person back to the room by itself.
+    # Once the result screen has shown its first boards, its Continue
+    # button takes the person back to the room.
+    if [ -n "$RESULT_AT" ] && [ -z "$CONTINUED_AT" ] && [ "$(console | sed -n '/^Loading state: the cover over the result screen is off/,$p' | grep -c '^screenshot: ')" -ge 3 ]; then
+      click 604 555
+      CONTINUED_AT=$(date +%s)
+    fi
     if [ -z "$RESULT_AT" ] && [ $((t % 3)) -eq 0 ]; then
+      # A ball off the screen: towards it, on the way from the middle to
+      # it, inside the screen's edge.
       # shellcheck disable=SC2046
-      click $(console | grep '^match view:' | tail -1 | sed -n 's/.* ball \([0-9.]*\) \([0-9.]*\) in;.*/\1 \2/p' |
-        awk '{ printf "%d %d\n", $1 * 800, $2 * 600 } END { if (NR == 0) print "400 300" }')
+      click $(console | grep '^match view:' | tail -1 | sed -n 's/.* ball \([-0-9.]*\) \([-0-9.]*\) [a-z ]*;.*/\1 \2/p' |
+        awk '{ dx = $1 - 0.5; dy = $2 - 0.5; m = 1
+               if ((dx < 0 ? -dx : dx) / 0.44 > m) m = (dx < 0 ? -dx : dx) / 0.44
+               if ((dy < 0 ? -dy : dy) / 0.44 > m) m = (dy < 0 ? -dy : dy) / 0.44
+               printf "%d %d\n", (0.5 + dx / m) * 800, (0.5 + dy / m) * 600 } END { if (NR == 0) print "400 300" }')
     fi
     picture
     for _ in 1 2 3 4; do
@@ -98,9 +108,11 @@ drive() {
     t=$((t + 1))
   done
   [ -n "$RESULT_AT" ] && echo "$JOB: back in the room $(($(date +%s) - RESULT_AT)) s after the match's result came"
+  [ -n "$CONTINUED_AT" ] && echo "$JOB: back in the room $(($(date +%s) - CONTINUED_AT)) s after Continue was pressed"
   picture
 }
 RESULT_AT=
+CONTINUED_AT=
 CHAT_SHOT=
 drive_client
 status=$?
@@ -123,7 +135,8 @@ near() {
 read -r PW PH < <("$BIN/imagecheck" "${shots[1]}" | sed -n 's/.*: \([0-9]*\) *x *\([0-9]*\).*/\1 \2/p' | head -1)
 PW=${PW:-800} PH=${PH:-600}
 # Each match picture and its record: the own player and the ball in view,
-# each field player's label (pure blue or red text above his head) and kit
+# each field player's label (text above his head in his jersey's colour,
+# Resource/xml/TeamKit.xml) and kit
 # (his team's dark blue or red at his body), for those with nobody else
 # near enough to bring his own colours into the boxes.
 pics=0 ownIn=0 ballIn=0 ballFound=0 labels=0 labelsRight=0 kits=0 kitsRight=0 taken=0 takenSeen=0
@@ -152,15 +165,16 @@ while IFS='|' read -r file view; do
     for other in "${allFigs[@]}"; do
       read -r _ oid _ ox oy _ _ _ <<<"$other"
       [ "$oid" = "$id" ] && continue
-      # Nobody else's label or body where this label and body are.
+      # Nobody else's label or body where this label and body are (the
+      # legs of one standing just above reach down into the label).
       awk -v a="$bx" -v b="$by" -v c="$ox" -v d="$oy" 'BEGIN { dx = a - c; dy = b - d
-        exit !((dx < 0 ? -dx : dx) < 0.18 && (dy < 0 ? -dy : dy) < 0.12) }' && clear=0
+        exit !((dx < 0 ? -dx : dx) < 0.18 && dy > -0.12 && dy < 0.17) }' && clear=0
     done
     [ "$clear" -eq 1 ] || continue
     read -r X Y LX LY < <(awk -v a="$bx" -v b="$by" -v c="$hx" -v d="$hy" -v w="$PW" -v h="$PH" \
       'BEGIN { printf "%d %d %d %d\n", a * w, b * h, c * w, d * h }')
-    own=(0 0 255) other=(255 0 0) ownKit=(30 50 110) otherKit=(110 30 25)
-    [ "$team" = 1 ] && own=(255 0 0) other=(0 0 255) ownKit=(110 30 25) otherKit=(30 50 110)
+    own=(40 80 200) other=(200 40 40) ownKit=(30 50 110) otherKit=(110 30 25)
+    [ "$team" = 1 ] && own=(200 40 40) other=(40 80 200) ownKit=(110 30 25) otherKit=(30 50 110)
     # The label's line: its top 40 px over the head point, 20 high, from
     # 30 left of it; not where the counters' band (the top 82 rows) is,
     # and only a box wholly inside the picture (a label cut by the edge
@@ -187,6 +201,24 @@ while IFS='|' read -r file view; do
     fi
   done
 done < <(plain | awk '/^screenshot: /{ f = $2; next } /^match view:/{ if (f != "") print f "|" $0; f = "" }')
+# The team counters at the top, each plate in its team's jersey colour
+# (team 0 left of the middle, team 1 right of it), not the other's; a
+# picture of the half time's fade, which darkens them, shows neither.
+counters=0 countersSeen=0
+while IFS='|' read -r file _; do
+  file=$BIN/match_window_job/$(basename "$file")
+  [ -e "$file" ] || continue
+  c0=$(near 40 80 200 45 $((PW / 2 - 220)) 14 150 50 "$file")
+  c1=$(near 200 40 40 45 $((PW / 2 + 70)) 14 150 50 "$file")
+  x0=$(near 200 40 40 45 $((PW / 2 - 220)) 14 150 50 "$file")
+  x1=$(near 40 80 200 45 $((PW / 2 + 70)) 14 150 50 "$file")
+  [ $((${c0:-0} + ${c1:-0} + ${x0:-0} + ${x1:-0})) -gt 0 ] || continue
+  countersSeen=$((countersSeen + 1))
+  [ "${c0:-0}" -ge 800 ] && [ "${c1:-0}" -ge 800 ] && [ "${x0:-0}" -lt 100 ] && [ "${x1:-0}" -lt 100 ] &&
+    counters=$((counters + 1))
+done < <(plain | awk '/^screenshot: /{ f = $2; next } /^match view:/{ if (f != "") print f "|" $0; f = "" }')
+echo "$JOB: the team counters show their jerseys' colours in $counters of the $countersSeen of $pics match pictures they show in"
+[ "$counters" -eq "$countersSeen" ] && [ $((5 * countersSeen)) -ge $((4 * pics)) ] || status=1
 echo "$JOB: the own player is in $ownIn and the ball in $ballIn of $pics match pictures, the ball or its edge pointer in $ballFound"
 echo "$JOB: $labelsRight of $labels labels and $kitsRight of $kits kits checked show their team's colour"
 echo "$JOB: the taken ball's flash shows in $takenSeen of the $taken pictures that have it"
@@ -231,6 +263,33 @@ else
   echo "$JOB: no pictures of the typed chat" >&2
   status=1
 fi
+# The result screen: Continue was pressed and went on; on the pictures
+# of its result board (slid in, its left edge at 188 of the layout) each
+# side's plate shows its jersey's colour (team 0 2850C8, team 1 C82828,
+# Resource/xml/TeamKit.xml) and the rows' labels show between the columns.
+grep -q "^result screen: Continue pressed" < <(plain) &&
+  grep -q "^Loading state: the person goes on from the result screen" < <(plain) ||
+  { echo "$JOB: the result screen's Continue did not go on" >&2; status=1; }
+boards=0 platesRight=0 labelled=0
+while read -r f; do
+  f=$BIN/match_window_job/$(basename "$f")
+  [ -e "$f" ] || continue
+  sx() { echo $(($1 * PW / 800)); }
+  sy() { echo $(($1 * PH / 600)); }
+  # The pictures with team 0's plate where the board in place has it.
+  blue=$(near 40 80 200 40 "$(sx 210)" "$(sy 74)" "$(sx 240)" "$(sy 52)" "$f")
+  [ "${blue:-0}" -ge $((PW * PH / 400)) ] || continue
+  boards=$((boards + 1))
+  red=$(near 200 40 40 40 "$(sx 480)" "$(sy 74)" "$(sx 250)" "$(sy 52)" "$f")
+  wrong=$(near 40 80 200 40 "$(sx 480)" "$(sy 74)" "$(sx 250)" "$(sy 52)" "$f")
+  [ "${red:-0}" -ge $((PW * PH / 400)) ] && [ "${wrong:-0}" -lt 50 ] &&
+    platesRight=$((platesRight + 1))
+  # The labels' column (Goals to Items) between the two columns of numbers.
+  text=$(near 0 0 0 90 "$(sx 420)" "$(sy 135)" "$(sx 130)" "$(sy 200)" "$f")
+  [ "${text:-0}" -ge 150 ] && labelled=$((labelled + 1))
+done < <(plain | sed -n '/^Loading state: the cover over the result screen is off/,/^Loading state: the cover closes over the result screen/s/^screenshot: \(.*\.jpg\)$/\1/p')
+echo "$JOB: the result board shows in $boards pictures, its team plates in the kits' colours in $platesRight, its row labels in $labelled"
+[ "$boards" -gt 0 ] && [ "$platesRight" -eq "$boards" ] && [ "$labelled" -eq "$boards" ] || status=1
 # The drawn cursor in the room picture, the pointer at (400, 300) of the
 # layout: its white arrow with the dark rim there.
 cursor=$(near 255 255 255 30 $((400 * PW / 800)) $((300 * PH / 600)) 24 30 "${shots[0]}")

@@ -58,8 +58,8 @@ echo "window job: the notice board's picture and texts show and its two pages op
 # and the start of its closing one; its opening names the score the server
 # sent) show it, not a plain colour.
 score=$(sed 's/<[^>]*>//g' "$CONSOLE" | sed -n 's/^result screen: [0-9]* players, \(goals [0-9]*:[0-9]*\)$/\1/p' | head -1)
-# A podium player's name plate is drawn in its side's colour (blue for the
-# first slot): its text's pixels show the plate (the clouds behind the
+# A podium player's name plate is drawn in its side's jersey colour (blue,
+# 2850C8, for the first slot): its text's pixels show the plate (the clouds behind the
 # see-through panel soften its edges in the JPEG), and a picture taken
 # before the panels come in shows the screen by its plate.
 # Behind the panels the result's scene shows: the turning earth at the
@@ -75,7 +75,7 @@ while read -r f; do
   results=$((results + 1))
   "$BIN/imagecheck" --near 790 100 150 400 224 230 241 20 60 "$f" >/dev/null && boards=$((boards + 1))
   plate=0
-  "$BIN/imagecheck" --colour 0 0 255 80 40 "$f" >/dev/null && plate=1 && plates=$((plates + 1))
+  "$BIN/imagecheck" --colour 40 80 200 60 40 "$f" >/dev/null && plate=1 && plates=$((plates + 1))
   { "$BIN/imagecheck" "$f" >/dev/null || [ "$plate" -eq 1 ]; } && resultShown=$((resultShown + 1))
   "$BIN/imagecheck" --away 400 600 460 160 0 148 245 30 90 "$f" >/dev/null && earths=$((earths + 1))
   "$BIN/imagecheck" --near 0 140 230 360 245 245 250 40 3 "$f" >/dev/null && clouds=$((clouds + 1))

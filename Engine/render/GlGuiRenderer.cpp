@@ -174,6 +174,9 @@ void GlGuiRenderer::DrawWindow(const BRELGUI::CWindow& w, const BRELGUI::SRect& 
     if (w.HasProperty(prop)) ParseColour(w.GetProperty(prop), text);
   BRELGUI::CFont* font = w.GetFont();
   const float lineH = font ? font->GetLineSpacing() * m_scale : 16.0f;
+  // A plain plate of one colour under whatever the window draws.
+  if (Rgba fill; w.HasProperty("BackgroundColour") && ParseColour(w.GetProperty("BackgroundColour"), fill))
+    m_r.DrawRect(x, y, ww, hh, fill);
   const bool imaged = (w.HasProperty("Image") && DrawImage(w.GetProperty("Image"), x, y, ww, hh)) ||
                       (w.HasProperty("BGImage") && DrawImage(w.GetProperty("BGImage"), x, y, ww, hh));
   // A read-only combo box shows its text as a static text does.

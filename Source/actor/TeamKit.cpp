@@ -1,6 +1,7 @@
 #include "actor/TeamKit.h"
 
 #include <cstdlib>
+#include <string>
 
 #include "Engine/app/BrelOutput.h"
 #include "Engine/app/BrelXml.h"
@@ -38,6 +39,12 @@ bool CTeamKits::Load(const std::string& path) {
     SKit& k = m_kits[id];
     k.upper = Id(e, "upper");
     k.lower = Id(e, "lower");
+    // "RRGGBB"; anything else keeps the default of the side.
+    const char* colour = e["colour"];
+    char* end = nullptr;
+    const unsigned long c = colour != nullptr ? std::strtoul(colour, &end, 16) : 0ul;
+    k.coloured = colour != nullptr && end != colour && *end == '\0' && std::char_traits<char>::length(colour) == 6;
+    k.colour = k.coloured ? static_cast<uint32_t>(c) : 0u;
     const char* look = e["look"];
     std::u16string text;
     for (const char* c = look != nullptr ? look : ""; *c != '\0'; ++c) text.push_back(static_cast<char16_t>(*c));
@@ -47,6 +54,20 @@ bool CTeamKits::Load(const std::string& path) {
   m_loaded = read && team[0] && team[1];
   if (!m_loaded) BREL_Print("team kits: %s missing or without both teams; records dress as they are\n", path.c_str());
   return m_loaded;
+}
+
+const CTeamKits& ShippedTeamKits() {
+  static const CTeamKits kits = [] {
+    CTeamKits k;
+    k.Load();
+    return k;
+  }();
+  return kits;
+}
+
+uint32_t CTeamKits::Colour(int32_t team) const {
+  const int t = team == 0 ? 0 : 1;
+  return m_loaded && m_kits[t].coloured ? m_kits[t].colour : kDefaultColour[t];
 }
 
 AppearanceSlots CTeamKits::Dress(const int32_t (&parts)[12], int32_t team) const {

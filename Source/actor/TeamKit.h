@@ -21,15 +21,28 @@ class CTeamKits {
   // The slots a player of `team` (0, anything else 1) wears for his
   // record's twelve ids.
   AppearanceSlots Dress(const int32_t (&parts)[12], int32_t team) const;
+  // The jersey a team (0, anything else 1) plays in (0: not loaded).
+  uint32_t Upper(int32_t team) const { return m_loaded ? m_kits[team == 0 ? 0 : 1].upper : 0u; }
+  // The colour of a team's jersey as 0xRRGGBB, the one colour every board
+  // and plate that stands for the team shows: the file's `colour`, else
+  // team 0 blue and team 1 red.
+  uint32_t Colour(int32_t team) const;
+  static constexpr uint32_t kDefaultColour[2] = {0x2850C8u, 0xC82828u};
 
  private:
   struct SKit {
     uint32_t upper = 0, lower = 0;
+    uint32_t colour = 0;
+    bool coloured = false;
     AppearanceSlots look{};
   };
   SKit m_kits[2];
   bool m_loaded = false;
 };
+
+// The shipped kits, read once on first use: the colour every label and
+// plate of a team shows, so it matches the jerseys the world dresses.
+const CTeamKits& ShippedTeamKits();
 
 // The game data's item records by id (none without game data), and the
 // engine scene that dresses a character through the shell's

@@ -6,6 +6,7 @@
 
 namespace {
 
+constexpr const char* kDefaultMapFolder = "./Resource/map/default/";
 const char* const kMatchGroups[] = {"Effect", "Player", "Ball", "NPC", "Indicator", "Map", "Interface", "CommonGUI", "Item"};
 
 void Add(const BrelString& path, const char* group) {
@@ -34,6 +35,9 @@ void CMatchResourceGroups::LoadResourceGroups(const CMapInfo& map, const BrelStr
   Add(resourceRoot + "/gamegui/Common", "CommonGUI");
   Add("./Resource/item", "Item");
   Add(map.m_mapFolder, "Map");
+  // The maps' scenes name the shared template, stadium and stands of the
+  // default folder; its own folder first, so a map's own file wins.
+  if (map.m_mapFolder != kDefaultMapFolder) Add(kDefaultMapFolder, "Map");
 
   if (!map.m_goalKeeperLocations.empty() && !groups.IsExistsResourceGroup("GoalKeeper")) {
     groups.CreateResourceGroup("GoalKeeper");

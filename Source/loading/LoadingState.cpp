@@ -75,6 +75,7 @@ void CLoadingState::BuildScene(bool prepare) {
     m_pScript = m_nResultVariant == 2 ? kScriptB : kScriptA;
     m_nScriptLength = m_nResultVariant == 2 ? static_cast<int>(std::size(kScriptB)) : static_cast<int>(std::size(kScriptA));
     m_nScriptPos = 0;
+    m_bContinue = false;
   } else {
     SetScreenState(1);
   }
@@ -233,6 +234,15 @@ void CLoadingState::NextScriptStep() {
   RestartTimerAt(m_nScriptPos);
 }
 
+void CLoadingState::ContinueResult() {
+  if (m_nLoadingType != 3 || m_pScript == nullptr || m_bContinue) return;
+  const int code = ScriptCode();
+  // Already closing: nothing is left to pass over.
+  if (code == 28 || code == 29 || code < 0) return;
+  m_bContinue = true;
+  BREL_Print("Loading state: the person goes on from the result screen at code %d\n", code);
+}
+
 bool CLoadingState::Waited(int seconds) {
   return m_pHost->Counter() - m_llTimerStart >= m_pHost->Frequency() * seconds;
 }
@@ -254,6 +264,15 @@ void CLoadingState::UpdateResult() {
     if (GuiBuildWhile(inRange)) return;
     if (Waited(seconds)) NextScriptStep();
   };
+  if (m_bContinue && ScriptCode() != 28 && ScriptCode() != 29 && ScriptCode() >= 0) {
+    // The menus must be whole before the state hands over to them.
+    if (p >= 0) {
+      m_nGuiProgress = m_pHost->GuiBuildStep();
+      return;
+    }
+    while (m_nScriptPos < m_nScriptLength && m_pScript[m_nScriptPos] != 28) ++m_nScriptPos;
+    return;
+  }
   switch (ScriptCode()) {
     case 0:
       m_screen.coverAlpha = 1.0f;

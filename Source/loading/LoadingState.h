@@ -155,6 +155,11 @@ class CLoadingState : public BREL_CState, public CSingleton<CLoadingState>, publ
   void AdvanceTwoSteps() override;
   // The result screen finished a code.
   void NextScriptStep();
+  // The person goes on from the result screen: the menus behind it are
+  // built to the end, one step a frame, then the closing fade and the end
+  // follow at once; the panels and waits still to come are passed over.
+  void ContinueResult();
+  bool ContinuingResult() const { return m_bContinue; }
 
   // The result variant the normal mode chose (2: the short script B).
   void SetResultVariant(int variant) { m_nResultVariant = variant; }
@@ -203,6 +208,7 @@ class CLoadingState : public BREL_CState, public CSingleton<CLoadingState>, publ
   const int32_t* m_pScript = nullptr;
   int m_nScriptLength = 0;
   int m_nScriptPos = 0;
+  bool m_bContinue = false;
   int64_t m_llTimerStart = 0;
   int32_t m_nOnlineTime = 0;
   int m_nOnlineTimeLevel = 0;

@@ -20,8 +20,7 @@ CKeeperPresentation::CKeeperPresentation(const SKeeperLook& look, const std::str
   m_2dRoot.Dependent(false);
   if (worldParent) worldParent->AddChild(&m_effectRoot);
   if (hudView) hudView->AddChild(&m_2dRoot);
-  const BrelColor colour = look.team == 1 ? BrelColor(1, 0, 0, 1) : BrelColor(0, 0, 1, 1);
-  m_label = new CHudText(&m_anchor, BrelString(name.c_str()), colour, 20.0f);
+  m_label = new CHudText(&m_anchor, BrelString(name.c_str()), TeamLabelColour(look.team == 1 ? 1 : 0), 20.0f);
   m_label->SetRenderLayer(790);
   m_2dRoot.AddChild(m_label);
   if (look.team == 0 || look.team == 1) {

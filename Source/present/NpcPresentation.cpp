@@ -22,6 +22,7 @@
 #include "npc/Passers.h"
 #include "npc/Spectators.h"
 #include "npc/TempleMonks.h"
+#include "present/PlayerPresentation.h"
 #include "Platform/TextConvert.h"
 #include "game/SoundManager.h"
 
@@ -229,8 +230,8 @@ void CNpcPresentation::Label(const CCharacter& npc) {
   if (!l) {
     l = std::make_unique<SLabel>();
     l->anchor.Dependent(false);
-    // The mission NPCs' labels are blue, as the own side's.
-    l->text = new CHudText(&l->anchor, BrelString(npc.CharacterName().c_str()), BrelColor(0, 0, 1, 1), 20.0f);
+    // The mission NPCs' labels in the own side's colour.
+    l->text = new CHudText(&l->anchor, BrelString(npc.CharacterName().c_str()), TeamLabelColour(0), 20.0f);
     l->text->SetRenderLayer(790);
     m_2dRoot.AddChild(l->text);
     l->speech = new CSpeechBubble("CoachSay_bg.png", &l->anchor, "", BrelColor(0, 0, 0, 1), 20.0f, 1.0f);

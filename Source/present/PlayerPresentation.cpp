@@ -4,6 +4,7 @@
 
 #include "Engine/scene/BrelMath.h"
 #include "actor/Player.h"
+#include "actor/TeamKit.h"
 
 SPlayerLook LookOf(const CPlayer& p) {
   SPlayerLook l;
@@ -64,14 +65,19 @@ void ShowNode(BrelNode* n, bool on) {
 }
 
 
+BrelColor TeamLabelColour(int32_t team) {
+  const uint32_t c = ShippedTeamKits().Colour(team);
+  return BrelColor(static_cast<float>((c >> 16) & 0xFFu) / 255.0f, static_cast<float>((c >> 8) & 0xFFu) / 255.0f,
+                   static_cast<float>(c & 0xFFu) / 255.0f, 1.0f);
+}
+
 CPlayerPresentation::CPlayerPresentation(const SPlayerLook& look, BrelNode* worldParent, Brel2DView* hudView,
                                          int chatState) {
   m_effectRoot.Dependent(false);
   m_2dRoot.Dependent(false);
   if (worldParent) worldParent->AddChild(&m_effectRoot);
   if (hudView) hudView->AddChild(&m_2dRoot);
-  const BrelColor colour = look.team == 0 ? BrelColor(0, 0, 1, 1) : BrelColor(1, 0, 0, 1);
-  m_label = new CHudText(&m_anchor, look.name, colour, 20.0f);
+  m_label = new CHudText(&m_anchor, look.name, TeamLabelColour(look.team), 20.0f);
   m_bubble = new CSpeechBubble("256psd01.png", &m_anchor, "", BrelColor(0, 0, 0, 1), 20.0f, 1.0f);
   m_2dRoot.AddChild(m_label);
   m_2dRoot.AddChild(m_bubble);

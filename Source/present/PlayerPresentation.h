@@ -20,6 +20,9 @@
 class CPlayer;
 
 // A player's state as the presentation reads it each frame.
+// A team's colour for the labels over its players and keeper: its jersey's.
+BrelColor TeamLabelColour(int32_t team);
+
 struct SPlayerLook {
   int32_t id = -1;
   int32_t team = 0;

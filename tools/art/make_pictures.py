@@ -135,6 +135,17 @@ GOLD = (250, 200, 40, 255)
 DARK = (20, 24, 40, 230)
 
 
+def kit_colours():
+    """Each team's jersey colour from Resource/xml/TeamKit.xml (team 0
+    first), the one colour the match shows the team in."""
+    out = [BLUE, RED]
+    for team in ET.parse(os.path.join(ROOT, "xml", "TeamKit.xml")).getroot().iter("Team"):
+        i, c = int(team.get("Id", "-1")), team.get("colour", "")
+        if i in (0, 1) and re.fullmatch(r"[0-9A-Fa-f]{6}", c):
+            out[i] = (int(c[0:2], 16), int(c[2:4], 16), int(c[4:6], 16), 255)
+    return out
+
+
 def digit_grid(cv, colour, plate=None):
     """Digits 0-4 over 5-9 in 40 x 54 cells with a 1-texel gap."""
     for d in range(10):
@@ -211,11 +222,13 @@ def hud_sheets():
         cv.disc(229.5, y0 + 17.5, 5, c)
     cv.save(os.path.join(out, "256psd02.png"))
 
-    # The team counters: digits and the two plates.
+    # The team counters: digits and the two plates, each in its team's
+    # jersey colour.
     cv = Canvas(256, 256)
     digit_grid(cv, WHITE)
-    cv.panel(0, 110, 180, 166, BLUE)
-    cv.panel(0, 167, 180, 223, RED)
+    kit = kit_colours()
+    cv.panel(0, 110, 180, 166, kit[0])
+    cv.panel(0, 167, 180, 223, kit[1])
     cv.save(os.path.join(out, "256psd03.png"))
 
     # Kick gauge, team banners, full mark and the ball pointer arrows.

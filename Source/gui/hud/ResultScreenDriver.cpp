@@ -132,6 +132,10 @@ void CResultScreenDriver::Close() {
 
 int CResultScreenDriver::ScriptCode() const { return m_state ? m_state->ScriptCode() : -1; }
 
+void CResultScreenDriver::Continue() {
+  if (m_state) m_state->ContinueResult();
+}
+
 void CResultScreenDriver::NextScriptStep() {
   if (m_state) m_state->NextScriptStep();
 }

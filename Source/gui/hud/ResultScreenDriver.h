@@ -31,6 +31,7 @@ class CResultScreenDriver : public ILoadingResultScreen, public IResultHost {
   void PlayMusic(const char* name) override;
   void PlayBoardSound() override;
   std::string MapPreviewFolder(int32_t mapId) const override;
+  void Continue() override;
 
  private:
   CLoadingState* m_state = nullptr;

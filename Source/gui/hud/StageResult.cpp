@@ -9,6 +9,7 @@
 #include "Platform/TextConvert.h"
 #include "game/ThrottledEffectNode.h"
 #include "gui/GuiServices.h"
+#include "gui/front/StageLogon.h"
 #include "net/client/LevelTable.h"
 
 namespace {
@@ -45,7 +46,19 @@ const char* const kPanels[] = {"gui_result_result", "gui_result_rank",   "gui_re
 }  // namespace
 
 CStageResult::CStageResult(IResultHost& host, const SResultInputs& inputs)
-    : m_host(host), m_inputs(inputs), m_anims(AnimationTable()) {}
+    : m_host(host), m_fnContinue(this, &CStageResult::OnContinue), m_inputs(inputs), m_anims(AnimationTable()) {
+  RegisterHandler("onClickContinue", &m_fnContinue);
+}
+
+bool CStageResult::OnContinue(const BRELGUI::CEventArgs& a) {
+  if (!IsLeftButton(a) || m_continued) return true;
+  m_continued = true;
+  BREL_Print("result screen: Continue pressed\n");
+  // Pressed once: the screen does not answer a second press.
+  CWidget("gui_result_continue").SetEnabled(false);
+  m_host.Continue();
+  return true;
+}
 
 std::vector<SAnimEntry> CStageResult::AnimationTable() {
   static const struct {
@@ -83,6 +96,8 @@ const char* CStageResult::GetSceneFile() {
 void CStageResult::Init() {
   CStage::Init();
   m_levelUp = false;
+  m_continued = false;
+  CWidget("gui_result_continue").SetEnabled(true);
   m_model = BuildResultModel(m_inputs);
   const SResultModel& m = m_model;
   const std::u16string none = m_host.Text(10);
@@ -119,10 +134,15 @@ void CStageResult::Init() {
     }
   }
 
-  // Team sums and the local player's values.
+  // Team sums and the local player's values; each side's plate in the
+  // colour of the jersey it played in.
+  if (!m_kits.Loaded()) m_kits.Load();
   static const char* kSums[6] = {"assist", "pass", "steal", "push", "sa", "item"};
   for (int t = 0; t < 2; ++t) {
     const char* side = t == 0 ? "blue" : "red";
+    char argb[16];
+    std::snprintf(argb, sizeof argb, "FF%06X", static_cast<unsigned>(m_kits.Colour(t) & 0xFFFFFFu));
+    CWidget(std::string("gui_result_result_") + side + "_plate").SetProperty("BackgroundColour", argb);
     Text(std::string("gui_result_result_") + side + "_goal", Cap(m.block.goals[t], 99));
     for (int k = 0; k < 6; ++k) Text(std::string("gui_result_result_") + side + "_" + kSums[k], m.teamSum[t][k]);
     Digits((std::string("gui_result_result_") + side + "_num%d").c_str(), Cap(m.block.goals[t], 99), 2, 2, -1,
@@ -204,12 +224,15 @@ void CStageResult::SetState(int state) {
     BREL_Print("result screen: podium slot %d, team %d, jersey %u, shorts %u\n", r.slot, r.slot % 2,
                p.look[kSlotUpper], p.look[kSlotLower]);
     if (m_figures[r.slot]) m_figures[r.slot]->Dependent(false);
-    // The name plate: blue for side 0, red for side 1; the role's cell and
-    // the rank icon with the three emblems, as in the room.
-    static constexpr float kBlue[4] = {0.0f, 0.0f, 1.0f, 1.0f}, kRed[4] = {1.0f, 0.0f, 0.0f, 1.0f};
+    // The name plate in the colour of the side's jersey; the role's cell
+    // and the rank icon with the three emblems, as in the room.
+    const uint32_t jersey = m_kits.Colour(r.slot % 2);
+    const float colour[4] = {static_cast<float>((jersey >> 16) & 0xFFu) / 255.0f,
+                             static_cast<float>((jersey >> 8) & 0xFFu) / 255.0f,
+                             static_cast<float>(jersey & 0xFFu) / 255.0f, 1.0f};
     const std::string font = GuiServices().GetMessageFont ? GuiServices().GetMessageFont() : std::string("times_12");
-    auto plate = std::make_unique<CPlayerNamePlate>(BrelString(yb::Utf16ToUtf8(r.character.Name())),
-                                                    r.slot % 2 == 0 ? kBlue : kRed, 14.0f, font.c_str());
+    auto plate = std::make_unique<CPlayerNamePlate>(BrelString(yb::Utf16ToUtf8(r.character.Name())), colour, 14.0f,
+                                                    font.c_str());
     const bool eventChannel = m_inputs.channelId == 6;
     if (r.position >= 0 && r.position <= 2) plate->SetChatState(r.position, eventChannel);
     plate->SetItemIcons({static_cast<uint32_t>(r.rankIcon), static_cast<uint32_t>(r.emblemIds[0]),

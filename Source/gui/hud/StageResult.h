@@ -39,6 +39,8 @@ class IResultHost {
   virtual void PlayBoardSound() {}
   // The folder of a map's preview models ("" none).
   virtual std::string MapPreviewFolder(int32_t mapId) const { (void)mapId; return {}; }
+  // The person goes on: the rest of the screen is passed over.
+  virtual void Continue() {}
 };
 
 // The podium's reactions, slot by slot: the animation entry played, the
@@ -63,6 +65,8 @@ class CStageResult : public CStage {
   void SetState(int state) override;
   void Update() override;
   void OnClose() override;
+  // The Continue button (left button only).
+  bool OnContinue(const BRELGUI::CEventArgs& a);
 
   const SResultModel& Model() const { return m_model; }
   const std::vector<SAnimEntry>& Animations() const { return m_anims; }
@@ -127,6 +131,8 @@ bool TopLevel(int32_t level) const;
   void DeleteEffects();
 
   IResultHost& m_host;
+  CMemberEventFunctor<CStageResult> m_fnContinue;
+  bool m_continued = false;
   SResultInputs m_inputs;
   SResultModel m_model;
   std::vector<SAnimEntry> m_anims;

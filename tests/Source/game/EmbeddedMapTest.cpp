@@ -40,15 +40,22 @@ class EmbeddedMap : public InSourceDir {
  protected:
   void SetUp() override {
     InSourceDir::SetUp();
-    SMapLoadSetup s;
-    s.mapId = 1;
-    s.levelKind = 3;
-    // The map table entry of the embedded data set.
-    std::map<int32_t, SMapEntry> maps;
+    // The map table of the embedded data set.
     MapLists lists;
-    ASSERT_TRUE(LoadMaps("./Resource/1033/maps.xml", maps, lists));
-    s.UseMapTable(maps);
-    ASSERT_EQ(s.mapFolder, "./Resource/map/default/");
+    ASSERT_TRUE(LoadMaps("./Resource/1033/maps.xml", m_maps, lists));
+    Load(1);
+    ASSERT_EQ(m_map->m_mapFolder, "./Resource/map/default/");
+  }
+  void TearDown() override {
+    Unload();
+    InSourceDir::TearDown();
+  }
+  // A map of the table into a world, as a match builds it.
+  void Load(int32_t mapId) {
+    SMapLoadSetup s;
+    s.mapId = mapId;
+    s.levelKind = 3;
+    s.UseMapTable(m_maps);
     s.random = &m_random;
     m_map = std::make_unique<CMapInfo>(s);
     CMatchResourceGroups::LoadResourceGroups(*m_map, "./Resource/1033");
@@ -56,13 +63,13 @@ class EmbeddedMap : public InSourceDir {
     m_gameMap = new CGameMap(m_map->m_templateName.c_str(), m_map->m_collisionName.c_str(), m_map->m_sceneInfo);
     m_world->AddChild(m_gameMap);
   }
-  void TearDown() override {
+  void Unload() {
     m_world.reset();
+    m_gameMap = nullptr;
     CMatchResourceGroups::UnloadResourceGroups();
     BrelResourceGroupManager::GetSingleton().DestroyResourceGroup("GoalKeeper");
     BrelPhyResourceManager::GetSingleton().RemoveAll();
     BrelModelManager::GetSingleton().RemoveAll();
-    InSourceDir::TearDown();
   }
 
   // The contact names of a shape against the map at a layer.
@@ -76,6 +83,7 @@ class EmbeddedMap : public InSourceDir {
   }
 
   SeededRandom m_random{7};
+  std::map<int32_t, SMapEntry> m_maps;
   std::unique_ptr<CMapInfo> m_map;
   std::unique_ptr<BrelNode> m_world;
   CGameMap* m_gameMap = nullptr;
@@ -308,6 +316,82 @@ TEST_F(EmbeddedMap, TheStandInFrontOfTheOwnPlayerFades) {
   EXPECT_FLOAT_EQ(alpha(nearStand), 1.0f);
   settle();
   EXPECT_FLOAT_EQ(alpha(nearStand), 1.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// Every map of the table, loaded as a match loads it: whatever stands
+// between a match camera and the own player fades, on both touchlines
+// (team 0's camera and team 1's) and behind either goal (the follow
+// camera's view along the pitch), and nothing else does.
+TEST_F(EmbeddedMap, EveryMapFadesWhatStandsBetweenTheCameraAndTheOwnPlayer) {
+  processortier::SetFallback(true, true);
+  ASSERT_FALSE(m_maps.empty());
+  for (const auto& [mapId, entry] : m_maps) {
+    Unload();
+    Load(mapId);
+    SCOPED_TRACE("map " + std::to_string(mapId) + " " + std::string(entry.Location));
+    const auto& faders = m_gameMap->GetTransparentActors();
+    // The stands and the board stand round the pitch of every map, on the
+    // list with their boxes.
+    for (const char* name : {"stand0", "stand1", "stand2", "stand3", "board0"}) {
+      auto* object = dynamic_cast<CScriptActor*>(m_gameMap->FindObject(name));
+      ASSERT_NE(object, nullptr) << name << " is missing";
+      BrelVec3 lo, hi;
+      EXPECT_TRUE(object->GetLocalBounds(true, lo, hi)) << name;
+      EXPECT_NE(std::find(faders.begin(), faders.end(), object), faders.end()) << name << " does not fade";
+    }
+    m_world->Update(0.0f, true, true);
+    const auto alpha = [&](const CScriptActor* a) { return a->GetColor().a; };
+
+    struct Case {
+      const char* what;
+      int32_t team;
+      int32_t view;  // -1: the team-side camera; else the follow camera's view
+    };
+    for (const Case& c : {Case{"team 0's side", 0, -1}, Case{"team 1's side", 1, -1}, Case{"along the pitch", 0, 2}}) {
+      SCOPED_TRACE(c.what);
+      CMatchWorld world;
+      auto* own = static_cast<StandInFigure*>(
+          world.AddActor(std::make_unique<StandInFigure>(EMatchActorKind::Player, 7, c.team, BrelVec3{})));
+      CWorldCameraHost host;
+      host.world = &world;
+      host.ownId = 7;
+      std::unique_ptr<CGameCamera> camera;
+      if (c.view < 0) {
+        camera = std::make_unique<CTeamSideCamera>(&host);
+      } else {
+        camera = std::make_unique<CFollowCamera>(&host);
+        camera->SetView(c.view);
+      }
+      camera->SetActive(true);
+      camera->SetTarget(own, false);
+      m_gameMap->AddOccludersTo(*camera);
+      const auto settle = [&] {
+        for (int i = 0; i < 200; ++i) camera->Update(0.0f, false, true);
+      };
+      settle();
+      for (const CScriptActor* a : faders) EXPECT_FLOAT_EQ(alpha(a), 1.0f) << a->GetName() << " at the centre spot";
+      // The own player by the stand on the camera's side, where it hides
+      // him.
+      const BrelVec3 from = camera->GetWorldPosition();
+      const bool side = c.view < 0;
+      const float sign = (side ? from.x : from.z) > 0.0f ? 1.0f : -1.0f;
+      own->at = side ? BrelVec3(10.0f * sign, 0.0f, 4.0f) : BrelVec3(0.0f, 0.0f, 18.0f * sign);
+      settle();
+      std::vector<std::string> faded;
+      for (const CScriptActor* a : faders)
+        if (alpha(a) < 1.0f) faded.push_back(std::string(a->GetName()));
+      std::sort(faded.begin(), faded.end());
+      const std::vector<std::string> wanted{side ? (sign > 0.0f ? "stand1" : "stand0")
+                                                 : (sign > 0.0f ? "stand3" : "stand2")};
+      EXPECT_EQ(faded, wanted);
+      m_gameMap->RemoveOccludersFrom(*camera);
+      for (const CScriptActor* a : faders) EXPECT_FLOAT_EQ(alpha(a), 1.0f) << a->GetName() << " off the list";
+    }
+  }
 }
 
 }  // namespace

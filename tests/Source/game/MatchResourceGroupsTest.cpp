@@ -41,9 +41,15 @@ TEST_F(ResourceGroups, OrderAndLocations) {
             (std::vector<BrelString>{"./Resource/1033/effect/com", "./Resource/map/bare/effect"}));
   EXPECT_EQ(g.GetLocations("Interface"),
             (std::vector<BrelString>{"./Resource/interface/common", "./Resource/1033/interface/common"}));
-  EXPECT_EQ(g.GetLocations("Map"), (std::vector<BrelString>{"./Resource/map/bare/"}));
+  // The map's own folder, then the default one that holds the models the
+  // maps' scenes share.
+  EXPECT_EQ(g.GetLocations("Map"), (std::vector<BrelString>{"./Resource/map/bare/", "./Resource/map/default/"}));
   EXPECT_EQ(g.GetLocations("GoalKeeper"),
             (std::vector<BrelString>{"./Resource/goalkeeper/common", "./Resource/goalkeeper/bare/"}));
+  // A map of the default folder has it once.
+  map->m_mapFolder = "./Resource/map/default/";
+  CMatchResourceGroups::LoadResourceGroups(*map, "./Resource/1033");
+  EXPECT_EQ(g.GetLocations("Map"), (std::vector<BrelString>{"./Resource/map/default/"}));
 }
 
 TEST_F(ResourceGroups, GoalKeeperGroupOutlivesTheMatch) {

@@ -233,6 +233,76 @@ TEST_F(LoadingFixture, ResultScriptsPaceTheGuiBuildOnTheClock) {
   }
 }
 
+// The person goes on from the result screen: wherever the script stands,
+// the menus behind it are built to the end (one step a frame, no waits),
+// then the closing fade runs and the state hands over to the GUI; pressed
+// again, or once the fade has begun, nothing more happens.
+TEST_F(LoadingFixture, ContinueBuildsTheMenusThenClosesTheResultAtOnce) {
+  struct SCase {
+    int variant;
+    int pressAtCode;  // the script code the press comes at
+  } cases[] = {{1, 1}, {1, 8}, {1, 20}, {2, 4}, {2, 21}, {2, 24}};
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "variant " << c.variant << ", code " << c.pressAtCode);
+    FakeLoadingHost fresh;
+    host = fresh;
+    host.guiSteps = 70;
+    state.SetResultVariant(c.variant);
+    Start(3);
+    int frames = 0, pressedAt = -1;
+    // The screen's own codes stand still (a screen that is slow to settle);
+    // the clock does not move, so only the press can end the state.
+    while (!state.IsFinished() && frames < 3000) {
+      if (pressedAt < 0 && state.ScriptCode() == c.pressAtCode) {
+        state.ContinueResult();
+        state.ContinueResult();
+        pressedAt = frames;
+      }
+      const int code = state.ScriptCode();
+      const bool own = code == 0 || code == 2 || code == 3 || code == 7 || code == 11 || code == 13 ||
+                       code == 16 || code == 20 || code == 21 || code == 27 || code == 28 || code == 29 || code < 0;
+      if (!own && pressedAt < 0) state.NextScriptStep();
+      // Before the press the clock runs so the waits pass; after it, never.
+      if (pressedAt < 0) host.counter += 1000;
+      app.RunFrames(1);
+      ++frames;
+    }
+    ASSERT_GE(pressedAt, 0);
+    EXPECT_TRUE(state.IsFinished());
+    EXPECT_EQ(host.guiStep, 70);  // the menus are whole before the hand-over
+    EXPECT_EQ(host.starts, std::vector<std::string>{"gui cover"});
+    // At most the build's 70 steps, the 30 frames of the fade and the end.
+    EXPECT_LE(frames - pressedAt, 70 + 1 + 30 + 3);
+  }
+}
+
+// Once the closing fade has begun, or outside a result, the press does
+// nothing.
+TEST_F(LoadingFixture, ContinueOutsideTheResultOrDuringItsCloseChangesNothing) {
+  host.guiSteps = 3;
+  Start(5);
+  state.ContinueResult();
+  EXPECT_FALSE(state.ContinuingResult());
+  EXPECT_GT(RunUntilEnd(50), 0);
+  FakeLoadingHost fresh;
+  host = fresh;
+  host.guiSteps = 70;
+  state.SetResultVariant(2);
+  Start(3);
+  int frames = 0;
+  while (state.ScriptCode() != 28 && frames < 5000) {
+    const int code = state.ScriptCode();
+    if (code == 1 || code == 4 || code == 5 || code == 19 || (code >= 22 && code <= 26)) state.NextScriptStep();
+    host.counter += 1000;
+    app.RunFrames(1);
+    ++frames;
+  }
+  ASSERT_EQ(state.ScriptCode(), 28);
+  state.ContinueResult();
+  EXPECT_FALSE(state.ContinuingResult());
+  EXPECT_GT(RunUntilEnd(100), 0);
+}
+
 // A host whose result screen finishes its codes: the script runs through
 // on its own, each of the screen's codes handed over once; without one
 // (the default) the script waits on the first of them.

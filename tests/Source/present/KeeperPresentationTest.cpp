@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "present/KeeperPresentation.h"
+#include "present/PlayerPresentation.h"
 
 namespace {
 SKeeperLook Keeper(int32_t team, float x, float z) {
@@ -19,8 +20,10 @@ TEST(KeeperPresentation, LabelAndFootRingByTeamFollowTheKeeper) {
   Brel2DView hud{"hud"};
   CKeeperPresentation blue(Keeper(0, 0, -18), "Keeper A", &world, &hud);
   CKeeperPresentation red(Keeper(1, 0, 18), "Keeper B", &world, &hud);
-  EXPECT_EQ(blue.NameLabel()->GetColor(), BrelColor(0, 0, 1, 1));
-  EXPECT_EQ(red.NameLabel()->GetColor(), BrelColor(1, 0, 0, 1));
+  // The same colour as the field players of the side.
+  EXPECT_EQ(blue.NameLabel()->GetColor(), TeamLabelColour(0));
+  EXPECT_EQ(red.NameLabel()->GetColor(), TeamLabelColour(1));
+  EXPECT_FALSE(TeamLabelColour(0) == TeamLabelColour(1));
   EXPECT_EQ(blue.NameLabel()->GetRenderLayer(), 790);
   EXPECT_STREQ(blue.FootRing()->GetEffectName().c_str(), "play_teammate_blue");
   EXPECT_STREQ(red.FootRing()->GetEffectName().c_str(), "play_teammate_red");

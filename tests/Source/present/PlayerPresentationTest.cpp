@@ -32,8 +32,9 @@ TEST(PlayerPresentation, PartsByTeamOnTheHudLayer) {
   CPlayerPresentation blue(Look(1, 0, 0, 0), &f.world, &f.hud, 1);
   CPlayerPresentation red(Look(2, 1, 0, 0), &f.world, &f.hud);
   EXPECT_EQ(blue.NameLabel()->GetText(), "p1");
-  EXPECT_EQ(blue.NameLabel()->GetColor(), BrelColor(0, 0, 1, 1));
-  EXPECT_EQ(red.NameLabel()->GetColor(), BrelColor(1, 0, 0, 1));
+  // The labels in the jerseys' colours (Resource/xml/TeamKit.xml).
+  EXPECT_EQ(blue.NameLabel()->GetColor(), BrelColor(0x28 / 255.0f, 0x50 / 255.0f, 0xC8 / 255.0f, 1));
+  EXPECT_EQ(red.NameLabel()->GetColor(), BrelColor(0xC8 / 255.0f, 0x28 / 255.0f, 0x28 / 255.0f, 1));
   EXPECT_EQ(blue.NameLabel()->GetRenderLayer(), 790);
   EXPECT_EQ(blue.FootArrow()->GetName(), "play_foot_arrow_blue");
   EXPECT_EQ(red.FootArrow()->GetName(), "play_foot_arrow_red");

@@ -23,6 +23,7 @@
 #include "game/MatchTasks.h"
 #include "mode/GameModeBase.h"
 #include "present/GameModePresentation.h"
+#include "present/PlayerPresentation.h"
 #include "mode/MissionMode.h"
 #include "mode/QuestMode.h"
 #include "game/MatchRecord.h"
@@ -79,7 +80,7 @@ TEST_F(MatchPresentationTest, FollowsTheWorldWithoutTouchingIt) {
   ASSERT_NE(pres.Hud(), nullptr);
   EXPECT_NE(pres.Hud()->Clock(), nullptr);
   for (int32_t id = 1; id <= 6; ++id) ASSERT_NE(pres.PlayerPart(id), nullptr) << id;
-  EXPECT_EQ(pres.PlayerPart(4)->NameLabel()->GetColor(), BrelColor(1, 0, 0, 1));
+  EXPECT_EQ(pres.PlayerPart(4)->NameLabel()->GetColor(), TeamLabelColour(1));
   EXPECT_TRUE(GuiQuery::Exists("gui_game_item"));
   EXPECT_TRUE(GuiQuery::Exists("gui_game_message"));
 
@@ -280,7 +281,7 @@ TEST_F(MatchPresentationTest, KeepersBallSoundsAndTheCamcordersCamera) {
       ++keepers;
       const CKeeperPresentation* part = pres.KeeperPart(k->Id());
       ASSERT_NE(part, nullptr);
-      EXPECT_EQ(part->NameLabel()->GetColor(), k->Team() == 1 ? BrelColor(1, 0, 0, 1) : BrelColor(0, 0, 1, 1));
+      EXPECT_EQ(part->NameLabel()->GetColor(), TeamLabelColour(k->Team() == 1 ? 1 : 0));
     }
   EXPECT_EQ(keepers, 2);
 

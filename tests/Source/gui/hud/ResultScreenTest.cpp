@@ -94,6 +94,8 @@ struct CFakeResultHost : IResultHost {
     else IResultHost::ExpRange(level, low, high);
   }
   int32_t CharacterExperience() const override { return experience; }
+  int continues = 0;
+  void Continue() override { ++continues; }
   void PlayMusic(const char* name) override { music.push_back(name); }
   std::string MapPreviewFolder(int32_t mapId) const override {
     auto it = maps.find(mapId);
@@ -235,6 +237,35 @@ TEST_F(ResultScreen, InitFillsTheBoards) {
   EXPECT_EQ(st->Podium(0).animation, 0);
   EXPECT_EQ(st->Podium(5).animation, 10);
   EXPECT_FALSE(st->Podium(1).present);
+}
+
+// Each side's plate on the result board shows the colour of the jersey
+// the shipped kits dress that side in, and the labels that say what the
+// board's counters count are there; the Continue button goes on once, on
+// the left button only.
+TEST_F(ResultScreen, TeamPlatesTakeTheKitsColoursAndContinueGoesOnOnce) {
+  CTeamKits kits;
+  ASSERT_TRUE(kits.Load());
+  auto st = Open(Inputs());
+  EXPECT_EQ(GuiQuery::GetProperty("gui_result_result_blue_plate", "BackgroundColour"), "FF2850C8");
+  EXPECT_EQ(GuiQuery::GetProperty("gui_result_result_red_plate", "BackgroundColour"), "FFC82828");
+  EXPECT_EQ(kits.Colour(0), 0x2850C8u);
+  EXPECT_EQ(kits.Colour(1), 0xC82828u);
+  const std::pair<const char*, const char*> labels[] = {
+      {"gui_result_result_label_goal", "Goals"},       {"gui_result_rank_label_exp", "Experience +"},
+      {"gui_result_sp_label", "Star points +"},         {"gui_result_star_ring_label", "Star points"},
+      {"gui_result_status_small_label0", "Attacker: 1st, 2nd"},
+      {"gui_result_status_small_label3", "Player: 1st, 2nd"},
+      {"gui_result_continue", "Continue"}};
+  for (const auto& [widget, text] : labels) EXPECT_EQ(GuiQuery::GetText(widget), text) << widget;
+  EXPECT_TRUE(GuiQuery::IsEnabled("gui_result_continue"));
+  EXPECT_TRUE(GuiQuery::Click("gui_result_continue", 1));  // right button: nothing
+  EXPECT_EQ(host.continues, 0);
+  EXPECT_TRUE(GuiQuery::Click("gui_result_continue"));
+  EXPECT_EQ(host.continues, 1);
+  EXPECT_FALSE(GuiQuery::IsEnabled("gui_result_continue"));
+  GuiQuery::Click("gui_result_continue");
+  EXPECT_EQ(host.continues, 1);
 }
 
 // The experience line through the client's level table: inside the table
