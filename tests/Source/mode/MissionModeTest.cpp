@@ -24,6 +24,7 @@
 #include "actor/Player.h"
 #include "data/GameDataManager.h"
 #include "game/ScriptActor.h"
+#include "Source/mode/SampleMission.h"
 #include "loading/MatchStart.h"
 #include "game/ScriptActorSet.h"
 #include "mode/MissionActors.h"
@@ -292,19 +293,6 @@ bool EnterMissionWorld(CMissionMode& mode, IMissionClient& client, uint32_t seed
   return true;
 }
 
-// The tests' sample mission "Dribble Basics" (data/mission) in the list's
-// first place: the ball through the corner-flag gates in order, then the
-// lent item 6001.
-void UseSampleMission(CMissionMode& mode) {
-  const std::string root = std::string(YB_TEST_DATA_DIR) + "/mission/";
-  CMissionTable sample;
-  ASSERT_TRUE(sample.LoadMissionInfoFrom(root + "MissionInfo.xml"));
-  SMissionInfo* first = mode.Table().GetMissionById(0);
-  ASSERT_TRUE(first && sample.GetMissionById(0) && sample.GetMissionById(0)->Name == "Dribble Basics");
-  *first = *sample.GetMissionById(0);
-  mode.SetScriptRoot(root + "script/");
-  mode.SetXmlRoot(root + "xml/");
-}
 
 // The sample mission on the default map: the ball is put through the
 // corner-flag gates as a dribble would bring it there.
@@ -315,7 +303,7 @@ class SampleMission : public ::testing::Test {
     ASSERT_TRUE(EnterMissionWorld(*mode, client, 3));
     ASSERT_NE(mode->Objects(), nullptr);
     ASSERT_NE(mode->Objects()->Find("flag0"), nullptr);
-    UseSampleMission(*mode);
+    ASSERT_TRUE(UseSampleMission(*mode));
   }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) {
@@ -1067,7 +1055,7 @@ TEST(MissionItemEvents, ABoxPickedUpAndTheLentItemUsedReachTheProcess) {
   CRecordingMissionClient client;
   CMissionMode mode;
   ASSERT_TRUE(EnterMissionWorld(mode, client, 3, ModeMatchItems(3, records, {})));
-  UseSampleMission(mode);
+  ASSERT_TRUE(UseSampleMission(mode));
   ASSERT_TRUE(mode.StartMission(0));
   for (int i = 0; i < 600 && mode.ProcessState() != kProcessRunning; ++i) mode.StepFrame(nullptr, true);
   ASSERT_EQ(mode.ProcessState(), kProcessRunning);

@@ -22,6 +22,7 @@
 #include "game/GameCamera.h"
 #include "game/MatchTasks.h"
 #include "mode/GameModeBase.h"
+#include "Source/mode/SampleMission.h"
 #include "present/GameModePresentation.h"
 #include "present/PlayerPresentation.h"
 #include "mode/MissionMode.h"
@@ -157,6 +158,7 @@ TEST_F(MatchPresentationTest, MissionProcessOnTheHudBarAndCameras) {
   mode.EnterMatch();
   ASSERT_TRUE(mode.CreateWorld(s, *mode.WorldBuilder()));
   mode.LinkScene();
+  ASSERT_TRUE(UseSampleMission(mode));
   CModePresentation* scene = mode.BuildPresentation();
   ASSERT_NE(scene, nullptr);
   CMatchPresentation pres;

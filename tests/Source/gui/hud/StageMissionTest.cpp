@@ -8,6 +8,7 @@
 
 #include "Engine/gui/GuiQuery.h"
 #include "Source/gui/GuiStateFixture.h"
+#include "Source/mode/SampleMission.h"
 #include "Platform/ByteOrder.h"
 #include "game/ScriptActorSet.h"
 #include "mode/MissionControlConfig.h"
@@ -44,6 +45,7 @@ class StageMissionTest : public GuiStateTest {
     mode->EnterMatch();
     ASSERT_TRUE(mode->CreateWorld(setup, *mode->WorldBuilder()));
     mode->LinkScene();
+    ASSERT_TRUE(UseSampleMission(*mode));
     Frame();
     ASSERT_TRUE(screen->Opened());
   }
