@@ -1584,7 +1584,9 @@ def image_sets():
             # A list row's ground ("line_bg0" to "line_bg2", lit or not) is
             # one piece in three slices: the number names the slice, not a
             # figure to show.
-            if digits and re.match(r"line_(select_)?bg\d$", low):
+            # Neither is a ground's ("bg01", "accessory_bg02"): a figure that
+            # size spreads over the panel it lies under.
+            if digits and (re.match(r"line_(select_)?bg\d$", low) or re.search(r"bg\d+$", low)):
                 digits = None
             if digits and len(digits.group(1)) <= 3 and cw >= 12 and ch >= 12:
                 text = digits.group(1)
