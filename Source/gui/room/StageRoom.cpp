@@ -253,6 +253,9 @@ void CStageRoom::SetState(int state) {
     SetWidgetChildrenVisible("gui_room", true);
     SetWidgetVisible("gui_room_pi", false);
     SetWidgetVisible("gui_room_gi", false);
+    // Shown with the screen, the start's three reasons would stand one
+    // over another: the buttons say again which one holds.
+    ApplyButtons();
     // The co-op bubbles and the create markers show only on their own cue
     // (a greeting, a pointer over an empty place), not with the screen.
     RefreshCoopSlots(-1, false);
