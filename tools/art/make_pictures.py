@@ -404,6 +404,8 @@ CELL_SIZES = {("room_01", "attacker"): (128.0, 36.0), ("room_01", "helper"): (12
 CELL_SIZES.update({("mission_09", kind): (128.0, 32.0) for kind in MISSION_KINDS})
 # The room list's mode tabs' words, 64 x 24 (their widgets 97 x 37).
 CELL_SIZES.update({("roomlist_03", "label_s_text_"): (128.0, 48.0), ("roomlist_04", "label_b_text_"): (128.0, 48.0)})
+# The room skill pop-up's two tabs' words, 80 x 27 (their widgets 107 x 36).
+CELL_SIZES.update({("room_skill_03", "lab"): (160.0, 54.0), ("room_skill_03", "big_lab"): (160.0, 54.0)})
 # The menu bar's figures, one digit a widget of 16 x 24.
 CELL_SIZES.update({("menu_01", str(d)): (32.0, 48.0) for d in range(10)})
 # The signs before them (coin, full star, empty-star box), drawn as signs.
@@ -1248,6 +1250,17 @@ def picture(cv, set_name, image, x, y, w, h, base):
                 cv.px[(yy * cv.w + x) * 4:(yy * cv.w + x + w) * 4] = bytes(4 * w)
         word = {"all": "ALL", "coop": "COOP"}.get(low[13:], low[13:].upper())
         letters(cv, word, x + 3, y + 4, w - 6, 15, INK if set_name == "roomlist_03" else WHITE, KEY_GLYPHS)
+        return True
+    if set_name == "room_skill_03" and low in ("lab0", "lab1", "big_lab0", "big_lab1"):
+        # The room skill pop-up's tabs (the first the special actions, the
+        # second the ultimate one; the number names the tab): a plain face
+        # and the chosen tab's lit, gold-framed face over it, each with its
+        # word.
+        chosen = low.startswith("big_")
+        top, bottom = ((150, 90, 190, 255), (95, 50, 130, 255)) if chosen else ((120, 110, 200, 255), (80, 70, 150, 255))
+        cv.vgrad(x, y, x + w, y + h, top, bottom)
+        cv.frame(x, y, x + w, y + h, GOLD if chosen else (30, 25, 60, 255), 2 if chosen else 1)
+        letters(cv, "SPECIAL" if low.endswith("0") else "ULTIMATE", x + 4, y + 4, w - 8, h - 8, WHITE, KEY_GLYPHS)
         return True
     if set_name == "roomlist_02" and low in ("label_s_bg1", "label_s_bg2", "label_b_bg"):
         # The tabs' faces (the number names the face, not a figure to show):
