@@ -404,8 +404,12 @@ CELL_SIZES = {("room_01", "attacker"): (128.0, 36.0), ("room_01", "helper"): (12
 CELL_SIZES.update({("mission_09", kind): (128.0, 32.0) for kind in MISSION_KINDS})
 # The room list's mode tabs' words, 64 x 24 (their widgets 97 x 37).
 CELL_SIZES.update({("roomlist_03", "label_s_text_"): (128.0, 48.0), ("roomlist_04", "label_b_text_"): (128.0, 48.0)})
-# The room skill pop-up's two tabs' words, 80 x 27 (their widgets 107 x 36).
-CELL_SIZES.update({("room_skill_03", "lab"): (160.0, 54.0), ("room_skill_03", "big_lab"): (160.0, 54.0)})
+# The room pop-ups' tabs' words, 80 x 27 (the skill tabs' widgets 107 x 36,
+# the clothes' part tabs' 80 x 36).
+CELL_SIZES.update({(s, prefix): (160.0, 54.0) for s in ("room_skill_03", "room_cloth_03") for prefix in ("lab", "big_lab")})
+# The room clothes pop-up's part tabs in the look's part order: six
+# garments, then six accessories.
+ROOM_CLOTH_TABS = ("HAIR", "FACE", "TOP", "BOTTOM", "SHOES", "PR", "FACE", "BODY", "HAND", "ARM", "FOOT", "BACK")
 # The menu bar's figures, one digit a widget of 16 x 24.
 CELL_SIZES.update({("menu_01", str(d)): (32.0, 48.0) for d in range(10)})
 # The signs before them (coin, full star, empty-star box), drawn as signs.
@@ -1251,16 +1255,23 @@ def picture(cv, set_name, image, x, y, w, h, base):
         word = {"all": "ALL", "coop": "COOP"}.get(low[13:], low[13:].upper())
         letters(cv, word, x + 3, y + 4, w - 6, 15, INK if set_name == "roomlist_03" else WHITE, KEY_GLYPHS)
         return True
-    if set_name == "room_skill_03" and low in ("lab0", "lab1", "big_lab0", "big_lab1"):
-        # The room skill pop-up's tabs (the first the special actions, the
-        # second the ultimate one; the number names the tab): a plain face
-        # and the chosen tab's lit, gold-framed face over it, each with its
-        # word.
-        chosen = low.startswith("big_")
+    tab = re.match(r"^(big_)?lab(\d+)$", low)
+    if set_name in ("room_skill_03", "room_cloth_03") and tab and int(tab.group(2)) < (2 if set_name == "room_skill_03" else 12):
+        # The room pop-ups' tabs (the skill pop-up's first the special
+        # actions, its second the ultimate one; the clothes pop-up's the
+        # look's parts; the number names the tab): a plain face and the
+        # chosen tab's lit, gold-framed face over it, each with its word.
+        chosen = tab.group(1) is not None
+        k = int(tab.group(2))
+        word = ("SPECIAL", "ULTIMATE")[k] if set_name == "room_skill_03" else ROOM_CLOTH_TABS[k]
         top, bottom = ((150, 90, 190, 255), (95, 50, 130, 255)) if chosen else ((120, 110, 200, 255), (80, 70, 150, 255))
         cv.vgrad(x, y, x + w, y + h, top, bottom)
         cv.frame(x, y, x + w, y + h, GOLD if chosen else (30, 25, 60, 255), 2 if chosen else 1)
-        letters(cv, "SPECIAL" if low.endswith("0") else "ULTIMATE", x + 4, y + 4, w - 8, h - 8, WHITE, KEY_GLYPHS)
+        # All a pop-up's words at one size, that of its longest.
+        longest = max(len(t) for t in (("SPECIAL", "ULTIMATE") if set_name == "room_skill_03" else ROOM_CLOTH_TABS))
+        px = max(1, min((w - 8) // (6 * longest), (h - 8) // 8))
+        bw = px * 6 * len(word)
+        letters(cv, word, x + (w - bw) // 2, y + 4, bw, h - 8, WHITE, KEY_GLYPHS)
         return True
     if set_name == "roomlist_02" and low in ("label_s_bg1", "label_s_bg2", "label_b_bg"):
         # The tabs' faces (the number names the face, not a figure to show):
