@@ -1296,12 +1296,12 @@ def picture(cv, set_name, image, x, y, w, h, base):
         cv.vgrad(x, y, x + w, y + h, light, dark)
         cv.frame(x, y, x + w, y + h, GOLD if state == "on" else (20, 20, 30, 255), 2 if state == "on" else 1)
         ox = 1 if state == "down" else 0
-        ah = h * 0.6
+        ah = h * 0.45  # clear of the centred word
         ay = y + (h - ah) / 2 + ox
         if m.group(2) == "left":
-            pts = [(x + 3 + ox, ay + ah / 2), (x + 3 + ox + ah * 0.8, ay), (x + 3 + ox + ah * 0.8, ay + ah)]
+            pts = [(x + 2 + ox, ay + ah / 2), (x + 2 + ox + ah * 0.8, ay), (x + 2 + ox + ah * 0.8, ay + ah)]
         else:
-            pts = [(x + w - 3 + ox, ay + ah / 2), (x + w - 3 + ox - ah * 0.8, ay), (x + w - 3 + ox - ah * 0.8, ay + ah)]
+            pts = [(x + w - 2 + ox, ay + ah / 2), (x + w - 2 + ox - ah * 0.8, ay), (x + w - 2 + ox - ah * 0.8, ay + ah)]
         polygon(cv, pts, WHITE)
         return True
     if set_name == "menu_01" and low in ("coin", "star", "box"):
