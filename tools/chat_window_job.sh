@@ -31,12 +31,12 @@ if sed 's/<[^>]*>//g' "$CONSOLE" | grep -q '^chat line of type [0-9]*: (#'; then
   echo "chat window job: a chat line is labelled with an emotion code" >&2
   status=1
 fi
-# The room list's chat view (its "all" view, 7,393 323x141 of the GUI).
+# The room list's chat view (its "all" view, 7,357 323x141 of the GUI).
 use_picture "${shots[0]}"
-check "normal line's black" gui_colour 0 0 0 40 40 7 393 323 141
-check "whisper's pink" gui_colour 228 0 225 70 40 7 393 323 141
-check "system line's blue" gui_colour 0 12 255 70 40 7 393 323 141
-check "emotion face's yellow" gui_colour 255 214 60 50 20 7 393 323 141
+check "normal line's black" gui_colour 0 0 0 40 40 7 357 323 141
+check "whisper's pink" gui_colour 228 0 225 70 40 7 357 323 141
+check "system line's blue" gui_colour 0 12 255 70 40 7 357 323 141
+check "emotion face's yellow" gui_colour 255 214 60 50 20 7 357 323 141
 for what in "${failed[@]}"; do echo "chat window job: the picture check failed: $what" >&2; done
 [ "${#failed[@]}" -eq 0 ] || status=1
 [ "${#failed[@]}" -eq 0 ] && echo "chat window job: the chat view shows each line in its colour and the face"

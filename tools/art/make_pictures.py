@@ -415,6 +415,14 @@ CELL_SIZES = {("room_01", "attacker"): (128.0, 36.0), ("room_01", "helper"): (12
               # The medals, 32 x 32 wherever they show (the list's counters too).
               ("mission_01", "pai_"): (64.0, 64.0)}
 CELL_SIZES.update({("mission_09", kind): (128.0, 32.0) for kind in MISSION_KINDS})
+# The room list's mode tabs' words, 64 x 24 (their widgets 97 x 37).
+CELL_SIZES.update({("roomlist_03", "label_s_text_"): (128.0, 48.0), ("roomlist_04", "label_b_text_"): (128.0, 48.0)})
+# The room pop-ups' tabs' words, 80 x 27 (the skill tabs' widgets 107 x 36,
+# the clothes' part tabs' 80 x 36).
+CELL_SIZES.update({(s, prefix): (160.0, 54.0) for s in ("room_skill_03", "room_cloth_03") for prefix in ("lab", "big_lab")})
+# The room clothes pop-up's part tabs in the look's part order: six
+# garments, then six accessories.
+ROOM_CLOTH_TABS = ("HAIR", "FACE", "TOP", "BOTTOM", "SHOES", "PR", "FACE", "BODY", "HAND", "ARM", "FOOT", "BACK")
 # The menu bar's figures, one digit a widget of 16 x 24.
 CELL_SIZES.update({("menu_01", str(d)): (32.0, 48.0) for d in range(10)})
 # The signs before them (coin, full star, empty-star box), drawn as signs.
@@ -1220,9 +1228,11 @@ def picture(cv, set_name, image, x, y, w, h, base):
         for yy in range(y, y + h):
             cv.px[(yy * cv.w + x) * 4:(yy * cv.w + x + w) * 4] = bytes((10, 15, 30, 110)) * w
         return True
-    if set_name == "mission_01" and low == "bg":
-        # The mission screen's panels (list, briefing, result, question)
-        # cover the pitch behind them: light, opaque, framed, for dark text.
+    if (set_name, low) in (("mission_01", "bg"), ("roomlist_05", "practice"), ("roomlist_06", "create_bg")):
+        # The mission screen's panels (list, briefing, result, question), the
+        # room list's offer of the beginners' mission and the create panel's
+        # pieces cover what lies behind them: light, opaque, framed, for
+        # dark text.
         cv.vgrad(x, y, x + w, y + h, (232, 240, 250, 255), (200, 214, 234, 255))
         cv.frame(x, y, x + w, y + h, (40, 60, 110, 255), 2)
         return True
@@ -1252,6 +1262,67 @@ def picture(cv, set_name, image, x, y, w, h, base):
         envelope(cv, x + w // 6, y + h // 6, w * 2 // 3, h * 2 // 3, GOLD if blink == "down" else WHITE)
         return True
     if set_name in MENU_FACES and menu_face(cv, set_name, low, x, y, w, h):
+        return True
+    if set_name in ("roomlist_03", "roomlist_04") and low.startswith(("label_s_text_", "label_b_text_")):
+        # A mode tab's word, all at one size: dark on the plain tab's face,
+        # white on a clear cell over the lit (chosen) tab's.
+        if set_name == "roomlist_03":
+            cv.vgrad(x, y, x + w, y + h, (190, 225, 215, 255), (140, 190, 175, 255))
+            cv.frame(x, y, x + w, y + h, (40, 60, 70, 255))
+        else:
+            for yy in range(y, y + h):
+                cv.px[(yy * cv.w + x) * 4:(yy * cv.w + x + w) * 4] = bytes(4 * w)
+        word = {"all": "ALL", "coop": "COOP"}.get(low[13:], low[13:].upper())
+        letters(cv, word, x + 3, y + 4, w - 6, 15, INK if set_name == "roomlist_03" else WHITE, KEY_GLYPHS)
+        return True
+    tab = re.match(r"^(big_)?lab(\d+)$", low)
+    if set_name in ("room_skill_03", "room_cloth_03") and tab and int(tab.group(2)) < (2 if set_name == "room_skill_03" else 12):
+        # The room pop-ups' tabs (the skill pop-up's first the special
+        # actions, its second the ultimate one; the clothes pop-up's the
+        # look's parts; the number names the tab): a plain face and the
+        # chosen tab's lit, gold-framed face over it, each with its word.
+        chosen = tab.group(1) is not None
+        k = int(tab.group(2))
+        word = ("SPECIAL", "ULTIMATE")[k] if set_name == "room_skill_03" else ROOM_CLOTH_TABS[k]
+        top, bottom = ((150, 90, 190, 255), (95, 50, 130, 255)) if chosen else ((120, 110, 200, 255), (80, 70, 150, 255))
+        cv.vgrad(x, y, x + w, y + h, top, bottom)
+        cv.frame(x, y, x + w, y + h, GOLD if chosen else (30, 25, 60, 255), 2 if chosen else 1)
+        # All a pop-up's words at one size, that of its longest.
+        longest = max(len(t) for t in (("SPECIAL", "ULTIMATE") if set_name == "room_skill_03" else ROOM_CLOTH_TABS))
+        px = max(1, min((w - 8) // (6 * longest), (h - 8) // 8))
+        bw = px * 6 * len(word)
+        letters(cv, word, x + (w - bw) // 2, y + 4, bw, h - 8, WHITE, KEY_GLYPHS)
+        return True
+    if set_name == "roomlist_02" and low in ("label_s_bg1", "label_s_bg2", "label_b_bg"):
+        # The tabs' faces (the number names the face, not a figure to show):
+        # a free tab pale, an empty place dim, the chosen tab deep and framed.
+        top, bottom = {"label_s_bg1": ((190, 225, 215, 255), (140, 190, 175, 255)),
+                       "label_s_bg2": ((120, 130, 140, 255), (95, 105, 115, 255)),
+                       "label_b_bg": ((150, 90, 190, 255), (95, 50, 130, 255))}[low]
+        cv.vgrad(x, y, x + w, y + h, top, bottom)
+        cv.frame(x, y, x + w, y + h, GOLD if low == "label_b_bg" else (40, 60, 70, 255), 2 if low == "label_b_bg" else 1)
+        return True
+    m = re.match(r"^(map|mode)_(left|right)_(normal|on|down)$", low)
+    if set_name == "roomlist_06" and m:
+        # The create panel's steppers: a face in its state (hovered lighter
+        # with a gold rim, pressed darker and sunk) with an arrow on the
+        # side it steps to; the button's text names what it steps.
+        state = m.group(3)
+        base = (70, 95, 140, 255)
+        light = tuple(min(255, v + (100 if state == "on" else 60)) for v in base[:3]) + (255,)
+        dark = tuple(max(0, v - (60 if state == "down" else 20)) for v in base[:3]) + (255,)
+        if state == "down":
+            light, dark = dark, light
+        cv.vgrad(x, y, x + w, y + h, light, dark)
+        cv.frame(x, y, x + w, y + h, GOLD if state == "on" else (20, 20, 30, 255), 2 if state == "on" else 1)
+        ox = 1 if state == "down" else 0
+        ah = h * 0.45  # clear of the centred word
+        ay = y + (h - ah) / 2 + ox
+        if m.group(2) == "left":
+            pts = [(x + 2 + ox, ay + ah / 2), (x + 2 + ox + ah * 0.8, ay), (x + 2 + ox + ah * 0.8, ay + ah)]
+        else:
+            pts = [(x + w - 2 + ox, ay + ah / 2), (x + w - 2 + ox - ah * 0.8, ay), (x + w - 2 + ox - ah * 0.8, ay + ah)]
+        polygon(cv, pts, WHITE)
         return True
     if set_name == "menu_01" and low in ("coin", "star", "box"):
         # The signs of the menu bar's figures on a clear ground: a gold coin,
@@ -1557,7 +1628,9 @@ def image_sets():
             # A list row's ground ("line_bg0" to "line_bg2", lit or not) is
             # one piece in three slices: the number names the slice, not a
             # figure to show.
-            if digits and re.match(r"line_(select_)?bg\d$", low):
+            # Neither is a ground's ("bg01", "accessory_bg02"): a figure that
+            # size spreads over the panel it lies under.
+            if digits and (re.match(r"line_(select_)?bg\d$", low) or re.search(r"bg\d+$", low)):
                 digits = None
             if digits and len(digits.group(1)) <= 3 and cw >= 12 and ch >= 12:
                 text = digits.group(1)

@@ -139,6 +139,13 @@ void CChatPanel::OnLoaded() {
   BRELGUIX::CListboxWidget("gui_chat_friend_list").RemoveAllItems();
 }
 
+// In the room, the room list and the screens it opens the layout's frame
+// (at the bottom left, (0, 372) to (336, 600)) is lifted so that its input
+// row stands above the menu bar's money and star figures, which take the
+// bottom row from (0, 573) to (333, 597), and lies wholly under a full
+// panel (the status screen's reaches 558).
+constexpr int kOverFigures = -36;
+
 void CChatPanel::Reset() {
   m_bChatOpen = true;
   m_bAppliedChatOpen = false;
@@ -165,7 +172,9 @@ void CChatPanel::Reset() {
     case PLACE_ROOM:
       m_aChannelButtons[2] = 6, m_aChannelButtons[3] = 4, m_aChannelButtons[4] = 2;
       m_aFunctionButtons = {6, 2, 7, 4, 1, 0};
-      m_nOffsetX = -70;
+      // Kept inside the window: the room's left side is free below its
+      // role panel.
+      m_nOffsetY = kOverFigures;
       m_nTabFilter = 0xFFFF;
       m_uOptions = 0xFFFF;
       m_bInputEnabled = S().ChannelId() != 6;
@@ -195,6 +204,7 @@ void CChatPanel::Reset() {
     default:
       m_aChannelButtons[2] = 6, m_aChannelButtons[3] = 4;
       m_aFunctionButtons = {6, 2, 7, 4, 1, 0};
+      m_nOffsetY = kOverFigures;
       m_nTabFilter = 0xFFFF;
       m_uOptions = 0xFFFF;
       m_bTeamTab = false;

@@ -174,7 +174,9 @@ void CRoomPopup::InitScrollbar() {
   for (const auto& pair : red ? m_member.redImages : m_member.blueImages)
     if (pair[0]) CWidget(pair[0]).SetProperty("Image", pair[1]);
   CWidget root(std::string(m_member.name) + "_root");
-  root.SetPosition(red ? 0.0f : 0.32875f, 0.0f);
+  // The team picks the side; the layout keeps the height, between the
+  // menu bar's room buttons and the room's own.
+  root.SetXPosition(red ? 0.0f : 0.32875f);
   CWidget(m_member.firstBackground).Rise();
   MemberSetUp();
   CWidget(m_member.info).SetVisible(false);

@@ -253,6 +253,9 @@ void CStageRoom::SetState(int state) {
     SetWidgetChildrenVisible("gui_room", true);
     SetWidgetVisible("gui_room_pi", false);
     SetWidgetVisible("gui_room_gi", false);
+    // Shown with the screen, the start's three reasons would stand one
+    // over another: the buttons say again which one holds.
+    ApplyButtons();
     // The co-op bubbles and the create markers show only on their own cue
     // (a greeting, a pointer over an empty place), not with the screen.
     RefreshCoopSlots(-1, false);
@@ -1272,7 +1275,11 @@ void CStageRoom::RequestAIChange(const std::vector<SAiEntry>& entries, uint16_t 
 }
 
 bool CStageRoom::MC_updateAI(const BRELGUI::CEventArgs& a) {
-  if (LeftButton(a)) m_pWorld->SendSettings(m_RoomInfo.mapId, m_RoomInfo.mode);
+  if (!LeftButton(a)) return true;
+  // The settings sent again make the server draw new computer players; their
+  // bubbles go with the old ones.
+  m_pWorld->SendSettings(m_RoomInfo.mapId, m_RoomInfo.mode);
+  RefreshCoopSlots(0, false);
   return true;
 }
 
@@ -1415,6 +1422,9 @@ void CStageRoom::RefreshGameInfo() {
   const bool arrows = captain && mode >= 1 && mode <= 3;
   SetWidgetVisible("gui_room_gi_mode_l", arrows);
   SetWidgetVisible("gui_room_gi_mode_r", arrows);
+  // New computer players are for co-op rooms, asked by the captain.
+  SetWidgetVisible("gui_room_main_changestars", IsCoopMode(m_RoomInfo.mode));
+  BRELGUIX::CWidget("gui_room_main_changestars").SetEnabled(captain);
   const std::u16string name = ModeText(*m_pWorld, mode);
   if (!name.empty()) BRELGUIX::CWidget("gui_room_gi_mode_name").SetTextW(name);
   const int16_t map = captain ? m_EditRoomInfo.mapId : m_RoomInfo.mapId;

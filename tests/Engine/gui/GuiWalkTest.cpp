@@ -147,6 +147,7 @@ TEST_F(GuiTest, WalkFindsSeeThroughPanels) {
     const char* ground;  // null: no picture at all
     const char* board;   // an opaque ground drawn before the panel, under it
     bool seeThrough;
+    float pieces = 0;    // the height of an opaque piece of its own at its top, drawn first
   };
   const SCase cases[] = {
       {"an opaque ground", "set:t image:board", nullptr, false},
@@ -154,6 +155,8 @@ TEST_F(GuiTest, WalkFindsSeeThroughPanels) {
       {"no ground under its buttons", nullptr, nullptr, true},
       {"the empty image under its buttons", "set:Default image:image", nullptr, true},
       {"a see-through ground on an opaque board", "set:t image:glass", "set:t image:board", false},
+      {"its own opaque piece under all it holds", nullptr, nullptr, false, 0.7f},
+      {"its own opaque piece under the field, not the buttons", nullptr, nullptr, true, 0.35f},
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -165,6 +168,7 @@ TEST_F(GuiTest, WalkFindsSeeThroughPanels) {
                                                                                           : "DefaultWindow",
                          "panel", root, 0.2f, 0.2f, 0.5f, 0.5f);
     if (c.ground) panel.SetProperty("Image", c.ground);
+    if (c.pieces > 0) Make("Brel/FacStaticImage", "piece", panel, 0, 0, 1, c.pieces).SetProperty("Image", "set:t image:board");
     for (int i = 0; i < 3; ++i) {
       CWidget b = Make("Brel/FacButton", ("b" + std::to_string(i)).c_str(), panel, 0.1f + 0.3f * i, 0.4f, 0.25f, 0.2f);
       b.SetText("OK");

@@ -396,6 +396,39 @@ TEST_F(RoomTest, ComputerPlayersTakeTheirCoopPositions) {
   EXPECT_TRUE(Logged("5 entries announced, 1 present"));
 }
 
+// New AI is the co-op captain's: shown in the co-op modes only, pressable by
+// the captain, and a press asks for the room's settings again (new computer
+// players) and takes the old players' bubbles away.
+TEST_F(RoomTest, NewAiIsTheCoopCaptainsButton) {
+  struct Case {
+    uint16_t mode;
+    bool captain, shown;
+  };
+  for (const Case c : {Case{1, true, false}, Case{6, true, false}, Case{16, true, true}, Case{18, true, true},
+                       Case{20, false, true}}) {
+    SCOPED_TRACE(c.mode);
+    EnterAsCaptain(2, c.mode);
+    if (!c.captain) {
+      Join(1, 1, 101, u"Other");
+      w.Seat(0, 0, 100, 1000, u"Me", 2).captain = 0;
+      w.Seat(1, 1, 101, 1101, u"Other", 1).captain = 1;
+      room->OnCaptainChanged(1);
+    }
+    // The room's information comes after its members, as the server sends them.
+    Info(7, u"Room", 2, 3, c.mode);
+    EXPECT_EQ(GuiQuery::IsVisible("gui_room_main_changestars"), c.shown);
+    if (!c.shown) continue;
+    EXPECT_EQ(GuiQuery::IsEnabled("gui_room_main_changestars"), c.captain);
+    if (!c.captain) continue;
+    room->RefreshCoopSlots(0, true);
+    ASSERT_TRUE(GuiQuery::IsVisible("gui_room_coop0"));
+    w.Take();
+    ASSERT_TRUE(GuiQuery::Click("gui_room_main_changestars"));
+    EXPECT_EQ(w.Take(), (std::vector<std::string>{"settings 3 " + std::to_string(c.mode)}));
+    EXPECT_FALSE(GuiQuery::IsVisible("gui_room_coop0"));
+  }
+}
+
 TEST_F(RoomTest, Mode17DrawsMatchingIndicesForTheSecondComputerPlayer) {
   EnterAsCaptain(2, 17);
   SAIListInfo entry;
