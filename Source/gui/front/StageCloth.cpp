@@ -82,11 +82,6 @@ class CProgramClothClient : public IClothClient {
 
 CTipsPanel* Tips() { return g_pGlobalGUI ? g_pGlobalGUI->GetTipsPanel() : nullptr; }
 
-std::string IconOf(const SItemRecord* item) {
-  if (!item || item->Icon.empty()) return kNoImage;
-  return "set:" + std::string(item->Icon) + " image:" + std::string(item->Icon);
-}
-
 bool IsOpened(const SInventoryItem& item) { return item.m_aBlock[35] != 0; }
 bool IsWornOut(const SInventoryItem& item) { return item.m_aBlock[32] != 0; }
 double StartDate(const SInventoryItem& item) { return yb::LoadLE<double>(item.m_aBlock + 24); }
@@ -314,9 +309,19 @@ void CStageCloth::CloseRoutine() {
   m_pCharacter = nullptr;
   m_turntable.Show(0);
   m_turntable.Unhang();
+  ReleaseIcons(m_icons);
 }
 
 void CStageCloth::OnClose() { CloseRoutine(); }
+
+std::string CStageCloth::ItemIcon(const SItemRecord* item) {
+  // A scheme another screen loaded may be gone by the time this one
+  // paints: load it here, as every screen that shows icons does.
+  std::string image;
+  if (!item || !LoadIcon(static_cast<uint32_t>(item->Index), image)) return kNoImage;
+  m_icons.push_back(static_cast<uint32_t>(item->Index));
+  return image;
+}
 
 void CStageCloth::ResetView() {
   const bool accessories = Mode() == 32;
@@ -465,7 +470,7 @@ void CStageCloth::PaintList() {
     std::string icon = kNoImage, cover = kNoImage, mark = kNoImage;
     if (const uint32_t serial = SerialAt(m_nShownPart, 100 + m_nOffset + k)) {
       if (const SInventoryItem* item = Owned(serial)) {
-        icon = IconOf(Item(item->GetItemId()));
+        icon = ItemIcon(Item(item->GetItemId()));
         if (IsOpened(*item)) {
           const std::string r = RarityMark(*item);
           if (!r.empty()) mark = r;
@@ -508,7 +513,7 @@ void CStageCloth::PaintWornSlots() {
     std::string label = kNoImage, rate = kNoImage;
     if (const SInventoryItem* item = Owned(m_preview[static_cast<size_t>(p)])) {
       const SItemRecord* rec = Item(item->GetItemId());
-      label = IconOf(rec);
+      label = ItemIcon(rec);
       lock = rec && rec->Type != p;
       const std::string mark = RarityMark(*item);
       if (!mark.empty()) rate = mark;
