@@ -10,6 +10,7 @@
 // arrives.
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -253,6 +254,7 @@ class CStageCloth : public CShopStage<CStageCloth>, public IItemEventScreen, pub
   std::string m_strHover, m_strDrop;
   CDragIcon m_dragIcon{"ClothDragIcon"};
   std::vector<uint32_t> m_icons;  // one entry per icon scheme load
+  std::map<uint32_t, std::string> m_iconImages;  // the loaded ones' images
 
   // Fix panel.
   uint32_t m_nFix = 0xFFFFFFFFu, m_nShownFix = 0;

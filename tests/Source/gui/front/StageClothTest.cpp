@@ -127,8 +127,14 @@ TEST_F(StageClothTest, IconsAreLoadedForWornAndListedItemsAndReleasedOnClose) {
   screen->Update();
   EXPECT_EQ(GuiQuery::GetProperty("gui_cloth_say_select_label2", "Image"), "set:icon1002 image:icon1002");
   EXPECT_EQ(GuiQuery::GetProperty("gui_cloth_select_label0", "Image"), "set:icon1003 image:icon1003");
-  EXPECT_GT(iconLoads[1002], 0);
-  EXPECT_GT(iconLoads[1003], 0);
+  // Repaints of the list (tabs switched away and back) load nothing again.
+  for (const char* tab : {"gui_cloth_lab_empty2", "gui_cloth_lab_empty3"}) {
+    ASSERT_TRUE(GuiQuery::Click(tab));
+    screen->Update();
+  }
+  EXPECT_EQ(GuiQuery::GetProperty("gui_cloth_select_label0", "Image"), "set:icon1003 image:icon1003");
+  EXPECT_EQ(iconLoads[1002], 1);
+  EXPECT_EQ(iconLoads[1003], 1);
   screen->SetState(4);
   for (const auto& [id, count] : iconLoads) EXPECT_EQ(count, 0) << id;
 }
