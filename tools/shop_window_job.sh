@@ -8,7 +8,9 @@
 # in the pictures: the menu bar's coin and full-star figures read from
 # their digits equal to the balances the server sent (the account's coins
 # and the character's full stars before, each purchase's new balance
-# after); on the item shop the menu bar's labels along the top, the
+# after); on the item shop the menu bar's labels along the top, each
+# group button once (the Shop group's in a gold rim), the shown category
+# tab's gold picture face, the
 # selected cell's gold frame with its item's icon and price showing inside
 # it, and the shop scene's figure (its red shirt) through the shop's frame;
 # the item store's pressed cell and the action coach's pressed slot drawn
@@ -66,6 +68,13 @@ for k in 0 1 2; do
   check "selected cell's frame ($f)" gui_colour 250 200 40 60 $((w * h / 1600)) 40 78 150 95
   check "icon inside the selected cell ($f)" gui_colour 255 255 255 40 $((w * h / 4800)) 46 84 56 50
   check "price inside the selected cell ($f)" gui_colour 0 0 0 70 $((w * h / 48000)) 120 80 50 16
+  # The menu bar shows each group button once: the Shop group's in its gold
+  # rim, and no repeated group switchers (green faces) after the row.
+  check "the Shop group's gold rim ($f)" gui_colour 250 200 40 60 $((w * h / 12000)) 140 0 66 27
+  check "no repeated group buttons on the menu bar ($f)" "$BIN/imagecheck" --away $(gui_box 561 3 82 21) 30 120 80 40 97 "$f"
+  # The category tabs are picture tabs, not a second row of labelled
+  # buttons: the shown one (Top, then Shoes for the last) on its gold face.
+  check "the item shop's shown tab on gold ($f)" gui_colour 230 195 100 50 $((w * h / 1200)) $((k == 2 ? 248 : 144)) 30 48 36
   # The shop scene's figure through the shop's frame: its red shirt.
   check "the figure through the shop's frame ($f)" gui_colour 205 35 35 45 $((w * h / 400)) 610 290 150 110
 done

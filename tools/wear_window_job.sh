@@ -7,7 +7,9 @@
 # lines of wear_bought.wants, and in the pictures: the buy question's box
 # drawn opaque between its two buttons; the tracksuit's green on the
 # figure's trousers as on its top in the wardrobe before and after the
-# backpack, and in the backpack.
+# backpack, and in the backpack; on the wardrobe the menu bar whole above
+# its panel, the shown part tab's gold picture face and the tracksuit's
+# icon in its worn slot.
 #   tools/wear_window_job.sh <build folder>
 set -uo pipefail
 BUILD=${1:?usage: wear_window_job.sh <build folder>}
@@ -35,6 +37,16 @@ for k in 1 2 3; do
   use_picture "${shots[$k]}"
   check "the tracksuit's top ($f)" gui_colour 40 140 70 60 400 640 320 80 60
   check "the tracksuit's trousers ($f)" gui_colour 40 140 70 60 400 645 450 70 60
+done
+# The wardrobe below the menu bar: the Shop group button's green face
+# whole (left of its label, in its lower half); the upper-body tab shown on
+# its gold face (right of the pointer resting on it); the worn upper-body
+# slot showing the tracksuit's icon (its white garment), not an empty well.
+for k in 1 3; do
+  use_picture "${shots[$k]}"
+  check "the menu bar over the wardrobe ($f)" "$BIN/imagecheck" --near $(gui_box 150 14 8 9) 30 120 80 40 60 "$f"
+  check "the wardrobe's shown tab on gold ($f)" "$BIN/imagecheck" --near $(gui_box 196 44 10 28) 200 175 85 45 60 "$f"
+  check "the tracksuit's icon in its worn slot ($f)" gui_colour 255 255 255 40 $((w * h / 4800)) 152 81 56 51
 done
 if [ "${#failed[@]}" -gt 0 ]; then
   printf '%s: not seen: %s\n' "$JOB" "${failed[@]}" >&2

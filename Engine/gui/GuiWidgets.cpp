@@ -424,7 +424,7 @@ bool CListboxWindow::RemoveItem(size_t index) {
   return true;
 }
 
-void CListboxWindow::SelectItem(size_t index) {
+void CListboxWindow::SelectItem(size_t index, const BRELGUIX::CWidgetEventArgs* click) {
   bool changed = false;
   for (size_t i = 0; i < m_items.size(); ++i) {
     const bool sel = i == index;
@@ -433,6 +433,10 @@ void CListboxWindow::SelectItem(size_t index) {
   }
   if (!changed) return;
   BRELGUIX::CWidgetEventArgs a(this);
+  if (click) {
+    a.button = click->button;
+    a.position = click->position;
+  }
   FireEvent("SelectionChanged", a);
 }
 
@@ -458,7 +462,7 @@ int CListboxWindow::GetItemIndexAt(float x, float y) const {
 bool CListboxWindow::OnClicked(BRELGUIX::CWidgetEventArgs& args) {
   if (args.button != 0) return false;
   const int row = GetItemIndexAt(args.position.x, args.position.y);
-  if (row >= 0) SelectItem(static_cast<size_t>(row));
+  if (row >= 0) SelectItem(static_cast<size_t>(row), &args);
   if (GetParent() && GetParent()->GetKind() == EWindowKind::Combobox) {
     auto* combo = static_cast<CComboboxWindow*>(GetParent());
     if (combo->GetDropList() == this) combo->OnDropListClicked(row);

@@ -218,8 +218,11 @@ class CListboxWindow : public CWindow {
   size_t GetItemCount() const { return m_items.size(); }
   const SListItem* GetItem(size_t index) const { return index < m_items.size() ? &m_items[index] : nullptr; }
   // Selects one item (deselecting the others) and fires "SelectionChanged";
-  // an index past the end clears the selection.
-  void SelectItem(size_t index);
+  // an index past the end clears the selection. A selection made by a click
+  // passes the click on, so the event carries its button and position (a
+  // handler may act on the left button only); one made by the program
+  // carries no button.
+  void SelectItem(size_t index, const BRELGUIX::CWidgetEventArgs* click = nullptr);
   int GetFirstSelectedIndex() const;
   void SetCurTextFormat(ETextFormat f) { m_format = f; }
   ETextFormat GetCurTextFormat() const { return m_format; }

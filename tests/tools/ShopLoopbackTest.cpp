@@ -136,7 +136,7 @@ TEST_F(ShopLoopbackTest, BuyWearFindAndUseWithTheServersBalances) {
 
   // The backpack opens on the match items: one net of the stack goes into
   // the first carry slot through its Equip button (split off, then worn).
-  ASSERT_TRUE(MenuClick("gui_menu_button2_sp0", "gui_menu_button1_4"));  // the equipment group's backpack
+  ASSERT_TRUE(MenuClick("gui_menu_button_big_1", "gui_menu_button1_4"));  // the equipment group's backpack
   ASSERT_EQ(backpack->CurrentTab(), 0);
   ASSERT_EQ(backpack->SelectedKey(), 100);
   EXPECT_EQ(GuiQuery::GetText("backpack_itemname_left_text"), "Keeper Net");
@@ -175,7 +175,7 @@ TEST_F(ShopLoopbackTest, BuyWearFindAndUseWithTheServersBalances) {
 
   // A lottery draw for 100 coins wins a yellow card into the card bag.
   auto* lottery = dynamic_cast<CStageLottery*>(gui->GetStage(GUI_STAGE_LOTTERY));
-  ASSERT_TRUE(MenuClick("gui_menu_button1_sp0", "gui_menu_button2_4"));  // back to the buy group's lottery
+  ASSERT_TRUE(MenuClick("gui_menu_button_big_2", "gui_menu_button2_4"));  // back to the buy group's lottery
   ASSERT_TRUE(GuiQuery::Click("lottery_rotate"));
   ASSERT_TRUE(Until([&] {
     lottery->Update();

@@ -439,6 +439,11 @@ GOLD_RIM = (250, 200, 40, 255)
 SEE_THROUGH_FRAMES = {("shop_09", "select"): (GOLD_RIM, 3, (255, 225, 120, 45)),
                       ("actioncoach_07", "select"): (GOLD_RIM, 3, (255, 225, 120, 45)),
                       ("change_cloth_10", "side"): ((200, 210, 235, 230), 2, (255, 255, 255, 20)),
+                      # The menu bar's current group: round its big button.
+                      ("menu_02", "group_mark"): (GOLD_RIM, 3, (255, 225, 120, 40)),
+                      # The part tabs under the pointer and held.
+                      ("change_cloth_05", "tab_hover"): (GOLD_RIM, 3, (255, 255, 255, 60)),
+                      ("change_cloth_05", "tab_pushed"): ((30, 40, 80, 255), 3, (10, 20, 50, 90)),
                       ("kuang_temp_02", "kuang_fashionplaza_temp"): ((150, 110, 70, 255), 1, None),
                       ("kuang_temp_02", "kuang_luxury_temp"): ((140, 90, 160, 255), 1, None),
                       ("star_temp", "kuang_accessory_temp"): ((60, 140, 150, 255), 1, None)}
@@ -1151,6 +1156,77 @@ def tab_face(cv, x, y, w, h, selected):
         cv.frame(x, y, x + w, y + h, (60, 80, 130, 255), 2)
 
 
+# The wardrobe's and the item shop's part tabs: a plain picture of the part
+# on the tab's face, light blue with dark ink (icon_n_), gold when its list
+# shows (icon_b_).
+PART_TAB_SETS = {"change_cloth_05": "icon_n_", "change_cloth_06": "icon_b_"}
+# Drawn near their widgets' shape (56 x 36 on the wardrobe, 48 x 36 on the
+# item shop).
+CELL_SIZES.update({(s, prefix): (104.0, 72.0) for s, prefix in PART_TAB_SETS.items()})
+
+
+# The empty worn and try slots: a dark well with the part's faint outline,
+# so a slot says what it takes before anything is worn in it.
+EMPTY_SLOTS = {("backpack_02", "change_" + p): p for p in ("hair", "face", "upper", "lower", "shoes", "pr")}
+EMPTY_SLOTS.update({("accessory_02", "accessory_no" + k): p
+                    for k, p in (("face", "glass"), ("body", "effect"), ("hands", "ring"), ("feet", "foot"))})
+
+
+def part_tab_icon(cv, part, raised, x, y, w, h):
+    tab_face(cv, x, y, w, h, raised)
+    part_glyph(cv, part, (70, 40, 0, 255) if raised else (25, 35, 70, 255), x, y, w, h)
+
+
+def empty_slot(cv, part, x, y, w, h):
+    cv.vgrad(x, y, x + w, y + h, (70, 80, 105, 255), (45, 52, 72, 255))
+    cv.frame(x, y, x + w, y + h, (25, 30, 45, 255), 2)
+    part_glyph(cv, part, (125, 140, 175, 255), x, y, w, h)
+
+
+def part_glyph(cv, part, ink, x, y, w, h):
+    """A plain picture of a body part or accessory slot, centred in the box."""
+    s = min(w, h) - 6  # the picture's square, centred on the box
+    ox, oy = x + (w - s) / 2, y + (h - s) / 2
+
+    def at(px, py):
+        return (ox + px * s / 64.0, oy + py * s / 64.0)
+
+    def shape(points):
+        polygon(cv, [at(*q) for q in points], ink)
+
+    k = s / 64.0
+    if part in ("hair", "face", "upper", "lower", "shoes"):
+        shape(PART_SHAPES[("hair", "face", "upper", "lower", "shoes").index(part)])
+        if part == "face":  # eyes and mouth cut out of the face
+            for ex in (25, 39):
+                cv.disc(*at(ex, 28), 3 * k, (255, 255, 255, 255))
+            cv.rect(int(at(26, 40)[0]), int(at(26, 40)[1]), int(at(38, 43)[0]), int(at(38, 43)[1]), (255, 255, 255, 255))
+    elif part == "set":  # a top beside its shorts
+        polygon(cv, [(ox + (px * 0.55) * k, oy + (py * 0.8 + 6) * k) for px, py in PART_SHAPES[2]], ink)
+        polygon(cv, [(ox + (px * 0.5 + 30) * k, oy + (py * 0.8 + 10) * k) for px, py in PART_SHAPES[3]], ink)
+    elif part == "glass":  # spectacles
+        cv.ring(*at(20, 34), 11 * k, max(1.5, 4 * k), ink)
+        cv.ring(*at(44, 34), 11 * k, max(1.5, 4 * k), ink)
+        shape([(29, 31), (35, 31), (35, 35), (29, 35)])
+    elif part == "effect":  # an aura: a star with rays
+        star(cv, *at(32, 32), 16 * k, ink)
+        for a in range(8):
+            t = a * math.pi / 4
+            cv.disc(*at(32 + 25 * math.cos(t), 32 + 25 * math.sin(t)), 3 * k, ink)
+    elif part == "ring":  # a ring with its stone
+        cv.ring(*at(32, 38), 16 * k, max(1.5, 5 * k), ink)
+        polygon(cv, [at(32, 8), at(41, 17), at(32, 26), at(23, 17)], ink)
+    elif part == "foot":  # a footprint: its sole and five toes
+        for fy in range(26, 56):
+            half = 9 - abs(fy - 38) * 0.18
+            shape([(32 - half, fy), (32 + half, fy), (32 + half, fy + 1), (32 - half, fy + 1)])
+        for tx, ty, tr in ((22, 18, 4.5), (30, 13, 4), (37, 12, 3.5), (43, 14, 3), (47, 19, 2.5)):
+            cv.disc(*at(tx, ty), tr * k, ink)
+    else:  # "pr", the extra slot: a plus
+        shape([(26, 10), (38, 10), (38, 26), (54, 26), (54, 38), (38, 38), (38, 54), (26, 54), (26, 38), (10, 38),
+               (10, 26), (26, 26)])
+
+
 def presence_badge(cv, name, x, y, w, h):
     for yy in range(y, y + h):
         cv.px[(yy * cv.w + x) * 4:(yy * cv.w + x + w) * 4] = bytes((0, 0, 0, 0)) * w
@@ -1260,6 +1336,12 @@ def picture(cv, set_name, image, x, y, w, h, base):
         cv.frame(x, y, x + w, y + h, GOLD if look == "on" else (20, 20, 30, 255), 2 if look == "on" else 1)
         # Small enough that the face shows round it in every row.
         envelope(cv, x + w // 6, y + h // 6, w * 2 // 3, h * 2 // 3, GOLD if blink == "down" else WHITE)
+        return True
+    if (set_name, low) in EMPTY_SLOTS:
+        empty_slot(cv, EMPTY_SLOTS[(set_name, low)], x, y, w, h)
+        return True
+    if set_name in PART_TAB_SETS and low.startswith(PART_TAB_SETS[set_name]):
+        part_tab_icon(cv, low[len(PART_TAB_SETS[set_name]):], set_name == "change_cloth_06", x, y, w, h)
         return True
     if set_name in MENU_FACES and menu_face(cv, set_name, low, x, y, w, h):
         return True

@@ -174,6 +174,8 @@ bool TestScenario::Parse(const std::string& text, std::string& error) {
           c.starPoints = static_cast<int32_t>(n);
         else if (k == "fullstars" && num(0, 0xFFFF))
           c.fullStars = static_cast<uint16_t>(n);
+        else if (k == "emptystars" && num(0, 0xFFFF))
+          c.emptyStars = static_cast<uint16_t>(n);
         else if (k == "manner" && num(-0x80000000ll, 0x7FFFFFFF))
           c.manner = static_cast<int32_t>(n);
         else if (k == "club" && num(-1, 0x7FFFFFFF))

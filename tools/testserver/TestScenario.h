@@ -28,6 +28,7 @@ struct TestScenario {
     uint32_t assists = 0;
     int32_t starPoints = 0;
     uint16_t fullStars = 0;
+    uint16_t emptyStars = 0;
     int32_t manner = 50;
     int32_t club = -1;
     uint8_t sex = 1;

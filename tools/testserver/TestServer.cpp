@@ -632,6 +632,9 @@ std::vector<uint8_t> CTestServer::CharacterBlock(int32_t id) const {
   std::memcpy(b.data() + 68, "2000-01-01", 10);  // birthday, narrow text
   const auto gained = m_starPointsGained.find(id);
   put32(104, static_cast<uint32_t>(c.starPoints + (gained != m_starPointsGained.end() ? gained->second : 0)));
+  const auto shop = m_shopCharacters.find(id);
+  const bool live = shop != m_shopCharacters.end() && shop->second.loaded;
+  yb::StoreLE<uint16_t>(b.data() + 108, live ? shop->second.emptyStars : c.emptyStars);
   yb::StoreLE<uint16_t>(b.data() + 110, c.fullStars);
   put32(116, c.games);
   put32(120, c.wins);
@@ -647,7 +650,7 @@ std::vector<uint8_t> CTestServer::CharacterBlock(int32_t id) const {
   constexpr size_t kGroupLevelAt[4] = {895 + 2, 895 + 1, 895 + 6, 895 + 5};
   for (size_t g = 0; g < 4; ++g) b[kGroupLevelAt[g]] = c.groupLevels[g];
   b[1080] = ClubClassOf(id);
-  if (auto shop = m_shopCharacters.find(id); shop != m_shopCharacters.end())
+  if (shop != m_shopCharacters.end())
     for (size_t i = 0; i < shop->second.tickets.size(); ++i)
       yb::StoreLE<uint16_t>(b.data() + 958 + 2 * i, shop->second.tickets[i]);
   return b;

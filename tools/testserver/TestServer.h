@@ -184,6 +184,7 @@ class CTestServer {
     bool loaded = false;
     int32_t starPoints = 0;
     uint16_t fullStars = 0;
+    uint16_t emptyStars = 0;
     std::map<uint32_t, OwnedItem> items;
     std::map<uint32_t, std::vector<OwnedItem>> sets;  // a combined set's pieces, for its separation
     // The tickets and bonus cards in use, in the block's 16 places at 958

@@ -150,6 +150,7 @@ CTestServer::ShopCharacter& CTestServer::ShopStateOf(int32_t character) {
   const TestScenario::Character values = m_scenario.CharacterOf(character);
   c.starPoints = values.starPoints;
   c.fullStars = values.fullStars;
+  c.emptyStars = values.emptyStars;
   auto it = m_scenario.items.find(character);
   if (it != m_scenario.items.end())
     for (const TestScenario::Item& i : it->second)
@@ -495,6 +496,14 @@ void CTestServer::OnShopRequest(uint16_t id, const uint8_t* body, uint32_t lengt
         return;
       }
       c.starPoints += usable->starPoints;
+      // A star points card fills one empty star at most, as the client
+      // shows it.
+      const bool filled = usable->starPoints > 0 && c.starPoints >= 30000 && c.emptyStars > 0;
+      if (filled) {
+        c.starPoints -= 30000;
+        ++c.fullStars;
+        --c.emptyStars;
+      }
       const uint32_t itemId = item->itemId;
       // Tickets and star-point bonus cards run from now on: the character
       // block lists them among its 16 ticket places.
@@ -509,7 +518,8 @@ void CTestServer::OnShopRequest(uint16_t id, const uint8_t* body, uint32_t lengt
       }
       if (id == 0x804b) Send(link, kUseOk, head().Put<uint32_t>(serial).bytes);
       else Send(link, kUseToCharOk, head().Put<uint32_t>(target).Put<uint32_t>(serial).bytes);
-      Log("used %u (item %u): star points %d%s", serial, itemId, c.starPoints, ticket ? ", ticket active" : "");
+      Log("used %u (item %u): star points %d%s%s", serial, itemId, c.starPoints, ticket ? ", ticket active" : "",
+          filled ? ", an empty star filled" : "");
       return;
     }
     default:

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 
 #include "Engine/app/BrelOutput.h"
 #include "Engine/gui/BrelGuiX.h"
@@ -81,11 +82,6 @@ class CProgramClothClient : public IClothClient {
 };
 
 CTipsPanel* Tips() { return g_pGlobalGUI ? g_pGlobalGUI->GetTipsPanel() : nullptr; }
-
-std::string IconOf(const SItemRecord* item) {
-  if (!item || item->Icon.empty()) return kNoImage;
-  return "set:" + std::string(item->Icon) + " image:" + std::string(item->Icon);
-}
 
 bool IsOpened(const SInventoryItem& item) { return item.m_aBlock[35] != 0; }
 bool IsWornOut(const SInventoryItem& item) { return item.m_aBlock[32] != 0; }
@@ -314,9 +310,25 @@ void CStageCloth::CloseRoutine() {
   m_pCharacter = nullptr;
   m_turntable.Show(0);
   m_turntable.Unhang();
+  ReleaseIcons(m_icons);
+  m_iconImages.clear();
 }
 
 void CStageCloth::OnClose() { CloseRoutine(); }
+
+std::string CStageCloth::ItemIcon(const SItemRecord* item) {
+  // A scheme another screen loaded may be gone by the time this one
+  // paints: load it here, as every screen that shows icons does.
+  if (!item) return kNoImage;
+  const uint32_t id = static_cast<uint32_t>(item->Index);
+  // One load per item while the screen is open: every repaint asks again.
+  if (auto known = m_iconImages.find(id); known != m_iconImages.end()) return known->second;
+  std::string image;
+  if (!LoadIcon(id, image)) return kNoImage;
+  m_icons.push_back(id);
+  m_iconImages.emplace(id, image);
+  return image;
+}
 
 void CStageCloth::ResetView() {
   const bool accessories = Mode() == 32;
@@ -440,13 +452,6 @@ void CStageCloth::PaintList() {
     m_nOffset = 0;
     m_nShownOffset = 1;
     for (int i = 0; i < kTabs; ++i) ShowWidget(Numbered("gui_cloth_lab_up%d", i), m_aTabs[static_cast<size_t>(i)] == m_nPart);
-    // One line a tab shown: the item ids kept in its bag, so a log shows
-    // which pieces land under which part.
-    std::string ids;
-    if (const CharacterSlotMap* bag = PartBag(m_nShownPart))
-      for (auto it = bag->lower_bound(100); it != bag->end(); ++it)
-        if (const SInventoryItem* item = Owned(it->second)) ids += " " + std::to_string(item->GetItemId());
-    BREL_Print(1, "Wardrobe part %d:%s\n", m_nShownPart, ids.empty() ? " empty" : ids.c_str());
   }
   if (m_nOffset == m_nShownOffset) return;
   m_nShownOffset = m_nOffset;
@@ -461,11 +466,12 @@ void CStageCloth::PaintList() {
     bar.SetDocumentSize(static_cast<float>(m_nRows));
     bar.SetScrollPosition(static_cast<float>(m_nOffset / 5));
   }
+  std::set<int32_t> blank;  // shown cells left without an icon
   for (int k = 0; k < kListCells; ++k) {
     std::string icon = kNoImage, cover = kNoImage, mark = kNoImage;
     if (const uint32_t serial = SerialAt(m_nShownPart, 100 + m_nOffset + k)) {
       if (const SInventoryItem* item = Owned(serial)) {
-        icon = IconOf(Item(item->GetItemId()));
+        icon = ItemIcon(Item(item->GetItemId()));
         if (IsOpened(*item)) {
           const std::string r = RarityMark(*item);
           if (!r.empty()) mark = r;
@@ -480,7 +486,16 @@ void CStageCloth::PaintList() {
     SetImage(Numbered("gui_cloth_select_label%d", k), icon);
     SetImage(Numbered("gui_cloth_wrap%d", k), cover);
     SetImage(Numbered("gui_cloth_rate%d", k), mark);
+    if (icon == kNoImage) blank.insert(100 + m_nOffset + k);
   }
+  // One line a repaint: the item ids kept in the part's bag, so a log shows
+  // which pieces land under which part, and which shown cell lacks its icon.
+  std::string ids;
+  if (bag)
+    for (auto it = bag->lower_bound(100); it != bag->end(); ++it)
+      if (const SInventoryItem* item = Owned(it->second))
+        ids += " " + std::to_string(item->GetItemId()) + (blank.count(it->first) ? " (no icon)" : "");
+  BREL_Print(1, "Wardrobe part %d:%s\n", m_nShownPart, ids.empty() ? " empty" : ids.c_str());
 }
 
 void CStageCloth::PaintWornSlots() {
@@ -508,7 +523,7 @@ void CStageCloth::PaintWornSlots() {
     std::string label = kNoImage, rate = kNoImage;
     if (const SInventoryItem* item = Owned(m_preview[static_cast<size_t>(p)])) {
       const SItemRecord* rec = Item(item->GetItemId());
-      label = IconOf(rec);
+      label = ItemIcon(rec);
       lock = rec && rec->Type != p;
       const std::string mark = RarityMark(*item);
       if (!mark.empty()) rate = mark;

@@ -10,6 +10,7 @@
 // arrives.
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -157,6 +158,9 @@ class CStageCloth : public CShopStage<CStageCloth>, public IItemEventScreen, pub
   bool WearAllowedExactly(const SItemRecord* item) const;
   void WearDropped(uint32_t serial);
   void CloseRoutine();
+  // An item's icon image with its scheme loaded (kept in m_icons until the
+  // screen closes), or the blank image.
+  std::string ItemIcon(const SItemRecord* item);
 
   // Painters, in the update's order.
   void PaintList();
@@ -249,6 +253,8 @@ class CStageCloth : public CShopStage<CStageCloth>, public IItemEventScreen, pub
   bool m_bDragging = false;
   std::string m_strHover, m_strDrop;
   CDragIcon m_dragIcon{"ClothDragIcon"};
+  std::vector<uint32_t> m_icons;  // one entry per icon scheme load
+  std::map<uint32_t, std::string> m_iconImages;  // the loaded ones' images
 
   // Fix panel.
   uint32_t m_nFix = 0xFFFFFFFFu, m_nShownFix = 0;

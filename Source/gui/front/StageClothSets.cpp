@@ -28,11 +28,6 @@ constexpr const char* kSide = "set:change_cloth_10 image:side";
 
 CTipsPanel* Tips() { return g_pGlobalGUI ? g_pGlobalGUI->GetTipsPanel() : nullptr; }
 
-std::string IconOf(const SItemRecord* item) {
-  if (!item || item->Icon.empty()) return kNoImage;
-  return "set:" + std::string(item->Icon) + " image:" + std::string(item->Icon);
-}
-
 int RoundedPosition(const char* bar) {
   return static_cast<int>(std::floor(BRELGUIX::CScrollbarWidget(std::string(bar)).GetScrollPosition() + 0.5f));
 }
@@ -189,7 +184,7 @@ void CStageCloth::PaintSeparate() {
     if (m < 0 || m >= n) continue;
     const SItemRecord* rec = Item(m_members[static_cast<size_t>(m)]);
     if (!rec) continue;
-    SetImage(icon, IconOf(rec));
+    SetImage(icon, ItemIcon(rec));
     SetText(name, std::string(rec->Name));
     if (rec->Type >= 0 && rec->Type <= 14) SetTextW(type, Text(2703 + rec->Type));
     SetText(time, std::to_string(m_nRemainingDays));
@@ -291,7 +286,7 @@ void CStageCloth::PaintSetSelection() {
   } else {
     if (const SItemRecord* rec = Item(m_nSet)) {
       name = rec->Name;
-      icon = IconOf(rec);
+      icon = ItemIcon(rec);
     }
     const auto& sets = g_pGameDataManager->m_ItemSets.m_mapSetCombine;
     auto it = sets.find(m_nSet);
@@ -351,7 +346,7 @@ void CStageCloth::PaintSetList() {
     ShowWidget(empty, present);
     SetUserData(empty, static_cast<uint32_t>(setId));
     ShowWidget(Numbered("gui_cloth_combine_r_itemlist_item_rank%d", r), present);
-    SetImage(Numbered("gui_cloth_combine_r_itemlist_item_label%d", r), IconOf(rec));
+    SetImage(Numbered("gui_cloth_combine_r_itemlist_item_label%d", r), ItemIcon(rec));
     SetText(Numbered("gui_cloth_combine_r_itemlist_item_name_text%d", r), rec ? std::string(rec->Name) : "");
     SetTextW(Numbered("gui_cloth_combine_r_itemlist_item_l_text%d", r), present ? Text(m_nSetSex ? 1417 : 1416) : u"");
     int pieces = 0;
@@ -380,7 +375,7 @@ void CStageCloth::PaintCandidates() {
     const SInventoryItem* c = at < m_candidates.size() ? &m_candidates[at] : nullptr;
     std::string mark = c && !c->m_setAttributes.empty() ? RarityMark(*c) : std::string(kNoImage);
     SetImage(Numbered("gui_cloth_combine_l_coorditem_item_rank%d", j), mark);
-    SetImage(Numbered("gui_cloth_combine_l_coorditem_item_label%d", j), c ? IconOf(Item(c->GetItemId())) : kNoImage);
+    SetImage(Numbered("gui_cloth_combine_l_coorditem_item_label%d", j), c ? ItemIcon(Item(c->GetItemId())) : kNoImage);
     ShowWidget(Numbered("gui_cloth_combine_l_coorditem_item_select%d", j), c != nullptr);
   }
 }
@@ -408,7 +403,7 @@ void CStageCloth::PaintSlots() {
     if (v != kNone && v != 0) {
       auto c = std::find_if(m_candidates.begin(), m_candidates.end(), [v](const SInventoryItem& x) { return x.GetObjectId() == v; });
       if (c != m_candidates.end()) {
-        label = IconOf(Item(c->GetItemId()));
+        label = ItemIcon(Item(c->GetItemId()));
         if (!c->m_setAttributes.empty()) rank = RarityMark(*c);
         for (uint16_t id : c->m_setAttributes) {
           auto b = g_pGameDataManager->m_mapBonus.find(id);
@@ -453,7 +448,7 @@ void CStageCloth::PaintSetGet() {
   }
   const SItemRecord* rec = Item(item->GetItemId());
   if (!rec || rec->Icon.empty()) return;
-  SetImage("gui_cloth_combine_setget_item_label", IconOf(rec));
+  SetImage("gui_cloth_combine_setget_item_label", ItemIcon(rec));
   SetText("gui_cloth_combine_setget_name", std::string(rec->Name));
   std::u16string text = Widen(std::string(rec->Name)) + u"\n";
   text += item->m_setAttributes.empty() ? u"\n" + Text(709) : BonusLines(item->m_setAttributes);

@@ -6,6 +6,7 @@
 #include "Engine/app/BrelOutput.h"
 #include "Engine/gui/BrelGuiX.h"
 #include "Engine/gui/GuiEvents.h"
+#include "Platform/TextConvert.h"
 #include "data/GameDataManager.h"
 #include "gui/GUISystem.h"
 #include "gui/GlobalGUI.h"
@@ -805,6 +806,7 @@ void CStageBackpack::ShowMessage(const std::u16string& text, int buttons, int ki
   EnableWidget("backpack_message_text", false);
   SetTextW("backpack_message_text", text.substr(0, 256));
   ShowWidget("gui_backpack_msg", true);
+  BREL_Print("backpack: the box says \"%s\"\n", yb::Utf16ToUtf8(text.substr(0, 256)).c_str());
 }
 
 void CStageBackpack::ShowUseItemDialog(const std::u16string& text, int buttons, int kind) {
@@ -1029,6 +1031,8 @@ bool CStageBackpack::UseStarPoints(int key, uint32_t, uint32_t serial, bool ask)
     F::SetEmptyStars(*r, static_cast<uint16_t>(F::EmptyStars(*r) - 1));
   }
   F::SetStarPoints(*r, points);
+  BREL_Print("backpack: star points %d, full stars %u, empty stars %u\n", static_cast<int>(points),
+             static_cast<unsigned>(F::FullStars(*r)), static_cast<unsigned>(F::EmptyStars(*r)));
   ShowMessageById(1349);
   ConsumeItem(key, serial, 17, 1);
   return true;

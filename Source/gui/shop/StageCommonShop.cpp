@@ -38,9 +38,6 @@ const SCategoryIcons kIcons[13] = {
     {kNoImage, kNoImage, kNoImage},
     {"set:backpack_02 image:change_upper", "set:change_cloth_05 image:icon_n_set", "set:change_cloth_06 image:icon_b_set"},
 };
-// Each category's name on its tab (the tab's icon says it too small to read).
-const char16_t* const kCategoryNames[13] = {u"Hair",  u"Face", u"Top",  u"Bottom", u"Shoes", u"Extra", u"Glasses",
-                                            u"Aura",  u"Ring", u"",     u"Feet",   u"",      u"Sets"};
 const char* const kMarkImages[6] = {"set:shop_09 image:trial", "set:shop_09 image:unique", "set:shop_09 image:set",
                                     "set:shop_07 image:new",   "set:shop_07 image:hot",    "set:shop_07 image:sale"};
 const char* const kGridCurrency[3] = {"set:shop_07 image:icon_part", "set:shop_07 image:icon_star",
@@ -272,7 +269,6 @@ void CStageCommonShop::PrepareWidgets() {
     SetImage(Numbered("common_shop_lab_normal_icon%d", i), kIcons[c].tab);
     SetImage(Numbered("common_shop_lab_up_icon%d", i), kIcons[c].activeTab);
     SetUserData(Numbered("common_shop_lab_empty%d", i), static_cast<uint32_t>(c) | (static_cast<uint32_t>(c + 16) << 16));
-    SetTextW(Numbered("common_shop_lab_empty%d", i), kCategoryNames[c]);
   }
   for (int i = 1; i <= 5; ++i) SetUserData(Numbered("common_shop_shoplist_cancel0%d", i), static_cast<uint32_t>(i - 1));
   SetUserData("common_shop_B", 0);

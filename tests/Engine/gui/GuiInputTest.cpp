@@ -1,5 +1,7 @@
 #include "GuiTestFixture.h"
 
+#include <vector>
+
 #include "Engine/gui/GuiFont.h"
 #include "Engine/gui/GuiQuery.h"
 #include "Engine/gui/GuiWidgets.h"
@@ -294,6 +296,17 @@ TEST_F(GuiTest, CheckListComboAndScrollbar) {
   lb.SetFont("DejaVuSans_12");
   for (const char16_t* t : {u"zero", u"one", u"two"}) lb.AddItem(t);
   auto* lw = static_cast<BRELGUI::CListboxWindow*>(GuiQuery::FindWidget("lb"));
+  // A selection changed by a click carries the click's button (handlers that
+  // act on the left button only take it); one the program makes carries none.
+  struct Pick {
+    std::vector<int> buttons;
+    bool On(const BRELGUI::CEventArgs& e) {
+      buttons.push_back(static_cast<const BRELGUIX::CWidgetEventArgs&>(e).GetMouseButton());
+      return true;
+    }
+  } pick;
+  CMemberEventFunctor<Pick> fp(&pick, &Pick::On);
+  lb.SubscribeEvent("SelectionChanged", fp);
   const float rowH = lw->GetItemHeight();
   BRELGUIX::InjectMousePosition(450.0f, rowH * 1.5f);
   BRELGUIX::InjectMouseButtonDown(0);
@@ -303,6 +316,8 @@ TEST_F(GuiTest, CheckListComboAndScrollbar) {
   BRELGUIX::InjectMouseButtonDown(0);
   BRELGUIX::InjectMouseButtonUp(0);
   EXPECT_EQ(lb.GetSelectedIndex(), 1);
+  lb.SetSelectedIndex(2);
+  EXPECT_EQ(pick.buttons, (std::vector<int>{0, -1}));
 
   BRELGUIX::CComboboxWidget combo(Make("Brel/FacCombobox", "combo", root, 0, 0.5f, 0.3f, 0.05f).GetWindow());
   combo.SubscribeEvent("ListSelectionAccepted", f);

@@ -114,6 +114,31 @@ TEST_F(StageClothTest, OpeningChoosesTabsByModeAndPreselectsTheFirstListItem) {
   }
 }
 
+// The worn slot and the list draw their items' icons with the schemes they
+// load themselves (another screen's may be gone), and closing gives back
+// every load.
+TEST_F(StageClothTest, IconsAreLoadedForWornAndListedItemsAndReleasedOnClose) {
+  AddItem(1002, 2);
+  AddItem(1003, 3);
+  Piece(1, 1002, 2, 2);
+  Piece(2, 1003, 3, 100);
+  Open();
+  ASSERT_TRUE(GuiQuery::Click("gui_cloth_lab_empty3"));
+  screen->Update();
+  EXPECT_EQ(GuiQuery::GetProperty("gui_cloth_say_select_label2", "Image"), "set:icon1002 image:icon1002");
+  EXPECT_EQ(GuiQuery::GetProperty("gui_cloth_select_label0", "Image"), "set:icon1003 image:icon1003");
+  // Repaints of the list (tabs switched away and back) load nothing again.
+  for (const char* tab : {"gui_cloth_lab_empty2", "gui_cloth_lab_empty3"}) {
+    ASSERT_TRUE(GuiQuery::Click(tab));
+    screen->Update();
+  }
+  EXPECT_EQ(GuiQuery::GetProperty("gui_cloth_select_label0", "Image"), "set:icon1003 image:icon1003");
+  EXPECT_EQ(iconLoads[1002], 1);
+  EXPECT_EQ(iconLoads[1003], 1);
+  screen->SetState(4);
+  for (const auto& [id, count] : iconLoads) EXPECT_EQ(count, 0) << id;
+}
+
 TEST_F(StageClothTest, ListRowsScrollBarAndOffsetClamp) {
   struct Case {
     int32_t largest;

@@ -3,6 +3,7 @@
 // basket, the balances, and wearing what was bought.
 #include "Engine/gui/GuiQuery.h"
 #include "Engine/gui/GuiSystem.h"
+#include "Engine/gui/GuiWidgets.h"
 #include "ShopTestSupport.h"
 #include "gui/shop/StageCommonShop.h"
 #include "gui/front/StageMenu.h"
@@ -278,6 +279,34 @@ TEST_F(StageCommonShopTest, ASingleBuyAsksFirstAndAGiftNeedsAnExchangeableItem) 
   screen->Update();
   EXPECT_EQ(screen->BuyMode(), 0);
   EXPECT_FALSE(GuiQuery::IsVisible("gui_common_shop_msg"));
+}
+
+// The days list picked with the pointer, as a person does: the arrow opens
+// it, a click on its second row takes 30 days, and the buy asks for them.
+TEST_F(StageCommonShopTest, ADurationPickedInTheDaysListIsTheOneBought) {
+  AddItem(1201, 2, 4, {{0, "1500/7;3000/30"}});
+  screen->OnShopInfo(Record(1, {{1201, 100, 3}}));
+  OpenShop();
+  screen->Update();
+  ASSERT_EQ(screen->SelectedItem(), 1201u);
+  ASSERT_TRUE(GuiQuery::Click("common_shop_day_arrow"));
+  screen->Update();
+  ASSERT_TRUE(GuiQuery::IsVisible("common_shop_day_list"));
+  auto* list = static_cast<BRELGUI::CListboxWindow*>(GuiQuery::FindWidget("common_shop_day_list_text"));
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->GetItemCount(), 2u);
+  const BRELGUI::SRect r = list->GetTextArea();
+  BRELGUIX::InjectMousePosition(r.x + 5.0f, r.y + list->GetItemHeight() * 1.5f);
+  BRELGUIX::InjectMouseButtonDown(0);
+  BRELGUIX::InjectMouseButtonUp(0);
+  screen->Update();
+  EXPECT_FALSE(GuiQuery::IsVisible("common_shop_day_list"));
+  EXPECT_EQ(GuiQuery::GetTextW("common_shop_day"), u"30 " + shop::Text(1304));
+  EXPECT_EQ(GuiQuery::GetText("common_shop_money_info_text"), "3000");
+  ASSERT_TRUE(GuiQuery::Click("common_shop_Buy"));
+  screen->Update();
+  ASSERT_TRUE(GuiQuery::Click("common_shop_message_buy"));
+  EXPECT_EQ(client.Take(), (std::vector<std::string>{"buy 1 1201 100 0 30"}));
 }
 
 }  // namespace
