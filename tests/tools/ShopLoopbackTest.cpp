@@ -82,7 +82,7 @@ TEST_F(ShopLoopbackTest, BuyWearFindAndUseWithTheServersBalances) {
   EXPECT_EQ(shopScreen->Prices(0).at(1511).options[0].size(), 2u);
 
   // The menu bar's buttons open the screens. The item shop: the jersey for
-  // 90000 star points (15 star pieces), 7 days.
+  // 90000 star points, 7 days.
   gui->OpenStage(GUI_STAGE_MENU, 0);
   gui->m_nFlags |= 1u << 21;  // the menu buttons shown, as the lobby shows them
   ASSERT_TRUE(MenuClick("gui_menu_button_big_2", nullptr));  // the buy group opens the shop (kind 33)
