@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "Engine/scene/BrelScene.h"
+#include "Platform/ByteOrder.h"
 #include "Source/gui/GuiStateFixture.h"
 #include "data/GameDataManager.h"
 #include "net/client/GameClient.h"
@@ -54,6 +55,17 @@ class ProgramScreensTest : public GuiStateTest {
     return done();
   }
   std::string Log() { return server.Log(); }
+  // The account as its data arrives after the login: one character, in the
+  // first of its three slots, played.
+  SCharacterRecord& OneCharacterAccount(int32_t id) {
+    data->m_Account.m_iCurCharacter = 0;
+    data->m_Account.m_Record.SetCharacterId(0, id);
+    data->m_Account.m_Record.SetCharacterId(1, -1);
+    data->m_Account.m_Record.SetCharacterId(2, -1);
+    SCharacterRecord& me = data->m_Account.m_aCharacters[0];
+    yb::StoreLE<int32_t>(me.m_aData, id);
+    return me;
+  }
 
   testserver::ServerProcess server;
   CGameDataManager* data = nullptr;

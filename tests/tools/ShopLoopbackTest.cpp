@@ -15,7 +15,10 @@
 #include "gui/shop/StageItemStore.h"
 #include "gui/shop/StageLottery.h"
 #include "gui/front/StageMenu.h"
+#include "gui/GuiCharacter.h"
+#include "gui/room/StageRoom.h"
 #include "net/client/ItemBlock.h"
+#include "net/lockstep/MatchComm.h"
 #include "tools/ProgramScreensFixture.h"
 
 namespace {
@@ -35,13 +38,8 @@ class ShopLoopbackTest : public ProgramScreensTest {
     ProgramScreensTest::SetUp();
     if (HasFatalFailure()) return;
     // The account as its data arrived after the login.
-    data->m_Account.m_iCurCharacter = 0;
-    data->m_Account.m_Record.SetCharacterId(0, 7001);
-    data->m_Account.m_Record.SetCharacterId(1, -1);
-    data->m_Account.m_Record.SetCharacterId(2, -1);
+    SCharacterRecord& me = OneCharacterAccount(7001);
     data->m_Account.m_Record.SetCoins(300);
-    SCharacterRecord& me = data->m_Account.m_aCharacters[0];
-    yb::StoreLE<int32_t>(me.m_aData, 7001);
     F::SetSex(me, 1);
     F::SetStarPoints(me, 100000);
     F::SetFullStars(me, 2);
@@ -84,7 +82,7 @@ TEST_F(ShopLoopbackTest, BuyWearFindAndUseWithTheServersBalances) {
   EXPECT_EQ(shopScreen->Prices(0).at(1511).options[0].size(), 2u);
 
   // The menu bar's buttons open the screens. The item shop: the jersey for
-  // 90000 star points (15 star pieces), 7 days.
+  // 90000 star points, 7 days.
   gui->OpenStage(GUI_STAGE_MENU, 0);
   gui->m_nFlags |= 1u << 21;  // the menu buttons shown, as the lobby shows them
   ASSERT_TRUE(MenuClick("gui_menu_button_big_2", nullptr));  // the buy group opens the shop (kind 33)
@@ -292,4 +290,66 @@ TEST_F(ShopLoopbackTest, AUsedReplayTicketStaysInTheServersCharacterBlock) {
   ASSERT_TRUE(GuiQuery::Click("backpack_use"));
   Until([] { return false; }, 200);
   EXPECT_EQ(testserver::Count(Log(), "received 0x804b"), uses);
+}
+
+// What the item shop puts on is what the room shows: the tracksuit bought
+// and worn there (it covers the upper and the lower body) is on the room's
+// figure of the player, on both parts, and the rest of the figure is the
+// character's own look.
+TEST_F(ShopLoopbackTest, TheRoomsFigureWearsWhatTheShopPutOn) {
+  ASSERT_TRUE(server.Start(
+      "account tester\npassword letmein\nplayer 4242\ncharacters 7001 -1 -1\n"
+      "character 7001 name Striker exp 1200 stars 300000 sex 1\ncoins 1000\ngoods 1 1701 2 2 500 30\n"
+      "lobby on\nroom_ready on\n"));
+  auto* shopScreen = dynamic_cast<CStageCommonShop*>(gui->GetStage(GUI_STAGE_COMMON_SHOP));
+  auto* room = dynamic_cast<CStageRoom*>(gui->GetStage(GUI_STAGE_ROOM));
+  ASSERT_TRUE(shopScreen && room && Menu());
+  g_pGameClient->Connect("127.0.0.1", server.port, 0, 3, 0, 0.7f);
+  g_pGameClient->Login(u"tester", u"letmein", nullptr);
+  ASSERT_TRUE(Until([] { return g_pGameClient->IsLoggedIn(); })) << Log();
+  ASSERT_TRUE(Until([&] { return shopScreen->Prices(0).count(1701) != 0; })) << Log();
+
+  gui->OpenStage(GUI_STAGE_MENU, 0);
+  gui->m_nFlags |= 1u << 21;
+  ASSERT_TRUE(MenuClick("gui_menu_button_big_2", nullptr));
+  ASSERT_EQ(shopScreen->SelectedItem(), 1701u);
+  ASSERT_TRUE(GuiQuery::Click("common_shop_Buy"));
+  shopScreen->Update();
+  ASSERT_TRUE(GuiQuery::Click("common_shop_message_buy"));
+  ASSERT_TRUE(Until([&] { return !shopScreen->Busy(); })) << Log();
+  ASSERT_TRUE(GuiQuery::Click("common_shop_buy_success_wear"));
+  ASSERT_TRUE(Until([&] {
+    return Me().m_aContainers[0][2].count(2) != 0 && g_pGameClient->m_nPendingRequests == 0;
+  })) << Log();
+  gui->SetStageFlag(GUI_STAGE_COMMON_SHOP, false);
+  gui->SetStageFlag(GUI_STAGE_MESSAGE, false);
+  gui->RefreshStages();
+
+  // Into a room as the room list does it, with the match link the room's
+  // members come through.
+  struct Link {
+    CMatchComm comm;
+    Link() { comm.Init(g_pGameClient); }
+    ~Link() { g_pMatchComm = nullptr; }
+  } link;
+  data->m_eGameModeKind = GAMEMODE_MATCH;
+  gui->OpenStage(GUI_STAGE_ROOM, 0);
+  g_pGameClient->SendJoinRoom(11, nullptr);
+  ASSERT_TRUE(Until([&] { return room->GetRoomInfo().valid && room->GetSlot(0).occupied; })) << Log();
+  gui->OpenStage(GUI_STAGE_ROOM, 3);
+  ASSERT_TRUE(Until([&] { return room->GetScene().Figure(0) != nullptr; })) << Log();
+  const FigureParts& worn = room->GetScene().Figure(0)->GetParts();
+  // The same figure without the tracksuit: the character's own look.
+  const std::array<uint32_t, 12> none{};
+  CGuiCharacter* own = CGuiCharacter::Create(nullptr, none.data(), nullptr);
+  ASSERT_NE(own, nullptr);
+  for (int part = 0; part < 12; ++part) {
+    SCOPED_TRACE(part);
+    if (part == 2 || part == 3)
+      EXPECT_EQ(worn[part], 1701u);
+    else
+      EXPECT_EQ(worn[part], own->GetParts()[part]);
+  }
+  EXPECT_NE(own->GetParts()[2], 1701u);
+  delete own;
 }

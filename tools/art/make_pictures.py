@@ -1602,6 +1602,22 @@ def picture(cv, set_name, image, x, y, w, h, base):
                  lambda: cv.disc(cx, cy, r * 0.7, BLUE)]
         shape[k % 4]()
         return True
+    if re.match(r"^icon_(part|star|coin)$", low):
+        # The currency signs of every price (grid, detail, question): on a
+        # clear ground, so each sheet that carries one shows the same mark.
+        # Star points are a violet star round a gold heart, apart from the
+        # full star's plain gold.
+        for yy in range(y, y + h):
+            cv.px[(yy * cv.w + x) * 4:(yy * cv.w + x + w) * 4] = bytes(4) * w
+        if low == "icon_part":
+            star(cv, cx, cy, r, (150, 95, 210, 255))
+            star(cv, cx, cy, r * 0.45, GOLD)
+        elif low == "icon_star":
+            star(cv, cx, cy, r, GOLD)
+        else:
+            cv.disc(cx, cy, r, GOLD)
+            cv.ring(cx, cy, r * 0.75, max(1, r / 8), (180, 130, 20, 255))
+        return True
     if "coin" in low:
         cv.disc(cx, cy, r, GOLD)
         cv.ring(cx, cy, r * 0.75, max(1, r / 8), (180, 130, 20, 255))

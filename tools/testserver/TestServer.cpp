@@ -501,6 +501,10 @@ void CTestServer::OnLobbyRequest(uint16_t id, const uint8_t* body, uint32_t leng
       if (m_scenario.inviteRoom != 0) SendInvite(link, peer, length >= 2 ? yb::LoadLE<uint16_t>(body) : 1);
       return;
     }
+    case 0x3004:  // the channel left: the client goes back to the channel list
+      Log("channel left by %d", peer.character);
+      Send(link, BREL_F2C_LOBBY_EXIT_OK, {});
+      return;
     case 0x3008:  // an invitation accepted: into its room, as a join would
       if (length < 8) {
         Log("accepted invitation of %u bytes dropped", length);
@@ -679,16 +683,25 @@ std::vector<uint8_t> CTestServer::OnlineInfo(const Peer& peer, int32_t character
   put32(348, c.assists);
   put32(372, static_cast<uint32_t>(c.manner));
   put32(424, static_cast<uint32_t>(ClubOf(character)));
-  // What the character wears on the emblem place and in the action and item
-  // slots (positions 12 to 19): the shop's live state once it was loaded,
-  // else the scenario's.
-  auto wear = [&](uint32_t itemId, int16_t position) {
-    if (position >= 12 && position <= 19) put32(168 + 4 * static_cast<size_t>(position), itemId);
+  // What the character wears, by position: the twelve costume parts (its
+  // base look where nothing is worn; a garment on every part its equip mask
+  // covers, as the wardrobe dresses it), the emblem place and the action and
+  // item slots (12 to 19); the shop's live state once it was loaded, else
+  // the scenario's. The room draws its figures from the twelve parts.
+  for (size_t i = 0; i < c.look.size(); ++i) put32(168 + 4 * i, c.look[i]);
+  auto wear = [&](uint32_t itemId, int16_t position, uint32_t mask) {
+    if (position < 0 || position > 19) return;
+    if (position < 12 && mask != 0) {
+      for (size_t part = 0; part < 12; ++part)
+        if (mask & (1u << part)) put32(168 + 4 * part, itemId);
+      return;
+    }
+    put32(168 + 4 * static_cast<size_t>(position), itemId);
   };
   if (auto shop = m_shopCharacters.find(character); shop != m_shopCharacters.end() && shop->second.loaded) {
-    for (const auto& [serial, item] : shop->second.items) wear(item.itemId, item.position);
+    for (const auto& [serial, item] : shop->second.items) wear(item.itemId, item.position, item.mask);
   } else if (auto own = m_scenario.items.find(character); own != m_scenario.items.end()) {
-    for (const TestScenario::Item& item : own->second) wear(item.itemId, item.position);
+    for (const TestScenario::Item& item : own->second) wear(item.itemId, item.position, item.mask);
   }
   return b;
 }

@@ -375,8 +375,19 @@ void CStageLobby::OnMSG_JoinLobbyFailed(uint8_t code) {
 }
 
 void CStageLobby::OnMSG_LeaveLobby() {
-  if (ILobbyScreenClient* c = LobbyScreenClient()) c->SendEnterLobby();
+  ILobbyScreenClient* c = LobbyScreenClient();
+  if (c) c->SendEnterLobby();
   if (!g_pGUISystem) return;
+  if (c && c->BackToCharacterSelection()) {
+    // The options' change of character: every screen closes, the character
+    // selection opens and the chat panel goes with the channel.
+    for (int s = 0; s < GUI_STAGE_COUNT; ++s) g_pGUISystem->SetStageFlag(s, false);
+    g_pGUISystem->m_nFlags &= ~0x1FF00000u;
+    g_pGUISystem->OpenStage(GUI_STAGE_CHARACTER, 2);
+    c->SetBackToCharacterSelection(false);
+    if (g_pGlobalGUI) g_pGlobalGUI->ShowPanel(0, false);
+    return;
+  }
   g_pGUISystem->OpenStage(GUI_STAGE_ROOMLIST, 1);
   g_pGUISystem->SetStageFlag(GUI_STAGE_MENU, false);
   g_pGUISystem->m_nFlags &= ~0x1FF00000u;

@@ -21,6 +21,10 @@ class ILobbyScreenClient {
   virtual void SendLobbyEventRequest(uint16_t channel) = 0;
   virtual void SendLobbyEventRequest2(uint16_t channel) = 0;
   virtual void SendLeaveToChannel() = 0;  // 0x3004
+  // Set by the options' change of character before it leaves the channel:
+  // the channel left then leads to the character selection, not the list.
+  virtual void SetBackToCharacterSelection(bool /*on*/) {}
+  virtual bool BackToCharacterSelection() const { return false; }
   virtual void SendRequestRoomPage(uint8_t mode, uint8_t page, uint8_t third) = 0;
   virtual void SendJoinRoom(uint16_t room, const char16_t* password) = 0;
   virtual void SendQuickStart(uint16_t mode) = 0;

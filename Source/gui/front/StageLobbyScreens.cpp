@@ -29,6 +29,8 @@ class CGameLobbyScreenClient : public ILobbyScreenClient {
   void SendEnterLobby() override {
     if (g_pGameClient) g_pGameClient->SendEnterLobby();
   }
+  void SetBackToCharacterSelection(bool on) override { m_bBackToCharacterSelection = on; }
+  bool BackToCharacterSelection() const override { return m_bBackToCharacterSelection; }
   void SendMsg80AE() override {
     if (g_pGameClient) g_pGameClient->SendMsg80AE();
   }
@@ -137,6 +139,7 @@ class CGameLobbyScreenClient : public ILobbyScreenClient {
     return it == g_pGameDataManager->m_mapMaps.end() ? nullptr : &it->second;
   }
   static const SCharacterRecord* Me() { return g_pGameDataManager ? g_pGameDataManager->GetCurCharacter() : nullptr; }
+  bool m_bBackToCharacterSelection = false;
 };
 
 template <typename T>

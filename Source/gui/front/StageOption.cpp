@@ -7,6 +7,7 @@
 #include "gui/GUISystem.h"
 #include "gui/GuiServices.h"
 #include "gui/community/ShortMessages.h"
+#include "gui/front/StageLobbyClient.h"
 #include "gui/WidgetArgs.h"
 #include "net/client/GameClient.h"
 #include "game/SoundManager.h"
@@ -53,6 +54,7 @@ class CProgramOptionClient : public IOptionClient {
   void SetResolution(int choice) override { GuiServices().SetResolution(choice); }
   bool FilterText(std::u16string& text) override { return ::FilterText(text, u'*'); }
   void LeaveToCharacterSelection() override {
+    if (ILobbyScreenClient* lobby = LobbyScreenClient()) lobby->SetBackToCharacterSelection(true);
     if (g_pGameClient) g_pGameClient->SendLeaveToChannel();
   }
   void Quit() override { GuiServices().QuitApplication(); }

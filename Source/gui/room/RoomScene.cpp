@@ -131,12 +131,18 @@ void CRoomScene::DrawMember(BrelNode* root, int n, const SRoomSceneMember& m, bo
   // Character: a fresh model takes the place of the old one (keeping its
   // animation when it had one running).
   SRoomModel& model = m_models[n];
+  const bool newLook = !model.present || model.appearance != m.appearance;
   model.present = true;
   model.appearance = m.appearance;
   CGuiCharacter*& figure = m_figures[static_cast<size_t>(n)];
   // A new figure of the look; an older one hands over its animations.
   CGuiCharacter* older = figure;
   figure = CGuiCharacter::Create(older, m.appearance.data(), older ? nullptr : &RoomAnimations());
+  if (figure && newLook) {
+    std::string parts;
+    for (uint32_t id : figure->GetParts()) parts += " " + std::to_string(id);
+    BREL_Print("room: the figure at place %d wears%s\n", n, parts.c_str());
+  }
   if (figure) {
     figure->Rename(BrelString(Name(kModelNode, n)));
     if (BrelNode* holder = Node(root, "player%d_room_node", n)) {

@@ -172,11 +172,9 @@ void CStageActionCoach::ShowActionInfo(int32_t itemId) {
   const SActionGoods* g = Goods(static_cast<uint32_t>(itemId));
   const bool levelOk = g && g->requiredLevel <= static_cast<int32_t>(m_nLevel);
   std::string text;
-  const int kind = GetPriceText(static_cast<uint32_t>(itemId), text);
-  if (!text.empty()) {
-    const std::string amount = text.substr(0, text.find('/'));
-    SetText("actioncoach_star_text", kind == 0 ? std::to_string(std::atoi(amount.c_str()) / 6000) : amount);
-  }
+  // The price shown is the one charged, star points included.
+  GetPriceText(static_cast<uint32_t>(itemId), text);
+  if (!text.empty()) SetText("actioncoach_star_text", text.substr(0, text.find('/')));
   const SItemRecord* item = Item(static_cast<uint32_t>(itemId));
   SetText("actioncoach_name_text_shadow", item ? item->Name.c_str() : "");
   SetText("actioncoach_name_text", item ? item->Name.c_str() : "");
@@ -398,8 +396,7 @@ void CStageActionCoach::AskLearn() {
   std::string text;
   const int kind = GetPriceText(static_cast<uint32_t>(m_nSelected), text);
   if (!text.empty()) {
-    int64_t amount = std::atoi(text.substr(0, text.find('/')).c_str());
-    if (kind == 0) amount /= 6000;
+    const int64_t amount = std::atoi(text.substr(0, text.find('/')).c_str());
     const int id = kind == 0 ? 1311 : kind == 1 ? 1310 : kind == 2 ? 1312 : 0;
     SetTextW("actioncoach_message_text", id ? TextWithNumber(id, amount) : std::u16string());
   }

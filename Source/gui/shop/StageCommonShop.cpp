@@ -49,10 +49,9 @@ const char* const kFrames[3] = {"set:kuang_temp_02 image:kuang_fashionplaza_temp
 
 int CategoryOf(const SItemRecord& item) { return item.SubType == 100 ? 12 : item.Type; }
 
-// The shown price of a list: star points as whole star pieces.
-std::string ListPrice(const SShopPriceOption& o) {
-  return std::to_string(o.currency == 0 ? o.price / 6000 : o.price);
-}
+// A price as every list, panel and question shows it: what is charged, in
+// the currency's own unit (star points too, never scaled to pieces).
+std::string ListPrice(const SShopPriceOption& o) { return std::to_string(o.price); }
 
 }  // namespace
 
@@ -479,7 +478,7 @@ void CStageCommonShop::DrawInfo() {
     SShopPriceOption o;
     int32_t kind = 0;
     FindPrice(m_nSelected, o, kind);
-    SetText("common_shop_money_info_text", std::to_string(o.price));
+    SetText("common_shop_money_info_text", ListPrice(o));
     if (o.currency >= 0 && o.currency < 3) SetImage("common_shop_money_info", kInfoCurrency[o.currency]);
     SetTextW("common_shop_day", Widen(std::to_string(o.days) + " ") + Text(1304));
     BRELGUIX::CListboxWidget days{std::string("common_shop_day_list_text")};

@@ -108,13 +108,10 @@ int CStageItemStore::GetPriceText(uint32_t itemId, std::string& text) const {
 
 std::vector<SPriceOption> CStageItemStore::BuildPriceOptions(uint32_t itemId) const {
   std::string text;
-  const int kind = GetPriceText(itemId, text);
+  GetPriceText(itemId, text);
   std::vector<SPriceOption> out;
-  for (const SPriceText& o : PriceOptions(text)) {
-    SPriceOption option{o.amount, o.price};
-    if (kind == 0) option.price = std::to_string(std::atoi(o.price.c_str()) / 6000);
-    out.push_back(option);
-  }
+  // The price shown is the one charged, star points included.
+  for (const SPriceText& o : PriceOptions(text)) out.push_back(SPriceOption{o.amount, o.price});
   return out;
 }
 

@@ -50,7 +50,7 @@ namespace {
 constexpr int kParts = 12;
 constexpr int kLastKind = 18;
 constexpr int kSetMarker = 100;        // SubType of a set item
-constexpr int kStarPiece = 6000;       // star points the goods lists show as one piece
+constexpr int kStarPiece = 6000;       // the star points a star-point card adds
 constexpr int kOfficerChat = 0x10000;  // the club right of the officers' chat
 
 std::string ReadAll(const fs::path& p) {
@@ -238,8 +238,8 @@ TEST_F(ShippedDataTest, EverySetCombinesAndSeparates) {
   f.Report();
 }
 
-// Prices in the currencies the shops expect: a star-point price is shown as
-// price / 6000 whole star pieces.
+// Prices in the currencies the shops expect: a star-point price is a whole
+// number of star pieces (what the cards add, five a full star).
 TEST_F(ShippedDataTest, PricesAreInTheShopsCurrencies) {
   Findings f;
   const std::regex option(R"(^(\d+)/(\d+)$)");

@@ -38,6 +38,9 @@ class CRecordingLobbyClient : public ILobbyScreenClient {
  public:
   void SendMsg8090() override { sent.push_back("8090"); }
   void SendEnterLobby() override { sent.push_back("EnterLobby"); }
+  void SetBackToCharacterSelection(bool on) override { backToSelection = on; }
+  bool BackToCharacterSelection() const override { return backToSelection; }
+  bool backToSelection = false;
   void SendMsg80AE() override { sent.push_back("80AE"); }
   void SendMsg3042() override { sent.push_back("3042"); }
   void SendJoinLobby(uint16_t c) override { sent.push_back("JoinLobby " + std::to_string(c)); }
@@ -346,6 +349,38 @@ TEST_F(LobbyScreensTest, LobbyJoinsTheHighlightedChannelAndOpensTheRoomList) {
   gui->SetStageFlag(GUI_STAGE_ROOMLIST, false);
   lobby->OnMSG_JoinLobbyOK();
   EXPECT_TRUE(gui->IsStageVisible(GUI_STAGE_LOBBY));
+}
+
+// The channel left (the server's answer to 0x3004) leads back to the channel
+// list after the room list's Back, and to the character selection after the
+// options' change of character; either way the menu bar goes.
+TEST_F(LobbyScreensTest, TheChannelLeftLeadsToTheChannelListOrTheCharacterSelection) {
+  struct Case {
+    bool changeCharacter;
+    int characterState;
+  };
+  for (const Case& c : {Case{false, 1}, Case{true, 2}}) {
+    SCOPED_TRACE(c.changeCharacter);
+    client.level = 2;
+    GiveChannels({Channel(2, 21, 10, 100, u"Green")});
+    gui->OpenStage(GUI_STAGE_LOBBY, 0);
+    ASSERT_TRUE(GuiQuery::Click("gui_lobby_join"));
+    lobby->OnMSG_JoinLobbyOK();
+    ASSERT_TRUE(gui->IsStageVisible(GUI_STAGE_ROOMLIST));
+    ASSERT_TRUE(gui->IsStageVisible(GUI_STAGE_MENU));
+    client.sent.clear();
+    client.backToSelection = c.changeCharacter;
+    lobby->OnMSG_LeaveLobby();
+    EXPECT_EQ(Sent(), "EnterLobby");
+    EXPECT_FALSE(client.backToSelection);
+    EXPECT_FALSE(gui->IsStageVisible(GUI_STAGE_MENU));
+    EXPECT_EQ(gui->m_nFlags & ((1u << 21) | (1u << 22) | (1u << 23)), 0u);
+    // The change of character leaves no other screen open behind the selection.
+    for (int s = 0; s < GUI_STAGE_COUNT; ++s)
+      if (c.changeCharacter && s != GUI_STAGE_CHARACTER) EXPECT_FALSE(gui->IsStageVisible(s)) << "screen " << s;
+    EXPECT_TRUE(gui->IsStageVisible(GUI_STAGE_CHARACTER));
+    EXPECT_EQ(gui->GetStage(GUI_STAGE_CHARACTER)->GetState(), c.characterState);
+  }
 }
 
 TEST_F(LobbyScreensTest, LobbyRefusesAFullChannelUnlessPrivileged) {

@@ -52,12 +52,12 @@ TEST_F(StageActionCoachTest, ActionsAreListedMarkedLearnedOrLockedAndLearnedByBu
   EXPECT_EQ(screen->GetPriceText(7003, text), 2);
   EXPECT_EQ(text, "400/1;720/2");
 
-  // A star-point action: 30000 points are 5 star pieces.
+  // A star-point action: the 30000 points charged, in the panel and the question.
   screen->SelectSlot(0);
-  EXPECT_EQ(GuiQuery::GetText("actioncoach_star_text"), "5");
+  EXPECT_EQ(GuiQuery::GetText("actioncoach_star_text"), "30000");
   EXPECT_TRUE(GuiQuery::IsVisible("actioncoach_learn"));
   ASSERT_TRUE(GuiQuery::Click("actioncoach_learn"));
-  EXPECT_EQ(GuiQuery::GetTextW("actioncoach_message_text"), u"5 star point are needed to learn this. Do you want to learn it?");
+  EXPECT_EQ(GuiQuery::GetTextW("actioncoach_message_text"), u"30000 star point are needed to learn this. Do you want to learn it?");
   ASSERT_TRUE(GuiQuery::Click("actioncoach_message_yes"));
   EXPECT_EQ(client.Take(), (std::vector<std::string>{"buy 6 7001 101 0 0"}));  // 100 holds the learned one
   EXPECT_EQ(gui->m_nShopKind, 6);

@@ -116,8 +116,10 @@ TEST_F(StageCommonShopTest, OpeningPicksTheShopTabsAndTheFirstFilledTab) {
   EXPECT_FALSE(GuiQuery::IsVisible("common_shop_lab_empty5"));
   EXPECT_EQ(screen->CurrentTab(), 7);
   EXPECT_EQ(screen->SelectedItem(), 1601u);
-  EXPECT_EQ(GuiQuery::GetText("common_shop_money0_text"), "0");  // 500 star points are no whole piece
+  // One price in the grid and the detail: the star points charged.
+  EXPECT_EQ(GuiQuery::GetText("common_shop_money0_text"), "500");
   EXPECT_EQ(GuiQuery::GetText("common_shop_money_info_text"), "500");
+  EXPECT_EQ(GuiQuery::GetProperty("common_shop_money0", "Image"), "set:shop_07 image:icon_part");
   gui->OpenStage(7, 4);
   // Nothing for sale: shop 0 opens on tab 0 with an empty grid.
   OpenShop(33);

@@ -59,19 +59,22 @@ TEST_F(StageItemStoreTest, GoodsGoToTheTabOfTheirTypeAndALaterRecordReplacesThem
   EXPECT_TRUE(screen->List(2).empty());
 }
 
-TEST_F(StageItemStoreTest, PricesTakeTheShopsPercentageAndStarPointsShowInPieces) {
+TEST_F(StageItemStoreTest, PricesTakeTheShopsPercentageAndShowWhatIsCharged) {
   AddItem(9200, 17, 0, {{0, "12000/1;30000/3"}});
   screen->OnShopList(Record({{9200, 50, 4}}));
   const auto options = screen->BuildPriceOptions(9200);
   ASSERT_EQ(options.size(), 2u);
   EXPECT_EQ(options[0].amount, "1");
-  EXPECT_EQ(options[0].price, "1");
+  EXPECT_EQ(options[0].price, "6000");
   EXPECT_EQ(options[1].amount, "3");
-  EXPECT_EQ(options[1].price, "2");
+  EXPECT_EQ(options[1].price, "15000");
   gui->OpenStage(10, 3);
   EXPECT_EQ(screen->CurrentTab(), 2);
   EXPECT_EQ(screen->SelectedItem(), 9200);
   EXPECT_EQ(GuiQuery::GetProperty("itemstore_status0", "Image"), "set:itemstore_09 image:hot");
+  // The cell and the detail show the price charged for the first quantity.
+  EXPECT_EQ(GuiQuery::GetText("itemstore_money0").rfind("6000/1", 0), 0u) << GuiQuery::GetText("itemstore_money0");
+  EXPECT_EQ(GuiQuery::GetText("itemstore_coin_money_text"), "6000");
 }
 
 TEST_F(StageItemStoreTest, BuyingSendsTheChosenAmountAndTheResultStoresTheBalance) {
