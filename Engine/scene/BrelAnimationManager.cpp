@@ -111,6 +111,11 @@ std::shared_ptr<const BrelAnimation> BrelAnimationManager::GetAnimation(const Br
   return lib ? lib->Find(name) : nullptr;
 }
 
+std::shared_ptr<const BrelAnimation> BrelAnimationManager::GetAnimation(std::string_view name) {
+  if (auto lib = FindStanding(name)) return lib->Find(name);
+  return GetAnimation(BrelString(name));
+}
+
 BrelSharedPtr<BrelAnimationLibrary> BrelAnimationManager::LoadLibraryFile(const BrelString& path,
                                                                           const BrelString& group) {
   std::string text;

@@ -33,6 +33,8 @@ class BrelAnimationManager : public BrelResourceManager<BrelAnimationLibrary> {
   static BrelAnimationManager& GetSingleton();
   // The animation of that name, or null.
   std::shared_ptr<const BrelAnimation> GetAnimation(const BrelString& name);
+  // The same; a name already looked up makes no string.
+  std::shared_ptr<const BrelAnimation> GetAnimation(std::string_view name);
   // Parses the library at a path (relative to the working folder, system
   // form allowed); null when missing or malformed.
   BrelSharedPtr<BrelAnimationLibrary> LoadLibraryFile(const BrelString& path, const BrelString& group);

@@ -56,7 +56,7 @@ std::shared_ptr<const BrelAnimation> BrelNode::FindAnimationData(std::string_vie
   // Bones ask the model node above them.
   for (const BrelHierarchy* p = GetParent(); p; p = p->GetParent())
     if (const BrelNode* n = p->AsNode()) return n->FindAnimationData(name);
-  return BrelAnimationManager::GetSingleton().GetAnimation(BrelString(name));
+  return BrelAnimationManager::GetSingleton().GetAnimation(name);
 }
 
 namespace {
@@ -92,16 +92,21 @@ std::unique_ptr<BrelAnimationController> TakeSpare() {
 namespace {
 // One empty animation for each missing name, reported once: every node
 // that asks for it later shares it.
-std::shared_ptr<const BrelAnimation> EmptyAnimation(const BrelString& name, bool report) {
+// A name asked before makes no string.
+std::shared_ptr<const BrelAnimation> EmptyAnimation(std::string_view name, bool report) {
   static std::mutex lock;
   static std::map<BrelString, std::pair<std::shared_ptr<const BrelAnimation>, bool>, BrelStringLess> empties;
   std::lock_guard<std::mutex> g(lock);
-  auto [it, added] = empties.try_emplace(name);
-  if (added) it->second.first = std::make_shared<BrelAnimation>(name, 0.0f, false);
+  auto it = empties.find(name);
+  if (it == empties.end()) {
+    const BrelString key(name);
+    it = empties.try_emplace(key).first;
+    it->second.first = std::make_shared<BrelAnimation>(key, 0.0f, false);
+  }
   // Said once a name, and only by a node that would draw it.
   if (report && !it->second.second) {
     it->second.second = true;
-    BREL_Print("BrelNode: no animation \"%s\"; using an empty one\n", name.c_str());
+    BREL_Print("BrelNode: no animation \"%s\"; using an empty one\n", it->first.c_str());
   }
   return it->second.first;
 }
@@ -120,7 +125,7 @@ BrelAnimationController* BrelNode::CreateAnimation(std::string_view name) {
     return c;
   }
   std::shared_ptr<const BrelAnimation> data = FindAnimationData(name);
-  if (!data) data = EmptyAnimation(BrelString(name), ReportsMissingAnimation());
+  if (!data) data = EmptyAnimation(name, ReportsMissingAnimation());
   // Room for a character's usual set, so its first animations of a match
   // do not grow the list.
   if (controllers_.capacity() < 32) controllers_.reserve(32);

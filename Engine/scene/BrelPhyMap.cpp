@@ -150,11 +150,11 @@ void BrelPhyMap::Prepare() {
   prepared_ = true;
 }
 
-void BrelPhyMap::Candidates(float minX, float minZ, float maxX, float maxZ, std::vector<int>& out) {
+std::span<const int> BrelPhyMap::Candidates(float minX, float minZ, float maxX, float maxZ, std::vector<int>& out) {
   out.clear();
-  if (tris_.empty()) return;
-  if (!(minX - minX == 0.0f) || !(maxX - maxX == 0.0f) || !(minZ - minZ == 0.0f) || !(maxZ - maxZ == 0.0f)) return;
-  if (maxX < bounds_.min.x || minX > bounds_.max.x || maxZ < bounds_.min.z || minZ > bounds_.max.z) return;
+  if (tris_.empty()) return out;
+  if (!(minX - minX == 0.0f) || !(maxX - maxX == 0.0f) || !(minZ - minZ == 0.0f) || !(maxZ - maxZ == 0.0f)) return out;
+  if (maxX < bounds_.min.x || minX > bounds_.max.x || maxZ < bounds_.min.z || minZ > bounds_.max.z) return out;
   auto cellOf = [&](float v, float base, int count) {
     const float f = (v - base) / cell_;
     if (f < 0.0f) return 0;
@@ -170,11 +170,7 @@ void BrelPhyMap::Candidates(float minX, float minZ, float maxX, float maxZ, std:
   // the answer as it stands, a few merge into it (the same list the stamps
   // and the sort below give).
   const int cells = (x1 - x0 + 1) * (z1 - z0 + 1);
-  if (cells == 1) {
-    const std::vector<int>& only = cell(x0, z0);
-    out.assign(only.begin(), only.end());
-    return;
-  }
+  if (cells == 1) return cell(x0, z0);
   constexpr int kMerged = 9;
   if (cells <= kMerged) {
     const int* at[kMerged];
@@ -202,7 +198,7 @@ void BrelPhyMap::Candidates(float minX, float minZ, float maxX, float maxZ, std:
         }
       }
     }
-    return;
+    return out;
   }
   if (++stampNow_ == 0) {
     std::fill(stamp_.begin(), stamp_.end(), 0u);
@@ -217,6 +213,7 @@ void BrelPhyMap::Candidates(float minX, float minZ, float maxX, float maxZ, std:
         }
       }
   std::sort(out.begin(), out.end());
+  return out;
 }
 
 bool BrelPhyMap::Contact(const BrelPhyBaseGeom& shape, const Triangle& t, BrelTriColData& c, bool& overFace) const {
@@ -342,7 +339,7 @@ int BrelPhyMap::Collide(const BrelPhyBaseGeom& shape, BrelTriColResBuf& out, int
       break;
     }
   }
-  Candidates(mnx, mnz, mxx, mxz, scratch_);
+  const std::span<const int> candidates = Candidates(mnx, mnz, mxx, mxz, scratch_);
   const bool sphere = shape.GetType() == BrelPhyBaseGeom::Type::Sphere;
   sphereHits_.clear();
   const auto push = [&](const BrelTriColData& c) {
@@ -354,7 +351,7 @@ int BrelPhyMap::Collide(const BrelPhyBaseGeom& shape, BrelTriColResBuf& out, int
     out.Push(c, &dbg);
     return out.GetCount() < limit;
   };
-  for (int i : scratch_) {
+  for (int i : candidates) {
     const Triangle& t = tris_[static_cast<size_t>(i)];
     if ((t.layers & mask_) == 0) continue;
     BrelTriColData c;

@@ -4,6 +4,7 @@
 // against the triangles. Triangles are bucketed on a horizontal grid built
 // by Prepare (run once after loading; queries before it prepare lazily).
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "Engine/scene/BrelAABB.h"
@@ -50,7 +51,9 @@ class BrelPhyMap {
   void Clear();
 
  private:
-  void Candidates(float minX, float minZ, float maxX, float maxZ, std::vector<int>& out);
+  // The triangles whose cells the box meets, ascending: one cell's own
+  // list as it stands (no copy), the lists of a few merged into `scratch`.
+  std::span<const int> Candidates(float minX, float minZ, float maxX, float maxZ, std::vector<int>& scratch);
   // `overFace`: a sphere's centre lies over the triangle's inside (the
   // contact is its face's, not an edge's or corner's).
   bool Contact(const BrelPhyBaseGeom& shape, const Triangle& t, BrelTriColData& c, bool& overFace) const;

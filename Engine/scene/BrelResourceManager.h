@@ -10,6 +10,7 @@
 // lets go.
 #include <map>
 #include <memory>
+#include <string_view>
 
 #include "Engine/scene/BrelResource.h"
 #include "Engine/scene/BrelResourceGroupManager.h"
@@ -43,6 +44,18 @@ class BrelResourceManager {
   }
   BrelSharedPtr<T> Load(const BrelString& name, const BrelString& group = BrelString()) {
     return GetByName(name, group);
+  }
+  // What GetByName gives without a search or a load, looked up by a view
+  // (no string made); null when GetByName has to be asked.
+  BrelSharedPtr<T> FindStanding(std::string_view name) const {
+    auto it = table_.find(name);
+    if (it == table_.end()) return nullptr;
+    if (it->second && it->second->IsEmptyObject() && DefaultExtension()) {
+      const auto e = emptyGeneration_.find(name);
+      if ((e == emptyGeneration_.end() ? 0 : e->second) != BrelResourceGroupManager::GetSingleton().GetGeneration())
+        return nullptr;  // a search is due again
+    }
+    return it->second;
   }
   // Only what is already in the table; null otherwise.
   BrelSharedPtr<T> Find(const BrelString& name) const {

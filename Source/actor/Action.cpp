@@ -93,10 +93,20 @@ void CAction::SetParameter(std::string_view p) {
   m_parameter.assign(p.data(), p.size());
 }
 
+namespace {
+// A follower goes through its list, which keeps its text's storage.
+void DeleteFollower(CAction* a) {
+  if (CActionList* list = a->List())
+    list->DropFollower(a);
+  else
+    delete a;
+}
+}  // namespace
+
 CAction* CAction::SetNextAction(std::string_view name) {
   if (m_next != nullptr) {
     m_next->DeleteNextChain();
-    delete m_next;
+    DeleteFollower(m_next);
     m_next = nullptr;
   }
   if (name.empty() || m_registry == nullptr) return nullptr;
@@ -114,7 +124,7 @@ CAction* CAction::ActionQuitNext(std::string_view name) {
 CAction* CAction::ActionQuitReturn() {
   if (m_next != nullptr && m_next != m_return) {
     m_next->DeleteNextChain();
-    delete m_next;
+    DeleteFollower(m_next);
   }
   m_next = m_return;
   End();
@@ -124,7 +134,7 @@ CAction* CAction::ActionQuitReturn() {
 void CAction::DeleteNextChain() {
   if (m_next != nullptr) {
     m_next->DeleteNextChain();
-    delete m_next;
+    DeleteFollower(m_next);
     m_next = nullptr;
   }
 }
@@ -173,7 +183,7 @@ bool CAction::RestoreChain(CStateReader& in) {
 CActionList::~CActionList() {
   ClearActions();
   BrelRecycleBin<std::vector<CAction*>>::Give(m_actions);
-  BrelRecycleBin<std::string>::Give(m_spareText);
+  for (std::string& t : m_spareTexts) BrelRecycleBin<std::string>::Give(t);
 }
 
 void CActionList::ClearActions() {
@@ -212,13 +222,15 @@ void CActionList::RemoveAt(size_t i) {
 }
 
 void CActionList::LendParameterText(std::string& text) {
-  if (m_spareText.capacity() > text.capacity()) text.swap(m_spareText);
+  if (m_spareCount > 0 && m_spareTexts[m_spareCount - 1].capacity() > text.capacity())
+    text.swap(m_spareTexts[--m_spareCount]);
 }
 
 void CActionList::Drop(CAction* a) {
-  std::string kept;
-  a->SwapParameterText(kept);
-  if (kept.capacity() > m_spareText.capacity()) m_spareText.swap(kept);
+  if (m_spareCount < kSpareTexts && a->Parameter().capacity() > std::string().capacity()) {
+    // The slot holds the small text a lend left; the action takes it along.
+    a->SwapParameterText(m_spareTexts[m_spareCount++]);
+  }
   delete a;
 }
 

@@ -9,6 +9,7 @@
 // action (and its queued followers) as bytes and the list rebuilds them by
 // name on restore, so a rollback brings back exactly the running actions.
 #include <cstddef>
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -146,8 +147,9 @@ class CActionList {
   // while the stopped ones are still held. The storage is recycled: item
   // actors come and go while a match runs.
   CActionList()
-      : m_actions(BrelRecycleBin<std::vector<CAction*>>::Take(8)),
-        m_spareText(BrelRecycleBin<std::string>::Take(kSpareText)) {}
+      : m_actions(BrelRecycleBin<std::vector<CAction*>>::Take(8)) {
+    for (std::string& t : m_spareTexts) t = BrelRecycleBin<std::string>::Take(kSpareText);
+  }
   virtual ~CActionList();
   CActionList(const CActionList&) = delete;
   CActionList& operator=(const CActionList&) = delete;
@@ -178,6 +180,11 @@ class CActionList {
   // the larger. A keeper's throw target (three numbers) is set on a fresh
   // action every release: this way it allocates nothing.
   void LendParameterText(std::string& text);
+  // Deletes a queued follower that never took a slot (replaced, or its
+  // chain cut), keeping its parameter's storage as Drop does: two pushes
+  // on one player in a frame would otherwise lose the kept text to the
+  // first follower and allocate for the second.
+  void DropFollower(CAction* a) { Drop(a); }
 
   void SaveActions(CStateWriter& out) const;
   bool RestoreActions(CStateReader& in);
@@ -187,8 +194,12 @@ class CActionList {
   // Deletes an action the list let go of, keeping its parameter's storage.
   void Drop(CAction* a);
   static constexpr size_t kSpareText = 48;
+  // Several texts may be lent before any comes back: two pushes on one
+  // player in a frame, a sign pass and its follower.
+  static constexpr size_t kSpareTexts = 3;
   std::vector<CAction*> m_actions;  // owned
-  std::string m_spareText;
+  std::array<std::string, kSpareTexts> m_spareTexts;  // the first m_spareCount hold storage
+  size_t m_spareCount = kSpareTexts;
   const CActionRegistry* m_registry = nullptr;
   CCharacter* m_listOwner = nullptr;
 };

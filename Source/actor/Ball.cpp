@@ -98,7 +98,10 @@ CBall::CBall(SActorContext& ctx, const SBallSetup& setup)
   // Contacts collect while a player holds the ball (only a free ball's
   // steps use them up): a couple of hundred at most in a long match.
   m_candidates.reserve(256);
-  m_contacts.reserve(32);  // a step's surface contacts (the collision queries return at most 8 each)
+  // A step's contacts: the collision queries return at most 8 each, and
+  // every actor the ball passes through adds one (a crowd of item actors
+  // in one step passed 32).
+  m_contacts.reserve(128);
   // Walls and ice blocks standing at once: every player's at most.
   m_walls.reserve(kMaxStandingObstacles);
   m_ice.reserve(kMaxStandingObstacles);

@@ -1,5 +1,6 @@
 #include "actor/Character.h"
 
+#include <bit>
 #include <cstdio>
 
 #include "Engine/app/BrelOutput.h"
@@ -56,7 +57,16 @@ void CCharacter::UpdateWorldMatrix() {
   m_prevYaw = m_yaw;
   const BrelMat4 world = GetMatrix() * BrelStack<BrelMat4A16>::GetCurrent();
   m_position = world.GetTranslation();
-  m_yaw = BrelMath::Atan2(world.m[2][0], world.m[2][2]);
+  const float s = world.m[2][0], c = world.m[2][2];
+  // Compared by their bits: -0 and 0, or a NaN, are never taken for another.
+  if (!m_yawKnown || std::bit_cast<uint32_t>(s) != std::bit_cast<uint32_t>(m_yawSin) ||
+      std::bit_cast<uint32_t>(c) != std::bit_cast<uint32_t>(m_yawCos)) {
+    m_yawSin = s;
+    m_yawCos = c;
+    m_yawOf = BrelMath::Atan2(s, c);
+    m_yawKnown = true;
+  }
+  m_yaw = m_yawOf;
 }
 
 void CCharacter::MoveBy(const BrelVec3& d) { WTranslate(d); }

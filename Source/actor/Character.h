@@ -174,6 +174,10 @@ class CCharacter : public BrelModelNode, public CActionList, public IMatchActor 
   SActorContext& m_ctx;
   BrelVec3 m_prevPosition, m_position;
   float m_prevYaw = 0.0f, m_yaw = 0.0f;
+  // The last heading's terms and its angle: a character that did not turn
+  // takes the same angle without the arctangent (the same bits).
+  float m_yawSin = 0.0f, m_yawCos = 0.0f, m_yawOf = 0.0f;
+  bool m_yawKnown = false;
   // Room for the longest animation name: a first long name later
   // allocates nothing (the storage is recycled with the character).
   static constexpr size_t kAnimNameRoom = 48;

@@ -13,6 +13,11 @@
 template <typename K, typename V>
 class CSeenTable {
  public:
+  // Room for `count` keys a step, taken before play.
+  void Reserve(size_t count) {
+    m_was.reserve(count);
+    m_now.reserve(count);
+  }
   void Begin() {
     m_nowSize = 0;
     m_cursor = 0;

@@ -1,6 +1,7 @@
 #include "game/MatchWorld.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -100,8 +101,20 @@ void SMatchFlowState::SetPeriod(const char* name) {
   std::strncpy(period, name, sizeof period - 1);
 }
 
-CMatchWorld::CMatchWorld(CMatchRandom* random) : m_random(random ? random : &m_ownRandom) {
+namespace {
+// One count for every world: a world made where another stood never
+// repeats a version that one handed out.
+std::atomic<uint64_t> g_actorsVersions{0};
+}  // namespace
+
+CMatchWorld::CMatchWorld(CMatchRandom* random)
+    : m_random(random ? random : &m_ownRandom), m_actorsVersion(++g_actorsVersions) {
   m_scratch.Reserve(64 * 1024);  // a match's whole state (some 15 KB), so the hash never grows it
+}
+
+void CMatchWorld::ActorsChanged() {
+  m_byKindStale = true;
+  m_actorsVersion = ++g_actorsVersions;
 }
 
 CMatchWorld::~CMatchWorld() { ReleaseActors(); }

@@ -117,6 +117,9 @@ class CMatchWorld {
   // The actors of one kind in the world's order. The list is made again
   // after actors come or go, so it holds until the next such change.
   const std::vector<IMatchActor*>& ActorsOf(EMatchActorKind kind) const;
+  // Changes whenever actors come or go (in any world: two worlds never
+  // share one), so a list taken from ActorsOf may be kept while it stands.
+  uint64_t ActorsVersion() const { return m_actorsVersion; }
   IMatchActor* FindPlayer(int32_t playerId) const { return FindActor(EMatchActorKind::Player, playerId); }
   IMatchActor* Ball() const;
   // A player's match index (matchindex, MatchInput.h) over the world's
@@ -169,7 +172,7 @@ class CMatchWorld {
   void ReleaseActors();
   bool RestoreActors(CStateReader& in);
   void DropRemoved();
-  void ActorsChanged() { m_byKindStale = true; }
+  void ActorsChanged();
 
   struct SKindList {
     EMatchActorKind kind;
@@ -182,6 +185,7 @@ class CMatchWorld {
   // ActorsOf's lists, kept for their capacity (a kind not yet seen adds one).
   mutable std::vector<SKindList> m_byKind;
   mutable bool m_byKindStale = true;
+  uint64_t m_actorsVersion;
   IMatchActorFactory* m_factory = nullptr;
   IMatchFlow* m_handler = nullptr;
   std::array<SMatchSlot, matchinput::kMaxSlots> m_slots{};

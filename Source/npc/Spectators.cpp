@@ -522,8 +522,23 @@ bool CSpectatorBase::AddAction(const SSpectatorAction& a) {
 }
 
 void CSpectatorBase::PrepareAnimations() const {
-  for (const SSpectatorAction& a : m_actions)
+  bool unnamed = false;
+  for (const SSpectatorAction& a : m_actions) {
     for (const std::string& n : a.animations) PrepareAnimation(BrelString(n));
+    unnamed = unnamed || a.animations.empty();
+  }
+  // An action without animations plays the empty name.
+  if (unnamed) PrepareAnimation(BrelString());
+  // So are those the actions name themselves: a dog or a figure whose
+  // model lacks one looks it up at its first use, late in a match, when a
+  // ball reaches the stands.
+  static const char* const kBall[] = {"catchball_P", "catchball_stop_P", "throwball2_P"};
+  static const char* const kDog[] = {"dog_sitting", "dog_running", "dog_hitting", "dog_playball"};
+  for (const char* n : kBall) PrepareAnimation(BrelString(n));
+  if (IsDog())
+    for (const char* n : kDog) PrepareAnimation(BrelString(n));
+  else
+    for (const std::string& n : {std::string("noaction_P"), m_strDefaultAnimation}) PrepareAnimation(BrelString(n));
 }
 
 int32_t CSpectatorBase::ParseActionKind(const std::string& text) {
@@ -608,7 +623,11 @@ void CSpectatorBase::ThrowBallTo(int32_t type) {
     return;
   }
   if (CAction* first = GetAction(0))
-    if (CAction* next = first->ActionQuitNext("ThrowBall")) next->SetParameter(BrelStringConverter::ToString(target));
+    if (CAction* next = first->ActionQuitNext("ThrowBall")) {
+      // The text ToString gives, written in place.
+      char text[BrelStringConverter::kVec3TextRoom];
+      next->SetParameter(std::string_view(text, BrelStringConverter::WriteText(text, target)));
+    }
 }
 
 void CSpectatorBase::ReleaseBallTowards(const BrelVec3& point) {

@@ -49,7 +49,8 @@ class CSpectatorBase : public CMapNpc, public IItemChaser {
   bool AddAction(const SSpectatorAction& a);
   static int32_t ParseActionKind(const std::string& text);
   const std::vector<SSpectatorAction>& Actions() const { return m_actions; }
-  // Its actions' animations looked up once it has them all.
+  // Its actions' animations, and those its own actions play, looked up
+  // once it has them all.
   void PrepareAnimations() const;
   virtual void DoRandomAction();
   virtual void PickTarget() = 0;

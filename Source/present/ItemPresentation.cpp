@@ -184,7 +184,17 @@ CItemPresentation::CItemPresentation(BrelNode* parent, int32_t fps, int32_t loca
   m_anchor.Dependent(false);
   // The ice blocks stand ready before play: the first freeze reads no file.
   for (size_t i = 0; i < kReadyIceBlocks; ++i) m_spareIce.push_back(MakeIceBlock());
+  m_ice.reserve(kReadyIceBlocks);
+  // Fake boxes standing at once (each player may drop several within
+  // their lifetime), and each character's item marks.
+  m_fakeBoxes.Reserve(4 * matchinput::kMaxSlots);
+  m_seenMarks.Reserve((matchinput::kMaxSlots + 2) * std::size(kItemMarks));
   m_ballModel.reset(ModelOrFile("ball", "./Resource/character/ball/ball.model", "ball"));
+  // The ball shows one afterimage at a time: one flash every third second
+  // of its holder, faded in two.
+  ReadyAfterimages(*m_ballModel, 1);
+  m_made.reserve(kRecorded);
+  m_sounds.reserve(kRecorded);
   m_looked.reserve(matchinput::kMaxSlots);
   m_lookedNow.reserve(matchinput::kMaxSlots);
   // So do the effects of items and actions: one for every player (an item
@@ -200,6 +210,9 @@ CItemPresentation::CItemPresentation(BrelNode* parent, int32_t fps, int32_t loca
   for (const char* effect : kLastingEffects) ready(effect, false, matchinput::kMaxSlots);
   for (const char* effect : kKeeperEffects) ready(effect, false, 2);
   for (const char* effect : kOneShotEffects) ready(effect, true, matchinput::kMaxSlots);
+  // An item's marks may land on every character of a side at once.
+  for (const SItemMark& mark : kItemMarks) ready(mark.effect, true, matchinput::kMaxSlots);
+  ReserveAnchor();
 }
 
 std::unique_ptr<BrelModelNode> CItemPresentation::MakeIceBlock() {
@@ -233,28 +246,38 @@ void CItemPresentation::Want(const CCharacter& c, int32_t kind, int32_t id, cons
   m_want.emplace_back(key, place);
 }
 
-void CItemPresentation::CollectRoster(const CMatchWorld& world, bool held) {
+void CItemPresentation::CollectRoster(const CMatchWorld& world) {
   const SActionIds& ids = Ids();
   m_roster.clear();
-  m_itemMembers.clear();
   // The world's lists by kind: a character's kind is its actor kind.
-  for (const IMatchActor* a : world.ActorsOf(EMatchActorKind::ItemActor))
-    if (const CActorGroup* g = a->AsGroup())
-      for (int k = 0; k < g->Size(); ++k) m_itemMembers.push_back(g->GetAt(k));
   for (const IMatchActor* a : world.ActorsOf(EMatchActorKind::Player))
     if (const CCharacter* c = a->AsCharacter()) {
       const auto* p = static_cast<const CPlayer*>(c);
-      m_roster.push_back({p, nullptr, held ? HeldBits(*p, ids) : 0});
+      m_roster.push_back({p, nullptr, HeldBits(*p, ids)});
     }
   for (const IMatchActor* a : world.ActorsOf(EMatchActorKind::GoalKeeper))
     if (const CCharacter* c = a->AsCharacter()) m_roster.push_back({nullptr, static_cast<const CGoalKeeper*>(c), 0});
+  m_rosterWorld = &world;
+  m_rosterVersion = world.ActorsVersion();
+}
+
+bool CItemPresentation::RosterStands(const CMatchWorld& world) const {
+  return m_rosterWorld == &world && m_rosterVersion == world.ActorsVersion();
+}
+
+void CItemPresentation::CollectItemMembers(const CMatchWorld& world) {
+  m_itemMembers.clear();
+  for (const IMatchActor* a : world.ActorsOf(EMatchActorKind::ItemActor))
+    if (const CActorGroup* g = a->AsGroup())
+      for (int k = 0; k < g->Size(); ++k) m_itemMembers.push_back(g->GetAt(k));
 }
 
 void CItemPresentation::AfterStep(const CMatchWorld& world) {
   const SActionIds& ids = Ids();
   m_want.clear();
   // FollowLooks reads the roster too: this step changes nothing of the world.
-  CollectRoster(world, true);
+  CollectRoster(world);
+  CollectItemMembers(world);
   for (const SRosterEntry& r : m_roster) {
     if (const CPlayer* p = r.player) {
       for (size_t l = 0; l < std::size(kPlayerLooks); ++l)
@@ -439,6 +462,27 @@ void CItemPresentation::StartSound(const CPlayer& p, std::string_view action) {
 
 void CItemPresentation::Afterimage(const CCharacter& c) { AddAfterimage(c); }
 
+void CItemPresentation::ReadyAfterimages(const BrelModelNode& source, size_t count) {
+  const auto drawsIt = [&](const std::unique_ptr<CAfterimageNode>& n) { return n->GetModel() == source.GetModel(); };
+  size_t have = static_cast<size_t>(std::count_if(m_spareAfterimages.begin(), m_spareAfterimages.end(), drawsIt) +
+                                    std::count_if(m_afterimages.begin(), m_afterimages.end(), drawsIt));
+  for (; have < count; ++have) {
+    auto node = std::make_unique<CAfterimageNode>(source, 1.0f, 1.0f, 1.0f, 1.0f, 2 * m_fps);
+    node->Dependent(false);
+    m_spareAfterimages.push_back(std::move(node));
+  }
+  // Room for every one made to show at once and to fade back.
+  m_afterimages.reserve(m_afterimages.size() + m_spareAfterimages.size());
+  m_spareAfterimages.reserve(m_afterimages.capacity());
+  ReserveAnchor();
+}
+
+void CItemPresentation::ReserveAnchor() {
+  // Every node made here may hang under the anchor at once.
+  m_anchor.ReserveChildren(m_lasting.size() + m_spareEffects.size() + m_oneShots.size() + m_afterimages.size() +
+                           m_spareAfterimages.size() + m_ice.size() + m_spareIce.size());
+}
+
 void CItemPresentation::AddAfterimage(const BrelModelNode& source) {
   // A faded copy of the same model shows again: a new one copies the
   // model's whole hierarchy.
@@ -478,8 +522,11 @@ void CItemPresentation::AfterConfirmedStep(const CMatchWorld& world) {
     return id != nullptr && std::find(actions.begin(), actions.end(), id) != actions.end();
   };
   // Nothing below changes the world: one walk over its actors serves every
-  // loop.
-  CollectRoster(world, false);
+  // loop. The roster of this frame's step stands while no actor came or
+  // went since (the tasks between may have removed some); the item groups'
+  // members may change without that, so they are listed again.
+  if (!RosterStands(world)) CollectRoster(world);
+  CollectItemMembers(world);
   m_seen.Begin();
   for (const SRosterEntry& r : m_roster) {
     const CPlayer* p = r.player;
@@ -495,6 +542,9 @@ void CItemPresentation::AfterConfirmedStep(const CMatchWorld& world) {
     for (int k = 0; k < p->GetCount(); ++k) now.actions.push_back(p->GetAction(k)->Id());
     now.items = p->GetItemCount();
     now.firstItem = now.items > 0 ? p->GetItemAt(0)->id : 0;
+    // His afterimages are copied from his model on his first step, not
+    // when the first dodge comes late in the match.
+    if (was == nullptr) ReadyAfterimages(*p, kReadyAfterimages);
     if (was != nullptr) {
       if (now.items > was->items) {
         OneShot("eff_get_an_item", p->Position());

@@ -30,6 +30,7 @@
 #include "actor/Action.h"
 #include "present/ItemPresentationHud.h"
 #include "actor/SeenTable.h"
+#include "game/MatchInput.h"
 
 class CBall;
 class CCharacter;
@@ -123,11 +124,16 @@ class CItemPresentation {
     const CGoalKeeper* keeper;
     uint32_t held;
   };
-  // The players and keepers in the world's order (`held`: with the bits of
-  // the player actions asked about) and the members of its item groups.
-  void CollectRoster(const CMatchWorld& world, bool held);
-  // Two players frozen at once are seldom seen; a third block is read then.
-  static constexpr size_t kReadyIceBlocks = 2;
+  // The players and keepers in the world's order, with the bits of the
+  // player actions asked about (as the world stands when it is taken);
+  // whether the last one taken still lists the world's actors; the members
+  // of the world's item groups.
+  void CollectRoster(const CMatchWorld& world);
+  bool RosterStands(const CMatchWorld& world) const;
+  void CollectItemMembers(const CMatchWorld& world);
+  // An ice item freezes every player of its target side: a block for
+  // each player stands ready.
+  static constexpr size_t kReadyIceBlocks = matchinput::kMaxSlots;
   static std::unique_ptr<BrelModelNode> MakeIceBlock();
   void Want(const CCharacter& c, int32_t kind, int32_t id, const char* effect, float up);
   void OneShot(const char* effect, const BrelVec3& at);
@@ -135,7 +141,14 @@ class CItemPresentation {
   // a spare one where there is one.
   CThrottledEffectNode* TakeEffect(std::string_view effect, bool oneShot, const BrelVec3& at);
   void ParkEffect(std::string_view effect, bool oneShot, CThrottledEffectNode* node);
+  // Afterimages of a player's model made ahead: a dodge and an invisible
+  // player's flash each fade over two seconds, so a few show at once.
+  static constexpr size_t kReadyAfterimages = 4;
+  // Makes spare afterimages of `source`'s model until `count` exist.
+  void ReadyAfterimages(const BrelModelNode& source, size_t count);
   void AddAfterimage(const BrelModelNode& source);
+  // Room under the anchor for every node made so far.
+  void ReserveAnchor();
   void Afterimage(const CCharacter& c);
   void BallAfterimage(const CBall& ball);
   void StartSound(const CPlayer& p, std::string_view action);
@@ -164,6 +177,8 @@ class CItemPresentation {
   CSeenTable<std::tuple<int32_t, int32_t, int32_t>, int> m_seenMarks;  // kind, id, item: timed effects
   std::vector<int32_t> m_looked, m_lookedNow;  // players whose figure an item tints or hides (by id)
   std::vector<SRosterEntry> m_roster;           // this step's, kept for its capacity
+  const CMatchWorld* m_rosterWorld = nullptr;   // the world and actors version it was taken from
+  uint64_t m_rosterVersion = 0;
   std::vector<const CCharacter*> m_itemMembers;  // likewise
   CItemScreenEffects m_screen;
 };

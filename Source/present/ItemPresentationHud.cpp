@@ -6,6 +6,7 @@
 #include "actor/ItemActors.h"
 #include "actor/Player.h"
 #include "game/CachedCast.h"
+#include "game/MatchInput.h"
 #include "game/MatchWorld.h"
 #include "game/ThrottledEffectNode.h"
 #include "game/SoundManager.h"
@@ -32,6 +33,14 @@ constexpr const char* kBigMamaOther = "eff_bigmama_05";  // the other side this 
 int Effects(const CCharacter& c, int32_t a, int32_t b) { return c.CountEffects(a) + (b != a ? c.CountEffects(b) : 0); }
 
 }  // namespace
+
+CItemScreenEffects::CItemScreenEffects() {
+  // Room for what a match shows at once, taken before play: the players,
+  // the gas traps standing, the timed effects on the characters.
+  m_seenItems.Reserve(matchinput::kMaxSlots);
+  m_seenTraps.Reserve(4 * matchinput::kMaxSlots);
+  m_seenEffects.Reserve(2 * (matchinput::kMaxSlots + 2));
+}
 
 CItemScreenEffects::~CItemScreenEffects() {
   if (m_anchor != nullptr) {
@@ -63,7 +72,7 @@ void CItemScreenEffects::Show(std::string_view effect, float strength, float x, 
   SShown& s = it->second;
   if (s.node != nullptr) delete s.node;
   s.node = nullptr;
-  m_made.emplace_back(effect);
+  m_made.Add(effect);
   if (m_anchor == nullptr) return;
   s.node = new CThrottledEffectNode(BrelString(it->first.c_str()), true);
   s.node->SetStrength(strength);
@@ -79,7 +88,7 @@ void CItemScreenEffects::Hide(std::string_view effect) {
 }
 
 void CItemScreenEffects::Sound(int handle, const char* name, const BrelVec3& at) {
-  m_sounds.emplace_back(name);
+  m_sounds.Add(name);
   if (g_pSoundManager != nullptr && handle >= 0) g_pSoundManager->PlaySe3D(g_pSoundManager->m_nItemGroup, handle, at, false);
 }
 

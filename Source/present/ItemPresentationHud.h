@@ -17,6 +17,7 @@
 #include "Engine/scene/BrelNode.h"
 #include "Engine/scene/BrelVec3.h"
 #include "actor/SeenTable.h"
+#include "present/RecentNames.h"
 
 class CCharacter;
 class CMatchWorld;
@@ -24,7 +25,7 @@ class CThrottledEffectNode;
 
 class CItemScreenEffects {
  public:
-  CItemScreenEffects() = default;
+  CItemScreenEffects();
   ~CItemScreenEffects();
   CItemScreenEffects(const CItemScreenEffects&) = delete;
   CItemScreenEffects& operator=(const CItemScreenEffects&) = delete;
@@ -37,9 +38,9 @@ class CItemScreenEffects {
 
   // For the tests: the screen effects made (in order), those standing now,
   // and the item sounds asked for (in order).
-  const std::vector<std::string>& Made() const { return m_made; }
+  const std::vector<std::string>& Made() const { return m_made.List(); }
   bool Showing(std::string_view effect) const { return m_showing.find(effect) != m_showing.end(); }
-  const std::vector<std::string>& Sounds() const { return m_sounds; }
+  const std::vector<std::string>& Sounds() const { return m_sounds.List(); }
 
  private:
   class CAnchor;
@@ -63,6 +64,6 @@ class CItemScreenEffects {
   CSeenTable<int32_t, bool> m_seenTraps;         // gas traps by group id
   CSeenTable<int32_t, SSeenItems> m_seenItems;   // by player id
   std::vector<const CCharacter*> m_carriers;     // players and keepers, in world order (kept for its capacity)
-  std::vector<std::string> m_made;
-  std::vector<std::string> m_sounds;
+  CRecentNames m_made;
+  CRecentNames m_sounds;
 };

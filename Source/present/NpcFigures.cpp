@@ -187,6 +187,10 @@ void CNpcFigures::Bind(SEntry& e, const CCharacter& npc) {
     e.body = e.figure.get();
     e.playing.clear();
     e.lacking.clear();
+    // Room for the longest animation name, so a long one played late in
+    // the match allocates nothing.
+    e.playing.reserve(SEntry::kAnimationNameRoom);
+    e.lacking.reserve(SEntry::kAnimationNameRoom);
     e.placed = e.waistPlaced = false;
     const auto* s = CachedCast<const CSpectatorBase>(&npc);
     e.waist = s != nullptr && !s->IsDog() ? e.figure->GetSubNode("shengti") : nullptr;
@@ -239,10 +243,10 @@ void CNpcFigures::Animate(SEntry& e, const CCharacter& npc) {
   if (!own.empty() && own != e.lacking && !f.GetModel()->FindAnimation(own)) e.lacking = own;
   if (own.empty() || own == e.lacking) want = d.x * d.x + d.z * d.z > 1e-6f ? "npc_walk" : "npc_idle";
   if (want == e.playing || !f.GetModel()->FindAnimation(want)) return;
-  if (BrelAnimationController* old = e.playing.empty() ? nullptr : f.GetAnimation(BrelString(e.playing)))
+  if (BrelAnimationController* old = e.playing.empty() ? nullptr : f.GetAnimation(e.playing))
     old->FadeOut(5.0f, false);
-  BrelAnimationController* c = f.GetAnimation(BrelString(want));
-  if (c == nullptr) c = f.CreateAnimation(BrelString(want));
+  BrelAnimationController* c = f.GetAnimation(want);
+  if (c == nullptr) c = f.CreateAnimation(want);
   if (c != nullptr) c->Weight(0.0f)->Loop(true)->FadeIn(5.0f, false)->Play(0.0f);
   e.playing = want;
 }

@@ -74,6 +74,7 @@ class CNpcFigures {
     const CCharacter* npc = nullptr;
     std::unique_ptr<BrelModelNode> figure;  // null: the NPC's own node
     BrelModelNode* body = nullptr;
+    static constexpr size_t kAnimationNameRoom = 32;
     std::string playing;
     std::string lacking;  // the NPC's last animation the figure lacks
     BrelVec3 last;

@@ -270,7 +270,7 @@ BrelNode* CNpcPresentation::FindMapNode(const char* name) const {
 
 void CNpcPresentation::SwingGate(bool open, const BrelVec3& at) {
   const char* sound = open ? "ACA_OpenGate" : "ACA_CloseGate";
-  m_sounds.emplace_back(sound);
+  m_sounds.Add(sound);
   if (g_pSoundManager != nullptr && g_pSoundManager->m_nWorldGroup >= 0 && NpcSe(sound) >= 0)
     g_pSoundManager->PlaySe3D(g_pSoundManager->m_nWorldGroup, NpcSe(sound), at, false);
   BrelNode* gate = FindMapNode(kGate);
@@ -394,7 +394,7 @@ void CNpcPresentation::AfterConfirmedStep(const CMatchWorld& world) {
       m_scriptEffect->SetStrength(100.0f);
       m_scriptEffect->Translate(BrelVec3(screen.width * 0.5f + 200.0f, -(screen.height * 0.5f), 0.0f));
       m_2dRoot.AddChild(m_scriptEffect);
-      m_made.emplace_back(e.name);
+      m_made.Add(e.name);
     }
   for (size_t i = 0; i < m_oneShots.size();) {
     if (--m_oneShots[i].frames > 0) {
@@ -540,8 +540,8 @@ void CNpcPresentation::MapNpc(const CCharacter& npc, SSeen& seen) {
   seen.state = state;
 }
 
-void CNpcPresentation::Sound(const std::string& name, int group, int handle, const BrelVec3& at, bool loop) {
-  m_sounds.push_back(name);
+void CNpcPresentation::Sound(std::string_view name, int group, int handle, const BrelVec3& at, bool loop) {
+  m_sounds.Add(name);
   if (g_pSoundManager != nullptr && group >= 0 && handle >= 0) g_pSoundManager->PlaySe3D(group, handle, at, loop);
 }
 
@@ -551,5 +551,5 @@ void CNpcPresentation::StopSound(int group, int handle) {
 
 void CNpcPresentation::OneShot(const char* effect, const BrelVec3& at) {
   m_oneShots.push_back(SOneShot{PlaceOwnedEffect(m_anchor, effect, at), 2 * m_fps});
-  m_made.emplace_back(effect);
+  m_made.Add(effect);
 }

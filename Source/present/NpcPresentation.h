@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "Engine/scene/BrelNode.h"
+#include "present/RecentNames.h"
 
 class CBall;
 class CCharacter;
@@ -80,8 +81,8 @@ class CNpcPresentation {
 
   // What was asked for, for the tests: sound names and one-shot effects in
   // order, and whether a chase mark shows.
-  const std::vector<std::string>& Sounds() const { return m_sounds; }
-  const std::vector<std::string>& OneShotsMade() const { return m_made; }
+  const std::vector<std::string>& Sounds() const { return m_sounds.List(); }
+  const std::vector<std::string>& OneShotsMade() const { return m_made.List(); }
   bool ShowsChaseMark() const { return m_chaseMark != nullptr; }
   const CThrottledEffectNode* ScriptEffect() const { return m_scriptEffect; }
   int ShakesAsked() const { return m_shakes; }
@@ -109,7 +110,7 @@ class CNpcPresentation {
   void MapNpc(const CCharacter& npc, SSeen& seen);
   int NpcGroup() const;
   int NpcSe(const char* sound) const;
-  void Sound(const std::string& name, int group, int handle, const BrelVec3& at, bool loop);
+  void Sound(std::string_view name, int group, int handle, const BrelVec3& at, bool loop);
   void StopSound(int group, int handle);
   void OneShot(const char* effect, const BrelVec3& at);
   void Carry(const CCharacter& npc, const char* effect, const BrelVec3& offset, const char* bone);
@@ -153,6 +154,6 @@ class CNpcPresentation {
   std::function<void(int32_t, float)> m_shake;
   std::function<void(const CCharacter*)> m_follow;
   int m_shakes = 0;
-  std::vector<std::string> m_sounds;
-  std::vector<std::string> m_made;
+  CRecentNames m_sounds;
+  CRecentNames m_made;
 };
