@@ -142,15 +142,27 @@ fi
 [ -n "${YB_MAIN_JOB_TRACE_COPY:-}" ] && export YB_MATCH_TRACE=match_trace.txt
 
 # The remembered login settings go to a folder of this run, not the user's.
+# The login server hands out player ids in the order the clients come, and
+# the ids are the match's (its slots, kick-off and draws): the second
+# client starts once the first is logged in, so the first always takes the
+# scenario's player id and the second the next, however loaded the machine.
+# The first client's own time limit bounds the wait.
+cd "$RUN"
+(XDG_CONFIG_HOME=$WORK/config YB_INPUT_SCRIPT=$SCRIPT timeout "$LIMIT" ./launcher ./yardball 2>&1 | tee "$WORK/client.log"
+ exit "${PIPESTATUS[0]}") &
+FIRST_PID=$!
 SECOND_PID=
 if [ -n "$SECOND" ]; then
+  until grep -q 'login accepted' "$WORK/server.log" 2>/dev/null; do
+    kill -0 "$FIRST_PID" 2>/dev/null || break
+    sleep 0.05
+  done
   (cd "$RUN2" && XDG_CONFIG_HOME=$WORK/config2 YB_INPUT_SCRIPT=$SECOND exec timeout "$LIMIT" ./launcher ./yardball \
     > "$WORK/client2.log" 2>&1) &
   SECOND_PID=$!
 fi
-cd "$RUN"
-XDG_CONFIG_HOME=$WORK/config YB_INPUT_SCRIPT=$SCRIPT timeout "$LIMIT" ./launcher ./yardball 2>&1 | tee "$WORK/client.log"
-status=${PIPESTATUS[0]}
+wait "$FIRST_PID"
+status=$?
 # A wanted status other than 0 (a run that ends through a failure report).
 if [ -n "${YB_MAIN_JOB_STATUS:-}" ] && [ "$YB_MAIN_JOB_STATUS" != 0 ]; then
   if [ "$status" -eq "$YB_MAIN_JOB_STATUS" ]; then status=0; else echo "main job: exit status $status, not $YB_MAIN_JOB_STATUS" >&2; status=1; fi

@@ -33,6 +33,7 @@ bool BrelScriptedInputSource::LoadFile(const char* path) {
     m_marks.clear();
     m_stepEvents.clear();
     m_stepQuits.clear();
+    m_repeats.clear();
     m_watchFrom = m_watchFromStep = -1;
     m_error = std::string("cannot read input script ") + (path ? path : "(null)");
     return false;
@@ -49,6 +50,8 @@ bool BrelScriptedInputSource::LoadText(const std::string& text) {
     return marks.empty() ? firstEvents : marks.back().events;
   };
   auto quits = [&]() -> std::vector<int64_t>& { return marks.empty() ? firstQuits : marks.back().quits; };
+  std::vector<SRepeat> firstRepeats;
+  int openRepeatLine = 0;  // a key_every with no mark after it yet
   m_error.clear();
   m_watching = -1;
   m_seen = -1;
@@ -62,6 +65,7 @@ bool BrelScriptedInputSource::LoadText(const std::string& text) {
     m_marks.clear();
     m_stepEvents.clear();
     m_stepQuits.clear();
+    m_repeats.clear();
     m_watchFrom = m_watchFromStep = -1;
     return false;
   };
@@ -91,6 +95,7 @@ bool BrelScriptedInputSource::LoadText(const std::string& text) {
         m.frame = frame;
         m.steps = verb == "mark_steps";
         marks.push_back(std::move(m));
+        openRepeatLine = 0;
       } else if (verb == "press") {
         BrelInputEvent e;
         e.kind = BREL_EVT_CONTROL_PRESS;
@@ -133,6 +138,14 @@ bool BrelScriptedInputSource::LoadText(const std::string& text) {
       if (!need(1) || !nums({{0, 255}})) return fail("expected: " + verb + " <code 0..255>");
       e.code = static_cast<uint8_t>(v[0]);
       pressRelease("key_up", "key", BREL_EVT_KEY_DOWN, BREL_EVT_KEY_UP);
+    } else if (verb == "key_every") {
+      if (!need(2) || !nums({{2, 1 << 20}, {0, 255}})) return fail("expected: key_every <n 2..> <code 0..255>");
+      SRepeat r;
+      r.next = frame;
+      r.every = v[0];
+      r.code = static_cast<uint8_t>(v[1]);
+      (marks.empty() ? firstRepeats : marks.back().repeats).push_back(r);
+      openRepeatLine = lineNo;
     } else if (verb == "mouse_move") {
       if (!need(2) || !nums({{-kCoord, kCoord}, {-kCoord, kCoord}})) return fail("expected: mouse_move <x> <y>");
       e.kind = BREL_EVT_MOUSE_MOVE;
@@ -171,7 +184,12 @@ bool BrelScriptedInputSource::LoadText(const std::string& text) {
       return fail("unknown event \"" + verb + "\"");
     }
   }
+  if (openRepeatLine != 0) {
+    lineNo = openRepeatLine;
+    return fail("key_every needs a mark after it");
+  }
   m_events = std::move(firstEvents);
+  m_repeats = std::move(firstRepeats);
   m_quitFrames = std::move(firstQuits);
   m_marks = std::move(marks);
   m_stepEvents.clear();
@@ -213,8 +231,16 @@ void BrelScriptedInputSource::ReachMark(size_t index, int64_t frame, int64_t ste
   auto& quits = m.steps ? m_stepQuits : m_quitFrames;
   for (const auto& [at, e] : m.events) events.emplace(from + at, e);
   for (int64_t q : m.quits) quits.push_back(from + q);
+  // The mark ends the presses of the lines before it.
+  m_repeats.clear();
+  for (SRepeat r : m.repeats) {
+    r.next += from;
+    r.steps = m.steps;
+    m_repeats.push_back(r);
+  }
   m.events.clear();
   m.quits.clear();
+  m.repeats.clear();
   m_nextMark = index + 1;
   m_watchFrom = m_watchFromStep = -1;
   if (m_nextMark < m_marks.size()) (m.steps ? m_watchFromStep : m_watchFrom) = from + m_marks[m_nextMark].frame;
@@ -234,6 +260,21 @@ void BrelScriptedInputSource::Poll(int64_t frame, std::vector<BrelInputEvent>& o
     auto due = m_stepEvents.equal_range(m_stepEvents.begin()->first);
     for (auto it = due.first; it != due.second; ++it) out.push_back(it->second);
     m_stepEvents.erase(due.first, due.second);
+  }
+  // After the due lines, so a repeated key's release comes before its next press.
+  for (SRepeat& r : m_repeats) {
+    const int64_t now = r.steps ? step : frame;
+    if (now < r.next) continue;
+    BrelInputEvent e;
+    e.kind = BREL_EVT_KEY_DOWN;
+    e.code = r.code;
+    out.push_back(e);
+    e.kind = BREL_EVT_KEY_UP;
+    if (r.steps)
+      m_stepEvents.emplace(step + 1, e);
+    else
+      m_events.emplace(frame + 1, e);
+    r.next = now + r.every;
   }
   for (auto it = m_stepQuits.begin(); it != m_stepQuits.end();) {
     if (*it <= step) {

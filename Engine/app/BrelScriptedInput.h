@@ -8,6 +8,12 @@
 //   <frame> key_down <code>            key codes are decimal or 0x.. hex
 //   <frame> key_up <code>
 //   <frame> key <code>                 key_down now, key_up one frame later
+//   <frame> key_every <n> <code>       "key" from that frame on, every n
+//                                      (2 or more) frames, or steps under
+//                                      a mark_steps, until the next mark
+//                                      is seen (a mark must follow): a
+//                                      press the program may refuse is
+//                                      made until what it waits for shows
 //   <frame> mouse_move <x> <y>
 //   <frame> mouse_down <button> <x> <y>
 //   <frame> mouse_up <button> <x> <y>
@@ -72,18 +78,26 @@ class BrelScriptedInputSource : public BrelInputSource {
   size_t EventCount() const;
 
  private:
+  struct SRepeat {
+    int64_t next = 0;  // the frame or step of the next press
+    int64_t every = 2;
+    uint8_t code = 0;
+    bool steps = false;
+  };
   struct SMark {
     std::string text;
     int64_t frame = 0;  // from the mark before, in that mark's clock
     bool steps = false;  // its lines count match steps
     std::multimap<int64_t, BrelInputEvent> events;
     std::vector<int64_t> quits;
+    std::vector<SRepeat> repeats;  // next: from the mark's line
   };
   // The mark `index` seen on `frame`: its lines join the timed ones.
   void ReachMark(size_t index, int64_t frame, int64_t step);
 
   std::multimap<int64_t, BrelInputEvent> m_events;
   std::vector<int64_t> m_quitFrames;
+  std::vector<SRepeat> m_repeats;  // the keys pressed until the next mark
   // The lines of step-counted marks, by match step.
   std::multimap<int64_t, BrelInputEvent> m_stepEvents;
   std::vector<int64_t> m_stepQuits;

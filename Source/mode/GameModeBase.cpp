@@ -113,6 +113,7 @@ bool CGameModeBase::CreateWorld(const SMatchSetup& setup, IMatchWorldBuilder& bu
   m_noticeId = 0;
   m_snapshotValid = false;
   m_ownItemPending = false;
+  m_held = SHeldPresses{};
   m_pacing = SPacingCounts{};
   if (m_setup.mapId == -1) {
     // One draw on every client whether or not there is a list, so the
@@ -465,6 +466,7 @@ void CGameModeBase::SampleInput() {
 }
 
 void CGameModeBase::UpdateOwnControl() {
+  QueueHeldPresses();
   if (!m_active || IsPlayback() || m_pControlHost == nullptr || !m_inputMap) {
     m_latch.Clear();
     return;
@@ -521,7 +523,19 @@ void CGameModeBase::UpdateOwnControl() {
 }
 
 bool CGameModeBase::TriggerSpecialAction(int32_t actionId, uint8_t value) {
-  if (!m_world.Confirmed() || !m_world.Flow().saHook) return false;
+  if (!m_world.Confirmed()) {
+    m_held.special = true;
+    m_held.specialId = actionId;
+    m_held.specialValue = value;
+    BREL_Print("own control: special action %d held for the next confirmed step, frame %u\n", actionId,
+               m_world.Frame());
+    return true;
+  }
+  return QueueSpecialAction(actionId, value);
+}
+
+bool CGameModeBase::QueueSpecialAction(int32_t actionId, uint8_t value) {
+  if (!m_world.Flow().saHook) return false;
   if (!QueueOwnAction(matchinput::kSpecialAction,
                       SActionRecord{static_cast<uint8_t>(m_setup.ownId & 0xFF), value, actionId}))
     return false;
@@ -530,7 +544,16 @@ bool CGameModeBase::TriggerSpecialAction(int32_t actionId, uint8_t value) {
 }
 
 bool CGameModeBase::TriggerUltimateAction() {
-  if (!m_world.Confirmed() || !m_world.Flow().saHook) return false;
+  if (!m_world.Confirmed()) {
+    m_held.ultimate = true;
+    BREL_Print("own control: ultimate held for the next confirmed step, frame %u\n", m_world.Frame());
+    return true;
+  }
+  return QueueUltimateAction();
+}
+
+bool CGameModeBase::QueueUltimateAction() {
+  if (!m_world.Flow().saHook) return false;
   SMatchCommand c;
   c.kind = kCmdUltimate;
   c.playerId = static_cast<uint8_t>(m_setup.ownId & 0xFF);
@@ -540,7 +563,20 @@ bool CGameModeBase::TriggerUltimateAction() {
 }
 
 bool CGameModeBase::TriggerUseItem(int32_t itemId, uint8_t itemField) {
-  if (!m_world.Confirmed() || !ItemUseAllowed()) return false;
+  if (!m_world.Confirmed()) {
+    // One use at a time, held ones too.
+    if (m_held.item || m_ownItemPending) return false;
+    m_held.item = true;
+    m_held.itemId = itemId;
+    m_held.itemField = itemField;
+    BREL_Print("own control: item %d held for the next confirmed step, frame %u\n", itemId, m_world.Frame());
+    return true;
+  }
+  return QueueItemUse(itemId, itemField);
+}
+
+bool CGameModeBase::QueueItemUse(int32_t itemId, uint8_t itemField) {
+  if (!ItemUseAllowed()) return false;
   if (!QueueOwnAction(matchinput::kItem, SActionRecord{static_cast<uint8_t>(m_setup.ownId & 0xFF), itemField, itemId}))
     return false;
   // This client's alone until the record comes back confirmed: the match
@@ -549,6 +585,25 @@ bool CGameModeBase::TriggerUseItem(int32_t itemId, uint8_t itemField) {
   m_ownItemPending = true;
   BREL_Print("own control: item %d queued, frame %u\n", itemId, m_world.Frame());
   return true;
+}
+
+void CGameModeBase::QueueHeldPresses() {
+  if (!m_active || IsPlayback()) {
+    m_held = SHeldPresses{};
+    return;
+  }
+  if (!m_world.Confirmed()) return;
+  const SHeldPresses held = m_held;
+  m_held = SHeldPresses{};
+  // Refused now by what the confirmed state allows (the hook, items), as a
+  // press on this step would be.
+  const uint32_t frame = m_world.Frame();
+  if (held.special && !QueueSpecialAction(held.specialId, held.specialValue))
+    BREL_Print("own control: held special action %d refused by the confirmed step, frame %u\n", held.specialId, frame);
+  if (held.ultimate && !QueueUltimateAction())
+    BREL_Print("own control: held ultimate refused by the confirmed step, frame %u\n", frame);
+  if (held.item && !QueueItemUse(held.itemId, held.itemField))
+    BREL_Print("own control: held item %d refused by the confirmed step, frame %u\n", held.itemId, frame);
 }
 
 // The special actions, ultimates and items of the people as a confirmed
@@ -570,7 +625,9 @@ void CGameModeBase::PrintActionRecords(const SMatchFrameInput& input) const {
   }
 }
 
-bool CGameModeBase::ItemUseAllowed() const { return m_world.Flow().itemAllowed && !m_ownItemPending; }
+bool CGameModeBase::ItemUseAllowed() const {
+  return m_world.Flow().itemAllowed && !m_ownItemPending && !m_held.item;
+}
 
 bool CGameModeBase::HasOwnItemRecord(const SMatchFrameInput& input) const {
   const uint8_t own = static_cast<uint8_t>(m_setup.ownId & 0xFF);

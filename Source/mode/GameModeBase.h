@@ -246,17 +246,23 @@ class CGameModeBase : public IMatchFlow, public IMatchSnapshot {
   // ---- Own actions (the special-action and item bars) ----
   // Only on a confirmed step with the special-action hook set: queues the
   // own special-action record {own id, value, action id}; false otherwise.
+  // A press on a step run ahead of its frame is held (true) and judged by
+  // the next confirmed step (QueueHeldPresses): a late frame never loses it.
   bool TriggerSpecialAction(int32_t actionId, uint8_t value);
   // The same rule; queues control kind 16 with a zero point.
   bool TriggerUltimateAction();
   // Only on a confirmed step with items allowed: queues the own item record
   // and takes item use away until that record comes back in a confirmed
-  // frame (at most one item use is queued). The wait is this client's own,
-  // never match state.
+  // frame (at most one item use is queued or held). The wait is this
+  // client's own, never match state.
   bool TriggerUseItem(int32_t itemId, uint8_t itemField);
   // Items allowed and no own use waiting (what the item bar shows; the
   // trigger also wants a confirmed step).
   bool ItemUseAllowed() const;
+  // On a confirmed step: the presses held through the steps run ahead are
+  // queued, or refused by the confirmed state's rules. UpdateOwnControl
+  // calls it once a game frame.
+  void QueueHeldPresses();
 
   // ---- End of match ----
   void OnKickedOut() { EndGame(kResultKicked); }
@@ -381,6 +387,17 @@ class CGameModeBase : public IMatchFlow, public IMatchSnapshot {
   SSlotInput m_own;
   // An own item record sent and not yet back in a confirmed frame.
   bool m_ownItemPending = false;
+  // The presses made while the steps ran ahead of their frames (this
+  // client's own, never match state).
+  struct SHeldPresses {
+    bool special = false, ultimate = false, item = false;
+    int32_t specialId = 0, itemId = 0;
+    uint8_t specialValue = 0, itemField = 0;
+  };
+  SHeldPresses m_held;
+  bool QueueSpecialAction(int32_t actionId, uint8_t value);
+  bool QueueUltimateAction();
+  bool QueueItemUse(int32_t itemId, uint8_t itemField);
   bool HasOwnItemRecord(const SMatchFrameInput& input) const;
   void PrintActionRecords(const SMatchFrameInput& input) const;
   COwnControl m_control;

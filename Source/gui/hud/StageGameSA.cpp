@@ -431,7 +431,10 @@ void CStageGameSA::OnGameMoveItemError(int32_t, int32_t, uint32_t) {
 void CStageGameSA::KeySlotRelease(int slot) {
   m_cursor = slot;
   CWidget b(N("game_sa_barbutton%d", slot));
-  if (b.IsEnabled()) UseSlot(static_cast<int32_t>(b.GetUserData()), kKindSA);
+  if (b.IsEnabled())
+    UseSlot(static_cast<int32_t>(b.GetUserData()), kKindSA);
+  else  // 1: too little fury, 2 and 3: the ball rule, 5: no usable action
+    BREL_Print("special-action bar: key of slot %d refused (state %d)\n", slot, SlotState(slot));
   CWidget(N("game_sa_key%d", slot)).SetProperty("MandatoryStateImagery", "Normal");
 }
 

@@ -261,6 +261,7 @@ TEST(BrelScriptedInput, BadLinesAreRefusedWithTheirNumber) {
       "1 fly 3",           "1 text",             "1 press   ",      "1 joy_down 176",
       "1 wheel 1 2",       "-1 key_down 1",      "1 quit now",      "1 mouse_move 1 2 3",
       "1 joy_axis 2 0",    "1 joy_axis 0 40000", "1 joy_axis 0",      "1 mark   ",
+      "1 key_every 1 44",  "1 key_every 30",     "1 key_every 30 44",  // the last: no mark after it
   };
   for (const char* line : bad) {
     BrelScriptedInputSource s;
@@ -355,6 +356,48 @@ TEST(BrelScriptedInput, StepMarksTimeTheirLinesInMatchSteps) {
     EXPECT_EQ(keyFrames[3], furyFrame + 1 + 5);
     EXPECT_GE(quitStep, 90 + 10);
     EXPECT_LT(quitStep, 90 + 10 + 2 * perFrame);
+    EXPECT_TRUE(s.Finished());
+  }
+}
+
+// A key_every line presses its key from its frame until the next mark is
+// seen, each press released before the next; under a mark_steps it counts
+// match steps (here two a frame).
+TEST(BrelScriptedInput, KeyEveryPressesUntilTheNextMarkIsSeen) {
+  struct Case {
+    const char* kickOff;
+    std::vector<int64_t> presses;  // the frames of key 44
+  };
+  const Case cases[] = {{"mark", {4, 7, 10}}, {"mark_steps", {2, 4, 6, 8, 10, 12}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kickOff);
+    BrelScriptedInputSource s;
+    ASSERT_TRUE(s.LoadText(std::string("0 ") + c.kickOff + " kick-off\n2 key_every 3 44\n0 mark dance\n1 key 9\n"))
+        << s.GetError();
+    std::vector<int64_t> presses, keyNine;
+    int held = 0;
+    for (int64_t frame = 0; frame < 30; ++frame) {
+      std::vector<BrelInputEvent> out;
+      s.Poll(frame, out);
+      for (const BrelInputEvent& e : out) {
+        if (e.code == 9 && e.kind == BREL_EVT_KEY_DOWN) keyNine.push_back(frame);
+        if (e.code != 44) continue;
+        if (e.kind == BREL_EVT_KEY_DOWN) {
+          EXPECT_EQ(held, 0) << frame;
+          ++held;
+          presses.push_back(frame);
+        } else if (e.kind == BREL_EVT_KEY_UP) {
+          --held;
+        }
+      }
+      if (frame == 1) s.OnPrinted("kick-off");
+      if (frame == 12) s.OnPrinted("dance");
+      BREL_CountMatchStep();
+      BREL_CountMatchStep();
+    }
+    EXPECT_EQ(presses, c.presses);
+    EXPECT_EQ(held, 0);
+    EXPECT_EQ(keyNine, std::vector<int64_t>{14});
     EXPECT_TRUE(s.Finished());
   }
 }

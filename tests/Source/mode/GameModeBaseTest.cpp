@@ -490,10 +490,53 @@ TEST(MatchOwnActionsTest, TriggersNeedAConfirmedStepAndTheirPermission) {
   ASSERT_TRUE(m.mode.OnChannelData(0, matchinput::kItem, itemBytes.data(), itemBytes.size()));
   m.Step();
   EXPECT_TRUE(m.mode.TriggerUseItem(1002, 2));
-  // A predicted step refuses.
+}
+
+// The channels of the own records the next network poll sends.
+std::vector<int> SentChannels(CGameModeBase& mode) {
+  std::vector<int> channels;
+  mode.SendOwnRecords([&](const uint8_t*, uint32_t, int ch) { channels.push_back(ch); });
+  return channels;
+}
+
+// A press made while the steps run ahead of their frames (a late frame) is
+// held, not lost: the next confirmed step queues it, or refuses it by the
+// confirmed state's own rules. Holding changes nothing of the match state.
+TEST(MatchOwnActionsTest, APressOnAStepRunAheadWaitsForTheNextConfirmedStep) {
+  Match m;
+  m.RunUntil([&] { return m.mode.World().Flow().playInput != 0; });
+  const uint64_t before = m.mode.World().Hash();
   m.mode.SaveMatchState();
-  EXPECT_FALSE(m.mode.TriggerSpecialAction(7, 1));
+  m.mode.StepFrame(nullptr, false);
+  const uint64_t predicted = m.mode.World().Hash();
+  EXPECT_TRUE(m.mode.TriggerSpecialAction(7, 1));
+  EXPECT_TRUE(m.mode.TriggerUltimateAction());
+  EXPECT_TRUE(m.mode.TriggerUseItem(1001, 2));
+  EXPECT_FALSE(m.mode.TriggerUseItem(1002, 2));  // one item use, held ones too
+  EXPECT_FALSE(m.mode.ItemUseAllowed());
+  EXPECT_EQ(m.mode.World().Hash(), predicted);
+  // Still ahead of the frames: held through further predicted steps.
+  m.mode.StepFrame(nullptr, false);
+  m.mode.QueueHeldPresses();
+  EXPECT_TRUE(SentChannels(m.mode).empty());
   m.mode.RestoreMatchState();
+  EXPECT_EQ(m.mode.World().Hash(), before);
+  m.mode.UpdateOwnControl();
+  EXPECT_EQ(SentChannels(m.mode), (std::vector<int>{0, 1, 2}));
+  // Queued once: nothing is left held.
+  m.mode.UpdateOwnControl();
+  EXPECT_TRUE(SentChannels(m.mode).empty());
+
+  // Pressed ahead of the frames before the kick-off: the confirmed step,
+  // with no special-action hook yet, refuses it.
+  Match early;
+  early.Step();
+  early.mode.SaveMatchState();
+  early.mode.StepFrame(nullptr, false);
+  EXPECT_TRUE(early.mode.TriggerSpecialAction(7, 1));
+  early.mode.RestoreMatchState();
+  early.mode.QueueHeldPresses();
+  EXPECT_TRUE(SentChannels(early.mode).empty());
 }
 
 // The person's own item use changes nothing of the match state until its
