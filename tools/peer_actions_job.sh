@@ -18,7 +18,7 @@ TRACE=$(mktemp)
 CONSOLE=$(mktemp)
 trap 'rm -f "$TRACE" "$TRACE".first "$TRACE".second "$CONSOLE"' EXIT
 # Halves of 90 seconds: the person's fury fills for the ultimate.
-export YB_MAIN_JOB_TRACE_COPY=$TRACE YB_MAIN_JOB_CONSOLE_COPY=$CONSOLE YB_MAIN_JOB_SECONDS=${YB_MAIN_JOB_SECONDS:-600} \
+export YB_MAIN_JOB_TRACE_COPY=$TRACE YB_MAIN_JOB_CONSOLE_COPY=$CONSOLE YB_MAIN_JOB_SECONDS=${YB_MAIN_JOB_SECONDS:-840} \
   YB_MAIN_JOB_PERIOD=${YB_MAIN_JOB_PERIOD:-90}
 # The paced match's scripts (peer_actions_paced.script and .second.script)
 # time it in its steps: a loaded client catches up several steps a frame.
