@@ -29,7 +29,8 @@ fi
 use_picture "${shots[0]}"
 # The person's figure stands at the room's first place, left of the middle.
 check "the tracksuit's top on the room's figure ($f)" gui_colour 40 140 70 40 1500 300 270 55 50
-check "the tracksuit's trousers on the room's figure ($f)" gui_colour 40 140 70 40 800 305 335 45 40
+# The trousers above the chat panel, which covers the figure's lower legs.
+check "the tracksuit's trousers on the room's figure ($f)" gui_colour 40 140 70 40 500 305 310 45 22
 # The channel list's first row: its pale gold ground under the channel's name.
 use_picture "${shots[1]}"
 check "the channel list's first row ($f)" gui_colour 250 224 146 30 3000 100 157 280 28
