@@ -19,8 +19,12 @@ status=$?
 # Each tip line, then the first picture saved after it: the box's middle
 # third (inside its frame, between the text lines' glyphs) must be dark.
 checked=0
-while read -r x y w h file; do
+while read -r bx by bw bh file; do
   checked=$((checked + 1))
+  # The box is in the GUI's 800 x 600 layout; the picture is the window's
+  # (use_picture sets its w and h).
+  use_picture "$file"
+  read -r x y w h < <(gui_box "$bx" "$by" "$bw" "$bh")
   "$BIN/imagecheck" --dark $((x + w / 3)) $((y + h / 3)) $((w / 3)) $((h / 3)) "$file" || status=1
 done < <(sed 's/<[^>]*>//g' "$BIN/tips_window.console.html" | awk '
   /^(tip 10|item tip): .*\(box [0-9]+,[0-9]+ [0-9]+x[0-9]+\)$/ {
