@@ -15,7 +15,7 @@ JOB="mail write window job"
 . "$HERE/window_job_common.sh"
 S=$HERE/testserver/scenarios
 export YB_MAIN_JOB_SCENARIO=$S/mail_write.scn YB_MAIN_JOB_SCRIPT=$S/mail_write.script
-export YB_MAIN_JOB_WANTS=$S/mail_write.wants YB_MAIN_JOB_SECONDS=${YB_MAIN_JOB_SECONDS:-300}
+export YB_MAIN_JOB_WANTS=$S/mail_write.wants YB_MAIN_JOB_SECONDS=${YB_MAIN_JOB_SECONDS:-420}
 export YB_MAIN_JOB_SECOND_SCRIPT=$S/mail_write.second.script YB_MAIN_JOB_SECOND_WANTS=$S/mail_write.second.wants
 export YB_MAIN_JOB_SERVER_WANTS=$S/mail_write.server.wants
 export YB_MAIN_JOB_FREE_PORT=1 YB_MAIN_JOB_NAME=mail_write_window

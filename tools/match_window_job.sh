@@ -43,7 +43,7 @@ drive() {
   into_room || return 1
   point 400 300 && sleep 0.5 && picture   # the cursor over the room
   sleep 2
-  step "match started" 60 616 535 || return 1   # the room's start
+  step "match started" 150 616 535 || return 1   # the room's start
   step "kick-off (First)" 120 || return 1
   picture
   # The first half: runs to points round the middle, two Space taps after

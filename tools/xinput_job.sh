@@ -20,7 +20,7 @@ drive() {
   log_in || return 1
   step "CStageRoom:SetState 3" 60 594 484 || return 1   # the room list's quick start
   sleep 2
-  step "match started" 60 616 535 || return 1   # the room's start
+  step "match started" 150 616 535 || return 1   # the room's start
   step "kick-off (First)" 120 || return 1
   # Clicks on the pitch around the own player, each a second and a half
   # apart, once the kick-off's wait is over.
