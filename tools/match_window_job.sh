@@ -154,6 +154,7 @@ while IFS='|' read -r file view; do
   fi
   [[ $view == *" own "*" in;"* ]] && [[ $(sed 's/.* own [-0-9.]* [-0-9.]* \([a-z]*\);.*/\1/' <<<"$view") == in ]] && ownIn=$((ownIn + 1))
   ball=$(sed -n 's/.* ball [-0-9.]* [-0-9.]* \([a-z ]*\);.*/\1/p' <<<"$view")
+  read -r BX BY < <(sed -n 's/.* ball \([-0-9.]*\) \([-0-9.]*\) .*/\1 \2/p' <<<"$view")
   [ "$ball" = in ] && ballIn=$((ballIn + 1))
   [ "$ball" = in ] || [ "$ball" = "out pointer" ] && ballFound=$((ballFound + 1))
   mapfile -t figs < <(grep -o 'figure [0-9]* [01] [-0-9.]* [-0-9.]* [-0-9.]* [-0-9.]* in' <<<"$view")
@@ -171,6 +172,14 @@ while IFS='|' read -r file view; do
       awk -v a="$bx" -v b="$by" -v c="$ox" -v d="$oy" 'BEGIN { dx = a - c; dy = b - d
         exit !((dx < 0 ? -dx : dx) < 0.18 && dy > -0.12 && dy < 0.17) }' && clear=0
     done
+    # Nor the ball's edge pointer (red): it stands on the picture's edge
+    # where the line from the middle to the ball leaves it.
+    if [ "$ball" = "out pointer" ]; then
+      awk -v a="$hx" -v b="$hy" -v p="${BX:-0.5}" -v q="${BY:-0.5}" 'BEGIN { dx = p - 0.5; dy = q - 0.5
+        ax = dx < 0 ? -dx : dx; ay = dy < 0 ? -dy : dy; t = 0.5 / (ax > ay ? ax : ay)
+        ux = a - (0.5 + t * dx); uy = b - 0.04 - (0.5 + t * dy)
+        exit !((ux < 0 ? -ux : ux) < 0.12 && (uy < 0 ? -uy : uy) < 0.12) }' && clear=0
+    fi
     [ "$clear" -eq 1 ] || continue
     read -r X Y LX LY < <(awk -v a="$bx" -v b="$by" -v c="$hx" -v d="$hy" -v w="$PW" -v h="$PH" \
       'BEGIN { printf "%d %d %d %d\n", a * w, b * h, c * w, d * h }')
