@@ -293,6 +293,10 @@ while read -r f; do
   # The pictures with team 0's plate where the board in place has it.
   blue=$(near 40 80 200 40 "$(sx 210)" "$(sy 74)" "$(sx 240)" "$(sy 52)" "$f")
   [ "${blue:-0}" -ge $((PW * PH / 400)) ] || continue
+  # Only the board in place: while it still slides in, its plates stand
+  # to the right of their places, and the plate's left end is sky.
+  edge=$(near 40 80 200 40 "$(sx 208)" "$(sy 80)" "$(sx 12)" "$(sy 40)" "$f")
+  [ "${edge:-0}" -ge $(($(sx 12) * $(sy 40) * 6 / 10)) ] || continue
   boards=$((boards + 1))
   red=$(near 200 40 40 40 "$(sx 480)" "$(sy 74)" "$(sx 250)" "$(sy 52)" "$f")
   wrong=$(near 40 80 200 40 "$(sx 480)" "$(sy 74)" "$(sx 250)" "$(sy 52)" "$f")
