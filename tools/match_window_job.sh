@@ -237,10 +237,11 @@ echo "$JOB: the taken ball's flash shows in $takenSeen of the $taken pictures th
 # every one, show it.
 [ "$taken" -gt 0 ] && [ "$takenSeen" -gt 0 ] || status=1
 [ "$pics" -gt 10 ] && [ $((5 * ownIn)) -ge $((4 * pics)) ] && [ $((10 * ballFound)) -ge $((9 * pics)) ] || status=1
-# A label crossed by another figure's kit (a head or legs of the other
-# team between its letters) may read as the other colour: nearly every
-# label, as for the kits, must show its own.
-[ "$labels" -gt 5 ] && [ $((20 * labelsRight)) -ge $((19 * labels)) ] || status=1
+# A label crossed by another figure's kit or a keeper's head, or one in a
+# goal's fade (which darkens a skin to the red's shade), may read as the
+# other colour: nine labels in ten, as for the kits, must show their own.
+# Labels in the wrong colours fail one team's half of them, or all.
+[ "$labels" -gt 5 ] && [ $((10 * labelsRight)) -ge $((9 * labels)) ] || status=1
 [ "$kits" -gt 5 ] && [ $((10 * kitsRight)) -ge $((9 * kits)) ] || status=1
 # The Space taps kick: the two taps after each of the first half's runs
 # (those more than two seconds before half time, which takes play away)
