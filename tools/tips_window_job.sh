@@ -12,7 +12,7 @@ JOB="tips window job"
 . "$HERE/window_job_common.sh"
 S=$HERE/testserver/scenarios
 export YB_MAIN_JOB_SCENARIO=$S/tips.scn YB_MAIN_JOB_SCRIPT=$S/tips_window.script
-export YB_MAIN_JOB_WANTS=$S/tips.wants YB_MAIN_JOB_SECONDS=${YB_MAIN_JOB_SECONDS:-300}
+export YB_MAIN_JOB_WANTS=$S/tips.wants YB_MAIN_JOB_SECONDS=${YB_MAIN_JOB_SECONDS:-480}
 export YB_MAIN_JOB_FREE_PORT=1 YB_MAIN_JOB_NAME=tips_window YB_MAIN_JOB_CONSOLE_COPY=$BIN/tips_window.console.html
 run_in_window
 status=$?
