@@ -342,7 +342,7 @@ bool CTestServer::OnCommunityRequest(uint16_t id, const uint8_t* body, uint32_t 
           if (c != -1 && ClubOf(c) == club) ++members;
       Body base;
       base.Put<int32_t>(club).Text64(yb::Utf8ToUtf16(it->second.name)).Zeros(4).Text64(NameOf(it->second.leader));
-      base.Put<uint32_t>(120).Put<uint32_t>(5000).Put<uint32_t>(it->second.emblem).Put<uint16_t>(1);
+      base.Put<uint32_t>(it->second.points).Put<uint32_t>(5000).Put<uint32_t>(it->second.emblem).Put<uint16_t>(1);
       // The uniform of each sex at 200 (boys) and 248 (girls), the attribute levels after them.
       base.Zeros(200 - base.bytes.size());
       for (int32_t item : it->second.uniform) base.Put<int32_t>(item);
