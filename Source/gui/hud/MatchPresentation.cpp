@@ -414,7 +414,9 @@ class CMatchPresentation::CHost : public IInMatchHost {
   bool TriggerUltimateAction() override { return m_mode.TriggerUltimateAction(); }
 
   void SetSpeed(int mode) override {
-    if (g_pSceneUpdater) g_pSceneUpdater->SetSpeed(mode);
+    // Said only when it took: the stepper ignores a speed before it runs.
+    if (g_pSceneUpdater && g_pSceneUpdater->SetSpeed(mode) == CSceneUpdater::kRunning)
+      BREL_Print("replay playback: speed mode %d\n", mode);
   }
   void Pause() override {
     if (g_pSceneUpdater) g_pSceneUpdater->Pause();
