@@ -1485,6 +1485,13 @@ def picture(cv, set_name, image, x, y, w, h, base):
         cv.vgrad(x, y, x + w, y + h, tuple(v // 2 for v in base[:3]) + (255,), tuple(v // 3 for v in base[:3]) + (255,))
         cv.frame(x, y, x + w, y + h, tuple(max(0, v - 90) for v in base[:3]) + (255,), 2)
         return True
+    if set_name in ("lobby_02", "lobby_04", "lobby_05") and re.match(r"^title_\d$", low):
+        # The lobby's title plate under the kind's name ("ALL channels"): a
+        # plain banner; the kind's number drawn on it would stand in the
+        # name's letters.
+        cv.vgrad(x, y, x + w, y + h, tuple(min(255, v + 60) for v in base[:3]) + (255,), base)
+        cv.frame(x, y, x + w, y + h, tuple(max(0, v - 70) for v in base[:3]) + (255,), 1)
+        return True
     if set_name == "lobby_05" and low.isdigit():
         # The lobby's chosen kind tab: a gold rim round the tab's own label,
         # which shows through the clear middle.

@@ -337,10 +337,14 @@ void CChatPanel::Update() {
     CloseLists();
     FadeGameView();
   }
-  if (m_bChatOpen != m_bAppliedChatOpen) {
+  // Under a panel that covers its place the chat is put away, not left to
+  // show its edges round the panel; it comes back as it was.
+  const bool covered = S().ChatCovered();
+  if (m_bChatOpen != m_bAppliedChatOpen || covered != m_bAppliedCovered) {
     m_bAppliedChatOpen = m_bChatOpen;
-    CWidget("gui_chat_common").SetVisible(m_bChatOpen);
-    CWidget("gui_chat_game").SetVisible(!m_bChatOpen);
+    m_bAppliedCovered = covered;
+    CWidget("gui_chat_common").SetVisible(m_bChatOpen && !covered);
+    CWidget("gui_chat_game").SetVisible(!m_bChatOpen && !covered);
   }
   m_bInputActive = m_bChatOpen;
   // Not armed again in the frame whose Enter closed the chat: a press and
