@@ -12,6 +12,7 @@
 #include "Engine/app/BrelApp.h"
 #include "Engine/app/BrelOutput.h"
 #include "Engine/app/BrelSound.h"
+#include "Engine/gui/BrelGuiX.h"
 #include "Engine/scene/BrelCamera.h"
 #include "Engine/scene/BrelResourceGroupManager.h"
 #include "Engine/scene/BrelScene.h"
@@ -1280,8 +1281,8 @@ int CMatchPresentation::CInput::OnMouseMove(const BREL_UEvent& e) {
   // The pointer at the screen's edge scrolls the view (never in the goal view).
   CModePresentation* scene = m_owner.m_mode != nullptr ? m_owner.m_mode->Presentation() : nullptr;
   if (scene != nullptr)
-    scene->ScrollByPointer(e.x, e.y, static_cast<int32_t>(brelhud::Screen().width),
-                           static_cast<int32_t>(brelhud::Screen().height));
+    scene->ScrollByPointer(e.x, e.y, brelhud::Screen().width, brelhud::Screen().height,
+                           BRELGUIX::GetCurrentPixelFactor());
   return 1;
 }
 int CMatchPresentation::CInput::OnMouseClick(const BREL_UEvent& e) {
