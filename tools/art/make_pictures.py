@@ -208,8 +208,13 @@ def hud_sheets():
     out = os.path.join(ROOT, "interface", "common")
     # Score plate, clock and speech bubble.
     cv = Canvas(256, 256)
+    # The score plate: the separator between the two counters, its dots
+    # as bold as the counters' digit strokes and centred on their middle
+    # line (the counters' digits stand over the plate's top 54 rows).
     cv.panel(166, 0, 234, 68, (30, 40, 80, 230))
-    cv.digit(":", 190, 14, 20, 40, WHITE)
+    for cy in (18, 36):
+        cv.disc(200, cy, 5.5, (20, 24, 40, 255))
+        cv.disc(200, cy, 4.2, WHITE)
     cv.disc(52, 90, 50, (245, 245, 250, 255))
     cv.ring(52, 90, 50, 5, (30, 40, 80, 255))
     for k in range(12):
