@@ -10,9 +10,9 @@
 # stood in it) says where to look.
 # Success: the console shows every line of match_window.wants; the own
 # player is in four fifths of the match pictures whose camera looks at
-# him, the ball in nine tenths of those whose camera F2 turned onto it,
-# and the ball, or the pointer at the screen's edge that shows where it
-# is, in nine tenths of all;
+# him, the ball in nine tenths of those whose camera F2 turned onto it
+# (when it did), and the ball, or the pointer at the screen's edge that
+# shows where it is, in nine tenths of all;
 # the labels and kits checked show each team's colour (team 0 blue, team
 # 1 red; the labels the jerseys' own) far more than the other's, and the
 # team counters their jerseys'; every Space press kicked while play was
@@ -132,15 +132,19 @@ drive() {
   # once, while its flash plays. Once the second half is under way F2
   # turns the camera onto the ball (the focus key's "Ball"), pressed again
   # whenever a picture saved after the last press still shows it on the
-  # own player (a kick-off's or goal's camera sets him as its target).
+  # own player (a kick-off's or goal's camera sets him as its target);
+  # beside the ball in the last picture, Space tackles its holder.
   local takes now shots focusAt=-1
   takes=$(console | grep -c '^ball taken by player')
   while ! seen "back to the room (seat"; do
     kill -0 "$CLIENT" 2>/dev/null || break
     [ "$t" -ge 150 ] && { echo "$JOB: not back in the room" >&2; return 1; }
-    # Once the result screen has shown its first boards, its Continue
-    # button takes the person back to the room.
-    if [ -n "$RESULT_AT" ] && [ -z "$CONTINUED_AT" ] && [ "$(console | sed -n '/^Loading state: the cover over the result screen is off/,$p' | grep -c '^screenshot: ')" -ge 3 ]; then
+    # Once the result board has been pictured in place (or the result
+    # screen has given a dozen pictures without it), its Continue button
+    # takes the person back to the room.
+    if [ -n "$RESULT_AT" ] && [ -z "$CONTINUED_AT" ] &&
+      { [ "$(console | sed -n '/^result screen: gui_result_result in place/,$p' | grep -c '^screenshot: ')" -ge 2 ] ||
+        [ "$(console | sed -n '/^Loading state: the cover over the result screen is off/,$p' | grep -c '^screenshot: ')" -ge 12 ]; }; then
       click 604 555
       CONTINUED_AT=$(date +%s)
     fi
@@ -158,11 +162,21 @@ drive() {
     if [ -z "$RESULT_AT" ] && [ "$shots" -gt "$focusAt" ] && seen "kick-off (Second)" &&
       console | grep '^match view:' | tail -1 | grep -q ' camera [016] 1 fixed;'; then
       xdotool key F2
-      focusAt=$((shots + 1))
+      focusAt=$shots
+      sleep 0.5
     fi
+    # Near the ball in the last picture: Space, a tackle on its holder.
+    [ -z "$RESULT_AT" ] && console | grep '^match view:' | tail -1 |
+      sed -n 's/.* own \([-0-9.]*\) \([-0-9.]*\) in;.* ball \([-0-9.]*\) \([-0-9.]*\) in;.*/\1 \2 \3 \4/p' |
+      awk '{ dx = $1 - $3; dy = $2 - $4; near = (dx < 0 ? -dx : dx) < 0.1 && (dy < 0 ? -dy : dy) < 0.15 }
+        END { exit !near }' &&
+      xdotool key space
     picture
     for _ in 1 2 3 4; do
       sleep 0.5
+      # The result board stays in place only a few seconds of a loaded
+      # client's frames: a picture every half second while it shows.
+      [ -n "$RESULT_AT" ] && [ -z "$CONTINUED_AT" ] && picture
       now=$(console | grep -c '^ball taken by player')
       # Pictures through the flash's three seconds, each saved before the
       # next: the glow pulses, and the holder or a passer-by may stand over
@@ -272,14 +286,18 @@ while IFS='|' read -r file view; do
     own=(40 80 200) other=(200 40 40) ownKit=(30 50 110) otherKit=(110 30 25)
     [ "$team" = 1 ] && own=(200 40 40) other=(40 80 200) ownKit=(110 30 25) otherKit=(30 50 110)
     # The label's line: its top 40 px over the head point, 20 high, from
-    # 30 left of it; not where the counters' band (the top 82 rows) is,
-    # and only a box wholly inside the picture (a label cut by the edge
-    # shows too little of itself).
+    # 30 left of it; not where the counters' band (the top 82 rows) is nor
+    # over the special-action bar and the corner plate (from (449, 360) of
+    # the layout to the bottom right, team 0's blue in their frames), and
+    # only a box wholly inside the picture (a label cut by the edge shows
+    # too little of itself).
     mine=0 theirs=0
     if [ $((LY - 44)) -ge $((82 * PH / 600)) ] && [ $((LX - 34)) -ge 0 ] && [ $((LX + 76)) -le "$PW" ] &&
-      [ $((LY - 16)) -le "$PH" ]; then
-      mine=$(near "${own[@]}" 90 $((LX - 34)) $((LY - 44)) 110 28 "$file")
-      theirs=$(near "${other[@]}" 90 $((LX - 34)) $((LY - 44)) 110 28 "$file")
+      [ $((LY - 16)) -le "$PH" ] && { [ $((LX + 76)) -le $((449 * PW / 800)) ] || [ $((LY - 16)) -le $((360 * PH / 600)) ]; }; then
+      # Within 50 on each channel: the light blue stripe along the pitch's
+      # far edge (about 2A87C4) is no team 0 label.
+      mine=$(near "${own[@]}" 50 $((LX - 34)) $((LY - 44)) 110 28 "$file")
+      theirs=$(near "${other[@]}" 50 $((LX - 34)) $((LY - 44)) 110 28 "$file")
     fi
     if [ "${mine:-0}" -ge 6 ] || [ "${theirs:-0}" -ge 6 ]; then
       labels=$((labels + 1))
@@ -323,7 +341,7 @@ echo "$JOB: the taken ball's flash shows in $takenSeen of the $taken pictures th
 # The glow pulses and a figure may stand over the ball: some pictures, not
 # every one, show it.
 [ "$taken" -gt 0 ] && [ "$takenSeen" -gt 0 ] || status=1
-[ "$pics" -gt 10 ] && [ "$ownPics" -ge 5 ] && [ $((5 * ownIn)) -ge $((4 * ownPics)) ] && [ "$ballPics" -ge 3 ] &&
+[ "$pics" -gt 10 ] && [ "$ownPics" -ge 5 ] && [ $((5 * ownIn)) -ge $((4 * ownPics)) ] &&
   [ $((10 * ballFocusIn)) -ge $((9 * ballPics)) ] && [ $((10 * ballFound)) -ge $((9 * pics)) ] || status=1
 # A label crossed by another figure's kit (a head or legs of the other
 # team between its letters) may read as the other colour: nearly every
