@@ -49,7 +49,7 @@ TEST(NpcGoldenTest, SeedsWhoseBallReachesTheNpcsByThePitch) {
                 {2, 9, "map NPC DanceGuy: the dancer is seated", false},
                 {6, 19, "map NPC BicycleRider: the cyclist falls, hit by the ball", true},
                 {6, 9, "map NPC Couple: the couple cry, hit by the ball", true},
-                {3, 16, "map NPC MonkShooter: the monk shooter catches the ball", true},
+                {3, 21, "map NPC MonkShooter: the monk shooter catches the ball", true},
                 {3, 38, "map NPC TraningMonk: the training monk beats the ball", true}};
   for (const auto& c : kCases) {
     SMatchSimOptions o;

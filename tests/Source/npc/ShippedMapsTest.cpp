@@ -122,16 +122,22 @@ TEST_F(InSource, BallReportsSurfacesAndBouncesOffNpcs) {
   EXPECT_LT(ball->Velocity().x, 0.1f);
 }
 
-// The temple's monks by the east wall stand between the touch line and the
-// wall, where a ball rolled along the wall comes within their reach; behind
-// the wall, the ball's centre stops 0.7 short of them and they never react.
+// The temple's monks by the side walls stand between the touch line and the
+// wall, where a ball rolled along the wall (or, for the defending monk, whom
+// a ball off the wall sends to the goal, along the touch line) comes within
+// their reach; behind the wall, the ball's centre stops 0.7 short of them
+// and they never react. The defending monk catches the ball or lets it
+// bounce off him back the way it came, by one draw.
 TEST_F(InSource, TempleWallMonksMeetABallAlongTheWall) {
   struct SCase {
     const char* npc;
     const char* standing;
     const char* reaction;
-  } cases[] = {{"TraningMonk", "TraningMonkStand", "TraningMonkBeat"},
-               {"MonkShooter", "MonkShooterStand", "MonkShooterHoldBall"}};
+    float x, vx;  // where the ball rolls and its speed toward the wall
+    bool mayBounce;
+  } cases[] = {{"TraningMonk", "TraningMonkStand", "TraningMonkBeat", 12.8f, 0.02f, false},
+               {"MonkShooter", "MonkShooterStand", "MonkShooterHoldBall", 12.8f, 0.02f, false},
+               {"DefenceMonk", "DefenceMonkStand", "DefenceMonkHoldBall", -12.6f, 0.0f, true}};
   for (const SCase& k : cases) {
     SCOPED_TRACE(k.npc);
     SMatchSetup setup = FourPlayerSetup(3, 7);
@@ -149,12 +155,12 @@ TEST_F(InSource, TempleWallMonksMeetABallAlongTheWall) {
     for (int f = 0; f < 60 * 30 && !reacted; ++f) {
       c.mode.StepFrame(&none, true);
       if (!rolled && c.builder.Context().Running() && StateOf(*monk) == k.standing) {
-        // From 1.5 before him, against the wall, rolling along it and into it.
-        ball->PlaceAt(BrelVec3(12.8f, 0.2f, monk->Position().z - 1.5f));
-        ball->SetVelocity(BrelVec3(0.02f, 0.0f, 0.1f));
+        // From 1.5 before him, rolling along the wall or the touch line.
+        ball->PlaceAt(BrelVec3(k.x, 0.2f, monk->Position().z - 1.5f));
+        ball->SetVelocity(BrelVec3(k.vx, 0.0f, 0.1f));
         rolled = true;
       }
-      reacted = rolled && StateOf(*monk) == k.reaction;
+      reacted = rolled && (StateOf(*monk) == k.reaction || (k.mayBounce && ball->Velocity().z < 0.0f));
     }
     EXPECT_TRUE(rolled);
     EXPECT_TRUE(reacted);

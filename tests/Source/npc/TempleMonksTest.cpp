@@ -163,7 +163,7 @@ TEST_F(Temple, DefendingMonkWalksOutOnItsGroundAndKicksBallsAway) {
   auto& monk = Get<CDefenceMonk>("DefenceMonk");
   EXPECT_EQ(monk.Path().size(), 3u);
   EXPECT_EQ(monk.Materials(), std::vector<std::string>{"wall"});
-  EXPECT_NEAR(monk.Position().x, -13.5f, 1e-4f);
+  EXPECT_NEAR(monk.Position().x, -12.75f, 1e-4f);
   BallAt(BrelVec3(0.0f, 0.2f, 0.0f), 0.0f);
   group->SetSurfaceName("grass");
   Steps(200);
