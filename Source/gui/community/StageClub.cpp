@@ -561,6 +561,7 @@ void CStageClub::Enter() {
 }
 
 void CStageClub::Leave() {
+  BREL_Print("club screen: left for the room list\n");
   if (g_pGUISystem) {
     g_pGUISystem->OpenStage(GUI_STAGE_ROOMLIST, 11);
     g_pGUISystem->PlayCameraAnimation(0, "camera_list_shop", true);
