@@ -481,6 +481,13 @@ bool CTestServer::OnCommunityRequest(uint16_t id, const uint8_t* body, uint32_t 
       Send(link, kClubJoinMailOk, Body().Zeros(4).Put<uint32_t>(mail).bytes);
       return true;
     }
+    case 0x80a9: {  // a member's attribute bonus: the clubs here have no attribute levels, so above them
+      const int32_t club = static_cast<int32_t>(U32At(body, length, 4));
+      Log("club %d attribute bonus of %d refused (mask 0x%x): above the club's levels", club, me,
+          U32At(body, length, 12));
+      Send(link, kClubError, Body().Zeros(4).Put<uint32_t>(37).bytes);
+      return true;
+    }
     case 0x80ac: {  // the club commands of the character: its invitations
       for (const ClubCommand& c : m_clubInvitations)
         if (c.to == me)
