@@ -561,6 +561,7 @@ void CStageClub::Enter() {
 }
 
 void CStageClub::Leave() {
+  BREL_Print("club screen: left for the room list\n");
   if (g_pGUISystem) {
     g_pGUISystem->OpenStage(GUI_STAGE_ROOMLIST, 11);
     g_pGUISystem->PlayCameraAnimation(0, "camera_list_shop", true);
@@ -1238,6 +1239,10 @@ void CStageClub::PaintAttributes() {
     CWidget(Name("gui_coop_club_right_power_player_text_time%d", t)).SetTextW(time);
     CWidget(Name("gui_coop_club_right_power_player_text_price%d", t)).SetTextW(community::Text(6115, {cost}));
   }
+  // A purchase of no level is no purchase: the button waits for a choice.
+  const bool chosen = std::any_of(m_personal.begin(), m_personal.end(), [](uint8_t lv) { return lv != 0; });
+  CWidget("gui_club_club_right_power_buy").SetEnabled(chosen);
+  BREL_Print("club attributes: buy button %s, cost %lld\n", chosen ? "on" : "off", static_cast<long long>(cost));
 }
 
 // The editor's current choice and its list of the club creation data: the

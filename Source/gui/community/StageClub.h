@@ -246,6 +246,7 @@ class CStageClub : public CStage, public IStageClubEvents {
   void RefreshRights();
   void Busy(bool on) const;
   CClubInfo& InfoEntry(int32_t club);
+  int32_t ApplicationClub() const;
   SClubListRow* Row(std::vector<SClubListRow>& list, int32_t club);
   void Enter();
   void SetUpTexts();
