@@ -776,7 +776,7 @@ bool CReplay::Playback(const SPlaybackSlot* slots, int slotCount, uint32_t frame
 
 void CReplay::OnWorldCreated(CMatchRandom& random) {
   if (IsPlayback()) {
-    random.SetSeed(static_cast<uint32_t>(m_aHeader[0]));
+    random.SetSeed(static_cast<uint32_t>(GetHeaderValue(0)));
     return;
   }
   // Not while the data manager says a replay is being set up for playback.
@@ -786,7 +786,7 @@ void CReplay::OnWorldCreated(CMatchRandom& random) {
 
 void CReplay::OnSceneLinked(CMatchWorld& world, const SReplaySetup& setup) {
   if (IsPlayback()) {
-    world.Random().SetSeed(static_cast<uint32_t>(m_aHeader[1]));
+    world.Random().SetSeed(static_cast<uint32_t>(GetHeaderValue(1)));
     m_playbackSlots.clear();
     for (int s = 0; s < world.SlotCount(); ++s)
       m_playbackSlots.push_back({world.Slot(s).playerId, world.PlayerIndex(world.Slot(s).playerId)});
