@@ -508,6 +508,24 @@ TEST_F(StageClothTest, SetListCoversTheInfoBoxesAndEachButtonIsLabelledOnce) {
   EXPECT_GE(labels.size(), 10u);
 }
 
+// Help on the combine panel opens the set help, which says how combining
+// works (nothing else fills its box) and takes no typing.
+TEST_F(StageClothTest, SetHelpExplainsCombining) {
+  Open();
+  screen->FindHandler("MC_OnCombine")->operator()(BRELGUI::CEventArgs());
+  screen->Update();
+  ASSERT_TRUE(GuiQuery::Click("gui_cloth_combine_help"));
+  screen->Update();
+  ASSERT_TRUE(GuiQuery::IsVisible("gui_cloth_combine_sethelp_text"));
+  const std::string text = GuiQuery::GetText("gui_cloth_combine_sethelp_text");
+  for (const char* word : {"Sets", "Put in", "Compose", "Separate"})
+    EXPECT_NE(text.find(word), std::string::npos) << word;
+  EXPECT_EQ(GuiQuery::GetProperty("gui_cloth_combine_sethelp_text", "ReadOnly"), "True");
+  ASSERT_TRUE(GuiQuery::Click("gui_cloth_combine_sethelp_close"));
+  screen->Update();
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_cloth_combine_sethelp"));
+}
+
 TEST_F(StageClothTest, GiftNeedsAStarPieceAndAWrappedItem) {
   AddItem(6002, 2);
   Piece(1, 6002, 2, 100, false);
