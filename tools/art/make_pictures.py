@@ -1192,6 +1192,9 @@ CELL_SIZES.update({(s, prefix): (104.0, 72.0) for s, prefix in PART_TAB_SETS.ite
 EMPTY_SLOTS = {("backpack_02", "change_" + p): p for p in ("hair", "face", "upper", "lower", "shoes", "pr")}
 EMPTY_SLOTS.update({("accessory_02", "accessory_no" + k): p
                     for k, p in (("face", "glass"), ("body", "effect"), ("hands", "ring"), ("feet", "foot"))})
+# Square, whichever slot names them first (the worn and try slots, the
+# wardrobe's smaller coordinate slots).
+CELL_SIZES.update({("backpack_02", "change_"): (64.0, 64.0), ("accessory_02", "accessory_no"): (64.0, 64.0)})
 
 
 def part_tab_icon(cv, part, raised, x, y, w, h):
@@ -1325,6 +1328,14 @@ def picture(cv, set_name, image, x, y, w, h, base):
         # plate that hides them.
         for yy in range(y, y + h):
             cv.px[(yy * cv.w + x) * 4:(yy * cv.w + x + w) * 4] = bytes((10, 15, 30, 110)) * w
+        return True
+    if set_name == "change_cloth_10" and low == "gray":
+        # The wardrobe's coordinate slot of a part the chosen set does not
+        # take: a pale wash of the panel's own light that greys the part's
+        # picture out, so the dark wells of the parts the set takes stand
+        # out, each still saying what it is for.
+        for yy in range(y, y + h):
+            cv.px[(yy * cv.w + x) * 4:(yy * cv.w + x + w) * 4] = bytes((222, 228, 240, 200)) * w
         return True
     if (set_name, low) in (("mission_01", "bg"), ("roomlist_05", "practice"), ("roomlist_06", "create_bg")):
         # The mission screen's panels (list, briefing, result, question), the

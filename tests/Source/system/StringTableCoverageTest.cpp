@@ -203,7 +203,9 @@ Scan ScanSource() {
   // common name, so only its literal-id form is a lookup.
   const std::regex call(
       R"(\b(GetResStringA?|Res|ResString|g_resText|TableText|ShowMessageW|ShowSystemMessageW|ShowSystemMessageFormatted|FatalError)\s*\(([^()]*(?:\([^()]*\)[^()]*)*)\))");
-  const std::regex literalText(R"(\bText\(\s*(\d+)\s*,)");
+  const std::regex literalText(R"(\b(?:Text|TextWithNumber)\(\s*(\d+)\s*,)");
+  // A host Text choosing between two literal ids ("Text(boys ? 1416 : 1417)").
+  const std::regex choiceText(R"(\bText\(\s*[^()?]*\?\s*(\d+)\s*:\s*(\d+)\s*\))");
   // The screens' host Text(id) with a literal id or a named text constant.
   const std::regex hostText(R"(\bText\(\s*(\d+|kText\w*)\s*\))");
   const std::regex constant(R"(constexpr\s+int\s+(kText\w*|kString\w*|kTipTextBase)\s*=\s*(\d+)\s*;)");
@@ -226,7 +228,7 @@ Scan ScanSource() {
   }
   const auto known = ComputedLookups();
   static const char* const kNames[] = {"GetResString", "Res(",         "ResString", "g_resText", "ShowSystemMessage",
-                                       "FatalError",   "ShowMessageW", "Text("};
+                                       "FatalError",   "ShowMessageW", "Text(",     "TextWithNumber("};
   for (const auto& [path, text] : files) {
     bool any = false;
     for (const char* n : kNames) any = any || text.find(n) != std::string::npos;
@@ -237,6 +239,8 @@ Scan ScanSource() {
     };
     for (std::sregex_iterator it(text.begin(), text.end(), literalText), end; it != end; ++it)
       scan.uses.push_back({lineOf(it->position()), std::stoi((*it)[1])});
+    for (std::sregex_iterator it(text.begin(), text.end(), choiceText), end; it != end; ++it)
+      for (int k : {1, 2}) scan.uses.push_back({lineOf(it->position()), std::stoi((*it)[k])});
     for (std::sregex_iterator it(text.begin(), text.end(), hostText), end; it != end; ++it) {
       const std::string a = (*it)[1];
       if (std::isdigit(static_cast<unsigned char>(a[0])))
@@ -303,7 +307,8 @@ TEST(StringTableCoverageTest, EveryIdTheCodeAndTheDataUseHasItsText) {
   // vacuously).
   std::set<int> seen;
   for (const Use& u : scan.uses) seen.insert(u.id);
-  for (int id : {5, 8, 23, 103, 108, 110, 111, 201, 212, 216, 219, 229, 230, 231, 1206, 1402, 9001, 9009, 45007, 45016})
+  for (int id : {5, 8, 23, 103, 108, 110, 111, 201, 212, 216, 219, 229, 230, 231, 1206, 1402, 1416, 1417, 1418, 9001, 9009,
+                 45007, 45016})
     EXPECT_TRUE(seen.count(id)) << id;
   ASSERT_FALSE(MapIds().empty());
 

@@ -2,6 +2,7 @@
 // drag operations, results, the fix, separate and combine panels, with a
 // recorded client and the data manager's current character.
 #include <algorithm>
+#include <map>
 
 #include "Engine/gui/GuiQuery.h"
 #include "LocalZone.h"
@@ -452,6 +453,77 @@ TEST_F(StageClothTest, CombinePanelSlotsCandidatesAndCompose) {
   screen->OnGameEquipOK(7001, 2, 20);
   EXPECT_EQ(Sent(), (std::vector<std::string>{"open 20", "equip 2 20"}));
   EXPECT_EQ(screen->WaitingToWear(), kNone);
+}
+
+// The set list opens over the set's info boxes: it needs a ground of its
+// own, or the boxes behind show between its rows and its icons seem to stand
+// outside them; and each button of the panel says what it does once, so the
+// list's close does not read as the panel's.
+TEST_F(StageClothTest, SetListCoversTheInfoBoxesAndEachButtonIsLabelledOnce) {
+  for (int32_t id : {9000, 9001, 9002}) {
+    AddItem(id, 2);
+    data->m_ItemSets.m_mapSetCombine[id] = SSetCombineInfo{0x1C, {9100}};
+  }
+  Open();
+  screen->FindHandler("MC_OnCombine")->operator()(BRELGUI::CEventArgs());
+  screen->Update();
+  ASSERT_TRUE(GuiQuery::IsVisible("gui_cloth_combine_r_itemlist"));
+  auto rect = [](const std::string& name) { return GuiQuery::FindWidget(name)->GetAbsRect(); };
+  auto inside = [](const BRELGUI::SRect& in, const BRELGUI::SRect& out) {
+    return in.x >= out.x - 0.5f && in.y >= out.y - 0.5f && in.x + in.w <= out.x + out.w + 0.5f &&
+           in.y + in.h <= out.y + out.h + 0.5f;
+  };
+  auto meet = [](const BRELGUI::SRect& a, const BRELGUI::SRect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+  };
+  const BRELGUI::SRect list = rect("gui_cloth_combine_r_itemlist");
+  bool covers = false;
+  for (const char* box : {"gui_cloth_combine_r_iteminfo_name", "gui_cloth_combine_r_iteminfo_describe",
+                          "gui_cloth_combine_r_iteminfo_coord", "gui_cloth_combine_r_iteminfo_decompo"})
+    covers = covers || meet(rect(box), list);
+  EXPECT_TRUE(covers);
+  EXPECT_NE(GuiQuery::GetProperty("gui_cloth_combine_r_itemlist", "Image"), "set:Default image:image");
+  // The panel's own close stays whole above the list.
+  EXPECT_FALSE(meet(rect("gui_cloth_combine_close"), list));
+  for (int r = 0; r < 3; ++r) {
+    const std::string row = "gui_cloth_combine_r_itemlist_empty" + std::to_string(r);
+    ASSERT_TRUE(GuiQuery::IsVisible(row)) << r;
+    EXPECT_TRUE(inside(rect(row), list)) << r;
+    EXPECT_TRUE(inside(rect("gui_cloth_combine_r_itemlist_item_label" + std::to_string(r)), rect(row))) << r;
+    EXPECT_NE(GuiQuery::GetProperty(row, "Image"), "set:Default image:image") << r;
+  }
+  std::map<std::string, std::string> labels;  // label -> button
+  std::vector<const BRELGUI::CWindow*> open{GuiQuery::FindWidget("gui_cloth_combine_root")};
+  while (!open.empty()) {
+    const BRELGUI::CWindow* w = open.back();
+    open.pop_back();
+    if (!w->IsVisible() || w->GetKind() == BRELGUI::EWindowKind::Scrollbar) continue;
+    for (const BRELGUI::CWindow* c : w->GetChildren()) open.push_back(c);
+    if (w->GetKind() != BRELGUI::EWindowKind::Button) continue;
+    const std::string label = GuiQuery::GetText(w->GetName());
+    EXPECT_FALSE(label.empty()) << w->GetName();
+    auto [at, fresh] = labels.emplace(label, w->GetName());
+    EXPECT_TRUE(fresh) << "\"" << label << "\" on " << at->second << " and " << w->GetName();
+  }
+  EXPECT_GE(labels.size(), 10u);
+}
+
+// Help on the combine panel opens the set help, which says how combining
+// works (nothing else fills its box) and takes no typing.
+TEST_F(StageClothTest, SetHelpExplainsCombining) {
+  Open();
+  screen->FindHandler("MC_OnCombine")->operator()(BRELGUI::CEventArgs());
+  screen->Update();
+  ASSERT_TRUE(GuiQuery::Click("gui_cloth_combine_help"));
+  screen->Update();
+  ASSERT_TRUE(GuiQuery::IsVisible("gui_cloth_combine_sethelp_text"));
+  const std::string text = GuiQuery::GetText("gui_cloth_combine_sethelp_text");
+  for (const char* word : {"Sets", "Put in", "Compose", "Separate"})
+    EXPECT_NE(text.find(word), std::string::npos) << word;
+  EXPECT_EQ(GuiQuery::GetProperty("gui_cloth_combine_sethelp_text", "ReadOnly"), "True");
+  ASSERT_TRUE(GuiQuery::Click("gui_cloth_combine_sethelp_close"));
+  screen->Update();
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_cloth_combine_sethelp"));
 }
 
 TEST_F(StageClothTest, GiftNeedsAStarPieceAndAWrappedItem) {

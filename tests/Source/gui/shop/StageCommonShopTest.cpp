@@ -339,6 +339,37 @@ TEST_F(ShopScreenTest, TheMenuBarSwitchesScreensByMenuId) {
   EXPECT_EQ(gui->m_nCurrentStage, GUI_STAGE_BACKPACK);
 }
 
+// The buttons of the shop screens stay clear of the menu bar's figure
+// captions ("Coins", "Empty stars", ...) in the line above its figures,
+// which a button standing low on its panel would cut in half.
+TEST_F(ShopScreenTest, TheShopScreensButtonsLeaveTheMenuBarsCaptionsClear) {
+  std::vector<std::pair<std::string, BRELGUI::SRect>> captions;
+  for (const char* c : {"gui_menu_money_caption", "gui_menu_empty_caption", "gui_menu_star_caption",
+                        "gui_menu_bigstar_caption"}) {
+    const BRELGUI::CWindow* w = GuiQuery::FindWidget(c);
+    ASSERT_NE(w, nullptr) << c;
+    captions.emplace_back(c, w->GetAbsRect());
+  }
+  auto meet = [](const BRELGUI::SRect& a, const BRELGUI::SRect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+  };
+  int buttons = 0;
+  for (const char* root : {"gui_backpack", "gui_itemstore", "gui_cloth", "gui_common_shop", "gui_actioncoach", "gui_lottery"}) {
+    std::vector<const BRELGUI::CWindow*> open{GuiQuery::FindWidget(root)};
+    ASSERT_NE(open.back(), nullptr) << root;
+    while (!open.empty()) {
+      const BRELGUI::CWindow* w = open.back();
+      open.pop_back();
+      for (const BRELGUI::CWindow* c : w->GetChildren()) open.push_back(c);
+      if (w->GetKind() != BRELGUI::EWindowKind::Button || w->GetParent()->GetKind() == BRELGUI::EWindowKind::Scrollbar)
+        continue;
+      ++buttons;
+      for (const auto& [name, r] : captions) EXPECT_FALSE(meet(w->GetAbsRect(), r)) << w->GetName() << " over " << name;
+    }
+  }
+  EXPECT_GT(buttons, 30);
+}
+
 TEST_F(StageCommonShopTest, ALeftDragOverTheFigureTurnsItByThePointersTravel) {
   OpenShop();
   const CGuiCharacter* figure = screen->Figure();
