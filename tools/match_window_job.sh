@@ -12,7 +12,8 @@
 # player is in four fifths of the match pictures whose camera looks at
 # him, the ball in nine tenths of those whose camera F2 turned onto it
 # (when it did), and the ball, or the pointer at the screen's edge that
-# shows where it is, in nine tenths of all;
+# shows where it is, in nine tenths of all; each F2 press is read by
+# exactly one of the match's steps;
 # the labels and kits checked show each team's colour (team 0 blue, team
 # 1 red; the labels the jerseys' own) far more than the other's, and the
 # team counters their jerseys'; every Space press kicked while play was
@@ -161,9 +162,14 @@ drive() {
     shots=$(console | grep -c '^screenshot: ')
     if [ -z "$RESULT_AT" ] && [ "$shots" -gt "$focusAt" ] && seen "kick-off (Second)" &&
       console | grep '^match view:' | tail -1 | grep -q ' camera [016] 1 fixed;'; then
+      # Each press is read by one game step, which says so; a loaded
+      # client's steps may come seconds later: the next picture that
+      # decides on another press is one saved after that step.
+      reads=$(console | grep -c '^match keys: F2 read at step')
       xdotool key F2
-      focusAt=$shots
-      sleep 0.5
+      F2_SENT=$((F2_SENT + 1))
+      more_than '^match keys: F2 read at step' "$reads" 60 || echo "$JOB: F2 was not read" >&2
+      focusAt=$(console | grep -c '^screenshot: ')
     fi
     # Near the ball in the last picture: Space, a tackle on its holder.
     [ -z "$RESULT_AT" ] && console | grep '^match view:' | tail -1 |
@@ -197,6 +203,7 @@ RESULT_AT=
 CONTINUED_AT=
 CHAT_SHOT=
 CURSOR_SHOT=
+F2_SENT=0
 drive_client
 status=$?
 shots=("$DOCS"/VORA/*.jpg)
@@ -336,6 +343,10 @@ echo "$JOB: the team counters show their jerseys' colours in $counters of the $c
 [ $((10 * counters)) -ge $((9 * countersSeen)) ] && [ $((5 * countersSeen)) -ge $((4 * pics)) ] || status=1
 echo "$JOB: the own player is in $ownIn of the $ownPics match pictures whose camera looks at him, the ball in $ballFocusIn of the $ballPics whose camera looks at it"
 echo "$JOB: the ball is in $ballIn of $pics match pictures, the ball or its edge pointer in $ballFound"
+# Every F2 pressed reached one game step: none lost, none read twice.
+f2Read=$(plain | grep -c '^match keys: F2 read at step')
+echo "$JOB: $F2_SENT F2 presses, $f2Read read by the match's steps"
+[ "$F2_SENT" -gt 0 ] && [ "$f2Read" -eq "$F2_SENT" ] || status=1
 echo "$JOB: $labelsRight of $labels labels and $kitsRight of $kits kits checked show their team's colour"
 echo "$JOB: the taken ball's flash shows in $takenSeen of the $taken pictures that have it clear of the HUD"
 # The glow pulses and a figure may stand over the ball: some pictures, not
