@@ -215,13 +215,40 @@ void CGameCamera::FadeOccluders() {
   // The ray from the camera to the pivot, with this frame's matrix.
   SetWorldMatrixCache(ComputeWorldMatrix());
   const BrelVec3 origin = CaptureRay(0.5f, 0.5f).origin;
-  BrelVec3 dir = m_vPivot - origin;
-  const float sq = dir.LengthSq();
-  if (sq > 0.0f) dir = dir * BrelMath::FastInvSqrt(sq);
+  struct SSight {
+    BrelVec3 dir;
+    float length = -1.0f;  // up to the point seen; -1 the whole ray
+  };
+  SSight sights[3];
+  int count = 0;
+  const auto sight = [&](const BrelVec3& to, bool bounded) {
+    BrelVec3 dir = to - origin;
+    const float sq = dir.LengthSq();
+    const float inv = sq > 0.0f ? BrelMath::FastInvSqrt(sq) : 0.0f;
+    if (sq > 0.0f) dir = dir * inv;
+    sights[count++] = {dir, bounded ? sq * inv : -1.0f};
+  };
+  sight(m_vPivot, false);
+  // The pivot lags behind a moving target and is only one of what the
+  // camera shows: the ball and the own player get sights of their own (to
+  // where each stands, as the pivot of a camera following him), so
+  // neither is hidden behind what stands in front of him whichever the
+  // camera follows; what stands behind them stays solid.
+  if (m_pHost && m_pHost->World()) {
+    BrelVec3 at;
+    float yaw = 0.0f;
+    if (m_pHost->PlaceOf(m_pHost->World()->Ball(), at, yaw)) sight(at, true);
+    if (m_pHost->PlaceOf(OwnPlayer(), at, yaw)) sight(at, true);
+  }
   const bool fast = processortier::Above1450();
   for (SCameraOccluder& o : m_occluders) {
     if (!o.node) continue;
-    const bool hit = BrelAABB::FromTransformedAABB(o.box, o.node->GetWorldMatrix()).RayIntersection(origin, dir);
+    const BrelAABB box = BrelAABB::FromTransformedAABB(o.box, o.node->GetWorldMatrix());
+    bool hit = false;
+    for (int i = 0; i < count && !hit; ++i) {
+      float t = 0.0f;
+      hit = box.RayIntersection(origin, sights[i].dir, &t) && (sights[i].length < 0.0f || t < sights[i].length);
+    }
     if (fast) o.node->SetColor(1.0f, 1.0f, 1.0f, hit ? 0.2f : 1.0f);
     else o.node->EnableRender(!hit);
   }
