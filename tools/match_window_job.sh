@@ -11,9 +11,9 @@
 # Success: the console shows every line of match_window.wants; the own
 # player is in four fifths of the match pictures whose camera looks at
 # him, the ball in nine tenths of those whose camera F2 turned onto it
-# (when it did), and the ball, or the pointer at the screen's edge that
-# shows where it is, in nine tenths of all; each F2 press is read by
-# exactly one of the match's steps;
+# (when it did, once its turn is over), and the ball, or the pointer at
+# the screen's edge that shows where it is, in nine tenths of all; each F2
+# press is read by exactly one of the match's steps;
 # the labels and kits checked show each team's colour (team 0 blue, team
 # 1 red; the labels the jerseys' own) far more than the other's, and the
 # team counters their jerseys'; every Space press kicked while play was
@@ -117,10 +117,20 @@ drive() {
     if [ "$n" -eq 3 ]; then
       sleep 1
       CHAT_SHOT=$(console | grep -c '^screenshot: ')
-      xdotool key Return && sleep 0.6 && xdotool type --delay 60 "well played" && sleep 0.3
+      # The typing once a match step has read the Enter and opened the input.
+      local opened
+      opened=$(console | grep -c "^match keys: the chat's input opened")
+      xdotool key Return
+      more_than "^match keys: the chat's input opened" "$opened" 60 || echo "$JOB: Enter did not open the chat" >&2
+      xdotool type --delay 60 "well played" && sleep 0.3
       picture
       sleep 0.8
-      xdotool key Return && sleep 1.5
+      # The closed chat's picture once the line has come back to it.
+      local back
+      back=$(console | grep -c '^chat line of type 1: \[Striker\]:&gt;well played')
+      xdotool key Return
+      more_than '^chat line of type 1: \[Striker\]:&gt;well played' "$back" 60 || echo "$JOB: the typed line did not come back" >&2
+      sleep 0.3
       picture
     fi
     sleep 1
@@ -187,17 +197,35 @@ drive() {
       # Pictures through the flash's three seconds, each saved before the
       # next: the glow pulses, and the holder or a passer-by may stand over
       # it in some.
-      if [ "$now" -gt "$takes" ]; then
+      # Not once the match is over: the result's board comes then.
+      if [ "$now" -gt "$takes" ] && ! seen "match over"; then
         takes=$now
-        for _ in 1 2 3 4; do saved_picture && sleep 0.3; done
+        for _ in 1 2 3 4; do saved_picture || break; sleep 0.3; done
       fi
     done
-    [ -z "$RESULT_AT" ] && seen "match result received" && RESULT_AT=$(date +%s)
+    [ -z "$RESULT_AT" ] && seen "match result received" && RESULT_AT=$(date +%s) && board_pictures
     t=$((t + 1))
   done
   [ -n "$RESULT_AT" ] && echo "$JOB: back in the room $(($(date +%s) - RESULT_AT)) s after the match's result came"
   [ -n "$CONTINUED_AT" ] && echo "$JOB: back in the room $(($(date +%s) - CONTINUED_AT)) s after Continue was pressed"
   picture
+}
+# The result board stays in place for so many of the client's frames,
+# whatever the wall clock says: pictures from the console's mark of its
+# arrival, each saved before the next, until it slides out (three are
+# enough).
+board_pictures() {
+  local t=0
+  until seen "result screen: gui_result_result in place"; do
+    kill -0 "$CLIENT" 2>/dev/null || return 1
+    [ "$t" -ge 1200 ] && { echo "$JOB: the result board did not come" >&2; return 1; }
+    sleep 0.1
+    t=$((t + 1))
+  done
+  while ! seen "result screen: gui_result_result slides out"; do
+    [ "$(console | sed -n '/^result screen: gui_result_result in place/,$p' | grep -c '^screenshot: ')" -ge 3 ] && return 0
+    saved_picture || return 1
+  done
 }
 RESULT_AT=
 CONTINUED_AT=
@@ -230,7 +258,7 @@ PW=${PW:-800} PH=${PH:-600}
 # (his team's dark blue or red at his body), for those with nobody else
 # near enough to bring his own colours into the boxes.
 pics=0 ownPics=0 ownIn=0 ballPics=0 ballFocusIn=0 ballIn=0 ballFound=0 labels=0 labelsRight=0 kits=0 kitsRight=0 taken=0 takenSeen=0
-while IFS='|' read -r file view; do
+while IFS='|' read -r file view focus; do
   file=$BIN/match_window_job/$(basename "$file")
   [ -e "$file" ] || continue
   pics=$((pics + 1))
@@ -259,7 +287,10 @@ while IFS='|' read -r file view; do
   ball=$(sed -n 's/.* ball [-0-9.]* [-0-9.]* \([a-z ]*\);.*/\1/p' <<<"$view")
   read -r BX BY < <(sed -n 's/.* ball \([-0-9.]*\) \([-0-9.]*\) .*/\1 \2/p' <<<"$view")
   [ "$ball" = in ] && ballIn=$((ballIn + 1))
-  if [[ $view == *" camera "[016]" 2 "* ]]; then
+  # The camera turns onto the ball a fifth of the way each step: a picture
+  # within 15 steps of the F2 that asked for it may catch it on the way.
+  shown=$(sed -n 's/.* frame \([0-9]*\);.*/\1/p' <<<"$view")
+  if [[ $view == *" camera "[016]" 2 "* ]] && { [ -z "$focus" ] || [ "${shown:-0}" -ge $((focus + 15)) ]; }; then
     ballPics=$((ballPics + 1))
     [ "$ball" = in ] && ballFocusIn=$((ballFocusIn + 1))
   fi
@@ -321,7 +352,8 @@ while IFS='|' read -r file view; do
       [ "${mine:-0}" -gt "${theirs:-0}" ] && kitsRight=$((kitsRight + 1))
     fi
   done
-done < <(plain | awk '/^screenshot: /{ f = $2; next } /^match view:/{ if (f != "") print f "|" $0; f = "" }')
+done < <(plain | awk '/^match keys: F2 read at step/ { focus = $7 + 0 } /^screenshot: /{ f = $2; next }
+  /^match view:/{ if (f != "") print f "|" $0 "|" focus; f = "" }')
 # The team counters at the top, each plate in its team's jersey colour
 # (team 0 left of the middle, team 1 right of it), not the other's; a
 # picture of the half time's fade, which darkens them, shows neither.

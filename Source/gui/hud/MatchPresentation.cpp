@@ -1246,6 +1246,9 @@ void CMatchPresentation::NoteView() const {
     if (const auto* p = dynamic_cast<const CPlayer*>(&w.Actor(i))) figure("figure", *p);
   for (size_t i = 0; i < w.ActorCount(); ++i)
     if (const auto* k = dynamic_cast<const CGoalKeeper*>(&w.Actor(i))) figure("keeper", *k);
+  // The match step shown, to set the picture against the steps' lines.
+  std::snprintf(part, sizeof part, " frame %u;", w.Frame());
+  line += part;
   BREL_Print("%s\n", line.c_str());
 }
 
