@@ -13,7 +13,9 @@
 # him, the ball in nine tenths of those whose camera F2 turned onto it
 # (when it did, once its turn is over), and the ball, or the pointer at
 # the screen's edge that shows where it is, in nine tenths of all; each F2
-# press is read by exactly one of the match's steps;
+# press is read by exactly one of the match's steps; no stand the camera
+# has left solid stands in front of the own player or the ball under a
+# camera following either;
 # the labels and kits checked show each team's colour (team 0 blue, team
 # 1 red; the labels the jerseys' own) far more than the other's, and the
 # team counters their jerseys'; every Space press kicked while play was
@@ -257,7 +259,7 @@ PW=${PW:-800} PH=${PH:-600}
 # Resource/xml/TeamKit.xml) and kit
 # (his team's dark blue or red at his body), for those with nobody else
 # near enough to bring his own colours into the boxes.
-pics=0 ownPics=0 ownIn=0 ballPics=0 ballFocusIn=0 ballIn=0 ballFound=0 labels=0 labelsRight=0 kits=0 kitsRight=0 taken=0 takenSeen=0
+hidden=0 seenThrough=0 pics=0 ownPics=0 ownIn=0 ballPics=0 ballFocusIn=0 ballIn=0 ballFound=0 labels=0 labelsRight=0 kits=0 kitsRight=0 taken=0 takenSeen=0
 while IFS='|' read -r file view focus; do
   file=$BIN/match_window_job/$(basename "$file")
   [ -e "$file" ] || continue
@@ -295,6 +297,19 @@ while IFS='|' read -r file view focus; do
     [ "$ball" = in ] && ballFocusIn=$((ballFocusIn + 1))
   fi
   [ "$ball" = in ] || [ "$ball" = "out pointer" ] && ballFound=$((ballFound + 1))
+  # Under a camera that follows the own player or the ball, a stand in
+  # front of either of them in the picture is faded, never solid.
+  if [[ $view == *" camera "[016]" "[12]" "* ]]; then
+    for who in own ball; do
+      is=$ownIs
+      [ "$who" = ball ] && is=$ball
+      [ "$is" = in ] || continue
+      case "$view" in
+        *" in front of $who: "*" solid;"*) hidden=$((hidden + 1)); echo "$JOB: $(basename "$file"): a solid stand hides the $who" >&2 ;;
+        *" in front of $who: "*" faded;"*) seenThrough=$((seenThrough + 1)) ;;
+      esac
+    done
+  fi
   mapfile -t figs < <(grep -o 'figure [0-9]* [01] [-0-9.]* [-0-9.]* [-0-9.]* [-0-9.]* in' <<<"$view")
   # Everybody, in the view or not, the keepers too: a figure just past
   # the edge still hangs his label into the picture.
@@ -375,6 +390,8 @@ echo "$JOB: the team counters show their jerseys' colours in $counters of the $c
 [ $((10 * counters)) -ge $((9 * countersSeen)) ] && [ $((5 * countersSeen)) -ge $((4 * pics)) ] || status=1
 echo "$JOB: the own player is in $ownIn of the $ownPics match pictures whose camera looks at him, the ball in $ballFocusIn of the $ballPics whose camera looks at it"
 echo "$JOB: the ball is in $ballIn of $pics match pictures, the ball or its edge pointer in $ballFound"
+echo "$JOB: the own player or the ball behind a faded stand in $seenThrough pictures, behind a solid one in $hidden"
+[ "$hidden" -eq 0 ] || status=1
 # Every F2 pressed reached one game step: none lost, none read twice.
 f2Read=$(plain | grep -c '^match keys: F2 read at step')
 echo "$JOB: $F2_SENT F2 presses, $f2Read read by the match's steps"
