@@ -121,9 +121,9 @@ drive() {
       CHAT_SHOT=$(console | grep -c '^screenshot: ')
       # The typing once a match step has read the Enter and opened the input.
       local opened
-      opened=$(console | grep -c "^match keys: the chat's input opened")
+      opened=$(console | grep -c "^match keys: chat input opened")
       xdotool key Return
-      more_than "^match keys: the chat's input opened" "$opened" 60 || echo "$JOB: Enter did not open the chat" >&2
+      more_than "^match keys: chat input opened" "$opened" 60 || echo "$JOB: Enter did not open the chat" >&2
       xdotool type --delay 60 "well played" && sleep 0.3
       picture
       sleep 0.8
@@ -360,8 +360,14 @@ while IFS='|' read -r file view focus; do
         echo "$JOB: $(basename "$file"): the label of figure $id (team $team) shows the other team's colour" >&2
       fi
     fi
-    mine=$(near "${ownKit[@]}" 40 $((X - 7)) $((Y - 10)) 14 20 "$file")
-    theirs=$(near "${otherKit[@]}" 40 $((X - 7)) $((Y - 10)) 14 20 "$file")
+    # Nor a body under the HUD's plates (the kick gauge's band at the
+    # bottom, the special-action bar and corner plate at the bottom right),
+    # whose blue reads as team 0's kit.
+    mine=0 theirs=0
+    if [ $(((Y + 10) * 600 / PH)) -le 535 ] && { [ $(((X + 7) * 800 / PW)) -le 449 ] || [ $(((Y + 10) * 600 / PH)) -le 360 ]; }; then
+      mine=$(near "${ownKit[@]}" 40 $((X - 7)) $((Y - 10)) 14 20 "$file")
+      theirs=$(near "${otherKit[@]}" 40 $((X - 7)) $((Y - 10)) 14 20 "$file")
+    fi
     if [ $((${mine:-0} + ${theirs:-0})) -ge 6 ]; then
       kits=$((kits + 1))
       [ "${mine:-0}" -gt "${theirs:-0}" ] && kitsRight=$((kitsRight + 1))

@@ -72,7 +72,7 @@ void InstallMatchKeys(SMatchKeyServices& k) {
     if (chat == nullptr || !chat->IsVisible() || chat->IsInputActive() || MatchSetupOfKind(1).channelKind == 6) return;
     const auto down = [](int code) { return g_pGameSystem && g_pGameSystem->m_keyboardState[code] != 0; };
     chat->ActivateInput(true, down(28) || down(156));
-    if (chat->IsInputActive()) BREL_Print("match keys: the chat's input opened\n");
+    if (chat->IsInputActive()) BREL_Print("match keys: chat input opened\n");
   };
   k.dumpModel = [](const BrelHierarchy* node) {
     if (g_pGameApp) g_pGameApp->DumpNodeModel(node);
