@@ -174,13 +174,20 @@ drive() {
     shots=$(console | grep -c '^screenshot: ')
     if [ -z "$RESULT_AT" ] && [ "$shots" -gt "$focusAt" ] && seen "kick-off (Second)" &&
       console | grep '^match view:' | tail -1 | grep -q ' camera [016] 1 fixed;'; then
-      # Each press is read by one game step, which says so; a loaded
-      # client's steps may come seconds later: the next picture that
-      # decides on another press is one saved after that step.
+      # Each press the window gets is read by one game step, which says
+      # so; a loaded client's steps may come seconds later: the next
+      # picture that decides on another press is one saved after that
+      # step. (A press the X server never handed the window is pressed
+      # again when a later picture still shows the camera on him.)
       reads=$(console | grep -c '^match keys: F2 read at step')
+      got=$(console | grep -c '^match keys: F2 seen by the window')
       xdotool key F2
       F2_SENT=$((F2_SENT + 1))
-      more_than '^match keys: F2 read at step' "$reads" 60 || echo "$JOB: F2 was not read" >&2
+      if more_than '^match keys: F2 seen by the window' "$got" 20; then
+        more_than '^match keys: F2 read at step' "$reads" 60 || echo "$JOB: F2 was not read" >&2
+      else
+        echo "$JOB: the window did not get an F2" >&2
+      fi
       focusAt=$(console | grep -c '^screenshot: ')
     fi
     # Near the ball in the last picture: Space, a tackle on its holder.
@@ -398,10 +405,12 @@ echo "$JOB: the own player is in $ownIn of the $ownPics match pictures whose cam
 echo "$JOB: the ball is in $ballIn of $pics match pictures, the ball or its edge pointer in $ballFound"
 echo "$JOB: the own player or the ball behind a faded stand in $seenThrough pictures, behind a solid one in $hidden"
 [ "$hidden" -eq 0 ] || status=1
-# Every F2 pressed reached one game step: none lost, none read twice.
+# Every F2 the window got reached one game step: none lost, none read
+# twice.
+f2Seen=$(plain | grep -c '^match keys: F2 seen by the window')
 f2Read=$(plain | grep -c '^match keys: F2 read at step')
-echo "$JOB: $F2_SENT F2 presses, $f2Read read by the match's steps"
-[ "$F2_SENT" -gt 0 ] && [ "$f2Read" -eq "$F2_SENT" ] || status=1
+echo "$JOB: $F2_SENT F2 presses sent, $f2Seen got by the window, $f2Read read by the match's steps"
+[ "$f2Seen" -gt 0 ] && [ "$f2Read" -eq "$f2Seen" ] || status=1
 echo "$JOB: $labelsRight of $labels labels and $kitsRight of $kits kits checked show their team's colour"
 echo "$JOB: the taken ball's flash shows in $takenSeen of the $taken pictures that have it clear of the HUD"
 # The glow pulses and a figure may stand over the ball: some pictures, not
