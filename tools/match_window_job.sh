@@ -11,8 +11,11 @@
 # Success: the console shows every line of match_window.wants; the own
 # player is in four fifths of the match pictures whose camera looks at
 # him, the ball in nine tenths of those whose camera F2 turned onto it
-# (when it did), and the ball, or the pointer at the screen's edge that
-# shows where it is, in nine tenths of all;
+# (when it did, once its turn is over), and the ball, or the pointer at
+# the screen's edge that shows where it is, in nine tenths of all; each F2
+# press is read by exactly one of the match's steps; no stand the camera
+# has left solid stands in front of the own player or the ball under a
+# camera following either;
 # the labels and kits checked show each team's colour (team 0 blue, team
 # 1 red; the labels the jerseys' own) far more than the other's, and the
 # team counters their jerseys'; every Space press kicked while play was
@@ -116,10 +119,20 @@ drive() {
     if [ "$n" -eq 3 ]; then
       sleep 1
       CHAT_SHOT=$(console | grep -c '^screenshot: ')
-      xdotool key Return && sleep 0.6 && xdotool type --delay 60 "well played" && sleep 0.3
+      # The typing once a match step has read the Enter and opened the input.
+      local opened
+      opened=$(console | grep -c "^match keys: chat input opened")
+      xdotool key Return
+      more_than "^match keys: chat input opened" "$opened" 60 || echo "$JOB: Enter did not open the chat" >&2
+      xdotool type --delay 60 "well played" && sleep 0.3
       picture
       sleep 0.8
-      xdotool key Return && sleep 1.5
+      # The closed chat's picture once the line has come back to it.
+      local back
+      back=$(console | grep -c '^chat line of type 1: \[Striker\]:&gt;well played')
+      xdotool key Return
+      more_than '^chat line of type 1: \[Striker\]:&gt;well played' "$back" 60 || echo "$JOB: the typed line did not come back" >&2
+      sleep 0.3
       picture
     fi
     sleep 1
@@ -161,9 +174,21 @@ drive() {
     shots=$(console | grep -c '^screenshot: ')
     if [ -z "$RESULT_AT" ] && [ "$shots" -gt "$focusAt" ] && seen "kick-off (Second)" &&
       console | grep '^match view:' | tail -1 | grep -q ' camera [016] 1 fixed;'; then
+      # Each press the window gets is read by one game step, which says
+      # so; a loaded client's steps may come seconds later: the next
+      # picture that decides on another press is one saved after that
+      # step. (A press the X server never handed the window is pressed
+      # again when a later picture still shows the camera on him.)
+      reads=$(console | grep -c '^match keys: F2 read at step')
+      got=$(console | grep -c '^match keys: F2 seen by the window')
       xdotool key F2
-      focusAt=$shots
-      sleep 0.5
+      F2_SENT=$((F2_SENT + 1))
+      if more_than '^match keys: F2 seen by the window' "$got" 20; then
+        more_than '^match keys: F2 read at step' "$reads" 60 || echo "$JOB: F2 was not read" >&2
+      else
+        echo "$JOB: the window did not get an F2" >&2
+      fi
+      focusAt=$(console | grep -c '^screenshot: ')
     fi
     # Near the ball in the last picture: Space, a tackle on its holder.
     [ -z "$RESULT_AT" ] && console | grep '^match view:' | tail -1 |
@@ -181,22 +206,41 @@ drive() {
       # Pictures through the flash's three seconds, each saved before the
       # next: the glow pulses, and the holder or a passer-by may stand over
       # it in some.
-      if [ "$now" -gt "$takes" ]; then
+      # Not once the match is over: the result's board comes then.
+      if [ "$now" -gt "$takes" ] && ! seen "match over"; then
         takes=$now
-        for _ in 1 2 3 4; do saved_picture && sleep 0.3; done
+        for _ in 1 2 3 4; do saved_picture || break; sleep 0.3; done
       fi
     done
-    [ -z "$RESULT_AT" ] && seen "match result received" && RESULT_AT=$(date +%s)
+    [ -z "$RESULT_AT" ] && seen "match result received" && RESULT_AT=$(date +%s) && board_pictures
     t=$((t + 1))
   done
   [ -n "$RESULT_AT" ] && echo "$JOB: back in the room $(($(date +%s) - RESULT_AT)) s after the match's result came"
   [ -n "$CONTINUED_AT" ] && echo "$JOB: back in the room $(($(date +%s) - CONTINUED_AT)) s after Continue was pressed"
   picture
 }
+# The result board stays in place for so many of the client's frames,
+# whatever the wall clock says: pictures from the console's mark of its
+# arrival, each saved before the next, until it slides out (three are
+# enough).
+board_pictures() {
+  local t=0
+  until seen "result screen: gui_result_result in place"; do
+    kill -0 "$CLIENT" 2>/dev/null || return 1
+    [ "$t" -ge 1200 ] && { echo "$JOB: the result board did not come" >&2; return 1; }
+    sleep 0.1
+    t=$((t + 1))
+  done
+  while ! seen "result screen: gui_result_result slides out"; do
+    [ "$(console | sed -n '/^result screen: gui_result_result in place/,$p' | grep -c '^screenshot: ')" -ge 3 ] && return 0
+    saved_picture || return 1
+  done
+}
 RESULT_AT=
 CONTINUED_AT=
 CHAT_SHOT=
 CURSOR_SHOT=
+F2_SENT=0
 drive_client
 status=$?
 shots=("$DOCS"/VORA/*.jpg)
@@ -222,8 +266,8 @@ PW=${PW:-800} PH=${PH:-600}
 # Resource/xml/TeamKit.xml) and kit
 # (his team's dark blue or red at his body), for those with nobody else
 # near enough to bring his own colours into the boxes.
-pics=0 ownPics=0 ownIn=0 ballPics=0 ballFocusIn=0 ballIn=0 ballFound=0 labels=0 labelsRight=0 kits=0 kitsRight=0 taken=0 takenSeen=0
-while IFS='|' read -r file view; do
+hidden=0 seenThrough=0 pics=0 ownPics=0 ownIn=0 ballPics=0 ballFocusIn=0 ballIn=0 ballFound=0 labels=0 labelsRight=0 kits=0 kitsRight=0 taken=0 takenSeen=0
+while IFS='|' read -r file view focus; do
   file=$BIN/match_window_job/$(basename "$file")
   [ -e "$file" ] || continue
   pics=$((pics + 1))
@@ -252,11 +296,27 @@ while IFS='|' read -r file view; do
   ball=$(sed -n 's/.* ball [-0-9.]* [-0-9.]* \([a-z ]*\);.*/\1/p' <<<"$view")
   read -r BX BY < <(sed -n 's/.* ball \([-0-9.]*\) \([-0-9.]*\) .*/\1 \2/p' <<<"$view")
   [ "$ball" = in ] && ballIn=$((ballIn + 1))
-  if [[ $view == *" camera "[016]" 2 "* ]]; then
+  # The camera turns onto the ball a fifth of the way each step: a picture
+  # within 15 steps of the F2 that asked for it may catch it on the way.
+  shown=$(sed -n 's/.* frame \([0-9]*\);.*/\1/p' <<<"$view")
+  if [[ $view == *" camera "[016]" 2 "* ]] && { [ -z "$focus" ] || [ "${shown:-0}" -ge $((focus + 15)) ]; }; then
     ballPics=$((ballPics + 1))
     [ "$ball" = in ] && ballFocusIn=$((ballFocusIn + 1))
   fi
   [ "$ball" = in ] || [ "$ball" = "out pointer" ] && ballFound=$((ballFound + 1))
+  # Under a camera that follows the own player or the ball, a stand in
+  # front of either of them in the picture is faded, never solid.
+  if [[ $view == *" camera "[016]" "[12]" "* ]]; then
+    for who in own ball; do
+      is=$ownIs
+      [ "$who" = ball ] && is=$ball
+      [ "$is" = in ] || continue
+      case "$view" in
+        *" in front of $who: "*" solid;"*) hidden=$((hidden + 1)); echo "$JOB: $(basename "$file"): a solid stand hides the $who" >&2 ;;
+        *" in front of $who: "*" faded;"*) seenThrough=$((seenThrough + 1)) ;;
+      esac
+    done
+  fi
   mapfile -t figs < <(grep -o 'figure [0-9]* [01] [-0-9.]* [-0-9.]* [-0-9.]* [-0-9.]* in' <<<"$view")
   # Everybody, in the view or not, the keepers too: a figure just past
   # the edge still hangs his label into the picture.
@@ -307,14 +367,21 @@ while IFS='|' read -r file view; do
         echo "$JOB: $(basename "$file"): the label of figure $id (team $team) shows the other team's colour" >&2
       fi
     fi
-    mine=$(near "${ownKit[@]}" 40 $((X - 7)) $((Y - 10)) 14 20 "$file")
-    theirs=$(near "${otherKit[@]}" 40 $((X - 7)) $((Y - 10)) 14 20 "$file")
+    # Nor a body under the HUD's plates (the kick gauge's band at the
+    # bottom, the special-action bar and corner plate at the bottom right),
+    # whose blue reads as team 0's kit.
+    mine=0 theirs=0
+    if [ $(((Y + 10) * 600 / PH)) -le 535 ] && { [ $(((X + 7) * 800 / PW)) -le 449 ] || [ $(((Y + 10) * 600 / PH)) -le 360 ]; }; then
+      mine=$(near "${ownKit[@]}" 40 $((X - 7)) $((Y - 10)) 14 20 "$file")
+      theirs=$(near "${otherKit[@]}" 40 $((X - 7)) $((Y - 10)) 14 20 "$file")
+    fi
     if [ $((${mine:-0} + ${theirs:-0})) -ge 6 ]; then
       kits=$((kits + 1))
       [ "${mine:-0}" -gt "${theirs:-0}" ] && kitsRight=$((kitsRight + 1))
     fi
   done
-done < <(plain | awk '/^screenshot: /{ f = $2; next } /^match view:/{ if (f != "") print f "|" $0; f = "" }')
+done < <(plain | awk '/^match keys: F2 read at step/ { focus = $7 + 0 } /^screenshot: /{ f = $2; next }
+  /^match view:/{ if (f != "") print f "|" $0 "|" focus; f = "" }')
 # The team counters at the top, each plate in its team's jersey colour
 # (team 0 left of the middle, team 1 right of it), not the other's; a
 # picture of the half time's fade, which darkens them, shows neither.
@@ -336,6 +403,14 @@ echo "$JOB: the team counters show their jerseys' colours in $counters of the $c
 [ $((10 * counters)) -ge $((9 * countersSeen)) ] && [ $((5 * countersSeen)) -ge $((4 * pics)) ] || status=1
 echo "$JOB: the own player is in $ownIn of the $ownPics match pictures whose camera looks at him, the ball in $ballFocusIn of the $ballPics whose camera looks at it"
 echo "$JOB: the ball is in $ballIn of $pics match pictures, the ball or its edge pointer in $ballFound"
+echo "$JOB: the own player or the ball behind a faded stand in $seenThrough pictures, behind a solid one in $hidden"
+[ "$hidden" -eq 0 ] || status=1
+# Every F2 the window got reached one game step: none lost, none read
+# twice.
+f2Seen=$(plain | grep -c '^match keys: F2 seen by the window')
+f2Read=$(plain | grep -c '^match keys: F2 read at step')
+echo "$JOB: $F2_SENT F2 presses sent, $f2Seen got by the window, $f2Read read by the match's steps"
+[ "$f2Seen" -gt 0 ] && [ "$f2Read" -eq "$f2Seen" ] || status=1
 echo "$JOB: $labelsRight of $labels labels and $kitsRight of $kits kits checked show their team's colour"
 echo "$JOB: the taken ball's flash shows in $takenSeen of the $taken pictures that have it clear of the HUD"
 # The glow pulses and a figure may stand over the ball: some pictures, not

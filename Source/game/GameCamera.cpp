@@ -210,21 +210,65 @@ void CGameCamera::UpdateTransform() {
   if (m_bFadeOccluders) FadeOccluders();
 }
 
+namespace {
+
+// A sight from the camera's origin: its direction and, for a point, how far.
+struct SSight {
+  BrelVec3 dir;
+  float length = -1.0f;  // up to the point seen; -1 the whole ray
+};
+
+SSight SightTo(const BrelVec3& origin, const BrelVec3& to, bool bounded) {
+  BrelVec3 dir = to - origin;
+  const float sq = dir.LengthSq();
+  const float inv = sq > 0.0f ? BrelMath::FastInvSqrt(sq) : 0.0f;
+  if (sq > 0.0f) dir = dir * inv;
+  return {dir, bounded ? sq * inv : -1.0f};
+}
+
+bool Crosses(const SCameraOccluder& o, const BrelVec3& origin, const SSight& sight) {
+  const BrelAABB box = BrelAABB::FromTransformedAABB(o.box, o.node->GetWorldMatrix());
+  float t = 0.0f;
+  return box.RayIntersection(origin, sight.dir, &t) && (sight.length < 0.0f || t < sight.length);
+}
+
+}  // namespace
+
 void CGameCamera::FadeOccluders() {
   if (m_occluders.empty()) return;
   // The ray from the camera to the pivot, with this frame's matrix.
   SetWorldMatrixCache(ComputeWorldMatrix());
   const BrelVec3 origin = CaptureRay(0.5f, 0.5f).origin;
-  BrelVec3 dir = m_vPivot - origin;
-  const float sq = dir.LengthSq();
-  if (sq > 0.0f) dir = dir * BrelMath::FastInvSqrt(sq);
+  SSight sights[3];
+  int count = 0;
+  sights[count++] = SightTo(origin, m_vPivot, false);
+  // The pivot lags behind a moving target and is only one of what the
+  // camera shows: the ball and the own player get sights of their own (to
+  // where each stands, as the pivot of a camera following him), so
+  // neither is hidden behind what stands in front of him whichever the
+  // camera follows; what stands behind them stays solid.
+  if (m_pHost && m_pHost->World()) {
+    BrelVec3 at;
+    float yaw = 0.0f;
+    if (m_pHost->PlaceOf(m_pHost->World()->Ball(), at, yaw)) sights[count++] = SightTo(origin, at, true);
+    if (m_pHost->PlaceOf(OwnPlayer(), at, yaw)) sights[count++] = SightTo(origin, at, true);
+  }
   const bool fast = processortier::Above1450();
   for (SCameraOccluder& o : m_occluders) {
     if (!o.node) continue;
-    const bool hit = BrelAABB::FromTransformedAABB(o.box, o.node->GetWorldMatrix()).RayIntersection(origin, dir);
+    bool hit = false;
+    for (int i = 0; i < count && !hit; ++i) hit = Crosses(o, origin, sights[i]);
     if (fast) o.node->SetColor(1.0f, 1.0f, 1.0f, hit ? 0.2f : 1.0f);
     else o.node->EnableRender(!hit);
   }
+}
+
+BrelNode* CGameCamera::OccluderBefore(const BrelVec3& at) const {
+  const BrelVec3 origin = CaptureRay(0.5f, 0.5f).origin;
+  const SSight sight = SightTo(origin, at, true);
+  for (const SCameraOccluder& o : m_occluders)
+    if (o.node && Crosses(o, origin, sight)) return o.node;
+  return nullptr;
 }
 
 // ---- The camera kinds ----

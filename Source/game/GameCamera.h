@@ -154,6 +154,9 @@ class CGameCamera : public COrbitCamera {
   const IMatchActor* GetTarget() const;
   void SetFadeOccluders(bool on);
   bool IsFadingOccluders() const { return m_bFadeOccluders; }
+  // The first occluder between the camera (as last placed) and `at`, by
+  // the fading's own test; null when none is.
+  BrelNode* OccluderBefore(const BrelVec3& at) const;
   void StartShake(int32_t frames, float amplitude);
   // Follow cameras: the view of the goal box the own player stands in.
   void PickGoalBoxView();

@@ -80,6 +80,7 @@ void CGameModeBase::EnterMatch() {
   m_world.Flow().stateStep = 0;
   m_control.Begin();
   m_latch.Clear();
+  m_keyLatch.Clear();
   OnActiveChanged(true);
 }
 
@@ -462,7 +463,42 @@ SOwnControlFrame CGameModeBase::OwnControlFrame() const {
 }
 
 void CGameModeBase::SampleInput() {
-  if (m_active && !IsPlayback() && m_inputMap) m_latch.Sample(m_inputMap->Buffers());
+  if (!m_active || IsPlayback() || !m_inputMap) return;
+  const SInputBuffers live = m_inputMap->Buffers();
+  m_latch.Sample(live);
+  m_keyLatch.Sample(live);
+}
+
+void CGameModeBase::StepKeys(const std::function<void()>& keys) {
+  if (!m_active || IsPlayback()) {
+    m_keyLatch.Clear();
+    return;
+  }
+  // No rendered frame since the last step: no press for this one.
+  static const SInputBuffers kNone;
+  const bool sampled = m_keyLatch.Sampled();
+  const int passes = sampled ? m_keyLatch.Passes() : 1;
+  for (int pass = 0; pass < passes; ++pass) {
+    const SInputBuffers b = sampled ? m_keyLatch.Pass(pass) : kNone;
+    m_pKeyPass = &b;
+    m_nKeyPass = pass;
+    // The input map's commands (the pad's camera keys) read the pass too.
+    if (m_inputMap) m_inputMap->SetOverride(&b);
+    if (keys)
+      keys();
+    else
+      Update();
+    if (m_inputMap) m_inputMap->SetOverride(nullptr);
+  }
+  m_pKeyPass = nullptr;
+  m_nKeyPass = -1;
+  m_keyLatch.Clear();
+}
+
+uint8_t CGameModeBase::KeyTrigger(int code, const std::function<uint8_t(int)>& live) const {
+  if (m_pKeyPass == nullptr) return live ? live(code) : 0;
+  const SInputDevice& k = m_pKeyPass->keyboard;
+  return k.trigger && code >= 0 && static_cast<uint32_t>(code) < k.size ? k.trigger[code] : 0;
 }
 
 void CGameModeBase::UpdateOwnControl() {

@@ -159,7 +159,7 @@ class CGameModeBase : public IMatchFlow, public IMatchSnapshot {
   // tasks with the after-match step.
   void StepScene();
   void UpdateTasks(bool confirmed);
-  // Once a rendered frame while the match runs: the mode's local keys.
+  // Once a game step while the match runs (StepKeys): the mode's local keys.
   virtual void Update() {}
   // The records of a confirmed frame as the in-match session's channels
   // hand them over (slot, channel 0..2); applied by the next confirmed
@@ -238,6 +238,18 @@ class CGameModeBase : public IMatchFlow, public IMatchSnapshot {
   // place of the live ones, so nothing that happened between two of its
   // calls is missed).
   void SampleInput();
+  // Once a game step while the match runs (never in playback): the mode's
+  // keys (Update, or `keys` when given) on the presses latched since the
+  // step before, each edge in a pass of its own. A press the window saw
+  // thus reaches exactly one step however many steps a rendered frame
+  // runs; a step without a rendered frame since the last one sees none.
+  void StepKeys(const std::function<void()>& keys = {});
+  // Inside StepKeys the pass being read (0, or 1 for a key's second edge);
+  // -1 outside.
+  int KeyPass() const { return m_nKeyPass; }
+  // A key's trigger as the mode's keys read it: the latched pass's inside
+  // StepKeys, else what `live` answers (nothing when empty).
+  uint8_t KeyTrigger(int code, const std::function<uint8_t(int)>& live) const;
   COwnControl& OwnControl() { return m_control; }
   // The frame's view for the handlers, from the world and the host.
   SOwnControlFrame OwnControlFrame() const;
@@ -408,6 +420,9 @@ class CGameModeBase : public IMatchFlow, public IMatchSnapshot {
   SPacingCounts m_pacing;
   int32_t m_mateHolderId = -1;  // the own team mate holding the ball (-1: none)
   CInputLatch m_latch;
+  CInputLatch m_keyLatch;  // the mode's keys, read by the game steps
+  const SInputBuffers* m_pKeyPass = nullptr;
+  int m_nKeyPass = -1;
   IOwnControlHost* m_pControlHost = nullptr;
   IMatchPlaybackSource* m_playback = nullptr;
   uint8_t m_sendBuffer[1024] = {};

@@ -10,11 +10,18 @@ void CMatchKeys::Reset() {
   m_controlRemembered = false;
 }
 
+uint8_t CMatchKeys::Trig(int code) const {
+  return m_pMode ? m_pMode->KeyTrigger(code, m_svc.trigger) : m_svc.trigger ? m_svc.trigger(code) : 0;
+}
+
 void CMatchKeys::Update(CGameModeBase& mode) {
+  m_pMode = &mode;
   IModePresentation* p = mode.PresentationView();
   CGameCameraSet* cams = p ? p->Cameras() : nullptr;
-  // The top view's time runs out: back to the camera it replaced.
-  if (m_topLeft > 0 && --m_topLeft == 0 && cams && cams->CurrentKind() == kCamTop) p->SelectCamera(cams->KeptKind());
+  // The top view's time runs out (counted once a step, not once a pass):
+  // back to the camera it replaced.
+  if (mode.KeyPass() <= 0 && m_topLeft > 0 && --m_topLeft == 0 && cams && cams->CurrentKind() == kCamTop)
+    p->SelectCamera(cams->KeptKind());
 
   CheckModelDumpKeys(mode);
   // After the match only the model dump stays.
@@ -33,7 +40,13 @@ void CMatchKeys::Update(CGameModeBase& mode) {
   if (cams && Trig(kScanF3) == kKeyTrigPressed)
     for (int32_t kind : {kCamTeamSide, kCamTracking, kCamFollow, kCamScroll})
       if (CGameCamera* c = cams->Get(kind)) c->SetFadeOccluders(!c->IsFadingOccluders());
-  if (cams && !goalView && (Trig(kScanF2) == kKeyTrigPressed || Command(mode, kCommandFocus))) Focus(mode);
+  if (Trig(kScanF2) == kKeyTrigPressed) {
+    // Each press once, whatever the camera makes of it.
+    BREL_Print("match keys: F2 read at step %u%s\n", mode.World().Frame(), cams && !goalView ? "" : ", no camera to focus");
+    if (cams && !goalView) Focus(mode);
+  } else if (cams && !goalView && Command(mode, kCommandFocus)) {
+    Focus(mode);
+  }
   if (cams && !goalView && Trig(kScanHome) == kKeyTrigPressed) TopView(mode);
   if (Trig(kScanEsc) == kKeyTrigPressed && m_svc.toggleOptions) m_svc.toggleOptions();
   if ((Trig(kScanEnter) == kKeyTrigPressed || Trig(kScanPadEnter) == kKeyTrigPressed) && m_svc.activateChat)
@@ -74,6 +87,7 @@ void CMatchKeys::Focus(CGameModeBase& mode) {
   } else {
     c->SetTarget(mode.World().Ball(), false);
   }
+  BREL_Print("match keys: camera focus %s\n", c->IsAutoFocus() ? "Auto" : c->GetTargetState() == 2 ? "Ball" : "Me");
 }
 
 void CMatchKeys::TopView(CGameModeBase& mode) {

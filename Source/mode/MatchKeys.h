@@ -1,6 +1,7 @@
 #pragma once
-// The normal match's local keys, read once a rendered frame from the
-// keyboard trigger buffer: camera cycling, the camera's focus, the top view
+// The normal match's local keys, read once a game step from the presses
+// the mode latched for it (the keyboard trigger buffer as the window saw
+// it since the step before): camera cycling, the camera's focus, the top view
 // for a while, occluder fading, music, the control type, render switches
 // and quitting. Only the presentation and the program's own options change:
 // nothing here reaches the match world, so a client pressing keys runs the
@@ -64,8 +65,9 @@ class CMatchKeys {
   static constexpr uint32_t kCommandFocus = 0x200B;
 
   SMatchKeyServices& Services() { return m_svc; }
-  // One rendered frame of a live match (the caller skips replays); after
-  // the match only the model-dump keys.
+  // One game step of a live match (the caller skips replays), called once
+  // for each pass of the mode's latched presses; after the match only the
+  // model-dump keys.
   void Update(CGameModeBase& mode);
   // A new match: no top view pending, the first F9 remembers afresh.
   void Reset();
@@ -77,7 +79,8 @@ class CMatchKeys {
   int32_t TopFramesLeft() const { return m_topLeft; }
 
  private:
-  uint8_t Trig(int code) const { return m_svc.trigger ? m_svc.trigger(code) : 0; }
+  // The mode's latched pass inside its StepKeys, else the trigger hook.
+  uint8_t Trig(int code) const;
   // A hook's answer when there is one, else the mode's input map.
   bool Command(const CGameModeBase& mode, uint32_t c) const;
   // Print Screen released with both Ctrl keys held: the world's model.
@@ -91,6 +94,7 @@ class CMatchKeys {
   void RenderSwitch(bool& flag, const char* what);
 
   SMatchKeyServices m_svc;
+  const CGameModeBase* m_pMode = nullptr;  // the mode being updated
   int32_t m_topLeft = 0;  // frames until the top view gives way
   bool m_controlRemembered = false;
   int32_t m_controlKept = 0;

@@ -45,8 +45,8 @@ void CPracticeMode::DressPartner(CMatchRandom& dress, SMatchPlayerLook& look) {
 }
 
 void CPracticeMode::Update() {
-  if (IsPlayback() || !m_trigger) return;
-  if (m_trigger(kScanR) == kKeyTrigPressed) TriggerRandomItems();
+  if (IsPlayback()) return;
+  if (KeyTrigger(kScanR, m_trigger) == kKeyTrigPressed) TriggerRandomItems();
 }
 
 bool CPracticeMode::TriggerRandomItems() {

@@ -72,6 +72,7 @@ void InstallMatchKeys(SMatchKeyServices& k) {
     if (chat == nullptr || !chat->IsVisible() || chat->IsInputActive() || MatchSetupOfKind(1).channelKind == 6) return;
     const auto down = [](int code) { return g_pGameSystem && g_pGameSystem->m_keyboardState[code] != 0; };
     chat->ActivateInput(true, down(28) || down(156));
+    if (chat->IsInputActive()) BREL_Print("match keys: chat input opened\n");
   };
   k.dumpModel = [](const BrelHierarchy* node) {
     if (g_pGameApp) g_pGameApp->DumpNodeModel(node);
@@ -115,6 +116,10 @@ void CNetMatchSessionHooks::UpdateCurrentScene() {
 // Only during a match: the front end's scene runs on the game system's own
 // frames, and a second update per poll would run its timers twice.
 void CNetMatchSessionHooks::StepScene() {
+  // The mode's keys read the presses the window saw since the step before
+  // (each reaches one step, however many steps a frame runs), ahead of the
+  // scene update that shows what a camera key did.
+  if (CGameModeBase* mode = RunningMode(); mode && !IsReplay()) mode->StepKeys();
   // Every game step advances the current scene, the menu scene between
   // matches too (the GUI state does not update it itself).
   UpdateCurrentScene();
@@ -279,7 +284,6 @@ void CNetMatchSessionHooks::UpdateModeKeys() {
   host.SetMarkers(mode->Presentation());
   mode->SetControlHost(&host);
   mode->UpdateOwnControl();
-  mode->Update();
 }
 
 void CNetMatchSessionHooks::SetFpuMode() { FpuLoadMode(kFpuMode); }

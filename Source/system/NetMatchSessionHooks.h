@@ -69,7 +69,9 @@ class CNetMatchSessionHooks : public IMatchLinkGame, public ISceneStepHost, publ
   void ModeSyncFrame() override;
   IMatchSnapshot* CurrentMode() override { return RunningMode(); }
   void OnFrameTick() override;
-  // Once a poll (a rendered frame): the running mode's local keys.
+  // Once a poll (a rendered frame): the running mode's keys and own
+  // control set up, and its own control read (the keys are read by the
+  // game steps, StepScene).
   void UpdateModeKeys();
   void SetPeersReady() override { m_bPeersReady = 1; }
   void SetFpuMode() override;

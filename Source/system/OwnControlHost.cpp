@@ -20,6 +20,7 @@
 #include "gui/hud/InMatchPanels.h"
 #include "gui/hud/MatchPresentation.h"
 #include "mode/GameModeBase.h"
+#include "mode/MatchKeys.h"
 #include "present/GameModePresentation.h"
 #include "mode/ModeRegistry.h"
 #include "system/GameSystem.h"
@@ -41,7 +42,12 @@ class COwnInputSampler : public BREL_CFrameRoutine {
   void OnFrame() override {
     const int kind = g_pGameDataManager ? static_cast<int>(g_pGameDataManager->m_eGameModeKind) : 0;
     CGameModeBase* mode = GameModeByKind(kind);
-    if (mode && mode->MatchActive()) mode->SampleInput();
+    if (mode == nullptr || !mode->MatchActive()) return;
+    mode->SampleInput();
+    // F2 as the window gave it, to set against the step that reads it
+    // (match_window_job): a press lost before the program is not one the
+    // steps lost.
+    if (g_pGameSystem && g_pGameSystem->m_keyboardTrigger[kScanF2] == 2) BREL_Print("match keys: F2 seen by the window\n");
   }
 };
 

@@ -1246,6 +1246,22 @@ void CMatchPresentation::NoteView() const {
     if (const auto* p = dynamic_cast<const CPlayer*>(&w.Actor(i))) figure("figure", *p);
   for (size_t i = 0; i < w.ActorCount(); ++i)
     if (const auto* k = dynamic_cast<const CGoalKeeper*>(&w.Actor(i))) figure("keeper", *k);
+  // A stand (an occluder of the camera) in front of the own player or the
+  // ball, and whether the camera has faded it: a solid one hides him.
+  if (const CGameCamera* c = CurrentCamera()) {
+    const auto front = [&](const char* what, const BrelVec3& at) {
+      const BrelNode* n = c->OccluderBefore(at);
+      if (n == nullptr) return;
+      const bool faded = !n->IsRender() || n->GetColor().a < 1.0f;
+      std::snprintf(part, sizeof part, " in front of %s: %s %s;", what, n->GetName().c_str(), faded ? "faded" : "solid");
+      line += part;
+    };
+    if (const CPlayer* self = SelfOf(*m_mode)) front("own", self->Position());
+    if (const CBall* b = m_mode->BallShown() ? BallOf(*m_mode) : nullptr) front("ball", b->WorldPosition());
+  }
+  // The match step shown, to set the picture against the steps' lines.
+  std::snprintf(part, sizeof part, " frame %u;", w.Frame());
+  line += part;
   BREL_Print("%s\n", line.c_str());
 }
 

@@ -98,7 +98,10 @@ class CMatchPresentation : public BREL_CTask, public CSingleton<CMatchPresentati
   // own player, the ball and each field player and keeper with his team,
   // as the fractions of the view their points lie at and whether they are
   // in it ("match view: camera 0 1 fixed; own 0.512 0.431 in; ball ...;
-  // figure 3 1 <body x y> <head x y> in; ...; keeper 1 0 ...").
+  // figure 3 1 <body x y> <head x y> in; ...; keeper 1 0 ...; in front of
+  // own: stand1 faded; frame 412;"): a camera's occluder between it and
+  // the own player or the ball, and whether it is faded, then the match
+  // step shown.
   void NoteView() const;
   CResultScreenDriver& Result() { return m_result; }
   Brel2DView* HudView() { return &m_hudView; }

@@ -278,44 +278,88 @@ TEST_F(EmbeddedMap, CharacterModelsAndRootMotion) {
 
 namespace {
 
+// The team-side camera over the embedded map's stands, with the own player
+// and the ball at the centre spot.
+struct SStandsCamera {
+  explicit SStandsCamera(CGameMap& map, BrelNode& root) : map(map) {
+    own = static_cast<StandInFigure*>(world.AddActor(std::make_unique<StandInFigure>(EMatchActorKind::Player, 7, 0, BrelVec3{})));
+    ball = static_cast<StandInFigure*>(world.AddActor(std::make_unique<StandInFigure>(EMatchActorKind::Ball, 0, -1, BrelVec3{})));
+    host.world = &world;
+    host.ownId = 7;
+    camera.SetActive(true);
+    camera.SetTarget(own, false);
+    map.AddOccludersTo(camera);
+    root.Update(0.0f, true, true);
+    processortier::SetFallback(true, true);
+    Settle();
+    // Where the camera stands, seen from the centre spot.
+    side = camera.GetWorldPosition().x > 0.0f ? 1.0f : -1.0f;
+    nearStand = side > 0.0f ? "stand1" : "stand0";
+    farStand = side > 0.0f ? "stand0" : "stand1";
+  }
+  void Settle() {
+    for (int i = 0; i < 200; ++i) camera.Update(0.0f, false, true);
+  }
+  float Alpha(const char* name) const { return dynamic_cast<CScriptActor*>(map.FindObject(name))->GetColor().a; }
+  // The stands other than `faded` solid, `faded` (when given) faded.
+  void ExpectFaded(const char* faded) const {
+    for (const char* name : {"stand0", "stand1", "stand2", "stand3"})
+      EXPECT_FLOAT_EQ(Alpha(name), faded && std::string(name) == faded ? 0.2f : 1.0f) << name;
+  }
+  CGameMap& map;
+  CMatchWorld world;
+  CWorldCameraHost host;
+  CTeamSideCamera camera{&host};
+  StandInFigure* own = nullptr;
+  StandInFigure* ball = nullptr;
+  float side = 1.0f;
+  const char* nearStand = nullptr;
+  const char* farStand = nullptr;
+};
+
 // The team-side camera on the embedded map: a stand between it and the own
 // player fades (it would hide him), the stands out of the way stay solid,
 // and once the map is taken off the list the camera fades nothing of it.
 TEST_F(EmbeddedMap, TheStandInFrontOfTheOwnPlayerFades) {
-  CMatchWorld world;
-  auto* own = static_cast<StandInFigure*>(world.AddActor(std::make_unique<StandInFigure>(EMatchActorKind::Player, 7, 0, BrelVec3{})));
-  CWorldCameraHost host;
-  host.world = &world;
-  host.ownId = 7;
-  CTeamSideCamera camera(&host);
-  camera.SetActive(true);
-  camera.SetTarget(own, false);
-  m_gameMap->AddOccludersTo(camera);
-  ASSERT_EQ(camera.Occluders().size(), 5u);
-  m_world->Update(0.0f, true, true);
-  processortier::SetFallback(true, true);
-  // Where the camera stands, seen from the centre spot.
-  const auto settle = [&] {
-    for (int i = 0; i < 200; ++i) camera.Update(0.0f, false, true);
-  };
-  settle();
-  const float side = camera.GetWorldPosition().x > 0.0f ? 1.0f : -1.0f;
-  const auto alpha = [&](const char* name) { return dynamic_cast<CScriptActor*>(m_gameMap->FindObject(name))->GetColor().a; };
-  const char* nearStand = side > 0.0f ? "stand1" : "stand0";
-  const char* farStand = side > 0.0f ? "stand0" : "stand1";
+  SStandsCamera v(*m_gameMap, *m_world);
+  ASSERT_EQ(v.camera.Occluders().size(), 5u);
   // At the centre spot nothing is in the way.
-  for (const char* name : {"stand0", "stand1", "stand2", "stand3"}) EXPECT_FLOAT_EQ(alpha(name), 1.0f) << name;
+  v.ExpectFaded(nullptr);
   // Near the camera's touchline the stand there hides him: it fades.
-  own->at = BrelVec3(10.0f * side, 0.0f, 4.0f);
-  settle();
-  EXPECT_FLOAT_EQ(alpha(nearStand), 0.2f);
-  for (const char* name : {farStand, "stand2", "stand3"}) EXPECT_FLOAT_EQ(alpha(name), 1.0f) << name;
+  v.own->at = BrelVec3(10.0f * v.side, 0.0f, 4.0f);
+  v.Settle();
+  v.ExpectFaded(v.nearStand);
   // Off the list the stands are solid again and stay so.
-  m_gameMap->RemoveOccludersFrom(camera);
-  EXPECT_TRUE(camera.Occluders().empty());
-  EXPECT_FLOAT_EQ(alpha(nearStand), 1.0f);
-  settle();
-  EXPECT_FLOAT_EQ(alpha(nearStand), 1.0f);
+  m_gameMap->RemoveOccludersFrom(v.camera);
+  EXPECT_TRUE(v.camera.Occluders().empty());
+  EXPECT_FLOAT_EQ(v.Alpha(v.nearStand), 1.0f);
+  v.Settle();
+  EXPECT_FLOAT_EQ(v.Alpha(v.nearStand), 1.0f);
+}
+
+// What the camera shows besides its pivot: with the camera on the ball (the
+// focus key's "Ball") the stand in front of the own player fades as he
+// walks under it, and with the camera on him the stand in front of the
+// ball; on the far touchline, the far stand behind either stays solid.
+TEST_F(EmbeddedMap, TheStandInFrontOfTheBallOrTheOwnPlayerFadesWhateverTheCameraFollows) {
+  SStandsCamera v(*m_gameMap, *m_world);
+  struct Case {
+    StandInFigure* followed;  // the camera's target, at the centre spot
+    StandInFigure* away;      // the other, near a touchline
+  };
+  for (const Case& c : {Case{v.ball, v.own}, Case{v.own, v.ball}}) {
+    SCOPED_TRACE(c.followed == v.ball ? "camera on the ball" : "camera on the own player");
+    v.camera.SetTarget(c.followed, false);
+    c.followed->at = c.away->at = BrelVec3{};
+    v.Settle();
+    v.ExpectFaded(nullptr);
+    c.away->at = BrelVec3(10.0f * v.side, 0.0f, 4.0f);
+    v.Settle();
+    v.ExpectFaded(v.nearStand);
+    c.away->at = BrelVec3(-10.0f * v.side, 0.0f, 4.0f);
+    v.Settle();
+    v.ExpectFaded(nullptr);
+  }
 }
 
 }  // namespace

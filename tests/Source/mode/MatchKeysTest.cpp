@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Engine/app/BrelInput.h"
 #include "mode/ActorWorldBuilder.h"
 #include "mode/GameModeBase.h"
 #include "present/GameModePresentation.h"
@@ -145,6 +146,74 @@ TEST_F(KeyedMatch, EnterOpensChatEscQuitsWithLeftShiftElseTogglesOptions) {
   Frame(kScanEsc, kKeyTrigPressed);
   EXPECT_EQ(quits, 1);
   EXPECT_EQ(options, 1);
+}
+
+// The window's keys through the engine's pump into the buffers the mode
+// samples once a rendered frame; the game steps read what was sampled, so
+// each press reaches exactly one step: a frame without a step keeps it for
+// the next, a frame with two gives it to the first only, a tap within one
+// frame (both edges before the pump) still counts once, and the live
+// trigger (held at "pressed" throughout) is never read inside a step.
+TEST_F(KeyedMatch, EachPressTheWindowSawReachesOneStep) {
+  struct Window : BrelInputSource {
+    std::map<int64_t, std::vector<BrelInputEvent>> at;
+    void Poll(int64_t frame, std::vector<BrelInputEvent>& out) override {
+      auto it = at.find(frame);
+      if (it != at.end()) out.insert(out.end(), it->second.begin(), it->second.end());
+    }
+  } window;
+  uint8_t state[256] = {}, trig[256] = {};
+  BREL_SetKeyboardStateBuffer(state);
+  BREL_SetKeyboardTriggerBuffer(trig);
+  BREL_SetInputSource(&window);
+  SInputBuffers b;
+  b.keyboard = {state, trig, 256};
+  mode.InputMap()->SetBuffers(b);
+  kb.trig[kScanEsc] = kKeyTrigPressed;
+  const BrelInputEvent down{BREL_EVT_KEY_DOWN, kScanEsc}, up{BREL_EVT_KEY_UP, kScanEsc};
+  struct Frame {
+    std::vector<BrelInputEvent> events;
+    int steps;
+    int options;  // Esc presses read by the steps so far
+  };
+  const Frame frames[] = {
+      {{down, up}, 0, 0},  // a tap, no step: kept
+      {{}, 1, 1},          // its release shows now; the step reads the tap
+      {{}, 2, 1},
+      {{down, up}, 2, 1},  // the first step reads the down edge, the second nothing
+      {{}, 1, 2},          // the release edge
+      {{down}, 1, 2},      // held
+      {{up}, 0, 2},        // let go in a frame without a step
+      {{}, 0, 2},
+      {{}, 1, 3},
+      {{down, up}, 1, 3},
+      {{}, 2, 4},
+  };
+  for (size_t f = 0; f < std::size(frames); ++f) window.at[static_cast<int64_t>(f)] = frames[f].events;
+  for (size_t f = 0; f < std::size(frames); ++f) {
+    BREL_PumpInput(static_cast<int64_t>(f));
+    mode.SampleInput();
+    for (int s = 0; s < frames[f].steps; ++s) mode.StepKeys([this] { keys.Update(mode); });
+    EXPECT_EQ(options, frames[f].options) << "frame " << f;
+  }
+  // F2 pressed while a frame ran no step: the next step turns the camera
+  // onto the ball, once.
+  CGameCamera* c = p->Cameras()->Current();
+  c->SetAutoFocus(false);
+  c->SetTarget(mode.World().FindPlayer(setup.ownId), false);
+  window.at[20] = {{BREL_EVT_KEY_DOWN, kScanF2}, {BREL_EVT_KEY_UP, kScanF2}};
+  for (int64_t f = 20; f < 23; ++f) {
+    BREL_PumpInput(f);
+    mode.SampleInput();
+    if (f > 20)
+      for (int s = 0; s < 2; ++s) mode.StepKeys([this] { keys.Update(mode); });
+  }
+  EXPECT_EQ(c->GetTargetState(), 2);
+  EXPECT_FALSE(c->IsAutoFocus());
+  EXPECT_EQ(options, 4);
+  BREL_SetInputSource(nullptr);
+  BREL_SetKeyboardStateBuffer(nullptr);
+  BREL_SetKeyboardTriggerBuffer(nullptr);
 }
 
 // Scripted joystick and keyboard input through the mode's input map: the
