@@ -4,7 +4,8 @@
 // match does. Record: the match's recording (its command records deflate
 // as they come); build: the file's bytes right after the recording ended,
 // the moment a player saves; save: the same plus writing the file; load:
-// reading and checking the file and rebuilding the store (memory and disk).
+// reading and checking the file and rebuilding the store (memory and disk,
+// and the official movie the installation ships).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -130,5 +131,24 @@ void BM_ReplayLoadFromDisk(benchmark::State& state) {
   std::filesystem::remove(BenchPath());
 }
 BENCHMARK(BM_ReplayLoadFromDisk)->Unit(benchmark::kMillisecond);
+
+// The shipped official movie, read from the installation's folder through
+// the loader the replay browser calls.
+void BM_ReplayLoadOfficial(benchmark::State& state) {
+  std::string path;
+  for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(YB_RESOURCE_DIR) / "Replay"))
+    if (e.path().extension() == ".kjp" && (path.empty() || e.path().string() < path)) path = e.path().string();
+  if (path.empty()) {
+    state.SkipWithError("no official replay in Resource/Replay");
+    return;
+  }
+  CReplay r;
+  for (auto _ : state) {
+    if (!r.Load(path)) state.SkipWithError(r.LastError().c_str());
+  }
+  state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(path));
+  state.counters["command_frames"] = static_cast<double>(r.CommandMap().size());
+}
+BENCHMARK(BM_ReplayLoadOfficial)->Unit(benchmark::kMillisecond);
 
 }  // namespace

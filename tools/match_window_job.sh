@@ -9,16 +9,21 @@
 # ("match view: ...", where the own player, the ball and each field player
 # stood in it) says where to look.
 # Success: the console shows every line of match_window.wants; the own
-# player is in four fifths of the match pictures and the ball, or the
-# pointer at the screen's edge that shows where it is, in nine tenths; the
-# labels and kits checked show each team's colour (team 0 blue, team 1
-# red; the labels the jerseys' own) far more than the other's, and the team counters their jerseys'; every Space press kicked while play was
-# on; the typed line comes back, shown in the open chat while typed and in
-# the closed chat's game view once sent; after half time the person runs
-# for the ball and a take of the ball gets a picture with its flash's gold
-# glow round the ball; the cursor picture shows in the
-# room picture. The pictures stay in
-# build/<kind>/bin/match_window_job/.
+# player is in four fifths of the match pictures whose camera looks at
+# him, the ball in nine tenths of those whose camera F2 turned onto it
+# (when it did), and the ball, or the pointer at the screen's edge that
+# shows where it is, in nine tenths of all;
+# the labels and kits checked show each team's colour (team 0 blue, team
+# 1 red; the labels the jerseys' own) far more than the other's, and the
+# team counters their jerseys'; every Space press kicked while play was
+# on; the typed line comes back, shown in the open chat while typed and
+# in the closed chat's game view once sent; after half time the person
+# runs for the ball and a take of the ball gets pictures with its flash's
+# gold glow round the ball where the HUD leaves it to be seen; the
+# result board in place shows its plates and row labels; the cursor
+# picture shows in the room picture. The drive and the picture checks go
+# by the console's marks (each control, kick, picture and the board's
+# arrival recorded), not by wall time. The pictures stay in build/<kind>/bin/match_window_job/.
 #   tools/match_window_job.sh <build folder>
 set -uo pipefail
 BUILD=${1:?usage: match_window_job.sh <build folder>}
@@ -38,10 +43,51 @@ export YB_MAIN_JOB_SECONDS=${YB_MAIN_JOB_SECONDS:-400}
 start_client match_window play match_window
 CONSOLE=$BIN/match_window_job.console.html
 picture() { xdotool key Print; }
+# Waits until the console has more than $2 lines matching $1, up to $3
+# half seconds; false when they did not come. With a fourth argument (the
+# number of the match's course lines, "match <frame>: ...", when the wait
+# began) it stops early once the course goes on (a goal or half time,
+# which take play away).
+more_than() {
+  local t=0
+  until [ "$(console | grep -c -- "$1")" -gt "$2" ]; do
+    kill -0 "$CLIENT" 2>/dev/null || return 1
+    [ "$t" -ge "$3" ] && return 1
+    [ -n "${4:-}" ] && [ "$(console | grep -c '^match [0-9]*: ')" -gt "$4" ] && return 0
+    sleep 0.5
+    t=$((t + 1))
+  done
+}
+course() { console | grep -c '^match [0-9]*: '; }
+# A picture, waiting until it is saved.
+saved_picture() {
+  local n
+  n=$(console | grep -c '^screenshot: ')
+  xdotool key Print
+  more_than '^screenshot: ' "$n" 120
+}
+# Space, waiting until the own player's kick (control kind 12) is recorded.
+kick() {
+  local n c
+  n=$(console | grep -c '^own control: kind 12 at')
+  c=$(course)
+  xdotool key space
+  more_than '^own control: kind 12 at' "$n" 40 "$c" || echo "$JOB: a Space press kicked nothing" >&2
+}
 
 drive() {
   into_room || return 1
-  point 400 300 && sleep 0.5 && picture   # the cursor over the room
+  # The cursor over the room: each picture's record says where the drawn
+  # cursor stands as it is saved, the next one shows it there.
+  point 400 300 || return 1
+  local k
+  for k in $(seq 1 20); do
+    saved_picture || return 1
+    console | grep '^picture cursor: ' | tail -1 | awk '{
+      x = $3 * 800 / $6; y = $4 * 600 / $7; exit !(x >= 398 && x <= 402 && y >= 298 && y <= 302) }' && break
+  done
+  saved_picture || return 1
+  CURSOR_SHOT=$(console | grep -c '^screenshot: ')
   sleep 2
   step "match started" 150 616 535 || return 1   # the room's start
   step "kick-off (First)" 120 || return 1
@@ -50,12 +96,18 @@ drive() {
   # each, a quick-chat key, a picture every two seconds.
   local n=0
   for p in "560 300" "240 300" "400 200" "400 420" "560 420" "240 200"; do
+    # Each step once the client has recorded the one before: the run,
+    # then each tap's kick, so no two land in one frame.
+    local runs c
+    runs=$(console | grep -c '^own control: kind 0 at')
+    c=$(course)
     # shellcheck disable=SC2086
     click $p
+    more_than '^own control: kind 0 at' "$runs" 60 "$c" || echo "$JOB: the click at $p ran nowhere" >&2
     sleep 0.5
-    xdotool key space
+    kick
     sleep 0.4
-    xdotool key space
+    kick
     picture
     n=$((n + 1))
     [ "$n" -eq 2 ] && xdotool key 1 && sleep 0.5 && picture
@@ -76,15 +128,23 @@ drive() {
   # until the client is back in the room.
   local t=0
   # The person runs for the ball where the last picture saw it (or its
-  # edge pointer showed it); a player who takes the ball gets a picture at
-  # once, while its flash plays.
-  local takes=0 now
+  # edge pointer showed it); a player who takes the ball gets pictures at
+  # once, while its flash plays. Once the second half is under way F2
+  # turns the camera onto the ball (the focus key's "Ball"), pressed again
+  # whenever a picture saved after the last press still shows it on the
+  # own player (a kick-off's or goal's camera sets him as its target);
+  # beside the ball in the last picture, Space tackles its holder.
+  local takes now shots focusAt=-1
+  takes=$(console | grep -c '^ball taken by player')
   while ! seen "back to the room (seat"; do
     kill -0 "$CLIENT" 2>/dev/null || break
     [ "$t" -ge 150 ] && { echo "$JOB: not back in the room" >&2; return 1; }
-    # Once the result screen has shown its first boards, its Continue
-    # button takes the person back to the room.
-    if [ -n "$RESULT_AT" ] && [ -z "$CONTINUED_AT" ] && [ "$(console | sed -n '/^Loading state: the cover over the result screen is off/,$p' | grep -c '^screenshot: ')" -ge 3 ]; then
+    # Once the result board has been pictured in place (or the result
+    # screen has given a dozen pictures without it), its Continue button
+    # takes the person back to the room.
+    if [ -n "$RESULT_AT" ] && [ -z "$CONTINUED_AT" ] &&
+      { [ "$(console | sed -n '/^result screen: gui_result_result in place/,$p' | grep -c '^screenshot: ')" -ge 2 ] ||
+        [ "$(console | sed -n '/^Loading state: the cover over the result screen is off/,$p' | grep -c '^screenshot: ')" -ge 12 ]; }; then
       click 604 555
       CONTINUED_AT=$(date +%s)
     fi
@@ -98,12 +158,33 @@ drive() {
                if ((dy < 0 ? -dy : dy) / 0.44 > m) m = (dy < 0 ? -dy : dy) / 0.44
                printf "%d %d\n", (0.5 + dx / m) * 800, (0.5 + dy / m) * 600 } END { if (NR == 0) print "400 300" }')
     fi
+    shots=$(console | grep -c '^screenshot: ')
+    if [ -z "$RESULT_AT" ] && [ "$shots" -gt "$focusAt" ] && seen "kick-off (Second)" &&
+      console | grep '^match view:' | tail -1 | grep -q ' camera [016] 1 fixed;'; then
+      xdotool key F2
+      focusAt=$shots
+      sleep 0.5
+    fi
+    # Near the ball in the last picture: Space, a tackle on its holder.
+    [ -z "$RESULT_AT" ] && console | grep '^match view:' | tail -1 |
+      sed -n 's/.* own \([-0-9.]*\) \([-0-9.]*\) in;.* ball \([-0-9.]*\) \([-0-9.]*\) in;.*/\1 \2 \3 \4/p' |
+      awk '{ dx = $1 - $3; dy = $2 - $4; near = (dx < 0 ? -dx : dx) < 0.1 && (dy < 0 ? -dy : dy) < 0.15 }
+        END { exit !near }' &&
+      xdotool key space
     picture
     for _ in 1 2 3 4; do
       sleep 0.5
+      # The result board stays in place only a few seconds of a loaded
+      # client's frames: a picture every half second while it shows.
+      [ -n "$RESULT_AT" ] && [ -z "$CONTINUED_AT" ] && picture
       now=$(console | grep -c '^ball taken by player')
-      # Two pictures a take: the glow pulses.
-      [ "$now" -gt "$takes" ] && takes=$now && picture && sleep 0.3 && picture
+      # Pictures through the flash's three seconds, each saved before the
+      # next: the glow pulses, and the holder or a passer-by may stand over
+      # it in some.
+      if [ "$now" -gt "$takes" ]; then
+        takes=$now
+        for _ in 1 2 3 4; do saved_picture && sleep 0.3; done
+      fi
     done
     [ -z "$RESULT_AT" ] && seen "match result received" && RESULT_AT=$(date +%s)
     t=$((t + 1))
@@ -115,6 +196,7 @@ drive() {
 RESULT_AT=
 CONTINUED_AT=
 CHAT_SHOT=
+CURSOR_SHOT=
 drive_client
 status=$?
 shots=("$DOCS"/VORA/*.jpg)
@@ -140,33 +222,51 @@ PW=${PW:-800} PH=${PH:-600}
 # Resource/xml/TeamKit.xml) and kit
 # (his team's dark blue or red at his body), for those with nobody else
 # near enough to bring his own colours into the boxes.
-pics=0 ownIn=0 ballIn=0 ballFound=0 labels=0 labelsRight=0 kits=0 kitsRight=0 taken=0 takenSeen=0
+pics=0 ownPics=0 ownIn=0 ballPics=0 ballFocusIn=0 ballIn=0 ballFound=0 labels=0 labelsRight=0 kits=0 kitsRight=0 taken=0 takenSeen=0
 while IFS='|' read -r file view; do
   file=$BIN/match_window_job/$(basename "$file")
   [ -e "$file" ] || continue
   pics=$((pics + 1))
   # The flash on the ball of a player who has just taken it: its gold glow
-  # round the ball.
-  if read -r TX TY < <(sed -n 's/.* taken \([0-9.]*\) \([0-9.]*\) in;.*/\1 \2/p' <<<"$view" | awk -v w="$PW" -v h="$PH" '{ printf "%d %d\n", $1 * w, $2 * h }'); then
+  # round the ball, judged where its box can show it: wholly inside the
+  # picture and clear of the HUD's plates drawn over the pitch (in the
+  # 800 x 600 layout: the counters' band and the clock at the top, the
+  # kick gauge's band at the bottom, the special-action bar over the
+  # minimap's corner plate at the bottom right).
+  if read -r TX TY < <(sed -n 's/.* taken \([0-9.]*\) \([0-9.]*\) in;.*/\1 \2/p' <<<"$view" |
+    awk -v w="$PW" -v h="$PH" '{ x = $1 * 800; y = $2 * 600; r = 30 * 800 / w
+      if (x - r < 0 || x + r > 800 || y - r < 85 || y + r > 535 || (x - r < 110 && y - r < 135) ||
+          (x + r > 449 && y + r > 360)) exit
+      printf "%d %d\n", $1 * w, $2 * h }'); then
     taken=$((taken + 1))
     gold=$(near 255 225 110 70 $((TX - 30)) $((TY - 30)) 60 60 "$file")
     [ "${gold:-0}" -ge 30 ] && takenSeen=$((takenSeen + 1))
   fi
-  [[ $view == *" own "*" in;"* ]] && [[ $(sed 's/.* own [-0-9.]* [-0-9.]* \([a-z]*\);.*/\1/' <<<"$view") == in ]] && ownIn=$((ownIn + 1))
+  # The cameras that look at the own player, and at the ball once F2
+  # asked for it.
+  ownIs=$(sed -n 's/.* own [-0-9.]* [-0-9.]* \([a-z]*\);.*/\1/p' <<<"$view")
+  if [[ $view == *" camera "[016]" 1 "* ]]; then
+    ownPics=$((ownPics + 1))
+    [ "$ownIs" = in ] && ownIn=$((ownIn + 1))
+  fi
   ball=$(sed -n 's/.* ball [-0-9.]* [-0-9.]* \([a-z ]*\);.*/\1/p' <<<"$view")
   read -r BX BY < <(sed -n 's/.* ball \([-0-9.]*\) \([-0-9.]*\) .*/\1 \2/p' <<<"$view")
   [ "$ball" = in ] && ballIn=$((ballIn + 1))
+  if [[ $view == *" camera "[016]" 2 "* ]]; then
+    ballPics=$((ballPics + 1))
+    [ "$ball" = in ] && ballFocusIn=$((ballFocusIn + 1))
+  fi
   [ "$ball" = in ] || [ "$ball" = "out pointer" ] && ballFound=$((ballFound + 1))
   mapfile -t figs < <(grep -o 'figure [0-9]* [01] [-0-9.]* [-0-9.]* [-0-9.]* [-0-9.]* in' <<<"$view")
-  # Everybody, in the view or not: a figure just past the edge still
-  # hangs his label into the picture.
-  mapfile -t allFigs < <(grep -o 'figure [0-9]* [01] [-0-9.]* [-0-9.]* [-0-9.]* [-0-9.]* [a-z]*' <<<"$view")
+  # Everybody, in the view or not, the keepers too: a figure just past
+  # the edge still hangs his label into the picture.
+  mapfile -t allFigs < <(grep -oE '(figure|keeper) [0-9]* [01] [-0-9.]* [-0-9.]* [-0-9.]* [-0-9.]* [a-z]*' <<<"$view")
   for fig in "${figs[@]}"; do
     read -r _ id team bx by hx hy _ <<<"$fig"
     clear=1
     for other in "${allFigs[@]}"; do
-      read -r _ oid _ ox oy _ _ _ <<<"$other"
-      [ "$oid" = "$id" ] && continue
+      read -r okind oid _ ox oy _ _ _ <<<"$other"
+      [ "$okind" = figure ] && [ "$oid" = "$id" ] && continue
       # Nobody else's label or body where this label and body are (the
       # legs of one standing just above reach down into the label).
       awk -v a="$bx" -v b="$by" -v c="$ox" -v d="$oy" 'BEGIN { dx = a - c; dy = b - d
@@ -186,14 +286,18 @@ while IFS='|' read -r file view; do
     own=(40 80 200) other=(200 40 40) ownKit=(30 50 110) otherKit=(110 30 25)
     [ "$team" = 1 ] && own=(200 40 40) other=(40 80 200) ownKit=(110 30 25) otherKit=(30 50 110)
     # The label's line: its top 40 px over the head point, 20 high, from
-    # 30 left of it; not where the counters' band (the top 82 rows) is,
-    # and only a box wholly inside the picture (a label cut by the edge
-    # shows too little of itself).
+    # 30 left of it; not where the counters' band (the top 82 rows) is nor
+    # over the special-action bar and the corner plate (from (449, 360) of
+    # the layout to the bottom right, team 0's blue in their frames), and
+    # only a box wholly inside the picture (a label cut by the edge shows
+    # too little of itself).
     mine=0 theirs=0
     if [ $((LY - 44)) -ge $((82 * PH / 600)) ] && [ $((LX - 34)) -ge 0 ] && [ $((LX + 76)) -le "$PW" ] &&
-      [ $((LY - 16)) -le "$PH" ]; then
-      mine=$(near "${own[@]}" 90 $((LX - 34)) $((LY - 44)) 110 28 "$file")
-      theirs=$(near "${other[@]}" 90 $((LX - 34)) $((LY - 44)) 110 28 "$file")
+      [ $((LY - 16)) -le "$PH" ] && { [ $((LX + 76)) -le $((449 * PW / 800)) ] || [ $((LY - 16)) -le $((360 * PH / 600)) ]; }; then
+      # Within 50 on each channel: the light blue stripe along the pitch's
+      # far edge (about 2A87C4) is no team 0 label.
+      mine=$(near "${own[@]}" 50 $((LX - 34)) $((LY - 44)) 110 28 "$file")
+      theirs=$(near "${other[@]}" 50 $((LX - 34)) $((LY - 44)) 110 28 "$file")
     fi
     if [ "${mine:-0}" -ge 6 ] || [ "${theirs:-0}" -ge 6 ]; then
       labels=$((labels + 1))
@@ -230,17 +334,20 @@ done < <(plain | awk '/^screenshot: /{ f = $2; next } /^match view:/{ if (f != "
 echo "$JOB: the team counters show their jerseys' colours in $counters of the $countersSeen of $pics match pictures they show in"
 # A picture as a goal's or the half's fade begins may darken them part way.
 [ $((10 * counters)) -ge $((9 * countersSeen)) ] && [ $((5 * countersSeen)) -ge $((4 * pics)) ] || status=1
-echo "$JOB: the own player is in $ownIn and the ball in $ballIn of $pics match pictures, the ball or its edge pointer in $ballFound"
+echo "$JOB: the own player is in $ownIn of the $ownPics match pictures whose camera looks at him, the ball in $ballFocusIn of the $ballPics whose camera looks at it"
+echo "$JOB: the ball is in $ballIn of $pics match pictures, the ball or its edge pointer in $ballFound"
 echo "$JOB: $labelsRight of $labels labels and $kitsRight of $kits kits checked show their team's colour"
-echo "$JOB: the taken ball's flash shows in $takenSeen of the $taken pictures that have it"
+echo "$JOB: the taken ball's flash shows in $takenSeen of the $taken pictures that have it clear of the HUD"
 # The glow pulses and a figure may stand over the ball: some pictures, not
 # every one, show it.
 [ "$taken" -gt 0 ] && [ "$takenSeen" -gt 0 ] || status=1
-[ "$pics" -gt 10 ] && [ $((5 * ownIn)) -ge $((4 * pics)) ] && [ $((10 * ballFound)) -ge $((9 * pics)) ] || status=1
-# A label crossed by another figure's kit (a head or legs of the other
-# team between its letters) may read as the other colour: nearly every
-# label, as for the kits, must show its own.
-[ "$labels" -gt 5 ] && [ $((20 * labelsRight)) -ge $((19 * labels)) ] || status=1
+[ "$pics" -gt 10 ] && [ "$ownPics" -ge 5 ] && [ $((5 * ownIn)) -ge $((4 * ownPics)) ] &&
+  [ $((10 * ballFocusIn)) -ge $((9 * ballPics)) ] && [ $((10 * ballFound)) -ge $((9 * pics)) ] || status=1
+# A label crossed by another figure's kit or a keeper's head, or one in a
+# goal's fade (which darkens a skin to the red's shade), may read as the
+# other colour: nine labels in ten, as for the kits, must show their own.
+# Labels in the wrong colours fail one team's half of them, or all.
+[ "$labels" -gt 5 ] && [ $((10 * labelsRight)) -ge $((9 * labels)) ] || status=1
 [ "$kits" -gt 5 ] && [ $((10 * kitsRight)) -ge $((9 * kits)) ] || status=1
 # The Space taps kick: the two taps after each of the first half's runs
 # (those more than two seconds before half time, which takes play away)
@@ -278,7 +385,8 @@ else
   status=1
 fi
 # The result screen: Continue was pressed and went on; on the pictures
-# of its result board (slid in, its left edge at 188 of the layout) each
+# of its result board in place (its left edge at 188 of the layout: taken
+# between the console's marks of its arrival and its slide out) each
 # side's plate shows its jersey's colour (team 0 2850C8, team 1 C82828,
 # Resource/xml/TeamKit.xml) and the rows' labels show between the columns.
 grep -q "^result screen: Continue pressed" < <(plain) &&
@@ -293,6 +401,10 @@ while read -r f; do
   # The pictures with team 0's plate where the board in place has it.
   blue=$(near 40 80 200 40 "$(sx 210)" "$(sy 74)" "$(sx 240)" "$(sy 52)" "$f")
   [ "${blue:-0}" -ge $((PW * PH / 400)) ] || continue
+  # Only the board in place: while it still slides in, its plates stand
+  # to the right of their places, and the plate's left end is sky.
+  edge=$(near 40 80 200 40 "$(sx 208)" "$(sy 80)" "$(sx 12)" "$(sy 40)" "$f")
+  [ "${edge:-0}" -ge $(($(sx 12) * $(sy 40) * 6 / 10)) ] || continue
   boards=$((boards + 1))
   red=$(near 200 40 40 40 "$(sx 480)" "$(sy 74)" "$(sx 250)" "$(sy 52)" "$f")
   wrong=$(near 40 80 200 40 "$(sx 480)" "$(sy 74)" "$(sx 250)" "$(sy 52)" "$f")
@@ -301,12 +413,16 @@ while read -r f; do
   # The labels' column (Goals to Items) between the two columns of numbers.
   text=$(near 0 0 0 90 "$(sx 420)" "$(sy 135)" "$(sx 130)" "$(sy 200)" "$f")
   [ "${text:-0}" -ge 150 ] && labelled=$((labelled + 1))
-done < <(plain | sed -n '/^Loading state: the cover over the result screen is off/,/^Loading state: the cover closes over the result screen/s/^screenshot: \(.*\.jpg\)$/\1/p')
+done < <(plain | awk '/^result screen: gui_result_result in place/ { on = 1 }
+  /^result screen: gui_result_result slides out/ || /^Loading state: the cover closes over the result screen/ { on = 0 }
+  on && /^screenshot: .*\.jpg$/ { print $2 }')
 echo "$JOB: the result board shows in $boards pictures, its team plates in the kits' colours in $platesRight, its row labels in $labelled"
 [ "$boards" -gt 0 ] && [ "$platesRight" -eq "$boards" ] && [ "$labelled" -eq "$boards" ] || status=1
-# The drawn cursor in the room picture, the pointer at (400, 300) of the
-# layout: its white arrow with the dark rim there.
-cursor=$(near 255 255 255 30 $((400 * PW / 800)) $((300 * PH / 600)) 24 30 "${shots[0]}")
+# The drawn cursor in the room picture taken once the client had it at the
+# pointer, (400, 300) of the layout: its white arrow with the dark rim there.
+cursor=0
+[ -n "$CURSOR_SHOT" ] && [ -e "${shots[$((CURSOR_SHOT - 1))]:-}" ] &&
+  cursor=$(near 255 255 255 30 $((400 * PW / 800)) $((300 * PH / 600)) 24 30 "${shots[$((CURSOR_SHOT - 1))]}")
 echo "$JOB: the cursor shows $cursor white pixels under the pointer in the room"
 [ "${cursor:-0}" -ge 20 ] || status=1
 exit "$status"

@@ -28,9 +28,9 @@ if [ "${#shots[@]}" -lt 2 ]; then
 fi
 use_picture "${shots[0]}"
 # The person's figure stands at the room's first place, left of the middle.
-check "the tracksuit's top on the room's figure ($f)" gui_colour 40 140 70 40 1500 300 270 55 50
-# The trousers above the chat panel, which covers the figure's lower legs.
-check "the tracksuit's trousers on the room's figure ($f)" gui_colour 40 140 70 40 500 305 310 45 22
+check "the tracksuit's top on the room's figure ($f)" gui_colour 40 140 70 40 1000 317 232 46 42
+# The trousers down to the feet, the whole figure above the chat panel.
+check "the tracksuit's trousers on the room's figure ($f)" gui_colour 40 140 70 40 500 322 272 36 46
 # The channel list's first row: its pale gold ground under the channel's name.
 use_picture "${shots[1]}"
 check "the channel list's first row ($f)" gui_colour 250 224 146 30 3000 100 157 280 28

@@ -54,13 +54,13 @@ for f in "${shots[1]}" "${shots[2]}"; do
   check "start button's label" colour 255 255 255 50 24000 560 513 112 43
   # The marks: READY over place 1 (right of the middle), CAPTAIN over
   # place 0 (left of it).
-  check "READY plate" colour 40 150 70 40 1000 420 155 110 45
-  check "CAPTAIN plate" colour 250 200 40 50 1000 265 155 125 45
+  check "READY plate" colour 40 150 70 40 1000 420 138 85 32
+  check "CAPTAIN plate" colour 250 200 40 50 1000 285 138 105 32
   # The free places 4, 2, 3 and 5 from left to right, whole above the
-  # chat panel and the buttons, and the team signs' boards.
-  for cx in 123 224 576 677; do check "free place at column $cx" colour 30 50 90 15 200 $((cx - 30)) 245 60 120; done
-  check "left team's sign" colour 40 80 200 40 500 190 88 90 45
-  check "right team's sign" colour 200 40 40 40 500 520 88 90 45
+  # chat panel (from row 336) and the buttons, and the team signs' boards.
+  for cx in 171 255 545 628; do check "free place at column $cx" colour 30 50 90 15 300 $((cx - 25)) 215 50 95; done
+  check "left team's sign" colour 40 80 200 40 800 228 80 70 40
+  check "right team's sign" colour 200 40 40 40 800 500 80 75 40
   # The room of six holds two: the captain's start waits, and says why
   # (white words over the main buttons).
   check "start button's reason" colour 255 255 255 40 1000 264 487 520 22

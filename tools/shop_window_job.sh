@@ -8,7 +8,8 @@
 # in the pictures: the menu bar's coin and full-star figures read from
 # their digits equal to the balances the server sent (the account's coins
 # and the character's full stars before, each purchase's new balance
-# after); on the item shop the menu bar's labels along the top, each
+# after), each figure's caption above it; on the item shop the menu bar's
+# labels along the top, each
 # group button once (the Shop group's in a gold rim), the shown category
 # tab's gold picture face, the
 # selected cell's gold frame with its item's icon and price showing inside
@@ -61,6 +62,12 @@ for k in 0 1 2; do
     1) want_figures "$coins1" "$stars0" ;;
     2) want_figures "$coins1" "$stars2" ;;
   esac
+  # Each figure's caption in the line above it (the figures' light
+  # colour): Coins, Empty stars, Full stars, and Star points over the star.
+  check "coins caption ($f)" gui_colour 255 236 160 60 $((w * h / 30000)) 16 561 76 12
+  check "empty stars caption ($f)" gui_colour 255 236 160 60 $((w * h / 30000)) 170 561 80 12
+  check "full stars caption ($f)" gui_colour 255 236 160 60 $((w * h / 30000)) 253 561 80 12
+  check "star points caption ($f)" gui_colour 255 236 160 60 $((w * h / 30000)) 336 531 60 18
   # The item shop under the menu bar: the top row's white labels.
   check "menu bar labels over the item shop ($f)" gui_colour 255 255 255 60 $((w * h / 5000)) 0 0 690 24
   # The selected cell (the first): its gold frame, and inside it the

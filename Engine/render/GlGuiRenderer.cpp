@@ -135,12 +135,17 @@ bool GlGuiRenderer::DrawImage(const std::string& ref, float x, float y, float w,
   return true;
 }
 
+float GlGuiRenderer::TextExtent(const BRELGUI::CFont& font, const std::u16string& text) {
+  if (!font.IsValid()) return m_r.TextWidth(font.GetFile(), PixelSize(font.GetPointSize()) * m_scale, text);
+  return font.GetTextExtent(text) * m_scale;
+}
+
 void GlGuiRenderer::Text(const BRELGUI::CWindow& w, const std::u16string& text, float x, float y, const Rgba& color) {
   BRELGUI::CFont* font = w.GetFont();
   if (!font || text.empty()) return;
   const float px = PixelSize(font->GetPointSize()) * m_scale;
   if (std::none_of(text.begin(), text.end(), BRELGUI::CInlinePictures::IsPicture)) {
-    m_r.DrawText(font->GetFile(), px, x, y, text, color);
+    m_r.DrawText(font->GetFile(), px, x, y, text, color, font, m_scale);
     return;
   }
   // Picture characters (faces in a chat line) are drawn as their images,
@@ -153,8 +158,8 @@ void GlGuiRenderer::Text(const BRELGUI::CWindow& w, const std::u16string& text, 
     if (i < text.size() && !BRELGUI::CInlinePictures::Picture(text[i], ref)) continue;
     if (i > from) {
       const std::u16string run = text.substr(from, i - from);
-      m_r.DrawText(font->GetFile(), px, cx, y, run, color);
-      cx += m_r.TextWidth(font->GetFile(), px, run);
+      m_r.DrawText(font->GetFile(), px, cx, y, run, color, font, m_scale);
+      cx += TextExtent(*font, run);
     }
     if (i < text.size()) {
       DrawImage(ref, cx, y, side, side);
@@ -203,7 +208,7 @@ void GlGuiRenderer::DrawWindow(const BRELGUI::CWindow& w, const BRELGUI::SRect& 
         m_r.DrawFrame(x, y, ww, hh, 1, hover && w.IsEnabled() && !b.IsPushed() ? kSelection : kBorder);
       }
       if (font) {
-        const float tw = m_r.TextWidth(font->GetFile(), PixelSize(font->GetPointSize()) * m_scale, w.GetText());
+        const float tw = TextExtent(*font, w.GetText());
         Text(w, w.GetText(), x + (ww - tw) / 2, y + (hh - lineH) / 2, text);
       }
       break;
@@ -235,8 +240,7 @@ void GlGuiRenderer::DrawWindow(const BRELGUI::CWindow& w, const BRELGUI::SRect& 
         Text(w, shown, x + 3, y + (hh - lineH) / 2, text);
         if (BRELGUI::CGuiSystem::Get().GetFocusWindow() == &w && font) {
           const size_t caret = std::min(e.GetCaretIndex(), shown.size());
-          const float cx = x + 3 + m_r.TextWidth(font->GetFile(), PixelSize(font->GetPointSize()) * m_scale,
-                                                 shown.substr(0, caret));
+          const float cx = x + 3 + TextExtent(*font, shown.substr(0, caret));
           m_r.DrawRect(cx, y + (hh - lineH) / 2, 1, lineH, text);
         }
       }
@@ -250,7 +254,7 @@ void GlGuiRenderer::DrawWindow(const BRELGUI::CWindow& w, const BRELGUI::SRect& 
       m_r.SetClip(x + 1, y + 1, ww - 2, hh - 2);
       Text(w, w.GetText(), x + 3, y + (hh - lineH) / 2, text);
       if (BRELGUI::CGuiSystem::Get().GetFocusWindow() == &w && font) {
-        const float cx = x + 3 + m_r.TextWidth(font->GetFile(), PixelSize(font->GetPointSize()) * m_scale, w.GetText());
+        const float cx = x + 3 + TextExtent(*font, w.GetText());
         m_r.DrawRect(cx, y + (hh - lineH) / 2, 1, lineH, text);
       }
       m_r.SetClip(0, 0, 0, 0);
@@ -271,7 +275,7 @@ void GlGuiRenderer::DrawWindow(const BRELGUI::CWindow& w, const BRELGUI::SRect& 
         if (!w.HasProperty(look) || !DrawImage(w.GetProperty(look), x, y, ww, hh))
           DrawImage(w.GetProperty("NormalImage"), x, y, ww, hh);
         if (font) {
-          const float tw = m_r.TextWidth(font->GetFile(), PixelSize(font->GetPointSize()) * m_scale, w.GetText());
+          const float tw = TextExtent(*font, w.GetText());
           Text(w, w.GetText(), x + (ww - tw) / 2, y + (hh - lineH) / 2, text);
         }
         break;

@@ -35,6 +35,9 @@ class GlGuiRenderer : public BRELGUI::IGuiRenderer {
   // The picture file and its cell of a scheme image; false when unknown.
   static bool ImageCell(const std::string& ref, std::string& path, BRELGUI::SImageRect& cell);
   void Text(const BRELGUI::CWindow& w, const std::u16string& text, float x, float y, const Rgba& color);
+  // A line's width in window pixels as the layout measures it (its font's
+  // advances), which is how wide Text draws it.
+  float TextExtent(const BRELGUI::CFont& font, const std::u16string& text);
   GlRenderer& m_r;
   float m_scale = 1.0f;  // window pixels per GUI pixel
   std::vector<GlRenderer::Command> m_commands;

@@ -1155,7 +1155,8 @@ float GlRenderer::TextWidth(const std::string& fontFile, float pixelSize, const 
 }
 
 float GlRenderer::DrawText(const std::string& fontFile, float pixelSize, float x, float y, const std::u16string& text,
-                           const Rgba& color) {
+                           const Rgba& color, const BRELGUI::CFont* layoutFont, float layoutScale) {
+  if (layoutFont && !layoutFont->IsValid()) layoutFont = nullptr;
   float pen = x;
   GlyphAtlas* atlas = nullptr;
   // Rasterise every glyph first, so one upload serves the whole line.
@@ -1170,7 +1171,7 @@ float GlRenderer::DrawText(const std::string& fontFile, float pixelSize, float x
     if (g->width > 0 && g->height > 0)
       DrawRect(pen + static_cast<float>(g->left), baseline - static_cast<float>(g->top), static_cast<float>(g->width),
                static_cast<float>(g->height), color, atlas->GetTexture(), g->u0, g->v0, g->u1, g->v1);
-    pen += g->advance;
+    pen += layoutFont ? layoutFont->GetCharAdvance(c) * layoutScale : g->advance;
   }
   return pen - x;
 }

@@ -29,6 +29,9 @@
 #include "Engine/scene/BrelVec2.h"
 #include "Engine/scene/BrelVec3.h"
 
+namespace BRELGUI {
+class CFont;
+}
 class BrelScene;
 class BrelCamera;
 class Brel2DEntity;
@@ -90,8 +93,12 @@ class GlRenderer {
   // Ground height the shadows fall on.
   static constexpr float kShadowPlane = 0.03f;
   // One line of text with its top at y; returns the advance in pixels.
+  // With a layout font (a valid one), each glyph advances by that font's
+  // advance times layoutScale instead of its own: a GUI laid out at one
+  // size and drawn at another keeps each text as wide as the layout
+  // measured it (hinted advances do not grow in step with the size).
   float DrawText(const std::string& fontFile, float pixelSize, float x, float y, const std::u16string& text,
-                 const Rgba& color);
+                 const Rgba& color, const BRELGUI::CFont* layoutFont = nullptr, float layoutScale = 1.0f);
   float TextWidth(const std::string& fontFile, float pixelSize, const std::u16string& text);
   // Scissor for the following 2D draws (w <= 0: none).
   void SetClip(float x, float y, float w, float h);

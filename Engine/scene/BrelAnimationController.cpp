@@ -171,22 +171,6 @@ bool BrelAnimationController::Advance(float dt, BrelVec3& motion) {
   return true;
 }
 
-void BrelAnimationController::CopyStateFrom(const BrelAnimationController& o) {
-  if (animation_ != o.animation_) bonesOf_ = nullptr;
-  animation_ = o.animation_;
-  time_ = o.time_;
-  speed_ = o.speed_;
-  weight_ = o.weight_;
-  fadeTarget_ = o.fadeTarget_;
-  fadeRate_ = o.fadeRate_;
-  removeWhenDone_ = o.removeWhenDone_;
-  NoteRemoval();
-  loop_ = o.loop_;
-  playing_ = o.playing_;
-  paused_ = o.paused_;
-  stopped_ = o.stopped_;
-}
-
 BrelAnimationController::State BrelAnimationController::GetState() const {
   State s;
   s.time = time_;

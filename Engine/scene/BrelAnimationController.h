@@ -55,8 +55,6 @@ class BrelAnimationController {
   // Origin position at the current time.
   BrelVec3 GetOriginPosition() const;
 
-  // Whole state (for node-state copies).
-  void CopyStateFrom(const BrelAnimationController& other);
   // The playing state as plain values, for byte snapshots of match actors.
   struct State {
     float time = 0.0f, speed = 1.0f, weight = 1.0f, fadeTarget = 1.0f, fadeRate = 0.0f;

@@ -287,29 +287,6 @@ void BrelNode::FinishSelf(float) {
                            [](const auto& c) { return c->removeWhenDone_; });
 }
 
-void BrelNode::CopyNodeTo(BrelNode* dst) const {
-  if (!dst || dst == this) return;
-  dst->local_ = local_;
-  dst->world_ = world_;
-  std::vector<std::unique_ptr<BrelAnimationController>> next;
-  next.reserve(controllers_.size());
-  for (const auto& src : controllers_) {
-    std::unique_ptr<BrelAnimationController> c;
-    for (auto& d : dst->controllers_) {
-      if (d && d->GetName() == src->GetName()) {
-        c = std::move(d);
-        break;
-      }
-    }
-    if (!c) c = std::make_unique<BrelAnimationController>(src->GetAnimation());
-    c->CopyStateFrom(*src);
-    c->owner_ = dst;
-    c->NoteRemoval();
-    next.push_back(std::move(c));
-  }
-  dst->controllers_ = std::move(next);
-}
-
 void BrelNode::CopyNodeBase(BrelNode& dst) const {
   CopyRenderableTo(dst);
   dst.local_ = local_;

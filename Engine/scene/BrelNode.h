@@ -83,12 +83,6 @@ class BrelNode : public BrelRenderable {
   // Fades every controller but `keep` out over `frames`, removing them.
   void FadeOutOthers(const BrelAnimationController* keep, float frames);
 
-  // Copies the node state into `dst`: the local and world matrices and the
-  // full state of every controller (same names in the same order; the
-  // destination's controllers of the same name keep their addresses, others
-  // are created or deleted). Render and update switches are not copied.
-  void CopyNodeTo(BrelNode* dst) const;
-
   virtual void updateAnimation(float dt);
   // A node that shows another node's picture at its own place (one loaded
   // model drawn at many places) names it here; null for the others.

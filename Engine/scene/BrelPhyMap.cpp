@@ -1,6 +1,7 @@
 #include "Engine/scene/BrelPhyMap.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 
 #include "Engine/scene/BrelMath.h"
@@ -15,6 +16,7 @@ void BrelPhyMap::Clear() {
   bounds_ = BrelAABB();
   prepared_ = false;
   grid_.clear();
+  for (auto& b : blocks_) b.clear();
   stamp_.clear();
 }
 
@@ -111,6 +113,7 @@ bool BrelPhyMap::Parse(const std::string& text, const BrelString& fileName, Brel
 
 void BrelPhyMap::Prepare() {
   grid_.clear();
+  for (auto& b : blocks_) b.clear();
   stamp_.assign(tris_.size(), 0u);
   scratch_.reserve(tris_.size());  // a query's candidates never need more
   sphereHits_.reserve(32);          // a ball's or a body's contacts in a frame
@@ -147,6 +150,26 @@ void BrelPhyMap::Prepare() {
       for (int x = std::max(x0, 0); x <= std::min(x1, cellsX_ - 1); ++x)
         grid_[static_cast<size_t>(z) * static_cast<size_t>(cellsX_) + static_cast<size_t>(x)].push_back(static_cast<int>(i));
   }
+  // A body or a ball mostly spans two cells side by side or four in a
+  // square: their merged lists are made here, once, not on every query.
+  const size_t cells = grid_.size(), row = static_cast<size_t>(cellsX_);
+  for (auto& b : blocks_) b.resize(cells);
+  auto join = [](const std::vector<int>& a, const std::vector<int>& b, std::vector<int>& out) {
+    out.reserve(a.size() + b.size());
+    std::set_union(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(out));
+    out.shrink_to_fit();
+  };
+  for (int z = 0; z < cellsZ_; ++z)
+    for (int x = 0; x < cellsX_; ++x) {
+      const size_t c = static_cast<size_t>(z) * row + static_cast<size_t>(x);
+      if (x + 1 < cellsX_) join(grid_[c], grid_[c + 1], blocks_[kBlockAcross][c]);
+      if (z + 1 < cellsZ_) join(grid_[c], grid_[c + row], blocks_[kBlockDown][c]);
+    }
+  for (int z = 0; z + 1 < cellsZ_; ++z)
+    for (int x = 0; x + 1 < cellsX_; ++x) {
+      const size_t c = static_cast<size_t>(z) * row + static_cast<size_t>(x);
+      join(blocks_[kBlockAcross][c], blocks_[kBlockAcross][c + row], blocks_[kBlockSquare][c]);
+    }
   prepared_ = true;
 }
 
@@ -171,6 +194,10 @@ std::span<const int> BrelPhyMap::Candidates(float minX, float minZ, float maxX, 
   // and the sort below give).
   const int cells = (x1 - x0 + 1) * (z1 - z0 + 1);
   if (cells == 1) return cell(x0, z0);
+  if (x1 - x0 <= 1 && z1 - z0 <= 1) {
+    const int kind = x1 == x0 ? kBlockDown : z1 == z0 ? kBlockAcross : kBlockSquare;
+    return blocks_[static_cast<size_t>(kind)][static_cast<size_t>(z0) * static_cast<size_t>(cellsX_) + static_cast<size_t>(x0)];
+  }
   constexpr int kMerged = 9;
   if (cells <= kMerged) {
     const int* at[kMerged];
@@ -344,11 +371,12 @@ int BrelPhyMap::Collide(const BrelPhyBaseGeom& shape, BrelTriColResBuf& out, int
   sphereHits_.clear();
   const auto push = [&](const BrelTriColData& c) {
     const Triangle& t = tris_[static_cast<size_t>(c.triangle)];
+    const Object& o = objects_[static_cast<size_t>(t.object)];
     BrelBoxColDataDbg dbg;
     dbg.v[0] = t.v[0];
     dbg.v[1] = t.v[1];
     dbg.v[2] = t.v[2];
-    out.Push(c, &dbg);
+    out.Push(c, o.name, o.material, &dbg);
     return out.GetCount() < limit;
   };
   for (int i : candidates) {
@@ -357,11 +385,8 @@ int BrelPhyMap::Collide(const BrelPhyBaseGeom& shape, BrelTriColResBuf& out, int
     BrelTriColData c;
     bool overFace = false;
     if (!Contact(shape, t, c, overFace)) continue;
-    const Object& o = objects_[static_cast<size_t>(t.object)];
     c.triangle = i;
     c.layers = t.layers;
-    c.name = o.name;
-    c.material = o.material;
     if (sphere) {
       // Kept back until every triangle is in: a later face may cover it.
       sphereHits_.push_back({std::move(c), overFace, false});

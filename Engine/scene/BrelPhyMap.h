@@ -52,7 +52,8 @@ class BrelPhyMap {
 
  private:
   // The triangles whose cells the box meets, ascending: one cell's own
-  // list as it stands (no copy), the lists of a few merged into `scratch`.
+  // list or a block's made by Prepare as it stands (no copy), the lists of
+  // a few more merged into `scratch`.
   std::span<const int> Candidates(float minX, float minZ, float maxX, float maxZ, std::vector<int>& scratch);
   // `overFace`: a sphere's centre lies over the triangle's inside (the
   // contact is its face's, not an edge's or corner's).
@@ -70,6 +71,10 @@ class BrelPhyMap {
   float cell_ = 4.0f;
   int cellsX_ = 0, cellsZ_ = 0;
   std::vector<std::vector<int>> grid_;
+  // Per cell, the merged lists of it and the cell across (+x), the cell
+  // below (+z), and the square of four it is the corner of.
+  enum { kBlockAcross, kBlockDown, kBlockSquare };
+  std::vector<std::vector<int>> blocks_[3];
   std::vector<uint32_t> stamp_;
   uint32_t stampNow_ = 0;
   std::vector<int> scratch_;

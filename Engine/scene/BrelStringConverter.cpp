@@ -156,15 +156,6 @@ BrelColor BrelStringConverter::ToColor(std::string_view text) {
   return {f[0] / 255.0f, f[1] / 255.0f, f[2] / 255.0f, f[3] / 255.0f};
 }
 
-void* BrelStringConverter::ToPointer(std::string_view text) {
-  text = SkipBlanks(text);
-  if (text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) text.remove_prefix(2);
-  uintptr_t v = 0;
-  auto r = std::from_chars(text.data(), text.data() + text.size(), v, 16);
-  if (r.ec != std::errc()) return nullptr;
-  return reinterpret_cast<void*>(v);
-}
-
 BrelString BrelStringConverter::ToString(int32_t value, unsigned width, char fill) {
   return Pad(std::to_string(value), width, fill);
 }

@@ -31,7 +31,6 @@ class BrelStringConverter {
   static BrelVec4 ToVec4(std::string_view text);
   // Four numbers 0 to 255 (r g b a; alpha 255 when missing) scaled to 0..1.
   static BrelColor ToColor(std::string_view text);
-  static void* ToPointer(std::string_view text);
 
   static BrelString ToString(int32_t value, unsigned width = 0, char fill = ' ');
   static BrelString ToString(uint32_t value, unsigned width = 0, char fill = ' ');

@@ -26,8 +26,21 @@ const BrelBoxColDataDbg* BrelTriColResBuf::GetDebugData(int index) const {
 }
 
 bool BrelTriColResBuf::Push(const BrelTriColData& d, const BrelBoxColDataDbg* dbg) {
+  return Push(d, d.name, d.material, dbg);
+}
+
+bool BrelTriColResBuf::Push(const BrelTriColData& d, const BrelString& name, const BrelString& material,
+                            const BrelBoxColDataDbg* dbg) {
   if (count_ >= static_cast<int>(data_.size())) return false;
-  data_[static_cast<size_t>(count_)] = d;
+  BrelTriColData& to = data_[static_cast<size_t>(count_)];
+  to.point = d.point;
+  to.normal = d.normal;
+  to.depth = d.depth;
+  to.t = d.t;
+  to.triangle = d.triangle;
+  to.layers = d.layers;
+  to.name = name;
+  to.material = material;
   dbg_[static_cast<size_t>(count_)] = dbg ? *dbg : BrelBoxColDataDbg{};
   ++count_;
   return true;

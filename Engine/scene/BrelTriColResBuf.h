@@ -18,6 +18,10 @@ class BrelTriColResBuf {
   void Clear() { count_ = 0; }
   // Appends; false when full.
   bool Push(const BrelTriColData& d, const BrelBoxColDataDbg* dbg = nullptr);
+  // The same with the names given apart (d's own are not read): a query
+  // copies its object's names once, into the buffer.
+  bool Push(const BrelTriColData& d, const BrelString& name, const BrelString& material,
+            const BrelBoxColDataDbg* dbg);
 
  private:
   std::vector<BrelTriColData> data_;

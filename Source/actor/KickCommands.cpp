@@ -69,10 +69,8 @@ float KickTuning(int id) {
 
 const CCharacter* FindGoalKeeper(const SActorContext& ctx, int32_t team) {
   if (ctx.world == nullptr) return nullptr;
-  for (size_t i = 0; i < ctx.world->ActorCount(); ++i) {
-    IMatchActor& a = ctx.world->Actor(i);
-    if (a.Kind() == EMatchActorKind::GoalKeeper && a.Team() == team) return a.AsCharacter();
-  }
+  for (IMatchActor* a : ctx.world->ActorsOf(EMatchActorKind::GoalKeeper))
+    if (a->Team() == team) return a->AsCharacter();
   return nullptr;
 }
 
@@ -416,34 +414,36 @@ void CPlayer::ResolveBodyContacts() {
     float dz = m_position.z - o->Position().z;
     const float d2 = dx * dx + dz * dz;
     // Only these effect bits act on a neighbour (the other bits' turns of
-    // the walk over all 32 did nothing).
-    for (const uint32_t bit : {0u, 2u, 8u}) {
-      if (!(m_effectFlags & (1u << bit))) continue;
-      if (bit == 0) {
-        if (d2 > 4.0f || (o->ActionMask() & 0x2000)) continue;
-        const std::string_view body = o->BodyActionName();
-        if (body == "Earthquake" && !o->HasEffectFlag(0x4)) continue;
-        if (body == "OverHead" && Holds(*o)) continue;
-        if (Holds(*o)) {
-          LoseBall(*o);
-        } else if (o->HoldState() == 0) {
-          if (CAction* a = o->Layer(0)) a->ActionQuitNext("Pushed");
-        }
-      } else if (bit == 2) {
-        if (d2 > 9.0f || (o->ActionMask() & 0x4)) continue;
-        if (Holds(*o)) {
-          LoseBall(*o);
-        } else if (o->HoldState() == 0) {
+    // the walk over all 32 did nothing); mostly none is set.
+    if (m_effectFlags & 0x105u) {
+      for (const uint32_t bit : {0u, 2u, 8u}) {
+        if (!(m_effectFlags & (1u << bit))) continue;
+        if (bit == 0) {
+          if (d2 > 4.0f || (o->ActionMask() & 0x2000)) continue;
+          const std::string_view body = o->BodyActionName();
+          if (body == "Earthquake" && !o->HasEffectFlag(0x4)) continue;
+          if (body == "OverHead" && Holds(*o)) continue;
+          if (Holds(*o)) {
+            LoseBall(*o);
+          } else if (o->HoldState() == 0) {
+            if (CAction* a = o->Layer(0)) a->ActionQuitNext("Pushed");
+          }
+        } else if (bit == 2) {
+          if (d2 > 9.0f || (o->ActionMask() & 0x4)) continue;
+          if (Holds(*o)) {
+            LoseBall(*o);
+          } else if (o->HoldState() == 0) {
+            if (CAction* a = o->Layer(0))
+              if (CAction* next = a->ActionQuitNext("Pushed")) next->SetParameter("jumpheight_down");
+          }
+        } else if (bit == 8) {
+          if (d2 > 25.0f || (o->ActionMask() & 0x80000)) continue;
+          const float face = BrelMath::Atan2(dx, dz) * BrelMath::M_RAD2DEG;
+          const float now = o->Yaw() * BrelMath::M_RAD2DEG;
+          o->TurnBy((face - now) * (BrelMath::PI / 180.0f));
           if (CAction* a = o->Layer(0))
-            if (CAction* next = a->ActionQuitNext("Pushed")) next->SetParameter("jumpheight_down");
+            if (CAction* next = a->ActionQuitNext("Pushed")) next->SetParameter("tomado_kick_down");
         }
-      } else if (bit == 8) {
-        if (d2 > 25.0f || (o->ActionMask() & 0x80000)) continue;
-        const float face = BrelMath::Atan2(dx, dz) * BrelMath::M_RAD2DEG;
-        const float now = o->Yaw() * BrelMath::M_RAD2DEG;
-        o->TurnBy((face - now) * (BrelMath::PI / 180.0f));
-        if (CAction* a = o->Layer(0))
-          if (CAction* next = a->ActionQuitNext("Pushed")) next->SetParameter("tomado_kick_down");
       }
     }
     if (d2 < mark * mark) unmarked = designatedReceiver;

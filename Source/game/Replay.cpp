@@ -1,5 +1,6 @@
 #include "game/Replay.h"
 
+#include <libdeflate.h>
 #include <sched.h>
 #include <zlib.h>
 
@@ -13,6 +14,7 @@
 #include <memory>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "Engine/app/BrelOutput.h"
 #include "Engine/app/BrelPack.h"
@@ -400,46 +402,81 @@ struct CReplay::SRecordPieces {
     ++count;
   }
 
+  // One thread's inflater: its decoder and a copy of the piece it reads.
+  struct SInflater {
+    libdeflate_decompressor* decoder = libdeflate_alloc_decompressor();
+    std::vector<uint8_t> copy;
+    SInflater() = default;
+    SInflater(const SInflater&) = delete;
+    SInflater& operator=(const SInflater&) = delete;
+    ~SInflater() {
+      if (decoder != nullptr) libdeflate_free_decompressor(decoder);
+    }
+  };
+
   // The first piece carries the zlib header, the last the stream's end and
-  // its check value; every other ends where a block ends, nothing pending.
-  static void Inflate(SPiece& p, bool first, bool last) {
+  // its check value; every other ends where a block ends. The decoder stops
+  // only after a last block, so a middle piece is read from a copy with an
+  // empty last block behind it and must be used up to that block's end: a
+  // piece that stops anywhere else does not end on a block's boundary.
+  // Into the piece's own buffer, grown as needed, or into `fixed` (room for
+  // `room` bytes) when given.
+  static void Inflate(SInflater& with, SPiece& p, bool first, bool last, uint8_t* fixed = nullptr, size_t room = 0) {
     p.ok = false;
     p.outSize = 0;
-    z_stream zs{};
-    if (inflateInit2(&zs, first ? MAX_WBITS : -MAX_WBITS) != Z_OK) return;
-    zs.next_in = const_cast<Bytef*>(p.in);
-    zs.avail_in = static_cast<uInt>(p.inSize);
-    int r = Z_OK;
+    if (with.decoder == nullptr) return;
+    const uint8_t* in = p.in;
+    size_t inSize = p.inSize;
+    if (first) {
+      // Deflate, a window of at most 32 KiB, no preset dictionary.
+      if (inSize < 2 || (in[0] & 0x0F) != 8 || (in[0] >> 4) > 7 || (in[1] & 0x20) != 0 ||
+          (static_cast<unsigned>(in[0]) << 8 | in[1]) % 31 != 0)
+        return;
+      in += 2;
+      inSize -= 2;
+    }
+    if (!last) {
+      if (with.copy.size() < inSize + 2) with.copy.resize(inSize + 2);
+      std::memcpy(with.copy.data(), in, inSize);
+      with.copy[inSize] = 0x03;  // a last block of fixed codes: only its end code
+      with.copy[inSize + 1] = 0x00;
+      in = with.copy.data();
+      inSize += 2;
+    }
+    size_t used = 0;
     for (;;) {
-      if (p.capacity - p.outSize < 4096) {
-        if (p.capacity >= static_cast<size_t>(kWorkBufferSize)) break;  // more than a section holds
-        const size_t grown = std::min<size_t>(kWorkBufferSize, std::max(2 * p.capacity, 4 * p.inSize + 65536));
-        std::unique_ptr<uint8_t[]> bigger(new uint8_t[grown]);
-        if (p.outSize != 0) std::memcpy(bigger.get(), p.out.get(), p.outSize);
-        p.out = std::move(bigger);
-        p.capacity = grown;
+      uint8_t* out = fixed;
+      size_t capacity = room;
+      if (fixed == nullptr) {
+        if (p.capacity == 0) {
+          const size_t guess = std::min<size_t>(kWorkBufferSize, 4 * p.inSize + 65536);
+          p.out.reset(new uint8_t[guess]);
+          p.capacity = guess;
+        }
+        out = p.out.get();
+        capacity = p.capacity;
       }
-      zs.next_out = p.out.get() + p.outSize;
-      zs.avail_out = static_cast<uInt>(p.capacity - p.outSize);
-      r = inflate(&zs, Z_NO_FLUSH);
-      p.outSize = p.capacity - zs.avail_out;
-      if (r == Z_STREAM_END || (r != Z_OK && r != Z_BUF_ERROR)) break;
-      if (zs.avail_in == 0 && zs.avail_out != 0) break;
+      const libdeflate_result r = libdeflate_deflate_decompress_ex(with.decoder, in, inSize, out, capacity, &used, &p.outSize);
+      if (r == LIBDEFLATE_SUCCESS) break;
+      p.outSize = 0;
+      if (r != LIBDEFLATE_INSUFFICIENT_SPACE || fixed != nullptr || p.capacity >= static_cast<size_t>(kWorkBufferSize))
+        return;  // damaged, or more than a section holds
+      const size_t grown = std::min<size_t>(kWorkBufferSize, 2 * p.capacity);
+      p.out.reset(new uint8_t[grown]);
+      p.capacity = grown;
     }
+    const uint8_t* const out = fixed != nullptr ? fixed : p.out.get();
     if (last) {
-      // Raw inflate leaves the four check bytes (big-endian) unread.
-      if (r == Z_STREAM_END && zs.avail_in >= 4) {
-        const uint8_t* t = zs.next_in;
-        p.trailer = static_cast<uint32_t>(t[0]) << 24 | static_cast<uint32_t>(t[1]) << 16 |
-                    static_cast<uint32_t>(t[2]) << 8 | t[3];
-        p.ok = true;
-      }
-    } else {
-      // 128: between blocks; no unused bits, not the last block, no copy pending.
-      p.ok = r != Z_STREAM_END && zs.avail_in == 0 && zs.avail_out != 0 && zs.data_type == 128;
+      // The four check bytes (big-endian) follow the stream.
+      if (inSize - used < 4) return;
+      const uint8_t* t = in + used;
+      p.trailer = static_cast<uint32_t>(t[0]) << 24 | static_cast<uint32_t>(t[1]) << 16 |
+                  static_cast<uint32_t>(t[2]) << 8 | t[3];
+    } else if (used != inSize) {
+      return;
     }
-    inflateEnd(&zs);
-    if (p.ok) p.check = adler32(1L, p.out.get(), static_cast<uInt>(p.outSize));
+    p.ok = true;
+    p.check = libdeflate_adler32(1, out, p.outSize);
   }
 
   // The records joined into `work` in file order: their length, or -1 for
@@ -455,19 +492,21 @@ struct CReplay::SRecordPieces {
     }
     for (size_t i = 0; i < count; ++i) done[i].store(0, std::memory_order_relaxed);
     std::atomic<size_t> next{0};
-    auto inflateNext = [this, &next] {
+    auto inflateNext = [this, &next](SInflater& with) {
       const size_t i = next.fetch_add(1);
       if (i >= count) return false;
-      Inflate(pieces[i], i == 0, i + 1 == count);
+      Inflate(with, pieces[i], i == 0, i + 1 == count);
       done[i].store(1, std::memory_order_release);
       done[i].notify_one();
       return true;
     };
     auto worker = [&inflateNext] {
-      while (inflateNext()) {
+      SInflater own;
+      while (inflateNext(own)) {
       }
     };
     const size_t helpers = std::min<size_t>({count, UsableCores(), kMaxThreads}) - 1;
+    if (helpers == 0) return RunAlone(work, take);
     std::thread threads[kMaxThreads];
     for (size_t t = 0; t < helpers; ++t) {
       try {
@@ -481,7 +520,7 @@ struct CReplay::SRecordPieces {
     bool good = true;
     for (size_t k = 0; k < count; ++k) {
       while (done[k].load(std::memory_order_acquire) == 0) {
-        if (!inflateNext()) done[k].wait(0, std::memory_order_acquire);
+        if (!inflateNext(inflater)) done[k].wait(0, std::memory_order_acquire);
       }
       const SPiece& p = pieces[k];
       if (!good || !p.ok || p.outSize > static_cast<size_t>(kWorkBufferSize) - total) {
@@ -498,8 +537,26 @@ struct CReplay::SRecordPieces {
     if (!good || check != pieces[count - 1].trailer) return -1;
     return static_cast<long>(total);
   }
+  // One core: each piece inflates where its bytes belong, in order, and
+  // is read while it is still in the cache.
+  template <class Take>
+  long RunAlone(uint8_t* work, Take&& take) {
+    size_t total = 0;
+    uLong check = 1;
+    for (size_t k = 0; k < count; ++k) {
+      SPiece& p = pieces[k];
+      Inflate(inflater, p, k == 0, k + 1 == count, work + total, static_cast<size_t>(kWorkBufferSize) - total);
+      if (!p.ok) return -1;
+      check = adler32_combine(check, p.check, static_cast<z_off_t>(p.outSize));
+      total += p.outSize;
+      take(total);
+    }
+    if (check != pieces[count - 1].trailer) return -1;
+    return static_cast<long>(total);
+  }
   std::unique_ptr<std::atomic<uint8_t>[]> done;  // a piece's bytes are ready
   size_t doneCapacity = 0;
+  SInflater inflater;  // the loading thread's
 };
 
 

@@ -1,6 +1,7 @@
 #include "gui/StageMessage.h"
 
 #include "Engine/app/BrelOutput.h"
+#include "Platform/TextConvert.h"
 #include "gui/GUISystem.h"
 #include "gui/GuiServices.h"
 
@@ -53,6 +54,7 @@ void CStageMessage::Confirm() {
     GuiServices().QuitApplication();
     return;
   }
+  BREL_Print("message box: closed\n");
   Close();
 }
 
@@ -63,6 +65,7 @@ void CStageMessage::ShowCommonW(const std::u16string& text, const char* font) {
   BRELGUIX::CWidget textWidget("gui_message_text");
   if (!font) textWidget.SetFont("");
   textWidget.SetTextW(text);
+  BREL_Print("message box: %s\n", yb::Utf16ToUtf8(text).c_str());
 }
 
 void CStageMessage::ShowCommon(const char* text, const char* font) {

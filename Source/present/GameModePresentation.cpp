@@ -458,9 +458,9 @@ bool CModePresentation::SelectCamera(int32_t kind) {
   return true;
 }
 
-int CModePresentation::ScreenEdgeDirection(int32_t px, int32_t py, int32_t width, int32_t height) {
+int CModePresentation::ScreenEdgeDirection(int32_t px, int32_t py, int32_t width, int32_t height, int32_t margin) {
   const uint32_t x = static_cast<uint32_t>(px), y = static_cast<uint32_t>(py);
-  const uint32_t w = static_cast<uint32_t>(width), h = static_cast<uint32_t>(height), m = 150;
+  const uint32_t w = static_cast<uint32_t>(width), h = static_cast<uint32_t>(height), m = static_cast<uint32_t>(margin);
   if (x > w - 2 && m < y && y < h - m) return 0;
   if (y < 2 && x < m) return 5;
   if (x < 2) {
@@ -496,12 +496,16 @@ BrelVec3 CModePresentation::EdgeDrift(int d) const {
   }
 }
 
-void CModePresentation::ScrollByPointer(int32_t x, int32_t y, int32_t width, int32_t height) {
+void CModePresentation::ScrollByPointer(int32_t x, int32_t y, float width, float height, float pixelFactor) {
   if (!m_mode || !m_cameras || m_cameras->Current() == nullptr) return;
   const int32_t kind = m_cameras->CurrentKind();
   auto* scroll = dynamic_cast<CScrollCamera*>(m_cameras->Get(kCamScroll));
   if (scroll == nullptr || (kind != kCamTeamSide && kind != kCamTracking && kind != kCamScroll)) return;
-  const int d = ScreenEdgeDirection(x, y, width, height);
+  // The screen's measures in window pixels: a window bigger than the
+  // screen the GUI lays out would otherwise scroll well inside its edge.
+  const float pf = pixelFactor > 0.0f ? pixelFactor : 1.0f;
+  const int d = ScreenEdgeDirection(x, y, static_cast<int32_t>(width / pf), static_cast<int32_t>(height / pf),
+                                    static_cast<int32_t>(150.0f / pf));
   if (d != 8) {
     m_scrollEndSteps = -1;
     if (kind == kCamScroll) {

@@ -76,14 +76,18 @@ class CModePresentation : public IMarkerOwner, public IModePresentation {
   // choice): the old kind is remembered and the new camera glides on from
   // the old one's view. False for an empty slot.
   bool SelectCamera(int32_t kind) override;
-  // Screen-edge scrolling, from the pointer's moves: at an edge of the
-  // screen (`width` x `height` pixels) the scroll camera takes over from
-  // the team-side or tracking view and drifts that way; off the edges it
-  // stops, and 600 ms later (counted in game steps) the view returns.
-  void ScrollByPointer(int32_t x, int32_t y, int32_t width, int32_t height);
-  // The edge under the pointer: 0 right, 1 left, 2 bottom, 3 top, 4 top
-  // right, 5 top left, 6 bottom right, 7 bottom left, 8 none.
-  static int ScreenEdgeDirection(int32_t x, int32_t y, int32_t width, int32_t height);
+  // Screen-edge scrolling, from the pointer's moves (window pixels): at
+  // an edge of the window the scroll camera takes over from the team-side
+  // or tracking view and drifts that way; off the edges it stops, and
+  // 600 ms later (counted in game steps) the view returns. The window's
+  // size is the screen's (`width` x `height`) over the GUI's pixel factor
+  // (GUI pixels per window pixel).
+  void ScrollByPointer(int32_t x, int32_t y, float width, float height, float pixelFactor = 1.0f);
+  // The edge under the pointer in a window of `width` x `height` pixels
+  // whose corners reach `margin` pixels along each edge: 0 right, 1 left,
+  // 2 bottom, 3 top, 4 top right, 5 top left, 6 bottom right, 7 bottom
+  // left, 8 none.
+  static int ScreenEdgeDirection(int32_t x, int32_t y, int32_t width, int32_t height, int32_t margin = 150);
   // Where the presentation's sounds go (the sound manager unless set).
   void SetSoundSink(MatchSoundSink sink) { m_sound = std::move(sink); }
 

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "Engine/app/BrelOutput.h"
+#include "Engine/scene/BrelHud.h"
 #include "Engine/scene/BrelModelWriter.h"
 #include "Engine/scene/BrelResourceGroupManager.h"
 #include "Engine/scene/BrelTextureManager.h"
@@ -78,6 +79,14 @@ std::string TakeScreenshot() {
   std::string path = TakeScreenshotIn(documents + "/" + base, base, g_pGameApp->m_bScreenshotGroupReady);
   // A picture of a match: where its figures and the ball stood in it.
   if (!path.empty() && g_pMatchPresentation) g_pMatchPresentation->NoteView();
+  // Where the drawn cursor stands now: the picture is of the frame drawn
+  // last, so the next picture shows the cursor there.
+  if (!path.empty() && g_pMouseCursor && g_pMouseCursor->CursorImage()) {
+    const SCursorState& s = g_pMouseCursor->StateRecord(g_pMouseCursor->State());
+    const BrelVec4 xy = g_pMouseCursor->CursorImage()->GetXY();
+    BREL_Print("picture cursor: %.0f %.0f of %.0f %.0f\n", xy.x - s.x + 2.0f, 2.0f - s.y - xy.y, brelhud::Screen().width,
+               brelhud::Screen().height);
+  }
   return path;
 }
 

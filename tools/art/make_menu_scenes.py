@@ -79,15 +79,16 @@ def piece_models():
               [[]] * 4)
     write_model(os.path.join(GUI3D, "mdl_backdrop.tsm"), ["The wall behind a menu scene."],
                 meshes=[("-", "backdrop", ["menu_backdrop"], back)])
-    # The room's stage: its camera stands farther off, so its floor reaches
-    # the window's foot and its wall the window's sides and top.
+    # The room's stage: its camera stands farther off and low, so its floor
+    # reaches from under the camera to the wall and the wall the window's
+    # sides and top.
     floor = Mesh()
-    floor.quad(0, [(-11, 0, -4), (11, 0, -4), (11, 0, 14), (-11, 0, 14)], up, [(0, 9), (11, 9), (11, 0), (0, 0)],
+    floor.quad(0, [(-12, 0, -8), (12, 0, -8), (12, 0, 14), (-12, 0, 14)], up, [(0, 11), (12, 11), (12, 0), (0, 0)],
                [[]] * 4)
     write_model(os.path.join(GUI3D, "mdl_room_floor.tsm"), ["The room's stage floor."],
                 meshes=[("-", "floor", ["menu_floor"], floor)])
     back = Mesh()
-    back.quad(0, [(-11, 0, 0), (11, 0, 0), (11, 10, 0), (-11, 10, 0)], (0, 0, -1), [(0, 1), (1, 1), (1, 0), (0, 0)],
+    back.quad(0, [(-12, 0, 0), (12, 0, 0), (12, 10, 0), (-12, 10, 0)], (0, 0, -1), [(0, 1), (1, 1), (1, 0), (0, 0)],
               [[]] * 4)
     write_model(os.path.join(GUI3D, "mdl_room_backdrop.tsm"), ["The wall behind the room."],
                 meshes=[("-", "backdrop", ["menu_backdrop"], back)])
@@ -678,11 +679,13 @@ CAMERA_FRAMES = 15  # half speed: one second per move
 
 def camera_places():
     """Where each named view puts its camera node (its rest place REST is scene.tsm's bind).
-    From "room" the room's row of places fills the window between the club
-    names' line (their team signs' boards below it, about row 90) and the
-    chat panel's top (their feet about row 385)."""
+    From "room" the room's row of places fills the window between the menu
+    bar's room buttons (their team signs' boards below them, about row 83)
+    and the chat panel's top at row 336 (their feet and the free places'
+    pads above it, about row 327): the chat at the left covers none of the
+    left team's places."""
     places = {"list": (0, 1.5, -8), "login": (0, 1.7, -8.6), "mid": (0, 1.6, -8.4),
-              "create": (-0.8, 1.5, -7.6), "room": (0, 1.0, -10.7), "shop": (0.6, 1.4, -7.2),
+              "create": (-0.8, 1.5, -7.6), "room": (0, 0.3, -12.9), "shop": (0.6, 1.4, -7.2),
               "star": (0, 1.5, -7.8), "show": (0.4, 1.4, -7.4), "friendlist": (0.5, 1.5, -7.6),
               "userlist": (0.5, 1.5, -7.6), "select": (0, 1.5, -8.2)}
     # Close in front of a slot's figure, of a default figure in the row

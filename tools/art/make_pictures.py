@@ -160,10 +160,27 @@ def corner_plates(cv, colour):
     (0,0-177,142) that holds the fury gauge, the camera marks and, in its
     upper left (8,8-128,79), the minimap's pitch; a white dot (232,232-
     242,242) and a white ring (242,242-256,256) that the minimap tints."""
-    dark = tuple(v // 4 for v in colour[:3])
-    for x0, y0, x1, y1 in ((0, 143, 94, 254), (0, 0, 177, 142)):
-        cv.vgrad(x0, y0, x1, y1, dark + (235,), tuple(v // 7 for v in colour[:3]) + (235,))
-        cv.frame(x0, y0, x1, y1, colour, 3)
+    # On the screen the wing stands left of the main plate's lower rows
+    # (the HUD's pieces "1" and "2" share the edge x = -180, the wing
+    # 111 high, the main plate 142): one plate with one rim, its shade
+    # running down the screen across both. The main plate's rows below
+    # its 31st lie beside the wing.
+    top, bottom = tuple(v // 4 for v in colour[:3]), tuple(v // 7 for v in colour[:3])
+    side = 31
+
+    def shade(t):
+        return tuple(int(top[k] + (bottom[k] - top[k]) * t) for k in range(3)) + (235,)
+
+    cv.vgrad(0, 0, 177, 142, shade(0.0), shade(1.0))
+    cv.vgrad(0, 143, 94, 254, shade(side / 141), shade(1.0))
+    rim = 3
+    cv.rect(0, 0, 177, rim, colour)  # main plate: top, right, bottom
+    cv.rect(177 - rim, 0, 177, 142, colour)
+    cv.rect(0, 142 - rim, 177, 142, colour)
+    cv.rect(0, 0, rim, side + rim, colour)  # its left edge above the wing
+    cv.rect(0, 143, 94, 143 + rim, colour)  # wing: top, left, bottom
+    cv.rect(0, 143, rim, 254, colour)
+    cv.rect(0, 254 - rim, 94, 254, colour)
     # The wing's stripes in the team's colour.
     for k in range(4):
         cv.rect(10, 160 + 22 * k, 84, 168 + 22 * k, colour[:3] + (120,))
@@ -191,8 +208,13 @@ def hud_sheets():
     out = os.path.join(ROOT, "interface", "common")
     # Score plate, clock and speech bubble.
     cv = Canvas(256, 256)
+    # The score plate: the separator between the two counters, its dots
+    # as bold as the counters' digit strokes and centred on their middle
+    # line (the counters' digits stand over the plate's top 54 rows).
     cv.panel(166, 0, 234, 68, (30, 40, 80, 230))
-    cv.digit(":", 190, 14, 20, 40, WHITE)
+    for cy in (18, 36):
+        cv.disc(200, cy, 5.5, (20, 24, 40, 255))
+        cv.disc(200, cy, 4.2, WHITE)
     cv.disc(52, 90, 50, (245, 245, 250, 255))
     cv.ring(52, 90, 50, 5, (30, 40, 80, 255))
     for k in range(12):
@@ -1484,6 +1506,13 @@ def picture(cv, set_name, image, x, y, w, h, base):
         # each list's are opaque, dark for the light rows and buttons.
         cv.vgrad(x, y, x + w, y + h, tuple(v // 2 for v in base[:3]) + (255,), tuple(v // 3 for v in base[:3]) + (255,))
         cv.frame(x, y, x + w, y + h, tuple(max(0, v - 90) for v in base[:3]) + (255,), 2)
+        return True
+    if set_name in ("lobby_02", "lobby_04", "lobby_05") and re.match(r"^title_\d$", low):
+        # The lobby's title plate under the kind's name ("ALL channels"): a
+        # plain banner; the kind's number drawn on it would stand in the
+        # name's letters.
+        cv.vgrad(x, y, x + w, y + h, tuple(min(255, v + 60) for v in base[:3]) + (255,), base)
+        cv.frame(x, y, x + w, y + h, tuple(max(0, v - 70) for v in base[:3]) + (255,), 1)
         return True
     if set_name == "lobby_05" and low.isdigit():
         # The lobby's chosen kind tab: a gold rim round the tab's own label,

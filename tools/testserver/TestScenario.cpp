@@ -210,7 +210,7 @@ bool TestScenario::Parse(const std::string& text, std::string& error) {
       if ((args.size() != 3 && args.size() != 5 && args.size() != 6) || !ToInt(args[0], 1, 0x7FFFFFFF, id) ||
           !ToInt(args[1], 1, 0x7FFFFFFF, leader) ||
           (args.size() >= 5 && (!ToInt(args[3], 0, 0xFFFF, front) || !ToInt(args[4], 0, 0xFFFF, back))) ||
-          (args.size() == 6 && !ToInt(args[5], 0, 0x7FFFFFFF, points)))
+          (args.size() == 6 && !ToInt(args[5], 0, 0xFFFFFFFF, points)))
         return fail("expected: club ID LEADER NAME [FRONT BACK [POINTS]]");
       Club& club = clubs[static_cast<int32_t>(id)];
       club.leader = static_cast<int32_t>(leader);

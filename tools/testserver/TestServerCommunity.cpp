@@ -20,7 +20,8 @@ namespace {
 constexpr uint16_t kSendMailOk = 0x8062, kSendMailError = 0x8063, kRecvItemOk = 0x803e, kClubInfo = 0x80cd,
                    kClubMembers = 0x80ca, kClubBoard = 0x80c0, kClubError = 0x80d7, kClubInviteOk = 0x80b3,
                    kClubRankOk = 0x80bf, kClubCommand = 0x80c8, kClubCommandsEnd = 0x80c9, kClubJoinOk = 0x80b6,
-                   kClubExitOk = 0x80b8, kClubKickOk = 0x80be, kClubChat = 0x3049, kClubCreateOk = 0x80b0;
+                   kClubExitOk = 0x80b8, kClubKickOk = 0x80be, kClubChat = 0x3049, kClubCreateOk = 0x80b0,
+                   kClubJoinMailOk = 0x80b1;
 
 std::u16string TextAt(const uint8_t* body, uint32_t length, uint32_t at, uint32_t maxChars) {
   std::u16string s;
@@ -342,7 +343,7 @@ bool CTestServer::OnCommunityRequest(uint16_t id, const uint8_t* body, uint32_t 
           if (c != -1 && ClubOf(c) == club) ++members;
       Body base;
       base.Put<int32_t>(club).Text64(yb::Utf8ToUtf16(it->second.name)).Zeros(4).Text64(NameOf(it->second.leader));
-      base.Put<uint32_t>(120).Put<uint32_t>(5000).Put<uint32_t>(it->second.emblem).Put<uint16_t>(1);
+      base.Put<uint32_t>(it->second.points).Put<uint32_t>(5000).Put<uint32_t>(it->second.emblem).Put<uint16_t>(1);
       // The uniform of each sex at 200 (boys) and 248 (girls), the attribute levels after them.
       base.Zeros(200 - base.bytes.size());
       for (int32_t item : it->second.uniform) base.Put<int32_t>(item);
@@ -465,6 +466,26 @@ bool CTestServer::OnCommunityRequest(uint16_t id, const uint8_t* body, uint32_t 
       if (CNetSocketLink* target = LinkOfCharacter(invited))
         SendClubCommand(target, command.id, club, me, u"4",
                         u"An invitation to the club " + yb::Utf8ToUtf16(m_scenario.clubs[club].name) + u".");
+      return true;
+    }
+    case 0x8094: {  // an application letter to a club: the applicant told its mail id, the letter logged
+      const int32_t club = static_cast<int32_t>(U32At(body, length, 8));
+      const uint32_t chars = U32At(body, length, 12);
+      if (!m_scenario.clubs.count(club) || ClubOf(me) != -1) {
+        Send(link, kClubError, Body().Zeros(4).Put<uint32_t>(m_scenario.clubs.count(club) ? 5 : 14).bytes);
+        return true;
+      }
+      const uint32_t mail = m_nextMail++;
+      Log("club %d application by %d (mail %u): %s", club, me, mail,
+          yb::Utf16ToUtf8(TextAt(body, length, 16, std::min<uint32_t>(chars, 256))).c_str());
+      Send(link, kClubJoinMailOk, Body().Zeros(4).Put<uint32_t>(mail).bytes);
+      return true;
+    }
+    case 0x80a9: {  // a member's attribute bonus: the clubs here have no attribute levels, so above them
+      const int32_t club = static_cast<int32_t>(U32At(body, length, 4));
+      Log("club %d attribute bonus of %d refused (mask 0x%x): above the club's levels", club, me,
+          U32At(body, length, 12));
+      Send(link, kClubError, Body().Zeros(4).Put<uint32_t>(37).bytes);
       return true;
     }
     case 0x80ac: {  // the club commands of the character: its invitations

@@ -23,6 +23,7 @@ constexpr int16_t kAttributes = 13;  // the indices a level-up may name: 0 to 12
 constexpr size_t kCommentBytesMax = 64;
 constexpr uint16_t kMissionResults = 0x8069, kMissionRecord = 0x806a;
 constexpr uint16_t kQuestRecords = 0x807b, kQuestPaid = 0x8082;
+constexpr uint8_t kNoMedal = 3;  // a played mission's state with none of its three medal flags
 
 }  // namespace
 
@@ -116,8 +117,16 @@ bool CTestServer::OnProfileRequest(uint16_t id, const uint8_t* body, uint32_t le
       Log("mission result of %u bytes dropped", length);
       return true;
     }
+    const auto mission = static_cast<int32_t>(yb::LoadLE<uint32_t>(body + 8));
+    const float result = yb::LoadLE<float>(body + 12);
     Log("mission result: character %d, mission %d, result %g", static_cast<int32_t>(yb::LoadLE<uint32_t>(body + 4)),
-        static_cast<int32_t>(yb::LoadLE<uint32_t>(body + 8)), static_cast<double>(yb::LoadLE<float>(body + 12)));
+        mission, static_cast<double>(result));
+    // A won mission counts as played in the states asked for next (the
+    // client reports only wins); this server grades none, so a mission new
+    // to the states has no medal, and one the scenario gives keeps its own.
+    if (mission >= 0 && mission <= 68 &&
+        m_scenario.missionStates.try_emplace(mission, TestScenario::MissionState{kNoMedal, result}).second)
+      Log("mission %d recorded as played", mission);
     return true;
   }
   if (id == 0x807a) {

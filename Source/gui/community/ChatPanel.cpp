@@ -261,6 +261,9 @@ void CChatPanel::Relayout() {
   CWidget("gui_chat_game").SetPosition(m_nOffsetX / 800.0f, m_nOffsetY / 600.0f);
   CWidget("gui_chat_input_cover").SetVisible(!m_bInputEnabled);
   CWidget common("gui_chat_common");
+  // On the club screen the tab row sits above the chat box, outside its
+  // frame: unclipped, so that its tabs still take their clicks.
+  if (BRELGUI::CWindow* tabs = CWidget("gui_chat_club_lab").GetWindow()) tabs->SetClippedByParent(!m_bClubLayout);
   if (m_bClubLayout && Exists("gui_club_club_common_info_chat_root")) {
     CWidget("gui_chat_club_lab").SetAbsPosition(24, 296);
     CWidget("gui_club_club_common_info_chat_root").AddChild(common);
@@ -337,10 +340,14 @@ void CChatPanel::Update() {
     CloseLists();
     FadeGameView();
   }
-  if (m_bChatOpen != m_bAppliedChatOpen) {
+  // Under a panel that covers its place the chat is put away, not left to
+  // show its edges round the panel; it comes back as it was.
+  const bool covered = S().ChatCovered();
+  if (m_bChatOpen != m_bAppliedChatOpen || covered != m_bAppliedCovered) {
     m_bAppliedChatOpen = m_bChatOpen;
-    CWidget("gui_chat_common").SetVisible(m_bChatOpen);
-    CWidget("gui_chat_game").SetVisible(!m_bChatOpen);
+    m_bAppliedCovered = covered;
+    CWidget("gui_chat_common").SetVisible(m_bChatOpen && !covered);
+    CWidget("gui_chat_game").SetVisible(!m_bChatOpen && !covered);
   }
   m_bInputActive = m_bChatOpen;
   // Not armed again in the frame whose Enter closed the chat: a press and

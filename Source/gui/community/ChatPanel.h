@@ -43,6 +43,9 @@ class IChatPanelServices {
   virtual int* Cooldown() = 0;
   virtual int* Ban(int kind) = 0;
   virtual int CurrentScreen() = 0;
+  // A screen whose panel lies over the chat's place is open (the status
+  // screen, the player list): the chat would show only in slivers round it.
+  virtual bool ChatCovered() { return false; }
   virtual bool ModeRunning() = 0;
   virtual int FrameRate() = 0;
   // The engine frame whose input is being handled: the key events a frame
@@ -258,6 +261,7 @@ class CChatPanel : public CGlobalPanel {
   bool m_bEmotion = false, m_bYellingBar = true;
   std::array<bool, 5> m_aApplied{};
   bool m_bChatOpen = true, m_bAppliedChatOpen = false;
+  bool m_bAppliedCovered = false;
   bool m_bNameBoxRequest = false, m_bPickRequest = false, m_bClearSelection = false;
   bool m_bTeamTab = true, m_bClubTab = true, m_bFunctionList = false, m_bInputEnabled = true, m_bClubLayout = false;
   int m_nOffsetX = 0, m_nOffsetY = 0;

@@ -48,6 +48,10 @@ class CProgramChatServices : public IChatPanelServices {
   int* Cooldown() override { return GuiServices().ChatCountdown(); }
   int* Ban(int kind) override { return GuiServices().ChatBanCountdown(kind); }
   int CurrentScreen() override { return g_pGUISystem ? g_pGUISystem->m_nCurrentStage : -1; }
+  bool ChatCovered() override {
+    return g_pGUISystem &&
+           (g_pGUISystem->IsStageVisible(GUI_STAGE_STATUS) || g_pGUISystem->IsStageVisible(GUI_STAGE_PLAYERLIST));
+  }
   bool ModeRunning() override { return g_pGameMode && g_pGameMode->m_bActive; }
   int FrameRate() override { return g_pGameSetting ? static_cast<int>(SETTINGS.fps) : 30; }
   long long InputFrame() override { return BREL_GetRenderFrameCount(); }

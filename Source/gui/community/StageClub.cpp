@@ -561,6 +561,7 @@ void CStageClub::Enter() {
 }
 
 void CStageClub::Leave() {
+  BREL_Print("club screen: left for the room list\n");
   if (g_pGUISystem) {
     g_pGUISystem->OpenStage(GUI_STAGE_ROOMLIST, 11);
     g_pGUISystem->PlayCameraAnimation(0, "camera_list_shop", true);
@@ -993,11 +994,21 @@ void CStageClub::PaintClubList() {
       if (!name.empty()) rows += (rows.empty() ? "" : ", ") + name + " " + points;
     }
     BREL_Print("club list: page %d/%d, sort key %d: %s\n", m_nListPosShown, pages, m_nClubSort, rows.c_str());
+    BREL_Print("club list rows of page %d/%d: %s\n", m_nListPosShown, pages, PaintedClubRows().c_str());
   }
   if (m_nSelectedRow != m_nSelectedRowShown || m_bRefresh) {
     m_nSelectedRowShown = m_nSelectedRow;
-    for (int k = 0; k < kRowsPerPage; ++k)
-      HighlightLine(Name("gui_club_club_list_line_%02d_bg", k), (m_nListPosShown - 1) * 8 + k == m_nSelectedRowShown);
+    std::string lit;
+    for (int k = 0; k < kRowsPerPage; ++k) {
+      const std::string line = Name("gui_club_club_list_line_%02d_bg", k);
+      HighlightLine(line, (m_nListPosShown - 1) * 8 + k == m_nSelectedRowShown);
+      if (CWidget(line + "1").GetProperty("Image").find("line_select") != std::string::npos)
+        lit += (lit.empty() ? "" : ", ") + std::to_string(k + 1) + " " + CWidget(Name("gui_club_club_list_%02d_name", k + 1)).GetText();
+    }
+    if (lit != m_strListLit) {
+      m_strListLit = lit;
+      BREL_Print("club list: line lit on page %d: %s\n", m_nListPosShown, lit.empty() ? "none" : lit.c_str());
+    }
   }
 }
 
@@ -1018,6 +1029,29 @@ void CStageClub::PaintJoinStatus() {
   CWidget("gui_club_join_club_info_button").SetEnabled(applied);
   CWidget("gui_club_join_club_cancel_button").SetEnabled(applied);
   CWidget("gui_club_join_club_info_join").SetEnabled(!applied);
+}
+
+std::string CStageClub::PaintedClubRows() {
+  auto on = [](const char* name) { return CWidget(name).IsEnabled() ? "on" : "off"; };
+  std::string text;
+  for (int row = 1; row <= kRowsPerPage; ++row) {
+    auto part = [row](const char* field) { return CWidget(Name("gui_club_club_list_%02d_", row) + field); };
+    std::string line;
+    if (part("select").GetProperty("Visible") == "True")
+      line = part("lv").GetText() + " | " + part("name").GetText() + " | " + part("pt").GetText() + " | " + part("num").GetText();
+    else if (!(part("lv").GetText() + part("name").GetText() + part("pt").GetText() + part("num").GetText()).empty())
+      line = "hidden row with text";
+    else
+      line = "-";
+    line += " | " + part("emblem_front").GetProperty("Image") + " over " + part("emblem_back").GetProperty("Image");
+    text += line + "; ";
+  }
+  std::string arrow = "none";
+  for (int n = 1; n <= 4; ++n)
+    if (CWidget(Name("gui_club_club_list_tital_arrow%d", n)).GetProperty("Visible") == "True")
+      arrow = arrow == "none" ? std::to_string(n) : arrow + " " + std::to_string(n);
+  return text + "back " + on("gui_club_club_list_back_button") + ", page " + CWidget("gui_club_club_list_page_number").GetText() +
+         ", next " + on("gui_club_club_list_next_button") + ", arrow " + arrow;
 }
 
 void CStageClub::HighlightLine(const std::string& prefix, bool lit) {
@@ -1135,17 +1169,18 @@ void CStageClub::PaintClubInfo() {
   CWidget("gui_club_club_info_name_shadow").SetTextW(info.Name());
   CWidget("gui_club_club_info_explain").SetTextW(info.comment);
   PaintEmblem("info", info.Emblem(), "gui_club_club_info_emblem0", "gui_club_club_info_emblem1");
-  const std::string painted = yb::Utf16ToUtf8(info.Name()) + ", emblem " + CWidget("gui_club_club_info_emblem0").GetProperty("Image") +
-                              " over " + CWidget("gui_club_club_info_emblem1").GetProperty("Image");
-  if (painted != m_strInfoShown) {
-    m_strInfoShown = painted;
-    BREL_Print("club: information of %s\n", painted.c_str());
-  }
   const std::u16string values[] = {info.Name(), rank, community::Widen(std::to_string(info.Points())),
                                    community::Widen(std::to_string(info.MemberCount())), info.Leader()};
   for (int i = 0; i < 5; ++i)
     for (int copy = 0; copy < 2; ++copy)
       CWidget(Name("gui_club_club_info_info%d_", i) + std::to_string(copy)).SetTextW(community::Text(6060 + i, {values[i]}));
+  std::string painted = yb::Utf16ToUtf8(info.Name()) + ", emblem " + CWidget("gui_club_club_info_emblem0").GetProperty("Image") +
+                        " over " + CWidget("gui_club_club_info_emblem1").GetProperty("Image");
+  for (int i = 1; i < 5; ++i) painted += "; " + CWidget(Name("gui_club_club_info_info%d_0", i)).GetText();
+  if (painted != m_strInfoShown) {
+    m_strInfoShown = painted;
+    BREL_Print("club: information of %s\n", painted.c_str());
+  }
 }
 
 void CStageClub::PaintAttributes() {
@@ -1204,6 +1239,10 @@ void CStageClub::PaintAttributes() {
     CWidget(Name("gui_coop_club_right_power_player_text_time%d", t)).SetTextW(time);
     CWidget(Name("gui_coop_club_right_power_player_text_price%d", t)).SetTextW(community::Text(6115, {cost}));
   }
+  // A purchase of no level is no purchase: the button waits for a choice.
+  const bool chosen = std::any_of(m_personal.begin(), m_personal.end(), [](uint8_t lv) { return lv != 0; });
+  CWidget("gui_club_club_right_power_buy").SetEnabled(chosen);
+  BREL_Print("club attributes: buy button %s, cost %lld\n", chosen ? "on" : "off", static_cast<long long>(cost));
 }
 
 // The editor's current choice and its list of the club creation data: the

@@ -246,6 +246,7 @@ class CStageClub : public CStage, public IStageClubEvents {
   void RefreshRights();
   void Busy(bool on) const;
   CClubInfo& InfoEntry(int32_t club);
+  int32_t ApplicationClub() const;
   SClubListRow* Row(std::vector<SClubListRow>& list, int32_t club);
   void Enter();
   void SetUpTexts();
@@ -265,6 +266,8 @@ class CStageClub : public CStage, public IStageClubEvents {
   void PaintIconTable();
   void PaintUniform();
   void PaintClubList();
+  // The club list's page as its widgets show it, for the console.
+  static std::string PaintedClubRows();
   void SetUpCreationStep(int step);
   void PaintJoinStatus();
   // A list line's three background pieces (prefix + 0, 1, 2), lit or plain.
@@ -377,6 +380,7 @@ class CStageClub : public CStage, public IStageClubEvents {
   int m_nSexTabShown = 0, m_nIconKindShown = -1;  // the editors' tabs last marked
   bool m_bClubList = false;
   std::string m_strEmblemShown;  // the own emblem's pictures last painted
+  std::string m_strListLit;      // the club list's lit line last painted (its number and club)
   std::string m_strInfoShown;    // the information pop-up's club and emblem last painted
   int32_t m_nAppliedClub = -1;
   uint32_t m_uApplicationMail = 0;

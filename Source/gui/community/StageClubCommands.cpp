@@ -211,11 +211,30 @@ bool CStageClub::MC_ClubListSort(const BRELGUI::CEventArgs& e) {
   return true;
 }
 
+// The club a letter goes to: the one whose information is open, else the
+// row lit on the page shown (a player picks a row and presses apply
+// without opening it; a row lit on another page is not in sight).
+int32_t CStageClub::ApplicationClub() const {
+  auto info = m_infos.find(m_nInfoClub);
+  if (m_nInfoClub != -1 && info != m_infos.end()) return info->second.clubId;
+  if (m_nSelectedRow < 0 || static_cast<size_t>(m_nSelectedRow) >= m_shownClubs.size() ||
+      m_nSelectedRow / kRowsPerPage + 1 != m_nListPosShown)
+    return -1;
+  return m_shownClubs[static_cast<size_t>(m_nSelectedRow)].clubId;
+}
+
 bool CStageClub::MC_JionClubOK(const BRELGUI::CEventArgs& e) {
   if (Button(e) != 0) return true;
-  auto info = m_infos.find(m_nInfoClub);
-  if (info == m_infos.end()) return true;
-  Client().SendGuildJoin(static_cast<uint32_t>(info->second.clubId), CWidget("gui_club_join_club_msg_info").GetTextW());
+  const int32_t club = ApplicationClub();
+  if (club == -1) {
+    m_bJoinDialog = false;
+    community::Message(6021);
+    return true;
+  }
+  // The answer takes the applied club from the information club.
+  m_nInfoClub = club;
+  BREL_Print("club: application to club %d sent\n", club);
+  Client().SendGuildJoin(static_cast<uint32_t>(club), CWidget("gui_club_join_club_msg_info").GetTextW());
   Busy(true);
   m_bJoinDialog = false;
   return true;
@@ -227,7 +246,12 @@ bool CStageClub::MC_JionClubCancel(const BRELGUI::CEventArgs& e) {
 }
 
 bool CStageClub::MC_JoinSelectClub(const BRELGUI::CEventArgs& e) {
-  if (Button(e) == 0) m_bJoinDialog = true;
+  if (Button(e) != 0) return true;
+  // No letter without a club to send it to: the join help says to pick one.
+  if (ApplicationClub() == -1)
+    community::Message(6021);
+  else
+    m_bJoinDialog = true;
   return true;
 }
 

@@ -830,7 +830,7 @@ CThrottledEffectNode* CStageMenu::AttachEffect(const char* name, BrelNode* paren
 void CStageMenu::BuildGauge() {
   IMenuClient::SBalance b;
   MenuClient()->Balance(b);
-  m_nGaugePoints = static_cast<int16_t>(b.starPoints);
+  m_nGaugePoints = b.starPoints;
   m_fGaugeTarget = -1.0f;
   m_fGaugeTime = 0.0f;
   m_fGaugeStep = 6.0f;
@@ -859,7 +859,7 @@ void CStageMenu::BuildGauge() {
 void CStageMenu::GaugeChange() {
   IMenuClient::SBalance b;
   MenuClient()->Balance(b);
-  const int16_t points = static_cast<int16_t>(b.starPoints);
+  const int32_t points = b.starPoints;
   if (points == m_nGaugePoints) return;
   m_fGaugeStep = m_nGaugePoints > points ? -4.0f : 4.0f;
   if (m_fGaugeTarget >= 0.0f) m_fGaugeTime = m_fGaugeTarget;
@@ -897,7 +897,10 @@ void CStageMenu::GaugeMove() {
       m_fGaugeTime += m_fGaugeStep;
     }
     const float length = m_pGauge ? m_pGauge->GetTimeMax() : 0.0f;
+    // The fill runs round the star: past full it starts again from empty,
+    // and a fall across a multiple of 30000 passes empty back to full.
     if (length > 0.0f && m_fGaugeTime > length) m_fGaugeTime -= length;
+    if (length > 0.0f && m_fGaugeTime < 0.0f) m_fGaugeTime += length;
     if (m_pGauge) m_pGauge->SetTime(m_fGaugeTime);
   }
   if (--m_nBigStarCountdown <= 0) {

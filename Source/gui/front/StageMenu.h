@@ -148,7 +148,9 @@ class CStageMenu : public CStage, public IStageMenuEvents {
 
   int32_t m_nShownCoins = 100000000;
   int16_t m_nShownFullStars = 10000;
-  int16_t m_nGaugePoints = 0;
+  // The record's whole 32-bit points: a 16-bit copy wraps above 32767, and
+  // a fall from 40000 to 20000 then read as a rise.
+  int32_t m_nGaugePoints = 0;
   int16_t m_nShownEmptyStars = 10000;
   uint32_t m_nLastFlags = 0xFFFFFFFFu;
   bool m_bKeyboard = true;

@@ -12,6 +12,7 @@
 #include "Engine/app/BrelApp.h"
 #include "Engine/app/BrelOutput.h"
 #include "Engine/app/BrelSound.h"
+#include "Engine/gui/BrelGuiX.h"
 #include "Engine/scene/BrelCamera.h"
 #include "Engine/scene/BrelResourceGroupManager.h"
 #include "Engine/scene/BrelScene.h"
@@ -414,7 +415,9 @@ class CMatchPresentation::CHost : public IInMatchHost {
   bool TriggerUltimateAction() override { return m_mode.TriggerUltimateAction(); }
 
   void SetSpeed(int mode) override {
-    if (g_pSceneUpdater) g_pSceneUpdater->SetSpeed(mode);
+    // Said only when it took: the stepper ignores a speed before it runs.
+    if (g_pSceneUpdater && g_pSceneUpdater->SetSpeed(mode) == CSceneUpdater::kRunning)
+      BREL_Print("replay playback: speed mode %d\n", mode);
   }
   void Pause() override {
     if (g_pSceneUpdater) g_pSceneUpdater->Pause();
@@ -1213,6 +1216,13 @@ void CMatchPresentation::NoteView() const {
     std::snprintf(part, sizeof part, " %s %.3f %.3f %s;", what, x, y, in ? "in" : "out");
     line += part;
   };
+  // The camera: its kind, what it looks at (1 a player, 2 the ball) and
+  // whether the focus key left it to follow on its own.
+  if (const CGameCamera* c = CurrentCamera()) {
+    std::snprintf(part, sizeof part, " camera %d %d %s;", c->GetKind(), c->GetTargetState(),
+                  c->IsAutoFocus() ? "auto" : "fixed");
+    line += part;
+  }
   const CMatchWorld& w = m_mode->World();
   if (const CPlayer* self = SelfOf(*m_mode)) put("own", self->Position() + BrelVec3(0.0f, 1.0f, 0.0f));
   if (const CBall* b = m_mode->BallShown() ? BallOf(*m_mode) : nullptr) {
@@ -1222,17 +1232,20 @@ void CMatchPresentation::NoteView() const {
     // The flash on the ball of a player who has just taken it.
     if (m_ball && m_ball->GetBallMark()->IsRender()) put("taken", m_ball->GetBallMark()->GetWorldMatrix().GetTranslation());
   }
-  // Each field player: his body's middle and his head point (where his
-  // name label hangs from).
+  // Each field player and keeper: his body's middle and his head point
+  // (where his name label hangs from).
+  const auto figure = [&](const char* what, const CCharacter& c) {
+    float bx = 0.0f, by = 0.0f, hx = 0.0f, hy = 0.0f;
+    const bool in = place(c.Position() + BrelVec3(0.0f, 1.0f, 0.0f), bx, by);
+    const bool headIn = place(c.Position() + BrelVec3(0.0f, 1.5f, 0.0f), hx, hy);
+    std::snprintf(part, sizeof part, " %s %d %d %.3f %.3f %.3f %.3f %s;", what, c.Id(), c.Team(), bx, by, hx, hy,
+                  in && headIn ? "in" : "out");
+    line += part;
+  };
   for (size_t i = 0; i < w.ActorCount(); ++i)
-    if (const auto* p = dynamic_cast<const CPlayer*>(&w.Actor(i))) {
-      float bx = 0.0f, by = 0.0f, hx = 0.0f, hy = 0.0f;
-      const bool in = place(p->Position() + BrelVec3(0.0f, 1.0f, 0.0f), bx, by);
-      const bool headIn = place(p->Position() + BrelVec3(0.0f, 1.5f, 0.0f), hx, hy);
-      std::snprintf(part, sizeof part, " figure %d %d %.3f %.3f %.3f %.3f %s;", p->Id(), p->Team(), bx, by, hx, hy,
-                    in && headIn ? "in" : "out");
-      line += part;
-    }
+    if (const auto* p = dynamic_cast<const CPlayer*>(&w.Actor(i))) figure("figure", *p);
+  for (size_t i = 0; i < w.ActorCount(); ++i)
+    if (const auto* k = dynamic_cast<const CGoalKeeper*>(&w.Actor(i))) figure("keeper", *k);
   BREL_Print("%s\n", line.c_str());
 }
 
@@ -1270,8 +1283,8 @@ int CMatchPresentation::CInput::OnMouseMove(const BREL_UEvent& e) {
   // The pointer at the screen's edge scrolls the view (never in the goal view).
   CModePresentation* scene = m_owner.m_mode != nullptr ? m_owner.m_mode->Presentation() : nullptr;
   if (scene != nullptr)
-    scene->ScrollByPointer(e.x, e.y, static_cast<int32_t>(brelhud::Screen().width),
-                           static_cast<int32_t>(brelhud::Screen().height));
+    scene->ScrollByPointer(e.x, e.y, brelhud::Screen().width, brelhud::Screen().height,
+                           BRELGUIX::GetCurrentPixelFactor());
   return 1;
 }
 int CMatchPresentation::CInput::OnMouseClick(const BREL_UEvent& e) {

@@ -94,10 +94,11 @@ class CMatchPresentation : public BREL_CTask, public CSingleton<CMatchPresentati
   // The services the in-match screens use (null between matches).
   IInMatchHost* Host() const;
   // A console line of what the shown match's view holds (a picture's
-  // record): the own player, the ball and each field player with his team,
+  // record): the camera (kind, target state, auto or fixed focus), the
+  // own player, the ball and each field player and keeper with his team,
   // as the fractions of the view their points lie at and whether they are
-  // in it ("match view: own 0.512 0.431 in; ball ...; figure 3 1 <body x
-  // y> <head x y> in; ...").
+  // in it ("match view: camera 0 1 fixed; own 0.512 0.431 in; ball ...;
+  // figure 3 1 <body x y> <head x y> in; ...; keeper 1 0 ...").
   void NoteView() const;
   CResultScreenDriver& Result() { return m_result; }
   Brel2DView* HudView() { return &m_hudView; }

@@ -7,6 +7,7 @@
 #include "Engine/app/BrelOutput.h"
 #include "Engine/gui/BrelGuiX.h"
 #include "Engine/gui/GuiWindow.h"
+#include "Platform/TextConvert.h"
 #include "gui/StageWidgets.h"
 #include "data/GameDataManager.h"
 #include "data/MissionTable.h"
@@ -321,12 +322,7 @@ void CStageMission::ShowList(bool show) {
     if (!IsBasicTrainingDone()) m_trainingPending = true;
   } else if (m_trainingPending && IsBasicTrainingDone()) {
     m_trainingPending = false;
-    Text("gui_mission_message_text", Res(1373));
-    ChildrenVisible("gui_mission_msg", true);
-    for (const char* n : {"gui_mission_message_yes", "gui_mission_message_ok", "gui_mission_message_no"})
-      Visible(n, false);
-    Visible("gui_mission_message_confirm", true);
-    Visible("gui_mission_message_cancel", true);
+    Ask(1373, false);
   }
 }
 
@@ -625,13 +621,18 @@ bool CStageMission::StartSelected(int controlType) {
   return true;
 }
 
-void CStageMission::QuitQuestion() {
-  Text("gui_mission_message_text", Res(1347));
+// The message box: the quit question with yes and no, the way back to the
+// lobby with confirm and cancel; ok is never offered.
+void CStageMission::Ask(int textId, bool yesNo) {
+  const std::u16string text = Res(textId);
+  Text("gui_mission_message_text", text);
   ChildrenVisible("gui_mission_msg", true);
-  Visible("gui_mission_message_yes", true);
-  Visible("gui_mission_message_no", true);
-  for (const char* n : {"gui_mission_message_ok", "gui_mission_message_confirm", "gui_mission_message_cancel"})
-    Visible(n, false);
+  Visible("gui_mission_message_yes", yesNo);
+  Visible("gui_mission_message_no", yesNo);
+  Visible("gui_mission_message_ok", false);
+  Visible("gui_mission_message_confirm", !yesNo);
+  Visible("gui_mission_message_cancel", !yesNo);
+  BREL_Print("mission question: %s (%s)\n", yb::Utf16ToUtf8(text).c_str(), yesNo ? "yes, no" : "confirm, cancel");
 }
 
 // ---- Handlers ----
@@ -730,7 +731,7 @@ bool CStageMission::OnButtonResume(const BRELGUI::CEventArgs& e) {
 }
 
 bool CStageMission::OnButtonStop(const BRELGUI::CEventArgs& e) {
-  if (ButtonOf(e) == 0 && m_mode.PauseProcess()) QuitQuestion();
+  if (ButtonOf(e) == 0 && m_mode.PauseProcess()) Ask(1347, true);
   return true;
 }
 
@@ -792,7 +793,8 @@ bool CStageMission::OnClickMessageNo(const BRELGUI::CEventArgs& e) {
   return true;
 }
 
-bool CStageMission::OnClickMessageConfirm(const BRELGUI::CEventArgs&) {
+bool CStageMission::OnClickMessageConfirm(const BRELGUI::CEventArgs& e) {
+  if (ButtonOf(e) != 0) return true;
   ChildrenVisible("gui_mission", false);
   m_mode.EndGame(kResultNormal);
   m_firstList = true;

@@ -105,7 +105,7 @@ class CStageMission : public CStage {
   void ShowRewardIcon(const char* widget, const BrelString& type, int32_t value);
   CMissionTable* Table() const;
   SMissionInfo* At(int32_t index) const;
-  void QuitQuestion();
+  void Ask(int textId, bool yesNo);
 
   bool OnSelectClick(const BRELGUI::CEventArgs& e);
   bool OnSelectDbBClick(const BRELGUI::CEventArgs& e);

@@ -568,6 +568,7 @@ void CStageResult::SlideOut(const char* panel) {
   m_slideWidget = panel;
   m_slideTarget = 800.0f;
   m_slideX = 188.0f;
+  BREL_Print("result screen: %s slides out\n", panel);
 }
 
 bool CStageResult::StepSlide() {
@@ -578,6 +579,7 @@ bool CStageResult::StepSlide() {
     m_slideX = m_slideX - 20.0f < m_slideTarget ? m_slideTarget : m_slideX - 20.0f;
   CWidget w(m_slideWidget);
   w.SetPosition(m_slideX / 800.0f, w.GetPosition().y);
+  if (m_slideX == m_slideTarget && m_slideTarget < 800.0f) BREL_Print("result screen: %s in place\n", m_slideWidget.c_str());
   return false;
 }
 

@@ -399,6 +399,9 @@ void CStageActionCoach::AskLearn() {
     const int64_t amount = std::atoi(text.substr(0, text.find('/')).c_str());
     const int id = kind == 0 ? 1311 : kind == 1 ? 1310 : kind == 2 ? 1312 : 0;
     SetTextW("actioncoach_message_text", id ? TextWithNumber(id, amount) : std::u16string());
+    // The price the question names, for the log beside the server's charge.
+    BREL_Print("Learn asked: ItemID:%d; price %lld (currency %d)\n", static_cast<int>(m_nSelected),
+               static_cast<long long>(amount), kind);
   }
   OpenLearnBox();
 }

@@ -101,6 +101,33 @@ TEST_F(GuiRenderTest, TheGuiIsScaledToTheWindowAndThePointerFollows) {
   EXPECT_EQ(BRELGUI::CGuiSystem::Get().GetHoverWindow(), button);
 }
 
+// A text laid out in GUI pixels and drawn in a larger window takes the
+// width the layout measured, scaled: a box fitted to it (a tooltip's) holds
+// it whole at any window size.
+TEST_F(GuiRenderTest, ATextDrawnScaledSpansItsLaidOutWidthScaled) {
+  const std::u16string line = u"Menu, Help and Shoot";
+  for (float scale : {1.0f, 1.28f, 1.6f}) {
+    SCOPED_TRACE(scale);
+    BRELGUI::CGuiSystem::Get().SetDisplaySize(320.0f / scale, 240.0f / scale);
+    BRELGUI::CWindow* label = Add("Brel/FacStaticText", "wide_text", 4, 20, 190, 30);
+    label->SetText(line);
+    label->SetProperty("TextColour", "FFFFFFFF");
+    front.Render();
+    const yb::render::Image img = Frame();
+    int left = img.width, right = -1;
+    for (int y = 0; y < img.height; ++y)
+      for (int x = 0; x < img.width; ++x)
+        if (const Px p = At(img, x, y); p.r + p.g + p.b > 300) left = std::min(left, x), right = std::max(right, x);
+    ASSERT_GE(right, 0) << "the text shows";
+    const float laidOut = label->GetFont()->GetTextExtent(line) * scale;
+    // The first and last glyphs' bearings keep their ink inside the advance.
+    EXPECT_NEAR(static_cast<float>(right + 1 - left), laidOut, 3.0f * scale);
+    EXPECT_GE(static_cast<float>(left), 4.0f * scale - 1.0f);
+    EXPECT_LE(static_cast<float>(right + 1), (4.0f + label->GetFont()->GetTextExtent(line)) * scale + 1.0f);
+    BRELGUI::CGuiSystem::Get().DestroyWindow(label);
+  }
+}
+
 TEST_F(GuiRenderTest, AButtonWithoutPictureOrTextShowsOnlyItsEdgeOverWhatLiesUnder) {
   BRELGUI::CWindow* label = Add("Brel/FacStaticText", "row_text", 20, 20, 200, 30);
   label->SetText(u"Row one");

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "Engine/scene/BrelMath.h"
 #include "Engine/scene/BrelAnimationManager.h"
@@ -33,6 +35,38 @@ struct World {
     for (int i = 0; i < n; ++i) scene.Update(kDt, false, true);
   }
 };
+
+// A model node's state as the match snapshot keeps it: its matrix and the
+// name and playing state of every controller, in creation order.
+struct SavedNode {
+  BrelMat4 matrix;
+  std::vector<std::pair<BrelString, BrelAnimationController::State>> controllers;
+};
+
+SavedNode Save(const BrelNode& node) {
+  SavedNode s;
+  s.matrix = node.GetMatrix();
+  for (int i = 0; i < node.GetAnimationCount(); ++i) {
+    const BrelAnimationController* c = node.GetAnimationAt(i);
+    s.controllers.emplace_back(c->GetName(), c->GetState());
+  }
+  return s;
+}
+
+// Back onto `node`: the controllers it holds are kept when their names are
+// the saved ones, in order; otherwise they are made anew.
+void Restore(const SavedNode& s, BrelNode& node) {
+  node.SetMatrix(s.matrix);
+  bool same = node.GetAnimationCount() == static_cast<int>(s.controllers.size());
+  for (size_t i = 0; same && i < s.controllers.size(); ++i)
+    same = node.GetAnimationAt(static_cast<int>(i))->GetName() == s.controllers[i].first;
+  if (!same) {
+    node.RemoveAllAnimations();
+    for (const auto& [name, state] : s.controllers) node.CreateAnimation(name);
+  }
+  for (size_t i = 0; i < s.controllers.size(); ++i)
+    node.GetAnimationAt(static_cast<int>(i))->SetState(s.controllers[i].second);
+}
 
 }  // namespace
 
@@ -205,7 +239,7 @@ TEST(BrelAnimationTest, MarkedControllersGoByEveryPath) {
     World src, dst;
     src.node->CreateAnimation("kick")->Play(0);
     src.node->CreateAnimation("run")->Play(0)->FadeOut(4.0f, true);
-    src.node->CopyNodeTo(dst.node);
+    Restore(Save(*src.node), *dst.node);
     ASSERT_EQ(dst.node->GetAnimationCount(), 2);
     dst.Step(10);
     EXPECT_EQ(dst.node->GetAnimationCount(), 1);
@@ -269,10 +303,8 @@ TEST(BrelAnimationTest, SnapshotRestoreGivesTheSameNextStates) {
   w.node->CreateAnimation("kick")->Weight(0)->FadeIn(5.0f, false)->Play(0)->Speed(1.5f);
   w.Step(3);  // mid-fade, mid-animation
 
-  BrelNode saved;
-  BrelNode savedOrigin;
-  w.node->CopyNodeTo(&saved);
-  w.node->GetOriginNode()->CopyNodeTo(&savedOrigin);
+  // The model node alone: its bones' poses follow from its controllers.
+  const SavedNode saved = Save(*w.node);
   auto record = [&](int n) {
     std::vector<float> out;
     for (int i = 0; i < n; ++i) {
@@ -299,8 +331,7 @@ TEST(BrelAnimationTest, SnapshotRestoreGivesTheSameNextStates) {
   // Something else happens in between.
   w.node->CreateAnimation("idle")->Play(0);
   w.node->Translate(5, 0, 5);
-  saved.CopyNodeTo(w.node);
-  savedOrigin.CopyNodeTo(w.node->GetOriginNode());
+  Restore(saved, *w.node);
   const std::vector<float> second = record(30);
   EXPECT_EQ(first, second);
   EXPECT_EQ(w.node->GetAnimation("idle"), nullptr);

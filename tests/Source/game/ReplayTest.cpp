@@ -1,6 +1,7 @@
 #include "game/Replay.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -656,27 +657,44 @@ TEST_F(ReplayFile, RecordStreamInPiecesLoadsAsOnePass) {
       {"the last record cut short", DeflateFlushing(cutShort, 64 * 1024, Z_FULL_FLUSH), cutError.c_str()},
       {"a bad tag, then a damaged piece", badTagThenDamage, kInflate},
   };
-  for (const Case& c : cases) {
-    const Bytes file = raw.Assemble(&c.records);
-    CReplay r;
-    Record(r);
-    ASSERT_EQ(r.LoadFromMemory(file.data(), file.size()), c.error == nullptr) << c.what << ": " << r.LastError();
-    if (c.error) {
-      EXPECT_EQ(r.LastError(), c.error) << c.what;
-      EXPECT_EQ(r.CommandMap().size(), 2u) << c.what;  // the recording stays
-      // What the refused file left half read is no part of the next load.
-      ASSERT_TRUE(r.LoadFromMemory(onePass.data(), onePass.size())) << c.what << ": " << r.LastError();
-      EXPECT_EQ(r.CommandMap().size(), want.CommandMap().size()) << c.what;
-      continue;
+  // With helpers inflating the later pieces, and on one core, where the
+  // loading thread inflates each piece in place.
+  auto check = [&](const char* how) {
+    for (const Case& c : cases) {
+      const Bytes file = raw.Assemble(&c.records);
+      CReplay r;
+      Record(r);
+      ASSERT_EQ(r.LoadFromMemory(file.data(), file.size()), c.error == nullptr) << how << c.what << ": " << r.LastError();
+      if (c.error) {
+        EXPECT_EQ(r.LastError(), c.error) << how << c.what;
+        EXPECT_EQ(r.CommandMap().size(), 2u) << how << c.what;  // the recording stays
+        // What the refused file left half read is no part of the next load.
+        ASSERT_TRUE(r.LoadFromMemory(onePass.data(), onePass.size())) << how << c.what << ": " << r.LastError();
+        EXPECT_EQ(r.CommandMap().size(), want.CommandMap().size()) << how << c.what;
+        continue;
+      }
+      ASSERT_EQ(r.CommandMap().size(), want.CommandMap().size()) << how << c.what;
+      for (const auto& [frame, v] : want.CommandMap()) {
+        const auto* got = r.GetCommandRecords(frame);
+        ASSERT_NE(got, nullptr) << how << c.what << " " << frame;
+        ASSERT_EQ(got->size(), v.size()) << how << c.what << " " << frame;
+        for (size_t i = 0; i < v.size(); ++i) EXPECT_TRUE(SameCommand((*got)[i], v[i])) << how << c.what << " " << frame;
+      }
     }
-    ASSERT_EQ(r.CommandMap().size(), want.CommandMap().size()) << c.what;
-    for (const auto& [frame, v] : want.CommandMap()) {
-      const auto* got = r.GetCommandRecords(frame);
-      ASSERT_NE(got, nullptr) << c.what << " " << frame;
-      ASSERT_EQ(got->size(), v.size()) << c.what << " " << frame;
-      for (size_t i = 0; i < v.size(); ++i) EXPECT_TRUE(SameCommand((*got)[i], v[i])) << c.what << " " << frame;
+  };
+  check("");
+  cpu_set_t all;
+  ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  for (int c = 0; c < CPU_SETSIZE; ++c)
+    if (CPU_ISSET(c, &all)) {
+      CPU_SET(c, &one);
+      break;
     }
-  }
+  ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+  check("one core: ");
+  ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
 }
 
 // Random damage anywhere in a file, repeated: each damaged file either

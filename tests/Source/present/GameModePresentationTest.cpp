@@ -314,6 +314,18 @@ TEST_F(PresentedMatch, ScreenEdgeScrollsTheView) {
   Step(300);  // intro and kick-off
   ASSERT_EQ(p->Cameras()->CurrentKind(), kCamTeamSide);
   const int lines = p->CourseLines();
+  // In a 1024 x 768 window over the 800 x 600 screen (0.78125 GUI pixels
+  // a window pixel) the edges are the window's: 962 across, past the
+  // screen's 800 but short of the window's edge, is no edge.
+  p->ScrollByPointer(962, 384, 800, 600, 0.78125f);
+  p->ScrollByPointer(799, 384, 800, 600, 0.78125f);
+  EXPECT_EQ(p->Cameras()->CurrentKind(), kCamTeamSide);
+  EXPECT_EQ(p->CourseLines(), lines);
+  p->ScrollByPointer(1023, 384, 800, 600, 0.78125f);
+  EXPECT_EQ(p->Cameras()->CurrentKind(), kCamScroll);
+  p->ScrollByPointer(512, 384, 800, 600, 0.78125f);
+  Step((mode.Setup().fps * 600 + 999) / 1000 + 1);
+  ASSERT_EQ(p->Cameras()->CurrentKind(), kCamTeamSide);
   p->ScrollByPointer(799, 300, 800, 600);
   ASSERT_EQ(p->Cameras()->CurrentKind(), kCamScroll);
   EXPECT_GT(p->CourseLines(), lines);

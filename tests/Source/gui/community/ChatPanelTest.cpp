@@ -26,6 +26,8 @@ class CRecordingChatServices : public IChatPanelServices {
   int* Cooldown() override { return &cooldown; }
   int* Ban(int kind) override { return &bans[kind]; }
   int CurrentScreen() override { return screen; }
+  bool ChatCovered() override { return covered; }
+  bool covered = false;
   bool ModeRunning() override { return running; }
   bool running = false;
   int FrameRate() override { return 30; }
@@ -361,6 +363,38 @@ TEST_F(ChatPanelTest, EnterSendsAndTheArrowsWalkTheHistory) {
   // Escape leaves the input: the next key is not the panel's.
   chat->OnKeyboardKeyUp(Key(BREL_EVT_KEY_UP, 1));
   EXPECT_EQ(chat->OnKeyboardKeyUp(Key(BREL_EVT_KEY_UP, 30)), 1);
+}
+
+TEST_F(ChatPanelTest, APanelOverTheChatPutsItAwayUntilItCloses) {
+  // The full panel open and the game view's turn alike: neither view shows
+  // while covered, and the chat comes back as it was (its channel, the
+  // text typed so far).
+  chat->Update();
+  ASSERT_TRUE(CWidget("gui_chat_common").IsVisible());
+  CWidget("gui_chat_input").SetTextW(u"half a line");
+  const int channel = chat->Channel();
+  svc.covered = true;
+  chat->Update();
+  EXPECT_FALSE(CWidget("gui_chat_common").IsVisible());
+  EXPECT_FALSE(CWidget("gui_chat_game").IsVisible());
+  chat->Update();
+  EXPECT_FALSE(CWidget("gui_chat_common").IsVisible());
+  svc.covered = false;
+  chat->Update();
+  EXPECT_TRUE(CWidget("gui_chat_common").IsVisible());
+  EXPECT_FALSE(CWidget("gui_chat_game").IsVisible());
+  EXPECT_EQ(CWidget("gui_chat_input").GetTextW(), u"half a line");
+  EXPECT_EQ(chat->Channel(), channel);
+  // In the match's placement the game view is what comes back.
+  chat->SetPlacement(CChatPanel::PLACE_MATCH);
+  global->ShowPanel(0, true);
+  svc.covered = true;
+  chat->Update();
+  EXPECT_FALSE(CWidget("gui_chat_game").IsVisible());
+  svc.covered = false;
+  chat->Update();
+  EXPECT_TRUE(CWidget("gui_chat_game").IsVisible());
+  EXPECT_FALSE(CWidget("gui_chat_common").IsVisible());
 }
 
 // In the match the chat opens on Enter's press (the match calls

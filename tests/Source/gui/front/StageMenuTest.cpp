@@ -233,6 +233,52 @@ TEST_F(StageMenuTest, StarGaugeFillsTheStarOverItsButtonToTheStarPointsShare) {
   }
 }
 
+// A change of star points runs the gauge up for a gain and down for a loss,
+// round the star across a multiple of 30000, to the new points' share;
+// values above the 16-bit range keep their direction.
+TEST_F(StageMenuTest, StarGaugeRunsTowardTheNewShareInTheDirectionOfTheChange) {
+  const auto frameStep = [&] {
+    gui->MainCB();
+    gui->GetScene()->Update(1.0f / 60.0f, false, true);
+  };
+  struct Case {
+    int32_t from, to;
+    float step;   // per frame
+    float share;  // of the animation's length (600) where it comes to rest
+  };
+  const Case cases[] = {
+      {0, 15000, 4.0f, 0.5f},           {15000, 10000, -4.0f, 1.0f / 3},
+      {20000, 40000, 4.0f, 1.0f / 3},   {40000, 20000, -4.0f, 2.0f / 3},
+      {270000, 222000, -4.0f, 0.4f},    {222000, 270000, 4.0f, 0.0f},
+      {29000, 31000, 4.0f, 1.0f / 30},  {15000, 30000, 4.0f, 0.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.from << " to " << c.to);
+    client.balance.starPoints = c.from;
+    menu->SetState(0);
+    for (int i = 0; i < 400 && (i < 2 || menu->GaugeTarget() >= 0.0f); ++i) frameStep();
+    ASSERT_LT(menu->GaugeTarget(), 0.0f);
+    client.balance.starPoints = c.to;
+    frameStep();
+    EXPECT_EQ(menu->GaugeStep(), c.step);
+    // Each frame moves the fill by one step (or round the star) toward its rest.
+    float last = menu->GaugeTime();
+    int offStep = 0;
+    for (int frames = 0; frames < 400 && menu->GaugeTarget() >= 0.0f; ++frames) {
+      frameStep();
+      if (menu->GaugeTarget() >= 0.0f) {
+        float moved = menu->GaugeTime() - last;
+        if (std::fabs(moved) > 100.0f) moved -= std::copysign(600.0f, moved);
+        offStep += std::fabs(moved - c.step) > 0.01f;
+      }
+      last = menu->GaugeTime();
+    }
+    EXPECT_EQ(offStep, 0) << "frames that moved otherwise than by one step";
+    ASSERT_LT(menu->GaugeTarget(), 0.0f) << "the gauge came to rest";
+    EXPECT_NEAR(menu->GaugeTime(), c.share * 600.0f, 0.5f);
+  }
+}
+
 TEST_F(StageMenuTest, MenuIdsOpenTheirTargets) {
   gui->OpenStage(GUI_STAGE_LOBBY, 0);
   ASSERT_EQ(gui->m_nCurrentStage, GUI_STAGE_LOBBY);

@@ -4,7 +4,9 @@
 // score, grade and reward-text rules the panels share.
 #include "gui/hud/StageMission.h"
 
+#include <initializer_list>
 #include <memory>
+#include <vector>
 
 #include "Engine/gui/GuiQuery.h"
 #include "Source/gui/GuiStateFixture.h"
@@ -31,7 +33,8 @@ class StageMissionTest : public GuiStateTest {
  protected:
   void SetUp() override {
     GuiStateTest::SetUp();
-    UseTextsAndMatchRoot({{1347, u"quit?"}, {1348, u"Not Complete"}, {1365, u"finish first"}, {4100, u"Welcome"}});
+    UseTextsAndMatchRoot({{1347, u"quit?"}, {1348, u"Not Complete"}, {1365, u"finish first"}, {1373, u"back to lobby?"},
+                          {4100, u"Welcome"}});
     CMissionControlConfig::SetIniPathForTest(testing::TempDir() + "stage_mission_control.ini");
     mode = std::make_unique<CMissionMode>();
     mode->SetClient(&client);
@@ -62,6 +65,18 @@ class StageMissionTest : public GuiStateTest {
   void ResultsArrive() {
     uint8_t none[1] = {};
     mode->ApplyMissionResults(0, 0, CNetBytes{none, 0});
+  }
+  // The server's reply to 0x8065 with these missions played (bronze).
+  void ResultsArrive(std::initializer_list<int32_t> played) {
+    std::vector<uint8_t> entries(played.size() * 20);
+    size_t at = 0;
+    for (int32_t id : played) {
+      yb::StoreLE<int32_t>(entries.data() + at + 4, id);
+      yb::StoreLE<uint32_t>(entries.data() + at + 12, 0x447A0000u);  // 1000.0
+      entries[at + 16] = 1;
+      at += 20;
+    }
+    mode->ApplyMissionResults(0, static_cast<uint16_t>(played.size()), CNetBytes{entries.data(), entries.size()});
   }
   void BallThrough(const char* flag) {
     const BrelVec3 p = mode->Objects()->Find(flag)->Position();
@@ -208,6 +223,45 @@ TEST_F(StageMissionTest, PauseStopAndTheQuitQuestion) {
   EXPECT_EQ(mode->ProcessState(), 0);
   EXPECT_TRUE(screen->Panels() & CStageMission::kList);
   EXPECT_EQ(screen->LastControlState(), 8);
+}
+
+// Five basic missions played when the list first shows: the question to go
+// back to the lobby waits, and comes on the first list that finds the
+// sixth done, with its confirm and cancel only.
+TEST_F(StageMissionTest, TheLobbyQuestionOnceTheSixBasicMissionsAreDone) {
+  ResultsArrive({5, 10, 15, 20, 25});
+  Frame();
+  ASSERT_TRUE(screen->Panels() & CStageMission::kList);
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_mission_message_confirm"));
+  screen->ShowList(true);  // still five: no question
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_mission_message_confirm"));
+  ResultsArrive({0, 5, 10, 15, 20, 25});
+  screen->ShowList(true);
+  EXPECT_EQ(GuiQuery::GetText("gui_mission_message_text"), "back to lobby?");
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_mission_message_confirm"));
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_mission_message_cancel"));
+  for (const char* n : {"gui_mission_message_yes", "gui_mission_message_ok", "gui_mission_message_no"})
+    EXPECT_FALSE(GuiQuery::IsVisible(n)) << n;
+  // Asked once: the list shown again does not ask again.
+  ASSERT_TRUE(GuiQuery::Click("gui_mission_message_cancel"));
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_mission_message_confirm"));
+  screen->ShowList(true);
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_mission_message_confirm"));
+}
+
+TEST_F(StageMissionTest, TheLobbyQuestionsConfirmLeavesTheMissionsOnTheFirstButtonOnly) {
+  ResultsArrive({5, 10, 15, 20, 25});
+  Frame();
+  ResultsArrive({0, 5, 10, 15, 20, 25});
+  screen->ShowList(true);
+  ASSERT_TRUE(GuiQuery::IsVisible("gui_mission_message_confirm"));
+  GuiQuery::Click("gui_mission_message_confirm", 1);
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_mission_message_confirm"));
+  EXPECT_NE(mode->Phase(), kPhaseEnded);
+  ASSERT_TRUE(GuiQuery::Click("gui_mission_message_confirm"));
+  EXPECT_EQ(mode->Phase(), kPhaseEnded);
+  EXPECT_FALSE(Shown("gui_mission_list"));
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_mission_message_confirm"));
 }
 
 TEST_F(StageMissionTest, AGuiRebuiltBetweenMatchesGetsTheScreenAgain) {

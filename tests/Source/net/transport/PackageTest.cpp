@@ -106,6 +106,14 @@ TEST_F(PackageTest, ScrambleOfEveryLengthMatchesTheWordDefinition) {
     ScramblePackage(clear.data() + kNetPackageHeaderSize, n, 77);
     EXPECT_EQ(std::vector<uint8_t>(clear.begin() + kNetPackageHeaderSize, clear.end() - 4), body) << n;
     EXPECT_EQ(yb::LoadLE<uint32_t>(out.Data() + out.Size() - 4), PackageChecksum(clear.data(), out.Size() - 4)) << n;
+    // And back: unscrambled, checked and delivered whole.
+    Deliveries().clear();
+    CNetPacker rx(0);
+    CNetBufferCursor cur(out);
+    int result = -1;
+    EXPECT_TRUE(UnpackTcp(rx, cur, result, nullptr)) << n;
+    ASSERT_EQ(Deliveries().size(), 1u) << n;
+    EXPECT_EQ(Deliveries()[0].data, Bytes(n - kNetMessageHeaderSize, 4)) << n;
   }
 }
 
@@ -161,6 +169,7 @@ TEST_F(PackageTest, TcpUnpackEdgeCases) {
       {"13-byte body", Message(kIdA, Bytes(1, 9)), 1, 1, -1, -1, 0, RESULT_SUCCESS, 1, 2, true},
       {"index wraps", m1, 65535, 65535, -1, -1, 0, RESULT_SUCCESS, 1, 0, true},
       {"damaged body uses up its index", m1, 3, 3, 2, -1, 0, RESULT_MODIFY, 0, 4, false},
+      {"damage far into a long body", Message(kIdA, Bytes(5000, 3)), 1, 1, 4500, -1, 0, RESULT_MODIFY, 0, 2, false},
       {"wrong index", m1, 5, 4, -1, -1, 0, RESULT_INDEXERROR, 0, 4, false},
       {"mode I", m1, 1, 1, -1, 'I', 0, RESULT_UNKNOW_PACKAGE, 0, 1, false},
       {"error notice", {}, 1, 1, -1, 7, 0, RESULT_UNKNOW_PACKAGE, 0, 1, false},
