@@ -4,7 +4,8 @@
 # program through the main job (tools/main_job.sh) with halves of 60
 # seconds, on a free loopback port. The input is map_match.script (hands
 # off: the match follows its seed alone), or map_summon.script (the item
-# key pressed) when the scenario gives the character an item. Success:
+# key pressed) when the scenario gives the character an item, or the map's
+# own map_<name>.script where it has one. Success:
 # every line of map_<name>.wants is in the console log: what the map's
 # NPCs and crowds did in the match.
 set -uo pipefail
@@ -14,6 +15,7 @@ HERE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 export YB_MAIN_JOB_SCENARIO=$HERE/testserver/scenarios/map_$MAP.scn
 export YB_MAIN_JOB_SCRIPT=$HERE/testserver/scenarios/map_match.script
 grep -q '^item ' "$YB_MAIN_JOB_SCENARIO" && YB_MAIN_JOB_SCRIPT=$HERE/testserver/scenarios/map_summon.script
+[ -e "$HERE/testserver/scenarios/map_$MAP.script" ] && YB_MAIN_JOB_SCRIPT=$HERE/testserver/scenarios/map_$MAP.script
 export YB_MAIN_JOB_WANTS=$HERE/testserver/scenarios/map_$MAP.wants
 export YB_MAIN_JOB_SECONDS=${YB_MAIN_JOB_SECONDS:-300}
 export YB_MAIN_JOB_PERIOD=${YB_MAIN_JOB_PERIOD:-60}

@@ -347,6 +347,20 @@ TEST_F(Pitch, WallPushesOutAndGroundHolds) {
   EXPECT_EQ(p->ContactCount(), 0);
 }
 
+// Bodies crowding one spot by the wall part on their own turns: the later
+// ones push the first across the wall after its own wall test. A wall has
+// no thickness and parts a ring on the side of its centre, so without the
+// step being taken back he would stand beyond it for good.
+TEST_F(Pitch, BodiesPushedAcrossAWallAreTakenBack) {
+  CPlayer* first = AddPlayer(1, 0, 4.5f, 0, BrelMath::HALF_PI);
+  CPlayer* second = AddPlayer(2, 0, 4.5f, 0, BrelMath::HALF_PI);
+  CPlayer* third = AddPlayer(3, 1, 4.5f, 0, BrelMath::HALF_PI);
+  for (int i = 0; i < 8; ++i) {
+    Steps(1);
+    for (const CPlayer* p : {first, second, third}) EXPECT_LT(p->Position().x, 5.0f) << "step " << i;
+  }
+}
+
 // A mission may bring walls of its own layer that only its players meet:
 // the mission's flags join the walls' layer in the wall test, in the
 // mission mode only.
