@@ -445,6 +445,20 @@ CELL_SIZES.update({(s, prefix): (160.0, 54.0) for s in ("room_skill_03", "room_c
 # The room clothes pop-up's part tabs in the look's part order: six
 # garments, then six accessories.
 ROOM_CLOTH_TABS = ("HAIR", "FACE", "TOP", "BOTTOM", "SHOES", "PR", "FACE", "BODY", "HAND", "ARM", "FOOT", "BACK")
+# The room's role card: the role's name over the card (its widget 156 x
+# 34) and two lines each of its aim and its reward (216 x 20), drawn
+# wider than other cells so a line's words keep their shapes.
+CELL_SIZES.update({("room_01", "tital_"): (256.0, 56.0)})
+CELL_SIZES.update({(s, ""): (256.0, 32.0) for s in ("room_13", "room_14", "room_15")})
+WIDE_CELLS = {("room_01", "tital_"), ("room_13", ""), ("room_14", ""), ("room_15", "")}
+ROLE_NAMES = ("ATTACKER", "HELPER", "DEFENDER")
+ROLE_COLOURS = {"attacker": (170, 50, 35, 255), "helper": (40, 120, 55, 255), "defender": (40, 70, 160, 255)}
+ROLE_LINES = {"attacker_aim": ("SCORE GOALS", "SHOOT AT THE GOAL"),
+              "helper_aim": ("SET UP GOALS", "PASS TO THE TEAM"),
+              "defender_aim": ("TAKE THE BALL", "STOP THE SHOTS"),
+              "attacker_reward": ("BONUS FOR THE", "MOST GOALS"),
+              "helper_reward": ("BONUS FOR THE", "MOST ASSISTS"),
+              "defender_reward": ("BONUS FOR THE", "BEST DEFENCE")}
 # The menu bar's figures, one digit a widget of 16 x 24.
 CELL_SIZES.update({("menu_01", str(d)): (32.0, 48.0) for d in range(10)})
 # The signs before them (coin, full star, empty-star box), drawn as signs.
@@ -1507,6 +1521,45 @@ def picture(cv, set_name, image, x, y, w, h, base):
         cv.vgrad(x, y, x + w, y + h, tuple(v // 2 for v in base[:3]) + (255,), tuple(v // 3 for v in base[:3]) + (255,))
         cv.frame(x, y, x + w, y + h, tuple(max(0, v - 90) for v in base[:3]) + (255,), 2)
         return True
+    m = re.match(r"^icon_(\d)$", low)
+    if set_name == "room_02" and m and int(m.group(1)) < len(ROLE_NAMES):
+        # The role card's icon (its number names the role): the role's sign
+        # in white on its plate's colour, as on the role's label.
+        role = ROLE_NAMES[int(m.group(1))].lower()
+        plate = ROLE_COLOURS[role]
+        cv.vgrad(x, y, x + w, y + h, tuple(min(255, v + 50) for v in plate[:3]) + (255,), plate)
+        cv.frame(x, y, x + w, y + h, (20, 20, 30, 255), 1)
+        if role == "attacker":  # a ball flying into the goal's frame
+            cv.frame(int(x + w * 0.45), int(y + h * 0.25), int(x + w * 0.9), int(y + h * 0.75), WHITE, 2)
+            ball_icon(cv, x + w * 0.3, y + h * 0.58, w * 0.15)
+        elif role == "helper":  # a ball and the arrow of its pass
+            ball_icon(cv, x + w * 0.26, cy, w * 0.15)
+            arrow(cv, x + w * 0.45, cy, x + w * 0.9, cy, WHITE)
+        else:  # a shield
+            polygon(cv, [(x + w * 0.22, y + h * 0.2), (x + w * 0.78, y + h * 0.2), (x + w * 0.78, y + h * 0.5),
+                         (cx, y + h * 0.85), (x + w * 0.22, y + h * 0.5)], WHITE)
+        return True
+    m = re.match(r"^tital_(\d)$", low)
+    if set_name == "room_01" and m and int(m.group(1)) < len(ROLE_NAMES):
+        # The role card's title: the role's name in its plate's colour on a
+        # clear ground over the card (its number names the role).
+        word = ROLE_NAMES[int(m.group(1))]
+        for yy in range(y, y + h):
+            cv.px[(yy * cv.w + x) * 4:(yy * cv.w + x + w) * 4] = bytes(4 * w)
+        # The three names at one size, that of the longest.
+        px = max(1, min((w - 4) // (6 * max(len(n) for n in ROLE_NAMES)), (h - 4) // 8))
+        bw = px * 6 * len(word)
+        letters(cv, word, x + (w - bw) // 2, y + 2, bw, h - 4, ROLE_COLOURS[word.lower()], KEY_GLYPHS)
+        return True
+    m = re.match(r"^(attacker|helper|defender)_(aim|reward)_([01])$", low)
+    if set_name in ("room_13", "room_14", "room_15") and m:
+        # The role card's aim and reward, a line of words each (dark on a
+        # clear ground over the card's light panel).
+        for yy in range(y, y + h):
+            cv.px[(yy * cv.w + x) * 4:(yy * cv.w + x + w) * 4] = bytes(4 * w)
+        text = ROLE_LINES["%s_%s" % (m.group(1), m.group(2))][int(m.group(3))]
+        letters(cv, text, x + 1, y + 1, w - 2, h - 2, INK, KEY_GLYPHS)
+        return True
     if set_name in ("lobby_02", "lobby_04", "lobby_05") and re.match(r"^title_\d$", low):
         # The lobby's title plate under the kind's name ("ALL channels"): a
         # plain banner; the kind's number drawn on it would stand in the
@@ -1727,6 +1780,8 @@ def image_sets():
         for image, (w, h) in sorted(images.items()):
             cw = max(8, min(64, int(w) // 2 or 16))
             ch = max(8, min(64, int(h) // 2 or 16))
+            if any(name == s and image.startswith(prefix) for s, prefix in WIDE_CELLS):
+                cw = max(8, min(128, int(w) // 2 or 16))
             if name in MENU_FACES and image.rpartition("_")[2] in MENU_STATES:
                 # Small buttons with icons: drawn at their own size.
                 cw, ch = max(8, min(64, int(round(w)))), max(8, min(64, int(round(h))))
