@@ -459,6 +459,9 @@ ROLE_LINES = {"attacker_aim": ("SCORE GOALS", "SHOOT AT THE GOAL"),
               "attacker_reward": ("BONUS FOR THE", "MOST GOALS"),
               "helper_reward": ("BONUS FOR THE", "MOST ASSISTS"),
               "defender_reward": ("BONUS FOR THE", "BEST DEFENCE")}
+# The lobby's load lights, light_00 to light_10 (a channel's fill in
+# tenths; the code names up to 20), one widget of 46 x 25.
+CELL_SIZES.update({("lobby_02", "light_"): (96.0, 48.0)})
 # The menu bar's figures, one digit a widget of 16 x 24.
 CELL_SIZES.update({("menu_01", str(d)): (32.0, 48.0) for d in range(10)})
 # The signs before them (coin, full star, empty-star box), drawn as signs.
@@ -1559,6 +1562,20 @@ def picture(cv, set_name, image, x, y, w, h, base):
             cv.px[(yy * cv.w + x) * 4:(yy * cv.w + x + w) * 4] = bytes(4 * w)
         text = ROLE_LINES["%s_%s" % (m.group(1), m.group(2))][int(m.group(3))]
         letters(cv, text, x + 1, y + 1, w - 2, h - 2, INK, KEY_GLYPHS)
+        return True
+    m = re.match(r"^light_(\d\d)$", low)
+    if set_name == "lobby_02" and m:
+        # A channel's load light: ten lamps, as many lit as the channel's
+        # fill in tenths, green while it is quiet, amber when busy, red
+        # when it is (nearly) full; the unlit ones dark.
+        level = min(10, int(m.group(1)))
+        lit = (60, 200, 80, 255) if level <= 6 else (240, 170, 40, 255) if level <= 8 else (220, 50, 40, 255)
+        cv.rect(x, y, x + w, y + h, (25, 30, 45, 255))
+        step = (w - 2) / 10.0
+        for k in range(10):
+            x0, x1 = int(round(x + 1 + k * step)) + 1, int(round(x + 1 + (k + 1) * step)) - 1
+            top = y + 2 + int((h - 4) * (9 - k) / 18)  # rising lamps, the last the tallest
+            cv.rect(x0, top, max(x0 + 1, x1), y + h - 2, lit if k < level else (60, 65, 80, 255))
         return True
     if set_name in ("lobby_02", "lobby_04", "lobby_05") and re.match(r"^title_\d$", low):
         # The lobby's title plate under the kind's name ("ALL channels"): a
