@@ -10,7 +10,7 @@
 # Success: every screen walked (screen_walk.wants) and the findings are
 # those screen_walk.findings still lists: a new one fails, and so does a
 # listed one that is gone (its line goes with the mend); the lobby's
-# picture passes its check below.
+# picture passes its checks below.
 #   tools/screen_walk_job.sh <build folder>
 set -uo pipefail
 BUILD=${1:?usage: screen_walk_job.sh <build folder>}
@@ -40,11 +40,15 @@ sed 's/<[^>]*>//g; s/&quot;/"/g; s/&amp;/\&/g' "$CONSOLE" |
   sed -n 's/^\(screen walk [^:]*: \(unlabelled\|overlap\|past the window\|see-through\) .*\) at ([-0-9]*, [-0-9]*) [0-9]* x [0-9]*.*$/\1/p' |
   sort -u > "$OUT/findings.txt"
 # What the pictures must show beyond the findings: the lobby's load light
-# (its lit lamps green on the first row, at 383, 159, 46 x 25 of the GUI).
+# (its lit lamps green on the first row, at 383, 159, 46 x 25 of the GUI)
+# and its ground over the whole window, so the character screen it opens
+# over (its info panel's edge at 724, 100) stays out of sight.
 picture() { ls "$OUT"/[0-9][0-9]_"$1".jpg 2>/dev/null | head -1; }
 if [ -n "$(picture lobby)" ]; then
   use_picture "$(picture lobby)"
   check "the lobby's load light" gui_colour 60 200 80 50 30 383 159 46 25
+  check "the lobby's ground over the character screen" \
+    "$BIN/imagecheck" --near $(gui_box 724 100 40 150) 32 58 102 25 90 "$f"
 fi
 for what in "${failed[@]}"; do echo "screen walk job: the picture check failed: $what" >&2; status=1; done
 walked=$(sed 's/<[^>]*>//g' "$CONSOLE" | grep -c '^screen walk [^:]*: [0-9]* clickable widgets')

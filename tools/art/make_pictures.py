@@ -1524,6 +1524,11 @@ def picture(cv, set_name, image, x, y, w, h, base):
         cv.vgrad(x, y, x + w, y + h, tuple(v // 2 for v in base[:3]) + (255,), tuple(v // 3 for v in base[:3]) + (255,))
         cv.frame(x, y, x + w, y + h, tuple(max(0, v - 90) for v in base[:3]) + (255,), 2)
         return True
+    if set_name == "lobby_07" and low == "veil":
+        # The lobby's ground over the whole window: the character screen it
+        # opens over (its buttons and panels) stays out of sight behind it.
+        cv.vgrad(x, y, x + w, y + h, (40, 70, 120, 255), (15, 30, 60, 255))
+        return True
     m = re.match(r"^icon_(\d)$", low)
     if set_name == "room_02" and m and int(m.group(1)) < len(ROLE_NAMES):
         # The role card's icon (its number names the role): the role's sign
