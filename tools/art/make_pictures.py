@@ -459,6 +459,9 @@ ROLE_LINES = {"attacker_aim": ("SCORE GOALS", "SHOOT AT THE GOAL"),
               "attacker_reward": ("BONUS FOR THE", "MOST GOALS"),
               "helper_reward": ("BONUS FOR THE", "MOST ASSISTS"),
               "defender_reward": ("BONUS FOR THE", "BEST DEFENCE")}
+# The wrap mark of an unopened item, drawn at the size of the wardrobe's
+# and the room pop-ups' largest cells.
+CELL_SIZES.update({("change_cloth_10", "wrap"): (84.0, 84.0)})
 # The lobby's load lights, light_00 to light_10 (a channel's fill in
 # tenths; the code names up to 20), one widget of 46 x 25.
 CELL_SIZES.update({("lobby_02", "light_"): (96.0, 48.0)})
