@@ -308,12 +308,17 @@ def hud_sheets():
 
 
 def coach_speech():
-    """The mission coach's speech bubble: its drawn area is rows 52-221."""
+    """The mission coach's speech bubble: its drawn area is rows 52-221,
+    drawn over (20, 110)-(280, -40) from 30 px left of and 50 px above the
+    head, where the name label's line starts 10 px lower. The balloon ends
+    above the label (row 168, 17 px over the line's top) and its tail
+    points down right of the name, so the label stays clear."""
     out = os.path.join(ROOT, "interface", "common")
     cv = Canvas(256, 256)
-    cv.panel(4, 56, 252, 196, (255, 255, 240, 245), (40, 60, 110, 255))
-    for k in range(22):
-        cv.rect(30 + k // 2, 196 + k, 52 - k // 2, 197 + k, (255, 255, 240, 245))
+    paper = (255, 255, 240, 245)
+    cv.panel(4, 56, 252, 168, paper, (40, 60, 110, 255))
+    polygon(cv, [(100, 166), (132, 166), (86, 200)], (40, 60, 110, 255))
+    polygon(cv, [(103, 165), (128, 165), (89, 196)], (205, 205, 190, 245))  # the balloon's lower shade
     cv.save(os.path.join(out, "CoachSay_bg.png"))
 
 
