@@ -464,6 +464,8 @@ ROLE_LINES = {"attacker_aim": ("SCORE GOALS", "SHOOT AT THE GOAL"),
               "attacker_reward": ("BONUS FOR THE", "MOST GOALS"),
               "helper_reward": ("BONUS FOR THE", "MOST ASSISTS"),
               "defender_reward": ("BONUS FOR THE", "BEST DEFENCE")}
+# The room clothes pop-up's part pictures under its worn slots' icons.
+CELL_SIZES.update({("room_cloth_11", "part_"): (64.0, 64.0)})
 # The wrap mark of an unopened item, drawn at the size of the wardrobe's
 # and the room pop-ups' largest cells.
 CELL_SIZES.update({("change_cloth_10", "wrap"): (84.0, 84.0)})
@@ -1269,6 +1271,12 @@ def part_glyph(cv, part, ink, x, y, w, h):
             shape([(32 - half, fy), (32 + half, fy), (32 + half, fy + 1), (32 - half, fy + 1)])
         for tx, ty, tr in ((22, 18, 4.5), (30, 13, 4), (37, 12, 3.5), (43, 14, 3), (47, 19, 2.5)):
             cv.disc(*at(tx, ty), tr * k, ink)
+    elif part == "arm":  # a wristband round the forearm
+        shape([(24, 6), (40, 6), (42, 58), (22, 58)])
+        cv.rect(int(at(16, 26)[0]), int(at(16, 26)[1]), int(at(48, 38)[0]), int(at(48, 38)[1]), ink)
+    elif part == "back":  # a pair of wings
+        shape([(30, 20), (6, 8), (12, 34), (30, 44)])
+        shape([(34, 20), (58, 8), (52, 34), (34, 44)])
     else:  # "pr", the extra slot: a plus
         shape([(26, 10), (38, 10), (38, 26), (54, 26), (54, 38), (38, 38), (38, 54), (26, 54), (26, 38), (10, 38),
                (10, 26), (26, 26)])
@@ -1531,6 +1539,14 @@ def picture(cv, set_name, image, x, y, w, h, base):
         # each list's are opaque, dark for the light rows and buttons.
         cv.vgrad(x, y, x + w, y + h, tuple(v // 2 for v in base[:3]) + (255,), tuple(v // 3 for v in base[:3]) + (255,))
         cv.frame(x, y, x + w, y + h, tuple(max(0, v - 90) for v in base[:3]) + (255,), 2)
+        return True
+    if set_name == "room_cloth_11" and low.startswith("part_"):
+        # The room clothes pop-up's worn slots: under each slot's icon a faint
+        # picture of its part on a clear ground, so an empty slot says what
+        # it takes (a worn piece's icon covers it).
+        for yy in range(y, y + h):
+            cv.px[(yy * cv.w + x) * 4:(yy * cv.w + x + w) * 4] = bytes(4 * w)
+        part_glyph(cv, low[len("part_"):], (150, 160, 200, 255), x, y, w, h)
         return True
     if set_name == "lobby_07" and low == "veil":
         # The lobby's ground over the whole window: the character screen it
