@@ -10,7 +10,7 @@
 # Success: every screen walked (screen_walk.wants) and the findings are
 # those screen_walk.findings still lists: a new one fails, and so does a
 # listed one that is gone (its line goes with the mend); the lobby's and
-# the room clothes' pictures pass their checks below.
+# the room pop-ups' pictures pass their checks below.
 #   tools/screen_walk_job.sh <build folder>
 set -uo pipefail
 BUILD=${1:?usage: screen_walk_job.sh <build folder>}
@@ -43,7 +43,8 @@ sed 's/<[^>]*>//g; s/&quot;/"/g; s/&amp;/\&/g' "$CONSOLE" |
 # (its lit lamps green on the first row, at 383, 159, 46 x 25 of the GUI)
 # and its ground over the whole window, so the character screen it opens
 # over (its info panel's edge at 724, 100) stays out of sight; the room's
-# clothes pop-up clear of the own figure's red shirt (316, 226, 48 x 40).
+# clothes, skills and items pop-ups clear of the own figure's red shirt
+# (316, 226, 48 x 40).
 picture() { ls "$OUT"/[0-9][0-9]_"$1".jpg 2>/dev/null | head -1; }
 if [ -n "$(picture lobby)" ]; then
   use_picture "$(picture lobby)"
@@ -51,10 +52,11 @@ if [ -n "$(picture lobby)" ]; then
   check "the lobby's ground over the character screen" \
     "$BIN/imagecheck" --near $(gui_box 724 100 40 150) 32 58 102 25 90 "$f"
 fi
-if [ -n "$(picture room_clothes)" ]; then
-  use_picture "$(picture room_clothes)"
-  check "the own figure beside the clothes pop-up" gui_colour 200 40 40 50 200 316 226 48 40
-fi
+for popup in clothes skills items; do
+  [ -n "$(picture room_$popup)" ] || continue
+  use_picture "$(picture room_$popup)"
+  check "the own figure beside the $popup pop-up" gui_colour 200 40 40 50 200 316 226 48 40
+done
 for what in "${failed[@]}"; do echo "screen walk job: the picture check failed: $what" >&2; status=1; done
 walked=$(sed 's/<[^>]*>//g' "$CONSOLE" | grep -c '^screen walk [^:]*: [0-9]* clickable widgets')
 echo "screen walk job: $walked screens walked, $(wc -l < "$OUT/findings.txt") findings, ${#shots[@]} pictures in $OUT"
