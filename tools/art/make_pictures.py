@@ -466,6 +466,8 @@ ROLE_LINES = {"attacker_aim": ("SCORE GOALS", "SHOOT AT THE GOAL"),
               "defender_reward": ("BONUS FOR THE", "BEST DEFENCE")}
 # The room clothes pop-up's part pictures under its worn slots' icons.
 CELL_SIZES.update({("room_cloth_11", "part_"): (64.0, 64.0)})
+# The room skills pop-up's slot signs under its action slots' icons.
+CELL_SIZES.update({("room_skill_07", "slot_"): (64.0, 64.0)})
 # The wrap mark of an unopened item, drawn at the size of the wardrobe's
 # and the room pop-ups' largest cells.
 CELL_SIZES.update({("change_cloth_10", "wrap"): (84.0, 84.0)})
@@ -1539,6 +1541,20 @@ def picture(cv, set_name, image, x, y, w, h, base):
         # each list's are opaque, dark for the light rows and buttons.
         cv.vgrad(x, y, x + w, y + h, tuple(v // 2 for v in base[:3]) + (255,), tuple(v // 3 for v in base[:3]) + (255,))
         cv.frame(x, y, x + w, y + h, tuple(max(0, v - 90) for v in base[:3]) + (255,), 2)
+        return True
+    if set_name == "room_skill_07" and low in ("slot_ultimate", "slot_special"):
+        # The room skills pop-up's action slots: under each slot's icon a
+        # faint sign of what it takes on a clear ground (a star for the
+        # ultimate action, a kicked ball for a special one).
+        for yy in range(y, y + h):
+            cv.px[(yy * cv.w + x) * 4:(yy * cv.w + x + w) * 4] = bytes(4 * w)
+        ink = (150, 160, 200, 255)
+        if low == "slot_ultimate":
+            star(cv, cx, cy, r * 0.9, ink)
+        else:
+            cv.ring(cx + r * 0.2, cy, r * 0.55, max(1.5, r / 6), ink)
+            for k in range(3):
+                cv.rect(int(x + w * 0.1), int(cy - r * 0.4 + k * r * 0.4), int(cx - r * 0.45), int(cy - r * 0.4 + k * r * 0.4) + 2, ink)
         return True
     if set_name == "room_cloth_11" and low.startswith("part_"):
         # The room clothes pop-up's worn slots: under each slot's icon a faint
