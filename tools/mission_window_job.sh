@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # The mission job in the game window (an X server of xvfb-run when no
 # display is set, else SDL's offscreen driver): the first basic mission
-# from the mission screen, with Print Screen pressed on its pitch and on
-# its open Esc menu (tools/testserver/scenarios/mission_window.*).
+# from the mission screen, with Print Screen pressed on its pitch (first
+# as the coach speaks in his bubble) and on its open Esc menu
+# (tools/testserver/scenarios/mission_window.*).
 # Success: the console lines of mission_window.wants; the pictures taken
 # on the pitch show something and the pitch's green over a good part of
-# the screen (imagecheck --colour); the picture of the open menu shows its
+# the screen (imagecheck --colour), the first the coach's bubble; the
+# picture of the open menu shows its
 # labels' dark text on the menu's buttons (imagecheck --colour --box).
 #   tools/mission_window_job.sh <build folder>
 set -uo pipefail
@@ -35,6 +37,14 @@ for f in "${shots[0]}" "${shots[1]}" "${shots[4]}"; do
   # drawn as one colour shows none).
   "$BIN/imagecheck" "$f" >/dev/null && "$BIN/imagecheck" --colour 50 150 50 60 $((w * h / 40)) "$f" || status=1
 done
+# The coach's bubble at the kick-off: its light paper (255, 255, 240 at
+# the top to 205, 205, 190 at the bottom; the pitch's lines are white, the
+# sky blue) over a few thousand pixels.
+read -r w h < <(size "${shots[0]}")
+if ! "$BIN/imagecheck" --colour 230 230 215 30 $((w * h / 80)) "${shots[0]}" >/dev/null; then
+  echo "mission window job: the coach's bubble does not show as he speaks" >&2
+  status=1
+fi
 # The open menu (its main panel in the middle of the 800 x 600 GUI, drawn
 # scaled to the window): each of its six shown buttons holds its label's
 # dark text, which an unlabelled button (a plain box) does not.

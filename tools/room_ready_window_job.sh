@@ -10,7 +10,10 @@
 # plate over the first's, and the six places framed by the room's camera
 # between the title line and the bottom panels: the four free places'
 # pictures in their columns and both team signs' boards above the plates;
-# over the main buttons the reason the captain's start waits.
+# over the main buttons the reason the captain's start waits; with the
+# pointer on the Attacker role button, its role card shows the role (the
+# attacker's red in its icon and title) and says its aim and reward (dark
+# words on the card's light ground).
 #   tools/room_ready_window_job.sh <build folder>
 set -uo pipefail
 BUILD=${1:?usage: room_ready_window_job.sh <build folder>}
@@ -29,8 +32,8 @@ run_in_window
 status=$?
 mapfile -t shots < <(sed 's/<[^>]*>//g' "$CONSOLE" | sed -n 's/^screenshot: \(.*\.jpg\)$/\1/p')
 mkdir -p "$BIN/room_ready_window_job" && [ "${#shots[@]}" -gt 0 ] && cp -f "${shots[@]}" "$BIN/room_ready_window_job/"
-if [ "${#shots[@]}" -lt 3 ]; then
-  echo "room ready window job: ${#shots[@]} of 3 pictures were saved" >&2
+if [ "${#shots[@]}" -lt 4 ]; then
+  echo "room ready window job: ${#shots[@]} of 4 pictures were saved" >&2
   exit 1
 fi
 size() { "$BIN/imagecheck" "$1" | sed -n 's/^.*: \([0-9]*\)x\([0-9]*\),.*$/\1 \2/p'; }
@@ -65,6 +68,16 @@ for f in "${shots[1]}" "${shots[2]}"; do
   # (white words over the main buttons).
   check "start button's reason" colour 255 255 255 40 1000 264 487 520 22
 done
+# The role card (at 16, 162, 240 x 168 of the GUI): its icon (28, 170,
+# 48 x 42) on the attacker's red plate and its title (88, 170, 156 x 34)
+# in the attacker's red, not figures; its aim's first line
+# (28, 221, 216 x 20) and its reward's (28, 271, 216 x 20) dark.
+f=${shots[3]}
+read -r w h < <(size "$f")
+check "role card's icon" colour 170 50 35 45 3000 28 170 48 42
+check "role card's title" colour 170 50 35 45 2000 88 170 156 34
+check "role card's aim" colour 40 30 20 40 6000 28 221 216 20
+check "role card's reward" colour 40 30 20 40 6000 28 271 216 20
 for what in "${failed[@]}"; do echo "room ready window job: the picture check failed: $what" >&2; done
-[ "${#failed[@]}" -eq 0 ] && echo "room ready window job: the READY plate shows with the room's title and buttons, the six places framed" || status=1
+[ "${#failed[@]}" -eq 0 ] && echo "room ready window job: the READY plate shows with the room's title and buttons, the six places framed, the role card named" || status=1
 exit "$status"

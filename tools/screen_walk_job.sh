@@ -9,7 +9,8 @@
 # build/<kind>/bin/screen_walk_job/findings.txt beside the pictures.
 # Success: every screen walked (screen_walk.wants) and the findings are
 # those screen_walk.findings still lists: a new one fails, and so does a
-# listed one that is gone (its line goes with the mend).
+# listed one that is gone (its line goes with the mend); the lobby's and
+# the room pop-ups' pictures pass their checks below.
 #   tools/screen_walk_job.sh <build folder>
 set -uo pipefail
 BUILD=${1:?usage: screen_walk_job.sh <build folder>}
@@ -38,6 +39,25 @@ done
 sed 's/<[^>]*>//g; s/&quot;/"/g; s/&amp;/\&/g' "$CONSOLE" |
   sed -n 's/^\(screen walk [^:]*: \(unlabelled\|overlap\|past the window\|see-through\) .*\) at ([-0-9]*, [-0-9]*) [0-9]* x [0-9]*.*$/\1/p' |
   sort -u > "$OUT/findings.txt"
+# What the pictures must show beyond the findings: the lobby's load light
+# (its lit lamps green on the first row, at 383, 159, 46 x 25 of the GUI)
+# and its ground over the whole window, so the character screen it opens
+# over (its info panel's edge at 724, 100) stays out of sight; the room's
+# clothes, skills and items pop-ups clear of the own figure's red shirt
+# (316, 226, 48 x 40).
+picture() { ls "$OUT"/[0-9][0-9]_"$1".jpg 2>/dev/null | head -1; }
+if [ -n "$(picture lobby)" ]; then
+  use_picture "$(picture lobby)"
+  check "the lobby's load light" gui_colour 60 200 80 50 30 383 159 46 25
+  check "the lobby's ground over the character screen" \
+    "$BIN/imagecheck" --near $(gui_box 724 100 40 150) 32 58 102 25 90 "$f"
+fi
+for popup in clothes skills items; do
+  [ -n "$(picture room_$popup)" ] || continue
+  use_picture "$(picture room_$popup)"
+  check "the own figure beside the $popup pop-up" gui_colour 200 40 40 50 200 316 226 48 40
+done
+for what in "${failed[@]}"; do echo "screen walk job: the picture check failed: $what" >&2; status=1; done
 walked=$(sed 's/<[^>]*>//g' "$CONSOLE" | grep -c '^screen walk [^:]*: [0-9]* clickable widgets')
 echo "screen walk job: $walked screens walked, $(wc -l < "$OUT/findings.txt") findings, ${#shots[@]} pictures in $OUT"
 grep -v '^#' "$S/screen_walk.findings" | grep -v '^$' | sort -u > "$DOCS/listed.txt"

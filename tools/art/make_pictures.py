@@ -308,12 +308,17 @@ def hud_sheets():
 
 
 def coach_speech():
-    """The mission coach's speech bubble: its drawn area is rows 52-221."""
+    """The mission coach's speech bubble: its drawn area is rows 52-221,
+    drawn over (20, 110)-(280, -40) from 30 px left of and 50 px above the
+    head, where the name label's line starts 10 px lower. The balloon ends
+    above the label (row 168, 17 px over the line's top) and its tail
+    points down right of the name, so the label stays clear."""
     out = os.path.join(ROOT, "interface", "common")
     cv = Canvas(256, 256)
-    cv.panel(4, 56, 252, 196, (255, 255, 240, 245), (40, 60, 110, 255))
-    for k in range(22):
-        cv.rect(30 + k // 2, 196 + k, 52 - k // 2, 197 + k, (255, 255, 240, 245))
+    paper = (255, 255, 240, 245)
+    cv.panel(4, 56, 252, 168, paper, (40, 60, 110, 255))
+    polygon(cv, [(100, 166), (132, 166), (86, 200)], (40, 60, 110, 255))
+    polygon(cv, [(103, 165), (128, 165), (89, 196)], (205, 205, 190, 245))  # the balloon's lower shade
     cv.save(os.path.join(out, "CoachSay_bg.png"))
 
 
@@ -445,6 +450,30 @@ CELL_SIZES.update({(s, prefix): (160.0, 54.0) for s in ("room_skill_03", "room_c
 # The room clothes pop-up's part tabs in the look's part order: six
 # garments, then six accessories.
 ROOM_CLOTH_TABS = ("HAIR", "FACE", "TOP", "BOTTOM", "SHOES", "PR", "FACE", "BODY", "HAND", "ARM", "FOOT", "BACK")
+# The room's role card: the role's name over the card (its widget 156 x
+# 34) and two lines each of its aim and its reward (216 x 20), drawn
+# wider than other cells so a line's words keep their shapes.
+CELL_SIZES.update({("room_01", "tital_"): (256.0, 56.0)})
+CELL_SIZES.update({(s, ""): (256.0, 32.0) for s in ("room_13", "room_14", "room_15")})
+WIDE_CELLS = {("room_01", "tital_"), ("room_13", ""), ("room_14", ""), ("room_15", "")}
+ROLE_NAMES = ("ATTACKER", "HELPER", "DEFENDER")
+ROLE_COLOURS = {"attacker": (170, 50, 35, 255), "helper": (40, 120, 55, 255), "defender": (40, 70, 160, 255)}
+ROLE_LINES = {"attacker_aim": ("SCORE GOALS", "SHOOT AT THE GOAL"),
+              "helper_aim": ("SET UP GOALS", "PASS TO THE TEAM"),
+              "defender_aim": ("TAKE THE BALL", "STOP THE SHOTS"),
+              "attacker_reward": ("BONUS FOR THE", "MOST GOALS"),
+              "helper_reward": ("BONUS FOR THE", "MOST ASSISTS"),
+              "defender_reward": ("BONUS FOR THE", "BEST DEFENCE")}
+# The room clothes pop-up's part pictures under its worn slots' icons.
+CELL_SIZES.update({("room_cloth_11", "part_"): (64.0, 64.0)})
+# The room skills pop-up's slot signs under its action slots' icons.
+CELL_SIZES.update({("room_skill_07", "slot_"): (64.0, 64.0)})
+# The wrap mark of an unopened item, drawn at the size of the wardrobe's
+# and the room pop-ups' largest cells.
+CELL_SIZES.update({("change_cloth_10", "wrap"): (84.0, 84.0)})
+# The lobby's load lights, light_00 to light_10 (a channel's fill in
+# tenths; the code names up to 20), one widget of 46 x 25.
+CELL_SIZES.update({("lobby_02", "light_"): (96.0, 48.0)})
 # The menu bar's figures, one digit a widget of 16 x 24.
 CELL_SIZES.update({("menu_01", str(d)): (32.0, 48.0) for d in range(10)})
 # The signs before them (coin, full star, empty-star box), drawn as signs.
@@ -1247,6 +1276,12 @@ def part_glyph(cv, part, ink, x, y, w, h):
             shape([(32 - half, fy), (32 + half, fy), (32 + half, fy + 1), (32 - half, fy + 1)])
         for tx, ty, tr in ((22, 18, 4.5), (30, 13, 4), (37, 12, 3.5), (43, 14, 3), (47, 19, 2.5)):
             cv.disc(*at(tx, ty), tr * k, ink)
+    elif part == "arm":  # a wristband round the forearm
+        shape([(24, 6), (40, 6), (42, 58), (22, 58)])
+        cv.rect(int(at(16, 26)[0]), int(at(16, 26)[1]), int(at(48, 38)[0]), int(at(48, 38)[1]), ink)
+    elif part == "back":  # a pair of wings
+        shape([(30, 20), (6, 8), (12, 34), (30, 44)])
+        shape([(34, 20), (58, 8), (52, 34), (34, 44)])
     else:  # "pr", the extra slot: a plus
         shape([(26, 10), (38, 10), (38, 26), (54, 26), (54, 38), (38, 38), (38, 54), (26, 54), (26, 38), (10, 38),
                (10, 26), (26, 26)])
@@ -1518,6 +1553,86 @@ def picture(cv, set_name, image, x, y, w, h, base):
         cv.vgrad(x, y, x + w, y + h, tuple(v // 2 for v in base[:3]) + (255,), tuple(v // 3 for v in base[:3]) + (255,))
         cv.frame(x, y, x + w, y + h, tuple(max(0, v - 90) for v in base[:3]) + (255,), 2)
         return True
+    if set_name == "room_skill_07" and low in ("slot_ultimate", "slot_special"):
+        # The room skills pop-up's action slots: under each slot's icon a
+        # faint sign of what it takes on a clear ground (a star for the
+        # ultimate action, a kicked ball for a special one).
+        for yy in range(y, y + h):
+            cv.px[(yy * cv.w + x) * 4:(yy * cv.w + x + w) * 4] = bytes(4 * w)
+        ink = (150, 160, 200, 255)
+        if low == "slot_ultimate":
+            star(cv, cx, cy, r * 0.9, ink)
+        else:
+            cv.ring(cx + r * 0.2, cy, r * 0.55, max(1.5, r / 6), ink)
+            for k in range(3):
+                cv.rect(int(x + w * 0.1), int(cy - r * 0.4 + k * r * 0.4), int(cx - r * 0.45), int(cy - r * 0.4 + k * r * 0.4) + 2, ink)
+        return True
+    if set_name == "room_cloth_11" and low.startswith("part_"):
+        # The room clothes pop-up's worn slots: under each slot's icon a faint
+        # picture of its part on a clear ground, so an empty slot says what
+        # it takes (a worn piece's icon covers it).
+        for yy in range(y, y + h):
+            cv.px[(yy * cv.w + x) * 4:(yy * cv.w + x + w) * 4] = bytes(4 * w)
+        part_glyph(cv, low[len("part_"):], (150, 160, 200, 255), x, y, w, h)
+        return True
+    if set_name == "lobby_07" and low == "veil":
+        # The lobby's ground over the whole window: the character screen it
+        # opens over (its buttons and panels) stays out of sight behind it.
+        cv.vgrad(x, y, x + w, y + h, (40, 70, 120, 255), (15, 30, 60, 255))
+        return True
+    m = re.match(r"^icon_(\d)$", low)
+    if set_name == "room_02" and m and int(m.group(1)) < len(ROLE_NAMES):
+        # The role card's icon (its number names the role): the role's sign
+        # in white on its plate's colour, as on the role's label.
+        role = ROLE_NAMES[int(m.group(1))].lower()
+        plate = ROLE_COLOURS[role]
+        cv.vgrad(x, y, x + w, y + h, tuple(min(255, v + 50) for v in plate[:3]) + (255,), plate)
+        cv.frame(x, y, x + w, y + h, (20, 20, 30, 255), 1)
+        if role == "attacker":  # a ball flying into the goal's frame
+            cv.frame(int(x + w * 0.45), int(y + h * 0.25), int(x + w * 0.9), int(y + h * 0.75), WHITE, 2)
+            ball_icon(cv, x + w * 0.3, y + h * 0.58, w * 0.15)
+        elif role == "helper":  # a ball and the arrow of its pass
+            ball_icon(cv, x + w * 0.26, cy, w * 0.15)
+            arrow(cv, x + w * 0.45, cy, x + w * 0.9, cy, WHITE)
+        else:  # a shield
+            polygon(cv, [(x + w * 0.22, y + h * 0.2), (x + w * 0.78, y + h * 0.2), (x + w * 0.78, y + h * 0.5),
+                         (cx, y + h * 0.85), (x + w * 0.22, y + h * 0.5)], WHITE)
+        return True
+    m = re.match(r"^tital_(\d)$", low)
+    if set_name == "room_01" and m and int(m.group(1)) < len(ROLE_NAMES):
+        # The role card's title: the role's name in its plate's colour on a
+        # clear ground over the card (its number names the role).
+        word = ROLE_NAMES[int(m.group(1))]
+        for yy in range(y, y + h):
+            cv.px[(yy * cv.w + x) * 4:(yy * cv.w + x + w) * 4] = bytes(4 * w)
+        # The three names at one size, that of the longest.
+        px = max(1, min((w - 4) // (6 * max(len(n) for n in ROLE_NAMES)), (h - 4) // 8))
+        bw = px * 6 * len(word)
+        letters(cv, word, x + (w - bw) // 2, y + 2, bw, h - 4, ROLE_COLOURS[word.lower()], KEY_GLYPHS)
+        return True
+    m = re.match(r"^(attacker|helper|defender)_(aim|reward)_([01])$", low)
+    if set_name in ("room_13", "room_14", "room_15") and m:
+        # The role card's aim and reward, a line of words each (dark on a
+        # clear ground over the card's light panel).
+        for yy in range(y, y + h):
+            cv.px[(yy * cv.w + x) * 4:(yy * cv.w + x + w) * 4] = bytes(4 * w)
+        text = ROLE_LINES["%s_%s" % (m.group(1), m.group(2))][int(m.group(3))]
+        letters(cv, text, x + 1, y + 1, w - 2, h - 2, INK, KEY_GLYPHS)
+        return True
+    m = re.match(r"^light_(\d\d)$", low)
+    if set_name == "lobby_02" and m:
+        # A channel's load light: ten lamps, as many lit as the channel's
+        # fill in tenths, green while it is quiet, amber when busy, red
+        # when it is (nearly) full; the unlit ones dark.
+        level = min(10, int(m.group(1)))
+        lit = (60, 200, 80, 255) if level <= 6 else (240, 170, 40, 255) if level <= 8 else (220, 50, 40, 255)
+        cv.rect(x, y, x + w, y + h, (25, 30, 45, 255))
+        step = (w - 2) / 10.0
+        for k in range(10):
+            x0, x1 = int(round(x + 1 + k * step)) + 1, int(round(x + 1 + (k + 1) * step)) - 1
+            top = y + 2 + int((h - 4) * (9 - k) / 18)  # rising lamps, the last the tallest
+            cv.rect(x0, top, max(x0 + 1, x1), y + h - 2, lit if k < level else (60, 65, 80, 255))
+        return True
     if set_name in ("lobby_02", "lobby_04", "lobby_05") and re.match(r"^title_\d$", low):
         # The lobby's title plate under the kind's name ("ALL channels"): a
         # plain banner; the kind's number drawn on it would stand in the
@@ -1738,6 +1853,8 @@ def image_sets():
         for image, (w, h) in sorted(images.items()):
             cw = max(8, min(64, int(w) // 2 or 16))
             ch = max(8, min(64, int(h) // 2 or 16))
+            if any(name == s and image.startswith(prefix) for s, prefix in WIDE_CELLS):
+                cw = max(8, min(128, int(w) // 2 or 16))
             if name in MENU_FACES and image.rpartition("_")[2] in MENU_STATES:
                 # Small buttons with icons: drawn at their own size.
                 cw, ch = max(8, min(64, int(round(w)))), max(8, min(64, int(round(h))))

@@ -1,7 +1,7 @@
 // What the map NPCs and crowds show beyond their sounds: the state the
 // types create on their marker hook, the effects they carry, the hit
-// flash and a spectator's hit call, and the mission NPCs' name labels;
-// none of it moves the match hash.
+// flash and a spectator's hit call, and the mission NPCs' name labels and
+// speech bubbles; none of it moves the match hash.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +16,7 @@
 #include "Engine/scene/BrelModelNode.h"
 #include "Engine/scene/BrelShaderManager.h"
 #include "Engine/scene/BrelBubble.h"
+#include "Engine/render/ImageFile.h"
 #include "Platform/TextConvert.h"
 #include "actor/ActorScript.h"
 #include "npc/BicycleRider.h"
@@ -203,10 +204,39 @@ TEST_F(InSource, MissionNpcsWearNameLabels) {
   EXPECT_EQ(label->GetRenderLayer(), 790);
   ASSERT_NE(label->Target(), nullptr);
   EXPECT_NEAR((label->Target()->GetPosition() - npc->Position()).Length(), 0.0f, 1e-4f);
-  // TALK without the panel speaks in its speech bubble; an empty TALK hides it.
   const CSpeechBubble* speech = shown.SpeechOf(npc->GroupId());
   ASSERT_NE(speech, nullptr);
   EXPECT_FALSE(speech->IsShown());
+  // The bubble hangs from 30 px left of and 50 px above the head point,
+  // the label's line from 30 px left of and 40 px above it (y up): the
+  // shipped picture over the bubble's rectangle leaves the label's letters
+  // clear (each at most 0.7 of the font size wide, the line the font size
+  // high, with a margin) for the names the missions' NPCs carry.
+  yb::render::Image picture;
+  std::string error;
+  ASSERT_TRUE(yb::render::LoadImageFile(std::string(YB_RESOURCE_DIR) + "/interface/common/" +
+                                            speech->GetTexture().c_str(), picture, error))
+      << error;
+  const BrelVec4 xy = speech->GetXY(), uv = speech->GetUV();
+  const float size = label->GetSize().y, margin = 4.0f;
+  for (const char* name : {"Coach", "Sander", "Lara", "Oliver"}) {
+    const float wide = 0.7f * size * static_cast<float>(std::string(name).size());
+    // The label's box in the bubble's own place (its origin 10 px higher).
+    const float left = -margin, right = wide + margin, top = -10.0f + margin, bottom = -10.0f - size - margin;
+    int covered = 0;
+    for (float y = bottom; y <= top; y += 1.0f)
+      for (float x = left; x <= right; x += 1.0f) {
+        if (x < xy.x || x > xy.z || y > xy.y || y < xy.w) continue;
+        const float u = uv.x + (x - xy.x) / (xy.z - xy.x) * (uv.z - uv.x);
+        const float v = uv.y + (xy.y - y) / (xy.y - xy.w) * (uv.w - uv.y);
+        const int px = std::min(picture.width - 1, static_cast<int>(u * static_cast<float>(picture.width)));
+        const int py = std::min(picture.height - 1, static_cast<int>(v * static_cast<float>(picture.height)));
+        const size_t at = static_cast<size_t>(py) * static_cast<size_t>(picture.width) + static_cast<size_t>(px);
+        if (picture.rgba[at * 4 + 3] > 16) ++covered;
+      }
+    EXPECT_EQ(covered, 0) << "points of " << name << "'s label under the bubble's picture";
+  }
+  // TALK without the panel speaks in its speech bubble; an empty TALK hides it.
   auto* mission = dynamic_cast<CMissionNPC*>(npc);
   ASSERT_NE(mission, nullptr);
   SActorCommand talk;

@@ -311,8 +311,10 @@ TEST_F(StageMenuTest, PopupsOverTheRoomWithdrawReadinessFirst) {
   EXPECT_EQ(client.sent, std::vector<std::string>{"unready"});
 }
 
+// The bar's buttons over a screen without a ground of its own (the lobby,
+// which the bar never shows with, covers the whole window).
 TEST_F(StageMenuTest, ClickingAButtonOpensItsMenuId) {
-  gui->OpenStage(GUI_STAGE_LOBBY, 0);
+  gui->OpenStage(GUI_STAGE_CHARACTER, 0);
   gui->m_nFlags |= 1u << 21;  // the buttons shown
   menu->Update();
   // Group 2 (equipment) slides in; its wardrobe button with tab 32.
@@ -384,7 +386,7 @@ TEST_F(StageMenuTest, EveryBarButtonShowsWhatItDoesInEachState) {
 // The chat panel shows its direct children, its hidden width-measuring
 // edit box among them; lying over the menu bar it must not catch the clicks.
 TEST_F(StageMenuTest, MenuButtonsTakeClicksWhileTheChatPanelIsShown) {
-  gui->OpenStage(GUI_STAGE_LOBBY, 0);
+  gui->OpenStage(GUI_STAGE_ROOMLIST, 0);
   gui->m_nFlags |= 1u << 21;
   menu->Update();
   global->ShowPanel(0, true);
