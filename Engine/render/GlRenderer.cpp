@@ -738,26 +738,24 @@ EffectLook LookOf(const std::string& name) {
 
 }  // namespace
 
-namespace {
-
-const char16_t* EffectBanner(const std::string& name, float seconds) {
+EffectWords EffectBanner(const std::string& name, float seconds) {
   // The match's screen announcements: the effect's own words across it.
   static const struct {
     const char* name;
     const char16_t* text;
+    int line;
   } kBanners[] = {
-      {"eff_goal", u"GOAL!"},          {"eff_1st_half", u"1st Half"},         {"eff_2nd_half", u"2nd Half"},
-      {"eff_half_time_rest", u"Half Time"}, {"eff_you_team_win", u"You Win!"}, {"eff_your_team_lose", u"You Lose"},
-      {"eff_your_team_draw", u"Draw"},  {"eff_reset", u"Ball Reset"},
+      {"eff_goal", u"GOAL!", 0},          {"eff_1st_half", u"1st Half", -1},     {"eff_2nd_half", u"2nd Half", -1},
+      {"eff_half_time_rest", u"Half Time", 0}, {"eff_you_team_win", u"You Win!", 0}, {"eff_your_team_lose", u"You Lose", 0},
+      {"eff_your_team_draw", u"Draw", 0},  {"eff_reset", u"Ball Reset", 0},
   };
   for (const auto& b : kBanners)
-    if (name == b.name) return b.text;
+    if (name == b.name) return {b.text, b.line};
   // The kick-off's count: a number a second, then the start.
-  if (name == "eff_321_start") return seconds < 1.0f ? u"3" : seconds < 2.0f ? u"2" : seconds < 3.0f ? u"1" : nullptr;
-  return nullptr;
+  if (name == "eff_321_start")
+    return {seconds < 1.0f ? u"3" : seconds < 2.0f ? u"2" : seconds < 3.0f ? u"1" : nullptr, 0};
+  return {};
 }
-
-}  // namespace
 
 void GlRenderer::DrawEffect(const BrelEffectNode& effect, float x, float y, float radius, bool banner) {
   const EffectLook look = LookOf(static_cast<const std::string&>(effect.GetEffectName()));
@@ -791,14 +789,15 @@ void GlRenderer::DrawEffect(const BrelEffectNode& effect, float x, float y, floa
   SetAdditive(wasAdditive);
   // A screen effect that announces something shows its words over the glow
   // (a dark shadow under them), centred where it stands.
-  const char16_t* words = banner ? EffectBanner(effect.GetEffectName(), t) : nullptr;
-  if (BRELGUI::CFont* font = words ? BRELGUI::CFontManager::Get().GetFont(brelhud::Screen().font) : nullptr) {
-    const std::u16string text(words);
+  const EffectWords words = banner ? EffectBanner(effect.GetEffectName(), t) : EffectWords{};
+  if (BRELGUI::CFont* font = words.text ? BRELGUI::CFontManager::Get().GetFont(brelhud::Screen().font) : nullptr) {
+    const std::u16string text(words.text);
     const float size = std::max(24.0f, std::min(radius * 0.6f, 72.0f));
     const float w = TextWidth(font->GetFile(), size, text);
     const float a = std::min(1.0f, alpha * 1.3f);
-    DrawText(font->GetFile(), size, x - w * 0.5f + 2.0f, y - size * 0.5f + 2.0f, text, Rgba{0, 0, 0, a * 0.8f});
-    DrawText(font->GetFile(), size, x - w * 0.5f, y - size * 0.5f, text, Rgba{1.0f, 0.95f, 0.6f, a});
+    const float top = y - size * 0.5f + static_cast<float>(words.line) * size * 1.1f;
+    DrawText(font->GetFile(), size, x - w * 0.5f + 2.0f, top + 2.0f, text, Rgba{0, 0, 0, a * 0.8f});
+    DrawText(font->GetFile(), size, x - w * 0.5f, top, text, Rgba{1.0f, 0.95f, 0.6f, a});
   }
   ++m_effectsDrawn;
 }

@@ -49,6 +49,16 @@ struct Rgba {
   float r = 1, g = 1, b = 1, a = 1;
 };
 
+// The words an announcement effect shows over its glow, `seconds` into it,
+// and the line they stand on: 0 through the effect's centre, -1 one text
+// height above it. A half's name and the kick-off's count stand at the same
+// centre together, so the name keeps the line above the count's.
+struct EffectWords {
+  const char16_t* text = nullptr;
+  int line = 0;
+};
+EffectWords EffectBanner(const std::string& name, float seconds);
+
 class GlRenderer {
  public:
   GlRenderer();

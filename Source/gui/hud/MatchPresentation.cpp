@@ -722,6 +722,7 @@ void CMatchPresentation::UpdateFlowShow() {
     m_firstKickShown = true;
     ScreenEffect("eff_1st_half", 80.0f, true);
     ScreenEffect("eff_321_start", 80.0f, true);
+    BREL_Print("match presentation: the first half's name and the kick-off count show\n");
   }
   // The fade covers: half time's there and back, the end's to black.
   float alpha = 0.0f;

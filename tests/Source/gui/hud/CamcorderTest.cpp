@@ -1,5 +1,7 @@
+#include <cstring>
 #include <filesystem>
 
+#include "Engine/gui/GuiScheme.h"
 #include "FakeInMatchHost.h"
 #include "mode/ActorWorldBuilder.h"
 #include "game/Replay.h"
@@ -65,6 +67,51 @@ TEST_F(InMatchTest, CamcorderKeysButtonsAndCameraLocks) {
   EXPECT_TRUE(GuiQuery::Click("game_message_yes"));
   EXPECT_EQ(TakeCalls(), V{"end 1"});
   EXPECT_FALSE(p.IsShown(CInMatchPanels::kPanel3));
+}
+
+// The bar as a player meets it: every button says what it does, the chosen
+// speed's lit plate shows where its button is hidden (and only there), and
+// every icon the arrows step through is a picture of the match's schemes.
+TEST_F(InMatchTest, CamcorderButtonsAreLabelledAndItsIconsResolve) {
+  host.replay = true;
+  host.length = 1000;
+  CInMatchPanels& p = Build();
+  for (const char* b : {"gui_play_on", "gui_pause", "gui_camcorder_1x", "gui_camcorder_2x", "gui_camcorder_4x",
+                        "gui_camcorder_half_x", "gui_arrow_l_1", "gui_arrow_r_1", "gui_arrow_l_2", "gui_arrow_r_2",
+                        "gui_arrow_l_3", "gui_arrow_r_3", "gui_screenshot", "gui_help", "gui_exit",
+                        "gui_hide_interface", "gui_display_interface", "gui_camcorder_help_close"})
+    EXPECT_FALSE(GuiQuery::GetText(b).empty()) << b;
+  const struct {
+    int key;
+    const char* button;
+  } kSpeeds[] = {{2, "gui_camcorder_1x"}, {3, "gui_camcorder_2x"}, {4, "gui_camcorder_4x"}, {5, "gui_camcorder_half_x"}};
+  for (const auto& chosen : kSpeeds) {
+    p.OnKeyboardKeyUp(Key(BREL_EVT_KEY_UP, chosen.key));
+    p.Update();
+    for (const auto& s : kSpeeds) {
+      const std::string plate = std::string("gui_camcorder_speed_") + (s.button + std::strlen("gui_camcorder_"));
+      EXPECT_TRUE(GuiQuery::IsVisible(plate)) << plate;
+      // The plates lie under the buttons: only the chosen speed's shows.
+      EXPECT_EQ(GuiQuery::HitAtCentre(s.button) == s.button, s.button != chosen.button)
+          << s.button << " at speed key " << chosen.key;
+    }
+  }
+  TakeCalls();
+  int checked = 0;
+  for (const char* arrow : {"gui_arrow_r_1", "gui_arrow_r_2", "gui_arrow_r_3"})
+    for (int step = 0; step < 3; ++step) {
+      p.Update();
+      for (const char* icon : {"gui_camera_target", "gui_camera_mode", "gui_camera"}) {
+        std::string set, image;
+        const std::string ref = GuiQuery::GetProperty(icon, "Image");
+        ASSERT_TRUE(BRELGUI::CSchemeManager::ParseImageRef(ref, set, image)) << ref;
+        BRELGUI::SImageRect rect;
+        EXPECT_TRUE(BRELGUI::CSchemeManager::Get().GetImage(set, image, rect)) << icon << ": " << ref;
+        ++checked;
+      }
+      ASSERT_TRUE(GuiQuery::Click(arrow));
+    }
+  EXPECT_EQ(checked, 27);
 }
 
 TEST_F(InMatchTest, CamcorderProgressWithoutALengthIsEmpty) {

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# The replay playback's control bar in the game window (an X server of
+# xvfb-run when no display is set, else SDL's offscreen driver), on the
+# shipped official replay (replay_pack_job.scn, the official ticket put in
+# use; tools/testserver/scenarios/replay_controls_window.*). Success: the
+# console lines of replay_controls_window.wants, and in the pictures: at the
+# first kick-off the half's name on its own line above the count (not drawn
+# through it) and the bar in the stands under the score plates, the 1x
+# speed's lit plate showing and the 4x one's covered by its button; after
+# the number key 3 the 4x plate lit and the 1x covered; the help page's
+# words on its dark plate.
+#   tools/replay_controls_window_job.sh <build folder>
+set -uo pipefail
+BUILD=${1:?usage: replay_controls_window_job.sh <build folder>}
+HERE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+JOB="replay controls window job"
+. "$HERE/window_job_common.sh"
+S=$HERE/testserver/scenarios
+export YB_MAIN_JOB_SCENARIO=$S/replay_pack_job.scn YB_MAIN_JOB_SCRIPT=$S/replay_controls_window.script
+export YB_MAIN_JOB_WANTS=$S/replay_controls_window.wants YB_MAIN_JOB_SECONDS=${YB_MAIN_JOB_SECONDS:-420}
+export YB_MAIN_JOB_FREE_PORT=1 YB_MAIN_JOB_NAME=replay_controls_window
+export YB_MAIN_JOB_CONSOLE_COPY=$BIN/replay_controls_window.console.html
+CONSOLE=$YB_MAIN_JOB_CONSOLE_COPY
+run_in_window
+status=$?
+collect_shots "$CONSOLE" replay_controls_window
+if [ "${#shots[@]}" -lt 3 ]; then
+  echo "replay controls window job: ${#shots[@]} of 3 pictures were saved" >&2
+  exit 1
+fi
+# The speed plates' gold (a chosen speed's button is hidden over its plate);
+# the boxes are the plates of 1x and 4x in the GUI's 800 x 600.
+lit() { gui_colour 240 192 64 40 $((w * h / 3000)) "$@"; }
+unlit() { ! lit "$@"; }
+PLATE_1X="196 105 34 28" PLATE_4X="275 105 34 28"
+# The announcement's words are drawn over a dark shadow: the half's name
+# stands on the line above the centre, the count on the centre's.
+words() { gui_colour 255 242 153 30 $((w * h / 6000)) "$@"; }
+use_picture "${shots[0]}"
+check "the half's name above the count" words 300 220 200 44
+check "the count at the centre" words 370 278 60 44
+check "the 1x plate lit at the start" lit $PLATE_1X
+check "the 4x plate covered at the start" unlit $PLATE_4X
+use_picture "${shots[1]}"
+check "the 4x plate lit after the key" lit $PLATE_4X
+check "the 1x plate covered after the key" unlit $PLATE_1X
+use_picture "${shots[2]}"
+check "the help page's words" gui_colour 255 255 255 40 $((w * h / 8000)) 170 190 460 250
+for what in "${failed[@]}"; do echo "replay controls window job: the picture check failed: $what" >&2; done
+[ "${#failed[@]}" -eq 0 ] && echo "replay controls window job: the kick-off's words apart, the bar's chosen speed and its help show" || status=1
+exit "$status"
