@@ -1474,6 +1474,43 @@ def picture(cv, set_name, image, x, y, w, h, base):
     if set_name in SLOT_SETS and low in SLOT_FACES:
         slot_face(cv, x, y, w, h, low)
         return True
+    if set_name in ("mailbox_04", "mailbox_08") and re.match(r"^list_(un)?select0[12]$", low):
+        # A mail row's two halves under its icon and sender: plain light, or
+        # pale gold while chosen; no figure, the row's texts lie over them.
+        if low.startswith("list_select"):
+            cv.vgrad(x, y, x + w, y + h, (255, 236, 170, 255), (246, 214, 120, 255))
+        else:
+            cv.vgrad(x, y, x + w, y + h, (246, 248, 252, 255), (226, 232, 242, 255))
+        cv.rect(x, y + h - 1, x + w, y + h, (150, 160, 185, 255))
+        return True
+    m = re.match(r"^(read|get)_(normal|on|down)$", low)
+    if set_name in ("mailbox_04", "mailbox_10") and m:
+        # A row's open button: a letter on a blue face (gold while the mail
+        # is unread), lighter hovered, darker held.
+        shade = {"normal": 0, "on": 50, "down": -40}[m.group(2)]
+        base = (45, 90, 170, 255)
+        top = tuple(max(0, min(255, v + 60 + shade)) for v in base[:3]) + (255,)
+        bottom = tuple(max(0, min(255, v - 30 + shade)) for v in base[:3]) + (255,)
+        cv.vgrad(x, y, x + w, y + h, top, bottom)
+        cv.frame(x, y, x + w, y + h, GOLD if m.group(2) == "on" else (20, 20, 30, 255), 2 if m.group(2) == "on" else 1)
+        envelope(cv, x + w // 8, y + h // 8, w * 3 // 4, h * 3 // 4, GOLD if m.group(1) == "get" else WHITE)
+        return True
+    m = re.match(r"^list_icon_(message|gift|accept|invite)$", low)
+    if set_name in ("mailbox_04", "mailbox_08") and m:
+        # A row's kind: a letter, a gift, a join request to answer (a tick)
+        # or a club's invitation (a letter under a gold star); the unread
+        # ones (mailbox_04) brighter.
+        ink = GOLD if set_name == "mailbox_04" else WHITE
+        cv.rect(x, y, x + w, y + h, (60, 80, 130, 255))
+        if m.group(1) == "gift":
+            item_box(cv, x + w / 2, y + h / 2, min(w, h) * 0.35)
+        elif m.group(1) == "accept":
+            check(cv, x, y, w, h, (90, 220, 110, 255))
+        else:
+            envelope(cv, x, y, w, h, ink)
+            if m.group(1) == "invite":
+                star(cv, x + w * 0.75, y + h * 0.25, min(w, h) * 0.2, GOLD)
+        return True
     if (set_name == "panel_01" and "select" in low) or (set_name == "lobby_02" and low == "select_bg"):
         # A selected row on a light panel (a chosen channel too): pale gold
         # under its dark text, unlike the plain rows beside it.
