@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
+#include <sstream>
 
 #include "Engine/gui/GuiQuery.h"
 #include "Engine/gui/GuiWindow.h"
@@ -121,6 +123,59 @@ class StageClubTest : public CommunityTest {
 };
 
 }  // namespace
+
+// Every button of the club screen's pages says what it does, by its text
+// or its picture (the rows, the member menu's entries and the icon cells
+// are filled as they are shown); on the leader's attribute page the
+// emblem and club attribute buttons lie clear of the own bonus's emblem,
+// its title and Buy.
+TEST_F(StageClubTest, EveryButtonOfThePagesSaysWhatItDoes) {
+  Info();
+  gui->OpenStage(GUI_STAGE_CLUB, 3);
+  for (int page : {CStageClub::PAGE_CLUB_LIST, CStageClub::PAGE_MEMBERS, CStageClub::PAGE_BOARD}) {
+    club->RequestPage(page);
+    club->Update();
+  }
+  std::istringstream tree(GuiQuery::Dump("gui_club"));
+  std::vector<std::string> blank;
+  int buttons = 0;
+  for (std::string line; std::getline(tree, line);) {
+    const size_t at = line.find_first_not_of(' '), type = line.find(" [Brel/FacButton]");
+    if (type == std::string::npos) continue;
+    const std::string name = line.substr(at, type - at);
+    // The chat lies in the club screen's information panel; its buttons are
+    // its own. The lists' sort heads lie over their columns' titles.
+    static const std::set<std::string> kSortHeads = {
+        "gui_club_memberlist_level",  "gui_club_memberlist_playername", "gui_club_memberlist_rank",
+        "gui_club_memberlist_point",  "gui_club_club_list_level",       "gui_club_club_list_clubname",
+        "gui_club_club_list_point",   "gui_club_club_list_number"};
+    if (name.rfind("gui_chat", 0) == 0 || kSortHeads.count(name) || name.find("_select") != std::string::npos || name.find("_fuction_") != std::string::npos ||
+        name.find("icon_table_check_") != std::string::npos)
+      continue;
+    ++buttons;
+    if (GuiQuery::GetText(name).empty() && GuiQuery::GetProperty(name, "NormalImage").empty()) blank.push_back(name);
+  }
+  EXPECT_GT(buttons, 60);
+  EXPECT_TRUE(blank.empty()) << ::testing::PrintToString(blank);
+  club->RequestPage(CStageClub::PAGE_ATTRIBUTES_ALL);
+  club->Update();
+  const auto rect = [](const char* name) {
+    const BRELGUI::CWindow* w = GuiQuery::FindWidget(name);
+    return w ? w->GetAbsRect() : BRELGUI::SRect{};
+  };
+  const auto apart = [](const BRELGUI::SRect& a, const BRELGUI::SRect& b) {
+    return a.x + a.w <= b.x || b.x + b.w <= a.x || a.y + a.h <= b.y || b.y + b.h <= a.y;
+  };
+  for (const char* button : {"gui_club_club_right_power_emblem", "gui_club_club_right_power_to_club"}) {
+    ASSERT_TRUE(GuiQuery::IsVisible(button)) << button;
+    EXPECT_EQ(GuiQuery::HitAtCentre(button), button);
+    for (const char* other : {"gui_club_club_right_power_player_emblem_label1",
+                              "gui_club_club_right_power_player_emblem_tital0",
+                              "gui_club_club_right_power_player_emblem_tital1", "gui_club_club_right_power_buy",
+                              "gui_coop_club_right_power_player_text_time1", "gui_coop_club_right_power_player_text_price1"})
+      EXPECT_TRUE(apart(rect(button), rect(other))) << button << " over " << other;
+  }
+}
 
 TEST_F(StageClubTest, ListsAndMembersKeepOnlyTheRecordsTheirBytesHold) {
   // Club list rows: 3 announced, 2 whole present.
