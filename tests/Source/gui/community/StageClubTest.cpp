@@ -3,6 +3,7 @@
 // page, the bounded attribute levels, uniform slots and level-up request.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
 #include <set>
 #include <sstream>
@@ -293,6 +294,8 @@ TEST_F(StageClubTest, TheMemberListPageAndItsFunctions) {
   club->OnMSG_GuildChangeMemberRankOK(0, 7002, 3);
   EXPECT_EQ(club->Members()[1].Class(), 3);
   EXPECT_EQ(gui->m_nFlags & CStageClub::kBusyBit, 0u);
+  club->Update();  // the chosen function closed the menu that lay over the rows
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_club_club_right_memberlist_function_root"));
   // A double click on an on-line member asks for the card; its answer shows the page.
   ASSERT_TRUE(GuiQuery::Click("gui_club_memberlist_02_select"));
   club->OnMSG_OnlinePlayerData(0, 0, CNetBytes{});
@@ -324,6 +327,45 @@ TEST_F(StageClubTest, TheMemberListPageAndItsFunctions) {
   EXPECT_EQ(GuiQuery::GetTextW("gui_message_text"), Text(6620));
   club->OnMSG_GuildExitOK(501, 7003, 0);
   EXPECT_EQ(club->Members().size(), 2u);
+}
+
+// The member menu opens on its own ground with its top on the clicked
+// row, beside the names, whole inside the list for the last row too.
+TEST_F(StageClubTest, TheMemberMenuOpensOnItsGroundAtTheClickedRow) {
+  Info();
+  Members(8, 8);
+  gui->OpenStage(GUI_STAGE_CLUB, 3);
+  ASSERT_TRUE(GuiQuery::Click("gui_club_club_right_lab1"));
+  club->Update();
+  const auto rect = [](const std::string& name) {
+    const BRELGUI::CWindow* w = GuiQuery::FindWidget(name);
+    return w ? w->GetAbsRect() : BRELGUI::SRect{};
+  };
+  const std::string menu = "gui_club_club_right_memberlist_function_root";
+  std::string why;
+  EXPECT_TRUE(PictureIsOpaque(GuiQuery::GetProperty(menu, "Image"), why)) << why;
+  const BRELGUI::SRect list = rect("gui_club_club_right_memberlist_root");
+  const BRELGUI::SRect names = rect("gui_club_memberlist_01_name");
+  for (int row : {2, 5, 8}) {
+    SCOPED_TRACE(row);
+    char select[40];
+    std::snprintf(select, sizeof select, "gui_club_memberlist_%02d_select", row);
+    ASSERT_TRUE(GuiQuery::Click(select, 1));
+    club->Update();
+    ASSERT_TRUE(GuiQuery::IsVisible(menu));
+    const BRELGUI::SRect m = rect(menu), r = rect(select);
+    EXPECT_NEAR(m.y, r.y, 2.0f);
+    EXPECT_GT(m.x, names.x) << "beside the names, not at the list's edge";
+    EXPECT_LE(m.y + m.h, list.y + list.h);
+    EXPECT_LE(m.x + m.w, list.x + list.w);
+    for (int k = 1; k <= 8; ++k) {
+      char entry[40];
+      std::snprintf(entry, sizeof entry, "gui_club_memberlist_fuction_%02d", k);
+      EXPECT_EQ(GuiQuery::HitAtCentre(entry), entry);
+    }
+    ASSERT_TRUE(GuiQuery::Click("gui_club_memberlist_fuction_08"));
+    club->Update();
+  }
 }
 
 TEST_F(StageClubTest, AttributeLevelsUniformSlotsAndTheLevelUpRequestStayInBounds) {
