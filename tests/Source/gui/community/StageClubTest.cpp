@@ -260,12 +260,24 @@ TEST_F(StageClubTest, TheBoardKeepsOnePlacardAndTheNotesNewestFirst) {
   EXPECT_TRUE(GuiQuery::GetTextW("gui_club_club_right_msg_normal2_msg").empty());
   EXPECT_EQ(GuiQuery::GetTextW("gui_club_club_right_msg_topmsg0"), u"placard two");
   EXPECT_EQ(GuiQuery::GetTextW("gui_club_name"), u"Lions");
-  // Writing a note sends it with kind 11; deleting a note sends its id.
+  // Editing the placard asks for it in the long editor, on its own ground,
+  // and sends kind 11; Cancel closes it.
+  std::string why;
+  ASSERT_TRUE(GuiQuery::Click("gui_club_club_right_msg_edit"));
+  club->Update();
+  EXPECT_EQ(GuiQuery::GetTextW("gui_club_club_right_msg_newmsg_title_0"), Text(6119));
+  EXPECT_TRUE(PictureIsOpaque(GuiQuery::GetProperty("gui_club_club_right_msg_newmsg_root", "Image"), why)) << why;
+  BRELGUIX::CWidget("gui_club_club_right_msg_newmsg_edit").SetTextW(u"our placard");
+  ASSERT_TRUE(GuiQuery::Click("gui_club_club_right_msg_newmsg_ok"));
+  EXPECT_EQ(client.sent.back(), "board 501 11 'our placard' 0");
+  club->Update();
+  // New message writes a note in the short editor and sends kind 12; deleting a note sends its id.
   ASSERT_TRUE(GuiQuery::Click("gui_club_club_right_msg_add"));
   club->Update();
+  EXPECT_EQ(GuiQuery::GetTextW("gui_club_club_right_msg_newmsg_title_0"), Text(6120));
   BRELGUIX::CWidget("gui_club_club_right_msg_newmsg_edit").SetTextW(u"line\nbreak");
   ASSERT_TRUE(GuiQuery::Click("gui_club_club_right_msg_newmsg_ok"));
-  EXPECT_EQ(client.sent.back(), "board 501 11 'line break' 0");
+  EXPECT_EQ(client.sent.back(), "board 501 12 'line break' 0");
   club->Update();
   EXPECT_FALSE(GuiQuery::IsVisible("gui_club_club_right_msg_newmsg_root"));
   ASSERT_TRUE(GuiQuery::Click("gui_club_club_right_msg_normal1_x"));
@@ -743,6 +755,27 @@ TEST_F(StageClubTest, IconSetsAreReleasedWhenReplacedAndOnClose) {
 // The club list tab: eight rows a page with their level, points, members
 // and emblem, paged by its buttons, sorted by its headers (the arrow on the
 // sorted column), the selected row lit.
+// The club comment's editor, opened from the club list, lies over the
+// list on its own ground: its box and buttons take the clicks, and Cancel
+// closes it.
+TEST_F(StageClubTest, TheCommentEditorLiesOverTheClubList) {
+  Info();
+  gui->OpenStage(GUI_STAGE_CLUB, 3);
+  club->RequestPage(CStageClub::PAGE_CLUB_LIST);
+  club->Update();
+  ASSERT_TRUE(GuiQuery::Click("gui_club_clublist_change"));
+  club->Update();
+  ASSERT_TRUE(GuiQuery::IsVisible("gui_club_change_club_explain_root"));
+  std::string why;
+  EXPECT_TRUE(PictureIsOpaque(GuiQuery::GetProperty("gui_club_change_club_explain_root", "Image"), why)) << why;
+  for (const char* part : {"gui_club_change_club_explain_info", "gui_club_change_club_explain_ok",
+                           "gui_club_change_club_explain_cancel"})
+    EXPECT_EQ(GuiQuery::HitAtCentre(part), part);
+  ASSERT_TRUE(GuiQuery::Click("gui_club_change_club_explain_cancel"));
+  club->Update();
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_club_change_club_explain_root"));
+}
+
 TEST_F(StageClubTest, TheClubListPagesSortsAndLightsTheSelectedRow) {
   SGuiServices icons;
   icons.LoadItemIcon = [](int32_t id, std::string& set) {
