@@ -447,6 +447,8 @@ CELL_SIZES = {("room_01", "attacker"): (128.0, 36.0), ("room_01", "helper"): (12
               # The medals, 32 x 32 wherever they show (the list's counters too).
               ("mission_01", "pai_"): (64.0, 64.0)}
 CELL_SIZES.update({("mission_09", kind): (128.0, 32.0) for kind in MISSION_KINDS})
+# The chat options' tick, 32 x 32 (its widget 22 x 17).
+CELL_SIZES[("chatting_01", "option_")] = (64.0, 64.0)
 # The chat's channel buttons, 64 x 16 (their widgets 72 x 18).
 CELL_SIZES[("roomlist_11", "chatting_")] = (128.0, 32.0)
 # The room list's mode tabs' words, 64 x 24 (their widgets 97 x 37).
@@ -1379,6 +1381,12 @@ def picture(cv, set_name, image, x, y, w, h, base):
         part_tab_icon(cv, low[len(PART_TAB_SETS[set_name]):], set_name == "change_cloth_06", x, y, w, h)
         return True
     if set_name in MENU_FACES and menu_face(cv, set_name, low, x, y, w, h):
+        return True
+    if set_name == "chatting_01" and low == "option_v":
+        # A chat option's tick, over its check box: clear round the mark.
+        for yy in range(y, y + h):
+            cv.px[(yy * cv.w + x) * 4:(yy * cv.w + x + w) * 4] = bytes(4 * w)
+        check(cv, x, y, w, h, (30, 120, 50, 255))
         return True
     m = re.match(r"^chatting_([a-z]+)_big_(normal|on)$", low)
     if set_name == "roomlist_11" and m and m.group(1) in CHAT_CHANNELS:

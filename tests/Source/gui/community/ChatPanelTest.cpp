@@ -173,6 +173,44 @@ TEST_F(ChatPanelTest, TheChannelSelectorNamesItsChannelsOverItsOwnGround) {
   }
 }
 
+// The emotion window and the options open on a ground that hides the
+// lines under them; each option names the lines it shows and ticks while
+// they show, and a click takes the tick off and puts it back.
+TEST_F(ChatPanelTest, TheEmotionsAndOptionsAreOpaqueAndTheOptionsLabelled) {
+  std::string why;
+  chat->Update();
+  ASSERT_TRUE(GuiQuery::Click("gui_chat_button_emotion"));
+  chat->Update();
+  ASSERT_TRUE(GuiQuery::IsVisible("gui_chat_emotion"));
+  EXPECT_TRUE(PictureIsOpaque(GuiQuery::GetProperty("gui_chat_emotion", "Image"), why)) << why;
+  ASSERT_TRUE(GuiQuery::Click("gui_chat_button_option"));
+  chat->Update();
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_chat_emotion"));
+  ASSERT_TRUE(GuiQuery::IsVisible("gui_chat_option"));
+  EXPECT_TRUE(PictureIsOpaque(GuiQuery::GetProperty("gui_chat_option", "Image"), why)) << why;
+  EXPECT_FALSE(GuiQuery::GetText("gui_chat_option_close").empty());
+  const char* const words[] = {"Normal", "Whisper", "Club", "Team"};  // bits 0x02, 0x08, 0x10, 0x04
+  for (int k = 1; k <= 4; ++k) {
+    SCOPED_TRACE(k);
+    const std::string tick = "gui_chat_option_v" + std::to_string(k), box = "gui_chat_option_check" + std::to_string(k);
+    EXPECT_EQ(GuiQuery::GetText("gui_chat_option_text" + std::to_string(k)), words[k - 1]);
+    std::string set, image;
+    BRELGUI::SImageRect r;
+    EXPECT_TRUE(BRELGUI::CSchemeManager::ParseImageRef(GuiQuery::GetProperty(tick, "Image"), set, image) &&
+                BRELGUI::CSchemeManager::Get().GetImage(set, image, r));
+    EXPECT_TRUE(GuiQuery::IsVisible(tick));
+    ASSERT_TRUE(GuiQuery::Click(box));
+    chat->Update();
+    EXPECT_FALSE(GuiQuery::IsVisible(tick));
+    ASSERT_TRUE(GuiQuery::Click(box));
+    chat->Update();
+    EXPECT_TRUE(GuiQuery::IsVisible(tick));
+  }
+  ASSERT_TRUE(GuiQuery::Click("gui_chat_option_close"));
+  chat->Update();
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_chat_option"));
+}
+
 TEST_F(ChatPanelTest, TypedTextsBecomeCommandsOrMessages) {
   struct Case {
     const char16_t* typed;
