@@ -9,8 +9,10 @@
 # "Club Notes" title clear of the note boxes under it, Mail, Help and Close
 # in their row under the menu bar (none of their faces over it), the
 # chat's tabs and its view inside the information panel's lower part (no
-# tabs left in the middle of the screen), and the member list's and club
-# list's column titles each on one line inside its header.
+# tabs left in the middle of the screen), the member list's and club
+# list's column titles each on one line inside its header, and on the
+# attributes tab the levels' +/- and the leader's Emblem and Club
+# attributes buttons labelled.
 #   tools/club_screen_window_job.sh <build folder>
 set -uo pipefail
 BUILD=${1:?usage: club_screen_window_job.sh <build folder>}
@@ -26,8 +28,8 @@ CONSOLE=$YB_MAIN_JOB_CONSOLE_COPY
 run_in_window
 status=$?
 collect_shots "$CONSOLE" club_screen_window
-if [ "${#shots[@]}" -lt 3 ]; then
-  echo "club screen window job: ${#shots[@]} of 3 pictures were saved" >&2
+if [ "${#shots[@]}" -lt 4 ]; then
+  echo "club screen window job: ${#shots[@]} of 4 pictures were saved" >&2
   exit 1
 fi
 # The pages' light ground over at least PERCENT of a rectangle, and a
@@ -74,6 +76,16 @@ for t in "Rank 382 80" "Club_Name 482 120" "Points 624 50" "Number 692 70"; do
   check "club list's ${name/_/ } title" dark "$x" 96 "$wd" 14
   check "club list's ${name/_/ } title on one line" "$BIN/imagecheck" --away $(gui_box "$x" 112 "$wd" 5) 0 0 0 70 99 "$f"
 done
+use_picture "${shots[3]}"
+# The attributes tab: a level's - and + (the first and the last row; grey
+# while disabled, all levels being 0) in the middle of their faces, and the
+# leader's two buttons under the expiry lines, their labels dark.
+for t in "minus0 688 110" "plus0 738 110" "minus7 688 409" "plus7 738 409"; do
+  read -r name x y <<< "$t"
+  check "attribute's $name label" gui_colour 100 100 100 70 3 "$x" "$y" 16 14
+done
+check "leader's Emblem label" dark 390 514 48 18
+check "leader's Club attributes label" dark 472 514 80 18
 for what in "${failed[@]}"; do echo "club screen window job: the picture check failed: $what" >&2; done
 [ "${#failed[@]}" -eq 0 ] && echo "club screen window job: the club screen's pages are opaque and legible" || status=1
 exit "$status"

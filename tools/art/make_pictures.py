@@ -402,6 +402,13 @@ def layout_images():
 MISSION_KINDS = ("move", "shoot", "pass", "skill", "item", "defence", "challenge")
 
 
+# The chat's channels in the channel table's order, and the word each
+# selector button shows (the normal channel is everybody's: "ALL", as its
+# own button beside the input says).
+CHAT_CHANNELS = ("normal", "team", "whisper", "club", "official", "yelling")
+CHAT_CHANNEL_WORDS = {"normal": "ALL", "yelling": "YELL"}
+
+
 # Cells the code names by completing a prefix at run time ("set:S image:" +
 # a number), which no literal shows whole.
 COMPLETED = {"practice_01": [str(d) for d in range(10)],  # the practice goal digits
@@ -409,6 +416,9 @@ COMPLETED = {"practice_01": [str(d) for d in range(10)],  # the practice goal di
              # The room's role labels: each role, chosen or not, grey while ready.
              "room_01": [r + s for r in ("attacker", "helper", "defender") for s in ("_normal", "_down")],
              "room_10": [r + s + "_gray" for r in ("attacker", "helper", "defender") for s in ("_normal", "_down")],
+             # The chat's channel selector: a button for each channel, plain
+             # and lit (its format names the channel).
+             "roomlist_11": ["chatting_%s_big_%s" % (c, k) for c in CHAT_CHANNELS for k in ("normal", "on")],
              # The quest rows' difficulty grades, level 1 to 5.
              "status_08": ["d", "c", "b", "a", "s"],
              # The club creation's step titles, the current step's and the others'.
@@ -442,6 +452,10 @@ CELL_SIZES = {("room_01", "attacker"): (128.0, 36.0), ("room_01", "helper"): (12
               # The medals, 32 x 32 wherever they show (the list's counters too).
               ("mission_01", "pai_"): (64.0, 64.0)}
 CELL_SIZES.update({("mission_09", kind): (128.0, 32.0) for kind in MISSION_KINDS})
+# The chat options' tick, 32 x 32 (its widget 22 x 17).
+CELL_SIZES[("chatting_01", "option_")] = (64.0, 64.0)
+# The chat's channel buttons, 64 x 16 (their widgets 72 x 18).
+CELL_SIZES[("roomlist_11", "chatting_")] = (128.0, 32.0)
 # The room list's mode tabs' words, 64 x 24 (their widgets 97 x 37).
 CELL_SIZES.update({("roomlist_03", "label_s_text_"): (128.0, 48.0), ("roomlist_04", "label_b_text_"): (128.0, 48.0)})
 # The room pop-ups' tabs' words, 80 x 27 (the skill tabs' widgets 107 x 36,
@@ -706,6 +720,7 @@ KEY_GLYPHS = dict(LETTERS, **{
     "F": ["11111", "10000", "10000", "11110", "10000", "10000", "10000"],
     "U": ["10001", "10001", "10001", "10001", "10001", "10001", "01110"],
     "Y": ["10001", "10001", "01010", "00100", "00100", "00100", "00100"],
+    "W": ["10001", "10001", "10001", "10101", "10101", "11011", "10001"],
     "B": ["11110", "10001", "10001", "11110", "10001", "10001", "11110"],
     "I": ["01110", "00100", "00100", "00100", "00100", "00100", "01110"],
     "M": ["10001", "11011", "10101", "10101", "10001", "10001", "10001"],
@@ -1413,6 +1428,23 @@ def picture(cv, set_name, image, x, y, w, h, base):
         return True
     if set_name in MENU_FACES and menu_face(cv, set_name, low, x, y, w, h):
         return True
+    if set_name == "chatting_01" and low == "option_v":
+        # A chat option's tick, over its check box: clear round the mark.
+        for yy in range(y, y + h):
+            cv.px[(yy * cv.w + x) * 4:(yy * cv.w + x + w) * 4] = bytes(4 * w)
+        check(cv, x, y, w, h, (30, 120, 50, 255))
+        return True
+    m = re.match(r"^chatting_([a-z]+)_big_(normal|on)$", low)
+    if set_name == "roomlist_11" and m and m.group(1) in CHAT_CHANNELS:
+        # A channel's button in the chat's selector: its word dark on a
+        # light face, the hovered one gold-framed.
+        lit = m.group(2) == "on"
+        cv.vgrad(x, y, x + w, y + h, (255, 240, 190, 255) if lit else (236, 240, 248, 255),
+                 (246, 214, 120, 255) if lit else (206, 214, 230, 255))
+        cv.frame(x, y, x + w, y + h, (190, 140, 30, 255) if lit else (50, 70, 110, 255))
+        word = CHAT_CHANNEL_WORDS.get(m.group(1), m.group(1).upper())
+        letters(cv, word, x + 3, y + 2, w - 6, h - 4, INK, KEY_GLYPHS)
+        return True
     if set_name in ("roomlist_03", "roomlist_04") and low.startswith(("label_s_text_", "label_b_text_")):
         # A mode tab's word, all at one size: dark on the plain tab's face,
         # white on a clear cell over the lit (chosen) tab's.
@@ -1519,6 +1551,43 @@ def picture(cv, set_name, image, x, y, w, h, base):
         return True
     if set_name in SLOT_SETS and low in SLOT_FACES:
         slot_face(cv, x, y, w, h, low)
+        return True
+    if set_name in ("mailbox_04", "mailbox_08") and re.match(r"^list_(un)?select0[12]$", low):
+        # A mail row's two halves under its icon and sender: plain light, or
+        # pale gold while chosen; no figure, the row's texts lie over them.
+        if low.startswith("list_select"):
+            cv.vgrad(x, y, x + w, y + h, (255, 236, 170, 255), (246, 214, 120, 255))
+        else:
+            cv.vgrad(x, y, x + w, y + h, (246, 248, 252, 255), (226, 232, 242, 255))
+        cv.rect(x, y + h - 1, x + w, y + h, (150, 160, 185, 255))
+        return True
+    m = re.match(r"^(read|get)_(normal|on|down)$", low)
+    if set_name in ("mailbox_04", "mailbox_10") and m:
+        # A row's open button: a letter on a blue face (gold while the mail
+        # is unread), lighter hovered, darker held.
+        shade = {"normal": 0, "on": 50, "down": -40}[m.group(2)]
+        base = (45, 90, 170, 255)
+        top = tuple(max(0, min(255, v + 60 + shade)) for v in base[:3]) + (255,)
+        bottom = tuple(max(0, min(255, v - 30 + shade)) for v in base[:3]) + (255,)
+        cv.vgrad(x, y, x + w, y + h, top, bottom)
+        cv.frame(x, y, x + w, y + h, GOLD if m.group(2) == "on" else (20, 20, 30, 255), 2 if m.group(2) == "on" else 1)
+        envelope(cv, x + w // 8, y + h // 8, w * 3 // 4, h * 3 // 4, GOLD if m.group(1) == "get" else WHITE)
+        return True
+    m = re.match(r"^list_icon_(message|gift|accept|invite)$", low)
+    if set_name in ("mailbox_04", "mailbox_08") and m:
+        # A row's kind: a letter, a gift, a join request to answer (a tick)
+        # or a club's invitation (a letter under a gold star); the unread
+        # ones (mailbox_04) brighter.
+        ink = GOLD if set_name == "mailbox_04" else WHITE
+        cv.rect(x, y, x + w, y + h, (60, 80, 130, 255))
+        if m.group(1) == "gift":
+            item_box(cv, x + w / 2, y + h / 2, min(w, h) * 0.35)
+        elif m.group(1) == "accept":
+            check(cv, x, y, w, h, (90, 220, 110, 255))
+        else:
+            envelope(cv, x, y, w, h, ink)
+            if m.group(1) == "invite":
+                star(cv, x + w * 0.75, y + h * 0.25, min(w, h) * 0.2, GOLD)
         return True
     if (set_name == "panel_01" and "select" in low) or (set_name == "lobby_02" and low == "select_bg"):
         # A selected row on a light panel (a chosen channel too): pale gold

@@ -8,7 +8,8 @@ binds and paints, both ways:
     written there, whole or by a format) or bound: subscribed to an event
     whose handler key the code binds (Bind("key", ...)).
 A widget the code only reaches as the parent of others counts as painted
-when the code names it. Exit status 1 with a line for each name that fails.
+when the code names it; a place that only holds widgets the code paints
+or binds (a frame their offsets are taken in) counts with them. Exit status 1 with a line for each name that fails.
     layout_names_check.py <layout.xml> <prefix> <source>... [--also <source>...]
 The sources after --also (another object that paints into the screen, the
 chat panel, say) add names written, not handler keys. <prefix> keeps the names of the screen's own (e.g. "gui_club"); names of
@@ -28,9 +29,12 @@ def main(argv):
         at = sources.index("--also")
         sources, also = sources[:at], sources[at + 1:]
     text = open(layout, encoding="utf-8").read()
-    widgets = {}
+    widgets, parents = {}, {}
     for m in re.finditer(r'<control [^>]*name="([^"]+)"[^>]*>(.*?)</control>', text, re.S):
         widgets[m.group(1)] = re.findall(r'<subscribeEvent name="[^"]+" function="([^"]+)"', m.group(2))
+        parent = re.search(r'parent="([^"]+)"', m.group(0))
+        if parent:
+            parents[m.group(1)] = parent.group(1)
     code = "\n".join(open(p, encoding="utf-8").read() for p in sources)
     keys = set(re.findall(r'Bind\("([^"]+)"', code))
     code += "\n".join(open(p, encoding="utf-8").read() for p in also)
@@ -61,14 +65,17 @@ def main(argv):
     for f, p in sorted(patterns, key=lambda x: x[0]):
         if not any(p.match(w) for w in widgets):
             problems.append("the code writes %s, which names no widget of the layout" % f)
-    for name, handlers in sorted(widgets.items()):
+    def used(name):
+        painted = name in literals or any(p.match(name) for _, p in patterns)
+        return painted or any(h in keys for h in widgets[name])
+
+    for name in sorted(widgets):
         if not name.startswith(prefix) and not name.startswith("gui_coop_club"):
             continue
-        painted = name in literals or any(p.match(name) for _, p in patterns)
-        bound = any(h in keys for h in handlers)
-        if not painted and not bound:
+        held = [w for w, p in parents.items() if p == name]
+        if not used(name) and not (held and all(used(w) for w in held)):
             problems.append("the layout's %s is neither painted nor bound by the code" % name)
-        for h in handlers:
+        for h in widgets[name]:
             if h not in keys:
                 problems.append("the layout's %s calls %s, which the code does not bind" % (name, h))
     for line in problems:

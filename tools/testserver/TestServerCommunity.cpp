@@ -435,7 +435,7 @@ bool CTestServer::OnCommunityRequest(uint16_t id, const uint8_t* body, uint32_t 
       const uint32_t chars = std::min<uint32_t>(U32At(body, length, 16), 1000);
       Note n;
       n.id = m_nextNote++;
-      n.kind = body[20] == 12 ? 1 : 0;
+      n.kind = body[20] == 11 ? 1 : 0;  // 11 the placard, 12 a note
       n.author = NameOf(me);
       n.text = TextAt(body, length, 24, chars);
       m_boards[club].push_back(n);

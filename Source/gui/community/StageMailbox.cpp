@@ -427,17 +427,22 @@ void CStageMailbox::RefreshMailList() {
       n.SetTextW(m.m_strSender);
       n.SetProperty("TextColor", "FF000000");
     }
+    // Whole names, so that the pictures' tool finds every one it must draw.
     CWidget r(read);
-    const char* set = m.m_bRead ? "set:mailbox_04 image:read_" : "set:mailbox_10 image:get_";
-    r.SetProperty("NormalImage", (std::string(set) + "normal").c_str());
-    r.SetProperty("HoverImage", (std::string(set) + "on").c_str());
-    r.SetProperty("PushedImage", (std::string(set) + "down").c_str());
-    const char* look = m.m_bRead ? "set:mailbox_08 image:list_icon_" : "set:mailbox_04 image:list_icon_";
+    r.SetProperty("NormalImage", m.m_bRead ? "set:mailbox_04 image:read_normal" : "set:mailbox_10 image:get_normal");
+    r.SetProperty("HoverImage", m.m_bRead ? "set:mailbox_04 image:read_on" : "set:mailbox_10 image:get_on");
+    r.SetProperty("PushedImage", m.m_bRead ? "set:mailbox_04 image:read_down" : "set:mailbox_10 image:get_down");
     switch (m.m_iKind) {
       case SYSTEM:
-      case PLAYER: CWidget(icon).SetProperty("Image", (std::string(look) + "message").c_str()); break;
+      case PLAYER:
+        CWidget(icon).SetProperty("Image", m.m_bRead ? "set:mailbox_08 image:list_icon_message"
+                                                     : "set:mailbox_04 image:list_icon_message");
+        break;
       case PLAYER_GIFT:
-      case SYSTEM_GIFT: CWidget(icon).SetProperty("Image", (std::string(look) + "gift").c_str()); break;
+      case SYSTEM_GIFT:
+        CWidget(icon).SetProperty("Image", m.m_bRead ? "set:mailbox_08 image:list_icon_gift"
+                                                     : "set:mailbox_04 image:list_icon_gift");
+        break;
       case CLUB_JOIN: CWidget(icon).SetProperty("Image", "set:mailbox_08 image:list_icon_accept"); break;
       case CLUB_INVITE: CWidget(icon).SetProperty("Image", "set:mailbox_08 image:list_icon_invite"); break;
       default: CWidget(icon).SetProperty("Image", "set:mailbox_08 image:list_icon_message"); break;

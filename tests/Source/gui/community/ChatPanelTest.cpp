@@ -3,6 +3,7 @@
 // formatted and routed to the views.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "Engine/gui/GuiQuery.h"
@@ -130,6 +131,85 @@ class ChatPanelTest : public CommunityTest {
 };
 
 }  // namespace
+
+// The channel selector, in every placement, lists each of its channels on
+// a picture of its own (the normal channel's reads as everybody's), over
+// a ground that hides the lines under it, and picks the clicked channel.
+TEST_F(ChatPanelTest, TheChannelSelectorNamesItsChannelsOverItsOwnGround) {
+  std::string why;
+  for (int placement : {CChatPanel::PLACE_ROOMLIST, CChatPanel::PLACE_ROOM, CChatPanel::PLACE_CLUB, CChatPanel::PLACE_ELSEWHERE}) {
+    SCOPED_TRACE(placement);
+    chat->SetPlacement(placement);
+    chat->Update();
+    ASSERT_TRUE(GuiQuery::Click("gui_chat_button_n"));
+    chat->Update();
+    ASSERT_TRUE(GuiQuery::IsVisible("gui_chat_list"));
+    EXPECT_TRUE(PictureIsOpaque(GuiQuery::GetProperty("gui_chat_list", "Image"), why)) << why;
+    std::vector<std::string> faces;
+    for (int k = 1; k <= 5; ++k) {
+      const std::string b = "gui_chat_list_" + std::to_string(k);
+      if (!GuiQuery::IsVisible(b)) continue;
+      EXPECT_EQ(GuiQuery::HitAtCentre(b), b);
+      for (const char* face : {"NormalImage", "HoverImage"}) {
+        faces.push_back(GuiQuery::GetProperty(b, face));
+        EXPECT_TRUE(PictureIsOpaque(faces.back(), why)) << b << " " << why;
+      }
+    }
+    EXPECT_GE(faces.size(), 6u);
+    EXPECT_EQ(faces.front(), "set:roomlist_11 image:chatting_normal_big_normal");
+    std::sort(faces.begin(), faces.end());
+    EXPECT_EQ(std::unique(faces.begin(), faces.end()), faces.end()) << "two channels look alike";
+    // The second button is the whisper channel's in every placement.
+    ASSERT_TRUE(GuiQuery::Click("gui_chat_list_2"));
+    chat->Update();
+    EXPECT_EQ(chat->Channel(), 3);
+    EXPECT_FALSE(GuiQuery::IsVisible("gui_chat_list"));
+    // The whisper channel's own button opens the same list; back to normal.
+    ASSERT_TRUE(GuiQuery::Click("gui_chat_button_w"));
+    chat->Update();
+    ASSERT_TRUE(GuiQuery::Click("gui_chat_list_1"));
+    chat->Update();
+    EXPECT_EQ(chat->Channel(), 1);
+  }
+}
+
+// The emotion window and the options open on a ground that hides the
+// lines under them; each option names the lines it shows and ticks while
+// they show, and a click takes the tick off and puts it back.
+TEST_F(ChatPanelTest, TheEmotionsAndOptionsAreOpaqueAndTheOptionsLabelled) {
+  std::string why;
+  chat->Update();
+  ASSERT_TRUE(GuiQuery::Click("gui_chat_button_emotion"));
+  chat->Update();
+  ASSERT_TRUE(GuiQuery::IsVisible("gui_chat_emotion"));
+  EXPECT_TRUE(PictureIsOpaque(GuiQuery::GetProperty("gui_chat_emotion", "Image"), why)) << why;
+  ASSERT_TRUE(GuiQuery::Click("gui_chat_button_option"));
+  chat->Update();
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_chat_emotion"));
+  ASSERT_TRUE(GuiQuery::IsVisible("gui_chat_option"));
+  EXPECT_TRUE(PictureIsOpaque(GuiQuery::GetProperty("gui_chat_option", "Image"), why)) << why;
+  EXPECT_FALSE(GuiQuery::GetText("gui_chat_option_close").empty());
+  const char* const words[] = {"Normal", "Whisper", "Club", "Team"};  // bits 0x02, 0x08, 0x10, 0x04
+  for (int k = 1; k <= 4; ++k) {
+    SCOPED_TRACE(k);
+    const std::string tick = "gui_chat_option_v" + std::to_string(k), box = "gui_chat_option_check" + std::to_string(k);
+    EXPECT_EQ(GuiQuery::GetText("gui_chat_option_text" + std::to_string(k)), words[k - 1]);
+    std::string set, image;
+    BRELGUI::SImageRect r;
+    EXPECT_TRUE(BRELGUI::CSchemeManager::ParseImageRef(GuiQuery::GetProperty(tick, "Image"), set, image) &&
+                BRELGUI::CSchemeManager::Get().GetImage(set, image, r));
+    EXPECT_TRUE(GuiQuery::IsVisible(tick));
+    ASSERT_TRUE(GuiQuery::Click(box));
+    chat->Update();
+    EXPECT_FALSE(GuiQuery::IsVisible(tick));
+    ASSERT_TRUE(GuiQuery::Click(box));
+    chat->Update();
+    EXPECT_TRUE(GuiQuery::IsVisible(tick));
+  }
+  ASSERT_TRUE(GuiQuery::Click("gui_chat_option_close"));
+  chat->Update();
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_chat_option"));
+}
 
 TEST_F(ChatPanelTest, TypedTextsBecomeCommandsOrMessages) {
   struct Case {

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "Engine/gui/GuiScheme.h"
+#include "Engine/render/ImageFile.h"
 #include "Platform/ByteOrder.h"
 #include "Platform/ResourceLibrary.h"
 #include "Source/gui/GuiStateFixture.h"
@@ -75,3 +77,25 @@ struct CLookResolver : IGuiFigureResources {
   const SItemRecord* FindItem(uint32_t) override { return nullptr; }
   BrelShaderPtr ApplySkin(BrelNode&, const std::vector<SSkinRole>&) override { return BrelShaderPtr(); }
 };
+
+// Whether an image reference names a cell of a shipped image set with no
+// see-through pixel (a pop-up's ground that hides what lies under it).
+inline bool PictureIsOpaque(const std::string& ref, std::string& why) {
+  std::string set, image;
+  BRELGUI::SImageRect r;
+  if (!BRELGUI::CSchemeManager::ParseImageRef(ref, set, image) || !BRELGUI::CSchemeManager::Get().GetImage(set, image, r)) {
+    why = "\"" + ref + "\" is in no image set";
+    return false;
+  }
+  const BRELGUI::SImageset* s = BRELGUI::CSchemeManager::Get().GetImageset(set);
+  std::string folder = s && !s->folder.empty() ? s->folder : std::string("Resource/gui");
+  if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  yb::render::Image img;
+  if (!s || !yb::render::LoadImageFile(folder + "/" + s->imageFile, img, why)) return false;
+  int clear = 0;
+  for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.h) && y < img.height; ++y)
+    for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.w) && x < img.width; ++x)
+      clear += img.rgba[(static_cast<size_t>(y) * static_cast<size_t>(img.width) + static_cast<size_t>(x)) * 4 + 3] < 255;
+  why = "\"" + ref + "\" has " + std::to_string(clear) + " see-through pixels";
+  return clear == 0;
+}

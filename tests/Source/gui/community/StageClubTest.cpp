@@ -3,7 +3,10 @@
 // page, the bounded attribute levels, uniform slots and level-up request.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
+#include <set>
+#include <sstream>
 
 #include "Engine/gui/GuiQuery.h"
 #include "Engine/gui/GuiWindow.h"
@@ -122,6 +125,59 @@ class StageClubTest : public CommunityTest {
 
 }  // namespace
 
+// Every button of the club screen's pages says what it does, by its text
+// or its picture (the rows, the member menu's entries and the icon cells
+// are filled as they are shown); on the leader's attribute page the
+// emblem and club attribute buttons lie clear of the own bonus's emblem,
+// its title and Buy.
+TEST_F(StageClubTest, EveryButtonOfThePagesSaysWhatItDoes) {
+  Info();
+  gui->OpenStage(GUI_STAGE_CLUB, 3);
+  for (int page : {CStageClub::PAGE_CLUB_LIST, CStageClub::PAGE_MEMBERS, CStageClub::PAGE_BOARD}) {
+    club->RequestPage(page);
+    club->Update();
+  }
+  std::istringstream tree(GuiQuery::Dump("gui_club"));
+  std::vector<std::string> blank;
+  int buttons = 0;
+  for (std::string line; std::getline(tree, line);) {
+    const size_t at = line.find_first_not_of(' '), type = line.find(" [Brel/FacButton]");
+    if (type == std::string::npos) continue;
+    const std::string name = line.substr(at, type - at);
+    // The chat lies in the club screen's information panel; its buttons are
+    // its own. The lists' sort heads lie over their columns' titles.
+    static const std::set<std::string> kSortHeads = {
+        "gui_club_memberlist_level",  "gui_club_memberlist_playername", "gui_club_memberlist_rank",
+        "gui_club_memberlist_point",  "gui_club_club_list_level",       "gui_club_club_list_clubname",
+        "gui_club_club_list_point",   "gui_club_club_list_number"};
+    if (name.rfind("gui_chat", 0) == 0 || kSortHeads.count(name) || name.find("_select") != std::string::npos || name.find("_fuction_") != std::string::npos ||
+        name.find("icon_table_check_") != std::string::npos)
+      continue;
+    ++buttons;
+    if (GuiQuery::GetText(name).empty() && GuiQuery::GetProperty(name, "NormalImage").empty()) blank.push_back(name);
+  }
+  EXPECT_GT(buttons, 60);
+  EXPECT_TRUE(blank.empty()) << ::testing::PrintToString(blank);
+  club->RequestPage(CStageClub::PAGE_ATTRIBUTES_ALL);
+  club->Update();
+  const auto rect = [](const char* name) {
+    const BRELGUI::CWindow* w = GuiQuery::FindWidget(name);
+    return w ? w->GetAbsRect() : BRELGUI::SRect{};
+  };
+  const auto apart = [](const BRELGUI::SRect& a, const BRELGUI::SRect& b) {
+    return a.x + a.w <= b.x || b.x + b.w <= a.x || a.y + a.h <= b.y || b.y + b.h <= a.y;
+  };
+  for (const char* button : {"gui_club_club_right_power_emblem", "gui_club_club_right_power_to_club"}) {
+    ASSERT_TRUE(GuiQuery::IsVisible(button)) << button;
+    EXPECT_EQ(GuiQuery::HitAtCentre(button), button);
+    for (const char* other : {"gui_club_club_right_power_player_emblem_label1",
+                              "gui_club_club_right_power_player_emblem_tital0",
+                              "gui_club_club_right_power_player_emblem_tital1", "gui_club_club_right_power_buy",
+                              "gui_coop_club_right_power_player_text_time1", "gui_coop_club_right_power_player_text_price1"})
+      EXPECT_TRUE(apart(rect(button), rect(other))) << button << " over " << other;
+  }
+}
+
 TEST_F(StageClubTest, ListsAndMembersKeepOnlyTheRecordsTheirBytesHold) {
   // Club list rows: 3 announced, 2 whole present.
   std::vector<uint8_t> rows(2 * 188 + 50, 0);
@@ -204,12 +260,24 @@ TEST_F(StageClubTest, TheBoardKeepsOnePlacardAndTheNotesNewestFirst) {
   EXPECT_TRUE(GuiQuery::GetTextW("gui_club_club_right_msg_normal2_msg").empty());
   EXPECT_EQ(GuiQuery::GetTextW("gui_club_club_right_msg_topmsg0"), u"placard two");
   EXPECT_EQ(GuiQuery::GetTextW("gui_club_name"), u"Lions");
-  // Writing a note sends it with kind 11; deleting a note sends its id.
+  // Editing the placard asks for it in the long editor, on its own ground,
+  // and sends kind 11; Cancel closes it.
+  std::string why;
+  ASSERT_TRUE(GuiQuery::Click("gui_club_club_right_msg_edit"));
+  club->Update();
+  EXPECT_EQ(GuiQuery::GetTextW("gui_club_club_right_msg_newmsg_title_0"), Text(6119));
+  EXPECT_TRUE(PictureIsOpaque(GuiQuery::GetProperty("gui_club_club_right_msg_newmsg_root", "Image"), why)) << why;
+  BRELGUIX::CWidget("gui_club_club_right_msg_newmsg_edit").SetTextW(u"our placard");
+  ASSERT_TRUE(GuiQuery::Click("gui_club_club_right_msg_newmsg_ok"));
+  EXPECT_EQ(client.sent.back(), "board 501 11 'our placard' 0");
+  club->Update();
+  // New message writes a note in the short editor and sends kind 12; deleting a note sends its id.
   ASSERT_TRUE(GuiQuery::Click("gui_club_club_right_msg_add"));
   club->Update();
+  EXPECT_EQ(GuiQuery::GetTextW("gui_club_club_right_msg_newmsg_title_0"), Text(6120));
   BRELGUIX::CWidget("gui_club_club_right_msg_newmsg_edit").SetTextW(u"line\nbreak");
   ASSERT_TRUE(GuiQuery::Click("gui_club_club_right_msg_newmsg_ok"));
-  EXPECT_EQ(client.sent.back(), "board 501 11 'line break' 0");
+  EXPECT_EQ(client.sent.back(), "board 501 12 'line break' 0");
   club->Update();
   EXPECT_FALSE(GuiQuery::IsVisible("gui_club_club_right_msg_newmsg_root"));
   ASSERT_TRUE(GuiQuery::Click("gui_club_club_right_msg_normal1_x"));
@@ -238,6 +306,8 @@ TEST_F(StageClubTest, TheMemberListPageAndItsFunctions) {
   club->OnMSG_GuildChangeMemberRankOK(0, 7002, 3);
   EXPECT_EQ(club->Members()[1].Class(), 3);
   EXPECT_EQ(gui->m_nFlags & CStageClub::kBusyBit, 0u);
+  club->Update();  // the chosen function closed the menu that lay over the rows
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_club_club_right_memberlist_function_root"));
   // A double click on an on-line member asks for the card; its answer shows the page.
   ASSERT_TRUE(GuiQuery::Click("gui_club_memberlist_02_select"));
   club->OnMSG_OnlinePlayerData(0, 0, CNetBytes{});
@@ -269,6 +339,45 @@ TEST_F(StageClubTest, TheMemberListPageAndItsFunctions) {
   EXPECT_EQ(GuiQuery::GetTextW("gui_message_text"), Text(6620));
   club->OnMSG_GuildExitOK(501, 7003, 0);
   EXPECT_EQ(club->Members().size(), 2u);
+}
+
+// The member menu opens on its own ground with its top on the clicked
+// row, beside the names, whole inside the list for the last row too.
+TEST_F(StageClubTest, TheMemberMenuOpensOnItsGroundAtTheClickedRow) {
+  Info();
+  Members(8, 8);
+  gui->OpenStage(GUI_STAGE_CLUB, 3);
+  ASSERT_TRUE(GuiQuery::Click("gui_club_club_right_lab1"));
+  club->Update();
+  const auto rect = [](const std::string& name) {
+    const BRELGUI::CWindow* w = GuiQuery::FindWidget(name);
+    return w ? w->GetAbsRect() : BRELGUI::SRect{};
+  };
+  const std::string menu = "gui_club_club_right_memberlist_function_root";
+  std::string why;
+  EXPECT_TRUE(PictureIsOpaque(GuiQuery::GetProperty(menu, "Image"), why)) << why;
+  const BRELGUI::SRect list = rect("gui_club_club_right_memberlist_root");
+  const BRELGUI::SRect names = rect("gui_club_memberlist_01_name");
+  for (int row : {2, 5, 8}) {
+    SCOPED_TRACE(row);
+    char select[40];
+    std::snprintf(select, sizeof select, "gui_club_memberlist_%02d_select", row);
+    ASSERT_TRUE(GuiQuery::Click(select, 1));
+    club->Update();
+    ASSERT_TRUE(GuiQuery::IsVisible(menu));
+    const BRELGUI::SRect m = rect(menu), r = rect(select);
+    EXPECT_NEAR(m.y, r.y, 2.0f);
+    EXPECT_GT(m.x, names.x) << "beside the names, not at the list's edge";
+    EXPECT_LE(m.y + m.h, list.y + list.h);
+    EXPECT_LE(m.x + m.w, list.x + list.w);
+    for (int k = 1; k <= 8; ++k) {
+      char entry[40];
+      std::snprintf(entry, sizeof entry, "gui_club_memberlist_fuction_%02d", k);
+      EXPECT_EQ(GuiQuery::HitAtCentre(entry), entry);
+    }
+    ASSERT_TRUE(GuiQuery::Click("gui_club_memberlist_fuction_08"));
+    club->Update();
+  }
 }
 
 TEST_F(StageClubTest, AttributeLevelsUniformSlotsAndTheLevelUpRequestStayInBounds) {
@@ -646,6 +755,27 @@ TEST_F(StageClubTest, IconSetsAreReleasedWhenReplacedAndOnClose) {
 // The club list tab: eight rows a page with their level, points, members
 // and emblem, paged by its buttons, sorted by its headers (the arrow on the
 // sorted column), the selected row lit.
+// The club comment's editor, opened from the club list, lies over the
+// list on its own ground: its box and buttons take the clicks, and Cancel
+// closes it.
+TEST_F(StageClubTest, TheCommentEditorLiesOverTheClubList) {
+  Info();
+  gui->OpenStage(GUI_STAGE_CLUB, 3);
+  club->RequestPage(CStageClub::PAGE_CLUB_LIST);
+  club->Update();
+  ASSERT_TRUE(GuiQuery::Click("gui_club_clublist_change"));
+  club->Update();
+  ASSERT_TRUE(GuiQuery::IsVisible("gui_club_change_club_explain_root"));
+  std::string why;
+  EXPECT_TRUE(PictureIsOpaque(GuiQuery::GetProperty("gui_club_change_club_explain_root", "Image"), why)) << why;
+  for (const char* part : {"gui_club_change_club_explain_info", "gui_club_change_club_explain_ok",
+                           "gui_club_change_club_explain_cancel"})
+    EXPECT_EQ(GuiQuery::HitAtCentre(part), part);
+  ASSERT_TRUE(GuiQuery::Click("gui_club_change_club_explain_cancel"));
+  club->Update();
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_club_change_club_explain_root"));
+}
+
 TEST_F(StageClubTest, TheClubListPagesSortsAndLightsTheSelectedRow) {
   SGuiServices icons;
   icons.LoadItemIcon = [](int32_t id, std::string& set) {

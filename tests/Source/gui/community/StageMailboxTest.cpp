@@ -7,6 +7,8 @@
 #include <memory>
 
 #include "Engine/gui/GuiQuery.h"
+#include "Engine/gui/GuiScheme.h"
+#include "Engine/gui/GuiSystem.h"
 #include "Platform/TextConvert.h"
 #include "Source/gui/community/CommunityFixture.h"
 #include "gui/community/StageFriendList.h"
@@ -146,6 +148,53 @@ TEST_F(StageMailboxTest, TheMailMessagesTextsStayWithinTheirFields) {
   mailbox->OnMSG_ClubCommand(72, 501, 8, u"Bob", u"4", "2009-1-1 1:1:1", u"join us");
   ASSERT_EQ(mailbox->ClubMails().size(), 1u);
   EXPECT_EQ(mailbox->ClubMails().front().m_iKind, CStageMailbox::CLUB_INVITE);
+}
+
+// A listed row is drawn from pictures the shipped image sets hold (an
+// invitation read as it comes, an unread player mail), and a double click
+// on any part of the row opens it, as the open button does.
+TEST_F(StageMailboxTest, AListedRowIsDrawnAndOpensOnADoubleClick) {
+  const auto drawn = [](const std::string& name, const char* property) {
+    const std::string ref = GuiQuery::GetProperty(name, property);
+    std::string set, image;
+    BRELGUI::SImageRect r;
+    return BRELGUI::CSchemeManager::ParseImageRef(ref, set, image) &&
+           BRELGUI::CSchemeManager::Get().GetImage(set, image, r);
+  };
+  const auto doubleClick = [](const std::string& name) {
+    float x = 0, y = 0;
+    if (!GuiQuery::GetCentre(name, x, y) || GuiQuery::HitAtCentre(name) != name) return false;
+    BRELGUI::CGuiSystem& sys = BRELGUI::CGuiSystem::Get();
+    sys.InjectMousePosition(x, y);
+    sys.InjectMouseButtonDown(0);
+    sys.InjectMouseButtonUp(0);
+    sys.InjectMouseDoubleClick(0);
+    sys.InjectMouseButtonUp(0);
+    return true;
+  };
+  Mail(41, 5, u"", 0, "2009-05-05 10:00:00");
+  // The club list is asked for again each time its page opens.
+  for (int page : {9, 0}) {
+    SCOPED_TRACE(page);
+    gui->OpenStage(GUI_STAGE_MAILBOX, page);
+    if (page == 9) mailbox->OnMSG_ClubCommand(72, 501, 8, u"Bob", u"4", "2009-1-1 1:1:1", u"join us");
+    ASSERT_TRUE(GuiQuery::IsVisible("gui_mailbox_list_read0"));
+    for (const char* face : {"NormalImage", "HoverImage", "PushedImage"})
+      EXPECT_TRUE(drawn("gui_mailbox_list_read0", face)) << face;
+    EXPECT_TRUE(drawn("gui_mailbox_list_mail0", "Image"));
+    for (const char* part : {"gui_mailbox_list_select0", "gui_mailbox_list_select0_2"})
+      EXPECT_TRUE(drawn(part, "Image")) << part;
+  }
+  gui->OpenStage(GUI_STAGE_MAILBOX, 9);
+  mailbox->OnMSG_ClubCommand(72, 501, 8, u"Bob", u"4", "2009-1-1 1:1:1", u"join us");
+  ASSERT_TRUE(doubleClick("gui_mailbox_list_select0_2"));
+  EXPECT_EQ(mailbox->Page(), 10);
+  EXPECT_EQ(GuiQuery::GetTextW("gui_mailbox_guildmail_text"), u"join us");
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_mailbox_guildmail_accept"));
+  gui->OpenStage(GUI_STAGE_MAILBOX, 0);
+  ASSERT_TRUE(doubleClick("gui_mailbox_name0_text"));
+  EXPECT_EQ(mailbox->Page(), 2);
+  EXPECT_EQ(client.sent.back(), "read 41");
 }
 
 TEST_F(StageMailboxTest, SendingAsksTheReceiversIdOnlyWhenItIsNotKnown) {
