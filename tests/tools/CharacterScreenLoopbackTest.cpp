@@ -124,6 +124,10 @@ TEST_F(CharacterScreenLoopbackTest, CharactersAreShownCreatedAndDeletedAndTheirI
 
   gui->SetStageFlag(GUI_STAGE_CHARACTER, false);  // the game goes on to the lobby
   gui->RefreshStages();
+  // and into a channel, whose room list shows the menu bar that opens the
+  // wardrobe: the lobby (its ground over the whole window) is put away.
+  gui->SetStageFlag(GUI_STAGE_LOBBY, false);
+  gui->RefreshStages();
 
   // The wardrobe: the jersey is opened, then worn.
   auto* cloth = dynamic_cast<CStageCloth*>(gui->GetStage(GUI_STAGE_CLOTH));
