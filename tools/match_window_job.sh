@@ -377,7 +377,11 @@ while IFS='|' read -r file view focus; do
     fi
     if [ $((${mine:-0} + ${theirs:-0})) -ge 6 ]; then
       kits=$((kits + 1))
-      [ "${mine:-0}" -gt "${theirs:-0}" ] && kitsRight=$((kitsRight + 1))
+      if [ "${mine:-0}" -gt "${theirs:-0}" ]; then
+        kitsRight=$((kitsRight + 1))
+      else
+        echo "$JOB: $(basename "$file"): the kit of figure $id (team $team) reads as the other team's colour" >&2
+      fi
     fi
   done
 done < <(plain | awk '/^match keys: F2 read at step/ { focus = $7 + 0 } /^screenshot: /{ f = $2; next }
@@ -420,10 +424,13 @@ echo "$JOB: the taken ball's flash shows in $takenSeen of the $taken pictures th
   [ $((10 * ballFocusIn)) -ge $((9 * ballPics)) ] && [ $((10 * ballFound)) -ge $((9 * pics)) ] || status=1
 # A label crossed by another figure's kit or a keeper's head, or one in a
 # goal's fade (which darkens a skin to the red's shade), may read as the
-# other colour: nine labels in ten, as for the kits, must show their own.
+# other colour: nine labels in ten must show their own.
 # Labels in the wrong colours fail one team's half of them, or all.
 [ "$labels" -gt 5 ] && [ $((10 * labelsRight)) -ge $((9 * labels)) ] || status=1
-[ "$kits" -gt 5 ] && [ $((10 * kitsRight)) -ge $((9 * kits)) ] || status=1
+# A kit is a small box at the body's place, which a passing figure of the
+# other team covers in a picture now and then: four in five (kits in the
+# wrong colours fail half of them, or all).
+[ "$kits" -gt 5 ] && [ $((5 * kitsRight)) -ge $((4 * kits)) ] || status=1
 # The Space taps kick: the two taps after each of the first half's runs
 # (those more than two seconds before half time, which takes play away)
 # against the kicks recorded in those runs. A tap landing between two
