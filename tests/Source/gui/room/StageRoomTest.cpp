@@ -575,10 +575,13 @@ TEST_F(RoomTest, TheRoomStaysShownAsMembersGetReadyAfterTheListHandsOver) {
   auto* list = dynamic_cast<CStageRoomlist*>(gui->GetStage(GUI_STAGE_ROOMLIST));
   ASSERT_NE(list, nullptr);
   gui->OpenStage(GUI_STAGE_ROOMLIST, 20);
+  room->EnableAutoReady(true);  // as a room match's return leaves it
   list->OnMSG_AddRoomOK(7);
   EXPECT_EQ(room->GetState(), 0);
+  EXPECT_FALSE(room->IsAutoReady());  // not before the fly-in ends
   gui->OnCameraAnimaionOver(0);
   EXPECT_EQ(room->GetState(), 3);
+  EXPECT_TRUE(room->IsAutoReady());
   EXPECT_FALSE(gui->IsStageVisible(GUI_STAGE_ROOMLIST));
   Info(7, u"Room", 6, 3, 1);
   w.Seat(0, 0, 100, 1000, u"Me", 2).captain = 1;
