@@ -204,6 +204,10 @@ TEST_F(StageMissionTest, BallInTheNetShowsTheFailedPanel) {
   for (int i = 0; i < 1500 && !(screen->Panels() & CStageMission::kFailed); ++i) Frame();
   ASSERT_TRUE(screen->Panels() & CStageMission::kFailed);
   EXPECT_TRUE(Shown("gui_mission_failed"));
+  // It says so over its two buttons.
+  EXPECT_EQ(GuiQuery::GetText("gui_mission_failed_title"), "Failed");
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_mission_failed_title"));
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_mission_failed_text"));
   EXPECT_EQ(screen->LastControlState(), 11);
   EXPECT_FALSE(screen->Panels() & CStageMission::kResult);
 }
