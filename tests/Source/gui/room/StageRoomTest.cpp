@@ -672,6 +672,39 @@ TEST_F(RoomTest, TheMenuCameraComesBackAfterARoomMatchOnly) {
   EXPECT_EQ(camera->GetMatrix().m[3][0], -40.0f);
 }
 
+// Back from a room match, the captain of a co-op room in a lobby of kind 2
+// asks for one of the co-op maps; other lobbies, a member and an empty map
+// list ask for nothing.
+TEST_F(RoomTest, ACoopCaptainBackFromAMatchDrawsTheNextMap) {
+  struct {
+    uint32_t lobby;
+    bool captain;
+    std::vector<int32_t> maps;
+    std::vector<std::string> sent;
+  } cases[] = {
+      {2, true, {5}, {"settings 5 17"}},
+      {1, true, {5}, {}},
+      {2, false, {5}, {}},
+      {2, true, {}, {}},
+  };
+  for (const auto& c : cases) {
+    EnterAsCaptain(2, 17);
+    w.slots[0].captain = c.captain ? 1 : 0;
+    room->OnRoomMemberUpdate(0);
+    w.lobbyKind = c.lobby;
+    w.coopMaps = c.maps;
+    svc.modeKind = 1;
+    room->OnMSG_GameStart(1);
+    gui->SuspendStages();
+    w.Take();
+    room->ResumeCB();
+    std::vector<std::string> sent;
+    for (const std::string& s : w.Take())
+      if (s.rfind("settings", 0) == 0) sent.push_back(s);
+    EXPECT_EQ(sent, c.sent) << "lobby " << c.lobby << (c.captain ? " captain" : " member");
+  }
+}
+
 TEST_F(RoomTest, GameInfoPanelAppliesTheCaptainsEdits) {
   EnterAsCaptain(2, 15);
   w.Take();
