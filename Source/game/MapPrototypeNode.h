@@ -32,7 +32,9 @@ class CMapPrototypeNode : public BrelNode {
     RenderPrototypeEnd(m_prototype);
     BrelNode::RenderEnd();
   }
-  bool isVisible() const override { return true; }  // never culled
+  // Never culled by the view; drawn while its render switch is on, so a
+  // script that hides its object takes it off the screen.
+  bool isVisible() const override { return IsRender(); }
   const BrelNode* GetRenderPrototype() const override { return m_prototype; }
   const BrelMat4& GetWorldMatrix() const override { return m_worldCache; }
 

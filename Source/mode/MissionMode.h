@@ -181,6 +181,14 @@ class CMissionMode : public CGameModeBase,
   // The counter is on screen: the process shows it and its HUD is up.
   bool CounterShown() const { return m_counterShown && m_hudShown != 0; }
   const SMissionLentSet& LentSet() const { return m_lent; }
+  // The mission clock's time left in frames, from the processes' start
+  // until the result is ready (it stops with the last process and stays);
+  // -1 while no clock stands.
+  int32_t ClockFrames() const {
+    const SMissionTasks& t = m_run.tasks;
+    if (t.timeTotal <= 0 || m_run.resultReady) return -1;
+    return t.timeCounted < t.timeTotal ? t.timeTotal - t.timeCounted : 0;
+  }
   int32_t ProcessHudShown() const { return m_hudShown; }
   CScriptActorSet* Objects() const { return m_objects; }
   // The players a process brings (its computer and scripted players) have

@@ -687,6 +687,7 @@ void CMatchPresentation::Frame() {
   }
   if (m_attackArrow != nullptr && w.Flow().playInput) RemoveAttackArrow();
   UpdateFlowShow();
+  UpdateMissionClock();
   UpdateCombo();
   if (!m_ended && m_mode->Phase() == kPhaseEnded) {
     m_ended = true;
@@ -769,6 +770,54 @@ void CMatchPresentation::UpdateFlowShow() {
       brelhud::SetCell(*m_countDigits[i], shown ? brelhud::SCell{39 * col, 105 + 41 * row, 39 * col + 38, 145 + 41 * row}
                                                 : brelhud::kEmptyCell);
     }
+  }
+}
+
+void CMatchPresentation::UpdateMissionClock() {
+  // The time left of a mission's processes as MM:SS.hh in the period
+  // countdown's digits, its groups at x 300, 400 and 500 along the top.
+  const auto* mission = dynamic_cast<const CMissionMode*>(m_mode);
+  const int32_t left = mission != nullptr ? mission->ClockFrames() : -1;
+  if (left < 0 && m_clock[0] == nullptr) return;
+  constexpr float kW = 38.0f, kH = 40.0f, kTop = -20.0f;
+  if (m_clock[0] == nullptr) {
+    const float groups[3] = {300.0f, 400.0f, 500.0f};
+    for (int i = 0; i < 6; ++i) {
+      // Within a group the tens stand at its place, the units one digit on.
+      const float x = groups[i / 2] + (i % 2 == 0 ? 0.0f : kW + 1.0f);
+      m_clock[i] = new Brel2DRect("MissionClock");
+      m_clock[i]->SetXY(x, kTop, x + kW, kTop - kH);
+    }
+    m_clock[6] = new Brel2DRect("MissionClock");  // ":" after the minutes
+    m_clock[6]->SetXY(groups[0] + 2 * kW, kTop, groups[0] + 3 * kW, kTop - kH);
+    m_clock[7] = new Brel2DRect("MissionClock");  // "." before the hundredths
+    m_clock[7]->SetXY(groups[2] - kW, kTop, groups[2], kTop - kH);
+    for (Brel2DRect* r : m_clock) {
+      r->SetTexture("combo_0_9.png");
+      m_hudView.AddChild(r);
+    }
+    brelhud::SetCell(*m_clock[6], brelhud::SCell{195, 146, 195 + kW, 146 + kH});
+    brelhud::SetCell(*m_clock[7], brelhud::SCell{195, 105, 233, 145});
+  }
+  const bool shown = left >= 0;
+  for (Brel2DRect* r : m_clock) r->EnableRender(shown);
+  if (shown) {
+    const int32_t fps = mission->Fps();
+    const int32_t seconds = left / fps;
+    const int32_t values[3] = {seconds / 60 % 100, seconds % 60, left % fps * 100 / fps};
+    for (int i = 0; i < 6; ++i) {
+      const int32_t v = values[i / 2];
+      const int32_t digit = i % 2 == 0 ? v / 10 % 10 : v % 10;
+      const float col = static_cast<float>(digit % 5), row = static_cast<float>(digit / 5);
+      brelhud::SetCell(*m_clock[i], brelhud::SCell{39 * col, 105 + 41 * row, 39 * col + 38, 145 + 41 * row});
+    }
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d.%02d", values[0], values[1], values[2]);
+    m_clockText = text;
+  }
+  if (shown != m_clockShown) {
+    BREL_Print("mission clock: %s %s\n", shown ? "shows" : "off at", m_clockText.c_str());
+    m_clockShown = shown;
   }
 }
 
@@ -923,6 +972,8 @@ void CMatchPresentation::End() {
   // The flow's pieces go with the HUD view's nodes below.
   m_fadeCover = nullptr;
   m_countDigits[0] = m_countDigits[1] = nullptr;
+  m_clock.fill(nullptr);
+  m_clockShown = false;
   m_restEffect = nullptr;
   m_firstKickShown = m_resultShown = false;
   m_panels.reset();

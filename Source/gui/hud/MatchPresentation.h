@@ -9,6 +9,7 @@
 #include <map>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "Engine/app/BrelEvent.h"
 #include "Engine/app/BrelTask.h"
@@ -180,6 +181,7 @@ class CMatchPresentation : public BREL_CTask, public CSingleton<CMatchPresentati
   // and count effects, the fade covers of half time and of the end, the
   // period countdown's digits and the half-time rest effect.
   void UpdateFlowShow();
+  void UpdateMissionClock();
   // The own side's result effect, when the server's result of a normal
   // match comes.
   void ShowMatchResult();
@@ -240,6 +242,11 @@ class CMatchPresentation : public BREL_CTask, public CSingleton<CMatchPresentati
   // The flow's screen pieces (children of the HUD view, freed with it).
   Brel2DRect* m_fadeCover = nullptr;
   Brel2DRect* m_countDigits[2] = {nullptr, nullptr};  // units, tens
+  // The mission clock: tens and units of the minutes, the seconds and the
+  // hundredths, then the ":" and the "." between them.
+  std::array<Brel2DRect*, 8> m_clock{};
+  bool m_clockShown = false;
+  std::string m_clockText;  // the time it shows, MM:SS.hh
   BrelEffectNode* m_restEffect = nullptr;
   bool m_firstKickShown = false;
   bool m_resultShown = false;

@@ -451,19 +451,23 @@ void CStageMission::FillResultPanel() {
   Text("gui_mission_result_text", FormatScore(o.result, m->MissionID));
   Image("gui_mission_result_pai", MedalImage(o.medal, false));
   const int32_t previous = m->Medal;
-  // A lower result is better for TYPE 1, a higher one for every other TYPE
-  // (as the medal grading); a stored best of 0 is no best yet.
-  const bool lower = m->Type == 1;
-  const float run = std::fabs(o.result), best = std::fabs(m->OwnResult);
-  const bool newBest = m->OwnResult == 0.0f || (lower ? run < best : run > best);
-  if (newBest) {
-    m->OwnResult = o.result;
-    m->Medal = o.medal;
+  // The own best: TYPE 0 keeps the higher result, TYPE 1 the lower (a
+  // stored 0 stays until the server's states replace it); other TYPEs
+  // leave the best and its widgets as they are.
+  if (m->Type == 0 || m->Type == 1) {
+    const float run = std::fabs(o.result), best = std::fabs(m->OwnResult);
+    if (m->Type == 1 ? run < best : run > best) {
+      m->OwnResult = o.result;
+      m->Medal = o.medal;
+    }
+    Image("gui_mission_result_best_pai", kEmpty);
+    Image("gui_mission_result_best_pai", MedalImage(m->Medal, false));
+    Text("gui_mission_result_best_text", FormatScore(m->OwnResult, m->MissionID));
   }
-  Image("gui_mission_result_best_pai", MedalImage(m->Medal, false));
-  Text("gui_mission_result_best_text", FormatScore(m->OwnResult, m->MissionID));
-  // A reward for a better medal than before, compared by rank.
-  const bool reward = !(!o.newRecord && m->StateReceived) && MedalRank(o.medal) > MedalRank(previous);
+  // A reward when the run's medal number is above the previous one (so a
+  // first medal always, a gold after a bronze never), and not for a run
+  // without a new record on a mission already completed.
+  const bool reward = !(!o.newRecord && m->StateReceived) && o.medal > previous;
   std::string rewardText;
   if (!reward) {
     Image("gui_mission_result_rewald", kEmpty);

@@ -365,6 +365,16 @@ void CStageRoom::ResumeCB() {
     if (m_bKickOutPending) {
       m_bKickOutPending = 0;
       OnMSG_Room_KickOut(static_cast<uint16_t>(m_nKickOutRoomId));
+    } else if (const SRoomSlot* own = OwnRecord();
+               own && own->captain && IsCoopMode(m_RoomInfo.mode) && m_pWorld->LobbyKind() == 2) {
+      // A co-op captain's room plays its next match on another of the
+      // co-op maps.
+      const std::vector<int32_t> maps = m_pWorld->MapList(4);
+      if (!maps.empty()) {
+        m_EditRoomInfo = m_RoomInfo;
+        m_EditRoomInfo.mapId = static_cast<int16_t>(maps[static_cast<size_t>(std::rand()) % maps.size()]);
+        m_pWorld->SendSettings(m_EditRoomInfo.mapId, m_EditRoomInfo.mode);
+      }
     }
     if (g_pGUISystem) g_pGUISystem->m_bReturnedFromMatch = true;
   }

@@ -21,6 +21,7 @@
 #include "gui/front/StageLobbyClient.h"
 #include "gui/front/StageLobbyHelpers.h"
 #include "gui/front/StageLogon.h"
+#include "gui/room/StageRoom.h"
 #include "gui/TipsPanel.h"
 #include "data/ChannelInfo.h"
 #include "data/GameDataManager.h"
@@ -812,6 +813,9 @@ void CStageRoomlist::OnMSG_AddRoomOK(uint32_t room) {
       SetWidgetChildrenVisible("gui_roomlist", false);
       g_pGUISystem->PlayCameraAnimation(0, "camera_create_room", true);
     }
+    // The new room counts down to its own ready only once its camera has
+    // flown in, never on a flag a previous room left on.
+    if (auto* room = dynamic_cast<CStageRoom*>(g_pGUISystem->GetStage(GUI_STAGE_ROOM))) room->EnableAutoReady(false);
   }
   SetWidgetChildrenVisible("gui_room", false);
   SetModeKind(1);

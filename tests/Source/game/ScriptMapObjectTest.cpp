@@ -57,13 +57,17 @@ TEST_F(ScriptMapObject, GateScriptOnSceneNodes) {
     set.AddExternal(a);
     flags.push_back(a);
   }
+  EXPECT_TRUE(flags[0]->isVisible());
   CMatchWorld match;
   for (int f = 0; f < 40; ++f) {
     world.ball = {-1.0f + 0.2f * static_cast<float>(f), 0.5f, 0};
     set.Step(match);
   }
-  EXPECT_FALSE(flags[0]->IsRender());  // the ball passed both
-  EXPECT_FALSE(flags[1]->IsRender());
+  // The ball passed both: hidden, and the renderer's draw test skips them.
+  for (const CScriptActor* f : flags) {
+    EXPECT_FALSE(f->IsRender());
+    EXPECT_FALSE(f->isVisible());
+  }
   EXPECT_EQ(world.Count("hit 1 2 ball"), 1);
   EXPECT_EQ(world.Count("hit 2 2 ball"), 1);
 

@@ -11,6 +11,7 @@
 #include "gui/hud/HudElements.h"
 #include "Engine/gui/GuiSystem.h"
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -167,12 +168,41 @@ TEST_F(MatchPresentationTest, MissionProcessOnTheHudBarAndCameras) {
   EXPECT_FALSE(pres.Hud()->MissionStatShown());
   mode.StepFrame(nullptr, true);
   EXPECT_EQ(scene->Cameras()->CurrentKind(), kCamMissionOrbit);  // at the coach
+  // The mission clock as the HUD draws it: its digits left to right, read
+  // back from their cells of "combo_0_9.png"; "" while none is drawn.
+  const auto clock = [&] {
+    std::vector<const Brel2DRect*> parts;
+    for (int i = 0; i < pres.HudView()->GetChildCount(); ++i)
+      if (const auto* r = dynamic_cast<const Brel2DRect*>(pres.HudView()->GetChild(i)))
+        if (r->GetName() == BrelString("MissionClock") && r->IsRender()) parts.push_back(r);
+    std::sort(parts.begin(), parts.end(), [](const Brel2DRect* a, const Brel2DRect* b) {
+      return a->GetXY().x < b->GetXY().x;
+    });
+    std::string text;
+    for (const Brel2DRect* r : parts) {
+      const brelhud::SCell c = brelhud::GetCell(*r);
+      const long x = std::lround(c.a), y = std::lround(c.b);
+      if (x >= 195) text += y >= 146 ? ':' : '.';
+      else text += static_cast<char>('0' + x / 39 + 5 * ((y - 105) / 41));
+    }
+    return text;
+  };
+  EXPECT_EQ(clock(), "");
   ASSERT_TRUE(mode.StartMission(0));
+  std::string guided;
   for (int i = 0; i < 600 && mode.ProcessState() != kProcessRunning; ++i) {
     mode.StepFrame(nullptr, true);
     pres.Frame();
+    if (mode.ProcessState() == kProcessGuide) guided = clock();
   }
   ASSERT_EQ(mode.ProcessState(), kProcessRunning);
+  // The record's 90 s stand while the coach guides, then run down.
+  EXPECT_EQ(guided, "01:30.00");
+  for (int i = 0; i < 61; ++i) {
+    mode.StepFrame(nullptr, true);
+    pres.Frame();
+  }
+  EXPECT_EQ(clock(), "01:28.98");
   EXPECT_EQ(scene->Cameras()->CurrentKind(), kCamMission);  // the process's camera
   EXPECT_TRUE(pres.Hud()->MissionStatShown());
   const std::vector<Brel2DRect*>& cells = pres.Hud()->MissionStat()->Cells();
@@ -185,8 +215,10 @@ TEST_F(MatchPresentationTest, MissionProcessOnTheHudBarAndCameras) {
   ASSERT_NE(x, nullptr);
   EXPECT_EQ(x->itemId, 1001);
   EXPECT_EQ(host.Skills(14)->At(14), nullptr);
-  pres.End();
   mode.StopMission();
+  pres.Frame();
+  EXPECT_EQ(clock(), "");  // the mission stopped: its clock goes
+  pres.End();
 }
 
 // A quest's result effects stand on the HUD view, centred at their

@@ -189,9 +189,32 @@ TEST_F(StageMissionTest, SampleMissionToTheResultPanel) {
   EXPECT_EQ(GuiQuery::GetText("gui_mission_result_rewald_text"), "800 star points");  // first medal: rewarded
   const std::string result = GuiQuery::GetText("gui_mission_result_text");
   EXPECT_EQ(result.size(), 8u);
-  EXPECT_EQ(GuiQuery::GetText("gui_mission_result_best_text"), result);  // the first best
+  // A time (TYPE 1) is better only below the stored best, and no run is
+  // below a stored 0: the best waits for the server's states.
+  EXPECT_EQ(GuiQuery::GetText("gui_mission_result_best_text"), "");
+  EXPECT_EQ(mode->Table().GetMissionById(0)->Medal, -1);
+  EXPECT_EQ(mode->Table().GetMissionById(0)->StateReceived, 1);  // completed by its reward
+}
+
+// The reward goes by the medal's number: a gold (0) after a bronze (2) earns
+// none, even as the run's time becomes the new best.
+TEST_F(StageMissionTest, AGoldRunAfterABronzeEarnsNoReward) {
+  ResultsArrive({0});  // played before: bronze in 10.00 s
+  Frame();
+  ASSERT_TRUE(screen->StartSelected(-1));
+  RunTo(kProcessRunning);
+  for (const char* f : {"flag0", "flag1", "flag2"}) BallThrough(f);
+  mode->OnMissionEvent(102, {1, 6001});
+  RunTo(kProcessResult);
+  for (int i = 0; i < 400 && !(screen->Panels() & CStageMission::kResult); ++i) Frame();
+  ASSERT_TRUE(screen->Panels() & CStageMission::kResult);
+  EXPECT_EQ(GuiQuery::GetProperty("gui_mission_result_pai", "Image"), "set:mission_01 image:pai_g_s");
+  EXPECT_EQ(GuiQuery::GetText("gui_mission_result_rewald_text"), "");
+  EXPECT_EQ(GuiQuery::GetProperty("gui_mission_result_rewald", "Image"), "set:Default image:image");
+  const std::string result = GuiQuery::GetText("gui_mission_result_text");
+  ASSERT_LT(result, "00:10.00");
+  EXPECT_EQ(GuiQuery::GetText("gui_mission_result_best_text"), result);
   EXPECT_EQ(mode->Table().GetMissionById(0)->Medal, 0);
-  EXPECT_EQ(mode->Table().GetMissionById(0)->StateReceived, 1);
 }
 
 TEST_F(StageMissionTest, BallInTheNetShowsTheFailedPanel) {
@@ -204,6 +227,10 @@ TEST_F(StageMissionTest, BallInTheNetShowsTheFailedPanel) {
   for (int i = 0; i < 1500 && !(screen->Panels() & CStageMission::kFailed); ++i) Frame();
   ASSERT_TRUE(screen->Panels() & CStageMission::kFailed);
   EXPECT_TRUE(Shown("gui_mission_failed"));
+  // It says so over its two buttons.
+  EXPECT_EQ(GuiQuery::GetText("gui_mission_failed_title"), "Failed");
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_mission_failed_title"));
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_mission_failed_text"));
   EXPECT_EQ(screen->LastControlState(), 11);
   EXPECT_FALSE(screen->Panels() & CStageMission::kResult);
 }

@@ -2,6 +2,8 @@
 // room notifications reach it as its room view, the player's clicks reach
 // it through the layout's widgets, and what it asks of the client is
 // recorded by a room world stand-in.
+#include <functional>
+
 #include "Engine/gui/GuiQuery.h"
 #include "Engine/scene/BrelNode.h"
 #include "Source/gui/GuiStateFixture.h"
@@ -573,10 +575,13 @@ TEST_F(RoomTest, TheRoomStaysShownAsMembersGetReadyAfterTheListHandsOver) {
   auto* list = dynamic_cast<CStageRoomlist*>(gui->GetStage(GUI_STAGE_ROOMLIST));
   ASSERT_NE(list, nullptr);
   gui->OpenStage(GUI_STAGE_ROOMLIST, 20);
+  room->EnableAutoReady(true);  // as a room match's return leaves it
   list->OnMSG_AddRoomOK(7);
   EXPECT_EQ(room->GetState(), 0);
+  EXPECT_FALSE(room->IsAutoReady());  // not before the fly-in ends
   gui->OnCameraAnimaionOver(0);
   EXPECT_EQ(room->GetState(), 3);
+  EXPECT_TRUE(room->IsAutoReady());
   EXPECT_FALSE(gui->IsStageVisible(GUI_STAGE_ROOMLIST));
   Info(7, u"Room", 6, 3, 1);
   w.Seat(0, 0, 100, 1000, u"Me", 2).captain = 1;
@@ -667,6 +672,39 @@ TEST_F(RoomTest, TheMenuCameraComesBackAfterARoomMatchOnly) {
   EXPECT_EQ(camera->GetMatrix().m[3][0], -40.0f);
 }
 
+// Back from a room match, the captain of a co-op room in a lobby of kind 2
+// asks for one of the co-op maps; other lobbies, a member and an empty map
+// list ask for nothing.
+TEST_F(RoomTest, ACoopCaptainBackFromAMatchDrawsTheNextMap) {
+  struct {
+    uint32_t lobby;
+    bool captain;
+    std::vector<int32_t> maps;
+    std::vector<std::string> sent;
+  } cases[] = {
+      {2, true, {5}, {"settings 5 17"}},
+      {1, true, {5}, {}},
+      {2, false, {5}, {}},
+      {2, true, {}, {}},
+  };
+  for (const auto& c : cases) {
+    EnterAsCaptain(2, 17);
+    w.slots[0].captain = c.captain ? 1 : 0;
+    room->OnRoomMemberUpdate(0);
+    w.lobbyKind = c.lobby;
+    w.coopMaps = c.maps;
+    svc.modeKind = 1;
+    room->OnMSG_GameStart(1);
+    gui->SuspendStages();
+    w.Take();
+    room->ResumeCB();
+    std::vector<std::string> sent;
+    for (const std::string& s : w.Take())
+      if (s.rfind("settings", 0) == 0) sent.push_back(s);
+    EXPECT_EQ(sent, c.sent) << "lobby " << c.lobby << (c.captain ? " captain" : " member");
+  }
+}
+
 TEST_F(RoomTest, GameInfoPanelAppliesTheCaptainsEdits) {
   EnterAsCaptain(2, 15);
   w.Take();
@@ -702,6 +740,52 @@ TEST_F(RoomTest, GameInfoPanelAppliesTheCaptainsEdits) {
   EXPECT_FALSE(GuiQuery::IsVisible("gui_room_gi"));
   for (const char* picker : {"gui_room_role_ground", "gui_room_role_button_defender"})
     EXPECT_TRUE(GuiQuery::IsVisible(picker)) << picker;
+}
+
+// The settings panel as the captain of an Item room sees it: every label
+// fits its own widget, so no arrow's text runs over the mode or the map.
+TEST_F(RoomTest, TheSettingsPanelsLabelsFitTheirWidgets) {
+  EnterAsCaptain(4, 2);
+  ASSERT_TRUE(GuiQuery::Click("gui_room_main_info"));
+  const BRELGUI::CWindow* panel = GuiQuery::FindWidget("gui_room_gi");
+  ASSERT_NE(panel, nullptr);
+  const BRELGUI::SRect box = panel->GetAbsRect();
+  int measured = 0;
+  std::function<void(const BRELGUI::CWindow&)> check = [&](const BRELGUI::CWindow& w) {
+    for (size_t i = 0; i < w.GetChildCount(); ++i) {
+      const BRELGUI::CWindow& c = *w.GetChildAt(i);
+      if (!c.IsVisible()) continue;
+      const BRELGUI::SRect r = c.GetAbsRect();
+      EXPECT_LE(r.x + r.w, box.x + box.w + 0.5f) << c.GetName() << " reaches past the panel";
+      if (!c.GetText().empty()) {
+        ++measured;
+        EXPECT_LE(c.GetTextExtent(), c.GetTextArea().w) << c.GetName();
+      }
+      check(c);
+    }
+  };
+  check(*panel);
+  EXPECT_GE(measured, 7);  // four arrows, random, apply, close
+  EXPECT_GT(GuiQuery::FindWidget("gui_room_gi_mode_l")->GetTextExtent(), 20.0f);
+}
+
+// The start hint under a captain's disabled Start never names a button the
+// room does not show: an Item room has no computer players to add.
+TEST_F(RoomTest, TheStartHintNamesOnlyShownButtons) {
+  for (uint16_t mode : {1, 2, 3, 17}) {
+    EnterAsCaptain(4, mode);
+    ASSERT_TRUE(GuiQuery::IsVisible("gui_room_start_wait_players")) << mode;
+    const std::string hint = GuiQuery::GetText("gui_room_start_wait_players");
+    const BRELGUI::CWindow* bar = GuiQuery::FindWidget("gui_room_main");
+    ASSERT_NE(bar, nullptr);
+    for (size_t i = 0; i < bar->GetChildCount(); ++i) {
+      const BRELGUI::CWindow& b = *bar->GetChildAt(i);
+      const std::string label = GuiQuery::GetText(b.GetName());
+      if (!label.empty() && !b.IsVisible()) {
+        EXPECT_EQ(hint.find(label), std::string::npos) << "mode " << mode << " names hidden " << b.GetName();
+      }
+    }
+  }
 }
 
 TEST_F(RoomTest, RoleButtonsAndThePlayerInfoPanel) {
