@@ -44,7 +44,9 @@ sed 's/<[^>]*>//g; s/&quot;/"/g; s/&amp;/\&/g' "$CONSOLE" |
 # and its ground over the whole window, so the character screen it opens
 # over (its info panel's edge at 724, 100) stays out of sight; the room's
 # clothes, skills and items pop-ups clear of the own figure's red shirt
-# (316, 226, 48 x 40).
+# (316, 226, 48 x 40); the words (white) on the wardrobe's status bar of
+# the selected piece (200, 378, 64 x 24) and on the backpack's plate of the
+# selected ticket's state (288, 467, 56 x 45).
 picture() { ls "$OUT"/[0-9][0-9]_"$1".jpg 2>/dev/null | head -1; }
 if [ -n "$(picture lobby)" ]; then
   use_picture "$(picture lobby)"
@@ -57,6 +59,14 @@ for popup in clothes skills items; do
   use_picture "$(picture room_$popup)"
   check "the own figure beside the $popup pop-up" gui_colour 200 40 40 50 200 316 226 48 40
 done
+if [ -n "$(picture wardrobe)" ]; then
+  use_picture "$(picture wardrobe)"
+  check "the words on the wardrobe's status bar" gui_colour 255 255 255 40 $((w * h / 10000)) 200 378 64 24
+fi
+if [ -n "$(picture backpack)" ]; then
+  use_picture "$(picture backpack)"
+  check "the words on the backpack's ticket plate" gui_colour 255 255 255 40 $((w * h / 10000)) 288 467 56 45
+fi
 for what in "${failed[@]}"; do echo "screen walk job: the picture check failed: $what" >&2; status=1; done
 walked=$(sed 's/<[^>]*>//g' "$CONSOLE" | grep -c '^screen walk [^:]*: [0-9]* clickable widgets')
 echo "screen walk job: $walked screens walked, $(wc -l < "$OUT/findings.txt") findings, ${#shots[@]} pictures in $OUT"

@@ -9,7 +9,8 @@
 # figure's trousers as on its top in the wardrobe before and after the
 # backpack, and in the backpack; on the wardrobe the menu bar whole above
 # its panel, the shown part tab's gold picture face and the tracksuit's
-# icon in its worn slot.
+# icon in its worn slot; on the backpack the menu bar's "Star points"
+# caption on its dark plate over the light panel.
 #   tools/wear_window_job.sh <build folder>
 set -uo pipefail
 BUILD=${1:?usage: wear_window_job.sh <build folder>}
@@ -48,6 +49,10 @@ for k in 1 3; do
   check "the wardrobe's shown tab on gold ($f)" "$BIN/imagecheck" --near $(gui_box 196 44 10 28) 200 175 85 45 60 "$f"
   check "the tracksuit's icon in its worn slot ($f)" gui_colour 255 255 255 40 $((w * h / 4800)) 152 81 56 51
 done
+# The caption above the big star lies over the backpack's light panel: its
+# dark plate shows round its pale words.
+use_picture "${shots[2]}"
+check "the star points caption's dark plate over the backpack ($f)" "$BIN/imagecheck" --near $(gui_box 336 531 60 18) 24 32 56 40 50 "$f"
 if [ "${#failed[@]}" -gt 0 ]; then
   printf '%s: not seen: %s\n' "$JOB" "${failed[@]}" >&2
   exit 1

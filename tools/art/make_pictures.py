@@ -488,6 +488,23 @@ CELL_SIZES.update({("change_cloth_10", "wrap"): (84.0, 84.0)})
 # The lobby's load lights, light_00 to light_10 (a channel's fill in
 # tenths; the code names up to 20), one widget of 46 x 25.
 CELL_SIZES.update({("lobby_02", "light_"): (96.0, 48.0)})
+# The words of an item's state: the backpack ticket box's plate (its
+# widget 56 x 45) and the wardrobe's status bar (64 x 24), drawn at twice
+# their widgets' size so the words stay sharp. The states' words are the
+# item tooltip's ("Normal", "Wrapped", "Using", "Worn Out"); the rarities
+# are named by their degree, the set mark as a set.
+STATE_WORDS = {("actioncoach_02", "mod_notuse"): ("NORMAL", (60, 130, 80, 255)),
+               ("actioncoach_02", "mod_using"): ("USING", (40, 110, 190, 255)),
+               ("actioncoach_02", "mod_overdue"): ("WORN OUT", (160, 55, 45, 255)),
+               ("change_cloth_08", "normal"): ("NORMAL", (85, 100, 135, 255)),
+               ("change_cloth_08", "wrapped"): ("WRAPPED", (150, 100, 50, 255)),
+               ("change_cloth_08", "wornout"): ("WORN OUT", (160, 55, 45, 255)),
+               ("change_cloth_08", "rare"): ("RARE", (40, 135, 70, 255)),
+               ("change_cloth_11", "very"): ("VERY RARE", (45, 85, 185, 255)),
+               ("change_cloth_08", "extra"): ("EXTRA RARE", (135, 55, 165, 255)),
+               ("change_cloth_11", "set"): ("SET", (195, 120, 25, 255))}
+CELL_SIZES.update({k: (224.0, 180.0) if k[0] == "actioncoach_02" else (256.0, 96.0) for k in STATE_WORDS})
+WIDE_CELLS.update(STATE_WORDS)
 # The menu bar's figures, one digit a widget of 16 x 24.
 CELL_SIZES.update({("menu_01", str(d)): (32.0, 48.0) for d in range(10)})
 # The signs before them (coin, full star, empty-star box), drawn as signs.
@@ -547,6 +564,24 @@ def slot_face(cv, x, y, w, h, state):
                 if 0 <= k + j < w:
                     cv.put(x + k + j, y + j, (120, 120, 128, 255))
     cv.frame(x, y, x + w, y + h, rim, t)
+
+
+def word_plate(cv, x, y, w, h, text, face):
+    """A state's words in white on its coloured face, as large as they fit
+    inside its rim (letter blocks of 3 texels at most): on one line, or
+    one word a line when that is larger."""
+    cv.vgrad(x, y, x + w, y + h, tuple(min(255, v + 40) for v in face[:3]) + (255,), face)
+    cv.frame(x, y, x + w, y + h, tuple(v // 3 for v in face[:3]) + (255,), 1)
+
+    def fits(lines, p):
+        return max(p * (6 * len(l) - 1) for l in lines) <= w - 4 and p * (8 * len(lines) - 1) <= h - 4
+    px, lines = next((p, ls) for p in (3, 2, 1) for ls in ([text], text.split(" ")) if fits(ls, p))
+    # letters() centres a line in its box: a box one letter space wider and
+    # one line high puts it px // 2 to the right and down of the box's corner.
+    top = y + (h - (8 * len(lines) - 1) * px) // 2 - px // 2
+    for k, line in enumerate(lines):
+        bw = px * (6 * len(line) - 1)
+        letters(cv, line, x + (w - bw) // 2 - px // 2, top + 8 * px * k, bw + px, 8 * px, WHITE, KEY_GLYPHS)
 
 
 def colour_of(name):
@@ -1546,6 +1581,9 @@ def picture(cv, set_name, image, x, y, w, h, base):
     if set_name == "result_10" and low.startswith("ring"):
         star_ring(cv, int(low[4:]), x, y, w, h)
         return True
+    if (set_name, image) in STATE_WORDS:
+        word_plate(cv, x, y, w, h, *STATE_WORDS[(set_name, image)])
+        return True
     if (set_name, low) in SEE_THROUGH_FRAMES:
         see_through_frame(cv, x, y, w, h, *SEE_THROUGH_FRAMES[(set_name, low)])
         return True
@@ -1924,6 +1962,7 @@ def image_sets():
             ch = max(8, min(64, int(h) // 2 or 16))
             if any(name == s and image.startswith(prefix) for s, prefix in WIDE_CELLS):
                 cw = max(8, min(128, int(w) // 2 or 16))
+                ch = max(8, min(128, int(h) // 2 or 16))
             if name in MENU_FACES and image.rpartition("_")[2] in MENU_STATES:
                 # Small buttons with icons: drawn at their own size.
                 cw, ch = max(8, min(64, int(round(w)))), max(8, min(64, int(round(h))))

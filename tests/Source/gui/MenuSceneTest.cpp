@@ -3,6 +3,7 @@
 // that can be picked, and item previews wear their item's textures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 
@@ -214,6 +215,64 @@ TEST_F(MenuSceneTest, ShopScreensTurnTheSelectedItemBesideTheirTurntableNode) {
   }
   // Each turntable left the scene with its preview's group.
   EXPECT_EQ(figures.refs[1201], 0);
+}
+
+// Seen from where the show camera's move ends, the shop screens' turning
+// item stands beside the figure and clear of the screens' panels: its
+// turning box (1 m wide, as long as a pair of boots' preview, 0.8 m high
+// round its node) meets neither the figure's (0.9 m wide, 1.8 m high from
+// its feet) nor a panel widget.
+TEST_F(MenuSceneTest, TheTurningItemStandsClearOfTheFigureAndTheShopPanels) {
+  CGUICamera* cam = gui->GetCamera(2);
+  const auto frame = [&] {
+    gui->MainCB();
+    gui->GetScene()->Update(1.0f / 60.0f, false, true);
+  };
+  for (int i = 0; i < 400 && (i < 2 || cam->IsBusy()); ++i) frame();
+  gui->PlayCameraAnimation(2, "camera_show", true);
+  for (int i = 0; i < 400 && (i < 2 || cam->IsBusy()); ++i) frame();
+  frame();
+  struct Box {
+    float x0, y0, x1, y1;  // GUI pixels of the 800 x 600 layout
+  };
+  // The GUI box of a world box round a point, seen from the show camera.
+  const auto shown = [&](const BrelVec3& at, float left, float right, float down, float up) {
+    Box b{1e9f, 1e9f, -1e9f, -1e9f};
+    for (float dx : {left, right})
+      for (float dy : {down, up}) {
+        const BrelVec4 v = cam->GetViewProjection().Transform(BrelVec4(at + BrelVec3(dx, dy, 0.0f), 1.0f));
+        const float gx = (v.x / v.w + 1.0f) * 400.0f, gy = (1.0f - v.y / v.w) * 300.0f;
+        b = {std::min(b.x0, gx), std::min(b.y0, gy), std::max(b.x1, gx), std::max(b.y1, gy)};
+      }
+    return b;
+  };
+  const auto meet = [](const Box& a, const Box& b) { return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1; };
+  for (const auto& [slot, node] : {std::pair{GUI_STAGE_COMMON_SHOP, "show_shop_node"}, std::pair{GUI_STAGE_BACKPACK, "show_node"},
+                                   std::pair{GUI_STAGE_ITEMSTORE, "show_node"}, std::pair{GUI_STAGE_CLOTH, "show_node"}}) {
+    SCOPED_TRACE(node);
+    CStage* stage = gui->GetStage(slot);
+    BrelNode* item = stage_model::FindSceneNode(*stage, node);
+    BrelNode* figure = stage_model::FindSceneNode(*stage, "player_shop_node");
+    ASSERT_NE(item, nullptr);
+    ASSERT_NE(figure, nullptr);
+    const Box turning = shown(item->ComputeWorldMatrix().GetTranslation(), -0.5f, 0.5f, -0.4f, 0.4f);
+    const Box body = shown(figure->ComputeWorldMatrix().GetTranslation(), -0.45f, 0.45f, 0.0f, 1.8f);
+    EXPECT_FALSE(meet(turning, body)) << "item " << turning.x0 << "-" << turning.x1 << ", figure " << body.x0 << "-" << body.x1;
+    EXPECT_TRUE(turning.x0 >= 0 && turning.y0 >= 0 && turning.x1 <= 800 && turning.y1 <= 600);
+  }
+  // The shop scene's panels: the item shop's try slots, its buttons beside
+  // them and its money button, the backpack's, the wardrobe's and the item
+  // store's grounds and cells, the menu bar's row.
+  const Box turning = shown(stage_model::FindSceneNode(*gui->GetStage(GUI_STAGE_BACKPACK), "show_node")->ComputeWorldMatrix().GetTranslation(),
+                            -0.5f, 0.5f, -0.4f, 0.4f);
+  for (const char* w : {"common_shop_say_select0", "common_shop_say_select6", "common_shop_BuyAll", "common_shop_G",
+                        "common_shop_money", "backpack_ground", "gui_cloth_kuang_gui_cloth_temp", "itemstore_select1",
+                        "itemstore_big_blue_scrollbar", "gui_menu_button"}) {
+    const BRELGUI::CWindow* widget = GuiQuery::FindWidget(w);
+    ASSERT_NE(widget, nullptr) << w;
+    const BRELGUI::SRect r = widget->GetAbsRect();
+    EXPECT_FALSE(meet(turning, Box{r.x, r.y, r.x + r.w, r.y + r.h})) << w;
+  }
 }
 
 // The menu camera follows its node's move frame by frame; what the scene

@@ -203,6 +203,40 @@ TEST_F(StageClothTest, InfoPanelTimeTextMarksAndButtons) {
   EXPECT_EQ(GuiQuery::GetProperty("gui_cloth_sx_02", "Image"), "set:change_cloth_14 image:040");
 }
 
+// The info panel's status bar names the selected piece's state or rarity
+// in words: each a picture of its own, drawn at the bar's size.
+TEST_F(StageClothTest, TheStatusBarShowsEachStateAndRarityInAPictureOfItsOwn) {
+  AddItem(1002, 2);
+  Bonus(1, 25, 3, 1);
+  Bonus(2, 41, 4, 2);
+  Bonus(3, 52, 5, 2);
+  const struct {
+    bool opened, wornOut, set;
+    std::vector<uint16_t> bonuses;
+    const char* status;
+  } cases[] = {
+      {true, false, false, {}, "set:change_cloth_08 image:normal"},
+      {false, false, false, {}, "set:change_cloth_08 image:wrapped"},
+      {true, true, false, {}, "set:change_cloth_08 image:wornout"},
+      {true, false, false, {1}, "set:change_cloth_08 image:rare"},
+      {true, false, false, {1, 2}, "set:change_cloth_11 image:very"},
+      {true, false, false, {1, 2, 3}, "set:change_cloth_08 image:extra"},
+      {true, false, true, {}, "set:change_cloth_11 image:set"},
+  };
+  std::map<std::string, std::string> shownBy;  // a picture's pixels -> the status first showing them
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.status);
+    SInventoryItem& item = Piece(1, 1002, 2, 100, c.opened);
+    item.m_aBlock[32] = c.wornOut;
+    if (c.set) item.SetKindLetter('d');
+    item.m_setAttributes = std::set<uint16_t>(c.bonuses.begin(), c.bonuses.end());
+    Open();
+    EXPECT_EQ(GuiQuery::GetProperty("gui_cloth_object_status", "Image"), c.status);
+    ExpectOwnPictureAtItsSize("gui_cloth_object_status", c.status, shownBy);
+    screen->SetState(4);
+  }
+}
+
 TEST_F(StageClothTest, RightButtonActsOnTheCellBySexRulesAndState) {
   AddItem(2001, 2, 0, {}, 2);  // girls only
   AddItem(2002, 2);            // either sex

@@ -1,16 +1,69 @@
 #pragma once
 // What the shop screens' tests share: a recorded item client, a data
 // manager with a few items and prices, and the current character.
+#include <cmath>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "Source/gui/GuiStateFixture.h"
+#include "Engine/gui/GuiQuery.h"
+#include "Engine/gui/GuiScheme.h"
+#include "Engine/gui/GuiWindow.h"
+#include "Engine/render/ImageFile.h"
 #include "Platform/ByteOrder.h"
 #include "data/GameDataManager.h"
 #include "gui/shop/ShopCommon.h"
 #include "net/client/ScreenInterfaces.h"
+
+// The pixels of the shipped picture a widget shows, which must be drawn at
+// least as fine as the widget shows it on the 800 x 600 GUI and in its
+// shape (words in it would be blurred or squeezed otherwise); empty with
+// why when it is not.
+inline std::string PictureShownAtItsSize(const std::string& widget, std::string& why) {
+  const std::string ref = GuiQuery::GetProperty(widget, "Image");
+  std::string set, image;
+  BRELGUI::SImageRect cell;
+  const BRELGUI::CWindow* w = GuiQuery::FindWidget(widget);
+  if (!w || !BRELGUI::CSchemeManager::ParseImageRef(ref, set, image) ||
+      !BRELGUI::CSchemeManager::Get().GetImage(set, image, cell)) {
+    why = widget + ": \"" + ref + "\" is in no image set";
+    return {};
+  }
+  const BRELGUI::SRect r = w->GetAbsRect();
+  if (cell.w < r.w - 0.5f || cell.h < r.h - 0.5f || std::abs(cell.w / cell.h - r.w / r.h) > 0.1f * r.w / r.h) {
+    why = widget + ": " + ref + " is " + std::to_string(cell.w) + " x " + std::to_string(cell.h) + ", shown " +
+          std::to_string(r.w) + " x " + std::to_string(r.h);
+    return {};
+  }
+  const BRELGUI::SImageset* s = BRELGUI::CSchemeManager::Get().GetImageset(set);
+  std::string folder = s->folder;
+  if (!folder.empty() && folder.back() != '/') folder += '/';
+  yb::render::Image img;
+  if (!yb::render::LoadImageFile(folder + s->imageFile, img, why)) return {};
+  if (cell.x + cell.w > static_cast<float>(img.width) || cell.y + cell.h > static_cast<float>(img.height)) {
+    why = widget + ": " + ref + " lies outside its picture";
+    return {};
+  }
+  std::string pixels;
+  for (int y = static_cast<int>(cell.y); y < static_cast<int>(cell.y + cell.h); ++y)
+    pixels.append(reinterpret_cast<const char*>(img.rgba.data()) + (static_cast<size_t>(y) * img.width + static_cast<size_t>(cell.x)) * 4,
+                  static_cast<size_t>(cell.w) * 4);
+  return pixels;
+}
+
+// The widget's picture shown at its size and unlike each one noted in
+// shownBy (pixels -> what showed them) before; noted as `what`.
+inline void ExpectOwnPictureAtItsSize(const std::string& widget, const std::string& what,
+                                      std::map<std::string, std::string>& shownBy) {
+  std::string why;
+  const std::string pixels = PictureShownAtItsSize(widget, why);
+  EXPECT_FALSE(pixels.empty()) << why;
+  if (pixels.empty()) return;
+  const auto [first, fresh] = shownBy.emplace(pixels, what);
+  EXPECT_TRUE(fresh) << what << " is drawn as " << first->second;
+}
 
 struct CShopRecorder : IShopClient {
   std::vector<std::string> sent;

@@ -2,6 +2,7 @@
 // a recorded client: bag keys, the carry slots and the two compound moves,
 // painting, and using items of each effect kind.
 #include <functional>
+#include <map>
 
 #include "Engine/gui/BrelGuiX.h"
 #include "Engine/gui/GuiQuery.h"
@@ -176,6 +177,31 @@ TEST_F(StageBackpackTest, CellsShowCountsAsTwoDigitsAndTicketsTheirState) {
   EXPECT_EQ(CStageBackpack::FormatDuration(t, static_cast<int64_t>((40000.0 - 25569.0) * 86400) + 3 * 86400 + 5000), "27/30");
   t.m_aBlock[32] = 1;
   EXPECT_EQ(CStageBackpack::FormatDuration(t, 0), "0/30");
+}
+
+// The ticket box's plate says the selected ticket's state in words: each
+// state a picture of its own, drawn at the plate's size.
+TEST_F(StageBackpackTest, TheTicketBoxsPlateShowsEachStateInAPictureOfItsOwn) {
+  AddItem(9001, 16);
+  Own(1, 9001, 16, 100);
+  SInventoryItem& ticket = Me().m_mapInventory[1];
+  const struct {
+    uint8_t overdue, inUse;
+    const char* image;
+  } cases[] = {{0, 0, "set:actioncoach_02 image:mod_notuse"},
+               {0, 1, "set:actioncoach_02 image:mod_using"},
+               {1, 1, "set:actioncoach_02 image:mod_overdue"}};
+  std::map<std::string, std::string> shownBy;  // a picture's pixels -> the state first showing them
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.image);
+    ticket.m_aBlock[32] = c.overdue;
+    ticket.m_aBlock[36] = c.inUse;
+    Open();  // on the tickets' tab, the only one holding an item, the ticket selected
+    EXPECT_TRUE(GuiQuery::IsVisible("backpack_ticket_mod"));
+    EXPECT_EQ(GuiQuery::GetProperty("backpack_ticket_mod", "Image"), c.image);
+    ExpectOwnPictureAtItsSize("backpack_ticket_mod", c.image, shownBy);
+    screen->SetState(4);
+  }
 }
 
 // The same start date, nine hours ahead of UTC, began nine hours earlier:
