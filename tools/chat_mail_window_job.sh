@@ -6,7 +6,8 @@
 # another character's line (the function list opens on it), clicks the
 # input (the list closes) and the menu bar's mail button, with Print
 # Screen once the console shows each pop-up or the rows; then it opens the
-# first mail. Success: the console lines of chat_mail_window.wants; in the
+# first mail, goes back to the list, closes the mailbox, clicks the room
+# list's ground and pictures the room list again. Success: the console lines of chat_mail_window.wants; in the
 # pictures, inside the boxes the console gives for the pop-ups: each of
 # the channel list's four buttons its word's dark ink on its light face
 # and the fifth place empty; the first and the last faces of the emotion
@@ -14,13 +15,16 @@
 # the five functions' word on its face and the ground's lower half under
 # the fifth; in the mailbox the three rows' senders (dark, the system
 # mail's orange), the unread row's gold letters, the read rows' white ones
-# and no fourth row.
+# and no fourth row; back on the room list the chat's view still over it
+# with the other character's line.
 #   tools/chat_mail_window_job.sh <build folder>
 set -uo pipefail
 BUILD=${1:?usage: chat_mail_window_job.sh <build folder>}
 HERE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 JOB="chat mail window job"
 . "$HERE/xinput_common.sh"
+# No pictures of an earlier run are taken for this one's.
+rm -f "$BIN/chat_mail_window_job.console.html"
 start_client chat_mail_window chat_mail_window
 
 # The pop-up's box in window pixels from the console's line "chat: the
@@ -68,10 +72,28 @@ drive() {
   picture 5 || return 1
   click 153 120   # the first row's open button
   step "mailbox: mail 3 from Keeper read" 30 || return 1
+  # Back to the list (its rows told a third time: on opening, on the
+  # read, on coming back), closed, and a click on the room list's ground:
+  # the chat still lies over the room list.
+  click 618 501
+  local t=0
+  until [ "$(console | grep -c '^mailbox: list 0, 3 rows')" -ge 3 ]; do
+    [ "$t" -ge 60 ] && { echo "$JOB: the mailbox's list did not come back" >&2; return 1; }
+    sleep 0.5
+    t=$((t + 1))
+  done
+  click 607 492   # the mailbox's Close
+  step "mailbox: closed" 30 || return 1
+  click 600 300
+  point 600 200 && sleep 0.5
+  picture 6 || return 1
+  # A last line of one's own, with which the script ends the run.
+  click 140 541 && xdotool type --delay 50 bye && xdotool key Return
+  step "chat line of type 1: [Monkey]:>bye" 30 || return 1
 }
 drive_client
 status=$?
-saved_pictures 5 || exit 1
+saved_pictures 6 || exit 1
 failed=()
 check() { local what=$1; shift; "$@" >/dev/null || failed+=("$what"); }
 # At least N pixels near a colour in a box of window pixels of picture F.
@@ -143,6 +165,12 @@ for r in 1 2; do
   check "read row $r's open button not gold" none "$M" 250 200 40 40 20 $(g 131 $y 45 34)
   check "read row $r's icon not gold" none "$M" 250 200 40 40 20 $(g 187 $y 34 34)
 done
+# Back on the room list after the mailbox and a click on its ground: the
+# chat's "all" view (7,357 323 x 141) still over it, its white ground and
+# Keeper's line dark in it.
+C=${SHOTS[5]}
+check "chat's view over the room list" near "$C" 255 255 255 12 $((w * h / 40)) $(g 7 357 323 141)
+check "Keeper's line in the chat" near "$C" 0 0 0 60 40 $(g 7 357 323 20)
 for what in "${failed[@]}"; do echo "$JOB: the picture check failed: $what" >&2; done
 [ "${#failed[@]}" -eq 0 ] && echo "$JOB: the channel list, the emotions, the options, the function list and the mail rows show" || status=1
 mkdir -p "$BIN/chat_mail_window_job" && cp -f "${SHOTS[@]}" "$BIN/chat_mail_window_job/"

@@ -385,6 +385,7 @@ void CStageMailbox::SetPage(int page) {
       m_clubs.clear();
       Client().SendClubCommandListRequest();
     }
+    m_strLoggedRows.clear();  // the list shown again: its rows told again
     RefreshMailList();
     return;
   }
@@ -583,6 +584,8 @@ void CStageMailbox::ReleaseHeldIcon() {
 void CStageMailbox::OnClose() { ReleaseHeldIcon(); }
 
 void CStageMailbox::CloseMailbox() {
+  BREL_Print("mailbox: closed\n");
+  m_strLoggedRows.clear();
   m_bAwaitingReceiver = false;
   ReleaseHeldIcon();
   HideMessage();
