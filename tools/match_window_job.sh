@@ -129,9 +129,9 @@ drive() {
       sleep 0.8
       # The closed chat's picture once the line has come back to it.
       local back
-      back=$(console | grep -c '^chat line of type 1: \[Striker\]:&gt;well played')
+      back=$(console | grep -c '^chat line of type 1: \[Striker\]:>well played')
       xdotool key Return
-      more_than '^chat line of type 1: \[Striker\]:&gt;well played' "$back" 60 || echo "$JOB: the typed line did not come back" >&2
+      more_than '^chat line of type 1: \[Striker\]:>well played' "$back" 60 || echo "$JOB: the typed line did not come back" >&2
       sleep 0.3
       picture
     fi

@@ -50,7 +50,7 @@ drive_client() {
 console() {
   [ -s "$DOCS/work" ] || return 0
   # The client opens its console log once the login is done.
-  sed "s/<[^>]*>//g; s/&quot;/\"/g; s/&#39;/'/g" "$(cat "$DOCS/work")/install/console.html" 2>/dev/null
+  sed "s/<[^>]*>//g; s/&quot;/\"/g; s/&#39;/'/g; s/&gt;/>/g; s/&lt;/</g; s/&amp;/\&/g" "$(cat "$DOCS/work")/install/console.html" 2>/dev/null
 }
 seen() { console | grep -qF -- "$1"; }
 # The client's window and its size (it may change with the window record).

@@ -407,6 +407,12 @@ MISSION_KINDS = ("move", "shoot", "pass", "skill", "item", "defence", "challenge
 # own button beside the input says).
 CHAT_CHANNELS = ("normal", "team", "whisper", "club", "official", "yelling")
 CHAT_CHANNEL_WORDS = {"normal": "ALL", "yelling": "YELL"}
+# The chat's player functions in the function table's order, and the word
+# each button of the function list shows (a memo is a mail to the player).
+CHAT_FUNCTIONS = ("add", "block", "info", "invite", "join", "memo", "whisper")
+CHAT_FUNCTION_WORDS = {"add": "+FRIEND", "memo": "MAIL"}
+FUNCTION_GLYPHS = {"+": ["00000", "00100", "00100", "11111", "00100", "00100", "00000"],
+                   "J": ["00111", "00010", "00010", "00010", "00010", "10010", "01100"]}
 
 
 # Cells the code names by completing a prefix at run time ("set:S image:" +
@@ -419,6 +425,9 @@ COMPLETED = {"practice_01": [str(d) for d in range(10)],  # the practice goal di
              # The chat's channel selector: a button for each channel, plain
              # and lit (its format names the channel).
              "roomlist_11": ["chatting_%s_big_%s" % (c, k) for c in CHAT_CHANNELS for k in ("normal", "on")],
+             # The chat's function list: a button for each player function,
+             # plain, lit and greyed (its format names the function).
+             "chatting_02": ["%s_%s" % (f, k) for f in CHAT_FUNCTIONS for k in ("normal", "on", "gray")],
              # The quest rows' difficulty grades, level 1 to 5.
              "status_08": ["d", "c", "b", "a", "s"],
              # The club creation's step titles, the current step's and the others'.
@@ -456,6 +465,8 @@ CELL_SIZES.update({("mission_09", kind): (128.0, 32.0) for kind in MISSION_KINDS
 CELL_SIZES[("chatting_01", "option_")] = (64.0, 64.0)
 # The chat's channel buttons, 64 x 16 (their widgets 72 x 18).
 CELL_SIZES[("roomlist_11", "chatting_")] = (128.0, 32.0)
+# The chat's function buttons, 64 x 16 (their widgets 72 x 18).
+CELL_SIZES.update({("chatting_02", f + "_"): (128.0, 32.0) for f in CHAT_FUNCTIONS})
 # The room list's mode tabs' words, 64 x 24 (their widgets 97 x 37).
 CELL_SIZES.update({("roomlist_03", "label_s_text_"): (128.0, 48.0), ("roomlist_04", "label_b_text_"): (128.0, 48.0)})
 # The room pop-ups' tabs' words, 80 x 27 (the skill tabs' widgets 107 x 36,
@@ -1479,6 +1490,33 @@ def picture(cv, set_name, image, x, y, w, h, base):
         cv.frame(x, y, x + w, y + h, (190, 140, 30, 255) if lit else (50, 70, 110, 255))
         word = CHAT_CHANNEL_WORDS.get(m.group(1), m.group(1).upper())
         letters(cv, word, x + 3, y + 2, w - 6, h - 4, INK, KEY_GLYPHS)
+        return True
+    m = re.match(r"^([a-z]+)_(normal|on|gray)$", low)
+    if set_name == "chatting_02" and m and m.group(1) in CHAT_FUNCTIONS:
+        # A player function's button in the chat's function list: its word
+        # dark on a light face, the hovered one gold-framed, a disabled one
+        # grey.
+        face = {"normal": ((236, 240, 248, 255), (206, 214, 230, 255), (50, 70, 110, 255)),
+                "on": ((255, 240, 190, 255), (246, 214, 120, 255), (190, 140, 30, 255)),
+                "gray": ((200, 200, 204, 255), (170, 170, 176, 255), (120, 120, 126, 255))}[m.group(2)]
+        cv.vgrad(x, y, x + w, y + h, face[0], face[1])
+        cv.frame(x, y, x + w, y + h, face[2])
+        word = CHAT_FUNCTION_WORDS.get(m.group(1), m.group(1).upper())
+        ink = (120, 120, 126, 255) if m.group(2) == "gray" else INK
+        letters(cv, word, x + 3, y + 2, w - 6, h - 4, ink, dict(KEY_GLYPHS, **FUNCTION_GLYPHS))
+        return True
+    if set_name == "chatting_02" and low in ("function_bg", "function2_bg"):
+        # The function list's ground, opaque over the chat's lines: the
+        # list's upper half, open below, and the lower half for lists of
+        # more than three functions, open above, so the two join as one.
+        for yy in range(y, y + h):
+            cv.px[(yy * cv.w + x) * 4:(yy * cv.w + x + w) * 4] = bytes(4 * w)
+        top, bottom = (y, y + h // 2) if low == "function_bg" else (y, y + h)
+        cv.vgrad(x, top, x + w, bottom, (236, 240, 248, 255), (222, 228, 240, 255))
+        edge = (50, 70, 110, 255)
+        cv.rect(x, top, x + 1, bottom, edge)
+        cv.rect(x + w - 1, top, x + w, bottom, edge)
+        cv.rect(x, top, x + w, top + 1, edge) if low == "function_bg" else cv.rect(x, bottom - 1, x + w, bottom, edge)
         return True
     if set_name in ("roomlist_03", "roomlist_04") and low.startswith(("label_s_text_", "label_b_text_")):
         # A mode tab's word, all at one size: dark on the plain tab's face,

@@ -203,6 +203,20 @@ bool TestScenario::Parse(const std::string& text, std::string& error) {
       item.mask = static_cast<uint32_t>(n[6]);
       item.opened = n[7] != 0;
       items[static_cast<int32_t>(n[0])].push_back(item);
+    } else if (key == "lobby_line") {
+      long long sender = 0;
+      if (args.size() < 2 || !ToInt(args[0], 1, 0x7FFFFFFF, sender)) return fail("expected: lobby_line CHARACTER TEXT...");
+      lobbyLineSender = static_cast<int32_t>(sender);
+      lobbyLine = args[1];
+      for (size_t i = 2; i < args.size(); ++i) lobbyLine += " " + args[i];
+    } else if (key == "mail") {
+      long long receiver = 0, sender = 0, read = 0;
+      if (args.size() < 4 || !ToInt(args[0], 1, 0x7FFFFFFF, receiver) || !ToInt(args[1], -1, 0x7FFFFFFF, sender) ||
+          sender == 0 || !ToInt(args[2], 0, 1, read))
+        return fail("expected: mail RECEIVER <SENDER|-1> <0|1> TEXT...");
+      MailLine m{static_cast<int32_t>(receiver), static_cast<int32_t>(sender), read != 0, args[3]};
+      for (size_t i = 4; i < args.size(); ++i) m.text += " " + args[i];
+      mails.push_back(m);
     } else if (key == "community" && args.size() == 1 && (args[0] == "on" || args[0] == "off")) {
       community = args[0] == "on";
     } else if (key == "club") {

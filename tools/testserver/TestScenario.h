@@ -95,6 +95,10 @@ struct TestScenario {
   // A quick start (0x3009) puts the client into this room (0: not answered).
   int quickStartRoom = 0;
   int inviteRoom = 0;  // a lobby join is answered by an invitation to this room (0: none)
+  // A line to the channel from another character (`lobby_line`), given
+  // after each lobby join (sender 0: none).
+  int32_t lobbyLineSender = 0;
+  std::string lobbyLine;  // UTF-8
   // The joiner of a room is told it sits there (room data kind 6).
   bool roomJoined = false;
   // Account data and characters.
@@ -102,6 +106,15 @@ struct TestScenario {
   std::vector<Account> extraAccounts;
   std::map<int32_t, Character> characterValues;
   std::map<int32_t, std::vector<Item>> items;  // by character id
+  // Mails held for a character from the start (`mail`): the sender's
+  // character id, or -1 for the system's.
+  struct MailLine {
+    int32_t receiver = -1;
+    int32_t sender = -1;
+    bool read = false;
+    std::string text;  // UTF-8
+  };
+  std::vector<MailLine> mails;
   int32_t coins = 0;
   uint16_t levelUpPrice = 1;  // full stars a level-up costs
   // Missions the characters have played: the medal (0 gold, 1 silver,

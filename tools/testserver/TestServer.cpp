@@ -99,6 +99,16 @@ CTestServer::CTestServer(const TestScenario& scenario, FILE* log)
       m_nextPlayer(scenario.player),
       m_start(std::chrono::steady_clock::now()) {
   m_jitterState = scenario.matchSeed | 1u;
+  for (const TestScenario::MailLine& line : scenario.mails) {
+    Mail m;
+    m.id = m_nextMail++;
+    m.sender = line.sender;
+    m.receiver = line.receiver;
+    m.senderName = line.sender == -1 ? u"System" : NameOf(line.sender);
+    m.text = yb::Utf8ToUtf16(line.text);
+    m.read = line.read;
+    m_mails.push_back(m);
+  }
   g_server = this;
   static bool registered = false;
   if (!registered) {
@@ -501,6 +511,15 @@ void CTestServer::OnLobbyRequest(uint16_t id, const uint8_t* body, uint32_t leng
       Send(link, BREL_B2F2C_LOBBY_ROOM_UPDATE, Room(1, "First room renamed", 11, 3, false, {}).bytes);
       if (m_scenario.lobbyJoinOk) Send(link, BREL_F2C_LOBBY_ENTER_OK, Body().Put<uint16_t>(1).bytes);
       if (m_scenario.inviteRoom != 0) SendInvite(link, peer, length >= 2 ? yb::LoadLE<uint16_t>(body) : 1);
+      if (m_scenario.lobbyLineSender != 0) {
+        const uint16_t channel = length >= 2 ? yb::LoadLE<uint16_t>(body) : 1;
+        Body b;
+        b.Put<uint16_t>(channel).Zeros(2).Put<int32_t>(m_scenario.lobbyLineSender).Text64(NameOf(m_scenario.lobbyLineSender));
+        b.Put<uint8_t>(1).Zeros(3);
+        for (char16_t c : yb::Utf8ToUtf16(m_scenario.lobbyLine)) b.Put<char16_t>(c);
+        Send(link, BREL_CHAT2F2C_MSG_LOBBYWITHOUTROOM, b.Put<uint16_t>(0).bytes);
+        Log("line from %d sent on channel %u", m_scenario.lobbyLineSender, channel);
+      }
       return;
     }
     case 0x3004:  // the channel left: the client goes back to the channel list

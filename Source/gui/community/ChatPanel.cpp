@@ -330,6 +330,12 @@ void CChatPanel::Update() {
     if (m_bChannelList != m_aApplied[0]) {
       m_aApplied[0] = m_bChannelList;
       CWidget("gui_chat_list").SetVisible(m_bChannelList);
+      if (m_bChannelList) {
+        std::string offers;
+        for (int ch : m_aChannelButtons)
+          if (ch >= 1 && ch <= 6) offers += std::string(offers.empty() ? "" : ", ") + kChannelNames[ch];
+        LogOpened("channel list", "gui_chat_list", offers);
+      }
     }
     UpdateWhisper();
     UpdateTabs();
@@ -432,6 +438,14 @@ void CChatPanel::UpdateTabs() {
   if (m_bOptions != m_aApplied[3]) {
     m_aApplied[3] = m_bOptions;
     CWidget("gui_chat_option").SetVisible(m_bOptions);
+    if (m_bOptions) {
+      std::string ticked;
+      const char* kinds[] = {"normal", "whisper", "club", "team"};  // bits 0x02, 0x08, 0x10, 0x04
+      const uint32_t bits[] = {0x02, 0x08, 0x10, 0x04};
+      for (int k = 0; k < 4; ++k)
+        if (m_uOptions & bits[k]) ticked += std::string(ticked.empty() ? "" : ", ") + kinds[k];
+      LogOpened("options panel", "gui_chat_option", "ticked " + (ticked.empty() ? std::string("none") : ticked));
+    }
   }
   if (m_uOptions != m_uAppliedOptions) {
     m_uAppliedOptions = m_uOptions;
@@ -505,9 +519,11 @@ bool CChatPanel::OnThumbTrackEnded(const BRELGUI::CEventArgs& e) {
 }
 
 void CChatPanel::UpdateEmotion() {
+  bool opened = false;
   if (m_bEmotion != m_aApplied[4]) {
     m_aApplied[4] = m_bEmotion;
     CWidget("gui_chat_emotion").SetVisible(m_bEmotion);
+    opened = m_bEmotion;
   }
   if (!m_bEmotion) return;
   if (m_nPage != m_nAppliedPage) {
@@ -518,6 +534,7 @@ void CChatPanel::UpdateEmotion() {
       CWidget(Name("gui_chat_emotion_text_%d", k)).SetProperty("Image", image.c_str());
     }
   }
+  if (opened) LogOpened("emotion window", "gui_chat_emotion", std::to_string(std::min(30, kEmotions - m_nPage * 30)) + " faces");
   if (m_nHover != m_nAppliedHover) {
     m_nAppliedHover = m_nHover;
     for (int k = 1; k <= 30; ++k) CWidget(Name("gui_chat_emotion_%d", k)).SetVisible(k == m_nHover + 1);
@@ -531,6 +548,20 @@ void CChatPanel::UpdateFunctionList() {
     CWidget("gui_chat_function2_bg").SetVisible(m_aFunctionButtons[3] != 0);
   }
   f.SetVisible(m_bFunctionList);
+  if (m_bFunctionList && !m_bFunctionListShown) {
+    std::string offers;
+    for (int fn : m_aFunctionButtons)
+      if (fn >= 1 && fn <= 7) offers += std::string(offers.empty() ? "" : ", ") + kFunctionNames[fn];
+    LogOpened("function list", "gui_chat_function", offers);
+  }
+  m_bFunctionListShown = m_bFunctionList;
+}
+
+void CChatPanel::LogOpened(const char* what, const char* widget, const std::string& offers) const {
+  const auto at = CWidget(widget).GetAbsPosition();
+  const auto size = CWidget(widget).GetAbsSize();
+  BREL_Print("chat: the %s shows at %d,%d %dx%d: %s\n", what, static_cast<int>(at.x), static_cast<int>(at.y),
+             static_cast<int>(size.x), static_cast<int>(size.y), offers.c_str());
 }
 
 void CChatPanel::FadeGameView() {

@@ -217,6 +217,9 @@ class CChatPanel : public CGlobalPanel {
   void UpdateEmotion();
   void UpdateYelling();
   void UpdateFunctionList();
+  // A pop-up just opened: its place in the window's pixels and what it
+  // offers, on the console (the window jobs check their pictures there).
+  void LogOpened(const char* what, const char* widget, const std::string& offers) const;
   void FadeGameView();
   void RunPlayerFunction(int function);
 
@@ -264,6 +267,7 @@ class CChatPanel : public CGlobalPanel {
   bool m_bAppliedCovered = false;
   bool m_bNameBoxRequest = false, m_bPickRequest = false, m_bClearSelection = false;
   bool m_bTeamTab = true, m_bClubTab = true, m_bFunctionList = false, m_bInputEnabled = true, m_bClubLayout = false;
+  bool m_bFunctionListShown = false;  // the list's widget, as last shown
   int m_nOffsetX = 0, m_nOffsetY = 0;
   std::array<int, 5> m_aChannelButtons{};
   int m_nChannel = 1, m_nAppliedChannel = 0;

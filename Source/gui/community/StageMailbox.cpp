@@ -385,6 +385,7 @@ void CStageMailbox::SetPage(int page) {
       m_clubs.clear();
       Client().SendClubCommandListRequest();
     }
+    m_strLoggedRows.clear();  // the list shown again: its rows told again
     RefreshMailList();
     return;
   }
@@ -451,6 +452,20 @@ void CStageMailbox::RefreshMailList() {
   int unread = 0;
   for (const SMailInfo& m : m_players) unread += m.m_bRead ? 0 : 1;
   CWidget("gui_mailbox_page_text").SetTextW(community::Text(2700, {static_cast<int64_t>(unread)}));
+  // The rows on show, once each time they change while the mailbox is open.
+  if (g_pGUISystem && g_pGUISystem->IsStageVisible(GUI_STAGE_MAILBOX)) {
+    std::string rows;
+    for (int row = 0; row < kRows && first + static_cast<size_t>(row) < list.size(); ++row) {
+      const SMailInfo& m = list[first + static_cast<size_t>(row)];
+      rows += (row ? "; " : "") + yb::Utf16ToUtf8(CWidget(Name("gui_mailbox_name%d_text", row)).GetTextW()) + " (kind " +
+              std::to_string(m.m_iKind) + (m.m_bRead ? ", read)" : ", unread)");
+    }
+    rows = "list " + std::to_string(m_nListMode) + ", " + std::to_string(list.size()) + " rows: " + rows;
+    if (rows != m_strLoggedRows) {
+      m_strLoggedRows = rows;
+      BREL_Print("mailbox: %s\n", rows.c_str());
+    }
+  }
   if (g_pGUISystem) g_pGUISystem->m_nMailIndicator = unread > 0 ? 2 : 0;
   CWidget("gui_mailbox_del").SetEnabled(!list.empty());
 }
@@ -569,6 +584,8 @@ void CStageMailbox::ReleaseHeldIcon() {
 void CStageMailbox::OnClose() { ReleaseHeldIcon(); }
 
 void CStageMailbox::CloseMailbox() {
+  BREL_Print("mailbox: closed\n");
+  m_strLoggedRows.clear();
   m_bAwaitingReceiver = false;
   ReleaseHeldIcon();
   HideMessage();

@@ -212,6 +212,7 @@ class CStageMailbox : public CStage, public IStageMailboxEvents, public IItemEve
   int m_nPage = 0;
   uint32_t m_uAttachedItem = 0;
   std::u16string m_strPending;
+  std::string m_strLoggedRows;  // the rows the console was last told of
   bool m_bHasPending = false;
   bool m_bAwaitingReceiver = false;
   int32_t m_nReplyTarget = 0;

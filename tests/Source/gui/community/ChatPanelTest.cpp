@@ -413,6 +413,23 @@ TEST_F(ChatPanelTest, ARightClickOnANameOffersThePlayerFunctions) {
   EXPECT_TRUE(chat->IsFunctionListShown());
   EXPECT_EQ(chat->PickedPlayer(), 5u);
   chat->Update();
+  // Each of the five functions shows on faces of its own, plain, lit and
+  // greyed, over a ground whose lower half the fourth function brings.
+  std::string why;
+  std::vector<std::string> faces;
+  for (int k = 1; k <= 6; ++k) {
+    const std::string b = "gui_chat_function_" + std::to_string(k);
+    if (!GuiQuery::IsVisible(b)) continue;
+    for (const char* face : {"NormalImage", "HoverImage", "DisabledImage"}) {
+      faces.push_back(GuiQuery::GetProperty(b, face));
+      EXPECT_TRUE(PictureIsOpaque(faces.back(), why)) << b << " " << why;
+    }
+  }
+  EXPECT_EQ(faces.size(), 15u);
+  std::sort(faces.begin(), faces.end());
+  EXPECT_EQ(std::unique(faces.begin(), faces.end()), faces.end()) << "two functions look alike";
+  ASSERT_TRUE(GuiQuery::IsVisible("gui_chat_function2_bg"));
+  EXPECT_TRUE(PictureIsOpaque(GuiQuery::GetProperty("gui_chat_function2_bg", "Image"), why)) << why;
   ASSERT_TRUE(GuiQuery::Click("gui_chat_function_5"));  // 1 "add" in this placement
   EXPECT_EQ(svc.sent.back(), "friend 5");
   ASSERT_TRUE(GuiQuery::Click("gui_chat_button_send"));
