@@ -673,3 +673,74 @@ TEST_F(MatchPresentationTest, TheLagNoticeNamesTheSilentPeerByTheRulesField) {
     setup = CMatchSetup();
   }
 }
+
+// The minimap shows the pitch as the shown camera does, turned at most,
+// never mirrored: at the kick-off the other half's players are on its
+// right when the view has them on the right, and of two players of one
+// side the one further up the picture (the far side) is higher on it, for
+// either team's player and the cameras the camera key cycles through.
+TEST_F(MatchPresentationTest, TheMinimapKeepsTheViewsLeftRightAndFarSide) {
+  for (const int32_t own : {1, 4}) {
+    for (const int32_t kind : {kCamTeamSide, kCamTracking, kCamFollow}) {
+      SCOPED_TRACE(testing::Message() << "own player " << own << ", camera " << kind);
+      SMatchSetup setup = SixPlayerSetup();
+      setup.ownId = own;
+      SClient c(setup);
+      ASSERT_TRUE(c.ok);
+      CModePresentation* scene = c.mode.BuildPresentation();
+      ASSERT_NE(scene, nullptr);
+      CMatchPresentation pres;
+      pres.Begin(c.mode);
+      ASSERT_TRUE(scene->SelectCamera(kind));
+      // A bare test has no scene update: the camera is moved here until it
+      // settles, as the window's frames move it.
+      for (int f = 0; f < 90; ++f) {
+        CGameCamera* cam = scene->Cameras()->Current();
+        cam->Update(1.0f / 60, true, false);
+        cam->SetWorldMatrixCache(cam->GetMatrix());
+        pres.Frame();
+      }
+      CMiniMap* map = pres.Hud()->MiniMap();
+      ASSERT_NE(map, nullptr);
+      ASSERT_EQ(map->DotsShown(), 9);  // six players, two keepers, the ball
+      struct SSeen {
+        BrelVec2 screen, minimap;
+      };
+      std::vector<SSeen> seen;
+      for (uint32_t id = 1; id <= 6; ++id) {
+        const CPlayer* p = c.builder.Context().players.at(id);
+        const BrelVec3 at = p->Position();
+        const BrelVec4 clip = BrelCamera::GetCurrent()->GetViewProjection().Transform(BrelVec4(at.x, at.y, at.z, 1.0f));
+        ASSERT_GT(clip.w, 0.0f);
+        float x = 0.0f, y = 0.0f;
+        ASSERT_TRUE(map->Place(at, x, y));
+        seen.push_back({BrelVec2(clip.x / clip.w, clip.y / clip.w), BrelVec2(x, y)});
+        // Each place is one of the dots drawn.
+        bool drawn = false;
+        for (int32_t d = 0; d < map->DotsShown() && !drawn; ++d) {
+          const BrelVec4 xy = map->Dot(d)->GetXY();
+          drawn = std::abs((xy.x + xy.z) * 0.5f - x) < 0.01f && std::abs((xy.y + xy.w) * 0.5f - y) < 0.01f;
+        }
+        EXPECT_TRUE(drawn) << "player " << id;
+        if (static_cast<int32_t>(id) == own) {
+          const BrelVec4 ring = map->Ring()->GetXY();
+          EXPECT_NEAR((ring.x + ring.z) * 0.5f, x, 0.01f);
+        }
+      }
+      for (size_t a = 0; a < seen.size(); ++a)
+        for (size_t b = 0; b < seen.size(); ++b) {
+          BrelVec2 ds = seen[a].screen - seen[b].screen;
+          const BrelVec2 dm = seen[a].minimap - seen[b].minimap;
+          // The tracking camera looks down the pitch: the minimap is its
+          // view turned a quarter (the far goal right, the view's right down).
+          if (kind == kCamTracking) ds = BrelVec2(ds.y, -ds.x);
+          // Across the halves (the goals' line runs across the minimap)
+          // and, within one side, across the pitch (depth on the screen).
+          if (dm.x > 20.0f) EXPECT_GT(ds.x, 0.0f) << "players " << a + 1 << " and " << b + 1;
+          if (dm.y > 10.0f && std::abs(dm.x) < 1.0f) EXPECT_GT(ds.y, 0.0f) << "players " << a + 1 << " and " << b + 1;
+        }
+      pres.End();
+      c.mode.ReleasePresentation();
+    }
+  }
+}
