@@ -11,6 +11,7 @@
 #include "gui/hud/HudElements.h"
 #include "Engine/gui/GuiSystem.h"
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -743,4 +744,54 @@ TEST_F(MatchPresentationTest, TheMinimapKeepsTheViewsLeftRightAndFarSide) {
       c.mode.ReleasePresentation();
     }
   }
+}
+
+// A used item's attribute arrows over the players it works on (Resource's
+// item settings: the sprint drink raises its user's speed, the cramp
+// lowers the other side's fury and speed): up beside the user as the view
+// shows him, down on the opponents, a new source taking the old arrows
+// away.
+TEST_F(MatchPresentationTest, AUsedItemsArrowsStandBesideThePlayersItWorksOn) {
+  SMatchSetup setup = SixPlayerSetup();
+  setup.items.enabled = true;
+  SClient c(setup);
+  ASSERT_TRUE(c.ok);
+  ASSERT_NE(c.mode.BuildPresentation(), nullptr);
+  CMatchPresentation pres;
+  pres.Begin(c.mode);
+  pres.Frame();
+  // The five arrow parts of a player: item pair, body pair, body part.
+  const auto arrows = [&](int32_t id) {
+    std::string out;
+    for (int i = 0; i < 5; ++i) {
+      const BrelEffectNode* e = pres.PlayerPart(id)->ArrowEffect(i);
+      out += (e ? std::string(e->GetEffectName()) : std::string("-")) + (i < 4 ? " " : "");
+    }
+    return out;
+  };
+  EXPECT_EQ(arrows(1), "- - - - -");
+  // Items work once play runs (the kick-off's wait refuses them).
+  const auto use = [&](CPlayer* p, int32_t id) {
+    p->ClearItems();
+    p->AddItem(SCarriedItem{id, 3});
+    for (int f = 0; f < 60 * 20; ++f) {
+      if (p->ApplyItemEffect(id) == 0) return true;
+      c.mode.StepFrame(nullptr, true);
+    }
+    return false;
+  };
+  CPlayer* me = c.builder.Context().players.at(1u);
+  ASSERT_TRUE(use(me, 6001));
+  pres.Frame();
+  EXPECT_EQ(arrows(1), "- - eff_arrow_body_up eff_arrow_body_up02 -");
+  EXPECT_EQ(arrows(4), "- - - - -");
+  const BrelVec3 d = pres.PlayerPart(1)->ArrowEffect(3)->GetPosition() - me->Position();
+  EXPECT_NEAR(std::sqrt(d.x * d.x + d.z * d.z), 1.5f, 1e-4f);
+  // The other side's cramp takes fury and speed: both pairs down on
+  // player 1 in place of his own arrows, none on its user.
+  ASSERT_TRUE(use(c.builder.Context().players.at(4u), 6002));
+  pres.Frame();
+  EXPECT_EQ(arrows(1), "eff_arrow_item_down eff_arrow_item_down02 eff_arrow_body_down eff_arrow_body_down02 -");
+  EXPECT_EQ(arrows(4), "- - - - -");
+  pres.End();
 }
