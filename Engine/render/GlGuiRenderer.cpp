@@ -182,7 +182,15 @@ void GlGuiRenderer::DrawWindow(const BRELGUI::CWindow& w, const BRELGUI::SRect& 
   // A plain plate of one colour under whatever the window draws.
   if (Rgba fill; w.HasProperty("BackgroundColour") && ParseColour(w.GetProperty("BackgroundColour"), fill))
     m_r.DrawRect(x, y, ww, hh, fill);
-  const bool imaged = (w.HasProperty("Image") && DrawImage(w.GetProperty("Image"), x, y, ww, hh)) ||
+  // A picture forced into a state ("MandatoryStateImagery": a key label
+  // held down) shows that state's picture where it has one.
+  const char* image = "Image";
+  std::string stateImage;
+  if (w.GetKind() == EWindowKind::StaticImage && w.HasProperty("MandatoryStateImagery")) {
+    stateImage = w.GetProperty("MandatoryStateImagery") + "Image";
+    if (w.HasProperty(stateImage)) image = stateImage.c_str();
+  }
+  const bool imaged = (w.HasProperty(image) && DrawImage(w.GetProperty(image), x, y, ww, hh)) ||
                       (w.HasProperty("BGImage") && DrawImage(w.GetProperty("BGImage"), x, y, ww, hh));
   // A read-only combo box shows its text as a static text does.
   const bool typed = w.GetKind() == EWindowKind::Combobox && !static_cast<const BRELGUI::CComboboxWindow&>(w).IsReadOnly();

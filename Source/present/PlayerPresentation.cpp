@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "Engine/scene/BrelCamera.h"
 #include "Engine/scene/BrelMath.h"
 #include "actor/Player.h"
 #include "actor/TeamKit.h"
@@ -28,6 +29,9 @@ void LookOf(const CPlayer& p, SPlayerLook& l) {
   l.animationTime = p.AnimTime();
   l.simExpressionFrame = p.ExpressionFrame();
   l.maxFury = p.MaxFuryShown();
+  l.arrowSource = p.ArrowSource();
+  l.arrowKinds = p.ArrowKinds();
+  l.arrowsUp = p.ArrowsUp();
   l.hidden = !p.IsRender() && p.Find("Invisible") != nullptr;
 }
 
@@ -128,6 +132,58 @@ void CPlayerPresentation::HideBubble() {
   m_sayFrames = 0;
 }
 
+void CPlayerPresentation::ShowArrows(const SPlayerLook& look) {
+  // What the simulation keeps of the arrows, drawn: a new source takes the
+  // old arrows away, each kind's bit puts its arrows up again the way the
+  // last change went.
+  if (look.arrowSource != m_arrowSource)
+    for (BrelEffectNode*& e : m_arrows) {
+      delete e;
+      e = nullptr;
+    }
+  m_arrowSource = look.arrowSource;
+  m_arrowKinds = look.arrowKinds;
+  m_arrowsUp = look.arrowsUp;
+  const bool up = look.arrowsUp;
+  const auto put = [this](int i, const char* name) {
+    delete m_arrows[i];
+    m_arrows[i] = new BrelEffectNode(name, false);
+    m_effectRoot.AddChild(m_arrows[i]);
+  };
+  static const char* const kParts[4] = {"eff_xin", "eff_nao", "eff_tui", "eff_zu"};
+  for (int bit = 0; bit < 6; ++bit) {
+    if ((look.arrowKinds & (1u << bit)) == 0) continue;
+    if (bit == 0) {
+      put(0, up ? "eff_arrow_item_up" : "eff_arrow_item_down");
+      put(1, up ? "eff_arrow_item_up02" : "eff_arrow_item_down02");
+    } else if (bit == 1) {
+      put(2, up ? "eff_arrow_body_up" : "eff_arrow_body_down");
+      put(3, up ? "eff_arrow_body_up02" : "eff_arrow_body_down02");
+    } else {
+      put(4, kParts[bit - 2]);
+    }
+  }
+}
+
+void CPlayerPresentation::PlaceArrows(const SPlayerLook& look) {
+  // The arrows stand beside the player as the view shows him: the item
+  // pair to his right, the body pair to his left; the body-part effect on
+  // him.
+  BrelVec3 right(1.0f, 0.0f, 0.0f);
+  if (const BrelCamera* c = BrelCamera::GetCurrent()) {
+    BrelVec3 r = c->GetWorldMatrix().Row(0);
+    r.y = 0.0f;
+    const float l = r.Length();
+    if (l > 1e-4f) right = r * (1.0f / l);
+  }
+  static const float kAlong[4] = {1.0f, 1.5f, -1.0f, -1.5f};
+  for (int i = 0; i < 5; ++i) {
+    if (m_arrows[i] == nullptr) continue;
+    m_arrows[i]->Identity();
+    m_arrows[i]->Translate(i < 4 ? look.position + right * kAlong[i] : look.position);
+  }
+}
+
 void CPlayerPresentation::SetFootEffect(const std::string& name) {
   delete m_footRing;
   m_footRing = AttachEffect(m_effectRoot, name.c_str(), true);
@@ -194,6 +250,10 @@ void CPlayerPresentation::Update(const SPlayerLook& look, const SPlayerLook* loc
     m_maxFury->Identity();
     m_maxFury->Translate(look.position);
   }
+
+  if (look.arrowSource != m_arrowSource || look.arrowKinds != m_arrowKinds || look.arrowsUp != m_arrowsUp)
+    ShowArrows(look);
+  PlaceArrows(look);
 
   m_passMarker->EnableRender(look.passTarget && local && local->team == look.team);
   m_passMarker->Identity();

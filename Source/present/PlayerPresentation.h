@@ -37,6 +37,11 @@ struct SPlayerLook {
   float animationTime = 0.0f;
   int32_t simExpressionFrame = 0;  // 8 while fury is full
   bool maxFury = false;
+  // The attribute arrows the player shows: the source that raised them,
+  // their kinds (bit 0 item, 1 body, 2..5 a body part) and their way.
+  int32_t arrowSource = 0;
+  uint32_t arrowKinds = 0;
+  bool arrowsUp = false;
   // An item hides the figure from this client (an invisible opponent off
   // his flash frames): his display parts go with it.
   bool hidden = false;
@@ -105,10 +110,15 @@ class CPlayerPresentation {
   BrelEffectNode* MaxFury() const { return m_maxFury; }
   BrelEffectNode* PassMarker() const { return m_passMarker; }
   BrelEffectNode* FootRing() const { return m_footRing; }
+  // The attribute arrows: two item arrows, two body arrows, one body-part
+  // effect (null where none shows).
+  BrelEffectNode* ArrowEffect(int i) const { return i >= 0 && i < 5 ? m_arrows[i] : nullptr; }
   int32_t ExpressionFrame() const { return m_expression; }
 
  private:
   void RebuildMarkers(const std::vector<int32_t>& items);
+  void ShowArrows(const SPlayerLook& look);
+  void PlaceArrows(const SPlayerLook& look);
   // The anchor follows the player; the two roots hold the 3D effects and
   // the 2D parts and hang (not owned by them) under the world node and the
   // HUD view, so the presentation can go before or after them.
@@ -125,6 +135,10 @@ class CPlayerPresentation {
   BrelEffectNode* m_maxFury = nullptr;
   BrelEffectNode* m_passMarker = nullptr;
   BrelEffectNode* m_footRing = nullptr;
+  BrelEffectNode* m_arrows[5] = {};
+  int32_t m_arrowSource = 0;
+  uint32_t m_arrowKinds = 0;
+  bool m_arrowsUp = false;
   int32_t m_shownEmote = -1;
   int32_t m_sayFrames = 0;
   int32_t m_expression = 0;

@@ -1418,6 +1418,16 @@ def picture(cv, set_name, image, x, y, w, h, base):
     if set_name == "face_all" and re.match(r"^\d{3}_0$", low):
         emotion_face(cv, int(low[:3]), x, y, w, h)
         return True
+    key = re.match(r"^key_(z|x|c|v|ctrl)(_down)?$", low) if set_name == "game_01" else None
+    if key:
+        # The match bars' key labels: the key's cap with its name, and the
+        # cap pressed in (darker, the name a texel lower) while it is held.
+        down = key.group(2) is not None
+        cv.rect(x, y, x + w, y + h, (120, 120, 130, 255) if down else (210, 210, 215, 255))
+        cv.rect(x + 1, y + 1, x + w - 1, y + h - 1 - (0 if down else 1), (175, 180, 195, 255) if down else (245, 245, 248, 255))
+        cv.frame(x, y, x + w, y + h, (60, 60, 70, 255) if down else (90, 90, 100, 255))
+        letters(cv, key.group(1).upper(), x, y + (1 if down else 0), w, h - 1, INK, KEY_GLYPHS)
+        return True
     if set_name == "menu_02" and low == "cover":
         # The menu bar's cover while a screen covers the front end: a
         # veil that dims the buttons it keeps from being pressed, not a

@@ -1073,7 +1073,7 @@ void CTestServer::StartMatch(uint16_t room, RoomState& r) {
     r.loaded.fill(false);
     r.ended.fill(false);
     r.resultPending = false;
-    r.goals.clear();
+    r.statistics.clear();
     if (m_scenario.matchLoading)
       r.loading = true;  // the start waits for every member's loading done
     else
@@ -1187,23 +1187,33 @@ std::vector<uint8_t> CTestServer::MatchResultBlock(const RoomState& r) const {
       ++rows;
     }
   std::array<int16_t, 2> side{};
-  std::array<int16_t, 6> rowGoals{};
-  for (const auto& [key, own] : r.goals) {
-    const int32_t scorer = key.first;
+  // Each row's counts by statistic kind 0..6 (kind 0 the goals it scored).
+  std::array<std::array<int16_t, 7>, 6> rowCounts{};
+  for (const auto& [key, value] : r.statistics) {
+    const auto [player, kind, frame] = key;
+    if (kind > 6) continue;
     int slot = -1;
-    if (scorer >= kComputerIdBase && scorer < kComputerIdBase + 6) slot = scorer - kComputerIdBase;
+    if (player >= kComputerIdBase && player < kComputerIdBase + 6) slot = player - kComputerIdBase;
     for (int i = 0; i < 6 && slot < 0; ++i)
-      if (r.slots[i] && rowIds[i] == scorer) slot = i;
+      if (r.slots[i] && rowIds[i] == player) slot = i;
     if (slot < 0) continue;
-    const int team = slot % 2;
-    ++side[own ? 1 - team : team];
-    if (!own && rowOfSlot[slot] >= 0) ++rowGoals[rowOfSlot[slot]];
+    const int row = rowOfSlot[slot];
+    if (kind == 0) {
+      const int team = slot % 2;
+      const bool own = value == 0;
+      ++side[own ? 1 - team : team];
+      if (own) continue;
+    }
+    if (row >= 0 && rowCounts[row][kind] < INT16_MAX) ++rowCounts[row][kind];
   }
   yb::StoreLE<int16_t>(result.data() + 2, side[0]);
   yb::StoreLE<int16_t>(result.data() + 4, side[1]);
+  // Where the block keeps each kind's count: goals, assists, passes,
+  // steals, pushes, items, specials.
+  static constexpr size_t kCountAt[7] = {40, 52, 100, 112, 124, 136, 88};
   for (int row = 0; row < 6; ++row) {
     yb::StoreLE<int32_t>(result.data() + 16 + 4 * row, row < humans || rowIds[row] >= kComputerIdBase ? rowIds[row] : 0);
-    yb::StoreLE<int16_t>(result.data() + 40 + 2 * row, rowGoals[row]);
+    for (size_t k = 0; k < 7; ++k) yb::StoreLE<int16_t>(result.data() + kCountAt[k] + 2 * row, rowCounts[row][k]);
   }
   // The outcome of each row, as the podium reads it: 0 won, 1 a draw, 2 lost;
   // a member's star points gained by it (the computer players gain none).
@@ -1252,13 +1262,13 @@ void CTestServer::OnRoomCommands(CNetSocketLink*, Peer& peer, const uint8_t* bod
     end = end || body[at] == 10;
     loaded = loaded || body[at] == 9;
     if ((body[at] == 22 || body[at] == 23) && size == 14 && it->second.running) {
-      // A counted match event {player, value, frame | kind << 16}: kind 0
-      // is a goal (value 0 an own goal).
-      const int32_t scorer = yb::LoadLE<int32_t>(body + at + 2);
+      // A counted match event {player, value, frame | kind << 16}.
+      const int32_t player = yb::LoadLE<int32_t>(body + at + 2);
       const int32_t value = yb::LoadLE<int32_t>(body + at + 6);
       const uint32_t frameKind = yb::LoadLE<uint32_t>(body + at + 10);
-      if ((frameKind >> 16) == 0)
-        it->second.goals.emplace(std::make_pair(scorer, static_cast<uint16_t>(frameKind & 0xFFFF)), value == 0);
+      it->second.statistics.emplace(
+          std::make_tuple(player, static_cast<uint16_t>(frameKind >> 16), static_cast<uint16_t>(frameKind & 0xFFFF)),
+          value);
     }
     at += size;
   }
@@ -1357,6 +1367,14 @@ void CTestServer::TickMatches() {
             m_starPointsGained[member->second.character] += yb::LoadLE<int32_t>(result.data() + 64 + 4 * row);
         Log("room %u: the result goes out (goals %d:%d); back to the room", key, yb::LoadLE<int16_t>(result.data() + 2),
             yb::LoadLE<int16_t>(result.data() + 4));
+        for (int row = 0; row < 6; ++row) {
+          const int32_t id = yb::LoadLE<int32_t>(result.data() + 16 + 4 * row);
+          const auto at = [&result, row](size_t offset) { return yb::LoadLE<int16_t>(result.data() + offset + 2 * row); };
+          if (id != 0)
+            Log("room %u: result row %d, player %d: goals %d, assists %d, passes %d, steals %d, pushes %d, "
+                "specials %d, items %d",
+                key, row, id, at(40), at(52), at(100), at(112), at(124), at(88), at(136));
+        }
         SendRoomData(r, Body().Put<uint8_t>(7).Zeros(1).Raw(result).bytes);
       }
     }

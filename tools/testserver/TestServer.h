@@ -13,6 +13,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "TestScenario.h"
@@ -84,10 +85,11 @@ class CTestServer {
     bool resultPending = false;
     std::array<bool, 6> loaded{};
     std::array<bool, 6> ended{};
-    // The goals the members' statistics (room commands 22 and 23, kind 0)
-    // told, by scorer and frame so that every member's copy counts once;
-    // the result block carries their sums.
-    std::map<std::pair<int32_t, uint16_t>, bool> goals;  // (scorer, frame) -> own goal
+    // The members' statistics (room commands 22 and 23): every member
+    // reports every player, so each is kept once by player, kind and
+    // frame; the result block carries their sums (kind 0 a goal, value 0
+    // an own goal; 1 assist, 2 pass, 3 ball won, 4 push, 5 item, 6 special).
+    std::map<std::tuple<int32_t, uint16_t, uint16_t>, int32_t> statistics;  // (player, kind, frame) -> value
     // A room the client made (0x3006): its name, member limit and the
     // settings block it gave, told back in the room information. A room
     // for one starts once its lone member is ready.

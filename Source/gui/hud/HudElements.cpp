@@ -423,15 +423,18 @@ void CMiniMap::Frame() {
   m_halfLength = length * 0.55f;
   m_halfWidth = m_halfLength * (kPitch[1] - kPitch[3]) / (kPitch[2] - kPitch[0]);
   m_centre = (goals[0].position + goals[1].position) * 0.5f;
-  BrelVec3 across(along.z, 0.0f, -along.x);
-  // The goal on the screen's right stays on the minimap's right.
+  // The goal on the screen's right stays on the minimap's right; a view
+  // down the pitch puts the goal it looks at there. The minimap is the
+  // view turned, never mirrored: its up lies to the left of its right as
+  // the view's far side lies to the left of the view's right.
   const BrelVec3 right = m_view->ViewRight();
-  if (along.x * right.x + along.z * right.z < 0.0f) along = along * -1.0f;
-  // Across: the far side of the pitch (away from the camera) up.
-  const BrelVec3 up(-right.z, 0.0f, right.x);
-  if (across.x * up.x + across.z * up.z < 0.0f) across = across * -1.0f;
+  const BrelVec3 far(-right.z, 0.0f, right.x);
+  const float toRight = along.x * right.x + along.z * right.z;
+  const float toFar = along.x * far.x + along.z * far.z;
+  const float side = BrelMath::Abs(toRight) >= BrelMath::Abs(toFar) ? toRight : toFar;
+  if (side < 0.0f) along = along * -1.0f;
   m_along = along;
-  m_across = across;
+  m_across = BrelVec3(-along.z, 0.0f, along.x);
   m_framed = true;
 }
 

@@ -152,8 +152,8 @@ class CBallPointer : public Brel2DRect {
 // The minimap on the corner plate: the pitch drawn in the plate's picture
 // (its cell kPitchCell, on the screen at kPitch), a dot for every field
 // player and keeper in his team's colour (the local player's ringed in
-// white) and one for the ball, laid along the line of the goals and kept
-// the way round the view shows the pitch.
+// white) and one for the ball, laid along the line of the goals and turned
+// the way the view shows the pitch.
 class CMiniMap : public CHudBase {
  public:
   // The pitch's rectangle on the screen (bottom-right anchored, y up) and

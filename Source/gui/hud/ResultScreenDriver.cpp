@@ -30,7 +30,12 @@ CResultScreenDriver::~CResultScreenDriver() { Close(); }
 void CResultScreenDriver::Open(CLoadingState& state) {
   Close();
   m_state = &state;
-  const CMatchSetup& setup = MatchSetupOfKind(1);
+  // The match built its players from both maps; the result rows of the
+  // computer players are found through their records, so they are in the
+  // player map the screen reads (a member's record keeps its slot).
+  m_setup = MatchSetupOfKind(1);
+  for (const auto& [slot, computer] : ComputerPlayersOfKind(1)) m_setup.players.emplace(slot, computer);
+  const CMatchSetup& setup = m_setup;
   SResultInputs in;
   in.setup = &setup;
   if (g_pGameDataManager) {

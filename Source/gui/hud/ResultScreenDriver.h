@@ -42,6 +42,9 @@ class CResultScreenDriver : public ILoadingResultScreen, public IResultHost {
   BrelScene* m_scene = nullptr;
   BrelCamera* m_sceneCamera = nullptr;
   int32_t m_experience = 0;
+  // The set-up the screen reads: the normal match's, its player map
+  // holding the computer players under their slots as the match had them.
+  CMatchSetup m_setup;
   bool m_ownRoot = false;
   bool m_ownGroup = false;
 };

@@ -145,6 +145,8 @@ void CStageResult::Init() {
     CWidget(std::string("gui_result_result_") + side + "_plate").SetProperty("BackgroundColour", argb);
     Text(std::string("gui_result_result_") + side + "_goal", Cap(m.block.goals[t], 99));
     for (int k = 0; k < 6; ++k) Text(std::string("gui_result_result_") + side + "_" + kSums[k], m.teamSum[t][k]);
+    BREL_Print("result screen: %s side: assists %d, passes %d, steals %d, pushes %d, specials %d, items %d\n", side,
+               m.teamSum[t][0], m.teamSum[t][1], m.teamSum[t][2], m.teamSum[t][3], m.teamSum[t][4], m.teamSum[t][5]);
     Digits((std::string("gui_result_result_") + side + "_num%d").c_str(), Cap(m.block.goals[t], 99), 2, 2, -1,
            "set:result_03 image:%01d");
   }
@@ -153,8 +155,10 @@ void CStageResult::Init() {
     const int32_t mine[7] = {me.goals, me.assists, me.passes, me.steals, me.pushes, me.specials, me.items};
     static const char* kMine[7] = {"goal", "assist", "pass", "steal", "push", "sa", "item"};
     for (int k = 0; k < 7; ++k) Text(std::string("gui_result_rank_") + kMine[k], mine[k]);
-    BREL_Print("result screen: own row %s: goals %d, assists %d, passes %d\n", yb::Utf16ToUtf8(me.name).c_str(),
-               me.goals, me.assists, me.passes);
+    BREL_Print("result screen: own row %s: goals %d, assists %d, passes %d, steals %d, pushes %d, specials %d, "
+               "items %d\n",
+               yb::Utf16ToUtf8(me.name).c_str(), me.goals, me.assists, me.passes, me.steals, me.pushes, me.specials,
+               me.items);
     const int g = me.grade;
     char image[48];
     std::snprintf(image, sizeof image, "set:result_%02d image:%c", g == 4 ? 6 : 5, "sabcd"[g >= 0 && g <= 4 ? g : 4]);

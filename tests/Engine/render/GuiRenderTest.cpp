@@ -249,6 +249,21 @@ TEST_F(GuiRenderTest, SchemeImagesDrawTheirPartOfTheDecodedPicture) {
   img = Frame();
   EXPECT_GT(At(img, 195, 125).g, 200);
   EXPECT_LT(At(img, 195, 125).r, 60);
+  // A key label forced into a state shows that state's picture while the
+  // state holds, its own picture in a state it has none for.
+  BRELGUI::CWindow* key = Add("Brel/FacStaticImage", "key", 240, 120, 60, 40);
+  key->SetProperty("Image", "set:parts image:red");
+  key->SetProperty("PushedImage", "set:parts image:green");
+  const struct {
+    const char* state;
+    bool green;
+  } kStates[] = {{"Pushed", true}, {"Normal", false}, {"Hover", false}};
+  for (const auto& k : kStates) {
+    key->SetProperty("MandatoryStateImagery", k.state);
+    img = Frame();
+    EXPECT_EQ(At(img, 270, 140).g > 200, k.green) << k.state;
+    EXPECT_EQ(At(img, 270, 140).r > 200, !k.green) << k.state;
+  }
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
 }

@@ -1,4 +1,5 @@
 #include "FakeInMatchHost.h"
+#include "Engine/gui/GuiScheme.h"
 #include "gui/hud/StageGameItem.h"
 #include "gui/hud/StageGameMessage.h"
 
@@ -97,6 +98,40 @@ TEST_F(InMatchTest, ItemBarSlotsIconsAndReferences) {
   // Every reference is dropped exactly once at close.
   p.Close();
   EXPECT_TRUE(host.refs.empty());
+}
+
+// The bars' key labels on the shipped layouts and pictures: each key shows
+// its cap, and the cap pressed in while the key is held.
+TEST_F(InMatchTest, KeyLabelsShowTheirKeyAndItsPressedCapWhileHeld) {
+  host.items = {6003};
+  host.itemUse = true;
+  CInMatchPanels& p = Build();
+  p.Update();
+  const struct {
+    int code;
+    const char* label;
+  } kKeys[] = {{44, "game_sa_key0"}, {45, "game_sa_key1"}, {46, "game_sa_key2"}, {47, "game_sa_key3"}, {29, "game_item_ctrlkey"}};
+  const auto shown = [](const std::string& label) {
+    // What the renderer draws: the forced state's picture, else the label's.
+    const std::string state = GuiQuery::GetProperty(label, "MandatoryStateImagery") + "Image";
+    const std::string value = GuiQuery::GetProperty(label, state);
+    return value.empty() ? GuiQuery::GetProperty(label, "Image") : value;
+  };
+  for (const auto& k : kKeys) {
+    SCOPED_TRACE(k.label);
+    const std::string before = shown(k.label);
+    p.OnKeyboardKeyDown(Key(BREL_EVT_KEY_DOWN, k.code));
+    const std::string held = shown(k.label);
+    p.OnKeyboardKeyUp(Key(BREL_EVT_KEY_UP, k.code));
+    EXPECT_EQ(shown(k.label), before);
+    EXPECT_NE(held, before);
+    for (const std::string& image : {before, held}) {
+      char set[32] = {}, name[32] = {};
+      ASSERT_EQ(std::sscanf(image.c_str(), "set:%31s image:%31s", set, name), 2) << image;
+      BRELGUI::SImageRect cell;
+      EXPECT_TRUE(BRELGUI::CSchemeManager::Get().GetImage(set, name, cell)) << image;
+    }
+  }
 }
 
 TEST_F(InMatchTest, ItemBarFiresOnlyWhileTheUseButtonIsEnabled) {

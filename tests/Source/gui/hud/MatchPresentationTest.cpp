@@ -705,3 +705,124 @@ TEST_F(MatchPresentationTest, TheLagNoticeNamesTheSilentPeerByTheRulesField) {
     setup = CMatchSetup();
   }
 }
+
+// The minimap shows the pitch as the shown camera does, turned at most,
+// never mirrored: at the kick-off the other half's players are on its
+// right when the view has them on the right, and of two players of one
+// side the one further up the picture (the far side) is higher on it, for
+// either team's player and the cameras the camera key cycles through.
+TEST_F(MatchPresentationTest, TheMinimapKeepsTheViewsLeftRightAndFarSide) {
+  for (const int32_t own : {1, 4}) {
+    for (const int32_t kind : {kCamTeamSide, kCamTracking, kCamFollow}) {
+      SCOPED_TRACE(testing::Message() << "own player " << own << ", camera " << kind);
+      SMatchSetup setup = SixPlayerSetup();
+      setup.ownId = own;
+      SClient c(setup);
+      ASSERT_TRUE(c.ok);
+      CModePresentation* scene = c.mode.BuildPresentation();
+      ASSERT_NE(scene, nullptr);
+      CMatchPresentation pres;
+      pres.Begin(c.mode);
+      ASSERT_TRUE(scene->SelectCamera(kind));
+      // A bare test has no scene update: the camera is moved here until it
+      // settles, as the window's frames move it.
+      for (int f = 0; f < 90; ++f) {
+        CGameCamera* cam = scene->Cameras()->Current();
+        cam->Update(1.0f / 60, true, false);
+        cam->SetWorldMatrixCache(cam->GetMatrix());
+        pres.Frame();
+      }
+      CMiniMap* map = pres.Hud()->MiniMap();
+      ASSERT_NE(map, nullptr);
+      ASSERT_EQ(map->DotsShown(), 9);  // six players, two keepers, the ball
+      struct SSeen {
+        BrelVec2 screen, minimap;
+      };
+      std::vector<SSeen> seen;
+      for (uint32_t id = 1; id <= 6; ++id) {
+        const CPlayer* p = c.builder.Context().players.at(id);
+        const BrelVec3 at = p->Position();
+        const BrelVec4 clip = BrelCamera::GetCurrent()->GetViewProjection().Transform(BrelVec4(at.x, at.y, at.z, 1.0f));
+        ASSERT_GT(clip.w, 0.0f);
+        float x = 0.0f, y = 0.0f;
+        ASSERT_TRUE(map->Place(at, x, y));
+        seen.push_back({BrelVec2(clip.x / clip.w, clip.y / clip.w), BrelVec2(x, y)});
+        // Each place is one of the dots drawn.
+        bool drawn = false;
+        for (int32_t d = 0; d < map->DotsShown() && !drawn; ++d) {
+          const BrelVec4 xy = map->Dot(d)->GetXY();
+          drawn = std::abs((xy.x + xy.z) * 0.5f - x) < 0.01f && std::abs((xy.y + xy.w) * 0.5f - y) < 0.01f;
+        }
+        EXPECT_TRUE(drawn) << "player " << id;
+        if (static_cast<int32_t>(id) == own) {
+          const BrelVec4 ring = map->Ring()->GetXY();
+          EXPECT_NEAR((ring.x + ring.z) * 0.5f, x, 0.01f);
+        }
+      }
+      for (size_t a = 0; a < seen.size(); ++a)
+        for (size_t b = 0; b < seen.size(); ++b) {
+          BrelVec2 ds = seen[a].screen - seen[b].screen;
+          const BrelVec2 dm = seen[a].minimap - seen[b].minimap;
+          // The tracking camera looks down the pitch: the minimap is its
+          // view turned a quarter (the far goal right, the view's right down).
+          if (kind == kCamTracking) ds = BrelVec2(ds.y, -ds.x);
+          // Across the halves (the goals' line runs across the minimap)
+          // and, within one side, across the pitch (depth on the screen).
+          if (dm.x > 20.0f) EXPECT_GT(ds.x, 0.0f) << "players " << a + 1 << " and " << b + 1;
+          if (dm.y > 10.0f && std::abs(dm.x) < 1.0f) EXPECT_GT(ds.y, 0.0f) << "players " << a + 1 << " and " << b + 1;
+        }
+      pres.End();
+      c.mode.ReleasePresentation();
+    }
+  }
+}
+
+// A used item's attribute arrows over the players it works on (Resource's
+// item settings: the sprint drink raises its user's speed, the cramp
+// lowers the other side's fury and speed): up beside the user as the view
+// shows him, down on the opponents, a new source taking the old arrows
+// away.
+TEST_F(MatchPresentationTest, AUsedItemsArrowsStandBesideThePlayersItWorksOn) {
+  SMatchSetup setup = SixPlayerSetup();
+  setup.items.enabled = true;
+  SClient c(setup);
+  ASSERT_TRUE(c.ok);
+  ASSERT_NE(c.mode.BuildPresentation(), nullptr);
+  CMatchPresentation pres;
+  pres.Begin(c.mode);
+  pres.Frame();
+  // The five arrow parts of a player: item pair, body pair, body part.
+  const auto arrows = [&](int32_t id) {
+    std::string out;
+    for (int i = 0; i < 5; ++i) {
+      const BrelEffectNode* e = pres.PlayerPart(id)->ArrowEffect(i);
+      out += (e ? std::string(e->GetEffectName()) : std::string("-")) + (i < 4 ? " " : "");
+    }
+    return out;
+  };
+  EXPECT_EQ(arrows(1), "- - - - -");
+  // Items work once play runs (the kick-off's wait refuses them).
+  const auto use = [&](CPlayer* p, int32_t id) {
+    p->ClearItems();
+    p->AddItem(SCarriedItem{id, 3});
+    for (int f = 0; f < 60 * 20; ++f) {
+      if (p->ApplyItemEffect(id) == 0) return true;
+      c.mode.StepFrame(nullptr, true);
+    }
+    return false;
+  };
+  CPlayer* me = c.builder.Context().players.at(1u);
+  ASSERT_TRUE(use(me, 6001));
+  pres.Frame();
+  EXPECT_EQ(arrows(1), "- - eff_arrow_body_up eff_arrow_body_up02 -");
+  EXPECT_EQ(arrows(4), "- - - - -");
+  const BrelVec3 d = pres.PlayerPart(1)->ArrowEffect(3)->GetPosition() - me->Position();
+  EXPECT_NEAR(std::sqrt(d.x * d.x + d.z * d.z), 1.5f, 1e-4f);
+  // The other side's cramp takes fury and speed: both pairs down on
+  // player 1 in place of his own arrows, none on its user.
+  ASSERT_TRUE(use(c.builder.Context().players.at(4u), 6002));
+  pres.Frame();
+  EXPECT_EQ(arrows(1), "eff_arrow_item_down eff_arrow_item_down02 eff_arrow_body_down eff_arrow_body_down02 -");
+  EXPECT_EQ(arrows(4), "- - - - -");
+  pres.End();
+}

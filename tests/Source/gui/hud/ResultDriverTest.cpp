@@ -54,8 +54,28 @@ TEST(ResultDriver, RunsThroughTheLoadingStatesScript) {
     p.character.bytes[SMatchCharacterBlock::kNameOffset] = static_cast<uint8_t>('A' + slot);
     p.character.SetInt(SMatchCharacterBlock::kSexOffset, slot == 1 ? 1 : 2);
   }
+  // A computer player in slot 3, seated from the computer-player map: his
+  // result row is the one after the members' that bears his id.
+  MatchPlayerMap& computers = ComputerPlayersOfKind(1);
+  const MatchPlayerMap savedComputers = computers;
+  computers.clear();
+  SMatchPlayerInfo& cpu = computers[3];
+  cpu.present = 1;
+  cpu.slot = 3;
+  cpu.playerId = 0x7E000003;
+  cpu.computer = 1;
+  cpu.character.bytes[SMatchCharacterBlock::kNameOffset] = static_cast<uint8_t>('D');
   setup.result[0] = 1;
   setup.result[2] = 2;  // blue goals
+  const auto put16 = [&](size_t at, int16_t v) {
+    setup.result[at] = static_cast<uint8_t>(v & 0xFF);
+    setup.result[at + 1] = static_cast<uint8_t>((v >> 8) & 0xFF);
+  };
+  setup.result[16 + 4 * 2] = 0x03;  // row 2: player id 0x7E000003
+  setup.result[16 + 4 * 2 + 3] = 0x7E;
+  put16(52 + 2 * 2, 1);  // his assist
+  put16(100 + 2 * 2, 3);  // his passes
+  put16(136 + 2 * 4, 1);  // the item of the member in slot 4 (row 4)
   // The podium's figures find their animations without the menus' files
   // (the menus come back only after the screen).
   std::vector<std::string> missing;
@@ -80,11 +100,16 @@ TEST(ResultDriver, RunsThroughTheLoadingStatesScript) {
       // A name plate over each player's figure, in the podium scene.
       for (int slot = 0; slot < 6; ++slot) {
         const CPlayerNamePlate* plate = driver.Screen()->Plate(slot);
-        ASSERT_EQ(plate != nullptr, slot == 1 || slot == 4) << slot;
+        ASSERT_EQ(plate != nullptr, slot == 1 || slot == 3 || slot == 4) << slot;
         if (plate == nullptr) continue;
         EXPECT_EQ(plate->NameText()->GetText(), BrelString(std::string(1, static_cast<char>('A' + slot))));
         EXPECT_NE(plate->Root()->GetParent(), nullptr);
       }
+      // Each side's sums count its computer players' rows too.
+      EXPECT_EQ(GuiQuery::GetText("gui_result_result_red_assist"), "1");
+      EXPECT_EQ(GuiQuery::GetText("gui_result_result_red_pass"), "3");
+      EXPECT_EQ(GuiQuery::GetText("gui_result_result_blue_item"), "1");
+      EXPECT_EQ(GuiQuery::GetText("gui_result_result_blue_assist"), "0");
     }
     opened = opened || driver.Screen() != nullptr;
     ++frames;
@@ -96,9 +121,10 @@ TEST(ResultDriver, RunsThroughTheLoadingStatesScript) {
   EXPECT_TRUE(state.IsFinished());
   EXPECT_EQ(driver.Screen(), nullptr);  // closed at the exit
   EXPECT_FALSE(GuiQuery::Exists("gui_result"));
-  EXPECT_EQ(setup.players.size(), 2u);
+  EXPECT_EQ(setup.players.size(), 2u);  // the match's own set-up is left as it was
   ASSERT_EQ(host.starts.size(), 1u);
   EXPECT_EQ(host.starts[0], "gui cover");
   setup = saved;
+  computers = savedComputers;
   BRELGUI::CGuiSystem::Get().Reset();
 }
