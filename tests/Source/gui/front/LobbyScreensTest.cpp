@@ -376,8 +376,11 @@ TEST_F(LobbyScreensTest, TheChannelLeftLeadsToTheChannelListOrTheCharacterSelect
     EXPECT_FALSE(gui->IsStageVisible(GUI_STAGE_MENU));
     EXPECT_EQ(gui->m_nFlags & ((1u << 21) | (1u << 22) | (1u << 23)), 0u);
     // The change of character leaves no other screen open behind the selection.
-    for (int s = 0; s < GUI_STAGE_COUNT; ++s)
-      if (c.changeCharacter && s != GUI_STAGE_CHARACTER) EXPECT_FALSE(gui->IsStageVisible(s)) << "screen " << s;
+    for (int s = 0; s < GUI_STAGE_COUNT; ++s) {
+      if (c.changeCharacter && s != GUI_STAGE_CHARACTER) {
+        EXPECT_FALSE(gui->IsStageVisible(s)) << "screen " << s;
+      }
+    }
     EXPECT_TRUE(gui->IsStageVisible(GUI_STAGE_CHARACTER));
     EXPECT_EQ(gui->GetStage(GUI_STAGE_CHARACTER)->GetState(), c.characterState);
   }

@@ -768,8 +768,12 @@ TEST_F(MatchPresentationTest, TheMinimapKeepsTheViewsLeftRightAndFarSide) {
           if (kind == kCamTracking) ds = BrelVec2(ds.y, -ds.x);
           // Across the halves (the goals' line runs across the minimap)
           // and, within one side, across the pitch (depth on the screen).
-          if (dm.x > 20.0f) EXPECT_GT(ds.x, 0.0f) << "players " << a + 1 << " and " << b + 1;
-          if (dm.y > 10.0f && std::abs(dm.x) < 1.0f) EXPECT_GT(ds.y, 0.0f) << "players " << a + 1 << " and " << b + 1;
+          if (dm.x > 20.0f) {
+            EXPECT_GT(ds.x, 0.0f) << "players " << a + 1 << " and " << b + 1;
+          }
+          if (dm.y > 10.0f && std::abs(dm.x) < 1.0f) {
+            EXPECT_GT(ds.y, 0.0f) << "players " << a + 1 << " and " << b + 1;
+          }
         }
       pres.End();
       c.mode.ReleasePresentation();
