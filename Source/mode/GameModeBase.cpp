@@ -469,7 +469,7 @@ void CGameModeBase::SampleInput() {
   m_keyLatch.Sample(live);
 }
 
-void CGameModeBase::StepKeys(const std::function<void()>& keys) {
+void CGameModeBase::StepKeys() {
   if (!m_active || IsPlayback()) {
     m_keyLatch.Clear();
     return;
@@ -484,10 +484,7 @@ void CGameModeBase::StepKeys(const std::function<void()>& keys) {
     m_nKeyPass = pass;
     // The input map's commands (the pad's camera keys) read the pass too.
     if (m_inputMap) m_inputMap->SetOverride(&b);
-    if (keys)
-      keys();
-    else
-      Update();
+    Update();
     if (m_inputMap) m_inputMap->SetOverride(nullptr);
   }
   m_pKeyPass = nullptr;

@@ -239,11 +239,11 @@ class CGameModeBase : public IMatchFlow, public IMatchSnapshot {
   // calls is missed).
   void SampleInput();
   // Once a game step while the match runs (never in playback): the mode's
-  // keys (Update, or `keys` when given) on the presses latched since the
-  // step before, each edge in a pass of its own. A press the window saw
-  // thus reaches exactly one step however many steps a rendered frame
-  // runs; a step without a rendered frame since the last one sees none.
-  void StepKeys(const std::function<void()>& keys = {});
+  // keys (Update) on the presses latched since the step before, each edge
+  // in a pass of its own. A press the window saw thus reaches exactly one
+  // step however many steps a rendered frame runs; a step without a
+  // rendered frame since the last one sees none.
+  void StepKeys();
   // Inside StepKeys the pass being read (0, or 1 for a key's second edge);
   // -1 outside.
   int KeyPass() const { return m_nKeyPass; }

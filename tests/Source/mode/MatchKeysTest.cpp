@@ -169,6 +169,7 @@ TEST_F(KeyedMatch, EachPressTheWindowSawReachesOneStep) {
   SInputBuffers b;
   b.keyboard = {state, trig, 256};
   mode.InputMap()->SetBuffers(b);
+  mode.onUpdate = [this] { keys.Update(mode); };
   kb.trig[kScanEsc] = kKeyTrigPressed;
   const BrelInputEvent down{BREL_EVT_KEY_DOWN, kScanEsc}, up{BREL_EVT_KEY_UP, kScanEsc};
   struct Frame {
@@ -193,7 +194,7 @@ TEST_F(KeyedMatch, EachPressTheWindowSawReachesOneStep) {
   for (size_t f = 0; f < std::size(frames); ++f) {
     BREL_PumpInput(static_cast<int64_t>(f));
     mode.SampleInput();
-    for (int s = 0; s < frames[f].steps; ++s) mode.StepKeys([this] { keys.Update(mode); });
+    for (int s = 0; s < frames[f].steps; ++s) mode.StepKeys();
     EXPECT_EQ(options, frames[f].options) << "frame " << f;
   }
   // F2 pressed while a frame ran no step: the next step turns the camera
@@ -206,7 +207,7 @@ TEST_F(KeyedMatch, EachPressTheWindowSawReachesOneStep) {
     BREL_PumpInput(f);
     mode.SampleInput();
     if (f > 20)
-      for (int s = 0; s < 2; ++s) mode.StepKeys([this] { keys.Update(mode); });
+      for (int s = 0; s < 2; ++s) mode.StepKeys();
   }
   EXPECT_EQ(c->GetTargetState(), 2);
   EXPECT_FALSE(c->IsAutoFocus());

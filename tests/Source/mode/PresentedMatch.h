@@ -4,12 +4,23 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "Engine/scene/BrelScene.h"
 #include "mode/ActorWorldBuilder.h"
 #include "actor/Character.h"
 #include "mode/GameModeBase.h"
 #include "present/GameModePresentation.h"
+
+// The base mode with its per-step keys (Update, as StepKeys runs it on each
+// latched pass) handed to the test.
+struct KeyedTestMode : CGameModeBase {
+  using CGameModeBase::CGameModeBase;
+  void Update() override {
+    if (onUpdate) onUpdate();
+  }
+  std::function<void()> onUpdate;
+};
 
 struct PresentedMatch : ::testing::Test {
   void SetUp() override {
@@ -39,7 +50,7 @@ struct PresentedMatch : ::testing::Test {
     return n;
   }
   CActorWorldBuilder builder;
-  CGameModeBase mode{1};
+  KeyedTestMode mode{1};
   SMatchSetup setup;
   SMatchFrameInput input;
   CModePresentation* p = nullptr;
