@@ -21,6 +21,13 @@ void BrelCamera::UpdateSelf(float dt) {
 void BrelCamera::SetCurrent(BrelCamera* camera) { g_current = camera; }
 BrelCamera* BrelCamera::GetCurrent() { return g_current; }
 
+BrelVec3 BrelCamera::GroundRight() const {
+  BrelVec3 r = GetWorldMatrix().Row(0);
+  r.y = 0.0f;
+  const float l = r.Length();
+  return l > 1e-4f ? r * (1.0f / l) : BrelVec3(1.0f, 0.0f, 0.0f);
+}
+
 BrelRay BrelCamera::CaptureRay(float x, float y) const {
   const BrelMat4& w = GetWorldMatrix();
   const float half = GetFov() * 0.5f * BrelMath::M_DEG2RAD;

@@ -22,6 +22,9 @@ class BrelCamera : public BrelNode, public BrelView {
   // The ray from the camera through a screen point: x, y from 0 to 1, (0, 0)
   // the bottom left, (0.5, 0.5) the centre. Origin at the camera's position.
   BrelRay CaptureRay(float x, float y) const;
+  // The picture's right laid on the ground (unit length; +X when the camera
+  // looks straight down along it).
+  BrelVec3 GroundRight() const;
 
   static void SetCurrent(BrelCamera* camera);
   static BrelCamera* GetCurrent();

@@ -1,6 +1,8 @@
 #include "present/PlayerPresentation.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 #include "Engine/scene/BrelCamera.h"
 #include "Engine/scene/BrelMath.h"
@@ -169,13 +171,10 @@ void CPlayerPresentation::PlaceArrows(const SPlayerLook& look) {
   // The arrows stand beside the player as the view shows him: the item
   // pair to his right, the body pair to his left; the body-part effect on
   // him.
-  BrelVec3 right(1.0f, 0.0f, 0.0f);
-  if (const BrelCamera* c = BrelCamera::GetCurrent()) {
-    BrelVec3 r = c->GetWorldMatrix().Row(0);
-    r.y = 0.0f;
-    const float l = r.Length();
-    if (l > 1e-4f) right = r * (1.0f / l);
-  }
+  if (std::all_of(std::begin(m_arrows), std::end(m_arrows), [](const BrelEffectNode* e) { return e == nullptr; }))
+    return;
+  const BrelCamera* c = BrelCamera::GetCurrent();
+  const BrelVec3 right = c != nullptr ? c->GroundRight() : BrelVec3(1.0f, 0.0f, 0.0f);
   static const float kAlong[4] = {1.0f, 1.5f, -1.0f, -1.5f};
   for (int i = 0; i < 5; ++i) {
     if (m_arrows[i] == nullptr) continue;

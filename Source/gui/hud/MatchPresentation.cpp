@@ -210,11 +210,8 @@ BrelVec3 CModeHudView::ViewRight() const {
   // The picture's right is the shown camera's +X on the ground. The input
   // map's right axis points the other way under the team-side yaws, so it
   // cannot stand in for the view.
-  BrelVec3 r(1.0f, 0.0f, 0.0f);
-  if (const CGameCamera* c = CurrentCamera()) r = c->GetWorldMatrix().Row(0);
-  r.y = 0.0f;
-  const float l = r.Length();
-  return l > 1e-4f ? r * (1.0f / l) : BrelVec3(1.0f, 0.0f, 0.0f);
+  const CGameCamera* c = CurrentCamera();
+  return c != nullptr ? c->GroundRight() : BrelVec3(1.0f, 0.0f, 0.0f);
 }
 
 float CModeHudView::SettingValue(int32_t id) const { return AppResources() ? GetSettingValue(id) : 0.0f; }
