@@ -147,35 +147,6 @@ long Inflate(const SectionView& s, uint8_t* work) {
   return static_cast<long>(length);
 }
 
-// A frame map rebuilt in place in frame order: a frame it holds already
-// keeps its node and list (emptied), frames the new replay lacks go, new
-// ones go in where they belong. Replays mostly have records on the same
-// frames, so loading one after another allocates and frees almost nothing.
-// A frame out of order joins the list it has by then, as a fresh map would.
-template <class Map>
-class CFrameMapRebuild {
- public:
-  explicit CFrameMapRebuild(Map& map) : m_map(map), m_next(map.begin()), m_last(map.end()) {}
-  typename Map::mapped_type& At(int32_t frame) {
-    if (m_last != m_map.end() && m_last->first == frame) return m_last->second;
-    while (m_next != m_map.end() && m_next->first < frame) m_next = m_map.erase(m_next);
-    if (m_next != m_map.end() && m_next->first == frame) {
-      m_last = m_next++;
-      m_last->second.clear();
-    } else {
-      m_last = m_map.try_emplace(m_next, frame);
-    }
-    return m_last->second;
-  }
-  // The old frames past the new replay's last go.
-  void Finish() { m_map.erase(m_next, m_map.end()); }
-
- private:
-  Map& m_map;
-  typename Map::iterator m_next;  // the first old frame not reached yet
-  typename Map::iterator m_last;  // the frame At gave last
-};
-
 // The processors this process may run on: threads past them would only
 // take turns with the loading thread.
 size_t UsableCores() {
@@ -185,14 +156,18 @@ size_t UsableCores() {
   return std::max(1u, std::thread::hardware_concurrency());
 }
 
-// The frame records read into maps rebuilt in place, as their bytes come:
-// Take reads every whole record before `end` and keeps a record cut by
+// The frame records read into emptied maps (which keep their storage), as
+// their bytes come: Take reads every whole record before `end` and keeps a record cut by
 // `end` for the next call; Finish, at the section's end, refuses one left
 // cut short. The first fault (Error) stops the reading.
 class CRecordReader {
  public:
   CRecordReader(ReplayCommandMap& commands, ReplayActionMap& items, ReplayActionMap& specials)
-      : m_commands(commands), m_items(items), m_specials(specials) {}
+      : m_commands(commands), m_items(items), m_specials(specials) {
+    m_commands.clear();
+    m_items.clear();
+    m_specials.clear();
+  }
 
   void Take(const uint8_t* work, long end) {
     while (m_error.empty()) {
@@ -212,7 +187,7 @@ class CRecordReader {
         m_c.m_byId = static_cast<uint8_t>(m_c.m_nId & 0xFF);
         // Each new frame's list is sized for its records that follow (as
         // far as the bytes reach).
-        std::vector<CCommandRecord>& to = m_commands.At(frame);
+        std::vector<CCommandRecord>& to = m_commands[frame];
         if (to.empty()) {
           size_t count = 1;
           for (long next = m_at + kCommandRecordSize; end - next >= kCommandRecordSize; next += kCommandRecordSize) {
@@ -230,7 +205,7 @@ class CRecordReader {
         a.playerId = r[8];
         a.value = r[9];
         a.id = yb::LoadLE<int32_t>(r + 10);
-        (tag == 1 ? m_items : m_specials).At(frame).push_back(a);
+        (tag == 1 ? m_items : m_specials)[frame].push_back(a);
         m_at += kActionRecordSize;
       } else {
         m_error = "unknown frame record tag " + std::to_string(tag) + " at byte " + std::to_string(m_at);
@@ -247,18 +222,14 @@ class CRecordReader {
       m_error = std::string(left < 8 ? "a frame record" : tag == 0 ? "a command record" : "an action record") +
                 " is cut short at byte " + std::to_string(m_at);
     }
-    if (!m_error.empty()) return false;
-    m_commands.Finish();
-    m_items.Finish();
-    m_specials.Finish();
-    return true;
+    return m_error.empty();
   }
   const std::string& Error() const { return m_error; }
 
  private:
-  CFrameMapRebuild<ReplayCommandMap> m_commands;
-  CFrameMapRebuild<ReplayActionMap> m_items;
-  CFrameMapRebuild<ReplayActionMap> m_specials;
+  ReplayCommandMap& m_commands;
+  ReplayActionMap& m_items;
+  ReplayActionMap& m_specials;
   // One record refilled for every command: a fresh one each time costs a
   // clearing of the whole object, and the fields the loop leaves alone
   // stay as constructed.
@@ -980,8 +951,9 @@ bool ReadLowByteRecords(const SReplaySetup& setup, ReplayCommandMap& commands, R
       v[kept++] = r;
     }
     v.resize(kept);
-    it = v.empty() ? commands.erase(it) : std::next(it);
+    ++it;
   }
+  commands.EraseEmpty();
   for (ReplayActionMap* map : {&items, &specials}) {
     for (auto it = map->begin(); it != map->end();) {
       std::vector<SActionRecord>& v = it->second;
@@ -994,8 +966,9 @@ bool ReadLowByteRecords(const SReplaySetup& setup, ReplayCommandMap& commands, R
         v[kept++].playerId = static_cast<uint8_t>(p->index);
       }
       v.resize(kept);
-      it = v.empty() ? map->erase(it) : std::next(it);
+      ++it;
     }
+    map->EraseEmpty();
   }
   return true;
 }
@@ -1295,8 +1268,8 @@ bool CReplay::LoadFromMemory(const uint8_t* data, size_t size) {
   std::memcpy(setup.block.data(), b + 36, kSetupBlockSize);
   setup.roomName = GetWide(b + 388, kSetupRoomNameBytes);
 
-  // Section 3: the frame records, read into the spare maps (rebuilt on the
-  // nodes of the replay before the last) while the pieces still inflate;
+  // Section 3: the frame records, read into the spare maps (refilled on the
+  // storage of the replay before the last) while the pieces still inflate;
   // the store takes them only once the whole file is good. A stream that
   // does not restart its dictionary, or any doubt about the pieces, is
   // read again from one single pass.

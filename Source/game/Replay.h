@@ -15,12 +15,12 @@
 #include <array>
 #include <cstdint>
 #include <ctime>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "common/Singleton.h"
+#include "game/FrameRecordMap.h"
 #include "game/MatchInput.h"
 #include "game/MatchRecord.h"
 #include "game/MatchWorld.h"
@@ -146,8 +146,8 @@ SReplaySetup ReplaySetupFromSlots(int32_t ownId, int32_t mapId, const SMatchSlot
                                   const SMatchPlayerInfo* records = nullptr);
 bool SlotsFromReplay(const SReplaySetup& setup, std::vector<SMatchSlot>& out);
 
-using ReplayCommandMap = std::map<int32_t, std::vector<CCommandRecord>>;
-using ReplayActionMap = std::map<int32_t, std::vector<SActionRecord>>;
+using ReplayCommandMap = CFrameRecordMap<CCommandRecord>;
+using ReplayActionMap = CFrameRecordMap<SActionRecord>;
 
 class CReplay;
 extern CReplay* g_pReplay;
@@ -248,7 +248,7 @@ class CReplay : public CSingleton<CReplay>, public IMatchPlaybackSource {
   ReplayActionMap m_items;
   ReplayActionMap m_specials;
   // What a load reads the frame records into before the store takes them:
-  // the replay loaded before, whose nodes the next load reuses.
+  // the replay loaded before, whose storage the next load reuses.
   ReplayCommandMap m_spareCommands;
   ReplayActionMap m_spareItems;
   ReplayActionMap m_spareSpecials;

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 
 #include "Platform/ByteOrder.h"
 #include "game/MatchWorld.h"
@@ -576,7 +577,9 @@ TEST_F(ReplayFile, LoadAfterLoadGivesWhatAFreshStoreGives) {
     EXPECT_EQ(flatten(store), file == &a ? freshA : freshB);
   }
   ASSERT_EQ(store.CommandMap().size(), 2u);
-  EXPECT_EQ(store.CommandMap().at(10).size(), 2u);
+  const auto ten = store.CommandMap().find(10);
+  ASSERT_NE(ten, store.CommandMap().end());
+  EXPECT_EQ(ten->second.size(), 2u);
 }
 
 // `raw` deflated as one zlib stream with a flush of kind `flush` after every `every` bytes.
@@ -1269,4 +1272,41 @@ TEST(ReplayPlayback, LiveRecordingTakesItsNamesFromTheGameData) {
     }
   }
   g_pGameDataManager = saved;
+}
+
+// The frame table against a std::map fed the same frames: out of order,
+// back to a listed frame, emptied lists taken away, refilled after clear.
+TEST(FrameRecordMap, ReadsAsAMapFedTheSameFrames) {
+  CFrameRecordMap<int> table;
+  std::map<int32_t, std::vector<int>> want;
+  auto same = [&](const char* when) {
+    ASSERT_EQ(table.size(), want.size()) << when;
+    auto w = want.begin();
+    for (const auto& [frame, list] : table) {
+      EXPECT_EQ(frame, w->first) << when;
+      EXPECT_EQ(list, w->second) << when;
+      ++w;
+    }
+  };
+  const int32_t frames[] = {5, 9, 9, 2, 7, 12, 0, 7, 30};
+  for (int round = 0; round < 2; ++round) {
+    int value = 0;
+    for (int32_t f : frames) {
+      table[f].push_back(value);
+      want[f].push_back(value++);
+    }
+    same("filled");
+    EXPECT_EQ(table.find(7)->second, want[7]);
+    EXPECT_EQ(table.find(8), table.end());
+    EXPECT_EQ(table.upper_bound(9)->first, 12);
+    table.find(9)->second.clear();
+    table.find(0)->second.clear();
+    want.erase(9);
+    want.erase(0);
+    table.EraseEmpty();
+    same("emptied lists taken away");
+    table.clear();
+    want.clear();
+    EXPECT_TRUE(table.empty());
+  }
 }
