@@ -287,9 +287,17 @@ void CGuiSystem::UpdateHover() {
   }
 }
 
+void CGuiSystem::Update(float seconds) {
+  m_time += seconds;
+  if (!m_mouseKnown) return;
+  CDispatchScope scope;
+  UpdateHover();
+}
+
 bool CGuiSystem::InjectMousePosition(float x, float y) {
   CDispatchScope scope;
   m_mouse = {x, y};
+  m_mouseKnown = true;
   // A widget pressed with the left button follows the pointer (a thumb).
   if (CWindow* held = m_pressed[0]; IsAlive(held)) {
     BRELGUIX::CWidgetEventArgs d = MouseArgs(held, 0);
@@ -463,6 +471,7 @@ void CGuiSystem::Reset() {
   m_root = m_hover = m_focus = nullptr;
   for (CWindow*& p : m_pressed) p = nullptr;
   m_mouse = {};
+  m_mouseKnown = false;
   m_aliases.clear();
   m_groupLayers.clear();
   m_renderer = nullptr;

@@ -80,8 +80,10 @@ class CGuiSystem {
   void SetPopup(CWindow* popup) { m_popup = popup; }
   CWindow* GetPopup() const { return m_popup; }
 
-  // Time for the widgets (caret blink, auto repeat); nothing else runs here.
-  void Update(float seconds) { m_time += seconds; }
+  // Time for the widgets (caret blink, auto repeat), and the hover under a
+  // pointer that stays: a widget shown, hidden or moved beneath it gets its
+  // enter or leave then, not at the next move.
+  void Update(float seconds);
   float GetTime() const { return m_time; }
 
   void SetRenderer(IGuiRenderer* r) { m_renderer = r; }
@@ -117,6 +119,7 @@ class CGuiSystem {
   CWindow* m_popup = nullptr;
   CWindow* m_pressed[3] = {nullptr, nullptr, nullptr};
   BRELGUIX::SGuiPoint m_mouse;
+  bool m_mouseKnown = false;  // a position came; before it the pointer is nowhere
   float m_displayW = 800.0f;
   float m_displayH = 600.0f;
   float m_pixelFactor = 1.0f;

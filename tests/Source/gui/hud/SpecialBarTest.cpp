@@ -224,3 +224,25 @@ TEST_F(SpecialBar, ScrollDocumentAndIconReferences) {
   panels->Close();
   EXPECT_TRUE(host.refs.empty());
 }
+
+// A pointer resting on the bar while the bar goes away (a goal, half time)
+// leaves it on the GUI's next update: the world takes the pointer again
+// and the bar's tooltip goes with it, without waiting for a move.
+TEST_F(SpecialBar, ARestingPointerLeavesTheBarWhenItHides) {
+  Build();
+  BRELGUI::CWindow* clock = GuiQuery::FindWidget("game_tips_clock");
+  ASSERT_TRUE(clock);
+  const BRELGUI::SRect r = clock->GetAbsRect();
+  BRELGUIX::InjectMousePosition(r.x + r.w / 2, r.y + r.h / 2);
+  ASSERT_EQ(BRELGUI::CGuiSystem::Get().GetHoverWindow(), clock);
+  EXPECT_FALSE(host.worldInput);
+  GuiQuery::FindWidget("gui_game_sa")->SetVisible(false);
+  BRELGUIX::Update(0.03f);
+  EXPECT_NE(BRELGUI::CGuiSystem::Get().GetHoverWindow(), clock);
+  EXPECT_TRUE(host.worldInput);
+  // Shown again under the same pointer, it is entered again.
+  GuiQuery::FindWidget("gui_game_sa")->SetVisible(true);
+  BRELGUIX::Update(0.03f);
+  EXPECT_EQ(BRELGUI::CGuiSystem::Get().GetHoverWindow(), clock);
+  EXPECT_FALSE(host.worldInput);
+}
