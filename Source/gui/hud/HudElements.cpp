@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Engine/app/BrelOutput.h"
 #include "Engine/scene/BrelMath.h"
 
 using brelhud::SCell;
@@ -124,6 +125,7 @@ CMatchClock::CMatchClock(BrelHierarchy* parent, const BrelString& name, const Br
   if (view && view->ModeKind() == 4) SetCell(*m_label, brelhud::kEmptyCell);
   const int32_t start = view ? view->StartFrame() : 0;
   m_frames = start < 0 ? 0u : static_cast<uint32_t>(start);
+  m_seenFrame = view ? view->MatchFrame() : 0;
   Turn(m_step * static_cast<float>(m_frames));
   if (parent) parent->AddChild(this);
 }
@@ -135,31 +137,42 @@ void CMatchClock::Turn(float radians) {
 
 bool CMatchClock::Update(float dt, bool force, bool recurse) {
   if (!IsUpdate() && !force) return false;
-  if (m_view && m_view->MatchRunning()) {
-    if (m_delay > 0) {
-      --m_delay;
-    } else {
-      const int32_t state = m_view->ModeState();
-      if (state != 2 && state != 4) Turn(m_step);
-      ++m_frames;
-      const int64_t n = m_frames;
-      const int64_t p = m_view->PeriodFrames();
-      const int64_t b = m_view->BreakFrames();
-      const int64_t s = m_view->StartFrame();
-      const int64_t l = m_view->TotalFrames();
-      if (m_view->ModeKind() != 4) {
-        if (n == p + static_cast<int64_t>(m_view->Fps()) * m_view->FadeSeconds() && m_view->HasHalfTime())
-          SetCell(*m_label, brelhud::kEmptyCell);
-        else if (n == p + b)
-          SetCell(*m_label, {88, 0, 128, 26});
-        else if (n > s + l)
-          m_step = 0.0f;
-      } else if (l != -1 && n > s + l) {
-        m_step = 0.0f;
-      }
-    }
-  }
+  // The clock goes by the match's frames, not by the screen's: a screen
+  // frame may run no step or several, and a rolled-back step comes again.
+  const uint32_t now = m_view ? m_view->MatchFrame() : m_seenFrame;
+  const uint32_t from = m_seenFrame;
+  if (now > m_seenFrame) m_seenFrame = now;
+  if (m_view && m_view->MatchRunning())
+    for (uint32_t f = from + 1; f <= m_seenFrame; ++f) Tick(f);
   return CHudBase::Update(dt, force, recurse);
+}
+
+void CMatchClock::Tick(uint32_t frame) {
+  if (m_delay > 0) {
+    --m_delay;
+    return;
+  }
+  const int32_t state = m_view->ModeState();
+  if (state != 2 && state != 4) Turn(m_step);
+  ++m_frames;
+  const int64_t n = m_frames;
+  const int64_t p = m_view->PeriodFrames();
+  const int64_t b = m_view->BreakFrames();
+  const int64_t s = m_view->StartFrame();
+  const int64_t l = m_view->TotalFrames();
+  if (m_view->ModeKind() != 4) {
+    if (n == p + static_cast<int64_t>(m_view->Fps()) * m_view->FadeSeconds() && m_view->HasHalfTime()) {
+      SetCell(*m_label, brelhud::kEmptyCell);
+    } else if (n == p + b) {
+      SetCell(*m_label, {88, 0, 128, 26});
+      BREL_Print("match clock: second period at its frame %u (match frame %u)\n", m_frames, frame);
+    } else if (n > s + l && m_step != 0.0f) {
+      m_step = 0.0f;
+      BREL_Print("match clock: the hand stops at its frame %u (match frame %u)\n", m_frames, frame);
+    }
+  } else if (l != -1 && n > s + l) {
+    m_step = 0.0f;
+  }
 }
 
 // ------------------------------------------------------------------- fury

@@ -42,7 +42,8 @@ class CTeamQiCounter : public CHudBase {
   CThrottledEffectNode* m_possession;
 };
 
-// A dial whose hand turns once per period, and the period label.
+// A dial whose hand turns once per period of match frames, and the period
+// label.
 class CMatchClock : public CHudBase {
  public:
   CMatchClock(BrelHierarchy* parent, const BrelString& name, const BrelString& texture, int alignment, float depth,
@@ -59,6 +60,8 @@ class CMatchClock : public CHudBase {
 
  private:
   void Turn(float radians);
+  // The clock's step for one match frame.
+  void Tick(uint32_t frame);
   const IHudMatchView* m_view;
   Brel2DRect* m_dial;
   Brel2DRect* m_hand;
@@ -67,6 +70,7 @@ class CMatchClock : public CHudBase {
   float m_angle = 0.0f;
   uint32_t m_frames = 0;
   int32_t m_delay = 0;
+  uint32_t m_seenFrame = 0;  // the latest match frame counted
 };
 
 // The local player's fury gauge: a fan filled from the left end, down,

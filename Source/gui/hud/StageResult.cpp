@@ -412,8 +412,10 @@ void CStageResult::CelebrateLocal() {
 
 // ---------------------------------------------------------------- badges
 
-void CStageResult::StarBadge(int32_t value) {
+void CStageResult::StarBadge(int32_t value, const char* caption) {
   if (m_inputs.replay || m_inputs.channelId == 6) return;
+  CWidget("gui_result_sp_label").SetText(caption);
+  m_starCaption = caption;
   m_starShown = true;
   m_starDrawn = false;
   m_starValue = Cap(value, 99999);
@@ -455,6 +457,7 @@ bool CStageResult::StepBadges() {
     int div = 1;
     for (int d = 1; d <= 5; ++d, div *= 10) Image(F("gui_result_num_%d", d), F("set:result_06 image:%d", (m_starValue / div) % 10));
     m_starDrawn = true;
+    BREL_Print("result screen: star badge \"%s\" %05d\n", m_starCaption, m_starValue);
   }
   if (m_statusShown && !m_statusDrawn) {
     static const char* kIcons[5] = {"set:Default image:image", "set:result_06 image:status_icon0",
@@ -599,33 +602,33 @@ void CStageResult::RunCode(int code, bool first) {
     case 1: LookUp(); SlideIn("gui_result_result"); break;
     case 4:
       Outcome();
-      StarBadge(m.piece[0]);
+      StarBadge(m.piece[0], "Match star points +");
       SpBadges(m.clubCoins, "set:result_09 image:clubcoins", m.clubPoints, "set:result_09 image:clubpoints");
       break;
     case 5: AddStars(m.share[0]); HideBadges(); SlideOut("gui_result_result"); break;
     case 6: LookUp(); SlideIn("gui_result_best_a"); break;
-    case 8: Celebrate(kAwardAttacker); StarBadge(m.piece[1]); StatusBadge(1, mine[0]); break;
+    case 8: Celebrate(kAwardAttacker); StarBadge(m.piece[1], "Attacker bonus +"); StatusBadge(1, mine[0]); break;
     case 9:
       AddStars(m.share[1]);
       Visible("gui_result_status_small_root0", false);
       LookUp();
       SlideIn("gui_result_best_h");
       break;
-    case 10: Celebrate(kAwardAssist); StarBadge(m.piece[2]); StatusBadge(2, mine[1]); break;
+    case 10: Celebrate(kAwardAssist); StarBadge(m.piece[2], "Assist bonus +"); StatusBadge(2, mine[1]); break;
     case 12:
       AddStars(m.share[2]);
       Visible("gui_result_status_small_root1", false);
       LookUp();
       SlideIn("gui_result_best_d");
       break;
-    case 14: Celebrate(kAwardDefender); StarBadge(m.piece[3]); StatusBadge(3, mine[2]); break;
+    case 14: Celebrate(kAwardDefender); StarBadge(m.piece[3], "Defender bonus +"); StatusBadge(3, mine[2]); break;
     case 15:
       AddStars(m.share[3]);
       Visible("gui_result_status_small_root2", false);
       LookUp();
       SlideIn("gui_result_best_p");
       break;
-    case 17: Celebrate(kAwardPlayer); StarBadge(m.piece[4]); StatusBadge(4, mine[3]); break;
+    case 17: Celebrate(kAwardPlayer); StarBadge(m.piece[4], "Player bonus +"); StatusBadge(4, mine[3]); break;
     case 18:
       AddStars(m.share[4]);
       for (const char* p : {"gui_result_best", "gui_result_best_a", "gui_result_best_h", "gui_result_best_d", "gui_result_best_p"})
@@ -643,7 +646,7 @@ void CStageResult::RunCode(int code, bool first) {
         AddStars(m.rest);
         m_expAnim = true;
         CelebrateLocal();
-        StarBadge(m.piece[5]);
+        StarBadge(m.piece[5], "Ranking star points +");
         SpBadges(me ? me->playerValue : 0, "set:result_09 image:playervalue", me ? me->playerPoints : 0,
                  "set:result_09 image:playerpoints");
       }

@@ -109,7 +109,9 @@ class CStageResult : public CStage {
   bool StepBadges();
   bool StepRing();
   void ShowRing();
-  void StarBadge(int32_t value);
+  // The badge of one piece of the star points gained, the caption naming
+  // the piece: the pieces shown one after another add up to the gain.
+  void StarBadge(int32_t value, const char* caption);
   void StatusBadge(int icon, int32_t value);
   void SpBadges(int32_t a, const char* aImage, int32_t b, const char* bImage);
   void HideBadges();
@@ -157,6 +159,7 @@ bool TopLevel(int32_t level) const;
   // Badges.
   bool m_starShown = false, m_starDrawn = false;
   int32_t m_starValue = 0;
+  const char* m_starCaption = "";
   bool m_statusShown = false, m_statusDrawn = false;
   int m_statusIcon = 0;
   int32_t m_statusValue = 0;

@@ -254,12 +254,29 @@ TEST(MatchHud, ClockWaitsSixSecondsThenTurnsAndSwitchesLabels) {
   CMatchClock* clock = hud.Clock();
   ASSERT_NE(clock, nullptr);
   EXPECT_FLOAT_EQ(clock->Step(), -6.28318f / 100);
-  for (int i = 0; i < 60; ++i) clock->Update(0.1f, false, true);
+  for (int i = 0; i < 60; ++i) {
+    ++m.frame;
+    clock->Update(0.1f, false, true);
+  }
   EXPECT_EQ(clock->FrameCounter(), 0u);
   EXPECT_FLOAT_EQ(clock->HandAngle(), 0);
+  // It counts match frames, not its updates: an update without a new frame
+  // moves nothing, one after three frames counts all three, and frames
+  // rolled back and run again count once.
+  clock->Update(0.1f, false, true);
+  EXPECT_EQ(clock->FrameCounter(), 0u);
+  m.frame += 3;
+  clock->Update(0.1f, false, true);
+  EXPECT_EQ(clock->FrameCounter(), 3u);
+  m.frame -= 2;
+  clock->Update(0.1f, false, true);
+  m.frame += 2;
+  clock->Update(0.1f, false, true);
+  EXPECT_EQ(clock->FrameCounter(), 3u);
   std::vector<std::string> labels;
-  for (int n = 1; n <= 260; ++n) {
+  for (int n = 4; n <= 260; ++n) {
     m.state = n > 100 && n <= 150 ? 2 : 0;
+    ++m.frame;
     clock->Update(0.1f, false, true);
     if (n == 129 || n == 130 || n == 150) labels.push_back(Cell(*clock->Label()));
   }

@@ -568,6 +568,61 @@ TEST_F(MatchPresentationTest, HalfTimeFadesRestsAndCountsOnTheScreen) {
   pres.End();
 }
 
+// The match clock goes by the match's frames however the screen's frames
+// fall among them: two screen frames to a step, none for a step the next
+// frame catches up, predicted steps shown and rolled back. Its label turns
+// to the second period as the second half begins, and its hand turns once
+// more through the second half, up to the end.
+TEST_F(MatchPresentationTest, TheClockKeepsToTheMatchThroughTheSecondHalf) {
+  SMatchSetup setup = SixPlayerSetup();
+  setup.fps = 30;
+  setup.intro = true;
+  setup.halfTime = true;
+  setup.halfTimeSeconds = 4;
+  setup.matchFrames = 1590;  // two 20-second halves, the intro and the break
+  SClient c(setup);
+  ASSERT_TRUE(c.ok);
+  CMatchPresentation pres;
+  pres.Begin(c.mode);
+  const CMatchClock* clock = pres.Hud()->Clock();
+  ASSERT_NE(clock, nullptr);
+  const auto second = [&] {
+    const brelhud::SCell l = brelhud::GetCell(*clock->Label());
+    return l.a == 88 && l.b == 0 && l.c == 128 && l.d == 26;
+  };
+  CActorInputGenerator gen(5);
+  SMatchFrameInput input;
+  int64_t secondHalfAt = -1, labelAt = -1;
+  float angleAtSecondHalf = 0.0f;
+  for (uint32_t f = 1; f < 4000 && c.mode.Phase() != kPhaseEnded; ++f) {
+    gen.Generate(c.mode.World(), f, input);
+    c.mode.StepFrame(&input, true);
+    if (f % 10 == 0) {
+      c.mode.SaveMatchState();
+      for (int k = 0; k < 2; ++k) c.mode.StepFrame(nullptr, false);
+      pres.Frame();
+      c.mode.RestoreMatchState();
+    }
+    if (f % 3 != 0) pres.Frame();
+    if (f % 3 == 1) pres.Frame();
+    if (labelAt < 0 && second()) labelAt = f;
+    if (secondHalfAt < 0 && c.mode.Phase() == kPhaseSecondHalf) {
+      secondHalfAt = f;
+      angleAtSecondHalf = clock->HandAngle();
+    }
+  }
+  ASSERT_EQ(c.mode.Phase(), kPhaseEnded);
+  ASSERT_GE(secondHalfAt, 0);
+  // Within the steps a screen frame lags or a prediction runs ahead.
+  EXPECT_NEAR(static_cast<double>(labelAt), static_cast<double>(secondHalfAt), 2.0);
+  EXPECT_NE(clock->Step(), 0.0f);
+  const float turn = -6.28318f * static_cast<float>(c.mode.World().Frame() - secondHalfAt) /
+                     static_cast<float>(c.mode.World().Plan().halfFrames);
+  EXPECT_NEAR(clock->HandAngle() - angleAtSecondHalf, turn, 0.05f);
+  EXPECT_NEAR(turn, -6.28318f, 0.1f);
+  pres.End();
+}
+
 // Each pass of a combo bursts and shows the count's number beside the
 // label with the combo sound; the pair fades over the combo's last two
 // seconds and goes when it ends.

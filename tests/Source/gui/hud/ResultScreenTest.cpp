@@ -253,7 +253,7 @@ TEST_F(ResultScreen, TeamPlatesTakeTheKitsColoursAndContinueGoesOnOnce) {
   EXPECT_EQ(kits.Colour(1), 0xC82828u);
   const std::pair<const char*, const char*> labels[] = {
       {"gui_result_result_label_goal", "Goals"},       {"gui_result_rank_label_exp", "Experience +"},
-      {"gui_result_sp_label", "Star points +"},         {"gui_result_star_ring_label", "Star points"},
+      {"gui_result_sp_label", "Match star points +"},         {"gui_result_star_ring_label", "Star points"},
       {"gui_result_status_small_label0", "Attacker: 1st, 2nd"},
       {"gui_result_status_small_label3", "Player: 1st, 2nd"},
       {"gui_result_continue", "Continue"}};
@@ -394,6 +394,13 @@ TEST_F(ResultScreen, ScriptCodesRunToTheEnd) {
   auto st = Open(Inputs());
   const int script[] = {1, 4, 5, 6, 8, 9, 10, 12, 14, 15, 17, 18, 19, 22, 23, 24, 25, 26};
   int frames = 0;
+  // Each star badge: its caption names the piece its value is.
+  const auto badge = [] {
+    std::string digits;
+    for (int d = 5; d >= 1; --d) digits += GuiQuery::GetProperty("gui_result_num_" + std::to_string(d), "Image").back();
+    return GuiQuery::GetText("gui_result_sp_label") + " " + digits;
+  };
+  std::map<int, std::string> badges;
   for (int code : script) {
     host.code = code;
     const int before = host.steps;
@@ -401,6 +408,7 @@ TEST_F(ResultScreen, ScriptCodesRunToTheEnd) {
     while (host.steps == before && guard++ < 2000) {
       st->Update();
       ++frames;
+      if (guard == 1 && GuiQuery::IsVisible("gui_result_sp")) badges[code] = badge();
       if (code == 4 && guard == 1) {
         EXPECT_EQ(st->Podium(0).animation, 20);  // a win... of row 0's outcome 0
         EXPECT_EQ(st->Podium(3).animation, 35);
@@ -432,6 +440,12 @@ TEST_F(ResultScreen, ScriptCodesRunToTheEnd) {
     }
     ASSERT_EQ(host.steps, before + 1) << "code " << code << " never settled";
   }
+  EXPECT_EQ(badges, (std::map<int, std::string>{{4, "Match star points + 00100"},
+                                                  {8, "Attacker bonus + 00040"},
+                                                  {10, "Assist bonus + 00000"},
+                                                  {14, "Defender bonus + 00000"},
+                                                  {17, "Player bonus + 00030"},
+                                                  {22, "Ranking star points + 00100"}}));
   // Every share and the rest went in: the star points are the character's now.
   EXPECT_EQ(st->StarPointsBefore(), 1300);
   EXPECT_EQ(st->ExperienceShown(), 250);

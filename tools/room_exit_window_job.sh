@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# A person leaves the room after a room match, by real X input events (the
+# way of tools/xinput_job.sh, on tools/testserver's play.scn: a room for one
+# person, computer players on the other seats). In a room match the
+# in-match options offer no quit (only a mission's do): the way out is the
+# room's exit once the match is over. Into the room and its start, the
+# match left to the computer players, the result screen's star badges
+# pictured, its Continue; back in the room the auto-ready counts down to
+# the next match again ("Game starts in 5 seconds." ... as room chat), and
+# the room's exit, clicked during that countdown, takes the person to the
+# room list before the room starts a second match.
+# Success: the console lines of room_exit_window.wants, the server's log
+# of the leave (room_exit_window.server.wants), one match started in all;
+# the match clock's second-period label came as the second half began and
+# its hand did not stop before the match was over; the star badges name
+# the pieces of the gain (match, ranking) and add up to it.
+#   tools/room_exit_window_job.sh <build folder>
+set -uo pipefail
+BUILD=${1:?usage: room_exit_window_job.sh <build folder>}
+HERE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+JOB="room exit window job"
+. "$HERE/xinput_common.sh"
+start_client room_exit_window play room_exit_window
+
+drive() {
+  into_room || return 1
+  sleep 2
+  step "match started" 150 616 535 || return 1   # the room's start
+  step "match result received" 400 || return 1
+  # The result screen's star badges: a picture of each once it is drawn,
+  # until the last board has gone.
+  local n=0 now t
+  for t in $(seq 1 480); do
+    kill -0 "$CLIENT" 2>/dev/null || return 1
+    now=$(console | grep -c '^result screen: star badge ')
+    if [ "$now" -gt "$n" ]; then
+      n=$now
+      sleep 0.3
+      xdotool key Print
+    fi
+    seen "result screen: gui_result_rank slides out" && break
+    sleep 0.25
+  done
+  step "back to the room (seat" 120 604 555 || return 1   # Continue, until it goes on
+  sleep 1
+  xdotool key Print
+  # The room counts down to its next match; the exit during the count.
+  step "Game starts in 3 seconds." 60 || return 1
+  xdotool key Print
+  step "CStageRoom:SetState 1" 30 736 535 || return 1   # the room's exit
+  # Longer than the count had left: no match comes.
+  sleep 8
+  xdotool key Print
+}
+drive_client
+status=$?
+saved_pictures 1 && mkdir -p "$BIN/room_exit_window_job" && rm -f "$BIN/room_exit_window_job"/*.jpg &&
+  cp -f "${SHOTS[@]}" "$BIN/room_exit_window_job/"
+plain() { sed "s/<[^>]*>//g; s/&quot;/\"/g; s/&gt;/>/g" "$YB_MAIN_JOB_CONSOLE_COPY"; }
+starts=$(plain | grep -c '^match started: ')
+echo "$JOB: $starts match(es) started"
+[ "$starts" -eq 1 ] || status=1
+# The clock: its label turns at the second half's frame (within the frame
+# or two a screen frame lags or a predicted step runs ahead), and its hand
+# stops only after the match is over, if at all.
+read -r label second over stop < <(plain | awk '
+  /^match clock: second period at its frame/ { sub(/\)/, "", $NF); label = $NF }
+  /^match [0-9]*: second half/ { split($2, a, ":"); second = a[1] }
+  /^match [0-9]*: match over/ { split($2, a, ":"); over = a[1] }
+  /^match clock: the hand stops at its frame/ { sub(/\)/, "", $NF); stop = $NF }
+  END { print label + 0, second + 0, over + 0, (stop == "" ? -1 : stop) }')
+echo "$JOB: the clock's second period at match frame $label, the second half at $second, the end at $over, the hand's stop at $stop"
+[ "$second" -gt 0 ] && [ $((label - second)) -le 2 ] && [ $((second - label)) -le 2 ] || status=1
+[ "$over" -gt 0 ] && { [ "$stop" -lt 0 ] || [ "$stop" -ge "$over" ]; } || status=1
+# The star badges: the match's piece, then the ranking's, which add up to
+# the gain the result screen counts in ("Star point: before + gain = now").
+gain=$(plain | sed -n 's/^Star point: [0-9]* + \([0-9]*\) = [0-9]*$/\1/p' | head -1)
+mapfile -t badges < <(plain | sed -n 's/^result screen: star badge "\(.*\)" \([0-9]*\)$/\1|\2/p')
+sum=0 captions=
+for b in "${badges[@]}"; do
+  captions+="${b%%|*};"
+  sum=$((sum + 10#${b##*|}))
+  echo "$JOB: star badge ${b%%|*} ${b##*|}"
+done
+echo "$JOB: the badges add up to $sum of the gain ${gain:-?}"
+[ "$captions" = "Match star points +;Ranking star points +;" ] && [ -n "$gain" ] && [ "$sum" -eq "$gain" ] || status=1
+exit "$status"
