@@ -10,6 +10,7 @@
 #include "game/MapInfo.h"
 #include "game/MatchWorld.h"
 #include "game/ThrottledEffectNode.h"
+#include "net/lockstep/InputMap.h"
 
 namespace {
 
@@ -108,7 +109,7 @@ int32_t CGameCamera::OwnTeam() const {
   return own ? own->Team() : 0;
 }
 
-float CGameCamera::TeamSideYaw() const { return (OwnTeam() == 1 ? 90.0f : -90.0f) * kDeg; }
+float CGameCamera::TeamSideYaw() const { return CInputMap::AttackYaw(OwnTeam(), m_pHost ? m_pHost->Half() : 0); }
 
 float CGameCamera::TrackingYaw() {
   const float limit = 30.0f * kDeg;

@@ -33,6 +33,9 @@ class ICameraHost {
   virtual bool MapView(float& /*pitch*/, float& /*yaw*/, BrelVec3& /*pivot*/) const { return false; }
   // The follow camera's view tells the input map how movement keys turn.
   virtual void SetInputView(int32_t /*view*/) {}
+  // 0 until the second half starts, then 1 (to the end): the half whose
+  // ends the team-side views take.
+  virtual int32_t Half() const { return 0; }
   virtual void PlayGoalCameraSound(const BrelVec3& /*at*/) {}
   virtual BrelNode* CameraAnimationNode() const { return nullptr; }
   virtual void OnCameraAnimationEnd() {}
@@ -61,6 +64,7 @@ class CWorldCameraHost : public ICameraHost {
   void SetInputView(int32_t view) override {
     if (onInputView) onInputView(view);
   }
+  int32_t Half() const override { return half ? half() : 0; }
   void PlayGoalCameraSound(const BrelVec3& at) override {
     if (onGoalSound) onGoalSound(at);
   }
@@ -84,6 +88,7 @@ class CWorldCameraHost : public ICameraHost {
   BrelNode* animationNode = nullptr;
   int32_t fps = 60;
   std::function<void(int32_t)> onInputView;
+  std::function<int32_t()> half;
   std::function<void(const BrelVec3&)> onGoalSound;
   std::function<void()> onAnimationEnd;
   std::function<bool(const IMatchActor*, BrelVec3&, float&)> placeOf;
@@ -186,7 +191,8 @@ class CGameCamera : public COrbitCamera {
   BrelVec3 TargetActorPosition() const;
   const IMatchActor* OwnPlayer() const;
   int32_t OwnTeam() const;
-  // +90 degrees for team 1, -90 otherwise.
+  // Looking along the own team's attack in the host's half, the input
+  // map's view yaw for it, so the movement keys go the picture's way.
   float TeamSideYaw() const;
   // atan2(target x, -distance), within +-30 degrees.
   float TrackingYaw();

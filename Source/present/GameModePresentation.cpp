@@ -188,6 +188,9 @@ void CModePresentation::Build(CGameModeBase& mode) {
   m_cameraHost.onInputView = [this](int32_t view) {
     if (m_mode) m_mode->SetInputAxisMode(view);
   };
+  // The input map's half, kept past the end: the view stays put when the
+  // final whistle gives the map back its first half.
+  m_cameraHost.half = [&world] { return std::strcmp(world.Flow().period, "Second") == 0 ? 1 : 0; };
   // The intro fly-over's node ("camera_Null"): the model "bg_camera" of the
   // map's groups, else the embedded map's (its bone "camera" carries the
   // path).
@@ -518,9 +521,8 @@ void CModePresentation::ScrollByPointer(int32_t x, int32_t y, float width, float
     if (const IMatchActor* own = OwnPlayer()) PlaceOf(own, at, yaw);
     scroll->StartAt(at);
     scroll->m_vVelocity = EdgeDrift(d);
-    // The view it replaces keeps its side: the input map's view yaw names
-    // the attacking direction, the opposite side for team 0, and taking
-    // it swung the view round behind the far stand.
+    // The view it replaces keeps its yaw: the tracking view's turn too
+    // (the input map's yaw is that view's straight one).
     scroll->m_fYawValue = m_cameras->Current()->GetTargetYaw();
     m_cameras->Select(kCamScroll, true, true);
     HookCurrentCamera();

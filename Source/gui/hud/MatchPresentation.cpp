@@ -207,9 +207,9 @@ void CModeHudView::MiniMapMarks(std::vector<SHudMark>& out) const {
 }
 
 BrelVec3 CModeHudView::ViewRight() const {
-  // The picture's right is the shown camera's +X on the ground. The input
-  // map's right axis points the other way under the team-side yaws, so it
-  // cannot stand in for the view.
+  // The picture's right is the shown camera's +X on the ground: the input
+  // map's right axis only while a straight team-side or tracking view is
+  // shown, not in the tracking view's turn, the top or goal views.
   const CGameCamera* c = CurrentCamera();
   return c != nullptr ? c->GroundRight() : BrelVec3(1.0f, 0.0f, 0.0f);
 }

@@ -123,13 +123,17 @@ uint8_t CInputMap::GetCommandBits(uint32_t command) const {
   return bits;
 }
 
+float CInputMap::AttackYaw(int team, int half) {
+  const bool flipped = (half != 0) != (team != 0);  // team 1, or the second half, but not both
+  return flipped ? -BrelMath::HALF_PI : BrelMath::HALF_PI;
+}
+
 void CInputMap::UpdateAxes(int team) {
   if (team < 0) return;
   float theta = 0.0f;
   if (m_nAxisMode == 0 || m_nAxisMode == 11) {
-    const bool flipped = (m_nHalf != 0) != (team != 0);  // team 1, or the second half, but not both
-    theta = flipped ? 0.0f : BrelMath::PI;
-    m_fViewYaw = flipped ? -BrelMath::HALF_PI : BrelMath::HALF_PI;
+    m_fViewYaw = AttackYaw(team, m_nHalf);
+    theta = m_fViewYaw < 0.0f ? 0.0f : BrelMath::PI;
   } else if (m_nAxisMode == 1) {
     theta = BrelMath::HALF_PI;
     m_fViewYaw = 0.0f;

@@ -50,6 +50,11 @@ class CInputMap {
   // Recomputes the axes and the view yaw for the controlled player's team
   // (0 or 1); a negative team (no controlled player) changes nothing.
   void UpdateAxes(int team);
+  // The view yaw of axis modes 0 and 11 for a team in a half (0 first, 1
+  // second): +pi/2 for team 0 in the first half, half a turn round for
+  // team 1 and for the second half. A camera at this yaw shows the up axis
+  // towards the picture's top and the right axis to its right.
+  static float AttackYaw(int team, int half);
 
   // The buffers read (the game system's by default).
   void SetBuffers(const SInputBuffers& buffers) { m_buffers = buffers; m_bOwnBuffers = true; }

@@ -142,9 +142,21 @@ TEST(GameCamera, TargetsAndFocus) {
   EXPECT_EQ(cam.GetTargetState(), 2);
   host.ball->at = BrelVec3(3, 0, 4);
   EXPECT_EQ(cam.GetTargetPosition().x, 3.0f);
-  EXPECT_FLOAT_EQ(cam.GetTargetYaw(), -90.0f * kDeg);
-  host.own->team = 1;
-  EXPECT_FLOAT_EQ(cam.GetTargetYaw(), 90.0f * kDeg);
+  // Along the own team's attack: team 0 towards +x in the first half and
+  // back in the second, team 1 the other way; no host half is the first.
+  int32_t half = 0;
+  struct Case {
+    int32_t team, half;
+    float yaw;
+  };
+  for (const Case& c : {Case{0, 0, 90}, Case{1, 0, -90}, Case{0, 1, -90}, Case{1, 1, 90}}) {
+    host.own->team = c.team;
+    host.half = [&half] { return half; };
+    half = c.half;
+    EXPECT_FLOAT_EQ(cam.GetTargetYaw(), c.yaw * kDeg) << "team " << c.team << " half " << c.half;
+    host.half = nullptr;
+    EXPECT_FLOAT_EQ(cam.GetTargetYaw(), (c.team == 1 ? -90.0f : 90.0f) * kDeg);
+  }
 }
 
 TEST(GameCamera, KindTargets) {
@@ -221,7 +233,7 @@ TEST(GameCamera, FollowViewByGoalBox) {
     EXPECT_EQ(cam.GetView(), c.view) << c.at.x;
   }
   cam.SetView(0);
-  EXPECT_FLOAT_EQ(cam.GetTargetYaw(), -90.0f * kDeg + 180.0f * kDeg * (host.own->team == 1));
+  EXPECT_FLOAT_EQ(cam.GetTargetYaw(), 90.0f * kDeg - 180.0f * kDeg * (host.own->team == 1));
   EXPECT_EQ(host.inputView, 0);
   cam.SetView(5);
   EXPECT_EQ(cam.GetTargetYaw(), 0.0f);

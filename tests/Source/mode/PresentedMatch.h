@@ -23,13 +23,19 @@ struct KeyedTestMode : CGameModeBase {
 };
 
 struct PresentedMatch : ::testing::Test {
+  // Two against two, the own player 2 of team 0; a fixture may change it
+  // before SetUp.
+  static SMatchSetup FourPlayers() {
+    SMatchSetup s;
+    s.ownId = 2;
+    s.slots = {{1, 0}, {2, 0}, {3, 1}, {4, 1}};
+    s.fps = 30;
+    s.matchFrames = 60 * 30;
+    s.seed = 5;
+    return s;
+  }
   void SetUp() override {
     std::filesystem::current_path(YB_SOURCE_DIR);
-    setup.ownId = 2;
-    setup.slots = {{1, 0}, {2, 0}, {3, 1}, {4, 1}};
-    setup.fps = 30;
-    setup.matchFrames = 60 * 30;
-    setup.seed = 5;
     mode.EnterMatch();
     ASSERT_TRUE(mode.CreateWorld(setup, builder));
     p = mode.BuildPresentation();
@@ -51,7 +57,7 @@ struct PresentedMatch : ::testing::Test {
   }
   CActorWorldBuilder builder;
   KeyedTestMode mode{1};
-  SMatchSetup setup;
+  SMatchSetup setup = FourPlayers();
   SMatchFrameInput input;
   CModePresentation* p = nullptr;
 };

@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "Engine/app/BrelInput.h"
 #include "Engine/app/BrelOutput.h"
 #include "Engine/scene/BrelScene.h"
 #include "mode/ActorWorldBuilder.h"
@@ -20,8 +22,10 @@
 #include "game/MapInfo.h"
 #include "game/MatchEvents.h"
 #include "mode/GameModeBase.h"
+#include "mode/OwnControl.h"
 #include "present/ImpactPresentation.h"
 #include "present/ItemPresentation.h"
+#include "Source/net/lockstep/FakeInput.h"
 #include "Source/mode/PresentedMatch.h"
 
 namespace {
@@ -188,6 +192,127 @@ TEST_F(PresentedMatch, TheMovementAxesTurnWithTheShownCamera) {
   Step(2);
   EXPECT_EQ(map->m_nAxisMode, 1);
 }
+
+// The keyboard and the pad, and a host whose frames give the control type.
+struct SHeldInput : IOwnControlHost {
+  SFakeInput buffers;
+  int32_t type = 1;
+  void ReadFrame(SOwnControlFrame& f) override { f.controlType = type; }
+  bool PickGroundAtCursor(int32_t, int32_t, BrelVec3&) override { return false; }
+};
+
+// Where a world point stands in the shown picture: x right, y up, both in
+// the picture's height.
+BrelVec2 OnPicture(const BrelCamera& cam, const BrelVec3& at) {
+  const BrelVec4 c = cam.GetViewProjection().Transform(BrelVec4(at.x, at.y, at.z, 1.0f));
+  return BrelVec2(c.x / c.w * cam.GetAspect(), c.y / c.w);
+}
+
+// Up on the arrow keys and the pad runs the own player towards the top of
+// the picture, right towards its right, and the pointer at the screen's
+// right and top edges slides the view that way, under each camera the
+// camera key offers, for either team in either half; the person's records
+// go through the match as the network gives them back.
+struct KeyedView : PresentedMatch, ::testing::WithParamInterface<int> {
+  void SetUp() override {
+    setup.ownId = GetParam() == 0 ? 2 : 3;
+    setup.matchFrames = 2 * 1500;  // room in each half for every camera's moves
+    PresentedMatch::SetUp();
+    if (HasFatalFailure()) return;
+    mode.SetControlHost(&held);
+    mode.InputMap()->SetBuffers(held.buffers.Buffers());
+    for (size_t i = 0; i < setup.slots.size(); ++i)
+      if (setup.slots[i].playerId == setup.ownId) slot = static_cast<int>(i);
+  }
+  void Play(int frames) {
+    for (int i = 0; i < frames; ++i) {
+      mode.UpdateOwnControl();
+      mode.SendOwnRecords([&](const uint8_t* data, uint32_t size, int channel) {
+        EXPECT_TRUE(mode.OnChannelData(slot, channel, data, size));
+      });
+      held.buffers.NextFrame();
+      mode.StepFrame(nullptr, true);
+      p->AfterStep();
+      p->AfterConfirmedFrame();
+      p->Scene()->Update(1.0f / 30.0f, false, true);
+    }
+  }
+  BrelVec3 OwnAt() const {
+    const auto* own = dynamic_cast<const CCharacter*>(mode.World().FindPlayer(setup.ownId));
+    return own ? own->Position() : BrelVec3();
+  }
+  SHeldInput held;
+  int slot = 0;
+};
+
+TEST_P(KeyedView, UpAndRightGoThePicturesWay) {
+  struct Case {
+    int32_t half, camera;
+  };
+  const Case cases[] = {{0, kCamTeamSide}, {0, kCamFollow}, {0, kCamTracking},
+                        {1, kCamTeamSide}, {1, kCamFollow}, {1, kCamTracking}};
+  struct Move {
+    const char* what;
+    bool pad;
+    int code;
+    bool up;  // else across
+    float sign;  // +1 up or right, -1 down or left
+  };
+  // Each there and back, so he stays clear of the pitch's edges.
+  const Move moves[] = {{"right arrow", false, 205, false, 1},        {"left arrow", false, 203, false, -1},
+                        {"up arrow", false, 200, true, 1},           {"down arrow", false, 208, true, -1},
+                        {"pad right", true, BREL_JOY_RIGHT, false, 1}, {"pad left", true, BREL_JOY_LEFT, false, -1},
+                        {"pad up", true, BREL_JOY_UP, true, 1},        {"pad down", true, BREL_JOY_DOWN, true, -1}};
+  Play(300);  // intro and kick-off
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "team " << GetParam() << ", half " << c.half << ", camera " << c.camera);
+    const int32_t phase = c.half == 1 ? kPhaseSecondHalf : kPhaseFirstHalf;
+    for (int i = 0; i < 4000 && !(mode.Phase() == phase && mode.World().Flow().playInput); ++i) Play(1);
+    ASSERT_EQ(mode.Phase(), phase);
+    ASSERT_TRUE(mode.World().Flow().playInput);
+    ASSERT_TRUE(p->SelectCamera(c.camera));
+    Play(45);  // the view settles
+    for (const Move& m : moves) {
+      held.type = m.pad ? 2 : 1;
+      const BrelVec3 from = OwnAt();
+      held.buffers.Set(m.pad ? 'j' : 'k', m.code, true);
+      Play(12);
+      const BrelVec3 to = OwnAt();
+      held.buffers.Set(m.pad ? 'j' : 'k', m.code, false);
+      Play(12);  // he stops
+      const BrelCamera& cam = *p->Cameras()->Current();
+      const BrelVec2 d = OnPicture(cam, to) - OnPicture(cam, from);
+      const float along = (m.up ? d.y : d.x) * m.sign, across = m.up ? d.x : d.y;
+      EXPECT_GT((to - from).Length(), 0.5f) << m.what;
+      // The way asked, well ahead of any sideways drift (a side view's
+      // turn skews up a little, depth shortens it).
+      EXPECT_GT(along, 0.0f) << m.what << ": " << d.x << ", " << d.y;
+      EXPECT_GT(along, 0.5f * std::abs(across)) << m.what << ": " << d.x << ", " << d.y;
+    }
+    if (c.camera == kCamFollow) continue;  // no scrolling from the follow view
+    struct Edge {
+      int32_t x, y;
+      bool up;
+    };
+    for (const Edge& e : {Edge{799, 300, false}, Edge{400, 0, true}}) {
+      const BrelMat4 before = p->Cameras()->Current()->GetWorldMatrix();
+      const BrelVec3 pivot = p->Cameras()->Current()->m_vPivot;
+      p->ScrollByPointer(e.x, e.y, 800, 600);
+      ASSERT_EQ(p->Cameras()->CurrentKind(), kCamScroll);
+      Play(3);
+      // The view slides: its pivot goes the edge's way in the old picture.
+      BrelVec3 way = before.Row(e.up ? 2 : 0);
+      way.y = 0.0f;
+      EXPECT_GT((p->Cameras()->Current()->m_vPivot - pivot).Dot(way), 0.5f) << (e.up ? "top edge" : "right edge");
+      p->ScrollByPointer(400, 300, 800, 600);
+      Play((mode.Setup().fps * 600 + 999) / 1000 + 1);
+      ASSERT_EQ(p->Cameras()->CurrentKind(), c.camera);
+      Play(30);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Teams, KeyedView, ::testing::Values(0, 1));
 
 TEST_F(PresentedMatch, FollowingCameraLooksAtALaunchedBallUntilItSlows) {
   Step(2);

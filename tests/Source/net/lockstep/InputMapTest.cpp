@@ -7,37 +7,25 @@
 #include "Engine/app/BrelEvent.h"
 #include "Engine/scene/BrelMath.h"
 #include "net/lockstep/InputForwarder.h"
+#include "FakeInput.h"
 
 namespace {
 
-struct Devices {
-  uint8_t mouseState[8] = {}, mouseTrigger[8] = {};
-  uint8_t keyState[256] = {}, keyTrigger[256] = {};
-  uint8_t joyState[176] = {}, joyTrigger[176] = {};
-  SInputBuffers Buffers() {
-    SInputBuffers b;
-    b.mouse = {mouseState, mouseTrigger, 8};
-    b.keyboard = {keyState, keyTrigger, 256};
-    b.joystick = {joyState, joyTrigger, 176};
-    return b;
-  }
-};
-
 TEST(InputMapTest, AFreshMapAnswersForKeyboardAndJoystick) {
-  Devices d;
+  SFakeInput d;
   CInputMap map(0);
   map.SetBuffers(d.Buffers());
   EXPECT_EQ(map.BindingCount(), 22u);
-  d.keyTrigger[17] = 2;  // W
+  d.kbTrig[17] = 2;  // W
   EXPECT_TRUE(map.IsCommandPressed(CInputMap::kKeyUp));
-  d.keyTrigger[17] = 0;
-  d.keyTrigger[200] = 1;  // up arrow released
+  d.kbTrig[17] = 0;
+  d.kbTrig[200] = 1;  // up arrow released
   EXPECT_TRUE(map.IsCommandReleased(CInputMap::kKeyUp));
   EXPECT_FALSE(map.IsCommandPressed(CInputMap::kKeyUp));
-  d.joyState[128] = 0x80;
+  d.jState[128] = 0x80;
   EXPECT_EQ(map.GetCommandBits(0x2010), 0x80);
-  d.joyState[145] = 1;
-  d.joyState[144] = 2;
+  d.jState[145] = 1;
+  d.jState[144] = 2;
   EXPECT_EQ(map.GetCommandBits(0x200C), 3);  // OR of both inputs
   EXPECT_EQ(map.GetCommandBits(0x9999), 0);  // unbound
 
@@ -51,7 +39,7 @@ TEST(InputMapTest, AFreshMapAnswersForKeyboardAndJoystick) {
 }
 
 TEST(InputMapTest, AddBindingAndOddBindings) {
-  Devices d;
+  SFakeInput d;
   CInputMap map(0);
   map.SetBuffers(d.Buffers());
   EXPECT_FALSE(map.AddBinding(77, 1, CInputMap::kDeviceMouse));
@@ -59,9 +47,9 @@ TEST(InputMapTest, AddBindingAndOddBindings) {
   EXPECT_EQ(map.Bindings().at(77).size(), 2u);
   EXPECT_TRUE(map.AddBinding(77, 5, 9));       // unknown device: skipped when read
   EXPECT_TRUE(map.AddBinding(77, 4000, CInputMap::kDeviceKeyboard));  // past the buffer: skipped
-  d.mouseTrigger[1] = 2;
+  d.mTrig[1] = 2;
   EXPECT_TRUE(map.IsCommandPressed(77));
-  d.mouseTrigger[1] = 0;
+  d.mTrig[1] = 0;
   EXPECT_FALSE(map.IsCommandPressed(77));
   // Without the game system's buffers nothing reads as pressed.
   CInputMap bare(0);
