@@ -2,11 +2,12 @@
 # The first basic mission by real X input events: under xvfb-run, xdotool
 # logs in, opens the mission mode from the menu bar (its first group
 # button, then the mission button), picks "Collect Boxes" on the mission
-# list, opens its panel and starts it, presses Print Screen on the pitch
-# and on the result panel once the mission is won, and leaves through the
-# result panel's button back to the menus (the mission job's scenario,
+# list, opens its panel and starts it, presses Print Screen on the pitch,
+# plays it (a click on each crate of the ring in turn), presses Print
+# Screen on the result panel once it is won, and leaves through the result
+# panel's Quit and the list's exit back to the menus (the mission job's scenario,
 # tools/testserver/scenarios/mission_xinput.*). Success: the console lines
-# of mission_xinput.wants (the gold medal among them); the picture on the
+# of mission_xinput.wants (a medal among them); the picture on the
 # pitch shows the pitch's green and the corner flags' orange;
 # the result's picture is taken while the result panel shows.
 #   tools/mission_xinput_job.sh <build folder>
@@ -33,15 +34,35 @@ drive() {
   click 506 510   # its panel
   sleep 1
   step 'mission 0 "Collect Boxes" started' 30 485 491 || return 1   # the panel's start
-  sleep 4
-  find_window && xdotool mousemove --window "$WIN" $((WW / 2)) $((WH * 3 / 4))
+  step "script effect eff_crate_glow shown" 90 || return 1
+  sleep 1
   picture 1 || return 1
+  # The person plays: a click on the pitch sends the own player through the
+  # next crate (the camera follows him: each click is the crate's place on
+  # the screen from where he stopped, half a step past the last one).
+  # The test server runs the match about three times as fast as its clock
+  # says: each crate is looked for every 0.1 s, so the next click comes as
+  # soon as he has stopped.
+  local k=0 p t
+  for p in "302 275" "271 275" "307 268" "523 268" "529 275" "548 300" "566 332" "573 345" "269 345" "234 332"; do
+    k=$((k + 1))
+    # shellcheck disable=SC2086
+    click $p
+    t=0
+    until seen "mission counter: $k/10"; do
+      [ "$t" -ge 200 ] && { echo "$JOB: crate $k was not collected" >&2; return 1; }
+      sleep 0.1
+      t=$((t + 1))
+    done
+    sleep 0.15
+  done
   # The result panel shows for its last five seconds of match frames,
   # which a fast window runs in less: its picture is taken on its mark,
   # and checked below to come before the list is back.
   step "mission result panel:" 240 || return 1
   picture 2 || return 1
-  step "Loading state: back to the menus" 120 628 510 || return 1   # the result panel's button, then the list's exit
+  step "mission result panel closed" 30 549 468 || return 1   # the result panel's Quit
+  step "Loading state: back to the menus" 120 628 510 || return 1   # the list's exit
 }
 drive_client
 status=$?

@@ -52,9 +52,74 @@ bool CTextBubble::Update(float dt, bool force, bool recurse) {
   return Brel2DRect::Update(dt, force, recurse);
 }
 
+namespace brelhud {
+
+namespace {
+// A name label stands 40 px over the head point, 30 px left of it, about a
+// line high and a long name wide.
+constexpr float kLabelTop = 44.0f, kLabelLeft = 36.0f, kLabelRight = 150.0f;
+constexpr float kGap = 4.0f;
+
+float OverlapArea(const SScreenBox& a, const SScreenBox& b) {
+  const float w = std::min(a.right, b.right) - std::max(a.left, b.left);
+  const float h = std::min(a.top, b.top) - std::max(a.bottom, b.bottom);
+  return w > 0.0f && h > 0.0f ? w * h : 0.0f;
+}
+}  // namespace
+
+SScreenBox FigureBox(const BrelVec2& head, const BrelVec2& feet) {
+  return {std::min(head.x, feet.x) - kLabelLeft, std::max(head.y, feet.y) + kLabelTop,
+          std::max(head.x, feet.x) + kLabelRight, std::min(head.y, feet.y) - kGap};
+}
+
+bool PlaceClearOf(const BrelVec2& head, const BrelVec2& feet, const BrelVec2& size, float width, float height,
+                  const std::vector<SScreenBox>& keepClear, BrelVec2& topLeft) {
+  const SScreenBox own = FigureBox(head, feet);
+  const float above = own.top + kGap + size.y, below = own.bottom - kGap;
+  const float right = head.x - 10.0f, left = head.x + 10.0f - size.x;
+  const BrelVec2 places[] = {{right, above}, {left, above}, {right, below}, {left, below}};
+  bool found = false;
+  float best = 0.0f;
+  for (const BrelVec2& p : places) {
+    const SScreenBox b{p.x, p.y, p.x + size.x, p.y - size.y};
+    if (b.left < 0.0f || b.right > width || b.top > 0.0f || b.bottom < -height) continue;
+    float covered = 0.0f;
+    for (const SScreenBox& k : keepClear) covered += OverlapArea(b, k);
+    if (!found || covered < best) {
+      found = true;
+      best = covered;
+      topLeft = p;
+    }
+    if (covered == 0.0f) break;
+  }
+  return found;
+}
+
+}  // namespace brelhud
+
 void CTextBubble::RenderBegin() {
   if (m_pTarget == nullptr) return;
   const BrelVec2 s = brelhud::HeadPointOnScreen(*m_pTarget);
+  const float w = brelhud::Screen().width, h = brelhud::Screen().height;
+  if (m_bPlaceClear && s.x >= 0.0f && s.x <= w && s.y <= 0.0f && s.y >= -h) {
+    // Beside the figure, clear of its label and of the figures named.
+    const BrelVec4 r = GetXY();  // left, top, right, bottom (y up)
+    const BrelVec2 size((r.z - r.x) * m_fScale, (r.y - r.w) * m_fScale);
+    const auto feetOf = [](const BrelNode& n) {
+      const BrelVec4 p = n.ProjectVector(BrelVec4(0.0f, 0.0f, 0.0f, 1.0f));
+      return brelhud::NdcToScreen(p.x, p.y, brelhud::Screen().width, brelhud::Screen().height);
+    };
+    std::vector<brelhud::SScreenBox> clear;
+    for (const BrelNode* f : m_keepClear)
+      if (f != nullptr && f != m_pTarget) clear.push_back(brelhud::FigureBox(brelhud::HeadPointOnScreen(*f), feetOf(*f)));
+    BrelVec2 at;
+    if (brelhud::PlaceClearOf(s, feetOf(*m_pTarget), size, w, h, clear, at)) {
+      Identity();
+      Translate(at.x - r.x * m_fScale, at.y - r.y * m_fScale, m_offset.z);
+      Scale(m_fScale);
+      return;
+    }
+  }
   float x = s.x - 30.0f + m_offset.x;
   float y = s.y + 50.0f + m_offset.y;
   // A bubble over a character near the screen's edge would be cut off:
@@ -62,7 +127,6 @@ void CTextBubble::RenderBegin() {
   // (right and bottom edges first, so a picture larger than the screen
   // keeps its top left corner in view). A target far behind the camera
   // stays off screen.
-  const float w = brelhud::Screen().width, h = brelhud::Screen().height;
   if (s.x >= 0.0f && s.x <= w && s.y <= 0.0f && s.y >= -h) {
     const BrelVec4 r = GetXY();  // left, top, right, bottom (y up)
     x -= std::max(0.0f, x + r.z * m_fScale - w);

@@ -7,8 +7,33 @@
 // Hidden: shown false, updates and rendering off, text emptied. Show turns
 // updates on; the next Update switches rendering on.
 #include <cstdint>
+#include <vector>
 
 #include "Engine/scene/BrelHud.h"
+
+namespace brelhud {
+
+// A screen rectangle, y up (top above bottom, both 0 or below on screen).
+struct SScreenBox {
+  float left = 0, top = 0, right = 0, bottom = 0;
+  bool Overlaps(const SScreenBox& o) const {
+    return left < o.right && o.left < right && bottom < o.top && o.bottom < top;
+  }
+};
+
+// Where a bubble of `size` (width, height) goes beside a figure whose head
+// and feet stand at `head` and `feet` on a screen of `width` x `height`:
+// above the head and clear of the figure's own label (right of the head,
+// else left of it), else below the feet (right, then left), the first of
+// these inside the screen that covers none of `keepClear`; none such, the
+// inside one covering least. The bubble's top left corner; false when no
+// place is inside the screen.
+bool PlaceClearOf(const BrelVec2& head, const BrelVec2& feet, const BrelVec2& size, float width, float height,
+                  const std::vector<SScreenBox>& keepClear, BrelVec2& topLeft);
+// The box a figure with its name label takes on screen.
+SScreenBox FigureBox(const BrelVec2& head, const BrelVec2& feet);
+
+}  // namespace brelhud
 
 class CTextBubble : public Brel2DRect {
  public:
@@ -30,6 +55,13 @@ class CTextBubble : public Brel2DRect {
   Brel2DString* TextNode() const { return m_pText; }
   const BrelNode* Target() const { return m_pTarget; }
   void SetTarget(const BrelNode* target) { m_pTarget = target; }
+  // The figures the bubble must not cover (their nodes at their feet);
+  // with any set, the bubble is placed beside its target clear of them and
+  // of the target's own label (brelhud::PlaceClearOf) instead of over it.
+  void KeepClearOf(std::vector<const BrelNode*> figures) {
+    m_keepClear = std::move(figures);
+    m_bPlaceClear = true;
+  }
   BrelVec3 Offset() const { return m_offset; }
   float GetScale() const { return m_fScale; }
 
@@ -42,6 +74,8 @@ class CTextBubble : public Brel2DRect {
   BrelVec3 m_offset;
   float m_fScale;
   bool m_bShown = false;
+  bool m_bPlaceClear = false;
+  std::vector<const BrelNode*> m_keepClear;
 };
 
 class CSpeechBubble : public CTextBubble {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 
 #include "Engine/app/BrelOutput.h"
 #include "Ai/AIManager.h"
@@ -951,7 +952,16 @@ void CMissionMode::LoadActorScripts(const BrelString& mission, int32_t index, bo
       if (auto* n = dynamic_cast<CMissionNPC*>(npcs->GetAt(i)); n && n->Id() != kCoachId)
         n->ResetScriptStacks(path(n->ScriptName()));
   if (!m_figures) return;
-  for (size_t i = 0; i < m_figures->Count(); ++i) m_figures->At(i).LoadScript(path(m_figures->At(i).ScriptName()));
+  // A player with no file for this process (the person's own, a computer
+  // player) runs none, which is no fault to report.
+  for (size_t i = 0; i < m_figures->Count(); ++i) {
+    CMissionFigure& f = m_figures->At(i);
+    const std::string file = path(f.ScriptName());
+    if (std::ifstream(file).good())
+      f.LoadScript(file);
+    else
+      f.ClearScript();
+  }
 }
 
 void CMissionMode::StartObjectScripts(int32_t index) {

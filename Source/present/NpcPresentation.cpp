@@ -253,6 +253,12 @@ void CNpcPresentation::Label(const CCharacter& npc) {
   } else if (l->speech->IsShown()) {
     l->speech->Hide();
   }
+  // Clear of the players and of the other mission NPCs with their labels.
+  std::vector<const BrelNode*> clear;
+  for (const auto& a : m_playerAnchors) clear.push_back(a.get());
+  for (const auto& [id, other] : m_labels)
+    if (other.get() != l.get()) clear.push_back(&other->anchor);
+  l->speech->KeepClearOf(std::move(clear));
   l->seen = m_step;
   l->anchor.Identity();
   l->anchor.Translate(npc.Position());
@@ -302,8 +308,27 @@ BrelNode* g_npcHudParent = nullptr;
 void SetNpcHudParent(BrelNode* parent) { g_npcHudParent = parent; }
 BrelNode* NpcHudParent() { return g_npcHudParent; }
 
+void CNpcPresentation::PlacePlayerAnchors(const CMatchWorld& world) {
+  size_t n = 0;
+  for (size_t i = 0; i < world.ActorCount(); ++i) {
+    const IMatchActor& a = world.Actor(i);
+    const CCharacter* c = a.Kind() == EMatchActorKind::Player ? a.AsCharacter() : nullptr;
+    if (c == nullptr) continue;
+    if (n == m_playerAnchors.size()) {
+      m_playerAnchors.push_back(std::make_unique<BrelNode>("NpcKeepClear"));
+      m_playerAnchors.back()->Dependent(false);
+    }
+    BrelNode& at = *m_playerAnchors[n++];
+    at.Identity();
+    at.Translate(c->Position());
+    at.SetWorldMatrixCache(at.GetMatrix());
+  }
+  m_playerAnchors.resize(n);
+}
+
 void CNpcPresentation::AfterStep(const CMatchWorld& world) {
   ++m_step;
+  PlacePlayerAnchors(world);
   if (!m_ownHudRoot && m_2dRoot.GetParent() == nullptr && g_npcHudParent != nullptr)
     g_npcHudParent->AddChild(&m_2dRoot);
   // The bodies and what the map NPCs carry follow every step (a rollback

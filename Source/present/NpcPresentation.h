@@ -136,6 +136,10 @@ class CNpcPresentation {
     uint32_t seen = 0;
   };
   std::map<int32_t, std::unique_ptr<SLabel>> m_labels;  // mission NPC id
+  // Where the match's players stand this step: a mission NPC's speech
+  // bubble covers none of them.
+  std::vector<std::unique_ptr<BrelNode>> m_playerAnchors;
+  void PlacePlayerAnchors(const CMatchWorld& world);
   uint32_t m_step = 0;
   std::function<BrelNode*(const char*)> m_findMapNode;
   std::string m_boardPicture;

@@ -150,6 +150,13 @@ class CTestServer {
   // screens (TestServerProfile.cpp); false for another request.
   bool OnProfileRequest(uint16_t id, const uint8_t* body, uint32_t length, CNetSocketLink* link, Peer& peer);
   std::map<int32_t, std::u16string> m_comments;  // self comments by character
+  // The server's best of a mission (by id): the first won result it was
+  // sent, and its character's name.
+  struct MissionBest {
+    float result = 0.0f;
+    std::u16string name;
+  };
+  std::map<int32_t, MissionBest> m_missionBests;
   std::map<int32_t, std::map<int32_t, int32_t>> m_questWins;  // by character: wins by quest id
   // The shops and the inventory (TestServerShop.cpp): the shop list after
   // the login, each shop's goods, buying, equipping, moving, splitting,

@@ -5,7 +5,8 @@
 // name check, refused for the names the scenario's characters use. Missions
 // and quests: the character's mission states (0x8065, 0x8067) are answered
 // with the scenario's played missions (0x8069, none by default) and a
-// mission's server best (0x8068) with no entries (0x806a); a mission result (0x806b) is logged. The
+// mission's server best (0x8068) with the first won result it was sent (0x806a, none before one); a
+// mission result (0x806b) is logged and kept. The
 // quest records (0x807a) are answered with the account's coins and the
 // character's wins (0x807b, no free quests or double rewards); a quest won
 // (0x807c) counts one win, a failed one (0x8080) none; every end (won,
@@ -23,6 +24,7 @@ constexpr int16_t kAttributes = 13;  // the indices a level-up may name: 0 to 12
 constexpr size_t kCommentBytesMax = 64;
 constexpr uint16_t kMissionResults = 0x8069, kMissionRecord = 0x806a;
 constexpr uint16_t kQuestRecords = 0x807b, kQuestPaid = 0x8082;
+constexpr size_t kMissionRecordNameChars = 34;  // an entry's name: 68 bytes from its offset 8
 constexpr uint8_t kNoMedal = 3;  // a played mission's state with none of its three medal flags
 
 }  // namespace
@@ -90,6 +92,16 @@ bool CTestServer::OnProfileRequest(uint16_t id, const uint8_t* body, uint32_t le
     }
     const uint32_t asked = yb::LoadLE<uint32_t>(body + 4);
     const auto& states = m_scenario.missionStates;
+    if (const auto best = m_missionBests.find(static_cast<int32_t>(asked)); id == 0x8068 && best != m_missionBests.end()) {
+      // One entry: the record's value and its holder's name.
+      Body answer;
+      answer.Zeros(4).Put<uint32_t>(asked).Put<uint16_t>(1).Zeros(2).Zeros(4).Put<float>(best->second.result);
+      for (size_t i = 0; i < kMissionRecordNameChars; ++i)
+        answer.Put<uint16_t>(i < best->second.name.size() ? static_cast<uint16_t>(best->second.name[i]) : 0);
+      Log("mission record for %u: %g", asked, static_cast<double>(best->second.result));
+      Send(link, kMissionRecord, answer.bytes);
+      return true;
+    }
     if (id == 0x8068 || states.empty()) {
       Log("mission %s for %u: none", id == 0x8068 ? "record" : "states", asked);
       Send(link, id == 0x8068 ? kMissionRecord : kMissionResults, Body().Zeros(4).Put<uint32_t>(asked).Zeros(4).bytes);
@@ -119,8 +131,9 @@ bool CTestServer::OnProfileRequest(uint16_t id, const uint8_t* body, uint32_t le
     }
     const auto mission = static_cast<int32_t>(yb::LoadLE<uint32_t>(body + 8));
     const float result = yb::LoadLE<float>(body + 12);
-    Log("mission result: character %d, mission %d, result %g", static_cast<int32_t>(yb::LoadLE<uint32_t>(body + 4)),
-        mission, static_cast<double>(result));
+    const auto character = static_cast<int32_t>(yb::LoadLE<uint32_t>(body + 4));
+    Log("mission result: character %d, mission %d, result %g", character, mission, static_cast<double>(result));
+    if (mission >= 0 && mission <= 68) m_missionBests.try_emplace(mission, MissionBest{result, NameOf(character)});
     // A won mission counts as played in the states asked for next (the
     // client reports only wins); this server grades none, so a mission new
     // to the states has no medal, and one the scenario gives keeps its own.

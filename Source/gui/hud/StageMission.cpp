@@ -193,6 +193,10 @@ SMissionInfo* CStageMission::At(int32_t index) const {
 }
 
 void CStageMission::PanelsVisible(uint16_t hide, const char* show, bool on, uint16_t bit) {
+  // The end panels stay until a button closes them: say when one goes.
+  const uint16_t closing = static_cast<uint16_t>(m_panels & (kResult | kFailed) & (hide | (on ? 0 : bit)));
+  if (closing & kResult) BREL_Print(1, "mission result panel closed\n");
+  if (closing & kFailed) BREL_Print(1, "mission failed panel closed\n");
   ChildrenVisible("gui_mission", true);
   for (const SPanel& p : kPanels)
     if (hide & p.bit) {
@@ -682,6 +686,7 @@ bool CStageMission::OnButtonTwoHand(const BRELGUI::CEventArgs& e) {
 
 bool CStageMission::OnButtonPlayAgain(const BRELGUI::CEventArgs& e) {
   if (ButtonOf(e) != 0 || m_nSelected == -1) return true;
+  BREL_Print(1, "mission screen: Play again pressed\n");
   const SMissionInfo* m = At(m_nSelected);
   if (!m) return false;
   ShowResult(false);
@@ -691,6 +696,7 @@ bool CStageMission::OnButtonPlayAgain(const BRELGUI::CEventArgs& e) {
 
 bool CStageMission::OnButtonRestart(const BRELGUI::CEventArgs& e) {
   if (ButtonOf(e) != 0) return true;
+  BREL_Print(1, "mission screen: Restart pressed\n");
   if (!At(m_nSelected)) return false;
   ShowPausePanel(false);
   ShowFailedPanel(false);
@@ -703,6 +709,7 @@ bool CStageMission::OnButtonRestart(const BRELGUI::CEventArgs& e) {
 
 bool CStageMission::OnButtonRetry(const BRELGUI::CEventArgs& e) {
   if (ButtonOf(e) != 0) return true;
+  BREL_Print(1, "mission screen: Retry pressed\n");
   m_mode.RestartMission();
   ShowFailedPanel(false);
   return true;
@@ -710,6 +717,7 @@ bool CStageMission::OnButtonRetry(const BRELGUI::CEventArgs& e) {
 
 bool CStageMission::OnButtonQuit(const BRELGUI::CEventArgs& e) {
   if (ButtonOf(e) != 0) return true;
+  BREL_Print(1, "mission screen: Quit pressed\n");
   m_mode.StopMission();
   ShowFailedPanel(false);
   ShowResult(false);

@@ -205,6 +205,49 @@ TEST(BrelBubble, SpeechBubbleStaysInsideTheScreenWhileItsTargetIsOnIt) {
   EXPECT_FLOAT_EQ(bubble.GetPosition().x, 1970.0f);
 }
 
+// A bubble kept clear of the figures around its speaker goes beside him,
+// over neither his label nor another figure: above to the right, to the
+// left when a figure stands there, under his feet near the screen's top.
+TEST(BrelBubble, SpeechKeptClearCoversNoFigureNorTheSpeakersLabel) {
+  Stage st;
+  BrelNode player("player");
+  CSpeechBubble bubble("CoachSay_bg.png", &st.target, "", BrelColor(0, 0, 0, 1), 20, 1.0f);
+  bubble.SetXY(20, 110, 280, -40);
+  bubble.KeepClearOf({&player});
+  const auto screenOf = [](const BrelNode& n, float up) {
+    const BrelVec4 p = n.ProjectVector(BrelVec4(0.0f, up, 0.0f, 1.0f));
+    return brelhud::NdcToScreen(p.x, p.y, 800, 600);
+  };
+  const struct {
+    float x, y, px, py;  // speaker's and player's places (at z 10)
+    const char* side;    // "above right", "above left" or "below"
+  } cases[] = {
+      {0, -3, -6, -3, "above right"},  // open screen
+      {0, -3, 3, -1, "above left"},    // the player stands up and right of him
+      {-2, 5.5f, 4, -6, "below"},      // near the top
+      {0, 5.5f, 2, 3.5f, "below"},     // near the top, the player close below-right
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.side);
+    st.Place(c.x, c.y, 10);
+    player.Identity();
+    player.Translate(c.px, c.py, 10);
+    player.Update(0.0f, true, true);
+    bubble.RenderBegin();
+    const BrelVec3 at = bubble.GetPosition();
+    const brelhud::SScreenBox b{at.x + 20, at.y + 110, at.x + 280, at.y - 40};
+    EXPECT_GE(b.left, -1e-3);
+    EXPECT_LE(b.right, 800 + 1e-3);
+    EXPECT_LE(b.top, 1e-3);
+    EXPECT_GE(b.bottom, -600 - 1e-3);
+    const brelhud::SScreenBox own = brelhud::FigureBox(screenOf(st.target, 1.5f), screenOf(st.target, 0.0f));
+    EXPECT_FALSE(b.Overlaps(own));
+    EXPECT_FALSE(b.Overlaps(brelhud::FigureBox(screenOf(player, 1.5f), screenOf(player, 0.0f))));
+    const std::string side = b.bottom >= own.top ? (b.left >= own.left ? "above right" : "above left") : "below";
+    EXPECT_EQ(side, c.side);
+  }
+}
+
 TEST(BrelBubble, MarkersSitAtTheHeadPointPlusOffsetScaled) {
   Stage st;
   st.Place(0, -1.5f, 10);

@@ -460,10 +460,13 @@ TEST_F(ShippedDataTest, NamedRecordsAndFilesExist) {
           f.Add(who + ": process " + std::to_string(pid) + " lends " + Item(id) + " as a match item");
       }
     }
+    // The person plays a process: a script of the self player for it is
+    // optional, and loads where one ships.
     for (const auto& [pid, process] : processes.Processes())
       for (const char* actor : {"realplayer", "coach"})
         for (const char* part : {"_", "_guide_"}) {
           const std::string file = root + "script/" + name + "/" + actor + part + std::to_string(pid) + ".xml";
+          if (std::string(actor) == "realplayer" && std::string(part) == "_" && !fs::exists(file)) continue;
           CActorScript actorScript;
           if (!actorScript.Load(file)) f.Add(who + ": " + file + " does not load");
         }

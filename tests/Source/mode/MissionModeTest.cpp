@@ -1101,20 +1101,74 @@ class ShippedMissions : public SampleMission {
     mode = std::make_unique<CMissionMode>();
     ASSERT_TRUE(EnterMissionWorld(*mode, client, 3, ModeMatchItems(3, records, {})));
   }
+  // A click on the pitch as the own control records it: the run toward the
+  // point on the press, the run there and stop on the release.
+  void ClickAt(const BrelVec3& p) {
+    for (uint8_t kind : {kCmdRunTo, kCmdMoveTo}) {
+      SMatchFrameInput in;
+      in.Clear();
+      SMatchCommand& c = in.slots[0].control[0];
+      c.kind = kind;
+      c.playerId = 1;
+      c.flag = kind == kCmdMoveTo ? 1 : 0;
+      const float point[3] = {p.x, 0.0f, p.z};
+      c.SetPoint(point);
+      in.slots[0].controlCount = 1;
+      mode->StepFrame(&in, true);
+      hashes.push_back(mode->World().Hash());
+    }
+  }
+  // "Collect Boxes" as a person plays it: a click on each crate of the ring
+  // in turn, the next once the counter has the last (bounded by the clock).
+  void CollectTheCrates(int32_t limit) {
+    int frames = 0;
+    for (int k = 0; k < 10; ++k) {
+      const IScriptObject* crate = mode->Objects()->Find(("crate" + std::to_string(3 + k)).c_str());
+      ASSERT_NE(crate, nullptr);
+      ClickAt(crate->Position());
+      while (frames++ < limit && mode->ProcessState() == kProcessRunning && mode->Counter().value <= k) Frames(1);
+    }
+  }
 };
+// Nobody at the controls: the own player stands where the process put him,
+// no crate counts, and the clock running out fails the mission: the
+// failed panel's result, no medal.
+TEST_F(ShippedMissions, TheFirstLeftAloneCollectsNothingAndFails) {
+  ASSERT_TRUE(mode->StartMission(0));
+  RunToProcess(true);
+  ASSERT_NE(mode->SelfPlayer(), nullptr);
+  const BrelVec3 start = mode->SelfPlayer()->Position();
+  const int32_t limit = mode->GetMissionRecord().Time / 100 * mode->Fps();
+  // (The result puts him back on his match start afterwards.)
+  int frames = 0;
+  for (; frames < limit + 10; ++frames) {
+    Frames(1);
+    if (mode->ProcessState() != kProcessRunning) break;
+    ASSERT_EQ(mode->Counter().value, 0) << "frame " << frames;
+    ASSERT_LT((mode->SelfPlayer()->Position() - start).Length(), 0.01f) << "frame " << frames;
+  }
+  EXPECT_GE(frames, limit);
+  for (int i = 0; i < 10 * mode->Fps() && !mode->ResultReady(); ++i) Frames(1);
+  EXPECT_EQ(mode->ProcessState(), kProcessResult);
+  EXPECT_TRUE(mode->ResultReady());
+  EXPECT_FALSE(mode->Succeeded());
+  EXPECT_EQ(mode->Run().outcome.medal, -1);
+}
 TEST_F(ShippedMissions, EachIsWonByItsOwnScripts) {
   struct SCase {
     int32_t id;
     int32_t goals;  // the goals that win it (not for a whole clock's play)
     bool wholeClock;  // played to the end of its clock, then settled
     int32_t counted = -1;  // what the head-up counter reads of its n at the win (n/n)
+    bool byPerson = false;  // the person's clicks play it, not a script of the own player
   };
-  for (const SCase& c : {SCase{0, 0, false, 10}, SCase{1, 3, false}, SCase{5, 5, false}, SCase{10, 3, false},
+  for (const SCase& c : {SCase{0, 0, false, 10, true}, SCase{1, 3, false}, SCase{5, 5, false}, SCase{10, 3, false},
                          SCase{15, 3, false}, SCase{20, 0, false, 3}, SCase{25, 3, false}, SCase{30, 0, true}}) {
     SCOPED_TRACE(c.id);
     ASSERT_TRUE(mode->StartMission(c.id));
     RunToProcess(true);
     const int32_t limit = mode->GetMissionRecord().Time / 100 * mode->Fps();
+    if (c.byPerson) CollectTheCrates(limit);
     int frames = 0;
     for (; frames < limit + 10 && mode->ProcessState() == kProcessRunning; ++frames) Frames(1);
     if (c.wholeClock) {
@@ -1134,14 +1188,12 @@ TEST_F(ShippedMissions, EachIsWonByItsOwnScripts) {
     }
     // The mission screen puts its result panel up once the result is
     // ready and goes back to the list when the script ends: the panel
-    // must stay long enough to be read.
-    int readyFrames = 0;
-    for (int i = 0; i < 1200 && mode->Runner().Running(); ++i) {
-      Frames(1);
-      if (mode->ResultReady()) ++readyFrames;
-    }
-    EXPECT_FALSE(mode->Runner().Running());
-    EXPECT_GE(readyFrames, 3 * mode->Fps());
+    // stays until the person closes it (half a minute later it is up).
+    for (int i = 0; i < 10 * mode->Fps() && !mode->ResultReady(); ++i) Frames(1);
+    EXPECT_TRUE(mode->ResultReady());
+    Frames(30 * mode->Fps());
+    EXPECT_TRUE(mode->Runner().Running());
+    EXPECT_EQ(mode->ProcessState(), kProcessResult);
     if (c.wholeClock)
       EXPECT_EQ(mode->Succeeded(), mode->Run().goals[0] > mode->Run().goals[1]);
     else
