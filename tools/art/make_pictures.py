@@ -549,6 +549,9 @@ GOLD_RIM = (250, 200, 40, 255)
 SEE_THROUGH_FRAMES = {("shop_09", "select"): (GOLD_RIM, 3, (255, 225, 120, 45)),
                       ("actioncoach_07", "select"): (GOLD_RIM, 3, (255, 225, 120, 45)),
                       ("change_cloth_10", "side"): ((200, 210, 235, 230), 2, (255, 255, 255, 20)),
+                      # The window the shop screens' turning item shows in,
+                      # beside the figure.
+                      ("shop_09", "preview_frame"): ((250, 200, 40, 235), 3, (235, 240, 255, 35)),
                       # The menu bar's current group: round its big button.
                       ("menu_02", "group_mark"): (GOLD_RIM, 3, (255, 225, 120, 40)),
                       # The part tabs under the pointer and held.
