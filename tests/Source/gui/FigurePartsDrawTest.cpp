@@ -279,6 +279,8 @@ std::ostream& operator<<(std::ostream& o, const SGuiBox& b) {
   return o << b.x0 << "," << b.y0 << " - " << b.x1 << "," << b.y1;
 }
 
+SGuiBox BoxOfRect(const BRELGUI::SRect& r) { return {r.x, r.y, r.x + r.w, r.y + r.h}; }
+
 // Where a box in a node's space shows through the camera.
 void AddShown(const BrelCamera& cam, const BrelAABB& local, const BrelMat4& world, SGuiBox& box) {
   const BrelAABB b = BrelAABB::FromTransformedAABB(local, world);
@@ -311,7 +313,7 @@ SGuiBox FigureRoom(const BrelCamera& cam, const BrelNode* figure) {
 // screen's selected item turns inside the window its layout draws for it,
 // beside the figure (level with its body, not over its head) and clear of
 // it through a whole turn; in the wardrobe it stays so once the piece is
-// worn.
+// worn, and the lottery's prize turns clear of its prize panel.
 TEST_F(FigurePartsDrawTest, TheShopScreensTurnTheirItemInItsWindowBesideTheFigure) {
   CGUICamera* cam = gui->GetCamera(2);
   ASSERT_NE(cam, nullptr);
@@ -392,7 +394,8 @@ TEST_F(FigurePartsDrawTest, TheShopScreensTurnTheirItemInItsWindowBesideTheFigur
   };
   for (const Screen& sc : {Screen{GUI_STAGE_COMMON_SHOP, "show_shop_node", "common_shop_preview_frame"},
                            Screen{GUI_STAGE_BACKPACK, "show_node", "backpack_preview_frame"},
-                           Screen{GUI_STAGE_ITEMSTORE, "show_node", "itemstore_preview_frame"}}) {
+                           Screen{GUI_STAGE_ITEMSTORE, "show_node", "itemstore_preview_frame"},
+                           Screen{GUI_STAGE_LOTTERY, "show_shop_node", "lottery_prize_frame"}}) {
     SCOPED_TRACE(sc.node);
     CStage* stage = gui->GetStage(sc.slot);
     ASSERT_NE(stage, nullptr);
@@ -408,6 +411,9 @@ TEST_F(FigurePartsDrawTest, TheShopScreensTurnTheirItemInItsWindowBesideTheFigur
       ASSERT_NE(turntable.Root().Model(), nullptr);
       const SGuiBox shown = turning(turntable.Root());
       expectBeside(shown, figure, sc.window);
+      if (sc.slot == GUI_STAGE_LOTTERY)
+        EXPECT_FALSE(shown.Meets(BoxOfRect(GuiQuery::FindWidget("gui_rotate_msg_01")->GetAbsRect())))
+            << "under the prize panel";
     }
     stage_model::Delete(body);
   }
