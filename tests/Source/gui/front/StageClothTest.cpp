@@ -604,4 +604,12 @@ TEST_F(StageClothTest, GiftNeedsAStarPieceAndAWrappedItem) {
   EXPECT_EQ(GuiQuery::GetProperty("gui_cloth_wrap0", "Image"), "set:Default image:image");
 }
 
+// The menu bar's "Star points" caption stays over the wardrobe's panel
+// once the person clicks into the wardrobe.
+TEST_F(StageClothTest, TheStarPointsCaptionStaysOverThePanel) {
+  gui->OpenStage(GUI_STAGE_MENU, 3);
+  Open();
+  ExpectStarPointsCaptionOnTop("gui_cloth_lab_empty2");
+}
+
 }  // namespace

@@ -413,4 +413,12 @@ TEST_F(StageBackpackTest, DropsSendTheRequestTheirTargetAsksFor) {
   }
 }
 
+// The menu bar's "Star points" caption stays over the backpack's ground
+// once the person clicks into the backpack.
+TEST_F(StageBackpackTest, TheStarPointsCaptionStaysOverTheGround) {
+  gui->OpenStage(GUI_STAGE_MENU, 3);
+  Open();
+  ExpectStarPointsCaptionOnTop("backpack_tab_03");
+}
+
 }  // namespace
