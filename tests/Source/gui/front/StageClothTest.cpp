@@ -191,6 +191,11 @@ TEST_F(StageClothTest, InfoPanelTimeTextMarksAndButtons) {
     item.m_setAttributes = std::set<uint16_t>(c.bonuses.begin(), c.bonuses.end());
     Open();
     EXPECT_EQ(GuiQuery::GetText("gui_cloth_time_text"), c.time);
+    // The days read under their caption, which stands clear of them.
+    EXPECT_TRUE(GuiQuery::IsVisible("gui_cloth_time_caption"));
+    EXPECT_EQ(GuiQuery::GetText("gui_cloth_time_caption"), "Days left");
+    const BRELGUI::SRect cap = GuiQuery::FindWidget("gui_cloth_time_caption")->GetAbsRect();
+    EXPECT_LE(cap.x + cap.w, GuiQuery::FindWidget("gui_cloth_time_text")->GetAbsRect().x);
     EXPECT_EQ(GuiQuery::GetProperty("gui_cloth_rate0", "Image"), c.mark);
     EXPECT_EQ(GuiQuery::GetProperty("gui_cloth_object_status", "Image"), c.status);
     EXPECT_EQ(GuiQuery::GetProperty("gui_cloth_wrap0", "Image"), c.cover);
