@@ -8,9 +8,11 @@
 # drawn opaque between its two buttons; the tracksuit's green on the
 # figure's trousers as on its top in the wardrobe before and after the
 # backpack, and in the backpack; on the wardrobe the menu bar whole above
-# its panel, the shown part tab's gold picture face and the tracksuit's
-# icon in its worn slot; on the backpack the menu bar's "Star points"
-# caption on its dark plate over the light panel.
+# its panel, the shown part tab's gold picture face, the tracksuit's icon
+# in its worn slot, the selected tracksuit turning in the preview window
+# beside the figure and the menu bar's "Star points" caption on its dark
+# plate; on the backpack the caption on its dark plate over the light
+# panel.
 #   tools/wear_window_job.sh <build folder>
 set -uo pipefail
 BUILD=${1:?usage: wear_window_job.sh <build folder>}
@@ -48,6 +50,11 @@ for k in 1 3; do
   check "the menu bar over the wardrobe ($f)" "$BIN/imagecheck" --near $(gui_box 150 14 8 9) 30 120 80 40 60 "$f"
   check "the wardrobe's shown tab on gold ($f)" "$BIN/imagecheck" --near $(gui_box 196 44 10 28) 200 175 85 45 60 "$f"
   check "the tracksuit's icon in its worn slot ($f)" gui_colour 255 255 255 40 $((w * h / 4800)) 152 81 56 51
+  # The selected worn piece turns in the preview window beside the figure
+  # (inside its gold rim, clear of the figure), and the menu bar's "Star
+  # points" caption shows on its dark plate over the wardrobe's panel.
+  check "the tracksuit turning in the preview window ($f)" gui_colour 40 140 70 60 $((w * h / 2400)) 480 274 100 112
+  check "the star points caption's dark plate over the wardrobe ($f)" "$BIN/imagecheck" --near $(gui_box 336 531 60 18) 24 32 56 40 50 "$f"
 done
 # The caption above the big star lies over the backpack's light panel: its
 # dark plate shows round its pale words.

@@ -272,32 +272,48 @@ def write_part(model, parts, comment):
         f.write("\n".join(out) + "\n")
 
 
+def preview_material(m):
+    m = PREVIEW_MATERIAL.get(m, m)
+    return "skinItem" if re.match(r"^\d+$", m) else m
+
+
 def write_preview(model, parts):
-    """The part's shapes side by side, centred and scaled into the turntable."""
+    """The item on its own, centred and scaled into the turntable: a garment
+    without the arms, legs or ankles it shows on a figure; hair on the head
+    it frames."""
     name = model + "p"
+    hair = any("skinHair" in p.materials for p in parts)
+    keep = lambda m: hair or m not in ("skinBody", "skinFace")
     materials = []
     for p in parts:
-        for m in p.materials:
-            m = PREVIEW_MATERIAL.get(m, m if not re.match(r"^\d+$", m) else "skinItem")
-            if m not in materials:
+        for m in map(preview_material, p.materials):
+            if keep(m) and m not in materials:
                 materials.append(m)
     # The item's own roles first, the skin after them.
     materials.sort(key=lambda m: m in ("skinBody", "skinFace"))
     verts, tris = [], []
     for i, p in enumerate(parts):
         shift = 0.0 if len(parts) == 1 else (-0.12 if i == 0 else 0.12)
-        base = len(verts)
-        for pos, n, uv, _w in p.mesh.verts:
-            verts.append(((pos[0] + shift, pos[1], pos[2]), n, uv))
+        used = {}
         for sub, a, b, c in p.mesh.tris:
-            m = PREVIEW_MATERIAL.get(p.materials[sub], p.materials[sub])
-            if re.match(r"^\d+$", m):
-                m = "skinItem"
-            tris.append((materials.index(m), base + a, base + b, base + c))
+            m = preview_material(p.materials[sub])
+            if not keep(m):
+                continue
+            corners = []
+            for v in (a, b, c):
+                if v not in used:
+                    pos, n, uv, _w = p.mesh.verts[v]
+                    used[v] = len(verts)
+                    verts.append(((pos[0] + shift, pos[1], pos[2]), n, uv))
+                corners.append(used[v])
+            tris.append((materials.index(m), *corners))
     lo = [min(v[0][k] for v in verts) for k in range(3)]
     hi = [max(v[0][k] for v in verts) for k in range(3)]
     centre = [(lo[k] + hi[k]) / 2 for k in range(3)]
-    scale = 0.7 / max(hi[k] - lo[k] for k in range(3))
+    # At most 0.7 in any direction, and 0.6 across whichever way it turns:
+    # every item fits the screens' preview window through a whole turn.
+    sweep = 2 * max(((v[0][0] - centre[0]) ** 2 + (v[0][2] - centre[2]) ** 2) ** 0.5 for v in verts)
+    scale = min(0.7 / max(hi[k] - lo[k] for k in range(3)), 0.6 / sweep)
     out = ["ybmodel 1", "# The turntable preview of %s: its part's shapes, centred." % model,
            "mesh - %s %s" % (name, " ".join(materials))]
     for pos, n, uv in verts:

@@ -464,14 +464,15 @@ def single(name, camera, comment, place, x=-1.0, extra=None):
 
 
 def scenes():
-    # The turning item stands above the figure's head, at the figure's
-    # depth, seen from the show camera's place round GUI pixel (620, 145):
-    # the free space right of the screens' panels and the item shop's try
-    # slots, below its money button, where a pair of boots a metre long
-    # turns clear of the figure.
+    # The turning item stands beside the figure at its chest, a metre
+    # behind it, seen from the show camera's place round GUI pixel
+    # (530, 330): between the screens' panels (the item shop's try slots)
+    # and the room the figure stands in, inside the preview window the
+    # screens' layouts draw there (474-586 x 268-392), where every preview
+    # (0.7 high, 0.6 across as it turns) turns clear of both.
     def shop_extra(s, root):
-        s.bone("show_node", root, (1.57, 0.73, 5.0))
-        s.bone("show_shop_node", root, (1.57, 0.73, 5.0))  # the item shop's and the lottery's turntable
+        s.bone("show_node", root, (1.25, -0.3, 6.0))
+        s.bone("show_shop_node", root, (1.25, -0.3, 6.0))  # the item shop's and the lottery's turntable
         s.bone("lottery_node", root, (0.9, -0.2, 4.2))
     # The shop screens' panels cover the left: the figure stands right of them.
     single("scn_shop", 2, ["The shop scene of the shop, backpack, wardrobe, store, coach, lottery,",

@@ -515,7 +515,24 @@ STATE_WORDS = {("actioncoach_02", "mod_notuse"): ("NORMAL", (60, 130, 80, 255)),
                ("change_cloth_08", "extra"): ("EXTRA RARE", (135, 55, 165, 255)),
                ("change_cloth_11", "set"): ("SET", (195, 120, 25, 255))}
 CELL_SIZES.update({k: (224.0, 180.0) if k[0] == "actioncoach_02" else (256.0, 96.0) for k in STATE_WORDS})
+# A bag cell's state in a band along its foot (the band 60 x 20): a ticket
+# in use, one run out.
+CELL_MARKS = {("actioncoach_02", "using"): ("USING", (40, 110, 190, 255)),
+              ("change_cloth_08", "overtime"): ("WORN OUT", (160, 55, 45, 255))}
+# The lottery prize's rarity under its name (the words' widget 96 x 24).
+LOTTERY_WORDS = {("lottery_04", "words_normal"): ("NORMAL", (85, 100, 135, 255)),
+                 ("lottery_04", "words_rare"): ("RARE", (40, 135, 70, 255)),
+                 ("lottery_04", "words_v_rare"): ("VERY RARE", (45, 85, 185, 255)),
+                 ("lottery_04", "words_e_rare"): ("EXTRA RARE", (135, 55, 165, 255))}
+STATE_WORDS.update(CELL_MARKS)
+STATE_WORDS.update(LOTTERY_WORDS)
+CELL_SIZES.update({k: (240.0, 80.0) for k in CELL_MARKS})
+CELL_SIZES.update({k: (256.0, 64.0) for k in LOTTERY_WORDS})
 WIDE_CELLS.update(STATE_WORDS)
+# A worn-out garment's cover over its wardrobe cell (64 x 60): its icon
+# shows greyed through a veil, crossed by a red band with the words.
+CELL_SIZES.update({("change_cloth_08", "item_big_disable"): (256.0, 240.0)})
+WIDE_CELLS.add(("change_cloth_08", "item_big_disable"))
 # The menu bar's figures, one digit a widget of 16 x 24.
 CELL_SIZES.update({("menu_01", str(d)): (32.0, 48.0) for d in range(10)})
 # The signs before them (coin, full star, empty-star box), drawn as signs.
@@ -532,6 +549,9 @@ GOLD_RIM = (250, 200, 40, 255)
 SEE_THROUGH_FRAMES = {("shop_09", "select"): (GOLD_RIM, 3, (255, 225, 120, 45)),
                       ("actioncoach_07", "select"): (GOLD_RIM, 3, (255, 225, 120, 45)),
                       ("change_cloth_10", "side"): ((200, 210, 235, 230), 2, (255, 255, 255, 20)),
+                      # The window the shop screens' turning item shows in,
+                      # beside the figure.
+                      ("shop_09", "preview_frame"): ((250, 200, 40, 235), 3, (235, 240, 255, 35)),
                       # The menu bar's current group: round its big button.
                       ("menu_02", "group_mark"): (GOLD_RIM, 3, (255, 225, 120, 40)),
                       # The part tabs under the pointer and held.
@@ -1628,6 +1648,12 @@ def picture(cv, set_name, image, x, y, w, h, base):
         return True
     if set_name == "result_10" and low.startswith("ring"):
         star_ring(cv, int(low[4:]), x, y, w, h)
+        return True
+    if (set_name, image) == ("change_cloth_08", "item_big_disable"):
+        for yy in range(y, y + h):
+            cv.px[(yy * cv.w + x) * 4:(yy * cv.w + x + w) * 4] = bytes((70, 70, 80, 150)) * w
+        band = h // 4
+        word_plate(cv, x, y + (h - band) // 2, w, band, "WORN OUT", (160, 55, 45, 255))
         return True
     if (set_name, image) in STATE_WORDS:
         word_plate(cv, x, y, w, h, *STATE_WORDS[(set_name, image)])

@@ -9,19 +9,28 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "Source/gui/community/CommunityFixture.h"
 #include "Engine/app/BrelOutput.h"
+#include "Engine/gui/GuiQuery.h"
+#include "Engine/gui/GuiWindow.h"
 #include "Engine/render/HungParts.h"
+#include "Engine/scene/BrelAABB.h"
+#include "Engine/scene/BrelCamera.h"
 #include "Engine/scene/BrelEntity.h"
+#include "Engine/scene/BrelMesh.h"
+#include "Engine/scene/BrelScene.h"
 #include "Engine/scene/BrelMeshGeometry.h"
 #include "Engine/scene/BrelResourceGroupManager.h"
 #include "gui/GuiPrevRoot.h"
 #include "gui/room/RoomScene.h"
 #include "gui/front/StageCharacter.h"
+#include "gui/front/StageCloth.h"
+#include "gui/shop/ShopCommon.h"
 #include "gui/StageModel.h"
 #include "gui/hud/StageResult.h"
 
@@ -240,3 +249,172 @@ TEST_F(FigurePartsDrawTest, EveryWearableItemHangsAPartModelWithItsTextureAndPre
 }
 
 }  // namespace
+
+namespace {
+
+struct CClothClientStub : IClothClient {
+  void SendEquip(uint16_t, uint32_t) override {}
+  void SendUnload(uint16_t, uint16_t) override {}
+  void SendOpen(uint32_t) override {}
+  void SendDrop(uint32_t) override {}
+  void SendMove(uint32_t, uint16_t) override {}
+  void SendFix(uint32_t, uint8_t, float, uint16_t) override {}
+  void SendSeparateSet(uint32_t, const ClothParts&) override {}
+  void SendCombineSet(uint32_t, uint32_t, const ClothParts&) override {}
+  int32_t StarPoints() const override { return 0; }
+  int64_t ServerSeconds() const override { return 1700000000; }
+};
+
+// A box of the 800 x 600 GUI.
+struct SGuiBox {
+  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+  void Add(float x, float y) { x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y); }
+  void Add(const SGuiBox& b) { Add(b.x0, b.y0), Add(b.x1, b.y1); }
+  bool Empty() const { return x1 < x0; }
+  bool Meets(const SGuiBox& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+  bool Inside(const BRELGUI::SRect& r) const { return x0 >= r.x && y0 >= r.y && x1 <= r.x + r.w && y1 <= r.y + r.h; }
+};
+
+std::ostream& operator<<(std::ostream& o, const SGuiBox& b) {
+  return o << b.x0 << "," << b.y0 << " - " << b.x1 << "," << b.y1;
+}
+
+SGuiBox BoxOfRect(const BRELGUI::SRect& r) { return {r.x, r.y, r.x + r.w, r.y + r.h}; }
+
+// Where a box in a node's space shows through the camera.
+void AddShown(const BrelCamera& cam, const BrelAABB& local, const BrelMat4& world, SGuiBox& box) {
+  const BrelAABB b = BrelAABB::FromTransformedAABB(local, world);
+  for (int k = 0; k < 8; ++k) {
+    const BrelVec3 p((k & 1) ? b.max.x : b.min.x, (k & 2) ? b.max.y : b.min.y, (k & 4) ? b.max.z : b.min.z);
+    const BrelVec4 v = cam.GetViewProjection().Transform(BrelVec4(p, 1.0f));
+    box.Add((v.x / v.w + 1.0f) * 400.0f, (1.0f - v.y / v.w) * 300.0f);
+  }
+}
+
+// The meshes at and below a node: each entity's box in its world place.
+void AddShownMeshes(const BrelCamera& cam, const BrelHierarchy* h, SGuiBox& box) {
+  if (!h) return;
+  if (const auto* e = dynamic_cast<const BrelEntity*>(h); e && e->GetMesh())
+    AddShown(cam, e->GetMesh()->GetAABB(), e->ComputeWorldMatrix(), box);
+  for (int i = 0; i < h->GetChildCount(); ++i) AddShownMeshes(cam, h->GetChild(i), box);
+}
+
+// A figure as it shows: 0.9 wide (its sleeves) and 1.8 high from its feet.
+SGuiBox FigureRoom(const BrelCamera& cam, const BrelNode* figure) {
+  SGuiBox box;
+  if (figure)
+    AddShown(cam, BrelAABB(BrelVec3{-0.45f, 0.0f, 0.0f}, BrelVec3{0.45f, 1.8f, 0.0f}), figure->ComputeWorldMatrix(), box);
+  return box;
+}
+
+}  // namespace
+
+// Seen from where the shop scene's show camera comes to rest, each shop
+// screen's selected item turns inside the window its layout draws for it,
+// beside the figure (level with its body, not over its head) and clear of
+// it through a whole turn; in the wardrobe it stays so once the piece is
+// worn, and the lottery's prize turns clear of its prize panel.
+TEST_F(FigurePartsDrawTest, TheShopScreensTurnTheirItemInItsWindowBesideTheFigure) {
+  CGUICamera* cam = gui->GetCamera(2);
+  ASSERT_NE(cam, nullptr);
+  const auto frame = [&] {
+    gui->MainCB();
+    gui->GetScene()->Update(1.0f / 60.0f, false, true);
+  };
+  const auto settle = [&] {
+    for (int i = 0; i < 400 && (i < 2 || cam->IsBusy()); ++i) frame();
+    gui->PlayCameraAnimation(2, "camera_show", true);
+    for (int i = 0; i < 400 && (i < 2 || cam->IsBusy()); ++i) frame();
+    frame();
+  };
+  // The preview's boxes through a whole turn of the turntable.
+  const auto turning = [&](CGUIPrevRoot& root) {
+    SGuiBox all;
+    for (int i = 0; i < 64; ++i) {
+      root.Update(0.0f, true, true);
+      SGuiBox now;
+      AddShownMeshes(*cam, root.Model(), now);
+      all.Add(now);
+    }
+    return all;
+  };
+  const auto expectBeside = [&](const SGuiBox& item, const SGuiBox& figure, const char* window) {
+    ASSERT_FALSE(item.Empty());
+    ASSERT_FALSE(figure.Empty());
+    ASSERT_NE(GuiQuery::FindWidget(window), nullptr) << window;
+    EXPECT_TRUE(item.Inside(GuiQuery::FindWidget(window)->GetAbsRect())) << item << " in " << window;
+    EXPECT_FALSE(item.Meets(figure)) << item << " over the figure " << figure;
+    // Level with the body: its middle below the head (a figure's top sixth).
+    const float head = figure.y0 + (figure.y1 - figure.y0) / 6.0f;
+    EXPECT_GT((item.y0 + item.y1) / 2, head) << "the item hangs over the figure's head";
+  };
+
+  // The wardrobe: a tracksuit in the list, selected on opening, then worn.
+  CClothClientStub client;
+  auto* cloth = dynamic_cast<CStageCloth*>(gui->GetStage(GUI_STAGE_CLOTH));
+  ASSERT_NE(cloth, nullptr);
+  cloth->SetServices(&client, nullptr);
+  cloth->SetMode(31);
+  Own(40, 1701, 1, 2, 100);
+  Me().m_mapInventory[40].m_aBlock[35] = 1;  // opened
+  gui->OpenStage(GUI_STAGE_CLOTH, 3);
+  cloth->Update();
+  settle();
+  ASSERT_EQ(cloth->Preview().Item(), 1701u);
+  {
+    SCOPED_TRACE("wardrobe");
+    const SGuiBox figure = FigureRoom(*cam, cloth->Figure());
+    expectBeside(turning(const_cast<CGUIPrevRoot&>(cloth->Preview().Root())), figure, "gui_cloth_preview_frame");
+  }
+  // Worn: the figure wears it and the worn slot keeps it turning beside it.
+  Me().m_aContainers[0][2].erase(100);
+  Me().m_aContainers[0][2][2] = 40;
+  Me().m_mapInventory[40].SetPosition(2);
+  yb::StoreLE<uint32_t>(Me().m_aData + 268 + 4 * 2, 40);
+  cloth->OnGameEquipOK(7001, 2, 40);
+  cloth->Update();
+  frame();
+  {
+    SCOPED_TRACE("wardrobe, worn");
+    EXPECT_EQ(cloth->Preview().Item(), 1701u);
+    const SGuiBox figure = FigureRoom(*cam, cloth->Figure());
+    expectBeside(turning(const_cast<CGUIPrevRoot&>(cloth->Preview().Root())), figure, "gui_cloth_preview_frame");
+  }
+  cloth->SetState(4);
+  cloth->SetServices(nullptr, nullptr);
+
+  // The other screens hang their turntable at their node and their figure at
+  // the shop's; the longest previews (boots, the tracksuit) and a shirt.
+  const uint32_t look[12] = {1101, 1801, 1701, 1701, 1401, 0, 0, 0, 0, 0, 0, 0};
+  const uint32_t owned[12] = {};
+  struct Screen {
+    int slot;
+    const char* node;
+    const char* window;
+  };
+  for (const Screen& sc : {Screen{GUI_STAGE_COMMON_SHOP, "show_shop_node", "common_shop_preview_frame"},
+                           Screen{GUI_STAGE_BACKPACK, "show_node", "backpack_preview_frame"},
+                           Screen{GUI_STAGE_ITEMSTORE, "show_node", "itemstore_preview_frame"},
+                           Screen{GUI_STAGE_LOTTERY, "show_shop_node", "lottery_prize_frame"}}) {
+    SCOPED_TRACE(sc.node);
+    CStage* stage = gui->GetStage(sc.slot);
+    ASSERT_NE(stage, nullptr);
+    CGuiCharacter* body = shop::BuildShopCharacter(*stage, nullptr, owned, look);
+    ASSERT_NE(body, nullptr);
+    body->Update(0.0f, true, true);
+    const SGuiBox figure = FigureRoom(*cam, body);
+    for (uint32_t item : {1401u, 1701u, 1201u}) {
+      SCOPED_TRACE(item);
+      CItemTurntable turntable;
+      ASSERT_TRUE(turntable.Hang(*stage, sc.node));
+      turntable.Show(item);
+      ASSERT_NE(turntable.Root().Model(), nullptr);
+      const SGuiBox shown = turning(turntable.Root());
+      expectBeside(shown, figure, sc.window);
+      if (sc.slot == GUI_STAGE_LOTTERY)
+        EXPECT_FALSE(shown.Meets(BoxOfRect(GuiQuery::FindWidget("gui_rotate_msg_01")->GetAbsRect())))
+            << "under the prize panel";
+    }
+    stage_model::Delete(body);
+  }
+}

@@ -219,9 +219,9 @@ TEST_F(MenuSceneTest, ShopScreensTurnTheSelectedItemBesideTheirTurntableNode) {
 
 // Seen from where the show camera's move ends, the shop screens' turning
 // item stands beside the figure and clear of the screens' panels: its
-// turning box (1 m wide, as long as a pair of boots' preview, 0.8 m high
-// round its node) meets neither the figure's (0.9 m wide, 1.8 m high from
-// its feet) nor a panel widget.
+// turning box (0.6 m across and 0.7 m high round its node, the most any
+// preview takes as it turns) meets neither the figure's (0.9 m wide, 1.8 m
+// high from its feet) nor a panel widget.
 TEST_F(MenuSceneTest, TheTurningItemStandsClearOfTheFigureAndTheShopPanels) {
   CGUICamera* cam = gui->GetCamera(2);
   const auto frame = [&] {
@@ -255,7 +255,7 @@ TEST_F(MenuSceneTest, TheTurningItemStandsClearOfTheFigureAndTheShopPanels) {
     BrelNode* figure = stage_model::FindSceneNode(*stage, "player_shop_node");
     ASSERT_NE(item, nullptr);
     ASSERT_NE(figure, nullptr);
-    const Box turning = shown(item->ComputeWorldMatrix().GetTranslation(), -0.5f, 0.5f, -0.4f, 0.4f);
+    const Box turning = shown(item->ComputeWorldMatrix().GetTranslation(), -0.3f, 0.3f, -0.35f, 0.35f);
     const Box body = shown(figure->ComputeWorldMatrix().GetTranslation(), -0.45f, 0.45f, 0.0f, 1.8f);
     EXPECT_FALSE(meet(turning, body)) << "item " << turning.x0 << "-" << turning.x1 << ", figure " << body.x0 << "-" << body.x1;
     EXPECT_TRUE(turning.x0 >= 0 && turning.y0 >= 0 && turning.x1 <= 800 && turning.y1 <= 600);
@@ -264,7 +264,7 @@ TEST_F(MenuSceneTest, TheTurningItemStandsClearOfTheFigureAndTheShopPanels) {
   // them and its money button, the backpack's, the wardrobe's and the item
   // store's grounds and cells, the menu bar's row.
   const Box turning = shown(stage_model::FindSceneNode(*gui->GetStage(GUI_STAGE_BACKPACK), "show_node")->ComputeWorldMatrix().GetTranslation(),
-                            -0.5f, 0.5f, -0.4f, 0.4f);
+                            -0.3f, 0.3f, -0.35f, 0.35f);
   for (const char* w : {"common_shop_say_select0", "common_shop_say_select6", "common_shop_BuyAll", "common_shop_G",
                         "common_shop_money", "backpack_ground", "gui_cloth_kuang_gui_cloth_temp", "itemstore_select1",
                         "itemstore_big_blue_scrollbar", "gui_menu_button"}) {
@@ -427,6 +427,7 @@ TEST(ItemPreview, PreviewWearsTheItemTextures) {
   BrelResourceGroupManager& groups = BrelResourceGroupManager::GetSingleton();
   groups.CreateResourceGroup("PreviewTest");
   groups.AddResourceLocation("./Resource/model/1_top_01/", "FileSystem", "PreviewTest", true);
+  groups.AddResourceLocation("./Resource/model/1_hair_01/", "FileSystem", "PreviewTest", true);
   groups.LoadResourceGroup("PreviewTest", true);
   CSceneFigures figures;
   SItemRecord top;
@@ -435,6 +436,10 @@ TEST(ItemPreview, PreviewWearsTheItemTextures) {
   top.Model = "1_top_01";
   top.TextureOffset = 2;
   figures.items[1201] = top;
+  SItemRecord hair;
+  hair.Index = 1101;
+  hair.Model = "1_hair_01";
+  figures.items[1101] = hair;
   SetFigureResources(&figures);
   {
     CGUIPrevRoot turntable;
@@ -452,16 +457,23 @@ TEST(ItemPreview, PreviewWearsTheItemTextures) {
     ASSERT_FALSE(materials.empty());
     EXPECT_EQ(materials[0], "1_top_01p/upper");
     EXPECT_EQ(texture("1_top_01p/upper"), "00003");  // number 1 plus offset 2
-    EXPECT_EQ(texture("1_top_01p/body"), "bodyY.dds");  // Model ends in 1
+    // A garment turns on its own, without the arms it shows on a figure.
+    EXPECT_EQ(texture("1_top_01p/body"), "(none)");
     // The model's own template names stay for the next preview.
     BrelModelPtr model = turntable.Model()->GetModel();
     EXPECT_EQ(model->GetMeshes()[0].materials[0], "skinCloth");
+    // Hair turns on the head it frames, in the skin tone its Model ends in.
+    turntable.ShowItem(1101);
+    ASSERT_NE(turntable.Model(), nullptr);
+    EXPECT_EQ(texture("1_hair_01p/hair"), "00001");
+    EXPECT_EQ(texture("1_hair_01p/body"), "bodyY.dds");
     // Another item keeps the angle; an unknown one shows nothing.
     turntable.Update(0.0f, false, true);
     turntable.ShowItem(999);
     EXPECT_EQ(turntable.Model(), nullptr);
   }
   EXPECT_EQ(figures.refs[1201], 0);
+  EXPECT_EQ(figures.refs[1101], 0);
   SetFigureResources(nullptr);
   groups.Reset();
 }

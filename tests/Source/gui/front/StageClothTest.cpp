@@ -170,14 +170,18 @@ TEST_F(StageClothTest, InfoPanelTimeTextMarksAndButtons) {
     bool opened, wornOut;
     double ago;
     std::vector<uint16_t> bonuses;
-    std::string time, mark, status;
+    std::string time, mark, status, cover;
     bool wear, fix, open;
   };
+  const std::string none = "set:Default image:image";
   const Case cases[] = {
-      {30, true, false, 10.5, {}, "20/30", "set:Default image:image", "set:change_cloth_08 image:normal", true, false, false},
-      {30, true, true, 12, {}, "0/30", "set:Default image:image", "set:change_cloth_08 image:wornout", false, true, false},
-      {0, true, false, 0, {1, 2}, "-/-", "set:change_cloth_10 image:very", "set:change_cloth_11 image:very", true, false, false},
-      {7, false, false, 0, {}, "-/-", "set:Default image:image", "set:change_cloth_08 image:wrapped", false, false, true},
+      {30, true, false, 10.5, {}, "20/30", none, "set:change_cloth_08 image:normal", none, true, false, false},
+      {30, true, true, 12, {}, "0/30", none, "set:change_cloth_08 image:wornout", "set:change_cloth_08 image:item_big_disable",
+       false, true, false},
+      {0, true, false, 0, {1, 2}, "-/-", "set:change_cloth_10 image:very", "set:change_cloth_11 image:very", none, true, false,
+       false},
+      {7, false, false, 0, {}, "-/-", none, "set:change_cloth_08 image:wrapped", "set:change_cloth_10 image:wrap", false, false,
+       true},
   };
   for (const Case& c : cases) {
     SInventoryItem& item = Piece(1, 1002, 2, 100, c.opened);
@@ -187,8 +191,24 @@ TEST_F(StageClothTest, InfoPanelTimeTextMarksAndButtons) {
     item.m_setAttributes = std::set<uint16_t>(c.bonuses.begin(), c.bonuses.end());
     Open();
     EXPECT_EQ(GuiQuery::GetText("gui_cloth_time_text"), c.time);
+    // The days read under their caption, which stands clear of them.
+    EXPECT_TRUE(GuiQuery::IsVisible("gui_cloth_time_caption"));
+    EXPECT_EQ(GuiQuery::GetText("gui_cloth_time_caption"), "Days left");
+    const BRELGUI::SRect cap = GuiQuery::FindWidget("gui_cloth_time_caption")->GetAbsRect();
+    EXPECT_LE(cap.x + cap.w, GuiQuery::FindWidget("gui_cloth_time_text")->GetAbsRect().x);
     EXPECT_EQ(GuiQuery::GetProperty("gui_cloth_rate0", "Image"), c.mark);
     EXPECT_EQ(GuiQuery::GetProperty("gui_cloth_object_status", "Image"), c.status);
+    EXPECT_EQ(GuiQuery::GetProperty("gui_cloth_wrap0", "Image"), c.cover);
+    if (c.wornOut) {
+      // The worn-out cover drawn over the cell, its icon still showing through.
+      std::string why;
+      const std::string pixels = PictureShownAtItsSize("gui_cloth_wrap0", why);
+      EXPECT_FALSE(pixels.empty()) << why;
+      size_t clear = 0, solid = 0;
+      for (size_t i = 3; i < pixels.size(); i += 4) (static_cast<uint8_t>(pixels[i]) < 255 ? clear : solid) += 1;
+      EXPECT_GT(clear, 0u) << c.cover << " hides the icon";
+      EXPECT_GT(solid, 0u) << c.cover << " draws nothing";
+    }
     EXPECT_EQ(GuiQuery::IsVisible("gui_cloth_Wear"), c.wear);
     EXPECT_EQ(GuiQuery::IsVisible("gui_cloth_Fix"), c.fix);
     EXPECT_EQ(GuiQuery::IsVisible("gui_cloth_Open"), c.open);
@@ -587,6 +607,14 @@ TEST_F(StageClothTest, GiftNeedsAStarPieceAndAWrappedItem) {
   EXPECT_EQ(Me().m_mapInventory.count(1), 0u);
   screen->Update();
   EXPECT_EQ(GuiQuery::GetProperty("gui_cloth_wrap0", "Image"), "set:Default image:image");
+}
+
+// The menu bar's "Star points" caption stays over the wardrobe's panel
+// once the person clicks into the wardrobe.
+TEST_F(StageClothTest, TheStarPointsCaptionStaysOverThePanel) {
+  gui->OpenStage(GUI_STAGE_MENU, 3);
+  Open();
+  ExpectStarPointsCaptionOnTop("gui_cloth_lab_empty2");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "Source/gui/GuiStateFixture.h"
 #include "Engine/gui/GuiQuery.h"
 #include "Engine/gui/GuiScheme.h"
+#include "Engine/gui/GuiSystem.h"
 #include "Engine/gui/GuiWindow.h"
 #include "Engine/render/ImageFile.h"
 #include "Platform/ByteOrder.h"
@@ -63,6 +64,28 @@ inline void ExpectOwnPictureAtItsSize(const std::string& widget, const std::stri
   if (pixels.empty()) return;
   const auto [first, fresh] = shownBy.emplace(pixels, what);
   EXPECT_TRUE(fresh) << what << " is drawn as " << first->second;
+}
+
+// The menu bar's caption over the big star, once a person has clicked
+// into the open screen (which brings the screen in front of the bar):
+// drawn after every shown widget under it, the caption itself shown.
+inline void ExpectStarPointsCaptionOnTop(const std::string& clicked) {
+  EXPECT_TRUE(GuiQuery::Click(clicked)) << clicked;
+  const BRELGUI::CWindow* caption = GuiQuery::FindWidget("gui_menu_bigstar_caption");
+  ASSERT_NE(caption, nullptr);
+  ASSERT_TRUE(GuiQuery::IsVisible("gui_menu_bigstar_caption"));
+  const BRELGUI::SRect c = caption->GetAbsRect();
+  bool drawn = false;
+  for (const BRELGUI::CWindow* w : BRELGUI::CGuiSystem::Get().CollectDrawList()) {
+    if (w == caption) {
+      drawn = true;
+      continue;
+    }
+    const BRELGUI::SRect r = w->GetAbsRect();
+    const bool under = r.x < c.x + c.w && c.x < r.x + r.w && r.y < c.y + c.h && c.y < r.y + r.h;
+    if (drawn && under && !caption->IsAncestorOf(w)) ADD_FAILURE() << w->GetName() << " is drawn over the caption";
+  }
+  EXPECT_TRUE(drawn);
 }
 
 struct CShopRecorder : IShopClient {

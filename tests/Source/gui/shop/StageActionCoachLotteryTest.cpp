@@ -224,6 +224,10 @@ TEST_F(StageLotteryTest, ADrawRollsAtLeast150FramesAndShowsThePrize) {
   EXPECT_FALSE(screen->Busy());
   EXPECT_TRUE(GuiQuery::IsVisible("gui_rotate_msg_01"));
   EXPECT_TRUE(GuiQuery::IsVisible("lottery_words_v_rare"));
+  // Each rarity says itself in a picture of its own, drawn at its size.
+  std::map<std::string, std::string> shownBy;
+  for (const char* w : {"lottery_words_normal", "lottery_words_rare", "lottery_words_v_rare", "lottery_words_e_rare"})
+    ExpectOwnPictureAtItsSize(w, w, shownBy);
   EXPECT_EQ(GuiQuery::GetText("gui_message_lottery_lv_01"), "4");
   EXPECT_EQ(GuiQuery::GetProperty("gui_message_lottery_sx_01", "Image"), "set:change_cloth_14 image:020");
   ASSERT_TRUE(GuiQuery::Click("lottery_take"));

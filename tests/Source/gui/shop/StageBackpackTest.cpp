@@ -179,18 +179,20 @@ TEST_F(StageBackpackTest, CellsShowCountsAsTwoDigitsAndTicketsTheirState) {
   EXPECT_EQ(CStageBackpack::FormatDuration(t, 0), "0/30");
 }
 
-// The ticket box's plate says the selected ticket's state in words: each
-// state a picture of its own, drawn at the plate's size.
-TEST_F(StageBackpackTest, TheTicketBoxsPlateShowsEachStateInAPictureOfItsOwn) {
+// The ticket box's plate says the selected ticket's state in words, and
+// the ticket's cell marks a ticket in use or run out: each state a picture
+// of its own, drawn at the plate's and the mark's size.
+TEST_F(StageBackpackTest, TheTicketBoxsPlateAndCellShowEachStateInAPictureOfItsOwn) {
   AddItem(9001, 16);
   Own(1, 9001, 16, 100);
   SInventoryItem& ticket = Me().m_mapInventory[1];
   const struct {
     uint8_t overdue, inUse;
     const char* image;
-  } cases[] = {{0, 0, "set:actioncoach_02 image:mod_notuse"},
-               {0, 1, "set:actioncoach_02 image:mod_using"},
-               {1, 1, "set:actioncoach_02 image:mod_overdue"}};
+    const char* mark;  // none: the cell stays unmarked
+  } cases[] = {{0, 0, "set:actioncoach_02 image:mod_notuse", nullptr},
+               {0, 1, "set:actioncoach_02 image:mod_using", "set:actioncoach_02 image:using"},
+               {1, 1, "set:actioncoach_02 image:mod_overdue", "set:change_cloth_08 image:overtime"}};
   std::map<std::string, std::string> shownBy;  // a picture's pixels -> the state first showing them
   for (const auto& c : cases) {
     SCOPED_TRACE(c.image);
@@ -200,6 +202,8 @@ TEST_F(StageBackpackTest, TheTicketBoxsPlateShowsEachStateInAPictureOfItsOwn) {
     EXPECT_TRUE(GuiQuery::IsVisible("backpack_ticket_mod"));
     EXPECT_EQ(GuiQuery::GetProperty("backpack_ticket_mod", "Image"), c.image);
     ExpectOwnPictureAtItsSize("backpack_ticket_mod", c.image, shownBy);
+    EXPECT_EQ(GuiQuery::GetProperty("backpack_mod_label0", "Image"), c.mark ? c.mark : "set:Default image:image");
+    if (c.mark) ExpectOwnPictureAtItsSize("backpack_mod_label0", c.mark, shownBy);
     screen->SetState(4);
   }
 }
@@ -407,6 +411,14 @@ TEST_F(StageBackpackTest, DropsSendTheRequestTheirTargetAsksFor) {
     EXPECT_EQ(client.Take(), c.sent);
     gui->OpenStage(11, 4);
   }
+}
+
+// The menu bar's "Star points" caption stays over the backpack's ground
+// once the person clicks into the backpack.
+TEST_F(StageBackpackTest, TheStarPointsCaptionStaysOverTheGround) {
+  gui->OpenStage(GUI_STAGE_MENU, 3);
+  Open();
+  ExpectStarPointsCaptionOnTop("backpack_tab_03");
 }
 
 }  // namespace
