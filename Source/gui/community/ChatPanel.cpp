@@ -355,11 +355,34 @@ void CChatPanel::Update() {
     CWidget("gui_chat_common").SetVisible(m_bChatOpen && !covered);
     CWidget("gui_chat_game").SetVisible(!m_bChatOpen && !covered);
   }
+  UpdateStacking();
   m_bInputActive = m_bChatOpen;
   // Not armed again in the frame whose Enter closed the chat: a press and
   // release that came in one frame still reads as pressed to the match,
   // which would open it again at once.
   m_bInputPending = m_closedFrame != S().InputFrame();
+}
+
+// The chat lies in front of the screen it serves and behind whatever comes
+// over that screen (the screens and pop-ups opened later, the mailbox, the
+// messages): it moves with that screen's root, which a click on any of its
+// buttons raises. While a dialog of the room list that reaches over the
+// chat is up, the chat lies behind the list instead.
+void CChatPanel::UpdateStacking() {
+  if (!g_pGlobalGUI) return;
+  const char* screen = "";
+  bool inFront = true;
+  switch (m_nPlacement) {
+    case PLACE_ROOMLIST:
+      screen = "gui_roomlist";
+      for (const char* dialog : {"gui_roomlist_practice", "gui_roomlist_pw"})
+        if (Exists(dialog) && CWidget(dialog).IsVisible()) inFront = false;
+      break;
+    case PLACE_ROOM: screen = "gui_room"; break;
+    case PLACE_CLUB: screen = "gui_club"; break;
+    default: break;
+  }
+  g_pGlobalGUI->KeepRootBeside(screen, inFront);
 }
 
 void CChatPanel::UpdateChannel() {
