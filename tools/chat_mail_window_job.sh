@@ -8,11 +8,10 @@
 # Screen once the console shows each pop-up or the rows; then it opens the
 # first mail, goes back to the list, closes the mailbox, clicks the room
 # list's ground and pictures the room list again; then a quick start into
-# a room, the chat's channel list pictured there, out of the room, the
-# list's Back, the channel joined again, a row and a mode tab of the list
-# clicked and the room list pictured. Success: the console lines of
-# chat_mail_window.wants; in the
-# pictures, inside the boxes the console gives for the pop-ups: each of
+# a room, the chat's channel list and the room's Settings pictured there,
+# out of the room, the list's Back, the channel joined again, a row and a
+# mode tab of the list clicked and the room list pictured. Success: the
+# console lines of chat_mail_window.wants; in the pictures, inside the boxes the console gives for the pop-ups: each of
 # the channel list's four buttons its word's dark ink on its light face
 # and the fifth place empty; the first and the last faces of the emotion
 # window (yellow and blue); each option's tick and its dark word; each of
@@ -21,8 +20,9 @@
 # mail's orange), the unread row's gold letters, the read rows' white ones
 # and no fourth row, and none of the other character's line where the
 # mailbox lies over the chat; in the room the fifth channel button's word
-# (team); back on the room list, both times, the chat's view still over
-# it with the other character's line.
+# (team) and none of that line where the Settings lie over the chat; back
+# on the room list, both times, the chat's view still over it with the
+# other character's line.
 #   tools/chat_mail_window_job.sh <build folder>
 set -uo pipefail
 BUILD=${1:?usage: chat_mail_window_job.sh <build folder>}
@@ -94,8 +94,8 @@ drive() {
   point 600 200 && sleep 0.5
   picture 6 || return 1
   # The way that once buried the chat under the room list: a quick start
-  # into a room (the chat's channel list there, with its team channel,
-  # pictured), out of the room, the list's Back to the channels, the
+  # into a room (the chat's channel list there, with its team channel, and
+  # the room's Settings over the chat pictured), out of the room, the list's Back to the channels, the
   # channel joined again and clicks on the list's buttons (a row, a mode
   # tab): the chat still lies over the list's panel.
   click 594 484   # the quick start
@@ -108,6 +108,12 @@ drive() {
   point 600 300 && sleep 0.5
   picture 7 || return 1
   click 27 541    # the channel list closes
+  sleep 0.5
+  click 499 577   # the room's Settings, which reach over the chat
+  sleep 1.5
+  point 600 300 && sleep 0.5
+  picture 8 || return 1
+  click 567 433   # their Close
   sleep 0.5
   local lists lobbies
   lists=$(console | grep -cF "CStageRoomlist:SetState 20")
@@ -126,14 +132,14 @@ drive() {
   click 470 101   # a mode tab
   sleep 0.5
   point 600 200 && sleep 0.5
-  picture 8 || return 1
+  picture 9 || return 1
   # A last line of one's own, with which the script ends the run.
   click 140 541 && xdotool type --delay 50 bye && xdotool key Return
   step "chat line of type 1: [Monkey]:>bye" 30 || return 1
 }
 drive_client
 status=$?
-saved_pictures 8 || exit 1
+saved_pictures 9 || exit 1
 failed=()
 check() { local what=$1; shift; "$@" >/dev/null || failed+=("$what"); }
 # At least N pixels near a colour in a box of window pixels of picture F.
@@ -218,7 +224,10 @@ done
 # after the room, the channels and the list's buttons: the chat's "all"
 # view (7,357 323 x 141) still over it, its white ground and Keeper's line
 # dark in it.
-for C in "${SHOTS[5]}" "${SHOTS[7]}"; do
+# The room's Settings lie over the chat: none of Keeper's line shows where
+# their ground covers the chat's view.
+check "the room's Settings over the chat's line" none "${SHOTS[7]}" 0 0 0 60 20 $(g 165 360 45 16)
+for C in "${SHOTS[5]}" "${SHOTS[8]}"; do
   check "chat's view over the room list in ${C##*/}" near "$C" 255 255 255 12 $((w * h / 40)) $(g 7 357 323 141)
   check "Keeper's line in the chat in ${C##*/}" near "$C" 0 0 0 60 40 $(g 7 357 323 20)
 done

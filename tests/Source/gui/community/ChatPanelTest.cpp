@@ -517,6 +517,13 @@ TEST_F(ChatPanelTest, TheChatStaysInFrontOfItsScreenAndBehindWhatComesOverIt) {
     CWidget(s.button).Rise();
     EXPECT_EQ(at("gui_global_root"), at(s.screen) + 1) << s.screen;
   }
+  // The room's settings reach over the chat too.
+  chat->SetPlacement(CChatPanel::PLACE_ROOM);
+  global->ShowPanel(0, true);
+  CWidget("gui_room").SetVisible(true);
+  CWidget("gui_room_gi").SetVisible(true);
+  chat->Update();
+  EXPECT_EQ(at("gui_global_root") + 1, at("gui_room"));
 }
 
 TEST_F(ChatPanelTest, APanelOverTheChatPutsItAwayUntilItCloses) {
