@@ -7,16 +7,22 @@
 # input (the list closes) and the menu bar's mail button, with Print
 # Screen once the console shows each pop-up or the rows; then it opens the
 # first mail, goes back to the list, closes the mailbox, clicks the room
-# list's ground and pictures the room list again. Success: the console lines of chat_mail_window.wants; in the
-# pictures, inside the boxes the console gives for the pop-ups: each of
+# list's ground and pictures the room list again; then a quick start into
+# a room, the chat's channel list and the room's Settings pictured there,
+# out of the room, the list's Back, the channel joined again, a row and a
+# mode tab of the list clicked and the room list pictured. Success: the
+# console lines of chat_mail_window.wants; in the pictures, inside the boxes the console gives for the pop-ups: each of
 # the channel list's four buttons its word's dark ink on its light face
 # and the fifth place empty; the first and the last faces of the emotion
 # window (yellow and blue); each option's tick and its dark word; each of
 # the five functions' word on its face and the ground's lower half under
 # the fifth; in the mailbox the three rows' senders (dark, the system
 # mail's orange), the unread row's gold letters, the read rows' white ones
-# and no fourth row; back on the room list the chat's view still over it
-# with the other character's line.
+# and no fourth row, and none of the other character's line where the
+# mailbox lies over the chat; in the room the fifth channel button's word
+# (team) and none of that line where the Settings lie over the chat; back
+# on the room list, both times, the chat's view still over it with the
+# other character's line.
 #   tools/chat_mail_window_job.sh <build folder>
 set -uo pipefail
 BUILD=${1:?usage: chat_mail_window_job.sh <build folder>}
@@ -87,13 +93,53 @@ drive() {
   click 600 300
   point 600 200 && sleep 0.5
   picture 6 || return 1
+  # The way that once buried the chat under the room list: a quick start
+  # into a room (the chat's channel list there, with its team channel, and
+  # the room's Settings over the chat pictured), out of the room, the list's Back to the channels, the
+  # channel joined again and clicks on the list's buttons (a row, a mode
+  # tab): the chat still lies over the list's panel.
+  click 594 484   # the quick start
+  step "CStageRoom:SetState 3" 60 || return 1
+  step_count "---CStageRoom:OnCameraAnimaionOver" 1 60 || return 1
+  sleep 1
+  click 27 541    # the chat's channel button
+  step_count "chat: the channel list shows at" 2 30 || return 1
+  read -r -a ROOMCH < <(popup_box "channel list")
+  point 600 300 && sleep 0.5
+  picture 7 || return 1
+  click 27 541    # the channel list closes
+  sleep 0.5
+  click 499 577   # the room's Settings, which reach over the chat
+  sleep 1.5
+  point 600 300 && sleep 0.5
+  picture 8 || return 1
+  click 567 433   # their Close
+  sleep 0.5
+  local lists lobbies
+  lists=$(console | grep -cF "CStageRoomlist:SetState 20")
+  lobbies=$(console | grep -cF "CStageLobby::SetState 0")
+  click 736 535   # the room's exit
+  step_count "CStageRoomlist:SetState 20" $((lists + 1)) 60 || return 1
+  sleep 2
+  click 702 483   # the list's Back
+  step_count "CStageLobby::SetState 0" $((lobbies + 1)) 60 || return 1
+  sleep 2
+  click 480 487   # the channel's join
+  step_count "CStageRoomlist:SetState 20" $((lists + 2)) 60 || return 1
+  sleep 3
+  click 420 140   # the first row's button
+  sleep 0.5
+  click 470 101   # a mode tab
+  sleep 0.5
+  point 600 200 && sleep 0.5
+  picture 9 || return 1
   # A last line of one's own, with which the script ends the run.
   click 140 541 && xdotool type --delay 50 bye && xdotool key Return
   step "chat line of type 1: [Monkey]:>bye" 30 || return 1
 }
 drive_client
 status=$?
-saved_pictures 6 || exit 1
+saved_pictures 9 || exit 1
 failed=()
 check() { local what=$1; shift; "$@" >/dev/null || failed+=("$what"); }
 # At least N pixels near a colour in a box of window pixels of picture F.
@@ -108,15 +154,21 @@ INKC="40 30 20 60"
 # The channel list: a button in each of its first four places (0.05 in,
 # from 0.12 down every 0.17, 0.9 x 0.15 of the list), its word's ink on
 # the light face; the fifth place holds no word.
-for k in 1 2 3 4 5; do
-  read -r -a b < <(part LIST 50 $((120 + 170 * (k - 1))) 900 150)
-  if [ "$k" -le 4 ]; then
-    check "channel button $k's word" near "${SHOTS[0]}" $INKC 10 "${b[@]}"
-    check "channel button $k's face" near "${SHOTS[0]}" 226 230 240 20 100 "${b[@]}"
-  else
-    check "no fifth channel button" none "${SHOTS[0]}" $INKC 10 "${b[@]}"
-  fi
-done
+# In the room the fifth place holds the team channel's button.
+channel_buttons() {
+  local f=$1 box=$2 words=$3 where=$4
+  for k in 1 2 3 4 5; do
+    read -r -a b < <(part "$box" 50 $((120 + 170 * (k - 1))) 900 150)
+    if [ "$k" -le "$words" ]; then
+      check "$where: channel button $k's word" near "$f" $INKC 10 "${b[@]}"
+      check "$where: channel button $k's face" near "$f" 226 230 240 20 100 "${b[@]}"
+    else
+      check "$where: no channel button $k" none "$f" $INKC 10 "${b[@]}"
+    fi
+  done
+}
+channel_buttons "${SHOTS[0]}" LIST 4 "room list"
+channel_buttons "${SHOTS[6]}" ROOMCH 5 "room"
 # The emotion window: the first face's yellow in its first cell, the last
 # (27th) face's blue in its cell, and the cell after it blank.
 read -r -a first < <(part FACES 20 20 150 150)
@@ -157,6 +209,9 @@ check "system mail's sender orange" near "$M" 240 176 30 45 8 $(g 232 139 280 34
 check "system mail's sender not dark" none "$M" 0 0 0 60 20 $(g 232 139 280 34)
 check "third row's sender dark" near "$M" 0 0 0 60 20 $(g 232 175 280 34)
 check "no fourth row" none "$M" 0 0 0 60 20 $(g 232 211 280 34)
+# The mailbox lies over the chat: none of Keeper's line shows where the
+# mailbox's ground covers the chat's view.
+check "the mailbox over the chat's line" none "$M" 0 0 0 60 20 $(g 140 360 70 16)
 check "unread row's gold open button" near "$M" 250 200 40 40 20 $(g 131 103 45 34)
 check "unread row's gold icon" near "$M" 250 200 40 40 20 $(g 187 103 34 34)
 for r in 1 2; do
@@ -165,12 +220,17 @@ for r in 1 2; do
   check "read row $r's open button not gold" none "$M" 250 200 40 40 20 $(g 131 $y 45 34)
   check "read row $r's icon not gold" none "$M" 250 200 40 40 20 $(g 187 $y 34 34)
 done
-# Back on the room list after the mailbox and a click on its ground: the
-# chat's "all" view (7,357 323 x 141) still over it, its white ground and
-# Keeper's line dark in it.
-C=${SHOTS[5]}
-check "chat's view over the room list" near "$C" 255 255 255 12 $((w * h / 40)) $(g 7 357 323 141)
-check "Keeper's line in the chat" near "$C" 0 0 0 60 40 $(g 7 357 323 20)
+# Back on the room list after the mailbox and a click on its ground, and
+# after the room, the channels and the list's buttons: the chat's "all"
+# view (7,357 323 x 141) still over it, its white ground and Keeper's line
+# dark in it.
+# The room's Settings lie over the chat: none of Keeper's line shows where
+# their ground covers the chat's view.
+check "the room's Settings over the chat's line" none "${SHOTS[7]}" 0 0 0 60 20 $(g 165 360 45 16)
+for C in "${SHOTS[5]}" "${SHOTS[8]}"; do
+  check "chat's view over the room list in ${C##*/}" near "$C" 255 255 255 12 $((w * h / 40)) $(g 7 357 323 141)
+  check "Keeper's line in the chat in ${C##*/}" near "$C" 0 0 0 60 40 $(g 7 357 323 20)
+done
 for what in "${failed[@]}"; do echo "$JOB: the picture check failed: $what" >&2; done
 [ "${#failed[@]}" -eq 0 ] && echo "$JOB: the channel list, the emotions, the options, the function list and the mail rows show" || status=1
 mkdir -p "$BIN/chat_mail_window_job" && cp -f "${SHOTS[@]}" "$BIN/chat_mail_window_job/"

@@ -2,14 +2,16 @@
 # The club screen in the game window (an X server of xvfb-run when no
 # display is set, else SDL's offscreen driver): the leader of a club of
 # three opens it from the menu bar and Print Screen pictures its board,
-# its member list and its club list (tools/testserver/scenarios/
-# club_screen_window.*, on the club list job's scenario). Success: the
+# the chat's channel list there, its member list and its club list
+# (tools/testserver/scenarios/club_screen_window.*, on the club list job's
+# scenario). Success: the
 # console lines of club_screen_window.wants, and in the pictures the pages'
 # ground opaque where the scene's figure stands behind it, the board's
 # "Club Notes" title clear of the note boxes under it, Mail, Help and Close
 # in their row under the menu bar (none of their faces over it), the
 # chat's tabs and its view inside the information panel's lower part (no
-# tabs left in the middle of the screen), the member list's and club
+# tabs left in the middle of the screen), the channel list's four buttons
+# (the official channel's last) labelled, the member list's and club
 # list's column titles each on one line inside its header, and on the
 # attributes tab the levels' +/- and the leader's Emblem and Club
 # attributes buttons labelled.
@@ -28,8 +30,8 @@ CONSOLE=$YB_MAIN_JOB_CONSOLE_COPY
 run_in_window
 status=$?
 collect_shots "$CONSOLE" club_screen_window
-if [ "${#shots[@]}" -lt 4 ]; then
-  echo "club screen window job: ${#shots[@]} of 4 pictures were saved" >&2
+if [ "${#shots[@]}" -lt 5 ]; then
+  echo "club screen window job: ${#shots[@]} of 5 pictures were saved" >&2
   exit 1
 fi
 # The pages' light ground over at least PERCENT of a rectangle, and a
@@ -59,7 +61,28 @@ check "Close's label" dark 719 40 52 20
 check "chat's tabs in the panel" dark 200 297 130 16
 check "no line of information beside the chat's tabs" ground 96 16 294 170 20
 check "chat view's white" "$BIN/imagecheck" --near $(gui_box 20 345 300 140) 255 255 255 10 95 "$f"
+# The chat's channel list on the club screen, in its box of the GUI's
+# 800 x 600 from the console: the normal, whisper, club and official
+# channels' words dark on their light faces in the first four places (0.05
+# in, from 0.12 down every 0.17, 0.9 x 0.15 of the list), the fifth place
+# empty.
 use_picture "${shots[1]}"
+read -r -a L < <(sed 's/<[^>]*>//g' "$CONSOLE" | grep '^chat: the channel list shows at ' | tail -1 |
+  sed -n 's/.* at \([0-9]*\),\([0-9]*\) \([0-9]*\)x\([0-9]*\):.*/\1 \2 \3 \4/p')
+if [ "${#L[@]}" -ne 4 ]; then
+  failed+=("the channel list's box in the console")
+else
+  for k in 1 2 3 4 5; do
+    read -r -a b <<< "$((L[0] + L[2] * 50 / 1000)) $((L[1] + L[3] * (120 + 170 * (k - 1)) / 1000)) $((L[2] * 900 / 1000)) $((L[3] * 150 / 1000))"
+    if [ "$k" -le 4 ]; then
+      check "channel button $k's word" gui_colour 40 30 20 60 10 "${b[@]}"
+      check "channel button $k's face" gui_colour 226 230 240 20 100 "${b[@]}"
+    else
+      ! gui_colour 40 30 20 60 10 "${b[@]}" || failed+=("no fifth channel button")
+    fi
+  done
+fi
+use_picture "${shots[2]}"
 # The member list: the ground under the rows hides the figure; each title
 # on one line (nothing of it below its header's middle line).
 check "member list's ground under the rows" ground 96 380 365 390 85
@@ -70,13 +93,13 @@ for t in "Level 384 60" "Emblem 458 52" "Nickname 518 80" "Class 618 50" "Player
 done
 # A member's level (his rank's name) on one line of its cell.
 check "member's rank on one line" "$BIN/imagecheck" --away $(gui_box 380 146 64 5) 240 140 40 60 99 "$f"
-use_picture "${shots[2]}"
+use_picture "${shots[3]}"
 for t in "Rank 382 80" "Club_Name 482 120" "Points 624 50" "Number 692 70"; do
   read -r name x wd <<< "$t"
   check "club list's ${name/_/ } title" dark "$x" 96 "$wd" 14
   check "club list's ${name/_/ } title on one line" "$BIN/imagecheck" --away $(gui_box "$x" 112 "$wd" 5) 0 0 0 70 99 "$f"
 done
-use_picture "${shots[3]}"
+use_picture "${shots[4]}"
 # The attributes tab: a level's - and + (the first and the last row; grey
 # while disabled, all levels being 0) in the middle of their faces, and the
 # leader's two buttons under the expiry lines, their labels dark.

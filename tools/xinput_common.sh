@@ -6,7 +6,8 @@
 # go there) and exports the main job's console copy
 # ($BIN/<name>_job.console.html). Functions: start_client <name> <scenario>
 # [<script>] (runs tools/scenario_job.sh in the background; CLIENT its
-# process), console, seen, find_window, point, click, step, picture,
+# process), console, seen, find_window, point, click, step, step_count,
+# picture,
 # type_login, log_in, into_practice,
 # into_room,
 # drive_client (the job's drive function, then the client's end) and the
@@ -71,16 +72,19 @@ point() {
 click() { point "$1" "$2" && xdotool sleep 0.1 mousedown 1 sleep 0.1 mouseup 1; }
 # Waits up to $2 seconds for a console line; with a point, clicks there
 # every few seconds until the line comes.
-step() {
-  local want=$1 limit=$2 x=${3:-} y=${4:-} t=0
-  while ! seen "$want"; do
-    kill -0 "$CLIENT" 2>/dev/null || { echo "$JOB: the client ended before \"$want\"" >&2; return 1; }
-    [ "$t" -ge "$((limit * 2))" ] && { echo "$JOB: no \"$want\" after $limit s" >&2; return 1; }
+step() { step_count "$1" 1 "$2" "${3:-}" "${4:-}"; }
+# The same until the console holds $2 lines with $1 (a line seen again).
+step_count() {
+  local want=$1 n=$2 limit=$3 x=${4:-} y=${5:-} t=0 which=
+  [ "$n" -gt 1 ] && which=" ($n)"
+  until [ "$(console | grep -cF -- "$want")" -ge "$n" ]; do
+    kill -0 "$CLIENT" 2>/dev/null || { echo "$JOB: the client ended before \"$want\"$which" >&2; return 1; }
+    [ "$t" -ge "$((limit * 2))" ] && { echo "$JOB: no \"$want\"$which after $limit s" >&2; return 1; }
     [ -n "$x" ] && [ $((t % 6)) -eq 0 ] && click "$x" "$y"
     sleep 0.5
     t=$((t + 1))
   done
-  echo "$JOB: $want"
+  echo "$JOB: $want$which"
 }
 # Print Screen; waits for the picture's console line (the Nth).
 picture() {

@@ -298,6 +298,9 @@ void CWidget::SetAlwaysOnTop(bool on) {
 void CWidget::Rise() {
   if (auto* w = GetWindow()) w->MoveToFront();
 }
+void CWidget::KeepBeside(const char* sibling, bool inFront) {
+  if (auto* w = GetWindow()) w->KeepBeside(S(sibling), inFront);
+}
 void CWidget::SubscribeEvent(const char* event, CEventFunctor& functor) {
   if (auto* w = GetWindow()) w->SubscribeEvent(S(event), &functor);
 }

@@ -165,6 +165,9 @@ class CWidget {
   void SetZOrderingEnabled(bool on);
   void SetAlwaysOnTop(bool on);
   void Rise();
+  // Kept directly in front of (or behind) the sibling of that name through
+  // every reorder of their parent's children; "" lets the widget be.
+  void KeepBeside(const char* sibling, bool inFront = true);
 
   void SubscribeEvent(const char* event, CEventFunctor& functor);
 

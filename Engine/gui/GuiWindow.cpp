@@ -48,6 +48,33 @@ void CWindow::RemoveChild(CWindow* child) {
 void CWindow::SortSiblingsForTop() {
   // Always-on-top windows stay above the others; order within each kept.
   std::stable_partition(m_children.begin(), m_children.end(), [](CWindow* c) { return !c->m_alwaysOnTop; });
+  // Then each window kept beside a sibling goes back beside it; bounded,
+  // so that two windows wanting one place cannot loop.
+  for (size_t pass = 0; pass < m_children.size(); ++pass) {
+    bool moved = false;
+    for (size_t i = 0; i < m_children.size() && !moved; ++i) {
+      CWindow* f = m_children[i];
+      if (f->m_beside.empty()) continue;
+      auto lead = std::find_if(m_children.begin(), m_children.end(),
+                               [&](const CWindow* c) { return c != f && c->m_name == f->m_beside; });
+      if (lead == m_children.end() || (*lead)->m_alwaysOnTop != f->m_alwaysOnTop) continue;
+      const size_t at = static_cast<size_t>(lead - m_children.begin());
+      if (f->m_besideInFront ? at + 1 == i : i + 1 == at) continue;
+      CWindow* leader = *lead;
+      m_children.erase(m_children.begin() + static_cast<std::ptrdiff_t>(i));
+      auto l = std::find(m_children.begin(), m_children.end(), leader);
+      m_children.insert(f->m_besideInFront ? l + 1 : l, f);
+      moved = true;
+    }
+    if (!moved) break;
+  }
+}
+
+void CWindow::KeepBeside(const std::string& sibling, bool inFront) {
+  if (m_beside == sibling && m_besideInFront == inFront) return;
+  m_beside = sibling;
+  m_besideInFront = inFront;
+  if (m_parent) m_parent->SortSiblingsForTop();
 }
 
 void CWindow::SetPosition(float x, float y) {

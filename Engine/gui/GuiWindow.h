@@ -123,6 +123,11 @@ class CWindow {
   bool IsAlwaysOnTop() const { return m_alwaysOnTop; }
   // Raises the ancestors, then this window when its z-ordering is enabled.
   void MoveToFront();
+  // Keeps this window directly in front of (or behind) the sibling of that
+  // name through every reorder of its siblings, as long as both share one
+  // always-on-top setting; an empty name, or no such sibling, lets it be.
+  void KeepBeside(const std::string& sibling, bool inFront);
+  const std::string& GetKeptBeside() const { return m_beside; }
   void SetMousePassThrough(bool on) { m_passThrough = on ? 1 : 0; }
   // Containers let the mouse through unless told otherwise or listened to.
   bool IsMousePassThrough() const;
@@ -173,6 +178,8 @@ class CWindow {
   bool m_riseOnClick = true;
   bool m_alwaysOnTop = false;
   bool m_clipped = true;
+  bool m_besideInFront = true;
+  std::string m_beside;
   int m_passThrough = -1;  // -1 by kind
   std::u16string m_text;
   std::string m_font;

@@ -59,6 +59,10 @@ void CGlobalGUI::DetachRoot(const BRELGUIX::CWidget& parent) {
   p.RemoveChild(*m_pRoot);
 }
 
+void CGlobalGUI::KeepRootBeside(const char* sibling, bool inFront) {
+  if (m_pRoot) m_pRoot->KeepBeside(sibling, inFront);
+}
+
 void CGlobalGUI::SetPanels(CChatPanel* chat, CTipsPanel* tips) {
   if (chat != m_pChatPanel) delete m_pChatPanel;
   if (tips != m_pTipsPanel) delete m_pTipsPanel;

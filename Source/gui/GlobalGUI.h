@@ -29,6 +29,9 @@ class CGlobalGUI : public CSingleton<CGlobalGUI> {
   void LoadScheme();
   void AttachRoot(const BRELGUIX::CWidget& parent);
   void DetachRoot(const BRELGUIX::CWidget& parent);
+  // Keeps the root directly in front of (or behind) the sibling of that
+  // name however the screens are raised; "" lets it stay where it is.
+  void KeepRootBeside(const char* sibling, bool inFront);
   void ShowPanel(int index, bool visible);
   bool IsPanelShown(int index) const;
   void Update();

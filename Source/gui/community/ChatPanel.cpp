@@ -5,6 +5,7 @@
 #include "gui/community/ChatPanel.h"
 
 #include <algorithm>
+#include <array>
 
 #include "Engine/app/BrelOutput.h"
 #include "Engine/gui/GuiEvents.h"
@@ -355,11 +356,40 @@ void CChatPanel::Update() {
     CWidget("gui_chat_common").SetVisible(m_bChatOpen && !covered);
     CWidget("gui_chat_game").SetVisible(!m_bChatOpen && !covered);
   }
+  UpdateStacking();
   m_bInputActive = m_bChatOpen;
   // Not armed again in the frame whose Enter closed the chat: a press and
   // release that came in one frame still reads as pressed to the match,
   // which would open it again at once.
   m_bInputPending = m_closedFrame != S().InputFrame();
+}
+
+// The chat lies in front of the screen it serves and behind whatever comes
+// over that screen (the screens and pop-ups opened later, the mailbox, the
+// messages): it moves with that screen's root, which a click on any of its
+// buttons raises. While a dialog of that screen that reaches over the chat
+// is up (the room list's password box and beginners' offer, the room's
+// settings), the chat lies behind the screen instead.
+void CChatPanel::UpdateStacking() {
+  if (!g_pGlobalGUI) return;
+  const char* screen = "";
+  std::array<const char*, 2> dialogs{};
+  switch (m_nPlacement) {
+    case PLACE_ROOMLIST:
+      screen = "gui_roomlist";
+      dialogs = {"gui_roomlist_practice", "gui_roomlist_pw"};
+      break;
+    case PLACE_ROOM:
+      screen = "gui_room";
+      dialogs = {"gui_room_gi", nullptr};
+      break;
+    case PLACE_CLUB: screen = "gui_club"; break;
+    default: break;
+  }
+  bool inFront = true;
+  for (const char* dialog : dialogs)
+    if (dialog && Exists(dialog) && CWidget(dialog).IsVisible()) inFront = false;
+  g_pGlobalGUI->KeepRootBeside(screen, inFront);
 }
 
 void CChatPanel::UpdateChannel() {

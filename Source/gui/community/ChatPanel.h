@@ -211,6 +211,7 @@ class CChatPanel : public CGlobalPanel {
   bool IsChannelButton(int channel) const;
   std::string InputBoxName() const;
   int CountYellingCards() const;
+  void UpdateStacking();
   void UpdateChannel();
   void UpdateWhisper();
   void UpdateTabs();

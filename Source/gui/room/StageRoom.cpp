@@ -105,6 +105,19 @@ const char16_t* CoopText(int mode) {
   }
 }
 
+// The settings panel's player counts, one list per mode family (normal
+// modes, friendly, co-op); the panel shows the list that fits the mode.
+struct SFamilyCombo {
+  const char* name;
+  std::initializer_list<int> texts;  // indices into kVsTexts
+};
+const SFamilyCombo kFamilyCombos[] = {{"gui_room_gi_map_player", {0, 2, 4}},
+                                      {"gui_room_gi_map_player_friend", {0, 1, 2, 3, 4}},
+                                      {"gui_room_gi_map_player_coop", {0, 1, 2}}};
+
+// The family list of a mode: 1 friendly, 2 co-op, 0 the others.
+int FamilyOfMode(int mode) { return mode == 6 ? 1 : CStageRoom::IsCoopMode(mode) ? 2 : 0; }
+
 }  // namespace
 
 uint32_t SRoomSlot::CharacterId() const { return yb::LoadLE<uint32_t>(look.data()); }
@@ -1416,15 +1429,21 @@ void CStageRoom::RefreshCreateSettings() {
   BRELGUIX::CWidget("gui_room_gi_number_text").SetTextW(Number(m_RoomInfo.roomId));
   const SRoomSlot* own = OwnRecord();
   const bool captain = own && own->captain;
+  for (const SFamilyCombo& f : kFamilyCombos) {
+    BRELGUIX::CComboboxWidget combo(f.name);
+    combo.RemoveAllItems();
+    for (int i : f.texts) combo.AddItem(std::u16string(kVsTexts[i]));
+    combo.SetEnabled(captain);
+  }
   SetWidgetVisible("gui_room_gi_master", captain);
   SetWidgetVisible("gui_room_gi_player", !captain);
   BRELGUIX::CWidget(captain ? "gui_room_gi_master_name_text" : "gui_room_gi_player_name_text")
       .SetTextW(m_RoomInfo.name);
   if (captain) BRELGUIX::CCheckboxWidget("gui_room_gi_master_pw").SetSelected(m_EditRoomInfo.password != 0);
-  RefreshGameInfo();
+  RefreshGameInfo(true);
 }
 
-void CStageRoom::RefreshGameInfo() {
+void CStageRoom::RefreshGameInfo(bool comboTexts) {
   if (!GuiActive()) return;
   const SRoomSlot* own = OwnRecord();
   const bool captain = own && own->captain;
@@ -1449,8 +1468,16 @@ void CStageRoom::RefreshGameInfo() {
   BRELGUIX::CWidget("gui_room_gi_mapname_1").SetTextW(cut == std::u16string::npos ? mapName : u"");
   BRELGUIX::CWidget("gui_room_gi_mapname_2_0").SetTextW(cut == std::u16string::npos ? u"" : mapName.substr(0, cut));
   BRELGUIX::CWidget("gui_room_gi_mapname_2_1").SetTextW(cut == std::u16string::npos ? u"" : mapName.substr(cut + 1));
-  if (const char16_t* limit = LimitText(m_EditRoomInfo.userLimit))
-    BRELGUIX::CWidget("gui_room_gi_map_player").SetTextW(limit);
+  for (int f = 0; f < 3; ++f) SetWidgetVisible(kFamilyCombos[f].name, FamilyOfMode(mode) == f);
+  // Only a redraw of the whole panel sets the lists' texts: the arrows
+  // keep what the captain picked. The normal list has no " 2 v 1" nor
+  // " 3 v 2": it keeps its text then.
+  if (!comboTexts) return;
+  if (const char16_t* limit = LimitText(m_EditRoomInfo.userLimit)) {
+    if (m_EditRoomInfo.userLimit % 2 == 0) BRELGUIX::CWidget(kFamilyCombos[0].name).SetTextW(limit);
+    BRELGUIX::CWidget(kFamilyCombos[1].name).SetTextW(limit);
+  }
+  BRELGUIX::CWidget(kFamilyCombos[2].name).SetTextW(CoopText(m_EditRoomInfo.mode));
 }
 
 void CStageRoom::InitPlayerNumCombo() {

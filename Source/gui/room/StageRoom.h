@@ -257,7 +257,8 @@ class CStageRoom : public CStage, public IStageRoomView, public IStageRoomEvents
   void StartGroundChange();
   void GroundChangeStep();
   void RefreshCreateSettings();
-  void RefreshGameInfo();
+  // With the player-count lists' texts only when the whole panel is redrawn.
+  void RefreshGameInfo(bool comboTexts = false);
   void InitPlayerNumCombo();
   void LeaveRoom();
   // Closes the pop-ups open over the room (by their flag bits).

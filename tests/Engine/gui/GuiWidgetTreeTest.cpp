@@ -118,6 +118,44 @@ TEST_F(GuiTest, RiseOnClickAndAlwaysOnTop) {
   EXPECT_EQ(root.GetChild(1).GetName(), "b");
 }
 
+// A window kept beside a sibling goes back beside it whatever reorders
+// their parent's children: the sibling raised by a click, the window added
+// again, the side changed; not across always-on-top, nor beside nothing.
+TEST_F(GuiTest, AWindowKeptBesideASiblingFollowsItThroughEveryRise) {
+  CWidget a = Make("DefaultWindow", "a", root, 0, 0, 1, 1);
+  CWidget b = Make("DefaultWindow", "b", root, 0, 0, 1, 1);
+  CWidget c = Make("DefaultWindow", "c", root, 0, 0, 1, 1);
+  Make("Brel/FacButton", "a_btn", a, 0.0f, 0.0f, 0.5f, 0.5f).SetZOrderingEnabled(false);
+  Make("Brel/FacButton", "b_btn", b, 0.5f, 0.5f, 0.5f, 0.5f).SetZOrderingEnabled(false);
+  c.SetZOrderingEnabled(false);
+  auto order = [&] {
+    std::string s;
+    for (size_t i = 0; i < root.GetChildCount(); ++i) s += root.GetChild(i).GetName();
+    return s;
+  };
+  c.KeepBeside("a");
+  EXPECT_EQ(order(), "acb");
+  EXPECT_TRUE(GuiQuery::Click("b_btn"));
+  EXPECT_EQ(order(), "acb");
+  EXPECT_TRUE(GuiQuery::Click("a_btn"));
+  EXPECT_EQ(order(), "bac");
+  root.AddChild(c);  // added again: back beside a, not at the end
+  root.AddChild(b);
+  EXPECT_EQ(order(), "acb");
+  c.KeepBeside("a", false);
+  EXPECT_EQ(order(), "cab");
+  // An always-on-top sibling is no place for it; nor is a missing one.
+  a.SetAlwaysOnTop(true);
+  EXPECT_EQ(order(), "cba");
+  a.SetAlwaysOnTop(false);
+  c.KeepBeside("nobody");
+  EXPECT_TRUE(GuiQuery::Click("b_btn"));
+  EXPECT_EQ(order(), "cab");
+  c.KeepBeside("");
+  EXPECT_TRUE(GuiQuery::Click("a_btn"));
+  EXPECT_EQ(order(), "cba");
+}
+
 TEST_F(GuiTest, ChildrenCannotFormCycles) {
   CWidget a = Make("DefaultWindow", "a", root, 0, 0, 1, 1);
   CWidget b = Make("DefaultWindow", "b", a, 0, 0, 1, 1);

@@ -462,6 +462,70 @@ TEST_F(ChatPanelTest, EnterSendsAndTheArrowsWalkTheHistory) {
   EXPECT_EQ(chat->OnKeyboardKeyUp(Key(BREL_EVT_KEY_UP, 30)), 1);
 }
 
+// The chat lies in front of the screen it serves however often a click on
+// one of that screen's buttons raises it (the room list's panel no longer
+// covers the chat's corner), behind the screens that come over it, and
+// behind the room list while one of the list's dialogs that reach over the
+// chat is up.
+TEST_F(ChatPanelTest, TheChatStaysInFrontOfItsScreenAndBehindWhatComesOverIt) {
+  CWidget root("gui_root");
+  auto at = [&](const std::string& name) {
+    for (size_t i = 0; i < root.GetChildCount(); ++i)
+      if (root.GetChild(i).GetName() == name) return static_cast<int>(i);
+    return -1;
+  };
+  // Whether the chat's view is drawn after (over) the widget.
+  auto chatOver = [](const char* other) {
+    const auto& list = BRELGUI::CGuiSystem::Get().CollectDrawList();
+    const auto chat = std::find(list.begin(), list.end(), CWidget("gui_chat_output").GetWindow());
+    const auto it = std::find(list.begin(), list.end(), CWidget(other).GetWindow());
+    EXPECT_TRUE(chat != list.end() && it != list.end()) << other;
+    return chat > it;
+  };
+  gui->OpenStage(GUI_STAGE_ROOMLIST, 20);
+  CWidget("gui_roomlist").SetVisible(true);
+  CWidget("gui_roomlist_list").SetVisible(true);
+  chat->Update();
+  EXPECT_EQ(at("gui_global_root"), at("gui_roomlist") + 1);
+  EXPECT_GT(at("gui_menu"), at("gui_global_root"));
+  EXPECT_GT(at("gui_mailbox"), at("gui_global_root"));
+  for (int i = 0; i < 2; ++i) {
+    CWidget("gui_roomlist_list_enter").Rise();  // as a click on the button raises it
+    EXPECT_EQ(at("gui_global_root"), at("gui_roomlist") + 1);
+    EXPECT_TRUE(chatOver("gui_roomlist_list"));
+  }
+  // The mailbox opened (its own clicks raise it) comes over the chat.
+  CWidget("gui_mailbox").Rise();
+  EXPECT_EQ(at("gui_global_root"), at("gui_roomlist") + 1);
+  EXPECT_GT(at("gui_mailbox"), at("gui_global_root"));
+  // The list's password box reaches over the chat: it stays above it.
+  CWidget("gui_roomlist_pw").SetVisible(true);
+  chat->Update();
+  EXPECT_EQ(at("gui_global_root") + 1, at("gui_roomlist"));
+  CWidget("gui_roomlist_pw").SetVisible(false);
+  chat->Update();
+  EXPECT_EQ(at("gui_global_root"), at("gui_roomlist") + 1);
+  // In the room and on the club screen it goes with their screens.
+  struct {
+    int placement;
+    const char *screen, *button;
+  } const screens[] = {{CChatPanel::PLACE_ROOM, "gui_room", "gui_room_main_exit"},
+                       {CChatPanel::PLACE_CLUB, "gui_club", "gui_club_noclub_create"}};
+  for (const auto& s : screens) {
+    chat->SetPlacement(s.placement);
+    global->ShowPanel(0, true);
+    CWidget(s.button).Rise();
+    EXPECT_EQ(at("gui_global_root"), at(s.screen) + 1) << s.screen;
+  }
+  // The room's settings reach over the chat too.
+  chat->SetPlacement(CChatPanel::PLACE_ROOM);
+  global->ShowPanel(0, true);
+  CWidget("gui_room").SetVisible(true);
+  CWidget("gui_room_gi").SetVisible(true);
+  chat->Update();
+  EXPECT_EQ(at("gui_global_root") + 1, at("gui_room"));
+}
+
 TEST_F(ChatPanelTest, APanelOverTheChatPutsItAwayUntilItCloses) {
   // The full panel open and the game view's turn alike: neither view shows
   // while covered, and the chat comes back as it was (its channel, the

@@ -742,6 +742,51 @@ TEST_F(RoomTest, GameInfoPanelAppliesTheCaptainsEdits) {
     EXPECT_TRUE(GuiQuery::IsVisible(picker)) << picker;
 }
 
+// The settings panel shows the one player-count list of the room's mode
+// family (the lists lie on one place of the layout), its counts and the
+// room's; the mode arrows keep what the captain picked in it. A member
+// sees the lists greyed.
+TEST_F(RoomTest, TheSettingsShowTheListOfTheRoomsModeFamily) {
+  struct {
+    uint16_t mode;
+    uint8_t limit;
+    const char* shown;
+    size_t items;
+    const char* text;
+  } const cases[] = {{1, 4, "gui_room_gi_map_player", 3, " 2 v 2"},
+                     {6, 5, "gui_room_gi_map_player_friend", 5, " 3 v 2"},
+                     {17, 2, "gui_room_gi_map_player_coop", 3, " 2 v 2"},
+                     {18, 2, "gui_room_gi_map_player_coop", 3, " 1 v 1"}};
+  const char* lists[] = {"gui_room_gi_map_player", "gui_room_gi_map_player_friend", "gui_room_gi_map_player_coop"};
+  EnterAsCaptain();
+  for (const auto& c : cases) {
+    Info(7, u"Room", c.limit, 3, c.mode);
+    ASSERT_TRUE(GuiQuery::Click("gui_room_main_info")) << c.mode;
+    for (const char* l : lists) EXPECT_EQ(GuiQuery::IsVisible(l), std::string(l) == c.shown) << c.mode << " " << l;
+    EXPECT_EQ(BRELGUIX::CComboboxWidget(c.shown).GetItemCount(), c.items) << c.mode;
+    EXPECT_EQ(GuiQuery::GetText(c.shown), c.text) << c.mode;
+    EXPECT_TRUE(BRELGUIX::CWidget(c.shown).IsEnabled()) << c.mode;
+    GuiQuery::Click("gui_room_gi_close");
+  }
+  Info(7, u"Room", 6, 3, 1);
+  GuiQuery::Click("gui_room_main_info");
+  EXPECT_EQ(GuiQuery::GetText("gui_room_gi_mode_name"), "Normal");
+  BRELGUIX::CWidget("gui_room_gi_map_player").SetTextW(u" 1 v 1");
+  GuiQuery::Click("gui_room_gi_mode_r");
+  EXPECT_EQ(room->GetEditRoomInfo().mode, 2);
+  EXPECT_EQ(GuiQuery::GetText("gui_room_gi_map_player"), " 1 v 1");
+  GuiQuery::Click("gui_room_gi_close");
+  // Another member now captains: the lists are his.
+  Join(1, 1, 101, u"Other");
+  w.Seat(0, 0, 100, 1000, u"Me", 2).captain = 0;
+  w.Seat(1, 1, 101, 1101, u"Other", 1).captain = 1;
+  room->OnCaptainChanged(1);
+  Info(7, u"Room", 6, 3, 6);
+  GuiQuery::Click("gui_room_main_info");
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_room_gi_map_player_friend"));
+  EXPECT_FALSE(BRELGUIX::CWidget("gui_room_gi_map_player_friend").IsEnabled());
+}
+
 // The settings panel as the captain of an Item room sees it: every label
 // fits its own widget, so no arrow's text runs over the mode or the map.
 TEST_F(RoomTest, TheSettingsPanelsLabelsFitTheirWidgets) {
