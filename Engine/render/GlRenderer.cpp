@@ -173,6 +173,7 @@ bool IsFile(const std::string& p) {
 
 struct GlRenderer::MeshBuffers {
   GLuint vao = 0, vbo = 0, ibo = 0;
+  uint64_t stamp = 0;  // the geometry's the buffers were filled from
   ~MeshBuffers() {
     if (ibo) glDeleteBuffers(1, &ibo);
     if (vbo) glDeleteBuffers(1, &vbo);
@@ -353,10 +354,16 @@ void GlRenderer::BeginFrame(int width, int height, const Rgba& clear) {
 }
 
 GlRenderer::MeshBuffers& GlRenderer::Buffers(const void* key) {
-  auto it = m_meshes.find(key);
-  if (it != m_meshes.end()) return *it->second;
   const auto& g = *static_cast<const BrelMeshGeometry*>(key);
+  auto it = m_meshes.find(key);
+  if (it != m_meshes.end()) {
+    // The same address with another stamp is a new geometry where a freed
+    // one stood (the next match's or screen's models).
+    if (it->second->stamp == g.stamp.Value()) return *it->second;
+    m_meshes.erase(it);
+  }
   auto b = std::make_unique<MeshBuffers>();
+  b->stamp = g.stamp.Value();
   std::vector<float> v;
   v.reserve(g.vertices.size() * 16);
   for (const BrelVertex& x : g.vertices) {

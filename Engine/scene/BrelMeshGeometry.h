@@ -6,6 +6,7 @@
 // is weighted to; weights summing to 1). Triangles name their sub-mesh, whose
 // material the mesh line gives.
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -28,8 +29,30 @@ struct BrelSkinBone {
   BrelMat4 inverseBind;  // the inverse of its bind place in the part's model space
 };
 
+// A number no other geometry of the process has had, a copy included: what
+// the renderer's uploads are checked against, since a freed geometry's
+// address is soon a new one's.
+class BrelGeometryStamp {
+ public:
+  BrelGeometryStamp() : value_(Next()) {}
+  BrelGeometryStamp(const BrelGeometryStamp&) : value_(Next()) {}
+  BrelGeometryStamp& operator=(const BrelGeometryStamp&) {
+    value_ = Next();
+    return *this;
+  }
+  uint64_t Value() const { return value_; }
+
+ private:
+  static uint64_t Next() {
+    static std::atomic<uint64_t> last{0};
+    return ++last;
+  }
+  uint64_t value_;
+};
+
 struct BrelMeshGeometry {
   static constexpr int kMaxWeights = 4;
+  BrelGeometryStamp stamp;
   std::vector<BrelVertex> vertices;
   // Three indices per triangle; `subMesh` one entry per triangle.
   std::vector<uint32_t> indices;

@@ -1,6 +1,8 @@
 // A scene frame of the embedded art read back: the pitch and a player at
 // their projected positions, skinning following a bone's pose.
 #include <cmath>
+#include <memory>
+#include <vector>
 
 #include "Engine/scene/BrelCamera.h"
 #include "Engine/scene/BrelEffectNode.h"
@@ -91,6 +93,36 @@ TEST_F(SceneRenderTest, TheMeshFollowsTheNodeAndItsBones) {
   img = Frame();
   Project(BrelVec3(5, 2.3f, 5), x, y);
   EXPECT_TRUE(Reddish(At(img, x, y)));
+}
+
+// A model freed and another made where it lay (the next match's, the next
+// screen's) is drawn from its own vertices, not from what the renderer put
+// on the card for the one before.
+TEST_F(SceneRenderTest, AGeometryMadeAtAFreedOnesAddressIsDrawnFromItsOwnVertices) {
+  const yb::render::Image before = Frame();
+  int x = 0, y = 0;
+  Project(BrelVec3(0, 2.3f, 0), x, y);
+  EXPECT_FALSE(Reddish(At(before, x, y)));
+  // Each mesh of the figure ends and a copy one metre higher is made in its
+  // storage, as the allocator hands a freed block out again.
+  std::vector<BrelMeshGeometry> kept;
+  for (const auto& mesh : player->GetModel()->GetMeshes()) {
+    BrelMeshGeometry* g = mesh.geometry.get();
+    ASSERT_NE(g, nullptr);
+    kept.push_back(*g);
+    BrelMeshGeometry raised = *g;
+    for (BrelVertex& v : raised.vertices) v.position[1] += 1.0f;
+    std::destroy_at(g);
+    std::construct_at(g, raised);
+  }
+  const yb::render::Image img = Frame();
+  // The shared models go back as they were for the other tests.
+  size_t i = 0;
+  for (const auto& mesh : player->GetModel()->GetMeshes()) {
+    std::destroy_at(mesh.geometry.get());
+    std::construct_at(mesh.geometry.get(), kept[i++]);
+  }
+  EXPECT_TRUE(Reddish(At(img, x, y))) << At(img, x, y).r << " " << At(img, x, y).g << " " << At(img, x, y).b;
 }
 
 TEST_F(SceneRenderTest, AHiddenNodeIsNotDrawn) {

@@ -12,6 +12,7 @@
 #include "Engine/gui/GuiSystem.h"
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -417,19 +418,37 @@ TEST_F(MatchPresentationTest, TheGameCameraIsCurrentAndTheMapsOwnSceneIsShown) {
   }
 }
 
+// The presented matches in a hidden game window of the test's own.
+class MatchWindowTest : public MatchPresentationTest {
+ protected:
+  void SetUp() override {
+    MatchPresentationTest::SetUp();
+    std::string why;
+    if (!PrepareDisplay(&why)) GTEST_SKIP() << "no display for a GL 3.3 window: " << why;
+    yb::WindowOptions o;
+    o.width = 320;
+    o.height = 240;
+    o.hidden = true;
+    ASSERT_TRUE(front.Open(o)) << front.GetError();
+  }
+  void TearDown() override {
+    front.Close();
+    MatchPresentationTest::TearDown();
+  }
+  void Draw(CModePresentation& scene) {
+    front.Renderer().BeginFrame(320, 240, yb::render::Rgba{0, 0, 0, 1});
+    scene.Scene()->Update(0.0f, true, true);
+    front.Renderer().DrawScene(*scene.Scene());
+    front.Renderer().EndFrame();
+  }
+  yb::render::WindowFrontEnd front;
+};
+
 // A presented match drawn in a hidden game window every frame, with toon
 // shading switched on the way: the picture has the players, their shadows
 // and the HUD's glows, and the hash stays that of a client that draws
 // nothing.
-TEST_F(MatchPresentationTest, DrawingInTheWindowNeverChangesTheMatchHash) {
-  std::string why;
-  if (!PrepareDisplay(&why)) GTEST_SKIP() << "no display for a GL 3.3 window: " << why;
-  yb::render::WindowFrontEnd front;
-  yb::WindowOptions o;
-  o.width = 320;
-  o.height = 240;
-  o.hidden = true;
-  ASSERT_TRUE(front.Open(o)) << front.GetError();
+TEST_F(MatchWindowTest, DrawingInTheWindowNeverChangesTheMatchHash) {
   SClient shown(SixPlayerSetup()), bare(SixPlayerSetup());
   ASSERT_TRUE(shown.ok && bare.ok);
   CModePresentation* scene = shown.mode.BuildPresentation();
@@ -449,10 +468,7 @@ TEST_F(MatchPresentationTest, DrawingInTheWindowNeverChangesTheMatchHash) {
     pres.Frame();
     // Toon shading for the second half of the run (shadows are on).
     if (f > 120) scene->WorldNode()->SetRenderState(BrelRenderable::RENDER_STATE_TOON, 1);
-    front.Renderer().BeginFrame(320, 240, yb::render::Rgba{0, 0, 0, 1});
-    scene->Scene()->Update(0.0f, true, true);
-    front.Renderer().DrawScene(*scene->Scene());
-    front.Renderer().EndFrame();
+    Draw(*scene);
     meshes = std::max(meshes, front.Renderer().GetMeshesDrawn());
     effects = std::max(effects, front.Renderer().GetEffectsDrawn());
     shadows = std::max(shadows, front.Renderer().GetShadowsDrawn());
@@ -463,9 +479,41 @@ TEST_F(MatchPresentationTest, DrawingInTheWindowNeverChangesTheMatchHash) {
   EXPECT_GT(shadows, 0u);
   pres.End();
   shown.mode.ReleasePresentation();
-  front.Close();
 }
 
+// Two matches in a row in one window, the first ended as the program ends
+// it (its presentation, world and map groups released): the second one's
+// picture at the same frame is the first one's, figures and ball whole.
+TEST_F(MatchWindowTest, TheSecondMatchInTheWindowIsDrawnAsTheFirst) {
+  yb::render::Image pictures[2];
+  for (yb::render::Image& img : pictures) {
+    SClient c(SixPlayerSetup());
+    ASSERT_TRUE(c.ok);
+    CModePresentation* scene = c.mode.BuildPresentation();
+    ASSERT_NE(scene, nullptr);
+    CActorInputGenerator gen(3);
+    SMatchFrameInput input;
+    for (uint32_t f = 1; f <= 90; ++f) {
+      gen.Generate(c.mode.World(), f, input);
+      c.mode.StepFrame(&input, true);
+      scene->AfterStep();
+      Draw(*scene);
+    }
+    EXPECT_GT(front.Renderer().GetMeshesDrawn(), 6u);
+    ASSERT_TRUE(front.Window().ReadPixels(img.rgba, img.width, img.height));
+    c.mode.ExitMatch();
+  }
+  ASSERT_EQ(pictures[0].rgba.size(), pictures[1].rgba.size());
+  size_t drawn = 0, differ = 0;
+  for (size_t i = 0; i + 3 < pictures[0].rgba.size(); i += 4) {
+    const uint8_t* a = &pictures[0].rgba[i];
+    const uint8_t* b = &pictures[1].rgba[i];
+    if (a[0] + a[1] + a[2] > 30) ++drawn;
+    if (std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 6) ++differ;
+  }
+  EXPECT_GT(drawn, 200u);  // the first match's six figures, small in the far view
+  EXPECT_EQ(differ, 0u);
+}
 
 // The first kick-off's wait shows the own team's attack arrow of the map
 // until play starts; the second half opens with its banner and the 3-2-1
