@@ -2,45 +2,112 @@
 # A practice played and left by real X input events: under xvfb-run,
 # xdotool logs in, opens the practice from the menu bar (its first group
 # button, then the practice button), presses Print Screen on the pitch,
+# runs onto the ball and with it towards the camera to the near stand,
 # clicks the practice screen's Stop, presses Print Screen on its question
 # and clicks Yes; the practice ends and the client comes back to the menus
 # (tools/testserver/scenarios/practice_window.*, on the tutorial book's
 # scenario). Success: the console lines of practice_window.wants; the
 # picture on the pitch shows the pitch's green over a good part of the
-# screen; in the picture of the question the Stop button, the question's
-# Yes and No show their labels' dark text (imagecheck --colour --box).
+# screen; a picture's record has the stand in front of the ball faded and
+# the grass shows through it beside the ball; in the picture of the question
+# the Stop button, the question's Yes and No show their labels' dark text
+# (imagecheck --colour --box).
 #   tools/practice_window_job.sh <build folder>
 set -uo pipefail
 BUILD=${1:?usage: practice_window_job.sh <build folder>}
 HERE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 JOB="practice window job"
 . "$HERE/xinput_common.sh"
+# Halves of a minute: time to take the ball to the stand before the break.
+export YB_MAIN_JOB_PERIOD=120
 start_client practice_window tutorial_book
+
+# The ball taken to the near stand: the person runs onto the ball where the
+# last picture's record saw it and, once he has it, on with it to the
+# picture's bottom edge (towards the camera, whatever side it stands on),
+# a picture after each run, until a record has the stand between the
+# camera and the ball faded with the ball in the picture (THROUGH: that
+# picture's number).
+THROUGH=
+has_ball() {
+  console | grep -E '^own control: own player (has|lost) the ball' | tail -1 | grep -q 'has the ball'
+}
+to_near_stand() {
+  local n k view x
+  while ! seen "match ended with reason"; do
+    view=$(console | grep '^match view:' | tail -1)
+    if [[ $view == *" ball "*" in;"*" in front of ball: "*" faded;"* ]]; then
+      THROUGH=$(console | grep -c '^screenshot: ')
+      return 0
+    fi
+    if has_ball; then
+      x=$(sed -n 's/.* own \([-0-9.]*\) [-0-9.]* in;.*/\1/p' <<<"$view" | awk '{ printf "%d", $1 * 800 } END { if (NR == 0) print 400 }')
+      click "$x" 585
+      sleep 0.8
+    else
+      # shellcheck disable=SC2046
+      click $(sed -n 's/.* ball \([-0-9.]*\) \([-0-9.]*\) in;.*/\1 \2/p' <<<"$view" |
+        awk '{ printf "%d %d\n", $1 * 800, $2 * 600 } END { if (NR == 0) print "400 300" }')
+      for k in $(seq 1 16); do
+        has_ball && continue 2
+        sleep 0.25
+      done
+    fi
+    n=$(console | grep -c '^screenshot: ')
+    picture $((n + 1)) || return 1
+  done
+  echo "$JOB: no picture has the stand in front of the ball faded" >&2
+  return 1
+}
 
 drive() {
   into_practice || return 1
   find_window && xdotool mousemove --window "$WIN" $((WW / 2)) $((WH / 2))
   picture 1 || return 1
+  to_near_stand || return 1
   click 680 36   # the practice screen's Stop
   sleep 1
   xdotool mousemove --window "$WIN" $((WW * 400 / 800)) $((WH * 500 / 600))
   sleep 0.5
-  picture 2 || return 1
+  picture $(($(console | grep -c '^screenshot: ') + 1)) || return 1
+  QUESTION=$(console | grep -c '^screenshot: ')
   step "match ended with reason 1" 30 328 333 || return 1   # the question's Yes
   step "Loading state: back to the menus" 120 || return 1
 }
+QUESTION=
 drive_client
 status=$?
 saved_pictures 2 || exit 1
+[ -n "$QUESTION" ] || exit 1
 shows_pitch "${SHOTS[0]}" || status=1
+read -r w h < <(picture_size "${SHOTS[0]}")
+# The pitch seen through the faded stand: beside the ball on its row (60
+# of the layout's units to either side, where the stand's long box stands
+# in front too), the grass's green, not the stand's grey and blue seats.
+if [ -n "$THROUGH" ]; then
+  f=${SHOTS[$((THROUGH - 1))]}
+  read -r BX BY < <(sed 's/<[^>]*>//g' "$YB_MAIN_JOB_CONSOLE_COPY" | awk -v n="$THROUGH" -v w="$w" -v h="$h" '
+    /^screenshot: / { ++k; next }
+    /^match view:/ && k == n && match($0, / ball [-0-9.]+ [-0-9.]+ in;/) {
+      split(substr($0, RSTART + 6, RLENGTH - 10), b, " "); printf "%d %d\n", b[1] * w, b[2] * h; exit }')
+  grass=0
+  for dx in -60 60; do
+    n=$("$BIN/imagecheck" --colour 50 140 70 40 0 --box $((BX + dx * w / 800 - 7)) $((BY - 7)) 14 14 "$f" |
+      sed -n 's/.*: \([0-9]*\) pixels near.*/\1/p')
+    [ "${n:-0}" -ge 98 ] && grass=$((grass + 1))
+  done
+  echo "$JOB: picture $THROUGH has the stand in front of the ball faded, the grass through it on $grass of 2 sides of the ball at ($BX, $BY)"
+  [ "$grass" -eq 2 ] || status=1
+else
+  status=1
+fi
 # The question's picture: each button (Stop, Yes, No; boxes of the 800 x
 # 600 layout) holds its label's dark text.
-read -r w h < <(picture_size "${SHOTS[1]}")
 box() { echo $((w * $1 / 800)) $((h * $2 / 600)) $((w * $3 / 800)) $((h * $4 / 600)); }
 labelled=0
 for b in "650 20 50 30" "282 322 92 24" "426 322 92 24"; do
   # shellcheck disable=SC2046,SC2086
-  "$BIN/imagecheck" --colour 0 0 0 60 $((w * h / 24000)) --box $(box $b) "${SHOTS[1]}" >/dev/null &&
+  "$BIN/imagecheck" --colour 0 0 0 60 $((w * h / 24000)) --box $(box $b) "${SHOTS[$((QUESTION - 1))]}" >/dev/null &&
     labelled=$((labelled + 1))
 done
 echo "$JOB: $labelled of 3 buttons show a label"

@@ -64,6 +64,7 @@ class IActorBall {
   virtual int32_t KickerId() const { return -1; }
   // The kind of the last launch (a goal of a special kick counts apart).
   virtual int32_t KickType() const { return 0; }
+  virtual float Radius() const { return 0.2f; }
 };
 
 // What the mission mode tells the ball: the collide-layer mask of its goal

@@ -231,7 +231,7 @@ class CBall : public IMatchActor, public IActorBall {
   void SetKickDirection(const BrelVec3& d) { m_kickDir = d; }
   const BrelRotation& Spin() const { return m_spin; }
   const BrelRotation& Orientation() const { return m_orientation; }
-  float Radius() const { return m_radius; }
+  float Radius() const override { return m_radius; }
   float Mass() const { return m_mass; }
   int32_t HolderId() const { return m_holderId; }
   int32_t HolderKind() const { return m_holderKind; }

@@ -10,6 +10,7 @@
 
 class CActionRegistry;
 class CCharacter;
+class CPlayer;
 
 struct SKickSettings {
   float kickPowerMin = 15.0f;
@@ -28,6 +29,10 @@ float KickTuning(int id);
 
 // The goalkeeper of `team` in the context's world, or null.
 const CCharacter* FindGoalKeeper(const SActorContext& ctx, int32_t team);
+
+// The kick's contact effect and sound (action group), noted for the
+// presentation at the kick moment, before the ball leaves the foot.
+void NoteKickContact(const CPlayer& kicker, const char* effect, const char* sound);
 
 // Fills `registry` with the kicking and passing actions.
 void RegisterPlayerKickActions(CActionRegistry& registry);

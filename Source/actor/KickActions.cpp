@@ -10,6 +10,25 @@
 #include "actor/Kick.h"
 #include "actor/Player.h"
 #include "actor/PlayerActions.h"
+#include "game/MatchWorld.h"
+
+void NoteKickContact(const CPlayer& p, const char* effect, const char* sound) {
+  CMatchWorld* world = p.Context().world;
+  const IActorBall* ball = p.Context().ball;
+  if (world == nullptr || ball == nullptr) return;
+  SMatchEvent e;
+  e.kind = EMatchEvent::kKick;
+  e.actorId = static_cast<int32_t>(p.Id());
+  // Where the ball faces the kicker.
+  const BrelVec3 b = ball->SimPosition();
+  const BrelVec3 u = b - p.Position();
+  const float length = BallLength(u);
+  e.at = length > 0.0f ? b - u * (ball->Radius() / length) : b;
+  e.other = p.Position();
+  e.SetName(effect);
+  e.SetMaterial(sound);
+  world->Events().Add(e);
+}
 
 namespace {
 
@@ -57,6 +76,7 @@ class CKickAction : public CPlayerAction {
     const BrelAnimationController* c = P().AnimController();
     return c != nullptr && P().AnimTime() <= delay && c->GetTime() > delay;
   }
+  void NoteKick(const char* effect, const char* sound) const { NoteKickContact(P(), effect, sound); }
   // Shared ending of every kick: the ball leaves the foot.
   void Launch(float power, float angle, int32_t ballKind) const {
     CPlayer& p = P();
@@ -134,6 +154,7 @@ class CBA_Player_KickBall : public CKickEndAction {
       return;
     }
     if (KickMoment(SKickSettings::Current().taskKickDelay)) {
+      NoteKick(p.kickPower < p.GetAttribute(2) ? "player_strong_kick" : "player_max_kick", "ACA_StrongKick");
       CPlayer::SKickResult r;
       int32_t ballKind = 0;
       if (p.kickOrigin == 12) {
@@ -216,6 +237,7 @@ class CPassAction : public CKickEndAction {
     }
     const SKickSettings s = SKickSettings::Current();
     if (KickMoment(s.taskPassDelay)) {
+      NoteKick("player_weak_kick", "ACA_WeakKick");
       PassPowerToMate(p, Front() ? 15.0f : 10.0f, s.passAreaLimit, s.passPowerLimit);
       int32_t kind = 2, ballKind = 1;
       if (Front() && p.kickOrigin == 10) {

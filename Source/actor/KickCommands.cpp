@@ -315,9 +315,11 @@ void CPlayer::ApplyKickModifiers(int32_t kind, SKickResult& result) {
   const float a0 = GetAttribute(0), a2 = GetAttribute(2), a3 = GetAttribute(3), a6 = GetAttribute(6);
   const float power = kickPower;
   const auto S = KickTuning;
+  bool straight = false;
   const auto accuracy = [&](int first, int entries) {
     const float r = m_ctx.RandFloat();
-    if (r <= a3) return 0.0f;
+    straight = r <= a3;
+    if (straight) return 0.0f;
     const int index = m_ctx.Rand() % (entries * 4) / 4;
     return S(first + index) * (BrelMath::PI / 180.0f);
   };
@@ -328,6 +330,17 @@ void CPlayer::ApplyKickModifiers(int32_t kind, SKickResult& result) {
       if (v > S(104) * a2) v = S(105) * a2;
       v = S(131) * v + S(132) * a6 + S(133);
       angle = accuracy(112, 5);
+      // A shot dead straight: the kicker's surprise over his head.
+      if (straight && m_ctx.world != nullptr) {
+        SMatchEvent e;
+        e.kind = EMatchEvent::kKick;
+        e.actorId = static_cast<int32_t>(Id());
+        e.at = Position() + BrelVec3(0.0f, 1.5f, 0.0f);
+        e.other = Position();
+        e.SetName("palay_surprise");
+        e.SetMaterial("ACA_Exclamation");
+        m_ctx.world->Events().Add(e);
+      }
       break;
     case 1:
       v = (S(201) * a2 - S(202) * a0) * S(206) + S(203) * a0;

@@ -94,6 +94,7 @@ class CForwardKick : public CSpecialAction {
     if (Crosses(Delay())) {
       if (p.Context().debugLog && Sudden() == 0)
         BREL_Print("@ LoopKick Ball Time: %f\n", static_cast<double>(AnimClock()));
+      NoteKickContact(p, "player_weak_kick", "ACA_WeakKick");
       const BrelVec3 at = p.Position() + Forward() * 10.0f;
       const float power = p.GetAttribute(2) * (Sudden() ? Tuning().suddenKickRate : 1.0f);
       KickStep(power, 0.0f, Sudden() ? 10 : 2, at);

@@ -316,6 +316,39 @@ BrelVec3 CHolderCamera::GetTargetPosition() {
   return HolderPlace(m_pHost, pos, yaw) ? pos : m_vPivot;
 }
 
+float CGoalCamera::GetTargetDistance() {
+  const int shot = Shot();
+  const float distance = m_aDistance[shot];
+  if (m_occluders.empty() || distance == 0.0f) return distance;
+  // Where the shot looks from and along which line it backs away: the
+  // orbit's own steps, at the distances 0 and 1.
+  BrelNode place("goal shot");
+  place.Translate(m_aPoint[shot]);
+  place.RotateY(m_aYaw[shot]);
+  place.RotateX(m_aPitch[shot]);
+  place.WTranslate(0.0f, m_aHeight[shot], 0.0f);
+  const BrelVec3 from = place.GetMatrix().GetTranslation();
+  place.TranslateZ(distance < 0.0f ? -1.0f : 1.0f);
+  const BrelVec3 back = place.GetMatrix().GetTranslation() - from;
+  const float reach = BrelMath::Abs(distance);
+  float clear = reach;
+  for (const SCameraOccluder& o : m_occluders) {
+    if (!o.node) continue;
+    const BrelAABB box = BrelAABB::FromTransformedAABB(o.box, o.node->GetWorldMatrix());
+    float t = 0.0f;
+    // A box round the point looked at (the shooter by a board) is not in
+    // the way.
+    if (box.Contains(from) || !box.RayIntersection(from, back, &t) || t >= clear) continue;
+    clear = t;
+  }
+  if (clear >= reach) return distance;
+  // Half a unit short of the stand's face, never nearer than that to
+  // the point looked at.
+  constexpr float kMargin = 0.5f;
+  clear = clear - kMargin > kMargin ? clear - kMargin : kMargin;
+  return distance < 0.0f ? -clear : clear;
+}
+
 bool CGoalCamera::Update(float dt, bool force, bool recurse) {
   if (m_nShot == 2) {
     float yaw = 0.0f;

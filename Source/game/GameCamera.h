@@ -251,11 +251,14 @@ class CHolderCamera : public CGameCamera {
   BrelVec3 GetTargetPosition() override;
 };
 
+// The celebration's shots stand off the gate and the shooter; a shot that
+// would stand in or beyond one of the map's stands and boards in its
+// occluder list closes in to stand in front of it.
 class CGoalCamera : public CGameCamera {
  public:
   using CGameCamera::CGameCamera;
   int32_t GetKind() const override { return kCamGoal; }
-  float GetTargetDistance() override { return m_aDistance[Shot()]; }
+  float GetTargetDistance() override;
   float GetTargetPitch() override { return m_aPitch[Shot()]; }
   float GetTargetHeight() override { return m_aHeight[Shot()]; }
   float GetTargetYaw() override { return m_aYaw[Shot()]; }

@@ -1,7 +1,8 @@
 #pragma once
 // What one game step did that only the presentation shows: the ball's
-// impacts, a failed steal, a goalkeeper's save sounds and effects, a car
-// exploding on a player, a mission NPC's screen effect. The
+// impacts, a field player's kick, a failed steal, a goalkeeper's save
+// sounds and effects, a car exploding on a player, a mission NPC's screen
+// effect. The
 // actors note them while they step; the list is emptied when the next step
 // begins and is neither saved nor hashed, so noting changes nothing the
 // lockstep compares. The presentation plays the events of confirmed steps
@@ -20,7 +21,10 @@ enum class EMatchEvent : uint8_t {
   kKeeperPunch,   // at: the ball where the keeper punched it
   kKeeperRelease,  // at: the keeper where it threw or kicked the ball out
   kCarExplosion,   // at: the car where it ran into a player (actorId)
-  kScriptEffect    // name: a script's screen effect; the mode's effect roots are emptied first (empty: only that)
+  kScriptEffect,   // name: a script's screen effect; the mode's effect roots are emptied first (empty: only that)
+  kKick            // at: the contact effect's place; other: the kicker (the sound's place); name: the
+                   // effect; material: the action group's sound
+
 };
 
 struct SMatchEvent {

@@ -45,6 +45,8 @@ BrelColor SBallColorPulse::Step() {
 
 const char* BallTrailFor(int32_t kickType, int32_t team) {
   if (kickType == 3 || kickType == 9) return "eff_ball_shot_surper";
+  // A pass to a teammate leaves stars.
+  if (kickType == 7) return team == 1 ? "eff_ball_star_red" : "eff_ball_star_blue";
   return team == 1 ? "eff_ball_shot_s_red" : "eff_ball_shot_s";
 }
 

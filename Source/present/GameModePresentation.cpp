@@ -229,7 +229,11 @@ void CModePresentation::Build(CGameModeBase& mode) {
     if (m_mode && m_mode->ModeKind() != 3 && m_cameras && m_cameras->CurrentKind() == kCamFollow)
       m_cameras->Current()->PickGoalBoxView();
   });
-  m_impacts = std::make_unique<CImpactPresentation>(m_worldNode.get(), setup.fps, m_sound);
+  // Through the presentation's sink as it is then (a sink set later is heard too).
+  m_impacts = std::make_unique<CImpactPresentation>(m_worldNode.get(), setup.fps,
+                                                    [this](const char* group, const char* name, const BrelVec3& at) {
+                                                      if (m_sound) m_sound(group, name, at);
+                                                    });
   const bool ownMaterials = m_map && !m_map->m_materialFile.empty();
   m_impacts->LoadMaterials(ownMaterials ? m_map->m_materialFile.c_str() : "./Resource/map/default/xml/material.xml");
   // The world node rides on the current camera; the NPC figures and their

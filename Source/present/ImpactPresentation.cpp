@@ -15,7 +15,9 @@ CImpactPresentation::CImpactPresentation(BrelNode* parent, int32_t fps, MatchSou
   m_spare.reserve(64);
   m_made.reserve(kMadeKept);
   // The effects of the events themselves; the materials add theirs as they load.
-  for (const char* name : {"palay_surprise", "eff_punching_ball", "eff_fury_out", "eff_car_exploding"}) NameIndex(name);
+  for (const char* name : {"palay_surprise", "eff_punching_ball", "eff_fury_out", "eff_car_exploding", "player_weak_kick",
+                           "player_strong_kick", "player_max_kick"})
+    NameIndex(name);
 }
 
 CImpactPresentation::~CImpactPresentation() {
@@ -138,6 +140,10 @@ void CImpactPresentation::Play(const SMatchEvent& e) {
     case EMatchEvent::kCarExplosion:
       if (m_sound) m_sound("action", "ACA_CarExplosion", e.at);
       Effect("eff_car_exploding", e.at, 0.0f);
+      break;
+    case EMatchEvent::kKick:
+      if (m_sound && e.material[0]) m_sound("action", e.material, e.other);
+      Effect(e.name, e.at, 0.0f);
       break;
     case EMatchEvent::kScriptEffect: break;  // the NPC figures show it
   }

@@ -1,7 +1,10 @@
 #pragma once
-// The one-shot sounds and effects of the ball and the goalkeepers: the
-// ball's impact on each surface (the material's ball sound when it struck
-// fast enough, the material's ball effects turned to the contact), the
+// The one-shot sounds and effects of the ball, the kicks and the
+// goalkeepers: the ball's impact on each surface (the material's ball sound
+// when it struck fast enough, the material's ball effects turned to the
+// contact), a field player's kick or pass (its contact effect where the
+// foot met the ball and its strong or weak kick sound; a dead straight
+// shot's surprise over the kicker), the
 // exclamation and surprise of a failed steal, the keepers' catch, dive,
 // punch, throw and kick sounds, the punch's flash and the burst of a
 // throw or kick out. The simulation notes them in the world's event list;

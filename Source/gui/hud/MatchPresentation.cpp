@@ -25,6 +25,7 @@
 #include "data/GameSetting.h"
 #include "game/GameCamera.h"
 #include "game/GameMap.h"
+#include "game/ScriptActor.h"
 #include "Engine/scene/BrelEffectNode.h"
 #include "game/MapInfo.h"
 #include "game/MatchTasks.h"
@@ -991,7 +992,7 @@ void CMatchPresentation::End() {
   m_resultEffects.Clear();
   // The map goes with the effect root: out of the cameras' lists first.
   if (m_pMapNode != nullptr)
-    ForEachFadingCamera(*m_mode, [this](CGameCamera& camera) { m_pMapNode->RemoveOccludersFrom(camera); });
+    ForEachOccludedCamera(*m_mode, [this](CGameCamera& camera) { m_pMapNode->RemoveOccludersFrom(camera); });
   // The HUD's nodes go with the views; the views stay for the next match.
   for (BrelNode* v : {static_cast<BrelNode*>(&m_hudView), static_cast<BrelNode*>(&m_firstView), &m_effectRoot}) {
     v->Detach();
@@ -1047,17 +1048,18 @@ void CMatchPresentation::BuildPitch(CGameModeBase& mode) {
   m_pMapNode = new CGameMap(map->m_templateName.c_str(), map->m_collisionName.c_str(), map->m_sceneInfo);
   m_effectRoot.AddChild(m_pMapNode);
   // The stands and the other Transparent objects fade while they hide the
-  // view of the team-side, tracking, follow and scroll cameras.
-  ForEachFadingCamera(mode, [this](CGameCamera& camera) { m_pMapNode->AddOccludersTo(camera); });
+  // view of the team-side, tracking, follow and scroll cameras; the goal
+  // camera's shots stay in front of them.
+  ForEachOccludedCamera(mode, [this](CGameCamera& camera) { m_pMapNode->AddOccludersTo(camera); });
   BREL_Print("match presentation: %zu objects of map %d fade in front of the cameras\n",
              m_pMapNode->GetTransparentActors().size(), mode.Setup().mapId);
 }
 
-void CMatchPresentation::ForEachFadingCamera(CGameModeBase& mode, const std::function<void(CGameCamera&)>& each) {
+void CMatchPresentation::ForEachOccludedCamera(CGameModeBase& mode, const std::function<void(CGameCamera&)>& each) {
   CModePresentation* scene = mode.Presentation();
   CGameCameraSet* cameras = scene != nullptr ? scene->Cameras() : nullptr;
   if (cameras == nullptr) return;
-  for (int32_t kind : {kCamTeamSide, kCamTracking, kCamFollow, kCamScroll})
+  for (int32_t kind : {kCamTeamSide, kCamTracking, kCamFollow, kCamScroll, kCamGoal})
     if (CGameCamera* camera = cameras->Get(kind)) each(*camera);
 }
 
@@ -1273,6 +1275,18 @@ void CMatchPresentation::NoteView() const {
     std::snprintf(part, sizeof part, " camera %d %d %s;", c->GetKind(), c->GetTargetState(),
                   c->IsAutoFocus() ? "auto" : "fixed");
     line += part;
+    // A camera standing in a stand shows its inside, not the match.
+    if (m_pMapNode != nullptr) {
+      const BrelVec3 eye = c->GetWorldMatrix().GetTranslation();
+      for (const CScriptActor* a : m_pMapNode->GetTransparentActors()) {
+        BrelAABB box;
+        if (!a->GetLocalBounds(true, box.min, box.max) ||
+            !BrelAABB::FromTransformedAABB(box, a->GetWorldMatrix()).Contains(eye))
+          continue;
+        std::snprintf(part, sizeof part, " camera inside %s;", a->GetName().c_str());
+        line += part;
+      }
+    }
   }
   const CMatchWorld& w = m_mode->World();
   if (const CPlayer* self = SelfOf(*m_mode)) put("own", self->Position() + BrelVec3(0.0f, 1.0f, 0.0f));

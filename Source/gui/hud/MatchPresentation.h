@@ -186,9 +186,10 @@ class CMatchPresentation : public BREL_CTask, public CSingleton<CMatchPresentati
   // match comes.
   void ShowMatchResult();
   BrelEffectNode* ScreenEffect(const char* name, float strength, bool oneShot);
-  // The mode's cameras that fade the map's objects in their way (the
-  // team-side, tracking, follow and scroll cameras that exist).
-  static void ForEachFadingCamera(CGameModeBase& mode, const std::function<void(CGameCamera&)>& each);
+  // The mode's cameras that hold the map's objects in their occluder lists:
+  // the team-side, tracking, follow and scroll cameras, which fade those in
+  // their way, and the goal camera, which keeps in front of them.
+  static void ForEachOccludedCamera(CGameModeBase& mode, const std::function<void(CGameCamera&)>& each);
 
   // The render layer of the HUD's two views: over the figures' labels
   // (790), under the ball pointer (810) and the GUI's widgets (820).

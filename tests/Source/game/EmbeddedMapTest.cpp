@@ -388,6 +388,18 @@ TEST_F(EmbeddedMap, EveryMapFadesWhatStandsBetweenTheCameraAndTheOwnPlayer) {
       EXPECT_NE(std::find(faders.begin(), faders.end(), object), faders.end()) << name << " does not fade";
     }
     m_world->Update(0.0f, true, true);
+    // So does every other model object standing off the walled pitch
+    // (|x| <= 13, |z| <= 22) and a metre or more high: between a camera
+    // and the pitch, it would hide what the camera looks at.
+    for (const SceneNodeRecord& node : m_map->m_sceneInfo.nodes) {
+      auto* object = node.resType == RES_MODEL ? dynamic_cast<CScriptActor*>(m_gameMap->FindObject(node.name.c_str())) : nullptr;
+      BrelAABB box;
+      if (object == nullptr || !object->GetLocalBounds(true, box.min, box.max)) continue;
+      box = BrelAABB::FromTransformedAABB(box, object->GetWorldMatrix());
+      const bool off = box.min.x > 13.0f || box.max.x < -13.0f || box.min.z > 22.0f || box.max.z < -22.0f;
+      if (off && box.max.y - box.min.y >= 1.0f)
+        EXPECT_NE(std::find(faders.begin(), faders.end(), object), faders.end()) << node.name << " does not fade";
+    }
     const auto alpha = [&](const CScriptActor* a) { return a->GetColor().a; };
 
     struct Case {

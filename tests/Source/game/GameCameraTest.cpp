@@ -35,8 +35,9 @@ class Host : public CWorldCameraHost {
 };
 
 // A goal camera serves as a camera with freely set targets (shot 0).
-struct Aimed {
-  explicit Aimed(Host& host) : cam(&host) { cam.SetActive(true); }
+template <class Camera = CGoalCamera>
+struct AimedAt {
+  explicit AimedAt(Host& host) : cam(&host) { cam.SetActive(true); }
   void Aim(float distance, float pitch, float yaw, float height, BrelVec3 pivot) {
     cam.m_aDistance[0] = distance;
     cam.m_aPitch[0] = pitch;
@@ -44,8 +45,9 @@ struct Aimed {
     cam.m_aHeight[0] = height;
     cam.m_aPoint[0] = pivot;
   }
-  CGoalCamera cam;
+  Camera cam;
 };
+using Aimed = AimedAt<>;
 
 TEST(GameCamera, SmoothingMovesAFifthOfTheWayAndSettles) {
   Host host;
@@ -285,9 +287,16 @@ TEST(GameCamera, SelectHandsOverToTheNextCamera) {
   delete world;
 }
 
+// The goal camera's tables without its closing in on what stands behind
+// it: the fading of any camera with something between it and its pivot.
+struct SPlainShotCamera : CGoalCamera {
+  using CGoalCamera::CGoalCamera;
+  float GetTargetDistance() override { return m_aDistance[0]; }
+};
+
 TEST(GameCamera, OccludersFadeOrHide) {
   Host host;
-  Aimed a(host);
+  AimedAt<SPlainShotCamera> a(host);
   a.Aim(-20.0f, 0.0f, 0.0f, 0.0f, {});
   a.cam.SetSmooth(false);
   BrelNode between(BrelString("pillar")), aside(BrelString("tree"));

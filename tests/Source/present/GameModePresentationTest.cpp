@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -359,21 +360,34 @@ TEST_F(PresentedMatch, ChargeMarkerRidesOnTheOwnPlayer) {
 
 // Two clients of one match, one of them presented (intro fly-over, markers,
 // cameras on live, predicted and rolled-back frames): the same hash trace.
-TEST(ModePresentationHash, PresentedAndBareClientsStepAlike) {
-  std::filesystem::current_path(YB_SOURCE_DIR);  // the embedded map's fly-over
+// Two clients of one six-player match on the embedded map, one with the
+// mode's presentation built, not yet linked.
+struct SShownAndBare {
+  SShownAndBare(uint32_t seed, bool intro) {
+    std::filesystem::current_path(YB_SOURCE_DIR);
+    setup.ownId = 1;
+    setup.fps = 30;
+    setup.matchFrames = 60 * 30;
+    setup.seed = seed;
+    setup.intro = intro;
+    for (int i = 0; i < 6; ++i) setup.slots.push_back(SMatchSlot{i + 1, i < 3 ? 0 : 1});
+    for (CGameModeBase* m : {&shown, &bare}) m->EnterMatch();
+    ok = shown.CreateWorld(setup, b1) && bare.CreateWorld(setup, b2);
+    p = ok ? shown.BuildPresentation() : nullptr;
+    ok = ok && p != nullptr;
+  }
   SMatchSetup setup;
-  setup.ownId = 1;
-  setup.fps = 30;
-  setup.matchFrames = 60 * 30;
-  setup.seed = 11;
-  setup.intro = true;
-  for (int i = 0; i < 6; ++i) setup.slots.push_back(SMatchSlot{i + 1, i < 3 ? 0 : 1});
   CActorWorldBuilder b1, b2;
   CGameModeBase shown{1}, bare{1};
-  for (CGameModeBase* m : {&shown, &bare}) m->EnterMatch();
-  ASSERT_TRUE(shown.CreateWorld(setup, b1));
-  ASSERT_TRUE(bare.CreateWorld(setup, b2));
-  CModePresentation* p = shown.BuildPresentation();
+  CModePresentation* p = nullptr;
+  bool ok = false;
+};
+
+TEST(ModePresentationHash, PresentedAndBareClientsStepAlike) {
+  SShownAndBare c(11, true);  // the embedded map's fly-over
+  ASSERT_TRUE(c.ok);
+  CGameModeBase &shown = c.shown, &bare = c.bare;
+  CModePresentation* p = c.p;
   std::vector<std::string> sounds;
   p->SetSoundSink([&](const char*, const char* n, const BrelVec3&) { sounds.push_back(n); });
   for (CGameModeBase* m : {&shown, &bare}) m->LinkScene();
@@ -418,6 +432,78 @@ TEST(ModePresentationHash, PresentedAndBareClientsStepAlike) {
 }  // namespace
 
 namespace {
+
+// Kicks, shots and passes of a generated match on the screen: each kick
+// moment of a confirmed step sounds its strong or weak kick (or a straight
+// shot's exclamation) once and shows its contact effect, through a client
+// that predicts and rolls back, and the match steps as a bare one does.
+TEST(ModePresentationKicks, EachKickSoundsAndShowsOnce) {
+  SShownAndBare c(4, false);
+  ASSERT_TRUE(c.ok);
+  CGameModeBase &shown = c.shown, &bare = c.bare;
+  CModePresentation* p = c.p;
+  std::map<std::string, int> heard;
+  p->SetSoundSink([&](const char* g, const char* n, const BrelVec3&) { ++heard[std::string(g) + "/" + n]; });
+  for (CGameModeBase* m : {&shown, &bare}) m->LinkScene();
+  // What the bare client's steps noted: each kick's effect and sound.
+  std::map<std::string, int> effects, sounds;
+  CActorInputGenerator gen(9);
+  SMatchFrameInput input;
+  for (uint32_t f = 1; f <= 1200; ++f) {
+    gen.Generate(shown.World(), f, input);
+    // Now and then the holder kicks: one of team 0 with the kick button (a
+    // shot from his feet), one of team 1 with a shot command (a pass at
+    // the goal).
+    const auto* ball = dynamic_cast<const CBall*>(shown.World().Ball());
+    for (int slot = 0; ball != nullptr && f % 20 == 0 && slot < shown.World().SlotCount(); ++slot) {
+      const SMatchSlot& who = shown.World().Slot(slot);
+      if (ball->HolderKind() != 1 || ball->HolderId() != who.playerId) continue;
+      SSlotInput& in = input.slots[slot];
+      in.controlCount = 1;
+      SMatchCommand& c = in.control[0];
+      c = SMatchCommand{};
+      c.kind = who.team == 0 ? kCmdKick : kCmdShoot;
+      c.playerId = static_cast<uint8_t>(who.playerId);
+      c.flag = 1;
+      const float goal[3] = {0.0f, who.team == 0 ? 0.5f : 0.0f, who.team == 0 ? 20.0f : -20.0f};
+      c.SetPoint(goal);
+    }
+    shown.StepFrame(&input, true);
+    bare.StepFrame(&input, true);
+    for (const SMatchEvent& e : bare.World().Events())
+      if (e.kind == EMatchEvent::kKick) {
+        ++effects[e.name];
+        ++sounds[std::string("action/") + e.material];
+      } else if (e.kind == EMatchEvent::kStealMissed) {
+        // A failed steal's surprise, besides a straight shot's.
+        ++sounds["action/ACA_Exclamation"];
+        ++effects["palay_surprise"];
+      }
+    p->AfterStep();
+    p->AfterConfirmedFrame();
+    // Steps predicted past it and rolled back: shown, never heard.
+    if (f % 5 == 0) {
+      shown.SaveMatchState();
+      for (int k = 0; k < 3; ++k) {
+        shown.StepFrame(nullptr, false);
+        p->AfterStep();
+        p->AfterConfirmedFrame();
+      }
+      shown.RestoreMatchState();
+    }
+    ASSERT_EQ(shown.World().Hash(), bare.World().Hash()) << "frame " << f;
+  }
+  // Shots and passes both happened.
+  EXPECT_GT(sounds["action/ACA_StrongKick"], 0);
+  EXPECT_GT(sounds["action/ACA_WeakKick"], 0);
+  EXPECT_EQ(effects["player_weak_kick"], sounds["action/ACA_WeakKick"]);
+  EXPECT_EQ(effects["player_strong_kick"] + effects["player_max_kick"], sounds["action/ACA_StrongKick"]);
+  for (const auto& [name, count] : sounds) EXPECT_EQ(heard[name], count) << name;
+  const std::vector<std::string> made = p->Impacts()->EffectsMade();
+  for (const auto& [name, count] : effects)
+    EXPECT_EQ(std::count(made.begin(), made.end(), name), count) << name;
+  shown.ReleasePresentation();
+}
 
 // The pointer at the screen's edges: each edge and corner, and the middle.
 TEST(ModeCameras, ScreenEdgeDirections) {

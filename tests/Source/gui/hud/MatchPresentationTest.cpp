@@ -22,6 +22,10 @@
 #include "gui/hud/MatchPresentation.h"
 #include "gui/hud/StageGameItem.h"
 #include "game/GameCamera.h"
+#include "game/GameMap.h"
+#include "game/ScriptActor.h"
+#include "common/SystemHooks.h"
+#include "Engine/scene/BrelMath.h"
 #include "game/MatchTasks.h"
 #include "mode/GameModeBase.h"
 #include "Source/mode/SampleMission.h"
@@ -932,4 +936,113 @@ TEST_F(MatchPresentationTest, AUsedItemsArrowsStandBesideThePlayersItWorksOn) {
   EXPECT_EQ(arrows(1), "eff_arrow_item_down eff_arrow_item_down02 eff_arrow_body_down eff_arrow_body_down02 -");
   EXPECT_EQ(arrows(4), "- - - - -");
   pres.End();
+}
+
+namespace {
+
+// The game system's hooks as the program installs them, for the scene the
+// match's pitch hangs in.
+struct SSceneHooks : ISystemHooks {
+  explicit SSceneHooks(BrelScene* s) : scene(s) { SetSystemHooks(this); }
+  ~SSceneHooks() override { SetSystemHooks(nullptr); }
+  void PostGameFrames(int) override {}
+  void RaiseFrameRate() override {}
+  void LowerFrameRate() override {}
+  void ResetFrameRate() override {}
+  void SetFrameRateControl(bool) override {}
+  void SetRenderRateTarget(float) override {}
+  void SetScene(BrelScene*) override {}
+  void ForgetScene(BrelScene*) override {}
+  BrelScene* CurrentScene() const override { return scene; }
+  void OpenDebugWindows() override {}
+  void CloseDebugWindows() override {}
+  void SetupImeWindows() override {}
+  void CloseImeWindows() override {}
+  SRawInput RawInput(InputDevice) const override { return {}; }
+  void RegisterMatchChannels(CMatchComm*) override {}
+  BrelScene* scene;
+};
+
+}  // namespace
+
+// The goal camera's shots on the match's own pitch: one that would stand
+// in or behind a stand (behind a shooter by the corner, or at the gate
+// looking out, behind the net) closes in along its line to stand in front of the stand, on the pitch;
+// one in the open keeps its distance; nothing then stands between the
+// shot and the pitch to fade.
+TEST_F(MatchPresentationTest, GoalShotsStandInFrontOfTheStands) {
+  SClient c(SixPlayerSetup());
+  ASSERT_TRUE(c.ok);
+  CModePresentation* scene = c.mode.BuildPresentation();
+  ASSERT_NE(scene, nullptr);
+  SSceneHooks hooks(scene->Scene());
+  CMatchPresentation pres;
+  pres.Begin(c.mode);
+  ASSERT_NE(pres.MapNode(), nullptr);
+  auto* goal = dynamic_cast<CGoalCamera*>(scene->Cameras()->Get(kCamGoal));
+  ASSERT_NE(goal, nullptr);
+  EXPECT_EQ(goal->Occluders().size(), pres.MapNode()->GetTransparentActors().size());
+  ASSERT_TRUE(scene->SelectCamera(kCamGoal));
+  scene->Scene()->Update(0.0f, true, true);
+  // The same shot without the stands: where the tables alone put it.
+  CWorldCameraHost bareHost;
+  CGoalCamera bare(&bareHost);
+  bare.SetActive(true);
+  const auto inAStand = [&](const BrelVec3& eye) {
+    for (const CScriptActor* a : pres.MapNode()->GetTransparentActors()) {
+      BrelAABB box;
+      if (a->GetLocalBounds(true, box.min, box.max) &&
+          BrelAABB::FromTransformedAABB(box, a->GetWorldMatrix()).Contains(eye))
+        return true;
+    }
+    return false;
+  };
+  // Inside the stands' inner faces (x +-13.2, z +-22.2 on every map).
+  const auto onThePitch = [](const BrelVec3& eye) { return std::fabs(eye.x) < 13.2f && std::fabs(eye.z) < 22.2f; };
+  const struct {
+    const char* what;
+    BrelVec3 point;
+    BrelVec3 toward;  // where the shot looks along
+    float distance;
+    bool closesIn;
+  } kCases[] = {
+      {"in the open", {0, 0, 5}, {0, 0, 20}, -10.0f, false},
+      {"behind a shooter by the corner", {10, 0, 16}, {0, 0, 20}, -10.0f, true},
+      {"at the gate, looking out over the pitch", {0, 0, 20}, {0, 0, 0}, -8.0f, true},
+  };
+  for (const auto& k : kCases) {
+    SCOPED_TRACE(k.what);
+    for (CGoalCamera* cam : {goal, &bare}) {
+      for (int i = 0; i < 3; ++i) {
+        cam->m_aDistance[i] = k.distance;
+        cam->m_aPitch[i] = 0.2f;
+        cam->m_aHeight[i] = 1.0f;
+        cam->m_aYaw[i] = BrelMath::Atan2(k.toward.x - k.point.x, k.toward.z - k.point.z);
+        cam->m_aPoint[i] = k.point;
+      }
+      cam->ResetShot();
+      cam->SetSmooth(false);
+      for (int i = 0; i < 100; ++i) cam->Update(0.0f, false, true);
+    }
+    const BrelVec3 eye = goal->GetWorldPosition(), full = bare.GetWorldPosition();
+    EXPECT_FALSE(inAStand(eye));
+    EXPECT_TRUE(onThePitch(eye)) << eye.x << " " << eye.z;
+    EXPECT_EQ(!onThePitch(full), k.closesIn) << full.x << " " << full.z;
+    if (k.closesIn) {
+      // Nearer along the same line: the look point, the eye and the full
+      // shot's eye in a row.
+      EXPECT_GT(goal->m_fDistance, k.distance);
+      const BrelVec3 look = k.point + BrelVec3(0, 1, 0);
+      const BrelVec3 a = eye - look, b = full - look;
+      EXPECT_NEAR((a.x * b.z - a.z * b.x), 0.0f, 1e-2f);
+      EXPECT_GT(a.x * b.x + a.z * b.z, 0.0f);
+    } else {
+      EXPECT_FLOAT_EQ(goal->m_fDistance, k.distance);
+    }
+    for (const CScriptActor* a : pres.MapNode()->GetTransparentActors())
+      EXPECT_FLOAT_EQ(a->GetColor().a, 1.0f) << a->GetName();
+  }
+  pres.End();
+  EXPECT_TRUE(goal->Occluders().empty());
+  c.mode.ReleasePresentation();
 }
