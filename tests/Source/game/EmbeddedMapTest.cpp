@@ -397,8 +397,9 @@ TEST_F(EmbeddedMap, EveryMapFadesWhatStandsBetweenTheCameraAndTheOwnPlayer) {
       if (object == nullptr || !object->GetLocalBounds(true, box.min, box.max)) continue;
       box = BrelAABB::FromTransformedAABB(box, object->GetWorldMatrix());
       const bool off = box.min.x > 13.0f || box.max.x < -13.0f || box.min.z > 22.0f || box.max.z < -22.0f;
-      if (off && box.max.y - box.min.y >= 1.0f)
+      if (off && box.max.y - box.min.y >= 1.0f) {
         EXPECT_NE(std::find(faders.begin(), faders.end(), object), faders.end()) << node.name << " does not fade";
+      }
     }
     const auto alpha = [&](const CScriptActor* a) { return a->GetColor().a; };
 

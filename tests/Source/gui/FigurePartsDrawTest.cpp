@@ -411,9 +411,10 @@ TEST_F(FigurePartsDrawTest, TheShopScreensTurnTheirItemInItsWindowBesideTheFigur
       ASSERT_NE(turntable.Root().Model(), nullptr);
       const SGuiBox shown = turning(turntable.Root());
       expectBeside(shown, figure, sc.window);
-      if (sc.slot == GUI_STAGE_LOTTERY)
+      if (sc.slot == GUI_STAGE_LOTTERY) {
         EXPECT_FALSE(shown.Meets(BoxOfRect(GuiQuery::FindWidget("gui_rotate_msg_01")->GetAbsRect())))
             << "under the prize panel";
+      }
     }
     stage_model::Delete(body);
   }
