@@ -2,14 +2,17 @@
 # The practice's tutorial book in the game window by real X input events:
 # under xvfb-run, xdotool logs in, opens the practice from the menu bar,
 # opens the book from the practice screen's Tutorial button, presses Print
-# Screen on the cover's spread, turns to the first controls spread and to
-# the last controls spread (the right arrow key) with a picture of each,
-# closes the book and leaves the practice through Stop and Yes
+# Screen on the cover's spread, turns to the first controls spread (the next
+# arrow) and to the last (the right page's corner), to the fury spread (the
+# right arrow key) and jumps to the items chapter (its tab), with a picture
+# of each spread but the fury one, closes the book and leaves the practice
+# through Stop and Yes
 # (tools/testserver/scenarios/tutorial_window.*, on the tutorial book's
 # scenario). Success: the console lines of tutorial_window.wants; in each
 # picture both pages show their drawn picture (the pitch's green in the
 # picture's box) and their lesson's dark text in the box under it
-# (imagecheck --colour --box); the three spreads' pictures differ.
+# (imagecheck --colour --box); each picture differs from the one before; no
+# click on the open book gave an own-control record (the pitch's).
 #   tools/tutorial_window_job.sh <build folder>
 set -uo pipefail
 BUILD=${1:?usage: tutorial_window_job.sh <build folder>}
@@ -25,23 +28,33 @@ settled_picture() {
     step "kick-off (Second)" 120 || return 1
     sleep 1
   fi
+  sleep 0.3
   picture "$1"
 }
 
+# The own control's records the console has logged so far.
+own_controls() { console | grep -c "own control: kind"; }
+
+# The practice's match is short (its second half ends some 26 s in): the
+# steps take their pictures without waiting longer than the frame needs.
 drive() {
   into_practice || return 1
   step "tutorial book opened" 30 750 36 || return 1   # the practice screen's Tutorial
   point 400 20
-  sleep 1
+  BEFORE=$(own_controls)
   settled_picture 1 || return 1
-  xdotool key Right
+  click 467 516   # the next arrow under the spread
   step "tutorial book: pages 2 and 3" 20 || return 1
-  sleep 1
   settled_picture 2 || return 1
-  xdotool key Right
+  click 672 480   # the right page's corner
   step "tutorial book: pages 6 and 7" 20 || return 1
-  sleep 1
   settled_picture 3 || return 1
+  xdotool key Right
+  step "tutorial book: pages 8 and 9" 20 || return 1
+  click 707 257   # the items chapter's tab
+  step "tutorial book: pages 14 and 15" 20 || return 1
+  settled_picture 4 || return 1
+  AFTER=$(own_controls)
   click 700 74   # the book's close button
   sleep 1
   click 680 36   # the practice screen's Stop
@@ -51,7 +64,12 @@ drive() {
 }
 drive_client
 status=$?
-saved_pictures 3 || exit 1
+saved_pictures 4 || exit 1
+# The book's clicks are its own: none of them reached the pitch.
+if [ "${BEFORE:-x}" != "${AFTER:-y}" ]; then
+  echo "$JOB: clicks on the open book ran the own player (own control records ${BEFORE:-?} -> ${AFTER:-?})" >&2
+  status=1
+fi
 # The boxes of the 800 x 600 layout: each page's picture and the lesson
 # under it (left page, right page).
 for shot in "${SHOTS[@]}"; do
@@ -69,9 +87,11 @@ for shot in "${SHOTS[@]}"; do
   echo "$JOB: $(basename "$shot"): $shown of 4 (two pictures, two lessons)"
   [ "$shown" -eq 4 ] || status=1
 done
-if cmp -s "${SHOTS[0]}" "${SHOTS[1]}" || cmp -s "${SHOTS[1]}" "${SHOTS[2]}"; then
-  echo "$JOB: two spreads' pictures are the same" >&2
-  status=1
-fi
+for i in 1 2 3; do
+  if cmp -s "${SHOTS[$((i - 1))]}" "${SHOTS[$i]}"; then
+    echo "$JOB: pictures $i and $((i + 1)) are the same" >&2
+    status=1
+  fi
+done
 mkdir -p "$BIN/tutorial_window_job" && cp -f "${SHOTS[@]}" "$BIN/tutorial_window_job/"
 exit "$status"

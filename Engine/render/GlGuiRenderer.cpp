@@ -201,6 +201,13 @@ void GlGuiRenderer::DrawWindow(const BRELGUI::CWindow& w, const BRELGUI::SRect& 
       const char* look = !w.IsEnabled() && w.HasProperty("DisabledImage")
                              ? "DisabledImage"
                              : (b.IsPushed() ? "PushedImage" : (hover ? "HoverImage" : "NormalImage"));
+      // A forced state (the book's tab of the chapter shown) holds over
+      // the pointer's; an empty one gives the pointer back.
+      std::string forced;
+      if (w.HasProperty("MandatoryStateImagery") && !w.GetProperty("MandatoryStateImagery").empty()) {
+        forced = w.GetProperty("MandatoryStateImagery") + "Image";
+        if (w.HasProperty(forced)) look = forced.c_str();
+      }
       bool drawn = imaged || (w.HasProperty(look) && DrawImage(w.GetProperty(look), x, y, ww, hh)) ||
                    (w.HasProperty("NormalImage") && DrawImage(w.GetProperty("NormalImage"), x, y, ww, hh));
       if (!drawn && w.GetText().empty()) {

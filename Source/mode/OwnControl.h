@@ -49,7 +49,7 @@ struct SOwnControlFrame {
   bool optionActive = false;
   bool passKeyDisabled = false;
   int32_t cursorX = 0, cursorY = 0;  // GUI pixels
-  bool cursorOverHud = false;  // over a HUD piece that takes the click (the minimap's plate)
+  bool cursorOverHud = false;  // over a HUD piece or screen that takes the click (the minimap's plate, the open book)
   // The own player (no records without one).
   bool hasOwn = false;
   int32_t ownId = -1;

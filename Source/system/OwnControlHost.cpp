@@ -77,8 +77,11 @@ void COwnControlHost::ReadFrame(SOwnControlFrame& f) {
   }
   const SGuiServices& gui = GuiServices();
   const CMatchHud* hud = g_pMatchPresentation ? g_pMatchPresentation->Hud() : nullptr;
-  f.cursorOverHud = hud && gui.GetScreenWidth && gui.GetScreenHeight &&
-                    hud->CornerPlateHolds(f.cursorX, f.cursorY, gui.GetScreenWidth(), gui.GetScreenHeight());
+  // While a screen owns the input (the tutorial book, the pointer over a
+  // bar's widgets) its clicks are the screen's, as the minimap plate's are.
+  const bool worldInput = !g_pMatchPresentation || g_pMatchPresentation->WorldInput();
+  f.cursorOverHud = !worldInput || (hud && gui.GetScreenWidth && gui.GetScreenHeight &&
+                                    hud->CornerPlateHolds(f.cursorX, f.cursorY, gui.GetScreenWidth(), gui.GetScreenHeight()));
 }
 
 namespace {

@@ -1881,6 +1881,45 @@ def picture(cv, set_name, image, x, y, w, h, base):
             polygon(cv, tri, paper)
             polygon(cv, [tri[0], tri[1], (tri[0][0] + (tri[1][0] - tri[0][0]) * 0.5, tri[0][1] + (tri[1][1] - tri[0][1]) * 0.5 + 1)], fold)
             return True
+        if low.startswith("tab_"):
+            # A chapter's bookmark: a ribbon in the chapter's colour with its
+            # number, muted and short at rest, lighter under the pointer, full
+            # length and bright for the chapter shown.
+            chapter, state = low[len("tab_"):].rsplit("_", 1)
+            order = ["control", "fury", "action", "item", "sp", "npc", "camera", "ground"]
+            hues = [(60, 120, 220), (220, 70, 50), (240, 150, 30), (60, 170, 80),
+                    (150, 80, 200), (30, 160, 170), (90, 90, 110), (120, 160, 40)]
+            n = order.index(chapter) if chapter in order else 0
+            col = hues[n]
+            if state == "normal":
+                col, right = tuple(v * 3 // 4 for v in col), x + w * 3 // 4
+            elif state == "hover":
+                col, right = tuple(min(255, v + 60) for v in col), x + w * 7 // 8
+            else:
+                right = x + w
+            col = col + (255,)
+            cv.rect(x, y + 1, right - 3, y + h - 1, col)
+            polygon(cv, [(right - 3, y + 1), (right, y + 1), (right - 3, y + h / 2)], col)
+            polygon(cv, [(right - 3, y + h / 2), (right, y + h - 1), (right - 3, y + h - 1)], col)
+            cv.frame(x, y + 1, right - 2, y + h - 1, (60, 40, 20, 255))
+            dw, dh = max(3, (right - x) // 3), max(5, h * 3 // 5)
+            cv.digit(str(n + 1), x + (right - x - 3 - dw) // 2, y + (h - dh) // 2, dw, dh, WHITE)
+            return True
+        if low.startswith("arrow_"):
+            # The turn buttons under the spread: a round gold plate with a
+            # white arrow, lighter under the pointer, darker while held.
+            way, state = low[len("arrow_"):].rsplit("_", 1)
+            plate = {"normal": (200, 150, 30, 255), "hover": (250, 200, 60, 255)}.get(state, (150, 105, 20, 255))
+            r = min(w, h) / 2 - 1
+            cx, cy = x + w / 2, y + h / 2
+            cv.disc(cx, cy, r, (90, 60, 20, 255))
+            cv.disc(cx, cy, r - 1.5, plate)
+            a = r * 0.55
+            if way == "prev":
+                polygon(cv, [(cx + a * 0.6, cy - a), (cx + a * 0.6, cy + a), (cx - a, cy)], WHITE)
+            else:
+                polygon(cv, [(cx - a * 0.6, cy - a), (cx - a * 0.6, cy + a), (cx + a, cy)], WHITE)
+            return True
         if low.startswith("hint_"):  # an arrow pointing the way the page turns
             if low == "hint_back":
                 polygon(cv, [(x + w - 1, y + 1), (x + w - 1, y + h - 1), (x + 1, y + h / 2)], GOLD)

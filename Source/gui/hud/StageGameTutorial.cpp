@@ -267,6 +267,7 @@ bool CStageGameTutorial::OnBookMark(const BRELGUI::CEventArgs& a) {
   ShowPage(m_page, true);
   ShowPage(m_page + 1, true);
   UpdateCorners();
+  PrintSpread(m_page);
   return true;
 }
 

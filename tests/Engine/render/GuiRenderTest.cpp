@@ -254,15 +254,23 @@ TEST_F(GuiRenderTest, SchemeImagesDrawTheirPartOfTheDecodedPicture) {
   BRELGUI::CWindow* key = Add("Brel/FacStaticImage", "key", 240, 120, 60, 40);
   key->SetProperty("Image", "set:parts image:red");
   key->SetProperty("PushedImage", "set:parts image:green");
+  // A button forced into a state (a book's tab for the chapter shown) the
+  // same, not hovered; cleared, it shows its normal face again.
+  BRELGUI::CWindow* tab = Add("Brel/FacButton", "tab", 120, 170, 60, 40);
+  tab->SetProperty("NormalImage", "set:parts image:red");
+  tab->SetProperty("PushedImage", "set:parts image:green");
   const struct {
+    BRELGUI::CWindow* window;
+    int x, y;
     const char* state;
     bool green;
-  } kStates[] = {{"Pushed", true}, {"Normal", false}, {"Hover", false}};
+  } kStates[] = {{key, 270, 140, "Pushed", true}, {key, 270, 140, "Normal", false}, {key, 270, 140, "Hover", false},
+                 {tab, 150, 190, "Pushed", true}, {tab, 150, 190, "", false},      {tab, 150, 190, "Hover", false}};
   for (const auto& k : kStates) {
-    key->SetProperty("MandatoryStateImagery", k.state);
+    k.window->SetProperty("MandatoryStateImagery", k.state);
     img = Frame();
-    EXPECT_EQ(At(img, 270, 140).g > 200, k.green) << k.state;
-    EXPECT_EQ(At(img, 270, 140).r > 200, !k.green) << k.state;
+    EXPECT_EQ(At(img, k.x, k.y).g > 200, k.green) << k.window->GetName() << " " << k.state;
+    EXPECT_EQ(At(img, k.x, k.y).r > 200, !k.green) << k.window->GetName() << " " << k.state;
   }
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);

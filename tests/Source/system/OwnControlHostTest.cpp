@@ -3,10 +3,16 @@
 #include "system/OwnControlHost.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <vector>
 
 #include "Engine/app/BrelInput.h"
+#include "Engine/gui/GuiQuery.h"
+#include "Engine/gui/GuiSystem.h"
+#include "gui/hud/MatchPresentation.h"
+#include "mode/ActorWorldBuilder.h"
+#include "mode/GameModeBase.h"
 #include "Engine/app/BrelScriptedInput.h"
 #include "Engine/scene/BrelCamera.h"
 #include "Engine/scene/BrelMat4.h"
@@ -117,4 +123,44 @@ TEST_F(PresentedMatch, TheTargetMarkerStaysWhereTheControlPutsIt) {
   EXPECT_FALSE(dynamic_cast<const BrelRenderable*>(p->TargetMarker())->IsRender());
   host.ShowTargetMarker(false, BrelVec3(-1.0f, 0.0f, 2.0f));
   EXPECT_FLOAT_EQ(p->TargetMarker()->GetPosition().x, -1.0f);
+}
+
+// The open tutorial book owns the clicks: with it shown by the practice
+// screen's button, a click anywhere is no click on the pitch; closed by its
+// own button, the pitch takes clicks again.
+TEST(OwnControlHostTest, TheOpenTutorialBookKeepsClicksFromThePitch) {
+  ASSERT_EQ(chdir(YB_SOURCE_DIR), 0);
+  BRELGUI::CGuiSystem::Get().Reset();
+  {
+    SMatchSetup s;
+    s.ownId = 1;
+    s.mapId = 1;
+    s.fps = 30;
+    s.matchFrames = 60 * 30;
+    s.seed = 3;
+    s.slots = {{1, 0}, {2, 1}};
+    CActorWorldBuilder builder;
+    CGameModeBase mode{2};
+    mode.EnterMatch();
+    ASSERT_TRUE(mode.CreateWorld(s, builder));
+    mode.LinkScene();
+    CMatchPresentation pres;
+    pres.Begin(mode);
+    COwnControlHost host;
+    SOwnControlFrame f;
+    host.ReadFrame(f);
+    EXPECT_FALSE(f.cursorOverHud);
+    ASSERT_TRUE(GuiQuery::Click("game_practice_tutorial"));
+    ASSERT_TRUE(GuiQuery::IsVisible("gui_game_tutorial"));
+    for (const char* w : {"tutorial_book", "tutorial_next", "tutorial_label_item"}) {
+      ASSERT_TRUE(GuiQuery::Click(w)) << w;
+      host.ReadFrame(f);
+      EXPECT_TRUE(f.cursorOverHud) << "after a click on " << w;
+    }
+    ASSERT_TRUE(GuiQuery::Click("tutorial_close"));
+    host.ReadFrame(f);
+    EXPECT_FALSE(f.cursorOverHud);
+    pres.End();
+  }
+  BRELGUI::CGuiSystem::Get().Reset();
 }

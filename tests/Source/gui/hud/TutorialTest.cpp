@@ -2,6 +2,9 @@
 #include "gui/hud/InMatchScreens.h"
 #include "gui/hud/StageGameTutorial.h"
 
+#include <iterator>
+#include <string>
+
 namespace {
 class Tutorial : public InMatchTest {
  protected:
@@ -48,6 +51,52 @@ TEST_F(Tutorial, PagesTurnAndSkipTheSecondControlSpread) {
   EXPECT_EQ(GuiQuery::GetProperty("tutorial_label_control", "MandatoryStateImagery"), "");
   // Every key is the book's.
   EXPECT_EQ(panels->OnKeyboardKeyUp(Key(BREL_EVT_KEY_UP, 44)), 0);
+}
+
+// Every way of turning, from the cover to the last spread and back: the
+// right corner, the next arrow and the Right key forward, the left corner,
+// the back arrow and the Left key backward. The spread of pages 4 and 5 is
+// skipped both ways; no turn goes past either end.
+TEST_F(Tutorial, EveryTurnStepsTheSpreadsBothWays) {
+  CStageGameTutorial* b = Book();
+  ASSERT_NE(b, nullptr);
+  const int forward[] = {0, 2, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 26};
+  const int backward[] = {26, 24, 22, 20, 18, 16, 14, 12, 10, 8, 6, 2, 0, 0};
+  const auto turn = [&](int how, bool next) {
+    switch (how) {
+      case 0: {
+        // The corner shown in this blink phase (both hide after a turn
+        // until the blink shows one again).
+        for (int i = 0; i < 200; ++i) {
+          for (const char* phase : {"01", "02"}) {
+            const std::string c = std::string(next ? "tutorial_pageright_nor" : "tutorial_pageleft_nor") + phase;
+            if (GuiQuery::IsVisible(c)) return GuiQuery::Click(c);
+          }
+          panels->Update();
+        }
+        return false;
+      }
+      case 1:
+        return GuiQuery::Click(next ? "tutorial_next" : "tutorial_prev");
+      default:
+        panels->OnKeyboardKeyDown(Key(BREL_EVT_KEY_DOWN, next ? 205 : 203));
+        return true;
+    }
+  };
+  for (int how = 0; how < 3; ++how) {
+    SCOPED_TRACE(testing::Message() << "by " << (how == 0 ? "corner" : how == 1 ? "arrow" : "key"));
+    for (const bool next : {true, false}) {
+      const int* pages = next ? forward : backward;
+      for (size_t i = 1; i < std::size(forward); ++i) {
+        // The last spread shows no corner to turn on; nor does the cover.
+        if (!(how == 0 && pages[i - 1] == (next ? 26 : 0))) EXPECT_TRUE(turn(how, next)) << "from " << pages[i - 1];
+        Flip();
+        EXPECT_EQ(b->Page(), pages[i]) << "from " << pages[i - 1];
+        EXPECT_TRUE(Shown(pages[i]) && Shown(pages[i] + 1));
+      }
+    }
+    EXPECT_FALSE(GuiQuery::IsVisible("tutorial_pageleft_nor01") || GuiQuery::IsVisible("tutorial_pageleft_nor02"));
+  }
 }
 
 TEST_F(Tutorial, HintsPointTheWayThereIsAndCloseRestoresTheFlip) {
