@@ -89,7 +89,9 @@ TEST_F(Tutorial, EveryTurnStepsTheSpreadsBothWays) {
       const int* pages = next ? forward : backward;
       for (size_t i = 1; i < std::size(forward); ++i) {
         // The last spread shows no corner to turn on; nor does the cover.
-        if (!(how == 0 && pages[i - 1] == (next ? 26 : 0))) EXPECT_TRUE(turn(how, next)) << "from " << pages[i - 1];
+        if (!(how == 0 && pages[i - 1] == (next ? 26 : 0))) {
+          EXPECT_TRUE(turn(how, next)) << "from " << pages[i - 1];
+        }
         Flip();
         EXPECT_EQ(b->Page(), pages[i]) << "from " << pages[i - 1];
         EXPECT_TRUE(Shown(pages[i]) && Shown(pages[i] + 1));
