@@ -21,6 +21,15 @@ SECOND_SCRIPT=$HERE/testserver/scenarios/$SCRIPT.second.script
 [ -e "$SECOND_SCRIPT" ] || SECOND_SCRIPT=$S.second.script
 [ -e "$SECOND_SCRIPT" ] && export YB_MAIN_JOB_SECOND_SCRIPT=$SECOND_SCRIPT YB_MAIN_JOB_SECOND_WANTS=$S.second.wants
 [ -e "$S.server.wants" ] && export YB_MAIN_JOB_SERVER_WANTS=$S.server.wants
+# The halves' length in seconds where the scenario's match needs its own
+# (<scenario name>.period): that match is then the same however the job is
+# started, whatever YB_MAIN_JOB_PERIOD the caller has.
+PERIOD_FILE=$HERE/testserver/scenarios/$SCN.period
+if [ -e "$PERIOD_FILE" ]; then
+  PERIOD=$(grep -v '^#' "$PERIOD_FILE" | tr -d '[:space:]')
+  [[ $PERIOD =~ ^[1-9][0-9]{0,3}$ ]] || { echo "scenario job: $PERIOD_FILE names no length in seconds" >&2; exit 1; }
+  export YB_MAIN_JOB_PERIOD=$PERIOD
+fi
 export YB_MAIN_JOB_SECONDS=${YB_MAIN_JOB_SECONDS:-240}
 export YB_MAIN_JOB_FREE_PORT=1
 export YB_MAIN_JOB_NAME=$NAME
