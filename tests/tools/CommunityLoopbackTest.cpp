@@ -215,6 +215,24 @@ int CommunityLoopbackTest::Run(const SSide& s) {
   if (GuiQuery::GetTextW("gui_club_memberlist_01_name") != u"Striker") return 33;
   if (GuiQuery::GetTextW("gui_club_memberlist_02_name") != u"Keeper") return 34;
   if (GuiQuery::GetTextW("gui_club_memberlist_01_rank") != Text(6105)) return 35;
+
+  // The club's official channel: the leader's line comes back to him and
+  // the link stays up; the member without the officers' right sees nothing.
+  const std::u16string officers = u"officers only";
+  if (s.character == kA.character) {
+    g_pGameClient->SendChatType5(501, reinterpret_cast<const uint8_t*>(officers.data()),
+                                 static_cast<uint8_t>(officers.size() * 2));
+    const auto heard = [&] {
+      for (const auto& l : global->GetChatPanel()->ViewLines("gui_chat_output_co"))
+        if (l.text.find(officers) != std::u16string::npos) return true;
+      return false;
+    };
+    if (!Wait(heard)) return 37;
+  }
+  Tell(s, "official");
+  if (!Heard(s, "official")) return 38;
+  if (!g_pGameClient->IsLoggedIn()) return 39;
+  if (s.character == kB.character && !global->GetChatPanel()->ViewLines("gui_chat_output_co").empty()) return 40;
   Tell(s, "done");
   if (!Heard(s, "done")) return 36;
   return 0;
@@ -235,4 +253,6 @@ TEST_F(CommunityLoopbackTest, TwoClientsChatBefriendMailGiftsAndReadTheirClub) {
   EXPECT_NE(log.find("gift 9001 of mail"), std::string::npos);
   EXPECT_NE(log.find("gift 9002 of mail"), std::string::npos);
   EXPECT_NE(log.find("club 501 board message 1 by 7001"), std::string::npos);
+  EXPECT_NE(log.find("club official chat from 7001 to club 501"), std::string::npos);
+  EXPECT_EQ(log.find("refused package"), std::string::npos);
 }

@@ -551,13 +551,15 @@ bool CTestServer::OnCommunityRequest(uint16_t id, const uint8_t* body, uint32_t 
       SendToClub(club, kClubExitOk, Body().Zeros(4).Put<int32_t>(club).Put<int32_t>(kicked).Zeros(4).bytes, kicked);
       return true;
     }
-    case 0x3045: {  // a line to the club: to every member on line
+    case 0x3045:    // a line to the club: to every member on line
+    case 0x80d0: {  // a line to the club's official channel, marked for the officers
       const int32_t club = static_cast<int32_t>(U32At(body, length, 4));
       if (length < 12 || club == -1 || ClubOf(me) != club) return true;
       const std::u16string text = TextAt(body, length, 12, 127);
-      Log("club chat from %d to club %d", me, club);
+      const uint8_t officers = id == 0x80d0 ? 1 : 0;
+      Log("club %s from %d to club %d", officers ? "official chat" : "chat", me, club);
       Body b;
-      b.Zeros(4).Put<int32_t>(club).Put<int32_t>(me).Text64(NameOf(me)).Put<uint8_t>(0).Zeros(3);
+      b.Zeros(4).Put<int32_t>(club).Put<int32_t>(me).Text64(NameOf(me)).Put<uint8_t>(officers).Zeros(3);
       SendToClub(club, kClubChat, Terminated(b, text).bytes);
       return true;
     }
