@@ -1083,9 +1083,10 @@ TEST(MissionItemEvents, ABoxPickedUpAndTheLentItemUsedReachTheProcess) {
   mode.StepFrame(&in, true);
   EXPECT_EQ(mode.Scoring().GetEventScore(kMissionEventItemUse, 6001), 1);
 }
-// The other shipped missions through their own scripts: the self player
-// and the scripted players run, pass, push, shoot and fire the lent
-// ultimate through the players' own actions, and the goals on the map's
+// The other shipped missions through their own scripts, or played by the
+// person's records where the own player has none: the self player and the
+// scripted players run, pass, push, shoot and fire the lent ultimate
+// through the players' own actions, and the goals on the map's
 // target win a medal: one goal, three in a row (each followed by the
 // kick-off's placing), or more goals than the computer opponent when the
 // clock runs out; or the crates on the pitch, collected, or their items
@@ -1116,6 +1117,95 @@ class ShippedMissions : public SampleMission {
       in.slots[0].controlCount = 1;
       mode->StepFrame(&in, true);
       hashes.push_back(mode->World().Hash());
+    }
+  }
+  // One frame with one record of the own control.
+  void Send(uint8_t kind, const BrelVec3& p, uint8_t flag) {
+    SMatchFrameInput in;
+    in.Clear();
+    SMatchCommand& c = in.slots[0].control[0];
+    c.kind = kind;
+    c.playerId = 1;
+    c.flag = flag;
+    const float point[3] = {p.x, p.y, p.z};
+    c.SetPoint(point);
+    in.slots[0].controlCount = 1;
+    mode->StepFrame(&in, true);
+    hashes.push_back(mode->World().Hash());
+  }
+  // The right button pressed and let go at once over a point: the aim,
+  // then the shot.
+  void ShootAt(const BrelVec3& p) {
+    Send(kCmdHoldBall, p, 1);
+    Send(kCmdShoot, p, 1);
+  }
+  // The pass key with the ball: to the team mate, by his match index.
+  void PassTo(const CPlayer& mate) {
+    const auto index = static_cast<float>(mode->World().PlayerIndex(mate.Id()));
+    Send(kCmdPassToPlayer, {index, index, index}, 1);
+  }
+  // A mission with the ball as a person plays it, by clicks and keys only
+  // (bounded by the clock): "Goal with Sander" and "Ball Steal" go for a
+  // loose ball or the one at Lara's feet, carry it to the edge of the box
+  // and shoot at the far goal; "Assist Sander" takes the ball at its spot
+  // and passes it to Sander, who finishes.
+  void PlayWithTheBall(int32_t id, int32_t limit) {
+    const CPlayer* self = mode->SelfPlayer();
+    const CBall* ball = mode->Ball();
+    ASSERT_NE(self, nullptr);
+    ASSERT_NE(ball, nullptr);
+    const CMissionFigure* sander = mode->Figures()->Find("sander");
+    const BrelVec3 box(0.5f, 0.0f, 13.0f), aim(0.6f, 0.0f, 21.0f);
+    const auto flat = [](const BrelVec3& a, const BrelVec3& b) {
+      const BrelVec3 d(a.x - b.x, 0.0f, a.z - b.z);
+      return d.Length();
+    };
+    bool carrying = false;
+    int wait = 0;
+    for (int frames = 0; frames < limit && mode->ProcessState() == kProcessRunning; ++frames) {
+      if (wait > 0) {
+        --wait;
+        Frames(1);
+        continue;
+      }
+      const BrelVec3 me = self->Position(), at = ball->SimPosition();
+      if (ball->HolderId() == self->Id()) {
+        if (id == 10 && sander != nullptr && sander->Body() != nullptr) {
+          // Up to the centre first: a long pass dies before it reaches him.
+          const BrelVec3 centre(0.0f, 0.0f, 6.0f);
+          if (flat(me, sander->Body()->Position()) > 8.0f && !carrying) {
+            ClickAt(centre);
+            carrying = true;
+          } else if (flat(me, sander->Body()->Position()) <= 8.0f || flat(me, centre) < 1.0f) {
+            PassTo(*sander->Body());
+            carrying = false;
+            wait = 30;
+          } else {
+            Frames(1);
+          }
+        } else if (flat(me, box) < 1.0f) {
+          ShootAt(aim);
+          carrying = false;
+          wait = 30;
+        } else if (!carrying) {
+          ClickAt(box);
+          carrying = true;
+        } else {
+          Frames(1);
+        }
+        continue;
+      }
+      carrying = false;
+      // The own pass on its way to Sander, or Sander's ball, is left alone;
+      // a pass that died short is fetched.
+      const bool rolling = ball->Velocity().Length() > 0.01f;
+      const bool mates = id == 10 && ((ball->LastToucherId() == self->Id() && rolling) || ball->HolderId() >= 0);
+      if (!mates && flat(me, at) > 0.3f) {
+        ClickAt(at);
+        wait = 10;
+        continue;
+      }
+      Frames(1);
     }
   }
   // "Collect Boxes" as a person plays it: a click on each crate of the ring
@@ -1162,13 +1252,15 @@ TEST_F(ShippedMissions, EachIsWonByItsOwnScripts) {
     int32_t counted = -1;  // what the head-up counter reads of its n at the win (n/n)
     bool byPerson = false;  // the person's clicks play it, not a script of the own player
   };
-  for (const SCase& c : {SCase{0, 0, false, 10, true}, SCase{1, 3, false}, SCase{5, 5, false}, SCase{10, 3, false},
-                         SCase{15, 3, false}, SCase{20, 0, false, 3}, SCase{25, 3, false}, SCase{30, 0, true}}) {
+  for (const SCase& c : {SCase{0, 0, false, 10, true}, SCase{1, 3, false, -1, true}, SCase{5, 5, false},
+                         SCase{10, 3, false, -1, true}, SCase{15, 3, false}, SCase{20, 0, false, 3},
+                         SCase{25, 3, false, -1, true}, SCase{30, 0, true}}) {
     SCOPED_TRACE(c.id);
     ASSERT_TRUE(mode->StartMission(c.id));
     RunToProcess(true);
     const int32_t limit = mode->GetMissionRecord().Time / 100 * mode->Fps();
-    if (c.byPerson) CollectTheCrates(limit);
+    if (c.byPerson && c.id == 0) CollectTheCrates(limit);
+    if (c.byPerson && c.id != 0) PlayWithTheBall(c.id, limit);
     int frames = 0;
     for (; frames < limit + 10 && mode->ProcessState() == kProcessRunning; ++frames) Frames(1);
     if (c.wholeClock) {
@@ -1201,6 +1293,21 @@ TEST_F(ShippedMissions, EachIsWonByItsOwnScripts) {
     mode->StopMission();
     Frames(1);
   }
+}
+
+// Ball Steal's dribbler takes the ball at her spot (a metre before her,
+// closer than a run at it starts) and carries it toward the wing.
+TEST_F(ShippedMissions, LaraDribblesTheBallSheTakesAtHerSpot) {
+  ASSERT_TRUE(mode->StartMission(25));
+  RunToProcess(true);
+  const CMissionFigure* lara = mode->Figures()->Find("lara");
+  ASSERT_NE(lara, nullptr);
+  ASSERT_NE(lara->Body(), nullptr);
+  const BrelVec3 start = lara->Body()->Position();
+  Frames(120);
+  EXPECT_EQ(mode->Ball()->HolderId(), lara->Body()->Id());
+  EXPECT_LT(lara->Body()->Position().x, start.x - 2.0f);  // on her way to the left wing
+  mode->StopMission();
 }
 
 // A mission's props hang in the map's group of its grid cell (the
@@ -1284,6 +1391,8 @@ TEST_F(ShippedMissions, EachPlaysAfterAnotherAsInAFreshMode) {
     EXPECT_EQ(flow.kickOffTeam, -1);
     for (int i = 0; i < 600 && mode->ProcessState() != kProcessRunning; ++i) Frames(1);
     const int32_t limit = mode->GetMissionRecord().Time / 100 * mode->Fps();
+    // Sander's missions have nobody but the person to play the own player.
+    if (id == 1 || id == 10) PlayWithTheBall(id, limit);
     for (int f = 0; f < limit + 10 && mode->ProcessState() == kProcessRunning; ++f) Frames(1);
     o.state = mode->ProcessState();
     o.goals[0] = mode->Run().goals[0];
