@@ -77,10 +77,13 @@ class Findings {
 };
 
 // A mission's drill as its files give it, comments and layout aside: the
-// task (its processes and their completeness rules) and the self player's
-// scripts of its processes (each file's name with its text, in name order).
+// task (its processes and their completeness rules) and its scripts (every
+// file of its script folder, its own name in a file's name as "<mission>",
+// each file's name with its text, in name order). The self player's guide
+// scripts alone are alike in several missions (he waits at the start,
+// looking at the coach); the coach's words and the drills' actors differ.
 struct SMissionDrill {
-  std::string task, script;
+  std::string task, scripts;
 };
 
 std::string WithoutCommentsAndLayout(const std::string& xml) {
@@ -92,16 +95,19 @@ SMissionDrill DrillOf(const fs::path& missions, const std::string& name) {
   SMissionDrill d;
   for (const char* file : {"_ProcessInfo.xml", "_CompletenessInfo.xml"})
     d.task += WithoutCommentsAndLayout(ReadAll(missions / "xml" / name / (name + file))) + "\n";
-  std::set<std::string> own;
+  std::map<std::string, fs::path> files;  // by the name with the mission's as "<mission>"
   std::error_code ec;
-  for (const auto& e : fs::directory_iterator(missions / "script" / name, ec))
-    if (e.path().filename().string().rfind("realplayer_", 0) == 0) own.insert(e.path().filename().string());
-  for (const std::string& f : own) d.script += f + ":" + WithoutCommentsAndLayout(ReadAll(missions / "script" / name / f)) + "\n";
+  for (const auto& e : fs::directory_iterator(missions / "script" / name, ec)) {
+    std::string file = e.path().filename().string();
+    for (size_t at; (at = file.find(name)) != std::string::npos;) file.replace(at, name.size(), "<mission>");
+    files.emplace(file, e.path());
+  }
+  for (const auto& [file, path] : files) d.scripts += file + ":" + WithoutCommentsAndLayout(ReadAll(path)) + "\n";
   return d;
 }
 
-// Each mission that repeats the task or the self player's scripts of one
-// listed before it (missions by id: their names, the folders of their files).
+// Each mission that repeats the task or the scripts of one listed before
+// it (missions by id: their names, the folders of their files).
 std::vector<std::string> RepeatedDrills(const fs::path& missions, const std::map<int32_t, std::string>& names) {
   std::vector<std::string> found;
   std::vector<std::pair<std::string, SMissionDrill>> earlier;
@@ -110,9 +116,28 @@ std::vector<std::string> RepeatedDrills(const fs::path& missions, const std::map
     const SMissionDrill d = DrillOf(missions, name);
     for (const auto& [other, o] : earlier) {
       if (d.task == o.task) found.push_back(who + " repeats the task of " + other);
-      if (!d.script.empty() && d.script == o.script) found.push_back(who + " repeats the self player's scripts of " + other);
+      if (!d.scripts.empty() && d.scripts == o.scripts) found.push_back(who + " repeats the scripts of " + other);
     }
     earlier.emplace_back(who, d);
+  }
+  return found;
+}
+
+// Each self player's process script a mission ships ("realplayer_<n>.xml"
+// of its script folder, which the mission mode loads into the person's own
+// player when process n starts): such a mission plays itself, the person's
+// input fighting its commands. His guide scripts (the coach's
+// demonstration) are no play of the process.
+std::vector<std::string> SelfPlayingScripts(const fs::path& missions, const std::map<int32_t, std::string>& names) {
+  static const std::regex kProcessScript("realplayer_[0-9]+\\.xml");
+  std::vector<std::string> found;
+  for (const auto& [id, name] : names) {
+    std::set<std::string> files;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(missions / "script" / name, ec))
+      if (std::regex_match(e.path().filename().string(), kProcessScript)) files.insert(e.path().filename().string());
+    for (const std::string& f : files)
+      found.push_back("mission " + std::to_string(id) + " \"" + name + "\" ships " + f + ", which plays its process for the person");
   }
   return found;
 }
@@ -460,16 +485,15 @@ TEST_F(ShippedDataTest, NamedRecordsAndFilesExist) {
           f.Add(who + ": process " + std::to_string(pid) + " lends " + Item(id) + " as a match item");
       }
     }
-    // The person plays a process: a script of the self player for it is
-    // optional, and loads where one ships.
+    // The coach's scripts of every process and the self player's guide
+    // load (the person plays the process itself: no script of his for it
+    // ships, SelfPlayingScripts).
     for (const auto& [pid, process] : processes.Processes())
-      for (const char* actor : {"realplayer", "coach"})
-        for (const char* part : {"_", "_guide_"}) {
-          const std::string file = root + "script/" + name + "/" + actor + part + std::to_string(pid) + ".xml";
-          if (std::string(actor) == "realplayer" && std::string(part) == "_" && !fs::exists(file)) continue;
-          CActorScript actorScript;
-          if (!actorScript.Load(file)) f.Add(who + ": " + file + " does not load");
-        }
+      for (const char* part : {"coach_", "coach_guide_", "realplayer_guide_"}) {
+        const std::string file = root + "script/" + name + "/" + part + std::to_string(pid) + ".xml";
+        CActorScript actorScript;
+        if (!actorScript.Load(file)) f.Add(who + ": " + file + " does not load");
+      }
     for (const std::string& l : log.Lines()) f.Add(who + ": logged: " + l);
   }
   for (int32_t q = 0; q < 1000; ++q)
@@ -892,8 +916,47 @@ TEST_F(ShippedDataTest, TheMissionListHasAPictureForEveryRow) {
   f.Report();
 }
 
+// No shipped mission plays itself: the person plays every process.
+TEST_F(ShippedDataTest, NoMissionPlaysItself) {
+  std::map<int32_t, std::string> names;
+  for (const auto& [id, m] : s_missions->Missions()) names.emplace(id, std::string(m.Name));
+  Findings f;
+  for (const std::string& line : SelfPlayingScripts(Res() / "map" / "mission", names)) f.Add(line);
+  f.Report();
+}
+
+// The rule on mission folders laid out in a scratch copy: a process script
+// of the self player is found for any process, and nothing else is (his
+// guide, the other actors' process scripts, a mission without a folder).
+TEST_F(ShippedDataTest, ASelfPlayingMissionIsFoundByTheRule) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> files;  // of the folder of "Drill"
+    std::vector<std::string> found;
+  };
+  const std::vector<Case> cases = {
+      {"the first process's script", {"Drill.xml", "realplayer_guide_0.xml", "realplayer_0.xml"},
+       {"mission 7 \"Drill\" ships realplayer_0.xml, which plays its process for the person"}},
+      {"two processes' scripts", {"realplayer_1.xml", "realplayer_12.xml", "realplayer_guide_1.xml"},
+       {"mission 7 \"Drill\" ships realplayer_1.xml, which plays its process for the person",
+        "mission 7 \"Drill\" ships realplayer_12.xml, which plays its process for the person"}},
+      {"the guide and the other actors' scripts",
+       {"Drill.xml", "realplayer_guide_0.xml", "coach_0.xml", "coach_guide_0.xml", "lara_0.xml", "realplayer_x.xml"},
+       {}},
+      {"no folder", {}, {}},
+  };
+  for (const Case& c : cases) {
+    ScratchDir dir;
+    const fs::path root = fs::path(dir.Path()) / "mission";
+    if (!c.files.empty()) fs::create_directories(root / "script" / "Drill");
+    for (const std::string& file : c.files)
+      std::ofstream(root / "script" / "Drill" / file, std::ios::binary) << "<scripts/>\n";
+    EXPECT_EQ(SelfPlayingScripts(root, {{7, "Drill"}}), c.found) << c.what;
+  }
+}
+
 // No shipped mission is a renamed copy of another: each its own task and
-// its own scripts for the self player.
+// its own scripts.
 TEST_F(ShippedDataTest, EveryMissionHasItsOwnTaskAndScript) {
   std::map<int32_t, std::string> names;
   for (const auto& [id, m] : s_missions->Missions()) names.emplace(id, std::string(m.Name));
@@ -919,14 +982,14 @@ TEST_F(ShippedDataTest, ARepeatedMissionIsFoundByTheDrillRule) {
   const std::vector<Case> cases = {
       {"the renamed copy", "", "", "",
        {"mission 20 \"Copy\" repeats the task of mission 5 \"Auto Shoot\"",
-        "mission 20 \"Copy\" repeats the self player's scripts of mission 5 \"Auto Shoot\""}},
+        "mission 20 \"Copy\" repeats the scripts of mission 5 \"Auto Shoot\""}},
       {"its lines laid out anew", "xml/Copy/Copy_ProcessInfo.xml", "\n           ", " ",
        {"mission 20 \"Copy\" repeats the task of mission 5 \"Auto Shoot\"",
-        "mission 20 \"Copy\" repeats the self player's scripts of mission 5 \"Auto Shoot\""}},
-      {"a shot of its own", "script/Copy/realplayer_0.xml", "0 0 18.2", "0.5 0 18.2",
+        "mission 20 \"Copy\" repeats the scripts of mission 5 \"Auto Shoot\""}},
+      {"a guide stand of its own", "script/Copy/realplayer_guide_0.xml", "0 0 2 0", "0.5 0 2 0",
        {"mission 20 \"Copy\" repeats the task of mission 5 \"Auto Shoot\""}},
       {"a rule of its own", "xml/Copy/Copy_CompletenessInfo.xml", "CollisionScore=\"5\"", "CollisionScore=\"6\"",
-       {"mission 20 \"Copy\" repeats the self player's scripts of mission 5 \"Auto Shoot\""}},
+       {"mission 20 \"Copy\" repeats the scripts of mission 5 \"Auto Shoot\""}},
   };
   for (const Case& c : cases) {
     ScratchDir dir;
