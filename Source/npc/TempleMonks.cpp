@@ -370,6 +370,7 @@ class CMonk_Throw : public CMapNpcCountingAction {
     if (Shooter) {
       ball->SetSuperDrift(70.0f, 0.0f, 2, nullptr);
       ball->KickTowards(f);
+      m.LogEvent("the monk shooter throws the ball");
     } else {
       ball->KickTowards(f);
       const float power = static_cast<float>(m.Context().Rand() % 40 + 40);
@@ -437,9 +438,9 @@ class CTraningMonk_Stand : public CTimedAction {
     const float above = b.y - m.Position().y;
     if (above < 0.0f || above > 1.2f || !(NpcFlatDistance(b, m.Position()) < 0.7f)) return;
     ball->AddContactPlayer(m);
-    m.DropItem();
-    m.SetArmed(false);
     m.LogEvent("the training monk beats the ball");
+    if (m.DropItem()) m.LogEvent("the training monk throws an item box");
+    m.SetArmed(false);
     ActionQuitNext("TraningMonkBeat");
   }
 };

@@ -36,7 +36,8 @@ TEST(NpcGoldenTest, NpcMapsGiveTheGoldenTraces) {
 // the shipped data, whose seeds bring the ball to an NPC that seldom gets
 // it: the beach dancer by the touch line walks off to a crowd seat, the
 // river's cyclist and couple are hit, the temple's monk shooter catches
-// it and its training monk, on his spot by the east wall, beats it.
+// it and throws it on, and its training monk, on his spot by the east
+// wall, beats it.
 // Another seed of the beach map never brings the ball to a dancer.
 TEST(NpcGoldenTest, SeedsWhoseBallReachesTheNpcsByThePitch) {
   std::filesystem::current_path(YB_SOURCE_DIR);
@@ -50,6 +51,7 @@ TEST(NpcGoldenTest, SeedsWhoseBallReachesTheNpcsByThePitch) {
                 {6, 19, "map NPC BicycleRider: the cyclist falls, hit by the ball", true},
                 {6, 9, "map NPC Couple: the couple cry, hit by the ball", true},
                 {3, 21, "map NPC MonkShooter: the monk shooter catches the ball", true},
+                {3, 21, "map NPC MonkShooter: the monk shooter throws the ball", true},
                 {3, 38, "map NPC TraningMonk: the training monk beats the ball", true}};
   for (const auto& c : kCases) {
     SMatchSimOptions o;

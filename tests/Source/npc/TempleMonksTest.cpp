@@ -7,7 +7,9 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 
+#include "Engine/app/BrelOutput.h"
 #include "Engine/scene/BrelMath.h"
 #include "actor/Ball.h"
 #include "actor/ItemSystem.h"
@@ -223,9 +225,25 @@ TEST_F(Temple, StandingDefenderCatchesOrBouncesByOneDraw) {
   EXPECT_EQ(StateOf(*group->GetAt(0)), "DefenceMonkStand");
 }
 
+// Counts the console lines holding `text` while it lives.
+class CLineCount {
+ public:
+  explicit CLineCount(std::string text) : m_text(std::move(text)) {
+    BREL_SetPrintCapture([this](int, const std::string& l) {
+      if (l.find(m_text) != std::string::npos) ++count;
+    });
+  }
+  ~CLineCount() { BREL_SetPrintCapture(nullptr); }
+  int count = 0;
+
+ private:
+  std::string m_text;
+};
+
 TEST_F(Temple, MonkShooterCatchesTurnsAndThrows) {
   Load({"MonkShooter"});
   auto& monk = Get<CMonkShooter>("MonkShooter");
+  CLineCount throws("map NPC MonkShooter: the monk shooter throws the ball");
   BallAt(monk.Position() + BrelVec3(0.3f, 0.2f, 0.0f), 0.05f);
   Steps(2);
   EXPECT_EQ(StateOf(monk), "MonkShooterHoldBall");
@@ -240,6 +258,7 @@ TEST_F(Temple, MonkShooterCatchesTurnsAndThrows) {
     }
   }
   EXPECT_TRUE(seen.count("MonkShooterRotate"));
+  EXPECT_EQ(throws.count, 1);
   EXPECT_EQ(StateOf(monk), "MonkShooterStand");
   EXPECT_FALSE(monk.HoldsBall());
   monk.UpdateWorldMatrix();
@@ -263,8 +282,12 @@ TEST_F(Temple, TrainingMonkSpotsJumpsAndHits) {
   BallAt(monk.Position() + BrelVec3(0.5f, 1.3f, 0.0f), 0.05f);
   Steps(2);
   EXPECT_EQ(StateOf(monk), "TraningMonkStand");
-  BallAt(monk.Position() + BrelVec3(0.5f, 0.5f, 0.0f), 0.05f);
-  Steps(1);
+  {
+    CLineCount box("map NPC TraningMonk: the training monk throws an item box");
+    BallAt(monk.Position() + BrelVec3(0.5f, 0.5f, 0.0f), 0.05f);
+    Steps(1);
+    EXPECT_EQ(box.count, 1);
+  }
   EXPECT_EQ(StateOf(monk), "TraningMonkBeat");
   EXPECT_EQ(boxes.Size(), 1);
   EXPECT_FALSE(monk.Armed());
@@ -282,6 +305,13 @@ TEST_F(Temple, TrainingMonkSpotsJumpsAndHits) {
   monk.UpdateWorldMatrix();
   EXPECT_NEAR(NpcFlatDistance(monk.Position(), monk.CurrentSpot().position), 0.0f, 1e-4f);
   EXPECT_NEAR(NpcWrapAngle(monk.Yaw() - monk.CurrentSpot().yaw), 0.0f, 0.011f);
+  // Disarmed, a further hit only knocks him out of his stance.
+  CLineCount box("map NPC TraningMonk: the training monk throws an item box");
+  BallAt(monk.Position() + BrelVec3(0.5f, 0.5f, 0.0f), 0.05f);
+  Steps(1);
+  EXPECT_EQ(StateOf(monk), "TraningMonkBeat");
+  EXPECT_EQ(box.count, 0);
+  EXPECT_EQ(boxes.Size(), 1);
 }
 
 TEST_F(Temple, SleepingMonkKeepsItsSeatsAndFightsOnItsGround) {
