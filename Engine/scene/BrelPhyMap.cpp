@@ -203,6 +203,14 @@ std::span<const int> BrelPhyMap::Candidates(float minX, float minZ, float maxX, 
     const int kind = x1 == x0 ? kBlockDown : z1 == z0 ? kBlockAcross : kBlockSquare;
     return blocks_[static_cast<size_t>(kind)][static_cast<size_t>(z0) * static_cast<size_t>(cellsX_) + static_cast<size_t>(x0)];
   }
+  return MergedCandidates(x0, z0, x1, z1, out);
+}
+
+std::span<const int> BrelPhyMap::MergedCandidates(int x0, int z0, int x1, int z1, std::vector<int>& out) {
+  const auto cell = [&](int x, int z) -> const std::vector<int>& {
+    return grid_[static_cast<size_t>(z) * static_cast<size_t>(cellsX_) + static_cast<size_t>(x)];
+  };
+  const int cells = (x1 - x0 + 1) * (z1 - z0 + 1);
   constexpr int kMerged = 9;
   if (cells <= kMerged) {
     const int* at[kMerged];

@@ -55,6 +55,9 @@ class BrelPhyMap {
   // list or a block's made by Prepare as it stands (no copy), the lists of
   // a few more merged into `scratch`.
   std::span<const int> Candidates(float minX, float minZ, float maxX, float maxZ, std::vector<int>& scratch);
+  // The cells x0..x1 by z0..z1 beyond a block of four, merged. Kept out of
+  // line: the common answers above need none of its stack.
+  [[gnu::noinline]] std::span<const int> MergedCandidates(int x0, int z0, int x1, int z1, std::vector<int>& scratch);
   // A shape as one query sees it: its placement and its box on the grid.
   struct Query;
   // One triangle's contact before it goes into the caller's buffer.
