@@ -96,7 +96,7 @@ BrelVec3 BrelAnimationController::GetOriginPosition() const {
   return animation_ ? animation_->OriginAt(time_) : BrelVec3::ZERO;
 }
 
-bool BrelAnimationController::Advance(float dt, BrelVec3& motion) {
+bool BrelAnimationController::Advance(float dt, BrelVec3& motion, bool wantMotion) {
   motion = BrelVec3::ZERO;
   const float frames = dt * FRAMES_PER_SECOND;
   // Fade first: its clock is the unscaled frame count.
@@ -127,34 +127,36 @@ bool BrelAnimationController::Advance(float dt, BrelVec3& motion) {
     if (!loop_) stopped_ = true;
     return t1 != t0;
   }
+  // The clock moves the same way whether or not the motion is read; the
+  // track is only sampled for a caller that uses it.
   if (loop_) {
     if (t1 >= len) {
-      BrelVec3 m = a->OriginAt(len) - a->OriginAt(t0);
+      BrelVec3 m;
+      if (wantMotion) m = a->OriginAt(len) - a->OriginAt(t0);
       t1 -= len;
       // A step of more than one length wraps again, each whole turn adding
       // the track's full displacement.
-      const BrelVec3 full = a->OriginAt(len) - a->OriginAt(0.0f);
       if (t1 >= len) {
         const float turns = static_cast<float>(static_cast<int64_t>(t1 / len < 1e9f ? t1 / len : 1e9f));
-        m += full * turns;
+        if (wantMotion) m += (a->OriginAt(len) - a->OriginAt(0.0f)) * turns;
         t1 -= turns * len;
         while (t1 >= len) t1 -= len;
         if (t1 < 0.0f) t1 = 0.0f;
       }
-      motion = m + (a->OriginAt(t1) - a->OriginAt(0.0f));
+      if (wantMotion) motion = m + (a->OriginAt(t1) - a->OriginAt(0.0f));
     } else if (t1 < 0.0f) {
-      BrelVec3 m = a->OriginAt(0.0f) - a->OriginAt(t0);
+      BrelVec3 m;
+      if (wantMotion) m = a->OriginAt(0.0f) - a->OriginAt(t0);
       t1 += len;
-      const BrelVec3 full = a->OriginAt(0.0f) - a->OriginAt(len);
       if (t1 < 0.0f) {
         const float turns = static_cast<float>(static_cast<int64_t>(-t1 / len < 1e9f ? -t1 / len : 1e9f)) + 1.0f;
-        m += full * turns;
+        if (wantMotion) m += (a->OriginAt(0.0f) - a->OriginAt(len)) * turns;
         t1 += turns * len;
         while (t1 < 0.0f) t1 += len;
         if (t1 >= len) t1 = 0.0f;
       }
-      motion = m + (a->OriginAt(t1) - a->OriginAt(len));
-    } else {
+      if (wantMotion) motion = m + (a->OriginAt(t1) - a->OriginAt(len));
+    } else if (wantMotion) {
       motion = a->OriginAt(t1) - a->OriginAt(t0);
     }
   } else {
@@ -165,7 +167,7 @@ bool BrelAnimationController::Advance(float dt, BrelVec3& motion) {
       t1 = 0.0f;
       stopped_ = true;
     }
-    motion = a->OriginAt(t1) - a->OriginAt(t0);
+    if (wantMotion) motion = a->OriginAt(t1) - a->OriginAt(t0);
   }
   time_ = t1;
   return true;

@@ -50,8 +50,10 @@ class BrelAnimationController {
   const std::shared_ptr<const BrelAnimation>& GetAnimation() const { return animation_; }
 
   // One update step (called by the node). Returns the root motion of the
-  // step (see FORMATS.md) in `motion`, and whether the time moved.
-  bool Advance(float dt, BrelVec3& motion);
+  // step (see FORMATS.md) in `motion`, and whether the time moved. Without
+  // `wantMotion` the motion stays zero and the track is not sampled; the
+  // clock, the fade and the return are the same.
+  bool Advance(float dt, BrelVec3& motion, bool wantMotion = true);
   // Origin position at the current time.
   BrelVec3 GetOriginPosition() const;
 

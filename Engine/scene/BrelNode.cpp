@@ -226,7 +226,9 @@ void BrelNode::updateAnimation(float dt) {
     const bool counted = c->IsPlaying() && c->GetWeight() > 0.0f;
     const float w = c->GetWeight();
     BrelVec3 m;
-    const bool moved = c->Advance(dt, m);
+    // A controller whose motion is not counted (faded out, or nothing
+    // playing with a weight) moves its clock without sampling its track.
+    const bool moved = c->Advance(dt, m, counted && wsum > 0.0f);
     if (counted && moved && wsum > 0.0f) {
       motion += m * (w / wsum);
       any = true;

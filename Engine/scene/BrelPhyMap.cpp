@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 #include <limits>
+#include <optional>
 
 #include "Engine/scene/BrelMath.h"
 #include "Engine/scene/BrelPhyMath.h"
@@ -124,6 +125,7 @@ void BrelPhyMap::Prepare() {
     // cell holds every triangle, so no cell index is computed from them.
     cell_ = std::numeric_limits<float>::max();
     cellsX_ = cellsZ_ = 1;
+    cellsXF_ = cellsZF_ = 1.0f;
     grid_.resize(1);
     for (size_t i = 0; i < tris_.size(); ++i) grid_[0].push_back(static_cast<int>(i));
     prepared_ = true;
@@ -134,6 +136,8 @@ void BrelPhyMap::Prepare() {
   if (cell_ < 2.0f) cell_ = 2.0f;
   cellsX_ = static_cast<int>(ex / cell_) + 1;
   cellsZ_ = static_cast<int>(ez / cell_) + 1;
+  cellsXF_ = static_cast<float>(cellsX_);
+  cellsZF_ = static_cast<float>(cellsZ_);
   grid_.resize(static_cast<size_t>(cellsX_) * static_cast<size_t>(cellsZ_));
   for (size_t i = 0; i < tris_.size(); ++i) {
     const Triangle& t = tris_[i];
@@ -176,16 +180,17 @@ void BrelPhyMap::Prepare() {
 std::span<const int> BrelPhyMap::Candidates(float minX, float minZ, float maxX, float maxZ, std::vector<int>& out) {
   out.clear();
   if (tris_.empty()) return out;
-  if (!(minX - minX == 0.0f) || !(maxX - maxX == 0.0f) || !(minZ - minZ == 0.0f) || !(maxZ - maxZ == 0.0f)) return out;
+  // v - v is 0 for every finite v and NaN otherwise: one test for all four.
+  if (!((minX - minX) + (maxX - maxX) + (minZ - minZ) + (maxZ - maxZ) == 0.0f)) return out;
   if (maxX < bounds_.min.x || minX > bounds_.max.x || maxZ < bounds_.min.z || minZ > bounds_.max.z) return out;
-  auto cellOf = [&](float v, float base, int count) {
+  auto cellOf = [&](float v, float base, int count, float countF) {
     const float f = (v - base) / cell_;
     if (f < 0.0f) return 0;
-    if (f >= static_cast<float>(count)) return count - 1;
+    if (f >= countF) return count - 1;
     return static_cast<int>(f);
   };
-  const int x0 = cellOf(minX, bounds_.min.x, cellsX_), x1 = cellOf(maxX, bounds_.min.x, cellsX_);
-  const int z0 = cellOf(minZ, bounds_.min.z, cellsZ_), z1 = cellOf(maxZ, bounds_.min.z, cellsZ_);
+  const int x0 = cellOf(minX, bounds_.min.x, cellsX_, cellsXF_), x1 = cellOf(maxX, bounds_.min.x, cellsX_, cellsXF_);
+  const int z0 = cellOf(minZ, bounds_.min.z, cellsZ_, cellsZF_), z1 = cellOf(maxZ, bounds_.min.z, cellsZ_, cellsZF_);
   const auto cell = [&](int x, int z) -> const std::vector<int>& {
     return grid_[static_cast<size_t>(z) * static_cast<size_t>(cellsX_) + static_cast<size_t>(x)];
   };
@@ -198,6 +203,14 @@ std::span<const int> BrelPhyMap::Candidates(float minX, float minZ, float maxX, 
     const int kind = x1 == x0 ? kBlockDown : z1 == z0 ? kBlockAcross : kBlockSquare;
     return blocks_[static_cast<size_t>(kind)][static_cast<size_t>(z0) * static_cast<size_t>(cellsX_) + static_cast<size_t>(x0)];
   }
+  return MergedCandidates(x0, z0, x1, z1, out);
+}
+
+std::span<const int> BrelPhyMap::MergedCandidates(int x0, int z0, int x1, int z1, std::vector<int>& out) {
+  const auto cell = [&](int x, int z) -> const std::vector<int>& {
+    return grid_[static_cast<size_t>(z) * static_cast<size_t>(cellsX_) + static_cast<size_t>(x)];
+  };
+  const int cells = (x1 - x0 + 1) * (z1 - z0 + 1);
   constexpr int kMerged = 9;
   if (cells <= kMerged) {
     const int* at[kMerged];
@@ -243,12 +256,51 @@ std::span<const int> BrelPhyMap::Candidates(float minX, float minZ, float maxX, 
   return out;
 }
 
-bool BrelPhyMap::Contact(const BrelPhyBaseGeom& shape, const Triangle& t, BrelTriColData& c, bool& overFace) const {
-  overFace = false;
-  switch (shape.GetType()) {
+struct BrelPhyMap::Query {
+  BrelPhyBaseGeom::Type type;
+  BrelVec3 center;
+  float r;
+  BrelVec3 from, to;  // a segment's ends in the world
+  std::optional<brelphy::Obb> box;
+  float minX, minZ, maxX, maxZ;
+
+  explicit Query(const BrelPhyBaseGeom& shape) : type(shape.GetType()), center(shape.GetPosition()), r(0.0f) {
+    switch (type) {
+      case BrelPhyBaseGeom::Type::Sphere:
+      case BrelPhyBaseGeom::Type::HorizRound:
+        r = type == BrelPhyBaseGeom::Type::Sphere ? static_cast<const BrelPhySphere&>(shape).GetRadius()
+                                                  : static_cast<const BrelPhyHorizRound&>(shape).GetRadius();
+        minX = center.x - r; maxX = center.x + r; minZ = center.z - r; maxZ = center.z + r;
+        break;
+      case BrelPhyBaseGeom::Type::Segment: {
+        const auto& s = static_cast<const BrelPhySegment&>(shape);
+        from = s.GetWorldFrom();
+        to = s.GetWorldTo();
+        minX = std::min(from.x, to.x); maxX = std::max(from.x, to.x);
+        minZ = std::min(from.z, to.z); maxZ = std::max(from.z, to.z);
+        break;
+      }
+      case BrelPhyBaseGeom::Type::Box:
+      default: {
+        const brelphy::Obb& o = box.emplace(brelphy::MakeObb(shape.GetMatrix(), static_cast<const BrelPhyBox&>(shape).GetSize()));
+        float rx = 0.0f, rz = 0.0f;
+        for (int i = 0; i < 3; ++i) {
+          rx += o.e[i] * BrelMath::Abs(o.u[i].x);
+          rz += o.e[i] * BrelMath::Abs(o.u[i].z);
+        }
+        minX = o.c.x - rx; maxX = o.c.x + rx; minZ = o.c.z - rz; maxZ = o.c.z + rz;
+        break;
+      }
+    }
+  }
+};
+
+bool BrelPhyMap::Contact(const Query& shape, const Triangle& t, Hit& c) const {
+  bool& overFace = c.overFace;
+  switch (shape.type) {
     case BrelPhyBaseGeom::Type::Sphere: {
-      const float r = static_cast<const BrelPhySphere&>(shape).GetRadius();
-      const BrelVec3 center = shape.GetPosition();
+      const float r = shape.r;
+      const BrelVec3& center = shape.center;
       const BrelVec3 q = ClosestOnTriangle(center, t.v[0], t.v[1], t.v[2], &overFace);
       const BrelVec3 d = q - center;
       const float d2 = d.LengthSq();
@@ -270,8 +322,8 @@ bool BrelPhyMap::Contact(const BrelPhyBaseGeom& shape, const Triangle& t, BrelTr
       return true;
     }
     case BrelPhyBaseGeom::Type::Segment: {
-      const auto& s = static_cast<const BrelPhySegment&>(shape);
-      const BrelVec3 p = s.GetWorldFrom(), q = s.GetWorldTo();
+      const BrelVec3& p = shape.from;
+      const BrelVec3& q = shape.to;
       float tt = 0.0f;
       if (!brelphy::SegmentTriangle(p, q, t.v[0], t.v[1], t.v[2], tt)) return false;
       const BrelVec3 hit = p + (q - p) * tt;
@@ -285,8 +337,8 @@ bool BrelPhyMap::Contact(const BrelPhyBaseGeom& shape, const Triangle& t, BrelTr
       return true;
     }
     case BrelPhyBaseGeom::Type::HorizRound: {
-      const float r = static_cast<const BrelPhyHorizRound&>(shape).GetRadius();
-      const BrelVec3 center = shape.GetPosition();
+      const float r = shape.r;
+      const BrelVec3& center = shape.center;
       BrelVec3 p0, p1;
       if (!brelphy::TriangleAtHeight(t.v, center.y, p0, p1)) return false;
       const BrelVec3 q = brelphy::ClosestOnSegmentXZ(center, p0, p1);
@@ -307,8 +359,7 @@ bool BrelPhyMap::Contact(const BrelPhyBaseGeom& shape, const Triangle& t, BrelTr
       return true;
     }
     case BrelPhyBaseGeom::Type::Box: {
-      const auto& b = static_cast<const BrelPhyBox&>(shape);
-      const brelphy::Obb o = brelphy::MakeObb(shape.GetMatrix(), b.GetSize());
+      const brelphy::Obb& o = *shape.box;
       BrelVec3 axes[13];
       int n = 0;
       for (int i = 0; i < 3; ++i) axes[n++] = o.u[i];
@@ -335,43 +386,22 @@ int BrelPhyMap::Collide(const BrelPhyBaseGeom& shape, BrelTriColResBuf& out, int
   int limit = out.GetCapacity();
   if (maxContacts >= 0 && maxContacts < limit) limit = maxContacts;
   if (limit <= 0 || tris_.empty()) return 0;
-  float mnx, mnz, mxx, mxz;
-  const BrelVec3 p = shape.GetPosition();
-  switch (shape.GetType()) {
-    case BrelPhyBaseGeom::Type::Sphere: {
-      const float r = static_cast<const BrelPhySphere&>(shape).GetRadius();
-      mnx = p.x - r; mxx = p.x + r; mnz = p.z - r; mxz = p.z + r;
-      break;
-    }
-    case BrelPhyBaseGeom::Type::HorizRound: {
-      const float r = static_cast<const BrelPhyHorizRound&>(shape).GetRadius();
-      mnx = p.x - r; mxx = p.x + r; mnz = p.z - r; mxz = p.z + r;
-      break;
-    }
-    case BrelPhyBaseGeom::Type::Segment: {
-      const auto& s = static_cast<const BrelPhySegment&>(shape);
-      const BrelVec3 a = s.GetWorldFrom(), b = s.GetWorldTo();
-      mnx = std::min(a.x, b.x); mxx = std::max(a.x, b.x); mnz = std::min(a.z, b.z); mxz = std::max(a.z, b.z);
-      break;
-    }
-    default: {
-      const auto& b = static_cast<const BrelPhyBox&>(shape);
-      const brelphy::Obb o = brelphy::MakeObb(shape.GetMatrix(), b.GetSize());
-      float rx = 0.0f, rz = 0.0f;
-      for (int i = 0; i < 3; ++i) {
-        rx += o.e[i] * BrelMath::Abs(o.u[i].x);
-        rz += o.e[i] * BrelMath::Abs(o.u[i].z);
-      }
-      mnx = o.c.x - rx; mxx = o.c.x + rx; mnz = o.c.z - rz; mxz = o.c.z + rz;
-      break;
-    }
-  }
-  const std::span<const int> candidates = Candidates(mnx, mnz, mxx, mxz, scratch_);
-  const bool sphere = shape.GetType() == BrelPhyBaseGeom::Type::Sphere;
-  sphereHits_.clear();
-  const auto push = [&](const BrelTriColData& c) {
-    const Triangle& t = tris_[static_cast<size_t>(c.triangle)];
+  // The shape's placement is read once, not for every triangle; a contact
+  // becomes a full record (names and all) only when it goes into `out`.
+  const Query query(shape);
+  const std::span<const int> candidates = Candidates(query.minX, query.minZ, query.maxX, query.maxZ, scratch_);
+  const bool sphere = query.type == BrelPhyBaseGeom::Type::Sphere;
+  if (sphere) sphereHits_.clear();
+  BrelTriColData& c = record_;
+  const auto push = [&](const Hit& h) {
+    const Triangle& t = tris_[static_cast<size_t>(h.triangle)];
     const Object& o = objects_[static_cast<size_t>(t.object)];
+    c.point = h.point;
+    c.normal = h.normal;
+    c.depth = h.depth;
+    c.t = h.t;
+    c.triangle = h.triangle;
+    c.layers = t.layers;
     BrelBoxColDataDbg dbg;
     dbg.v[0] = t.v[0];
     dbg.v[1] = t.v[1];
@@ -382,22 +412,20 @@ int BrelPhyMap::Collide(const BrelPhyBaseGeom& shape, BrelTriColResBuf& out, int
   for (int i : candidates) {
     const Triangle& t = tris_[static_cast<size_t>(i)];
     if ((t.layers & mask_) == 0) continue;
-    BrelTriColData c;
-    bool overFace = false;
-    if (!Contact(shape, t, c, overFace)) continue;
-    c.triangle = i;
-    c.layers = t.layers;
+    Hit h;
+    if (!Contact(query, t, h)) continue;
+    h.triangle = i;
     if (sphere) {
       // Kept back until every triangle is in: a later face may cover it.
-      sphereHits_.push_back({std::move(c), overFace, false});
+      sphereHits_.push_back(h);
       continue;
     }
-    if (!push(c)) break;
+    if (!push(h)) break;
   }
   if (sphere) {
     DropContactsInFacePlanes();
-    for (const SphereHit& h : sphereHits_)
-      if (!h.dropped && !push(h.c)) break;
+    for (const Hit& h : sphereHits_)
+      if (!h.dropped && !push(h)) break;
   }
   return out.GetCount();
 }
@@ -406,12 +434,12 @@ void BrelPhyMap::DropContactsInFacePlanes() {
   // Far enough for the rounding of an edge point computed on another
   // triangle, near enough that a real step or kerb is never taken for one.
   static constexpr float kInPlane = 1e-4f;
-  for (SphereHit& x : sphereHits_) {
+  for (Hit& x : sphereHits_) {
     if (x.overFace) continue;
-    for (const SphereHit& f : sphereHits_) {
+    for (const Hit& f : sphereHits_) {
       if (!f.overFace) continue;
-      const BrelVec3& n = tris_[static_cast<size_t>(f.c.triangle)].normal;
-      if (BrelMath::Abs((x.c.point - f.c.point).Dot(n)) <= kInPlane) {
+      const BrelVec3& n = tris_[static_cast<size_t>(f.triangle)].normal;
+      if (BrelMath::Abs((x.point - f.point).Dot(n)) <= kInPlane) {
         x.dropped = true;
         break;
       }

@@ -55,9 +55,23 @@ class BrelPhyMap {
   // list or a block's made by Prepare as it stands (no copy), the lists of
   // a few more merged into `scratch`.
   std::span<const int> Candidates(float minX, float minZ, float maxX, float maxZ, std::vector<int>& scratch);
-  // `overFace`: a sphere's centre lies over the triangle's inside (the
-  // contact is its face's, not an edge's or corner's).
-  bool Contact(const BrelPhyBaseGeom& shape, const Triangle& t, BrelTriColData& c, bool& overFace) const;
+  // The cells x0..x1 by z0..z1 beyond a block of four, merged. Kept out of
+  // line: the common answers above need none of its stack.
+  [[gnu::noinline]] std::span<const int> MergedCandidates(int x0, int z0, int x1, int z1, std::vector<int>& scratch);
+  // A shape as one query sees it: its placement and its box on the grid.
+  struct Query;
+  // One triangle's contact before it goes into the caller's buffer.
+  struct Hit {
+    BrelVec3 point, normal;
+    float depth = 0.0f;
+    float t = 0.0f;
+    int triangle = -1;
+    // A sphere's centre lies over the triangle's inside (the contact is its
+    // face's, not an edge's or corner's).
+    bool overFace = false;
+    bool dropped = false;
+  };
+  bool Contact(const Query& shape, const Triangle& t, Hit& c) const;
   // A sphere's edge and corner contacts lying in the plane of one of its
   // face contacts go: the face's push covers them (a ball on a flat floor
   // beside the seam of two triangles is not pushed sideways).
@@ -70,6 +84,7 @@ class BrelPhyMap {
   bool prepared_ = false;
   float cell_ = 4.0f;
   int cellsX_ = 0, cellsZ_ = 0;
+  float cellsXF_ = 0.0f, cellsZF_ = 0.0f;  // the same as floats
   std::vector<std::vector<int>> grid_;
   // Per cell, the merged lists of it and the cell across (+x), the cell
   // below (+z), and the square of four it is the corner of.
@@ -78,10 +93,6 @@ class BrelPhyMap {
   std::vector<uint32_t> stamp_;
   uint32_t stampNow_ = 0;
   std::vector<int> scratch_;
-  struct SphereHit {
-    BrelTriColData c;
-    bool overFace = false;
-    bool dropped = false;
-  };
-  std::vector<SphereHit> sphereHits_;
+  std::vector<Hit> sphereHits_;
+  BrelTriColData record_;  // a contact on its way into a buffer (its names stay empty)
 };

@@ -39,8 +39,10 @@ bool BrelTriColResBuf::Push(const BrelTriColData& d, const BrelString& name, con
   to.t = d.t;
   to.triangle = d.triangle;
   to.layers = d.layers;
-  to.name = name;
-  to.material = material;
+  // A slot mostly gets the same object's names again (the ground under a
+  // body, frame after frame): they are only copied when they differ.
+  if (to.name != name) to.name = name;
+  if (to.material != material) to.material = material;
   dbg_[static_cast<size_t>(count_)] = dbg ? *dbg : BrelBoxColDataDbg{};
   ++count_;
   return true;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -193,6 +195,50 @@ TEST(BrelAnimationTest, RootMotionFollowsTheOriginTrackExactly) {
   w0.node->CreateAnimation("run")->Play(0);
   w0.Step(10);
   EXPECT_EQ(w0.node->GetPosition(), BrelVec3::ZERO);
+}
+
+TEST(BrelAnimationTest, AdvanceWithoutMotionMovesTheClockAlike) {
+  // A controller whose motion nobody counts skips sampling its track; its
+  // clock, fade, stop and return must be those of one that samples it.
+  struct Case {
+    const char* what;
+    const char* anim;
+    bool loop;
+    float start, speed;
+    bool fadeOut;
+  };
+  const Case cases[] = {
+      {"loop inside", "run", true, 1.0f, 1.0f, false},
+      {"loop wraps", "run", true, 19.0f, 1.0f, false},
+      {"loop wraps many times", "run", true, 3.0f, 170.0f, false},
+      {"loop backward wraps", "run", true, 0.2f, -1.0f, false},
+      {"loop backward many times", "run", true, 5.0f, -90.0f, false},
+      {"once to its end", "kick", false, 11.6f, 1.0f, false},
+      {"once backward to its start", "kick", false, 0.4f, -1.0f, false},
+      {"fading out", "run", true, 2.0f, 1.0f, true},
+  };
+  for (const Case& c : cases) {
+    World with, without;
+    BrelAnimationController* a = with.node->CreateAnimation(c.anim);
+    BrelAnimationController* b = without.node->CreateAnimation(c.anim);
+    for (BrelAnimationController* x : {a, b}) {
+      x->Play(c.start)->Loop(c.loop)->Speed(c.speed);
+      if (c.fadeOut) x->FadeOut(4.0f, false);
+    }
+    for (int step = 0; step < 12; ++step) {
+      BrelVec3 ma, mb(1.0f, 1.0f, 1.0f);
+      const bool movedA = a->Advance(kDt, ma, true);
+      const bool movedB = b->Advance(kDt, mb, false);
+      EXPECT_EQ(movedA, movedB) << c.what << " step " << step;
+      EXPECT_EQ(mb, BrelVec3::ZERO) << c.what << " step " << step;
+      const BrelAnimationController::State sa = a->GetState(), sb = b->GetState();
+      EXPECT_EQ(std::bit_cast<uint32_t>(sa.time), std::bit_cast<uint32_t>(sb.time)) << c.what << " step " << step;
+      EXPECT_EQ(std::bit_cast<uint32_t>(sa.weight), std::bit_cast<uint32_t>(sb.weight)) << c.what << " step " << step;
+      EXPECT_EQ(sa.fadeRate, sb.fadeRate) << c.what << " step " << step;
+      EXPECT_EQ(sa.stopped, sb.stopped) << c.what << " step " << step;
+      EXPECT_EQ(sa.playing, sb.playing) << c.what << " step " << step;
+    }
+  }
 }
 
 TEST(BrelAnimationTest, FadesCrossAndRemoveTheOldController) {
