@@ -168,7 +168,11 @@ bool CModelMarker::Update(float dt, bool force, bool recurse) {
     RotateY(m_fHeading - m_pOwner->GetHeading());
     TranslateZ(0.5f);
   }
-  const bool result = BrelModelNode::Update(dt, force, recurse);
+  // Nothing charged (most frames): the marker stays hidden, so its model's
+  // animation and bones are left for the frame that shows it (SetCharge
+  // restarts the animation and bends the bones then).
+  const bool idle = m_pOwner != nullptr && (m_pOwner->IsMarkerOff() || m_pOwner->GetStoredPower() < 1.0f);
+  const bool result = idle && !force ? IsUpdate() : BrelModelNode::Update(dt, force, recurse);
   if (m_pOwner) {
     ApplyOwnerCharge(m_pOwner, [this](float charge) { SetCharge(charge); });
   }

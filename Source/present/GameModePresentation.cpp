@@ -163,6 +163,7 @@ void CModePresentation::Build(CGameModeBase& mode) {
 
   m_scene = std::make_unique<BrelScene>();
   m_worldNode = std::make_unique<BrelNode>(BrelString("MatchWorld"));
+  m_castersValid = false;
   // The match's map as the cameras read it (goal boxes, scene cameras):
   // no draw, and the game settings stay as they are.
   if (mode.ModeKind() != 3) {
@@ -306,6 +307,7 @@ void CModePresentation::Release() {
   if (m_scene) m_scene->SetCamera(nullptr);
   m_cameras.reset();
   m_worldNode.reset();  // deletes the markers and the foot effect
+  m_castersValid = false;
   m_pMouseMarker = nullptr;
   m_cameraHost.animationNode = nullptr;
   m_cameraAnimation.reset();
@@ -437,10 +439,14 @@ void CModePresentation::ApplyRenderSwitches() {
   m_scene->SetShadowTechnique(shadows ? 1 : 0);
   m_worldNode->SetRenderState(BrelRenderable::RENDER_STATE_TOON, toon ? 1u : 0u);
   if (m_npcs) m_npcs->Root().SetRenderState(BrelRenderable::RENDER_STATE_TOON, toon ? 1u : 0u);
-  // The characters and the ball cast them.
+  // The characters and the ball cast them: the world node's children are
+  // walked again only when one came or went since the last walk.
+  if (m_castersValid && m_castersStamp == m_worldNode->GetStructureStamp()) return;
   for (int i = 0; i < m_worldNode->GetChildCount(); ++i)
     if (auto* c = CachedCast<CCharacter>(m_worldNode->GetChild(i)))
       c->SetRenderState(BrelRenderable::RENDER_STATE_CAST_SHADOW, 1u);
+  m_castersStamp = m_worldNode->GetStructureStamp();
+  m_castersValid = true;
 }
 
 void CModePresentation::HookCurrentCamera() {

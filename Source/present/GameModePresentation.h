@@ -167,6 +167,10 @@ class CModePresentation : public IMarkerOwner, public IModePresentation {
   int32_t m_scrollReturnKind = -1;  // the view the scroll camera took over from
   int32_t m_scrollEndSteps = -1;    // steps until that view returns (-1: not counting)
   int m_courseLines = 0;
+  // The world node's structure when its characters were last set to cast
+  // shadows.
+  uint32_t m_castersStamp = 0;
+  bool m_castersValid = false;
   // The own player's body action last seen (by address and name).
   const CAction* m_seenAction = nullptr;
   const char* m_seenActionName = nullptr;
