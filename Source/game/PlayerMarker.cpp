@@ -52,8 +52,9 @@ void FadeOwner(IMarkerOwner* owner, float& heading) {
 
 void PlaceNodeAt(BrelNode* node, const BrelVec3& position) {
   if (!node) return;
+  // A pure translation, set as one: no product of matrices (every step).
   node->Identity();
-  node->Translate(position);
+  node->SetPosition(position);
 }
 
 // ---- CEffectMarker ----
@@ -163,16 +164,16 @@ void CModelMarker::SetCharge(float x) {
 }
 
 bool CModelMarker::Update(float dt, bool force, bool recurse) {
-  if (m_pOwner) {
+  // Nothing charged (most frames): the marker stays hidden, so its place,
+  // its model's animation and its bones are left for the frame that shows
+  // it (SetCharge restarts the animation and bends the bones then).
+  const bool idle = m_pOwner != nullptr && (m_pOwner->IsMarkerOff() || m_pOwner->GetStoredPower() < 1.0f) && !force;
+  if (m_pOwner && !idle) {
     Identity();
     RotateY(m_fHeading - m_pOwner->GetHeading());
     TranslateZ(0.5f);
   }
-  // Nothing charged (most frames): the marker stays hidden, so its model's
-  // animation and bones are left for the frame that shows it (SetCharge
-  // restarts the animation and bends the bones then).
-  const bool idle = m_pOwner != nullptr && (m_pOwner->IsMarkerOff() || m_pOwner->GetStoredPower() < 1.0f);
-  const bool result = idle && !force ? IsUpdate() : BrelModelNode::Update(dt, force, recurse);
+  const bool result = idle ? IsUpdate() : BrelModelNode::Update(dt, force, recurse);
   if (m_pOwner) {
     ApplyOwnerCharge(m_pOwner, [this](float charge) { SetCharge(charge); });
   }

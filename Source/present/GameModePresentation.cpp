@@ -319,7 +319,18 @@ void CModePresentation::Release() {
 }
 
 const IMatchActor* CModePresentation::OwnPlayer() const {
-  return m_mode ? m_mode->World().FindPlayer(m_mode->Setup().ownId) : nullptr;
+  if (!m_mode) return nullptr;
+  // Asked a dozen times a step (the markers, the cameras): looked up again
+  // only when an actor came or went, or the world or the own id changed.
+  const CMatchWorld& world = m_mode->World();
+  const int32_t id = m_mode->Setup().ownId;
+  if (m_own.world != &world || m_own.version != world.ActorsVersion() || m_own.id != id) {
+    m_own.world = &world;
+    m_own.version = world.ActorsVersion();
+    m_own.id = id;
+    m_own.actor = world.FindPlayer(id);
+  }
+  return m_own.actor;
 }
 
 void CModePresentation::AttachCharacters() {
