@@ -263,6 +263,8 @@ void CModePresentation::Build(CGameModeBase& mode) {
     }
   }
   ApplyRenderSwitches();
+  m_cameraAnimation->EnableUpdate(true);
+  m_restedSteps = 0;
   PlayIntro();
 
   const SMatchFlowState& f = world.Flow();
@@ -359,6 +361,13 @@ const BrelNode* CModePresentation::TargetMarker() const { return m_pMouseMarker;
 void CModePresentation::AfterStep() {
   if (!m_mode) return;
   AttachCharacters();
+  // The intro's fly-over node rests once its animation stopped and one
+  // update posed it so: its pose no longer changes, and the animation
+  // camera reads it as that update left it. A new intro wakes it.
+  if (m_cameraAnimation) {
+    m_restedSteps = m_cameraAnimation->AreAllAnimationsStopped() ? m_restedSteps + 1 : 0;
+    m_cameraAnimation->EnableUpdate(m_restedSteps < 2);
+  }
   if (m_scrollEndSteps >= 0 && --m_scrollEndSteps < 0 && m_cameras->CurrentKind() == kCamScroll) {
     m_cameras->Select(m_scrollReturnKind >= 0 ? m_scrollReturnKind : kCamTeamSide, true, true);
     HookCurrentCamera();
@@ -565,6 +574,8 @@ void CModePresentation::PlayIntro() {
     return;
   }
   c->Loop(false)->Speed(0.75f)->Play(0.0f);
+  m_cameraAnimation->EnableUpdate(true);
+  m_restedSteps = 0;
   m_cameras->Select(kCamAnimation, false, false);
   HookCurrentCamera();
   BREL_Print("match intro: the animation camera flies over the map (%.0f animation frames)\n", c->GetTimeMax());

@@ -167,6 +167,8 @@ class CModePresentation : public IMarkerOwner, public IModePresentation {
   int32_t m_scrollReturnKind = -1;  // the view the scroll camera took over from
   int32_t m_scrollEndSteps = -1;    // steps until that view returns (-1: not counting)
   int m_courseLines = 0;
+  // Steps since the intro's fly-over node had no animation playing.
+  int32_t m_restedSteps = 0;
   // The own player as last looked up, and for what.
   struct SOwnPlayer {
     const CMatchWorld* world = nullptr;
