@@ -106,14 +106,19 @@ void CArrowMarker::UpdatePlayerFade() {
 }
 
 bool CArrowMarker::Update(float dt, bool force, bool recurse) {
+  // Nothing charged (most frames): the image has no height, so its place
+  // is left for the frame that charges it.
+  const bool idle = m_pOwner != nullptr && (m_pOwner->IsMarkerOff() || m_pOwner->GetStoredPower() < 1.0f) && !force;
   if (m_pOwner) {
-    Identity();
-    RotateY(m_fHeading - m_pOwner->GetHeading() + BrelMath::PI);
-    TranslateZ(-0.5f);
+    if (!idle) {
+      Identity();
+      RotateY(m_fHeading - m_pOwner->GetHeading() + BrelMath::PI);
+      TranslateZ(-0.5f);
+    }
     ApplyOwnerCharge(m_pOwner, [this](float charge) { SetCharge(charge); });
   }
   if (InPlayback()) EnableRender(false);
-  return BrelNode::Update(dt, force, recurse);
+  return idle ? IsUpdate() : BrelNode::Update(dt, force, recurse);
 }
 
 // ---- CModelMarker ----
