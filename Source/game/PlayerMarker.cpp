@@ -52,8 +52,9 @@ void FadeOwner(IMarkerOwner* owner, float& heading) {
 
 void PlaceNodeAt(BrelNode* node, const BrelVec3& position) {
   if (!node) return;
+  // A pure translation, set as one: no product of matrices (every step).
   node->Identity();
-  node->Translate(position);
+  node->SetPosition(position);
 }
 
 // ---- CEffectMarker ----
@@ -105,14 +106,19 @@ void CArrowMarker::UpdatePlayerFade() {
 }
 
 bool CArrowMarker::Update(float dt, bool force, bool recurse) {
+  // Nothing charged (most frames): the image has no height, so its place
+  // is left for the frame that charges it.
+  const bool idle = m_pOwner != nullptr && (m_pOwner->IsMarkerOff() || m_pOwner->GetStoredPower() < 1.0f) && !force;
   if (m_pOwner) {
-    Identity();
-    RotateY(m_fHeading - m_pOwner->GetHeading() + BrelMath::PI);
-    TranslateZ(-0.5f);
+    if (!idle) {
+      Identity();
+      RotateY(m_fHeading - m_pOwner->GetHeading() + BrelMath::PI);
+      TranslateZ(-0.5f);
+    }
     ApplyOwnerCharge(m_pOwner, [this](float charge) { SetCharge(charge); });
   }
   if (InPlayback()) EnableRender(false);
-  return BrelNode::Update(dt, force, recurse);
+  return idle ? IsUpdate() : BrelNode::Update(dt, force, recurse);
 }
 
 // ---- CModelMarker ----
@@ -163,12 +169,16 @@ void CModelMarker::SetCharge(float x) {
 }
 
 bool CModelMarker::Update(float dt, bool force, bool recurse) {
-  if (m_pOwner) {
+  // Nothing charged (most frames): the marker stays hidden, so its place,
+  // its model's animation and its bones are left for the frame that shows
+  // it (SetCharge restarts the animation and bends the bones then).
+  const bool idle = m_pOwner != nullptr && (m_pOwner->IsMarkerOff() || m_pOwner->GetStoredPower() < 1.0f) && !force;
+  if (m_pOwner && !idle) {
     Identity();
     RotateY(m_fHeading - m_pOwner->GetHeading());
     TranslateZ(0.5f);
   }
-  const bool result = BrelModelNode::Update(dt, force, recurse);
+  const bool result = idle ? IsUpdate() : BrelModelNode::Update(dt, force, recurse);
   if (m_pOwner) {
     ApplyOwnerCharge(m_pOwner, [this](float charge) { SetCharge(charge); });
   }

@@ -178,27 +178,29 @@ class CRecordReader {
       const int32_t frame = yb::LoadLE<int32_t>(r + 4);
       if (tag == 0) {
         if (left < kCommandRecordSize) return;
-        m_c.m_nSequence = yb::LoadLE<int32_t>(r + 8);
-        m_c.m_nKind = yb::LoadLE<int32_t>(r + 12);
-        m_c.m_nId = yb::LoadLE<int32_t>(r + 16);
-        for (int a = 0; a < 3; ++a) m_c.m_vPosition[a] = yb::LoadLE<float>(r + 20 + 4 * a);
-        m_c.m_byFlag = r[32];
-        m_c.m_byKind = static_cast<uint8_t>(m_c.m_nKind & 0xFF);
-        m_c.m_byId = static_cast<uint8_t>(m_c.m_nId & 0xFF);
-        // Each new frame's list is sized for its records that follow (as
-        // far as the bytes reach).
+        // The frame's run of command records within the bytes at hand, found
+        // first: its list is looked up and grown once, and the loop that
+        // fills it asks nothing more of the bytes.
+        long runEnd = m_at + kCommandRecordSize;
+        while (end - runEnd >= kCommandRecordSize && yb::LoadLE<int32_t>(work + runEnd) == 0 &&
+               yb::LoadLE<int32_t>(work + runEnd + 4) == frame)
+          runEnd += kCommandRecordSize;
+        const size_t count = static_cast<size_t>((runEnd - m_at) / kCommandRecordSize);
         std::vector<CCommandRecord>& to = m_commands[frame];
-        if (to.empty()) {
-          size_t count = 1;
-          for (long next = m_at + kCommandRecordSize; end - next >= kCommandRecordSize; next += kCommandRecordSize) {
-            const uint8_t* q = work + next;
-            if (yb::LoadLE<int32_t>(q) != 0 || yb::LoadLE<int32_t>(q + 4) != frame) break;
-            ++count;
-          }
-          to.reserve(count);
+        // A frame whose records come in several runs (a file that interleaves
+        // them) still grows its list geometrically.
+        if (to.capacity() - to.size() < count) to.reserve(std::max(to.size() + count, 2 * to.capacity()));
+        for (const uint8_t* q = r; q < work + runEnd; q += kCommandRecordSize) {
+          m_c.m_nSequence = yb::LoadLE<int32_t>(q + 8);
+          m_c.m_nKind = yb::LoadLE<int32_t>(q + 12);
+          m_c.m_nId = yb::LoadLE<int32_t>(q + 16);
+          for (int a = 0; a < 3; ++a) m_c.m_vPosition[a] = yb::LoadLE<float>(q + 20 + 4 * a);
+          m_c.m_byFlag = q[32];
+          m_c.m_byKind = static_cast<uint8_t>(m_c.m_nKind & 0xFF);
+          m_c.m_byId = static_cast<uint8_t>(m_c.m_nId & 0xFF);
+          to.push_back(m_c);
         }
-        to.push_back(m_c);
-        m_at += kCommandRecordSize;
+        m_at = runEnd;
       } else if (tag == 1 || tag == 2) {
         if (left < kActionRecordSize) return;
         SActionRecord a;

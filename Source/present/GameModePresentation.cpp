@@ -163,6 +163,7 @@ void CModePresentation::Build(CGameModeBase& mode) {
 
   m_scene = std::make_unique<BrelScene>();
   m_worldNode = std::make_unique<BrelNode>(BrelString("MatchWorld"));
+  m_castersValid = false;
   // The match's map as the cameras read it (goal boxes, scene cameras):
   // no draw, and the game settings stay as they are.
   if (mode.ModeKind() != 3) {
@@ -262,6 +263,8 @@ void CModePresentation::Build(CGameModeBase& mode) {
     }
   }
   ApplyRenderSwitches();
+  m_cameraAnimation->EnableUpdate(true);
+  m_restedSteps = 0;
   PlayIntro();
 
   const SMatchFlowState& f = world.Flow();
@@ -306,6 +309,7 @@ void CModePresentation::Release() {
   if (m_scene) m_scene->SetCamera(nullptr);
   m_cameras.reset();
   m_worldNode.reset();  // deletes the markers and the foot effect
+  m_castersValid = false;
   m_pMouseMarker = nullptr;
   m_cameraHost.animationNode = nullptr;
   m_cameraAnimation.reset();
@@ -317,7 +321,18 @@ void CModePresentation::Release() {
 }
 
 const IMatchActor* CModePresentation::OwnPlayer() const {
-  return m_mode ? m_mode->World().FindPlayer(m_mode->Setup().ownId) : nullptr;
+  if (!m_mode) return nullptr;
+  // Asked a dozen times a step (the markers, the cameras): looked up again
+  // only when an actor came or went, or the world or the own id changed.
+  const CMatchWorld& world = m_mode->World();
+  const int32_t id = m_mode->Setup().ownId;
+  if (m_own.world != &world || m_own.version != world.ActorsVersion() || m_own.id != id) {
+    m_own.world = &world;
+    m_own.version = world.ActorsVersion();
+    m_own.id = id;
+    m_own.actor = world.FindPlayer(id);
+  }
+  return m_own.actor;
 }
 
 void CModePresentation::AttachCharacters() {
@@ -346,6 +361,13 @@ const BrelNode* CModePresentation::TargetMarker() const { return m_pMouseMarker;
 void CModePresentation::AfterStep() {
   if (!m_mode) return;
   AttachCharacters();
+  // The intro's fly-over node rests once its animation stopped and one
+  // update posed it so: its pose no longer changes, and the animation
+  // camera reads it as that update left it. A new intro wakes it.
+  if (m_cameraAnimation) {
+    m_restedSteps = m_cameraAnimation->AreAllAnimationsStopped() ? m_restedSteps + 1 : 0;
+    m_cameraAnimation->EnableUpdate(m_restedSteps < 2);
+  }
   if (m_scrollEndSteps >= 0 && --m_scrollEndSteps < 0 && m_cameras->CurrentKind() == kCamScroll) {
     m_cameras->Select(m_scrollReturnKind >= 0 ? m_scrollReturnKind : kCamTeamSide, true, true);
     HookCurrentCamera();
@@ -437,10 +459,14 @@ void CModePresentation::ApplyRenderSwitches() {
   m_scene->SetShadowTechnique(shadows ? 1 : 0);
   m_worldNode->SetRenderState(BrelRenderable::RENDER_STATE_TOON, toon ? 1u : 0u);
   if (m_npcs) m_npcs->Root().SetRenderState(BrelRenderable::RENDER_STATE_TOON, toon ? 1u : 0u);
-  // The characters and the ball cast them.
+  // The characters and the ball cast them: the world node's children are
+  // walked again only when one came or went since the last walk.
+  if (m_castersValid && m_castersStamp == m_worldNode->GetStructureStamp()) return;
   for (int i = 0; i < m_worldNode->GetChildCount(); ++i)
     if (auto* c = CachedCast<CCharacter>(m_worldNode->GetChild(i)))
       c->SetRenderState(BrelRenderable::RENDER_STATE_CAST_SHADOW, 1u);
+  m_castersStamp = m_worldNode->GetStructureStamp();
+  m_castersValid = true;
 }
 
 void CModePresentation::HookCurrentCamera() {
@@ -548,6 +574,8 @@ void CModePresentation::PlayIntro() {
     return;
   }
   c->Loop(false)->Speed(0.75f)->Play(0.0f);
+  m_cameraAnimation->EnableUpdate(true);
+  m_restedSteps = 0;
   m_cameras->Select(kCamAnimation, false, false);
   HookCurrentCamera();
   BREL_Print("match intro: the animation camera flies over the map (%.0f animation frames)\n", c->GetTimeMax());

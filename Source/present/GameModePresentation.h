@@ -167,6 +167,20 @@ class CModePresentation : public IMarkerOwner, public IModePresentation {
   int32_t m_scrollReturnKind = -1;  // the view the scroll camera took over from
   int32_t m_scrollEndSteps = -1;    // steps until that view returns (-1: not counting)
   int m_courseLines = 0;
+  // Steps since the intro's fly-over node had no animation playing.
+  int32_t m_restedSteps = 0;
+  // The own player as last looked up, and for what.
+  struct SOwnPlayer {
+    const CMatchWorld* world = nullptr;
+    uint64_t version = 0;
+    int32_t id = 0;
+    const IMatchActor* actor = nullptr;
+  };
+  mutable SOwnPlayer m_own;
+  // The world node's structure when its characters were last set to cast
+  // shadows.
+  uint32_t m_castersStamp = 0;
+  bool m_castersValid = false;
   // The own player's body action last seen (by address and name).
   const CAction* m_seenAction = nullptr;
   const char* m_seenActionName = nullptr;

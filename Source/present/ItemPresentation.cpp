@@ -1,6 +1,8 @@
 #include "present/ItemPresentation.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "actor/ActorGroup.h"
@@ -97,12 +99,51 @@ bool IsOneOf(std::string_view name, const char* const* names, size_t n) {
 
 bool IsDodge(std::string_view name) { return name.substr(0, 5) == "Dodge"; }
 
+// Bits of the player actions asked about each step: the looks, then these.
+enum : uint32_t {
+  kEarthquakeBit = 1u << std::size(kPlayerLooks),
+  kIncitantBit = kEarthquakeBit << 1,
+  kInvisibleBit = kEarthquakeBit << 2,
+  kInkBit = kEarthquakeBit << 3,
+  kSuperRunningBit = kEarthquakeBit << 4,
+  kIceBit = kEarthquakeBit << 5,
+};
+
 // The actions asked about every step, as the players' and the keepers'
-// registries name them.
+// registries name them, and the bits of each asked player action in a small
+// open-addressed table: a player's walk over his actions costs one probe
+// an action, not a compare with every id asked.
 struct SActionIds {
   ActionId looks[std::size(kPlayerLooks)];
   ActionId earthquake, incitant, invisible, ink, superRunning, ice, angry;
+  static constexpr size_t kSlots = 64;  // a power of two, well above the ids asked
+  struct SSlot {
+    ActionId id = nullptr;
+    uint32_t bits = 0;
+  };
+  SSlot slots[kSlots];
+
+  static size_t Home(ActionId id) {
+    return static_cast<size_t>((reinterpret_cast<uintptr_t>(id) >> 4) * 0x9E3779B97F4A7C15ull >> 58);
+  }
+  void Add(ActionId id, uint32_t bits) {
+    if (id == nullptr) return;  // a name the registry lacks is never held
+    for (size_t h = Home(id);; h = (h + 1) & (kSlots - 1)) {
+      if (slots[h].id == nullptr) slots[h].id = id;
+      if (slots[h].id != id) continue;
+      slots[h].bits |= bits;
+      return;
+    }
+  }
+  uint32_t Bits(ActionId id) const {
+    for (size_t h = Home(id);; h = (h + 1) & (kSlots - 1)) {
+      if (slots[h].id == id) return slots[h].bits;
+      if (slots[h].id == nullptr) return 0;
+    }
+  }
 };
+static_assert(SActionIds::kSlots == 64, "Home takes the top six bits of the product");
+
 const SActionIds& Ids() {
   static const SActionIds ids = [] {
     const CActionRegistry& players = PlayerActionRegistry();
@@ -115,34 +156,19 @@ const SActionIds& Ids() {
     r.superRunning = players.Id("SuperRunning");
     r.ice = players.Id("Ice");
     r.angry = KeeperActionRegistry().Id("Angry");
+    for (size_t i = 0; i < std::size(kPlayerLooks); ++i) r.Add(r.looks[i], 1u << i);
+    const ActionId asked[] = {r.earthquake, r.incitant, r.invisible, r.ink, r.superRunning, r.ice};
+    for (size_t i = 0; i < std::size(asked); ++i) r.Add(asked[i], kEarthquakeBit << i);
     return r;
   }();
   return ids;
 }
 
-// Bits of the player actions asked about each step (the looks, then these).
-enum : uint32_t {
-  kEarthquakeBit = 1u << std::size(kPlayerLooks),
-  kIncitantBit = kEarthquakeBit << 1,
-  kInvisibleBit = kEarthquakeBit << 2,
-  kInkBit = kEarthquakeBit << 3,
-  kSuperRunningBit = kEarthquakeBit << 4,
-  kIceBit = kEarthquakeBit << 5,
-};
-
-// Which of them the player runs, from one walk over his actions (a look-up
-// each would walk them a dozen times).
+// Which of them the player runs, from one walk over his actions.
 uint32_t HeldBits(const CPlayer& p, const SActionIds& ids) {
-  const ActionId asked[] = {ids.earthquake, ids.incitant, ids.invisible, ids.ink, ids.superRunning, ids.ice};
   uint32_t bits = 0;
-  for (int k = 0; k < p.GetCount(); ++k) {
-    const ActionId id = p.GetAction(k)->Id();
-    if (id == nullptr) continue;  // never one of the registry's ids
-    for (size_t l = 0; l < std::size(kPlayerLooks); ++l)
-      if (id == ids.looks[l]) bits |= 1u << l;
-    for (size_t l = 0; l < std::size(asked); ++l)
-      if (id == asked[l]) bits |= kEarthquakeBit << l;
-  }
+  for (int k = 0; k < p.GetCount(); ++k)
+    if (const ActionId id = p.GetAction(k)->Id(); id != nullptr) bits |= ids.Bits(id);
   return bits;
 }
 
@@ -276,12 +302,22 @@ void CItemPresentation::AfterStep(const CMatchWorld& world) {
   const SActionIds& ids = Ids();
   m_want.clear();
   // FollowLooks reads the roster too: this step changes nothing of the world.
-  CollectRoster(world);
+  // While no actor came or went the last frame's list stands: only what
+  // each player holds is read again.
+  if (RosterStands(world)) {
+    for (SRosterEntry& r : m_roster)
+      if (r.player != nullptr) r.held = HeldBits(*r.player, ids);
+  } else {
+    CollectRoster(world);
+  }
   CollectItemMembers(world);
   for (const SRosterEntry& r : m_roster) {
     if (const CPlayer* p = r.player) {
-      for (size_t l = 0; l < std::size(kPlayerLooks); ++l)
-        if (r.held & (1u << l)) Want(*p, 1, p->Id(), kPlayerLooks[l].effect, kPlayerLooks[l].up);
+      // The looks he holds, in the table's order (most players hold none).
+      for (uint32_t looks = r.held & (kEarthquakeBit - 1); looks != 0; looks &= looks - 1) {
+        const int l = std::countr_zero(looks);
+        Want(*p, 1, p->Id(), kPlayerLooks[l].effect, kPlayerLooks[l].up);
+      }
       // The quake: the jump until its window opens, then the shaking ground.
       if (r.held & kEarthquakeBit) Want(*p, 1, p->Id(), p->HasEffectFlag(0x4) ? "eff_earthquake" : "eff_jump_up", 0.0f);
     } else if (r.keeper->FindId(ids.angry) != nullptr) {

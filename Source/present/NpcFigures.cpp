@@ -1,6 +1,7 @@
 #include "present/NpcFigures.h"
 
 #include <algorithm>
+#include <cstring>
 #include <set>
 
 #include "Engine/app/BrelOutput.h"
@@ -64,6 +65,10 @@ bool ShellLoad(const SItemRecord& item) { return LoadStageModelGroup(item); }
 bool ShellUnload(const SItemRecord& item) { return UnloadStageModelGroup(item); }
 
 bool HasModel(const BrelModelNode& n) { return n.GetModel() && !n.GetModel()->IsEmptyObject(); }
+
+// Whether a matrix is still the one written: its bytes, not a float compare
+// of each element (a node rewritten to an equal matrix is only placed again).
+bool SameBits(const BrelMat4& a, const BrelMat4& b) { return std::memcmp(&a, &b, sizeof(BrelMat4)) == 0; }
 
 }  // namespace
 
@@ -209,7 +214,7 @@ void CNpcFigures::Animate(SEntry& e, const CCharacter& npc) {
   // moved the node (most stand still most steps).
   const BrelVec3 at = npc.Position();
   const float yaw = npc.Yaw();
-  if (!e.placed || at != e.placedAt || yaw != e.placedYaw || !(f.GetMatrix() == e.placedMatrix)) {
+  if (!e.placed || at != e.placedAt || yaw != e.placedYaw || !SameBits(f.GetMatrix(), e.placedMatrix)) {
     f.Identity();
     f.Translate(at);
     f.RotateY(yaw);
@@ -221,9 +226,9 @@ void CNpcFigures::Animate(SEntry& e, const CCharacter& npc) {
   f.EnableRender(npc.IsRender());
   // A spectator's upper body turns toward the ball (the animations leave
   // the waist alone).
-  if (const auto* s = CachedCast<const CSpectatorBase>(&npc); s != nullptr && e.waist != nullptr) {
+  if (const CSpectatorBase* s = e.spectator; s != nullptr && e.waist != nullptr) {
     const float turn = s->WaistAngle();
-    if (!e.waistPlaced || turn != e.waistTurn || !(e.waist->GetMatrix() == e.waistMatrix)) {
+    if (!e.waistPlaced || turn != e.waistTurn || !SameBits(e.waist->GetMatrix(), e.waistMatrix)) {
       e.waist->SetMatrix(e.waistBind);
       e.waist->RotateY(turn);
       e.waistPlaced = true;
@@ -279,8 +284,8 @@ void CNpcFigures::PlaceProp(SEntry& e, const char* model, const CCharacter& npc,
   p->EnableUpdate(shown);
 }
 
-void CNpcFigures::Dress(SEntry& e, const CCharacter& npc) {
-  const auto* m = CachedCast<const CMissionNPC>(&npc);
+void CNpcFigures::Dress(SEntry& e, const CCharacter&) {
+  const CMissionNPC* m = e.mission;
   if (m == nullptr) return;
   const auto& ids = m->LookIds();
   const bool any = m->PlayerBody() && std::any_of(ids.begin(), ids.end(), [](uint32_t id) { return id != 0; });
@@ -295,7 +300,7 @@ void CNpcFigures::Dress(SEntry& e, const CCharacter& npc) {
 }
 
 void CNpcFigures::Ring(SEntry& e, const CCharacter& npc) {
-  const auto* m = CachedCast<const CMissionNPC>(&npc);
+  const CMissionNPC* m = e.mission;
   const int32_t team = m != nullptr ? m->RingTeam() : -1;
   if (team != e.ringTeam) {
     delete e.ring;
@@ -311,16 +316,27 @@ void CNpcFigures::Ring(SEntry& e, const CCharacter& npc) {
   e.ring->EnableUpdate(npc.IsRender());
 }
 
+void CNpcFigures::TakeKinds(SEntry& e, const CCharacter& npc) {
+  e.kindFor = &npc;
+  e.kindOf = &typeid(npc);
+  e.mission = CachedCast<const CMissionNPC>(&npc);
+  e.spectator = CachedCast<const CSpectatorBase>(&npc);
+  e.chief = CachedCast<const CMexicoChief>(&npc);
+  e.slipBoy = CachedCast<const CSlipBoy>(&npc);
+  e.sandMan = CachedCast<const CSandMan>(&npc);
+}
+
 void CNpcFigures::Follow(int32_t kind, const CCharacter& npc, uint32_t step) {
   std::unique_ptr<SEntry>& slot = m_entries[{kind, npc.GroupId()}];
   if (!slot) slot = std::make_unique<SEntry>();
   SEntry& e = *slot;
   e.seen = step;
+  if (e.kindFor != &npc || e.kindOf != &typeid(npc)) TakeKinds(e, npc);
   if (e.npc != &npc || e.body == nullptr || (!e.figure && e.body != &npc)) Bind(e, npc);
   if (e.figure) Animate(e, npc);
-  if (CachedCast<const CMexicoChief>(&npc) != nullptr) HangProp(e, kBoard, "biaopai");
-  if (const auto* boy = CachedCast<const CSlipBoy>(&npc)) HangProp(e, kSkateboard, boy->BoardAt().c_str());
-  if (const auto* sand = CachedCast<const CSandMan>(&npc)) PlaceProp(e, kSandPile, npc, sand->SandPileShown());
+  if (e.chief != nullptr) HangProp(e, kBoard, "biaopai");
+  if (const CSlipBoy* boy = e.slipBoy) HangProp(e, kSkateboard, boy->BoardAt().c_str());
+  if (const CSandMan* sand = e.sandMan) PlaceProp(e, kSandPile, npc, sand->SandPileShown());
   Dress(e, npc);
   Ring(e, npc);
 }

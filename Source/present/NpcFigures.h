@@ -16,12 +16,18 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
 #include "Engine/scene/BrelModelNode.h"
 
 class CCharacter;
+class CMexicoChief;
+class CMissionNPC;
+class CSandMan;
+class CSlipBoy;
+class CSpectatorBase;
 class CThrottledEffectNode;
 class IAppearanceItems;
 struct SItemRecord;
@@ -90,7 +96,17 @@ class CNpcFigures {
     CThrottledEffectNode* ring = nullptr;
     int32_t ringTeam = -1;
     uint32_t seen = 0;
+    // What the NPC is, asked of it once: every step reads these for each
+    // NPC, and a cast each would cost more than the rest of its step.
+    const std::type_info* kindOf = nullptr;  // the type they were taken for
+    const CCharacter* kindFor = nullptr;
+    const CMissionNPC* mission = nullptr;
+    const CSpectatorBase* spectator = nullptr;
+    const CMexicoChief* chief = nullptr;
+    const CSlipBoy* slipBoy = nullptr;
+    const CSandMan* sandMan = nullptr;
   };
+  static void TakeKinds(SEntry& e, const CCharacter& npc);
   void Bind(SEntry& e, const CCharacter& npc);
   void Animate(SEntry& e, const CCharacter& npc);
   void HangProp(SEntry& e, const char* model, const char* bone);

@@ -319,8 +319,9 @@ void CNpcPresentation::PlacePlayerAnchors(const CMatchWorld& world) {
       m_playerAnchors.back()->Dependent(false);
     }
     BrelNode& at = *m_playerAnchors[n++];
+    // A pure translation: no product of matrices to make it.
     at.Identity();
-    at.Translate(c->Position());
+    at.SetPosition(c->Position());
     at.SetWorldMatrixCache(at.GetMatrix());
   }
   m_playerAnchors.resize(n);
@@ -444,15 +445,16 @@ void CNpcPresentation::AfterConfirmedStep(const CMatchWorld& world) {
       // Newly on the ball's contact list: the ball hit him this step.
       const bool touched = Touched(ball, n->GetActorKind(), n->Id());
       const bool hit = touched && !seen.touched;
+      const auto* s = CachedCast<const CSpectatorBase>(n);  // asked once: both uses below read it
       // The close-range hit that throws a box takes the NPC's drop arm.
       if (hit && seen.armed && !n->Armed())
         OneShot("play_hit_npc", n->Position() + BrelVec3(0.0f, n->GroupName() == "Dog" ? 0.5f : 1.0f, 0.0f));
-      else if (const auto* s = CachedCast<const CSpectatorBase>(n); hit && s != nullptr && !s->IsDog())
+      else if (hit && s != nullptr && !s->IsDog())
         if (const STypeSounds* t = SoundsOf(s->GroupName()))
           Sound(t->hitName, SpectatorGroup(), Handle(t->hitSe), s->Position(), false);
       seen.touched = touched;
       seen.armed = n->Armed();
-      if (const auto* s = CachedCast<const CSpectatorBase>(n)) Spectator(*s, seen);
+      if (s != nullptr) Spectator(*s, seen);
     }
   }
 }

@@ -446,6 +446,59 @@ TEST_F(ReplayFile, AcceptedVariants) {
   EXPECT_TRUE(r.CommandMap().empty());
 }
 
+// A frame's command records need not stand together: action records of the
+// same frame, or records of an earlier frame, may come between them. Each
+// frame's list keeps its records in file order, whichever way they came.
+TEST_F(ReplayFile, CommandRunsSplitByOtherRecordsJoinTheirFrame) {
+  RawFile raw(GoodFile());
+  std::vector<uint8_t>& s = raw.sections[2];
+  s.clear();
+  const auto command = [&s](int32_t frame, int32_t seq) {
+    uint8_t r[kCommandRecordSize] = {};
+    yb::StoreLE<int32_t>(r + 4, frame);
+    yb::StoreLE<int32_t>(r + 8, seq);
+    yb::StoreLE<int32_t>(r + 12, 7);
+    yb::StoreLE<int32_t>(r + 16, 11);
+    yb::StoreLE<float>(r + 20, static_cast<float>(seq) * 0.5f);
+    r[32] = static_cast<uint8_t>(seq & 1);
+    s.insert(s.end(), r, r + sizeof r);
+  };
+  const auto item = [&s](int32_t frame) {
+    uint8_t r[kActionRecordSize] = {};
+    yb::StoreLE<int32_t>(r, 1);
+    yb::StoreLE<int32_t>(r + 4, frame);
+    r[8] = 11;
+    yb::StoreLE<int32_t>(r + 10, 40001);
+    s.insert(s.end(), r, r + sizeof r);
+  };
+  command(5, 1), command(5, 2), item(5), command(5, 3), command(3, 4), command(5, 5), command(5, 6);
+  // Past the buffer's growth: a long run after the frame's list was made.
+  for (int32_t seq = 7; seq < 40; ++seq) command(5, seq);
+  command(9, 40);
+  const std::vector<uint8_t> bytes = raw.Assemble();
+  CReplay r;
+  ASSERT_TRUE(r.LoadFromMemory(bytes.data(), bytes.size())) << r.LastError();
+  std::vector<int32_t> five = {1, 2, 3, 5, 6};
+  for (int32_t seq = 7; seq < 40; ++seq) five.push_back(seq);
+  const std::pair<int32_t, std::vector<int32_t>> want[] = {{3, {4}}, {5, five}, {9, {40}}};
+  ASSERT_EQ(r.CommandMap().size(), std::size(want));
+  for (const auto& [frame, seqs] : want) {
+    const auto it = r.CommandMap().find(frame);
+    ASSERT_NE(it, r.CommandMap().end()) << frame;
+    std::vector<int32_t> got;
+    for (const CCommandRecord& c : it->second) {
+      got.push_back(c.m_nSequence);
+      EXPECT_EQ(c.m_vPosition[0], static_cast<float>(c.m_nSequence) * 0.5f) << frame;
+      EXPECT_EQ(c.m_byFlag, c.m_nSequence & 1) << frame;
+      EXPECT_EQ(c.m_byKind, 7);
+      EXPECT_EQ(c.m_byId, 11);
+    }
+    EXPECT_EQ(got, seqs) << frame;
+  }
+  ASSERT_EQ(r.ItemMap().size(), 1u);
+  EXPECT_EQ(r.ItemMap().begin()->first, 5);
+}
+
 TEST_F(ReplayFile, RejectsDamagedFiles) {
   const std::vector<uint8_t> good = GoodFile();
   using Bytes = std::vector<uint8_t>;

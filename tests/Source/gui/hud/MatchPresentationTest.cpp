@@ -416,6 +416,14 @@ TEST_F(MatchPresentationTest, TheGameCameraIsCurrentAndTheMapsOwnSceneIsShown) {
     const auto* self = dynamic_cast<const CPlayer*>(shown.mode.World().FindPlayer(1));
     ASSERT_NE(self, nullptr);
     EXPECT_EQ(self->GetRenderState(BrelRenderable::RENDER_STATE_CAST_SHADOW), 1u);
+    // A character that left the world node and came back (a rebuilt one)
+    // casts them again.
+    auto* again = const_cast<CPlayer*>(self);
+    again->SetRenderState(BrelRenderable::RENDER_STATE_CAST_SHADOW, 0u);
+    again->Detach();
+    scene->AfterStep();
+    EXPECT_EQ(self->GetParent(), scene->WorldNode());
+    EXPECT_EQ(self->GetRenderState(BrelRenderable::RENDER_STATE_CAST_SHADOW), 1u);
     pres.End();
     shown.mode.ReleasePresentation();
     EXPECT_EQ(BrelCamera::GetCurrent(), nullptr);
