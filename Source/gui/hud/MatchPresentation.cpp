@@ -688,6 +688,7 @@ void CMatchPresentation::Frame() {
   if (m_attackArrow != nullptr && w.Flow().playInput) RemoveAttackArrow();
   UpdateFlowShow();
   UpdateMissionClock();
+  UpdateMissionPanels();
   UpdateCombo();
   if (!m_ended && m_mode->Phase() == kPhaseEnded) {
     m_ended = true;
@@ -771,6 +772,22 @@ void CMatchPresentation::UpdateFlowShow() {
                                                 : brelhud::kEmptyCell);
     }
   }
+}
+
+void CMatchPresentation::UpdateMissionPanels() {
+  auto* mission = dynamic_cast<CMissionMode*>(m_mode);
+  const bool shown = mission != nullptr && mission->ProcessHudShown() != 0;
+  if (shown == m_missionHudShown || !m_panels) return;
+  m_missionHudShown = shown;
+  for (int id : m_missionPanels) m_panels->Show(id, false);
+  m_missionPanels.clear();
+  if (!shown) return;
+  // Panel 3 is the mission screen's own slot, which stays as it is.
+  for (int32_t id : mission->GetMissionRecord().StageIDs)
+    if (id >= 0 && id < 18 && id != 3 && m_panels->Get(id) != nullptr && !m_panels->IsShown(id)) {
+      m_panels->Show(id, true);
+      m_missionPanels.push_back(id);
+    }
 }
 
 void CMatchPresentation::UpdateMissionClock() {
@@ -974,6 +991,8 @@ void CMatchPresentation::End() {
   m_countDigits[0] = m_countDigits[1] = nullptr;
   m_clock.fill(nullptr);
   m_clockShown = false;
+  m_missionHudShown = false;
+  m_missionPanels.clear();
   m_restEffect = nullptr;
   m_firstKickShown = m_resultShown = false;
   m_panels.reset();

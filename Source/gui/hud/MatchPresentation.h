@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Engine/app/BrelEvent.h"
 #include "Engine/app/BrelTask.h"
@@ -182,6 +183,10 @@ class CMatchPresentation : public BREL_CTask, public CSingleton<CMatchPresentati
   // period countdown's digits and the half-time rest effect.
   void UpdateFlowShow();
   void UpdateMissionClock();
+  // The panels of the mission record's StageID list (the special-action
+  // and item bars among them) stand while the process's HUD shows and go
+  // with it: the person's Z/X/C/V and item keys reach them only then.
+  void UpdateMissionPanels();
   // The own side's result effect, when the server's result of a normal
   // match comes.
   void ShowMatchResult();
@@ -248,6 +253,8 @@ class CMatchPresentation : public BREL_CTask, public CSingleton<CMatchPresentati
   std::array<Brel2DRect*, 8> m_clock{};
   bool m_clockShown = false;
   std::string m_clockText;  // the time it shows, MM:SS.hh
+  bool m_missionHudShown = false;
+  std::vector<int> m_missionPanels;  // the StageID panels shown for it
   BrelEffectNode* m_restEffect = nullptr;
   bool m_firstKickShown = false;
   bool m_resultShown = false;

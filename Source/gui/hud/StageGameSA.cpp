@@ -439,7 +439,10 @@ void CStageGameSA::KeySlotRelease(int slot) {
 }
 
 void CStageGameSA::UaRelease() {
-  if (CWidget("game_sa_barbutton3").IsEnabled()) UseSlot(13, kKindUA);
+  if (CWidget("game_sa_barbutton3").IsEnabled())
+    UseSlot(13, kKindUA);
+  else  // 1: too little fury, 2 and 3: the ball rule, 4: nothing on V, 5: not usable now
+    BREL_Print("special-action bar: ultimate key refused (state %d)\n", SlotState(3));
   CWidget("game_sa_key3").SetProperty("MandatoryStateImagery", "Normal");
 }
 

@@ -67,6 +67,31 @@ SMatchSetup SixPlayerSetup() {
   return s;
 }
 
+// A mission mode with one own player on the sample mission, its scene
+// linked.
+bool SampleMissionMode(CMissionMode& mode) {
+  SMatchSetup s;
+  s.slots = {{1, 0}};
+  s.ownId = 1;
+  s.mapId = 1;
+  s.seed = 3;
+  mode.EnterMatch();
+  if (!mode.CreateWorld(s, *mode.WorldBuilder())) return false;
+  mode.LinkScene();
+  return UseSampleMission(mode);
+}
+
+// Steps the mode and the presentation until the mission's process runs
+// (at most 600 frames), calling `guided` on each frame of the guide.
+template <class F>
+void StepToProcess(CMissionMode& mode, CMatchPresentation& pres, F guided) {
+  for (int i = 0; i < 600 && mode.ProcessState() != kProcessRunning; ++i) {
+    mode.StepFrame(nullptr, true);
+    pres.Frame();
+    if (mode.ProcessState() == kProcessGuide) guided();
+  }
+}
+
 class MatchPresentationTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -156,15 +181,7 @@ TEST_F(MatchPresentationTest, InMatchChatBalloonsFollowTheSenderAndGoWithTheMatc
 // the scene.
 TEST_F(MatchPresentationTest, MissionProcessOnTheHudBarAndCameras) {
   CMissionMode mode;
-  SMatchSetup s;
-  s.slots = {{1, 0}};
-  s.ownId = 1;
-  s.mapId = 1;
-  s.seed = 3;
-  mode.EnterMatch();
-  ASSERT_TRUE(mode.CreateWorld(s, *mode.WorldBuilder()));
-  mode.LinkScene();
-  ASSERT_TRUE(UseSampleMission(mode));
+  ASSERT_TRUE(SampleMissionMode(mode));
   CModePresentation* scene = mode.BuildPresentation();
   ASSERT_NE(scene, nullptr);
   CMatchPresentation pres;
@@ -195,11 +212,7 @@ TEST_F(MatchPresentationTest, MissionProcessOnTheHudBarAndCameras) {
   EXPECT_EQ(clock(), "");
   ASSERT_TRUE(mode.StartMission(0));
   std::string guided;
-  for (int i = 0; i < 600 && mode.ProcessState() != kProcessRunning; ++i) {
-    mode.StepFrame(nullptr, true);
-    pres.Frame();
-    if (mode.ProcessState() == kProcessGuide) guided = clock();
-  }
+  StepToProcess(mode, pres, [&] { guided = clock(); });
   ASSERT_EQ(mode.ProcessState(), kProcessRunning);
   // The record's 90 s stand while the coach guides, then run down.
   EXPECT_EQ(guided, "01:30.00");
@@ -223,6 +236,41 @@ TEST_F(MatchPresentationTest, MissionProcessOnTheHudBarAndCameras) {
   mode.StopMission();
   pres.Frame();
   EXPECT_EQ(clock(), "");  // the mission stopped: its clock goes
+  pres.End();
+}
+
+// The panels of the mission record's StageID list stand while the
+// process's HUD shows, so the item and special-action keys reach their bars
+// then: none while the coach guides, the listed ones in the process
+// (the sample lists the item bar and panel 2, which a mission has not),
+// none again once the mission stops.
+TEST_F(MatchPresentationTest, TheMissionsStagePanelsStandWhileItsProcessRuns) {
+  CMissionMode mode;
+  ASSERT_TRUE(SampleMissionMode(mode));
+  ASSERT_NE(mode.BuildPresentation(), nullptr);
+  CMatchPresentation pres;
+  pres.Begin(mode);
+  const CInMatchPanels& panels = *pres.Panels();
+  const auto shown = [&] {
+    std::string ids;
+    for (int i = 0; i < 18; ++i)
+      if (panels.IsShown(i)) ids += std::to_string(i) + " ";
+    return ids;
+  };
+  mode.StepFrame(nullptr, true);
+  pres.Frame();
+  EXPECT_EQ(shown(), "");
+  ASSERT_TRUE(mode.StartMission(0));
+  std::string guided = "never guided";
+  StepToProcess(mode, pres, [&] { guided = shown(); });
+  ASSERT_EQ(mode.ProcessState(), kProcessRunning);
+  EXPECT_EQ(guided, "");
+  mode.StepFrame(nullptr, true);
+  pres.Frame();
+  EXPECT_EQ(shown(), "1 ");
+  mode.StopMission();
+  pres.Frame();
+  EXPECT_EQ(shown(), "");
   pres.End();
 }
 
