@@ -67,9 +67,10 @@ done
 use_picture "${shots[3]}"
 check "the star points caption's dark plate over the backpack ($f)" "$BIN/imagecheck" --near $(gui_box 336 531 60 18) 24 32 56 40 50 "$f"
 # A click into the backpack brought its panel in front of the menu bar: the
-# figures' captions in their line under the panel still show.
-check "the coins caption under the backpack ($f)" gui_colour 255 236 160 60 $((w * h / 30000)) 16 561 76 12
-check "the full stars caption under the backpack ($f)" gui_colour 255 236 160 60 $((w * h / 30000)) 253 561 80 12
+# figures' captions in their line under the panel still show whole (the
+# panel over them left half their glyphs' light).
+check "the coins caption under the backpack ($f)" gui_colour 255 236 160 60 $((w * h / 18000)) 16 561 76 12
+check "the full stars caption under the backpack ($f)" gui_colour 255 236 160 60 $((w * h / 18000)) 253 561 80 12
 # The shown bag's tab, and only that one, in a gold rim.
 rims=0
 for x in 40 120 200; do
