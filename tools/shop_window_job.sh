@@ -15,7 +15,8 @@
 # selected cell's gold frame with its item's icon and price showing inside
 # it, and the shop scene's figure (its red shirt) through the shop's frame;
 # the item store's pressed cell and the action coach's pressed slot drawn
-# selected (gold) beside a plain one.
+# selected (gold) beside a plain one, and the item store's shown tab alone
+# in a gold rim.
 #   tools/shop_window_job.sh <build folder>
 set -uo pipefail
 BUILD=${1:?usage: shop_window_job.sh <build folder>}
@@ -92,6 +93,9 @@ want_figures "$coins1" "$stars2"
 near() { "$BIN/imagecheck" --near $(gui_box "$1" "$2" "$3" "$4") "$5" "$6" "$7" "$8" 60 "$f" >/dev/null; }
 check "item store's selected cell ($f)" near 150 178 35 14 255 236 170 35
 check "item store's plain cell ($f)" near 310 178 35 14 232 236 244 30
+# The shown tab (Items, the first) in a gold rim, the other two without.
+check "item store's shown tab in a gold rim ($f)" gui_colour 250 200 40 60 $((w * h / 4000)) 40 30 76 30
+check "item store's other tabs without a gold rim ($f)" eval '! gui_colour 250 200 40 60 20 124 34 148 22'
 # The action coach: the pressed first slot's gold rim, none round the
 # second, whose plain ground shows.
 use_picture "${shots[4]}"

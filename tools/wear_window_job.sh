@@ -7,12 +7,14 @@
 # lines of wear_bought.wants, and in the pictures: the buy question's box
 # drawn opaque between its two buttons; the tracksuit's green on the
 # figure's trousers as on its top in the wardrobe before and after the
-# backpack, and in the backpack; on the wardrobe the menu bar whole above
+# backpack, and in the backpack; the buy-success box opaque; on the
+# wardrobe the menu bar whole above
 # its panel, the shown part tab's gold picture face, the tracksuit's icon
 # in its worn slot, the selected tracksuit turning in the preview window
 # beside the figure and the menu bar's "Star points" caption on its dark
 # plate; on the backpack the caption on its dark plate over the light
-# panel.
+# panel, the figures' captions under the panel after a click into it, and
+# the shown bag's tab alone in a gold rim.
 #   tools/wear_window_job.sh <build folder>
 set -uo pipefail
 BUILD=${1:?usage: wear_window_job.sh <build folder>}
@@ -27,16 +29,20 @@ export YB_MAIN_JOB_FREE_PORT=1 YB_MAIN_JOB_NAME=wear_window YB_MAIN_JOB_CONSOLE_
 run_in_window
 status=$?
 collect_shots "$BIN/wear_window.console.html" wear_window
-if [ "${#shots[@]}" -lt 4 ]; then
-  echo "$JOB: ${#shots[@]} of 4 pictures were saved" >&2
+if [ "${#shots[@]}" -lt 5 ]; then
+  echo "$JOB: ${#shots[@]} of 5 pictures were saved" >&2
   exit 1
 fi
 # The question's box: its panel's pale grey between Yes and No.
 use_picture "${shots[0]}"
 check "the buy question's box between its buttons (${shots[0]})" gui_colour 220 225 235 25 400 388 318 24 24
+# The success box after it on the same opaque ground (the shop's scene and
+# try slots showed between its buttons).
+use_picture "${shots[1]}"
+check "the buy-success box between its buttons (${shots[1]})" gui_colour 220 225 235 25 400 388 318 24 24
 # The figure (right of the panel) in the tracksuit's green on the top and
 # on the trousers.
-for k in 1 2 3; do
+for k in 2 3 4; do
   use_picture "${shots[$k]}"
   check "the tracksuit's top ($f)" gui_colour 40 140 70 60 400 640 320 80 60
   check "the tracksuit's trousers ($f)" gui_colour 40 140 70 60 400 645 450 70 60
@@ -45,7 +51,7 @@ done
 # whole (left of its label, in its lower half); the upper-body tab shown on
 # its gold face (right of the pointer resting on it); the worn upper-body
 # slot showing the tracksuit's icon (its white garment), not an empty well.
-for k in 1 3; do
+for k in 2 4; do
   use_picture "${shots[$k]}"
   check "the menu bar over the wardrobe ($f)" "$BIN/imagecheck" --near $(gui_box 150 14 8 9) 30 120 80 40 60 "$f"
   check "the wardrobe's shown tab on gold ($f)" "$BIN/imagecheck" --near $(gui_box 196 44 10 28) 200 175 85 45 60 "$f"
@@ -58,8 +64,20 @@ for k in 1 3; do
 done
 # The caption above the big star lies over the backpack's light panel: its
 # dark plate shows round its pale words.
-use_picture "${shots[2]}"
+use_picture "${shots[3]}"
 check "the star points caption's dark plate over the backpack ($f)" "$BIN/imagecheck" --near $(gui_box 336 531 60 18) 24 32 56 40 50 "$f"
+# A click into the backpack brought its panel in front of the menu bar: the
+# figures' captions in their line under the panel still show whole (the
+# panel over them left half their glyphs' light).
+check "the coins caption under the backpack ($f)" gui_colour 255 236 160 60 $((w * h / 18000)) 16 561 76 12
+check "the full stars caption under the backpack ($f)" gui_colour 255 236 160 60 $((w * h / 18000)) 253 561 80 12
+# The shown bag's tab, and only that one, in a gold rim.
+rims=0
+for x in 40 120 200; do
+  gui_colour 250 200 40 60 $((w * h / 4000)) "$x" 30 76 30 >/dev/null 2>&1 && rims=$((rims + 1))
+done
+echo "$JOB: $rims of the backpack's tabs in a gold rim"
+[ "$rims" -eq 1 ] || failed+=("one backpack tab in a gold rim ($f)")
 if [ "${#failed[@]}" -gt 0 ]; then
   printf '%s: not seen: %s\n' "$JOB" "${failed[@]}" >&2
   exit 1

@@ -1455,6 +1455,18 @@ def picture(cv, set_name, image, x, y, w, h, base):
         for yy in range(y, y + h):
             cv.px[(yy * cv.w + x) * 4:(yy * cv.w + x + w) * 4] = bytes((10, 15, 30, 110)) * w
         return True
+    if set_name == "change_cloth_10" and low == "wrap":
+        # An unopened item's cover: a ribbon crossing the cell over a faint
+        # veil, so the item's own icon still shows under its wrapping.
+        for yy in range(y, y + h):
+            cv.px[(yy * cv.w + x) * 4:(yy * cv.w + x + w) * 4] = bytes((250, 235, 200, 40)) * w
+        band = max(2, w // 9)
+        cv.rect(x + (w - band) // 2, y, x + (w + band) // 2, y + h, (200, 45, 50, 235))
+        cv.rect(x, y + (h - band) // 2, x + w, y + (h + band) // 2, (200, 45, 50, 235))
+        knot = band * 2
+        cv.rect(x + (w - knot) // 2, y + (h - knot) // 2, x + (w + knot) // 2, y + (h + knot) // 2, GOLD)
+        cv.frame(x, y, x + w, y + h, (200, 45, 50, 235), 1)
+        return True
     if set_name == "change_cloth_10" and low == "gray":
         # The wardrobe's coordinate slot of a part the chosen set does not
         # take: a pale wash of the panel's own light that greys the part's

@@ -401,6 +401,11 @@ void CStageItemStore::Buy() {
   const int key = FirstFreeKey(Bag(Character(), item ? item->Type : -1));
   std::string text;
   m_nPendingCurrency = GetPriceText(itemId, text);
+  // What the info panel shows as the price of the chosen amount, beside what
+  // is asked for: the server's charge is to match it.
+  BREL_Print("Item store buy asked: ItemID:%u; price %s shown (currency %d), amount %u\n", itemId,
+             BRELGUIX::CWidget(std::string("itemstore_coin_money_text")).GetText().c_str(), m_nPendingCurrency,
+             static_cast<unsigned>(amount));
   m_pClient->SendBuyItem(static_cast<uint16_t>(m_nShopKind), itemId, static_cast<uint16_t>(key),
                          static_cast<uint8_t>(m_nPendingCurrency), amount);
   if (g_pGUISystem) g_pGUISystem->m_nFlags |= kGuiWait;

@@ -220,6 +220,8 @@ void CStageLottery::Rotate() {
   m_nPhase = kStart;
   if (GuiServices().PlayRollingBgm) GuiServices().PlayRollingBgm(true);
   const int key = FirstFreeKey(Bag(Character(), 5));
+  BREL_Print("lottery: a draw asked at the shown price %s (currency %d)\n",
+             BRELGUIX::CWidget(std::string("lottery_left_text_01")).GetText().c_str(), m_nCurrency);
   m_pClient->SendBuyItem(4, 0, static_cast<uint16_t>(key), 0, static_cast<uint16_t>(m_nAmount));
   m_bBusy = true;
   m_nArrow = -1;
