@@ -109,15 +109,26 @@ void CCar::UpdateCar(float dt) {
 
 CCarHR::CCarHR(CMapNpcGroup& owner, int32_t model, bool place) : CCar(owner, model, ECarRoute::River) {
   if (!place) return;
-  const SCarStart& s = kRiverStarts[m_ctx.Rand() % 2];
+  const uint32_t start = static_cast<uint32_t>(m_ctx.Rand() % 2);
+  const SCarStart& s = kRiverStarts[start];
   WTranslate(s.position);
   RotateY(s.direction.ToAngles().yaw * BrelMath::M_DEG2RAD);
   UpdateWorldMatrix();
-  KeepOnRoad();
+  if (!AlignToRoad()) {
+    SetKeep(false);
+    LogEvent("no road under the car's start, it is taken off");
+    return;
+  }
+  const std::string what = std::string("a ") + CarModel(m_model).model + " sets off along the road from its " +
+                           (start == 0 ? "north" : "south") + " end";
+  LogEvent(what.c_str());
 }
 
 void CCarHR::KeepOnRoad() {
-  if (!AlignToRoad()) SetKeep(false);
+  if (AlignToRoad()) return;
+  // Once: the group takes the car off after this step.
+  if (Keep()) LogEvent("the car leaves the road");
+  SetKeep(false);
 }
 
 bool CCarHR::AlignToRoad() {

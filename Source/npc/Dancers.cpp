@@ -14,6 +14,12 @@ constexpr float kTurnRate = 4.2f;               // radians a second
 
 CDanceGuy& Dancer(const CMapNpcAction& a) { return *static_cast<CDanceGuy*>(a.Npc()); }
 
+// The ball sends the dancer off to a seat.
+void WakeDancer(CMapNpcAction& a, const char* what) {
+  a.Npc()->LogEvent(what);
+  a.ActionQuitNext("DanceGuyStartMove");
+}
+
 // A timed wait that hands over to `Next` (the ball may cut it short for
 // the dancer).
 template <const char* Name, const char* Next, bool Dancing>
@@ -36,7 +42,7 @@ class CNpc_EyeCatch : public CMapNpcAction {
     const bool wake = static_cast<CDanceGuy*>(Npc())->MayWake(near);
     if (!near) return;
     Npc()->Context().ball->AddContactPlayer(*Npc());
-    if (wake) ActionQuitNext("DanceGuyStartMove");
+    if (wake) WakeDancer(*this, "the dancer walks off, reached by the ball while he waits");
   }
 
  protected:
@@ -69,7 +75,7 @@ class CDanceGuy_Dance : public CMapNpcCountingAction {
     const bool wake = d.MayWake(near);
     if (!near) return;
     ball->AddContactPlayer(d);
-    if (wake) ActionQuitNext("DanceGuyStartMove");
+    if (wake) WakeDancer(*this, "the dancer walks off, reached by the ball while he dances");
   }
 };
 
@@ -115,7 +121,7 @@ class CDanceGuy_Move : public CMapNpcAction {
       ActionQuitNext("DanceGuyStopMove");
       return;
     }
-    NpcWalkingTouch(d);
+    if (NpcWalkingTouch(d)) d.LogEvent("the dancer throws an item box, hit by the ball on his way");
     d.TravelToward(d.Seat().position, CDanceGuy::kWalkPace);
   }
   void Exit() override { Dancer(*this).SetArmed(true); }

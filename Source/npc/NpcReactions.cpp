@@ -203,17 +203,18 @@ void SNpcSeatWalk::Restore(CStateReader& in) {
   blocked = in.U8() != 0 ? 1 : 0;
 }
 
-void NpcWalkingTouch(CMapNpc& npc) {
+bool NpcWalkingTouch(CMapNpc& npc) {
   IActorBall* ball = npc.Context().ball;
-  if (ball == nullptr) return;
+  if (ball == nullptr) return false;
   if (NpcFlatDistance(ball->SimPosition(), npc.Position()) < 0.7f) {
-    if (dynamic_cast<CPlayer*>(ball->Holder()) != nullptr || ball->GetSpeed() < 0.005f) return;
+    if (dynamic_cast<CPlayer*>(ball->Holder()) != nullptr || ball->GetSpeed() < 0.005f) return false;
     ball->AddContactPlayer(npc);
-    npc.DropItem();
+    const bool thrown = npc.DropItem();
     npc.SetArmed(false);
-  } else if (!npc.Armed()) {
-    npc.SetArmed(true);
+    return thrown;
   }
+  if (!npc.Armed()) npc.SetArmed(true);
+  return false;
 }
 
 CBall* NpcRealBall(const SActorContext& ctx) { return dynamic_cast<CBall*>(ctx.ball); }

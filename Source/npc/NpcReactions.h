@@ -108,8 +108,8 @@ struct SNpcSeatWalk {
 
 // The ball against a walking NPC: a free ball within 0.7 moving at 0.005
 // or more bounces off and throws one box a visit (the armed flag is set
-// again once the ball is 0.7 or more away).
-void NpcWalkingTouch(CMapNpc& npc);
+// again once the ball is 0.7 or more away). True when a box was thrown.
+bool NpcWalkingTouch(CMapNpc& npc);
 
 // The match's full ball (null when the context holds another).
 CBall* NpcRealBall(const SActorContext& ctx);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Engine/app/BrelOutput.h"
 #include "NpcFixtures.h"
 #include "actor/Player.h"
 #include "game/MatchResourceGroups.h"
@@ -83,20 +84,32 @@ TEST_F(CarTasks, CarsComeEveryTwoToSevenSeconds) {
 }
 
 // The river car sticks to the road and leaves where it ends; two road
-// surfaces under it, or no road at all, remove it at once.
+// surfaces under it, or no road at all, remove it at once. The console
+// says where a car set off and, once, that it left the road.
 TEST_F(CarTasks, RiverCarsKeepToTheRoad) {
   struct Case {
     const char* what;
     bool road, doubled;
     bool keptAtStart;
-  } cases[] = {{"road", true, false, true}, {"two surfaces", true, true, true}, {"no road", false, false, false}};
+    const char* firstLine;
+  } cases[] = {
+      {"road", true, false, true, "map NPC Car: a bg01_santana sets off along the road from its south end (frame "},
+      {"two surfaces", true, true, true, "map NPC Car: a bg01_santana sets off along the road from its south end"},
+      {"no road", false, false, false, "map NPC Car: no road under the car's start, it is taken off"}};
   for (const Case& c : cases) {
     SNpcPitch pitch(2);
     if (c.road) pitch.ctx.collision = Road(c.doubled);
     CMapNpcGroup group(pitch.ctx);
+    std::vector<std::string> lines;
+    BREL_SetPrintCapture([&lines](int, const std::string& l) { lines.push_back(l); });
     auto car = std::make_unique<CCarHR>(group, 3, true);
     EXPECT_EQ(car->Keep(), c.keptAtStart) << c.what;
-    if (!c.keptAtStart) continue;
+    ASSERT_EQ(lines.size(), 1u) << c.what;
+    EXPECT_EQ(lines[0].rfind(c.firstLine, 0), 0u) << c.what << ": " << lines[0];
+    if (!c.keptAtStart) {
+      BREL_SetPrintCapture(nullptr);
+      continue;
+    }
     // Put on the road below its start point (7.2 at z = -165).
     auto at = [&] { return car->GetMatrix().GetTranslation(); };
     EXPECT_NEAR(at().y, 1.2f, 1e-4f);
@@ -108,6 +121,11 @@ TEST_F(CarTasks, RiverCarsKeepToTheRoad) {
       highest = std::max(highest, at().y);
     }
     EXPECT_FALSE(car->Keep()) << c.what;
+    // A step more before the group takes it off says nothing more.
+    car->Step(pitch.world);
+    BREL_SetPrintCapture(nullptr);
+    ASSERT_EQ(lines.size(), 2u) << c.what;
+    EXPECT_EQ(lines[1].rfind("map NPC Car: the car leaves the road (frame ", 0), 0u) << c.what << ": " << lines[1];
     EXPECT_NEAR(lowest, 1.2f, 1e-3f) << c.what;
     if (c.doubled) {
       // Removed where the bridge lies over the road.

@@ -8,7 +8,9 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "Engine/app/BrelOutput.h"
 #include "Engine/scene/BrelMath.h"
 #include "mode/ActorWorldBuilder.h"
 #include "actor/ItemSystem.h"
@@ -244,6 +246,10 @@ TEST_F(MapPitch, DancerWalksToAFarFreeSeatAndDropsOncePerApproach) {
   EXPECT_EQ(boy.DropPool(), (std::vector<int32_t>{6001, 6001, 6003}));
   EXPECT_EQ(boy.HeldSeat(), -1);
   EXPECT_EQ(StateOf(boy), "DanceGuyEyeCatch");
+  std::vector<std::string> said;
+  BREL_SetPrintCapture([&said](int, const std::string& l) {
+    if (l.rfind("map NPC DanceGuy: ", 0) == 0) said.push_back(l.substr(0, l.find(" (frame ")));
+  });
   // A slow ball (0.005) past the waiting dancer does not send him off.
   ball.pos = boy.Position() + BrelVec3(0.5f, 0.0f, 0.0f);
   ball.speed = 0.005f;
@@ -276,6 +282,13 @@ TEST_F(MapPitch, DancerWalksToAFarFreeSeatAndDropsOncePerApproach) {
   EXPECT_TRUE(boy.HasReachedSeat());
   boy.UpdateWorldMatrix();
   EXPECT_NEAR(NpcWrapAngle(boy.Yaw() - boy.Seat().yaw), 0.0f, 1e-3f);
+  BREL_SetPrintCapture(nullptr);
+  // The console tells each step of his walk once.
+  EXPECT_EQ(said, (std::vector<std::string>{
+                      "map NPC DanceGuy: the dancer walks off, reached by the ball while he waits",
+                      "map NPC DanceGuy: the dancer throws an item box, hit by the ball on his way",
+                      "map NPC DanceGuy: the dancer is seated",
+                  }));
   // The girl never takes the boy's seat.
   for (int k = 0; k < 5; ++k) {
     girl.PickFreeSeat();

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "Engine/app/BrelOutput.h"
 #include "GoldenTrace.h"
@@ -34,25 +35,35 @@ TEST(NpcGoldenTest, NpcMapsGiveTheGoldenTraces) {
 
 // Whole matches of the NPC maps, one person and five computer players of
 // the shipped data, whose seeds bring the ball to an NPC that seldom gets
-// it: the beach dancer by the touch line walks off to a crowd seat, the
-// river's cyclist and couple are hit, the temple's monk shooter catches
-// it and throws it on, and its training monk, on his spot by the east
-// wall, beats it.
-// Another seed of the beach map never brings the ball to a dancer.
+// it: the beach dancer by the touch line, reached by the ball while he
+// waits, walks off to a crowd seat, the river's cyclist and couple are
+// hit, the temple's monk shooter catches it and throws it on, and its
+// training monk, on his spot by the east wall, beats it. Another seed of
+// the beach map never brings the ball to a dancer.
 TEST(NpcGoldenTest, SeedsWhoseBallReachesTheNpcsByThePitch) {
   std::filesystem::current_path(YB_SOURCE_DIR);
   const struct {
     int32_t mapId;
     uint32_t seed;
-    const char* line;
+    std::vector<const char*> lines;
     bool shown;
-  } kCases[] = {{2, 63, "map NPC DanceGuy: the dancer is seated", true},
-                {2, 9, "map NPC DanceGuy: the dancer is seated", false},
-                {6, 19, "map NPC BicycleRider: the cyclist falls, hit by the ball", true},
-                {6, 9, "map NPC Couple: the couple cry, hit by the ball", true},
-                {3, 21, "map NPC MonkShooter: the monk shooter catches the ball", true},
-                {3, 21, "map NPC MonkShooter: the monk shooter throws the ball", true},
-                {3, 38, "map NPC TraningMonk: the training monk beats the ball", true}};
+  } kCases[] = {{2,
+                 63,
+                 {"map NPC DanceGuy: the dancer walks off, reached by the ball while he waits",
+                  "map NPC DanceGuy: the dancer is seated"},
+                 true},
+                {2, 9, {"map NPC DanceGuy: the dancer walks off", "map NPC DanceGuy: the dancer is seated"}, false},
+                {6, 19, {"map NPC BicycleRider: the cyclist falls, hit by the ball"}, true},
+                {6,
+                 9,
+                 {"map NPC Couple: the couple cry, hit by the ball"},
+                 true},
+                {3,
+                 21,
+                 {"map NPC MonkShooter: the monk shooter catches the ball",
+                  "map NPC MonkShooter: the monk shooter throws the ball"},
+                 true},
+                {3, 38, {"map NPC TraningMonk: the training monk beats the ball"}, true}};
   for (const auto& c : kCases) {
     SMatchSimOptions o;
     o.actors = true;
@@ -68,7 +79,8 @@ TEST(NpcGoldenTest, SeedsWhoseBallReachesTheNpcsByThePitch) {
     const bool ran = RunMatchSim(o, r);
     BREL_SetPrintCapture(nullptr);
     ASSERT_TRUE(ran) << r.error;
-    EXPECT_EQ(log.find(c.line) != std::string::npos, c.shown) << "map " << c.mapId << ", seed " << c.seed << ": " << c.line;
+    for (const char* line : c.lines)
+      EXPECT_EQ(log.find(line) != std::string::npos, c.shown) << "map " << c.mapId << ", seed " << c.seed << ": " << line;
   }
 }
 
