@@ -1244,7 +1244,7 @@ TEST_F(ShippedMissions, TheFirstLeftAloneCollectsNothingAndFails) {
   EXPECT_FALSE(mode->Succeeded());
   EXPECT_EQ(mode->Run().outcome.medal, -1);
 }
-TEST_F(ShippedMissions, EachIsWonByItsOwnScripts) {
+TEST_F(ShippedMissions, EachIsWonByThePersonsPlay) {
   struct SCase {
     int32_t id;
     int32_t goals;  // the goals that win it (not for a whole clock's play)
@@ -1252,9 +1252,11 @@ TEST_F(ShippedMissions, EachIsWonByItsOwnScripts) {
     int32_t counted = -1;  // what the head-up counter reads of its n at the win (n/n)
     bool byPerson = false;  // the person's clicks play it, not a script of the own player
   };
-  for (const SCase& c : {SCase{0, 0, false, 10, true}, SCase{1, 3, false, -1, true}, SCase{5, 5, false},
-                         SCase{10, 3, false, -1, true}, SCase{15, 3, false}, SCase{20, 0, false, 3},
-                         SCase{25, 3, false, -1, true}, SCase{30, 0, true}}) {
+  // "Auto Shoot", "Hawk Kick" and "Spicy" ask for Space, V and the item
+  // key at the right moments: their wins are the person's in their jobs
+  // (mission5_job, mission15_job, mission20_job), against the program.
+  for (const SCase& c : {SCase{0, 0, false, 10, true}, SCase{1, 3, false, -1, true},
+                         SCase{10, 3, false, -1, true}, SCase{25, 3, false, -1, true}, SCase{30, 0, true}}) {
     SCOPED_TRACE(c.id);
     ASSERT_TRUE(mode->StartMission(c.id));
     RunToProcess(true);
@@ -1391,8 +1393,8 @@ TEST_F(ShippedMissions, EachPlaysAfterAnotherAsInAFreshMode) {
     EXPECT_EQ(flow.kickOffTeam, -1);
     for (int i = 0; i < 600 && mode->ProcessState() != kProcessRunning; ++i) Frames(1);
     const int32_t limit = mode->GetMissionRecord().Time / 100 * mode->Fps();
-    // Sander's missions have nobody but the person to play the own player.
-    if (id == 1 || id == 10) PlayWithTheBall(id, limit);
+    // Nobody but the person plays the own player.
+    if (id == 1 || id == 10 || id == 25) PlayWithTheBall(id, limit);
     for (int f = 0; f < limit + 10 && mode->ProcessState() == kProcessRunning; ++f) Frames(1);
     o.state = mode->ProcessState();
     o.goals[0] = mode->Run().goals[0];
@@ -1406,7 +1408,7 @@ TEST_F(ShippedMissions, EachPlaysAfterAnotherAsInAFreshMode) {
   struct SCase {
     int32_t first, second;
   };
-  for (const SCase& c : {SCase{5, 10}, SCase{1, 10}, SCase{10, 1}}) {
+  for (const SCase& c : {SCase{25, 10}, SCase{1, 10}, SCase{10, 1}}) {
     SCOPED_TRACE(testing::Message() << c.first << " then " << c.second);
     SetUp();
     const SOutcome fresh = play(c.second);
