@@ -333,6 +333,9 @@ bool CMissionMode::StartMission(int32_t index) {
   // stay hidden until a process names them.
   if (m_map && !m->MapRootName.empty()) m_map->SetSubHierarchyVisible(m->MapRootName, true, false);
   m_run.resultReady = 0;
+  // The kick without the ball is a push only where the mission allows it
+  // (Ball Steal's, not the drills' where a stray push would spoil them).
+  if (CPlayer* self = SelfPlayer()) self->attackEnabled = m->Push != 0 ? 1 : 0;
   return true;
 }
 

@@ -1297,6 +1297,22 @@ TEST_F(ShippedMissions, EachIsWonByThePersonsPlay) {
   }
 }
 
+// The record's Push is the own player's attack flag for the mission (the
+// kick key without the ball charges only where it is set): Ball Steal's,
+// Assist Sander's and Challenge AI's allow it, the drills' do not.
+TEST_F(ShippedMissions, TheOwnPlayersAttackFlagIsTheRecordsPush) {
+  for (const int32_t id : {0, 1, 5, 10, 15, 20, 25, 30}) {
+    SCOPED_TRACE(id);
+    ASSERT_TRUE(mode->StartMission(id));
+    RunToProcess(true);
+    const CPlayer* self = mode->SelfPlayer();
+    ASSERT_NE(self, nullptr);
+    EXPECT_EQ(self->attackEnabled != 0, mode->GetMissionRecord().Push != 0);
+    mode->StopMission();
+    Frames(1);
+  }
+}
+
 // Ball Steal's dribbler takes the ball at her spot (a metre before her,
 // closer than a run at it starts) and carries it toward the wing.
 TEST_F(ShippedMissions, LaraDribblesTheBallSheTakesAtHerSpot) {
