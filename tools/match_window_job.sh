@@ -323,12 +323,14 @@ while IFS='|' read -r file view focus; do
       esac
     done
   fi
-  mapfile -t figs < <(grep -o 'figure [0-9]* [01] [-0-9.]* [-0-9.]* [-0-9.]* [-0-9.]* in' <<<"$view")
+  # A body that a stand the camera left solid covers is recorded
+  # "behind": his label, drawn over the scene, still shows; his kit not.
+  mapfile -t figs < <(grep -oE 'figure [0-9]* [01] [-0-9.]* [-0-9.]* [-0-9.]* [-0-9.]* (in|behind)' <<<"$view")
   # Everybody, in the view or not, the keepers too: a figure just past
   # the edge still hangs his label into the picture.
   mapfile -t allFigs < <(grep -oE '(figure|keeper) [0-9]* [01] [-0-9.]* [-0-9.]* [-0-9.]* [-0-9.]* [a-z]*' <<<"$view")
   for fig in "${figs[@]}"; do
-    read -r _ id team bx by hx hy _ <<<"$fig"
+    read -r _ id team bx by hx hy shows <<<"$fig"
     clear=1
     for other in "${allFigs[@]}"; do
       read -r okind oid _ ox oy _ _ _ <<<"$other"
@@ -375,9 +377,9 @@ while IFS='|' read -r file view focus; do
     fi
     # Nor a body under the HUD's plates (the kick gauge's band at the
     # bottom, the special-action bar and corner plate at the bottom right),
-    # whose blue reads as team 0's kit.
+    # whose blue reads as team 0's kit, nor one behind a solid stand.
     mine=0 theirs=0
-    if [ $(((Y + 10) * 600 / PH)) -le 535 ] && { [ $(((X + 7) * 800 / PW)) -le 449 ] || [ $(((Y + 10) * 600 / PH)) -le 360 ]; }; then
+    if [ "$shows" = in ] && [ $(((Y + 10) * 600 / PH)) -le 535 ] && { [ $(((X + 7) * 800 / PW)) -le 449 ] || [ $(((Y + 10) * 600 / PH)) -le 360 ]; }; then
       mine=$(near "${ownKit[@]}" 40 $((X - 7)) $((Y - 10)) 14 20 "$file")
       theirs=$(near "${otherKit[@]}" 40 $((X - 7)) $((Y - 10)) 14 20 "$file")
     fi

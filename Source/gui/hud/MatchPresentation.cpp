@@ -1317,13 +1317,19 @@ void CMatchPresentation::NoteView() const {
     if (m_ball && m_ball->GetBallMark()->IsRender()) put("taken", m_ball->GetBallMark()->GetWorldMatrix().GetTranslation());
   }
   // Each field player and keeper: his body's middle and his head point
-  // (where his name label hangs from).
+  // (where his name label hangs from); "behind" for a body in the view
+  // that a stand the camera left solid covers (only the own player and
+  // the ball make the stands in front of them fade).
+  const CGameCamera* shown = CurrentCamera();
   const auto figure = [&](const char* what, const CCharacter& c) {
     float bx = 0.0f, by = 0.0f, hx = 0.0f, hy = 0.0f;
-    const bool in = place(c.Position() + BrelVec3(0.0f, 1.0f, 0.0f), bx, by);
+    const BrelVec3 body = c.Position() + BrelVec3(0.0f, 1.0f, 0.0f);
+    const bool in = place(body, bx, by);
     const bool headIn = place(c.Position() + BrelVec3(0.0f, 1.5f, 0.0f), hx, hy);
+    const BrelNode* stand = in && headIn && shown != nullptr ? shown->OccluderBefore(body) : nullptr;
+    const bool covered = stand != nullptr && stand->IsRender() && stand->GetColor().a >= 1.0f;
     std::snprintf(part, sizeof part, " %s %d %d %.3f %.3f %.3f %.3f %s;", what, c.Id(), c.Team(), bx, by, hx, hy,
-                  in && headIn ? "in" : "out");
+                  !(in && headIn) ? "out" : covered ? "behind" : "in");
     line += part;
   };
   for (size_t i = 0; i < w.ActorCount(); ++i)
