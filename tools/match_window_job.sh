@@ -27,7 +27,8 @@
 # result board in place shows its plates and row labels; the cursor
 # picture shows in the room picture. The drive and the picture checks go
 # by the console's marks (each control, kick, picture and the board's
-# arrival recorded), not by wall time. The pictures stay in build/<kind>/bin/match_window_job/.
+# arrival recorded), not by wall time: a watcher of its own pictures the
+# board from its arrival, wherever the drive is when the match ends. The pictures stay in build/<kind>/bin/match_window_job/.
 #   tools/match_window_job.sh <build folder>
 set -uo pipefail
 BUILD=${1:?usage: match_window_job.sh <build folder>}
@@ -95,11 +96,16 @@ drive() {
   sleep 2
   step "match started" 150 616 535 || return 1   # the room's start
   step "kick-off (First)" 120 || return 1
+  board_watch &
+  WATCHER=$!
   picture
   # The first half: runs to points round the middle, two Space taps after
   # each, a quick-chat key, a picture every two seconds.
   local n=0
   for p in "560 300" "240 300" "400 200" "400 420" "560 420" "240 200"; do
+    # A loaded client's half may end before its runs do: the rest of them
+    # would wait out their kicks through half time (the chat comes after).
+    seen ": half time" && break
     # Each step once the client has recorded the one before: the run,
     # then each tap's kick, so no two land in one frame.
     local runs c
@@ -114,30 +120,12 @@ drive() {
     kick
     picture
     n=$((n + 1))
-    [ "$n" -eq 2 ] && xdotool key 1 && sleep 0.5 && picture
-    # A typed line: Enter opens the chat, the second Enter sends it and
-    # closes the chat again; a picture of each.
-    if [ "$n" -eq 3 ]; then
-      sleep 1
-      CHAT_SHOT=$(console | grep -c '^screenshot: ')
-      # The typing once a match step has read the Enter and opened the input.
-      local opened
-      opened=$(console | grep -c "^match keys: chat input opened")
-      xdotool key Return
-      more_than "^match keys: chat input opened" "$opened" 60 || echo "$JOB: Enter did not open the chat" >&2
-      xdotool type --delay 60 "well played" && sleep 0.3
-      picture
-      sleep 0.8
-      # The closed chat's picture once the line has come back to it.
-      local back
-      back=$(console | grep -c '^chat line of type 1: \[Striker\]:>well played')
-      xdotool key Return
-      more_than '^chat line of type 1: \[Striker\]:>well played' "$back" 60 || echo "$JOB: the typed line did not come back" >&2
-      sleep 0.3
-      picture
-    fi
+    [ "$n" -eq 2 ] && quick_chat
+    [ "$n" -eq 3 ] && typed_chat
     sleep 1
   done
+  [ "$n" -lt 2 ] && quick_chat
+  [ "$n" -lt 3 ] && typed_chat
   # Half time, the second half and the end: a picture every two seconds
   # until the client is back in the room.
   local t=0
@@ -153,15 +141,9 @@ drive() {
   while ! seen "back to the room (seat"; do
     kill -0 "$CLIENT" 2>/dev/null || break
     [ "$t" -ge 150 ] && { echo "$JOB: not back in the room" >&2; return 1; }
-    # Once the result board has been pictured in place (or the result
-    # screen has given a dozen pictures without it), its Continue button
-    # takes the person back to the room.
-    if [ -n "$RESULT_AT" ] && [ -z "$CONTINUED_AT" ] &&
-      { [ "$(console | sed -n '/^result screen: gui_result_result in place/,$p' | grep -c '^screenshot: ')" -ge 2 ] ||
-        [ "$(console | sed -n '/^Loading state: the cover over the result screen is off/,$p' | grep -c '^screenshot: ')" -ge 12 ]; }; then
-      click 604 555
-      CONTINUED_AT=$(date +%s)
-    fi
+    # Once the match is over the watcher has the result screen: no click
+    # or key of the drive's may reach it.
+    [ -z "$RESULT_AT" ] && seen ": match over" && RESULT_AT=$(date +%s)
     if [ -z "$RESULT_AT" ] && [ $((t % 3)) -eq 0 ]; then
       # A ball off the screen: towards it, on the way from the middle to
       # it, inside the screen's edge.
@@ -197,12 +179,9 @@ drive() {
       awk '{ dx = $1 - $3; dy = $2 - $4; near = (dx < 0 ? -dx : dx) < 0.1 && (dy < 0 ? -dy : dy) < 0.15 }
         END { exit !near }' &&
       xdotool key space
-    picture
+    [ -z "$RESULT_AT" ] && picture
     for _ in 1 2 3 4; do
       sleep 0.5
-      # The result board stays in place only a few seconds of a loaded
-      # client's frames: a picture every half second while it shows.
-      [ -n "$RESULT_AT" ] && [ -z "$CONTINUED_AT" ] && picture
       now=$(console | grep -c '^ball taken by player')
       # Pictures through the flash's three seconds, each saved before the
       # next: the glow pulses, and the holder or a passer-by may stand over
@@ -213,32 +192,62 @@ drive() {
         for _ in 1 2 3 4; do saved_picture || break; sleep 0.3; done
       fi
     done
-    [ -z "$RESULT_AT" ] && seen "match result received" && RESULT_AT=$(date +%s) && board_pictures
     t=$((t + 1))
   done
-  [ -n "$RESULT_AT" ] && echo "$JOB: back in the room $(($(date +%s) - RESULT_AT)) s after the match's result came"
-  [ -n "$CONTINUED_AT" ] && echo "$JOB: back in the room $(($(date +%s) - CONTINUED_AT)) s after Continue was pressed"
+  wait "$WATCHER"
+  [ -n "$RESULT_AT" ] && echo "$JOB: back in the room $(($(date +%s) - RESULT_AT)) s after the match was over"
+  [ -s "$DOCS/continued" ] && echo "$JOB: back in the room $(($(date +%s) - $(cat "$DOCS/continued"))) s after Continue was pressed"
   picture
 }
-# The result board stays in place for so many of the client's frames,
-# whatever the wall clock says: pictures from the console's mark of its
-# arrival, each saved before the next, until it slides out (three are
-# enough).
-board_pictures() {
-  local t=0
-  until seen "result screen: gui_result_result in place"; do
+# The console's own lines, unfiltered: a mark without markup or entities
+# is found there without rewriting the whole log each look.
+raw_seen() { [ -s "$DOCS/work" ] && grep -qF -- "$1" "$(cat "$DOCS/work")/install/console.html" 2>/dev/null; }
+# The result board stays in place for its seconds and so many of the
+# client's frames from the console's mark of its arrival: pictures from
+# that mark, each saved before the next, until it slides out (three are
+# enough), then its Continue button takes the person back to the room.
+board_watch() {
+  until raw_seen "result screen: gui_result_result in place"; do
     kill -0 "$CLIENT" 2>/dev/null || return 1
-    [ "$t" -ge 1200 ] && { echo "$JOB: the result board did not come" >&2; return 1; }
-    sleep 0.1
-    t=$((t + 1))
+    if raw_seen "Loading state: the cover closes over the result screen"; then
+      echo "$JOB: the result board did not come" >&2
+      break
+    fi
+    sleep 0.2
   done
-  while ! seen "result screen: gui_result_result slides out"; do
-    [ "$(console | sed -n '/^result screen: gui_result_result in place/,$p' | grep -c '^screenshot: ')" -ge 3 ] && return 0
+  while raw_seen "result screen: gui_result_result in place" && ! raw_seen "result screen: gui_result_result slides out"; do
+    [ "$(console | sed -n '/^result screen: gui_result_result in place/,$p' | grep -c '^screenshot: ')" -ge 3 ] && break
     saved_picture || return 1
   done
+  # Not once the screen has closed by itself: the room is under the
+  # pointer then.
+  raw_seen "Loading state: the cover closes over the result screen" && return 1
+  click 604 555
+  date +%s > "$DOCS/continued"
+}
+quick_chat() { xdotool key 1 && sleep 0.5 && picture; }
+# A typed line: Enter opens the chat, the second Enter sends it and
+# closes the chat again; a picture of each.
+typed_chat() {
+  sleep 1
+  CHAT_SHOT=$(console | grep -c '^screenshot: ')
+  # The typing once a match step has read the Enter and opened the input.
+  local opened back
+  opened=$(console | grep -c "^match keys: chat input opened")
+  xdotool key Return
+  more_than "^match keys: chat input opened" "$opened" 60 || echo "$JOB: Enter did not open the chat" >&2
+  xdotool type --delay 60 "well played" && sleep 0.3
+  picture
+  sleep 0.8
+  # The closed chat's picture once the line has come back to it.
+  back=$(console | grep -c '^chat line of type 1: \[Striker\]:>well played')
+  xdotool key Return
+  more_than '^chat line of type 1: \[Striker\]:>well played' "$back" 60 || echo "$JOB: the typed line did not come back" >&2
+  sleep 0.3
+  picture
 }
 RESULT_AT=
-CONTINUED_AT=
+WATCHER=
 CHAT_SHOT=
 CURSOR_SHOT=
 F2_SENT=0
