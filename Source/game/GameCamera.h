@@ -162,11 +162,6 @@ class CGameCamera : public COrbitCamera {
   // The first occluder between the camera (as last placed) and `at`, by
   // the fading's own test; null when none is.
   BrelNode* OccluderBefore(const BrelVec3& at) const;
-  // The occluders faded again from the camera as last placed, for where
-  // the actors stand now (a step moves them after the update placed it).
-  void RefadeOccluders() {
-    if (m_bFadeOccluders) FadeOccluders();
-  }
   void StartShake(int32_t frames, float amplitude);
   // Follow cameras: the view of the goal box the own player stands in.
   void PickGoalBoxView();

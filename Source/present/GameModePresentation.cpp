@@ -420,11 +420,6 @@ void CModePresentation::AfterStep() {
   }
   HookCurrentCamera();
   ApplyRenderSwitches();
-  // The scene's update faded the stands before the step, for where the own
-  // player and the ball stood then and for the camera current then: the
-  // frame drawn shows them where the step left them, under the camera it
-  // left current, and a stand now between the eye and either fades in it.
-  if (CGameCamera* shown = m_cameras->Current()) shown->RefadeOccluders();
 }
 
 void CModePresentation::PlaceGoalCamera(CGoalCamera& camera) {

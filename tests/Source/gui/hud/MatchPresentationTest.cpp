@@ -1019,22 +1019,6 @@ struct SSceneHooks : ISystemHooks {
   BrelScene* scene;
 };
 
-// A six-player match shown on its own pitch, hung in the program's scene.
-struct SShownPitch {
-  SShownPitch() : scene(c.mode.BuildPresentation()), hooks(scene ? scene->Scene() : nullptr) {
-    if (c.ok && scene) pres.Begin(c.mode);
-  }
-  ~SShownPitch() {
-    pres.End();
-    if (scene) c.mode.ReleasePresentation();
-  }
-  bool ok() const { return c.ok && scene && pres.MapNode(); }
-  SClient c{SixPlayerSetup()};
-  CModePresentation* scene;
-  SSceneHooks hooks;
-  CMatchPresentation pres;
-};
-
 }  // namespace
 
 // The goal camera's shots on the match's own pitch: one that would stand
@@ -1043,10 +1027,14 @@ struct SShownPitch {
 // one in the open keeps its distance; nothing then stands between the
 // shot and the pitch to fade.
 TEST_F(MatchPresentationTest, GoalShotsStandInFrontOfTheStands) {
-  SShownPitch shown;
-  ASSERT_TRUE(shown.ok());
-  CModePresentation* scene = shown.scene;
-  CMatchPresentation& pres = shown.pres;
+  SClient c(SixPlayerSetup());
+  ASSERT_TRUE(c.ok);
+  CModePresentation* scene = c.mode.BuildPresentation();
+  ASSERT_NE(scene, nullptr);
+  SSceneHooks hooks(scene->Scene());
+  CMatchPresentation pres;
+  pres.Begin(c.mode);
+  ASSERT_NE(pres.MapNode(), nullptr);
   auto* goal = dynamic_cast<CGoalCamera*>(scene->Cameras()->Get(kCamGoal));
   ASSERT_NE(goal, nullptr);
   EXPECT_EQ(goal->Occluders().size(), pres.MapNode()->GetTransparentActors().size());
@@ -1112,44 +1100,5 @@ TEST_F(MatchPresentationTest, GoalShotsStandInFrontOfTheStands) {
   }
   pres.End();
   EXPECT_TRUE(goal->Occluders().empty());
-}
-
-// The scene's update places the camera and fades the stands before the
-// step moves the players: a step that carries the own player behind a
-// stand leaves it faded in the frame drawn after it, not one frame later.
-TEST_F(MatchPresentationTest, AStandFadesInTheFrameTheStepPutsTheOwnPlayerBehindIt) {
-  SShownPitch shown;
-  ASSERT_TRUE(shown.ok());
-  CModePresentation* scene = shown.scene;
-  CGameCamera* cam = scene->Cameras()->Current();
-  ASSERT_NE(cam, nullptr);
-  ASSERT_FALSE(cam->Occluders().empty());
-  cam->SetSmooth(false);
-  scene->Scene()->Update(0.0f, true, true);
-  // The update left every stand solid (none in front of where he stood).
-  cam->SetFadeOccluders(false);
-  cam->SetFadeOccluders(true);
-  const auto solid = [](const BrelNode* n) { return n->IsRender() && n->GetColor().a >= 1.0f; };
-  // A place past the stands' inner faces (x +-13.2, z +-22.2) that a
-  // stand stands in front of, seen from the eye.
-  BrelVec3 behind;
-  const BrelNode* stand = nullptr;
-  for (float x = -20.0f; x <= 20.0f && !stand; x += 1.0f)
-    for (float z = -30.0f; z <= 30.0f && !stand; z += 1.0f) {
-      if (std::fabs(x) < 14.0f && std::fabs(z) < 23.0f) continue;
-      if (const BrelNode* n = cam->OccluderBefore(BrelVec3(x, 0.0f, z))) {
-        stand = n;
-        behind = BrelVec3(x, 0.0f, z);
-      }
-    }
-  ASSERT_NE(stand, nullptr);
-  ASSERT_TRUE(solid(stand));
-  auto* self = const_cast<CPlayer*>(dynamic_cast<const CPlayer*>(shown.c.mode.World().FindPlayer(1)));
-  ASSERT_NE(self, nullptr);
-  // The step's move, then its presentation; the camera stays where the
-  // update put it until the next one.
-  self->MoveBy(behind - self->Position());
-  scene->AfterStep();
-  EXPECT_EQ(cam->OccluderBefore(self->Position()), stand);
-  EXPECT_FALSE(solid(stand)) << stand->GetName();
+  c.mode.ReleasePresentation();
 }
