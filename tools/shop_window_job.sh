@@ -15,8 +15,10 @@
 # selected cell's gold frame with its item's icon and price showing inside
 # it, and the shop scene's figure (its red shirt) through the shop's frame;
 # the item store's pressed cell and the action coach's pressed slot drawn
-# selected (gold) beside a plain one, and the item store's shown tab alone
-# in a gold rim.
+# selected (gold) beside a plain one, the item store's shown tab alone
+# in a gold rim, and its buy question's text in full contrast (black, not
+# the grey of disabled text: the box's text is disabled to keep it
+# read-only).
 #   tools/shop_window_job.sh <build folder>
 set -uo pipefail
 BUILD=${1:?usage: shop_window_job.sh <build folder>}
@@ -33,8 +35,8 @@ SERVER_LOG=$BIN/shop_window.server.log
 run_in_window
 status=$?
 collect_shots "$CONSOLE" shop_window
-if [ "${#shots[@]}" -lt 5 ]; then
-  echo "shop window job: ${#shots[@]} of 5 pictures were saved" >&2
+if [ "${#shots[@]}" -lt 6 ]; then
+  echo "shop window job: ${#shots[@]} of 6 pictures were saved" >&2
   exit 1
 fi
 # The balances the server sent: the account's coins with the account data
@@ -96,9 +98,12 @@ check "item store's plain cell ($f)" near 310 178 35 14 232 236 244 30
 # The shown tab (Items, the first) in a gold rim, the other two without.
 check "item store's shown tab in a gold rim ($f)" gui_colour 250 200 40 60 $((w * h / 4000)) 40 30 76 30
 check "item store's other tabs without a gold rim ($f)" eval '! gui_colour 250 200 40 60 20 124 34 148 22'
+# The item store's buy question: its words black on the box's white field.
+use_picture "${shots[4]}"
+check "item store's question in black ($f)" gui_colour 0 0 0 60 $((w * h / 3000)) 258 228 280 60
 # The action coach: the pressed first slot's gold rim, none round the
 # second, whose plain ground shows.
-use_picture "${shots[4]}"
+use_picture "${shots[5]}"
 check "action coach's selected slot ($f)" gui_colour 250 200 40 60 $((w * h / 4000)) 40 108 76 78
 check "action coach's plain slot without a gold rim ($f)" eval '! gui_colour 250 200 40 60 20 124 112 68 70'
 check "action coach's plain slot ($f)" near 130 120 56 56 232 236 244 30
