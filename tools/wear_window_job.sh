@@ -9,7 +9,7 @@
 # figure's trousers as on its top in the wardrobe before and after the
 # backpack, and in the backpack; the buy-success box opaque; on the
 # wardrobe the menu bar whole above
-# its panel, the shown part tab's gold picture face, the tracksuit's icon
+# its panel, the Gear row's five labels apart, the shown part tab's gold picture face, the tracksuit's icon
 # in its worn slot, the selected tracksuit turning in the preview window
 # beside the figure and the menu bar's "Star points" caption on its dark
 # plate; on the backpack the caption on its dark plate over the light
@@ -54,6 +54,12 @@ done
 for k in 2 4; do
   use_picture "${shots[$k]}"
   check "the menu bar over the wardrobe ($f)" "$BIN/imagecheck" --near $(gui_box 150 14 8 9) 30 120 80 40 60 "$f"
+  # The Gear row's five labels (Emblem, Skills, Clothes, Extras, Backpack)
+  # each on its own: a gap of three letter gaps or more between neighbours
+  # (Backpack ran into Extras).
+  words=$("$BIN/imagecheck" --words $(gui_box 225 6 390 16) 255 255 255 60 $((w / 85)) "$f" | sed -n 's/^.*: words \([0-9]*\):.*$/\1/p')
+  echo "$JOB: $words separate labels on the Gear row ($f)"
+  [ "$words" = 5 ] || failed+=("the Gear row's five labels apart ($f)")
   check "the wardrobe's shown tab on gold ($f)" "$BIN/imagecheck" --near $(gui_box 196 44 10 28) 200 175 85 45 60 "$f"
   check "the tracksuit's icon in its worn slot ($f)" gui_colour 255 255 255 40 $((w * h / 4800)) 152 81 56 51
   # The selected worn piece turns in the preview window beside the figure

@@ -22,6 +22,11 @@
 // thick); prints "figure N" (blank cells skipped, a cell it cannot read
 // as "?"; with YB_FIGURE_DEBUG set it prints such a cell's segments), exit
 // status 1 when one cell is unreadable or none is lit.
+// imagecheck --words X Y W H R G B TOLERANCE GAP <picture>: the words of a
+// line of text of that colour in the rectangle, a word's columns running on
+// over gaps narrower than GAP (labels side by side that run together count
+// as one); prints "words N:" and each word's first and last column, exit
+// status 1 when none shows.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -156,6 +161,67 @@ int RegionShare(int argc, char** argv, bool near) {
   return status;
 }
 
+// The nine numbers of a mode reading one picture (a rectangle X Y W H
+// first, each number in its range) and that picture, which must hold the
+// rectangle; -1 when all is read, else the exit status.
+int ReadBoxAndPicture(int argc, char** argv, const long (&low)[9], const long (&high)[9], const char* usage,
+                      long (&v)[9], yb::render::Image& img) {
+  for (int k = 0; k < 9; ++k)
+    if (argc != 12 || !Number(argv[2 + k], low[k], high[k], v[k])) {
+      std::fprintf(stderr, "usage: imagecheck %s <picture>\n", usage);
+      return 2;
+    }
+  if (!Load(argv[11], img)) return 1;
+  if (v[2] <= 0 || v[3] <= 0 || v[0] + v[2] > img.width || v[1] + v[3] > img.height) {
+    std::printf("%s: rectangle outside the picture\n", argv[11]);
+    return 1;
+  }
+  return -1;
+}
+
+// The words of a line of text of one colour: runs of columns that hold the
+// colour, a run going on over gaps narrower than GAP columns (the spaces
+// between a word's letters).
+int ReadWords(int argc, char** argv) {
+  long v[9];
+  yb::render::Image img;
+  static constexpr long kLow[9] = {0, 0, 0, 0, 0, 0, 0, 0, 1};
+  static constexpr long kHigh[9] = {100000, 100000, 100000, 100000, 255, 255, 255, 255, 1000};
+  if (const int status = ReadBoxAndPicture(argc, argv, kLow, kHigh, "--words X Y W H R G B TOLERANCE GAP", v, img);
+      status >= 0)
+    return status;
+  auto inked = [&](long x) {
+    for (long y = v[1]; y < v[1] + v[3]; ++y) {
+      const size_t p = (static_cast<size_t>(y) * static_cast<size_t>(img.width) + static_cast<size_t>(x)) * 4;
+      bool near = true;
+      for (int c = 0; c < 3; ++c) near = near && std::labs(static_cast<long>(img.rgba[p + c]) - v[4 + c]) <= v[7];
+      if (near) return true;
+    }
+    return false;
+  };
+  std::string spans;
+  int words = 0;
+  long start = -1, last = -1;
+  for (long x = v[0]; x <= v[0] + v[2]; ++x) {
+    const bool ink = x < v[0] + v[2] && inked(x);
+    if (ink && start >= 0 && x - last > v[8]) {
+      spans += " " + std::to_string(start) + "-" + std::to_string(last);
+      ++words;
+      start = -1;
+    }
+    if (ink) {
+      if (start < 0) start = x;
+      last = x;
+    }
+  }
+  if (start >= 0) {
+    spans += " " + std::to_string(start) + "-" + std::to_string(last);
+    ++words;
+  }
+  std::printf("%s: words %d:%s\n", argv[11], words, spans.c_str());
+  return words > 0 ? 0 : 1;
+}
+
 // Where each segment of a menu figure's glyph lies in its cell, as shares of
 // the cell: a top, b top right, c bottom right, d bottom, e bottom left,
 // f top left, g middle.
@@ -169,17 +235,12 @@ constexpr unsigned kDigitSegments[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7
 
 int ReadFigure(int argc, char** argv) {
   long v[9];
-  for (int k = 0; k < 9; ++k)
-    if (argc != 12 || !Number(argv[2 + k], k == 4 ? 1 : 0, k < 4 ? 100000 : k == 4 ? 16 : 255, v[k])) {
-      std::fprintf(stderr, "usage: imagecheck --figure X Y W H DIGITS R G B TOLERANCE <picture>\n");
-      return 2;
-    }
   yb::render::Image img;
-  if (!Load(argv[11], img)) return 1;
-  if (v[2] <= 0 || v[3] <= 0 || v[0] + v[2] > img.width || v[1] + v[3] > img.height) {
-    std::printf("%s: rectangle outside the picture\n", argv[11]);
-    return 1;
-  }
+  static constexpr long kLow[9] = {0, 0, 0, 0, 1, 0, 0, 0, 0};
+  static constexpr long kHigh[9] = {100000, 100000, 100000, 100000, 16, 255, 255, 255, 255};
+  if (const int status = ReadBoxAndPicture(argc, argv, kLow, kHigh, "--figure X Y W H DIGITS R G B TOLERANCE", v, img);
+      status >= 0)
+    return status;
   const double cellW = static_cast<double>(v[2]) / static_cast<double>(v[4]);
   const long reach = std::max(1L, static_cast<long>(cellW / 16.0));
   // A segment is lit when a line across its bar meets the colour on most of
@@ -230,11 +291,13 @@ int main(int argc, char** argv) {
   if (argc >= 2 && std::strcmp(argv[1], "--near") == 0) return RegionShare(argc, argv, true);
   if (argc >= 2 && std::strcmp(argv[1], "--away") == 0) return RegionShare(argc, argv, false);
   if (argc >= 2 && std::strcmp(argv[1], "--figure") == 0) return ReadFigure(argc, argv);
+  if (argc >= 2 && std::strcmp(argv[1], "--words") == 0) return ReadWords(argc, argv);
   if (argc < 2) {
     std::fprintf(stderr, "usage: imagecheck <picture>...\n       imagecheck --colour R G B TOLERANCE MINIMUM [--box X Y W H] <picture>...\n"
                  "       imagecheck --dark <x> <y> <w> <h> <picture>\n"
                  "       imagecheck --near|--away X Y W H R G B TOLERANCE PERCENT <picture>...\n"
-                 "       imagecheck --figure X Y W H DIGITS R G B TOLERANCE <picture>\n");
+                 "       imagecheck --figure X Y W H DIGITS R G B TOLERANCE <picture>\n"
+                 "       imagecheck --words X Y W H R G B TOLERANCE GAP <picture>\n");
     return 2;
   }
   int status = 0;
