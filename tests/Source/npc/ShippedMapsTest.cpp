@@ -123,34 +123,41 @@ TEST_F(InSource, BallReportsSurfacesAndBouncesOffNpcs) {
   EXPECT_LT(ball->Velocity().x, 0.1f);
 }
 
-// The river couple as the program's builder makes them: their node goes by
-// their type name under the group's node, and their collision geometry is
-// the ground probe, from half a unit above their seat straight down to
-// y = -10, which meets the ground they were put on.
-TEST_F(InSource, RiverCoupleMakeTheirGroundProbe) {
+// The river map's people as the program's builder makes them: each one's
+// node goes by its type name under the group's node, and its collision
+// geometry is its ground probe, from half a unit above it straight down to
+// y = -10, which meets the ground it was put on where the map's collision
+// has ground (none under the stands' seats, where the aunt starts, nor on
+// the river).
+TEST_F(InSource, RiverNpcsMakeTheirGroundProbes) {
   SMatchSetup setup = FourPlayerSetup(6, 3);
   SNpcClient c(setup);
   ASSERT_TRUE(c.ok);
   CMapNpcGroup* npcs = c.Npcs();
   ASSERT_NE(npcs, nullptr);
-  auto* couple = dynamic_cast<CMapNpc*>(npcs->FindByName("Couple"));
-  ASSERT_NE(couple, nullptr);
-  EXPECT_EQ(npcs->Node().GetChild("Couple"), couple);
-  const BrelVec3 at = couple->Position();
-  const BrelPhySegment& probe = couple->CollisionGeom();
-  EXPECT_EQ(probe.GetWorldFrom(), BrelVec3(at.x, at.y + 0.5f, at.z));
-  EXPECT_EQ(probe.GetWorldTo(), BrelVec3(at.x, -10.0f, at.z));
-  EXPECT_EQ(couple->SavedMatrix().GetTranslation(), probe.GetWorldFrom());
   BrelPhyMap* ground = c.builder.Context().PhyMap(1);
   ASSERT_NE(ground, nullptr);
-  BrelTriColResBuf hits(8);
-  const int n = ground->Collide(probe, hits, 8);
-  float nearest = 100.0f;
-  for (int i = 0; i < n; ++i) {
-    const float d = std::fabs(at.y - hits.GetData(i)->point.y);
-    if (d < nearest) nearest = d;
+  for (const auto& [type, onGround] : {std::pair{"BackAunt", false}, std::pair{"BicycleRider", true},
+                                        std::pair{"Couple", true}, std::pair{"SlipBoy", true},
+                                        std::pair{"TourShip", false}}) {
+    SCOPED_TRACE(type);
+    auto* npc = dynamic_cast<CMapNpc*>(npcs->FindByName(type));
+    ASSERT_NE(npc, nullptr);
+    EXPECT_EQ(npcs->Node().GetChild(type), npc);
+    const BrelVec3 at = npc->Position();
+    const BrelPhySegment& probe = npc->CollisionGeom();
+    EXPECT_EQ(probe.GetWorldFrom(), BrelVec3(at.x, at.y + 0.5f, at.z));
+    EXPECT_EQ(probe.GetWorldTo(), BrelVec3(at.x, -10.0f, at.z));
+    EXPECT_EQ(npc->SavedMatrix().GetTranslation(), probe.GetWorldFrom());
+    BrelTriColResBuf hits(8);
+    const int n = ground->Collide(probe, hits, 8);
+    float nearest = 100.0f;
+    for (int i = 0; i < n; ++i) {
+      const float d = std::fabs(at.y - hits.GetData(i)->point.y);
+      if (d < nearest) nearest = d;
+    }
+    EXPECT_EQ(nearest < 1e-3f, onGround) << n << " hits, the first at height " << (n > 0 ? hits.GetData(0)->point.y : 0.0f);
   }
-  EXPECT_LT(nearest, 1e-3f) << n << " hits, the first at height " << (n > 0 ? hits.GetData(0)->point.y : 0.0f);
 }
 
 // The temple's monks by the side walls stand between the touch line and the
