@@ -116,6 +116,8 @@ CBackAunt::CBackAunt(const CNpcSpawnInfo& spawn) : CMapNpc(spawn) {
   SnapToGround();
   UpdateWorldMatrix();
   AttachMarkersToHud();
+  MakeGroundProbe();
+  Rename(BrelString("BackAunt"));
 }
 
 CAction* CBackAunt::AttachMarkersToHud() {

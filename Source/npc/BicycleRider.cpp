@@ -74,6 +74,8 @@ CBicycleRider::CBicycleRider(const CNpcSpawnInfo& spawn) : CMapNpc(spawn) {
   PlayAnimation("noaction_P", true, 1.0f);
   SnapToGround();
   AttachMarkersToHud();
+  MakeGroundProbe();
+  Rename(BrelString("BicycleRider"));
   SetBoundsOffsets(BrelVec3(-0.5f, 0.0f, -0.5f), BrelVec3(0.5f, 1.0f, 0.5f));
   UpdateWorldMatrix();
 }

@@ -36,7 +36,11 @@ bool Overlap(const BrelVec3& amn, const BrelVec3& amx, const BrelVec3& bmn, cons
   return amn.x <= bmx.x && bmn.x <= amx.x && amn.y <= bmx.y && bmn.y <= amx.y && amn.z <= bmx.z && bmn.z <= amx.z;
 }
 
-int32_t MatchFrames() {
+// The task lasts the match: the length of its own plan, which the
+// program's room match takes from the settings (a replay from its file, a
+// headless run from its options); the settings' length without a plan.
+int32_t MatchFrames(const CMatchWorld* world) {
+  if (world != nullptr && world->Plan().matchFrames > 0) return world->Plan().matchFrames;
   if (g_pGameSetting == nullptr) return 37740;
   return static_cast<int32_t>(g_pGameSetting->GetMatchFrames());
 }
@@ -190,7 +194,7 @@ CCarTask::CCarTask(const SCarTaskParams& p, bool secondMap)
 
 void CCarTask::Start(int32_t /*arg*/) {
   if (!m_secondMap) BREL_Print("=====GAME REGISTER CAR TASK FOR HANRIVER MAP!=====\n");
-  m_remaining = MatchFrames();
+  m_remaining = MatchFrames(m_owner != nullptr ? m_owner->Context().world : nullptr);
   m_running = 1;
 }
 

@@ -85,6 +85,8 @@ CCouple::CCouple(const CNpcSpawnInfo& spawn) : CMapNpc(spawn) {
   PlayAnimation("noaction_P", true, 1.0f);
   SnapToGround();
   AttachMarkersToHud();
+  MakeGroundProbe();
+  Rename(BrelString("Couple"));
   UpdateWorldMatrix();
 }
 

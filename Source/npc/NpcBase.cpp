@@ -3,6 +3,7 @@
 #include "Engine/app/BrelOutput.h"
 #include "Engine/app/BrelXml.h"
 #include "Engine/scene/BrelMath.h"
+#include "Engine/scene/BrelStack.h"
 #include "Engine/scene/BrelStringConverter.h"
 #include "common/XmlEntries.h"
 #include "game/MapInfo.h"
@@ -251,6 +252,18 @@ void CMapNpc::TickGround(bool enabled) {
     SnapToGround();
     m_nGroundTick = 0;
   }
+}
+
+void CMapNpc::BeginPhysicsStep() {
+  m_matSaved = GetMatrix() * BrelStack<BrelMat4A16>::GetCurrent();
+  const BrelVec3 at = m_matSaved.GetTranslation();
+  m_matSaved.SetTranslation(BrelVec3(at.x, at.y + 0.5f, at.z));
+}
+
+void CMapNpc::MakeGroundProbe() {
+  BeginPhysicsStep();
+  const BrelVec3 from = m_matSaved.GetTranslation();
+  m_collisionGeom.Set(from, BrelVec3(from.x, -10.0f, from.z));
 }
 
 void CMapNpc::Show() { EnableRender(true); }

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "Engine/scene/BrelMat4.h"
+#include "Engine/scene/BrelPhyBaseGeom.h"
 #include "Engine/scene/BrelTriColResBuf.h"
 #include "Engine/scene/BrelVec3.h"
 #include "actor/Character.h"
@@ -105,6 +107,16 @@ class CMapNpc : public CNpcBase {
   virtual void OnExtraEvent(int32_t /*value*/) {}
   void SnapToGround() override;
   void TickGround(bool enabled);
+  // The start of a physics step: the world matrix is kept with its
+  // translation raised by 0.5, the origin of the ground probe. (The types
+  // move by their animations and steering, never by a pending displacement
+  // of forces, so there is none to apply first.)
+  void BeginPhysicsStep();
+  // A physics step's start, then the collision geometry becomes the ground
+  // probe: a segment from the kept origin straight down to y = -10.
+  void MakeGroundProbe();
+  const BrelPhySegment& CollisionGeom() const { return m_collisionGeom; }
+  const BrelMat4& SavedMatrix() const { return m_matSaved; }
   void Show();
   void Hide(bool stopActions);
   virtual void Place(const BrelVec3& position, float yaw, int32_t targetId, int32_t id);
@@ -133,6 +145,11 @@ class CMapNpc : public CNpcBase {
   virtual bool RestoreType(CStateReader& /*in*/) { return true; }
 
   CMapNpcGroup* m_pOwnerGroup;
+  // Until a type makes its ground probe, a segment through the node from 1
+  // below to 1 above. Both are set when the NPC is built and no step
+  // changes them, so the snapshot leaves them out.
+  BrelPhySegment m_collisionGeom{BrelVec3(0.0f, -1.0f, 0.0f), BrelVec3(0.0f, 1.0f, 0.0f)};
+  BrelMat4 m_matSaved;
   uint8_t m_bKeepOnGround = 0;
   std::string m_strSurface;
   int32_t m_nPlaceTargetId = -1;

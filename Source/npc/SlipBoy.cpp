@@ -184,6 +184,8 @@ CSlipBoy::CSlipBoy(const CNpcSpawnInfo& spawn)
   UpdateWorldMatrix();
   if (m_spots.empty()) m_targetSpot = m_position;
   AttachMarkersToHud();
+  MakeGroundProbe();
+  Rename(BrelString("SlipBoy"));
   m_targetPlayerId = -1;
 }
 

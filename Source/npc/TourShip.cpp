@@ -56,6 +56,8 @@ CTourShip::CTourShip(const CNpcSpawnInfo& spawn) : CMapNpc(spawn) {
   PlayAnimation("noaction_P", true, 1.0f);
   SnapToGround();
   AttachMarkersToHud();
+  MakeGroundProbe();
+  Rename(BrelString("TourShip"));
   UpdateWorldMatrix();
 }
 

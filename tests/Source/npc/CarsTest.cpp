@@ -83,6 +83,22 @@ TEST_F(CarTasks, CarsComeEveryTwoToSevenSeconds) {
   }
 }
 
+// The task lasts the match it runs in: its plan's length, so a headless
+// match of 20 minutes, longer than the default settings' 37740 frames,
+// has cars to its end; a world without a plan takes the settings' length.
+TEST_F(CarTasks, TaskLastsTheMatchsOwnLength) {
+  for (const auto& [matchFrames, wanted] : {std::pair{1200 * 60, 1200 * 60}, std::pair{60 * 60, 60 * 60},
+                                            std::pair{0, 37740}}) {
+    SNpcPitch pitch(5);
+    if (matchFrames > 0) pitch.world.SetPlan(SPeriodPlan::Compute(60, matchFrames, true, true, true, false));
+    CMapNpcGroup group(pitch.ctx);
+    group.CreateCarTasks({BrelString("CarTask_HR")});
+    ASSERT_EQ(group.CarTaskCount(), 1);
+    group.StartCarTasks();
+    EXPECT_EQ(static_cast<CCarTask*>(group.CarTaskAt(0))->Remaining(), wanted) << matchFrames;
+  }
+}
+
 // The river car sticks to the road and leaves where it ends; two road
 // surfaces under it, or no road at all, remove it at once. The console
 // says where a car set off and, once, that it left the road.

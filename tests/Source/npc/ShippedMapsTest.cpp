@@ -3,6 +3,7 @@
 // predicting) hash-identical frame by frame.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <memory>
 #include <set>
@@ -120,6 +121,43 @@ TEST_F(InSource, BallReportsSurfacesAndBouncesOffNpcs) {
   // Off the couple's body (its normal points up from the feet): most of
   // the speed toward them is gone.
   EXPECT_LT(ball->Velocity().x, 0.1f);
+}
+
+// The river map's people as the program's builder makes them: each one's
+// node goes by its type name under the group's node, and its collision
+// geometry is its ground probe, from half a unit above it straight down to
+// y = -10, which meets the ground it was put on where the map's collision
+// has ground (none under the stands' seats, where the aunt starts, nor on
+// the river).
+TEST_F(InSource, RiverNpcsMakeTheirGroundProbes) {
+  SMatchSetup setup = FourPlayerSetup(6, 3);
+  SNpcClient c(setup);
+  ASSERT_TRUE(c.ok);
+  CMapNpcGroup* npcs = c.Npcs();
+  ASSERT_NE(npcs, nullptr);
+  BrelPhyMap* ground = c.builder.Context().PhyMap(1);
+  ASSERT_NE(ground, nullptr);
+  for (const auto& [type, onGround] : {std::pair{"BackAunt", false}, std::pair{"BicycleRider", true},
+                                        std::pair{"Couple", true}, std::pair{"SlipBoy", true},
+                                        std::pair{"TourShip", false}}) {
+    SCOPED_TRACE(type);
+    auto* npc = dynamic_cast<CMapNpc*>(npcs->FindByName(type));
+    ASSERT_NE(npc, nullptr);
+    EXPECT_EQ(npcs->Node().GetChild(type), npc);
+    const BrelVec3 at = npc->Position();
+    const BrelPhySegment& probe = npc->CollisionGeom();
+    EXPECT_EQ(probe.GetWorldFrom(), BrelVec3(at.x, at.y + 0.5f, at.z));
+    EXPECT_EQ(probe.GetWorldTo(), BrelVec3(at.x, -10.0f, at.z));
+    EXPECT_EQ(npc->SavedMatrix().GetTranslation(), probe.GetWorldFrom());
+    BrelTriColResBuf hits(8);
+    const int n = ground->Collide(probe, hits, 8);
+    float nearest = 100.0f;
+    for (int i = 0; i < n; ++i) {
+      const float d = std::fabs(at.y - hits.GetData(i)->point.y);
+      if (d < nearest) nearest = d;
+    }
+    EXPECT_EQ(nearest < 1e-3f, onGround) << n << " hits, the first at height " << (n > 0 ? hits.GetData(0)->point.y : 0.0f);
+  }
 }
 
 // The temple's monks by the side walls stand between the touch line and the
