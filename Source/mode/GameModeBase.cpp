@@ -114,6 +114,7 @@ bool CGameModeBase::CreateWorld(const SMatchSetup& setup, IMatchWorldBuilder& bu
   m_noticeId = 0;
   m_snapshotValid = false;
   m_ownItemPending = false;
+  m_ownUltimatePending = false;
   m_held = SHeldPresses{};
   m_pacing = SPacingCounts{};
   if (m_setup.mapId == -1) {
@@ -347,6 +348,8 @@ void CGameModeBase::StepScene() {
     // The own item record is back (applied or, outside play, dropped on
     // every client alike): the person may use the next item.
     if (m_hasPending && m_ownItemPending && HasOwnItemRecord(m_pending)) m_ownItemPending = false;
+    // Likewise the own ultimate: one in flight at a time.
+    if (m_hasPending && m_ownUltimatePending && HasOwnUltimateRecord(m_pending)) m_ownUltimatePending = false;
     if (m_hasPending) m_pending.Clear();
     m_hasPending = false;
   }
@@ -577,6 +580,9 @@ bool CGameModeBase::QueueSpecialAction(int32_t actionId, uint8_t value) {
 }
 
 bool CGameModeBase::TriggerUltimateAction() {
+  // One use at a time, held ones too: a second V before the first comes
+  // back confirmed would fire it twice.
+  if (m_held.ultimate || m_ownUltimatePending) return false;
   if (!m_world.Confirmed()) {
     m_held.ultimate = true;
     BREL_Print("own control: ultimate held for the next confirmed step, frame %u\n", m_world.Frame());
@@ -591,6 +597,7 @@ bool CGameModeBase::QueueUltimateAction() {
   c.kind = kCmdUltimate;
   c.playerId = static_cast<uint8_t>(m_setup.ownId & 0xFF);
   if (!QueueOwnCommand(c)) return false;
+  m_ownUltimatePending = true;
   BREL_Print("own control: ultimate queued, frame %u\n", m_world.Frame());
   return true;
 }
@@ -667,6 +674,14 @@ bool CGameModeBase::HasOwnItemRecord(const SMatchFrameInput& input) const {
   for (const SSlotInput& slot : input.slots)
     for (uint8_t i = 0; i < slot.itemCount; ++i)
       if (slot.item[i].playerId == own) return true;
+  return false;
+}
+
+bool CGameModeBase::HasOwnUltimateRecord(const SMatchFrameInput& input) const {
+  const uint8_t own = static_cast<uint8_t>(m_setup.ownId & 0xFF);
+  for (const SSlotInput& slot : input.slots)
+    for (uint8_t i = 0; i < slot.controlCount; ++i)
+      if (slot.control[i].kind == kCmdUltimate && slot.control[i].playerId == own) return true;
   return false;
 }
 

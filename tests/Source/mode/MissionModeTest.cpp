@@ -1439,3 +1439,53 @@ TEST_F(ShippedMissions, EachPlaysAfterAnotherAsInAFreshMode) {
     EXPECT_EQ(after.succeeded, fresh.succeeded);
   }
 }
+
+namespace {
+
+// The own control records of the next network poll, decoded as they would
+// come back.
+SSlotInput SentControl(CMissionMode& mode, std::vector<uint8_t>& bytes) {
+  SMatchFrameInput in;
+  in.Clear();
+  bytes.clear();
+  mode.SendOwnRecords([&](const uint8_t* d, uint32_t n, int ch) {
+    if (ch != matchinput::kControl) return;
+    bytes.assign(d, d + n);
+    in.AddChannelData(0, ch, d, n);
+  });
+  return in.slots[0];
+}
+
+int CountUltimates(const SSlotInput& s) {
+  int n = 0;
+  for (int k = 0; k < s.controlCount; ++k) n += s.control[k].kind == kCmdUltimate ? 1 : 0;
+  return n;
+}
+
+}  // namespace
+
+// Hawk Kick's V pressed again before the first ultimate's record comes back
+// confirmed: refused (it would fire twice), and open again once it is back.
+TEST_F(ShippedMissions, TheUltimateWaitsForItsRecordBeforeAnother) {
+  ASSERT_TRUE(mode->StartMission(15));
+  RunToProcess(true);
+  Frames(2);
+  ASSERT_TRUE(mode->TriggerUltimateAction());
+  EXPECT_FALSE(mode->TriggerUltimateAction());
+  std::vector<uint8_t> bytes;
+  EXPECT_EQ(CountUltimates(SentControl(*mode, bytes)), 1);
+  ASSERT_FALSE(bytes.empty());
+  // On its way: confirmed frames without it, and the key still refused.
+  for (int i = 0; i < 3; ++i) {
+    Frames(1);
+    EXPECT_FALSE(mode->TriggerUltimateAction()) << "frame " << i;
+  }
+  std::vector<uint8_t> none;
+  EXPECT_EQ(CountUltimates(SentControl(*mode, none)), 0);
+  // Back in a confirmed frame: the next use may go.
+  ASSERT_TRUE(mode->OnChannelData(0, matchinput::kControl, bytes.data(), bytes.size()));
+  Frames(1);
+  EXPECT_TRUE(mode->TriggerUltimateAction());
+  EXPECT_EQ(CountUltimates(SentControl(*mode, bytes)), 1);
+  mode->StopMission();
+}
