@@ -182,6 +182,15 @@ std::string SMatchSetup::LabelName(int32_t playerId) const {
   return look != nullptr && !look->name.empty() ? yb::Utf16ToUtf8(look->name) : "player" + std::to_string(playerId);
 }
 
+std::string CGameModeBase::PlayerLabel(int32_t playerId) const {
+  // A player the mode brought itself (a mission's team mate) has no record
+  // in the set-up: his own name, as the mode gave it.
+  if (m_setup.FindLook(playerId) == nullptr)
+    if (const auto* p = dynamic_cast<const CPlayer*>(m_world.FindPlayer(playerId)); p && !p->GetDisplayName().empty())
+      return p->GetDisplayName();
+  return m_setup.LabelName(playerId);
+}
+
 std::vector<SMatchPlayerInfo> MatchRecordsOfSlots(const SMatchSetup& setup) {
   std::vector<SMatchPlayerInfo> out;
   for (size_t i = 0; i < setup.slots.size(); ++i) {
@@ -527,11 +536,11 @@ void CGameModeBase::UpdateOwnControl() {
       if (m.id == frame.ballHolderId) mate = m.id;
   if (mate != m_mateHolderId) {
     if (m_mateHolderId >= 0)
-      BREL_Print("own control: team mate %s lost the ball, frame %u\n", m_setup.LabelName(m_mateHolderId).c_str(),
+      BREL_Print("own control: team mate %s lost the ball, frame %u\n", PlayerLabel(m_mateHolderId).c_str(),
                  m_world.Frame());
     m_mateHolderId = mate;
     if (mate >= 0)
-      BREL_Print("own control: team mate %s has the ball (match index %d), frame %u\n", m_setup.LabelName(mate).c_str(),
+      BREL_Print("own control: team mate %s has the ball (match index %d), frame %u\n", PlayerLabel(mate).c_str(),
                  frame.ballHolderIndex, m_world.Frame());
   }
   const auto queue = [this, &frame](const SMatchCommand& c) {
@@ -656,7 +665,7 @@ void CGameModeBase::PrintActionRecords(const SMatchFrameInput& input) const {
     for (int k = 0; k < in.controlCount; ++k) ultimate = ultimate || in.control[k].kind == kCmdUltimate;
     // Named only for a frame that has such a record (the others allocate nothing).
     if (!ultimate && in.saCount == 0 && in.itemCount == 0) continue;
-    const std::string name = m_setup.LabelName(m_world.Slot(s).playerId);
+    const std::string name = PlayerLabel(m_world.Slot(s).playerId);
     if (ultimate) BREL_Print("confirmed record: ultimate of %s, frame %u\n", name.c_str(), frame);
     for (int k = 0; k < in.saCount; ++k)
       BREL_Print("confirmed record: special action %d of %s, frame %u\n", in.sa[k].id, name.c_str(), frame);

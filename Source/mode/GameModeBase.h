@@ -253,6 +253,10 @@ class CGameModeBase : public IMatchFlow, public IMatchSnapshot {
   COwnControl& OwnControl() { return m_control; }
   // The frame's view for the handlers, from the world and the host.
   SOwnControlFrame OwnControlFrame() const;
+  // A player's label on the console: the set-up's name, else the name the
+  // mode gave a player of its own (a mission's team mate), else
+  // "player<id>".
+  std::string PlayerLabel(int32_t playerId) const;
   void ClearPendingInput() override { m_own.Clear(); }
 
   // ---- Own actions (the special-action and item bars) ----

@@ -17,11 +17,13 @@
 #include "Engine/scene/BrelModel.h"
 #include "Engine/scene/BrelScene.h"
 #include "Platform/ByteOrder.h"
+#include "Platform/ResourceLibrary.h"
 #include "actor/Action.h"
 #include "actor/Ball.h"
 #include "actor/ItemActors.h"
 #include "actor/ItemSystem.h"
 #include "actor/Player.h"
+#include "data/AppResources.h"
 #include "data/GameDataManager.h"
 #include "game/ScriptActor.h"
 #include "Source/mode/SampleMission.h"
@@ -1488,4 +1490,62 @@ TEST_F(ShippedMissions, TheUltimateWaitsForItsRecordBeforeAnother) {
   EXPECT_TRUE(mode->TriggerUltimateAction());
   EXPECT_EQ(CountUltimates(SentControl(*mode, bytes)), 1);
   mode->StopMission();
+}
+
+namespace {
+
+// The shipped language library's texts, as the program's application
+// answers them (the rest empty).
+class CShippedStrings : public IAppResources {
+ public:
+  CShippedStrings() { m_loaded = m_language.LoadFile("Resource/language/Lang_english.dll"); }
+  bool Loaded() const { return m_loaded; }
+  const char16_t* GetResString(int id) override {
+    m_buffer[0] = 0;
+    m_language.LoadStringW(static_cast<uint32_t>(id), m_buffer, static_cast<int>(std::size(m_buffer)));
+    return m_buffer;
+  }
+  const char* GetResStringA(int) override { return ""; }
+  int GetLanguageCode() override { return 0; }
+  const char* GetResourceRoot() override { return ""; }
+  const char* GetPackedResourcePath() override { return ""; }
+  const std::u16string& GetAppDataFolder() override { return m_folder; }
+  int LoadTuningStringA(int, char*, int) const override { return 0; }
+  bool ReloadDataPack(int) override { return false; }
+  const std::vector<std::u16string>& WordList(int) const override { return m_words; }
+  bool CpuAbove1900() const override { return true; }
+  bool CpuAbove1450() const override { return true; }
+
+ private:
+  yb::ResourceLibrary m_language;
+  bool m_loaded = false;
+  char16_t m_buffer[256] = {};
+  std::u16string m_folder;
+  std::vector<std::u16string> m_words;
+};
+
+}  // namespace
+
+// The scripted team mate of Goal with Sander and Assist Sander goes by the
+// name of his record (string 4127) on the console, not by his actor id.
+TEST_F(ShippedMissions, SanderIsNamedOnTheConsole) {
+  CShippedStrings strings;
+  ASSERT_TRUE(strings.Loaded());
+  SetAppResources(&strings);
+  struct SInstalled {
+    ~SInstalled() { SetAppResources(nullptr); }
+  } installed;
+  const std::string name = yb::Utf16ToUtf8(GetResString(4127));
+  EXPECT_FALSE(name.empty());
+  for (const int32_t id : {1, 10}) {
+    SCOPED_TRACE(id);
+    ASSERT_TRUE(mode->StartMission(id));
+    RunToProcess(true);
+    const CMissionFigure* sander = mode->Figures()->Find("sander");
+    ASSERT_NE(sander, nullptr);
+    ASSERT_NE(sander->Body(), nullptr);
+    EXPECT_EQ(mode->PlayerLabel(sander->Body()->Id()), name);
+    mode->StopMission();
+    Frames(1);
+  }
 }
