@@ -1549,3 +1549,34 @@ TEST_F(ShippedMissions, SanderIsNamedOnTheConsole) {
     Frames(1);
   }
 }
+
+// Spicy's crates give their paste while the clock runs; once it is out
+// (the mission task still has its last frames) a crate gives nothing.
+TEST_F(ShippedMissions, NoCrateGivesItsPasteOnceTheClockIsOut) {
+  ASSERT_TRUE(mode->StartMission(20));
+  RunToProcess(true);
+  CPlayer* self = mode->SelfPlayer();
+  ASSERT_NE(self, nullptr);
+  const auto onto = [&](const char* crate) {
+    const IScriptObject* c = mode->Objects()->Find(crate);
+    ASSERT_NE(c, nullptr);
+    self->UpdateWorldMatrix();
+    self->MoveBy(BrelVec3(c->Position().x, 0.0f, c->Position().z) - self->Position());
+    self->UpdateWorldMatrix();
+    Frames(1);
+  };
+  ASSERT_EQ(self->GetItemCount(), 0);
+  onto("crate0");
+  EXPECT_EQ(self->GetItemCount(), 1);
+  // To the clock's last frame, standing still away from the crates.
+  const BrelVec3 away = self->Position() + BrelVec3(0.0f, 0.0f, -6.0f);
+  self->UpdateWorldMatrix();
+  self->MoveBy(away - self->Position());
+  self->UpdateWorldMatrix();
+  for (int i = 0; i < 20000 && mode->ClockFrames() != 0 && mode->ProcessState() == kProcessRunning; ++i) Frames(1);
+  ASSERT_EQ(mode->ClockFrames(), 0);
+  ASSERT_EQ(mode->ProcessState(), kProcessRunning);
+  onto("crate1");
+  EXPECT_EQ(self->GetItemCount(), 1);
+  mode->StopMission();
+}
