@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -1578,5 +1579,30 @@ TEST_F(ShippedMissions, NoCrateGivesItsPasteOnceTheClockIsOut) {
   ASSERT_EQ(mode->ProcessState(), kProcessRunning);
   onto("crate1");
   EXPECT_EQ(self->GetItemCount(), 1);
+  mode->StopMission();
+}
+
+// Spicy plays without the ball (no ball spot): the hidden ball lies at
+// its start, and the own player running over that spot does not take it.
+TEST_F(ShippedMissions, SpicysHiddenBallIsTakenByNobody) {
+  ASSERT_TRUE(mode->StartMission(20));
+  RunToProcess(true);
+  ASSERT_FALSE(mode->BallShown());
+  const CPlayer* self = mode->SelfPlayer();
+  const CBall* ball = mode->Ball();
+  ASSERT_NE(self, nullptr);
+  ASSERT_NE(ball, nullptr);
+  const BrelVec3 spot = ball->SimPosition();
+  // Across the spot, from his start behind it to a point beyond.
+  ASSERT_LT(self->Position().z, spot.z - 2.0f);
+  ClickAt(BrelVec3(spot.x, 0.0f, spot.z + 3.0f));
+  float nearest = 1e9f;
+  for (int i = 0; i < 300; ++i) {
+    Frames(1);
+    const BrelVec3 d(self->Position().x - spot.x, 0.0f, self->Position().z - spot.z);
+    nearest = std::min(nearest, d.Length());
+    ASSERT_NE(ball->HolderId(), self->Id()) << "frame " << i;
+  }
+  EXPECT_LT(nearest, 0.6f);
   mode->StopMission();
 }
