@@ -78,6 +78,9 @@ class IMissionTargets {
   // The layers a player's wall test takes besides the walls' own.
   virtual int32_t PlayerCollisionFlags() const { return 0; }
   virtual void OnTargetHit(const std::string& target) = 0;
+  // The ball is out of sight (a process without a ball spot): nobody may
+  // take it.
+  virtual bool BallHidden() const { return false; }
   // The kicker (or passer) of the running process's last goal: the actor
   // scripts' fallback while the ball names none (-1: none).
   virtual int32_t GoalToucherId(bool passer) const {

@@ -162,7 +162,10 @@ class CBall : public IMatchActor, public IActorBall {
   BrelVec3 SimPosition() const override { return m_sim; }
   void SetSimPosition(const BrelVec3& p) override { m_sim = p; }
   CCharacter* Holder() const override;
-  bool Disabled() const override { return m_disabled != 0; }
+  // Off after a goal, or hidden by the mission: out of everybody's reach.
+  bool Disabled() const override {
+    return m_disabled != 0 || (m_ctx.mission != nullptr && m_ctx.mission->BallHidden());
+  }
   float GetSpeed() const override;
   void OnPlayerTouch(CPlayer& player) override;
   void AddContactPlayer(CCharacter& c) override;

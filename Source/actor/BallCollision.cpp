@@ -342,7 +342,7 @@ void CBall::OnPlayerTouch(CPlayer& p) {
     if (holder->Team() == p.Team()) return;
     if (static_cast<CPlayer*>(holder)->IsActionAllowed(0x1)) return;
   }
-  if (m_disabled) return;
+  if (Disabled()) return;
   if (BrelPhyMap* map = m_ctx.PhyMap(kBallMask)) {
     const BrelVec3 eye(p.Position().x, p.Position().y + 0.1f, p.Position().z);
     const BrelPhySegment sight(eye, m_world);

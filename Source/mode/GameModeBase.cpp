@@ -114,6 +114,7 @@ bool CGameModeBase::CreateWorld(const SMatchSetup& setup, IMatchWorldBuilder& bu
   m_noticeId = 0;
   m_snapshotValid = false;
   m_ownItemPending = false;
+  m_ownUltimatePending = false;
   m_held = SHeldPresses{};
   m_pacing = SPacingCounts{};
   if (m_setup.mapId == -1) {
@@ -179,6 +180,15 @@ CReplay* CGameModeBase::Replay() const { return m_pReplay ? m_pReplay : g_pRepla
 std::string SMatchSetup::LabelName(int32_t playerId) const {
   const SMatchPlayerLook* look = FindLook(playerId);
   return look != nullptr && !look->name.empty() ? yb::Utf16ToUtf8(look->name) : "player" + std::to_string(playerId);
+}
+
+std::string CGameModeBase::PlayerLabel(int32_t playerId) const {
+  // A player the mode brought itself (a mission's team mate) has no record
+  // in the set-up: his own name, as the mode gave it.
+  if (m_setup.FindLook(playerId) == nullptr)
+    if (const auto* p = dynamic_cast<const CPlayer*>(m_world.FindPlayer(playerId)); p && !p->GetDisplayName().empty())
+      return p->GetDisplayName();
+  return m_setup.LabelName(playerId);
 }
 
 std::vector<SMatchPlayerInfo> MatchRecordsOfSlots(const SMatchSetup& setup) {
@@ -347,6 +357,8 @@ void CGameModeBase::StepScene() {
     // The own item record is back (applied or, outside play, dropped on
     // every client alike): the person may use the next item.
     if (m_hasPending && m_ownItemPending && HasOwnItemRecord(m_pending)) m_ownItemPending = false;
+    // Likewise the own ultimate: one in flight at a time.
+    if (m_hasPending && m_ownUltimatePending && HasOwnUltimateRecord(m_pending)) m_ownUltimatePending = false;
     if (m_hasPending) m_pending.Clear();
     m_hasPending = false;
   }
@@ -524,11 +536,11 @@ void CGameModeBase::UpdateOwnControl() {
       if (m.id == frame.ballHolderId) mate = m.id;
   if (mate != m_mateHolderId) {
     if (m_mateHolderId >= 0)
-      BREL_Print("own control: team mate %s lost the ball, frame %u\n", m_setup.LabelName(m_mateHolderId).c_str(),
+      BREL_Print("own control: team mate %s lost the ball, frame %u\n", PlayerLabel(m_mateHolderId).c_str(),
                  m_world.Frame());
     m_mateHolderId = mate;
     if (mate >= 0)
-      BREL_Print("own control: team mate %s has the ball (match index %d), frame %u\n", m_setup.LabelName(mate).c_str(),
+      BREL_Print("own control: team mate %s has the ball (match index %d), frame %u\n", PlayerLabel(mate).c_str(),
                  frame.ballHolderIndex, m_world.Frame());
   }
   const auto queue = [this, &frame](const SMatchCommand& c) {
@@ -577,6 +589,9 @@ bool CGameModeBase::QueueSpecialAction(int32_t actionId, uint8_t value) {
 }
 
 bool CGameModeBase::TriggerUltimateAction() {
+  // One use at a time, held ones too: a second V before the first comes
+  // back confirmed would fire it twice.
+  if (m_held.ultimate || m_ownUltimatePending) return false;
   if (!m_world.Confirmed()) {
     m_held.ultimate = true;
     BREL_Print("own control: ultimate held for the next confirmed step, frame %u\n", m_world.Frame());
@@ -591,6 +606,7 @@ bool CGameModeBase::QueueUltimateAction() {
   c.kind = kCmdUltimate;
   c.playerId = static_cast<uint8_t>(m_setup.ownId & 0xFF);
   if (!QueueOwnCommand(c)) return false;
+  m_ownUltimatePending = true;
   BREL_Print("own control: ultimate queued, frame %u\n", m_world.Frame());
   return true;
 }
@@ -649,7 +665,7 @@ void CGameModeBase::PrintActionRecords(const SMatchFrameInput& input) const {
     for (int k = 0; k < in.controlCount; ++k) ultimate = ultimate || in.control[k].kind == kCmdUltimate;
     // Named only for a frame that has such a record (the others allocate nothing).
     if (!ultimate && in.saCount == 0 && in.itemCount == 0) continue;
-    const std::string name = m_setup.LabelName(m_world.Slot(s).playerId);
+    const std::string name = PlayerLabel(m_world.Slot(s).playerId);
     if (ultimate) BREL_Print("confirmed record: ultimate of %s, frame %u\n", name.c_str(), frame);
     for (int k = 0; k < in.saCount; ++k)
       BREL_Print("confirmed record: special action %d of %s, frame %u\n", in.sa[k].id, name.c_str(), frame);
@@ -667,6 +683,14 @@ bool CGameModeBase::HasOwnItemRecord(const SMatchFrameInput& input) const {
   for (const SSlotInput& slot : input.slots)
     for (uint8_t i = 0; i < slot.itemCount; ++i)
       if (slot.item[i].playerId == own) return true;
+  return false;
+}
+
+bool CGameModeBase::HasOwnUltimateRecord(const SMatchFrameInput& input) const {
+  const uint8_t own = static_cast<uint8_t>(m_setup.ownId & 0xFF);
+  for (const SSlotInput& slot : input.slots)
+    for (uint8_t i = 0; i < slot.controlCount; ++i)
+      if (slot.control[i].kind == kCmdUltimate && slot.control[i].playerId == own) return true;
   return false;
 }
 

@@ -253,6 +253,10 @@ class CGameModeBase : public IMatchFlow, public IMatchSnapshot {
   COwnControl& OwnControl() { return m_control; }
   // The frame's view for the handlers, from the world and the host.
   SOwnControlFrame OwnControlFrame() const;
+  // A player's label on the console: the set-up's name, else the name the
+  // mode gave a player of its own (a mission's team mate), else
+  // "player<id>".
+  std::string PlayerLabel(int32_t playerId) const;
   void ClearPendingInput() override { m_own.Clear(); }
 
   // ---- Own actions (the special-action and item bars) ----
@@ -261,7 +265,8 @@ class CGameModeBase : public IMatchFlow, public IMatchSnapshot {
   // A press on a step run ahead of its frame is held (true) and judged by
   // the next confirmed step (QueueHeldPresses): a late frame never loses it.
   bool TriggerSpecialAction(int32_t actionId, uint8_t value);
-  // The same rule; queues control kind 16 with a zero point.
+  // The same rule; queues control kind 16 with a zero point, and no second
+  // one (queued or held) until that record comes back in a confirmed frame.
   bool TriggerUltimateAction();
   // Only on a confirmed step with items allowed: queues the own item record
   // and takes item use away until that record comes back in a confirmed
@@ -399,6 +404,8 @@ class CGameModeBase : public IMatchFlow, public IMatchSnapshot {
   SSlotInput m_own;
   // An own item record sent and not yet back in a confirmed frame.
   bool m_ownItemPending = false;
+  // An own ultimate record sent and not yet back in a confirmed frame.
+  bool m_ownUltimatePending = false;
   // The presses made while the steps ran ahead of their frames (this
   // client's own, never match state).
   struct SHeldPresses {
@@ -411,6 +418,7 @@ class CGameModeBase : public IMatchFlow, public IMatchSnapshot {
   bool QueueUltimateAction();
   bool QueueItemUse(int32_t itemId, uint8_t itemField);
   bool HasOwnItemRecord(const SMatchFrameInput& input) const;
+  bool HasOwnUltimateRecord(const SMatchFrameInput& input) const;
   void PrintActionRecords(const SMatchFrameInput& input) const;
   COwnControl m_control;
   // Whether the own player held the ball at the last control frame (for the

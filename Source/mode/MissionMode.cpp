@@ -1261,6 +1261,14 @@ bool CMissionMode::PlayerHoldsBall(const BrelString& name) const {
 void CMissionMode::AddPlayerItem(const BrelString& name, int32_t itemId) {
   CPlayer* self = IsSelf(name) ? SelfPlayer() : nullptr;
   if (!self) return;
+  // The mission task outlives the clock by a frame or two: once the clock
+  // is out (or the process over) a map object gives nothing more.
+  if (m_runner.ProcessState() != kProcessRunning || ClockFrames() == 0) {
+    if (m_world.Confirmed())
+      BREL_Print("mission: item %d of a map object refused: no process runs or its clock is out (frame %u)\n", itemId,
+                 static_cast<unsigned>(m_world.Frame()));
+    return;
+  }
   self->AddItem(SCarriedItem{itemId, 3});
   if (m_world.Confirmed())
     BREL_Print("mission: a map object gives the self player item %d (frame %u)\n", itemId,

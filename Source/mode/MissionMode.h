@@ -163,6 +163,7 @@ class CMissionMode : public CGameModeBase,
   void OnTargetHit(const std::string& target) override { OnTargetHit(BrelString(target), kBallActorKind); }
   static constexpr int32_t kBallActorKind = 2;
   int32_t GoalToucherId(bool passer) const override { return passer ? m_run.goalPasser : m_run.goalKicker; }
+  bool BallHidden() const override { return m_run.ballHidden != 0; }
   void OnActorHit(int32_t scriptNumber, int32_t actorKind);
   void OnNpcHit(int32_t npcNumber, int32_t actorKind);
   int32_t EvaluateProcess();

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -17,11 +18,13 @@
 #include "Engine/scene/BrelModel.h"
 #include "Engine/scene/BrelScene.h"
 #include "Platform/ByteOrder.h"
+#include "Platform/ResourceLibrary.h"
 #include "actor/Action.h"
 #include "actor/Ball.h"
 #include "actor/ItemActors.h"
 #include "actor/ItemSystem.h"
 #include "actor/Player.h"
+#include "data/AppResources.h"
 #include "data/GameDataManager.h"
 #include "game/ScriptActor.h"
 #include "Source/mode/SampleMission.h"
@@ -1438,4 +1441,168 @@ TEST_F(ShippedMissions, EachPlaysAfterAnotherAsInAFreshMode) {
     EXPECT_EQ(after.goals[1], fresh.goals[1]);
     EXPECT_EQ(after.succeeded, fresh.succeeded);
   }
+}
+
+namespace {
+
+// The own control records of the next network poll, decoded as they would
+// come back.
+SSlotInput SentControl(CMissionMode& mode, std::vector<uint8_t>& bytes) {
+  SMatchFrameInput in;
+  in.Clear();
+  bytes.clear();
+  mode.SendOwnRecords([&](const uint8_t* d, uint32_t n, int ch) {
+    if (ch != matchinput::kControl) return;
+    bytes.assign(d, d + n);
+    in.AddChannelData(0, ch, d, n);
+  });
+  return in.slots[0];
+}
+
+int CountUltimates(const SSlotInput& s) {
+  int n = 0;
+  for (int k = 0; k < s.controlCount; ++k) n += s.control[k].kind == kCmdUltimate ? 1 : 0;
+  return n;
+}
+
+}  // namespace
+
+// Hawk Kick's V pressed again before the first ultimate's record comes back
+// confirmed: refused (it would fire twice), and open again once it is back.
+TEST_F(ShippedMissions, TheUltimateWaitsForItsRecordBeforeAnother) {
+  ASSERT_TRUE(mode->StartMission(15));
+  RunToProcess(true);
+  Frames(2);
+  ASSERT_TRUE(mode->TriggerUltimateAction());
+  EXPECT_FALSE(mode->TriggerUltimateAction());
+  std::vector<uint8_t> bytes;
+  EXPECT_EQ(CountUltimates(SentControl(*mode, bytes)), 1);
+  ASSERT_FALSE(bytes.empty());
+  // On its way: confirmed frames without it, and the key still refused.
+  for (int i = 0; i < 3; ++i) {
+    Frames(1);
+    EXPECT_FALSE(mode->TriggerUltimateAction()) << "frame " << i;
+  }
+  std::vector<uint8_t> none;
+  EXPECT_EQ(CountUltimates(SentControl(*mode, none)), 0);
+  // Back in a confirmed frame: the next use may go.
+  ASSERT_TRUE(mode->OnChannelData(0, matchinput::kControl, bytes.data(), bytes.size()));
+  Frames(1);
+  EXPECT_TRUE(mode->TriggerUltimateAction());
+  EXPECT_EQ(CountUltimates(SentControl(*mode, bytes)), 1);
+  mode->StopMission();
+}
+
+namespace {
+
+// The shipped language library's texts, as the program's application
+// answers them (the rest empty).
+class CShippedStrings : public IAppResources {
+ public:
+  CShippedStrings() { m_loaded = m_language.LoadFile("Resource/language/Lang_english.dll"); }
+  bool Loaded() const { return m_loaded; }
+  const char16_t* GetResString(int id) override {
+    m_buffer[0] = 0;
+    m_language.LoadStringW(static_cast<uint32_t>(id), m_buffer, static_cast<int>(std::size(m_buffer)));
+    return m_buffer;
+  }
+  const char* GetResStringA(int) override { return ""; }
+  int GetLanguageCode() override { return 0; }
+  const char* GetResourceRoot() override { return ""; }
+  const char* GetPackedResourcePath() override { return ""; }
+  const std::u16string& GetAppDataFolder() override { return m_folder; }
+  int LoadTuningStringA(int, char*, int) const override { return 0; }
+  bool ReloadDataPack(int) override { return false; }
+  const std::vector<std::u16string>& WordList(int) const override { return m_words; }
+  bool CpuAbove1900() const override { return true; }
+  bool CpuAbove1450() const override { return true; }
+
+ private:
+  yb::ResourceLibrary m_language;
+  bool m_loaded = false;
+  char16_t m_buffer[256] = {};
+  std::u16string m_folder;
+  std::vector<std::u16string> m_words;
+};
+
+}  // namespace
+
+// The scripted team mate of Goal with Sander and Assist Sander goes by the
+// name of his record (string 4127) on the console, not by his actor id.
+TEST_F(ShippedMissions, SanderIsNamedOnTheConsole) {
+  CShippedStrings strings;
+  ASSERT_TRUE(strings.Loaded());
+  SetAppResources(&strings);
+  struct SInstalled {
+    ~SInstalled() { SetAppResources(nullptr); }
+  } installed;
+  const std::string name = yb::Utf16ToUtf8(GetResString(4127));
+  EXPECT_FALSE(name.empty());
+  for (const int32_t id : {1, 10}) {
+    SCOPED_TRACE(id);
+    ASSERT_TRUE(mode->StartMission(id));
+    RunToProcess(true);
+    const CMissionFigure* sander = mode->Figures()->Find("sander");
+    ASSERT_NE(sander, nullptr);
+    ASSERT_NE(sander->Body(), nullptr);
+    EXPECT_EQ(mode->PlayerLabel(sander->Body()->Id()), name);
+    mode->StopMission();
+    Frames(1);
+  }
+}
+
+// Spicy's crates give their paste while the clock runs; once it is out
+// (the mission task still has its last frames) a crate gives nothing.
+TEST_F(ShippedMissions, NoCrateGivesItsPasteOnceTheClockIsOut) {
+  ASSERT_TRUE(mode->StartMission(20));
+  RunToProcess(true);
+  CPlayer* self = mode->SelfPlayer();
+  ASSERT_NE(self, nullptr);
+  const auto onto = [&](const char* crate) {
+    const IScriptObject* c = mode->Objects()->Find(crate);
+    ASSERT_NE(c, nullptr);
+    self->UpdateWorldMatrix();
+    self->MoveBy(BrelVec3(c->Position().x, 0.0f, c->Position().z) - self->Position());
+    self->UpdateWorldMatrix();
+    Frames(1);
+  };
+  ASSERT_EQ(self->GetItemCount(), 0);
+  onto("crate0");
+  EXPECT_EQ(self->GetItemCount(), 1);
+  // To the clock's last frame, standing still away from the crates.
+  const BrelVec3 away = self->Position() + BrelVec3(0.0f, 0.0f, -6.0f);
+  self->UpdateWorldMatrix();
+  self->MoveBy(away - self->Position());
+  self->UpdateWorldMatrix();
+  for (int i = 0; i < 20000 && mode->ClockFrames() != 0 && mode->ProcessState() == kProcessRunning; ++i) Frames(1);
+  ASSERT_EQ(mode->ClockFrames(), 0);
+  ASSERT_EQ(mode->ProcessState(), kProcessRunning);
+  onto("crate1");
+  EXPECT_EQ(self->GetItemCount(), 1);
+  mode->StopMission();
+}
+
+// Spicy plays without the ball (no ball spot): the hidden ball lies at
+// its start, and the own player running over that spot does not take it.
+TEST_F(ShippedMissions, SpicysHiddenBallIsTakenByNobody) {
+  ASSERT_TRUE(mode->StartMission(20));
+  RunToProcess(true);
+  ASSERT_FALSE(mode->BallShown());
+  const CPlayer* self = mode->SelfPlayer();
+  const CBall* ball = mode->Ball();
+  ASSERT_NE(self, nullptr);
+  ASSERT_NE(ball, nullptr);
+  const BrelVec3 spot = ball->SimPosition();
+  // Across the spot, from his start behind it to a point beyond.
+  ASSERT_LT(self->Position().z, spot.z - 2.0f);
+  ClickAt(BrelVec3(spot.x, 0.0f, spot.z + 3.0f));
+  float nearest = 1e9f;
+  for (int i = 0; i < 300; ++i) {
+    Frames(1);
+    const BrelVec3 d(self->Position().x - spot.x, 0.0f, self->Position().z - spot.z);
+    nearest = std::min(nearest, d.Length());
+    ASSERT_NE(ball->HolderId(), self->Id()) << "frame " << i;
+  }
+  EXPECT_LT(nearest, 0.6f);
+  mode->StopMission();
 }
