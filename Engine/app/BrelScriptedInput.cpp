@@ -82,14 +82,18 @@ bool BrelScriptedInputSource::LoadText(const std::string& text) {
     std::vector<std::string> args;
     std::string a;
     // "text", "press" and "mark" take the rest of the line.
-    if (verb == "text" || verb == "press" || verb == "mark" || verb == "mark_steps") {
+    if (verb == "text" || verb == "press" || verb == "mark" || verb == "mark_steps" || verb == "or_mark") {
       std::string rest;
       std::getline(ls, rest);
       size_t b = rest.find_first_not_of(" \t");
       rest = b == std::string::npos ? "" : rest.substr(b);
       while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t')) rest.pop_back();
       if (rest.empty()) return fail(verb + " needs an argument");
-      if (verb == "mark" || verb == "mark_steps") {
+      if (verb == "or_mark") {
+        if (marks.empty()) return fail("or_mark needs a mark before it");
+        if (frame != 0) return fail("or_mark takes frame 0");
+        marks.back().ors.push_back({rest, -1, lineNo});
+      } else if (verb == "mark" || verb == "mark_steps") {
         SMark m;
         m.text = rest;
         m.frame = frame;
@@ -188,6 +192,13 @@ bool BrelScriptedInputSource::LoadText(const std::string& text) {
     lineNo = openRepeatLine;
     return fail("key_every needs a mark after it");
   }
+  for (size_t i = 0; i < marks.size(); ++i)
+    for (SMark::SOr& o : marks[i].ors) {
+      for (size_t j = i + 1; j < marks.size() && o.target < 0; ++j)
+        if (marks[j].text == o.text) o.target = static_cast<int>(j);
+      lineNo = o.line;
+      if (o.target < 0) return fail("or_mark names no later mark");
+    }
   m_events = std::move(firstEvents);
   m_repeats = std::move(firstRepeats);
   m_quitFrames = std::move(firstQuits);
@@ -213,11 +224,16 @@ void BrelScriptedInputSource::WatchPrints() {
 void BrelScriptedInputSource::OnPrinted(const std::string& line) {
   const int w = m_watching.load();
   if (w < 0 || static_cast<size_t>(w) >= m_marks.size()) return;
-  if (line.find(m_marks[static_cast<size_t>(w)].text) == std::string::npos) return;
+  const SMark& m = m_marks[static_cast<size_t>(w)];
+  int reached = -1;
+  if (line.find(m.text) != std::string::npos) reached = w;
+  for (size_t i = 0; i < m.ors.size() && reached < 0; ++i)
+    if (line.find(m.ors[i].text) != std::string::npos) reached = m.ors[i].target;
+  if (reached < 0) return;
   int expected = w;
   if (m_watching.compare_exchange_strong(expected, -1)) {
     m_seenStep = BREL_MatchSteps();
-    m_seen = w;
+    m_seen = reached;
   }
 }
 
@@ -225,6 +241,7 @@ void BrelScriptedInputSource::ReachMark(size_t index, int64_t frame, int64_t ste
   SMark& m = m_marks[index];
   // Not the mark's text: the line would meet a later mark of the same text.
   const int64_t from = m.steps ? step : frame;
+  if (index > m_nextMark) BREL_Print("input script: marks %zu to %zu passed\n", m_nextMark + 1, index);
   BREL_Print("input script: mark %zu seen, its lines count from %s %lld\n", index + 1,
              m.steps ? "match step" : "frame", static_cast<long long>(from));
   auto& events = m.steps ? m_stepEvents : m_events;

@@ -36,6 +36,13 @@
 //   <frame> mark_steps <text>          a mark whose lines count match
 //                                      steps (BREL_MatchSteps) from the
 //                                      step the line was printed on
+//   0 or_mark <text>                   the mark before it is met by a line
+//                                      holding this text too: the script
+//                                      then goes on at its next mark of
+//                                      this text (the marks between are
+//                                      passed), so a wait for what may
+//                                      never come (a ball missed) ends;
+//                                      a mark may take several
 // Frames are counted from 0 and need not be in order; events of one frame
 // keep their file order. A mark's frame counts from the mark before it
 // (the first one's from 0), and the next mark waits only once the one
@@ -91,6 +98,12 @@ class BrelScriptedInputSource : public BrelInputSource {
     std::multimap<int64_t, BrelInputEvent> events;
     std::vector<int64_t> quits;
     std::vector<SRepeat> repeats;  // next: from the mark's line
+    struct SOr {
+      std::string text;  // also met by this text (or_mark), then at
+      int target = -1;   // the next mark of that text
+      int line = 0;
+    };
+    std::vector<SOr> ors;
   };
   // The mark `index` seen on `frame`: its lines join the timed ones.
   void ReachMark(size_t index, int64_t frame, int64_t step);

@@ -370,6 +370,7 @@ void CGameModeBase::UpdateTasks(bool confirmed) {
   const bool afterMatch = m_world.Flow().stateStep == 3;
   m_world.UpdateTasks(*this, confirmed);
   if (confirmed && afterMatch) UpdateAfterMatch();
+  if (confirmed) LogOwnBall();
 }
 
 bool CGameModeBase::OnChannelData(int slot, int channel, const uint8_t* data, size_t size) {
@@ -474,6 +475,24 @@ SOwnControlFrame CGameModeBase::OwnControlFrame() const {
   return f;
 }
 
+// From the confirmed step that took or lost it, not from the next network
+// poll: a loaded client runs several steps a poll, and a poll would log the
+// taking late (input scripts count steps from this line) or miss a ball
+// taken and lost within its steps. Predicted steps may be rolled back.
+void CGameModeBase::LogOwnBall() {
+  if (!m_active || IsPlayback() || m_pControlHost == nullptr) return;
+  const IMatchActor* own = m_world.FindPlayer(m_setup.ownId);
+  BrelVec3 pos;
+  float yaw = 0.0f;
+  if (own == nullptr || !PlaceOf(own, pos, yaw)) return;
+  const int32_t holder = HolderOf(m_world.Ball());
+  const bool holds = holder >= 0 && holder == m_setup.ownId;
+  if (holds == m_ownHeldBall) return;
+  m_ownHeldBall = holds;
+  BREL_Print("own control: own player %s the ball, frame %u, at (%.2f, %.2f)\n", holds ? "has" : "lost",
+             m_world.Frame(), pos.x, pos.z);
+}
+
 void CGameModeBase::SampleInput() {
   if (!m_active || IsPlayback() || !m_inputMap) return;
   const SInputBuffers live = m_inputMap->Buffers();
@@ -517,11 +536,6 @@ void CGameModeBase::UpdateOwnControl() {
     return;
   }
   const SOwnControlFrame frame = OwnControlFrame();
-  if (frame.ownHoldsBall != m_ownHeldBall) {
-    m_ownHeldBall = frame.ownHoldsBall;
-    BREL_Print("own control: own player %s the ball, frame %u, at (%.2f, %.2f)\n", m_ownHeldBall ? "has" : "lost",
-               m_world.Frame(), frame.ownPos.x, frame.ownPos.z);
-  }
   // The fury gauge full: the ultimate may be used (shown on the HUD).
   const auto* self = dynamic_cast<const CPlayer*>(m_world.FindPlayer(m_setup.ownId));
   const bool furyFull = self != nullptr && self->MaxFuryShown();

@@ -233,6 +233,8 @@ class CGameModeBase : public IMatchFlow, public IMatchSnapshot {
   // control records through the command gate. The records wait for the
   // next network poll like every other own record.
   void UpdateOwnControl();
+  // After a confirmed step: the own player's taking or loss of the ball.
+  void LogOwnBall();
   // Once a rendered frame while the match runs: the input buffers as they
   // are now, held for the next UpdateOwnControl (which then reads them in
   // place of the live ones, so nothing that happened between two of its
@@ -421,8 +423,8 @@ class CGameModeBase : public IMatchFlow, public IMatchSnapshot {
   bool HasOwnUltimateRecord(const SMatchFrameInput& input) const;
   void PrintActionRecords(const SMatchFrameInput& input) const;
   COwnControl m_control;
-  // Whether the own player held the ball at the last control frame (for the
-  // console only, not match state).
+  // Whether the own player held the ball after the last confirmed step (for
+  // the console only, not match state).
   bool m_ownHeldBall = false;
   bool m_ownFuryFull = false;
   SPacingCounts m_pacing;

@@ -262,6 +262,7 @@ TEST(BrelScriptedInput, BadLinesAreRefusedWithTheirNumber) {
       "1 wheel 1 2",       "-1 key_down 1",      "1 quit now",      "1 mouse_move 1 2 3",
       "1 joy_axis 2 0",    "1 joy_axis 0 40000", "1 joy_axis 0",      "1 mark   ",
       "1 key_every 1 44",  "1 key_every 30",     "1 key_every 30 44",  // the last: no mark after it
+      "0 or_mark panel",   // no mark before it
   };
   for (const char* line : bad) {
     BrelScriptedInputSource s;
@@ -269,8 +270,51 @@ TEST(BrelScriptedInput, BadLinesAreRefusedWithTheirNumber) {
     EXPECT_NE(s.GetError().find("line 3"), std::string::npos) << s.GetError();
     EXPECT_EQ(s.EventCount(), 0u);
   }
+  // An or_mark names a later mark of its text, at frame 0.
+  for (const char* text : {"0 mark a\n0 or_mark panel\n0 mark b\n", "0 mark a\n0 or_mark b\n0 or_mark c\n0 mark b\n",
+                           "0 mark a\n3 or_mark b\n0 mark b\n"}) {
+    BrelScriptedInputSource s;
+    EXPECT_FALSE(s.LoadText(text)) << text;
+    EXPECT_NE(s.GetError().find("line "), std::string::npos) << s.GetError();
+  }
   BrelScriptedInputSource s;
   EXPECT_FALSE(s.LoadFile("no/such/script.txt"));
+}
+
+// A mark with or_marks is met by its own line or by another text, which
+// goes on at the script's next mark of that text, past the marks between
+// (a try that needed the ball again after a miss).
+TEST(BrelScriptedInput, AnOrMarkGoesOnAtTheMarkOfItsText) {
+  const char* script =
+      "0 mark_steps has the ball\n0 or_mark result panel\n0 or_mark failed panel\n1 key 1\n"
+      "0 mark_steps has the ball\n0 or_mark result panel\n0 or_mark failed panel\n1 key 2\n"
+      "0 mark result panel\n1 key 3\n1 quit\n0 mark failed panel\n1 key 4\n";
+  struct Case {
+    std::vector<std::pair<int64_t, const char*>> printed;
+    std::vector<int> keys;
+  };
+  const Case cases[] = {
+      {{{2, "has the ball"}, {8, "has the ball"}, {14, "result panel"}}, {1, 2, 3}},
+      {{{2, "has the ball"}, {14, "mission result panel: +1"}}, {1, 3}},  // the second ball never came
+      {{{2, "mission result panel: 0"}}, {3}},
+      {{{2, "has the ball"}, {14, "mission failed panel shown"}}, {1, 4}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys.size());
+    BrelScriptedInputSource s;
+    ASSERT_TRUE(s.LoadText(script)) << s.GetError();
+    std::vector<int> keys;
+    for (int64_t frame = 0; frame < 30; ++frame) {
+      std::vector<BrelInputEvent> out;
+      s.Poll(frame, out);
+      for (const BrelInputEvent& e : out)
+        if (e.kind == BREL_EVT_KEY_DOWN) keys.push_back(e.code);
+      for (const auto& [at, line] : c.printed)
+        if (at == frame) s.OnPrinted(line);
+      BREL_CountMatchStep();
+    }
+    EXPECT_EQ(keys, c.keys);
+  }
 }
 
 // A mark's lines count from the poll after its line was printed; a line

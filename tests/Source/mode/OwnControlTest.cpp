@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "Engine/app/BrelOutput.h"
 #include "mode/ActorWorldBuilder.h"
 #include "actor/Ball.h"
 #include "actor/Player.h"
@@ -378,6 +379,56 @@ TEST_F(OwnControlMatch, RecordsAroundPredictedStepsKeepTheirFrame) {
     ASSERT_EQ(b.mode.World().Hash(), steady.mode.World().Hash()) << "frame " << f;
   }
   EXPECT_GT(records, 5);
+}
+
+// The own player's taking and loss of the ball are logged by the confirmed
+// step that made them, with its frame, though no network poll ran between
+// the steps (a loaded client runs several a poll); a predicted step that is
+// rolled back logs nothing.
+TEST_F(OwnControlMatch, OwnBallIsLoggedByTheConfirmedStepThatChangedIt) {
+  const SMatchSetup setup = FourPlayers(3);
+  SClient a(setup);
+  ASSERT_TRUE(a.ok);
+  SScriptHost host;
+  a.mode.SetControlHost(&host);
+  std::vector<std::string> lines;
+  BREL_SetPrintWatch([&](const std::string& line) {
+    if (line.rfind("own control: own player", 0) == 0) lines.push_back(line);
+  });
+  for (int f = 0; f < 400 && !a.mode.World().Flow().playInput; ++f) a.mode.StepFrame(nullptr, true);
+  ASSERT_TRUE(a.mode.World().Flow().playInput);
+  auto* ball = dynamic_cast<CBall*>(a.mode.World().Ball());
+  ASSERT_TRUE(ball != nullptr);
+  const auto holds = [&] { return ball->HolderId() == 1; };
+  ASSERT_FALSE(holds());
+  // A predicted step with the ball at his feet, rolled back: nothing.
+  a.mode.SaveMatchState();
+  ball->ResetBall(1);
+  a.mode.StepFrame(nullptr, false);
+  a.mode.RestoreMatchState();
+  EXPECT_TRUE(lines.empty()) << lines.front();
+  // Confirmed steps with no poll between: given the ball, then taken from
+  // him on the next step, each change is logged by its own step.
+  bool held = false;
+  int changes = 0;
+  for (int k = 0; k < 40; ++k) {
+    if (k == 10) ball->ResetBall(1);
+    if (k == 11) ball->ResetBall(-1);
+    const size_t before = lines.size();
+    a.mode.StepFrame(nullptr, true);
+    if (holds() == held) {
+      EXPECT_EQ(lines.size(), before) << "frame " << a.mode.World().Frame();
+      continue;
+    }
+    held = holds();
+    ++changes;
+    const std::string want = std::string("own control: own player ") + (held ? "has" : "lost") +
+                             " the ball, frame " + std::to_string(a.mode.World().Frame()) + ",";
+    ASSERT_EQ(lines.size(), before + 1) << "frame " << a.mode.World().Frame();
+    EXPECT_EQ(lines.back().rfind(want, 0), 0u) << lines.back();
+  }
+  BREL_SetPrintWatch(nullptr);
+  EXPECT_EQ(changes, 2);
 }
 
 // The input is sampled every rendered frame and read at the next network
