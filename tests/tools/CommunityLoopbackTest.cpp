@@ -240,6 +240,99 @@ int CommunityLoopbackTest::Run(const SSide& s) {
 
 }  // namespace
 
+// One client's friend list and club actions that the relay answers: every
+// one keeps the link up and ends in its answer, none leaves the friend
+// list's buttons waiting.
+TEST_F(CommunityLoopbackTest, FriendAndClubActionsAreAnswered) {
+  ASSERT_TRUE(server.Start(ReadScenario(), 60000));
+  Character(kA.character, kA.name, 501, 4);
+  data->m_Guild.m_mapGuildDuty[4] = 0x1FFF7;
+  data->m_Guild.m_mapGuildDuty[3] = 0x1078F;
+  Stage<CStageClub>(GUI_STAGE_CLUB)->AcceptResults(true);
+  g_pGameClient->Connect("127.0.0.1", server.port, 0, 3, 0, 0.7f);
+  g_pGameClient->Login(kA.account, kA.password, nullptr);
+  ASSERT_TRUE(Wait([] { return g_pGameClient->IsLoggedIn(); })) << server.Log();
+
+  // Friends: delete one, refuse an unknown name, block a friend; the
+  // buttons come back after each answer.
+  gui->OpenStage(GUI_STAGE_FRIENDLIST, 2);
+  auto* friends = Stage<CStageFriendList>(GUI_STAGE_FRIENDLIST);
+  const auto idle = [&] {
+    CWidget("gui_friendlist_register_text").SetTextW(u"x");
+    friends->Update();
+    return GuiQuery::IsEnabled("gui_friendlist_list_option") && GuiQuery::IsEnabled("gui_friendlist_register");
+  };
+  const uint32_t keeper = static_cast<uint32_t>(kB.character);
+  friends->RequestAddFriendByName(kB.name, false);
+  ASSERT_TRUE(Wait([&] { return friends->GetRelation(keeper) == CStageFriendList::FRIEND; })) << server.Log();
+  friends->RequestDelFriend(keeper, false);
+  EXPECT_TRUE(Wait([&] { return friends->GetRelation(keeper) == CStageFriendList::NONE; })) << server.Log();
+  EXPECT_EQ(GuiQuery::GetTextW("gui_message_text"), Text(1513));
+  EXPECT_TRUE(idle());
+  friends->RequestAddFriendByName(u"Nobody", false);
+  EXPECT_TRUE(Wait([&] { return GuiQuery::GetTextW("gui_message_text") == Text(1510); })) << server.Log();
+  EXPECT_TRUE(idle());
+  friends->RequestAddFriendByName(kB.name, false);
+  ASSERT_TRUE(Wait([&] { return friends->GetRelation(keeper) == CStageFriendList::FRIEND; })) << server.Log();
+  friends->RequestAddEnemy(keeper, false);
+  EXPECT_TRUE(Wait([&] { return friends->GetRelation(keeper) == CStageFriendList::BLOCKED; })) << server.Log();
+  EXPECT_EQ(GuiQuery::GetTextW("gui_message_text"), Text(1504));
+  EXPECT_TRUE(idle());
+  Close(GUI_STAGE_FRIENDLIST);
+
+  // The club: a note written and deleted, the comment changed, an
+  // attribute raised for club coins, disbanding started and cancelled, the
+  // leadership handed on.
+  auto* club = Stage<CStageClub>(GUI_STAGE_CLUB);
+  gui->OpenStage(GUI_STAGE_CLUB, 3);
+  ASSERT_TRUE(Wait([&] { return club->Members().size() == 2 && club->ClubInfos().count(501) != 0; })) << server.Log();
+  ASSERT_TRUE(GuiQuery::Click("gui_club_club_right_msg_add"));
+  club->Update();
+  CWidget("gui_club_club_right_msg_newmsg_edit").SetTextW(u"Training at six");
+  ASSERT_TRUE(GuiQuery::Click("gui_club_club_right_msg_newmsg_ok"));
+  ASSERT_TRUE(Wait([&] { return club->Notes().size() == 1; })) << server.Log();
+  club->Update();
+  ASSERT_TRUE(GuiQuery::Click("gui_club_club_right_msg_normal0_x"));
+  EXPECT_TRUE(Wait([&] { return club->Notes().empty(); })) << server.Log();
+
+  const std::u16string comment = u"Nice club, we train at six";
+  ASSERT_TRUE(GuiQuery::Click("gui_club_club_info_change"));
+  club->Update();
+  CWidget("gui_club_change_club_explain_info").SetTextW(comment);
+  ASSERT_TRUE(GuiQuery::Click("gui_club_change_club_explain_ok"));
+  EXPECT_TRUE(Wait([&] { return club->ClubInfos().at(501).comment == comment; })) << server.Log();
+  EXPECT_EQ(GuiQuery::GetTextW("gui_message_text"), Text(6125));
+
+  // Attribute 1 to level 1 costs its club price of level 1 (100 coins).
+  const uint8_t raised[8] = {0, 1, 0, 0, 0, 0, 0, 0}, above[8] = {0, 2, 0, 0, 0, 0, 0, 0};
+  g_pGameClient->SendGuildPowerChange(501, 0x2, raised);
+  EXPECT_TRUE(Wait([&] { return club->ClubInfos().at(501).Attribute(1) == 1; })) << server.Log();
+  EXPECT_EQ(club->ClubInfos().at(501).Coins(), 4900u);
+  // Above the level's maximum (1) it is refused and nothing changes.
+  g_pGameClient->SendGuildPowerChange(501, 0x2, above);
+  EXPECT_TRUE(Wait([&] { return GuiQuery::GetTextW("gui_message_text") == Text(6637); })) << server.Log();
+  EXPECT_EQ(club->ClubInfos().at(501).Attribute(1), 1);
+
+  g_pGameClient->SendGuildDisband(501);
+  EXPECT_TRUE(Wait([&] { return club->ClubInfos().at(501).Disbanding() == 10000.0; })) << server.Log();
+  EXPECT_EQ(GuiQuery::GetTextW("gui_message_text"), Text(6133));
+  g_pGameClient->SendGuildCancelDisband(501);
+  EXPECT_TRUE(Wait([&] { return club->ClubInfos().at(501).Disbanding() == 0.0; })) << server.Log();
+  EXPECT_EQ(GuiQuery::GetTextW("gui_message_text"), Text(6134));
+
+  g_pGameClient->SendGuildChangeLeader(501, kB.name);
+  const auto classOf = [&](int32_t character) {
+    for (const SClubMemberInfo& m : club->Members())
+      if (m.CharacterId() == character) return m.Class();
+    return -1;
+  };
+  EXPECT_TRUE(Wait([&] { return classOf(kB.character) == 4 && classOf(kA.character) == 3; })) << server.Log();
+  EXPECT_TRUE(g_pGameClient->IsLoggedIn());
+  const std::string log = server.Log();
+  EXPECT_NE(log.find("club 501 board message 1 deleted by 7001"), std::string::npos) << log;
+  EXPECT_NE(log.find("club 501 led by 8001 now, 7001 an officer"), std::string::npos) << log;
+}
+
 TEST_F(CommunityLoopbackTest, TwoClientsChatBefriendMailGiftsAndReadTheirClub) {
   ASSERT_TRUE(server.Start(ReadScenario(), 120000));
   const pid_t child = fork();

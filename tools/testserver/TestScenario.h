@@ -186,6 +186,10 @@ struct TestScenario {
     // then the girls') and the comment its request carried.
     std::array<int32_t, 24> uniform{};
     std::u16string comment;
+    // What the club's members change during the server's run: its coins
+    // and its eight attribute levels.
+    uint32_t coins = 5000;
+    std::array<uint8_t, 8> attributes{};
   };
   std::map<int32_t, Club> clubs;
   std::string name;  // the scenario file's name, for the log

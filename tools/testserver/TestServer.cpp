@@ -78,6 +78,9 @@ const std::vector<uint16_t>& TestServerRequestIds() {
       0x8000, 0x8002, 0x8033, 0x8009, 0x800a, 0x800b, 0x8012, 0x8015, 0x8016, 0x804b, 0x8056, 0x80d9, 0x80da, 0x80e1,
       // The club pages of the community relay and a club's creation.
       0x80a1, 0x80a2, 0x80a3, 0x80ad, 0x80af, 0x8097, 0x80a0, 0x8093, 0x8099, 0x809a, 0x809b, 0x80d0,
+      // A new leader, disbanding and its cancel, the club's emblem and
+      // comment, its attributes.
+      0x809c, 0x809d, 0x809e, 0x80a8, 0x80a6,
       // An application letter and a member's attribute bonus.
       0x8094, 0x80a9,
       // The quest record the client asks for when it is back from a match.

@@ -259,10 +259,15 @@ class CTestServer {
                        const std::u16string& text);
   std::vector<uint8_t> FriendAdded(int32_t character);
   void SendMails(CNetSocketLink* link, int32_t character);
-  void SendClubBoard(CNetSocketLink* link, int32_t club, const Note& note);
+  void SendClubBoard(CNetSocketLink* link, int32_t club, const Note& note, uint8_t operation = 0);
+  void DeleteClubBoardMessage(int32_t club, uint32_t message, int32_t by);
+  // Whether the character's class holds the club right of that bit (the shipped duty table).
+  bool HasClubRight(int32_t character, int bit) const;
   std::vector<Mail> m_mails;
   uint32_t m_nextMail = 1;
   std::map<int32_t, std::vector<Note>> m_boards;
+  // By character: the players it befriended (true) or blocked (false) here.
+  std::map<int32_t, std::map<int32_t, bool>> m_relations;
   std::map<int32_t, uint8_t> m_clubClasses;  // a member's class once a leader changed it
   std::map<int32_t, int32_t> m_clubMoves;  // by character: its club once it joined or left one here
   struct ClubCommand {

@@ -8,9 +8,11 @@
 #include <ctime>
 
 #include "Platform/ByteOrder.h"
+#include "Platform/ExeDirectory.h"
 #include "Platform/TextConvert.h"
 #include "TestServer.h"
 #include "TestBody.h"
+#include "Source/data/GuildTables.h"
 #include "net/client/BrelMessageIds.h"
 #include "net/transport/NetSocketLink.h"
 
@@ -21,7 +23,27 @@ constexpr uint16_t kSendMailOk = 0x8062, kSendMailError = 0x8063, kRecvItemOk = 
                    kClubMembers = 0x80ca, kClubBoard = 0x80c0, kClubError = 0x80d7, kClubInviteOk = 0x80b3,
                    kClubRankOk = 0x80bf, kClubCommand = 0x80c8, kClubCommandsEnd = 0x80c9, kClubJoinOk = 0x80b6,
                    kClubExitOk = 0x80b8, kClubKickOk = 0x80be, kClubChat = 0x3049, kClubCreateOk = 0x80b0,
-                   kClubJoinMailOk = 0x80b1;
+                   kClubJoinMailOk = 0x80b1, kClubResignOk = 0x80b9,
+                   kClubEraseOk = 0x80ba, kClubCancelEraseOk = 0x80bb, kClubBonusOk = 0x80c3, kClubBaseInfoOk = 0x80c5;
+
+// Club error codes the relay answers with.
+constexpr uint32_t kErrNoRight = 20, kErrNoCoins = 21, kErrNotMember = 4, kErrNoCharacter = 13, kErrCommentLong = 18,
+                   kErrAboveLimit = 37;
+
+// The shipped club tables beside the executable, as the client reads them:
+// the rights of each class, the level rows and the attribute prices.
+const CGuildTables& ShippedClubTables() {
+  static const CGuildTables tables = [] {
+    CGuildTables t;
+    char dir[260] = {};
+    yb::GetExeDirectory(dir, sizeof dir);
+    const std::string root = std::string(dir) + "/Resource/1033";
+    t.Load(root);
+    if (t.m_mapGuildDuty.empty()) std::fprintf(stderr, "testserver: the club tables under %s do not read\n", root.c_str());
+    return t;
+  }();
+  return tables;
+}
 
 std::u16string TextAt(const uint8_t* body, uint32_t length, uint32_t at, uint32_t maxChars) {
   std::u16string s;
@@ -166,12 +188,38 @@ void CTestServer::SendMails(CNetSocketLink* link, int32_t character) {
   }
 }
 
-void CTestServer::SendClubBoard(CNetSocketLink* link, int32_t club, const Note& note) {
+void CTestServer::SendClubBoard(CNetSocketLink* link, int32_t club, const Note& note, uint8_t operation) {
   Body b;
   b.Zeros(4).Put<int32_t>(club).Put<double>(47000.0 + note.id).Text64(note.author).Put<uint32_t>(note.id);
-  b.Put<uint8_t>(note.kind).Put<uint8_t>(0).Put<uint16_t>(static_cast<uint16_t>(note.text.size()));
+  b.Put<uint8_t>(note.kind).Put<uint8_t>(operation).Put<uint16_t>(static_cast<uint16_t>(note.text.size()));
   for (char16_t c : note.text) b.Put<char16_t>(c);
   Send(link, kClubBoard, b.bytes);
+}
+
+bool CTestServer::HasClubRight(int32_t character, int bit) const {
+  return (ShippedClubTables().GetDutyRight(ClubClassOf(character)) & (1 << bit)) != 0;
+}
+
+// A board message deleted (rights 8 for a note, 10 for the placard): every
+// member on line is told with operation 2; an id the board lacks is logged.
+void CTestServer::DeleteClubBoardMessage(int32_t club, uint32_t message, int32_t by) {
+  std::vector<Note>& board = m_boards[club];
+  auto it = std::find_if(board.begin(), board.end(), [&](const Note& n) { return n.id == message; });
+  if (it == board.end()) {
+    Log("club %d board message %u to delete by %d not found", club, message, by);
+    return;
+  }
+  if (!HasClubRight(by, it->kind == 1 ? 10 : 8)) {
+    Log("club %d board message %u: %d may not delete it", club, message, by);
+    if (CNetSocketLink* link = LinkOfCharacter(by)) Send(link, kClubError, Body().Zeros(4).Put<uint32_t>(kErrNoRight).bytes);
+    return;
+  }
+  const Note gone = *it;
+  board.erase(it);
+  Log("club %d board message %u deleted by %d", club, message, by);
+  for (auto& [other, p] : m_peers)
+    if (p.loggedIn && !p.dead && p.role == Role::FrontEnd && ClubOf(CharacterOfPeer(p)) == club)
+      SendClubBoard(other, club, gone, 2);
 }
 
 bool CTestServer::OnCommunityRequest(uint16_t id, const uint8_t* body, uint32_t length, CNetSocketLink* link,
@@ -236,15 +284,41 @@ bool CTestServer::OnCommunityRequest(uint16_t id, const uint8_t* body, uint32_t 
       // Nobody befriends or blocks himself, nor another character of his
       // own account.
       if (other == -1 || SameAccount(other, me)) {
+        // The refusal carries the asked player's name, as the add answers do.
+        const std::u16string name = byId ? std::u16string() : TextAt(body, length, 8, 32);
+        Log("%s %s refused for %d", asFriend ? "friend" : "block",
+            byId ? std::to_string(other).c_str() : yb::Utf16ToUtf8(name).c_str(), me);
         Send(link, asFriend ? BREL_DB2CHAT2F2C_ADDFRIEND_ERROR : BREL_DB2CHAT2F2C_ADDENEMY_ERROR,
-             Body().Zeros(4).Put<uint32_t>(1).bytes);
+             Body().Zeros(4).Put<uint32_t>(1).Text64(name).bytes);
         return true;
       }
+      m_relations[me][other] = asFriend;
       Log("%s %d added by %d", asFriend ? "friend" : "block", other, me);
       if (asFriend)
         Send(link, BREL_DB2CHAT2F2C_ADDFRIEND_OK, FriendAdded(other));
       else
-        Send(link, BREL_DB2CHAT2F2C_ADDENEMY_OK, Body().Zeros(8).Put<int32_t>(other).Text64(NameOf(other)).bytes);
+        // The block answer ends in a flag byte after the name (not used), without
+        // which the client drops it as cut short.
+        Send(link, BREL_DB2CHAT2F2C_ADDENEMY_OK,
+             Body().Zeros(8).Put<int32_t>(other).Text64(NameOf(other)).Put<uint8_t>(0).Zeros(3).bytes);
+      return true;
+    }
+    case 0x302e:
+    case 0x3031: {  // a friend deleted (0x302e) or a blocked player released (0x3031), by character id
+      const bool asFriend = id == 0x302e;
+      const int32_t other = static_cast<int32_t>(U32At(body, length, 8));
+      auto& mine = m_relations[me];
+      auto it = mine.find(other);
+      if (it == mine.end() || it->second != asFriend) {
+        Log("%s %d to delete not held by %d", asFriend ? "friend" : "block", other, me);
+        Send(link, asFriend ? BREL_DB2CHAT2F2C_DELFRIEND_ERROR : BREL_DB2CHAT2F2C_DELENEMY_ERROR,
+             Body().Zeros(4).Put<uint32_t>(1).bytes);
+        return true;
+      }
+      mine.erase(it);
+      Log("%s %d deleted by %d", asFriend ? "friend" : "block", other, me);
+      Send(link, asFriend ? BREL_DB2CHAT2F2C_DELFRIEND_OK : BREL_DB2CHAT2F2C_DELENEMY_OK,
+           Body().Zeros(8).Put<int32_t>(other).Text64(NameOf(other)).bytes);
       return true;
     }
     case 0x1073: {  // a character id by name: 0 found, 1 no such player
@@ -343,11 +417,11 @@ bool CTestServer::OnCommunityRequest(uint16_t id, const uint8_t* body, uint32_t 
           if (c != -1 && ClubOf(c) == club) ++members;
       Body base;
       base.Put<int32_t>(club).Text64(yb::Utf8ToUtf16(it->second.name)).Zeros(4).Text64(NameOf(it->second.leader));
-      base.Put<uint32_t>(it->second.points).Put<uint32_t>(5000).Put<uint32_t>(it->second.emblem).Put<uint16_t>(1);
+      base.Put<uint32_t>(it->second.points).Put<uint32_t>(it->second.coins).Put<uint32_t>(it->second.emblem).Put<uint16_t>(1);
       // The uniform of each sex at 200 (boys) and 248 (girls), the attribute levels after them.
       base.Zeros(200 - base.bytes.size());
       for (int32_t item : it->second.uniform) base.Put<int32_t>(item);
-      base.Zeros(304 - base.bytes.size());
+      for (uint8_t level : it->second.attributes) base.Put<uint8_t>(level);
       Body limits;
       limits.Put<uint16_t>(members).Put<uint16_t>(10).Put<uint16_t>(kClubMaxMembers).Zeros(22);
       const std::u16string comment = it->second.comment.empty() ? u"A club of the test server." : it->second.comment;
@@ -432,6 +506,10 @@ bool CTestServer::OnCommunityRequest(uint16_t id, const uint8_t* body, uint32_t 
     case 0x80a3: {  // a board message to every member on line
       const int32_t club = static_cast<int32_t>(U32At(body, length, 4));
       if (length < 24 || ClubOf(me) != club) return true;
+      if (body[20] == 2) {  // a delete of the note or placard by its message id
+        DeleteClubBoardMessage(club, U32At(body, length, 12), me);
+        return true;
+      }
       const uint32_t chars = std::min<uint32_t>(U32At(body, length, 16), 1000);
       Note n;
       n.id = m_nextNote++;
@@ -577,6 +655,111 @@ bool CTestServer::OnCommunityRequest(uint16_t id, const uint8_t* body, uint32_t 
       for (auto& [other, p] : m_peers)
         if (p.loggedIn && !p.dead && p.role == Role::FrontEnd && ClubOf(CharacterOfPeer(p)) == club)
           Send(other, kClubRankOk, Body().Put<int32_t>(club).Put<int32_t>(member).Put<uint16_t>(cls).Zeros(2).bytes);
+      return true;
+    }
+    case 0x809c: {  // the leadership handed to a member by name: told to the club
+      const int32_t club = static_cast<int32_t>(U32At(body, length, 4));
+      const int32_t heir = CharacterByName(TextAt(body, length, 12, 32));
+      uint32_t refusal = 0;
+      if (ClubOf(me) != club || club == -1 || !HasClubRight(me, 4))
+        refusal = kErrNoRight;
+      else if (heir == -1)
+        refusal = kErrNoCharacter;
+      else if (heir == me || ClubOf(heir) != club)
+        refusal = kErrNotMember;
+      if (refusal != 0) {
+        Log("club %d leadership from %d refused (error %u)", club, me, refusal);
+        Send(link, kClubError, Body().Zeros(4).Put<uint32_t>(refusal).bytes);
+        return true;
+      }
+      m_clubClasses[heir] = 4;
+      m_clubClasses[me] = 3;
+      m_scenario.clubs[club].leader = heir;
+      Log("club %d led by %d now, %d an officer", club, heir, me);
+      SendToClub(club, kClubResignOk, Body().Zeros(4).Put<int32_t>(heir).Put<int32_t>(me).Zeros(4).bytes);
+      return true;
+    }
+    case 0x809d:    // the club's disbanding started (it is never carried out here)
+    case 0x809e: {  // and cancelled: told to the club
+      const int32_t club = static_cast<int32_t>(U32At(body, length, 4));
+      if (ClubOf(me) != club || club == -1 || !HasClubRight(me, 6)) {
+        Send(link, kClubError, Body().Zeros(4).Put<uint32_t>(kErrNoRight).bytes);
+        return true;
+      }
+      const bool start = id == 0x809d;
+      Log("club %d disbanding %s by %d", club, start ? "started" : "cancelled", me);
+      if (start)
+        SendToClub(club, kClubEraseOk, Body().Put<int32_t>(club).Put<uint32_t>(0).bytes);
+      else
+        SendToClub(club, kClubCancelEraseOk, Body().Zeros(4).Put<int32_t>(club).bytes);
+      return true;
+    }
+    case 0x80a8: {  // the club's emblem and comment (a count of 0xFFFF keeps the comment): told to the club
+      const int32_t club = static_cast<int32_t>(U32At(body, length, 4));
+      const uint32_t emblem = U32At(body, length, 12);
+      const uint16_t chars = length >= 18 ? yb::LoadLE<uint16_t>(body + 16) : 0xFFFF;
+      auto it = m_scenario.clubs.find(club);
+      uint32_t refusal = 0;
+      if (it == m_scenario.clubs.end() || ClubOf(me) != club || !HasClubRight(me, 14))
+        refusal = kErrNoRight;
+      else if (chars != 0xFFFF && chars > 200)
+        refusal = kErrCommentLong;
+      if (refusal != 0) {
+        Log("club %d information change by %d refused (error %u)", club, me, refusal);
+        Send(link, kClubError, Body().Zeros(4).Put<uint32_t>(refusal).bytes);
+        return true;
+      }
+      TestScenario::Club& c = it->second;
+      if ((emblem >> 16) != 0 && (emblem & 0xFFFF) != 0) c.emblem = emblem;
+      if (chars != 0xFFFF) c.comment = TextAt(body, length, 20, chars);
+      Log("club %d information changed by %d: emblem front %u back %u, comment \"%s\"", club, me, c.emblem >> 16,
+          c.emblem & 0xFFFF, yb::Utf16ToUtf8(c.comment).c_str());
+      Body b;
+      b.Put<int32_t>(club).Put<uint32_t>(c.emblem).Put<uint32_t>(c.coins).Put<uint16_t>(static_cast<uint16_t>(c.comment.size())).Zeros(2);
+      SendToClub(club, kClubBaseInfoOk, Terminated(b, c.comment).bytes);
+      return true;
+    }
+    case 0x80a6: {  // the club's attributes raised for club coins, up to its level's maxima: told to the club
+      const int32_t club = static_cast<int32_t>(U32At(body, length, 4));
+      const uint32_t mask = U32At(body, length, 12);
+      auto it = m_scenario.clubs.find(club);
+      if (it == m_scenario.clubs.end() || ClubOf(me) != club || !HasClubRight(me, 12) || length < 24) {
+        Send(link, kClubError, Body().Zeros(4).Put<uint32_t>(kErrNoRight).bytes);
+        return true;
+      }
+      TestScenario::Club& c = it->second;
+      const CGuildTables& tables = ShippedClubTables();
+      const auto row = tables.m_mapGuildLevel.find(1);  // the clubs here stay at level 1
+      std::array<uint8_t, 8> levels = c.attributes;
+      uint64_t cost = 0;
+      uint32_t refusal = 0;
+      for (size_t i = 0; i < 8; ++i) {
+        if (!(mask & (1u << i))) continue;
+        const uint8_t wanted = body[16 + i];
+        const uint8_t most = row == tables.m_mapGuildLevel.end() ? 0 : row->second.PropMax[i];
+        if (wanted < c.attributes[i] || wanted > most) {
+          refusal = kErrAboveLimit;
+          break;
+        }
+        const auto price = tables.m_mapGuildPower.find(static_cast<int32_t>(i));
+        for (int lv = c.attributes[i] + 1; lv <= wanted && price != tables.m_mapGuildPower.end(); ++lv)
+          if (auto p = price->second.C.find(lv); p != price->second.C.end()) cost += static_cast<uint32_t>(p->second);
+        levels[i] = wanted;
+      }
+      if (refusal == 0 && cost > c.coins) refusal = kErrNoCoins;
+      if (refusal != 0) {
+        Log("club %d attributes of %d refused (mask 0x%x, error %u)", club, me, mask, refusal);
+        Send(link, kClubError, Body().Zeros(4).Put<uint32_t>(refusal).bytes);
+        return true;
+      }
+      c.attributes = levels;
+      c.coins -= static_cast<uint32_t>(cost);
+      Log("club %d attributes raised by %d for %llu coins, %u left", club, me, static_cast<unsigned long long>(cost),
+          c.coins);
+      Body b;
+      b.Put<int32_t>(club).Put<uint32_t>(c.coins);
+      for (uint8_t level : levels) b.Put<uint8_t>(level);
+      SendToClub(club, kClubBonusOk, b.bytes);
       return true;
     }
     default:

@@ -823,9 +823,16 @@ void CStageClub::PaintBoard() {
   const int n = static_cast<int>(m_notes.size());
   if (m_nListPos != m_nListPosShown || m_bRefresh) {
     m_nListPosShown = m_nListPos;
-    CWidget("gui_club_club_right_msg_scrollbar").SetVisible(n > kBoardRows);
+    BRELGUIX::CScrollbarWidget bar("gui_club_club_right_msg_scrollbar");
+    bar.SetVisible(n > kBoardRows);
     if (n >= kBoardRows && m_nListPosShown > n - kBoardRows) m_nListPos = m_nListPosShown = n - kBoardRows;
     if (m_nListPosShown < 0) m_nListPos = m_nListPosShown = 0;
+    // The bar spans the notes and stands where the rows start, so a drag or
+    // a wheel step moves the rows (and the delete buttons' notes) with it.
+    if (n > kBoardRows) {
+      bar.SetDocumentSize(static_cast<float>(n));
+      bar.SetScrollPosition(static_cast<float>(m_nListPosShown));
+    }
     for (int r = 0; r < kBoardRows; ++r) {
       const int i = m_nListPosShown + r;
       CWidget text(Name("gui_club_club_right_msg_normal%d_msg", r));

@@ -284,6 +284,36 @@ TEST_F(StageClubTest, TheBoardKeepsOnePlacardAndTheNotesNewestFirst) {
   EXPECT_EQ(client.sent.back(), "board 501 2 '' 1");
 }
 
+// Scrolled down the notes, each delete button still names the note beside
+// it: the bar spans every note, so it reaches the last rows.
+TEST_F(StageClubTest, ScrolledNotesAreDeletedByTheirOwnRows) {
+  const char16_t* texts[] = {u"n0", u"n1", u"n2", u"n3", u"n4"};
+  for (uint32_t i = 0; i < 5; ++i) Board(10 + i, 0, 0, 500.0 - i, texts[i]);  // newest first: ids 10 to 14
+  Info();
+  gui->OpenStage(GUI_STAGE_CLUB, 3);
+  club->Update();
+  BRELGUIX::CScrollbarWidget bar("gui_club_club_right_msg_scrollbar");
+  ASSERT_TRUE(GuiQuery::IsVisible("gui_club_club_right_msg_scrollbar"));
+  EXPECT_EQ(bar.GetDocumentSize(), 5.0f);
+  bar.SetScrollPosition(2.0f);
+  club->Update();
+  EXPECT_NE(GuiQuery::GetTextW("gui_club_club_right_msg_normal0_msg").find(u"n2"), std::u16string::npos);
+  EXPECT_NE(GuiQuery::GetTextW("gui_club_club_right_msg_normal2_msg").find(u"n4"), std::u16string::npos);
+  ASSERT_TRUE(GuiQuery::Click("gui_club_club_right_msg_normal0_x"));
+  EXPECT_EQ(client.sent.back(), "board 501 2 '' 12");
+  // Past the end the rows and the bar stop at the last three notes.
+  bar.SetScrollPosition(5.0f);
+  club->Update();
+  EXPECT_EQ(bar.GetScrollPosition(), 2.0f);
+  ASSERT_TRUE(GuiQuery::Click("gui_club_club_right_msg_normal2_x"));
+  EXPECT_EQ(client.sent.back(), "board 501 2 '' 14");
+  // The server's delete takes the note out and the rows close up.
+  Board(12, 0, 2, 0, u"");
+  club->Update();
+  EXPECT_NE(GuiQuery::GetTextW("gui_club_club_right_msg_normal0_msg").find(u"n1"), std::u16string::npos);
+  EXPECT_NE(GuiQuery::GetTextW("gui_club_club_right_msg_normal2_msg").find(u"n4"), std::u16string::npos);
+}
+
 TEST_F(StageClubTest, TheMemberListPageAndItsFunctions) {
   Info();
   Members(3, 3);
