@@ -357,6 +357,15 @@ bool CStageBackpack::SelectKey(int key) {
   return true;
 }
 
+void CStageBackpack::Refresh() {
+  PaintBagPage();
+  const int key = m_aSelected[m_nTab];
+  if (key == -1 || ItemAt(m_nTab, key)) return;
+  m_aSelected[m_nTab] = -1;
+  RefreshSelection();
+  ShowItemInfo(-1);
+}
+
 void CStageBackpack::RedrawBag() {
   AssignCellKeys();
   ClearCellLabels();

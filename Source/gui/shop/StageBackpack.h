@@ -70,7 +70,9 @@ class CStageBackpack : public CShopStage<CStageBackpack>, public IItemEventScree
   void OnMSG_GetCharId(const char16_t* name, uint32_t character, uint32_t result) override;
 
   // Operations (the layout events run them).
-  void Refresh() { PaintBagPage(); }
+  // The mailbox's call after it sent or received items: the page again, and
+  // a selection whose item left with a gift no longer describes it.
+  void Refresh();
   void RedrawBag();
   void SelectTab(int tab);
   void Scroll(float position);

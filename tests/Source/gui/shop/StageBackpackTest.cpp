@@ -9,6 +9,7 @@
 #include "Engine/scene/Brel2DRect.h"
 #include "LocalZone.h"
 #include "ShopTestSupport.h"
+#include "gui/community/StageMailbox.h"
 #include "gui/shop/StageBackpack.h"
 
 namespace {
@@ -148,6 +149,30 @@ TEST_F(StageBackpackTest, ACarriedUnitReturnsOntoItsStackByUnloadingThenStacking
   Own(41, 6002, 15, 19, 1);
   EXPECT_FALSE(screen->CompactCarrySlots());
   EXPECT_EQ(client.Take(), (std::vector<std::string>{"move 41 17"}));
+}
+
+// A stack gifted through the mailbox leaves its cell and the info panel
+// empty once the mail went; another selected stack keeps its panel.
+TEST_F(StageBackpackTest, AGiftedStackLeavesItsCellAndTheInfoPanel) {
+  Own(50, 6001, 15, 100, 5);
+  Own(51, 6002, 15, 101, 3);
+  for (const bool otherSelected : {false, true}) {
+    Open();
+    ASSERT_TRUE(screen->SelectKey(100));
+    EXPECT_EQ(GuiQuery::GetText("backpack_itemname_left_text"), "Item6001");
+    screen->GiftSelected();
+    ASSERT_TRUE(gui->IsStageVisible(GUI_STAGE_MAILBOX));
+    if (otherSelected) ASSERT_TRUE(screen->SelectKey(101));
+    auto* mail = dynamic_cast<CStageMailbox*>(gui->GetStage(GUI_STAGE_MAILBOX));
+    ASSERT_NE(mail, nullptr);
+    mail->OnMSG_SendItemOK(0, 0);
+    EXPECT_EQ(Me().m_mapInventory.count(50), 0u);
+    EXPECT_EQ(GuiQuery::GetProperty("backpack_select0_label", "Image"), "set:Default image:image");
+    EXPECT_EQ(GuiQuery::GetProperty("backpack_item_number_0_2", "Image"), "set:Default image:image");
+    EXPECT_EQ(GuiQuery::GetText("backpack_itemname_left_text"), otherSelected ? "Item6002" : "") << otherSelected;
+    EXPECT_EQ(GuiQuery::GetTextW("backpack_time_text").empty(), !otherSelected) << otherSelected;
+    Own(50, 6001, 15, 100, 5);
+  }
 }
 
 TEST_F(StageBackpackTest, CellsShowCountsAsTwoDigitsAndTicketsTheirState) {
