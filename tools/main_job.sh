@@ -146,9 +146,12 @@ fi
 # the ids are the match's (its slots, kick-off and draws): the second
 # client starts once the first is logged in, so the first always takes the
 # scenario's player id and the second the next, however loaded the machine.
-# The first client's own time limit bounds the wait.
+# The first client's own time limit bounds the wait. Each client keeps its
+# settings and its user data (info.ini: the beginners' offers taken) in the
+# run's folder: what another job's run left there would change the screens
+# this one sees.
 cd "$RUN"
-(XDG_CONFIG_HOME=$WORK/config YB_INPUT_SCRIPT=$SCRIPT timeout "$LIMIT" ./launcher ./yardball 2>&1 | tee "$WORK/client.log"
+(XDG_CONFIG_HOME=$WORK/config XDG_DATA_HOME=$WORK/data YB_WINDOWS_DIR=$WINDIR YB_INPUT_SCRIPT=$SCRIPT timeout "$LIMIT" ./launcher ./yardball 2>&1 | tee "$WORK/client.log"
  exit "${PIPESTATUS[0]}") &
 FIRST_PID=$!
 SECOND_PID=
@@ -157,7 +160,7 @@ if [ -n "$SECOND" ]; then
     kill -0 "$FIRST_PID" 2>/dev/null || break
     sleep 0.05
   done
-  (cd "$RUN2" && XDG_CONFIG_HOME=$WORK/config2 YB_INPUT_SCRIPT=$SECOND exec timeout "$LIMIT" ./launcher ./yardball \
+  (cd "$RUN2" && XDG_CONFIG_HOME=$WORK/config2 XDG_DATA_HOME=$WORK/data2 YB_WINDOWS_DIR=$WINDIR YB_INPUT_SCRIPT=$SECOND exec timeout "$LIMIT" ./launcher ./yardball \
     > "$WORK/client2.log" 2>&1) &
   SECOND_PID=$!
 fi
