@@ -131,3 +131,36 @@ TEST_F(Tutorial, EscapeClosesTheOpenBook) {
   EXPECT_TRUE(GuiQuery::Click("game_practice_tutorial"));
   EXPECT_EQ(TakeCalls(), std::vector<std::string>{"tutorial on"});
 }
+
+// A player's click on the blinking corner takes some frames between the
+// press and the release: the corner under the pointer stays still meanwhile
+// (its twin would otherwise take the release and the turn be lost).
+TEST_F(Tutorial, TheCornerUnderThePointerHoldsStillForItsClick) {
+  CStageGameTutorial* b = Book();
+  ASSERT_NE(b, nullptr);
+  std::string shown;
+  for (int i = 0; i < 200 && shown.empty(); ++i) {
+    for (const char* c : {"tutorial_pageright_nor01", "tutorial_pageright_nor02"})
+      if (GuiQuery::IsVisible(c)) shown = c;
+    if (shown.empty()) panels->Update();
+  }
+  ASSERT_FALSE(shown.empty());
+  float x = 0, y = 0;
+  ASSERT_TRUE(GuiQuery::GetCentre(shown, x, y));
+  BRELGUIX::InjectMousePosition(x, y);
+  BRELGUIX::InjectMouseButtonDown(0);
+  for (int i = 0; i < 30; ++i) panels->Update();
+  EXPECT_TRUE(GuiQuery::IsVisible(shown));
+  BRELGUIX::InjectMouseButtonUp(0);
+  Flip();
+  EXPECT_EQ(b->Page(), 2);
+  // Off the book again, the corners take up their blink.
+  BRELGUIX::InjectMousePosition(2, 2);
+  const bool right1 = GuiQuery::IsVisible("tutorial_pageright_nor01");
+  bool changed = false;
+  for (int i = 0; i < 200 && !changed; ++i) {
+    panels->Update();
+    changed = GuiQuery::IsVisible("tutorial_pageright_nor01") != right1;
+  }
+  EXPECT_TRUE(changed);
+}
