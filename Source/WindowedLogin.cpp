@@ -1,7 +1,13 @@
 #include "WindowedLogin.h"
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
 
+#include "Engine/app/BrelOutput.h"
 #include "Engine/app/BrelWindow.h"
+#include "Platform/TextConvert.h"
 #include "Engine/gui/BrelGuiX.h"
 #include "system/GameWindowHooks.h"
 
@@ -98,7 +104,19 @@ class CWindowLoginFrontEnd::Source : public BrelInputSource {
       case BREL_EVT_MOUSE_BTN_DOWN:
         if (e.code == 0) {
           const std::string p = m_view.Press(static_cast<float>(e.x), static_cast<float>(e.y));
-          if (!p.empty()) Press(out, p);
+          // An edit or a list takes the press; a button or a box acts on
+          // the release over the control it was pressed on, so a press
+          // dragged off it does nothing.
+          if (ActsOnRelease(p))
+            m_held = p;
+          else if (!p.empty())
+            Press(out, p);
+        }
+        break;
+      case BREL_EVT_MOUSE_BTN_UP:
+        if (e.code == 0 && !m_held.empty()) {
+          if (m_view.Press(static_cast<float>(e.x), static_cast<float>(e.y)) == m_held) Press(out, m_held);
+          m_held.clear();
         }
         break;
       case BREL_EVT_CHAR:
@@ -119,19 +137,76 @@ class CWindowLoginFrontEnd::Source : public BrelInputSource {
         break;
     }
   }
+  bool ActsOnRelease(const std::string& press) const {
+    if (press.empty() || press.find(' ') != std::string::npos) return false;
+    const SDialogControl* c = m_controls->Find(std::atoi(press.c_str()));
+    return c && (c->kind == ControlKind::Button || c->kind == ControlKind::CheckBox || c->kind == ControlKind::Radio);
+  }
   yb::render::WindowFrontEnd& m_window;
   BrelInputSource* m_script;
+  std::string m_held;  // the button pressed, until its release
   int64_t m_ticks = 0;
   yb::render::DialogView m_view;
   CDialogControls* m_controls = nullptr;
 };
 
+std::vector<DialogItem> MessageBoxItems(yb::render::GlRenderer& r, const std::string& text) {
+  std::vector<DialogItem> items;
+  // The form's texts are single lines: a long message (a socket error's)
+  // goes as several.
+  const auto lines = yb::render::DialogView::WrapText(r, yb::render::DialogView::FontFile(),
+                                                      yb::render::DialogView::kFontSize, yb::Utf8ToUtf16(text), 340);
+  int id = kMessageBoxFirstLine;
+  for (const std::u16string& line : lines) items.push_back(DialogItem::Make(id++, DialogItem::Kind::Static, u"", line));
+  items.push_back(DialogItem::Make(kMessageBoxOk, DialogItem::Kind::Button, u"OK"));
+  return items;
+}
+
+int RunMessageBoxInWindow(yb::render::WindowFrontEnd& window, const BrelMessageBoxRecord& box) {
+  // The line the headless box prints, so logs read the same either way.
+  std::fprintf(stderr, "[%s] %s\n", box.caption.c_str(), box.text.c_str());
+  BREL_Print("[message box] %s: %s\n", box.caption.c_str(), box.text.c_str());
+  yb::render::DialogView view;
+  yb::render::GlRenderer& r = window.Renderer();
+  const auto items = MessageBoxItems(r, box.text);
+  const std::u16string caption = yb::Utf8ToUtf16(box.caption.empty() ? std::string("Message") : box.caption);
+  bool held = false;  // OK pressed, until its release
+  for (int64_t tick = 0; !window.Input().QuitRequested(); ++tick) {
+    view.Layout(items, window.Window().GetWidth(), window.Window().GetHeight());
+    std::vector<BrelInputEvent> events;
+    window.Input().Poll(tick, events);
+    bool done = false;
+    for (const BrelInputEvent& e : events) {
+      const bool onOk = view.Press(static_cast<float>(e.x), static_cast<float>(e.y)) == std::to_string(kMessageBoxOk);
+      if (e.kind == BREL_EVT_MOUSE_BTN_DOWN && e.code == 0) held = onOk;
+      if (e.kind == BREL_EVT_MOUSE_BTN_UP && e.code == 0) {
+        done = done || (held && onOk);
+        held = false;
+      }
+      if (e.kind == BREL_EVT_KEY_DOWN)
+        done = done || e.code == kKeyEnter || e.code == kKeyPadEnter || e.code == kKeyEscape;
+    }
+    if (done) break;
+    r.BeginFrame(window.Window().GetWidth(), window.Window().GetHeight(), {0.05f, 0.08f, 0.12f, 1});
+    view.Draw(r, caption, items);
+    r.EndFrame();
+    window.Window().Swap();
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  }
+  std::fprintf(stderr, "message box closed: %s\n", box.text.c_str());
+  return BREL_DefaultMessageBoxButton(box.flags);
+}
+
 CWindowLoginFrontEnd::CWindowLoginFrontEnd(yb::render::WindowFrontEnd& window, BrelInputSource* script)
-    : m_source(std::make_unique<Source>(window, script)), m_inner(MakeScriptedLoginFrontEnd(m_source.get())) {}
+    : m_source(std::make_unique<Source>(window, script)), m_inner(MakeScriptedLoginFrontEnd(m_source.get())) {
+  // The login's messages (a wrong password, a full server, a lost
+  // connection) are boxes the player must see and close in the window.
+  BREL_SetMessageBoxCapture([&window](const BrelMessageBoxRecord& box) { return RunMessageBoxInWindow(window, box); });
+}
 
 int64_t CWindowLoginFrontEnd::TicksUsed() const { return m_source->Ticks(); }
 
-CWindowLoginFrontEnd::~CWindowLoginFrontEnd() = default;
+CWindowLoginFrontEnd::~CWindowLoginFrontEnd() { BREL_SetMessageBoxCapture(nullptr); }
 
 int CWindowLoginFrontEnd::NextCommand(CLoginDlg& dialog) {
   m_source->Show(&dialog.Controls());

@@ -8,7 +8,7 @@
 # [<script>] (runs tools/scenario_job.sh in the background; CLIENT its
 # process), console, seen, find_window, point, click, step, step_count,
 # picture,
-# type_login, log_in, into_practice,
+# type_login, type_login_with, log_in, logged_in, into_practice,
 # into_room,
 # drive_client (the job's drive function, then the client's end) and the
 # picture checks saved_pictures, picture_size and shows_pitch.
@@ -113,14 +113,18 @@ shows_pitch() {
 # The login form typed in (before the console log is opened: once the
 # window is up, the account field has the focus) and sent; a command given
 # runs before the Return that sends it (the pointer back in the middle).
-type_login() {
+type_login() { type_login_with letmein "$@"; }
+# The same with the password $1.
+type_login_with() {
+  local password=$1
+  shift
   for _ in $(seq 1 240); do find_window && break; sleep 0.5; done
   [ -n "$WIN" ] || { echo "$JOB: no window" >&2; return 1; }
   sleep 3
   # Without a window manager the keys go to the window under the pointer;
   # they go as the X server's own input (XTEST), not as sent events.
   xdotool mousemove --window "$WIN" $((WW / 2)) $((WH / 2)) &&
-    xdotool type --delay 50 tester && xdotool key Tab && xdotool type --delay 50 letmein || return 1
+    xdotool type --delay 50 tester && xdotool key Tab && xdotool type --delay 50 "$password" || return 1
   if [ "$#" -gt 0 ]; then
     "$@" || return 1
     xdotool mousemove --window "$WIN" $((WW / 2)) $((WH / 2))
@@ -131,6 +135,10 @@ type_login() {
 # the room list.
 log_in() {
   type_login || return 1
+  logged_in
+}
+# The steps after the login form was sent: up to the room list.
+logged_in() {
   step "Logged in to" 60 || return 1
   step "Character On.state 4" 60 || return 1
   sleep 2

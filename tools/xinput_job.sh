@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # A person's match driven by real X input events: under xvfb-run, xdotool
-# types the login form and clicks through the character screen, the lobby,
+# types the login form with a wrong password (the refusal's box in the
+# window holds the login until Return closes it), then the right one, and
+# clicks through the character screen, the lobby,
 # the room list and the room (its start) into a normal match against
 # computer players (the test server's play.scn), then clicks on the pitch
 # and rests the pointer on the window's right edge (the scroll camera).
@@ -16,8 +18,30 @@ JOB="xinput job"
 . "$HERE/xinput_common.sh"
 start_client xinput play xinput
 
+# The client's own output (its console log opens only after the login).
+client_log() { cat "$(cat "$DOCS/work")/client.log" 2>/dev/null; }
+wait_client_log() {
+  local t=0
+  until client_log | grep -qF -- "$1"; do
+    [ "$t" -ge 120 ] && { echo "$JOB: no \"$1\" from the client after 60 s" >&2; return 1; }
+    sleep 0.5
+    t=$((t + 1))
+  done
+}
+
 drive() {
-  log_in || return 1
+  # A wrong password first: the window shows the refusal's box, which holds
+  # the login until Return closes it; the password field is then empty and
+  # keeps the focus, and the right password logs in.
+  type_login_with wrongpass || return 1
+  wait_client_log "Your ID or Password is wrong." || return 1
+  sleep 3
+  client_log | grep -qF "message box closed" && { echo "$JOB: the box did not wait for its OK" >&2; return 1; }
+  xdotool key Return
+  wait_client_log "message box closed: Your ID or Password is wrong." || return 1
+  sleep 1
+  xdotool type --delay 50 letmein && xdotool key Return || return 1
+  logged_in || return 1
   step "CStageRoom:SetState 3" 60 594 484 || return 1   # the room list's quick start
   sleep 2
   step "match started" 150 616 535 || return 1   # the room's start
