@@ -1,4 +1,5 @@
 #include <cmath>
+#include <utility>
 
 #include "Engine/gui/BrelGuiX.h"
 #include "Engine/gui/GuiSystem.h"
@@ -31,6 +32,11 @@ bool TakesClicks(const BRELGUI::CWindow* w) {
   return false;
 }
 
+// Per button: whether its last press landed on a window that takes clicks.
+// A control that its own release hides (a dialog's OK) still took the
+// click the release makes, though nothing is under the pointer by then.
+bool g_pressTaken[3] = {false, false, false};
+
 }  // namespace
 
 bool InjectEvent(const BREL_UEvent& e) {
@@ -52,6 +58,7 @@ bool InjectEvent(const BREL_UEvent& e) {
       return sys.InjectMousePosition(x, y);
     case BREL_EVT_MOUSE_BTN_DOWN:
       sys.InjectMousePosition(x, y);
+      if (e.code >= 0 && e.code < 3) g_pressTaken[e.code] = TakesClicks(sys.GetWindowAt(x, y));
       return sys.InjectMouseButtonDown(e.code);
     case BREL_EVT_MOUSE_BTN_UP:
       sys.InjectMousePosition(x, y);
@@ -64,7 +71,8 @@ bool InjectEvent(const BREL_UEvent& e) {
       return sys.InjectMouseDoubleClick(e.code);
     case BREL_EVT_MOUSE_CLICK:
       // The click itself was made from the button's down and up; here only
-      // whether it landed on a widget that takes it.
+      // whether it landed on a widget that takes it, or was pressed on one.
+      if (e.code >= 0 && e.code < 3 && std::exchange(g_pressTaken[e.code], false)) return true;
       return TakesClicks(sys.GetWindowAt(x, y));
     default:
       return false;

@@ -1234,7 +1234,9 @@ int CStageCharacter::OnMouseMove(const BREL_UEvent& e) {
 }
 
 int CStageCharacter::OnMouseClick(const BREL_UEvent& e) {
-  if (e.code != 0) return 1;
+  // A click a dialog's button took (its release closed the dialog) is not
+  // also a click on the character behind it.
+  if (e.code != 0 || (g_pGUISystem && g_pGUISystem->m_bClickConsumed)) return 1;
   const int c = CurrentSlot();
   if (c < 0 || Visible("gui_character_msg") || Visible("gui_character_del") || m_iPendingRequest == 5 ||
       m_iPendingRequest == 6)

@@ -515,6 +515,26 @@ TEST_F(GuiTest, EngineEventsDriveTheWidgets) {
   EXPECT_EQ(h.clicks, 1);
   click.x = click.y = 10;
   EXPECT_FALSE(BRELGUIX::InjectEvent(click));
+  // A button whose release hides it (a dialog's OK) still took the click
+  // the release makes: what lies behind it does not get that click too.
+  struct SHides {
+    bool OnClicked(const BRELGUI::CEventArgs& a) {
+      BRELGUIX::GetWidget(a).SetVisible(false);
+      return true;
+    }
+  } hides;
+  CMemberEventFunctor<SHides> hide(&hides, &SHides::OnClicked);
+  CWidget ok = Make("Brel/FacButton", "hides", root, 0.0f, 0.0f, 0.25f, 0.25f);
+  ok.SubscribeEvent("Clicked", hide);
+  for (BREL_UEvent* ev : {&down, &up, &click}) ev->x = ev->y = 100;  // GUI 50
+  EXPECT_TRUE(BRELGUIX::InjectEvent(down));
+  EXPECT_TRUE(BRELGUIX::InjectEvent(up));
+  EXPECT_FALSE(ok.IsVisible());
+  EXPECT_TRUE(BRELGUIX::InjectEvent(click));
+  // That press counts once: the next click there, pressed on nothing, is
+  // the scene's.
+  EXPECT_FALSE(BRELGUIX::InjectEvent(click));
+  ok.Destroy();
   // Over a plain picture (a screen's full-size backdrop) a click lands on
   // nothing that takes it (what lies behind gets it); over a control or a
   // window listening to the buttons, itself or by a parent, it does.

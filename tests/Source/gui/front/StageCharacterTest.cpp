@@ -716,7 +716,27 @@ TEST_F(CharacterPickTest, ArrowsHighlightAndTurnPlaceholdersStartCreationFigures
   ASSERT_NE(bob, nullptr);
   bob->AddChild(figure_view::MakePickNode("m1002", BrelVec3(-0.5f, 0.5f, -0.5f), BrelVec3(0.5f, 1.5f, 0.5f)));
   Aim(0.0f, 1.0f, 0.0f);
+  // The delete box's Cancel closes the box on its release: the click that
+  // release makes stays the box's, though the figure stands behind it.
+  ASSERT_TRUE(GuiQuery::Click("gui_character_info_delete"));
+  ASSERT_TRUE(GuiQuery::IsVisible("gui_character_del"));
+  float cx = 0, cy = 0;
+  ASSERT_TRUE(GuiQuery::GetCentre("gui_character_del_cancel", cx, cy));
+  const float f = BRELGUIX::GetCurrentPixelFactor();
+  BREL_UEvent press = Mouse(BREL_EVT_MOUSE_BTN_DOWN, 0, static_cast<int>(cx / f), static_cast<int>(cy / f));
+  BRELGUIX::InjectEvent(press);
+  press.kind = BREL_EVT_MOUSE_BTN_UP;
+  BRELGUIX::InjectEvent(press);
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_character_del"));
+  // The click goes to the widgets first (the game system's listener marks
+  // it taken), then to the screens.
+  press.kind = BREL_EVT_MOUSE_CLICK;
+  gui->m_bClickConsumed = BRELGUIX::InjectEvent(press) ? 1 : 0;
+  EXPECT_EQ(gui->m_bClickConsumed, 1);
   client.sent.clear();
+  screen->OnMouseClick(Centre());
+  EXPECT_TRUE(client.sent.empty());
+  gui->m_bClickConsumed = 0;
   screen->OnMouseClick(Centre());
   EXPECT_EQ(client.sent, (std::vector<std::string>{"bonus 12", "select 12"}));
   // Only the left button picks.
