@@ -212,8 +212,9 @@ class CGUISystem : public BREL_CState, public CSingleton<CGUISystem>, public IGu
   int m_nPreviousStage = 0;
   int m_nReturnStage = 0;
   int m_nMailIndicator = 0;
-  // Set when the widget GUI took the current click; the next unconsumed
-  // left click then does not reach the notice board.
+  // Whether the widget GUI took the current click (its press or release
+  // on a widget): such a click reaches neither the notice board nor what
+  // the screens pick in their scenes.
   uint8_t m_bClickConsumed = 0;
   bool m_bReturnedFromMatch = false;
   int m_nInviteSerial = -1;

@@ -53,7 +53,9 @@ class CGameSystem::Listener : public BREL_COnBasicEvent {
       SetCaptionDragging(false);
     }
     const bool taken = BRELGUIX::InjectEvent(e);
-    if (taken && e.kind == BREL_EVT_MOUSE_CLICK && g_pGUISystem) g_pGUISystem->m_bClickConsumed = 1;
+    // Each click sets the mark anew: one the screens never saw (a camera
+    // move blocked them) must not carry over to the next click.
+    if (e.kind == BREL_EVT_MOUSE_CLICK && g_pGUISystem) g_pGUISystem->m_bClickConsumed = taken ? 1 : 0;
     return 1;
   }
 
