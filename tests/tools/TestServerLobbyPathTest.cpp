@@ -615,7 +615,14 @@ TEST(TestServerLobbyPath, TheResultCarriesTheReportedGoals) {
   c.characters.clear();
   c.SendRequest3015(7001);
   ASSERT_TRUE(c.PollUntil([&] { return c.characters.count(7001) != 0; })) << server.Log();
-  EXPECT_EQ(yb::LoadLE<int32_t>(c.characters[7001].data() + 104), 500 + 150);
+  const uint8_t* record = c.characters[7001].data();
+  EXPECT_EQ(yb::LoadLE<int32_t>(record + 104), 500 + 150);
+  // The match counts in the record: a game more, lost, with the goal scored.
+  EXPECT_EQ(yb::LoadLE<uint32_t>(record + 116), 10u + 1);  // games
+  EXPECT_EQ(yb::LoadLE<uint32_t>(record + 120), 6u);       // wins
+  EXPECT_EQ(yb::LoadLE<uint32_t>(record + 124), 1u);       // losses
+  EXPECT_EQ(yb::LoadLE<uint32_t>(record + 128), 0u);       // draws
+  EXPECT_EQ(yb::LoadLE<uint32_t>(record + 144), 1u);       // goals
   c.Connection()->Close();
 }
 

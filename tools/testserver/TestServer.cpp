@@ -650,8 +650,24 @@ bool CTestServer::OwnsCharacter(const Peer& peer, uint32_t id) const {
   return false;
 }
 
+CTestServer::MatchTally CTestServer::TallyOf(int32_t character) const {
+  const auto t = m_matchTallies.find(character);
+  return t != m_matchTallies.end() ? t->second : MatchTally{};
+}
+
+TestScenario::Character CTestServer::PlayedCharacter(int32_t character) const {
+  TestScenario::Character c = m_scenario.CharacterOf(character);
+  const MatchTally t = TallyOf(character);
+  c.games += t.games;
+  c.wins += t.wins;
+  c.goals += t.goals;
+  c.assists += t.assists;
+  return c;
+}
+
 std::vector<uint8_t> CTestServer::CharacterBlock(int32_t id) const {
-  const TestScenario::Character c = m_scenario.CharacterOf(id);
+  const TestScenario::Character c = PlayedCharacter(id);
+  const MatchTally tally = TallyOf(id);
   std::vector<uint8_t> b(1096, 0);
   auto put32 = [&](size_t at, uint32_t v) { yb::StoreLE<uint32_t>(b.data() + at, v); };
   put32(0, static_cast<uint32_t>(id));
@@ -666,6 +682,8 @@ std::vector<uint8_t> CTestServer::CharacterBlock(int32_t id) const {
   yb::StoreLE<uint16_t>(b.data() + 110, c.fullStars);
   put32(116, c.games);
   put32(120, c.wins);
+  put32(124, tally.losses);
+  put32(128, tally.draws);
   put32(144, c.goals);
   put32(148, c.assists);
   put32(192, static_cast<uint32_t>(c.manner));
@@ -691,7 +709,7 @@ std::vector<uint8_t> CTestServer::OnlineInfo(const Peer& peer, int32_t character
     yb::StoreLE<uint32_t>(b.data(), peer.player);
     return b;
   }
-  const TestScenario::Character c = m_scenario.CharacterOf(character);
+  const TestScenario::Character c = PlayedCharacter(character);
   auto put32 = [&](size_t at, uint32_t v) { yb::StoreLE<uint32_t>(b.data() + at, v); };
   // The block's first word is the character number: the client finds its
   // own player's row and statistics by it.
@@ -873,7 +891,7 @@ void CTestServer::OnPlayerListRequest(uint16_t id, const uint8_t* body, uint32_t
       uint8_t count = 0;
       for (size_t i = page * kPageSize; i < online.size() && count < kPageSize; ++i, ++count) {
         const Peer& p = *online[i];
-        const TestScenario::Character c = m_scenario.CharacterOf(p.character);
+        const TestScenario::Character c = PlayedCharacter(p.character);
         records.Put<uint32_t>(p.player)
             .Put<int32_t>(p.character)
             .Text64(Wide(p.character == -1 ? "" : c.name.c_str()))
@@ -1366,8 +1384,19 @@ void CTestServer::TickMatches() {
         // The members' characters keep what the match gave them: the record
         // they ask for on the way back carries it.
         for (size_t row = 0; row < r.slots.size(); ++row)
-          if (auto member = m_peers.find(r.slots[row]); r.slots[row] && member != m_peers.end())
-            m_starPointsGained[member->second.character] += yb::LoadLE<int32_t>(result.data() + 64 + 4 * row);
+          if (auto member = m_peers.find(r.slots[row]); r.slots[row] && member != m_peers.end()) {
+            const int32_t character = member->second.character;
+            m_starPointsGained[character] += yb::LoadLE<int32_t>(result.data() + 64 + 4 * row);
+            // The record's games, its outcome (0 won, 1 a draw, 2 lost), goals and assists.
+            MatchTally& t = m_matchTallies[character];
+            ++t.games;
+            const uint8_t outcome = result[338 + row];
+            ++(outcome == 0 ? t.wins : outcome == 1 ? t.draws : t.losses);
+            t.goals += static_cast<uint32_t>(std::max<int16_t>(0, yb::LoadLE<int16_t>(result.data() + 40 + 2 * row)));
+            t.assists += static_cast<uint32_t>(std::max<int16_t>(0, yb::LoadLE<int16_t>(result.data() + 52 + 2 * row)));
+            Log("character %d: record now %u games, %u wins, %u losses, %u draws", character,
+                PlayedCharacter(character).games, PlayedCharacter(character).wins, t.losses, t.draws);
+          }
         Log("room %u: the result goes out (goals %d:%d); back to the room", key, yb::LoadLE<int16_t>(result.data() + 2),
             yb::LoadLE<int16_t>(result.data() + 4));
         for (int row = 0; row < 6; ++row) {

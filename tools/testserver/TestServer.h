@@ -278,6 +278,14 @@ class CTestServer {
   };
   std::vector<ClubCommand> m_clubInvitations;
   std::map<int32_t, int32_t> m_starPointsGained;  // by character: what its matches gave
+  // By character: what its matches here added to its record.
+  struct MatchTally {
+    uint32_t games = 0, wins = 0, losses = 0, draws = 0, goals = 0, assists = 0;
+  };
+  std::map<int32_t, MatchTally> m_matchTallies;
+  MatchTally TallyOf(int32_t character) const;
+  // The scenario's character with what its matches here added.
+  TestScenario::Character PlayedCharacter(int32_t character) const;
   uint32_t m_nextNote = 1;
   std::vector<uint8_t> PeerAddresses(uint32_t player, bool joinForm) const;
   Peer* FindPlayer(uint32_t player);

@@ -158,7 +158,7 @@ void CTestServer::SendClubCommand(CNetSocketLink* link, uint32_t command, int32_
 // The add-friend answer for a character: its name, whether it is on line,
 // and its 24-byte status.
 std::vector<uint8_t> CTestServer::FriendAdded(int32_t character) {
-  const TestScenario::Character c = m_scenario.CharacterOf(character);
+  const TestScenario::Character c = PlayedCharacter(character);
   const bool online = LinkOfCharacter(character) != nullptr;
   Body status;
   status.Put<uint8_t>(c.sex).Put<uint8_t>(0).Put<int16_t>(1).Put<int32_t>(static_cast<int32_t>(c.games));
