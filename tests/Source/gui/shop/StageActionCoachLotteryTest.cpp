@@ -83,6 +83,40 @@ TEST_F(StageActionCoachTest, ActionsAreListedMarkedLearnedOrLockedAndLearnedByBu
   EXPECT_FALSE(GuiQuery::IsVisible("actioncoach_learn"));
 }
 
+// The shown tab is marked: its background (a picture, not the blank
+// default) lies round that tab's button, and the other tab's is hidden.
+TEST_F(StageActionCoachTest, TheShownTabsBackgroundFramesItsButton) {
+  gui->OpenStage(9, 3);
+  struct Case {
+    const char* click;  // nullptr: as the screen opens
+    const char* button;
+    const char* shown;
+    const char* hidden;
+  };
+  const Case cases[] = {
+      {nullptr, "actioncoach_tap_button01", "actioncoach_label_behind02", "actioncoach_label_behind01"},
+      {"actioncoach_tap_button02", "actioncoach_tap_button02", "actioncoach_label_behind01", "actioncoach_label_behind02"},
+      {"actioncoach_tap_button01", "actioncoach_tap_button01", "actioncoach_label_behind02", "actioncoach_label_behind01"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.click ? c.click : "opened");
+    if (c.click) {
+      ASSERT_TRUE(GuiQuery::Click(c.click));
+    }
+    EXPECT_TRUE(GuiQuery::IsVisible(c.shown));
+    EXPECT_FALSE(GuiQuery::IsVisible(c.hidden));
+    EXPECT_NE(GuiQuery::GetProperty(c.shown, "Image"), "set:Default image:image");
+    const BRELGUI::CWindow* mark = GuiQuery::FindWidget(c.shown);
+    const BRELGUI::CWindow* tab = GuiQuery::FindWidget(c.button);
+    ASSERT_TRUE(mark && tab);
+    const BRELGUI::SRect m = mark->GetAbsRect(), t = tab->GetAbsRect();
+    EXPECT_FLOAT_EQ(m.x, t.x);
+    EXPECT_FLOAT_EQ(m.y, t.y);
+    EXPECT_FLOAT_EQ(m.w, t.w);
+    EXPECT_FLOAT_EQ(m.h, t.h);
+  }
+}
+
 // Init frames the grey area with its image on the screen's 2D root; the
 // screen frees it when it closes.
 TEST_F(StageActionCoachTest, InitFramesTheGreyAreaAndCloseFreesTheFrame) {
