@@ -238,6 +238,7 @@ void CStageMenu::SetState(int state) {
   m_nShownCoins = 100000000;
   m_nShownFullStars = 10000;
   m_nShownEmptyStars = 10000;
+  m_nShownStarPoints = kStarPointsUnshown;
   m_nLastFlags = 0xFFFFFFFFu;
   m_nLastMailState = 3;
   m_nCameraState = 7;
@@ -570,6 +571,12 @@ void CStageMenu::BalanceStep() {
   if (empty != m_nShownEmptyStars) {
     m_nShownEmptyStars = static_cast<int16_t>(empty);
     PaintDigits("gui_menu_empty_", 4, empty);
+  }
+  // The star points in figures at the big star's foot, so the balance a
+  // purchase or a star-points card changed reads without its tooltip.
+  if (b.starPoints != m_nShownStarPoints) {
+    m_nShownStarPoints = b.starPoints;
+    CWidget("gui_menu_bigstar_figure").SetText(std::to_string(b.starPoints).c_str());
   }
 }
 

@@ -113,6 +113,28 @@ TEST_F(StageMenuTest, BalanceDigitsLeaveLeadingZerosBlankAndClampTheirRange) {
   }
 }
 
+// The star points read as a figure at the big star's foot, from the first
+// frame (a balance of 0 too) and again whenever the balance changes.
+TEST_F(StageMenuTest, TheStarPointsShowAsAFigureThatFollowsTheBalance) {
+  const struct {
+    int32_t points;
+    const char* shown;
+  } cases[] = {{0, "0"}, {6000, "6000"}, {29999, "29999"}, {30000, "30000"}, {1000, "1000"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.points);
+    client.balance.starPoints = c.points;
+    menu->Update();
+    EXPECT_EQ(GuiQuery::GetText("gui_menu_bigstar_figure"), c.shown);
+  }
+  // On the bar under the caption, over the screens as the caption is.
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_menu_bigstar_figure"));
+  const BRELGUI::CWindow* figure = GuiQuery::FindWidget("gui_menu_bigstar_figure");
+  const BRELGUI::CWindow* star = GuiQuery::FindWidget("gui_menu_empty_bigstar");
+  ASSERT_TRUE(figure && star);
+  const BRELGUI::SRect f = figure->GetAbsRect(), s = star->GetAbsRect();
+  EXPECT_TRUE(f.x >= s.x && f.x + f.w <= s.x + s.w + 0.5f && f.y >= s.y && f.y + f.h <= s.y + s.h + 0.5f);
+}
+
 TEST_F(StageMenuTest, SelfBalanceReplacesOnlyTheValuesItCarries) {
   client.balance = {5, 6, 7, 8};
   menu->OnMSG_SelfBalance(0xFFFFFFFFu, 900, 0xFFFFFFFFu);

@@ -44,7 +44,10 @@ TEST_F(StageActionCoachTest, ActionsAreListedMarkedLearnedOrLockedAndLearnedByBu
   ASSERT_EQ(screen->List(1).size(), 1u);
   screen->OnShopInfo(r);  // a later record replaces, never appends
   EXPECT_EQ(screen->List(0).size(), 3u);
+  F::SetStarPoints(Me(), 30000);
+  gui->OpenStage(GUI_STAGE_MENU, 3);
   gui->OpenStage(9, 3);
+  EXPECT_EQ(MenuStarPointFigure(*gui), "30000");
   EXPECT_EQ(GuiQuery::GetProperty("actioncoach_learned_label2", "Image"), "set:actioncoach_02 image:gray");
   EXPECT_TRUE(GuiQuery::IsVisible("actioncoach_select_lock1"));
   EXPECT_FALSE(GuiQuery::IsVisible("actioncoach_select_lock2"));
@@ -68,6 +71,7 @@ TEST_F(StageActionCoachTest, ActionsAreListedMarkedLearnedOrLockedAndLearnedByBu
   screen->OnBuyItemOK(7001, 0, 0, 0, 1000, &b, nullptr, 0);
   EXPECT_FALSE(screen->Pending());
   EXPECT_EQ(F::StarPoints(Me()), 1000);
+  EXPECT_EQ(MenuStarPointFigure(*gui), "1000");  // the menu bar follows the purchase
   EXPECT_TRUE(screen->List(0)[0].learned);
   EXPECT_FALSE(GuiQuery::IsVisible("actioncoach_learn"));
   EXPECT_EQ(client.Take(), (std::vector<std::string>{"balance 7001"}));
