@@ -139,6 +139,9 @@ class CStageMenu : public CStage, public IStageMenuEvents {
   void MailStep();
   void FillInviteRow(int row);
   void ReleaseInvites();
+  // Whether the screen that menu id opens is the one shown.
+  bool ShowsMenuId(int id) const;
+  void RowMarkStep();
   void BuildGauge();
   void GaugeChange();
   void GaugeMove();
@@ -155,6 +158,7 @@ class CStageMenu : public CStage, public IStageMenuEvents {
   int32_t m_nGaugePoints = 0;
   int16_t m_nShownEmptyStars = 10000;
   int64_t m_nShownStarPoints = kStarPointsUnshown;
+  int64_t m_nRowMarkedFor = -1;  // the screen the row marks were set for
   uint32_t m_nLastFlags = 0xFFFFFFFFu;
   bool m_bKeyboard = true;
   BrelAnimationController* m_pGauge = nullptr;

@@ -135,6 +135,32 @@ TEST_F(StageMenuTest, TheStarPointsShowAsAFigureThatFollowsTheBalance) {
   EXPECT_TRUE(f.x >= s.x && f.x + f.w <= s.x + s.w + 0.5f && f.y >= s.y && f.y + f.h <= s.y + s.h + 0.5f);
 }
 
+// The row button of the screen shown is held pushed, the rest give their
+// look back to the pointer: of the three shops the one open, and the coach,
+// the store, the wardrobe's first tab as they show.
+TEST_F(StageMenuTest, TheRowButtonOfTheShownScreenIsHeldPushed) {
+  const struct {
+    int stage, shopKind;
+    const char* pushed;  // nullptr: none
+  } cases[] = {
+      {GUI_STAGE_COMMON_SHOP, 33, "gui_menu_button2_1"}, {GUI_STAGE_COMMON_SHOP, 35, "gui_menu_button2_3"},
+      {GUI_STAGE_ACTIONCOACH, 6, "gui_menu_button2_0"},  {GUI_STAGE_ITEMSTORE, 3, "gui_menu_button2_5"},
+      {GUI_STAGE_CLOTH, 0, "gui_menu_button1_2"},         {GUI_STAGE_ROOMLIST, 0, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pushed ? c.pushed : "none");
+    gui->m_nCurrentStage = c.stage;
+    gui->m_nShopKind = c.shopKind;
+    menu->Update();
+    for (int g = 0; g < 3; ++g)
+      for (int i = 0; i < 7; ++i) {
+        const std::string name = "gui_menu_button" + std::to_string(g) + "_" + std::to_string(i);
+        EXPECT_EQ(GuiQuery::GetProperty(name, "MandatoryStateImagery"), c.pushed && name == c.pushed ? "Pushed" : "")
+            << name;
+      }
+  }
+}
+
 TEST_F(StageMenuTest, SelfBalanceReplacesOnlyTheValuesItCarries) {
   client.balance = {5, 6, 7, 8};
   menu->OnMSG_SelfBalance(0xFFFFFFFFu, 900, 0xFFFFFFFFu);
