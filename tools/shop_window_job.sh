@@ -19,7 +19,7 @@
 # coach's shown tab alone in a gold rim, and the store's buy question's
 # text in full contrast (black, not the grey of disabled text: the box's
 # text is disabled to keep it read-only); on every picture the star points
-# as one figure on its plate at the big star's foot, and the menu bar's
+# as one figure on its plate after their caption, and the menu bar's
 # Buy row holding the button of the screen shown (Fashion, the shop opened;
 # Store; Coach) in its pushed look, the others not.
 #   tools/shop_window_job.sh <build folder>
@@ -61,11 +61,11 @@ want_figures() {
   [ -n "$1" ] && [ "$coins" = "$1" ] || failed+=("coin figure ($f)")
   [ -n "$2" ] && [ "$stars" = "$2" ] || failed+=("full-star figure ($f)")
 }
-# The star points' figure at the big star's foot: one word of the
-# caption's light colour, as wide as a few digits.
+# The star points' figure after its caption: one word of the caption's
+# light colour, as wide as a few digits.
 want_star_figure() {
   local words
-  words=$("$BIN/imagecheck" --words $(gui_box 336 582 48 18) 255 236 160 60 3 "$f" | sed -n 's/^.*: words \([0-9]*\): \([0-9]*\)-\([0-9]*\)$/\1 \2 \3/p')
+  words=$("$BIN/imagecheck" --words $(gui_box 398 531 48 18) 255 236 160 60 6 "$f" | sed -n 's/^.*: words \([0-9]*\): \([0-9]*\)-\([0-9]*\)$/\1 \2 \3/p')
   read -r n from to <<<"$words"
   [ "${n:-0}" = 1 ] && [ $((to - from)) -ge $((20 * w / 800)) ] || failed+=("star-point figure ($f)")
 }

@@ -602,7 +602,7 @@ void CStageMenu::BalanceStep() {
     m_nShownEmptyStars = static_cast<int16_t>(empty);
     PaintDigits("gui_menu_empty_", 4, empty);
   }
-  // The star points in figures at the big star's foot, so the balance a
+  // The star points in figures after their caption, so the balance a
   // purchase or a star-points card changed reads without its tooltip.
   if (b.starPoints != m_nShownStarPoints) {
     m_nShownStarPoints = b.starPoints;

@@ -113,7 +113,7 @@ TEST_F(StageMenuTest, BalanceDigitsLeaveLeadingZerosBlankAndClampTheirRange) {
   }
 }
 
-// The star points read as a figure at the big star's foot, from the first
+// The star points read as a figure after their caption, from the first
 // frame (a balance of 0 too) and again whenever the balance changes.
 TEST_F(StageMenuTest, TheStarPointsShowAsAFigureThatFollowsTheBalance) {
   const struct {
@@ -126,13 +126,18 @@ TEST_F(StageMenuTest, TheStarPointsShowAsAFigureThatFollowsTheBalance) {
     menu->Update();
     EXPECT_EQ(GuiQuery::GetText("gui_menu_bigstar_figure"), c.shown);
   }
-  // On the bar under the caption, over the screens as the caption is.
+  // On the caption's line just after it, leaving the star (the gauge's
+  // fill) uncovered.
   EXPECT_TRUE(GuiQuery::IsVisible("gui_menu_bigstar_figure"));
   const BRELGUI::CWindow* figure = GuiQuery::FindWidget("gui_menu_bigstar_figure");
+  const BRELGUI::CWindow* caption = GuiQuery::FindWidget("gui_menu_bigstar_caption");
   const BRELGUI::CWindow* star = GuiQuery::FindWidget("gui_menu_empty_bigstar");
-  ASSERT_TRUE(figure && star);
-  const BRELGUI::SRect f = figure->GetAbsRect(), s = star->GetAbsRect();
-  EXPECT_TRUE(f.x >= s.x && f.x + f.w <= s.x + s.w + 0.5f && f.y >= s.y && f.y + f.h <= s.y + s.h + 0.5f);
+  ASSERT_TRUE(figure && caption && star);
+  const BRELGUI::SRect f = figure->GetAbsRect(), c = caption->GetAbsRect(), s = star->GetAbsRect();
+  EXPECT_FLOAT_EQ(f.y, c.y);
+  EXPECT_GE(f.x, c.x + c.w);
+  EXPECT_LT(f.x - (c.x + c.w), 8.0f);
+  EXPECT_LE(f.y + f.h, s.y + 0.5f);
 }
 
 // The row button of the screen shown is held pushed, the rest give their
