@@ -15,10 +15,13 @@
 # selected cell's gold frame with its item's icon and price showing inside
 # it, and the shop scene's figure (its red shirt) through the shop's frame;
 # the item store's pressed cell and the action coach's pressed slot drawn
-# selected (gold) beside a plain one, the item store's shown tab alone
-# in a gold rim, and its buy question's text in full contrast (black, not
-# the grey of disabled text: the box's text is disabled to keep it
-# read-only).
+# selected (gold) beside a plain one, the item store's and the action
+# coach's shown tab alone in a gold rim, and the store's buy question's
+# text in full contrast (black, not the grey of disabled text: the box's
+# text is disabled to keep it read-only); on every picture the star points
+# as one figure on its plate after their caption, and the menu bar's
+# Buy row holding the button of the screen shown (Fashion, the shop opened;
+# Store; Coach) in its pushed look, the others not.
 #   tools/shop_window_job.sh <build folder>
 set -uo pipefail
 BUILD=${1:?usage: shop_window_job.sh <build folder>}
@@ -58,8 +61,30 @@ want_figures() {
   [ -n "$1" ] && [ "$coins" = "$1" ] || failed+=("coin figure ($f)")
   [ -n "$2" ] && [ "$stars" = "$2" ] || failed+=("full-star figure ($f)")
 }
+# The star points' figure after its caption: one word of the caption's
+# light colour, as wide as a few digits.
+want_star_figure() {
+  local words
+  words=$("$BIN/imagecheck" --words $(gui_box 398 531 48 18) 255 236 160 60 6 "$f" | sed -n 's/^.*: words \([0-9]*\): \([0-9]*\)-\([0-9]*\)$/\1 \2 \3/p')
+  read -r n from to <<<"$words"
+  [ "${n:-0}" = 1 ] && [ $((to - from)) -ge $((20 * w / 800)) ] || failed+=("star-point figure ($f)")
+}
+# The Buy row's button of the screen shown in its pushed (dark) look, the
+# others not: the top band of each of Coach, Fashion, Luxury and Store.
+want_row_pushed() {
+  local x
+  for x in 229 278 332 476; do
+    if [ "$x" = "$1" ]; then
+      check "the row's button at $x pushed ($f)" gui_colour 20 45 115 35 $((w * h / 4000)) "$x" 4 34 6
+    else
+      check "the row's button at $x not pushed ($f)" eval "! gui_colour 20 45 115 35 $((w * h / 20000)) $x 4 34 6"
+    fi
+  done
+}
 for k in 0 1 2; do
   use_picture "${shots[$k]}"
+  want_star_figure
+  want_row_pushed 278
   case $k in
     0) want_figures "$coins0" "$stars0" ;;
     1) want_figures "$coins1" "$stars0" ;;
@@ -92,6 +117,8 @@ done
 # second's plain light one (their bottom right corners, clear of texts).
 use_picture "${shots[3]}"
 want_figures "$coins1" "$stars2"
+want_star_figure
+want_row_pushed 476
 near() { "$BIN/imagecheck" --near $(gui_box "$1" "$2" "$3" "$4") "$5" "$6" "$7" "$8" 60 "$f" >/dev/null; }
 check "item store's selected cell ($f)" near 150 178 35 14 255 236 170 35
 check "item store's plain cell ($f)" near 310 178 35 14 232 236 244 30
@@ -104,6 +131,11 @@ check "item store's question in black ($f)" gui_colour 0 0 0 60 $((w * h / 3000)
 # The action coach: the pressed first slot's gold rim, none round the
 # second, whose plain ground shows.
 use_picture "${shots[5]}"
+want_star_figure
+want_row_pushed 229
+# The coach's shown tab (Actions, the first) in a gold rim, the other without.
+check "action coach's shown tab in a gold rim ($f)" gui_colour 250 200 40 60 $((w * h / 4000)) 40 30 96 30
+check "action coach's other tab without a gold rim ($f)" eval '! gui_colour 250 200 40 60 20 148 34 88 22'
 check "action coach's selected slot ($f)" gui_colour 250 200 40 60 $((w * h / 4000)) 40 108 76 78
 check "action coach's plain slot without a gold rim ($f)" eval '! gui_colour 250 200 40 60 20 124 112 68 70'
 check "action coach's plain slot ($f)" near 130 120 56 56 232 236 244 30

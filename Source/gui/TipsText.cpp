@@ -34,7 +34,9 @@ std::string DurationText(const SItemDuration& d, double nowSeconds) {
   if (d.days == 0 || (!d.wornOut && !d.opened)) return "-/-";
   if (d.wornOut) return "0/" + total;
   if (d.startSeconds <= 0) return total + "/" + total;
-  const int64_t used = static_cast<int64_t>(std::floor((nowSeconds - d.startSeconds) / 86400.0));
+  // Whole days, truncated: a start a moment ahead of the server clock (the
+  // clock's base is whole seconds) counts no day rather than one back.
+  const int64_t used = static_cast<int64_t>(nowSeconds - d.startSeconds) / 86400;
   return std::to_string(static_cast<int64_t>(d.days) - used) + "/" + total;
 }
 

@@ -157,6 +157,10 @@ void DeleteTracked(CTrackedEffectNode* e) {
 
 }  // namespace
 
+// The menu ids of the three groups' rows of seven buttons.
+constexpr uint32_t kRowMenuIds[3][7] = {
+    {17, 38, 40, 15, 19, 20, 30}, {6, 12, 31, 32, 11, 30, 30}, {9, 33, 34, 35, 8, 10, 39}};
+
 IMenuClient* MenuClient() { return g_pMenuClient; }
 void SetMenuClient(IMenuClient* client) { g_pMenuClient = client ? client : &g_programMenuClient; }
 
@@ -207,8 +211,7 @@ void CStageMenu::Init() {
   set("gui_menu_button0", 24, 79);
   set("gui_menu_button1", 25, 80);
   set("gui_menu_button2", 39, 0);
-  static const uint32_t kRows[3][7] = {
-      {17, 38, 40, 15, 19, 20, 30}, {6, 12, 31, 32, 11, 30, 30}, {9, 33, 34, 35, 8, 10, 39}};
+  const auto& kRows = kRowMenuIds;
   for (int g = 0; g < 3; ++g)
     for (int i = 0; i < 7; ++i) {
       set(Name("gui_menu_button%d_", g) + std::to_string(i), kRows[g][i], 0);
@@ -238,6 +241,8 @@ void CStageMenu::SetState(int state) {
   m_nShownCoins = 100000000;
   m_nShownFullStars = 10000;
   m_nShownEmptyStars = 10000;
+  m_nShownStarPoints = kStarPointsUnshown;
+  m_nRowMarkedFor = -1;
   m_nLastFlags = 0xFFFFFFFFu;
   m_nLastMailState = 3;
   m_nCameraState = 7;
@@ -314,9 +319,7 @@ void CStageMenu::OpenStage(int id) {
     return;
   }
   const int current = gui.m_nCurrentStage;
-  if (id == current || (current == GUI_STAGE_COMMON_SHOP && id == gui.m_nShopKind) ||
-      (current == GUI_STAGE_CLOTH && id == m_nWardrobeTab))
-    return;
+  if (ShowsMenuId(id)) return;
   int next = id;
   if (id == 31 || id == 32) {
     m_nWardrobeTab = id;
@@ -497,6 +500,34 @@ void CStageMenu::Update() {
   InviteSlides();
   InviteTimers();
   MailStep();
+  RowMarkStep();
+}
+
+bool CStageMenu::ShowsMenuId(int id) const {
+  if (!g_pGUISystem) return false;
+  const CGUISystem& gui = *g_pGUISystem;
+  const int current = gui.m_nCurrentStage;
+  return id == current || (current == GUI_STAGE_COMMON_SHOP && id == gui.m_nShopKind) ||
+         (current == GUI_STAGE_CLOTH && id == m_nWardrobeTab);
+}
+
+void CStageMenu::RowMarkStep() {
+  if (!g_pGUISystem) return;
+  // The row button of the screen shown is held in its pushed look, so the
+  // row tells which of its screens (which shop of the three) is open.
+  const int current = g_pGUISystem->m_nCurrentStage;
+  const int64_t key = (static_cast<int64_t>(current) << 32) |
+                      static_cast<uint32_t>(current == GUI_STAGE_COMMON_SHOP ? g_pGUISystem->m_nShopKind
+                                            : current == GUI_STAGE_CLOTH        ? m_nWardrobeTab
+                                                                                : 0);
+  if (key == m_nRowMarkedFor) return;
+  m_nRowMarkedFor = key;
+  for (int g = 0; g < 3; ++g)
+    for (int i = 0; i < 7; ++i) {
+      const int id = static_cast<int>(kRowMenuIds[g][i]);
+      CWidget(Name("gui_menu_button%d_", g) + std::to_string(i))
+          .SetProperty("MandatoryStateImagery", id != 30 && ShowsMenuId(id) ? "Pushed" : "");
+    }
 }
 
 void CStageMenu::VisibilityStep() {
@@ -570,6 +601,12 @@ void CStageMenu::BalanceStep() {
   if (empty != m_nShownEmptyStars) {
     m_nShownEmptyStars = static_cast<int16_t>(empty);
     PaintDigits("gui_menu_empty_", 4, empty);
+  }
+  // The star points in figures after their caption, so the balance a
+  // purchase or a star-points card changed reads without its tooltip.
+  if (b.starPoints != m_nShownStarPoints) {
+    m_nShownStarPoints = b.starPoints;
+    CWidget("gui_menu_bigstar_figure").SetText(std::to_string(b.starPoints).c_str());
   }
 }
 

@@ -67,6 +67,8 @@ class CStageMenu : public CStage, public IStageMenuEvents {
   static constexpr int kGroups = 4;
   static constexpr int kBigStarFrames = 300;
   static constexpr int32_t kGaugeFull = 30000;
+  // Beyond any 32-bit balance: the star-point figure repaints on the next frame.
+  static constexpr int64_t kStarPointsUnshown = INT64_MIN;
   enum ERowState : uint32_t { kRowSlideOut = 8, kRowSlideIn = 9, kRowShown = 12, kRowHidden = 13 };
 
   static constexpr size_t kInviteRecordSize = 80;  // the room summary the rows read
@@ -137,6 +139,9 @@ class CStageMenu : public CStage, public IStageMenuEvents {
   void MailStep();
   void FillInviteRow(int row);
   void ReleaseInvites();
+  // Whether the screen that menu id opens is the one shown.
+  bool ShowsMenuId(int id) const;
+  void RowMarkStep();
   void BuildGauge();
   void GaugeChange();
   void GaugeMove();
@@ -152,6 +157,8 @@ class CStageMenu : public CStage, public IStageMenuEvents {
   // a fall from 40000 to 20000 then read as a rise.
   int32_t m_nGaugePoints = 0;
   int16_t m_nShownEmptyStars = 10000;
+  int64_t m_nShownStarPoints = kStarPointsUnshown;
+  int64_t m_nRowMarkedFor = -1;  // the screen the row marks were set for
   uint32_t m_nLastFlags = 0xFFFFFFFFu;
   bool m_bKeyboard = true;
   BrelAnimationController* m_pGauge = nullptr;

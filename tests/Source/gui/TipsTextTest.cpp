@@ -52,6 +52,9 @@ TEST(TipsText, Durations) {
   EXPECT_EQ(DurationText({30, false, false, 0}, now), "-/-");
   EXPECT_EQ(DurationText({30, false, true, 0}, now), "30/30");
   EXPECT_EQ(DurationText({0, false, true, now}, now), "-/-");
+  // Bought a moment ago: the start date may stand a second past the server clock.
+  EXPECT_EQ(DurationText({30, false, true, now + 1}, now), "30/30");
+  EXPECT_EQ(DurationText({30, false, true, now - day + 1}, now), "30/30");
 }
 
 }  // namespace

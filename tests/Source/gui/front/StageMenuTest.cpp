@@ -113,6 +113,59 @@ TEST_F(StageMenuTest, BalanceDigitsLeaveLeadingZerosBlankAndClampTheirRange) {
   }
 }
 
+// The star points read as a figure after their caption, from the first
+// frame (a balance of 0 too) and again whenever the balance changes.
+TEST_F(StageMenuTest, TheStarPointsShowAsAFigureThatFollowsTheBalance) {
+  const struct {
+    int32_t points;
+    const char* shown;
+  } cases[] = {{0, "0"}, {6000, "6000"}, {29999, "29999"}, {30000, "30000"}, {1000, "1000"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.points);
+    client.balance.starPoints = c.points;
+    menu->Update();
+    EXPECT_EQ(GuiQuery::GetText("gui_menu_bigstar_figure"), c.shown);
+  }
+  // On the caption's line just after it, leaving the star (the gauge's
+  // fill) uncovered.
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_menu_bigstar_figure"));
+  const BRELGUI::CWindow* figure = GuiQuery::FindWidget("gui_menu_bigstar_figure");
+  const BRELGUI::CWindow* caption = GuiQuery::FindWidget("gui_menu_bigstar_caption");
+  const BRELGUI::CWindow* star = GuiQuery::FindWidget("gui_menu_empty_bigstar");
+  ASSERT_TRUE(figure && caption && star);
+  const BRELGUI::SRect f = figure->GetAbsRect(), c = caption->GetAbsRect(), s = star->GetAbsRect();
+  EXPECT_FLOAT_EQ(f.y, c.y);
+  EXPECT_GE(f.x, c.x + c.w);
+  EXPECT_LT(f.x - (c.x + c.w), 8.0f);
+  EXPECT_LE(f.y + f.h, s.y + 0.5f);
+}
+
+// The row button of the screen shown is held pushed, the rest give their
+// look back to the pointer: of the three shops the one open, and the coach,
+// the store, the wardrobe's first tab as they show.
+TEST_F(StageMenuTest, TheRowButtonOfTheShownScreenIsHeldPushed) {
+  const struct {
+    int stage, shopKind;
+    const char* pushed;  // nullptr: none
+  } cases[] = {
+      {GUI_STAGE_COMMON_SHOP, 33, "gui_menu_button2_1"}, {GUI_STAGE_COMMON_SHOP, 35, "gui_menu_button2_3"},
+      {GUI_STAGE_ACTIONCOACH, 6, "gui_menu_button2_0"},  {GUI_STAGE_ITEMSTORE, 3, "gui_menu_button2_5"},
+      {GUI_STAGE_CLOTH, 0, "gui_menu_button1_2"},         {GUI_STAGE_ROOMLIST, 0, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pushed ? c.pushed : "none");
+    gui->m_nCurrentStage = c.stage;
+    gui->m_nShopKind = c.shopKind;
+    menu->Update();
+    for (int g = 0; g < 3; ++g)
+      for (int i = 0; i < 7; ++i) {
+        const std::string name = "gui_menu_button" + std::to_string(g) + "_" + std::to_string(i);
+        EXPECT_EQ(GuiQuery::GetProperty(name, "MandatoryStateImagery"), c.pushed && name == c.pushed ? "Pushed" : "")
+            << name;
+      }
+  }
+}
+
 TEST_F(StageMenuTest, SelfBalanceReplacesOnlyTheValuesItCarries) {
   client.balance = {5, 6, 7, 8};
   menu->OnMSG_SelfBalance(0xFFFFFFFFu, 900, 0xFFFFFFFFu);

@@ -88,6 +88,12 @@ inline void ExpectStarPointsCaptionOnTop(const std::string& clicked) {
   EXPECT_TRUE(drawn);
 }
 
+// The star-point figure the menu bar shows after its next frame.
+inline std::string MenuStarPointFigure(CGUISystem& gui) {
+  if (CStage* menu = gui.GetStage(GUI_STAGE_MENU)) menu->Update();
+  return GuiQuery::GetText("gui_menu_bigstar_figure");
+}
+
 struct CShopRecorder : IShopClient {
   std::vector<std::string> sent;
   int32_t pending = 0;

@@ -44,7 +44,10 @@ TEST_F(StageActionCoachTest, ActionsAreListedMarkedLearnedOrLockedAndLearnedByBu
   ASSERT_EQ(screen->List(1).size(), 1u);
   screen->OnShopInfo(r);  // a later record replaces, never appends
   EXPECT_EQ(screen->List(0).size(), 3u);
+  F::SetStarPoints(Me(), 30000);
+  gui->OpenStage(GUI_STAGE_MENU, 3);
   gui->OpenStage(9, 3);
+  EXPECT_EQ(MenuStarPointFigure(*gui), "30000");
   EXPECT_EQ(GuiQuery::GetProperty("actioncoach_learned_label2", "Image"), "set:actioncoach_02 image:gray");
   EXPECT_TRUE(GuiQuery::IsVisible("actioncoach_select_lock1"));
   EXPECT_FALSE(GuiQuery::IsVisible("actioncoach_select_lock2"));
@@ -68,6 +71,7 @@ TEST_F(StageActionCoachTest, ActionsAreListedMarkedLearnedOrLockedAndLearnedByBu
   screen->OnBuyItemOK(7001, 0, 0, 0, 1000, &b, nullptr, 0);
   EXPECT_FALSE(screen->Pending());
   EXPECT_EQ(F::StarPoints(Me()), 1000);
+  EXPECT_EQ(MenuStarPointFigure(*gui), "1000");  // the menu bar follows the purchase
   EXPECT_TRUE(screen->List(0)[0].learned);
   EXPECT_FALSE(GuiQuery::IsVisible("actioncoach_learn"));
   EXPECT_EQ(client.Take(), (std::vector<std::string>{"balance 7001"}));
@@ -81,6 +85,40 @@ TEST_F(StageActionCoachTest, ActionsAreListedMarkedLearnedOrLockedAndLearnedByBu
   // The locked action shows its details without the learn button.
   screen->SelectSlot(1);
   EXPECT_FALSE(GuiQuery::IsVisible("actioncoach_learn"));
+}
+
+// The shown tab is marked: its background (a picture, not the blank
+// default) lies round that tab's button, and the other tab's is hidden.
+TEST_F(StageActionCoachTest, TheShownTabsBackgroundFramesItsButton) {
+  gui->OpenStage(9, 3);
+  struct Case {
+    const char* click;  // nullptr: as the screen opens
+    const char* button;
+    const char* shown;
+    const char* hidden;
+  };
+  const Case cases[] = {
+      {nullptr, "actioncoach_tap_button01", "actioncoach_label_behind02", "actioncoach_label_behind01"},
+      {"actioncoach_tap_button02", "actioncoach_tap_button02", "actioncoach_label_behind01", "actioncoach_label_behind02"},
+      {"actioncoach_tap_button01", "actioncoach_tap_button01", "actioncoach_label_behind02", "actioncoach_label_behind01"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.click ? c.click : "opened");
+    if (c.click) {
+      ASSERT_TRUE(GuiQuery::Click(c.click));
+    }
+    EXPECT_TRUE(GuiQuery::IsVisible(c.shown));
+    EXPECT_FALSE(GuiQuery::IsVisible(c.hidden));
+    EXPECT_NE(GuiQuery::GetProperty(c.shown, "Image"), "set:Default image:image");
+    const BRELGUI::CWindow* mark = GuiQuery::FindWidget(c.shown);
+    const BRELGUI::CWindow* tab = GuiQuery::FindWidget(c.button);
+    ASSERT_TRUE(mark && tab);
+    const BRELGUI::SRect m = mark->GetAbsRect(), t = tab->GetAbsRect();
+    EXPECT_FLOAT_EQ(m.x, t.x);
+    EXPECT_FLOAT_EQ(m.y, t.y);
+    EXPECT_FLOAT_EQ(m.w, t.w);
+    EXPECT_FLOAT_EQ(m.h, t.h);
+  }
 }
 
 // Init frames the grey area with its image on the screen's 2D root; the

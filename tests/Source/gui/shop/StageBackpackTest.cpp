@@ -310,7 +310,9 @@ TEST_F(StageBackpackTest, AUseReplyAppliesOnlyToTheUseInFlightAndOnlyOnce) {
   F::SetStarPoints(Me(), 24000);
   F::SetEmptyStars(Me(), 1);
   F::SetFullStars(Me(), 999);
+  gui->OpenStage(GUI_STAGE_MENU, 3);
   Open();
+  EXPECT_EQ(MenuStarPointFigure(*gui), "24000");
   screen->SelectTab(2);
   ASSERT_TRUE(GuiQuery::Click("backpack_use"));
   ASSERT_TRUE(GuiQuery::Click("backpack_message_yes"));
@@ -318,6 +320,7 @@ TEST_F(StageBackpackTest, AUseReplyAppliesOnlyToTheUseInFlightAndOnlyOnce) {
   EXPECT_EQ(F::StarPoints(Me()), 24000);
   screen->OnMSG_UseItemOK(0, 80);
   EXPECT_EQ(F::StarPoints(Me()), 0);
+  EXPECT_EQ(MenuStarPointFigure(*gui), "0");  // the menu bar follows the used card
   EXPECT_EQ(F::FullStars(Me()), 1000);
   EXPECT_EQ(F::EmptyStars(Me()), 0);
   EXPECT_EQ(Me().m_mapInventory.count(80), 0u);  // the last unit is gone
