@@ -43,9 +43,10 @@ dark() { gui_colour 0 0 0 70 $((w * h / 16000)) "$@"; }
 no_face() { "$BIN/imagecheck" --away $(gui_box "$@") 222 226 236 14 92 "$f" >/dev/null; }
 use_picture "${shots[0]}"
 # The board: the ground hides the figure standing behind the notes' foot
-# and between the notes and New message.
+# and between the notes and New message (right of the menu bar's star
+# points, whose plate stands over the board's lower left corner).
 check "board's ground under the notes" ground 96 380 482 270 10
-check "board's ground left of New message" ground 96 380 500 270 40
+check "board's ground left of New message" ground 96 460 500 190 40
 check "Club Notes title" dark 376 210 100 20
 # The title's band holds none of the first note box's white.
 check "Club Notes clear of the note box" "$BIN/imagecheck" --away $(gui_box 376 210 320 20) 255 255 255 8 98 "$f"

@@ -7,7 +7,8 @@
 BIN="$(cd "$BUILD/bin" && pwd)" || { echo "$JOB: no installation folder in $BUILD" >&2; exit 1; }
 [ -x "$BIN/imagecheck" ] || { echo "$JOB: $BIN/imagecheck is missing" >&2; exit 1; }
 DOCS=$(mktemp -d)
-trap 'rm -rf "$DOCS"' EXIT
+# YB_KEEP_DOCS set: the run's documents (its pictures) stay for a look.
+trap '[ -n "${YB_KEEP_DOCS:-}" ] || rm -rf "$DOCS"' EXIT
 # A sanitized build's leak check: the desktop bus library keeps a buffer
 # for the process's life.
 printf 'leak:libdbus-1\n' > "$DOCS/lsan.supp"
