@@ -1,4 +1,7 @@
 #include "gui/front/StageCharacter.h"
+
+#include <utility>
+
 #include "gui/community/StageMailbox.h"
 
 #include <cstdio>
@@ -593,7 +596,10 @@ int CStageCharacter::OnKeyboardKeyUp(const BREL_UEvent& e) {
   return 1;
 }
 
-void CStageCharacter::Update() { ShowTips(); }
+void CStageCharacter::Update() {
+  m_bBoxClick = false;
+  ShowTips();
+}
 
 // ---- Turning and playing ----
 
@@ -1132,15 +1138,20 @@ bool CStageCharacter::OnDelete(const BRELGUI::CEventArgs& e) {
   return true;
 }
 bool CStageCharacter::OnDelConfirm(const BRELGUI::CEventArgs& e) {
-  if (Button(e)) CheckDeleteCode();
+  if (!Button(e)) return true;
+  m_bBoxClick = true;
+  CheckDeleteCode();
   return true;
 }
 bool CStageCharacter::OnDelCancel(const BRELGUI::CEventArgs& e) {
-  if (Button(e)) ShowWidget("gui_character_del", false);
+  if (!Button(e)) return true;
+  m_bBoxClick = true;
+  ShowWidget("gui_character_del", false);
   return true;
 }
 bool CStageCharacter::OnMsgYes(const BRELGUI::CEventArgs& e) {
   if (!Button(e)) return true;
+  m_bBoxClick = true;
   const uint32_t what = CWidget("gui_character_msg").GetUserData();
   if (what == 1) {
     ShowWidget("gui_character_msg", false);
@@ -1156,7 +1167,9 @@ bool CStageCharacter::OnMsgYes(const BRELGUI::CEventArgs& e) {
   return true;
 }
 bool CStageCharacter::OnMsgNo(const BRELGUI::CEventArgs& e) {
-  if (Button(e)) ShowWidget("gui_character_msg", false);
+  if (!Button(e)) return true;
+  m_bBoxClick = true;
+  ShowWidget("gui_character_msg", false);
   return true;
 }
 bool CStageCharacter::OnExit(const BRELGUI::CEventArgs& e) {
@@ -1234,9 +1247,8 @@ int CStageCharacter::OnMouseMove(const BREL_UEvent& e) {
 }
 
 int CStageCharacter::OnMouseClick(const BREL_UEvent& e) {
-  // A click a dialog's button took (its release closed the dialog) is not
-  // also a click on the character behind it.
-  if (e.code != 0 || (g_pGUISystem && g_pGUISystem->m_bClickConsumed)) return 1;
+  if (std::exchange(m_bBoxClick, false) && e.code == 0) return 1;
+  if (e.code != 0) return 1;
   const int c = CurrentSlot();
   if (c < 0 || Visible("gui_character_msg") || Visible("gui_character_del") || m_iPendingRequest == 5 ||
       m_iPendingRequest == 6)

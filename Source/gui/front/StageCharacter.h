@@ -219,6 +219,9 @@ class CStageCharacter : public CStage, public IStageCharacterView, public IStage
   int m_iConfirmedSlot = -1;
   int m_iSelectCharacterOKIndex = -1;
   int m_iPendingRequest = 0;
+  // A box's button closed it with this frame's release: the click that
+  // release makes is the box's, not the figure's behind it.
+  bool m_bBoxClick = false;
   int m_iNameMaxLen = 16;
   int m_iNameMinLen = 3;
   bool m_bShowTips = false;

@@ -728,15 +728,11 @@ TEST_F(CharacterPickTest, ArrowsHighlightAndTurnPlaceholdersStartCreationFigures
   press.kind = BREL_EVT_MOUSE_BTN_UP;
   BRELGUIX::InjectEvent(press);
   EXPECT_FALSE(GuiQuery::IsVisible("gui_character_del"));
-  // The click goes to the widgets first (the game system's listener marks
-  // it taken), then to the screens.
-  press.kind = BREL_EVT_MOUSE_CLICK;
-  gui->m_bClickConsumed = BRELGUIX::InjectEvent(press) ? 1 : 0;
-  EXPECT_EQ(gui->m_bClickConsumed, 1);
   client.sent.clear();
   screen->OnMouseClick(Centre());
   EXPECT_TRUE(client.sent.empty());
-  gui->m_bClickConsumed = 0;
+  // The next frame's click is the figure's again.
+  screen->Update();
   screen->OnMouseClick(Centre());
   EXPECT_EQ(client.sent, (std::vector<std::string>{"bonus 12", "select 12"}));
   // Only the left button picks.
