@@ -687,3 +687,44 @@ TEST_F(ChatPanelTest, AViewsThumbHoldsTheViewsWhileDragged) {
   chat->AddMessage(0, u"S", u"newer", 5, 1, 0);
   EXPECT_EQ(all.GetFirstVisibleLine(), all.GetLineCount() - shown);
 }
+
+// The wheel over a view's lines scrolls that view back through its older
+// lines and forward again, in the "all" view and in a tab's view alike; a
+// line that comes in then brings the newest lines back.
+TEST_F(ChatPanelTest, TheWheelOverAViewScrollsItsLines) {
+  const struct {
+    const char* view;
+    const char* tab;  // the tab that shows it, none for the view on show
+  } views[] = {{"gui_chat_output", nullptr}, {"gui_chat_output_n", "gui_chat_lab1"}};
+  for (int i = 0; i < 30; ++i) chat->AddMessage(0, u"S", u"line", 4, 1, 0);
+  for (const auto& v : views) {
+    SCOPED_TRACE(v.view);
+    if (v.tab) ASSERT_TRUE(GuiQuery::Click(v.tab));
+    chat->Update();
+    ASSERT_TRUE(GuiQuery::IsVisible(v.view));
+    BRELGUIX::CMultiLineEditboxWidget box(v.view);
+    auto* w = static_cast<BRELGUI::CMultiLineEditboxWindow*>(GuiQuery::FindWidget(v.view));
+    ASSERT_TRUE(w);
+    ASSERT_GT(box.GetLineCount(), w->GetVisibleLineCount());
+    const size_t bottom = box.GetLineCount() - w->GetVisibleLineCount();
+    ASSERT_EQ(box.GetFirstVisibleLine(), bottom);
+    // Over the lines, left of the scroll bar.
+    const auto pos = CWidget(v.view).GetAbsPosition();
+    const auto size = CWidget(v.view).GetAbsSize();
+    auto wheel = [&](int notches) {
+      BREL_UEvent e = Mouse(BREL_EVT_MOUSE_WHEEL, 0, static_cast<int>(pos.x + size.x / 3), static_cast<int>(pos.y + size.y / 2));
+      e.wheel = 120 * notches;
+      return BRELGUIX::InjectEvent(e);
+    };
+    EXPECT_TRUE(wheel(1));
+    EXPECT_EQ(box.GetFirstVisibleLine(), bottom - 1);
+    wheel(3);
+    EXPECT_EQ(box.GetFirstVisibleLine(), bottom - 4);
+    wheel(-2);
+    EXPECT_EQ(box.GetFirstVisibleLine(), bottom - 2);
+    wheel(100);
+    EXPECT_EQ(box.GetFirstVisibleLine(), 0u);
+    chat->AddMessage(0, u"S", u"new", 3, 1, 0);
+    EXPECT_EQ(box.GetFirstVisibleLine(), box.GetLineCount() - w->GetVisibleLineCount());
+  }
+}
