@@ -111,6 +111,8 @@ void CChatPanel::OnLoaded() {
   BRELGUIX::CEditboxWidget("gui_chat_input").SetMaxTextLen(static_cast<size_t>(m_nMaxInput));
   BRELGUIX::CEditboxWidget("gui_chat_yelling_input").SetMaxTextLen(static_cast<size_t>(m_nMaxYelling));
   BRELGUIX::CEditboxWidget("gui_chat_friend_name").SetMaxTextLen(31);
+  for (const char* box : {"gui_chat_input", "gui_chat_yelling_input", "gui_chat_friend_name"})
+    BRELGUIX::CEditboxWidget(box).SetCaretKeptVisible(true);
   for (const char* v : kViews) BRELGUIX::CMultiLineEditboxWidget(v).SetReadOnly(true);
   BRELGUIX::CMultiLineEditboxWidget(kGameView).SetReadOnly(true);
   // An emotion code stands in the text as U+E000 + n; it is drawn as the
@@ -415,8 +417,9 @@ void CChatPanel::UpdateChannel() {
   if (m_bInputActive2) {
     m_bInputActive2 = false;
     if (m_bInputEnabled) {
-      CWidget box(InputBoxName());
+      BRELGUIX::CEditboxWidget box(InputBoxName());
       box.Activate();
+      box.SetCaretIndex(box.GetTextW().size());
     }
     for (const char* other : {"gui_roomlist_practice", "gui_quest"})
       if (Exists(other) && CWidget(other).IsVisible()) CWidget(other).Rise();
@@ -651,7 +654,9 @@ int CChatPanel::OnKeyboardKeyUp(const BREL_UEvent& e) {
       if (key == 200 && m_nHistoryCursor > 0) --m_nHistoryCursor;
       if (key == 208 && m_nHistoryCursor < m_history.size()) ++m_nHistoryCursor;
       const std::u16string text = m_nHistoryCursor < m_history.size() ? m_history[m_nHistoryCursor] : u"";
-      CWidget(InputBoxName()).SetTextW(text);
+      BRELGUIX::CEditboxWidget box(InputBoxName());
+      box.SetTextW(text);
+      box.SetCaretIndex(text.size());
       break;
     }
     default: break;

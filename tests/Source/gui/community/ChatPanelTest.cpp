@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <map>
 
+#include "Engine/gui/GuiFont.h"
 #include "Engine/gui/GuiQuery.h"
 #include "Engine/gui/GuiWidgets.h"
 #include "Platform/TextConvert.h"
@@ -727,4 +728,60 @@ TEST_F(ChatPanelTest, TheWheelOverAViewScrollsItsLines) {
     chat->AddMessage(0, u"S", u"new", 3, 1, 0);
     EXPECT_EQ(box.GetFirstVisibleLine(), box.GetLineCount() - w->GetVisibleLineCount());
   }
+}
+
+// The text input, the yelling input and the whisper-name box slide their
+// text to keep the caret in view while a line longer than the field is
+// typed, up to each box's limit (90, 50 and 31 characters here); a sent
+// text called back from the history shows its end, the caret there.
+TEST_F(ChatPanelTest, TheInputsKeepTheirCaretInViewWhileTyping) {
+  const struct {
+    const char* box;
+    const char* channelButton;  // in the channel list of the room list's chat
+    size_t limit;
+  } boxes[] = {{"gui_chat_input", "gui_chat_list_1", 90},
+               {"gui_chat_yelling_input", "gui_chat_list_3", 50},
+               {"gui_chat_friend_name", "gui_chat_list_2", 31}};
+  auto caretInField = [](const char* name) {
+    auto* w = static_cast<BRELGUI::CEditboxWindow*>(GuiQuery::FindWidget(name));
+    const BRELGUI::CFont* f = w ? w->GetFont() : nullptr;
+    if (!f) return ::testing::AssertionFailure() << "no font";
+    const float x = f->GetTextExtent(w->GetDisplayText().substr(0, w->GetCaretIndex())) - w->GetTextOffset();
+    const float room = w->GetTextArea().w - 2.0f * BRELGUI::CEditboxWindow::kTextInset;
+    if (x < 0.0f || x > room) return ::testing::AssertionFailure() << "caret at " << x << " of " << room;
+    return ::testing::AssertionSuccess();
+  };
+  // The button of the channel on show opens the channel list.
+  auto shownButton = [this] {
+    return chat->Channel() == 6 ? "gui_chat_button_y" : chat->Channel() == 3 ? "gui_chat_button_w" : "gui_chat_button_n";
+  };
+  for (const auto& b : boxes) {
+    SCOPED_TRACE(b.box);
+    chat->Update();
+    ASSERT_TRUE(GuiQuery::Click(shownButton()));
+    chat->Update();
+    ASSERT_TRUE(GuiQuery::Click(b.channelButton));
+    chat->Update();
+    ASSERT_TRUE(GuiQuery::IsVisible(b.box));
+    CWidget(b.box).SetTextW(u"");
+    ASSERT_TRUE(GuiQuery::Type(b.box, std::u16string(b.limit + 5, u'W')));
+    EXPECT_EQ(CWidget(b.box).GetTextW().size(), b.limit);
+    EXPECT_EQ(BRELGUIX::CEditboxWidget(b.box).GetCaretIndex(), b.limit);
+    EXPECT_GT(BRELGUIX::CEditboxWidget(b.box).GetTextOffset(), 0.0f) << "the typed line never outgrew the field";
+    EXPECT_TRUE(caretInField(b.box));
+    BRELGUIX::InjectKeyDown(BRELGUI::kKeyHome);
+    EXPECT_FLOAT_EQ(BRELGUIX::CEditboxWidget(b.box).GetTextOffset(), 0.0f);
+  }
+  // Back on the normal channel, a long line sent and called back.
+  ASSERT_TRUE(GuiQuery::Click(shownButton()));
+  chat->Update();
+  ASSERT_TRUE(GuiQuery::Click("gui_chat_list_1"));
+  chat->Update();
+  const std::u16string line(80, u'W');
+  ASSERT_TRUE(Send(line));
+  ASSERT_TRUE(GuiQuery::Type("gui_chat_input", u"x"));
+  chat->OnKeyboardKeyUp(Key(BREL_EVT_KEY_UP, 200));
+  EXPECT_EQ(CWidget("gui_chat_input").GetTextW(), line);
+  EXPECT_EQ(BRELGUIX::CEditboxWidget("gui_chat_input").GetCaretIndex(), line.size());
+  EXPECT_TRUE(caretInField("gui_chat_input"));
 }
