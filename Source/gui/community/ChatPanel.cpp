@@ -11,6 +11,7 @@
 #include "Engine/gui/GuiEvents.h"
 #include "Engine/gui/GuiFont.h"
 #include "Engine/gui/GuiSystem.h"
+#include "Engine/gui/GuiWidgets.h"
 #include "data/AccountData.h"
 #include "gui/community/ChatPanelServices.h"
 #include "gui/community/CommunityText.h"
@@ -852,20 +853,22 @@ bool CChatPanel::OnTipsMove(const BRELGUI::CEventArgs& e) {
 // ---- Player functions ----
 
 bool CChatPanel::OpenFunctionList(const std::string& view, float x, float y) {
-  // The line under the mouse: the views hold one text line per chat line,
-  // so the row is the height share of the pointer within the widget.
+  // The line drawn under the mouse, from the first line on show (the view
+  // may be scrolled back); each chat line is one paragraph of the view.
   auto it = m_views.find(view);
   if (it == m_views.end() || it->second.empty()) return false;
-  CWidget w(view);
-  const auto pos = w.GetAbsPosition();
-  const auto size = w.GetAbsSize();
-  if (size.y <= 0) return false;
-  const size_t shown = std::min<size_t>(it->second.size(), 8);
-  const size_t first = it->second.size() - shown;
-  const float share = (y - pos.y) / size.y;
-  if (share < 0 || share >= 1) return false;
-  const size_t row = first + static_cast<size_t>(share * static_cast<float>(shown));
-  const std::u16string& line = it->second[std::min(row, it->second.size() - 1)].text;
+  const auto* box = dynamic_cast<const BRELGUI::CMultiLineEditboxWindow*>(CWidget(view).GetWindow());
+  const BRELGUI::CFont* font = box ? box->GetFont() : nullptr;
+  if (!font || font->GetLineSpacing() <= 0.0f) return false;
+  const BRELGUI::SRect area = box->GetTextArea();
+  // The lines are drawn from two pixels below the view's top.
+  const float down = y - area.y - 2.0f;
+  if (x < area.x || x >= area.x + area.w || down < 0.0f || y >= area.y + area.h) return false;
+  std::vector<size_t> paragraphs;
+  box->GetFormattedLines(&paragraphs);
+  const size_t row = box->GetFirstVisibleLine() + static_cast<size_t>(down / font->GetLineSpacing());
+  if (row >= paragraphs.size() || paragraphs[row] >= it->second.size()) return false;
+  const std::u16string& line = it->second[paragraphs[row]].text;
   const size_t open = line.find(u'['), close = line.find(u']');
   if (open == std::u16string::npos || close == std::u16string::npos || close <= open + 1) return false;
   const std::u16string name = line.substr(open + 1, close - open - 1);

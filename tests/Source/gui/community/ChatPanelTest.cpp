@@ -409,8 +409,9 @@ TEST_F(ChatPanelTest, ARightClickOnANameOffersThePlayerFunctions) {
   ASSERT_TRUE(GuiQuery::GetCentre("gui_chat_output", x, y));
   const auto pos = CWidget("gui_chat_output").GetAbsPosition();
   const auto size = CWidget("gui_chat_output").GetAbsSize();
-  // The one line fills the view: a point over its "[Ann]".
-  EXPECT_EQ(chat->OnMouseClick(Mouse(BREL_EVT_MOUSE_CLICK, 1, static_cast<int>(pos.x + 2), static_cast<int>(pos.y + size.y / 2))), 0);
+  // A point over the one line's "[Ann]", at the view's top.
+  const float spacing = GuiQuery::FindWidget("gui_chat_output")->GetFont()->GetLineSpacing();
+  EXPECT_EQ(chat->OnMouseClick(Mouse(BREL_EVT_MOUSE_CLICK, 1, static_cast<int>(pos.x + 2), static_cast<int>(pos.y + 2 + spacing / 2))), 0);
   EXPECT_TRUE(chat->IsFunctionListShown());
   EXPECT_EQ(chat->PickedPlayer(), 5u);
   chat->Update();
@@ -784,4 +785,33 @@ TEST_F(ChatPanelTest, TheInputsKeepTheirCaretInViewWhileTyping) {
   EXPECT_EQ(CWidget("gui_chat_input").GetTextW(), line);
   EXPECT_EQ(BRELGUIX::CEditboxWidget("gui_chat_input").GetCaretIndex(), line.size());
   EXPECT_TRUE(caretInField("gui_chat_input"));
+}
+
+// A right click picks the name of the line drawn under the pointer, at the
+// newest lines and in a view scrolled back by the wheel alike.
+TEST_F(ChatPanelTest, ARightClickPicksTheLineDrawnUnderThePointer) {
+  for (int i = 0; i < 30; ++i) {
+    const std::u16string name = u"P" + yb::Utf8ToUtf16(std::to_string(i));
+    svc.CacheReceiverId(name, 100 + i);
+    chat->AddMessage(static_cast<uint32_t>(100 + i), name, u"hello", 5, 1, 0);
+  }
+  auto* box = static_cast<BRELGUI::CMultiLineEditboxWindow*>(GuiQuery::FindWidget("gui_chat_output"));
+  ASSERT_TRUE(box);
+  const BRELGUI::SRect area = box->GetTextArea();
+  const float spacing = box->GetFont()->GetLineSpacing();
+  // The player picked by a right click on the view's row (0 = the top row).
+  auto pickAt = [&](size_t row) {
+    chat->OpenFunctionList("gui_chat_output", area.x + 4, area.y + 2 + spacing * (static_cast<float>(row) + 0.5f));
+    return chat->PickedPlayer();
+  };
+  const size_t top = box->GetFirstVisibleLine();
+  ASSERT_GT(top, 5u);
+  EXPECT_EQ(pickAt(0), 100 + top);
+  EXPECT_EQ(pickAt(2), 102 + top);
+  BREL_UEvent e = Mouse(BREL_EVT_MOUSE_WHEEL, 0, static_cast<int>(area.x + 20), static_cast<int>(area.y + area.h / 2));
+  e.wheel = 5 * 120;
+  BRELGUIX::InjectEvent(e);
+  ASSERT_EQ(box->GetFirstVisibleLine(), top - 5);
+  EXPECT_EQ(pickAt(0), 95 + top);
+  EXPECT_EQ(pickAt(3), 98 + top);
 }
