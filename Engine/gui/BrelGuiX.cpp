@@ -325,6 +325,16 @@ size_t CEditboxWidget::GetCaretIndex() const {
   auto* w = As<BRELGUI::CEditboxWindow>();
   return w ? w->GetCaretIndex() : 0;
 }
+void CEditboxWidget::SetCaretIndex(size_t index) {
+  if (auto* w = As<BRELGUI::CEditboxWindow>()) w->SetCaretIndex(index);
+}
+void CEditboxWidget::SetCaretKeptVisible(bool on) {
+  if (auto* w = As<BRELGUI::CEditboxWindow>()) w->SetCaretKeptVisible(on);
+}
+float CEditboxWidget::GetTextOffset() const {
+  auto* w = As<BRELGUI::CEditboxWindow>();
+  return w ? w->GetTextOffset() : 0.0f;
+}
 
 void CMultiLineEditboxWidget::SetReadOnly(bool on) {
   if (auto* w = As<BRELGUI::CEditboxWindow>()) w->SetReadOnly(on);

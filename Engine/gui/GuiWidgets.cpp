@@ -203,10 +203,35 @@ void CEditboxWindow::SetMaxTextLength(size_t n) {
 
 void CEditboxWindow::SetCaretIndex(size_t i) {
   m_caret = std::min(i, GetText().size());
+  FollowCaret();
   OnCaretMoved();
 }
 
-void CEditboxWindow::OnTextSet() { m_caret = std::min(m_caret, GetText().size()); }
+void CEditboxWindow::OnTextSet() {
+  m_caret = std::min(m_caret, GetText().size());
+  FollowCaret();
+}
+
+void CEditboxWindow::FollowCaret() {
+  if (IsMultiLine()) return;
+  const CFont* f = GetFont();
+  if (!f) {
+    m_offset = 0.0f;
+    return;
+  }
+  if (!m_keepCaret) return;
+  const std::u16string shown = GetDisplayText();
+  // The caret is a pixel wide and stands after its character.
+  const float room = std::max(0.0f, GetTextArea().w - 2.0f * kTextInset - 1.0f);
+  const float caret = f->GetTextExtent(shown.substr(0, std::min(m_caret, shown.size())));
+  if (caret < m_offset)
+    m_offset = caret;
+  else if (caret > m_offset + room)
+    m_offset = caret - room;
+  // No empty room at the right while text lies out at the left (after a
+  // deletion the text slides back).
+  m_offset = std::clamp(m_offset, 0.0f, std::max(0.0f, f->GetTextExtent(shown) - room));
+}
 
 std::u16string CEditboxWindow::GetDisplayText() const {
   return m_masked ? std::u16string(GetText().size(), m_maskChar) : GetText();
@@ -218,14 +243,21 @@ bool CEditboxWindow::OnMouseDown(BRELGUIX::CWidgetEventArgs& args) {
   const CFont* f = GetFont();
   if (f && !IsMultiLine()) {
     const SRect r = GetTextArea();
-    m_caret = f->GetCharAtPixel(GetDisplayText(), args.position.x - r.x);
+    m_caret = f->GetCharAtPixel(GetDisplayText(), args.position.x - (r.x + kTextInset) + m_offset);
   } else {
     m_caret = GetText().size();
   }
+  FollowCaret();
   return true;
 }
 
 bool CEditboxWindow::OnKeyDown(BRELGUIX::CWidgetEventArgs& args) {
+  const bool used = EditKey(args);
+  FollowCaret();
+  return used;
+}
+
+bool CEditboxWindow::EditKey(BRELGUIX::CWidgetEventArgs& args) {
   std::u16string t = GetText();
   switch (args.scanCode) {
     case kKeyLeft:
@@ -284,6 +316,7 @@ bool CEditboxWindow::OnCharacter(BRELGUIX::CWidgetEventArgs& args) {
   const size_t caret = m_caret;
   SetText(t);
   m_caret = caret;
+  FollowCaret();
   return true;
 }
 
@@ -353,9 +386,6 @@ size_t CMultiLineEditboxWindow::GetFirstVisibleLine() const {
   return bar ? static_cast<size_t>(std::max(0.0f, bar->GetScrollPosition())) : 0;
 }
 
-// Turned on again, the lines stay until the next change brings the caret in.
-void CMultiLineEditboxWindow::SetCaretKeptVisible(bool on) { m_keepCaret = on; }
-
 void CMultiLineEditboxWindow::UpdateScroll() {
   CScrollbarWindow* bar = VBar();
   if (!bar || m_updating) return;
@@ -373,7 +403,7 @@ void CMultiLineEditboxWindow::UpdateScroll() {
   bar->SetDocumentSize(static_cast<float>(lines));
   // Without a line height nothing scrolls.
   bar->SetPageSize(static_cast<float>(shown > 0 ? shown : lines));
-  if (m_keepCaret && shown > 0) {
+  if (IsCaretKeptVisible() && shown > 0) {
     const size_t line = GetCaretLine(), top = GetFirstVisibleLine();
     if (line < top)
       bar->SetScrollPosition(static_cast<float>(line));

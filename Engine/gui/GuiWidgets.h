@@ -130,6 +130,16 @@ class CEditboxWindow : public CWindow {
   void SetCaretIndex(size_t i);
   // What is shown: the text, or as many mask characters.
   std::u16string GetDisplayText() const;
+  // On (the default): a one-line box slides its text sideways so that the
+  // caret stays inside the field while typing; a multi-line box scrolls
+  // the caret's line into view. Off, the text stays where it is; turned on
+  // again, it stays until the next change.
+  void SetCaretKeptVisible(bool on) { m_keepCaret = on; }
+  bool IsCaretKeptVisible() const { return m_keepCaret; }
+  // Pixels of a one-line box's text slid out at the field's left.
+  float GetTextOffset() const { return m_offset; }
+  // Room between the field's edge and its text, each side.
+  static constexpr float kTextInset = 3.0f;
   bool TakesKeyFocus() const override { return true; }
   bool OnKeyDown(BRELGUIX::CWidgetEventArgs& args) override;
   bool OnCharacter(BRELGUIX::CWidgetEventArgs& args) override;
@@ -142,8 +152,14 @@ class CEditboxWindow : public CWindow {
   virtual bool IsMultiLine() const { return false; }
   // After SetCaretIndex.
   virtual void OnCaretMoved() {}
+  // Slides a one-line box's text so that the caret is in the field.
+  void FollowCaret();
 
  private:
+  // The editing keys; OnKeyDown then keeps the caret in the field.
+  bool EditKey(BRELGUIX::CWidgetEventArgs& args);
+  bool m_keepCaret = true;
+  float m_offset = 0.0f;
   bool m_readOnly = false;
   bool m_masked = false;
   char16_t m_maskChar = u'*';
@@ -177,11 +193,6 @@ class CMultiLineEditboxWindow : public CEditboxWindow {
   size_t GetCaretLine() const;
   // The first line shown (the bar's position).
   size_t GetFirstVisibleLine() const;
-  // On (the default): a change of the text or of the caret scrolls the
-  // caret's line into view. Off, the lines stay where they are; turned on
-  // again, they stay until the next change.
-  void SetCaretKeptVisible(bool on);
-  bool IsCaretKeptVisible() const { return m_keepCaret; }
   // Fits the bar to the lines (after a text, caret or size change).
   void UpdateScroll();
   SRect GetTextArea() const override;
@@ -196,7 +207,6 @@ class CMultiLineEditboxWindow : public CEditboxWindow {
 
  private:
   CScrollbarWindow* VBar() const;
-  bool m_keepCaret = true;
   bool m_updating = false;
   std::vector<uint32_t> m_paragraphColours;
 };

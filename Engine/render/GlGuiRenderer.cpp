@@ -251,11 +251,13 @@ void GlGuiRenderer::DrawWindow(const BRELGUI::CWindow& w, const BRELGUI::SRect& 
           ly += lineH;
         }
       } else {
+        // A text longer than the field slides left with the caret.
         const std::u16string shown = e.GetDisplayText();
-        Text(w, shown, x + 3, y + (hh - lineH) / 2, text);
+        const float tx = x + BRELGUI::CEditboxWindow::kTextInset - e.GetTextOffset() * m_scale;
+        Text(w, shown, tx, y + (hh - lineH) / 2, text);
         if (BRELGUI::CGuiSystem::Get().GetFocusWindow() == &w && font) {
           const size_t caret = std::min(e.GetCaretIndex(), shown.size());
-          const float cx = x + 3 + TextExtent(*font, shown.substr(0, caret));
+          const float cx = tx + TextExtent(*font, shown.substr(0, caret));
           m_r.DrawRect(cx, y + (hh - lineH) / 2, 1, lineH, text);
         }
       }

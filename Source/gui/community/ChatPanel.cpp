@@ -11,6 +11,7 @@
 #include "Engine/gui/GuiEvents.h"
 #include "Engine/gui/GuiFont.h"
 #include "Engine/gui/GuiSystem.h"
+#include "Engine/gui/GuiWidgets.h"
 #include "data/AccountData.h"
 #include "gui/community/ChatPanelServices.h"
 #include "gui/community/CommunityText.h"
@@ -111,6 +112,8 @@ void CChatPanel::OnLoaded() {
   BRELGUIX::CEditboxWidget("gui_chat_input").SetMaxTextLen(static_cast<size_t>(m_nMaxInput));
   BRELGUIX::CEditboxWidget("gui_chat_yelling_input").SetMaxTextLen(static_cast<size_t>(m_nMaxYelling));
   BRELGUIX::CEditboxWidget("gui_chat_friend_name").SetMaxTextLen(31);
+  for (const char* box : {"gui_chat_input", "gui_chat_yelling_input", "gui_chat_friend_name"})
+    BRELGUIX::CEditboxWidget(box).SetCaretKeptVisible(true);
   for (const char* v : kViews) BRELGUIX::CMultiLineEditboxWidget(v).SetReadOnly(true);
   BRELGUIX::CMultiLineEditboxWidget(kGameView).SetReadOnly(true);
   // An emotion code stands in the text as U+E000 + n; it is drawn as the
@@ -415,8 +418,9 @@ void CChatPanel::UpdateChannel() {
   if (m_bInputActive2) {
     m_bInputActive2 = false;
     if (m_bInputEnabled) {
-      CWidget box(InputBoxName());
+      BRELGUIX::CEditboxWidget box(InputBoxName());
       box.Activate();
+      box.SetCaretIndex(box.GetTextW().size());
     }
     for (const char* other : {"gui_roomlist_practice", "gui_quest"})
       if (Exists(other) && CWidget(other).IsVisible()) CWidget(other).Rise();
@@ -651,7 +655,9 @@ int CChatPanel::OnKeyboardKeyUp(const BREL_UEvent& e) {
       if (key == 200 && m_nHistoryCursor > 0) --m_nHistoryCursor;
       if (key == 208 && m_nHistoryCursor < m_history.size()) ++m_nHistoryCursor;
       const std::u16string text = m_nHistoryCursor < m_history.size() ? m_history[m_nHistoryCursor] : u"";
-      CWidget(InputBoxName()).SetTextW(text);
+      BRELGUIX::CEditboxWidget box(InputBoxName());
+      box.SetTextW(text);
+      box.SetCaretIndex(text.size());
       break;
     }
     default: break;
@@ -847,20 +853,22 @@ bool CChatPanel::OnTipsMove(const BRELGUI::CEventArgs& e) {
 // ---- Player functions ----
 
 bool CChatPanel::OpenFunctionList(const std::string& view, float x, float y) {
-  // The line under the mouse: the views hold one text line per chat line,
-  // so the row is the height share of the pointer within the widget.
+  // The line drawn under the mouse, from the first line on show (the view
+  // may be scrolled back); each chat line is one paragraph of the view.
   auto it = m_views.find(view);
   if (it == m_views.end() || it->second.empty()) return false;
-  CWidget w(view);
-  const auto pos = w.GetAbsPosition();
-  const auto size = w.GetAbsSize();
-  if (size.y <= 0) return false;
-  const size_t shown = std::min<size_t>(it->second.size(), 8);
-  const size_t first = it->second.size() - shown;
-  const float share = (y - pos.y) / size.y;
-  if (share < 0 || share >= 1) return false;
-  const size_t row = first + static_cast<size_t>(share * static_cast<float>(shown));
-  const std::u16string& line = it->second[std::min(row, it->second.size() - 1)].text;
+  const auto* box = dynamic_cast<const BRELGUI::CMultiLineEditboxWindow*>(CWidget(view).GetWindow());
+  const BRELGUI::CFont* font = box ? box->GetFont() : nullptr;
+  if (!font || font->GetLineSpacing() <= 0.0f) return false;
+  const BRELGUI::SRect area = box->GetTextArea();
+  // The lines are drawn from two pixels below the view's top.
+  const float down = y - area.y - 2.0f;
+  if (x < area.x || x >= area.x + area.w || down < 0.0f || y >= area.y + area.h) return false;
+  std::vector<size_t> paragraphs;
+  box->GetFormattedLines(&paragraphs);
+  const size_t row = box->GetFirstVisibleLine() + static_cast<size_t>(down / font->GetLineSpacing());
+  if (row >= paragraphs.size() || paragraphs[row] >= it->second.size()) return false;
+  const std::u16string& line = it->second[paragraphs[row]].text;
   const size_t open = line.find(u'['), close = line.find(u']');
   if (open == std::u16string::npos || close == std::u16string::npos || close <= open + 1) return false;
   const std::u16string name = line.substr(open + 1, close - open - 1);

@@ -1,5 +1,6 @@
 #include "GuiTestFixture.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "Engine/gui/GuiFont.h"
@@ -172,6 +173,71 @@ size_t FittingCharCount(const BRELGUI::CEditboxWindow& box) {
 }
 
 }  // namespace
+
+// A one-line box whose text outgrows it slides the text so that the caret
+// stays in the field: typing at the end, moving the caret back and forth,
+// deleting (the text slides back, leaving no empty room at the right) and
+// clicking (the character under the pointer, slid text counted).
+TEST_F(GuiTest, AOneLineBoxKeepsItsCaretInTheField) {
+  CWidget e = Make("Brel/FacEditbox", "e", root, 0, 0, 0, 0);
+  e.SetAbsPosition(100.0f, 100.0f);
+  e.SetAbsSize(80.0f, 20.0f);
+  e.SetFont("DejaVuSans_12");
+  BRELGUIX::CEditboxWidget eb("e");
+  auto* w = static_cast<BRELGUI::CEditboxWindow*>(GuiQuery::FindWidget("e"));
+  const BRELGUI::CFont* font = w->GetFont();
+  ASSERT_TRUE(font && font->IsValid());
+  const float room = 80.0f - 2.0f * BRELGUI::CEditboxWindow::kTextInset - 1.0f;
+  // The caret's place in the field, from its left text edge.
+  auto caretX = [&] { return font->GetTextExtent(w->GetDisplayText().substr(0, w->GetCaretIndex())) - w->GetTextOffset(); };
+  auto inField = [&](const char* step) {
+    EXPECT_GE(caretX(), 0.0f) << step;
+    EXPECT_LE(caretX(), room + 0.01f) << step;
+    const float full = font->GetTextExtent(w->GetDisplayText());
+    EXPECT_LE(w->GetTextOffset(), std::max(0.0f, full - room) + 0.01f) << step << ": empty room at the right";
+  };
+  const std::u16string text = u"the quick brown fox jumps over the lazy dog";
+  ASSERT_GT(font->GetTextExtent(text), 2.0f * room);
+  ASSERT_TRUE(GuiQuery::Type("e", u"short"));
+  EXPECT_FLOAT_EQ(eb.GetTextOffset(), 0.0f);  // what fits does not move
+  BRELGUIX::InjectKeyDown(BRELGUI::kKeyHome);
+  for (int i = 0; i < 5; ++i) BRELGUIX::InjectKeyDown(BRELGUI::kKeyDelete);
+  for (char16_t c : text) {
+    BRELGUIX::InjectChar(c);
+    inField("typing");
+  }
+  EXPECT_GT(eb.GetTextOffset(), 0.0f);
+  EXPECT_NEAR(caretX(), room, 0.01f);  // typing at the end: the caret at the right edge
+  const struct {
+    int key;
+    int times;
+    const char* step;
+  } keys[] = {{BRELGUI::kKeyLeft, 12, "left"}, {BRELGUI::kKeyHome, 1, "home"}, {BRELGUI::kKeyRight, 30, "right"},
+              {BRELGUI::kKeyEnd, 1, "end"},    {BRELGUI::kKeyBackspace, 20, "backspace"}};
+  for (const auto& k : keys) {
+    for (int i = 0; i < k.times; ++i) BRELGUIX::InjectKeyDown(k.key);
+    inField(k.step);
+  }
+  BRELGUIX::InjectKeyDown(BRELGUI::kKeyHome);
+  EXPECT_FLOAT_EQ(eb.GetTextOffset(), 0.0f);
+  // Set by the program, the caret is followed too; and a click picks the
+  // character drawn under the pointer.
+  eb.SetTextW(text);
+  eb.SetCaretIndex(text.size());
+  inField("set");
+  const float offset = eb.GetTextOffset();
+  ASSERT_GT(offset, 0.0f);
+  const float at = 100.0f + BRELGUI::CEditboxWindow::kTextInset + 10.0f;
+  BRELGUIX::InjectMousePosition(at, 110.0f);
+  BRELGUIX::InjectMouseButtonDown(0);
+  BRELGUIX::InjectMouseButtonUp(0);
+  EXPECT_EQ(w->GetCaretIndex(), font->GetCharAtPixel(text, offset + 10.0f));
+  EXPECT_FLOAT_EQ(eb.GetTextOffset(), offset);  // a caret inside the field moves nothing
+  // Turned off, the text stays where it is.
+  eb.SetCaretKeptVisible(false);
+  BRELGUIX::InjectKeyDown(BRELGUI::kKeyHome);
+  EXPECT_FLOAT_EQ(eb.GetTextOffset(), offset);
+}
 
 TEST_F(GuiTest, TextFittingAndMultiLineBreaking) {
   CWidget e = Make("Brel/FacEditbox", "e", root, 0, 0, 0, 0);

@@ -79,6 +79,22 @@ TEST_F(GuiRenderTest, WidgetsAppearWhereTheLayoutPutsThemWithTheirText) {
   EXPECT_EQ(CountDark(img, 42, 102, 238, 122, 90), 0);
 }
 
+// A one-line field whose text outgrows it shows the part round the caret:
+// of blanks followed by letters that lie past the field's right edge, the
+// letters come into the field once the caret stands after them.
+TEST_F(GuiRenderTest, ALongTextInAFieldShowsItsPartAtTheCaret) {
+  auto* edit = static_cast<BRELGUI::CEditboxWindow*>(Add("Brel/FacEditbox", "line", 40, 60, 100, 24));
+  const std::u16string text = std::u16string(60, u' ') + u"WWWW";
+  ASSERT_GT(edit->GetFont()->GetTextExtent(text.substr(0, 60)), 100.0f);
+  edit->SetText(text);
+  edit->SetCaretIndex(0);
+  EXPECT_EQ(CountDark(Frame(), 42, 62, 138, 82, 90), 0);  // only blanks in view
+  edit->SetCaretIndex(text.size());
+  yb::render::Image img = Frame();
+  EXPECT_GT(CountDark(img, 100, 62, 138, 82, 90), 20);  // the letters, at the right
+  EXPECT_EQ(CountDark(img, 42, 62, 70, 82, 90), 0);     // blanks before them
+}
+
 TEST_F(GuiRenderTest, TheGuiIsScaledToTheWindowAndThePointerFollows) {
   // A GUI laid out on half the window's size fills the window: a window
   // pixel is half a GUI pixel, for the picture and for the pointer.

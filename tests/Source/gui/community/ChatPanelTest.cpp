@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <map>
 
+#include "Engine/gui/GuiFont.h"
 #include "Engine/gui/GuiQuery.h"
 #include "Engine/gui/GuiWidgets.h"
 #include "Platform/TextConvert.h"
@@ -408,8 +409,9 @@ TEST_F(ChatPanelTest, ARightClickOnANameOffersThePlayerFunctions) {
   ASSERT_TRUE(GuiQuery::GetCentre("gui_chat_output", x, y));
   const auto pos = CWidget("gui_chat_output").GetAbsPosition();
   const auto size = CWidget("gui_chat_output").GetAbsSize();
-  // The one line fills the view: a point over its "[Ann]".
-  EXPECT_EQ(chat->OnMouseClick(Mouse(BREL_EVT_MOUSE_CLICK, 1, static_cast<int>(pos.x + 2), static_cast<int>(pos.y + size.y / 2))), 0);
+  // A point over the one line's "[Ann]", at the view's top.
+  const float spacing = GuiQuery::FindWidget("gui_chat_output")->GetFont()->GetLineSpacing();
+  EXPECT_EQ(chat->OnMouseClick(Mouse(BREL_EVT_MOUSE_CLICK, 1, static_cast<int>(pos.x + 2), static_cast<int>(pos.y + 2 + spacing / 2))), 0);
   EXPECT_TRUE(chat->IsFunctionListShown());
   EXPECT_EQ(chat->PickedPlayer(), 5u);
   chat->Update();
@@ -686,4 +688,130 @@ TEST_F(ChatPanelTest, AViewsThumbHoldsTheViewsWhileDragged) {
   EXPECT_EQ(all.GetFirstVisibleLine(), 0u);  // the release alone moves nothing
   chat->AddMessage(0, u"S", u"newer", 5, 1, 0);
   EXPECT_EQ(all.GetFirstVisibleLine(), all.GetLineCount() - shown);
+}
+
+// The wheel over a view's lines scrolls that view back through its older
+// lines and forward again, in the "all" view and in a tab's view alike; a
+// line that comes in then brings the newest lines back.
+TEST_F(ChatPanelTest, TheWheelOverAViewScrollsItsLines) {
+  const struct {
+    const char* view;
+    const char* tab;  // the tab that shows it, none for the view on show
+  } views[] = {{"gui_chat_output", nullptr}, {"gui_chat_output_n", "gui_chat_lab1"}};
+  for (int i = 0; i < 30; ++i) chat->AddMessage(0, u"S", u"line", 4, 1, 0);
+  for (const auto& v : views) {
+    SCOPED_TRACE(v.view);
+    if (v.tab) ASSERT_TRUE(GuiQuery::Click(v.tab));
+    chat->Update();
+    ASSERT_TRUE(GuiQuery::IsVisible(v.view));
+    BRELGUIX::CMultiLineEditboxWidget box(v.view);
+    auto* w = static_cast<BRELGUI::CMultiLineEditboxWindow*>(GuiQuery::FindWidget(v.view));
+    ASSERT_TRUE(w);
+    ASSERT_GT(box.GetLineCount(), w->GetVisibleLineCount());
+    const size_t bottom = box.GetLineCount() - w->GetVisibleLineCount();
+    ASSERT_EQ(box.GetFirstVisibleLine(), bottom);
+    // Over the lines, left of the scroll bar.
+    const auto pos = CWidget(v.view).GetAbsPosition();
+    const auto size = CWidget(v.view).GetAbsSize();
+    auto wheel = [&](int notches) {
+      BREL_UEvent e = Mouse(BREL_EVT_MOUSE_WHEEL, 0, static_cast<int>(pos.x + size.x / 3), static_cast<int>(pos.y + size.y / 2));
+      e.wheel = 120 * notches;
+      return BRELGUIX::InjectEvent(e);
+    };
+    EXPECT_TRUE(wheel(1));
+    EXPECT_EQ(box.GetFirstVisibleLine(), bottom - 1);
+    wheel(3);
+    EXPECT_EQ(box.GetFirstVisibleLine(), bottom - 4);
+    wheel(-2);
+    EXPECT_EQ(box.GetFirstVisibleLine(), bottom - 2);
+    wheel(100);
+    EXPECT_EQ(box.GetFirstVisibleLine(), 0u);
+    chat->AddMessage(0, u"S", u"new", 3, 1, 0);
+    EXPECT_EQ(box.GetFirstVisibleLine(), box.GetLineCount() - w->GetVisibleLineCount());
+  }
+}
+
+// The text input, the yelling input and the whisper-name box slide their
+// text to keep the caret in view while a line longer than the field is
+// typed, up to each box's limit (90, 50 and 31 characters here); a sent
+// text called back from the history shows its end, the caret there.
+TEST_F(ChatPanelTest, TheInputsKeepTheirCaretInViewWhileTyping) {
+  const struct {
+    const char* box;
+    const char* channelButton;  // in the channel list of the room list's chat
+    size_t limit;
+  } boxes[] = {{"gui_chat_input", "gui_chat_list_1", 90},
+               {"gui_chat_yelling_input", "gui_chat_list_3", 50},
+               {"gui_chat_friend_name", "gui_chat_list_2", 31}};
+  auto caretInField = [](const char* name) {
+    auto* w = static_cast<BRELGUI::CEditboxWindow*>(GuiQuery::FindWidget(name));
+    const BRELGUI::CFont* f = w ? w->GetFont() : nullptr;
+    if (!f) return ::testing::AssertionFailure() << "no font";
+    const float x = f->GetTextExtent(w->GetDisplayText().substr(0, w->GetCaretIndex())) - w->GetTextOffset();
+    const float room = w->GetTextArea().w - 2.0f * BRELGUI::CEditboxWindow::kTextInset;
+    if (x < 0.0f || x > room) return ::testing::AssertionFailure() << "caret at " << x << " of " << room;
+    return ::testing::AssertionSuccess();
+  };
+  // The button of the channel on show opens the channel list.
+  auto shownButton = [this] {
+    return chat->Channel() == 6 ? "gui_chat_button_y" : chat->Channel() == 3 ? "gui_chat_button_w" : "gui_chat_button_n";
+  };
+  for (const auto& b : boxes) {
+    SCOPED_TRACE(b.box);
+    chat->Update();
+    ASSERT_TRUE(GuiQuery::Click(shownButton()));
+    chat->Update();
+    ASSERT_TRUE(GuiQuery::Click(b.channelButton));
+    chat->Update();
+    ASSERT_TRUE(GuiQuery::IsVisible(b.box));
+    CWidget(b.box).SetTextW(u"");
+    ASSERT_TRUE(GuiQuery::Type(b.box, std::u16string(b.limit + 5, u'W')));
+    EXPECT_EQ(CWidget(b.box).GetTextW().size(), b.limit);
+    EXPECT_EQ(BRELGUIX::CEditboxWidget(b.box).GetCaretIndex(), b.limit);
+    EXPECT_GT(BRELGUIX::CEditboxWidget(b.box).GetTextOffset(), 0.0f) << "the typed line never outgrew the field";
+    EXPECT_TRUE(caretInField(b.box));
+    BRELGUIX::InjectKeyDown(BRELGUI::kKeyHome);
+    EXPECT_FLOAT_EQ(BRELGUIX::CEditboxWidget(b.box).GetTextOffset(), 0.0f);
+  }
+  // Back on the normal channel, a long line sent and called back.
+  ASSERT_TRUE(GuiQuery::Click(shownButton()));
+  chat->Update();
+  ASSERT_TRUE(GuiQuery::Click("gui_chat_list_1"));
+  chat->Update();
+  const std::u16string line(80, u'W');
+  ASSERT_TRUE(Send(line));
+  ASSERT_TRUE(GuiQuery::Type("gui_chat_input", u"x"));
+  chat->OnKeyboardKeyUp(Key(BREL_EVT_KEY_UP, 200));
+  EXPECT_EQ(CWidget("gui_chat_input").GetTextW(), line);
+  EXPECT_EQ(BRELGUIX::CEditboxWidget("gui_chat_input").GetCaretIndex(), line.size());
+  EXPECT_TRUE(caretInField("gui_chat_input"));
+}
+
+// A right click picks the name of the line drawn under the pointer, at the
+// newest lines and in a view scrolled back by the wheel alike.
+TEST_F(ChatPanelTest, ARightClickPicksTheLineDrawnUnderThePointer) {
+  for (int i = 0; i < 30; ++i) {
+    const std::u16string name = u"P" + yb::Utf8ToUtf16(std::to_string(i));
+    svc.CacheReceiverId(name, 100 + i);
+    chat->AddMessage(static_cast<uint32_t>(100 + i), name, u"hello", 5, 1, 0);
+  }
+  auto* box = static_cast<BRELGUI::CMultiLineEditboxWindow*>(GuiQuery::FindWidget("gui_chat_output"));
+  ASSERT_TRUE(box);
+  const BRELGUI::SRect area = box->GetTextArea();
+  const float spacing = box->GetFont()->GetLineSpacing();
+  // The player picked by a right click on the view's row (0 = the top row).
+  auto pickAt = [&](size_t row) {
+    chat->OpenFunctionList("gui_chat_output", area.x + 4, area.y + 2 + spacing * (static_cast<float>(row) + 0.5f));
+    return chat->PickedPlayer();
+  };
+  const size_t top = box->GetFirstVisibleLine();
+  ASSERT_GT(top, 5u);
+  EXPECT_EQ(pickAt(0), 100 + top);
+  EXPECT_EQ(pickAt(2), 102 + top);
+  BREL_UEvent e = Mouse(BREL_EVT_MOUSE_WHEEL, 0, static_cast<int>(area.x + 20), static_cast<int>(area.y + area.h / 2));
+  e.wheel = 5 * 120;
+  BRELGUIX::InjectEvent(e);
+  ASSERT_EQ(box->GetFirstVisibleLine(), top - 5);
+  EXPECT_EQ(pickAt(0), 95 + top);
+  EXPECT_EQ(pickAt(3), 98 + top);
 }
