@@ -150,6 +150,13 @@ class CWindowLoginFrontEnd::Source : public BrelInputSource {
   CDialogControls* m_controls = nullptr;
 };
 
+namespace {
+
+// A message box of the login step in the window: its text (wrapped) over
+// an OK button, until OK, Enter, Escape or the window's close ends it; the
+// box's default button is the answer.
+constexpr int kMessageBoxOk = 1, kMessageBoxFirstLine = 100;
+
 std::vector<DialogItem> MessageBoxItems(yb::render::GlRenderer& r, const std::string& text) {
   std::vector<DialogItem> items;
   // The form's texts are single lines: a long message (a socket error's)
@@ -196,6 +203,8 @@ int RunMessageBoxInWindow(yb::render::WindowFrontEnd& window, const BrelMessageB
   std::fprintf(stderr, "message box closed: %s\n", box.text.c_str());
   return BREL_DefaultMessageBoxButton(box.flags);
 }
+
+}  // namespace
 
 CWindowLoginFrontEnd::CWindowLoginFrontEnd(yb::render::WindowFrontEnd& window, BrelInputSource* script)
     : m_source(std::make_unique<Source>(window, script)), m_inner(MakeScriptedLoginFrontEnd(m_source.get())) {

@@ -50,13 +50,5 @@ class CWindowAndScriptSource : public BrelInputSource {
   int64_t m_offset;
 };
 
-// A message box of the login step in the window: its text (wrapped) over
-// an OK button, until OK, Enter, Escape or the window's close ends it; the
-// box's default button is the answer.
-constexpr int kMessageBoxOk = 1, kMessageBoxFirstLine = 100;
-std::vector<yb::render::DialogItem> MessageBoxItems(yb::render::GlRenderer& r, const std::string& text);
-struct BrelMessageBoxRecord;
-int RunMessageBoxInWindow(yb::render::WindowFrontEnd& window, const BrelMessageBoxRecord& box);
-
 // The dialog's controls as the form's items (labels for the known ids).
 std::vector<yb::render::DialogItem> DialogItemsOf(const CDialogControls& controls);

@@ -328,9 +328,6 @@ size_t CEditboxWidget::GetCaretIndex() const {
 void CEditboxWidget::SetCaretIndex(size_t index) {
   if (auto* w = As<BRELGUI::CEditboxWindow>()) w->SetCaretIndex(index);
 }
-void CEditboxWidget::SetCaretKeptVisible(bool on) {
-  if (auto* w = As<BRELGUI::CEditboxWindow>()) w->SetCaretKeptVisible(on);
-}
 float CEditboxWidget::GetTextOffset() const {
   auto* w = As<BRELGUI::CEditboxWindow>();
   return w ? w->GetTextOffset() : 0.0f;

@@ -189,8 +189,6 @@ class CEditboxWidget : public CWidget {
   bool IsReadOnly() const;
   size_t GetCaretIndex() const;
   void SetCaretIndex(size_t index);
-  // On: the text slides sideways to keep the caret in the field.
-  void SetCaretKeptVisible(bool on);
   // Pixels of the text slid out at the field's left.
   float GetTextOffset() const;
 };

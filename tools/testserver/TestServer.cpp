@@ -1394,8 +1394,9 @@ void CTestServer::TickMatches() {
             ++(outcome == 0 ? t.wins : outcome == 1 ? t.draws : t.losses);
             t.goals += static_cast<uint32_t>(std::max<int16_t>(0, yb::LoadLE<int16_t>(result.data() + 40 + 2 * row)));
             t.assists += static_cast<uint32_t>(std::max<int16_t>(0, yb::LoadLE<int16_t>(result.data() + 52 + 2 * row)));
-            Log("character %d: record now %u games, %u wins, %u losses, %u draws", character,
-                PlayedCharacter(character).games, PlayedCharacter(character).wins, t.losses, t.draws);
+            const TestScenario::Character now = PlayedCharacter(character);
+            Log("character %d: record now %u games, %u wins, %u losses, %u draws", character, now.games, now.wins,
+                t.losses, t.draws);
           }
         Log("room %u: the result goes out (goals %d:%d); back to the room", key, yb::LoadLE<int16_t>(result.data() + 2),
             yb::LoadLE<int16_t>(result.data() + 4));

@@ -211,13 +211,12 @@ void CStageMenu::Init() {
   set("gui_menu_button0", 24, 79);
   set("gui_menu_button1", 25, 80);
   set("gui_menu_button2", 39, 0);
-  const auto& kRows = kRowMenuIds;
   for (int g = 0; g < 3; ++g)
     for (int i = 0; i < 7; ++i) {
-      set(Name("gui_menu_button%d_", g) + std::to_string(i), kRows[g][i], 0);
+      set(Name("gui_menu_button%d_", g) + std::to_string(i), kRowMenuIds[g][i], 0);
       // A row's place that opens nothing (30) shows its grey face and takes
       // no click.
-      if (kRows[g][i] == 30) CWidget(Name("gui_menu_button%d_", g) + std::to_string(i)).SetEnabled(false);
+      if (kRowMenuIds[g][i] == 30) CWidget(Name("gui_menu_button%d_", g) + std::to_string(i)).SetEnabled(false);
     }
   static const uint32_t kRoomRow[5] = {17, 36, 22, 23, 37};
   for (int i = 0; i < 5; ++i) set(Name("gui_menu_button_sp_%d", i), kRoomRow[i], 0);

@@ -234,7 +234,7 @@ TEST_F(GuiTest, AOneLineBoxKeepsItsCaretInTheField) {
   EXPECT_EQ(w->GetCaretIndex(), font->GetCharAtPixel(text, offset + 10.0f));
   EXPECT_FLOAT_EQ(eb.GetTextOffset(), offset);  // a caret inside the field moves nothing
   // Turned off, the text stays where it is.
-  eb.SetCaretKeptVisible(false);
+  w->SetCaretKeptVisible(false);
   BRELGUIX::InjectKeyDown(BRELGUI::kKeyHome);
   EXPECT_FLOAT_EQ(eb.GetTextOffset(), offset);
 }
