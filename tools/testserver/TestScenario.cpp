@@ -310,6 +310,8 @@ bool TestScenario::Parse(const std::string& text, std::string& error) {
       roomReady = args[0] == "on";
     } else if (key == "ready_alone" && args.size() == 1 && (args[0] == "on" || args[0] == "off")) {
       readyAlone = args[0] == "on";
+    } else if (key == "coop_limit" && one(0, 6)) {
+      coopLimit = static_cast<int>(v);
     } else if (key == "frame_tick" && one(10, 1000)) {
       frameTickMs = static_cast<int>(v);
     } else if (key == "frame_pause" && args.size() == 2 && ToInt(args[0], 0, 1000000, v)) {

@@ -157,13 +157,18 @@ struct TestScenario {
   // out of frames meanwhile and step ahead of them.
   int framePauseEvery = 0;
   int framePauseMs = 0;
-  // Seats and readiness of a room (room data kind 5, seat = slot) sent on
+  // Seats and readiness of a room (room data kind 5; a member sits at his
+  // slot until he moves) sent on
   // every join, leave and ready change; the match starts once every member
   // of two or more is ready (the captain's ready being its start request).
   bool roomReady = false;
   // With room_ready: a lone member's ready starts the match too (a person
   // playing against computer players).
   bool readyAlone = false;
+  // The user limit of a co-op room (modes 16 to 20) a client makes: 0 the
+  // limit it asked for; 1 a room its maker plays alone with the computer
+  // players.
+  int coopLimit = 0;
   // The whole match start and end: the set-up (kind 3) first, the start
   // (kind 4) once every member reported its loading done (command 9, each
   // answered to all as kind 8), and the result (kind 7) once every member

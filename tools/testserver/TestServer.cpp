@@ -89,7 +89,9 @@ const std::vector<uint16_t>& TestServerRequestIds() {
       // character screen's name check.
       0x8030, 0x802f, 0x8029,
       // Mission states, records and results; the quest reports.
-      0x8065, 0x8067, 0x8068, 0x806b, 0x807c, 0x807e, 0x8080, 0x8081};
+      0x8065, 0x8067, 0x8068, 0x806b, 0x807c, 0x807e, 0x8080, 0x8081,
+      // A co-op room captain's draw of a computer player.
+      0x8084};
   return ids;
 }
 
@@ -570,6 +572,9 @@ void CTestServer::OnLobbyRequest(uint16_t id, const uint8_t* body, uint32_t leng
     case 0x3006:  // make a room and sit in it
       CreateRoom(link, peer, body, length);
       return;
+    case 0x8084:  // a co-op captain's draw
+      OnComputerChange(link, peer, body, length);
+      return;
     case 0x3007:  // join a room
       if (length < 8) {
         Log("join room request of %u bytes dropped", length);
@@ -969,6 +974,12 @@ void CTestServer::CreateRoom(CNetSocketLink* link, Peer& peer, const uint8_t* bo
   }
   r.settings.assign(body + kHead, body + kHead + size);
   Log("player %u made room %u for %u with %u bytes of settings", peer.player, key, r.limit, size);
+  const int mode = RoomModeOf(r);
+  if (testserver_coop::IsCoopMode(mode)) {
+    if (m_scenario.coopLimit > 0) r.limit = static_cast<uint8_t>(m_scenario.coopLimit);
+    r.computers = testserver_coop::ComputersOf(mode);
+    Log("room %u: co-op mode %d for %u people with %zu computer players", key, mode, r.limit, r.computers.size());
+  }
   JoinRoom(link, peer, key);
 }
 
@@ -1006,7 +1017,14 @@ void CTestServer::JoinRoom(CNetSocketLink* link, Peer& peer, uint16_t room) {
     Send(link, BREL_B2F2C_ROOM_JOIN_FAILED, Body().Zeros(4).Put<uint16_t>(room).Put<uint8_t>(1).Zeros(1).bytes);
     return;
   }
+  const int seat = FreeSeat(r, slot);
+  if (seat < 0) {
+    Log("room %u has no free seat: player %u refused", room, peer.player);
+    Send(link, BREL_B2F2C_ROOM_JOIN_FAILED, Body().Zeros(4).Put<uint16_t>(room).Put<uint8_t>(1).Zeros(1).bytes);
+    return;
+  }
   r.slots[static_cast<size_t>(slot)] = link;
+  r.seatOf[static_cast<size_t>(slot)] = static_cast<int8_t>(seat);
   if (r.master < 0) r.master = slot;
   peer.room = room;
   peer.slot = static_cast<uint8_t>(slot);
@@ -1048,6 +1066,9 @@ void CTestServer::JoinRoom(CNetSocketLink* link, Peer& peer, uint16_t room) {
   }
   if (m_scenario.roomJoined || r.made)
     Send(link, BREL_G2B2F2C_ROOM_USERDATA, Body().Zeros(4).Put<uint8_t>(6).Zeros(1).bytes);
+  // A co-op room's computer players once the joiner sits: none chosen yet
+  // in a new room, which its captain then draws.
+  if (!r.computers.empty()) SendComputers(link, r);
   // The others learn of the joiner.
   const std::vector<uint8_t> info = OnlineInfo(peer);
   const std::vector<uint8_t> join = Body()
@@ -1105,11 +1126,15 @@ void CTestServer::StartMatch(uint16_t room, RoomState& r) {
 void CTestServer::SendSeats(const RoomState& room) {
   Body seats;
   seats.Put<uint8_t>(5).Zeros(1);
-  for (size_t i = 0; i < 6; ++i)
-    seats.Put<int8_t>(room.slots[i] ? static_cast<int8_t>(i) : int8_t{-1})
-        .Put<uint8_t>(room.slots[i] ? room.ready[i] : 0)
+  for (int seat = 0; seat < 6; ++seat) {
+    int slot = -1;
+    for (int i = 0; i < 6 && slot < 0; ++i)
+      if (room.slots[static_cast<size_t>(i)] && room.seatOf[static_cast<size_t>(i)] == seat) slot = i;
+    seats.Put<int8_t>(static_cast<int8_t>(slot))
+        .Put<uint8_t>(slot >= 0 ? room.ready[static_cast<size_t>(slot)] : 0)
         .Zeros(2)
         .Put<int32_t>(1);
+  }
   SendRoomData(room, seats.bytes);
 }
 
@@ -1266,6 +1291,7 @@ void CTestServer::SendRoomData(const RoomState& room, const std::vector<uint8_t>
 void CTestServer::OnRoomCommands(CNetSocketLink*, Peer& peer, const uint8_t* body, uint32_t length) {
   auto it = m_rooms.find(peer.room);
   if (peer.room == 0 || it == m_rooms.end()) return;
+  OnRoomChangeCommands(peer.room, it->second, peer.slot, body, length);
   if (OnReadyCommands(peer.room, it->second, peer.slot, body, length)) return;
   if (!it->second.running && !it->second.loading) return;
   if (length < 8 || length - 8 > 0xFFFF) {

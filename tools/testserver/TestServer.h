@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "TestScenario.h"
+#include "TestServerCoop.h"
 
 class CNetListenSocket;
 class CNetSocketLink;
@@ -97,6 +98,11 @@ class CTestServer {
     uint8_t limit = 6;
     std::u16string name;
     std::vector<uint8_t> settings;
+    // Each slot's seat (room position), told in the seat table; a member
+    // moves by room command 11.
+    std::array<int8_t, 6> seatOf{0, 1, 2, 3, 4, 5};
+    // A made room in a co-op mode: its computer players.
+    std::vector<testserver_coop::SComputer> computers;
   };
   // What a client's UDP login told of its addresses.
   struct UdpSeen {
@@ -135,6 +141,21 @@ class CTestServer {
   void SendSeats(const RoomState& room);
   bool OnReadyCommands(uint16_t roomKey, RoomState& room, uint8_t slot, const uint8_t* body, uint32_t length);
   void StartMatch(uint16_t roomKey, RoomState& room);
+  // Room commands outside a match that change the room: 11 a member's move
+  // to a free seat, 19 a made room's settings (map and mode; a co-op room's
+  // computer players follow the mode, or are drawn again by its captain
+  // when the mode stays).
+  void OnRoomChangeCommands(uint16_t roomKey, RoomState& room, uint8_t slot, const uint8_t* body, uint32_t length);
+  int RoomModeOf(const RoomState& room) const;
+  // The first free seat of a joiner (a co-op room's people stand where no
+  // computer player does); -1 when none.
+  int FreeSeat(const RoomState& room, int slot) const;
+  // The co-op room's computer players: the whole list to one member
+  // (0x808f), a change of one to every member.
+  void SendComputers(CNetSocketLink* link, const RoomState& room);
+  void SendToRoom(const RoomState& room, uint16_t id, const std::vector<uint8_t>& body);
+  // 0x8084: the captain's draw of a computer player's list index.
+  void OnComputerChange(CNetSocketLink* link, Peer& peer, const uint8_t* body, uint32_t length);
   void OnRoomCommands(CNetSocketLink* link, Peer& peer, const uint8_t* body, uint32_t length);
   void TickMatches();
   // Starts a room's match (kind 4) once every member loaded, ends it once
@@ -308,6 +329,11 @@ class CTestServer {
   std::vector<TestScenario::Account> m_accounts;
   int32_t m_nextCharacterId = 5001;
   std::map<uint16_t, RoomState> m_rooms;
+  // The shipped AI list's indices beside the executable (read at the first
+  // co-op room).
+  std::vector<int32_t> m_aiListIndices;
+  bool m_aiListRead = false;
+  const std::vector<int32_t>& AiListIndices();
   std::map<uint32_t, UdpSeen> m_udpSeen;
   std::set<uint32_t> m_issuedPlayers;  // player ids the login server handed out
   uint32_t m_nextPlayer = 0;

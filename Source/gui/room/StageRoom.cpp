@@ -23,6 +23,7 @@
 #include "gui/GuiServices.h"
 #include "gui/community/StageMailbox.h"
 #include "net/client/GameRuleTable.h"
+#include "net/lockstep/RoomCommandStream.h"
 
 namespace {
 
@@ -858,6 +859,9 @@ bool CStageRoom::MC_change(const BRELGUI::CEventArgs& a) {
 void CStageRoom::ShowStartReason(const char* reason) {
   for (const char* w : {"gui_room_start_wait_players", "gui_room_start_wait_ready", "gui_room_start_wait_ai"})
     BRELGUIX::CWidget(w).SetVisible(reason != nullptr && std::strcmp(w, reason) == 0);
+  if (reason != m_pStartReason && reason)
+    BREL_Print("room: the start waits: %s\n", yb::Utf16ToUtf8(BRELGUIX::CWidget(reason).GetTextW()).c_str());
+  m_pStartReason = reason;
 }
 
 void CStageRoom::ApplyButtons() {
@@ -999,8 +1003,12 @@ void CStageRoom::OnMSG_GameStart(uint32_t value) {
   m_pWorld->ClearMatchFlags();
   // The seats of the match: the room's user limit, except that a room for
   // one person is a match against computer players on every other seat
-  // (with a single seat it would be one player on an empty pitch).
-  const int seats = m_RoomInfo.userLimit == 1 ? kPositions : m_RoomInfo.userLimit;
+  // (with a single seat it would be one player on an empty pitch), and a
+  // co-op room plays on the places of its mode's people and computer
+  // players (a person's place left open takes a computer player).
+  const int seats = IsCoopMode(m_RoomInfo.mode)       ? CoopMatchSeats(m_RoomInfo.mode)
+                    : m_RoomInfo.userLimit == 1 ? kPositions
+                                                : m_RoomInfo.userLimit;
   m_pWorld->PrepareMatch(m, seats);
   m_pWorld->HandOverToMatch();
   m_bInMatch = 1;
@@ -1127,6 +1135,16 @@ int CStageRoom::AiRoomPosition(int mode, int aiPosition) {
   if (!IsCoopMode(mode)) return -2;
   if (aiPosition < 0 || aiPosition > 5) return -3;
   return kLayout[mode - 16][aiPosition];
+}
+
+int CStageRoom::CoopMatchSeats(int mode) {
+  int seats = 0;
+  for (int p = 0; p < kPositions; ++p) {
+    bool used = CRoomCommandStream::MapSeat(p, mode) >= 0;
+    for (int a = 0; a < kPositions && !used; ++a) used = AiRoomPosition(mode, a) == p;
+    seats += used;
+  }
+  return seats;
 }
 
 CStageRoom::SAiEntry CStageRoom::ReadAiEntry(const uint8_t* p) {

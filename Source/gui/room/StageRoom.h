@@ -232,6 +232,9 @@ class CStageRoom : public CStage, public IStageRoomView, public IStageRoomEvents
   // The room position an AI position takes in a co-op mode (-1 none, -2
   // another mode, -3 a position above 5).
   static int AiRoomPosition(int mode, int aiPosition);
+  // Places a co-op mode's match fills: its people's and its computer
+  // players' room positions.
+  static int CoopMatchSeats(int mode);
   static bool IsCoopMode(int mode) { return mode >= 16 && mode <= 20; }
   // The user limit of a player-count text (0 unknown) and the co-op mode of
   // a limit.
@@ -251,6 +254,7 @@ class CStageRoom : public CStage, public IStageRoomView, public IStageRoomEvents
   void ApplyButtons();
   // Shows the one reason widget named (none: hides them all).
   void ShowStartReason(const char* reason);
+  const char* m_pStartReason = nullptr;  // the reason shown under the start button
   void AutoReadyStep();
   void SystemText(int id, const std::u16string& name);
   void ResetRoomInfo();

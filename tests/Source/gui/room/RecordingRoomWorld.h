@@ -144,6 +144,8 @@ class CRecordingRoomWorld : public IRoomWorld {
   void ReArmGameStart() override { sent.push_back("rearm"); }
   void ClearMatchFlags() override { sent.push_back("clear flags"); }
   void StartGameWhenPeersReady() override { sent.push_back("start when peers ready"); }
+  void PrepareMatch(const SRoomMatchSetup&, int seats) override { preparedSeats = seats; }
+  int preparedSeats = -1;
   uint32_t CurrentCharacterId() const override { return character; }
   uint32_t LobbyKind() const override { return lobbyKind; }
   uint32_t EventRole() const override { return 2; }

@@ -277,6 +277,26 @@ TEST_F(RoomTest, TheGameStartsPeerListFollowsTheRuleOfTheRoomsMode) {
   }
 }
 
+// The match's places: the user limit's; a room for one plays against
+// computer players on all six; a co-op room on its people's and its
+// computer players' places (a person's place left open takes a computer).
+TEST_F(RoomTest, TheMatchFillsTheRoomsPlaces) {
+  const struct {
+    uint8_t limit;
+    uint16_t mode;
+    int seats;
+  } cases[] = {{4, 1, 4}, {1, 1, 6}, {6, 6, 6}, {1, 16, 3}, {2, 16, 3}, {2, 17, 4}, {2, 18, 4}, {1, 19, 6}, {1, 20, 6}};
+  for (const auto& c : cases) {
+    w = CRecordingRoomWorld();
+    w.localSlot = 0;
+    w.localPlayer = 100;
+    w.character = 1000;
+    EnterAsCaptain(c.limit, c.mode);
+    room->OnMSG_GameStart(0);
+    EXPECT_EQ(w.preparedSeats, c.seats) << "limit " << int{c.limit} << ", mode " << c.mode;
+  }
+}
+
 TEST_F(RoomTest, AMemberReadiesByButtonAndByItself) {
   gui->OpenStage(4, 0);
   gui->OpenStage(4, 3);

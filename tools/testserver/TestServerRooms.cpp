@@ -1,0 +1,150 @@
+// The test server's room changes outside a match: a member's move to a free
+// seat (room command 11), a made room's settings (command 19) and the
+// computer players of co-op rooms (modes 16 to 20): the whole list when a
+// member sits down (0x808f), the captain's draws (0x8084, answered to the
+// room by 0x808d or refused by 0x808e), and those that leave (0x808c) or
+// join (0x808b) when the room's mode changes.
+#include <algorithm>
+
+#include "Platform/ByteOrder.h"
+#include "Platform/ExeDirectory.h"
+#include "TestBody.h"
+#include "TestServer.h"
+#include "net/client/BrelMessageIds.h"
+
+namespace coop = testserver_coop;
+
+namespace {
+
+constexpr uint16_t kAiJoin = 0x808b, kAiLeft = 0x808c, kAiUpdate = 0x808d, kAiOperFail = 0x808e, kAiInfo = 0x808f;
+constexpr uint8_t kMoveSeat = 11, kSettings = 19;
+
+}  // namespace
+
+const std::vector<int32_t>& CTestServer::AiListIndices() {
+  if (!m_aiListRead) {
+    m_aiListRead = true;
+    char dir[260] = {};
+    yb::GetExeDirectory(dir, sizeof dir);
+    const std::string path = std::string(dir) + "/Resource/1033/Export/AI_List.xml";
+    m_aiListIndices = coop::LoadListIndices(path);
+    if (m_aiListIndices.empty()) Log("the AI list %s does not read: no computer player can be drawn", path.c_str());
+  }
+  return m_aiListIndices;
+}
+
+int CTestServer::RoomModeOf(const RoomState& room) const {
+  if (!room.made) return m_scenario.roomMode;
+  return room.settings.size() >= 4 ? yb::LoadLE<uint16_t>(room.settings.data() + 2) : 0;
+}
+
+int CTestServer::FreeSeat(const RoomState& room, int slot) const {
+  auto taken = [&](int seat) {
+    for (size_t i = 0; i < 6; ++i)
+      if (room.slots[i] && room.seatOf[i] == seat) return true;
+    return false;
+  };
+  const int mode = RoomModeOf(room);
+  if (room.made && coop::IsCoopMode(mode)) {
+    for (int n = 0; n < 3; ++n) {
+      const int seat = coop::PersonPosition(mode, n);
+      if (seat < 0) break;
+      if (!taken(seat)) return seat;
+    }
+    return -1;
+  }
+  if (!taken(slot)) return slot;
+  for (int seat = 0; seat < 6; ++seat)
+    if (!taken(seat)) return seat;
+  return -1;
+}
+
+void CTestServer::SendToRoom(const RoomState& room, uint16_t id, const std::vector<uint8_t>& body) {
+  for (CNetSocketLink* member : room.slots)
+    if (member) Send(member, id, body);
+}
+
+void CTestServer::SendComputers(CNetSocketLink* link, const RoomState& room) {
+  Send(link, kAiInfo, coop::InfoBody(RoomModeOf(room), room.computers));
+  for (const coop::SComputer& c : room.computers)
+    Log("computer player %u at AI position %u: list index %u", c.id, c.aiPosition, c.listIndex);
+}
+
+void CTestServer::OnRoomChangeCommands(uint16_t roomKey, RoomState& r, uint8_t slot, const uint8_t* body,
+                                       uint32_t length) {
+  if ((!m_scenario.roomReady && !r.made) || r.running || r.loading || length < 8) return;
+  for (uint32_t at = 8; at + 1 < length;) {
+    const uint8_t size = body[at + 1];
+    if (size < 2 || at + size > length) return;
+    const uint8_t* d = body + at + 2;
+    if (body[at] == kMoveSeat && size >= 4) {
+      // {seat, current seat}: a co-op room numbers its people's seats.
+      const int mode = RoomModeOf(r);
+      const int seat = coop::IsCoopMode(mode) ? coop::PersonPosition(mode, d[0]) : d[0];
+      const int limit = r.made ? r.limit : m_scenario.roomSize;
+      bool free = seat >= 0 && seat < 6 && (coop::IsCoopMode(mode) || seat < limit);
+      for (size_t i = 0; i < 6 && free; ++i) free = !(r.slots[i] && r.seatOf[i] == seat);
+      if (free) {
+        r.seatOf[slot] = static_cast<int8_t>(seat);
+        Log("room %u: slot %u moves to seat %d", roomKey, slot, seat);
+        SendSeats(r);
+      } else {
+        Log("room %u: slot %u may not move to seat %u", roomKey, slot, d[0]);
+      }
+    } else if (body[at] == kSettings && size >= 6 && r.made) {
+      const int oldMode = RoomModeOf(r);
+      if (r.settings.size() < 4) r.settings.resize(4, 0);
+      std::copy(d, d + 4, r.settings.begin());
+      const int mode = RoomModeOf(r);
+      Log("room %u: map %d, mode %d", roomKey, yb::LoadLE<int16_t>(d), mode);
+      SendToRoom(r, BREL_B2F2C_ROOM_ROOMDATA_UPDATE,
+                 Body()
+                     .Zeros(4)
+                     .Put<uint16_t>(roomKey)
+                     .Zeros(2)
+                     .Put<uint32_t>(static_cast<uint32_t>(r.settings.size()))
+                     .Raw(r.settings)
+                     .bytes);
+      if (coop::IsCoopMode(mode) && mode == oldMode) {
+        // The same co-op settings again: the captain draws every computer
+        // player anew.
+        for (coop::SComputer& c : r.computers) c.listIndex = 0;
+        for (CNetSocketLink* member : r.slots)
+          if (member) SendComputers(member, r);
+      } else if (coop::IsCoopMode(mode) || !r.computers.empty()) {
+        const coop::SModeChange change = coop::ChangeMode(r.computers, mode, AiListIndices());
+        for (const coop::SComputer& c : change.left) {
+          Log("room %u: computer player %u leaves", roomKey, c.id);
+          SendToRoom(r, kAiLeft, Body().Zeros(8).Put<uint32_t>(c.id).bytes);
+        }
+        for (const coop::SComputer& c : change.joined) {
+          Log("room %u: computer player %u joins at AI position %u with list index %u", roomKey, c.id,
+              c.aiPosition, c.listIndex);
+          SendToRoom(r, kAiJoin, Body().Zeros(8).Raw(coop::EntryBytes(c)).bytes);
+        }
+      }
+    }
+    at += size;
+  }
+}
+
+void CTestServer::OnComputerChange(CNetSocketLink* link, Peer& peer, const uint8_t* body, uint32_t length) {
+  coop::SChange change;
+  auto room = m_rooms.find(peer.room);
+  if (!coop::ReadChange(body, length, change) || peer.room == 0 || room == m_rooms.end()) {
+    Log("computer player change of %u bytes outside a room dropped", length);
+    return;
+  }
+  RoomState& r = room->second;
+  const coop::ChangeError error =
+      coop::ApplyChange(r.computers, change, peer.room, r.master == peer.slot, AiListIndices());
+  if (error != coop::kChangeOk) {
+    Log("room %u: change of computer player %u to list index %u refused (%u)", peer.room, change.id,
+        change.listIndex, static_cast<unsigned>(error));
+    Send(link, kAiOperFail, Body().Zeros(4).Put<uint16_t>(coop::kOperationChange).Put<uint16_t>(error).bytes);
+    return;
+  }
+  Log("room %u: computer player %u drawn: list index %u", peer.room, change.id, change.listIndex);
+  coop::SComputer c{change.id, change.listIndex, change.aiPosition};
+  SendToRoom(r, kAiUpdate, Body().Zeros(8).Raw(coop::EntryBytes(c)).bytes);
+}
