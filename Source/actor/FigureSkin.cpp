@@ -51,7 +51,11 @@ std::vector<SSkinRole> PlanFigureSkin(const std::array<uint32_t, 12>& parts, con
     add(shoes + "L", "/body", "skinFootL", K::Tone, tone);
     add(shoes + "R", "/body", "skinFootR", K::Tone, tone);
   }
+  // Without a face item (a base look that left the face empty) the head
+  // model's face takes the head's skin, under the head skin's own name,
+  // instead of staying the untextured template.
   if (it[0] && face) add(hair, "/face", "newFace", K::Face, FaceStripTexture(face->Model));
+  else if (it[0]) add(hair, "/body", "newFace", K::Tone, tone);
   if (it[0]) add(hair, "/hair", "skinHair", K::Numbered, number(0));
   if (it[2]) add(upper, "/upper", "skinCloth", K::Numbered, number(2));
   if (it[3]) add(lower, "/lower", "skinTrousers", K::Numbered, number(3));

@@ -37,7 +37,8 @@ struct SSkinRole {
 
 // The roles of a figure's twelve slots in texturing order; item records
 // come from the lookup (null: no record). Slots 0 to 4 must have records
-// for their rows to be planned; accessories 6, 8, 9 and 10 are planned when
+// for their rows to be planned (without a face record the head's face
+// takes its skin tone); accessories 6, 8, 9 and 10 are planned when
 // they have one; 5, 7 and 11 are not skinned.
 using SkinItemLookup = std::function<const SItemRecord*(uint32_t itemId)>;
 std::vector<SSkinRole> PlanFigureSkin(const std::array<uint32_t, 12>& parts, const SkinItemLookup& lookup);

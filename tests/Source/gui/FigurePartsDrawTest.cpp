@@ -112,6 +112,25 @@ TEST_F(FigurePartsDrawTest, DressedFigureDrawsItsPartsWithTheItemTextures) {
   EXPECT_FALSE(glovesListed);
 }
 
+// Hair worn on a look that names no face (a character whose base look the
+// server left empty): the head model's face wears the skin tone, not the
+// untextured template, which drew a white square over the face.
+TEST_F(FigurePartsDrawTest, HairOnALookWithoutAFaceKeepsASkinColouredFace) {
+  const uint32_t look[12] = {1101, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  std::unique_ptr<CGuiCharacter> figure(CGuiCharacter::Create(nullptr, look, nullptr));
+  ASSERT_NE(figure, nullptr);
+  figure->Update(0.0f, true, true);
+  const std::vector<yb::render::HungPart> parts = yb::render::CollectHungParts(*figure);
+  const yb::render::HungPart* hair = nullptr;
+  for (const auto& p : parts) hair = p.entity->GetName() == "1_hair_01" ? &p : hair;
+  ASSERT_NE(hair, nullptr);
+  ASSERT_GT(hair->materials->size(), 2u);
+  // Head skin (0) and face (2) in the first tone, the hair its number.
+  EXPECT_EQ(yb::render::MaterialTextureName((*hair->materials)[0]), "bodyW.dds");
+  EXPECT_EQ(yb::render::MaterialTextureName((*hair->materials)[2]), "bodyW.dds");
+  EXPECT_EQ(yb::render::MaterialTextureName((*hair->materials)[1]), "00001");
+}
+
 TEST_F(FigurePartsDrawTest, TheShippedIdleMoveBendsTheShirtWithTheArms) {
   const uint32_t look[12] = {1101, 1801, 1201, 1301, 1401, 0, 0, 0, 0, 0, 0, 0};
   const std::vector<SAnimEntry> idle = {{0, "rest_w", 0}};

@@ -1,9 +1,13 @@
 // The skill screen: equipping and removing, the page rule of the equip
 // button, the ready gate, the texts and the first preview's extra frame.
+#include <filesystem>
+
+#include "Engine/app/BrelXml.h"
 #include "Engine/gui/GuiQuery.h"
 #include "Engine/render/BrelMovie.h"
 #include "Source/gui/GuiStateFixture.h"
 #include "Platform/ByteOrder.h"
+#include "common/XmlEntries.h"
 #include "data/AccountData.h"
 #include "data/ItemRecord.h"
 #include "gui/room/RoomPopup.h"
@@ -149,6 +153,37 @@ TEST_F(StageSkillTest, TabsShowOnlyTheirKindsSlotsAndAnUnknownCategoryHasNoPrevi
   skill->PlayMovie();  // arms the one-time flag
   EXPECT_EQ(skill->PlayMovie(), -1);
   EXPECT_TRUE(skill->ShowsBackground());
+}
+
+// Every shipped action's cell shows the image set its icon scheme loads
+// (named by the icon, drawn from <icon>i.png): the screen names the image
+// by the icon's number, so the icon is that number in five digits.
+TEST_F(StageSkillTest, EveryShippedActionsCellShowsItsLoadedIconSet) {
+  struct SAction {
+    uint32_t index;
+    int type;
+    std::string icon;
+  };
+  std::vector<SAction> actions;
+  ASSERT_TRUE(yb::ForEachXmlEntry(YB_RESOURCE_DIR "/1033/Export/ItemInfo.xml", "ItemInfo", "Item",
+                                  [&](const BREL_CXmlElem& e) {
+                                    const int type = e["Type"] ? std::atoi(e["Type"]) : -1;
+                                    if ((type == 13 || type == 14) && e["Index"] && e["Icon"])
+                                      actions.push_back({static_cast<uint32_t>(std::strtoul(e["Index"], nullptr, 10)),
+                                                         type, e["Icon"]});
+                                  }));
+  ASSERT_FALSE(actions.empty());
+  for (const SAction& a : actions) {
+    SCOPED_TRACE(a.index);
+    client.record = SCharacterRecord();
+    client.items.clear();
+    client.Put(a.type, 100, 1, a.index);
+    client.items[a.index].Icon = a.icon.c_str();
+    Open();
+    if (a.type == 13) ASSERT_TRUE(GuiQuery::Click("skill_tap_button02"));
+    EXPECT_EQ(BRELGUIX::CWidget("skill_select0_label").GetProperty("Image"), "set:" + a.icon + " image:" + a.icon);
+    EXPECT_TRUE(std::filesystem::exists(YB_RESOURCE_DIR "/gui/" + a.icon + "i.png")) << a.icon;
+  }
 }
 
 }  // namespace
