@@ -8,7 +8,8 @@
 # panel's window at the lower right shows the 3D preview's ground: the
 # first map's brick land, then the second's beach sand (colours neither
 # the sky nor the earth behind have); the second picture shows the beach
-# ground's sea in the map picture, which the first does not.
+# ground's sea in the map picture, which the first does not, and the
+# first the Item mode's marks (items and keepers in play) in words.
 #   tools/create_panel_window_job.sh <build folder>
 set -uo pipefail
 BUILD=${1:?usage: create_panel_window_job.sh <build folder>}
@@ -47,6 +48,10 @@ for f in "${shots[0]}" "${shots[1]}"; do
 done
 f=${shots[0]}; read -r w h < <(size "$f")
 check "no sea on the first ground" eval '! sea'
+# The Item mode's marks (472, 180, 94 x 28): items and keepers in play, on
+# their green plates.
+marks() { "$BIN/imagecheck" --colour 45 140 75 40 $((w * h / 4000)) --box $(box 472 180 94 28) "$f" >/dev/null; }
+check "the mode's items and keepers marks" marks
 f=${shots[1]}; read -r w h < <(size "$f")
 check "the beach ground's sea" sea
 ground() {

@@ -59,6 +59,25 @@ for popup in clothes skills items; do
   use_picture "$(picture room_$popup)"
   check "the own figure beside the $popup pop-up" gui_colour 200 40 40 50 200 316 226 48 40
 done
+# The delete dialog's title (its pale yellow words over the code, 104, 308,
+# 104 x 14 of the GUI).
+if [ -n "$(picture character_delete_dialog)" ]; then
+  use_picture "$(picture character_delete_dialog)"
+  check "the delete dialog's title" gui_colour 255 224 128 60 $((w * h / 20000)) 104 308 104 14
+fi
+# The second character chosen: the info panel (its light ground) ends above
+# the figure's head, which stands in the panel's old lower strip (547, 250,
+# 78 x 23 of the GUI); the lottery's page shown marked by the purple bar
+# under its tab (40, 67, 110 x 5).
+if [ -n "$(picture second_character)" ]; then
+  use_picture "$(picture second_character)"
+  check "the info panel above the chosen figure's head" \
+    "$BIN/imagecheck" --away $(gui_box 547 250 78 23) 214 222 235 30 90 "$f"
+fi
+if [ -n "$(picture lottery)" ]; then
+  use_picture "$(picture lottery)"
+  check "the bar under the lottery's page tab" gui_colour 155 105 200 40 $((w * h / 4000)) 40 67 110 5
+fi
 if [ -n "$(picture wardrobe)" ]; then
   use_picture "$(picture wardrobe)"
   check "the words on the wardrobe's status bar" gui_colour 255 255 255 40 $((w * h / 10000)) 200 378 64 24

@@ -125,8 +125,15 @@ KEYED = {
                      pose(rhand=(0, 0, 30), lhand=(0, 0, -30), head=(5, 10, 0), spine=(2, 5, 0))),
     "ready_b": cycle(30, pose(rhand=(-30, 0, 5), lhand=(-30, 0, -5), spine=(8, 0, 0)),
                      pose(rhand=(-35, 0, 5), lhand=(-35, 0, -5), spine=(10, 0, 0), lift=0.04)),
-    "jump_01": cycle(40, pose(), pose(spine=(12, 0, 0), rhand=(20, 0, 0), lhand=(20, 0, 0), lift=-0.08),
-                     pose(rhand=(-160, 0, 10), lhand=(-160, 0, -10), head=(-10, 0, 0), lift=0.3)),
+    # The chosen character's hop of joy on its stand: it bobs down and up
+    # once with its arms swung out at its sides, then stands for the rest of
+    # the loop; its feet stay on the stand (the lift is less than the stand's
+    # rim) and its hands below its shoulders.
+    "jump_01": (90, True, [(0, pose()),
+                           (10, pose(spine=(10, 0, 0), rhand=(15, 0, 5), lhand=(15, 0, -5), lift=-0.03)),
+                           (18, pose(rhand=(-45, 0, 35), lhand=(-45, 0, -35), head=(-8, 0, 0), lift=0.04)),
+                           (26, pose(spine=(5, 0, 0), rhand=(5, 0, 10), lhand=(5, 0, -10), lift=-0.02)),
+                           (36, pose()), (90, pose())]),
     "uphead_L": heading_up(1), "uphead_R": heading_up(-1),
     "upheading_L": heading_loop(1), "upheading_R": heading_loop(-1),
     "downhead_L": head_down(1), "downhead_R": head_down(-1),

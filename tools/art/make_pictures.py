@@ -524,10 +524,19 @@ LOTTERY_WORDS = {("lottery_04", "words_normal"): ("NORMAL", (85, 100, 135, 255))
                  ("lottery_04", "words_rare"): ("RARE", (40, 135, 70, 255)),
                  ("lottery_04", "words_v_rare"): ("VERY RARE", (45, 85, 185, 255)),
                  ("lottery_04", "words_e_rare"): ("EXTRA RARE", (135, 55, 165, 255))}
+# The create panel's marks of what its mode brings (the widgets 43 x 29):
+# items and goalkeepers in play, or none, and the stake.
+CREATE_MARKS = {("roomlist_06", "itemo"): ("ITEMS", (40, 135, 70, 255)),
+                ("roomlist_06", "gko"): ("KEEPERS", (40, 135, 70, 255)),
+                ("roomlist_06", "itemx"): ("NO ITEMS", (160, 55, 45, 255)),
+                ("roomlist_06", "gkx"): ("NO KEEPERS", (160, 55, 45, 255)),
+                ("roomlist_06", "stake"): ("STAKE", (195, 120, 25, 255))}
 STATE_WORDS.update(CELL_MARKS)
+STATE_WORDS.update(CREATE_MARKS)
 STATE_WORDS.update(LOTTERY_WORDS)
 CELL_SIZES.update({k: (240.0, 80.0) for k in CELL_MARKS})
 CELL_SIZES.update({k: (256.0, 64.0) for k in LOTTERY_WORDS})
+CELL_SIZES.update({k: (172.0, 116.0) for k in CREATE_MARKS})
 WIDE_CELLS.update(STATE_WORDS)
 # A worn-out garment's cover over its wardrobe cell (64 x 60): its icon
 # shows greyed through a veil, crossed by a red band with the words.

@@ -148,29 +148,7 @@ class CProgramCharacterClient : public ICharacterScreenClient {
 
 }  // namespace
 
-std::u16string CharacterScreenText(int id) {
-  std::u16string text = GuiServices().GetResString(id);
-  if (!text.empty()) return text;
-  // The screen's own English texts where the string table has none.
-  static const std::map<int, const char16_t*> kEnglish = {
-      {300, u"Do you want to exit?"},
-      {301, u"CREATE_ERROR_DB"},
-      {302, u"This nickname is already existed, please use another one."},
-      {303, u"CREATE_ERROR_FULL"},
-      {304, u"CREATE_ERROR_ILLEGAL"},
-      {305, u"DELETE_ERROR_DB"},
-      {306, u"Unknown error happen, please try it later."},
-      {307, u"SELECT_ERROR_DB"},
-      {309, u"SELECT_ERROR_USING"},
-      {310, u"Do you really want to delete this character?"},
-      {311, u"The Name you input is existing, please change for another one."},
-      {312, u"Nick Name: There has forbidden words in your Name, please make it again."},
-      {313, u"The code you input is wrong."},
-      {320, u"Vora"},
-  };
-  auto it = kEnglish.find(id);
-  return it == kEnglish.end() ? text : std::u16string(it->second);
-}
+std::u16string CharacterScreenText(int id) { return GuiServices().GetResString(id); }
 
 ICharacterScreenClient& ProgramCharacterClient() {
   static CProgramCharacterClient client;

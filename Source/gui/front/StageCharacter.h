@@ -56,7 +56,7 @@ class ICharacterScreenClient {
   }
 };
 
-// A text of the screen: the string table's, else the screen's own English.
+// A text of the screen, from the string table.
 std::u16string CharacterScreenText(int id);
 
 // The program's client (the game client, when it exists).

@@ -233,6 +233,13 @@ void CStageMenu::Init() {
   }
   for (const char* panel : kGroupPanels) CWidget(panel).SetXPosition(1.0f);
   CWidget("gui_menu_anime_cover").SetVisible(false);
+  // Each figure's caption is the name its tooltip gives it, so the line
+  // reads as the tooltips do; the star points take the points' own name.
+  const SGuiServices& svc = GuiServices();
+  CWidget("gui_menu_money_caption").SetTextW(svc.GetResString(20002));
+  CWidget("gui_menu_empty_caption").SetTextW(svc.GetResString(20003));
+  CWidget("gui_menu_star_caption").SetTextW(svc.GetResString(20001));
+  CWidget("gui_menu_bigstar_caption").SetTextW(svc.GetResString(6302));
 }
 
 void CStageMenu::SetState(int state) {

@@ -201,6 +201,45 @@ TEST_F(FigurePartsDrawTest, EveryMoveTheMenuScreensAskForShipsAndPlaysOnADressed
   }
 }
 
+// The chosen character's move (the character screen's id 1) loops while it
+// stays chosen: through the whole loop its feet stay on its stand and its
+// hands below its head, so no moment of it reads as a figure left floating
+// with its arms up.
+TEST_F(FigurePartsDrawTest, TheChosenCharactersHopKeepsItsFeetOnTheStand) {
+  std::string chosen;
+  for (const SAnimEntry& e : CStageCharacter::Animations())
+    if (e.id == 1) chosen = e.name;
+  ASSERT_FALSE(chosen.empty());
+  const uint32_t look[12] = {1101, 1801, 1201, 1301, 1401, 0, 0, 0, 0, 0, 0, 0};
+  const std::vector<SAnimEntry> one = {{0, chosen, 0}};
+  std::unique_ptr<CGuiCharacter> figure(CGuiCharacter::Create(nullptr, look, &one));
+  ASSERT_NE(figure, nullptr);
+  BrelAnimationController* c = figure->GetAnimationAt(0);
+  ASSERT_NE(c, nullptr);
+  auto y = [&](const char* bone) { return figure->GetSubNode(bone)->GetWorldMatrix().m[3][1]; };
+  // An arm hangs from its hand bone (at the shoulder) down along the bone's
+  // own y axis: its reach is half a unit down that axis.
+  auto reach = [&](const char* bone) {
+    const BrelMat4 m = figure->GetSubNode(bone)->GetWorldMatrix();
+    return m.m[3][1] - 0.5f * m.m[1][1];
+  };
+  figure->Update(0.0f, true, true);
+  const float foot0 = y("Bip01_R_Foot");
+  float lowest = foot0, highest = foot0, handOverHead = -1.0f;
+  // The whole loop at 30 frames a second, and a little more.
+  const int frames = static_cast<int>(c->GetTimeMax()) + 10;
+  for (int f = 0; f < frames; ++f) {
+    figure->Update(1.0f / 30.0f, true, true);
+    lowest = std::min({lowest, y("Bip01_R_Foot"), y("Bip01_L_Foot")});
+    highest = std::max({highest, y("Bip01_R_Foot"), y("Bip01_L_Foot")});
+    handOverHead =
+        std::max({handOverHead, reach("Bip01_R_Hand") - y("Bip01_Head"), reach("Bip01_L_Hand") - y("Bip01_Head")});
+  }
+  EXPECT_LT(highest - foot0, 0.06f);
+  EXPECT_LT(foot0 - lowest, 0.06f);
+  EXPECT_LT(handOverHead, 0.0f);
+}
+
 TEST_F(FigurePartsDrawTest, EveryWearableItemHangsAPartModelWithItsTextureAndPreview) {
   // The first woman's and man's default looks (DefaultCharacter.xml).
   const std::map<int, std::vector<uint32_t>> looks = {

@@ -140,6 +140,25 @@ TEST_F(StageMenuTest, TheStarPointsShowAsAFigureThatFollowsTheBalance) {
   EXPECT_LE(f.y + f.h, s.y + 0.5f);
 }
 
+// Each figure of the bar is captioned with the name its tooltip gives it,
+// from the string table; the empty stars' box goes with their figure (the
+// room hides it).
+TEST_F(StageMenuTest, TheFiguresCaptionsComeFromTheStringTable) {
+  UseTextsAndMatchRoot({{20001, u"Full star"}, {20002, u"Coin"}, {20003, u"Empty stars"}, {6302, u"Star Point"}});
+  menu->Init();
+  EXPECT_EQ(GuiQuery::GetTextW("gui_menu_money_caption"), u"Coin");
+  EXPECT_EQ(GuiQuery::GetTextW("gui_menu_empty_caption"), u"Empty stars");
+  EXPECT_EQ(GuiQuery::GetTextW("gui_menu_star_caption"), u"Full star");
+  EXPECT_EQ(GuiQuery::GetTextW("gui_menu_bigstar_caption"), u"Star Point");
+  gui->m_nFlags |= 1u << 24;
+  menu->Update();
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_menu_empty_box"));
+  gui->m_nFlags &= ~(1u << 24);
+  menu->Update();
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_menu_empty_box"));
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_menu_empty_caption"));
+}
+
 // The row button of the screen shown is held pushed, the rest give their
 // look back to the pointer: of the three shops the one open, and the coach,
 // the store, the wardrobe's first tab as they show.
@@ -164,6 +183,25 @@ TEST_F(StageMenuTest, TheRowButtonOfTheShownScreenIsHeldPushed) {
             << name;
       }
   }
+}
+
+// The wardrobe's Back gives the row its look back: the room list it returns
+// to holds no row button pushed.
+TEST_F(StageMenuTest, TheWardrobesBackReleasesItsRowButton) {
+  gui->OpenStage(GUI_STAGE_ROOMLIST, 0);
+  menu->OpenStage(31);
+  ASSERT_EQ(gui->m_nCurrentStage, GUI_STAGE_CLOTH);
+  gui->GetStage(GUI_STAGE_CLOTH)->OnCameraAnimaionOver(0);
+  menu->Update();
+  EXPECT_EQ(GuiQuery::GetProperty("gui_menu_button1_2", "MandatoryStateImagery"), "Pushed");
+  ASSERT_TRUE(GuiQuery::Click("gui_cloth_back"));
+  EXPECT_EQ(gui->m_nCurrentStage, GUI_STAGE_ROOMLIST);
+  menu->Update();
+  for (int g = 0; g < 3; ++g)
+    for (int i = 0; i < 7; ++i) {
+      const std::string name = "gui_menu_button" + std::to_string(g) + "_" + std::to_string(i);
+      EXPECT_EQ(GuiQuery::GetProperty(name, "MandatoryStateImagery"), "") << name;
+    }
 }
 
 TEST_F(StageMenuTest, SelfBalanceReplacesOnlyTheValuesItCarries) {
