@@ -786,13 +786,9 @@ bool GlRenderer::DrawGroundMark(const BrelEffectNode& effect, const BrelMat4& vp
   const std::string& name = static_cast<const std::string&>(effect.GetEffectName());
   const GroundMark mark = GroundMarkOf(name);
   if (mark == GroundMark::kNone) return false;
-  const float t = effect.GetRunTime();
-  float alpha = 0.85f;
-  // One-shot marks fade out over their first three seconds; a shadow stays.
-  if (effect.GetFlag() && mark != GroundMark::kShadow) {
-    if (t > 3.0f) return true;
-    alpha *= 1.0f - t / 3.0f;
-  }
+  // A mark shows for as long as its owner shows it, however it was made:
+  // the arrow towards a far ball is no announcement that runs out.
+  const float alpha = 0.85f;
   const BrelMat4& w = effect.GetWorldMatrix();
   // A point of the mark's ground plane (x right, z forward), just above it.
   const auto pixel = [&](float x, float z, Vertex2D& out) {

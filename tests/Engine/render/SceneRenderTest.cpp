@@ -282,19 +282,21 @@ TEST_F(SceneRenderTest, EffectNodesGlowWhereTheyStand) {
 // The marks on the ground lie flat where they stand, none a bright dot
 // that reads as the ball: a shadow darkens the grass, a run's destination
 // is a ring with the grass showing in its middle, the arrow at a player's
-// feet a head along its own forward axis.
+// feet a head along its own forward axis; made as one-shot effects or not,
+// they stay while they are shown.
 TEST_F(SceneRenderTest, GroundMarksLieFlatWhereTheyStand) {
   const yb::render::Image before = Frame();
   auto* shadow = new BrelEffectNode(BrelString("eff_ball_shadow"), true);
   shadow->SetPosition(BrelVec3(4, 0, 2));
   auto* ring = new BrelEffectNode(BrelString("eff_mouse_point_blue"), false);
   ring->SetPosition(BrelVec3(-4, 0, 2));
-  auto* arrow = new BrelEffectNode(BrelString("play_ball_arrow"), false);
+  auto* arrow = new BrelEffectNode(BrelString("play_ball_arrow"), true);
   arrow->SetPosition(BrelVec3(0, 0, 4));
   arrow->RotateY(BrelMath::HALF_PI);  // towards +x
   for (BrelEffectNode* e : {shadow, ring, arrow}) scene.AddChild(e);
-  // A shadow stays past the three seconds of a one-shot glow.
+  // Marks stay past the three seconds of a one-shot glow.
   shadow->Update(4.0f, true, true);
+  arrow->Update(4.0f, true, true);
   const yb::render::Image after = Frame();
   EXPECT_EQ(front.Renderer().GetEffectsDrawn(), 3u);
   const auto at = [&](const yb::render::Image& img, const BrelVec3& p) {
