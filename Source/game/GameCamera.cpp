@@ -339,15 +339,18 @@ BrelVec3 CGameCamera::PivotShowingGround(const BrelVec3& pivot) const {
   const BrelMat4& m = place.GetMatrix();
   const BrelVec3 eye = m.GetTranslation();
   const float ty = BrelMath::Tan(GetFov() * 0.5f * kDeg);
-  const BrelVec3 dir = m.TransformVector(BrelVec3(0.0f, (kLowRow * 2.0f - 1.0f) * ty, 1.0f)).Normalized();
+  const auto sight = [&](float row) {
+    return m.TransformVector(BrelVec3(0.0f, (row * 2.0f - 1.0f) * ty, 1.0f)).Normalized();
+  };
+  const BrelVec3 dir = sight(kLowRow), lowest = sight(kTargetRow);
   BrelVec3 ahead(dir.x, 0.0f, dir.z);
   const float flat = ahead.Length();
-  if (!(dir.y < 0.0f) || eye.y <= 0.0f || flat <= 0.0f) return pivot;
+  if (!(lowest.y < 0.0f) || eye.y <= 0.0f || flat <= 0.0f) return pivot;
   ahead = ahead * (1.0f / flat);
   const float reach = eye.y / -dir.y;
   const BrelVec3 ground = eye + dir * reach;
-  // Never so far that the target drops under that row.
-  const float most = std::min(kMostShift, (pivot - ground).Dot(ahead));
+  // Never so far that the target drops under its lowest row.
+  const float most = std::min(kMostShift, (pivot - (eye + lowest * (eye.y / -lowest.y))).Dot(ahead));
   const BrelVec3 up(0.0f, 1.0f, 0.0f);
   for (float shift = 0.0f; shift <= most; shift += kShiftStep) {
     const BrelVec3 from = eye + ahead * shift;

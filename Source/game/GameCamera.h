@@ -203,13 +203,16 @@ class CGameCamera : public COrbitCamera {
   void FadeOccluders();
   // Cameras that follow a figure round the pitch: the pivot moves on
   // towards the pitch, by as little as it takes (and never so far that the
-  // target leaves the picture), until the ground at the picture's lower
-  // band is the pitch's, not a stand's or the world's beyond it.
+  // target drops under its lowest row), until the ground at the picture's
+  // lower band is the pitch's, not a stand's or the world's beyond it.
   virtual bool KeepsGroundInView() const { return false; }
   BrelVec3 PivotShowingGround(const BrelVec3& pivot) const;
   // That band, as a fraction of the picture's height from its bottom; the
-  // pivot's steps and its furthest move.
+  // lowest row the target may drop to (clear of the HUD's bottom band and
+  // with room under him for the ball at his feet); the pivot's steps and
+  // its furthest move.
   static constexpr float kLowRow = 0.12f;
+  static constexpr float kTargetRow = 0.3f;
   static constexpr float kShiftStep = 0.5f;
   static constexpr float kMostShift = 10.0f;
 

@@ -381,13 +381,19 @@ TEST_F(EmbeddedMap, TheTeamSideCameraShowsThePitchInItsLowerBand) {
   };
   for (float along : {-4.0f, 4.0f}) {
     SCOPED_TRACE(along);
-    v.own->at = BrelVec3(12.0f * v.side, 0.0f, along);
+    v.own->at = BrelVec3(10.0f * v.side, 0.0f, along);
     v.Settle();
     const BrelVec3 low = groundAt(0.15f);
     EXPECT_LE(std::fabs(low.x), 13.0f) << "the lower band shows ground off the pitch";
     EXPECT_TRUE(inPicture(v.own->at)) << "his feet";
     EXPECT_TRUE(inPicture(v.own->at + BrelVec3(0.0f, 1.8f, 0.0f))) << "his head";
-    if (const BrelNode* over = v.camera.OccluderOverGround()) EXPECT_LT(over->GetColor().a, 1.0f) << over->GetName();
+    // No lower than seven tenths down the picture, clear of the HUD's band
+    // at the bottom.
+    const BrelVec4 feet = v.camera.GetViewProjection().Transform(BrelVec4(v.own->at, 1.0f));
+    EXPECT_GE(feet.y / feet.w, -0.4f - 1e-3f);
+    if (const BrelNode* over = v.camera.OccluderOverGround()) {
+      EXPECT_LT(over->GetColor().a, 1.0f) << over->GetName();
+    }
   }
   v.own->at = BrelVec3(-10.0f * v.side, 0.0f, 4.0f);
   v.Settle();
@@ -471,17 +477,23 @@ TEST_F(EmbeddedMap, EveryMapFadesWhatStandsBetweenTheCameraAndTheOwnPlayer) {
       const float sign = (side ? from.x : from.z) > 0.0f ? 1.0f : -1.0f;
       own->at = side ? BrelVec3(10.0f * sign, 0.0f, 4.0f) : BrelVec3(0.0f, 0.0f, 18.0f * sign);
       settle();
-      std::vector<std::string> faded;
-      for (const CScriptActor* a : faders)
-        if (alpha(a) < 1.0f) faded.push_back(std::string(a->GetName()));
-      const std::string nearStand = side ? (sign > 0.0f ? "stand1" : "stand0") : (sign > 0.0f ? "stand3" : "stand2");
       // Nothing solid between the camera and him or the ground its
-      // picture's lower band shows; only the stand on the camera's side
-      // may fade for it.
-      for (const BrelNode* over : {camera->OccluderBefore(own->at), camera->OccluderOverGround()})
-        if (over != nullptr) EXPECT_LT(over->GetColor().a, 1.0f) << over->GetName() << " stays solid";
-      EXPECT_LE(faded.size(), 1u);
-      for (const std::string& name : faded) EXPECT_EQ(name, nearStand);
+      // picture's lower band shows; only what stands on the camera's side
+      // of him may fade for it (the stand there, a board in front of it).
+      for (const BrelNode* over : {camera->OccluderBefore(own->at), camera->OccluderOverGround()}) {
+        if (over != nullptr) {
+          EXPECT_LT(over->GetColor().a, 1.0f) << over->GetName() << " stays solid";
+        }
+      }
+      const BrelVec3 eye = camera->GetWorldPosition();
+      const BrelVec3 toCamera(eye.x - own->at.x, 0.0f, eye.z - own->at.z);
+      for (const CScriptActor* a : faders) {
+        BrelAABB box;
+        if (alpha(a) >= 1.0f || !a->GetLocalBounds(true, box.min, box.max)) continue;
+        box = BrelAABB::FromTransformedAABB(box, a->GetWorldMatrix());
+        const BrelVec3 middle = (box.min + box.max) * 0.5f;
+        EXPECT_GT((middle - own->at).Dot(toCamera), 0.0f) << a->GetName() << " fades on the far side";
+      }
       const BrelVec4 seen = camera->GetViewProjection().Transform(BrelVec4(own->at, 1.0f));
       EXPECT_TRUE(seen.w > 0.0f && std::fabs(seen.x / seen.w) <= 1.0f && std::fabs(seen.y / seen.w) <= 1.0f)
           << "the own player is out of the picture";
