@@ -242,9 +242,9 @@ bool Crosses(const SCameraOccluder& o, const BrelVec3& origin, const SSight& sig
 // standing off the pitch behind it) would cover a band of the picture
 // while the sight to the pivot still passes over it. Sights through that
 // band, each up to where it meets the ground, find it.
-constexpr float kGroundRows[] = {0.15f, 0.33f};  // from the picture's bottom
+constexpr float kGroundRows[] = {0.1f, 0.2f, 0.3f, 0.4f};  // from the picture's bottom
 constexpr float kGroundColumns[] = {0.2f, 0.5f, 0.8f};
-constexpr int kGroundSights = 6;
+constexpr int kGroundSights = 12;
 static_assert(kGroundSights == std::size(kGroundRows) * std::size(kGroundColumns));
 
 struct SGroundSight {
@@ -269,9 +269,12 @@ int GroundSights(const BrelCamera& camera, SGroundSight* out) {
 // sight before the ground and the ground lies on the pivot's side of it:
 // ground past a stand, seen from the pivot, is the world outside the
 // stadium, which the stand hides from nobody.
+// (That sight runs half a metre up, under the top of a board a metre high.)
+constexpr float kBackSightHeight = 0.5f;
+
 bool HidesGround(const SCameraOccluder& o, const BrelVec3& origin, const SGroundSight& g, const BrelVec3& pivot) {
   if (!Crosses(o, origin, g.sight)) return false;
-  const BrelVec3 up(0.0f, 1.0f, 0.0f);
+  const BrelVec3 up(0.0f, kBackSightHeight, 0.0f);
   return !Crosses(o, g.at + up, SightTo(g.at + up, pivot + up, true));
 }
 
@@ -351,7 +354,7 @@ BrelVec3 CGameCamera::PivotShowingGround(const BrelVec3& pivot) const {
   const BrelVec3 ground = eye + dir * reach;
   // Never so far that the target drops under its lowest row.
   const float most = std::min(kMostShift, (pivot - (eye + lowest * (eye.y / -lowest.y))).Dot(ahead));
-  const BrelVec3 up(0.0f, 1.0f, 0.0f);
+  const BrelVec3 up(0.0f, kBackSightHeight, 0.0f);
   for (float shift = 0.0f; shift <= most; shift += kShiftStep) {
     const BrelVec3 from = eye + ahead * shift;
     const SGroundSight g = {{dir, reach}, ground + ahead * shift};
