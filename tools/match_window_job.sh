@@ -15,7 +15,8 @@
 # the screen's edge that shows where it is, in nine tenths of all; each F2
 # press is read by exactly one of the match's steps; no stand the camera
 # has left solid stands in front of the own player or the ball under a
-# camera following either, and no camera (a goal's shots too) stands
+# camera following either, nor over the ground the lower band of such a
+# camera's picture shows, and no camera (a goal's shots too) stands
 # inside a stand;
 # the labels and kits checked show each team's colour (team 0 blue, team
 # 1 red; the labels the jerseys' own) far more than the other's, and the
@@ -276,7 +277,7 @@ PW=${PW:-800} PH=${PH:-600}
 # Resource/xml/TeamKit.xml) and kit
 # (his team's dark blue or red at his body), for those with nobody else
 # near enough to bring his own colours into the boxes.
-hidden=0 inside=0 seenThrough=0 pics=0 ownPics=0 ownIn=0 ballPics=0 ballFocusIn=0 ballIn=0 ballFound=0 labels=0 labelsRight=0 kits=0 kitsRight=0 taken=0 takenSeen=0
+hidden=0 inside=0 covered=0 lowBand=0 seenThrough=0 pics=0 ownPics=0 ownIn=0 ballPics=0 ballFocusIn=0 ballIn=0 ballFound=0 labels=0 labelsRight=0 kits=0 kitsRight=0 taken=0 takenSeen=0
 while IFS='|' read -r file view focus; do
   file=$BIN/match_window_job/$(basename "$file")
   [ -e "$file" ] || continue
@@ -318,6 +319,16 @@ while IFS='|' read -r file view focus; do
   if [[ $view == *" camera inside "* ]]; then
     inside=$((inside + 1))
     echo "$JOB: $(basename "$file"): the camera stands inside a stand" >&2
+  fi
+  # Under a camera that follows a figure round the pitch, no solid stand
+  # stands over the ground the picture's lower band shows: the camera
+  # looks past it onto the pitch, or it fades.
+  if [[ $view == *" camera "[0167]" "* ]]; then
+    lowBand=$((lowBand + 1))
+    if [[ $view == *" over the ground: "*" solid;"* ]]; then
+      covered=$((covered + 1))
+      echo "$JOB: $(basename "$file"): a solid stand covers the picture's lower band" >&2
+    fi
   fi
   # Under a camera that follows the own player or the ball, a stand in
   # front of either of them in the picture is faded, never solid.
@@ -427,6 +438,8 @@ echo "$JOB: the ball is in $ballIn of $pics match pictures, the ball or its edge
 echo "$JOB: the own player or the ball behind a faded stand in $seenThrough pictures, behind a solid one in $hidden"
 [ "$hidden" -eq 0 ] || status=1
 echo "$JOB: the camera stands inside a stand in $inside pictures"
+echo "$JOB: a solid stand covers the lower band of $covered of the $lowBand pictures of cameras that follow a figure"
+[ "$covered" -eq 0 ] || status=1
 [ "$inside" -eq 0 ] || status=1
 # Every F2 the window got reached one game step: none lost, none read
 # twice.

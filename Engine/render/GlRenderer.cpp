@@ -655,6 +655,7 @@ void GlRenderer::Draw3D(Collected& found, const BrelCamera* cam, bool shadows) {
     const auto toPixel = [&](const BrelVec3& p, float& x, float& y) { return ToPixel(vp, p, m_width, m_height, x, y); };
     std::vector<Command> kept = TakeCommands();
     for (const BrelEffectNode* e : found.effects) {
+      if (DrawGroundMark(*e, vp)) continue;
       const BrelVec3 at = e->GetWorldMatrix().GetTranslation();
       // A world-sized glow: about a metre across at strength 1.
       const float size = 0.5f * std::clamp(e->GetStrength(), 0.5f, 2.0f);
@@ -762,6 +763,80 @@ EffectWords EffectBanner(const std::string& name, float seconds) {
   if (name == "eff_321_start")
     return {seconds < 1.0f ? u"3" : seconds < 2.0f ? u"2" : seconds < 3.0f ? u"1" : nullptr, 0};
   return {};
+}
+
+namespace {
+
+// The effects that lie flat on the ground as marks, by name: a shadow is a
+// dark patch, a foot ring or a run's destination a ring, the arrows at a
+// player's feet an arrow along their own forward axis. Drawn as glows they
+// would be bright dots on the grass, which a person takes for the ball.
+enum class GroundMark { kNone, kShadow, kRing, kArrow };
+
+GroundMark GroundMarkOf(const std::string& name) {
+  if (Has(name, "shadow")) return GroundMark::kShadow;
+  if (Has(name, "mouse_point") || Has(name, "play_me_") || Has(name, "play_teammate_")) return GroundMark::kRing;
+  if (Has(name, "play_") && Has(name, "arrow")) return GroundMark::kArrow;
+  return GroundMark::kNone;
+}
+
+}  // namespace
+
+bool GlRenderer::DrawGroundMark(const BrelEffectNode& effect, const BrelMat4& vp) {
+  const std::string& name = static_cast<const std::string&>(effect.GetEffectName());
+  const GroundMark mark = GroundMarkOf(name);
+  if (mark == GroundMark::kNone) return false;
+  // A mark shows for as long as its owner shows it, however it was made:
+  // the arrow towards a far ball is no announcement that runs out.
+  const float alpha = 0.85f;
+  const BrelMat4& w = effect.GetWorldMatrix();
+  // A point of the mark's ground plane (x right, z forward), just above it.
+  const auto pixel = [&](float x, float z, Vertex2D& out) {
+    return ToPixel(vp, w.TransformPoint(BrelVec3(x, 0.02f, z)), m_width, m_height, out.x, out.y);
+  };
+  constexpr int kSides = 20;
+  // The blending as it was, whichever way the mark ends.
+  struct KeepBlend {
+    GlRenderer& r;
+    bool was;
+    ~KeepBlend() { r.SetAdditive(was); }
+  } keep{*this, m_additive};
+  if (mark == GroundMark::kShadow) {
+    SetAdditive(false);
+    Vertex2D fan[kSides];
+    for (int k = 0; k < kSides; ++k) {
+      const float a = static_cast<float>(k) * 6.2831853f / kSides;
+      if (!pixel(std::cos(a) * 0.28f, std::sin(a) * 0.28f, fan[k])) return true;
+    }
+    DrawFan(fan, kSides, Rgba{0.0f, 0.0f, 0.0f, 0.45f});
+  } else if (mark == GroundMark::kRing) {
+    SetAdditive(true);
+    Rgba c = LookOf(name).color;
+    c.a = alpha;
+    // A thin band between two circles, one quad a side.
+    for (int k = 0; k < kSides; ++k) {
+      const float a0 = static_cast<float>(k) * 6.2831853f / kSides, a1 = static_cast<float>(k + 1) * 6.2831853f / kSides;
+      Vertex2D q[4];
+      if (!pixel(std::cos(a0) * 0.55f, std::sin(a0) * 0.55f, q[0]) || !pixel(std::cos(a1) * 0.55f, std::sin(a1) * 0.55f, q[1]) ||
+          !pixel(std::cos(a1) * 0.42f, std::sin(a1) * 0.42f, q[2]) || !pixel(std::cos(a0) * 0.42f, std::sin(a0) * 0.42f, q[3]))
+        return true;
+      DrawFan(q, 4, c);
+    }
+  } else {
+    SetAdditive(true);
+    Rgba c = LookOf(name).color;
+    c.a = alpha;
+    // A head and a short shaft pointing along the mark's forward axis.
+    Vertex2D head[3], shaft[4];
+    if (!pixel(0.0f, 0.45f, head[0]) || !pixel(0.28f, 0.05f, head[1]) || !pixel(-0.28f, 0.05f, head[2]) ||
+        !pixel(-0.1f, 0.05f, shaft[0]) || !pixel(0.1f, 0.05f, shaft[1]) || !pixel(0.1f, -0.3f, shaft[2]) ||
+        !pixel(-0.1f, -0.3f, shaft[3]))
+      return true;
+    DrawFan(head, 3, c);
+    DrawFan(shaft, 4, c);
+  }
+  ++m_effectsDrawn;
+  return true;
 }
 
 void GlRenderer::DrawEffect(const BrelEffectNode& effect, float x, float y, float radius, bool banner) {

@@ -122,6 +122,9 @@ class GlRenderer {
   // `banner`: a screen effect (in a 2D view) also shows the words of an
   // announcement effect (a goal, the halves, the result, the count).
   void DrawEffect(const BrelEffectNode& effect, float x, float y, float radius, bool banner);
+  // An effect that is a mark on the ground, drawn flat where it lies; false
+  // for any other effect.
+  bool DrawGroundMark(const BrelEffectNode& effect, const BrelMat4& viewProj);
 
   // Pending 2D draws. The GUI is drawn into a list during the frame's GUI
   // pass and replayed over the scene at the frame's end.

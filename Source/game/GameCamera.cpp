@@ -1,6 +1,8 @@
 #include "game/GameCamera.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "Engine/app/BrelOutput.h"
 #include "Engine/scene/BrelMath.h"
@@ -162,6 +164,7 @@ void CGameCamera::ComputeTargets() {
   m_fTarget[1] = GetTargetPitch();
   m_fTarget[3] = GetTargetHeight();
   m_fTarget[2] = GetTargetYaw();
+  if (KeepsGroundInView()) m_vTargetPivot = PivotShowingGround(m_vTargetPivot);
   float* value[4] = {&m_fDistance, &m_fPitch, &m_fYaw, &m_fHeight};
   for (int i = 0; i < 4; ++i) {
     float difference = m_fTarget[i] - *value[i];
@@ -233,6 +236,48 @@ bool Crosses(const SCameraOccluder& o, const BrelVec3& origin, const SSight& sig
   return box.RayIntersection(origin, sight.dir, &t) && (sight.length < 0.0f || t < sight.length);
 }
 
+// The lower part of the picture shows the pitch in front of the pivot,
+// where the own player and the ball are as often as at the pivot: a stand
+// between the camera and that ground (the near touchline's, under a camera
+// standing off the pitch behind it) would cover a band of the picture
+// while the sight to the pivot still passes over it. Sights through that
+// band, each up to where it meets the ground, find it.
+constexpr float kGroundRows[] = {0.1f, 0.2f, 0.3f, 0.4f};  // from the picture's bottom
+constexpr float kGroundColumns[] = {0.2f, 0.5f, 0.8f};
+constexpr int kGroundSights = 12;
+static_assert(kGroundSights == std::size(kGroundRows) * std::size(kGroundColumns));
+
+struct SGroundSight {
+  SSight sight;
+  BrelVec3 at;  // where it meets the ground
+};
+
+int GroundSights(const BrelCamera& camera, SGroundSight* out) {
+  int n = 0;
+  for (float row : kGroundRows)
+    for (float column : kGroundColumns) {
+      const BrelRay ray = camera.CaptureRay(column, row);
+      // A sight level with or above the horizon looks at no ground.
+      if (!(ray.direction.y < 0.0f) || ray.origin.y <= 0.0f) continue;
+      const float reach = ray.origin.y / -ray.direction.y;
+      out[n++] = {{ray.direction, reach}, ray.origin + ray.direction * reach};
+    }
+  return n;
+}
+
+// An occluder stands over the ground a sight meets when it crosses the
+// sight before the ground and the ground lies on the pivot's side of it:
+// ground past a stand, seen from the pivot, is the world outside the
+// stadium, which the stand hides from nobody.
+// (That sight runs half a metre up, under the top of a board a metre high.)
+constexpr float kBackSightHeight = 0.5f;
+
+bool HidesGround(const SCameraOccluder& o, const BrelVec3& origin, const SGroundSight& g, const BrelVec3& pivot) {
+  if (!Crosses(o, origin, g.sight)) return false;
+  const BrelVec3 up(0.0f, kBackSightHeight, 0.0f);
+  return !Crosses(o, g.at + up, SightTo(g.at + up, pivot + up, true));
+}
+
 }  // namespace
 
 void CGameCamera::FadeOccluders() {
@@ -243,6 +288,8 @@ void CGameCamera::FadeOccluders() {
   SSight sights[3];
   int count = 0;
   sights[count++] = SightTo(origin, m_vPivot, false);
+  SGroundSight grounds[kGroundSights];
+  const int groundCount = GroundSights(*this, grounds);
   // The pivot lags behind a moving target and is only one of what the
   // camera shows: the ball and the own player get sights of their own (to
   // where each stands, as the pivot of a camera following him), so
@@ -259,6 +306,7 @@ void CGameCamera::FadeOccluders() {
     if (!o.node) continue;
     bool hit = false;
     for (int i = 0; i < count && !hit; ++i) hit = Crosses(o, origin, sights[i]);
+    for (int i = 0; i < groundCount && !hit; ++i) hit = HidesGround(o, origin, grounds[i], m_vPivot);
     if (fast) o.node->SetColor(1.0f, 1.0f, 1.0f, hit ? 0.2f : 1.0f);
     else o.node->EnableRender(!hit);
   }
@@ -270,6 +318,59 @@ BrelNode* CGameCamera::OccluderBefore(const BrelVec3& at) const {
   for (const SCameraOccluder& o : m_occluders)
     if (o.node && Crosses(o, origin, sight)) return o.node;
   return nullptr;
+}
+
+BrelNode* CGameCamera::OccluderOverGround() const {
+  const BrelVec3 origin = CaptureRay(0.5f, 0.5f).origin;
+  SGroundSight grounds[kGroundSights];
+  const int count = GroundSights(*this, grounds);
+  for (const SCameraOccluder& o : m_occluders)
+    for (int i = 0; i < count; ++i)
+      if (o.node && HidesGround(o, origin, grounds[i], m_vPivot)) return o.node;
+  return nullptr;
+}
+
+BrelVec3 CGameCamera::PivotShowingGround(const BrelVec3& pivot) const {
+  if (m_occluders.empty()) return pivot;
+  // The orbit's own steps at the target values.
+  BrelNode place("ground view");
+  place.Translate(pivot);
+  place.RotateY(m_fTarget[2]);
+  place.RotateX(m_fTarget[1]);
+  place.WTranslate(0.0f, m_fTarget[3], 0.0f);
+  place.TranslateZ(m_fTarget[0]);
+  const BrelMat4& m = place.GetMatrix();
+  const BrelVec3 eye = m.GetTranslation();
+  const float ty = BrelMath::Tan(GetFov() * 0.5f * kDeg);
+  const auto sight = [&](float row) {
+    return m.TransformVector(BrelVec3(0.0f, (row * 2.0f - 1.0f) * ty, 1.0f)).Normalized();
+  };
+  const BrelVec3 dir = sight(kLowRow), lowest = sight(kTargetRow);
+  BrelVec3 ahead(dir.x, 0.0f, dir.z);
+  const float flat = ahead.Length();
+  if (!(lowest.y < 0.0f) || eye.y <= 0.0f || flat <= 0.0f) return pivot;
+  ahead = ahead * (1.0f / flat);
+  const float reach = eye.y / -dir.y;
+  const BrelVec3 ground = eye + dir * reach;
+  // Never so far that the target drops under its lowest row.
+  const float most = std::min(kMostShift, (pivot - (eye + lowest * (eye.y / -lowest.y))).Dot(ahead));
+  const BrelVec3 up(0.0f, kBackSightHeight, 0.0f);
+  for (float shift = 0.0f; shift <= most; shift += kShiftStep) {
+    const BrelVec3 from = eye + ahead * shift;
+    const SGroundSight g = {{dir, reach}, ground + ahead * shift};
+    // The ground there is the pitch's when no occluder stands between the
+    // camera and it, nor between it and the target (past a stand, it lies
+    // outside the stadium).
+    const SSight back = SightTo(g.at + up, pivot + up, true);
+    bool clear = true;
+    for (const SCameraOccluder& o : m_occluders)
+      if (o.node && (Crosses(o, from, g.sight) || Crosses(o, g.at + up, back))) {
+        clear = false;
+        break;
+      }
+    if (clear) return pivot + ahead * shift;
+  }
+  return most > 0.0f ? pivot + ahead * most : pivot;
 }
 
 // ---- The camera kinds ----

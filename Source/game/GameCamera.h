@@ -162,6 +162,9 @@ class CGameCamera : public COrbitCamera {
   // The first occluder between the camera (as last placed) and `at`, by
   // the fading's own test; null when none is.
   BrelNode* OccluderBefore(const BrelVec3& at) const;
+  // The first occluder between the camera and the ground that the lower
+  // part of its picture shows; null when none is.
+  BrelNode* OccluderOverGround() const;
   void StartShake(int32_t frames, float amplitude);
   // Follow cameras: the view of the goal box the own player stands in.
   void PickGoalBoxView();
@@ -198,6 +201,20 @@ class CGameCamera : public COrbitCamera {
   float TrackingYaw();
   void ComputeTargets();
   void FadeOccluders();
+  // Cameras that follow a figure round the pitch: the pivot moves on
+  // towards the pitch, by as little as it takes (and never so far that the
+  // target drops under its lowest row), until the ground at the picture's
+  // lower band is the pitch's, not a stand's or the world's beyond it.
+  virtual bool KeepsGroundInView() const { return false; }
+  BrelVec3 PivotShowingGround(const BrelVec3& pivot) const;
+  // That band, as a fraction of the picture's height from its bottom; the
+  // lowest row the target may drop to (clear of the HUD's bottom band and
+  // with room under him for the ball at his feet); the pivot's steps and
+  // its furthest move.
+  static constexpr float kLowRow = 0.12f;
+  static constexpr float kTargetRow = 0.3f;
+  static constexpr float kShiftStep = 0.5f;
+  static constexpr float kMostShift = 10.0f;
 
   ICameraHost* m_pHost;
   float m_fTarget[4] = {0, 0, 0, 0};
@@ -218,6 +235,7 @@ class CGameCamera : public COrbitCamera {
 class CTeamSideCamera : public CGameCamera {
  public:
   using CGameCamera::CGameCamera;
+  bool KeepsGroundInView() const override { return true; }
   int32_t GetKind() const override { return kCamTeamSide; }
   float GetTargetYaw() override { return TeamSideYaw(); }
 };
@@ -225,6 +243,7 @@ class CTeamSideCamera : public CGameCamera {
 class CTrackingCamera : public CGameCamera {
  public:
   using CGameCamera::CGameCamera;
+  bool KeepsGroundInView() const override { return true; }
   int32_t GetKind() const override { return kCamTracking; }
   float GetTargetYaw() override { return TrackingYaw(); }
 };
@@ -289,6 +308,7 @@ class CMapViewCamera : public CGameCamera {
 class CFollowCamera : public CGameCamera {
  public:
   using CGameCamera::CGameCamera;
+  bool KeepsGroundInView() const override { return true; }
   int32_t GetKind() const override { return kCamFollow; }
   float GetTargetYaw() override;
 };
@@ -296,6 +316,7 @@ class CFollowCamera : public CGameCamera {
 class CScrollCamera : public CGameCamera {
  public:
   using CGameCamera::CGameCamera;
+  bool KeepsGroundInView() const override { return true; }
   int32_t GetKind() const override { return kCamScroll; }
   float GetTargetYaw() override { return m_fYawValue; }
   BrelVec3 GetTargetPosition() override;

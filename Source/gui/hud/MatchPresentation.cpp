@@ -1348,6 +1348,12 @@ void CMatchPresentation::NoteView() const {
     };
     if (const CPlayer* self = SelfOf(*m_mode)) front("own", self->Position());
     if (const CBall* b = m_mode->BallShown() ? BallOf(*m_mode) : nullptr) front("ball", b->WorldPosition());
+    // One over the ground the picture's lower part shows.
+    if (const BrelNode* n = c->OccluderOverGround()) {
+      std::snprintf(part, sizeof part, " over the ground: %s %s;", n->GetName().c_str(),
+                    !n->IsRender() || n->GetColor().a < 1.0f ? "faded" : "solid");
+      line += part;
+    }
   }
   // The match step shown, to set the picture against the steps' lines.
   std::snprintf(part, sizeof part, " frame %u;", w.Frame());

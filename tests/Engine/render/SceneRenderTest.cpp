@@ -8,6 +8,7 @@
 #include "Engine/scene/BrelEffectNode.h"
 #include "Engine/scene/Brel2DView.h"
 #include "Engine/scene/BrelHud.h"
+#include "Engine/scene/BrelMath.h"
 #include "Engine/scene/BrelModelManager.h"
 #include "Engine/scene/BrelModelNode.h"
 #include "Engine/scene/BrelScene.h"
@@ -276,6 +277,40 @@ TEST_F(SceneRenderTest, EffectNodesGlowWhereTheyStand) {
   hud->Update(4.0f, true, true);
   Frame();
   EXPECT_EQ(front.Renderer().GetEffectsDrawn(), 1u);
+}
+
+// The marks on the ground lie flat where they stand, none a bright dot
+// that reads as the ball: a shadow darkens the grass, a run's destination
+// is a ring with the grass showing in its middle, the arrow at a player's
+// feet a head along its own forward axis; made as one-shot effects or not,
+// they stay while they are shown.
+TEST_F(SceneRenderTest, GroundMarksLieFlatWhereTheyStand) {
+  const yb::render::Image before = Frame();
+  auto* shadow = new BrelEffectNode(BrelString("eff_ball_shadow"), true);
+  shadow->SetPosition(BrelVec3(4, 0, 2));
+  auto* ring = new BrelEffectNode(BrelString("eff_mouse_point_blue"), false);
+  ring->SetPosition(BrelVec3(-4, 0, 2));
+  auto* arrow = new BrelEffectNode(BrelString("play_ball_arrow"), true);
+  arrow->SetPosition(BrelVec3(0, 0, 4));
+  arrow->RotateY(BrelMath::HALF_PI);  // towards +x
+  for (BrelEffectNode* e : {shadow, ring, arrow}) scene.AddChild(e);
+  // Marks stay past the three seconds of a one-shot glow.
+  shadow->Update(4.0f, true, true);
+  arrow->Update(4.0f, true, true);
+  const yb::render::Image after = Frame();
+  EXPECT_EQ(front.Renderer().GetEffectsDrawn(), 3u);
+  const auto at = [&](const yb::render::Image& img, const BrelVec3& p) {
+    int x = 0, y = 0;
+    Project(p, x, y);
+    return At(img, x, y);
+  };
+  const auto brighter = [&](const BrelVec3& p) { return Brightness(at(after, p)) - Brightness(at(before, p)); };
+  EXPECT_LT(brighter(BrelVec3(4, 0, 2)), -30) << "the shadow darkens";
+  EXPECT_EQ(brighter(BrelVec3(-4, 0, 2)), 0) << "the ring's middle is grass";
+  EXPECT_GT(brighter(BrelVec3(-4.48f, 0, 2)), 40) << "the ring";
+  EXPECT_GT(brighter(BrelVec3(0.15f, 0, 4)), 40) << "the arrow's head, ahead of its foot";
+  EXPECT_EQ(brighter(BrelVec3(-0.45f, 0, 4)), 0) << "nothing behind its foot";
+  EXPECT_EQ(brighter(BrelVec3(0, 0, 4.6f)), 0) << "nor beside it";
 }
 
 // Toon shading bands the light and rims the shapes; a shadow caster darkens

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "InSourceDir.h"
 #include <unistd.h>
@@ -362,6 +363,44 @@ TEST_F(EmbeddedMap, TheStandInFrontOfTheBallOrTheOwnPlayerFadesWhateverTheCamera
   }
 }
 
+// With the own player by the camera's touchline the camera, standing off
+// the pitch behind the stand there, would show that stand and the world
+// behind it over the lower part of its picture: it looks further onto the
+// pitch instead, so that the ground the picture's lower band shows is the
+// pitch's, while he stays in the picture; what still stands over that
+// ground is faded. By the far touchline it stays on him.
+TEST_F(EmbeddedMap, TheTeamSideCameraShowsThePitchInItsLowerBand) {
+  SStandsCamera v(*m_gameMap, *m_world);
+  const auto groundAt = [&](float row) {
+    const BrelRay r = v.camera.CaptureRay(0.5f, row);
+    return r.origin + r.direction * (r.origin.y / -r.direction.y);
+  };
+  const auto inPicture = [&](const BrelVec3& p) {
+    const BrelVec4 c = v.camera.GetViewProjection().Transform(BrelVec4(p, 1.0f));
+    return c.w > 0.0f && std::fabs(c.x / c.w) <= 1.0f && std::fabs(c.y / c.w) <= 1.0f;
+  };
+  for (float along : {-4.0f, 4.0f}) {
+    SCOPED_TRACE(along);
+    v.own->at = BrelVec3(10.0f * v.side, 0.0f, along);
+    v.Settle();
+    const BrelVec3 low = groundAt(0.15f);
+    EXPECT_LE(std::fabs(low.x), 13.0f) << "the lower band shows ground off the pitch";
+    EXPECT_TRUE(inPicture(v.own->at)) << "his feet";
+    EXPECT_TRUE(inPicture(v.own->at + BrelVec3(0.0f, 1.8f, 0.0f))) << "his head";
+    // No lower than seven tenths down the picture, clear of the HUD's band
+    // at the bottom.
+    const BrelVec4 feet = v.camera.GetViewProjection().Transform(BrelVec4(v.own->at, 1.0f));
+    EXPECT_GE(feet.y / feet.w, -0.4f - 1e-3f);
+    if (const BrelNode* over = v.camera.OccluderOverGround()) {
+      EXPECT_LT(over->GetColor().a, 1.0f) << over->GetName();
+    }
+  }
+  v.own->at = BrelVec3(-10.0f * v.side, 0.0f, 4.0f);
+  v.Settle();
+  EXPECT_NEAR(v.camera.m_vPivot.x, v.own->at.x, 0.01f);
+  EXPECT_NEAR(v.camera.m_vPivot.z, v.own->at.z, 0.01f);
+}
+
 }  // namespace
 
 namespace {
@@ -431,20 +470,33 @@ TEST_F(EmbeddedMap, EveryMapFadesWhatStandsBetweenTheCameraAndTheOwnPlayer) {
       };
       settle();
       for (const CScriptActor* a : faders) EXPECT_FLOAT_EQ(alpha(a), 1.0f) << a->GetName() << " at the centre spot";
-      // The own player by the stand on the camera's side, where it hides
-      // him.
+      // The own player by the stand on the camera's side, where it would
+      // hide him (the camera may look further onto the pitch, past it).
       const BrelVec3 from = camera->GetWorldPosition();
       const bool side = c.view < 0;
       const float sign = (side ? from.x : from.z) > 0.0f ? 1.0f : -1.0f;
       own->at = side ? BrelVec3(10.0f * sign, 0.0f, 4.0f) : BrelVec3(0.0f, 0.0f, 18.0f * sign);
       settle();
-      std::vector<std::string> faded;
-      for (const CScriptActor* a : faders)
-        if (alpha(a) < 1.0f) faded.push_back(std::string(a->GetName()));
-      std::sort(faded.begin(), faded.end());
-      const std::vector<std::string> wanted{side ? (sign > 0.0f ? "stand1" : "stand0")
-                                                 : (sign > 0.0f ? "stand3" : "stand2")};
-      EXPECT_EQ(faded, wanted);
+      // Nothing solid between the camera and him or the ground its
+      // picture's lower band shows; only what stands on the camera's side
+      // of him may fade for it (the stand there, a board in front of it).
+      for (const BrelNode* over : {camera->OccluderBefore(own->at), camera->OccluderOverGround()}) {
+        if (over != nullptr) {
+          EXPECT_LT(over->GetColor().a, 1.0f) << over->GetName() << " stays solid";
+        }
+      }
+      const BrelVec3 eye = camera->GetWorldPosition();
+      const BrelVec3 toCamera(eye.x - own->at.x, 0.0f, eye.z - own->at.z);
+      for (const CScriptActor* a : faders) {
+        BrelAABB box;
+        if (alpha(a) >= 1.0f || !a->GetLocalBounds(true, box.min, box.max)) continue;
+        box = BrelAABB::FromTransformedAABB(box, a->GetWorldMatrix());
+        const BrelVec3 middle = (box.min + box.max) * 0.5f;
+        EXPECT_GT((middle - own->at).Dot(toCamera), 0.0f) << a->GetName() << " fades on the far side";
+      }
+      const BrelVec4 seen = camera->GetViewProjection().Transform(BrelVec4(own->at, 1.0f));
+      EXPECT_TRUE(seen.w > 0.0f && std::fabs(seen.x / seen.w) <= 1.0f && std::fabs(seen.y / seen.w) <= 1.0f)
+          << "the own player is out of the picture";
       m_gameMap->RemoveOccludersFrom(*camera);
       for (const CScriptActor* a : faders) EXPECT_FLOAT_EQ(alpha(a), 1.0f) << a->GetName() << " off the list";
     }
