@@ -7,7 +7,9 @@
 # given his first tip. Success: the console lines of chat_window.wants (the
 # coach's line without a label), no line of the coach with "(#"; in the
 # picture the chat view holds the normal line's black, the whisper's pink,
-# the system line's blue and the face's yellow.
+# the system line's blue and the face's yellow, and the tab of the view on
+# show is held down; a line the flood limit refused stays in the input on
+# the selection's blue, and the input typed full has a red edge.
 #   tools/chat_window_job.sh <build folder>
 set -uo pipefail
 BUILD=${1:?usage: chat_window_job.sh <build folder>}
@@ -37,7 +39,21 @@ check "normal line's black" gui_colour 0 0 0 40 40 7 357 323 141
 check "whisper's pink" gui_colour 228 0 225 70 40 7 357 323 141
 check "system line's blue" gui_colour 0 12 255 70 40 7 357 323 141
 check "emotion face's yellow" gui_colour 255 214 60 50 20 7 357 323 141
+# The "all" tab, on show, is held down (the pushed face) with its mark
+# along its foot (the tab row from 3,336, the tab 64 x 18).
+check "the shown tab held down" gui_colour 158 168 189 12 150 3 336 64 18
+check "the shown tab's mark" gui_colour 42 86 198 30 40 3 348 64 6
+# The refused line stays in the input (50,527 185x27), marked on the
+# selection's blue; typed over past the limit, the full input's edge.
+if [ "${#shots[@]}" -lt 3 ]; then
+  failed+=("no pictures of the refused line and the full input")
+else
+  use_picture "${shots[1]}"
+  check "the refused line marked" gui_colour 64 115 217 30 60 50 527 185 27
+  use_picture "${shots[2]}"
+  check "the full input's edge" gui_colour 227 56 26 40 60 48 525 189 31
+fi
 for what in "${failed[@]}"; do echo "chat window job: the picture check failed: $what" >&2; done
 [ "${#failed[@]}" -eq 0 ] || status=1
-[ "${#failed[@]}" -eq 0 ] && echo "chat window job: the chat view shows each line in its colour and the face"
+[ "${#failed[@]}" -eq 0 ] && echo "chat window job: the chat view shows each line in its colour and the face; the shown tab, the refused line and the full input are marked"
 exit "$status"

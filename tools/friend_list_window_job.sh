@@ -10,7 +10,7 @@
 # it and above it keep their dark letters on the panel's light ground; the
 # friend's row shows his name in dark letters on that ground, and the tabs,
 # the page arrows, the buttons under the list and at the info panel's foot
-# carry their labels.
+# carry their labels; the row's menu shows each of its buttons' labels whole.
 #   tools/friend_list_window_job.sh <build folder>
 set -uo pipefail
 BUILD=${1:?usage: friend_list_window_job.sh <build folder>}
@@ -82,6 +82,19 @@ else
     row=$((row + 1))
   done
   check "privacy panel's OK" label 554 366 90 36
+fi
+# The row's menu (right of the row's name, 300,103 211x38): two lines of
+# three buttons, each label whole inside its button.
+if [ "${#shots[@]}" -lt 3 ]; then
+  failed+=("no picture of the row's menu")
+else
+  f=${shots[2]}; read -r w h < <(size "$f")
+  for b in "Info 302 105" "Whisper 372 105" "Memo 302 124" "Block 372 124" "Delete 441 124"; do
+    set -- $b
+    check "row menu's $1" label "$2" "$3" 67 17
+  done
+  # Join is greyed: the friend is not on a ground.
+  check "row menu's greyed Join" greyed 441 105 67 17
 fi
 for what in "${failed[@]}"; do echo "friend list window job: the picture check failed: $what" >&2; done
 [ "${#failed[@]}" -eq 0 ] && echo "friend list window job: the figure stands clear of the info panel's texts; the row's name, the buttons' labels and the privacy marks' texts show" || status=1

@@ -332,6 +332,17 @@ float CEditboxWidget::GetTextOffset() const {
   auto* w = As<BRELGUI::CEditboxWindow>();
   return w ? w->GetTextOffset() : 0.0f;
 }
+void CEditboxWidget::SelectAll() {
+  if (auto* w = As<BRELGUI::CEditboxWindow>()) w->SelectAll();
+}
+bool CEditboxWidget::IsAllSelected() const {
+  auto* w = As<BRELGUI::CEditboxWindow>();
+  return w && w->IsAllSelected();
+}
+bool CEditboxWidget::IsFull() const {
+  auto* w = As<BRELGUI::CEditboxWindow>();
+  return w && w->IsFull();
+}
 
 void CMultiLineEditboxWidget::SetReadOnly(bool on) {
   if (auto* w = As<BRELGUI::CEditboxWindow>()) w->SetReadOnly(on);

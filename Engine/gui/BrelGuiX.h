@@ -191,6 +191,11 @@ class CEditboxWidget : public CWidget {
   void SetCaretIndex(size_t index);
   // Pixels of the text slid out at the field's left.
   float GetTextOffset() const;
+  // The whole text marked: the next typed character replaces it.
+  void SelectAll();
+  bool IsAllSelected() const;
+  // The maximum length reached.
+  bool IsFull() const;
 };
 
 class CMultiLineEditboxWidget : public CWidget {

@@ -208,6 +208,7 @@ void CEditboxWindow::SetCaretIndex(size_t i) {
 }
 
 void CEditboxWindow::OnTextSet() {
+  m_allSelected = false;
   m_caret = std::min(m_caret, GetText().size());
   FollowCaret();
 }
@@ -240,6 +241,7 @@ std::u16string CEditboxWindow::GetDisplayText() const {
 
 bool CEditboxWindow::OnMouseDown(BRELGUIX::CWidgetEventArgs& args) {
   if (args.button != 0) return false;
+  m_allSelected = false;
   const CFont* f = GetFont();
   if (f && !IsMultiLine()) {
     const SRect r = GetTextArea();
@@ -259,6 +261,21 @@ bool CEditboxWindow::OnKeyDown(BRELGUIX::CWidgetEventArgs& args) {
 
 bool CEditboxWindow::EditKey(BRELGUIX::CWidgetEventArgs& args) {
   std::u16string t = GetText();
+  if (m_allSelected && !m_readOnly && (args.scanCode == kKeyBackspace || args.scanCode == kKeyDelete)) {
+    m_caret = 0;
+    SetText(std::u16string());
+    return true;
+  }
+  switch (args.scanCode) {
+    case kKeyLeft:
+    case kKeyRight:
+    case kKeyHome:
+    case kKeyEnd:
+      m_allSelected = false;
+      break;
+    default:
+      break;
+  }
   switch (args.scanCode) {
     case kKeyLeft:
       if (m_caret > 0) --m_caret;
@@ -305,6 +322,11 @@ bool CEditboxWindow::OnCharacter(BRELGUIX::CWidgetEventArgs& args) {
   if (m_readOnly) return true;
   if (c < 0x20 && !(c == u'\n' && IsMultiLine())) return false;
   std::u16string t = GetText();
+  if (m_allSelected) {
+    t.clear();
+    m_caret = 0;
+    m_allSelected = false;
+  }
   if (t.size() >= m_maxLen) {
     BRELGUIX::CWidgetEventArgs a(this);
     FireEvent("EditboxFull", a);
@@ -344,8 +366,10 @@ std::vector<std::u16string> CMultiLineEditboxWindow::GetFormattedLines(std::vect
     if (paragraphs) paragraphs->assign(1, 0);
     return {GetText()};
   }
-  return f->BreakLines(GetText(), GetTextArea().w, paragraphs);
+  return f->BreakLines(GetText(), GetLineWidth(), paragraphs);
 }
+
+float CMultiLineEditboxWindow::GetLineWidth() const { return std::max(0.0f, GetTextArea().w - 2.0f * kTextInset); }
 
 void CMultiLineEditboxWindow::SetColouredText(const std::u16string& text, std::vector<uint32_t> paragraphColours) {
   SetText(text);
@@ -377,7 +401,7 @@ size_t CMultiLineEditboxWindow::GetCaretLine() const {
   if (!f) return 0;
   const size_t caret = std::min(GetCaretIndex(), GetText().size());
   // The lines of the text before the caret end on the caret's line.
-  const size_t n = f->BreakLines(GetText().substr(0, caret), GetTextArea().w).size();
+  const size_t n = f->BreakLines(GetText().substr(0, caret), GetLineWidth()).size();
   return n > 0 ? n - 1 : 0;
 }
 

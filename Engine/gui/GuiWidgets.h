@@ -138,6 +138,13 @@ class CEditboxWindow : public CWindow {
   bool IsCaretKeptVisible() const { return m_keepCaret; }
   // Pixels of a one-line box's text slid out at the field's left.
   float GetTextOffset() const { return m_offset; }
+  // The whole text marked (a text kept after it was refused, say): the
+  // next typed character replaces it, Backspace or Delete clears it, a
+  // caret key, a click or a new text drops the mark.
+  void SelectAll() { m_allSelected = !GetText().empty(); }
+  bool IsAllSelected() const { return m_allSelected; }
+  // No more characters are taken (each refused one fires "EditboxFull").
+  bool IsFull() const { return GetText().size() >= m_maxLen; }
   // Room between the field's edge and its text, each side.
   static constexpr float kTextInset = 3.0f;
   bool TakesKeyFocus() const override { return true; }
@@ -159,6 +166,7 @@ class CEditboxWindow : public CWindow {
   // The editing keys; OnKeyDown then keeps the caret in the field.
   bool EditKey(BRELGUIX::CWidgetEventArgs& args);
   bool m_keepCaret = true;
+  bool m_allSelected = false;
   float m_offset = 0.0f;
   bool m_readOnly = false;
   bool m_masked = false;
@@ -171,7 +179,7 @@ class CEditboxWindow : public CWindow {
 // automatic vertical bar ("<box>__auto_vscrollbar__") scrolls them: its
 // document is the line count, its page the lines that fit, its position
 // the first line shown; it is shown only while the lines overflow (and the
-// text area then leaves its width free).
+// text area then leaves its width free, so no line runs under it).
 class CMultiLineEditboxWindow : public CEditboxWindow {
  public:
   CMultiLineEditboxWindow(std::string type, std::string name)
@@ -196,6 +204,10 @@ class CMultiLineEditboxWindow : public CEditboxWindow {
   // Fits the bar to the lines (after a text, caret or size change).
   void UpdateScroll();
   SRect GetTextArea() const override;
+  // The width lines are broken to: the text area's, less the room kept
+  // free at each side (lines are drawn kTextInset in from the box's left
+  // edge and stop that far short of the bar).
+  float GetLineWidth() const;
   bool OnWheel(BRELGUIX::CWidgetEventArgs& args) override;
   bool OnKeyDown(BRELGUIX::CWidgetEventArgs& args) override;
   bool OnCharacter(BRELGUIX::CWidgetEventArgs& args) override;

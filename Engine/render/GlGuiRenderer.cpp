@@ -218,9 +218,11 @@ void GlGuiRenderer::DrawWindow(const BRELGUI::CWindow& w, const BRELGUI::SRect& 
       }
       if (!drawn) {
         // A labelled button without pictures still answers the pointer:
-        // lighter with a blue edge under it, darker while held.
-        m_r.DrawRect(x, y, ww, hh, b.IsPushed() ? kFacePushed : (hover && w.IsEnabled() ? kFaceHover : kFace));
-        m_r.DrawFrame(x, y, ww, hh, 1, hover && w.IsEnabled() && !b.IsPushed() ? kSelection : kBorder);
+        // lighter with a blue edge under it, darker while held (or while
+        // its state is forced to "Pushed": the tab of the view on show).
+        const bool held = b.IsPushed() || w.GetProperty("MandatoryStateImagery") == "Pushed";
+        m_r.DrawRect(x, y, ww, hh, held ? kFacePushed : (hover && w.IsEnabled() ? kFaceHover : kFace));
+        m_r.DrawFrame(x, y, ww, hh, 1, hover && w.IsEnabled() && !held ? kSelection : kBorder);
       }
       if (font) {
         const float tw = TextExtent(*font, w.GetText());
@@ -242,23 +244,33 @@ void GlGuiRenderer::DrawWindow(const BRELGUI::CWindow& w, const BRELGUI::SRect& 
         std::vector<size_t> paragraphs;
         const std::vector<std::u16string> lines = m.GetFormattedLines(&paragraphs);
         float ly = y + 2;
+        // From the text area's left edge and its inset, as the lines were broken.
+        const float lx = x + (m.GetTextArea().x - m.GetAbsRect().x + BRELGUI::CEditboxWindow::kTextInset) * m_scale;
         for (size_t i = m.GetFirstVisibleLine(); i < lines.size() && ly < y + hh; ++i) {
           // Each paragraph in its own colour where the box gives one.
           Rgba lineColour = text;
           if (const uint32_t c = m.GetParagraphColour(i < paragraphs.size() ? paragraphs[i] : 0); c != 0)
             lineColour = ArgbColour(c);
-          Text(w, lines[i], x + 3, ly, lineColour);
+          Text(w, lines[i], lx, ly, lineColour);
           ly += lineH;
         }
       } else {
         // A text longer than the field slides left with the caret.
         const std::u16string shown = e.GetDisplayText();
         const float tx = x + BRELGUI::CEditboxWindow::kTextInset - e.GetTextOffset() * m_scale;
-        Text(w, shown, tx, y + (hh - lineH) / 2, text);
+        // A marked text shows light on the selection's blue.
+        const bool marked = e.IsAllSelected() && font;
+        if (marked) m_r.DrawRect(tx, y + (hh - lineH) / 2, TextExtent(*font, shown), lineH, kSelection);
+        Text(w, shown, tx, y + (hh - lineH) / 2, marked ? kField : text);
         if (BRELGUI::CGuiSystem::Get().GetFocusWindow() == &w && font) {
           const size_t caret = std::min(e.GetCaretIndex(), shown.size());
           const float cx = tx + TextExtent(*font, shown.substr(0, caret));
           m_r.DrawRect(cx, y + (hh - lineH) / 2, 1, lineH, text);
+        }
+        // A field that takes no more characters says so by its edge.
+        if (e.IsFull() && !e.IsReadOnly()) {
+          m_r.SetClip(0, 0, 0, 0);
+          m_r.DrawFrame(x, y, ww, hh, 2, kFull);
         }
       }
       m_r.SetClip(0, 0, 0, 0);

@@ -15,6 +15,8 @@ inline constexpr Rgba kSelection{0.25f, 0.45f, 0.85f, 1};
 inline constexpr Rgba kField{1, 1, 1, 1};
 inline constexpr Rgba kText{0.05f, 0.05f, 0.08f, 1};
 inline constexpr Rgba kDisabledText{0.50f, 0.50f, 0.53f, 1};
+// The edge of an edit field that is full (its maximum length reached).
+inline constexpr Rgba kFull{0.89f, 0.22f, 0.10f, 1};
 
 // A white field with its border; the following draws are clipped to its
 // inside when `clip` is set.

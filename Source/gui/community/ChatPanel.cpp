@@ -35,6 +35,8 @@ constexpr const char* kFunctionNames[] = {"", "add", "block", "info", "invite", 
 constexpr const char* kViews[] = {"gui_chat_output",   "gui_chat_output_n", "gui_chat_output_w",
                                   "gui_chat_output_t", "gui_chat_output_c", "gui_chat_output_co"};
 constexpr const char* kGameView = "gui_chat_game_output";
+// The text inputs that say when they are full.
+constexpr const char* kInputs[] = {"gui_chat_input", "gui_chat_yelling_input"};
 
 bool Exists(const char* name) { return BRELGUIX::IsExistentWidget(name); }
 
@@ -68,8 +70,10 @@ CChatPanel::CChatPanel() {
   Bind("TipsMove", &CChatPanel::OnTipsMove);
   m_pThumbStarted = new CMemberEventFunctor<CChatPanel>(this, &CChatPanel::OnThumbTrackStarted);
   m_pThumbEnded = new CMemberEventFunctor<CChatPanel>(this, &CChatPanel::OnThumbTrackEnded);
+  m_pInputFull = new CMemberEventFunctor<CChatPanel>(this, &CChatPanel::OnInputFull);
   m_functors.push_back(m_pThumbStarted);
   m_functors.push_back(m_pThumbEnded);
+  m_functors.push_back(m_pInputFull);
   m_partners.assign(kPartners, std::u16string());
 }
 
@@ -83,6 +87,9 @@ CChatPanel::~CChatPanel() {
       w->UnsubscribeAll(m_pThumbEnded);
     }
   }
+  for (const char* box : kInputs)
+    if (Exists(box))
+      if (BRELGUI::CWindow* w = CWidget(box).GetWindow()) w->UnsubscribeAll(m_pInputFull);
   for (SChatLine* l : m_yelling) delete l;
   for (SChatLine* l : m_yellingQueue) delete l;
   for (BRELGUI::CEventFunctor* f : m_functors) delete f;
@@ -112,6 +119,7 @@ void CChatPanel::OnLoaded() {
   BRELGUIX::CEditboxWidget("gui_chat_input").SetMaxTextLen(static_cast<size_t>(m_nMaxInput));
   BRELGUIX::CEditboxWidget("gui_chat_yelling_input").SetMaxTextLen(static_cast<size_t>(m_nMaxYelling));
   BRELGUIX::CEditboxWidget("gui_chat_friend_name").SetMaxTextLen(31);
+  for (const char* box : kInputs) CWidget(box).SubscribeEvent("EditboxFull", *m_pInputFull);
   for (const char* v : kViews) BRELGUIX::CMultiLineEditboxWidget(v).SetReadOnly(true);
   BRELGUIX::CMultiLineEditboxWidget(kGameView).SetReadOnly(true);
   // An emotion code stands in the text as U+E000 + n; it is drawn as the
@@ -509,9 +517,17 @@ void CChatPanel::UpdateTabs() {
     default: break;
   }
   if (big) {
-    for (int k = 0; k < 5; ++k) CWidget(Name("gui_chat_biglab%d", k)).SetVisible(Name("gui_chat_biglab%d", k) == big);
-    for (int k = 0; k < 4; ++k)
-      CWidget(Name("gui_chat_club_biglab%d", k)).SetVisible(Name("gui_chat_club_biglab%d", k) == clubBig);
+    // The tab of the shown big tab is drawn held down as well.
+    for (int k = 0; k < 5; ++k) {
+      const bool shown = Name("gui_chat_biglab%d", k) == big;
+      CWidget(Name("gui_chat_biglab%d", k)).SetVisible(shown);
+      CWidget(Name("gui_chat_lab%d", k)).SetProperty("MandatoryStateImagery", shown ? "Pushed" : "");
+    }
+    for (int k = 0; k < 4; ++k) {
+      const bool shown = Name("gui_chat_club_biglab%d", k) == clubBig;
+      CWidget(Name("gui_chat_club_biglab%d", k)).SetVisible(shown);
+      CWidget(Name("gui_chat_club_lab%d", k)).SetProperty("MandatoryStateImagery", shown ? "Pushed" : "");
+    }
   }
   for (const char* v : kViews) CWidget(v).SetVisible(std::string(v) == view);
   CaretToEnd(view);
@@ -547,6 +563,16 @@ bool CChatPanel::OnThumbTrackEnded(const BRELGUI::CEventArgs& e) {
   BREL_Print("chat: %s thumb released at line %zu of %zu\n", view.c_str(),
              BRELGUIX::CMultiLineEditboxWidget(view.c_str()).GetFirstVisibleLine(),
              BRELGUIX::CMultiLineEditboxWidget(view.c_str()).GetLineCount());
+  return true;
+}
+
+bool CChatPanel::OnInputFull(const BRELGUI::CEventArgs& e) {
+  const std::string box = BRELGUIX::GetWidget(e).GetName();
+  const std::u16string text = CWidget(box).GetTextW();
+  if (text == m_strFullText) return true;
+  m_strFullText = text;
+  const int limit = box == "gui_chat_yelling_input" ? m_nMaxYelling : m_nMaxInput;
+  AddSystemLine(community::Text(1166, {static_cast<int64_t>(limit)}));
   return true;
 }
 

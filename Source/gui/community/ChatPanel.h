@@ -252,12 +252,17 @@ class CChatPanel : public CGlobalPanel {
   // A view's thumb dragged: no view follows new lines until its release.
   bool OnThumbTrackStarted(const BRELGUI::CEventArgs& e);
   bool OnThumbTrackEnded(const BRELGUI::CEventArgs& e);
+  // A character refused by a full input: the limit is said once for each
+  // text that fills the box.
+  bool OnInputFull(const BRELGUI::CEventArgs& e);
   static void CaretToEnd(const char* view);
 
   IChatPanelServices* m_pServices = nullptr;
   std::vector<BRELGUI::CEventFunctor*> m_functors;
   BRELGUI::CEventFunctor* m_pThumbStarted = nullptr;
   BRELGUI::CEventFunctor* m_pThumbEnded = nullptr;
+  BRELGUI::CEventFunctor* m_pInputFull = nullptr;
+  std::u16string m_strFullText;  // the full input's text the limit was last said for
   std::string m_strHeldView;  // the view whose thumb is dragged
 
   // Wanted and applied widget state.

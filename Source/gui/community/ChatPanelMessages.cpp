@@ -252,6 +252,9 @@ bool CChatPanel::SubmitInput() {
     const int ch = sendChannel;
     AppendWarning((r == TOO_QUICK ? 1111 : 1112) + 10 * ch, true);
   }
+  // The refused text stays, marked: Enter sends it again once the chat lets
+  // it, while a new line typed replaces it instead of running on from it.
+  BRELGUIX::CEditboxWidget(InputBoxName()).SelectAll();
   return false;
 }
 

@@ -4,6 +4,7 @@
 
 #include "Engine/app/BrelOutput.h"
 #include "Engine/gui/GuiEvents.h"
+#include "Engine/gui/GuiSystem.h"
 #include "Platform/ByteOrder.h"
 #include "Platform/TextConvert.h"
 #include "data/GameDataManager.h"
@@ -142,6 +143,8 @@ void CStageFriendList::OnClose() {
   stage_model::Delete(m_pFigure);
   shop::ReleaseIcons(m_icons);
   m_bClubEmblemShown = false;
+  if (m_nWhisperTip != 0 && g_pGlobalGUI && g_pGlobalGUI->GetTipsPanel()) g_pGlobalGUI->GetTipsPanel()->ClearTip();
+  m_nWhisperTip = 0;
 }
 
 bool CStageFriendList::SetIcon(const char* widget, uint32_t itemId, const char* form) {
@@ -681,6 +684,7 @@ void CStageFriendList::RefreshList() {
     CWidget(Name("gui_friendlist_list_btn%d", row)).SetUserData(static_cast<uint32_t>(row));
   }
   m_bListChanged = false;
+  UpdateWhisperTip();
   const int count = m_bFriendsShown ? m_nFriends : m_nBlocked;
   for (const char* w : {"gui_friendlist_list_arrow_l", "gui_friendlist_list_arrow_r", "gui_friendlist_list_page"})
     CWidget(w).SetVisible(count != 0);
@@ -695,6 +699,27 @@ void CStageFriendList::RefreshList() {
   CWidget("gui_friendlist_register")
       .SetEnabled(m_nPending == IDLE && !CWidget("gui_friendlist_register_text").GetTextW().empty());
   CWidget("gui_friendlist_list_option").SetEnabled(m_nPending == IDLE);
+}
+
+void CStageFriendList::UpdateWhisperTip() {
+  const BRELGUIX::SGuiPoint at = BRELGUI::CGuiSystem::Get().GetMousePosition();
+  int tip = 0;
+  for (int row = 0; row < kRows && tip == 0; ++row) {
+    CWidget b(Name("gui_friendlist_list_menu_whisper%d", row));
+    if (!b.IsVisible() || b.IsEnabled()) continue;
+    const auto p = b.GetAbsPosition();
+    const auto size = b.GetAbsSize();
+    if (at.x < p.x || at.y < p.y || at.x >= p.x + size.x || at.y >= p.y + size.y) continue;
+    const CRelationInfo* r = FindRelation(m_aRowPlayers[row]);
+    tip = r && !r->m_bOnline ? kTipWhisperOffline : kTipWhisperHere;
+  }
+  if (tip == m_nWhisperTip) return;
+  CTipsPanel* tips = g_pGlobalGUI ? g_pGlobalGUI->GetTipsPanel() : nullptr;
+  if (tips && tip != 0)
+    tips->SetTip(tip, static_cast<int>(at.x), static_cast<int>(at.y));
+  else if (tips)
+    tips->ClearTip();
+  m_nWhisperTip = tip;
 }
 
 void CStageFriendList::RefreshPlayerInfo() {

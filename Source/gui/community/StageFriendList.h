@@ -48,6 +48,10 @@ class IFriendListClient {
 class CStageFriendList : public CStage, public IStageFriendListEvents {
  public:
   static constexpr int kRows = 8;
+  // The tooltips of a greyed Whisper: the friend is offline; the list was
+  // opened where no whisper line is (neither the room list nor a room).
+  static constexpr int kTipWhisperOffline = 212;
+  static constexpr int kTipWhisperHere = 213;
   static constexpr size_t kStatusSize = 24;
   static constexpr size_t kOnlineInfoSize = 464;
   static constexpr size_t kLookOffset = 168;  // twelve base item ids of the info panel's player
@@ -154,6 +158,9 @@ class CStageFriendList : public CStage, public IStageFriendListEvents {
   void StepBackAfterDelete(int count);
   void RefreshAll();
   void RefreshList();
+  // A greyed Whisper takes no pointer events: while the pointer rests on
+  // the one of the open row menu, the tooltip says why it is greyed.
+  void UpdateWhisperTip();
   void RefreshPlayerInfo();
   void ShowOptionMenu();
   void ShowMessage();
@@ -219,4 +226,5 @@ class CStageFriendList : public CStage, public IStageFriendListEvents {
   int m_nFirstRow = 0;
   bool m_bOptionRefresh = false;
   uint32_t m_aRowPlayers[kRows] = {};
+  int m_nWhisperTip = 0;  // the greyed Whisper's tooltip on show, 0 none
 };

@@ -253,7 +253,8 @@ TEST_F(GuiTest, TextFittingAndMultiLineBreaking) {
   EXPECT_GT(font->GetTextExtent(ew->GetText().substr(0, fit + 1)), 60.0f);
 
   BRELGUIX::CMultiLineEditboxWidget m(Make("Brel/FacMultiLineEditbox", "m", root, 0, 0, 0, 0).GetWindow());
-  m.SetAbsSize(font->GetTextExtent(u"word word") + 1.0f, 100.0f);
+  // Lines keep the text inset free at both sides.
+  m.SetAbsSize(font->GetTextExtent(u"word word") + 1.0f + 2.0f * BRELGUI::CEditboxWindow::kTextInset, 100.0f);
   m.SetFont("DejaVuSans_12");
   m.SetText("word word word word word");
   EXPECT_EQ(m.GetLineCount(), 3u);
@@ -316,6 +317,62 @@ TEST_F(GuiTest, MultiLineBoxScrollsToItsCaret) {
   m.SetText(lines(2).c_str());
   EXPECT_FALSE(bar.IsVisible());
   EXPECT_EQ(m.GetFirstVisibleLine(), 0u);
+}
+
+// Lines are drawn from the text inset at the box's left: broken so that
+// each stops that inset short of the bar, none runs under it.
+TEST_F(GuiTest, AMultiLineBoxsLinesStopShortOfItsBar) {
+  BRELGUIX::CMultiLineEditboxWidget m(Make("Brel/FacMultiLineEditbox", "m", root, 0, 0, 0, 0).GetWindow());
+  m.SetFont("DejaVuSans_12");
+  auto* w = static_cast<BRELGUI::CMultiLineEditboxWindow*>(GuiQuery::FindWidget("m"));
+  const BRELGUI::CFont* font = w->GetFont();
+  ASSERT_TRUE(font && font->GetLineSpacing() > 0.0f);
+  m.SetAbsPosition(100.0f, 100.0f);
+  m.SetAbsSize(160.0f, font->GetLineSpacing() * 3.5f);
+  // One long word of narrow letters: cut where it overflows, each line
+  // fills its width to within a letter.
+  m.SetText(std::string(400, 'i').c_str());
+  const auto* bar = GuiQuery::FindWidget("m__auto_vscrollbar__");
+  ASSERT_TRUE(bar && bar->IsVisibleSelf());
+  const float inset = BRELGUI::CEditboxWindow::kTextInset;
+  const float barLeft = bar->GetAbsRect().x - 100.0f;
+  float widest = 0.0f;
+  for (const std::u16string& line : w->GetFormattedLines()) {
+    const float right = inset + font->GetTextExtent(line);
+    EXPECT_LE(right, barLeft - inset + 0.01f) << "a line of " << line.size() << " characters";
+    widest = std::max(widest, right);
+  }
+  EXPECT_GT(widest, barLeft - 2.5f * inset) << "no line came near the bar";
+}
+
+// A marked text (one kept after a refusal) is replaced by the next typed
+// character and cleared by Backspace; a caret key only drops the mark.
+TEST_F(GuiTest, AMarkedTextGivesWayToWhatIsTypedNext) {
+  CWidget e = Make("Brel/FacEditbox", "e", root, 0.1f, 0.1f, 0.5f, 0.05f);
+  BRELGUIX::CEditboxWidget box("e");
+  const struct {
+    int key;  // 0: a character
+    std::u16string after;
+  } steps[] = {{0, u"x"}, {BRELGUI::kKeyBackspace, u""}, {BRELGUI::kKeyDelete, u""}, {BRELGUI::kKeyEnd, u"refusedx"}};
+  for (const auto& step : steps) {
+    ASSERT_TRUE(GuiQuery::Type("e", u""));
+    box.SetTextW(u"refused");
+    box.SetCaretIndex(7);
+    box.SelectAll();
+    ASSERT_TRUE(box.IsAllSelected());
+    if (step.key != 0) BRELGUIX::InjectKeyDown(step.key);
+    if (step.key == 0 || step.key == BRELGUI::kKeyEnd) BRELGUIX::InjectChar(u'x');
+    EXPECT_EQ(box.GetTextW(), step.after) << step.key;
+    EXPECT_FALSE(box.IsAllSelected());
+  }
+  // A new text from the program drops the mark; an empty box takes none.
+  box.SetTextW(u"kept");
+  box.SelectAll();
+  box.SetTextW(u"other");
+  EXPECT_FALSE(box.IsAllSelected());
+  box.SetTextW(u"");
+  box.SelectAll();
+  EXPECT_FALSE(box.IsAllSelected());
 }
 
 TEST_F(GuiTest, CheckListComboAndScrollbar) {

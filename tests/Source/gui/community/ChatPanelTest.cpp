@@ -815,3 +815,83 @@ TEST_F(ChatPanelTest, ARightClickPicksTheLineDrawnUnderThePointer) {
   EXPECT_EQ(pickAt(0), 95 + top);
   EXPECT_EQ(pickAt(3), 98 + top);
 }
+
+// A line the flood limit refuses stays in the input, marked: Enter sends it
+// as it was once the chat lets it, while a line typed instead replaces it
+// rather than running on from its end.
+TEST_F(ChatPanelTest, ARefusedLineStaysMarkedAndALineTypedInsteadReplacesIt) {
+  CWidget input("gui_chat_input");
+  BRELGUIX::CEditboxWidget box("gui_chat_input");
+  ASSERT_TRUE(GuiQuery::Type("gui_chat_input", u"first"));
+  svc.cooldown = 5;
+  chat->OnKeyboardKeyUp(Key(BREL_EVT_KEY_UP, 28));
+  EXPECT_TRUE(svc.sent.empty());
+  EXPECT_EQ(input.GetTextW(), u"first");
+  EXPECT_TRUE(box.IsAllSelected());
+  EXPECT_EQ(LastLine(), yb::Utf16ToUtf8(Text(1121)).substr(0, Text(1121).size() - 1));
+  // Sent again as it stands.
+  svc.cooldown = 0;
+  chat->OnKeyboardKeyUp(Key(BREL_EVT_KEY_UP, 28));
+  EXPECT_EQ(Sent(), "normal 3 first 12");
+  // Refused again, then another line typed: that one goes out alone.
+  ASSERT_TRUE(GuiQuery::Type("gui_chat_input", u"again"));
+  chat->OnKeyboardKeyUp(Key(BREL_EVT_KEY_UP, 28));
+  ASSERT_EQ(svc.sent.size(), 1u);
+  for (char16_t c : std::u16string(u"second")) BRELGUIX::InjectChar(c);
+  EXPECT_EQ(input.GetTextW(), u"second");
+  svc.cooldown = 0;
+  chat->OnKeyboardKeyUp(Key(BREL_EVT_KEY_UP, 28));
+  ASSERT_EQ(svc.sent.size(), 2u);
+  EXPECT_EQ(svc.sent[1], "normal 3 second 14");
+}
+
+// The inputs take no more than their maximum length; the character that
+// finds an input full brings a line that says the limit, once for each text
+// that fills it.
+TEST_F(ChatPanelTest, AFullInputSaysItsLimit) {
+  const std::string said = "within " + std::to_string(chat->MaxInputLength()) + " letters";
+  auto saidCount = [&] {
+    return std::count_if(chat->ViewLines("gui_chat_output").begin(), chat->ViewLines("gui_chat_output").end(),
+                         [&](const CChatPanel::SViewLine& l) { return yb::Utf16ToUtf8(l.text).find(said) != std::string::npos; });
+  };
+  const size_t limit = static_cast<size_t>(chat->MaxInputLength());
+  ASSERT_TRUE(GuiQuery::Type("gui_chat_input", std::u16string(limit, u'a')));
+  EXPECT_EQ(saidCount(), 0);
+  EXPECT_TRUE(BRELGUIX::CEditboxWidget("gui_chat_input").IsFull());
+  for (int i = 0; i < 5; ++i) BRELGUIX::InjectChar(u'b');
+  EXPECT_EQ(CWidget("gui_chat_input").GetTextW(), std::u16string(limit, u'a'));
+  EXPECT_EQ(saidCount(), 1);
+  // Sent, and filled again: said again.
+  chat->OnKeyboardKeyUp(Key(BREL_EVT_KEY_UP, 28));
+  ASSERT_EQ(svc.sent.size(), 1u);
+  svc.cooldown = 0;
+  ASSERT_TRUE(GuiQuery::Type("gui_chat_input", std::u16string(limit + 1, u'c')));
+  EXPECT_EQ(saidCount(), 2);
+}
+
+// The tabs carry the names their tooltips give, whole inside them; the tab
+// of the view on show is drawn held down, with its big tab as its mark.
+TEST_F(ChatPanelTest, TheTabsReadWholeAndTheShownViewsTabIsHeldDown) {
+  const struct {
+    const char* tab;
+    int tip;
+  } tabs[] = {{"gui_chat_lab0", 74},      {"gui_chat_lab1", 75},      {"gui_chat_lab2", 76},
+              {"gui_chat_lab3", 78},      {"gui_chat_lab4", 77},      {"gui_chat_club_lab0", 74},
+              {"gui_chat_club_lab1", 76}, {"gui_chat_club_lab2", 78}, {"gui_chat_club_lab3", 211}};
+  for (const auto& t : tabs) {
+    const BRELGUI::CWindow* w = GuiQuery::FindWidget(t.tab);
+    ASSERT_TRUE(w && w->GetFont()) << t.tab;
+    EXPECT_EQ(w->GetText(), Text(20000 + t.tip)) << t.tab;
+    EXPECT_LT(w->GetFont()->GetTextExtent(w->GetText()) + 4.0f, w->GetAbsRect().w) << t.tab;
+  }
+  auto held = [](int k) { return GuiQuery::GetProperty("gui_chat_lab" + std::to_string(k), "MandatoryStateImagery") == "Pushed"; };
+  chat->Update();
+  EXPECT_TRUE(held(0));
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_chat_biglab0"));
+  ASSERT_TRUE(GuiQuery::Click("gui_chat_lab2"));
+  chat->Update();
+  for (int k = 0; k < 5; ++k) {
+    EXPECT_EQ(held(k), k == 2) << k;
+    EXPECT_EQ(GuiQuery::IsVisible("gui_chat_biglab" + std::to_string(k)), k == 2) << k;
+  }
+}

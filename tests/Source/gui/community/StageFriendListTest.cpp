@@ -5,7 +5,10 @@
 
 #include <functional>
 #include <map>
+#include <utility>
+#include <vector>
 
+#include "Engine/gui/GuiFont.h"
 #include "Engine/gui/GuiQuery.h"
 #include "Platform/TextConvert.h"
 #include "Source/gui/community/CommunityFixture.h"
@@ -14,6 +17,8 @@
 #include "gui/GuiCharacter.h"
 #include "gui/community/StageClub.h"
 #include "gui/community/StageFriendList.h"
+#include "gui/GlobalGUI.h"
+#include "gui/TipsPanel.h"
 
 namespace {
 
@@ -367,4 +372,84 @@ TEST_F(StageFriendListTest, TabsFollowTheShownListAndButtonsCarryLabels) {
   // The panels that lie over the room list are opaque pictures.
   for (const char* p : {"gui_friendlist_option", "gui_friendlist_comment_msg", "gui_friendlist_msg"})
     EXPECT_EQ(GuiQuery::GetProperty(p, "Image").rfind("set:panel_01 image:", 0), 0u) << p;
+}
+
+// A row's menu: each button's label whole inside it, no button over
+// another, all inside the list's frame; a greyed Whisper (which takes no
+// pointer events) says why while the pointer rests on it: the friend is
+// offline, or the list was opened where there is no whisper line.
+TEST_F(StageFriendListTest, ARowsMenuReadsWholeAndAGreyedWhisperSaysWhy) {
+  Befriend(1, u"Keeper", true);
+  Befriend(2, u"Sleeper");
+  CTipsPanel* tips = global->GetTipsPanel();
+  ASSERT_NE(tips, nullptr);
+  auto rowOf = [](const char* name) {
+    for (int r = 0; r < CStageFriendList::kRows; ++r)
+      if (GuiQuery::GetText("gui_friendlist_list_name" + std::to_string(r)) == name) return r;
+    return -1;
+  };
+  auto centre = [](const std::string& w) {
+    const BRELGUI::SRect r = GuiQuery::FindWidget(w)->GetAbsRect();
+    return std::pair<float, float>(r.x + r.w / 2, r.y + r.h / 2);
+  };
+  const struct {
+    int context;
+    const char* who;
+    bool greyed;
+    int tip;
+  } cases[] = {{0, "Sleeper", true, CStageFriendList::kTipWhisperOffline},
+               {0, "Keeper", false, 0},
+               {1, "Keeper", false, 0},
+               {2, "Keeper", true, CStageFriendList::kTipWhisperHere}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.who) + " in context " + std::to_string(c.context));
+    gui->OpenStage(GUI_STAGE_FRIENDLIST, c.context);
+    friends->Update();
+    const int row = rowOf(c.who);
+    ASSERT_GE(row, 0);
+    const std::string n = std::to_string(row);
+    ASSERT_TRUE(GuiQuery::Click("gui_friendlist_list_btn" + n, 1));
+    friends->Update();
+    ASSERT_TRUE(GuiQuery::IsVisible("gui_friendlist_list_menu" + n));
+    const BRELGUI::SRect frame = GuiQuery::FindWidget("gui_friendlist_frame")->GetAbsRect();
+    std::vector<BRELGUI::SRect> placed;
+    for (const char* b : {"info", "whisper", "join", "invite", "memo", "block", "delete"}) {
+      const std::string name = std::string("gui_friendlist_list_menu_") + b + n;
+      const BRELGUI::CWindow* w = GuiQuery::FindWidget(name);
+      ASSERT_TRUE(w && w->GetFont()) << name;
+      if (!w->IsVisible()) continue;
+      const BRELGUI::SRect r = w->GetAbsRect();
+      EXPECT_LT(w->GetFont()->GetTextExtent(w->GetText()) + 6.0f, r.w) << name;
+      EXPECT_LE(w->GetFont()->GetLineSpacing(), r.h + 1.0f) << name;
+      EXPECT_TRUE(r.x >= frame.x && r.y >= frame.y && r.x + r.w <= frame.x + frame.w && r.y + r.h <= frame.y + frame.h)
+          << name << " reaches past the list's frame";
+      for (const BRELGUI::SRect& o : placed)
+        EXPECT_FALSE(r.x < o.x + o.w && o.x < r.x + r.w && r.y < o.y + o.h && o.y < r.y + r.h) << name << " overlaps";
+      placed.push_back(r);
+    }
+    EXPECT_EQ(placed.size(), 6u);
+    const std::string whisper = "gui_friendlist_list_menu_whisper" + n;
+    EXPECT_EQ(GuiQuery::IsEnabled(whisper), !c.greyed);
+    const auto [x, y] = centre(whisper);
+    BRELGUIX::InjectMousePosition(x, y);
+    friends->Update();
+    if (c.tip != 0) {
+      EXPECT_EQ(tips->GetTipId(), c.tip);
+      EXPECT_EQ(tips->GetDelay(), CTipsPanel::kShowDelay);
+      EXPECT_FALSE(Text(20000 + c.tip).empty());
+      // Resting there keeps the tip counting down; leaving clears it.
+      tips->Update();
+      friends->Update();
+      EXPECT_EQ(tips->GetDelay(), CTipsPanel::kShowDelay - 1);
+      BRELGUIX::InjectMousePosition(1.0f, 1.0f);
+      friends->Update();
+      EXPECT_EQ(tips->GetDelay(), -1);
+    } else {
+      EXPECT_NE(tips->GetTipId(), CStageFriendList::kTipWhisperOffline);
+      EXPECT_NE(tips->GetTipId(), CStageFriendList::kTipWhisperHere);
+    }
+    BRELGUIX::InjectMousePosition(1.0f, 1.0f);
+    friends->Update();
+    tips->ClearTip();
+  }
 }
