@@ -12,9 +12,10 @@
 # chat's tabs and its view inside the information panel's lower part (no
 # tabs left in the middle of the screen), the channel list's four buttons
 # (the official channel's last) labelled, the member list's and club
-# list's column titles each on one line inside its header, and on the
+# list's column titles each on one line inside its header, on the
 # attributes tab the levels' +/- and the leader's Emblem and Club
-# attributes buttons labelled.
+# attributes buttons labelled, and the uniform editor's try-on box and the
+# kick-out question each on its own ground over the page under it.
 #   tools/club_screen_window_job.sh <build folder>
 set -uo pipefail
 BUILD=${1:?usage: club_screen_window_job.sh <build folder>}
@@ -30,8 +31,8 @@ CONSOLE=$YB_MAIN_JOB_CONSOLE_COPY
 run_in_window
 status=$?
 collect_shots "$CONSOLE" club_screen_window
-if [ "${#shots[@]}" -lt 5 ]; then
-  echo "club screen window job: ${#shots[@]} of 5 pictures were saved" >&2
+if [ "${#shots[@]}" -lt 8 ]; then
+  echo "club screen window job: ${#shots[@]} of 8 pictures were saved" >&2
   exit 1
 fi
 # The pages' light ground over at least PERCENT of a rectangle, and a
@@ -110,6 +111,17 @@ for t in "minus0 688 110" "plus0 738 110" "minus7 688 409" "plus7 738 409"; do
 done
 check "leader's Emblem label" dark 390 514 48 18
 check "leader's Club attributes label" dark 472 514 80 18
+# The uniform editor's try-on box on its ground over the icon table (its
+# first row's coloured uppers hidden under it), its OK labelled.
+use_picture "${shots[6]}"
+check "try-on box's ground over the icon table" ground 95 384 160 150 28
+check "try-on box's OK label" dark 380 446 40 24
+# The kick-out question on its ground over the member rows, its Yes and No
+# labelled.
+use_picture "${shots[7]}"
+check "question's ground over the member rows" ground 97 380 250 170 45
+check "question's Yes label" dark 316 316 40 24
+check "question's No label" dark 444 316 40 24
 for what in "${failed[@]}"; do echo "club screen window job: the picture check failed: $what" >&2; done
 [ "${#failed[@]}" -eq 0 ] && echo "club screen window job: the club screen's pages are opaque and legible" || status=1
 exit "$status"

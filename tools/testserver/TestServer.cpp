@@ -83,6 +83,8 @@ const std::vector<uint16_t>& TestServerRequestIds() {
       0x809c, 0x809d, 0x809e, 0x80a8, 0x80a6,
       // An application letter and a member's attribute bonus.
       0x8094, 0x80a9,
+      // A uniform item bought, the uniform worn or not, an application withdrawn.
+      0x80a5, 0x80ab, 0x8095,
       // The quest record the client asks for when it is back from a match.
       0x807a,
       // The level-up and the self comment of the status screens, the

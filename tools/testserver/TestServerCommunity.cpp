@@ -24,11 +24,14 @@ constexpr uint16_t kSendMailOk = 0x8062, kSendMailError = 0x8063, kRecvItemOk = 
                    kClubRankOk = 0x80bf, kClubCommand = 0x80c8, kClubCommandsEnd = 0x80c9, kClubJoinOk = 0x80b6,
                    kClubExitOk = 0x80b8, kClubKickOk = 0x80be, kClubChat = 0x3049, kClubCreateOk = 0x80b0,
                    kClubJoinMailOk = 0x80b1, kClubResignOk = 0x80b9,
-                   kClubEraseOk = 0x80ba, kClubCancelEraseOk = 0x80bb, kClubBonusOk = 0x80c3, kClubBaseInfoOk = 0x80c5;
+                   kClubEraseOk = 0x80ba, kClubCancelEraseOk = 0x80bb, kClubBonusOk = 0x80c3, kClubBaseInfoOk = 0x80c5,
+                   kClubCancelMailOk = 0x80b5, kClubFunds = 0x80c1, kClubEquipOk = 0x80c2, kClubWearOk = 0x80cf;
+// What a club pays for one item of its uniform.
+constexpr uint32_t kUniformItemCost = 2000;
 
 // Club error codes the relay answers with.
 constexpr uint32_t kErrNoRight = 20, kErrNoCoins = 21, kErrNotMember = 4, kErrNoCharacter = 13, kErrCommentLong = 18,
-                   kErrAboveLimit = 37;
+                   kErrAboveLimit = 37, kErrBadSlot = 23;
 
 // The shipped club tables beside the executable, as the client reads them:
 // the rights of each class, the level rows and the attribute prices.
@@ -760,6 +763,43 @@ bool CTestServer::OnCommunityRequest(uint16_t id, const uint8_t* body, uint32_t 
       b.Put<int32_t>(club).Put<uint32_t>(c.coins);
       for (uint8_t level : levels) b.Put<uint8_t>(level);
       SendToClub(club, kClubBonusOk, b.bytes);
+      return true;
+    }
+    case 0x80a5: {  // an item of the club's uniform bought for club coins: told to the club
+      const int32_t club = static_cast<int32_t>(U32At(body, length, 4));
+      const int32_t item = static_cast<int32_t>(U32At(body, length, 12));
+      const uint8_t slot = length > 16 ? body[16] : 0xFF;
+      auto it = m_scenario.clubs.find(club);
+      uint32_t refusal = 0;
+      if (it == m_scenario.clubs.end() || ClubOf(me) != club || !HasClubRight(me, 11))
+        refusal = kErrNoRight;
+      else if (slot >= it->second.uniform.size() || item <= 0)
+        refusal = kErrBadSlot;
+      else if (it->second.coins < kUniformItemCost)
+        refusal = kErrNoCoins;
+      if (refusal != 0) {
+        Log("club %d uniform slot %u of %d refused (error %u)", club, slot, me, refusal);
+        Send(link, kClubError, Body().Zeros(4).Put<uint32_t>(refusal).bytes);
+        return true;
+      }
+      TestScenario::Club& c = it->second;
+      c.uniform[slot] = item;
+      c.coins -= kUniformItemCost;
+      Log("club %d uniform slot %u now item %d, bought by %d, %u coins left", club, slot, item, me, c.coins);
+      SendToClub(club, kClubEquipOk, Body().Put<int32_t>(club).Put<int32_t>(item).Put<int32_t>(me).Put<uint8_t>(slot).Zeros(3).bytes);
+      SendToClub(club, kClubFunds, Body().Zeros(4).Put<int32_t>(club).Put<uint32_t>(c.coins).Zeros(4).bytes);
+      return true;
+    }
+    case 0x80ab: {  // whether the character wears its club's uniform: told to him
+      const uint8_t wear = length > 8 ? body[8] : 0;
+      Log("club uniform %s by %d", wear ? "worn" : "put off", me);
+      Send(link, kClubWearOk, Body().Zeros(4).Put<uint8_t>(wear != 0 ? 1 : 0).Zeros(3).bytes);
+      return true;
+    }
+    case 0x8095: {  // an application withdrawn by its mail id: told to the applicant
+      const uint32_t mail = U32At(body, length, 4);
+      Log("club application mail %u withdrawn by %d", mail, me);
+      Send(link, kClubCancelMailOk, Body().Zeros(4).Put<uint32_t>(mail).Put<uint8_t>(1).Zeros(3).bytes);
       return true;
     }
     default:

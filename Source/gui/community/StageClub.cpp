@@ -16,6 +16,7 @@
 #include "gui/GUISystem.h"
 #include "gui/GlobalGUI.h"
 #include "gui/GuiCharacter.h"
+#include "gui/GuiPrevRoot.h"
 #include "gui/GuiServices.h"
 #include "gui/shop/ShopCommon.h"
 #include "gui/community/StageMailbox.h"
@@ -619,6 +620,7 @@ void CStageClub::Update() {
     if (m_nPageShown == PAGE_MEMBER_INFO && m_bRefresh) PaintMemberInfo();
     if (m_nPageShown >= PAGE_ATTRIBUTES && m_nPageShown <= PAGE_CLUB_ATTRIBUTES && m_bRefresh) PaintAttributes();
     if ((m_nPageShown == PAGE_UNIFORM || m_nPageShown == PAGE_UNIFORM_EDIT) && m_bRefresh) PaintUniform();
+    if (m_nPageShown == PAGE_UNIFORM_EDIT) PaintTryOn();
   }
   m_bRefresh = false;
 }
@@ -634,6 +636,8 @@ void CStageClub::SwitchPage() {
   m_bInfoAllowed = m_bJoinDialog = m_bDescriptionEditor = false;
   ShowUniformModel(nullptr);
   m_nUniformSexShown = 0;
+  if (m_pItemPreview) m_pItemPreview->ReleaseModel();
+  CWidget("gui_club_club_right_cloth_leader_view_msg_root").SetVisible(false);
   CWidget("gui_club_noclub_main_root").SetVisible(m_nPageShown == PAGE_NOCLUB);
   CWidget("gui_club_create_club_root").SetVisible(m_nPageShown >= 1 && m_nPageShown <= 4);
   CWidget("gui_club_join_club_root").SetVisible(m_nPageShown == PAGE_JOIN);
@@ -716,6 +720,7 @@ void CStageClub::SwitchPage() {
       CWidget("gui_club_club_right_cloth_member_root").SetVisible(m_nPageShown == PAGE_UNIFORM);
       CWidget("gui_club_club_right_cloth_leader_root").SetVisible(m_nPageShown == PAGE_UNIFORM_EDIT);
       if (m_nPageShown == PAGE_UNIFORM) m_nSexTab = Me() && Me()->m_aData[164] == 2 ? 2 : 1;
+      if (m_nPageShown == PAGE_UNIFORM_EDIT) m_nTryOn = 0, m_nTryOnShown = 1;
       m_bRefresh = true;
       break;
     case PAGE_CLUB_LIST:
@@ -1103,6 +1108,17 @@ void CStageClub::PaintMemberInfo() {
     button("gui_club_club_right_memberinfo_canceldisband", 6, disbanding);
     button("gui_club_club_right_memberinfo_disbandclub", 6, !disbanding);
     button("gui_club_club_right_memberinfo_quitclub", 3, true);
+    auto state = [](const char* name) {
+      CWidget w(name);
+      return !w.IsVisible() ? "hidden" : w.IsEnabled() ? "on" : "off";
+    };
+    const std::string offered = std::string("undo disband ") + state("gui_club_club_right_memberinfo_canceldisband") +
+                                ", disband " + state("gui_club_club_right_memberinfo_disbandclub") + ", leave " +
+                                state("gui_club_club_right_memberinfo_quitclub");
+    if (offered != m_strOwnCardShown) {
+      m_strOwnCardShown = offered;
+      BREL_Print("club: the own card offers %s\n", offered.c_str());
+    }
   } else {
     button("gui_club_club_right_memberinfo_rankup", 5, cls != 4 && cls != 3);
     button("gui_club_club_right_memberinfo_rankdown", 5, cls != 4 && cls != 1);
@@ -1379,7 +1395,6 @@ void CStageClub::PaintUniform() {
     CWidget(edit ? Name("gui_club_club_right_cloth_leader_up_label%d", i) : Name("gui_club_club_right_cloth_member_cloth_label%d", i))
         .SetProperty("Image", image.c_str());
   }
-  CWidget("gui_club_club_right_cloth_leader_view_msg_root").SetVisible(edit && m_nTryOn != 0);
   if (!edit && m_nSexTab != m_nUniformSexShown) {
     m_nUniformSexShown = m_nSexTab;
     uint32_t parts[12];
@@ -1394,7 +1409,26 @@ void CStageClub::PaintUniform() {
 
 // ---- 3D objects ----
 
+namespace {
+// The turntable is not its scene node's to delete: out of the 2D root first.
+void DeletePreview(CGUIPrevRoot*& preview) {
+  if (!preview) return;
+  if (BrelHierarchy* parent = preview->GetParent()) parent->RemoveChild(preview);
+  delete preview;
+  preview = nullptr;
+}
+}  // namespace
+
 void CStageClub::BuildModels() {
+  // A fresh turntable for the try-on, in the 2D layer over the editor's box.
+  DeletePreview(m_pItemPreview);
+  m_pItemPreview = new CGUIPrevRoot;
+  // Its box is a pop-up of the widgets' layer (820): the item turns over it.
+  m_pItemPreview->SetRenderLayer(825);
+  if (BrelNode* root = GetRootNode()) root->AddChild(m_pItemPreview);
+  m_pItemPreview->Scale(300.0f);
+  m_pItemPreview->SetPosition(BrelVec3(400.0f, -300.0f, 0.0f));
+  m_nTryOnShown = m_nTryOn = 0;
   m_pPlayerModel = shop::BuildCurrentCharacter(*this, m_pPlayerModel);
   const bool fresh = m_pUniformModel == nullptr;
   m_pUniformModel = shop::BuildCurrentCharacter(*this, m_pUniformModel);
@@ -1414,6 +1448,23 @@ void CStageClub::BuildModels() {
 void CStageClub::DestroyModels() {
   stage_model::Delete(m_pPlayerModel);
   stage_model::Delete(m_pUniformModel);
+  DeletePreview(m_pItemPreview);
+}
+
+// The uniform editor's try-on: the chosen item alone on the turntable, in
+// its box; none hides both.
+void CStageClub::PaintTryOn() {
+  if (m_nTryOn == m_nTryOnShown) return;
+  m_nTryOnShown = m_nTryOn;
+  if (m_pItemPreview) {
+    if (m_nTryOn != 0)
+      m_pItemPreview->ShowItem(static_cast<uint32_t>(m_nTryOn));
+    else
+      m_pItemPreview->ReleaseModel();
+  }
+  CWidget("gui_club_club_right_cloth_leader_view_msg_root").SetVisible(m_nTryOn != 0);
+  BREL_Print("club: try-on of item %d, %s\n", static_cast<int>(m_nTryOn),
+             m_pItemPreview && m_pItemPreview->Model() ? "its model shown" : "no model");
 }
 
 void CStageClub::ShowUniformModel(const uint32_t* parts) {
@@ -1449,6 +1500,7 @@ void CStageClub::PaintConfirm() {
   CWidget("gui_club_msg_double_button_root").SetVisible(m_nConfirm < 5);
   CWidget("gui_club_msg_single_button_root").SetVisible(m_nConfirm > 5);
   CWidget("gui_club_msg_text").SetTextW(community::Text(6700 + m_nConfirm));
+  BREL_Print("club: question %d: %s\n", m_nConfirm, yb::Utf16ToUtf8(community::Text(6700 + m_nConfirm)).c_str());
 }
 
 // ---- Attribute levels and level-up ----

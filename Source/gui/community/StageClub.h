@@ -21,6 +21,7 @@
 
 struct SCharacterRecord;
 class CGuiCharacter;
+class CGUIPrevRoot;
 
 struct SClubListRow {
   static constexpr size_t kSize = 188;
@@ -202,6 +203,9 @@ class CStageClub : public CStage, public IStageClubEvents {
   // The uniform model wearing twelve parts (layer 810, rendered); null
   // only stops rendering it.
   void ShowUniformModel(const uint32_t* parts);
+  // The turntable the uniform editor's try-on shows one item on.
+  const CGUIPrevRoot* ItemPreview() const { return m_pItemPreview; }
+  int32_t TryOnItem() const { return m_nTryOn; }
 
   // Results.
   void OnMSG_OnlinePlayerData(uint8_t found, uint32_t character, CNetBytes record) override;
@@ -285,6 +289,7 @@ class CStageClub : public CStage, public IStageClubEvents {
   void SetClassEverywhere(int32_t character, int32_t cls);
   void BuildModels();
   void DestroyModels();
+  void PaintTryOn();
   void LoadShownUniform();
 
   bool MC_StageClose(const BRELGUI::CEventArgs& e);
@@ -395,11 +400,13 @@ class CStageClub : public CStage, public IStageClubEvents {
   bool m_bHelpShown = true;
   int m_nHelpScroll = 0, m_nHelpScrollShown = -1;
   int m_nInfoScroll = 0, m_nInfoScrollShown = 1;
-  int32_t m_nTryOn = 0;
+  int32_t m_nTryOn = 0, m_nTryOnShown = 0;
   std::array<int32_t, kUniformSlots> m_shownUniform{};
+  std::string m_strOwnCardShown;  // the own card's buttons as last told
   int m_nUniformSexShown = 0;  // the sex the members' view last dressed the model in
   CGuiCharacter* m_pPlayerModel = nullptr;   // owned
   CGuiCharacter* m_pUniformModel = nullptr;  // owned
+  CGUIPrevRoot* m_pItemPreview = nullptr;    // owned
   std::map<int32_t, CClubInfo> m_infos;
   std::vector<SClubListRow> m_allClubs, m_shownClubs;
   std::vector<SClubMemberInfo> m_members;

@@ -421,7 +421,7 @@ void CStageClub::OnMSG_RankUpOK(uint32_t club, uint32_t character, uint16_t leve
   }
 }
 
-void CStageClub::OnMSG_EquipOK(uint32_t club, uint32_t item, uint32_t, uint8_t slot) {
+void CStageClub::OnMSG_EquipOK(uint32_t club, uint32_t item, uint32_t by, uint8_t slot) {
   if (!m_bAccepted) return;
   Busy(false);
   // A slot outside the 24 of both uniforms names no uniform place: ignored.
@@ -436,6 +436,8 @@ void CStageClub::OnMSG_EquipOK(uint32_t club, uint32_t item, uint32_t, uint8_t s
     m_editedUniform[static_cast<size_t>(index)] = static_cast<int32_t>(item);
     LoadShownUniform();
   }
+  // The buyer is told the uniform changed; the other members see it on the page.
+  if (const SCharacterRecord* me = Me(); me && static_cast<int32_t>(by) == me->GetCharacterId()) community::Message(6139);
   m_bRefresh = true;
 }
 

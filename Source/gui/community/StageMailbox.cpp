@@ -402,6 +402,9 @@ void CStageMailbox::SetPage(int page) {
     CWidget("gui_mailbox_senditem_friendlist").SetTextW(u"");
     CWidget("gui_mailbox_senditem_item_text").SetTextW(u"");
   }
+  // Emptying a box that was empty already changes no text, so the send
+  // buttons are judged here too: an empty page offers no Send.
+  UpdateSendButtons();
 }
 
 void CStageMailbox::RefreshMailList() {

@@ -13,6 +13,8 @@
 #include "Platform/TextConvert.h"
 #include "Source/gui/community/CommunityFixture.h"
 #include "gui/GuiCharacter.h"
+#include "gui/GuiPrevRoot.h"
+#include "data/ItemRecord.h"
 #include "gui/community/StageClub.h"
 
 namespace {
@@ -452,15 +454,16 @@ TEST_F(StageClubTest, AttributeLevelsUniformSlotsAndTheLevelUpRequestStayInBound
   EXPECT_FALSE(GuiQuery::IsEnabled("gui_coop_club_right_power_plus0"));
   ASSERT_TRUE(GuiQuery::Click("gui_club_club_right_power_buy"));
   EXPECT_EQ(client.sent.back(), "bonus 501 1 2");
-  // A uniform slot outside the 24 of both uniforms is ignored.
-  club->OnMSG_EquipOK(501, 4100, 7001, 23);
-  club->OnMSG_EquipOK(501, 4200, 7001, 24);
-  club->OnMSG_EquipOK(501, 4300, 7001, 0xFF);
+  // A uniform slot outside the 24 of both uniforms is ignored (the changes
+  // another member's, so no message covers the screen).
+  club->OnMSG_EquipOK(501, 4100, 7002, 23);
+  club->OnMSG_EquipOK(501, 4200, 7002, 24);
+  club->OnMSG_EquipOK(501, 4300, 7002, 0xFF);
   EXPECT_EQ(club->ClubInfos().at(501).Uniform(2, 11), 4100);
   EXPECT_EQ(club->EditedUniform()[23], 4100);
   for (int s = 0; s < 23; ++s) EXPECT_EQ(club->EditedUniform()[static_cast<size_t>(s)], 0) << s;
   // The uniform editor: the girls' tab, the pr slot, the buy of that place (0 to 23).
-  club->OnMSG_EquipOK(501, 4200, 7001, 17);
+  club->OnMSG_EquipOK(501, 4200, 7002, 17);
   club->RequestPage(CStageClub::PAGE_UNIFORM_EDIT);
   club->Update();
   ASSERT_TRUE(GuiQuery::Click("gui_club_club_right_cloth_leader_girl"));
@@ -697,6 +700,74 @@ TEST_F(StageClubTest, TheFiguresFollowThePages) {
   SetFigureResources(nullptr);
 }
 
+// The questions (kick out, new leader) and the uniform editor's try-on lie
+// on their own grounds; Try on turns the chosen item alone in the 2D layer,
+// where OK, the next page and the screen's closing take it away.
+TEST_F(StageClubTest, TheQuestionsAndTheTryOnLieOnTheirGround) {
+  struct CItemLooks : CLookResolver {
+    bool LoadGroup(uint32_t) override { return true; }
+    const SItemRecord* FindItem(uint32_t id) override {
+      item.Index = static_cast<int32_t>(id);
+      item.Model = "club_upper";
+      return id == 4100 ? &item : nullptr;
+    }
+    SItemRecord item;
+  } looks;
+  SetFigureResources(&looks);
+  Info();
+  Members(3, 3);
+  club->OnMSG_EquipOK(501, 4100, 7002, 2);  // the boys' upper, bought by another member
+  EXPECT_NE(GuiQuery::GetTextW("gui_message_text"), Text(6139));
+  gui->OpenStage(GUI_STAGE_CLUB, 3);
+  std::string why;
+  ASSERT_TRUE(GuiQuery::Click("gui_club_club_right_lab1"));
+  club->Update();
+  for (const char* item : {"gui_club_memberlist_fuction_04" /* kick out */, "gui_club_memberlist_fuction_07" /* new leader */}) {
+    SCOPED_TRACE(item);
+    ASSERT_TRUE(GuiQuery::Click("gui_club_memberlist_02_select", 1));
+    club->Update();
+    ASSERT_TRUE(GuiQuery::Click(item));
+    club->Update();
+    ASSERT_TRUE(GuiQuery::IsVisible("gui_club_msg_root"));
+    EXPECT_TRUE(PictureIsOpaque(GuiQuery::GetProperty("gui_club_msg_root", "Image"), why)) << why;
+    ASSERT_TRUE(GuiQuery::Click("gui_club_msg_no"));
+    club->Update();
+  }
+
+  club->RequestPage(CStageClub::PAGE_UNIFORM_EDIT);
+  club->Update();
+  const CGUIPrevRoot* preview = club->ItemPreview();
+  ASSERT_NE(preview, nullptr);
+  EXPECT_EQ(preview->GetParent(), club->GetRootNode());
+  const BrelVec3 at = preview->GetPosition();
+  EXPECT_EQ(at.x, 400.0f);
+  EXPECT_EQ(at.y, -300.0f);
+  EXPECT_EQ(preview->Model(), nullptr);
+  ASSERT_TRUE(GuiQuery::Click("gui_club_club_right_cloth_leader_try"));
+  club->Update();
+  ASSERT_TRUE(GuiQuery::IsVisible("gui_club_club_right_cloth_leader_view_msg_root"));
+  EXPECT_TRUE(PictureIsOpaque(GuiQuery::GetProperty("gui_club_club_right_cloth_leader_view_msg_root", "Image"), why)) << why;
+  ASSERT_NE(preview->Model(), nullptr);
+  EXPECT_EQ(preview->Model()->ItemId(), 4100u);
+  ASSERT_TRUE(GuiQuery::Click("gui_club_club_right_cloth_leader_view_ok"));
+  club->Update();
+  EXPECT_EQ(preview->Model(), nullptr);
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_club_club_right_cloth_leader_view_msg_root"));
+  ASSERT_TRUE(GuiQuery::Click("gui_club_club_right_cloth_leader_try"));
+  club->Update();
+  ASSERT_NE(preview->Model(), nullptr);
+  club->RequestPage(CStageClub::PAGE_BOARD);
+  club->Update();
+  EXPECT_EQ(preview->Model(), nullptr);
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_club_club_right_cloth_leader_view_msg_root"));
+  club->SetState(4);
+  EXPECT_EQ(club->ItemPreview(), nullptr);
+  // The member who bought a uniform item is told so.
+  club->OnMSG_EquipOK(501, 4300, 7001, 3);
+  EXPECT_EQ(GuiQuery::GetTextW("gui_message_text"), Text(6139));
+  SetFigureResources(nullptr);
+}
+
 // A club just made has no record cached when its screen opens: the record
 // that comes afterwards dresses the members' view in the club's uniform.
 TEST_F(StageClubTest, TheOwnClubsRecordComingLateDressesTheUniformModel) {
@@ -753,7 +824,7 @@ TEST_F(StageClubTest, IconSetsAreReleasedWhenReplacedAndOnClose) {
   data->m_mapClubCreateData[7] = {21};
   Info();
   Members(3, 3);
-  club->OnMSG_EquipOK(501, 4100, 7001, 2);
+  club->OnMSG_EquipOK(501, 4100, 7002, 2);
   gui->OpenStage(GUI_STAGE_CLUB, 3);
   club->RequestPage(CStageClub::PAGE_EMBLEM);
   club->Update();

@@ -231,6 +231,35 @@ TEST_F(StageMailboxTest, SendingAsksTheReceiversIdOnlyWhenItIsNotKnown) {
   EXPECT_TRUE(client.sent.empty());
 }
 
+// A writing page opens with its Send off until its text has two
+// characters: its box was empty already, so no text change told it.
+TEST_F(StageMailboxTest, AWritingPageOffersSendOnlyForATextOfTwoCharacters) {
+  Mail(41, 5, u"", 0, "2009-05-05 10:00:00");
+  gui->OpenStage(GUI_STAGE_MAILBOX, 0);
+  mailbox->OpenMail(41);
+  ASSERT_EQ(mailbox->Page(), 2);
+  ASSERT_TRUE(GuiQuery::Click("gui_mailbox_readmail_reply"));
+  ASSERT_EQ(mailbox->Page(), 4);
+  struct Case {
+    const char16_t* text;
+    bool offered;
+  } const cases[] = {{u"", false}, {u"a", false}, {u"ok", true}, {u"", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(yb::Utf16ToUtf8(c.text));
+    CWidget("gui_mailbox_replymail_text").SetTextW(c.text);
+    EXPECT_EQ(GuiQuery::IsEnabled("gui_mailbox_replymail_send"), c.offered);
+  }
+  client.sent.clear();
+  GuiQuery::Click("gui_mailbox_replymail_send");
+  EXPECT_TRUE(client.sent.empty());
+  // The new-mail and send-item pages open the same way.
+  for (int page : {1, 5}) {
+    SCOPED_TRACE(page);
+    gui->OpenStage(GUI_STAGE_MAILBOX, page);
+    EXPECT_FALSE(GuiQuery::IsEnabled(page == 1 ? "gui_mailbox_newmail_send" : "gui_mailbox_senditem_item_send"));
+  }
+}
+
 TEST_F(StageMailboxTest, TheNewMailTaskFetchesOnceAfterCountingAndDeleteAllGoesByTens) {
   CNewMailTask& task = mailbox->NewMail();
   task.Start();
