@@ -781,6 +781,12 @@ void CMatchPresentation::UpdateFlowShow() {
       m_countDigits[i]->SetXY(x, -133.0f, x + 38.0f, -173.0f);
       m_hudView.AddChild(m_countDigits[i]);
     }
+  // A half's last seconds tick as they count down, the last six with the
+  // second, sharper tick (half time's rest counts silently).
+  const int32_t left = counting ? count->Minutes() * 60 + count->Seconds() : -1;
+  if (counting && left != m_countSeen && left > 0 && m_countSeen >= 0 && count->Name() != "HalfCount")
+    m_sound("system", left >= kTickThreshold ? "SYS_Clock_1" : "SYS_Clock_2", BrelVec3());
+  m_countSeen = left;
   if (m_countDigits[0] != nullptr) {
     const int32_t seconds = counting ? count->Minutes() * 60 + count->Seconds() : 0;
     for (int i = 0; i < 2; ++i) {
@@ -1008,6 +1014,7 @@ void CMatchPresentation::End() {
   // The flow's pieces go with the HUD view's nodes below.
   m_fadeCover = nullptr;
   m_countDigits[0] = m_countDigits[1] = nullptr;
+  m_countSeen = -1;
   m_clock.fill(nullptr);
   m_clockShown = false;
   m_missionHudShown = false;
