@@ -5,9 +5,11 @@
 # side), pictured once play is on and as the goal is announced
 # (tools/testserver/scenarios/goal_window.*). Success: the console lines of
 # goal_window.wants; the picture before the goal shows no goal plate at
-# the right; those taken while the broadcast holds (20 and 50 frames after
+# the right; those taken while the broadcast holds (15 and 45 steps after
 # it) show its "GOAL!" plate there: the caption's gold over the plate's
-# dark blue, right of the screen's middle under the top.
+# dark blue, right of the screen's middle under the top; the half time
+# rest's picture and the goal's first show their announcement ("Half
+# Time", "GOAL!") in light words on a dark plate at the centre.
 #   tools/goal_window_job.sh <build folder>
 set -uo pipefail
 BUILD=${1:?usage: goal_window_job.sh <build folder>}
@@ -37,7 +39,15 @@ for k in 2 3; do
   check "the caption's gold in picture $((k + 1))" gui_colour $gold 150 546 91 150 32
   check "the plate's ground in picture $((k + 1))" gui_colour $navy 400 546 91 236 58
 done
+# The screen's announcements at its centre, "Half Time" in the rest and
+# "GOAL!" as the goal's camera cuts in: light words on their dark plate
+# (GUI 310,275, 180 x 50), whatever glow or pitch lies behind.
+for k in 1 2; do
+  use_picture "${shots[$k]}"
+  check "the announcement's plate in picture $((k + 1))" gui_colour 12 16 42 30 3000 310 275 180 50
+  check "the announcement's words in picture $((k + 1))" gui_colour 255 242 153 60 500 310 275 180 50
+done
 for what in "${failed[@]}"; do echo "goal window job: the picture check failed: $what" >&2; done
 [ "${#failed[@]}" -eq 0 ] || status=1
-[ "${#failed[@]}" -eq 0 ] && echo "goal window job: the goal's plate shows while the broadcast holds it"
+[ "${#failed[@]}" -eq 0 ] && echo "goal window job: the goal's plate shows while the broadcast holds it, the announcements on their plates"
 exit "$status"

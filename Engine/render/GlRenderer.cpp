@@ -828,8 +828,9 @@ void GlRenderer::DrawEffect(const BrelEffectNode& effect, float x, float y, floa
     const std::u16string text(words.text);
     const float size = std::max(24.0f, std::min(radius * 0.6f, 72.0f));
     const float w = TextWidth(font->GetFile(), size, text);
-    // Steady words and plate (the glow pulses), fading with a one-shot effect.
-    const float a = effect.GetFlag() ? 1.0f - t / 3.0f : 1.0f;
+    // Steady words and plate (the glow pulses); a one-shot effect's stay
+    // solid through its first two seconds and fade over its last.
+    const float a = effect.GetFlag() ? std::clamp(3.0f - t, 0.0f, 1.0f) : 1.0f;
     const float top = y - size * 0.5f + static_cast<float>(words.line) * size * 1.1f;
     const float padX = size * 0.45f, padY = size * 0.1f, rim = std::max(2.0f, size * 0.05f);
     const float px = x - w * 0.5f - padX, py = top - padY, pw = w + 2.0f * padX, ph = size * 1.05f + 2.0f * padY;
