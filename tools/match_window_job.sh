@@ -18,6 +18,7 @@
 # camera following either, nor over the ground the lower band of such a
 # camera's picture shows, and no camera (a goal's shots too) stands
 # inside a stand;
+# a picture taken while a goal's broadcast holds shows its "GOAL!" plate;
 # the labels and kits checked show each team's colour (team 0 blue, team
 # 1 red; the labels the jerseys' own) far more than the other's, and the
 # team counters their jerseys'; every Space press kicked while play was
@@ -433,6 +434,22 @@ done < <(plain | awk '/^screenshot: /{ f = $2; next } /^match view:/{ if (f != "
 echo "$JOB: the team counters show their jerseys' colours in $counters of the $countersSeen of $pics match pictures they show in"
 # A picture as a goal's or the half's fade begins may darken them part way.
 [ $((10 * counters)) -ge $((9 * countersSeen)) ] && [ $((5 * countersSeen)) -ge $((4 * pics)) ] || status=1
+# A goal's broadcast at the right: a picture taken while its plate holds
+# (15 to 75 steps after the goal, its slide in over, its 90 frames' hold
+# not) shows the plate's "GOAL!" caption, gold over its dark blue. A run
+# without a goal, or without a picture then, has none to check.
+goalPics=0 goalShown=0
+while IFS='|' read -r file goal frame; do
+  file=$BIN/match_window_job/$(basename "$file")
+  [ -e "$file" ] && [ "$goal" -gt 0 ] && [ "$frame" -ge $((goal + 15)) ] && [ "$frame" -le $((goal + 75)) ] || continue
+  goalPics=$((goalPics + 1))
+  gold=$(near 250 200 40 60 $((PW * 546 / 800)) $((PH * 91 / 600)) $((PW * 150 / 800)) $((PH * 32 / 600)) "$file")
+  navy=$(near 20 32 80 30 $((PW * 546 / 800)) $((PH * 91 / 600)) $((PW * 236 / 800)) $((PH * 58 / 600)) "$file")
+  [ "${gold:-0}" -ge 150 ] && [ "${navy:-0}" -ge 400 ] && goalShown=$((goalShown + 1))
+done < <(plain | awk '/^match [0-9]*: goal for team/ { g = $2 + 0 } /^screenshot: /{ f = $2; next }
+  /^match view:/{ if (f != "" && match($0, / frame [0-9]+;/)) print f "|" (g + 0) "|" (substr($0, RSTART + 7, RLENGTH - 8) + 0); f = "" }')
+echo "$JOB: the goal's plate shows in $goalShown of the $goalPics pictures taken while the broadcast holds it"
+[ "$goalShown" -eq "$goalPics" ] || status=1
 echo "$JOB: the own player is in $ownIn of the $ownPics match pictures whose camera looks at him, the ball in $ballFocusIn of the $ballPics whose camera looks at it"
 echo "$JOB: the ball is in $ballIn of $pics match pictures, the ball or its edge pointer in $ballFound"
 echo "$JOB: the own player or the ball behind a faded stand in $seenThrough pictures, behind a solid one in $hidden"

@@ -746,6 +746,24 @@ EffectLook LookOf(const std::string& name) {
 
 }  // namespace
 
+namespace {
+std::function<std::u16string(const std::string&)>& WordsSource() {
+  static std::function<std::u16string(const std::string&)> source;
+  return source;
+}
+// The source's words by effect name, kept so the text a banner returns
+// stays while it is drawn.
+std::map<std::string, std::u16string>& SourcedWords() {
+  static std::map<std::string, std::u16string> words;
+  return words;
+}
+}  // namespace
+
+void SetEffectWordsSource(std::function<std::u16string(const std::string& effect)> source) {
+  WordsSource() = std::move(source);
+  SourcedWords().clear();
+}
+
 EffectWords EffectBanner(const std::string& name, float seconds) {
   // The match's screen announcements: the effect's own words across it.
   static const struct {
@@ -757,8 +775,15 @@ EffectWords EffectBanner(const std::string& name, float seconds) {
       {"eff_half_time_rest", u"Half Time", 0}, {"eff_you_team_win", u"You Win!", 0}, {"eff_your_team_lose", u"You Lose", 0},
       {"eff_your_team_draw", u"Draw", 0},  {"eff_reset", u"Ball Reset", 0},
   };
-  for (const auto& b : kBanners)
-    if (name == b.name) return {b.text, b.line};
+  for (const auto& b : kBanners) {
+    if (name != b.name) continue;
+    if (WordsSource()) {
+      auto it = SourcedWords().find(name);
+      if (it == SourcedWords().end()) it = SourcedWords().emplace(name, WordsSource()(name)).first;
+      if (!it->second.empty()) return {it->second.c_str(), b.line};
+    }
+    return {b.text, b.line};
+  }
   // The kick-off's count: a number a second, then the start.
   if (name == "eff_321_start")
     return {seconds < 1.0f ? u"3" : seconds < 2.0f ? u"2" : seconds < 3.0f ? u"1" : nullptr, 0};
@@ -870,14 +895,22 @@ void GlRenderer::DrawEffect(const BrelEffectNode& effect, float x, float y, floa
   }
   SetAdditive(wasAdditive);
   // A screen effect that announces something shows its words over the glow
-  // (a dark shadow under them), centred where it stands.
+  // (a dark shadow under them), centred where it stands, on a dark framed
+  // plate: the glow's light colours and a bright pitch or sky behind would
+  // wash the light words out.
   const EffectWords words = banner ? EffectBanner(effect.GetEffectName(), t) : EffectWords{};
   if (BRELGUI::CFont* font = words.text ? BRELGUI::CFontManager::Get().GetFont(brelhud::Screen().font) : nullptr) {
     const std::u16string text(words.text);
     const float size = std::max(24.0f, std::min(radius * 0.6f, 72.0f));
     const float w = TextWidth(font->GetFile(), size, text);
-    const float a = std::min(1.0f, alpha * 1.3f);
+    // Steady words and plate (the glow pulses); a one-shot effect's stay
+    // solid through its first two seconds and fade over its last.
+    const float a = effect.GetFlag() ? std::clamp(3.0f - t, 0.0f, 1.0f) : 1.0f;
     const float top = y - size * 0.5f + static_cast<float>(words.line) * size * 1.1f;
+    const float padX = size * 0.45f, padY = size * 0.1f, rim = std::max(2.0f, size * 0.05f);
+    const float px = x - w * 0.5f - padX, py = top - padY, pw = w + 2.0f * padX, ph = size * 1.05f + 2.0f * padY;
+    DrawRect(px - rim, py - rim, pw + 2.0f * rim, ph + 2.0f * rim, Rgba{0.95f, 0.78f, 0.2f, a});
+    DrawRect(px, py, pw, ph, Rgba{0.04f, 0.06f, 0.16f, a * 0.92f});
     DrawText(font->GetFile(), size, x - w * 0.5f + 2.0f, top + 2.0f, text, Rgba{0, 0, 0, a * 0.8f});
     DrawText(font->GetFile(), size, x - w * 0.5f, top, text, Rgba{1.0f, 0.95f, 0.6f, a});
   }

@@ -17,6 +17,7 @@
 // rect with such a picture is left out.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -58,6 +59,10 @@ struct EffectWords {
   int line = 0;
 };
 EffectWords EffectBanner(const std::string& name, float seconds);
+// Where the announcements' words come from (the program's string table),
+// asked by effect name; an empty answer, or no source, keeps the built-in
+// English words. The kick-off's count keeps its figures.
+void SetEffectWordsSource(std::function<std::u16string(const std::string& effect)> source);
 
 class GlRenderer {
  public:

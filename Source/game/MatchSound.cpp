@@ -25,6 +25,7 @@ const SNamed kAction[] = {
 const SNamed kSystem[] = {
     {"SYS_Boardcast", &M::SYS_Boardcast}, {"SYS_GameWin", &M::SYS_GameWin}, {"SYS_GameLose", &M::SYS_GameLose},
     {"SYS_GameDraw", &M::SYS_GameDraw},   {"SYS_Half", &M::SYS_Half},         {"ACA_BulletCam", &M::ACA_BulletCam},
+    {"SYS_Clock_1", &M::SYS_Clock_1},     {"SYS_Clock_2", &M::SYS_Clock_2},
 };
 const SNamed kKeeper[] = {
     {"GKP_Throw", &M::GKP_Throw},         {"GKP_Kick", &M::GKP_Kick},         {"GKP_LowCatch", &M::GKP_LowCatch},

@@ -186,8 +186,10 @@ bool CBallPresentation::GroundUnder(const BrelVec3& from, float& y) const {
 
 void CBallPresentation::OnGoal(const SBallLook& look, float screenWidth, float screenHeight, const char* goalEffect,
                                const BrelVec3& gateDirection) {
+  // The line's glow first: the effect drawn later stands over it, and the
+  // goal's words (on "eff_goal") stay clear of the line's light.
   if (m_hudRoot)
-    for (const char* name : {"eff_goal", "eff_goal_line"}) {
+    for (const char* name : {"eff_goal_line", "eff_goal"}) {
       auto* e = new BrelEffectNode(name, true);
       e->SetStrength(80.0f);
       e->Translate(BrelVec3(screenWidth * 0.5f, -screenHeight * 0.5f, 0.0f));

@@ -418,6 +418,10 @@ FUNCTION_GLYPHS = {"+": ["00000", "00100", "00100", "11111", "00100", "00100", "
 # Cells the code names by completing a prefix at run time ("set:S image:" +
 # a number), which no literal shows whole.
 COMPLETED = {"practice_01": [str(d) for d in range(10)],  # the practice goal digits
+             # The broadcast's figures: the goal panel's big and small
+             # digits, the achievement panels' eight-digit totals.
+             "broadcast_04": ["%s_%d" % (k, d) for k in ("numbig", "numsmall") for d in range(10)],
+             "broadcast_09": ["num_%d" % d for d in range(10)],
              "menu_01": [str(d) for d in range(10)],  # the menu bar's coin and full-star figures
              # The room's role labels: each role, chosen or not, grey while ready.
              "room_01": [r + s for r in ("attacker", "helper", "defender") for s in ("_normal", "_down")],
@@ -491,6 +495,11 @@ ROLE_LINES = {"attacker_aim": ("SCORE GOALS", "SHOOT AT THE GOAL"),
               "defender_reward": ("BONUS FOR THE", "BEST DEFENCE")}
 # The room clothes pop-up's part pictures under its worn slots' icons.
 CELL_SIZES.update({("room_cloth_11", "part_"): (64.0, 64.0)})
+# The broadcast's goal plates (their widgets 240 x 60), drawn wide so the
+# caption's letters stay sharp, and its digits, drawn finer than their widgets.
+CELL_SIZES.update({("broadcast_03", ""): (256.0, 80.0), ("broadcast_04", "numbig_"): (64.0, 80.0),
+                   ("broadcast_04", "numsmall_"): (32.0, 48.0), ("broadcast_09", "num_"): (32.0, 48.0)})
+WIDE_CELLS.add(("broadcast_03", ""))
 # The room skills pop-up's slot signs under its action slots' icons.
 CELL_SIZES.update({("room_skill_07", "slot_"): (64.0, 64.0)})
 # The wrap mark of an unopened item, drawn at the size of the wardrobe's
@@ -1439,6 +1448,16 @@ def emotion_face(cv, n, x, y, w, h):
         cv.disc(cx + r * 0.55, y + 4, 2.5, (255, 255, 255, 255))
 
 
+# The goal broadcast's plates: gradient top and bottom, rim, caption ink,
+# caption, and whether the caption may take the plate's whole width (the
+# own goal's shows no counts at the right).
+BROADCAST_PLATES = {
+    "goal": ((30, 45, 110, 240), (10, 18, 50, 240), GOLD, GOLD, "GOAL!", False),
+    "own_goal": ((110, 30, 30, 240), (50, 10, 10, 240), (240, 140, 60, 255), (255, 200, 120, 255), "OWN GOAL", True),
+    "assist": ((30, 45, 90, 230), (12, 20, 45, 230), (190, 200, 220, 255), (215, 225, 240, 255), "ASSIST", False),
+}
+
+
 def picture(cv, set_name, image, x, y, w, h, base):
     """A recognisable picture for the image's name, over its panel; False
     when the name asks for none (the plain panel and its digits stay)."""
@@ -1456,6 +1475,29 @@ def picture(cv, set_name, image, x, y, w, h, base):
         cv.rect(x + 1, y + 1, x + w - 1, y + h - 1 - (0 if down else 1), (175, 180, 195, 255) if down else (245, 245, 248, 255))
         cv.frame(x, y, x + w, y + h, (60, 60, 70, 255) if down else (90, 90, 100, 255))
         letters(cv, key.group(1).upper(), x, y + (1 if down else 0), w, h - 1, INK, KEY_GLYPHS)
+        return True
+    m = re.match(r"^(numbig|numsmall|num)_(\d)$", low)
+    if set_name in ("broadcast_04", "broadcast_09") and m:
+        # The broadcast's figures stand on its plates: a digit with a dark
+        # rim on a clear cell, the goal count's gold, the totals' white.
+        for yy in range(y, y + h):
+            cv.px[(yy * cv.w + x) * 4:(yy * cv.w + x + w) * 4] = bytes(4) * w
+        ink = GOLD if m.group(1) == "numbig" else WHITE
+        for dx, dy in ((-1, 0), (1, 0), (0, -1), (0, 1)):
+            cv.digit(m.group(2), x + w // 6 + dx, y + 2 + dy, w * 2 // 3, h - 4, (10, 15, 30, 255))
+        cv.digit(m.group(2), x + w // 6, y + 2, w * 2 // 3, h - 4, ink)
+        return True
+    if set_name == "broadcast_03" and low in BROADCAST_PLATES:
+        # The goal broadcast's plates: opaque and framed, their caption
+        # (what the plate announces) large along the top, the names the
+        # layout writes under it and the counts at the right standing out.
+        top, bottom, rim, ink, caption, wide = BROADCAST_PLATES[low]
+        cv.vgrad(x, y, x + w, y + h, top, bottom)
+        cv.frame(x, y, x + w, y + h, rim, 2)
+        span = w - 8 if wide else w * 5 // 8
+        glyphs = dict(KEY_GLYPHS, **{"!": ["00100", "00100", "00100", "00100", "00100", "00000", "00100"]})
+        letters(cv, caption, x + 4, y + 3, span, h * 11 // 20, (10, 15, 30, 255), glyphs)
+        letters(cv, caption, x + 3, y + 2, span, h * 11 // 20, ink, glyphs)
         return True
     if set_name == "menu_02" and low == "cover":
         # The menu bar's cover while a screen covers the front end: a

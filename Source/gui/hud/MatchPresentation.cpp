@@ -13,6 +13,7 @@
 #include "Engine/app/BrelOutput.h"
 #include "Engine/app/BrelSound.h"
 #include "Engine/gui/BrelGuiX.h"
+#include "Engine/render/GlRenderer.h"
 #include "Engine/scene/BrelCamera.h"
 #include "Engine/scene/BrelResourceGroupManager.h"
 #include "Engine/scene/BrelScene.h"
@@ -84,6 +85,22 @@ float SettingFuryMax() { return g_pGameSetting ? SETTINGS.GetFuryMax() : 1000.0f
 std::u16string ResText(int32_t id) {
   const char16_t* t = AppResources() ? GetResString(id) : nullptr;
   return t ? std::u16string(t) : std::u16string();
+}
+// The words the screen's announcement effects carry, from the string table
+// (empty without it: the renderer keeps its own).
+std::u16string AnnouncementWords(const std::string& effect) {
+  static const struct {
+    const char* effect;
+    int32_t text;
+  } kAnnouncements[] = {
+      {"eff_goal", 3930},         {"eff_1st_half", 3931},       {"eff_2nd_half", 3932},
+      {"eff_half_time_rest", 3933}, {"eff_you_team_win", 3934}, {"eff_your_team_lose", 3935},
+      {"eff_your_team_draw", 3936}, {"eff_reset", 3937},
+  };
+  for (const auto& a : kAnnouncements)
+    if (effect == a.effect && AppResources())
+      if (const char16_t* t = GetResString(a.text)) return t;
+  return {};
 }
 }  // namespace
 
@@ -542,6 +559,7 @@ CMatchPresentation::CMatchPresentation()
   m_firstView.SetRenderLayer(kHudLayer);
   SetNpcHudParent(&m_hudView);
   SetMatchChatBubbles(this);
+  yb::render::SetEffectWordsSource(AnnouncementWords);
   m_resultEffects.Dependent(false);
   // The result screen after a normal match.
   if (g_pLoadingState) {
@@ -557,6 +575,7 @@ CMatchPresentation::~CMatchPresentation() {
   if (NpcHudParent() == &m_hudView) SetNpcHudParent(nullptr);
   if (MatchChatBubbles() == this) SetMatchChatBubbles(nullptr);
   CTipsPanel::SetMatchTipReader(nullptr);
+  yb::render::SetEffectWordsSource(nullptr);
   End();
   if (g_pLoadingState) {
     g_pLoadingState->SetResultScreen(nullptr);
@@ -762,6 +781,12 @@ void CMatchPresentation::UpdateFlowShow() {
       m_countDigits[i]->SetXY(x, -133.0f, x + 38.0f, -173.0f);
       m_hudView.AddChild(m_countDigits[i]);
     }
+  // A half's last seconds tick as they count down, the last six with the
+  // second, sharper tick (half time's rest counts silently).
+  const int32_t left = counting ? count->Minutes() * 60 + count->Seconds() : -1;
+  if (counting && left != m_countSeen && left > 0 && m_countSeen >= 0 && count->Name() != "HalfCount")
+    m_sound("system", left >= kTickThreshold ? "SYS_Clock_1" : "SYS_Clock_2", BrelVec3());
+  m_countSeen = left;
   if (m_countDigits[0] != nullptr) {
     const int32_t seconds = counting ? count->Minutes() * 60 + count->Seconds() : 0;
     for (int i = 0; i < 2; ++i) {
@@ -989,6 +1014,7 @@ void CMatchPresentation::End() {
   // The flow's pieces go with the HUD view's nodes below.
   m_fadeCover = nullptr;
   m_countDigits[0] = m_countDigits[1] = nullptr;
+  m_countSeen = -1;
   m_clock.fill(nullptr);
   m_clockShown = false;
   m_missionHudShown = false;

@@ -248,6 +248,8 @@ class CMatchPresentation : public BREL_CTask, public CSingleton<CMatchPresentati
   // The flow's screen pieces (children of the HUD view, freed with it).
   Brel2DRect* m_fadeCover = nullptr;
   Brel2DRect* m_countDigits[2] = {nullptr, nullptr};  // units, tens
+  int32_t m_countSeen = -1;  // the seconds the period count showed (-1: none)
+  static constexpr int32_t kTickThreshold = 6;
   // The mission clock: tens and units of the minutes, the seconds and the
   // hundredths, then the ":" and the "." between them.
   std::array<Brel2DRect*, 8> m_clock{};

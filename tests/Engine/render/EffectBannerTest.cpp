@@ -48,4 +48,19 @@ TEST(EffectBanner, LoneAnnouncementsStayOnTheCentreLine) {
   for (const char* none : {"eff_combo", "eff_blue_fire", ""}) EXPECT_EQ(EffectBanner(none, 0.5f).text, nullptr) << none;
 }
 
+// The program's string table gives the announcements' words by effect
+// name; a name it has no words for keeps the built-in ones, and the
+// kick-off's count keeps its figures.
+TEST(EffectBanner, TheWordsComeFromTheSourceTheProgramSets) {
+  yb::render::SetEffectWordsSource([](const std::string& effect) {
+    return effect == "eff_half_time_rest" ? std::u16string(u"Pause") : std::u16string();
+  });
+  EXPECT_EQ(std::u16string(EffectBanner("eff_half_time_rest", 0.5f).text), u"Pause");
+  EXPECT_EQ(std::u16string(EffectBanner("eff_goal", 0.5f).text), u"GOAL!");
+  EXPECT_EQ(std::u16string(EffectBanner("eff_321_start", 0.5f).text), u"3");
+  EXPECT_EQ(EffectBanner("eff_combo", 0.5f).text, nullptr);
+  yb::render::SetEffectWordsSource(nullptr);
+  EXPECT_EQ(std::u16string(EffectBanner("eff_half_time_rest", 0.5f).text), u"Half Time");
+}
+
 }  // namespace

@@ -630,6 +630,13 @@ TEST_F(ShippedDataTest, PicturesTheLayoutsAndScreensNameShip) {
   }
   // Cells the code names by completing a prefix: the practice goal digits.
   for (int d = 0; d <= 9; ++d) check("practice_01", std::to_string(d), "StageGamePractice.cpp");
+  // The broadcast's figures: the goal panel's big and small digits, the
+  // achievement panels' totals.
+  for (int d = 0; d <= 9; ++d) {
+    check("broadcast_04", "numbig_" + std::to_string(d), "StageGameBroadcast.cpp");
+    check("broadcast_04", "numsmall_" + std::to_string(d), "StageGameBroadcast.cpp");
+    check("broadcast_09", "num_" + std::to_string(d), "StageGameBroadcast.cpp");
+  }
   for (const char* p : {"mouse.png", "mouse_drag.png", "256psd01_1.png"})
     if (!fs::exists(Res() / "interface" / "common" / p))
       f.Add(std::string("no picture Resource/interface/common/") + p);
@@ -650,7 +657,9 @@ TEST_F(ShippedDataTest, PicturesTheLayoutsAndScreensNameShip) {
 
 // Widgets the screens show as pictures of their own: the default image
 // ("set:Default image:image", a plain panel) there leaves them blank. The
-// tutorial book's backdrop, its blinking page corners and its turn hints.
+// tutorial book's backdrop, its blinking page corners and its turn hints;
+// the goal broadcast's plates (a goal, an own goal, the assist), which say
+// what the names and counts on them are.
 TEST_F(ShippedDataTest, WidgetsShownAsPicturesHaveTheirOwn) {
   Findings f;
   struct Wanted {
@@ -662,6 +671,8 @@ TEST_F(ShippedDataTest, WidgetsShownAsPicturesHaveTheirOwn) {
        {"tutorial_bg_mask", "tutorial_pageleft_nor01", "tutorial_pageleft_nor02", "tutorial_pageright_nor01",
         "tutorial_pageright_nor02", "tutorial_back0", "tutorial_back1", "tutorial_back2", "tutorial_next0",
         "tutorial_next1", "tutorial_next2"}},
+      {"gamegui/Game/gui_layout_game_broadcast.xml",
+       {"game_broadcast_right_top", "game_broadcast_right_top_special", "game_broadcast_right_bottom"}},
   };
   for (const Wanted& w : wanted) {
     const std::string text = ReadAll(Res() / "1033" / w.layout);
@@ -682,6 +693,60 @@ TEST_F(ShippedDataTest, WidgetsShownAsPicturesHaveTheirOwn) {
       else if (m[1].str() == "set:Default image:image")
         f.Add(std::string(w.layout) + ": " + name + " shows the default image");
     }
+  }
+  f.Report();
+}
+
+// The menus' picture sets are unloaded while a match runs, so each mode's
+// in-match screens draw only from the sets of its own scheme: every
+// picture their layouts name is there, and for the normal match the
+// pictures its broadcast names in code too (the goal panel's figures, the
+// achievement panels' totals and grounds). A set left out draws its
+// widgets blank, their texts alone on the pitch.
+TEST_F(ShippedDataTest, EachModesSchemeHoldsItsInMatchPictures) {
+  Findings f;
+  const fs::path game = Res() / "1033" / "gamegui";
+  const std::regex setRef(R"re(<ImageSet\s+Name="([^"]+)"\s+Filename="([^"]+)")re");
+  const std::regex cell(R"re(<Image\s+Name="([^"]+)")re");
+  const std::regex ref(R"re(set:([A-Za-z0-9_]+) image:([A-Za-z0-9_]+)")re");
+  struct Mode {
+    const char* scheme;
+    std::vector<const char*> folders;  // their layouts, with the shared Common ones
+    std::vector<std::string> named;    // "set image" the screens' code names
+  };
+  std::vector<std::string> broadcast;
+  for (int d = 0; d <= 9; ++d)
+    for (const std::string& n : {"broadcast_04 numbig_", "broadcast_04 numsmall_", "broadcast_09 num_"})
+      broadcast.push_back(n + std::to_string(d));
+  for (const char* set : {"01", "05", "07", "10", "11", "12", "13", "14"})
+    broadcast.push_back(std::string("broadcast_") + set + " bg_0");
+  broadcast.push_back("broadcast_02 bg_1");
+  const std::vector<Mode> modes = {{"GUI_Game_scheme.xml", {"Game", "Common"}, broadcast},
+                                   {"GUI_Practise_scheme.xml", {"Practise", "Common"}, {}},
+                                   {"GUI_Mission_scheme.xml", {"Mission", "Common"}, {}},
+                                   {"GUI_Quest_scheme.xml", {"Common"}, {}}};
+  for (const Mode& m : modes) {
+    std::map<std::string, std::set<std::string>> sets;
+    const std::string text = ReadAll(game / m.scheme);
+    if (text.empty()) f.Add(std::string("no scheme ") + m.scheme);
+    for (std::sregex_iterator it(text.begin(), text.end(), setRef), end; it != end; ++it) {
+      const std::string own = ReadAll(game / (*it)[2].str());
+      for (std::sregex_iterator c(own.begin(), own.end(), cell); c != end; ++c) sets[(*it)[1]].insert((*c)[1]);
+    }
+    const auto check = [&](const std::string& set, const std::string& image, const std::string& where) {
+      auto s = sets.find(set);
+      if (s == sets.end() || !s->second.count(image))
+        f.Add(std::string(m.scheme) + ": " + where + " names \"set:" + set + " image:" + image + "\", which it lacks");
+    };
+    for (const char* folder : m.folders)
+      for (const auto& e : fs::directory_iterator(game / folder)) {
+        if (e.path().extension() != ".xml") continue;
+        const std::string layout = ReadAll(e.path());
+        if (layout.find("<layout") == std::string::npos) continue;
+        for (std::sregex_iterator it(layout.begin(), layout.end(), ref), end; it != end; ++it)
+          check((*it)[1], (*it)[2], e.path().filename().string());
+      }
+    for (const std::string& n : m.named) check(n.substr(0, n.find(' ')), n.substr(n.find(' ') + 1), "its code");
   }
   f.Report();
 }

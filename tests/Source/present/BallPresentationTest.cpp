@@ -202,7 +202,7 @@ TEST(BallPresentation, GoalFlashesOnTheHudAndTheWallBrokenSound) {
   f.ball.Update(Flying(3, 0, BrelVec3(0, 0, 1)), f.ctx);
   f.ball.OnGoal(Flying(3, 0, BrelVec3(0, 0, 1)), 800.0f, 600.0f, "eff_goal_net", BrelVec3(0, 0, -1));
   ASSERT_EQ(f.hud.GetChildCount(), 2);
-  const char* names[] = {"eff_goal", "eff_goal_line"};
+  const char* names[] = {"eff_goal_line", "eff_goal"};  // the words' effect drawn over the line's glow
   for (int i = 0; i < 2; ++i) {
     auto* e = dynamic_cast<BrelEffectNode*>(f.hud.GetChild(i));
     ASSERT_NE(e, nullptr);

@@ -676,6 +676,42 @@ TEST_F(MatchPresentationTest, HalfTimeFadesRestsAndCountsOnTheScreen) {
   pres.End();
 }
 
+// A half's countdown is heard as it shows: its seconds tick once each as
+// they go down, the plain tick down to six, the sharp one below; half
+// time's rest counts without a tick.
+TEST_F(MatchPresentationTest, AHalfsLastSecondsTickAsTheyCountDown) {
+  SMatchSetup setup = SixPlayerSetup();
+  setup.fps = 30;
+  setup.halfTime = true;
+  setup.halfTimeSeconds = 4;
+  setup.countdown = true;
+  setup.matchFrames = 30 * 200;  // halves of 2805 frames, the last 281 (9 s) counted
+  SClient c(setup);
+  ASSERT_TRUE(c.ok);
+  ASSERT_NE(c.mode.BuildPresentation(), nullptr);
+  CMatchPresentation pres;
+  std::vector<std::pair<int32_t, std::string>> ticks;  // phase, sound
+  pres.SetSoundSink([&](const char* g, const char* n, const BrelVec3&) {
+    if (std::string(n).rfind("SYS_Clock", 0) == 0) ticks.emplace_back(c.mode.World().Flow().phase, std::string(g) + "/" + n);
+  });
+  pres.Begin(c.mode);
+  for (int f = 0; f < 30 * 120 && c.mode.World().Flow().phase != kPhaseSecondHalf; ++f) {
+    c.mode.StepFrame(nullptr, true);
+    pres.Frame();
+  }
+  ASSERT_EQ(c.mode.World().Flow().phase, kPhaseSecondHalf);
+  // The first half's count: a tick for each second it went down to 1.
+  int plain = 0, sharp = 0;
+  for (const auto& [phase, sound] : ticks) {
+    EXPECT_EQ(phase, kPhaseFirstHalf) << sound;
+    plain += sound == "system/SYS_Clock_1";
+    sharp += sound == "system/SYS_Clock_2";
+  }
+  EXPECT_EQ(plain, 3);  // 8, 7, 6 after the 9 it starts on
+  EXPECT_EQ(sharp, 5);  // 5, 4, 3, 2, 1
+  pres.End();
+}
+
 // The match clock goes by the match's frames however the screen's frames
 // fall among them: two screen frames to a step, none for a step the next
 // frame catches up, predicted steps shown and rolled back. Its label turns

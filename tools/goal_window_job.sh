@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# A normal match's goal as a person sees it in the game window (an X
+# server of xvfb-run when no display is set, else SDL's offscreen driver):
+# the goal job's match (goal_job.scn, its seed's goal for the person's
+# side), pictured once play is on and as the goal is announced
+# (tools/testserver/scenarios/goal_window.*). Success: the console lines of
+# goal_window.wants; the picture before the goal shows no goal plate at
+# the right; those taken while the broadcast holds (15 and 45 steps after
+# it) show its "GOAL!" plate there: the caption's gold over the plate's
+# dark blue, right of the screen's middle under the top; the half time
+# rest's picture and the goal's first show their announcement ("Half
+# Time", "GOAL!") in light words on a dark plate at the centre.
+#   tools/goal_window_job.sh <build folder>
+set -uo pipefail
+BUILD=${1:?usage: goal_window_job.sh <build folder>}
+HERE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+JOB="goal window job"
+. "$HERE/window_job_common.sh"
+S=$HERE/testserver/scenarios
+export YB_MAIN_JOB_SCENARIO=$S/goal_job.scn YB_MAIN_JOB_SCRIPT=$S/goal_window.script
+export YB_MAIN_JOB_WANTS=$S/goal_window.wants YB_MAIN_JOB_SECONDS=${YB_MAIN_JOB_SECONDS:-270}
+export YB_MAIN_JOB_FREE_PORT=1 YB_MAIN_JOB_NAME=goal_window
+export YB_MAIN_JOB_CONSOLE_COPY=$BIN/goal_window.console.html
+CONSOLE=$YB_MAIN_JOB_CONSOLE_COPY
+run_in_window
+status=$?
+collect_shots "$CONSOLE" goal_window
+if [ "${#shots[@]}" -lt 4 ]; then
+  echo "goal window job: ${#shots[@]} pictures were saved, not the four of the first half, half time and the goal" >&2
+  exit 1
+fi
+# The plate's caption (GUI 546,91, 150 x 32) and its ground.
+gold="250 200 40 60"
+navy="20 32 80 30"
+use_picture "${shots[0]}"
+check "no goal plate before the goal" "$BIN/imagecheck" --away $(gui_box 546 91 150 32) $gold 97 "$f"
+for k in 2 3; do
+  use_picture "${shots[$k]}"
+  check "the caption's gold in picture $((k + 1))" gui_colour $gold 150 546 91 150 32
+  check "the plate's ground in picture $((k + 1))" gui_colour $navy 400 546 91 236 58
+done
+# The screen's announcements at its centre, "Half Time" in the rest and
+# "GOAL!" as the goal's camera cuts in: light words on their dark plate
+# (GUI 310,275, 180 x 50), whatever glow or pitch lies behind.
+for k in 1 2; do
+  use_picture "${shots[$k]}"
+  check "the announcement's plate in picture $((k + 1))" gui_colour 12 16 42 30 3000 310 275 180 50
+  check "the announcement's words in picture $((k + 1))" gui_colour 255 242 153 60 500 310 275 180 50
+done
+for what in "${failed[@]}"; do echo "goal window job: the picture check failed: $what" >&2; done
+[ "${#failed[@]}" -eq 0 ] || status=1
+[ "${#failed[@]}" -eq 0 ] && echo "goal window job: the goal's plate shows while the broadcast holds it, the announcements on their plates"
+exit "$status"
