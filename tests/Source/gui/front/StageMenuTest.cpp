@@ -193,8 +193,9 @@ TEST_F(StageMenuTest, TheWardrobesBackReleasesItsRowButton) {
   ASSERT_EQ(gui->m_nCurrentStage, GUI_STAGE_CLOTH);
   gui->GetStage(GUI_STAGE_CLOTH)->OnCameraAnimaionOver(0);
   menu->Update();
+  gui->GetStage(GUI_STAGE_CLOTH)->Update();  // its first paint puts the sets panel away
   EXPECT_EQ(GuiQuery::GetProperty("gui_menu_button1_2", "MandatoryStateImagery"), "Pushed");
-  ASSERT_TRUE(GuiQuery::Click("gui_cloth_back"));
+  ASSERT_TRUE(GuiQuery::Click("gui_cloth_back")) << GuiQuery::HitAtCentre("gui_cloth_back");
   EXPECT_EQ(gui->m_nCurrentStage, GUI_STAGE_ROOMLIST);
   menu->Update();
   for (int g = 0; g < 3; ++g)
