@@ -101,10 +101,10 @@ saved_pictures 3 || exit 1
 shows_pitch "${SHOTS[0]}" || status=1
 read -r w h < <(picture_size "${SHOTS[0]}")
 box() { echo $((w * $1 / 800)) $((h * $2 / 600)) $((w * $3 / 800)) $((h * $4 / 600)); }
-# The note under the greyed quit (the main menu's box from 0.685 to 0.815
-# of its height, 280 to 520 across): its dark text.
+# The note under the greyed quit (the main menu's last button; the note
+# from 0.82 to 0.95 of the menu's height, 280 to 520 across): its dark text.
 # shellcheck disable=SC2046
-"$BIN/imagecheck" --colour 0 0 0 60 $((w * h / 6000)) --box $(box 300 367 200 45) "${SHOTS[2]}" >/dev/null ||
+"$BIN/imagecheck" --colour 0 0 0 60 $((w * h / 6000)) --box $(box 300 417 200 45) "${SHOTS[2]}" >/dev/null ||
   { echo "$JOB: no note under the greyed quit in ${SHOTS[2]}" >&2; status=1; }
 [ "${KICKS:-0}" -eq "$TAPS" ] || { echo "$JOB: ${KICKS:-0} kicks for $TAPS taps" >&2; status=1; }
 [ "${HELD_KICKS:-0}" -eq 1 ] || { echo "$JOB: ${HELD_KICKS:-0} kicks for one held Space" >&2; status=1; }
