@@ -485,6 +485,10 @@ void BREL_PumpInput(int64_t frame) {
     switch (ie.kind) {
       case BREL_EVT_KEY_DOWN:
         e.device = 0;
+        // A held key's repeats are further down events (an edit box
+        // repeats its character) but no new press in the buffers: one
+        // press, one down edge, however long the key is held.
+        if (g_keysDown[ie.code]) break;
         g_keysDown[ie.code] = 1;
         g_keyRelease.Down(ie.code);
         g_keyState.Set(ie.code, 0x80);

@@ -26,6 +26,7 @@ void COwnControl::Begin() {
   m_pad = SMoveState{};
   m_stick = BrelVec3(0.0f, 0.0f, 1.0f);
   m_aim = BrelVec3();
+  m_arrowsTold = false;
 }
 
 void COwnControl::End() { m_gate.reset(); }
@@ -146,11 +147,37 @@ void COwnControl::QuickChat() {
   }
 }
 
+void COwnControl::TellArrowsUnderMouse() {
+  const SOwnControlFrame& f = *m_frame;
+  // Typing in the chat moves its caret with them; the option panel owns
+  // the keys while it shows.
+  if (m_arrowsTold || f.chatActive || f.optionShown || !f.hasOwn) return;
+  const SInputDevice& kb = m_input->keyboard;
+  for (uint32_t code : {kScanArrowUp, kScanArrowLeft, kScanArrowRight, kScanArrowDown})
+    if (Trig(kb, code) == kTrigDown) {
+      m_arrowsTold = true;
+      m_host->TellArrowsNeedKeyboard();
+      return;
+    }
+}
+
 void COwnControl::HandleMouse() {
   const SOwnControlFrame& f = *m_frame;
+  TellArrowsUnderMouse();
   BrelVec3 target;
-  if (!m_host->PickGroundAtCursor(f.cursorX, f.cursorY, target)) return;
-  if (f.chatActive && OverChatBox(f.cursorX, f.cursorY)) return;
+  if (m_host->PickGroundAtCursor(f.cursorX, f.cursorY, target) && !(f.chatActive && OverChatBox(f.cursorX, f.cursorY)))
+    MouseButtons(target);
+  // Space and the quick-chat keys are the keyboard's, wherever the pointer
+  // rests (over the sky or the stands there is no ground point to aim at,
+  // and a press must not be lost for it).
+  if (!f.chatActive) {
+    if (f.playControl && Trig(m_input->keyboard, kScanSpace) == kTrigDown && !f.optionShown) Kick();
+    QuickChat();
+  }
+}
+
+void COwnControl::MouseButtons(const BrelVec3& target) {
+  const SOwnControlFrame& f = *m_frame;
   const SInputDevice& mouse = m_input->mouse;
   // A click on the minimap's plate is the plate's: neither its press nor
   // its release runs, shoots or passes on the pitch under it (a run that
@@ -201,10 +228,6 @@ void COwnControl::HandleMouse() {
     } else if (Held(mouse, kMouseRight) && !m_hudPress[kMouseRight]) {
       m_host->MoveAimMarker(target);
     }
-  }
-  if (!f.chatActive) {
-    if (f.playControl && Trig(m_input->keyboard, kScanSpace) == kTrigDown && !f.optionShown) Kick();
-    QuickChat();
   }
 }
 
@@ -270,10 +293,10 @@ void COwnControl::HandleKeyboard() {
   const SOwnControlFrame& f = *m_frame;
   if (f.playControl && !f.chatActive) MoveSteps(kDirs, 4, m_keys);
   if (!f.chatActive) QuickChat();
+  // Space whatever the pointer is over: this control plays by the keys.
   BrelVec3 target;
-  if (!m_host->PickGroundAtCursor(f.cursorX, f.cursorY, target)) return;
-  if (f.chatActive && OverChatBox(f.cursorX, f.cursorY)) return;
-  m_host->MoveTargetMarker(target);
+  if (m_host->PickGroundAtCursor(f.cursorX, f.cursorY, target) && !(f.chatActive && OverChatBox(f.cursorX, f.cursorY)))
+    m_host->MoveTargetMarker(target);
   if (!f.chatActive && f.playControl && Trig(m_input->keyboard, kScanSpace) == kTrigDown) Kick();
 }
 

@@ -26,6 +26,10 @@ enum : uint32_t {
   kScanLeftAlt = 56,
   kScanRightAlt = 184,
   kScanDigit1 = 2,  // 1..9 are codes 2..10
+  kScanArrowUp = 200,
+  kScanArrowLeft = 203,
+  kScanArrowRight = 205,
+  kScanArrowDown = 208,
 };
 // Joystick commands of the input map.
 enum : uint32_t {
@@ -83,6 +87,9 @@ class IOwnControlHost {
   virtual bool JoystickAxes(int32_t& /*x*/, int32_t& /*y*/) { return false; }
   // Quick chat text n (1..9) to the match's players.
   virtual void SendQuickChat(int /*n*/) {}
+  // An arrow key under mouse control, where the arrows do nothing: the
+  // person is told once a match how to run with the keys.
+  virtual void TellArrowsNeedKeyboard() {}
 };
 
 class COwnControl {
@@ -128,11 +135,14 @@ class COwnControl {
   bool Record(int32_t kind, const BrelVec3* point, uint8_t flag, bool askGate = true);
   void HandlePassKey();
   void HandleMouse();
+  // The mouse buttons' runs, shots and passes at the ground point.
+  void MouseButtons(const BrelVec3& target);
   void HandleKeyboard();
   void HandleJoystick();
   void MoveSteps(const SDir* dirs, int n, SMoveState& s);
   void Kick();
   void QuickChat();
+  void TellArrowsUnderMouse();
 
   uint8_t Trig(const SInputDevice& d, uint32_t code) const;
   uint8_t Held(const SInputDevice& d, uint32_t code) const;
@@ -144,6 +154,7 @@ class COwnControl {
   bool m_bCursorOverChat = false;
   SMoveState m_keys, m_pad;
   bool m_hudPress[2] = {false, false};  // a mouse button went down on the minimap's plate
+  bool m_arrowsTold = false;  // the arrows' notice came this match
   BrelVec3 m_stick{0.0f, 0.0f, 1.0f};
   BrelVec3 m_aim;
 

@@ -9,6 +9,7 @@
 #include "Engine/scene/BrelMath.h"
 #include "Engine/scene/BrelPhyMap.h"
 #include "Engine/scene/BrelTriColResBuf.h"
+#include "Platform/TextConvert.h"
 #include "data/GameDataManager.h"
 #include "game/ActorQueries.h"
 #include "game/MatchSound.h"
@@ -157,6 +158,12 @@ void COwnControlHost::MoveTargetMarker(const BrelVec3& at) {
 void COwnControlHost::ShowTargetMarker(bool, const BrelVec3& at) { MoveTargetMarker(at); }
 
 void COwnControlHost::PlaySound(const char* name, const BrelVec3& at) { PlayGroupSound("action", name, at); }
+
+void COwnControlHost::TellArrowsNeedKeyboard() {
+  static constexpr char16_t kText[] = u"The arrow keys run under keyboard control: Esc > Control > Keyboard.";
+  if (CChatPanel* chat = MatchChat()) chat->AddSystemLine(kText);
+  BREL_Print("own control: an arrow key under mouse control; told: %s\n", yb::Utf16ToUtf8(kText).c_str());
+}
 
 void COwnControlHost::SendQuickChat(int n) {
   CChatPanel* chat = MatchChat();

@@ -14,6 +14,8 @@ class COwnControlHost : public IOwnControlHost {
   bool PickGroundAtCursor(int32_t x, int32_t y, BrelVec3& out) override;
   void PlaySound(const char* name, const BrelVec3& at) override;
   void SendQuickChat(int n) override;
+  // A line in the match chat: the arrows run under keyboard control.
+  void TellArrowsNeedKeyboard() override;
   bool JoystickAxes(int32_t& x, int32_t& y) override;
   // The target marker is the match presentation's (shown by its own rule:
   // mouse control, the own player running to it).

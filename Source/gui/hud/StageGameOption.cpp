@@ -157,14 +157,27 @@ void CStageGameOption::SetState(int state) {
   CWidget("game_option_optiontype1_shadow_v").SetUserData(1);
   CWidget("game_option_msgbox_hidelayer").SetVisible(false);
   // Quitting from here is for missions only: a room match is played out
-  // by every peer together.
-  CWidget("game_option_main_optiontype4_button").SetEnabled(m_panels.Host().ModeKind() == 3);
+  // by every peer together. Under the greyed button the mode's own way
+  // out says why (a practice's Stop, a quest's Give up).
+  const int kind = m_panels.Host().ModeKind();
+  CWidget("game_option_main_optiontype4_button").SetEnabled(kind == 3);
+  const std::pair<int, const char*> notes[] = {
+      {1, "game_option_main_quit_room"}, {2, "game_option_main_quit_practice"}, {4, "game_option_main_quit_quest"}};
+  std::string note;
+  for (const auto& [k, name] : notes) {
+    CWidget w(name);
+    w.SetVisible(k == kind);
+    if (k == kind && w.IsValid()) note = w.GetText();
+  }
   // The menu as it opens: its shown buttons' labels, top to bottom.
   std::vector<std::pair<float, std::string>> shown;
   for (int i = 0; i <= 6; ++i) {
     CWidget b(N("game_option_main_optiontype%d_button", i));
     if (b.IsValid() && b.GetProperty("Visible") == "True")
-      shown.emplace_back(b.GetPosition().y, b.GetText() + (b.IsEnabled() ? "" : " (greyed)"));
+      shown.emplace_back(b.GetPosition().y,
+                         b.GetText() + (b.IsEnabled()                ? ""
+                                        : i == 4 && !note.empty()    ? " (greyed: " + note + ")"
+                                                                     : " (greyed)"));
   }
   std::stable_sort(shown.begin(), shown.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   std::string labels;
@@ -236,6 +249,7 @@ void CStageGameOption::ApplySettings() {
   IInMatchHost& h = m_panels.Host();
   if (m_page == 0) {
     h.SetOption(0, m_control);
+    BREL_Print("in-match options: control type %d applied\n", m_control);
   } else if (m_page == 1) {
     h.SetOption(1, m_shadow);
     h.SetOption(4, m_toon ? 1 : 0);

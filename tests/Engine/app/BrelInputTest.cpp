@@ -118,6 +118,30 @@ TEST_F(InputFixture, ATapWithinOneFrameKeepsItsPressForThatFrame) {
   }
 }
 
+// A held key repeats (the window sends further downs, as the keyboard's
+// auto-repeat does): the events come for each, the buffers keep the one
+// press, so a held Space or arrow is one kick, one run, not one a repeat.
+TEST_F(InputFixture, AHeldKeysRepeatsAreNoNewPress) {
+  ASSERT_TRUE(Load("1 key_down 57\n2 key_down 57\n3 key_down 57\n4 key_up 57\n5 key_down 57\n6 key_up 57\n"));
+  struct Row {
+    int frame;
+    uint8_t state, trigger;
+    int downs;  // down events the frame dispatched
+  };
+  const Row rows[] = {{1, 0x80, 2, 1}, {2, 0x80, 0, 1}, {3, 0x80, 0, 1}, {4, 0, 1, 0}, {5, 0x80, 2, 1}, {6, 0, 1, 0}};
+  app.RunFrames(1);  // frame 0
+  for (const Row& r : rows) {
+    recorder.seen.clear();
+    app.RunFrames(1);
+    SCOPED_TRACE(r.frame);
+    EXPECT_EQ(keyState[57], r.state);
+    EXPECT_EQ(keyTrigger[57], r.trigger);
+    int downs = 0;
+    for (const Recorder::Seen& s : recorder.seen) downs += s.kind == BREL_EVT_KEY_DOWN;
+    EXPECT_EQ(downs, r.downs);
+  }
+}
+
 TEST_F(InputFixture, BasicEventsCarryCodeAndClientPoint) {
   BREL_CClickGrp clicks;
   clicks.Setup(1, 1);

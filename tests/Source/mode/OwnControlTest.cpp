@@ -33,7 +33,9 @@ struct SRecordingHost : IOwnControlHost {
   }
   void PlaySound(const char* name, const BrelVec3&) override { sounds.push_back(name); }
   void SendQuickChat(int n) override { chats.push_back(n); }
+  void TellArrowsNeedKeyboard() override { ++arrowsTold; }
   bool ground = true;
+  int arrowsTold = 0;
   std::vector<std::string> sounds;
   std::vector<int> chats;
 };
@@ -67,9 +69,14 @@ struct SControlRig {
     frame.playControl = true;
     frame.optionShown = frame.optionActive = false;
     frame.cursorOverHud = false;
+    host.ground = true;
     for (const std::string& e : events) {
       if (e == "hud") {
         frame.cursorOverHud = true;
+        continue;
+      }
+      if (e == "sky") {
+        host.ground = false;
         continue;
       }
       if (e == "opt") {
@@ -128,6 +135,11 @@ TEST(OwnControlTest, InputSituationsGiveTheirRecords) {
       {"the next click on the pitch", 0, false, {{"hud", "m0+"}, {"m0-"}, {"m0+"}, {"m0-"}}, "0:0 7:1"},
       // Space kicks without asking the gate, and locks it.
       {"space", 0, false, {{"k57+"}, {"m0+"}}, "12:0"},
+      // The pointer over the sky ("sky": no ground point) takes the
+      // buttons' aim away, not the keys: Space still kicks, in both
+      // controls, a press after a press too.
+      {"space over the sky", 0, false, {{"sky", "k57+"}, {"sky", "k57-"}, {"sky", "k57+"}, {"sky", "m0+"}}, "12:0 12:0"},
+      {"space over the sky, keyboard", 1, false, {{"sky", "k57+"}, {"sky", "k57-"}}, "12:0"},
       // Keyboard: a run, its first move and the stop on release.
       {"key up", 1, false, {{"k200+"}, {"k200-"}}, "0:0 7:1 2:0"},
       // Two keys held: releasing one keeps running; the stop waits for both.
@@ -157,6 +169,44 @@ TEST(OwnControlTest, InputSituationsGiveTheirRecords) {
   }
 }
 
+// Under mouse control the arrows run nothing: the first arrow pressed
+// tells the person how to switch, once a match; not while typing in the
+// chat (the arrows move its caret) or in the option panel, and never
+// under keyboard control, where they run.
+TEST(OwnControlTest, AnArrowUnderMouseControlTellsOnceHowToRunWithThem) {
+  struct SArrowCase {
+    const char* name;
+    int32_t type;
+    bool chat;
+    std::vector<Frame> frames;
+    int told;
+  };
+  const SArrowCase cases[] = {
+      {"mouse control", 0, false, {{"k205+"}, {"k205-"}, {"k200+"}, {"k200-"}}, 1},
+      {"over the sky", 0, false, {{"sky", "k203+"}}, 1},
+      {"a held arrow", 0, false, {{"k208+"}, {}, {}}, 1},
+      {"letters are no arrows", 0, false, {{"k30+"}, {"k30-"}}, 0},
+      {"in the option panel", 0, false, {{"opt", "k205+"}}, 0},
+      {"typing in the chat", 0, true, {{"k205+"}}, 0},
+      {"keyboard control", 1, false, {{"k205+"}, {"k205-"}}, 0},
+  };
+  for (const SArrowCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    SControlRig rig(c.type);
+    rig.frame.chatActive = c.chat;
+    for (const Frame& f : c.frames) rig.Run(f);
+    EXPECT_EQ(rig.host.arrowsTold, c.told);
+    EXPECT_EQ(Describe(rig.records), c.type == 1 ? "0:0 7:1 2:0" : "");
+  }
+  // A new match tells again.
+  SControlRig rig(0);
+  rig.Run({"k205+"});
+  rig.control.Begin();
+  rig.Run({"k205-"});
+  rig.Run({"k205+"});
+  EXPECT_EQ(rig.host.arrowsTold, 2);
+}
+
 TEST(OwnControlTest, PointsFollowTheCursorTheAxesAndThePlayers) {
   {  // The mouse run goes to the ground point; no ground point, no record.
     SControlRig rig(0);
@@ -165,8 +215,7 @@ TEST(OwnControlTest, PointsFollowTheCursorTheAxesAndThePlayers) {
     EXPECT_NEAR(rig.records[0].point[0], 5.0f, 4e-3f);
     EXPECT_NEAR(rig.records[0].point[2], -3.0f, 4e-3f);
     EXPECT_EQ(rig.host.sounds, std::vector<std::string>{"ACA_ClickGround"});
-    rig.host.ground = false;
-    rig.Run({"m0-"});
+    rig.Run({"sky", "m0-"});
     EXPECT_EQ(rig.records.size(), 1u);
   }
   {  // Team 0 in the first half: up is +x; up and right together.

@@ -87,15 +87,28 @@ TEST_F(InMatchTest, OptionsOpenWithEscAndCloseFromTheMainMenuOnly) {
 
 // A mission lets the player leave through the options' quit button, and
 // only through its question: No keeps the match, Yes quits. Every other
-// mode greys the button.
+// mode greys the button and says under it why, with its own way out.
 TEST_F(InMatchTest, OptionsQuitIsAMissionsAndAsksFirst) {
-  for (int kind : {1, 2, 3, 4}) {
+  const char* const notes[] = {"game_option_main_quit_room", "game_option_main_quit_practice",
+                               "game_option_main_quit_quest"};
+  const struct {
+    int kind;
+    const char* note;  // the one shown, none in a mission
+    const char* says;  // a piece of its text
+  } cases[] = {{1, notes[0], "played to its end by all its players"},
+               {2, notes[1], "use Stop on the practice screen"},
+               {3, nullptr, nullptr},
+               {4, notes[2], "use Give up on the objectives panel"}};
+  for (const auto& c : cases) {
+    const int kind = c.kind;
     SCOPED_TRACE(kind);
     host.kind = kind;
     CInMatchPanels& p = Build();
     p.OnKeyboardKeyUp(Key(BREL_EVT_KEY_UP, 1));
     ASSERT_TRUE(p.IsShown(CInMatchPanels::kOptions));
     TakeCalls();
+    for (const char* n : notes) EXPECT_EQ(GuiQuery::IsVisible(n), c.note && std::string(n) == c.note) << n;
+    if (c.note) EXPECT_NE(GuiQuery::GetText(c.note).find(c.says), std::string::npos) << GuiQuery::GetText(c.note);
     if (kind != 3) {
       EXPECT_FALSE(GuiQuery::IsEnabled("game_option_main_optiontype4_button"));
       panels.reset();

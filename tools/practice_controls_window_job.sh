@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# A practice's controls as a person meets them, by real X input events (the
+# way of tools/practice_window_job.sh, on the tutorial book's scenario):
+# on the pitch under the default mouse control an arrow key runs nothing
+# and the match chat says once how to run with the keys; Esc opens the
+# in-match options, whose greyed quit says under it how the practice is
+# left; the control page's Keyboard is confirmed and Esc closes the menu,
+# and with no click since, a held arrow key runs the own player; Space
+# taps kick one each, a held Space (the keyboard's auto-repeat) once; the
+# practice is left through the practice screen's Stop and Yes.
+# Success: the console lines of practice_controls_window.wants; the
+# pictures: the pitch's green over a good part of the screen, the menu's
+# note under its greyed quit (its dark text), the arrows' line in the chat.
+#   tools/practice_controls_window_job.sh <build folder>
+set -uo pipefail
+BUILD=${1:?usage: practice_controls_window_job.sh <build folder>}
+HERE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+JOB="practice controls window job"
+. "$HERE/xinput_common.sh"
+# Halves of two minutes: the whole drive within the first.
+export YB_MAIN_JOB_PERIOD=120
+start_client practice_controls_window tutorial_book practice_window
+
+# The console's lines with $1 (a count).
+count() { console | grep -c -- "$1"; }
+# Waits until more than $2 lines match $1, up to $3 seconds.
+more_than() {
+  local t=0
+  until [ "$(count "$1")" -gt "$2" ]; do
+    kill -0 "$CLIENT" 2>/dev/null || return 1
+    [ "$t" -ge $(($3 * 2)) ] && return 1
+    sleep 0.5
+    t=$((t + 1))
+  done
+}
+KICKS= TAPS=4 HELD_KICKS= RUNS=
+drive() {
+  into_practice || return 1
+  find_window && xdotool mousemove --window "$WIN" $((WW / 2)) $((WH / 2))
+  sleep 2
+  picture 1 || return 1
+  # Mouse control: an arrow runs nothing, the chat says how.
+  xdotool key Right
+  step "own control: an arrow key under mouse control; told" 10 || return 1
+  sleep 1
+  picture 2 || return 1
+  xdotool key Left
+  # The options: the greyed quit and its note.
+  xdotool key Escape
+  step "in-match options: the main menu shows" 10 || return 1
+  sleep 1
+  picture 3 || return 1
+  click 400 158   # Control
+  sleep 1
+  click 494 192   # Keyboard
+  sleep 1
+  click 270 444   # Confirm
+  step "in-match options: control type 1 applied" 10 || return 1
+  sleep 1
+  xdotool key Escape
+  step "in-match options: closed by Esc" 10 || return 1
+  sleep 1
+  # No click since: a held arrow runs at once (a run, then its stop).
+  local runs stops
+  runs=$(count '^own control: kind 0 at')
+  stops=$(count '^own control: kind 2 at')
+  xdotool keydown Right
+  more_than '^own control: kind 0 at' "$runs" 10 || { xdotool keyup Right; echo "$JOB: the held arrow ran nothing" >&2; return 1; }
+  sleep 1
+  xdotool keyup Right
+  more_than '^own control: kind 2 at' "$stops" 10 || { echo "$JOB: the arrow's release stopped nothing" >&2; return 1; }
+  RUNS=$(($(count '^own control: kind 0 at') - runs))
+  echo "$JOB: the held arrow ran the own player ($RUNS run records)"
+  # Space: each tap one kick; a held Space one.
+  local k0 i
+  k0=$(count '^own control: kind 12 at')
+  for i in $(seq 1 "$TAPS"); do
+    xdotool key space
+    sleep 0.7
+  done
+  more_than '^own control: kind 12 at' $((k0 + TAPS - 1)) 5
+  KICKS=$(($(count '^own control: kind 12 at') - k0))
+  echo "$JOB: $KICKS kicks for $TAPS Space taps"
+  k0=$(count '^own control: kind 12 at')
+  xdotool keydown space
+  sleep 2
+  xdotool keyup space
+  sleep 1
+  HELD_KICKS=$(($(count '^own control: kind 12 at') - k0))
+  echo "$JOB: $HELD_KICKS kicks for a Space held two seconds"
+  # Out the practice screen's way: Stop, then its question's Yes.
+  seen "match ended with reason" && { echo "$JOB: the practice ended before its Stop" >&2; return 1; }
+  click 680 36
+  sleep 1
+  step "match ended with reason 1" 30 328 333 || return 1
+  step "Loading state: back to the menus" 120 || return 1
+}
+drive_client
+status=$?
+saved_pictures 3 || exit 1
+shows_pitch "${SHOTS[0]}" || status=1
+read -r w h < <(picture_size "${SHOTS[0]}")
+box() { echo $((w * $1 / 800)) $((h * $2 / 600)) $((w * $3 / 800)) $((h * $4 / 600)); }
+# The note under the greyed quit (the main menu's last button; the note
+# from 0.82 to 0.95 of the menu's height, 280 to 520 across): its dark text.
+# shellcheck disable=SC2046
+"$BIN/imagecheck" --colour 0 0 0 60 $((w * h / 6000)) --box $(box 300 417 200 45) "${SHOTS[2]}" >/dev/null ||
+  { echo "$JOB: no note under the greyed quit in ${SHOTS[2]}" >&2; status=1; }
+[ "${KICKS:-0}" -eq "$TAPS" ] || { echo "$JOB: ${KICKS:-0} kicks for $TAPS taps" >&2; status=1; }
+[ "${HELD_KICKS:-0}" -eq 1 ] || { echo "$JOB: ${HELD_KICKS:-0} kicks for one held Space" >&2; status=1; }
+mkdir -p "$BIN/practice_controls_window_job" && cp -f "${SHOTS[@]}" "$BIN/practice_controls_window_job/"
+exit "$status"
