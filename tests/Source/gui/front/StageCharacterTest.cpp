@@ -8,13 +8,16 @@
 
 #include "Engine/gui/GuiQuery.h"
 #include "Source/gui/GuiStateFixture.h"
+#include "Source/gui/ShippedIcons.h"
 #include "Platform/ByteOrder.h"
 #include "data/AccountData.h"
 #include "data/CharacterTables.h"
+#include "data/InventoryItem.h"
 #include "data/ItemRecord.h"
 #include "actor/FigureSkin.h"
 #include "gui/front/StageCharacter.h"
 #include "gui/community/StageMailbox.h"
+#include "system/GameServices.h"
 
 namespace {
 
@@ -223,6 +226,43 @@ TEST_F(StageCharacterTest, InfoPanelShowsTheCurrentCharacterWithinItsFields) {
   screen->SetState(4);
   EXPECT_FALSE(GuiQuery::IsVisible("gui_character_info"));
   EXPECT_TRUE(GuiQuery::IsVisible("gui_character_create"));
+}
+
+// The info panel's rank and emblem images are the image sets their items'
+// icons load, through the program's own icon loader: the panel names the
+// image "00" and the icon read as a number, so a shipped emblem's icon is
+// its number in five digits.
+TEST_F(StageCharacterTest, ShippedEmblemsShowTheImageSetsTheirIconsLoad) {
+  SShippedTables shipped;
+  CGameDataManager& data = shipped.tables;
+  SGuiServices icons;
+  icons.LoadItemIcon = MakeGameGuiServices().LoadItemIcon;
+  SetGuiServices(icons);
+  std::vector<int32_t> emblems;
+  data.m_apItems.ForEach([&](const SItemRecord& r) {
+    if (r.Type == 12 && r.Index < 1000) emblems.push_back(r.Index);
+  });
+  ASSERT_GE(emblems.size(), 50u);
+  data.m_Account.m_iCurCharacter = 0;
+  SCharacterRecord& me = data.m_Account.m_aCharacters[0];
+  constexpr uint32_t kSerial = 77;
+  me.m_aContainers[0][12][12] = kSerial;  // the worn emblem's place
+  Account(11, -1, -1, 0);
+  Character(11, u"Ann");
+  screen->OnGameAddCharItemObjectEnd(11);
+  for (int32_t id : emblems) {
+    SCOPED_TRACE(id);
+    SInventoryItem worn;
+    worn.SetObjectId(kSerial);
+    worn.SetItemId(static_cast<uint32_t>(id));
+    me.m_mapInventory[kSerial] = worn;
+    screen->SetState(4);
+    const std::string ref = GuiQuery::GetProperty("gui_character_name_emblem1", "Image");
+    char want[48];
+    std::snprintf(want, sizeof want, "set:%05d image:%05d", id, id);
+    EXPECT_EQ(ref, want);
+    EXPECT_EQ(LoadedIconFault(ref), "");
+  }
 }
 
 TEST(CharacterTexts, WinRate) {

@@ -10,9 +10,11 @@
 #include "Engine/scene/BrelHud.h"
 #include "gui/hud/HudElements.h"
 #include "Engine/gui/GuiSystem.h"
+#include "Source/gui/ShippedIcons.h"
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -1027,6 +1029,40 @@ TEST_F(MatchPresentationTest, AUsedItemsArrowsStandBesideThePlayersItWorksOn) {
   pres.Frame();
   EXPECT_EQ(arrows(1), "eff_arrow_item_down eff_arrow_item_down02 eff_arrow_body_down eff_arrow_body_down02 -");
   EXPECT_EQ(arrows(4), "- - - - -");
+  pres.End();
+}
+
+// Every shipped match item shows in the item bar as a picture of the image
+// set its icon loads: the bar names the image by the icon read as a
+// number, so the icon is that number in five digits, and its set's picture
+// ships.
+TEST_F(MatchPresentationTest, EveryShippedMatchItemShowsItsLoadedIconInTheItemBar) {
+  SShippedTables shipped;
+  CGameDataManager& data = shipped.tables;
+  std::vector<const SItemRecord*> items;
+  data.m_apItems.ForEach([&](const SItemRecord& r) {
+    if (r.Index >= 6000 && r.Index <= 8033 && r.Type == 15) items.push_back(&r);
+  });
+  ASSERT_GE(items.size(), 30u);
+  SMatchSetup setup = SixPlayerSetup();
+  setup.items.enabled = true;
+  SClient c(setup);
+  ASSERT_TRUE(c.ok);
+  CMatchPresentation pres;
+  pres.Begin(c.mode);
+  pres.Frame();
+  CPlayer* me = c.builder.Context().players.at(1u);
+  for (const SItemRecord* r : items) {
+    SCOPED_TRACE(r->Index);
+    me->ClearItems();
+    me->AddItem(SCarriedItem{r->Index, 1});
+    pres.Frame();
+    const std::string ref = GuiQuery::GetProperty("game_item_barbutton0_label", "Image");
+    char want[48];
+    std::snprintf(want, sizeof want, "set:%05d image:%05d", r->Index, r->Index);
+    EXPECT_EQ(ref, want);
+    EXPECT_EQ(LoadedIconFault(ref), "");
+  }
   pres.End();
 }
 
