@@ -255,7 +255,7 @@ TEST_F(SceneRenderTest, EffectNodesGlowWhereTheyStand) {
   scene.AddChild(glow);
   auto* view = new Brel2DView(BrelString("HUD_VIEW"));
   scene.AddChild(view);
-  auto* hud = new BrelEffectNode(BrelString("eff_goal"), true);
+  auto* hud = new BrelEffectNode(BrelString("eff_qi_red"), true);  // no announcement: those stand on a plate
   hud->SetStrength(30);
   hud->Translate(BrelVec3(60, -60, 0));  // 2D units: x right, y up from the top
   view->AddChild(hud);
