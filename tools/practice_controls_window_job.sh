@@ -5,7 +5,8 @@
 # and the match chat says once how to run with the keys; Esc opens the
 # in-match options, whose greyed quit says under it how the practice is
 # left; the control page's Keyboard is confirmed and Esc closes the menu,
-# and with no click since, a held arrow key runs the own player; Space
+# and with no click since, a held arrow key runs the own player; an arrow
+# pressed while the options show runs him once Esc closes them; Space
 # taps kick one each, a held Space (the keyboard's auto-repeat) once; the
 # practice is left through the practice screen's Stop and Yes.
 # Success: the console lines of practice_controls_window.wants; the
@@ -71,6 +72,23 @@ drive() {
   more_than '^own control: kind 2 at' "$stops" 10 || { echo "$JOB: the arrow's release stopped nothing" >&2; return 1; }
   RUNS=$(($(count '^own control: kind 0 at') - runs))
   echo "$JOB: the held arrow ran the own player ($RUNS run records)"
+  # An arrow that went down while the options showed runs as soon as Esc
+  # closes them, with no new press; its release stops.
+  xdotool key Escape
+  step_count "in-match options: the main menu shows" 2 10 || return 1
+  sleep 1
+  runs=$(count '^own control: kind 0 at')
+  stops=$(count '^own control: kind 2 at')
+  xdotool keydown Left
+  sleep 0.5
+  xdotool key Escape
+  step_count "in-match options: closed by Esc" 2 10 || { xdotool keyup Left; return 1; }
+  more_than '^own control: kind 0 at' "$runs" 10 ||
+    { xdotool keyup Left; echo "$JOB: the arrow held across the options' closing ran nothing" >&2; return 1; }
+  sleep 1
+  xdotool keyup Left
+  more_than '^own control: kind 2 at' "$stops" 10 || { echo "$JOB: that arrow's release stopped nothing" >&2; return 1; }
+  echo "$JOB: the arrow held across the options' closing ran the own player"
   # Space: each tap one kick; a held Space one.
   local k0 i
   k0=$(count '^own control: kind 12 at')

@@ -237,8 +237,16 @@ void COwnControl::MoveSteps(const SDir* dirs, int n, SMoveState& s) {
   const BrelVec3 up(m_map->m_upAxis[0], m_map->m_upAxis[1], m_map->m_upAxis[2]);
   auto offset = [&](const SDir& d) { return right * d.right + up * d.up; };
   BrelVec3 target = f.ownPos;
+  // A direction that went down while these steps were not run (the option
+  // panel or the chat had the keys, play input was not handed out yet) is
+  // still down when they come back: standing, it starts the run as a press
+  // would, and its release then ends it.
+  const bool standing = !s.moving;
+  const auto starts = [&](uint32_t command) {
+    return m_map->IsCommandPressed(command) || (standing && m_map->GetCommandBits(command) != 0);
+  };
   for (int i = 0; i < n; ++i) {
-    if (!m_map->IsCommandPressed(dirs[i].command)) continue;
+    if (!starts(dirs[i].command)) continue;
     s.changed = true;
     if (s.moving) {
       ++s.count;

@@ -146,6 +146,14 @@ TEST(OwnControlTest, InputSituationsGiveTheirRecords) {
       {"two keys", 1, false, {{"k200+"}, {"k32+"}, {"k200-"}, {"k32-"}}, "0:0 7:1 7:1 7:1 2:0"},
       // A held key refreshes the move every sixth frame.
       {"key held", 1, false, cat({{"k17+"}}, hold(6)), "0:0 7:1 7:1"},
+      // A direction that went down while the option panel had the keys runs
+      // as soon as the panel closes, with no new press; its release stops.
+      // One pressed and let go inside the panel runs nothing.
+      {"key held across the option panel", 1, false, {{"opt", "k200+"}, {"opt"}, {}, {"k200-"}}, "0:0 7:1 2:0"},
+      {"two keys held across the option panel", 1, false, {{"opt", "k200+", "k32+"}, {}, {"k200-"}, {"k32-"}},
+       "0:0 7:1 7:1 2:0"},
+      {"pad held across the option panel", 2, false, {{"opt", "j128+"}, {}, {"j128-"}}, "0:0 7:1 2:0"},
+      {"key tapped inside the option panel", 1, false, {{"opt", "k200+"}, {"opt", "k200-"}, {}, {}}, ""},
       // Joystick pad and aim button: a quick release with the ball shoots,
       // without it passes.
       {"pad", 2, false, {{"j128+"}, {"j128-"}}, "0:0 7:1 2:0"},
