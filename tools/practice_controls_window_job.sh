@@ -2,7 +2,8 @@
 # A practice's controls as a person meets them, by real X input events (the
 # way of tools/practice_window_job.sh, on the tutorial book's scenario):
 # on the pitch under the default mouse control an arrow key runs nothing
-# and the match chat says once how to run with the keys; Esc opens the
+# and the match chat says once how to run with the keys; a click on the
+# far wall runs the own player to it, where he stands; Esc opens the
 # in-match options, whose greyed quit says under it how the practice is
 # left; the control page's Keyboard is confirmed and Esc closes the menu,
 # and with no click since, a held arrow key runs the own player; an arrow
@@ -10,7 +11,8 @@
 # taps kick one each, a held Space (the keyboard's auto-repeat) once; the
 # practice is left through the practice screen's Stop and Yes.
 # Success: the console lines of practice_controls_window.wants; the
-# pictures: the pitch's green over a good part of the screen, the menu's
+# pictures: the pitch's green over a good part of the screen, the own
+# player standing at the far wall, the menu's
 # note under its greyed quit (its dark text), the arrows' line in the chat.
 #   tools/practice_controls_window_job.sh <build folder>
 set -uo pipefail
@@ -34,7 +36,7 @@ more_than() {
     t=$((t + 1))
   done
 }
-KICKS= TAPS=4 HELD_KICKS= RUNS=
+KICKS= TAPS=4 HELD_KICKS= RUNS= WALL_X=
 drive() {
   into_practice || return 1
   find_window && xdotool mousemove --window "$WIN" $((WW / 2)) $((WH / 2))
@@ -46,11 +48,22 @@ drive() {
   sleep 1
   picture 2 || return 1
   xdotool key Left
+  # A click on the far wall (the grey band above the pitch) is a point on
+  # its face: he runs there and stands, none beyond it to run into the wall
+  # for.
+  local runs
+  runs=$(count '^own control: kind 0 at')
+  click 400 110
+  more_than '^own control: kind 0 at' "$runs" 10 || { echo "$JOB: the click on the far wall ran nothing" >&2; return 1; }
+  WALL_X=$(console | grep '^own control: kind 0 at' | tail -1 | sed 's/^own control: kind 0 at (\([-0-9.]*\),.*$/\1/')
+  echo "$JOB: the click on the far wall: a run to x = $WALL_X"
+  sleep 6
+  picture 3 || return 1
   # The options: the greyed quit and its note.
   xdotool key Escape
   step "in-match options: the main menu shows" 10 || return 1
   sleep 1
-  picture 3 || return 1
+  picture 4 || return 1
   click 400 158   # Control
   sleep 1
   click 494 192   # Keyboard
@@ -62,7 +75,7 @@ drive() {
   step "in-match options: closed by Esc" 10 || return 1
   sleep 1
   # No click since: a held arrow runs at once (a run, then its stop).
-  local runs stops
+  local stops
   runs=$(count '^own control: kind 0 at')
   stops=$(count '^own control: kind 2 at')
   xdotool keydown Right
@@ -115,15 +128,18 @@ drive() {
 }
 drive_client
 status=$?
-saved_pictures 3 || exit 1
+saved_pictures 4 || exit 1
 shows_pitch "${SHOTS[0]}" || status=1
 read -r w h < <(picture_size "${SHOTS[0]}")
 box() { echo $((w * $1 / 800)) $((h * $2 / 600)) $((w * $3 / 800)) $((h * $4 / 600)); }
 # The note under the greyed quit (the main menu's last button; the note
 # from 0.82 to 0.95 of the menu's height, 280 to 520 across): its dark text.
 # shellcheck disable=SC2046
-"$BIN/imagecheck" --colour 0 0 0 60 $((w * h / 6000)) --box $(box 300 417 200 45) "${SHOTS[2]}" >/dev/null ||
-  { echo "$JOB: no note under the greyed quit in ${SHOTS[2]}" >&2; status=1; }
+"$BIN/imagecheck" --colour 0 0 0 60 $((w * h / 6000)) --box $(box 300 417 200 45) "${SHOTS[3]}" >/dev/null ||
+  { echo "$JOB: no note under the greyed quit in ${SHOTS[3]}" >&2; status=1; }
+# The far wall's face is x = 13: a run's point on it, not beyond.
+awk -v x="${WALL_X:-99}" 'BEGIN { exit !(x > 12 && x <= 13.01) }' ||
+  { echo "$JOB: the click on the far wall ran to x = ${WALL_X:-none}, not to the wall (x = 13)" >&2; status=1; }
 [ "${KICKS:-0}" -eq "$TAPS" ] || { echo "$JOB: ${KICKS:-0} kicks for $TAPS taps" >&2; status=1; }
 [ "${HELD_KICKS:-0}" -eq 1 ] || { echo "$JOB: ${HELD_KICKS:-0} kicks for one held Space" >&2; status=1; }
 mkdir -p "$BIN/practice_controls_window_job" && cp -f "${SHOTS[@]}" "$BIN/practice_controls_window_job/"

@@ -278,9 +278,9 @@ void CNetMatchSessionHooks::UpdateModeKeys() {
   COwnControlHost& host = ProgramOwnControlHost();
   const CModePresentation* shown = mode->Presentation();
   host.SetCamera(shown && shown->Cameras() ? shown->Cameras()->Current() : nullptr);
-  // The cursor picks on the shown map's ground layer.
+  // The cursor picks on the shown map's ground, walls and nets.
   CGameMap* map = g_pMatchPresentation ? g_pMatchPresentation->MapNode() : nullptr;
-  host.SetGround(map ? map->GetPhyMap(1).get() : nullptr);
+  host.SetGround(map ? map->GetPhyMap(COwnControlHost::kCursorLayers).get() : nullptr);
   host.SetMarkers(mode->Presentation());
   mode->SetControlHost(&host);
   mode->UpdateOwnControl();

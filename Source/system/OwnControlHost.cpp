@@ -125,10 +125,9 @@ bool PickGroundPoint(const BrelCamera* camera, float fx, float fy, BrelPhyMap* g
       const BrelTriColData* h = hits.GetData(i);
       if (h && (best == nullptr || h->t < best->t)) best = h;
     }
-    if (best) {
-      out = best->point;
-      return true;
-    }
+    if (best == nullptr) return false;
+    out = best->point;
+    return true;
   }
   out = origin + dir * t;
   out.y = 0.0f;

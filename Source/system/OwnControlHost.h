@@ -24,8 +24,13 @@ class COwnControlHost : public IOwnControlHost {
   void SetMarkers(CModePresentation* presentation) { m_pMarkers = presentation; }
   // The match's current camera (the engine's current one when null).
   void SetCamera(const BrelCamera* camera) { m_pCamera = camera; }
-  // The shown map's collision the cursor picks on (null: the pitch plane).
+  // The shown map's collision the cursor picks on (null: the pitch plane),
+  // set to kCursorLayers by its caller.
   void SetGround(BrelPhyMap* ground) { m_pGround = ground; }
+  // What a person points at: the ground and the walls and nets that stand
+  // on it. A click on the far wall or on a net is a point on it, one he
+  // can run to, never ground beyond it that no run reaches.
+  static constexpr int32_t kCursorLayers = 1 | 2;
 
  private:
   const BrelCamera* m_pCamera = nullptr;
@@ -38,7 +43,8 @@ class COwnControlHost : public IOwnControlHost {
 // ray that never meets the plane in front of the camera.
 bool PickPitchPoint(const BrelCamera* camera, float fx, float fy, BrelVec3& out);
 // The same ray's first point on the map's collision (its current collide
-// layer), the pitch plane's point when the ray hits nothing there.
+// layer); false when the ray hits nothing there (over the stands, outside
+// the walls: no ground point, so the click does nothing).
 bool PickGroundPoint(const BrelCamera* camera, float fx, float fy, BrelPhyMap* ground, BrelVec3& out);
 
 // The one host the program installs in its match modes.

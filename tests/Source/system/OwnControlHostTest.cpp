@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "Engine/app/BrelInput.h"
@@ -43,7 +46,8 @@ TEST(OwnControlHostTest, TheCursorRayMeetsThePitchPlane) {
 }
 
 // With the map's collision the cursor picks the first surface on the ray: a
-// raised stand in front of the pitch point, the plane where the ray misses it.
+// raised stand in front of the pitch point; where the ray misses it there
+// is no point (the plane beyond is no ground of the map).
 TEST(OwnControlHostTest, TheCursorPicksTheMapsCollisionBeforeThePlane) {
   BrelCamera camera;
   camera.SetMatrix(BrelMat4::LookAt(BrelVec3(0.0f, 10.0f, -6.0f), BrelVec3(0.0f, 0.0f, 4.0f), BrelVec3(0.0f, 1.0f, 0.0f)));
@@ -55,14 +59,45 @@ TEST(OwnControlHostTest, TheCursorPicksTheMapsCollisionBeforeThePlane) {
   ASSERT_TRUE(PickGroundPoint(&camera, 0.5f, 0.5f, &map, p));
   EXPECT_NEAR(p.z, 2.0f, 1e-3f);  // the stand's front face, 2 above the pitch
   EXPECT_NEAR(p.y, 2.0f, 1e-3f);
-  ASSERT_TRUE(PickGroundPoint(&camera, 0.95f, 0.5f, &map, p));
-  EXPECT_GT(p.x, 2.0f);
-  EXPECT_EQ(p.y, 0.0f);
-  // A layer the map's surfaces are not in: the plane.
+  EXPECT_FALSE(PickGroundPoint(&camera, 0.95f, 0.5f, &map, p));
+  // A layer the map's surfaces are not in: nothing either.
   map.SetCollideLayer(8);
-  ASSERT_TRUE(PickGroundPoint(&camera, 0.5f, 0.5f, &map, p));
-  EXPECT_NEAR(p.z, 4.0f, 1e-3f);
-  EXPECT_EQ(p.y, 0.0f);
+  EXPECT_FALSE(PickGroundPoint(&camera, 0.5f, 0.5f, &map, p));
+}
+
+// On the shipped pitch a click is a point a run can reach: on the ground,
+// on the far wall or on a goal's net, never the ground plane beyond them
+// (where the own player would run into the wall and stay there running);
+// over the wall, into the stands, it is no point at all.
+TEST(OwnControlHostTest, TheCursorMeetsTheShippedPitchsWallsAndNets) {
+  std::ifstream f(YB_RESOURCE_DIR "/map/default/model/default_atari.col", std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  BrelPhyMap map;
+  BrelString error;
+  ASSERT_TRUE(map.Parse(text, BrelString("default_atari.col"), error)) << error;
+  map.SetCollideLayer(COwnControlHost::kCursorLayers);
+  struct Case {
+    const char* what;
+    BrelVec3 eye, at;  // the screen centre's ray from eye through at
+    bool hit;
+    BrelVec3 point;
+  } cases[] = {
+      {"the pitch", {-10, 9, 0}, {3, 0, 4}, true, {3, 0, 4}},
+      {"the far side wall", {-10, 9, 0}, {13, 2, 1}, true, {13, 2, 1}},
+      {"over the wall, the stands", {-10, 9, 0}, {20, 5, 0}, false, {}},
+      {"the outside of a goal's side net", {8, 6, 12}, {2, 1, 21}, true, {2, 1, 21}},
+      {"into the goal mouth, its back net", {0, 6, 10}, {0.5f, 1, 21.5f}, true, {0.5f, 1, 21.5f}},
+  };
+  for (const Case& c : cases) {
+    BrelCamera camera;
+    camera.SetMatrix(BrelMat4::LookAt(c.eye, c.at, BrelVec3(0.0f, 1.0f, 0.0f)));
+    BrelVec3 p;
+    ASSERT_EQ(PickGroundPoint(&camera, 0.5f, 0.5f, &map, p), c.hit) << c.what;
+    if (!c.hit) continue;
+    EXPECT_NEAR(p.x, c.point.x, 1e-3f) << c.what;
+    EXPECT_NEAR(p.y, c.point.y, 1e-3f) << c.what;
+    EXPECT_NEAR(p.z, c.point.z, 1e-3f) << c.what;
+  }
 }
 
 // The joystick from a script through the engine's buffers: held aim follows
