@@ -636,6 +636,14 @@ TEST_F(StageClubTest, TheNoClubFaceCreatesAndAppliesStepByStep) {
   EXPECT_EQ(GuiQuery::GetTextW("gui_club_join_club_check"), u"Your status of application: None");
   ASSERT_TRUE(GuiQuery::Click("gui_club_join_club_info_join"));
   club->Update();
+  // A letter given up is gone when the dialog opens again.
+  BRELGUIX::CWidget("gui_club_join_club_msg_info").SetTextW(u"a draft");
+  ASSERT_TRUE(GuiQuery::Click("gui_club_join_club_msg_cancel"));
+  club->Update();
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_club_join_club_msg_root"));
+  ASSERT_TRUE(GuiQuery::Click("gui_club_join_club_info_join"));
+  club->Update();
+  EXPECT_EQ(GuiQuery::GetTextW("gui_club_join_club_msg_info"), u"");
   BRELGUIX::CWidget("gui_club_join_club_msg_info").SetTextW(u"let me in");
   ASSERT_TRUE(GuiQuery::Click("gui_club_join_club_msg_ok"));
   EXPECT_EQ(client.sent.back(), "apply 501 let me in");
@@ -875,6 +883,24 @@ TEST_F(StageClubTest, TheCommentEditorLiesOverTheClubList) {
   ASSERT_TRUE(GuiQuery::Click("gui_club_change_club_explain_cancel"));
   club->Update();
   EXPECT_FALSE(GuiQuery::IsVisible("gui_club_change_club_explain_root"));
+  // Each opening starts from the club's comment as it stands, not from an
+  // edit given up.
+  const std::u16string comment = u"We train on Sundays and play on Mondays.";
+  std::vector<uint8_t> base(304, 0), limits(28, 0);
+  yb::StoreLE<int32_t>(base.data(), 501);
+  yb::StoreLE<uint16_t>(base.data() + 148, 1);
+  club->OnMSG_GuildInfo(501, CNetBytes{base.data(), 304}, CNetBytes{limits.data(), 28},
+                        static_cast<uint16_t>(comment.size()), comment.c_str());
+  club->Update();
+  ASSERT_TRUE(GuiQuery::Click("gui_club_clublist_change"));
+  club->Update();
+  EXPECT_EQ(GuiQuery::GetTextW("gui_club_change_club_explain_info"), comment);
+  BRELGUIX::CWidget("gui_club_change_club_explain_info").SetTextW(u"given up");
+  ASSERT_TRUE(GuiQuery::Click("gui_club_change_club_explain_cancel"));
+  club->Update();
+  ASSERT_TRUE(GuiQuery::Click("gui_club_clublist_change"));
+  club->Update();
+  EXPECT_EQ(GuiQuery::GetTextW("gui_club_change_club_explain_info"), comment);
 }
 
 TEST_F(StageClubTest, TheClubListPagesSortsAndLightsTheSelectedRow) {
