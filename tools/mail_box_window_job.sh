@@ -6,12 +6,14 @@
 # pictured; Reply, a line typed into the reply's box, pictured, and Send;
 # the message that it was sent closed; the list's first row opened again
 # and deleted (Delete, then Yes in the question, pictured); Delete all
-# and Yes: the list empty, pictured; the mailbox closed. Success: the
+# and Yes: the list empty, pictured; the club tab, pictured; the mailbox
+# closed. Success: the
 # console lines of mail_box_window.wants and the server's of
 # mail_box_window.server.wants; in the pictures the read page's text and
 # its Reply, Delete and Back labels dark on their faces, the typed reply
-# dark in its box, the question's Yes and No labelled over the page, and
-# no row left on the emptied list.
+# dark in its box, the question's Yes and No labelled over the page, no
+# row left on the emptied list, and the shown list's tab (and only it)
+# marked by its bar.
 #   tools/mail_box_window_job.sh <build folder>
 set -uo pipefail
 BUILD=${1:?usage: mail_box_window_job.sh <build folder>}
@@ -25,7 +27,8 @@ start_client mail_box_window chat_mail_window
 # Reply, Delete and Back at 372, 495 and 618 on y 501, the reply's box
 # around 400,288 and its Send at 495,501; the list's first row's open
 # button at 153,120 and Delete all at 366,492; the mailbox's question's
-# Yes at 336,330; the common message's OK at 400,345.
+# Yes at 336,330; the common message's OK at 400,345; the club tab at
+# 310,77.
 drive() {
   log_in || return 1
   step "room list: the own character stands beside the list" 60 || return 1
@@ -62,6 +65,10 @@ drive() {
   step "mailbox: list 0, 0 rows" 30 || return 1
   point 700 570 && sleep 1
   picture 4 || return 1
+  click 310 77    # the club list's tab
+  step "mailbox: list 1, 0 rows" 30 || return 1
+  point 700 570 && sleep 1
+  picture 5 || return 1
   click 607 492   # the mailbox's Close
   step "mailbox: closed" 30 || return 1
   # A last line of one's own, with which the script ends the run.
@@ -70,7 +77,7 @@ drive() {
 }
 drive_client
 status=$?
-saved_pictures 4 || exit 1
+saved_pictures 5 || exit 1
 # YB_KEEP_DOCS set: the pictures stay for a look (the run's documents go).
 if [ -n "${YB_KEEP_DOCS:-}" ]; then
   KEPT=$(mktemp -d) && cp "${SHOTS[@]}" "$KEPT"/ && echo "$JOB: pictures kept in $KEPT"
@@ -94,8 +101,17 @@ check "the typed reply in its box" dark 150 140 300 40 20
 use_shot "${SHOTS[2]}"
 check "the question's Yes label" dark 310 320 52 22 6
 check "the question's No label" dark 438 320 52 22 6
+# The shown list's tab marked by its bar along the foot of its button
+# (Mail at 131, Club at 254, from y 88), the other tab's bar not there.
+bar() { "$BIN/imagecheck" --colour 42 111 208 40 $((w * h / 4000)) --box $(gui_box "$1" 86 112 8) "$f" >/dev/null; }
+no_bar() { ! bar "$1"; }
 use_shot "${SHOTS[3]}"
 check "no row left on the emptied list" "$BIN/imagecheck" --away $(gui_box 200 100 250 20) 0 0 0 80 99 "$f"
+check "the mail list's tab marked" bar 131
+check "the club list's tab not marked" no_bar 254
+use_shot "${SHOTS[4]}"
+check "the club list's tab marked" bar 254
+check "the mail list's tab not marked" no_bar 131
 for what in "${failed[@]}"; do echo "$JOB: the picture check failed: $what" >&2; done
 [ "${#failed[@]}" -eq 0 ] && echo "$JOB: read, reply, delete and delete all as a person walks them" || status=1
 exit "$status"
