@@ -1573,18 +1573,23 @@ void CStageClub::LevelUp() {
     community::Message(6621);
     return;
   }
-  // The request carries exactly as many serials as its count says.
-  if (r.ReqItem == -1) {
-    const uint32_t none = 0xFFFFFFFFu;
-    Client().SendGuildLevelUp(club, 1, &none);
+  // The count is the level's item count, and the request carries that many
+  // serials: the one owned entry that holds enough of the item, repeated
+  // (-1 when the level needs no item).
+  const uint16_t count = static_cast<uint16_t>(r.ReqItemCount);
+  const auto send = [&](uint32_t serial) {
+    std::vector<uint32_t> serials(count, serial);
+    Client().SendGuildLevelUp(club, count, serials.data());
     Busy(true);
+  };
+  if (r.ReqItem == -1) {
+    send(0xFFFFFFFFu);
     return;
   }
   if (const SCharacterRecord* me = Me())
     for (const auto& [serial, item] : me->m_mapInventory)
       if (static_cast<int32_t>(item.GetItemId()) == r.ReqItem && item.GetCount() >= r.ReqItemCount) {
-        Client().SendGuildLevelUp(club, 1, &serial);
-        Busy(true);
+        send(serial);
         return;
       }
   community::Message(6627);

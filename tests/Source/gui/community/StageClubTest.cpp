@@ -476,12 +476,13 @@ TEST_F(StageClubTest, AttributeLevelsUniformSlotsAndTheLevelUpRequestStayInBound
   ASSERT_TRUE(GuiQuery::Click("gui_club_club_right_cloth_leader_view_ok"));
   ASSERT_TRUE(GuiQuery::Click("gui_club_club_right_cloth_leader_buy"));
   EXPECT_EQ(client.sent.back(), "cloth 501 17 4200");
-  // The level-up request carries as many serials as its count says.
+  // The level-up request's count is the level's item count, with as many
+  // serials: none for a level that needs no item and counts none.
   SGuildLevelInfo free;
   free.ReqItem = -1;
   data->m_Guild.m_mapGuildLevel[1] = free;
   club->LevelUp();
-  EXPECT_EQ(client.sent.back(), "levelup 501 1 -1");
+  EXPECT_EQ(client.sent.back(), "levelup 501 0");
   SGuildLevelInfo withItem;
   withItem.ReqItem = 8600;
   withItem.ReqItemCount = 3;
@@ -493,7 +494,7 @@ TEST_F(StageClubTest, AttributeLevelsUniformSlotsAndTheLevelUpRequestStayInBound
   EXPECT_EQ(GuiQuery::GetTextW("gui_message_text"), Text(6627));
   Own(67, 8600, 3);
   club->LevelUp();
-  EXPECT_EQ(client.sent.back(), "levelup 501 1 67");
+  EXPECT_EQ(client.sent.back(), "levelup 501 3 67 67 67");
   // Too few members or coins: said, nothing sent.
   withItem.ReqNum = 5;
   data->m_Guild.m_mapGuildLevel[1] = withItem;
