@@ -1,7 +1,8 @@
 #pragma once
 // The OpenGL 3.3 core renderer of the windowed front end: the scene graph
 // (model meshes skinned from their bones' poses, materials' first texture
-// stage, render layers, alpha), 2D views (rects and strings), and a batch of
+// stage, render layers, alpha), 2D views (rects, strings and the models hung
+// in them, seen face on in the view's units), and a batch of
 // 2D quads and text that the GUI renderer and the cursor draw with.
 // Needs a current GL context (Platform/window); nothing here opens one.
 //
