@@ -14,7 +14,8 @@
 # (the official channel's last) labelled, the member list's and club
 # list's column titles each on one line inside its header, on the
 # attributes tab the levels' +/- and the leader's Emblem and Club
-# attributes buttons labelled, and the uniform editor's try-on box and the
+# attributes buttons labelled, on the uniform tab the club's figure drawn
+# beside the pages, and the uniform editor's try-on box and the
 # kick-out question each on its own ground over the page under it.
 #   tools/club_screen_window_job.sh <build folder>
 set -uo pipefail
@@ -111,6 +112,11 @@ for t in "minus0 688 110" "plus0 738 110" "minus7 688 409" "plus7 738 409"; do
 done
 check "leader's Emblem label" dark 390 514 48 18
 check "leader's Club attributes label" dark 472 514 80 18
+# The members' uniform page: the club's figure, which stands in the
+# screen's 2D root beside the pages, over the backdrop, its shirt's red
+# where its chest is.
+use_picture "${shots[5]}"
+check "uniform figure's shirt on the uniform page" gui_colour 210 30 40 60 $((w * h / 1000)) 455 258 68 50
 # The uniform editor's try-on box on its ground over the icon table (its
 # first row's coloured uppers hidden under it), its OK labelled.
 use_picture "${shots[6]}"

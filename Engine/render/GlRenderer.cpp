@@ -616,35 +616,68 @@ void GlRenderer::DrawPass(Pass3D& pass) {
   DrawModels(pass.models, pass.viewProj, pass.eye, false);
 }
 
+void GlRenderer::QueuePasses(std::vector<ModelDraw>::iterator from, std::vector<ModelDraw>::iterator to,
+                             const BrelMat4& vp, const BrelVec3& eye) {
+  for (auto it = from; it != to;) {
+    auto end = std::find_if(it, to, [&](const ModelDraw& m) { return m.layer != it->layer; });
+    if (m_passes.size() <= m_passCount) m_passes.resize(m_passCount + 1);
+    Pass3D& pass = m_passes[m_passCount++];
+    pass.viewProj = vp;
+    pass.eye = eye;
+    pass.models.assign(it, end);
+    Command cmd;
+    cmd.layer = it->layer;
+    cmd.pass3D = m_passCount;
+    m_commands.push_back(std::move(cmd));
+    it = end;
+  }
+}
+
+void GlRenderer::SortForDrawing(std::vector<ModelDraw>& models) {
+  // Render layers first, then priority; the order of the tree within.
+  // (std::sort with the tree order as the last key: the stable sort's
+  // buffer would be an allocation a frame.)
+  std::sort(models.begin(), models.end(), [](const ModelDraw& a, const ModelDraw& b) {
+    if (a.layer != b.layer) return a.layer < b.layer;
+    if (a.place->GetRenderPriority() != b.place->GetRenderPriority())
+      return a.place->GetRenderPriority() < b.place->GetRenderPriority();
+    return a.order < b.order;
+  });
+}
+
+void GlRenderer::Queue2DModels(const Brel2DView& view) {
+  std::vector<ModelDraw>& models = m_flatModels;
+  if (models.empty()) return;
+  // The view's units as its flat pieces take them (x right, y up with the
+  // top edge at 0), seen face on along +Z; depth spans kFlatDepth units
+  // either side of the view's plane.
+  const float w = brelhud::Screen().width > 0 ? brelhud::Screen().width : static_cast<float>(m_width);
+  const float h = brelhud::Screen().height > 0 ? brelhud::Screen().height : static_cast<float>(m_height);
+  if (w <= 0.0f || h <= 0.0f) return;
+  BrelMat4 flat;
+  flat.m[0][0] = 2.0f / w;
+  flat.m[3][0] = -1.0f;
+  flat.m[1][1] = 2.0f / h;
+  flat.m[3][1] = 1.0f;
+  flat.m[2][2] = 0.5f / kFlatDepth;
+  flat.m[3][2] = 0.5f;
+  // The models' world matrices run up through the view's parents; the
+  // flat pieces count from the view's own matrix.
+  const BrelMat4 toView = view.GetWorldMatrix().AffineInverse() * view.GetMatrix();
+  const BrelVec3 eye = toView.AffineInverse().TransformPoint(BrelVec3(0.5f * w, -0.5f * h, -kFlatDepth));
+  SortForDrawing(models);
+  QueuePasses(models.begin(), models.end(), toView * flat, eye);
+}
+
 void GlRenderer::Draw3D(Collected& found, const BrelCamera* cam, bool shadows) {
   std::vector<ModelDraw>& models = found.models;
   if (cam && !models.empty()) {
     const BrelMat4 vp = cam->GetViewProjection();
     const BrelVec3 eye = cam->GetWorldPosition();
-    // Render layers first, then priority; the order of the tree within.
-    // (std::sort with the tree order as the last key: the stable sort's
-    // buffer would be an allocation a frame.)
-    std::sort(models.begin(), models.end(), [](const ModelDraw& a, const ModelDraw& b) {
-      if (a.layer != b.layer) return a.layer < b.layer;
-      if (a.place->GetRenderPriority() != b.place->GetRenderPriority())
-        return a.place->GetRenderPriority() < b.place->GetRenderPriority();
-      return a.order < b.order;
-    });
+    SortForDrawing(models);
     // Layer 0 now; each other layer waits for its turn among the 2D draws.
     auto rest = std::find_if(models.begin(), models.end(), [](const ModelDraw& m) { return m.layer != 0; });
-    for (auto it = rest; it != models.end();) {
-      auto end = std::find_if(it, models.end(), [&](const ModelDraw& m) { return m.layer != it->layer; });
-      if (m_passes.size() <= m_passCount) m_passes.resize(m_passCount + 1);
-      Pass3D& pass = m_passes[m_passCount++];
-      pass.viewProj = vp;
-      pass.eye = eye;
-      pass.models.assign(it, end);
-      Command cmd;
-      cmd.layer = it->layer;
-      cmd.pass3D = m_passCount;
-      m_commands.push_back(std::move(cmd));
-      it = end;
-    }
+    QueuePasses(rest, models.end(), vp, eye);
     models.erase(rest, models.end());
     if (!models.empty()) DrawModels(models, vp, eye, shadows);
   }
@@ -942,6 +975,17 @@ void GlRenderer::Collect2D(BrelHierarchy& h, const BrelMat4& parentWorld, int pa
     const int layer = r && r->GetRenderLayer() != 0 ? r->GetRenderLayer() : parentLayer;
     if (auto* e = dynamic_cast<Brel2DEntity*>(c)) out.push_back({e, world, layer});
     if (const auto* fx = dynamic_cast<const BrelEffectNode*>(c)) out.push_back({nullptr, world, layer, fx});
+    // A figure hung in a 2D view (a screen's preview beside its widgets).
+    if (m_collectFlat) {
+      const bool toon = r && r->GetRenderState(BrelRenderable::RENDER_STATE_TOON) != 0;
+      if (auto* m = dynamic_cast<BrelModelNode*>(c)) {
+        m->RefreshBones();
+        m_flatModels.push_back({m, m, toon, static_cast<uint32_t>(m_flatModels.size()), layer});
+      }
+      if (n)
+        if (const auto* m = dynamic_cast<const BrelModelNode*>(n->GetRenderPrototype()))
+          m_flatModels.push_back({m, n, toon, static_cast<uint32_t>(m_flatModels.size()), layer});
+    }
     Collect2D(*c, world, layer, out);
     if (r) r->RenderEnd();
   }
@@ -949,7 +993,11 @@ void GlRenderer::Collect2D(BrelHierarchy& h, const BrelMat4& parentWorld, int pa
 
 void GlRenderer::Collect2DView(Brel2DView& view, std::vector<Item2D>& items) {
   items.clear();
+  m_flatModels.clear();
+  m_collectFlat = true;
   Collect2D(view, view.GetMatrix(), view.GetRenderLayer(), items);
+  m_collectFlat = false;
+  Queue2DModels(view);
   std::stable_sort(items.begin(), items.end(), [](const Item2D& a, const Item2D& b) { return a.layer < b.layer; });
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The OpenGL 3.3 core renderer of the windowed front end: the scene graph
 // (model meshes skinned from their bones' poses, materials' first texture
-// stage, render layers, alpha), 2D views (rects and strings), and a batch of
+// stage, render layers, alpha), 2D views (rects, strings and the models hung
+// in them, seen face on in the view's units), and a batch of
 // 2D quads and text that the GUI renderer and the cursor draw with.
 // Needs a current GL context (Platform/window); nothing here opens one.
 //
@@ -197,6 +198,18 @@ class GlRenderer {
   // first; the depth test on.
   void DrawModels(std::vector<ModelDraw>& models, const BrelMat4& vp, const BrelVec3& eye, bool shadows);
   void DrawPass(Pass3D& pass);
+  // By render layer, then priority, then tree order.
+  static void SortForDrawing(std::vector<ModelDraw>& models);
+  // One pass a render layer for the models of [from, to) (sorted), seen
+  // through `vp`, each drawn in its layer's turn among the 2D draws.
+  void QueuePasses(std::vector<ModelDraw>::iterator from, std::vector<ModelDraw>::iterator to, const BrelMat4& vp,
+                   const BrelVec3& eye);
+  // Models hung in a 2D view (a screen's figure among its widgets) are
+  // drawn face on in the view's units, in their render layers' turns.
+  std::vector<ModelDraw> m_flatModels;
+  bool m_collectFlat = false;  // Collect2D gathers them (a view's own pieces only)
+  static constexpr float kFlatDepth = 1000.0f;
+  void Queue2DModels(const Brel2DView& view);
   enum class Shade { kLit, kToon, kShadow };
   // The colour a model is drawn with: its node's, times the placing node's.
   static BrelColor DrawTint(const ModelDraw& draw);

@@ -195,6 +195,8 @@ struct TestScenario {
     // and its eight attribute levels.
     uint32_t coins = 5000;
     std::array<uint8_t, 8> attributes{};
+    // Its level (a row of the shipped GUILD_Level.xml), raised by level-ups.
+    uint16_t level = 1;
   };
   std::map<int32_t, Club> clubs;
   std::string name;  // the scenario file's name, for the log

@@ -85,6 +85,8 @@ const std::vector<uint16_t>& TestServerRequestIds() {
       0x8094, 0x80a9,
       // A uniform item bought, the uniform worn or not, an application withdrawn.
       0x80a5, 0x80ab, 0x8095,
+      // An application answered, the club's level-up.
+      0x8096, 0x80aa,
       // The quest record the client asks for when it is back from a match.
       0x807a,
       // The level-up and the self comment of the status screens, the

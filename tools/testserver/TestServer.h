@@ -294,10 +294,21 @@ class CTestServer {
   struct ClubCommand {
     uint32_t id = 0;
     int32_t club = -1;
-    int32_t from = -1;  // the inviting leader
-    int32_t to = -1;    // the invited character
+    int32_t from = -1;  // the inviting leader; the applicant of an application
+    int32_t to = -1;    // the invited character; -1 for an application
+    std::u16string text;  // an application's letter
   };
   std::vector<ClubCommand> m_clubInvitations;
+  // Letters of characters of no club to a club, until a member with the
+  // right to permit applications answers one or its writer withdraws it.
+  std::vector<ClubCommand> m_clubApplications;
+  // The characters in a club now.
+  uint16_t ClubMemberCount(int32_t club) const;
+  // The news of a new member for its club (0x80b6's body).
+  std::vector<uint8_t> ClubJoinedBody(int32_t club, int32_t character) const;
+  // An application as a club command: type 1 for those who may answer it,
+  // type 3 for its writer.
+  void SendClubApplication(CNetSocketLink* link, const ClubCommand& application, bool own);
   std::map<int32_t, int32_t> m_starPointsGained;  // by character: what its matches gave
   // By character: what its matches here added to its record.
   struct MatchTally {

@@ -25,13 +25,18 @@ constexpr uint16_t kSendMailOk = 0x8062, kSendMailError = 0x8063, kRecvItemOk = 
                    kClubExitOk = 0x80b8, kClubKickOk = 0x80be, kClubChat = 0x3049, kClubCreateOk = 0x80b0,
                    kClubJoinMailOk = 0x80b1, kClubResignOk = 0x80b9,
                    kClubEraseOk = 0x80ba, kClubCancelEraseOk = 0x80bb, kClubBonusOk = 0x80c3, kClubBaseInfoOk = 0x80c5,
-                   kClubCancelMailOk = 0x80b5, kClubFunds = 0x80c1, kClubEquipOk = 0x80c2, kClubWearOk = 0x80cf;
+                   kClubCancelMailOk = 0x80b5, kClubFunds = 0x80c1, kClubEquipOk = 0x80c2, kClubWearOk = 0x80cf,
+                   kClubDenyJoin = 0x80b7, kClubLevelUpOk = 0x80c7;
 // What a club pays for one item of its uniform.
 constexpr uint32_t kUniformItemCost = 2000;
 
 // Club error codes the relay answers with.
 constexpr uint32_t kErrNoRight = 20, kErrNoCoins = 21, kErrNotMember = 4, kErrNoCharacter = 13, kErrCommentLong = 18,
-                   kErrAboveLimit = 37, kErrBadSlot = 23;
+                   kErrAboveLimit = 37, kErrBadSlot = 23, kErrOtherClub = 5, kErrFull = 11, kErrNoApplication = 14,
+                   kErrNoLevelItem = 27, kErrFewMembers = 29, kErrTopLevel = 30;
+
+// The answers to an application the leader's mailbox sends.
+constexpr uint8_t kApplicationAccepted = 3;
 
 // The shipped club tables beside the executable, as the client reads them:
 // the rights of each class, the level rows and the attribute prices.
@@ -156,6 +161,26 @@ void CTestServer::SendClubCommand(CNetSocketLink* link, uint32_t command, int32_
   b.Put<double>(47000.5).Put<uint16_t>(static_cast<uint16_t>(text.size())).Zeros(6);
   for (char16_t ch : text) b.Put<char16_t>(ch);
   Send(link, kClubCommand, b.Put<uint16_t>(0).bytes);
+}
+
+void CTestServer::SendClubApplication(CNetSocketLink* link, const ClubCommand& application, bool own) {
+  SendClubCommand(link, application.id, application.club, application.from, own ? u"3" : u"1", application.text);
+}
+
+uint16_t CTestServer::ClubMemberCount(int32_t club) const {
+  uint16_t members = 0;
+  for (const TestScenario::Account& a : m_accounts)
+    for (int32_t c : a.characters)
+      if (c != -1 && ClubOf(c) == club) ++members;
+  return members;
+}
+
+std::vector<uint8_t> CTestServer::ClubJoinedBody(int32_t club, int32_t character) const {
+  // Club, character, experience, name, class, then his presence on line.
+  Body joined;
+  joined.Put<int32_t>(club).Put<int32_t>(character).Put<uint32_t>(m_scenario.CharacterOf(character).experience);
+  joined.Text64(NameOf(character)).Put<uint16_t>(0).Zeros(2).Put<double>(0.0).Put<int16_t>(1).Zeros(2);
+  return joined.bytes;
 }
 
 // The add-friend answer for a character: its name, whether it is on line,
@@ -402,6 +427,7 @@ bool CTestServer::OnCommunityRequest(uint16_t id, const uint8_t* body, uint32_t 
     }
     case 0x3067: {  // a mail deleted
       const uint32_t mail = U32At(body, length, 12);
+      Log("mail %u deleted by %d", mail, me);
       m_mails.erase(std::remove_if(m_mails.begin(), m_mails.end(),
                                    [&](const Mail& m) { return m.id == mail && m.receiver == me; }),
                     m_mails.end());
@@ -414,19 +440,25 @@ bool CTestServer::OnCommunityRequest(uint16_t id, const uint8_t* body, uint32_t 
         Send(link, kClubError, Body().Zeros(4).Put<uint32_t>(1).bytes);
         return true;
       }
-      uint16_t members = 0;
-      for (const TestScenario::Account& a : m_accounts)
-        for (int32_t c : a.characters)
-          if (c != -1 && ClubOf(c) == club) ++members;
+      const uint16_t members = ClubMemberCount(club);
       Body base;
       base.Put<int32_t>(club).Text64(yb::Utf8ToUtf16(it->second.name)).Zeros(4).Text64(NameOf(it->second.leader));
-      base.Put<uint32_t>(it->second.points).Put<uint32_t>(it->second.coins).Put<uint32_t>(it->second.emblem).Put<uint16_t>(1);
+      base.Put<uint32_t>(it->second.points).Put<uint32_t>(it->second.coins).Put<uint32_t>(it->second.emblem);
+      base.Put<uint16_t>(it->second.level);
       // The uniform of each sex at 200 (boys) and 248 (girls), the attribute levels after them.
       base.Zeros(200 - base.bytes.size());
       for (int32_t item : it->second.uniform) base.Put<int32_t>(item);
       for (uint8_t level : it->second.attributes) base.Put<uint8_t>(level);
+      // What the next level needs, from the club's level row; the member
+      // limit stays the one its list row tells.
+      const auto& levels = ShippedClubTables().m_mapGuildLevel;
+      const auto row = levels.find(it->second.level);
+      const SGuildLevelInfo need = row == levels.end() ? SGuildLevelInfo{} : row->second;
       Body limits;
-      limits.Put<uint16_t>(members).Put<uint16_t>(10).Put<uint16_t>(kClubMaxMembers).Zeros(22);
+      limits.Put<uint16_t>(members).Put<uint16_t>(static_cast<uint16_t>(need.ReqNum)).Put<uint16_t>(kClubMaxMembers);
+      limits.Zeros(2).Put<int32_t>(need.ReqItem).Put<uint32_t>(static_cast<uint32_t>(need.ReqPoint));
+      limits.Put<uint16_t>(static_cast<uint16_t>(need.ReqItemCount)).Zeros(2);
+      for (uint8_t most : need.PropMax) limits.Put<uint8_t>(most);
       const std::u16string comment = it->second.comment.empty() ? u"A club of the test server." : it->second.comment;
       Body b;
       b.Zeros(4).Raw(base.bytes).Raw(limits.bytes).Put<uint16_t>(static_cast<uint16_t>(comment.size())).Zeros(2);
@@ -556,10 +588,19 @@ bool CTestServer::OnCommunityRequest(uint16_t id, const uint8_t* body, uint32_t 
         Send(link, kClubError, Body().Zeros(4).Put<uint32_t>(m_scenario.clubs.count(club) ? 5 : 14).bytes);
         return true;
       }
-      const uint32_t mail = m_nextMail++;
-      Log("club %d application by %d (mail %u): %s", club, me, mail,
-          yb::Utf16ToUtf8(TextAt(body, length, 16, std::min<uint32_t>(chars, 256))).c_str());
-      Send(link, kClubJoinMailOk, Body().Zeros(4).Put<uint32_t>(mail).bytes);
+      ClubCommand application;
+      application.id = m_nextMail++;
+      application.club = club;
+      application.from = me;
+      application.text = TextAt(body, length, 16, std::min<uint32_t>(chars, 256));
+      m_clubApplications.push_back(application);
+      Log("club %d application by %d (mail %u): %s", club, me, application.id, yb::Utf16ToUtf8(application.text).c_str());
+      Send(link, kClubJoinMailOk, Body().Zeros(4).Put<uint32_t>(application.id).bytes);
+      // A club command in the mailbox of each member on line who may answer it.
+      for (auto& [other, p] : m_peers)
+        if (p.loggedIn && !p.dead && p.role == Role::FrontEnd && ClubOf(CharacterOfPeer(p)) == club &&
+            HasClubRight(CharacterOfPeer(p), 0))
+          SendClubApplication(other, application, false);
       return true;
     }
     case 0x80a9: {  // a member's attribute bonus: the clubs here have no attribute levels, so above them
@@ -574,6 +615,11 @@ bool CTestServer::OnCommunityRequest(uint16_t id, const uint8_t* body, uint32_t 
         if (c.to == me)
           SendClubCommand(link, c.id, c.club, c.from, u"4",
                           u"An invitation to the club " + yb::Utf8ToUtf16(m_scenario.clubs[c.club].name) + u".");
+      for (const ClubCommand& a : m_clubApplications)
+        if (a.from == me)
+          SendClubApplication(link, a, true);
+        else if (ClubOf(me) == a.club && HasClubRight(me, 0))
+          SendClubApplication(link, a, false);
       Send(link, kClubCommandsEnd, Body().Zeros(4).Put<int32_t>(me).bytes);
       return true;
     }
@@ -595,12 +641,7 @@ bool CTestServer::OnCommunityRequest(uint16_t id, const uint8_t* body, uint32_t 
       m_clubMoves[me] = club;
       m_clubClasses[me] = 0;
       Log("club %d joined by %d", club, me);
-      // The new member: club, character, experience, name, class, then his
-      // presence on line.
-      Body joined;
-      joined.Put<int32_t>(club).Put<int32_t>(me).Put<uint32_t>(m_scenario.CharacterOf(me).experience).Text64(NameOf(me));
-      joined.Put<uint16_t>(0).Zeros(2).Put<double>(0.0).Put<int16_t>(1).Zeros(2);
-      SendToClub(club, kClubJoinOk, joined.bytes);
+      SendToClub(club, kClubJoinOk, ClubJoinedBody(club, me));
       return true;
     }
     case 0x809a: {  // a member leaves its club (the leader may not): told to the club
@@ -732,7 +773,7 @@ bool CTestServer::OnCommunityRequest(uint16_t id, const uint8_t* body, uint32_t 
       }
       TestScenario::Club& c = it->second;
       const CGuildTables& tables = ShippedClubTables();
-      const auto row = tables.m_mapGuildLevel.find(1);  // the clubs here stay at level 1
+      const auto row = tables.m_mapGuildLevel.find(it->second.level);
       std::array<uint8_t, 8> levels = c.attributes;
       uint64_t cost = 0;
       uint32_t refusal = 0;
@@ -799,7 +840,89 @@ bool CTestServer::OnCommunityRequest(uint16_t id, const uint8_t* body, uint32_t 
     case 0x8095: {  // an application withdrawn by its mail id: told to the applicant
       const uint32_t mail = U32At(body, length, 4);
       Log("club application mail %u withdrawn by %d", mail, me);
+      m_clubApplications.erase(std::remove_if(m_clubApplications.begin(), m_clubApplications.end(),
+                                              [&](const ClubCommand& a) { return a.id == mail && a.from == me; }),
+                               m_clubApplications.end());
       Send(link, kClubCancelMailOk, Body().Zeros(4).Put<uint32_t>(mail).Put<uint8_t>(1).Zeros(3).bytes);
+      return true;
+    }
+    case 0x8096: {  // an application answered (3 accept, else decline) by a member who may permit it
+      const int32_t club = static_cast<int32_t>(U32At(body, length, 4));
+      const uint32_t command = U32At(body, length, 16);
+      const uint8_t answer = length > 20 ? body[20] : 0;
+      auto it = std::find_if(m_clubApplications.begin(), m_clubApplications.end(),
+                             [&](const ClubCommand& a) { return a.id == command && a.club == club; });
+      uint32_t refusal = 0;
+      if (ClubOf(me) != club || club == -1 || !HasClubRight(me, 0))
+        refusal = kErrNoRight;
+      else if (it == m_clubApplications.end())
+        refusal = kErrNoApplication;
+      else if (ClubOf(it->from) != -1)
+        refusal = kErrOtherClub;
+      else if (answer == kApplicationAccepted && ClubMemberCount(club) >= kClubMaxMembers)
+        refusal = kErrFull;
+      if (refusal != 0) {
+        Log("club %d application %u answered by %d refused (error %u)", club, command, me, refusal);
+        if (refusal == kErrOtherClub) m_clubApplications.erase(it);
+        Send(link, kClubError, Body().Zeros(4).Put<uint32_t>(refusal).bytes);
+        return true;
+      }
+      const int32_t applicant = it->from;
+      m_clubApplications.erase(it);
+      if (answer != kApplicationAccepted) {
+        Log("club %d application of %d declined by %d", club, applicant, me);
+        if (CNetSocketLink* target = LinkOfCharacter(applicant))
+          Send(target, kClubDenyJoin, Body().Zeros(4).Put<uint32_t>(command).bytes);
+        return true;
+      }
+      m_clubMoves[applicant] = club;
+      m_clubClasses[applicant] = 0;
+      Log("club %d application of %d accepted by %d", club, applicant, me);
+      SendToClub(club, kClubJoinOk, ClubJoinedBody(club, applicant));
+      return true;
+    }
+    case 0x80aa: {  // the club's next level, by what its level row needs: told to the club
+      const int32_t club = static_cast<int32_t>(U32At(body, length, 4));
+      const uint16_t count = length >= 14 ? yb::LoadLE<uint16_t>(body + 12) : 0;
+      const uint32_t serial = count > 0 ? U32At(body, length, 16) : 0xFFFFFFFFu;
+      auto it = m_scenario.clubs.find(club);
+      const auto& levels = ShippedClubTables().m_mapGuildLevel;
+      uint32_t refusal = 0;
+      if (it == m_scenario.clubs.end() || ClubOf(me) != club || !HasClubRight(me, 13)) {
+        Log("club %d level-up by %d refused (error %u)", club, me, kErrNoRight);
+        Send(link, kClubError, Body().Zeros(4).Put<uint32_t>(kErrNoRight).bytes);
+        return true;
+      }
+      TestScenario::Club& c = it->second;
+      const auto row = levels.find(c.level);
+      ShopCharacter& shop = ShopStateOf(me);
+      auto item = shop.items.end();
+      if (row == levels.end() || !levels.count(c.level + 1)) {
+        refusal = kErrTopLevel;
+      } else if (ClubMemberCount(club) < row->second.ReqNum) {
+        refusal = kErrFewMembers;
+      } else if (c.coins < static_cast<uint32_t>(row->second.ReqPoint)) {
+        refusal = kErrNoCoins;
+      } else if (row->second.ReqItem != -1) {
+        item = shop.items.find(serial);
+        if (item == shop.items.end() || static_cast<int32_t>(item->second.itemId) != row->second.ReqItem ||
+            item->second.count < row->second.ReqItemCount)
+          refusal = kErrNoLevelItem;
+      }
+      if (refusal != 0) {
+        Log("club %d level-up by %d refused (error %u)", club, me, refusal);
+        Send(link, kClubError, Body().Zeros(4).Put<uint32_t>(refusal).bytes);
+        return true;
+      }
+      if (item != shop.items.end()) {  // the level's items are used up
+        item->second.count = static_cast<int16_t>(item->second.count - row->second.ReqItemCount);
+        if (item->second.count <= 0) shop.items.erase(item);
+      }
+      c.coins -= static_cast<uint32_t>(row->second.ReqPoint);
+      ++c.level;
+      Log("club %d now of level %u, raised by %d, %u coins left", club, c.level, me, c.coins);
+      SendToClub(club, kClubLevelUpOk,
+                 Body().Zeros(4).Put<int32_t>(club).Put<int32_t>(me).Put<uint32_t>(c.coins).Put<uint16_t>(c.level).Zeros(2).bytes);
       return true;
     }
     default:

@@ -497,6 +497,7 @@ void CStageClub::Enter() {
   m_nPageShown = 111;
   m_bHelp = false;
   m_bHelpShown = true;
+  m_bJoinDialogShown = m_bDescriptionEditorShown = true;
   m_nConfirm = 10;
   m_nConfirmShown = 0;
   CWidget root("gui_club");
@@ -608,8 +609,7 @@ void CStageClub::Update() {
   const bool editor = m_nPageShown == 2 || m_nPageShown == 3 || m_nPageShown == PAGE_EMBLEM || m_nPageShown == PAGE_UNIFORM_EDIT;
   CWidget("gui_club_icon_table_root").SetVisible(editor);
   if (editor) PaintIconTable();
-  CWidget("gui_club_join_club_msg_root").SetVisible(m_bJoinDialog);
-  CWidget("gui_club_change_club_explain_root").SetVisible(m_bDescriptionEditor);
+  PaintDialogs();
   PaintHelp();
   PaintClubList();
   if (!m_bHasClub && m_nPageShown == PAGE_JOIN) PaintJoinStatus();
@@ -789,6 +789,39 @@ void CStageClub::PaintLeftPanel() {
       const BRELGUIX::SGuiPoint at = widget.GetAbsPosition();
       const BRELGUIX::SGuiPoint parent = lvup.GetParent().GetAbsPosition();
       lvup.SetAbsPosition(254.0f, at.y - parent.y - 2.0f);
+    }
+  }
+  std::string told;
+  for (const std::u16string& line : lines) told += yb::Utf16ToUtf8(line) + "; ";
+  if (lvup.IsVisible()) {
+    const BRELGUIX::SGuiPoint at = lvup.GetAbsPosition(), size = lvup.GetAbsSize();
+    told += "level-up at " + std::to_string(static_cast<int>(at.x + size.x / 2)) + "," +
+            std::to_string(static_cast<int>(at.y + size.y / 2));
+  } else {
+    told += "no level-up";
+  }
+  if (told != m_strPanelShown) {
+    m_strPanelShown = told;
+    BREL_Print("club: information panel: %s\n", told.c_str());
+  }
+}
+
+// The application letter starts empty at each opening; the comment editor
+// opens on the club's comment as it stands, the caret at its end.
+void CStageClub::PaintDialogs() {
+  if (m_bJoinDialog != m_bJoinDialogShown) {
+    m_bJoinDialogShown = m_bJoinDialog;
+    CWidget("gui_club_join_club_msg_root").SetVisible(m_bJoinDialogShown);
+    CWidget("gui_club_join_club_msg_info").SetTextW(u"");
+  }
+  if (m_bDescriptionEditor != m_bDescriptionEditorShown) {
+    m_bDescriptionEditorShown = m_bDescriptionEditor;
+    CWidget("gui_club_change_club_explain_root").SetVisible(m_bDescriptionEditorShown);
+    if (m_bDescriptionEditorShown) {
+      const std::u16string comment = InfoEntry(OwnClub()).comment.substr(0, 200);
+      BRELGUIX::CMultiLineEditboxWidget box("gui_club_change_club_explain_info");
+      box.SetTextW(comment);
+      box.SetCaretIndex(comment.size());
     }
   }
 }
@@ -1540,18 +1573,23 @@ void CStageClub::LevelUp() {
     community::Message(6621);
     return;
   }
-  // The request carries exactly as many serials as its count says.
-  if (r.ReqItem == -1) {
-    const uint32_t none = 0xFFFFFFFFu;
-    Client().SendGuildLevelUp(club, 1, &none);
+  // The count is the level's item count, and the request carries that many
+  // serials: the one owned entry that holds enough of the item, repeated
+  // (-1 when the level needs no item).
+  const uint16_t count = static_cast<uint16_t>(r.ReqItemCount);
+  const auto send = [&](uint32_t serial) {
+    std::vector<uint32_t> serials(count, serial);
+    Client().SendGuildLevelUp(club, count, serials.data());
     Busy(true);
+  };
+  if (r.ReqItem == -1) {
+    send(0xFFFFFFFFu);
     return;
   }
   if (const SCharacterRecord* me = Me())
     for (const auto& [serial, item] : me->m_mapInventory)
       if (static_cast<int32_t>(item.GetItemId()) == r.ReqItem && item.GetCount() >= r.ReqItemCount) {
-        Client().SendGuildLevelUp(club, 1, &serial);
-        Busy(true);
+        send(serial);
         return;
       }
   community::Message(6627);

@@ -287,6 +287,7 @@ class CStageClub : public CStage, public IStageClubEvents {
   std::string HoldIcon(const std::string& place, int32_t item);
   void ReleaseIcons();
   void SetClassEverywhere(int32_t character, int32_t cls);
+  void PaintDialogs();
   void BuildModels();
   void DestroyModels();
   void PaintTryOn();
@@ -387,6 +388,7 @@ class CStageClub : public CStage, public IStageClubEvents {
   std::string m_strEmblemShown;  // the own emblem's pictures last painted
   std::string m_strListLit;      // the club list's lit line last painted (its number and club)
   std::string m_strInfoShown;    // the information pop-up's club and emblem last painted
+  std::string m_strPanelShown;   // the information panel's lines and level-up button last told
   int32_t m_nAppliedClub = -1;
   uint32_t m_uApplicationMail = 0;
   uint32_t m_uRights = 0;
@@ -397,6 +399,8 @@ class CStageClub : public CStage, public IStageClubEvents {
   uint32_t m_uCreateEmblem = 0, m_uEditedEmblem = 0;
   int m_nClubSort = 0;
   bool m_bInfoAllowed = false, m_bJoinDialog = false, m_bDescriptionEditor = false, m_bHelp = false;
+  // As last painted: each opening empties the letter or fills the comment.
+  bool m_bJoinDialogShown = true, m_bDescriptionEditorShown = true;
   bool m_bHelpShown = true;
   int m_nHelpScroll = 0, m_nHelpScrollShown = -1;
   int m_nInfoScroll = 0, m_nInfoScrollShown = 1;

@@ -524,6 +524,8 @@ void CStageMailbox::OpenMail(int32_t mailId) {
       m_nOpenedClub = m.m_iClubId;
       m_nOpenedKind = m.m_iKind;
       m_nReplyTarget = m.m_iSenderId;
+      BREL_Print("mailbox: club command %d from %s opened: %s\n", m.m_iMailId, yb::Utf16ToUtf8(m.m_strSender).c_str(),
+                 yb::Utf16ToUtf8(m.m_strText).c_str());
       SetPage(10);
       break;
   }
@@ -715,6 +717,7 @@ bool CStageMailbox::OnClickMailAccept(const BRELGUI::CEventArgs&) {
   const uint32_t club = static_cast<uint32_t>(m_nOpenedClub), mail = static_cast<uint32_t>(m_nOpenedMail);
   if (m_nOpenedKind == CLUB_JOIN) Client().SendGuildJoinAnswer(club, mail, static_cast<uint32_t>(m_nReplyTarget), 3);
   if (m_nOpenedKind == CLUB_INVITE) Client().SendGuildInviteAnswer(club, mail, true);
+  BREL_Print("mailbox: club command %u of kind %d accepted\n", mail, m_nOpenedKind);
   SetPage(9);
   return true;
 }
@@ -722,6 +725,7 @@ bool CStageMailbox::OnClickDeclineMail(const BRELGUI::CEventArgs&) {
   const uint32_t club = static_cast<uint32_t>(m_nOpenedClub), mail = static_cast<uint32_t>(m_nOpenedMail);
   if (m_nOpenedKind == CLUB_JOIN) Client().SendGuildJoinAnswer(club, mail, static_cast<uint32_t>(m_nReplyTarget), 39);
   if (m_nOpenedKind == CLUB_INVITE) Client().SendGuildInviteAnswer(club, mail, false);
+  BREL_Print("mailbox: club command %u of kind %d declined\n", mail, m_nOpenedKind);
   SetPage(9);
   return true;
 }

@@ -462,3 +462,57 @@ TEST_F(SceneRenderTest, AModelOnARenderLayerIsDrawnInItsTurnAmongThePanels) {
   EXPECT_TRUE(bluish(At(over, 5, 5)));  // the panel round him
   EXPECT_TRUE(bluish(At(frameWithPanel(830), x, y)));  // a higher panel covers him
 }
+
+// A screen's figure hung in the GUI's 2D view (a club's uniform beside its
+// pages) stands where the view's units place it, stretched with the view
+// to the window, turned to face out, and takes its render layer's turn
+// among the panels.
+TEST_F(SceneRenderTest, AFigureInA2DViewStandsWhereTheViewsUnitsPlaceIt) {
+  player->EnableRender(false);
+  auto* view = new Brel2DView(BrelString("GUI_3D_VIEW"));
+  view->SetProjectionMode(3);
+  scene.AddChild(view);
+  auto* root = new BrelNode(BrelString("2d view"));
+  view->AddChild(root);
+  auto* figure = new BrelModelNode(BrelString(kPlayer));
+  root->AddChild(figure);
+  figure->Scale(150.0f);
+  figure->RotateY(BrelMath::PI);
+  figure->SetPosition(BrelVec3(400.0f, -500.0f, 0.0f));  // feet at 400,500 of 800 x 600
+  figure->SetRenderLayer(810);
+  const brelhud::SScreen saved = brelhud::Screen();
+  brelhud::Screen().width = 800;
+  brelhud::Screen().height = 600;
+  const auto frameWithPanel = [&](int panelLayer) {
+    camera.Update(0, true, true);
+    scene.Update(1.0f / 60.0f, true, true);
+    yb::render::GlRenderer& r = front.Renderer();
+    r.BeginFrame(320, 240, yb::render::Rgba{0, 0, 0, 1});
+    r.DrawScene(scene);
+    if (panelLayer != 0) {
+      r.SetLayer(panelLayer);
+      r.DrawRect(0, 0, 320, 240, yb::render::Rgba{0.1f, 0.2f, 0.9f, 1});
+      r.SetLayer(0);
+    }
+    r.EndFrame();
+    yb::render::Image img;
+    EXPECT_TRUE(front.Window().ReadPixels(img.rgba, img.width, img.height));
+    return img;
+  };
+  const auto reddish = [&](const yb::render::Image& img, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) n += Reddish(At(img, x, y)) ? 1 : 0;
+    return n;
+  };
+  // His shirt about 1.3 units up: 195 view units above his feet, y 305 of
+  // 600, pixel row 122 of 240; x 400 of 800 is pixel column 160.
+  const yb::render::Image alone = frameWithPanel(0);
+  EXPECT_GT(reddish(alone, 150, 110, 170, 135), 60);
+  EXPECT_EQ(reddish(alone, 0, 0, 100, 240), 0);    // nothing of him to the left
+  EXPECT_EQ(reddish(alone, 150, 205, 170, 240), 0);  // or below his feet
+  // Under a panel of a higher layer, over one of a lower.
+  EXPECT_EQ(reddish(frameWithPanel(820), 150, 110, 170, 135), 0);
+  EXPECT_GT(reddish(frameWithPanel(800), 150, 110, 170, 135), 60);
+  brelhud::Screen() = saved;
+}

@@ -476,12 +476,13 @@ TEST_F(StageClubTest, AttributeLevelsUniformSlotsAndTheLevelUpRequestStayInBound
   ASSERT_TRUE(GuiQuery::Click("gui_club_club_right_cloth_leader_view_ok"));
   ASSERT_TRUE(GuiQuery::Click("gui_club_club_right_cloth_leader_buy"));
   EXPECT_EQ(client.sent.back(), "cloth 501 17 4200");
-  // The level-up request carries as many serials as its count says.
+  // The level-up request's count is the level's item count, with as many
+  // serials: none for a level that needs no item and counts none.
   SGuildLevelInfo free;
   free.ReqItem = -1;
   data->m_Guild.m_mapGuildLevel[1] = free;
   club->LevelUp();
-  EXPECT_EQ(client.sent.back(), "levelup 501 1 -1");
+  EXPECT_EQ(client.sent.back(), "levelup 501 0");
   SGuildLevelInfo withItem;
   withItem.ReqItem = 8600;
   withItem.ReqItemCount = 3;
@@ -493,7 +494,7 @@ TEST_F(StageClubTest, AttributeLevelsUniformSlotsAndTheLevelUpRequestStayInBound
   EXPECT_EQ(GuiQuery::GetTextW("gui_message_text"), Text(6627));
   Own(67, 8600, 3);
   club->LevelUp();
-  EXPECT_EQ(client.sent.back(), "levelup 501 1 67");
+  EXPECT_EQ(client.sent.back(), "levelup 501 3 67 67 67");
   // Too few members or coins: said, nothing sent.
   withItem.ReqNum = 5;
   data->m_Guild.m_mapGuildLevel[1] = withItem;
@@ -636,6 +637,14 @@ TEST_F(StageClubTest, TheNoClubFaceCreatesAndAppliesStepByStep) {
   EXPECT_EQ(GuiQuery::GetTextW("gui_club_join_club_check"), u"Your status of application: None");
   ASSERT_TRUE(GuiQuery::Click("gui_club_join_club_info_join"));
   club->Update();
+  // A letter given up is gone when the dialog opens again.
+  BRELGUIX::CWidget("gui_club_join_club_msg_info").SetTextW(u"a draft");
+  ASSERT_TRUE(GuiQuery::Click("gui_club_join_club_msg_cancel"));
+  club->Update();
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_club_join_club_msg_root"));
+  ASSERT_TRUE(GuiQuery::Click("gui_club_join_club_info_join"));
+  club->Update();
+  EXPECT_EQ(GuiQuery::GetTextW("gui_club_join_club_msg_info"), u"");
   BRELGUIX::CWidget("gui_club_join_club_msg_info").SetTextW(u"let me in");
   ASSERT_TRUE(GuiQuery::Click("gui_club_join_club_msg_ok"));
   EXPECT_EQ(client.sent.back(), "apply 501 let me in");
@@ -875,6 +884,24 @@ TEST_F(StageClubTest, TheCommentEditorLiesOverTheClubList) {
   ASSERT_TRUE(GuiQuery::Click("gui_club_change_club_explain_cancel"));
   club->Update();
   EXPECT_FALSE(GuiQuery::IsVisible("gui_club_change_club_explain_root"));
+  // Each opening starts from the club's comment as it stands, not from an
+  // edit given up.
+  const std::u16string comment = u"We train on Sundays and play on Mondays.";
+  std::vector<uint8_t> base(304, 0), limits(28, 0);
+  yb::StoreLE<int32_t>(base.data(), 501);
+  yb::StoreLE<uint16_t>(base.data() + 148, 1);
+  club->OnMSG_GuildInfo(501, CNetBytes{base.data(), 304}, CNetBytes{limits.data(), 28},
+                        static_cast<uint16_t>(comment.size()), comment.c_str());
+  club->Update();
+  ASSERT_TRUE(GuiQuery::Click("gui_club_clublist_change"));
+  club->Update();
+  EXPECT_EQ(GuiQuery::GetTextW("gui_club_change_club_explain_info"), comment);
+  BRELGUIX::CWidget("gui_club_change_club_explain_info").SetTextW(u"given up");
+  ASSERT_TRUE(GuiQuery::Click("gui_club_change_club_explain_cancel"));
+  club->Update();
+  ASSERT_TRUE(GuiQuery::Click("gui_club_clublist_change"));
+  club->Update();
+  EXPECT_EQ(GuiQuery::GetTextW("gui_club_change_club_explain_info"), comment);
 }
 
 TEST_F(StageClubTest, TheClubListPagesSortsAndLightsTheSelectedRow) {
