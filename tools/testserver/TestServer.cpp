@@ -473,17 +473,21 @@ void CTestServer::OnLobbyRequest(uint16_t id, const uint8_t* body, uint32_t leng
       Body names;
       names.Put<uint16_t>(2).Text64(Wide("Channel One")).Text64(Wide("Channel Two"));
       Send(link, BREL_F2C_CHANNEL_GAMEINFO_UPDATE, names.bytes);
+      // The scenario's lobbies, else one for all levels (kind 1) and one
+      // for beginners (kind 2); each record {group name, name, number,
+      // players, capacity, 2, kind}.
+      std::vector<TestScenario::Channel> channels = m_scenario.channels;
+      if (channels.empty()) channels = {{1, 10, "Beginners"}, {2, 20, "Experts"}};
       Body lobbies;
-      lobbies.Put<uint16_t>(2);
-      const char* kLobbyNames[2] = {"Beginners", "Experts"};
-      for (uint16_t i = 0; i < 2; ++i)
+      lobbies.Put<uint16_t>(static_cast<uint16_t>(channels.size()));
+      for (size_t i = 0; i < channels.size(); ++i)
         lobbies.Zeros(64)
-            .Text64(Wide(kLobbyNames[i]))
-            .Put<uint16_t>(i + 1)
-            .Put<uint16_t>(10 * (i + 1))
+            .Text64(yb::Utf8ToUtf16(channels[i].name))
+            .Put<uint16_t>(static_cast<uint16_t>(i + 1))
+            .Put<uint16_t>(channels[i].players)
             .Put<uint16_t>(100)
             .Zeros(2)
-            .Put<uint32_t>(i + 1u);  // the lobby kind: 1 all levels, 2 beginners
+            .Put<uint32_t>(channels[i].kind);
       Send(link, BREL_F2C_CHANNEL_LOBBYINFO_UPDATE, lobbies.bytes);
       Send(link, BREL_F2C_CHANNEL_INFOUPDATE_OK, {});
       Send(link, BREL_F2C_LOBBY_ENTER_OK, Body().Put<uint16_t>(1).bytes);
