@@ -554,17 +554,26 @@ void CTestServer::OnLobbyRequest(uint16_t id, const uint8_t* body, uint32_t leng
       return;
     case 0x304b: {  // a room page
       const uint8_t page = length > 5 ? body[5] : 0;
+      const uint8_t mode = length > 4 ? body[4] : 0;
+      // The page's own room, then the rooms people sit in (the asker's
+      // own among them) on the first page; a room of the same number
+      // stands instead of the page's own.
+      const std::vector<std::vector<uint8_t>> listed =
+          page == 0 ? ListedRooms(mode) : std::vector<std::vector<uint8_t>>{};
+      const uint16_t ownKey = static_cast<uint16_t>(100 + page);
+      bool ownTaken = false;
+      for (const std::vector<uint8_t>& room : listed) ownTaken = ownTaken || yb::LoadLE<uint16_t>(room.data() + 0x44) == ownKey;
       Body rooms;
       rooms.Zeros(4)
           .Put<uint16_t>(7)
-          .Put<uint8_t>(length > 4 ? body[4] : 0)
+          .Put<uint8_t>(mode)
           .Put<uint8_t>(page)
           .Put<uint8_t>(0)
-          .Put<uint8_t>(1)
+          .Put<uint8_t>(static_cast<uint8_t>(listed.size() + (ownTaken ? 0 : 1)))
           .Zeros(2);
-      rooms.Raw(
-          Room(static_cast<uint8_t>(page * 10 + 1), "Page room", static_cast<uint16_t>(100 + page), 1, true, {0x02, 0x00, 0x02, 0x00})
-              .bytes);
+      if (!ownTaken)
+        rooms.Raw(Room(static_cast<uint8_t>(page * 10 + 1), "Page room", ownKey, 1, true, {0x02, 0x00, 0x02, 0x00}).bytes);
+      for (const std::vector<uint8_t>& room : listed) rooms.Raw(room);
       Send(link, BREL_B2F2C_ROOMPAGE, rooms.bytes);
       // The second page: the first one is asked for while the list still
       // flies in, and its arrival hides any offer.
