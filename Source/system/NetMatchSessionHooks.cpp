@@ -367,6 +367,7 @@ bool CNetMatchSessionHooks::PrepareMatchWorld() {
       const RoomSlotInfo* s = bySlot ? slots.GetRoomSlot(static_cast<int>(i)) : nullptr;
       if (s != nullptr && s->occupied && s->seat >= 0) team = s->seat % 2;
       setup.slots.push_back({ids[i], team});
+      if (ids[i] >= 0) BREL_Print("match people: world slot %u, player %d, team %d\n", i, ids[i], team);
     }
     m_pClient->RoomHandlers().SetMatchPlayersFromRoom(slots, m_ruleCode, people);
     mode->AddComputerSlots(setup);
