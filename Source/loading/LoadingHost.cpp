@@ -204,11 +204,20 @@ void SetComputerSeatsFromMap(CGameMode& mode, const MatchPlayerMap& computers) {
 
 bool PrepareNormalMatch(const SNormalMatchRoom& roomIn, const SRoomAiSlot (*roomComputers)[kMatchRoomSlots]) {
   if (!g_pGameClient) return false;
+  // People take the room places they sit at (the computer players the
+  // other places of the mode), not their room slots: in a co-op room a
+  // second person at place 2 would else stand on a computer player's place.
+  // A member whose place no seat table told yet keeps his slot's.
   SRoomAiSlot slots[kMatchRoomSlots];
   for (int i = 0; i < kMatchRoomSlots; ++i) {
     const RoomSlotInfo* s = g_pGameClient->GetRoomSlot(i);
     if (s == nullptr || !s->occupied) continue;
-    SRoomAiSlot& a = slots[i];
+    const int place = s->seat >= 0 ? s->seat : i;
+    if (place < 0 || place >= kMatchRoomSlots || slots[place].occupied) {
+      BREL_Print("Normal match: room slot %d has no free place (%d), left out\n", i, place);
+      continue;
+    }
+    SRoomAiSlot& a = slots[place];
     a.occupied = 1;
     a.networkId = static_cast<int32_t>(s->playerId);
     a.playerId = static_cast<int8_t>(s->slotIndex);

@@ -6,6 +6,17 @@
 #include "net/client/GameRuleTable.h"
 #include "net/client/RoomHandlers.h"
 
+namespace {
+
+// A person's record is kept under his room place; his player id is his
+// room slot, where the world's id of him is.
+const RoomSlotInfo* PersonsRoomSlot(const IRoomSlotSource& slots, const SMatchPlayerInfo& p) {
+  const RoomSlotInfo* s = slots.GetRoomSlot(p.playerId);
+  return s != nullptr && s->occupied ? s : nullptr;
+}
+
+}  // namespace
+
 SMatchSetup ToWorldSetup(const CMatchSetup& setup, const MatchPlayerMap& computers, int32_t ownId, uint32_t seed,
                          const SMatchTiming& timing) {
   SMatchSetup w;
@@ -46,11 +57,10 @@ std::vector<SMatchPlayerLook> MatchPlayerLooks(const CMatchSetup& setup, const M
     l.name = p.character.Name();
     out.push_back(std::move(l));
   };
-  for (const auto& [slot, p] : setup.players) {
+  for (const auto& [place, p] : setup.players) {
     int32_t id = p.playerId;
     if (worldIds != nullptr)
-      if (const RoomSlotInfo* s = worldIds->GetRoomSlot(slot); s != nullptr && s->occupied)
-        id = static_cast<int32_t>(s->playerId);
+      if (const RoomSlotInfo* s = PersonsRoomSlot(*worldIds, p); s != nullptr) id = static_cast<int32_t>(s->playerId);
     add(p, id);
   }
   for (const auto& [slot, p] : computers) add(p, p.playerId);
@@ -73,9 +83,8 @@ SMatchItemSetup RoomMatchItems(const CMatchSetup& setup, const MatchPlayerMap& c
   const CMapInfo map(load);
   if (worldIds == nullptr) return MatchItemsFromRoom(setup, computers, &map);
   CMatchSetup named = setup;
-  for (auto& [slot, p] : named.players)
-    if (const RoomSlotInfo* s = worldIds->GetRoomSlot(slot); s != nullptr && s->occupied)
-      p.playerId = static_cast<int32_t>(s->playerId);
+  for (auto& [place, p] : named.players)
+    if (const RoomSlotInfo* s = PersonsRoomSlot(*worldIds, p); s != nullptr) p.playerId = static_cast<int32_t>(s->playerId);
   return MatchItemsFromRoom(named, computers, &map);
 }
 

@@ -358,9 +358,17 @@ bool CNetMatchSessionHooks::PrepareMatchWorld() {
       BREL_Print("BeginMatch: the room holds no players\n");
       return false;
     }
-    for (uint32_t i = 0; i < people; ++i)
-      // Places 0 to 2 play for team 0, 3 to 5 for team 1.
-      setup.slots.push_back({ids[i], i < CRoomHandlers::kPlayers / 2 ? 0 : 1});
+    const bool bySlot = GameRuleCategory(m_ruleCode) == 6;
+    for (uint32_t i = 0; i < people; ++i) {
+      // Places 0 to 2 play for team 0, 3 to 5 for team 1; a co-op room's
+      // people, numbered by room slot, for the team of the place they sit
+      // at (even places team 0, as its computer players').
+      int team = i < CRoomHandlers::kPlayers / 2 ? 0 : 1;
+      const RoomSlotInfo* s = bySlot ? slots.GetRoomSlot(static_cast<int>(i)) : nullptr;
+      if (s != nullptr && s->occupied && s->seat >= 0) team = s->seat % 2;
+      setup.slots.push_back({ids[i], team});
+      if (ids[i] >= 0) BREL_Print("match people: world slot %u, player %d, team %d\n", i, ids[i], team);
+    }
     m_pClient->RoomHandlers().SetMatchPlayersFromRoom(slots, m_ruleCode, people);
     mode->AddComputerSlots(setup);
   }

@@ -23,6 +23,7 @@
 
 #include "Engine/app/BrelClock.h"
 #include "Engine/app/BrelScriptedInput.h"
+#include "Platform/ByteOrder.h"
 #include "Platform/SettingsStore.h"
 #include "Platform/TextConvert.h"
 #include "Source/system/TempInstall.h"
@@ -363,6 +364,38 @@ TEST_F(DirectLoginTest, LobbyAndRoomListsAreRebuiltAndUpdated) {
   c->SendJoinRoom(11, nullptr);
   ASSERT_TRUE(PollUntil([&] { return Has(c, "room players 1"); })) << server.Log();
   EXPECT_EQ(c->GetRoomPlayerList().players.at(0)->master, 1);
+}
+
+// A room people sit in is on the first page of its mode (and of all
+// modes) for everyone, its maker too, with its name, count, limit and
+// settings; it stands in for the page's own room of the same number.
+TEST_F(DirectLoginTest, TheRoomsPeopleSitInAreListedOnTheFirstPage) {
+  RecordingClient* c = LogIn("result accept\nroom_mode 1\nroom_size 2\nroom_map 3");
+  c->SendJoinRoom(100, nullptr);
+  ASSERT_TRUE(PollUntil([&] { return Has(c, "room players 1"); })) << server.Log();
+  struct Case {
+    uint8_t mode;
+    bool listed;
+  } cases[] = {{0, true}, {1, true}, {2, false}, {15, false}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(static_cast<int>(k.mode));
+    c->events.clear();
+    c->SendRequestRoomPage(k.mode, 0, 0);
+    ASSERT_TRUE(PollUntil([&] { return Has(c, "page 1"); })) << server.Log();
+    const auto& rooms = c->GetRoomPageInfo().rooms;
+    ASSERT_EQ(rooms.count(100), 1u);
+    const MOGRoomRecord& r = rooms.at(100);
+    EXPECT_EQ(yb::Utf16ToUtf8(r.name), k.listed ? "Room 100" : "Page room");
+    if (!k.listed) continue;
+    EXPECT_EQ(r.index, 0u);  // waiting
+    EXPECT_EQ(r.value, 0);  // no password
+    EXPECT_EQ(r.value2, 2);
+    EXPECT_EQ(r.playerCount, 1u);
+    EXPECT_EQ(r.playerIds.count(c->GetLocalPlayerId()), 1u);
+    ASSERT_EQ(r.roomDataLength, 4u);
+    EXPECT_EQ(yb::LoadLE<int16_t>(r.roomData), 3);
+    EXPECT_EQ(yb::LoadLE<uint16_t>(r.roomData + 2), 1);
+  }
 }
 
 TEST_F(DirectLoginTest, BaseRequestsAreAnsweredAsTheClientExpects) {

@@ -123,6 +123,15 @@ bool TestScenario::Parse(const std::string& text, std::string& error) {
       a.password = args[1];
       if (args.size() == 2) a.characters = {static_cast<int32_t>(7001 + 10 * (extraAccounts.size() + 1)), -1, -1};
       extraAccounts.push_back(a);
+    } else if (key == "channel") {
+      // channel KIND PLAYERS NAME...: a lobby of the channel list (kinds 0 to
+      // 6; the rest of the line is its name).
+      long long kind = 0, players = 0;
+      if (args.size() < 3 || !ToInt(args[0], 0, 6, kind) || !ToInt(args[1], 0, 100, players))
+        return fail("expected: channel KIND PLAYERS NAME");
+      std::string name = args[2];
+      for (size_t i = 3; i < args.size(); ++i) name += " " + args[i];
+      channels.push_back(Channel{static_cast<uint32_t>(kind), static_cast<uint16_t>(players), name});
     } else if (key == "goods") {
       // goods SHOP ITEMID KIND CURRENCY PRICE AMOUNT [PERCENT [MARK]]
       long long n[8] = {0, 0, 0, 0, 0, 0, 100, 6};

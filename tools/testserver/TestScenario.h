@@ -88,6 +88,15 @@ struct TestScenario {
   bool lobby = true;
   // The join of a lobby is confirmed (0x200d) after its lists.
   bool lobbyJoinOk = false;
+  // The channel list's lobbies (`channel KIND PLAYERS NAME`, one a line, in
+  // order; channel numbers from 1). None given: a lobby of kind 1 and one
+  // of kind 2.
+  struct Channel {
+    uint32_t kind = 1;
+    uint16_t players = 0;
+    std::string name;  // UTF-8
+  };
+  std::vector<Channel> channels;
   // After the second room page a client asks for (the list is shown by
   // then): the character's mission results (none played), as a server
   // sends them outside a mission.

@@ -475,17 +475,21 @@ void CTestServer::OnLobbyRequest(uint16_t id, const uint8_t* body, uint32_t leng
       Body names;
       names.Put<uint16_t>(2).Text64(Wide("Channel One")).Text64(Wide("Channel Two"));
       Send(link, BREL_F2C_CHANNEL_GAMEINFO_UPDATE, names.bytes);
+      // The scenario's lobbies, else one for all levels (kind 1) and one
+      // for beginners (kind 2); each record {group name, name, number,
+      // players, capacity, 2, kind}.
+      std::vector<TestScenario::Channel> channels = m_scenario.channels;
+      if (channels.empty()) channels = {{1, 10, "Beginners"}, {2, 20, "Experts"}};
       Body lobbies;
-      lobbies.Put<uint16_t>(2);
-      const char* kLobbyNames[2] = {"Beginners", "Experts"};
-      for (uint16_t i = 0; i < 2; ++i)
+      lobbies.Put<uint16_t>(static_cast<uint16_t>(channels.size()));
+      for (size_t i = 0; i < channels.size(); ++i)
         lobbies.Zeros(64)
-            .Text64(Wide(kLobbyNames[i]))
-            .Put<uint16_t>(i + 1)
-            .Put<uint16_t>(10 * (i + 1))
+            .Text64(yb::Utf8ToUtf16(channels[i].name))
+            .Put<uint16_t>(static_cast<uint16_t>(i + 1))
+            .Put<uint16_t>(channels[i].players)
             .Put<uint16_t>(100)
             .Zeros(2)
-            .Put<uint32_t>(i + 1u);  // the lobby kind: 1 all levels, 2 beginners
+            .Put<uint32_t>(channels[i].kind);
       Send(link, BREL_F2C_CHANNEL_LOBBYINFO_UPDATE, lobbies.bytes);
       Send(link, BREL_F2C_CHANNEL_INFOUPDATE_OK, {});
       Send(link, BREL_F2C_LOBBY_ENTER_OK, Body().Put<uint16_t>(1).bytes);
@@ -552,17 +556,26 @@ void CTestServer::OnLobbyRequest(uint16_t id, const uint8_t* body, uint32_t leng
       return;
     case 0x304b: {  // a room page
       const uint8_t page = length > 5 ? body[5] : 0;
+      const uint8_t mode = length > 4 ? body[4] : 0;
+      // The page's own room, then the rooms people sit in (the asker's
+      // own among them) on the first page; a room of the same number
+      // stands instead of the page's own.
+      const std::vector<std::vector<uint8_t>> listed =
+          page == 0 ? ListedRooms(mode) : std::vector<std::vector<uint8_t>>{};
+      const uint16_t ownKey = static_cast<uint16_t>(100 + page);
+      bool ownTaken = false;
+      for (const std::vector<uint8_t>& room : listed) ownTaken = ownTaken || yb::LoadLE<uint16_t>(room.data() + 0x44) == ownKey;
       Body rooms;
       rooms.Zeros(4)
           .Put<uint16_t>(7)
-          .Put<uint8_t>(length > 4 ? body[4] : 0)
+          .Put<uint8_t>(mode)
           .Put<uint8_t>(page)
           .Put<uint8_t>(0)
-          .Put<uint8_t>(1)
+          .Put<uint8_t>(static_cast<uint8_t>(listed.size() + (ownTaken ? 0 : 1)))
           .Zeros(2);
-      rooms.Raw(
-          Room(static_cast<uint8_t>(page * 10 + 1), "Page room", static_cast<uint16_t>(100 + page), 1, true, {0x02, 0x00, 0x02, 0x00})
-              .bytes);
+      if (!ownTaken)
+        rooms.Raw(Room(static_cast<uint8_t>(page * 10 + 1), "Page room", ownKey, 1, true, {0x02, 0x00, 0x02, 0x00}).bytes);
+      for (const std::vector<uint8_t>& room : listed) rooms.Raw(room);
       Send(link, BREL_B2F2C_ROOMPAGE, rooms.bytes);
       // The second page: the first one is asked for while the list still
       // flies in, and its arrival hides any offer.

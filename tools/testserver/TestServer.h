@@ -147,6 +147,9 @@ class CTestServer {
   // when the mode stays).
   void OnRoomChangeCommands(uint16_t roomKey, RoomState& room, uint8_t slot, const uint8_t* body, uint32_t length);
   int RoomModeOf(const RoomState& room) const;
+  // The rooms with members a room page of a mode lists (0 all, 15 the
+  // co-op modes), as page records; single-play rooms are never listed.
+  std::vector<std::vector<uint8_t>> ListedRooms(int mode) const;
   // The first free seat of a joiner (a co-op room's people stand where no
   // computer player does); -1 when none.
   int FreeSeat(const RoomState& room, int slot) const;

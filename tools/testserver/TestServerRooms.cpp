@@ -5,9 +5,11 @@
 // room by 0x808d or refused by 0x808e), and those that leave (0x808c) or
 // join (0x808b) when the room's mode changes.
 #include <algorithm>
+#include <string>
 
 #include "Platform/ByteOrder.h"
 #include "Platform/ExeDirectory.h"
+#include "Platform/TextConvert.h"
 #include "TestBody.h"
 #include "TestServer.h"
 #include "net/client/BrelMessageIds.h"
@@ -36,6 +38,41 @@ const std::vector<int32_t>& CTestServer::AiListIndices() {
 int CTestServer::RoomModeOf(const RoomState& room) const {
   if (!room.made) return m_scenario.roomMode;
   return room.settings.size() >= 4 ? yb::LoadLE<uint16_t>(room.settings.data() + 2) : 0;
+}
+
+std::vector<std::vector<uint8_t>> CTestServer::ListedRooms(int mode) const {
+  std::vector<std::vector<uint8_t>> out;
+  for (const auto& [key, r] : m_rooms) {
+    std::vector<uint32_t> members;
+    for (CNetSocketLink* link : r.slots) {
+      auto peer = m_peers.find(link);
+      if (link && peer != m_peers.end()) members.push_back(peer->second.player);
+    }
+    const int own = RoomModeOf(r);
+    const bool singlePlay = own == 5 || own == 7 || (own >= 11 && own <= 14);
+    const bool listed = mode == 0 ? true : mode == 15 ? coop::IsCoopMode(own) : own == mode;
+    if (members.empty() || singlePlay || !listed) continue;
+    const std::vector<uint8_t> settings =
+        r.made ? r.settings
+               : Body().Put<int16_t>(static_cast<int16_t>(m_scenario.roomMap)).Put<uint16_t>(static_cast<uint16_t>(own)).bytes;
+    // {state, name, password, number, limit, players, ids, settings}: 0
+    // waiting, 2 playing.
+    Body b;
+    b.Put<uint8_t>(r.running || r.loading ? 2 : 0)
+        .Zeros(1)
+        .Text64(r.made ? r.name : yb::Utf8ToUtf16("Room " + std::to_string(key)))
+        .Put<uint8_t>(0)
+        .Zeros(1)
+        .Put<uint16_t>(key)
+        .Zeros(2)
+        .Put<uint8_t>(static_cast<uint8_t>(r.made ? r.limit : m_scenario.roomSize))
+        .Put<uint8_t>(static_cast<uint8_t>(members.size()))
+        .Zeros(2)
+        .Put<uint32_t>(static_cast<uint32_t>(settings.size()));
+    for (uint32_t id : members) b.Put<uint32_t>(id);
+    out.push_back(b.Raw(settings).bytes);
+  }
+  return out;
 }
 
 int CTestServer::FreeSeat(const RoomState& room, int slot) const {

@@ -5,6 +5,7 @@
 
 #include "Engine/app/BrelOutput.h"
 #include "Platform/ByteOrder.h"
+#include "Platform/TextConvert.h"
 #include "gui/community/ChatPanel.h"
 #include "gui/GUISystem.h"
 #include "gui/GlobalGUI.h"
@@ -22,6 +23,7 @@ constexpr int kKeyPadEnter = 156;
 constexpr int kKeyUp = 200;
 constexpr int kKeyDown = 208;
 constexpr int kTextFull = 401;
+constexpr int kTextLevelOutside = 2340;
 
 struct SKindLook {
   int header;
@@ -35,6 +37,22 @@ const SKindLook kLooks[6] = {{1002, "set:lobby_02 image:title_0"}, {1003, "set:l
 // kind last.
 std::u16string KindName(int kind) {
   return kind >= 1 && kind <= 5 ? GuiServices().GetResString(1006 + kind) : std::u16string(u"EVENT");
+}
+
+// A table text's "%d" marks filled in order with the numbers given (marks
+// past them stay as they are): a table text never decides what is read.
+std::u16string FillNumbers(const std::u16string& format, std::initializer_list<int> numbers) {
+  std::u16string text;
+  auto next = numbers.begin();
+  for (size_t i = 0; i < format.size(); ++i) {
+    if (format[i] == u'%' && i + 1 < format.size() && format[i + 1] == u'd' && next != numbers.end()) {
+      text += Ascii(std::to_string(*next++));
+      ++i;
+    } else {
+      text += format[i];
+    }
+  }
+  return text;
 }
 
 std::u16string WithLineBreaks(std::u16string text) {
@@ -253,23 +271,21 @@ void CStageLobby::RefreshHeader() {
   }
   int lower = 0, upper = 0;
   LevelRange(m_iLobbyKind, lower, upper);
-  // String 1000 takes two numbers; the table's text is expanded here so a
-  // table text never decides what is read.
-  std::u16string format = GuiServices().GetResString(1000);
-  std::u16string text;
-  int n = 0;
-  for (size_t i = 0; i < format.size(); ++i) {
-    if (format[i] == u'%' && i + 1 < format.size() && format[i + 1] == u'd' && n < 2) {
-      text += Ascii(std::to_string(n++ == 0 ? lower : upper));
-      ++i;
-    } else {
-      text += format[i];
-    }
-  }
+  const std::u16string text = FillNumbers(GuiServices().GetResString(1000), {lower, upper});
   BRELGUIX::CWidget("gui_lobby_emblem_text").SetTextW(text);
   BRELGUIX::CWidget("gui_lobby_emblem_text_on").SetTextW(text);
-  BRELGUIX::CWidget("gui_lobby_join")
-      .SetEnabled(lower <= m_iPlayerLevel && m_iPlayerLevel <= upper && m_iHighlighted >= 0 && !m_bJoinPending);
+  const bool levelFits = lower <= m_iPlayerLevel && m_iPlayerLevel <= upper;
+  BRELGUIX::CWidget("gui_lobby_join").SetEnabled(levelFits && m_iHighlighted >= 0 && !m_bJoinPending);
+  // A Join greyed by the level says so beside it: the player's level and
+  // the kind's range.
+  BRELGUIX::CWidget why("gui_lobby_join_level");
+  const bool shown = !levelFits && m_iHighlighted >= 0;
+  const std::u16string reason =
+      shown ? FillNumbers(GuiServices().GetResString(kTextLevelOutside), {m_iPlayerLevel, lower, upper}) : u"";
+  why.SetVisible(shown);
+  why.SetTextW(reason);
+  if (reason != m_strJoinReason && shown) BREL_Print(1, "lobby: Join greyed: %s\n", yb::Utf16ToUtf8(reason).c_str());
+  m_strJoinReason = reason;
 }
 
 void CStageLobby::SetEnabledButtons(bool on) {

@@ -46,6 +46,8 @@ constexpr int kTextLimitChanged = 2164;
 constexpr int kTextStartsIn = 2168;
 constexpr int kTextSecret = 2169;
 constexpr int kTextCannotChangeVs = 2170;
+constexpr int kTextComputersCoopOnly = 2341;
+constexpr int kTextComputersFillTheMatch = 2342;
 
 bool LeftButton(const BRELGUI::CEventArgs& args) {
   const auto* a = dynamic_cast<const BRELGUIX::CWidgetEventArgs*>(&args);
@@ -316,7 +318,12 @@ void CStageRoom::Update() {
   for (SRoomSlot& s : m_aSlots)
     if (s.occupied && !s.ai && s.clickGuard > 0) --s.clickGuard;
   AutoReadyStep();
-  if (GuiActive()) BRELGUIX::CWidget("gui_room_title").SetTextW(FormatTitle());
+  if (GuiActive()) {
+    const std::u16string title = FormatTitle();
+    BRELGUIX::CWidget("gui_room_title").SetTextW(title);
+    if (title != m_strShownTitle) BREL_Print("room: title %s\n", yb::Utf16ToUtf8(title).c_str());
+    m_strShownTitle = title;
+  }
   if (m_nPlayerNumRefresh >= 0 && m_nPlayerNumRefresh-- == 0) InitPlayerNumCombo();
   if (GuiActive()) {
     BRELGUIX::CWidget exitButton("gui_room_main_exit");
@@ -1472,6 +1479,11 @@ void CStageRoom::RefreshGameInfo(bool comboTexts) {
   // New computer players are for co-op rooms, asked by the captain.
   SetWidgetVisible("gui_room_main_changestars", IsCoopMode(m_RoomInfo.mode));
   BRELGUIX::CWidget("gui_room_main_changestars").SetEnabled(captain);
+  // Elsewhere the room says, where New AI would stand, that no computer
+  // player is chosen here (a room for one plays against them all the same).
+  BRELGUIX::CWidget note("gui_room_main_ai_note");
+  note.SetVisible(!IsCoopMode(m_RoomInfo.mode) && !IsEventChannel());
+  note.SetTextW(m_pWorld->Text(m_RoomInfo.userLimit == 1 ? kTextComputersFillTheMatch : kTextComputersCoopOnly));
   const std::u16string name = ModeText(*m_pWorld, mode);
   if (!name.empty()) BRELGUIX::CWidget("gui_room_gi_mode_name").SetTextW(name);
   const int16_t map = captain ? m_EditRoomInfo.mapId : m_RoomInfo.mapId;

@@ -347,6 +347,7 @@ class CStageRoom : public CStage, public IStageRoomView, public IStageRoomEvents
   // The menus' camera where the match found it, put back on the return.
   float m_matSavedCamera[16] = {};
   uint8_t m_bCameraSaved = 0;
+  std::u16string m_strShownTitle;  // the title line last written
 };
 
 // The room screen's peer readiness, for the loading state's gauge: false

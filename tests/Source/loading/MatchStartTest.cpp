@@ -94,13 +94,22 @@ TEST(MatchStart, WorldSetUpTakesEveryPlayerBySlot) {
   EXPECT_EQ(named.LabelName(10), "Ann");
   EXPECT_EQ(named.LabelName(9001), "Computer 2");
   EXPECT_EQ(named.LabelName(40), "player40");
-  // By the room slots' ids, as the world numbers the people.
+  // By the room slots' ids, as the world numbers the people: a person's
+  // record is kept under his room place, his player id is his room slot
+  // (Bea joined in slot 1 and sits at place 2).
   Slots room;
   room.slots[0].occupied = 1;
   room.slots[0].playerId = 4242;
+  room.slots[1].occupied = 1;
+  room.slots[1].playerId = 4343;
+  CMatchSetup seated = setup;
+  seated.Player(0).playerId = 0;
+  seated.Player(2).playerId = 1;
+  name(seated.Player(2), "Bea");
   SMatchSetup byRoom;
-  byRoom.looks = MatchPlayerLooks(setup, computers, &room);
+  byRoom.looks = MatchPlayerLooks(seated, computers, &room);
   EXPECT_EQ(byRoom.LabelName(4242), "Ann");
+  EXPECT_EQ(byRoom.LabelName(4343), "Bea");
   EXPECT_EQ(byRoom.LabelName(9001), "Computer 2");
   setup.mapId = 7;
   setup.introFlags = 0x100;  // only the first byte is the intro flag

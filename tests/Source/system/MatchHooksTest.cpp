@@ -302,6 +302,50 @@ TEST_F(MatchStartTest, ACoopRoomsPlayersGoByRoomSlot) {
   EXPECT_EQ(g_pGameMode->Setup().roomType, 16);
 }
 
+// A co-op room's people play for the team of their room place (even
+// places team 0): in the 1 v 1 with partners the second person, at place
+// 1, is the first's opponent; in the 2 v 1 the second, at place 2, his
+// partner.
+TEST_F(MatchStartTest, ACoopRoomsPeoplePlayForTheTeamOfTheirPlace) {
+  struct Case {
+    uint16_t mode;
+    int8_t secondSeat;
+    int secondTeam;
+  };
+  for (const Case& c : {Case{18, 1, 1}, Case{16, 2, 0}, Case{17, 2, 0}}) {
+    SCOPED_TRACE(c.mode);
+    client->RoomSlotAt(0)->occupied = 1;
+    client->RoomSlotAt(0)->playerId = 11;
+    client->RoomSlotAt(0)->seat = 0;
+    client->SeatAt(0)->slot = 0;
+    client->RoomSlotAt(1)->occupied = 1;
+    client->RoomSlotAt(1)->playerId = 22;
+    client->RoomSlotAt(1)->seat = c.secondSeat;
+    client->SeatAt(c.secondSeat)->slot = 1;
+    MatchSetupOfKind(1).gameType = c.mode;
+    CNetMatchSession session;
+    client->m_nMatchLinkMode = 1;
+    session.Poll();
+    ASSERT_TRUE(g_pGameMode->MatchActive());
+    const CMatchWorld& w = g_pGameMode->World();
+    ASSERT_GE(w.SlotCount(), 2);
+    EXPECT_EQ(w.Slot(0).playerId, 11);
+    EXPECT_EQ(w.Slot(0).team, 0);
+    EXPECT_EQ(w.Slot(1).playerId, 22);
+    EXPECT_EQ(w.Slot(1).team, c.secondTeam);
+    // The next case in a fresh room: its own client, mode and manager.
+    g_pNetMatchSession = nullptr;
+    comm.reset();
+    g_pMatchComm = nullptr;
+    mode.reset();
+    client.reset();
+    client = std::make_unique<CGameClient>();
+    mode = std::make_unique<CGameMode>();
+    comm = std::make_unique<CMatchComm>();
+    ASSERT_TRUE(comm->Init(client.get()));
+  }
+}
+
 // The program's load: the loading state's twelve scene steps build the
 // match's world on the first (not at the hand-over) and its scene on the
 // last; the game start then starts that very world. A room without

@@ -324,6 +324,33 @@ TEST_F(LobbyScreensTest, LobbyKindByLevelAndLoadLights) {
   EXPECT_EQ(std::count(client.sent.begin(), client.sent.end(), "Event 2"), 1);
 }
 
+// Join greyed by the character's level says why beside it; a kind the
+// level fits keeps Join and no such line.
+TEST_F(LobbyScreensTest, AJoinGreyedByTheLevelSaysWhy) {
+  UseTextsAndMatchRoot({{2340, u"Your level is Lv.%d: this channel takes Lv.%d ~ Lv.%d."}});
+  GiveChannels({Channel(1, 1, 0, 100), Channel(2, 2, 0, 100), Channel(3, 3, 0, 100), Channel(5, 5, 0, 100)});
+  client.level = 5;
+  gui->OpenStage(GUI_STAGE_LOBBY, 0);
+  struct Case {
+    const char* tab;
+    bool joinable;
+    const char* why;
+  } cases[] = {{"gui_lobby_lab1", false, "Your level is Lv.5: this channel takes Lv.1 ~ Lv.3."},
+               {"gui_lobby_lab0", true, ""},
+               {"gui_lobby_lab4", false, "Your level is Lv.5: this channel takes Lv.36 ~ Lv.50."},
+               {"gui_lobby_lab2", true, ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tab);
+    ASSERT_TRUE(GuiQuery::Click(c.tab));
+    EXPECT_EQ(GuiQuery::IsEnabled("gui_lobby_join"), c.joinable);
+    EXPECT_EQ(GuiQuery::IsVisible("gui_lobby_join_level"), !c.joinable);
+    if (!c.joinable) EXPECT_EQ(GuiQuery::GetText("gui_lobby_join_level"), c.why);
+  }
+  // A kind without channels has nothing to join and nothing to explain.
+  ASSERT_TRUE(GuiQuery::Click("gui_lobby_lab3"));
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_lobby_join_level"));
+}
+
 TEST_F(LobbyScreensTest, LobbyJoinsTheHighlightedChannelAndOpensTheRoomList) {
   client.level = 2;
   GiveChannels({Channel(2, 21, 10, 100, u"Green"), Channel(2, 22, 90, 100, u"Full")});

@@ -421,6 +421,32 @@ TEST_F(RoomTest, ComputerPlayersTakeTheirCoopPositions) {
 // New AI is the co-op captain's: shown in the co-op modes only, pressable by
 // the captain, and a press asks for the room's settings again (new computer
 // players) and takes the old players' bubbles away.
+// Where New AI would stand, a room of another mode says that its computer
+// players are not chosen here: a room for one plays against them, the
+// others are for people only.
+TEST_F(RoomTest, OutsideCoopRoomsTheRoomSaysWhereComputerPlayersAre) {
+  struct Case {
+    uint16_t mode;
+    uint8_t limit;
+    uint32_t lobbyKind;
+    const char* note;  // null: no note
+  };
+  const Case cases[] = {{1, 1, 1, "Playing alone: computer players take the other places when the match starts."},
+                        {1, 2, 1, "Computer players join Co-op rooms only: New AI is there."},
+                        {6, 4, 3, "Computer players join Co-op rooms only: New AI is there."},
+                        {16, 2, 2, nullptr},
+                        {1, 2, 6, nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.mode) + " for " + std::to_string(c.limit) + " in kind " + std::to_string(c.lobbyKind));
+    w.lobbyKind = c.lobbyKind;
+    EnterAsCaptain(c.limit, c.mode);
+    Info(7, u"Room", c.limit, 3, c.mode);
+    EXPECT_EQ(GuiQuery::IsVisible("gui_room_main_ai_note"), c.note != nullptr);
+    EXPECT_EQ(GuiQuery::IsVisible("gui_room_main_changestars"), CStageRoom::IsCoopMode(c.mode));
+    if (c.note) EXPECT_EQ(GuiQuery::GetText("gui_room_main_ai_note"), c.note);
+  }
+}
+
 TEST_F(RoomTest, NewAiIsTheCoopCaptainsButton) {
   struct Case {
     uint16_t mode;
