@@ -190,8 +190,10 @@ def shoes(shaft):
 def anklets(model):
     halves = []
     for side in ("L", "R"):
+        # Round the ankle and clear of a boot's shaft (0.075 to a side), so a
+        # band shows over high boots as well as over low shoes.
         p = Part("shoes" + side, ["skinAccFoot" + side], "Bip01_%s_Foot" % side)
-        p.box(0, (-0.082, 0.09, -0.09), (0.082, 0.13, 0.08))
+        p.box(0, (-0.1, 0.08, -0.105), (0.1, 0.135, 0.095))
         halves.append(p)
     return halves
 
