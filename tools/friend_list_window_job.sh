@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # The friend list in the game window (an X server of xvfb-run when no
 # display is set, else SDL's offscreen driver): two clients at the room
-# list; the first adds the other's character as a friend by name and
-# left-clicks his row, which shows his information with his figure,
-# pictured (tools/testserver/scenarios/friend_list_window.*). Success: the
-# console lines of friend_list_window.wants, and in the picture the
+# list; the first opens its empty list, pictured, adds the other's
+# character as a friend by name and left-clicks his row, which shows his
+# information with his figure, pictured, and at last shows the empty
+# Blocked tab, pictured (tools/testserver/scenarios/friend_list_window.*).
+# Success: the console lines of friend_list_window.wants; in the empty
+# tabs' pictures the line that says the tab is empty; in the second the
 # figure stands in the info panel's right column (x 671 to 771, y 125 to
 # 339 of the 800 x 600 layout), where it covers no text: the texts beside
 # it and above it keep their dark letters on the panel's light ground; the
@@ -29,8 +31,8 @@ run_in_window
 status=$?
 mapfile -t shots < <(sed 's/<[^>]*>//g' "$CONSOLE" | sed -n 's/^screenshot: \(.*\.jpg\)$/\1/p')
 mkdir -p "$BIN/friend_list_window_job" && [ "${#shots[@]}" -gt 0 ] && cp -f "${shots[@]}" "$BIN/friend_list_window_job/"
-if [ "${#shots[@]}" -lt 1 ]; then
-  echo "friend list window job: no picture was saved" >&2
+if [ "${#shots[@]}" -lt 2 ]; then
+  echo "friend list window job: ${#shots[@]} pictures were saved, fewer than the first two" >&2
   exit 1
 fi
 size() { "$BIN/imagecheck" "$1" | sed -n 's/^.*: \([0-9]*\)x\([0-9]*\),.*$/\1 \2/p'; }
@@ -41,7 +43,17 @@ ground() { "$BIN/imagecheck" --near $(box "$2" "$3" "$4" "$5") 224 230 241 22 "$
 dark() { "$BIN/imagecheck" --colour 0 0 0 70 $((w * h / 16000)) --box $(box "$@") "$f" >/dev/null; }
 failed=()
 check() { local what=$1; shift; "$@" || failed+=("$what ($f)"); }
+# The empty friends tab and, last, the empty blocked tab: each says so in
+# dark letters over the list's ground, where its rows would be.
 f=${shots[0]}; read -r w h < <(size "$f")
+check "the empty friends tab's line" dark 110 235 300 30
+if [ "${#shots[@]}" -lt 5 ]; then
+  failed+=("no picture of the empty blocked tab")
+else
+  f=${shots[4]}; read -r w h < <(size "$f")
+  check "the empty blocked tab's line" dark 110 235 300 30
+fi
+f=${shots[1]}; read -r w h < <(size "$f")
 # The figure inside its column, the ground above it (under the comment)
 # and between the texts' column and it.
 check "figure in its column" eval "! ground 85 680 150 82 185"
@@ -72,10 +84,10 @@ check "Options" label 414 482 88 38
 check "Comment" label 541 384 102 29
 check "info panel's Close" label 669 384 102 29
 # The privacy panel (Options): each check mark's text beside it.
-if [ "${#shots[@]}" -lt 2 ]; then
+if [ "${#shots[@]}" -lt 3 ]; then
   failed+=("no picture of the privacy panel")
 else
-  f=${shots[1]}; read -r w h < <(size "$f")
+  f=${shots[2]}; read -r w h < <(size "$f")
   row=0
   for y in 78 132 186 240 294; do
     check "privacy row $row's text" dark 579 "$y" 200 36
@@ -85,10 +97,10 @@ else
 fi
 # The row's menu (right of the row's name, 300,103 211x38): two lines of
 # three buttons, each label whole inside its button.
-if [ "${#shots[@]}" -lt 3 ]; then
+if [ "${#shots[@]}" -lt 4 ]; then
   failed+=("no picture of the row's menu")
 else
-  f=${shots[2]}; read -r w h < <(size "$f")
+  f=${shots[3]}; read -r w h < <(size "$f")
   for b in "Info 302 105" "Whisper 372 105" "Memo 302 124" "Block 372 124" "Delete 441 124"; do
     set -- $b
     check "row menu's $1" label "$2" "$3" 67 17

@@ -5,8 +5,9 @@
 # pictured on the filled page before Send. Success: the console lines of
 # the job's wants files, and in the picture the page's opaque ground over
 # the room list behind it, the receiver box a field holding the typed name
-# beside its "To:" label, the text box's caption and typed line, and Send
-# and Back carrying their labels.
+# beside its "To:" label, which stands on the page's ground inside its
+# frame, the text box's caption and typed line, and Send and Back carrying
+# their labels.
 #   tools/mail_write_window_job.sh <build folder>
 set -uo pipefail
 BUILD=${1:?usage: mail_write_window_job.sh <build folder>}
@@ -35,8 +36,11 @@ dark() { gui_colour 0 0 0 70 $((w * h / 16000)) "$@"; }
 # lies behind it.
 check "page's ground" "$BIN/imagecheck" --near $(gui_box 150 488 150 28) 224 230 241 22 95 "$f"
 check "receiver field's white" "$BIN/imagecheck" --near $(gui_box 260 88 120 20) 255 255 255 10 80 "$f"
-check "receiver's name" dark 150 88 80 20
-check "To: label" dark 122 86 24 18
+check "receiver's name" dark 172 88 80 20
+check "To: label" dark 138 86 26 18
+# The label stands on the page's light ground inside its frame, clear of
+# the frame's edge and of the receiver's field.
+check "To: label on the page's ground" "$BIN/imagecheck" --near $(gui_box 136 84 30 20) 224 230 241 22 70 "$f"
 check "text box's caption" dark 150 114 190 16
 check "typed line" dark 150 136 220 16
 check "Send's label" dark 470 490 50 22

@@ -343,6 +343,9 @@ bool CEditboxWidget::IsFull() const {
   auto* w = As<BRELGUI::CEditboxWindow>();
   return w && w->IsFull();
 }
+void CEditboxWidget::SetFullEdge(bool on) {
+  if (auto* w = As<BRELGUI::CEditboxWindow>()) w->SetFullEdge(on);
+}
 
 void CMultiLineEditboxWidget::SetReadOnly(bool on) {
   if (auto* w = As<BRELGUI::CEditboxWindow>()) w->SetReadOnly(on);

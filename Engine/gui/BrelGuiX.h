@@ -196,6 +196,8 @@ class CEditboxWidget : public CWidget {
   bool IsAllSelected() const;
   // The maximum length reached.
   bool IsFull() const;
+  // Mark the full state by a red edge (off unless asked for).
+  void SetFullEdge(bool on);
 };
 
 class CMultiLineEditboxWidget : public CWidget {

@@ -145,6 +145,10 @@ class CEditboxWindow : public CWindow {
   bool IsAllSelected() const { return m_allSelected; }
   // No more characters are taken (each refused one fires "EditboxFull").
   bool IsFull() const { return GetText().size() >= m_maxLen; }
+  // Off by default: only a box whose owner asks for it (the chat's inputs,
+  // which also say their limit) marks its full state by a red edge.
+  void SetFullEdge(bool on) { m_fullEdge = on; }
+  bool ShowsFullEdge() const { return m_fullEdge && !m_readOnly && IsFull(); }
   // Room between the field's edge and its text, each side.
   static constexpr float kTextInset = 3.0f;
   bool TakesKeyFocus() const override { return true; }
@@ -169,6 +173,7 @@ class CEditboxWindow : public CWindow {
   bool m_allSelected = false;
   float m_offset = 0.0f;
   bool m_readOnly = false;
+  bool m_fullEdge = false;
   bool m_masked = false;
   char16_t m_maskChar = u'*';
   size_t m_maxLen = 65535;

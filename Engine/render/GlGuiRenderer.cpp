@@ -267,8 +267,9 @@ void GlGuiRenderer::DrawWindow(const BRELGUI::CWindow& w, const BRELGUI::SRect& 
           const float cx = tx + TextExtent(*font, shown.substr(0, caret));
           m_r.DrawRect(cx, y + (hh - lineH) / 2, 1, lineH, text);
         }
-        // A field that takes no more characters says so by its edge.
-        if (e.IsFull() && !e.IsReadOnly()) {
+        // A field that takes no more characters says so by its edge, where
+        // its owner asked for that.
+        if (e.ShowsFullEdge()) {
           m_r.SetClip(0, 0, 0, 0);
           m_r.DrawFrame(x, y, ww, hh, 2, kFull);
         }

@@ -320,7 +320,10 @@ unsigned GlRenderer::TextureForMaterial(const std::string& material, const std::
     std::string n = MaterialTextureName(material);
     if (n != material) named = m_materialTextures.emplace(material, std::move(n)).first;
   }
-  const std::string& name = named != m_materialTextures.end() ? named->second : material;
+  return TextureNamed(named != m_materialTextures.end() ? named->second : material, folder);
+}
+
+unsigned GlRenderer::TextureNamed(const std::string& name, const std::string& folder) {
   if (BrelMovieTextureCore* movie = BrelMovieTextureCore::FindByTexture(name)) return MovieTexture(*movie);
   m_textureKey.assign(folder).append(1, '|').append(name);
   auto it = m_textures.find(m_textureKey);
@@ -509,10 +512,13 @@ void GlRenderer::DrawModel(const ModelDraw& draw, const float* viewProj, bool al
     // A node whose entity got private material copies (a skinned figure or
     // preview) draws with those; the model's own names are the templates.
     const std::vector<BrelString>* materials = &mesh.materials;
+    const BrelMesh* own = nullptr;
     if (const auto* e = dynamic_cast<const BrelEntity*>(node.GetSubNode(mesh.meshName)))
-      if (e->GetMesh() && e->GetMesh()->GetMaterials().size() == mesh.materials.size())
-        materials = &e->GetMesh()->GetMaterials();
-    DrawGeometry(g, *materials, folder);
+      if (e->GetMesh() && e->GetMesh()->GetMaterials().size() == mesh.materials.size()) {
+        own = e->GetMesh().get();
+        materials = &own->GetMaterials();
+      }
+    DrawGeometry(g, *materials, folder, own);
     CountDrawn(shade);
   }
   if (draw.place == &node) DrawHungParts(node, shade);
@@ -526,7 +532,7 @@ void GlRenderer::DrawHungParts(const BrelModelNode& node, Shade shade) {
   if (parts.empty()) return;
   for (const HungPart& part : parts) {
     glUniformMatrix4fv(m_uSkin, kSkinSlots, GL_FALSE, &part.skin[0].m[0][0]);
-    DrawGeometry(*part.geometry, *part.materials, part.folder);
+    DrawGeometry(*part.geometry, *part.materials, part.folder, part.entity ? part.entity->GetMesh().get() : nullptr);
     CountDrawn(shade);
   }
 }
@@ -539,7 +545,7 @@ void GlRenderer::CountDrawn(Shade shade) {
 }
 
 void GlRenderer::DrawGeometry(const BrelMeshGeometry& g, const std::vector<BrelString>& materials,
-                              const std::string& folder) {
+                              const std::string& folder, const BrelMesh* own) {
   MeshBuffers& b = Buffers(&g);
   glBindVertexArray(b.vao);
   // Runs of triangles of one sub-mesh share its material's texture.
@@ -549,9 +555,19 @@ void GlRenderer::DrawGeometry(const BrelMeshGeometry& g, const std::vector<BrelS
     size_t end = start;
     while (end < tris && g.subMesh[end] == g.subMesh[start]) ++end;
     const size_t sub = g.subMesh[start];
-    unsigned tex = sub < materials.size() ? TextureForMaterial(materials[sub], folder) : 0;
+    // A private copy is asked itself: two figures' copies may share a name
+    // (the same hair over different faces), the shader table keeps one.
+    BrelShaderPtr copy = own ? own->GetShader(static_cast<int>(sub)) : nullptr;
+    const BrelString& copied = ShaderTextureName(copy.get());
+    unsigned tex = 0;
     float u0 = 0.0f, du = 1.0f;
-    if (sub < materials.size()) MaterialFrameSpan(materials[sub], u0, du);
+    if (!copied.empty()) {
+      tex = TextureNamed(copied, folder);
+      ShaderFrameSpan(copy.get(), u0, du);
+    } else if (sub < materials.size()) {
+      tex = TextureForMaterial(materials[sub], folder);
+      MaterialFrameSpan(materials[sub], u0, du);
+    }
     glUniform2f(m_uUvFrame, u0, du);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, tex ? tex : m_white);

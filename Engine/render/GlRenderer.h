@@ -39,6 +39,7 @@ class BrelCamera;
 class Brel2DEntity;
 class BrelHierarchy;
 class BrelModelNode;
+class BrelMesh;
 struct BrelMeshGeometry;
 class BrelNode;
 class Brel2DView;
@@ -156,6 +157,9 @@ class GlRenderer {
   // The texture a material name stands for (its shader's first stage, or a
   // file of that name beside `folder`); 0 for plain colour.
   unsigned TextureForMaterial(const std::string& material, const std::string& folder);
+  // The texture of a texture name (a file of that name), without asking
+  // the shaders.
+  unsigned TextureNamed(const std::string& name, const std::string& folder);
   // The file a texture name stands for, as TextureForMaterial finds it
   // (beside the program, beside `folder`, then in the resource groups); ""
   // when there is none.
@@ -215,7 +219,11 @@ class GlRenderer {
   static BrelColor DrawTint(const ModelDraw& draw);
   void DrawModel(const ModelDraw& draw, const float* viewProj, bool alphaPass, Shade shade);
   void DrawHungParts(const BrelModelNode& node, Shade shade);
-  void DrawGeometry(const BrelMeshGeometry& g, const std::vector<BrelString>& materials, const std::string& folder);
+  // `own`: the entity's private mesh when it has one; its sub-meshes' own
+  // shader copies give their textures and frames, whatever names they share
+  // with another figure's copies.
+  void DrawGeometry(const BrelMeshGeometry& g, const std::vector<BrelString>& materials, const std::string& folder,
+                    const BrelMesh* own = nullptr);
   void CountDrawn(Shade shade);
   struct Item2D {
     Brel2DEntity* entity;

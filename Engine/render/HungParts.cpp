@@ -73,9 +73,13 @@ BrelVec3 SkinPosition(const BrelVertex& v, const std::vector<BrelMat4>& skin) {
 }
 
 void MaterialFrameSpan(const std::string& material, float& u0, float& du) {
+  BrelShaderPtr s = BrelShaderManager::GetSingleton().Find(BrelString(material));
+  ShaderFrameSpan(s.get(), u0, du);
+}
+
+void ShaderFrameSpan(BrelShader* s, float& u0, float& du) {
   u0 = 0.0f;
   du = 1.0f;
-  BrelShaderPtr s = BrelShaderManager::GetSingleton().Find(BrelString(material));
   BrelTechnique* t = s ? s->GetBestTechnique() : nullptr;
   if (!t || t->GetPassCount() == 0 || t->GetPass(0)->GetTextureStageCount() == 0) return;
   const int frames = t->GetPass(0)->GetTextureStage(0)->GetFrameCount();
@@ -85,15 +89,17 @@ void MaterialFrameSpan(const std::string& material, float& u0, float& du) {
   u0 = static_cast<float>(frame) * du;
 }
 
+const BrelString& ShaderTextureName(BrelShader* s) {
+  static const BrelString kNone;
+  BrelTechnique* t = s ? s->GetBestTechnique() : nullptr;
+  if (!t || t->GetPassCount() == 0 || t->GetPass(0)->GetTextureStageCount() == 0) return kNone;
+  return t->GetPass(0)->GetTextureStage(0)->GetTextureName();
+}
+
 std::string MaterialTextureName(const std::string& material) {
-  if (BrelShaderPtr s = BrelShaderManager::GetSingleton().Find(BrelString(material))) {
-    if (BrelTechnique* t = s->GetBestTechnique(); t && t->GetPassCount() > 0) {
-      BrelPass* p = t->GetPass(0);
-      if (p->GetTextureStageCount() > 0 && !p->GetTextureStage(0)->GetTextureName().empty())
-        return p->GetTextureStage(0)->GetTextureName();
-    }
-  }
-  return material;
+  BrelShaderPtr s = BrelShaderManager::GetSingleton().Find(BrelString(material));
+  const BrelString& name = ShaderTextureName(s.get());
+  return name.empty() ? material : std::string(name);
 }
 
 }  // namespace yb::render

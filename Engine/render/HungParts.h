@@ -11,6 +11,7 @@
 
 class BrelEntity;
 class BrelModelNode;
+class BrelShader;
 struct BrelMeshGeometry;
 struct BrelVertex;
 
@@ -51,6 +52,10 @@ BrelVec3 SkinPosition(const BrelVertex& v, const std::vector<BrelMat4>& skin);
 // an animated strip (frames side by side, the shader's current frame), the
 // whole texture otherwise. `u0` is where it starts, `du` its width.
 void MaterialFrameSpan(const std::string& material, float& u0, float& du);
+// The same of a shader object (null: the whole texture).
+void ShaderFrameSpan(BrelShader* shader, float& u0, float& du);
+// The texture name of a shader's first texture stage; empty when it has none.
+const BrelString& ShaderTextureName(BrelShader* shader);
 
 // The texture a material stands for: its shader's first texture stage, or
 // the material's own name.

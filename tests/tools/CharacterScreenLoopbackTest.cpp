@@ -55,6 +55,14 @@ TEST_F(CharacterScreenLoopbackTest, CharactersAreShownCreatedAndDeletedAndTheirI
   EXPECT_EQ(SlotId(0), 7001);
   EXPECT_EQ(screen->SlotModel(1), nullptr);
   EXPECT_EQ(Me().m_mapInventory.size(), 4u);
+  // A scenario character that names no look has a real base look: the
+  // creation's first default figure of its sex, whose face item gives the
+  // figure its eyes and skin.
+  const uint32_t kBaseLook[12] = {1103, 1801, 1201, 1301, 1402};
+  for (int part = 0; part < 12; ++part) {
+    SCOPED_TRACE(part);
+    EXPECT_EQ(yb::LoadLE<uint32_t>(Me().m_aData + 220 + 4 * part), kBaseLook[part]);
+  }
   screen->SetState(4);  // the main view, as the camera leaves it
 
   // Creation on the empty middle slot: a taken name is refused, a free one

@@ -339,9 +339,10 @@ TEST_F(ShopLoopbackTest, TheRoomsFigureWearsWhatTheShopPutOn) {
   gui->OpenStage(GUI_STAGE_ROOM, 3);
   ASSERT_TRUE(Until([&] { return room->GetScene().Figure(0) != nullptr; })) << Log();
   const FigureParts& worn = room->GetScene().Figure(0)->GetParts();
-  // The same figure without the tracksuit: the character's own look.
-  const std::array<uint32_t, 12> none{};
-  CGuiCharacter* own = CGuiCharacter::Create(nullptr, none.data(), nullptr);
+  // The same figure without the tracksuit: the character's own base look,
+  // the test server's default figure of his sex.
+  const std::array<uint32_t, 12> base{1103, 1801, 1201, 1301, 1402};
+  CGuiCharacter* own = CGuiCharacter::Create(nullptr, base.data(), nullptr);
   ASSERT_NE(own, nullptr);
   for (int part = 0; part < 12; ++part) {
     SCOPED_TRACE(part);

@@ -148,7 +148,7 @@ def suit(model):
     return [p]
 
 
-def hair(tail):
+def hair(tail, spikes=False):
     def make(model):
         p = Part("head", ["skinHead", "skinHair", "newFace"])
         p.box(0, (-0.125, -0.085, -0.125), (0.125, 0.205, 0.125))
@@ -156,6 +156,11 @@ def hair(tail):
         p.box(1, (-0.14, -0.02, -0.15), (0.14, 0.2, -0.11))
         if tail:
             p.box(1, (-0.05, -0.3, -0.2), (0.05, 0.12, -0.14))
+        if spikes:
+            # Tufts standing up over the crown, taller towards the back.
+            for x, z, top in ((-0.09, 0.07, 0.36), (0.0, 0.08, 0.38), (0.09, 0.07, 0.36),
+                              (-0.06, -0.06, 0.4), (0.06, -0.06, 0.4)):
+                p.box(1, (x - 0.035, 0.27, z - 0.035), (x + 0.035, top, z + 0.035))
         p.mesh.quad(2, [(-0.1, -0.06, 0.128), (0.1, -0.06, 0.128), (0.1, 0.16, 0.128), (-0.1, 0.16, 0.128)],
                     (0, 0, 1), [(0, 1), (1, 1), (1, 0), (0, 0)],
                     [p.weights((0, 0, 0))(c) for c in [(-0.1, -0.06, 0.128)] * 4])
@@ -190,8 +195,10 @@ def shoes(shaft):
 def anklets(model):
     halves = []
     for side in ("L", "R"):
+        # Round the ankle and clear of a boot's shaft (0.075 to a side), so a
+        # band shows over high boots as well as over low shoes.
         p = Part("shoes" + side, ["skinAccFoot" + side], "Bip01_%s_Foot" % side)
-        p.box(0, (-0.082, 0.09, -0.09), (0.082, 0.13, 0.08))
+        p.box(0, (-0.1, 0.08, -0.105), (0.1, 0.135, 0.095))
         halves.append(p)
     return halves
 
@@ -234,7 +241,7 @@ def numbered(model):
 
 
 # Shapes by model; a model not listed is made by the kind of its Equip mask.
-SHAPES = {"1_hair_02": hair(True), "2_top_02": top(0.1), "2_bottom_02": bottom(-0.52),
+SHAPES = {"1_hair_01": hair(False, True), "1_hair_02": hair(True), "2_top_02": top(0.1), "2_bottom_02": bottom(-0.52),
           "2_shoes_02": shoes(True), "1_suit_01": suit}
 BY_MASK = {1: hair(False), 4: top(0.33), 8: bottom(-0.45), 12: suit, 16: shoes(False), 32: badge, 64: glasses,
            256: gloves, 512: armband, 1024: anklets, 2048: backpack}

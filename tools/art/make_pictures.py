@@ -2248,6 +2248,12 @@ PART_SHAPES = {
 }
 
 
+# Hair icons: the colour of the hair textures (tools/art/make_item_parts.py),
+# and the icons of hair with tufts.
+HAIR_INK = (90, 55, 25, 255)
+SPIKY_HAIR = {"icon_hair_01"}
+
+
 # A club's emblem is its front symbol laid over its back shape: the two
 # pictures are see-through around what they draw, so the symbol stands
 # on the shape wherever the two are drawn one over the other.
@@ -2351,7 +2357,12 @@ def item_icon(kind, name):
     base = colour_of(name)
     cv.panel(2, 2, 62, 62, base)
     ink = (255, 255, 255, 255)
-    if kind in PART_SHAPES:
+    if kind == 0:  # hair, in the brown the hair models wear, with its tufts when it has them
+        polygon(cv, PART_SHAPES[0], HAIR_INK)
+        if name in SPIKY_HAIR:
+            for x in (18, 26, 34, 42):
+                polygon(cv, [(x - 5, 18), (x, 4), (x + 5, 16)], HAIR_INK)
+    elif kind in PART_SHAPES:
         polygon(cv, PART_SHAPES[kind], ink)
     elif kind == 6:  # glasses
         cv.ring(22, 32, 9, 3, ink)

@@ -27,6 +27,23 @@ int GroupOf(const std::string& key) {
   return -1;
 }
 
+// A base look: up to twelve item ids joined by "/", one per display slot
+// from hair on (the rest 0); "0" alone is an empty look.
+bool ParseLook(const std::string& text, std::array<uint32_t, 12>& look) {
+  std::array<uint32_t, 12> parsed{};
+  size_t slot = 0, at = 0;
+  while (true) {
+    const size_t end = text.find('/', at);
+    long long id = 0;
+    if (slot == parsed.size() || !ToInt(text.substr(at, end - at), 0, 99999, id)) return false;
+    parsed[slot++] = static_cast<uint32_t>(id);
+    if (end == std::string::npos) break;
+    at = end + 1;
+  }
+  look = parsed;
+  return true;
+}
+
 // Three character ids from args[at]: each -1 (empty) or a positive id.
 bool ParseIds(const std::vector<std::string>& args, size_t at, std::array<int32_t, 3>& ids) {
   if (args.size() != at + 3) return false;
@@ -191,6 +208,8 @@ bool TestScenario::Parse(const std::string& text, std::string& error) {
           c.club = static_cast<int32_t>(n);
         else if (k == "sex" && num(1, 2))
           c.sex = static_cast<uint8_t>(n);
+        else if (k == "look" && ParseLook(value, c.look))
+          c.lookGiven = true;
         else if (const int g = GroupOf(k); g >= 0 && num(0, 255))
           c.groupLevels[static_cast<size_t>(g)] = static_cast<uint8_t>(n);
         else
@@ -359,5 +378,10 @@ TestScenario::Character TestScenario::CharacterOf(int32_t id) const {
   auto it = characterValues.find(id);
   Character c = it == characterValues.end() ? Character() : it->second;
   if (c.name.empty()) c.name = "Char" + std::to_string(id);
+  // The first default figure of the character creation of its sex: hair,
+  // face (its eyes and skin tone), jersey, shorts and boots.
+  if (!c.lookGiven && c.look == std::array<uint32_t, 12>{})
+    c.look = c.sex == 2 ? std::array<uint32_t, 12>{1102, 1801, 1201, 1301, 1402}
+                        : std::array<uint32_t, 12>{1103, 1801, 1201, 1301, 1402};
   return c;
 }

@@ -35,8 +35,10 @@ struct TestScenario {
     // The attribute groups' levels: heart, brain, leg, foot.
     std::array<uint8_t, 4> groupLevels{};
     // The base look: an item id per display slot (0 hair ... 11 back
-    // accessory), as a creation request chose it; all 0: none sent.
+    // accessory), as the scenario or a creation request chose it; when
+    // neither did, the creation's first default figure of the sex.
     std::array<uint32_t, 12> look{};
+    bool lookGiven = false;
   };
 
   // One owned item of a character's item list (its 144-byte block).

@@ -119,7 +119,10 @@ void CChatPanel::OnLoaded() {
   BRELGUIX::CEditboxWidget("gui_chat_input").SetMaxTextLen(static_cast<size_t>(m_nMaxInput));
   BRELGUIX::CEditboxWidget("gui_chat_yelling_input").SetMaxTextLen(static_cast<size_t>(m_nMaxYelling));
   BRELGUIX::CEditboxWidget("gui_chat_friend_name").SetMaxTextLen(31);
-  for (const char* box : kInputs) CWidget(box).SubscribeEvent("EditboxFull", *m_pInputFull);
+  for (const char* box : kInputs) {
+    CWidget(box).SubscribeEvent("EditboxFull", *m_pInputFull);
+    BRELGUIX::CEditboxWidget(box).SetFullEdge(true);
+  }
   for (const char* v : kViews) BRELGUIX::CMultiLineEditboxWidget(v).SetReadOnly(true);
   BRELGUIX::CMultiLineEditboxWidget(kGameView).SetReadOnly(true);
   // An emotion code stands in the text as U+E000 + n; it is drawn as the

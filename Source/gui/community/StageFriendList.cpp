@@ -685,6 +685,10 @@ void CStageFriendList::RefreshList() {
   }
   m_bListChanged = false;
   UpdateWhisperTip();
+  // An empty tab says so (and, for friends, how one is added).
+  CWidget empty("gui_friendlist_list_empty");
+  empty.SetVisible(list.empty());
+  if (list.empty()) empty.SetTextW(community::Text(m_bFriendsShown ? kTextNoFriends : kTextNoneBlocked));
   const int count = m_bFriendsShown ? m_nFriends : m_nBlocked;
   for (const char* w : {"gui_friendlist_list_arrow_l", "gui_friendlist_list_arrow_r", "gui_friendlist_list_page"})
     CWidget(w).SetVisible(count != 0);

@@ -52,6 +52,9 @@ class CStageFriendList : public CStage, public IStageFriendListEvents {
   // opened where no whisper line is (neither the room list nor a room).
   static constexpr int kTipWhisperOffline = 212;
   static constexpr int kTipWhisperHere = 213;
+  // The line an empty friends or blocked tab shows.
+  static constexpr int kTextNoFriends = 20214;
+  static constexpr int kTextNoneBlocked = 20215;
   static constexpr size_t kStatusSize = 24;
   static constexpr size_t kOnlineInfoSize = 464;
   static constexpr size_t kLookOffset = 168;  // twelve base item ids of the info panel's player

@@ -471,6 +471,10 @@ void CStageMailbox::RefreshMailList() {
   }
   if (g_pGUISystem) g_pGUISystem->m_nMailIndicator = unread > 0 ? 2 : 0;
   CWidget("gui_mailbox_del").SetEnabled(!list.empty());
+  // An empty list says so where its first rows would be.
+  CWidget empty("gui_mailbox_list_empty");
+  empty.SetVisible(list.empty());
+  if (list.empty()) empty.SetTextW(community::Text(kTextNoMail));
 }
 
 void CStageMailbox::ClearHighlight() {

@@ -81,6 +81,7 @@ class CStageMailbox : public CStage, public IStageMailboxEvents, public IItemEve
  public:
   static constexpr uint32_t kUnreadBonus = 1000000000u;
   static constexpr int kRows = 10;
+  static constexpr int kTextNoMail = 20217;  // the line of an empty mail list
   static constexpr int kBatch = 10;
   enum EKind { SYSTEM = 0, PLAYER = 1, PLAYER_GIFT = 2, SYSTEM_GIFT = 3, CLUB_JOIN = 4, CLUB_TYPE2 = 5,
                CLUB_OWN_APPLICATION = 6, CLUB_INVITE = 7 };

@@ -409,6 +409,12 @@ void CStageBackpack::PaintBagPage() {
   for (int i = 0; i < kCells; ++i) PaintCell(Numbered("backpack_select%d_label", i), 100 + 5 * m_aRow[m_nTab] + i, false);
   if (m_nTab == 0)
     for (int j = 0; j < 3; ++j) PaintCell(Numbered("backpack_say_item_select%d", j) + "_label", 17 + j, true);
+  // A bag with nothing in its cells says so over them.
+  bool any = false;
+  if (const CharacterSlotMap* bag = TabBag(m_nTab))
+    for (const auto& [key, serial] : *bag) any = any || (key >= 100 && ItemOf(serial));
+  ShowWidget("backpack_empty", !any);
+  if (!any) SetTextW("backpack_empty", Text(kTextEmptyBag));
 }
 
 void CStageBackpack::SetCountDigits(int key, int count) {

@@ -24,6 +24,7 @@
 class CStageBackpack : public CShopStage<CStageBackpack>, public IItemEventScreen, public IStageBackpackEvents {
  public:
   static constexpr int kTabs = 3, kCells = 15, kColumns = 5;
+  static constexpr int kTextEmptyBag = 20216;  // the line over an empty bag's cells
   static constexpr int kBoxUseCard = 4099, kBoxManner = 4100, kBoxDelete = 4101, kBoxBonusCard = 4102;
   static constexpr int kSplitNone = 4, kExchangeNone = 4;
 

@@ -95,6 +95,41 @@ TEST_F(GuiRenderTest, ALongTextInAFieldShowsItsPartAtTheCaret) {
   EXPECT_EQ(CountDark(img, 42, 62, 70, 82, 90), 0);     // blanks before them
 }
 
+// A one-line box at its maximum length marks it by a red edge only where
+// its owner asked for the mark; a plain box, a box under its limit and a
+// read-only one keep their usual edge.
+TEST_F(GuiRenderTest, OnlyABoxAskedToMarkItsFullStateShowsARedEdge) {
+  struct SCase {
+    const char* name;
+    bool edge, readOnly;
+    const char16_t* text;
+    bool red;
+  };
+  const SCase cases[] = {{"marked_full", true, false, u"abcd", true},
+                         {"plain_full", false, false, u"abcd", false},
+                         {"marked_short", true, false, u"ab", false},
+                         {"marked_read_only", true, true, u"abcd", false}};
+  float y = 20;
+  for (const SCase& c : cases) {
+    auto* box = static_cast<BRELGUI::CEditboxWindow*>(Add("Brel/FacEditbox", c.name, 40, y, 200, 24));
+    box->SetMaxTextLength(4);
+    box->SetText(c.text);
+    box->SetFullEdge(c.edge);
+    box->SetReadOnly(c.readOnly);
+    y += 50;
+  }
+  const yb::render::Image img = Frame();
+  y = 20;
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The edge's top row, away from the text.
+    const Px p = At(img, 200, static_cast<int>(y));
+    const bool red = p.r > 180 && p.g < 120 && p.b < 100;
+    EXPECT_EQ(red, c.red) << p.r << " " << p.g << " " << p.b;
+    y += 50;
+  }
+}
+
 TEST_F(GuiRenderTest, TheGuiIsScaledToTheWindowAndThePointerFollows) {
   // A GUI laid out on half the window's size fills the window: a window
   // pixel is half a GUI pixel, for the picture and for the pointer.

@@ -1,10 +1,12 @@
 // A scene frame of the embedded art read back: the pitch and a player at
 // their projected positions, skinning following a bone's pose.
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "Engine/scene/BrelCamera.h"
+#include "Engine/scene/BrelEntity.h"
 #include "Engine/scene/BrelEffectNode.h"
 #include "Engine/scene/Brel2DView.h"
 #include "Engine/scene/BrelHud.h"
@@ -12,6 +14,7 @@
 #include "Engine/scene/BrelModelManager.h"
 #include "Engine/scene/BrelModelNode.h"
 #include "Engine/scene/BrelScene.h"
+#include "Engine/scene/BrelShaderManager.h"
 #include "RenderFixture.h"
 
 namespace {
@@ -367,6 +370,53 @@ TEST_F(SceneRenderTest, APartTreeHungOnABoneIsDrawnThere) {
   EXPECT_FALSE(Reddish(p)) << p.r << " " << p.g << " " << p.b;
   EXPECT_GT(p.g, 60);
   EXPECT_NEAR(p.r, p.b, 12);
+}
+
+// Two figures wearing the same shirt give its cloth their own copies under
+// the same name (the skin rules name a copy after the part): each shirt
+// shows its own copy's texture, not the one the shader table kept last.
+TEST_F(SceneRenderTest, FiguresWhoseCopiesShareANameEachShowTheirOwnTexture) {
+  BrelModelPtr shirt = BrelModelManager::GetSingleton().GetByName(
+      BrelString(YB_RESOURCE_DIR "/model/1_top_01/1_top_01.model"));
+  ASSERT_TRUE(shirt && shirt->GetRoot());
+  auto* other = new BrelModelNode(BrelString(kPlayer));
+  scene.AddChild(other);
+  struct SFigure {
+    BrelModelNode* node;
+    float x;
+    const char* texture;
+  };
+  const SFigure figures[] = {{player, 3, YB_RESOURCE_DIR "/model/1_top_01/00001"},
+                             {other, -3, YB_RESOURCE_DIR "/model/2_top_02/00002"}};
+  for (const SFigure& f : figures) {
+    BrelNode* top = f.node->GetSubNode("top");
+    ASSERT_NE(top, nullptr);
+    ASSERT_TRUE(top->AddChild(shirt->GetRoot()->DuplicateHierarchies()));
+    // The copied root and its mesh entity carry the model's name.
+    std::function<BrelEntity*(BrelHierarchy*)> entity = [&](BrelHierarchy* h) -> BrelEntity* {
+      if (auto* e = dynamic_cast<BrelEntity*>(h); e && e->GetMesh()) return e;
+      for (int i = 0; h && i < h->GetChildCount(); ++i)
+        if (BrelEntity* e = entity(h->GetChild(i))) return e;
+      return nullptr;
+    };
+    BrelEntity* cloth = entity(top->GetSubNode("1_top_01"));
+    ASSERT_NE(cloth, nullptr);
+    BrelMeshPtr mesh = cloth->CloneMesh(BrelString(), false);
+    ASSERT_TRUE(mesh);
+    BrelShaderPtr copy = mesh->CloneShader("1_top_01/upper", "skinCloth", false, BrelString());
+    ASSERT_TRUE(copy);
+    copy->GetBestTechnique()->GetPass(0)->GetTextureStage(0)->SetTexture(f.texture);
+    f.node->SetPosition(BrelVec3(f.x, 0, 2));
+  }
+  yb::render::Image img = Frame();
+  int x = 0, y = 0;
+  Project(BrelVec3(3, 1.3f, 2), x, y);
+  const Px red = At(img, x, y);
+  EXPECT_TRUE(Reddish(red)) << red.r << " " << red.g << " " << red.b;
+  Project(BrelVec3(-3, 1.3f, 2), x, y);
+  const Px blue = At(img, x, y);
+  EXPECT_TRUE(blue.b > blue.r + 60 && blue.b > blue.g + 40) << blue.r << " " << blue.g << " " << blue.b;
+  BrelShaderManager::GetSingleton().Remove("1_top_01/upper");
 }
 
 TEST_F(SceneRenderTest, AnNpcFigureIsDrawnInItsOwnColours) {

@@ -453,3 +453,22 @@ TEST_F(StageFriendListTest, ARowsMenuReadsWholeAndAGreyedWhisperSaysWhy) {
     tips->ClearTip();
   }
 }
+
+// An empty tab says so in a line over the list: the friends tab how one is
+// added, the blocked tab that no one is; a tab with a row shows no line.
+TEST_F(StageFriendListTest, AnEmptyTabSaysSo) {
+  gui->OpenStage(GUI_STAGE_FRIENDLIST, 2);
+  friends->Update();
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_friendlist_list_empty"));
+  EXPECT_EQ(GuiQuery::GetTextW("gui_friendlist_list_empty"), Text(CStageFriendList::kTextNoFriends));
+  EXPECT_FALSE(GuiQuery::GetTextW("gui_friendlist_list_empty").empty());
+  GuiQuery::Click("gui_friendlist_label_all2");
+  friends->Update();
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_friendlist_list_empty"));
+  EXPECT_EQ(GuiQuery::GetTextW("gui_friendlist_list_empty"), Text(CStageFriendList::kTextNoneBlocked));
+  GuiQuery::Click("gui_friendlist_label_all1");
+  Befriend(1, u"Keeper", true);
+  friends->Update();
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_friendlist_list_empty"));
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_friendlist_list_item0"));
+}

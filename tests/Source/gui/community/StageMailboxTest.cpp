@@ -409,3 +409,16 @@ TEST_F(StageMailboxTest, AGiftTakenRedrawsTheBackpackAndTheGiftPageHoldsOnlyLoad
   for (const auto& [id, n] : loads) EXPECT_EQ(n, 0) << id;
   EXPECT_EQ(loads.count(3001), 0u) << "a set never loaded is never released";
 }
+
+// An empty mail list says so where its rows would be; a listed mail takes
+// the line away.
+TEST_F(StageMailboxTest, AnEmptyListSaysSo) {
+  gui->OpenStage(GUI_STAGE_MAILBOX, 0);
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_mailbox_list_empty"));
+  EXPECT_EQ(GuiQuery::GetTextW("gui_mailbox_list_empty"), Text(CStageMailbox::kTextNoMail));
+  EXPECT_FALSE(GuiQuery::GetTextW("gui_mailbox_list_empty").empty());
+  Mail(41, 5, u"", 0, "2009-05-05 10:00:00");
+  gui->OpenStage(GUI_STAGE_MAILBOX, 0);
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_mailbox_list_empty"));
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_mailbox_list_read0"));
+}

@@ -231,7 +231,9 @@ TEST_F(StageCharacterTest, InfoPanelShowsTheCurrentCharacterWithinItsFields) {
 // The info panel's rank and emblem images are the image sets their items'
 // icons load, through the program's own icon loader: the panel names the
 // image "00" and the icon read as a number, so a shipped emblem's icon is
-// its number in five digits.
+// "00" and its number (five digits for the three-digit ranks and badges,
+// six for the worn emblems from 2101). The club's halves (from 2201) are
+// read in five digits and are not worn here.
 TEST_F(StageCharacterTest, ShippedEmblemsShowTheImageSetsTheirIconsLoad) {
   SShippedTables shipped;
   CGameDataManager& data = shipped.tables;
@@ -240,7 +242,7 @@ TEST_F(StageCharacterTest, ShippedEmblemsShowTheImageSetsTheirIconsLoad) {
   SetGuiServices(icons);
   std::vector<int32_t> emblems;
   data.m_apItems.ForEach([&](const SItemRecord& r) {
-    if (r.Type == 12 && r.Index < 1000) emblems.push_back(r.Index);
+    if (r.Type == 12 && r.Index < 2200) emblems.push_back(r.Index);
   });
   ASSERT_GE(emblems.size(), 50u);
   data.m_Account.m_iCurCharacter = 0;
@@ -259,7 +261,7 @@ TEST_F(StageCharacterTest, ShippedEmblemsShowTheImageSetsTheirIconsLoad) {
     screen->SetState(4);
     const std::string ref = GuiQuery::GetProperty("gui_character_name_emblem1", "Image");
     char want[48];
-    std::snprintf(want, sizeof want, "set:%05d image:%05d", id, id);
+    std::snprintf(want, sizeof want, "set:00%d image:00%d", id, id);
     EXPECT_EQ(ref, want);
     EXPECT_EQ(LoadedIconFault(ref), "");
   }

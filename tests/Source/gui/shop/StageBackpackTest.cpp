@@ -450,3 +450,25 @@ TEST_F(StageBackpackTest, TheStarPointsCaptionStaysOverTheGround) {
 }
 
 }  // namespace
+
+// A bag with nothing in its cells says so over them; a unit carried in a
+// carry slot is not in the cells, one at a bag key is.
+TEST_F(StageBackpackTest, AnEmptyBagSaysSo) {
+  struct SCase {
+    const char* what;
+    uint32_t serial;
+    int32_t key;
+    bool line;
+  };
+  const SCase cases[] = {{"nothing owned", 0, 0, true}, {"one carried", 60, 17, true}, {"one in a cell", 61, 100, false}};
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.serial) Own(c.serial, 6001, 15, c.key);
+    Open();
+    EXPECT_EQ(GuiQuery::IsVisible("backpack_empty"), c.line);
+    if (c.line) {
+      EXPECT_EQ(GuiQuery::GetTextW("backpack_empty"), T(CStageBackpack::kTextEmptyBag));
+      EXPECT_FALSE(T(CStageBackpack::kTextEmptyBag).empty());
+    }
+  }
+}
