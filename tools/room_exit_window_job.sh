@@ -13,7 +13,8 @@
 # of the leave (room_exit_window.server.wants), one match started in all;
 # the match clock's second-period label came as the second half began and
 # its hand did not stop before the match was over; the star badges name
-# the pieces of the gain (match, ranking) and add up to it.
+# the pieces of the gain (match, ranking) and add up to it; the award
+# values' rows stand on their plate under their places' headings.
 #   tools/room_exit_window_job.sh <build folder>
 set -uo pipefail
 BUILD=${1:?usage: room_exit_window_job.sh <build folder>}
@@ -57,6 +58,24 @@ status=$?
 saved_pictures 1 && mkdir -p "$BIN/room_exit_window_job" && rm -f "$BIN/room_exit_window_job"/*.jpg &&
   cp -f "${SHOTS[@]}" "$BIN/room_exit_window_job/"
 plain() { sed "s/<[^>]*>//g; s/&quot;/\"/g; s/&gt;/>/g" "$YB_MAIN_JOB_CONSOLE_COPY"; }
+# The first badge's picture (the result board in place): the award values'
+# rows at its lower left stand on their light plate (between a row's two
+# blocks of digits the plate shows, not the scene), each block under its
+# place's heading (dark text over it).
+if [ "${#SHOTS[@]}" -gt 0 ]; then
+  read -r w h < <("$BIN/imagecheck" "${SHOTS[0]}" | sed -n 's/^.*: \([0-9]*\)x\([0-9]*\),.*$/\1 \2/p')
+  "$BIN/imagecheck" --near $((w * 146 / 800)) $((h * 470 / 600)) $((w * 26 / 800)) $((h * 90 / 600)) \
+    224 230 242 30 90 "${SHOTS[0]}" >/dev/null ||
+    { echo "$JOB: the award values' rows have no plate behind them" >&2; status=1; }
+  for x in 16 176; do
+    "$BIN/imagecheck" --colour 0 0 0 80 $((w * h / 8000)) --box $((w * x / 800)) $((h * 436 / 600)) \
+      $((w * 127 / 800)) $((h * 26 / 600)) "${SHOTS[0]}" >/dev/null ||
+      { echo "$JOB: a block of award values has no heading over it (at $x)" >&2; status=1; }
+  done
+else
+  echo "$JOB: no picture of the result board" >&2
+  status=1
+fi
 starts=$(plain | grep -c '^match started: ')
 echo "$JOB: $starts match(es) started"
 [ "$starts" -eq 1 ] || status=1
