@@ -13,7 +13,9 @@
 # of the leave (room_exit_window.server.wants), one match started in all;
 # the match clock's second-period label came as the second half began and
 # its hand did not stop before the match was over; the star badges name
-# the pieces of the gain (match, ranking) and add up to it; the award
+# the pieces of the gain (match, the four awards' bonuses, ranking: a
+# person with computer players on the five other seats gets the result of
+# a match of more than two) and add up to it; the award
 # values' rows stand on their plate under their places' headings.
 #   tools/room_exit_window_job.sh <build folder>
 set -uo pipefail
@@ -102,5 +104,5 @@ for b in "${badges[@]}"; do
   echo "$JOB: star badge ${b%%|*} ${b##*|}"
 done
 echo "$JOB: the badges add up to $sum of the gain ${gain:-?}"
-[ "$captions" = "Match star points +;Ranking star points +;" ] && [ -n "$gain" ] && [ "$sum" -eq "$gain" ] || status=1
+[ "$captions" = "Match star points +;Attacker bonus +;Assist bonus +;Defender bonus +;Player bonus +;Ranking star points +;" ] && [ -n "$gain" ] && [ "$sum" -eq "$gain" ] || status=1
 exit "$status"

@@ -1272,6 +1272,9 @@ std::vector<uint8_t> CTestServer::MatchResultBlock(const RoomState& r) const {
   }
   yb::StoreLE<int16_t>(result.data() + 2, side[0]);
   yb::StoreLE<int16_t>(result.data() + 4, side[1]);
+  // No award is decided here: every award's first and second place names
+  // no row (row 0 would make the first member win them all).
+  for (size_t at = 322; at <= 336; at += 2) yb::StoreLE<int16_t>(result.data() + at, -1);
   // Where the block keeps each kind's count: goals, assists, passes,
   // steals, pushes, items, specials.
   static constexpr size_t kCountAt[7] = {40, 52, 100, 112, 124, 136, 88};
