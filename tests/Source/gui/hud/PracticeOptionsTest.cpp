@@ -89,7 +89,7 @@ TEST_F(InMatchTest, OptionsOpenWithEscAndCloseFromTheMainMenuOnly) {
 // only through its question: No keeps the match, Yes quits. Every other
 // mode greys the button and says under it why, with its own way out: a
 // room match's (with computer players on every other seat too) is the
-// match's Left Shift+Esc, which closes the game.
+// match's Left Shift+Esc, which quits the game.
 TEST_F(InMatchTest, OptionsQuitIsAMissionsAndAsksFirst) {
   const char* const notes[] = {"game_option_main_quit_room", "game_option_main_quit_practice",
                                "game_option_main_quit_quest"};
@@ -97,7 +97,7 @@ TEST_F(InMatchTest, OptionsQuitIsAMissionsAndAsksFirst) {
     int kind;
     const char* note;  // the one shown, none in a mission
     const char* says;  // a piece of its text
-  } cases[] = {{1, notes[0], "Left Shift+Esc closes the game"},
+  } cases[] = {{1, notes[0], "Left Shift+Esc quits"},
                {2, notes[1], "use Stop on the practice screen"},
                {3, nullptr, nullptr},
                {4, notes[2], "use Give up on the objectives panel"}};
