@@ -8,7 +8,8 @@
 # on the pitch show something and the pitch's green over a good part of
 # the screen (imagecheck --colour), the first the coach's bubble; the
 # picture of the open menu shows its
-# labels' dark text on the menu's buttons (imagecheck --colour --box).
+# labels' dark text on the menu's buttons (imagecheck --colour --box) and
+# the menu over the mission's objective line.
 #   tools/mission_window_job.sh <build folder>
 set -uo pipefail
 BUILD=${1:?usage: mission_window_job.sh <build folder>}
@@ -56,6 +57,18 @@ for y in 138 185 232 278 325 372; do
 done
 echo "mission window job: $labelled of 6 buttons of the open menu show a label"
 [ "$labelled" -eq 6 ] || status=1
+# The open menu stands over the mission's own screen: its objective line
+# (left of the menu, at 440 of the GUI) runs on under the menu, whose
+# ground shows there whole, with none of the line's dark text over it.
+read -r w h < <(size "${shots[2]}")
+"$BIN/imagecheck" --colour 0 0 0 80 100 --box $((w * 140 / 800)) $((h * 430 / 600)) $((w * 130 / 800)) \
+  $((h * 20 / 600)) "${shots[2]}" >/dev/null ||
+  { echo "mission window job: the mission's objective line is not where the menu's check looks" >&2; status=1; }
+if ! "$BIN/imagecheck" --near $((w * 290 / 800)) $((h * 430 / 600)) $((w * 220 / 800)) $((h * 20 / 600)) \
+    224 230 242 30 97 "${shots[2]}" >/dev/null; then
+  echo "mission window job: the mission's objective line shows over the in-match options" >&2
+  status=1
+fi
 # The Graphics page (at 200, 120, 400 x 360 of the GUI) on its opaque light
 # ground: the pitch does not show through the free band under its scroll
 # bar.

@@ -13,7 +13,10 @@
 # of the leave (room_exit_window.server.wants), one match started in all;
 # the match clock's second-period label came as the second half began and
 # its hand did not stop before the match was over; the star badges name
-# the pieces of the gain (match, ranking) and add up to it.
+# the pieces of the gain (match, the four awards' bonuses, ranking: a
+# person with computer players on the five other seats gets the result of
+# a match of more than two) and add up to it; the award
+# values' rows stand on their plate under their places' headings.
 #   tools/room_exit_window_job.sh <build folder>
 set -uo pipefail
 BUILD=${1:?usage: room_exit_window_job.sh <build folder>}
@@ -26,6 +29,16 @@ drive() {
   into_room || return 1
   sleep 2
   step "match started" 150 616 535 || return 1   # the room's start
+  # The in-match options once play is on: Quit game greyed, its note
+  # naming the match's own way out; a picture, then Esc closes them.
+  step "kick-off (First)" 120 || return 1
+  sleep 1
+  xdotool key Escape
+  step "in-match options: the main menu shows" 30 || return 1
+  sleep 0.5
+  xdotool key Print
+  sleep 1
+  xdotool key Escape
   step "match result received" 400 || return 1
   # The result screen's star badges: a picture of each once it is drawn,
   # until the last board has gone.
@@ -57,6 +70,33 @@ status=$?
 saved_pictures 1 && mkdir -p "$BIN/room_exit_window_job" && rm -f "$BIN/room_exit_window_job"/*.jpg &&
   cp -f "${SHOTS[@]}" "$BIN/room_exit_window_job/"
 plain() { sed "s/<[^>]*>//g; s/&quot;/\"/g; s/&gt;/>/g" "$YB_MAIN_JOB_CONSOLE_COPY"; }
+# The first picture, the open options: the greyed quit's note under it
+# (its dark text in the note's box, 304, 415, 192 x 47 of the GUI).
+if [ "${#SHOTS[@]}" -gt 1 ]; then
+  read -r w h < <("$BIN/imagecheck" "${SHOTS[0]}" | sed -n 's/^.*: \([0-9]*\)x\([0-9]*\),.*$/\1 \2/p')
+  "$BIN/imagecheck" --colour 0 0 0 80 $((w * h / 4000)) --box $((w * 304 / 800)) $((h * 415 / 600)) \
+    $((w * 192 / 800)) $((h * 47 / 600)) "${SHOTS[0]}" >/dev/null ||
+    { echo "$JOB: the in-match options show no note under their greyed Quit game" >&2; status=1; }
+fi
+# The first badge's picture (the result board in place): the award values'
+# rows at its lower left stand on their light plate (between a row's two
+# blocks of digits the plate shows, not the scene), each block under its
+# place's heading (dark text over it).
+if [ "${#SHOTS[@]}" -gt 1 ]; then
+  SHOTS=("${SHOTS[@]:1}")
+  read -r w h < <("$BIN/imagecheck" "${SHOTS[0]}" | sed -n 's/^.*: \([0-9]*\)x\([0-9]*\),.*$/\1 \2/p')
+  "$BIN/imagecheck" --near $((w * 146 / 800)) $((h * 470 / 600)) $((w * 26 / 800)) $((h * 90 / 600)) \
+    224 230 242 30 90 "${SHOTS[0]}" >/dev/null ||
+    { echo "$JOB: the award values' rows have no plate behind them" >&2; status=1; }
+  for x in 16 176; do
+    "$BIN/imagecheck" --colour 0 0 0 80 $((w * h / 8000)) --box $((w * x / 800)) $((h * 436 / 600)) \
+      $((w * 127 / 800)) $((h * 26 / 600)) "${SHOTS[0]}" >/dev/null ||
+      { echo "$JOB: a block of award values has no heading over it (at $x)" >&2; status=1; }
+  done
+else
+  echo "$JOB: no picture of the result board" >&2
+  status=1
+fi
 starts=$(plain | grep -c '^match started: ')
 echo "$JOB: $starts match(es) started"
 [ "$starts" -eq 1 ] || status=1
@@ -83,5 +123,5 @@ for b in "${badges[@]}"; do
   echo "$JOB: star badge ${b%%|*} ${b##*|}"
 done
 echo "$JOB: the badges add up to $sum of the gain ${gain:-?}"
-[ "$captions" = "Match star points +;Ranking star points +;" ] && [ -n "$gain" ] && [ "$sum" -eq "$gain" ] || status=1
+[ "$captions" = "Match star points +;Attacker bonus +;Assist bonus +;Defender bonus +;Player bonus +;Ranking star points +;" ] && [ -n "$gain" ] && [ "$sum" -eq "$gain" ] || status=1
 exit "$status"

@@ -288,7 +288,12 @@ void ReturnFromMode(int modeKind, int32_t endReason) {
                        p.character.Counter(3), p.character.Counter(4));
       }
     }
-    const int type = NormalMatchExitType(setup, endReason, replay, variant);
+    // The computer players played in the match (its player map held them
+    // under their slots): a person with computers on the other seats gets
+    // the longer result of a match of more than two.
+    int computers = 0;
+    for (const auto& [slot, p] : ComputerPlayersOfKind(1)) computers += setup.players.count(slot) == 0 ? 1 : 0;
+    const int type = NormalMatchExitType(setup, endReason, replay, variant, computers);
     BREL_Print("Back from the match (reason %d): loading type %d\n", endReason, type);
     g_pLoadingState->SetResultVariant(variant);
     g_pLoadingState->SetLoadingType(type);

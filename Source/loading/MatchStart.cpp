@@ -1,5 +1,7 @@
 #include "loading/MatchStart.h"
 
+#include <algorithm>
+
 #include "Engine/app/BrelOutput.h"
 #include "data/MapTable.h"
 #include "game/MapInfo.h"
@@ -117,10 +119,10 @@ std::vector<SMatchPlayerStats> StatsOfRecords(const std::vector<SMatchPlayerStat
   return out;
 }
 
-int NormalMatchExitType(const CMatchSetup& setup, int32_t endReason, bool replay, int& variant) {
+int NormalMatchExitType(const CMatchSetup& setup, int32_t endReason, bool replay, int& variant, int computers) {
   variant = 2;
   const uint16_t code = GameRuleCode(setup.gameType);
   if ((code & 0xF) == 5 || replay || (endReason != 1 && !setup.HasValidResult())) return 2;
-  variant = endReason == 1 && setup.PlayerCount() > 2 ? 1 : 2;
+  variant = endReason == 1 && setup.PlayerCount() + std::max(computers, 0) > 2 ? 1 : 2;
   return 3;
 }

@@ -64,5 +64,6 @@ std::vector<SMatchPlayerStats> StatsOfRecords(const std::vector<SMatchPlayerStat
 // The loading type after a normal match: 2 without a result screen (game
 // type with low bits 5, a replay, or neither a normal end nor a valid
 // result), else 3 with the result variant 1 (normal end, more than two
-// players) or 2.
-int NormalMatchExitType(const CMatchSetup& setup, int32_t endReason, bool replay, int& variant);
+// players) or 2. The players are the set-up's and the match's `computers`
+// kept beside them (the match's player map held both).
+int NormalMatchExitType(const CMatchSetup& setup, int32_t endReason, bool replay, int& variant, int computers = 0);

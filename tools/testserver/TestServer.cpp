@@ -684,6 +684,7 @@ TestScenario::Character CTestServer::PlayedCharacter(int32_t character) const {
   c.wins += t.wins;
   c.goals += t.goals;
   c.assists += t.assists;
+  c.experience += t.experience;
   return c;
 }
 
@@ -1216,8 +1217,11 @@ void CTestServer::CheckRoomProgress(uint16_t key, RoomState& r) {
 
 // The 352-byte match result: its first byte marks it valid; the goals of
 // each side (even slots play for side 0) and one row per player, the room's
-// members under their slots and the computer players the client seats in
-// the empty slots (ids 0x7E000000 + slot) in the rows after them.
+// members under their slots and the match's computer players in the rows
+// after them: the room's own (a co-op room's, with their AI ids, where its
+// mode stands them) and those the client seats on the other empty slots
+// below the member limit (ids 0x7E000000 + slot). The client finds a
+// computer's row by its id, so a row must carry the id the client gave it.
 std::vector<uint8_t> CTestServer::MatchResultBlock(const RoomState& r) const {
   constexpr int32_t kComputerIdBase = 0x7E000000;
   std::vector<uint8_t> result(352, 0);
@@ -1237,14 +1241,25 @@ std::vector<uint8_t> CTestServer::MatchResultBlock(const RoomState& r) const {
   rowOfSlot.fill(-1);
   for (int i = 0; i < 6; ++i)
     if (r.slots[i]) rowOfSlot[i] = i;
+  // The computer player on each empty slot: the room's own where its mode
+  // stands one, else the client's below the member limit.
+  std::array<int32_t, 6> computerOfSlot{};
+  const int mode = RoomModeOf(r);
+  for (const testserver_coop::SComputer& c : r.computers) {
+    const int at = testserver_coop::RoomPosition(mode, c.aiPosition);
+    if (at >= 0 && at < 6 && !r.slots[static_cast<size_t>(at)]) computerOfSlot[static_cast<size_t>(at)] = static_cast<int32_t>(c.id);
+  }
+  for (int i = 0; i < r.limit && i < 6; ++i)
+    if (!r.slots[static_cast<size_t>(i)] && computerOfSlot[static_cast<size_t>(i)] == 0)
+      computerOfSlot[static_cast<size_t>(i)] = kComputerIdBase + i;
   // The members' rows are their slots; the computer players follow.
   rows = humans;
-  for (int i = 0; i < r.limit && i < 6 && rows < 6; ++i)
-    if (!r.slots[i]) {
+  for (int i = 0; i < 6 && rows < 6; ++i)
+    if (computerOfSlot[static_cast<size_t>(i)] != 0) {
       // A row not taken by a member.
       while (rows < 6 && r.slots[rows]) ++rows;
       if (rows >= 6) break;
-      rowIds[rows] = kComputerIdBase + i;
+      rowIds[rows] = computerOfSlot[static_cast<size_t>(i)];
       slotOfRow[rows] = i;
       rowOfSlot[i] = rows;
       ++rows;
@@ -1256,7 +1271,8 @@ std::vector<uint8_t> CTestServer::MatchResultBlock(const RoomState& r) const {
     const auto [player, kind, frame] = key;
     if (kind > 6) continue;
     int slot = -1;
-    if (player >= kComputerIdBase && player < kComputerIdBase + 6) slot = player - kComputerIdBase;
+    for (int i = 0; i < 6 && slot < 0; ++i)
+      if (computerOfSlot[static_cast<size_t>(i)] == player) slot = i;
     for (int i = 0; i < 6 && slot < 0; ++i)
       if (r.slots[i] && rowIds[i] == player) slot = i;
     if (slot < 0) continue;
@@ -1271,11 +1287,14 @@ std::vector<uint8_t> CTestServer::MatchResultBlock(const RoomState& r) const {
   }
   yb::StoreLE<int16_t>(result.data() + 2, side[0]);
   yb::StoreLE<int16_t>(result.data() + 4, side[1]);
+  // No award is decided here: every award's first and second place names
+  // no row (row 0 would make the first member win them all).
+  for (size_t at = 322; at <= 336; at += 2) yb::StoreLE<int16_t>(result.data() + at, -1);
   // Where the block keeps each kind's count: goals, assists, passes,
   // steals, pushes, items, specials.
   static constexpr size_t kCountAt[7] = {40, 52, 100, 112, 124, 136, 88};
   for (int row = 0; row < 6; ++row) {
-    yb::StoreLE<int32_t>(result.data() + 16 + 4 * row, row < humans || rowIds[row] >= kComputerIdBase ? rowIds[row] : 0);
+    yb::StoreLE<int32_t>(result.data() + 16 + 4 * row, rowIds[row]);
     for (size_t k = 0; k < 7; ++k) yb::StoreLE<int16_t>(result.data() + kCountAt[k] + 2 * row, rowCounts[row][k]);
   }
   // The outcome of each row, as the podium reads it: 0 won, 1 a draw, 2 lost;
@@ -1289,6 +1308,8 @@ std::vector<uint8_t> CTestServer::MatchResultBlock(const RoomState& r) const {
     // played (part 2), the rest for the ranking (part 1).
     const int32_t gained = kStarPointsGained[outcome];
     yb::StoreLE<int32_t>(result.data() + 64 + 4 * row, gained);
+    // The experience the match gave (the record asked for afterwards holds it).
+    yb::StoreLE<int16_t>(result.data() + 244 + 2 * row, kExperienceGained[outcome]);
     yb::StoreLE<int32_t>(result.data() + 196 + 4 * row, gained * 2 / 3);
     yb::StoreLE<int32_t>(result.data() + 172 + 4 * row, gained - gained * 2 / 3);
   }
@@ -1437,6 +1458,7 @@ void CTestServer::TickMatches() {
             ++(outcome == 0 ? t.wins : outcome == 1 ? t.draws : t.losses);
             t.goals += static_cast<uint32_t>(std::max<int16_t>(0, yb::LoadLE<int16_t>(result.data() + 40 + 2 * row)));
             t.assists += static_cast<uint32_t>(std::max<int16_t>(0, yb::LoadLE<int16_t>(result.data() + 52 + 2 * row)));
+            t.experience += std::max<int16_t>(0, yb::LoadLE<int16_t>(result.data() + 244 + 2 * row));
             const TestScenario::Character now = PlayedCharacter(character);
             Log("character %d: record now %u games, %u wins, %u losses, %u draws", character, now.games, now.wins,
                 t.losses, t.draws);
@@ -1448,8 +1470,8 @@ void CTestServer::TickMatches() {
           const auto at = [&result, row](size_t offset) { return yb::LoadLE<int16_t>(result.data() + offset + 2 * row); };
           if (id != 0)
             Log("room %u: result row %d, player %d: goals %d, assists %d, passes %d, steals %d, pushes %d, "
-                "specials %d, items %d",
-                key, row, id, at(40), at(52), at(100), at(112), at(124), at(88), at(136));
+                "specials %d, items %d, experience %d",
+                key, row, id, at(40), at(52), at(100), at(112), at(124), at(88), at(136), at(244));
         }
         SendRoomData(r, Body().Put<uint8_t>(7).Zeros(1).Raw(result).bytes);
       }

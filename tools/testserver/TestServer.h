@@ -193,6 +193,8 @@ class CTestServer {
   // The club list (0x80cc) of the clubs given an emblem; their number.
   // Star points a member gains by a match: won, a draw, lost.
   static constexpr int32_t kStarPointsGained[3] = {600, 300, 150};
+  // Experience a member gains by a match: won, a draw, lost.
+  static constexpr int16_t kExperienceGained[3] = {60, 40, 20};
   bool HasListedClubs() const;
   uint32_t SendClubList(CNetSocketLink* link);
   void OnShopRequest(uint16_t id, const uint8_t* body, uint32_t length, CNetSocketLink* link, Peer& peer);
@@ -316,6 +318,7 @@ class CTestServer {
   // By character: what its matches here added to its record.
   struct MatchTally {
     uint32_t games = 0, wins = 0, losses = 0, draws = 0, goals = 0, assists = 0;
+    uint32_t experience = 0;
   };
   std::map<int32_t, MatchTally> m_matchTallies;
   MatchTally TallyOf(int32_t character) const;

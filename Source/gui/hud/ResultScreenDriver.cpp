@@ -21,6 +21,8 @@ constexpr const char* kRoot = "gui_result_root";
 // comes back only with the menus the loading state builds behind the
 // screen.
 constexpr const char* kGroup = "gui_result_group";
+// The character record's experience.
+constexpr size_t kRecordExperience = 216;
 }
 
 CResultScreenDriver::CResultScreenDriver() = default;
@@ -38,23 +40,28 @@ void CResultScreenDriver::Open(CLoadingState& state) {
   const CMatchSetup& setup = m_setup;
   SResultInputs in;
   in.setup = &setup;
+  m_experience = 0;
+  bool hasRecord = false;
   if (g_pGameDataManager) {
     in.replay = g_pGameDataManager->m_bReplay != 0;
     in.channelId = static_cast<int32_t>(g_pGameDataManager->m_Account.m_CurChannel.GetId());
     if (const SCharacterRecord* r = g_pGameDataManager->GetCurCharacter()) {
       in.localCharacter = r->GetCharacterId();
       in.starPointsNow = yb::LoadLE<int32_t>(r->m_aData + CCharacterBlock::kStarPoints);
+      m_experience = yb::LoadLE<int32_t>(r->m_aData + kRecordExperience);
+      hasRecord = true;
     }
     auto b = g_pGameDataManager->m_mapBonusStarPoints.find(setup.gameType);
     if (b != g_pGameDataManager->m_mapBonusStarPoints.end()) in.bonus = b->second;
   }
   in.onlineLevel = state.OnlineTimeLevel();
-  // The character's experience after the match: the block's counter before
-  // it plus what the server says the match gave.
+  // The character's experience after the match is its record's, which the
+  // server sent again after the match. Without a record: the set-up's
+  // block, which the match's result already counted in.
   const SResultBlock block = SResultBlock::Read(setup.result);
-  for (const auto& [key, p] : setup.players)
-    if (p.character.CharacterNumber() == in.localCharacter && p.playerId >= 0 && p.playerId < 6)
-      m_experience = p.character.Experience() + block.experience[p.playerId];
+  if (!hasRecord)
+    for (const auto& [key, p] : setup.players)
+      if (p.character.CharacterNumber() == in.localCharacter) m_experience = p.character.Experience();
   // The screen is the whole GUI while it runs: the match's panels go with
   // the match (and what hangs under them), the menus come back after it.
   BRELGUIX::CWidget root(kRoot);

@@ -156,6 +156,9 @@ void CStageGameOption::SetState(int state) {
   Select("game_option_optiontype1_shadow_v", false);
   CWidget("game_option_optiontype1_shadow_v").SetUserData(1);
   CWidget("game_option_msgbox_hidelayer").SetVisible(false);
+  // Raised with its screen on every show: the options stand over every
+  // other screen of the match, also one loaded after them (a mission's).
+  CWidget("game_option_hidelayer").Rise();
   // Quitting from here is for missions only: a room match is played out
   // by every peer together. Under the greyed button the mode's own way
   // out says why (a practice's Stop, a quest's Give up).

@@ -10,7 +10,6 @@
 #include "game/ThrottledEffectNode.h"
 #include "gui/GuiServices.h"
 #include "gui/front/StageLogon.h"
-#include "net/client/LevelTable.h"
 
 namespace {
 
@@ -122,7 +121,7 @@ void CStageResult::Init() {
     if (slot != m.localSlot) continue;
     m_expAfter = m_host.CharacterExperience();
     m_expShown = m_expAfter - s.experience;
-    const bool top = m_host.LevelByExp(m_expAfter) >= 50;
+    const bool top = TopLevel(m_host.LevelByExp(m_expAfter));
     Digits("gui_result_rank_num%d", top ? 0 : Cap(s.experience, 999), 3, 3, -1, "set:result_03 image:%01d");
     BREL_Print("VUGE:%d->%d\n", m_expShown, m_expAfter);
     DrawExperience();
@@ -186,6 +185,7 @@ void CStageResult::Init() {
     }
   }
   for (int i = 0; i < 4; ++i) Visible(F("gui_result_status_small_root%d", i), true);
+  Visible("gui_result_status_small_plate", true);
   const bool event = m_inputs.channelId == 6;
   Visible("gui_result_rank_event", event);
   Visible("gui_result_rank_normal", !event);
@@ -511,12 +511,7 @@ void CStageResult::AddStars(int32_t n) {
   BREL_Print("current star point: %d -> %d\n", old, m_before);
 }
 
-bool CStageResult::TopLevel(int32_t level) const {
-  if (level >= 50) return true;
-  int32_t lo = 0, hi = 0;
-  m_host.ExpRange(level, lo, hi);
-  return hi == CLevelTable::kNoUpperBound;
-}
+bool CStageResult::TopLevel(int32_t level) const { return level >= kTopLevel; }
 
 void CStageResult::DrawExperience() {
   const auto fractional = [&](int32_t exp) {
@@ -635,6 +630,8 @@ void CStageResult::RunCode(int code, bool first) {
         CWidget(p).SetXPosition(0.0f);
       m_starShown = false;
       Visible("gui_result_status_small_root3", false);
+      // The rows' plate goes with the last of them.
+      Visible("gui_result_status_small_plate", false);
       SlideOut("gui_result_best");
       break;
     case 19:

@@ -117,9 +117,10 @@ class CStageResult : public CStage {
   void HideBadges();
   void AddStars(int32_t n);
   void DrawExperience();
-// Level 50, or the level table's last level (its range has no end), which
-// experience past the table stays in.
-bool TopLevel(int32_t level) const;
+  // The top level: its gain shows as 0 and its rate as "MAX". A level
+  // below it is never the top, even the last of a shorter table.
+  static constexpr int32_t kTopLevel = 50;
+  bool TopLevel(int32_t level) const;
   // Podium reactions.
   void LookUp();
   void Outcome();

@@ -124,6 +124,7 @@ TEST(MatchStart, TheWayBackAfterANormalMatch) {
     const char* name;
     int gameType;
     int players;
+    int computers;  // kept beside the set-up's players
     bool validResult;
     int32_t reason;
     bool replay;
@@ -131,13 +132,16 @@ TEST(MatchStart, TheWayBackAfterANormalMatch) {
     int variant;
   };
   const Case cases[] = {
-      {"normal end, three players", 1, 3, true, 1, false, 3, 1},
-      {"normal end, two players", 1, 2, true, 1, false, 3, 2},
-      {"no result screen game type (low bits 5)", 6, 3, true, 1, false, 2, 2},
-      {"replay", 1, 3, true, 1, true, 2, 2},
-      {"a player left, empty result", 1, 3, false, 2, false, 2, 2},
-      {"server result with first byte 0 (reason 6)", 1, 3, false, 6, false, 2, 2},
-      {"a player left, valid result", 1, 3, true, 2, false, 3, 2},
+      {"normal end, three players", 1, 3, 0, true, 1, false, 3, 1},
+      {"normal end, two players", 1, 2, 0, true, 1, false, 3, 2},
+      {"normal end, one person and five computer players", 1, 1, 5, true, 1, false, 3, 1},
+      {"normal end, one person and one computer player", 1, 1, 1, true, 1, false, 3, 2},
+      {"no result screen game type (low bits 5)", 6, 3, 0, true, 1, false, 2, 2},
+      {"replay", 1, 3, 0, true, 1, true, 2, 2},
+      {"a player left, empty result", 1, 3, 0, false, 2, false, 2, 2},
+      {"server result with first byte 0 (reason 6)", 1, 3, 0, false, 6, false, 2, 2},
+      {"a player left, valid result", 1, 3, 0, true, 2, false, 3, 2},
+      {"a player left, valid result, with computer players", 1, 1, 5, true, 2, false, 3, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -146,7 +150,7 @@ TEST(MatchStart, TheWayBackAfterANormalMatch) {
     for (int i = 0; i < c.players; ++i) setup.Player(i);
     setup.result[0] = c.validResult ? 1 : 0;
     int variant = 0;
-    EXPECT_EQ(NormalMatchExitType(setup, c.reason, c.replay, variant), c.type);
+    EXPECT_EQ(NormalMatchExitType(setup, c.reason, c.replay, variant, c.computers), c.type);
     EXPECT_EQ(variant, c.variant);
   }
 }

@@ -87,7 +87,9 @@ TEST_F(InMatchTest, OptionsOpenWithEscAndCloseFromTheMainMenuOnly) {
 
 // A mission lets the player leave through the options' quit button, and
 // only through its question: No keeps the match, Yes quits. Every other
-// mode greys the button and says under it why, with its own way out.
+// mode greys the button and says under it why, with its own way out: a
+// room match's (with computer players on every other seat too) is the
+// match's Left Shift+Esc, which quits the game.
 TEST_F(InMatchTest, OptionsQuitIsAMissionsAndAsksFirst) {
   const char* const notes[] = {"game_option_main_quit_room", "game_option_main_quit_practice",
                                "game_option_main_quit_quest"};
@@ -95,7 +97,7 @@ TEST_F(InMatchTest, OptionsQuitIsAMissionsAndAsksFirst) {
     int kind;
     const char* note;  // the one shown, none in a mission
     const char* says;  // a piece of its text
-  } cases[] = {{1, notes[0], "played to its end by all its players"},
+  } cases[] = {{1, notes[0], "Left Shift+Esc quits"},
                {2, notes[1], "use Stop on the practice screen"},
                {3, nullptr, nullptr},
                {4, notes[2], "use Give up on the objectives panel"}};
@@ -127,6 +129,37 @@ TEST_F(InMatchTest, OptionsQuitIsAMissionsAndAsksFirst) {
     ASSERT_TRUE(GuiQuery::Click("game_option_main_optiontype4_button"));
     EXPECT_TRUE(GuiQuery::Click("game_option_msgbox_yes"));
     EXPECT_EQ(TakeCalls(), V{"quit"});
+    panels.reset();
+    BRELGUI::CGuiSystem::Get().Reset();
+  }
+}
+
+// The options stand on top of every screen of the match when they open,
+// also of one loaded after them (a mission's screen comes with its first
+// frame, its objective text with it): they are drawn after it (a window's
+// children are drawn first to last), and a click on their buttons reaches
+// them.
+TEST_F(InMatchTest, OptionsOpenOverAScreenLoadedAfterThem) {
+  const auto drawnAt = [](const std::string& parent, const std::string& child) {
+    const BRELGUI::CWindow* w = GuiQuery::FindWidget(parent);
+    if (w == nullptr) return -1;
+    const auto& kids = w->GetChildren();
+    for (size_t i = 0; i < kids.size(); ++i)
+      if (kids[i]->GetName() == child) return static_cast<int>(i);
+    return -1;
+  };
+  for (int kind : {1, 3}) {
+    SCOPED_TRACE(kind);
+    host.kind = kind;
+    CInMatchPanels& p = Build();
+    BRELGUIX::CWidget later("Brel/FacStaticImage", "later_screen");
+    BRELGUIX::CWidget(p.RootName().c_str()).AddChild(later);
+    ASSERT_GT(drawnAt(p.RootName(), "later_screen"), drawnAt(p.RootName(), "gui_game_option"));
+    p.OnKeyboardKeyUp(Key(BREL_EVT_KEY_UP, 1));
+    ASSERT_TRUE(p.IsShown(CInMatchPanels::kOptions));
+    EXPECT_GT(drawnAt(p.RootName(), "gui_game_option"), drawnAt(p.RootName(), "later_screen"));
+    EXPECT_TRUE(GuiQuery::Click("game_option_main_optiontype1_button"));
+    EXPECT_EQ(Options(p)->Page(), 1);
     panels.reset();
     BRELGUI::CGuiSystem::Get().Reset();
   }

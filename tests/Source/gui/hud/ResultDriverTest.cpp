@@ -9,6 +9,8 @@
 #include "Engine/gui/GuiQuery.h"
 #include "Engine/gui/GuiSystem.h"
 #include "gui/hud/ResultScreenDriver.h"
+#include "Platform/ByteOrder.h"
+#include "data/GameDataManager.h"
 #include "loading/LoadingHost.h"
 
 namespace {
@@ -34,6 +36,21 @@ class CClockHost : public ILoadingHost {
   std::u16string PlayerName(int) override { return u""; }
   bool PlayerIdOfSlot(int, int32_t&) override { return false; }
   std::u16string Text(int) override { return u""; }
+};
+
+// The loading state of a result (type 3) with the program's result screen
+// as its screen, its scene prepared.
+struct SResultLoading {
+  TestApp app;
+  CClockHost host;
+  CLoadingState state;
+  CResultScreenDriver driver;
+  SResultLoading() {
+    state.SetHost(&host);
+    state.SetResultScreen(&driver);
+    state.SetLoadingType(3);
+    state.BuildScene(true);
+  }
 };
 
 }  // namespace
@@ -82,14 +99,11 @@ TEST(ResultDriver, RunsThroughTheLoadingStatesScript) {
   BREL_SetPrintCapture([&](int, const std::string& line) {
     if (line.find("no animation") != std::string::npos) missing.push_back(line);
   });
-  TestApp app;
-  CClockHost host;
-  CLoadingState state;
-  CResultScreenDriver driver;
-  state.SetHost(&host);
-  state.SetResultScreen(&driver);
-  state.SetLoadingType(3);
-  state.BuildScene(true);
+  SResultLoading loading;
+  TestApp& app = loading.app;
+  CClockHost& host = loading.host;
+  CLoadingState& state = loading.state;
+  CResultScreenDriver& driver = loading.driver;
   state.Schedule();
   bool opened = false;
   int frames = 0;
@@ -127,4 +141,45 @@ TEST(ResultDriver, RunsThroughTheLoadingStatesScript) {
   setup = saved;
   computers = savedComputers;
   BRELGUI::CGuiSystem::Get().Reset();
+}
+
+// The experience the rank page counts up: from the character record the
+// server sent after the match (it holds the match's gain) down by the gain
+// of the own row, the gain counted once.
+TEST(ResultDriver, ExperienceIsTheRecordsAfterTheMatch) {
+  ASSERT_EQ(chdir(YB_SOURCE_DIR), 0);
+  BRELGUI::CGuiSystem::Get().Reset();
+  CGameDataManager data;
+  struct SForget {  // the manager registered itself; later tests must not find it
+    ~SForget() { g_pGameDataManager = nullptr; }
+  } forget;
+  data.m_Account.m_iCurCharacter = 0;
+  SCharacterRecord& own = data.m_Account.m_aCharacters[0];
+  yb::StoreLE<int32_t>(own.m_aData, 501);
+  yb::StoreLE<int32_t>(own.m_aData + 216, 1240);  // 1200 before, 40 by the match
+  CMatchSetup& setup = MatchSetupOfKind(1);
+  const CMatchSetup saved = setup;
+  setup = CMatchSetup();
+  SMatchPlayerInfo& p = setup.players[1];
+  p.present = 1;
+  p.slot = 1;
+  p.playerId = 1;
+  p.character.SetInt(0, 501);
+  p.character.SetInt(SMatchCharacterBlock::kCountersOffset + 8, 1240);  // the match's result counted in
+  setup.result[0] = 1;
+  yb::StoreLE<int16_t>(setup.result + 244 + 2 * 1, 40);
+  std::vector<std::string> lines;
+  BREL_SetPrintCapture([&](int, const std::string& line) {
+    if (line.rfind("VUGE:", 0) == 0) lines.push_back(line);
+  });
+  {
+    SResultLoading loading;
+    loading.driver.Open(loading.state);
+    BREL_SetPrintCapture(nullptr);
+    loading.driver.Close();
+  }
+  setup = saved;
+  BRELGUI::CGuiSystem::Get().Reset();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], "VUGE:1200->1240\n");
 }

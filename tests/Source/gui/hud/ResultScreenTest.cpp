@@ -254,9 +254,11 @@ TEST_F(ResultScreen, TeamPlatesTakeTheKitsColoursAndContinueGoesOnOnce) {
   const std::pair<const char*, const char*> labels[] = {
       {"gui_result_result_label_goal", "Goals"},       {"gui_result_rank_label_exp", "Experience +"},
       {"gui_result_sp_label", "Match star points +"},         {"gui_result_star_ring_label", "Star points"},
-      {"gui_result_status_small_label0", "Attacker: 1st, 2nd"},
-      {"gui_result_status_small_label3", "Player: 1st, 2nd"},
-      {"gui_result_continue", "Continue"}};
+      {"gui_result_status_small_label0", "Best attacker"},
+      {"gui_result_status_small_label3", "Best player"},
+      {"gui_result_status_small_head0", "1st place"},
+      {"gui_result_status_small_head1", "2nd place"},
+      {"gui_result_continue", "Skip"}};
   for (const auto& [widget, text] : labels) EXPECT_EQ(GuiQuery::GetText(widget), text) << widget;
   EXPECT_TRUE(GuiQuery::IsEnabled("gui_result_continue"));
   EXPECT_TRUE(GuiQuery::Click("gui_result_continue", 1));  // right button: nothing
@@ -268,31 +270,51 @@ TEST_F(ResultScreen, TeamPlatesTakeTheKitsColoursAndContinueGoesOnOnce) {
   EXPECT_EQ(host.continues, 1);
 }
 
-// The experience line through the client's level table: inside the table
-// the level's share, past its last threshold the top ("MAX"), not the
-// distance to an open end.
-TEST_F(ResultScreen, ExperiencePastTheLevelTableShowsTheTop) {
+// The experience line through the client's level table of fifty levels:
+// the gain the server gave and the level's share on every level below the
+// top (a Rookie 5 is not at the top), "MAX", a full gauge and a gain of 0
+// only at level 50.
+TEST_F(ResultScreen, ExperienceShowsTheGainBelowTheTopLevel) {
   CLevelTable table;
-  const int32_t thresholds[] = {0, 100, 300, 600, 1000};
-  table.Store(5, thresholds);
+  int32_t thresholds[50];
+  for (int i = 0; i < 50; ++i) thresholds[i] = 50 * i * (i + 1);  // 0, 100, 300, 600, 1000, 1500, ...
+  table.Store(50, thresholds);
   host.table = &table;
   const struct {
-    int32_t after;  // the match gained 40
+    int32_t after;  // the match gained 40 (row 0)
     const char* rate;
-  } cases[] = {{640, "0/400"}, {990, "350/400"}, {1040, "MAX"}, {1200, "MAX"}, {2147483000, "MAX"}};
+    const char* gain[3];  // hundreds, tens, units
+    bool toGo;            // a part of the level still to go is drawn
+  } cases[] = {{640, "0/400", {"0", "4", "0"}, false},  // at a level's first point the gauge is whole
+               {1240, "200/500", {"0", "4", "0"}, true},  // level 5 all through the match
+               {1020, "380/400", {"0", "4", "0"}, true},  // from level 4 into 5: the rate of where it starts
+               {122600, "MAX", {"0", "0", "0"}, false}};  // level 50
   for (const auto& c : cases) {
     host.experience = c.after;
     auto st = Open(Inputs());
     EXPECT_EQ(GuiQuery::GetText("gui_result_rank_exp_rate"), c.rate) << c.after;
-    // At the top the gauge is full: no remaining part is drawn.
-    if (std::string(c.rate) == "MAX") {
-      EXPECT_FALSE(GuiQuery::IsVisible("gui_result_rank_exp_mid")) << c.after;
-    }
+    for (int d = 0; d < 3; ++d)
+      EXPECT_EQ(GuiQuery::GetProperty("gui_result_rank_num" + std::to_string(d + 1), "Image"),
+                std::string("set:result_03 image:") + c.gain[d])
+          << c.after << " digit " << d;
+    // At the top the gauge is full: no remaining part is drawn; below it
+    // the part of the level still to go is.
+    EXPECT_EQ(GuiQuery::IsVisible("gui_result_rank_exp_mid"), c.toGo) << c.after;
     st.reset();
     BRELGUI::CGuiSystem::Get().Reset();
     root = BRELGUIX::CWidget("DefaultWindow", "gui_hud_root");
     root.SetRoot();
   }
+  // A shorter table's last level (a server's of five) is not the top
+  // either: its gain shows, and its rate is no "MAX".
+  CLevelTable five;
+  five.Store(5, thresholds);
+  host.table = &five;
+  host.experience = 1240;
+  auto st = Open(Inputs());
+  EXPECT_EQ(GuiQuery::GetText("gui_result_rank_exp_rate").rfind("200/", 0), 0u)
+      << GuiQuery::GetText("gui_result_rank_exp_rate");
+  EXPECT_EQ(GuiQuery::GetProperty("gui_result_rank_num2", "Image"), "set:result_03 image:4");
 }
 
 // Each side stands on the podium in the kit it played in: the shipped
@@ -388,6 +410,44 @@ TEST_F(ResultScreen, ThePlayedMapsPreviewStandsBehindThePodium) {
     EXPECT_FALSE(groups.IsExistsResourceGroup("map_preview_result"));
   }
   EXPECT_EQ(middles.size(), 3u);
+}
+
+// The award values' rows (four awards, a block of digits for each place)
+// stand on their plate from the first page on, each block under the
+// heading of its place and each row beside its award's name; the plate
+// goes with the last row, once the awards have passed.
+TEST_F(ResultScreen, AwardValueRowsStandOnTheirPlateUnderTheirHeadings) {
+  auto st = Open(Inputs());
+  // The plate and the rows are the screen's own children: one frame of
+  // reference for their places.
+  const BRELGUIX::CWidget plate("gui_result_status_small_plate");
+  ASSERT_TRUE(plate.IsValid());
+  const BRELGUIX::SGuiPoint p0 = plate.GetPosition(), ps = plate.GetSize();
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_result_status_small_plate"));
+  for (int row = 0; row < 4; ++row) {
+    const BRELGUIX::CWidget r(("gui_result_status_small_root" + std::to_string(row)).c_str());
+    const BRELGUIX::SGuiPoint r0 = r.GetPosition(), rs = r.GetSize();
+    EXPECT_EQ(GuiQuery::GetParentName("gui_result_status_small_root" + std::to_string(row)), "gui_result");
+    EXPECT_GE(r0.x, p0.x) << row;
+    EXPECT_GE(r0.y, p0.y) << row;
+    // The row's name beside its digits (at 1.02 of the row) is on the plate too.
+    EXPECT_LE(r0.x + rs.x * 1.62f, p0.x + ps.x + 1e-4f) << row;
+    EXPECT_LE(r0.y + rs.y, p0.y + ps.y + 1e-4f) << row;
+    for (int place = 0; place < 2; ++place) {
+      const std::string digit = "gui_result_status_small" + std::to_string(2 * row + place) + "_3";
+      float cx = 0, cy = 0, hx = 0, hy = 0;
+      ASSERT_TRUE(GuiQuery::GetCentre(digit, cx, cy)) << digit;
+      ASSERT_TRUE(GuiQuery::GetCentre("gui_result_status_small_head" + std::to_string(place), hx, hy));
+      EXPECT_LT(hy, cy) << digit;  // the place's heading stands over its block
+      EXPECT_NEAR(hx, cx, 40.0f) << digit;
+    }
+  }
+  for (int code : {1, 4, 5, 6, 8, 9, 10, 12, 14, 15, 17, 18}) {
+    host.code = code;
+    const int before = host.steps;
+    for (int guard = 0; host.steps == before && guard < 2000; ++guard) st->Update();
+    EXPECT_EQ(GuiQuery::IsVisible("gui_result_status_small_plate"), code != 18) << code;
+  }
 }
 
 TEST_F(ResultScreen, ScriptCodesRunToTheEnd) {
