@@ -9,8 +9,9 @@
 # build/<kind>/bin/screen_walk_job/findings.txt beside the pictures.
 # Success: every screen walked (screen_walk.wants) and the findings are
 # those screen_walk.findings still lists: a new one fails, and so does a
-# listed one that is gone (its line goes with the mend); the lobby's and
-# the room pop-ups' pictures pass their checks below.
+# listed one that is gone (its line goes with the mend); the lobby's, the
+# room list's, the skill screen's, the club's and the room pop-ups' pictures
+# pass their checks below.
 #   tools/screen_walk_job.sh <build folder>
 set -uo pipefail
 BUILD=${1:?usage: screen_walk_job.sh <build folder>}
@@ -85,6 +86,31 @@ fi
 if [ -n "$(picture backpack)" ]; then
   use_picture "$(picture backpack)"
   check "the words on the backpack's ticket plate" gui_colour 255 255 255 40 $((w * h / 10000)) 288 467 56 45
+fi
+# The room list's header names the channel: white letters on the kind's
+# plate (54, 35, 144 x 30 of the GUI) and the number's digits after it
+# (206, 35, 65 x 30); the label place without a mode (538, 72, 97 x 37)
+# shows no tab face.
+if [ -n "$(picture room_list)" ]; then
+  use_picture "$(picture room_list)"
+  check "the room list's channel kind plate" gui_colour 255 255 255 40 $((w * h / 16000)) 54 35 144 30
+  check "the room list's channel number" gui_colour 255 255 255 40 $((w * h / 8000)) 206 35 65 30
+  check "no face on the room list's empty label place" \
+    "$BIN/imagecheck" --away $(gui_box 542 76 89 29) 108 118 128 24 95 "$f"
+fi
+# The skill screen: the tab buttons' dark labels (Special at 64, 60, 100 x
+# 28) under the shown tab's mark (its panel's ground is the walk's own
+# see-through finding).
+if [ -n "$(picture skills)" ]; then
+  use_picture "$(picture skills)"
+  check "the skill screen's tab labels" gui_colour 0 0 0 80 $((w * h / 20000)) 64 60 100 28
+fi
+# The club window over the menu bar's star-point plate (its dark ground at
+# 340, 533, 50 x 14 of the GUI).
+if [ -n "$(picture club)" ]; then
+  use_picture "$(picture club)"
+  check "the club window over the star-point plate" \
+    "$BIN/imagecheck" --away $(gui_box 340 533 50 14) 24 32 56 30 95 "$f"
 fi
 for what in "${failed[@]}"; do echo "screen walk job: the picture check failed: $what" >&2; status=1; done
 walked=$(sed 's/<[^>]*>//g' "$CONSOLE" | grep -c '^screen walk [^:]*: [0-9]* clickable widgets')

@@ -1159,6 +1159,13 @@ void GlRenderer::DrawItem2D(const Item2D& it, Place2D place, const void* context
       const BrelVec2 off = PlaceLabelBox({at.x, at.y, at.x + w, at.y + h}, false);
       at.x += off.x;
       at.y += off.y;
+      // A figure's name stands on whatever lies behind the head (a stand
+      // or a sky of its own team's colour): a dark rim keeps it readable.
+      if (lines == 1) {
+        const Rgba rim{0.02f, 0.03f, 0.06f, 0.85f * c.a};
+        static constexpr float kRim[4][2] = {{-1.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, -1.0f}, {0.0f, 1.0f}};
+        for (const auto& d : kRim) DrawText(font->GetFile(), size, at.x + d[0], at.y + d[1], text, rim);
+      }
     }
     if (lines == 1) {
       DrawText(font->GetFile(), size, at.x, at.y, text, color);

@@ -313,6 +313,10 @@ void CTipsPanel::RefreshTip() {
     root.SetVisible(false);
     return;
   }
+  // The pieces are placed in the root's own pixels: the root goes to the
+  // corner first, or they would keep the last tip's offset and the box
+  // drift away from the cursor toward the screen's top left.
+  root.SetAbsPosition(0.0f, 0.0f);
   // As wide as the widest line measured in the chat's hidden edit box.
   BRELGUIX::CWidget measure("gui_chat_input_hide");
   const std::u16string kept = measure.GetTextW();
@@ -325,14 +329,17 @@ void CTipsPanel::RefreshTip() {
     from = nl + 1;
   }
   measure.SetTextW(kept);
-  const float W = widest + 0.5f;
+  // The glyphs' ink reaches a little past their advances (a closing
+  // bracket's curve): the text stands kTextInset in from either side of
+  // the middle piece, so the last letter does not run under the rim.
+  const float W = widest + 0.5f + 2.0f * kTextInset;
   // Wide enough that no line breaks again: only the text's own line breaks count.
   BRELGUIX::CWidget body("gui_tips_text");
   body.SetAbsSize(W + 20.0f, 1.0f);
   body.SetTextW(text);
   const float H = body.GetLineSpacing() * static_cast<float>(body.GetTextLineCount()) + 0.5f;
   body.SetAbsSize(W + 20.0f, H);
-  body.SetAbsPosition(6.0f, 6.0f);
+  body.SetAbsPosition(6.0f + kTextInset, 6.0f);
   const float w = std::floor(W), h = std::floor(H);
   const float pieces[9][4] = {{0, 0, 6, 6},     {6, 0, w, 6},     {6 + w, 0, 6, 6},
                               {0, 6, 6, h},     {6, 6, w, h},     {6 + w, 6, 6, h},
@@ -343,7 +350,6 @@ void CTipsPanel::RefreshTip() {
     piece.SetAbsSize(pieces[i][2], pieces[i][3]);
   }
   root.SetAbsSize(w + 12.0f, h + 12.0f);
-  root.SetAbsPosition(0.0f, 0.0f);
   float x = 0, y = 0;
   PlaceTipBox(static_cast<float>(m_nX), static_cast<float>(m_nY), W, H, ScreenWidth(), BRELGUIX::GetDisplayHeight(), x, y);
   root.SetAbsPosition(x, y);

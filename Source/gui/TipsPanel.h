@@ -25,6 +25,8 @@ struct SMatchTipValues {
 class CTipsPanel : public CGlobalPanel {
  public:
   static constexpr int kShowDelay = 15;
+  // The simple box's margin between its text and its rim, each side.
+  static constexpr float kTextInset = 2.0f;
   // Installed by the match presentation while it exists; without it the
   // match tips show nothing.
   using MatchTipReader = void (*)(CGameModeBase& mode, SMatchTipValues& out);

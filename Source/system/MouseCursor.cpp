@@ -147,6 +147,9 @@ void CMouseCursor::PlaceDragImage(const BrelString& texture, const BrelVec4& uv,
   const float top = -offsetY - location.y;
   m_pDrag->SetXY(left, top, offsetX + location.x + location.z, top - location.w);
   m_bDragShown = shown ? 1 : 0;
+  // Drawn only while shown: put away, it would stand at the layer's origin,
+  // a small square in the screen's top left corner.
+  m_pDrag->EnableRender(shown);
 }
 
 void CMouseCursor::BuildNoticeNodes() {

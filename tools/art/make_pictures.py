@@ -473,6 +473,12 @@ CELL_SIZES[("roomlist_11", "chatting_")] = (128.0, 32.0)
 CELL_SIZES.update({("chatting_02", f + "_"): (128.0, 32.0) for f in CHAT_FUNCTIONS})
 # The room list's mode tabs' words, 64 x 24 (their widgets 97 x 37).
 CELL_SIZES.update({("roomlist_03", "label_s_text_"): (128.0, 48.0), ("roomlist_04", "label_b_text_"): (128.0, 48.0)})
+# The room list's header: the channel kind's plate (its widget 144 x 31)
+# and the channel number's three digits (22 x 31 each), each cell drawn
+# whole: a kind's name, a digit.
+CHANNEL_KINDS = ("", "ALL", "TOWN", "CITY", "WATION", "WORLD", "EVENT")
+CELL_SIZES.update({("star_temp", "kuang%d" % k): (128.0, 30.0) for k in range(10)})
+CELL_SIZES.update({("star_temp", str(d)): (24.0, 32.0) for d in range(10)})
 # The room pop-ups' tabs' words, 80 x 27 (the skill tabs' widgets 107 x 36,
 # the clothes' part tabs' 80 x 36).
 CELL_SIZES.update({(s, prefix): (160.0, 54.0) for s in ("room_skill_03", "room_cloth_03") for prefix in ("lab", "big_lab")})
@@ -1641,11 +1647,49 @@ def picture(cv, set_name, image, x, y, w, h, base):
         bw = px * 6 * len(word)
         letters(cv, word, x + (w - bw) // 2, y + 4, bw, h - 8, WHITE, KEY_GLYPHS)
         return True
+    if set_name == "skill_01" and low == "bg":
+        # The skill screen's panel: opaque, so the scene's figure behind it
+        # does not show through its cells and texts.
+        cv.vgrad(x, y, x + w, y + h, (150, 80, 190, 255), (60, 30, 90, 255))
+        cv.frame(x, y, x + w, y + h, (30, 15, 50, 255), 1)
+        return True
+    if set_name == "skill_01" and low in ("behind01", "behind02"):
+        # The mark of the shown tab over the two tab buttons, whose own
+        # labels show through its clear middle: a gold rim round the left
+        # one (02, special actions) or the right one (01, ultimate).
+        for yy in range(y, y + h):
+            cv.px[(yy * cv.w + x) * 4:(yy * cv.w + x + w) * 4] = bytes(4 * w)
+        half = w * 15 // 31
+        x0, x1 = (x, x + half) if low == "behind02" else (x + w - half, x + w)
+        cv.frame(x0, y, x1, y + h, GOLD, 2)
+        return True
+    if set_name == "skill_01" and low in ("key_z", "key_x", "key_c"):
+        # The key under each special-action slot, named on its plate.
+        cv.vgrad(x, y, x + w, y + h, (190, 120, 230, 255), (110, 50, 150, 255))
+        cv.frame(x, y, x + w, y + h, (50, 20, 70, 255), 1)
+        letters(cv, low[-1].upper(), x + 1, y + 1, w - 2, h - 2, WHITE, KEY_GLYPHS)
+        return True
+    m = re.match(r"^kuang(\d)$", low)
+    if set_name == "star_temp" and (m or low.isdigit()):
+        # The room list's header: the kind of the channel on its plate,
+        # then the channel's number a digit a cell, light on dark.
+        cv.vgrad(x, y, x + w, y + h, (40, 70, 120, 255), (20, 40, 80, 255))
+        cv.frame(x, y, x + w, y + h, (150, 190, 240, 255), 1)
+        if low.isdigit():
+            cv.digit(low, x + 2, y + 2, w - 4, h - 4, WHITE)
+        elif int(m.group(1)) < len(CHANNEL_KINDS) and CHANNEL_KINDS[int(m.group(1))]:
+            letters(cv, CHANNEL_KINDS[int(m.group(1))], x + 2, y + 2, w - 4, h - 4, WHITE, KEY_GLYPHS)
+        return True
     if set_name == "roomlist_02" and low in ("label_s_bg1", "label_s_bg2", "label_b_bg"):
         # The tabs' faces (the number names the face, not a figure to show):
-        # a free tab pale, an empty place dim, the chosen tab deep and framed.
+        # a free tab pale, the chosen tab deep and framed. A place without a
+        # mode shows nothing: a face there would read as a tab that does
+        # nothing.
+        if low == "label_s_bg2":
+            for yy in range(y, y + h):
+                cv.px[(yy * cv.w + x) * 4:(yy * cv.w + x + w) * 4] = bytes(4 * w)
+            return True
         top, bottom = {"label_s_bg1": ((190, 225, 215, 255), (140, 190, 175, 255)),
-                       "label_s_bg2": ((120, 130, 140, 255), (95, 105, 115, 255)),
                        "label_b_bg": ((150, 90, 190, 255), (95, 50, 130, 255))}[low]
         cv.vgrad(x, y, x + w, y + h, top, bottom)
         cv.frame(x, y, x + w, y + h, GOLD if low == "label_b_bg" else (40, 60, 70, 255), 2 if low == "label_b_bg" else 1)

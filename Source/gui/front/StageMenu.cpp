@@ -507,6 +507,13 @@ void CStageMenu::Update() {
   InviteTimers();
   MailStep();
   RowMarkStep();
+  StarPlateStep();
+}
+
+void CStageMenu::StarPlateStep() {
+  const bool under = g_pGUISystem->IsStageVisible(GUI_STAGE_CLUB) || g_pGUISystem->IsStageVisible(GUI_STAGE_PLAYERLIST);
+  for (const char* w : {"gui_menu_bigstar_caption", "gui_menu_bigstar_figure"})
+    if (CWidget plate(w); plate.IsVisible() == under) plate.SetVisible(!under);
 }
 
 bool CStageMenu::ShowsMenuId(int id) const {

@@ -142,6 +142,10 @@ class CStageMenu : public CStage, public IStageMenuEvents {
   // Whether the screen that menu id opens is the one shown.
   bool ShowsMenuId(int id) const;
   void RowMarkStep();
+  // The star-point caption and figure stand over the screens beside the
+  // bar (drawn in the group over them) but under the windows that open
+  // over its foot: the club and the invitation list.
+  void StarPlateStep();
   void BuildGauge();
   void GaugeChange();
   void GaugeMove();

@@ -133,7 +133,7 @@ void CLoadingScreen::BuildNormal(int loadingType, const std::string& root) {
   m_cover->SetShader("common/fade_in_out");
   m_cover->SetColor(0.0f, 0.0f, 0.0f, 0.5f);
   m_cover->SetRenderLayer(800);
-  Brel2DRect* front = Rect("loading_front", m_view);
+  Brel2DRect* front = m_front = Rect("loading_front", m_view);
   front->SetTexture(BrelString(m_folder + "loading_front.png"));
   front->SetUV(0.109375f, 0.18164063f, 0.890625f, 0.8300781f);
   if (loadingType == 1)
@@ -300,7 +300,7 @@ void CLoadingScreen::Release() {
   delete m_scene;
   m_scene = nullptr;
   m_view = nullptr;
-  m_cover = m_gauge = nullptr;
+  m_cover = m_gauge = m_front = nullptr;
   m_clouds[0] = m_clouds[1] = nullptr;
   m_cameras[0] = m_cameras[1] = nullptr;
   m_model = nullptr;

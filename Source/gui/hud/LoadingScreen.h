@@ -41,6 +41,8 @@ class CLoadingScreen : public ILoadingScene {
   const std::string& PictureFolder() const { return m_folder; }
   CStageLoadNormal* Screen() const { return m_stage.get(); }
   Brel2DRect* Gauge() const { return m_gauge; }
+  // The framed picture in front of the ground (none before a build).
+  Brel2DRect* Front() const { return m_front; }
 
  private:
   void BuildNormal(int loadingType, const std::string& root);
@@ -52,6 +54,7 @@ class CLoadingScreen : public ILoadingScene {
   Brel2DView* m_view = nullptr;
   Brel2DRect* m_cover = nullptr;
   Brel2DRect* m_gauge = nullptr;
+  Brel2DRect* m_front = nullptr;
   Brel2DRect* m_clouds[2] = {};
   float m_gaugeCell[4] = {};  // the full gauge's cell: left, top, right, bottom
   BrelCamera* m_cameras[2] = {};

@@ -310,6 +310,9 @@ void CStageRoomlist::SetState(int state) {
         SetWidgetVisible("gui_roomlist", true);
         SetWidgetChildrenVisible("gui_roomlist", false);
         SetWidgetVisible("gui_roomlist_bg", true);
+        // The header names the channel: its kind's plate, then its number.
+        BRELGUIX::CWidget("gui_roomlist_bg_kuang_roomlist_temp")
+            .SetProperty("Image", Name("set:star_temp image:kuang%d", LobbyKind()).c_str());
         int n = 0;
         if (ILobbyScreenClient* c = LobbyScreenClient()) n = c->CurrentChannel().m_iListNumber;
         BRELGUIX::CWidget("gui_roomlist__2").SetProperty("Image", Name("set:star_temp image:%d", n % 10).c_str());

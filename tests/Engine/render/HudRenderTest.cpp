@@ -277,6 +277,36 @@ TEST_F(HudRenderTest, NameLabelsShowOnlyForFiguresOnScreen) {
   EXPECT_EQ(red(img, 0, head - 40), 0);
 }
 
+// A figure's name in its team's colour over a ground of that same colour
+// (the blue keeper before a blue stand) still reads: a dark rim runs round
+// its glyphs.
+TEST_F(HudRenderTest, NameLabelsReadOverAGroundOfTheirOwnColour) {
+  BrelCamera camera;
+  LookAtPitch(camera);
+  BrelCamera::SetCurrent(&camera);
+  const BrelColor blue(0x28 / 255.0f, 0x50 / 255.0f, 0xC8 / 255.0f, 1);
+  Rect(view, 0, 0, 0, kW, -kH, blue);
+  BrelNode target(BrelString("keeper"));
+  target.Update(0, true, true);
+  auto* label = new CHudText(&target, BrelString("Home Keeper"), blue, 20);
+  view->AddChild(label);
+  const yb::render::Image img = Frame();
+  // The head point in view units: x right, y up from the top edge.
+  const BrelVec2 head = brelhud::HeadPointOnScreen(target);
+  const int hy = static_cast<int>(-head.y);
+  int dark = 0, ground = 0;
+  for (int y = std::max(0, hy - 40); y < std::min(kH, hy + 10); ++y)
+    for (int x = std::max(0, static_cast<int>(head.x) - 40); x < std::min(kW, static_cast<int>(head.x) + 90); ++x) {
+      const Px p = At(img, x, y);
+      dark += p.r < 30 && p.g < 30 && p.b < 60;
+      ground += Is(p, 0x28, 0x50, 0xC8);
+    }
+  EXPECT_GT(dark, 40);
+  EXPECT_GT(ground, dark);  // the rim, not a plate over the ground
+  view->RemoveChild(label);
+  delete label;
+}
+
 TEST_F(HudRenderTest, WithoutACurrentCameraMarkersProjectThroughTheFramesCamera) {
   BrelCamera camera;
   LookAtPitch(camera);

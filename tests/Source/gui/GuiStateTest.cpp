@@ -1,5 +1,6 @@
 #include "GuiStateFixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -469,6 +470,53 @@ TEST_F(GuiStateTest, RoomTipShowsTheRowsRoomOnPiecesSizedToItsText) {
   tips->SetTip(11, 400, 300);
   for (int i = 0; i < 16; ++i) global->Update();
   EXPECT_FALSE(GuiQuery::IsVisible("gui_tips_root"));
+}
+
+// Tip after tip at other places of the cursor: each box is drawn where it
+// is placed, its pieces and text inside it at their own offsets (not left
+// where the last box stood), and its text clear of the rim on both sides.
+TEST_F(GuiStateTest, EachTipsPiecesFollowItsBoxBesideTheCursor) {
+  SGuiServices s = GuiServices();
+  s.GetResString = [](int id) {
+    return id == 20021 ? std::u16string(u"Extra (PR)") : id == 20019 ? std::u16string(u"Lower body")
+                                                                     : std::u16string(u"Shoes");
+  };
+  SetGuiServices(s);
+  global->ShowPanel(1, true);
+  CTipsPanel* tips = global->GetTipsPanel();
+  const struct {
+    int id, x, y;
+  } cases[] = {{21, 359, 56}, {19, 239, 56}, {20, 299, 56}, {21, 20, 10}, {19, 790, 590}};
+  const auto rect = [](const std::string& name) { return GuiQuery::FindWidget(name)->GetAbsRect(); };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    SCOPED_TRACE(c.x);
+    tips->SetTip(c.id, c.x, c.y);
+    for (int i = 0; i < 16; ++i) global->Update();
+    ASSERT_TRUE(GuiQuery::IsVisible("gui_tips_root"));
+    const BRELGUI::SRect root = rect("gui_tips_root");
+    // Beside the cursor and on the screen.
+    const float dx = std::max({root.x - c.x, 0.0f, c.x - (root.x + root.w)});
+    const float dy = std::max({root.y - c.y, 0.0f, c.y - (root.y + root.h)});
+    EXPECT_LE(dx, 32.0f) << root.x;
+    EXPECT_LE(dy, 32.0f) << root.y;
+    EXPECT_GE(root.x, 0.0f);
+    EXPECT_GE(root.y, 0.0f);
+    EXPECT_LE(root.x + root.w, 800.0f);
+    EXPECT_LE(root.y + root.h, 600.0f);
+    const BRELGUI::SRect corner = rect("gui_tips_bg_1"), last = rect("gui_tips_bg_9"), middle = rect("gui_tips_bg_5");
+    EXPECT_FLOAT_EQ(corner.x, root.x);
+    EXPECT_FLOAT_EQ(corner.y, root.y);
+    EXPECT_FLOAT_EQ(last.x + last.w, root.x + root.w);
+    EXPECT_FLOAT_EQ(last.y + last.h, root.y + root.h);
+    // The text's advances inside the middle piece, a margin each side.
+    const BRELGUI::CWindow* text = GuiQuery::FindWidget("gui_tips_text");
+    const float advances = text->GetTextExtent();
+    const BRELGUI::SRect t = text->GetAbsRect();
+    EXPECT_FLOAT_EQ(t.y, middle.y);
+    EXPECT_GE(t.x, middle.x + CTipsPanel::kTextInset);
+    EXPECT_LE(t.x + advances, middle.x + middle.w - CTipsPanel::kTextInset + 0.5f);
+  }
 }
 
 // The item box grows with its text: the middle pieces by the text's line

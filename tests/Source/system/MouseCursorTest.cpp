@@ -85,6 +85,7 @@ TEST_F(MouseCursorTest, BuildsTheNodesFromTheConfig) {
   EXPECT_EQ(cursor->DragImage()->GetXY(), BrelVec4(-8, 6, 8, -6));
   EXPECT_EQ(cursor->DragImage()->GetUV(), BrelVec4(0, 0.5f, 1, 1));
   EXPECT_FALSE(cursor->IsDragShown());
+  EXPECT_FALSE(cursor->DragImage()->IsRender());  // not drawn in the screen's corner
   EXPECT_EQ(cursor->StateRecord(1).w, 30.0f);
   EXPECT_EQ(cursor->StateRecord(3).h, 16.0f);
   // State 0 at (0, 0).
@@ -130,10 +131,12 @@ TEST_F(MouseCursorTest, EventsSwitchTheStates) {
   EXPECT_EQ(cursor->State(), 3);
   cursor->PlaceDragImage("item.png", BrelVec4(0, 0, 1, 1), BrelVec4(0, 0, 64, 64), 30, 20, true);
   EXPECT_EQ(cursor->DragImage()->GetXY(), BrelVec4(30, -20, 94, -84));
+  EXPECT_TRUE(cursor->DragImage()->IsRender());
   cursor->OnMouseDragEnd(Mouse(BREL_EVT_MOUSE_DRAG_END, 70, 70));
   EXPECT_FALSE(cursor->IsDragging());
   EXPECT_EQ(cursor->State(), 0);
   EXPECT_FALSE(cursor->IsDragShown());
+  EXPECT_FALSE(cursor->DragImage()->IsRender());
   EXPECT_EQ(cursor->DragImage()->GetXY(), BrelVec4(0, 0, 64, -64));  // placed again at (0, 0)
   EXPECT_EQ(cursor->DragImage()->GetTexture(), "item.png");
 }

@@ -16,6 +16,7 @@
 #include "gui/GuiPrevRoot.h"
 #include "data/ItemRecord.h"
 #include "gui/community/StageClub.h"
+#include "Source/gui/front/StarPlateCheck.h"
 
 namespace {
 
@@ -984,4 +985,11 @@ TEST_F(StageClubTest, TheClubListPagesSortsAndLightsTheSelectedRow) {
   EXPECT_EQ(GuiQuery::GetProperty("gui_club_emblem_0", "Image"), "set:e2201 image:e2201");
   EXPECT_EQ(GuiQuery::GetProperty("gui_club_emblem_1", "Image"), "set:e2301 image:e2301");
   EXPECT_EQ(GuiQuery::GetText("gui_club_memberlist_tital4"), "Player Points");
+}
+
+// The club window stands over the menu bar's star-point plate while it is
+// open; the plate is back once it closes.
+TEST_F(StageClubTest, TheWindowStandsOverTheMenuBarsStarPlate) {
+  Info();
+  ExpectStarPlateUnderWhileOpen(*gui, GUI_STAGE_CLUB, 3, "gui_club");
 }

@@ -13,6 +13,7 @@
 #include "gui/StageModel.h"
 #include "Engine/app/BrelOutput.h"
 #include "Engine/gui/GuiQuery.h"
+#include "Engine/gui/GuiScheme.h"
 #include "data/ChannelInfo.h"
 #include "gui/community/ChatPanel.h"
 #include "gui/front/StageLobby.h"
@@ -517,6 +518,29 @@ TEST_F(LobbyScreensTest, RoomListLabelsOfACoopChannel) {
   EXPECT_TRUE(GuiQuery::IsVisible("gui_roomlist_list_label_false"));
   EXPECT_FALSE(GuiQuery::IsVisible("gui_roomlist_list_label1"));
   EXPECT_EQ(Sent(), "Page 15 0 0");
+}
+
+// The list's header names the channel joined: its kind's plate and its
+// list number in three digits, each a picture the shipped image set holds.
+TEST_F(LobbyScreensTest, TheRoomListsHeaderNamesTheChannel) {
+  const struct {
+    uint32_t kind;
+    int32_t number;
+    const char *plate, *digits[3];
+  } cases[] = {{1, 1, "kuang1", {"0", "0", "1"}}, {3, 12, "kuang3", {"0", "1", "2"}}, {5, 307, "kuang5", {"3", "0", "7"}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    client.channel = Channel(c.kind, 7, 0, 100);
+    client.channel.m_iListNumber = c.number;
+    gui->OpenStage(GUI_STAGE_ROOMLIST, 20);
+    EXPECT_EQ(GuiQuery::GetProperty("gui_roomlist_bg_kuang_roomlist_temp", "Image"),
+              std::string("set:star_temp image:") + c.plate);
+    for (int d = 0; d < 3; ++d)
+      EXPECT_EQ(GuiQuery::GetProperty("gui_roomlist__" + std::to_string(d), "Image"),
+                std::string("set:star_temp image:") + c.digits[d]);
+    BRELGUI::SImageRect cell;
+    EXPECT_TRUE(BRELGUI::CSchemeManager::Get().GetImage("star_temp", c.plate, cell)) << c.plate;
+  }
 }
 
 // ---- Room list: joining ----

@@ -2,6 +2,7 @@
 #include "Engine/gui/GuiQuery.h"
 #include "FrontClientRecorder.h"
 #include "gui/front/StagePlayerList.h"
+#include "StarPlateCheck.h"
 
 namespace {
 
@@ -163,6 +164,12 @@ TEST_F(StagePlayerListTest, PlayerDataOpensTheInfoPanelAndKeysClose) {
   key.code = 1;
   screen->OnKeyboardKeyUp(key);
   EXPECT_FALSE(gui->IsStageVisible(GUI_STAGE_PLAYERLIST));
+}
+
+// The invitation list stands over the menu bar's star-point plate while it
+// is open; the plate is back once it closes.
+TEST_F(StagePlayerListTest, TheListStandsOverTheMenuBarsStarPlate) {
+  ExpectStarPlateUnderWhileOpen(*gui, GUI_STAGE_PLAYERLIST, 0, "gui_playerlist");
 }
 
 }  // namespace

@@ -43,11 +43,14 @@ class CLoadHost : public ILoadingHost {
   std::u16string Text(int id) override { return id == CLoadingState::kWaitingText ? u"Waiting" : u"Loading"; }
 };
 
-}  // namespace
-
-TEST(LoadingScreen, DrawsANormalMatchsLoadFromTheShippedPictures) {
-  ASSERT_EQ(chdir(YB_SOURCE_DIR), 0);
-  BRELGUI::CGuiSystem::Get().Reset();
+// A loading state of a type built over the shipped data, with its screen.
+struct SLoad {
+  explicit SLoad(int type) {
+    state.SetHost(&host);
+    state.SetScene(&screen);
+    state.SetLoadingType(type);
+    state.BuildScene(true);
+  }
   TestApp app;
   CLoadHost host;
   CLoadingState state;
@@ -56,10 +59,17 @@ TEST(LoadingScreen, DrawsANormalMatchsLoadFromTheShippedPictures) {
     ~SForget() { g_pLoadingState = nullptr; }
   } forget;
   CLoadingScreen screen;
-  state.SetHost(&host);
-  state.SetScene(&screen);
-  state.SetLoadingType(1);
-  state.BuildScene(true);
+};
+
+}  // namespace
+
+TEST(LoadingScreen, DrawsANormalMatchsLoadFromTheShippedPictures) {
+  ASSERT_EQ(chdir(YB_SOURCE_DIR), 0);
+  BRELGUI::CGuiSystem::Get().Reset();
+  SLoad load(1);
+  TestApp& app = load.app;
+  CLoadingState& state = load.state;
+  CLoadingScreen& screen = load.screen;
   // The drawn folder holds both pictures, and the textures resolve there.
   const std::string folder = screen.PictureFolder();
   ASSERT_FALSE(folder.empty());
@@ -112,5 +122,33 @@ TEST(LoadingScreen, DrawsANormalMatchsLoadFromTheShippedPictures) {
   EXPECT_FALSE(GuiQuery::Exists("gui_loading_root"));
   EXPECT_FALSE(BrelResourceGroupManager::GetSingleton().IsExistsResourceGroup("Loading"));
   EXPECT_FALSE(BRELGUI::CSchemeManager::Get().IsSchemePresent("Scheme_gui_loading_normal"));
+  BRELGUI::CGuiSystem::Get().Reset();
+}
+
+// The captions over the gauge ("LOADING...", "WAITING...") stand clear of
+// the framed picture's edge for either placement of the picture (type 1
+// on the left; the practice's and the others' in the middle).
+TEST(LoadingScreen, TheCaptionsStandClearOfThePicturesEdge) {
+  ASSERT_EQ(chdir(YB_SOURCE_DIR), 0);
+  for (int type : {1, 0, 2}) {
+    SCOPED_TRACE(type);
+    BRELGUI::CGuiSystem::Get().Reset();
+    SLoad load(type);
+    CLoadingScreen& screen = load.screen;
+    ASSERT_NE(screen.Front(), nullptr);
+    const BrelVec4 f = screen.Front()->GetXY();  // the view's y runs up
+    const float left = f.x, top = -f.y, right = f.z, bottom = -f.w;
+    for (const char* caption : {"gui_loading_loading", "gui_loading_waiting"}) {
+      const BRELGUIX::CWidget w(caption);
+      ASSERT_TRUE(w.IsValid()) << caption;
+      const auto at = w.GetAbsPosition(), size = w.GetAbsSize();
+      const bool inside = at.x >= left && at.y >= top && at.x + size.x <= right && at.y + size.y <= bottom;
+      const bool outside = at.x >= right || at.x + size.x <= left || at.y >= bottom || at.y + size.y <= top;
+      EXPECT_TRUE(inside || outside) << caption << " at " << at.x << "," << at.y << " " << size.x << "x" << size.y
+                                     << " across the picture " << left << "," << top << " to " << right << ","
+                                     << bottom;
+    }
+    screen.Release();
+  }
   BRELGUI::CGuiSystem::Get().Reset();
 }
