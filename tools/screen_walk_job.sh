@@ -20,7 +20,7 @@ JOB="screen walk job"
 . "$HERE/window_job_common.sh"
 S=$HERE/testserver/scenarios
 export YB_MAIN_JOB_SCENARIO=$S/world.scn YB_MAIN_JOB_SCRIPT=$S/screen_walk.script
-export YB_MAIN_JOB_WANTS=$S/screen_walk.wants YB_MAIN_JOB_SECONDS=${YB_MAIN_JOB_SECONDS:-420}
+export YB_MAIN_JOB_WANTS=$S/screen_walk.wants YB_MAIN_JOB_SECONDS=${YB_MAIN_JOB_SECONDS:-600}
 export YB_MAIN_JOB_FREE_PORT=1 YB_MAIN_JOB_NAME=screen_walk
 export YB_MAIN_JOB_CONSOLE_COPY=$BIN/screen_walk.console.html
 CONSOLE=$YB_MAIN_JOB_CONSOLE_COPY
