@@ -747,42 +747,29 @@ EffectLook LookOf(const std::string& name) {
 }  // namespace
 
 namespace {
-std::function<std::u16string(const std::string&)>& WordsSource() {
-  static std::function<std::u16string(const std::string&)> source;
+std::function<Announcement(const std::string&)>& WordsSource() {
+  static std::function<Announcement(const std::string&)> source;
   return source;
 }
 // The source's words by effect name, kept so the text a banner returns
 // stays while it is drawn.
-std::map<std::string, std::u16string>& SourcedWords() {
-  static std::map<std::string, std::u16string> words;
+std::map<std::string, Announcement>& SourcedWords() {
+  static std::map<std::string, Announcement> words;
   return words;
 }
 }  // namespace
 
-void SetEffectWordsSource(std::function<std::u16string(const std::string& effect)> source) {
+void SetEffectWordsSource(std::function<Announcement(const std::string& effect)> source) {
   WordsSource() = std::move(source);
   SourcedWords().clear();
 }
 
 EffectWords EffectBanner(const std::string& name, float seconds) {
   // The match's screen announcements: the effect's own words across it.
-  static const struct {
-    const char* name;
-    const char16_t* text;
-    int line;
-  } kBanners[] = {
-      {"eff_goal", u"GOAL!", 0},          {"eff_1st_half", u"1st Half", -1},     {"eff_2nd_half", u"2nd Half", -1},
-      {"eff_half_time_rest", u"Half Time", 0}, {"eff_you_team_win", u"You Win!", 0}, {"eff_your_team_lose", u"You Lose", 0},
-      {"eff_your_team_draw", u"Draw", 0},  {"eff_reset", u"Ball Reset", 0},
-  };
-  for (const auto& b : kBanners) {
-    if (name != b.name) continue;
-    if (WordsSource()) {
-      auto it = SourcedWords().find(name);
-      if (it == SourcedWords().end()) it = SourcedWords().emplace(name, WordsSource()(name)).first;
-      if (!it->second.empty()) return {it->second.c_str(), b.line};
-    }
-    return {b.text, b.line};
+  if (WordsSource() && name != "eff_321_start") {
+    auto it = SourcedWords().find(name);
+    if (it == SourcedWords().end()) it = SourcedWords().emplace(name, WordsSource()(name)).first;
+    if (!it->second.text.empty()) return {it->second.text.c_str(), it->second.line};
   }
   // The kick-off's count: a number a second, then the start.
   if (name == "eff_321_start")

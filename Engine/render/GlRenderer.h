@@ -59,10 +59,15 @@ struct EffectWords {
   int line = 0;
 };
 EffectWords EffectBanner(const std::string& name, float seconds);
-// Where the announcements' words come from (the program's string table),
-// asked by effect name; an empty answer, or no source, keeps the built-in
-// English words. The kick-off's count keeps its figures.
-void SetEffectWordsSource(std::function<std::u16string(const std::string& effect)> source);
+// The words of one announcement and their line, as the program lists them.
+struct Announcement {
+  std::u16string text;
+  int line = 0;
+};
+// Where the announcements come from (the program's one list, its words
+// from the string table), asked by effect name; an empty answer, or no
+// source, shows no words. The kick-off's count keeps its figures.
+void SetEffectWordsSource(std::function<Announcement(const std::string& effect)> source);
 
 class GlRenderer {
  public:

@@ -86,23 +86,37 @@ std::u16string ResText(int32_t id) {
   const char16_t* t = AppResources() ? GetResString(id) : nullptr;
   return t ? std::u16string(t) : std::u16string();
 }
-// The words the screen's announcement effects carry, from the string table
-// (empty without it: the renderer keeps its own).
-std::u16string AnnouncementWords(const std::string& effect) {
+}  // namespace
+
+bool MatchAnnouncement(const std::string& effect, std::u16string& words, int& line) {
+  // The one list of the screen's announcements: the effect, its words'
+  // string (the built-in English ones without a table) and its line. A
+  // half's name shows at the kick-off with the count (figures the renderer
+  // draws on line 0), so it keeps the line above.
   static const struct {
     const char* effect;
     int32_t text;
+    const char16_t* english;
+    int line;
   } kAnnouncements[] = {
-      {"eff_goal", 3930},         {"eff_1st_half", 3931},       {"eff_2nd_half", 3932},
-      {"eff_half_time_rest", 3933}, {"eff_you_team_win", 3934}, {"eff_your_team_lose", 3935},
-      {"eff_your_team_draw", 3936}, {"eff_reset", 3937},
+      {"eff_goal", 3930, u"GOAL!", 0},
+      {"eff_1st_half", 3931, u"1st Half", -1},
+      {"eff_2nd_half", 3932, u"2nd Half", -1},
+      {"eff_half_time_rest", 3933, u"Half Time", 0},
+      {"eff_you_team_win", 3934, u"You Win!", 0},
+      {"eff_your_team_lose", 3935, u"You Lose", 0},
+      {"eff_your_team_draw", 3936, u"Draw", 0},
+      {"eff_reset", 3937, u"Ball Reset", 0},
   };
-  for (const auto& a : kAnnouncements)
-    if (effect == a.effect && AppResources())
-      if (const char16_t* t = GetResString(a.text)) return t;
-  return {};
+  for (const auto& a : kAnnouncements) {
+    if (effect != a.effect) continue;
+    words = ResText(a.text);
+    if (words.empty()) words = a.english;
+    line = a.line;
+    return true;
+  }
+  return false;
 }
-}  // namespace
 
 // ------------------------------------------------------------ HUD reading
 
@@ -559,7 +573,11 @@ CMatchPresentation::CMatchPresentation()
   m_firstView.SetRenderLayer(kHudLayer);
   SetNpcHudParent(&m_hudView);
   SetMatchChatBubbles(this);
-  yb::render::SetEffectWordsSource(AnnouncementWords);
+  yb::render::SetEffectWordsSource([](const std::string& effect) {
+    yb::render::Announcement a;
+    MatchAnnouncement(effect, a.text, a.line);
+    return a;
+  });
   m_resultEffects.Dependent(false);
   // The result screen after a normal match.
   if (g_pLoadingState) {

@@ -28,6 +28,10 @@
 #include "game/MatchSound.h"
 
 class CChatBubble;
+// The words of the match's screen announcement an effect carries (from the
+// string table) and the line they stand on (0 through its centre, -1 one
+// text height above); false for an effect that announces nothing.
+bool MatchAnnouncement(const std::string& effect, std::u16string& words, int& line);
 class CGameCamera;
 class CGameMap;
 class CGameModeBase;
