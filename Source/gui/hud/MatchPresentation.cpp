@@ -691,6 +691,11 @@ void CMatchPresentation::Frame() {
     while (m_score[t] < w.Flow().score[t]) {
       ++m_score[t];
       m_hud->OnGoal(t);
+      // The mode's two goal sounds where the camera stands, beside the
+      // ball's own in the net.
+      const CGameCamera* camera = CurrentCamera();
+      const BrelVec3 at = camera != nullptr ? camera->GetWorldPosition() : BrelVec3();
+      for (const auto& [group, name] : kGoalSounds) m_sound(group, name, at);
       if (m_ball)
         if (const CBall* b = BallOf(*m_mode)) {
           const CModePresentation* scene = m_mode->Presentation();

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Engine/app/BrelEvent.h"
@@ -243,6 +244,9 @@ class CMatchPresentation : public BREL_CTask, public CSingleton<CMatchPresentati
   bool m_worldInput = true;
   bool m_ended = false;
   MatchSoundSink m_sound = SoundManagerSink();
+  // A goal's two sounds (group, name): the fanfare and the crowd's cheer.
+  static constexpr std::pair<const char*, const char*> kGoalSounds[2] = {{"system", "SYS_Ceremony"},
+                                                                          {"spectator", "SPT_Crowd"}};
   static constexpr const char* kInterfaceGroup = "Interface";
   static constexpr const char* kMapGroup = "Map";
   static constexpr const char* kDefaultMapFolder = "./Resource/map/default/";

@@ -1174,3 +1174,41 @@ TEST_F(MatchPresentationTest, GoalShotsStandInFrontOfTheStands) {
   EXPECT_TRUE(goal->Occluders().empty());
   c.mode.ReleasePresentation();
 }
+
+// A goal is heard as the mode plays it: its two goal sounds (the fanfare
+// and the crowd) where the camera stands, once each, and the ball's
+// wall-broken sound in the net; a later frame plays none of them again.
+TEST_F(MatchPresentationTest, AGoalPlaysTheModesTwoGoalSoundsAtTheCameraAndTheBallsOwn) {
+  SClient c(SixPlayerSetup());
+  ASSERT_TRUE(c.ok);
+  ASSERT_NE(c.mode.BuildPresentation(), nullptr);
+  CMatchPresentation pres;
+  struct SHeard {
+    std::string sound;
+    BrelVec3 at;
+  };
+  std::vector<SHeard> heard;
+  pres.SetSoundSink([&](const char* g, const char* n, const BrelVec3& at) {
+    heard.push_back({std::string(g) + "/" + n, at});
+  });
+  pres.Begin(c.mode);
+  pres.Frame();
+  heard.clear();
+  c.mode.OnGoal(1);
+  pres.Frame();
+  const BrelCamera* camera = BrelCamera::GetCurrent();
+  ASSERT_NE(camera, nullptr);
+  const auto count = [&](const std::string& s) {
+    return std::count_if(heard.begin(), heard.end(), [&](const SHeard& h) { return h.sound == s; });
+  };
+  for (const char* s : {"system/SYS_Ceremony", "spectator/SPT_Crowd"}) {
+    EXPECT_EQ(count(s), 1) << s;
+    for (const SHeard& h : heard)
+      if (h.sound == s) EXPECT_LT((h.at - camera->GetWorldPosition()).Length(), 1e-3f) << s;
+  }
+  EXPECT_EQ(count("action/ACA_WallBroken"), 1);
+  heard.clear();
+  pres.Frame();
+  EXPECT_EQ(count("system/SYS_Ceremony") + count("spectator/SPT_Crowd") + count("action/ACA_WallBroken"), 0);
+  pres.End();
+}
