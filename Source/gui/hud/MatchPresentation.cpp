@@ -757,6 +757,12 @@ BrelEffectNode* CMatchPresentation::ScreenEffect(const char* name, float strengt
   return e;
 }
 
+void CMatchPresentation::KickOffEffect(const char* name) {
+  // Over the upper middle, not the centre: the kick-off's camera holds the
+  // own player there, and the count would stand on him.
+  ScreenEffect(name, 80.0f, true)->Translate(BrelVec3(0.0f, brelhud::Screen().height * (0.5f - kKickOffHeight), 0.0f));
+}
+
 void CMatchPresentation::UpdateFlowShow() {
   const CMatchWorld& w = m_mode->World();
   const CMatchTaskList& tasks = w.Tasks();
@@ -764,8 +770,7 @@ void CMatchPresentation::UpdateFlowShow() {
   // The first kick-off: the half's effect, then the count while the wait runs.
   if (!m_firstKickShown && w.Flow().phase == kPhaseFirstHalf && tasks.FindByKind(ETaskKind::Wait) != nullptr) {
     m_firstKickShown = true;
-    ScreenEffect("eff_1st_half", 80.0f, true);
-    ScreenEffect("eff_321_start", 80.0f, true);
+    for (const char* name : {"eff_1st_half", "eff_321_start"}) KickOffEffect(name);
     BREL_Print("match presentation: the first half's name and the kick-off count show\n");
   }
   // The fade covers: half time's there and back, the end's to black.
@@ -908,12 +913,7 @@ void CMatchPresentation::ShowMatchResult() {
 }
 
 void CMatchPresentation::ShowSecondHalf() {
-  for (const char* name : {"eff_2nd_half", "eff_321_start"}) {
-    auto* e = new BrelEffectNode(name, true);
-    e->SetStrength(80.0f);
-    e->Translate(BrelVec3(brelhud::Screen().width * 0.5f, -brelhud::Screen().height * 0.5f, 0.0f));
-    m_hudView.AddChild(e);
-  }
+  for (const char* name : {"eff_2nd_half", "eff_321_start"}) KickOffEffect(name);
   ShowAttackArrow("Second");
 }
 

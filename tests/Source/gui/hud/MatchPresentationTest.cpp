@@ -1212,3 +1212,37 @@ TEST_F(MatchPresentationTest, AGoalPlaysTheModesTwoGoalSoundsAtTheCameraAndTheBa
   EXPECT_EQ(count("system/SYS_Ceremony") + count("spectator/SPT_Crowd") + count("action/ACA_WallBroken"), 0);
   pres.End();
 }
+
+// The first kick-off's half name and count stand over the upper middle of
+// the screen, clear of the own player whom the kick-off's camera holds at
+// its centre: the glow (80 px round its point) ends above the middle, with
+// room there for his name label 40 px over his head.
+TEST_F(MatchPresentationTest, TheKickOffsHalfAndCountStandAboveTheOwnPlayer) {
+  SMatchSetup setup = SixPlayerSetup();
+  setup.intro = true;
+  SClient c(setup);
+  ASSERT_TRUE(c.ok);
+  ASSERT_NE(c.mode.BuildPresentation(), nullptr);
+  CMatchPresentation pres;
+  pres.Begin(c.mode);
+  const auto effect = [&](const char* name) -> const BrelEffectNode* {
+    for (int i = 0; i < pres.HudView()->GetChildCount(); ++i)
+      if (const auto* e = dynamic_cast<const BrelEffectNode*>(pres.HudView()->GetChild(i)))
+        if (e->GetEffectName() == BrelString(name)) return e;
+    return nullptr;
+  };
+  for (int f = 0; f < 60 * 40 && effect("eff_321_start") == nullptr; ++f) {
+    c.mode.StepFrame(nullptr, true);
+    pres.Frame();
+  }
+  const float height = brelhud::Screen().height;
+  for (const char* name : {"eff_1st_half", "eff_321_start"}) {
+    const BrelEffectNode* e = effect(name);
+    ASSERT_NE(e, nullptr) << name;
+    // y grows upwards from the top edge at 0.
+    EXPECT_NEAR(e->GetPosition().y, -0.3f * height, 1.0f) << name;
+    EXPECT_GT(e->GetPosition().y - 80.0f, -0.5f * height + 20.0f) << name;
+    EXPECT_NEAR(e->GetPosition().x, brelhud::Screen().width * 0.5f, 1.0f) << name;
+  }
+  pres.End();
+}
