@@ -982,9 +982,7 @@ BrelVec2 GlRenderer::PlaceLabelBox(std::array<float, 4> b, bool keepInside) {
     b[3] += dy;
   };
   // A plate stays whole inside the window (the left and top edges win for
-  // a box wider or taller than it); a figure's label keeps to its figure,
-  // cut by the edge it stands at (pushed along it, the labels of figures
-  // near an edge would pile up there).
+  // a box wider or taller than it).
   if (keepInside) {
     if (b[2] > width) move(width - b[2], 0);
     if (b[0] < 0) move(-b[0], 0);
@@ -1075,14 +1073,11 @@ void GlRenderer::DrawItem2D(const Item2D& it, Place2D place, const void* context
       return;
     }
     // A label that follows a figure shows only while the figure is on
-    // screen, clear of the labels drawn before it.
+    // screen, where its head point puts it: moved off the labels drawn
+    // before it, the names of a crowd far off or at an edge would pile
+    // into a column that stands by none of them.
     const auto* label = dynamic_cast<const CHudText*>(s);
-    if (label && label->Target() && !m_anchoring) {
-      if (!label->HeadOnScreen()) return;
-      const BrelVec2 off = PlaceLabelBox({at.x, at.y, at.x + w, at.y + h}, false);
-      at.x += off.x;
-      at.y += off.y;
-    }
+    if (label && label->Target() && !m_anchoring && !label->HeadOnScreen()) return;
     if (lines == 1) {
       DrawText(font->GetFile(), size, at.x, at.y, text, color);
       return;

@@ -234,8 +234,8 @@ class GlRenderer {
   // placed before it.
   void DrawAnchored2D(const std::vector<BrelNode*>& anchors, const BrelCamera& cam);
   bool m_anchoring = false;  // inside DrawAnchored2D
-  // Pixel boxes (x0, y0, x1, y1) of the name labels and plates drawn this
-  // frame, which later ones keep clear of.
+  // Pixel boxes (x0, y0, x1, y1) of the plates drawn this frame, which
+  // later ones keep clear of.
   std::vector<std::array<float, 4>> m_labelBoxes;
   // Moves the box (x0, y0, x1, y1) inside the window when asked (plates)
   // and then off the boxes placed before, at least kLabelGap pixels from
