@@ -199,7 +199,7 @@ class CMatchPresentation : public BREL_CTask, public CSingleton<CMatchPresentati
   // A half's name and the kick-off count, at kKickOffHeight of the screen
   // from its top.
   void KickOffEffect(const char* name);
-  static constexpr float kKickOffHeight = 0.3f;
+  static constexpr float kKickOffHeight = 0.27f;
   // The mode's cameras that hold the map's objects in their occluder lists:
   // the team-side, tracking, follow and scroll cameras, which fade those in
   // their way, and the goal camera, which keeps in front of them.

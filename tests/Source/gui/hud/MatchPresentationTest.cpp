@@ -1240,7 +1240,7 @@ TEST_F(MatchPresentationTest, TheKickOffsHalfAndCountStandAboveTheOwnPlayer) {
     const BrelEffectNode* e = effect(name);
     ASSERT_NE(e, nullptr) << name;
     // y grows upwards from the top edge at 0.
-    EXPECT_NEAR(e->GetPosition().y, -0.3f * height, 1.0f) << name;
+    EXPECT_NEAR(e->GetPosition().y, -0.27f * height, 1.0f) << name;
     EXPECT_GT(e->GetPosition().y - 80.0f, -0.5f * height + 20.0f) << name;
     EXPECT_NEAR(e->GetPosition().x, brelhud::Screen().width * 0.5f, 1.0f) << name;
   }
