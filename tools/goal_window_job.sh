@@ -4,8 +4,9 @@
 # the goal job's match (goal_job.scn, its seed's goal for the person's
 # side), pictured once play is on and as the goal is announced
 # (tools/testserver/scenarios/goal_window.*). Success: the console lines of
-# goal_window.wants; the picture before the goal shows no goal plate at
-# the right; those taken while the broadcast holds (15 and 45 steps after
+# goal_window.wants; the kick-off count's picture shows its words on their
+# plate over the upper middle, none over the own player at the centre;
+# the picture before the goal shows no goal plate at the right; those taken while the broadcast holds (15 and 45 steps after
 # it) show its "GOAL!" plate there: the caption's gold over the plate's
 # dark blue, right of the screen's middle under the top; the half time
 # rest's picture and the goal's first show their announcement ("Half
@@ -25,16 +26,21 @@ CONSOLE=$YB_MAIN_JOB_CONSOLE_COPY
 run_in_window
 status=$?
 collect_shots "$CONSOLE" goal_window
-if [ "${#shots[@]}" -lt 4 ]; then
-  echo "goal window job: ${#shots[@]} pictures were saved, not the four of the first half, half time and the goal" >&2
+if [ "${#shots[@]}" -lt 5 ]; then
+  echo "goal window job: ${#shots[@]} pictures were saved, not the five of the kick-off, the first half, half time and the goal" >&2
   exit 1
 fi
 # The plate's caption (GUI 546,91, 150 x 32) and its ground.
 gold="250 200 40 60"
 navy="20 32 80 30"
+# The kick-off's half name and count (GUI 400,180 their centre): their
+# plates above the middle, where the own player stands, not over him.
 use_picture "${shots[0]}"
+check "the kick-off's plates over the upper middle" gui_colour 12 16 42 30 3000 300 90 200 120
+check "no kick-off plate over the own player" eval '! gui_colour 12 16 42 30 1500 310 260 180 80'
+use_picture "${shots[1]}"
 check "no goal plate before the goal" "$BIN/imagecheck" --away $(gui_box 546 91 150 32) $gold 97 "$f"
-for k in 2 3; do
+for k in 3 4; do
   use_picture "${shots[$k]}"
   check "the caption's gold in picture $((k + 1))" gui_colour $gold 150 546 91 150 32
   check "the plate's ground in picture $((k + 1))" gui_colour $navy 400 546 91 236 58
@@ -42,7 +48,7 @@ done
 # The screen's announcements at its centre, "Half Time" in the rest and
 # "GOAL!" as the goal's camera cuts in: light words on their dark plate
 # (GUI 310,275, 180 x 50), whatever glow or pitch lies behind.
-for k in 1 2; do
+for k in 2 3; do
   use_picture "${shots[$k]}"
   check "the announcement's plate in picture $((k + 1))" gui_colour 12 16 42 30 3000 310 275 180 50
   check "the announcement's words in picture $((k + 1))" gui_colour 255 242 153 60 500 310 275 180 50

@@ -287,12 +287,12 @@ while IFS='|' read -r file view focus; do
   # round the ball, judged where its box can show it: wholly inside the
   # picture and clear of the HUD's plates drawn over the pitch (in the
   # 800 x 600 layout: the counters' band and the clock at the top, the
-  # kick gauge's band at the bottom, the special-action bar over the
-  # minimap's corner plate at the bottom right).
+  # kick gauge's band at the bottom and the item bar over it, the
+  # special-action bar over the minimap's corner plate at the bottom right).
   if read -r TX TY < <(sed -n 's/.* taken \([0-9.]*\) \([0-9.]*\) in;.*/\1 \2/p' <<<"$view" |
     awk -v w="$PW" -v h="$PH" '{ x = $1 * 800; y = $2 * 600; r = 30 * 800 / w
       if (x - r < 0 || x + r > 800 || y - r < 85 || y + r > 535 || (x - r < 110 && y - r < 135) ||
-          (x + r > 449 && y + r > 360)) exit
+          (x + r > 449 && y + r > 360) || (x + r > 288 && x - r < 528 && y + r > 480)) exit
       printf "%d %d\n", $1 * w, $2 * h }'); then
     taken=$((taken + 1))
     gold=$(near 255 225 110 70 $((TX - 30)) $((TY - 30)) 60 60 "$file")

@@ -2,7 +2,7 @@
 # A practice's controls as a person meets them, by real X input events (the
 # way of tools/practice_window_job.sh, on the tutorial book's scenario):
 # on the pitch under the default mouse control an arrow key runs nothing
-# and the match chat says once how to run with the keys; a click on the
+# and the notice bar says once how to run with the keys; a click on the
 # far wall runs the own player to it, where he stands; Esc opens the
 # in-match options, whose greyed quit says under it how the practice is
 # left; the control page's Keyboard is confirmed and Esc closes the menu,
@@ -12,8 +12,8 @@
 # practice is left through the practice screen's Stop and Yes.
 # Success: the console lines of practice_controls_window.wants; the
 # pictures: the pitch's green over a good part of the screen, the own
-# player standing at the far wall, the menu's
-# note under its greyed quit (its dark text), the arrows' line in the chat.
+# player standing at the far wall, the menu's note under its greyed quit
+# (its dark text), the arrows' hint on the notice bar's plate across the top.
 #   tools/practice_controls_window_job.sh <build folder>
 set -uo pipefail
 BUILD=${1:?usage: practice_controls_window_job.sh <build folder>}
@@ -42,7 +42,7 @@ drive() {
   find_window && xdotool mousemove --window "$WIN" $((WW / 2)) $((WH / 2))
   sleep 2
   picture 1 || return 1
-  # Mouse control: an arrow runs nothing, the chat says how.
+  # Mouse control: an arrow runs nothing, the notice bar says how.
   xdotool key Right
   step "own control: an arrow key under mouse control; told" 10 || return 1
   sleep 1

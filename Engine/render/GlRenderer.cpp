@@ -796,42 +796,29 @@ EffectLook LookOf(const std::string& name) {
 }  // namespace
 
 namespace {
-std::function<std::u16string(const std::string&)>& WordsSource() {
-  static std::function<std::u16string(const std::string&)> source;
+std::function<Announcement(const std::string&)>& WordsSource() {
+  static std::function<Announcement(const std::string&)> source;
   return source;
 }
 // The source's words by effect name, kept so the text a banner returns
 // stays while it is drawn.
-std::map<std::string, std::u16string>& SourcedWords() {
-  static std::map<std::string, std::u16string> words;
+std::map<std::string, Announcement>& SourcedWords() {
+  static std::map<std::string, Announcement> words;
   return words;
 }
 }  // namespace
 
-void SetEffectWordsSource(std::function<std::u16string(const std::string& effect)> source) {
+void SetEffectWordsSource(std::function<Announcement(const std::string& effect)> source) {
   WordsSource() = std::move(source);
   SourcedWords().clear();
 }
 
 EffectWords EffectBanner(const std::string& name, float seconds) {
   // The match's screen announcements: the effect's own words across it.
-  static const struct {
-    const char* name;
-    const char16_t* text;
-    int line;
-  } kBanners[] = {
-      {"eff_goal", u"GOAL!", 0},          {"eff_1st_half", u"1st Half", -1},     {"eff_2nd_half", u"2nd Half", -1},
-      {"eff_half_time_rest", u"Half Time", 0}, {"eff_you_team_win", u"You Win!", 0}, {"eff_your_team_lose", u"You Lose", 0},
-      {"eff_your_team_draw", u"Draw", 0},  {"eff_reset", u"Ball Reset", 0},
-  };
-  for (const auto& b : kBanners) {
-    if (name != b.name) continue;
-    if (WordsSource()) {
-      auto it = SourcedWords().find(name);
-      if (it == SourcedWords().end()) it = SourcedWords().emplace(name, WordsSource()(name)).first;
-      if (!it->second.empty()) return {it->second.c_str(), b.line};
-    }
-    return {b.text, b.line};
+  if (WordsSource() && name != "eff_321_start") {
+    auto it = SourcedWords().find(name);
+    if (it == SourcedWords().end()) it = SourcedWords().emplace(name, WordsSource()(name)).first;
+    if (!it->second.text.empty()) return {it->second.text.c_str(), it->second.line};
   }
   // The kick-off's count: a number a second, then the start.
   if (name == "eff_321_start")
@@ -1059,9 +1046,7 @@ BrelVec2 GlRenderer::PlaceLabelBox(std::array<float, 4> b, bool keepInside) {
     b[3] += dy;
   };
   // A plate stays whole inside the window (the left and top edges win for
-  // a box wider or taller than it); a figure's label keeps to its figure,
-  // cut by the edge it stands at (pushed along it, the labels of figures
-  // near an edge would pile up there).
+  // a box wider or taller than it).
   if (keepInside) {
     if (b[2] > width) move(width - b[2], 0);
     if (b[0] < 0) move(-b[0], 0);
@@ -1152,13 +1137,12 @@ void GlRenderer::DrawItem2D(const Item2D& it, Place2D place, const void* context
       return;
     }
     // A label that follows a figure shows only while the figure is on
-    // screen, clear of the labels drawn before it.
+    // screen, where its head point puts it: moved off the labels drawn
+    // before it, the names of a crowd far off or at an edge would pile
+    // into a column that stands by none of them.
     const auto* label = dynamic_cast<const CHudText*>(s);
     if (label && label->Target() && !m_anchoring) {
       if (!label->HeadOnScreen()) return;
-      const BrelVec2 off = PlaceLabelBox({at.x, at.y, at.x + w, at.y + h}, false);
-      at.x += off.x;
-      at.y += off.y;
       // A figure's name stands on whatever lies behind the head (a stand
       // or a sky of its own team's colour): a dark rim keeps it readable.
       if (lines == 1) {

@@ -61,10 +61,15 @@ struct EffectWords {
   int line = 0;
 };
 EffectWords EffectBanner(const std::string& name, float seconds);
-// Where the announcements' words come from (the program's string table),
-// asked by effect name; an empty answer, or no source, keeps the built-in
-// English words. The kick-off's count keeps its figures.
-void SetEffectWordsSource(std::function<std::u16string(const std::string& effect)> source);
+// The words of one announcement and their line, as the program lists them.
+struct Announcement {
+  std::u16string text;
+  int line = 0;
+};
+// Where the announcements come from (the program's one list, its words
+// from the string table), asked by effect name; an empty answer, or no
+// source, shows no words. The kick-off's count keeps its figures.
+void SetEffectWordsSource(std::function<Announcement(const std::string& effect)> source);
 
 class GlRenderer {
  public:
@@ -250,8 +255,8 @@ class GlRenderer {
   // placed before it.
   void DrawAnchored2D(const std::vector<BrelNode*>& anchors, const BrelCamera& cam);
   bool m_anchoring = false;  // inside DrawAnchored2D
-  // Pixel boxes (x0, y0, x1, y1) of the name labels and plates drawn this
-  // frame, which later ones keep clear of.
+  // Pixel boxes (x0, y0, x1, y1) of the plates drawn this frame, which
+  // later ones keep clear of.
   std::vector<std::array<float, 4>> m_labelBoxes;
   // Moves the box (x0, y0, x1, y1) inside the window when asked (plates)
   // and then off the boxes placed before, at least kLabelGap pixels from

@@ -26,6 +26,10 @@ const SNamed kSystem[] = {
     {"SYS_Boardcast", &M::SYS_Boardcast}, {"SYS_GameWin", &M::SYS_GameWin}, {"SYS_GameLose", &M::SYS_GameLose},
     {"SYS_GameDraw", &M::SYS_GameDraw},   {"SYS_Half", &M::SYS_Half},         {"ACA_BulletCam", &M::ACA_BulletCam},
     {"SYS_Clock_1", &M::SYS_Clock_1},     {"SYS_Clock_2", &M::SYS_Clock_2},
+    {"SYS_Ceremony", &M::SYS_Ceremony},
+};
+const SNamed kSpectator[] = {
+    {"SPT_Crowd", &M::SPT_Crowd},
 };
 const SNamed kKeeper[] = {
     {"GKP_Throw", &M::GKP_Throw},         {"GKP_Kick", &M::GKP_Kick},         {"GKP_LowCatch", &M::GKP_LowCatch},
@@ -51,6 +55,7 @@ const SGroup kGroups[] = {
     {"system", &M::m_nSystemGroup, kSystem, std::size(kSystem)},
     {"keeper", &M::m_nKeeperGroup, kKeeper, std::size(kKeeper)},
     {"misc", &M::m_nMiscGroup, kMisc, std::size(kMisc)},
+    {"spectator", &M::m_nSpectatorGroup, kSpectator, std::size(kSpectator)},
 };
 
 }  // namespace

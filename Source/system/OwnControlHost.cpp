@@ -25,6 +25,8 @@
 #include "present/GameModePresentation.h"
 #include "mode/ModeRegistry.h"
 #include "system/GameSystem.h"
+#include "system/MouseCursor.h"
+#include "data/AppResources.h"
 
 namespace {
 
@@ -159,9 +161,11 @@ void COwnControlHost::ShowTargetMarker(bool, const BrelVec3& at) { MoveTargetMar
 void COwnControlHost::PlaySound(const char* name, const BrelVec3& at) { PlayGroupSound("action", name, at); }
 
 void COwnControlHost::TellArrowsNeedKeyboard() {
-  static constexpr char16_t kText[] = u"The arrow keys run under keyboard control: Esc > Control > Keyboard.";
-  if (CChatPanel* chat = MatchChat()) chat->AddSystemLine(kText);
-  BREL_Print("own control: an arrow key under mouse control; told: %s\n", yb::Utf16ToUtf8(kText).c_str());
+  // A hint on the notice bar's plate, one pass across (a few seconds), not
+  // a bare line of the chat over the pitch that stays until it scrolls off.
+  const BrelString text(GetResStringA(3990));
+  if (g_pMouseCursor) g_pMouseCursor->PushNotice(text, 1);
+  BREL_Print("own control: an arrow key under mouse control; told: %s\n", text.c_str());
 }
 
 void COwnControlHost::SendQuickChat(int n) {

@@ -14,7 +14,7 @@ class COwnControlHost : public IOwnControlHost {
   bool PickGroundAtCursor(int32_t x, int32_t y, BrelVec3& out) override;
   void PlaySound(const char* name, const BrelVec3& at) override;
   void SendQuickChat(int n) override;
-  // A line in the match chat: the arrows run under keyboard control.
+  // A hint on the cursor's notice bar: the arrows run under keyboard control.
   void TellArrowsNeedKeyboard() override;
   bool JoystickAxes(int32_t& x, int32_t& y) override;
   // The target marker is the match presentation's (shown by its own rule:

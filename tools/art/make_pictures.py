@@ -583,7 +583,12 @@ SEE_THROUGH_FRAMES = {("shop_09", "select"): (GOLD_RIM, 3, (255, 225, 120, 45)),
                       ("change_cloth_05", "tab_pushed"): ((30, 40, 80, 255), 3, (10, 20, 50, 90)),
                       ("kuang_temp_02", "kuang_fashionplaza_temp"): ((150, 110, 70, 255), 1, None),
                       ("kuang_temp_02", "kuang_luxury_temp"): ((140, 90, 160, 255), 1, None),
-                      ("star_temp", "kuang_accessory_temp"): ((60, 140, 150, 255), 1, None)}
+                      ("star_temp", "kuang_accessory_temp"): ((60, 140, 150, 255), 1, None),
+                      # The special-action bar's slots: a dark well in a
+                      # light rim (an empty slot reads as a slot of the
+                      # HUD, not a hole in it), the cursor's rim gold.
+                      ("game_01", "sa_slot"): ((200, 210, 235, 235), 2, (10, 20, 50, 150)),
+                      ("game_01", "sa_slot_cursor"): (GOLD_RIM, 3, (40, 35, 10, 150))}
 CELL_SIZES.update({k: (128.0, 128.0) for k in SEE_THROUGH_FRAMES})
 
 # The faces of the goods grids' and bags' cells (check boxes under an

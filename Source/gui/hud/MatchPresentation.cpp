@@ -86,23 +86,37 @@ std::u16string ResText(int32_t id) {
   const char16_t* t = AppResources() ? GetResString(id) : nullptr;
   return t ? std::u16string(t) : std::u16string();
 }
-// The words the screen's announcement effects carry, from the string table
-// (empty without it: the renderer keeps its own).
-std::u16string AnnouncementWords(const std::string& effect) {
+}  // namespace
+
+bool MatchAnnouncement(const std::string& effect, std::u16string& words, int& line) {
+  // The one list of the screen's announcements: the effect, its words'
+  // string (the built-in English ones without a table) and its line. A
+  // half's name shows at the kick-off with the count (figures the renderer
+  // draws on line 0), so it keeps the line above.
   static const struct {
     const char* effect;
     int32_t text;
+    const char16_t* english;
+    int line;
   } kAnnouncements[] = {
-      {"eff_goal", 3930},         {"eff_1st_half", 3931},       {"eff_2nd_half", 3932},
-      {"eff_half_time_rest", 3933}, {"eff_you_team_win", 3934}, {"eff_your_team_lose", 3935},
-      {"eff_your_team_draw", 3936}, {"eff_reset", 3937},
+      {"eff_goal", 3930, u"GOAL!", 0},
+      {"eff_1st_half", 3931, u"1st Half", -1},
+      {"eff_2nd_half", 3932, u"2nd Half", -1},
+      {"eff_half_time_rest", 3933, u"Half Time", 0},
+      {"eff_you_team_win", 3934, u"You Win!", 0},
+      {"eff_your_team_lose", 3935, u"You Lose", 0},
+      {"eff_your_team_draw", 3936, u"Draw", 0},
+      {"eff_reset", 3937, u"Ball Reset", 0},
   };
-  for (const auto& a : kAnnouncements)
-    if (effect == a.effect && AppResources())
-      if (const char16_t* t = GetResString(a.text)) return t;
-  return {};
+  for (const auto& a : kAnnouncements) {
+    if (effect != a.effect) continue;
+    words = ResText(a.text);
+    if (words.empty()) words = a.english;
+    line = a.line;
+    return true;
+  }
+  return false;
 }
-}  // namespace
 
 // ------------------------------------------------------------ HUD reading
 
@@ -559,7 +573,11 @@ CMatchPresentation::CMatchPresentation()
   m_firstView.SetRenderLayer(kHudLayer);
   SetNpcHudParent(&m_hudView);
   SetMatchChatBubbles(this);
-  yb::render::SetEffectWordsSource(AnnouncementWords);
+  yb::render::SetEffectWordsSource([](const std::string& effect) {
+    yb::render::Announcement a;
+    MatchAnnouncement(effect, a.text, a.line);
+    return a;
+  });
   m_resultEffects.Dependent(false);
   // The result screen after a normal match.
   if (g_pLoadingState) {
@@ -673,6 +691,11 @@ void CMatchPresentation::Frame() {
     while (m_score[t] < w.Flow().score[t]) {
       ++m_score[t];
       m_hud->OnGoal(t);
+      // The mode's two goal sounds where the camera stands, beside the
+      // ball's own in the net.
+      const CGameCamera* camera = CurrentCamera();
+      const BrelVec3 at = camera != nullptr ? camera->GetWorldPosition() : BrelVec3();
+      for (const auto& [group, name] : kGoalSounds) m_sound(group, name, at);
       if (m_ball)
         if (const CBall* b = BallOf(*m_mode)) {
           const CModePresentation* scene = m_mode->Presentation();
@@ -734,6 +757,12 @@ BrelEffectNode* CMatchPresentation::ScreenEffect(const char* name, float strengt
   return e;
 }
 
+void CMatchPresentation::KickOffEffect(const char* name) {
+  // Over the upper middle, not the centre: the kick-off's camera holds the
+  // own player there, and the count would stand on him.
+  ScreenEffect(name, 80.0f, true)->Translate(BrelVec3(0.0f, brelhud::Screen().height * (0.5f - kKickOffHeight), 0.0f));
+}
+
 void CMatchPresentation::UpdateFlowShow() {
   const CMatchWorld& w = m_mode->World();
   const CMatchTaskList& tasks = w.Tasks();
@@ -741,8 +770,7 @@ void CMatchPresentation::UpdateFlowShow() {
   // The first kick-off: the half's effect, then the count while the wait runs.
   if (!m_firstKickShown && w.Flow().phase == kPhaseFirstHalf && tasks.FindByKind(ETaskKind::Wait) != nullptr) {
     m_firstKickShown = true;
-    ScreenEffect("eff_1st_half", 80.0f, true);
-    ScreenEffect("eff_321_start", 80.0f, true);
+    for (const char* name : {"eff_1st_half", "eff_321_start"}) KickOffEffect(name);
     BREL_Print("match presentation: the first half's name and the kick-off count show\n");
   }
   // The fade covers: half time's there and back, the end's to black.
@@ -885,12 +913,7 @@ void CMatchPresentation::ShowMatchResult() {
 }
 
 void CMatchPresentation::ShowSecondHalf() {
-  for (const char* name : {"eff_2nd_half", "eff_321_start"}) {
-    auto* e = new BrelEffectNode(name, true);
-    e->SetStrength(80.0f);
-    e->Translate(BrelVec3(brelhud::Screen().width * 0.5f, -brelhud::Screen().height * 0.5f, 0.0f));
-    m_hudView.AddChild(e);
-  }
+  for (const char* name : {"eff_2nd_half", "eff_321_start"}) KickOffEffect(name);
   ShowAttackArrow("Second");
 }
 

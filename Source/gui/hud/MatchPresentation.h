@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Engine/app/BrelEvent.h"
@@ -28,6 +29,10 @@
 #include "game/MatchSound.h"
 
 class CChatBubble;
+// The words of the match's screen announcement an effect carries (from the
+// string table) and the line they stand on (0 through its centre, -1 one
+// text height above); false for an effect that announces nothing.
+bool MatchAnnouncement(const std::string& effect, std::u16string& words, int& line);
 class CGameCamera;
 class CGameMap;
 class CGameModeBase;
@@ -191,6 +196,10 @@ class CMatchPresentation : public BREL_CTask, public CSingleton<CMatchPresentati
   // match comes.
   void ShowMatchResult();
   BrelEffectNode* ScreenEffect(const char* name, float strength, bool oneShot);
+  // A half's name and the kick-off count, at kKickOffHeight of the screen
+  // from its top.
+  void KickOffEffect(const char* name);
+  static constexpr float kKickOffHeight = 0.27f;
   // The mode's cameras that hold the map's objects in their occluder lists:
   // the team-side, tracking, follow and scroll cameras, which fade those in
   // their way, and the goal camera, which keeps in front of them.
@@ -239,6 +248,9 @@ class CMatchPresentation : public BREL_CTask, public CSingleton<CMatchPresentati
   bool m_worldInput = true;
   bool m_ended = false;
   MatchSoundSink m_sound = SoundManagerSink();
+  // A goal's two sounds (group, name): the fanfare and the crowd's cheer.
+  static constexpr std::pair<const char*, const char*> kGoalSounds[2] = {{"system", "SYS_Ceremony"},
+                                                                          {"spectator", "SPT_Crowd"}};
   static constexpr const char* kInterfaceGroup = "Interface";
   static constexpr const char* kMapGroup = "Map";
   static constexpr const char* kDefaultMapFolder = "./Resource/map/default/";

@@ -1,5 +1,6 @@
 #include "gui/hud/StageGameBroadcast.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -115,6 +116,7 @@ void CStageGameBroadcast::SetState(int state) {
   m_widgets.Get(kTop).SetXPosition(kLeftOut);
   m_widgets.Get(kBottom).SetXPosition(kLeftOut);
   m_widgets.Get(kNoticePanel).SetYPosition(kNoticeOut);
+  m_seenFrame = m_panels.Host().MatchFrame();
 }
 
 size_t CStageGameBroadcast::AddGoalBroadcast(int32_t goals, int32_t assists, int32_t scorerSlot, int32_t assisterSlot,
@@ -433,7 +435,17 @@ void CStageGameBroadcast::UpdateNotice() {
 }
 
 void CStageGameBroadcast::Update() {
+  // The panels go by the match's frames, not the screen's: a drawn frame
+  // may run no match step or several (a loaded client), and a rolled-back
+  // step comes again without moving them twice.
+  const uint32_t now = m_panels.Host().MatchFrame();
+  const uint32_t steps = now > m_seenFrame ? std::min(now - m_seenFrame, kMostSteps) : 0;
+  if (now > m_seenFrame) m_seenFrame = now;
   if (!m_enabled) return;
+  for (uint32_t i = 0; i < steps; ++i) Step();
+}
+
+void CStageGameBroadcast::Step() {
   UpdateRight();
   if (m_leftOrder) {
     UpdateSingleLeft(true);

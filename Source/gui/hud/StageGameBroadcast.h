@@ -71,6 +71,8 @@ class CStageGameBroadcast : public CStage {
   void ShowGoalPanel(const SGoalBroadcast& r);
   void ShowAchievement(bool top, int32_t id);
   void ShowNewNotice(int kind);
+  // One match frame of the five machines.
+  void Step();
   void UpdateRight();
   void UpdateSingleLeft(bool top);
   void UpdatePair();
@@ -87,4 +89,8 @@ class CStageGameBroadcast : public CStage {
   int m_state[5] = {5, 5, 5, 5, 5};
   int32_t m_countdown[4] = {};  // right, left top (and the pair), left bottom, notice
   bool m_pairPending = false, m_leftOrder = true, m_enabled = true;
+  // The match frame the machines last stepped to; a jump of more frames
+  // than kMostSteps (a replay's seek) steps them only that far.
+  uint32_t m_seenFrame = 0;
+  static constexpr uint32_t kMostSteps = 600;
 };

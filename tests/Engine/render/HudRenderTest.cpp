@@ -307,6 +307,53 @@ TEST_F(HudRenderTest, NameLabelsReadOverAGroundOfTheirOwnColour) {
   delete label;
 }
 
+// Labels keep to their own figures' heads: two figures standing together
+// (a crowd far off) show their names where their heads put them, one
+// through the other, never stacked into a column above or below.
+TEST_F(HudRenderTest, NameLabelsOfFiguresTogetherStayAtTheirHeads) {
+  BrelCamera camera;
+  LookAtPitch(camera);
+  BrelCamera::SetCurrent(&camera);
+  // The mean row of a colour's pixels, -1 without any.
+  const auto meanRow = [&](const yb::render::Image& img, int r, int g, int b) {
+    double sum = 0;
+    int n = 0;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x)
+        if (Is(At(img, x, y), r, g, b)) sum += y, ++n;
+    return n > 0 ? sum / n : -1.0;
+  };
+  const struct {
+    const char* what;
+    BrelVec3 first, second;
+  } cases[] = {
+      {"side by side", BrelVec3(0, 0, 0), BrelVec3(0.3f, 0, 0)},
+      {"far off, one behind the other", BrelVec3(0, 0, 40), BrelVec3(0.2f, 0, 42)},
+  };
+  for (const auto& c : cases) {
+    BrelNode a(BrelString("player")), b(BrelString("player"));
+    a.SetPosition(c.first);
+    b.SetPosition(c.second);
+    a.Update(0, true, true);
+    b.Update(0, true, true);
+    auto* first = new CHudText(&a, BrelString("Striker"), BrelColor(1, 0, 0, 1), 20);
+    auto* second = new CHudText(&b, BrelString("Striker"), BrelColor(0, 1, 0, 1), 20);
+    view->AddChild(first);
+    view->AddChild(second);
+    const yb::render::Image img = Frame();
+    const double red = meanRow(img, 255, 0, 0), green = meanRow(img, 0, 255, 0);
+    ASSERT_GE(red, 0.0) << c.what;
+    ASSERT_GE(green, 0.0) << c.what;
+    // Rows grow downwards; the heads' own difference, give or take a few.
+    const float headGap = brelhud::HeadPointOnScreen(a).y - brelhud::HeadPointOnScreen(b).y;
+    EXPECT_NEAR(green - red, headGap, 4.0) << c.what;
+    view->RemoveChild(first);
+    view->RemoveChild(second);
+    delete first;
+    delete second;
+  }
+}
+
 TEST_F(HudRenderTest, WithoutACurrentCameraMarkersProjectThroughTheFramesCamera) {
   BrelCamera camera;
   LookAtPitch(camera);

@@ -8,7 +8,10 @@
 
 #include "Engine/scene/Brel2DView.h"
 #include "data/GameSetting.h"
+#include "Platform/ResourceLibrary.h"
+#include "data/AppResources.h"
 #include "system/MouseCursor.h"
+#include "system/OwnControlHost.h"
 #include "TempInstall.h"
 
 namespace {
@@ -181,3 +184,56 @@ TEST_F(NoticeBarTest, ScreenshotMessageShowsFor100FramesRestartingWhenShownAgain
 }
 
 }  // namespace
+
+namespace {
+
+// The string table as the application answers it, for the hint's text.
+class CHintStrings : public IAppResources {
+ public:
+  const char16_t* GetResString(int) override { return u""; }
+  const char* GetResStringA(int id) override { return id == 3990 ? "Arrow keys need the keyboard" : ""; }
+  int GetLanguageCode() override { return 0; }
+  const char* GetResourceRoot() override { return ""; }
+  const char* GetPackedResourcePath() override { return ""; }
+  const std::u16string& GetAppDataFolder() override { return m_folder; }
+  int LoadTuningStringA(int, char*, int) const override { return 0; }
+  bool ReloadDataPack(int) override { return false; }
+  const std::vector<std::u16string>& WordList(int) const override { return m_words; }
+  bool CpuAbove1900() const override { return true; }
+  bool CpuAbove1450() const override { return true; }
+
+ private:
+  std::u16string m_folder;
+  std::vector<std::u16string> m_words;
+};
+
+}  // namespace
+
+// An arrow key under mouse control is told on the notice bar's plate, its
+// text string 3990, in one pass across that is over in a few seconds (at
+// most eight of 60 frames), after which the bar is free again.
+TEST_F(NoticeBarTest, TheArrowKeysHintCrossesTheBarOnceInAFewSeconds) {
+  CHintStrings strings;
+  SetAppResources(&strings);
+  struct SInstalled {
+    ~SInstalled() { SetAppResources(nullptr); }
+  } installed;
+  COwnControlHost host;
+  host.TellArrowsNeedKeyboard();
+  EXPECT_EQ(cursor->NoticeText()->GetText(), BrelString("Arrow keys need the keyboard"));
+  EXPECT_TRUE(cursor->NoticeBar()->IsRender());
+  EXPECT_EQ(Scroller().m_nPasses, 1);
+  int frames = 0;
+  while (Scroller().m_nPasses > 0 && frames < 60 * 60) {
+    Frames(1);
+    ++frames;
+  }
+  EXPECT_EQ(Scroller().m_nPasses, 0);
+  EXPECT_LE(frames, 60 * 8);
+  // The shipped text crosses as quickly (its bytes at 24 pixels each).
+  yb::ResourceLibrary language;
+  ASSERT_TRUE(language.LoadFile(YB_SOURCE_DIR "/Resource/language/Lang_english.dll"));
+  char16_t shipped[256] = {};
+  ASSERT_GT(language.LoadStringW(3990, shipped, 256), 0);
+  EXPECT_LE((1000 + 24 * static_cast<int>(std::u16string(shipped).size())) / CNoticeScroller::kStep, 60 * 8);
+}

@@ -41,8 +41,12 @@ class Broadcast : public ::testing::Test {
     BRELGUI::CGuiSystem::Get().Reset();
   }
   CStageGameBroadcast* B() { return static_cast<CStageGameBroadcast*>(panels->Get(CInMatchPanels::kBroadcast)); }
+  // n match frames, each drawn once.
   void Frames(int n) {
-    for (int i = 0; i < n; ++i) panels->Update();
+    for (int i = 0; i < n; ++i) {
+      ++host.frame;
+      panels->Update();
+    }
   }
   CBroadcastHost host;
   std::unique_ptr<CInMatchPanels> panels;
@@ -106,6 +110,51 @@ TEST_F(Broadcast, TheGoalPanelSlidesInFromTheRightEdgeAndOutAgain) {
   EXPECT_GT(centreX(), width);
 }
 
+// The panels keep the match's time, not the screen's: drawn frames without
+// a match step leave a panel where it is, a drawn frame after several
+// steps (a loaded client) moves it by all of them, and a step rolled back
+// and run again moves it once.
+TEST_F(Broadcast, ThePanelsGoByMatchFramesNotByDrawnFrames) {
+  const auto x = [] {
+    float cx = 0.0f, cy = 0.0f;
+    EXPECT_TRUE(GuiQuery::GetCentre("game_broadcast_right_top_common", cx, cy));
+    return cx;
+  };
+  B()->AddGoalBroadcast(1, 0, 0, 5, false);
+  Frames(2);
+  ASSERT_EQ(B()->State(CStageGameBroadcast::kRight), 0);
+  const float start = x();
+  Frames(1);
+  const float step = start - x();
+  ASSERT_GT(step, 1.0f);
+  const float before = x();
+  for (int i = 0; i < 10; ++i) panels->Update();
+  EXPECT_FLOAT_EQ(x(), before);
+  // Two steps between draws: the place two drawn steps give.
+  host.frame += 2;
+  panels->Update();
+  const float afterTwo = x();
+  EXPECT_NEAR(before - afterTwo, 2.0f * step, 0.01f);
+  --host.frame;
+  panels->Update();
+  ++host.frame;
+  panels->Update();
+  EXPECT_FLOAT_EQ(x(), afterTwo);
+  // The hold lasts 90 match frames however they were drawn: draws of 40
+  // steps see the panel in and held twice, then leaving.
+  host.frame += 40;
+  panels->Update();
+  ASSERT_EQ(B()->State(CStageGameBroadcast::kRight), 2);
+  const float held = x();
+  host.frame += 40;
+  panels->Update();
+  EXPECT_EQ(B()->State(CStageGameBroadcast::kRight), 2);
+  EXPECT_FLOAT_EQ(x(), held);
+  host.frame += 40;
+  panels->Update();
+  EXPECT_GT(x(), held + step);
+}
+
 TEST_F(Broadcast, LocalAchievementsPairsAndNotices) {
   // A remote player's statistic never broadcasts.
   B()->OnPlayerStat(0, 1, 101);
@@ -132,7 +181,7 @@ TEST_F(Broadcast, LocalAchievementsPairsAndNotices) {
   B()->OnPlayerStat(3, 3, 100);  // balls won: table 4
   B()->OnPlayerStat(4, 3, 100);  // pushes: table 3
   EXPECT_EQ(B()->QueuedAchievements(), 2u);
-  for (int i = 0; i < 2000 && (B()->QueuedAchievements() + B()->QueuedNotices()) > 0; ++i) panels->Update();
+  for (int i = 0; i < 2000 && (B()->QueuedAchievements() + B()->QueuedNotices()) > 0; ++i) Frames(1);
   EXPECT_EQ(B()->QueuedAchievements(), 0u);
   EXPECT_EQ(B()->QueuedNotices(), 0u);
 }

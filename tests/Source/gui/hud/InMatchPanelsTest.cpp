@@ -170,3 +170,46 @@ TEST_F(InMatchTest, ItemBarUnderTheNoItemRulesOrInAReplay) {
   Build();
   EXPECT_EQ(panels->Get(CInMatchPanels::kItemBar), nullptr);
 }
+
+// The bars as the shipped layouts place them on the 800 x 600 screen: the
+// item bar's slots (and the icons in them) square, as the icons are; the
+// special-action bar at the bottom right, its ultra slot where the ultra
+// picture stands (x -70..-1), every slot on a face of its own (an empty one
+// a slot of the HUD, not a bare frame over the pitch), the cursor's face
+// another, and none over the corner plate (its pieces 180 px wide and 145
+// high, 274 wide and 114 high, from the corner).
+TEST_F(InMatchTest, TheBarsSlotsAreSquareOnTheirFacesAndClearOfTheCornerPlate) {
+  Build();
+  const auto rect = [](const std::string& name) {
+    const BRELGUI::CWindow* w = GuiQuery::FindWidget(name);
+    EXPECT_NE(w, nullptr) << name;
+    return w ? w->GetAbsRect() : BRELGUI::SRect{};
+  };
+  const float screenW = rect("gui_game_sa").w, screenH = rect("gui_game_sa").h;
+  ASSERT_GT(screenW, 0.0f);
+  for (int i = 0; i < 3; ++i)
+    for (const char* part : {"_window", "_label"}) {
+      const std::string name = "game_item_barbutton" + std::to_string(i) + part;
+      const BRELGUI::SRect r = rect(name);
+      EXPECT_NEAR(r.w * 800.0f / screenW, r.h * 600.0f / screenH, 1.0f) << name;
+      EXPECT_GE(r.h * 600.0f / screenH, 30.0f) << name;
+    }
+  const auto overCornerPlate = [&](const BRELGUI::SRect& r) {
+    const float right = 800.0f - r.x * 800.0f / screenW, left = 800.0f - (r.x + r.w) * 800.0f / screenW;
+    const float up = 600.0f - r.y * 600.0f / screenH;  // the box's top, from the bottom
+    const float low = 600.0f - (r.y + r.h) * 600.0f / screenH;
+    const auto meets = [&](float wide, float high) { return left < wide && right > 0.0f && low < high && up > 0.0f; };
+    return meets(180.0f, 145.0f) || (right > 180.0f && meets(274.0f, 114.0f));
+  };
+  for (int i = 0; i < 4; ++i) {
+    const std::string box = "game_sa_barcheckbox" + std::to_string(i);
+    EXPECT_EQ(GuiQuery::GetProperty(box, "NormalImage"), "set:game_01 image:sa_slot") << box;
+    EXPECT_EQ(GuiQuery::GetProperty(box, "PushedImage"), "set:game_01 image:sa_slot_cursor") << box;
+    EXPECT_FALSE(GuiQuery::GetProperty("game_sa_barbutton" + std::to_string(i), "NormalImage").empty()) << i;
+    EXPECT_FALSE(overCornerPlate(rect(box))) << box;
+    EXPECT_FALSE(overCornerPlate(rect("game_sa_key" + std::to_string(i)))) << i;
+  }
+  const BRELGUI::SRect ua = rect("game_ua_bar");
+  EXPECT_NEAR((ua.x + ua.w) * 800.0f / screenW, 799.0f, 1.5f);
+  EXPECT_NEAR(ua.x * 800.0f / screenW, 730.0f, 1.5f);
+}

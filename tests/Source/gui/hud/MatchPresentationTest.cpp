@@ -1174,3 +1174,75 @@ TEST_F(MatchPresentationTest, GoalShotsStandInFrontOfTheStands) {
   EXPECT_TRUE(goal->Occluders().empty());
   c.mode.ReleasePresentation();
 }
+
+// A goal is heard as the mode plays it: its two goal sounds (the fanfare
+// and the crowd) where the camera stands, once each, and the ball's
+// wall-broken sound in the net; a later frame plays none of them again.
+TEST_F(MatchPresentationTest, AGoalPlaysTheModesTwoGoalSoundsAtTheCameraAndTheBallsOwn) {
+  SClient c(SixPlayerSetup());
+  ASSERT_TRUE(c.ok);
+  ASSERT_NE(c.mode.BuildPresentation(), nullptr);
+  CMatchPresentation pres;
+  struct SHeard {
+    std::string sound;
+    BrelVec3 at;
+  };
+  std::vector<SHeard> heard;
+  pres.SetSoundSink([&](const char* g, const char* n, const BrelVec3& at) {
+    heard.push_back({std::string(g) + "/" + n, at});
+  });
+  pres.Begin(c.mode);
+  pres.Frame();
+  heard.clear();
+  c.mode.OnGoal(1);
+  pres.Frame();
+  const BrelCamera* camera = BrelCamera::GetCurrent();
+  ASSERT_NE(camera, nullptr);
+  const auto count = [&](const std::string& s) {
+    return std::count_if(heard.begin(), heard.end(), [&](const SHeard& h) { return h.sound == s; });
+  };
+  for (const char* s : {"system/SYS_Ceremony", "spectator/SPT_Crowd"}) {
+    EXPECT_EQ(count(s), 1) << s;
+    for (const SHeard& h : heard)
+      if (h.sound == s) EXPECT_LT((h.at - camera->GetWorldPosition()).Length(), 1e-3f) << s;
+  }
+  EXPECT_EQ(count("action/ACA_WallBroken"), 1);
+  heard.clear();
+  pres.Frame();
+  EXPECT_EQ(count("system/SYS_Ceremony") + count("spectator/SPT_Crowd") + count("action/ACA_WallBroken"), 0);
+  pres.End();
+}
+
+// The first kick-off's half name and count stand over the upper middle of
+// the screen, clear of the own player whom the kick-off's camera holds at
+// its centre: the glow (80 px round its point) ends above the middle, with
+// room there for his name label 40 px over his head.
+TEST_F(MatchPresentationTest, TheKickOffsHalfAndCountStandAboveTheOwnPlayer) {
+  SMatchSetup setup = SixPlayerSetup();
+  setup.intro = true;
+  SClient c(setup);
+  ASSERT_TRUE(c.ok);
+  ASSERT_NE(c.mode.BuildPresentation(), nullptr);
+  CMatchPresentation pres;
+  pres.Begin(c.mode);
+  const auto effect = [&](const char* name) -> const BrelEffectNode* {
+    for (int i = 0; i < pres.HudView()->GetChildCount(); ++i)
+      if (const auto* e = dynamic_cast<const BrelEffectNode*>(pres.HudView()->GetChild(i)))
+        if (e->GetEffectName() == BrelString(name)) return e;
+    return nullptr;
+  };
+  for (int f = 0; f < 60 * 40 && effect("eff_321_start") == nullptr; ++f) {
+    c.mode.StepFrame(nullptr, true);
+    pres.Frame();
+  }
+  const float height = brelhud::Screen().height;
+  for (const char* name : {"eff_1st_half", "eff_321_start"}) {
+    const BrelEffectNode* e = effect(name);
+    ASSERT_NE(e, nullptr) << name;
+    // y grows upwards from the top edge at 0.
+    EXPECT_NEAR(e->GetPosition().y, -0.27f * height, 1.0f) << name;
+    EXPECT_GT(e->GetPosition().y - 80.0f, -0.5f * height + 20.0f) << name;
+    EXPECT_NEAR(e->GetPosition().x, brelhud::Screen().width * 0.5f, 1.0f) << name;
+  }
+  pres.End();
+}
