@@ -1241,7 +1241,7 @@ void CMatchPresentation::UpdateBallAndKeepers() {
           BREL_Print("match presentation: no ground for the ball's shadow\n");
     }
     const CPlayer* self = SelfOf(*m_mode);
-    const BrelVec3 local = self ? self->Position() : BrelVec3();
+    const BrelVec3 local = self ? self->DrawnPosition() : BrelVec3();
     SBallContext ctx;
     ctx.modeKind = m_mode->ModeKind();
     ctx.modeState = m_view->ModeState();
@@ -1334,7 +1334,7 @@ void CMatchPresentation::NoteView() const {
     }
   }
   const CMatchWorld& w = m_mode->World();
-  if (const CPlayer* self = SelfOf(*m_mode)) put("own", self->Position() + BrelVec3(0.0f, 1.0f, 0.0f));
+  if (const CPlayer* self = SelfOf(*m_mode)) put("own", self->DrawnPosition() + BrelVec3(0.0f, 1.0f, 0.0f));
   if (const CBall* b = m_mode->BallShown() ? BallOf(*m_mode) : nullptr) {
     put("ball", b->SimPosition());
     // Off the view, the pointer at the screen's edge shows where it is.
@@ -1349,9 +1349,9 @@ void CMatchPresentation::NoteView() const {
   const CGameCamera* shown = CurrentCamera();
   const auto figure = [&](const char* what, const CCharacter& c) {
     float bx = 0.0f, by = 0.0f, hx = 0.0f, hy = 0.0f;
-    const BrelVec3 body = c.Position() + BrelVec3(0.0f, 1.0f, 0.0f);
+    const BrelVec3 body = c.DrawnPosition() + BrelVec3(0.0f, 1.0f, 0.0f);
     const bool in = place(body, bx, by);
-    const bool headIn = place(c.Position() + BrelVec3(0.0f, 1.5f, 0.0f), hx, hy);
+    const bool headIn = place(c.DrawnPosition() + BrelVec3(0.0f, 1.5f, 0.0f), hx, hy);
     const BrelNode* stand = in && headIn && shown != nullptr ? shown->OccluderBefore(body) : nullptr;
     const bool covered = stand != nullptr && stand->IsRender() && stand->GetColor().a >= 1.0f;
     std::snprintf(part, sizeof part, " %s %d %d %.3f %.3f %.3f %.3f %s;", what, c.Id(), c.Team(), bx, by, hx, hy,
