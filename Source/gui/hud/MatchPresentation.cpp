@@ -95,7 +95,7 @@ std::u16string AnnouncementWords(const std::string& effect) {
   } kAnnouncements[] = {
       {"eff_goal", 3930},         {"eff_1st_half", 3931},       {"eff_2nd_half", 3932},
       {"eff_half_time_rest", 3933}, {"eff_you_team_win", 3934}, {"eff_your_team_lose", 3935},
-      {"eff_your_team_draw", 3936}, {"eff_reset", 3937},
+      {"eff_your_team_draw", 3936}, {"eff_reset", 3937},          {"eff_coach_shooting", 3940},
   };
   for (const auto& a : kAnnouncements)
     if (effect == a.effect && AppResources())
