@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <utility>
 
 #include "Engine/app/BrelOutput.h"
 #include "Engine/scene/BrelMath.h"
@@ -74,6 +75,17 @@ void CGameCamera::TakeOver(const CGameCamera& previous) {
   CopyFrom(previous);
   m_fZoomDistance = previous.m_fZoomDistance;
   m_bAutoFocus = previous.m_bAutoFocus;
+}
+
+bool CGameCamera::StepZoom(int32_t notches) {
+  const float step = Setting(&CGameSetting::cameraDistanceStep, 2.0f);
+  float furthest = Setting(&CGameSetting::cameraDistanceMin, -30.0f);
+  float nearest = Setting(&CGameSetting::cameraDistanceMax, -10.0f);
+  if (furthest > nearest) std::swap(furthest, nearest);
+  const float was = m_fZoomDistance;
+  const float d = m_fZoomDistance + step * static_cast<float>(notches);
+  m_fZoomDistance = d < furthest ? furthest : d > nearest ? nearest : d;
+  return m_fZoomDistance != was;
 }
 
 const IMatchActor* CGameCamera::GetTarget() const {
@@ -164,7 +176,20 @@ void CGameCamera::ComputeTargets() {
   m_fTarget[1] = GetTargetPitch();
   m_fTarget[3] = GetTargetHeight();
   m_fTarget[2] = GetTargetYaw();
-  if (KeepsGroundInView()) m_vTargetPivot = PivotShowingGround(m_vTargetPivot);
+  if (FramesTheBall()) m_vTargetPivot = PivotFramingBall(m_vTargetPivot, m_fTarget[0]);
+  if (KeepsGroundInView()) {
+    // Rolled back past the settings' distance the camera may stand so far
+    // off that no slide shows the pitch in its lower band: it comes in, a
+    // unit at a time, as far as it takes (never nearer than that distance).
+    const BrelVec3 wanted = m_vTargetPivot;
+    const float nearest = Setting(&CGameSetting::cameraDistance, -20.0f);
+    bool cleared = false;
+    m_vTargetPivot = PivotShowingGround(wanted, &cleared);
+    while (!cleared && m_fTarget[0] < nearest) {
+      m_fTarget[0] = std::min(m_fTarget[0] + 1.0f, nearest);
+      m_vTargetPivot = PivotShowingGround(wanted, &cleared);
+    }
+  }
   float* value[4] = {&m_fDistance, &m_fPitch, &m_fYaw, &m_fHeight};
   for (int i = 0; i < 4; ++i) {
     float difference = m_fTarget[i] - *value[i];
@@ -330,16 +355,62 @@ BrelNode* CGameCamera::OccluderOverGround() const {
   return nullptr;
 }
 
-BrelVec3 CGameCamera::PivotShowingGround(const BrelVec3& pivot) const {
-  if (m_occluders.empty()) return pivot;
-  // The orbit's own steps at the target values.
-  BrelNode place("ground view");
+BrelMat4 CGameCamera::PlaceAtTargets(const BrelVec3& pivot, float distance) const {
+  // The orbit's own steps at the target values, round `pivot`.
+  BrelNode place("target view");
   place.Translate(pivot);
   place.RotateY(m_fTarget[2]);
   place.RotateX(m_fTarget[1]);
   place.WTranslate(0.0f, m_fTarget[3], 0.0f);
-  place.TranslateZ(m_fTarget[0]);
-  const BrelMat4& m = place.GetMatrix();
+  place.TranslateZ(distance);
+  return place.GetMatrix();
+}
+
+BrelVec3 CGameCamera::PivotFramingBall(const BrelVec3& pivot, float& distance) const {
+  const CMatchWorld* world = m_pHost ? m_pHost->World() : nullptr;
+  const IMatchActor* target = GetTarget();
+  BrelVec3 ball, own;
+  float yaw = 0.0f;
+  if (!world || !target || target->Kind() == EMatchActorKind::Ball || !m_pHost->PlaceOf(world->Ball(), ball, yaw) ||
+      !m_pHost->PlaceOf(target, own, yaw))
+    return pivot;
+  const float tx = BrelMath::Tan(GetFov() * 0.5f * kDeg) * GetAspect();
+  if (!(tx > 0.0f)) return pivot;
+  // At the distance asked, then a unit further back at a time up to the
+  // wheel's furthest ("cameraDistanceMin"), the least slide that shows both;
+  // where none does, the furthest slide towards the ball he allows.
+  const float furthest = std::min(Setting(&CGameSetting::cameraDistanceMin, -30.0f), distance);
+  float slide = 0.0f;
+  for (float d = distance;; d = std::max(d - 1.0f, furthest)) {
+    // Where the eye stands and its right and forward axes: a slide along
+    // the right axis moves the eye with the pivot and changes no depth.
+    const BrelMat4 m = PlaceAtTargets(pivot, d);
+    const BrelVec3 eye = m.GetTranslation();
+    const BrelVec3 right = m.TransformVector(BrelVec3(1.0f, 0.0f, 0.0f)).Normalized();
+    const BrelVec3 ahead = m.TransformVector(BrelVec3(0.0f, 0.0f, 1.0f)).Normalized();
+    const float ballDepth = (ball - eye).Dot(ahead), ownDepth = (own - eye).Dot(ahead);
+    if (!(ballDepth > 0.0f) || !(ownDepth > 0.0f)) return pivot;
+    const float ballSide = (ball - eye).Dot(right), ownSide = (own - eye).Dot(right);
+    // The slides that keep each in: the ball within kBallSpan of the
+    // half-width at its depth, the own player within kOwnSpan at his.
+    const float ballReach = kBallSpan * tx * ballDepth, ownReach = kOwnSpan * tx * ownDepth;
+    const float lo = std::max(ballSide - ballReach, ownSide - ownReach);
+    const float hi = std::min(ballSide + ballReach, ownSide + ownReach);
+    if (lo <= hi || d <= furthest) {
+      distance = d;
+      if (lo <= hi)
+        slide = lo > 0.0f ? lo : hi < 0.0f ? hi : 0.0f;
+      else
+        slide = ballSide > ownSide ? ownSide + ownReach : ownSide - ownReach;
+      return pivot + right * slide;
+    }
+  }
+}
+
+BrelVec3 CGameCamera::PivotShowingGround(const BrelVec3& pivot, bool* cleared) const {
+  if (cleared) *cleared = true;
+  if (m_occluders.empty()) return pivot;
+  const BrelMat4 m = PlaceAtTargets(pivot, m_fTarget[0]);
   const BrelVec3 eye = m.GetTranslation();
   const float ty = BrelMath::Tan(GetFov() * 0.5f * kDeg);
   const auto sight = [&](float row) {
@@ -370,6 +441,7 @@ BrelVec3 CGameCamera::PivotShowingGround(const BrelVec3& pivot) const {
       }
     if (clear) return pivot + ahead * shift;
   }
+  if (cleared) *cleared = false;
   return most > 0.0f ? pivot + ahead * most : pivot;
 }
 

@@ -181,6 +181,22 @@ class CGameCamera : public COrbitCamera {
   bool IsAutoFocus() const { return m_bAutoFocus; }
   float GetZoomDistance() const { return m_fZoomDistance; }
   void SetZoomDistance(float d) { m_fZoomDistance = d; }
+  // The person's zoom, a notch of the mouse wheel at a time: each notch
+  // moves the zoom distance by "cameraDistanceStep", no further than
+  // "cameraDistanceMin" (the furthest, -30) and no nearer than
+  // "cameraDistanceMax" (-10); notches forward come nearer. True when the
+  // distance changed.
+  bool StepZoom(int32_t notches);
+  // How far from the middle of the picture, in parts of its half-width,
+  // the slide towards the ball leaves the own player and brings the ball.
+  static constexpr float kOwnSpan = 0.5f;
+  static constexpr float kBallSpan = 0.85f;
+  // The kinds whose distance is the zoom distance (team side, tracking,
+  // follow, scroll and the mission's side camera).
+  static bool UsesZoom(int32_t kind) {
+    return kind == kCamTeamSide || kind == kCamTracking || kind == kCamFollow || kind == kCamScroll ||
+           kind == kCamMissionSide;
+  }
   int32_t GetView() const { return m_nView; }
   void SetView(int32_t view) { m_nView = view; }
   int32_t GetShot() const { return m_nShot; }
@@ -206,7 +222,20 @@ class CGameCamera : public COrbitCamera {
   // target drops under its lowest row), until the ground at the picture's
   // lower band is the pitch's, not a stand's or the world's beyond it.
   virtual bool KeepsGroundInView() const { return false; }
-  BrelVec3 PivotShowingGround(const BrelVec3& pivot) const;
+  // `cleared` (when given) says whether the band shows the pitch from the
+  // pivot returned.
+  BrelVec3 PivotShowingGround(const BrelVec3& pivot, bool* cleared = nullptr) const;
+  // Cameras that keep to the own player from the touchline: while the ball
+  // is off their picture the pivot slides along the picture's width towards
+  // it, as far as brings it in but never so far that he leaves the middle
+  // of the picture (kOwnSpan of its half-width each side), and the camera
+  // stands further back where that is not enough.
+  virtual bool FramesTheBall() const { return false; }
+  // It may take the camera further back (`distance`, up to the wheel's
+  // furthest) where no slide at the distance asked shows both.
+  BrelVec3 PivotFramingBall(const BrelVec3& pivot, float& distance) const;
+  // The matrix the orbit's steps give at the target values round `pivot`.
+  BrelMat4 PlaceAtTargets(const BrelVec3& pivot, float distance) const;
   // That band, as a fraction of the picture's height from its bottom; the
   // lowest row the target may drop to (clear of the HUD's bottom band and
   // with room under him for the ball at his feet); the pivot's steps and
@@ -236,6 +265,7 @@ class CTeamSideCamera : public CGameCamera {
  public:
   using CGameCamera::CGameCamera;
   bool KeepsGroundInView() const override { return true; }
+  bool FramesTheBall() const override { return true; }
   int32_t GetKind() const override { return kCamTeamSide; }
   float GetTargetYaw() override { return TeamSideYaw(); }
 };
@@ -244,6 +274,7 @@ class CTrackingCamera : public CGameCamera {
  public:
   using CGameCamera::CGameCamera;
   bool KeepsGroundInView() const override { return true; }
+  bool FramesTheBall() const override { return true; }
   int32_t GetKind() const override { return kCamTracking; }
   float GetTargetYaw() override { return TrackingYaw(); }
 };

@@ -1415,6 +1415,13 @@ int CMatchPresentation::CInput::OnMouseDragStart(const BREL_UEvent& e) {
 int CMatchPresentation::CInput::OnMouseDragMove(const BREL_UEvent& e) { return Panels() ? Panels()->OnMouseDragMove(e) : 1; }
 int CMatchPresentation::CInput::OnMouseDragEnd(const BREL_UEvent& e) { return Panels() ? Panels()->OnMouseDragEnd(e) : 1; }
 int CMatchPresentation::CInput::OnMouseWheelRoll(const BREL_UEvent& e) {
+  // The wheel brings a camera that follows a figure nearer or takes it
+  // further back, a step a notch (120 of delta; a smaller roll is one),
+  // besides turning the special-action bar's cursor.
+  if (CGameCamera* c = CurrentCamera(); c != nullptr && e.wheel != 0 && CGameCamera::UsesZoom(c->GetKind())) {
+    const int32_t notches = e.wheel / 120 != 0 ? e.wheel / 120 : e.wheel > 0 ? 1 : -1;
+    if (c->StepZoom(notches)) BREL_Print("match camera: zoom distance %.0f\n", static_cast<double>(c->GetZoomDistance()));
+  }
   return Panels() ? Panels()->OnMouseWheelRoll(e) : 1;
 }
 int CMatchPresentation::CInput::OnMouseMove(const BREL_UEvent& e) {

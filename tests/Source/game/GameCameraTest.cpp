@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <memory>
+
 #include "Engine/scene/BrelMath.h"
+#include "data/GameSetting.h"
 #include "game/ActorQueries.h"
 #include "game/MapInfo.h"
 #include "game/MatchWorld.h"
@@ -285,6 +289,110 @@ TEST(GameCamera, SelectHandsOverToTheNextCamera) {
   set.Clear();
   EXPECT_EQ(world->GetParent(), nullptr);
   delete world;
+}
+
+// The wheel's zoom: a step of "cameraDistanceStep" a notch between
+// "cameraDistanceMin" and "cameraDistanceMax", from the built-in values and
+// from a map's own (which may give the limits either way round); the
+// team-side camera's picture goes with it, and a camera taken over keeps it.
+TEST(GameCamera, WheelZoomStepsWithinTheDistanceLimits) {
+  struct Case {
+    float start;
+    int32_t notches;
+    float expected;
+    bool changed;
+  };
+  const Case builtIn[] = {
+      {-20.0f, -1, -22.0f, true},  {-20.0f, -5, -30.0f, true}, {-20.0f, -9, -30.0f, true},
+      {-20.0f, 3, -14.0f, true},   {-20.0f, 7, -10.0f, true},  {-30.0f, -1, -30.0f, false},
+      {-10.0f, 1, -10.0f, false},  {-25.0f, 0, -25.0f, false}, {-11.0f, 1, -10.0f, true},
+  };
+  Host host;
+  CTeamSideCamera cam(&host);
+  for (const Case& c : builtIn) {
+    cam.SetZoomDistance(c.start);
+    EXPECT_EQ(cam.StepZoom(c.notches), c.changed) << c.start << " " << c.notches;
+    EXPECT_FLOAT_EQ(cam.GetZoomDistance(), c.expected) << c.start << " " << c.notches;
+  }
+  CGameSetting* const saved = g_pGameSetting;
+  auto settings = std::make_unique<CGameSetting>();  // SETTINGS while it lives
+  settings->cameraDistanceStep = 5.0f;
+  settings->cameraDistanceMin = -12.0f;  // the limits given the other way round
+  settings->cameraDistanceMax = -40.0f;
+  const Case own[] = {{-20.0f, -1, -25.0f, true}, {-20.0f, -9, -40.0f, true}, {-20.0f, 2, -12.0f, true}};
+  for (const Case& c : own) {
+    cam.SetZoomDistance(c.start);
+    EXPECT_EQ(cam.StepZoom(c.notches), c.changed) << c.start << " " << c.notches;
+    EXPECT_FLOAT_EQ(cam.GetZoomDistance(), c.expected) << c.start << " " << c.notches;
+  }
+  settings.reset();
+  g_pGameSetting = saved;
+  // The picture: the team-side camera settles at the zoom distance, and the
+  // camera selected after it carries the zoom on.
+  CGameCameraSet set(&host);
+  set.CreateMatchCameras();
+  set.Select(kCamTeamSide, true, true);
+  set.Current()->SetZoomDistance(-20.0f);
+  set.Current()->StepZoom(-5);
+  for (int i = 0; i < 200; ++i) set.Current()->Update(0.0f, false, true);
+  EXPECT_FLOAT_EQ(set.Current()->m_fDistance, -30.0f);
+  set.Select(kCamTracking, true, true);
+  EXPECT_FLOAT_EQ(set.Current()->GetZoomDistance(), -30.0f);
+  for (int k = 0; k < kCamSlots; ++k)
+    EXPECT_EQ(CGameCamera::UsesZoom(k), k == 0 || k == 1 || k == 6 || k == 7 || k == 11) << k;
+}
+
+// The team-side camera on the own player: a ball off its picture brings
+// the pivot along the picture's width, as far as shows the ball or, for a
+// ball further off, as far as keeps him in the picture's middle half, the
+// camera standing further back (up to the wheel's furthest) where the slide
+// alone does not show both; a ball in the picture, or one the camera
+// follows, leaves the pivot on its target and the camera at its zoom.
+TEST(GameCamera, TheTeamSideCameraSlidesToShowTheBall) {
+  struct Case {
+    BrelVec3 ball;
+    bool ballIn;     // the ball in the picture once settled
+    bool onTarget;   // the pivot on its target
+    float distance;  // where the camera settles
+  };
+  const Case cases[] = {
+      {BrelVec3(0, 0, 6), true, true, -20.0f},     // in the picture already
+      {BrelVec3(0, 0, 12), true, false, -20.0f},   // off it: slid to show it
+      {BrelVec3(0, 0, -12), true, false, -20.0f},  // the other way
+      {BrelVec3(0, 0, 16), true, false, -25.0f},   // further: back a few units too
+      {BrelVec3(0, 0, 40), false, false, -30.0f},  // too far: as far as he allows
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "ball at z " << c.ball.z);
+    Host host;
+    host.ball->at = c.ball;
+    CTeamSideCamera cam(&host);
+    cam.SetActive(true);
+    cam.SetTarget(host.own, false);
+    for (int i = 0; i < 200; ++i) cam.Update(0.0f, false, true);
+    struct Ndc {
+      float x, y;
+    };
+    const auto ndc = [&](const BrelVec3& p) {
+      const BrelVec4 v = cam.GetViewProjection().Transform(BrelVec4(p, 1.0f));
+      return Ndc{v.x / v.w, v.y / v.w};
+    };
+    const Ndc ball = ndc(c.ball), own = ndc(host.own->at);
+    EXPECT_EQ(std::fabs(ball.x) <= 1.0f && std::fabs(ball.y) <= 1.0f, c.ballIn) << ball.x << " " << ball.y;
+    EXPECT_LE(std::fabs(own.x), CGameCamera::kOwnSpan + 1e-3f) << "the own player leaves the middle";
+    EXPECT_EQ((cam.m_vPivot - host.own->at).Length() < 1e-3f, c.onTarget);
+    if (!c.ballIn) EXPECT_NEAR(std::fabs(own.x), CGameCamera::kOwnSpan, 0.02f) << "slid as far as he allows";
+    if (c.distance == -20.0f || c.distance == -30.0f) {
+      EXPECT_FLOAT_EQ(cam.m_fDistance, c.distance);
+    } else {
+      EXPECT_LT(cam.m_fDistance, -20.5f) << "further back";
+    }
+    EXPECT_GE(cam.m_fDistance, -30.0f);
+    // Following the ball, the camera is on the ball.
+    cam.SetTarget(host.ball, false);
+    for (int i = 0; i < 200; ++i) cam.Update(0.0f, false, true);
+    EXPECT_LT((cam.m_vPivot - c.ball).Length(), 1e-3f);
+  }
 }
 
 // The goal camera's tables without its closing in on what stands behind
