@@ -775,7 +775,7 @@ EffectWords EffectBanner(const std::string& name, float seconds) {
       {"eff_half_time_rest", u"Half Time", 0}, {"eff_you_team_win", u"You Win!", 0}, {"eff_your_team_lose", u"You Lose", 0},
       {"eff_your_team_draw", u"Draw", 0},  {"eff_reset", u"Ball Reset", 0},
       // The coach's hint: its word under its target sign.
-      {"eff_coach_shooting", u"Shoot!", 1},
+      {"eff_coach_shooting", u"Shoot!", 2},
   };
   for (const auto& b : kBanners) {
     if (name != b.name) continue;
