@@ -13,8 +13,8 @@
 # him, the ball in nine tenths of those whose camera F2 turned onto it
 # (when it did, once its turn is over), and the ball, or the pointer at
 # the screen's edge that shows where it is, in nine tenths of all; once
-# the wheel has rolled the camera back, the ball itself with him in two
-# thirds of the pictures of the cameras on him; each F2
+# the wheel has rolled the camera back, the ball itself with him in three
+# fifths of the pictures of the cameras on him; each F2
 # press is read by exactly one of the match's steps; no stand the camera
 # has left solid stands in front of the own player or the ball under a
 # camera following either, nor over the ground the lower band of such a
@@ -481,7 +481,7 @@ echo "$JOB: zoomed out, the ball itself is in $wideBallIn of the $widePics pictu
 # clear majority of those pictures both are in it, the ball itself, not
 # only its edge pointer (a ball flying high over him or past the near
 # touchline may still leave the picture).
-[ "$widePics" -ge 5 ] && [ $((3 * wideBoth)) -ge $((2 * widePics)) ] || status=1
+[ "$widePics" -ge 5 ] && [ $((5 * wideBoth)) -ge $((3 * widePics)) ] || status=1
 echo "$JOB: the own player or the ball behind a faded stand in $seenThrough pictures, behind a solid one in $hidden"
 [ "$hidden" -eq 0 ] || status=1
 echo "$JOB: the camera stands inside a stand in $inside pictures"

@@ -189,7 +189,7 @@ class CGameCamera : public COrbitCamera {
   bool StepZoom(int32_t notches);
   // How far from the middle of the picture, in parts of its half-width,
   // the slide towards the ball leaves the own player and brings the ball.
-  static constexpr float kOwnSpan = 0.5f;
+  static constexpr float kOwnSpan = 0.6f;
   static constexpr float kBallSpan = 0.85f;
   // The kinds whose distance is the zoom distance (team side, tracking,
   // follow, scroll and the mission's side camera).
@@ -227,8 +227,8 @@ class CGameCamera : public COrbitCamera {
   BrelVec3 PivotShowingGround(const BrelVec3& pivot, bool* cleared = nullptr) const;
   // Cameras that keep to the own player from the touchline: while the ball
   // is off their picture the pivot slides along the picture's width towards
-  // it, as far as brings it in but never so far that he leaves the middle
-  // of the picture (kOwnSpan of its half-width each side), and the camera
+  // it, as far as brings it in but never so far that he strays from the
+  // middle of the picture (kOwnSpan of its half-width each side), and the camera
   // stands further back where that is not enough.
   virtual bool FramesTheBall() const { return false; }
   // It may take the camera further back (`distance`, up to the wheel's

@@ -344,7 +344,7 @@ TEST(GameCamera, WheelZoomStepsWithinTheDistanceLimits) {
 
 // The team-side camera on the own player: a ball off its picture brings
 // the pivot along the picture's width, as far as shows the ball or, for a
-// ball further off, as far as keeps him in the picture's middle half, the
+// ball further off, as far as keeps him near the picture's middle, the
 // camera standing further back (up to the wheel's furthest) where the slide
 // alone does not show both; a ball in the picture, or one the camera
 // follows, leaves the pivot on its target and the camera at its zoom.
@@ -379,7 +379,7 @@ TEST(GameCamera, TheTeamSideCameraSlidesToShowTheBall) {
     };
     const Ndc ball = ndc(c.ball), own = ndc(host.own->at);
     EXPECT_EQ(std::fabs(ball.x) <= 1.0f && std::fabs(ball.y) <= 1.0f, c.ballIn) << ball.x << " " << ball.y;
-    EXPECT_LE(std::fabs(own.x), CGameCamera::kOwnSpan + 1e-3f) << "the own player leaves the middle";
+    EXPECT_LE(std::fabs(own.x), CGameCamera::kOwnSpan + 1e-3f) << "the own player strays from the middle";
     EXPECT_EQ((cam.m_vPivot - host.own->at).Length() < 1e-3f, c.onTarget);
     if (!c.ballIn) EXPECT_NEAR(std::fabs(own.x), CGameCamera::kOwnSpan, 0.02f) << "slid as far as he allows";
     if (c.distance == -20.0f || c.distance == -30.0f) {

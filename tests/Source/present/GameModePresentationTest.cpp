@@ -50,7 +50,7 @@ TEST_F(PresentedMatch, SceneCamerasQueriesAndCharacters) {
   Step(10);
   EXPECT_EQ(p->Cameras()->Current()->GetTargetState(), 1);  // it follows the own player
   // ... where the own character stands: the view is on him, slid along
-  // its width no further than keeps him in its middle half (it slides to
+  // its width no further than keeps him near its middle (it slides to
   // bring a ball off the picture in).
   const auto* own = dynamic_cast<const CCharacter*>(self);
   ASSERT_NE(own, nullptr);
@@ -63,7 +63,7 @@ TEST_F(PresentedMatch, SceneCamerasQueriesAndCharacters) {
   EXPECT_LT((d - right * d.Dot(right)).Length(), 0.5f);
   const BrelVec4 at = cam->GetViewProjection().Transform(BrelVec4(own->Position(), 1.0f));
   ASSERT_GT(at.w, 0.0f);
-  EXPECT_LE(std::fabs(at.x / at.w), 0.5f + 0.05f);
+  EXPECT_LE(std::fabs(at.x / at.w), CGameCamera::kOwnSpan + 0.05f);
   EXPECT_GT(own->Position().Length(), 1.0f);  // not the pitch's centre
 }
 
