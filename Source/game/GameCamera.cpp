@@ -176,7 +176,6 @@ void CGameCamera::ComputeTargets() {
   m_fTarget[1] = GetTargetPitch();
   m_fTarget[3] = GetTargetHeight();
   m_fTarget[2] = GetTargetYaw();
-  if (FramesTheBall()) m_vTargetPivot = PivotFramingBall(m_vTargetPivot, m_fTarget[0]);
   if (KeepsGroundInView()) {
     // Rolled back past the settings' distance the camera may stand so far
     // off that no slide shows the pitch in its lower band: it comes in, a
@@ -355,62 +354,17 @@ BrelNode* CGameCamera::OccluderOverGround() const {
   return nullptr;
 }
 
-BrelMat4 CGameCamera::PlaceAtTargets(const BrelVec3& pivot, float distance) const {
-  // The orbit's own steps at the target values, round `pivot`.
-  BrelNode place("target view");
+BrelVec3 CGameCamera::PivotShowingGround(const BrelVec3& pivot, bool* cleared) const {
+  if (cleared) *cleared = true;
+  if (m_occluders.empty()) return pivot;
+  // The orbit's own steps at the target values.
+  BrelNode place("ground view");
   place.Translate(pivot);
   place.RotateY(m_fTarget[2]);
   place.RotateX(m_fTarget[1]);
   place.WTranslate(0.0f, m_fTarget[3], 0.0f);
-  place.TranslateZ(distance);
-  return place.GetMatrix();
-}
-
-BrelVec3 CGameCamera::PivotFramingBall(const BrelVec3& pivot, float& distance) const {
-  const CMatchWorld* world = m_pHost ? m_pHost->World() : nullptr;
-  const IMatchActor* target = GetTarget();
-  BrelVec3 ball, own;
-  float yaw = 0.0f;
-  if (!world || !target || target->Kind() == EMatchActorKind::Ball || !m_pHost->PlaceOf(world->Ball(), ball, yaw) ||
-      !m_pHost->PlaceOf(target, own, yaw))
-    return pivot;
-  const float tx = BrelMath::Tan(GetFov() * 0.5f * kDeg) * GetAspect();
-  if (!(tx > 0.0f)) return pivot;
-  // At the distance asked, then a unit further back at a time up to the
-  // wheel's furthest ("cameraDistanceMin"), the least slide that shows both;
-  // where none does, the furthest slide towards the ball he allows.
-  const float furthest = std::min(Setting(&CGameSetting::cameraDistanceMin, -30.0f), distance);
-  float slide = 0.0f;
-  for (float d = distance;; d = std::max(d - 1.0f, furthest)) {
-    // Where the eye stands and its right and forward axes: a slide along
-    // the right axis moves the eye with the pivot and changes no depth.
-    const BrelMat4 m = PlaceAtTargets(pivot, d);
-    const BrelVec3 eye = m.GetTranslation();
-    const BrelVec3 right = m.TransformVector(BrelVec3(1.0f, 0.0f, 0.0f)).Normalized();
-    const BrelVec3 ahead = m.TransformVector(BrelVec3(0.0f, 0.0f, 1.0f)).Normalized();
-    const float ballDepth = (ball - eye).Dot(ahead), ownDepth = (own - eye).Dot(ahead);
-    if (!(ballDepth > 0.0f) || !(ownDepth > 0.0f)) return pivot;
-    const float ballSide = (ball - eye).Dot(right), ownSide = (own - eye).Dot(right);
-    // The slides that keep each in: the ball within kBallSpan of the
-    // half-width at its depth, the own player within kOwnSpan at his.
-    const float ballReach = kBallSpan * tx * ballDepth, ownReach = kOwnSpan * tx * ownDepth;
-    const float lo = std::max(ballSide - ballReach, ownSide - ownReach);
-    const float hi = std::min(ballSide + ballReach, ownSide + ownReach);
-    if (lo <= hi || d <= furthest) {
-      distance = d;
-      if (lo <= hi)
-        slide = lo > 0.0f ? lo : hi < 0.0f ? hi : 0.0f;
-      else
-        slide = ballSide > ownSide ? ownSide + ownReach : ownSide - ownReach;
-      return pivot + right * slide;
-    }
-  }
-}
-
-BrelVec3 CGameCamera::PivotShowingGround(const BrelVec3& pivot, bool* cleared) const {
-  if (cleared) *cleared = true;
-  if (m_occluders.empty()) return pivot;
-  const BrelMat4 m = PlaceAtTargets(pivot, m_fTarget[0]);
+  place.TranslateZ(m_fTarget[0]);
+  const BrelMat4& m = place.GetMatrix();
   const BrelVec3 eye = m.GetTranslation();
   const float ty = BrelMath::Tan(GetFov() * 0.5f * kDeg);
   const auto sight = [&](float row) {

@@ -187,10 +187,6 @@ class CGameCamera : public COrbitCamera {
   // "cameraDistanceMax" (-10); notches forward come nearer. True when the
   // distance changed.
   bool StepZoom(int32_t notches);
-  // How far from the middle of the picture, in parts of its half-width,
-  // the slide towards the ball leaves the own player and brings the ball.
-  static constexpr float kOwnSpan = 0.6f;
-  static constexpr float kBallSpan = 0.85f;
   // The kinds whose distance is the zoom distance (team side, tracking,
   // follow, scroll and the mission's side camera).
   static bool UsesZoom(int32_t kind) {
@@ -225,17 +221,6 @@ class CGameCamera : public COrbitCamera {
   // `cleared` (when given) says whether the band shows the pitch from the
   // pivot returned.
   BrelVec3 PivotShowingGround(const BrelVec3& pivot, bool* cleared = nullptr) const;
-  // Cameras that keep to the own player from the touchline: while the ball
-  // is off their picture the pivot slides along the picture's width towards
-  // it, as far as brings it in but never so far that he strays from the
-  // middle of the picture (kOwnSpan of its half-width each side), and the camera
-  // stands further back where that is not enough.
-  virtual bool FramesTheBall() const { return false; }
-  // It may take the camera further back (`distance`, up to the wheel's
-  // furthest) where no slide at the distance asked shows both.
-  BrelVec3 PivotFramingBall(const BrelVec3& pivot, float& distance) const;
-  // The matrix the orbit's steps give at the target values round `pivot`.
-  BrelMat4 PlaceAtTargets(const BrelVec3& pivot, float distance) const;
   // That band, as a fraction of the picture's height from its bottom; the
   // lowest row the target may drop to (clear of the HUD's bottom band and
   // with room under him for the ball at his feet); the pivot's steps and
@@ -265,7 +250,6 @@ class CTeamSideCamera : public CGameCamera {
  public:
   using CGameCamera::CGameCamera;
   bool KeepsGroundInView() const override { return true; }
-  bool FramesTheBall() const override { return true; }
   int32_t GetKind() const override { return kCamTeamSide; }
   float GetTargetYaw() override { return TeamSideYaw(); }
 };
@@ -274,7 +258,6 @@ class CTrackingCamera : public CGameCamera {
  public:
   using CGameCamera::CGameCamera;
   bool KeepsGroundInView() const override { return true; }
-  bool FramesTheBall() const override { return true; }
   int32_t GetKind() const override { return kCamTracking; }
   float GetTargetYaw() override { return TrackingYaw(); }
 };

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <memory>
 
 #include "Engine/scene/BrelMath.h"
@@ -340,59 +339,6 @@ TEST(GameCamera, WheelZoomStepsWithinTheDistanceLimits) {
   EXPECT_FLOAT_EQ(set.Current()->GetZoomDistance(), -30.0f);
   for (int k = 0; k < kCamSlots; ++k)
     EXPECT_EQ(CGameCamera::UsesZoom(k), k == 0 || k == 1 || k == 6 || k == 7 || k == 11) << k;
-}
-
-// The team-side camera on the own player: a ball off its picture brings
-// the pivot along the picture's width, as far as shows the ball or, for a
-// ball further off, as far as keeps him near the picture's middle, the
-// camera standing further back (up to the wheel's furthest) where the slide
-// alone does not show both; a ball in the picture, or one the camera
-// follows, leaves the pivot on its target and the camera at its zoom.
-TEST(GameCamera, TheTeamSideCameraSlidesToShowTheBall) {
-  struct Case {
-    BrelVec3 ball;
-    bool ballIn;     // the ball in the picture once settled
-    bool onTarget;   // the pivot on its target
-    float distance;  // where the camera settles
-  };
-  const Case cases[] = {
-      {BrelVec3(0, 0, 6), true, true, -20.0f},     // in the picture already
-      {BrelVec3(0, 0, 12), true, false, -20.0f},   // off it: slid to show it
-      {BrelVec3(0, 0, -12), true, false, -20.0f},  // the other way
-      {BrelVec3(0, 0, 16), true, false, -25.0f},   // further: back a few units too
-      {BrelVec3(0, 0, 40), false, false, -30.0f},  // too far: as far as he allows
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "ball at z " << c.ball.z);
-    Host host;
-    host.ball->at = c.ball;
-    CTeamSideCamera cam(&host);
-    cam.SetActive(true);
-    cam.SetTarget(host.own, false);
-    for (int i = 0; i < 200; ++i) cam.Update(0.0f, false, true);
-    struct Ndc {
-      float x, y;
-    };
-    const auto ndc = [&](const BrelVec3& p) {
-      const BrelVec4 v = cam.GetViewProjection().Transform(BrelVec4(p, 1.0f));
-      return Ndc{v.x / v.w, v.y / v.w};
-    };
-    const Ndc ball = ndc(c.ball), own = ndc(host.own->at);
-    EXPECT_EQ(std::fabs(ball.x) <= 1.0f && std::fabs(ball.y) <= 1.0f, c.ballIn) << ball.x << " " << ball.y;
-    EXPECT_LE(std::fabs(own.x), CGameCamera::kOwnSpan + 1e-3f) << "the own player strays from the middle";
-    EXPECT_EQ((cam.m_vPivot - host.own->at).Length() < 1e-3f, c.onTarget);
-    if (!c.ballIn) EXPECT_NEAR(std::fabs(own.x), CGameCamera::kOwnSpan, 0.02f) << "slid as far as he allows";
-    if (c.distance == -20.0f || c.distance == -30.0f) {
-      EXPECT_FLOAT_EQ(cam.m_fDistance, c.distance);
-    } else {
-      EXPECT_LT(cam.m_fDistance, -20.5f) << "further back";
-    }
-    EXPECT_GE(cam.m_fDistance, -30.0f);
-    // Following the ball, the camera is on the ball.
-    cam.SetTarget(host.ball, false);
-    for (int i = 0; i < 200; ++i) cam.Update(0.0f, false, true);
-    EXPECT_LT((cam.m_vPivot - c.ball).Length(), 1e-3f);
-  }
 }
 
 // The goal camera's tables without its closing in on what stands behind

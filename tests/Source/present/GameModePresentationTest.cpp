@@ -49,21 +49,12 @@ TEST_F(PresentedMatch, SceneCamerasQueriesAndCharacters) {
   EXPECT_EQ(self->Id(), 2);
   Step(10);
   EXPECT_EQ(p->Cameras()->Current()->GetTargetState(), 1);  // it follows the own player
-  // ... where the own character stands: the view is on him, slid along
-  // its width no further than keeps him near its middle (it slides to
-  // bring a ball off the picture in).
+  // ... where the own character stands: the view is centred on him.
   const auto* own = dynamic_cast<const CCharacter*>(self);
   ASSERT_NE(own, nullptr);
   Step(60);
-  const CGameCamera* cam = p->Cameras()->Current();
-  const BrelVec3 d = cam->m_vPivot - own->Position();
-  BrelVec3 right = cam->GetWorldMatrix().Row(0);
-  right.y = 0.0f;
-  right.Normalize();
-  EXPECT_LT((d - right * d.Dot(right)).Length(), 0.5f);
-  const BrelVec4 at = cam->GetViewProjection().Transform(BrelVec4(own->Position(), 1.0f));
-  ASSERT_GT(at.w, 0.0f);
-  EXPECT_LE(std::fabs(at.x / at.w), CGameCamera::kOwnSpan + 0.05f);
+  const BrelVec3 d = p->Cameras()->Current()->m_vPivot - own->Position();
+  EXPECT_LT(d.Length(), 0.5f);
   EXPECT_GT(own->Position().Length(), 1.0f);  // not the pitch's centre
 }
 
