@@ -237,7 +237,7 @@ quick_chat() { xdotool key 1 && sleep 0.5 && picture; }
 zoom_out() {
   local k
   for k in $(seq 1 8); do
-    console | grep -q '^match camera: zoom distance -30' && return 0
+    [ "$(console | grep -c '^match camera: zoom distance -30')" -gt 0 ] && return 0
     xdotool click 5
     sleep 0.3
   done
@@ -468,7 +468,7 @@ echo "$JOB: the goal's plate shows in $goalShown of the $goalPics pictures taken
 echo "$JOB: the own player is in $ownIn of the $ownPics match pictures whose camera looks at him, the ball in $ballFocusIn of the $ballPics whose camera looks at it"
 echo "$JOB: the ball is in $ballIn of $pics match pictures, the ball or its edge pointer in $ballFound"
 # The wheel's notches took the camera back to its furthest.
-plain | grep -q '^match camera: zoom distance -30' || { echo "$JOB: the wheel did not take the camera back"; status=1; }
+[ "$(plain | grep -c '^match camera: zoom distance -30')" -gt 0 ] || { echo "$JOB: the wheel did not take the camera back"; status=1; }
 echo "$JOB: the own player or the ball behind a faded stand in $seenThrough pictures, behind a solid one in $hidden"
 [ "$hidden" -eq 0 ] || status=1
 echo "$JOB: the camera stands inside a stand in $inside pictures"
