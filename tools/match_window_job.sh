@@ -12,7 +12,8 @@
 # player is in four fifths of the match pictures whose camera looks at
 # him, the ball in nine tenths of those whose camera F2 turned onto it
 # (when it did, once its turn is over), and the ball, or the pointer at
-# the screen's edge that shows where it is, in nine tenths of all; each F2
+# the screen's edge that shows where it is, in nine tenths of all (the
+# wheel having rolled the camera back to its furthest at kick-off); each F2
 # press is read by exactly one of the match's steps; no stand the camera
 # has left solid stands in front of the own player or the ball under a
 # camera following either, nor over the ground the lower band of such a
@@ -100,6 +101,9 @@ drive() {
   step "kick-off (First)" 120 || return 1
   board_watch &
   WATCHER=$!
+  # The person rolls the wheel back until the camera stands at its
+  # furthest, to see more of the pitch round him.
+  zoom_out
   picture
   # The first half: runs to points round the middle, two Space taps after
   # each, a quick-chat key, a picture every two seconds.
@@ -228,6 +232,17 @@ board_watch() {
   date +%s > "$DOCS/continued"
 }
 quick_chat() { xdotool key 1 && sleep 0.5 && picture; }
+# Wheel notches back (button 5), each one step of the camera's distance,
+# until the console says it stands at the furthest, -30.
+zoom_out() {
+  local k
+  for k in $(seq 1 8); do
+    [ "$(console | grep -c '^match camera: zoom distance -30')" -gt 0 ] && return 0
+    xdotool click 5
+    sleep 0.3
+  done
+  more_than '^match camera: zoom distance -30' 0 20  # the checks at the end tell when it did not
+}
 # A typed line: Enter opens the chat, the second Enter sends it and
 # closes the chat again; a picture of each.
 typed_chat() {
@@ -452,6 +467,8 @@ echo "$JOB: the goal's plate shows in $goalShown of the $goalPics pictures taken
 [ "$goalShown" -eq "$goalPics" ] || status=1
 echo "$JOB: the own player is in $ownIn of the $ownPics match pictures whose camera looks at him, the ball in $ballFocusIn of the $ballPics whose camera looks at it"
 echo "$JOB: the ball is in $ballIn of $pics match pictures, the ball or its edge pointer in $ballFound"
+# The wheel's notches took the camera back to its furthest.
+[ "$(plain | grep -c '^match camera: zoom distance -30')" -gt 0 ] || { echo "$JOB: the wheel did not take the camera back"; status=1; }
 echo "$JOB: the own player or the ball behind a faded stand in $seenThrough pictures, behind a solid one in $hidden"
 [ "$hidden" -eq 0 ] || status=1
 echo "$JOB: the camera stands inside a stand in $inside pictures"

@@ -832,12 +832,16 @@ namespace {
 // dark patch, a foot ring or a run's destination a ring, the arrows at a
 // player's feet an arrow along their own forward axis. Drawn as glows they
 // would be bright dots on the grass, which a person takes for the ball.
-enum class GroundMark { kNone, kShadow, kRing, kArrow };
+// A knock-down ("eff_blue_down" under a player the keeper shoves,
+// "player_knock_down" on a struck keeper) is a star burst lying in the
+// effect's own plane where the figure goes down.
+enum class GroundMark { kNone, kShadow, kRing, kArrow, kBurst };
 
 GroundMark GroundMarkOf(const std::string& name) {
   if (Has(name, "shadow")) return GroundMark::kShadow;
   if (Has(name, "mouse_point") || Has(name, "play_me_") || Has(name, "play_teammate_")) return GroundMark::kRing;
   if (Has(name, "play_") && Has(name, "arrow")) return GroundMark::kArrow;
+  if (Has(name, "knock_down") || name == "eff_blue_down" || name == "eff_red_down") return GroundMark::kBurst;
   return GroundMark::kNone;
 }
 
@@ -883,6 +887,29 @@ bool GlRenderer::DrawGroundMark(const BrelEffectNode& effect, const BrelMat4& vp
         return true;
       DrawFan(q, 4, c);
     }
+  } else if (mark == GroundMark::kBurst) {
+    // Eight spikes round a round core, grown out over its first second and
+    // faded over the one-shot's three.
+    const float t = effect.GetRunTime();
+    if (effect.GetFlag() && t > 3.0f) return true;
+    SetAdditive(true);
+    Rgba c = LookOf(name).color;
+    c.a = alpha * (effect.GetFlag() ? 1.0f - t / 3.0f : 1.0f);
+    constexpr float kCore = 0.3f;
+    const float reach = 0.6f + 0.4f * std::min(t, 1.0f);
+    constexpr int kSpikes = 8;
+    Vertex2D core[kSpikes];
+    for (int k = 0; k < kSpikes; ++k) {
+      const float a = static_cast<float>(k) * 6.2831853f / kSpikes, side = 3.14159265f / kSpikes;
+      Vertex2D spike[3];
+      if (!pixel(std::cos(a) * reach, std::sin(a) * reach, spike[0]) ||
+          !pixel(std::cos(a + side) * kCore, std::sin(a + side) * kCore, spike[1]) ||
+          !pixel(std::cos(a - side) * kCore, std::sin(a - side) * kCore, spike[2]))
+        return true;
+      DrawFan(spike, 3, c);
+      core[k] = spike[1];
+    }
+    DrawFan(core, kSpikes, c);
   } else {
     SetAdditive(true);
     Rgba c = LookOf(name).color;
@@ -913,10 +940,14 @@ void GlRenderer::DrawEffect(const BrelEffectNode& effect, float x, float y, floa
   SetAdditive(true);
   Rgba c = look.color;
   c.a = alpha;
-  DrawRect(x - radius, y - radius, 2 * radius, 2 * radius, c, m_glow);
-  // A bright core.
-  const Rgba core{1, 1, 1, alpha * 0.8f};
-  DrawRect(x - radius * 0.3f, y - radius * 0.3f, radius * 0.6f, radius * 0.6f, core, m_glow);
+  if (IsShootingHint(static_cast<const std::string&>(effect.GetEffectName()))) {
+    DrawTargetSign(x, y, radius, alpha);
+  } else {
+    DrawRect(x - radius, y - radius, 2 * radius, 2 * radius, c, m_glow);
+    // A bright core.
+    const Rgba core{1, 1, 1, alpha * 0.8f};
+    DrawRect(x - radius * 0.3f, y - radius * 0.3f, radius * 0.6f, radius * 0.6f, core, m_glow);
+  }
   if (look.sparks) {
     constexpr int kSparks = 10;
     for (int k = 0; k < kSparks; ++k) {
@@ -951,6 +982,34 @@ void GlRenderer::DrawEffect(const BrelEffectNode& effect, float x, float y, floa
     DrawText(font->GetFile(), size, x - w * 0.5f, top, text, Rgba{1.0f, 0.95f, 0.6f, a});
   }
   ++m_effectsDrawn;
+}
+
+bool IsShootingHint(const std::string& name) { return name == "eff_coach_shooting"; }
+
+void GlRenderer::DrawTargetSign(float x, float y, float radius, float alpha) {
+  // The coach's shooting hint is a goal's target: two gold rings, a red
+  // centre and the cross of its sights (the screen's y grows downwards).
+  constexpr int kSides = 24;
+  const auto band = [&](float outer, float inner, const Rgba& c) {
+    for (int k = 0; k < kSides; ++k) {
+      const float a0 = static_cast<float>(k) * 6.2831853f / kSides, a1 = static_cast<float>(k + 1) * 6.2831853f / kSides;
+      const Vertex2D q[4] = {{x + std::cos(a0) * outer, y + std::sin(a0) * outer},
+                             {x + std::cos(a1) * outer, y + std::sin(a1) * outer},
+                             {x + std::cos(a1) * inner, y + std::sin(a1) * inner},
+                             {x + std::cos(a0) * inner, y + std::sin(a0) * inner}};
+      DrawFan(q, 4, c);
+    }
+  };
+  const Rgba gold{1.0f, 0.82f, 0.25f, alpha}, red{1.0f, 0.25f, 0.2f, alpha};
+  const float r = radius * 0.7f;
+  band(r, r * 0.82f, gold);
+  band(r * 0.55f, r * 0.4f, gold);
+  band(r * 0.16f, 0.0f, red);
+  const float w = std::max(1.5f, r * 0.06f);
+  DrawRect(x - r * 1.15f, y - w, r * 0.5f, 2 * w, gold);
+  DrawRect(x + r * 0.65f, y - w, r * 0.5f, 2 * w, gold);
+  DrawRect(x - w, y - r * 1.15f, 2 * w, r * 0.5f, gold);
+  DrawRect(x - w, y + r * 0.65f, 2 * w, r * 0.5f, gold);
 }
 
 namespace {

@@ -61,6 +61,8 @@ struct EffectWords {
   int line = 0;
 };
 EffectWords EffectBanner(const std::string& name, float seconds);
+// The coach's shooting hint, drawn as its target sign rather than a glow.
+bool IsShootingHint(const std::string& name);
 // The words of one announcement and their line, as the program lists them.
 struct Announcement {
   std::u16string text;
@@ -137,6 +139,8 @@ class GlRenderer {
   // An effect that is a mark on the ground, drawn flat where it lies; false
   // for any other effect.
   bool DrawGroundMark(const BrelEffectNode& effect, const BrelMat4& viewProj);
+  // The coach's shooting hint's sign, centred at (x, y) in pixels.
+  void DrawTargetSign(float x, float y, float radius, float alpha);
 
   // Pending 2D draws. The GUI is drawn into a list during the frame's GUI
   // pass and replayed over the scene at the frame's end.

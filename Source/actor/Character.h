@@ -59,6 +59,10 @@ class CCharacter : public BrelModelNode, public CActionList, public IMatchActor 
   // ---- Frame state ----
   const BrelVec3& Position() const { return m_position; }
   const BrelVec3& PrevPosition() const { return m_prevPosition; }
+  // Where the figure is drawn: its node's place once the step's moves are
+  // done. Position() is taken as a step begins, so it lags a running figure
+  // by that step's move; what is drawn at his feet goes by this one.
+  BrelVec3 DrawnPosition() const { return GetMatrix().GetTranslation(); }
   float Yaw() const { return m_yaw; }
   void UpdateWorldMatrix();
   // Moves the node (world translation) and the cached positions with it.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <utility>
 
 #include "Engine/app/BrelOutput.h"
 #include "Engine/scene/BrelMath.h"
@@ -74,6 +75,17 @@ void CGameCamera::TakeOver(const CGameCamera& previous) {
   CopyFrom(previous);
   m_fZoomDistance = previous.m_fZoomDistance;
   m_bAutoFocus = previous.m_bAutoFocus;
+}
+
+bool CGameCamera::StepZoom(int32_t notches) {
+  const float step = Setting(&CGameSetting::cameraDistanceStep, 2.0f);
+  float furthest = Setting(&CGameSetting::cameraDistanceMin, -30.0f);
+  float nearest = Setting(&CGameSetting::cameraDistanceMax, -10.0f);
+  if (furthest > nearest) std::swap(furthest, nearest);
+  const float was = m_fZoomDistance;
+  const float d = m_fZoomDistance + step * static_cast<float>(notches);
+  m_fZoomDistance = d < furthest ? furthest : d > nearest ? nearest : d;
+  return m_fZoomDistance != was;
 }
 
 const IMatchActor* CGameCamera::GetTarget() const {
@@ -164,7 +176,19 @@ void CGameCamera::ComputeTargets() {
   m_fTarget[1] = GetTargetPitch();
   m_fTarget[3] = GetTargetHeight();
   m_fTarget[2] = GetTargetYaw();
-  if (KeepsGroundInView()) m_vTargetPivot = PivotShowingGround(m_vTargetPivot);
+  if (KeepsGroundInView()) {
+    // Rolled back past the settings' distance the camera may stand so far
+    // off that no slide shows the pitch in its lower band: it comes in, a
+    // unit at a time, as far as it takes (never nearer than that distance).
+    const BrelVec3 wanted = m_vTargetPivot;
+    const float nearest = Setting(&CGameSetting::cameraDistance, -20.0f);
+    bool cleared = false;
+    m_vTargetPivot = PivotShowingGround(wanted, &cleared);
+    while (!cleared && m_fTarget[0] < nearest) {
+      m_fTarget[0] = std::min(m_fTarget[0] + 1.0f, nearest);
+      m_vTargetPivot = PivotShowingGround(wanted, &cleared);
+    }
+  }
   float* value[4] = {&m_fDistance, &m_fPitch, &m_fYaw, &m_fHeight};
   for (int i = 0; i < 4; ++i) {
     float difference = m_fTarget[i] - *value[i];
@@ -330,7 +354,8 @@ BrelNode* CGameCamera::OccluderOverGround() const {
   return nullptr;
 }
 
-BrelVec3 CGameCamera::PivotShowingGround(const BrelVec3& pivot) const {
+BrelVec3 CGameCamera::PivotShowingGround(const BrelVec3& pivot, bool* cleared) const {
+  if (cleared) *cleared = true;
   if (m_occluders.empty()) return pivot;
   // The orbit's own steps at the target values.
   BrelNode place("ground view");
@@ -370,6 +395,7 @@ BrelVec3 CGameCamera::PivotShowingGround(const BrelVec3& pivot) const {
       }
     if (clear) return pivot + ahead * shift;
   }
+  if (cleared) *cleared = false;
   return most > 0.0f ? pivot + ahead * most : pivot;
 }
 

@@ -181,6 +181,18 @@ class CGameCamera : public COrbitCamera {
   bool IsAutoFocus() const { return m_bAutoFocus; }
   float GetZoomDistance() const { return m_fZoomDistance; }
   void SetZoomDistance(float d) { m_fZoomDistance = d; }
+  // The person's zoom, a notch of the mouse wheel at a time: each notch
+  // moves the zoom distance by "cameraDistanceStep", no further than
+  // "cameraDistanceMin" (the furthest, -30) and no nearer than
+  // "cameraDistanceMax" (-10); notches forward come nearer. True when the
+  // distance changed.
+  bool StepZoom(int32_t notches);
+  // The kinds whose distance is the zoom distance (team side, tracking,
+  // follow, scroll and the mission's side camera).
+  static bool UsesZoom(int32_t kind) {
+    return kind == kCamTeamSide || kind == kCamTracking || kind == kCamFollow || kind == kCamScroll ||
+           kind == kCamMissionSide;
+  }
   int32_t GetView() const { return m_nView; }
   void SetView(int32_t view) { m_nView = view; }
   int32_t GetShot() const { return m_nShot; }
@@ -206,7 +218,9 @@ class CGameCamera : public COrbitCamera {
   // target drops under its lowest row), until the ground at the picture's
   // lower band is the pitch's, not a stand's or the world's beyond it.
   virtual bool KeepsGroundInView() const { return false; }
-  BrelVec3 PivotShowingGround(const BrelVec3& pivot) const;
+  // `cleared` (when given) says whether the band shows the pitch from the
+  // pivot returned.
+  BrelVec3 PivotShowingGround(const BrelVec3& pivot, bool* cleared = nullptr) const;
   // That band, as a fraction of the picture's height from its bottom; the
   // lowest row the target may drop to (clear of the HUD's bottom band and
   // with room under him for the ball at his feet); the pivot's steps and

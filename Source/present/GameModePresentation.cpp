@@ -383,8 +383,7 @@ void CModePresentation::AfterStep() {
   if (m_npcs) m_npcs->AfterStep(m_mode->World());
   if (const IMatchActor* own = OwnPlayer()) {
     if (const auto* c = CachedCast<const CCharacter>(own)) {
-      const BrelVec3 at = c->Position();
-      if (m_pFootEffect) PlaceNodeAt(m_pFootEffect, at);
+      if (m_pFootEffect) PlaceNodeAt(m_pFootEffect, c->DrawnPosition());
       // The characters' own update stays off, so the marker is updated
       // here; a rebuilt own player gets it back.
       if (m_pChargeMarker) {

@@ -98,6 +98,8 @@ class CModePresentation : public IMarkerOwner, public IModePresentation {
   // The node the intro's camera animation moves ("camera_Null").
   BrelNode* CameraAnimationNode() const { return m_cameraAnimation.get(); }
   CModelMarker* ChargeMarker() const { return m_pChargeMarker; }
+  // The own player's foot ring, under his drawn figure.
+  const BrelNode* FootEffect() const { return m_pFootEffect; }
   // The own player's move target on the pitch (the mouse control's click):
   // the marker stays there, seen while the player runs to it.
   void PlaceTargetMarker(const BrelVec3& at);

@@ -9,7 +9,7 @@ SKeeperLook LookOf(const CGoalKeeper& k) {
   SKeeperLook l;
   l.id = k.Id();
   l.team = k.Team();
-  l.position = k.Position();
+  l.position = k.DrawnPosition();
   l.yaw = k.Yaw();
   return l;
 }

@@ -19,7 +19,7 @@ void LookOf(const CPlayer& p, SPlayerLook& l) {
   l.id = p.Id();
   l.team = p.Team();
   l.name = p.GetDisplayName();
-  l.position = p.Position();
+  l.position = p.DrawnPosition();
   l.yaw = p.Yaw();
   l.fury = p.Fury();
   l.emoteText = p.EmoteText();

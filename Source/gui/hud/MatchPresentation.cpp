@@ -107,6 +107,8 @@ bool MatchAnnouncement(const std::string& effect, std::u16string& words, int& li
       {"eff_your_team_lose", 3935, u"You Lose", 0},
       {"eff_your_team_draw", 3936, u"Draw", 0},
       {"eff_reset", 3937, u"Ball Reset", 0},
+      // The coach's hint: its word under its target sign.
+      {"eff_coach_shooting", 3940, u"Shoot!", 2},
   };
   for (const auto& a : kAnnouncements) {
     if (effect != a.effect) continue;
@@ -1264,7 +1266,7 @@ void CMatchPresentation::UpdateBallAndKeepers() {
           BREL_Print("match presentation: no ground for the ball's shadow\n");
     }
     const CPlayer* self = SelfOf(*m_mode);
-    const BrelVec3 local = self ? self->Position() : BrelVec3();
+    const BrelVec3 local = self ? self->DrawnPosition() : BrelVec3();
     SBallContext ctx;
     ctx.modeKind = m_mode->ModeKind();
     ctx.modeState = m_view->ModeState();
@@ -1357,7 +1359,7 @@ void CMatchPresentation::NoteView() const {
     }
   }
   const CMatchWorld& w = m_mode->World();
-  if (const CPlayer* self = SelfOf(*m_mode)) put("own", self->Position() + BrelVec3(0.0f, 1.0f, 0.0f));
+  if (const CPlayer* self = SelfOf(*m_mode)) put("own", self->DrawnPosition() + BrelVec3(0.0f, 1.0f, 0.0f));
   if (const CBall* b = m_mode->BallShown() ? BallOf(*m_mode) : nullptr) {
     put("ball", b->SimPosition());
     // Off the view, the pointer at the screen's edge shows where it is.
@@ -1372,9 +1374,9 @@ void CMatchPresentation::NoteView() const {
   const CGameCamera* shown = CurrentCamera();
   const auto figure = [&](const char* what, const CCharacter& c) {
     float bx = 0.0f, by = 0.0f, hx = 0.0f, hy = 0.0f;
-    const BrelVec3 body = c.Position() + BrelVec3(0.0f, 1.0f, 0.0f);
+    const BrelVec3 body = c.DrawnPosition() + BrelVec3(0.0f, 1.0f, 0.0f);
     const bool in = place(body, bx, by);
-    const bool headIn = place(c.Position() + BrelVec3(0.0f, 1.5f, 0.0f), hx, hy);
+    const bool headIn = place(c.DrawnPosition() + BrelVec3(0.0f, 1.5f, 0.0f), hx, hy);
     const BrelNode* stand = in && headIn && shown != nullptr ? shown->OccluderBefore(body) : nullptr;
     const bool covered = stand != nullptr && stand->IsRender() && stand->GetColor().a >= 1.0f;
     std::snprintf(part, sizeof part, " %s %d %d %.3f %.3f %.3f %.3f %s;", what, c.Id(), c.Team(), bx, by, hx, hy,
@@ -1438,6 +1440,13 @@ int CMatchPresentation::CInput::OnMouseDragStart(const BREL_UEvent& e) {
 int CMatchPresentation::CInput::OnMouseDragMove(const BREL_UEvent& e) { return Panels() ? Panels()->OnMouseDragMove(e) : 1; }
 int CMatchPresentation::CInput::OnMouseDragEnd(const BREL_UEvent& e) { return Panels() ? Panels()->OnMouseDragEnd(e) : 1; }
 int CMatchPresentation::CInput::OnMouseWheelRoll(const BREL_UEvent& e) {
+  // The wheel brings a camera that follows a figure nearer or takes it
+  // further back, a step a notch (120 of delta; a smaller roll is one),
+  // besides turning the special-action bar's cursor.
+  if (CGameCamera* c = CurrentCamera(); c != nullptr && e.wheel != 0 && CGameCamera::UsesZoom(c->GetKind())) {
+    const int32_t notches = e.wheel / 120 != 0 ? e.wheel / 120 : e.wheel > 0 ? 1 : -1;
+    if (c->StepZoom(notches)) BREL_Print("match camera: zoom distance %.0f\n", static_cast<double>(c->GetZoomDistance()));
+  }
   return Panels() ? Panels()->OnMouseWheelRoll(e) : 1;
 }
 int CMatchPresentation::CInput::OnMouseMove(const BREL_UEvent& e) {

@@ -316,6 +316,48 @@ TEST_F(SceneRenderTest, GroundMarksLieFlatWhereTheyStand) {
   EXPECT_EQ(brighter(BrelVec3(0, 0, 4.6f)), 0) << "nor beside it";
 }
 
+// Effects whose names say what they are keep that shape, no round glow: a
+// knock-down ("eff_blue_down" under a shoved player) is a star burst lying
+// on the ground, its middle lit, the grass between its spikes not, gone
+// once its three seconds are out; the coach's shooting hint on the HUD is a
+// target sign (red centre, gold rings, nothing between them).
+TEST_F(SceneRenderTest, ShapedEffectsKeepTheirShapeAndAreNoGlows) {
+  const yb::render::Image before = Frame();
+  auto* down = new BrelEffectNode(BrelString("eff_blue_down"), true);
+  down->SetPosition(BrelVec3(4, 0, 2));
+  scene.AddChild(down);
+  auto* view = new Brel2DView(BrelString("HUD_VIEW"));
+  scene.AddChild(view);
+  auto* hint = new BrelEffectNode(BrelString("eff_coach_shooting"), false);
+  hint->SetStrength(50);
+  hint->Translate(BrelVec3(100, -100, 0));
+  view->AddChild(hint);
+  const brelhud::SScreen saved = brelhud::Screen();
+  brelhud::Screen().width = 320;
+  brelhud::Screen().height = 240;
+  const yb::render::Image after = Frame();
+  EXPECT_EQ(front.Renderer().GetEffectsDrawn(), 2u);
+  const auto brighter = [&](const BrelVec3& p) {
+    int x = 0, y = 0;
+    Project(p, x, y);
+    return Brightness(At(after, x, y)) - Brightness(At(before, x, y));
+  };
+  EXPECT_GT(brighter(BrelVec3(4, 0, 2)), 40) << "the burst's middle";
+  // Between the spikes along x and along the diagonal, past the core.
+  EXPECT_EQ(brighter(BrelVec3(4 + 0.65f * 0.924f, 0, 2 + 0.65f * 0.383f)), 0) << "grass between its spikes";
+  EXPECT_EQ(brighter(BrelVec3(4 + 1.3f, 0, 2)), 0) << "nothing past its reach";
+  // The hint's sign at (100, 100) of the picture, radius 35.
+  const Px centre = At(after, 100, 100), ring = At(after, 100 + 22, 100 - 22), between = At(after, 100 + 17, 100 - 17);
+  const Px under = At(before, 100, 100);
+  EXPECT_GT(centre.r - under.r, 2 * (centre.g - under.g) + 40) << "the red centre";
+  EXPECT_GT(ring.r + ring.g, At(before, 122, 78).r + At(before, 122, 78).g + 150) << "the gold ring";
+  EXPECT_EQ(Brightness(between), Brightness(At(before, 117, 83))) << "no glow between the rings";
+  down->Update(4.0f, true, true);
+  Frame();
+  brelhud::Screen() = saved;
+  EXPECT_EQ(front.Renderer().GetEffectsDrawn(), 1u) << "the one-shot burst is out";
+}
+
 // Toon shading bands the light and rims the shapes; a shadow caster darkens
 // the ground beside it along the light while the scene's technique is on.
 TEST_F(SceneRenderTest, ToonAndShadowSwitchesChangeThePicture) {

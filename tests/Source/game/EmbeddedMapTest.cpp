@@ -379,12 +379,25 @@ TEST_F(EmbeddedMap, TheTeamSideCameraShowsThePitchInItsLowerBand) {
     const BrelVec4 c = v.camera.GetViewProjection().Transform(BrelVec4(p, 1.0f));
     return c.w > 0.0f && std::fabs(c.x / c.w) <= 1.0f && std::fabs(c.y / c.w) <= 1.0f;
   };
+  // At the settings' distance and rolled back to the wheel's furthest.
+  for (float zoom : {-20.0f, -30.0f})
   for (float along : {-4.0f, 4.0f}) {
-    SCOPED_TRACE(along);
+    SCOPED_TRACE(::testing::Message() << "zoom " << zoom << ", along " << along);
+    v.camera.SetZoomDistance(zoom);
     v.own->at = BrelVec3(10.0f * v.side, 0.0f, along);
     v.Settle();
     const BrelVec3 low = groundAt(0.15f);
-    EXPECT_LE(std::fabs(low.x), 13.0f) << "the lower band shows ground off the pitch";
+    // At the settings' distance the band shows the pitch; rolled back it
+    // may show the strip beyond the touchline, never the stand or what lies
+    // past it.
+    if (zoom == -20.0f) {
+      EXPECT_LE(std::fabs(low.x), 13.0f) << "the lower band shows ground off the pitch";
+    }
+    for (const SCameraOccluder& o : v.camera.Occluders()) {
+      const BrelAABB box = BrelAABB::FromTransformedAABB(o.box, o.node->GetWorldMatrix());
+      if (box.max.z - box.min.z < 20.0f || box.min.x * box.max.x < 0.0f) continue;  // the stands along the touchlines
+      EXPECT_LT(std::fabs(low.x), std::min(std::fabs(box.min.x), std::fabs(box.max.x))) << o.node->GetName();
+    }
     EXPECT_TRUE(inPicture(v.own->at)) << "his feet";
     EXPECT_TRUE(inPicture(v.own->at + BrelVec3(0.0f, 1.8f, 0.0f))) << "his head";
     // No lower than seven tenths down the picture, clear of the HUD's band
@@ -395,6 +408,7 @@ TEST_F(EmbeddedMap, TheTeamSideCameraShowsThePitchInItsLowerBand) {
       EXPECT_LT(over->GetColor().a, 1.0f) << over->GetName();
     }
   }
+  v.camera.SetZoomDistance(-20.0f);
   v.own->at = BrelVec3(-10.0f * v.side, 0.0f, 4.0f);
   v.Settle();
   EXPECT_NEAR(v.camera.m_vPivot.x, v.own->at.x, 0.01f);

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "Engine/scene/BrelMath.h"
+#include "data/GameSetting.h"
 #include "game/ActorQueries.h"
 #include "game/MapInfo.h"
 #include "game/MatchWorld.h"
@@ -285,6 +288,57 @@ TEST(GameCamera, SelectHandsOverToTheNextCamera) {
   set.Clear();
   EXPECT_EQ(world->GetParent(), nullptr);
   delete world;
+}
+
+// The wheel's zoom: a step of "cameraDistanceStep" a notch between
+// "cameraDistanceMin" and "cameraDistanceMax", from the built-in values and
+// from a map's own (which may give the limits either way round); the
+// team-side camera's picture goes with it, and a camera taken over keeps it.
+TEST(GameCamera, WheelZoomStepsWithinTheDistanceLimits) {
+  struct Case {
+    float start;
+    int32_t notches;
+    float expected;
+    bool changed;
+  };
+  const Case builtIn[] = {
+      {-20.0f, -1, -22.0f, true},  {-20.0f, -5, -30.0f, true}, {-20.0f, -9, -30.0f, true},
+      {-20.0f, 3, -14.0f, true},   {-20.0f, 7, -10.0f, true},  {-30.0f, -1, -30.0f, false},
+      {-10.0f, 1, -10.0f, false},  {-25.0f, 0, -25.0f, false}, {-11.0f, 1, -10.0f, true},
+  };
+  Host host;
+  CTeamSideCamera cam(&host);
+  for (const Case& c : builtIn) {
+    cam.SetZoomDistance(c.start);
+    EXPECT_EQ(cam.StepZoom(c.notches), c.changed) << c.start << " " << c.notches;
+    EXPECT_FLOAT_EQ(cam.GetZoomDistance(), c.expected) << c.start << " " << c.notches;
+  }
+  CGameSetting* const saved = g_pGameSetting;
+  auto settings = std::make_unique<CGameSetting>();  // SETTINGS while it lives
+  settings->cameraDistanceStep = 5.0f;
+  settings->cameraDistanceMin = -12.0f;  // the limits given the other way round
+  settings->cameraDistanceMax = -40.0f;
+  const Case own[] = {{-20.0f, -1, -25.0f, true}, {-20.0f, -9, -40.0f, true}, {-20.0f, 2, -12.0f, true}};
+  for (const Case& c : own) {
+    cam.SetZoomDistance(c.start);
+    EXPECT_EQ(cam.StepZoom(c.notches), c.changed) << c.start << " " << c.notches;
+    EXPECT_FLOAT_EQ(cam.GetZoomDistance(), c.expected) << c.start << " " << c.notches;
+  }
+  settings.reset();
+  g_pGameSetting = saved;
+  // The picture: the team-side camera settles at the zoom distance, and the
+  // camera selected after it carries the zoom on.
+  CGameCameraSet set(&host);
+  set.CreateMatchCameras();
+  set.Select(kCamTeamSide, true, true);
+  set.Current()->SetZoomDistance(-20.0f);
+  set.Current()->StepZoom(-5);
+  for (int i = 0; i < 200; ++i) set.Current()->Update(0.0f, false, true);
+  EXPECT_FLOAT_EQ(set.Current()->m_fDistance, -30.0f);
+  set.Select(kCamTracking, true, true);
+  EXPECT_FLOAT_EQ(set.Current()->GetZoomDistance(), -30.0f);
+  for (int k = 0; k < kCamSlots; ++k)
+    EXPECT_EQ(CGameCamera::UsesZoom(k), k == 0 || k == 1 || k == 6 || k == 7 || k == 11) << k;
 }
 
 // The goal camera's tables without its closing in on what stands behind

@@ -358,6 +358,37 @@ TEST_F(PresentedMatch, ChargeMarkerRidesOnTheOwnPlayer) {
   }
 }
 
+// The own player's foot ring stands under his figure as it is drawn, where
+// the step has moved him, not where the step found him: running, the two
+// are a step's move apart.
+TEST_F(PresentedMatch, TheFootRingStandsUnderTheDrawnFigure) {
+  const auto* own = dynamic_cast<const CCharacter*>(mode.World().FindPlayer(2));
+  ASSERT_NE(own, nullptr);
+  ASSERT_NE(p->FootEffect(), nullptr);
+  int slot = 0;
+  while (slot < mode.World().SlotCount() && mode.World().Slot(slot).playerId != 2) ++slot;
+  ASSERT_LT(slot, mode.World().SlotCount());
+  // Told every step to run to a point far off (play starts after the
+  // kick-off's count).
+  const float far[3] = {own->Position().x + 12.0f, 0.0f, own->Position().z + 12.0f};
+  float most = 0.0f;
+  for (int i = 0; i < 150; ++i) {
+    SSlotInput& in = input.slots[slot];
+    in.controlCount = 1;
+    in.control[0] = SMatchCommand{};
+    in.control[0].kind = kCmdRunTo;
+    in.control[0].playerId = 2;
+    in.control[0].SetPoint(far);
+    Step(1);
+    const BrelVec3 ring = p->FootEffect()->GetMatrix().GetTranslation();
+    EXPECT_LT((ring - own->DrawnPosition()).Length(), 1e-4f) << "step " << i;
+    const BrelVec3 lag = own->DrawnPosition() - own->Position();
+    most = std::max(most, BrelVec3(lag.x, 0.0f, lag.z).Length());
+  }
+  input.slots[slot].Clear();
+  EXPECT_GT(most, 0.05f) << "he never ran: the case shows nothing";
+}
+
 // Two clients of one match, one of them presented (intro fly-over, markers,
 // cameras on live, predicted and rolled-back frames): the same hash trace.
 // Two clients of one six-player match on the embedded map, one with the

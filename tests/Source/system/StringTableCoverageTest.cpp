@@ -124,6 +124,7 @@ std::map<std::pair<std::string, std::string>, std::vector<int>> ComputedLookups(
   grounds.push_back(8999);
   known[{"gui/room/StageRoomlist.cpp", "m_nCreateMap < 0 ? 8999 : 9000 + m_nCreateMap"}] = grounds;
   known[{"gui/hud/MatchPresentation.cpp", "a.text"}] = {3930, 3931, 3932, 3933, 3934, 3935, 3936, 3937};  // announcements
+  known[{"gui/hud/MatchPresentation.cpp", "a.text"}].push_back(3940);  // the coach's shooting hint
   known[{"gui/community/ShortMessages.cpp", "3700 + key"}] = {3701, 3702, 3703, 3704, 3705, 3706, 3707, 3708, 3709};
   known[{"gui/room/StageSkill.cpp", "m_nTab == 0 ? 1361 : 1362"}] = {1361, 1362};  // the tabs' hints
   known[{"gui/front/StageMenu.cpp", "kModeText[mode]"}] = {2100, 2101, 2102, 2104, 2112};  // invitation modes
