@@ -337,7 +337,8 @@ TEST_F(HudRenderTest, NameLabelsOfFiguresTogetherStayAtTheirHeads) {
     a.Update(0, true, true);
     b.Update(0, true, true);
     auto* first = new CHudText(&a, BrelString("Striker"), BrelColor(1, 0, 0, 1), 20);
-    auto* second = new CHudText(&b, BrelString("Striker"), BrelColor(0, 1, 0, 1), 20);
+    // A shorter name, so that the first one's tail shows past the second's rim.
+    auto* second = new CHudText(&b, BrelString("Wing"), BrelColor(0, 1, 0, 1), 20);
     view->AddChild(first);
     view->AddChild(second);
     const yb::render::Image img = Frame();
