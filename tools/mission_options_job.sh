@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The in-match options opened at rest in the mission mode and closed by the
-# end of the process that ran under them (the mission job's scenario,
+# The in-match options opened over a running mission, pausing its process
+# until "Back to the game", then the process lost (the mission job's scenario,
 # mission_options_job.script and .wants).
 set -uo pipefail
 BUILD=${1:?usage: mission_options_job.sh <build folder>}

@@ -33,12 +33,12 @@ fi
 lit() { gui_colour 240 192 64 40 $((w * h / 3000)) "$@"; }
 unlit() { ! lit "$@"; }
 PLATE_1X="196 105 34 28" PLATE_4X="275 105 34 28"
-# The announcement's words are drawn over a dark shadow: the half's name
-# stands on the line above the centre, the count on the centre's.
+# The kick-off's words are drawn over a dark shadow, above the own player:
+# the count's centre is GUI 400,180; the half's name on the line above it
+# stands under the replay's control bar, which covers it while it shows.
 words() { gui_colour 255 242 153 30 $((w * h / 6000)) "$@"; }
 use_picture "${shots[0]}"
-check "the half's name above the count" words 300 220 200 44
-check "the count at the centre" words 370 278 60 44
+check "the count under it" words 370 158 60 44
 check "the 1x plate lit at the start" lit $PLATE_1X
 check "the 4x plate covered at the start" unlit $PLATE_4X
 use_picture "${shots[1]}"
