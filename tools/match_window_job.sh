@@ -161,8 +161,11 @@ drive() {
                printf "%d %d\n", (0.5 + dx / m) * 800, (0.5 + dy / m) * 600 } END { if (NR == 0) print "400 300" }')
     fi
     shots=$(console | grep -c '^screenshot: ')
+    # The first press as soon as the second half's kick-off is seen (its
+    # camera has him as its target): a goal soon after it leaves a short
+    # half no picture of the camera on him.
     if [ -z "$RESULT_AT" ] && [ "$shots" -gt "$focusAt" ] && seen "kick-off (Second)" &&
-      console | grep '^match view:' | tail -1 | grep -q ' camera [016] 1 fixed;'; then
+      { [ "$F2_SENT" -eq 0 ] || console | grep '^match view:' | tail -1 | grep -q ' camera [016] 1 fixed;'; }; then
       # Each press the window gets is read by one game step, which says
       # so; a loaded client's steps may come seconds later: the next
       # picture that decides on another press is one saved after that
@@ -293,7 +296,7 @@ PW=${PW:-800} PH=${PH:-600}
 # Resource/xml/TeamKit.xml) and kit
 # (his team's dark blue or red at his body), for those with nobody else
 # near enough to bring his own colours into the boxes.
-hidden=0 inside=0 covered=0 lowBand=0 seenThrough=0 pics=0 ownPics=0 ownIn=0 ballPics=0 ballFocusIn=0 ballIn=0 ballFound=0 labels=0 labelsRight=0 kits=0 kitsRight=0 taken=0 takenSeen=0
+hidden=0 inside=0 covered=0 lowBand=0 seenThrough=0 pics=0 playPics=0 ownPics=0 ownIn=0 ballPics=0 ballFocusIn=0 ballIn=0 ballFound=0 labels=0 labelsRight=0 kits=0 kitsRight=0 taken=0 takenSeen=0
 while IFS='|' read -r file view focus; do
   file=$BIN/match_window_job/$(basename "$file")
   [ -e "$file" ] || continue
@@ -330,7 +333,13 @@ while IFS='|' read -r file view focus; do
     ballPics=$((ballPics + 1))
     [ "$ball" = in ] && ballFocusIn=$((ballFocusIn + 1))
   fi
-  [ "$ball" = in ] || [ "$ball" = "out pointer" ] && ballFound=$((ballFound + 1))
+  # The goal camera's shots (kind 4) replay the goal while play stands:
+  # they look at the scorer and the net, and the edge pointer is no help
+  # to anyone then.
+  if [[ $view != *" camera 4 "* ]]; then
+    playPics=$((playPics + 1))
+    [ "$ball" = in ] || [ "$ball" = "out pointer" ] && ballFound=$((ballFound + 1))
+  fi
   # No camera stands inside a stand (the goal's shots included).
   if [[ $view == *" camera inside "* ]]; then
     inside=$((inside + 1))
@@ -452,21 +461,25 @@ echo "$JOB: the team counters show their jerseys' colours in $counters of the $c
 # A goal's broadcast at the right: a picture taken while its plate holds
 # (15 to 75 steps after the goal, its slide in over, its 90 frames' hold
 # not) shows the plate's "GOAL!" caption, gold over its dark blue. A run
-# without a goal, or without a picture then, has none to check.
+# without a goal, or without a picture then, has none to check; nor has a
+# picture once half time or the end came after the goal (their fade
+# darkens the whole screen).
 goalPics=0 goalShown=0
-while IFS='|' read -r file goal frame; do
+while IFS='|' read -r file goal frame ended; do
   file=$BIN/match_window_job/$(basename "$file")
   [ -e "$file" ] && [ "$goal" -gt 0 ] && [ "$frame" -ge $((goal + 15)) ] && [ "$frame" -le $((goal + 75)) ] || continue
+  [ "$ended" -gt 0 ] && [ "$frame" -ge "$ended" ] && continue
   goalPics=$((goalPics + 1))
   gold=$(near 250 200 40 60 $((PW * 546 / 800)) $((PH * 91 / 600)) $((PW * 150 / 800)) $((PH * 32 / 600)) "$file")
   navy=$(near 20 32 80 30 $((PW * 546 / 800)) $((PH * 91 / 600)) $((PW * 236 / 800)) $((PH * 58 / 600)) "$file")
   [ "${gold:-0}" -ge 150 ] && [ "${navy:-0}" -ge 400 ] && goalShown=$((goalShown + 1))
-done < <(plain | awk '/^match [0-9]*: goal for team/ { g = $2 + 0 } /^screenshot: /{ f = $2; next }
-  /^match view:/{ if (f != "" && match($0, / frame [0-9]+;/)) print f "|" (g + 0) "|" (substr($0, RSTART + 7, RLENGTH - 8) + 0); f = "" }')
+done < <(plain | awk '/^match [0-9]*: goal for team/ { g = $2 + 0; e = 0 }
+  /^match [0-9]*: (half time|match over)/ { if (g > 0 && e == 0) e = $2 + 0 } /^screenshot: /{ f = $2; next }
+  /^match view:/{ if (f != "" && match($0, / frame [0-9]+;/)) print f "|" (g + 0) "|" (substr($0, RSTART + 7, RLENGTH - 8) + 0) "|" (e + 0); f = "" }')
 echo "$JOB: the goal's plate shows in $goalShown of the $goalPics pictures taken while the broadcast holds it"
 [ "$goalShown" -eq "$goalPics" ] || status=1
 echo "$JOB: the own player is in $ownIn of the $ownPics match pictures whose camera looks at him, the ball in $ballFocusIn of the $ballPics whose camera looks at it"
-echo "$JOB: the ball is in $ballIn of $pics match pictures, the ball or its edge pointer in $ballFound"
+echo "$JOB: the ball is in $ballIn of $pics match pictures, the ball or its edge pointer in $ballFound of the $playPics outside the goal camera's shots"
 # The wheel's notches took the camera back to its furthest.
 [ "$(plain | grep -c '^match camera: zoom distance -30')" -gt 0 ] || { echo "$JOB: the wheel did not take the camera back"; status=1; }
 echo "$JOB: the own player or the ball behind a faded stand in $seenThrough pictures, behind a solid one in $hidden"
@@ -493,7 +506,7 @@ else
   echo "$JOB: too few pictures of a taken ball ($taken) to judge its flash"
 fi
 [ "$pics" -gt 10 ] && [ "$ownPics" -ge 5 ] && [ $((5 * ownIn)) -ge $((4 * ownPics)) ] &&
-  [ $((10 * ballFocusIn)) -ge $((9 * ballPics)) ] && [ $((10 * ballFound)) -ge $((9 * pics)) ] || status=1
+  [ $((10 * ballFocusIn)) -ge $((9 * ballPics)) ] && [ $((10 * ballFound)) -ge $((9 * playPics)) ] || status=1
 # A label crossed by another figure's kit or a keeper's head, or one in a
 # goal's fade (which darkens a skin to the red's shade), may read as the
 # other colour: nine labels in ten must show their own.
@@ -517,7 +530,9 @@ read -r taps kicks < <(plain | awk '
     print t + 0, c + 0
   }')
 echo "$JOB: $kicks kicks for the $taps Space taps of the first half's runs"
-[ "$taps" -ge 6 ] && [ $((5 * kicks)) -ge $((4 * taps)) ] || status=1
+# The half is some seven seconds of play: a loaded machine's client and
+# X server leave time for one run and its two taps, an idle one for three.
+[ "$taps" -ge 2 ] && [ $((5 * kicks)) -ge $((4 * taps)) ] || status=1
 # The quick-chat key: its line comes back and shows.
 lines=$(plain | grep -c "chat line of type 1: \[Striker\]")
 [ "${lines:-0}" -gt 0 ] || { echo "$JOB: the quick chat's line did not come" >&2; status=1; }
@@ -573,10 +588,17 @@ done < <(plain | awk '/^result screen: gui_result_result in place/ { on = 1 }
 echo "$JOB: the result board shows in $boards pictures, its team plates in the kits' colours in $platesRight, its row labels in $labelled"
 [ "$boards" -gt 0 ] && [ "$platesRight" -eq "$boards" ] && [ "$labelled" -eq "$boards" ] || status=1
 # The drawn cursor in the room picture taken once the client had it at the
-# pointer, (400, 300) of the layout: its white arrow with the dark rim there.
+# pointer, (400, 300) of the layout: its light arrow with the dark rim there,
+# white at rest, cream while it moves (a loaded client's frames keep the
+# moving state for longer), light blue pressed (Resource/xml/mouse.xml).
 cursor=0
-[ -n "$CURSOR_SHOT" ] && [ -e "${shots[$((CURSOR_SHOT - 1))]:-}" ] &&
-  cursor=$(near 255 255 255 30 $((400 * PW / 800)) $((300 * PH / 600)) 24 30 "${shots[$((CURSOR_SHOT - 1))]}")
+if [ -n "$CURSOR_SHOT" ] && [ -e "${shots[$((CURSOR_SHOT - 1))]:-}" ]; then
+  for c in "255 255 255" "255 250 200" "200 210 230"; do
+    # shellcheck disable=SC2086
+    n=$(near $c 30 $((400 * PW / 800)) $((300 * PH / 600)) 24 30 "${shots[$((CURSOR_SHOT - 1))]}")
+    cursor=$((cursor + ${n:-0}))
+  done
+fi
 echo "$JOB: the cursor shows $cursor white pixels under the pointer in the room"
 [ "${cursor:-0}" -ge 20 ] || status=1
 exit "$status"
