@@ -102,6 +102,8 @@ CPassers::CPassers(const CNpcSpawnInfo& spawn) : CMapNpc(spawn) {
   m_dropReady = 1;
   m_dropEnabled = 1;
   SnapToGround();
+  MakeGroundProbe();
+  Rename(BrelString("Passers"));
   SetName("Passers");
   Show();
   AttachMarkersToHud();

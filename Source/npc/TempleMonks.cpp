@@ -647,6 +647,8 @@ CChiefMonk::CChiefMonk(const CNpcSpawnInfo& spawn) : CMapNpc(spawn) {
   m_dropReady = 0;
   m_bKeepOnGround = 0;
   SnapToGround();
+  MakeGroundProbe();
+  Rename(BrelString("ChiefMonk"));
   UpdateWorldMatrix();
   m_homePosition = m_position;
   m_homeYaw = m_yaw;
@@ -744,6 +746,7 @@ CDefenceMonk::CDefenceMonk(const CNpcSpawnInfo& spawn) : CNpcBallHolder(spawn) {
   m_dropReady = 1;
   m_bKeepOnGround = 1;
   NpcSettle(*this, m_curPoint, "DefenceMonkStand");
+  MakeGroundProbe();
 }
 
 const std::string& CDefenceMonk::CharacterName() const {
@@ -852,6 +855,8 @@ CTraningMonk::CTraningMonk(const CNpcSpawnInfo& spawn) : CMapNpc(spawn) {
   m_dropReady = 1;
   m_bKeepOnGround = 0;
   NpcSettle(*this, SNpcSeat{m_curSpot.position, m_curSpot.yaw}, "TraningMonkStand");
+  MakeGroundProbe();
+  Rename(BrelString("TraningMonk"));
 }
 
 const std::string& CTraningMonk::CharacterName() const {
@@ -950,6 +955,8 @@ CSleepMonk::CSleepMonk(const CNpcSpawnInfo& spawn) : CMapNpc(spawn) {
   m_walk.target = m_home;
   m_walk.seat = CNpcSeats(*this).Count() - 1;
   NpcSettle(*this, m_home, "SleepMonkSleep");
+  MakeGroundProbe();
+  Rename(BrelString("SleepMonk"));
 }
 
 const std::string& CSleepMonk::CharacterName() const {

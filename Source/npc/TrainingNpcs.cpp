@@ -24,6 +24,8 @@ CCoach::CCoach(const CNpcSpawnInfo& spawn) : CMapNpc(spawn) {
   m_nLastTipId = LastTipFor(GetLanguageCode());
   PlayAnimation("tr_jiaolianA_1", true, 1.0f);
   SnapToGround();
+  MakeGroundProbe();
+  Rename(BrelString("Coach"));
   SetName(ResUtf8(2010));
   m_nTipId = m_nFirstTipId;
   m_bBubbleShown = 1;
@@ -87,6 +89,8 @@ CBallman::CBallman(const CNpcSpawnInfo& spawn) : CMapNpc(spawn) {
   m_bKeepOnGround = 0;
   PlayAnimation("tr_ballmanA", true, 1.0f);
   SnapToGround();
+  MakeGroundProbe();
+  Rename(BrelString("Ballman"));
   Show();
 }
 

@@ -123,40 +123,57 @@ TEST_F(InSource, BallReportsSurfacesAndBouncesOffNpcs) {
   EXPECT_LT(ball->Velocity().x, 0.1f);
 }
 
-// The river map's people as the program's builder makes them: each one's
-// node goes by its type name under the group's node, and its collision
-// geometry is its ground probe, from half a unit above it straight down to
-// y = -10, which meets the ground it was put on where the map's collision
-// has ground (none under the stands' seats, where the aunt starts, nor on
-// the river).
-TEST_F(InSource, RiverNpcsMakeTheirGroundProbes) {
-  SMatchSetup setup = FourPlayerSetup(6, 3);
-  SNpcClient c(setup);
-  ASSERT_TRUE(c.ok);
-  CMapNpcGroup* npcs = c.Npcs();
-  ASSERT_NE(npcs, nullptr);
-  BrelPhyMap* ground = c.builder.Context().PhyMap(1);
-  ASSERT_NE(ground, nullptr);
-  for (const auto& [type, onGround] : {std::pair{"BackAunt", false}, std::pair{"BicycleRider", true},
-                                        std::pair{"Couple", true}, std::pair{"SlipBoy", true},
-                                        std::pair{"TourShip", false}}) {
-    SCOPED_TRACE(type);
-    auto* npc = dynamic_cast<CMapNpc*>(npcs->FindByName(type));
-    ASSERT_NE(npc, nullptr);
-    EXPECT_EQ(npcs->Node().GetChild(type), npc);
-    const BrelVec3 at = npc->Position();
-    const BrelPhySegment& probe = npc->CollisionGeom();
-    EXPECT_EQ(probe.GetWorldFrom(), BrelVec3(at.x, at.y + 0.5f, at.z));
-    EXPECT_EQ(probe.GetWorldTo(), BrelVec3(at.x, -10.0f, at.z));
-    EXPECT_EQ(npc->SavedMatrix().GetTranslation(), probe.GetWorldFrom());
-    BrelTriColResBuf hits(8);
-    const int n = ground->Collide(probe, hits, 8);
-    float nearest = 100.0f;
-    for (int i = 0; i < n; ++i) {
-      const float d = std::fabs(at.y - hits.GetData(i)->point.y);
-      if (d < nearest) nearest = d;
+// The map people as the program's builder makes them: each one's node goes
+// by its type name under the group's node (the defending monk's keeps the
+// map's name), and its collision geometry is its ground probe, from half a
+// unit above it straight down to y = -10, which meets the ground it was put
+// on where the map's collision has ground: on the temple's pitch, where
+// the training and defending monks stand, not beside the touch lines or
+// behind the walls (the river's stand seats, where the aunt starts, the
+// river, the training ground's coach, feeder and passers-by, the other
+// monks).
+TEST_F(InSource, MapNpcsMakeTheirGroundProbes) {
+  struct SCase {
+    int32_t map;
+    const char* type;
+    bool onGround;
+    bool renamed = true;
+  };
+  const SCase cases[] = {
+      {6, "BackAunt", false},   {6, "BicycleRider", true}, {6, "Couple", true},      {6, "SlipBoy", true},
+      {6, "TourShip", false},   {3, "ChiefMonk", false},   {3, "DefenceMonk", true, false},
+      {3, "TraningMonk", true}, {3, "SleepMonk", false},   {10, "Coach", false},     {10, "Ballman", false},
+      {10, "Passers", false},
+  };
+  for (const int32_t map : {6, 3, 10}) {
+    SMatchSetup setup = FourPlayerSetup(map, 3);
+    SNpcClient c(setup);
+    ASSERT_TRUE(c.ok);
+    CMapNpcGroup* npcs = c.Npcs();
+    ASSERT_NE(npcs, nullptr);
+    BrelPhyMap* ground = c.builder.Context().PhyMap(1);
+    ASSERT_NE(ground, nullptr);
+    for (const SCase& k : cases) {
+      if (k.map != map) continue;
+      SCOPED_TRACE(std::string(k.type) + " on map " + std::to_string(map));
+      auto* npc = dynamic_cast<CMapNpc*>(npcs->FindByName(k.type));
+      ASSERT_NE(npc, nullptr);
+      EXPECT_EQ(npcs->Node().GetChild(k.type) == npc, k.renamed);
+      const BrelVec3 at = npc->Position();
+      const BrelPhySegment& probe = npc->CollisionGeom();
+      EXPECT_EQ(probe.GetWorldFrom(), BrelVec3(at.x, at.y + 0.5f, at.z));
+      EXPECT_EQ(probe.GetWorldTo(), BrelVec3(at.x, -10.0f, at.z));
+      EXPECT_EQ(npc->SavedMatrix().GetTranslation(), probe.GetWorldFrom());
+      BrelTriColResBuf hits(8);
+      const int n = ground->Collide(probe, hits, 8);
+      float nearest = 100.0f;
+      for (int i = 0; i < n; ++i) {
+        const float d = std::fabs(at.y - hits.GetData(i)->point.y);
+        if (d < nearest) nearest = d;
+      }
+      EXPECT_EQ(nearest < 1e-3f, k.onGround) << n << " hits, the first at height "
+                                             << (n > 0 ? hits.GetData(0)->point.y : 0.0f);
     }
-    EXPECT_EQ(nearest < 1e-3f, onGround) << n << " hits, the first at height " << (n > 0 ? hits.GetData(0)->point.y : 0.0f);
   }
 }
 
