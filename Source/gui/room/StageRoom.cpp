@@ -16,6 +16,7 @@
 #include "Platform/TextConvert.h"
 #include "data/DataTextOps.h"
 #include "data/GameDataManager.h"
+#include "game/RoomTeam.h"
 #include "gui/community/ChatPanel.h"
 #include "gui/GUISystem.h"
 #include "gui/GuiCharacter.h"
@@ -990,7 +991,7 @@ void CStageRoom::OnMSG_GameStart(uint32_t value) {
     const SRoomSlot& s = m_aSlots[p];
     if (!s.occupied) continue;
     SRoomMatchPlayer player;
-    player.team = p % 2;
+    player.team = TeamOfRoomPlace(p);
     player.position = p;
     player.id = s.ai ? s.playerId : static_cast<uint32_t>(s.clientSlot);
     player.role = s.role;
