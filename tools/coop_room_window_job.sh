@@ -7,7 +7,8 @@
 # Success: the console lines of coop_room.wants and the server's of its
 # .server.wants, and in the pictures: in the room, the two computer players'
 # figures at their places 2 and 3 (their kits, blue or red)
-# under their READY plates, again after New AI; in the match, the
+# under their READY plates and the line that computer players take the
+# free places, again after New AI; in the match, the
 # computer players' dots of both sides on the map beside the pitch.
 #   tools/coop_room_window_job.sh <build folder>
 set -uo pipefail
@@ -37,6 +38,9 @@ for i in 2 3; do
   check "the computer player's kit at place 2 ($f)" kit 230 225 60 70
   check "the computer player's kit at place 3 ($f)" kit 515 220 60 70
   check "the READY plate over place 3 ($f)" gui_colour 38 150 72 30 60 512 143 72 20
+  # A room for one of a mode for two people: the line above the buttons
+  # says that computer players take the free places.
+  check "the line on the free places above the buttons ($f)" gui_colour 255 255 255 60 40 344 465 448 21
 done
 use_picture "${shots[4]}"
 check "the red side's dots on the map ($f)" gui_colour 210 40 40 60 6 625 462 125 70

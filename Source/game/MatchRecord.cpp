@@ -4,6 +4,7 @@
 
 #include "Engine/app/BrelOutput.h"
 #include "Platform/ByteOrder.h"
+#include "game/RoomTeam.h"
 
 bool SMatchCharacterBlock::Assign(const uint8_t* data, size_t size) {
   if (data == nullptr || size != kMatchCharacterBlockSize) {
@@ -80,7 +81,7 @@ void FillNormalMatchSetup(CMatchSetup& setup, MatchPlayerMap& computers, const S
     const bool computer = s.kind != 0;
     SMatchPlayerInfo p;
     p.present = 1;
-    p.team = i % 2;
+    p.team = TeamOfRoomPlace(i);
     p.slot = i;
     p.playerId = computer ? s.networkId : s.playerId;
     p.position = s.position;

@@ -9,6 +9,7 @@
 #include "data/GameDataManager.h"
 #include "data/GameSetting.h"
 #include "game/MatchResourceGroups.h"
+#include "game/RoomTeam.h"
 #include "loading/LoadingLinks.h"
 #include "loading/LoadingState.h"
 #include "loading/MatchStart.h"
@@ -244,7 +245,7 @@ bool PrepareNormalMatch(const SNormalMatchRoom& roomIn, const SRoomAiSlot (*room
   }
   SNormalMatchRoom room = roomIn;
   const int seat = g_pGameClient->GetLocalSeat();
-  room.localTeam = seat < 0 || seat >= kMatchRoomSlots ? -1 : (seat < kMatchRoomSlots / 2 ? 0 : 1);
+  room.localTeam = TeamOfRoomPlace(seat);
   FillNormalMatchSetup(MatchSetupOfKind(1), ComputerPlayersOfKind(1), room, slots, CurrentAttackZone());
   if (g_pGameMode) SetComputerSeatsFromMap(*g_pGameMode, ComputerPlayersOfKind(1));
   BREL_Print("Normal match prepared: %d players, %d computer players\n", MatchSetupOfKind(1).PlayerCount(), added);

@@ -4,7 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <set>
+#include <sstream>
+#include <string>
 
 #include "Platform/ByteOrder.h"
 #include "data/QuestTables.h"
@@ -150,6 +155,34 @@ TEST(TestServerCoop, ListIndicesAreTheShippedAiListsKeys) {
   ASSERT_FALSE(keys.empty());
   EXPECT_EQ(coop::LoadListIndices(path), keys);
   EXPECT_TRUE(coop::LoadListIndices(std::string(YB_RESOURCE_DIR) + "/no/AI_List.xml").empty());
+}
+
+// A computer player never goes by the name of a person who plays with it:
+// the AI list's names and the characters of every test world's accounts
+// ("character <id> name <name>") are apart.
+TEST(TestServerCoop, NoComputerPlayerHasTheNameOfAWorldsCharacter) {
+  std::map<int32_t, SAIListInfo> list;
+  ASSERT_TRUE(LoadAIList(std::string(YB_RESOURCE_DIR) + "/1033/Export/AI_List.xml", list));
+  std::map<std::string, std::string> people;  // name -> the scenario naming it
+  for (const auto& file :
+       std::filesystem::directory_iterator(std::string(YB_SOURCE_DIR) + "/tools/testserver/scenarios")) {
+    if (file.path().extension() != ".scn") continue;
+    std::ifstream in(file.path());
+    for (std::string line; std::getline(in, line);) {
+      std::istringstream words(line);
+      std::string word;
+      words >> word;
+      if (word != "character") continue;
+      while (words >> word)
+        if (word == "name" && words >> word) people.emplace(word, file.path().filename().string());
+    }
+  }
+  ASSERT_TRUE(people.count("Striker")) << "the worlds' own character was not read";
+  for (const auto& [index, entry] : list) {
+    const auto same = people.find(entry.Name);
+    EXPECT_EQ(same, people.end()) << "computer player " << index << " is named " << entry.Name << " as a character of "
+                                  << (same != people.end() ? same->second : "");
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "Engine/app/BrelOutput.h"
 #include "Engine/scene/BrelNode.h"
 #include "Platform/TextConvert.h"
+#include "game/RoomTeam.h"
 #include "gui/FigureView.h"
 #include "gui/GuiCharacter.h"
 #include "gui/GuiServices.h"
@@ -26,7 +27,7 @@ std::string Name(const char* format, int n) {
 // Name plate colours by team (position parity) and readiness.
 void PlateColour(int position, bool ready, float (&c)[4]) {
   const float dark = 135.0f / 255.0f;
-  const bool team1 = position % 2 != 0;
+  const bool team1 = TeamOfRoomPlace(position) == 1;
   const float v = ready ? dark : 1.0f;
   c[0] = team1 ? v : 0.0f;
   c[1] = 0.0f;

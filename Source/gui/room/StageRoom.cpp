@@ -16,6 +16,7 @@
 #include "Platform/TextConvert.h"
 #include "data/DataTextOps.h"
 #include "data/GameDataManager.h"
+#include "game/RoomTeam.h"
 #include "gui/community/ChatPanel.h"
 #include "gui/GUISystem.h"
 #include "gui/GuiCharacter.h"
@@ -46,8 +47,9 @@ constexpr int kTextLimitChanged = 2164;
 constexpr int kTextStartsIn = 2168;
 constexpr int kTextSecret = 2169;
 constexpr int kTextCannotChangeVs = 2170;
-constexpr int kTextComputersCoopOnly = 2341;
+constexpr int kTextComputersCoopOnly = 2361;
 constexpr int kTextComputersFillTheMatch = 2342;
+constexpr int kTextComputersFillPeoplesPlaces = 2362;
 
 bool LeftButton(const BRELGUI::CEventArgs& args) {
   const auto* a = dynamic_cast<const BRELGUIX::CWidgetEventArgs*>(&args);
@@ -990,7 +992,7 @@ void CStageRoom::OnMSG_GameStart(uint32_t value) {
     const SRoomSlot& s = m_aSlots[p];
     if (!s.occupied) continue;
     SRoomMatchPlayer player;
-    player.team = p % 2;
+    player.team = TeamOfRoomPlace(p);
     player.position = p;
     player.id = s.ai ? s.playerId : static_cast<uint32_t>(s.clientSlot);
     player.role = s.role;
@@ -1142,6 +1144,13 @@ int CStageRoom::AiRoomPosition(int mode, int aiPosition) {
   if (!IsCoopMode(mode)) return -2;
   if (aiPosition < 0 || aiPosition > 5) return -3;
   return kLayout[mode - 16][aiPosition];
+}
+
+int CStageRoom::CoopPeoplePlaces(int mode) {
+  if (!IsCoopMode(mode)) return 0;
+  int places = 0;
+  for (int p = 0; p < kPositions; ++p) places += CRoomCommandStream::MapSeat(p, mode) >= 0;
+  return places;
 }
 
 int CStageRoom::CoopMatchSeats(int mode) {
@@ -1481,9 +1490,22 @@ void CStageRoom::RefreshGameInfo(bool comboTexts) {
   BRELGUIX::CWidget("gui_room_main_changestars").SetEnabled(captain);
   // Elsewhere the room says, where New AI would stand, that no computer
   // player is chosen here (a room for one plays against them all the same).
+  // A co-op room for fewer people than its mode has places for them (a
+  // room for one) says who takes the free ones: its player count counts
+  // the people's places, more than stand in the room.
   BRELGUIX::CWidget note("gui_room_main_ai_note");
-  note.SetVisible(!IsCoopMode(m_RoomInfo.mode) && !IsEventChannel());
-  note.SetTextW(m_pWorld->Text(m_RoomInfo.userLimit == 1 ? kTextComputersFillTheMatch : kTextComputersCoopOnly));
+  const bool coop = IsCoopMode(m_RoomInfo.mode);
+  const bool fewPeople = coop && m_RoomInfo.userLimit < CoopPeoplePlaces(m_RoomInfo.mode);
+  const bool noteShown = (!coop || fewPeople) && !IsEventChannel();
+  note.SetVisible(noteShown);
+  const std::u16string noteText = m_pWorld->Text(coop                          ? kTextComputersFillPeoplesPlaces
+                                                 : m_RoomInfo.userLimit == 1 ? kTextComputersFillTheMatch
+                                                                             : kTextComputersCoopOnly);
+  note.SetTextW(noteText);
+  const std::u16string shownNote = noteShown ? noteText : u"";
+  if (shownNote != m_strShownAiNote && !shownNote.empty())
+    BREL_Print("room: computer players' line: %s\n", yb::Utf16ToUtf8(shownNote).c_str());
+  m_strShownAiNote = shownNote;
   const std::u16string name = ModeText(*m_pWorld, mode);
   if (!name.empty()) BRELGUIX::CWidget("gui_room_gi_mode_name").SetTextW(name);
   const int16_t map = captain ? m_EditRoomInfo.mapId : m_RoomInfo.mapId;

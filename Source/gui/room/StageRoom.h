@@ -235,6 +235,8 @@ class CStageRoom : public CStage, public IStageRoomView, public IStageRoomEvents
   // Places a co-op mode's match fills: its people's and its computer
   // players' room positions.
   static int CoopMatchSeats(int mode);
+  // Places a co-op mode keeps for people (0 for other modes).
+  static int CoopPeoplePlaces(int mode);
   static bool IsCoopMode(int mode) { return mode >= 16 && mode <= 20; }
   // The user limit of a player-count text (0 unknown) and the co-op mode of
   // a limit.
@@ -348,6 +350,7 @@ class CStageRoom : public CStage, public IStageRoomView, public IStageRoomEvents
   float m_matSavedCamera[16] = {};
   uint8_t m_bCameraSaved = 0;
   std::u16string m_strShownTitle;  // the title line last written
+  std::u16string m_strShownAiNote;  // the computer players' line last shown (empty: hidden)
 };
 
 // The room screen's peer readiness, for the loading state's gauge: false

@@ -9,6 +9,7 @@
 #include "Engine/gui/GuiEvents.h"
 #include "Platform/ByteOrder.h"
 #include "data/AccountData.h"
+#include "game/RoomTeam.h"
 #include "gui/FigureView.h"
 #include "gui/GUISystem.h"
 #include "gui/shop/ShopCommon.h"
@@ -121,9 +122,9 @@ void CStageRoom::RefreshRoleButtons() {
 
 int32_t CStageRoom::TeamClub(int team) const {
   int32_t club = -1;
-  for (int p = team; p < kPositions; p += 2) {
+  for (int p = 0; p < kPositions; ++p) {
     const SRoomSlot& s = m_aSlots[static_cast<size_t>(p)];
-    if (!s.occupied) continue;
+    if (!s.occupied || TeamOfRoomPlace(p) != team) continue;
     const int32_t id = yb::LoadLE<int32_t>(s.look.data() + 424);
     club = id == -1 || (club != -1 && club != id) ? -2 : id;
     if (club == -2) break;
@@ -283,7 +284,7 @@ int CStageRoom::OnMouseClick(const BREL_UEvent& e) {
   if (e.code == 0) {
     const int own = m_pWorld->LocalSeat();
     if (own >= 0) {
-      const BrelNode* sign = root ? root->GetSubNode("room_paizi" + std::to_string((own + 1) % 2)) : nullptr;
+      const BrelNode* sign = root ? root->GetSubNode("room_paizi" + std::to_string(1 - TeamOfRoomPlace(own))) : nullptr;
       if (figure_view::Hits(ray, sign)) RequestPositionChange();
     }
     for (int n = 0; n < kPositions; ++n) {

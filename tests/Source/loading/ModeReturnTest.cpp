@@ -10,10 +10,21 @@
 
 namespace {
 
+// The managers these tests make live on their stacks: the globals that name
+// them are cleared when they go, so later tests of the binary find none.
+struct ForgetManagers {
+  ~ForgetManagers() {
+    g_pLoadingState = nullptr;
+    g_pSingleRoom = nullptr;
+    g_pGameMode = nullptr;
+  }
+};
+
 // The end of a mode the loading state started: what the mode did on its
 // return runs first, then the way back is scheduled.
 TEST(ModeReturn, NormalMatchGoesBackThroughTheLoadingState) {
   TestApp app;
+  ForgetManagers forget;
   CLoadingState loading;
   struct Case {
     int32_t reason;
@@ -44,6 +55,7 @@ TEST(ModeReturn, NormalMatchGoesBackThroughTheLoadingState) {
 
 TEST(ModeReturn, SinglePlayGoesBackThroughTheSingleRoom) {
   TestApp app;
+  ForgetManagers forget;
   CSingleRoom room;
   const std::pair<int32_t, int> cases[] = {{1, 3}, {2, 3}, {3, 4}, {4, 4}, {5, 3}};
   for (const auto& [reason, step] : cases) {
@@ -63,6 +75,7 @@ TEST(ModeReturn, SinglePlayGoesBackThroughTheSingleRoom) {
 // match in the people's career counters.
 TEST(ModeReturn, TheServersResultDecidesTheWayBack) {
   TestApp app;
+  ForgetManagers forget;
   CLoadingState loading;
   struct Case {
     int32_t reason;
@@ -103,6 +116,7 @@ TEST(ModeReturn, TheServersResultDecidesTheWayBack) {
     EXPECT_EQ(winner.Counter(2), 30 * c.valid);  // experience
     EXPECT_EQ(setup.Player(1).character.Counter(1), 0);
     BREL_TerminateFrameTask(-1);
+    g_pGameMode = nullptr;  // the mode object goes with this case
   }
 }
 
@@ -134,6 +148,7 @@ TEST(ModeReturn, EmptySeatComputersBecomeTheModesSeats) {
   EXPECT_EQ(seats[1].playerId, kComputerIdBase + 4);
   EXPECT_EQ(seats[0].attrIndex, 1);
   EXPECT_EQ(seats[0].configId, 1001);
+  g_pGameMode = nullptr;  // the mode object goes with this test
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "loading/LoadingHost.h"
+#include "game/RoomTeam.h"
 #include "net/client/GameClient.h"
+#include "net/client/MOGLobbyLists.h"
 
 namespace {
 
@@ -83,6 +85,43 @@ TEST(RoomMatchPlaces, PeopleStandAtTheirRoomPlaces) {
     }
     // No stand-in took a place the mode gives a computer player or a person.
     for (const auto& [place, p] : placed) EXPECT_EQ(p.playerId, 0x7D000000 + place);
+    client.reset();
+    g_pGameClient = nullptr;
+  }
+}
+
+// The own side of the match is the side of the place he sits at, by the
+// rule the room screen colours and counts its teams by (even places blue,
+// odd red), not the first or second half of the six places; his own record
+// plays for the same side.
+TEST(RoomMatchPlaces, TheOwnSideIsTheSideOfHisPlace) {
+  const struct {
+    int seat;
+    int wantTeam;
+  } cases[] = {{0, 0}, {1, 1}, {2, 0}, {3, 1}, {4, 0}, {5, 1}, {-1, -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.seat);
+    auto client = std::make_unique<CGameClient>();
+    client->SetLocalPlayerId(4242);
+    MOGGameRoomPlayerList list;
+    auto me = std::make_unique<MOGPlayerInfo>();
+    me->slot = 0;
+    me->value1 = 4242;
+    list.players[0] = std::move(me);
+    client->OnMSG_BREL_G2B2F2C_ROOM_PLAYERLIST(&list);
+    client->RoomSlotAt(0)->seat = static_cast<int8_t>(c.seat);
+    SNormalMatchRoom room;
+    room.gameTypeIndex = 1;
+    room.seats = 6;
+    ASSERT_TRUE(PrepareNormalMatch(room));
+    const CMatchSetup& setup = MatchSetupOfKind(1);
+    EXPECT_EQ(setup.localTeam, c.wantTeam);
+    EXPECT_EQ(TeamOfRoomPlace(c.seat), c.wantTeam);
+    if (c.seat >= 0) {
+      const auto own = setup.players.find(c.seat);
+      ASSERT_NE(own, setup.players.end());
+      EXPECT_EQ(own->second.team, setup.localTeam);
+    }
     client.reset();
     g_pGameClient = nullptr;
   }

@@ -6,6 +6,7 @@
 
 #include "Engine/gui/GuiQuery.h"
 #include "Engine/scene/BrelNode.h"
+#include "Platform/TextConvert.h"
 #include "Source/gui/GuiStateFixture.h"
 #include "RecordingRoomWorld.h"
 #include "gui/community/ChatPanel.h"
@@ -357,6 +358,55 @@ TEST_F(RoomTest, TheCaptainsCountdownIsAnnouncedToTheRoom) {
   EXPECT_EQ(RoomChatBytes(u"ab").size(), 6u);
 }
 
+// The title's count is the room's people plus, in modes 16 to 18, the
+// computer players its player count names (" 2 v 1" one, " 2 v 2" and
+// " 1 v 1" with partners two), on both sides of the slash; the computer
+// players standing in the room are never counted as people as well.
+TEST_F(RoomTest, TheTitleCountsPeopleAndTheModesComputerPlayers) {
+  struct Case {
+    uint16_t mode;
+    uint8_t limit;
+    int people;
+    const char16_t* count;
+  };
+  const Case cases[] = {
+      {1, 1, 1, u"[1/1]"},   {1, 2, 1, u"[1/2]"},   {1, 6, 2, u"[2/6]"},   {6, 3, 2, u"[2/3]"},
+      {16, 2, 1, u"[2/3]"},  {16, 2, 2, u"[3/3]"},  {17, 2, 2, u"[4/4]"},  {18, 2, 2, u"[4/4]"},
+      {18, 2, 1, u"[3/4]"},  {18, 1, 1, u"[3/3]"},  {19, 2, 2, u"[2/2]"},  {20, 1, 1, u"[1/1]"},
+  };
+  SAIListInfo entry;
+  entry.Name = "Robot";
+  w.aiList[5] = entry;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.mode) + ": " + std::to_string(c.people) + " of " + std::to_string(c.limit));
+    EnterAsCaptain(c.limit, c.mode);
+    if (c.people > 1) Join(1, CStageRoom::IsCoopMode(c.mode) ? (c.mode == 18 ? 1 : 2) : 1, 200, u"Bob");
+    // The server's computer players of the mode, each at its AI position.
+    std::vector<uint8_t> list;
+    uint16_t n = 0;
+    for (uint16_t a = 0; a < 6; ++a) {
+      if (CStageRoom::AiRoomPosition(c.mode, a) < 0) continue;
+      uint8_t e[8] = {};
+      yb::StoreLE<uint32_t>(e, 900u + a);
+      yb::StoreLE<uint16_t>(e + 4, 5);
+      yb::StoreLE<uint16_t>(e + 6, a);
+      list.insert(list.end(), e, e + 8);
+      ++n;
+    }
+    // (An empty list takes the last case's computer players away.)
+    room->OnAIInfo(n, c.mode, CNetBytes{list.data(), static_cast<uint32_t>(list.size())});
+    EXPECT_EQ(room->GetRoomInfo().memberCount, c.people);
+    const std::u16string title = room->FormatTitle();
+    const std::u16string want = c.count;
+    ASSERT_GE(title.size(), want.size());
+    EXPECT_EQ(title.substr(title.size() - want.size()), want) << yb::Utf16ToUtf8(title);
+    if (c.people > 1) {
+      room->OnRoomMemberLeft(1);
+      w.Unseat(1);
+    }
+  }
+}
+
 TEST_F(RoomTest, ComputerPlayersTakeTheirCoopPositions) {
   EnterAsCaptain(2, 16);
   SAIListInfo entry;
@@ -423,7 +473,8 @@ TEST_F(RoomTest, ComputerPlayersTakeTheirCoopPositions) {
 // players) and takes the old players' bubbles away.
 // Where New AI would stand, a room of another mode says that its computer
 // players are not chosen here: a room for one plays against them, the
-// others are for people only.
+// others are for people only. A co-op room made for fewer people than its
+// mode seats says that computer players fill the people's free places.
 TEST_F(RoomTest, OutsideCoopRoomsTheRoomSaysWhereComputerPlayersAre) {
   struct Case {
     uint16_t mode;
@@ -432,9 +483,16 @@ TEST_F(RoomTest, OutsideCoopRoomsTheRoomSaysWhereComputerPlayersAre) {
     const char* note;  // null: no note
   };
   const Case cases[] = {{1, 1, 1, "Playing alone: computer players take the other places when the match starts."},
-                        {1, 2, 1, "Computer players join Co-op rooms only: New AI is there."},
-                        {6, 4, 3, "Computer players join Co-op rooms only: New AI is there."},
+                        {1, 2, 1, "No computer players here: they play in Co-op rooms only."},
+                        {6, 4, 3, "No computer players here: they play in Co-op rooms only."},
                         {16, 2, 2, nullptr},
+                        {18, 2, 2, nullptr},
+                        // A co-op room for fewer people than its mode's
+                        // places for them: computer players take the rest.
+                        {18, 1, 2, "Computer players take the free places when the match starts."},
+                        {16, 1, 2, "Computer players take the free places when the match starts."},
+                        {19, 2, 2, "Computer players take the free places when the match starts."},
+                        {20, 1, 2, nullptr},
                         {1, 2, 6, nullptr}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.mode) + " for " + std::to_string(c.limit) + " in kind " + std::to_string(c.lobbyKind));
