@@ -9,7 +9,8 @@
 # first map's brick land, then the second's beach sand (colours neither
 # the sky nor the earth behind have); the second picture shows the beach
 # ground's sea in the map picture, which the first does not, and the
-# first the Item mode's marks (items and keepers in play) in words.
+# first the Item mode's marks (items and keepers in play) in words and
+# the greyed password box's caption.
 #   tools/create_panel_window_job.sh <build folder>
 set -uo pipefail
 BUILD=${1:?usage: create_panel_window_job.sh <build folder>}
@@ -52,6 +53,10 @@ check "no sea on the first ground" eval '! sea'
 # their green plates.
 marks() { "$BIN/imagecheck" --colour 45 140 75 40 $((w * h / 4000)) --box $(box 472 180 94 28) "$f" >/dev/null; }
 check "the mode's items and keepers marks" marks
+# The greyed password box beside Lock (155, 132, 216 x 28) says what it is
+# in light letters.
+caption() { "$BIN/imagecheck" --colour 232 232 232 30 $((w * h / 8000)) --box $(box 160 134 200 22) "$f" >/dev/null; }
+check "the greyed password box's caption" caption
 f=${shots[1]}; read -r w h < <(size "$f")
 check "the beach ground's sea" sea
 ground() {

@@ -4,7 +4,8 @@
 # list; the first opens its empty list, pictured, adds the other's
 # character as a friend by name and left-clicks his row, which shows his
 # information with his figure, pictured, and at last shows the empty
-# Blocked tab, pictured (tools/testserver/scenarios/friend_list_window.*).
+# Blocked tab, pictured; at last a name nobody has is refused with its
+# reason, pictured (tools/testserver/scenarios/friend_list_window.*).
 # Success: the console lines of friend_list_window.wants; in the empty
 # tabs' pictures the line that says the tab is empty; in the second the
 # figure stands in the info panel's right column (x 671 to 771, y 125 to
@@ -12,7 +13,8 @@
 # it and above it keep their dark letters on the panel's light ground; the
 # friend's row shows his name in dark letters on that ground, and the tabs,
 # the page arrows, the buttons under the list and at the info panel's foot
-# carry their labels; the row's menu shows each of its buttons' labels whole.
+# carry their labels; the row's menu shows each of its buttons' labels
+# whole; the refusal's message shows its reason under its common text.
 #   tools/friend_list_window_job.sh <build folder>
 set -uo pipefail
 BUILD=${1:?usage: friend_list_window_job.sh <build folder>}
@@ -107,6 +109,15 @@ else
   done
   # Join is greyed: the friend is not on a ground.
   check "row menu's greyed Join" greyed 441 105 67 17
+fi
+# The refusal of a name nobody has: its reason on the line under the
+# common text of the message box.
+if [ "${#shots[@]}" -lt 6 ]; then
+  failed+=("no picture of the refused add")
+else
+  f=${shots[5]}; read -r w h < <(size "$f")
+  check "the refusal's common text" dark 226 204 220 16
+  check "the refusal's reason under it" dark 226 222 220 16
 fi
 for what in "${failed[@]}"; do echo "friend list window job: the picture check failed: $what" >&2; done
 [ "${#failed[@]}" -eq 0 ] && echo "friend list window job: the figure stands clear of the info panel's texts; the row's name, the buttons' labels and the privacy marks' texts show" || status=1

@@ -2,14 +2,16 @@
 # The mailbox as a person walks it, by real X input events
 # (tools/testserver/scenarios/mail_box_window.*, on the chat and mail
 # window job's scenario of three mails): under xvfb-run xdotool logs in,
-# opens the mailbox from the menu bar and its first row (the unread mail),
-# pictured; Reply, a line typed into the reply's box, pictured, and Send;
+# opens the mailbox from the menu bar, rests the pointer on a row, whose
+# tip says a double click reads it, pictured, and opens its first row (the
+# unread mail) by its envelope, pictured; Reply, a line typed into the reply's box, pictured, and Send;
 # the message that it was sent closed; the list's first row opened again
 # and deleted (Delete, then Yes in the question, pictured); Delete all
 # and Yes: the list empty, pictured; the club tab, pictured; the mailbox
 # closed. Success: the
 # console lines of mail_box_window.wants and the server's of
-# mail_box_window.server.wants; in the pictures the read page's text and
+# mail_box_window.server.wants; in the pictures the row's tip in dark
+# letters beside the pointer, the read page's text and
 # its Reply, Delete and Back labels dark on their faces, the typed reply
 # dark in its box, the question's Yes and No labelled over the page, no
 # row left on the emptied list, and the shown list's tab (and only it)
@@ -34,15 +36,19 @@ drive() {
   step "room list: the own character stands beside the list" 60 || return 1
   click 416 576   # the menu bar's mail button
   step "mailbox: list 0, 3 rows" 30 || return 1
+  # The pointer resting on a row says how the mail opens.
+  point 330 156 && step "tip 223: Double-click to read this mail." 30 || return 1
+  sleep 0.5
+  picture 1 || return 1
   click 153 120
   step "mailbox: mail 3 from Keeper read: see you on the pitch" 30 || return 1
   point 700 570 && sleep 1
-  picture 1 || return 1
+  picture 2 || return 1
   click 372 501   # Reply
   sleep 1
   click 400 288 && xdotool type --delay 50 "thanks, the same to you" || return 1
   point 700 570 && sleep 1
-  picture 2 || return 1
+  picture 3 || return 1
   click 495 501   # Send
   step "mailbox: mail to 8001 sent" 30 || return 1
   step "message box: Send successfully." 30 || return 1
@@ -55,7 +61,7 @@ drive() {
   click 495 501   # Delete
   sleep 1
   point 700 570 && sleep 0.5
-  picture 3 || return 1
+  picture 4 || return 1
   click 336 330   # Yes
   step "mailbox: list 0, 2 rows" 30 || return 1
   sleep 1
@@ -64,11 +70,11 @@ drive() {
   click 336 330   # Yes
   step "mailbox: list 0, 0 rows" 30 || return 1
   point 700 570 && sleep 1
-  picture 4 || return 1
+  picture 5 || return 1
   click 310 77    # the club list's tab
   step "mailbox: list 1, 0 rows" 30 || return 1
   point 700 570 && sleep 1
-  picture 5 || return 1
+  picture 6 || return 1
   click 607 492   # the mailbox's Close
   step "mailbox: closed" 30 || return 1
   # A last line of one's own, with which the script ends the run.
@@ -77,7 +83,7 @@ drive() {
 }
 drive_client
 status=$?
-saved_pictures 5 || exit 1
+saved_pictures 6 || exit 1
 # YB_KEEP_DOCS set: the pictures stay for a look (the run's documents go).
 if [ -n "${YB_KEEP_DOCS:-}" ]; then
   KEPT=$(mktemp -d) && cp "${SHOTS[@]}" "$KEPT"/ && echo "$JOB: pictures kept in $KEPT"
@@ -91,25 +97,31 @@ dark() { "$BIN/imagecheck" --colour 0 0 0 80 "$5" --box $(gui_box "$1" "$2" "$3"
 failed=()
 check() { local what=$1; shift; "$@" || failed+=("$what"); }
 use_shot "${SHOTS[0]}"
+# The row's tip: its dark box beside the pointer (at 330,156), light letters in it.
+tip_box() { "$BIN/imagecheck" --near $(gui_box 128 130 190 20) 0 0 0 60 50 "$f" >/dev/null; }
+tip_text() { "$BIN/imagecheck" --colour 255 255 255 60 40 --box $(gui_box 128 130 190 20) "$f" >/dev/null; }
+check "the row's tip box" tip_box
+check "the row's tip text" tip_text
+use_shot "${SHOTS[1]}"
 check "the read mail's text" dark 150 140 300 30 20
 for b in "Reply 340" "Delete 463" "Back 586"; do
   read -r name x <<< "$b"
   check "the read page's $name label" dark "$x" 492 64 20 10
 done
-use_shot "${SHOTS[1]}"
-check "the typed reply in its box" dark 150 140 300 40 20
 use_shot "${SHOTS[2]}"
+check "the typed reply in its box" dark 150 140 300 40 20
+use_shot "${SHOTS[3]}"
 check "the question's Yes label" dark 310 320 52 22 6
 check "the question's No label" dark 438 320 52 22 6
 # The shown list's tab marked by its bar along the foot of its button
 # (Mail at 131, Club at 254, from y 88), the other tab's bar not there.
 bar() { "$BIN/imagecheck" --colour 42 111 208 40 $((w * h / 4000)) --box $(gui_box "$1" 86 112 8) "$f" >/dev/null; }
 no_bar() { ! bar "$1"; }
-use_shot "${SHOTS[3]}"
+use_shot "${SHOTS[4]}"
 check "no row left on the emptied list" "$BIN/imagecheck" --away $(gui_box 200 100 250 20) 0 0 0 80 99 "$f"
 check "the mail list's tab marked" bar 131
 check "the club list's tab not marked" no_bar 254
-use_shot "${SHOTS[4]}"
+use_shot "${SHOTS[5]}"
 check "the club list's tab marked" bar 254
 check "the mail list's tab not marked" no_bar 131
 for what in "${failed[@]}"; do echo "$JOB: the picture check failed: $what" >&2; done

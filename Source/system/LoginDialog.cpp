@@ -433,18 +433,23 @@ void CLoginDlg::LoadRegistrySettings() {
   if (key.QueryType("ID") != yb::SettingType::String) return;
   std::string id;
   key.QueryString("ID", id);
-  if (!id.empty()) m_controls.Check(kIdRemember, true);
+  // The tick stands for the account it remembered, and only for one: both
+  // come back together, even from a key whose later values are missing or
+  // of another type (where the rest of the restore stops), and a login
+  // without the tick, which stored an empty account, brings back neither.
+  if (!id.empty()) {
+    m_controls.Check(kIdRemember, true);
+    m_controls.SetText(kIdAccount, yb::Utf8ToUtf16(id));
+  }
   uint32_t server = 0, window = 0, windowSize = 0;
   if (!key.QueryDword("Server", server)) return;
   if (!key.QueryDword("Window", window)) return;
   m_pRecord->m_bWindowed = window ? 1 : 0;
   if (!key.QueryDword("WindowSize", windowSize)) return;
-  m_controls.SetText(kIdAccount, yb::Utf8ToUtf16(id));
   if (server >= m_groups[m_nGroup].servers.size()) server = 0;
   m_controls.CheckRadio(kIdServer1 + static_cast<int>(server));
   m_controls.Check(kIdWindowed, window != 0);
   m_controls.Select(kIdResolution, static_cast<int>(static_cast<int32_t>(windowSize)));
-  m_controls.Check(kIdRemember, true);
 }
 
 int CLoginDlg::CheckedServerIndex() const {

@@ -269,10 +269,14 @@ TEST_F(CommunityLoopbackTest, FriendAndClubActionsAreAnswered) {
   EXPECT_TRUE(Wait([&] { return friends->GetRelation(keeper) == CStageFriendList::NONE; })) << server.Log();
   EXPECT_EQ(GuiQuery::GetTextW("gui_message_text"), Text(1513));
   EXPECT_TRUE(idle());
+  // The refusal names its reason; a name typed in other letter case with
+  // a blank around it still finds the character.
   friends->RequestAddFriendByName(u"Nobody", false);
-  EXPECT_TRUE(Wait([&] { return GuiQuery::GetTextW("gui_message_text") == Text(1510); })) << server.Log();
+  const std::u16string noPlayer = CStageFriendList::RefusalText(1510, CStageFriendList::REFUSED_NO_PLAYER, u"Nobody");
+  EXPECT_NE(noPlayer, Text(1510));
+  EXPECT_TRUE(Wait([&] { return GuiQuery::GetTextW("gui_message_text") == noPlayer; })) << server.Log();
   EXPECT_TRUE(idle());
-  friends->RequestAddFriendByName(kB.name, false);
+  friends->RequestAddFriendByName(u"keeper ", false);
   ASSERT_TRUE(Wait([&] { return friends->GetRelation(keeper) == CStageFriendList::FRIEND; })) << server.Log();
   friends->RequestAddEnemy(keeper, false);
   EXPECT_TRUE(Wait([&] { return friends->GetRelation(keeper) == CStageFriendList::BLOCKED; })) << server.Log();

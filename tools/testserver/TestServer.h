@@ -267,6 +267,10 @@ class CTestServer {
   int32_t CharacterOfPeer(const Peer& peer) const;
   std::u16string NameOf(int32_t character) const;
   int32_t CharacterByName(const std::u16string& name) const;
+  // A name a person typed: the exact one first, else the one character
+  // whose name it is but for letter case and blanks around it (-1 none,
+  // or more than one).
+  int32_t CharacterByTypedName(const std::u16string& name) const;
   // Whether two characters belong to one account (a character to itself too).
   bool SameAccount(int32_t a, int32_t b) const;
   CNetSocketLink* LinkOfCharacter(int32_t character);

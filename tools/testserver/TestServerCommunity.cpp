@@ -103,6 +103,28 @@ int32_t CTestServer::CharacterByName(const std::u16string& name) const {
   return -1;
 }
 
+int32_t CTestServer::CharacterByTypedName(const std::u16string& name) const {
+  if (const int32_t exact = CharacterByName(name); exact != -1) return exact;
+  const auto fold = [](std::u16string s) {
+    const size_t first = s.find_first_not_of(u' ');
+    if (first == std::u16string::npos) return std::u16string();
+    s = s.substr(first, s.find_last_not_of(u' ') - first + 1);
+    for (char16_t& c : s)
+      if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+    return s;
+  };
+  const std::u16string wanted = fold(name);
+  int32_t found = -1;
+  if (wanted.empty()) return found;
+  for (const TestScenario::Account& a : m_accounts)
+    for (int32_t c : a.characters) {
+      if (c == -1 || fold(NameOf(c)) != wanted) continue;
+      if (found != -1 && found != c) return -1;
+      found = c;
+    }
+  return found;
+}
+
 bool CTestServer::SameAccount(int32_t a, int32_t b) const {
   for (const TestScenario::Account& acc : m_accounts) {
     const bool hasA = std::find(acc.characters.begin(), acc.characters.end(), a) != acc.characters.end();
@@ -308,16 +330,19 @@ bool CTestServer::OnCommunityRequest(uint16_t id, const uint8_t* body, uint32_t 
     case 0x302c:
     case 0x302d: {  // a friend (0x302f, 0x3030) or a block (0x302c, 0x302d) by character id or name
       const bool byId = id == 0x302f || id == 0x302c, asFriend = id == 0x302f || id == 0x3030;
-      const int32_t other = byId ? static_cast<int32_t>(U32At(body, length, 8)) : CharacterByName(TextAt(body, length, 8, 32));
+      const int32_t other =
+          byId ? static_cast<int32_t>(U32At(body, length, 8)) : CharacterByTypedName(TextAt(body, length, 8, 32));
       // Nobody befriends or blocks himself, nor another character of his
-      // own account.
-      if (other == -1 || SameAccount(other, me)) {
-        // The refusal carries the asked player's name, as the add answers do.
-        const std::u16string name = byId ? std::u16string() : TextAt(body, length, 8, 32);
-        Log("%s %s refused for %d", asFriend ? "friend" : "block",
-            byId ? std::to_string(other).c_str() : yb::Utf16ToUtf8(name).c_str(), me);
+      // own account. The refusal's code says which: 1 no such player, 2
+      // the own account.
+      const uint32_t refusal = other == -1 ? 1 : SameAccount(other, me) ? 2 : 0;
+      if (refusal != 0) {
+        // It carries the asked player's name, as the add answers do.
+        const std::u16string name = byId ? (other == -1 ? std::u16string() : NameOf(other)) : TextAt(body, length, 8, 32);
+        Log("%s %s refused for %d (%u)", asFriend ? "friend" : "block",
+            byId ? std::to_string(other).c_str() : yb::Utf16ToUtf8(name).c_str(), me, refusal);
         Send(link, asFriend ? BREL_DB2CHAT2F2C_ADDFRIEND_ERROR : BREL_DB2CHAT2F2C_ADDENEMY_ERROR,
-             Body().Zeros(4).Put<uint32_t>(1).Text64(name).bytes);
+             Body().Zeros(4).Put<uint32_t>(refusal).Text64(name).bytes);
         return true;
       }
       m_relations[me][other] = asFriend;

@@ -570,16 +570,34 @@ void CStageFriendList::OnMSG_RelationComment(uint32_t player, const char16_t* co
   m_bComment = false;
 }
 
-void CStageFriendList::OnMSG_AddFriendError(uint32_t, const char16_t*) {
-  Message(1510);
+// The server's refusal of a friend or block request names its reason by a
+// code; the common text comes first and the reason, when known, under it.
+std::u16string CStageFriendList::RefusalText(int textId, uint32_t code, const char16_t* name) {
+  const std::u16string who = name ? name : u"";
+  std::u16string reason;
+  switch (code) {
+    case REFUSED_NO_PLAYER: reason = who.empty() ? community::Text(20219) : community::Text(20218, {who}); break;
+    case REFUSED_OWN_ACCOUNT: reason = community::Text(20220); break;
+    case REFUSED_ALREADY_LISTED: reason = community::Text(20221); break;
+    case REFUSED_LIST_FULL: reason = community::Text(20222); break;
+    default: break;
+  }
+  const std::u16string head = community::Text(textId);
+  return reason.empty() ? head : head + u"\n" + reason;
+}
+
+void CStageFriendList::OnMSG_AddFriendError(uint32_t code, const char16_t* name) {
+  BREL_Print("CStageFriendList::OnMSG_AddFriendError:%u\n", code);
+  if (g_pGUISystem) g_pGUISystem->ShowMessageW(RefusalText(1510, code, name), GuiServices().GetMessageFont().c_str());
   m_nPending = IDLE;
 }
 void CStageFriendList::OnMSG_DelFriendError(uint32_t) {
   Message(1511);
   m_nPending = IDLE;
 }
-void CStageFriendList::OnMSG_AddEnemyError(uint32_t, const char16_t*) {
-  Message(1509);
+void CStageFriendList::OnMSG_AddEnemyError(uint32_t code, const char16_t* name) {
+  BREL_Print("CStageFriendList::OnMSG_AddEnemyError:%u\n", code);
+  if (g_pGUISystem) g_pGUISystem->ShowMessageW(RefusalText(1509, code, name), GuiServices().GetMessageFont().c_str());
   m_nPending = IDLE;
 }
 void CStageFriendList::OnMSG_DelEnemyError(uint32_t) {

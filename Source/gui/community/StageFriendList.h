@@ -69,6 +69,16 @@ class CStageFriendList : public CStage, public IStageFriendListEvents {
     DELETE_FRIEND = 6,
     COMMENT_SENT = 7
   };
+  // Why the server refused an add or a block (the code its error result
+  // carries); any other code says no more than the common text.
+  enum ERefusal {
+    REFUSED_NO_PLAYER = 1,
+    REFUSED_OWN_ACCOUNT = 2,
+    REFUSED_ALREADY_LISTED = 3,
+    REFUSED_LIST_FULL = 4
+  };
+  // The message of a refusal: the common text of textId, then its reason.
+  static std::u16string RefusalText(int textId, uint32_t code, const char16_t* name);
 
   explicit CStageFriendList(IFriendListClient* client = nullptr);
   ~CStageFriendList() override;

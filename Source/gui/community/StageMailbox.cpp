@@ -13,7 +13,9 @@
 #include "data/GameDataManager.h"
 #include "gui/community/CommunityText.h"
 #include "gui/GUISystem.h"
+#include "gui/GlobalGUI.h"
 #include "gui/GuiServices.h"
+#include "gui/TipsPanel.h"
 #include "gui/community/StageClub.h"
 #include "gui/front/StageCloth.h"
 #include "gui/community/StageFriendList.h"
@@ -173,6 +175,9 @@ CStageMailbox::CStageMailbox(IMailboxClient* client) : m_pClient(client ? client
   Bind("OnClickDeclineMail", &CStageMailbox::OnClickDeclineMail);
   Bind("OnClickMaillist", &CStageMailbox::OnClickMaillist);
   Bind("OnClickGMaillist", &CStageMailbox::OnClickGMaillist);
+  Bind("TipsEnter", &CStageMailbox::TipsEnter);
+  Bind("TipsLeave", &CStageMailbox::TipsLeave);
+  Bind("TipsMove", &CStageMailbox::TipsMove);
 }
 
 CStageMailbox::~CStageMailbox() {
@@ -366,6 +371,13 @@ void CStageMailbox::DeleteMail(int32_t mail) {
 
 // ---- Pages and painting ----
 
+namespace {
+CTipsPanel* Tips() { return g_pGlobalGUI ? g_pGlobalGUI->GetTipsPanel() : nullptr; }
+BRELGUIX::SGuiPoint MouseOf(const BRELGUI::CEventArgs& e) {
+  return static_cast<const BRELGUIX::CWidgetEventArgs&>(e).GetMousePosition();
+}
+}  // namespace
+
 void CStageMailbox::SetPage(int page) {
   static const char* const kPanels[] = {"gui_mailbox_newmail",    "gui_mailbox_readmail",  "gui_mailbox_replymail",
                                         "gui_mailbox_systemmail", "gui_mailbox_senditem",  "gui_mailbox_reciveitem",
@@ -373,6 +385,8 @@ void CStageMailbox::SetPage(int page) {
   // The panel of each page 1 to 10 (index into kPanels).
   static const int kPanelOf[] = {-1, 0, 1, 3, 2, 4, 5, 0, 6, -1, 7};
   if (page < 0 || page > 10) return;
+  // A list row's tip would stay over the page that replaces the list.
+  if (CTipsPanel* tips = Tips()) tips->ClearTip();
   m_nPage = page;
   if (page == 0 || page == 9) {
     CWidget("gui_mailbox_mail").SetVisible(false);
@@ -739,5 +753,32 @@ bool CStageMailbox::OnClickMaillist(const BRELGUI::CEventArgs& e) {
 }
 bool CStageMailbox::OnClickGMaillist(const BRELGUI::CEventArgs& e) {
   if (Button(e) == 0) SetPage(9);
+  return true;
+}
+
+int CStageMailbox::TipOf(const std::string& widget) {
+  if (widget == "gui_mailbox_page_text") return kTipUnread;
+  if (widget.rfind("gui_mailbox_list_read", 0) == 0) return kTipReadButton;
+  if (widget.rfind("gui_mailbox_list_select", 0) == 0 || widget.rfind("gui_mailbox_name", 0) == 0) return kTipRow;
+  return -1;
+}
+
+bool CStageMailbox::TipsEnter(const BRELGUI::CEventArgs& e) {
+  const int tip = TipOf(community::WidgetName(e));
+  CTipsPanel* tips = Tips();
+  if (!tips || tip < 0) return true;
+  const BRELGUIX::SGuiPoint p = MouseOf(e);
+  tips->SetTip(tip, static_cast<int>(p.x), static_cast<int>(p.y));
+  return true;
+}
+bool CStageMailbox::TipsLeave(const BRELGUI::CEventArgs&) {
+  if (CTipsPanel* tips = Tips()) tips->ClearTip();
+  return true;
+}
+bool CStageMailbox::TipsMove(const BRELGUI::CEventArgs& e) {
+  if (CTipsPanel* tips = Tips()) {
+    const BRELGUIX::SGuiPoint p = MouseOf(e);
+    tips->MoveTip(static_cast<int>(p.x), static_cast<int>(p.y));
+  }
   return true;
 }

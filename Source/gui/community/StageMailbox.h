@@ -83,6 +83,11 @@ class CStageMailbox : public CStage, public IStageMailboxEvents, public IItemEve
   static constexpr int kRows = 10;
   static constexpr int kTextNoMail = 20217;  // the line of an empty mail list
   static constexpr int kBatch = 10;
+  // Tooltips of the list (string 20000 + tip): a row opens with a double
+  // click, its envelope with one; the counter counts the unread mails.
+  static constexpr int kTipRow = 223, kTipReadButton = 224, kTipUnread = 225;
+  // The tip of a list widget by its name, -1 for none.
+  static int TipOf(const std::string& widget);
   enum EKind { SYSTEM = 0, PLAYER = 1, PLAYER_GIFT = 2, SYSTEM_GIFT = 3, CLUB_JOIN = 4, CLUB_TYPE2 = 5,
                CLUB_OWN_APPLICATION = 6, CLUB_INVITE = 7 };
 
@@ -201,6 +206,9 @@ class CStageMailbox : public CStage, public IStageMailboxEvents, public IItemEve
   bool OnClickDeclineMail(const BRELGUI::CEventArgs& e);
   bool OnClickMaillist(const BRELGUI::CEventArgs& e);
   bool OnClickGMaillist(const BRELGUI::CEventArgs& e);
+  bool TipsEnter(const BRELGUI::CEventArgs& e);
+  bool TipsLeave(const BRELGUI::CEventArgs& e);
+  bool TipsMove(const BRELGUI::CEventArgs& e);
 
   IMailboxClient* m_pClient;
   CNewMailTask m_newMail{this};

@@ -3,6 +3,8 @@
 // request's outcomes, the wait dialog's reports and the scripted front end.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -230,6 +232,49 @@ TEST_F(LoginDialogTest, RememberedSettingsRestoreAndNeverHoldThePassword) {
   // The refused request cleared the password edit and said why.
   EXPECT_EQ(c.GetText(kIdPassword), u"");
   EXPECT_EQ(Texts(), std::vector<std::string>{"Your ID or Password is wrong."});
+}
+
+// The remember tick comes back only with the account it remembered: a key
+// whose later values are missing or of another type still gives the
+// account, while the rest of the restore stops there; an empty account
+// leaves both the tick and the field empty.
+TEST_F(LoginDialogTest, TheRememberTickComesBackWithItsAccount) {
+  struct Case {
+    const char* what;
+    const char* id;
+    bool server, window, windowSize;
+    bool windowAsText;  // "Window" stored as a string
+    bool restoredWindow;
+  };
+  const Case cases[] = {
+      {"every value", "keeper", true, true, true, false, true},
+      {"no Server", "keeper", false, true, true, false, false},
+      {"no WindowSize", "keeper", true, true, false, false, false},
+      {"Window of another type", "keeper", true, true, true, true, false},
+      {"the account alone", "keeper", false, false, false, false, false},
+      {"an empty account", "", true, true, true, false, true},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    std::filesystem::remove(yb::SettingsStore::FileForKey(CLoginDlg::kRegistryKey));
+    {
+      yb::SettingsStore key;
+      ASSERT_TRUE(key.Create(CLoginDlg::kRegistryKey));
+      key.SetString("ID", k.id);
+      if (k.server) key.SetDword("Server", 1);
+      if (k.window && k.windowAsText) key.SetString("Window", "1");
+      if (k.window && !k.windowAsText) key.SetDword("Window", 1);
+      if (k.windowSize) key.SetDword("WindowSize", 0);
+      key.Close();
+    }
+    auto d = Open();
+    const CDialogControls& c = d->Controls();
+    const bool remembered = *k.id != 0;
+    EXPECT_EQ(c.IsChecked(kIdRemember), remembered);
+    EXPECT_EQ(U8(c.GetText(kIdAccount)), k.id);
+    EXPECT_EQ(c.IsChecked(kIdWindowed), k.restoredWindow);
+    EXPECT_EQ(c.IsChecked(kIdServer1 + 1), k.restoredWindow);
+  }
 }
 
 TEST_F(LoginDialogTest, ValidationRefusesEmptyAndOverLongCredentials) {

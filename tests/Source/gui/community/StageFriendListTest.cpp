@@ -149,9 +149,44 @@ TEST_F(StageFriendListTest, TwoStepChangesRunThroughThePendingAction) {
   EXPECT_TRUE(friends->FindRelation(5)->m_strComment.empty());
   // An error result clears the pending action.
   friends->RequestAddFriend(6, false);
-  friends->OnMSG_AddFriendError(1, u"");
+  friends->OnMSG_AddFriendError(0, u"");
   EXPECT_EQ(friends->Pending(), CStageFriendList::IDLE);
   EXPECT_EQ(yb::Utf8ToUtf16(Message()), Text(1510));
+}
+
+// A refused add or block says why under the common text, by the code the
+// server's result carries; a code it does not know leaves the common text.
+TEST_F(StageFriendListTest, ARefusalSaysItsReason) {
+  struct Case {
+    bool asFriend;
+    uint32_t code;
+    const char16_t* name;
+    int head;
+    const char16_t* reason;  // nullptr: the common text alone
+  };
+  const Case cases[] = {
+      {true, 1, u"Wingr", 1510, u"There is no player named Wingr."},
+      {true, 1, u"", 1510, u"There is no such player."},
+      {true, 2, u"Keeper", 1510, u"That is a character of your own account."},
+      {false, 1, u"Nobody", 1509, u"There is no player named Nobody."},
+      {false, 3, u"Ann", 1509, u"That player is already on your list."},
+      {true, 4, u"Ann", 1510, u"Your list is full."},
+      {true, 77, u"Ann", 1510, nullptr},
+  };
+  for (const Case& c : cases) {
+    gui->SetStageFlag(GUI_STAGE_MESSAGE, false);
+    gui->RefreshStages();
+    if (c.asFriend) {
+      friends->RequestAddFriendByName(c.name, false);
+      friends->OnMSG_AddFriendError(c.code, c.name);
+    } else {
+      friends->RequestAddEnemyByName(c.name, false);
+      friends->OnMSG_AddEnemyError(c.code, c.name);
+    }
+    const std::u16string want = c.reason ? Text(c.head) + u"\n" + c.reason : Text(c.head);
+    EXPECT_EQ(yb::Utf8ToUtf16(Message()), want) << c.code << " " << yb::Utf16ToUtf8(c.name);
+    EXPECT_EQ(friends->Pending(), CStageFriendList::IDLE);
+  }
 }
 
 TEST_F(StageFriendListTest, StatusBlocksCountOnlyWithTheirStatedLength) {

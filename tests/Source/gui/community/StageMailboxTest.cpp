@@ -14,6 +14,9 @@
 #include "gui/community/StageFriendList.h"
 #include "gui/shop/ShopCommon.h"
 #include "gui/community/StageMailbox.h"
+#include "gui/GlobalGUI.h"
+#include "gui/TipsPanel.h"
+#include "Engine/gui/BrelGuiX.h"
 
 namespace {
 
@@ -421,4 +424,56 @@ TEST_F(StageMailboxTest, AnEmptyListSaysSo) {
   gui->OpenStage(GUI_STAGE_MAILBOX, 0);
   EXPECT_FALSE(GuiQuery::IsVisible("gui_mailbox_list_empty"));
   EXPECT_TRUE(GuiQuery::IsVisible("gui_mailbox_list_read0"));
+}
+
+// "Total:%d" counts the player list's unread mails, whichever list is
+// shown: a read mail listed leaves it at 0, and opening one lowers it. A
+// row, its envelope and the counter each tell what they do while the
+// pointer rests on them.
+TEST_F(StageMailboxTest, TheCounterCountsUnreadMailsAndTheListTellsHowToOpenOne) {
+  CTipsPanel* tips = global->GetTipsPanel();
+  ASSERT_NE(tips, nullptr);
+  const auto total = [] { return GuiQuery::GetTextW("gui_mailbox_page_text"); };
+  Mail(41, 5, u"", 0, "2009-05-05 10:00:00", true);
+  gui->OpenStage(GUI_STAGE_MAILBOX, 0);
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_mailbox_list_read0"));
+  EXPECT_EQ(total(), u"Total:0");
+  Mail(42, 5, u"", 0, "2009-05-06 10:00:00");
+  Mail(43, 5, u"", 0, "2009-05-07 10:00:00");
+  EXPECT_EQ(total(), u"Total:2");
+  ASSERT_TRUE(GuiQuery::Click("gui_mailbox_list_read0"));  // the newest unread, 43
+  EXPECT_EQ(client.sent.back(), "read 43");
+  EXPECT_EQ(total(), u"Total:1");
+  gui->OpenStage(GUI_STAGE_MAILBOX, 9);
+  mailbox->OnMSG_ClubCommand(72, 501, 8, u"Bob", u"4", "2009-1-1 1:1:1", u"join us");
+  EXPECT_EQ(total(), u"Total:1");
+
+  gui->OpenStage(GUI_STAGE_MAILBOX, 0);
+  const struct {
+    const char* widget;
+    int tip;
+  } cases[] = {{"gui_mailbox_list_select1_2", CStageMailbox::kTipRow},
+               {"gui_mailbox_name2_text", CStageMailbox::kTipRow},
+               {"gui_mailbox_list_read1", CStageMailbox::kTipReadButton},
+               {"gui_mailbox_page_text", CStageMailbox::kTipUnread}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.widget);
+    tips->ClearTip();
+    float x = 0, y = 0;
+    ASSERT_TRUE(GuiQuery::GetCentre(c.widget, x, y));
+    ASSERT_EQ(GuiQuery::HitAtCentre(c.widget), c.widget);
+    BRELGUIX::InjectMousePosition(x, y);
+    EXPECT_EQ(tips->GetTipId(), c.tip);
+    EXPECT_EQ(tips->GetDelay(), CTipsPanel::kShowDelay);
+    EXPECT_FALSE(Text(20000 + c.tip).empty());
+    BRELGUIX::InjectMousePosition(1.0f, 1.0f);
+    EXPECT_EQ(tips->GetDelay(), -1);
+  }
+  // A tip of a row does not outlive the list when the mail opens.
+  float x = 0, y = 0;
+  ASSERT_TRUE(GuiQuery::GetCentre("gui_mailbox_list_read0", x, y));
+  BRELGUIX::InjectMousePosition(x, y);
+  ASSERT_TRUE(GuiQuery::Click("gui_mailbox_list_read0"));
+  EXPECT_NE(mailbox->Page(), 0);
+  EXPECT_EQ(tips->GetDelay(), -1);
 }

@@ -12,6 +12,7 @@
 #include "Engine/scene/BrelResourceGroupManager.h"
 #include "gui/StageModel.h"
 #include "Engine/app/BrelOutput.h"
+#include "Engine/gui/GuiFont.h"
 #include "Engine/gui/GuiQuery.h"
 #include "Engine/gui/GuiScheme.h"
 #include "data/ChannelInfo.h"
@@ -511,6 +512,22 @@ TEST_F(LobbyScreensTest, RoomListAsksForPagesAndDrawsRows) {
   EXPECT_EQ(Sent(), "Page 2 0 0");
 }
 
+namespace {
+// A caption shown on a bar: its text whole inside the bar it stands on.
+void ExpectCaptionOn(const std::string& caption, const std::string& bar, const char* text) {
+  SCOPED_TRACE(caption);
+  ASSERT_TRUE(GuiQuery::IsVisible(bar));
+  EXPECT_TRUE(GuiQuery::IsVisible(caption));
+  EXPECT_EQ(GuiQuery::GetText(caption), text);
+  const BRELGUI::CWindow* c = GuiQuery::FindWidget(caption);
+  ASSERT_NE(c, nullptr);
+  const BRELGUI::SRect r = c->GetAbsRect(), b = GuiQuery::FindWidget(bar)->GetAbsRect();
+  EXPECT_TRUE(r.x >= b.x && r.y >= b.y && r.x + r.w <= b.x + b.w + 0.5f && r.y + r.h <= b.y + b.h + 0.5f);
+  EXPECT_LT(c->GetTextExtent(), r.w);
+  EXPECT_LE(c->GetFont()->GetLineSpacing(), b.h);
+}
+}  // namespace
+
 TEST_F(LobbyScreensTest, RoomListLabelsOfACoopChannel) {
   OpenList(2);
   EXPECT_EQ(roomlist->m_anLabels[0], 15);
@@ -518,6 +535,26 @@ TEST_F(LobbyScreensTest, RoomListLabelsOfACoopChannel) {
   EXPECT_TRUE(GuiQuery::IsVisible("gui_roomlist_list_label_false"));
   EXPECT_FALSE(GuiQuery::IsVisible("gui_roomlist_list_label1"));
   EXPECT_EQ(Sent(), "Page 15 0 0");
+  // The greyed bar beside the one label says why it stands alone.
+  ExpectCaptionOn("gui_roomlist_list_label_false_text", "gui_roomlist_list_label_false", "Co-op only");
+  OpenList(1);
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_roomlist_list_label_false_text"));
+}
+
+// The create panel's greyed password box says what it is until Lock is
+// ticked, which puts the password's edit box in its place.
+TEST_F(LobbyScreensTest, TheGreyedPasswordBoxSaysWhatItIs) {
+  OpenList();
+  ASSERT_TRUE(GuiQuery::Click("gui_roomlist_list_new"));
+  StepUntilCameraArrives();
+  ASSERT_EQ(roomlist->GetState(), 21);
+  roomlist->Update();
+  ExpectCaptionOn("gui_roomlist_create_pw_caption", "gui_roomlist_create_pw_disable", "Password (tick Lock)");
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_roomlist_create_pw_text"));
+  BRELGUIX::CCheckboxWidget("gui_roomlist_create_pw").SetSelected(true);
+  roomlist->Update();
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_roomlist_create_pw_text"));
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_roomlist_create_pw_caption"));
 }
 
 // The list's header names the channel joined: its kind's plate and its
