@@ -552,3 +552,27 @@ TEST_F(ResultScreen, ReplayAndEventChannel) {
   EXPECT_FALSE(GuiQuery::IsVisible("gui_result_best_a_pai0"));
   EXPECT_FALSE(GuiQuery::IsVisible("gui_result_star_ring"));
 }
+
+// The podium's outcome reaction reads each row's outcome byte: 0 the win
+// with face frame 7, 1 the win with face frame 1, any other value the loss
+// with face frame 0; even slots play the left variant, odd slots the right.
+TEST_F(ResultScreen, ThePodiumReadsEachOutcomeCode) {
+  const struct {
+    uint8_t outcome;
+    int32_t even, odd, face;
+  } cases[] = {{0, 20, 25, 7}, {1, 20, 25, 1}, {2, 30, 35, 0}, {7, 30, 35, 0}, {255, 30, 35, 0}};
+  for (const auto& c : cases) {
+    for (int row = 0; row < 6; ++row) setup.result[338 + row] = c.outcome;
+    auto st = Open(Inputs());
+    host.code = 4;
+    st->Update();
+    for (int slot : {0, 3, 4, 5}) {  // the fixture's players, the computer's row found by its id
+      EXPECT_EQ(st->Podium(slot).animation, slot % 2 == 0 ? c.even : c.odd) << int(c.outcome) << " slot " << slot;
+      EXPECT_EQ(st->Podium(slot).face, c.face) << int(c.outcome) << " slot " << slot;
+    }
+    st.reset();
+    BRELGUI::CGuiSystem::Get().Reset();
+    root = BRELGUIX::CWidget("DefaultWindow", "gui_hud_root");
+    root.SetRoot();
+  }
+}
