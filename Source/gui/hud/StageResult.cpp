@@ -133,6 +133,16 @@ void CStageResult::Init() {
     }
   }
 
+  static const char* const kAwardName[4] = {"attacker", "assist", "defender", "player"};
+  for (int a = 0; a < 4; ++a) {
+    std::string names[2];
+    for (int p = 0; p < 2; ++p) {
+      const int32_t ws = m.winnerSlot[a][p];
+      names[p] = yb::Utf16ToUtf8(ws >= 0 ? m.slots[static_cast<size_t>(ws)].name : none);
+    }
+    BREL_Print("result screen: best %s: 1st %s, 2nd %s\n", kAwardName[a], names[0].c_str(), names[1].c_str());
+  }
+
   // Team sums and the local player's values; each side's plate in the
   // colour of the jersey it played in.
   if (!m_kits.Loaded()) m_kits.Load();

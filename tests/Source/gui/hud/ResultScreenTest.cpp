@@ -576,3 +576,38 @@ TEST_F(ResultScreen, ThePodiumReadsEachOutcomeCode) {
     root.SetRoot();
   }
 }
+
+// The experience gauge on the ranking at rest (its left edge at 188 of
+// 800): the bar and the parts drawn over it stand at the screen's places
+// the gauge is reckoned in (207 to 562 across, 187 to 210 down, of
+// 800 x 600), each part ending at the bar's right end, and clear of the
+// own rows' labels and values.
+TEST_F(ResultScreen, TheExperienceGaugeStandsWhereItsPixelPlacesPutIt) {
+  host.experience = 250;  // 210 before, level 3 of 200 to 300
+  auto st = Open(Inputs());
+  BRELGUIX::CWidget("gui_result_rank").SetXPosition(188.0f / 800.0f);
+  const BRELGUI::SRect screen = GuiQuery::FindWidget("gui_hud_root")->GetAbsRect();
+  const auto rect = [&](const char* name) {
+    const BRELGUI::SRect r = GuiQuery::FindWidget(name)->GetAbsRect();
+    return BRELGUI::SRect{r.x * 800.0f / screen.w, r.y * 600.0f / screen.h, r.w * 800.0f / screen.w,
+                          r.h * 600.0f / screen.h};
+  };
+  ASSERT_TRUE(GuiQuery::Exists("gui_result_rank_exp_bar"));
+  const BRELGUI::SRect bar = rect("gui_result_rank_exp_bar");
+  EXPECT_NEAR(bar.x, 207.0f, 0.5f);
+  EXPECT_NEAR(bar.x + bar.w, 562.0f, 0.5f);
+  EXPECT_NEAR(bar.y, 187.0f, 0.5f);
+  EXPECT_NEAR(bar.h, 23.0f, 0.5f);
+  ASSERT_TRUE(GuiQuery::IsVisible("gui_result_rank_exp_mid"));
+  const BRELGUI::SRect mid = rect("gui_result_rank_exp_mid");
+  EXPECT_NEAR(mid.x + mid.w, 562.0f, 0.5f);
+  EXPECT_NEAR(mid.w, 355.0f * 0.9f, 0.5f);  // 10 of the level's 100 before the match
+  EXPECT_NEAR(mid.y, 187.0f, 0.5f);
+  const BRELGUI::SRect rate = rect("gui_result_rank_exp_rate");
+  for (const char* row : {"goal", "assist", "pass", "steal", "push", "sa", "item"})
+    for (const std::string& name : {std::string("gui_result_rank_") + row, std::string("gui_result_rank_label_") + row}) {
+      const BRELGUI::SRect r = rect(name.c_str());
+      for (const BRELGUI::SRect& g : {bar, rate})
+        EXPECT_TRUE(r.y >= g.y + g.h || r.y + r.h <= g.y || r.x >= g.x + g.w || r.x + r.w <= g.x) << name;
+    }
+}
