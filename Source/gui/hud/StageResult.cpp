@@ -55,6 +55,14 @@ bool CStageResult::OnContinue(const BRELGUI::CEventArgs& a) {
   BREL_Print("result screen: Continue pressed\n");
   // Pressed once: the screen does not answer a second press.
   CWidget("gui_result_continue").SetEnabled(false);
+  // The cover fades in over the screen as it stands: a panel still on its
+  // way ends its slide now, not cut by the screen's edge or half over the
+  // one before it.
+  if (!m_slideWidget.empty() && m_slideX >= 0.0f && m_slideX != m_slideTarget) {
+    m_slideX = m_slideTarget;
+    CWidget w(m_slideWidget);
+    w.SetPosition(m_slideX / 800.0f, w.GetPosition().y);
+  }
   m_host.Continue();
   return true;
 }

@@ -611,3 +611,59 @@ TEST_F(ResultScreen, TheExperienceGaugeStandsWhereItsPixelPlacesPutIt) {
         EXPECT_TRUE(r.y >= g.y + g.h || r.y + r.h <= g.y || r.x >= g.x + g.w || r.x + r.w <= g.x) << name;
     }
 }
+
+// Continue pressed while a panel slides: the cover fades in over the
+// screen as it stands, so the panel on its way ends its slide at once, in
+// or out, rather than stay cut by the screen's edge or half over the one
+// before it.
+TEST_F(ResultScreen, ContinueEndsThePanelsSlide) {
+  const struct {
+    std::vector<int> codes;  // run to their ends, then the last one for a few frames
+    const char* panel;
+    float x;  // where it rests, of the layout's 800
+  } cases[] = {{{1}, "gui_result_result", 188.0f},
+               {{1, 4, 5}, "gui_result_result", 800.0f},
+               {{1, 4, 5, 6, 8, 9}, "gui_result_best_h", 188.0f}};
+  for (const auto& c : cases) {
+    auto st = Open(Inputs());
+    for (size_t i = 0; i < c.codes.size(); ++i) {
+      host.code = c.codes[i];
+      const int before = host.steps;
+      const bool last = i + 1 == c.codes.size();
+      for (int guard = 0; host.steps == before && guard < (last ? 5 : 2000); ++guard) st->Update();
+    }
+    ASSERT_TRUE(GuiQuery::Click("gui_result_continue"));
+    EXPECT_EQ(host.continues, 1);
+    EXPECT_NEAR(BRELGUIX::CWidget(c.panel).GetPosition().x, c.x / 800.0f, 1e-5f) << c.panel;
+    st.reset();
+    host.continues = 0;
+    BRELGUI::CGuiSystem::Get().Reset();
+    root = BRELGUIX::CWidget("DefaultWindow", "gui_hud_root");
+    root.SetRoot();
+  }
+}
+
+// What each board shows stands inside its frame (the outer 2.5 % of the
+// board's picture on every side), the gauge's parts included; the gauge's
+// own frame, spread over the screen, holds nothing of its own to draw.
+TEST_F(ResultScreen, EachBoardsContentStaysInsideItsFrame) {
+  auto st = Open(Inputs());
+  for (const char* board : {"gui_result_result", "gui_result_rank", "gui_result_level", "gui_result_best_a",
+                            "gui_result_best_h", "gui_result_best_d", "gui_result_best_p"}) {
+    const BRELGUI::CWindow* b = GuiQuery::FindWidget(board);
+    ASSERT_NE(b, nullptr) << board;
+    const BRELGUI::SRect o = b->GetAbsRect();
+    const float mx = o.w * 0.025f, my = o.h * 0.025f;
+    std::vector<const BRELGUI::CWindow*> open(b->GetChildren().begin(), b->GetChildren().end());
+    while (!open.empty()) {
+      const BRELGUI::CWindow* w = open.back();
+      open.pop_back();
+      open.insert(open.end(), w->GetChildren().begin(), w->GetChildren().end());
+      if (w->GetName() == "gui_result_rank_gauge") continue;
+      const BRELGUI::SRect r = w->GetAbsRect();
+      EXPECT_TRUE(r.x >= o.x + mx - 0.01f && r.y >= o.y + my - 0.01f && r.x + r.w <= o.x + o.w - mx + 0.01f &&
+                  r.y + r.h <= o.y + o.h - my + 0.01f)
+          << w->GetName() << " on " << board;
+    }
+  }
+}
