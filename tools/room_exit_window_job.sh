@@ -16,7 +16,9 @@
 # the pieces of the gain (match, the four awards' bonuses, ranking: a
 # person with computer players on the five other seats gets the result of
 # a match of more than two) and add up to it; the award
-# values' rows stand on their plate under their places' headings.
+# values' rows stand on their plate under their places' headings; each
+# award place the server's result gives a row names a player, the others
+# "None"; the ranking shows its experience gauge and gain.
 #   tools/room_exit_window_job.sh <build folder>
 set -uo pipefail
 BUILD=${1:?usage: room_exit_window_job.sh <build folder>}
@@ -124,4 +126,46 @@ for b in "${badges[@]}"; do
 done
 echo "$JOB: the badges add up to $sum of the gain ${gain:-?}"
 [ "$captions" = "Match star points +;Attacker bonus +;Assist bonus +;Defender bonus +;Player bonus +;Ranking star points +;" ] && [ -n "$gain" ] && [ "$sum" -eq "$gain" ] || status=1
+# The awards: every place the server's result gives a row ("awards
+# (first/second row)" in its log) names a player on the result screen, and
+# only a place it gives none (-1) reads "None"; the computer players' special
+# actions win the attacker's award at least.
+read -r -a rows < <(sed -n 's/^.*awards (first\/second row): attacker \(-*[0-9]*\)\/\(-*[0-9]*\), assist \(-*[0-9]*\)\/\(-*[0-9]*\), defender \(-*[0-9]*\)\/\(-*[0-9]*\), player \(-*[0-9]*\)\/\(-*[0-9]*\)$/\1 \2 \3 \4 \5 \6 \7 \8/p' \
+  "$BIN/room_exit_window.server.log" 2>/dev/null | tail -1)
+named=0 i=0
+for award in attacker assist defender player; do
+  line=$(plain | grep "^result screen: best $award: 1st " | tail -1)
+  first=${line#*: 1st }
+  first=${first%, 2nd *}
+  for name in "$first" "${line##*, 2nd }"; do
+    row=${rows[$i]:-}
+    i=$((i + 1))
+    if [ -z "$line" ] || [ -z "$row" ] || { [ "$row" -lt 0 ] && [ "$name" != "None" ]; } ||
+      { [ "$row" -ge 0 ] && [ "$name" = "None" ]; }; then
+      echo "$JOB: the $award award's place $i reads \"$name\" for the server's row ${row:-?}" >&2
+      status=1
+    fi
+    [ -n "$row" ] && [ "$row" -ge 0 ] && named=$((named + 1))
+  done
+done
+echo "$JOB: the result screen names $named award places, as the server's result does"
+[ "$named" -gt 0 ] || status=1
+# The ranking's picture (the last badge's): the experience gauge's bar
+# (207 to 562 across, 187 to 210 down) shows its blue level share and no
+# row's dark text over it; the gain's digits stand beside "Experience +".
+if [ "${#SHOTS[@]}" -ge 6 ]; then
+  f=${SHOTS[5]}
+  "$BIN/imagecheck" --colour 60 140 230 40 $((w * h / 1000)) --box $((w * 212 / 800)) $((h * 190 / 600)) \
+    $((w * 100 / 800)) $((h * 16 / 600)) "$f" >/dev/null ||
+    { echo "$JOB: the ranking shows no experience gauge" >&2; status=1; }
+  "$BIN/imagecheck" --colour 0 0 0 80 1 --box $((w * 210 / 800)) $((h * 189 / 600)) $((w * 350 / 800)) \
+    $((h * 19 / 600)) "$f" >/dev/null &&
+    { echo "$JOB: text stands over the experience gauge" >&2; status=1; }
+  "$BIN/imagecheck" --colour 240 80 180 60 $((w * h / 1000)) --box $((w * 620 / 800)) $((h * 82 / 600)) \
+    $((w * 90 / 800)) $((h * 32 / 600)) "$f" >/dev/null ||
+    { echo "$JOB: the ranking shows no experience gain" >&2; status=1; }
+else
+  echo "$JOB: no picture of the ranking" >&2
+  status=1
+fi
 exit "$status"

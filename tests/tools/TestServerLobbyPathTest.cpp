@@ -602,13 +602,32 @@ TEST(TestServerLobbyPath, TheResultCarriesTheReportedGoals) {
   const int32_t ids[6] = {4242, int32_t(kComputer + 1), int32_t(kComputer + 2), int32_t(kComputer + 3),
                           int32_t(kComputer + 4), int32_t(kComputer + 5)};
   const int16_t goals[6] = {1, 1, 0, 0, 0, 0};
-  const uint8_t outcome[6] = {2, 0, 2, 0, 2, 0};  // side 1 won
+  const uint8_t outcome[6] = {1, 0, 1, 0, 1, 0};  // side 1 won: 0 a win, 1 a loss
   for (int row = 0; row < 6; ++row) {
     EXPECT_EQ(yb::LoadLE<int32_t>(b + 16 + 4 * row), ids[row]) << row;
     EXPECT_EQ(yb::LoadLE<int16_t>(b + 40 + 2 * row), goals[row]) << row;
     EXPECT_EQ(b[338 + row], outcome[row]) << row;
     // Star points gained: the member's loss gives 150, the computers none.
     EXPECT_EQ(yb::LoadLE<int32_t>(b + 64 + 4 * row), row == 0 ? 150 : 0) << row;
+  }
+  // The awards from what the rows did: the two scorers (a tie goes to the
+  // earlier row), the one assister and nobody for the defender; the best
+  // player's 50 for the win puts the winning side's scorer and assister
+  // ahead of the losing side's scorer, and gives nothing to a row that did
+  // nothing.
+  const struct {
+    size_t valueAt, firstAt;
+    int16_t value[6];
+    int16_t first, second;
+  } awards[] = {{274, 322, {100, 100, 0, 0, 0, 0}, 0, 1},
+                {286, 326, {0, 0, 0, 100, 0, 0}, 3, -1},
+                {298, 324, {0, 0, 0, 0, 0, 0}, -1, -1},
+                {310, 328, {100, 150, 0, 150, 0, 0}, 1, 3}};
+  for (const auto& a : awards) {
+    EXPECT_EQ(yb::LoadLE<int16_t>(b + a.firstAt), a.first) << a.firstAt;
+    EXPECT_EQ(yb::LoadLE<int16_t>(b + a.firstAt + 8), a.second) << a.firstAt;
+    for (int row = 0; row < 6; ++row)
+      EXPECT_EQ(yb::LoadLE<int16_t>(b + a.valueAt + 2 * row), a.value[row]) << a.valueAt << " row " << row;
   }
   EXPECT_NE(server.Log().find("the result goes out (goals 1:2)"), std::string::npos) << server.Log();
   // The record asked for on the way back carries them.
@@ -623,6 +642,44 @@ TEST(TestServerLobbyPath, TheResultCarriesTheReportedGoals) {
   EXPECT_EQ(yb::LoadLE<uint32_t>(record + 124), 1u);       // losses
   EXPECT_EQ(yb::LoadLE<uint32_t>(record + 128), 0u);       // draws
   EXPECT_EQ(yb::LoadLE<uint32_t>(record + 144), 1u);       // goals
+  c.Connection()->Close();
+}
+
+// A match nobody scored in is a draw for every row (outcome 2, the draw's
+// star points and a draw in the record), and with nothing done no award
+// names a row.
+TEST(TestServerLobbyPath, AGoallessMatchIsADrawWithoutAwards) {
+  ASSERT_TRUE(std::filesystem::exists(kServer)) << kServer << " is not built";
+  ServerProcess server;
+  ASSERT_TRUE(server.Start(std::string(kScenario) +
+                           "match_start 1\nframe_clock on\nframe_tick 20\nmatch_seed 7\nmatch_result on\n"));
+  LobbyClient c;
+  ASSERT_TRUE(c.LogIn(server.port, u"tester", u"letmein")) << server.Log();
+  c.SendJoinRoom(11, nullptr);
+  ASSERT_TRUE(c.PollUntil([&] { return c.roomCommands.size() >= 3; }, 5000)) << server.Log();
+  const uint8_t end[] = {10, 2};
+  c.SendRoomData(end, sizeof end);
+  const std::vector<uint8_t>* result = nullptr;
+  ASSERT_TRUE(c.PollUntil(
+      [&] {
+        for (const auto& p : c.roomCommands)
+          if (p.size() == 354 && p[0] == 7) result = &p;
+        return result != nullptr;
+      },
+      5000))
+      << server.Log();
+  const uint8_t* b = result->data() + 2;
+  for (int row = 0; row < 6; ++row) EXPECT_EQ(b[338 + row], 2) << row;
+  EXPECT_EQ(yb::LoadLE<int32_t>(b + 64), 300);
+  for (size_t at = 322; at <= 336; at += 2) EXPECT_EQ(yb::LoadLE<int16_t>(b + at), -1) << at;
+  for (size_t at = 274; at < 322; at += 2) EXPECT_EQ(yb::LoadLE<int16_t>(b + at), 0) << at;
+  c.characters.clear();
+  c.SendRequest3015(7001);
+  ASSERT_TRUE(c.PollUntil([&] { return c.characters.count(7001) != 0; })) << server.Log();
+  const uint8_t* record = c.characters[7001].data();
+  EXPECT_EQ(yb::LoadLE<uint32_t>(record + 120), 6u);  // wins
+  EXPECT_EQ(yb::LoadLE<uint32_t>(record + 124), 0u);  // losses
+  EXPECT_EQ(yb::LoadLE<uint32_t>(record + 128), 1u);  // draws
   c.Connection()->Close();
 }
 

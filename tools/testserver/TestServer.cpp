@@ -1215,6 +1215,51 @@ void CTestServer::CheckRoomProgress(uint16_t key, RoomState& r) {
   }
 }
 
+// The four awards of a match from what its rows did: each row's value of
+// an award, and the first and second places, the rows of the two highest
+// values above 0 (a tie goes to the earlier row); a place nobody earned
+// names no row (-1), so the client shows "None" there.
+//   attacker: 100 a goal, 10 a special action;
+//   assist:   100 an assist, 10 a pass;
+//   defender: 50 a ball won, 30 a push;
+//   player:   the three together, 50 more for a win that row helped to.
+// Values stop at the block's 16-bit limit.
+void CTestServer::WriteAwards(uint8_t* result, const std::array<int32_t, 6>& rowIds,
+                              const std::array<std::array<int16_t, 7>, 6>& rowCounts,
+                              const std::array<uint8_t, 6>& outcomeOf) {
+  // Where the block keeps the award values (by award: attacker, assist,
+  // defender, player) and the winner rows (first places then second
+  // places, each in the order attacker, defender, assister, player).
+  static constexpr size_t kValueAt[4] = {274, 286, 298, 310};
+  static constexpr size_t kFirstAt[4] = {322, 326, 324, 328};
+  std::array<std::array<int32_t, 6>, 4> value{};
+  for (size_t row = 0; row < 6; ++row) {
+    if (rowIds[row] == 0) continue;
+    const auto& n = rowCounts[row];
+    value[0][row] = 100 * n[0] + 10 * n[6];
+    value[1][row] = 100 * n[1] + 10 * n[2];
+    value[2][row] = 50 * n[3] + 30 * n[4];
+    const int32_t all = value[0][row] + value[1][row] + value[2][row];
+    value[3][row] = all + (all > 0 && outcomeOf[row] == 0 ? 50 : 0);
+  }
+  for (size_t a = 0; a < 4; ++a) {
+    int first = -1, second = -1;
+    for (int row = 0; row < 6; ++row) {
+      const int32_t v = value[a][static_cast<size_t>(row)] = std::min<int32_t>(value[a][static_cast<size_t>(row)], INT16_MAX);
+      yb::StoreLE<int16_t>(result + kValueAt[a] + 2 * static_cast<size_t>(row), static_cast<int16_t>(v));
+      if (v <= 0) continue;
+      if (first < 0 || v > value[a][static_cast<size_t>(first)]) {
+        second = first;
+        first = row;
+      } else if (second < 0 || v > value[a][static_cast<size_t>(second)]) {
+        second = row;
+      }
+    }
+    yb::StoreLE<int16_t>(result + kFirstAt[a], static_cast<int16_t>(first));
+    yb::StoreLE<int16_t>(result + kFirstAt[a] + 8, static_cast<int16_t>(second));
+  }
+}
+
 // The 352-byte match result: its first byte marks it valid; the goals of
 // each side (even slots play for side 0) and one row per player, the room's
 // members under their slots and the match's computer players in the rows
@@ -1287,9 +1332,13 @@ std::vector<uint8_t> CTestServer::MatchResultBlock(const RoomState& r) const {
   }
   yb::StoreLE<int16_t>(result.data() + 2, side[0]);
   yb::StoreLE<int16_t>(result.data() + 4, side[1]);
-  // No award is decided here: every award's first and second place names
-  // no row (row 0 would make the first member win them all).
-  for (size_t at = 322; at <= 336; at += 2) yb::StoreLE<int16_t>(result.data() + at, -1);
+  // The outcome of each row: 0 won, 1 lost, 2 a draw.
+  std::array<uint8_t, 6> outcomeOf{};
+  for (int row = 0; row < 6; ++row) {
+    const int team = slotOfRow[row] % 2;
+    outcomeOf[static_cast<size_t>(row)] = side[0] == side[1] ? 2 : side[team] > side[1 - team] ? 0 : 1;
+  }
+  WriteAwards(result.data(), rowIds, rowCounts, outcomeOf);
   // Where the block keeps each kind's count: goals, assists, passes,
   // steals, pushes, items, specials.
   static constexpr size_t kCountAt[7] = {40, 52, 100, 112, 124, 136, 88};
@@ -1297,11 +1346,10 @@ std::vector<uint8_t> CTestServer::MatchResultBlock(const RoomState& r) const {
     yb::StoreLE<int32_t>(result.data() + 16 + 4 * row, rowIds[row]);
     for (size_t k = 0; k < 7; ++k) yb::StoreLE<int16_t>(result.data() + kCountAt[k] + 2 * row, rowCounts[row][k]);
   }
-  // The outcome of each row, as the podium reads it: 0 won, 1 a draw, 2 lost;
-  // a member's star points gained by it (the computer players gain none).
+  // Each row's outcome; a member's star points gained by it (the computer
+  // players gain none).
   for (int row = 0; row < 6; ++row) {
-    const int team = slotOfRow[row] % 2;
-    const uint8_t outcome = side[0] == side[1] ? 1 : side[team] > side[1 - team] ? 0 : 2;
+    const uint8_t outcome = outcomeOf[static_cast<size_t>(row)];
     result[338 + row] = outcome;
     if (!r.slots[static_cast<size_t>(row)]) continue;
     // The gain and the pieces it is made of: two thirds for the match
@@ -1451,11 +1499,11 @@ void CTestServer::TickMatches() {
           if (auto member = m_peers.find(r.slots[row]); r.slots[row] && member != m_peers.end()) {
             const int32_t character = member->second.character;
             m_starPointsGained[character] += yb::LoadLE<int32_t>(result.data() + 64 + 4 * row);
-            // The record's games, its outcome (0 won, 1 a draw, 2 lost), goals and assists.
+            // The record's games, its outcome (0 won, 1 lost, 2 a draw), goals and assists.
             MatchTally& t = m_matchTallies[character];
             ++t.games;
             const uint8_t outcome = result[338 + row];
-            ++(outcome == 0 ? t.wins : outcome == 1 ? t.draws : t.losses);
+            ++(outcome == 0 ? t.wins : outcome == 1 ? t.losses : t.draws);
             t.goals += static_cast<uint32_t>(std::max<int16_t>(0, yb::LoadLE<int16_t>(result.data() + 40 + 2 * row)));
             t.assists += static_cast<uint32_t>(std::max<int16_t>(0, yb::LoadLE<int16_t>(result.data() + 52 + 2 * row)));
             t.experience += std::max<int16_t>(0, yb::LoadLE<int16_t>(result.data() + 244 + 2 * row));
@@ -1472,6 +1520,11 @@ void CTestServer::TickMatches() {
             Log("room %u: result row %d, player %d: goals %d, assists %d, passes %d, steals %d, pushes %d, "
                 "specials %d, items %d, experience %d",
                 key, row, id, at(40), at(52), at(100), at(112), at(124), at(88), at(136), at(244));
+        }
+        {
+          const auto row = [&result](size_t at) { return yb::LoadLE<int16_t>(result.data() + at); };
+          Log("room %u: awards (first/second row): attacker %d/%d, assist %d/%d, defender %d/%d, player %d/%d", key,
+              row(322), row(330), row(326), row(334), row(324), row(332), row(328), row(336));
         }
         SendRoomData(r, Body().Put<uint8_t>(7).Zeros(1).Raw(result).bytes);
       }

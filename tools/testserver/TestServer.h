@@ -135,6 +135,10 @@ class CTestServer {
   // when it asked).
   void LeaveRoom(CNetSocketLink* link, Peer& peer, bool answer);
   std::vector<uint8_t> MatchResultBlock(const RoomState& r) const;
+  // The awards' values and winner rows of a result block.
+  static void WriteAwards(uint8_t* result, const std::array<int32_t, 6>& rowIds,
+                          const std::array<std::array<int16_t, 7>, 6>& rowCounts,
+                          const std::array<uint8_t, 6>& outcomeOf);
   void SendRoomData(const RoomState& room, const std::vector<uint8_t>& payload);
   // room_ready: the seat table to every member, and ready / unready outside
   // a match (true when the commands were taken).
@@ -191,10 +195,11 @@ class CTestServer {
   static bool IsShopRequest(uint16_t id);
   void SendShopList(CNetSocketLink* link);
   // The club list (0x80cc) of the clubs given an emblem; their number.
-  // Star points a member gains by a match: won, a draw, lost.
-  static constexpr int32_t kStarPointsGained[3] = {600, 300, 150};
-  // Experience a member gains by a match: won, a draw, lost.
-  static constexpr int16_t kExperienceGained[3] = {60, 40, 20};
+  // Star points a member gains by a match, by its outcome code: won (0),
+  // lost (1), a draw (2).
+  static constexpr int32_t kStarPointsGained[3] = {600, 150, 300};
+  // Experience a member gains by a match, by the same codes.
+  static constexpr int16_t kExperienceGained[3] = {60, 20, 40};
   bool HasListedClubs() const;
   uint32_t SendClubList(CNetSocketLink* link);
   void OnShopRequest(uint16_t id, const uint8_t* body, uint32_t length, CNetSocketLink* link, Peer& peer);

@@ -55,6 +55,14 @@ bool CStageResult::OnContinue(const BRELGUI::CEventArgs& a) {
   BREL_Print("result screen: Continue pressed\n");
   // Pressed once: the screen does not answer a second press.
   CWidget("gui_result_continue").SetEnabled(false);
+  // The cover fades in over the screen as it stands: a panel still on its
+  // way ends its slide now, not cut by the screen's edge or half over the
+  // one before it.
+  if (!m_slideWidget.empty() && m_slideX >= 0.0f && m_slideX != m_slideTarget) {
+    m_slideX = m_slideTarget;
+    CWidget w(m_slideWidget);
+    w.SetPosition(m_slideX / 800.0f, w.GetPosition().y);
+  }
   m_host.Continue();
   return true;
 }
@@ -131,6 +139,16 @@ void CStageResult::Init() {
       Image("gui_result_levelup_emblem", "set:" + icon + " image:" + icon);
       Digits("gui_result_levelup_num%d", Cap(s.levelUp, 999), 3, 2, -1, "set:result_03 image:%01d");
     }
+  }
+
+  static const char* const kAwardName[4] = {"attacker", "assist", "defender", "player"};
+  for (int a = 0; a < 4; ++a) {
+    std::string names[2];
+    for (int p = 0; p < 2; ++p) {
+      const int32_t ws = m.winnerSlot[a][p];
+      names[p] = yb::Utf16ToUtf8(ws >= 0 ? m.slots[static_cast<size_t>(ws)].name : none);
+    }
+    BREL_Print("result screen: best %s: 1st %s, 2nd %s\n", kAwardName[a], names[0].c_str(), names[1].c_str());
   }
 
   // Team sums and the local player's values; each side's plate in the

@@ -552,3 +552,118 @@ TEST_F(ResultScreen, ReplayAndEventChannel) {
   EXPECT_FALSE(GuiQuery::IsVisible("gui_result_best_a_pai0"));
   EXPECT_FALSE(GuiQuery::IsVisible("gui_result_star_ring"));
 }
+
+// The podium's outcome reaction reads each row's outcome byte: 0 the win
+// with face frame 7, 1 the win with face frame 1, any other value the loss
+// with face frame 0; even slots play the left variant, odd slots the right.
+TEST_F(ResultScreen, ThePodiumReadsEachOutcomeCode) {
+  const struct {
+    uint8_t outcome;
+    int32_t even, odd, face;
+  } cases[] = {{0, 20, 25, 7}, {1, 20, 25, 1}, {2, 30, 35, 0}, {7, 30, 35, 0}, {255, 30, 35, 0}};
+  for (const auto& c : cases) {
+    for (int row = 0; row < 6; ++row) setup.result[338 + row] = c.outcome;
+    auto st = Open(Inputs());
+    host.code = 4;
+    st->Update();
+    for (int slot : {0, 3, 4, 5}) {  // the fixture's players, the computer's row found by its id
+      EXPECT_EQ(st->Podium(slot).animation, slot % 2 == 0 ? c.even : c.odd) << int(c.outcome) << " slot " << slot;
+      EXPECT_EQ(st->Podium(slot).face, c.face) << int(c.outcome) << " slot " << slot;
+    }
+    st.reset();
+    BRELGUI::CGuiSystem::Get().Reset();
+    root = BRELGUIX::CWidget("DefaultWindow", "gui_hud_root");
+    root.SetRoot();
+  }
+}
+
+// The experience gauge on the ranking at rest (its left edge at 188 of
+// 800): the bar and the parts drawn over it stand at the screen's places
+// the gauge is reckoned in (207 to 562 across, 187 to 210 down, of
+// 800 x 600), each part ending at the bar's right end, and clear of the
+// own rows' labels and values.
+TEST_F(ResultScreen, TheExperienceGaugeStandsWhereItsPixelPlacesPutIt) {
+  host.experience = 250;  // 210 before, level 3 of 200 to 300
+  auto st = Open(Inputs());
+  BRELGUIX::CWidget("gui_result_rank").SetXPosition(188.0f / 800.0f);
+  const BRELGUI::SRect screen = GuiQuery::FindWidget("gui_hud_root")->GetAbsRect();
+  const auto rect = [&](const char* name) {
+    const BRELGUI::SRect r = GuiQuery::FindWidget(name)->GetAbsRect();
+    return BRELGUI::SRect{r.x * 800.0f / screen.w, r.y * 600.0f / screen.h, r.w * 800.0f / screen.w,
+                          r.h * 600.0f / screen.h};
+  };
+  ASSERT_TRUE(GuiQuery::Exists("gui_result_rank_exp_bar"));
+  const BRELGUI::SRect bar = rect("gui_result_rank_exp_bar");
+  EXPECT_NEAR(bar.x, 207.0f, 0.5f);
+  EXPECT_NEAR(bar.x + bar.w, 562.0f, 0.5f);
+  EXPECT_NEAR(bar.y, 187.0f, 0.5f);
+  EXPECT_NEAR(bar.h, 23.0f, 0.5f);
+  ASSERT_TRUE(GuiQuery::IsVisible("gui_result_rank_exp_mid"));
+  const BRELGUI::SRect mid = rect("gui_result_rank_exp_mid");
+  EXPECT_NEAR(mid.x + mid.w, 562.0f, 0.5f);
+  EXPECT_NEAR(mid.w, 355.0f * 0.9f, 0.5f);  // 10 of the level's 100 before the match
+  EXPECT_NEAR(mid.y, 187.0f, 0.5f);
+  const BRELGUI::SRect rate = rect("gui_result_rank_exp_rate");
+  for (const char* row : {"goal", "assist", "pass", "steal", "push", "sa", "item"})
+    for (const std::string& name : {std::string("gui_result_rank_") + row, std::string("gui_result_rank_label_") + row}) {
+      const BRELGUI::SRect r = rect(name.c_str());
+      for (const BRELGUI::SRect& g : {bar, rate})
+        EXPECT_TRUE(r.y >= g.y + g.h || r.y + r.h <= g.y || r.x >= g.x + g.w || r.x + r.w <= g.x) << name;
+    }
+}
+
+// Continue pressed while a panel slides: the cover fades in over the
+// screen as it stands, so the panel on its way ends its slide at once, in
+// or out, rather than stay cut by the screen's edge or half over the one
+// before it.
+TEST_F(ResultScreen, ContinueEndsThePanelsSlide) {
+  const struct {
+    std::vector<int> codes;  // run to their ends, then the last one for a few frames
+    const char* panel;
+    float x;  // where it rests, of the layout's 800
+  } cases[] = {{{1}, "gui_result_result", 188.0f},
+               {{1, 4, 5}, "gui_result_result", 800.0f},
+               {{1, 4, 5, 6, 8, 9}, "gui_result_best_h", 188.0f}};
+  for (const auto& c : cases) {
+    auto st = Open(Inputs());
+    for (size_t i = 0; i < c.codes.size(); ++i) {
+      host.code = c.codes[i];
+      const int before = host.steps;
+      const bool last = i + 1 == c.codes.size();
+      for (int guard = 0; host.steps == before && guard < (last ? 5 : 2000); ++guard) st->Update();
+    }
+    ASSERT_TRUE(GuiQuery::Click("gui_result_continue"));
+    EXPECT_EQ(host.continues, 1);
+    EXPECT_NEAR(BRELGUIX::CWidget(c.panel).GetPosition().x, c.x / 800.0f, 1e-5f) << c.panel;
+    st.reset();
+    host.continues = 0;
+    BRELGUI::CGuiSystem::Get().Reset();
+    root = BRELGUIX::CWidget("DefaultWindow", "gui_hud_root");
+    root.SetRoot();
+  }
+}
+
+// What each board shows stands inside its frame (the outer 2.5 % of the
+// board's picture on every side), the gauge's parts included; the gauge's
+// own frame, spread over the screen, holds nothing of its own to draw.
+TEST_F(ResultScreen, EachBoardsContentStaysInsideItsFrame) {
+  auto st = Open(Inputs());
+  for (const char* board : {"gui_result_result", "gui_result_rank", "gui_result_level", "gui_result_best_a",
+                            "gui_result_best_h", "gui_result_best_d", "gui_result_best_p"}) {
+    const BRELGUI::CWindow* b = GuiQuery::FindWidget(board);
+    ASSERT_NE(b, nullptr) << board;
+    const BRELGUI::SRect o = b->GetAbsRect();
+    const float mx = o.w * 0.025f, my = o.h * 0.025f;
+    std::vector<const BRELGUI::CWindow*> open(b->GetChildren().begin(), b->GetChildren().end());
+    while (!open.empty()) {
+      const BRELGUI::CWindow* w = open.back();
+      open.pop_back();
+      open.insert(open.end(), w->GetChildren().begin(), w->GetChildren().end());
+      if (w->GetName() == "gui_result_rank_gauge") continue;
+      const BRELGUI::SRect r = w->GetAbsRect();
+      EXPECT_TRUE(r.x >= o.x + mx - 0.01f && r.y >= o.y + my - 0.01f && r.x + r.w <= o.x + o.w - mx + 0.01f &&
+                  r.y + r.h <= o.y + o.h - my + 0.01f)
+          << w->GetName() << " on " << board;
+    }
+  }
+}
