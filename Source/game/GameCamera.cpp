@@ -181,11 +181,30 @@ void CGameCamera::ComputeTargets() {
     // off that no slide shows the pitch in its lower band: it comes in, a
     // unit at a time, as far as it takes (never nearer than that distance).
     const BrelVec3 wanted = m_vTargetPivot;
-    const float nearest = Setting(&CGameSetting::cameraDistance, -20.0f);
+    const float zoom = m_fTarget[0];
+    const float nearest = std::max(zoom, Setting(&CGameSetting::cameraDistance, -20.0f));
     bool cleared = false;
     m_vTargetPivot = PivotShowingGround(wanted, &cleared);
-    while (!cleared && m_fTarget[0] < nearest) {
-      m_fTarget[0] = std::min(m_fTarget[0] + 1.0f, nearest);
+    float needed = 0.0f;
+    while (!cleared && zoom + needed < nearest) {
+      needed = std::min(needed + 1.0f, nearest - zoom);
+      m_fTarget[0] = zoom + needed;
+      m_vTargetPivot = PivotShowingGround(wanted, &cleared);
+    }
+    // What it takes changes as the target walks along a stand, a unit one
+    // step and none the next: the camera comes in at once but goes back
+    // out only once it has not needed to for a while, and then slowly, so
+    // it does not step in and out on its own. The pull is kept apart from
+    // the zoom, so each notch of the wheel still moves the picture.
+    if (needed >= m_fPullIn) {
+      m_fPullIn = needed;
+      m_nPullInHeld = 0;
+    } else if (++m_nPullInHeld > kPullInHoldFrames) {
+      m_fPullIn = std::max(needed, m_fPullIn - kPullOutPerFrame);
+    }
+    const float distance = std::min(zoom + m_fPullIn, nearest);
+    if (distance != m_fTarget[0]) {
+      m_fTarget[0] = distance;
       m_vTargetPivot = PivotShowingGround(wanted, &cleared);
     }
   }
