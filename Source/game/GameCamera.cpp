@@ -563,13 +563,32 @@ void CAnimationCamera::UpdateTransform() {
   const BrelNode* bone = node->GetSubNode("camera");
   const BrelMat4& m = bone ? bone->GetWorldMatrix() : node->GetMatrix();
   if (!node->AreAllAnimationsStopped()) {
-    SetMatrix(m);
+    TakeMatrix(m);
     m_bPlaying = true;
   } else if (m_bPlaying) {
     m_bPlaying = false;
-    SetMatrix(m);
+    TakeMatrix(m);
     m_bEnded = true;
   }
+}
+
+void CAnimationCamera::TakeMatrix(const BrelMat4& m) {
+  SetMatrix(m);
+  // The orbit values of that picture, which the camera selected after the
+  // animation copies: it goes on from where the fly-over ended instead of
+  // from the centre spot at the grass's height. The orbit looks along its
+  // +Z: (sin yaw cos pitch, -sin pitch, cos yaw cos pitch); the pivot is
+  // the zoom distance ahead.
+  const BrelVec3 forward = m.TransformVector(BrelVec3(0.0f, 0.0f, 1.0f)).Normalized();
+  const float flat = BrelMath::Sqrt(forward.x * forward.x + forward.z * forward.z);
+  if (flat <= 0.0f) return;  // straight up or down: no yaw to take
+  m_fYaw = BrelMath::Atan2(forward.x, forward.z);
+  m_fPitch = BrelMath::Atan2(-forward.y, flat);
+  m_fHeight = 0.0f;
+  m_fDistance = m_fZoomDistance;
+  m_vPivot = m.GetTranslation() - forward * m_fDistance;
+  m_fStep[0] = m_fStep[1] = m_fStep[2] = m_fStep[3] = 0.0f;
+  m_vPivotStep = BrelVec3();
 }
 
 bool CAnimationCamera::Update(float dt, bool force, bool recurse) {

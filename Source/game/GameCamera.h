@@ -395,6 +395,8 @@ class CAnimationCamera : public CGameCamera {
   bool IsPlaying() const { return m_bPlaying; }
 
  private:
+  void TakeMatrix(const BrelMat4& m);
+
   bool m_bPlaying = false;
   bool m_bEnded = false;  // the animation stopped in this update
 };
