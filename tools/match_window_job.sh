@@ -601,4 +601,15 @@ if [ -n "$CURSOR_SHOT" ] && [ -e "${shots[$((CURSOR_SHOT - 1))]:-}" ]; then
 fi
 echo "$JOB: the cursor shows $cursor white pixels under the pointer in the room"
 [ "${cursor:-0}" -ge 20 ] || status=1
+# The arrow keys go the way the team-side view shows: its pictures'
+# records say the right arrow runs along the picture's right, not against
+# it (nine in ten: one caught in the camera's short turn back from a goal's
+# shots, or at the second half's start, may have it otherwise), while the
+# match runs (its end gives the keys back their first half's way, the view
+# stays).
+read -r sideViews sideAlong sideAgainst < <(plain | awk '/^match [0-9]*: match over/ { exit }
+  /^match view: camera 0 / { n++; if (/ arrows along;/) a++; if (/ arrows against;/) b++ }
+  END { print n + 0, a + 0, b + 0 }')
+echo "$JOB: the right arrow runs to the picture's right in $sideAlong and to its left in $sideAgainst of the $sideViews team-side pictures"
+[ "$sideViews" -gt 0 ] && [ $((10 * sideAlong)) -ge $((9 * sideViews)) ] || status=1
 exit "$status"

@@ -181,11 +181,30 @@ void CGameCamera::ComputeTargets() {
     // off that no slide shows the pitch in its lower band: it comes in, a
     // unit at a time, as far as it takes (never nearer than that distance).
     const BrelVec3 wanted = m_vTargetPivot;
-    const float nearest = Setting(&CGameSetting::cameraDistance, -20.0f);
+    const float zoom = m_fTarget[0];
+    const float nearest = std::max(zoom, Setting(&CGameSetting::cameraDistance, -20.0f));
     bool cleared = false;
     m_vTargetPivot = PivotShowingGround(wanted, &cleared);
-    while (!cleared && m_fTarget[0] < nearest) {
-      m_fTarget[0] = std::min(m_fTarget[0] + 1.0f, nearest);
+    float needed = 0.0f;
+    while (!cleared && zoom + needed < nearest) {
+      needed = std::min(needed + 1.0f, nearest - zoom);
+      m_fTarget[0] = zoom + needed;
+      m_vTargetPivot = PivotShowingGround(wanted, &cleared);
+    }
+    // What it takes changes as the target walks along a stand, a unit one
+    // step and none the next: the camera comes in at once but goes back
+    // out only once it has not needed to for a while, and then slowly, so
+    // it does not step in and out on its own. The pull is kept apart from
+    // the zoom, so each notch of the wheel still moves the picture.
+    if (needed >= m_fPullIn) {
+      m_fPullIn = needed;
+      m_nPullInHeld = 0;
+    } else if (++m_nPullInHeld > kPullInHoldFrames) {
+      m_fPullIn = std::max(needed, m_fPullIn - kPullOutPerFrame);
+    }
+    const float distance = std::min(zoom + m_fPullIn, nearest);
+    if (distance != m_fTarget[0]) {
+      m_fTarget[0] = distance;
       m_vTargetPivot = PivotShowingGround(wanted, &cleared);
     }
   }
@@ -544,13 +563,32 @@ void CAnimationCamera::UpdateTransform() {
   const BrelNode* bone = node->GetSubNode("camera");
   const BrelMat4& m = bone ? bone->GetWorldMatrix() : node->GetMatrix();
   if (!node->AreAllAnimationsStopped()) {
-    SetMatrix(m);
+    TakeMatrix(m);
     m_bPlaying = true;
   } else if (m_bPlaying) {
     m_bPlaying = false;
-    SetMatrix(m);
+    TakeMatrix(m);
     m_bEnded = true;
   }
+}
+
+void CAnimationCamera::TakeMatrix(const BrelMat4& m) {
+  SetMatrix(m);
+  // The orbit values of that picture, which the camera selected after the
+  // animation copies: it goes on from where the fly-over ended instead of
+  // from the centre spot at the grass's height. The orbit looks along its
+  // +Z: (sin yaw cos pitch, -sin pitch, cos yaw cos pitch); the pivot is
+  // the zoom distance ahead.
+  const BrelVec3 forward = m.TransformVector(BrelVec3(0.0f, 0.0f, 1.0f)).Normalized();
+  const float flat = BrelMath::Sqrt(forward.x * forward.x + forward.z * forward.z);
+  if (flat <= 0.0f) return;  // straight up or down: no yaw to take
+  m_fYaw = BrelMath::Atan2(forward.x, forward.z);
+  m_fPitch = BrelMath::Atan2(-forward.y, flat);
+  m_fHeight = 0.0f;
+  m_fDistance = m_fZoomDistance;
+  m_vPivot = m.GetTranslation() - forward * m_fDistance;
+  m_fStep[0] = m_fStep[1] = m_fStep[2] = m_fStep[3] = 0.0f;
+  m_vPivotStep = BrelVec3();
 }
 
 bool CAnimationCamera::Update(float dt, bool force, bool recurse) {

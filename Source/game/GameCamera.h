@@ -229,6 +229,13 @@ class CGameCamera : public COrbitCamera {
   static constexpr float kTargetRow = 0.3f;
   static constexpr float kShiftStep = 0.5f;
   static constexpr float kMostShift = 10.0f;
+  // How far in the camera has come for the lower band, beyond its zoom;
+  // the frames since it last needed that much; how long it holds there
+  // and how fast it goes back out after.
+  float m_fPullIn = 0.0f;
+  int32_t m_nPullInHeld = 0;
+  static constexpr int32_t kPullInHoldFrames = 90;
+  static constexpr float kPullOutPerFrame = 0.05f;
 
   ICameraHost* m_pHost;
   float m_fTarget[4] = {0, 0, 0, 0};
@@ -388,6 +395,8 @@ class CAnimationCamera : public CGameCamera {
   bool IsPlaying() const { return m_bPlaying; }
 
  private:
+  void TakeMatrix(const BrelMat4& m);
+
   bool m_bPlaying = false;
   bool m_bEnded = false;  // the animation stopped in this update
 };

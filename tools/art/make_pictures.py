@@ -1485,7 +1485,15 @@ def picture(cv, set_name, image, x, y, w, h, base):
         cv.rect(x, y, x + w, y + h, (120, 120, 130, 255) if down else (210, 210, 215, 255))
         cv.rect(x + 1, y + 1, x + w - 1, y + h - 1 - (0 if down else 1), (175, 180, 195, 255) if down else (245, 245, 248, 255))
         cv.frame(x, y, x + w, y + h, (60, 60, 70, 255) if down else (90, 90, 100, 255))
-        letters(cv, key.group(1).upper(), x, y + (1 if down else 0), w, h - 1, INK, KEY_GLYPHS)
+        # The name inside the rim: on a cap 9 texels high a letter drawn
+        # from the rim's row loses its top stroke to it (a C reads as an L).
+        # A cap with no spare row inside moves its pressed name a texel to
+        # the right instead.
+        text = key.group(1).upper()
+        room = h - 2 > 7 * max(1, min((w - 2) // (6 * len(text)), (h - 2) // 8))
+        dx, dy = (0, 1) if room else (1, 0)
+        letters(cv, text, x + 1 + (dx if down else 0), y + 1 + (dy if down else 0), w - 2, h - 2 - (1 if down and room else 0),
+                INK, KEY_GLYPHS)
         return True
     m = re.match(r"^(numbig|numsmall|num)_(\d)$", low)
     if set_name in ("broadcast_04", "broadcast_09") and m:

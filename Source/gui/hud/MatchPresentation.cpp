@@ -49,6 +49,7 @@
 #include "mode/ModeRegistry.h"
 #include "net/client/GameClient.h"
 #include "net/client/GameRuleTable.h"
+#include "net/lockstep/InputMap.h"
 #include "net/lockstep/MatchComm.h"
 #include "data/SettingTable.h"
 #include "data/AppResources.h"
@@ -1356,6 +1357,14 @@ void CMatchPresentation::NoteView() const {
         std::snprintf(part, sizeof part, " camera inside %s;", a->GetName().c_str());
         line += part;
       }
+    }
+    // Whether the right arrow key runs the way the picture's right lies
+    // (along), the other way (against) or across it.
+    if (const CInputMap* in = m_mode->InputMap()) {
+      BrelVec3 right(in->m_rightAxis[0], 0.0f, in->m_rightAxis[2]);
+      const float length = right.Length();
+      const float along = length > 0.0f ? right.Dot(c->GroundRight()) / length : 0.0f;
+      line += along > 0.7f ? " arrows along;" : along < -0.7f ? " arrows against;" : " arrows across;";
     }
   }
   const CMatchWorld& w = m_mode->World();

@@ -415,6 +415,52 @@ TEST_F(EmbeddedMap, TheTeamSideCameraShowsThePitchInItsLowerBand) {
   EXPECT_NEAR(v.camera.m_vPivot.z, v.own->at.z, 0.01f);
 }
 
+// Rolled back to the wheel's furthest, the team-side camera comes in as
+// far as its lower band needs to show the pitch while the own player works
+// along the stand by its touchline; as he steps to and fro over where it
+// needs to, the camera comes in once and stays, instead of stepping in and
+// out with him, and once he has left the stand for good it goes back out,
+// smoothly, to the wheel's distance.
+TEST_F(EmbeddedMap, TheCameraComingInForItsLowerBandDoesNotStepInAndOut) {
+  SStandsCamera v(*m_gameMap, *m_world);
+  v.camera.SetZoomDistance(-30.0f);
+  v.Settle();
+  ASSERT_FLOAT_EQ(v.camera.m_fDistance, -30.0f);
+  // Between these two spots on the way to the touchline it needs to come
+  // in by a unit and by nine.
+  const float spots[2] = {4.5f, 6.0f};
+  float was = v.camera.m_fDistance, nearest = was;
+  int out = 0;
+  for (int step = 0; step < 240; ++step) {
+    v.own->at = BrelVec3(spots[(step / 8) % 2] * v.side, 0.0f, 0.0f);
+    v.camera.Update(0.0f, false, true);
+    if (v.camera.m_fDistance < was - 1e-3f) ++out;
+    was = v.camera.m_fDistance;
+    nearest = std::max(nearest, was);
+  }
+  EXPECT_EQ(out, 0) << "the camera stepped back out while he stayed by the stand";
+  EXPECT_GT(nearest, -21.1f);
+  // Back at the centre spot for good: out again, no faster than a
+  // twentieth of a unit a step, to the wheel's distance.
+  v.own->at = BrelVec3{};
+  float fastest = 0.0f;
+  for (int step = 0; step < 600; ++step) {
+    v.camera.Update(0.0f, false, true);
+    fastest = std::max(fastest, was - v.camera.m_fDistance);
+    was = v.camera.m_fDistance;
+  }
+  EXPECT_FLOAT_EQ(v.camera.m_fDistance, -30.0f);
+  EXPECT_LE(fastest, 0.05f + 1e-4f);
+  // A notch of the wheel nearer, while it is in by a unit, brings the
+  // picture to the notch's distance (nearer than the band needs).
+  v.own->at = BrelVec3(spots[0] * v.side, 0.0f, 0.0f);
+  v.Settle();
+  EXPECT_NEAR(v.camera.m_fDistance, -29.0f, 1e-3f);
+  v.camera.StepZoom(1);
+  v.Settle();
+  EXPECT_NEAR(v.camera.m_fDistance, -28.0f, 1e-3f);
+}
+
 }  // namespace
 
 namespace {

@@ -405,4 +405,50 @@ TEST(GameCamera, AnimationCameraFollowsTheCameraNodeUntilItStops) {
   EXPECT_EQ(ended, 1);
 }
 
+// The fly-over's end hands the picture on: the team-side camera selected
+// then starts from where the animation left the view (not from the centre
+// spot at the grass's height, which cut the picture and swung it round)
+// and moves on to its own view from there.
+TEST(GameCamera, TheTeamSideCameraGoesOnFromTheFlyOversLastPicture) {
+  Host host;
+  host.own->at = BrelVec3(3, 0, -2);
+  BrelNode node(BrelString("camera_Null"));
+  host.animationNode = &node;
+  CGameCameraSet set(&host);
+  set.CreateMatchCameras();
+  host.onAnimationEnd = [&set] { set.Select(kCamTeamSide, true, true); };
+  set.Select(kCamAnimation, false, false);
+  // The fly-over ends high over one goal, looking down the pitch's length
+  // (+Z) and a little down.
+  const BrelVec3 eye(0, 9, -30);
+  const BrelVec3 look = BrelVec3(0, -0.3f, 1).Normalized();
+  node.SetMatrix(BrelMat4::LookAt(eye, eye + look, BrelVec3(0, 1, 0)));
+  BrelAnimationController* c = node.CreateAnimation(BrelString("intro"));
+  c->Play(0.0f);
+  for (int i = 0; i < 30; ++i) set.Current()->Update(0.0f, false, true);
+  c->Pause();
+  set.Current()->Update(0.0f, false, true);
+  ASSERT_EQ(set.CurrentKind(), kCamTeamSide);
+  CGameCamera* side = set.Current();
+  // Where the team-side camera will stand, settled.
+  CTeamSideCamera settled(&host);
+  settled.SetActive(true);
+  settled.SetTarget(host.own, false);
+  for (int i = 0; i < 300; ++i) settled.Update(0.0f, false, true);
+  const BrelVec3 goal = settled.GetMatrix().GetTranslation();
+  // Its first pictures lie on the way from the fly-over's last one, a fifth
+  // of the remaining way a step.
+  BrelVec3 was = eye;
+  for (int i = 0; i < 3; ++i) {
+    side->Update(0.0f, false, true);
+    const BrelVec3 at = side->GetMatrix().GetTranslation();
+    EXPECT_LT((at - was).Length(), 0.35f * (goal - was).Length() + 0.5f) << "step " << i;
+    was = at;
+  }
+  // It started looking along the fly-over's +Z (yaw 0) and settles at its own view.
+  for (int i = 0; i < 300; ++i) side->Update(0.0f, false, true);
+  EXPECT_NEAR(BrelMath::WrapPi(side->m_fYaw - settled.m_fYaw), 0.0f, 1e-3f);
+  EXPECT_LT((side->GetMatrix().GetTranslation() - goal).Length(), 1e-2f);
+}
+
 }  // namespace

@@ -144,6 +144,15 @@ TEST_F(GuiStateTest, TheRoomsButtonsAndTheStarRingHaveTheirPictures) {
   }
 }
 
+// The picture of a shipped image set (its folder, or the GUI's).
+::testing::AssertionResult LoadImagesetPicture(const BRELGUI::SImageset& s, yb::render::Image& img) {
+  std::string error;
+  std::string folder = s.folder.empty() ? std::string("Resource/gui") : s.folder;
+  if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  if (yb::render::LoadImageFile(folder + "/" + s.imageFile, img, error)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << error;
+}
+
 // Panels that cover what lies behind them (the status and quest screens,
 // the quest confirmation, the room's game-information, player-information
 // and role panels, the result screen's boards) are drawn from pictures
@@ -169,10 +178,7 @@ TEST_F(GuiStateTest, CoveringPanelsAreOpaque) {
     const BRELGUI::SImageset* s = BRELGUI::CSchemeManager::Get().GetImageset(set);
     ASSERT_NE(s, nullptr);
     yb::render::Image img;
-    std::string error;
-    std::string folder = s->folder.empty() ? std::string("Resource/gui") : s->folder;
-    if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-    ASSERT_TRUE(yb::render::LoadImageFile(folder + "/" + s->imageFile, img, error)) << error;
+    ASSERT_TRUE(LoadImagesetPicture(*s, img));
     int clear = 0;
     for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.h) && y < img.height; ++y)
       for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.w) && x < img.width; ++x)
@@ -214,10 +220,7 @@ TEST_F(GuiStateTest, TheMenuBarsCoverIsAVeil) {
   const BRELGUI::SImageset* s = BRELGUI::CSchemeManager::Get().GetImageset(set);
   ASSERT_NE(s, nullptr);
   yb::render::Image img;
-  std::string error;
-  std::string folder = s->folder.empty() ? std::string("Resource/gui") : s->folder;
-  if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-  ASSERT_TRUE(yb::render::LoadImageFile(folder + "/" + s->imageFile, img, error)) << error;
+  ASSERT_TRUE(LoadImagesetPicture(*s, img));
   int opaque = 0, clear = 0;
   for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.h); ++y)
     for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.w); ++x) {
@@ -227,6 +230,36 @@ TEST_F(GuiStateTest, TheMenuBarsCoverIsAVeil) {
     }
   EXPECT_EQ(opaque, 0);
   EXPECT_EQ(clear, 0);
+}
+
+// The match bars' key caps (Z, X, C, V, Ctrl, up and pressed) carry their
+// key's name inside the cap's rim: a letter drawn over the rim's row loses
+// that stroke to it, and the C's top bar gone leaves an L.
+TEST_F(GuiStateTest, TheKeyCapsNamesStandInsideTheirRims) {
+  for (const char* key : {"key_z", "key_x", "key_c", "key_v", "key_ctrl"})
+    for (const char* state : {"", "_down"}) {
+      const std::string image = std::string(key) + state;
+      BRELGUI::SImageRect r;
+      ASSERT_TRUE(BRELGUI::CSchemeManager::Get().GetImage("game_01", image, r)) << image;
+      const BRELGUI::SImageset* s = BRELGUI::CSchemeManager::Get().GetImageset("game_01");
+      ASSERT_NE(s, nullptr);
+      yb::render::Image img;
+      ASSERT_TRUE(LoadImagesetPicture(*s, img));
+      const int x0 = static_cast<int>(r.x), y0 = static_cast<int>(r.y);
+      const int x1 = x0 + static_cast<int>(r.w) - 1, y1 = y0 + static_cast<int>(r.h) - 1;
+      ASSERT_LE(x1, img.width - 1);
+      ASSERT_LE(y1, img.height - 1);
+      // The name's ink is darker than either rim.
+      int onRim = 0, inside = 0;
+      for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) {
+          const uint8_t red = img.rgba[(static_cast<size_t>(y) * static_cast<size_t>(img.width) + static_cast<size_t>(x)) * 4];
+          if (red >= 55) continue;
+          (x == x0 || x == x1 || y == y0 || y == y1 ? onRim : inside) += 1;
+        }
+      EXPECT_EQ(onRim, 0) << image;
+      EXPECT_GE(inside, 8) << image;
+    }
 }
 
 }  // namespace
