@@ -746,9 +746,28 @@ void CMatchPresentation::Frame() {
   UpdateBallAndKeepers();
   const float dt = 1.0f / static_cast<float>(m_view->Fps());
   m_resultEffects.Follow(*m_mode, brelhud::Screen().width, m_sound);
+  GatherBarPlates();
   m_hud->Update(dt);
   m_effectRoot.Update(dt, false, true);
   m_panels->Update();
+}
+
+void CMatchPresentation::GatherBarPlates() {
+  // The bars the in-match screens show over the match: the special-action
+  // and ultra slots, the item slots and a replay's control bar.
+  static constexpr const char* kBars[] = {"game_sa_bar", "game_ua_bar", "game_item_bar", "gui_camcorder_dock"};
+  m_barPlates.clear();
+  const float dw = BRELGUIX::GetDisplayWidth(), dh = BRELGUIX::GetDisplayHeight();
+  if (dw > 0.0f && dh > 0.0f) {
+    const float kx = brelhud::Screen().width / dw, ky = brelhud::Screen().height / dh;
+    for (const char* name : kBars) {
+      const BRELGUIX::CWidget bar(name);
+      if (!bar.IsValid() || !bar.IsVisible()) continue;
+      const BRELGUIX::SGuiPoint at = bar.GetAbsPosition(), size = bar.GetAbsSize();
+      m_barPlates.push_back({at.x * kx, -at.y * ky, (at.x + size.x) * kx, -(at.y + size.y) * ky});
+    }
+  }
+  m_hud->SetPanelPlates(m_barPlates);
 }
 
 BrelEffectNode* CMatchPresentation::ScreenEffect(const char* name, float strength, bool oneShot) {

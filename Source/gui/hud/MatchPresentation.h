@@ -188,6 +188,10 @@ class CMatchPresentation : public BREL_CTask, public CSingleton<CMatchPresentati
   // period countdown's digits and the half-time rest effect.
   void UpdateFlowShow();
   void UpdateMissionClock();
+  // The boxes of the in-match bars shown now, for the HUD's ball pointer
+  // to keep clear of.
+  void GatherBarPlates();
+  std::vector<SHudBox> m_barPlates;
   // The panels of the mission record's StageID list (the special-action
   // and item bars among them) stand while the process's HUD shows and go
   // with it: the person's Z/X/C/V and item keys reach them only then.
