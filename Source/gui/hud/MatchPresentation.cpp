@@ -781,7 +781,19 @@ BrelEffectNode* CMatchPresentation::ScreenEffect(const char* name, float strengt
 void CMatchPresentation::KickOffEffect(const char* name) {
   // Over the upper middle, not the centre: the kick-off's camera holds the
   // own player there, and the count would stand on him.
-  ScreenEffect(name, 80.0f, true)->Translate(BrelVec3(0.0f, brelhud::Screen().height * (0.5f - kKickOffHeight), 0.0f));
+  const float h = brelhud::Screen().height;
+  float middle = h * kKickOffHeight;
+  // A replay's control bar lies across the upper middle: the half's name,
+  // on the line above the count, stands under the bar instead (its plate
+  // reaches kKickOffReach above the count's middle).
+  if (m_view->IsReplay()) {
+    float bar = h * kReplayBarBottom;
+    const BRELGUIX::CWidget dock("gui_camcorder_dock");
+    if (dock.IsValid() && dock.IsVisible() && BRELGUIX::GetDisplayHeight() > 0.0f)
+      bar = (dock.GetAbsPosition().y + dock.GetAbsSize().y) * h / BRELGUIX::GetDisplayHeight();
+    middle = std::max(middle, bar + kKickOffReach + 6.0f);
+  }
+  ScreenEffect(name, 80.0f, true)->Translate(BrelVec3(0.0f, h * 0.5f - middle, 0.0f));
 }
 
 void CMatchPresentation::UpdateFlowShow() {
